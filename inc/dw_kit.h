@@ -220,6 +220,15 @@ struct adenvertex {
 struct adenmtext { double pt0[3], xdir[3]; double boxht, boxwid; int16_t attachpt; char textstr[AD_TEXTSTR]; };
 // Any other kind: its DXF name; its groups are kept by the kit and written back unchanged.
 struct adenzombie { char dxfname[AD_NAME]; };
+// SPLINE (kept whole as a zombie in DXF): its numbers, and in ldblob its knots, control points
+// (each followed by its weight when rational, flag 4) and fit points, read in that order.
+struct adenspline {
+    char dxfname[AD_NAME];
+    int16_t degree, flag, numknots, numctlpts, numfitpts;
+    double knottol, ctltol, fittol;
+    double sttan[3], endtan[3];
+    AD_VMADDR ldblob;
+};
 
 union adenunion {
     adenline line;
@@ -237,6 +246,7 @@ union adenunion {
     adenvertex vertex;
     adenmtext mtext;
     adenzombie zombie;
+    adenspline spline;
 };
 
 // One extended-data item: group code and value. Group 1001 carries the application's handle.
@@ -328,6 +338,11 @@ int adAddEntityToList(AD_DB_HANDLE h, AD_VMADDR list, adenhdstru* hd, adenunion*
 AD_VMADDR adCreateBlob(void);
 AD_VMADDR adStartBlobRead(AD_VMADDR blob);
 int adReadExtendeddata(AD_VMADDR ctl, adxdstru* xd);
+// The variable-length data of a SPLINE, in its order: 1, or 0 when the next item is of another kind.
+int adReadSplineKnot(AD_VMADDR ctl, double* knot);
+int adReadSplineCtlpt(AD_VMADDR ctl, double* pt);
+int adReadSplineWeight(AD_VMADDR ctl, double* weight);
+int adReadSplineFitpt(AD_VMADDR ctl, double* pt);
 void adEndBlobRead(AD_VMADDR ctl);
 AD_VMADDR adStartBlobWrite(AD_VMADDR blob);
 int adWriteExtendeddata(AD_VMADDR ctl, const adxdstru* xd);

@@ -141,6 +141,23 @@ void liste_donnees(const AD_ENT_HDR* hd, const AD_ENT* en)
     liste_xd(hd->xdblob);
     if (hd->enttype == AD_ENT_MTEXT)
         LogFilePrintf("mtext str %s\n", en->mtext.textstr);
+    if (hd->enttype == AD_ENT_SPLINE && en->spline.ldblob) {
+        const adenspline& s = en->spline;
+        AD_VMADDR ctl = adStartBlobRead(s.ldblob);
+        LogFilePrintf("spline ent\n");
+        LogFilePrintf("there are %d knots, %d control points, %d fit points\n", s.numknots, s.numctlpts, s.numfitpts);
+        double v = 0, p[3] = {0, 0, 0};
+        for (int i = 0; i < s.numknots && adReadSplineKnot(ctl, &v); i++)
+            LogFilePrintf("knot %d: %lf\n", i + 1, v);
+        for (int i = 0; i < s.numctlpts && adReadSplineCtlpt(ctl, p); i++) {
+            LogFilePrintf("control point %d: %lf,%lf,%lf\n", i + 1, p[0], p[1], p[2]);
+            if ((s.flag & 4) && adReadSplineWeight(ctl, &v))
+                LogFilePrintf("weight %lf\n", v);
+        }
+        for (int i = 0; i < s.numfitpts && adReadSplineFitpt(ctl, p); i++)
+            LogFilePrintf("fit point %d: %lf,%lf,%lf\n", i + 1, p[0], p[1], p[2]);
+        adEndBlobRead(ctl);
+    }
 }
 
 const char* nom_entite(int type)
@@ -627,6 +644,15 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         liste_point(10, m.pt0);
         liste_point(11, m.xdir);
         LogFilePrintf(" 40\n%lf\n 41\n%lf\n 71\n%d\n 72\n%d\n", m.boxht, m.boxwid, m.attachpt, 1);
+        return 0;
+    }
+    case AD_ENT_SPLINE: {
+        const adenspline& sp = en->spline;
+        LogFilePrintf(" 71\n%d\n 70\n%d\n 72\n%d\n 73\n%d\n 74\n%d\n", sp.degree, sp.flag, sp.numknots, sp.numctlpts,
+                      sp.numfitpts);
+        LogFilePrintf(" 42\n%lf\n 43\n%lf\n 44\n%lf\n", sp.knottol, sp.ctltol, sp.fittol);
+        liste_point(12, sp.sttan);
+        liste_point(13, sp.endtan);
         return 0;
     }
     case AD_ENT_ZOMBIE:

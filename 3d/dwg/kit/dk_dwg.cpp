@@ -272,7 +272,7 @@ enum Type : int {
     TY_VERTEX_PFACE = 13, TY_VERTEX_PFACE_FACE = 14, TY_POLYLINE_2D = 15, TY_POLYLINE_3D = 16,
     TY_ARC = 17, TY_CIRCLE = 18, TY_LINE = 19, TY_POINT = 27, TY_3DFACE = 28,
     TY_POLYLINE_PFACE = 29, TY_POLYLINE_MESH = 30, TY_SOLID = 31, TY_TRACE = 32,
-    TY_VIEWPORT = 34, TY_ELLIPSE = 35, TY_RAY = 40, TY_XLINE = 41, TY_DICTIONARY = 42, TY_MTEXT = 44,
+    TY_VIEWPORT = 34, TY_ELLIPSE = 35, TY_SPLINE = 36, TY_RAY = 40, TY_XLINE = 41, TY_DICTIONARY = 42, TY_MTEXT = 44,
     TY_BLOCK_CONTROL = 48, TY_BLOCK_HEADER = 49, TY_LAYER_CONTROL = 50, TY_LAYER = 51,
     TY_STYLE_CONTROL = 52, TY_STYLE = 53, TY_LTYPE_CONTROL = 56, TY_LTYPE = 57,
     TY_VIEW_CONTROL = 60, TY_VIEW = 61, TY_UCS_CONTROL = 62, TY_UCS = 63, TY_VPORT_CONTROL = 64,
@@ -374,6 +374,8 @@ const std::vector<Layout>& layouts()
                                     {F_BD3, O(face3d.pt3), 0}, {F_BS, O(face3d.flag), 0}}},
         {TY_XLINE, AD_ENT_XLINE, {{F_BD3, O(xline.pt0), 0}, {F_BD3, O(xline.unitvec), 0}}},
         {TY_RAY, AD_ENT_RAY, {{F_BD3, O(ray.pt0), 0}, {F_BD3, O(ray.unitvec), 0}}},
+        // SPLINE: its data has counts and runs of its own (spline_out, spline_in).
+        {TY_SPLINE, AD_ENT_SPLINE, {}},
         // MTEXT: the drawing direction (1) and the extents (0) are not kept.
         {TY_MTEXT, AD_ENT_MTEXT, {{F_BD3, O(mtext.pt0), 0}, {F_EXTR, 0, 0}, {F_BD3, O(mtext.xdir), 0},
                                   {F_BD, O(mtext.boxwid), 0}, {F_BD, O(mtext.boxht), 0}, {F_BS, O(mtext.attachpt), 0},
@@ -1134,6 +1136,45 @@ private:
         dictionary(mlstyles_, nod_, {});
     }
 
+    // A SPLINE's data: by its fit points when it has no control points (scenario 2), else by its
+    // knots and control points (scenario 1), with their weights when rational.
+    static void spline_out(BitOut& b, const adenspline& s)
+    {
+        std::vector<const adxdstru*> knots, points, weights, fit;
+        if (const Blob* x = static_cast<const Blob*>(s.ldblob))
+            for (const adxdstru& it : x->items)
+                (it.xddxfnumber == 40 ? knots : it.xddxfnumber == 10 ? points : it.xddxfnumber == 41 ? weights : fit)
+                    .push_back(&it);
+        const bool by_fit = points.empty() && !fit.empty();
+        b.BL(by_fit ? 2 : 1);
+        b.BL(s.degree);
+        if (by_fit) {
+            b.BD(s.fittol);
+            b.BD3(s.sttan);
+            b.BD3(s.endtan);
+            b.BL(int32_t(fit.size()));
+            for (const adxdstru* p : fit)
+                b.BD3(p->xddata.xdpoint);
+            return;
+        }
+        const bool rational = (s.flag & 4) && weights.size() == points.size();
+        b.B(rational);
+        b.B(s.flag & 1);
+        b.B(s.flag & 2);
+        b.BD(s.knottol);
+        b.BD(s.ctltol);
+        b.BL(int32_t(knots.size()));
+        b.BL(int32_t(points.size()));
+        b.B(rational);
+        for (const adxdstru* k : knots)
+            b.BD(k->xddata.xdreal);
+        for (size_t i = 0; i < points.size(); i++) {
+            b.BD3(points[i]->xddata.xdpoint);
+            if (rational)
+                b.BD(weights[i]->xddata.xdreal);
+        }
+    }
+
     // One entity and its sub-entities (vertices or attributes and the SEQEND).
     void entity(const Entity& e, uint64_t owner, int space, uint64_t prev, uint64_t next, int polyflag,
                 const std::vector<const Entity*>& subs)
@@ -1196,6 +1237,8 @@ private:
             case F_ONE: b.BS(1); break;
             }
         }
+        if (e.hd.enttype == AD_ENT_SPLINE)
+            spline_out(b, e.en.spline);
         b.patch_RL(at, uint32_t(b.pos));
         if (mode == 0)
             b.H(4, owner);
@@ -1323,6 +1366,53 @@ private:
     {
         if (!ok)
             throw Bad{AD_ERR_READ};
+    }
+    // A SPLINE's data into its record and the blob of its knots, points and weights.
+    void spline_in(BitIn& b, adenspline& s)
+    {
+        const int32_t scenario = b.BL();
+        need(scenario == 1 || scenario == 2);
+        s.degree = int16_t(b.BL());
+        Blob* x = make_blob(*d_);
+        s.ldblob = x;
+        adxdstru it{};
+        const auto real = [&](int code, double v) {
+            it.xddxfnumber = int16_t(code);
+            it.xddata.xdreal = v;
+            x->items.push_back(it);
+        };
+        const auto point = [&](int code) {
+            it.xddxfnumber = int16_t(code);
+            b.BD3(it.xddata.xdpoint);
+            x->items.push_back(it);
+        };
+        if (scenario == 2) {
+            s.fittol = b.BD();
+            b.BD3(s.sttan);
+            b.BD3(s.endtan);
+            const int32_t n = b.BL();
+            need(n >= 0 && n <= INT16_MAX);
+            s.numfitpts = int16_t(n);
+            for (int32_t i = 0; i < n; i++)
+                point(11);
+            return;
+        }
+        const bool rational = b.B(), closed = b.B(), periodic = b.B();
+        s.flag = int16_t((closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0));
+        s.knottol = b.BD();
+        s.ctltol = b.BD();
+        const int32_t nk = b.BL(), np = b.BL();
+        need(nk >= 0 && nk <= INT16_MAX && np >= 0 && np <= INT16_MAX);
+        const bool weighted = b.B();
+        s.numknots = int16_t(nk);
+        s.numctlpts = int16_t(np);
+        for (int32_t i = 0; i < nk; i++)
+            real(40, b.BD());
+        for (int32_t i = 0; i < np; i++) {
+            point(10);
+            if (weighted)
+                real(41, b.BD());
+        }
     }
     uint32_t le(size_t at, int n) const
     {
@@ -1748,6 +1838,8 @@ private:
             }
             }
         }
+        if (lay->enttype == AD_ENT_SPLINE)
+            spline_in(b, e.en.spline);
         if (pending_elev_ != SIZE_MAX) {
             (&field_at<double>(&e.en, pending_elev_))[2] = elevation_;
             if (lay->enttype == AD_ENT_SOLID || lay->enttype == AD_ENT_TRACE)

@@ -714,6 +714,42 @@ int adReadExtendeddata(AD_VMADDR ctl, adxdstru* xd)
     return 1;
 }
 
+namespace {
+
+// The next item of a variable-length blob when it has that code.
+const adxdstru* next_item(AD_VMADDR ctl, int code)
+{
+    auto* c = static_cast<BlobCursor*>(ctl);
+    if (!c || c->next >= c->blob->items.size() || c->blob->items[c->next].xddxfnumber != code)
+        return nullptr;
+    return &c->blob->items[c->next++];
+}
+
+int read_real(AD_VMADDR ctl, int code, double* v)
+{
+    const adxdstru* x = next_item(ctl, code);
+    if (!x || !v)
+        return 0;
+    *v = x->xddata.xdreal;
+    return 1;
+}
+
+int read_point(AD_VMADDR ctl, int code, double* p)
+{
+    const adxdstru* x = next_item(ctl, code);
+    if (!x || !p)
+        return 0;
+    std::memcpy(p, x->xddata.xdpoint, sizeof x->xddata.xdpoint);
+    return 1;
+}
+
+}  // namespace
+
+int adReadSplineKnot(AD_VMADDR ctl, double* knot) { return read_real(ctl, 40, knot); }
+int adReadSplineCtlpt(AD_VMADDR ctl, double* pt) { return read_point(ctl, 10, pt); }
+int adReadSplineWeight(AD_VMADDR ctl, double* weight) { return read_real(ctl, 41, weight); }
+int adReadSplineFitpt(AD_VMADDR ctl, double* pt) { return read_point(ctl, 11, pt); }
+
 void adEndBlobRead(AD_VMADDR ctl)
 {
     kit.cursors.remove_if([ctl](const BlobCursor& c) { return &c == ctl; });

@@ -726,6 +726,42 @@ private:
             point(10, en.xline.pt0);
             point(11, en.xline.unitvec);
             break;
+        case AD_ENT_SPLINE: {
+            // As read from a DXF file: its own groups; from a DWG file: from its record.
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return;
+            }
+            if (!r13_) {
+                note("release 12 has no SPLINE: left out");
+                return;
+            }
+            const adenspline& s = en.spline;
+            common("SPLINE", h, owner, layer, &hd, paper);
+            subclass("AcDbSpline");
+            integer(70, s.flag);
+            integer(71, s.degree);
+            integer(72, s.numknots);
+            integer(73, s.numctlpts);
+            integer(74, s.numfitpts);
+            real(42, s.knottol);
+            real(43, s.ctltol);
+            real(44, s.fittol);
+            if (s.sttan[0] != 0 || s.sttan[1] != 0 || s.sttan[2] != 0)
+                point(12, s.sttan);
+            if (s.endtan[0] != 0 || s.endtan[1] != 0 || s.endtan[2] != 0)
+                point(13, s.endtan);
+            if (const auto* b = static_cast<const Blob*>(s.ldblob))
+                for (int code : {40, 41, 10, 11})
+                    for (const adxdstru& it : b->items)
+                        if (it.xddxfnumber == code) {
+                            if (code >= 40)
+                                real(code, it.xddata.xdreal);
+                            else
+                                point(code, it.xddata.xdpoint);
+                        }
+            break;
+        }
         case AD_ENT_MTEXT: {
             if (!r13_) {
                 note("release 12 has no MTEXT: left out");

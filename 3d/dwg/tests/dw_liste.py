@@ -1,7 +1,8 @@
 # The import listing of a drawing as ezdxf reads it.
 #   dw_liste.py fixture FILE   writes the drawing of the listing's cases: a layer of its own, a
 #                              LINE whose handle is 10A, an ARC over pi, a CIRCLE, a TEXT with a
-#                              "%", an MTEXT, an INSERT of a block with a LINE and an ATTRIB,
+#                              "%", an MTEXT, a SPLINE by control points and one by fit points,
+#                              an INSERT of a block with a LINE and an ATTRIB,
 #                              a VIEWPORT in paper space
 #   dw_liste.py fixture-dwg FILE   the same without the MTEXT, which the kit's DWG writer does
 #                              not hold
@@ -44,6 +45,8 @@ def fixture(path, dwg=False):
     msp.add_text("50% done", dxfattribs={"height": 2.5, "insert": (1, 1, 0)})
     if not dwg:
         msp.add_mtext("Two words", dxfattribs={"insert": (5, 5, 0), "char_height": 2})
+    msp.add_open_spline([(0, 0, 0), (2, 3, 0), (5, -1, 0), (8, 2, 1)], degree=3)
+    msp.add_spline([(0, 10, 0), (3, 12, 0), (6, 9, 0), (9, 11, 0)])
     ref = msp.add_blockref("B", (100, 50, 0))
     ref.add_attrib("T", "v%1", (100, 51, 0), dxfattribs={"height": 1})
     doc.layout("Layout1").add_viewport((5, 5), (10, 10), (0, 0), 20)
@@ -165,6 +168,22 @@ class Listing:
             o += [" 40", f(d.char_height), " 41", f(d.get("width", 0)), " 71", "%d" % d.get("attachment_point", 1),
                   " 72", "%d" % d.get("flow_direction", 1)]
             o.append("mtext str " + e.text)
+        elif t == "SPLINE":
+            knots, ctl, fit = list(e.knots), list(e.control_points), list(e.fit_points)
+            flags = d.get("flags", 0)
+            o += [" 71", "%d" % d.degree, " 70", "%d" % flags, " 72", "%d" % len(knots), " 73", "%d" % len(ctl),
+                  " 74", "%d" % len(fit), " 42", f(d.get("knot_tolerance", 0)), " 43",
+                  f(d.get("control_point_tolerance", 0)), " 44", f(d.get("fit_tolerance", 0))]
+            o += point(12, d.get("start_tangent", (0, 0, 0))) + point(13, d.get("end_tangent", (0, 0, 0)))
+            o.append("spline ent")
+            o.append("there are %d knots, %d control points, %d fit points" % (len(knots), len(ctl), len(fit)))
+            o += ["knot %d: %s" % (i + 1, f(k)) for i, k in enumerate(knots)]
+            weights = list(e.weights)
+            for i, p in enumerate(ctl):
+                o.append("control point %d: %s,%s,%s" % (i + 1, f(p[0]), f(p[1]), f(p[2])))
+                if flags & 4:
+                    o.append("weight " + f(weights[i]))
+            o += ["fit point %d: %s,%s,%s" % (i + 1, f(p[0]), f(p[1]), f(p[2])) for i, p in enumerate(fit)]
         elif t == "ATTDEF":
             o += [" 10", f(d.insert[0]), " 20", f(d.insert[1]), " 40", f(d.height), "  1", d.get("text", ""), "  3",
                   d.get("prompt", ""), "  2", d.tag, " 70", "%d" % d.get("flags", 0)]
