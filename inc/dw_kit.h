@@ -229,6 +229,15 @@ struct adenspline {
     double sttan[3], endtan[3];
     AD_VMADDR ldblob;
 };
+// LEADER (kept whole as a zombie in DXF): its numbers, and in ldblob its points.
+struct adenleader {
+    char dxfname[AD_NAME];
+    AD_OBJHANDLE dimstyleobjhandle;
+    int16_t arrowheadon, pathtype, annottype, hooklineonxdir, numpoints, byblockcolor;
+    double boxht, boxwd;
+    double xdir[3];
+    AD_VMADDR ldblob;
+};
 
 union adenunion {
     adenline line;
@@ -247,6 +256,7 @@ union adenunion {
     adenmtext mtext;
     adenzombie zombie;
     adenspline spline;
+    adenleader leader;
 };
 
 // One extended-data item: group code and value. Group 1001 carries the application's handle.
@@ -343,6 +353,8 @@ int adReadSplineKnot(AD_VMADDR ctl, double* knot);
 int adReadSplineCtlpt(AD_VMADDR ctl, double* pt);
 int adReadSplineWeight(AD_VMADDR ctl, double* weight);
 int adReadSplineFitpt(AD_VMADDR ctl, double* pt);
+// The next point of a LEADER: 1, or 0 after its last.
+int adReadLeaderPoint(AD_VMADDR ctl, double* pt);
 void adEndBlobRead(AD_VMADDR ctl);
 AD_VMADDR adStartBlobWrite(AD_VMADDR blob);
 int adWriteExtendeddata(AD_VMADDR ctl, const adxdstru* xd);

@@ -141,6 +141,13 @@ void liste_donnees(const AD_ENT_HDR* hd, const AD_ENT* en)
     liste_xd(hd->xdblob);
     if (hd->enttype == AD_ENT_MTEXT)
         LogFilePrintf("mtext str %s\n", en->mtext.textstr);
+    if (hd->enttype == AD_ENT_LEADER && en->leader.ldblob) {
+        AD_VMADDR ctl = adStartBlobRead(en->leader.ldblob);
+        double p[3] = {0, 0, 0};
+        for (int i = 0; i < en->leader.numpoints && adReadLeaderPoint(ctl, p); i++)
+            LogFilePrintf("point %d: %lf,%lf,%lf\n", i + 1, p[0], p[1], p[2]);
+        adEndBlobRead(ctl);
+    }
     if (hd->enttype == AD_ENT_SPLINE && en->spline.ldblob) {
         const adenspline& s = en->spline;
         AD_VMADDR ctl = adStartBlobRead(s.ldblob);
@@ -653,6 +660,16 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         LogFilePrintf(" 42\n%lf\n 43\n%lf\n 44\n%lf\n", sp.knottol, sp.ctltol, sp.fittol);
         liste_point(12, sp.sttan);
         liste_point(13, sp.endtan);
+        return 0;
+    }
+    case AD_ENT_LEADER: {
+        const adenleader& ld = en->leader;
+        LogFilePrintf("  3 (handle)\n");
+        liste_handle(ld.dimstyleobjhandle);
+        LogFilePrintf(" 71\n%d\n 72\n%d\n 73\n%d\n 74\n%d\n 76\n%d\n 77\n%d\n", ld.arrowheadon, ld.pathtype, ld.annottype,
+                      ld.hooklineonxdir, ld.numpoints, ld.byblockcolor);
+        LogFilePrintf(" 40\n%lf\n 41\n%lf\n", ld.boxht, ld.boxwd);
+        liste_point(211, ld.xdir);
         return 0;
     }
     case AD_ENT_ZOMBIE:

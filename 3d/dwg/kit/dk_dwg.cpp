@@ -272,7 +272,7 @@ enum Type : int {
     TY_VERTEX_PFACE = 13, TY_VERTEX_PFACE_FACE = 14, TY_POLYLINE_2D = 15, TY_POLYLINE_3D = 16,
     TY_ARC = 17, TY_CIRCLE = 18, TY_LINE = 19, TY_POINT = 27, TY_3DFACE = 28,
     TY_POLYLINE_PFACE = 29, TY_POLYLINE_MESH = 30, TY_SOLID = 31, TY_TRACE = 32,
-    TY_VIEWPORT = 34, TY_ELLIPSE = 35, TY_SPLINE = 36, TY_RAY = 40, TY_XLINE = 41, TY_DICTIONARY = 42, TY_MTEXT = 44,
+    TY_VIEWPORT = 34, TY_ELLIPSE = 35, TY_SPLINE = 36, TY_RAY = 40, TY_XLINE = 41, TY_DICTIONARY = 42, TY_MTEXT = 44, TY_LEADER = 45,
     TY_BLOCK_CONTROL = 48, TY_BLOCK_HEADER = 49, TY_LAYER_CONTROL = 50, TY_LAYER = 51,
     TY_STYLE_CONTROL = 52, TY_STYLE = 53, TY_LTYPE_CONTROL = 56, TY_LTYPE = 57,
     TY_VIEW_CONTROL = 60, TY_VIEW = 61, TY_UCS_CONTROL = 62, TY_UCS = 63, TY_VPORT_CONTROL = 64,
@@ -376,6 +376,8 @@ const std::vector<Layout>& layouts()
         {TY_RAY, AD_ENT_RAY, {{F_BD3, O(ray.pt0), 0}, {F_BD3, O(ray.unitvec), 0}}},
         // SPLINE: its data has counts and runs of its own (spline_out, spline_in).
         {TY_SPLINE, AD_ENT_SPLINE, {}},
+        // LEADER: its points are a run of their own (leader_out, leader_in).
+        {TY_LEADER, AD_ENT_LEADER, {}},
         // MTEXT: the drawing direction (1) and the extents (0) are not kept.
         {TY_MTEXT, AD_ENT_MTEXT, {{F_BD3, O(mtext.pt0), 0}, {F_EXTR, 0, 0}, {F_BD3, O(mtext.xdir), 0},
                                   {F_BD, O(mtext.boxwid), 0}, {F_BD, O(mtext.boxht), 0}, {F_BS, O(mtext.attachpt), 0},
@@ -1175,6 +1177,39 @@ private:
         }
     }
 
+    // A LEADER's data (release 13): its kinds, its points, its frame, its box and flags.
+    static void leader_out(BitOut& b, const adenleader& l, const double* extrusion)
+    {
+        std::vector<const adxdstru*> points;
+        if (const Blob* x = static_cast<const Blob*>(l.ldblob))
+            for (const adxdstru& it : x->items)
+                points.push_back(&it);
+        const double zero[3] = {0, 0, 0};
+        b.B(false);
+        b.BS(l.annottype);
+        b.BS(l.pathtype);
+        b.BL(int32_t(points.size()));
+        for (const adxdstru* p : points)
+            b.BD3(p->xddata.xdpoint);
+        b.BD3(points.empty() ? zero : points.front()->xddata.xdpoint);  // origin
+        b.BD3(extrusion);
+        b.BD3(l.xdir);
+        b.BD3(zero);  // offset of the block's insertion point
+        b.BD(0);      // gap
+        b.BD(l.boxht);
+        b.BD(l.boxwd);
+        b.B(l.hooklineonxdir);
+        b.B(l.arrowheadon);
+        b.BS(0);  // arrow head kind
+        b.BD(0);  // arrow size
+        b.B(false);
+        b.B(false);
+        b.BS(0);
+        b.BS(l.byblockcolor);
+        b.B(false);  // hook line
+        b.B(false);
+    }
+
     // One entity and its sub-entities (vertices or attributes and the SEQEND).
     void entity(const Entity& e, uint64_t owner, int space, uint64_t prev, uint64_t next, int polyflag,
                 const std::vector<const Entity*>& subs)
@@ -1239,6 +1274,8 @@ private:
         }
         if (e.hd.enttype == AD_ENT_SPLINE)
             spline_out(b, e.en.spline);
+        if (e.hd.enttype == AD_ENT_LEADER)
+            leader_out(b, e.en.leader, e.hd.extrusion);
         b.patch_RL(at, uint32_t(b.pos));
         if (mode == 0)
             b.H(4, owner);
@@ -1263,6 +1300,10 @@ private:
             break;
         case AD_ENT_MTEXT:
             b.H(5, 0);  // no style kept
+            break;
+        case AD_ENT_LEADER:
+            b.H(5, 0);  // no annotation kept
+            b.H(5, handle_value(e.en.leader.dimstyleobjhandle));
             break;
         case AD_ENT_INSERT:
             b.H(5, handle_value(e.en.insert.blockheaderobjhandle));
@@ -1366,6 +1407,42 @@ private:
     {
         if (!ok)
             throw Bad{AD_ERR_READ};
+    }
+    // A LEADER's data into its record and the blob of its points.
+    void leader_in(BitIn& b, adenleader& l, double* extrusion)
+    {
+        b.B();
+        l.annottype = int16_t(b.BS());
+        l.pathtype = int16_t(b.BS());
+        const int32_t n = b.BL();
+        need(n >= 0 && n <= INT16_MAX);
+        l.numpoints = int16_t(n);
+        Blob* x = make_blob(*d_);
+        l.ldblob = x;
+        adxdstru it{};
+        it.xddxfnumber = 10;
+        for (int32_t i = 0; i < n; i++) {
+            b.BD3(it.xddata.xdpoint);
+            x->items.push_back(it);
+        }
+        double skip[3];
+        b.BD3(skip);  // origin
+        b.BD3(extrusion);
+        b.BD3(l.xdir);
+        b.BD3(skip);  // offset of the block's insertion point
+        b.BD();       // gap
+        l.boxht = b.BD();
+        l.boxwd = b.BD();
+        l.hooklineonxdir = int16_t(b.B());
+        l.arrowheadon = int16_t(b.B());
+        b.BS();
+        b.BD();
+        b.B();
+        b.B();
+        b.BS();
+        l.byblockcolor = int16_t(b.BS());
+        b.B();
+        b.B();
     }
     // A SPLINE's data into its record and the blob of its knots, points and weights.
     void spline_in(BitIn& b, adenspline& s)
@@ -1840,6 +1917,8 @@ private:
         }
         if (lay->enttype == AD_ENT_SPLINE)
             spline_in(b, e.en.spline);
+        if (lay->enttype == AD_ENT_LEADER)
+            leader_in(b, e.en.leader, e.hd.extrusion);
         if (pending_elev_ != SIZE_MAX) {
             (&field_at<double>(&e.en, pending_elev_))[2] = elevation_;
             if (lay->enttype == AD_ENT_SOLID || lay->enttype == AD_ENT_TRACE)
@@ -1890,6 +1969,10 @@ private:
         uint64_t first = 0, last = 0, seqend = 0;
         switch (lay->enttype) {
         case AD_ENT_TEXT: handle_set(e.en.text.tdata.shapefileobjhandle, r.ref(h)); break;
+        case AD_ENT_LEADER:
+            r.ref(h);
+            handle_set(e.en.leader.dimstyleobjhandle, r.ref(h));
+            break;
         case AD_ENT_MTEXT: r.ref(h); break;
         case AD_ENT_ATTRIB:
         case AD_ENT_ATTDEF: handle_set(e.en.attrib.tdata.shapefileobjhandle, r.ref(h)); break;

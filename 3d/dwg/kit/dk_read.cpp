@@ -873,6 +873,26 @@ private:
                 else if (c == 11) point(g, i, 11, x.xddata.xdpoint, 3), fit.push_back(x);
                 break;
             }
+            case AD_ENT_LEADER: {
+                adenleader& ld = en.leader;
+                if (c == 3) named(T_DIMSTYLE, v, ld.dimstyleobjhandle);
+                else if (c == 71) ld.arrowheadon = to_short(v);
+                else if (c == 72) ld.pathtype = to_short(v);
+                else if (c == 73) ld.annottype = to_short(v);
+                else if (c == 74) ld.hooklineonxdir = to_short(v);
+                else if (c == 76) ld.numpoints = to_short(v);
+                else if (c == 77) ld.byblockcolor = to_short(v);
+                else if (c == 40) ld.boxht = to_double(v);
+                else if (c == 41) ld.boxwd = to_double(v);
+                else if (c == 211) point(g, i, 211, ld.xdir, 3);
+                else if (c == 10) {
+                    adxdstru x{};
+                    x.xddxfnumber = 10;
+                    point(g, i, 10, x.xddata.xdpoint, 3);
+                    knots.push_back(x);
+                }
+                break;
+            }
             case AD_ENT_MTEXT:
                 if (c == 10) point(g, i, 10, en.mtext.pt0, 3);
                 else if (c == 11) point(g, i, 11, en.mtext.xdir, 3);
@@ -889,6 +909,11 @@ private:
             copy_name(en.mtext.textstr, AD_TEXTSTR, mtext);
         if (e.hd.enttype == AD_ENT_SPLINE)
             spline_data(en.spline, knots, ctl, fit);
+        if (e.hd.enttype == AD_ENT_LEADER) {
+            Blob* b = make_blob(d_);
+            b->items = knots;  // its points
+            en.leader.ldblob = b;
+        }
         if (kept_whole(e.hd.enttype)) {
             copy_name(en.zombie.dxfname, AD_NAME, r.type);
             e.raw = kept(r.g);

@@ -749,6 +749,7 @@ int adReadSplineKnot(AD_VMADDR ctl, double* knot) { return read_real(ctl, 40, kn
 int adReadSplineCtlpt(AD_VMADDR ctl, double* pt) { return read_point(ctl, 10, pt); }
 int adReadSplineWeight(AD_VMADDR ctl, double* weight) { return read_real(ctl, 41, weight); }
 int adReadSplineFitpt(AD_VMADDR ctl, double* pt) { return read_point(ctl, 11, pt); }
+int adReadLeaderPoint(AD_VMADDR ctl, double* pt) { return read_point(ctl, 10, pt); }
 
 void adEndBlobRead(AD_VMADDR ctl)
 {

@@ -2,6 +2,7 @@
 #   dw_liste.py fixture FILE   writes the drawing of the listing's cases: a layer of its own, a
 #                              LINE whose handle is 10A, an ARC over pi, a CIRCLE, a TEXT with a
 #                              "%", an MTEXT, a SPLINE by control points and one by fit points,
+#                              a LEADER,
 #                              an INSERT of a block with a LINE and an ATTRIB,
 #                              a VIEWPORT in paper space
 #   dw_liste.py fixture-dwg FILE   the same without the MTEXT, which the kit's DWG writer does
@@ -47,6 +48,9 @@ def fixture(path, dwg=False):
         msp.add_mtext("Two words", dxfattribs={"insert": (5, 5, 0), "char_height": 2})
     msp.add_open_spline([(0, 0, 0), (2, 3, 0), (5, -1, 0), (8, 2, 1)], degree=3)
     msp.add_spline([(0, 10, 0), (3, 12, 0), (6, 9, 0), (9, 11, 0)])
+    msp.add_leader([(20, 0, 0), (25, 5, 0), (30, 5, 0)],
+                   dxfattribs={"has_arrowhead": 1, "path_type": 1, "hookline_direction": 1, "text_height": 2.5,
+                               "text_width": 10, "block_color": 3, "horizontal_direction": (1, 0, 0)})
     ref = msp.add_blockref("B", (100, 50, 0))
     ref.add_attrib("T", "v%1", (100, 51, 0), dxfattribs={"height": 1})
     doc.layout("Layout1").add_viewport((5, 5), (10, 10), (0, 0), 20)
@@ -184,6 +188,14 @@ class Listing:
                 if flags & 4:
                     o.append("weight " + f(weights[i]))
             o += ["fit point %d: %s,%s,%s" % (i + 1, f(p[0]), f(p[1]), f(p[2])) for i, p in enumerate(fit)]
+        elif t == "LEADER":
+            o += ["  3 (handle)", self.doc.dimstyles.get(d.dimstyle).dxf.handle]
+            o += [" 71", "%d" % d.get("has_arrowhead", 0), " 72", "%d" % d.get("path_type", 0), " 73",
+                  "%d" % d.get("annotation_type", 0), " 74", "%d" % d.get("hookline_direction", 0), " 76",
+                  "%d" % len(e.vertices), " 77", "%d" % d.get("block_color", 0), " 40", f(d.get("text_height", 0)),
+                  " 41", f(d.get("text_width", 0))]
+            o += point(211, d.get("horizontal_direction", (0, 0, 0)))
+            o += ["point %d: %s,%s,%s" % (i + 1, f(p[0]), f(p[1]), f(p[2])) for i, p in enumerate(e.vertices)]
         elif t == "ATTDEF":
             o += [" 10", f(d.insert[0]), " 20", f(d.insert[1]), " 40", f(d.height), "  1", d.get("text", ""), "  3",
                   d.get("prompt", ""), "  2", d.tag, " 70", "%d" % d.get("flags", 0)]
