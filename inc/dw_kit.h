@@ -217,7 +217,14 @@ struct adenvertex {
     int16_t polyfacevertcount;
     int16_t polyfacevert[4];
 };
-struct adenmtext { double pt0[3], xdir[3]; double boxht, boxwid; int16_t attachpt; char textstr[AD_TEXTSTR]; };
+struct adenmtext {
+    double pt0[3], xdir[3];
+    double boxht, boxwid;
+    int16_t attachpt;
+    int16_t drawingdir;  // 1 left to right, 3 top to bottom, 5 by style (group 72)
+    AD_OBJHANDLE styleobjhandle;
+    char textstr[AD_TEXTSTR];
+};
 // Any other kind: its DXF name; its groups are kept by the kit and written back unchanged.
 struct adenzombie { char dxfname[AD_NAME]; };
 // SPLINE (kept whole as a zombie in DXF): its numbers, and in ldblob its knots, control points

@@ -645,12 +645,11 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         return fait(5, 2, fca);
     case AD_ENT_MTEXT: {
         const adenmtext& m = en->mtext;
-        const AD_OBJHANDLE style = {};
         LogFilePrintf("  1\n%s\n  7 (handle)\n", m.textstr);
-        liste_handle(style);
+        liste_handle(m.styleobjhandle);
         liste_point(10, m.pt0);
         liste_point(11, m.xdir);
-        LogFilePrintf(" 40\n%lf\n 41\n%lf\n 71\n%d\n 72\n%d\n", m.boxht, m.boxwid, m.attachpt, 1);
+        LogFilePrintf(" 40\n%lf\n 41\n%lf\n 71\n%d\n 72\n%d\n", m.boxht, m.boxwid, m.attachpt, m.drawingdir);
         return 0;
     }
     case AD_ENT_SPLINE: {

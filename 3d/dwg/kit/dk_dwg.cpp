@@ -378,10 +378,10 @@ const std::vector<Layout>& layouts()
         {TY_SPLINE, AD_ENT_SPLINE, {}},
         // LEADER: its points are a run of their own (leader_out, leader_in).
         {TY_LEADER, AD_ENT_LEADER, {}},
-        // MTEXT: the drawing direction (1) and the extents (0) are not kept.
+        // MTEXT: the extents (0) are not kept.
         {TY_MTEXT, AD_ENT_MTEXT, {{F_BD3, O(mtext.pt0), 0}, {F_EXTR, 0, 0}, {F_BD3, O(mtext.xdir), 0},
                                   {F_BD, O(mtext.boxwid), 0}, {F_BD, O(mtext.boxht), 0}, {F_BS, O(mtext.attachpt), 0},
-                                  {F_ONE, 0, 0}, {F_ZERO, 0, 0}, {F_ZERO, 0, 0},
+                                  {F_BS, O(mtext.drawingdir), 0}, {F_ZERO, 0, 0}, {F_ZERO, 0, 0},
                                   {F_TV, O(mtext.textstr), L(mtext.textstr)}}},
     };
     return all;
@@ -1299,7 +1299,7 @@ private:
                                                              : e.en.attrib.tdata.shapefileobjhandle));
             break;
         case AD_ENT_MTEXT:
-            b.H(5, 0);  // no style kept
+            b.H(5, handle_value(e.en.mtext.styleobjhandle));
             break;
         case AD_ENT_LEADER:
             b.H(5, 0);  // no annotation kept
@@ -1973,7 +1973,7 @@ private:
             r.ref(h);
             handle_set(e.en.leader.dimstyleobjhandle, r.ref(h));
             break;
-        case AD_ENT_MTEXT: r.ref(h); break;
+        case AD_ENT_MTEXT: handle_set(e.en.mtext.styleobjhandle, r.ref(h)); break;
         case AD_ENT_ATTRIB:
         case AD_ENT_ATTDEF: handle_set(e.en.attrib.tdata.shapefileobjhandle, r.ref(h)); break;
         case AD_ENT_INSERT:

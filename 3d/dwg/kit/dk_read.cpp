@@ -899,6 +899,8 @@ private:
                 else if (c == 40) en.mtext.boxht = to_double(v);
                 else if (c == 41) en.mtext.boxwid = to_double(v);
                 else if (c == 71) en.mtext.attachpt = to_short(v);
+                else if (c == 72) en.mtext.drawingdir = to_short(v);
+                else if (c == 7) named(T_STYLE, v, en.mtext.styleobjhandle);
                 else if (c == 3 || c == 1) mtext += text(v);
                 break;
             default:

@@ -288,6 +288,11 @@ void default_entity(Drawing& d, adenhdstru& hd, adenunion& en)
             std::memcpy(t.shapefileobjhandle, s->any.objhandle, 8);
         break;
     }
+    case AD_ENT_MTEXT:
+        en.mtext.drawingdir = 1;
+        if (adtbunion* s = find_row(d, T_STYLE, "STANDARD"))
+            std::memcpy(en.mtext.styleobjhandle, s->any.objhandle, 8);
+        break;
     case AD_ENT_INSERT:
         en.insert.xscale = en.insert.yscale = en.insert.zscale = 1.0;
         en.insert.numcols = en.insert.numrows = 1;

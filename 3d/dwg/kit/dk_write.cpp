@@ -773,7 +773,9 @@ private:
             real(40, en.mtext.boxht > 0 ? en.mtext.boxht : 1.0);
             real(41, en.mtext.boxwid);
             integer(71, en.mtext.attachpt >= 1 && en.mtext.attachpt <= 9 ? en.mtext.attachpt : 1);
-            integer(72, 1);
+            integer(72, en.mtext.drawingdir ? en.mtext.drawingdir : 1);
+            if (handle_value(en.mtext.styleobjhandle) != 0)
+                group(7, name_of(T_STYLE, en.mtext.styleobjhandle, "STANDARD"));
             std::string t(en.mtext.textstr, strnlen(en.mtext.textstr, AD_TEXTSTR));
             while (t.size() > 250) {
                 group(3, t.substr(0, 250));

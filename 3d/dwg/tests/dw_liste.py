@@ -1,7 +1,7 @@
 # The import listing of a drawing as ezdxf reads it.
 #   dw_liste.py fixture FILE   writes the drawing of the listing's cases: a layer of its own, a
 #                              LINE whose handle is 10A, an ARC over pi, a CIRCLE, a TEXT with a
-#                              "%", an MTEXT, a SPLINE by control points and one by fit points,
+#                              "%", an MTEXT of a style of its own written top to bottom, a SPLINE by control points and one by fit points,
 #                              a LEADER,
 #                              an INSERT of a block with a LINE and an ATTRIB,
 #                              a VIEWPORT in paper space
@@ -45,7 +45,9 @@ def fixture(path, dwg=False):
     msp.add_circle((0, 10, 0), 3, dxfattribs={"layer": "MURS"})
     msp.add_text("50% done", dxfattribs={"height": 2.5, "insert": (1, 1, 0)})
     if not dwg:
-        msp.add_mtext("Two words", dxfattribs={"insert": (5, 5, 0), "char_height": 2})
+        doc.styles.new("NOTES", dxfattribs={"font": "romans.shx"})
+        msp.add_mtext("Two words", dxfattribs={"insert": (5, 5, 0), "char_height": 2, "style": "NOTES",
+                                               "flow_direction": 3})
     msp.add_open_spline([(0, 0, 0), (2, 3, 0), (5, -1, 0), (8, 2, 1)], degree=3)
     msp.add_spline([(0, 10, 0), (3, 12, 0), (6, 9, 0), (9, 11, 0)])
     msp.add_leader([(20, 0, 0), (25, 5, 0), (30, 5, 0)],
@@ -167,7 +169,7 @@ class Listing:
             o.append("  1")
             o.append(e.text)
             o.append("  7 (handle)")
-            o.append("0")
+            o.append(self.doc.styles.get(d.get("style", "Standard")).dxf.handle)
             o += point(10, d.insert) + point(11, d.get("text_direction", (0, 0, 0)))
             o += [" 40", f(d.char_height), " 41", f(d.get("width", 0)), " 71", "%d" % d.get("attachment_point", 1),
                   " 72", "%d" % d.get("flow_direction", 1)]

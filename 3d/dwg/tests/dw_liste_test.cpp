@@ -97,8 +97,9 @@ TEST_F(Listing, TheEntitiesOfADrawingListAsItsReadingSays)
     }
     // The cases by themselves.
     EXPECT_NE(log.find("Entity handle: 10A\n"), std::string::npos);
-    // The kit keeps no style of an MTEXT: a handle of eight zero bytes.
-    EXPECT_NE(log.find("  7 (handle)\n0\n"), std::string::npos);
+    // An MTEXT's style and drawing direction are its own.
+    EXPECT_EQ(log.find("  7 (handle)\n0\n"), std::string::npos);
+    EXPECT_NE(log.find(" 72\n3\nmtext str Two words\n"), std::string::npos);
     EXPECT_NE(log.find("Arc.endang: 180.000000\n"), std::string::npos);
     EXPECT_NE(log.find("Text.textstr: 50% done\n"), std::string::npos);
     EXPECT_EQ(log.find("\nVIEWPORT\n"), std::string::npos);
