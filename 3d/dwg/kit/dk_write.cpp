@@ -762,6 +762,37 @@ private:
                         }
             break;
         }
+        case AD_ENT_LEADER: {
+            // As read from a DXF file: its own groups; from a DWG file: from its record.
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return;
+            }
+            if (!r13_) {
+                note("release 12 has no LEADER: left out");
+                return;
+            }
+            const adenleader& l = en.leader;
+            common("LEADER", h, owner, layer, &hd, paper);
+            subclass("AcDbLeader");
+            group(3, name_of(T_DIMSTYLE, l.dimstyleobjhandle, "STANDARD"));
+            integer(71, l.arrowheadon);
+            integer(72, l.pathtype);
+            integer(73, l.annottype);
+            integer(74, l.hooklineonxdir);
+            real(40, l.boxht);
+            real(41, l.boxwd);
+            const auto* b = static_cast<const Blob*>(l.ldblob);
+            integer(76, b ? long(b->items.size()) : 0);
+            if (b)
+                for (const adxdstru& it : b->items)
+                    point(10, it.xddata.xdpoint);
+            integer(77, l.byblockcolor);
+            extrusion(hd);
+            if (l.xdir[0] != 0 || l.xdir[1] != 0 || l.xdir[2] != 0)
+                point(211, l.xdir);
+            break;
+        }
         case AD_ENT_MTEXT: {
             if (!r13_) {
                 note("release 12 has no MTEXT: left out");

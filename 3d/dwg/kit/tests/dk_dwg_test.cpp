@@ -494,4 +494,33 @@ TEST_F(KitDwg, SplinesKeepTheirKnotsPointsWeightsAndFitPoints)
     EXPECT_EQ(numbers(back), want);
 }
 
+// A LEADER written by ezdxf: its points, box and flags through the kit's DWG and back to DXF, as
+// ezdxf reads them.
+TEST_F(KitDwg, ALeaderKeepsItsPointsThroughDwg)
+{
+    const fs::path src = dir_ / "leader.dxf", dwg = dir_ / "leader.dwg", back = dir_ / "leader_back.dxf";
+    const std::string make =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nd=ezdxf.new('R2000');m=d.modelspace()\n"
+        "m.add_leader([(20,0,0),(25,5,0),(30,5,1)],dxfattribs={'has_arrowhead':1,'path_type':1,'text_height':2.5,"
+        "'text_width':10,'block_color':3,'hookline_direction':1,'horizontal_direction':(1,0,0)})\n"
+        "d.saveas(sys.argv[1])\" " + src.string();
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::string show =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nfor l in ezdxf.readfile(sys.argv[1]).modelspace().query('LEADER'):\n"
+        " d=l.dxf;print(d.dimstyle,[d.get(k,0) for k in ('has_arrowhead','path_type','annotation_type',"
+        "'hookline_direction','text_height','text_width','block_color')],[tuple(v) for v in l.vertices],"
+        "tuple(d.get('horizontal_direction',(0,0,0))))\" ";
+    const std::string want = dktest::run(show + src.string(), nullptr);
+    ASSERT_NE(want.find("(30.0, 5.0, 1.0)"), std::string::npos) << want;
+    AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+    ASSERT_NE(h, 0);
+    ASSERT_EQ(adSaveFile(h, dwg.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    h = adLoadFile(dwg.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    ASSERT_EQ(adSaveFile(h, back.c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
+}
+
 }  // namespace
