@@ -203,6 +203,7 @@ struct adenattrib {
     char attval[AD_TEXT];
     char tag[AD_NAME];
     int16_t attflag, fieldlen;
+    char prompt[AD_TEXT];  // an ATTDEF's (group 3)
 };
 struct adenpolyline {
     int16_t polyflag;  // 1 closed, 8 3D, 16 mesh, 64 polyface

@@ -612,7 +612,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
     case AD_ENT_ATTDEF: {
         const adenattrib& a = en->attdef;
         LogFilePrintf(" 10\n%lf\n 20\n%lf\n 40\n%lf\n", a.pt0[0], a.pt0[1], a.tdata.height);
-        LogFilePrintf("  1\n%s\n  3\n%s\n  2\n%s\n 70\n%d\n", a.attval, "", a.tag, a.attflag);
+        LogFilePrintf("  1\n%s\n  3\n%s\n  2\n%s\n 70\n%d\n", a.attval, a.prompt, a.tag, a.attflag);
         liste_tdata(a.tdata);
         return 0;
     }

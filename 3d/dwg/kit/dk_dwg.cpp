@@ -281,7 +281,7 @@ enum Type : int {
 };
 
 // The field layout of an entity kind's own data: each field a code and where it lives.
-// The prompt is not kept; F_ZERO and F_ONE are a BD 0 and a BS 1 written, passed over when read.
+// F_PROMPT is an ATTDEF's prompt; F_ZERO and F_ONE are a BD 0 and a BS 1 written, passed over when read.
 enum Code { F_BD, F_BD3, F_RD2, F_BS, F_RC, F_TV, F_B, F_THICK, F_EXTR, F_ELEV, F_PROMPT, F_ZERO, F_ONE };
 struct Field {
     Code code;
@@ -1267,7 +1267,7 @@ private:
             case F_THICK: b.BD(e.hd.entthickness); break;
             case F_EXTR: b.BD3(e.hd.extrusion); break;
             case F_ELEV: b.BD((&at_(en, f))[2]); break;
-            case F_PROMPT: b.TV(""); break;
+            case F_PROMPT: b.TV(en.attdef.prompt); break;
             case F_ZERO: b.BD(0); break;
             case F_ONE: b.BS(1); break;
             }
@@ -1900,11 +1900,7 @@ private:
             case F_B: field_at<char>(&e.en, f.off) = char(b.B()); break;
             case F_THICK: e.hd.entthickness = b.BD(); break;
             case F_EXTR: b.BD3(e.hd.extrusion); break;
-            case F_PROMPT: {
-                char prompt[AD_TEXT];
-                b.TV(prompt, sizeof prompt);
-                break;
-            }
+            case F_PROMPT: b.TV(e.en.attdef.prompt, sizeof e.en.attdef.prompt); break;
             case F_ZERO: b.BD(); break;
             case F_ONE: b.BS(); break;
             case F_ELEV: {

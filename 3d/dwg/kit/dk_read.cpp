@@ -787,6 +787,7 @@ private:
                 else if (c == 11) point(g, i, 11, en.attrib.tdata.secondtextloc, 2);
                 else if (c == 1) copy_name(en.attrib.attval, AD_TEXT, text(v));
                 else if (c == 2) copy_name(en.attrib.tag, AD_NAME, text(v));
+                else if (c == 3 && e.hd.enttype == AD_ENT_ATTDEF) copy_name(en.attdef.prompt, AD_TEXT, text(v));
                 else if (c == 70) en.attrib.attflag = to_short(v);
                 else if (c == 73) en.attrib.fieldlen = to_short(v);
                 else tdata(g[i], en.attrib.tdata, true);

@@ -592,7 +592,7 @@ private:
             extrusion(hd);
             subclass(def ? "AcDbAttributeDefinition" : "AcDbAttribute");
             if (def)
-                group(3, en.attrib.tag);
+                group(3, en.attdef.prompt);
             group(2, en.attrib.tag[0] ? en.attrib.tag : "TAG");
             integer(70, en.attrib.attflag);
             if (en.attrib.fieldlen)

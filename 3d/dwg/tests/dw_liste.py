@@ -2,7 +2,7 @@
 #   dw_liste.py fixture FILE   writes the drawing of the listing's cases: a layer of its own, a
 #                              LINE whose handle is 10A, an ARC over pi, a CIRCLE, a TEXT with a
 #                              "%", an MTEXT of a style of its own written top to bottom, a SPLINE by control points and one by fit points,
-#                              a LEADER,
+#                              a LEADER, a RAY, an ATTDEF with its prompt,
 #                              an INSERT of a block with a LINE and an ATTRIB,
 #                              a VIEWPORT in paper space
 #   dw_liste.py fixture-dwg FILE   the same without the MTEXT, which the kit's DWG writer does
@@ -38,7 +38,7 @@ def fixture(path, dwg=False):
     msp = doc.modelspace()
     b = doc.blocks.new("B", base_point=(1, 1, 0))
     b.add_line((1, 1, 0), (3, 2, 0))
-    b.add_attdef("T", (0, 0), dxfattribs={"height": 1})
+    b.add_attdef("T", (0, 0), dxfattribs={"height": 1, "prompt": "Value?"})
     doc.entitydb.handles.reset("10A")
     msp.add_line((1, 2, 0), (4, 6, 0), dxfattribs={"layer": "MURS", "color": 5})
     msp.add_arc((10, 0, 0), 2, 0, 180)
@@ -48,6 +48,7 @@ def fixture(path, dwg=False):
         doc.styles.new("NOTES", dxfattribs={"font": "romans.shx"})
         msp.add_mtext("Two words", dxfattribs={"insert": (5, 5, 0), "char_height": 2, "style": "NOTES",
                                                "flow_direction": 3})
+    msp.add_ray((3, 4, 0), (0.6, 0.8, 0))
     msp.add_open_spline([(0, 0, 0), (2, 3, 0), (5, -1, 0), (8, 2, 1)], degree=3)
     msp.add_spline([(0, 10, 0), (3, 12, 0), (6, 9, 0), (9, 11, 0)])
     msp.add_leader([(20, 0, 0), (25, 5, 0), (30, 5, 0)],
@@ -174,6 +175,8 @@ class Listing:
             o += [" 40", f(d.char_height), " 41", f(d.get("width", 0)), " 71", "%d" % d.get("attachment_point", 1),
                   " 72", "%d" % d.get("flow_direction", 1)]
             o.append("mtext str " + e.text)
+        elif t == "RAY":
+            o += point(10, d.start) + point(11, d.unit_vector)
         elif t == "SPLINE":
             knots, ctl, fit = list(e.knots), list(e.control_points), list(e.fit_points)
             flags = d.get("flags", 0)

@@ -1,8 +1,9 @@
 // The import listing: the ENTITIES section of a drawing that ezdxf writes against the listing
 // that a script makes from ezdxf's reading of it (handles, angles, program values, the block
-// of an INSERT, an ATTRIB with its text, an MTEXT, two SPLINEs with their knots, points and fit
-// points, a LEADER, no VIEWPORT), the DWG saved from that DXF listing the same line by line up to its
-// objects (its MTEXT, SPLINEs and LEADER read by the independent reader too), and the tables' lines.
+// of an INSERT, an ATTRIB with its text, an ATTDEF's prompt, an MTEXT, two SPLINEs with their
+// knots, points and fit points, a LEADER, a RAY, no VIEWPORT), the DWG saved from that DXF
+// listing the same line by line up to its objects (its MTEXT, SPLINEs, LEADER and RAY read by
+// the independent reader too), and the tables' lines.
 #include "dw_test.h"
 
 #include "dw_aca.h"
@@ -110,6 +111,9 @@ TEST_F(Listing, TheEntitiesOfADrawingListAsItsReadingSays)
     EXPECT_NE(log.find("spline ent\nthere are 8 knots, 4 control points, 0 fit points\nknot 1: 0.000000\n"),
               std::string::npos);
     EXPECT_NE(log.find("control point 4: 8.000000,2.000000,1.000000\n"), std::string::npos);
+    // The ATTDEF's prompt, the RAY's point and direction.
+    EXPECT_NE(log.find("  3\nValue?\n  2\nT\n"), std::string::npos);
+    EXPECT_NE(log.find("RAY\n"), std::string::npos);
     // The leader's points.
     EXPECT_NE(log.find("point 1: 20.000000,0.000000,0.000000\npoint 2: 25.000000,5.000000,0.000000\n"),
               std::string::npos);
@@ -128,6 +132,7 @@ TEST_F(Listing, TheDwgSavedFromTheDxfListsTheSame)
     EXPECT_NE(j.find("\"MTEXT\":1"), std::string::npos) << j;
     EXPECT_NE(j.find("\"SPLINE\":2"), std::string::npos) << j;
     EXPECT_NE(j.find("\"LEADER\":1"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"RAY\":1"), std::string::npos) << j;
     ASSERT_EQ(importe("L.DXF", false), 0);
     const std::string dxf = dwtest::lit(dir_ / "import.log");
     ASSERT_EQ(importe("L.DWG", true), 0);
