@@ -742,6 +742,16 @@ private:
         return h == handle_value(d_.mspace) || h == handle_value(d_.pspace);
     }
 
+    // A layer's line type: BYLAYER or BYBLOCK mean nothing for a layer, and are written as
+    // CONTINUOUS, as in DXF.
+    uint64_t layer_ltype(const AD_OBJHANDLE h) const
+    {
+        const uint64_t v = handle_value(h);
+        if (v != 0 && (v == ltype_handle("BYLAYER") || v == ltype_handle("BYBLOCK")))
+            if (const uint64_t c = ltype_handle("CONTINUOUS"))
+                return c;
+        return v;
+    }
     uint64_t ltype_handle(const char* name) const
     {
         for (const adtbunion& r : d_.tables[T_LTYPE].rows)
@@ -1022,7 +1032,7 @@ private:
                     for (int i = 0; i < std::clamp<int>(r.ltype.numlinetypesegs, 0, 15); i++)
                         refs.push_back({5, handle_value(r.ltype.segdata[i].shapeentryobjhandle)});
                 else if (t == T_LAYER)
-                    refs.push_back({5, handle_value(r.lay.linetypeobjhandle)});
+                    refs.push_back({5, layer_ltype(r.lay.linetypeobjhandle)});
                 else if (t == T_BLKH)
                     block_refs(r, refs);
                 object_handles(b, at, ctl_[t].handle);
