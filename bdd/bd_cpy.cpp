@@ -462,6 +462,22 @@ int aj_cpy_grp_elt(int i, int g)
     return inscrit_elt(s);
 }
 
+int retire_cpy_elt(int n)
+{
+    if (!tab_pos_elt_gen || n < NB_ELT_RESERVES || n != pos_fin_elt_gen) return 0;
+    int32_t s = tab_pos_elt_gen[n];
+    if (s < 0 || s >= MAXELT_gen || tab_glo_elt_gen[s].nbt == 0) return 0;
+    change_elts();
+    desalloue_stucture_globale(&tab_glo_elt_gen[s]);
+    tab_glo_elt_gen[s] = VIDE;
+    tab_enr_elt_gen[s] = MAXELT_gen;
+    tab_pos_elt_gen[n] = MAXELT_gen;
+    pos_fin_elt_gen = n - 1;
+    // A copy past the highest slot took a new one: the table ends where it ended.
+    if (s == pos_glo_elt_gen) pos_glo_elt_gen = s - 1;
+    return 1;
+}
+
 int copie_bdd_elt(int a, int b)
 {
     change_elts();

@@ -28,6 +28,10 @@ int aj_cpy_bdd_elt_2bdd(int garde_his, int source, int dest, int n);
 int aj_cpy_bdd_elt(int garde_his, int n);
 // A new element copied from member i of group element g, without history; its number, or 0.
 int aj_cpy_grp_elt(int i, int g);
+// Takes back element n, the last one, made by a copy just before: its record and the references
+// it counts go, and the numbering and the slots are as before the copy. 1, or 0 (n is not the
+// last element; nothing changed then).
+int retire_cpy_elt(int n);
 // Replaces fields 3, 7, 8, 9, 10 and 11 of element b by copies of a's; b keeps its other
 // fields. Copying an element onto itself changes nothing (1). 1, or 0.
 int copie_bdd_elt(int a, int b);

@@ -203,6 +203,7 @@ struct adenattrib {
     char attval[AD_TEXT];
     char tag[AD_NAME];
     int16_t attflag, fieldlen;
+    char prompt[AD_TEXT];  // an ATTDEF's (group 3)
 };
 struct adenpolyline {
     int16_t polyflag;  // 1 closed, 8 3D, 16 mesh, 64 polyface
@@ -217,9 +218,34 @@ struct adenvertex {
     int16_t polyfacevertcount;
     int16_t polyfacevert[4];
 };
-struct adenmtext { double pt0[3], xdir[3]; double boxht, boxwid; int16_t attachpt; char textstr[AD_TEXTSTR]; };
+struct adenmtext {
+    double pt0[3], xdir[3];
+    double boxht, boxwid;
+    int16_t attachpt;
+    int16_t drawingdir;  // 1 left to right, 3 top to bottom, 5 by style (group 72)
+    AD_OBJHANDLE styleobjhandle;
+    char textstr[AD_TEXTSTR];
+};
 // Any other kind: its DXF name; its groups are kept by the kit and written back unchanged.
 struct adenzombie { char dxfname[AD_NAME]; };
+// SPLINE (kept whole as a zombie in DXF): its numbers, and in ldblob its knots, control points
+// (each followed by its weight when rational, flag 4) and fit points, read in that order.
+struct adenspline {
+    char dxfname[AD_NAME];
+    int16_t degree, flag, numknots, numctlpts, numfitpts;
+    double knottol, ctltol, fittol;
+    double sttan[3], endtan[3];
+    AD_VMADDR ldblob;
+};
+// LEADER (kept whole as a zombie in DXF): its numbers, and in ldblob its points.
+struct adenleader {
+    char dxfname[AD_NAME];
+    AD_OBJHANDLE dimstyleobjhandle;
+    int16_t arrowheadon, pathtype, annottype, hooklineonxdir, numpoints, byblockcolor;
+    double boxht, boxwd;
+    double xdir[3];
+    AD_VMADDR ldblob;
+};
 
 union adenunion {
     adenline line;
@@ -237,6 +263,8 @@ union adenunion {
     adenvertex vertex;
     adenmtext mtext;
     adenzombie zombie;
+    adenspline spline;
+    adenleader leader;
 };
 
 // One extended-data item: group code and value. Group 1001 carries the application's handle.
@@ -328,6 +356,13 @@ int adAddEntityToList(AD_DB_HANDLE h, AD_VMADDR list, adenhdstru* hd, adenunion*
 AD_VMADDR adCreateBlob(void);
 AD_VMADDR adStartBlobRead(AD_VMADDR blob);
 int adReadExtendeddata(AD_VMADDR ctl, adxdstru* xd);
+// The variable-length data of a SPLINE, in its order: 1, or 0 when the next item is of another kind.
+int adReadSplineKnot(AD_VMADDR ctl, double* knot);
+int adReadSplineCtlpt(AD_VMADDR ctl, double* pt);
+int adReadSplineWeight(AD_VMADDR ctl, double* weight);
+int adReadSplineFitpt(AD_VMADDR ctl, double* pt);
+// The next point of a LEADER: 1, or 0 after its last.
+int adReadLeaderPoint(AD_VMADDR ctl, double* pt);
 void adEndBlobRead(AD_VMADDR ctl);
 AD_VMADDR adStartBlobWrite(AD_VMADDR blob);
 int adWriteExtendeddata(AD_VMADDR ctl, const adxdstru* xd);

@@ -11,6 +11,7 @@
 #include "bd_unx.h"
 #include "gr_ent.h"
 #include "io_fer.h"
+#include "io_pan.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -28,6 +29,9 @@ AD_VMADDR outputentlist = nullptr;
 AD_OBJHANDLE firstltypeobjhandle, byblockltypeobjhandle, regappobjhandle;
 
 namespace {
+
+// The panel of the export's tolerance (real state item 285).
+constexpr int PANEL_TOLERANCE = 50296;
 
 // The kit's records, from the tracked allocator; all three or none.
 int AllocateAdPtrs()
@@ -108,7 +112,12 @@ int cree(const char* chemin, char type, int release)
     rstate285 = rstate[285];
     rstate[285] = precision;
     int fenetre = 0, reponse = 0;
-    if (question_panel(50296, 1093, 0, &fenetre, &reponse) != 0 || reponse == 2) {
+    const int q = question_panel(PANEL_TOLERANCE, 1093, 0, &fenetre, &reponse);
+    // The panel goes once answered: the export draws nothing more in it.
+    const int ipan = indice_panel(PANEL_TOLERANCE);
+    if (panel_ouvert(ipan))
+        supprime_un_panel(ipan);
+    if (q != 0 || reponse == 2) {
         rstate[285] = rstate285;
         return DW_ANNULE;
     }

@@ -141,6 +141,30 @@ void liste_donnees(const AD_ENT_HDR* hd, const AD_ENT* en)
     liste_xd(hd->xdblob);
     if (hd->enttype == AD_ENT_MTEXT)
         LogFilePrintf("mtext str %s\n", en->mtext.textstr);
+    if (hd->enttype == AD_ENT_LEADER && en->leader.ldblob) {
+        AD_VMADDR ctl = adStartBlobRead(en->leader.ldblob);
+        double p[3] = {0, 0, 0};
+        for (int i = 0; i < en->leader.numpoints && adReadLeaderPoint(ctl, p); i++)
+            LogFilePrintf("point %d: %lf,%lf,%lf\n", i + 1, p[0], p[1], p[2]);
+        adEndBlobRead(ctl);
+    }
+    if (hd->enttype == AD_ENT_SPLINE && en->spline.ldblob) {
+        const adenspline& s = en->spline;
+        AD_VMADDR ctl = adStartBlobRead(s.ldblob);
+        LogFilePrintf("spline ent\n");
+        LogFilePrintf("there are %d knots, %d control points, %d fit points\n", s.numknots, s.numctlpts, s.numfitpts);
+        double v = 0, p[3] = {0, 0, 0};
+        for (int i = 0; i < s.numknots && adReadSplineKnot(ctl, &v); i++)
+            LogFilePrintf("knot %d: %lf\n", i + 1, v);
+        for (int i = 0; i < s.numctlpts && adReadSplineCtlpt(ctl, p); i++) {
+            LogFilePrintf("control point %d: %lf,%lf,%lf\n", i + 1, p[0], p[1], p[2]);
+            if ((s.flag & 4) && adReadSplineWeight(ctl, &v))
+                LogFilePrintf("weight %lf\n", v);
+        }
+        for (int i = 0; i < s.numfitpts && adReadSplineFitpt(ctl, p); i++)
+            LogFilePrintf("fit point %d: %lf,%lf,%lf\n", i + 1, p[0], p[1], p[2]);
+        adEndBlobRead(ctl);
+    }
 }
 
 const char* nom_entite(int type)
@@ -588,7 +612,7 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
     case AD_ENT_ATTDEF: {
         const adenattrib& a = en->attdef;
         LogFilePrintf(" 10\n%lf\n 20\n%lf\n 40\n%lf\n", a.pt0[0], a.pt0[1], a.tdata.height);
-        LogFilePrintf("  1\n%s\n  3\n%s\n  2\n%s\n 70\n%d\n", a.attval, "", a.tag, a.attflag);
+        LogFilePrintf("  1\n%s\n  3\n%s\n  2\n%s\n 70\n%d\n", a.attval, a.prompt, a.tag, a.attflag);
         liste_tdata(a.tdata);
         return 0;
     }
@@ -621,12 +645,30 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         return fait(5, 2, fca);
     case AD_ENT_MTEXT: {
         const adenmtext& m = en->mtext;
-        const AD_OBJHANDLE style = {};
         LogFilePrintf("  1\n%s\n  7 (handle)\n", m.textstr);
-        liste_handle(style);
+        liste_handle(m.styleobjhandle);
         liste_point(10, m.pt0);
         liste_point(11, m.xdir);
-        LogFilePrintf(" 40\n%lf\n 41\n%lf\n 71\n%d\n 72\n%d\n", m.boxht, m.boxwid, m.attachpt, 1);
+        LogFilePrintf(" 40\n%lf\n 41\n%lf\n 71\n%d\n 72\n%d\n", m.boxht, m.boxwid, m.attachpt, m.drawingdir);
+        return 0;
+    }
+    case AD_ENT_SPLINE: {
+        const adenspline& sp = en->spline;
+        LogFilePrintf(" 71\n%d\n 70\n%d\n 72\n%d\n 73\n%d\n 74\n%d\n", sp.degree, sp.flag, sp.numknots, sp.numctlpts,
+                      sp.numfitpts);
+        LogFilePrintf(" 42\n%lf\n 43\n%lf\n 44\n%lf\n", sp.knottol, sp.ctltol, sp.fittol);
+        liste_point(12, sp.sttan);
+        liste_point(13, sp.endtan);
+        return 0;
+    }
+    case AD_ENT_LEADER: {
+        const adenleader& ld = en->leader;
+        LogFilePrintf("  3 (handle)\n");
+        liste_handle(ld.dimstyleobjhandle);
+        LogFilePrintf(" 71\n%d\n 72\n%d\n 73\n%d\n 74\n%d\n 76\n%d\n 77\n%d\n", ld.arrowheadon, ld.pathtype, ld.annottype,
+                      ld.hooklineonxdir, ld.numpoints, ld.byblockcolor);
+        LogFilePrintf(" 40\n%lf\n 41\n%lf\n", ld.boxht, ld.boxwd);
+        liste_point(211, ld.xdir);
         return 0;
     }
     case AD_ENT_ZOMBIE:

@@ -186,6 +186,10 @@ void FillLayerEntry(int i, const adlaystru* rec)
     std::memcpy(row.objhandle, rec->objhandle, sizeof(AD_OBJHANDLE));
     row.colorzor = FindColorZor(row.color);
     row.ltypezor = FindLinetypeZor(row.linetypeobjhandle);
+    // A layer is never by layer or by block: such a line type is continuous, so that no element
+    // keeps the marker as its line type.
+    if (row.ltypezor == DW_LTYPE_BYLAYER || row.ltypezor == DW_LTYPE_BYBLOCK)
+        row.ltypezor = 0;
     InfoFilePrintf("Layer In : %-32s  Layer Out : %d\n", row.name, i);
 }
 

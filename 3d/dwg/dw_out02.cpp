@@ -31,6 +31,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -87,7 +89,8 @@ public:
     }
     ~Lecture()
     {
-        if (copie_ > 0)
+        // The copy goes whole; marked deleted when something was added after it.
+        if (copie_ > 0 && !retire_cpy_elt(copie_))
             sup_bdd_elt(copie_);
     }
     Lecture(const Lecture&) = delete;
@@ -465,10 +468,15 @@ int OutputTexte(int posbdd, int nch)
     const int m = t.mod_attache;
     const int16_t horizontal = m % 3 == 1 ? 0 : m % 3 == 2 ? 1 : 2;
     const int16_t vertical = m >= 1 && m <= 3 ? 1 : m >= 4 && m <= 6 ? 2 : 3;
-    char texte[AD_TEXTSTR] = "";
+    std::string texte;
     if (t.texte) {
-        snprintf(texte, sizeof texte, "%.1023s", t.texte);
+        texte.assign(t.texte, strnlen(t.texte, t.len_texte > 0 ? size_t(t.len_texte) : 0));
         freeC(t.texte, unsigned(t.len_texte));
+    }
+    // The text service gives at most LONG_NOM_MAX characters; the element's own string whole.
+    if (const GLOBALE* g = glo_elt(lu.element()); l_longsnom_glb(g) - 1 > int(texte.size())) {
+        const char* v = g->chp[ELT_NOM];
+        texte.assign(v, strnlen(v, size_t(g->nbe[ELT_NOM])));
     }
     double a = t.anglet;
     if (proj) {
@@ -487,8 +495,21 @@ int OutputTexte(int posbdd, int nch)
     d.secondtextloc[0] = q[3];
     d.secondtextloc[1] = q[4];
     FontZorToAcad(t.nom_font, d.shapefileobjhandle);
-    std::memcpy(aden.text.textstr, texte, sizeof texte);
-    return AjouteEntite(outputentlist);
+    // Releases 12 and 13 hold 255 characters in a string: a longer text goes on in further
+    // TEXTs at the same place, so that nothing of it is lost.
+    const size_t morceau = 255;
+    int r = 0;
+    size_t debut = 0;
+    do {
+        if (debut > 0)
+            adGenerateObjhandle(dwghandle, adenhd.enthandle);
+        const std::string_view m = std::string_view(texte).substr(debut, morceau);
+        std::memcpy(aden.text.textstr, m.data(), m.size());
+        aden.text.textstr[m.size()] = 0;
+        r |= AjouteEntite(outputentlist);
+        debut += morceau;
+    } while (debut < texte.size());
+    return r;
 }
 
 int OutputHachurages(int posbdd, int nch)

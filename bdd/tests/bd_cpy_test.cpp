@@ -206,6 +206,34 @@ TEST_F(CopiesCopy, GroupMemberCopy)
     EXPECT_EQ(aj_cpy_grp_elt(0, 13), 0);
 }
 
+// A member's copy taken back: numbers, slots and memory as before the copy; only the last
+// element is taken back.
+TEST_F(CopiesCopy, ACopyTakenBackLeavesTheTableAsItWas)
+{
+    fill_to(14);
+    ASSERT_EQ(cre_grp(1, 14), 1);
+    e_type(44, 13);
+    e_snom("MEMBRE", 13);
+    ASSERT_EQ(e_eltgrp(0, 13, 14), 1);
+    const int dernier = dernier_elt(), slots = denorec_elt();
+    const int64_t octets = bytes_in_use();
+    const int n = aj_cpy_grp_elt(0, 14);
+    ASSERT_EQ(n, 15);
+    EXPECT_GT(bytes_in_use(), octets);
+    EXPECT_EQ(retire_cpy_elt(13), 0);
+    EXPECT_EQ(dernier_elt(), 15);
+    ASSERT_EQ(retire_cpy_elt(n), 1);
+    EXPECT_EQ(dernier_elt(), dernier);
+    EXPECT_EQ(denorec_elt(), slots);
+    EXPECT_EQ(bytes_in_use(), octets);
+    expect_table_sound();
+    EXPECT_EQ(retire_cpy_elt(n), 0);
+    EXPECT_EQ(retire_cpy_elt(5), 0);
+    // The next element takes the same number and slot.
+    EXPECT_EQ(aj_cpy_grp_elt(0, 14), n);
+    expect_table_sound();
+}
+
 TEST_F(CopiesCopy, ReplacingDerivedFields)
 {
     fill_to(14);

@@ -43,21 +43,22 @@ TEST_F(DxfExportOnScreen, BothReleasesThroughThePanelAndTheChooser)
             attend([&] { return fenetre(d, DefaultRootWindow(d), "Error") == 0; });
         }
     });
-    // The drawing window stays on the screen after an export.
-    bool reste[2] = {};
-    auto fenetre_restee = [&](bool* vu, const char* photo_nom) {
+    // The drawing window stays on the screen after an export; the tolerance panel goes.
+    bool reste[2] = {}, parti[2] = {};
+    auto fenetre_restee = [&](bool* vu, bool* sans_panneau, const char* photo_nom) {
         return regarde([=](Display* d, int, int) {
             *vu = attend_fenetre(d, "Base:piece") != 0;
+            *sans_panneau = fenetre(d, DefaultRootWindow(d), "DWG/DXF export") == 0;
             capture(DisplayString(d), photo_nom);
         });
     };
     const Execution r = run("", "",
                             {frappe("!213"), frappe("-80,-40"), frappe("70,0"), touche(XK_Escape),
                              frappe("!1093"), nomme(douze, &choix[0]), tolerance('V', &panneau[0], "dxf12_panel.png"),
-                             fenetre_restee(&reste[0], "dxf12_after.png"),
+                             fenetre_restee(&reste[0], &parti[0], "dxf12_after.png"),
                              frappe("!1097"), nomme(treize, &choix[1]), tolerance('V', &panneau[1], "dxf13_panel.png"),
                              frappe("!1093"), nomme(annule, &choix[2]), tolerance('C', &panneau[2], "dxf_cancel.png"),
-                             erreur, fenetre_restee(&reste[1], "dxf_cancelled_after.png"), FIN, touche(XK_n)});
+                             erreur, fenetre_restee(&reste[1], &parti[1], "dxf_cancelled_after.png"), FIN, touche(XK_n)});
     EXPECT_EQ(r.status, 0) << r.sortie;
     for (int i = 0; i < 3; i++) {
         EXPECT_TRUE(choix[i]) << "the file chooser came, export " << i;
@@ -69,6 +70,8 @@ TEST_F(DxfExportOnScreen, BothReleasesThroughThePanelAndTheChooser)
     EXPECT_TRUE(boite) << "the cancelled export's error box came";
     EXPECT_TRUE(reste[0]) << "the drawing window after the export";
     EXPECT_TRUE(reste[1]) << "the drawing window after the failed export";
+    EXPECT_TRUE(parti[0]) << "the tolerance panel gone after the export";
+    EXPECT_TRUE(parti[1]) << "the tolerance panel gone after the cancelled export";
     EXPECT_NE(zvtest::read_file(douze).find("$ACADVER\n1\nAC1009\n"), std::string::npos);
     EXPECT_NE(zvtest::read_file(treize).find("$ACADVER\n1\nAC1012\n"), std::string::npos);
     // ezdxf reads both with nothing to report.

@@ -272,7 +272,7 @@ enum Type : int {
     TY_VERTEX_PFACE = 13, TY_VERTEX_PFACE_FACE = 14, TY_POLYLINE_2D = 15, TY_POLYLINE_3D = 16,
     TY_ARC = 17, TY_CIRCLE = 18, TY_LINE = 19, TY_POINT = 27, TY_3DFACE = 28,
     TY_POLYLINE_PFACE = 29, TY_POLYLINE_MESH = 30, TY_SOLID = 31, TY_TRACE = 32,
-    TY_VIEWPORT = 34, TY_ELLIPSE = 35, TY_RAY = 40, TY_XLINE = 41, TY_DICTIONARY = 42, TY_MTEXT = 44,
+    TY_VIEWPORT = 34, TY_ELLIPSE = 35, TY_SPLINE = 36, TY_RAY = 40, TY_XLINE = 41, TY_DICTIONARY = 42, TY_MTEXT = 44, TY_LEADER = 45,
     TY_BLOCK_CONTROL = 48, TY_BLOCK_HEADER = 49, TY_LAYER_CONTROL = 50, TY_LAYER = 51,
     TY_STYLE_CONTROL = 52, TY_STYLE = 53, TY_LTYPE_CONTROL = 56, TY_LTYPE = 57,
     TY_VIEW_CONTROL = 60, TY_VIEW = 61, TY_UCS_CONTROL = 62, TY_UCS = 63, TY_VPORT_CONTROL = 64,
@@ -281,7 +281,7 @@ enum Type : int {
 };
 
 // The field layout of an entity kind's own data: each field a code and where it lives.
-// The prompt is not kept; F_ZERO and F_ONE are a BD 0 and a BS 1 written, passed over when read.
+// F_PROMPT is an ATTDEF's prompt; F_ZERO and F_ONE are a BD 0 and a BS 1 written, passed over when read.
 enum Code { F_BD, F_BD3, F_RD2, F_BS, F_RC, F_TV, F_B, F_THICK, F_EXTR, F_ELEV, F_PROMPT, F_ZERO, F_ONE };
 struct Field {
     Code code;
@@ -374,10 +374,14 @@ const std::vector<Layout>& layouts()
                                     {F_BD3, O(face3d.pt3), 0}, {F_BS, O(face3d.flag), 0}}},
         {TY_XLINE, AD_ENT_XLINE, {{F_BD3, O(xline.pt0), 0}, {F_BD3, O(xline.unitvec), 0}}},
         {TY_RAY, AD_ENT_RAY, {{F_BD3, O(ray.pt0), 0}, {F_BD3, O(ray.unitvec), 0}}},
-        // MTEXT: the drawing direction (1) and the extents (0) are not kept.
+        // SPLINE: its data has counts and runs of its own (spline_out, spline_in).
+        {TY_SPLINE, AD_ENT_SPLINE, {}},
+        // LEADER: its points are a run of their own (leader_out, leader_in).
+        {TY_LEADER, AD_ENT_LEADER, {}},
+        // MTEXT: the extents (0) are not kept.
         {TY_MTEXT, AD_ENT_MTEXT, {{F_BD3, O(mtext.pt0), 0}, {F_EXTR, 0, 0}, {F_BD3, O(mtext.xdir), 0},
                                   {F_BD, O(mtext.boxwid), 0}, {F_BD, O(mtext.boxht), 0}, {F_BS, O(mtext.attachpt), 0},
-                                  {F_ONE, 0, 0}, {F_ZERO, 0, 0}, {F_ZERO, 0, 0},
+                                  {F_BS, O(mtext.drawingdir), 0}, {F_ZERO, 0, 0}, {F_ZERO, 0, 0},
                                   {F_TV, O(mtext.textstr), L(mtext.textstr)}}},
     };
     return all;
@@ -738,6 +742,16 @@ private:
         return h == handle_value(d_.mspace) || h == handle_value(d_.pspace);
     }
 
+    // A layer's line type: BYLAYER or BYBLOCK mean nothing for a layer, and are written as
+    // CONTINUOUS, as in DXF.
+    uint64_t layer_ltype(const AD_OBJHANDLE h) const
+    {
+        const uint64_t v = handle_value(h);
+        if (v != 0 && (v == ltype_handle("BYLAYER") || v == ltype_handle("BYBLOCK")))
+            if (const uint64_t c = ltype_handle("CONTINUOUS"))
+                return c;
+        return v;
+    }
     uint64_t ltype_handle(const char* name) const
     {
         for (const adtbunion& r : d_.tables[T_LTYPE].rows)
@@ -1018,7 +1032,7 @@ private:
                     for (int i = 0; i < std::clamp<int>(r.ltype.numlinetypesegs, 0, 15); i++)
                         refs.push_back({5, handle_value(r.ltype.segdata[i].shapeentryobjhandle)});
                 else if (t == T_LAYER)
-                    refs.push_back({5, handle_value(r.lay.linetypeobjhandle)});
+                    refs.push_back({5, layer_ltype(r.lay.linetypeobjhandle)});
                 else if (t == T_BLKH)
                     block_refs(r, refs);
                 object_handles(b, at, ctl_[t].handle);
@@ -1134,6 +1148,78 @@ private:
         dictionary(mlstyles_, nod_, {});
     }
 
+    // A SPLINE's data: by its fit points when it has no control points (scenario 2), else by its
+    // knots and control points (scenario 1), with their weights when rational.
+    static void spline_out(BitOut& b, const adenspline& s)
+    {
+        std::vector<const adxdstru*> knots, points, weights, fit;
+        if (const Blob* x = static_cast<const Blob*>(s.ldblob))
+            for (const adxdstru& it : x->items)
+                (it.xddxfnumber == 40 ? knots : it.xddxfnumber == 10 ? points : it.xddxfnumber == 41 ? weights : fit)
+                    .push_back(&it);
+        const bool by_fit = points.empty() && !fit.empty();
+        b.BL(by_fit ? 2 : 1);
+        b.BL(s.degree);
+        if (by_fit) {
+            b.BD(s.fittol);
+            b.BD3(s.sttan);
+            b.BD3(s.endtan);
+            b.BL(int32_t(fit.size()));
+            for (const adxdstru* p : fit)
+                b.BD3(p->xddata.xdpoint);
+            return;
+        }
+        const bool rational = (s.flag & 4) && weights.size() == points.size();
+        b.B(rational);
+        b.B(s.flag & 1);
+        b.B(s.flag & 2);
+        b.BD(s.knottol);
+        b.BD(s.ctltol);
+        b.BL(int32_t(knots.size()));
+        b.BL(int32_t(points.size()));
+        b.B(rational);
+        for (const adxdstru* k : knots)
+            b.BD(k->xddata.xdreal);
+        for (size_t i = 0; i < points.size(); i++) {
+            b.BD3(points[i]->xddata.xdpoint);
+            if (rational)
+                b.BD(weights[i]->xddata.xdreal);
+        }
+    }
+
+    // A LEADER's data (release 13): its kinds, its points, its frame, its box and flags.
+    static void leader_out(BitOut& b, const adenleader& l, const double* extrusion)
+    {
+        std::vector<const adxdstru*> points;
+        if (const Blob* x = static_cast<const Blob*>(l.ldblob))
+            for (const adxdstru& it : x->items)
+                points.push_back(&it);
+        const double zero[3] = {0, 0, 0};
+        b.B(false);
+        b.BS(l.annottype);
+        b.BS(l.pathtype);
+        b.BL(int32_t(points.size()));
+        for (const adxdstru* p : points)
+            b.BD3(p->xddata.xdpoint);
+        b.BD3(points.empty() ? zero : points.front()->xddata.xdpoint);  // origin
+        b.BD3(extrusion);
+        b.BD3(l.xdir);
+        b.BD3(zero);  // offset of the block's insertion point
+        b.BD(0);      // gap
+        b.BD(l.boxht);
+        b.BD(l.boxwd);
+        b.B(l.hooklineonxdir);
+        b.B(l.arrowheadon);
+        b.BS(0);  // arrow head kind
+        b.BD(0);  // arrow size
+        b.B(false);
+        b.B(false);
+        b.BS(0);
+        b.BS(l.byblockcolor);
+        b.B(false);  // hook line
+        b.B(false);
+    }
+
     // One entity and its sub-entities (vertices or attributes and the SEQEND).
     void entity(const Entity& e, uint64_t owner, int space, uint64_t prev, uint64_t next, int polyflag,
                 const std::vector<const Entity*>& subs)
@@ -1191,11 +1277,15 @@ private:
             case F_THICK: b.BD(e.hd.entthickness); break;
             case F_EXTR: b.BD3(e.hd.extrusion); break;
             case F_ELEV: b.BD((&at_(en, f))[2]); break;
-            case F_PROMPT: b.TV(""); break;
+            case F_PROMPT: b.TV(en.attdef.prompt); break;
             case F_ZERO: b.BD(0); break;
             case F_ONE: b.BS(1); break;
             }
         }
+        if (e.hd.enttype == AD_ENT_SPLINE)
+            spline_out(b, e.en.spline);
+        if (e.hd.enttype == AD_ENT_LEADER)
+            leader_out(b, e.en.leader, e.hd.extrusion);
         b.patch_RL(at, uint32_t(b.pos));
         if (mode == 0)
             b.H(4, owner);
@@ -1219,7 +1309,11 @@ private:
                                                              : e.en.attrib.tdata.shapefileobjhandle));
             break;
         case AD_ENT_MTEXT:
-            b.H(5, 0);  // no style kept
+            b.H(5, handle_value(e.en.mtext.styleobjhandle));
+            break;
+        case AD_ENT_LEADER:
+            b.H(5, 0);  // no annotation kept
+            b.H(5, handle_value(e.en.leader.dimstyleobjhandle));
             break;
         case AD_ENT_INSERT:
             b.H(5, handle_value(e.en.insert.blockheaderobjhandle));
@@ -1323,6 +1417,89 @@ private:
     {
         if (!ok)
             throw Bad{AD_ERR_READ};
+    }
+    // A LEADER's data into its record and the blob of its points.
+    void leader_in(BitIn& b, adenleader& l, double* extrusion)
+    {
+        b.B();
+        l.annottype = int16_t(b.BS());
+        l.pathtype = int16_t(b.BS());
+        const int32_t n = b.BL();
+        need(n >= 0 && n <= INT16_MAX);
+        l.numpoints = int16_t(n);
+        Blob* x = make_blob(*d_);
+        l.ldblob = x;
+        adxdstru it{};
+        it.xddxfnumber = 10;
+        for (int32_t i = 0; i < n; i++) {
+            b.BD3(it.xddata.xdpoint);
+            x->items.push_back(it);
+        }
+        double skip[3];
+        b.BD3(skip);  // origin
+        b.BD3(extrusion);
+        b.BD3(l.xdir);
+        b.BD3(skip);  // offset of the block's insertion point
+        b.BD();       // gap
+        l.boxht = b.BD();
+        l.boxwd = b.BD();
+        l.hooklineonxdir = int16_t(b.B());
+        l.arrowheadon = int16_t(b.B());
+        b.BS();
+        b.BD();
+        b.B();
+        b.B();
+        b.BS();
+        l.byblockcolor = int16_t(b.BS());
+        b.B();
+        b.B();
+    }
+    // A SPLINE's data into its record and the blob of its knots, points and weights.
+    void spline_in(BitIn& b, adenspline& s)
+    {
+        const int32_t scenario = b.BL();
+        need(scenario == 1 || scenario == 2);
+        s.degree = int16_t(b.BL());
+        Blob* x = make_blob(*d_);
+        s.ldblob = x;
+        adxdstru it{};
+        const auto real = [&](int code, double v) {
+            it.xddxfnumber = int16_t(code);
+            it.xddata.xdreal = v;
+            x->items.push_back(it);
+        };
+        const auto point = [&](int code) {
+            it.xddxfnumber = int16_t(code);
+            b.BD3(it.xddata.xdpoint);
+            x->items.push_back(it);
+        };
+        if (scenario == 2) {
+            s.fittol = b.BD();
+            b.BD3(s.sttan);
+            b.BD3(s.endtan);
+            const int32_t n = b.BL();
+            need(n >= 0 && n <= INT16_MAX);
+            s.numfitpts = int16_t(n);
+            for (int32_t i = 0; i < n; i++)
+                point(11);
+            return;
+        }
+        const bool rational = b.B(), closed = b.B(), periodic = b.B();
+        s.flag = int16_t((closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0));
+        s.knottol = b.BD();
+        s.ctltol = b.BD();
+        const int32_t nk = b.BL(), np = b.BL();
+        need(nk >= 0 && nk <= INT16_MAX && np >= 0 && np <= INT16_MAX);
+        const bool weighted = b.B();
+        s.numknots = int16_t(nk);
+        s.numctlpts = int16_t(np);
+        for (int32_t i = 0; i < nk; i++)
+            real(40, b.BD());
+        for (int32_t i = 0; i < np; i++) {
+            point(10);
+            if (weighted)
+                real(41, b.BD());
+        }
     }
     uint32_t le(size_t at, int n) const
     {
@@ -1733,11 +1910,7 @@ private:
             case F_B: field_at<char>(&e.en, f.off) = char(b.B()); break;
             case F_THICK: e.hd.entthickness = b.BD(); break;
             case F_EXTR: b.BD3(e.hd.extrusion); break;
-            case F_PROMPT: {
-                char prompt[AD_TEXT];
-                b.TV(prompt, sizeof prompt);
-                break;
-            }
+            case F_PROMPT: b.TV(e.en.attdef.prompt, sizeof e.en.attdef.prompt); break;
             case F_ZERO: b.BD(); break;
             case F_ONE: b.BS(); break;
             case F_ELEV: {
@@ -1748,6 +1921,10 @@ private:
             }
             }
         }
+        if (lay->enttype == AD_ENT_SPLINE)
+            spline_in(b, e.en.spline);
+        if (lay->enttype == AD_ENT_LEADER)
+            leader_in(b, e.en.leader, e.hd.extrusion);
         if (pending_elev_ != SIZE_MAX) {
             (&field_at<double>(&e.en, pending_elev_))[2] = elevation_;
             if (lay->enttype == AD_ENT_SOLID || lay->enttype == AD_ENT_TRACE)
@@ -1798,7 +1975,11 @@ private:
         uint64_t first = 0, last = 0, seqend = 0;
         switch (lay->enttype) {
         case AD_ENT_TEXT: handle_set(e.en.text.tdata.shapefileobjhandle, r.ref(h)); break;
-        case AD_ENT_MTEXT: r.ref(h); break;
+        case AD_ENT_LEADER:
+            r.ref(h);
+            handle_set(e.en.leader.dimstyleobjhandle, r.ref(h));
+            break;
+        case AD_ENT_MTEXT: handle_set(e.en.mtext.styleobjhandle, r.ref(h)); break;
         case AD_ENT_ATTRIB:
         case AD_ENT_ATTDEF: handle_set(e.en.attrib.tdata.shapefileobjhandle, r.ref(h)); break;
         case AD_ENT_INSERT:

@@ -719,6 +719,25 @@ private:
         else if (c == 7) named(T_STYLE, x.value, t.shapefileobjhandle);
     }
 
+    // The blob of a SPLINE: its knots, its control points each with the weight written after it
+    // (weights come in their own run in DXF, before or after the points), its fit points.
+    void spline_data(adenspline& sp, const std::vector<adxdstru>& knots, const std::vector<adxdstru>& ctl,
+                     const std::vector<adxdstru>& fit)
+    {
+        std::vector<adxdstru> points, weights;
+        for (const adxdstru& x : ctl)
+            (x.xddxfnumber == 10 ? points : weights).push_back(x);
+        Blob* b = make_blob(d_);
+        b->items = knots;
+        for (size_t k = 0; k < points.size(); k++) {
+            b->items.push_back(points[k]);
+            if ((sp.flag & 4) && k < weights.size())
+                b->items.push_back(weights[k]);
+        }
+        b->items.insert(b->items.end(), fit.begin(), fit.end());
+        sp.ldblob = b;
+    }
+
     void entity(const Record& r, EntList* into)
     {
         if (r.type == "LWPOLYLINE") {
@@ -733,6 +752,7 @@ private:
         const auto& g = r.g;
         adenunion& en = e.en;
         std::string mtext, blockname;
+        std::vector<adxdstru> knots, ctl, fit;
         for (size_t i = 0; i < g.size() && g[i].code < 1000; i++) {
             const int c = g[i].code;
             const std::string& v = g[i].value;
@@ -767,6 +787,7 @@ private:
                 else if (c == 11) point(g, i, 11, en.attrib.tdata.secondtextloc, 2);
                 else if (c == 1) copy_name(en.attrib.attval, AD_TEXT, text(v));
                 else if (c == 2) copy_name(en.attrib.tag, AD_NAME, text(v));
+                else if (c == 3 && e.hd.enttype == AD_ENT_ATTDEF) copy_name(en.attdef.prompt, AD_TEXT, text(v));
                 else if (c == 70) en.attrib.attflag = to_short(v);
                 else if (c == 73) en.attrib.fieldlen = to_short(v);
                 else tdata(g[i], en.attrib.tdata, true);
@@ -833,12 +854,54 @@ private:
                 if (c == 10) point(g, i, 10, en.xline.pt0, 3);
                 else if (c == 11) point(g, i, 11, en.xline.unitvec, 3);
                 break;
+            case AD_ENT_SPLINE: {
+                adenspline& sp = en.spline;
+                adxdstru x{};
+                x.xddxfnumber = int16_t(c);
+                if (c == 70) sp.flag = to_short(v);
+                else if (c == 71) sp.degree = to_short(v);
+                else if (c == 72) sp.numknots = to_short(v);
+                else if (c == 73) sp.numctlpts = to_short(v);
+                else if (c == 74) sp.numfitpts = to_short(v);
+                else if (c == 42) sp.knottol = to_double(v);
+                else if (c == 43) sp.ctltol = to_double(v);
+                else if (c == 44) sp.fittol = to_double(v);
+                else if (c == 12) point(g, i, 12, sp.sttan, 3);
+                else if (c == 13) point(g, i, 13, sp.endtan, 3);
+                else if (c == 40) x.xddata.xdreal = to_double(v), knots.push_back(x);
+                else if (c == 41) x.xddata.xdreal = to_double(v), ctl.push_back(x);
+                else if (c == 10) point(g, i, 10, x.xddata.xdpoint, 3), ctl.push_back(x);
+                else if (c == 11) point(g, i, 11, x.xddata.xdpoint, 3), fit.push_back(x);
+                break;
+            }
+            case AD_ENT_LEADER: {
+                adenleader& ld = en.leader;
+                if (c == 3) named(T_DIMSTYLE, v, ld.dimstyleobjhandle);
+                else if (c == 71) ld.arrowheadon = to_short(v);
+                else if (c == 72) ld.pathtype = to_short(v);
+                else if (c == 73) ld.annottype = to_short(v);
+                else if (c == 74) ld.hooklineonxdir = to_short(v);
+                else if (c == 76) ld.numpoints = to_short(v);
+                else if (c == 77) ld.byblockcolor = to_short(v);
+                else if (c == 40) ld.boxht = to_double(v);
+                else if (c == 41) ld.boxwd = to_double(v);
+                else if (c == 211) point(g, i, 211, ld.xdir, 3);
+                else if (c == 10) {
+                    adxdstru x{};
+                    x.xddxfnumber = 10;
+                    point(g, i, 10, x.xddata.xdpoint, 3);
+                    knots.push_back(x);
+                }
+                break;
+            }
             case AD_ENT_MTEXT:
                 if (c == 10) point(g, i, 10, en.mtext.pt0, 3);
                 else if (c == 11) point(g, i, 11, en.mtext.xdir, 3);
                 else if (c == 40) en.mtext.boxht = to_double(v);
                 else if (c == 41) en.mtext.boxwid = to_double(v);
                 else if (c == 71) en.mtext.attachpt = to_short(v);
+                else if (c == 72) en.mtext.drawingdir = to_short(v);
+                else if (c == 7) named(T_STYLE, v, en.mtext.styleobjhandle);
                 else if (c == 3 || c == 1) mtext += text(v);
                 break;
             default:
@@ -847,6 +910,13 @@ private:
         }
         if (e.hd.enttype == AD_ENT_MTEXT)
             copy_name(en.mtext.textstr, AD_TEXTSTR, mtext);
+        if (e.hd.enttype == AD_ENT_SPLINE)
+            spline_data(en.spline, knots, ctl, fit);
+        if (e.hd.enttype == AD_ENT_LEADER) {
+            Blob* b = make_blob(d_);
+            b->items = knots;  // its points
+            en.leader.ldblob = b;
+        }
         if (kept_whole(e.hd.enttype)) {
             copy_name(en.zombie.dxfname, AD_NAME, r.type);
             e.raw = kept(r.g);

@@ -288,6 +288,11 @@ void default_entity(Drawing& d, adenhdstru& hd, adenunion& en)
             std::memcpy(t.shapefileobjhandle, s->any.objhandle, 8);
         break;
     }
+    case AD_ENT_MTEXT:
+        en.mtext.drawingdir = 1;
+        if (adtbunion* s = find_row(d, T_STYLE, "STANDARD"))
+            std::memcpy(en.mtext.styleobjhandle, s->any.objhandle, 8);
+        break;
     case AD_ENT_INSERT:
         en.insert.xscale = en.insert.yscale = en.insert.zscale = 1.0;
         en.insert.numcols = en.insert.numrows = 1;
@@ -713,6 +718,43 @@ int adReadExtendeddata(AD_VMADDR ctl, adxdstru* xd)
     *xd = c->blob->items[c->next++];
     return 1;
 }
+
+namespace {
+
+// The next item of a variable-length blob when it has that code.
+const adxdstru* next_item(AD_VMADDR ctl, int code)
+{
+    auto* c = static_cast<BlobCursor*>(ctl);
+    if (!c || c->next >= c->blob->items.size() || c->blob->items[c->next].xddxfnumber != code)
+        return nullptr;
+    return &c->blob->items[c->next++];
+}
+
+int read_real(AD_VMADDR ctl, int code, double* v)
+{
+    const adxdstru* x = next_item(ctl, code);
+    if (!x || !v)
+        return 0;
+    *v = x->xddata.xdreal;
+    return 1;
+}
+
+int read_point(AD_VMADDR ctl, int code, double* p)
+{
+    const adxdstru* x = next_item(ctl, code);
+    if (!x || !p)
+        return 0;
+    std::memcpy(p, x->xddata.xdpoint, sizeof x->xddata.xdpoint);
+    return 1;
+}
+
+}  // namespace
+
+int adReadSplineKnot(AD_VMADDR ctl, double* knot) { return read_real(ctl, 40, knot); }
+int adReadSplineCtlpt(AD_VMADDR ctl, double* pt) { return read_point(ctl, 10, pt); }
+int adReadSplineWeight(AD_VMADDR ctl, double* weight) { return read_real(ctl, 41, weight); }
+int adReadSplineFitpt(AD_VMADDR ctl, double* pt) { return read_point(ctl, 11, pt); }
+int adReadLeaderPoint(AD_VMADDR ctl, double* pt) { return read_point(ctl, 10, pt); }
 
 void adEndBlobRead(AD_VMADDR ctl)
 {

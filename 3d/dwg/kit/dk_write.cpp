@@ -592,7 +592,7 @@ private:
             extrusion(hd);
             subclass(def ? "AcDbAttributeDefinition" : "AcDbAttribute");
             if (def)
-                group(3, en.attrib.tag);
+                group(3, en.attdef.prompt);
             group(2, en.attrib.tag[0] ? en.attrib.tag : "TAG");
             integer(70, en.attrib.attflag);
             if (en.attrib.fieldlen)
@@ -726,6 +726,73 @@ private:
             point(10, en.xline.pt0);
             point(11, en.xline.unitvec);
             break;
+        case AD_ENT_SPLINE: {
+            // As read from a DXF file: its own groups; from a DWG file: from its record.
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return;
+            }
+            if (!r13_) {
+                note("release 12 has no SPLINE: left out");
+                return;
+            }
+            const adenspline& s = en.spline;
+            common("SPLINE", h, owner, layer, &hd, paper);
+            subclass("AcDbSpline");
+            integer(70, s.flag);
+            integer(71, s.degree);
+            integer(72, s.numknots);
+            integer(73, s.numctlpts);
+            integer(74, s.numfitpts);
+            real(42, s.knottol);
+            real(43, s.ctltol);
+            real(44, s.fittol);
+            if (s.sttan[0] != 0 || s.sttan[1] != 0 || s.sttan[2] != 0)
+                point(12, s.sttan);
+            if (s.endtan[0] != 0 || s.endtan[1] != 0 || s.endtan[2] != 0)
+                point(13, s.endtan);
+            if (const auto* b = static_cast<const Blob*>(s.ldblob))
+                for (int code : {40, 41, 10, 11})
+                    for (const adxdstru& it : b->items)
+                        if (it.xddxfnumber == code) {
+                            if (code >= 40)
+                                real(code, it.xddata.xdreal);
+                            else
+                                point(code, it.xddata.xdpoint);
+                        }
+            break;
+        }
+        case AD_ENT_LEADER: {
+            // As read from a DXF file: its own groups; from a DWG file: from its record.
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return;
+            }
+            if (!r13_) {
+                note("release 12 has no LEADER: left out");
+                return;
+            }
+            const adenleader& l = en.leader;
+            common("LEADER", h, owner, layer, &hd, paper);
+            subclass("AcDbLeader");
+            group(3, name_of(T_DIMSTYLE, l.dimstyleobjhandle, "STANDARD"));
+            integer(71, l.arrowheadon);
+            integer(72, l.pathtype);
+            integer(73, l.annottype);
+            integer(74, l.hooklineonxdir);
+            real(40, l.boxht);
+            real(41, l.boxwd);
+            const auto* b = static_cast<const Blob*>(l.ldblob);
+            integer(76, b ? long(b->items.size()) : 0);
+            if (b)
+                for (const adxdstru& it : b->items)
+                    point(10, it.xddata.xdpoint);
+            integer(77, l.byblockcolor);
+            extrusion(hd);
+            if (l.xdir[0] != 0 || l.xdir[1] != 0 || l.xdir[2] != 0)
+                point(211, l.xdir);
+            break;
+        }
         case AD_ENT_MTEXT: {
             if (!r13_) {
                 note("release 12 has no MTEXT: left out");
@@ -737,7 +804,9 @@ private:
             real(40, en.mtext.boxht > 0 ? en.mtext.boxht : 1.0);
             real(41, en.mtext.boxwid);
             integer(71, en.mtext.attachpt >= 1 && en.mtext.attachpt <= 9 ? en.mtext.attachpt : 1);
-            integer(72, 1);
+            integer(72, en.mtext.drawingdir ? en.mtext.drawingdir : 1);
+            if (handle_value(en.mtext.styleobjhandle) != 0)
+                group(7, name_of(T_STYLE, en.mtext.styleobjhandle, "STANDARD"));
             std::string t(en.mtext.textstr, strnlen(en.mtext.textstr, AD_TEXTSTR));
             while (t.size() > 250) {
                 group(3, t.substr(0, 250));

@@ -19,6 +19,7 @@
 #include "bd_obs.h"
 #include "dw_ouv.h"
 #include "ge_blo_mat.h"
+#include "gr_fon.h"
 #include "kit_frame.h"
 #include "zvacis.h"
 
@@ -708,6 +709,61 @@ TEST_F(Blocs, APieceForTheProgram)
     istate[5] = 0;
     ASSERT_EQ(ecrit_bdd_elt(la, "SAUV_BDD", "SAUV_ACI", ""), 1);
     istate[5] = fenetres;
+}
+
+// A wall with a door and a window exported and imported again: every element of the new piece
+// has a line type of the program, never the by-layer or by-block marker that the display's
+// filter of line types would hide (a layer of the DWG file is never by layer).
+TEST_F(Blocs, AnExportedWallImportsWithLineTypesOfTheProgram)
+{
+    obstacle("PORTE|0|", 0);
+    obstacle("FEN|0|", 100);
+    const Mur m{200, 20, 120, 0, {-100, 20, 0}};
+    mur(m, {{"PORTE|0|", 20, 60, 0, 100}, {"FEN|0|", 100, 170, 40, 90}});
+    ASSERT_EQ(exporte("W.DWG", true), 0);
+    ASSERT_EQ(exporte("W.DXF", false), 0);
+    for (const char* nom : {"W.DWG", "W.DXF"}) {
+        SCOPED_TRACE(nom);
+        desalloue_tab_font();
+        piece_neuve();
+        const int premier = dernier_elt() + 1;
+        char adr[256], n[64];
+        snprintf(adr, sizeof adr, "%s", dir_.c_str());
+        snprintf(n, sizeof n, "%s", nom);
+        ASSERT_EQ(ouvre_fic_dwg(adr, n), 0);
+        double x[4];
+        EXPECT_EQ(trait_dwg(x), 0);
+        ferme_fic_dwg();
+        int polyedres = 0;
+        for (int e = premier; e <= dernier_elt(); e++) {
+            if (!valid_elt(e) || !l_exis(e))
+                continue;
+            polyedres += l_type(e) == 80;
+            EXPECT_GE(l_trait(e), 0) << e << " type " << l_type(e);
+            EXPECT_LE(l_trait(e), 7) << e << " type " << l_type(e);
+        }
+        EXPECT_GE(polyedres, 1);
+    }
+    // The layers of the DWG file are continuous, as those of the DXF file.
+    ASSERT_EQ(adInitAd2(16, 4096, 4096, 1024, 4096, &adct), 1);
+    adSetupDwgRead();
+    const AD_DB_HANDLE h = adLoadFile((dir_ / "W.DWG").c_str(), 1);
+    ASSERT_NE(h, 0);
+    AD_OBJHANDLE continu{};
+    adtbunion t{};
+    adStartLinetypeGet(h);
+    for (long i = 0; i < adNumLinetypes(h); i++) {
+        adGetLinetype(h, &t);
+        if (strcmp(t.ltype.name, "CONTINUOUS") == 0)
+            memcpy(continu, t.ltype.objhandle, sizeof continu);
+    }
+    adStartLayerGet(h);
+    for (long i = 0; i < adNumLayers(h); i++) {
+        adGetLayer(h, &t);
+        EXPECT_EQ(memcmp(t.lay.linetypeobjhandle, continu, sizeof continu), 0) << t.lay.name;
+    }
+    adCloseFile(h);
+    adCloseAd2();
 }
 
 TEST_F(Blocs, ABlockAloneIsSixFacesAllVisible)

@@ -1,7 +1,9 @@
 # The import listing of a drawing as ezdxf reads it.
 #   dw_liste.py fixture FILE   writes the drawing of the listing's cases: a layer of its own, a
 #                              LINE whose handle is 10A, an ARC over pi, a CIRCLE, a TEXT with a
-#                              "%", an MTEXT, an INSERT of a block with a LINE and an ATTRIB,
+#                              "%", an MTEXT of a style of its own written top to bottom, a SPLINE by control points and one by fit points,
+#                              a LEADER, a RAY, an ATTDEF with its prompt,
+#                              an INSERT of a block with a LINE and an ATTRIB,
 #                              a VIEWPORT in paper space
 #   dw_liste.py fixture-dwg FILE   the same without the MTEXT, which the kit's DWG writer does
 #                              not hold
@@ -36,14 +38,22 @@ def fixture(path, dwg=False):
     msp = doc.modelspace()
     b = doc.blocks.new("B", base_point=(1, 1, 0))
     b.add_line((1, 1, 0), (3, 2, 0))
-    b.add_attdef("T", (0, 0), dxfattribs={"height": 1})
+    b.add_attdef("T", (0, 0), dxfattribs={"height": 1, "prompt": "Value?"})
     doc.entitydb.handles.reset("10A")
     msp.add_line((1, 2, 0), (4, 6, 0), dxfattribs={"layer": "MURS", "color": 5})
     msp.add_arc((10, 0, 0), 2, 0, 180)
     msp.add_circle((0, 10, 0), 3, dxfattribs={"layer": "MURS"})
     msp.add_text("50% done", dxfattribs={"height": 2.5, "insert": (1, 1, 0)})
     if not dwg:
-        msp.add_mtext("Two words", dxfattribs={"insert": (5, 5, 0), "char_height": 2})
+        doc.styles.new("NOTES", dxfattribs={"font": "romans.shx"})
+        msp.add_mtext("Two words", dxfattribs={"insert": (5, 5, 0), "char_height": 2, "style": "NOTES",
+                                               "flow_direction": 3})
+    msp.add_ray((3, 4, 0), (0.6, 0.8, 0))
+    msp.add_open_spline([(0, 0, 0), (2, 3, 0), (5, -1, 0), (8, 2, 1)], degree=3)
+    msp.add_spline([(0, 10, 0), (3, 12, 0), (6, 9, 0), (9, 11, 0)])
+    msp.add_leader([(20, 0, 0), (25, 5, 0), (30, 5, 0)],
+                   dxfattribs={"has_arrowhead": 1, "path_type": 1, "hookline_direction": 1, "text_height": 2.5,
+                               "text_width": 10, "block_color": 3, "horizontal_direction": (1, 0, 0)})
     ref = msp.add_blockref("B", (100, 50, 0))
     ref.add_attrib("T", "v%1", (100, 51, 0), dxfattribs={"height": 1})
     doc.layout("Layout1").add_viewport((5, 5), (10, 10), (0, 0), 20)
@@ -160,11 +170,37 @@ class Listing:
             o.append("  1")
             o.append(e.text)
             o.append("  7 (handle)")
-            o.append("0")
+            o.append(self.doc.styles.get(d.get("style", "Standard")).dxf.handle)
             o += point(10, d.insert) + point(11, d.get("text_direction", (0, 0, 0)))
             o += [" 40", f(d.char_height), " 41", f(d.get("width", 0)), " 71", "%d" % d.get("attachment_point", 1),
                   " 72", "%d" % d.get("flow_direction", 1)]
             o.append("mtext str " + e.text)
+        elif t == "RAY":
+            o += point(10, d.start) + point(11, d.unit_vector)
+        elif t == "SPLINE":
+            knots, ctl, fit = list(e.knots), list(e.control_points), list(e.fit_points)
+            flags = d.get("flags", 0)
+            o += [" 71", "%d" % d.degree, " 70", "%d" % flags, " 72", "%d" % len(knots), " 73", "%d" % len(ctl),
+                  " 74", "%d" % len(fit), " 42", f(d.get("knot_tolerance", 0)), " 43",
+                  f(d.get("control_point_tolerance", 0)), " 44", f(d.get("fit_tolerance", 0))]
+            o += point(12, d.get("start_tangent", (0, 0, 0))) + point(13, d.get("end_tangent", (0, 0, 0)))
+            o.append("spline ent")
+            o.append("there are %d knots, %d control points, %d fit points" % (len(knots), len(ctl), len(fit)))
+            o += ["knot %d: %s" % (i + 1, f(k)) for i, k in enumerate(knots)]
+            weights = list(e.weights)
+            for i, p in enumerate(ctl):
+                o.append("control point %d: %s,%s,%s" % (i + 1, f(p[0]), f(p[1]), f(p[2])))
+                if flags & 4:
+                    o.append("weight " + f(weights[i]))
+            o += ["fit point %d: %s,%s,%s" % (i + 1, f(p[0]), f(p[1]), f(p[2])) for i, p in enumerate(fit)]
+        elif t == "LEADER":
+            o += ["  3 (handle)", self.doc.dimstyles.get(d.dimstyle).dxf.handle]
+            o += [" 71", "%d" % d.get("has_arrowhead", 0), " 72", "%d" % d.get("path_type", 0), " 73",
+                  "%d" % d.get("annotation_type", 0), " 74", "%d" % d.get("hookline_direction", 0), " 76",
+                  "%d" % len(e.vertices), " 77", "%d" % d.get("block_color", 0), " 40", f(d.get("text_height", 0)),
+                  " 41", f(d.get("text_width", 0))]
+            o += point(211, d.get("horizontal_direction", (0, 0, 0)))
+            o += ["point %d: %s,%s,%s" % (i + 1, f(p[0]), f(p[1]), f(p[2])) for i, p in enumerate(e.vertices)]
         elif t == "ATTDEF":
             o += [" 10", f(d.insert[0]), " 20", f(d.insert[1]), " 40", f(d.height), "  1", d.get("text", ""), "  3",
                   d.get("prompt", ""), "  2", d.tag, " 70", "%d" % d.get("flags", 0)]

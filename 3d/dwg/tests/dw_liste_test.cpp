@@ -1,8 +1,9 @@
 // The import listing: the ENTITIES section of a drawing that ezdxf writes against the listing
 // that a script makes from ezdxf's reading of it (handles, angles, program values, the block
-// of an INSERT, an ATTRIB with its text, an MTEXT, no VIEWPORT), the DWG saved from that DXF
-// listing the same line by line up to its objects (its MTEXT read by the independent reader
-// too), and the tables' lines.
+// of an INSERT, an ATTRIB with its text, an ATTDEF's prompt, an MTEXT, two SPLINEs with their
+// knots, points and fit points, a LEADER, a RAY, no VIEWPORT), the DWG saved from that DXF
+// listing the same line by line up to its objects (its MTEXT, SPLINEs, LEADER and RAY read by
+// the independent reader too), and the tables' lines.
 #include "dw_test.h"
 
 #include "dw_aca.h"
@@ -97,14 +98,27 @@ TEST_F(Listing, TheEntitiesOfADrawingListAsItsReadingSays)
     }
     // The cases by themselves.
     EXPECT_NE(log.find("Entity handle: 10A\n"), std::string::npos);
-    // The kit keeps no style of an MTEXT: a handle of eight zero bytes.
-    EXPECT_NE(log.find("  7 (handle)\n0\n"), std::string::npos);
+    // An MTEXT's style and drawing direction are its own.
+    EXPECT_EQ(log.find("  7 (handle)\n0\n"), std::string::npos);
+    EXPECT_NE(log.find(" 72\n3\nmtext str Two words\n"), std::string::npos);
     EXPECT_NE(log.find("Arc.endang: 180.000000\n"), std::string::npos);
     EXPECT_NE(log.find("Text.textstr: 50% done\n"), std::string::npos);
     EXPECT_EQ(log.find("\nVIEWPORT\n"), std::string::npos);
     EXPECT_EQ(log.find("weight"), std::string::npos);
     EXPECT_NE(log.find("mtext str Two words\n"), std::string::npos);
     EXPECT_NE(log.find("  1\nv%1\n"), std::string::npos);
+    // The splines' own data: the knots and control points of one, the fit points of the other.
+    EXPECT_NE(log.find("spline ent\nthere are 8 knots, 4 control points, 0 fit points\nknot 1: 0.000000\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("control point 4: 8.000000,2.000000,1.000000\n"), std::string::npos);
+    // The ATTDEF's prompt, the RAY's point and direction.
+    EXPECT_NE(log.find("  3\nValue?\n  2\nT\n"), std::string::npos);
+    EXPECT_NE(log.find("RAY\n"), std::string::npos);
+    // The leader's points.
+    EXPECT_NE(log.find("point 1: 20.000000,0.000000,0.000000\npoint 2: 25.000000,5.000000,0.000000\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("there are 0 knots, 0 control points, 4 fit points\nfit point 1: 0.000000,10.000000,0.000000\n"),
+              std::string::npos);
 }
 
 TEST_F(Listing, TheDwgSavedFromTheDxfListsTheSame)
@@ -116,6 +130,9 @@ TEST_F(Listing, TheDwgSavedFromTheDxfListsTheSame)
     const std::string j = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / "L.DWG").string() + " 2>&1", &st);
     ASSERT_EQ(st, 0) << j;
     EXPECT_NE(j.find("\"MTEXT\":1"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"SPLINE\":2"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"LEADER\":1"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"RAY\":1"), std::string::npos) << j;
     ASSERT_EQ(importe("L.DXF", false), 0);
     const std::string dxf = dwtest::lit(dir_ / "import.log");
     ASSERT_EQ(importe("L.DWG", true), 0);

@@ -15,6 +15,7 @@
 #include "ba_txt.h"
 #include "bd_cou.h"
 #include "bd_elr.h"
+#include "bd_fic.h"
 #include "bd_geo.h"
 #include "bd_grp.h"
 #include "bd_his.h"
@@ -503,6 +504,51 @@ TEST_F(Export, EveryPlaneKindOnTwoPlanesReadsBackInTheWorld)
             EXPECT_EQ(lignes_de(d, "CIRCLE ").size(), 2u) << d;
             EXPECT_EQ(lignes_de(d, "TEXT ").size(), 4u) << d;
         }
+        // LibreCAD's library reads the same kinds, and the same lines, points and circles.
+        if (fs::exists(fs::path(DW_ORACLES) / "node_modules" / "@mlightcad" / "libdxfrw-web")) {
+            int sr = -1;
+            const std::string r = execute("cd " DW_ORACLES " && node dxfrw-read.mjs " + lu.string(), &sr);
+            ASSERT_EQ(sr, 0) << r;
+            EXPECT_EQ(lignes_de(r, "LAYER 7").size(), 1u) << r;
+            // Its reader keeps the entities of model space once a block was read: a drawing of
+            // release 12 without blocks, as this one, shows none (the group's test reads one).
+            if (c.release == 12 && !c.dwg)
+                continue;
+            const std::vector<std::string> comptes = lignes_de(r, "COUNT ");
+            const std::set<std::string> lus(comptes.begin(), comptes.end());
+            for (const std::string& k : {std::string("COUNT POINT 2"), std::string("COUNT CIRCLE 2"),
+                                         std::string("COUNT ARC 4"), std::string("COUNT TEXT 4"),
+                                         std::string("COUNT POLYLINE 8"), std::string("COUNT LINE 2"),
+                                         std::string("COUNT XLINE 2")})
+                EXPECT_TRUE(lus.count(k)) << k << "\n" << r;
+            // Its lines, points and circles are those dxflib reads.
+            int sd = -1;
+            const std::string d = execute(std::string(DXFLIB_READER) + " " + lu.string(), &sd);
+            ASSERT_EQ(sd, 0) << d;
+            const auto nombres = [](const std::string& sortie) {
+                std::vector<std::vector<double>> v;
+                for (const char* k : {"LINE ", "POINT ", "CIRCLE "})
+                    for (const std::string& l : lignes_de(sortie, k)) {
+                        std::istringstream in(l);
+                        std::string sorte, couche;
+                        in >> sorte >> couche;
+                        std::vector<double> x{double(sorte.size())};
+                        for (double y; in >> y;)
+                            x.push_back(y);
+                        v.push_back(x);
+                    }
+                return v;
+            };
+            std::vector<std::vector<double>> siens = nombres(r), leurs = nombres(d);
+            std::sort(siens.begin(), siens.end());
+            std::sort(leurs.begin(), leurs.end());
+            ASSERT_EQ(siens.size(), leurs.size()) << r;
+            for (size_t i = 0; i < siens.size(); i++) {
+                ASSERT_EQ(siens[i].size(), leurs[i].size()) << r;
+                for (size_t k = 0; k < siens[i].size(); k++)
+                    EXPECT_NEAR(siens[i][k], leurs[i][k], 1e-9) << r;
+            }
+        }
     }
     // The three files hold the same entities, the XLINE of release 12 a LINE.
     EXPECT_EQ(comptes_kit["P13.DXF"], comptes_kit["P.DWG"]);
@@ -850,6 +896,165 @@ TEST_F(Export, GroupsAreBlocksOfTheirMembers)
     EXPECT_EQ(w[0].sorte, "SEG");
     EXPECT_EQ(w[1].sorte, "TEXT");
     EXPECT_EQ(w[1].texte, "member");
+}
+
+// The whole piece: its piece file as written, and every number's record flags, kind and
+// reference count.
+std::string etat_piece(const fs::path& dir)
+{
+    GLOBALE h{};
+    alloue_stucture_globale(1, &h);
+    h.typ[0] = GLO_GLOBALE;
+    alloue_champs_globale(1, GLO_GLOBALE, &h.chp[0]);
+    h.nbe[0] = 1;
+    GLOBALE* v = reinterpret_cast<GLOBALE*>(h.chp[0]);
+    alloue_stucture_globale(3, v);
+    v->typ[0] = GLO_INT2;
+    alloue_champs_globale(1, GLO_INT2, &v->chp[0]);
+    v->nbe[0] = 1;
+    *reinterpret_cast<int16_t*>(v->chp[0]) = FIC_VERSION_COURANTE;
+    EXPECT_EQ(ecrit_bdd_bin(dir.c_str(), "etat.bin", &h), 0);
+    desalloue_stucture_globale(&h);
+    std::string r = dwtest::lit(dir / "etat.bin");
+    fs::remove(dir / "etat.bin");
+    r += "\nlast " + std::to_string(dernier_elt()) + "\n";
+    for (int n = 0; n <= dernier_elt(); n++)
+        r += std::to_string(n) + " " + std::to_string(valid_elt(n)) + " " + std::to_string(l_exis(n)) + " " +
+             std::to_string(l_type(n)) + " " + std::to_string(l_compt(n)) + "\n";
+    return r;
+}
+
+// A text, hatching or solid member of a group is read through a copy that goes again whole:
+// the piece after the export is the piece before, in every file, format and failure.
+TEST_F(Export, GroupMembersAreReadWithoutLeavingATrace)
+{
+    const int t = texte(1, {5, 5, 0}, "member", 0, 0, 0);
+    const int hc = hachure(1, {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}, {0, 0, 0}}, 1, 0);
+    BODY* b = nullptr;
+    ASSERT_TRUE(api_solid_cylinder_cone(position(10, 0, 0), position(10, 0, 3), 1, 1, 1, nullptr, b).ok());
+    const int v = aj_bdd_elt();
+    e_type(150, v);
+    e_exis(v);
+    cre_aci_elt(v);
+    ACISBODY a;
+    init_acisbody(&a);
+    a.pnt = b;
+    e_struct_aci_elt(&a, v);
+    const int g = aj_bdd_elt();
+    e_type(50, g);
+    ASSERT_EQ(cre_grp(3, g), 1);
+    ASSERT_EQ(e_eltgrp(0, t, g), 1);
+    ASSERT_EQ(e_eltgrp(1, hc, g), 1);
+    ASSERT_EQ(e_eltgrp(2, v, g), 1);
+    e_exis(g);
+    sup_bdd_elt(t);
+    sup_bdd_elt(hc);
+    sup_bdd_elt(v);
+    const std::string avant = etat_piece(dir_);
+    struct Cas {
+        const char* nom;
+        bool dwg;
+        int release;
+        int refus;  // the kit refuses the n-th entity (0 never; 1 the group's BLOCK)
+    } cas[] = {{"M13.DXF", false, 13, 0}, {"M12.DXF", false, 12, 0}, {"M.DWG", true, 13, 0}, {"MR.DXF", false, 13, 1}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        dwtest::refus_entite() = c.refus;
+        EXPECT_EQ(exporte(c.nom, c.dwg, c.release), c.refus ? 1 : 0);
+        dwtest::refus_entite() = 0;
+        EXPECT_EQ(etat_piece(dir_), avant);
+    }
+    // The members were exported from their copies: the block holds the text, the hatch lines and
+    // the solid's mesh.
+    if (fs::exists(fs::path(DW_ORACLES) / "node_modules" / "@mlightcad" / "libdxfrw-web")) {
+        // LibreCAD's library reads the block of each release.
+        for (const char* f : {"M12.DXF", "M13.DXF"}) {
+            int sr = -1;
+            const std::string r = execute("cd " DW_ORACLES " && node dxfrw-read.mjs " + (dir_ / f).string(), &sr);
+            ASSERT_EQ(sr, 0) << r;
+            EXPECT_EQ(lignes_de(r, "COUNT "), std::vector<std::string>{"COUNT INSERT 1"}) << f << "\n" << r;
+        }
+    }
+    const std::string tb = ezdxf("tables", dir_ / "M13.DXF");
+    EXPECT_EQ(lignes_de(tb, "AUDIT"), std::vector<std::string>{"AUDIT 0 0"}) << tb;
+    const auto w = dwtest::lignes_ezdxf(ezdxf("world", dir_ / "M13.DXF"));
+    std::map<std::string, int> k;
+    for (const Ligne& l : w)
+        k[l.sorte]++;
+    EXPECT_EQ(k["TEXT"], 1) << tb;
+    EXPECT_EQ(k["POLY"], 1) << tb;
+    EXPECT_GT(k["SEG"], 0) << tb;
+    EXPECT_EQ(k.size(), 3u) << tb;
+    a.pnt = nullptr;
+    e_struct_aci_elt(&a, v);
+    api_del_entity(b);
+}
+
+// A text longer than a string of the format holds (255 characters) goes on in further TEXTs at
+// its place: their strings read back by ezdxf and dxflib, in order, are the whole text, in each
+// file.
+TEST_F(Export, ALongTextIsWrittenWhole)
+{
+    std::mt19937 alea(139);
+    const std::string signes = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-+=";
+    const size_t longueurs[] = {0, 255, 256, 1023, 1024, 2500};
+    std::vector<std::string> textes;
+    for (size_t k = 0; k < std::size(longueurs); k++) {
+        std::string x;
+        for (size_t i = 0; i < longueurs[k]; i++)
+            x += signes[alea() % signes.size()];
+        const int n = texte(1, {3, -4.0 * double(k), 0}, "x", 0, 0, 0);
+        ASSERT_EQ(e_snom(x.c_str(), n), 1);
+        textes.push_back(x);
+    }
+    struct Cas {
+        const char* nom;
+        bool dwg;
+        int release;
+    } cas[] = {{"L12.DXF", false, 12}, {"L13.DXF", false, 13}, {"L.DWG", true, 13}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_EQ(exporte(c.nom, c.dwg, c.release), 0);
+        fs::path lu = dir_ / c.nom;
+        if (c.dwg) {
+            ASSERT_EQ(adInitAd2(16, 4096, 4096, 1024, 4096, &adct), 1);
+            adSetupDwgRead();
+            const AD_DB_HANDLE h = adLoadFile(lu.c_str(), 1);
+            ASSERT_NE(h, 0);
+            lu = dir_ / "L_DWG.DXF";
+            ASSERT_EQ(adSaveFile(h, lu.c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+            adCloseFile(h);
+            adCloseAd2();
+        }
+        const std::string t = ezdxf("tables", lu);
+        EXPECT_EQ(lignes_de(t, "AUDIT"), std::vector<std::string>{"AUDIT 0 0"}) << t;
+        // Texts at one point joined in order, one a point.
+        std::map<double, std::string> joints;
+        std::map<double, int> pieces;
+        for (const Ligne& l : dwtest::lignes_ezdxf(ezdxf("world", lu))) {
+            ASSERT_EQ(l.sorte, "TEXT");
+            EXPECT_NEAR(l.v[0], 3, 1e-9);
+            joints[l.v[1]] += l.texte;
+            pieces[l.v[1]]++;
+        }
+        ASSERT_EQ(joints.size(), textes.size());
+        for (size_t k = 0; k < textes.size(); k++) {
+            const double y = -4.0 * double(k);
+            EXPECT_EQ(joints[y], textes[k]) << k;
+            EXPECT_EQ(pieces[y], std::max(1, int((textes[k].size() + 254) / 255))) << k;
+        }
+        if (!c.dwg) {
+            int sd = -1;
+            const std::string d = execute(std::string(DXFLIB_READER) + " " + lu.string(), &sd);
+            ASSERT_EQ(sd, 0) << d;
+            std::string tout, attendu;
+            for (const std::string& l : lignes_de(d, "TEXTSTR "))
+                tout += l.substr(8);
+            for (const std::string& x : textes)
+                attendu += x;
+            EXPECT_EQ(tout, attendu);
+        }
+    }
 }
 
 // The members of a group carry their own planes: a group element on a tilted plane leaves them

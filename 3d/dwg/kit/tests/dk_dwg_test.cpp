@@ -17,6 +17,7 @@
 #include <iostream>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -376,7 +377,7 @@ TEST_F(KitDwg, DamageBehindRightCrcsReachesTheParsers)
 
 namespace {
 
-// An entity of a kind the kit does not hold (each LINE made a LEADER, type 45, CRCs right) is
+// An entity of a kind the kit does not hold (each LINE made an MLINE, type 47, CRCs right) is
 // passed over: the rest of model space comes back in order.
 TEST_F(KitDwg, KindsTheKitDoesNotHoldArePassedOver)
 {
@@ -390,8 +391,8 @@ TEST_F(KitDwg, KindsTheKitDoesNotHoldArePassedOver)
         const uint8_t b0 = uint8_t(f[p.data]), b1 = uint8_t(f[p.data + 1]);
         if ((b0 >> 6) != 1 || (((b0 & 0x3f) << 2) | (b1 >> 6)) != 19)
             continue;
-        f[p.data] = char(0x40 | (45 >> 2));
-        f[p.data + 1] = char((b1 & 0x3f) | ((45 & 3) << 6));
+        f[p.data] = char(0x40 | (47 >> 2));
+        f[p.data + 1] = char((b1 & 0x3f) | ((47 & 3) << 6));
         put_le(f, p.data + p.size, crc_bits(f, p.crc_from, p.data + p.size - p.crc_from, 0xC0C1), 2);
         changed++;
     }
@@ -406,6 +407,120 @@ TEST_F(KitDwg, KindsTheKitDoesNotHoldArePassedOver)
             want.push_back(l);
     EXPECT_EQ(dktest::parts(dktest::dump(h)).model, want);
     adCloseFile(h);
+}
+
+// A SPLINE's numbers and its knots, control points with their weights and fit points, as the
+// kit's readers give them.
+std::vector<double> spline_of(AD_DB_HANDLE h, int* count)
+{
+    std::vector<double> v;
+    *count = 0;
+    AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+    adStartEntityGet(l);
+    AD_ENT_HDR hd;
+    AD_ENT en;
+    while (adGetEntity(l, &hd, &en)) {
+        if (hd.enttype != AD_ENT_SPLINE)
+            continue;
+        ++*count;
+        const adenspline& s = en.spline;
+        v.insert(v.end(), {double(s.degree), double(s.flag), double(s.numknots), double(s.numctlpts), double(s.numfitpts)});
+        AD_VMADDR c = adStartBlobRead(s.ldblob);
+        double x = 0, p[3];
+        for (int i = 0; i < s.numknots && adReadSplineKnot(c, &x); i++)
+            v.push_back(x);
+        for (int i = 0; i < s.numctlpts && adReadSplineCtlpt(c, p); i++) {
+            v.insert(v.end(), p, p + 3);
+            if ((s.flag & 4) && adReadSplineWeight(c, &x))
+                v.push_back(x);
+        }
+        for (int i = 0; i < s.numfitpts && adReadSplineFitpt(c, p); i++)
+            v.insert(v.end(), p, p + 3);
+        v.insert(v.end(), s.sttan, s.sttan + 3);
+        v.insert(v.end(), s.endtan, s.endtan + 3);
+        EXPECT_FALSE(adReadSplineKnot(c, &x));
+        adEndBlobRead(c);
+    }
+    return v;
+}
+
+// A rational, closed spline and one by fit points with its tangents, written by ezdxf: the
+// same numbers through the kit's DXF reader, its DWG (which the independent reader reads), and
+// the DXF it writes of that DWG, which ezdxf reads back as it wrote them.
+TEST_F(KitDwg, SplinesKeepTheirKnotsPointsWeightsAndFitPoints)
+{
+    const fs::path src = dir_ / "spline.dxf", dwg = dir_ / "spline.dwg", back = dir_ / "spline_back.dxf";
+    const std::string make =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nd=ezdxf.new('R2000');m=d.modelspace()\n"
+        "s=m.add_rational_spline([(0,0,0),(2,3,0),(5,-1,1),(8,2,0),(9,5,0)],[1,0.5,2,1,0.75],degree=3)\n"
+        "s.dxf.flags=s.dxf.flags|1\n"
+        "f=m.add_spline([(0,10,0),(3,12,0),(6,9,0)])\nf.dxf.start_tangent=(1,1,0)\nf.dxf.end_tangent=(0,-1,0)\n"
+        "d.saveas(sys.argv[1])\" " + src.string();
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::string show =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nfor s in ezdxf.readfile(sys.argv[1]).modelspace().query('SPLINE'):\n"
+        " d=s.dxf;v=[d.degree,d.flags,len(s.knots),len(s.control_points),len(s.fit_points)]+list(s.knots)\n"
+        " w=list(s.weights)\n"
+        " for i,p in enumerate(s.control_points): v+=list(p)+([w[i]] if d.flags&4 else [])\n"
+        " for p in s.fit_points: v+=list(p)\n"
+        " v+=list(d.get('start_tangent',(0,0,0)))+list(d.get('end_tangent',(0,0,0)))\n"
+        " print(' '.join(repr(float(x)) for x in v))\" ";
+    const auto numbers = [&](const fs::path& p) {
+        std::vector<double> v;
+        std::istringstream in(dktest::run(show + p.string(), nullptr));
+        for (double x; in >> x;)
+            v.push_back(x);
+        return v;
+    };
+    const std::vector<double> want = numbers(src);
+    ASSERT_GT(want.size(), 40u);
+    int n = 0;
+    AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(spline_of(h, &n), want);
+    EXPECT_EQ(n, 2);
+    ASSERT_EQ(adSaveFile(h, dwg.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    h = adLoadFile(dwg.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    EXPECT_EQ(spline_of(h, &n), want);
+    EXPECT_EQ(n, 2);
+    int st = -1;
+    const std::string json = dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + dwg.string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << json;
+    EXPECT_NE(json.find("\"SPLINE\":2"), std::string::npos) << json;
+    ASSERT_EQ(adSaveFile(h, back.c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    EXPECT_EQ(numbers(back), want);
+}
+
+// A LEADER written by ezdxf: its points, box and flags through the kit's DWG and back to DXF, as
+// ezdxf reads them.
+TEST_F(KitDwg, ALeaderKeepsItsPointsThroughDwg)
+{
+    const fs::path src = dir_ / "leader.dxf", dwg = dir_ / "leader.dwg", back = dir_ / "leader_back.dxf";
+    const std::string make =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nd=ezdxf.new('R2000');m=d.modelspace()\n"
+        "m.add_leader([(20,0,0),(25,5,0),(30,5,1)],dxfattribs={'has_arrowhead':1,'path_type':1,'text_height':2.5,"
+        "'text_width':10,'block_color':3,'hookline_direction':1,'horizontal_direction':(1,0,0)})\n"
+        "d.saveas(sys.argv[1])\" " + src.string();
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::string show =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nfor l in ezdxf.readfile(sys.argv[1]).modelspace().query('LEADER'):\n"
+        " d=l.dxf;print(d.dimstyle,[d.get(k,0) for k in ('has_arrowhead','path_type','annotation_type',"
+        "'hookline_direction','text_height','text_width','block_color')],[tuple(v) for v in l.vertices],"
+        "tuple(d.get('horizontal_direction',(0,0,0))))\" ";
+    const std::string want = dktest::run(show + src.string(), nullptr);
+    ASSERT_NE(want.find("(30.0, 5.0, 1.0)"), std::string::npos) << want;
+    AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+    ASSERT_NE(h, 0);
+    ASSERT_EQ(adSaveFile(h, dwg.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    h = adLoadFile(dwg.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    ASSERT_EQ(adSaveFile(h, back.c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
 }
 
 }  // namespace

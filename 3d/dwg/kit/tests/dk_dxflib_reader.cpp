@@ -20,7 +20,12 @@ public:
     void addLine(const DL_LineData& d) override { line("LINE", {d.x1, d.y1, d.z1, d.x2, d.y2, d.z2}); }
     void addCircle(const DL_CircleData& d) override { line("CIRCLE", {d.cx, d.cy, d.cz, d.radius}); }
     void addArc(const DL_ArcData& d) override { line("ARC", {d.cx, d.cy, d.cz, d.radius, d.angle1, d.angle2}); }
-    void addText(const DL_TextData& d) override { line("TEXT", {d.ipx, d.ipy, d.ipz, d.height}); }
+    void addText(const DL_TextData& d) override
+    {
+        line("TEXT", {d.ipx, d.ipy, d.ipz, d.height});
+        if (!in_block_)
+            std::printf("TEXTSTR %s\n", d.text.c_str());
+    }
     void addInsert(const DL_InsertData& d) override
     {
         line("INSERT", {d.ipx, d.ipy, d.ipz, d.sx, d.sy}, " " + d.name);
