@@ -78,6 +78,10 @@ int ecrit_specifiques_aretes_faces(double* coins, int n);
 // 6 faces) with its edge and face flags numbered again; false, nothing changed, for any other
 // record.
 __attribute__((visibility("hidden"))) bool reecrit_coins_bloc(const double* coins, int n);
+// Inside the library: the 24 corners c of the four-points block on base points P (the fourth
+// moved onto the plane of the first three) and height h; 0, 41 for aligned points, 362 for a
+// base that is not convex and plane.
+__attribute__((visibility("hidden"))) int coins_bloc_4_points(double (*P)[3], double h, double* c);
 // The element's coordinates set to the box of the eight corners; 0.
 int ecrit_specifiques_minima_maxima_aretes(double* coins, int n);
 // The record takes the given arrays; 0.

@@ -362,15 +362,18 @@ int a6_cree_body_depouille(double alt, double prfd, int pdep, int, int nop, BODY
         }
         if (err == 0) err = c.profil(it1, it2, false);
         if (err == 0) err = c.profil(it3, it4, true);
-        for (int k = 1; err == 0 && k < c.faces.n; ++k) {
-            const outcome o = api_stitch(c.faces.t[0], c.faces.t[k], 1);
-            if (!o.ok()) {
-                print_warnerr_mess("API_STITCH : ", o.error_number(), stdout);
-                err = ERR_KIT;
-            } else {
-                c.faces.t[k] = nullptr;  // taken into the first
+        // Neighbours stitched in pairs, round after round: each face goes through log2(n)
+        // stitches rather than n, and the faces keep their order.
+        for (int pas = 1; err == 0 && pas < c.faces.n; pas *= 2)
+            for (int k = 0; err == 0 && k + pas < c.faces.n; k += 2 * pas) {
+                const outcome o = api_stitch(c.faces.t[k], c.faces.t[k + pas], 1);
+                if (!o.ok()) {
+                    print_warnerr_mess("API_STITCH : ", o.error_number(), stdout);
+                    err = ERR_KIT;
+                } else {
+                    c.faces.t[k + pas] = nullptr;  // taken into its neighbour
+                }
             }
-        }
         BODY* copie = nullptr;
         if (err == 0 && c.faces.n > 0) {
             if (!api_copy_body(c.faces.t[0], copie).ok()) err = ERR_KIT;

@@ -219,6 +219,29 @@ int ecrit_bloc_4_pointsgeom(int ajoutbdd, int trait, int couche, int niveau, int
     return 0;
 }
 
+int coins_bloc_4_points(double (*P)[3], double h, double* c)
+{
+    double n[3] = {0, 0, 0};
+    if (!calcule_normale_normee(P[0], P[1], P[2], n)) return ERR_ALIGNES;
+    double q[3];
+    if (calcul_coplanearite_4_points(P[0], P[1], P[2], P[3], q)) std::memcpy(P[3], q, sizeof q);
+    // The base runs clockwise seen from above, from the first point.
+    const int ordre[2][4] = {{0, 3, 2, 1}, {0, 1, 2, 3}};
+    const int* o = ordre[n[2] > -tolC ? 0 : 1];
+    const bool haut = h > tolC;
+    for (int k = 0; k < 4; k++)
+        for (int j = 0; j < 3; j++) {
+            const double v = P[o[k]][j], dz = j == 2 ? h : 0;
+            c[3 * (haut ? k : k + 4) + j] = v;
+            c[3 * (haut ? k + 4 : k) + j] = v + dz;
+        }
+    double base[12];
+    std::memcpy(base, c + (haut ? 0 : 12), sizeof base);
+    int convexe = 0, plane = 0;
+    test_pg_convexe_plane(4, base, &convexe, &plane);
+    return convexe && plane ? 0 : ERR_CONCAVE;
+}
+
 int exec_bloc_4_pointsgeom(int, int ind)
 {
     if (!tes_his(ind)) return 119;
@@ -235,32 +258,11 @@ int exec_bloc_4_pointsgeom(int, int ind)
         r = point_reference_geo(plan, t, P[i]);
         if (!r && decode_modalt(i, balt)) P[i][2] = t.pt[2];
     }
-    double n[3] = {0, 0, 0};
-    if (!r && !calcule_normale_normee(P[0], P[1], P[2], n)) r = ERR_ALIGNES;
+    double c[24];
+    if (!r) r = coins_bloc_4_points(P, h, c);
     if (r) {
         a_exis(ind);
         return r;
-    }
-    double q[3];
-    if (calcul_coplanearite_4_points(P[0], P[1], P[2], P[3], q)) std::memcpy(P[3], q, sizeof q);
-    // The base runs clockwise seen from above, from the first point.
-    const int ordre[2][4] = {{0, 3, 2, 1}, {0, 1, 2, 3}};
-    const int* o = ordre[n[2] > -tolC ? 0 : 1];
-    double c[24];
-    const bool haut = h > tolC;
-    for (int k = 0; k < 4; k++)
-        for (int j = 0; j < 3; j++) {
-            const double v = P[o[k]][j], dz = j == 2 ? h : 0;
-            c[3 * (haut ? k : k + 4) + j] = v;
-            c[3 * (haut ? k + 4 : k) + j] = v + dz;
-        }
-    double base[12];
-    std::memcpy(base, c + (haut ? 0 : 12), sizeof base);
-    int convexe = 0, plane = 0;
-    test_pg_convexe_plane(4, base, &convexe, &plane);
-    if (!convexe || !plane) {
-        a_exis(ind);
-        return ERR_CONCAVE;
     }
     if (!reecrit_coins_bloc(c, ind)) {
         auto* coins = static_cast<double*>(mallocC(24 * sizeof(double)));

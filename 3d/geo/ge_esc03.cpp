@@ -10,6 +10,7 @@
 #include "bdd.h"
 #include "ge_blo.h"
 #include "ge_blo_mat.h"
+#include "ge_cmd.h"
 #include "ge_ecr.h"
 #include "ge_rgn.h"
 
@@ -28,19 +29,12 @@ bool memes(const double* a, const double* b)
 // A segment record the stringers and handrails skip: unused, or of no length along the side.
 bool ignore(const ESC_QUAD& s) { return s.vide || memes(s.p[0], s.p[3]); }
 
-TRIPLET triplet(const double* p)
-{
-    TRIPLET t;
-    init_triplet(&t);
-    t.p0 = t.p1 = MAXELT_gen;
-    std::memcpy(t.pt, p, 3 * sizeof(double));
-    return t;
-}
-
-// A four-points block on the four corners q lowered by dz, of height h. The corners are turned
-// so that the first three differ (a triangle's repeated corner comes last). 0 or the error;
-// the element made, even when its rebuilding failed, is appended to liste.
-int bloc4(const ESC_PARAMS& p, int nofo, const double (*q)[3], double dz, double h, int niveau, std::vector<int>& liste)
+// A four-points block on the four corners q lowered by dz, of height h, with the attributes and
+// corners its writer and replay would give it. The group keeps no member's history, so none is
+// written. The corners are turned so that the first three differ (a triangle's repeated corner
+// comes last). 0 or the error; the element made, even when its corners failed, is appended to
+// liste.
+int bloc4(const ESC_PARAMS& p, const double (*q)[3], double dz, double h, int niveau, std::vector<int>& liste)
 {
     int debut = 0;
     for (int k = 0; k < 4; k++) {
@@ -50,17 +44,37 @@ int bloc4(const ESC_PARAMS& p, int nofo, const double (*q)[3], double dz, double
             break;
         }
     }
-    TRIPLET t[4];
+    double P[4][3];
     for (int k = 0; k < 4; k++) {
-        double c[3] = {q[(debut + k) % 4][0], q[(debut + k) % 4][1], q[(debut + k) % 4][2] - dz};
-        t[k] = triplet(c);
+        std::memcpy(P[k], q[(debut + k) % 4], sizeof P[k]);
+        P[k][2] -= dz;
     }
     int n = MAXELT_gen;
-    int r = ecrit_bloc_4_pointsgeom(1, p.trait, p.couche, niveau, p.groupe, p.couleur, p.plan, 0, t[0], t[1], t[2],
-                                    t[3], h, &n);
-    if (n >= 0 && n < MAXELT_gen) liste.push_back(n);
-    if (!r) r = exec_bloc_4_pointsgeom(nofo, n);
-    return r;
+    if (!element_a_ecrire_geo(1, &n)) return 6;
+    liste.push_back(n);
+    e_type(200, n);
+    e_trait(p.trait, n);
+    e_couche(p.couche, n);
+    e_ngda(niveau, n);
+    e_groupe(p.groupe, n);
+    e_color(p.couleur, n);
+    e_plan(p.plan, n);
+    double c[24];
+    int r = coins_bloc_4_points(P, h, c);
+    double* coins = nullptr;
+    if (!r && !(coins = static_cast<double*>(mallocC(sizeof c)))) r = 8;
+    if (!r) {
+        std::memcpy(coins, c, sizeof c);
+        r = ecrit_specifiques_aretes_faces(coins, n);
+    }
+    if (r) {
+        a_exis(n);
+        return r;
+    }
+    e_util(n);
+    e_exis(n);
+    traitebdddra(n);
+    return 0;
 }
 
 // A block made directly from its base (4 points at height z) and the tops above each base point.
@@ -136,7 +150,7 @@ void esc_hauteurs_limons(const ESC_PARAMS& p, ESC_DECOMPO* d)
         }
 }
 
-int stocke_limon(const ESC_PARAMS& p, const ESC_QUAD* seg, int i, double E, int nofo, int* liste, int* nb)
+int stocke_limon(const ESC_PARAMS& p, const ESC_QUAD* seg, int i, double E, int, int* liste, int* nb)
 {
     std::vector<int> faits;
     int r = 0;
@@ -148,7 +162,7 @@ int stocke_limon(const ESC_PARAMS& p, const ESC_QUAD* seg, int i, double E, int 
         double hauts[4];
         bool aplatir = false;
         if (z0 >= E) {
-            if (std::fabs(z0 - z3) > tolC) r = bloc4(p, nofo, s.p, 0, p.hauteurlimon, p.cl, faits);
+            if (std::fabs(z0 - z3) > tolC) r = bloc4(p, s.p, 0, p.hauteurlimon, p.cl, faits);
         } else if (z3 > E) {
             // Cut where the segment crosses the floor height.
             const double t0 = (E - z0) / (z3 - z0);
@@ -163,7 +177,7 @@ int stocke_limon(const ESC_PARAMS& p, const ESC_QUAD* seg, int i, double E, int 
             std::memcpy(haut[1], b, sizeof b);
             std::memcpy(haut[2], s.p[2], sizeof haut[2]);
             std::memcpy(haut[3], s.p[3], sizeof haut[3]);
-            r = bloc4(p, nofo, haut, 0, p.hauteurlimon, p.cl, faits);
+            r = bloc4(p, haut, 0, p.hauteurlimon, p.cl, faits);
             std::memcpy(plat[0], s.p[0], sizeof plat[0]);
             std::memcpy(plat[1], s.p[1], sizeof plat[1]);
             std::memcpy(plat[2], b, sizeof b);
@@ -190,9 +204,9 @@ int esc_cree_membres(int nofo, int pos, const ESC_PARAMS& p, ESC_DECOMPO* d)
     std::vector<int> liste;
     int r = 0;
     for (int t = int(d->marche.size()) - 1; t >= 0 && !r; t--)
-        r = bloc4(p, nofo, d->marche[size_t(t)].p, p.epaisseurm, p.epaisseurm, p.cm, liste);
+        r = bloc4(p, d->marche[size_t(t)].p, p.epaisseurm, p.epaisseurm, p.cm, liste);
     for (int t = int(d->cm.size()) - 1; t >= 0 && !r; t--)
-        r = bloc4(p, nofo, d->cm[size_t(t)].p, p.hautm - p.epaisseurm, p.hautm - p.epaisseurm, p.ccm, liste);
+        r = bloc4(p, d->cm[size_t(t)].p, p.hautm - p.epaisseurm, p.hautm - p.epaisseurm, p.ccm, liste);
     if (p.mainc & 1)
         for (int k = int(d->limond.size()) - 1; k >= 0 && !r; k--) r = rampe(p, nofo, d->limond[size_t(k)], liste);
     if (p.mainc & 2)

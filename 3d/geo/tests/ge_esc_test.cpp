@@ -546,6 +546,66 @@ TEST_F(Staircase, MemberFailureAndTurnAtTheOrigin)
     }
 }
 
+// The bytes of a field block, nested blocks included (handles left out).
+void octets(const GLOBALE* g, std::string& s)
+{
+    s += "[" + std::to_string(g->nbt) + "]";
+    for (int k = 0; k < g->nbt; k++) {
+        s += " " + std::to_string(g->typ[k]) + ":" + std::to_string(g->nbe[k]) + "=";
+        if (!g->chp[k] || g->typ[k] == GLO_HANDLE) continue;
+        if (g->typ[k] == GLO_GLOBALE) {
+            for (int i = 0; i < g->nbe[k]; i++) octets(reinterpret_cast<const GLOBALE*>(g->chp[k]) + i, s);
+            continue;
+        }
+        s.append(g->chp[k], size_t(determine_taille_globale(g->typ[k]) * g->nbe[k]));
+    }
+}
+
+std::string octets_membre(int i, int g)
+{
+    GLOBALE* m = nullptr;
+    std::string s;
+    if (l_eltgrp_glb(i, &m, g) && m) octets(m, s);
+    return s;
+}
+
+// Each tread and riser board of the group is, byte for byte, the group copy of the four-points
+// block that the block writer and its replay make on the same base (given the other way round)
+// and height, with the stair's attributes.
+TEST_F(Staircase, MembersAreTheFourPointsBlocksOfTheirCorners)
+{
+    bstate[289] = 1, rstate[181] = 20, rstate[180] = 30;
+    liste({0, 1, 0, 6, 0});
+    int n = -1;
+    ASSERT_EQ(escalier(&n), 0);
+    std::vector<int> blocs = membres(n, compositem);
+    const std::vector<int> contre = membres(n, compositecm);
+    ASSERT_GT(contre.size(), 0u);
+    blocs.insert(blocs.end(), contre.begin(), contre.end());
+    const int copie = aj_bdd_elt();
+    ASSERT_GT(copie, 0);
+    for (int i : blocs) {
+        const auto q = coins(i, n);
+        ASSERT_EQ(q.size(), 8u);
+        TRIPLET t[4];
+        for (int k = 0; k < 4; k++) {
+            init_triplet(&t[k]);
+            t[k].p0 = t[k].p1 = MAXELT_gen;
+            for (int j = 0; j < 3; j++) t[k].pt[j] = q[size_t((4 - k) % 4)][size_t(j)];
+        }
+        int b = MAXELT_gen;
+        ASSERT_EQ(ecrit_bloc_4_pointsgeom(1, l_trait(n), l_couche(n), l_ngda_grp(i, n), l_groupe(n), l_color(n),
+                                          l_plan(n), 0, t[0], t[1], t[2], t[3], q[4][2] - q[0][2], &b),
+                  0);
+        ASSERT_EQ(exec_bloc_4_pointsgeom(752, b), 0);
+        ASSERT_TRUE(cre_grp(1, copie));
+        ASSERT_TRUE(e_eltgrp(0, b, copie));
+        sup_bdd_elt(b);
+        EXPECT_EQ(octets_membre(i, n), octets_membre(0, copie)) << "member " << i;
+    }
+    sup_bdd_elt(copie);
+}
+
 }  // namespace
 
 namespace {
