@@ -6,6 +6,7 @@
 #include <embree3/rtcore.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -91,6 +92,12 @@ void sub(const double* a, const double* b, double* out)
 
 double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
+// The candidate lines met at a welded vertex, stamped with the call that set them.
+struct Meeting {
+    uint64_t call = 0;
+    uint32_t count = 0, first = 0, second = 0;
+};
+
 // The lines of the list that do not hang on the view: vertices of all primitives at one place
 // are one vertex, so that a line shared by two primitives is found once and a seam between two
 // smooth pieces makes none. Kept while the list and its primitives are unchanged.
@@ -108,6 +115,9 @@ struct Topology {
         uint32_t o[3]; // the corners in their primitive
     };
     std::vector<Tri> tris;
+    // Each triangle's plane in floats, n and n . first corner: a small copy to tell its facing
+    // where that is plain.
+    std::vector<std::array<float, 4>> planes;
     // Edges between welded vertices a and b, their first triangle; turn: a line only where the
     // two triangles t1, t2 face different ways. In the order of their items.
     struct Edge {
@@ -122,6 +132,7 @@ struct Topology {
     // face one way through the camera has no turning edge that is a line.
     struct Run {
         uint32_t begin, end;
+        uint32_t fixed_begin, fixed_end; // its edges that do not turn, in lines
         bool turns, fixed;  // has turning edges, has other edges
         bool cone;          // axis, spread, centre and radius hold
         double axis[3], cos_spread, sin_spread, centre[3], radius;
@@ -130,6 +141,9 @@ struct Topology {
     std::vector<Run> runs, long_runs;
     std::vector<Segment> polylines; // in the order of their items
     double extent = 0; // the largest coordinate
+    // Kept from call to call for the chains of candidate lines.
+    std::vector<Meeting> meets;
+    uint64_t meet_calls = 0;
 };
 
 Topology& topology()
@@ -184,6 +198,13 @@ Topology::Run make_run(const Topology& tp, uint32_t begin, uint32_t end)
 {
     Topology::Run r{};
     r.begin = begin, r.end = end;
+    r.fixed_begin = r.fixed_end = 0;
+    for (uint32_t e = begin; e < end; e++)
+        if (!tp.edges[e].turn) {
+            if (r.fixed_begin == r.fixed_end)
+                r.fixed_begin = tp.edges[e].fixed;
+            r.fixed_end = tp.edges[e].fixed + 1;
+        }
     double sum[3] = {0, 0, 0}, lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
     for (uint32_t e = begin; e < end; e++) {
         const Topology::Edge& g = tp.edges[e];
@@ -355,6 +376,11 @@ void build_topology(Topology& tp)
             s.item = e.item, s.a = e.a, s.b = e.b;
             tp.lines.push_back(s);
         }
+    tp.planes.resize(tp.tris.size());
+    for (size_t t = 0; t < tp.tris.size(); t++) {
+        const Topology::Tri& tr = tp.tris[t];
+        tp.planes[t] = {float(tr.n[0]), float(tr.n[1]), float(tr.n[2]), float(dot(tr.n, tp.points[tr.v[0]]))};
+    }
     build_runs(tp);
     rkit::State& k = state();
     tp.built = true;
@@ -403,41 +429,82 @@ std::vector<Segment> candidate_lines(const Camera& c)
             sub(c.eye, tp.points[t.v[0]], view);
         return dot(t.n, view) > 0;
     };
-    std::vector<Segment> picked;
-    picked.reserve(tp.lines.size() + 1024);
-    auto take = [&](const Topology::Edge& e) {
-        if (!e.turn)
-            return picked.push_back(tp.lines[e.fixed]);
-        Segment s{};
-        std::memcpy(s.p, tp.points[e.a], sizeof s.p);
-        std::memcpy(s.q, tp.points[e.b], sizeof s.q);
-        s.item = e.item, s.a = e.a, s.b = e.b;
-        picked.push_back(s);
+    // The facing of triangle t from its plane in floats, off by far less than the margin; the
+    // exact test where it is not plain.
+    const double eye_size = std::fabs(c.eye[0]) + std::fabs(c.eye[1]) + std::fabs(c.eye[2]);
+    const double margin = 1e-5 * (c.parallel ? 1 : eye_size + 2 * tp.extent);
+    auto facing = [&](uint32_t t) {
+        const std::array<float, 4>& e = tp.planes[t];
+        const double d = c.parallel ? -(e[0] * c.f[0] + e[1] * c.f[1] + e[2] * c.f[2])
+                                    : e[0] * c.eye[0] + e[1] * c.eye[1] + e[2] * c.eye[2] - e[3];
+        return d > margin ? true : d < -margin ? false : front(tp.tris[t]);
     };
-    // The edges of a run that are lines: all or none of its turning edges when its triangles
-    // face one way.
-    auto scan = [&](const Topology::Run& r, bool one_way) {
-        for (uint32_t i = r.begin; i < r.end; i++) {
-            const Topology::Edge& e = tp.edges[i];
-            if (!e.turn || (!one_way && front(tp.tris[e.t1]) != front(tp.tris[e.t2])))
-                take(e);
+    // The long runs in as many shares as there are workers, each share's lines in order.
+    const size_t longs = tp.long_runs.size();
+    const size_t shares = std::max<size_t>(1, std::min<size_t>(size_t(rkit::threads()), longs / 1024 + 1));
+    std::vector<std::vector<Segment>> share(shares);
+    auto pick = [&](size_t part) {
+        std::vector<Segment>& picked = share[part];
+        // Turning edges taken: their place in picked and their edge, filled in after.
+        std::vector<std::array<uint32_t, 2>> turned;
+        auto fixed_lines = [&](const Topology::Run& r) {
+            picked.insert(picked.end(), tp.lines.begin() + r.fixed_begin, tp.lines.begin() + r.fixed_end);
+        };
+        // The edges of a run that are lines when its triangles may face both ways.
+        auto scan = [&](const Topology::Run& r) {
+            for (uint32_t i = r.begin; i < r.end; i++) {
+                const Topology::Edge& e = tp.edges[i];
+                if (!e.turn)
+                    picked.push_back(tp.lines[e.fixed]);
+                else if (facing(e.t1) != facing(e.t2)) {
+                    turned.push_back({uint32_t(picked.size()), i});
+                    picked.emplace_back();
+                }
+            }
+        };
+        for (size_t l = longs * part / shares; l < longs * (part + 1) / shares; l++) {
+            const Topology::Run& big = tp.long_runs[l];
+            if (!big.turns || run_facing(c, big) != 0) {
+                fixed_lines(big);
+                continue;
+            }
+            const size_t first = l * Topology::runs_in_long;
+            for (size_t k = first; k < std::min(tp.runs.size(), first + Topology::runs_in_long); k++) {
+                const Topology::Run& r = tp.runs[k];
+                if (!r.turns || run_facing(c, r) != 0)
+                    fixed_lines(r);
+                else
+                    scan(r);
+            }
+        }
+        for (size_t k = 0; k < turned.size(); k++) {
+            if (k + 8 < turned.size()) {
+                const Topology::Edge& ahead = tp.edges[turned[k + 8][1]];
+                __builtin_prefetch(tp.points[ahead.a]);
+                __builtin_prefetch(tp.points[ahead.b]);
+            }
+            const Topology::Edge& e = tp.edges[turned[k][1]];
+            Segment& s = picked[turned[k][0]];
+            std::memcpy(s.p, tp.points[e.a], sizeof s.p);
+            std::memcpy(s.q, tp.points[e.b], sizeof s.q);
+            s.item = e.item, s.a = e.a, s.b = e.b;
         }
     };
-    for (size_t l = 0; l < tp.long_runs.size(); l++) {
-        const Topology::Run& big = tp.long_runs[l];
-        if (!big.turns || run_facing(c, big) != 0) {
-            if (big.fixed)
-                scan(big, true);
-            continue;
-        }
-        const size_t first = l * Topology::runs_in_long;
-        for (size_t k = first; k < std::min(tp.runs.size(), first + Topology::runs_in_long); k++) {
-            const Topology::Run& r = tp.runs[k];
-            const bool one_way = !r.turns || run_facing(c, r) != 0;
-            if (!one_way || r.fixed)
-                scan(r, one_way);
-        }
+    if (shares == 1)
+        pick(0);
+    else {
+        std::vector<std::thread> pool;
+        for (size_t t = 0; t < shares; t++)
+            pool.emplace_back(pick, t);
+        for (std::thread& t : pool)
+            t.join();
     }
+    std::vector<Segment> picked;
+    if (shares == 1)
+        picked = std::move(share[0]);
+    else
+        for (const std::vector<Segment>& p : share)
+            picked.insert(picked.end(), p.begin(), p.end());
     // The kept lines of an item before its edges.
     std::vector<Segment> out(tp.polylines.size() + picked.size());
     std::merge(tp.polylines.begin(), tp.polylines.end(), picked.begin(), picked.end(), out.begin(),
@@ -569,6 +636,20 @@ rkit::VectorLine vector_line(const Camera& c, LiPrimitive h, const double* p, co
     return l;
 }
 
+// f(from, to) over 0 to n in as many shares as the kit has threads, each on a thread of its own.
+template <class F>
+void in_shares(size_t n, F f)
+{
+    const size_t shares = std::max<size_t>(1, std::min<size_t>(size_t(rkit::threads()), n / 4096 + 1));
+    if (shares == 1)
+        return f(size_t(0), n);
+    std::vector<std::thread> pool;
+    for (size_t t = 0; t < shares; t++)
+        pool.emplace_back(f, n * t / shares, n * (t + 1) / shares);
+    for (std::thread& t : pool)
+        t.join();
+}
+
 // Lines of many mesh edges end to end (a circle of a few hundred edges, each a fraction of a
 // pixel) are sampled a pixel apart along the whole chain, not along each edge.
 struct Link {
@@ -585,17 +666,12 @@ struct Chains {
     std::vector<double> length;  // in pixels
 };
 
-// The ends met by each welded vertex, stamped with the call that set them.
-struct Meeting {
-    uint64_t call = 0;
-    uint32_t count = 0, first = 0, second = 0;
-};
-
-void make_chains(const Camera& c, const std::vector<Segment>& segs, size_t vertices, Chains& ch)
+void make_chains(const Camera& c, const std::vector<Segment>& segs, Chains& ch)
 {
-    static std::vector<Meeting> meets;
-    static uint64_t calls = 0;
-    calls++;
+    Topology& tp = topology();
+    const size_t vertices = tp.points.size();
+    std::vector<Meeting>& meets = tp.meets;
+    const uint64_t calls = ++tp.meet_calls;
     if (meets.size() < vertices)
         meets.resize(vertices);
     const size_t n = segs.size();
@@ -605,27 +681,30 @@ void make_chains(const Camera& c, const std::vector<Segment>& segs, size_t verti
     ch.t1.assign(n, 0);
     ch.length.assign(n, 0);
     std::vector<uint8_t> whole(n, 0), taken(n, 0);
-    for (size_t i = 0; i < n; i++) {
-        double t0, t1;
-        if (!clip(c, segs[i], t0, t1))
-            continue;
-        ch.t0[i] = t0, ch.t1[i] = t1;
-        double a[3], b[3];
-        at(segs[i], t0, a);
-        at(segs[i], t1, b);
-        ch.length[i] = pixels_apart(c, a, b);
-        if (t0 != 0 || t1 != 1 || segs[i].a == no_vertex || segs[i].a >= vertices || segs[i].b >= vertices ||
-            !(ch.length[i] < 1))
-            continue;
-        whole[i] = 1;
-        for (const uint32_t v : {segs[i].a, segs[i].b}) {
-            Meeting& m = meets[v];
-            if (m.call != calls)
-                m = {calls, 0, 0, 0};
-            (m.count == 0 ? m.first : m.second) = uint32_t(i);
-            m.count++;
+    auto measure = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; i++) {
+            double t0, t1;
+            if (!clip(c, segs[i], t0, t1))
+                continue;
+            ch.t0[i] = t0, ch.t1[i] = t1;
+            double a[3], b[3];
+            at(segs[i], t0, a);
+            at(segs[i], t1, b);
+            ch.length[i] = pixels_apart(c, a, b);
+            whole[i] = t0 == 0 && t1 == 1 && segs[i].a != no_vertex && segs[i].a < vertices && segs[i].b < vertices &&
+                       ch.length[i] < 1;
         }
-    }
+    };
+    in_shares(n, measure);
+    for (size_t i = 0; i < n; i++)
+        if (whole[i])
+            for (const uint32_t v : {segs[i].a, segs[i].b}) {
+                Meeting& m = meets[v];
+                if (m.call != calls)
+                    m = {calls, 0, 0, 0};
+                (m.count == 0 ? m.first : m.second) = uint32_t(i);
+                m.count++;
+            }
     // The segment after one at vertex v, or n.
     auto beyond = [&](uint32_t v, size_t from) -> size_t {
         const Meeting& m = meets[v];
@@ -828,7 +907,7 @@ LiStatus visible_lines(const Camera& c, std::vector<VectorLine>& out)
     }
     const Tracer tr{c, static_cast<RTCScene>(scene), 1e-5 * (diag + extent)};
     Chains ch;
-    make_chains(c, segs, topology().points.size(), ch);
+    make_chains(c, segs, ch);
     const size_t chains = ch.start.size() - 1;
     const size_t workers = std::max<size_t>(1, std::min<size_t>(size_t(threads()), chains / 64 + 1));
     // Each worker takes blocks of chains; the visible parts are put back in segment order.
