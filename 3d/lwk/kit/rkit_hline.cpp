@@ -858,10 +858,16 @@ void block_runs(const Camera& c, const Tracer& tr, const std::vector<Segment>& s
                 chain_point(segs, ch, w, l0, l1, mid, pm);
                 (tr.visible(pm) == first ? lo : hi) = mid;
             }
+            // The nearest joint of two segments, when near enough.
             double cut = 0.5 * (lo + hi);
-            for (size_t l = l0 + 1; l < l1; l++)
-                if (std::fabs(w.along[l] - cut) <= refine_pixels)
-                    cut = w.along[l];
+            const auto joint = std::lower_bound(w.along.begin() + long(l0) + 1, w.along.begin() + long(l1), cut);
+            double nearest = INFINITY;
+            if (joint != w.along.begin() + long(l1))
+                nearest = *joint;
+            if (joint != w.along.begin() + long(l0) + 1 && cut - *(joint - 1) < nearest - cut)
+                nearest = *(joint - 1);
+            if (std::fabs(nearest - cut) <= refine_pixels)
+                cut = nearest;
             if (open)
                 w.shown.insert(w.shown.end(), {start, cut});
             open = !first;
