@@ -415,4 +415,101 @@ TEST_F(HiddenLines, SilhouettesAreTheEdgesBetweenFrontAndBackFacingTriangles)
     }
 }
 
+// Fine cylinders, their circles of edges shorter than a pixel, among boxes in random parallel
+// views: each candidate line's visible pixels within a pixel of every pixel tested by Embree,
+// and the visible pixels of all edges shorter than a pixel within a few pixels of theirs.
+TEST_F(HiddenLines, FineCylindersAmongBoxesAgreeWithEveryPixelTestedByEmbree)
+{
+    std::mt19937 rng(34113);
+    std::uniform_real_distribution<double> u(-1, 1);
+    RTCDevice device = rtcNewDevice(nullptr);
+    const double pi = std::acos(-1.0);
+    for (int round = 0; round < 4; round++) {
+        SCOPED_TRACE(round);
+        std::vector<LiPrimitive> prims;
+        std::vector<V3> corners;
+        std::vector<size_t> first_corner; // of each primitive
+        for (int k = 0; k < 5; k++) {
+            first_corner.push_back(corners.size());
+            const V3 lo{3 * u(rng), 3 * u(rng), 3 * u(rng)};
+            if (k % 2 == 0) {
+                // A cylinder of 2000 sides moved to lo, its caps fans about their centres.
+                const int n = 2000;
+                const double r = 0.8 + 0.4 * std::fabs(u(rng)), h = 1 + std::fabs(u(rng));
+                std::vector<V3> p, nor;
+                for (int z = 0; z < 2; z++)
+                    for (int i = 0; i < n; i++) {
+                        const double a = 2 * pi * i / n;
+                        p.push_back({lo[0] + r * std::cos(a), lo[1] + r * std::sin(a), lo[2] + h * z});
+                        nor.push_back({std::cos(a), std::sin(a), 0});
+                    }
+                const uint32_t bottom = uint32_t(p.size()), top = bottom + 1;
+                p.push_back(lo), nor.push_back({0, 0, -1});
+                p.push_back({lo[0], lo[1], lo[2] + h}), nor.push_back({0, 0, 1});
+                std::vector<std::vector<uint32_t>> faces;
+                for (int i = 0; i < n; i++) {
+                    const uint32_t a = uint32_t(i), b = uint32_t((i + 1) % n);
+                    faces.push_back({a, b, b + uint32_t(n)});
+                    faces.push_back({a, b + uint32_t(n), a + uint32_t(n)});
+                    faces.push_back({bottom, b, a});
+                    faces.push_back({top, a + uint32_t(n), b + uint32_t(n)});
+                }
+                prims.push_back(lines::mesh(p, faces, &nor));
+                for (const auto& f : faces)
+                    corners.insert(corners.end(), {p[f[0]], p[f[1]], p[f[2]]});
+            } else {
+                const V3 hi{lo[0] + 0.5 + std::fabs(u(rng)), lo[1] + 0.5 + std::fabs(u(rng)), lo[2] + 0.5 + std::fabs(u(rng))};
+                prims.push_back(lines::box_mesh(lo, hi));
+                const std::vector<V3> c = lines::box_corners(lo, hi);
+                for (const auto& f : lines::box_faces())
+                    for (size_t k2 = 1; k2 + 1 < f.size(); k2++)
+                        corners.insert(corners.end(), {c[f[0]], c[f[k2]], c[f[k2 + 1]]});
+            }
+        }
+        scene(prims);
+        const V3 eye{20 * u(rng), 20 * u(rng), 15 + 5 * u(rng)};
+        const View v = lines::parallel_view(eye, {0, 0, 0}, {0, 0, 1}, 16, 320, 240);
+        run();
+        const int64_t n = rkit_line_candidates(nullptr, 0);
+        std::vector<double> seg(6 * size_t(n));
+        ASSERT_EQ(rkit_line_candidates(seg.data(), n), n);
+        std::vector<std::array<V3, 2>> edges;
+        for (int64_t i = 0; i < n; i++)
+            edges.push_back({V3{seg[6 * i], seg[6 * i + 1], seg[6 * i + 2]}, V3{seg[6 * i + 3], seg[6 * i + 4], seg[6 * i + 5]}});
+        double near_depth = 0, far_depth = 0, extent = 0, lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+        LiViewGetClipping(0, &near_depth, &far_depth);
+        for (const V3& p : corners)
+            for (int c = 0; c < 3; c++)
+                extent = std::max(extent, std::fabs(p[size_t(c)])), lo[c] = std::min(lo[c], p[size_t(c)]),
+                hi[c] = std::max(hi[c], p[size_t(c)]);
+        const double bias = 1e-5 * (std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]) + extent);
+        RTCScene s = lines::embree_scene(device, corners);
+        // The kit's lines come edge after edge, in the candidates' order.
+        std::vector<double> got(edges.size(), 0);
+        size_t j = 0;
+        for (size_t e = 0; e < edges.size(); e++)
+            for (int stray = 0; j < sent_.lines.size(); j++) {
+                const auto one = lines::sent_per_edge(v, {sent_.lines[j]}, {edges[e]}, 1e-6, &stray);
+                if (stray)
+                    break;
+                got[e] += one[0];
+            }
+        EXPECT_EQ(j, sent_.lines.size()) << "lines on no candidate";
+        // In all, over the edges shorter than a pixel, which are sampled along their chains.
+        double mine = 0, theirs = 0;
+        for (size_t e = 0; e < edges.size(); e++) {
+            const double want = lines::sampled_visible_pixels(s, v, edges[e][0], edges[e][1], bias, near_depth);
+            EXPECT_NEAR(got[e], want, 1.0) << "edge " << e;
+            if (lines::pixel_length(v, edges[e][0], edges[e][1]) < 1)
+                mine += got[e], theirs += want;
+        }
+        EXPECT_GT(theirs, 100.0);
+        EXPECT_NEAR(mine, theirs, std::max(3.0, 0.01 * theirs));
+        rtcReleaseScene(s);
+        LiPrimitiveListSet(0);
+        LiPrimitiveReferenceDestroy(list_, 1);
+    }
+    rtcReleaseDevice(device);
+}
+
 } // namespace
