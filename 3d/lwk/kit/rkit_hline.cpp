@@ -613,9 +613,11 @@ bool clip(const Camera& c, const Segment& s, double& t0, double& t1)
         if (d == 0) {
             if (g0[i] < 0)
                 return false;
-        } else if (d > 0)
-            t0 = std::max(t0, -g0[i] / d);
-        else
+        } else if (d > 0) {
+            // A bound the start keeps cuts nothing off the start.
+            if (g0[i] < 0)
+                t0 = std::max(t0, -g0[i] / d);
+        } else if (!(g1[i] >= 0))
             t1 = std::min(t1, -g0[i] / d);
     }
     return t0 < t1;
@@ -624,6 +626,8 @@ bool clip(const Camera& c, const Segment& s, double& t0, double& t1)
 double pixels_apart(const Camera& c, const double* p, const double* q)
 {
     const Place a = place(c, p), b = place(c, q);
+    if (c.parallel)
+        return std::hypot(a.x - b.x, a.y - b.y);
     return std::hypot(a.x / a.den - b.x / b.den, a.y / a.den - b.y / b.den);
 }
 
