@@ -541,7 +541,7 @@ struct Tracer {
     void ray(const double* p, float* org, float* dir, float* tnear, float* tfar) const
     {
         double d[3], length;
-        const double depth = place(c, p).depth;
+        const double depth = (p[0] - c.eye[0]) * c.f[0] + (p[1] - c.eye[1]) * c.f[1] + (p[2] - c.eye[2]) * c.f[2];
         if (c.parallel) {
             d[0] = -c.f[0], d[1] = -c.f[1], d[2] = -c.f[2];
             length = depth - c.near_depth;
