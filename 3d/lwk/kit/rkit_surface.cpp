@@ -498,6 +498,18 @@ double scene_diagonal()
 void refine_surfaces()
 {
     State& k = state();
+    if (!k.references.find(k.scene))
+        return;
+    bool any = false;
+    LiReference at = k.scene;
+    do {
+        const Reference* r = k.references.find(at);
+        const Primitive* p = k.primitives.find(r->primitive);
+        any = any || (p && p->surface.kind != SURFACE_NONE);
+        at = r->next;
+    } while (!any && at != k.scene);
+    if (!any)
+        return;
     const double diag = scene_diagonal();
     if (!(diag > 0))
         return;

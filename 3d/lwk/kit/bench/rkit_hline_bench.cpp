@@ -212,8 +212,8 @@ void BM_PerPixelOccluded1(benchmark::State& state)
     state.counters["triangles"] = double(b.scene.corners.size() / 3);
 }
 
-// The kit: candidate lines found, sampled a pixel apart in packets of eight rays and refined by
-// bisection, on the given number of threads.
+// The kit: candidate lines found, sampled a pixel apart (edges shorter than a pixel along their
+// chains) in streams of rays and refined by bisection, on the given number of threads.
 void BM_KitHiddenLines(benchmark::State& state)
 {
     Bench& b = bench(int32_t(state.range(0)));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 
 namespace {
 
@@ -278,6 +279,232 @@ TEST_F(HiddenLines, RandomScenesAgreeWithEveryPixelTestedByEmbree)
         for (size_t e = 0; e < edges.size(); e++)
             EXPECT_NEAR(got[e], lines::sampled_visible_pixels(s, v, edges[e][0], edges[e][1], bias, near_depth), 1.0)
                 << "round " << round << " edge " << e;
+        rtcReleaseScene(s);
+        LiPrimitiveListSet(0);
+        LiPrimitiveReferenceDestroy(list_, 1);
+    }
+    rtcReleaseDevice(device);
+}
+
+// A cylinder whose circles are made of edges shorter than a pixel: seen from above its side it
+// still gives its top circle whole, the front half of its bottom circle within a pixel and its
+// two silhouette lines, every line on an edge.
+TEST_F(HiddenLines, CirclesOfEdgesShorterThanAPixelKeepTheirVisibleLength)
+{
+    // A hundred pixels a unit: edges of 0.63, 0.21 and 0.1 pixels.
+    for (const int n : {1000, 3000, 6000}) {
+        SCOPED_TRACE(n);
+        scene({lines::cylinder_mesh(1, 0, 2, n)});
+        const View v = lines::parallel_view({0, -10, 6}, {0, 0, 1}, {0, 0, 1}, 4, 400, 400);
+        run();
+        const double pi = std::acos(-1.0), chord = 2 * std::sin(pi / n);
+        double top = 0, bottom = 0, sides[2] = {0, 0};
+        int other = 0;
+        for (const lines::Line& l : sent_.lines) {
+            const V3 a = lines::scene_point(v, l.a), b = lines::scene_point(v, l.b);
+            const double len = std::sqrt(std::pow(a[0] - b[0], 2) + std::pow(a[1] - b[1], 2) + std::pow(a[2] - b[2], 2));
+            if (std::fabs(a[2] - 2) < 1e-6 && std::fabs(b[2] - 2) < 1e-6)
+                top += len;
+            else if (std::fabs(a[2]) < 1e-6 && std::fabs(b[2]) < 1e-6)
+                bottom += len;
+            else if (std::fabs(std::fabs(a[0]) - 1) < 1e-6 && std::fabs(a[0] - b[0]) < 1e-9 && std::fabs(a[1]) < 1e-6)
+                sides[a[0] > 0] += len;
+            else
+                other++;
+        }
+        EXPECT_EQ(other, 0);
+        EXPECT_NEAR(top, n * chord, 1e-6);
+        EXPECT_NEAR(bottom, n / 2 * chord, 0.01);
+        EXPECT_NEAR(sides[0], 2, 1e-6);
+        EXPECT_NEAR(sides[1], 2, 1e-6);
+        LiPrimitiveListSet(0);
+        LiPrimitiveReferenceDestroy(list_, 1);
+    }
+}
+
+// A closed smooth mesh of triangles, its corners and its faces turning outwards.
+struct Ball {
+    std::vector<V3> points;
+    std::vector<std::vector<uint32_t>> faces;
+};
+Ball ball(const V3& c, double r, int nu, int nv)
+{
+    const double pi = std::acos(-1.0);
+    Ball b;
+    b.points.push_back({c[0], c[1], c[2] + r});
+    for (int j = 1; j < nv; j++)
+        for (int i = 0; i < nu; i++) {
+            const double th = pi * j / nv, ph = 2 * pi * i / nu;
+            b.points.push_back({c[0] + r * std::sin(th) * std::cos(ph), c[1] + r * std::sin(th) * std::sin(ph), c[2] + r * std::cos(th)});
+        }
+    b.points.push_back({c[0], c[1], c[2] - r});
+    const uint32_t south = uint32_t(b.points.size() - 1);
+    auto at = [nu](int i, int j) { return uint32_t(1 + (j - 1) * nu + (i % nu)); };
+    for (int i = 0; i < nu; i++) {
+        b.faces.push_back({0, at(i, 1), at(i + 1, 1)});
+        b.faces.push_back({south, at(i + 1, nv - 1), at(i, nv - 1)});
+        for (int j = 1; j + 1 < nv; j++) {
+            b.faces.push_back({at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+            b.faces.push_back({at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+        }
+    }
+    return b;
+}
+
+// Two smooth balls in random parallel and perspective views: the candidate lines are exactly
+// the edges between a triangle facing the eye and one facing away, as each triangle's own plane
+// tells (edges where a plane passes within rounding of the eye left out).
+TEST_F(HiddenLines, SilhouettesAreTheEdgesBetweenFrontAndBackFacingTriangles)
+{
+    const Ball balls[2] = {ball({0, 0, 0}, 1.5, 90, 45), ball({2.5, 1, 0.5}, 0.8, 40, 20)};
+    scene({lines::mesh(balls[0].points, balls[0].faces), lines::mesh(balls[1].points, balls[1].faces)});
+    std::mt19937 rng(34111);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int round = 0; round < 16; round++) {
+        SCOPED_TRACE(round);
+        const bool parallel = round % 2 == 0;
+        V3 eye{u(rng), u(rng), u(rng)};
+        const double far = parallel ? 20 : 4 + 8 * std::fabs(u(rng));
+        eye = lines::unit(eye);
+        eye = {far * eye[0], far * eye[1], far * eye[2]};
+        const V3 target{0.3 * u(rng), 0.3 * u(rng), 0.3 * u(rng)}, up{0.1, 0.2, 1};
+        ASSERT_EQ(LiViewSetPinhole(0, eye.data(), target.data(), up.data(), parallel ? LI_VIEW_PARALLEL : LI_VIEW_PERSPECTIVE,
+                                   parallel ? 8 : 60),
+                  LI_STATUS_OK);
+        ASSERT_EQ(LiViewSetResolution(0, 400, 400, 1.0), LI_STATUS_OK);
+        const V3 f = lines::unit({target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]});
+        // Each edge's two faces and their facing; the unsure ones.
+        std::map<std::array<double, 6>, std::vector<int>> sides;
+        std::set<std::array<double, 6>> unsure;
+        for (const Ball& b : balls)
+            for (const auto& t : b.faces) {
+                const V3 &p = b.points[t[0]], &q = b.points[t[1]], &r = b.points[t[2]];
+                const V3 n = lines::cross({q[0] - p[0], q[1] - p[1], q[2] - p[2]}, {r[0] - p[0], r[1] - p[1], r[2] - p[2]});
+                const V3 w = parallel ? V3{-f[0], -f[1], -f[2]} : V3{eye[0] - p[0], eye[1] - p[1], eye[2] - p[2]};
+                const double d = lines::dot(lines::unit(n), w);
+                for (int e = 0; e < 3; e++) {
+                    V3 a = b.points[t[size_t(e)]], c = b.points[t[size_t((e + 1) % 3)]];
+                    if (c < a)
+                        std::swap(a, c);
+                    const std::array<double, 6> key{a[0], a[1], a[2], c[0], c[1], c[2]};
+                    sides[key].push_back(d > 0);
+                    if (std::fabs(d) < 1e-9 * std::sqrt(lines::dot(w, w)))
+                        unsure.insert(key);
+                }
+            }
+        std::set<std::array<double, 6>> want, got;
+        for (const auto& [key, facing] : sides) {
+            ASSERT_EQ(facing.size(), 2u);
+            if (facing[0] != facing[1] && !unsure.count(key))
+                want.insert(key);
+        }
+        const int64_t n = rkit_line_candidates(nullptr, 0);
+        std::vector<double> seg(6 * size_t(n));
+        ASSERT_EQ(rkit_line_candidates(seg.data(), n), n);
+        for (int64_t i = 0; i < n; i++) {
+            V3 a{seg[6 * i], seg[6 * i + 1], seg[6 * i + 2]}, c{seg[6 * i + 3], seg[6 * i + 4], seg[6 * i + 5]};
+            if (c < a)
+                std::swap(a, c);
+            const std::array<double, 6> key{a[0], a[1], a[2], c[0], c[1], c[2]};
+            ASSERT_TRUE(sides.count(key)) << "a candidate on no edge";
+            if (!unsure.count(key))
+                got.insert(key);
+        }
+        EXPECT_GT(want.size(), 100u);
+        EXPECT_EQ(got, want);
+    }
+}
+
+// Fine cylinders, their circles of edges shorter than a pixel, among boxes in random parallel
+// views: each candidate line's visible pixels within a pixel of every pixel tested by Embree,
+// and the visible pixels of all edges shorter than a pixel within a few pixels of theirs.
+TEST_F(HiddenLines, FineCylindersAmongBoxesAgreeWithEveryPixelTestedByEmbree)
+{
+    std::mt19937 rng(34113);
+    std::uniform_real_distribution<double> u(-1, 1);
+    RTCDevice device = rtcNewDevice(nullptr);
+    const double pi = std::acos(-1.0);
+    for (int round = 0; round < 4; round++) {
+        SCOPED_TRACE(round);
+        std::vector<LiPrimitive> prims;
+        std::vector<V3> corners;
+        std::vector<size_t> first_corner; // of each primitive
+        for (int k = 0; k < 5; k++) {
+            first_corner.push_back(corners.size());
+            const V3 lo{3 * u(rng), 3 * u(rng), 3 * u(rng)};
+            if (k % 2 == 0) {
+                // A cylinder of 2000 sides moved to lo, its caps fans about their centres.
+                const int n = 2000;
+                const double r = 0.8 + 0.4 * std::fabs(u(rng)), h = 1 + std::fabs(u(rng));
+                std::vector<V3> p, nor;
+                for (int z = 0; z < 2; z++)
+                    for (int i = 0; i < n; i++) {
+                        const double a = 2 * pi * i / n;
+                        p.push_back({lo[0] + r * std::cos(a), lo[1] + r * std::sin(a), lo[2] + h * z});
+                        nor.push_back({std::cos(a), std::sin(a), 0});
+                    }
+                const uint32_t bottom = uint32_t(p.size()), top = bottom + 1;
+                p.push_back(lo), nor.push_back({0, 0, -1});
+                p.push_back({lo[0], lo[1], lo[2] + h}), nor.push_back({0, 0, 1});
+                std::vector<std::vector<uint32_t>> faces;
+                for (int i = 0; i < n; i++) {
+                    const uint32_t a = uint32_t(i), b = uint32_t((i + 1) % n);
+                    faces.push_back({a, b, b + uint32_t(n)});
+                    faces.push_back({a, b + uint32_t(n), a + uint32_t(n)});
+                    faces.push_back({bottom, b, a});
+                    faces.push_back({top, a + uint32_t(n), b + uint32_t(n)});
+                }
+                prims.push_back(lines::mesh(p, faces, &nor));
+                for (const auto& f : faces)
+                    corners.insert(corners.end(), {p[f[0]], p[f[1]], p[f[2]]});
+            } else {
+                const V3 hi{lo[0] + 0.5 + std::fabs(u(rng)), lo[1] + 0.5 + std::fabs(u(rng)), lo[2] + 0.5 + std::fabs(u(rng))};
+                prims.push_back(lines::box_mesh(lo, hi));
+                const std::vector<V3> c = lines::box_corners(lo, hi);
+                for (const auto& f : lines::box_faces())
+                    for (size_t k2 = 1; k2 + 1 < f.size(); k2++)
+                        corners.insert(corners.end(), {c[f[0]], c[f[k2]], c[f[k2 + 1]]});
+            }
+        }
+        scene(prims);
+        const V3 eye{20 * u(rng), 20 * u(rng), 15 + 5 * u(rng)};
+        const View v = lines::parallel_view(eye, {0, 0, 0}, {0, 0, 1}, 16, 320, 240);
+        run();
+        const int64_t n = rkit_line_candidates(nullptr, 0);
+        std::vector<double> seg(6 * size_t(n));
+        ASSERT_EQ(rkit_line_candidates(seg.data(), n), n);
+        std::vector<std::array<V3, 2>> edges;
+        for (int64_t i = 0; i < n; i++)
+            edges.push_back({V3{seg[6 * i], seg[6 * i + 1], seg[6 * i + 2]}, V3{seg[6 * i + 3], seg[6 * i + 4], seg[6 * i + 5]}});
+        double near_depth = 0, far_depth = 0, extent = 0, lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+        LiViewGetClipping(0, &near_depth, &far_depth);
+        for (const V3& p : corners)
+            for (int c = 0; c < 3; c++)
+                extent = std::max(extent, std::fabs(p[size_t(c)])), lo[c] = std::min(lo[c], p[size_t(c)]),
+                hi[c] = std::max(hi[c], p[size_t(c)]);
+        const double bias = 1e-5 * (std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]) + extent);
+        RTCScene s = lines::embree_scene(device, corners);
+        // The kit's lines come edge after edge, in the candidates' order.
+        std::vector<double> got(edges.size(), 0);
+        size_t j = 0;
+        for (size_t e = 0; e < edges.size(); e++)
+            for (int stray = 0; j < sent_.lines.size(); j++) {
+                const auto one = lines::sent_per_edge(v, {sent_.lines[j]}, {edges[e]}, 1e-6, &stray);
+                if (stray)
+                    break;
+                got[e] += one[0];
+            }
+        EXPECT_EQ(j, sent_.lines.size()) << "lines on no candidate";
+        // In all, over the edges shorter than a pixel, which are sampled along their chains.
+        double mine = 0, theirs = 0;
+        for (size_t e = 0; e < edges.size(); e++) {
+            const double want = lines::sampled_visible_pixels(s, v, edges[e][0], edges[e][1], bias, near_depth);
+            EXPECT_NEAR(got[e], want, 1.0) << "edge " << e;
+            if (lines::pixel_length(v, edges[e][0], edges[e][1]) < 1)
+                mine += got[e], theirs += want;
+        }
+        EXPECT_GT(theirs, 100.0);
+        EXPECT_NEAR(mine, theirs, std::max(3.0, 0.01 * theirs));
         rtcReleaseScene(s);
         LiPrimitiveListSet(0);
         LiPrimitiveReferenceDestroy(list_, 1);
