@@ -13,6 +13,7 @@
 
 #include "ba_mem.h"
 #include "ba_pce.h"
+#include "bd_elr.h"
 #include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_his.h"
@@ -976,3 +977,101 @@ TEST_F(Blocs, ABlockOfMoreThan32767PointsIsSplitIntoMeshes)
 }
 
 }  // namespace
+
+// A wall turned by 30 degrees with a door and a window, and a symbol turned a quarter, exported
+// and imported again: the wall comes back as its mesh, and each opening and symbol as its
+// obstacle's outlines and faces, point by point, carried by the element's own frame to its
+// insertion point.
+TEST_F(Blocs, AnImportedWallHasItsOpeningsAndSymbolAtTheirPlaces)
+{
+    obstacle("PORTE|0|", 0);
+    obstacle("FEN|0|", 100);
+    obstacle("SYM|0|", -100);
+    const Mur m{400, 20, 250, 30 * M_PI / 180, {100, 50, 0}};
+    const std::vector<Trou> trous = {{"PORTE|0|", 50, 140, 0, 210}, {"FEN|0|", 220, 340, 90, 200}};
+    const int b = mur(m, trous);
+    const double x0 = -100, y0 = -100, x1 = -50, y1 = -60;
+    element(202, {V{x0, y0, 0}, V{x0, y1, 0}, V{x1, y1, 0}, V{x1, y0, 0}, V{x0, y0, 10}, V{x0, y1, 10}, V{x1, y1, 10},
+                  V{x1, y0, 10}},
+            "SYM|0|");
+    // The wall's faces as exported.
+    std::vector<V> faces;
+    {
+        int n = 0;
+        double* p = nullptr;
+        ASSERT_EQ(it_decompose_bloc_ouvertures(b, -1, &n, &p), 0);
+        for (int k = 0; k < n; k++)
+            faces.push_back({p[3 * k], p[3 * k + 1], p[3 * k + 2]});
+        freeC(p, size_t(n) * 3 * sizeof(double));
+    }
+    // Each obstacle's outlines by view, then its faces, through the frame (X, Y, Z) at o.
+    std::vector<std::vector<V>> attendu;
+    auto place = [&](const char* nom, const V& o, const V& X, const V& Y) {
+        const V Z = cross(X, Y);
+        OBSTACLE ob;
+        init_obstacle(&ob);
+        ASSERT_GE(l_struct_nom_obs_env(&ob, nom), 0);
+        auto liste = [&](const double* q, int nb) {
+            std::vector<V> l;
+            for (int i = 0; i < nb; i++, q += 3)
+                l.push_back({o[0] + q[0] * X[0] + q[1] * Y[0] + q[2] * Z[0], o[1] + q[0] * X[1] + q[1] * Y[1] + q[2] * Z[1],
+                             o[2] + q[0] * X[2] + q[1] * Y[2] + q[2] * Z[2]});
+            attendu.push_back(l);
+        };
+        for (int v = 0; v < NB_SLOTS_OBS; v++)
+            for (int k = 0, d = 0; k < ob.nbc[v]; d += ob.nbp[v][k], k++)
+                liste(ob.pts[v] + 3 * d, ob.nbp[v][k]);
+        for (int f = 0, d = 0; f < ob.nbg; d += ob.npg[f], f++)
+            liste(ob.pol + 3 * d, ob.npg[f]);
+    };
+    const V ax{std::cos(m.a), std::sin(m.a), 0}, ay{-std::sin(m.a), std::cos(m.a), 0};
+    for (const Trou& h : trous)
+        place(h.nom, m.trou(h.x0, h.x1, h.z0, h.z1)[0], ax, ay);
+    place("SYM|0|", {x1, y0, 0}, {0, 1, 0}, {-1, 0, 0});
+    ASSERT_EQ(exporte("W.DWG", true), 0);
+    ASSERT_EQ(exporte("W.DXF", false), 0);
+    for (const char* nom : {"W.DWG", "W.DXF"}) {
+        SCOPED_TRACE(nom);
+        desalloue_tab_font();
+        piece_neuve();
+        const int premier = dernier_elt() + 1;
+        char adr[256], n[64];
+        snprintf(adr, sizeof adr, "%s", dir_.c_str());
+        snprintf(n, sizeof n, "%s", nom);
+        ASSERT_EQ(ouvre_fic_dwg(adr, n), 0);
+        double x[4];
+        EXPECT_EQ(trait_dwg(x), 0);
+        ferme_fic_dwg();
+        std::vector<std::vector<V>> lu;
+        for (int e = premier; e <= dernier_elt(); e++) {
+            if (!valid_elt(e) || !l_exis(e))
+                continue;
+            int32_t nb = 0;
+            double* c = nullptr;
+            if (l_type(e) == 4) {
+                l_adrelt(3, &nb, &c, e);
+            } else {
+                ASSERT_EQ(l_type(e), 80) << e;
+                void* v = nullptr;
+                int np = 0;
+                l_adrpol(0, &np, &v, e);
+                nb = np;
+                c = static_cast<double*>(v);
+            }
+            std::vector<V> l;
+            for (int i = 0; i < nb; i++)
+                l.push_back({c[3 * i], c[3 * i + 1], c[3 * i + 2]});
+            lu.push_back(l);
+        }
+        ASSERT_EQ(lu.size(), 1 + attendu.size());
+        // The mesh holds the wall's face corners as exported.
+        ASSERT_EQ(lu[0].size(), faces.size());
+        for (size_t i = 0; i < faces.size(); i++)
+            EXPECT_LT(len(sub(lu[0][i], faces[i])), 1e-6) << i;
+        for (size_t k = 0; k < attendu.size(); k++) {
+            ASSERT_EQ(lu[k + 1].size(), attendu[k].size()) << k;
+            for (size_t i = 0; i < attendu[k].size(); i++)
+                EXPECT_LT(len(sub(lu[k + 1][i], attendu[k][i])), 1e-6) << k << " " << i;
+        }
+    }
+}
