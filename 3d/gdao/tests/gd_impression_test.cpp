@@ -151,6 +151,33 @@ TEST_F(SheetPreview, PreviewInLayoutOneAfterLayoutTwoShowsTheSamePage)
     EXPECT_EQ(differents, 0u) << "pixels of the preview that differ";
 }
 
+// The base window widened by the user and laid again on the paper: the preview still shows each
+// view window's segments at its middle, and its place on the screen reads as the server has it.
+TEST_F(SheetPreview, PreviewAfterTheBaseWindowWasResized)
+{
+    ouvre_zone_messages();
+    ASSERT_FALSE(HasFatalFailure());
+    traceur();
+    const int sys = get_nofen_systeme(base_);
+    int l = 0, h = 0;
+    grx_recup_taille_fenetre(sys, &l, &h);
+    grx_change_taille_fenetre(sys, l + 80, h);
+    settle();
+    EXPECT_EQ(gd_traite_resize_fen_gdao(base_), 0);
+    settle();
+    int x = 0, y = 0, rx = 0, ry = 0, ls = 0, hs = 0;
+    grx_recup_position_fenetre(sys, &x, &y);
+    grx_recup_taille_fenetre(sys, &ls, &hs);
+    Window e;
+    XTranslateCoordinates(peer_, XtWindow(grx_recherche_shell(grx_recup_objet_fen(sys))), DefaultRootWindow(peer_), 0,
+                          0, &rx, &ry, &e);
+    EXPECT_EQ(x, rx);
+    EXPECT_EQ(y, grx_recup_hau_ecran() - (ry + hs));
+    EXPECT_EQ(appel_gdao(25052, 0), 0);
+    ASSERT_TRUE(fenetre_speciale_existe());
+    verifie_apercu();
+}
+
 // The sheet image of 200 x 100 pixels of the portrait sheet: a special window of 202 x 102, given
 // to the catalogue as window 17 and closed by its second call.
 TEST_F(SheetPreview, SheetImageHasTheSizeAskedForPlusTwo)
