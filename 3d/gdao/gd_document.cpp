@@ -208,6 +208,7 @@ int gd_ouverture_bdd_fiche(int fcadre)
 
 int gd_format_papier_gdao(int typ_format, int flag_dim, int xgauche, int xdroit, int ybas, int yhaut)
 {
+    const int demande[4] = {xgauche, xdroit, ybas, yhaut};
     const int w0 = xdroit - xgauche, h0 = yhaut - ybas;
     const int marge = grx_recup_largeur_scrollbar();
     if (bstate[374])
@@ -235,6 +236,10 @@ int gd_format_papier_gdao(int typ_format, int flag_dim, int xgauche, int xdroit,
         gd_couche_version_gdao(istate[4]);
         gd_ouverture_bdd_fiche(1);
         gd_select_fenetre_fiche();
+        // The scroll bars' width is known once the window has them: laid again on the measured
+        // one, the drawing area gets the paper's proportions.
+        if ((bstate[374] || bstate[375]) && grx_recup_largeur_scrollbar() != marge)
+            gd_format_papier_gdao(typ_format, 0, demande[0], demande[1], demande[2], demande[3]);
         redessine_c(b, 0);
         return 0;
     }

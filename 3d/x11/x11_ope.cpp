@@ -176,6 +176,13 @@ void grx_recup_position_fenetre(int n, int* x, int* y)
     Widget s = shell_de(n);
     if (!s) return;
     Cadre c = lit_cadre(s);
+    // Under a window manager the shell's own place can be lost by a resize: the server's holds.
+    if (XtWindow(s)) {
+        int rx = 0, ry = 0;
+        Window e;
+        if (XTranslateCoordinates(x11_disp, XtWindow(s), DefaultRootWindow(x11_disp), 0, 0, &rx, &ry, &e))
+            c.x = static_cast<Position>(rx), c.y = static_cast<Position>(ry);
+    }
     *x = c.x;
     *y = grx_recup_hau_ecran() - (c.y + c.h);
 }

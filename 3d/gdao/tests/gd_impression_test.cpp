@@ -56,6 +56,41 @@ protected:
         XGetWindowAttributes(peer_, xwindow(GD_FEN_SPECIALE), &a);
         return {a.width, a.height};
     }
+    // The preview at the place and size it computes, with each view window's middle, from the
+    // server's geometry of the windows, scaled into it: the pixel there is drawn, and nothing a
+    // quarter of the window higher. Gives the preview's pixels.
+    std::vector<unsigned long> verifie_apercu()
+    {
+        int x = 0, y = 0, l = 0, h = 0, dx = 0, dy = 0;
+        double cf = 0;
+        gd_taille_pos_fenetre_apercu(&x, &y, &l, &h, &dx, &dy, &cf);
+        const auto t = taille_speciale();
+        EXPECT_NEAR(t[0], l, 1);
+        EXPECT_NEAR(t[1], h, 1);
+        const std::vector<unsigned long> px = grab(GD_FEN_SPECIALE);
+        const unsigned long fond = px[size_t(t[1] - 2) * size_t(t[0]) + size_t(t[0] / 2)];
+        auto trace_pres = [&](int i, int j) {
+            for (int dj = -3; dj <= 3; dj++)
+                for (int di = -3; di <= 3; di++) {
+                    const int u = i + di, v = j + dj;
+                    if (u >= 0 && v >= 0 && u < t[0] && v < t[1] && px[size_t(v) * size_t(t[0]) + size_t(u)] != fond)
+                        return true;
+                }
+            return false;
+        };
+        for (int w : w_) {
+            XWindowAttributes a;
+            XGetWindowAttributes(peer_, xwindow(w), &a);
+            int ox = 0, oy = 0;
+            Window e;
+            XTranslateCoordinates(peer_, xwindow(w), xwindow(base_), 0, 0, &ox, &oy, &e);
+            const double mx = ox + a.width / 2.0, my = oy + a.height / 2.0;
+            EXPECT_TRUE(trace_pres(int((dx + mx) * cf), int((dy + my) * cf))) << "window " << w;
+            EXPECT_FALSE(trace_pres(int((dx + mx) * cf), int((dy + my - a.height / 4.0) * cf)))
+                << "window " << w << ": nothing off the segments";
+        }
+        return px;
+    }
     PLOTTER garde_ = plot;
     zvtest::TempDir plots_;
 };
@@ -79,42 +114,68 @@ TEST_F(SheetPreview, PreviewShowsThePageInTheSpecialWindow)
         EXPECT_EQ(bstate[387], 1);
         EXPECT_EQ(etat_feuille(), feuille) << "the window elements shown again";
         screenshot(disposition == 2 ? "gd_apercu" : "gd_apercu_disposition1");
-        if (disposition == 1) {
-            close_fenetre_speciale();
-            continue;
-        }
-        int x = 0, y = 0, l = 0, h = 0, dx = 0, dy = 0;
-        double cf = 0;
-        gd_taille_pos_fenetre_apercu(&x, &y, &l, &h, &dx, &dy, &cf);
-        const auto t = taille_speciale();
-        EXPECT_NEAR(t[0], l, 1);
-        EXPECT_NEAR(t[1], h, 1);
-        // Each view window's middle, from the server's geometry of the windows, scaled into the
-        // preview; the pixel there is drawn.
-        const std::vector<unsigned long> px = grab(GD_FEN_SPECIALE);
-        const unsigned long fond = px[size_t(t[1] - 2) * size_t(t[0]) + size_t(t[0] / 2)];
-        auto trace_pres = [&](int i, int j) {
-            for (int dj = -3; dj <= 3; dj++)
-                for (int di = -3; di <= 3; di++) {
-                    const int u = i + di, v = j + dj;
-                    if (u >= 0 && v >= 0 && u < t[0] && v < t[1] && px[size_t(v) * size_t(t[0]) + size_t(u)] != fond)
-                        return true;
-                }
-            return false;
-        };
-        for (int w : w_) {
-            XWindowAttributes a;
-            XGetWindowAttributes(peer_, xwindow(w), &a);
-            int ox = 0, oy = 0;
-            Window e;
-            XTranslateCoordinates(peer_, xwindow(w), xwindow(base_), 0, 0, &ox, &oy, &e);
-            const double mx = ox + a.width / 2.0, my = oy + a.height / 2.0;
-            EXPECT_TRUE(trace_pres(int((dx + mx) * cf), int((dy + my) * cf))) << "window " << w;
-            EXPECT_FALSE(trace_pres(int((dx + mx) * cf), int((dy + my - a.height / 4.0) * cf)))
-                << "window " << w << ": nothing off the segments";
-        }
+        verifie_apercu();
         close_fenetre_speciale();
     }
+}
+
+// A preview in layout 1 straight after one in layout 2 shows the same page: the same window at the
+// same place, each view window's segments at its middle, pixel for pixel the same image.
+TEST_F(SheetPreview, PreviewInLayoutOneAfterLayoutTwoShowsTheSamePage)
+{
+    ouvre_zone_messages();
+    ASSERT_FALSE(HasFatalFailure());
+    traceur();
+    std::vector<unsigned long> images[2];
+    std::array<int, 4> places[2];
+    for (int disposition : {2, 1}) {
+        istate[42] = disposition;
+        EXPECT_EQ(appel_gdao(25052, 0), 0);
+        ASSERT_TRUE(fenetre_speciale_existe());
+        images[disposition - 1] = verifie_apercu();
+        settle();
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, xwindow(GD_FEN_SPECIALE), &a);
+        int rx = 0, ry = 0;
+        Window e;
+        XTranslateCoordinates(peer_, xwindow(GD_FEN_SPECIALE), DefaultRootWindow(peer_), 0, 0, &rx, &ry, &e);
+        places[disposition - 1] = {rx, ry, a.width, a.height};
+        close_fenetre_speciale();
+        settle();
+    }
+    EXPECT_EQ(places[0], places[1]);
+    ASSERT_EQ(images[0].size(), images[1].size());
+    size_t differents = 0;
+    for (size_t i = 0; i < images[0].size(); i++)
+        differents += images[0][i] != images[1][i];
+    EXPECT_EQ(differents, 0u) << "pixels of the preview that differ";
+}
+
+// The base window widened by the user and laid again on the paper: the preview still shows each
+// view window's segments at its middle, and its place on the screen reads as the server has it.
+TEST_F(SheetPreview, PreviewAfterTheBaseWindowWasResized)
+{
+    ouvre_zone_messages();
+    ASSERT_FALSE(HasFatalFailure());
+    traceur();
+    const int sys = get_nofen_systeme(base_);
+    int l = 0, h = 0;
+    grx_recup_taille_fenetre(sys, &l, &h);
+    grx_change_taille_fenetre(sys, l + 80, h);
+    settle();
+    EXPECT_EQ(gd_traite_resize_fen_gdao(base_), 0);
+    settle();
+    int x = 0, y = 0, rx = 0, ry = 0, ls = 0, hs = 0;
+    grx_recup_position_fenetre(sys, &x, &y);
+    grx_recup_taille_fenetre(sys, &ls, &hs);
+    Window e;
+    XTranslateCoordinates(peer_, XtWindow(grx_recherche_shell(grx_recup_objet_fen(sys))), DefaultRootWindow(peer_), 0,
+                          0, &rx, &ry, &e);
+    EXPECT_EQ(x, rx);
+    EXPECT_EQ(y, grx_recup_hau_ecran() - (ry + hs));
+    EXPECT_EQ(appel_gdao(25052, 0), 0);
+    ASSERT_TRUE(fenetre_speciale_existe());
+    verifie_apercu();
 }
 
 // The sheet image of 200 x 100 pixels of the portrait sheet: a special window of 202 x 102, given

@@ -166,3 +166,56 @@ TEST_F(ViewCommands, CancelledAlignmentChangesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The base window as the server has it: its drawable's place on the screen and its size, and
+// the shell's size that the window layer reads back.
+struct Geometrie {
+    int x, y, l, h, ls, hs;
+    bool operator==(const Geometrie&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const Geometrie& g)
+{
+    return o << g.x << "," << g.y << " " << g.l << "x" << g.h << " shell " << g.ls << "x" << g.hs;
+}
+
+class BaseWindowEvents : public gdtest::DeuxVues {
+protected:
+    Geometrie geometrie()
+    {
+        settle();
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, xwindow(base_), &a);
+        int rx = 0, ry = 0;
+        Window e;
+        XTranslateCoordinates(peer_, xwindow(base_), DefaultRootWindow(peer_), 0, 0, &rx, &ry, &e);
+        int ls = 0, hs = 0;
+        grx_recup_taille_fenetre(get_nofen_systeme(base_), &ls, &hs);
+        return {rx, ry, a.width, a.height, ls, hs};
+    }
+};
+
+// A base window already laid on the paper's proportions keeps its place and size however often
+// it is laid again, and its view windows come back on their frames.
+TEST_F(BaseWindowEvents, ReLayKeepsTheBaseWindowsGeometry)
+{
+    const Geometrie premiere = geometrie();
+    const std::array<double, 4> etendue = {get_xut_min(base_), get_xut_max(base_), get_yut_min(base_),
+                                           get_yut_max(base_)};
+    for (int fois = 1; fois <= 4; fois++) {
+        EXPECT_EQ(gd_traite_resize_fen_gdao(base_), 0);
+        EXPECT_EQ(geometrie(), premiere) << "re-lay " << fois;
+        EXPECT_EQ((std::array<double, 4>{get_xut_min(base_), get_xut_max(base_), get_yut_min(base_),
+                                         get_yut_max(base_)}),
+                  etendue)
+            << "re-lay " << fois;
+        EXPECT_EQ(gd_is_petite_fenetre_ok(), 0) << "the view windows closed";
+    }
+    gd_montre_petite_fenetre(0, 0);
+    settle();
+    EXPECT_EQ(gd_is_petite_fenetre_ok(), 1);
+}
+
+}  // namespace
