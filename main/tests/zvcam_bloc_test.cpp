@@ -177,6 +177,118 @@ TEST_F(BlocksOnScreen, TwoWallsJoinedInAnL)
     EXPECT_EQ(sombres, int(cachees.size())) << "the joined faces' edges";
 }
 
+
+// A door whose frame is chosen in the openings' panel is placed by a click: the frame, a
+// diagonal of the door's 9 x 4 in its file, is drawn in the opening in the top view. The file
+// then changes to a cross; "Update obstacle files" (!126) redraws the door with the cross.
+// Both files were made by zvcam: a 9 x 4 x 21 reference block and lines on layer 1.
+class FramesOnScreen : public BlocksOnScreen {
+protected:
+    void SetUp() override
+    {
+        BlocksOnScreen::SetUp();
+        copie("porte_diagonale.HUI");
+        std::ofstream sat(dir_ / "DOOR.SAT");
+        sat << "zvkit-solid 1\n0 body\n";
+    }
+    void copie(const char* modele)
+    {
+        fs::copy_file(fs::path(ZV_DATA_DIR) / ".." / "main" / "tests" / "data" / modele, dir_ / "DOOR.HUI",
+                      fs::copy_options::overwrite_existing);
+    }
+    // The openings' panel, shown by the right button, and its button of the frame file.
+    static bool choisit_cadre(Display* d)
+    {
+        Window w = attend_fenetre(d, "Openings");
+        if (!w) return false;
+        usleep(300000);
+        const Place p = place(d, w);
+        std::vector<Window> f;
+        feuilles(d, w, &f);
+        std::vector<Place> boutons;
+        for (Window c : f)
+            if (Place q = place(d, c); q.x < p.x + p.l / 2 && q.h > 10) boutons.push_back(q);
+        // Its two buttons are the lowest widgets on the left: the frame file, then no frame.
+        if (boutons.size() < 2) return false;
+        std::sort(boutons.begin(), boutons.end(), [](auto& a, auto& b) { return a.y < b.y; });
+        clique_centre(d, boutons[boutons.size() - 2]);
+        return true;
+    }
+    // The question answered by the first button of its lowest row (Yes).
+    static bool oui(Display* d)
+    {
+        Window q = attend_fenetre(d, "Question");
+        if (!q) return false;
+        usleep(300000);
+        std::vector<Window> f;
+        feuilles(d, q, &f);
+        std::vector<Place> boutons;
+        for (Window w : f)
+            if (Place p = place(d, w); p.l > 20 && p.h > 10) boutons.push_back(p);
+        if (boutons.empty()) return false;
+        const int bas = std::max_element(boutons.begin(), boutons.end(), [](auto& a, auto& b) { return a.y < b.y; })->y;
+        std::erase_if(boutons, [&](const Place& p) { return p.y < bas - 5; });
+        clique_centre(d, *std::min_element(boutons.begin(), boutons.end(), [](auto& a, auto& b) { return a.x < b.x; }));
+        return attend([&] { return fenetre(d, DefaultRootWindow(d), "Question") != q; });
+    }
+};
+
+TEST_F(FramesOnScreen, ADoorShowsItsFrameAndTheUpdatedFrame)
+{
+    // The opening clicked at x -55 runs from -59.5 to -50.5 and from y -10 to -6; the frame's
+    // lines, from its corner (-59.5, -10): the diagonal to (+9, +4), the cross's second line
+    // from (0, +4) to (+9, 0).
+    const std::vector<P> diagonale = {{-57.25, -9}, {-52.75, -7}};
+    const std::vector<P> seconde = {{-57.25, -7}, {-52.75, -9}};
+    int diag_avant = -1, diag = -1, sec = -1, diag_apres = -1, sec_apres = -1;
+    bool question = false, panneau = false, choisi = false;
+    const auto compte = [&](Display* d, const std::vector<P>& pts, int voulu) {
+        int n = 0;
+        for (int i = 0; i < 25 && n < voulu; ++i) {
+            usleep(200000);
+            n = allumes(d, pts);
+        }
+        return n;
+    };
+    std::vector<Geste> g = segment();
+    for (const Geste& e : std::vector<Geste>{frappe("!701"), frappe("-70,-10"), frappe("60,0"), touche(XK_Escape),
+                                             regarde([&](Display* d, int, int) {
+                                                 usleep(600000);
+                                                 diag_avant = allumes(d, diagonale);
+                                             }),
+                                             frappe("!706"), clic(-40, 10, 3, false),
+                                             regarde([&](Display* d, int, int) { panneau = choisit_cadre(d); }),
+                                             choisit_fichier(dir_ / "DOOR.HUI", &choisi),
+                                             clic(-55, -10, 1, false), touche(XK_Escape),
+                                             regarde([&](Display* d, int, int) {
+                                                 diag = compte(d, diagonale, 2);
+                                                 usleep(300000);
+                                                 sec = allumes(d, seconde);
+                                                 photo("bloc_porte_cadre");
+                                                 copie("porte_croix.HUI");
+                                             }),
+                                             frappe("!126"),
+                                             regarde([&](Display* d, int, int) {
+                                                 question = oui(d);
+                                                 sec_apres = compte(d, seconde, 2);
+                                                 diag_apres = allumes(d, diagonale);
+                                                 photo("bloc_porte_cadre_maj");
+                                             }),
+                                             FIN, touche(XK_n)})
+        g.push_back(e);
+    const Execution r = run("", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 0) << "the view was not measured";
+    EXPECT_TRUE(panneau) << "the openings' panel";
+    EXPECT_TRUE(choisi) << "the frame file chooser";
+    EXPECT_EQ(diag_avant, 0) << "no frame before the door";
+    EXPECT_EQ(diag, 2) << "the frame's diagonal in the opening";
+    EXPECT_EQ(sec, 0) << "the cross is not in the file yet";
+    EXPECT_TRUE(question);
+    EXPECT_EQ(sec_apres, 2) << "the updated frame's second line";
+    EXPECT_EQ(diag_apres, 2) << "the updated frame keeps its diagonal";
+}
+
 }  // namespace
 
 namespace {
