@@ -68,6 +68,7 @@ void supprime_dra(int ind, RENDU_GROUPE* g = nullptr)
     enr_fic_dra* s = slot(ind);
     if (!s)
         return;
+    // Records given back in a group go with the whole table, and the pick index with them.
     if (g) {
         change_dessin_elts();
         libere_rec_dra_groupe(s->rec, g);
@@ -75,8 +76,8 @@ void supprime_dra(int ind, RENDU_GROUPE* g = nullptr)
         s->boite = 0;
     } else {
         supprime_rec(ind);
+        oublie_pick_dra(ind);
     }
-    oublie_pick_dra(ind);
     libere(s->nbc, s->nbp, s->pts, s->pol, g);
     s->nbc = 0;
     s->bit = 0;
