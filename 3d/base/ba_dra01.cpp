@@ -250,8 +250,10 @@ int desalloue_bdd_dra(void)
         return 0;
     // Records made one after the other give their memory back in a few runs.
     RENDU_GROUPE rendu;
+    // Slots holding neither search record nor polylines have nothing to give back.
     for (int i = std::min(MAXELT_gen, haut_dra[indpiece_bdd]); i >= 0; i--)
-        supprime_dra(i, &rendu);
+        if (t[i].rec || t[i].nbc > 0)
+            supprime_dra(i, &rendu);
     fin_groupe_allocC(&rendu);
     freeC(t, taille_table(MAXELT_gen + 1));
     libere_pick_dra();
