@@ -74,7 +74,7 @@ void desalloue_champs_groupe(int32_t nbe, int type, char* valeurs, RENDU_GROUPE*
     if (type == GLO_GLOBALE) {
         for (int32_t i = nbe - 1; i >= 0; --i)
             desalloue_stucture_globale_groupe(reinterpret_cast<GLOBALE*>(valeurs) + i, g);
-    } else {
+    } else if (type_compte(type)) {
         rend_comptes(nbe, 0, type, valeurs);
     }
     uint64_t taille = taille_valeurs(nbe, type);
@@ -108,7 +108,9 @@ int alloue_stucture_globale(int nbt, GLOBALE* glo)
 void desalloue_stucture_globale_groupe(GLOBALE* glo, RENDU_GROUPE* g)
 {
     if (!glo || glo->nbt <= 0) return;
-    for (int i = glo->nbt - 1; i >= 0; --i) desalloue_champs_groupe(glo->nbe[i], glo->typ[i], glo->chp[i], g);
+    // Most fields of a record are empty: those are passed over without a call.
+    for (int i = glo->nbt - 1; i >= 0; --i)
+        if (glo->chp[i]) desalloue_champs_groupe(glo->nbe[i], glo->typ[i], glo->chp[i], g);
     rend_groupe_allocC(g, glo->chp, TAILLE_TABLEAUX_GLOBALE(glo->nbt));
     vide_bloc(glo);
 }

@@ -68,6 +68,7 @@ void supprime_dra(int ind, RENDU_GROUPE* g = nullptr)
     enr_fic_dra* s = slot(ind);
     if (!s)
         return;
+    // Records given back in a group go with the whole table, and the pick index with them.
     if (g) {
         change_dessin_elts();
         libere_rec_dra_groupe(s->rec, g);
@@ -75,8 +76,8 @@ void supprime_dra(int ind, RENDU_GROUPE* g = nullptr)
         s->boite = 0;
     } else {
         supprime_rec(ind);
+        oublie_pick_dra(ind);
     }
-    oublie_pick_dra(ind);
     libere(s->nbc, s->nbp, s->pts, s->pol, g);
     s->nbc = 0;
     s->bit = 0;
@@ -249,8 +250,10 @@ int desalloue_bdd_dra(void)
         return 0;
     // Records made one after the other give their memory back in a few runs.
     RENDU_GROUPE rendu;
+    // Slots holding neither search record nor polylines have nothing to give back.
     for (int i = std::min(MAXELT_gen, haut_dra[indpiece_bdd]); i >= 0; i--)
-        supprime_dra(i, &rendu);
+        if (t[i].rec || t[i].nbc > 0)
+            supprime_dra(i, &rendu);
     fin_groupe_allocC(&rendu);
     freeC(t, taille_table(MAXELT_gen + 1));
     libere_pick_dra();
