@@ -290,6 +290,38 @@ int l_dou_his(int i, double* valeur, int n)
     return 1;
 }
 
+namespace {
+
+// Values premier to premier + nb - 1 of plain array `champ` into valeurs (size t each), zero
+// where the array has none; the number found.
+int l_vals_his(int champ, int premier, int nb, void* valeurs, int n)
+{
+    const size_t t = taille_val(TYPES_HIS[champ]);
+    auto* out = static_cast<char*>(valeurs);
+    std::memset(out, 0, nb > 0 ? size_t(nb) * t : 0);
+    const GLOBALE* h = bloc_his(n);
+    if (h == nullptr || champ >= h->nbt || h->chp[champ] == nullptr || premier < 0)
+        return 0;
+    const int32_t fin = nb < h->nbe[champ] - premier ? premier + nb : h->nbe[champ];
+    if (fin <= premier)
+        return 0;
+    std::memcpy(out, h->chp[champ] + size_t(premier) * t, size_t(fin - premier) * t);
+    return fin - premier;
+}
+
+}  // namespace
+
+int l_tab_dou_his(int premier, int nb, double* valeurs, int n)
+{
+    return l_vals_his(HIS_DOU, premier, nb, valeurs, n);
+}
+
+int l_tab_mod_his(int premier, int nb, int* valeurs, int n)
+{
+    static_assert(sizeof(int) == sizeof(int32_t));
+    return l_vals_his(HIS_MOD, premier, nb, valeurs, n);
+}
+
 int e_str_his(int i, const char* texte, int n)
 {
     char* p = val_his(n, HIS_STR, i);
