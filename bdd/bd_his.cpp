@@ -1,6 +1,7 @@
 // History records of elements: eight typed arrays in a nested block of element field 6.
 #include "bd_his.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -300,13 +301,14 @@ int l_vals_his(int champ, int premier, int nb, void* valeurs, int n)
     auto* out = static_cast<char*>(valeurs);
     std::memset(out, 0, nb > 0 ? size_t(nb) * t : 0);
     const GLOBALE* h = bloc_his(n);
-    if (h == nullptr || champ >= h->nbt || h->chp[champ] == nullptr || premier < 0)
+    if (h == nullptr || champ >= h->nbt || h->chp[champ] == nullptr)
         return 0;
-    const int32_t fin = nb < h->nbe[champ] - premier ? premier + nb : h->nbe[champ];
-    if (fin <= premier)
+    const int64_t debut = premier < 0 ? 0 : premier;
+    const int64_t fin = std::min<int64_t>(int64_t(premier) + nb, h->nbe[champ]);
+    if (fin <= debut)
         return 0;
-    std::memcpy(out, h->chp[champ] + size_t(premier) * t, size_t(fin - premier) * t);
-    return fin - premier;
+    std::memcpy(out + size_t(debut - premier) * t, h->chp[champ] + size_t(debut) * t, size_t(fin - debut) * t);
+    return int(fin - debut);
 }
 
 }  // namespace
