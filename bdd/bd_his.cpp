@@ -1,6 +1,7 @@
 // History records of elements: eight typed arrays in a nested block of element field 6.
 #include "bd_his.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -300,6 +301,39 @@ int l_dou_his(int i, double* valeur, int n)
         return 0;
     *valeur = v;
     return 1;
+}
+
+namespace {
+
+// Values premier to premier + nb - 1 of plain array `champ` into valeurs (size t each), zero
+// where the array has none; the number found.
+int l_vals_his(int champ, int premier, int nb, void* valeurs, int n)
+{
+    const size_t t = taille_val(TYPES_HIS[champ]);
+    auto* out = static_cast<char*>(valeurs);
+    std::memset(out, 0, nb > 0 ? size_t(nb) * t : 0);
+    const GLOBALE* h = bloc_his(n);
+    if (h == nullptr || champ >= h->nbt || h->chp[champ] == nullptr)
+        return 0;
+    const int64_t debut = premier < 0 ? 0 : premier;
+    const int64_t fin = std::min<int64_t>(int64_t(premier) + nb, h->nbe[champ]);
+    if (fin <= debut)
+        return 0;
+    std::memcpy(out + size_t(debut - premier) * t, h->chp[champ] + size_t(debut) * t, size_t(fin - debut) * t);
+    return int(fin - debut);
+}
+
+}  // namespace
+
+int l_tab_dou_his(int premier, int nb, double* valeurs, int n)
+{
+    return l_vals_his(HIS_DOU, premier, nb, valeurs, n);
+}
+
+int l_tab_mod_his(int premier, int nb, int* valeurs, int n)
+{
+    static_assert(sizeof(int) == sizeof(int32_t));
+    return l_vals_his(HIS_MOD, premier, nb, valeurs, n);
 }
 
 int e_str_his(int i, const char* texte, int n)

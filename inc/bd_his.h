@@ -62,6 +62,8 @@ int des_dou_his(int n);
 int tes_dou_his(int n);
 int e_dou_his(int i, double valeur, int n);
 int l_dou_his(int i, double* valeur, int n);
+// Values premier to premier + nb - 1 at once, 0 where there is none; the number found.
+int l_tab_dou_his(int premier, int nb, double* valeurs, int n);
 
 int raz_str_his(int n);
 int rea_str_his(int32_t nb, int n);
@@ -86,6 +88,7 @@ int des_mod_his(int n);
 int tes_mod_his(int n);
 int e_mod_his(int i, int valeur, int n);
 int l_mod_his(int i, int* valeur, int n);
+int l_tab_mod_his(int premier, int nb, int* valeurs, int n);  // as l_tab_dou_his
 
 // A reset placement has a zero matrix; the read default (init_mtxconv) has the identity.
 int raz_mtx_his(int n);

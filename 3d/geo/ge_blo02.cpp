@@ -45,13 +45,6 @@ bool decale_arrivee(int k) { return k == 2 || k == 5 || k == 6; }
 int debut_axe(int just) { return encode_modificateur_bloc(2, 9, just == 1 ? 1 : just == 3 ? 0 : 4); }
 int fin_axe(int just) { return encode_modificateur_bloc(3, 8, just == 1 ? 0 : just == 3 ? 1 : 4); }
 
-double dou(int i, int n)
-{
-    double v = 0;
-    l_dou_his(i, &v, n);
-    return v;
-}
-
 // The face flag of block e: false when the face is hidden.
 bool face_visible(int e, int face)
 {
@@ -407,17 +400,17 @@ int ecrit_blocgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, i
 int exec_blocgeom(int, int e)
 {
     if (!tes_his(e)) return 119;
-    int typdef = 0, mod0 = 0, mod2 = 0;
+    int typdef = 0, mods[3];
     l_ent_his(0, &typdef, e);
-    l_mod_his(0, &mod0, e);
-    l_mod_his(2, &mod2, e);
+    l_tab_mod_his(0, 3, mods, e);
+    const int mod0 = mods[0], mod2 = mods[2];
     // mod 0: thousands the percentage widths, hundreds a point block starting at its point,
     // the rest the justification (openings: kind x 100 + side x 10 + pilot).
     const bool pourcent = mod0 >= 1000;
     const bool au_point = (mod0 / 100) % 10 == 1;
     const int H = mod0 / 100, R = mod0 % 100;
     double d[11];
-    for (int i = 0; i < 11; i++) d[i] = dou(i, e);
+    l_tab_dou_his(0, 11, d, e);
     for (int i : {2, 4, 5, 6}) d[i] = std::fabs(d[i]);
     double pts[24] = {0};
     int r = 0;

@@ -34,6 +34,31 @@ void unitaire(double* v)
 }
 int groupe_niveau(int n) { return (l_ngda(n) - 1) / 32; }
 
+// Where the line of edge `are` (two points) crosses the plane of f's first three points, with
+// dintp's refusals: a plane whose points meet or line up, an edge across it by less than tolC.
+// The edge tests only compare where the crossings lie, so no frame is built.
+bool croise_plan(const double* f, const double* are, double* x)
+{
+    double u[3], v[3], n[3], d[3], o[3];
+    diff(f + 3, f, u), diff(f + 6, f, v), diff(are + 3, are, d), diff(f, are, o);
+    const double uu = scal(u, u), vv = scal(v, v);
+    if (uu < tolC * tolC || vv < tolC * tolC)
+        return false;
+    n[0] = u[1] * v[2] - u[2] * v[1];
+    n[1] = u[2] * v[0] - u[0] * v[2];
+    n[2] = u[0] * v[1] - u[1] * v[0];
+    const double nn = scal(n, n);
+    if (nn < tolmC * tolmC * uu * vv)
+        return false;
+    const double nd = scal(n, d);
+    if (nd * nd < tolC * tolC * nn)
+        return false;
+    const double t = scal(n, o) / nd;
+    for (int i = 0; i < 3; i++)
+        x[i] = are[i] + t * d[i];
+    return true;
+}
+
 }  // namespace
 
 int maxima_mat_axe_preferentiel(double mat0, double mat1, double mat2)
@@ -56,7 +81,7 @@ int test_validite_modif(int prem, double* are0, double* fac1, int* e0, double* t
     const double* E0 = E;
     const double* E1 = E + 3;
     double XA[3], XB[3];
-    if (!dintp(fac1, fac1 + 3, fac1 + 6, E, XA) || !dintp(fac1 + 12, fac1 + 15, fac1 + 18, E, XB))
+    if (!croise_plan(fac1, E, XA) || !croise_plan(fac1 + 12, E, XB))
         return 0;
     double a0[3], b0[3], a1[3], b1[3], e[3];
     diff(XA, E0, a0), diff(XB, E0, b0), diff(XA, E1, a1), diff(XB, E1, b1), diff(E1, E0, e);
@@ -252,7 +277,7 @@ namespace {
 void face_pour_fin(double* are, double* fac, int fin, int* face, double* tgt)
 {
     double XA[3], XB[3];
-    if (!dintp(fac, fac + 3, fac + 6, are, XA) || !dintp(fac + 12, fac + 15, fac + 18, are, XB))
+    if (!croise_plan(fac, are, XA) || !croise_plan(fac + 12, are, XB))
         return;
     const double* F = fin == 0 ? are + 3 : are;
     double da[3], db[3];

@@ -237,7 +237,7 @@ int exec_raclgeom(int, int a)
     }
     const bool bloc2 = l_type(B2) >= 200 && l_type(B2) <= 202;
     int m[6] = {0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 6; i++) l_mod_his(i, &m[i], a);
+    l_tab_mod_his(0, 6, m, a);
     const int r = deplace_face(a, P, typdf, B1, B2, bloc2, m, m[4]);
     if (r) {
         a_exis(a);

@@ -340,6 +340,41 @@ TEST_F(HistRecord, IndexBounds)
     }
 }
 
+// Values read at once are those read one by one, zero past the array or without a history.
+TEST_F(HistRecord, RangesReadAsOneByOne)
+{
+    const int n = 20;
+    ASSERT_EQ(cre_his(n), 1);
+    ASSERT_EQ(all_dou_his(4, n), 1);
+    ASSERT_EQ(all_mod_his(3, n), 1);
+    for (int i = 0; i < 4; i++) ASSERT_EQ(e_dou_his(i, 1.5 * i - 2, n), 1);
+    for (int i = 0; i < 3; i++) ASSERT_EQ(e_mod_his(i, 700 + i, n), 1);
+    const struct {
+        int premier, nb, trouves;
+    } cas[] = {{0, 4, 4}, {1, 2, 2}, {2, 5, 2}, {4, 2, 0}, {-1, 3, 2}, {0, 0, 0}, {INT_MAX, 1, 0}};
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.premier);
+        double d[6], u[6];
+        int m[6], w[6];
+        std::fill(d, d + 6, 9.0), std::fill(m, m + 6, 9);
+        EXPECT_EQ(l_tab_dou_his(k.premier, k.nb, d, n), k.trouves);
+        EXPECT_EQ(l_tab_mod_his(k.premier, k.nb, m, n), std::min(k.trouves, 3 - std::clamp(k.premier, 0, 3)));
+        for (int i = 0; i < k.nb; i++) {
+            const int j = k.premier + i;
+            l_dou_his(j, &u[i], n), l_mod_his(j, &w[i], n);
+            EXPECT_EQ(d[i], u[i]) << i;
+            EXPECT_EQ(m[i], w[i]) << i;
+        }
+        EXPECT_EQ(d[k.nb], 9.0);
+        EXPECT_EQ(m[k.nb], 9);
+    }
+    double d[2] = {9, 9};
+    ASSERT_EQ(tes_his(21), 0);
+    EXPECT_EQ(l_tab_dou_his(0, 2, d, 21), 0);
+    EXPECT_EQ(d[0], 0.0);
+    EXPECT_EQ(d[1], 0.0);
+}
+
 TEST_F(HistRecord, ResetValues)
 {
     const int n = 20;

@@ -13,6 +13,7 @@
 #include "ge_blo_mat.h"
 
 #include <algorithm>
+#include <random>
 #include <cmath>
 #include <vector>
 
@@ -528,6 +529,52 @@ TEST_F(BlockRecord, GreatestWeightAndMasterSlave)
         int m = k.mode;
         EXPECT_EQ(traite_modificateur_maitre_esclave(a, b, &m), k.resultat) << k.n0 << " " << k.n1 << " " << k.mode;
         EXPECT_EQ(m, k.mode_apres) << k.n0 << " " << k.n1 << " " << k.mode;
+    }
+}
+
+// The edge test decides alike wherever the case lies: the cases above turned and moved at
+// random, and an edge slanted across both faces, which keeps its recorded end.
+TEST_F(BlockRecord, EdgeTestTurnedAndMoved)
+{
+    std::mt19937 gen(106);
+    std::uniform_real_distribution<double> u(-1, 1), loin(-1e5, 1e5);
+    const struct {
+        double x0, x1, y, z;
+        int e0_avant, e0, face;
+    } cas[] = {{0, 500, 0, 0, 0, 1, 0}, {2500, 3000, 0, 0, 0, 0, 1}, {1200, 1800, 0, 0, 1, 1, 1},
+               {0, 1500, 0, 0, 0, 1, 0}, {0, 3000, 0, 900, 0, 0, 1}};
+    for (int essai = 0; essai < 200; essai++) {
+        // A random rotation (Gram-Schmidt of two random vectors) and translation.
+        double a[3] = {u(gen), u(gen), u(gen)}, b[3] = {u(gen), u(gen), u(gen)}, c[3], t[3] = {loin(gen), loin(gen), loin(gen)};
+        const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+        for (double& v : a) v /= la;
+        const double ab = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+        for (int i = 0; i < 3; i++) b[i] -= ab * a[i];
+        const double lb = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+        for (double& v : b) v /= lb;
+        c[0] = a[1] * b[2] - a[2] * b[1], c[1] = a[2] * b[0] - a[0] * b[2], c[2] = a[0] * b[1] - a[1] * b[0];
+        auto place = [&](double* p, int nb) {
+            for (int k = 0; k < nb; k++) {
+                double* q = p + 3 * k;
+                const double x = q[0], y = q[1], z = q[2];
+                for (int i = 0; i < 3; i++) q[i] = x * a[i] + y * b[i] + z * c[i] + t[i];
+            }
+        };
+        double faces[24] = {1000, 0, 0, 1000, 100, 0, 1000, 100, 100, 1000, 0, 100,
+                            2000, 0, 0, 2000, 100, 0, 2000, 100, 100, 2000, 0, 100};
+        place(faces, 8);
+        for (const auto& k : cas) {
+            double ar[24] = {k.x0, 0, 0, k.x1, 0, k.z, k.x0, 10, k.y, k.x1, 10, k.y + k.z};
+            place(ar, 4);
+            int e0 = k.e0_avant, face = -1;
+            double tg[3];
+            ASSERT_EQ(test_validite_modif(1, ar, faces, &e0, tg, &face), 1) << essai << " " << k.x0;
+            EXPECT_EQ(e0, k.e0) << essai << " " << k.x0;
+            EXPECT_EQ(face, k.face) << essai << " " << k.x0;
+            // The direction: the edge's, turned, towards the end that stays.
+            const double dx = k.x1 - k.x0, l = std::hypot(dx, k.z), s = k.e0 == 1 ? -1 : 1;
+            for (int i = 0; i < 3; i++) EXPECT_NEAR(tg[i], s * (dx * a[i] + k.z * c[i]) / l, 1e-9) << essai;
+        }
     }
 }
 
