@@ -540,6 +540,23 @@ protected:
         ferme_fic_dxf();
         return s;
     }
+    // Reads a file of the folder into a new piece; premier is its first element.
+    int importe(const char* nom, int& premier)
+    {
+        desalloue_tab_font();
+        piece_neuve();
+        premier = dernier_elt() + 1;
+        char adr[256], n[64];
+        snprintf(adr, sizeof adr, "%s", dir_.c_str());
+        snprintf(n, sizeof n, "%s", nom);
+        const int r = ouvre_fic_dwg(adr, n);
+        if (r != 0)
+            return 100 + r;
+        double x[4];
+        const int t = trait_dwg(x);
+        ferme_fic_dwg();
+        return t;
+    }
 };
 
 const std::array<const char*, 9> couches_vues = {"Simple_View_3D", "Simple_View_2D_Above", "Simple_View_2D_Front",
@@ -725,16 +742,8 @@ TEST_F(Blocs, AnExportedWallImportsWithLineTypesOfTheProgram)
     ASSERT_EQ(exporte("W.DXF", false), 0);
     for (const char* nom : {"W.DWG", "W.DXF"}) {
         SCOPED_TRACE(nom);
-        desalloue_tab_font();
-        piece_neuve();
-        const int premier = dernier_elt() + 1;
-        char adr[256], n[64];
-        snprintf(adr, sizeof adr, "%s", dir_.c_str());
-        snprintf(n, sizeof n, "%s", nom);
-        ASSERT_EQ(ouvre_fic_dwg(adr, n), 0);
-        double x[4];
-        EXPECT_EQ(trait_dwg(x), 0);
-        ferme_fic_dwg();
+        int premier = 0;
+        ASSERT_EQ(importe(nom, premier), 0);
         int polyedres = 0;
         for (int e = premier; e <= dernier_elt(); e++) {
             if (!valid_elt(e) || !l_exis(e))
@@ -1032,16 +1041,8 @@ TEST_F(Blocs, AnImportedWallHasItsOpeningsAndSymbolAtTheirPlaces)
     ASSERT_EQ(exporte("W.DXF", false), 0);
     for (const char* nom : {"W.DWG", "W.DXF"}) {
         SCOPED_TRACE(nom);
-        desalloue_tab_font();
-        piece_neuve();
-        const int premier = dernier_elt() + 1;
-        char adr[256], n[64];
-        snprintf(adr, sizeof adr, "%s", dir_.c_str());
-        snprintf(n, sizeof n, "%s", nom);
-        ASSERT_EQ(ouvre_fic_dwg(adr, n), 0);
-        double x[4];
-        EXPECT_EQ(trait_dwg(x), 0);
-        ferme_fic_dwg();
+        int premier = 0;
+        ASSERT_EQ(importe(nom, premier), 0);
         std::vector<std::vector<V>> lu;
         for (int e = premier; e <= dernier_elt(); e++) {
             if (!valid_elt(e) || !l_exis(e))

@@ -858,6 +858,20 @@ TEST_F(Export, ARefusedEntityFailsItsWriter)
     }
 }
 
+// A group of the members, in order; 0 when one cannot be made.
+int groupe(const std::vector<int>& membres)
+{
+    const int g = aj_bdd_elt();
+    e_type(50, g);
+    if (cre_grp(static_cast<int>(membres.size()), g) != 1)
+        return 0;
+    for (size_t i = 0; i < membres.size(); i++)
+        if (e_eltgrp(static_cast<int>(i), membres[i], g) != 1)
+            return 0;
+    e_exis(g);
+    return g;
+}
+
 // Groups: an anonymous block of the members; a member that is a group is left out, a text
 // member is read as the member.
 TEST_F(Export, GroupsAreBlocksOfTheirMembers)
@@ -868,13 +882,8 @@ TEST_F(Export, GroupsAreBlocksOfTheirMembers)
     e_type(50, vide);
     cre_grp(0, vide);
     e_exis(vide);
-    const int g = aj_bdd_elt();
-    e_type(50, g);
-    ASSERT_EQ(cre_grp(3, g), 1);
-    ASSERT_EQ(e_eltgrp(0, s, g), 1);
-    ASSERT_EQ(e_eltgrp(1, vide, g), 1);
-    ASSERT_EQ(e_eltgrp(2, t, g), 1);
-    e_exis(g);
+    const int g = groupe({s, vide, t});
+    ASSERT_GT(g, 0);
     sup_bdd_elt(s);
     sup_bdd_elt(t);
     // The piece keeps its elements: the member's copy read for its text goes again.
@@ -940,13 +949,8 @@ TEST_F(Export, GroupMembersAreReadWithoutLeavingATrace)
     init_acisbody(&a);
     a.pnt = b;
     e_struct_aci_elt(&a, v);
-    const int g = aj_bdd_elt();
-    e_type(50, g);
-    ASSERT_EQ(cre_grp(3, g), 1);
-    ASSERT_EQ(e_eltgrp(0, t, g), 1);
-    ASSERT_EQ(e_eltgrp(1, hc, g), 1);
-    ASSERT_EQ(e_eltgrp(2, v, g), 1);
-    e_exis(g);
+    const int g = groupe({t, hc, v});
+    ASSERT_GT(g, 0);
     sup_bdd_elt(t);
     sup_bdd_elt(hc);
     sup_bdd_elt(v);

@@ -4,6 +4,8 @@
 // the command recorded.
 #include <benchmark/benchmark.h>
 
+#include "lw_compare.h"
+
 #include "lw_bench.h"
 #include "lw_ecran.h"
 
@@ -131,10 +133,7 @@ std::vector<int> comptes_lots, comptes_commande;
 
 void compare(benchmark::State& state)
 {
-    if (comptes_lots.empty() || comptes_commande.empty())
-        return;
-    if (comptes_lots != comptes_commande)
-        state.SkipWithError("the batch's pieces and the command's drawings hold different counts");
+    lwbench::compare(state, comptes_lots, comptes_commande, "the batch's pieces and the command's drawings hold different counts");
 }
 
 void BM_BatchOfTenFacades(benchmark::State& state)

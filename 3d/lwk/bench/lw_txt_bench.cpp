@@ -4,6 +4,8 @@
 // must be equal.
 #include <benchmark/benchmark.h>
 
+#include "lw_compare.h"
+
 #include "lw_ecran.h"
 
 #include "lw_rnd.h"
@@ -88,10 +90,7 @@ std::vector<unsigned char> dialogue_image, direct_image;
 
 void compare(benchmark::State& state)
 {
-    if (dialogue_image.empty() || direct_image.empty())
-        return;
-    if (dialogue_image != direct_image)
-        state.SkipWithError("the dialog's preview and the direct rendering differ");
+    lwbench::compare(state, dialogue_image, direct_image, "the dialog's preview and the direct rendering differ");
 }
 
 void BM_PreviewThroughTheDialog(benchmark::State& state)

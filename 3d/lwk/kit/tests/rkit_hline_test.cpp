@@ -46,6 +46,31 @@ protected:
     lines::Sent sent_;
 };
 
+// The kit's candidate edges, in its order; false when it does not give them all.
+bool candidate_edges(std::vector<std::array<V3, 2>>& edges)
+{
+    const int64_t n = rkit_line_candidates(nullptr, 0);
+    std::vector<double> seg(6 * size_t(n));
+    if (rkit_line_candidates(seg.data(), n) != n)
+        return false;
+    edges.clear();
+    for (int64_t i = 0; i < n; i++)
+        edges.push_back({V3{seg[6 * i], seg[6 * i + 1], seg[6 * i + 2]}, V3{seg[6 * i + 3], seg[6 * i + 4], seg[6 * i + 5]}});
+    return true;
+}
+
+// The depth tolerance for a scene of these triangle corners: its size and its distance
+// from the origin.
+double depth_bias(const std::vector<V3>& corners)
+{
+    double extent = 0, lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (const V3& p : corners)
+        for (int c = 0; c < 3; c++)
+            extent = std::max(extent, std::fabs(p[size_t(c)])), lo[c] = std::min(lo[c], p[size_t(c)]),
+            hi[c] = std::max(hi[c], p[size_t(c)]);
+    return 1e-5 * (std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]) + extent);
+}
+
 // The ends of a sent line as pixels.
 std::array<double, 4> pixels(const View& v, const lines::Line& l)
 {
@@ -259,19 +284,11 @@ TEST_F(HiddenLines, RandomScenesAgreeWithEveryPixelTestedByEmbree)
         const V3 eye{20 * u(rng), 20 * u(rng), 15 + 5 * u(rng)};
         const View v = lines::parallel_view(eye, {0, 0, 0}, {0, 0, 1}, 16, 320, 240);
         run();
-        const int64_t n = rkit_line_candidates(nullptr, 0);
-        std::vector<double> seg(6 * size_t(n));
-        ASSERT_EQ(rkit_line_candidates(seg.data(), n), n);
         std::vector<std::array<V3, 2>> edges;
-        for (int64_t i = 0; i < n; i++)
-            edges.push_back({V3{seg[6 * i], seg[6 * i + 1], seg[6 * i + 2]}, V3{seg[6 * i + 3], seg[6 * i + 4], seg[6 * i + 5]}});
-        double near_depth = 0, far_depth = 0, extent = 0, lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+        ASSERT_TRUE(candidate_edges(edges));
+        double near_depth = 0, far_depth = 0;
         LiViewGetClipping(0, &near_depth, &far_depth);
-        for (const V3& p : corners)
-            for (int c = 0; c < 3; c++)
-                extent = std::max(extent, std::fabs(p[size_t(c)])), lo[c] = std::min(lo[c], p[size_t(c)]),
-                hi[c] = std::max(hi[c], p[size_t(c)]);
-        const double bias = 1e-5 * (std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]) + extent);
+        const double bias = depth_bias(corners);
         RTCScene s = lines::embree_scene(device, corners);
         int stray = 0;
         const std::vector<double> got = lines::sent_per_edge(v, sent_.lines, edges, 1e-6, &stray);
@@ -470,19 +487,11 @@ TEST_F(HiddenLines, FineCylindersAmongBoxesAgreeWithEveryPixelTestedByEmbree)
         const V3 eye{20 * u(rng), 20 * u(rng), 15 + 5 * u(rng)};
         const View v = lines::parallel_view(eye, {0, 0, 0}, {0, 0, 1}, 16, 320, 240);
         run();
-        const int64_t n = rkit_line_candidates(nullptr, 0);
-        std::vector<double> seg(6 * size_t(n));
-        ASSERT_EQ(rkit_line_candidates(seg.data(), n), n);
         std::vector<std::array<V3, 2>> edges;
-        for (int64_t i = 0; i < n; i++)
-            edges.push_back({V3{seg[6 * i], seg[6 * i + 1], seg[6 * i + 2]}, V3{seg[6 * i + 3], seg[6 * i + 4], seg[6 * i + 5]}});
-        double near_depth = 0, far_depth = 0, extent = 0, lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+        ASSERT_TRUE(candidate_edges(edges));
+        double near_depth = 0, far_depth = 0;
         LiViewGetClipping(0, &near_depth, &far_depth);
-        for (const V3& p : corners)
-            for (int c = 0; c < 3; c++)
-                extent = std::max(extent, std::fabs(p[size_t(c)])), lo[c] = std::min(lo[c], p[size_t(c)]),
-                hi[c] = std::max(hi[c], p[size_t(c)]);
-        const double bias = 1e-5 * (std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]) + extent);
+        const double bias = depth_bias(corners);
         RTCScene s = lines::embree_scene(device, corners);
         // The kit's lines come edge after edge, in the candidates' order.
         std::vector<double> got(edges.size(), 0);
