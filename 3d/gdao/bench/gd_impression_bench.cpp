@@ -98,18 +98,7 @@ std::vector<int> feuille(gdbench::Banc& b, const std::vector<std::array<double, 
 // The plotter writes HP-GL into that directory, on portrait paper, over the device read at start.
 void traceur(const fs::path& d)
 {
-    plot.language = LANG_HPGL2;
-    plot.dim[2] = 10000;
-    plot.dim[3] = 12000;
-    plot.pas = 25;
-    plot.nbpen = 8;
-    plot.orient = 1;
-    istate[260] = 8;
-    snprintf(sstate[48], LONG_SSTATE, "%s", d.c_str());
-    setenv("ZZCUR", "/tmp", 1);
-    istate[207] = 0;
-    istate[293] = 16;
-    bstate[284] = 1;
+    gdtest::traceur_hpgl(d.c_str());
     istate[203] = 1, istate[204] = 1;
 }
 

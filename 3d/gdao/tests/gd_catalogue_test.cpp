@@ -13,29 +13,7 @@
 #include <string>
 #include <vector>
 
-// The chooser of several files: a test's answer when it gives one, the dialog otherwise.
-namespace {
-std::vector<std::string>* reponse_choix = nullptr;
-std::string repertoire_choix;
-}  // namespace
-
-extern "C" int __real__Z19select_multiple_ficiiPc14STRUCT_FICHIER14STRUCT_SFILTREPS0_Pi(int, int, char*,
-                                                                                      STRUCT_FICHIER, STRUCT_SFILTRE,
-                                                                                      STRUCT_FICHIER*, int*);
-extern "C" int __wrap__Z19select_multiple_ficiiPc14STRUCT_FICHIER14STRUCT_SFILTREPS0_Pi(int mode, int plusieurs,
-                                                                                      char* texte, STRUCT_FICHIER defaut,
-                                                                                      STRUCT_SFILTRE filtres,
-                                                                                      STRUCT_FICHIER* resultat, int* err)
-{
-    if (!reponse_choix)
-        return __real__Z19select_multiple_ficiiPc14STRUCT_FICHIER14STRUCT_SFILTREPS0_Pi(mode, plusieurs, texte, defaut,
-                                                                                      filtres, resultat, err);
-    *err = 0;
-    string_alloc(&resultat->adrs, repertoire_choix.c_str(), -1);
-    for (std::string& f : *reponse_choix)
-        ajout_sfichier(f.data(), resultat);
-    return 1;
-}
+#include "gd_choix_test.h"
 
 namespace {
 

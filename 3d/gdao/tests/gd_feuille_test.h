@@ -24,6 +24,7 @@
 #include "bd_max.h"
 #include "gr_ent.h"
 #include "gr_fen.h"
+#include "gr_plt.h"
 #include "io_fer.h"
 #include "x11_ope.h"
 #include "x11_xt.h"
@@ -37,6 +38,23 @@
 #include <vector>
 
 namespace gdtest {
+
+// The plotter writes HP-GL into directory d, on portrait paper, with pens 1 to 8.
+inline void traceur_hpgl(const char* d)
+{
+    plot.language = LANG_HPGL2;
+    plot.dim[2] = 10000;
+    plot.dim[3] = 12000;
+    plot.pas = 25;
+    plot.nbpen = 8;
+    plot.orient = 1;  // portrait paper: the page is not turned
+    istate[260] = 8;
+    snprintf(sstate[48], LONG_SSTATE, "%s", d);
+    setenv("ZZCUR", "/tmp", 1);
+    istate[207] = 0;
+    istate[293] = 16;
+    bstate[284] = 1;
+}
 
 class Document : public gxtest::Graphics {
 protected:
@@ -188,6 +206,21 @@ protected:
         passerelle_bdd(avant);
         return s;
     }
+    // A segment of plane 1 in colour 3 added to the open database.
+    static int segment(double x0, double y0, double x1, double y1)
+    {
+        const int n = aj_bdd_elt();
+        const double p[6] = {x0, y0, 0, x1, y1, 0};
+        e_type(2, n);
+        e_plan(1, n);
+        e_color(3, n);
+        e_trait(1, n);
+        e_tabfca(3, 2, const_cast<double*>(p), n);
+        e_exis(n);
+        e_stock(n);
+        traitebdddra(n);
+        return n;
+    }
     zvtest::TempDir dir_;
     char separateur_[CLC_LONG_NOM] = {};
     bool message_ = false;
@@ -237,20 +270,6 @@ protected:
         gd_recup_attrib_fenetre(1);
         gd_redessine_toutes_fenetres();
         settle();
-    }
-    static int segment(double x0, double y0, double x1, double y1)
-    {
-        const int n = aj_bdd_elt();
-        const double p[6] = {x0, y0, 0, x1, y1, 0};
-        e_type(2, n);
-        e_plan(1, n);
-        e_color(3, n);
-        e_trait(1, n);
-        e_tabfca(3, 2, const_cast<double*>(p), n);
-        e_exis(n);
-        e_stock(n);
-        traitebdddra(n);
-        return n;
     }
     // The screen pixel (y counted down) of user point (x, y) in window w.
     std::array<int, 2> ecran(int w, double x, double y)

@@ -27,18 +27,7 @@ protected:
     // The plotter writes HP-GL into the test's directory, on portrait paper.
     void traceur()
     {
-        plot.language = LANG_HPGL2;
-        plot.dim[2] = 10000;
-        plot.dim[3] = 12000;
-        plot.pas = 25;
-        plot.nbpen = 8;
-        plot.orient = 1;
-        istate[260] = 8;
-        snprintf(sstate[48], LONG_SSTATE, "%s", plots_.path().c_str());
-        setenv("ZZCUR", "/tmp", 1);
-        istate[207] = 0;
-        istate[293] = 16;
-        bstate[284] = 1;
+        gdtest::traceur_hpgl(plots_.path().c_str());
         istate[203] = 1, istate[204] = 1;
     }
     size_t traces() const

@@ -102,36 +102,11 @@ protected:
         gd_recup_attrib_fenetre(1);
         settle();
     }
-    static int segment(double x0, double y0, double x1, double y1)
-    {
-        const int n = aj_bdd_elt();
-        const double p[6] = {x0, y0, 0, x1, y1, 0};
-        e_type(2, n);
-        e_plan(1, n);
-        e_color(3, n);
-        e_trait(1, n);
-        e_tabfca(3, 2, const_cast<double*>(p), n);
-        e_exis(n);
-        e_stock(n);
-        traitebdddra(n);
-        return n;
-    }
     // The plotter writes HP-GL into the test's directory.
     void traceur()
     {
         plot = PLOTTER{};
-        plot.language = LANG_HPGL2;
-        plot.dim[2] = 10000;
-        plot.dim[3] = 12000;
-        plot.pas = 25;
-        plot.nbpen = 8;
-        plot.orient = 1;  // portrait paper: the page is not turned
-        istate[260] = 8;
-        snprintf(sstate[48], LONG_SSTATE, "%s", plots_.path().c_str());
-        setenv("ZZCUR", "/tmp", 1);
-        istate[207] = 0;
-        istate[293] = 16;
-        bstate[284] = 1;
+        gdtest::traceur_hpgl(plots_.path().c_str());
     }
     std::string dernier_trace()
     {
