@@ -309,7 +309,7 @@ namespace {
 // where the array has none; the number found.
 int l_vals_his(int champ, int premier, int nb, void* valeurs, int n)
 {
-    const size_t t = taille_val(TYPES_HIS[champ]);
+    const size_t t = TAILLES_HIS[static_cast<size_t>(champ)];
     auto* out = static_cast<char*>(valeurs);
     std::memset(out, 0, nb > 0 ? size_t(nb) * t : 0);
     const GLOBALE* h = bloc_his(n);
