@@ -246,6 +246,36 @@ struct adenleader {
     double xdir[3];
     AD_VMADDR ldblob;
 };
+// SHAPE (kept whole in DXF): insertion point, size, number (its DXF name when that is a number,
+// else 0 with the name kept), rotation, and the shape file it comes from.
+struct adenshape {
+    char dxfname[AD_NAME];
+    double pt0[3];
+    double scale, rotang, widthfactor, oblique;
+    int16_t shapeno;
+    char shapename[AD_NAME];
+    AD_OBJHANDLE shapefileobjhandle;
+};
+// TOLERANCE (kept whole in DXF): point, direction, text and dimension style.
+struct adentolerance {
+    char dxfname[AD_NAME];
+    double pt0[3], xdir[3];
+    AD_OBJHANDLE dimstyleobjhandle;
+    char textstr[AD_TEXTSTR];
+};
+// MLINE (kept whole in DXF): its style, numbers and base point, and in ldblob per vertex its
+// vertex, direction and miter direction, each followed per line of the style by its segment
+// parameters and its area-fill parameters, each run after its count.
+struct adenmline {
+    char dxfname[AD_NAME];
+    AD_OBJHANDLE mlstyleobjhandle;
+    double scale;
+    int16_t justification;  // 0 top, 1 zero, 2 bottom
+    int16_t openclosed;     // group 71: 1 has vertices, 2 closed, 4 and 8 no start and end caps
+    int16_t numverts, linesinstyle;
+    double base[3];
+    AD_VMADDR ldblob;
+};
 
 union adenunion {
     adenline line;
@@ -265,6 +295,9 @@ union adenunion {
     adenzombie zombie;
     adenspline spline;
     adenleader leader;
+    adenshape shape;
+    adentolerance tolerance;
+    adenmline mline;
 };
 
 // One extended-data item: group code and value. Group 1001 carries the application's handle.
@@ -363,6 +396,14 @@ int adReadSplineWeight(AD_VMADDR ctl, double* weight);
 int adReadSplineFitpt(AD_VMADDR ctl, double* pt);
 // The next point of a LEADER: 1, or 0 after its last.
 int adReadLeaderPoint(AD_VMADDR ctl, double* pt);
+// The variable-length data of an MLINE, in its order: 1, or 0 when the next item is of another kind.
+int adReadMlineVertpts(AD_VMADDR ctl, double* vertex, double* direction, double* miter);
+int adReadNumMlineSegparms(AD_VMADDR ctl, int16_t* n);
+int adReadMlineSegparm(AD_VMADDR ctl, double* parm);
+int adReadNumMlineAreafillparms(AD_VMADDR ctl, int16_t* n);
+int adReadMlineAreafillparm(AD_VMADDR ctl, double* parm);
+// The next line of a multiline style (segblob of its record): offset, colour, line type.
+int adReadMlstyleSeginfo(AD_VMADDR ctl, double* offset, int16_t* color, AD_OBJHANDLE ltype);
 void adEndBlobRead(AD_VMADDR ctl);
 AD_VMADDR adStartBlobWrite(AD_VMADDR blob);
 int adWriteExtendeddata(AD_VMADDR ctl, const adxdstru* xd);
@@ -373,7 +414,15 @@ void adEndBlobWrite(AD_VMADDR ctl);
 void adStartObjectGet(AD_DB_HANDLE h);
 int adNextObjectType(AD_DB_HANDLE h);
 int adGetDictionaryObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle);
-int adGetMlstyle(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle);
+// A multiline style: its name, flags, fill colour, cap angles, and in segblob its lines.
+struct admlstylestru {
+    char name[AD_NAME];
+    int16_t flags, fillcolor;
+    double startang, endang;
+    int16_t linesinstyle;
+    AD_VMADDR segblob;
+};
+int adGetMlstyle(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle, admlstylestru* ml = nullptr);
 int adGetGroup(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle);
 int adGetZombieObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle);
 

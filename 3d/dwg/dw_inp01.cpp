@@ -148,6 +148,27 @@ void liste_donnees(const AD_ENT_HDR* hd, const AD_ENT* en)
             LogFilePrintf("point %d: %lf,%lf,%lf\n", i + 1, p[0], p[1], p[2]);
         adEndBlobRead(ctl);
     }
+    if (hd->enttype == AD_ENT_MLINE && en->mline.ldblob) {
+        const adenmline& ml = en->mline;
+        AD_VMADDR ctl = adStartBlobRead(ml.ldblob);
+        double v[3], d[3], m[3], x = 0;
+        for (int i = 0; i < ml.numverts && adReadMlineVertpts(ctl, v, d, m); i++) {
+            LogFilePrintf("vertpoints are:\n");
+            for (const double* p : {v, d, m})
+                LogFilePrintf("%lf, %lf, %lf\n", p[0], p[1], p[2]);
+            for (int l = 0; l < ml.linesinstyle; l++) {
+                int16_t n = 0;
+                if (adReadNumMlineSegparms(ctl, &n))
+                    for (int k = 0; k < n && adReadMlineSegparm(ctl, &x); k++)
+                        LogFilePrintf("segparm: %lf\n", x);
+                n = 0;
+                if (adReadNumMlineAreafillparms(ctl, &n))
+                    for (int k = 0; k < n && adReadMlineAreafillparm(ctl, &x); k++)
+                        LogFilePrintf("areafillparm: %lf\n", x);
+            }
+        }
+        adEndBlobRead(ctl);
+    }
     if (hd->enttype == AD_ENT_SPLINE && en->spline.ldblob) {
         const adenspline& s = en->spline;
         AD_VMADDR ctl = adStartBlobRead(s.ldblob);
@@ -671,6 +692,29 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         liste_point(211, ld.xdir);
         return 0;
     }
+    case AD_ENT_SHAPE: {
+        const adenshape& sh = en->shape;
+        LogFilePrintf(" 10\n%lf\n 20\n%lf\n 40\n%lf\n  2\n%d\n 50\n", sh.pt0[0], sh.pt0[1], sh.scale, sh.shapeno);
+        liste_angle(sh.rotang);
+        return 0;
+    }
+    case AD_ENT_TOLERANCE: {
+        const adentolerance& tl = en->tolerance;
+        liste_point(10, tl.pt0);
+        liste_point(11, tl.xdir);
+        LogFilePrintf("  1\n%s\n  3\n", tl.textstr);
+        liste_handle(tl.dimstyleobjhandle);
+        return 0;
+    }
+    case AD_ENT_MLINE: {
+        const adenmline& ml = en->mline;
+        LogFilePrintf(" 2 (handle)\n");
+        liste_handle(ml.mlstyleobjhandle);
+        LogFilePrintf(" 40\n%lf\n 70\n%d\n 71\n%d\n 72\n%d\n 73\n%d\n", ml.scale, ml.justification, ml.openclosed,
+                      ml.numverts, ml.linesinstyle);
+        liste_point(10, ml.base);
+        return 0;
+    }
     case AD_ENT_ZOMBIE:
         LogFilePrintf("ZOMBIE entity:\n");
         return 0;
@@ -807,6 +851,22 @@ int lit_entites(const AD_OBJHANDLE bloc)
     return 0;
 }
 
+// A multiline style: its lines are read, not listed.
+int lit_mlstyle(char* nom, AD_OBJHANDLE h)
+{
+    admlstylestru ml{};
+    if (!adGetMlstyle(dwghandle, nom, h, &ml))
+        return 0;
+    AD_VMADDR ctl = adStartBlobRead(ml.segblob);
+    double decalage = 0;
+    int16_t couleur = 0;
+    AD_OBJHANDLE type;
+    for (int i = 0; i < ml.linesinstyle && adReadMlstyleSeginfo(ctl, &decalage, &couleur, type); i++) {
+    }
+    adEndBlobRead(ctl);
+    return 1;
+}
+
 void liste_objets()
 {
     LogFilePrintf("\nOBJECTS:\n");
@@ -818,7 +878,7 @@ void liste_objets()
         if (type == AD_OBJ_DICTIONARY)
             lu = adGetDictionaryObject(dwghandle, nom, h);
         else if (type == AD_OBJ_MLINESTYLE)
-            lu = adGetMlstyle(dwghandle, nom, h);
+            lu = lit_mlstyle(nom, h);
         else if (type == AD_OBJ_GROUP)
             lu = adGetGroup(dwghandle, nom, h);
         else

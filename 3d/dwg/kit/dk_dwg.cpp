@@ -280,6 +280,9 @@ enum Type : int {
     TY_DIMSTYLE = 69, TY_VPEH_CONTROL = 70,
 };
 
+// Multilines and symbols.
+enum : int { TY_SHAPE = 33, TY_TOLERANCE = 46, TY_MLINE = 47 };
+
 // The field layout of an entity kind's own data: each field a code and where it lives.
 // F_PROMPT is an ATTDEF's prompt; F_ZERO and F_ONE are a BD 0 and a BS 1 written, passed over when read.
 enum Code { F_BD, F_BD3, F_RD2, F_BS, F_RC, F_TV, F_B, F_THICK, F_EXTR, F_ELEV, F_PROMPT, F_ZERO, F_ONE };
@@ -378,6 +381,16 @@ const std::vector<Layout>& layouts()
         {TY_SPLINE, AD_ENT_SPLINE, {}},
         // LEADER: its points are a run of their own (leader_out, leader_in).
         {TY_LEADER, AD_ENT_LEADER, {}},
+        // SHAPE: a name that is not a number is not kept.
+        {TY_SHAPE, AD_ENT_SHAPE, {{F_BD3, O(shape.pt0), 0}, {F_BD, O(shape.scale), 0}, {F_BD, O(shape.rotang), 0},
+                                  {F_BD, O(shape.widthfactor), 0}, {F_BD, O(shape.oblique), 0}, {F_THICK, 0, 0},
+                                  {F_BS, O(shape.shapeno), 0}, {F_EXTR, 0, 0}}},
+        // TOLERANCE: the unknown short (1), height and gap (0) of release 13 are not kept.
+        {TY_TOLERANCE, AD_ENT_TOLERANCE, {{F_ONE, 0, 0}, {F_ZERO, 0, 0}, {F_ZERO, 0, 0}, {F_BD3, O(tolerance.pt0), 0},
+                                          {F_BD3, O(tolerance.xdir), 0}, {F_EXTR, 0, 0},
+                                          {F_TV, O(tolerance.textstr), L(tolerance.textstr)}}},
+        // MLINE: its vertices and their parameters are runs of their own (mline_out, mline_in).
+        {TY_MLINE, AD_ENT_MLINE, {}},
         // MTEXT: the extents (0) are not kept.
         {TY_MTEXT, AD_ENT_MTEXT, {{F_BD3, O(mtext.pt0), 0}, {F_EXTR, 0, 0}, {F_BD3, O(mtext.xdir), 0},
                                   {F_BD, O(mtext.boxwid), 0}, {F_BD, O(mtext.boxht), 0}, {F_BS, O(mtext.attachpt), 0},
@@ -1220,6 +1233,55 @@ private:
         b.B(false);
     }
 
+    // An MLINE's data: its numbers, then per vertex its three points and per line of the style
+    // its segment and area-fill parameters, each run after its count.
+    static void mline_out(BitOut& b, const adenmline& m, const double* extrusion)
+    {
+        // The blob by vertex: its points, then per line the two runs that follow their counts.
+        struct Vertex {
+            const double* pt[3] = {nullptr, nullptr, nullptr};
+            std::vector<std::vector<double>> runs;  // segment, area fill, segment, ...
+        };
+        std::vector<Vertex> verts;
+        if (const Blob* x = static_cast<const Blob*>(m.ldblob))
+            for (const adxdstru& it : x->items) {
+                const int c = it.xddxfnumber;
+                if (c == 11)
+                    verts.emplace_back();
+                if (verts.empty())
+                    continue;
+                Vertex& v = verts.back();
+                if (c >= 11 && c <= 13)
+                    v.pt[c - 11] = it.xddata.xdpoint;
+                else if (c == 74 || c == 75) {
+                    if ((v.runs.size() % 2 == 0) != (c == 74))
+                        v.runs.emplace_back();  // a missing run
+                    v.runs.emplace_back();
+                } else if ((c == 41 || c == 42) && !v.runs.empty())
+                    v.runs.back().push_back(it.xddata.xdreal);
+            }
+        const double zero[3] = {0, 0, 0};
+        const int lines = std::clamp<int>(m.linesinstyle, 0, 255);
+        b.BD(m.scale);
+        b.RC(unsigned(m.justification));
+        b.BD3(m.base);
+        b.BD3(extrusion);
+        b.BS(m.openclosed);
+        b.RC(unsigned(lines));
+        b.BS(int(verts.size()));
+        for (const Vertex& v : verts) {
+            for (const double* p : v.pt)
+                b.BD3(p ? p : zero);
+            for (size_t r = 0; r < size_t(2 * lines); r++) {
+                const std::vector<double> none;
+                const std::vector<double>& run = r < v.runs.size() ? v.runs[r] : none;
+                b.BS(int(run.size()));
+                for (double x : run)
+                    b.BD(x);
+            }
+        }
+    }
+
     // One entity and its sub-entities (vertices or attributes and the SEQEND).
     void entity(const Entity& e, uint64_t owner, int space, uint64_t prev, uint64_t next, int polyflag,
                 const std::vector<const Entity*>& subs)
@@ -1286,6 +1348,8 @@ private:
             spline_out(b, e.en.spline);
         if (e.hd.enttype == AD_ENT_LEADER)
             leader_out(b, e.en.leader, e.hd.extrusion);
+        if (e.hd.enttype == AD_ENT_MLINE)
+            mline_out(b, e.en.mline, e.hd.extrusion);
         b.patch_RL(at, uint32_t(b.pos));
         if (mode == 0)
             b.H(4, owner);
@@ -1314,6 +1378,15 @@ private:
         case AD_ENT_LEADER:
             b.H(5, 0);  // no annotation kept
             b.H(5, handle_value(e.en.leader.dimstyleobjhandle));
+            break;
+        case AD_ENT_SHAPE:
+            b.H(5, handle_value(e.en.shape.shapefileobjhandle));
+            break;
+        case AD_ENT_TOLERANCE:
+            b.H(5, handle_value(e.en.tolerance.dimstyleobjhandle));
+            break;
+        case AD_ENT_MLINE:
+            b.H(5, handle_value(e.en.mline.mlstyleobjhandle));
             break;
         case AD_ENT_INSERT:
             b.H(5, handle_value(e.en.insert.blockheaderobjhandle));
@@ -1453,6 +1526,42 @@ private:
         l.byblockcolor = int16_t(b.BS());
         b.B();
         b.B();
+    }
+    // An MLINE's data into its record and the blob of its vertices and parameters.
+    void mline_in(BitIn& b, adenmline& m, double* extrusion)
+    {
+        m.scale = b.BD();
+        m.justification = int16_t(b.RC());
+        b.BD3(m.base);
+        b.BD3(extrusion);
+        m.openclosed = int16_t(b.BS());
+        m.linesinstyle = int16_t(b.RC());
+        const int32_t n = b.BS();
+        need(n >= 0 && n <= INT16_MAX);
+        m.numverts = int16_t(n);
+        Blob* x = make_blob(*d_);
+        m.ldblob = x;
+        adxdstru it{};
+        for (int32_t i = 0; i < n; i++) {
+            for (int code = 11; code <= 13; code++) {
+                it.xddxfnumber = int16_t(code);
+                b.BD3(it.xddata.xdpoint);
+                x->items.push_back(it);
+            }
+            for (int l = 0; l < m.linesinstyle; l++)
+                for (int code : {74, 75}) {
+                    const int k = b.BS();
+                    need(k >= 0 && k <= INT16_MAX);
+                    it.xddxfnumber = int16_t(code);
+                    it.xddata.xdint = int16_t(k);
+                    x->items.push_back(it);
+                    for (int j = 0; j < k; j++) {
+                        it.xddxfnumber = int16_t(code == 74 ? 41 : 42);
+                        it.xddata.xdreal = b.BD();
+                        x->items.push_back(it);
+                    }
+                }
+        }
     }
     // A SPLINE's data into its record and the blob of its knots, points and weights.
     void spline_in(BitIn& b, adenspline& s)
@@ -1925,6 +2034,8 @@ private:
             spline_in(b, e.en.spline);
         if (lay->enttype == AD_ENT_LEADER)
             leader_in(b, e.en.leader, e.hd.extrusion);
+        if (lay->enttype == AD_ENT_MLINE)
+            mline_in(b, e.en.mline, e.hd.extrusion);
         if (pending_elev_ != SIZE_MAX) {
             (&field_at<double>(&e.en, pending_elev_))[2] = elevation_;
             if (lay->enttype == AD_ENT_SOLID || lay->enttype == AD_ENT_TRACE)
@@ -1980,6 +2091,9 @@ private:
             handle_set(e.en.leader.dimstyleobjhandle, r.ref(h));
             break;
         case AD_ENT_MTEXT: handle_set(e.en.mtext.styleobjhandle, r.ref(h)); break;
+        case AD_ENT_SHAPE: handle_set(e.en.shape.shapefileobjhandle, r.ref(h)); break;
+        case AD_ENT_TOLERANCE: handle_set(e.en.tolerance.dimstyleobjhandle, r.ref(h)); break;
+        case AD_ENT_MLINE: handle_set(e.en.mline.mlstyleobjhandle, r.ref(h)); break;
         case AD_ENT_ATTRIB:
         case AD_ENT_ATTDEF: handle_set(e.en.attrib.tdata.shapefileobjhandle, r.ref(h)); break;
         case AD_ENT_INSERT:

@@ -738,6 +738,56 @@ private:
         sp.ldblob = b;
     }
 
+    // A SHAPE's DXF name: its number when it is one, else kept as the name.
+    static void shape_name(const std::string& name, adenshape& sh)
+    {
+        const bool number = !name.empty() && name.size() < 6 &&
+                            std::all_of(name.begin(), name.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        sh.shapeno = number ? to_short(name) : 0;
+        copy_name(sh.shapename, AD_NAME, number ? "" : name);
+    }
+    // A SHAPE comes from the drawing's first shape file (a style of flag 1).
+    void shape_file(adenshape& sh)
+    {
+        for (const adtbunion& row : d_.tables[T_STYLE].rows)
+            if ((row.any.flag & 1) && !row.any.purgedflag) {
+                std::memcpy(sh.shapefileobjhandle, row.any.objhandle, 8);
+                return;
+            }
+    }
+    // A multiline style's numbers and, in its blob, per line its offset, colour and line type.
+    void mlstyle(const std::vector<Group>& g, admlstylestru& ml)
+    {
+        Blob* b = make_blob(d_);
+        ml.segblob = b;
+        bool lines = false;
+        for (const Group& x : g) {
+            if (x.code >= 1000)
+                break;
+            adxdstru it{};
+            it.xddxfnumber = int16_t(x.code);
+            if (x.code == 2) copy_name(ml.name, AD_NAME, text(x.value));
+            else if (x.code == 70) ml.flags = to_short(x.value);
+            else if (x.code == 51) ml.startang = to_double(x.value) * kDegree;
+            else if (x.code == 52) ml.endang = to_double(x.value) * kDegree;
+            else if (x.code == 71) ml.linesinstyle = to_short(x.value), lines = true;
+            else if (x.code == 62 && !lines) ml.fillcolor = to_short(x.value);
+            else if (x.code == 49) it.xddata.xdreal = to_double(x.value), b->items.push_back(it);
+            else if (x.code == 62) it.xddata.xdint = to_short(x.value), b->items.push_back(it);
+            else if (x.code == 6) {
+                std::string name = text(x.value);
+                if (same_name(name.c_str(), "BYLAYER") || same_name(name.c_str(), "BYBLOCK"))
+                    for (char& ch : name)
+                        ch = char(toupper(static_cast<unsigned char>(ch)));
+                char cut[AD_NAME];
+                copy_name(cut, AD_NAME, name);
+                if (const adtbunion* r = find_row(d_, T_LTYPE, cut))
+                    std::memcpy(it.xddata.xdhandle, r->any.objhandle, 8);
+                b->items.push_back(it);
+            }
+        }
+    }
+
     void entity(const Record& r, EntList* into)
     {
         if (r.type == "LWPOLYLINE") {
@@ -894,6 +944,36 @@ private:
                 }
                 break;
             }
+            case AD_ENT_SHAPE:
+                if (c == 10) point(g, i, 10, en.shape.pt0, 3);
+                else if (c == 40) en.shape.scale = to_double(v);
+                else if (c == 41) en.shape.widthfactor = to_double(v);
+                else if (c == 50) en.shape.rotang = to_double(v) * kDegree;
+                else if (c == 51) en.shape.oblique = to_double(v) * kDegree;
+                else if (c == 2) shape_name(text(v), en.shape);
+                break;
+            case AD_ENT_TOLERANCE:
+                if (c == 10) point(g, i, 10, en.tolerance.pt0, 3);
+                else if (c == 11) point(g, i, 11, en.tolerance.xdir, 3);
+                else if (c == 1) copy_name(en.tolerance.textstr, AD_TEXTSTR, text(v));
+                else if (c == 3) named(T_DIMSTYLE, v, en.tolerance.dimstyleobjhandle);
+                break;
+            case AD_ENT_MLINE: {
+                adenmline& ml = en.mline;
+                adxdstru x{};
+                x.xddxfnumber = int16_t(c);
+                if (c == 340) handle_set(ml.mlstyleobjhandle, to_handle(v));
+                else if (c == 40) ml.scale = to_double(v);
+                else if (c == 70) ml.justification = to_short(v);
+                else if (c == 71) ml.openclosed = to_short(v);
+                else if (c == 72) ml.numverts = to_short(v);
+                else if (c == 73) ml.linesinstyle = to_short(v);
+                else if (c == 10) point(g, i, 10, ml.base, 3);
+                else if (c >= 11 && c <= 13) point(g, i, c, x.xddata.xdpoint, 3), ctl.push_back(x);
+                else if (c == 74 || c == 75) x.xddata.xdint = to_short(v), ctl.push_back(x);
+                else if (c == 41 || c == 42) x.xddata.xdreal = to_double(v), ctl.push_back(x);
+                break;
+            }
             case AD_ENT_MTEXT:
                 if (c == 10) point(g, i, 10, en.mtext.pt0, 3);
                 else if (c == 11) point(g, i, 11, en.mtext.xdir, 3);
@@ -912,6 +992,13 @@ private:
             copy_name(en.mtext.textstr, AD_TEXTSTR, mtext);
         if (e.hd.enttype == AD_ENT_SPLINE)
             spline_data(en.spline, knots, ctl, fit);
+        if (e.hd.enttype == AD_ENT_MLINE) {
+            Blob* b = make_blob(d_);
+            b->items = ctl;  // its vertices and parameters, in file order
+            en.mline.ldblob = b;
+        }
+        if (e.hd.enttype == AD_ENT_SHAPE)
+            shape_file(en.shape);
         if (e.hd.enttype == AD_ENT_LEADER) {
             Blob* b = make_blob(d_);
             b->items = knots;  // its points
@@ -998,6 +1085,8 @@ private:
         for (const Record& r : recs) {
             Object o{r.type, {}, kept(r.g)};
             claim(r.g, o.handle);
+            if (r.type == "MLINESTYLE")
+                mlstyle(r.g, o.mlstyle);
             d_.objects.push_back(std::move(o));
         }
     }

@@ -756,6 +756,40 @@ int adReadSplineWeight(AD_VMADDR ctl, double* weight) { return read_real(ctl, 41
 int adReadSplineFitpt(AD_VMADDR ctl, double* pt) { return read_point(ctl, 11, pt); }
 int adReadLeaderPoint(AD_VMADDR ctl, double* pt) { return read_point(ctl, 10, pt); }
 
+namespace {
+
+int read_short(AD_VMADDR ctl, int code, int16_t* v)
+{
+    const adxdstru* x = next_item(ctl, code);
+    if (!x || !v)
+        return 0;
+    *v = x->xddata.xdint;
+    return 1;
+}
+
+}  // namespace
+
+int adReadMlineVertpts(AD_VMADDR ctl, double* vertex, double* direction, double* miter)
+{
+    return vertex && direction && miter && read_point(ctl, 11, vertex) && read_point(ctl, 12, direction) &&
+           read_point(ctl, 13, miter);
+}
+int adReadNumMlineSegparms(AD_VMADDR ctl, int16_t* n) { return read_short(ctl, 74, n); }
+int adReadMlineSegparm(AD_VMADDR ctl, double* parm) { return read_real(ctl, 41, parm); }
+int adReadNumMlineAreafillparms(AD_VMADDR ctl, int16_t* n) { return read_short(ctl, 75, n); }
+int adReadMlineAreafillparm(AD_VMADDR ctl, double* parm) { return read_real(ctl, 42, parm); }
+
+int adReadMlstyleSeginfo(AD_VMADDR ctl, double* offset, int16_t* color, AD_OBJHANDLE ltype)
+{
+    if (!offset || !color || !ltype || !read_real(ctl, 49, offset) || !read_short(ctl, 62, color))
+        return 0;
+    const adxdstru* x = next_item(ctl, 6);
+    if (!x)
+        return 0;
+    std::memcpy(ltype, x->xddata.xdhandle, 8);
+    return 1;
+}
+
 void adEndBlobRead(AD_VMADDR ctl)
 {
     kit.cursors.remove_if([ctl](const BlobCursor& c) { return &c == ctl; });
@@ -814,6 +848,14 @@ int next_object(AD_DB_HANDLE h, char* name, AD_OBJHANDLE handle)
 }  // namespace
 
 int adGetDictionaryObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }
-int adGetMlstyle(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }
+int adGetMlstyle(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle, admlstylestru* ml)
+{
+    Drawing* d = drawing(h);
+    if (!d || d->nextobject >= d->objects.size())
+        return 0;
+    if (ml)
+        *ml = d->objects[d->nextobject].mlstyle;
+    return next_object(h, name, handle);
+}
 int adGetGroup(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }
 int adGetZombieObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }

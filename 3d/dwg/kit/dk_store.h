@@ -54,6 +54,7 @@ struct Object {
     std::string type;
     AD_OBJHANDLE handle;
     std::vector<Group> groups;
+    admlstylestru mlstyle{};  // a multiline style's record
 };
 
 struct Drawing {

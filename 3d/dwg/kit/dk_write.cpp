@@ -793,6 +793,82 @@ private:
                 point(211, l.xdir);
             break;
         }
+        case AD_ENT_SHAPE: {
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return;
+            }
+            const adenshape& sh = en.shape;
+            common("SHAPE", h, owner, layer, &hd, paper);
+            subclass("AcDbShape");
+            thickness(hd);
+            point(10, sh.pt0);
+            real(40, sh.scale);
+            group(2, sh.shapename[0] ? std::string(sh.shapename) : std::to_string(sh.shapeno));
+            if (sh.rotang != 0)
+                real(50, sh.rotang / kDegree);
+            if (sh.widthfactor != 1)
+                real(41, sh.widthfactor);
+            if (sh.oblique != 0)
+                real(51, sh.oblique / kDegree);
+            extrusion(hd);
+            break;
+        }
+        case AD_ENT_TOLERANCE: {
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return;
+            }
+            if (!r13_) {
+                note("release 12 has no TOLERANCE: left out");
+                return;
+            }
+            const adentolerance& t = en.tolerance;
+            common("TOLERANCE", h, owner, layer, &hd, paper);
+            subclass("AcDbFcf");
+            group(3, name_of(T_DIMSTYLE, t.dimstyleobjhandle, "STANDARD"));
+            point(10, t.pt0);
+            group(1, t.textstr);
+            extrusion(hd);
+            point(11, t.xdir);
+            break;
+        }
+        case AD_ENT_MLINE: {
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return;
+            }
+            if (!r13_) {
+                note("release 12 has no MLINE: left out");
+                return;
+            }
+            const adenmline& ml = en.mline;
+            common("MLINE", h, owner, layer, &hd, paper);
+            subclass("AcDbMline");
+            std::string style = "STANDARD";
+            for (const Object& o : d_.objects)
+                if (o.type == "MLINESTYLE" && handle_value(o.handle) == handle_value(ml.mlstyleobjhandle))
+                    style = o.mlstyle.name;
+            group(2, style);
+            handle(340, handle_value(ml.mlstyleobjhandle));
+            real(40, ml.scale);
+            integer(70, ml.justification);
+            integer(71, ml.openclosed);
+            integer(72, ml.numverts);
+            integer(73, ml.linesinstyle);
+            point(10, ml.base);
+            extrusion(hd);
+            if (const auto* b = static_cast<const Blob*>(ml.ldblob))
+                for (const adxdstru& it : b->items) {
+                    if (it.xddxfnumber >= 11 && it.xddxfnumber <= 13)
+                        point(it.xddxfnumber, it.xddata.xdpoint);
+                    else if (it.xddxfnumber == 74 || it.xddxfnumber == 75)
+                        integer(it.xddxfnumber, it.xddata.xdint);
+                    else
+                        real(it.xddxfnumber, it.xddata.xdreal);
+                }
+            break;
+        }
         case AD_ENT_MTEXT: {
             if (!r13_) {
                 note("release 12 has no MTEXT: left out");

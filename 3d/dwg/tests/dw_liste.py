@@ -7,6 +7,11 @@
 #                              a VIEWPORT in paper space
 #   dw_liste.py fixture-dwg FILE   the same without the MTEXT, which the kit's DWG writer does
 #                              not hold
+#   dw_liste.py fixture-mline FILE   writes the drawing of the multilines and symbols: an open
+#                              MLINE of four vertices in a style of three lines, a closed one of
+#                              three in the standard style, a TOLERANCE, a SHAPE of a shape file
+#   dw_liste.py mline FILE     prints the values ezdxf reads of that drawing's MLINEs, TOLERANCE
+#                              and SHAPE, one line each, to compare a DXF written back with
 #   dw_liste.py expect FILE    prints the ENTITIES section of the import listing of FILE: the
 #                              entity lines with the program values that the conversion rules
 #                              give (colours c mod 247 + 8, layers by their table index, line
@@ -58,6 +63,53 @@ def fixture(path, dwg=False):
     ref.add_attrib("T", "v%1", (100, 51, 0), dxfattribs={"height": 1})
     doc.layout("Layout1").add_viewport((5, 5), (10, 10), (0, 0), 20)
     doc.saveas(path)
+
+
+def fixture_mline(path):
+    doc = ezdxf.new("R2000")
+    doc.layers.add("MURS", color=3)
+    style = doc.mline_styles.new("TROIS")
+    style.elements.append(0.5, 1)
+    style.elements.append(0.0, 2, "CONTINUOUS")
+    style.elements.append(-0.5, 256)
+    doc.styles.add_shx("symboles.shx")
+    msp = doc.modelspace()
+    msp.add_mline([(0, 0), (10, 0), (10, 5), (3, 8)], dxfattribs={"style_name": "TROIS", "scale_factor": 2,
+                                                                 "justification": 1, "layer": "MURS"})
+    msp.add_mline([(20, 0), (30, 0), (25, 6)], close=True)
+    msp.new_entity("TOLERANCE", dxfattribs={"insert": (5, 5, 0), "content": "{\\Fgdt;j}%%v0.1",
+                                            "x_axis_vector": (0.6, 0.8, 0), "dimstyle": "Standard"})
+    msp.add_shape("12", (4, 4), 2.5, dxfattribs={"rotation": 30})
+    doc.saveas(path)
+
+
+def num(x):
+    # Reals to nine digits: a value in degrees read back from radians may differ in the last bit.
+    if isinstance(x, float):
+        return "%.9g" % (x + 0.0)
+    if isinstance(x, list):
+        return "[" + ",".join(num(y) for y in x) + "]"
+    return repr(x)
+
+
+def values_mline(path):
+    doc = ezdxf.readfile(path)
+    for e in doc.modelspace():
+        d = e.dxf
+        t = e.dxftype()
+        if t == "MLINE":
+            v = [d.style_name, d.get("scale_factor", 1), d.get("justification", 0), d.get("flags", 0),
+                 d.get("style_element_count", 0)] + list(d.get("start_location", (0, 0, 0)))
+            for x in e.vertices:
+                v += list(x.location) + list(x.line_direction) + list(x.miter_direction)
+                v += [list(p) for p in x.line_params] + [list(p) for p in x.fill_params]
+        elif t == "TOLERANCE":
+            v = [d.dimstyle, d.content] + list(d.insert) + list(d.x_axis_vector)
+        elif t == "SHAPE":
+            v = [d.name, d.size, d.get("rotation", 0)] + list(d.insert)
+        else:
+            continue
+        print(t, d.layer, " ".join(num(x) for x in v))
 
 
 class Listing:
@@ -201,6 +253,23 @@ class Listing:
                   " 41", f(d.get("text_width", 0))]
             o += point(211, d.get("horizontal_direction", (0, 0, 0)))
             o += ["point %d: %s,%s,%s" % (i + 1, f(p[0]), f(p[1]), f(p[2])) for i, p in enumerate(e.vertices)]
+        elif t == "SHAPE":
+            o += [" 10", f(d.insert[0]), " 20", f(d.insert[1]), " 40", f(d.size), "  2", d.name, " 50",
+                  ang(math.radians(d.get("rotation", 0)))]
+        elif t == "TOLERANCE":
+            o += point(10, d.insert) + point(11, d.x_axis_vector)
+            o += ["  1", d.content, "  3", self.doc.dimstyles.get(d.dimstyle).dxf.handle]
+        elif t == "MLINE":
+            o += [" 2 (handle)", d.style_handle, " 40", f(d.scale_factor), " 70", "%d" % d.get("justification", 0),
+                  " 71", "%d" % d.flags, " 72", "%d" % len(e.vertices), " 73", "%d" % d.style_element_count]
+            o += point(10, d.start_location)
+            for v in e.vertices:
+                o.append("vertpoints are:")
+                o += ["%s, %s, %s" % (f(p[0]), f(p[1]), f(p[2])) for p in (v.location, v.line_direction,
+                                                                         v.miter_direction)]
+                for k in range(d.style_element_count):
+                    o += ["segparm: " + f(x) for x in v.line_params[k]]
+                    o += ["areafillparm: " + f(x) for x in v.fill_params[k]]
         elif t == "ATTDEF":
             o += [" 10", f(d.insert[0]), " 20", f(d.insert[1]), " 40", f(d.height), "  1", d.get("text", ""), "  3",
                   d.get("prompt", ""), "  2", d.tag, " 70", "%d" % d.get("flags", 0)]
@@ -255,5 +324,9 @@ def expect(path, font):
 
 if sys.argv[1] in ("fixture", "fixture-dwg"):
     fixture(sys.argv[2], sys.argv[1] == "fixture-dwg")
+elif sys.argv[1] == "fixture-mline":
+    fixture_mline(sys.argv[2])
+elif sys.argv[1] == "mline":
+    values_mline(sys.argv[2])
 else:
     expect(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else "ISO.ASC")

@@ -68,14 +68,14 @@ protected:
         return r;
     }
     // The drawing saved again by the kit in the other format.
-    void copie(const std::string& de, const std::string& vers)
+    void copie(const std::string& de, const std::string& vers, int type = AD_DWG)
     {
         ASSERT_EQ(adInitAd2(4, 4096, 4096, 1024, 4096, &adct), 1);
         adSetupDwgRead();
         adSetupDxfRead();
         const AD_DB_HANDLE h = adLoadFile((dir_ / de).c_str(), 1);
         ASSERT_NE(h, 0);
-        EXPECT_EQ(adSaveFile(h, (dir_ / vers).c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+        EXPECT_EQ(adSaveFile(h, (dir_ / vers).c_str(), type, AD_ACAD13, 0, 6, 1, 1), 1);
         adCloseFile(h);
         adCloseAd2();
     }
@@ -164,6 +164,118 @@ TEST_F(Listing, TablesListTheirEntriesWithHandles)
     EXPECT_NE(log.find("Layer's color: 3\nLayer's name: MURS\nLayer's linetype handle: "), std::string::npos);
     EXPECT_NE(log.find("Blockheader's name: B\nBlockheader handle: "), std::string::npos);
     EXPECT_NE(log.find("\nREGAPPS:\n  ACAD\nApp handle: "), std::string::npos) << log.substr(log.find("\nDIMSTYLES:"));
+}
+
+// The ENTITIES section of an import listing, line by line.
+std::vector<std::string> entites(const std::string& log)
+{
+    const size_t d = log.find("\nENTITIES:\n"), f = log.find("\nDIMSTYLES:\n");
+    EXPECT_NE(d, std::string::npos);
+    EXPECT_NE(f, std::string::npos);
+    if (d == std::string::npos || f == std::string::npos)
+        return {};
+    return lignes(log.substr(d + 11, f - d - 11));
+}
+
+void memes_lignes(const std::vector<std::string>& lu, const std::vector<std::string>& attendu)
+{
+    for (size_t k = 0; k < std::max(lu.size(), attendu.size()); k++) {
+        ASSERT_LT(k, lu.size()) << "listing ends before: " << attendu[k];
+        ASSERT_LT(k, attendu.size()) << "listing goes on: " << lu[k];
+        ASSERT_EQ(lu[k], attendu[k]) << "line " << k;
+    }
+}
+
+// Multilines (one of four vertices in a style of three lines on a layer of its own, a closed
+// one in the standard style), a TOLERANCE and a SHAPE, listed as ezdxf reads them.
+TEST_F(Listing, MultilinesAndSymbolsListAsTheirReadingSays)
+{
+    script("fixture-mline " + (dir_ / "M.DXF").string());
+    ASSERT_EQ(importe("M.DXF", false), 0);
+    const std::string log = dwtest::lit(dir_ / "import.log");
+    memes_lignes(entites(log), lignes(script("expect " + (dir_ / "M.DXF").string())));
+    // The cases by themselves: three lines of two segment parameters per vertex, the closed
+    // one's flags, the shape's number and rotation, the tolerance's text as written.
+    EXPECT_NE(log.find("vertpoints are:\n10.000000, 0.000000, 0.000000\n0.000000, 1.000000, 0.000000\n"
+                       "-0.707107, 0.707107, 0.000000\nsegparm: 1.414214\nsegparm: 0.000000\nsegparm: 0.000000\n"),
+              std::string::npos);
+    EXPECT_NE(log.find(" 71\n3\n 72\n3\n 73\n2\n"), std::string::npos);
+    EXPECT_NE(log.find(" 40\n2.500000\n  2\n12\n 50\n30.000000\n"), std::string::npos);
+    EXPECT_NE(log.find("  1\n{\\Fgdt;j}%%v0.1\n  3\n"), std::string::npos);
+    EXPECT_EQ(log.find("areafillparm"), std::string::npos);
+    // Both multiline styles are objects of the drawing; their lines are read, not listed.
+    const std::string objets = log.substr(log.find("\nOBJECTS:\n"));
+    size_t n = 0;
+    for (size_t p = objets.find("MLSTYLE OBJECT\n"); p != std::string::npos; p = objets.find("MLSTYLE OBJECT\n", p + 1))
+        n++;
+    EXPECT_EQ(n, 2u) << objets;
+}
+
+// The kit's readers of a multiline style give its lines as the drawing has them.
+TEST_F(Listing, AMultilineStyleGivesItsLines)
+{
+    script("fixture-mline " + (dir_ / "M.DXF").string());
+    ASSERT_EQ(adInitAd2(4, 4096, 4096, 1024, 4096, &adct), 1);
+    adSetupDxfRead();
+    const AD_DB_HANDLE h = adLoadFile((dir_ / "M.DXF").c_str(), 1);
+    ASSERT_NE(h, 0);
+    std::vector<std::string> lu;
+    adStartObjectGet(h);
+    char nom[AD_NAME];
+    AD_OBJHANDLE oh;
+    for (int t; (t = adNextObjectType(h)) != 0;) {
+        admlstylestru ml{};
+        if (t != AD_OBJ_MLINESTYLE) {
+            ASSERT_EQ(adGetZombieObject(h, nom, oh), 1);
+            continue;
+        }
+        ASSERT_EQ(adGetMlstyle(h, nom, oh, &ml), 1);
+        std::string l = std::string(ml.name) + " " + std::to_string(ml.linesinstyle) + ":";
+        AD_VMADDR ctl = adStartBlobRead(ml.segblob);
+        double o = 0;
+        int16_t c = 0;
+        AD_OBJHANDLE lt;
+        while (adReadMlstyleSeginfo(ctl, &o, &c, lt)) {
+            adtbunion row{};
+            adStartLinetypeGet(h);
+            std::string nomlt = "?";
+            while (adGetLinetype(h, &row))
+                if (std::memcmp(row.any.objhandle, lt, 8) == 0)
+                    nomlt = row.any.name;
+            char b[80];
+            snprintf(b, sizeof b, " %g %d %s", o, c, nomlt.c_str());
+            l += b;
+        }
+        adEndBlobRead(ctl);
+        lu.push_back(l);
+    }
+    adCloseFile(h);
+    adCloseAd2();
+    EXPECT_EQ(lu, (std::vector<std::string>{"Standard 2: 0.5 256 BYLAYER -0.5 256 BYLAYER",
+                                             "TROIS 3: 0.5 1 BYLAYER 0 2 Continuous -0.5 256 BYLAYER"}));
+}
+
+// The DWG the kit saves from that drawing lists the same, and the independent DWG reader reads
+// its multilines, tolerance and shape; saved back as DXF, ezdxf reads the values it read first.
+TEST_F(Listing, MultilinesAndSymbolsGoThroughDwgUnchanged)
+{
+    script("fixture-mline " + (dir_ / "M.DXF").string());
+    copie("M.DXF", "M.DWG");
+    int st = -1;
+    const std::string j = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / "M.DWG").string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << j;
+    EXPECT_NE(j.find("\"MLINE\":2"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"TOLERANCE\":1"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"SHAPE\":1"), std::string::npos) << j;
+    ASSERT_EQ(importe("M.DXF", false), 0);
+    const std::string dxf = dwtest::lit(dir_ / "import.log");
+    ASSERT_EQ(importe("M.DWG", true), 0);
+    const std::string dwg = dwtest::lit(dir_ / "import.log");
+    memes_lignes(entites(dwg), entites(dxf));
+    copie("M.DWG", "M2.DXF", AD_DXF);
+    const std::string avant = script("mline " + (dir_ / "M.DXF").string());
+    EXPECT_NE(avant.find("MLINE MURS 'TROIS' 2 1 1 3"), std::string::npos) << avant;
+    EXPECT_EQ(script("mline " + (dir_ / "M2.DXF").string()), avant);
 }
 
 }  // namespace

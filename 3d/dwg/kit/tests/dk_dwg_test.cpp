@@ -377,7 +377,7 @@ TEST_F(KitDwg, DamageBehindRightCrcsReachesTheParsers)
 
 namespace {
 
-// An entity of a kind the kit does not hold (each LINE made an MLINE, type 47, CRCs right) is
+// An entity of a kind the kit does not hold (each LINE made one of type 9, CRCs right) is
 // passed over: the rest of model space comes back in order.
 TEST_F(KitDwg, KindsTheKitDoesNotHoldArePassedOver)
 {
@@ -391,8 +391,8 @@ TEST_F(KitDwg, KindsTheKitDoesNotHoldArePassedOver)
         const uint8_t b0 = uint8_t(f[p.data]), b1 = uint8_t(f[p.data + 1]);
         if ((b0 >> 6) != 1 || (((b0 & 0x3f) << 2) | (b1 >> 6)) != 19)
             continue;
-        f[p.data] = char(0x40 | (47 >> 2));
-        f[p.data + 1] = char((b1 & 0x3f) | ((47 & 3) << 6));
+        f[p.data] = char(0x40 | (9 >> 2));
+        f[p.data + 1] = char((b1 & 0x3f) | ((9 & 3) << 6));
         put_le(f, p.data + p.size, crc_bits(f, p.crc_from, p.data + p.size - p.crc_from, 0xC0C1), 2);
         changed++;
     }
