@@ -281,7 +281,7 @@ enum Type : int {
 };
 
 // Multilines and symbols.
-enum : int { TY_SHAPE = 33, TY_TOLERANCE = 46, TY_MLINE = 47 };
+enum : int { TY_SHAPE = 33, TY_TOLERANCE = 46, TY_MLINE = 47, TY_MLINESTYLE = 73 };
 
 // The field layout of an entity kind's own data: each field a code and where it lives.
 // F_PROMPT is an ATTDEF's prompt; F_ZERO and F_ONE are a BD 0 and a BS 1 written, passed over when read.
@@ -744,7 +744,7 @@ private:
         for (int s = 0; s < 2; s++) {
             space_[s] = handle_value(s == 0 ? d_.mspace : d_.pspace);
         }
-        if (!d_.objects.empty())
+        if (std::any_of(d_.objects.begin(), d_.objects.end(), [](const Object& o) { return o.type != "MLINESTYLE"; }))
             notes_.push_back("objects of the drawing (dictionaries, groups ...) were left out of the DWG file");
         build();
     }
@@ -1158,7 +1158,61 @@ private:
         tables();
         dictionary(nod_, 0, {{"ACAD_GROUP", groups_}, {"ACAD_MLINESTYLE", mlstyles_}});
         dictionary(groups_, nod_, {});
-        dictionary(mlstyles_, nod_, {});
+        mlstyles();
+    }
+
+    // The multiline styles of the drawing and their dictionary. A line's line type goes by its
+    // place among the line types, BYLAYER and BYBLOCK by 32767 and 32766.
+    void mlstyles()
+    {
+        std::vector<std::pair<std::string, uint64_t>> items;
+        for (const Object& o : d_.objects) {
+            if (o.type != "MLINESTYLE")
+                continue;
+            const uint64_t h = handle_value(o.handle);
+            const admlstylestru& ml = o.mlstyle;
+            items.push_back({ml.name, h});
+            BitOut b;
+            const size_t at = object_start(b, TY_MLINESTYLE, h);
+            b.TV(ml.name);
+            b.TV("");
+            b.BS(ml.flags);
+            b.BS(ml.fillcolor);
+            b.BD(ml.startang);
+            b.BD(ml.endang);
+            std::vector<const adxdstru*> segs;
+            if (const Blob* x = static_cast<const Blob*>(ml.segblob))
+                for (const adxdstru& it : x->items)
+                    segs.push_back(&it);
+            std::vector<std::array<const adxdstru*, 3>> lines;
+            for (const adxdstru* it : segs) {
+                if (it->xddxfnumber == 49)
+                    lines.push_back({it, nullptr, nullptr});
+                else if (!lines.empty() && it->xddxfnumber == 62)
+                    lines.back()[1] = it;
+                else if (!lines.empty() && it->xddxfnumber == 6)
+                    lines.back()[2] = it;
+            }
+            b.RC(unsigned(std::min<size_t>(lines.size(), 255)));
+            for (size_t i = 0; i < lines.size() && i < 255; i++) {
+                b.BD(lines[i][0]->xddata.xdreal);
+                b.BS(lines[i][1] ? lines[i][1]->xddata.xdint : 256);
+                b.BS(lines[i][2] ? ltype_index(handle_value(lines[i][2]->xddata.xdhandle)) : 32767);
+            }
+            object_handles(b, at, mlstyles_);
+            finish(h, b);
+        }
+        dictionary(mlstyles_, nod_, items);
+    }
+    int ltype_index(uint64_t h) const
+    {
+        if (h == 0 || h == ltype_handle("BYLAYER"))
+            return 32767;
+        if (h == ltype_handle("BYBLOCK"))
+            return 32766;
+        const std::vector<uint64_t>& e = ctl_[T_LTYPE].entries;
+        const auto it = std::find(e.begin(), e.end(), h);
+        return it == e.end() ? 32767 : int(it - e.begin());
     }
 
     // A SPLINE's data: by its fit points when it has no control points (scenario 2), else by its
@@ -1474,10 +1528,14 @@ public:
         header();
         section(1, S_CLASSES, S_CLASSES_END);
         object_map();
+        std::vector<uint64_t> mlstyles;
         for (const auto& [h, at] : where_)
-            object(h, false, true);
+            if (object(h, false, true).type == TY_MLINESTYLE)
+                mlstyles.push_back(h);
         tables();
         blocks();
+        for (uint64_t h : mlstyles)
+            mlstyle(h);
         copy_name(d_->hd.acadver, sizeof d_->hd.acadver, "AC1012");
         d_->seed = std::max(d_->seed, handseed_);
         for (uint64_t h : d_->taken)
@@ -1526,6 +1584,47 @@ private:
         l.byblockcolor = int16_t(b.BS());
         b.B();
         b.B();
+    }
+    // A multiline style into the drawing's objects, its lines into its blob.
+    void mlstyle(uint64_t h)
+    {
+        Obj o = object(h, false);
+        BitIn& b = o.data;
+        Object x{"MLINESTYLE", {}, {}};
+        handle_set(x.handle, h);
+        need(d_->taken.insert(h).second);
+        admlstylestru& ml = x.mlstyle;
+        b.TV(ml.name, sizeof ml.name);
+        char skip[AD_TEXT];
+        b.TV(skip, sizeof skip);
+        ml.flags = int16_t(b.BS());
+        ml.fillcolor = int16_t(b.BS());
+        ml.startang = b.BD();
+        ml.endang = b.BD();
+        const int n = int(b.RC());
+        ml.linesinstyle = int16_t(n);
+        Blob* seg = make_blob(*d_);
+        ml.segblob = seg;
+        const std::vector<adtbunion>& rows = d_->tables[T_LTYPE].rows;
+        for (int i = 0; i < n; i++) {
+            adxdstru it{};
+            it.xddxfnumber = 49;
+            it.xddata.xdreal = b.BD();
+            seg->items.push_back(it);
+            it = adxdstru{};
+            it.xddxfnumber = 62;
+            it.xddata.xdint = int16_t(b.BS());
+            seg->items.push_back(it);
+            const int k = b.BS();
+            it = adxdstru{};
+            it.xddxfnumber = 6;
+            const char* special = k == 32767 ? "BYLAYER" : k == 32766 ? "BYBLOCK" : nullptr;
+            for (size_t r = 0; r < rows.size(); r++)
+                if (special ? same_name(rows[r].any.name, special) : int(r) == k)
+                    std::memcpy(it.xddata.xdhandle, rows[r].any.objhandle, 8);
+            seg->items.push_back(it);
+        }
+        d_->objects.push_back(std::move(x));
     }
     // An MLINE's data into its record and the blob of its vertices and parameters.
     void mline_in(BitIn& b, adenmline& m, double* extrusion)
@@ -1788,6 +1887,8 @@ private:
         Obj o;
         if (crc_only) {
             need(crc16(f_.data() + it->second, at - it->second + n, 0xC0C1) == le(at + n, 2));
+            BitIn t{f_.data() + at, n};
+            o.type = t.BS();
             return o;
         }
         o.data = BitIn{f_.data() + at, n};

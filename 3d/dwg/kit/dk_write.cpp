@@ -973,9 +973,50 @@ private:
         }
     }
 
+    // Multiline styles held as records only (read from a DWG file), with their dictionary.
+    void mlstyles(uint64_t dict, uint64_t root)
+    {
+        group(0, "DICTIONARY");
+        handle(5, dict);
+        handle(330, root);
+        group(100, "AcDbDictionary");
+        for (const Object& o : d_.objects)
+            if (o.type == "MLINESTYLE") {
+                group(3, o.mlstyle.name);
+                handle(350, handle_value(o.handle));
+            }
+        for (const Object& o : d_.objects) {
+            if (o.type != "MLINESTYLE")
+                continue;
+            const admlstylestru& ml = o.mlstyle;
+            group(0, "MLINESTYLE");
+            handle(5, handle_value(o.handle));
+            handle(330, dict);
+            group(100, "AcDbMlineStyle");
+            group(2, ml.name);
+            integer(70, ml.flags);
+            group(3, "");
+            integer(62, ml.fillcolor);
+            real(51, ml.startang / kDegree);
+            real(52, ml.endang / kDegree);
+            integer(71, ml.linesinstyle);
+            if (const auto* b = static_cast<const Blob*>(ml.segblob))
+                for (const adxdstru& it : b->items) {
+                    if (it.xddxfnumber == 49)
+                        real(49, it.xddata.xdreal);
+                    else if (it.xddxfnumber == 62)
+                        integer(62, it.xddata.xdint);
+                    else if (it.xddxfnumber == 6)
+                        group(6, name_of(T_LTYPE, it.xddata.xdhandle, "BYLAYER"));
+                }
+        }
+    }
+
     void objects()
     {
-        if (!d_.objects.empty()) {
+        const bool read = std::any_of(d_.objects.begin(), d_.objects.end(),
+                                      [](const Object& o) { return o.type != "MLINESTYLE" || !o.groups.empty(); });
+        if (read) {
             // The objects read with the drawing, their root dictionary first.
             group(0, "SECTION");
             group(2, "OBJECTS");
@@ -984,6 +1025,7 @@ private:
             return;
         }
         const uint64_t root = fresh(), groups = fresh();
+        const uint64_t styles = d_.objects.empty() ? 0 : fresh();
         group(0, "SECTION");
         group(2, "OBJECTS");
         group(0, "DICTIONARY");
@@ -992,10 +1034,16 @@ private:
         group(100, "AcDbDictionary");
         group(3, "ACAD_GROUP");
         handle(350, groups);
+        if (styles) {
+            group(3, "ACAD_MLINESTYLE");
+            handle(350, styles);
+        }
         group(0, "DICTIONARY");
         handle(5, groups);
         handle(330, root);
         group(100, "AcDbDictionary");
+        if (styles)
+            mlstyles(styles, root);
         group(0, "ENDSEC");
     }
 };
