@@ -1118,6 +1118,8 @@ private:
                         dropped_++;
                         continue;
                     }
+                    if (e.hd.enttype == AD_ENT_SHAPE && e.en.shape.shapename[0])
+                        shape_names_++;
                     top.push_back(&e);
                     if (e.hd.enttype == AD_ENT_POLYLINE ||
                         (e.hd.enttype == AD_ENT_INSERT && e.en.insert.attribsfollow))
@@ -1154,6 +1156,8 @@ private:
         }
         if (dropped_)
             notes_.push_back("entities of kinds release 13 DWG files of the kit do not hold were left out");
+        if (shape_names_)
+            notes_.push_back("shapes named by a name, not a number, were written as shape 0");
         controls();
         tables();
         dictionary(nod_, 0, {{"ACAD_GROUP", groups_}, {"ACAD_MLINESTYLE", mlstyles_}});
@@ -1479,6 +1483,7 @@ private:
     std::vector<std::pair<uint64_t, size_t>> placed_;  // handle and place in body_
     std::vector<std::string> notes_;
     int dropped_ = 0;
+    int shape_names_ = 0;  // shapes whose name the format cannot hold
     const double* block_base_ = nullptr;
     uint64_t bylayer_ = 0;
 };

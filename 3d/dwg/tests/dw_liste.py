@@ -10,6 +10,7 @@
 #   dw_liste.py fixture-mline FILE   writes the drawing of the multilines and symbols: an open
 #                              MLINE of four vertices in a style of three lines, a closed one of
 #                              three in the standard style, a TOLERANCE, a SHAPE of a shape file
+#                              entry of its own name
 #   dw_liste.py mline FILE     prints the values ezdxf reads of that drawing's MLINEs, TOLERANCE
 #                              and SHAPE, one line each, to compare a DXF written back with
 #   dw_liste.py expect FILE    prints the ENTITIES section of the import listing of FILE: the
@@ -72,7 +73,7 @@ def fixture_mline(path):
     style.elements.append(0.5, 1)
     style.elements.append(0.0, 2, "CONTINUOUS")
     style.elements.append(-0.5, 256)
-    doc.styles.add_shx("symboles.shx")
+    doc.styles.new("SYMBOLES", dxfattribs={"font": "symboles.shx", "flags": 1})
     msp = doc.modelspace()
     msp.add_mline([(0, 0), (10, 0), (10, 5), (3, 8)], dxfattribs={"style_name": "TROIS", "scale_factor": 2,
                                                                  "justification": 1, "layer": "MURS"})

@@ -211,25 +211,31 @@ TEST_F(Listing, MultilinesAndSymbolsListAsTheirReadingSays)
     EXPECT_EQ(n, 2u) << objets;
 }
 
-// The kit's readers of a multiline style give its lines as the drawing has them.
-TEST_F(Listing, AMultilineStyleGivesItsLines)
+// The multiline styles of a drawing as the kit's readers give them: name, count, and per line
+// its offset, colour and line type by name.
+std::vector<std::string> styles(const std::string& fichier)
 {
-    script("fixture-mline " + (dir_ / "M.DXF").string());
-    ASSERT_EQ(adInitAd2(4, 4096, 4096, 1024, 4096, &adct), 1);
-    adSetupDxfRead();
-    const AD_DB_HANDLE h = adLoadFile((dir_ / "M.DXF").c_str(), 1);
-    ASSERT_NE(h, 0);
     std::vector<std::string> lu;
+    if (adInitAd2(4, 4096, 4096, 1024, 4096, &adct) != 1)
+        return {"no start"};
+    adSetupDwgRead();
+    adSetupDxfRead();
+    const AD_DB_HANDLE h = adLoadFile(fichier.c_str(), 1);
+    if (h == 0) {
+        adCloseAd2();
+        return {"not read"};
+    }
     adStartObjectGet(h);
     char nom[AD_NAME];
     AD_OBJHANDLE oh;
     for (int t; (t = adNextObjectType(h)) != 0;) {
         admlstylestru ml{};
         if (t != AD_OBJ_MLINESTYLE) {
-            ASSERT_EQ(adGetZombieObject(h, nom, oh), 1);
+            adGetZombieObject(h, nom, oh);
             continue;
         }
-        ASSERT_EQ(adGetMlstyle(h, nom, oh, &ml), 1);
+        if (!adGetMlstyle(h, nom, oh, &ml))
+            break;
         std::string l = std::string(ml.name) + " " + std::to_string(ml.linesinstyle) + ":";
         AD_VMADDR ctl = adStartBlobRead(ml.segblob);
         double o = 0;
@@ -251,8 +257,20 @@ TEST_F(Listing, AMultilineStyleGivesItsLines)
     }
     adCloseFile(h);
     adCloseAd2();
-    EXPECT_EQ(lu, (std::vector<std::string>{"Standard 2: 0.5 256 BYLAYER -0.5 256 BYLAYER",
-                                             "TROIS 3: 0.5 1 BYLAYER 0 2 Continuous -0.5 256 BYLAYER"}));
+    return lu;
+}
+
+// The kit's readers of a multiline style give its lines as the drawing has them, in DXF, in the
+// DWG saved from it and in the DXF saved from that DWG.
+TEST_F(Listing, AMultilineStyleGivesItsLines)
+{
+    script("fixture-mline " + (dir_ / "M.DXF").string());
+    copie("M.DXF", "M.DWG");
+    copie("M.DWG", "M2.DXF", AD_DXF);
+    const std::vector<std::string> attendu = {"Standard 2: 0.5 256 BYLAYER -0.5 256 BYLAYER",
+                                              "TROIS 3: 0.5 1 BYLAYER 0 2 Continuous -0.5 256 BYLAYER"};
+    for (const char* f : {"M.DXF", "M.DWG", "M2.DXF"})
+        EXPECT_EQ(styles((dir_ / f).string()), attendu) << f;
 }
 
 // The DWG the kit saves from that drawing lists the same, and the independent DWG reader reads
@@ -272,6 +290,9 @@ TEST_F(Listing, MultilinesAndSymbolsGoThroughDwgUnchanged)
     ASSERT_EQ(importe("M.DWG", true), 0);
     const std::string dwg = dwtest::lit(dir_ / "import.log");
     memes_lignes(entites(dwg), entites(dxf));
+    // The DWG holds both multiline styles as objects.
+    const std::string objets = dwg.substr(dwg.find("\nOBJECTS:\n"));
+    EXPECT_EQ(objets, "\nOBJECTS:\nMLSTYLE OBJECT\nMLSTYLE OBJECT\n");
     copie("M.DWG", "M2.DXF", AD_DXF);
     const std::string avant = script("mline " + (dir_ / "M.DXF").string());
     EXPECT_NE(avant.find("MLINE MURS 'TROIS' 2 1 1 3"), std::string::npos) << avant;

@@ -523,4 +523,109 @@ TEST_F(KitDwg, ALeaderKeepsItsPointsThroughDwg)
     EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
 }
 
+// A SHAPE keeps its number, size, rotation and point through DWG; one named by a name the
+// format cannot hold comes back as shape 0, and the save says so.
+TEST_F(KitDwg, AShapeKeepsItsNumberThroughDwg)
+{
+    struct Case {
+        const char* name;
+        int16_t number;
+        bool noted;
+    };
+    for (const Case& c : {Case{"12", 12, false}, Case{"BOX", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path src = dir_ / "shape.dxf", dwg = dir_ / "shape.dwg";
+        const std::string make = std::string("/usr/bin/python3 -c \"import ezdxf,sys\nd=ezdxf.new('R2000');") +
+                                 "d.styles.new('SYMBOLES',dxfattribs={'font':'symboles.shx','flags':1});m=d.modelspace()\nm.add_shape('" + c.name +
+                                 "',(4,5,1),2.5,dxfattribs={'rotation':30})\nd.saveas(sys.argv[1])\" " + src.string();
+        ASSERT_EQ(std::system(make.c_str()), 0);
+        AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+        ASSERT_NE(h, 0);
+        ASSERT_EQ(adSaveFile(h, dwg.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+        bool said = false;
+        for (const std::string& n : *dk::save_notes(h))
+            said = said || n.find("shapes named") != std::string::npos;
+        EXPECT_EQ(said, c.noted);
+        adCloseFile(h);
+        h = adLoadFile(dwg.c_str(), 1);
+        ASSERT_NE(h, 0) << adErrorStr(aderror);
+        AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+        adStartEntityGet(l);
+        AD_ENT_HDR hd;
+        AD_ENT en;
+        int shapes = 0;
+        while (adGetEntity(l, &hd, &en))
+            if (hd.enttype == AD_ENT_SHAPE) {
+                shapes++;
+                EXPECT_EQ(en.shape.shapeno, c.number);
+                EXPECT_EQ(std::vector<double>(en.shape.pt0, en.shape.pt0 + 3), (std::vector<double>{4, 5, 1}));
+                EXPECT_DOUBLE_EQ(en.shape.scale, 2.5);
+                EXPECT_NEAR(en.shape.rotang, 30 * 3.14159265358979323846 / 180, 1e-12);
+                // The shape file is the drawing's.
+                adtbunion row{};
+                adStartShapefileGet(h);
+                bool found = false;
+                while (adGetShapefile(h, &row))
+                    found = found || (std::memcmp(row.any.objhandle, en.shape.shapefileobjhandle, 8) == 0 &&
+                                      std::string(row.shape.file) == "symboles.shx");
+                EXPECT_TRUE(found);
+            }
+        EXPECT_EQ(shapes, 1);
+        adCloseFile(h);
+    }
+}
+
+// An MLINE whose counts of parameters disagree with its runs is written to DWG by its runs: the
+// file reads back whole, each count the length of its run.
+TEST_F(KitDwg, AnMlineIsWrittenByItsRuns)
+{
+    const fs::path src = dir_ / "mline.dxf", dwg = dir_ / "mline.dwg";
+    const std::string make =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nd=ezdxf.new('R2000');m=d.modelspace()\n"
+        "m.add_mline([(0,0),(10,0),(10,5)])\nd.saveas(sys.argv[1])\" " + src.string();
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    std::string f = bytes_of(src);
+    const size_t at = f.find("\n 74\n2\n");
+    ASSERT_NE(at, std::string::npos);
+    f.replace(at, 7, "\n 74\n5\n");  // the first run has 2 values
+    put(src, f);
+    const auto items = [](AD_DB_HANDLE h) {
+        std::vector<std::string> v;
+        AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+        adStartEntityGet(l);
+        AD_ENT_HDR hd;
+        AD_ENT en;
+        while (adGetEntity(l, &hd, &en))
+            if (hd.enttype == AD_ENT_MLINE) {
+                AD_VMADDR c = adStartBlobRead(en.mline.ldblob);
+                adxdstru x;
+                while (adReadExtendeddata(c, &x)) {
+                    char b[120];
+                    if (x.xddxfnumber >= 11 && x.xddxfnumber <= 13)
+                        snprintf(b, sizeof b, "%d %g %g %g", x.xddxfnumber, x.xddata.xdpoint[0], x.xddata.xdpoint[1],
+                                 x.xddata.xdpoint[2]);
+                    else if (x.xddxfnumber == 74 || x.xddxfnumber == 75)
+                        snprintf(b, sizeof b, "%d %d", x.xddxfnumber, x.xddata.xdint);
+                    else
+                        snprintf(b, sizeof b, "%d %.17g", x.xddxfnumber, x.xddata.xdreal);
+                    v.push_back(b);
+                }
+                adEndBlobRead(c);
+            }
+        return v;
+    };
+    AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+    ASSERT_NE(h, 0);
+    std::vector<std::string> want = items(h);
+    ASSERT_EQ(want.size(), 3u * (3 + 2 * 2 + 2 * 2));
+    ASSERT_EQ(want[3], "74 5");
+    want[3] = "74 2";
+    ASSERT_EQ(adSaveFile(h, dwg.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    h = adLoadFile(dwg.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    EXPECT_EQ(items(h), want);
+    adCloseFile(h);
+}
+
 }  // namespace
