@@ -274,7 +274,8 @@ TEST_F(Listing, AMultilineStyleGivesItsLines)
 }
 
 // The DWG the kit saves from that drawing lists the same, and the independent DWG reader reads
-// its multilines, tolerance and shape; saved back as DXF, ezdxf reads the values it read first.
+// its multilines, tolerance and shape; saved back as DXF, and the first DXF saved again as DXF,
+// ezdxf reads the values it read first.
 TEST_F(Listing, MultilinesAndSymbolsGoThroughDwgUnchanged)
 {
     script("fixture-mline " + (dir_ / "M.DXF").string());
@@ -297,6 +298,9 @@ TEST_F(Listing, MultilinesAndSymbolsGoThroughDwgUnchanged)
     const std::string avant = script("mline " + (dir_ / "M.DXF").string());
     EXPECT_NE(avant.find("MLINE MURS 'TROIS' 2 1 1 3"), std::string::npos) << avant;
     EXPECT_EQ(script("mline " + (dir_ / "M2.DXF").string()), avant);
+    // Saved as DXF again, the DXF keeps them as read.
+    copie("M.DXF", "M3.DXF", AD_DXF);
+    EXPECT_EQ(script("mline " + (dir_ / "M3.DXF").string()), avant);
 }
 
 }  // namespace
