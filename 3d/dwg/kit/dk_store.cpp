@@ -305,6 +305,15 @@ void default_entity(Drawing& d, adenhdstru& hd, adenunion& en)
     case AD_ENT_RAY:
         en.xline.unitvec[0] = 1.0;
         break;
+    case AD_ENT_SHAPE:
+        en.shape.scale = en.shape.widthfactor = 1.0;
+        break;
+    case AD_ENT_TOLERANCE:
+        en.tolerance.xdir[0] = 1.0;
+        break;
+    case AD_ENT_MLINE:
+        en.mline.scale = 1.0;
+        break;
     default:
         break;
     }

@@ -107,7 +107,7 @@ def values_mline(path):
         elif t == "TOLERANCE":
             v = [d.dimstyle, d.content] + list(d.insert) + list(d.x_axis_vector)
         elif t == "SHAPE":
-            v = [d.name, d.size, d.get("rotation", 0)] + list(d.insert)
+            v = [d.name, d.size, d.get("rotation", 0), d.get("xscale", 1), d.get("oblique", 0)] + list(d.insert)
         else:
             continue
         print(t, d.layer, " ".join(num(x) for x in v))
