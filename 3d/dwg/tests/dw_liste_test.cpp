@@ -3,7 +3,9 @@
 // of an INSERT, an ATTRIB with its text, an ATTDEF's prompt, an MTEXT, two SPLINEs with their
 // knots, points and fit points, a LEADER, a RAY, no VIEWPORT), the DWG saved from that DXF
 // listing the same line by line up to its objects (its MTEXT, SPLINEs, LEADER and RAY read by
-// the independent reader too), and the tables' lines.
+// the independent reader too), and the tables' lines. A second drawing of multilines, a
+// tolerance and a shape lists as ezdxf reads it, in DXF and in its DWG, and keeps its values and
+// multiline styles through DWG and back.
 #include "dw_test.h"
 
 #include "dw_aca.h"
