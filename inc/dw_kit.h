@@ -246,6 +246,25 @@ struct adenleader {
     double xdir[3];
     AD_VMADDR ldblob;
 };
+// DIMENSION (kept whole as a zombie in DXF): its block, points and numbers. The kind is
+// dimflag & 7: 0 rotated, 1 aligned, 2 angular by two lines, 3 diameter, 4 radius, 5 angular
+// by three points, 6 ordinate. Points as DXF groups 10 to 16; angles in radians.
+struct adendimension {
+    char dxfname[AD_NAME];
+    AD_OBJHANDLE blockheaderobjhandle;  // the block of its picture (group 2)
+    AD_OBJHANDLE dimstyleobjhandle;
+    double defpt[3];        // 10
+    double textmidpt[3];    // 11
+    double dimcloneinspt[3];  // 12
+    int16_t dimflag;        // 70
+    char dimtext[AD_TEXT];  // 1
+    double defpt2[3], defpt3[3], defpt4[3], defpt5[3];  // 13, 14, 15, 16
+    double leaderlen;       // 40
+    double dimrotang;       // 50
+    double horizdir;        // 51
+    double extlinerotang;   // 52
+    double textrotang;      // 53
+};
 
 union adenunion {
     adenline line;
@@ -265,6 +284,7 @@ union adenunion {
     adenzombie zombie;
     adenspline spline;
     adenleader leader;
+    adendimension dimension;
 };
 
 // One extended-data item: group code and value. Group 1001 carries the application's handle.

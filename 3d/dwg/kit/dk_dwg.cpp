@@ -268,7 +268,9 @@ struct BitIn {
 // Object type numbers of the format.
 enum Type : int {
     TY_TEXT = 1, TY_ATTRIB = 2, TY_ATTDEF = 3, TY_BLOCK = 4, TY_ENDBLK = 5, TY_SEQEND = 6,
-    TY_INSERT = 7, TY_MINSERT = 8, TY_VERTEX_2D = 10, TY_VERTEX_3D = 11, TY_VERTEX_MESH = 12,
+    TY_INSERT = 7, TY_MINSERT = 8,
+    TY_DIM_ORDINATE = 20, TY_DIM_LINEAR = 21, TY_DIM_ALIGNED = 22, TY_DIM_ANG3PT = 23, TY_DIM_ANG2LN = 24,
+    TY_DIM_RADIUS = 25, TY_DIM_DIAMETER = 26, TY_VERTEX_2D = 10, TY_VERTEX_3D = 11, TY_VERTEX_MESH = 12,
     TY_VERTEX_PFACE = 13, TY_VERTEX_PFACE_FACE = 14, TY_POLYLINE_2D = 15, TY_POLYLINE_3D = 16,
     TY_ARC = 17, TY_CIRCLE = 18, TY_LINE = 19, TY_POINT = 27, TY_3DFACE = 28,
     TY_POLYLINE_PFACE = 29, TY_POLYLINE_MESH = 30, TY_SOLID = 31, TY_TRACE = 32,
@@ -378,6 +380,14 @@ const std::vector<Layout>& layouts()
         {TY_SPLINE, AD_ENT_SPLINE, {}},
         // LEADER: its points are a run of their own (leader_out, leader_in).
         {TY_LEADER, AD_ENT_LEADER, {}},
+        // DIMENSION: one type per kind, its data by the kind (dimension_out, dimension_in).
+        {TY_DIM_LINEAR, AD_ENT_DIMENSION, {}},
+        {TY_DIM_ALIGNED, AD_ENT_DIMENSION, {}},
+        {TY_DIM_ANG2LN, AD_ENT_DIMENSION, {}},
+        {TY_DIM_DIAMETER, AD_ENT_DIMENSION, {}},
+        {TY_DIM_RADIUS, AD_ENT_DIMENSION, {}},
+        {TY_DIM_ANG3PT, AD_ENT_DIMENSION, {}},
+        {TY_DIM_ORDINATE, AD_ENT_DIMENSION, {}},
         // MTEXT: the extents (0) are not kept.
         {TY_MTEXT, AD_ENT_MTEXT, {{F_BD3, O(mtext.pt0), 0}, {F_EXTR, 0, 0}, {F_BD3, O(mtext.xdir), 0},
                                   {F_BD, O(mtext.boxwid), 0}, {F_BD, O(mtext.boxht), 0}, {F_BS, O(mtext.attachpt), 0},
@@ -461,6 +471,11 @@ int type_of(const Entity& e, int polyflag)
         return polyflag & 16 ? TY_VERTEX_MESH : polyflag & 8 ? TY_VERTEX_3D : TY_VERTEX_2D;
     case AD_ENT_INSERT:
         return e.en.insert.numcols > 1 || e.en.insert.numrows > 1 ? TY_MINSERT : TY_INSERT;
+    case AD_ENT_DIMENSION: {
+        static const int by_kind[] = {TY_DIM_LINEAR, TY_DIM_ALIGNED, TY_DIM_ANG2LN, TY_DIM_DIAMETER,
+                                      TY_DIM_RADIUS, TY_DIM_ANG3PT, TY_DIM_ORDINATE, 0};
+        return by_kind[e.en.dimension.dimflag & 7];
+    }
     default:
         for (const Layout& l : layouts())
             if (l.enttype == e.hd.enttype)
@@ -1220,6 +1235,63 @@ private:
         b.B(false);
     }
 
+    // A DIMENSION's data (release 13): what all kinds share, then the points of its kind. The
+    // format keeps one elevation for the points 11, 12 and 16, those of the text's plane, and
+    // its flag bits differ: 1 text at its default place (not 128), 2 a block of its own (32);
+    // an ordinate's X type (64) is a flag of its own.
+    static void dimension_out(BitOut& b, const adendimension& d, const double* extrusion, int type)
+    {
+        b.BD3(extrusion);
+        b.RD2(d.textmidpt);
+        b.BD(d.textmidpt[2]);
+        b.RC(((d.dimflag & 128) ? 0u : 1u) | ((d.dimflag & 32) ? 2u : 0u));
+        b.TV(d.dimtext);
+        b.BD(d.textrotang);
+        b.BD(d.horizdir);
+        const double one[3] = {1, 1, 1};
+        b.BD3(one);  // scale of the block's insertion
+        b.BD(0);     // rotation of the block's insertion
+        b.RD2(d.dimcloneinspt);
+        switch (type) {
+        case TY_DIM_LINEAR:
+        case TY_DIM_ALIGNED:
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            b.BD3(d.defpt);
+            b.BD(d.extlinerotang);
+            if (type == TY_DIM_LINEAR)
+                b.BD(d.dimrotang);
+            break;
+        case TY_DIM_ANG3PT:
+            b.BD3(d.defpt);
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            b.BD3(d.defpt4);
+            break;
+        case TY_DIM_ANG2LN:
+            b.RD2(d.defpt5);
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            b.BD3(d.defpt4);
+            b.BD3(d.defpt);
+            break;
+        case TY_DIM_RADIUS:
+        case TY_DIM_DIAMETER:
+            b.BD3(d.defpt);
+            b.BD3(d.defpt4);
+            b.BD(d.leaderlen);
+            break;
+        case TY_DIM_ORDINATE:
+            b.BD3(d.defpt);
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            b.RC((d.dimflag & 64) ? 1u : 0u);
+            break;
+        default:
+            break;
+        }
+    }
+
     // One entity and its sub-entities (vertices or attributes and the SEQEND).
     void entity(const Entity& e, uint64_t owner, int space, uint64_t prev, uint64_t next, int polyflag,
                 const std::vector<const Entity*>& subs)
@@ -1286,6 +1358,8 @@ private:
             spline_out(b, e.en.spline);
         if (e.hd.enttype == AD_ENT_LEADER)
             leader_out(b, e.en.leader, e.hd.extrusion);
+        if (e.hd.enttype == AD_ENT_DIMENSION)
+            dimension_out(b, e.en.dimension, e.hd.extrusion, type);
         b.patch_RL(at, uint32_t(b.pos));
         if (mode == 0)
             b.H(4, owner);
@@ -1315,6 +1389,12 @@ private:
             b.H(5, 0);  // no annotation kept
             b.H(5, handle_value(e.en.leader.dimstyleobjhandle));
             break;
+        case AD_ENT_DIMENSION: {
+            const uint64_t style = handle_value(e.en.dimension.dimstyleobjhandle);
+            b.H(5, style ? style : row_handle(T_DIMSTYLE, "STANDARD"));
+            b.H(5, handle_value(e.en.dimension.blockheaderobjhandle));
+            break;
+        }
         case AD_ENT_INSERT:
             b.H(5, handle_value(e.en.insert.blockheaderobjhandle));
             if (e.en.insert.attribsfollow) {
@@ -1453,6 +1533,70 @@ private:
         l.byblockcolor = int16_t(b.BS());
         b.B();
         b.B();
+    }
+    // A DIMENSION's data into its record, its flag as DXF has it.
+    static void dimension_in(BitIn& b, adendimension& d, double* extrusion, int type)
+    {
+        static const std::pair<int, int> kinds[] = {{TY_DIM_LINEAR, 0}, {TY_DIM_ALIGNED, 1}, {TY_DIM_ANG2LN, 2},
+                                                    {TY_DIM_DIAMETER, 3}, {TY_DIM_RADIUS, 4}, {TY_DIM_ANG3PT, 5},
+                                                    {TY_DIM_ORDINATE, 6}};
+        int kind = 0;
+        for (const auto& [t, k] : kinds)
+            if (t == type)
+                kind = k;
+        copy_name(d.dxfname, AD_NAME, "DIMENSION");
+        b.BD3(extrusion);
+        b.RD2(d.textmidpt);
+        const double elevation = b.BD();
+        d.textmidpt[2] = elevation;
+        const unsigned f = b.RC();
+        b.TV(d.dimtext, sizeof d.dimtext);
+        d.textrotang = b.BD();
+        d.horizdir = b.BD();
+        double skip[3];
+        b.BD3(skip);  // scale of the block's insertion
+        b.BD();       // rotation of the block's insertion
+        b.RD2(d.dimcloneinspt);
+        d.dimcloneinspt[2] = elevation;
+        switch (type) {
+        case TY_DIM_LINEAR:
+        case TY_DIM_ALIGNED:
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            b.BD3(d.defpt);
+            d.extlinerotang = b.BD();
+            if (type == TY_DIM_LINEAR)
+                d.dimrotang = b.BD();
+            break;
+        case TY_DIM_ANG3PT:
+            b.BD3(d.defpt);
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            b.BD3(d.defpt4);
+            break;
+        case TY_DIM_ANG2LN:
+            b.RD2(d.defpt5);
+            d.defpt5[2] = elevation;
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            b.BD3(d.defpt4);
+            b.BD3(d.defpt);
+            break;
+        case TY_DIM_RADIUS:
+        case TY_DIM_DIAMETER:
+            b.BD3(d.defpt);
+            b.BD3(d.defpt4);
+            d.leaderlen = b.BD();
+            break;
+        default:
+            b.BD3(d.defpt);
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            if (b.RC() & 1)
+                kind |= 64;
+            break;
+        }
+        d.dimflag = int16_t(kind | ((f & 1) ? 0 : 128) | ((f & 2) ? 32 : 0));
     }
     // A SPLINE's data into its record and the blob of its knots, points and weights.
     void spline_in(BitIn& b, adenspline& s)
@@ -1925,6 +2069,8 @@ private:
             spline_in(b, e.en.spline);
         if (lay->enttype == AD_ENT_LEADER)
             leader_in(b, e.en.leader, e.hd.extrusion);
+        if (lay->enttype == AD_ENT_DIMENSION)
+            dimension_in(b, e.en.dimension, e.hd.extrusion, o.type);
         if (pending_elev_ != SIZE_MAX) {
             (&field_at<double>(&e.en, pending_elev_))[2] = elevation_;
             if (lay->enttype == AD_ENT_SOLID || lay->enttype == AD_ENT_TRACE)
@@ -1978,6 +2124,10 @@ private:
         case AD_ENT_LEADER:
             r.ref(h);
             handle_set(e.en.leader.dimstyleobjhandle, r.ref(h));
+            break;
+        case AD_ENT_DIMENSION:
+            handle_set(e.en.dimension.dimstyleobjhandle, r.ref(h));
+            handle_set(e.en.dimension.blockheaderobjhandle, r.ref(h));
             break;
         case AD_ENT_MTEXT: handle_set(e.en.mtext.styleobjhandle, r.ref(h)); break;
         case AD_ENT_ATTRIB:

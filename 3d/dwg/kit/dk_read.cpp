@@ -894,6 +894,21 @@ private:
                 }
                 break;
             }
+            case AD_ENT_DIMENSION: {
+                adendimension& dm = en.dimension;
+                double* pts[] = {dm.defpt, dm.textmidpt, dm.dimcloneinspt, dm.defpt2, dm.defpt3, dm.defpt4, dm.defpt5};
+                if (c >= 10 && c <= 16) point(g, i, c, pts[c - 10], 3);
+                else if (c == 2) block_handle(v, dm.blockheaderobjhandle);
+                else if (c == 3) named(T_DIMSTYLE, v, dm.dimstyleobjhandle);
+                else if (c == 70) dm.dimflag = to_short(v);
+                else if (c == 1) copy_name(dm.dimtext, AD_TEXT, text(v));
+                else if (c == 40) dm.leaderlen = to_double(v);
+                else if (c == 50) dm.dimrotang = to_double(v) * kDegree;
+                else if (c == 51) dm.horizdir = to_double(v) * kDegree;
+                else if (c == 52) dm.extlinerotang = to_double(v) * kDegree;
+                else if (c == 53) dm.textrotang = to_double(v) * kDegree;
+                break;
+            }
             case AD_ENT_MTEXT:
                 if (c == 10) point(g, i, 10, en.mtext.pt0, 3);
                 else if (c == 11) point(g, i, 11, en.mtext.xdir, 3);

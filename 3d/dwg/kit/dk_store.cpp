@@ -305,6 +305,11 @@ void default_entity(Drawing& d, adenhdstru& hd, adenunion& en)
     case AD_ENT_RAY:
         en.xline.unitvec[0] = 1.0;
         break;
+    case AD_ENT_DIMENSION:
+        copy_name(en.dimension.dxfname, AD_NAME, "DIMENSION");
+        if (adtbunion* s = find_row(d, T_DIMSTYLE, "STANDARD"))
+            std::memcpy(en.dimension.dimstyleobjhandle, s->any.objhandle, 8);
+        break;
     default:
         break;
     }

@@ -793,6 +793,55 @@ private:
                 point(211, l.xdir);
             break;
         }
+        case AD_ENT_DIMENSION: {
+            // As read from a DXF file: its own groups; from a DWG file: from its record.
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return;
+            }
+            const adendimension& d = en.dimension;
+            const int kind = d.dimflag & 7;
+            common("DIMENSION", h, owner, layer, &hd, paper);
+            subclass("AcDbDimension");
+            if (handle_value(d.blockheaderobjhandle) != 0)
+                group(2, name_of(T_BLKH, d.blockheaderobjhandle, ""));
+            point(10, d.defpt);
+            point(11, d.textmidpt);
+            if (d.dimcloneinspt[0] != 0 || d.dimcloneinspt[1] != 0 || d.dimcloneinspt[2] != 0)
+                point(12, d.dimcloneinspt);
+            integer(70, d.dimflag);
+            if (d.dimtext[0])
+                group(1, std::string(d.dimtext, strnlen(d.dimtext, AD_TEXT)));
+            group(3, name_of(T_DIMSTYLE, d.dimstyleobjhandle, "STANDARD"));
+            if (d.textrotang != 0)
+                real(53, d.textrotang / kDegree);
+            if (d.horizdir != 0)
+                real(51, d.horizdir / kDegree);
+            extrusion(hd);
+            static const char* const classes[] = {"AcDbAlignedDimension", "AcDbAlignedDimension",
+                                                  "AcDb2LineAngularDimension", "AcDbDiametricDimension",
+                                                  "AcDbRadialDimension", "AcDb3PointAngularDimension",
+                                                  "AcDbOrdinateDimension", nullptr};
+            if (classes[kind])
+                subclass(classes[kind]);
+            if (kind <= 2 || kind >= 5) {
+                point(13, d.defpt2);
+                point(14, d.defpt3);
+            }
+            if (kind == 2 || kind == 3 || kind == 4 || kind == 5)
+                point(15, d.defpt4);
+            if (kind == 2)
+                point(16, d.defpt5);
+            if (kind == 3 || kind == 4)
+                real(40, d.leaderlen);
+            if (kind == 0)
+                real(50, d.dimrotang / kDegree);
+            if (kind <= 1 && d.extlinerotang != 0)
+                real(52, d.extlinerotang / kDegree);
+            if (kind == 0)
+                subclass("AcDbRotatedDimension");
+            break;
+        }
         case AD_ENT_MTEXT: {
             if (!r13_) {
                 note("release 12 has no MTEXT: left out");
