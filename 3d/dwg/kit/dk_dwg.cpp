@@ -1276,9 +1276,13 @@ private:
             b.BD3(d.defpt);
             break;
         case TY_DIM_RADIUS:
-        case TY_DIM_DIAMETER:
             b.BD3(d.defpt);
             b.BD3(d.defpt4);
+            b.BD(d.leaderlen);
+            break;
+        case TY_DIM_DIAMETER:  // the far point first
+            b.BD3(d.defpt4);
+            b.BD3(d.defpt);
             b.BD(d.leaderlen);
             break;
         case TY_DIM_ORDINATE:
@@ -1583,9 +1587,13 @@ private:
             b.BD3(d.defpt);
             break;
         case TY_DIM_RADIUS:
-        case TY_DIM_DIAMETER:
             b.BD3(d.defpt);
             b.BD3(d.defpt4);
+            d.leaderlen = b.BD();
+            break;
+        case TY_DIM_DIAMETER:
+            b.BD3(d.defpt4);
+            b.BD3(d.defpt);
             d.leaderlen = b.BD();
             break;
         default:

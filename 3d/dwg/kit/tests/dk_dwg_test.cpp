@@ -523,4 +523,69 @@ TEST_F(KitDwg, ALeaderKeepsItsPointsThroughDwg)
     EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
 }
 
+// Dimensions of every kind written by ezdxf, each with its block: the DWG the kit saves holds
+// them by their kinds' types, which the independent reader reads with their blocks, points and
+// texts, and the DXF the kit writes of that DWG gives ezdxf the values it wrote. An aligned
+// dimension's rotation (group 50) has no place in the format and is not compared.
+TEST_F(KitDwg, DimensionsOfEachKindKeepTheirValuesThroughDwg)
+{
+    const fs::path src = dir_ / "dims.dxf", dwg = dir_ / "dims.dwg", back = dir_ / "dims_back.dxf";
+    const std::string make =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nd=ezdxf.new('R2000');m=d.modelspace();s='Standard'\n"
+        "m.add_linear_dim(base=(3,2),p1=(0,0),p2=(10,5),angle=30,dimstyle=s,dxfattribs={'insert':(1,2,0)}).render()\n"
+        "a=m.add_aligned_dim(p1=(20,0),p2=(26,4),distance=2,text='A %1',dimstyle=s);a.dimension.dxf.dimtype=1\n"
+        "a.render()\n"
+        "m.add_angular_dim_2l(base=(45,5),line1=((40,0),(50,0)),line2=((40,1),(48,7)),dimstyle=s).render()\n"
+        "m.add_diameter_dim(center=(60,0),radius=3,angle=45,dimstyle=s,dxfattribs={'leader_length':1.5}).render()\n"
+        "m.add_radius_dim(center=(70,0),radius=2.5,angle=120,location=(68,4),dimstyle=s).render()\n"
+        "m.add_angular_dim_3p(base=(82,6),center=(80,0),p1=(85,1),p2=(81,5),dimstyle=s).render()\n"
+        "m.add_ordinate_x_dim(feature_location=(95,3),offset=(2,4),origin=(90,0),dimstyle=s).render()\n"
+        "m.add_ordinate_y_dim(feature_location=(95,3),offset=(3,1),origin=(90,0),dimstyle=s,"
+        "dxfattribs={'text_rotation':15}).render()\n"
+        "d.saveas(sys.argv[1])\" " + src.string();
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    // Per dimension: flag, block, style, text, points 10 to 16, leader length, the rotation of
+    // a rotated one, the text's rotation.
+    const std::string show =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nfor e in ezdxf.readfile(sys.argv[1]).modelspace().query('DIMENSION'):\n"
+        " d=e.dxf;k=d.dimtype&7;v=[d.dimtype,d.geometry,d.dimstyle,d.get('text','')]\n"
+        " for a in ('defpoint','text_midpoint','insert','defpoint2','defpoint3','defpoint4','defpoint5'):\n"
+        "  v+=['%.9g'%x for x in d.get(a,(0,0,0))]\n"
+        " v+=['%.9g'%d.get('leader_length',0),'%.9g'%(d.get('angle',0) if k==0 else 0),'%.9g'%d.get('text_rotation',0)]\n"
+        " print(' '.join(str(x) for x in v))\" ";
+    // The independent reader's line of each, as its reading of the DWG writes it.
+    const std::string items =
+        "/usr/bin/python3 -c \"import ezdxf,sys\ng=lambda x:'0' if x==0 else '%.12g'%x\n"
+        "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('DIMENSION'):\n"
+        " d=e.dxf;print('DIMENSION %s : %s %s %s [%s] %s'%(d.handle,d.geometry,' '.join(g(x) for x in d.defpoint),"
+        "' '.join(g(x) for x in list(d.text_midpoint)[:2]),d.get('text',''),d.dimstyle))\" ";
+    int st = -1;
+    const std::string want = dktest::run(show + src.string(), &st);
+    ASSERT_EQ(st, 0) << want;
+    std::set<int> kinds;
+    {
+        std::istringstream in(want);
+        for (std::string l; std::getline(in, l);)
+            kinds.insert(std::stoi(l) & 7);
+    }
+    EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6})) << want;
+    AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+    ASSERT_NE(h, 0);
+    ASSERT_EQ(adSaveFile(h, dwg.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    const std::string json = dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + dwg.string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << json;
+    EXPECT_NE(json.find("\"DIMENSION\":8"), std::string::npos) << json;
+    std::istringstream lines(dktest::run(items + src.string(), nullptr));
+    int n = 0;
+    for (std::string l; std::getline(lines, l); n++)
+        EXPECT_NE(json.find("\"" + json_text(l) + "\""), std::string::npos) << l << " in " << json;
+    EXPECT_EQ(n, 8);
+    h = adLoadFile(dwg.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    ASSERT_EQ(adSaveFile(h, back.c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
+}
+
 }  // namespace
