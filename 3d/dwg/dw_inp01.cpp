@@ -671,6 +671,27 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         liste_point(211, ld.xdir);
         return 0;
     }
+    case AD_ENT_DIMENSION: {
+        const adendimension& dm = en->dimension;
+        const int kind = dm.dimflag & 7;
+        LogFilePrintf("  2\n");
+        liste_handle(dm.blockheaderobjhandle);
+        LogFilePrintf(" 10\n%lf\n 20\n%lf\n", dm.defpt[0], dm.defpt[1]);
+        LogFilePrintf(" 11\n%lf\n 21\n%lf\n", dm.textmidpt[0], dm.textmidpt[1]);
+        LogFilePrintf(" 12\n%lf\n 22\n%lf\n", dm.dimcloneinspt[0], dm.dimcloneinspt[1]);
+        LogFilePrintf(" 70\n%d\n  1\n%s\n", dm.dimflag, dm.dimtext);
+        if (kind <= 2) {
+            LogFilePrintf(" 13\n%lf\n 23\n%lf\n", dm.defpt2[0], dm.defpt2[1]);
+            LogFilePrintf(" 14\n%lf\n 24\n%lf\n", dm.defpt3[0], dm.defpt3[1]);
+        }
+        if (kind >= 2 && kind <= 4)
+            LogFilePrintf(" 15\n%lf\n 25\n%lf\n", dm.defpt4[0], dm.defpt4[1]);
+        if (kind == 2)
+            LogFilePrintf(" 16\n%lf\n 26\n%lf\n", dm.defpt5[0], dm.defpt5[1]);
+        LogFilePrintf(" 40\n%lf\n 50\n", dm.leaderlen);
+        liste_angle(dm.dimrotang);
+        return 0;
+    }
     case AD_ENT_ZOMBIE:
         LogFilePrintf("ZOMBIE entity:\n");
         return 0;

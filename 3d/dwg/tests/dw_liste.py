@@ -7,6 +7,9 @@
 #                              a VIEWPORT in paper space
 #   dw_liste.py fixture-dwg FILE   the same without the MTEXT, which the kit's DWG writer does
 #                              not hold
+#   dw_liste.py fixture-dims FILE  a drawing with one DIMENSION of each kind, each with its
+#                              block: rotated, aligned, angular by two lines, diameter,
+#                              radius, angular by three points, ordinate (X type)
 #   dw_liste.py expect FILE    prints the ENTITIES section of the import listing of FILE: the
 #                              entity lines with the program values that the conversion rules
 #                              give (colours c mod 247 + 8, layers by their table index, line
@@ -57,6 +60,24 @@ def fixture(path, dwg=False):
     ref = msp.add_blockref("B", (100, 50, 0))
     ref.add_attrib("T", "v%1", (100, 51, 0), dxfattribs={"height": 1})
     doc.layout("Layout1").add_viewport((5, 5), (10, 10), (0, 0), 20)
+    doc.saveas(path)
+
+
+def fixture_dims(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    st = "Standard"
+    msp.add_linear_dim(base=(3, 2), p1=(0, 0), p2=(10, 5), angle=30, dimstyle=st,
+                       dxfattribs={"insert": (1, 2, 0)}).render()
+    # ezdxf makes a rotated dimension at the line's angle: made aligned here
+    al = msp.add_aligned_dim(p1=(20, 0), p2=(26, 4), distance=2, text="A %1", dimstyle=st)
+    al.dimension.dxf.dimtype = 1
+    al.render()
+    msp.add_angular_dim_2l(base=(45, 5), line1=((40, 0), (50, 0)), line2=((40, 1), (48, 7)), dimstyle=st).render()
+    msp.add_diameter_dim(center=(60, 0), radius=3, angle=45, dimstyle=st, dxfattribs={"leader_length": 1.5}).render()
+    msp.add_radius_dim(center=(70, 0), radius=2.5, angle=120, location=(68, 4), dimstyle=st).render()
+    msp.add_angular_dim_3p(base=(82, 6), center=(80, 0), p1=(85, 1), p2=(81, 5), dimstyle=st).render()
+    msp.add_ordinate_x_dim(feature_location=(95, 3), offset=(2, 4), origin=(90, 0), dimstyle=st).render()
     doc.saveas(path)
 
 
@@ -201,6 +222,20 @@ class Listing:
                   " 41", f(d.get("text_width", 0))]
             o += point(211, d.get("horizontal_direction", (0, 0, 0)))
             o += ["point %d: %s,%s,%s" % (i + 1, f(p[0]), f(p[1]), f(p[2])) for i, p in enumerate(e.vertices)]
+        elif t == "DIMENSION":
+            kind = d.dimtype & 7
+            blk = self.doc.blocks.get(d.geometry)
+            o += ["  2", blk.block_record_handle if blk is not None else "0"]
+            xy = lambda c, p: [" %d" % c, f(p[0]), " %d" % (c + 10), f(p[1])]
+            o += xy(10, d.defpoint) + xy(11, d.text_midpoint) + xy(12, d.get("insert", (0, 0, 0)))
+            o += [" 70", "%d" % d.dimtype, "  1", d.get("text", "")]
+            if kind <= 2:
+                o += xy(13, d.get("defpoint2", (0, 0, 0))) + xy(14, d.get("defpoint3", (0, 0, 0)))
+            if 2 <= kind <= 4:
+                o += xy(15, d.get("defpoint4", (0, 0, 0)))
+            if kind == 2:
+                o += xy(16, d.get("defpoint5", (0, 0, 0)))
+            o += [" 40", f(d.get("leader_length", 0)), " 50", ang(math.radians(d.get("angle", 0)))]
         elif t == "ATTDEF":
             o += [" 10", f(d.insert[0]), " 20", f(d.insert[1]), " 40", f(d.height), "  1", d.get("text", ""), "  3",
                   d.get("prompt", ""), "  2", d.tag, " 70", "%d" % d.get("flags", 0)]
@@ -253,7 +288,9 @@ def expect(path, font):
     print("\n".join(li.out))
 
 
-if sys.argv[1] in ("fixture", "fixture-dwg"):
+if sys.argv[1] == "fixture-dims":
+    fixture_dims(sys.argv[2])
+elif sys.argv[1] in ("fixture", "fixture-dwg"):
     fixture(sys.argv[2], sys.argv[1] == "fixture-dwg")
 else:
     expect(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else "ISO.ASC")

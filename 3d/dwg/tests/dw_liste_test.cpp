@@ -3,7 +3,8 @@
 // of an INSERT, an ATTRIB with its text, an ATTDEF's prompt, an MTEXT, two SPLINEs with their
 // knots, points and fit points, a LEADER, a RAY, no VIEWPORT), the DWG saved from that DXF
 // listing the same line by line up to its objects (its MTEXT, SPLINEs, LEADER and RAY read by
-// the independent reader too), and the tables' lines.
+// the independent reader too), and the tables' lines; one dimension of each kind, in DXF and
+// in the DWG saved from it.
 #include "dw_test.h"
 
 #include "dw_aca.h"
@@ -11,6 +12,7 @@
 
 #include "gr_fon.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -164,6 +166,77 @@ TEST_F(Listing, TablesListTheirEntriesWithHandles)
     EXPECT_NE(log.find("Layer's color: 3\nLayer's name: MURS\nLayer's linetype handle: "), std::string::npos);
     EXPECT_NE(log.find("Blockheader's name: B\nBlockheader handle: "), std::string::npos);
     EXPECT_NE(log.find("\nREGAPPS:\n  ACAD\nApp handle: "), std::string::npos) << log.substr(log.find("\nDIMSTYLES:"));
+}
+
+// The ENTITIES section of a listing against the script's reading of the same file.
+void compare_entities(const std::string& log, const std::vector<std::string>& attendu)
+{
+    const size_t d = log.find("\nENTITIES:\n"), f = log.find("\nDIMSTYLES:\n");
+    ASSERT_NE(d, std::string::npos);
+    ASSERT_NE(f, std::string::npos);
+    const auto lu = lignes(log.substr(d + 11, f - d - 11));
+    for (size_t k = 0; k < std::max(lu.size(), attendu.size()); k++) {
+        ASSERT_LT(k, lu.size()) << "listing ends before: " << attendu[k];
+        ASSERT_LT(k, attendu.size()) << "listing goes on: " << lu[k];
+        ASSERT_EQ(lu[k], attendu[k]) << "line " << k;
+    }
+}
+
+// One dimension of each kind, each with its block: its lines as ezdxf reads it, the points
+// of its kind only.
+TEST_F(Listing, DimensionsOfEachKindListTheirBlockPointsAndFlags)
+{
+    script("fixture-dims " + (dir_ / "D.DXF").string());
+    ASSERT_EQ(importe("D.DXF", false), 0);
+    const std::string log = dwtest::lit(dir_ / "import.log");
+    compare_entities(log, lignes(script("expect " + (dir_ / "D.DXF").string())));
+    // Kinds 0, 1 and 2 list 13 and 14, kinds 2, 3 and 4 list 15, kind 2 lists 16; the others
+    // go from the text to the leader length.
+    size_t n = 0;
+    for (size_t p = log.find("\nDIMENSION\n"); p != std::string::npos; p = log.find("\nDIMENSION\n", p + 1))
+        n++;
+    EXPECT_EQ(n, 7u);
+    EXPECT_NE(log.find(" 70\n1\n  1\nA %1\n 13\n20.000000\n 23\n0.000000\n 14\n26.000000\n 24\n4.000000\n 40\n"),
+              std::string::npos);
+    EXPECT_NE(log.find(" 70\n34\n  1\n<>\n 13\n40.000000\n 23\n0.000000\n 14\n50.000000\n 24\n0.000000\n 15\n40.000000\n"
+                       " 25\n1.000000\n 16\n45.000000\n 26\n5.000000\n 40\n"),
+              std::string::npos);
+    EXPECT_NE(log.find(" 70\n35\n  1\n<>\n 15\n"), std::string::npos);
+    EXPECT_NE(log.find(" 70\n37\n  1\n<>\n 40\n0.000000\n 50\n0.000000\n"), std::string::npos);
+    EXPECT_NE(log.find(" 70\n102\n  1\n<>\n 40\n0.000000\n 50\n0.000000\n"), std::string::npos);
+    EXPECT_NE(log.find(" 12\n1.000000\n 22\n2.000000\n 70\n32\n"), std::string::npos);
+    EXPECT_NE(log.find(" 40\n1.500000\n 50\n"), std::string::npos);
+}
+
+// The DWG saved from that DXF: the independent reader reads the seven dimensions; its listing
+// is the DXF's line by line up to the objects, but for the rotation of the aligned dimension,
+// which the format does not keep.
+TEST_F(Listing, DimensionsOfTheDwgSavedFromTheDxfListTheSame)
+{
+    script("fixture-dims " + (dir_ / "D.DXF").string());
+    copie("D.DXF", "D.DWG");
+    int st = -1;
+    const std::string j = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / "D.DWG").string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << j;
+    EXPECT_NE(j.find("\"DIMENSION\":7"), std::string::npos) << j;
+    ASSERT_EQ(importe("D.DXF", false), 0);
+    const std::string dxf = dwtest::lit(dir_ / "import.log");
+    ASSERT_EQ(importe("D.DWG", true), 0);
+    const std::string dwg = dwtest::lit(dir_ / "import.log");
+    auto a = lignes(dxf.substr(0, dxf.find("\nOBJECTS:\n")));
+    const auto b = lignes(dwg.substr(0, dwg.find("\nOBJECTS:\n")));
+    const auto aligned = std::find(a.begin(), a.end(), "A %1");
+    ASSERT_NE(aligned, a.end());
+    const auto rotation = std::find(aligned, a.end(), " 50");
+    ASSERT_NE(rotation, a.end());
+    ASSERT_EQ(rotation[1], "33.690068");
+    rotation[1] = "0.000000";
+    EXPECT_GT(a.size(), 200u);
+    for (size_t k = 0; k < std::max(a.size(), b.size()); k++) {
+        ASSERT_LT(k, a.size()) << b[k];
+        ASSERT_LT(k, b.size()) << a[k];
+        ASSERT_EQ(b[k], a[k]) << "line " << k;
+    }
 }
 
 }  // namespace
