@@ -525,7 +525,8 @@ TEST_F(KitDwg, ALeaderKeepsItsPointsThroughDwg)
 
 // Dimensions of every kind written by ezdxf, each with its block: the DWG the kit saves holds
 // them by their kinds' types, which the independent reader reads with their blocks, points and
-// texts, and the DXF the kit writes of that DWG gives ezdxf the values it wrote. An aligned
+// texts, and the DXF the kit writes of that DWG, in release 13 and in release 12, gives ezdxf
+// the values it wrote. An aligned
 // dimension's rotation (group 50) has no place in the format and is not compared.
 TEST_F(KitDwg, DimensionsOfEachKindKeepTheirValuesThroughDwg)
 {
@@ -584,8 +585,12 @@ TEST_F(KitDwg, DimensionsOfEachKindKeepTheirValuesThroughDwg)
     h = adLoadFile(dwg.c_str(), 1);
     ASSERT_NE(h, 0) << adErrorStr(aderror);
     ASSERT_EQ(adSaveFile(h, back.c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+    // Release 12 has dimensions too, without their subclasses.
+    const fs::path back12 = dir_ / "dims_back12.dxf";
+    ASSERT_EQ(adSaveFile(h, back12.c_str(), AD_DXF, AD_ACAD12, 0, 6, 1, 1), 1);
     adCloseFile(h);
     EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
+    EXPECT_EQ(dktest::run(show + back12.string(), nullptr), want);
 }
 
 }  // namespace
