@@ -523,15 +523,10 @@ TEST_F(KitDwg, ALeaderKeepsItsPointsThroughDwg)
     EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
 }
 
-// Dimensions of every kind written by ezdxf, each with its block: the DWG the kit saves holds
-// them by their kinds' types, which the independent reader reads with their blocks, points and
-// texts, and the DXF the kit writes of that DWG, in release 13 and in release 12, gives ezdxf
-// the values it wrote. An aligned
-// dimension's rotation (group 50) has no place in the format and is not compared.
-TEST_F(KitDwg, DimensionsOfEachKindKeepTheirValuesThroughDwg)
+// The drawing of one dimension of each kind (two ordinates, X and Y), each with its block.
+std::string dims_fixture(const fs::path& out)
 {
-    const fs::path src = dir_ / "dims.dxf", dwg = dir_ / "dims.dwg", back = dir_ / "dims_back.dxf";
-    const std::string make =
+    return
         "/usr/bin/python3 -c \"import ezdxf,sys\nd=ezdxf.new('R2000');m=d.modelspace();s='Standard'\n"
         "m.add_linear_dim(base=(3,2),p1=(0,0),p2=(10,5),angle=30,dimstyle=s,dxfattribs={'insert':(1,2,0)}).render()\n"
         "a=m.add_aligned_dim(p1=(20,0),p2=(26,4),distance=2,text='A %1',dimstyle=s);a.dimension.dxf.dimtype=1\n"
@@ -543,8 +538,18 @@ TEST_F(KitDwg, DimensionsOfEachKindKeepTheirValuesThroughDwg)
         "m.add_ordinate_x_dim(feature_location=(95,3),offset=(2,4),origin=(90,0),dimstyle=s).render()\n"
         "m.add_ordinate_y_dim(feature_location=(95,3),offset=(3,1),origin=(90,0),dimstyle=s,"
         "dxfattribs={'text_rotation':15}).render()\n"
-        "d.saveas(sys.argv[1])\" " + src.string();
-    ASSERT_EQ(std::system(make.c_str()), 0);
+        "d.saveas(sys.argv[1])\" " + out.string();
+}
+
+// Dimensions of every kind written by ezdxf, each with its block: the DWG the kit saves holds
+// them by their kinds' types, which the independent reader reads with their blocks, points and
+// texts, and the DXF the kit writes of that DWG, in release 13 and in release 12, gives ezdxf
+// the values it wrote. An aligned dimension's rotation (group 50) has no place in the format
+// and is not compared.
+TEST_F(KitDwg, DimensionsOfEachKindKeepTheirValuesThroughDwg)
+{
+    const fs::path src = dir_ / "dims.dxf", dwg = dir_ / "dims.dwg", back = dir_ / "dims_back.dxf";
+    ASSERT_EQ(std::system(dims_fixture(src).c_str()), 0);
     // Per dimension: flag, block, style, text, points 10 to 16, leader length, the rotation of
     // a rotated one, the text's rotation.
     const std::string show =
@@ -591,6 +596,55 @@ TEST_F(KitDwg, DimensionsOfEachKindKeepTheirValuesThroughDwg)
     adCloseFile(h);
     EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
     EXPECT_EQ(dktest::run(show + back12.string(), nullptr), want);
+}
+
+// Random damage inside the dimensions' objects of a DWG file, their CRCs made right again: each
+// load fails cleanly or gives a drawing that closes.
+TEST_F(KitDwg, DamagedDimensionsFailCleanly)
+{
+    const fs::path src = dir_ / "dims_fuzz.dxf", out = dir_ / "dims_fuzz.dwg", bad = dir_ / "dims_fuzzed.dwg";
+    ASSERT_EQ(std::system(dims_fixture(src).c_str()), 0);
+    AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+    ASSERT_NE(h, 0);
+    ASSERT_EQ(adSaveFile(h, out.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    const std::string good = bytes_of(out);
+    std::vector<Piece> dims;
+    for (const Piece& p : pieces_of(good)) {
+        const uint8_t b0 = uint8_t(good[p.data]), b1 = uint8_t(good[p.data + 1]);
+        const unsigned type = ((b0 & 0x3f) << 2) | (b1 >> 6);
+        if ((b0 >> 6) == 1 && type >= 20 && type <= 26)
+            dims.push_back(p);
+    }
+    ASSERT_EQ(dims.size(), 8u);
+    std::mt19937 rng(23);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int loads = 0, failures = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        std::string s = good;
+        const Piece& p = dims[rng() % dims.size()];
+        for (int k = 1 + int(rng() % 3); k > 0; k--) {
+            const size_t i = p.data + 2 + rng() % (p.size - 2);
+            s[i] = rng() % 4 == 0 ? char(rng()) : char(s[i] ^ (1 << (rng() % 8)));
+        }
+        put_le(s, p.data + p.size, crc_bits(s, p.crc_from, p.data + p.size - p.crc_from, 0xC0C1), 2);
+        put(bad, s);
+        h = adLoadFile(bad.c_str(), 1);
+        loads++;
+        if (h) {
+            dktest::dump(h);
+            EXPECT_EQ(adCloseFile(h), 1);
+        } else {
+            failures++;
+            EXPECT_NE(aderror, AD_OK);
+        }
+    }
+    EXPECT_GT(loads, 30);
+    EXPECT_GT(failures, 0);
+    // Nothing stays open: the first handle is free again.
+    h = adLoadFile(out.c_str(), 1);
+    EXPECT_EQ(h, 1);
+    adCloseFile(h);
 }
 
 }  // namespace
