@@ -596,6 +596,10 @@ TEST_F(KitDwg, DimensionsOfEachKindKeepTheirValuesThroughDwg)
     adCloseFile(h);
     EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
     EXPECT_EQ(dktest::run(show + back12.string(), nullptr), want);
+    // Both pass ezdxf's audit.
+    const std::string audit = "/usr/bin/python3 -c \"import ezdxf,sys\nfor f in sys.argv[1:]:\n"
+                              " a=ezdxf.readfile(f).audit();print(len(a.errors),len(a.fixes))\" ";
+    EXPECT_EQ(dktest::run(audit + back.string() + " " + back12.string(), nullptr), "0 0\n0 0\n");
 }
 
 // Random damage inside the dimensions' objects of a DWG file, their CRCs made right again: each
