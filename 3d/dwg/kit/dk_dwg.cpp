@@ -272,7 +272,7 @@ enum Type : int {
     TY_VERTEX_PFACE = 13, TY_VERTEX_PFACE_FACE = 14, TY_POLYLINE_2D = 15, TY_POLYLINE_3D = 16,
     TY_ARC = 17, TY_CIRCLE = 18, TY_LINE = 19, TY_POINT = 27, TY_3DFACE = 28,
     TY_POLYLINE_PFACE = 29, TY_POLYLINE_MESH = 30, TY_SOLID = 31, TY_TRACE = 32,
-    TY_VIEWPORT = 34, TY_ELLIPSE = 35, TY_SPLINE = 36, TY_RAY = 40, TY_XLINE = 41, TY_DICTIONARY = 42, TY_MTEXT = 44, TY_LEADER = 45,
+    TY_VIEWPORT = 34, TY_ELLIPSE = 35, TY_SPLINE = 36, TY_REGION = 37, TY_3DSOLID = 38, TY_BODY = 39, TY_RAY = 40, TY_XLINE = 41, TY_DICTIONARY = 42, TY_MTEXT = 44, TY_LEADER = 45,
     TY_BLOCK_CONTROL = 48, TY_BLOCK_HEADER = 49, TY_LAYER_CONTROL = 50, TY_LAYER = 51,
     TY_STYLE_CONTROL = 52, TY_STYLE = 53, TY_LTYPE_CONTROL = 56, TY_LTYPE = 57,
     TY_VIEW_CONTROL = 60, TY_VIEW = 61, TY_UCS_CONTROL = 62, TY_UCS = 63, TY_VPORT_CONTROL = 64,
@@ -378,6 +378,10 @@ const std::vector<Layout>& layouts()
         {TY_SPLINE, AD_ENT_SPLINE, {}},
         // LEADER: its points are a run of their own (leader_out, leader_in).
         {TY_LEADER, AD_ENT_LEADER, {}},
+        // REGION, SOLID3D, BODY: their ACIS text is a run of its own (acis_out, acis_in).
+        {TY_REGION, AD_ENT_REGION, {}},
+        {TY_3DSOLID, AD_ENT_SOLID3D, {}},
+        {TY_BODY, AD_ENT_BODY, {}},
         // MTEXT: the extents (0) are not kept.
         {TY_MTEXT, AD_ENT_MTEXT, {{F_BD3, O(mtext.pt0), 0}, {F_EXTR, 0, 0}, {F_BD3, O(mtext.xdir), 0},
                                   {F_BD, O(mtext.boxwid), 0}, {F_BD, O(mtext.boxht), 0}, {F_BS, O(mtext.attachpt), 0},
@@ -1187,6 +1191,34 @@ private:
         }
     }
 
+    // The ACIS text of a REGION, SOLID3D or BODY: version 1, its lines coded as the format
+    // holds them in one block, no wireframe.
+    static void acis_out(BitOut& b, const adenacis& a)
+    {
+        std::string text;
+        if (const Blob* x = static_cast<const Blob*>(a.ldblob))
+            for (const adxdstru& it : x->items) {
+                if (it.xddxfnumber != 3 && !text.empty())
+                    text += '\n';
+                text += it.xddata.xdstring;
+            }
+        if (!text.empty())
+            text += '\n';
+        b.B(text.empty());  // no data
+        if (!text.empty()) {
+            b.B(false);
+            b.BS(1);
+            b.BL(int32_t(text.size()));
+            for (char c : text) {
+                const unsigned u = static_cast<unsigned char>(c);
+                b.RC(u > 32 && u < 127 ? 159 - u : u);
+            }
+            b.BL(0);
+            b.B(false);  // no wireframe
+            b.B(true);
+        }
+    }
+
     // A LEADER's data (release 13): its kinds, its points, its frame, its box and flags.
     static void leader_out(BitOut& b, const adenleader& l, const double* extrusion)
     {
@@ -1286,6 +1318,8 @@ private:
             spline_out(b, e.en.spline);
         if (e.hd.enttype == AD_ENT_LEADER)
             leader_out(b, e.en.leader, e.hd.extrusion);
+        if (e.hd.enttype == AD_ENT_REGION || e.hd.enttype == AD_ENT_SOLID3D || e.hd.enttype == AD_ENT_BODY)
+            acis_out(b, e.en.region);
         b.patch_RL(at, uint32_t(b.pos));
         if (mode == 0)
             b.H(4, owner);
@@ -1454,6 +1488,48 @@ private:
         b.B();
         b.B();
     }
+    // The ACIS text of a REGION, SOLID3D or BODY into the blob of its lines, each cut in pieces
+    // as DXF groups hold them.
+    void acis_in(BitIn& b, adenacis& a)
+    {
+        Blob* x = make_blob(*d_);
+        a.ldblob = x;
+        a.version = 1;
+        if (b.B())
+            return;
+        b.B();
+        a.version = int16_t(b.BS());
+        need(a.version == 1);
+        std::string text;
+        for (int32_t n; (n = b.BL()) != 0;) {
+            need(n > 0 && size_t(n) <= b.size);
+            for (int32_t i = 0; i < n; i++) {
+                const unsigned u = b.RC();
+                text += char(u > 32 && u < 127 ? 159 - u : u);
+            }
+        }
+        adxdstru it{};
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t e = text.find('\n', at);
+            if (e == std::string::npos)
+                e = text.size();
+            std::string line = text.substr(at, e - at);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            int code = 1;
+            do {
+                std::memset(&it, 0, sizeof it);
+                it.xddxfnumber = int16_t(code);
+                copy_name(it.xddata.xdstring, AD_TEXT, line.substr(0, AD_TEXT - 1));
+                x->items.push_back(it);
+                line.erase(0, std::min(line.size(), size_t(AD_TEXT - 1)));
+                code = 3;
+            } while (!line.empty());
+            at = e + 1;
+        }
+    }
+
     // A SPLINE's data into its record and the blob of its knots, points and weights.
     void spline_in(BitIn& b, adenspline& s)
     {
@@ -1925,6 +2001,11 @@ private:
             spline_in(b, e.en.spline);
         if (lay->enttype == AD_ENT_LEADER)
             leader_in(b, e.en.leader, e.hd.extrusion);
+        if (lay->enttype == AD_ENT_REGION || lay->enttype == AD_ENT_SOLID3D || lay->enttype == AD_ENT_BODY) {
+            acis_in(b, e.en.region);
+            copy_name(e.en.region.dxfname, AD_NAME,
+                      lay->enttype == AD_ENT_REGION ? "REGION" : lay->enttype == AD_ENT_BODY ? "BODY" : "3DSOLID");
+        }
         if (pending_elev_ != SIZE_MAX) {
             (&field_at<double>(&e.en, pending_elev_))[2] = elevation_;
             if (lay->enttype == AD_ENT_SOLID || lay->enttype == AD_ENT_TRACE)

@@ -818,6 +818,33 @@ private:
             extrusion(hd);
             break;
         }
+        case AD_ENT_REGION:
+        case AD_ENT_SOLID3D:
+        case AD_ENT_BODY: {
+            // As read from a DXF file: its own groups; from a DWG file: from its record.
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return;
+            }
+            const char* name = type == AD_ENT_REGION ? "REGION" : type == AD_ENT_BODY ? "BODY" : "3DSOLID";
+            if (!r13_) {
+                note(std::string("release 12 has no ") + name + ": left out");
+                return;
+            }
+            common(name, h, owner, layer, &hd, paper);
+            subclass("AcDbModelerGeometry");
+            integer(70, en.region.version ? en.region.version : 1);
+            // The text coded as DXF holds it, each piece in its group.
+            if (const auto* b = static_cast<const Blob*>(en.region.ldblob))
+                for (const adxdstru& it : b->items) {
+                    std::string t = it.xddata.xdstring;
+                    for (char& c : t)
+                        if (static_cast<unsigned char>(c) > 32 && static_cast<unsigned char>(c) < 127)
+                            c = char(159 - static_cast<unsigned char>(c));
+                    group(it.xddxfnumber == 3 ? 3 : 1, t);
+                }
+            break;
+        }
         case AD_ENT_BLOCK:
         case AD_ENT_ENDBLK:
             return;

@@ -523,4 +523,67 @@ TEST_F(KitDwg, ALeaderKeepsItsPointsThroughDwg)
     EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
 }
 
+// The ACIS text of each kit entity by type, as adReadAcisString gives its lines.
+std::map<int, std::vector<std::string>> acis_of(AD_DB_HANDLE h)
+{
+    std::map<int, std::vector<std::string>> out;
+    AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+    adStartEntityGet(l);
+    adenhdstru hd;
+    adenunion en;
+    static char line[AD_TEXTSTR];
+    while (adGetEntity(l, &hd, &en) == 1) {
+        if (hd.enttype != AD_ENT_REGION && hd.enttype != AD_ENT_SOLID3D && hd.enttype != AD_ENT_BODY)
+            continue;
+        EXPECT_EQ(en.region.version, 1);
+        AD_VMADDR c = adStartBlobRead(en.region.ldblob);
+        auto& v = out[hd.enttype];
+        while (adReadAcisString(c, line))
+            v.push_back(line);
+        adEndBlobRead(c);
+    }
+    return out;
+}
+
+// A REGION, a SOLID3D and a BODY written by ezdxf with their ACIS text, one line longer than a
+// DXF group holds: the same lines through the kit's DXF reader, its DWG, and the DXF it writes
+// of that DWG, which ezdxf reads back as it wrote them.
+TEST_F(KitDwg, AcisBodiesKeepTheirTextThroughDwg)
+{
+    const fs::path src = dir_ / "acis.dxf", dwg = dir_ / "acis.dwg", back = dir_ / "acis_back.dxf";
+    const std::string make =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nd=ezdxf.new('R2000');m=d.modelspace()\n"
+        "t=['400 0 1 0','16 ZORVAN Test 3.0 NT 24 Thu Dec 31 00:00:00 2026','1 9.9999999999999995e-07 1e-10',"
+        "'body \\$-1 \\$1 \\$-1 \\$-1 #','point \\$-1 1.5 -2.25 ~ #']\n"
+        "m.add_region().sat=t+['End-of-ACIS-data']\n"
+        "m.add_3dsolid().sat=t+['x y'*200,'End-of-ACIS-data']\n"
+        "m.add_body().sat=t[:3]+['End-of-ACIS-data']\n"
+        "d.saveas(sys.argv[1])\" " + src.string();
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::string show =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nfor e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+        " print(e.dxftype(), e.dxf.version, '|'.join(e.sat))\" ";
+    const std::string want = dktest::run(show + src.string(), nullptr);
+    ASSERT_NE(want.find("3DSOLID 1 400 0 1 0|"), std::string::npos) << want;
+    AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+    ASSERT_NE(h, 0);
+    const auto lines = acis_of(h);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines.at(AD_ENT_SOLID3D).size(), 7u);
+    EXPECT_EQ(lines.at(AD_ENT_SOLID3D)[5].size(), 600u);
+    EXPECT_EQ(lines.at(AD_ENT_REGION)[4], "point $-1 1.5 -2.25 ~ #");
+    ASSERT_EQ(adSaveFile(h, dwg.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    h = adLoadFile(dwg.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    EXPECT_EQ(acis_of(h), lines);
+    ASSERT_EQ(adSaveFile(h, back.c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
+    int st = -1;
+    const std::string json = dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + dwg.string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << json;
+    EXPECT_NE(json.find("\"3DSOLID\":1"), std::string::npos) << json;
+}
+
 }  // namespace
