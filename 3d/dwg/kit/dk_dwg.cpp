@@ -7,6 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -277,7 +280,7 @@ enum Type : int {
     TY_STYLE_CONTROL = 52, TY_STYLE = 53, TY_LTYPE_CONTROL = 56, TY_LTYPE = 57,
     TY_VIEW_CONTROL = 60, TY_VIEW = 61, TY_UCS_CONTROL = 62, TY_UCS = 63, TY_VPORT_CONTROL = 64,
     TY_VPORT = 65, TY_APPID_CONTROL = 66, TY_APPID = 67, TY_DIMSTYLE_CONTROL = 68,
-    TY_DIMSTYLE = 69, TY_VPEH_CONTROL = 70,
+    TY_DIMSTYLE = 69, TY_VPEH_CONTROL = 70, TY_GROUP = 72, TY_XRECORD = 79,
 };
 
 // The field layout of an entity kind's own data: each field a code and where it lives.
@@ -735,8 +738,7 @@ private:
         for (int s = 0; s < 2; s++) {
             space_[s] = handle_value(s == 0 ? d_.mspace : d_.pspace);
         }
-        if (!d_.objects.empty())
-            notes_.push_back("objects of the drawing (dictionaries, groups ...) were left out of the DWG file");
+        kept_objects();
         build();
     }
 
@@ -1147,9 +1149,182 @@ private:
             notes_.push_back("entities of kinds release 13 DWG files of the kit do not hold were left out");
         controls();
         tables();
+        if (!objects_.empty()) {
+            for (const Object* o : objects_)
+                object_out(*o);
+            return;
+        }
         dictionary(nod_, 0, {{"ACAD_GROUP", groups_}, {"ACAD_MLINESTYLE", mlstyles_}});
         dictionary(groups_, nod_, {});
         dictionary(mlstyles_, nod_, {});
+    }
+
+    // The drawing's dictionaries, groups and records, in its order, the first dictionary its
+    // root: the other kinds are left out.
+    void kept_objects()
+    {
+        int left = 0;
+        for (const Object& o : d_.objects)
+            if (o.type == "DICTIONARY" || o.type == "GROUP" || o.type == "XRECORD")
+                objects_.push_back(&o);
+            else
+                left++;
+        if (left)
+            notes_.push_back("objects of the drawing other than dictionaries, groups and records were left out of the DWG file");
+        if (objects_.empty() || objects_.front()->type != "DICTIONARY") {
+            objects_.clear();
+            return;
+        }
+        const Object& root = *objects_.front();
+        nod_ = handle_value(root.handle);
+        groups_ = mlstyles_ = 0;
+        for (size_t i = 0; i + 1 < root.groups.size(); i++)
+            if (root.groups[i].code == 3 && root.groups[i].value == "ACAD_GROUP")
+                groups_ = hex_handle(root.groups[i + 1].value);
+            else if (root.groups[i].code == 3 && root.groups[i].value == "ACAD_MLINESTYLE")
+                mlstyles_ = hex_handle(root.groups[i + 1].value);
+    }
+
+    // Bytes of a record's items as the format codes them: code, then the value by its kind.
+    static std::vector<uint8_t> record_data(const std::vector<Group>& g)
+    {
+        std::vector<uint8_t> v;
+        const auto le = [&](uint64_t x, int n) {
+            for (int i = 0; i < n; i++)
+                v.push_back(uint8_t(x >> (8 * i)));
+        };
+        const auto rd = [&](const std::string& t) {
+            const double x = std::strtod(t.c_str(), nullptr);
+            uint64_t u;
+            std::memcpy(&u, &x, 8);
+            le(u, 8);
+        };
+        bool started = false;
+        for (size_t i = 0; i < g.size(); i++) {
+            const int c = g[i].code;
+            if (c == 100 && g[i].value == "AcDbXrecord") {
+                started = true;
+                continue;
+            }
+            if (!started || c == 100 || c >= 1000 || (c == 280 && i > 0 && g[i - 1].code == 100))
+                continue;
+            const std::string& t = g[i].value;
+            le(uint64_t(c), 2);
+            if (c >= 10 && c <= 18) {
+                rd(t);
+                for (int k = 1; k <= 2; k++)
+                    if (i + 1 < g.size() && g[i + 1].code == c + 10 * k)
+                        rd(g[++i].value);
+                    else
+                        rd("0");
+            } else if ((c >= 40 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239) || (c >= 460 && c <= 469) ||
+                       (c >= 19 && c <= 39)) {
+                rd(t);
+            } else if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 279) || (c >= 400 && c <= 409)) {
+                le(uint64_t(std::strtol(t.c_str(), nullptr, 10)), 2);
+            } else if ((c >= 90 && c <= 99) || (c >= 420 && c <= 429) || (c >= 440 && c <= 459)) {
+                le(uint64_t(std::strtol(t.c_str(), nullptr, 10)), 4);
+            } else if (c >= 280 && c <= 299) {
+                le(uint64_t(std::strtol(t.c_str(), nullptr, 10)), 1);
+            } else if (c >= 160 && c <= 169) {
+                le(uint64_t(std::strtoll(t.c_str(), nullptr, 10)), 8);
+            } else if (c >= 310 && c <= 319) {
+                const size_t n = std::min<size_t>(t.size() / 2, 255);
+                v.push_back(uint8_t(n));
+                for (size_t k = 0; k < n; k++)
+                    v.push_back(uint8_t(std::strtoul(t.substr(2 * k, 2).c_str(), nullptr, 16)));
+            } else if ((c >= 320 && c <= 369) || (c >= 390 && c <= 399) || c == 480 || c == 481) {
+                le(hex_handle(t), 8);
+            } else {
+                const size_t n = std::min<size_t>(t.size(), 0xffff);
+                le(n, 2);
+                v.push_back(30);  // ANSI_1252
+                v.insert(v.end(), t.begin(), t.begin() + long(n));
+            }
+        }
+        return v;
+    }
+
+    // A dictionary, group or record from its groups: its data, then owner, reactors, extension
+    // dictionary and what it refers to.
+    void object_out(const Object& o)
+    {
+        const uint64_t h = handle_value(o.handle);
+        const Parts p = parts_of(o.groups, false);
+        uint64_t owner = 0, xdict = 0;
+        bool braces = false, xd = false;
+        int markers = 0;
+        for (const Group& g : o.groups) {
+            if (g.code == 102) {
+                braces = !g.value.empty() && g.value[0] == '{';
+                xd = braces && g.value == "{ACAD_XDICTIONARY";
+            } else if (braces && xd && g.code == 360) {
+                xdict = hex_handle(g.value);
+            } else if (g.code == 100) {
+                markers++;
+            } else if (!braces && g.code == 330 && markers == 0 && !owner) {
+                owner = hex_handle(g.value);
+            }
+        }
+        const int type = o.type == "DICTIONARY" ? TY_DICTIONARY : o.type == "GROUP" ? TY_GROUP : TY_XRECORD;
+        BitOut b;
+        b.BS(type);
+        b.H(0, h);
+        eed(b, nullptr);
+        const size_t at = b.pos;
+        b.RL(0);
+        b.BL(int32_t(p.reactors.size()));
+        std::vector<std::pair<unsigned, uint64_t>> refs;
+        if (type == TY_DICTIONARY) {
+            std::vector<std::pair<std::string, std::pair<unsigned, uint64_t>>> items;
+            bool inside = false;
+            for (size_t i = 0; i + 1 < o.groups.size(); i++) {
+                const Group& g = o.groups[i];
+                if (g.code == 102)
+                    inside = !g.value.empty() && g.value[0] == '{';
+                const int n = o.groups[i + 1].code;
+                if (!inside && g.code == 3 && (n == 350 || n == 360))
+                    items.push_back({g.value, {n == 360 ? 3u : 2u, hex_handle(o.groups[i + 1].value)}});
+            }
+            b.BL(int32_t(items.size()));
+            for (const auto& it : items)
+                b.TV(it.first.c_str());
+            for (const auto& it : items)
+                refs.push_back(it.second);
+        } else if (type == TY_GROUP) {
+            std::string text;
+            int unnamed = 0, selectable = 1;
+            for (const Group& g : o.groups)
+                if (g.code == 300)
+                    text = g.value;
+                else if (g.code == 70)
+                    unnamed = std::atoi(g.value.c_str());
+                else if (g.code == 71)
+                    selectable = std::atoi(g.value.c_str());
+            b.TV(text.c_str());
+            b.BS(unnamed);
+            b.BS(selectable);
+            int32_t n = 0;
+            for (const Group& g : o.groups)
+                if (g.code == 340) {
+                    refs.push_back({5, hex_handle(g.value)});
+                    n++;
+                }
+            b.BL(n);
+        } else {
+            const std::vector<uint8_t> data = record_data(o.groups);
+            b.BL(int32_t(data.size()));
+            for (uint8_t c : data)
+                b.RC(c);
+        }
+        b.patch_RL(at, uint32_t(b.pos));
+        b.H(4, owner);
+        for (uint64_t r : p.reactors)
+            b.H(4, r);
+        b.H(3, xdict);
+        for (const auto& [code, v] : refs)
+            b.H(code, v);
+        finish(h, b);
     }
 
     // A SPLINE's data: by its fit points when it has no control points (scenario 2), else by its
@@ -1380,6 +1555,7 @@ private:
     uint64_t seed_;
     Ctl ctl_[T_COUNT];
     uint64_t vpeh_ = 0, nod_ = 0, groups_ = 0, mlstyles_ = 0;
+    std::vector<const Object*> objects_;  // the drawing's own objects that the file holds
     uint64_t space_[2] = {};
     std::map<uint64_t, Chain> chains_;
     std::vector<uint8_t> body_;                        // every object, in the order made
@@ -1439,6 +1615,7 @@ public:
             object(h, false, true);
         tables();
         blocks();
+        objects();
         copy_name(d_->hd.acadver, sizeof d_->hd.acadver, "AC1012");
         d_->seed = std::max(d_->seed, handseed_);
         for (uint64_t h : d_->taken)
@@ -2107,6 +2284,177 @@ private:
             entity(seqend, 0, l, nullptr);
         }
         return e;
+    }
+
+    // The kind of the object of h, read from its first field.
+    int type_at(uint64_t h)
+    {
+        size_t at = where_.at(h);
+        size_t n = 0;
+        int shift = 0;
+        for (;;) {
+            const unsigned w = le(at, 2);
+            at += 2;
+            n |= size_t(w & 0x7fff) << shift;
+            shift += 15;
+            if (!(w & 0x8000))
+                break;
+            need(shift < 45);
+        }
+        need(at + n <= f_.size());
+        BitIn b{f_.data() + at, n};
+        return b.BS();
+    }
+
+    static std::string hex(uint64_t v)
+    {
+        char c[24];
+        std::snprintf(c, sizeof c, "%llX", static_cast<unsigned long long>(v));
+        return c;
+    }
+
+    static std::string real_text(double x)
+    {
+        char c[32];
+        auto [p, ec] = std::to_chars(c, c + sizeof c, x);
+        (void)ec;
+        return std::string(c, p);
+    }
+
+    // The dictionaries, groups and records in the order the file holds them, as DXF groups.
+    void objects()
+    {
+        std::vector<std::pair<size_t, uint64_t>> order;
+        for (const auto& [h, at] : where_)
+            order.push_back({at, h});
+        std::sort(order.begin(), order.end());
+        for (const auto& [at, h] : order) {
+            const int type = type_at(h);
+            if (type != TY_DICTIONARY && type != TY_GROUP && type != TY_XRECORD)
+                continue;
+            Obj o = object(h, false);
+            Object out{type == TY_DICTIONARY ? "DICTIONARY" : type == TY_GROUP ? "GROUP" : "XRECORD", {}, {}};
+            handle_set(out.handle, h);
+            need(d_->taken.insert(h).second);
+            std::vector<Group>& g = out.groups;
+            g.push_back({5, hex(h)});
+            BitIn& b = o.data;
+            std::vector<std::string> names;
+            std::vector<Group> data;
+            int32_t n = 0;
+            if (type == TY_DICTIONARY) {
+                n = b.BL();
+                need(n >= 0 && n < 100000);
+                char t[AD_TEXT];
+                for (int32_t i = 0; i < n; i++) {
+                    b.TV(t, sizeof t);
+                    names.push_back(t);
+                }
+            } else if (type == TY_GROUP) {
+                char t[AD_TEXT];
+                b.TV(t, sizeof t);
+                data.push_back({300, t});
+                data.push_back({70, std::to_string(b.BS())});
+                data.push_back({71, std::to_string(b.BS())});
+                n = b.BL();
+                need(n >= 0 && n < 1000000);
+            } else {
+                record_in(b, data);
+            }
+            BitIn& r = o.refs;
+            const uint64_t owner = r.ref(h);
+            std::vector<uint64_t> reactors;
+            for (int i = 0; i < o.reactors; i++)
+                reactors.push_back(r.ref(h));
+            const uint64_t xdict = r.ref(h);
+            if (!reactors.empty()) {
+                g.push_back({102, "{ACAD_REACTORS"});
+                for (uint64_t v : reactors)
+                    g.push_back({330, hex(v)});
+                g.push_back({102, "}"});
+            }
+            if (xdict) {
+                g.push_back({102, "{ACAD_XDICTIONARY"});
+                g.push_back({360, hex(xdict)});
+                g.push_back({102, "}"});
+            }
+            g.push_back({330, hex(owner)});
+            g.push_back({100, type == TY_DICTIONARY ? "AcDbDictionary" : type == TY_GROUP ? "AcDbGroup" : "AcDbXrecord"});
+            if (type == TY_DICTIONARY)
+                for (const std::string& name : names) {
+                    unsigned code = 0;
+                    const uint64_t v = r.H(&code);
+                    g.push_back({3, name});
+                    g.push_back({code == 3 ? 360 : 350, hex(v)});
+                }
+            g.insert(g.end(), data.begin(), data.end());
+            if (type == TY_GROUP)
+                for (int32_t i = 0; i < n; i++)
+                    g.push_back({340, hex(r.ref(h))});
+            d_->objects.push_back(std::move(out));
+        }
+    }
+
+    // A record's items from their bytes, as DXF groups.
+    void record_in(BitIn& b, std::vector<Group>& out)
+    {
+        const int32_t n = b.BL();
+        need(n >= 0 && size_t(n) <= b.size);
+        std::vector<uint8_t> v(static_cast<size_t>(n));
+        for (uint8_t& c : v)
+            c = uint8_t(b.RC());
+        size_t p = 0;
+        const auto le = [&](int k) {
+            need(p + size_t(k) <= v.size());
+            uint64_t x = 0;
+            for (int i = k - 1; i >= 0; i--)
+                x = (x << 8) | v[p + size_t(i)];
+            p += size_t(k);
+            return x;
+        };
+        const auto rd = [&]() {
+            const uint64_t u = le(8);
+            double x;
+            std::memcpy(&x, &u, 8);
+            need(std::isfinite(x));
+            return real_text(x);
+        };
+        while (p < v.size()) {
+            const int c = int(le(2));
+            if (c >= 10 && c <= 18) {
+                out.push_back({c, rd()});
+                out.push_back({c + 10, rd()});
+                out.push_back({c + 20, rd()});
+            } else if ((c >= 40 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239) || (c >= 460 && c <= 469) ||
+                       (c >= 19 && c <= 39)) {
+                out.push_back({c, rd()});
+            } else if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 279) || (c >= 400 && c <= 409)) {
+                out.push_back({c, std::to_string(int16_t(le(2)))});
+            } else if ((c >= 90 && c <= 99) || (c >= 420 && c <= 429) || (c >= 440 && c <= 459)) {
+                out.push_back({c, std::to_string(int32_t(le(4)))});
+            } else if (c >= 280 && c <= 299) {
+                out.push_back({c, std::to_string(int(le(1)))});
+            } else if (c >= 160 && c <= 169) {
+                out.push_back({c, std::to_string(int64_t(le(8)))});
+            } else if (c >= 310 && c <= 319) {
+                const size_t k = size_t(le(1));
+                std::string t;
+                char x[3];
+                for (size_t i = 0; i < k; i++) {
+                    std::snprintf(x, sizeof x, "%02X", unsigned(le(1)));
+                    t += x;
+                }
+                out.push_back({c, t});
+            } else if ((c >= 320 && c <= 369) || (c >= 390 && c <= 399) || c == 480 || c == 481) {
+                out.push_back({c, hex(le(8))});
+            } else {
+                const size_t k = size_t(le(2));
+                le(1);
+                need(p + k <= v.size());
+                out.push_back({c, std::string(reinterpret_cast<const char*>(v.data() + p), k)});
+                p += k;
+            }
+        }
     }
 
     uint64_t bylayer_ltype()

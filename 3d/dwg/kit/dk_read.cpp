@@ -950,10 +950,17 @@ private:
                 continue;
             std::memset(&x, 0, sizeof x);
             x.xddxfnumber = int16_t(y.code);
-            std::string t = y.value;
-            for (char& c : t)
-                if (static_cast<unsigned char>(c) > 32 && static_cast<unsigned char>(c) < 127)
-                    c = char(159 - static_cast<unsigned char>(c));
+            // DXF writes a caret as "^ " and a control character c as "^" and c + 64.
+            std::string t;
+            for (size_t k = 0; k < y.value.size(); k++) {
+                char c = y.value[k];
+                if (c == '^' && k + 1 < y.value.size() && y.value[k + 1] == ' ')
+                    k++;
+                else if (c == '^' && k + 1 < y.value.size() && y.value[k + 1] >= '@' && y.value[k + 1] <= '_')
+                    c = char(y.value[++k] - 64);
+                const unsigned u = static_cast<unsigned char>(c);
+                t += u > 32 && u < 127 ? char(159 - u) : c;
+            }
             copy_name(x.xddata.xdstring, AD_TEXT, t);
             b->items.push_back(x);
         }

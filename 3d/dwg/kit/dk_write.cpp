@@ -837,10 +837,17 @@ private:
             // The text coded as DXF holds it, each piece in its group.
             if (const auto* b = static_cast<const Blob*>(en.region.ldblob))
                 for (const adxdstru& it : b->items) {
-                    std::string t = it.xddata.xdstring;
-                    for (char& c : t)
-                        if (static_cast<unsigned char>(c) > 32 && static_cast<unsigned char>(c) < 127)
-                            c = char(159 - static_cast<unsigned char>(c));
+                    std::string t;
+                    for (const char* q = it.xddata.xdstring; *q; q++) {
+                        const unsigned u = static_cast<unsigned char>(*q);
+                        const char c = u > 32 && u < 127 ? char(159 - u) : *q;
+                        if (c == '^')
+                            t += "^ ";
+                        else if (static_cast<unsigned char>(c) < 32 && c != '\t')
+                            t += '^', t += char(c + 64);
+                        else
+                            t += c;
+                    }
                     group(it.xddxfnumber == 3 ? 3 : 1, t);
                 }
             break;

@@ -572,6 +572,8 @@ TEST_F(KitDwg, AcisBodiesKeepTheirTextThroughDwg)
     EXPECT_EQ(lines.at(AD_ENT_SOLID3D).size(), 7u);
     EXPECT_EQ(lines.at(AD_ENT_SOLID3D)[5].size(), 600u);
     EXPECT_EQ(lines.at(AD_ENT_REGION)[4], "point $-1 1.5 -2.25 ~ #");
+    // An "A" is coded as a caret, which DXF writes "^ ".
+    EXPECT_EQ(lines.at(AD_ENT_BODY)[1], "16 ZORVAN Test 3.0 NT 24 Thu Dec 31 00:00:00 2026");
     ASSERT_EQ(adSaveFile(h, dwg.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
     adCloseFile(h);
     h = adLoadFile(dwg.c_str(), 1);
