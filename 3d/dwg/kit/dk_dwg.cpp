@@ -275,7 +275,7 @@ enum Type : int {
     TY_VERTEX_PFACE = 13, TY_VERTEX_PFACE_FACE = 14, TY_POLYLINE_2D = 15, TY_POLYLINE_3D = 16,
     TY_ARC = 17, TY_CIRCLE = 18, TY_LINE = 19, TY_POINT = 27, TY_3DFACE = 28,
     TY_POLYLINE_PFACE = 29, TY_POLYLINE_MESH = 30, TY_SOLID = 31, TY_TRACE = 32,
-    TY_VIEWPORT = 34, TY_ELLIPSE = 35, TY_SPLINE = 36, TY_REGION = 37, TY_3DSOLID = 38, TY_BODY = 39, TY_RAY = 40, TY_XLINE = 41, TY_DICTIONARY = 42, TY_MTEXT = 44, TY_LEADER = 45,
+    TY_VIEWPORT = 34, TY_ELLIPSE = 35, TY_SPLINE = 36, TY_REGION = 37, TY_3DSOLID = 38, TY_BODY = 39, TY_RAY = 40, TY_XLINE = 41, TY_DICTIONARY = 42, TY_OLE2FRAME = 74, TY_MTEXT = 44, TY_LEADER = 45,
     TY_BLOCK_CONTROL = 48, TY_BLOCK_HEADER = 49, TY_LAYER_CONTROL = 50, TY_LAYER = 51,
     TY_STYLE_CONTROL = 52, TY_STYLE = 53, TY_LTYPE_CONTROL = 56, TY_LTYPE = 57,
     TY_VIEW_CONTROL = 60, TY_VIEW = 61, TY_UCS_CONTROL = 62, TY_UCS = 63, TY_VPORT_CONTROL = 64,
@@ -385,6 +385,8 @@ const std::vector<Layout>& layouts()
         {TY_REGION, AD_ENT_REGION, {}},
         {TY_3DSOLID, AD_ENT_SOLID3D, {}},
         {TY_BODY, AD_ENT_BODY, {}},
+        // OLE2FRAME: its flags and data (ole_out, ole_in).
+        {TY_OLE2FRAME, AD_ENT_ZOMBIE, {}},
         // MTEXT: the extents (0) are not kept.
         {TY_MTEXT, AD_ENT_MTEXT, {{F_BD3, O(mtext.pt0), 0}, {F_EXTR, 0, 0}, {F_BD3, O(mtext.xdir), 0},
                                   {F_BD, O(mtext.boxwid), 0}, {F_BD, O(mtext.boxht), 0}, {F_BS, O(mtext.attachpt), 0},
@@ -468,6 +470,9 @@ int type_of(const Entity& e, int polyflag)
         return polyflag & 16 ? TY_VERTEX_MESH : polyflag & 8 ? TY_VERTEX_3D : TY_VERTEX_2D;
     case AD_ENT_INSERT:
         return e.en.insert.numcols > 1 || e.en.insert.numrows > 1 ? TY_MINSERT : TY_INSERT;
+    case AD_ENT_ZOMBIE:
+        // Of the kinds kept whole, the file holds an OLE2FRAME.
+        return e.en.zombie.oleframeflag == 2 ? TY_OLE2FRAME : 0;
     default:
         for (const Layout& l : layouts())
             if (l.enttype == e.hd.enttype)
@@ -1107,7 +1112,7 @@ private:
                         continue;
                     }
                     owner = nullptr;
-                    if (e.hd.enttype == AD_ENT_ZOMBIE || e.hd.enttype == AD_ENT_VIEWPORT || !type_of(e, 0)) {
+                    if (e.hd.enttype == AD_ENT_VIEWPORT || !type_of(e, 0)) {
                         dropped_++;
                         continue;
                     }
@@ -1206,7 +1211,8 @@ private:
                 started = true;
                 continue;
             }
-            if (!started || c == 100 || c >= 1000 || (c == 280 && i > 0 && g[i - 1].code == 100))
+            // The cloning flag of later releases goes as an item: release 13 has none.
+            if (!started || c == 100 || c >= 1000)
                 continue;
             const std::string& t = g[i].value;
             le(uint64_t(c), 2);
@@ -1394,6 +1400,24 @@ private:
         }
     }
 
+    // An OLE2FRAME's flags and data, from the groups it was read with.
+    static void ole_out(BitOut& b, const Entity& e)
+    {
+        int flags = 2;
+        std::vector<uint8_t> data;
+        for (const Group& g : e.raw) {
+            if (g.code == 70)
+                flags = std::atoi(g.value.c_str());
+            if (g.code == 310)
+                for (size_t k = 0; k + 1 < g.value.size(); k += 2)
+                    data.push_back(uint8_t(std::strtoul(g.value.substr(k, 2).c_str(), nullptr, 16)));
+        }
+        b.BS(flags);
+        b.BL(int32_t(data.size()));
+        for (uint8_t c : data)
+            b.RC(c);
+    }
+
     // A LEADER's data (release 13): its kinds, its points, its frame, its box and flags.
     static void leader_out(BitOut& b, const adenleader& l, const double* extrusion)
     {
@@ -1495,6 +1519,8 @@ private:
             leader_out(b, e.en.leader, e.hd.extrusion);
         if (e.hd.enttype == AD_ENT_REGION || e.hd.enttype == AD_ENT_SOLID3D || e.hd.enttype == AD_ENT_BODY)
             acis_out(b, e.en.region);
+        if (type == TY_OLE2FRAME)
+            ole_out(b, e);
         b.patch_RL(at, uint32_t(b.pos));
         if (mode == 0)
             b.H(4, owner);
@@ -1705,6 +1731,33 @@ private:
             } while (!line.empty());
             at = e + 1;
         }
+    }
+
+    // An OLE2FRAME's flags and data into its record and the groups DXF writes of it.
+    void ole_in(BitIn& b, Entity& e)
+    {
+        adenzombie& z = e.en.zombie;
+        copy_name(z.dxfname, AD_NAME, "OLE2FRAME");
+        z.oleframeflag = 2;
+        const int flags = b.BS();
+        const int32_t n = b.BL();
+        need(n >= 0 && size_t(n) <= b.size);
+        std::string hexdata;
+        char x[3];
+        for (int32_t i = 0; i < n; i++) {
+            std::snprintf(x, sizeof x, "%02X", b.RC());
+            hexdata += x;
+        }
+        z.databytes = n;
+        z.ldblob = make_blob(*d_);
+        std::vector<Group>& g = e.raw;
+        g = {{5, "0"}, {330, "0"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbOle2Frame"}, {70, std::to_string(flags)},
+             {3, ""}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "0.0"}, {21, "0.0"}, {31, "0.0"}, {71, "2"},
+             {72, "0"}, {90, std::to_string(n)}};
+        for (size_t k = 0; k < hexdata.size(); k += 254)
+            g.push_back({310, hexdata.substr(k, 254)});
+        g.push_back({1, "OLE"});
+        z.entdatabits = int32_t(8 * parts_of(g, true).bytes);
     }
 
     // A SPLINE's data into its record and the blob of its knots, points and weights.
@@ -2178,6 +2231,8 @@ private:
             spline_in(b, e.en.spline);
         if (lay->enttype == AD_ENT_LEADER)
             leader_in(b, e.en.leader, e.hd.extrusion);
+        if (o.type == TY_OLE2FRAME)
+            ole_in(b, e);
         if (lay->enttype == AD_ENT_REGION || lay->enttype == AD_ENT_SOLID3D || lay->enttype == AD_ENT_BODY) {
             acis_in(b, e.en.region);
             copy_name(e.en.region.dxfname, AD_NAME,

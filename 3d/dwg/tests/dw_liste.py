@@ -15,6 +15,11 @@
 #                              the OBJECTS lines: dictionaries and groups as ezdxf reads them,
 #                              the other objects' class, reactors, data size and object ids from
 #                              the file's groups as ezdxf's tag loader gives them
+#   dw_liste.py expect-objects-dwg FILE   the same without what the kit's DWG does not hold:
+#                              entities kept whole other than OLE2FRAME, objects other than
+#                              dictionaries, groups and records
+#   dw_liste.py summary FILE   prints what ezdxf reads of the objects drawing's dictionaries,
+#                              group, record, solids and frame
 #   dw_liste.py expect FILE    prints the ENTITIES section of the import listing of FILE: the
 #                              entity lines with the program values that the conversion rules
 #                              give (colours c mod 247 + 8, layers by their table index, line
@@ -429,9 +434,64 @@ def expect(path, font):
     print("\n".join(li.out))
 
 
+def summary(path):
+    doc = ezdxf.readfile(path)
+    print("root", list(doc.rootdict.keys()))
+    for name in doc.rootdict.keys():
+        d = doc.rootdict[name]
+        if d.dxftype() == "DICTIONARY":
+            print(name, list(d.keys()))
+    g = doc.groups.get("TROIS")
+    print("group", g.dxf.description, sorted(e.dxf.handle for e in g))
+    x = doc.rootdict["ZV_DONNEES"]
+    tags = list(x.tags)
+    if (doc.loaded_dxfversion or "") < "AC1015" and tags and tags[0].code == 280:
+        tags = tags[1:]  # release 13 has no cloning flag: ezdxf reads it as the first tag
+    print("record", [(c, tuple(v) if isinstance(v, tuple) or hasattr(v, "x") else v) for c, v in tags])
+    for e in doc.modelspace():
+        if e.dxftype() in ("REGION", "3DSOLID", "BODY"):
+            print(e.dxftype(), e.dxf.handle, list(e.sat))
+        elif e.dxftype() == "OLE2FRAME":
+            print(e.dxftype(), e.dxf.handle, e.binary_data().hex())
+
+
 def expect_objects(path):
     doc = ezdxf.readfile(path)
     li = Listing(doc)
+    li.font = "ISO.ASC"
+    li.raw = {dict(g).get(5): g for _, g in raw_records(path, "ENTITIES")}
+    li.entities()
+    li.out.append("OBJECTS:")
+    li.objects(path)
+    print("\n".join(li.out))
+
+
+class DwgListing(Listing):
+    """What the kit's DWG holds of the drawing: its HATCH and its other objects left out."""
+
+    def entity(self, e, shift=(0, 0, 0)):
+        if e.dxftype() not in NAMES and e.dxftype() != "OLE2FRAME":
+            return
+        Listing.entity(self, e, shift)
+
+    def objects(self, path):
+        out, self.out = self.out, []
+        Listing.objects(self, path)
+        kept, keep = [], True
+        for line in self.out:
+            if line.endswith(" OBJECT"):
+                keep = line in ("DICTIONARY OBJECT", "GROUP OBJECT")
+            if line == "Application object class id: 79":
+                keep = True
+                kept.append("ZOMBIE OBJECT")
+            if keep:
+                kept.append(line)
+        self.out = out + kept
+
+
+def expect_objects_dwg(path):
+    doc = ezdxf.readfile(path)
+    li = DwgListing(doc)
     li.font = "ISO.ASC"
     li.raw = {dict(g).get(5): g for _, g in raw_records(path, "ENTITIES")}
     li.entities()
@@ -444,6 +504,10 @@ if sys.argv[1] == "objects":
     objects_fixture(sys.argv[2])
 elif sys.argv[1] == "expect-objects":
     expect_objects(sys.argv[2])
+elif sys.argv[1] == "expect-objects-dwg":
+    expect_objects_dwg(sys.argv[2])
+elif sys.argv[1] == "summary":
+    summary(sys.argv[2])
 elif sys.argv[1] in ("fixture", "fixture-dwg"):
     fixture(sys.argv[2], sys.argv[1] == "fixture-dwg")
 else:

@@ -215,4 +215,30 @@ TEST_F(Listing, ObjectsAndEntitiesKeptWholeListAsTheirReadingSays)
     EXPECT_NE(log.find("ZOMBIE entity:\nentdatabits: "), std::string::npos);
 }
 
+// The DWG saved from that drawing lists the same, but for what it does not hold (the HATCH, the
+// objects other than dictionaries, groups and records); the independent reader reads it; the
+// DXF the kit writes of that DWG keeps the dictionaries, the group, the record, the solids'
+// text and the frame's data as ezdxf reads them.
+TEST_F(Listing, TheDwgOfTheObjectsDrawingListsWhatItHolds)
+{
+    script("objects " + (dir_ / "O.DXF").string());
+    copie("O.DXF", "O.DWG");
+    int st = -1;
+    const std::string j = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / "O.DWG").string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << j;
+    EXPECT_NE(j.find("\"3DSOLID\":1"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"OLE2FRAME\":1"), std::string::npos) << j;
+    ASSERT_EQ(importe("O.DWG", true), 0);
+    const std::string log = dwtest::lit(dir_ / "import.log");
+    memes_lignes(entites_et_objets(log), lignes(script("expect-objects-dwg " + (dir_ / "O.DXF").string())));
+    // Back to DXF from the DWG.
+    ASSERT_EQ(adInitAd2(4, 4096, 4096, 1024, 4096, &adct), 1);
+    const AD_DB_HANDLE h = adLoadFile((dir_ / "O.DWG").c_str(), 1);
+    ASSERT_NE(h, 0);
+    ASSERT_EQ(adSaveFile(h, (dir_ / "R.DXF").c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    adCloseAd2();
+    EXPECT_EQ(script("summary " + (dir_ / "R.DXF").string()), script("summary " + (dir_ / "O.DXF").string()));
+}
+
 }  // namespace
