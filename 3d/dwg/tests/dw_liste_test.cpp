@@ -11,6 +11,7 @@
 
 #include "gr_fon.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -228,9 +229,16 @@ TEST_F(Listing, TheDwgOfTheObjectsDrawingListsWhatItHolds)
     ASSERT_EQ(st, 0) << j;
     EXPECT_NE(j.find("\"3DSOLID\":1"), std::string::npos) << j;
     EXPECT_NE(j.find("\"OLE2FRAME\":1"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"ole\":[150]"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"XRECORD\":1"), std::string::npos) << j;
     ASSERT_EQ(importe("O.DWG", true), 0);
     const std::string log = dwtest::lit(dir_ / "import.log");
-    memes_lignes(entites_et_objets(log), lignes(script("expect-objects-dwg " + (dir_ / "O.DXF").string())));
+    const auto attendu = lignes(script("expect-objects-dwg " + (dir_ / "O.DXF").string()));
+    memes_lignes(entites_et_objets(log), attendu);
+    // The independent reader finds as many dictionaries.
+    const auto dictionnaires = std::count(attendu.begin(), attendu.end(), "DICTIONARY OBJECT");
+    EXPECT_GT(dictionnaires, 10);
+    EXPECT_NE(j.find("\"DICTIONARY\":" + std::to_string(dictionnaires)), std::string::npos) << j;
     // Back to DXF from the DWG.
     ASSERT_EQ(adInitAd2(4, 4096, 4096, 1024, 4096, &adct), 1);
     const AD_DB_HANDLE h = adLoadFile((dir_ / "O.DWG").c_str(), 1);
