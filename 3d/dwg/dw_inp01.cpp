@@ -151,7 +151,7 @@ void liste_donnees(const AD_ENT_HDR* hd, const AD_ENT* en)
     if ((hd->enttype == AD_ENT_REGION || hd->enttype == AD_ENT_SOLID3D || hd->enttype == AD_ENT_BODY) &&
         en->region.ldblob) {
         AD_VMADDR ctl = adStartBlobRead(en->region.ldblob);
-        static char ligne[AD_TEXTSTR];
+        char ligne[AD_TEXTSTR];
         while (adReadAcisString(ctl, ligne))
             LogFilePrintf("%s\n", ligne);
         adEndBlobRead(ctl);

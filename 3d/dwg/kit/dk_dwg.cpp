@@ -606,7 +606,7 @@ public:
         const size_t header_at = out.size();
         append_section(out, S_HEADER, S_HEADER_END, header());
         const size_t classes_at = out.size();
-        append_section(out, S_CLASSES, S_CLASSES_END, BitOut{});
+        append_section(out, S_CLASSES, S_CLASSES_END, classes());
         // Objects, each placed where the map says.
         const size_t base = out.size();
         out.insert(out.end(), body_.begin(), body_.end());
@@ -1164,18 +1164,54 @@ private:
         dictionary(mlstyles_, nod_, {});
     }
 
-    // The drawing's dictionaries, groups and records, in its order, the first dictionary its
-    // root: the other kinds are left out.
+    // The drawing's classes, numbered from 500 in their order: number, proxy flags, application,
+    // C++ and DXF names, whether it was a proxy, and whether its objects are entities.
+    BitOut classes() const
+    {
+        BitOut b;
+        for (size_t i = 0; i < d_.classes.size(); i++) {
+            std::string dxf, cpp, app;
+            int flags = 0, proxy = 0, entity = 0;
+            for (const Group& g : d_.classes[i].groups)
+                if (g.code == 1) dxf = g.value;
+                else if (g.code == 2) cpp = g.value;
+                else if (g.code == 3) app = g.value;
+                else if (g.code == 90) flags = std::atoi(g.value.c_str());
+                else if (g.code == 280) proxy = std::atoi(g.value.c_str());
+                else if (g.code == 281) entity = std::atoi(g.value.c_str());
+            b.BS(int(500 + i));
+            b.BS(flags);
+            b.TV(app.c_str());
+            b.TV(cpp.c_str());
+            b.TV(dxf.c_str());
+            b.B(proxy != 0);
+            b.BS(entity ? 0x1F2 : 0x1F3);
+        }
+        return b;
+    }
+
+    // The class number of an object kind, 0 when the drawing has no class for it.
+    int class_number(const std::string& type) const
+    {
+        for (size_t i = 0; i < d_.classes.size(); i++)
+            for (const Group& g : d_.classes[i].groups)
+                if (g.code == 1 && g.value == type)
+                    return int(500 + i);
+        return 0;
+    }
+
+    // The drawing's dictionaries, groups, records and objects of its classes, in its order, the
+    // first dictionary its root: the other kinds are left out.
     void kept_objects()
     {
         int left = 0;
         for (const Object& o : d_.objects)
-            if (o.type == "DICTIONARY" || o.type == "GROUP" || o.type == "XRECORD")
+            if (o.type == "DICTIONARY" || o.type == "GROUP" || o.type == "XRECORD" || class_number(o.type))
                 objects_.push_back(&o);
             else
                 left++;
         if (left)
-            notes_.push_back("objects of the drawing other than dictionaries, groups and records were left out of the DWG file");
+            notes_.push_back("objects of the drawing other than dictionaries, groups, records and those of its classes were left out of the DWG file");
         if (objects_.empty() || objects_.front()->type != "DICTIONARY") {
             objects_.clear();
             return;
@@ -1191,7 +1227,9 @@ private:
     }
 
     // Bytes of a record's items as the format codes them: code, then the value by its kind.
-    static std::vector<uint8_t> record_data(const std::vector<Group>& g)
+    // A record's items follow its marker; an object of a class keeps all its groups after its
+    // owner, its markers as items.
+    static std::vector<uint8_t> record_data(const std::vector<Group>& g, bool record = true)
     {
         std::vector<uint8_t> v;
         const auto le = [&](uint64_t x, int n) {
@@ -1204,19 +1242,29 @@ private:
             std::memcpy(&u, &x, 8);
             le(u, 8);
         };
-        bool started = false;
+        bool started = false, braces = false;
         for (size_t i = 0; i < g.size(); i++) {
             const int c = g[i].code;
-            if (c == 100 && g[i].value == "AcDbXrecord") {
+            if (record && c == 100 && g[i].value == "AcDbXrecord") {
                 started = true;
                 continue;
             }
+            if (!record && !started) {
+                if (c == 102)
+                    braces = !g[i].value.empty() && g[i].value[0] == '{';
+                // The owner ends the common part.
+                started = !braces && c == 330;
+                if (!(!braces && c == 100))
+                    continue;
+                started = true;
+            }
             // The cloning flag of later releases goes as an item: release 13 has none.
-            if (!started || c == 100 || c >= 1000)
+            if (!started || (record && c == 100) || c >= 1000)
                 continue;
             const std::string& t = g[i].value;
             le(uint64_t(c), 2);
-            if (c >= 10 && c <= 18) {
+            if (record && c >= 10 && c <= 18) {
+                // A record's point is whole; an object's coordinates go one by one.
                 rd(t);
                 for (int k = 1; k <= 2; k++)
                     if (i + 1 < g.size() && g[i + 1].code == c + 10 * k)
@@ -1224,7 +1272,7 @@ private:
                     else
                         rd("0");
             } else if ((c >= 40 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239) || (c >= 460 && c <= 469) ||
-                       (c >= 19 && c <= 39)) {
+                       (c >= 10 && c <= 39)) {
                 rd(t);
             } else if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 279) || (c >= 400 && c <= 409)) {
                 le(uint64_t(std::strtol(t.c_str(), nullptr, 10)), 2);
@@ -1272,7 +1320,10 @@ private:
                 owner = hex_handle(g.value);
             }
         }
-        const int type = o.type == "DICTIONARY" ? TY_DICTIONARY : o.type == "GROUP" ? TY_GROUP : TY_XRECORD;
+        const int type = o.type == "DICTIONARY" ? TY_DICTIONARY
+                         : o.type == "GROUP"    ? TY_GROUP
+                         : o.type == "XRECORD"  ? TY_XRECORD
+                                                : class_number(o.type);
         BitOut b;
         b.BS(type);
         b.H(0, h);
@@ -1318,7 +1369,7 @@ private:
                 }
             b.BL(n);
         } else {
-            const std::vector<uint8_t> data = record_data(o.groups);
+            const std::vector<uint8_t> data = record_data(o.groups, type == TY_XRECORD);
             b.BL(int32_t(data.size()));
             for (uint8_t c : data)
                 b.RC(c);
@@ -1635,7 +1686,7 @@ public:
         d_->taken.clear();
         file_header();
         header();
-        section(1, S_CLASSES, S_CLASSES_END);
+        classes(section(1, S_CLASSES, S_CLASSES_END));
         object_map();
         for (const auto& [h, at] : where_)
             object(h, false, true);
@@ -2341,6 +2392,25 @@ private:
         return e;
     }
 
+    // The classes, as the DXF groups of each: numbered from 500 in their order.
+    void classes(BitIn b)
+    {
+        char app[AD_TEXT], cpp[AD_TEXT], dxf[AD_TEXT];
+        while (b.pos + 16 <= 8 * b.size) {
+            const int number = b.BS();
+            need(number == int(500 + d_->classes.size()));
+            const int flags = b.BS();
+            b.TV(app, sizeof app);
+            b.TV(cpp, sizeof cpp);
+            b.TV(dxf, sizeof dxf);
+            const bool proxy = b.B();
+            const int item = b.BS();
+            d_->classes.push_back(Object{"CLASS", {}, {{1, dxf}, {2, cpp}, {3, app}, {90, std::to_string(flags)},
+                                                       {280, proxy ? "1" : "0"}, {281, item == 0x1F2 ? "1" : "0"}}});
+            class_items_.push_back(item);
+        }
+    }
+
     // The kind of the object of h, read from its first field.
     int type_at(uint64_t h)
     {
@@ -2385,10 +2455,17 @@ private:
         std::sort(order.begin(), order.end());
         for (const auto& [at, h] : order) {
             const int type = type_at(h);
-            if (type != TY_DICTIONARY && type != TY_GROUP && type != TY_XRECORD)
+            const size_t k = size_t(type - 500);
+            const bool of_class = type >= 500 && k < class_items_.size() && class_items_[k] == 0x1F3;
+            if (type != TY_DICTIONARY && type != TY_GROUP && type != TY_XRECORD && !of_class)
                 continue;
             Obj o = object(h, false);
-            Object out{type == TY_DICTIONARY ? "DICTIONARY" : type == TY_GROUP ? "GROUP" : "XRECORD", {}, {}};
+            std::string kind = type == TY_DICTIONARY ? "DICTIONARY" : type == TY_GROUP ? "GROUP" : "XRECORD";
+            if (of_class)
+                for (const Group& x : d_->classes[k].groups)
+                    if (x.code == 1)
+                        kind = x.value;
+            Object out{kind, {}, {}};
             handle_set(out.handle, h);
             need(d_->taken.insert(h).second);
             std::vector<Group>& g = out.groups;
@@ -2414,7 +2491,7 @@ private:
                 n = b.BL();
                 need(n >= 0 && n < 1000000);
             } else {
-                record_in(b, data);
+                record_in(b, data, type == TY_XRECORD);
             }
             BitIn& r = o.refs;
             const uint64_t owner = r.ref(h);
@@ -2434,7 +2511,8 @@ private:
                 g.push_back({102, "}"});
             }
             g.push_back({330, hex(owner)});
-            g.push_back({100, type == TY_DICTIONARY ? "AcDbDictionary" : type == TY_GROUP ? "AcDbGroup" : "AcDbXrecord"});
+            if (!of_class)
+                g.push_back({100, type == TY_DICTIONARY ? "AcDbDictionary" : type == TY_GROUP ? "AcDbGroup" : "AcDbXrecord"});
             if (type == TY_DICTIONARY)
                 for (const std::string& name : names) {
                     unsigned code = 0;
@@ -2451,7 +2529,7 @@ private:
     }
 
     // A record's items from their bytes, as DXF groups.
-    void record_in(BitIn& b, std::vector<Group>& out)
+    void record_in(BitIn& b, std::vector<Group>& out, bool record = true)
     {
         const int32_t n = b.BL();
         need(n >= 0 && size_t(n) <= b.size);
@@ -2476,12 +2554,12 @@ private:
         };
         while (p < v.size()) {
             const int c = int(le(2));
-            if (c >= 10 && c <= 18) {
+            if (record && c >= 10 && c <= 18) {
                 out.push_back({c, rd()});
                 out.push_back({c + 10, rd()});
                 out.push_back({c + 20, rd()});
             } else if ((c >= 40 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239) || (c >= 460 && c <= 469) ||
-                       (c >= 19 && c <= 39)) {
+                       (c >= 10 && c <= 39)) {
                 out.push_back({c, rd()});
             } else if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 279) || (c >= 400 && c <= 409)) {
                 out.push_back({c, std::to_string(int16_t(le(2)))});
@@ -2527,6 +2605,7 @@ private:
     uint64_t handseed_ = 0;
     std::map<uint64_t, size_t> where_;
     std::vector<BlockRefs> blocks_;
+    std::vector<int> class_items_;  // of each class: 0x1F2 its objects are entities, 0x1F3 not
     double elevation_ = 0;
     size_t pending_elev_ = SIZE_MAX;
     uint64_t bylayer_ = 0;

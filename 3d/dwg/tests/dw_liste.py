@@ -17,7 +17,7 @@
 #                              the file's groups as ezdxf's tag loader gives them
 #   dw_liste.py expect-objects-dwg FILE   the same without what the kit's DWG does not hold:
 #                              entities kept whole other than OLE2FRAME, objects other than
-#                              dictionaries, groups and records
+#                              dictionaries, groups, records and objects of the drawing's classes
 #   dw_liste.py summary FILE   prints what ezdxf reads of the objects drawing's dictionaries,
 #                              group, record, solids and frame
 #   dw_liste.py expect FILE    prints the ENTITIES section of the import listing of FILE: the
@@ -467,7 +467,7 @@ def expect_objects(path):
 
 
 class DwgListing(Listing):
-    """What the kit's DWG holds of the drawing: its HATCH and its other objects left out."""
+    """What the kit's DWG holds of the drawing: its HATCH and the objects of no class left out."""
 
     def entity(self, e, shift=(0, 0, 0)):
         if e.dxftype() not in NAMES and e.dxftype() != "OLE2FRAME":
@@ -481,9 +481,11 @@ class DwgListing(Listing):
         for line in self.out:
             if line.endswith(" OBJECT"):
                 keep = line in ("DICTIONARY OBJECT", "GROUP OBJECT")
-            if line == "Application object class id: 79":
-                keep = True
-                kept.append("ZOMBIE OBJECT")
+            if line.startswith("Application object class id: "):
+                n = int(line.split(": ")[1])
+                keep = n == 79 or n >= 500
+                if keep:
+                    kept.append("ZOMBIE OBJECT")
             if keep:
                 kept.append(line)
         self.out = out + kept
