@@ -217,7 +217,7 @@ TEST_F(Listing, ObjectsAndEntitiesKeptWholeListAsTheirReadingSays)
 }
 
 // The DWG saved from that drawing lists the same, but for what it does not hold (the HATCH, the
-// objects other than dictionaries, groups and records); the independent reader reads it; the
+// multiline style, which is of no class); the independent reader reads it; the
 // DXF the kit writes of that DWG keeps the dictionaries, the group, the record, the solids'
 // text and the frame's data as ezdxf reads them.
 TEST_F(Listing, TheDwgOfTheObjectsDrawingListsWhatItHolds)
