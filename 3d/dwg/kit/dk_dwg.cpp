@@ -2392,13 +2392,12 @@ private:
         return e;
     }
 
-    // The classes, as the DXF groups of each: numbered from 500 in their order.
+    // The classes, as the DXF groups of each, in their order.
     void classes(BitIn b)
     {
         char app[AD_TEXT], cpp[AD_TEXT], dxf[AD_TEXT];
         while (b.pos + 16 <= 8 * b.size) {
             const int number = b.BS();
-            need(number == int(500 + d_->classes.size()));
             const int flags = b.BS();
             b.TV(app, sizeof app);
             b.TV(cpp, sizeof cpp);
@@ -2407,7 +2406,7 @@ private:
             const int item = b.BS();
             d_->classes.push_back(Object{"CLASS", {}, {{1, dxf}, {2, cpp}, {3, app}, {90, std::to_string(flags)},
                                                        {280, proxy ? "1" : "0"}, {281, item == 0x1F2 ? "1" : "0"}}});
-            class_items_.push_back(item);
+            classes_[number] = {d_->classes.size() - 1, item};
         }
     }
 
@@ -2455,14 +2454,14 @@ private:
         std::sort(order.begin(), order.end());
         for (const auto& [at, h] : order) {
             const int type = type_at(h);
-            const size_t k = size_t(type - 500);
-            const bool of_class = type >= 500 && k < class_items_.size() && class_items_[k] == 0x1F3;
+            const auto cl = classes_.find(type);
+            const bool of_class = cl != classes_.end() && cl->second.second == 0x1F3;
             if (type != TY_DICTIONARY && type != TY_GROUP && type != TY_XRECORD && !of_class)
                 continue;
             Obj o = object(h, false);
             std::string kind = type == TY_DICTIONARY ? "DICTIONARY" : type == TY_GROUP ? "GROUP" : "XRECORD";
             if (of_class)
-                for (const Group& x : d_->classes[k].groups)
+                for (const Group& x : d_->classes[cl->second.first].groups)
                     if (x.code == 1)
                         kind = x.value;
             Object out{kind, {}, {}};
@@ -2605,7 +2604,8 @@ private:
     uint64_t handseed_ = 0;
     std::map<uint64_t, size_t> where_;
     std::vector<BlockRefs> blocks_;
-    std::vector<int> class_items_;  // of each class: 0x1F2 its objects are entities, 0x1F3 not
+    // Of each class number: its place among the classes, and 0x1F2 when its objects are entities.
+    std::map<int, std::pair<size_t, int>> classes_;
     double elevation_ = 0;
     size_t pending_elev_ = SIZE_MAX;
     uint64_t bylayer_ = 0;
