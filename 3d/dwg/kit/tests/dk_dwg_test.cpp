@@ -332,6 +332,10 @@ TEST_F(KitDwg, TheCrcsAreTheStandardOnes)
             << p.crc_from;
 }
 
+namespace {
+std::vector<std::string> object_records(AD_DB_HANDLE h);
+}
+
 // Random damage inside the header and the objects, their CRCs made right again so that the
 // parsers see it: for a few seconds, each load fails cleanly or gives a drawing that closes.
 TEST_F(KitDwg, DamageBehindRightCrcsReachesTheParsers)
@@ -361,6 +365,8 @@ TEST_F(KitDwg, DamageBehindRightCrcsReachesTheParsers)
         loads++;
         if (h) {
             dktest::dump(h);
+            // The objects' records and their blobs too.
+            object_records(h);
             EXPECT_EQ(adCloseFile(h), 1);
         } else {
             failures++;
