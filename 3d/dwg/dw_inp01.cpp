@@ -148,6 +148,14 @@ void liste_donnees(const AD_ENT_HDR* hd, const AD_ENT* en)
             LogFilePrintf("point %d: %lf,%lf,%lf\n", i + 1, p[0], p[1], p[2]);
         adEndBlobRead(ctl);
     }
+    if ((hd->enttype == AD_ENT_REGION || hd->enttype == AD_ENT_SOLID3D || hd->enttype == AD_ENT_BODY) &&
+        en->region.ldblob) {
+        AD_VMADDR ctl = adStartBlobRead(en->region.ldblob);
+        char ligne[AD_TEXTSTR];
+        while (adReadAcisString(ctl, ligne))
+            LogFilePrintf("%s\n", ligne);
+        adEndBlobRead(ctl);
+    }
     if (hd->enttype == AD_ENT_SPLINE && en->spline.ldblob) {
         const adenspline& s = en->spline;
         AD_VMADDR ctl = adStartBlobRead(s.ldblob);
@@ -692,9 +700,25 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         liste_angle(dm.dimrotang);
         return 0;
     }
-    case AD_ENT_ZOMBIE:
+    case AD_ENT_ZOMBIE: {
+        const adenzombie& z = en->zombie;
+        if (z.oleframeflag == 1 || z.oleframeflag == 2) {
+            LogFilePrintf(z.oleframeflag == 1 ? "OLEFRAME entity:\n" : "OLE2FRAME entity:\n");
+            LogFilePrintf("databytes: %ld\n", long(z.databytes));
+            return 0;
+        }
         LogFilePrintf("ZOMBIE entity:\n");
+        LogFilePrintf("entdatabits: %ld\n", long(z.entdatabits));
+        LogFilePrintf("objids: %ld\n", long(z.numobjids));
+        AD_VMADDR ctl = adStartBlobRead(z.ldblob);
+        AD_OBJHANDLE id;
+        for (long i = 0; i < z.numobjids && adReadZombieEntityObjid(ctl, id); i++) {
+            LogFilePrintf("obj ID handle: ");
+            liste_handle(id);
+        }
+        adEndBlobRead(ctl);
         return 0;
+    }
     default:
         return 0;
     }
@@ -828,6 +852,19 @@ int lit_entites(const AD_OBJHANDLE bloc)
     return 0;
 }
 
+// The handles of a blob, each after its label, as the reader gives them.
+template <class Read>
+void liste_handles(AD_VMADDR blob, long n, const char* label, Read lire)
+{
+    AD_VMADDR ctl = adStartBlobRead(blob);
+    AD_OBJHANDLE h;
+    for (long i = 0; i < n && lire(ctl, h); i++) {
+        LogFilePrintf("%s", label);
+        liste_handle(h);
+    }
+    adEndBlobRead(ctl);
+}
+
 void liste_objets()
 {
     LogFilePrintf("\nOBJECTS:\n");
@@ -835,26 +872,40 @@ void liste_objets()
     char nom[AD_NAME];
     AD_OBJHANDLE h;
     for (int type; (type = adNextObjectType(dwghandle)) != 0;) {
-        int lu = 0;
-        if (type == AD_OBJ_DICTIONARY)
-            lu = adGetDictionaryObject(dwghandle, nom, h);
-        else if (type == AD_OBJ_MLINESTYLE)
-            lu = adGetMlstyle(dwghandle, nom, h);
-        else if (type == AD_OBJ_GROUP)
-            lu = adGetGroup(dwghandle, nom, h);
-        else
-            lu = adGetZombieObject(dwghandle, nom, h);
-        if (!lu)
-            break;
-        // The kit gives an object's kind, name and handle; its items are not read yet.
-        if (type == AD_OBJ_DICTIONARY)
+        if (type == AD_OBJ_DICTIONARY) {
+            addictstru d;
+            if (!adGetDictionaryObject(dwghandle, nom, h, &d))
+                break;
             LogFilePrintf("DICTIONARY OBJECT\n");
-        else if (type == AD_OBJ_MLINESTYLE)
+            LogFilePrintf("contains %d items\n", int(d.numitems));
+            AD_VMADDR ctl = adStartBlobRead(d.itemblob);
+            char item[AD_TEXT];
+            AD_OBJHANDLE ih;
+            for (int i = 0; i < d.numitems && adReadDictionaryItem(ctl, item, ih); i++)
+                LogFilePrintf("item: %s\n", item);
+            adEndBlobRead(ctl);
+            LogFilePrintf("contains %d reactors\n", int(d.numreactors));
+            liste_handles(d.reactorblob, d.numreactors, "reactor handle: ", adReadDictionaryReactor);
+        } else if (type == AD_OBJ_MLINESTYLE) {
+            if (!adGetMlstyle(dwghandle, nom, h))
+                break;
             LogFilePrintf("MLSTYLE OBJECT\n");
-        else if (type == AD_OBJ_GROUP)
+        } else if (type == AD_OBJ_GROUP) {
+            adgroupstru g;
+            if (!adGetGroup(dwghandle, nom, h, &g))
+                break;
             LogFilePrintf("GROUP OBJECT\n");
-        else
+            liste_handles(g.entryblob, g.numentries, "group entry handle: ", adReadGroupEntryHandle);
+        } else {
+            adzombieobjstru z;
+            if (!adGetZombieObject(dwghandle, nom, h, &z))
+                break;
             LogFilePrintf("ZOMBIE OBJECT\n");
+            LogFilePrintf("Application object class id: %d\n", int(z.classid));
+            liste_handles(z.reactorblob, z.numreactors, "reactor handle: ", adReadZombieObjectReactor);
+            LogFilePrintf("zombie obj data bits: %ld\n", long(z.databits));
+            liste_handles(z.objidblob, z.numobjids, "obj ID handle: ", adReadZombieObjectReactor);
+        }
     }
 }
 

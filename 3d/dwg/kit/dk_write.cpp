@@ -867,6 +867,40 @@ private:
             extrusion(hd);
             break;
         }
+        case AD_ENT_REGION:
+        case AD_ENT_SOLID3D:
+        case AD_ENT_BODY: {
+            // As read from a DXF file: its own groups; from a DWG file: from its record.
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return;
+            }
+            const char* name = type == AD_ENT_REGION ? "REGION" : type == AD_ENT_BODY ? "BODY" : "3DSOLID";
+            if (!r13_) {
+                note(std::string("release 12 has no ") + name + ": left out");
+                return;
+            }
+            common(name, h, owner, layer, &hd, paper);
+            subclass("AcDbModelerGeometry");
+            integer(70, en.region.version ? en.region.version : 1);
+            // The text coded as DXF holds it, each piece in its group.
+            if (const auto* b = static_cast<const Blob*>(en.region.ldblob))
+                for (const adxdstru& it : b->items) {
+                    std::string t;
+                    for (const char* q = it.xddata.xdstring; *q; q++) {
+                        const unsigned u = static_cast<unsigned char>(*q);
+                        const char c = u > 32 && u < 127 ? char(159 - u) : *q;
+                        if (c == '^')
+                            t += "^ ";
+                        else if (static_cast<unsigned char>(c) < 32 && c != '\t')
+                            t += '^', t += char(c + 64);
+                        else
+                            t += c;
+                    }
+                    group(it.xddxfnumber == 3 ? 3 : 1, t);
+                }
+            break;
+        }
         case AD_ENT_BLOCK:
         case AD_ENT_ENDBLK:
             return;

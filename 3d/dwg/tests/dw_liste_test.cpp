@@ -240,3 +240,85 @@ TEST_F(Listing, DimensionsOfTheDwgSavedFromTheDxfListTheSame)
 }
 
 }  // namespace
+
+namespace {
+
+// The ENTITIES lines of a listing, "OBJECTS:" and its OBJECTS lines.
+std::vector<std::string> entites_et_objets(const std::string& log)
+{
+    const size_t d = log.find("\nENTITIES:\n"), f = log.find("\nDIMSTYLES:\n"), o = log.find("\nOBJECTS:\n");
+    EXPECT_NE(d, std::string::npos);
+    EXPECT_NE(f, std::string::npos);
+    EXPECT_NE(o, std::string::npos);
+    if (d == std::string::npos || f == std::string::npos || o == std::string::npos)
+        return {};
+    auto r = lignes(log.substr(d + 11, f - d - 11));
+    r.push_back("OBJECTS:");
+    for (const std::string& l : lignes(log.substr(o + 10)))
+        r.push_back(l);
+    return r;
+}
+
+void memes_lignes(const std::vector<std::string>& lu, const std::vector<std::string>& attendu)
+{
+    for (size_t k = 0; k < std::max(lu.size(), attendu.size()); k++) {
+        ASSERT_LT(k, lu.size()) << "listing ends before: " << attendu[k];
+        ASSERT_LT(k, attendu.size()) << "listing goes on: " << lu[k];
+        ASSERT_EQ(lu[k], attendu[k]) << "line " << k;
+    }
+}
+
+TEST_F(Listing, ObjectsAndEntitiesKeptWholeListAsTheirReadingSays)
+{
+    script("objects " + (dir_ / "O.DXF").string());
+    ASSERT_EQ(importe("O.DXF", false), 0);
+    const std::string log = dwtest::lit(dir_ / "import.log");
+    memes_lignes(entites_et_objets(log), lignes(script("expect-objects " + (dir_ / "O.DXF").string())));
+    // The cases by themselves: the root dictionary's names, the group's three entries, the
+    // record that refers to the circle, the solids' text with its long line whole, the frame.
+    EXPECT_NE(log.find("DICTIONARY OBJECT\ncontains 13 items\nitem: ACAD_COLOR\nitem: ACAD_GROUP\n"), std::string::npos);
+    EXPECT_NE(log.find("GROUP OBJECT\ngroup entry handle: 2F\ngroup entry handle: 30\ngroup entry handle: 31\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("ZOMBIE OBJECT\nApplication object class id: 79\nzombie obj data bits: 456\nobj ID handle: 30\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("REGION\nEntity handle: 34\n"), std::string::npos);
+    EXPECT_NE(log.find("\n400 0 1 0\n16 ZORVAN Test 3.0 NT 24 Thu Dec 31 00:00:00 2026\n"), std::string::npos);
+    EXPECT_NE(log.find(" 118 119 #\nEnd-of-ACIS-data\n"), std::string::npos);
+    EXPECT_NE(log.find("OLE2FRAME entity:\ndatabytes: 150\n"), std::string::npos);
+    EXPECT_NE(log.find("ZOMBIE entity:\nentdatabits: "), std::string::npos);
+}
+
+// The DWG saved from that drawing lists the same, but for what it does not hold (the HATCH, the
+// multiline style, which is of no class); the independent reader reads it; the
+// DXF the kit writes of that DWG keeps the dictionaries, the group, the record, the solids'
+// text and the frame's data as ezdxf reads them.
+TEST_F(Listing, TheDwgOfTheObjectsDrawingListsWhatItHolds)
+{
+    script("objects " + (dir_ / "O.DXF").string());
+    copie("O.DXF", "O.DWG");
+    int st = -1;
+    const std::string j = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / "O.DWG").string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << j;
+    EXPECT_NE(j.find("\"3DSOLID\":1"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"OLE2FRAME\":1"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"ole\":[150]"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"XRECORD\":1"), std::string::npos) << j;
+    ASSERT_EQ(importe("O.DWG", true), 0);
+    const std::string log = dwtest::lit(dir_ / "import.log");
+    const auto attendu = lignes(script("expect-objects-dwg " + (dir_ / "O.DXF").string()));
+    memes_lignes(entites_et_objets(log), attendu);
+    // The independent reader finds as many dictionaries.
+    const auto dictionnaires = std::count(attendu.begin(), attendu.end(), "DICTIONARY OBJECT");
+    EXPECT_GT(dictionnaires, 10);
+    EXPECT_NE(j.find("\"DICTIONARY\":" + std::to_string(dictionnaires)), std::string::npos) << j;
+    // Back to DXF from the DWG.
+    ASSERT_EQ(adInitAd2(4, 4096, 4096, 1024, 4096, &adct), 1);
+    const AD_DB_HANDLE h = adLoadFile((dir_ / "O.DWG").c_str(), 1);
+    ASSERT_NE(h, 0);
+    ASSERT_EQ(adSaveFile(h, (dir_ / "R.DXF").c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    adCloseAd2();
+    EXPECT_EQ(script("summary " + (dir_ / "R.DXF").string()), script("summary " + (dir_ / "O.DXF").string()));
+}
+
+}  // namespace
