@@ -227,7 +227,23 @@ struct adenmtext {
     char textstr[AD_TEXTSTR];
 };
 // Any other kind: its DXF name; its groups are kept by the kit and written back unchanged.
-struct adenzombie { char dxfname[AD_NAME]; };
+// An OLE frame too (oleframeflag 1 OLEFRAME, 2 OLE2FRAME, else 0): the size of its own data,
+// and in ldblob the object ids it refers to.
+struct adenzombie {
+    char dxfname[AD_NAME];
+    int16_t oleframeflag;
+    int32_t entdatabits;  // its data, the common entity part left out
+    int32_t numobjids;
+    int32_t databytes;    // an OLE frame's data
+    AD_VMADDR ldblob;
+};
+// REGION, SOLID3D, BODY (kept whole in DXF): the modeller's format version and in ldblob the
+// lines of the ACIS text, decoded.
+struct adenacis {
+    char dxfname[AD_NAME];
+    int16_t version;
+    AD_VMADDR ldblob;
+};
 // SPLINE (kept whole as a zombie in DXF): its numbers, and in ldblob its knots, control points
 // (each followed by its weight when rational, flag 4) and fit points, read in that order.
 struct adenspline {
@@ -276,6 +292,25 @@ struct adenmline {
     double base[3];
     AD_VMADDR ldblob;
 };
+// DIMENSION (kept whole as a zombie in DXF): its block, points and numbers. The kind is
+// dimflag & 7: 0 rotated, 1 aligned, 2 angular by two lines, 3 diameter, 4 radius, 5 angular
+// by three points, 6 ordinate. Points as DXF groups 10 to 16; angles in radians.
+struct adendimension {
+    char dxfname[AD_NAME];
+    AD_OBJHANDLE blockheaderobjhandle;  // the block of its picture (group 2)
+    AD_OBJHANDLE dimstyleobjhandle;
+    double defpt[3];        // 10
+    double textmidpt[3];    // 11
+    double dimcloneinspt[3];  // 12
+    int16_t dimflag;        // 70
+    char dimtext[AD_TEXT];  // 1
+    double defpt2[3], defpt3[3], defpt4[3], defpt5[3];  // 13, 14, 15, 16
+    double leaderlen;       // 40
+    double dimrotang;       // 50
+    double horizdir;        // 51
+    double extlinerotang;   // 52
+    double textrotang;      // 53
+};
 
 union adenunion {
     adenline line;
@@ -298,6 +333,8 @@ union adenunion {
     adenshape shape;
     adentolerance tolerance;
     adenmline mline;
+    adendimension dimension;
+    adenacis region, solid3d, body;
 };
 
 // One extended-data item: group code and value. Group 1001 carries the application's handle.
@@ -413,7 +450,6 @@ void adEndBlobWrite(AD_VMADDR ctl);
 // whatever its kind, giving its DXF name and handle (1, or 0 after the last).
 void adStartObjectGet(AD_DB_HANDLE h);
 int adNextObjectType(AD_DB_HANDLE h);
-int adGetDictionaryObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle);
 // A multiline style: its name, flags, fill colour, cap angles, and in segblob its lines.
 struct admlstylestru {
     char name[AD_NAME];
@@ -423,7 +459,42 @@ struct admlstylestru {
     AD_VMADDR segblob;
 };
 int adGetMlstyle(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle, admlstylestru* ml = nullptr);
-int adGetGroup(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle);
-int adGetZombieObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle);
+
+// Dictionaries, groups and the objects the kit keeps whole: their records when one is given,
+// whose blobs are read with the readers below (each 1, or 0 after the last item).
+struct addictstru {
+    AD_OBJHANDLE objhandle;
+    int32_t numitems;     // names and the handles they stand for, in itemblob
+    AD_VMADDR itemblob;
+    int32_t numreactors;  // in reactorblob
+    AD_VMADDR reactorblob;
+};
+struct adgroupstru {
+    AD_OBJHANDLE objhandle;
+    char description[AD_TEXT];
+    int16_t unnamed, selectable;
+    int32_t numentries;  // entity handles, in entryblob
+    AD_VMADDR entryblob;
+};
+struct adzombieobjstru {
+    AD_OBJHANDLE objhandle;
+    char dxfname[AD_NAME];
+    int16_t classid;      // 500 and up the class of the CLASSES section; else the format's type
+    int32_t numreactors;  // in reactorblob
+    AD_VMADDR reactorblob;
+    int32_t databits;     // its own data, reactors and object ids left out
+    int32_t numobjids;    // in objidblob
+    AD_VMADDR objidblob;
+};
+int adGetDictionaryObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle, addictstru* dict = nullptr);
+int adGetGroup(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle, adgroupstru* group = nullptr);
+int adGetZombieObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle, adzombieobjstru* zombie = nullptr);
+int adReadDictionaryItem(AD_VMADDR ctl, char name[AD_TEXT], AD_OBJHANDLE handle);
+int adReadDictionaryReactor(AD_VMADDR ctl, AD_OBJHANDLE handle);
+int adReadGroupEntryHandle(AD_VMADDR ctl, AD_OBJHANDLE handle);
+int adReadZombieObjectReactor(AD_VMADDR ctl, AD_OBJHANDLE handle);  // reactors and object ids
+int adReadZombieEntityObjid(AD_VMADDR ctl, AD_OBJHANDLE handle);
+// The next line of the ACIS text of a REGION, SOLID3D or BODY, cut to fit.
+int adReadAcisString(AD_VMADDR ctl, char str[AD_TEXTSTR]);
 
 // Test switch: the kit call named by DWGKIT_FAIL in the environment fails (aderror 10).

@@ -169,6 +169,14 @@ void liste_donnees(const AD_ENT_HDR* hd, const AD_ENT* en)
         }
         adEndBlobRead(ctl);
     }
+    if ((hd->enttype == AD_ENT_REGION || hd->enttype == AD_ENT_SOLID3D || hd->enttype == AD_ENT_BODY) &&
+        en->region.ldblob) {
+        AD_VMADDR ctl = adStartBlobRead(en->region.ldblob);
+        char ligne[AD_TEXTSTR];
+        while (adReadAcisString(ctl, ligne))
+            LogFilePrintf("%s\n", ligne);
+        adEndBlobRead(ctl);
+    }
     if (hd->enttype == AD_ENT_SPLINE && en->spline.ldblob) {
         const adenspline& s = en->spline;
         AD_VMADDR ctl = adStartBlobRead(s.ldblob);
@@ -715,9 +723,46 @@ int PrintEntity(AD_ENT_HDR* hd, AD_ENT* en)
         liste_point(10, ml.base);
         return 0;
     }
-    case AD_ENT_ZOMBIE:
-        LogFilePrintf("ZOMBIE entity:\n");
+    case AD_ENT_DIMENSION: {
+        const adendimension& dm = en->dimension;
+        const int kind = dm.dimflag & 7;
+        LogFilePrintf("  2\n");
+        liste_handle(dm.blockheaderobjhandle);
+        LogFilePrintf(" 10\n%lf\n 20\n%lf\n", dm.defpt[0], dm.defpt[1]);
+        LogFilePrintf(" 11\n%lf\n 21\n%lf\n", dm.textmidpt[0], dm.textmidpt[1]);
+        LogFilePrintf(" 12\n%lf\n 22\n%lf\n", dm.dimcloneinspt[0], dm.dimcloneinspt[1]);
+        LogFilePrintf(" 70\n%d\n  1\n%s\n", dm.dimflag, dm.dimtext);
+        if (kind <= 2) {
+            LogFilePrintf(" 13\n%lf\n 23\n%lf\n", dm.defpt2[0], dm.defpt2[1]);
+            LogFilePrintf(" 14\n%lf\n 24\n%lf\n", dm.defpt3[0], dm.defpt3[1]);
+        }
+        if (kind >= 2 && kind <= 4)
+            LogFilePrintf(" 15\n%lf\n 25\n%lf\n", dm.defpt4[0], dm.defpt4[1]);
+        if (kind == 2)
+            LogFilePrintf(" 16\n%lf\n 26\n%lf\n", dm.defpt5[0], dm.defpt5[1]);
+        LogFilePrintf(" 40\n%lf\n 50\n", dm.leaderlen);
+        liste_angle(dm.dimrotang);
         return 0;
+    }
+    case AD_ENT_ZOMBIE: {
+        const adenzombie& z = en->zombie;
+        if (z.oleframeflag == 1 || z.oleframeflag == 2) {
+            LogFilePrintf(z.oleframeflag == 1 ? "OLEFRAME entity:\n" : "OLE2FRAME entity:\n");
+            LogFilePrintf("databytes: %ld\n", long(z.databytes));
+            return 0;
+        }
+        LogFilePrintf("ZOMBIE entity:\n");
+        LogFilePrintf("entdatabits: %ld\n", long(z.entdatabits));
+        LogFilePrintf("objids: %ld\n", long(z.numobjids));
+        AD_VMADDR ctl = adStartBlobRead(z.ldblob);
+        AD_OBJHANDLE id;
+        for (long i = 0; i < z.numobjids && adReadZombieEntityObjid(ctl, id); i++) {
+            LogFilePrintf("obj ID handle: ");
+            liste_handle(id);
+        }
+        adEndBlobRead(ctl);
+        return 0;
+    }
     default:
         return 0;
     }
@@ -867,6 +912,19 @@ int lit_mlstyle(char* nom, AD_OBJHANDLE h)
     return 1;
 }
 
+// The handles of a blob, each after its label, as the reader gives them.
+template <class Read>
+void liste_handles(AD_VMADDR blob, long n, const char* label, Read lire)
+{
+    AD_VMADDR ctl = adStartBlobRead(blob);
+    AD_OBJHANDLE h;
+    for (long i = 0; i < n && lire(ctl, h); i++) {
+        LogFilePrintf("%s", label);
+        liste_handle(h);
+    }
+    adEndBlobRead(ctl);
+}
+
 void liste_objets()
 {
     LogFilePrintf("\nOBJECTS:\n");
@@ -874,26 +932,40 @@ void liste_objets()
     char nom[AD_NAME];
     AD_OBJHANDLE h;
     for (int type; (type = adNextObjectType(dwghandle)) != 0;) {
-        int lu = 0;
-        if (type == AD_OBJ_DICTIONARY)
-            lu = adGetDictionaryObject(dwghandle, nom, h);
-        else if (type == AD_OBJ_MLINESTYLE)
-            lu = lit_mlstyle(nom, h);
-        else if (type == AD_OBJ_GROUP)
-            lu = adGetGroup(dwghandle, nom, h);
-        else
-            lu = adGetZombieObject(dwghandle, nom, h);
-        if (!lu)
-            break;
-        // The kit gives an object's kind, name and handle; its items are not read yet.
-        if (type == AD_OBJ_DICTIONARY)
+        if (type == AD_OBJ_DICTIONARY) {
+            addictstru d;
+            if (!adGetDictionaryObject(dwghandle, nom, h, &d))
+                break;
             LogFilePrintf("DICTIONARY OBJECT\n");
-        else if (type == AD_OBJ_MLINESTYLE)
+            LogFilePrintf("contains %d items\n", int(d.numitems));
+            AD_VMADDR ctl = adStartBlobRead(d.itemblob);
+            char item[AD_TEXT];
+            AD_OBJHANDLE ih;
+            for (int i = 0; i < d.numitems && adReadDictionaryItem(ctl, item, ih); i++)
+                LogFilePrintf("item: %s\n", item);
+            adEndBlobRead(ctl);
+            LogFilePrintf("contains %d reactors\n", int(d.numreactors));
+            liste_handles(d.reactorblob, d.numreactors, "reactor handle: ", adReadDictionaryReactor);
+        } else if (type == AD_OBJ_MLINESTYLE) {
+            if (!lit_mlstyle(nom, h))
+                break;
             LogFilePrintf("MLSTYLE OBJECT\n");
-        else if (type == AD_OBJ_GROUP)
+        } else if (type == AD_OBJ_GROUP) {
+            adgroupstru g;
+            if (!adGetGroup(dwghandle, nom, h, &g))
+                break;
             LogFilePrintf("GROUP OBJECT\n");
-        else
+            liste_handles(g.entryblob, g.numentries, "group entry handle: ", adReadGroupEntryHandle);
+        } else {
+            adzombieobjstru z;
+            if (!adGetZombieObject(dwghandle, nom, h, &z))
+                break;
             LogFilePrintf("ZOMBIE OBJECT\n");
+            LogFilePrintf("Application object class id: %d\n", int(z.classid));
+            liste_handles(z.reactorblob, z.numreactors, "reactor handle: ", adReadZombieObjectReactor);
+            LogFilePrintf("zombie obj data bits: %ld\n", long(z.databits));
+            liste_handles(z.objidblob, z.numobjids, "obj ID handle: ", adReadZombieObjectReactor);
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 // Reads a DWG file with an independent reader (libredwg's web build) and prints one JSON object:
 // version, layers (names), entities (model-space counts by DXF kind name, the attributes of
-// model-space inserts with them), extents (min, max), blocks (names) and
-// items: one line per model-space LINE, POINT, CIRCLE, TEXT, 3DFACE and INSERT, "KIND HANDLE :
+// model-space inserts with them), extents (min, max), blocks (names), objects (counts by kind),
+// ole (the data sizes of the OLE2FRAMEs) and
+// items: one line per model-space LINE, POINT, CIRCLE, TEXT, 3DFACE, DIMENSION and INSERT, "KIND HANDLE :
 // values" as the kit's test oracle writes them. Exits non-zero when the reader reports an error.
 // Usage: node dwg-read.mjs FILE
 import { readFileSync } from 'node:fs';
@@ -61,9 +62,15 @@ for (const e of db.entities ?? []) {
   else if (e.type === 'TEXT') items.push(`${h} [${txt(e.text)}]`);
   else if (e.type === '3DFACE')
     items.push(`${h} ${[e.corner1, e.corner2, e.corner3, e.corner4].map((c) => pt(c)).join(' ')} ${e.flag}`);
+  else if (e.type === 'DIMENSION')
+    items.push(`${h} ${txt(e.name ?? '')} ${pt(e.definitionPoint)} ${pt(e.textPoint, 2)} [${txt(e.text ?? '')}] ${txt(e.styleName ?? '')}`);
   else if (e.type === 'INSERT')
     items.push(`${h} ${txt(e.name.toUpperCase())} ${pt(e.insertionPoint)} ${num(e.xScale)} ${num(e.yScale)} ${num(e.zScale)} ${deg(e.rotation)}`);
 }
 const extents = { min: pt(db.header?.EXTMIN ?? {}), max: pt(db.header?.EXTMAX ?? {}) };
-console.log(JSON.stringify({ version, layers, entities, extents, blocks, items }));
+// Objects read, by kind (the kinds that have any), and the data sizes of the OLE frames.
+const objects = {};
+for (const [k, v] of Object.entries(db.objects ?? {})) if (Array.isArray(v) && v.length) objects[k] = v.length;
+const ole = (db.entities ?? []).filter((e) => e.type === 'OLE2FRAME').map((e) => e.dataSize);
+console.log(JSON.stringify({ version, layers, entities, extents, blocks, items, objects, ole }));
 lib.dwg_free(data);

@@ -7,6 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -268,16 +271,18 @@ struct BitIn {
 // Object type numbers of the format.
 enum Type : int {
     TY_TEXT = 1, TY_ATTRIB = 2, TY_ATTDEF = 3, TY_BLOCK = 4, TY_ENDBLK = 5, TY_SEQEND = 6,
-    TY_INSERT = 7, TY_MINSERT = 8, TY_VERTEX_2D = 10, TY_VERTEX_3D = 11, TY_VERTEX_MESH = 12,
+    TY_INSERT = 7, TY_MINSERT = 8,
+    TY_DIM_ORDINATE = 20, TY_DIM_LINEAR = 21, TY_DIM_ALIGNED = 22, TY_DIM_ANG3PT = 23, TY_DIM_ANG2LN = 24,
+    TY_DIM_RADIUS = 25, TY_DIM_DIAMETER = 26, TY_VERTEX_2D = 10, TY_VERTEX_3D = 11, TY_VERTEX_MESH = 12,
     TY_VERTEX_PFACE = 13, TY_VERTEX_PFACE_FACE = 14, TY_POLYLINE_2D = 15, TY_POLYLINE_3D = 16,
     TY_ARC = 17, TY_CIRCLE = 18, TY_LINE = 19, TY_POINT = 27, TY_3DFACE = 28,
     TY_POLYLINE_PFACE = 29, TY_POLYLINE_MESH = 30, TY_SOLID = 31, TY_TRACE = 32,
-    TY_VIEWPORT = 34, TY_ELLIPSE = 35, TY_SPLINE = 36, TY_RAY = 40, TY_XLINE = 41, TY_DICTIONARY = 42, TY_MTEXT = 44, TY_LEADER = 45,
+    TY_VIEWPORT = 34, TY_ELLIPSE = 35, TY_SPLINE = 36, TY_REGION = 37, TY_3DSOLID = 38, TY_BODY = 39, TY_RAY = 40, TY_XLINE = 41, TY_DICTIONARY = 42, TY_OLE2FRAME = 74, TY_MTEXT = 44, TY_LEADER = 45,
     TY_BLOCK_CONTROL = 48, TY_BLOCK_HEADER = 49, TY_LAYER_CONTROL = 50, TY_LAYER = 51,
     TY_STYLE_CONTROL = 52, TY_STYLE = 53, TY_LTYPE_CONTROL = 56, TY_LTYPE = 57,
     TY_VIEW_CONTROL = 60, TY_VIEW = 61, TY_UCS_CONTROL = 62, TY_UCS = 63, TY_VPORT_CONTROL = 64,
     TY_VPORT = 65, TY_APPID_CONTROL = 66, TY_APPID = 67, TY_DIMSTYLE_CONTROL = 68,
-    TY_DIMSTYLE = 69, TY_VPEH_CONTROL = 70,
+    TY_DIMSTYLE = 69, TY_VPEH_CONTROL = 70, TY_GROUP = 72, TY_XRECORD = 79,
 };
 
 // Multilines and symbols.
@@ -391,6 +396,20 @@ const std::vector<Layout>& layouts()
                                           {F_TV, O(tolerance.textstr), L(tolerance.textstr)}}},
         // MLINE: its vertices and their parameters are runs of their own (mline_out, mline_in).
         {TY_MLINE, AD_ENT_MLINE, {}},
+        // DIMENSION: one type per kind, its data by the kind (dimension_out, dimension_in).
+        {TY_DIM_LINEAR, AD_ENT_DIMENSION, {}},
+        {TY_DIM_ALIGNED, AD_ENT_DIMENSION, {}},
+        {TY_DIM_ANG2LN, AD_ENT_DIMENSION, {}},
+        {TY_DIM_DIAMETER, AD_ENT_DIMENSION, {}},
+        {TY_DIM_RADIUS, AD_ENT_DIMENSION, {}},
+        {TY_DIM_ANG3PT, AD_ENT_DIMENSION, {}},
+        {TY_DIM_ORDINATE, AD_ENT_DIMENSION, {}},
+        // REGION, SOLID3D, BODY: their ACIS text is a run of its own (acis_out, acis_in).
+        {TY_REGION, AD_ENT_REGION, {}},
+        {TY_3DSOLID, AD_ENT_SOLID3D, {}},
+        {TY_BODY, AD_ENT_BODY, {}},
+        // OLE2FRAME: its flags and data (ole_out, ole_in).
+        {TY_OLE2FRAME, AD_ENT_ZOMBIE, {}},
         // MTEXT: the extents (0) are not kept.
         {TY_MTEXT, AD_ENT_MTEXT, {{F_BD3, O(mtext.pt0), 0}, {F_EXTR, 0, 0}, {F_BD3, O(mtext.xdir), 0},
                                   {F_BD, O(mtext.boxwid), 0}, {F_BD, O(mtext.boxht), 0}, {F_BS, O(mtext.attachpt), 0},
@@ -474,6 +493,14 @@ int type_of(const Entity& e, int polyflag)
         return polyflag & 16 ? TY_VERTEX_MESH : polyflag & 8 ? TY_VERTEX_3D : TY_VERTEX_2D;
     case AD_ENT_INSERT:
         return e.en.insert.numcols > 1 || e.en.insert.numrows > 1 ? TY_MINSERT : TY_INSERT;
+    case AD_ENT_DIMENSION: {
+        static const int by_kind[] = {TY_DIM_LINEAR, TY_DIM_ALIGNED, TY_DIM_ANG2LN, TY_DIM_DIAMETER,
+                                      TY_DIM_RADIUS, TY_DIM_ANG3PT, TY_DIM_ORDINATE, 0};
+        return by_kind[e.en.dimension.dimflag & 7];
+    }
+    case AD_ENT_ZOMBIE:
+        // Of the kinds kept whole, the file holds an OLE2FRAME.
+        return e.en.zombie.oleframeflag == 2 ? TY_OLE2FRAME : 0;
     default:
         for (const Layout& l : layouts())
             if (l.enttype == e.hd.enttype)
@@ -607,7 +634,7 @@ public:
         const size_t header_at = out.size();
         append_section(out, S_HEADER, S_HEADER_END, header());
         const size_t classes_at = out.size();
-        append_section(out, S_CLASSES, S_CLASSES_END, BitOut{});
+        append_section(out, S_CLASSES, S_CLASSES_END, classes());
         // Objects, each placed where the map says.
         const size_t base = out.size();
         out.insert(out.end(), body_.begin(), body_.end());
@@ -744,8 +771,7 @@ private:
         for (int s = 0; s < 2; s++) {
             space_[s] = handle_value(s == 0 ? d_.mspace : d_.pspace);
         }
-        if (std::any_of(d_.objects.begin(), d_.objects.end(), [](const Object& o) { return o.type != "MLINESTYLE"; }))
-            notes_.push_back("objects of the drawing (dictionaries, groups ...) were left out of the DWG file");
+        kept_objects();
         build();
     }
 
@@ -1114,7 +1140,7 @@ private:
                         continue;
                     }
                     owner = nullptr;
-                    if (e.hd.enttype == AD_ENT_ZOMBIE || e.hd.enttype == AD_ENT_VIEWPORT || !type_of(e, 0)) {
+                    if (e.hd.enttype == AD_ENT_VIEWPORT || !type_of(e, 0)) {
                         dropped_++;
                         continue;
                     }
@@ -1160,6 +1186,14 @@ private:
             notes_.push_back("shapes named by a name, not a number, were written as shape 0");
         controls();
         tables();
+        if (!objects_.empty()) {
+            for (const Object* o : objects_)
+                if (o->type == "MLINESTYLE")
+                    mlstyle_out(*o);
+                else
+                    object_out(*o);
+            return;
+        }
         dictionary(nod_, 0, {{"ACAD_GROUP", groups_}, {"ACAD_MLINESTYLE", mlstyles_}});
         dictionary(groups_, nod_, {});
         mlstyles();
@@ -1170,43 +1204,47 @@ private:
     void mlstyles()
     {
         std::vector<std::pair<std::string, uint64_t>> items;
-        for (const Object& o : d_.objects) {
-            if (o.type != "MLINESTYLE")
-                continue;
-            const uint64_t h = handle_value(o.handle);
-            const admlstylestru& ml = o.mlstyle;
-            items.push_back({ml.name, h});
-            BitOut b;
-            const size_t at = object_start(b, TY_MLINESTYLE, h);
-            b.TV(ml.name);
-            b.TV("");
-            b.BS(ml.flags);
-            b.BS(ml.fillcolor);
-            b.BD(ml.startang);
-            b.BD(ml.endang);
-            std::vector<const adxdstru*> segs;
-            if (const Blob* x = static_cast<const Blob*>(ml.segblob))
-                for (const adxdstru& it : x->items)
-                    segs.push_back(&it);
-            std::vector<std::array<const adxdstru*, 3>> lines;
-            for (const adxdstru* it : segs) {
-                if (it->xddxfnumber == 49)
-                    lines.push_back({it, nullptr, nullptr});
-                else if (!lines.empty() && it->xddxfnumber == 62)
-                    lines.back()[1] = it;
-                else if (!lines.empty() && it->xddxfnumber == 6)
-                    lines.back()[2] = it;
+        for (const Object& o : d_.objects)
+            if (o.type == "MLINESTYLE") {
+                items.push_back({o.mlstyle.name, handle_value(o.handle)});
+                mlstyle_out(o);
             }
-            b.RC(unsigned(std::min<size_t>(lines.size(), 255)));
-            for (size_t i = 0; i < lines.size() && i < 255; i++) {
-                b.BD(lines[i][0]->xddata.xdreal);
-                b.BS(lines[i][1] ? lines[i][1]->xddata.xdint : 256);
-                b.BS(lines[i][2] ? ltype_index(handle_value(lines[i][2]->xddata.xdhandle)) : 32767);
-            }
-            object_handles(b, at, mlstyles_);
-            finish(h, b);
-        }
         dictionary(mlstyles_, nod_, items);
+    }
+    // One multiline style, owned by the styles' dictionary.
+    void mlstyle_out(const Object& o)
+    {
+        const uint64_t h = handle_value(o.handle);
+        const admlstylestru& ml = o.mlstyle;
+        BitOut b;
+        const size_t at = object_start(b, TY_MLINESTYLE, h);
+        b.TV(ml.name);
+        b.TV("");
+        b.BS(ml.flags);
+        b.BS(ml.fillcolor);
+        b.BD(ml.startang);
+        b.BD(ml.endang);
+        std::vector<const adxdstru*> segs;
+        if (const Blob* x = static_cast<const Blob*>(ml.segblob))
+            for (const adxdstru& it : x->items)
+                segs.push_back(&it);
+        std::vector<std::array<const adxdstru*, 3>> lines;
+        for (const adxdstru* it : segs) {
+            if (it->xddxfnumber == 49)
+                lines.push_back({it, nullptr, nullptr});
+            else if (!lines.empty() && it->xddxfnumber == 62)
+                lines.back()[1] = it;
+            else if (!lines.empty() && it->xddxfnumber == 6)
+                lines.back()[2] = it;
+        }
+        b.RC(unsigned(std::min<size_t>(lines.size(), 255)));
+        for (size_t i = 0; i < lines.size() && i < 255; i++) {
+            b.BD(lines[i][0]->xddata.xdreal);
+            b.BS(lines[i][1] ? lines[i][1]->xddata.xdint : 256);
+            b.BS(lines[i][2] ? ltype_index(handle_value(lines[i][2]->xddata.xdhandle)) : 32767);
+        }
+        object_handles(b, at, mlstyles_);
+        finish(h, b);
     }
     int ltype_index(uint64_t h) const
     {
@@ -1217,6 +1255,227 @@ private:
         const std::vector<uint64_t>& e = ctl_[T_LTYPE].entries;
         const auto it = std::find(e.begin(), e.end(), h);
         return it == e.end() ? 32767 : int(it - e.begin());
+    }
+
+    // The drawing's classes, numbered from 500 in their order: number, proxy flags, application,
+    // C++ and DXF names, whether it was a proxy, and whether its objects are entities.
+    BitOut classes() const
+    {
+        BitOut b;
+        for (size_t i = 0; i < d_.classes.size(); i++) {
+            std::string dxf, cpp, app;
+            int flags = 0, proxy = 0, entity = 0;
+            for (const Group& g : d_.classes[i].groups)
+                if (g.code == 1) dxf = g.value;
+                else if (g.code == 2) cpp = g.value;
+                else if (g.code == 3) app = g.value;
+                else if (g.code == 90) flags = std::atoi(g.value.c_str());
+                else if (g.code == 280) proxy = std::atoi(g.value.c_str());
+                else if (g.code == 281) entity = std::atoi(g.value.c_str());
+            b.BS(int(500 + i));
+            b.BS(flags);
+            b.TV(app.c_str());
+            b.TV(cpp.c_str());
+            b.TV(dxf.c_str());
+            b.B(proxy != 0);
+            b.BS(entity ? 0x1F2 : 0x1F3);
+        }
+        return b;
+    }
+
+    // The class number of an object kind, 0 when the drawing has no class for it.
+    int class_number(const std::string& type) const
+    {
+        for (size_t i = 0; i < d_.classes.size(); i++)
+            for (const Group& g : d_.classes[i].groups)
+                if (g.code == 1 && g.value == type)
+                    return int(500 + i);
+        return 0;
+    }
+
+    // The drawing's dictionaries, groups, records, multiline styles and objects of its classes, in
+    // its order, the first dictionary its root: the other kinds are left out.
+    void kept_objects()
+    {
+        int left = 0;
+        for (const Object& o : d_.objects)
+            if (o.type == "DICTIONARY" || o.type == "GROUP" || o.type == "XRECORD" || o.type == "MLINESTYLE" ||
+                class_number(o.type))
+                objects_.push_back(&o);
+            else
+                left++;
+        if (left)
+            notes_.push_back("objects of the drawing other than dictionaries, groups, records, multiline styles and those of its classes were left out of the DWG file");
+        if (objects_.empty() || objects_.front()->type != "DICTIONARY") {
+            objects_.clear();
+            return;
+        }
+        const Object& root = *objects_.front();
+        nod_ = handle_value(root.handle);
+        groups_ = mlstyles_ = 0;
+        for (size_t i = 0; i + 1 < root.groups.size(); i++)
+            if (root.groups[i].code == 3 && root.groups[i].value == "ACAD_GROUP")
+                groups_ = hex_handle(root.groups[i + 1].value);
+            else if (root.groups[i].code == 3 && root.groups[i].value == "ACAD_MLINESTYLE")
+                mlstyles_ = hex_handle(root.groups[i + 1].value);
+    }
+
+    // Bytes of a record's items as the format codes them: code, then the value by its kind.
+    // A record's items follow its marker; an object of a class keeps all its groups after its
+    // owner, its markers as items.
+    static std::vector<uint8_t> record_data(const std::vector<Group>& g, bool record = true)
+    {
+        std::vector<uint8_t> v;
+        const auto le = [&](uint64_t x, int n) {
+            for (int i = 0; i < n; i++)
+                v.push_back(uint8_t(x >> (8 * i)));
+        };
+        const auto rd = [&](const std::string& t) {
+            const double x = std::strtod(t.c_str(), nullptr);
+            uint64_t u;
+            std::memcpy(&u, &x, 8);
+            le(u, 8);
+        };
+        bool started = false, braces = false;
+        for (size_t i = 0; i < g.size(); i++) {
+            const int c = g[i].code;
+            if (record && c == 100 && g[i].value == "AcDbXrecord") {
+                started = true;
+                continue;
+            }
+            if (!record && !started) {
+                if (c == 102)
+                    braces = !g[i].value.empty() && g[i].value[0] == '{';
+                // The owner ends the common part.
+                started = !braces && c == 330;
+                if (!(!braces && c == 100))
+                    continue;
+                started = true;
+            }
+            // The cloning flag of later releases goes as an item: release 13 has none.
+            if (!started || (record && c == 100) || c >= 1000)
+                continue;
+            const std::string& t = g[i].value;
+            le(uint64_t(c), 2);
+            if (record && c >= 10 && c <= 18) {
+                // A record's point is whole; an object's coordinates go one by one.
+                rd(t);
+                for (int k = 1; k <= 2; k++)
+                    if (i + 1 < g.size() && g[i + 1].code == c + 10 * k)
+                        rd(g[++i].value);
+                    else
+                        rd("0");
+            } else if ((c >= 40 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239) || (c >= 460 && c <= 469) ||
+                       (c >= 10 && c <= 39)) {
+                rd(t);
+            } else if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 279) || (c >= 400 && c <= 409)) {
+                le(uint64_t(std::strtol(t.c_str(), nullptr, 10)), 2);
+            } else if ((c >= 90 && c <= 99) || (c >= 420 && c <= 429) || (c >= 440 && c <= 459)) {
+                le(uint64_t(std::strtol(t.c_str(), nullptr, 10)), 4);
+            } else if (c >= 280 && c <= 299) {
+                le(uint64_t(std::strtol(t.c_str(), nullptr, 10)), 1);
+            } else if (c >= 160 && c <= 169) {
+                le(uint64_t(std::strtoll(t.c_str(), nullptr, 10)), 8);
+            } else if (c >= 310 && c <= 319) {
+                const size_t n = std::min<size_t>(t.size() / 2, 255);
+                v.push_back(uint8_t(n));
+                for (size_t k = 0; k < n; k++)
+                    v.push_back(uint8_t(std::strtoul(t.substr(2 * k, 2).c_str(), nullptr, 16)));
+            } else if ((c >= 320 && c <= 369) || (c >= 390 && c <= 399) || c == 480 || c == 481) {
+                le(hex_handle(t), 8);
+            } else {
+                const size_t n = std::min<size_t>(t.size(), 0xffff);
+                le(n, 2);
+                v.push_back(30);  // ANSI_1252
+                v.insert(v.end(), t.begin(), t.begin() + long(n));
+            }
+        }
+        return v;
+    }
+
+    // A dictionary, group or record from its groups: its data, then owner, reactors, extension
+    // dictionary and what it refers to.
+    void object_out(const Object& o)
+    {
+        const uint64_t h = handle_value(o.handle);
+        const Parts p = parts_of(o.groups, false);
+        uint64_t owner = 0, xdict = 0;
+        bool braces = false, xd = false;
+        int markers = 0;
+        for (const Group& g : o.groups) {
+            if (g.code == 102) {
+                braces = !g.value.empty() && g.value[0] == '{';
+                xd = braces && g.value == "{ACAD_XDICTIONARY";
+            } else if (braces && xd && g.code == 360) {
+                xdict = hex_handle(g.value);
+            } else if (g.code == 100) {
+                markers++;
+            } else if (!braces && g.code == 330 && markers == 0 && !owner) {
+                owner = hex_handle(g.value);
+            }
+        }
+        const int type = o.type == "DICTIONARY" ? TY_DICTIONARY
+                         : o.type == "GROUP"    ? TY_GROUP
+                         : o.type == "XRECORD"  ? TY_XRECORD
+                                                : class_number(o.type);
+        BitOut b;
+        b.BS(type);
+        b.H(0, h);
+        eed(b, nullptr);
+        const size_t at = b.pos;
+        b.RL(0);
+        b.BL(int32_t(p.reactors.size()));
+        std::vector<std::pair<unsigned, uint64_t>> refs;
+        if (type == TY_DICTIONARY) {
+            std::vector<std::pair<std::string, std::pair<unsigned, uint64_t>>> items;
+            bool inside = false;
+            for (size_t i = 0; i + 1 < o.groups.size(); i++) {
+                const Group& g = o.groups[i];
+                if (g.code == 102)
+                    inside = !g.value.empty() && g.value[0] == '{';
+                const int n = o.groups[i + 1].code;
+                if (!inside && g.code == 3 && (n == 350 || n == 360))
+                    items.push_back({g.value, {n == 360 ? 3u : 2u, hex_handle(o.groups[i + 1].value)}});
+            }
+            b.BL(int32_t(items.size()));
+            for (const auto& it : items)
+                b.TV(it.first.c_str());
+            for (const auto& it : items)
+                refs.push_back(it.second);
+        } else if (type == TY_GROUP) {
+            std::string text;
+            int unnamed = 0, selectable = 1;
+            for (const Group& g : o.groups)
+                if (g.code == 300)
+                    text = g.value;
+                else if (g.code == 70)
+                    unnamed = std::atoi(g.value.c_str());
+                else if (g.code == 71)
+                    selectable = std::atoi(g.value.c_str());
+            b.TV(text.c_str());
+            b.BS(unnamed);
+            b.BS(selectable);
+            int32_t n = 0;
+            for (const Group& g : o.groups)
+                if (g.code == 340) {
+                    refs.push_back({5, hex_handle(g.value)});
+                    n++;
+                }
+            b.BL(n);
+        } else {
+            const std::vector<uint8_t> data = record_data(o.groups, type == TY_XRECORD);
+            b.BL(int32_t(data.size()));
+            for (uint8_t c : data)
+                b.RC(c);
+        }
+        b.patch_RL(at, uint32_t(b.pos));
+        b.H(4, owner);
+        for (uint64_t r : p.reactors)
+            b.H(4, r);
+        b.H(3, xdict);
+        for (const auto& [code, v] : refs)
+            b.H(code, v);
+        finish(h, b);
     }
 
     // A SPLINE's data: by its fit points when it has no control points (scenario 2), else by its
@@ -1256,6 +1515,52 @@ private:
             if (rational)
                 b.BD(weights[i]->xddata.xdreal);
         }
+    }
+
+    // The ACIS text of a REGION, SOLID3D or BODY: version 1, its lines coded as the format
+    // holds them in one block, no wireframe.
+    static void acis_out(BitOut& b, const adenacis& a)
+    {
+        std::string text;
+        if (const Blob* x = static_cast<const Blob*>(a.ldblob))
+            for (const adxdstru& it : x->items) {
+                if (it.xddxfnumber != 3 && !text.empty())
+                    text += '\n';
+                text += it.xddata.xdstring;
+            }
+        if (!text.empty())
+            text += '\n';
+        b.B(text.empty());  // no data
+        if (!text.empty()) {
+            b.B(false);
+            b.BS(1);
+            b.BL(int32_t(text.size()));
+            for (char c : text) {
+                const unsigned u = static_cast<unsigned char>(c);
+                b.RC(u > 32 && u < 127 ? 159 - u : u);
+            }
+            b.BL(0);
+            b.B(false);  // no wireframe
+            b.B(true);
+        }
+    }
+
+    // An OLE2FRAME's flags and data, from the groups it was read with.
+    static void ole_out(BitOut& b, const Entity& e)
+    {
+        int flags = 2;
+        std::vector<uint8_t> data;
+        for (const Group& g : e.raw) {
+            if (g.code == 70)
+                flags = std::atoi(g.value.c_str());
+            if (g.code == 310)
+                for (size_t k = 0; k + 1 < g.value.size(); k += 2)
+                    data.push_back(uint8_t(std::strtoul(g.value.substr(k, 2).c_str(), nullptr, 16)));
+        }
+        b.BS(flags);
+        b.BL(int32_t(data.size()));
+        for (uint8_t c : data)
+            b.RC(c);
     }
 
     // A LEADER's data (release 13): its kinds, its points, its frame, its box and flags.
@@ -1340,6 +1645,67 @@ private:
         }
     }
 
+    // A DIMENSION's data (release 13): what all kinds share, then the points of its kind. The
+    // format keeps one elevation for the points 11, 12 and 16, those of the text's plane, and
+    // its flag bits differ: 1 text at its default place (not 128), 2 a block of its own (32);
+    // an ordinate's X type (64) is a flag of its own.
+    static void dimension_out(BitOut& b, const adendimension& d, const double* extrusion, int type)
+    {
+        b.BD3(extrusion);
+        b.RD2(d.textmidpt);
+        b.BD(d.textmidpt[2]);
+        b.RC(((d.dimflag & 128) ? 0u : 1u) | ((d.dimflag & 32) ? 2u : 0u));
+        b.TV(d.dimtext);
+        b.BD(d.textrotang);
+        b.BD(d.horizdir);
+        const double one[3] = {1, 1, 1};
+        b.BD3(one);  // scale of the block's insertion
+        b.BD(0);     // rotation of the block's insertion
+        b.RD2(d.dimcloneinspt);
+        switch (type) {
+        case TY_DIM_LINEAR:
+        case TY_DIM_ALIGNED:
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            b.BD3(d.defpt);
+            b.BD(d.extlinerotang);
+            if (type == TY_DIM_LINEAR)
+                b.BD(d.dimrotang);
+            break;
+        case TY_DIM_ANG3PT:
+            b.BD3(d.defpt);
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            b.BD3(d.defpt4);
+            break;
+        case TY_DIM_ANG2LN:
+            b.RD2(d.defpt5);
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            b.BD3(d.defpt4);
+            b.BD3(d.defpt);
+            break;
+        case TY_DIM_RADIUS:
+            b.BD3(d.defpt);
+            b.BD3(d.defpt4);
+            b.BD(d.leaderlen);
+            break;
+        case TY_DIM_DIAMETER:  // the far point first
+            b.BD3(d.defpt4);
+            b.BD3(d.defpt);
+            b.BD(d.leaderlen);
+            break;
+        case TY_DIM_ORDINATE:
+            b.BD3(d.defpt);
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            b.RC((d.dimflag & 64) ? 1u : 0u);
+            break;
+        default:
+            break;
+        }
+    }
+
     // One entity and its sub-entities (vertices or attributes and the SEQEND).
     void entity(const Entity& e, uint64_t owner, int space, uint64_t prev, uint64_t next, int polyflag,
                 const std::vector<const Entity*>& subs)
@@ -1408,6 +1774,12 @@ private:
             leader_out(b, e.en.leader, e.hd.extrusion);
         if (e.hd.enttype == AD_ENT_MLINE)
             mline_out(b, e.en.mline, e.hd.extrusion);
+        if (e.hd.enttype == AD_ENT_DIMENSION)
+            dimension_out(b, e.en.dimension, e.hd.extrusion, type);
+        if (e.hd.enttype == AD_ENT_REGION || e.hd.enttype == AD_ENT_SOLID3D || e.hd.enttype == AD_ENT_BODY)
+            acis_out(b, e.en.region);
+        if (type == TY_OLE2FRAME)
+            ole_out(b, e);
         b.patch_RL(at, uint32_t(b.pos));
         if (mode == 0)
             b.H(4, owner);
@@ -1446,6 +1818,12 @@ private:
         case AD_ENT_MLINE:
             b.H(5, handle_value(e.en.mline.mlstyleobjhandle));
             break;
+        case AD_ENT_DIMENSION: {
+            const uint64_t style = handle_value(e.en.dimension.dimstyleobjhandle);
+            b.H(5, style ? style : row_handle(T_DIMSTYLE, "STANDARD"));
+            b.H(5, handle_value(e.en.dimension.blockheaderobjhandle));
+            break;
+        }
         case AD_ENT_INSERT:
             b.H(5, handle_value(e.en.insert.blockheaderobjhandle));
             if (e.en.insert.attribsfollow) {
@@ -1477,6 +1855,7 @@ private:
     uint64_t seed_;
     Ctl ctl_[T_COUNT];
     uint64_t vpeh_ = 0, nod_ = 0, groups_ = 0, mlstyles_ = 0;
+    std::vector<const Object*> objects_;  // the drawing's own objects that the file holds
     uint64_t space_[2] = {};
     std::map<uint64_t, Chain> chains_;
     std::vector<uint8_t> body_;                        // every object, in the order made
@@ -1531,16 +1910,13 @@ public:
         d_->taken.clear();
         file_header();
         header();
-        section(1, S_CLASSES, S_CLASSES_END);
+        classes(section(1, S_CLASSES, S_CLASSES_END));
         object_map();
-        std::vector<uint64_t> mlstyles;
         for (const auto& [h, at] : where_)
-            if (object(h, false, true).type == TY_MLINESTYLE)
-                mlstyles.push_back(h);
+            object(h, false, true);
         tables();
         blocks();
-        for (uint64_t h : mlstyles)
-            mlstyle(h);
+        objects();
         copy_name(d_->hd.acadver, sizeof d_->hd.acadver, "AC1012");
         d_->seed = std::max(d_->seed, handseed_);
         for (uint64_t h : d_->taken)
@@ -1667,6 +2043,143 @@ private:
                 }
         }
     }
+    // A DIMENSION's data into its record, its flag as DXF has it.
+    static void dimension_in(BitIn& b, adendimension& d, double* extrusion, int type)
+    {
+        static const std::pair<int, int> kinds[] = {{TY_DIM_LINEAR, 0}, {TY_DIM_ALIGNED, 1}, {TY_DIM_ANG2LN, 2},
+                                                    {TY_DIM_DIAMETER, 3}, {TY_DIM_RADIUS, 4}, {TY_DIM_ANG3PT, 5},
+                                                    {TY_DIM_ORDINATE, 6}};
+        int kind = 0;
+        for (const auto& [t, k] : kinds)
+            if (t == type)
+                kind = k;
+        copy_name(d.dxfname, AD_NAME, "DIMENSION");
+        b.BD3(extrusion);
+        b.RD2(d.textmidpt);
+        const double elevation = b.BD();
+        d.textmidpt[2] = elevation;
+        const unsigned f = b.RC();
+        b.TV(d.dimtext, sizeof d.dimtext);
+        d.textrotang = b.BD();
+        d.horizdir = b.BD();
+        double skip[3];
+        b.BD3(skip);  // scale of the block's insertion
+        b.BD();       // rotation of the block's insertion
+        b.RD2(d.dimcloneinspt);
+        d.dimcloneinspt[2] = elevation;
+        switch (type) {
+        case TY_DIM_LINEAR:
+        case TY_DIM_ALIGNED:
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            b.BD3(d.defpt);
+            d.extlinerotang = b.BD();
+            if (type == TY_DIM_LINEAR)
+                d.dimrotang = b.BD();
+            break;
+        case TY_DIM_ANG3PT:
+            b.BD3(d.defpt);
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            b.BD3(d.defpt4);
+            break;
+        case TY_DIM_ANG2LN:
+            b.RD2(d.defpt5);
+            d.defpt5[2] = elevation;
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            b.BD3(d.defpt4);
+            b.BD3(d.defpt);
+            break;
+        case TY_DIM_RADIUS:
+            b.BD3(d.defpt);
+            b.BD3(d.defpt4);
+            d.leaderlen = b.BD();
+            break;
+        case TY_DIM_DIAMETER:
+            b.BD3(d.defpt4);
+            b.BD3(d.defpt);
+            d.leaderlen = b.BD();
+            break;
+        default:
+            b.BD3(d.defpt);
+            b.BD3(d.defpt2);
+            b.BD3(d.defpt3);
+            if (b.RC() & 1)
+                kind |= 64;
+            break;
+        }
+        d.dimflag = int16_t(kind | ((f & 1) ? 0 : 128) | ((f & 2) ? 32 : 0));
+    }
+    // The ACIS text of a REGION, SOLID3D or BODY into the blob of its lines, each cut in pieces
+    // as DXF groups hold them.
+    void acis_in(BitIn& b, adenacis& a)
+    {
+        Blob* x = make_blob(*d_);
+        a.ldblob = x;
+        a.version = 1;
+        if (b.B())
+            return;
+        b.B();
+        a.version = int16_t(b.BS());
+        need(a.version == 1);
+        std::string text;
+        for (int32_t n; (n = b.BL()) != 0;) {
+            need(n > 0 && size_t(n) <= b.size);
+            for (int32_t i = 0; i < n; i++) {
+                const unsigned u = b.RC();
+                text += char(u > 32 && u < 127 ? 159 - u : u);
+            }
+        }
+        adxdstru it{};
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t e = text.find('\n', at);
+            if (e == std::string::npos)
+                e = text.size();
+            std::string line = text.substr(at, e - at);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            int code = 1;
+            do {
+                std::memset(&it, 0, sizeof it);
+                it.xddxfnumber = int16_t(code);
+                copy_name(it.xddata.xdstring, AD_TEXT, line.substr(0, AD_TEXT - 1));
+                x->items.push_back(it);
+                line.erase(0, std::min(line.size(), size_t(AD_TEXT - 1)));
+                code = 3;
+            } while (!line.empty());
+            at = e + 1;
+        }
+    }
+
+    // An OLE2FRAME's flags and data into its record and the groups DXF writes of it.
+    void ole_in(BitIn& b, Entity& e)
+    {
+        adenzombie& z = e.en.zombie;
+        copy_name(z.dxfname, AD_NAME, "OLE2FRAME");
+        z.oleframeflag = 2;
+        const int flags = b.BS();
+        const int32_t n = b.BL();
+        need(n >= 0 && size_t(n) <= b.size);
+        std::string hexdata;
+        char x[3];
+        for (int32_t i = 0; i < n; i++) {
+            std::snprintf(x, sizeof x, "%02X", b.RC());
+            hexdata += x;
+        }
+        z.databytes = n;
+        z.ldblob = make_blob(*d_);
+        std::vector<Group>& g = e.raw;
+        g = {{5, "0"}, {330, "0"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbOle2Frame"}, {70, std::to_string(flags)},
+             {3, ""}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "0.0"}, {21, "0.0"}, {31, "0.0"}, {71, "2"},
+             {72, "0"}, {90, std::to_string(n)}};
+        for (size_t k = 0; k < hexdata.size(); k += 254)
+            g.push_back({310, hexdata.substr(k, 254)});
+        g.push_back({1, "OLE"});
+        z.entdatabits = int32_t(8 * parts_of(g, true).bytes);
+    }
+
     // A SPLINE's data into its record and the blob of its knots, points and weights.
     void spline_in(BitIn& b, adenspline& s)
     {
@@ -2142,6 +2655,15 @@ private:
             leader_in(b, e.en.leader, e.hd.extrusion);
         if (lay->enttype == AD_ENT_MLINE)
             mline_in(b, e.en.mline, e.hd.extrusion);
+        if (lay->enttype == AD_ENT_DIMENSION)
+            dimension_in(b, e.en.dimension, e.hd.extrusion, o.type);
+        if (o.type == TY_OLE2FRAME)
+            ole_in(b, e);
+        if (lay->enttype == AD_ENT_REGION || lay->enttype == AD_ENT_SOLID3D || lay->enttype == AD_ENT_BODY) {
+            acis_in(b, e.en.region);
+            copy_name(e.en.region.dxfname, AD_NAME,
+                      lay->enttype == AD_ENT_REGION ? "REGION" : lay->enttype == AD_ENT_BODY ? "BODY" : "3DSOLID");
+        }
         if (pending_elev_ != SIZE_MAX) {
             (&field_at<double>(&e.en, pending_elev_))[2] = elevation_;
             if (lay->enttype == AD_ENT_SOLID || lay->enttype == AD_ENT_TRACE)
@@ -2196,6 +2718,10 @@ private:
             r.ref(h);
             handle_set(e.en.leader.dimstyleobjhandle, r.ref(h));
             break;
+        case AD_ENT_DIMENSION:
+            handle_set(e.en.dimension.dimstyleobjhandle, r.ref(h));
+            handle_set(e.en.dimension.blockheaderobjhandle, r.ref(h));
+            break;
         case AD_ENT_MTEXT: handle_set(e.en.mtext.styleobjhandle, r.ref(h)); break;
         case AD_ENT_SHAPE: handle_set(e.en.shape.shapefileobjhandle, r.ref(h)); break;
         case AD_ENT_TOLERANCE: handle_set(e.en.tolerance.dimstyleobjhandle, r.ref(h)); break;
@@ -2248,6 +2774,208 @@ private:
         return e;
     }
 
+    // The classes, as the DXF groups of each, in their order.
+    void classes(BitIn b)
+    {
+        char app[AD_TEXT], cpp[AD_TEXT], dxf[AD_TEXT];
+        while (b.pos + 16 <= 8 * b.size) {
+            const int number = b.BS();
+            const int flags = b.BS();
+            b.TV(app, sizeof app);
+            b.TV(cpp, sizeof cpp);
+            b.TV(dxf, sizeof dxf);
+            const bool proxy = b.B();
+            const int item = b.BS();
+            d_->classes.push_back(Object{"CLASS", {}, {{1, dxf}, {2, cpp}, {3, app}, {90, std::to_string(flags)},
+                                                       {280, proxy ? "1" : "0"}, {281, item == 0x1F2 ? "1" : "0"}}});
+            classes_[number] = {d_->classes.size() - 1, item};
+        }
+    }
+
+    // The kind of the object of h, read from its first field.
+    int type_at(uint64_t h)
+    {
+        size_t at = where_.at(h);
+        size_t n = 0;
+        int shift = 0;
+        for (;;) {
+            const unsigned w = le(at, 2);
+            at += 2;
+            n |= size_t(w & 0x7fff) << shift;
+            shift += 15;
+            if (!(w & 0x8000))
+                break;
+            need(shift < 45);
+        }
+        need(at + n <= f_.size());
+        BitIn b{f_.data() + at, n};
+        return b.BS();
+    }
+
+    static std::string hex(uint64_t v)
+    {
+        char c[24];
+        std::snprintf(c, sizeof c, "%llX", static_cast<unsigned long long>(v));
+        return c;
+    }
+
+    static std::string real_text(double x)
+    {
+        char c[32];
+        auto [p, ec] = std::to_chars(c, c + sizeof c, x);
+        (void)ec;
+        return std::string(c, p);
+    }
+
+    // The dictionaries, groups, records and multiline styles in the order the file holds them,
+    // all but the styles as DXF groups.
+    void objects()
+    {
+        std::vector<std::pair<size_t, uint64_t>> order;
+        for (const auto& [h, at] : where_)
+            order.push_back({at, h});
+        std::sort(order.begin(), order.end());
+        for (const auto& [at, h] : order) {
+            const int type = type_at(h);
+            if (type == TY_MLINESTYLE) {
+                mlstyle(h);
+                continue;
+            }
+            const auto cl = classes_.find(type);
+            const bool of_class = cl != classes_.end() && cl->second.second == 0x1F3;
+            if (type != TY_DICTIONARY && type != TY_GROUP && type != TY_XRECORD && !of_class)
+                continue;
+            Obj o = object(h, false);
+            std::string kind = type == TY_DICTIONARY ? "DICTIONARY" : type == TY_GROUP ? "GROUP" : "XRECORD";
+            if (of_class)
+                for (const Group& x : d_->classes[cl->second.first].groups)
+                    if (x.code == 1)
+                        kind = x.value;
+            Object out{kind, {}, {}};
+            handle_set(out.handle, h);
+            need(d_->taken.insert(h).second);
+            std::vector<Group>& g = out.groups;
+            g.push_back({5, hex(h)});
+            BitIn& b = o.data;
+            std::vector<std::string> names;
+            std::vector<Group> data;
+            int32_t n = 0;
+            if (type == TY_DICTIONARY) {
+                n = b.BL();
+                need(n >= 0 && n < 100000);
+                char t[AD_TEXT];
+                for (int32_t i = 0; i < n; i++) {
+                    b.TV(t, sizeof t);
+                    names.push_back(t);
+                }
+            } else if (type == TY_GROUP) {
+                char t[AD_TEXT];
+                b.TV(t, sizeof t);
+                data.push_back({300, t});
+                data.push_back({70, std::to_string(b.BS())});
+                data.push_back({71, std::to_string(b.BS())});
+                n = b.BL();
+                need(n >= 0 && n < 1000000);
+            } else {
+                record_in(b, data, type == TY_XRECORD);
+            }
+            BitIn& r = o.refs;
+            const uint64_t owner = r.ref(h);
+            std::vector<uint64_t> reactors;
+            for (int i = 0; i < o.reactors; i++)
+                reactors.push_back(r.ref(h));
+            const uint64_t xdict = r.ref(h);
+            if (!reactors.empty()) {
+                g.push_back({102, "{ACAD_REACTORS"});
+                for (uint64_t v : reactors)
+                    g.push_back({330, hex(v)});
+                g.push_back({102, "}"});
+            }
+            if (xdict) {
+                g.push_back({102, "{ACAD_XDICTIONARY"});
+                g.push_back({360, hex(xdict)});
+                g.push_back({102, "}"});
+            }
+            g.push_back({330, hex(owner)});
+            if (!of_class)
+                g.push_back({100, type == TY_DICTIONARY ? "AcDbDictionary" : type == TY_GROUP ? "AcDbGroup" : "AcDbXrecord"});
+            if (type == TY_DICTIONARY)
+                for (const std::string& name : names) {
+                    unsigned code = 0;
+                    const uint64_t v = r.H(&code);
+                    g.push_back({3, name});
+                    g.push_back({code == 3 ? 360 : 350, hex(v)});
+                }
+            g.insert(g.end(), data.begin(), data.end());
+            if (type == TY_GROUP)
+                for (int32_t i = 0; i < n; i++)
+                    g.push_back({340, hex(r.ref(h))});
+            d_->objects.push_back(std::move(out));
+        }
+    }
+
+    // A record's items from their bytes, as DXF groups.
+    void record_in(BitIn& b, std::vector<Group>& out, bool record = true)
+    {
+        const int32_t n = b.BL();
+        need(n >= 0 && size_t(n) <= b.size);
+        std::vector<uint8_t> v(static_cast<size_t>(n));
+        for (uint8_t& c : v)
+            c = uint8_t(b.RC());
+        size_t p = 0;
+        const auto le = [&](int k) {
+            need(p + size_t(k) <= v.size());
+            uint64_t x = 0;
+            for (int i = k - 1; i >= 0; i--)
+                x = (x << 8) | v[p + size_t(i)];
+            p += size_t(k);
+            return x;
+        };
+        const auto rd = [&]() {
+            const uint64_t u = le(8);
+            double x;
+            std::memcpy(&x, &u, 8);
+            need(std::isfinite(x));
+            return real_text(x);
+        };
+        while (p < v.size()) {
+            const int c = int(le(2));
+            if (record && c >= 10 && c <= 18) {
+                out.push_back({c, rd()});
+                out.push_back({c + 10, rd()});
+                out.push_back({c + 20, rd()});
+            } else if ((c >= 40 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239) || (c >= 460 && c <= 469) ||
+                       (c >= 10 && c <= 39)) {
+                out.push_back({c, rd()});
+            } else if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 279) || (c >= 400 && c <= 409)) {
+                out.push_back({c, std::to_string(int16_t(le(2)))});
+            } else if ((c >= 90 && c <= 99) || (c >= 420 && c <= 429) || (c >= 440 && c <= 459)) {
+                out.push_back({c, std::to_string(int32_t(le(4)))});
+            } else if (c >= 280 && c <= 299) {
+                out.push_back({c, std::to_string(int(le(1)))});
+            } else if (c >= 160 && c <= 169) {
+                out.push_back({c, std::to_string(int64_t(le(8)))});
+            } else if (c >= 310 && c <= 319) {
+                const size_t k = size_t(le(1));
+                std::string t;
+                char x[3];
+                for (size_t i = 0; i < k; i++) {
+                    std::snprintf(x, sizeof x, "%02X", unsigned(le(1)));
+                    t += x;
+                }
+                out.push_back({c, t});
+            } else if ((c >= 320 && c <= 369) || (c >= 390 && c <= 399) || c == 480 || c == 481) {
+                out.push_back({c, hex(le(8))});
+            } else {
+                const size_t k = size_t(le(2));
+                le(1);
+                need(p + k <= v.size());
+                out.push_back({c, std::string(reinterpret_cast<const char*>(v.data() + p), k)});
+                p += k;
+            }
+        }
+    }
+
     uint64_t bylayer_ltype()
     {
         for (const adtbunion& r : d_->tables[T_LTYPE].rows)
@@ -2263,6 +2991,8 @@ private:
     uint64_t handseed_ = 0;
     std::map<uint64_t, size_t> where_;
     std::vector<BlockRefs> blocks_;
+    // Of each class number: its place among the classes, and 0x1F2 when its objects are entities.
+    std::map<int, std::pair<size_t, int>> classes_;
     double elevation_ = 0;
     size_t pending_elev_ = SIZE_MAX;
     uint64_t bylayer_ = 0;

@@ -974,6 +974,21 @@ private:
                 else if (c == 41 || c == 42) x.xddata.xdreal = to_double(v), ctl.push_back(x);
                 break;
             }
+            case AD_ENT_DIMENSION: {
+                adendimension& dm = en.dimension;
+                double* pts[] = {dm.defpt, dm.textmidpt, dm.dimcloneinspt, dm.defpt2, dm.defpt3, dm.defpt4, dm.defpt5};
+                if (c >= 10 && c <= 16) point(g, i, c, pts[c - 10], 3);
+                else if (c == 2) block_handle(v, dm.blockheaderobjhandle);
+                else if (c == 3) named(T_DIMSTYLE, v, dm.dimstyleobjhandle);
+                else if (c == 70) dm.dimflag = to_short(v);
+                else if (c == 1) copy_name(dm.dimtext, AD_TEXT, text(v));
+                else if (c == 40) dm.leaderlen = to_double(v);
+                else if (c == 50) dm.dimrotang = to_double(v) * kDegree;
+                else if (c == 51) dm.horizdir = to_double(v) * kDegree;
+                else if (c == 52) dm.extlinerotang = to_double(v) * kDegree;
+                else if (c == 53) dm.textrotang = to_double(v) * kDegree;
+                break;
+            }
             case AD_ENT_MTEXT:
                 if (c == 10) point(g, i, 10, en.mtext.pt0, 3);
                 else if (c == 11) point(g, i, 11, en.mtext.xdir, 3);
@@ -1004,6 +1019,10 @@ private:
             b->items = knots;  // its points
             en.leader.ldblob = b;
         }
+        if (e.hd.enttype == AD_ENT_REGION || e.hd.enttype == AD_ENT_SOLID3D || e.hd.enttype == AD_ENT_BODY)
+            acis_data(en.region, r.g);
+        if (e.hd.enttype == AD_ENT_ZOMBIE)
+            zombie_data(en.zombie, r.type, r.g);
         if (kept_whole(e.hd.enttype)) {
             copy_name(en.zombie.dxfname, AD_NAME, r.type);
             e.raw = kept(r.g);
@@ -1013,6 +1032,66 @@ private:
         EntList* l = place(std::move(e), into);
         if (unknown)
             pending_.emplace_back(l, l->ents.size() - 1, blockname);
+    }
+
+    // The ACIS text of a REGION, SOLID3D or BODY: its lines (group 1) and the pieces that
+    // continue a long one (group 3), decoded.
+    void acis_data(adenacis& a, const std::vector<Group>& g)
+    {
+        Blob* b = make_blob(d_);
+        adxdstru x{};
+        bool own = false;
+        for (const Group& y : g) {
+            if (y.code == 100)
+                own = y.value == "AcDbModelerGeometry";
+            if (!own)
+                continue;
+            if (y.code == 70)
+                a.version = to_short(y.value);
+            if (y.code != 1 && y.code != 3)
+                continue;
+            std::memset(&x, 0, sizeof x);
+            x.xddxfnumber = int16_t(y.code);
+            // DXF writes a caret as "^ " and a control character c as "^" and c + 64.
+            std::string t;
+            for (size_t k = 0; k < y.value.size(); k++) {
+                char c = y.value[k];
+                if (c == '^' && k + 1 < y.value.size() && y.value[k + 1] == ' ')
+                    k++;
+                else if (c == '^' && k + 1 < y.value.size() && y.value[k + 1] >= '@' && y.value[k + 1] <= '_')
+                    c = char(y.value[++k] - 64);
+                const unsigned u = static_cast<unsigned char>(c);
+                t += u > 32 && u < 127 ? char(159 - u) : c;
+            }
+            copy_name(x.xddata.xdstring, AD_TEXT, t);
+            b->items.push_back(x);
+        }
+        a.ldblob = b;
+    }
+
+    // Another kind or an OLE frame: the size of its own data and the object ids it refers to.
+    void zombie_data(adenzombie& z, const std::string& type, const std::vector<Group>& g)
+    {
+        z.oleframeflag = int16_t(type == "OLEFRAME" ? 1 : type == "OLE2FRAME" ? 2 : 0);
+        const Parts p = parts_of(g, true);
+        z.entdatabits = int32_t(8 * p.bytes);
+        z.numobjids = int32_t(p.ids.size());
+        Blob* b = make_blob(d_);
+        adxdstru x{};
+        for (const auto& [code, v] : p.ids) {
+            x.xddxfnumber = int16_t(code);
+            handle_set(x.xddata.xdhandle, v);
+            b->items.push_back(x);
+        }
+        z.ldblob = b;
+        long bytes = 0, told = -1;
+        for (const Group& y : g) {
+            if (y.code == 90 && told < 0)
+                told = long(to_integer(y.value, 0, INT32_MAX));
+            if (y.code == 310)
+                bytes += long(trim(y.value).size() / 2);
+        }
+        z.databytes = int32_t(z.oleframeflag && told >= 0 ? told : bytes);
     }
 
     EntList* place(Entity e, EntList* into)

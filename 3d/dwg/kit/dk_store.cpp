@@ -314,6 +314,11 @@ void default_entity(Drawing& d, adenhdstru& hd, adenunion& en)
     case AD_ENT_MLINE:
         en.mline.scale = 1.0;
         break;
+    case AD_ENT_DIMENSION:
+        copy_name(en.dimension.dxfname, AD_NAME, "DIMENSION");
+        if (adtbunion* s = find_row(d, T_DIMSTYLE, "STANDARD"))
+            std::memcpy(en.dimension.dimstyleobjhandle, s->any.objhandle, 8);
+        break;
     default:
         break;
     }
@@ -856,7 +861,6 @@ int next_object(AD_DB_HANDLE h, char* name, AD_OBJHANDLE handle)
 
 }  // namespace
 
-int adGetDictionaryObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }
 int adGetMlstyle(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle, admlstylestru* ml)
 {
     Drawing* d = drawing(h);
@@ -866,5 +870,266 @@ int adGetMlstyle(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle, admlst
         *ml = d->objects[d->nextobject].mlstyle;
     return next_object(h, name, handle);
 }
-int adGetGroup(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }
-int adGetZombieObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle) { return next_object(h, name, handle); }
+
+// Dictionaries, groups and objects kept whole: their records from their groups.
+namespace dk {
+
+uint64_t hex_handle(const std::string& v)
+{
+    size_t a = 0, e = v.size();
+    while (a < e && (v[a] == ' ' || v[a] == '\t'))
+        a++;
+    while (e > a && (v[e - 1] == ' ' || v[e - 1] == '\t' || v[e - 1] == '\r'))
+        e--;
+    if (a == e || e - a > 16)
+        return 0;
+    uint64_t x = 0;
+    for (size_t i = a; i < e; i++) {
+        const int c = v[i];
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (d < 0)
+            return 0;
+        x = (x << 4) | uint64_t(d);
+    }
+    return x;
+}
+
+namespace {
+
+bool handle_code(int c) { return (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || (c == 480 || c == 481); }
+
+// Bytes of a group's value as the format holds it.
+long value_bytes(int c, const std::string& v)
+{
+    if (c >= 160 && c <= 169)
+        return 8;
+    if ((c >= 10 && c <= 59) || (c >= 110 && c <= 149) || (c >= 210 && c <= 239) || (c >= 460 && c <= 469))
+        return 8;
+    if ((c >= 60 && c <= 79) || (c >= 170 && c <= 179) || (c >= 270 && c <= 279) || (c >= 400 && c <= 409))
+        return 2;
+    if ((c >= 90 && c <= 99) || (c >= 420 && c <= 429) || (c >= 440 && c <= 459))
+        return 4;
+    if (c >= 280 && c <= 299)
+        return 1;
+    if (c >= 310 && c <= 319)
+        return long(v.size() / 2);
+    return 3 + long(v.size());
+}
+
+}  // namespace
+
+Parts parts_of(const std::vector<Group>& g, bool entity)
+{
+    Parts p;
+    bool braces = false, reactors = false, owned = false;
+    int markers = 0;
+    const bool marked = std::any_of(g.begin(), g.end(), [](const Group& x) { return x.code == 100; });
+    for (const Group& x : g) {
+        const int c = x.code;
+        if (c >= 1000)
+            break;
+        if (c == 102) {
+            braces = !x.value.empty() && x.value[0] == '{';
+            reactors = braces && x.value == "{ACAD_REACTORS";
+            continue;
+        }
+        if (braces) {
+            if (reactors && c == 330)
+                p.reactors.push_back(hex_handle(x.value));
+            continue;
+        }
+        if (c == 100) {
+            markers++;
+            continue;
+        }
+        if (c == 5 || (c == 330 && !owned && markers == 0)) {
+            owned = owned || c == 330;
+            continue;
+        }
+        // An entity's own data starts after its entity subclass; without markers after its
+        // common groups.
+        if (entity && (marked ? markers < 2 : (c == 8 || c == 6 || c == 62 || c == 67 || c == 39 || c == 48 || c == 60)))
+            continue;
+        if (handle_code(c))
+            p.ids.push_back({c, hex_handle(x.value)});
+        else
+            p.bytes += 2 + value_bytes(c, x.value);
+    }
+    return p;
+}
+
+namespace {
+
+Blob* handles_blob(Drawing& d, int code, const std::vector<uint64_t>& hs)
+{
+    Blob* b = make_blob(d);
+    adxdstru x{};
+    x.xddxfnumber = int16_t(code);
+    for (uint64_t v : hs) {
+        handle_set(x.xddata.xdhandle, v);
+        b->items.push_back(x);
+    }
+    return b;
+}
+
+// The object about to be read, null after the last.
+const Object* next_of(AD_DB_HANDLE h, Drawing** dw)
+{
+    Drawing* d = drawing(h);
+    *dw = d;
+    return d && d->nextobject < d->objects.size() ? &d->objects[d->nextobject] : nullptr;
+}
+
+// The class number of a kind: its place in the CLASSES section from 500 on, else the format's
+// own type of the kinds that have one, else 0.
+int class_of(const Drawing& d, const std::string& type)
+{
+    for (size_t i = 0; i < d.classes.size(); i++)
+        for (const Group& x : d.classes[i].groups)
+            if (x.code == 1 && x.value == type)
+                return int(500 + i);
+    return type == "XRECORD" ? 79 : type == "ACDBPLACEHOLDER" ? 80 : type == "LAYOUT" ? 82 : 0;
+}
+
+}  // namespace
+
+}  // namespace dk
+
+int adGetDictionaryObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle, addictstru* dict)
+{
+    Drawing* d;
+    const Object* o = next_of(h, &d);
+    if (!o)
+        return 0;
+    if (dict) {
+        std::memset(dict, 0, sizeof *dict);
+        std::memcpy(dict->objhandle, o->handle, 8);
+        Blob* items = make_blob(*d);
+        adxdstru x{};
+        bool braces = false;
+        for (size_t i = 0; i < o->groups.size(); i++) {
+            const Group& g = o->groups[i];
+            if (g.code == 102)
+                braces = !g.value.empty() && g.value[0] == '{';
+            if (braces || g.code != 3 || i + 1 >= o->groups.size() ||
+                (o->groups[i + 1].code != 350 && o->groups[i + 1].code != 360))
+                continue;
+            std::memset(&x, 0, sizeof x);
+            x.xddxfnumber = 3;
+            copy_name(x.xddata.xdstring, AD_TEXT, g.value);
+            items->items.push_back(x);
+            x.xddxfnumber = int16_t(o->groups[i + 1].code);
+            handle_set(x.xddata.xdhandle, hex_handle(o->groups[i + 1].value));
+            items->items.push_back(x);
+            dict->numitems++;
+        }
+        dict->itemblob = items;
+        const Parts p = parts_of(o->groups, false);
+        dict->numreactors = int32_t(p.reactors.size());
+        dict->reactorblob = handles_blob(*d, 330, p.reactors);
+    }
+    return next_object(h, name, handle);
+}
+
+int adGetGroup(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle, adgroupstru* group)
+{
+    Drawing* d;
+    const Object* o = next_of(h, &d);
+    if (!o)
+        return 0;
+    if (group) {
+        std::memset(group, 0, sizeof *group);
+        std::memcpy(group->objhandle, o->handle, 8);
+        std::vector<uint64_t> entries;
+        for (const Group& g : o->groups) {
+            if (g.code == 300)
+                copy_name(group->description, AD_TEXT, g.value);
+            else if (g.code == 70)
+                group->unnamed = int16_t(std::atoi(g.value.c_str()));
+            else if (g.code == 71)
+                group->selectable = int16_t(std::atoi(g.value.c_str()));
+            else if (g.code == 340)
+                entries.push_back(hex_handle(g.value));
+        }
+        group->numentries = int32_t(entries.size());
+        group->entryblob = handles_blob(*d, 340, entries);
+    }
+    return next_object(h, name, handle);
+}
+
+int adGetZombieObject(AD_DB_HANDLE h, char name[AD_NAME], AD_OBJHANDLE handle, adzombieobjstru* zombie)
+{
+    Drawing* d;
+    const Object* o = next_of(h, &d);
+    if (!o)
+        return 0;
+    if (zombie) {
+        std::memset(zombie, 0, sizeof *zombie);
+        std::memcpy(zombie->objhandle, o->handle, 8);
+        copy_name(zombie->dxfname, AD_NAME, o->type);
+        zombie->classid = int16_t(class_of(*d, o->type));
+        const Parts p = parts_of(o->groups, false);
+        zombie->numreactors = int32_t(p.reactors.size());
+        zombie->reactorblob = handles_blob(*d, 330, p.reactors);
+        zombie->databits = int32_t(8 * p.bytes);
+        zombie->numobjids = int32_t(p.ids.size());
+        Blob* ids = make_blob(*d);
+        adxdstru x{};
+        for (const auto& [code, v] : p.ids) {
+            x.xddxfnumber = int16_t(code);
+            handle_set(x.xddata.xdhandle, v);
+            ids->items.push_back(x);
+        }
+        zombie->objidblob = ids;
+    }
+    return next_object(h, name, handle);
+}
+
+namespace {
+
+// The next item of a blob of handles.
+int read_handle(AD_VMADDR ctl, AD_OBJHANDLE handle, bool any, int code)
+{
+    auto* c = static_cast<BlobCursor*>(ctl);
+    if (!c || c->next >= c->blob->items.size())
+        return 0;
+    const adxdstru& x = c->blob->items[c->next];
+    if (!any && x.xddxfnumber != code)
+        return 0;
+    c->next++;
+    if (handle)
+        std::memcpy(handle, x.xddata.xdhandle, 8);
+    return 1;
+}
+
+}  // namespace
+
+int adReadDictionaryItem(AD_VMADDR ctl, char name[AD_TEXT], AD_OBJHANDLE handle)
+{
+    auto* c = static_cast<BlobCursor*>(ctl);
+    if (!c || c->next + 1 >= c->blob->items.size() || c->blob->items[c->next].xddxfnumber != 3)
+        return 0;
+    if (name)
+        copy_name(name, AD_TEXT, c->blob->items[c->next].xddata.xdstring);
+    c->next++;
+    return read_handle(ctl, handle, true, 0);
+}
+
+int adReadDictionaryReactor(AD_VMADDR ctl, AD_OBJHANDLE handle) { return read_handle(ctl, handle, false, 330); }
+int adReadGroupEntryHandle(AD_VMADDR ctl, AD_OBJHANDLE handle) { return read_handle(ctl, handle, false, 340); }
+int adReadZombieObjectReactor(AD_VMADDR ctl, AD_OBJHANDLE handle) { return read_handle(ctl, handle, true, 0); }
+int adReadZombieEntityObjid(AD_VMADDR ctl, AD_OBJHANDLE handle) { return read_handle(ctl, handle, true, 0); }
+
+int adReadAcisString(AD_VMADDR ctl, char str[AD_TEXTSTR])
+{
+    auto* c = static_cast<BlobCursor*>(ctl);
+    if (!c || c->next >= c->blob->items.size() || c->blob->items[c->next].xddxfnumber != 1)
+        return 0;
+    // A line and the pieces that continue it.
+    std::string line = c->blob->items[c->next++].xddata.xdstring;
+    while (c->next < c->blob->items.size() && c->blob->items[c->next].xddxfnumber == 3)
+        line += c->blob->items[c->next++].xddata.xdstring;
+    if (str)
+        copy_name(str, AD_TEXTSTR, line);
+    return 1;
+}

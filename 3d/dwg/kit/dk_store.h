@@ -125,6 +125,18 @@ DK_HIDDEN const Drawing* drawing_of(AD_DB_HANDLE h);
 // What the last save of a drawing had to change or leave out; null for no drawing.
 DK_HIDDEN const std::vector<std::string>* save_notes(AD_DB_HANDLE h);
 
+// What the listing shows of a record kept whole, from its groups: the reactors, the object ids
+// it refers to (code and handle) and the bytes of its own data as the format sizes them (code and
+// value of each group), the common part left out: handle, owner, brace groups, subclass markers,
+// and for an entity the groups of its entity subclass. Extended data (1000 on) is not its data.
+struct Parts {
+    std::vector<uint64_t> reactors;
+    std::vector<std::pair<int, uint64_t>> ids;
+    long bytes = 0;
+};
+DK_HIDDEN Parts parts_of(const std::vector<Group>& g, bool entity);
+DK_HIDDEN uint64_t hex_handle(const std::string& v);  // 0 when it is not one
+
 // The test switch: true when DWGKIT_FAIL names this call.
 DK_HIDDEN bool injected(const char* call);
 

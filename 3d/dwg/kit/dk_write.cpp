@@ -869,6 +869,55 @@ private:
                 }
             break;
         }
+        case AD_ENT_DIMENSION: {
+            // As read from a DXF file: its own groups; from a DWG file: from its record.
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return;
+            }
+            const adendimension& d = en.dimension;
+            const int kind = d.dimflag & 7;
+            common("DIMENSION", h, owner, layer, &hd, paper);
+            subclass("AcDbDimension");
+            if (handle_value(d.blockheaderobjhandle) != 0)
+                group(2, name_of(T_BLKH, d.blockheaderobjhandle, ""));
+            point(10, d.defpt);
+            point(11, d.textmidpt);
+            if (d.dimcloneinspt[0] != 0 || d.dimcloneinspt[1] != 0 || d.dimcloneinspt[2] != 0)
+                point(12, d.dimcloneinspt);
+            integer(70, d.dimflag);
+            if (d.dimtext[0])
+                group(1, std::string(d.dimtext, strnlen(d.dimtext, AD_TEXT)));
+            group(3, name_of(T_DIMSTYLE, d.dimstyleobjhandle, "STANDARD"));
+            if (d.textrotang != 0)
+                real(53, d.textrotang / kDegree);
+            if (d.horizdir != 0)
+                real(51, d.horizdir / kDegree);
+            extrusion(hd);
+            static const char* const classes[] = {"AcDbAlignedDimension", "AcDbAlignedDimension",
+                                                  "AcDb2LineAngularDimension", "AcDbDiametricDimension",
+                                                  "AcDbRadialDimension", "AcDb3PointAngularDimension",
+                                                  "AcDbOrdinateDimension", nullptr};
+            if (classes[kind])
+                subclass(classes[kind]);
+            if (kind <= 2 || kind >= 5) {
+                point(13, d.defpt2);
+                point(14, d.defpt3);
+            }
+            if (kind == 2 || kind == 3 || kind == 4 || kind == 5)
+                point(15, d.defpt4);
+            if (kind == 2)
+                point(16, d.defpt5);
+            if (kind == 3 || kind == 4)
+                real(40, d.leaderlen);
+            if (kind == 0)
+                real(50, d.dimrotang / kDegree);
+            if (kind <= 1 && d.extlinerotang != 0)
+                real(52, d.extlinerotang / kDegree);
+            if (kind == 0)
+                subclass("AcDbRotatedDimension");
+            break;
+        }
         case AD_ENT_MTEXT: {
             if (!r13_) {
                 note("release 12 has no MTEXT: left out");
@@ -892,6 +941,40 @@ private:
             if (en.mtext.xdir[0] != 0 || en.mtext.xdir[1] != 0 || en.mtext.xdir[2] != 0)
                 point(11, en.mtext.xdir);
             extrusion(hd);
+            break;
+        }
+        case AD_ENT_REGION:
+        case AD_ENT_SOLID3D:
+        case AD_ENT_BODY: {
+            // As read from a DXF file: its own groups; from a DWG file: from its record.
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return;
+            }
+            const char* name = type == AD_ENT_REGION ? "REGION" : type == AD_ENT_BODY ? "BODY" : "3DSOLID";
+            if (!r13_) {
+                note(std::string("release 12 has no ") + name + ": left out");
+                return;
+            }
+            common(name, h, owner, layer, &hd, paper);
+            subclass("AcDbModelerGeometry");
+            integer(70, en.region.version ? en.region.version : 1);
+            // The text coded as DXF holds it, each piece in its group.
+            if (const auto* b = static_cast<const Blob*>(en.region.ldblob))
+                for (const adxdstru& it : b->items) {
+                    std::string t;
+                    for (const char* q = it.xddata.xdstring; *q; q++) {
+                        const unsigned u = static_cast<unsigned char>(*q);
+                        const char c = u > 32 && u < 127 ? char(159 - u) : *q;
+                        if (c == '^')
+                            t += "^ ";
+                        else if (static_cast<unsigned char>(c) < 32 && c != '\t')
+                            t += '^', t += char(c + 64);
+                        else
+                            t += c;
+                    }
+                    group(it.xddxfnumber == 3 ? 3 : 1, t);
+                }
             break;
         }
         case AD_ENT_BLOCK:
@@ -960,6 +1043,10 @@ private:
     void read_objects(const std::vector<Object>& objs)
     {
         for (const Object& o : objs) {
+            if (o.type == "MLINESTYLE" && o.groups.empty()) {
+                mlstyle(o, dictionary_of(objs, handle_value(o.handle)));
+                continue;
+            }
             group(0, o.type);
             bool handled = false;
             for (const Group& g : o.groups) {
@@ -985,31 +1072,46 @@ private:
                 group(3, o.mlstyle.name);
                 handle(350, handle_value(o.handle));
             }
-        for (const Object& o : d_.objects) {
-            if (o.type != "MLINESTYLE")
-                continue;
-            const admlstylestru& ml = o.mlstyle;
-            group(0, "MLINESTYLE");
-            handle(5, handle_value(o.handle));
-            handle(330, dict);
-            group(100, "AcDbMlineStyle");
-            group(2, ml.name);
-            integer(70, ml.flags);
-            group(3, "");
-            integer(62, ml.fillcolor);
-            real(51, ml.startang / kDegree);
-            real(52, ml.endang / kDegree);
-            integer(71, ml.linesinstyle);
-            if (const auto* b = static_cast<const Blob*>(ml.segblob))
-                for (const adxdstru& it : b->items) {
-                    if (it.xddxfnumber == 49)
-                        real(49, it.xddata.xdreal);
-                    else if (it.xddxfnumber == 62)
-                        integer(62, it.xddata.xdint);
-                    else if (it.xddxfnumber == 6)
-                        group(6, name_of(T_LTYPE, it.xddata.xdhandle, "BYLAYER"));
-                }
-        }
+        for (const Object& o : d_.objects)
+            if (o.type == "MLINESTYLE")
+                mlstyle(o, dict);
+    }
+
+    // The dictionary among the objects that holds that handle, 0 when none.
+    static uint64_t dictionary_of(const std::vector<Object>& objs, uint64_t h)
+    {
+        for (const Object& o : objs)
+            if (o.type == "DICTIONARY")
+                for (const Group& g : o.groups)
+                    if ((g.code == 350 || g.code == 360) && hex_handle(g.value) == h)
+                        return handle_value(o.handle);
+        return 0;
+    }
+
+    // A multiline style from its record, owned by that dictionary.
+    void mlstyle(const Object& o, uint64_t dict)
+    {
+        const admlstylestru& ml = o.mlstyle;
+        group(0, "MLINESTYLE");
+        handle(5, handle_value(o.handle));
+        handle(330, dict);
+        group(100, "AcDbMlineStyle");
+        group(2, ml.name);
+        integer(70, ml.flags);
+        group(3, "");
+        integer(62, ml.fillcolor);
+        real(51, ml.startang / kDegree);
+        real(52, ml.endang / kDegree);
+        integer(71, ml.linesinstyle);
+        if (const auto* b = static_cast<const Blob*>(ml.segblob))
+            for (const adxdstru& it : b->items) {
+                if (it.xddxfnumber == 49)
+                    real(49, it.xddata.xdreal);
+                else if (it.xddxfnumber == 62)
+                    integer(62, it.xddata.xdint);
+                else if (it.xddxfnumber == 6)
+                    group(6, name_of(T_LTYPE, it.xddata.xdhandle, "BYLAYER"));
+            }
     }
 
     void objects()

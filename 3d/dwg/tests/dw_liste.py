@@ -7,6 +7,23 @@
 #                              a VIEWPORT in paper space
 #   dw_liste.py fixture-dwg FILE   the same without the MTEXT, which the kit's DWG writer does
 #                              not hold
+#   dw_liste.py fixture-dims FILE  a drawing with one DIMENSION of each kind, each with its
+#                              block: rotated, aligned, angular by two lines, diameter,
+#                              radius, angular by three points, ordinate (X type)
+#   dw_liste.py objects FILE   writes a drawing of objects and entities the kit keeps whole: the
+#                              named dictionaries every drawing has, a GROUP of three entities,
+#                              an XRECORD referring to one of them, a REGION and a 3DSOLID with
+#                              their ACIS text, a HATCH, and an OLE2FRAME written by hand
+#   dw_liste.py expect-objects FILE   prints the ENTITIES lines of that drawing, "OBJECTS:" and
+#                              the OBJECTS lines: dictionaries and groups as ezdxf reads them,
+#                              the other objects' class, reactors, data size and object ids from
+#                              the file's groups as ezdxf's tag loader gives them
+#   dw_liste.py expect-objects-dwg FILE   the same without what the kit's DWG does not hold:
+#                              entities kept whole other than OLE2FRAME, objects other than
+#                              dictionaries, groups, records, multiline styles and objects of the
+#                              drawing's classes
+#   dw_liste.py summary FILE   prints what ezdxf reads of the objects drawing's dictionaries,
+#                              group, record, solids and frame
 #   dw_liste.py fixture-mline FILE   writes the drawing of the multilines and symbols: an open
 #                              MLINE of four vertices in a style of three lines, a closed one of
 #                              three in the standard style, a TOLERANCE, a SHAPE of a shape file
@@ -113,6 +130,146 @@ def values_mline(path):
         print(t, d.layer, " ".join(num(x) for x in v))
 
 
+def fixture_dims(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    st = "Standard"
+    msp.add_linear_dim(base=(3, 2), p1=(0, 0), p2=(10, 5), angle=30, dimstyle=st,
+                       dxfattribs={"insert": (1, 2, 0)}).render()
+    # ezdxf makes a rotated dimension at the line's angle: made aligned here
+    al = msp.add_aligned_dim(p1=(20, 0), p2=(26, 4), distance=2, text="A %1", dimstyle=st)
+    al.dimension.dxf.dimtype = 1
+    al.render()
+    msp.add_angular_dim_2l(base=(45, 5), line1=((40, 0), (50, 0)), line2=((40, 1), (48, 7)), dimstyle=st).render()
+    msp.add_diameter_dim(center=(60, 0), radius=3, angle=45, dimstyle=st, dxfattribs={"leader_length": 1.5}).render()
+    msp.add_radius_dim(center=(70, 0), radius=2.5, angle=120, location=(68, 4), dimstyle=st).render()
+    msp.add_angular_dim_3p(base=(82, 6), center=(80, 0), p1=(85, 1), p2=(81, 5), dimstyle=st).render()
+    msp.add_ordinate_x_dim(feature_location=(95, 3), offset=(2, 4), origin=(90, 0), dimstyle=st).render()
+    doc.saveas(path)
+
+
+ACIS = ["400 0 1 0", "16 ZORVAN Test 3.0 NT 24 Thu Dec 31 00:00:00 2026",
+        "1 9.9999999999999995e-07 1e-10",
+        "body $-1 $1 $-1 $-1 #", "lump $-1 $-1 $2 $0 #", "shell $-1 $-1 $-1 $3 $1 #",
+        "face $-1 $-1 $-1 $2 $4 forward single #", "End-of-ACIS-data"]
+# A line longer than a group holds: continued in groups 3.
+LONG = "name_attrib-gen-attrib $-1 $-1 $-1 $0 " + " ".join("%d" % k for k in range(120)) + " #"
+OLE_DATA = bytes(range(0, 250, 5)) * 3
+
+
+def objects_fixture(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    a = msp.add_line((0, 0, 0), (10, 0, 0))
+    b = msp.add_circle((5, 5, 0), 2)
+    c = msp.add_text("trois", dxfattribs={"insert": (1, 8, 0), "height": 1})
+    g = doc.groups.new("TROIS", description="three of them")
+    g.extend([a, b, c])
+    x = doc.rootdict.add_xrecord("ZV_DONNEES")
+    x.extend([(1, "first"), (40, 2.5), (70, 7), (10, (1, 2, 3)), (340, b.dxf.handle)])
+    msp.add_region().sat = ACIS[:5] + ACIS[-1:]
+    msp.add_3dsolid().sat = ACIS[:-1] + [LONG] + ACIS[-1:]
+    h = msp.add_hatch(color=5)
+    h.paths.add_polyline_path([(0, 0), (10, 0), (10, 5), (0, 5)], is_closed=True)
+    doc.saveas(path)
+    # The OLE frame by hand: ezdxf writes no data of its own for one.
+    text = open(path, encoding="cp1252").read()
+    data = OLE_DATA.hex().upper()
+    ole = ["OLE2FRAME", "5", "FFF0", "330", msp.layout_key, "100", "AcDbEntity", "8", "0", "100", "AcDbOle2Frame",
+           "70", "2", "3", "Paintbrush Picture", "10", "1.0", "20", "20.0", "30", "0.0", "11", "9.0", "21", "14.0",
+           "31", "0.0", "71", "2", "72", "0", "90", "%d" % len(OLE_DATA)]
+    for k in range(0, len(data), 254):
+        ole += ["310", data[k:k + 254]]
+    ole += ["1", "OLE"]
+    body = "  0\n" + "".join("%3d\n%s\n" % (int(ole[k]), ole[k + 1]) for k in range(1, len(ole) - 1, 2))
+    body = "  0\nOLE2FRAME\n" + body[len("  0\n"):]
+    at = text.index("ENTITIES")
+    end = text.index("  0\nENDSEC", at)
+    text = text[:end] + body + text[end:]
+    # The handle seed above the frame's handle.
+    i = text.index("$HANDSEED")
+    j = text.index("\n", text.index("\n", i) + 1)
+    k = text.index("\n", j + 1)
+    text = text[:j + 1] + "FFFF" + text[k:]
+    open(path, "w", encoding="cp1252").write(text)
+
+
+def raw_records(path, section):
+    from ezdxf.lldxf.tagger import ascii_tags_loader
+    with open(path, encoding="cp1252") as fp:
+        tags = list(ascii_tags_loader(fp))
+    out, inside, cur = [], False, None
+    for i, t in enumerate(tags):
+        if t.code == 2 and i and tags[i - 1].code == 0 and tags[i - 1].value == "SECTION":
+            inside = t.value == section
+            continue
+        if not inside:
+            continue
+        if t.code == 0:
+            if cur is not None:
+                out.append(cur)
+            cur = None if t.value in ("ENDSEC", "SECTION") else [t.value, []]
+            if t.value == "ENDSEC":
+                inside = False
+        elif cur is not None:
+            cur[1].append((t.code, t.value))
+    return out
+
+
+def handle_code(c):
+    return 320 <= c <= 369 or 390 <= c <= 399 or c in (480, 481)
+
+
+def value_bytes(c, v):
+    if 160 <= c <= 169 or 10 <= c <= 59 or 110 <= c <= 149 or 210 <= c <= 239 or 460 <= c <= 469:
+        return 8
+    if 60 <= c <= 79 or 170 <= c <= 179 or 270 <= c <= 279 or 400 <= c <= 409:
+        return 2
+    if 90 <= c <= 99 or 420 <= c <= 429 or 440 <= c <= 459:
+        return 4
+    if 280 <= c <= 299:
+        return 1
+    if 310 <= c <= 319:
+        return len(v) // 2
+    return 3 + len(v)
+
+
+def parts(groups, entity):
+    """Reactors, object ids and data bytes of a record: its common part left out."""
+    reactors, ids, size = [], [], 0
+    braces = reactor = owned = False
+    markers = 0
+    for c, v in groups:
+        if c >= 1000:
+            break
+        if c == 102:
+            braces = v.startswith("{")
+            reactor = v == "{ACAD_REACTORS"
+            continue
+        if braces:
+            if reactor and c == 330:
+                reactors.append(v)
+            continue
+        if c == 100:
+            markers += 1
+            continue
+        if c == 5 or (c == 330 and not owned and markers == 0):
+            owned = owned or c == 330
+            continue
+        if entity and markers < 2:
+            continue
+        if handle_code(c):
+            ids.append(v.upper())
+        else:
+            size += 2 + value_bytes(c, v)
+    return reactors, ids, size
+
+
+NAMES = {"LINE", "POINT", "CIRCLE", "SHAPE", "ELLIPSE", "SPLINE", "TEXT", "ARC", "TRACE", "REGION", "SOLID", "BLOCK",
+         "ENDBLK", "INSERT", "ATTDEF", "ATTRIB", "SEQEND", "POLYLINE", "VERTEX", "3DLINE", "3DFACE", "DIMENSION",
+         "3DSOLID", "RAY", "XLINE", "MTEXT", "LEADER", "TOLERANCE", "MLINE", "BODY"}
+
+
 class Listing:
     def __init__(self, doc):
         self.doc = doc
@@ -187,7 +344,9 @@ class Listing:
         o = self.out
         if t == "VIEWPORT":
             return
-        o.append(t)
+        # The kit's names; other kinds have no name line.
+        if t in NAMES:
+            o.append("SOLID3D" if t == "3DSOLID" else t)
         self.header(e)
         mv = lambda p: [a + b for a, b in zip(p, shift)]
         if t == "LINE":
@@ -271,6 +430,20 @@ class Listing:
                 for k in range(d.style_element_count):
                     o += ["segparm: " + f(x) for x in v.line_params[k]]
                     o += ["areafillparm: " + f(x) for x in v.fill_params[k]]
+        elif t == "DIMENSION":
+            kind = d.dimtype & 7
+            blk = self.doc.blocks.get(d.geometry)
+            o += ["  2", blk.block_record_handle if blk is not None else "0"]
+            xy = lambda c, p: [" %d" % c, f(p[0]), " %d" % (c + 10), f(p[1])]
+            o += xy(10, d.defpoint) + xy(11, d.text_midpoint) + xy(12, d.get("insert", (0, 0, 0)))
+            o += [" 70", "%d" % d.dimtype, "  1", d.get("text", "")]
+            if kind <= 2:
+                o += xy(13, d.get("defpoint2", (0, 0, 0))) + xy(14, d.get("defpoint3", (0, 0, 0)))
+            if 2 <= kind <= 4:
+                o += xy(15, d.get("defpoint4", (0, 0, 0)))
+            if kind == 2:
+                o += xy(16, d.get("defpoint5", (0, 0, 0)))
+            o += [" 40", f(d.get("leader_length", 0)), " 50", ang(math.radians(d.get("angle", 0)))]
         elif t == "ATTDEF":
             o += [" 10", f(d.insert[0]), " 20", f(d.insert[1]), " 40", f(d.height), "  1", d.get("text", ""), "  3",
                   d.get("prompt", ""), "  2", d.tag, " 70", "%d" % d.get("flags", 0)]
@@ -307,6 +480,50 @@ class Listing:
                 self.header(a)
                 self.text(a, ad, (0, 0, 0))
             o.append("SEQEND")
+        elif t not in NAMES or t in ("REGION", "3DSOLID", "BODY"):
+            self.kept_whole(e)
+
+    def kept_whole(self, e):
+        t = e.dxftype()
+        o = self.out
+        if t in ("REGION", "3DSOLID", "BODY"):
+            o += list(e.sat)
+        elif t == "OLE2FRAME":
+            o.append("OLE2FRAME entity:")
+            o.append("databytes: %d" % len(e.binary_data()))
+        else:
+            _, ids, size = parts(self.raw[e.dxf.handle], True)
+            o += ["ZOMBIE entity:", "entdatabits: %d" % (8 * size), "objids: %d" % len(ids)]
+            o += ["obj ID handle: " + h for h in ids]
+
+    def objects(self, path):
+        o = self.out
+        classes = [dict(g).get(1) for _, g in raw_records(path, "CLASSES")]
+        fixed = {"XRECORD": 79, "ACDBPLACEHOLDER": 80, "LAYOUT": 82}
+        for t, g in raw_records(path, "OBJECTS"):
+            handle = dict(g)[5]
+            if t == "DICTIONARY":
+                d = self.doc.entitydb[handle]
+                o += ["DICTIONARY OBJECT", "contains %d items" % len(d)]
+                o += ["item: " + k for k in d.keys()]
+                r = d.get_reactors()
+                o.append("contains %d reactors" % len(r))
+                o += ["reactor handle: " + h for h in r]
+            elif t == "MLINESTYLE":
+                o.append("MLSTYLE OBJECT")
+            elif t == "GROUP":
+                # ezdxf keeps a group's entities unordered: the file's order, the same entities.
+                entries = [v.upper() for c, v in g if c == 340]
+                assert sorted(entries) == sorted(e.dxf.handle for e in self.doc.entitydb[handle])
+                o.append("GROUP OBJECT")
+                o += ["group entry handle: " + h for h in entries]
+            else:
+                reactors, ids, size = parts(g, False)
+                cid = 500 + classes.index(t) if t in classes else fixed.get(t, 0)
+                o += ["ZOMBIE OBJECT", "Application object class id: %d" % cid]
+                o += ["reactor handle: " + h for h in reactors]
+                o.append("zombie obj data bits: %d" % (8 * size))
+                o += ["obj ID handle: " + h for h in ids]
 
     def entities(self):
         for e in self.doc.layout("Layout1"):
@@ -323,7 +540,85 @@ def expect(path, font):
     print("\n".join(li.out))
 
 
-if sys.argv[1] in ("fixture", "fixture-dwg"):
+def summary(path):
+    doc = ezdxf.readfile(path)
+    print("root", list(doc.rootdict.keys()))
+    for name in doc.rootdict.keys():
+        d = doc.rootdict[name]
+        if d.dxftype() == "DICTIONARY":
+            print(name, list(d.keys()))
+    g = doc.groups.get("TROIS")
+    print("group", g.dxf.description, sorted(e.dxf.handle for e in g))
+    x = doc.rootdict["ZV_DONNEES"]
+    tags = list(x.tags)
+    if (doc.loaded_dxfversion or "") < "AC1015" and tags and tags[0].code == 280:
+        tags = tags[1:]  # release 13 has no cloning flag: ezdxf reads it as the first tag
+    print("record", [(c, tuple(v) if isinstance(v, tuple) or hasattr(v, "x") else v) for c, v in tags])
+    for e in doc.modelspace():
+        if e.dxftype() in ("REGION", "3DSOLID", "BODY"):
+            print(e.dxftype(), e.dxf.handle, list(e.sat))
+        elif e.dxftype() == "OLE2FRAME":
+            print(e.dxftype(), e.dxf.handle, e.binary_data().hex())
+
+
+def expect_objects(path):
+    doc = ezdxf.readfile(path)
+    li = Listing(doc)
+    li.font = "ISO.ASC"
+    li.raw = {dict(g).get(5): g for _, g in raw_records(path, "ENTITIES")}
+    li.entities()
+    li.out.append("OBJECTS:")
+    li.objects(path)
+    print("\n".join(li.out))
+
+
+class DwgListing(Listing):
+    """What the kit's DWG holds of the drawing: its HATCH and the objects of no class left out."""
+
+    def entity(self, e, shift=(0, 0, 0)):
+        if e.dxftype() not in NAMES and e.dxftype() != "OLE2FRAME":
+            return
+        Listing.entity(self, e, shift)
+
+    def objects(self, path):
+        out, self.out = self.out, []
+        Listing.objects(self, path)
+        kept, keep = [], True
+        for line in self.out:
+            if line.endswith(" OBJECT"):
+                keep = line in ("DICTIONARY OBJECT", "GROUP OBJECT", "MLSTYLE OBJECT")
+            if line.startswith("Application object class id: "):
+                n = int(line.split(": ")[1])
+                keep = n == 79 or n >= 500
+                if keep:
+                    kept.append("ZOMBIE OBJECT")
+            if keep:
+                kept.append(line)
+        self.out = out + kept
+
+
+def expect_objects_dwg(path):
+    doc = ezdxf.readfile(path)
+    li = DwgListing(doc)
+    li.font = "ISO.ASC"
+    li.raw = {dict(g).get(5): g for _, g in raw_records(path, "ENTITIES")}
+    li.entities()
+    li.out.append("OBJECTS:")
+    li.objects(path)
+    print("\n".join(li.out))
+
+
+if sys.argv[1] == "objects":
+    objects_fixture(sys.argv[2])
+elif sys.argv[1] == "expect-objects":
+    expect_objects(sys.argv[2])
+elif sys.argv[1] == "expect-objects-dwg":
+    expect_objects_dwg(sys.argv[2])
+elif sys.argv[1] == "summary":
+    summary(sys.argv[2])
+elif sys.argv[1] == "fixture-dims":
+    fixture_dims(sys.argv[2])
+elif sys.argv[1] in ("fixture", "fixture-dwg"):
     fixture(sys.argv[2], sys.argv[1] == "fixture-dwg")
 elif sys.argv[1] == "fixture-mline":
     fixture_mline(sys.argv[2])

@@ -3,9 +3,10 @@
 // of an INSERT, an ATTRIB with its text, an ATTDEF's prompt, an MTEXT, two SPLINEs with their
 // knots, points and fit points, a LEADER, a RAY, no VIEWPORT), the DWG saved from that DXF
 // listing the same line by line up to its objects (its MTEXT, SPLINEs, LEADER and RAY read by
-// the independent reader too), and the tables' lines. A second drawing of multilines, a
-// tolerance and a shape lists as ezdxf reads it, in DXF and in its DWG, and keeps its values and
-// multiline styles through DWG and back.
+// the independent reader too), and the tables' lines; one dimension of each kind, in DXF and
+// in the DWG saved from it. A drawing of multilines, a tolerance and a shape lists as ezdxf
+// reads it, in DXF and in its DWG, and keeps its values and multiline styles through DWG and
+// back.
 #include "dw_test.h"
 
 #include "dw_aca.h"
@@ -13,6 +14,7 @@
 
 #include "gr_fon.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -179,6 +181,97 @@ std::vector<std::string> entites(const std::string& log)
     return lignes(log.substr(d + 11, f - d - 11));
 }
 
+// The ENTITIES section of a listing against the script's reading of the same file.
+void compare_entities(const std::string& log, const std::vector<std::string>& attendu)
+{
+    const size_t d = log.find("\nENTITIES:\n"), f = log.find("\nDIMSTYLES:\n");
+    ASSERT_NE(d, std::string::npos);
+    ASSERT_NE(f, std::string::npos);
+    const auto lu = lignes(log.substr(d + 11, f - d - 11));
+    for (size_t k = 0; k < std::max(lu.size(), attendu.size()); k++) {
+        ASSERT_LT(k, lu.size()) << "listing ends before: " << attendu[k];
+        ASSERT_LT(k, attendu.size()) << "listing goes on: " << lu[k];
+        ASSERT_EQ(lu[k], attendu[k]) << "line " << k;
+    }
+}
+
+// One dimension of each kind, each with its block: its lines as ezdxf reads it, the points
+// of its kind only.
+TEST_F(Listing, DimensionsOfEachKindListTheirBlockPointsAndFlags)
+{
+    script("fixture-dims " + (dir_ / "D.DXF").string());
+    ASSERT_EQ(importe("D.DXF", false), 0);
+    const std::string log = dwtest::lit(dir_ / "import.log");
+    compare_entities(log, lignes(script("expect " + (dir_ / "D.DXF").string())));
+    // Kinds 0, 1 and 2 list 13 and 14, kinds 2, 3 and 4 list 15, kind 2 lists 16; the others
+    // go from the text to the leader length.
+    size_t n = 0;
+    for (size_t p = log.find("\nDIMENSION\n"); p != std::string::npos; p = log.find("\nDIMENSION\n", p + 1))
+        n++;
+    EXPECT_EQ(n, 7u);
+    EXPECT_NE(log.find(" 70\n1\n  1\nA %1\n 13\n20.000000\n 23\n0.000000\n 14\n26.000000\n 24\n4.000000\n 40\n"),
+              std::string::npos);
+    EXPECT_NE(log.find(" 70\n34\n  1\n<>\n 13\n40.000000\n 23\n0.000000\n 14\n50.000000\n 24\n0.000000\n 15\n40.000000\n"
+                       " 25\n1.000000\n 16\n45.000000\n 26\n5.000000\n 40\n"),
+              std::string::npos);
+    EXPECT_NE(log.find(" 70\n35\n  1\n<>\n 15\n"), std::string::npos);
+    EXPECT_NE(log.find(" 70\n37\n  1\n<>\n 40\n0.000000\n 50\n0.000000\n"), std::string::npos);
+    EXPECT_NE(log.find(" 70\n102\n  1\n<>\n 40\n0.000000\n 50\n0.000000\n"), std::string::npos);
+    EXPECT_NE(log.find(" 12\n1.000000\n 22\n2.000000\n 70\n32\n"), std::string::npos);
+    EXPECT_NE(log.find(" 40\n1.500000\n 50\n"), std::string::npos);
+}
+
+// The DWG saved from that DXF: the independent reader reads the seven dimensions; its listing
+// is the DXF's line by line up to the objects, but for the rotation of the aligned dimension,
+// which the format does not keep.
+TEST_F(Listing, DimensionsOfTheDwgSavedFromTheDxfListTheSame)
+{
+    script("fixture-dims " + (dir_ / "D.DXF").string());
+    copie("D.DXF", "D.DWG");
+    int st = -1;
+    const std::string j = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / "D.DWG").string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << j;
+    EXPECT_NE(j.find("\"DIMENSION\":7"), std::string::npos) << j;
+    ASSERT_EQ(importe("D.DXF", false), 0);
+    const std::string dxf = dwtest::lit(dir_ / "import.log");
+    ASSERT_EQ(importe("D.DWG", true), 0);
+    const std::string dwg = dwtest::lit(dir_ / "import.log");
+    auto a = lignes(dxf.substr(0, dxf.find("\nOBJECTS:\n")));
+    const auto b = lignes(dwg.substr(0, dwg.find("\nOBJECTS:\n")));
+    const auto aligned = std::find(a.begin(), a.end(), "A %1");
+    ASSERT_NE(aligned, a.end());
+    const auto rotation = std::find(aligned, a.end(), " 50");
+    ASSERT_NE(rotation, a.end());
+    ASSERT_EQ(rotation[1], "33.690068");
+    rotation[1] = "0.000000";
+    EXPECT_GT(a.size(), 200u);
+    for (size_t k = 0; k < std::max(a.size(), b.size()); k++) {
+        ASSERT_LT(k, a.size()) << b[k];
+        ASSERT_LT(k, b.size()) << a[k];
+        ASSERT_EQ(b[k], a[k]) << "line " << k;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The ENTITIES lines of a listing, "OBJECTS:" and its OBJECTS lines.
+std::vector<std::string> entites_et_objets(const std::string& log)
+{
+    const size_t d = log.find("\nENTITIES:\n"), f = log.find("\nDIMSTYLES:\n"), o = log.find("\nOBJECTS:\n");
+    EXPECT_NE(d, std::string::npos);
+    EXPECT_NE(f, std::string::npos);
+    EXPECT_NE(o, std::string::npos);
+    if (d == std::string::npos || f == std::string::npos || o == std::string::npos)
+        return {};
+    auto r = lignes(log.substr(d + 11, f - d - 11));
+    r.push_back("OBJECTS:");
+    for (const std::string& l : lignes(log.substr(o + 10)))
+        r.push_back(l);
+    return r;
+}
+
 void memes_lignes(const std::vector<std::string>& lu, const std::vector<std::string>& attendu)
 {
     for (size_t k = 0; k < std::max(lu.size(), attendu.size()); k++) {
@@ -293,9 +386,13 @@ TEST_F(Listing, MultilinesAndSymbolsGoThroughDwgUnchanged)
     ASSERT_EQ(importe("M.DWG", true), 0);
     const std::string dwg = dwtest::lit(dir_ / "import.log");
     memes_lignes(entites(dwg), entites(dxf));
-    // The DWG holds both multiline styles as objects.
+    // The DWG holds both multiline styles as objects, and their dictionary names them.
     const std::string objets = dwg.substr(dwg.find("\nOBJECTS:\n"));
-    EXPECT_EQ(objets, "\nOBJECTS:\nMLSTYLE OBJECT\nMLSTYLE OBJECT\n");
+    size_t styles = 0;
+    for (size_t at = objets.find("MLSTYLE OBJECT\n"); at != std::string::npos; at = objets.find("MLSTYLE OBJECT\n", at + 1))
+        styles++;
+    EXPECT_EQ(styles, 2u) << objets;
+    EXPECT_NE(objets.find("DICTIONARY OBJECT\ncontains 2 items\nitem: Standard\nitem: TROIS\n"), std::string::npos) << objets;
     copie("M.DWG", "M2.DXF", AD_DXF);
     const std::string avant = script("mline " + (dir_ / "M.DXF").string());
     EXPECT_NE(avant.find("MLINE MURS 'TROIS' 2 1 1 3"), std::string::npos) << avant;
@@ -303,6 +400,59 @@ TEST_F(Listing, MultilinesAndSymbolsGoThroughDwgUnchanged)
     // Saved as DXF again, the DXF keeps them as read.
     copie("M.DXF", "M3.DXF", AD_DXF);
     EXPECT_EQ(script("mline " + (dir_ / "M3.DXF").string()), avant);
+}
+
+TEST_F(Listing, ObjectsAndEntitiesKeptWholeListAsTheirReadingSays)
+{
+    script("objects " + (dir_ / "O.DXF").string());
+    ASSERT_EQ(importe("O.DXF", false), 0);
+    const std::string log = dwtest::lit(dir_ / "import.log");
+    memes_lignes(entites_et_objets(log), lignes(script("expect-objects " + (dir_ / "O.DXF").string())));
+    // The cases by themselves: the root dictionary's names, the group's three entries, the
+    // record that refers to the circle, the solids' text with its long line whole, the frame.
+    EXPECT_NE(log.find("DICTIONARY OBJECT\ncontains 13 items\nitem: ACAD_COLOR\nitem: ACAD_GROUP\n"), std::string::npos);
+    EXPECT_NE(log.find("GROUP OBJECT\ngroup entry handle: 2F\ngroup entry handle: 30\ngroup entry handle: 31\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("ZOMBIE OBJECT\nApplication object class id: 79\nzombie obj data bits: 456\nobj ID handle: 30\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("REGION\nEntity handle: 34\n"), std::string::npos);
+    EXPECT_NE(log.find("\n400 0 1 0\n16 ZORVAN Test 3.0 NT 24 Thu Dec 31 00:00:00 2026\n"), std::string::npos);
+    EXPECT_NE(log.find(" 118 119 #\nEnd-of-ACIS-data\n"), std::string::npos);
+    EXPECT_NE(log.find("OLE2FRAME entity:\ndatabytes: 150\n"), std::string::npos);
+    EXPECT_NE(log.find("ZOMBIE entity:\nentdatabits: "), std::string::npos);
+}
+
+// The DWG saved from that drawing lists the same, but for what it does not hold (the HATCH, the
+// multiline style, which is of no class); the independent reader reads it; the
+// DXF the kit writes of that DWG keeps the dictionaries, the group, the record, the solids'
+// text and the frame's data as ezdxf reads them.
+TEST_F(Listing, TheDwgOfTheObjectsDrawingListsWhatItHolds)
+{
+    script("objects " + (dir_ / "O.DXF").string());
+    copie("O.DXF", "O.DWG");
+    int st = -1;
+    const std::string j = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / "O.DWG").string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << j;
+    EXPECT_NE(j.find("\"3DSOLID\":1"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"OLE2FRAME\":1"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"ole\":[150]"), std::string::npos) << j;
+    EXPECT_NE(j.find("\"XRECORD\":1"), std::string::npos) << j;
+    ASSERT_EQ(importe("O.DWG", true), 0);
+    const std::string log = dwtest::lit(dir_ / "import.log");
+    const auto attendu = lignes(script("expect-objects-dwg " + (dir_ / "O.DXF").string()));
+    memes_lignes(entites_et_objets(log), attendu);
+    // The independent reader finds as many dictionaries.
+    const auto dictionnaires = std::count(attendu.begin(), attendu.end(), "DICTIONARY OBJECT");
+    EXPECT_GT(dictionnaires, 10);
+    EXPECT_NE(j.find("\"DICTIONARY\":" + std::to_string(dictionnaires)), std::string::npos) << j;
+    // Back to DXF from the DWG.
+    ASSERT_EQ(adInitAd2(4, 4096, 4096, 1024, 4096, &adct), 1);
+    const AD_DB_HANDLE h = adLoadFile((dir_ / "O.DWG").c_str(), 1);
+    ASSERT_NE(h, 0);
+    ASSERT_EQ(adSaveFile(h, (dir_ / "R.DXF").c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    adCloseAd2();
+    EXPECT_EQ(script("summary " + (dir_ / "R.DXF").string()), script("summary " + (dir_ / "O.DXF").string()));
 }
 
 }  // namespace

@@ -332,6 +332,10 @@ TEST_F(KitDwg, TheCrcsAreTheStandardOnes)
             << p.crc_from;
 }
 
+namespace {
+std::vector<std::string> object_records(AD_DB_HANDLE h);
+}
+
 // Random damage inside the header and the objects, their CRCs made right again so that the
 // parsers see it: for a few seconds, each load fails cleanly or gives a drawing that closes.
 TEST_F(KitDwg, DamageBehindRightCrcsReachesTheParsers)
@@ -361,6 +365,8 @@ TEST_F(KitDwg, DamageBehindRightCrcsReachesTheParsers)
         loads++;
         if (h) {
             dktest::dump(h);
+            // The objects' records and their blobs too.
+            object_records(h);
             EXPECT_EQ(adCloseFile(h), 1);
         } else {
             failures++;
@@ -626,6 +632,316 @@ TEST_F(KitDwg, AnMlineIsWrittenByItsRuns)
     ASSERT_NE(h, 0) << adErrorStr(aderror);
     EXPECT_EQ(items(h), want);
     adCloseFile(h);
+}
+
+// The drawing of one dimension of each kind (two ordinates, X and Y), each with its block.
+std::string dims_fixture(const fs::path& out)
+{
+    return
+        "/usr/bin/python3 -c \"import ezdxf,sys\nd=ezdxf.new('R2000');m=d.modelspace();s='Standard'\n"
+        "m.add_linear_dim(base=(3,2),p1=(0,0),p2=(10,5),angle=30,dimstyle=s,dxfattribs={'insert':(1,2,0)}).render()\n"
+        "a=m.add_aligned_dim(p1=(20,0),p2=(26,4),distance=2,text='A %1',dimstyle=s);a.dimension.dxf.dimtype=1\n"
+        "a.render()\n"
+        "m.add_angular_dim_2l(base=(45,5),line1=((40,0),(50,0)),line2=((40,1),(48,7)),dimstyle=s).render()\n"
+        "m.add_diameter_dim(center=(60,0),radius=3,angle=45,dimstyle=s,dxfattribs={'leader_length':1.5}).render()\n"
+        "m.add_radius_dim(center=(70,0),radius=2.5,angle=120,location=(68,4),dimstyle=s).render()\n"
+        "m.add_angular_dim_3p(base=(82,6),center=(80,0),p1=(85,1),p2=(81,5),dimstyle=s).render()\n"
+        "m.add_ordinate_x_dim(feature_location=(95,3),offset=(2,4),origin=(90,0),dimstyle=s).render()\n"
+        "m.add_ordinate_y_dim(feature_location=(95,3),offset=(3,1),origin=(90,0),dimstyle=s,"
+        "dxfattribs={'text_rotation':15}).render()\n"
+        "d.saveas(sys.argv[1])\" " + out.string();
+}
+
+// Dimensions of every kind written by ezdxf, each with its block: the DWG the kit saves holds
+// them by their kinds' types, which the independent reader reads with their blocks, points and
+// texts, and the DXF the kit writes of that DWG, in release 13 and in release 12, gives ezdxf
+// the values it wrote. An aligned dimension's rotation (group 50) has no place in the format
+// and is not compared.
+TEST_F(KitDwg, DimensionsOfEachKindKeepTheirValuesThroughDwg)
+{
+    const fs::path src = dir_ / "dims.dxf", dwg = dir_ / "dims.dwg", back = dir_ / "dims_back.dxf";
+    ASSERT_EQ(std::system(dims_fixture(src).c_str()), 0);
+    // Per dimension: flag, block, style, text, points 10 to 16, leader length, the rotation of
+    // a rotated one, the text's rotation.
+    const std::string show =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nfor e in ezdxf.readfile(sys.argv[1]).modelspace().query('DIMENSION'):\n"
+        " d=e.dxf;k=d.dimtype&7;v=[d.dimtype,d.geometry,d.dimstyle,d.get('text','')]\n"
+        " for a in ('defpoint','text_midpoint','insert','defpoint2','defpoint3','defpoint4','defpoint5'):\n"
+        "  v+=['%.9g'%x for x in d.get(a,(0,0,0))]\n"
+        " v+=['%.9g'%d.get('leader_length',0),'%.9g'%(d.get('angle',0) if k==0 else 0),'%.9g'%d.get('text_rotation',0)]\n"
+        " print(' '.join(str(x) for x in v))\" ";
+    // The independent reader's line of each, as its reading of the DWG writes it.
+    const std::string items =
+        "/usr/bin/python3 -c \"import ezdxf,sys\ng=lambda x:'0' if x==0 else '%.12g'%x\n"
+        "for e in ezdxf.readfile(sys.argv[1]).modelspace().query('DIMENSION'):\n"
+        " d=e.dxf;print('DIMENSION %s : %s %s %s [%s] %s'%(d.handle,d.geometry,' '.join(g(x) for x in d.defpoint),"
+        "' '.join(g(x) for x in list(d.text_midpoint)[:2]),d.get('text',''),d.dimstyle))\" ";
+    int st = -1;
+    const std::string want = dktest::run(show + src.string(), &st);
+    ASSERT_EQ(st, 0) << want;
+    std::set<int> kinds;
+    {
+        std::istringstream in(want);
+        for (std::string l; std::getline(in, l);)
+            kinds.insert(std::stoi(l) & 7);
+    }
+    EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6})) << want;
+    AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+    ASSERT_NE(h, 0);
+    ASSERT_EQ(adSaveFile(h, dwg.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    const std::string json = dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + dwg.string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << json;
+    EXPECT_NE(json.find("\"DIMENSION\":8"), std::string::npos) << json;
+    std::istringstream lines(dktest::run(items + src.string(), nullptr));
+    int n = 0;
+    for (std::string l; std::getline(lines, l); n++)
+        EXPECT_NE(json.find("\"" + json_text(l) + "\""), std::string::npos) << l << " in " << json;
+    EXPECT_EQ(n, 8);
+    h = adLoadFile(dwg.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    ASSERT_EQ(adSaveFile(h, back.c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+    // Release 12 has dimensions too, without their subclasses.
+    const fs::path back12 = dir_ / "dims_back12.dxf";
+    ASSERT_EQ(adSaveFile(h, back12.c_str(), AD_DXF, AD_ACAD12, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
+    EXPECT_EQ(dktest::run(show + back12.string(), nullptr), want);
+    // Both pass ezdxf's audit.
+    const std::string audit = "/usr/bin/python3 -c \"import ezdxf,sys\nfor f in sys.argv[1:]:\n"
+                              " a=ezdxf.readfile(f).audit();print(len(a.errors),len(a.fixes))\" ";
+    EXPECT_EQ(dktest::run(audit + back.string() + " " + back12.string(), nullptr), "0 0\n0 0\n");
+}
+
+// Random damage inside the dimensions' objects of a DWG file, their CRCs made right again: each
+// load fails cleanly or gives a drawing that closes.
+TEST_F(KitDwg, DamagedDimensionsFailCleanly)
+{
+    const fs::path src = dir_ / "dims_fuzz.dxf", out = dir_ / "dims_fuzz.dwg", bad = dir_ / "dims_fuzzed.dwg";
+    ASSERT_EQ(std::system(dims_fixture(src).c_str()), 0);
+    AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+    ASSERT_NE(h, 0);
+    ASSERT_EQ(adSaveFile(h, out.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    const std::string good = bytes_of(out);
+    std::vector<Piece> dims;
+    for (const Piece& p : pieces_of(good)) {
+        const uint8_t b0 = uint8_t(good[p.data]), b1 = uint8_t(good[p.data + 1]);
+        const unsigned type = ((b0 & 0x3f) << 2) | (b1 >> 6);
+        if ((b0 >> 6) == 1 && type >= 20 && type <= 26)
+            dims.push_back(p);
+    }
+    ASSERT_EQ(dims.size(), 8u);
+    std::mt19937 rng(23);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    int loads = 0, failures = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        std::string s = good;
+        const Piece& p = dims[rng() % dims.size()];
+        for (int k = 1 + int(rng() % 3); k > 0; k--) {
+            const size_t i = p.data + 2 + rng() % (p.size - 2);
+            s[i] = rng() % 4 == 0 ? char(rng()) : char(s[i] ^ (1 << (rng() % 8)));
+        }
+        put_le(s, p.data + p.size, crc_bits(s, p.crc_from, p.data + p.size - p.crc_from, 0xC0C1), 2);
+        put(bad, s);
+        h = adLoadFile(bad.c_str(), 1);
+        loads++;
+        if (h) {
+            dktest::dump(h);
+            EXPECT_EQ(adCloseFile(h), 1);
+        } else {
+            failures++;
+            EXPECT_NE(aderror, AD_OK);
+        }
+    }
+    EXPECT_GT(loads, 30);
+    EXPECT_GT(failures, 0);
+    // Nothing stays open: the first handle is free again.
+    h = adLoadFile(out.c_str(), 1);
+    EXPECT_EQ(h, 1);
+    adCloseFile(h);
+}
+
+// The ACIS text of each kit entity by type, as adReadAcisString gives its lines.
+std::map<int, std::vector<std::string>> acis_of(AD_DB_HANDLE h)
+{
+    std::map<int, std::vector<std::string>> out;
+    AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+    adStartEntityGet(l);
+    adenhdstru hd;
+    adenunion en;
+    static char line[AD_TEXTSTR];
+    while (adGetEntity(l, &hd, &en) == 1) {
+        if (hd.enttype != AD_ENT_REGION && hd.enttype != AD_ENT_SOLID3D && hd.enttype != AD_ENT_BODY)
+            continue;
+        EXPECT_EQ(en.region.version, 1);
+        AD_VMADDR c = adStartBlobRead(en.region.ldblob);
+        auto& v = out[hd.enttype];
+        while (adReadAcisString(c, line))
+            v.push_back(line);
+        adEndBlobRead(c);
+    }
+    return out;
+}
+
+// A REGION, a SOLID3D and a BODY written by ezdxf with their ACIS text, one line longer than a
+// DXF group holds: the same lines through the kit's DXF reader, its DWG, and the DXF it writes
+// of that DWG, which ezdxf reads back as it wrote them.
+TEST_F(KitDwg, AcisBodiesKeepTheirTextThroughDwg)
+{
+    const fs::path src = dir_ / "acis.dxf", dwg = dir_ / "acis.dwg", back = dir_ / "acis_back.dxf";
+    const std::string make =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nd=ezdxf.new('R2000');m=d.modelspace()\n"
+        "t=['400 0 1 0','16 ZORVAN Test 3.0 NT 24 Thu Dec 31 00:00:00 2026','1 9.9999999999999995e-07 1e-10',"
+        "'body \\$-1 \\$1 \\$-1 \\$-1 #','point \\$-1 1.5 -2.25 ~ #']\n"
+        "m.add_region().sat=t+['End-of-ACIS-data']\n"
+        "m.add_3dsolid().sat=t+['x y'*200,'End-of-ACIS-data']\n"
+        "m.add_body().sat=t[:3]+['End-of-ACIS-data']\n"
+        "d.saveas(sys.argv[1])\" " + src.string();
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::string show =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nfor e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+        " print(e.dxftype(), e.dxf.version, '|'.join(e.sat))\" ";
+    const std::string want = dktest::run(show + src.string(), nullptr);
+    ASSERT_NE(want.find("3DSOLID 1 400 0 1 0|"), std::string::npos) << want;
+    AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+    ASSERT_NE(h, 0);
+    const auto lines = acis_of(h);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines.at(AD_ENT_SOLID3D).size(), 7u);
+    EXPECT_EQ(lines.at(AD_ENT_SOLID3D)[5].size(), 600u);
+    EXPECT_EQ(lines.at(AD_ENT_REGION)[4], "point $-1 1.5 -2.25 ~ #");
+    // An "A" is coded as a caret, which DXF writes "^ ".
+    EXPECT_EQ(lines.at(AD_ENT_BODY)[1], "16 ZORVAN Test 3.0 NT 24 Thu Dec 31 00:00:00 2026");
+    ASSERT_EQ(adSaveFile(h, dwg.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    h = adLoadFile(dwg.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    EXPECT_EQ(acis_of(h), lines);
+    ASSERT_EQ(adSaveFile(h, back.c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
+    int st = -1;
+    const std::string json = dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + dwg.string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << json;
+    EXPECT_NE(json.find("\"3DSOLID\":1"), std::string::npos) << json;
+}
+
+// Every object of a drawing as its record shows it: kind, handle, then per kind its items with
+// their handles, reactors, entries, class, data size and object ids.
+std::vector<std::string> object_records(AD_DB_HANDLE h)
+{
+    std::vector<std::string> out;
+    const auto hex = [](const AD_OBJHANDLE x) {
+        uint64_t v = 0;
+        for (int i = 0; i < 8; i++)
+            v = (v << 8) | x[i];
+        char b[20];
+        std::snprintf(b, sizeof b, "%llX", static_cast<unsigned long long>(v));
+        return std::string(b);
+    };
+    const auto handles = [&](AD_VMADDR blob, int (*read)(AD_VMADDR, AD_OBJHANDLE)) {
+        std::string t;
+        AD_VMADDR c = adStartBlobRead(blob);
+        AD_OBJHANDLE x;
+        while (read(c, x))
+            t += " " + hex(x);
+        adEndBlobRead(c);
+        return t;
+    };
+    adStartObjectGet(h);
+    char name[AD_NAME];
+    AD_OBJHANDLE oh;
+    for (int k; (k = adNextObjectType(h)) != 0;) {
+        std::string l;
+        if (k == AD_OBJ_DICTIONARY) {
+            addictstru d;
+            EXPECT_EQ(adGetDictionaryObject(h, name, oh, &d), 1);
+            l = "DICTIONARY " + hex(d.objhandle) + " items";
+            AD_VMADDR c = adStartBlobRead(d.itemblob);
+            char item[AD_TEXT];
+            while (adReadDictionaryItem(c, item, oh))
+                l += std::string(" ") + item + "=" + hex(oh);
+            adEndBlobRead(c);
+            l += " reactors" + handles(d.reactorblob, adReadDictionaryReactor);
+        } else if (k == AD_OBJ_GROUP) {
+            adgroupstru g;
+            EXPECT_EQ(adGetGroup(h, name, oh, &g), 1);
+            l = "GROUP " + hex(g.objhandle) + " " + g.description + " " + std::to_string(g.unnamed) + " " +
+                std::to_string(g.selectable) + handles(g.entryblob, adReadGroupEntryHandle);
+        } else if (k == AD_OBJ_ZOMBIE) {
+            adzombieobjstru z;
+            EXPECT_EQ(adGetZombieObject(h, name, oh, &z), 1);
+            l = std::string(z.dxfname) + " " + hex(z.objhandle) + " class " + std::to_string(z.classid) + " reactors" +
+                handles(z.reactorblob, adReadZombieObjectReactor) + " bits " + std::to_string(z.databits) + " ids" +
+                handles(z.objidblob, adReadZombieObjectReactor);
+        } else {
+            EXPECT_EQ(adGetMlstyle(h, name, oh), 1);
+            l = "MLSTYLE";
+        }
+        out.push_back(l);
+    }
+    return out;
+}
+
+// A drawing written by hand with a dictionary of a soft and a hard owned item, a group, a record
+// with a 2D and a 3D point and a handle, and an object of a class of its own with reactors, an
+// extension dictionary and 2D points: the same records through the kit's DWG, in the same order,
+// and again through the DXF the kit writes of that DWG.
+TEST_F(KitDwg, ObjectsKeepTheirRecordsThroughDwg)
+{
+    const char* g[] = {
+        "0", "SECTION", "2", "CLASSES", "0", "CLASS", "1", "ZV_THING", "2", "ZvDbThing", "3", "ZvApp", "90", "0",
+        "280", "0", "281", "0", "0", "ENDSEC",
+        "0", "SECTION", "2", "ENTITIES", "0", "LINE", "5", "20", "330", "1F", "100", "AcDbEntity", "8", "0", "100",
+        "AcDbLine", "10", "0", "20", "0", "30", "0", "11", "1", "21", "1", "31", "0", "0", "ENDSEC",
+        "0", "SECTION", "2", "OBJECTS",
+        "0", "DICTIONARY", "5", "30", "330", "0", "100", "AcDbDictionary", "3", "ACAD_GROUP", "350", "31", "3", "THING",
+        "360", "32", "3", "DATA", "350", "33",
+        "0", "DICTIONARY", "5", "31", "102", "{ACAD_REACTORS", "330", "30", "102", "}", "330", "30", "100",
+        "AcDbDictionary", "3", "G", "350", "34",
+        "0", "ZV_THING", "5", "32", "102", "{ACAD_REACTORS", "330", "30", "102", "}", "102", "{ACAD_XDICTIONARY", "360",
+        "35", "102", "}", "330", "30", "100", "ZvDbThing", "1", "ab", "10", "1.5", "20", "-2", "40", "0.25", "90",
+        "7", "340", "20", "100", "ZvDbMore", "290", "1", "330", "31",
+        "0", "XRECORD", "5", "33", "330", "30", "100", "AcDbXrecord", "280", "1", "1", "first", "10", "1", "20", "2",
+        "30", "3", "70", "7", "340", "20",
+        "0", "GROUP", "5", "34", "102", "{ACAD_REACTORS", "330", "31", "102", "}", "330", "31", "100", "AcDbGroup",
+        "300", "one line", "70", "0", "71", "1", "340", "20",
+        "0", "DICTIONARY", "5", "35", "330", "32", "100", "AcDbDictionary",
+        "0", "ENDSEC", "0", "EOF"};
+    std::string t;
+    for (const char* x : g)
+        t += std::string(x) + "\n";
+    const fs::path src = dir_ / "objects.dxf", dwg = dir_ / "objects.dwg", back = dir_ / "objects_back.dxf";
+    put(src, t);
+    AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    const std::vector<std::string> want = object_records(h);
+    ASSERT_EQ(want.size(), 6u);
+    EXPECT_EQ(want[0], "DICTIONARY 30 items ACAD_GROUP=31 THING=32 DATA=33 reactors");
+    // "ab" 2 + 5, three reals 3 × 10, 90 2 + 4, 290 2 + 1; markers are not data, handles are ids.
+    EXPECT_EQ(want[2], "ZV_THING 32 class 500 reactors 30 bits " + std::to_string(8 * 46) + " ids 20 31");
+    EXPECT_EQ(want[4], "GROUP 34 one line 0 1 20");
+    ASSERT_EQ(adSaveFile(h, dwg.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    h = adLoadFile(dwg.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    EXPECT_EQ(object_records(h), want);
+    ASSERT_EQ(adSaveFile(h, back.c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    h = adLoadFile(back.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    EXPECT_EQ(object_records(h), want);
+    adCloseFile(h);
+    // The DXF of the DWG holds the hard owned item and the extension dictionary as they were.
+    const std::string b = bytes_of(back);
+    EXPECT_NE(b.find("\n3\nTHING\n360\n32\n"), std::string::npos);
+    EXPECT_NE(b.find("{ACAD_XDICTIONARY\n360\n35\n102\n}\n"), std::string::npos);
+    int st = -1;
+    const std::string json = dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + dwg.string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << json;
+    EXPECT_NE(json.find("\"DICTIONARY\":3"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"XRECORD\":1"), std::string::npos) << json;
 }
 
 }  // namespace

@@ -18,6 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+uint64_t dk_handle(const AD_OBJHANDLE h)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < 8; i++)
+        v = (v << 8) | h[i];
+    return v;
+}
+
 std::string read(const fs::path& p)
 {
     std::ifstream f(p, std::ios::binary);
@@ -390,6 +398,164 @@ TEST_F(KitRead, ObjectsAreReadByKind)
     EXPECT_EQ(kinds[AD_OBJ_MLINESTYLE], 1);
     EXPECT_GT(kinds[AD_OBJ_ZOMBIE], 0);
     adCloseFile(h);
+}
+
+// A drawing written by hand with the cases of the object and entity readers: a dictionary with a
+// soft and a hard owned item and a brace group that holds no item, an empty group, an object
+// of an unknown kind with reactors, data and object ids, a REGION whose text has DXF's caret
+// escapes, an empty BODY, a zombie entity and an OLEFRAME.
+std::string objects_dxf()
+{
+    const char* g[] = {
+        "0", "SECTION", "2", "ENTITIES",
+        "0", "REGION", "5", "20", "330", "1F", "100", "AcDbEntity", "8", "0", "100", "AcDbModelerGeometry", "70", "1",
+        "1", "koo o n o", "1", "^ ^J^ ", "3", "lm", "1", "Z1;r09r^ \\VLr;>+>",
+        "0", "BODY", "5", "21", "330", "1F", "100", "AcDbEntity", "8", "0", "100", "AcDbModelerGeometry", "70", "1",
+        "0", "ZV_SHAPE", "5", "22", "330", "1F", "100", "AcDbEntity", "8", "0", "62", "3", "100", "ZvShape",
+        "10", "1", "20", "2", "30", "0", "1", "abc", "340", "20", "71", "4",
+        "0", "OLEFRAME", "5", "23", "330", "1F", "100", "AcDbEntity", "8", "0", "100", "AcDbOleFrame", "70", "1",
+        "90", "3", "310", "0A0B0C",
+        "0", "ENDSEC",
+        "0", "SECTION", "2", "OBJECTS",
+        "0", "DICTIONARY", "5", "30", "102", "{ACAD_REACTORS", "330", "31", "330", "32", "102", "}", "330", "0",
+        "100", "AcDbDictionary", "102", "{ZV_APP", "3", "NOT_AN_ITEM", "350", "33", "102", "}",
+        "3", "SOFT", "350", "31", "3", "HARD", "360", "32",
+        "0", "GROUP", "5", "31", "330", "30", "100", "AcDbGroup", "300", "", "70", "1", "71", "1",
+        "0", "ZV_THING", "5", "32", "102", "{ACAD_REACTORS", "330", "30", "102", "}", "102", "{ACAD_XDICTIONARY", "360",
+        "34", "102", "}", "330", "30", "100", "ZvThing", "1", "ab", "40", "1.5", "90", "7", "280", "1", "340", "20",
+        "360", "21", "1001", "ACAD", "1000", "not data",
+        "0", "ENDSEC", "0", "EOF"};
+    std::string t;
+    for (const char* x : g)
+        t += std::string(x) + "\n";
+    return t;
+}
+
+std::string hex_of(const AD_OBJHANDLE h)
+{
+    char b[20];
+    std::snprintf(b, sizeof b, "%llX", static_cast<unsigned long long>(dk_handle(h)));
+    return b;
+}
+
+std::vector<std::string> handles_of(AD_VMADDR blob, int (*read)(AD_VMADDR, AD_OBJHANDLE))
+{
+    std::vector<std::string> v;
+    AD_VMADDR c = adStartBlobRead(blob);
+    AD_OBJHANDLE h;
+    while (read(c, h))
+        v.push_back(hex_of(h));
+    adEndBlobRead(c);
+    return v;
+}
+
+TEST_F(KitRead, ObjectAndEntityRecordsFromTheirGroups)
+{
+    const fs::path p = dir_ / "records.dxf";
+    write(p, objects_dxf());
+    const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    adStartObjectGet(h);
+    char name[AD_NAME];
+    AD_OBJHANDLE oh;
+    ASSERT_EQ(adNextObjectType(h), AD_OBJ_DICTIONARY);
+    addictstru d;
+    ASSERT_EQ(adGetDictionaryObject(h, name, oh, &d), 1);
+    EXPECT_EQ(hex_of(d.objhandle), "30");
+    ASSERT_EQ(d.numitems, 2);
+    AD_VMADDR c = adStartBlobRead(d.itemblob);
+    char item[AD_TEXT];
+    ASSERT_EQ(adReadDictionaryItem(c, item, oh), 1);
+    EXPECT_STREQ(item, "SOFT");
+    EXPECT_EQ(hex_of(oh), "31");
+    ASSERT_EQ(adReadDictionaryItem(c, item, oh), 1);
+    EXPECT_STREQ(item, "HARD");
+    EXPECT_EQ(hex_of(oh), "32");
+    EXPECT_EQ(adReadDictionaryItem(c, item, oh), 0);
+    adEndBlobRead(c);
+    EXPECT_EQ(d.numreactors, 2);
+    EXPECT_EQ(handles_of(d.reactorblob, adReadDictionaryReactor), (std::vector<std::string>{"31", "32"}));
+    // The item reader does not take reactors.
+    c = adStartBlobRead(d.reactorblob);
+    EXPECT_EQ(adReadDictionaryItem(c, item, oh), 0);
+    adEndBlobRead(c);
+    ASSERT_EQ(adNextObjectType(h), AD_OBJ_GROUP);
+    adgroupstru g;
+    ASSERT_EQ(adGetGroup(h, name, oh, &g), 1);
+    EXPECT_EQ(g.numentries, 0);
+    EXPECT_EQ(g.unnamed, 1);
+    EXPECT_TRUE(handles_of(g.entryblob, adReadGroupEntryHandle).empty());
+    ASSERT_EQ(adNextObjectType(h), AD_OBJ_ZOMBIE);
+    adzombieobjstru z;
+    ASSERT_EQ(adGetZombieObject(h, name, oh, &z), 1);
+    EXPECT_STREQ(z.dxfname, "ZV_THING");
+    EXPECT_EQ(z.classid, 0);
+    EXPECT_EQ(handles_of(z.reactorblob, adReadZombieObjectReactor), (std::vector<std::string>{"30"}));
+    // 1 "ab": 2 + 3 + 2; 40: 2 + 8; 90: 2 + 4; 280: 2 + 1; the handles and extended data are not data.
+    EXPECT_EQ(z.databits, 8 * 26);
+    EXPECT_EQ(z.numobjids, 2);
+    EXPECT_EQ(handles_of(z.objidblob, adReadZombieObjectReactor), (std::vector<std::string>{"20", "21"}));
+    EXPECT_EQ(adNextObjectType(h), 0);
+    EXPECT_EQ(adGetZombieObject(h, name, oh, &z), 0);
+    // Without a record the objects are read as before.
+    adStartObjectGet(h);
+    EXPECT_EQ(adGetDictionaryObject(h, name, oh), 1);
+    EXPECT_STREQ(name, "DICTIONARY");
+
+    AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+    adStartEntityGet(l);
+    adenhdstru hd;
+    adenunion en;
+    static char line[AD_TEXTSTR];
+    ASSERT_EQ(adGetEntity(l, &hd, &en), 1);
+    ASSERT_EQ(hd.enttype, AD_ENT_REGION);
+    std::vector<std::string> text;
+    c = adStartBlobRead(en.region.ldblob);
+    while (adReadAcisString(c, line))
+        text.push_back(line);
+    adEndBlobRead(c);
+    // "^ " is a caret, "^J" a line feed; a group 3 continues its line.
+    EXPECT_EQ(text, (std::vector<std::string>{"400 0 1 0", "A\nA32", "End-of-ACIS-data"}));
+    ASSERT_EQ(adGetEntity(l, &hd, &en), 1);
+    ASSERT_EQ(hd.enttype, AD_ENT_BODY);
+    c = adStartBlobRead(en.body.ldblob);
+    EXPECT_EQ(adReadAcisString(c, line), 0);
+    adEndBlobRead(c);
+    ASSERT_EQ(adGetEntity(l, &hd, &en), 1);
+    ASSERT_EQ(hd.enttype, AD_ENT_ZOMBIE);
+    EXPECT_EQ(en.zombie.oleframeflag, 0);
+    // The point: 3 × (2 + 8); 1 "abc": 2 + 3 + 3; 71: 2 + 2; the colour is of the entity.
+    EXPECT_EQ(en.zombie.entdatabits, 8 * 42);
+    EXPECT_EQ(en.zombie.numobjids, 1);
+    EXPECT_EQ(handles_of(en.zombie.ldblob, adReadZombieEntityObjid), (std::vector<std::string>{"20"}));
+    ASSERT_EQ(adGetEntity(l, &hd, &en), 1);
+    ASSERT_EQ(hd.enttype, AD_ENT_ZOMBIE);
+    EXPECT_EQ(en.zombie.oleframeflag, 1);
+    EXPECT_EQ(en.zombie.databytes, 3);
+    EXPECT_EQ(adGetEntity(l, &hd, &en), 0);
+    // Written back to DXF unchanged: the same records read again.
+    const fs::path q = dir_ / "records_back.dxf";
+    ASSERT_EQ(adSaveFile(h, q.c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    const AD_DB_HANDLE k = adLoadFile(q.c_str(), 1);
+    ASSERT_NE(k, 0) << adErrorStr(aderror);
+    adStartObjectGet(k);
+    EXPECT_EQ(adGetDictionaryObject(k, name, oh, &d), 1);
+    EXPECT_EQ(d.numitems, 2);
+    adGetGroup(k, name, oh, &g);
+    EXPECT_EQ(adGetZombieObject(k, name, oh, &z), 1);
+    EXPECT_EQ(z.databits, 8 * 26);
+    EXPECT_EQ(handles_of(z.objidblob, adReadZombieObjectReactor), (std::vector<std::string>{"20", "21"}));
+    l = adEntityList(k, adct[k].mspaceblkobjhandle);
+    adStartEntityGet(l);
+    ASSERT_EQ(adGetEntity(l, &hd, &en), 1);
+    text.clear();
+    c = adStartBlobRead(en.region.ldblob);
+    while (adReadAcisString(c, line))
+        text.push_back(line);
+    adEndBlobRead(c);
+    EXPECT_EQ(text, (std::vector<std::string>{"400 0 1 0", "A\nA32", "End-of-ACIS-data"}));
+    adCloseFile(k);
 }
 
 TEST_F(KitRead, TheTestSwitchFailsTheCallItNames)
