@@ -629,6 +629,11 @@ void* mallocC_vierge(unsigned int taille)
         std::memset(b, 0, taille);
         return b;
     }
+#ifdef MADV_NOHUGEPAGE
+    // Such a table is touched only where it is used: huge pages would make whole 2 MB resident
+    // around each entry touched.
+    ::madvise(reinterpret_cast<void*>(a), z - a, MADV_NOHUGEPAGE);
+#endif
     std::memset(b, 0, a - debut);
     std::memset(reinterpret_cast<void*>(z), 0, fin - z);
     return b;
