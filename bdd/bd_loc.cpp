@@ -107,6 +107,21 @@ char* obtient_increment(uint32_t taille)
     return reinterpret_cast<char*>(aligne);
 }
 
+// Whether a page of [a, z), whole pages of an increment, is resident.
+bool deja_touchee(uintptr_t a, uintptr_t z)
+{
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    unsigned char v[4096];
+    for (uintptr_t p = a; p < z;) {
+        const uintptr_t n = std::min<uintptr_t>((z - p) / page, sizeof v);
+        if (::mincore(reinterpret_cast<void*>(p), n * page, v) != 0) return true;
+        for (uintptr_t i = 0; i < n; ++i)
+            if (v[i] & 1) return true;
+        p += n * page;
+    }
+    return false;
+}
+
 void rend_increment(char* inc, uint32_t taille)
 {
     if (!en_mapping(taille)) FREE(inc);
@@ -624,11 +639,26 @@ void* mallocC_vierge(unsigned int taille)
     const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
     const uintptr_t debut = reinterpret_cast<uintptr_t>(b), fin = debut + taille;
     const uintptr_t a = (debut + page - 1) & ~(page - 1), z = fin & ~(page - 1);
-    if (par_systeme || !en_mapping(A.maxloc) || z <= a || z - a < GRANDE_PAGE ||
-        ::madvise(reinterpret_cast<void*>(a), z - a, MADV_DONTNEED) != 0) {
+    if (par_systeme || !en_mapping(A.maxloc) || z <= a || z - a < GRANDE_PAGE) {
         std::memset(b, 0, taille);
         return b;
     }
+#ifdef MADV_NOHUGEPAGE
+    // Such a table is touched only where it is used. Over memory never touched, as the tables
+    // made at start are, it asks for no huge pages: they would make whole 2 MB resident around
+    // each entry touched. Made again over memory in use before, as when a piece is opened into
+    // it, it keeps them: it is then filled from its start.
+    // Huge pages at its ends may hold the neighbours' bytes: only those inside tell.
+    const uintptr_t ga = (a + GRANDE_PAGE - 1) & ~(GRANDE_PAGE - 1), gz = z & ~(GRANDE_PAGE - 1);
+    const bool neuve = gz <= ga || !deja_touchee(ga, gz);
+#endif
+    if (::madvise(reinterpret_cast<void*>(a), z - a, MADV_DONTNEED) != 0) {
+        std::memset(b, 0, taille);
+        return b;
+    }
+#ifdef MADV_NOHUGEPAGE
+    if (neuve) ::madvise(reinterpret_cast<void*>(a), z - a, MADV_NOHUGEPAGE);
+#endif
     std::memset(b, 0, a - debut);
     std::memset(reinterpret_cast<void*>(z), 0, fin - z);
     return b;
@@ -646,6 +676,12 @@ int freeC(void* bloc, unsigned int taille)
     if (verif_plages) verifie_plage("freeC", x, n);
     if (!A.cree || n > A.maxloc) return 0;  // no block is larger than an increment
     EMPOISONNE(x, n);
+#ifdef MADV_HUGEPAGE
+    // The whole huge pages of a large block ask for huge pages again, as the rest of the
+    // increment does: a zeroed table may have asked for none.
+    const uintptr_t a = (ad(x) + GRANDE_PAGE - 1) & ~(GRANDE_PAGE - 1), z = (ad(x) + n) & ~(GRANDE_PAGE - 1);
+    if (z > a && en_mapping(A.maxloc)) ::madvise(reinterpret_cast<void*>(a), z - a, MADV_HUGEPAGE);
+#endif
     return libere_region(x, (uint32_t)n);
 }
 

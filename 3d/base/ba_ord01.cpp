@@ -119,6 +119,11 @@ namespace {
 
 int nb_ordre = 0;
 uint32_t generation_ordre = 0;
+// Entries from haut_ordre on all hold vide_ordre, and marks from haut_boite on are all zero:
+// taking the tables again only writes back what was used.
+int haut_ordre = 0;
+int32_t vide_ordre = 0;
+int haut_boite = 0;
 
 unsigned taille_ordre() { return unsigned(nb_ordre) * 4u; }
 
@@ -129,6 +134,7 @@ void oublie_si_perime()
         bordre = bboite = nullptr;
         nb_ordre = 0;
         p_ordre = 0;
+        haut_ordre = haut_boite = 0;
     }
 }
 
@@ -141,12 +147,14 @@ int alloue_ordre(void)
     generation_ordre = generation_allocC();
     bordre = static_cast<int32_t*>(mallocC(taille_ordre()));
     if (!bordre) return -1;
-    bboite = static_cast<int32_t*>(mallocC(taille_ordre()));
-    if (!bboite) return -1;
     // The reopening after an external program takes them again without init_ordre: they start
     // with no element and no mark rather than with what the allocator left there.
     std::fill(bordre, bordre + nb_ordre, int32_t(MAXELT_gen));
-    std::fill(bboite, bboite + nb_ordre, 0);
+    vide_ordre = int32_t(MAXELT_gen);
+    haut_ordre = 0;
+    bboite = static_cast<int32_t*>(mallocC_vierge(taille_ordre()));
+    if (!bboite) return -1;
+    haut_boite = 0;
     return 0;
 }
 
@@ -159,6 +167,7 @@ int desalloue_ordre(void)
     bordre = nullptr;
     nb_ordre = 0;
     p_ordre = 0;
+    haut_ordre = haut_boite = 0;
     return 0;
 }
 
@@ -167,7 +176,12 @@ int init_ordre(void)
     oublie_si_perime();
     nofo_select = 0;
     p_ordre = 0;
-    if (bordre) std::fill(bordre, bordre + nb_ordre, int32_t(MAXELT_gen));
+    if (bordre) {
+        const int32_t vide = int32_t(MAXELT_gen);
+        std::fill(bordre, bordre + (vide == vide_ordre ? haut_ordre : nb_ordre), vide);
+        vide_ordre = vide;
+        haut_ordre = 0;
+    }
     return 0;
 }
 
@@ -185,6 +199,7 @@ int ecrit_ordre(int position, int element)
     if (!bordre || position < 0 || position >= nb_ordre) return 0;
     bordre[position] = element;
     if (position >= p_ordre) p_ordre = position + 1;
+    if (position >= haut_ordre) haut_ordre = position + 1;
     return 1;
 }
 
@@ -218,7 +233,8 @@ int sup_ordre(int position)
 int init_eff_bit_mani(void)
 {
     oublie_si_perime();
-    if (bboite) std::fill(bboite, bboite + nb_ordre, 0);
+    if (bboite) std::fill(bboite, bboite + haut_boite, 0);
+    haut_boite = 0;
     return 0;
 }
 
@@ -227,5 +243,6 @@ int test_pas_deja_eff_bit_mani(int element)
     oublie_si_perime();
     if (!bboite || element < 0 || element >= nb_ordre || bboite[element]) return 0;
     bboite[element] = 1;
+    if (element >= haut_boite) haut_boite = element + 1;
     return 1;
 }

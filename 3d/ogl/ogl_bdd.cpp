@@ -107,10 +107,10 @@ int ogl_alloue_bdd(void)
     // allocator it came from may have been reset since.
     const int k = indpiece_bdd;
     const int n = MAXELT_gen + 1;
-    auto* t = static_cast<SETOFDL*>(mallocC(static_cast<unsigned>(n * sizeof(SETOFDL))));
+    // An empty entry is all zero bytes: the table is left untouched until used.
+    auto* t = static_cast<SETOFDL*>(mallocC_vierge(static_cast<unsigned>(n * sizeof(SETOFDL))));
     if (!t)
         return -1;
-    std::memset(t, 0, n * sizeof(SETOFDL));
     tab_bdd_gen[k] = t;
     taille_bdd[k] = n;
     return 0;

@@ -353,6 +353,32 @@ TEST(LocIncrements, ZeroedBlocksAreZeroAndUntouched)
     }
 }
 
+// A large zeroed table written at a few scattered entries, as a table indexed by element is at
+// start: only the pages written (and the two edge pages) become resident, whole huge pages never.
+TEST(LocIncrements, ZeroedTableWrittenSparselyKeepsOnlyThosePages)
+{
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const uint32_t taille = 40000040;
+    const uint32_t ecrits[] = {0, 40, 400, 4096 * 3 + 8, (3u << 20) + 16, 20000000, taille - 40};
+    ASSERT_EQ(alloue_allocC(64 << 20, 10), 0);
+    char* b = static_cast<char*>(mallocC_vierge(taille));
+    ASSERT_NE(b, nullptr);
+    for (uint32_t o : ecrits) std::memset(b + o, 0x5c, 40);
+    const uintptr_t a = ad(b) & ~uintptr_t(page - 1);
+    const uintptr_t z = (ad(b) + taille + page - 1) & ~uintptr_t(page - 1);
+    std::vector<unsigned char> v((z - a) / page);
+    ASSERT_EQ(::mincore(reinterpret_cast<void*>(a), z - a, v.data()), 0);
+    size_t presentes = 0;
+    for (unsigned char x : v) presentes += x & 1;
+    // Each write may straddle two pages; the block's edges are written when it is handed out.
+    EXPECT_LE(presentes, 2 * std::size(ecrits) + 2) << presentes << " of " << v.size() << " pages resident";
+    size_t non_nuls = 0;
+    for (uint32_t i = 0; i < taille; i += 8) non_nuls += std::memcmp(b + i, "\0\0\0\0\0\0\0\0", 8) != 0;
+    EXPECT_EQ(non_nuls, std::size(ecrits) * 5);
+    EXPECT_EQ(freeC(b, taille), 0);
+    desalloue_allocC();
+}
+
 // Increments taken by blocks that are all given back again go back to the system, and the
 // allocator is as it was; one still holding a block is kept.
 TEST(LocIncrements, IncrementsFreedAgainAreGivenBack)

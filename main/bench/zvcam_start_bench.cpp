@@ -1,7 +1,8 @@
 // Start-up of zvcam, as make run starts it, until its main window is up and waits for the user,
 // against a bare Motif application (a main window realized, then waiting) on the same X server:
 // each is started the same way, timed from its start to its first window on the screen, then
-// stopped.
+// stopped. Its resident memory once the window is up is read from /proc and given as counters
+// (megabytes): the whole, the anonymous part and the part backed by files.
 #include <benchmark/benchmark.h>
 
 #include "xvfb.h"
@@ -11,10 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -49,8 +53,34 @@ bool visible(Display* d, Window w, const char* texte)
     return t;
 }
 
+// Resident memory of a process, in kilobytes, from its smaps_rollup.
+struct Resident {
+    long rss = -1;
+    long anonyme = 0;
+    long grandes_pages = 0;
+};
+
+Resident resident(pid_t pid)
+{
+    Resident r;
+    std::ifstream f("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string ligne;
+    std::getline(f, ligne);  // the range of the whole
+    while (std::getline(f, ligne)) {
+        std::istringstream l(ligne);
+        std::string cle;
+        long kb = 0;
+        if (!(l >> cle >> kb)) continue;
+        if (cle == "Rss:") r.rss = kb;
+        else if (cle == "Anonymous:") r.anonyme = kb;
+        else if (cle == "AnonHugePages:") r.grandes_pages = kb;
+    }
+    return r;
+}
+
 // Starts the program, waits for its window named with the text; the seconds it took, or -1.
-double demarre(const char* programme, const char* argument, const char* texte)
+// Once the window is up and the start has settled, its resident memory goes to memoire.
+double demarre(const char* programme, const char* argument, const char* texte, Resident* memoire = nullptr)
 {
     zvtest::Xvfb& x = serveur();
     const std::string travail = "/tmp/zvsb" + std::to_string(getpid());
@@ -76,6 +106,13 @@ double demarre(const char* programme, const char* argument, const char* texte)
         }
         usleep(500);
     }
+    if (secondes >= 0 && memoire) {
+        // The first drawing of the window after its mapping belongs to the start.
+        if (d)
+            XSync(d, False);
+        usleep(300000);
+        *memoire = resident(pid);
+    }
     if (d)
         XCloseDisplay(d);
     kill(pid, SIGKILL);
@@ -86,14 +123,28 @@ double demarre(const char* programme, const char* argument, const char* texte)
 
 void mesure(benchmark::State& state, const char* programme, const char* argument, const char* texte)
 {
+    Resident m;
+    double rss = 0, anonyme = 0, grandes = 0;
     for (auto _ : state) {
-        const double s = demarre(programme, argument, texte);
+        const double s = demarre(programme, argument, texte, &m);
         if (s < 0) {
             state.SkipWithError("no window came up");
             break;
         }
+        if (m.rss < 0) {
+            state.SkipWithError("the resident memory could not be read");
+            break;
+        }
         state.SetIterationTime(s);
+        rss = std::max(rss, m.rss / 1024.0);
+        anonyme = std::max(anonyme, m.anonyme / 1024.0);
+        grandes = std::max(grandes, m.grandes_pages / 1024.0);
     }
+    // The largest of the runs, in megabytes.
+    state.counters["rss_MB"] = rss;
+    state.counters["anon_MB"] = anonyme;
+    state.counters["file_MB"] = rss - anonyme;
+    state.counters["hugepages_MB"] = grandes;
 }
 
 void BM_ZvcamStartUp(benchmark::State& state) { mesure(state, "/bin/sh", ZVCAM_RUN, "Copyright"); }

@@ -292,6 +292,35 @@ TEST_F(Order, ErasedMarks)
     EXPECT_EQ(test_pas_deja_eff_bit_mani(5), 1);
 }
 
+// Cleared again after entries and marks scattered over the tables, and after the element limit
+// changed (another current piece): every entry holds the limit of the clearing, every mark is 0.
+TEST_F(Order, ClearedAgainWholly)
+{
+    const struct {
+        const char* name;
+        std::vector<int> positions, marques;
+        int limite;  // the element limit at the clearing
+    } cas[] = {
+        {"nothing written", {}, {}, 40},
+        {"the first entries", {0, 1, 2}, {0, 1}, 40},
+        {"scattered, then the last", {7, 3, 39}, {39, 12}, 40},
+        {"a smaller limit", {5, 20}, {3}, 25},
+        {"the limit back", {1, 38}, {38}, 40},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.name);
+        for (int p : c.positions) EXPECT_EQ(ecrit_ordre(p, 1000 + p), 1);
+        for (int e : c.marques) EXPECT_EQ(test_pas_deja_eff_bit_mani(e), 1);
+        MAXELT_gen = c.limite;
+        EXPECT_EQ(init_ordre(), 0);
+        EXPECT_EQ(init_eff_bit_mani(), 0);
+        MAXELT_gen = 40;
+        EXPECT_EQ(std::vector<int>(bordre, bordre + 40), std::vector<int>(40, c.limite));
+        EXPECT_EQ(std::vector<int>(bboite, bboite + 40), std::vector<int>(40, 0));
+        EXPECT_EQ(lit_maxordre(), 0);
+    }
+}
+
 // Taken again without init_ordre, as after an external program: no element, no mark, nothing of
 // the former entries; the selection code stays.
 TEST_F(Order, TakenAgainWithoutInit)

@@ -27,7 +27,11 @@ namespace {
 // The ray scene. One triangle geometry (id 0) holds every triangle of the list; owner gives a
 // triangle's primitive, as an index into prims, whose order is the list's.
 struct Rays {
+    // Made when a scene is first built: its worker threads and their memory are not needed
+    // before. The configuration is the one of the system start.
     RTCDevice device = nullptr;
+    bool started = false;
+    std::string config;
     RTCScene scene = nullptr;
     bool built = false;
     uint64_t epoch = 0;
@@ -51,6 +55,14 @@ Rays& rays()
 {
     static Rays r;
     return r;
+}
+
+RTCDevice device_of()
+{
+    Rays& r = rays();
+    if (!r.device && r.started)
+        r.device = rtcNewDevice(r.config.empty() ? nullptr : r.config.c_str());
+    return r.device;
 }
 
 void drop_scene()
@@ -146,7 +158,7 @@ LiStatus build_scene()
 {
     Rays& r = rays();
     rkit::State& k = state();
-    if (!r.device)
+    if (!device_of())
         return LI_STATUS_NOT_STARTED;
     rkit::refine_surfaces();
     const LiReference list = rkit_scene();
@@ -708,11 +720,11 @@ namespace rkit {
 void scene_start()
 {
     Rays& r = rays();
-    if (r.device)
+    if (r.started)
         return;
     const int32_t n = control_int(LI_CONTROL_THREADS);
-    const std::string config = n > 0 ? "threads=" + std::to_string(n) : std::string();
-    r.device = rtcNewDevice(config.empty() ? nullptr : config.c_str());
+    r.config = n > 0 ? "threads=" + std::to_string(n) : std::string();
+    r.started = true;
     r.builds = 0;
 }
 
@@ -723,6 +735,7 @@ void scene_stop()
     if (r.device)
         rtcReleaseDevice(r.device);
     r.device = nullptr;
+    r.started = false;
     r.list = 0;
     r.epoch = 0;
 }
@@ -779,7 +792,7 @@ LiStatus LiExecute(int32_t code)
     if (!rkit::ready("LiExecute"))
         return state().last;
     rkit::State& k = state();
-    if (!k.started || !rays().device)
+    if (!k.started || !device_of())
         return status(LI_STATUS_NOT_STARTED);
     if (!known_code(code))
         return status(LI_STATUS_BAD_ARGUMENT);
