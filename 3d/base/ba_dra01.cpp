@@ -54,9 +54,9 @@ void libere(int nbc, int* nbp, double* pts, GRX_POINT_POLY* pol, RENDU_GROUPE* g
     const unsigned n = unsigned(points_total(nbc, nbp));
     RENDU_GROUPE seul;
     RENDU_GROUPE* r = g ? g : &seul;
-    rend_groupe_allocC(r, pol, 4 * n);
-    rend_groupe_allocC(r, pts, 24 * n);
-    rend_groupe_allocC(r, nbp, 4 * unsigned(nbc));
+    rend_groupe_allocC_joint(r, pol, 4 * n);
+    rend_groupe_allocC_joint(r, pts, 24 * n);
+    rend_groupe_allocC_joint(r, nbp, 4 * unsigned(nbc));
     if (!g)
         fin_groupe_allocC(&seul);
 }
