@@ -325,12 +325,6 @@ void retire_numeros_plans(const std::vector<int>& retires)
     }
 }
 
-// Element n, whose record is g, goes with the compaction.
-bool a_retirer_glb(const GLOBALE* g, int n)
-{
-    return n >= NB_ELT_RESERVES && g && !valid_glb(g) && l_compt_glb(g, n) == 0;
-}
-
 // A plane element's number joins `retires`, taken as the removals before it left it; the
 // numbers kept elsewhere go down after the last removal.
 void retire_elt(int n, std::vector<int>& retires)
@@ -560,8 +554,10 @@ int compact_elt(void)
     bool supprime_reste = false;
     for (int n = dernier; n >= NB_ELT_RESERVES; --n) {
         const GLOBALE* g = glo_elt(n);
-        if (!a_retirer_glb(g, n)) {
-            if (g && !valid_glb(g)) supprime_reste = true;
+        // A deleted element with no reference goes (n is from NB_ELT_RESERVES on).
+        const bool supprime = g && !valid_glb(g);
+        if (!supprime || l_compt_glb(g, n) != 0) {
+            supprime_reste = supprime_reste || supprime;
             if (g && type_de_plan(l_type_glb(g))) plans.push_back(n);
             continue;
         }
