@@ -325,12 +325,6 @@ void retire_numeros_plans(const std::vector<int>& retires)
     }
 }
 
-// Element n, whose record is g, goes with the compaction.
-bool a_retirer_glb(const GLOBALE* g, int n)
-{
-    return n >= NB_ELT_RESERVES && g && !valid_glb(g) && l_compt_glb(g, n) == 0;
-}
-
 // A plane element's number joins `retires`, taken as the removals before it left it; the
 // numbers kept elsewhere go down after the last removal.
 void retire_elt(int n, std::vector<int>& retires)
@@ -515,10 +509,14 @@ int deplace_elt(int a, int b)
     return 1;
 }
 
+namespace {
+// The table last found with nothing to remove: unchanged, it still has nothing.
+ETAT_TABLE_ELTS sans_effet_elt;
+}  // namespace
+
 int utilite_compact_elt(void)
 {
-    // The table last found with nothing to remove: unchanged, it still has nothing.
-    static ETAT_TABLE_ELTS sans_effet;
+    ETAT_TABLE_ELTS& sans_effet = sans_effet_elt;
     if (pos_fin_elt_gen < NB_ELT_RESERVES) return 0;
     const ETAT_TABLE_ELTS etat = etat_validite_elts();
     if (etat == sans_effet) return 0;
@@ -552,9 +550,14 @@ int compact_elt(void)
     // The plane elements that stay, from the last down; the compaction changes no type.
     std::vector<int32_t> plans;
     std::vector<int> plans_retires;
+    // Whether a deleted element stays (one still referenced): without one, nothing is left to remove.
+    bool supprime_reste = false;
     for (int n = dernier; n >= NB_ELT_RESERVES; --n) {
         const GLOBALE* g = glo_elt(n);
-        if (!a_retirer_glb(g, n)) {
+        // A deleted element with no reference goes (n is from NB_ELT_RESERVES on).
+        const bool supprime = g && !valid_glb(g);
+        if (!supprime || l_compt_glb(g, n) != 0) {
+            supprime_reste = supprime_reste || supprime;
             if (g && type_de_plan(l_type_glb(g))) plans.push_back(n);
             continue;
         }
@@ -581,6 +584,7 @@ int compact_elt(void)
     if (retire.empty() && pos_glo_elt_gen == pos_fin_elt_gen) {
         // Nothing removed and no free slot: there is nothing to move, the plane table is built once.
         reconstruit_plans(plans);
+        if (!supprime_reste) sans_effet_elt = etat_validite_elts();
         return 1;
     }
     // Axes are recognised through the plane table, which names elements by their new numbers;
@@ -588,5 +592,6 @@ int compact_elt(void)
     reconstruit_plans(plans);
     remplit_trous();
     rogne_elt();
+    if (!supprime_reste) sans_effet_elt = etat_validite_elts();
     return 1;
 }

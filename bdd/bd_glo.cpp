@@ -78,7 +78,7 @@ void desalloue_champs_groupe(int32_t nbe, int type, char* valeurs, RENDU_GROUPE*
         rend_comptes(nbe, 0, type, valeurs);
     }
     uint64_t taille = taille_valeurs(nbe, type);
-    if (taille > 0 && taille <= UINT32_MAX) rend_groupe_allocC(g, valeurs, (unsigned int)taille);
+    if (taille > 0 && taille <= UINT32_MAX) rend_groupe_allocC_joint(g, valeurs, (unsigned int)taille);
 }
 
 }  // namespace
@@ -109,9 +109,19 @@ void desalloue_stucture_globale_groupe(GLOBALE* glo, RENDU_GROUPE* g)
 {
     if (!glo || glo->nbt <= 0) return;
     // Most fields of a record are empty: those are passed over without a call.
-    for (int i = glo->nbt - 1; i >= 0; --i)
-        if (glo->chp[i]) desalloue_champs_groupe(glo->nbe[i], glo->typ[i], glo->chp[i], g);
-    rend_groupe_allocC(g, glo->chp, TAILLE_TABLEAUX_GLOBALE(glo->nbt));
+    for (int i = glo->nbt - 1; i >= 0; --i) {
+        char* const v = glo->chp[i];
+        if (!v) continue;
+        const int type = glo->typ[i];
+        // Plain values go back at once; nested blocks and counted references need their walk.
+        if (type != GLO_GLOBALE && !type_compte(type)) {
+            const uint64_t taille = taille_valeurs(glo->nbe[i], type);
+            if (taille > 0 && taille <= UINT32_MAX) rend_groupe_allocC_joint(g, v, (unsigned int)taille);
+            continue;
+        }
+        desalloue_champs_groupe(glo->nbe[i], type, v, g);
+    }
+    rend_groupe_allocC_joint(g, glo->chp, TAILLE_TABLEAUX_GLOBALE(glo->nbt));
     vide_bloc(glo);
 }
 

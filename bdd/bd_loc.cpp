@@ -710,6 +710,7 @@ void rend_groupe_allocC(RENDU_GROUPE* g, void* bloc, unsigned int taille)
     fin_groupe_allocC(g);
     g->a = x;
     g->n = n;
+    g->plafond = A.maxloc;
 }
 
 void fin_groupe_allocC(RENDU_GROUPE* g)

@@ -36,6 +36,8 @@ namespace {
 bool entree_utilisee[BIN_NB_PLA] = {};
 // How many entries are in use: while none is, no reference or plane number is redirected.
 int nb_utilisees = 0;
+// Every element the entries in use take over lies below.
+int64_t fin_reprises = 0;
 
 // Highest slots of the file's tables; -1 while unknown.
 int32_t borne_geo = -1;
@@ -173,6 +175,7 @@ int init_bin_statiques(int version)
         entree_utilisee[i] = false;
     }
     nb_utilisees = 0;
+    fin_reprises = 0;
     borne_geo = borne_pro = borne_tra = -1;
     return 0;
 }
@@ -308,6 +311,7 @@ bool position_plan_a_voir(int type)
 bool position_plan_a_voir_elt(int type, int n)
 {
     if (type_de_plan(type)) return true;
+    if (n >= fin_reprises) return false;
     for (int i = 0; i < BIN_NB_PLA && nb_utilisees > 0; ++i)
         if (repris_par(i, n) >= 0) return true;
     return false;
@@ -345,6 +349,7 @@ int maj_bin_position_plan(int n, int* dernier_plan)
             entree_utilisee[i] = true;
             pos_new_pla[i] = k;
             pos_old_pla[i] = n;
+            fin_reprises = std::max(fin_reprises, (int64_t)n + TAILLE_RUN);
             bin_poipla[i] = l_plan(k);
             bin_ouipla[i] = l_plan(n);
             if (i == 0 && bin_sauts == 8) remplace_plan_principal(k, n, bin_poipla[i]);

@@ -69,9 +69,29 @@ int memcpyC(void* dest, const void* source, int nb);
 struct RENDU_GROUPE {
     char* a = nullptr;
     uint64_t n = 0;
+    uint64_t plafond = 0;  // the longest run, set when one starts
 };
 void rend_groupe_allocC(RENDU_GROUPE* g, void* bloc, unsigned int taille);
 void fin_groupe_allocC(RENDU_GROUPE* g);
+
+// rend_groupe_allocC without a call when the range joins the run at either end.
+inline void rend_groupe_allocC_joint(RENDU_GROUPE* g, void* bloc, unsigned int taille)
+{
+    const uint64_t n = ((uint64_t)taille + 7) & ~uint64_t(7);
+    char* x = static_cast<char*>(bloc);
+    if (x && n && g->n > 0 && g->n + n <= g->plafond) {
+        if (x + n == g->a) {
+            g->a = x;
+            g->n += n;
+            return;
+        }
+        if (x == g->a + g->n) {
+            g->n += n;
+            return;
+        }
+    }
+    rend_groupe_allocC(g, bloc, taille);
+}
 
 // Range checks of freeC and reallocC: a range that is not wholly handed-out memory aborts with a
 // message. On by default in debug and sanitizer builds. Returns the former setting.

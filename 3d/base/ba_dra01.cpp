@@ -54,18 +54,19 @@ void libere(int nbc, int* nbp, double* pts, GRX_POINT_POLY* pol, RENDU_GROUPE* g
     const unsigned n = unsigned(points_total(nbc, nbp));
     RENDU_GROUPE seul;
     RENDU_GROUPE* r = g ? g : &seul;
-    rend_groupe_allocC(r, pol, 4 * n);
-    rend_groupe_allocC(r, pts, 24 * n);
-    rend_groupe_allocC(r, nbp, 4 * unsigned(nbc));
+    rend_groupe_allocC_joint(r, pol, 4 * n);
+    rend_groupe_allocC_joint(r, pts, 24 * n);
+    rend_groupe_allocC_joint(r, nbp, 4 * unsigned(nbc));
     if (!g)
         fin_groupe_allocC(&seul);
 }
 
-// Empties the slot of element ind: search record, pick entry and polylines; with a group, the
-// memory goes back through it.
-void supprime_dra(int ind, RENDU_GROUPE* g = nullptr)
+// Empties the slot of element ind (s when already known): search record, pick entry and
+// polylines; with a group, the memory goes back through it.
+void supprime_dra(int ind, RENDU_GROUPE* g = nullptr, enr_fic_dra* s = nullptr)
 {
-    enr_fic_dra* s = slot(ind);
+    if (!s)
+        s = slot(ind);
     if (!s)
         return;
     // Records given back in a group go with the whole table, and the pick index with them.
@@ -75,7 +76,8 @@ void supprime_dra(int ind, RENDU_GROUPE* g = nullptr)
         s->rec = nullptr;
         s->boite = 0;
     } else {
-        supprime_rec(ind);
+        change_dessin_elts();
+        vide_rec_dra(s);
         oublie_pick_dra(ind);
     }
     libere(s->nbc, s->nbp, s->pts, s->pol, g);
@@ -86,15 +88,14 @@ void supprime_dra(int ind, RENDU_GROUPE* g = nullptr)
     s->pol = nullptr;
 }
 
-// Takes over the arrays of a new record.
-void ecrit_dra(int ind, int nbc, int* nbp, double* pts, GRX_POINT_POLY* pol)
+// Takes over the arrays of a new record, into slot s of element ind.
+void ecrit_dra(enr_fic_dra* s, int ind, int nbc, int* nbp, double* pts, GRX_POINT_POLY* pol)
 {
-    enr_fic_dra* s = slot(ind);
     if (!s) {
         libere(nbc, nbp, pts, pol);
         return;
     }
-    supprime_dra(ind);
+    supprime_dra(ind, nullptr, s);
     if (nbc > 0) {
         s->nbc = nbc;
         s->nbp = nbp;
@@ -205,10 +206,10 @@ int decompose_groupe_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts
     return 0;
 }
 
-void termine_refresh(int ind)
+void termine_refresh(enr_fic_dra* s, int ind)
 {
     if (search_actif_gen[indpiece_bdd])
-        boite_due_dra(slot(ind));
+        boite_due_dra(s);
     note_pick_dra(ind);
     ogl_traitebdddra(ind);
     if (bstate && bstate[547] == 0)
@@ -289,14 +290,15 @@ int ferme_bdd_dra_annexe(void)
 int traitebdddra(int ind)
 {
     change_dessin_elts();
-    if (!slot(ind) || !valid_elt(ind) || !l_exis(ind))
+    enr_fic_dra* const s = slot(ind);
+    if (!s || !valid_elt(ind) || !l_exis(ind))
         return 0;
     int nbc = 0, *nbp = nullptr;
     double* pts = nullptr;
     GRX_POINT_POLY* pol = nullptr;
     traite_unitaire_dra(&nbc, &nbp, &pts, &pol, -1, ind);
-    ecrit_dra(ind, nbc, nbp, pts, pol);
-    termine_refresh(ind);
+    ecrit_dra(s, ind, nbc, nbp, pts, pol);
+    termine_refresh(s, ind);
     return 0;
 }
 
@@ -310,7 +312,8 @@ int traite_bdd_dra(int inddeb, int indfin)
 int affectebdddra(int ref, int ind)
 {
     change_dessin_elts();
-    if (!slot(ind) || !valid_elt(ind) || !l_exis(ind))
+    enr_fic_dra* const s = slot(ind);
+    if (!s || !valid_elt(ind) || !l_exis(ind))
         return 0;
     int nbc = 0, *nbp = nullptr;
     double* pts = nullptr;
@@ -341,8 +344,8 @@ int affectebdddra(int ref, int ind)
     } else {
         traite_unitaire_dra(&nbc, &nbp, &pts, &pol, -1, ind);
     }
-    ecrit_dra(ind, nbc, nbp, pts, pol);
-    termine_refresh(ind);
+    ecrit_dra(s, ind, nbc, nbp, pts, pol);
+    termine_refresh(s, ind);
     return 0;
 }
 

@@ -141,6 +141,8 @@ void vide_rec(enr_fic_dra* s)
 
 }  // namespace
 
+void vide_rec_dra(enr_fic_dra* s) { vide_rec(s); }
+
 int supprime_rec(int ind)
 {
     change_dessin_elts();

@@ -16,6 +16,8 @@ BA_INTERNE void libere_rec_dra(enr_fic_rec* r);
 BA_INTERNE void libere_rec_dra_groupe(enr_fic_rec* r, RENDU_GROUPE* g);
 // The slot's search boxes dropped and left for their first reader to make.
 BA_INTERNE void boite_due_dra(enr_fic_dra* s);
+// The slot's search record released and its box forgotten.
+BA_INTERNE void vide_rec_dra(enr_fic_dra* s);
 
 // The pick index of the current database: an element's bounds after its refresh, forgotten
 // with its record, the whole index dropped with the cache, rebuilt after a compaction.

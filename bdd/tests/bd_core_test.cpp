@@ -468,15 +468,17 @@ TEST_F(CoreAlloc, GroupedReleaseLeavesWhatSingleReleasesLeave)
         {"none", {}},
     };
     for (const auto& c : cases) {
-        std::vector<std::pair<ptrdiff_t, uint32_t>> left[2];
-        for (int grouped = 0; grouped < 2; ++grouped) {
+        // One by one, through the group, through the group's inline join.
+        std::vector<std::pair<ptrdiff_t, uint32_t>> left[3];
+        for (int grouped = 0; grouped < 3; ++grouped) {
             ASSERT_EQ(alloue_allocC(32000, 10), 0);
             char* b[8];
             for (int i = 0; i < 8; ++i) b[i] = static_cast<char*>(mallocC(sizes[i]));
             void* guard = mallocC(8);
             RENDU_GROUPE g;
             for (int i : c.order) {
-                if (grouped) rend_groupe_allocC(&g, b[i], sizes[i]);
+                if (grouped == 2) rend_groupe_allocC_joint(&g, b[i], sizes[i]);
+                else if (grouped) rend_groupe_allocC(&g, b[i], sizes[i]);
                 else EXPECT_EQ(freeC(b[i], sizes[i]), 0);
             }
             fin_groupe_allocC(&g);
@@ -486,6 +488,7 @@ TEST_F(CoreAlloc, GroupedReleaseLeavesWhatSingleReleasesLeave)
             (void)guard;
         }
         EXPECT_EQ(left[1], left[0]) << c.what;
+        EXPECT_EQ(left[2], left[0]) << c.what;
     }
 }
 

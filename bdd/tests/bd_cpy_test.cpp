@@ -408,6 +408,39 @@ TEST_F(CopiesCompact, AllDeletedGivesBackTheTableAndTheMemory)
     EXPECT_EQ(noenr_elt(12), 12);
 }
 
+// A compaction that leaves no deleted element answers the next question itself; the answer
+// follows the deletions made afterwards, and one left standing behind a reference is still seen.
+TEST_F(CopiesCompact, AnswerLeftByACompactionFollowsLaterDeletions)
+{
+    // Whether some element from 12 on is deleted with no reference: the walk the answer stands for.
+    auto a_retirer = [] {
+        for (int n = dernier_elt(); n >= NB_ELT_RESERVES; --n)
+            if (!valid_elt(n) && l_compt(n) == 0) return 1;
+        return 0;
+    };
+    fill_to(24);
+    refer(20, {16});
+    for (int n : {13, 16}) ASSERT_EQ(sup_bdd_elt(n), 1);
+    compact_elt();
+    // 16 stayed behind the reference of 20: both one lower now.
+    ASSERT_EQ(dernier_elt(), 23);
+    ASSERT_FALSE(valid_elt(15));
+    EXPECT_EQ(utilite_compact_elt(), a_retirer());
+    // The referring element deleted: both go with the next compaction.
+    ASSERT_EQ(sup_bdd_elt(19), 1);
+    EXPECT_EQ(utilite_compact_elt(), 1);
+    compact_elt();
+    EXPECT_EQ(dernier_elt(), 21);
+    EXPECT_EQ(utilite_compact_elt(), 0);
+    EXPECT_EQ(a_retirer(), 0);
+    // After a compaction that left nothing deleted, a new deletion is seen at once.
+    ASSERT_EQ(sup_bdd_elt(17), 1);
+    EXPECT_EQ(utilite_compact_elt(), 1);
+    ASSERT_EQ(recup_bdd_elt(17), 1);
+    EXPECT_EQ(utilite_compact_elt(), 0);
+    expect_table_sound();
+}
+
 TEST_F(CopiesCompact, ReferencedSurvivorsKeepTheirSlotsAndReferences)
 {
     fill_to(22);
