@@ -689,6 +689,19 @@ int l_sinv_glb(const GLOBALE* glo) { return lit_flag_glb(glo, FLAG_SINV); }
 int l_sarc_glb(const GLOBALE* glo) { return lit_flag_glb(glo, FLAG_SARC); }
 int l_manip_glb(const GLOBALE* glo) { return lit_flag_glb(glo, FLAG_MANIP); }
 
+int a_manip_elts(int premier)
+{
+    int effaces = 0;
+    for (int n = std::max(premier, 0); n <= pos_fin_elt_gen; n++) {
+        GLOBALE* g = glo_elt(n);
+        if (!lit_flag_glb(g, FLAG_MANIP)) continue;
+        g->chp[ELT_FLAGS][FLAG_MANIP] = (char)(FLAG_INVERSE[FLAG_MANIP] ? 1 : 0);
+        effaces++;
+    }
+    if (effaces) change_elts();
+    return effaces;
+}
+
 // --- short attributes ---
 
 #define FAMILLE_ATTR(nom, indice)                                              \
