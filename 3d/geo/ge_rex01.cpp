@@ -55,11 +55,16 @@ int64_t maintenant_ns()
 }
 
 struct Arret {
+    // The clock itself is read at every few elements only: an element takes well under the interval.
+    static constexpr int PAS_HORLOGE = 8;
     bool premier = true;
     int64_t dernier = 0;
+    int compte = 0;
     // force: the last element, after which a key pressed since the last question still stops.
     bool demande(bool force)
     {
+        if (!premier && !force && ++compte < PAS_HORLOGE) return false;
+        compte = 0;
         const int64_t t = maintenant_ns();
         if (!premier && !force && t - dernier < INTERVALLE_ARRET_NS) return false;
         premier = false;
