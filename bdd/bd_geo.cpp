@@ -689,6 +689,23 @@ int l_sinv_glb(const GLOBALE* glo) { return lit_flag_glb(glo, FLAG_SINV); }
 int l_sarc_glb(const GLOBALE* glo) { return lit_flag_glb(glo, FLAG_SARC); }
 int l_manip_glb(const GLOBALE* glo) { return lit_flag_glb(glo, FLAG_MANIP); }
 
+int a_manip_elts(int premier)
+{
+    // Memory-bound: the field tables of the records a few ahead are asked for, then their flags.
+    constexpr int AVANCE = 8;
+    int effaces = 0;
+    for (int n = std::max(premier, 0); n <= pos_fin_elt_gen; n++) {
+        if (const GLOBALE* a = glo_elt(n + AVANCE)) __builtin_prefetch(a->chp);
+        if (const GLOBALE* a = glo_elt(n + AVANCE / 2); a && a->chp[ELT_FLAGS]) __builtin_prefetch(a->chp[ELT_FLAGS]);
+        GLOBALE* g = glo_elt(n);
+        if (!lit_flag_glb(g, FLAG_MANIP)) continue;
+        g->chp[ELT_FLAGS][FLAG_MANIP] = (char)(FLAG_INVERSE[FLAG_MANIP] ? 1 : 0);
+        effaces++;
+    }
+    if (effaces) change_elts();
+    return effaces;
+}
+
 // --- short attributes ---
 
 #define FAMILLE_ATTR(nom, indice)                                              \

@@ -336,6 +336,25 @@ int l_tab_mod_his(int premier, int nb, int* valeurs, int n)
     return l_vals_his(HIS_MOD, premier, nb, valeurs, n);
 }
 
+int l_tab_ent_his(int premier, int nb, int* valeurs, int n)
+{
+    static_assert(sizeof(int) == sizeof(int32_t));
+    return l_vals_his(HIS_ENT, premier, nb, valeurs, n);
+}
+
+int l_tab_tri_his(int premier, int nb, TRIPLET* valeurs, int n)
+{
+    for (int i = 0; i < nb; i++) init_triplet(&valeurs[i]);
+    const GLOBALE* h = bloc_his(n);
+    if (h == nullptr || HIS_TRI >= h->nbt || h->chp[HIS_TRI] == nullptr)
+        return 0;
+    const int64_t debut = premier < 0 ? 0 : premier;
+    const int64_t fin = std::min<int64_t>(int64_t(premier) + nb, h->nbe[HIS_TRI]);
+    const auto* t = reinterpret_cast<const TRIPLET*>(h->chp[HIS_TRI]);
+    for (int64_t i = debut; i < fin; i++) l_triplet(&valeurs[i - premier], t[i]);
+    return fin > debut ? int(fin - debut) : 0;
+}
+
 int e_str_his(int i, const char* texte, int n)
 {
     char* p = val_his(n, HIS_STR, i);

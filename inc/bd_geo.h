@@ -162,6 +162,9 @@ int l_manip(int n);
 int e_manip(int n);
 int a_manip(int n);
 int l_manip_glb(const GLOBALE* glo);
+// a_manip on every element from premier to the last, in one walk of the table; the number of
+// marks cleared.
+int a_manip_elts(int premier);
 int l_stock(int n);
 int e_stock(int n);
 int a_stock(int n);

@@ -46,6 +46,8 @@ int des_tri_his(int n);
 int tes_tri_his(int n);
 int e_tri_his(int i, TRIPLET valeur, int n);
 int l_tri_his(int i, TRIPLET* valeur, int n);  // default: init_triplet
+// Triplets premier to premier + nb - 1 at once, init_triplet where there is none; the number found.
+int l_tab_tri_his(int premier, int nb, TRIPLET* valeurs, int n);
 
 int raz_ent_his(int n);
 int rea_ent_his(int32_t nb, int n);
@@ -54,6 +56,7 @@ int des_ent_his(int n);
 int tes_ent_his(int n);
 int e_ent_his(int i, int valeur, int n);
 int l_ent_his(int i, int* valeur, int n);
+int l_tab_ent_his(int premier, int nb, int* valeurs, int n);  // as l_tab_dou_his
 
 int raz_dou_his(int n);
 int rea_dou_his(int32_t nb, int n);

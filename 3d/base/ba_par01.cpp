@@ -247,9 +247,7 @@ int reinit_principal(int itype, int debut)
         if (utilite_compact_tra()) compact_tra();
         raz_trajectoires_cycles();
     }
-    // a_manip clears only the marks that are set.
-    if (itype == 111)
-        for (int e = 0; !fin_elt(e); e++) a_manip(e);
+    if (itype == 111) a_manip_elts(0);
     change_curseur_graphique(Memo_curseur);
     return 0;
 }

@@ -32,6 +32,8 @@ GE_INTERNE void restaure_elt_geo(const GE_SAUVE_ELT* s);
 // The stored coordinate array of an element (member < 0) or of a group's member, at most 9
 // doubles, missing values 0.
 GE_INTERNE void lit_fca9(double* pts, int member, int elt);
+// lit_extrema_eltgeo_glb for an element whose type the caller has read.
+GE_INTERNE int lit_extrema_type_geo(double* pts, int type, int member, int elt);
 
 // The element a writer writes into: a new one when ajoutbdd is set, else *noelt with its history
 // removed. False, with *noelt the no-element value, when the table is full.

@@ -141,7 +141,7 @@ int carac_1elt(int mode, int plan, int elt, int mod, double* pts)
             return 0;
     } else {
         // Reading the points leaves the frame of the projection found above as it is.
-        if (lit_extrema_eltgeo(p, elt) != 0)
+        if (lit_extrema_type_geo(p, type, -1, elt) != 0)
             return 0;
         if (n == 1)
             copie3(p + 3, p);
@@ -235,7 +235,8 @@ int point_extrem1elt(int mode, int plan, int elt, int* mod, double* pt)
     const int projete = validite_projection(plan, de, &err);
     if (err != 0)
         return err;
-    int type = l_type(elt);
+    const int type_lu = l_type(elt);
+    int type = type_lu;
     double q[3];
     if (bloc(type)) {
         if (!lit_point_modif(elt, *mod, q))
@@ -261,7 +262,7 @@ int point_extrem1elt(int mode, int plan, int elt, int* mod, double* pt)
         if (*mod < 1 || *mod > 3)
             return 71;
         double p[9];
-        if (lit_extrema_eltgeo(p, elt) != 0)
+        if (lit_extrema_type_geo(p, type_lu, -1, elt) != 0)
             return 71;
         // Reading the points leaves the frame of the projection found above as it is.
         if (projete != 0)

@@ -55,11 +55,16 @@ int64_t maintenant_ns()
 }
 
 struct Arret {
+    // The clock itself is read at every few elements only: an element takes well under the interval.
+    static constexpr int PAS_HORLOGE = 8;
     bool premier = true;
     int64_t dernier = 0;
+    int compte = 0;
     // force: the last element, after which a key pressed since the last question still stops.
     bool demande(bool force)
     {
+        if (!premier && !force && ++compte < PAS_HORLOGE) return false;
+        compte = 0;
         const int64_t t = maintenant_ns();
         if (!premier && !force && t - dernier < INTERVALLE_ARRET_NS) return false;
         premier = false;
@@ -145,8 +150,24 @@ int reexecute_profil(int code, int e, int nofo)
     return r;
 }
 
+// Whether a command code rebuilds profiles, the last answer kept for the elements of one walk,
+// which mostly alternate a few codes.
+struct CodesProfil {
+    int code[2] = {0, 0};
+    bool oui[2] = {false, false}, connu[2] = {false, false};
+    bool profil(int c)
+    {
+        for (int k = 0; k < 2; k++)
+            if (connu[k] && code[k] == c) return oui[k];
+        const int k = connu[0] ? 1 : 0;
+        if (k == 1) code[0] = code[1], oui[0] = oui[1];
+        code[k] = c, oui[k] = profil_elt(c) != 0, connu[k] = true;
+        return oui[k];
+    }
+};
+
 // Recomputes element e, which has a history record and passes the filter.
-int reexecute_elt(int e, int elts_stan, int* bcar, int beff, int nofo)
+int reexecute_elt(int e, int elts_stan, int* bcar, int beff, int nofo, CodesProfil& profils)
 {
     if (beff && valid_elt(e)) efface_elt_reexec(e);
     e_exis(e);
@@ -159,7 +180,7 @@ int reexecute_elt(int e, int elts_stan, int* bcar, int beff, int nofo)
         l_tabfca(3, &nb, anciens, e);
     }
     int r = 0;
-    if (profil_elt(code)) {
+    if (profils.profil(code)) {
         *bcar = 1;
         r = reexecute_profil(code, e, nofo);
     } else if (elts_stan && code > 0) {
@@ -245,6 +266,7 @@ int reexecution_elts(int ideb, int ifin, int elts_stan, int, int* bcar, int beff
     int r = 0;
     bool arret = false;
     Arret clavier;
+    CodesProfil profils;
     for (int e = ideb; e <= ifin && (r == 0 || (r > 0 && nofo != NOFO_FATAL)) && !arret; e++) {
         if (r != 0) {
             *ierreur = r;
@@ -255,7 +277,7 @@ int reexecution_elts(int ideb, int ifin, int elts_stan, int, int* bcar, int beff
         else if (!passe_filtre(e, tab_cri) || !l_visu(e))
             trace_tout_elt_reexec(nofo, e, 1);
         else
-            r = reexecute_elt(e, elts_stan, bcar, beff, nofo);
+            r = reexecute_elt(e, elts_stan, bcar, beff, nofo, profils);
         arret = clavier.demande(e == ifin);
         *elt_err = e;
     }

@@ -276,7 +276,11 @@ int lit_extrema_cercle_glb(double* pts, int member, int elt)
 
 int lit_extrema_eltgeo_glb(double* pts, int member, int elt)
 {
-    const int type = member < 0 ? l_type(elt) : l_type_grp(member, elt);
+    return lit_extrema_type_geo(pts, member < 0 ? l_type(elt) : l_type_grp(member, elt), member, elt);
+}
+
+int lit_extrema_type_geo(double* pts, int type, int member, int elt)
+{
     if ((type >= 100 && type <= 103) || type == 63 || type == 66)
         return member < 0 ? lit_extrema_courbe(pts, elt) : lit_extrema_courbe_grp(pts, member, elt);
     if (type == 4)

@@ -1582,6 +1582,44 @@ TEST_F(CoreDb, FlagSettersReportChanges)
     EXPECT_EQ(refer_elt(n), 0);
 }
 
+// Clearing the marks in one walk leaves every element as a_manip on each from the first given:
+// the other flags and the elements before it as they were, deleted elements cleared too.
+TEST_F(CoreDb, MarksClearedInOneWalkAsOneByOne)
+{
+    add_up_to(60);
+    using Op = int (*)(int);
+    const Op lecteurs[] = {valid_elt, l_sinv, l_sarc, l_manip, l_stock, l_exis, l_visu, l_util, l_blie};
+    auto etat = [&] {
+        std::vector<int> v;
+        for (int n = 0; n <= dernier_elt() + 1; n++)
+            for (Op l : lecteurs) v.push_back(l(n));
+        return v;
+    };
+    const struct {
+        int premier, pas;
+    } cas[] = {{0, 1}, {0, 3}, {20, 2}, {-5, 7}, {60, 1}, {61, 1}, {0, 1000}};
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.premier * 1000 + k.pas);
+        for (int n = 0; n <= dernier_elt(); n++) a_manip(n);
+        for (int n = 0; n <= dernier_elt(); n += k.pas) e_manip(n);
+        e_sinv(17), a_visu(18);
+        sup_bdd_elt(21), e_manip(21);
+        int attendus = 0;
+        for (int n = std::max(k.premier, 0); n <= dernier_elt(); n++) attendus += l_manip(n);
+        const std::vector<int> avant = etat();
+        for (int n = std::max(k.premier, 0); n <= dernier_elt(); n++) a_manip(n);
+        const std::vector<int> voulu = etat();
+        for (int n = 0; n <= dernier_elt(); n += k.pas) e_manip(n);
+        e_manip(21);
+        ASSERT_EQ(etat(), avant);
+        const uint64_t g = generation_elts();
+        EXPECT_EQ(a_manip_elts(k.premier), attendus);
+        EXPECT_EQ(etat(), voulu);
+        EXPECT_EQ(generation_elts() > g, attendus > 0);
+        recup_bdd_elt(21);
+    }
+}
+
 TEST_F(CoreDb, ShortAttributesKeepTheLowSixteenBits)
 {
     int n = add();

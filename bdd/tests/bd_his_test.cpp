@@ -375,6 +375,56 @@ TEST_F(HistRecord, RangesReadAsOneByOne)
     EXPECT_EQ(d[1], 0.0);
 }
 
+// Integers and triplets read at once are those read one by one: references as numbers (negated
+// for a deleted element), defaults past the array or without a history.
+TEST_F(HistRecord, IntegerAndTripletRangesReadAsOneByOne)
+{
+    const int n = 20;
+    ASSERT_EQ(cre_his(n), 1);
+    ASSERT_EQ(all_ent_his(3, n), 1);
+    ASSERT_EQ(all_tri_his(3, n), 1);
+    for (int i = 0; i < 3; i++) ASSERT_EQ(e_ent_his(i, 1420 + i, n), 1);
+    ASSERT_EQ(e_tri_his(0, triplet(21, 1, MAXELT, 0, 1.0, 2.0, 3.0), n), 1);
+    ASSERT_EQ(e_tri_his(1, triplet(22, 2, 23, 3, -4.0, 0.5, 6.0), n), 1);
+    ASSERT_EQ(sup_bdd_elt(23), 1);
+    const struct {
+        int premier, nb, trouves;
+    } cas[] = {{0, 3, 3}, {1, 2, 2}, {2, 4, 1}, {3, 2, 0}, {-1, 3, 2}, {0, 0, 0}, {INT_MAX, 1, 0}};
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.premier);
+        int e[6], u[6];
+        TRIPLET t[6], v[6];
+        std::fill(e, e + 6, 9);
+        for (auto& x : t) x = triplet(9, 9, 9, 9, 9, 9, 9);
+        EXPECT_EQ(l_tab_ent_his(k.premier, k.nb, e, n), k.trouves);
+        EXPECT_EQ(l_tab_tri_his(k.premier, k.nb, t, n), k.trouves);
+        for (int i = 0; i < k.nb; i++) {
+            const int j = k.premier + i;
+            l_ent_his(j, &u[i], n), l_tri_his(j, &v[i], n);
+            EXPECT_EQ(e[i], u[i]) << i;
+            EXPECT_EQ(std::memcmp(&t[i], &v[i], sizeof(TRIPLET)), 0) << i;
+        }
+        EXPECT_EQ(e[k.nb], 9);
+        EXPECT_EQ(t[k.nb].p0, 9);
+    }
+    TRIPLET t[2];
+    ASSERT_EQ(l_tab_tri_his(1, 1, t, n), 1);
+    EXPECT_EQ(t[0].p0, 22);
+    EXPECT_EQ(t[0].p1, -23);
+    EXPECT_EQ(l_compt(22), 1);
+    ASSERT_EQ(tes_his(21), 0);
+    int e[2] = {9, 9};
+    EXPECT_EQ(l_tab_ent_his(0, 2, e, 21), 0);
+    EXPECT_EQ(l_tab_tri_his(0, 2, t, 21), 0);
+    EXPECT_EQ(e[0], 0);
+    EXPECT_EQ(e[1], 0);
+    for (const auto& x : t) {
+        TRIPLET d;
+        init_triplet(&d);
+        EXPECT_EQ(std::memcmp(&x, &d, sizeof d), 0);
+    }
+}
+
 TEST_F(HistRecord, ResetValues)
 {
     const int n = 20;
