@@ -83,12 +83,9 @@ protected:
     }
 };
 
-TEST_F(Listing, TheEntitiesOfADrawingListAsItsReadingSays)
+// The ENTITIES section of a listing against the script's reading of the same file.
+void compare_entities(const std::string& log, const std::vector<std::string>& attendu)
 {
-    script("fixture " + (dir_ / "L.DXF").string());
-    ASSERT_EQ(importe("L.DXF", false), 0);
-    const std::string log = dwtest::lit(dir_ / "import.log");
-    const auto attendu = lignes(script("expect " + (dir_ / "L.DXF").string()));
     const size_t d = log.find("\nENTITIES:\n"), f = log.find("\nDIMSTYLES:\n");
     ASSERT_NE(d, std::string::npos);
     ASSERT_NE(f, std::string::npos);
@@ -98,6 +95,26 @@ TEST_F(Listing, TheEntitiesOfADrawingListAsItsReadingSays)
         ASSERT_LT(k, attendu.size()) << "listing goes on: " << lu[k];
         ASSERT_EQ(lu[k], attendu[k]) << "line " << k;
     }
+}
+
+// The DWG's listing against the DXF's, line by line.
+void compare_lignes(const std::vector<std::string>& dxf, const std::vector<std::string>& dwg)
+{
+    for (size_t k = 0; k < std::max(dxf.size(), dwg.size()); k++) {
+        ASSERT_LT(k, dxf.size()) << dwg[k];
+        ASSERT_LT(k, dwg.size()) << dxf[k] << "\n" << (k + 1 < dxf.size() ? dxf[k + 1] : "");
+        ASSERT_EQ(dwg[k], dxf[k]) << "line " << k;
+    }
+}
+
+TEST_F(Listing, TheEntitiesOfADrawingListAsItsReadingSays)
+{
+    script("fixture " + (dir_ / "L.DXF").string());
+    ASSERT_EQ(importe("L.DXF", false), 0);
+    const std::string log = dwtest::lit(dir_ / "import.log");
+    compare_entities(log, lignes(script("expect " + (dir_ / "L.DXF").string())));
+    if (HasFatalFailure())
+        return;
     // The cases by themselves.
     EXPECT_NE(log.find("Entity handle: 10A\n"), std::string::npos);
     // An MTEXT's style and drawing direction are its own.
@@ -142,11 +159,7 @@ TEST_F(Listing, TheDwgSavedFromTheDxfListsTheSame)
     // Up to the objects: the kit's DWG writer keeps one dictionary fewer.
     const auto a = lignes(dxf.substr(0, dxf.find("\nOBJECTS:\n"))), b = lignes(dwg.substr(0, dwg.find("\nOBJECTS:\n")));
     EXPECT_GT(a.size(), 300u);
-    for (size_t k = 0; k < std::max(a.size(), b.size()); k++) {
-        ASSERT_LT(k, a.size()) << b[k];
-        ASSERT_LT(k, b.size()) << a[k] << "\n" << (k + 1 < a.size() ? a[k + 1] : "");
-        ASSERT_EQ(b[k], a[k]) << "line " << k;
-    }
+    compare_lignes(a, b);
 }
 
 TEST_F(Listing, TablesListTheirEntriesWithHandles)
@@ -166,20 +179,6 @@ TEST_F(Listing, TablesListTheirEntriesWithHandles)
     EXPECT_NE(log.find("Layer's color: 3\nLayer's name: MURS\nLayer's linetype handle: "), std::string::npos);
     EXPECT_NE(log.find("Blockheader's name: B\nBlockheader handle: "), std::string::npos);
     EXPECT_NE(log.find("\nREGAPPS:\n  ACAD\nApp handle: "), std::string::npos) << log.substr(log.find("\nDIMSTYLES:"));
-}
-
-// The ENTITIES section of a listing against the script's reading of the same file.
-void compare_entities(const std::string& log, const std::vector<std::string>& attendu)
-{
-    const size_t d = log.find("\nENTITIES:\n"), f = log.find("\nDIMSTYLES:\n");
-    ASSERT_NE(d, std::string::npos);
-    ASSERT_NE(f, std::string::npos);
-    const auto lu = lignes(log.substr(d + 11, f - d - 11));
-    for (size_t k = 0; k < std::max(lu.size(), attendu.size()); k++) {
-        ASSERT_LT(k, lu.size()) << "listing ends before: " << attendu[k];
-        ASSERT_LT(k, attendu.size()) << "listing goes on: " << lu[k];
-        ASSERT_EQ(lu[k], attendu[k]) << "line " << k;
-    }
 }
 
 // One dimension of each kind, each with its block: its lines as ezdxf reads it, the points
@@ -232,11 +231,7 @@ TEST_F(Listing, DimensionsOfTheDwgSavedFromTheDxfListTheSame)
     ASSERT_EQ(rotation[1], "33.690068");
     rotation[1] = "0.000000";
     EXPECT_GT(a.size(), 200u);
-    for (size_t k = 0; k < std::max(a.size(), b.size()); k++) {
-        ASSERT_LT(k, a.size()) << b[k];
-        ASSERT_LT(k, b.size()) << a[k];
-        ASSERT_EQ(b[k], a[k]) << "line " << k;
-    }
+    compare_lignes(a, b);
 }
 
 }  // namespace
