@@ -81,6 +81,23 @@ protected:
         adCloseFile(h);
         adCloseAd2();
     }
+    // The script's fixture base.DXF saved again as base.DWG: what the independent DWG reader
+    // says of it, and the listings of both up to the objects.
+    void dxf_et_dwg(const std::string& fixture, const std::string& base, std::string* lecteur,
+                    std::vector<std::string>* dxf, std::vector<std::string>* dwg)
+    {
+        script(fixture + " " + (dir_ / (base + ".DXF")).string());
+        copie(base + ".DXF", base + ".DWG");
+        int st = -1;
+        *lecteur = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / (base + ".DWG")).string() +
+                               " 2>&1", &st);
+        ASSERT_EQ(st, 0) << *lecteur;
+        for (const bool en_dwg : {false, true}) {
+            ASSERT_EQ(importe(base + (en_dwg ? ".DWG" : ".DXF"), en_dwg), 0);
+            const std::string log = dwtest::lit(dir_ / "import.log");
+            *(en_dwg ? dwg : dxf) = lignes(log.substr(0, log.find("\nOBJECTS:\n")));
+        }
+    }
 };
 
 // The ENTITIES section of a listing against the script's reading of the same file.
@@ -142,22 +159,17 @@ TEST_F(Listing, TheEntitiesOfADrawingListAsItsReadingSays)
 
 TEST_F(Listing, TheDwgSavedFromTheDxfListsTheSame)
 {
-    script("fixture " + (dir_ / "L.DXF").string());
-    copie("L.DXF", "L.DWG");
+    std::string j;
+    std::vector<std::string> a, b;
+    // Up to the objects: the kit's DWG writer keeps one dictionary fewer.
+    dxf_et_dwg("fixture", "L", &j, &a, &b);
+    if (HasFatalFailure())
+        return;
     // The independent DWG reader reads the MTEXT among them.
-    int st = -1;
-    const std::string j = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / "L.DWG").string() + " 2>&1", &st);
-    ASSERT_EQ(st, 0) << j;
     EXPECT_NE(j.find("\"MTEXT\":1"), std::string::npos) << j;
     EXPECT_NE(j.find("\"SPLINE\":2"), std::string::npos) << j;
     EXPECT_NE(j.find("\"LEADER\":1"), std::string::npos) << j;
     EXPECT_NE(j.find("\"RAY\":1"), std::string::npos) << j;
-    ASSERT_EQ(importe("L.DXF", false), 0);
-    const std::string dxf = dwtest::lit(dir_ / "import.log");
-    ASSERT_EQ(importe("L.DWG", true), 0);
-    const std::string dwg = dwtest::lit(dir_ / "import.log");
-    // Up to the objects: the kit's DWG writer keeps one dictionary fewer.
-    const auto a = lignes(dxf.substr(0, dxf.find("\nOBJECTS:\n"))), b = lignes(dwg.substr(0, dwg.find("\nOBJECTS:\n")));
     EXPECT_GT(a.size(), 300u);
     compare_lignes(a, b);
 }
@@ -212,18 +224,12 @@ TEST_F(Listing, DimensionsOfEachKindListTheirBlockPointsAndFlags)
 // which the format does not keep.
 TEST_F(Listing, DimensionsOfTheDwgSavedFromTheDxfListTheSame)
 {
-    script("fixture-dims " + (dir_ / "D.DXF").string());
-    copie("D.DXF", "D.DWG");
-    int st = -1;
-    const std::string j = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / "D.DWG").string() + " 2>&1", &st);
-    ASSERT_EQ(st, 0) << j;
+    std::string j;
+    std::vector<std::string> a, b;
+    dxf_et_dwg("fixture-dims", "D", &j, &a, &b);
+    if (HasFatalFailure())
+        return;
     EXPECT_NE(j.find("\"DIMENSION\":7"), std::string::npos) << j;
-    ASSERT_EQ(importe("D.DXF", false), 0);
-    const std::string dxf = dwtest::lit(dir_ / "import.log");
-    ASSERT_EQ(importe("D.DWG", true), 0);
-    const std::string dwg = dwtest::lit(dir_ / "import.log");
-    auto a = lignes(dxf.substr(0, dxf.find("\nOBJECTS:\n")));
-    const auto b = lignes(dwg.substr(0, dwg.find("\nOBJECTS:\n")));
     const auto aligned = std::find(a.begin(), a.end(), "A %1");
     ASSERT_NE(aligned, a.end());
     const auto rotation = std::find(aligned, a.end(), " 50");
