@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "zvacis.h"
@@ -22,6 +23,7 @@
 #include "ba_svc.h"
 #include "bd_asc.h"
 #include "bd_geo.h"
+#include "bd_pla.h"
 #include "bd_tra.h"
 #include "ba_fic.h"
 #include "zvdwg.h"
@@ -29,6 +31,8 @@
 #include "fi_qnt.h"
 #include "fi_sel.h"
 #include "fi_sel.h"
+#include "ge_boi.h"
+#include "ge_prj.h"
 #include "io_fer.h"
 #include "io_fmn.h"
 #include "io_pan.h"
@@ -46,18 +50,65 @@ struct ETAPES_LECTEUR {
     int message;
 };
 
+// Writers that never computed a drawing's extent leave it at +1e20 for the minimum and -1e20
+// for the maximum.
+constexpr double ETENDUE_NON_CALCULEE = 1e20;
+
+bool etendue_valide(const double* xdim)
+{
+    for (int k = 0; k < 4; ++k)
+        if (!std::isfinite(xdim[k]) || std::fabs(xdim[k]) >= ETENDUE_NON_CALCULEE)
+            return false;
+    return xdim[0] <= xdim[1] && xdim[2] <= xdim[3];
+}
+
+// The extent x1, x2, y1, y2 of the elements from premier on, those of other planes by their
+// points brought into plane 1; all zero when there is none.
+void etendue_elements(int premier, double* xdim)
+{
+    constexpr double grand = std::numeric_limits<double>::max();
+    double xmin = grand, ymin = grand, xmax = -grand, ymax = -grand;
+    for (int n = premier; !fin_elt(n); ++n) {
+        const int plan = l_plan(n);
+        int32_t nb = 0;
+        double* fca = nullptr;
+        if (!valid_elt(n) || !l_exis(n) || test_axe_plan(n, plan) >= 0 || !l_adrfca(3, &nb, &fca, n) ||
+            !fca || nb < 1)
+            continue;
+        double pts[12] = {};
+        const int k = nb < 4 ? nb : 4;
+        std::memcpy(pts, fca, sizeof(double) * 3 * k);
+        if (plan == 1) {
+            cal_max_min(l_type(n), pts, &xmin, &ymin, &xmax, &ymax);
+        } else if (validite_point(1, plan, k, pts, pts)) {
+            for (int i = 0; i < k; ++i) {
+                xmin = std::fmin(xmin, pts[3 * i]), xmax = std::fmax(xmax, pts[3 * i]);
+                ymin = std::fmin(ymin, pts[3 * i + 1]), ymax = std::fmax(ymax, pts[3 * i + 1]);
+            }
+        }
+    }
+    const double b[4] = {xmin, xmax, ymin, ymax};
+    for (int i = 0; i < 4; ++i)
+        xdim[i] = xmin <= xmax && ymin <= ymax ? b[i] : 0.0;
+}
+
 int lit_par_etapes(const ETAPES_LECTEUR& e, char* adr, char* nom, int ierr_def)
 {
     if (test_dir_zor(adr, 2) != 0)
         return 1;
     if (e.ouvre(adr, nom) != 0)
         return ierr_def;
+    const int premier = dernier_elt() + 1;
     double xdim[4] = {0.0, 0.0, 0.0, 0.0};
     const int err = e.traite(xdim, nom);
-    if (err != 0)
+    if (err != 0) {
         agt_erreur(e.message);
-    else
+    } else {
+        // An extent the file left unset is replaced by that of what was read.
+        if (flag_maj_fenetre == 1 && !etendue_valide(xdim))
+            etendue_elements(premier, xdim);
         maj_rstate(xdim);
+    }
     e.ferme(adr, nom);
     return err;
 }

@@ -288,6 +288,60 @@ enum Type : int {
 // Multilines and symbols.
 enum : int { TY_SHAPE = 33, TY_TOLERANCE = 46, TY_MLINE = 47, TY_MLINESTYLE = 73 };
 
+// A double and a point of two doubles at an elevation, written from or read into their place.
+void bd(BitOut& b, double v) { b.BD(v); }
+void bd(BitIn& b, double& v) { v = b.BD(); }
+void rd2(BitOut& b, const double* p, double) { b.RD2(p); }
+void rd2(BitIn& b, double* p, double elevation)
+{
+    b.RD2(p);
+    p[2] = elevation;
+}
+
+// The points of a DIMENSION's kind, in the format's order, through a BitOut or a BitIn. A
+// diameter's far point comes first.
+template <class Bits, class Dim>
+void dimension_points(Bits& b, Dim& d, int type, double elevation)
+{
+    switch (type) {
+    case TY_DIM_LINEAR:
+    case TY_DIM_ALIGNED:
+        b.BD3(d.defpt2);
+        b.BD3(d.defpt3);
+        b.BD3(d.defpt);
+        bd(b, d.extlinerotang);
+        if (type == TY_DIM_LINEAR)
+            bd(b, d.dimrotang);
+        break;
+    case TY_DIM_ANG3PT:
+        b.BD3(d.defpt);
+        b.BD3(d.defpt2);
+        b.BD3(d.defpt3);
+        b.BD3(d.defpt4);
+        break;
+    case TY_DIM_ANG2LN:
+        rd2(b, d.defpt5, elevation);
+        b.BD3(d.defpt2);
+        b.BD3(d.defpt3);
+        b.BD3(d.defpt4);
+        b.BD3(d.defpt);
+        break;
+    case TY_DIM_RADIUS:
+    case TY_DIM_DIAMETER:
+        b.BD3(type == TY_DIM_RADIUS ? d.defpt : d.defpt4);
+        b.BD3(type == TY_DIM_RADIUS ? d.defpt4 : d.defpt);
+        bd(b, d.leaderlen);
+        break;
+    case TY_DIM_ORDINATE:
+        b.BD3(d.defpt);
+        b.BD3(d.defpt2);
+        b.BD3(d.defpt3);
+        break;
+    default:
+        break;
+    }
+}
+
 // The field layout of an entity kind's own data: each field a code and where it lives.
 // F_PROMPT is an ATTDEF's prompt; F_ZERO and F_ONE are a BD 0 and a BS 1 written, passed over when read.
 enum Code { F_BD, F_BD3, F_RD2, F_BS, F_RC, F_TV, F_B, F_THICK, F_EXTR, F_ELEV, F_PROMPT, F_ZERO, F_ONE };
@@ -1662,48 +1716,9 @@ private:
         b.BD3(one);  // scale of the block's insertion
         b.BD(0);     // rotation of the block's insertion
         b.RD2(d.dimcloneinspt);
-        switch (type) {
-        case TY_DIM_LINEAR:
-        case TY_DIM_ALIGNED:
-            b.BD3(d.defpt2);
-            b.BD3(d.defpt3);
-            b.BD3(d.defpt);
-            b.BD(d.extlinerotang);
-            if (type == TY_DIM_LINEAR)
-                b.BD(d.dimrotang);
-            break;
-        case TY_DIM_ANG3PT:
-            b.BD3(d.defpt);
-            b.BD3(d.defpt2);
-            b.BD3(d.defpt3);
-            b.BD3(d.defpt4);
-            break;
-        case TY_DIM_ANG2LN:
-            b.RD2(d.defpt5);
-            b.BD3(d.defpt2);
-            b.BD3(d.defpt3);
-            b.BD3(d.defpt4);
-            b.BD3(d.defpt);
-            break;
-        case TY_DIM_RADIUS:
-            b.BD3(d.defpt);
-            b.BD3(d.defpt4);
-            b.BD(d.leaderlen);
-            break;
-        case TY_DIM_DIAMETER:  // the far point first
-            b.BD3(d.defpt4);
-            b.BD3(d.defpt);
-            b.BD(d.leaderlen);
-            break;
-        case TY_DIM_ORDINATE:
-            b.BD3(d.defpt);
-            b.BD3(d.defpt2);
-            b.BD3(d.defpt3);
+        dimension_points(b, d, type, 0.0);
+        if (type == TY_DIM_ORDINATE)
             b.RC((d.dimflag & 64) ? 1u : 0u);
-            break;
-        default:
-            break;
-        }
     }
 
     // One entity and its sub-entities (vertices or attributes and the SEQEND).
@@ -2067,48 +2082,9 @@ private:
         b.BD();       // rotation of the block's insertion
         b.RD2(d.dimcloneinspt);
         d.dimcloneinspt[2] = elevation;
-        switch (type) {
-        case TY_DIM_LINEAR:
-        case TY_DIM_ALIGNED:
-            b.BD3(d.defpt2);
-            b.BD3(d.defpt3);
-            b.BD3(d.defpt);
-            d.extlinerotang = b.BD();
-            if (type == TY_DIM_LINEAR)
-                d.dimrotang = b.BD();
-            break;
-        case TY_DIM_ANG3PT:
-            b.BD3(d.defpt);
-            b.BD3(d.defpt2);
-            b.BD3(d.defpt3);
-            b.BD3(d.defpt4);
-            break;
-        case TY_DIM_ANG2LN:
-            b.RD2(d.defpt5);
-            d.defpt5[2] = elevation;
-            b.BD3(d.defpt2);
-            b.BD3(d.defpt3);
-            b.BD3(d.defpt4);
-            b.BD3(d.defpt);
-            break;
-        case TY_DIM_RADIUS:
-            b.BD3(d.defpt);
-            b.BD3(d.defpt4);
-            d.leaderlen = b.BD();
-            break;
-        case TY_DIM_DIAMETER:
-            b.BD3(d.defpt4);
-            b.BD3(d.defpt);
-            d.leaderlen = b.BD();
-            break;
-        default:
-            b.BD3(d.defpt);
-            b.BD3(d.defpt2);
-            b.BD3(d.defpt3);
-            if (b.RC() & 1)
-                kind |= 64;
-            break;
-        }
+        dimension_points(b, d, type, elevation);
+        if (type == TY_DIM_ORDINATE && (b.RC() & 1))
+            kind |= 64;
         d.dimflag = int16_t(kind | ((f & 1) ? 0 : 128) | ((f & 2) ? 32 : 0));
     }
     // The ACIS text of a REGION, SOLID3D or BODY into the blob of its lines, each cut in pieces

@@ -83,23 +83,70 @@ protected:
         adCloseFile(h);
         adCloseAd2();
     }
+    // The script's fixture base.DXF saved again as base.DWG: what the independent DWG reader
+    // says of it, and the listings of both up to the objects.
+    void dxf_et_dwg(const std::string& fixture, const std::string& base, std::string* lecteur,
+                    std::vector<std::string>* dxf, std::vector<std::string>* dwg)
+    {
+        script(fixture + " " + (dir_ / (base + ".DXF")).string());
+        copie(base + ".DXF", base + ".DWG");
+        int st = -1;
+        *lecteur = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / (base + ".DWG")).string() +
+                               " 2>&1", &st);
+        ASSERT_EQ(st, 0) << *lecteur;
+        for (const bool en_dwg : {false, true}) {
+            ASSERT_EQ(importe(base + (en_dwg ? ".DWG" : ".DXF"), en_dwg), 0);
+            const std::string log = dwtest::lit(dir_ / "import.log");
+            *(en_dwg ? dwg : dxf) = lignes(log.substr(0, log.find("\nOBJECTS:\n")));
+        }
+    }
 };
+
+// The ENTITIES section of an import listing, line by line.
+std::vector<std::string> entites(const std::string& log)
+{
+    const size_t d = log.find("\nENTITIES:\n"), f = log.find("\nDIMSTYLES:\n");
+    EXPECT_NE(d, std::string::npos);
+    EXPECT_NE(f, std::string::npos);
+    if (d == std::string::npos || f == std::string::npos)
+        return {};
+    return lignes(log.substr(d + 11, f - d - 11));
+}
+
+// A listing's lines against those expected, line by line.
+void memes_lignes(const std::vector<std::string>& lu, const std::vector<std::string>& attendu)
+{
+    for (size_t k = 0; k < std::max(lu.size(), attendu.size()); k++) {
+        ASSERT_LT(k, lu.size()) << "listing ends before: " << attendu[k];
+        ASSERT_LT(k, attendu.size()) << "listing goes on: " << lu[k];
+        ASSERT_EQ(lu[k], attendu[k]) << "line " << k;
+    }
+}
+
+// The ENTITIES section of a listing against the script's reading of the same file.
+void compare_entities(const std::string& log, const std::vector<std::string>& attendu)
+{
+    memes_lignes(entites(log), attendu);
+}
+
+// The DWG's listing against the DXF's, line by line.
+void compare_lignes(const std::vector<std::string>& dxf, const std::vector<std::string>& dwg)
+{
+    for (size_t k = 0; k < std::max(dxf.size(), dwg.size()); k++) {
+        ASSERT_LT(k, dxf.size()) << dwg[k];
+        ASSERT_LT(k, dwg.size()) << dxf[k] << "\n" << (k + 1 < dxf.size() ? dxf[k + 1] : "");
+        ASSERT_EQ(dwg[k], dxf[k]) << "line " << k;
+    }
+}
 
 TEST_F(Listing, TheEntitiesOfADrawingListAsItsReadingSays)
 {
     script("fixture " + (dir_ / "L.DXF").string());
     ASSERT_EQ(importe("L.DXF", false), 0);
     const std::string log = dwtest::lit(dir_ / "import.log");
-    const auto attendu = lignes(script("expect " + (dir_ / "L.DXF").string()));
-    const size_t d = log.find("\nENTITIES:\n"), f = log.find("\nDIMSTYLES:\n");
-    ASSERT_NE(d, std::string::npos);
-    ASSERT_NE(f, std::string::npos);
-    const auto lu = lignes(log.substr(d + 11, f - d - 11));
-    for (size_t k = 0; k < std::max(lu.size(), attendu.size()); k++) {
-        ASSERT_LT(k, lu.size()) << "listing ends before: " << attendu[k];
-        ASSERT_LT(k, attendu.size()) << "listing goes on: " << lu[k];
-        ASSERT_EQ(lu[k], attendu[k]) << "line " << k;
-    }
+    compare_entities(log, lignes(script("expect " + (dir_ / "L.DXF").string())));
+    if (HasFatalFailure())
+        return;
     // The cases by themselves.
     EXPECT_NE(log.find("Entity handle: 10A\n"), std::string::npos);
     // An MTEXT's style and drawing direction are its own.
@@ -127,28 +174,19 @@ TEST_F(Listing, TheEntitiesOfADrawingListAsItsReadingSays)
 
 TEST_F(Listing, TheDwgSavedFromTheDxfListsTheSame)
 {
-    script("fixture " + (dir_ / "L.DXF").string());
-    copie("L.DXF", "L.DWG");
+    std::string j;
+    std::vector<std::string> a, b;
+    // Up to the objects: the kit's DWG writer keeps one dictionary fewer.
+    dxf_et_dwg("fixture", "L", &j, &a, &b);
+    if (HasFatalFailure())
+        return;
     // The independent DWG reader reads the MTEXT among them.
-    int st = -1;
-    const std::string j = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / "L.DWG").string() + " 2>&1", &st);
-    ASSERT_EQ(st, 0) << j;
     EXPECT_NE(j.find("\"MTEXT\":1"), std::string::npos) << j;
     EXPECT_NE(j.find("\"SPLINE\":2"), std::string::npos) << j;
     EXPECT_NE(j.find("\"LEADER\":1"), std::string::npos) << j;
     EXPECT_NE(j.find("\"RAY\":1"), std::string::npos) << j;
-    ASSERT_EQ(importe("L.DXF", false), 0);
-    const std::string dxf = dwtest::lit(dir_ / "import.log");
-    ASSERT_EQ(importe("L.DWG", true), 0);
-    const std::string dwg = dwtest::lit(dir_ / "import.log");
-    // Up to the objects: the kit's DWG writer keeps one dictionary fewer.
-    const auto a = lignes(dxf.substr(0, dxf.find("\nOBJECTS:\n"))), b = lignes(dwg.substr(0, dwg.find("\nOBJECTS:\n")));
     EXPECT_GT(a.size(), 300u);
-    for (size_t k = 0; k < std::max(a.size(), b.size()); k++) {
-        ASSERT_LT(k, a.size()) << b[k];
-        ASSERT_LT(k, b.size()) << a[k] << "\n" << (k + 1 < a.size() ? a[k + 1] : "");
-        ASSERT_EQ(b[k], a[k]) << "line " << k;
-    }
+    compare_lignes(a, b);
 }
 
 TEST_F(Listing, TablesListTheirEntriesWithHandles)
@@ -168,31 +206,6 @@ TEST_F(Listing, TablesListTheirEntriesWithHandles)
     EXPECT_NE(log.find("Layer's color: 3\nLayer's name: MURS\nLayer's linetype handle: "), std::string::npos);
     EXPECT_NE(log.find("Blockheader's name: B\nBlockheader handle: "), std::string::npos);
     EXPECT_NE(log.find("\nREGAPPS:\n  ACAD\nApp handle: "), std::string::npos) << log.substr(log.find("\nDIMSTYLES:"));
-}
-
-// The ENTITIES section of an import listing, line by line.
-std::vector<std::string> entites(const std::string& log)
-{
-    const size_t d = log.find("\nENTITIES:\n"), f = log.find("\nDIMSTYLES:\n");
-    EXPECT_NE(d, std::string::npos);
-    EXPECT_NE(f, std::string::npos);
-    if (d == std::string::npos || f == std::string::npos)
-        return {};
-    return lignes(log.substr(d + 11, f - d - 11));
-}
-
-// The ENTITIES section of a listing against the script's reading of the same file.
-void compare_entities(const std::string& log, const std::vector<std::string>& attendu)
-{
-    const size_t d = log.find("\nENTITIES:\n"), f = log.find("\nDIMSTYLES:\n");
-    ASSERT_NE(d, std::string::npos);
-    ASSERT_NE(f, std::string::npos);
-    const auto lu = lignes(log.substr(d + 11, f - d - 11));
-    for (size_t k = 0; k < std::max(lu.size(), attendu.size()); k++) {
-        ASSERT_LT(k, lu.size()) << "listing ends before: " << attendu[k];
-        ASSERT_LT(k, attendu.size()) << "listing goes on: " << lu[k];
-        ASSERT_EQ(lu[k], attendu[k]) << "line " << k;
-    }
 }
 
 // One dimension of each kind, each with its block: its lines as ezdxf reads it, the points
@@ -226,18 +239,12 @@ TEST_F(Listing, DimensionsOfEachKindListTheirBlockPointsAndFlags)
 // which the format does not keep.
 TEST_F(Listing, DimensionsOfTheDwgSavedFromTheDxfListTheSame)
 {
-    script("fixture-dims " + (dir_ / "D.DXF").string());
-    copie("D.DXF", "D.DWG");
-    int st = -1;
-    const std::string j = execute("node " + std::string(DW_ORACLES) + "/dwg-read.mjs " + (dir_ / "D.DWG").string() + " 2>&1", &st);
-    ASSERT_EQ(st, 0) << j;
+    std::string j;
+    std::vector<std::string> a, b;
+    dxf_et_dwg("fixture-dims", "D", &j, &a, &b);
+    if (HasFatalFailure())
+        return;
     EXPECT_NE(j.find("\"DIMENSION\":7"), std::string::npos) << j;
-    ASSERT_EQ(importe("D.DXF", false), 0);
-    const std::string dxf = dwtest::lit(dir_ / "import.log");
-    ASSERT_EQ(importe("D.DWG", true), 0);
-    const std::string dwg = dwtest::lit(dir_ / "import.log");
-    auto a = lignes(dxf.substr(0, dxf.find("\nOBJECTS:\n")));
-    const auto b = lignes(dwg.substr(0, dwg.find("\nOBJECTS:\n")));
     const auto aligned = std::find(a.begin(), a.end(), "A %1");
     ASSERT_NE(aligned, a.end());
     const auto rotation = std::find(aligned, a.end(), " 50");
@@ -245,11 +252,7 @@ TEST_F(Listing, DimensionsOfTheDwgSavedFromTheDxfListTheSame)
     ASSERT_EQ(rotation[1], "33.690068");
     rotation[1] = "0.000000";
     EXPECT_GT(a.size(), 200u);
-    for (size_t k = 0; k < std::max(a.size(), b.size()); k++) {
-        ASSERT_LT(k, a.size()) << b[k];
-        ASSERT_LT(k, b.size()) << a[k];
-        ASSERT_EQ(b[k], a[k]) << "line " << k;
-    }
+    compare_lignes(a, b);
 }
 
 }  // namespace
@@ -272,14 +275,6 @@ std::vector<std::string> entites_et_objets(const std::string& log)
     return r;
 }
 
-void memes_lignes(const std::vector<std::string>& lu, const std::vector<std::string>& attendu)
-{
-    for (size_t k = 0; k < std::max(lu.size(), attendu.size()); k++) {
-        ASSERT_LT(k, lu.size()) << "listing ends before: " << attendu[k];
-        ASSERT_LT(k, attendu.size()) << "listing goes on: " << lu[k];
-        ASSERT_EQ(lu[k], attendu[k]) << "line " << k;
-    }
-}
 
 // Multilines (one of four vertices in a style of three lines on a layer of its own, a closed
 // one in the standard style), a TOLERANCE and a SHAPE, listed as ezdxf reads them.

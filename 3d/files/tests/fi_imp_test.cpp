@@ -5,14 +5,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 
 #include "ba_cal.h"
 #include "ba_svc.h"
 #include "fi_qnt.h"
 #include "fi_choix.h"
 #include "fi_imp_fixture.h"
+#include "x11_xt.h"
 #include "dw_tolerance.h"
 #include "zvtest.h"
+
+// The break key reads the X server's queue: without a server nobody asks to stop.
+extern "C" int __real__Z6brkkbdv();
+extern "C" int __wrap__Z6brkkbdv() { return x11_disp ? __real__Z6brkkbdv() : 0; }
 
 namespace {
 
@@ -394,6 +400,203 @@ TEST_F(Import, TheDispatcherReachesTheFileCommandsByTheirCodes)
         EXPECT_EQ(offerts, std::vector<std::string>{l.fichier}) << l.code;
     }
     fi_lecteur_quintarlov = garde;
+}
+
+}  // namespace
+
+namespace {
+
+// Drawings whose header extent may be unset, as writers leave it that never computed it.
+struct ENTITE {
+    enum { LIGNE, CERCLE, ARC } genre;
+    double v[6];   // line: x1 y1 x2 y2; circle: cx cy r; arc: cx cy r, start and end in degrees
+};
+
+std::string dxf_entites(const char* extmin, const char* extmax, const std::vector<ENTITE>& ents)
+{
+    std::string s = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$EXTMIN\n";
+    s += extmin;
+    s += "9\n$EXTMAX\n";
+    s += extmax;
+    s += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    for (const ENTITE& e : ents) {
+        char t[512];
+        if (e.genre == ENTITE::LIGNE)
+            snprintf(t, sizeof t, "0\nLINE\n8\n0\n10\n%.17g\n20\n%.17g\n30\n0\n11\n%.17g\n21\n%.17g\n31\n0\n",
+                     e.v[0], e.v[1], e.v[2], e.v[3]);
+        else if (e.genre == ENTITE::CERCLE)
+            snprintf(t, sizeof t, "0\nCIRCLE\n8\n0\n10\n%.17g\n20\n%.17g\n30\n0\n40\n%.17g\n", e.v[0], e.v[1],
+                     e.v[2]);
+        else
+            snprintf(t, sizeof t, "0\nARC\n8\n0\n10\n%.17g\n20\n%.17g\n30\n0\n40\n%.17g\n50\n%.17g\n51\n%.17g\n",
+                     e.v[0], e.v[1], e.v[2], e.v[3], e.v[4]);
+        s += t;
+    }
+    return s + "0\nENDSEC\n0\nEOF\n";
+}
+
+const char* const NON_CALCULE_MIN = "10\n1e+20\n20\n1e+20\n30\n1e+20\n";
+const char* const NON_CALCULE_MAX = "10\n-1e+20\n20\n-1e+20\n30\n-1e+20\n";
+
+// x1, x2, y1, y2 of the entities: an arc by its ends and the quadrant points its sweep passes.
+std::array<double, 4> boite(const std::vector<ENTITE>& ents)
+{
+    std::array<double, 4> b = {HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+    auto prend = [&](double x, double y) {
+        b[0] = std::min(b[0], x), b[1] = std::max(b[1], x);
+        b[2] = std::min(b[2], y), b[3] = std::max(b[3], y);
+    };
+    for (const ENTITE& e : ents) {
+        const double* v = e.v;
+        if (e.genre == ENTITE::LIGNE) {
+            prend(v[0], v[1]);
+            prend(v[2], v[3]);
+            continue;
+        }
+        double debut = 0, balayage = 360;
+        if (e.genre == ENTITE::ARC) {
+            debut = v[3];
+            balayage = std::fmod(std::fmod(v[4] - v[3], 360) + 360, 360);
+            for (double a : {v[3], v[4]})
+                prend(v[0] + v[2] * std::cos(a * M_PI / 180), v[1] + v[2] * std::sin(a * M_PI / 180));
+        }
+        for (int q = 0; q < 4; ++q)
+            if (std::fmod(std::fmod(90.0 * q - debut, 360) + 360, 360) <= balayage)
+                prend(v[0] + v[2] * std::cos(q * M_PI / 2), v[1] + v[2] * std::sin(q * M_PI / 2));
+    }
+    return b;
+}
+
+class ImportEtendue : public Import {
+protected:
+    void SetUp() override
+    {
+        Import::SetUp();
+        // The tolerances that start-up sets: arcs are measured by their angles.
+        affecte_tolc(1e-4, 1e-8, M_PI, 999999999.9);
+    }
+    // The import command on one drawing; its answer.
+    int importe(const std::string& texte)
+    {
+        std::ofstream(dir_ / "PLAN.DXF") << texte;
+        snprintf(sstate[7], LONG_SSTATE, "%s", adr().c_str());
+        bstate[498] = 0;
+        bstate[30] = 0;
+        choisit({"PLAN.DXF"});
+        return monit_fic_import_export(1002, 1);
+    }
+};
+
+TEST_F(ImportEtendue, AnUnsetHeaderExtentGivesWayToTheBoxOfWhatWasRead)
+{
+    const dwtest::Repertoire ici(dir_);
+    std::mt19937 alea(20261231);
+    std::uniform_real_distribution<double> coord(-500, 500), rayon(0.5, 80), angle(0, 360);
+    std::uniform_int_distribution<int> genre(0, 2), nombre(1, 6);
+    for (int essai = 0; essai < 8; ++essai) {
+        std::vector<ENTITE> ents;
+        for (int k = nombre(alea); k > 0; --k) {
+            const int g = genre(alea);
+            if (g == 0)
+                ents.push_back({ENTITE::LIGNE, {coord(alea), coord(alea), coord(alea), coord(alea)}});
+            else
+                ents.push_back({g == 1 ? ENTITE::CERCLE : ENTITE::ARC,
+                                {coord(alea), coord(alea), rayon(alea), angle(alea), angle(alea)}});
+        }
+        rstate[5] = -7, rstate[6] = 7, rstate[7] = -8, rstate[8] = 8;
+        ASSERT_EQ(importe(dxf_entites(NON_CALCULE_MIN, NON_CALCULE_MAX, ents)), 0);
+        const std::array<double, 4> b = boite(ents);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(rstate[5 + k], b[k], 1e-9) << essai << " " << k;
+    }
+}
+
+// ezdxf writes a new drawing's extent unset; the box is measured on ezdxf's own points of the
+// entities (arcs and circles flattened to within 1e-7 on the true curve).
+TEST_F(ImportEtendue, ADrawingOfEzdxfIsFramedOnTheBoxOfItsEntities)
+{
+    const dwtest::Repertoire ici(dir_);
+    const std::string script =
+        "import random, ezdxf\n"
+        "random.seed(1231)\n"
+        "def points(e):\n"
+        "    if e.dxftype() == 'LINE':\n"
+        "        return [e.dxf.start, e.dxf.end]\n"
+        "    if e.dxftype() == 'LWPOLYLINE':\n"
+        "        return list(e.vertices_in_wcs())\n"
+        "    return list(e.flattening(1e-7))\n"
+        "for k in range(6):\n"
+        "    doc = ezdxf.new('R2000')\n"
+        "    m = doc.modelspace()\n"
+        "    u = lambda: random.uniform(-300, 300)\n"
+        "    for i in range(random.randint(1, 5)):\n"
+        "        m.add_line((u(), u()), (u(), u()))\n"
+        "        m.add_circle((u(), u()), random.uniform(1, 50))\n"
+        "        m.add_arc((u(), u()), random.uniform(1, 50), random.uniform(0, 360), random.uniform(0, 360))\n"
+        "        m.add_lwpolyline([(u(), u()) for j in range(4)])\n"
+        "    doc.saveas('D%d.DXF' % k)\n"
+        "    e = ezdxf.readfile('D%d.DXF' % k)\n"
+        "    assert e.header['$EXTMIN'][0] == 1e20\n"
+        "    v = [p for x in e.modelspace() for p in points(x)]\n"
+        "    print('%.17g %.17g %.17g %.17g' % (min(p[0] for p in v), max(p[0] for p in v),\n"
+        "                                       min(p[1] for p in v), max(p[1] for p in v)))\n";
+    std::ofstream("dessins.py") << script;
+    FILE* p = popen("/usr/bin/python3 dessins.py 2>/dev/null", "r");
+    ASSERT_NE(p, nullptr);
+    std::vector<std::array<double, 4>> boites;
+    for (std::array<double, 4> b; fscanf(p, "%lf %lf %lf %lf", &b[0], &b[1], &b[2], &b[3]) == 4;)
+        boites.push_back(b);
+    if (pclose(p) != 0)
+        GTEST_SKIP() << "ezdxf is not at hand";
+    ASSERT_EQ(boites.size(), 6u);
+    for (size_t k = 0; k < boites.size(); ++k) {
+        rstate[5] = -7, rstate[6] = 7, rstate[7] = -8, rstate[8] = 8;
+        fiimp::fs::copy_file(dir_ / ("D" + std::to_string(k) + ".DXF"), dir_ / "PLAN.DXF",
+                      fiimp::fs::copy_options::overwrite_existing);
+        bstate[498] = 0;
+        bstate[30] = 0;
+        choisit({"PLAN.DXF"});
+        ASSERT_EQ(monit_fic_import_export(1002, 1), 0);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(rstate[5 + i], boites[k][i], 1e-6) << k << " " << i;
+    }
+}
+
+TEST_F(ImportEtendue, HeaderExtentsThatAreNoBoxAreReplacedAndABoxIsKept)
+{
+    const dwtest::Repertoire ici(dir_);
+    const std::vector<ENTITE> ents = {{ENTITE::LIGNE, {1, 2, 30, 4}}, {ENTITE::CERCLE, {10, 10, 5}}};
+    const std::array<double, 4> lus = {1, 30, 2, 15};
+    const struct {
+        const char* extmin;
+        const char* extmax;
+        std::array<double, 4> zoom;
+    } cases[] = {
+        {NON_CALCULE_MIN, NON_CALCULE_MAX, lus},
+        {"10\n5\n20\n5\n30\n0\n", "10\n0\n20\n0\n30\n0\n", lus},          // reversed
+        {"10\n0\n20\n5\n30\n0\n", "10\n9\n20\n0\n30\n0\n", lus},          // y reversed only
+        {"10\n-1e+20\n20\n0\n30\n0\n", "10\n1e+20\n20\n9\n30\n0\n", lus},  // x at the unset values
+        {"10\n-1\n20\n2\n30\n0\n", "10\n4\n20\n3\n30\n0\n", {-1, 4, 2, 3}},
+        // A box of one point frames nothing, as before.
+        {"10\n0\n20\n0\n30\n0\n", "10\n0\n20\n0\n30\n0\n", {-7, 7, -8, 8}},
+    };
+    for (const auto& c : cases) {
+        rstate[5] = -7, rstate[6] = 7, rstate[7] = -8, rstate[8] = 8;
+        ASSERT_EQ(importe(dxf_entites(c.extmin, c.extmax, ents)), 0);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(rstate[5 + k], c.zoom[k], 1e-9) << c.extmin << c.extmax << k;
+    }
+}
+
+TEST_F(ImportEtendue, AnEmptyDrawingWithAnUnsetExtentLeavesTheRealStateAlone)
+{
+    const dwtest::Repertoire ici(dir_);
+    rstate[5] = -7, rstate[6] = 7, rstate[7] = -8, rstate[8] = 8;
+    const std::vector<double> avant(rstate, rstate + nbt_rstate);
+    ASSERT_EQ(importe(dxf_entites(NON_CALCULE_MIN, NON_CALCULE_MAX, {})), 0);
+    EXPECT_EQ(std::vector<double>(rstate, rstate + nbt_rstate), avant);
+    EXPECT_EQ(zoom(), (std::vector<double>{-7, 7, -8, 8}));
+    EXPECT_TRUE(elements().empty());
 }
 
 }  // namespace

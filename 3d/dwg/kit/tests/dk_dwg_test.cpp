@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <iostream>
 #include <random>
@@ -314,6 +315,44 @@ std::vector<Piece> pieces_of(const std::string& f)
     return v;
 }
 
+
+std::vector<std::string> object_records(AD_DB_HANDLE h);
+
+// Loads, for so many seconds, the copies of good that damage spoils into bad: a drawing that
+// loads is listed whole and closes, one that does not leaves an error. The loads and the
+// failures; after them the first handle is free again.
+std::pair<int, int> load_damaged(const std::string& good, const fs::path& bad, int seconds,
+                                 const std::function<void(std::string&)>& damage)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int loads = 0, failures = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        std::string s = good;
+        damage(s);
+        put(bad, s);
+        const AD_DB_HANDLE h = adLoadFile(bad.c_str(), 1);
+        loads++;
+        if (h) {
+            dktest::dump(h);
+            // The objects' records and their blobs too.
+            object_records(h);
+            EXPECT_EQ(adCloseFile(h), 1);
+        } else {
+            failures++;
+            EXPECT_NE(aderror, AD_OK);
+        }
+    }
+    return {loads, failures};
+}
+
+// Nothing stays open: the first handle is free again.
+void nothing_open(const fs::path& good)
+{
+    const AD_DB_HANDLE h = adLoadFile(good.c_str(), 1);
+    EXPECT_EQ(h, 1);
+    adCloseFile(h);
+}
+
 }  // namespace
 
 // Every CRC of a file is the standard one: the file header's (seed 0, then the release 13 mark
@@ -332,10 +371,6 @@ TEST_F(KitDwg, TheCrcsAreTheStandardOnes)
             << p.crc_from;
 }
 
-namespace {
-std::vector<std::string> object_records(AD_DB_HANDLE h);
-}
-
 // Random damage inside the header and the objects, their CRCs made right again so that the
 // parsers see it: for a few seconds, each load fails cleanly or gives a drawing that closes.
 TEST_F(KitDwg, DamageBehindRightCrcsReachesTheParsers)
@@ -346,11 +381,7 @@ TEST_F(KitDwg, DamageBehindRightCrcsReachesTheParsers)
     const std::vector<Piece> ps = pieces_of(good);
     ASSERT_FALSE(ps.empty());
     std::mt19937 rng(17);
-    const fs::path bad = dir_ / "fuzzed.dwg";
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    int loads = 0, failures = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        std::string s = good;
+    const auto [loads, failures] = load_damaged(good, dir_ / "fuzzed.dwg", 4, [&](std::string& s) {
         const int n = 1 + int(rng() % 3);
         for (int k = 0; k < n; k++) {
             const Piece& p = ps[rng() % ps.size()];
@@ -360,25 +391,10 @@ TEST_F(KitDwg, DamageBehindRightCrcsReachesTheParsers)
             s[i] = rng() % 4 == 0 ? char(rng()) : char(s[i] ^ (1 << (rng() % 8)));
             put_le(s, p.data + p.size, crc_bits(s, p.crc_from, p.data + p.size - p.crc_from, 0xC0C1), 2);
         }
-        put(bad, s);
-        const AD_DB_HANDLE h = adLoadFile(bad.c_str(), 1);
-        loads++;
-        if (h) {
-            dktest::dump(h);
-            // The objects' records and their blobs too.
-            object_records(h);
-            EXPECT_EQ(adCloseFile(h), 1);
-        } else {
-            failures++;
-            EXPECT_NE(aderror, AD_OK);
-        }
-    }
+    });
     EXPECT_GT(loads, 50);
     EXPECT_GT(failures, 0);
-    // Nothing stays open: the first handle is free again.
-    const AD_DB_HANDLE h = adLoadFile(out.c_str(), 1);
-    EXPECT_EQ(h, 1);
-    adCloseFile(h);
+    nothing_open(out);
 }
 
 namespace {
@@ -733,33 +749,17 @@ TEST_F(KitDwg, DamagedDimensionsFailCleanly)
     }
     ASSERT_EQ(dims.size(), 8u);
     std::mt19937 rng(23);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    int loads = 0, failures = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        std::string s = good;
+    const auto [loads, failures] = load_damaged(good, bad, 3, [&](std::string& s) {
         const Piece& p = dims[rng() % dims.size()];
         for (int k = 1 + int(rng() % 3); k > 0; k--) {
             const size_t i = p.data + 2 + rng() % (p.size - 2);
             s[i] = rng() % 4 == 0 ? char(rng()) : char(s[i] ^ (1 << (rng() % 8)));
         }
         put_le(s, p.data + p.size, crc_bits(s, p.crc_from, p.data + p.size - p.crc_from, 0xC0C1), 2);
-        put(bad, s);
-        h = adLoadFile(bad.c_str(), 1);
-        loads++;
-        if (h) {
-            dktest::dump(h);
-            EXPECT_EQ(adCloseFile(h), 1);
-        } else {
-            failures++;
-            EXPECT_NE(aderror, AD_OK);
-        }
-    }
+    });
     EXPECT_GT(loads, 30);
     EXPECT_GT(failures, 0);
-    // Nothing stays open: the first handle is free again.
-    h = adLoadFile(out.c_str(), 1);
-    EXPECT_EQ(h, 1);
-    adCloseFile(h);
+    nothing_open(out);
 }
 
 // The ACIS text of each kit entity by type, as adReadAcisString gives its lines.
