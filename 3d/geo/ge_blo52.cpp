@@ -20,6 +20,7 @@
 #include "gr_uti.h"
 #include "io_dev.h"
 #include "io_fer.h"
+#include "io_pan.h"
 #include "zvob.h"
 
 #include <cmath>
@@ -207,5 +208,8 @@ int ouverturemoni(int nofo, int indelt)
     int reponse = m.inter;
     if (!reponse && m.code) reponse = ecrit_ouverture(m) ? 0 : nofo;
     agt_allumefctm(nofo, 15);
+    // The dialog goes with the command; it stays while the command starts again for the next
+    // opening.
+    if (reponse != nofo) supprime_panel_nofo(nofo);
     return reponse == ANNULE ? 0 : reponse;
 }

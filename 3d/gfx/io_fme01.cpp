@@ -30,6 +30,7 @@
 #include "bd_uti.h"
 #include "zvx11.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -38,6 +39,9 @@ int No_fen_mess = FEN_NON_OUVERTE;
 int No_bou_logo = -1;
 
 namespace {
+
+// Characters of the message field: the longest message text and the blank that follows it.
+constexpr int LARGEUR_MESSAGE = 80;
 
 GRX_BOUTON* tous_boutons(GRX_ZONE_INFO& z, int i)
 {
@@ -132,10 +136,13 @@ void decrit(GRX_BOUTON& b, int type, int attrib, int x, int y, int largeur, int 
 void rangee_message(int W, int cw, int ch)
 {
     // The coordinates are shown with 8 characters: their fields hold 8 and the label's margins.
-    int wf = 21 * cw, wm = 35 * cw, wx = 9 * cw, wy = 9 * cw;
+    // The message field holds a whole message (79 characters and the blank after it) as long as
+    // the entry field keeps its 10 characters; it never gets less than 35.
+    int wf = 21 * cw, wm = LARGEUR_MESSAGE * cw, wx = 9 * cw, wy = 9 * cw;
     int ws = W - ch - wf - wm - wx - wy - 7 * cw;
     if (ws < 10 * cw) {
         ws = 10 * cw;
+        wm = std::max(W - ch - wf - ws - wx - wy - 7 * cw, 35 * cw);
         wf = W - ch - wm - ws - wx - wy - 7 * cw;
     }
     int y = ch + 4, x = cw;

@@ -553,6 +553,7 @@ int lwk_aj_camera(void)
             return 0;
         tab_camera = static_cast<lw_camera*>(t);
         place = nb_camera++;
+        note_table_cameras();
     }
     lw_camera& c = tab_camera[place];
     std::memset(&c, 0, sizeof c);

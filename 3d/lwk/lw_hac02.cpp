@@ -79,6 +79,7 @@ bool retaille(size_t n, size_t m)
     if (tab_comp)
         freeC(tab_comp, unsigned(n * sizeof(lw_composite)));
     tab_comp = q;
+    note_table_composites();
     return true;
 }
 

@@ -161,6 +161,45 @@ template <class T> T* bloc_de(const std::vector<T>& v)
     return p;
 }
 
+// The tables live in the tracked allocator: one taken under another generation of it went with
+// the allocator it came from (created again meanwhile) and is forgotten, never freed or read.
+uint32_t generation_shaders = 0, generation_textures = 0, generation_composites = 0, generation_cameras = 0;
+
+void oublie_shaders_perimes()
+{
+    if (generation_shaders == generation_allocC())
+        return;
+    for (int c = 0; c < 4; c++)
+        shaders[c] = nullptr, nb_shader[c] = 0;
+    panel_lwk = nullptr;
+    nb_panel_lwk = 0;
+}
+
+// Where the vocabulary in use was read from, kept outside the allocator; empty when none is.
+std::string repertoire_vocabulaire;
+bool vocabulaire_lu = false;
+
+// The vocabulary of a former allocator is read again from where it came from: the textures are
+// built with it.
+void vocabulaire_a_jour()
+{
+    if (generation_shaders == generation_allocC())
+        return;
+    oublie_shaders_perimes();
+    if (vocabulaire_lu) {
+        const std::string r = repertoire_vocabulaire;
+        lit_tableau_shaders(r.c_str());
+    }
+}
+
+void oublie_textures_perimees()
+{
+    if (generation_textures == generation_allocC())
+        return;
+    tab_inst = nullptr, tab_text = nullptr, tab_space = nullptr;
+    nb_textures = 0;
+}
+
 // ---- Shader vocabulary.
 
 struct Vocabulaire {
@@ -408,6 +447,7 @@ void pose_textures(const std::vector<Texture>& lues)
         tab_text[i] = LiMaterialCreate();
         cree_state_shader(&tab_inst[i], &tab_text[i], &tab_space[i]);
     }
+    generation_textures = generation_allocC();
 }
 
 std::vector<std::string> lignes_textures()
@@ -666,6 +706,8 @@ int lit_tableau_shaders(const char* repertoire)
     bool coupe = false;
     if (!lignes(repertoire, "RES_SHAD.DAT", l, &coupe))
         return 1;
+    repertoire_vocabulaire = repertoire ? repertoire : "";
+    vocabulaire_lu = true;
     Vocabulaire v;
     lit_vocabulaire(l, v);
     for (int c = 0; c < 4; c++) {
@@ -682,11 +724,14 @@ int lit_tableau_shaders(const char* repertoire)
             copie(page.chp_pan[k], 80, v.pages[size_t(p)][size_t(k)]);
     }
     texture_space_factor = v.facteur;
+    generation_shaders = generation_allocC();
     return 0;
 }
 
 int libere_tableau_shaders(void)
 {
+    oublie_shaders_perimes();
+    vocabulaire_lu = false;
     for (int c = 0; c < 4; c++)
         libere(shaders[c], size_t(nb_shader[c]));
     for (int p = 0; p < nb_panel_lwk; p++)
@@ -703,11 +748,13 @@ int lit_tableau_textures(const char* repertoire, const char* nom)
     const bool lu = lignes(repertoire, nom, l, &coupe) && !coupe && lit_textures(l, lues);
     if (!lu) {
         // A table that does not exist yet is made empty; one in use is kept.
+        oublie_textures_perimees();
         if (!tab_inst)
             pose_textures({});
         return 1;
     }
     libere_tableau_textures();
+    vocabulaire_a_jour();
     pose_textures(lues);
     return 0;
 }
@@ -719,6 +766,7 @@ int sauvegarde_textures(const char* repertoire, const char* nom)
 
 int libere_tableau_textures(void)
 {
+    oublie_textures_perimees();
     for (int i = 0; i < nb_textures; i++) {
         if (tab_text && tab_text[i])
             lwk_delete_materiau(&tab_text[i]);
@@ -734,6 +782,9 @@ int libere_tableau_textures(void)
     libere_def_colors();
     return 0;
 }
+
+void note_table_composites(void) { generation_composites = generation_allocC(); }
+void note_table_cameras(void) { generation_cameras = generation_allocC(); }
 
 int init_tableau_composites(void)
 {
@@ -751,6 +802,8 @@ int init_tableau_cameras(void)
 
 int libere_tableau_composite(void)
 {
+    if (generation_composites != generation_allocC())
+        init_tableau_composites();
     if (nb_comp > 0 && tab_comp)
         libere(tab_comp, size_t(nb_comp));
     return init_tableau_composites();
@@ -758,6 +811,8 @@ int libere_tableau_composite(void)
 
 int libere_tableau_cameras(void)
 {
+    if (generation_cameras != generation_allocC())
+        init_tableau_cameras();
     if (nb_camera > 0 && tab_camera)
         libere(tab_camera, size_t(nb_camera));
     return init_tableau_cameras();
@@ -773,6 +828,7 @@ int lit_tableau_composites(const char* repertoire, const char* nom)
     libere_tableau_composite();
     tab_comp = bloc_de(c);
     nb_comp = tab_comp ? int(c.size()) : 0;
+    note_table_composites();
     return 0;
 }
 
@@ -786,6 +842,7 @@ int lit_tableau_cameras(const char* repertoire, const char* nom)
     libere_tableau_cameras();
     tab_camera = bloc_de(c);
     nb_camera = tab_camera ? int(c.size()) : 0;
+    note_table_cameras();
     return 0;
 }
 

@@ -102,6 +102,10 @@ int libere_tableau_shaders(void);
 void libere_categorie_shader(t_shader_unitaire& u);
 void libere_arguments_shader(t_instance_shader& inst);
 int libere_tableau_textures(void);
+// The composite or camera table was made anew under the allocator in use (the tables of a
+// former allocator are forgotten, not freed).
+void note_table_composites(void);
+void note_table_cameras(void);
 int libere_tableau_composite(void);
 int libere_tableau_cameras(void);
 

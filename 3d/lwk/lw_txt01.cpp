@@ -148,6 +148,16 @@ void cree_categorie(int categorie, const t_shader& v, const t_shader_unitaire& u
     }
 }
 
+// The per-colour materials' array lives in the tracked allocator: one taken under another
+// generation of it went with the allocator it came from and is forgotten, never freed or read.
+uint32_t generation_def_colors = 0;
+
+void oublie_def_colors_perimees()
+{
+    if (generation_def_colors != generation_allocC())
+        def_colors = nullptr, nb_def_colors = 0;
+}
+
 } // namespace
 
 int init_def_colors(void)
@@ -166,11 +176,13 @@ int init_def_colors(void)
         def_colors[i] = LiMaterialCreate();
         LiMaterialSetShader(def_colors[i], LiShaderCreate(LI_SHADER_COLOUR, "plain"));
     }
+    generation_def_colors = generation_allocC();
     return 0;
 }
 
 int libere_def_colors(void)
 {
+    oublie_def_colors_perimees();
     for (int i = 0; i < nb_def_colors && def_colors; i++)
         lwk_delete_materiau(&def_colors[i]);
     if (def_colors)
@@ -184,6 +196,7 @@ int nb_def_colors_lwk(void) { return nb_def_colors; }
 
 LiMaterial def_color_lwk(int couleur)
 {
+    oublie_def_colors_perimees();
     const int i = couleur - grx_recup_max_couleur_reserve();
     return def_colors && i >= 0 && i < nb_def_colors ? def_colors[i] : 0;
 }

@@ -35,7 +35,20 @@ struct SETOFFACET {
 SETOFFACET* tab_facet = nullptr;
 int taille_tab = 0;
 
-SETOFDL* table() { return tab_bdd_gen[indpiece_bdd]; }
+// The generation of the tracked allocator each table was taken under: a table of another one
+// went with the allocator it came from (created again since) and is forgotten, never read.
+uint32_t generation_bdd[NB_BDD];
+
+SETOFDL* table_de(int k)
+{
+    if (tab_bdd_gen[k] && generation_bdd[k] != generation_allocC()) {
+        tab_bdd_gen[k] = nullptr;
+        taille_bdd[k] = 0;
+    }
+    return tab_bdd_gen[k];
+}
+
+SETOFDL* table() { return table_de(indpiece_bdd); }
 
 // The record of element ind, or null without a table or outside 0..dernier_elt().
 SETOFDL* record(int ind)
@@ -79,7 +92,7 @@ void libere_medra()
 // Deletes the lists of table k from its last record down and frees it.
 void libere_table(int k)
 {
-    SETOFDL* t = tab_bdd_gen[k];
+    SETOFDL* t = table_de(k);
     if (!t)
         return;
     for (int i = taille_bdd[k] - 1; i >= 0; i--)
@@ -113,6 +126,7 @@ int ogl_alloue_bdd(void)
         return -1;
     tab_bdd_gen[k] = t;
     taille_bdd[k] = n;
+    generation_bdd[k] = generation_allocC();
     return 0;
 }
 

@@ -104,7 +104,7 @@ TEST_F(Screen, PanelsOpenBesideTheDrawingAndLeaveTheKeyboardToTheEntryField)
         gestes.insert(gestes.end(), c.avant.begin(), c.avant.end());
         if (std::string(c.panneau) == "Copies" || std::string(c.panneau) == "Move")
             for (const Geste& e : choisit()) gestes.push_back(e);
-        gestes.push_back(regarde([&](Display* d, int, int y) {
+        gestes.push_back(regarde([&](Display* d, int x, int y) {
             Window w = attend_fenetre(d, c.panneau);
             vu = w != 0;
             if (!w) return;
@@ -116,14 +116,16 @@ TEST_F(Screen, PanelsOpenBesideTheDrawingAndLeaveTheKeyboardToTheEntryField)
             beside = g.l > 0 && !p.coupe(milieu);
             Window principale = fenetre(d, DefaultRootWindow(d), "Copyright");
             clavier = focus_dans(d, principale);
-            // The entry field of the band: the widest field of its lower row.
+            // The entry field of the band: the widest field of its lower row in the right half
+            // (the message field before it is wider).
             XWindowAttributes a;
             XGetWindowAttributes(d, principale, &a);
             std::vector<Window> f;
             feuilles(d, principale, &f);
             Place champ;
             for (Window e : f)
-                if (Place q = place(d, e); q.y > y + a.height - 30 && q.l > champ.l) champ = q;
+                if (Place q = place(d, e); q.y > y + a.height - 30 && q.x + q.l / 2 > x + a.width / 2 && q.l > champ.l)
+                    champ = q;
             const std::vector<unsigned long> avant = pixels(d, champ);
             zvtest::fake_key(d, XK_7);
             for (int i = 0; i < 30 && !tape; ++i) {

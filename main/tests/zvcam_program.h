@@ -538,8 +538,8 @@ protected:
                 usleep(200000);
                 zvtest::fake_click(d, x + 35 + 43 * (g.menu - 1), y + 15 + 23 * g.entree);
             } else {
-                // The entry field of the band, low on the right of the message line.
-                zvtest::fake_click(d, x + a.width * 6 / 10, y + a.height - 12);
+                // The entry field of the band, low on the right after the message field.
+                zvtest::fake_click(d, x + a.width * 7 / 10, y + a.height - 12);
                 usleep(100000);
                 for (char c : g.frappe) {
                     unsigned long k = c == '!' ? XK_exclam : static_cast<unsigned long>(c);

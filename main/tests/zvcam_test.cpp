@@ -463,11 +463,42 @@ TEST(Launcher, UserFilesGoToTheWorkDirectoryAndShippedOnesAreReadFromTheInstalla
     for (std::string l; std::getline(lignes, l);)
         if (const size_t k = l.find('='); k != std::string::npos) v[l.substr(0, k)] = l.substr(k + 1);
     const std::string w = fs::canonical(travail.path()).string();
-    for (const char* n : {"ZZCUR", "ZZEXCHANGE", "ZZASC", "ZZIMA", "ZZFIC", "ZZCOUPE", "ZZTRANS"})
+    for (const char* n : {"ZZCUR", "ZZEXCHANGE", "ZZASC", "ZZIMA", "ZZFIC", "ZZCOUPE", "ZZTRANS", "ZZSYM", "ZZHUI"})
         EXPECT_EQ(v[n], w) << n;
     const fs::path data = fs::canonical(fs::path(ZVCAM_RUN).parent_path().parent_path() / "data");
-    for (const char* n : {"ZZINI", "ZZMNU", "ZZSYM", "ZZHUI"})
+    for (const char* n : {"ZZINI", "ZZMNU", "ZZMAT"})
         EXPECT_EQ(v[n], data.string()) << n;
+}
+
+// Frame and symbol files an installation ships are copied into the work directory once, where
+// the user's own are written: a second start keeps the user's version of one of them.
+TEST(Launcher, ShippedFramesAndSymbolsAreCopiedOnceIntoTheWorkDirectory)
+{
+    zvtest::TempDir inst, travail;
+    fs::create_directories(inst.path() / "tools");
+    fs::create_directories(inst.path() / "data");
+    fs::copy_file(ZVCAM_RUN, inst.path() / "tools" / "zvcam-run");
+    const fs::path data = fs::path(ZVCAM_RUN).parent_path().parent_path() / "data";
+    for (const char* f : {"DEFAULT.COL", "DEFAULT.LAY", "DEFAULT.PLT", "DEFAULT.EQU", "INI_MBDD.MAX", "DEFAULT.TTU",
+                          "DEFAULT.CPO", "DEFAULT.CAM"})
+        fs::copy_file(data / f, inst.path() / "data" / f);
+    auto ecrit = [](const fs::path& p, const std::string& t) { std::ofstream(p, std::ios::binary) << t; };
+    auto lit = [](const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    ecrit(inst.path() / "data" / "PORTE.HUI", "shipped frame");
+    ecrit(inst.path() / "data" / "ARBRE.SYM", "shipped symbol");
+    const std::string launcher = (inst.path() / "tools" / "zvcam-run").string();
+    const std::map<std::string, std::string> env{{"ZVCAM", "/usr/bin/true"}, {"ZZCUR", travail.path().string()}};
+    ASSERT_EQ(zvtest::run_program({launcher}, {}, env).status, 0);
+    EXPECT_EQ(lit(travail.path() / "PORTE.HUI"), "shipped frame");
+    EXPECT_EQ(lit(travail.path() / "ARBRE.SYM"), "shipped symbol");
+    ecrit(travail.path() / "PORTE.HUI", "the user's frame");
+    const zvtest::RunResult r = zvtest::run_program({launcher}, {}, env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lit(travail.path() / "PORTE.HUI"), "the user's frame");
+    EXPECT_EQ(lit(inst.path() / "data" / "PORTE.HUI"), "shipped frame");
 }
 
 }  // namespace

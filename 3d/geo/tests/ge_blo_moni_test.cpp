@@ -2,12 +2,14 @@
 // pick on an element that is no block asks again, a pick on a wall places the opening, back and
 // Escape at the first step leave the piece as it was, and the re-edit rewrites the same opening.
 #include "ge_dialogue.h"
+#include "ge_panels.h"
 
 #include "ba_sta.h"
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "ge_blo.h"
 #include "ge_blo_mat.h"
+#include "io_pan.h"
 
 using namespace getest;
 
@@ -29,8 +31,17 @@ protected:
         const int L = MAXELT_gen;
         ASSERT_EQ(creation_bloc_unitaire(L, 701, 0, 0, 0, z, L, L, L, L, 0, 0, 0, 0, a, b, z, z, 0, 0, &mur_), 0);
     }
+    void TearDown() override
+    {
+        if (panels_) {
+            supprime_panels();
+            fin_panels();
+        }
+        Dialogue::TearDown();
+    }
     static getest::Pick sur_mur(int mur) { return {1, 1, 200, mur, 0, -1, 0, {1200, 0, 0}}; }
     int mur_ = -1;
+    bool panels_ = false;
 };
 
 }  // namespace
@@ -74,4 +85,40 @@ TEST_F(OpeningMonitor, BackAndEscapeChangeNothing)
     script_picks({sur_mur(mur_)});
     EXPECT_EQ(dialogue([] { return ouverturegeom(706, 0); }, {clic_(), retour(), echap()}), 0);
     EXPECT_EQ(state(), avant);
+}
+
+// The openings dialog, shown during the command as the right button shows it, goes when Escape
+// ends the command and stays while the command starts again after an opening was placed; the
+// server is asked whether its window is still shown.
+TEST_F(OpeningMonitor, DialogGoesWithTheCommand)
+{
+    panels_ = true;
+    ASSERT_EQ(charge_panels_livres(rep_.path()), 0);
+    auto montre = [this] {
+        settle();
+        return gxtest::cherche(peer_, DefaultRootWindow(peer_), "Openings") != 0;
+    };
+    auto ouvre_dialogue = [] {
+        affiche_panel_nofo(706);
+        return ouverturegeom(706, 0);
+    };
+
+    script_picks({sur_mur(mur_)});
+    EXPECT_EQ(dialogue(ouvre_dialogue, {clic_()}), 706);
+    EXPECT_TRUE(panel_ouvert_ref(7060)) << "kept for the next opening";
+    EXPECT_TRUE(montre());
+
+    const std::string avant = state();
+    EXPECT_EQ(dialogue([] { return ouverturegeom(706, 0); }, {echap()}), 0);
+    EXPECT_EQ(state(), avant);
+    EXPECT_FALSE(panel_ouvert_ref(7060));
+    EXPECT_FALSE(montre()) << "the dialog still on the screen after Escape";
+
+    // Escape at the second step of a two-point kind ends it too.
+    istate[81] = 6;
+    script_picks({sur_mur(mur_)});
+    EXPECT_EQ(dialogue(ouvre_dialogue, {clic_(), echap()}), 0);
+    EXPECT_EQ(state(), avant);
+    EXPECT_FALSE(panel_ouvert_ref(7060));
+    EXPECT_FALSE(montre());
 }

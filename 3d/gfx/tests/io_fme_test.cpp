@@ -10,9 +10,11 @@
 
 #include <Xm/TextF.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -135,11 +137,13 @@ TEST_F(Band, FieldsFollowTheBandWidth)
         int cw = grx_recup_lar_carac_alpha(), ch = grx_recup_hau_carac_alpha();
         ASSERT_GT(cw, 0);
 
-        // Message row. The coordinate fields hold their 8 characters and the frame's margins.
-        int wf = 21 * cw, wm = 35 * cw, wxy = 9 * cw;
+        // Message row. The coordinate fields hold their 8 characters and the frame's margins;
+        // the message field a whole message and its blank while the entry keeps 10 characters.
+        int wf = 21 * cw, wm = 80 * cw, wxy = 9 * cw;
         int ws = W - ch - wf - wm - 2 * wxy - 7 * cw;
         if (ws < 10 * cw) {
             ws = 10 * cw;
+            wm = std::max(W - ch - wf - ws - 2 * wxy - 7 * cw, 35 * cw);
             wf = W - ch - wm - ws - 2 * wxy - 7 * cw;
         }
         struct Attendu {
@@ -198,6 +202,54 @@ TEST_F(Band, FieldsFollowTheBandWidth)
         }
         ferme_fenetre_message();
     }
+}
+
+// Every prompt and error text the program ships, up to the 79 characters of a message, is shown
+// whole in the message field of the modeller's main window on a 1280-pixel screen: read back
+// from the widget, and no wider than the field by the font's own measure of it.
+TEST_F(Band, WholeMessagesFitTheMessageField)
+{
+    ouvre(1240, 900);
+    const int n = Zone_info.Bou_mess.nobou;
+    Widget w = grx_recup_objet_bout(n);
+    ASSERT_TRUE(w);
+    XmFontList fontes = nullptr;
+    Dimension marge = 0, gauche = 0, droite = 0, ombre = 0, surlignage = 0;
+    XtVaGetValues(w, XmNfontList, &fontes, XmNmarginWidth, &marge, XmNmarginLeft, &gauche, XmNmarginRight, &droite,
+                  XmNshadowThickness, &ombre, XmNhighlightThickness, &surlignage, nullptr);
+    ASSERT_TRUE(fontes);
+    const int place = geometrie(n).l - 2 * (marge + ombre + surlignage) - gauche - droite;
+    auto largeur = [&](const std::string& t) {
+        XmString x = XmStringCreateLocalized(const_cast<char*>(t.c_str()));
+        const int l = XmStringWidth(fontes, x);
+        XmStringFree(x);
+        return l;
+    };
+    std::vector<std::string> textes;
+    for (const char* fichier : {"MSG_MESS.DAT", "MSG_ERRE.DAT"}) {
+        std::ifstream f(zvtest::source_dir() / "data" / "msg" / fichier);
+        for (std::string l; std::getline(f, l);) {
+            if (l.empty() || l[0] != '|') continue;
+            const size_t a = l.find('|', l.find('|', 1) + 1), b = l.rfind('|');
+            if (a == std::string::npos || b <= a) continue;
+            const std::string t = l.substr(a + 1, b - a - 1);
+            if (!t.empty() && t.size() <= 79) textes.push_back(t);
+        }
+    }
+    ASSERT_GT(textes.size(), 100u);
+    std::sort(textes.begin(), textes.end(),
+              [&](const std::string& x, const std::string& y) { return largeur(x) > largeur(y); });
+    textes.resize(5);
+    textes.push_back(std::string(79, 'W'));
+    for (const std::string& t : textes) {
+        SCOPED_TRACE(t);
+        change_message((t + " ").c_str());
+        EXPECT_EQ(texte(n), t + " ");
+        EXPECT_LE(largeur(t), place) << "cut on the screen";
+    }
+    dispm(1035, 0);
+    EXPECT_EQ(texte(n), "Pick the edge of the wall where the opening goes ");
+    EXPECT_LE(largeur("Pick the edge of the wall where the opening goes"), place);
 }
 
 // Labels from the panel message file, with the marked altitude; fields refreshed only on change.

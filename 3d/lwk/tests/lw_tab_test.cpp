@@ -433,6 +433,71 @@ TEST_F(Tables, CompositeAndCameraTablesKeepThreeDecimals)
     EXPECT_EQ(bk.substr(0, cam.size()), cam);
 }
 
+// The tables made under one allocator, then a new piece database over a new allocator (the
+// programming interface's close and open): the annex files of the next piece read replace them
+// whole, the former blocks neither freed nor read again, the shader vocabulary read again from
+// where it came; a missing file then gives the built-in entry alone.
+TEST_F(Tables, TablesOfAFormerAllocatorAreReplacedWhole)
+{
+    std::mt19937 r(150);
+    auto textures = [&](int n) {
+        std::vector<Texture> t;
+        for (int i = 0; i < n; i++) {
+            Texture x;
+            x.nom = mot(r, 1 + r() % 19);
+            x.icone = i + 1, x.modele = 1;
+            x.shader[0] = "plain";
+            x.dous[0] = {0.25, 0.5, 0.75};
+            t.push_back(x);
+        }
+        return t;
+    };
+    const std::string cpo = std::string(entete_cpo) + "BRIQUE |   3 |   0 | 1 | 0.000 | 0.000 | 0.000 | 1.000 | "
+                                                        "45.000 | 1.000 |  65 | DEFAUT | \n";
+    const std::string cam = std::string(entete_cam) + "FACE | 1.000 | 2.000 | 3.000 | 0.000 | 0.000 | 0.000 | "
+                                                        "40.000 | 0.000 |   1 | \n";
+    const std::vector<Texture> a = textures(5), b = textures(3);
+    ecrit(dir_ / "A.TTU", texte_textures(a));
+    ecrit(dir_ / "B.TTU", texte_textures(b));
+    ecrit(dir_ / "A.CPO", cpo);
+    ecrit(dir_ / "A.CAM", cam);
+    ASSERT_EQ(lit_tout_lwk_nom(0, dir_.c_str(), "A.TTU", "A.CPO", "A.CAM"), 0);
+    compare(a);
+    ASSERT_EQ(nb_comp, 1);
+    ASSERT_EQ(nb_camera, 1);
+    auto etat_vocabulaire = [] {
+        std::string v;
+        for (int c = 0; c < 4; c++)
+            for (int i = 0; i < nb_shader[c]; i++)
+                v += std::string(shaders[c][i].nom_shader) + " ";
+        return v + std::to_string(nb_panel_lwk);
+    };
+    const std::string voc = etat_vocabulaire();
+
+    piece_neuve();
+    if (HasFatalFailure())
+        return;
+    pose(1, cfg_.string());
+    ASSERT_EQ(lit_tout_lwk_nom(0, dir_.c_str(), "B.TTU", "A.CPO", "A.CAM"), 0);
+    compare(b);
+    EXPECT_EQ(etat_vocabulaire(), voc) << "the textures were built with the vocabulary read again";
+    ASSERT_EQ(sauvegarde_textures(dir_.c_str(), "C.TTU"), 0);
+    EXPECT_EQ(contenu(dir_ / "C.TTU"), texte_textures(b));
+    ASSERT_EQ(sauvegarde_composites(dir_.c_str(), "C.CPO"), 0);
+    ASSERT_EQ(sauvegarde_cameras(dir_.c_str(), "C.CAM"), 0);
+    EXPECT_EQ(contenu(dir_ / "C.CPO"), cpo);
+    EXPECT_EQ(contenu(dir_ / "C.CAM"), cam);
+
+    piece_neuve();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(lit_tableau_textures(dir_.c_str(), "ABSENT.TTU"), 1);
+    ASSERT_EQ(nb_textures, 1) << "the built-in entry alone, not the former allocator's table";
+    EXPECT_STREQ(tab_inst[0].nom_text, "DEFAUT");
+    ASSERT_EQ(lit_tableau_shaders((zvtest::source_dir() / "data").c_str()), 0);
+    EXPECT_EQ(etat_vocabulaire(), voc);
+}
+
 // ---- Damaged files.
 
 // A file cut short, without its header, or missing is refused and the table in use stays
