@@ -223,7 +223,7 @@ void transpose_refs(GLOBALE* copie, int source, int dest)
         case REF_ELT:
         case REF_ELT_LIBRE: {
             if (genre == REF_ELT && dans_table) d_compt_enr(s);
-            int num = dans_table ? tab_enr_elt_gen[s] : MAXELT_gen;
+            int num = dans_table && s < borne_elt_gen_bdd[indpiece_bdd] ? tab_enr_elt_gen[s] : MAXELT_gen;
             *r = num >= 0 && num < NB_ELT_RESERVES ? num : -1;
             break;
         }

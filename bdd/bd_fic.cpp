@@ -1852,6 +1852,7 @@ static void place_geo(SECTION_LUE& s, int fusion)
     }
     type_progression_bdd = 1;
     if (s.haut > pos_glo_elt_gen) pos_glo_elt_gen = s.haut;
+    etend_elt(pos_glo_elt_gen);
     int dernier_plan = -1;
     int32_t total = (int32_t)s.blocs.size() - 1;
     premier_place = pos_fin_elt_gen + 1;
@@ -1862,6 +1863,7 @@ static void place_geo(SECTION_LUE& s, int fusion)
         int32_t slot = s.slots[k];
         // The conversion leaves the type and the deletion flag as read.
         const ELT_LU e = resumes ? s.elts[j] : resume_elt(s.blocs[j], TOUS_LES_CHAMPS);
+        etend_elt(std::max(slot, pos_fin_elt_gen + 1));
         int32_t n = range_bloc(s.blocs[j], slot, pos_fin_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, tab_glo_elt_gen,
                                e.champs);
         // The record of element n (an empty record is no element).
@@ -2088,6 +2090,7 @@ struct BDD_SAUVEE {
     GLOBALE* eta = nullptr;  // an array of nb_eta blocks from mallocC, as the database keeps it
     int32_t nb_eta = 0;
     GLOBALE env{0, nullptr, nullptr, nullptr};
+    int32_t borne_elt = 0;  // how far the element maps were filled
 };
 
 static void libere_table_sauvee(TABLE_SAUVEE& t)
@@ -2172,6 +2175,7 @@ int sauve_bdd_lecture(BDD_SAUVEE** copie)
         }
     }
     if (ok) ok = copie_brute(&sta_glo_env_gen[indpiece_bdd], &c->env);
+    c->borne_elt = borne_elt_gen_bdd[indpiece_bdd];
     if (!ok) {
         oublie_bdd_lecture(c);
         return FIC_ERR_MEM;
@@ -2185,6 +2189,7 @@ void restaure_bdd_lecture(BDD_SAUVEE* c)
     change_elts();
     if (!c) return;
     restaure_table(c->elt, tab_glo_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, pos_glo_elt_gen, pos_fin_elt_gen);
+    if (c->elt.glo) reprend_borne_elt(c->borne_elt);
     restaure_table(c->pro, tab_glo_pro_gen, tab_pos_pro_gen, tab_enr_pro_gen, pos_glo_pro_gen, pos_fin_pro_gen);
     restaure_table(c->tra, tab_glo_tra_gen, tab_pos_tra_gen, tab_enr_tra_gen, pos_glo_tra_gen, pos_fin_tra_gen);
     GLOBALE*& eta = tab_glo_eta_gen[indpiece_bdd];

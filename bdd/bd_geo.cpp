@@ -16,6 +16,7 @@ int32_t* tab_pos_elt_gen_bdd[NB_BDD] = {};
 int32_t* tab_enr_elt_gen_bdd[NB_BDD] = {};
 int32_t pos_glo_elt_gen_bdd[NB_BDD] = {};
 int32_t pos_fin_elt_gen_bdd[NB_BDD] = {};
+int32_t borne_elt_gen_bdd[NB_BDD] = {};
 
 namespace {
 
@@ -195,7 +196,7 @@ int voisin_prof(int n, int cote)
 {
     if (n < 0 || n > pos_fin_elt_gen) return 0;
     int32_t s = lien_prof(n, cote);
-    if (s < 0 || s >= MAXELT_gen) return MAXELT_gen;
+    if (s < 0 || s >= MAXELT_gen || s >= borne_elt_gen_bdd[indpiece_bdd]) return MAXELT_gen;
     int e = tab_enr_elt_gen[s];
     if (e >= MAXELT_gen || !valid_elt(e)) return MAXELT_gen;
     return e;
@@ -241,20 +242,20 @@ int alloue_glo_elt(void)
     uint64_t tg = (uint64_t)n * sizeof(GLOBALE), tm = (uint64_t)n * sizeof(int32_t);
     if (tg > UINT32_MAX) return 0;
     // The empty record is all zero bytes: the record array is left untouched until used.
+    // The maps are filled only as far as numbers and slots are used (etend_elt).
     GLOBALE* g = static_cast<GLOBALE*>(mallocC_vierge((unsigned int)tg));
-    int32_t* pos = static_cast<int32_t*>(mallocC((unsigned int)tm));
-    int32_t* enr = static_cast<int32_t*>(mallocC((unsigned int)tm));
+    int32_t* pos = static_cast<int32_t*>(mallocC_vierge((unsigned int)tm));
+    int32_t* enr = static_cast<int32_t*>(mallocC_vierge((unsigned int)tm));
     if (!g || !pos || !enr) {
         freeC(enr, (unsigned int)tm);
         freeC(pos, (unsigned int)tm);
         freeC(g, (unsigned int)tg);
         return 0;
     }
-    std::fill(pos, pos + n, n);
-    std::fill(enr, enr + n, n);
     tab_glo_elt_gen = g;
     tab_pos_elt_gen = pos;
     tab_enr_elt_gen = enr;
+    borne_elt_gen_bdd[indpiece_bdd] = 0;
     pos_glo_elt_gen = -1;
     pos_fin_elt_gen = -1;
     return alloue_tab_pla();
@@ -270,6 +271,7 @@ int desalloue_glo_elt(void)
     freeC(tab_enr_elt_gen, tm);
     tab_pos_elt_gen = nullptr;
     tab_enr_elt_gen = nullptr;
+    borne_elt_gen_bdd[indpiece_bdd] = 0;
     if (tab_glo_elt_gen) {
         // Slots above the highest one in use are empty. Records read together lie one after
         // the other: their memory goes back in a few runs.
@@ -284,6 +286,34 @@ int desalloue_glo_elt(void)
     pos_glo_elt_gen = -1;
     pos_fin_elt_gen = -1;
     return 0;
+}
+
+void etend_elt(int32_t i)
+{
+    int32_t& borne = borne_elt_gen_bdd[indpiece_bdd];
+    if (i < borne) return;
+    int32_t* pos = tab_pos_elt_gen;
+    int32_t* enr = tab_enr_elt_gen;
+    const int32_t max = MAXELT_gen;
+    if (!pos || !enr || borne >= max) return;
+    // A few pages at a time.
+    const int64_t pas = 4096;
+    const int32_t haut = (int32_t)std::min<int64_t>(max, ((int64_t)i + pas) / pas * pas);
+    std::fill(pos + borne, pos + haut, max);
+    std::fill(enr + borne, enr + haut, max);
+    borne = haut;
+}
+
+void reprend_borne_elt(int32_t borne)
+{
+    int32_t& b = borne_elt_gen_bdd[indpiece_bdd];
+    const int32_t max = MAXELT_gen;
+    borne = std::clamp(borne, 0, std::max(max, 0));
+    if (tab_pos_elt_gen && tab_enr_elt_gen && borne < b) {
+        std::fill(tab_pos_elt_gen + borne, tab_pos_elt_gen + b, max);
+        std::fill(tab_enr_elt_gen + borne, tab_enr_elt_gen + b, max);
+    }
+    b = std::max(b, borne);
 }
 
 int alloue_bdd_elt(GLOBALE* glo)
@@ -385,6 +415,7 @@ int inscrit_elt(int32_t enr)
 {
     change_elts();
     int32_t num = pos_fin_elt_gen + 1;
+    etend_elt(std::max(num, enr));
     tab_pos_elt_gen[num] = enr;
     tab_enr_elt_gen[enr] = num;
     pos_fin_elt_gen = num;
@@ -563,13 +594,14 @@ int32_t num_vers_enr_elt(int n)
 {
     if (!tab_pos_elt_gen || n == INT32_MIN) return -1;
     int a = std::abs(n);
-    return a < MAXELT_gen ? tab_pos_elt_gen[a] : -1;
+    if (a >= MAXELT_gen) return -1;
+    return a < borne_elt_gen_bdd[indpiece_bdd] ? tab_pos_elt_gen[a] : MAXELT_gen;
 }
 
 int enr_vers_num_elt(int32_t enr)
 {
     if (!tab_enr_elt_gen || enr < 0 || enr >= MAXELT_gen) return MAXELT_gen;
-    int32_t e = tab_enr_elt_gen[enr];
+    int32_t e = enr < borne_elt_gen_bdd[indpiece_bdd] ? tab_enr_elt_gen[enr] : MAXELT_gen;
     if (e >= MAXELT_gen) return -MAXELT_gen;
     return valid_elt(e) ? e : -e;
 }

@@ -1,6 +1,7 @@
 // Readers of the sections of piece files older than version 4000: elements and patches, profiles with their machining records, raw stock, trajectories.
 #include "bd_olf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -49,6 +50,7 @@ struct AVANT {
     int32_t eta = -1;
     int outils = 0;
     int32_t fin_elt = -1, fin_pro = -1, fin_tra = -1;  // left by the last reader that succeeded
+    int32_t borne_elt = 0;  // how far the element maps were filled
 };
 AVANT avant;
 
@@ -101,6 +103,7 @@ void prend_avant()
     avant.tables[2] = tab_glo_tra_gen;
     prend_table(avant.elt, tab_glo_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, pos_glo_elt_gen, pos_fin_elt_gen,
                 MAXELT_gen, ELT_ATTR);
+    avant.borne_elt = borne_elt_gen_bdd[indpiece_bdd];
     prend_table(avant.pro, tab_glo_pro_gen, tab_pos_pro_gen, tab_enr_pro_gen, pos_glo_pro_gen, pos_fin_pro_gen,
                 MAXPRO_gen, PRO_COMPT);
     prend_table(avant.tra, tab_glo_tra_gen, tab_pos_tra_gen, tab_enr_tra_gen, pos_glo_tra_gen, pos_fin_tra_gen,
@@ -145,6 +148,7 @@ void remet_avant()
                 MAXPRO_gen, PRO_COMPT);
     remet_table(avant.elt, tab_glo_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, pos_glo_elt_gen, pos_fin_elt_gen,
                 MAXELT_gen, ELT_ATTR);
+    reprend_borne_elt(avant.borne_elt);
     if (tes_out_env() > avant.outils) {
         if (avant.outils == 0)
             sup_out_env();
@@ -536,6 +540,7 @@ int lit_element(TAMPONS& t, const ENR& e, int nc, int fusion, int version, int* 
     if (nc + 6 > e.ni) return OLF_ERR_COMPTE;
     const int32_t* h = t.ent + nc;
     int32_t slot = maj_bin_dec_geo(h[0]);
+    if (slot >= 0 && slot < MAXELT_gen && pos_fin_elt_gen + 1 < MAXELT_gen) etend_elt(std::max(slot, pos_fin_elt_gen + 1));
     int E = place_nouveau(slot, MAXELT_gen, tab_glo_elt_gen, tab_pos_elt_gen, tab_enr_elt_gen, pos_glo_elt_gen,
                           pos_fin_elt_gen, alloue_bdd_elt, OLF_ERR_ALLOUE);
     if (E < 0) return E;

@@ -228,7 +228,8 @@ int maj_bin_pnt_geo(int32_t v)
         if (!entree_utilisee[i]) continue;
         for (int k = 0; k < TAILLE_RUN; ++k) {
             int64_t ancien = (int64_t)pos_old_pla[i] + k, nouveau = (int64_t)pos_new_pla[i] + k;
-            if (ancien >= MAXELT_gen || tab_pos_elt_gen[ancien] != r || !element_present(nouveau)) continue;
+            if (ancien >= borne_elt_gen_bdd[indpiece_bdd] || tab_pos_elt_gen[ancien] != r || !element_present(nouveau))
+                continue;
             r = tab_pos_elt_gen[nouveau];
             i_compt((int)nouveau);
             break;

@@ -72,6 +72,15 @@ extern int32_t pos_fin_elt_gen_bdd[NB_BDD];
 #define pos_glo_elt_gen (pos_glo_elt_gen_bdd[indpiece_bdd])
 #define pos_fin_elt_gen (pos_fin_elt_gen_bdd[indpiece_bdd])
 
+// Entries of the two maps filled so far (MAXELT_gen where nothing is mapped); those above were
+// never used and stand for nothing. Every number up to pos_fin_elt_gen and slot up to
+// pos_glo_elt_gen lies below.
+BDD_INTERNE extern int32_t borne_elt_gen_bdd[NB_BDD];
+// Fills the maps up to entry i at least: before a number or slot i is entered.
+BDD_INTERNE void etend_elt(int32_t i);
+// After the maps were copied back whole from a copy taken when the fill stood at `borne`.
+BDD_INTERNE void reprend_borne_elt(int32_t borne);
+
 // Table and record.
 int alloue_glo_elt(void);
 int desalloue_glo_elt(void);

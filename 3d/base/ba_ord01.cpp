@@ -119,13 +119,23 @@ namespace {
 
 int nb_ordre = 0;
 uint32_t generation_ordre = 0;
-// Entries from haut_ordre on all hold vide_ordre, and marks from haut_boite on are all zero:
-// taking the tables again only writes back what was used.
+// Entries from haut_ordre on stand for vide_ordre (never written since the table was taken, or
+// cleared), and marks from haut_boite on are all zero: the tables cost only the pages used, and
+// taking them again only writes back what was used.
 int haut_ordre = 0;
 int32_t vide_ordre = 0;
 int haut_boite = 0;
 
 unsigned taille_ordre() { return unsigned(nb_ordre) * 4u; }
+
+// Entries below fin hold what they stand for.
+void remplit_ordre(int fin)
+{
+    fin = std::min(fin, nb_ordre);
+    if (!bordre || fin <= haut_ordre) return;
+    std::fill(bordre + haut_ordre, bordre + fin, vide_ordre);
+    haut_ordre = fin;
+}
 
 // The arrays belong to the allocator that gave them; a new allocator has taken them back.
 void oublie_si_perime()
@@ -145,11 +155,10 @@ int alloue_ordre(void)
     desalloue_ordre();
     nb_ordre = std::max(MAXELT_gen, 0);
     generation_ordre = generation_allocC();
-    bordre = static_cast<int32_t*>(mallocC(taille_ordre()));
+    bordre = static_cast<int32_t*>(mallocC_vierge(taille_ordre()));
     if (!bordre) return -1;
     // The reopening after an external program takes them again without init_ordre: they start
     // with no element and no mark rather than with what the allocator left there.
-    std::fill(bordre, bordre + nb_ordre, int32_t(MAXELT_gen));
     vide_ordre = int32_t(MAXELT_gen);
     haut_ordre = 0;
     bboite = static_cast<int32_t*>(mallocC_vierge(taille_ordre()));
@@ -178,7 +187,7 @@ int init_ordre(void)
     p_ordre = 0;
     if (bordre) {
         const int32_t vide = int32_t(MAXELT_gen);
-        std::fill(bordre, bordre + (vide == vide_ordre ? haut_ordre : nb_ordre), vide);
+        std::fill(bordre, bordre + haut_ordre, vide);
         vide_ordre = vide;
         haut_ordre = 0;
     }
@@ -189,7 +198,9 @@ int lit_maxordre(void) { return p_ordre; }
 
 int ecrit_maxordre(int n)
 {
+    oublie_si_perime();
     p_ordre = n;
+    remplit_ordre(n);
     return 0;
 }
 
@@ -197,6 +208,7 @@ int ecrit_ordre(int position, int element)
 {
     oublie_si_perime();
     if (!bordre || position < 0 || position >= nb_ordre) return 0;
+    remplit_ordre(position);
     bordre[position] = element;
     if (position >= p_ordre) p_ordre = position + 1;
     if (position >= haut_ordre) haut_ordre = position + 1;
@@ -207,15 +219,17 @@ int lit_ordre(int position)
 {
     oublie_si_perime();
     if (!bordre || position < 0 || position >= nb_ordre) return MAXELT_gen;
-    return bordre[position];
+    return position < haut_ordre ? bordre[position] : vide_ordre;
 }
 
 int test_ordre(int element)
 {
     oublie_si_perime();
     const int fin = bordre ? std::min(p_ordre, nb_ordre) : 0;
-    for (int i = 0; i < fin; ++i)
+    const int ecrits = std::min(fin, haut_ordre);
+    for (int i = 0; i < ecrits; ++i)
         if (bordre[i] == element) return i;
+    if (fin > ecrits && element == vide_ordre) return ecrits;
     return MAXELT_gen;
 }
 
@@ -224,6 +238,7 @@ int sup_ordre(int position)
     oublie_si_perime();
     const int fin = bordre ? std::min(p_ordre, nb_ordre) : 0;
     if (position < 0 || position >= fin) return 0;
+    remplit_ordre(fin);
     // The freed last entry keeps its old value.
     std::memmove(bordre + position, bordre + position + 1, size_t(fin - position - 1) * 4);
     p_ordre = fin - 1;

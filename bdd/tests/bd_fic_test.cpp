@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "bd_bin.h"
 #include "bd_cpy.h"
 #include "bd_cyc.h"
@@ -1696,6 +1699,150 @@ TEST_F(FilesWholeBlocks, ADamagedBlockLeavesTheAllocatorAsItWas)
         EXPECT_EQ(r.nbt, 0);
         EXPECT_EQ(r.chp, nullptr);
         EXPECT_EQ(free_memory(), before);
+    }
+}
+
+// ---- element maps filled as far as they are used ----
+
+// Pages of the entries [0, nb) of a map that are resident.
+size_t resident_pages(const int32_t* t, int32_t nb)
+{
+    const uintptr_t page = (uintptr_t)::sysconf(_SC_PAGESIZE);
+    const uintptr_t a = reinterpret_cast<uintptr_t>(t) & ~(page - 1);
+    const uintptr_t z = (reinterpret_cast<uintptr_t>(t + nb) + page - 1) & ~(page - 1);
+    std::vector<unsigned char> v((z - a) / page);
+    EXPECT_EQ(::mincore(reinterpret_cast<void*>(a), z - a, v.data()), 0);
+    size_t n = 0;
+    for (unsigned char x : v) n += x & 1;
+    return n;
+}
+
+class FilesElementMaps : public FilesPiece {
+protected:
+    static constexpr const char* limites = "MAXLOC 48000000\nMAXELT 1000000\nMAXPRO 50\nMAXTRA 50\n";
+    void SetUp() override {}
+    void TearDown() override { ferme_desalloue_bdd(); }
+    // A new database; with full_, its maps filled up to the limit at once.
+    void open_fresh(const char* limits = limites)
+    {
+        ferme_desalloue_bdd();
+        ASSERT_EQ(open_db(dir_, limits), 0);
+        if (full_) etend_elt(MAXELT_gen - 1);
+    }
+    bool full_ = false;
+    static void add_elements(int nb)
+    {
+        for (int i = 0; i < nb; ++i) {
+            const int n = aj_bdd_elt();
+            ASSERT_GT(n, 0);
+            e_type(2, n);
+            double p[6] = {i * 1.0, i * 0.5, 0, i + 1.0, 2.0, 0};
+            e_tabfca(3, 2, p, n);
+        }
+    }
+    // Takes the last elements out again, last first.
+    static void remove_last(int nb)
+    {
+        for (int i = 0; i < nb; ++i) ASSERT_EQ(retire_cpy_elt(dernier_elt()), 1);
+    }
+    // Everything read through the maps, for every number and slot up to the limit, and the piece
+    // saved.
+    std::vector<int64_t> view()
+    {
+        std::vector<int64_t> v{pos_fin_elt_gen, pos_glo_elt_gen, MAXELT_gen};
+        for (int32_t a = 0; a < MAXELT_gen; ++a) {
+            v.push_back(num_vers_enr_elt(a));
+            v.push_back(enr_vers_num_elt(a));
+            v.push_back(noenr_elt(a));
+            v.push_back(posno_elt(a));
+            v.push_back(valid_elt(a));
+        }
+        EXPECT_EQ(save("view.bin"), 0);
+        for (unsigned char b : file_bytes(dir_.file("view.bin"))) v.push_back(b);
+        return v;
+    }
+};
+
+// Each sequence of changes reads the same through the maps, and saves the same file, as in a
+// database whose maps were filled in full at the start; the maps' resident pages stay those of
+// the entries used.
+TEST_F(FilesElementMaps, ReadTheSameAsMapsFilledInFull)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        int32_t used;  // entries of the maps the sequence may use
+    };
+    const Case cases[] = {
+        {"none added", [] {}, 16},
+        {"raised past the fill several times", [] { add_elements(13000); }, 13020},
+        {"lowered and raised again",
+         [] {
+             add_elements(9000);
+             remove_last(8500);
+             add_elements(300);
+             sup_bdd_elt(dernier_elt() - 3);
+         },
+         9020},
+        {"emptied and a piece opened",
+         [this] {
+             add_elements(6000);
+             build_piece();
+             ASSERT_EQ(save("p.bin"), 0);
+             open_fresh();
+             add_elements(10);
+             ASSERT_EQ(read("p.bin"), 0);
+             add_elements(5);
+         },
+         12100},
+        {"a failed read put back",
+         [this] {
+             add_elements(5000);
+             ASSERT_EQ(save("p.bin"), 0);
+             const Bytes whole = file_bytes(dir_.file("p.bin"));
+             put_file(dir_.file("t.bin"), Bytes(whole.begin(), whole.end() - 1));
+             EXPECT_LT(read("t.bin"), 0);
+             add_elements(4200);
+         },
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        full_ = true;
+        open_fresh();
+        c.run();
+        const std::vector<int64_t> full = view();
+        full_ = false;
+        open_fresh();
+        c.run();
+        if (c.used > 0) {
+            const int32_t nb = MAXELT_gen;
+            // The entries used and a step of fill beyond, on pages of their own at the edges.
+            const size_t most = ((size_t)c.used + 4096) * 4 / (size_t)::sysconf(_SC_PAGESIZE) + 3;
+            EXPECT_LE(resident_pages(tab_pos_elt_gen, nb), most);
+            EXPECT_LE(resident_pages(tab_enr_elt_gen, nb), most);
+        }
+        EXPECT_TRUE(view() == full);
+    }
+}
+
+// A limit read at the opening bounds the fill; a full table refuses the next element and reads
+// as before.
+TEST_F(FilesElementMaps, ALimitChangedBoundsTheFill)
+{
+    for (int32_t limite : {4096, 4097, 10000}) {
+        SCOPED_TRACE(limite);
+        const std::string l = "MAXLOC 4000000\nMAXELT " + std::to_string(limite) + "\nMAXPRO 50\nMAXTRA 50\n";
+        open_fresh(l.c_str());
+        etend_elt(MAXELT_gen - 1);
+        add_elements(MAXELT_gen - 1 - dernier_elt());
+        const std::vector<int64_t> full = view();
+        open_fresh(l.c_str());
+        add_elements(MAXELT_gen - 1 - dernier_elt());
+        EXPECT_EQ(dernier_elt(), limite - 1);
+        EXPECT_EQ(aj_bdd_elt(), 0);
+        EXPECT_EQ(borne_elt_gen_bdd[indpiece_bdd], limite);
+        EXPECT_TRUE(view() == full);
     }
 }
 

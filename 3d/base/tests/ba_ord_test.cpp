@@ -18,6 +18,9 @@
 #include <random>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 using Allocator = batest::EtatAllocateur;
@@ -232,7 +235,9 @@ protected:
     }
     static std::vector<int> all()
     {
-        return std::vector<int>(bordre, bordre + MAXELT_gen);
+        std::vector<int> v;
+        for (int i = 0; i < MAXELT_gen; ++i) v.push_back(lit_ordre(i));
+        return v;
     }
     int maxelt_ = 0;
     Allocator avant_;
@@ -315,7 +320,9 @@ TEST_F(Order, ClearedAgainWholly)
         EXPECT_EQ(init_ordre(), 0);
         EXPECT_EQ(init_eff_bit_mani(), 0);
         MAXELT_gen = 40;
-        EXPECT_EQ(std::vector<int>(bordre, bordre + 40), std::vector<int>(40, c.limite));
+        std::vector<int> entrees;
+        for (int i = 0; i < 40; ++i) entrees.push_back(lit_ordre(i));
+        EXPECT_EQ(entrees, std::vector<int>(40, c.limite));
         EXPECT_EQ(std::vector<int>(bboite, bboite + 40), std::vector<int>(40, 0));
         EXPECT_EQ(lit_maxordre(), 0);
     }
@@ -419,6 +426,56 @@ TEST(OrderAlloc, FailureGivesBackEverything)
     }
     EXPECT_GT(premier, 0);
     EXPECT_GT(second, 0);
+    MAXELT_gen = maxelt;
+    desalloue_init();
+    alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
+    alloue_init(nullptr);
+}
+
+// Tables for a limit of a million elements: only the pages of the entries written become
+// resident, and every entry reads what plain vectors give.
+TEST(OrderAlloc, LargeTablesKeepOnlyThePagesUsed)
+{
+    const int maxelt = MAXELT_gen;
+    desalloue_init();
+    ASSERT_EQ(alloue_allocC(32 << 20, 4), 0);
+    MAXELT_gen = 1000000;
+    ASSERT_EQ(alloue_ordre(), 0);
+    ASSERT_EQ(init_ordre(), 0);
+    const int rien = MAXELT_gen;
+    std::vector<int> modele;
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(ecrit_ordre(i, 7 * i + 1), 1);
+        modele.push_back(7 * i + 1);
+    }
+    ASSERT_EQ(sup_ordre(10), 1);
+    modele.erase(modele.begin() + 10);
+    modele.push_back(7 * 2999 + 1);  // the freed last entry keeps its value
+    // The count raised without writing: the entries in use between hold no element.
+    ASSERT_EQ(ecrit_maxordre(5000), 0);
+    modele.resize(5000, rien);
+    EXPECT_EQ(test_ordre(rien), 3000);
+    EXPECT_EQ(test_ordre(7 * 2999 + 1), 2998);
+    EXPECT_EQ(test_ordre(7 * 10 + 1), MAXELT_gen);
+    std::vector<int> lu;
+    for (int i = 0; i < lit_maxordre(); ++i) lu.push_back(lit_ordre(i));
+    EXPECT_EQ(lu, modele);
+    EXPECT_EQ(std::vector<int>(bordre, bordre + 5000), modele) << "the entries in use are in the table itself";
+    size_t autres = 0;
+    for (int i = 5000; i < MAXELT_gen; ++i) autres += lit_ordre(i) != rien;
+    EXPECT_EQ(autres, 0u);
+    for (int e : {0, 17, 999999}) EXPECT_EQ(test_pas_deja_eff_bit_mani(e), 1);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    for (const int32_t* t : {bordre, bboite}) {
+        const uintptr_t a = reinterpret_cast<uintptr_t>(t) & ~uintptr_t(page - 1);
+        const uintptr_t z = (reinterpret_cast<uintptr_t>(t + MAXELT_gen) + page - 1) & ~uintptr_t(page - 1);
+        std::vector<unsigned char> v((z - a) / (uintptr_t)page);
+        ASSERT_EQ(::mincore(reinterpret_cast<void*>(a), z - a, v.data()), 0);
+        size_t presentes = 0;
+        for (unsigned char x : v) presentes += x & 1;
+        EXPECT_LE(presentes, 5000 * 4 / (size_t)page + 8) << presentes << " of " << v.size() << " pages resident";
+    }
+    EXPECT_EQ(desalloue_ordre(), 0);
     MAXELT_gen = maxelt;
     desalloue_init();
     alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
