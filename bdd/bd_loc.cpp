@@ -696,17 +696,8 @@ void rend_groupe_allocC(RENDU_GROUPE* g, void* bloc, unsigned int taille)
     const uint64_t n = arrondi8(taille);
     char* x = static_cast<char*>(bloc);
     // A run never grows past an increment, which no block is larger than.
-    if (g->n > 0 && g->n + n <= A.maxloc) {
-        if (x + n == g->a) {
-            g->a = x;
-            g->n += n;
-            return;
-        }
-        if (x == g->a + g->n) {
-            g->n += n;
-            return;
-        }
-    }
+    if (joint_groupe_allocC(g, x, n))
+        return;
     fin_groupe_allocC(g);
     g->a = x;
     g->n = n;

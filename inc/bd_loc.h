@@ -74,22 +74,31 @@ struct RENDU_GROUPE {
 void rend_groupe_allocC(RENDU_GROUPE* g, void* bloc, unsigned int taille);
 void fin_groupe_allocC(RENDU_GROUPE* g);
 
+// Joins the range of n bytes at x to the run at either end when the run stays within its
+// ceiling: true when joined.
+inline bool joint_groupe_allocC(RENDU_GROUPE* g, char* x, uint64_t n)
+{
+    if (!(g->n > 0 && g->n + n <= g->plafond))
+        return false;
+    if (x + n == g->a) {
+        g->a = x;
+        g->n += n;
+        return true;
+    }
+    if (x == g->a + g->n) {
+        g->n += n;
+        return true;
+    }
+    return false;
+}
+
 // rend_groupe_allocC without a call when the range joins the run at either end.
 inline void rend_groupe_allocC_joint(RENDU_GROUPE* g, void* bloc, unsigned int taille)
 {
     const uint64_t n = ((uint64_t)taille + 7) & ~uint64_t(7);
     char* x = static_cast<char*>(bloc);
-    if (x && n && g->n > 0 && g->n + n <= g->plafond) {
-        if (x + n == g->a) {
-            g->a = x;
-            g->n += n;
-            return;
-        }
-        if (x == g->a + g->n) {
-            g->n += n;
-            return;
-        }
-    }
+    if (x && n && joint_groupe_allocC(g, x, n))
+        return;
     rend_groupe_allocC(g, bloc, taille);
 }
 

@@ -2360,12 +2360,9 @@ private:
         }
     }
 
-    // The object of a handle, its size and CRC checked and its common data read.
-    Obj object(uint64_t h, bool entity, bool crc_only = false)
+    // The size of the object at `at`, in its modular shorts; `at` moved past them.
+    size_t object_size(size_t& at)
     {
-        auto it = where_.find(h);
-        need(it != where_.end());
-        size_t at = it->second;
         size_t n = 0;
         int shift = 0;
         for (;;) {
@@ -2377,6 +2374,16 @@ private:
                 break;
             need(shift < 45);
         }
+        return n;
+    }
+
+    // The object of a handle, its size and CRC checked and its common data read.
+    Obj object(uint64_t h, bool entity, bool crc_only = false)
+    {
+        auto it = where_.find(h);
+        need(it != where_.end());
+        size_t at = it->second;
+        const size_t n = object_size(at);
         need(at + n + 2 <= f_.size());
         Obj o;
         if (crc_only) {
@@ -2772,17 +2779,7 @@ private:
     int type_at(uint64_t h)
     {
         size_t at = where_.at(h);
-        size_t n = 0;
-        int shift = 0;
-        for (;;) {
-            const unsigned w = le(at, 2);
-            at += 2;
-            n |= size_t(w & 0x7fff) << shift;
-            shift += 15;
-            if (!(w & 0x8000))
-                break;
-            need(shift < 45);
-        }
+        const size_t n = object_size(at);
         need(at + n <= f_.size());
         BitIn b{f_.data() + at, n};
         return b.BS();

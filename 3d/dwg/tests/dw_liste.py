@@ -561,9 +561,9 @@ def summary(path):
             print(e.dxftype(), e.dxf.handle, e.binary_data().hex())
 
 
-def expect_objects(path):
+def expect_objects(path, listing=None):
     doc = ezdxf.readfile(path)
-    li = Listing(doc)
+    li = (listing or Listing)(doc)
     li.font = "ISO.ASC"
     li.raw = {dict(g).get(5): g for _, g in raw_records(path, "ENTITIES")}
     li.entities()
@@ -598,14 +598,7 @@ class DwgListing(Listing):
 
 
 def expect_objects_dwg(path):
-    doc = ezdxf.readfile(path)
-    li = DwgListing(doc)
-    li.font = "ISO.ASC"
-    li.raw = {dict(g).get(5): g for _, g in raw_records(path, "ENTITIES")}
-    li.entities()
-    li.out.append("OBJECTS:")
-    li.objects(path)
-    print("\n".join(li.out))
+    expect_objects(path, DwgListing)
 
 
 if sys.argv[1] == "objects":
