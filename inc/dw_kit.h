@@ -225,6 +225,8 @@ struct adenmtext {
     int16_t drawingdir;  // 1 left to right, 3 top to bottom, 5 by style (group 72)
     AD_OBJHANDLE styleobjhandle;
     char textstr[AD_TEXTSTR];
+    // A text longer than one record: its pieces, read with adReadMtextBlock; 0 when none.
+    AD_VMADDR ldblob;
 };
 // Any other kind: its DXF name; its groups are kept by the kit and written back unchanged.
 // An OLE frame too (oleframeflag 1 OLEFRAME, 2 OLE2FRAME, else 0): the size of its own data,
@@ -433,6 +435,8 @@ int adReadSplineWeight(AD_VMADDR ctl, double* weight);
 int adReadSplineFitpt(AD_VMADDR ctl, double* pt);
 // The next point of a LEADER: 1, or 0 after its last.
 int adReadLeaderPoint(AD_VMADDR ctl, double* pt);
+// The next piece of an MTEXT's text (ldblob of its record), in file order: 1, or 0 after its last.
+int adReadMtextBlock(AD_VMADDR ctl, char str[AD_TEXT]);
 // The variable-length data of an MLINE, in its order: 1, or 0 when the next item is of another kind.
 int adReadMlineVertpts(AD_VMADDR ctl, double* vertex, double* direction, double* miter);
 int adReadNumMlineSegparms(AD_VMADDR ctl, int16_t* n);

@@ -134,13 +134,19 @@ void liste_xd(AD_VMADDR blob)
     adEndBlobRead(ctl);
 }
 
-// After an entity that was not skipped: its extended data, then its variable-length data (the
-// kit keeps an MTEXT's text in its record).
+// After an entity that was not skipped: its extended data, then its variable-length data.
 void liste_donnees(const AD_ENT_HDR* hd, const AD_ENT* en)
 {
     liste_xd(hd->xdblob);
-    if (hd->enttype == AD_ENT_MTEXT)
+    if (hd->enttype == AD_ENT_MTEXT && !en->mtext.ldblob)
         LogFilePrintf("mtext str %s\n", en->mtext.textstr);
+    if (hd->enttype == AD_ENT_MTEXT && en->mtext.ldblob) {
+        AD_VMADDR ctl = adStartBlobRead(en->mtext.ldblob);
+        char piece[AD_TEXT];
+        while (adReadMtextBlock(ctl, piece))
+            LogFilePrintf("next string is %s\n", piece);
+        adEndBlobRead(ctl);
+    }
     if (hd->enttype == AD_ENT_LEADER && en->leader.ldblob) {
         AD_VMADDR ctl = adStartBlobRead(en->leader.ldblob);
         double p[3] = {0, 0, 0};

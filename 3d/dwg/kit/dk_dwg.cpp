@@ -253,6 +253,17 @@ struct BitIn {
         default: return v;
         }
     }
+    std::string TVs()
+    {
+        const int len = BS();
+        if (len < 0)
+            throw Bad{AD_ERR_READ};
+        std::string t;
+        for (int i = 0; i < len; i++)
+            if (const unsigned c = RC())
+                t += char(c);
+        return t;
+    }
     void TV(char* out, size_t n)
     {
         const int len = BS();
@@ -343,8 +354,9 @@ void dimension_points(Bits& b, Dim& d, int type, double elevation)
 }
 
 // The field layout of an entity kind's own data: each field a code and where it lives.
-// F_PROMPT is an ATTDEF's prompt; F_ZERO and F_ONE are a BD 0 and a BS 1 written, passed over when read.
-enum Code { F_BD, F_BD3, F_RD2, F_BS, F_RC, F_TV, F_B, F_THICK, F_EXTR, F_ELEV, F_PROMPT, F_ZERO, F_ONE };
+// F_PROMPT is an ATTDEF's prompt; F_ZERO and F_ONE are a BD 0 and a BS 1 written, passed over when read;
+// F_MTEXT is an MTEXT's whole text.
+enum Code { F_BD, F_BD3, F_RD2, F_BS, F_RC, F_TV, F_B, F_THICK, F_EXTR, F_ELEV, F_PROMPT, F_ZERO, F_ONE, F_MTEXT };
 struct Field {
     Code code;
     size_t off;  // in the entity record
@@ -468,7 +480,7 @@ const std::vector<Layout>& layouts()
         {TY_MTEXT, AD_ENT_MTEXT, {{F_BD3, O(mtext.pt0), 0}, {F_EXTR, 0, 0}, {F_BD3, O(mtext.xdir), 0},
                                   {F_BD, O(mtext.boxwid), 0}, {F_BD, O(mtext.boxht), 0}, {F_BS, O(mtext.attachpt), 0},
                                   {F_BS, O(mtext.drawingdir), 0}, {F_ZERO, 0, 0}, {F_ZERO, 0, 0},
-                                  {F_TV, O(mtext.textstr), L(mtext.textstr)}}},
+                                  {F_MTEXT, O(mtext.textstr), L(mtext.textstr)}}},
     };
     return all;
 }
@@ -1238,6 +1250,8 @@ private:
             notes_.push_back("entities of kinds release 13 DWG files of the kit do not hold were left out");
         if (shape_names_)
             notes_.push_back("shapes named by a name, not a number, were written as shape 0");
+        if (mtexts_cut_)
+            notes_.push_back("MTEXT texts longer than 32767 characters were cut");
         controls();
         tables();
         if (!objects_.empty()) {
@@ -1781,6 +1795,16 @@ private:
             case F_PROMPT: b.TV(en.attdef.prompt); break;
             case F_ZERO: b.BD(0); break;
             case F_ONE: b.BS(1); break;
+            case F_MTEXT: {
+                // One string in the file, as long as a length can say.
+                std::string t = mtext_whole(en.mtext);
+                if (t.size() > 32767) {
+                    t.resize(32767);
+                    mtexts_cut_++;
+                }
+                b.TV(t.c_str());
+                break;
+            }
             }
         }
         if (e.hd.enttype == AD_ENT_SPLINE)
@@ -1878,6 +1902,7 @@ private:
     std::vector<std::string> notes_;
     int dropped_ = 0;
     int shape_names_ = 0;  // shapes whose name the format cannot hold
+    int mtexts_cut_ = 0;   // MTEXTs longer than a string of the format
     const double* block_base_ = nullptr;
     uint64_t bylayer_ = 0;
 };
@@ -2624,6 +2649,15 @@ private:
             case F_PROMPT: b.TV(e.en.attdef.prompt, sizeof e.en.attdef.prompt); break;
             case F_ZERO: b.BD(); break;
             case F_ONE: b.BS(); break;
+            case F_MTEXT: {
+                // Back into pieces as DXF holds them.
+                const std::string t = b.TVs();
+                std::vector<std::string> pieces;
+                for (size_t at = 0; at == 0 || at < t.size(); at += 250)
+                    pieces.push_back(t.substr(at, 250));
+                mtext_keep(*d_, e.en.mtext, pieces);
+                break;
+            }
             case F_ELEV: {
                 const double z = b.BD();
                 elevation_ = z;

@@ -801,7 +801,8 @@ private:
         common(r.g, e.hd);
         const auto& g = r.g;
         adenunion& en = e.en;
-        std::string mtext, blockname;
+        std::string blockname;
+        std::vector<std::string> mtext;
         std::vector<adxdstru> knots, ctl, fit;
         for (size_t i = 0; i < g.size() && g[i].code < 1000; i++) {
             const int c = g[i].code;
@@ -997,14 +998,14 @@ private:
                 else if (c == 71) en.mtext.attachpt = to_short(v);
                 else if (c == 72) en.mtext.drawingdir = to_short(v);
                 else if (c == 7) named(T_STYLE, v, en.mtext.styleobjhandle);
-                else if (c == 3 || c == 1) mtext += text(v);
+                else if (c == 3 || c == 1) mtext.push_back(text(v));
                 break;
             default:
                 break;
             }
         }
         if (e.hd.enttype == AD_ENT_MTEXT)
-            copy_name(en.mtext.textstr, AD_TEXTSTR, mtext);
+            mtext_keep(d_, en.mtext, mtext);
         if (e.hd.enttype == AD_ENT_SPLINE)
             spline_data(en.spline, knots, ctl, fit);
         if (e.hd.enttype == AD_ENT_MLINE) {

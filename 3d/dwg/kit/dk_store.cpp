@@ -143,6 +143,39 @@ Blob* make_blob(Drawing& d)
     return d.blobs.back().get();
 }
 
+std::string mtext_whole(const adenmtext& m)
+{
+    if (!m.ldblob)
+        return std::string(m.textstr, strnlen(m.textstr, AD_TEXTSTR));
+    std::string t;
+    for (const adxdstru& x : static_cast<const Blob*>(m.ldblob)->items)
+        t.append(x.xddata.xdstring, strnlen(x.xddata.xdstring, AD_TEXT));
+    return t;
+}
+
+void mtext_keep(Drawing& d, adenmtext& m, const std::vector<std::string>& pieces)
+{
+    std::string whole;
+    for (const std::string& p : pieces)
+        whole += p;
+    copy_name(m.textstr, AD_TEXTSTR, whole);
+    m.ldblob = nullptr;
+    if (pieces.size() < 2)
+        return;
+    Blob* b = make_blob(d);
+    for (const std::string& p : pieces) {
+        // A piece longer than an item goes on in the next.
+        for (size_t at = 0; at == 0 || at < p.size(); at += AD_TEXT - 1) {
+            adxdstru x{};
+            x.xddxfnumber = 3;
+            copy_name(x.xddata.xdstring, AD_TEXT, p.substr(at, AD_TEXT - 1));
+            b->items.push_back(x);
+        }
+    }
+    b->items.back().xddxfnumber = 1;
+    m.ldblob = b;
+}
+
 EntList* new_list(Drawing& d)
 {
     d.lists.push_back(std::make_unique<EntList>());
@@ -769,6 +802,17 @@ int adReadSplineCtlpt(AD_VMADDR ctl, double* pt) { return read_point(ctl, 10, pt
 int adReadSplineWeight(AD_VMADDR ctl, double* weight) { return read_real(ctl, 41, weight); }
 int adReadSplineFitpt(AD_VMADDR ctl, double* pt) { return read_point(ctl, 11, pt); }
 int adReadLeaderPoint(AD_VMADDR ctl, double* pt) { return read_point(ctl, 10, pt); }
+
+int adReadMtextBlock(AD_VMADDR ctl, char str[AD_TEXT])
+{
+    auto* c = static_cast<BlobCursor*>(ctl);
+    if (!c || !c->blob || c->next >= c->blob->items.size())
+        return 0;
+    const adxdstru& x = c->blob->items[c->next++];
+    if (str)
+        copy_name(str, AD_TEXT, std::string(x.xddata.xdstring, strnlen(x.xddata.xdstring, AD_TEXT)));
+    return 1;
+}
 
 namespace {
 

@@ -94,6 +94,11 @@ DK_HIDDEN bool same_name(const char* a, const char* b);  // case-insensitive
 // A blob the kit owns until it stops (adCreateBlob), or one a drawing owns until it is closed.
 DK_HIDDEN Blob* make_blob();
 DK_HIDDEN Blob* make_blob(Drawing& d);
+// An MTEXT's whole text: its pieces joined, or the text of its record when it has none.
+DK_HIDDEN std::string mtext_whole(const adenmtext& m);
+// Keeps the pieces of an MTEXT's text: the record holds the first part; more than one piece
+// goes to a blob (codes 3, the last 1).
+DK_HIDDEN void mtext_keep(Drawing& d, adenmtext& m, const std::vector<std::string>& pieces);
 
 // A new drawing with the tables a drawing always holds (line types BYLAYER, BYBLOCK,
 // CONTINUOUS; layer "0"; style STANDARD; application ACAD; dimension style STANDARD).

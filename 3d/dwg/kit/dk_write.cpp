@@ -932,7 +932,7 @@ private:
             integer(72, en.mtext.drawingdir ? en.mtext.drawingdir : 1);
             if (handle_value(en.mtext.styleobjhandle) != 0)
                 group(7, name_of(T_STYLE, en.mtext.styleobjhandle, "STANDARD"));
-            std::string t(en.mtext.textstr, strnlen(en.mtext.textstr, AD_TEXTSTR));
+            std::string t = mtext_whole(en.mtext);
             while (t.size() > 250) {
                 group(3, t.substr(0, 250));
                 t.erase(0, 250);

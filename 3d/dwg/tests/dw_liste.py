@@ -30,6 +30,9 @@
 #                              entry of its own name
 #   dw_liste.py mline FILE     prints the values ezdxf reads of that drawing's MLINEs, TOLERANCE
 #                              and SHAPE, one line each, to compare a DXF written back with
+#   dw_liste.py fixture-mtext FILE   writes a drawing of two MTEXTs: a note of 700 characters,
+#                              which DXF holds in pieces, and a short one
+#   dw_liste.py mtext FILE     prints the text ezdxf reads of each MTEXT, one line each
 #   dw_liste.py expect FILE    prints the ENTITIES section of the import listing of FILE: the
 #                              entity lines with the program values that the conversion rules
 #                              give (colours c mod 247 + 8, layers by their table index, line
@@ -99,6 +102,23 @@ def fixture_mline(path):
                                             "x_axis_vector": (0.6, 0.8, 0), "dimstyle": "Standard"})
     msp.add_shape("12", (4, 4), 2.5, dxfattribs={"rotation": 30})
     doc.saveas(path)
+
+
+LONG_NOTE = "".join("Note %02d: 50%% of the wall, then the door. " % i for i in range(17))
+
+
+def fixture_mtext(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_mtext(LONG_NOTE, dxfattribs={"insert": (2, 3, 0), "char_height": 1.5, "width": 40})
+    msp.add_mtext("Short note", dxfattribs={"insert": (2, -5, 0), "char_height": 1})
+    doc.saveas(path)
+
+
+def values_mtext(path):
+    for e in ezdxf.readfile(path).modelspace():
+        if e.dxftype() == "MTEXT":
+            print(e.text)
 
 
 def num(x):
@@ -386,7 +406,12 @@ class Listing:
             o += point(10, d.insert) + point(11, d.get("text_direction", (0, 0, 0)))
             o += [" 40", f(d.char_height), " 41", f(d.get("width", 0)), " 71", "%d" % d.get("attachment_point", 1),
                   " 72", "%d" % d.get("flow_direction", 1)]
-            o.append("mtext str " + e.text)
+            # A text in pieces lists them as the file's groups hold them.
+            g = self.raw.get(d.handle, []) if getattr(self, "raw", None) else []
+            if any(c == 3 for c, _ in g):
+                o += ["next string is " + v for c, v in g if c in (3, 1)]
+            else:
+                o.append("mtext str " + e.text)
         elif t == "RAY":
             o += point(10, d.start) + point(11, d.unit_vector)
         elif t == "SPLINE":
@@ -536,6 +561,7 @@ def expect(path, font):
     doc = ezdxf.readfile(path)
     li = Listing(doc)
     li.font = font
+    li.raw = {dict(g).get(5): g for _, g in raw_records(path, "ENTITIES")}
     li.entities()
     print("\n".join(li.out))
 
@@ -615,6 +641,10 @@ elif sys.argv[1] in ("fixture", "fixture-dwg"):
     fixture(sys.argv[2], sys.argv[1] == "fixture-dwg")
 elif sys.argv[1] == "fixture-mline":
     fixture_mline(sys.argv[2])
+elif sys.argv[1] == "fixture-mtext":
+    fixture_mtext(sys.argv[2])
+elif sys.argv[1] == "mtext":
+    values_mtext(sys.argv[2])
 elif sys.argv[1] == "mline":
     values_mline(sys.argv[2])
 else:

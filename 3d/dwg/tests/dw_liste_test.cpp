@@ -6,7 +6,7 @@
 // the independent reader too), and the tables' lines; one dimension of each kind, in DXF and
 // in the DWG saved from it. A drawing of multilines, a tolerance and a shape lists as ezdxf
 // reads it, in DXF and in its DWG, and keeps its values and multiline styles through DWG and
-// back.
+// back. A long MTEXT lists its pieces, in DXF and in its DWG.
 #include "dw_test.h"
 
 #include "dw_aca.h"
@@ -187,6 +187,45 @@ TEST_F(Listing, TheDwgSavedFromTheDxfListsTheSame)
     EXPECT_NE(j.find("\"RAY\":1"), std::string::npos) << j;
     EXPECT_GT(a.size(), 300u);
     compare_lignes(a, b);
+}
+
+// An MTEXT longer than a group lists its pieces line by line as the file holds them, in DXF
+// and in the DWG saved from it; a short one lists its text on one line. The DXF written back
+// from that DWG gives ezdxf the same texts.
+TEST_F(Listing, AnMtextInPiecesListsThemLineByLine)
+{
+    std::string j;
+    std::vector<std::string> a, b;
+    dxf_et_dwg("fixture-mtext", "M", &j, &a, &b);
+    if (HasFatalFailure())
+        return;
+    EXPECT_NE(j.find("\"MTEXT\":2"), std::string::npos) << j;
+    std::string dxf;
+    for (const std::string& l : a)
+        dxf += l + "\n";
+    compare_entities(dxf, lignes(script("expect " + (dir_ / "M.DXF").string())));
+    compare_lignes(a, b);
+    if (HasFatalFailure())
+        return;
+    // The pieces make the long text again; the short one has its line.
+    const std::vector<std::string> textes = lignes(script("mtext " + (dir_ / "M.DXF").string()));
+    ASSERT_EQ(textes.size(), 2u);
+    std::string long_texte;
+    int pieces = 0, courts = 0;
+    for (const std::string& l : a) {
+        if (l.rfind("next string is ", 0) == 0) {
+            long_texte += l.substr(15);
+            pieces++;
+        }
+        courts += l.rfind("mtext str ", 0) == 0;
+    }
+    EXPECT_GT(textes[0].size(), 600u);
+    EXPECT_EQ(pieces, 3);
+    EXPECT_EQ(long_texte, textes[0]);
+    EXPECT_EQ(courts, 1);
+    EXPECT_NE(dxf.find("\nmtext str Short note\n"), std::string::npos);
+    copie("M.DWG", "M2.DXF", AD_DXF);
+    EXPECT_EQ(script("mtext " + (dir_ / "M2.DXF").string()), script("mtext " + (dir_ / "M.DXF").string()));
 }
 
 TEST_F(Listing, TablesListTheirEntriesWithHandles)

@@ -827,6 +827,129 @@ TEST_F(KitDwg, AcisBodiesKeepTheirTextThroughDwg)
     EXPECT_NE(json.find("\"3DSOLID\":1"), std::string::npos) << json;
 }
 
+// An MTEXT as the kit gives it: the text of its record and the pieces adReadMtextBlock reads.
+struct Mtext {
+    std::string record;
+    std::vector<std::string> pieces;
+    bool operator==(const Mtext&) const = default;
+};
+std::vector<Mtext> mtexts_of(AD_DB_HANDLE h)
+{
+    std::vector<Mtext> out;
+    AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+    adStartEntityGet(l);
+    adenhdstru hd;
+    adenunion en;
+    char piece[AD_TEXT];
+    while (adGetEntity(l, &hd, &en) == 1) {
+        if (hd.enttype != AD_ENT_MTEXT)
+            continue;
+        out.push_back({en.mtext.textstr, {}});
+        if (!en.mtext.ldblob)
+            continue;
+        AD_VMADDR c = adStartBlobRead(en.mtext.ldblob);
+        while (adReadMtextBlock(c, piece))
+            out.back().pieces.push_back(piece);
+        adEndBlobRead(c);
+    }
+    return out;
+}
+
+// The text groups (3, then 1) of each MTEXT of a DXF file, read line by line.
+std::vector<std::vector<std::string>> mtext_groups(const fs::path& p)
+{
+    std::vector<std::vector<std::string>> out;
+    std::ifstream f(p);
+    std::string c, v;
+    bool in = false;
+    auto clean = [](std::string& s) {
+        if (!s.empty() && s.back() == '\r')
+            s.pop_back();
+    };
+    while (std::getline(f, c) && std::getline(f, v)) {
+        clean(c);
+        clean(v);
+        const int code = std::stoi(c);
+        if (code == 0)
+            in = false;
+        if (code == 100 && v == "AcDbMText") {
+            in = true;
+            out.emplace_back();
+        }
+        if (in && (code == 3 || code == 1))
+            out.back().push_back(v);
+    }
+    return out;
+}
+
+// MTEXTs that ezdxf writes of several lengths. One that fits a group has no pieces and its
+// record holds it; a longer one gives its pieces as the file holds them through the kit's DXF
+// reader and through its DWG (250 characters each), its record keeping the first part; the
+// DXF written of that DWG gives ezdxf the whole texts.
+TEST_F(KitDwg, AnMtextKeepsItsPiecesThroughDwg)
+{
+    const fs::path src = dir_ / "mtext.dxf", dwg = dir_ / "mtext.dwg", back = dir_ / "mtext_back.dxf",
+                   texts = dir_ / "mtext.txt";
+    const size_t lengths[] = {9, 250, 251, 697, 1500};
+    const std::string alphabet = "Wall 12, door 3 % window; ";
+    std::vector<std::string> want;
+    {
+        std::ofstream t(texts, std::ios::binary);
+        for (const size_t n : lengths) {
+            std::string s;
+            for (size_t k = 0; k < n; k++)
+                s += alphabet[(k * 7 + k / 5) % alphabet.size()];
+            want.push_back(s);
+            t << s << "\n";
+        }
+    }
+    const std::string make =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nd=ezdxf.new('R2000');m=d.modelspace()\n"
+        "for i,t in enumerate(open(sys.argv[2]).read().split(chr(10))[:-1]): m.add_mtext(t,dxfattribs={'insert':(0,i,0)})\n"
+        "d.saveas(sys.argv[1])\" " + src.string() + " " + texts.string();
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::string show =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nfor e in ezdxf.readfile(sys.argv[1]).modelspace().query('MTEXT'):\n"
+        " print(len(e.text), e.text)\" ";
+    std::string shown;
+    for (const std::string& s : want)
+        shown += std::to_string(s.size()) + " " + s + "\n";
+    ASSERT_EQ(dktest::run(show + src.string(), nullptr), shown);
+    const auto groups = mtext_groups(src);
+    ASSERT_EQ(groups.size(), std::size(lengths));
+
+    AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+    ASSERT_NE(h, 0);
+    const std::vector<Mtext> read = mtexts_of(h);
+    ASSERT_EQ(read.size(), std::size(lengths));
+    for (size_t i = 0; i < read.size(); i++) {
+        SCOPED_TRACE(lengths[i]);
+        EXPECT_EQ(read[i].record, want[i].substr(0, AD_TEXTSTR - 1));
+        if (lengths[i] <= 250) {
+            EXPECT_EQ(groups[i].size(), 1u);
+            EXPECT_TRUE(read[i].pieces.empty());
+            continue;
+        }
+        EXPECT_EQ(read[i].pieces, groups[i]);
+        ASSERT_EQ(read[i].pieces.size(), (lengths[i] + 249) / 250);
+        for (size_t k = 0; k < read[i].pieces.size(); k++)
+            EXPECT_EQ(read[i].pieces[k], want[i].substr(250 * k, 250));
+    }
+    ASSERT_EQ(adSaveFile(h, dwg.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    h = adLoadFile(dwg.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    EXPECT_EQ(mtexts_of(h), read);
+    ASSERT_EQ(adSaveFile(h, back.c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h);
+    EXPECT_EQ(dktest::run(show + back.string(), nullptr), shown);
+    EXPECT_EQ(mtext_groups(back), groups);
+    int st = -1;
+    const std::string json = dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + dwg.string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << json;
+    EXPECT_NE(json.find("\"MTEXT\":5"), std::string::npos) << json;
+}
+
 // Every object of a drawing as its record shows it: kind, handle, then per kind its items with
 // their handles, reactors, entries, class, data size and object ids.
 std::vector<std::string> object_records(AD_DB_HANDLE h)
