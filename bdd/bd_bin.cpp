@@ -564,6 +564,22 @@ void synchronise_dossier(const std::string& adresse)
     ::close(d);
 }
 
+// The former file a save replaced is let go by a thread of its own: freeing the pages and blocks
+// of a large file takes milliseconds that the save need not wait for. Detached, it holds up
+// nothing at the exit (nor in a forked child), where the system lets the file go.
+void ferme_plus_tard(int fd)
+{
+    if (fd < 0) return;
+    try {
+        std::thread([fd] {
+            bloque_signaux_fil();
+            ::close(fd);
+        }).detach();
+    } catch (...) {
+        ::close(fd);
+    }
+}
+
 void libere_fic(FIC_BIN* f)
 {
     arrete_ecrivain(f, true);
@@ -621,9 +637,12 @@ int bin_close_fic(void)
         ok = ok && !panne(BIN_APPEL_SYNC) && ::fsync(f->fd) == 0;
         bool ferme = !panne(BIN_APPEL_FERMETURE);
         ok = ::close(f->fd) == 0 && ferme && ok;
+        // Held, the former file is only let go once the new one is in its place.
+        const int ancien = ok ? ::open(f->cible.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
         ok = ok && !panne(BIN_APPEL_RENOMMAGE) && ::rename(f->temp.c_str(), f->cible.c_str()) == 0;
         if (ok) synchronise_dossier(f->cible);
         else ::unlink(f->temp.c_str());
+        ferme_plus_tard(ancien);
     } else {
         bool ferme = !panne(BIN_APPEL_FERMETURE);
         ok = ::close(f->fd) == 0 && ferme && ok;

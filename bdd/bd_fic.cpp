@@ -1390,34 +1390,46 @@ static void progression(int32_t i, int32_t dernier)
 // way): the file has the bytes one thread would give.
 namespace {
 
-constexpr int32_t BLOCS_PAR_PASSE_MIN = 16384;
-int nb_passes_max = 4;
+constexpr int32_t BLOCS_PAR_PASSE_MIN = 8192;
+// One run a core, up to eight.
+int nb_passes_max = (int)std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 
 struct Passe {
     int32_t debut = 0, fin = 0;  // blocks [debut, fin)
     int32_t faits = 0;           // the blocks coded into `octets`, from debut on
-    std::vector<unsigned char> octets;
+    // The coded bytes: `nb` of the `taille` taken (left uninitialised, as each block overwrites
+    // what it takes).
+    std::unique_ptr<unsigned char[]> octets;
+    size_t nb = 0, taille = 0;
     std::thread t;
 };
+
+// Room for at least `taille` bytes, the `garde` first kept.
+bool agrandit(Passe* p, size_t taille, size_t garde)
+{
+    std::unique_ptr<unsigned char[]> o(new (std::nothrow) unsigned char[taille]);
+    if (!o) return false;
+    if (garde) std::memcpy(o.get(), p->octets.get(), garde);
+    p->octets = std::move(o);
+    p->taille = taille;
+    return true;
+}
 
 template <typename B>
 void code_passe(Passe* p, B bloc)
 {
     bloque_signaux_fil();
-    try {
-        size_t n = 0;
-        p->octets.resize((size_t)(p->fin - p->debut) * 128 + 2 * BIN_TAILLE_TAMPON);
+    size_t n = 0;
+    if (agrandit(p, (size_t)(p->fin - p->debut) * 128 + 2 * BIN_TAILLE_TAMPON, 0)) {
         for (int32_t i = p->debut; i < p->fin; ++i) {
-            if (p->octets.size() - n < BIN_TAILLE_TAMPON) p->octets.resize(2 * p->octets.size());
-            Codeur c{p->octets.data() + n, p->octets.data() + p->octets.size()};
+            if (p->taille - n < BIN_TAILLE_TAMPON && !agrandit(p, 2 * p->taille, n)) break;
+            Codeur c{p->octets.get() + n, p->octets.get() + p->taille};
             if (!code_bloc(c, bloc(i))) break;
-            n = (size_t)(c.o - p->octets.data());
+            n = (size_t)(c.o - p->octets.get());
             p->faits = i - p->debut + 1;
         }
-        p->octets.resize(n);
-    } catch (...) {
-        p->faits = 0;
     }
+    p->nb = n;
 }
 
 // Waits for every thread still coding a run, whatever happened to the others.
@@ -1480,8 +1492,8 @@ static int ecrit_blocs(int32_t nb, int32_t* octets, bool progres, B bloc)
         Passe& p = ps.p[k];
         if (p.t.joinable()) p.t.join();
         if (p.faits > 0) {
-            if (!bin_ecrit_octets(p.octets.data(), p.octets.size())) return BIN_ERR_ECR_TAG;
-            *octets += (int32_t)p.octets.size();
+            if (!bin_ecrit_octets(p.octets.get(), p.nb)) return BIN_ERR_ECR_TAG;
+            *octets += (int32_t)p.nb;
             if (progres) progression(p.debut + p.faits - 1, nb - 1);
         }
         for (int32_t i = p.debut + p.faits; i < p.fin && r == 0; ++i) r = une(i);

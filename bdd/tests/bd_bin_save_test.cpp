@@ -243,6 +243,44 @@ TEST_F(FilesSave, LinksPlantedBesideThePieceAreNeverFollowed)
     EXPECT_EQ(others(), std::vector<std::string>{});
 }
 
+// Descriptors of this process still open on a file named `nom` that was replaced or removed.
+int held_replaced(const std::string& nom)
+{
+    int n = 0;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const std::string cible = fs::read_symlink(e.path(), ec).string();
+        if (!ec && cible.find(nom) != std::string::npos && cible.find("(deleted)") != std::string::npos) ++n;
+    }
+    return n;
+}
+
+// The former file is let go after the save returns: each save leaves the new bytes in place at
+// once, and no former file stays held; a fifo under the piece's name is replaced without
+// anything waiting on it.
+TEST_F(FilesSave, TheFormerFileIsLetGoOnceTheNewOneIsInPlace)
+{
+    std::string before;
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        add_elements(100);
+        ASSERT_EQ(save(), 0);
+        const std::string now = piece();
+        EXPECT_GT(now.size(), before.size());
+        before = now;
+    }
+    for (int i = 0; i < 200 && held_replaced(dir_.file("p.bin")) > 0; ++i) ::usleep(10000);
+    EXPECT_EQ(held_replaced(dir_.file("p.bin")), 0);
+    EXPECT_EQ(others(), std::vector<std::string>{});
+
+    fs::remove(dir_.file("p.bin"));
+    ASSERT_EQ(::mkfifo(dir_.file("p.bin").c_str(), 0644), 0);
+    ASSERT_EQ(save(), 0);
+    EXPECT_TRUE(fs::is_regular_file(dir_.file("p.bin")));
+    EXPECT_EQ(piece(), before);
+    EXPECT_EQ(others(), std::vector<std::string>{});
+}
+
 TEST_F(FilesSave, ASaveKilledPartWayLeavesNothingAfterTheNextSave)
 {
     ASSERT_EQ(save(), 0);

@@ -1137,7 +1137,7 @@ TEST_F(FilesPiece, SectionsCodedBySeveralThreadsGiveTheBytesOfOne)
     const int avant = fic_passes_max(1);
     ASSERT_EQ(save("one.bin"), 0);
     const Bytes one = file_bytes(dir_.file("one.bin"));
-    for (int passes : {2, 3, 4}) {
+    for (int passes : {2, 3, 4, 8}) {
         SCOPED_TRACE(passes);
         fic_passes_max(passes);
         ASSERT_EQ(save("many.bin"), 0);
