@@ -540,58 +540,110 @@ void reconstruit_plans(const std::vector<int32_t>& plans)
 
 }  // namespace
 
-int compact_elt(void)
-{
-    change_elts();
-    type_progression_bdd = 1;
-    if (!tab_glo_elt_gen || !tab_pos_elt_gen || pos_fin_elt_gen < NB_ELT_RESERVES) return 1;
-    const int dernier = pos_fin_elt_gen;
-    std::vector<char> retire;
+namespace {
+
+// What the removals of a compaction leave to do, gathered from the last element down.
+struct Retraits {
+    int dernier = 0;
+    std::vector<char> retire;  // by number: removed
     // The plane elements that stay, from the last down; the compaction changes no type.
     std::vector<int32_t> plans;
     std::vector<int> plans_retires;
     // Whether a deleted element stays (one still referenced): without one, nothing is left to remove.
     bool supprime_reste = false;
-    for (int n = dernier; n >= NB_ELT_RESERVES; --n) {
+};
+
+void retire_un(int n, Retraits& r)
+{
+    reel_progression_bdd = (double)(r.dernier - n) / (double)r.dernier;
+    retire_elt(n, r.plans_retires);
+    if (r.retire.empty()) r.retire.assign((size_t)r.dernier + 1, 0);
+    r.retire[(size_t)n] = 1;
+}
+
+// Elements haut down to bas looked at one by one.
+void parcourt_retraits(int haut, int bas, Retraits& r)
+{
+    for (int n = haut; n >= bas; --n) {
         const GLOBALE* g = glo_elt(n);
         // A deleted element with no reference goes (n is from NB_ELT_RESERVES on).
         const bool supprime = g && !valid_glb(g);
         if (!supprime || l_compt_glb(g, n) != 0) {
-            supprime_reste = supprime_reste || supprime;
-            if (g && type_de_plan(l_type_glb(g))) plans.push_back(n);
+            r.supprime_reste = r.supprime_reste || supprime;
+            if (g && type_de_plan(l_type_glb(g))) r.plans.push_back(n);
             continue;
         }
-        reel_progression_bdd = (double)(dernier - n) / (double)dernier;
-        retire_elt(n, plans_retires);
-        if (retire.empty()) retire.assign((size_t)dernier + 1, 0);
-        retire[(size_t)n] = 1;
+        retire_un(n, r);
     }
-    retire_numeros_plans(plans_retires);
+}
+
+// The renumbering and the plane table once every removal is made.
+int acheve_compaction(Retraits& r)
+{
+    retire_numeros_plans(r.plans_retires);
     for (int n = NB_ELT_RESERVES - 1; n >= 4; --n)
-        if (type_de_plan(l_type(n))) plans.push_back(n);
-    std::reverse(plans.begin(), plans.end());
-    if (!retire.empty()) {
+        if (type_de_plan(l_type(n))) r.plans.push_back(n);
+    std::reverse(r.plans.begin(), r.plans.end());
+    if (!r.retire.empty()) {
         // Their numbers once the gaps are closed.
         int32_t retires = 0;
         size_t k = 0;
-        for (int n = 0; n <= dernier && k < plans.size(); ++n) {
-            if (retire[(size_t)n]) ++retires;
-            else if (plans[k] == n) plans[k++] -= retires;
+        for (int n = 0; n <= r.dernier && k < r.plans.size(); ++n) {
+            if (r.retire[(size_t)n]) ++retires;
+            else if (r.plans[k] == n) r.plans[k++] -= retires;
         }
-        resserre_numeros(retire);
+        resserre_numeros(r.retire);
     }
     rogne_elt();
-    if (retire.empty() && pos_glo_elt_gen == pos_fin_elt_gen) {
+    if (r.retire.empty() && pos_glo_elt_gen == pos_fin_elt_gen) {
         // Nothing removed and no free slot: there is nothing to move, the plane table is built once.
-        reconstruit_plans(plans);
-        if (!supprime_reste) sans_effet_elt = etat_validite_elts();
+        reconstruit_plans(r.plans);
+        if (!r.supprime_reste) sans_effet_elt = etat_validite_elts();
         return 1;
     }
     // Axes are recognised through the plane table, which names elements by their new numbers;
     // records moved to other slots keep their numbers, so the table stays as built.
-    reconstruit_plans(plans);
+    reconstruit_plans(r.plans);
     remplit_trous();
     rogne_elt();
-    if (!supprime_reste) sans_effet_elt = etat_validite_elts();
+    if (!r.supprime_reste) sans_effet_elt = etat_validite_elts();
     return 1;
+}
+
+}  // namespace
+
+int compact_elt(void)
+{
+    change_elts();
+    type_progression_bdd = 1;
+    if (!tab_glo_elt_gen || !tab_pos_elt_gen || pos_fin_elt_gen < NB_ELT_RESERVES) return 1;
+    Retraits r;
+    r.dernier = pos_fin_elt_gen;
+    parcourt_retraits(r.dernier, NB_ELT_RESERVES, r);
+    return acheve_compaction(r);
+}
+
+int compact_elt_lu(int premier, const std::vector<int32_t>& supprimes, const std::vector<int32_t>& plans,
+                   bool supprime_reste)
+{
+    change_elts();
+    type_progression_bdd = 1;
+    if (!tab_glo_elt_gen || !tab_pos_elt_gen || pos_fin_elt_gen < NB_ELT_RESERVES) return 1;
+    const int dernier = pos_fin_elt_gen;
+    // Only what the read said is looked at: anything else is compacted the whole way.
+    bool tel_que_dit = premier >= NB_ELT_RESERVES && premier <= dernier + 1;
+    for (size_t i = 0; tel_que_dit && i < supprimes.size(); ++i) {
+        const int n = supprimes[i];
+        const GLOBALE* g = n >= premier && n <= dernier && (i == 0 || n > supprimes[i - 1]) ? glo_elt(n) : nullptr;
+        tel_que_dit = g && !valid_glb(g) && l_compt_glb(g, n) == 0;
+    }
+    if (!tel_que_dit) return compact_elt();
+    Retraits r;
+    r.dernier = dernier;
+    r.supprime_reste = supprime_reste;
+    for (size_t i = supprimes.size(); i-- > 0;) retire_un(supprimes[i], r);
+    for (size_t i = plans.size(); i-- > 0;)
+        if (!std::binary_search(supprimes.begin(), supprimes.end(), plans[i])) r.plans.push_back(plans[i]);
+    parcourt_retraits(premier - 1, NB_ELT_RESERVES, r);
+    return acheve_compaction(r);
 }

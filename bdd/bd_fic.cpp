@@ -1835,10 +1835,21 @@ static int32_t range_bloc(GLOBALE& g, int32_t slot, int32_t& pos_fin, int32_t* t
 // Set by the placing of an element section: it added no element that the compaction removes
 // (no placeholder, no skipped record, every element kept or still referenced).
 static bool elements_propres = false;
-// Also set by it: the first element it placed, and those placed that are plane elements, for
-// the plane table to be rebuilt without looking at every element again.
+// Also set by it: the first element it placed, those placed that are plane elements, for the
+// plane table to be rebuilt without looking at every element again, those placed deleted with
+// no reference (the compaction's removals), and whether one placed deleted is referenced.
 static int32_t premier_place = -1;
-static std::vector<int32_t> plans_places;
+static std::vector<int32_t> plans_places, supprimes_places;
+static bool supprime_place_reste = false;
+// Tests: every read ends in the whole compaction.
+static bool compaction_entiere = false;
+
+bool fic_compaction_entiere(bool oui)
+{
+    const bool avant = compaction_entiere;
+    compaction_entiere = oui;
+    return avant;
+}
 
 static void place_geo(SECTION_LUE& s, int fusion)
 {
@@ -1869,6 +1880,8 @@ static void place_geo(SECTION_LUE& s, int fusion)
     int32_t total = (int32_t)s.blocs.size() - 1;
     premier_place = pos_fin_elt_gen + 1;
     plans_places.clear();
+    supprimes_places.clear();
+    supprime_place_reste = false;
     const bool resumes = s.elts.size() == s.blocs.size();
     for (size_t k = 0; j < s.blocs.size(); ++j, ++k) {
         progression((int32_t)j, total);
@@ -1889,13 +1902,14 @@ static void place_geo(SECTION_LUE& s, int fusion)
             valide = valid_glb(g);
         }
         if (fusion == 1 && dernier_plan + 4 < n) a_stock(n);
-        if (propres && !valide && l_compt_glb(g, n) == 0) propres = false;
-        if (propres && type_de_plan(type)) {
-            try {
-                plans_places.push_back(n);
-            } catch (...) {
-                propres = false;
+        try {
+            if (propres && !valide) {
+                if (l_compt_glb(g, n) == 0) supprimes_places.push_back(n);
+                else supprime_place_reste = true;
             }
+            if (propres && type_de_plan(type)) plans_places.push_back(n);
+        } catch (...) {
+            propres = false;
         }
     }
     s.blocs.clear();
@@ -2282,17 +2296,24 @@ static int prepare_lecture(BDD_SAUVEE** copie)
 static int termine_lecture(int r, BDD_SAUVEE* copie)
 {
     if (r == 0) {
-        if (!copie && elements_propres && pos_glo_elt_gen == pos_fin_elt_gen && pos_fin_elt_gen >= NB_ELT_RESERVES) {
-            // A database with nothing to compact that took only live elements, slot after slot:
-            // the compaction would find nothing to remove or move and only rebuild the plane table.
+        const bool connus = !copie && elements_propres && !compaction_entiere &&
+                            pos_glo_elt_gen == pos_fin_elt_gen && pos_fin_elt_gen >= NB_ELT_RESERVES;
+        if (connus && supprimes_places.empty()) {
+            // A database with nothing to compact that took only elements that stay, slot after
+            // slot: the compaction would find nothing to remove or move and only rebuild the
+            // plane table.
             type_progression_bdd = 1;
             maj_pla_depuis(premier_place, plans_places.data(), (int32_t)plans_places.size());
             marque_tab_pla_a_jour();
+        } else if (connus) {
+            // Only the elements placed deleted go: the others need not be looked at again.
+            compact_elt_lu(premier_place, supprimes_places, plans_places, supprime_place_reste);
         } else {
             compact_elt();
         }
         elements_propres = false;
         plans_places.clear();
+        supprimes_places.clear();
         compact_pro();
         compact_tra();
         oublie_bdd_lecture(copie);

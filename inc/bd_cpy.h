@@ -2,6 +2,10 @@
 // element table, with the shared progress indicator of long database operations.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "bd_geo.h"
 #include "bd_glo.h"
 
 // Progress of a long operation, read by the display layer: the kind (1 elements or compaction,
@@ -43,3 +47,10 @@ int utilite_compact_elt(void);
 // Removes the deleted elements numbered 12 and above that nothing references and packs the
 // records nothing points to into the free slots; stored slots stay valid. Returns 1.
 int compact_elt(void);
+// compact_elt after a read that placed elements premier to the last, when the elements below
+// premier were left with nothing to remove: of those placed, only `supprimes` (increasing) are
+// deleted with no reference, `plans` (increasing) are the plane elements, and `supprime_reste`
+// says whether one deleted stays. The same database as compact_elt; what does not hold as said
+// is compacted the whole way. Returns 1.
+BDD_INTERNE int compact_elt_lu(int premier, const std::vector<int32_t>& supprimes,
+                               const std::vector<int32_t>& plans, bool supprime_reste);

@@ -70,6 +70,9 @@ int lire_bdd_env(int fusion, int version, int32_t* octets);
 #define BDD_INTERNE __attribute__((visibility("hidden")))
 #endif
 BDD_INTERNE int fic_passes_max(int nb);
+// With true every read ends in the whole compaction of the element table, the way taken when
+// the read cannot say what it placed; the former setting. For the tests.
+BDD_INTERNE bool fic_compaction_entiere(bool oui);
 
 // Counts for the version block of the header.
 int nb_entites_fichier_geo(void);

@@ -26,6 +26,7 @@
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "bd_glo.h"
+#include "bd_his.h"
 #include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_pla.h"
@@ -1353,6 +1354,84 @@ TEST_F(FilesPiece, AReadBuildsThePlaneTableOfAFullRebuild)
         for (const PlaneRecord& r : after_read)
             if (r.pos > 0 && l_snom(buf, r.pos) && buf[0] == 'P') ++from_file;
         EXPECT_EQ(from_file, 3 - (c.file_deleted_plane ? 1 : 0) - (c.file_same_number ? 1 : 0));
+    }
+}
+
+// A read whose placed elements include deleted ones nothing points to (a view run of the file
+// taken over by the database's, a deleted element of the file) removes only those, without
+// looking at the others again: the database, its save, its plane table and what a further
+// compaction would find are those of the whole compaction.
+TEST_F(FilesPiece, AReadRemovingWhatItPlacedLeavesWhatTheWholeCompactionLeaves)
+{
+    const struct {
+        const char* name;
+        bool database_view;     // the database holds the view run the file's is merged into
+        bool file_deleted;      // the file holds a deleted element nothing points to
+        bool file_named;        // the file holds a deleted element that another one names
+        bool database_named;    // the database holds a deleted element that another one names
+    } cases[] = {
+        {"a view run taken over", true, false, false, false},
+        {"a view run taken over and a deleted element", true, true, false, false},
+        {"a view run taken over and a deleted element still named", true, true, true, false},
+        {"into a database with a deleted element still named", true, false, false, true},
+        {"a deleted element of the file, no view run", false, true, false, false},
+    };
+    auto view_run = [](const char* name) {
+        const int e = add_plane_element(name, 13, 2, 500);
+        EXPECT_EQ(cre_geo(e), 1);
+        EXPECT_EQ(all_ent_geo(1, e), 1);
+        EXPECT_EQ(e_ent_geo(0, 12113, e), 1);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        add_element("A", 2);
+        view_run("V");
+        const int b = add_element("B", 2);
+        add_plane_element("P3", 11, 3, 200);
+        add_element("C", 2, b);
+        if (c.file_deleted) sup_bdd_elt(add_element("D", 2));
+        if (c.file_named) sup_bdd_elt(b);
+        for (int k = 0; k < 30; ++k) add_element(("E" + std::to_string(k)).c_str(), 2);
+        ASSERT_EQ(save("p.bin"), 0);
+        Bytes saved[2];
+        std::vector<PlaneRecord> planes[2];
+        int utile[2] = {-1, -1}, last[2] = {-1, -1};
+        for (int entiere = 0; entiere < 2; ++entiere) {
+            reopen();
+            if (c.database_view) {
+                add_element("X", 2);
+                view_run("W");
+            }
+            if (c.database_named) {
+                const int y = add_element("Y", 2);
+                add_element("Z", 2, y);
+                sup_bdd_elt(y);
+            }
+            const int before = dernier_elt();
+            const bool avant = fic_compaction_entiere(entiere == 1);
+            const int r = read("p.bin");
+            fic_compaction_entiere(avant);
+            ASSERT_EQ(r, 0);
+            // The file's view run and its deleted element are gone, the rest is there.
+            std::vector<std::string> names;
+            char nom[LONG_NOM_MAX + 1];
+            for (int n = before + 1; n <= dernier_elt(); ++n)
+                if (glo_elt(n) && l_snom(nom, n) && nom[0] && std::strncmp(nom, "REFERENCE", 9) != 0) names.push_back(nom);
+            std::vector<std::string> kept = {"A", "B", "P3", "C"};
+            if (!c.database_view) kept.insert(kept.begin() + 1, "V");
+            for (int k = 0; k < 30; ++k) kept.push_back("E" + std::to_string(k));
+            EXPECT_EQ(names, kept);
+            last[entiere] = dernier_elt();
+            planes[entiere] = plane_table();
+            utile[entiere] = utilite_compact_elt();
+            ASSERT_EQ(save("after.bin"), 0);
+            saved[entiere] = file_bytes(dir_.file("after.bin"));
+        }
+        EXPECT_EQ(last[0], last[1]);
+        EXPECT_TRUE(saved[0] == saved[1]);
+        EXPECT_TRUE(planes[0] == planes[1]);
+        EXPECT_EQ(utile[0], utile[1]);
     }
 }
 
