@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "bd_loc.h"
 #include "bd_pla.h"
@@ -522,38 +523,72 @@ void copie_usage(const USAGE_ELTS& a, USAGE_ELTS* b)
     std::copy(a.plans, a.plans + a.nb_plans, b->plans);
 }
 
-int parcourt_usage(int premier, USAGE_ELTS* u);
+int parcourt_usage(int premier, USAGE_ELTS* u, int16_t* types);
 
-}  // namespace
+UsagePrise usage_prise;
+// The types the last walk read, and the table they are of.
+ETAT_TABLE_ELTS types_pris;
+std::vector<int16_t> types_lus;
 
-int usage_elts(int premier, USAGE_ELTS* u)
+// The usage walk from `premier`, reading the types of the whole table on the way when there is
+// room for them; the usage is kept for the next asking.
+int recense(int premier, USAGE_ELTS* u)
 {
-    static UsagePrise prise_;
-    UsagePrise* const prise = &prise_;
-    if (prise->etat == etat_table_elts() && prise->premier == premier && prise->plans == version_tab_pla()) {
-        copie_usage(prise->u, u);
-        return prise->montres;
+    types_pris = ETAT_TABLE_ELTS{};
+    bool types = true;
+    try {
+        types_lus.resize(pos_fin_elt_gen >= 0 ? (size_t)pos_fin_elt_gen + 1 : 0);
+    } catch (...) {
+        types_lus = std::vector<int16_t>();
+        types = false;
     }
-    const int montres = parcourt_usage(premier, u);
+    const int montres = parcourt_usage(premier, u, types ? types_lus.data() : nullptr);
+    UsagePrise* const prise = &usage_prise;
     // Taken after the walk: the plane table it read may have been rebuilt on the way.
     prise->etat = etat_table_elts();
     prise->premier = premier;
     prise->plans = version_tab_pla();
     prise->montres = montres;
-    copie_usage(*u, &prise->u);
+    if (u != &prise->u) copie_usage(*u, &prise->u);
+    if (types) types_pris = prise->etat;
     return montres;
+}
+
+}  // namespace
+
+int usage_elts(int premier, USAGE_ELTS* u)
+{
+    UsagePrise* const prise = &usage_prise;
+    if (prise->etat == etat_table_elts() && prise->premier == premier && prise->plans == version_tab_pla()) {
+        copie_usage(prise->u, u);
+        return prise->montres;
+    }
+    return recense(premier, u);
+}
+
+const int16_t* types_elts(int32_t* nb)
+{
+    if (!(types_pris == etat_table_elts())) recense(NB_ELT_RESERVES, &usage_prise.u);
+    if (!(types_pris == etat_table_elts())) {
+        *nb = 0;
+        return nullptr;
+    }
+    *nb = (int32_t)types_lus.size();
+    return types_lus.data();
 }
 
 namespace {
 
-int parcourt_usage(int premier, USAGE_ELTS* u)
+// With `types`, the types of every element from 0 are read into it on the way.
+int parcourt_usage(int premier, USAGE_ELTS* u, int16_t* types)
 {
     static uint64_t vu[3][USAGE_NB_VALEURS / 64];
     u->nb_couches = u->nb_materiaux = u->nb_plans = 0;
     int montres = 0;
-    for (int n = std::max(premier, 0); n <= pos_fin_elt_gen; ++n) {
+    for (int n = types ? 0 : std::max(premier, 0); n <= pos_fin_elt_gen; ++n) {
         const GLOBALE* g = glo_elt(n);
-        if (!valid_glb(g) || !lit_flag_glb(g, FLAG_EXIS) || !lit_flag_glb(g, FLAG_VISU)) continue;
+        if (types) types[n] = (int16_t)lit_attr_glb(g, ATTR_TYPE);
+        if (n < premier || !valid_glb(g) || !lit_flag_glb(g, FLAG_EXIS) || !lit_flag_glb(g, FLAG_VISU)) continue;
         ++montres;
         note_usage(lit_attr_glb(g, ATTR_COUCHE), vu[0], u->couches, &u->nb_couches);
         note_usage(lit_attr_glb(g, ATTR_NGDA), vu[1], u->materiaux, &u->nb_materiaux);

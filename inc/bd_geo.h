@@ -194,6 +194,10 @@ int a_blie(int n);
 int e_type(int valeur, int n);
 int l_type(int n);
 int l_type_glb(const GLOBALE* glo);
+// The types of elements 0 to the last (*nb of them, 0 for a number without a record), as the
+// table stands: read in one walk for each state of the table, shared by the walks that look
+// for elements of some types. Null (*nb 0) when there is no memory for them.
+const int16_t* types_elts(int32_t* nb);
 int e_couche(int valeur, int n);
 int l_couche(int n);
 int l_couche_glb(const GLOBALE* glo);

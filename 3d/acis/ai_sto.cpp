@@ -18,11 +18,9 @@
 
 namespace {
 
-bool solide(int n)
-{
-    const int t = l_type(n);
-    return t >= 150 && t <= 169;
-}
+bool type_solide(int t) { return t >= 150 && t <= 169; }
+
+bool solide(int n) { return type_solide(l_type(n)); }
 
 // The solid elements from element 12 on, in order, as the element table stands: they are
 // looked for again only once the table has changed (a type is written through the accessors).
@@ -33,8 +31,14 @@ const std::vector<int>& solides_table()
     const ETAT_TABLE_ELTS etat = etat_table_elts();
     if (!(etat == pris)) {
         solides.clear();
-        for (int n = 12; !fin_elt(n); ++n)
-            if (solide(n)) solides.push_back(n);
+        int32_t nb = 0;
+        if (const int16_t* types = types_elts(&nb)) {
+            for (int n = 12; n < nb; ++n)
+                if (type_solide(types[n])) solides.push_back(n);
+        } else {
+            for (int n = 12; !fin_elt(n); ++n)
+                if (solide(n)) solides.push_back(n);
+        }
         pris = etat;
     }
     return solides;

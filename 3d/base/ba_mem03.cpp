@@ -56,8 +56,10 @@ int creation_liste_ouvertures(void)
     if (etat == sans_ouverture) return 0;
     int nombre = 0;
     bool type_vu = false;
+    int32_t nb = 0;
+    const int16_t* types = types_elts(&nb);
     for (int n = 12; !fin_elt(n); ++n)
-        if (l_type(n) == TYPE_OUVERTURE) {
+        if ((types ? (n < nb ? types[n] : 0) : l_type(n)) == TYPE_OUVERTURE) {
             type_vu = true;
             if (tes_his(n)) ++nombre;
         }

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bd_cpy.h"
 #include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_loc.h"
@@ -1617,6 +1619,41 @@ TEST_F(CoreDb, MarksClearedInOneWalkAsOneByOne)
         EXPECT_EQ(etat(), voulu);
         EXPECT_EQ(generation_elts() > g, attendus > 0);
         recup_bdd_elt(21);
+    }
+}
+
+// The types read in one walk follow the table through every kind of change: each time they are
+// asked for they are those l_type gives, element by element, up to the last.
+TEST_F(CoreDb, TypesOfTheTableFollowEveryChange)
+{
+    add_up_to(40);
+    auto attendus = [] {
+        std::vector<int16_t> v;
+        for (int n = 0; n <= dernier_elt(); n++) v.push_back((int16_t)l_type(n));
+        return v;
+    };
+    auto lus = [] {
+        int32_t nb = -1;
+        const int16_t* t = types_elts(&nb);
+        return t ? std::vector<int16_t>(t, t + nb) : std::vector<int16_t>{};
+    };
+    std::mt19937 g(11);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cas[] = {
+        {"nothing", [] {}},
+        {"types written", [&] { for (int k = 0; k < 5; k++) e_type(150 + (int)(g() % 60), 12 + (int)(g() % 28)); }},
+        {"an element added", [] { e_type(201, aj_bdd_elt()); }},
+        {"elements deleted and compacted", [] { sup_bdd_elt(14), sup_bdd_elt(30); compact_elt(); }},
+        {"the last element taken back", [] { retire_cpy_elt(aj_cpy_bdd_elt(0, 25)); }},
+        {"an element copied", [] { e_type(155, aj_cpy_bdd_elt(0, 20)); }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(lus(), attendus());
+        EXPECT_EQ(lus(), attendus());
     }
 }
 
