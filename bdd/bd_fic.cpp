@@ -2,6 +2,7 @@
 #include "bd_fic.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -1385,14 +1386,18 @@ static void progression(int32_t i, int32_t dernier)
 // ---- the blocks of a section, coded by several threads ----
 
 // A section of many blocks is cut in runs: the first is coded straight into the file buffer while
-// threads of their own code the others into memory, which then follows in order. A run stops at a
-// block that its memory cannot take whole (it and the rest of the run are written here, the usual
-// way): the file has the bytes one thread would give.
+// threads of their own take the others in turn and code them into memory, which then follows in
+// order, each run as soon as it is coded. A run stops at a block that its memory cannot take
+// whole (it and the rest of the run are written here, the usual way), and a run no thread has
+// taken yet is written here the usual way: the file has the bytes one thread would give.
 namespace {
 
-constexpr int32_t BLOCS_PAR_PASSE_MIN = 8192;
-// One run a core, up to eight.
+constexpr int32_t BLOCS_PAR_PASSE_MIN = 2048;
+constexpr int32_t NB_PASSES_MAX = 64;
+// Threads coding at once, this one included: one a core, up to eight.
 int nb_passes_max = (int)std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+
+enum : int { LIBRE = 0, PRISE = 1, CODEE = 2 };
 
 struct Passe {
     int32_t debut = 0, fin = 0;  // blocks [debut, fin)
@@ -1401,8 +1406,15 @@ struct Passe {
     // what it takes).
     std::unique_ptr<unsigned char[]> octets;
     size_t nb = 0, taille = 0;
-    std::thread t;
+    std::atomic<int> etat{LIBRE};
 };
+
+// Takes run p for the caller: false when another has it.
+bool prend(Passe& p)
+{
+    int libre = LIBRE;
+    return p.etat.compare_exchange_strong(libre, PRISE);
+}
 
 // Room for at least `taille` bytes, the `garde` first kept.
 bool agrandit(Passe* p, size_t taille, size_t garde)
@@ -1418,7 +1430,6 @@ bool agrandit(Passe* p, size_t taille, size_t garde)
 template <typename B>
 void code_passe(Passe* p, B bloc)
 {
-    bloque_signaux_fil();
     size_t n = 0;
     if (agrandit(p, (size_t)(p->fin - p->debut) * 128 + 2 * BIN_TAILLE_TAMPON, 0)) {
         for (int32_t i = p->debut; i < p->fin; ++i) {
@@ -1430,18 +1441,30 @@ void code_passe(Passe* p, B bloc)
         }
     }
     p->nb = n;
+    p->etat.store(CODEE);
+    p->etat.notify_all();
 }
 
-// Waits for every thread still coding a run, whatever happened to the others.
+// The runs and the threads taking them; the threads take no more once it goes, and are waited for.
 struct Passes {
     std::unique_ptr<Passe[]> p;
     int nb = 0;
+    std::atomic<int> suivante{1};
+    std::vector<std::thread> fils;
     ~Passes()
     {
-        for (int k = 0; k < nb; ++k)
-            if (p[k].t.joinable()) p[k].t.join();
+        suivante.store(nb);
+        for (std::thread& t : fils) t.join();
     }
 };
+
+template <typename B>
+void prend_passes(Passes* ps, B bloc)
+{
+    bloque_signaux_fil();
+    for (int k; (k = ps->suivante.fetch_add(1)) < ps->nb;)
+        if (prend(ps->p[k])) code_passe(&ps->p[k], bloc);
+}
 
 }  // namespace
 
@@ -1465,7 +1488,7 @@ static int ecrit_blocs(int32_t nb, int32_t* octets, bool progres, B bloc)
         return r;
     };
     Passes ps;
-    int nb_passes = HOTE_LE ? std::min<int32_t>(nb_passes_max, nb / BLOCS_PAR_PASSE_MIN) : 1;
+    int nb_passes = HOTE_LE && nb_passes_max > 1 ? std::min<int32_t>(NB_PASSES_MAX, nb / BLOCS_PAR_PASSE_MIN) : 1;
     if (nb_passes > 1) {
         ps.p.reset(new (std::nothrow) Passe[(size_t)nb_passes]);
         if (!ps.p) nb_passes = 1;
@@ -1478,23 +1501,25 @@ static int ecrit_blocs(int32_t nb, int32_t* octets, bool progres, B bloc)
             ps.p[k].fin = (int32_t)((int64_t)nb * (k + 1) / nb_passes);
         }
         fin_premiere = ps.p[0].fin;
-        for (int k = 1; k < nb_passes; ++k) {
-            try {
-                ps.p[k].t = std::thread(code_passe<B>, &ps.p[k], bloc);
-            } catch (...) {
-                // Left to this thread.
-            }
+        const int fils = std::min(nb_passes_max, nb_passes) - 1;
+        try {
+            for (int k = 0; k < fils; ++k) ps.fils.emplace_back(prend_passes<B>, &ps, bloc);
+        } catch (...) {
+            // The runs no thread takes are left to this one.
         }
     }
     int r = 0;
     for (int32_t i = 0; i < fin_premiere && r == 0; ++i) r = une(i);
     for (int k = 1; k < ps.nb && r == 0; ++k) {
         Passe& p = ps.p[k];
-        if (p.t.joinable()) p.t.join();
-        if (p.faits > 0) {
-            if (!bin_ecrit_octets(p.octets.get(), p.nb)) return BIN_ERR_ECR_TAG;
-            *octets += (int32_t)p.nb;
-            if (progres) progression(p.debut + p.faits - 1, nb - 1);
+        if (!prend(p)) {
+            for (int e; (e = p.etat.load()) != CODEE;) p.etat.wait(e);
+            if (p.faits > 0) {
+                if (!bin_ecrit_octets(p.octets.get(), p.nb)) return BIN_ERR_ECR_TAG;
+                *octets += (int32_t)p.nb;
+                if (progres) progression(p.debut + p.faits - 1, nb - 1);
+            }
+            p.octets.reset();
         }
         for (int32_t i = p.debut + p.faits; i < p.fin && r == 0; ++i) r = une(i);
     }
