@@ -1857,8 +1857,8 @@ static int32_t range_bloc(GLOBALE& g, int32_t slot, int32_t& pos_fin, int32_t* t
     return n;
 }
 
-// Set by the placing of an element section: it added no element that the compaction removes
-// (no placeholder, no skipped record, every element kept or still referenced).
+// Set by the placing of an element section: it added no placeholder and skipped no record, so
+// that what the compaction may remove of it is what it records below.
 static bool elements_propres = false;
 // Also set by it: the first element it placed, those placed that are plane elements, for the
 // plane table to be rebuilt without looking at every element again, those placed deleted with

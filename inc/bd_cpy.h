@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "bd_geo.h"
 #include "bd_glo.h"
+
+#ifndef BDD_INTERNE
+#define BDD_INTERNE __attribute__((visibility("hidden")))
+#endif
 
 // Progress of a long operation, read by the display layer: the kind (1 elements or compaction,
 // 2 trajectories, 3 a count, 4 a text) and the fraction done (0 to 1) or the count.

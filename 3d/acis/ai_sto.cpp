@@ -32,13 +32,9 @@ const std::vector<int>& solides_table()
     if (!(etat == pris)) {
         solides.clear();
         int32_t nb = 0;
-        if (const int16_t* types = types_elts(&nb)) {
-            for (int n = 12; n < nb; ++n)
-                if (type_solide(types[n])) solides.push_back(n);
-        } else {
-            for (int n = 12; !fin_elt(n); ++n)
-                if (solide(n)) solides.push_back(n);
-        }
+        const int16_t* types = types_elts(&nb);
+        for (int n = 12; !fin_elt(n); ++n)
+            if (type_solide(types && n < nb ? types[n] : l_type(n))) solides.push_back(n);
         pris = etat;
     }
     return solides;

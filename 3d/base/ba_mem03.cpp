@@ -59,7 +59,7 @@ int creation_liste_ouvertures(void)
     int32_t nb = 0;
     const int16_t* types = types_elts(&nb);
     for (int n = 12; !fin_elt(n); ++n)
-        if ((types ? (n < nb ? types[n] : 0) : l_type(n)) == TYPE_OUVERTURE) {
+        if ((types && n < nb ? types[n] : l_type(n)) == TYPE_OUVERTURE) {
             type_vu = true;
             if (tes_his(n)) ++nombre;
         }
