@@ -137,10 +137,10 @@ double parallelRate(int port, const std::string& path, const char* expected, int
 }
 
 // A 20-row SELECT page of the shipped demo_o application against the minimal CGI program, both
-// at concurrency 16 through the same lighttpd in the same run; each answer is checked. Every
-// iteration times both back to back, in alternating order, so that a change of the machine's
-// load weighs on both alike; the ratio is the median of the iterations' ratios.
-void BM_SelectPageVsMinimalCgiAt16(benchmark::State& state) {
+// at the same concurrency (the argument) through the same lighttpd in the same run; each answer
+// is checked. Every iteration times both back to back, in alternating order, so that a change of
+// the machine's load weighs on both alike; the ratio is the median of the iterations' ratios.
+void BM_SelectPageVsMinimalCgi(benchmark::State& state) {
     int port = server().port();
     const std::string page = "/cgi-bin/mdkcgi22?p_application=demo_o&p_tmpl=bench/rows.html";
     const char* lastRow = "<TR><TD>20</TD><TD>row 20</TD><TD>25.00</TD></TR>";
@@ -149,7 +149,7 @@ void BM_SelectPageVsMinimalCgiAt16(benchmark::State& state) {
         state.SkipWithError(("unexpected page: " + first.substr(0, 600)).c_str());
         return;
     }
-    const int kStreams = 16, kRequests = 1600;
+    const int kStreams = int(state.range(0)), kRequests = kStreams == 1 ? 400 : 1600;
     // Every gateway has parsed the template and opened its cursor once before the timing.
     if (parallelRate(port, page, lastRow, kStreams, kRequests / 4) < 0) {
         state.SkipWithError("an answer was not the expected page");
@@ -191,7 +191,7 @@ BENCHMARK(BM_StaticFile)->Iterations(500)->UseRealTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_MinimalCgi)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GatewayPage)->Iterations(300)->UseRealTime()->Unit(benchmark::kMillisecond);
 #if FE_HAVE_DATABASE
-BENCHMARK(BM_SelectPageVsMinimalCgiAt16)->Iterations(7)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectPageVsMinimalCgi)->Arg(1)->Arg(16)->Iterations(7)->UseRealTime()->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -162,10 +162,12 @@ struct DbcaBinding {
     // Makes connection 0 the client's current one after the start-up connections opened;
     // 0 or -1. May be null.
     int16_t (*first_current)(int16_t cnx_id);
-    // Puts the session of an open connection back as the binding serves it: undoes every
-    // setting a statement changed and applies the binding's own again; 0, or -1 when the
+    // Puts the session of an open connection back as the binding serves it. whole 1: as a new
+    // session would be, for a connection that any user may be served by next; whole 0: only
+    // the settings a statement changed, for a connection one user keeps in a transaction of
+    // his own. The binding's own settings are applied again either way; 0, or -1 when the
     // session could not be put back. May be null.
-    int16_t (*session_reset)(DbcaConnection* cnx);
+    int16_t (*session_reset)(DbcaConnection* cnx, int16_t whole);
 };
 
 // Installs the binding (null: none); returns the previous one.
@@ -199,7 +201,8 @@ int16_t dbcaBaseDisconnection();
 int16_t dbcaGetConnection(int16_t* cnx_id);
 int16_t dbcaFreeConnection(int16_t cnx_id);
 int16_t dbcaCancelRequest(int16_t cnx_id);
-// Puts back the session of each connection a statement used since the last call; -1 with
+// Puts back the session of each connection a statement used since the last call: whole for
+// the shared and the free connections, only its settings for one a user context keeps; -1 with
 // gDbcaError DBCA_CNX_LOST when one could not be put back, so that none is served again.
 int16_t dbcaSessionReset();
 int16_t dbcaCommit(int16_t cnx_id);

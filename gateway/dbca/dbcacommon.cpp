@@ -375,6 +375,15 @@ int16_t dbcaFreeConnection(int16_t cnx_id) {
         cnxClose(c);
         return traceReturn(0);
     }
+    // The next user of the connection finds its session as a new one would be; one that cannot
+    // be put back so is closed.
+    if (gBinding && gBinding->session_reset && gBinding->session_reset(c, 1) != 0) {
+        logText("dbcaFreeConnection", __LINE__, "the session of connection %d could not be put back: it is closed",
+                int(cnx_id));
+        cnxClose(c);
+        return traceReturn(0);
+    }
+    c->used = 0;
     c->free_link = gpDbcaConnectionFree ? gpDbcaConnectionFree : c;
     gpDbcaConnectionFree = c;
     return traceReturn(0);
@@ -648,6 +657,11 @@ void dbcaTraceCursorFree() {
 
 // ---- the interface operations, forwarded to the binding ----
 
+namespace {
+// A connection handed out by dbcaGetConnection and not given back: one user context's own.
+bool held(const DbcaConnection* c) { return c->id != 0 && !c->free_link; }
+}  // namespace
+
 int16_t dbcaSessionReset() {
     const char* fn = "dbcaSessionReset";
     if (!gDbcaBaseConnected || !gBinding || !gDbcaConnectionSet) return 0;
@@ -655,7 +669,7 @@ int16_t dbcaSessionReset() {
         DbcaConnection* c = &gDbcaConnectionSet[i];
         if (!c->cursors || !c->used) continue;
         c->used = 0;
-        if (gBinding->session_reset && gBinding->session_reset(c) != 0) {
+        if (gBinding->session_reset && gBinding->session_reset(c, held(c) ? 0 : 1) != 0) {
             logText(fn, __LINE__, "the session of connection %d could not be put back: it is not served again", i);
             gDbcaError = DBCA_CNX_LOST;
             return -1;

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "config.h"
@@ -134,13 +135,20 @@ bool infxStandardStrings() {
     return set && infxStandardStringsOn();
 }
 
-// After a request: what its templates set in the session is undone, standard strings again.
-int16_t infxSessionReset(DbcaConnection* cnx) {
-    if (dbcaSwitchCnxFunc(cnx->id) != 0 || esqlSessionReset(kStandardStrings) != 0 || !infxStandardStringsOn()) {
-        logMsg("dbcaSessionReset", __LINE__, "the session does not keep standard_conforming_strings on");
-        return -1;
-    }
-    return 0;
+// After a request: the session is put back as a new one would be (whole), or, while one user
+// keeps it in a transaction, its settings; standard strings again either way. The current
+// connection stays the one it was.
+int16_t infxSessionReset(DbcaConnection* cnx, int16_t whole) {
+    int16_t current = gDbcaCurrentCnxId;
+    bool switched = dbcaSwitchCnxFunc(cnx->id) == 0;
+    bool reset = switched && esqlSessionReset(kStandardStrings, whole) == 0;
+    if (switched && !reset)
+        logMsg("dbcaSessionReset", __LINE__,
+               (std::string("the session could not be put back: ") + sqlca.sqlerrm).c_str());
+    bool on = reset && infxStandardStringsOn();
+    if (reset && !on) logMsg("dbcaSessionReset", __LINE__, "the session does not keep standard_conforming_strings on");
+    if (current >= 0 && current != cnx->id) dbcaSwitchCnxFunc(current);
+    return on ? 0 : -1;
 }
 
 }  // namespace

@@ -134,11 +134,18 @@ bool oraStandardStrings(OciLda* lda, OciCda* m) {
     return oraStandardStringsOn(lda);
 }
 
-// After a request: what its templates set in the session is undone, standard strings again.
-int16_t oraSessionReset(DbcaConnection* c) {
+// After a request: the session is put back as a new one would be (whole), or, while one user
+// keeps it in a transaction, its settings; standard strings again either way.
+int16_t oraSessionReset(DbcaConnection* c, int16_t whole) {
     auto* oc = static_cast<DbcaOraConnection*>(c->handle);
     if (!oc) return -1;
-    if (ociSessionReset(&oc->lda, kStandardStrings) != 0 || !oraStandardStringsOn(&oc->lda)) {
+    if (ociSessionReset(&oc->lda, kStandardStrings, whole) != 0) {
+        char msg[512];
+        oerhms(&oc->lda, oc->lda.rc, msg, sizeof msg);
+        logErr("dbcaSessionReset", __LINE__, (std::string("the session could not be put back: ") + msg).c_str());
+        return -1;
+    }
+    if (!oraStandardStringsOn(&oc->lda)) {
         logErr("dbcaSessionReset", __LINE__, "the session does not keep standard_conforming_strings on");
         return -1;
     }

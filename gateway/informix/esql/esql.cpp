@@ -43,6 +43,8 @@ struct Column {
 
 struct Statement {
     std::string server_name;  // name of the prepared statement in the session
+    std::string text;         // what was prepared under it
+    bool prepared = true;     // false once a session put back whole has forgotten it
     int type = ESQL_STMT_OTHER;
     bool described = false;
     std::vector<Column> columns;
@@ -413,7 +415,7 @@ Statement* findStatement(Connection* c, const char* name) {
 }
 
 void dropStatement(Connection* c, Statement& s) {
-    if (!c->busy && PQstatus(c->pg) == CONNECTION_OK) {
+    if (s.prepared && !c->busy && PQstatus(c->pg) == CONNECTION_OK) {
         std::string q = "DEALLOCATE \"" + s.server_name + "\"";
         bool intrans = PQtransactionStatus(c->pg) == PQTRANS_INTRANS;
         if (intrans) PQclear(PQexec(c->pg, "SAVEPOINT esql_free"));
@@ -423,6 +425,16 @@ void dropStatement(Connection* c, Statement& s) {
         if (intrans) PQclear(PQexec(c->pg, good ? "RELEASE SAVEPOINT esql_free"
                                                 : "ROLLBACK TO SAVEPOINT esql_free; RELEASE SAVEPOINT esql_free"));
     }
+}
+
+// Prepares the statement again on a session that has forgotten it; true when it is there.
+bool onServer(Connection* c, Statement& s) {
+    if (s.prepared) return true;
+    PGresult* r = guarded(c, [&] { return PQsendPrepare(c->pg, s.server_name.c_str(), s.text.c_str(), 0, nullptr) != 0; });
+    if (!r) return false;
+    PQclear(r);
+    s.prepared = true;
+    return true;
 }
 
 void closeConnection(Connection* c) {
@@ -702,18 +714,53 @@ int32_t esqlSetLockMode(int32_t wait) {
     return SQLCODE;
 }
 
-int32_t esqlSessionReset(const char* settings) {
+namespace {
+// What DISCARD ALL does, as statements that may run in one round trip with others (DISCARD ALL
+// itself must run alone, outside any transaction block).
+const char kDiscardAll[] = "CLOSE ALL; SET SESSION AUTHORIZATION DEFAULT; RESET ALL; DEALLOCATE ALL; UNLISTEN *; "
+                           "SELECT pg_advisory_unlock_all(); DISCARD PLANS; DISCARD TEMP; DISCARD SEQUENCES";
+
+// Runs sql, then checks that the session runs as the user it connected as, neither a role nor
+// another session authorization.
+bool asOwnUser(Connection* c, const std::string& sql) {
+    if (!PQsendQuery(c->pg, (sql + "; SELECT session_user, current_user").c_str())) {
+        failure(c, nullptr);
+        return false;
+    }
+    PGresult* r = answer(c);
+    const char* user = PQuser(c->pg);
+    bool same = r && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && user &&
+                strcmp(PQgetvalue(r, 0, 0), user) == 0 && strcmp(PQgetvalue(r, 0, 1), user) == 0;
+    if (!same) failure(c, r);
+    if (!same && sqlca.sqlcode == 0) status(ESQL_E_CONNECTION_BROKEN, "the session does not run as its own user");
+    PQclear(r);
+    return same;
+}
+}  // namespace
+
+int32_t esqlSessionReset(const char* settings, int whole) {
     Connection* c = current();
     if (!c) return SQLCODE;
-    if (!c->busy && PQtransactionStatus(c->pg) == PQTRANS_INERROR) {
+    if (whole && c->busy) sqlbreak();
+    if (!whole && !c->busy && PQtransactionStatus(c->pg) == PQTRANS_INERROR) {
         ok();
         return 0;
     }
-    std::string q = "RESET ALL";
+    std::string q = !whole ? "RESET ALL" : PQtransactionStatus(c->pg) != PQTRANS_IDLE ? "ROLLBACK; " : "";
+    if (whole) q += kDiscardAll;
     for (const auto& [kind, text] : c->own) q += "; " + text;
     if (settings && *settings) q += std::string("; ") + settings;
-    simple(c, q.c_str());
-    return SQLCODE;
+    if (whole) {
+        c->guarded = false;
+        bool done = asOwnUser(c, q);
+        // Whatever the answer, the session may have forgotten what was prepared in it.
+        for (auto& [name, s] : c->statements) s.prepared = false;
+        if (!done) return SQLCODE;
+    } else if (!simple(c, q.c_str())) {
+        return SQLCODE;
+    }
+    ok();
+    return 0;
 }
 
 int32_t esqlSessionSetting(const char* name, char* out, int size) {
@@ -745,9 +792,9 @@ int32_t esqlPrepare(const char* statement, const char* text) {
     Statement s;
     s.type = type;
     s.server_name = "esql_" + std::to_string(++c->serial);
-    PGresult* r = guarded(c, [&] { return PQsendPrepare(c->pg, s.server_name.c_str(), sql.c_str(), 0, nullptr) != 0; });
-    if (!r) return SQLCODE;
-    PQclear(r);
+    s.text = sql;
+    s.prepared = false;
+    if (!onServer(c, s)) return SQLCODE;
     c->statements[statement] = s;
     return 0;
 }
@@ -775,6 +822,7 @@ int32_t esqlDescribe(const char* statement, sqlda** description) {
         status(ESQL_E_NO_CURSOR, statement ? statement : "");
         return SQLCODE;
     }
+    if (!onServer(c, *s)) return SQLCODE;
     PGresult* r = guarded(c, [&] { return PQsendDescribePrepared(c->pg, s->server_name.c_str()) != 0; });
     if (!r) return SQLCODE;
     s->columns.clear();
@@ -824,6 +872,7 @@ int32_t esqlOpen(const char* cursor) {
     PQclear(k.result);
     k.result = nullptr;
     k.row = 0;
+    if (!onServer(c, *s)) return SQLCODE;
     PGresult* r = guarded(c, [&] {
         return PQsendQueryPrepared(c->pg, s->server_name.c_str(), 0, nullptr, nullptr, nullptr, 0) != 0;
     });
@@ -1022,6 +1071,7 @@ int32_t esqlExecute(const char* statement) {
         status(ESQL_E_NO_CURSOR, statement ? statement : "");
         return SQLCODE;
     }
+    if (!onServer(c, *s)) return SQLCODE;
     PGresult* r = guarded(c, [&] {
         return PQsendQueryPrepared(c->pg, s->server_name.c_str(), 0, nullptr, nullptr, nullptr, 0) != 0;
     });

@@ -133,11 +133,16 @@ int32_t esqlSetLockMode(int32_t wait);
 // The value the server reports for one of the current connection's settings, into out; 0, or
 // -1 without a current connection or when the server reports no such setting.
 int32_t esqlSessionSetting(const char* name, char* out, int size);
-// Resets every setting of the current connection's session to the value it started with, makes
-// again the settings this layer made (date styles, isolation, lock mode), then runs settings
-// (SET statements separated by ";", or null). Inside a transaction the reset belongs to it; in a
-// failed one nothing can run and its rollback undoes what was set in it.
-int32_t esqlSessionReset(const char* settings);
+// Puts the current connection's session back. whole 1: as a new session would be: an open
+// transaction is rolled back, then what DISCARD ALL does (settings, role, session authorization,
+// temporary tables, prepared statements, cursors, listens, advisory locks, sequences' values); the
+// statements this layer prepared are prepared again when next used. whole 0, for a session one
+// user keeps across requests in a transaction of his own: only the settings are reset, inside that
+// transaction; in a failed one nothing can run and its rollback undoes what was set in it. Either
+// way the settings this layer made (date styles, isolation, lock mode) are made again, then
+// settings (SET statements separated by ";", or null), and a whole session must run as the user it
+// connected as.
+int32_t esqlSessionReset(const char* settings, int whole);
 int32_t esqlPrepare(const char* statement, const char* text);
 int32_t esqlDeclare(const char* cursor, const char* statement);
 // DESCRIBE statement INTO a new description; SQLCODE holds the statement type.

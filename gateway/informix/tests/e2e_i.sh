@@ -22,6 +22,7 @@ fi
 
 . "$HERE/home.sh"
 . "$HERE/probes.sh"
+. "$HERE/sessions.sh"
 
 FAILS=0
 fail() {
@@ -64,7 +65,7 @@ cp -R "$TMPL/ifx" "$H/tmpl/"
 sed -e "s|^application.*|application demo_i|" -e "s|^db_server.*|db_server $DB|" \
     -e "s|^db_password.*|db_password $PW|" -e "s|^cgi_timeout.*|cgi_timeout 20|" \
     "$DATA/conf/demo_i.cnf" >"$H/conf/demo_i.cnf"
-printf 'application_item\t\tdemo_i/demo_i.cnf/mdkgate_i/1\n' >>"$H/conf/mdkadmin.cnf"
+printf 'application_item\t\tdemo_i/demo_i.cnf/mdkgate_i/2\n' >>"$H/conf/mdkadmin.cnf"
 
 PORT=$(fe_free_port)
 fe_lighttpd "$H" "$PORT" || { echo "FAIL: lighttpd did not start"; cat "$H/lighttpd.err"; exit 1; }
@@ -138,6 +139,9 @@ done
 
 # The attacks on the demo templates.
 e2e_demo_probes "$APP" "$H" sql
+
+# Each visitor finds the pooled sessions of both gateways as new ones would be.
+e2e_session_probes "$APP" "$H" 4 sql
 
 # Error classes: each one named in db_error, and the gateway serves on.
 curl -s "$APP&p_tmpl=ifx/errors.html" >"$H/err"

@@ -121,6 +121,30 @@ TEST_F(IfxEsqlTest, StatementErrorsAndTransactions) {
     EXPECT_EQ(sqlbreak(), 0);
 }
 
+// Put back whole, a session is as a new one: the transaction left open is rolled back, a
+// temporary table goes, the settings run again, and what the layer prepared still runs.
+TEST_F(IfxEsqlTest, SessionPutBackWholeIsANewSession) {
+    ASSERT_EQ(esqlPrepare("keep", "SELECT 1"), 0) << sqlca.sqlerrm;
+    ASSERT_EQ(esqlPrepare("temp", "CREATE TEMP TABLE esql_left (x integer)"), 0) << sqlca.sqlerrm;
+    ASSERT_EQ(esqlExecute("temp"), 0) << sqlca.sqlerrm;
+    ASSERT_EQ(esqlPrepare("look", "SELECT x FROM esql_left"), 0) << sqlca.sqlerrm;
+    ASSERT_EQ(esqlBeginWork(), 0);
+    ASSERT_EQ(esqlSessionReset("SET application_name = 'put back'", 1), 0) << sqlca.sqlerrm;
+    EXPECT_EQ(esqlRollbackWork(), ESQL_E_NO_TRANSACTION);
+    char name[32];
+    ASSERT_EQ(esqlSessionSetting("application_name", name, sizeof name), 0);
+    EXPECT_STREQ(name, "put back");
+    EXPECT_EQ(esqlExecute("keep"), 0) << sqlca.sqlerrm;
+    EXPECT_EQ(sqlca.sqlerrd[2], 1);
+    EXPECT_EQ(esqlExecute("look"), ESQL_E_NO_TABLE);
+    // Settings alone, inside a transaction, keep the temporary table of the session.
+    ASSERT_EQ(esqlExecute("temp"), 0) << sqlca.sqlerrm;
+    ASSERT_EQ(esqlBeginWork(), 0);
+    ASSERT_EQ(esqlSessionReset(nullptr, 0), 0) << sqlca.sqlerrm;
+    EXPECT_EQ(esqlExecute("look"), 0) << sqlca.sqlerrm;
+    EXPECT_EQ(esqlRollbackWork(), 0);
+}
+
 TEST_F(IfxEsqlTest, ProcedureCallTextBecomesServerLiterals) {
     ASSERT_EQ(admin("CREATE OR REPLACE FUNCTION ifx_echo(a integer, b text) RETURNS TABLE(x integer, y text) "
                     "LANGUAGE sql AS $$ SELECT a * 2, b || '!' $$"),

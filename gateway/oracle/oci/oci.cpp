@@ -676,20 +676,46 @@ int ociSessionSetting(OciLda* lda, const char* name, char* buf, int bufsize) {
     return 0;
 }
 
-int ociSessionReset(OciLda* lda, const char* settings) {
+namespace {
+// What DISCARD ALL does, as statements that may run in one round trip with others (DISCARD ALL
+// itself must run alone, outside any transaction block).
+const char kDiscardAll[] = "CLOSE ALL; SET SESSION AUTHORIZATION DEFAULT; RESET ALL; DEALLOCATE ALL; UNLISTEN *; "
+                           "SELECT pg_advisory_unlock_all(); DISCARD PLANS; DISCARD TEMP; DISCARD SEQUENCES";
+
+// Runs sql, then reads back who the session runs as: it must be the user it logged in as,
+// neither a role nor another session authorization.
+bool sessionAsNew(Conn* c, const char* sql, PGresult** r) {
+    *r = PQexec(c->pg, (std::string(sql) + "; SELECT session_user, current_user").c_str());
+    if (!*r || PQresultStatus(*r) != PGRES_TUPLES_OK || PQntuples(*r) != 1) return false;
+    const char* user = PQuser(c->pg);
+    return user && strcmp(PQgetvalue(*r, 0, 0), user) == 0 && strcmp(PQgetvalue(*r, 0, 1), user) == 0;
+}
+}  // namespace
+
+int ociSessionReset(OciLda* lda, const char* settings, int whole) {
     Conn* c = conn(lda);
     if (c) drain(c);
     if (!good(c)) return setRc(lda, nullptr, 3114, "");
-    if (PQtransactionStatus(c->pg) == PQTRANS_INERROR) return setRc(lda, nullptr, 0, "");
-    std::string sql = "RESET ALL";
-    if (settings && *settings) sql += std::string("; ") + settings;
-    PGresult* r = PQexec(c->pg, sql.c_str());
-    bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    PGresult* r = nullptr;
+    bool ok;
+    if (whole) {
+        std::string all = PQtransactionStatus(c->pg) != PQTRANS_IDLE ? "ROLLBACK; " : "";
+        all += kDiscardAll;
+        if (settings && *settings) all += std::string("; ") + settings;
+        c->stmt_txn = 0;
+        ok = sessionAsNew(c, all.c_str(), &r);
+    } else {
+        if (PQtransactionStatus(c->pg) == PQTRANS_INERROR) return setRc(lda, nullptr, 0, "");
+        std::string sql = "RESET ALL";
+        if (settings && *settings) sql += std::string("; ") + settings;
+        r = PQexec(c->pg, sql.c_str());
+        ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    }
     int rc = 0;
     if (!ok) {
         const char* prim = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         rc = setRc(lda, nullptr, codeOf(r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr, !good(c)),
-                   prim ? prim : "");
+                   prim ? prim : "the session does not run as the user it logged in as");
     }
     PQclear(r);
     return ok ? setRc(lda, nullptr, 0, "") : rc;

@@ -55,10 +55,14 @@ int oerhms(OciLda* lda, int rc, char* buf, int bufsize);
 // The value the server reports for one of the session's settings, into buf; 0, or -1 when the
 // connection is closed or the server reports no such setting.
 int ociSessionSetting(OciLda* lda, const char* name, char* buf, int bufsize);
-// Resets every setting of the session to the value it started with, then runs settings (SET
-// statements separated by ";", or null). Inside a transaction the reset belongs to it; in a
-// failed one nothing can run and its rollback undoes what was set in it. 0 or an error code.
-int ociSessionReset(OciLda* lda, const char* settings);
+// Puts the session back. whole 1: as a new session would be: an open transaction is rolled back,
+// then what DISCARD ALL does (settings, role, session authorization, temporary tables, prepared
+// statements, cursors, listens, advisory locks, sequences' values); settings run after it, and the
+// session must run as the user it logged in as. whole 0, for a session one user keeps across
+// requests in a transaction of his own: only the settings are reset, inside that transaction; in a
+// failed one nothing can run and its rollback undoes what was set in it. settings: SET statements
+// separated by ";", or null. 0 or an error code.
+int ociSessionReset(OciLda* lda, const char* settings, int whole);
 
 int oopen(OciCda* cda, OciLda* lda, const char* dbn, int dbnl, int arsize, const char* uid, int uidl);
 int oclose(OciCda* cda);

@@ -14,6 +14,7 @@ PGC=$4
 
 . "$HERE/home.sh"
 . "$HERE/probes.sh"
+. "$HERE/sessions.sh"
 e2e_in_namespace ORA_E2E_IN_NS "$0" "$@"
 
 e2e_checks 40
@@ -44,7 +45,7 @@ sql demo "ALTER DATABASE demo SET standard_conforming_strings = off" >/dev/null 
 
 fe_home "$H" "$BIN" "$DATA" 5 || { echo "FAIL: cannot lay out MDK_HOME"; exit 1; }
 ln -s "$BIN/mdkgate_o" "$H/bin/mdkgate_o"
-sed -i -e "s|^application_item.*|application_item demo_o/demo_o.cnf/mdkgate_o/1|" "$H/conf/mdkadmin.cnf"
+sed -i -e "s|^application_item.*|application_item demo_o/demo_o.cnf/mdkgate_o/2|" "$H/conf/mdkadmin.cnf"
 sed -i -e "s|^db_password.*|db_password $PW|" -e "s|^db_server.*|db_server $H/pg|" \
     -e "s|^cgi_timeout.*|cgi_timeout 4|" "$H/conf/demo_o.cnf"
 cat >"$H/tmpl/demo/slow.html" <<'EOF'
@@ -104,6 +105,9 @@ expect_in "$H/l4" "<TD>Customer 03</TD>" "page after the time-out"
 
 # The attacks on the demo templates.
 e2e_demo_probes "$BASE?$APP" "$H" sql demo
+
+# Each visitor finds the pooled sessions of both gateways as new ones would be.
+e2e_session_probes "$BASE?$APP" "$H" 4 sql demo
 
 # Stop: every process and IPC object of the family is gone.
 e2e_stop "$H"
