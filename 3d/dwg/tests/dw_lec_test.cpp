@@ -516,6 +516,47 @@ TEST_F(Import, TheBreakKey)
     }
 }
 
+// A drawing cut short or with a non-finite value brings in what is whole and says what it left
+// out; a refused one says why, in the message line and "import.log", and the piece is as it was.
+TEST_F(Import, WhatIsWholeComesInAndEveryRefusalSaysWhy)
+{
+    std::string nan = ligne(3, 3, 4, 4);
+    nan.replace(nan.find("3.000000"), 8, "nan");
+    const std::string tout = dxf("", ligne(1, 1, 2, 2) + nan + ligne(5, 5, 6, 6));
+    const struct {
+        const char* nom;
+        std::string texte;
+        int lignes;  // -1: refused
+        const char* dit;
+    } cas[] = {
+        {"no eof", tout.substr(0, tout.size() - 6), 2, "no 0 EOF"},
+        {"non-finite", tout, 2, "1 entity with a value that is no finite number left out"},
+        {"cut", tout.substr(0, tout.find("5.000000") + 3), 1, "cut at line"},
+        {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), -1, "binary DXF is not read"},
+        {"empty", "", -1, "the file is empty"},
+        {"header", tout.substr(0, tout.find("AC1009")), -1, "damaged section HEADER at line 7"},
+    };
+    for (const auto& c : cas) {
+        nouvelle_piece();
+        importe_texte(dxf("", ligne(10, 10, 20, 20)));
+        const ETAT_TABLE_ELTS avant = etat_table_elts();
+        const int deja = dernier_elt();
+        dwtest::arret().messages.clear();
+        const int r = importe_texte(c.texte);
+        const std::string log = lit(dir_ / "import.log");
+        const std::string dernier = dwtest::arret().messages.empty() ? "" : dwtest::arret().messages.back();
+        EXPECT_NE(dernier.find(c.dit), std::string::npos) << c.nom << ": " << dernier;
+        EXPECT_NE(log.find(c.dit), std::string::npos) << c.nom << ": " << log;
+        if (c.lignes < 0) {
+            EXPECT_EQ(r, 100 + DW_FICHIER) << c.nom;
+            EXPECT_TRUE(etat_table_elts() == avant) << c.nom;
+            continue;
+        }
+        EXPECT_EQ(r, 0) << c.nom;
+        EXPECT_EQ(dernier_elt() - deja, c.lignes) << c.nom;
+    }
+}
+
 // A full element table: the import fails with 6 and the piece is as it was.
 TEST_F(Import, AFullElementTable)
 {
