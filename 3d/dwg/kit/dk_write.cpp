@@ -395,12 +395,12 @@ private:
         group(0, "SECTION");
         group(2, "BLOCKS");
         const double origin[3] = {0, 0, 0};
-        if (r13_) {
-            block_begin(fresh(), handle_value(d_.mspace), "*MODEL_SPACE", 0, origin, "0");
-            block_end(fresh(), handle_value(d_.mspace), "0");
-            block_begin(fresh(), handle_value(d_.pspace), "*PAPER_SPACE", 0, origin, "0");
-            block_end(fresh(), handle_value(d_.pspace), "0");
-        }
+        // Release 12 names the two spaces with a '$'; readers that take model space from its
+        // block (LibreCAD's library) find no entity without them.
+        block_begin(fresh(), handle_value(d_.mspace), r13_ ? "*MODEL_SPACE" : "$MODEL_SPACE", 0, origin, "0");
+        block_end(fresh(), handle_value(d_.mspace), "0");
+        block_begin(fresh(), handle_value(d_.pspace), r13_ ? "*PAPER_SPACE" : "$PAPER_SPACE", 0, origin, "0");
+        block_end(fresh(), handle_value(d_.pspace), "0");
         for (const adtbunion* r : rows(T_BLKH)) {
             const uint64_t br = handle_value(r->any.objhandle);
             auto* l = static_cast<EntList*>(r->blkh.entitylist);
