@@ -3,6 +3,7 @@
 // texts; polylines, faces and meshes; the order of the spaces; unknown blocks; the break key;
 // a full element table.
 #include "dw_test.h"
+#include "../kit/tests/dk_oracles.h"
 
 #include "dw_aca.h"
 #include "dw_inp.h"
@@ -205,8 +206,7 @@ TEST_F(Import, EveryKindMatchesEzdxfsWorldView)
 TEST_F(Import, DrawingsOfLibreCadsLibrary)
 {
     const fs::path oracles = DW_ORACLES;
-    if (!fs::exists(oracles / "node_modules" / "@mlightcad" / "libdxfrw-web"))
-        GTEST_SKIP() << "LibreCAD's library is not installed: npm ci in " << oracles;
+    DK_NEEDS_ORACLE(dktest::librecad_installed(oracles), "LibreCAD's library (npm ci in " << oracles << ")");
     for (const char* release : {"AC1009", "AC1015", "AC1032"}) {
         SCOPED_TRACE(release);
         const fs::path p = dir_ / (std::string("RW") + release + ".DXF");

@@ -4,6 +4,7 @@
 // first use, their listing and the object coordinates; hatchings, groups, refused entities and
 // large meshes.
 #include "dw_test.h"
+#include "../kit/tests/dk_oracles.h"
 
 #include "dk_store.h"
 #include "dw_aca.h"
@@ -505,7 +506,9 @@ TEST_F(Export, EveryPlaneKindOnTwoPlanesReadsBackInTheWorld)
             EXPECT_EQ(lignes_de(d, "TEXT ").size(), 4u) << d;
         }
         // LibreCAD's library reads the same kinds, and the same lines, points and circles.
-        if (fs::exists(fs::path(DW_ORACLES) / "node_modules" / "@mlightcad" / "libdxfrw-web")) {
+        if (!dktest::librecad_installed(DW_ORACLES) && dktest::in_ci())
+            ADD_FAILURE() << "LibreCAD's library is not installed, and CI installs every oracle";
+        if (dktest::librecad_installed(DW_ORACLES)) {
             int sr = -1;
             const std::string r = execute("cd " DW_ORACLES " && node dxfrw-read.mjs " + lu.string(), &sr);
             ASSERT_EQ(sr, 0) << r;

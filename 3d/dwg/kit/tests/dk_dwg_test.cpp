@@ -119,6 +119,31 @@ std::string json_text(const std::string& s)
     return o;
 }
 
+// The independent reader exits non-zero on a file it cannot read: one that is no DWG, one cut
+// short after its header.
+TEST_F(KitDwg, TheIndependentReaderFailsOnAFileItCannotRead)
+{
+    const fs::path whole = dir_ / "whole_o.dwg";
+    save_dwg(kFixtures[0], whole);
+    std::ifstream in(whole, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {{"text.dwg", "this is no drawing\n"}, {"cut.dwg", bytes.substr(0, 40)}};
+    for (const auto& c : cases) {
+        const fs::path p = dir_ / c.name;
+        std::ofstream(p, std::ios::binary) << c.text;
+        int st = -1;
+        const std::string out = dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + p.string() + " 2>&1", &st);
+        EXPECT_NE(st, 0) << c.name << ": " << out;
+        EXPECT_NE(out.find("not read"), std::string::npos) << c.name << ": " << out;
+    }
+    int st = -1;
+    dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + whole.string() + " 2>&1", &st);
+    EXPECT_EQ(st, 0);
+}
+
 // The independent reader reads each file without error, with ezdxf's reading of the source:
 // its layers, block names, extents, model-space counts of the kinds both name alike, and the
 // points, texts, faces and inserts of model space, handle by handle.

@@ -1,6 +1,7 @@
 // The kit's DXF reader against ezdxf's reading of the same files: fixtures that ezdxf writes at
 // test time (releases 12 with and without handles, 2000, 2018), handles, text, bad input.
 #include "dk_dump.h"
+#include "dk_oracles.h"
 #include "dw_kit.h"
 
 #include <gtest/gtest.h>
@@ -427,8 +428,7 @@ TEST_F(KitRead, MutatedAndTruncatedFilesFailCleanly)
 TEST_F(KitRead, FilesOfLibreCadsLibraryRead)
 {
     const fs::path oracles = DK_ORACLES;
-    if (!fs::exists(oracles / "node_modules" / "@mlightcad" / "libdxfrw-web"))
-        GTEST_SKIP() << "LibreCAD's library is not installed: npm ci in " << oracles;
+    DK_NEEDS_ORACLE(dktest::librecad_installed(oracles), "LibreCAD's library (npm ci in " << oracles << ")");
     const auto z = [](double x) { return x == 0 ? 0.0 : x; };  // -0 prints as 0, as node does
     for (const char* release : {"AC1009", "AC1015", "AC1032"}) {
         const fs::path p = dir_ / (std::string("rw_") + release + ".dxf");
