@@ -239,21 +239,71 @@ Sections split(const Groups& in)
     return s;
 }
 
+// The byte of the drawing's 8-bit text (the code page of files before release 2007, Windows
+// 1252) for a character, or -1 when it has none: C0 controls but tab and line ends, C1
+// controls, characters beyond the code page.
+int code_page_byte(unsigned v)
+{
+    static const uint16_t high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+                                      0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    if (v < 32)
+        return v == '\t' || v == '\n' || v == '\r' ? int(v) : -1;
+    if (v < 0x80 || (v >= 0xA0 && v < 0x100))
+        return int(v);
+    for (int k = 0; k < 32; k++)
+        if (high[k] && high[k] == v)
+            return 0x80 + k;
+    return -1;
+}
+
+// A \U+ escape at s[i]: its character and length (4 hex digits, or 8 for a character beyond
+// U+FFFF), or a length of 0 when it is none.
+size_t escape_at(const std::string& s, size_t i, unsigned& v)
+{
+    if (i + 6 >= s.size() + 0 || s[i] != '\\' || (s[i + 1] != 'U' && s[i + 1] != 'u') || s[i + 2] != '+')
+        return 0;
+    const auto hex = [&](size_t n, unsigned& out) {
+        if (i + 3 + n > s.size())
+            return false;
+        auto [p, ec] = std::from_chars(s.data() + i + 3, s.data() + i + 3 + n, out, 16);
+        return ec == std::errc() && p == s.data() + i + 3 + n;
+    };
+    unsigned long8 = 0;
+    if (hex(8, long8) && long8 > 0xFFFF && long8 <= 0x10FFFF) {
+        v = long8;
+        return 11;
+    }
+    return hex(4, v) ? 7 : 0;
+}
+
 // Text of a file into the 8-bit text of the drawing: UTF-8 from release 2007 on, the code
-// page before; \U+XXXX escapes decoded; characters above 255 become '?'. Groups kept whole
-// keep their escapes, and their characters above 255 become escapes.
+// page before; \U+ escapes decoded; what the 8-bit text cannot hold becomes '?'. Groups kept
+// whole keep their escapes, and their characters beyond the code page become escapes.
 std::string eight_bit(const std::string& s, bool utf8, bool whole = false)
 {
     std::string out;
     out.reserve(s.size());
+    const auto put = [&](unsigned v) {
+        const int b = code_page_byte(v);
+        if (b >= 0) {
+            out.push_back(char(b));
+        } else if (whole && v > 0xFF) {
+            char e[16];
+            std::snprintf(e, sizeof e, v > 0xFFFF ? "\\U+%08X" : "\\U+%04X", v);
+            out += e;
+        } else {
+            out.push_back('?');
+        }
+    };
     for (size_t i = 0; i < s.size(); i++) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (!whole && c == '\\' && i + 6 < s.size() + 0 && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') {
-            unsigned v = 0;
-            auto [p, ec] = std::from_chars(s.data() + i + 3, s.data() + i + 7, v, 16);
-            if (ec == std::errc() && p == s.data() + i + 7) {
-                out.push_back(v < 256 ? char(v) : '?');
-                i += 6;
+        unsigned v = 0;
+        if (!whole && c == '\\') {
+            if (const size_t n = escape_at(s, i, v)) {
+                put(v);
+                i += n - 1;
                 continue;
             }
         }
@@ -262,7 +312,7 @@ std::string eight_bit(const std::string& s, bool utf8, bool whole = false)
             continue;
         }
         int n = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
-        unsigned v = c & (0x3f >> n);
+        v = c & (0x3f >> n);
         bool ok = n > 0 && i + n < s.size();
         for (int k = 1; ok && k <= n; k++) {
             const unsigned char d = static_cast<unsigned char>(s[i + k]);
@@ -273,13 +323,7 @@ std::string eight_bit(const std::string& s, bool utf8, bool whole = false)
             out.push_back('?');
             continue;
         }
-        if (whole && v >= 256 && v <= 0xffff) {
-            char e[8];
-            std::snprintf(e, sizeof e, "\\U+%04X", v);
-            out += e;
-        } else {
-            out.push_back(v < 256 ? char(v) : '?');
-        }
+        put(v);
         i += size_t(n);
     }
     return out;

@@ -166,6 +166,63 @@ TEST_F(KitRead, TextOfEveryReleaseBecomesEightBit)
     }
 }
 
+// The first TEXT of a drawing's model space.
+std::string first_text(const fs::path& p)
+{
+    const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+    if (!h)
+        return std::string("not loaded: ") + adLoadRefusal();
+    AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+    adenhdstru hd;
+    adenunion en;
+    std::string t = "no text";
+    adStartEntityGet(l);
+    while (adGetEntity(l, &hd, &en))
+        if (hd.enttype == AD_ENT_TEXT) {
+            t = en.text.textstr;
+            break;
+        }
+    adCloseFile(h);
+    return t;
+}
+
+// Every character of the 8-bit text (Windows 1252) comes in the same from every release that
+// ezdxf writes, in the code page or in UTF-8; a character beyond it, written as an escape of 8
+// hex digits or in UTF-8, becomes '?'.
+TEST_F(KitRead, EveryCharacterOfTheTextsComesInTheSameFromEveryRelease)
+{
+    const std::string script = "import ezdxf\n"
+                               "for v in ['R12', 'R2000', 'R2007', 'R2013', 'R2018']:\n"
+                               "    d = ezdxf.new(v)\n"
+                               "    d.modelspace().add_text('\\u20ac\\u00e9\\U0001f642\\u0152\\u2122x\\u00ff')\n"
+                               "    d.saveas('" + (dir_ / "text_").string() + "' + v + '.dxf')\n";
+    std::ofstream(dir_ / "texts.py") << script;
+    int st = -1;
+    const std::string out = dktest::run("/usr/bin/python3 " + (dir_ / "texts.py").string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << out;
+    for (const char* v : {"R12", "R2000", "R2007", "R2013", "R2018"})
+        EXPECT_EQ(first_text(dir_ / (std::string("text_") + v + ".dxf")), "\x80\xe9?\x8c\x99x\xff") << v;
+    // Escapes of 4 and 8 hex digits, read whole, in a file of each kind of text.
+    const struct {
+        const char* release;
+        const char* text;
+        const char* read;
+    } cases[] = {
+        {"AC1015", "\\U+20AC\\U+00e9\\U+0001F642\\U+0152", "\x80\xe9?\x8c"},
+        {"AC1032", "\\U+20AC\\U+00e9\\U+0001F642\\U+0152", "\x80\xe9?\x8c"},
+        {"AC1032", "a\\U+0001b\\U+0041\\U+00411234", "a?bAA1234"},  // a control never comes in
+        {"AC1032", "\xe2\x82\xac\xc2\x85\xf0\x9f\x99\x82", "\x80??"},  // C1 control, beyond the plane
+        {"AC1015", "\\U+12", "\\U+12"},  // too short: kept as written
+    };
+    for (const auto& c : cases) {
+        const fs::path p = dir_ / "escapes.dxf";
+        write(p, "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + std::string(c.release) +
+                     "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" +
+                     c.text + "\n0\nENDSEC\n0\nEOF\n");
+        EXPECT_EQ(first_text(p), c.read) << c.release << " " << c.text;
+    }
+}
+
 TEST_F(KitRead, AFileWithoutHandlesGetsNewOnesAboveItsSeed)
 {
     // Two entities sharing a handle, one without, a seed of 0x40.
