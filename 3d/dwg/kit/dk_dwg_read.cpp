@@ -616,6 +616,9 @@ private:
             for (int i = 0; i < n; i++)
                 entries.push_back(c.refs.H());
             for (uint64_t h : entries) {
+                // Other writers leave null entries, and may list the two spaces among the blocks.
+                if (h == 0 || (t == T_BLKH && (h == handle_value(d_->mspace) || h == handle_value(d_->pspace))))
+                    continue;
                 Obj o = object(h, false);
                 need(o.type == types[t]);
                 adtbunion r;
@@ -696,25 +699,52 @@ private:
         Obj o = object(h, true);
         const Layout* lay = layout_of_type(o.type);
         if (!lay) {
-            // A kind the kit does not hold: passed over, the list goes on after it.
-            need(next != nullptr && o.type < 500);
-            skipped_++;
+            // A kind the kit does not hold: passed over, the list goes on after it. An entity of
+            // a class the file declares is kept as an unknown one, on its layer.
+            need(next != nullptr);
+            const auto cl = classes_.find(o.type);
+            const bool of_class = o.type >= 500 && cl != classes_.end() && cl->second.second == 0x1F2;
+            need(o.type < 500 || of_class);
+            Entity z{};
+            z.hd.enttype = AD_ENT_ZOMBIE;
+            default_entity(*d_, z.hd, z.en);
             BitIn& r = o.refs;
             if (o.mode == 0)
                 r.ref(h);
             for (int i = 0; i < o.reactors; i++)
                 r.ref(h);
             r.ref(h);
-            r.ref(h);
+            handle_set(z.hd.entlayerobjhandle, r.ref(h));
             if (!o.bylayerlt)
-                r.ref(h);
+                handle_set(z.hd.entltypeobjhandle, r.ref(h));
             if (o.nolinks) {
                 *next = h + 1;
             } else {
                 r.ref(h);
                 *next = r.ref(h);
             }
-            return Entity{};
+            if (!of_class || !l) {
+                skipped_++;
+                return Entity{};
+            }
+            handle_set(z.hd.enthandle, h);
+            need(d_->taken.insert(h).second);
+            const int colour = o.data.BS();
+            z.hd.entcolor = int16_t(colour == 256 ? 0 : colour == 0 ? -1 : colour);
+            z.hd.entltscale = o.data.BD();
+            z.hd.invisible = char(o.data.BS() & 1);
+            z.hd.paperspace = char(o.mode == 1);
+            if (o.bylayerlt) {
+                if (!bylayer_)
+                    bylayer_ = bylayer_ltype();
+                handle_set(z.hd.entltypeobjhandle, bylayer_);
+            }
+            for (const Group& x : d_->classes[cl->second.first].groups)
+                if (x.code == 1)
+                    copy_name(z.en.zombie.dxfname, AD_NAME, x.value);
+            z.en.zombie.entdatabits = int32_t(8 * o.data.size);
+            l->ents.push_back(z);
+            return z;
         }
         Entity e{};
         e.hd.enttype = uint16_t(lay->enttype);
@@ -975,8 +1005,16 @@ private:
                 data.push_back({71, std::to_string(b.BS())});
                 n = b.BL();
                 need(n >= 0 && n < 1000000);
+            } else if (type == TY_XRECORD) {
+                record_in(b, data, true);
             } else {
-                record_in(b, data, type == TY_XRECORD);
+                // An object of a class: its data as groups when it holds them as a record
+                // does (the kit's own), else kept as an object of that kind without them.
+                try {
+                    record_in(b, data, false);
+                } catch (const Bad&) {
+                    data.clear();
+                }
             }
             BitIn& r = o.refs;
             const uint64_t owner = r.ref(h);
