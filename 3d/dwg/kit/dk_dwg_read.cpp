@@ -692,6 +692,40 @@ private:
         return a;
     }
 
+    // The data every entity begins with: colour, line type scale, visibility; its space.
+    void common_data(Obj& o, adenhdstru& hd)
+    {
+        const int colour = o.data.BS();
+        hd.entcolor = int16_t(colour == 256 ? 0 : colour == 0 ? -1 : colour);
+        hd.entltscale = o.data.BD();
+        hd.invisible = char(o.data.BS() & 1);
+        hd.paperspace = char(o.mode == 1);
+    }
+
+    // The handles every entity begins with: owner, reactors, extension dictionary, layer, line
+    // type; the next entity of its list.
+    uint64_t common_handles(Obj& o, uint64_t h, adenhdstru& hd)
+    {
+        BitIn& r = o.refs;
+        if (o.mode == 0)
+            r.ref(h);
+        for (int i = 0; i < o.reactors; i++)
+            r.ref(h);
+        r.ref(h);
+        handle_set(hd.entlayerobjhandle, r.ref(h));
+        if (!o.bylayerlt) {
+            handle_set(hd.entltypeobjhandle, r.ref(h));
+        } else {
+            if (!bylayer_)
+                bylayer_ = bylayer_ltype();
+            handle_set(hd.entltypeobjhandle, bylayer_);
+        }
+        if (o.nolinks)
+            return h + 1;
+        r.ref(h);
+        return r.ref(h);
+    }
+
     // Reads the entity of h; appended to l with its sub-entities unless l is null. A BLOCK
     // sets the block header's base.
     Entity entity(uint64_t h, int polyflag, EntList* l, adtbunion* row, uint64_t* next = nullptr)
@@ -708,37 +742,14 @@ private:
             Entity z{};
             z.hd.enttype = AD_ENT_ZOMBIE;
             default_entity(*d_, z.hd, z.en);
-            BitIn& r = o.refs;
-            if (o.mode == 0)
-                r.ref(h);
-            for (int i = 0; i < o.reactors; i++)
-                r.ref(h);
-            r.ref(h);
-            handle_set(z.hd.entlayerobjhandle, r.ref(h));
-            if (!o.bylayerlt)
-                handle_set(z.hd.entltypeobjhandle, r.ref(h));
-            if (o.nolinks) {
-                *next = h + 1;
-            } else {
-                r.ref(h);
-                *next = r.ref(h);
-            }
+            *next = common_handles(o, h, z.hd);
             if (!of_class || !l) {
                 skipped_++;
                 return Entity{};
             }
             handle_set(z.hd.enthandle, h);
             need(d_->taken.insert(h).second);
-            const int colour = o.data.BS();
-            z.hd.entcolor = int16_t(colour == 256 ? 0 : colour == 0 ? -1 : colour);
-            z.hd.entltscale = o.data.BD();
-            z.hd.invisible = char(o.data.BS() & 1);
-            z.hd.paperspace = char(o.mode == 1);
-            if (o.bylayerlt) {
-                if (!bylayer_)
-                    bylayer_ = bylayer_ltype();
-                handle_set(z.hd.entltypeobjhandle, bylayer_);
-            }
+            common_data(o, z.hd);
             for (const Group& x : d_->classes[cl->second.first].groups)
                 if (x.code == 1)
                     copy_name(z.en.zombie.dxfname, AD_NAME, x.value);
@@ -752,11 +763,7 @@ private:
         handle_set(e.hd.enthandle, h);
         need(d_->taken.insert(h).second);
         BitIn& b = o.data;
-        const int colour = b.BS();
-        e.hd.entcolor = int16_t(colour == 256 ? 0 : colour == 0 ? -1 : colour);
-        e.hd.entltscale = b.BD();
-        e.hd.invisible = char(b.BS() & 1);
-        e.hd.paperspace = char(o.mode == 1);
+        common_data(o, e.hd);
         for (const Field& f : lay->fields) {
             switch (f.code) {
             case F_BD: field_at<double>(&e.en, f.off) = b.BD(); break;
@@ -828,26 +835,7 @@ private:
             e.hd.entflags |= 2;
         // Handles.
         BitIn& r = o.refs;
-        if (o.mode == 0)
-            r.ref(h);
-        for (int i = 0; i < o.reactors; i++)
-            r.ref(h);
-        r.ref(h);
-        handle_set(e.hd.entlayerobjhandle, r.ref(h));
-        if (!o.bylayerlt)
-            handle_set(e.hd.entltypeobjhandle, r.ref(h));
-        else {
-            if (!bylayer_)
-                bylayer_ = bylayer_ltype();
-            handle_set(e.hd.entltypeobjhandle, bylayer_);
-        }
-        uint64_t nx = 0;
-        if (!o.nolinks) {
-            r.ref(h);
-            nx = r.ref(h);
-        } else {
-            nx = h + 1;
-        }
+        const uint64_t nx = common_handles(o, h, e.hd);
         if (next)
             *next = nx;
         uint64_t first = 0, last = 0, seqend = 0;
