@@ -134,7 +134,7 @@ Groups tokenize(const std::string& text)
         long long code = 0;
         bool ok = true;
         try {
-            code = to_integer(c, -5, 1071);
+            code = to_integer(c, 0, 1071);
         } catch (const Bad&) {
             ok = false;
         }
@@ -170,12 +170,12 @@ Sections split(const Groups& in)
     const std::vector<Group>& g = in.g;
     Sections s;
     size_t i = 0;
-    auto damaged = [&](const std::string& section, size_t at) {
-        const uint32_t n = at < in.line.size() ? in.line[at] : in.damaged ? in.damaged : in.line.back() + 2;
-        return Bad{AD_ERR_READ, "damaged section " + section + " at line " + std::to_string(n)};
-    };
-    auto cut_at = [&](size_t at) {
+    // The line of group `at`, or where the file stops being read past its last group.
+    auto line_of = [&](size_t at) {
         return at < in.line.size() ? in.line[at] : in.damaged ? in.damaged : in.line.back() + 2;
+    };
+    auto damaged = [&](const std::string& section, size_t at) {
+        return Bad{AD_ERR_READ, "damaged section " + section + " at line " + std::to_string(line_of(at))};
     };
     while (i < g.size()) {
         if (g[i].code != 0)
@@ -227,7 +227,7 @@ Sections split(const Groups& in)
                     recs->pop_back();  // a block is read whole or not at all
         }
         s.left_out.push_back((in.damaged && !in.cut ? "the file is damaged at line " : "the file is cut at line ") +
-                             std::to_string(cut_at(i)) + " in section " + name +
+                             std::to_string(line_of(i)) + " in section " + name +
                              ": what follows was left out");
         return s;
     }
