@@ -382,6 +382,10 @@ const char* adErrorStr(int code);
 // writes beside the file and renames it over, 1 when saved.
 AD_DB_HANDLE adLoadFile(const char* path, int loadmode);
 AD_DB_HANDLE adNewFile(void);
+// Why the last load refused its file, in words; "" when it loaded or the file is no drawing at
+// all. What a load left out of a cut or damaged drawing: note i of n, null past the last.
+const char* adLoadRefusal(void);
+const char* adLoadNote(AD_DB_HANDLE h, int i);
 int adSaveFile(AD_DB_HANDLE h, const char* path, int filetype, int version, int a, int b, int c,
                int d);
 int adCloseFile(AD_DB_HANDLE h);  // 1 when closed

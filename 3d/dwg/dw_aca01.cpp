@@ -76,6 +76,36 @@ void PrintAdError()
     disperr(texte);
 }
 
+// A refused drawing: its cause in the message line and in "import.log".
+void PrintRefusal(const char* cause)
+{
+    char texte[256];
+    snprintf(texte, sizeof texte, "Import refused : %s", cause);
+    change_message(texte);
+    if (FILE* f = fopen("import.log", "w")) {
+        fprintf(f, "Import DWG/DXF : %s\n%s\n", szFileName, texte);
+        fclose(f);
+    }
+}
+
+// What the kit left out of a cut or damaged drawing, in the message line and the log.
+void PrintLeftOut()
+{
+    std::string ligne;
+    for (int i = 0; const char* note = adLoadNote(dwghandle, i); i++) {
+        if (i == 0)
+            LogFilePrintf("\nLEFT OUT:\n");
+        LogFilePrintf("%s\n", note);
+        ligne += ligne.empty() ? "Import : " : "; ";
+        ligne += note;
+    }
+    if (!ligne.empty()) {
+        if (ligne.size() > 255)
+            ligne.resize(255);
+        change_message(ligne.c_str());
+    }
+}
+
 void PrintPercent(int pourcent)
 {
     // Cut to the message's 256 bytes with a long path.
@@ -173,6 +203,8 @@ int ouvre_fic_dwg(char* adr, char* nom)
             return DW_FAIT;
         if (aderror != AD_ERR_FILETYPE)
             PrintAdError();
+        if (*adLoadRefusal())
+            PrintRefusal(adLoadRefusal());
     }
     adCloseAd2();
     FreeAdPtrs();
@@ -187,6 +219,7 @@ int trait_dwg(double* xdim)
     inffile = fopen("info.imp", "w");
     InfoFilePrintf("Import DWG/DXF : %s\n", szFileName);
     const int resultat = ProcessInput();
+    PrintLeftOut();
     ferme_fichiers();
     if (adReadHeaderBlock(dwghandle, adhd)) {
         xdim[0] = adhd->extmin[0];

@@ -51,15 +51,16 @@ struct ETAPES_LECTEUR {
 };
 
 // Writers that never computed a drawing's extent leave it at +1e20 for the minimum and -1e20
-// for the maximum.
+// for the maximum; a header without extents gives 0, 0, 0, 0.
 constexpr double ETENDUE_NON_CALCULEE = 1e20;
 
+// A box of the header: finite, ordered and not a single point.
 bool etendue_valide(const double* xdim)
 {
     for (int k = 0; k < 4; ++k)
         if (!std::isfinite(xdim[k]) || std::fabs(xdim[k]) >= ETENDUE_NON_CALCULEE)
             return false;
-    return xdim[0] <= xdim[1] && xdim[2] <= xdim[3];
+    return xdim[0] <= xdim[1] && xdim[2] <= xdim[3] && (xdim[0] < xdim[1] || xdim[2] < xdim[3]);
 }
 
 // The extent x1, x2, y1, y2 of the elements from premier on, those of other planes by their

@@ -153,6 +153,11 @@ int grx_cherche_evenement(int genre, _GRX_EVENEMENT* ev, int attendre)
 {
     XEvent e;
     grx_init_evenement(&evt_global);
+    // Batch runs and the programming interface work without a display: no event ever comes.
+    if (!x11_disp) {
+        ev->type_evenement = 0;
+        return 0;
+    }
     if (attendre) {
         if (genre == 3) XMaskEvent(x11_disp, KeyPressMask, &e);
         else if (genre == 2) XMaskEvent(x11_disp, ButtonPressMask, &e);

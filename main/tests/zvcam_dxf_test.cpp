@@ -216,4 +216,47 @@ TEST_F(DxfExportOnScreen, ADxfThenADwgImportedThroughTheChooser)
     }
 }
 
+// A release 12 drawing whose header gives no extents, far from the window the program starts
+// with (-80..80): a frame of four lines and its two diagonals from (500, 500) to (700, 700).
+// Imported by code !1002, the window takes the box of what was read: the diagonals cross at the
+// drawing window's centre, where nothing of the drawing was before.
+TEST_F(DxfExportOnScreen, ADrawingWithoutHeaderExtentsComesIntoSight)
+{
+    const fs::path loin = dir_ / "LOIN.DXF";
+    {
+        std::string t = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+        const double c[][4] = {{500, 500, 700, 500}, {700, 500, 700, 700}, {700, 700, 500, 700},
+                               {500, 700, 500, 500}, {500, 500, 700, 700}, {500, 700, 700, 500}};
+        for (const auto& l : c)
+            t += "0\nLINE\n8\n0\n10\n" + std::to_string(l[0]) + "\n20\n" + std::to_string(l[1]) + "\n30\n0\n11\n" +
+                 std::to_string(l[2]) + "\n21\n" + std::to_string(l[3]) + "\n31\n0\n";
+        std::ofstream(loin) << t + "0\nENDSEC\n0\nEOF\n";
+    }
+    // Points of the lower-left half of the drawing window's rising diagonal, from its centre
+    // (634, 489 from the main window's corner).
+    auto diagonale = [](Display* d, int x, int y) {
+        const int cx = x + 634, cy = y + 489;
+        int n = 0;
+        for (int k : {60, 90, 120, 150, 180}) {
+            Image im(d, cx - k - 10, cy + k - 10, 21, 21);
+            n += im.lit_near(cx - k, cy + k, 3);
+        }
+        return n;
+    };
+    int avant = -1, apres = -1;
+    bool choix = false;
+    const Execution r = run("", "",
+                            {regarde([&](Display* d, int x, int y) { avant = diagonale(d, x, y); }), frappe("!1002"),
+                             nomme(loin, &choix), regarde([&](Display* d, int x, int y) {
+                                 usleep(1500000);
+                                 capture(DisplayString(d), "import_without_extents.png");
+                                 apres = diagonale(d, x, y);
+                             }),
+                             FIN, touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix);
+    EXPECT_EQ(avant, 0) << "nothing of the drawing on that diagonal before";
+    EXPECT_EQ(apres, 5) << "the drawing's diagonal crosses the window after";
+}
+
 }  // namespace

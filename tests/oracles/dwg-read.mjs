@@ -3,14 +3,16 @@
 // model-space inserts with them), extents (min, max), blocks (names), objects (counts by kind),
 // ole (the data sizes of the OLE2FRAMEs) and
 // items: one line per model-space LINE, POINT, CIRCLE, TEXT, 3DFACE, DIMENSION and INSERT, "KIND HANDLE :
-// values" as the kit's test oracle writes them. Exits non-zero when the reader reports an error.
+// values" as the kit's test oracle writes them. Exits 1 when the reader reports an error (its
+// codes from 128 on, a file it could not read, one that is no DWG); the codes below 128 are its
+// warnings, written to standard error.
 // Usage: node dwg-read.mjs FILE
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const pkg = join(dirname(fileURLToPath(import.meta.url)), 'node_modules', '@mlightcad', 'libredwg-web');
-const { LibreDwg, Dwg_File_Type } = await import(join(pkg, 'dist', 'libredwg-web.js'));
+const { LibreDwg } = await import(join(pkg, 'dist', 'libredwg-web.js'));
 
 // Numbers as C's "%.12g" writes them.
 const strip = (m) => (m.includes('.') ? m.replace(/0+$/, '').replace(/\.$/, '') : m);
@@ -36,11 +38,19 @@ const txt = (s) =>
 
 const bytes = readFileSync(process.argv[2]);
 const lib = await LibreDwg.create(join(pkg, 'wasm') + '/');
-const data = lib.dwg_read_data(bytes, Dwg_File_Type.DWG);
-if (!data) {
-  console.error('not read');
+// The reader's own call, for its error code (the wrapper only logs it).
+const critical = 128;
+const wasm = lib.wasmInstance;
+wasm.FS.writeFile('in.dwg', new Uint8Array(bytes));
+const result = wasm.dwg_read_file('in.dwg');
+wasm.FS.unlink('in.dwg');
+const data = result.data;
+if (result.error >= critical || !data) {
+  console.error(`not read: error ${result.error}`);
+  if (data) wasm.dwg_abandon?.(data);
   process.exit(1);
 }
+if (result.error) console.error(`warning ${result.error}`);
 const db = lib.convert(data);
 const version = bytes.subarray(0, 6).toString('latin1');
 const layers = (db.tables?.LAYER?.entries ?? []).map((l) => l.name);

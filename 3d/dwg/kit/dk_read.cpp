@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string_view>
 #include <tuple>
 
@@ -23,12 +24,18 @@ struct Record {
 struct Sections {
     std::vector<Group> header;
     std::vector<Record> classes, tables, blocks, entities, objects;
+    std::vector<std::string> left_out;  // what a damaged or cut file lost, in words
 };
 
-// A failure of the reader, with the kit's error code.
+// A failure of the reader, with the kit's error code and its cause in words (empty for a file
+// that is no drawing at all).
 struct Bad {
     int code;
+    std::string why;
 };
+
+// A value that is no finite number: its entity is left out.
+struct NotFinite {};
 
 std::string_view trim(std::string_view s)
 {
@@ -46,8 +53,10 @@ double to_double(const std::string& v)
         s.remove_prefix(1);
     double x = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), x);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(x))
-        throw Bad{AD_ERR_READ};
+    if (ec != std::errc() || p != s.data() + s.size())
+        throw Bad{AD_ERR_READ, ""};
+    if (!std::isfinite(x))
+        throw NotFinite{};
     return x;
 }
 
@@ -59,7 +68,7 @@ long long to_integer(const std::string& v, long long lo, long long hi)
     long long x = 0;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), x);
     if (ec != std::errc() || p != s.data() + s.size() || x < lo || x > hi)
-        throw Bad{AD_ERR_READ};
+        throw Bad{AD_ERR_READ, ""};
     return x;
 }
 
@@ -76,16 +85,34 @@ uint64_t to_handle(const std::string& v)
     return ec == std::errc() && p == s.data() + s.size() ? x : 0;
 }
 
+// The file's groups up to its 0 EOF, with the line of each group's code; where the file is cut
+// or damaged, the groups before it and the line where it happened.
+struct Groups {
+    std::vector<Group> g;
+    std::vector<uint32_t> line;
+    uint32_t damaged = 0;  // the line of a group that could not be read; 0 for none
+    bool cut = false;      // that group was the file's last
+    bool eof = false;      // the file ended with 0 EOF
+};
+
 // Splits the file into groups; a DWG or binary file, or a text that is no DXF, is refused.
-std::vector<Group> tokenize(const std::string& text)
+Groups tokenize(const std::string& text)
 {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        throw Bad{AD_ERR_FILETYPE, "the file is empty"};
     if (text.compare(0, 4, "AC10") == 0 || text.compare(0, 4, "AC20") == 0 ||
-        text.compare(0, 4, "AC1.") == 0)
-        throw Bad{AD_ERR_VERSION};
+        text.compare(0, 4, "AC1.") == 0 || text.compare(0, 3, "AC2") == 0) {
+        std::string release = text.substr(0, std::min<size_t>(6, text.find_first_of("\r\n\x1a ")));
+        for (char& c : release)
+            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
+                c = '?';
+        throw Bad{AD_ERR_VERSION, "a drawing of release " + release + " is not read"};
+    }
     if (text.compare(0, 18, "AutoCAD Binary DXF") == 0)
-        throw Bad{AD_ERR_READ};
-    std::vector<Group> out;
+        throw Bad{AD_ERR_READ, "binary DXF is not read"};
+    Groups out;
     size_t pos = 0;
+    uint32_t lineno = 0;
     auto line = [&](std::string& s) {
         if (pos >= text.size())
             return false;
@@ -96,42 +123,68 @@ std::vector<Group> tokenize(const std::string& text)
         if (!s.empty() && s.back() == '\r')
             s.pop_back();
         pos = e + 1;
+        lineno++;
         return true;
     };
     std::string c, v;
     while (line(c)) {
         if (trim(c).empty() && pos >= text.size())
             break;
+        const uint32_t at = lineno;
         long long code = 0;
+        bool ok = true;
         try {
             code = to_integer(c, 0, 1071);
         } catch (const Bad&) {
-            throw Bad{out.empty() ? AD_ERR_FILETYPE : AD_ERR_READ};
+            ok = false;
         }
-        if (!line(v))
-            throw Bad{out.empty() ? AD_ERR_FILETYPE : AD_ERR_READ};
-        if (out.empty() && code != 999 && !(code == 0 && trim(v) == "SECTION"))
-            throw Bad{AD_ERR_FILETYPE};
-        if (code != 999)
-            out.push_back(Group{int(code), v});
+        ok = ok && line(v);
+        if (!ok) {
+            if (out.g.empty())
+                throw Bad{AD_ERR_FILETYPE, ""};
+            out.damaged = at;
+            out.cut = pos >= text.size();
+            break;
+        }
+        if (out.g.empty() && code != 999 && !(code == 0 && trim(v) == "SECTION"))
+            throw Bad{AD_ERR_FILETYPE, ""};
+        if (code == 999)
+            continue;
+        out.g.push_back(Group{int(code), v});
+        out.line.push_back(at);
+        if (code == 0 && trim(v) == "EOF") {
+            out.eof = true;
+            break;  // what follows (a DOS end byte, other text) is not the drawing's
+        }
     }
-    if (out.empty())
-        throw Bad{AD_ERR_FILETYPE};
+    if (out.g.empty())
+        throw Bad{AD_ERR_FILETYPE, ""};
     return out;
 }
 
-Sections split(const std::vector<Group>& g)
+// The sections the import reads; a section of another name (a preview image, solid data) is
+// passed over. A file cut or damaged in its entities, blocks or objects keeps the records
+// before the flaw; one cut in its header, classes or tables is refused.
+Sections split(const Groups& in)
 {
+    const std::vector<Group>& g = in.g;
     Sections s;
     size_t i = 0;
+    // The line of group `at`, or where the file stops being read past its last group.
+    auto line_of = [&](size_t at) {
+        return at < in.line.size() ? in.line[at] : in.damaged ? in.damaged : in.line.back() + 2;
+    };
+    auto damaged = [&](const std::string& section, size_t at) {
+        return Bad{AD_ERR_READ, "damaged section " + section + " at line " + std::to_string(line_of(at))};
+    };
     while (i < g.size()) {
         if (g[i].code != 0)
-            throw Bad{AD_ERR_READ};
+            throw damaged("between sections", i);
         const std::string_view t = trim(g[i].value);
         if (t == "EOF")
             break;
         if (t != "SECTION" || i + 1 >= g.size() || g[i + 1].code != 2)
-            throw Bad{AD_ERR_READ};
+            throw damaged("between sections", i);
         const std::string name(trim(g[i + 1].value));
         i += 2;
         std::vector<Record>* recs = name == "CLASSES"    ? &s.classes
@@ -140,6 +193,7 @@ Sections split(const std::vector<Group>& g)
                                     : name == "ENTITIES" ? &s.entities
                                     : name == "OBJECTS"  ? &s.objects
                                                          : nullptr;
+        const bool read = recs || name == "HEADER";
         bool ended = false;
         while (i < g.size()) {
             if (g[i].code == 0 && trim(g[i].value) == "ENDSEC") {
@@ -147,39 +201,109 @@ Sections split(const std::vector<Group>& g)
                 i++;
                 break;
             }
-            if (name == "HEADER") {
-                s.header.push_back(g[i++]);
+            if (!read || name == "HEADER") {
+                if (read)
+                    s.header.push_back(g[i]);
+                i++;
                 continue;
             }
             if (g[i].code != 0)
-                throw Bad{AD_ERR_READ};
+                throw damaged(name, i);
             Record r{std::string(trim(g[i].value)), {}};
             for (i++; i < g.size() && g[i].code != 0; i++)
                 r.g.push_back(g[i]);
-            if (recs)
-                recs->push_back(std::move(r));
+            recs->push_back(std::move(r));
         }
-        if (!ended)
-            throw Bad{AD_ERR_READ};
+        if (ended)
+            continue;
+        // The file ends inside this section.
+        const bool keeps = name == "BLOCKS" || name == "ENTITIES" || name == "OBJECTS" || !read;
+        if (!keeps)
+            throw damaged(name, i);
+        if (recs && !recs->empty()) {
+            recs->pop_back();  // the last record may be cut short
+            if (recs == &s.blocks)
+                while (!recs->empty() && recs->back().type != "ENDBLK")
+                    recs->pop_back();  // a block is read whole or not at all
+        }
+        s.left_out.push_back((in.damaged && !in.cut ? "the file is damaged at line " : "the file is cut at line ") +
+                             std::to_string(line_of(i)) + " in section " + name +
+                             ": what follows was left out");
+        return s;
     }
+    if (in.damaged)
+        s.left_out.push_back(std::string(in.cut ? "the file is cut at line " : "the file is damaged at line ") +
+                             std::to_string(in.damaged) + " after its sections: what follows was left out");
+    else if (!in.eof)
+        s.left_out.push_back("the file has no 0 EOF at its end");
     return s;
 }
 
+// The byte of the drawing's 8-bit text (the code page of files before release 2007, Windows
+// 1252) for a character, or -1 when it has none: C0 controls but tab and line ends, C1
+// controls, characters beyond the code page.
+int code_page_byte(unsigned v)
+{
+    static const uint16_t high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+                                      0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    if (v < 32)
+        return v == '\t' || v == '\n' || v == '\r' ? int(v) : -1;
+    if (v < 0x80 || (v >= 0xA0 && v < 0x100))
+        return int(v);
+    for (int k = 0; k < 32; k++)
+        if (high[k] && high[k] == v)
+            return 0x80 + k;
+    return -1;
+}
+
+// A \U+ escape at s[i]: its character and length (4 hex digits, or 8 for a character beyond
+// U+FFFF), or a length of 0 when it is none.
+size_t escape_at(const std::string& s, size_t i, unsigned& v)
+{
+    if (i + 6 >= s.size() + 0 || s[i] != '\\' || (s[i + 1] != 'U' && s[i + 1] != 'u') || s[i + 2] != '+')
+        return 0;
+    const auto hex = [&](size_t n, unsigned& out) {
+        if (i + 3 + n > s.size())
+            return false;
+        auto [p, ec] = std::from_chars(s.data() + i + 3, s.data() + i + 3 + n, out, 16);
+        return ec == std::errc() && p == s.data() + i + 3 + n;
+    };
+    unsigned long8 = 0;
+    if (hex(8, long8) && long8 > 0xFFFF && long8 <= 0x10FFFF) {
+        v = long8;
+        return 11;
+    }
+    return hex(4, v) ? 7 : 0;
+}
+
 // Text of a file into the 8-bit text of the drawing: UTF-8 from release 2007 on, the code
-// page before; \U+XXXX escapes decoded; characters above 255 become '?'. Groups kept whole
-// keep their escapes, and their characters above 255 become escapes.
+// page before; \U+ escapes decoded; what the 8-bit text cannot hold becomes '?'. Groups kept
+// whole keep their escapes, and their characters beyond the code page become escapes.
 std::string eight_bit(const std::string& s, bool utf8, bool whole = false)
 {
     std::string out;
     out.reserve(s.size());
+    const auto put = [&](unsigned v) {
+        const int b = code_page_byte(v);
+        if (b >= 0) {
+            out.push_back(char(b));
+        } else if (whole && v > 0xFF) {
+            char e[16];
+            std::snprintf(e, sizeof e, v > 0xFFFF ? "\\U+%08X" : "\\U+%04X", v);
+            out += e;
+        } else {
+            out.push_back('?');
+        }
+    };
     for (size_t i = 0; i < s.size(); i++) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (!whole && c == '\\' && i + 6 < s.size() + 0 && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') {
-            unsigned v = 0;
-            auto [p, ec] = std::from_chars(s.data() + i + 3, s.data() + i + 7, v, 16);
-            if (ec == std::errc() && p == s.data() + i + 7) {
-                out.push_back(v < 256 ? char(v) : '?');
-                i += 6;
+        unsigned v = 0;
+        if (!whole && c == '\\') {
+            if (const size_t n = escape_at(s, i, v)) {
+                put(v);
+                i += n - 1;
                 continue;
             }
         }
@@ -188,7 +312,7 @@ std::string eight_bit(const std::string& s, bool utf8, bool whole = false)
             continue;
         }
         int n = c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc0 ? 1 : 0;
-        unsigned v = c & (0x3f >> n);
+        v = c & (0x3f >> n);
         bool ok = n > 0 && i + n < s.size();
         for (int k = 1; ok && k <= n; k++) {
             const unsigned char d = static_cast<unsigned char>(s[i + k]);
@@ -199,13 +323,7 @@ std::string eight_bit(const std::string& s, bool utf8, bool whole = false)
             out.push_back('?');
             continue;
         }
-        if (whole && v >= 256 && v <= 0xffff) {
-            char e[8];
-            std::snprintf(e, sizeof e, "\\U+%04X", v);
-            out += e;
-        } else {
-            out.push_back(v < 256 ? char(v) : '?');
-        }
+        put(v);
         i += size_t(n);
     }
     return out;
@@ -222,17 +340,23 @@ public:
         tables(s.tables);
         blocks(s.blocks);
         for (const Record& r : s.entities)
-            entity(r, nullptr);
+            whole_entity(r, nullptr);
         later_blocks();
         objects(s.objects);
         for (const Record& r : s.classes)
             d_.classes.push_back(Object{r.type, {}, kept(r.g)});
         spaces();
+        d_.read_notes.insert(d_.read_notes.begin(), s.left_out.begin(), s.left_out.end());
+        if (not_finite_)
+            d_.read_notes.push_back(std::to_string(not_finite_) + (not_finite_ == 1 ? " entity" : " entities") +
+                                    " with a value that is no finite number left out");
     }
 
 private:
     Drawing& d_;
     bool utf8_ = false;
+    int not_finite_ = 0;
+    std::set<std::string> long_names_;  // application names the table keeps cut
     std::map<std::string, uint64_t> blockrecords_;  // BLOCK_RECORD handle by upper-case name
     // INSERTs of a block not read yet: list, index, block name.
     std::vector<std::tuple<EntList*, size_t, std::string>> pending_;
@@ -332,7 +456,7 @@ private:
                         top = std::max(top, to_handle(g.value));
         d_.seed = std::max(d_.seed, top + 1);
         if (d_.seed == 0)  // the file used the last handle there is
-            throw Bad{AD_ERR_READ};
+            throw Bad{AD_ERR_READ, ""};
     }
 
     // The handle written in the file, or a new one when it has none or it is taken.
@@ -395,15 +519,21 @@ private:
         return b;
     }
 
+    // An application by its name as the table keeps it (cut to the table's length).
     uint64_t application(const std::string& name)
     {
-        if (adtbunion* r = find_row(d_, T_APPID, name.c_str()))
+        char cut[AD_NAME];
+        copy_name(cut, AD_NAME, name);
+        if (name.size() >= AD_NAME && long_names_.insert(name).second)
+            d_.read_notes.push_back("the application name " + name + " is longer than " +
+                                    std::to_string(AD_NAME - 1) + " characters: kept as " + cut);
+        if (adtbunion* r = find_row(d_, T_APPID, cut))
             return handle_value(r->any.objhandle);
         adtbunion r;
         default_row(T_APPID, r);
-        copy_name(r.app.name, AD_NAME, name);
+        copy_name(r.app.name, AD_NAME, cut);
         if (!add_row(d_, T_APPID, r))
-            throw Bad{AD_ERR_READ};
+            throw Bad{AD_ERR_READ, ""};
         return handle_value(r.any.objhandle);
     }
 
@@ -428,7 +558,7 @@ private:
         if (t == T_LAYER)
             named(T_LTYPE, "CONTINUOUS", r.lay.linetypeobjhandle);
         if (!add_row(d_, t, r))
-            throw Bad{AD_ERR_READ};
+            throw Bad{AD_ERR_READ, ""};
         std::memcpy(out, r.any.objhandle, 8);
     }
 
@@ -519,7 +649,7 @@ private:
             row.any.xdblob = xdata(g);
             d_.taken.erase(handle_value(row.any.objhandle));
             if (!add_row(d_, t, row))
-                throw Bad{AD_ERR_READ};
+                throw Bad{AD_ERR_READ, ""};
             if (t == T_LAYER)
                 layer_ltypes.emplace_back(d_.tables[T_LAYER].rows.size() - 1, ltype);
         }
@@ -543,7 +673,7 @@ private:
             default_row(T_LTYPE, r);
             copy_name(r.ltype.name, AD_NAME, firsts[k]);
             if (!add_row(d_, T_LTYPE, r))
-                throw Bad{AD_ERR_READ};
+                throw Bad{AD_ERR_READ, ""};
             std::rotate(lt.begin(), lt.end() - 1, lt.end());
         }
         AD_OBJHANDLE h;
@@ -565,7 +695,7 @@ private:
         for (const Record& r : recs) {
             if (r.type == "BLOCK") {
                 if (open)
-                    throw Bad{AD_ERR_READ};
+                    throw Bad{AD_ERR_READ, ""};
                 open = true;
                 std::string name;
                 adtbunion row;
@@ -600,7 +730,7 @@ private:
                     d_.taken.erase(br->second);
                 }
                 if (!add_row(d_, T_BLKH, row))
-                    throw Bad{AD_ERR_READ};
+                    throw Bad{AD_ERR_READ, ""};
                 list = static_cast<EntList*>(row.blkh.entitylist);
                 Entity e{};
                 e.hd.enttype = AD_ENT_BLOCK;
@@ -613,7 +743,7 @@ private:
                 list->ents.push_back(std::move(e));
             } else if (r.type == "ENDBLK") {
                 if (!open)
-                    throw Bad{AD_ERR_READ};
+                    throw Bad{AD_ERR_READ, ""};
                 open = false;
                 if (list && list != d_.model && list != d_.paper) {
                     Entity e{};
@@ -626,13 +756,13 @@ private:
                 list = nullptr;
             } else {
                 if (!open)
-                    throw Bad{AD_ERR_READ};
+                    throw Bad{AD_ERR_READ, ""};
                 if (list)
-                    entity(r, list);
+                    whole_entity(r, list);
             }
         }
         if (open)
-            throw Bad{AD_ERR_READ};
+            throw Bad{AD_ERR_READ, ""};
     }
 
     void note_anonymous(const char* name)
@@ -785,6 +915,16 @@ private:
                     std::memcpy(it.xddata.xdhandle, r->any.objhandle, 8);
                 b->items.push_back(it);
             }
+        }
+    }
+
+    // An entity with a value that is no finite number is left out and counted.
+    void whole_entity(const Record& r, EntList* into)
+    {
+        try {
+            entity(r, into);
+        } catch (const NotFinite&) {
+            not_finite_++;
         }
     }
 
@@ -1086,9 +1226,12 @@ private:
         }
         z.ldblob = b;
         long bytes = 0, told = -1;
+        bool has_told = false;
         for (const Group& y : g) {
-            if (y.code == 90 && told < 0)
-                told = long(to_integer(y.value, 0, INT32_MAX));
+            if (y.code == 90 && !has_told) {
+                told = long(to_integer(y.value, INT32_MIN, INT32_MAX));
+                has_told = true;
+            }
             if (y.code == 310)
                 bytes += long(trim(y.value).size() / 2);
         }
@@ -1174,7 +1317,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Drawing> read_dxf(const char* path, int& err)
+std::unique_ptr<Drawing> read_dxf(const char* path, int& err, std::string& refusal)
 {
     std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
     if (!f) {
@@ -1194,6 +1337,7 @@ std::unique_ptr<Drawing> read_dxf(const char* path, int& err)
     }
     try {
         const Sections s = split(tokenize(text));
+        refusal = {};
         auto d = std::make_unique<Drawing>();
         d->hd.ltscale = 1.0;
         d->hd.textsize = 2.5;
@@ -1204,6 +1348,12 @@ std::unique_ptr<Drawing> read_dxf(const char* path, int& err)
         return d;
     } catch (const Bad& b) {
         err = b.code;
+        refusal = b.why;
+        if (refusal.empty() && b.code == AD_ERR_READ)
+            refusal = "a record of the drawing cannot be read";
+    } catch (const NotFinite&) {
+        err = AD_ERR_READ;
+        refusal = "the header or the tables hold a value that is no finite number";
     } catch (const std::bad_alloc&) {
         err = AD_ERR_MEMORY;
     }

@@ -408,6 +408,13 @@ void adSetupDxfRead(void)
 
 namespace {
 
+// Why the last load refused its file.
+std::string& load_refusal()
+{
+    static std::string why;
+    return why;
+}
+
 // The release named by the last DWG file refused for it.
 std::string& dwg_release()
 {
@@ -429,6 +436,14 @@ bool is_dwg(const char* path)
 }
 
 }  // namespace
+
+const char* adLoadRefusal(void) { return load_refusal().c_str(); }
+
+const char* adLoadNote(AD_DB_HANDLE h, int i)
+{
+    const Drawing* d = drawing(h);
+    return d && i >= 0 && size_t(i) < d->read_notes.size() ? d->read_notes[size_t(i)].c_str() : nullptr;
+}
 
 const char* adErrorStr(int code)
 {
@@ -466,13 +481,19 @@ AD_DB_HANDLE adLoadFile(const char* path, int loadmode)
     }
     int err = AD_OK;
     std::unique_ptr<Drawing> d;
+    std::string& why = load_refusal();
+    why.clear();
     if (is_dwg(path)) {
         std::string release;
         d = read_dwg(path, err, release);
-        if (err == AD_ERR_RELEASE)
+        if (err == AD_ERR_RELEASE) {
             dwg_release() = release;
+            why = "a DWG drawing of release " + release + " is not read (only AC1012)";
+        } else if (!d && err != AD_ERR_MEMORY && err != AD_ERR_OPEN) {
+            why = "the DWG drawing is damaged";
+        }
     } else {
-        d = read_dxf(path, err);
+        d = read_dxf(path, err, why);
     }
     if (!d) {
         aderror = err;

@@ -70,6 +70,7 @@ struct Drawing {
     std::unordered_set<uint64_t> taken;  // handles attached to an entry, entity or object
     int anonymous = 0;                  // the last number given to an anonymous block
     std::vector<std::string> notes;     // what a save had to change (release 12 has no XLINE)
+    std::vector<std::string> read_notes;  // what the read left out of a cut or damaged file
     std::vector<std::unique_ptr<Blob>> blobs;  // the extended data read with the drawing
     std::vector<Object> classes;        // the CLASSES section read with the drawing
     int loadmode = 0;                   // as given to adLoadFile
@@ -112,8 +113,9 @@ DK_HIDDEN adtbunion* find_row(Drawing& d, TableKind t, const AD_OBJHANDLE h);
 DK_HIDDEN void default_row(TableKind t, adtbunion& row);
 DK_HIDDEN void default_entity(Drawing& d, adenhdstru& hd, adenunion& en);
 
-// The DXF reader: a drawing, or null with the kit's error in err.
-DK_HIDDEN std::unique_ptr<Drawing> read_dxf(const char* path, int& err);
+// The DXF reader: a drawing, or null with the kit's error in err and its cause in words in
+// refusal ("" for a file that is no drawing).
+DK_HIDDEN std::unique_ptr<Drawing> read_dxf(const char* path, int& err, std::string& refusal);
 // The DXF writer into an open stream; release AD_ACAD12 or AD_ACAD13; false on a write error.
 DK_HIDDEN bool write_dxf(Drawing& d, std::FILE* f, int release);
 

@@ -395,12 +395,12 @@ private:
         group(0, "SECTION");
         group(2, "BLOCKS");
         const double origin[3] = {0, 0, 0};
-        if (r13_) {
-            block_begin(fresh(), handle_value(d_.mspace), "*MODEL_SPACE", 0, origin, "0");
-            block_end(fresh(), handle_value(d_.mspace), "0");
-            block_begin(fresh(), handle_value(d_.pspace), "*PAPER_SPACE", 0, origin, "0");
-            block_end(fresh(), handle_value(d_.pspace), "0");
-        }
+        // Release 12 names the two spaces with a '$'; readers that take model space from its
+        // block (LibreCAD's library) find no entity without them.
+        block_begin(fresh(), handle_value(d_.mspace), r13_ ? "*MODEL_SPACE" : "$MODEL_SPACE", 0, origin, "0");
+        block_end(fresh(), handle_value(d_.mspace), "0");
+        block_begin(fresh(), handle_value(d_.pspace), r13_ ? "*PAPER_SPACE" : "$PAPER_SPACE", 0, origin, "0");
+        block_end(fresh(), handle_value(d_.pspace), "0");
         for (const adtbunion* r : rows(T_BLKH)) {
             const uint64_t br = handle_value(r->any.objhandle);
             auto* l = static_cast<EntList*>(r->blkh.entitylist);
@@ -521,21 +521,13 @@ private:
         d_.notes.push_back(what);
     }
 
-    void entity(const Entity& e, bool paper)
+    // Each family writes its entities; true when the entity's extended data follows.
+    // The lines, points, circles, arcs, ellipses and infinite lines.
+    bool curve(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
     {
         const adenhdstru& hd = e.hd;
         const adenunion& en = e.en;
-        const uint64_t h = handle_value(hd.enthandle);
-        const std::string layer = name_of(T_LAYER, hd.entlayerobjhandle, "0");
         const int type = hd.enttype;
-        const bool sub = type == AD_ENT_VERTEX || type == AD_ENT_ATTRIB || type == AD_ENT_SEQEND;
-        if (!sub)
-            close_sequence(paper);
-        if (sub && !parent_) {
-            note("a VERTEX, ATTRIB or SEQEND outside a sequence was left out");
-            return;
-        }
-        const uint64_t owner = sub ? parent_ : owner_;
         switch (type) {
         case AD_ENT_LINE:
             common("LINE", h, owner, layer, &hd, paper);
@@ -544,7 +536,7 @@ private:
             point(10, en.line.pt0);
             point(11, en.line.pt1);
             extrusion(hd);
-            break;
+            return true;
         case AD_ENT_POINT:
             common("POINT", h, owner, layer, &hd, paper);
             subclass("AcDbPoint");
@@ -553,7 +545,7 @@ private:
             extrusion(hd);
             if (en.point.xaxisang != 0)
                 real(50, en.point.xaxisang / kDegree);
-            break;
+            return true;
         case AD_ENT_CIRCLE:
             common("CIRCLE", h, owner, layer, &hd, paper);
             subclass("AcDbCircle");
@@ -561,7 +553,7 @@ private:
             point(10, en.circle.pt0);
             real(40, en.circle.radius);
             extrusion(hd);
-            break;
+            return true;
         case AD_ENT_ARC:
             common("ARC", h, owner, layer, &hd, paper);
             subclass("AcDbCircle");
@@ -572,7 +564,50 @@ private:
             subclass("AcDbArc");
             real(50, en.arc.stang / kDegree);
             real(51, en.arc.endang / kDegree);
-            break;
+            return true;
+        case AD_ENT_ELLIPSE:
+            if (!r13_) {
+                note("release 12 has no ELLIPSE: left out");
+                return false;
+            }
+            common("ELLIPSE", h, owner, layer, &hd, paper);
+            subclass("AcDbEllipse");
+            point(10, en.ellipse.pt0);
+            point(11, en.ellipse.pt1);
+            extrusion(hd);
+            real(40, en.ellipse.minortomajor);
+            real(41, en.ellipse.startparam);
+            real(42, en.ellipse.endparam);
+            return true;
+        case AD_ENT_XLINE:
+        case AD_ENT_RAY:
+            if (!r13_) {
+                // Release 12 has neither: a LINE through the point and the point plus the direction.
+                note("release 12 has no XLINE or RAY: each became a LINE through its two points");
+                common("LINE", h, owner, layer, &hd, paper);
+                const double* p = en.xline.pt0;
+                const double q[3] = {p[0] + en.xline.unitvec[0], p[1] + en.xline.unitvec[1], p[2] + en.xline.unitvec[2]};
+                point(10, p);
+                point(11, q);
+                return true;
+            }
+            common(type == AD_ENT_XLINE ? "XLINE" : "RAY", h, owner, layer, &hd, paper);
+            subclass(type == AD_ENT_XLINE ? "AcDbXline" : "AcDbRay");
+            point(10, en.xline.pt0);
+            point(11, en.xline.unitvec);
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    // The texts, attributes and their definitions, and multiline texts.
+    bool text_entity(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
+    {
+        const adenhdstru& hd = e.hd;
+        const adenunion& en = e.en;
+        const int type = hd.enttype;
+        switch (type) {
         case AD_ENT_TEXT:
             common("TEXT", h, owner, layer, &hd, paper);
             subclass("AcDbText");
@@ -582,7 +617,7 @@ private:
             subclass("AcDbText");
             if (en.text.tdata.vertalignment)
                 integer(73, en.text.tdata.vertalignment);
-            break;
+            return true;
         case AD_ENT_ATTRIB:
         case AD_ENT_ATTDEF: {
             const bool def = type == AD_ENT_ATTDEF;
@@ -599,8 +634,45 @@ private:
                 integer(73, en.attrib.fieldlen);
             if (en.attrib.tdata.vertalignment)
                 integer(74, en.attrib.tdata.vertalignment);
-            break;
+            return true;
         }
+        case AD_ENT_MTEXT: {
+            if (!r13_) {
+                note("release 12 has no MTEXT: left out");
+                return false;
+            }
+            common("MTEXT", h, owner, layer, &hd, paper);
+            subclass("AcDbMText");
+            point(10, en.mtext.pt0);
+            real(40, en.mtext.boxht > 0 ? en.mtext.boxht : 1.0);
+            real(41, en.mtext.boxwid);
+            integer(71, en.mtext.attachpt >= 1 && en.mtext.attachpt <= 9 ? en.mtext.attachpt : 1);
+            integer(72, en.mtext.drawingdir ? en.mtext.drawingdir : 1);
+            if (handle_value(en.mtext.styleobjhandle) != 0)
+                group(7, name_of(T_STYLE, en.mtext.styleobjhandle, "STANDARD"));
+            std::string t = mtext_whole(en.mtext);
+            while (t.size() > 250) {
+                group(3, t.substr(0, 250));
+                t.erase(0, 250);
+            }
+            group(1, t);
+            if (en.mtext.xdir[0] != 0 || en.mtext.xdir[1] != 0 || en.mtext.xdir[2] != 0)
+                point(11, en.mtext.xdir);
+            extrusion(hd);
+            return true;
+        }
+        default:
+            return true;
+        }
+    }
+
+    // The filled triangles and quadrilaterals, traces and faces in space.
+    bool face(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
+    {
+        const adenhdstru& hd = e.hd;
+        const adenunion& en = e.en;
+        const int type = hd.enttype;
+        switch (type) {
         case AD_ENT_SOLID:
         case AD_ENT_TRACE:
         case AD_ENT_FACE3D: {
@@ -617,27 +689,25 @@ private:
                 integer(70, en.face3d.flag);
             if (!face)
                 extrusion(hd);
-            break;
+            return true;
         }
-        case AD_ENT_ELLIPSE:
-            if (!r13_) {
-                note("release 12 has no ELLIPSE: left out");
-                return;
-            }
-            common("ELLIPSE", h, owner, layer, &hd, paper);
-            subclass("AcDbEllipse");
-            point(10, en.ellipse.pt0);
-            point(11, en.ellipse.pt1);
-            extrusion(hd);
-            real(40, en.ellipse.minortomajor);
-            real(41, en.ellipse.startparam);
-            real(42, en.ellipse.endparam);
-            break;
+        default:
+            return true;
+        }
+    }
+
+    // Block references, polylines and what follows them: vertices and the end of the sequence.
+    bool sequence(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
+    {
+        const adenhdstru& hd = e.hd;
+        const adenunion& en = e.en;
+        const int type = hd.enttype;
+        switch (type) {
         case AD_ENT_INSERT: {
             adtbunion* b = find_row(d_, T_BLKH, en.insert.blockheaderobjhandle);
             if (!b || b->any.purgedflag) {
                 note("an INSERT of an unknown block was left out");
-                return;
+                return false;
             }
             common("INSERT", h, owner, layer, &hd, paper);
             subclass("AcDbBlockReference");
@@ -657,7 +727,7 @@ private:
             xdata(hd.xdblob);
             if (en.insert.attribsfollow)
                 parent_ = h;
-            return;
+            return false;
         }
         case AD_ENT_POLYLINE: {
             const int16_t f = en.polyline.polyflag;
@@ -681,7 +751,7 @@ private:
             xdata(hd.xdblob);
             parent_ = h;
             polyflag_ = f;
-            return;
+            return false;
         }
         case AD_ENT_VERTEX: {
             const int16_t vf = en.vertex.vertexflag;
@@ -702,39 +772,34 @@ private:
             integer(70, vf);
             for (int k = 0; k < std::clamp<int>(en.vertex.polyfacevertcount, 0, 4); k++)
                 integer(71 + k, en.vertex.polyfacevert[k]);
-            break;
+            return true;
         }
         case AD_ENT_SEQEND:
             common("SEQEND", h, owner, layer, &hd, paper);
             xdata(hd.xdblob);
             parent_ = 0;
-            return;
-        case AD_ENT_XLINE:
-        case AD_ENT_RAY:
-            if (!r13_) {
-                // Release 12 has neither: a LINE through the point and the point plus the direction.
-                note("release 12 has no XLINE or RAY: each became a LINE through its two points");
-                common("LINE", h, owner, layer, &hd, paper);
-                const double* p = en.xline.pt0;
-                const double q[3] = {p[0] + en.xline.unitvec[0], p[1] + en.xline.unitvec[1], p[2] + en.xline.unitvec[2]};
-                point(10, p);
-                point(11, q);
-                break;
-            }
-            common(type == AD_ENT_XLINE ? "XLINE" : "RAY", h, owner, layer, &hd, paper);
-            subclass(type == AD_ENT_XLINE ? "AcDbXline" : "AcDbRay");
-            point(10, en.xline.pt0);
-            point(11, en.xline.unitvec);
-            break;
+            return false;
+        default:
+            return true;
+        }
+    }
+
+    // Splines and multilines.
+    bool spline_mline(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
+    {
+        const adenhdstru& hd = e.hd;
+        const adenunion& en = e.en;
+        const int type = hd.enttype;
+        switch (type) {
         case AD_ENT_SPLINE: {
             // As read from a DXF file: its own groups; from a DWG file: from its record.
             if (!e.raw.empty()) {
                 whole(e, h, owner, layer, paper);
-                return;
+                return false;
             }
             if (!r13_) {
                 note("release 12 has no SPLINE: left out");
-                return;
+                return false;
             }
             const adenspline& s = en.spline;
             common("SPLINE", h, owner, layer, &hd, paper);
@@ -760,87 +825,16 @@ private:
                             else
                                 point(code, it.xddata.xdpoint);
                         }
-            break;
-        }
-        case AD_ENT_LEADER: {
-            // As read from a DXF file: its own groups; from a DWG file: from its record.
-            if (!e.raw.empty()) {
-                whole(e, h, owner, layer, paper);
-                return;
-            }
-            if (!r13_) {
-                note("release 12 has no LEADER: left out");
-                return;
-            }
-            const adenleader& l = en.leader;
-            common("LEADER", h, owner, layer, &hd, paper);
-            subclass("AcDbLeader");
-            group(3, name_of(T_DIMSTYLE, l.dimstyleobjhandle, "STANDARD"));
-            integer(71, l.arrowheadon);
-            integer(72, l.pathtype);
-            integer(73, l.annottype);
-            integer(74, l.hooklineonxdir);
-            real(40, l.boxht);
-            real(41, l.boxwd);
-            const auto* b = static_cast<const Blob*>(l.ldblob);
-            integer(76, b ? long(b->items.size()) : 0);
-            if (b)
-                for (const adxdstru& it : b->items)
-                    point(10, it.xddata.xdpoint);
-            integer(77, l.byblockcolor);
-            extrusion(hd);
-            if (l.xdir[0] != 0 || l.xdir[1] != 0 || l.xdir[2] != 0)
-                point(211, l.xdir);
-            break;
-        }
-        case AD_ENT_SHAPE: {
-            if (!e.raw.empty()) {
-                whole(e, h, owner, layer, paper);
-                return;
-            }
-            const adenshape& sh = en.shape;
-            common("SHAPE", h, owner, layer, &hd, paper);
-            subclass("AcDbShape");
-            thickness(hd);
-            point(10, sh.pt0);
-            real(40, sh.scale);
-            group(2, sh.shapename[0] ? std::string(sh.shapename) : std::to_string(sh.shapeno));
-            if (sh.rotang != 0)
-                real(50, sh.rotang / kDegree);
-            if (sh.widthfactor != 1)
-                real(41, sh.widthfactor);
-            if (sh.oblique != 0)
-                real(51, sh.oblique / kDegree);
-            extrusion(hd);
-            break;
-        }
-        case AD_ENT_TOLERANCE: {
-            if (!e.raw.empty()) {
-                whole(e, h, owner, layer, paper);
-                return;
-            }
-            if (!r13_) {
-                note("release 12 has no TOLERANCE: left out");
-                return;
-            }
-            const adentolerance& t = en.tolerance;
-            common("TOLERANCE", h, owner, layer, &hd, paper);
-            subclass("AcDbFcf");
-            group(3, name_of(T_DIMSTYLE, t.dimstyleobjhandle, "STANDARD"));
-            point(10, t.pt0);
-            group(1, t.textstr);
-            extrusion(hd);
-            point(11, t.xdir);
-            break;
+            return true;
         }
         case AD_ENT_MLINE: {
             if (!e.raw.empty()) {
                 whole(e, h, owner, layer, paper);
-                return;
+                return false;
             }
             if (!r13_) {
                 note("release 12 has no MLINE: left out");
-                return;
+                return false;
             }
             const adenmline& ml = en.mline;
             common("MLINE", h, owner, layer, &hd, paper);
@@ -867,13 +861,96 @@ private:
                     else
                         real(it.xddxfnumber, it.xddata.xdreal);
                 }
-            break;
+            return true;
+        }
+        default:
+            return true;
+        }
+    }
+
+    // Leaders, shapes, tolerances and dimensions.
+    bool annotation(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
+    {
+        const adenhdstru& hd = e.hd;
+        const adenunion& en = e.en;
+        const int type = hd.enttype;
+        switch (type) {
+        case AD_ENT_LEADER: {
+            // As read from a DXF file: its own groups; from a DWG file: from its record.
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return false;
+            }
+            if (!r13_) {
+                note("release 12 has no LEADER: left out");
+                return false;
+            }
+            const adenleader& l = en.leader;
+            common("LEADER", h, owner, layer, &hd, paper);
+            subclass("AcDbLeader");
+            group(3, name_of(T_DIMSTYLE, l.dimstyleobjhandle, "STANDARD"));
+            integer(71, l.arrowheadon);
+            integer(72, l.pathtype);
+            integer(73, l.annottype);
+            integer(74, l.hooklineonxdir);
+            real(40, l.boxht);
+            real(41, l.boxwd);
+            const auto* b = static_cast<const Blob*>(l.ldblob);
+            integer(76, b ? long(b->items.size()) : 0);
+            if (b)
+                for (const adxdstru& it : b->items)
+                    point(10, it.xddata.xdpoint);
+            integer(77, l.byblockcolor);
+            extrusion(hd);
+            if (l.xdir[0] != 0 || l.xdir[1] != 0 || l.xdir[2] != 0)
+                point(211, l.xdir);
+            return true;
+        }
+        case AD_ENT_SHAPE: {
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return false;
+            }
+            const adenshape& sh = en.shape;
+            common("SHAPE", h, owner, layer, &hd, paper);
+            subclass("AcDbShape");
+            thickness(hd);
+            point(10, sh.pt0);
+            real(40, sh.scale);
+            group(2, sh.shapename[0] ? std::string(sh.shapename) : std::to_string(sh.shapeno));
+            if (sh.rotang != 0)
+                real(50, sh.rotang / kDegree);
+            if (sh.widthfactor != 1)
+                real(41, sh.widthfactor);
+            if (sh.oblique != 0)
+                real(51, sh.oblique / kDegree);
+            extrusion(hd);
+            return true;
+        }
+        case AD_ENT_TOLERANCE: {
+            if (!e.raw.empty()) {
+                whole(e, h, owner, layer, paper);
+                return false;
+            }
+            if (!r13_) {
+                note("release 12 has no TOLERANCE: left out");
+                return false;
+            }
+            const adentolerance& t = en.tolerance;
+            common("TOLERANCE", h, owner, layer, &hd, paper);
+            subclass("AcDbFcf");
+            group(3, name_of(T_DIMSTYLE, t.dimstyleobjhandle, "STANDARD"));
+            point(10, t.pt0);
+            group(1, t.textstr);
+            extrusion(hd);
+            point(11, t.xdir);
+            return true;
         }
         case AD_ENT_DIMENSION: {
             // As read from a DXF file: its own groups; from a DWG file: from its record.
             if (!e.raw.empty()) {
                 whole(e, h, owner, layer, paper);
-                return;
+                return false;
             }
             const adendimension& d = en.dimension;
             const int kind = d.dimflag & 7;
@@ -916,45 +993,32 @@ private:
                 real(52, d.extlinerotang / kDegree);
             if (kind == 0)
                 subclass("AcDbRotatedDimension");
-            break;
+            return true;
         }
-        case AD_ENT_MTEXT: {
-            if (!r13_) {
-                note("release 12 has no MTEXT: left out");
-                return;
-            }
-            common("MTEXT", h, owner, layer, &hd, paper);
-            subclass("AcDbMText");
-            point(10, en.mtext.pt0);
-            real(40, en.mtext.boxht > 0 ? en.mtext.boxht : 1.0);
-            real(41, en.mtext.boxwid);
-            integer(71, en.mtext.attachpt >= 1 && en.mtext.attachpt <= 9 ? en.mtext.attachpt : 1);
-            integer(72, en.mtext.drawingdir ? en.mtext.drawingdir : 1);
-            if (handle_value(en.mtext.styleobjhandle) != 0)
-                group(7, name_of(T_STYLE, en.mtext.styleobjhandle, "STANDARD"));
-            std::string t = mtext_whole(en.mtext);
-            while (t.size() > 250) {
-                group(3, t.substr(0, 250));
-                t.erase(0, 250);
-            }
-            group(1, t);
-            if (en.mtext.xdir[0] != 0 || en.mtext.xdir[1] != 0 || en.mtext.xdir[2] != 0)
-                point(11, en.mtext.xdir);
-            extrusion(hd);
-            break;
+        default:
+            return true;
         }
+    }
+
+    // Regions, solids and bodies.
+    bool modeller_geometry(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
+    {
+        const adenhdstru& hd = e.hd;
+        const adenunion& en = e.en;
+        const int type = hd.enttype;
+        switch (type) {
         case AD_ENT_REGION:
         case AD_ENT_SOLID3D:
         case AD_ENT_BODY: {
             // As read from a DXF file: its own groups; from a DWG file: from its record.
             if (!e.raw.empty()) {
                 whole(e, h, owner, layer, paper);
-                return;
+                return false;
             }
             const char* name = type == AD_ENT_REGION ? "REGION" : type == AD_ENT_BODY ? "BODY" : "3DSOLID";
             if (!r13_) {
                 note(std::string("release 12 has no ") + name + ": left out");
-                return;
+                return false;
             }
             common(name, h, owner, layer, &hd, paper);
             subclass("AcDbModelerGeometry");
@@ -975,8 +1039,70 @@ private:
                     }
                     group(it.xddxfnumber == 3 ? 3 : 1, t);
                 }
-            break;
+            return true;
         }
+        default:
+            return true;
+        }
+    }
+
+    void entity(const Entity& e, bool paper)
+    {
+        const adenhdstru& hd = e.hd;
+        const uint64_t h = handle_value(hd.enthandle);
+        const std::string layer = name_of(T_LAYER, hd.entlayerobjhandle, "0");
+        const int type = hd.enttype;
+        const bool sub = type == AD_ENT_VERTEX || type == AD_ENT_ATTRIB || type == AD_ENT_SEQEND;
+        if (!sub)
+            close_sequence(paper);
+        if (sub && !parent_) {
+            note("a VERTEX, ATTRIB or SEQEND outside a sequence was left out");
+            return;
+        }
+        const uint64_t owner = sub ? parent_ : owner_;
+        bool more = true;
+        switch (type) {
+        case AD_ENT_LINE:
+        case AD_ENT_POINT:
+        case AD_ENT_CIRCLE:
+        case AD_ENT_ARC:
+        case AD_ENT_ELLIPSE:
+        case AD_ENT_XLINE:
+        case AD_ENT_RAY:
+            more = curve(e, h, owner, layer, paper);
+            break;
+        case AD_ENT_TEXT:
+        case AD_ENT_ATTRIB:
+        case AD_ENT_ATTDEF:
+        case AD_ENT_MTEXT:
+            more = text_entity(e, h, owner, layer, paper);
+            break;
+        case AD_ENT_SOLID:
+        case AD_ENT_TRACE:
+        case AD_ENT_FACE3D:
+            more = face(e, h, owner, layer, paper);
+            break;
+        case AD_ENT_INSERT:
+        case AD_ENT_POLYLINE:
+        case AD_ENT_VERTEX:
+        case AD_ENT_SEQEND:
+            more = sequence(e, h, owner, layer, paper);
+            break;
+        case AD_ENT_SPLINE:
+        case AD_ENT_MLINE:
+            more = spline_mline(e, h, owner, layer, paper);
+            break;
+        case AD_ENT_LEADER:
+        case AD_ENT_SHAPE:
+        case AD_ENT_TOLERANCE:
+        case AD_ENT_DIMENSION:
+            more = annotation(e, h, owner, layer, paper);
+            break;
+        case AD_ENT_REGION:
+        case AD_ENT_SOLID3D:
+        case AD_ENT_BODY:
+            more = modeller_geometry(e, h, owner, layer, paper);
+            break;
         case AD_ENT_BLOCK:
         case AD_ENT_ENDBLK:
             return;
@@ -984,7 +1110,8 @@ private:
             whole(e, h, owner, layer, paper);
             return;
         }
-        xdata(hd.xdblob);
+        if (more)
+            xdata(hd.xdblob);
     }
 
     static bool marked(const std::vector<Group>& raw)

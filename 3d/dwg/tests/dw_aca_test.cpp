@@ -228,7 +228,7 @@ TEST_F(Transfers, AFileNotLoadedGivesTwoAndShowsTheKitsErrorUnlessItsKindIsUnkno
 {
     std::ofstream(dir_ / "NOTE.DXF") << "nothing known\n";
     std::ofstream(dir_ / "REAL.DWG") << std::string("AC1015\0\0\0\0", 10);
-    std::ofstream(dir_ / "CUT.DXF") << "0\nSECTION\n2\nENTITIES\n0\nLINE\n";
+    std::ofstream(dir_ / "CUT.DXF") << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n";
     const struct {
         const char* nom;
         std::string message;

@@ -703,14 +703,14 @@ TEST_F(Blocs, AWallWithADoorAWindowAndASymbolReadBackAsOneClosedMeshAndThreeInse
     }
 }
 
-// With ZV_BLOC_PIECE naming a directory, a small wall with a door and a window and a symbol
-// beside it, within the program's first window, are left there as the program's recovery
-// files, to be exported and imported in the program.
+// A small wall with a door and a window and a symbol beside it, within the program's first
+// window, saved as the program's recovery files: into the directory ZV_BLOC_PIECE names, to be
+// exported and imported in the program, else into the test's own.
 TEST_F(Blocs, APieceForTheProgram)
 {
-    const char* la = std::getenv("ZV_BLOC_PIECE");
-    if (!la)
-        GTEST_SKIP() << "ZV_BLOC_PIECE names no directory";
+    const char* dit = std::getenv("ZV_BLOC_PIECE");
+    char la[512];
+    snprintf(la, sizeof la, "%s", dit ? dit : dir_.c_str());
     obstacle("PORTE|0|", 0);
     obstacle("FEN|0|", 100);
     obstacle("SYM|0|", -100);
@@ -727,6 +727,7 @@ TEST_F(Blocs, APieceForTheProgram)
     istate[5] = 0;
     ASSERT_EQ(ecrit_bdd_elt(la, "SAUV_BDD", "SAUV_ACI", ""), 1);
     istate[5] = fenetres;
+    EXPECT_GT(fs::file_size(fs::path(la) / "SAUV_BDD"), 0u);
 }
 
 // A wall with a door and a window exported and imported again: every element of the new piece

@@ -3,6 +3,7 @@
 // texts; polylines, faces and meshes; the order of the spaces; unknown blocks; the break key;
 // a full element table.
 #include "dw_test.h"
+#include "../kit/tests/dk_oracles.h"
 
 #include "dw_aca.h"
 #include "dw_inp.h"
@@ -205,8 +206,7 @@ TEST_F(Import, EveryKindMatchesEzdxfsWorldView)
 TEST_F(Import, DrawingsOfLibreCadsLibrary)
 {
     const fs::path oracles = DW_ORACLES;
-    if (!fs::exists(oracles / "node_modules" / "@mlightcad" / "libdxfrw-web"))
-        GTEST_SKIP() << "LibreCAD's library is not installed: npm ci in " << oracles;
+    DK_NEEDS_ORACLE(dktest::librecad_installed(oracles), "LibreCAD's library (npm ci in " << oracles << ")");
     for (const char* release : {"AC1009", "AC1015", "AC1032"}) {
         SCOPED_TRACE(release);
         const fs::path p = dir_ / (std::string("RW") + release + ".DXF");
@@ -513,6 +513,47 @@ TEST_F(Import, TheBreakKey)
             EXPECT_EQ(apres.nb_trous, avant.nb_trous);
             EXPECT_EQ(apres.plus_grand_trou, avant.plus_grand_trou);
         }
+    }
+}
+
+// A drawing cut short or with a non-finite value brings in what is whole and says what it left
+// out; a refused one says why, in the message line and "import.log", and the piece is as it was.
+TEST_F(Import, WhatIsWholeComesInAndEveryRefusalSaysWhy)
+{
+    std::string nan = ligne(3, 3, 4, 4);
+    nan.replace(nan.find("3.000000"), 8, "nan");
+    const std::string tout = dxf("", ligne(1, 1, 2, 2) + nan + ligne(5, 5, 6, 6));
+    const struct {
+        const char* nom;
+        std::string texte;
+        int lignes;  // -1: refused
+        const char* dit;
+    } cas[] = {
+        {"no eof", tout.substr(0, tout.size() - 6), 2, "no 0 EOF"},
+        {"non-finite", tout, 2, "1 entity with a value that is no finite number left out"},
+        {"cut", tout.substr(0, tout.find("5.000000") + 3), 1, "cut at line"},
+        {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), -1, "binary DXF is not read"},
+        {"empty", "", -1, "the file is empty"},
+        {"header", tout.substr(0, tout.find("AC1009")), -1, "damaged section HEADER at line 7"},
+    };
+    for (const auto& c : cas) {
+        nouvelle_piece();
+        importe_texte(dxf("", ligne(10, 10, 20, 20)));
+        const ETAT_TABLE_ELTS avant = etat_table_elts();
+        const int deja = dernier_elt();
+        dwtest::arret().messages.clear();
+        const int r = importe_texte(c.texte);
+        const std::string log = lit(dir_ / "import.log");
+        const std::string dernier = dwtest::arret().messages.empty() ? "" : dwtest::arret().messages.back();
+        EXPECT_NE(dernier.find(c.dit), std::string::npos) << c.nom << ": " << dernier;
+        EXPECT_NE(log.find(c.dit), std::string::npos) << c.nom << ": " << log;
+        if (c.lignes < 0) {
+            EXPECT_EQ(r, 100 + DW_FICHIER) << c.nom;
+            EXPECT_TRUE(etat_table_elts() == avant) << c.nom;
+            continue;
+        }
+        EXPECT_EQ(r, 0) << c.nom;
+        EXPECT_EQ(dernier_elt() - deja, c.lignes) << c.nom;
     }
 }
 

@@ -4,6 +4,7 @@
 // first use, their listing and the object coordinates; hatchings, groups, refused entities and
 // large meshes.
 #include "dw_test.h"
+#include "../kit/tests/dk_oracles.h"
 
 #include "dk_store.h"
 #include "dw_aca.h"
@@ -505,21 +506,22 @@ TEST_F(Export, EveryPlaneKindOnTwoPlanesReadsBackInTheWorld)
             EXPECT_EQ(lignes_de(d, "TEXT ").size(), 4u) << d;
         }
         // LibreCAD's library reads the same kinds, and the same lines, points and circles.
-        if (fs::exists(fs::path(DW_ORACLES) / "node_modules" / "@mlightcad" / "libdxfrw-web")) {
+        if (!dktest::librecad_installed(DW_ORACLES) && dktest::in_ci())
+            ADD_FAILURE() << "LibreCAD's library is not installed, and CI installs every oracle";
+        if (dktest::librecad_installed(DW_ORACLES)) {
             int sr = -1;
             const std::string r = execute("cd " DW_ORACLES " && node dxfrw-read.mjs " + lu.string(), &sr);
             ASSERT_EQ(sr, 0) << r;
             EXPECT_EQ(lignes_de(r, "LAYER 7").size(), 1u) << r;
-            // Its reader keeps the entities of model space once a block was read: a drawing of
-            // release 12 without blocks, as this one, shows none (the group's test reads one).
-            if (c.release == 12 && !c.dwg)
-                continue;
             const std::vector<std::string> comptes = lignes_de(r, "COUNT ");
             const std::set<std::string> lus(comptes.begin(), comptes.end());
+            // Release 12 has no XLINE: each is a LINE through its two points.
+            const bool douze = c.release == 12 && !c.dwg;
             for (const std::string& k : {std::string("COUNT POINT 2"), std::string("COUNT CIRCLE 2"),
                                          std::string("COUNT ARC 4"), std::string("COUNT TEXT 4"),
-                                         std::string("COUNT POLYLINE 8"), std::string("COUNT LINE 2"),
-                                         std::string("COUNT XLINE 2")})
+                                         std::string("COUNT POLYLINE 8"),
+                                         std::string(douze ? "COUNT LINE 4" : "COUNT LINE 2"),
+                                         std::string(douze ? "COUNT POLYLINE 8" : "COUNT XLINE 2")})
                 EXPECT_TRUE(lus.count(k)) << k << "\n" << r;
             // Its lines, points and circles are those dxflib reads.
             int sd = -1;

@@ -577,8 +577,10 @@ TEST_F(ImportEtendue, HeaderExtentsThatAreNoBoxAreReplacedAndABoxIsKept)
         {"10\n0\n20\n5\n30\n0\n", "10\n9\n20\n0\n30\n0\n", lus},          // y reversed only
         {"10\n-1e+20\n20\n0\n30\n0\n", "10\n1e+20\n20\n9\n30\n0\n", lus},  // x at the unset values
         {"10\n-1\n20\n2\n30\n0\n", "10\n4\n20\n3\n30\n0\n", {-1, 4, 2, 3}},
-        // A box of one point frames nothing, as before.
-        {"10\n0\n20\n0\n30\n0\n", "10\n0\n20\n0\n30\n0\n", {-7, 7, -8, 8}},
+        // A box of one point, or none at all, gives way to the box of what was read.
+        {"10\n0\n20\n0\n30\n0\n", "10\n0\n20\n0\n30\n0\n", lus},
+        {"10\n3\n20\n3\n30\n0\n", "10\n3\n20\n3\n30\n0\n", lus},
+        {"", "", lus},
     };
     for (const auto& c : cases) {
         rstate[5] = -7, rstate[6] = 7, rstate[7] = -8, rstate[8] = 8;

@@ -15,6 +15,8 @@
 #include <X11/Xutil.h>
 
 #include <array>
+#include <cctype>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -33,22 +35,67 @@ struct Trait {
     double x, y;
 };
 
-// The pen moves of an HP-GL plot: every PU and PD with their coordinate pairs and the pen in hand.
+// The pen moves of an HP-GL plot as a plotter carries them out: PU and PD lift and lower the pen,
+// PA and PR move it to absolute or relative coordinates with the pen as it is, each with any
+// number of coordinate pairs; SP takes a pen, IN starts afresh; moves inside a polygon's
+// definition (PM0 to PM2) only define it; LB's text runs to its terminator; every other command
+// is passed over with its parameters.
 std::vector<Trait> traits_hpgl(const std::string& texte)
 {
     std::vector<Trait> t;
-    const std::regex ordre("(PU|PD|SP)([-0-9.,]*)");
     int pen = 0;
-    for (auto it = std::sregex_iterator(texte.begin(), texte.end(), ordre); it != std::sregex_iterator(); ++it) {
-        if ((*it)[1] == "SP") {
-            pen = (*it)[2].length() ? std::stoi((*it)[2].str()) : 0;
+    bool bas = false, relatif = false, polygone = false;
+    double x = 0, y = 0;
+    size_t i = 0;
+    const size_t n = texte.size();
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(texte[i]);
+        if (c == 0x1b) {  // a device command: ESC . ( , ESC . ), ESC % -1 B ...
+            i++;
+            while (i < n && !std::isupper(static_cast<unsigned char>(texte[i])))
+                i++;
+            i++;
             continue;
         }
-        const bool bas = (*it)[1] == "PD";
-        std::stringstream s((*it)[2].str());
-        std::string a, b;
-        while (std::getline(s, a, ',') && std::getline(s, b, ','))
-            t.push_back({bas, pen, std::stod(a), std::stod(b)});
+        if (!std::isupper(c) || i + 1 >= n || !std::isupper(static_cast<unsigned char>(texte[i + 1]))) {
+            i++;
+            continue;
+        }
+        const std::string ordre = texte.substr(i, 2);
+        i += 2;
+        if (ordre == "LB") {
+            while (i < n && texte[i] != '\x03')
+                i++;
+            i++;
+            continue;
+        }
+        size_t fin = i;
+        while (fin < n && (std::isdigit(static_cast<unsigned char>(texte[fin])) || std::strchr("-+., ", texte[fin])))
+            fin++;
+        std::vector<double> v;
+        std::stringstream s(texte.substr(i, fin - i));
+        for (std::string a; std::getline(s, a, ',');)
+            if (a.find_first_not_of(' ') != std::string::npos)
+                v.push_back(std::stod(a));
+        i = fin;
+        if (ordre == "SP") {
+            pen = v.empty() ? 0 : int(v[0]);
+        } else if (ordre == "IN") {
+            pen = 0, bas = false, relatif = false, polygone = false, x = y = 0;
+        } else if (ordre == "PM") {
+            polygone = v.empty() || v[0] != 2;
+        } else if (ordre == "PU" || ordre == "PD" || ordre == "PA" || ordre == "PR") {
+            if (ordre == "PU" || ordre == "PD")
+                bas = ordre == "PD";
+            else
+                relatif = ordre == "PR";
+            for (size_t k = 0; k + 1 < v.size(); k += 2) {
+                x = relatif ? x + v[k] : v[k];
+                y = relatif ? y + v[k + 1] : v[k + 1];
+                if (!polygone)
+                    t.push_back({bas, pen, x, y});
+            }
+        }
     }
     return t;
 }
@@ -309,6 +356,44 @@ TEST_F(SheetPages, PrintedPageHoldsEachWindowInsideItsFrame)
     EXPECT_GE(traces, bas) << "the strokes of the plot";
     ASSERT_GT(u1, u0);
     EXPECT_NEAR((v1 - v0) / (u1 - u0), (y1 - y0) / (x1 - x0), 0.03);
+}
+
+// What the plotter writes for a square drawn as one line, read back whole: a move with the pen
+// up continued by PA, the four sides as PD and three PA, a polygon's outline that only defines
+// it; every side where it was drawn, nothing more.
+TEST_F(SheetPages, TheReaderFollowsEveryMoveThePlotterWrites)
+{
+    traceur();
+    ASSERT_EQ(plt_open(plots_.path().c_str(), "CARRE.PL", 16), 0);
+    plt_select_pen(4);
+    plt_move(100, 100);
+    plt_move(1000, 1000);  // the pen already up: PA
+    for (const auto& [x, y] : {std::pair{3000, 1000}, {3000, 3000}, {1000, 3000}, {1000, 1000}})
+        plt_draw(x, y);
+    plt_move(5000, 5000);
+    plt_open_polygone();
+    plt_draw(6000, 5000);
+    plt_draw(6000, 6000);
+    plt_close_polygone();
+    plt_close();
+    const std::string texte = dernier_trace();
+    ASSERT_NE(texte.find("PA"), std::string::npos) << "[" << texte << "]";
+    const std::vector<Trait> t = traits_hpgl(texte);
+    std::vector<std::array<double, 4>> cotes;
+    for (size_t i = 1; i < t.size(); i++)
+        if (t[i].bas)
+            cotes.push_back({t[i - 1].x, t[i - 1].y, t[i].x, t[i].y});
+    const std::vector<std::array<double, 4>> attendus = {
+        {1000, 1000, 3000, 1000}, {3000, 1000, 3000, 3000}, {3000, 3000, 1000, 3000}, {1000, 3000, 1000, 1000}};
+    EXPECT_EQ(cotes, attendus) << texte;
+    for (const Trait& m : t)
+        EXPECT_EQ(m.pen, 4);
+    // A relative move from where the pen is, the pen as it was.
+    const std::vector<Trait> r = traits_hpgl("IN;SP2;PU10,10;PD;PR5,0,0,5;PU;PA0,0;");
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_TRUE(r[1].bas && r[1].x == 15 && r[1].y == 10);
+    EXPECT_TRUE(r[2].bas && r[2].x == 15 && r[2].y == 15);
+    EXPECT_FALSE(r[3].bas);
 }
 
 // A device that cannot be opened: message 197 and the whole display state as before.

@@ -255,6 +255,21 @@ TEST_F(Events, NoEventWithoutWaiting)
     EXPECT_EQ(Memo_event.type, 0);  // the search does not go through the pump's memory
 }
 
+// Without a display (a batch export) the poll finds nothing, waiting or not.
+TEST_F(Events, NoDisplayNoEvent)
+{
+    Display* garde = x11_disp;
+    x11_disp = nullptr;
+    _GRX_EVENEMENT ev;
+    for (int genre : {2, 3})
+        for (int attendre : {0, 1}) {
+            ev.type_evenement = 5;
+            EXPECT_EQ(grx_cherche_evenement(genre, &ev, attendre), 0) << genre << attendre;
+            EXPECT_EQ(ev.type_evenement, 0);
+        }
+    x11_disp = garde;
+}
+
 }  // namespace
 
 namespace {

@@ -2,6 +2,7 @@
 // (libredwg's web build under node) with ezdxf's counts of the source, and read back by our
 // reader equal to the source, part by part; other releases, flipped bytes and random damage.
 #include "dk_dump.h"
+#include "dk_dwg_bits.h"
 #include "dk_store.h"
 #include "dw_kit.h"
 
@@ -20,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -117,6 +119,418 @@ std::string json_text(const std::string& s)
         o += c;
     }
     return o;
+}
+
+// A release 13 file as other writers make it, from the format's description: the kit's file of
+// a drawing, then a block control object listing a null entry, a class of entities and a class
+// of objects in the classes section, an entity of the first at the head of model space, an
+// object of the second with data of its own, each object written anew at the file's end with
+// its size and CRC, the object map and the classes section written again and the file header's
+// locators and CRC set to them.
+class OtherWriter {
+public:
+    explicit OtherWriter(std::string bytes) : f_(std::move(bytes)) { read_map(); }
+
+    // The handles of an object's references (code, value), from its bit size on.
+    struct Refs {
+        std::vector<std::pair<unsigned, uint64_t>> h;
+    };
+    struct Parsed {
+        int type;
+        size_t data_bits;  // where the references begin
+        std::string body;  // the object's data, without its size and CRC
+        Refs refs;
+    };
+    Parsed parse(uint64_t h, bool entity) const
+    {
+        size_t at = map_.at(h);
+        const size_t n = ms(at);
+        Parsed p;
+        p.body = f_.substr(at, n);
+        dk::dwg::BitIn b{reinterpret_cast<const uint8_t*>(p.body.data()), n};
+        p.type = b.BS();
+        b.H();
+        for (int size = b.BS(); size > 0; size = b.BS()) {
+            b.H();
+            for (int i = 0; i < size; i++)
+                b.RC();
+        }
+        if (entity && b.B())
+            ADD_FAILURE() << "a preview";
+        p.data_bits = b.RL();
+        b.pos = p.data_bits;
+        while (b.pos + 8 <= 8 * n) {
+            unsigned c = 0;
+            const uint64_t v = b.H(&c);
+            p.refs.h.push_back({c, v});
+        }
+        return p;
+    }
+    int type_of(uint64_t h) const { return parse(h, false).type; }
+    std::vector<uint64_t> handles() const
+    {
+        std::vector<uint64_t> v;
+        for (const auto& [h, at] : map_)
+            v.push_back(h);
+        return v;
+    }
+    // An object of these data bits and references, appended, the map pointing at it.
+    void put(uint64_t h, const dk::dwg::BitOut& data, const Refs& refs, size_t bits_at)
+    {
+        dk::dwg::BitOut b = data;
+        b.patch_RL(bits_at, uint32_t(b.pos));
+        for (const auto& [c, v] : refs.h)
+            b.H(c, v);
+        std::string obj;
+        size_t n = b.b.size();
+        do {
+            const unsigned w = unsigned(n & 0x7fff) | (n > 0x7fff ? 0x8000 : 0);
+            obj += char(w & 0xff);
+            obj += char(w >> 8);
+            n >>= 15;
+        } while (n);
+        obj.append(reinterpret_cast<const char*>(b.b.data()), b.b.size());
+        const uint16_t crc = dk::dwg::crc16(reinterpret_cast<const uint8_t*>(obj.data()), obj.size(), 0xC0C1);
+        obj += char(crc & 0xff);
+        obj += char(crc >> 8);
+        map_[h] = f_.size();
+        f_ += obj;
+    }
+    // The same object with other references: its data bits copied as they are.
+    void rewrite_refs(uint64_t h, const Refs& refs)
+    {
+        const Parsed p = parse(h, false);
+        dk::dwg::BitIn in{reinterpret_cast<const uint8_t*>(p.body.data()), p.body.size()};
+        dk::dwg::BitOut out;
+        size_t bits_at = 0;
+        // The data bits up to the references; the bit size is set again by put().
+        in.BS();
+        in.H();
+        for (int size = in.BS(); size > 0; size = in.BS()) {
+            in.H();
+            for (int i = 0; i < size; i++)
+                in.RC();
+        }
+        bits_at = in.pos;
+        in.pos = 0;
+        while (in.pos < p.data_bits)
+            out.bit(in.bit());
+        put(h, out, refs, bits_at);
+    }
+    // The classes section with these classes after those of the file.
+    void add_classes(const std::vector<std::tuple<int, std::string, int>>& more)
+    {
+        const size_t at = locator(1).first;
+        const uint32_t n = le(at + 16, 4);
+        dk::dwg::BitIn in{reinterpret_cast<const uint8_t*>(f_.data()) + at + 20, n};
+        dk::dwg::BitOut out;
+        char app[256], cpp[256], dxf[256];
+        while (in.pos + 16 <= 8 * in.size) {
+            out.BS(in.BS());
+            out.BS(in.BS());
+            for (char* t : {app, cpp, dxf}) {
+                in.TV(t, 256);
+                out.TV(t);
+            }
+            out.bit(in.B());
+            out.BS(in.BS());
+        }
+        for (const auto& [number, name, item] : more) {
+            out.BS(number);
+            out.BS(0);
+            out.TV("OtherApp");
+            out.TV(("AcDb" + name).c_str());
+            out.TV(name.c_str());
+            out.bit(0);
+            out.BS(item);
+        }
+        std::string s(reinterpret_cast<const char*>(dk::dwg::S_CLASSES), 16);
+        std::string body;
+        const uint32_t size = uint32_t(out.b.size());
+        for (int k = 0; k < 4; k++)
+            body += char(size >> (8 * k));
+        body.append(reinterpret_cast<const char*>(out.b.data()), out.b.size());
+        const uint16_t crc = dk::dwg::crc16(reinterpret_cast<const uint8_t*>(body.data()), body.size(), 0xC0C1);
+        s += body;
+        s += char(crc & 0xff);
+        s += char(crc >> 8);
+        s.append(reinterpret_cast<const char*>(dk::dwg::S_CLASSES_END), 16);
+        set_locator(1, f_.size(), s.size());
+        f_ += s;
+    }
+    // The object map written again at the end, the header's locators and CRC set.
+    std::string finish()
+    {
+        std::string m;
+        std::string sec;
+        uint64_t last_h = 0;
+        int64_t last_at = 0;
+        auto flush = [&]() {
+            const size_t n = sec.size() + 2;
+            std::string s;
+            s += char(n >> 8);
+            s += char(n & 0xff);
+            s += sec;
+            const uint16_t crc = dk::dwg::crc16(reinterpret_cast<const uint8_t*>(s.data()), s.size(), 0xC0C1);
+            s += char(crc >> 8);
+            s += char(crc & 0xff);
+            m += s;
+            sec.clear();
+            last_h = 0;
+            last_at = 0;
+        };
+        for (const auto& [h, at] : map_) {
+            std::string e = mc(h - last_h, false) + mc(int64_t(at) - last_at, true);
+            if (sec.size() + e.size() > 2030)
+                flush(), e = mc(h, false) + mc(int64_t(at), true);
+            sec += e;
+            last_h = h;
+            last_at = int64_t(at);
+        }
+        flush();
+        flush();  // the empty section that ends the map
+        set_locator(2, f_.size(), m.size());
+        f_ += m;
+        const uint32_t n = le(0x15, 4);
+        static const uint16_t xors[] = {0xA598, 0x8101, 0x3CC4, 0x8461};
+        const size_t end = 0x19 + 9 * n;
+        const uint16_t crc = dk::dwg::crc16(reinterpret_cast<const uint8_t*>(f_.data()), end, 0) ^ xors[n - 3];
+        f_[end] = char(crc & 0xff);
+        f_[end + 1] = char(crc >> 8);
+        return f_;
+    }
+
+private:
+    uint32_t le(size_t at, int k) const
+    {
+        uint32_t v = 0;
+        for (int i = k - 1; i >= 0; i--)
+            v = (v << 8) | uint8_t(f_[at + size_t(i)]);
+        return v;
+    }
+    size_t ms(size_t& at) const
+    {
+        size_t n = 0;
+        for (int shift = 0;; shift += 15) {
+            const unsigned w = le(at, 2);
+            at += 2;
+            n |= size_t(w & 0x7fff) << shift;
+            if (!(w & 0x8000))
+                return n;
+        }
+    }
+    std::pair<size_t, size_t> locator(int rec) const
+    {
+        for (uint32_t i = 0; i < le(0x15, 4); i++)
+            if (uint8_t(f_[0x19 + 9 * i]) == rec)
+                return {le(0x19 + 9 * i + 1, 4), le(0x19 + 9 * i + 5, 4)};
+        ADD_FAILURE() << "no locator " << rec;
+        return {0, 0};
+    }
+    void set_locator(int rec, size_t at, size_t size)
+    {
+        for (uint32_t i = 0; i < le(0x15, 4); i++)
+            if (uint8_t(f_[0x19 + 9 * i]) == rec)
+                for (int k = 0; k < 4; k++) {
+                    f_[0x19 + 9 * i + 1 + size_t(k)] = char(uint32_t(at) >> (8 * k));
+                    f_[0x19 + 9 * i + 5 + size_t(k)] = char(uint32_t(size) >> (8 * k));
+                }
+    }
+    static std::string mc(int64_t v, bool sign)
+    {
+        std::string s;
+        const bool neg = sign && v < 0;
+        uint64_t u = uint64_t(neg ? -v : v);
+        for (;;) {
+            const unsigned room = sign ? 0x3f : 0x7f;
+            if (u <= room) {
+                s += char(u | (neg ? 0x40 : 0));
+                return s;
+            }
+            s += char((u & 0x7f) | 0x80);
+            u >>= 7;
+        }
+    }
+    void read_map()
+    {
+        size_t at = locator(2).first;
+        for (;;) {
+            const size_t n = (size_t(uint8_t(f_[at])) << 8) | uint8_t(f_[at + 1]);
+            if (n == 2)
+                return;
+            size_t p = at + 2;
+            uint64_t h = 0;
+            int64_t o = 0;
+            auto get = [&](bool sign) {
+                int64_t v = 0;
+                for (int shift = 0;; shift += 7) {
+                    const uint8_t c = uint8_t(f_[p++]);
+                    if (c & 0x80) {
+                        v |= int64_t(c & 0x7f) << shift;
+                        continue;
+                    }
+                    if (sign) {
+                        v |= int64_t(c & 0x3f) << shift;
+                        return (c & 0x40) ? -v : v;
+                    }
+                    return v | (int64_t(c & 0x7f) << shift);
+                }
+            };
+            while (p < at + n) {
+                h += uint64_t(get(false));
+                o += get(true);
+                map_[h] = size_t(o);
+            }
+            at += n + 2;
+        }
+    }
+    std::string f_;
+    std::map<uint64_t, size_t> map_;
+};
+
+// What other writers put in a release 13 file is read: a null entry of a control object is
+// passed over, an entity of a class is kept as an unknown entity on its layer, an object of a
+// class whose data is its own is kept as an object of its kind; the kit's own entities all come in.
+TEST_F(KitDwg, AFileOfAnotherWriterReads)
+{
+    const fs::path src = dir_ / "other.dxf", kit = dir_ / "other_kit.dwg", other = dir_ / "other.dwg";
+    std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 3; i++)
+        dxf += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n30\n0\n11\n5\n21\n5\n31\n0\n";
+    put(src, dxf + "0\nENDSEC\n0\nEOF\n");
+    const AD_DB_HANDLE h0 = adLoadFile(src.c_str(), 1);
+    ASSERT_NE(h0, 0);
+    ASSERT_EQ(adSaveFile(h0, kit.c_str(), AD_DWG, AD_ACAD13, 0, 6, 1, 1), 1);
+    adCloseFile(h0);
+
+    OtherWriter w(bytes_of(kit));
+    uint64_t top = 0, blocks = 0, layers = 0;
+    for (uint64_t h : w.handles()) {
+        top = std::max(top, h);
+        const int t = w.type_of(h);
+        if (t == 48)
+            blocks = h;
+        if (t == 50)
+            layers = h;
+    }
+    ASSERT_NE(blocks, 0u);
+    ASSERT_NE(layers, 0u);
+    // The block control: its entry count one more, a null handle among its entries.
+    const OtherWriter::Parsed bc = w.parse(blocks, false);
+    {
+        dk::dwg::BitIn in{reinterpret_cast<const uint8_t*>(bc.body.data()), bc.body.size()};
+        dk::dwg::BitOut out;
+        out.BS(in.BS());
+        out.H(0, in.H());
+        out.BS(in.BS());
+        const size_t bits_at = out.pos;
+        out.RL(in.RL());
+        const int reactors = in.BL();
+        out.BL(reactors);
+        const int n = in.BS();
+        out.BS(n + 1);
+        OtherWriter::Refs r = bc.refs;
+        const size_t first = size_t(reactors) + 2;
+        r.h.insert(r.h.begin() + long(first), {2, 0});
+        w.put(blocks, out, r, bits_at);
+    }
+    // Model space: its block header, the last of the control's references.
+    const uint64_t model = bc.refs.h[bc.refs.h.size() - 2].second;
+    const OtherWriter::Parsed ms = w.parse(model, false);
+    const uint64_t layer0 = w.parse(layers, false).refs.h[2].second;
+    const uint64_t cls_entity = top + 1, cls_object = top + 2;
+    w.add_classes({{500, "OTHERSHAPE", 0x1F2}, {501, "OTHERDATA", 0x1F3}});
+    {
+        // The entity of class 500 before the first of model space.
+        OtherWriter::Refs r = ms.refs;
+        // owner, reactors (none), extension dictionary, external reference, BLOCK, first, ...
+        const uint64_t first = r.h[4].second;
+        r.h[4] = {4, cls_entity};
+        w.rewrite_refs(model, r);
+        dk::dwg::BitOut e;
+        e.BS(500);
+        e.H(0, cls_entity);
+        e.BS(0);
+        e.bit(0);  // no preview
+        const size_t bits_at = e.pos;
+        e.RL(0);
+        e.BB(0);   // owned by model space
+        e.BL(0);   // reactors
+        e.bit(1);  // line type by layer
+        e.bit(0);  // linked to the next
+        e.BS(3);   // colour
+        e.BD(1.0); // line type scale
+        e.BS(0);   // visible
+        const double p[3] = {7, 8, 9};
+        e.BD3(p);  // data of its own
+        w.put(cls_entity, e, {{{4, model}, {3, 0}, {5, layer0}, {4, 0}, {4, first}}}, bits_at);
+        // The object of class 501: data no record holds.
+        dk::dwg::BitOut o;
+        o.BS(501);
+        o.H(0, cls_object);
+        o.BS(0);
+        const size_t obits = o.pos;
+        o.RL(0);
+        o.BL(0);
+        o.BL(123456789);
+        o.BD3(p);
+        w.put(cls_object, o, {{{4, 0}, {3, 0}}}, obits);
+    }
+    put(other, w.finish());
+
+    const AD_DB_HANDLE h = adLoadFile(other.c_str(), 1);
+    ASSERT_NE(h, 0) << adErrorStr(aderror);
+    AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+    adenhdstru hd;
+    adenunion en;
+    std::vector<std::string> kinds;
+    adStartEntityGet(l);
+    while (adGetEntity(l, &hd, &en)) {
+        kinds.push_back(hd.enttype == AD_ENT_ZOMBIE ? std::string(en.zombie.dxfname) : std::to_string(hd.enttype));
+        if (hd.enttype == AD_ENT_ZOMBIE) {
+            EXPECT_EQ(dk::handle_value(hd.enthandle), cls_entity);
+            EXPECT_EQ(dk::handle_value(hd.entlayerobjhandle), layer0);
+            EXPECT_EQ(hd.entcolor, 3);
+        }
+    }
+    const std::string line = std::to_string(AD_ENT_LINE);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"OTHERSHAPE", line, line, line}));
+    const dk::Drawing* d = dk::drawing_of(h);
+    ASSERT_NE(d, nullptr);
+    int others = 0;
+    for (const dk::Object& o : d->objects)
+        others += o.type == "OTHERDATA" && dk::handle_value(o.handle) == cls_object;
+    EXPECT_EQ(others, 1);
+    adCloseFile(h);
+    // The kit's own file reads as before.
+    const AD_DB_HANDLE k = adLoadFile(kit.c_str(), 1);
+    ASSERT_NE(k, 0);
+    adCloseFile(k);
+}
+
+// The independent reader exits non-zero on a file it cannot read: one that is no DWG, one cut
+// short after its header.
+TEST_F(KitDwg, TheIndependentReaderFailsOnAFileItCannotRead)
+{
+    const fs::path whole = dir_ / "whole_o.dwg";
+    save_dwg(kFixtures[0], whole);
+    std::ifstream in(whole, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {{"text.dwg", "this is no drawing\n"}, {"cut.dwg", bytes.substr(0, 40)}};
+    for (const auto& c : cases) {
+        const fs::path p = dir_ / c.name;
+        std::ofstream(p, std::ios::binary) << c.text;
+        int st = -1;
+        const std::string out = dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + p.string() + " 2>&1", &st);
+        EXPECT_NE(st, 0) << c.name << ": " << out;
+        EXPECT_NE(out.find("not read"), std::string::npos) << c.name << ": " << out;
+    }
+    int st = -1;
+    dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + whole.string() + " 2>&1", &st);
+    EXPECT_EQ(st, 0);
 }
 
 // The independent reader reads each file without error, with ezdxf's reading of the source:

@@ -1,6 +1,7 @@
 // The kit's DXF reader against ezdxf's reading of the same files: fixtures that ezdxf writes at
 // test time (releases 12 with and without handles, 2000, 2018), handles, text, bad input.
 #include "dk_dump.h"
+#include "dk_oracles.h"
 #include "dw_kit.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,63 @@ TEST_F(KitRead, TextOfEveryReleaseBecomesEightBit)
     }
 }
 
+// The first TEXT of a drawing's model space.
+std::string first_text(const fs::path& p)
+{
+    const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+    if (!h)
+        return std::string("not loaded: ") + adLoadRefusal();
+    AD_VMADDR l = adEntityList(h, adct[h].mspaceblkobjhandle);
+    adenhdstru hd;
+    adenunion en;
+    std::string t = "no text";
+    adStartEntityGet(l);
+    while (adGetEntity(l, &hd, &en))
+        if (hd.enttype == AD_ENT_TEXT) {
+            t = en.text.textstr;
+            break;
+        }
+    adCloseFile(h);
+    return t;
+}
+
+// Every character of the 8-bit text (Windows 1252) comes in the same from every release that
+// ezdxf writes, in the code page or in UTF-8; a character beyond it, written as an escape of 8
+// hex digits or in UTF-8, becomes '?'.
+TEST_F(KitRead, EveryCharacterOfTheTextsComesInTheSameFromEveryRelease)
+{
+    const std::string script = "import ezdxf\n"
+                               "for v in ['R12', 'R2000', 'R2007', 'R2013', 'R2018']:\n"
+                               "    d = ezdxf.new(v)\n"
+                               "    d.modelspace().add_text('\\u20ac\\u00e9\\U0001f642\\u0152\\u2122x\\u00ff')\n"
+                               "    d.saveas('" + (dir_ / "text_").string() + "' + v + '.dxf')\n";
+    std::ofstream(dir_ / "texts.py") << script;
+    int st = -1;
+    const std::string out = dktest::run("/usr/bin/python3 " + (dir_ / "texts.py").string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << out;
+    for (const char* v : {"R12", "R2000", "R2007", "R2013", "R2018"})
+        EXPECT_EQ(first_text(dir_ / (std::string("text_") + v + ".dxf")), "\x80\xe9?\x8c\x99x\xff") << v;
+    // Escapes of 4 and 8 hex digits, read whole, in a file of each kind of text.
+    const struct {
+        const char* release;
+        const char* text;
+        const char* read;
+    } cases[] = {
+        {"AC1015", "\\U+20AC\\U+00e9\\U+0001F642\\U+0152", "\x80\xe9?\x8c"},
+        {"AC1032", "\\U+20AC\\U+00e9\\U+0001F642\\U+0152", "\x80\xe9?\x8c"},
+        {"AC1032", "a\\U+0001b\\U+0041\\U+00411234", "a?bAA1234"},  // a control never comes in
+        {"AC1032", "\xe2\x82\xac\xc2\x85\xf0\x9f\x99\x82", "\x80??"},  // C1 control, beyond the plane
+        {"AC1015", "\\U+12", "\\U+12"},  // too short: kept as written
+    };
+    for (const auto& c : cases) {
+        const fs::path p = dir_ / "escapes.dxf";
+        write(p, "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + std::string(c.release) +
+                     "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" +
+                     c.text + "\n0\nENDSEC\n0\nEOF\n");
+        EXPECT_EQ(first_text(p), c.read) << c.release << " " << c.text;
+    }
+}
+
 TEST_F(KitRead, AFileWithoutHandlesGetsNewOnesAboveItsSeed)
 {
     // Two entities sharing a handle, one without, a seed of 0x40.
@@ -217,9 +275,7 @@ TEST_F(KitRead, FilesThatAreNoDrawingFailWithTheirCode)
         {"a.dwg", std::string("AC1012\0\0\0\0\0", 11), AD_ERR_READ},
         {"b.dwg", std::string("AC1015\0\0\0\0\0", 11), AD_ERR_RELEASE},
         {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), AD_ERR_READ},
-        {"unended.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n", AD_ERR_READ},
         {"badnumber.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1.5x\n0\nENDSEC\n0\nEOF\n", AD_ERR_READ},
-        {"badcode.dxf", "0\nSECTION\n2\nENTITIES\nten\nLINE\n0\nENDSEC\n0\nEOF\n", AD_ERR_READ},
         {"openblock.dxf", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nENDSEC\n0\nEOF\n", AD_ERR_READ},
     };
     for (const auto& c : cases) {
@@ -232,6 +288,120 @@ TEST_F(KitRead, FilesThatAreNoDrawingFailWithTheirCode)
     aderror = 0;
     EXPECT_EQ(adLoadFile((dir_ / "missing.dxf").c_str(), 1), 0);
     EXPECT_EQ(aderror, AD_ERR_OPEN);
+}
+
+std::string groups(std::initializer_list<std::pair<int, std::string>> g)
+{
+    std::string s;
+    for (const auto& [c, v] : g)
+        s += std::to_string(c) + "\n" + v + "\n";
+    return s;
+}
+
+std::string line_of(double x, const std::string& more = "")
+{
+    return groups({{0, "LINE"}, {8, "0"}, {10, std::to_string(x)}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "1"}, {31, "0"}}) +
+           more;
+}
+
+// A drawing of release 2000: header, an application table, the entities and what follows them.
+std::string r2000(const std::string& entities, const std::string& after = "")
+{
+    return groups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"}, {0, "SECTION"},
+                   {2, "TABLES"}, {0, "TABLE"}, {2, "APPID"}, {70, "1"}, {0, "APPID"}, {2, "ACAD"}, {70, "0"},
+                   {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}}) +
+           entities + groups({{0, "ENDSEC"}}) + after;
+}
+
+// Drawings as other programs write them: what is whole is read, what is not is said; a file the
+// reader refuses says why.
+TEST_F(KitRead, DrawingsOfOtherWritersReadAsFarAsTheyAreWhole)
+{
+    const std::string eof = "0\nEOF\n";
+    const std::string three = line_of(1) + line_of(2) + line_of(3);
+    const std::string app(37, 'A');
+    const std::string xdata = groups({{1001, "ACAD_DSTYLE_DIMJOGGED_JOGANGLE_SYMBOL"}, {1070, "1"}});
+    const std::string multileader =
+        groups({{0, "MULTILEADER"}, {5, "9A"}, {8, "0"}, {100, "AcDbEntity"}, {100, "AcDbMLeader"},
+                {90, "-1073741824"}, {90, "-2"}, {10, "1"}, {20, "2"}, {30, "0"}});
+    const std::string full = r2000(three, eof);
+    const std::string header_cut = full.substr(0, full.find("AC1015"));
+    const std::string tables_cut = full.substr(0, full.find("ENDTAB"));
+    const std::string nan_line = line_of(2).replace(line_of(2).find("2.000000"), 8, "nan");
+    const struct {
+        const char* name;
+        std::string text;
+        int lines;           // the LINEs read; -1 for a refused file
+        const char* said;    // in the notes of the load, or in the refusal
+    } cases[] = {
+        {"thumbnail", r2000(line_of(1), groups({{0, "SECTION"}, {2, "THUMBNAILIMAGE"}, {90, "4"}, {310, "00000000"},
+                                                 {0, "ENDSEC"}}) + eof), 1, ""},
+        {"acdsdata", r2000(line_of(1), groups({{0, "SECTION"}, {2, "ACDSDATA"}, {70, "2"}, {71, "6"}, {0, "ACDSSCHEMA"},
+                                               {90, "0"}, {1, "AcDb3DSolid_ASM_Data"}, {0, "ENDSEC"}}) + eof), 1, ""},
+        {"multileader", r2000(line_of(1) + multileader, eof), 1, ""},
+        {"after eof", r2000(line_of(1), eof + "\x1a" + "trailing words\n"), 1, ""},
+        {"long application", r2000(line_of(1, xdata) + line_of(2, xdata), eof), 2, "ACAD_DSTYLE_DIMJOGGED_JOGANG"},
+        {"no eof", r2000(three), 3, "no 0 EOF"},
+        {"cut in an entity", full.substr(0, full.find("3.000000")), 2, "cut at line"},
+        {"cut between groups", full.substr(0, full.find("3.000000") - 3), 2, "cut at line"},
+        {"damaged code", r2000(line_of(1) + line_of(2) + "x\n" + line_of(3), eof), 1, "damaged at line"},
+        {"non-finite", r2000(line_of(1) + nan_line + line_of(3), eof), 2, "1 entity with a value that is no finite number"},
+        {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), -1, "binary DXF is not read"},
+        {"empty", "", -1, "the file is empty"},
+        {"blank", "\n\n  \n", -1, "the file is empty"},
+        {"release 1.4", std::string("AC1.40\0\0\0\0\x01\x02", 12), -1, "release AC1.40 is not read"},
+        {"cut header", header_cut, -1, "damaged section HEADER at line"},
+        {"cut tables", tables_cut, -1, "damaged section TABLES at line"},
+    };
+    for (const auto& c : cases) {
+        const fs::path p = dir_ / "other.dxf";
+        write(p, c.text);
+        aderror = 0;
+        const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+        if (c.lines < 0) {
+            EXPECT_EQ(h, 0) << c.name;
+            EXPECT_NE(std::string(adLoadRefusal()).find(c.said), std::string::npos) << c.name << ": " << adLoadRefusal();
+            EXPECT_EQ(adLoadNote(h, 0), nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(h, 0) << c.name << ": " << adLoadRefusal();
+        EXPECT_STREQ(adLoadRefusal(), "") << c.name;
+        const dktest::Parts d = dktest::parts(dktest::dump(h));
+        int lines = 0;
+        for (const std::string& l : d.model)
+            if (l.rfind("LINE ", 0) == 0)
+                lines++;
+        EXPECT_EQ(lines, c.lines) << c.name;
+        std::string notes;
+        for (int i = 0; const char* n = adLoadNote(h, i); i++)
+            notes += std::string(n) + "\n";
+        if (*c.said)
+            EXPECT_NE(notes.find(c.said), std::string::npos) << c.name << ": " << notes;
+        else
+            EXPECT_EQ(notes, "") << c.name;
+        EXPECT_EQ(adCloseFile(h), 1);
+    }
+}
+
+// A drawing ezdxf wrote, cut at 90 to 99 % of its length: what comes before the cut is read and
+// the cut is said.
+TEST_F(KitRead, ACutDrawingKeepsWhatIsWhole)
+{
+    const std::string whole = read(dir_ / "r2000.dxf");
+    const AD_DB_HANDLE all = adLoadFile((dir_ / "r2000.dxf").c_str(), 1);
+    ASSERT_NE(all, 0);
+    const size_t n = dktest::parts(dktest::dump(all)).model.size();
+    adCloseFile(all);
+    for (int percent = 90; percent <= 99; percent++) {
+        const fs::path p = dir_ / "cut.dxf";
+        write(p, whole.substr(0, whole.size() * size_t(percent) / 100));
+        const AD_DB_HANDLE h = adLoadFile(p.c_str(), 1);
+        ASSERT_NE(h, 0) << percent << ": " << adLoadRefusal();
+        EXPECT_LE(dktest::parts(dktest::dump(h)).model.size(), n) << percent;
+        ASSERT_NE(adLoadNote(h, 0), nullptr) << percent;
+        EXPECT_NE(std::string(adLoadNote(h, 0)).find("cut at line"), std::string::npos) << adLoadNote(h, 0);
+        adCloseFile(h);
+    }
 }
 
 TEST_F(KitRead, LongNamesAreCutToTheirFields)
@@ -315,8 +485,7 @@ TEST_F(KitRead, MutatedAndTruncatedFilesFailCleanly)
 TEST_F(KitRead, FilesOfLibreCadsLibraryRead)
 {
     const fs::path oracles = DK_ORACLES;
-    if (!fs::exists(oracles / "node_modules" / "@mlightcad" / "libdxfrw-web"))
-        GTEST_SKIP() << "LibreCAD's library is not installed: npm ci in " << oracles;
+    DK_NEEDS_ORACLE(dktest::librecad_installed(oracles), "LibreCAD's library (npm ci in " << oracles << ")");
     const auto z = [](double x) { return x == 0 ? 0.0 : x; };  // -0 prints as 0, as node does
     for (const char* release : {"AC1009", "AC1015", "AC1032"}) {
         const fs::path p = dir_ / (std::string("rw_") + release + ".dxf");

@@ -2,6 +2,7 @@
 // as release 12 and 13, read back by ezdxf (with its audit), by dxflib and by our reader; table
 // rules; failed saves; the dwgkit tool.
 #include "dk_dump.h"
+#include "dk_oracles.h"
 #include "dk_store.h"
 #include "dw_kit.h"
 
@@ -377,8 +378,7 @@ TEST_F(KitWrite, DxflibReadsTheSameLayersAndPoints)
 TEST_F(KitWrite, LibreCadsLibraryReadsTheSameLayersCountsAndPoints)
 {
     const fs::path oracles = DK_ORACLES;
-    if (!fs::exists(oracles / "node_modules" / "@mlightcad" / "libdxfrw-web"))
-        GTEST_SKIP() << "LibreCAD's library is not installed: npm ci in " << oracles;
+    DK_NEEDS_ORACLE(dktest::librecad_installed(oracles), "LibreCAD's library (npm ci in " << oracles << ")");
     build();
     struct Line {
         std::string kind, layer;
