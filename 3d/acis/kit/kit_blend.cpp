@@ -23,6 +23,7 @@
 #include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomConvert.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
@@ -258,10 +259,10 @@ void set_start(BLEND_MARK& m, const gp_Pnt& p) {
     m.start[2] = p.Z();
 }
 
-// The radius of a law at a fraction of its sequence.
-double law_at(const BLEND_MARK& m, double t) {
-    const auto& l = m.law;
-    if (l.empty()) return m.a;
+using Law = std::vector<std::pair<double, double>>;  // (fraction of a length, radius), rising
+
+// The radius of a law at a fraction, linear between its points.
+double law_value(const Law& l, double t) {
     if (t <= l.front().first) return l.front().second;
     for (std::size_t k = 1; k < l.size(); ++k)
         if (t <= l[k].first) {
@@ -271,6 +272,9 @@ double law_at(const BLEND_MARK& m, double t) {
     return l.back().second;
 }
 
+// The radius of a mark's law at a fraction of its sequence.
+double law_at(const BLEND_MARK& m, double t) { return m.law.empty() ? m.a : law_value(m.law, t); }
+
 // A station of a fillet's contour: a point of one of its edges, at a fraction of the
 // contour's length from its first vertex (the fraction the kernel's radius law is given in).
 struct Station {
@@ -279,11 +283,17 @@ struct Station {
     double fraction;
 };
 
-std::vector<Station> contour_stations(const BRepFilletAPI_MakeFillet& f, int ic, int n) {
+// A fillet's contour in order from its first vertex: each edge forward, its way along the
+// contour and its length.
+struct Contour {
     std::vector<TopoDS_Edge> edges;
     std::vector<bool> forward;
     std::vector<double> length;
     double total = 0;
+};
+
+Contour contour_of(const BRepFilletAPI_MakeFillet& f, int ic) {
+    Contour out;
     TopoDS_Vertex at = f.FirstVertex(ic);
     for (int j = 1; j <= f.NbEdges(ic); ++j) {
         const TopoDS_Edge& oriented = f.Edge(ic, j);
@@ -292,11 +302,38 @@ std::vector<Station> contour_stations(const BRepFilletAPI_MakeFillet& f, int ic,
         bool fw = v0.IsSame(v1) ? oriented.Orientation() != TopAbs_REVERSED : v0.IsSame(at);
         at = fw ? v1 : v0;
         BRepAdaptor_Curve c(e);
-        edges.push_back(e);
-        forward.push_back(fw);
-        length.push_back(GCPnts_AbscissaPoint::Length(c));
-        total += length.back();
+        out.edges.push_back(e);
+        out.forward.push_back(fw);
+        out.length.push_back(GCPnts_AbscissaPoint::Length(c));
+        out.total += out.length.back();
     }
+    return out;
+}
+
+// Gives the contour the radius law over its whole length. The kernel takes a law per edge,
+// over the edge's own share of the contour: each edge gets its piece, the pieces meeting
+// at the vertices with the same radius.
+void set_contour_law(BRepFilletAPI_MakeFillet& f, int ic, const std::function<double(double)>& radius) {
+    Contour c = contour_of(f, ic);
+    const int n = 81;
+    double before = 0;
+    for (std::size_t j = 0; j < c.edges.size(); ++j) {
+        TColgp_Array1OfPnt2d ur(1, n);
+        for (int k = 0; k < n; ++k) {
+            double u = double(k) / (n - 1);
+            ur.SetValue(k + 1, gp_Pnt2d(u, radius((before + u * c.length[j]) / c.total)));
+        }
+        f.SetRadius(ur, ic, static_cast<int>(j) + 1);
+        before += c.length[j];
+    }
+}
+
+std::vector<Station> contour_stations(const BRepFilletAPI_MakeFillet& f, int ic, int n) {
+    Contour contour = contour_of(f, ic);
+    const std::vector<TopoDS_Edge>& edges = contour.edges;
+    const std::vector<bool>& forward = contour.forward;
+    const std::vector<double>& length = contour.length;
+    double total = contour.total;
     std::vector<Station> out;
     std::size_t j = 0;
     double before = 0;  // length of the edges before edge j
@@ -414,21 +451,24 @@ std::vector<Ribbon> ribbons_between(BRepFilletAPI_MakeFillet& f, const TopTools_
     return out;
 }
 
-// The chord of the round at each station, measured on a fillet's result between one ball's
-// contact points on the station edge's two faces. False when the result has no such ribbons.
-bool measured_widths(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
-                     const std::vector<Station>& stations, std::vector<double>& widths) {
+// A value of the round's section at each station, from one ball's contact points on the
+// station edge's two faces, measured on a fillet's result. False when the result has no
+// such ribbons.
+using SectionValue = std::function<double(const gp_Pnt& a, const gp_Pnt& b, const TopoDS_Face& fa, const TopoDS_Face& fb)>;
+
+bool measured_sections(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                       const std::vector<Station>& stations, const SectionValue& value, std::vector<double>& out) {
     TopTools_IndexedMapOfShape made;
     for (int i = 1; i <= f.NbSurfaces(); ++i)
         for (const TopoDS_Shape& s : f.NewFaces(i)) made.Add(s);
     TopTools_IndexedDataMapOfShapeListOfShape result_faces;
     TopExp::MapShapesAndUniqueAncestors(f.Shape(), TopAbs_EDGE, TopAbs_FACE, result_faces);
-    widths.clear();
+    out.clear();
     TopoDS_Shape ribbons_of;  // the station edge whose ribbons are below
     std::vector<Ribbon> ribbons;
     for (const Station& st : stations) {
+        const TopTools_ListOfShape& faces = edge_faces.FindFromKey(st.edge);
         if (!st.edge.IsSame(ribbons_of)) {
-            const TopTools_ListOfShape& faces = edge_faces.FindFromKey(st.edge);
             ribbons = ribbons_between(f, made, result_faces, faces.First(), faces.Last());
             ribbons_of = st.edge;
         }
@@ -438,9 +478,145 @@ bool measured_widths(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedDataMapO
         c.D1(st.u, p, t);
         gp_Pnt a, b;
         if (!section_contacts(ribbons, p, t, a, b)) return false;
-        widths.push_back(a.Distance(b));
+        out.push_back(value(a, b, TopoDS::Face(faces.First()), TopoDS::Face(faces.Last())));
     }
     return true;
+}
+
+bool measured_widths(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                     const std::vector<Station>& stations, std::vector<double>& widths) {
+    return measured_sections(
+        f, edge_faces, stations,
+        [](const gp_Pnt& a, const gp_Pnt& b, const TopoDS_Face&, const TopoDS_Face&) { return a.Distance(b); }, widths);
+}
+
+// The outward unit normal of the face's surface at the point of it nearest p.
+gp_Vec normal_near(const TopoDS_Face& face, const gp_Pnt& p) {
+    Handle(Geom_Surface) s = BRep_Tool::Surface(face);
+    GeomAPI_ProjectPointOnSurf project(p, s);
+    if (project.NbPoints() == 0) return gp_Vec();
+    double u, v;
+    project.LowerDistanceParameters(u, v);
+    gp_Pnt q;
+    gp_Vec du, dv;
+    s->D1(u, v, q, du, dv);
+    gp_Vec n = du.Crossed(dv);
+    if (n.Magnitude() < 1e-300) return gp_Vec();
+    if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+    return n.Normalized();
+}
+
+// The contact edges of a fillet's result on the images of a face: those it shares with the
+// fillet's new faces.
+std::vector<TopoDS_Edge> contact_edges(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedMapOfShape& made,
+                                       const TopTools_IndexedDataMapOfShapeListOfShape& result_faces,
+                                       const TopoDS_Shape& face) {
+    TopTools_ListOfShape images = f.Modified(face);
+    images.Append(face);
+    std::vector<TopoDS_Edge> out;
+    for (const TopoDS_Shape& im : images)
+        for (TopExp_Explorer x(im, TopAbs_EDGE); x.More(); x.Next()) {
+            if (!result_faces.Contains(x.Current())) continue;
+            for (const TopoDS_Shape& g : result_faces.FindFromKey(x.Current()))
+                if (made.Contains(g)) {
+                    out.push_back(TopoDS::Edge(x.Current()));
+                    break;
+                }
+        }
+    return out;
+}
+
+// The point of the edges in the plane through p normal to t nearest p; false for none.
+bool crossing(const std::vector<TopoDS_Edge>& edges, const gp_Pnt& p, const gp_Vec& t, gp_Pnt& out) {
+    double best = -1;
+    for (const TopoDS_Edge& e : edges) {
+        BRepAdaptor_Curve c(e);
+        auto g = [&](double s) { return gp_Vec(p, c.Value(s)).Dot(t); };
+        const int n = 32;
+        double a = c.FirstParameter(), b = c.LastParameter();
+        for (int k = 0; k < n; ++k) {
+            double lo = a + (b - a) * k / n, hi = a + (b - a) * (k + 1) / n;
+            double glo = g(lo), ghi = g(hi);
+            if (glo * ghi > 0) continue;
+            for (int i = 0; i < 60 && glo != 0; ++i) {
+                double mid = 0.5 * (lo + hi), gm = g(mid);
+                if ((gm < 0) == (glo < 0)) lo = mid, glo = gm;
+                else hi = mid;
+            }
+            gp_Pnt q = c.Value(0.5 * (lo + hi));
+            if (best < 0 || p.Distance(q) < best) {
+                best = p.Distance(q);
+                out = q;
+            }
+        }
+    }
+    return best >= 0;
+}
+
+// The radius of the ball through the contact points at each station: its centre is
+// a - r na = b - r nb; -1 where the station's section meets no contact edge.
+bool measured_radii(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                    const std::vector<Station>& stations, std::vector<double>& radii) {
+    TopTools_IndexedMapOfShape made;
+    for (int i = 1; i <= f.NbSurfaces(); ++i)
+        for (const TopoDS_Shape& s : f.NewFaces(i)) made.Add(s);
+    TopTools_IndexedDataMapOfShapeListOfShape result_faces;
+    TopExp::MapShapesAndUniqueAncestors(f.Shape(), TopAbs_EDGE, TopAbs_FACE, result_faces);
+    radii.clear();
+    TopoDS_Shape contacts_of;
+    std::vector<TopoDS_Edge> contacts[2];
+    for (const Station& st : stations) {
+        const TopTools_ListOfShape& faces = edge_faces.FindFromKey(st.edge);
+        const TopoDS_Face& fa = TopoDS::Face(faces.First());
+        const TopoDS_Face& fb = TopoDS::Face(faces.Last());
+        if (!st.edge.IsSame(contacts_of)) {
+            contacts[0] = contact_edges(f, made, result_faces, fa);
+            contacts[1] = contact_edges(f, made, result_faces, fb);
+            contacts_of = st.edge;
+        }
+        BRepAdaptor_Curve c(st.edge);
+        gp_Pnt p, a, b;
+        gp_Vec t;
+        c.D1(st.u, p, t);
+        double d = -1;
+        if (crossing(contacts[0], p, t, a) && crossing(contacts[1], p, t, b))
+            d = (normal_near(fa, a) - normal_near(fb, b)).Magnitude();
+        radii.push_back(d > 1e-9 ? a.Distance(b) / d : -1.0);
+    }
+    return true;
+}
+
+// The law given to the kernel so that its round has the radius asked along the contour. The
+// kernel rolls its ball along a smoothed copy of the contour, which near the vertices of a
+// chain puts a changing radius off its station: the law is corrected against the radius
+// measured on a fillet of the contour alone.
+Law corrected_law(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                  const BRepFilletAPI_MakeFillet& fillet, int ic, const std::function<double(double)>& asked) {
+    constexpr int n = 97;
+    std::vector<Station> stations = contour_stations(fillet, ic, n);
+    Law law;
+    for (const Station& st : stations) law.emplace_back(st.fraction, asked(st.fraction));
+    if (fillet.NbEdges(ic) < 2) return law;
+    for (int pass = 0; pass < 4; ++pass) {
+        BRepFilletAPI_MakeFillet one(shape);
+        one.Add(fillet.Edge(ic, 1));
+        if (one.NbContours() != 1 || !one.FirstVertex(1).IsSame(fillet.FirstVertex(ic))) break;
+        set_contour_law(one, 1, [&](double t) { return law_value(law, t); });
+        one.Build();
+        std::vector<double> r;
+        if (!one.IsDone() || !measured_radii(one, edge_faces, stations, r)) break;
+        double worst = 0;
+        int measured = 0;
+        for (int k = 0; k < n; ++k)
+            if (r[k] > 0) {
+                ++measured;
+                worst = std::max(worst, std::abs(r[k] - asked(stations[k].fraction)));
+            }
+        if (measured < n / 2 || worst <= 1e-4 * asked(0.5)) break;
+        for (int k = 0; k < n; ++k)
+            if (r[k] > 0) law[k].second *= asked(stations[k].fraction) / r[k];
+    }
+    return law;
 }
 
 // The rolling radius along the contour that gives the chord width w: first w / (2 sin(phi/2)),
@@ -448,32 +624,33 @@ bool measured_widths(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedDataMapO
 // against the chord measured on a fillet of the contour alone, since on curved faces the
 // contact points lie off the edge, where the normals differ. Empty when an edge has not two
 // faces, they are tangent, or the kernel cannot round the contour.
-TColgp_Array1OfPnt2d fixed_width_law(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
-                                     const BRepFilletAPI_MakeFillet& fillet, int ic, double w) {
+Law fixed_width_law(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                    const BRepFilletAPI_MakeFillet& fillet, int ic, double w) {
     constexpr int n = 41;
     std::vector<Station> stations = contour_stations(fillet, ic, n);
     std::vector<double> r;
     for (const Station& st : stations) {
         const TopTools_ListOfShape& faces = edge_faces.FindFromKey(st.edge);
-        if (faces.Extent() != 2) return TColgp_Array1OfPnt2d();
+        if (faces.Extent() != 2) return Law();
         double phi = face_normal(TopoDS::Face(faces.First()), st.edge, st.u)
                          .Angle(face_normal(TopoDS::Face(faces.Last()), st.edge, st.u));
-        if (!(std::sin(phi / 2) > 1e-6)) return TColgp_Array1OfPnt2d();
+        if (!(std::sin(phi / 2) > 1e-6)) return Law();
         r.push_back(w / (2 * std::sin(phi / 2)));
     }
     auto law = [&] {
-        TColgp_Array1OfPnt2d ur(1, n);
-        for (int k = 0; k < n; ++k) ur.SetValue(k + 1, gp_Pnt2d(stations[k].fraction, r[k]));
+        Law ur;
+        for (int k = 0; k < n; ++k) ur.emplace_back(stations[k].fraction, r[k]);
         return ur;
     };
     for (int pass = 0; pass < 6; ++pass) {
         BRepFilletAPI_MakeFillet one(shape);
         one.Add(fillet.Edge(ic, 1));
         if (one.NbContours() != 1 || !one.FirstVertex(1).IsSame(fillet.FirstVertex(ic))) break;
-        one.SetRadius(law(), 1, 1);
+        Law l = law();
+        set_contour_law(one, 1, [&](double t) { return law_value(l, t); });
         one.Build();
         std::vector<double> width;
-        if (!one.IsDone()) return TColgp_Array1OfPnt2d();
+        if (!one.IsDone()) return Law();
         if (!measured_widths(one, edge_faces, stations, width)) break;  // the angle's law stands
         double worst = 0;
         for (int k = 0; k < n; ++k) worst = std::max(worst, std::abs(width[k] - w));
@@ -744,22 +921,18 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 fillet->Add(te);
                 int ic = fillet->NbContours();
                 if (m.kind == Blend::fixed_width) {
-                    TColgp_Array1OfPnt2d law = fixed_width_law(shape, edge_faces, *fillet, ic, m.a);
-                    if (law.IsEmpty()) return kit::fail(KIT_BLEND_BAD_EDGE, name);
-                    fillet->SetRadius(law, ic, 1);
+                    Law law = fixed_width_law(shape, edge_faces, *fillet, ic, m.a);
+                    if (law.empty()) return kit::fail(KIT_BLEND_BAD_EDGE, name);
+                    set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
                     continue;
                 }
-                // The law sampled along the contour, from the contour's own first vertex.
+                // The law along the contour, from the contour's own first vertex.
                 gp_Pnt p0(m.start[0], m.start[1], m.start[2]);
                 bool reversed = BRep_Tool::Pnt(fillet->FirstVertex(ic)).Distance(p0) > 1e-6 &&
                                 BRep_Tool::Pnt(fillet->LastVertex(ic)).Distance(p0) <= 1e-6;
-                const int n = 41;
-                TColgp_Array1OfPnt2d ur(1, n);
-                for (int k = 0; k < n; ++k) {
-                    double t = double(k) / (n - 1);
-                    ur.SetValue(k + 1, gp_Pnt2d(t, law_at(m, reversed ? 1 - t : t)));
-                }
-                fillet->SetRadius(ur, ic, 1);
+                Law law = corrected_law(shape, edge_faces, *fillet, ic,
+                                        [&](double t) { return law_at(m, reversed ? 1 - t : t); });
+                set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
             }
             fillet->Build();
             if (!fillet->IsDone()) return kit::fail(KIT_BLEND_FAILED, name);

@@ -4,6 +4,8 @@
 #include "kit_marks.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -373,6 +375,80 @@ TEST_F(Blends, TopEdgesOfARoundedBoxFormOneChainInOrder) {
     ASSERT_TRUE(done(api_fix_blends(chain)));
     EXPECT_TRUE(valid(b));
     EXPECT_LT(volume_of(b), v - 1);
+    api_delent(b);
+}
+
+// How far from p, along the direction in, the ray meets an edge of the body's face in the
+// plane z = h: where a round's section through p touches that face. -1 when it meets none.
+double to_face_boundary(BODY* b, const gp_Pnt& p, const gp_Vec& in, double h) {
+    TopoDS_Edge ray = BRepBuilderAPI_MakeEdge(p, p.Translated(5 * in.Normalized())).Edge();
+    double best = -1;
+    for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
+        BRepAdaptor_Surface s(TopoDS::Face(f.Current()));
+        if (s.GetType() != GeomAbs_Plane || std::abs(s.Plane().Axis().Direction().Z()) < 1 - 1e-12 ||
+            std::abs(s.Plane().Location().Z() - h) > 1e-9)
+            continue;
+        for (TopExp_Explorer x(f.Current(), TopAbs_EDGE); x.More(); x.Next()) {
+            BRepExtrema_DistShapeShape d(ray, x.Current());
+            if (!d.IsDone()) continue;
+            for (int i = 1; i <= d.NbSolution(); ++i) {
+                if (d.Value() > 1e-9) continue;
+                double t = p.Distance(d.PointOnShape1(i));
+                if (t > 1e-6 && (best < 0 || t < best)) best = t;
+            }
+        }
+    }
+    return best;
+}
+
+TEST_F(Blends, LawRunsAlongTheWholeSmoothSequence) {
+    // A box whose vertical edge at (10, 0) is rounded R3: its top edges y = 0 and x = 10
+    // and the arc between them are one smooth sequence, 7 + 3 pi / 2 + 7 long.
+    BODY* b = box(10, 10, 10);
+    ENTITY_LIST v = list_of({edge_between(b, {10, 0, 0}, {10, 0, 10})});
+    ASSERT_TRUE(done(api_set_const_rounds(v, 3)));
+    ASSERT_TRUE(done(api_fix_blends(v)));
+    EDGE* top = edge_between(b, {0, 0, 10}, {7, 0, 10});
+    ASSERT_TRUE(top);
+    ENTITY_LIST chain;
+    ASSERT_TRUE(done(api_smooth_edge_seq(top, chain)));
+    ASSERT_EQ(chain.count(), 3);
+    double total = 14 + 1.5 * M_PI;
+    // The chain's point at arc length s from (0, 0, 10), and its inward normal in the top.
+    auto at = [&](double s, gp_Vec& inward) {
+        if (s <= 7) return inward = gp_Vec(0, 1, 0), gp_Pnt(s, 0, 10);
+        if (s >= 7 + 1.5 * M_PI) return inward = gp_Vec(-1, 0, 0), gp_Pnt(10, s - 7 - 1.5 * M_PI + 3, 10);
+        double a = -M_PI / 2 + (s - 7) / 3;
+        inward = gp_Vec(-std::cos(a), -std::sin(a), 0);
+        return gp_Pnt(7 + 3 * std::cos(a), 3 + 3 * std::sin(a), 10);
+    };
+    for (bool from_origin : {true, false}) {
+        BODY* c = nullptr;
+        ASSERT_TRUE(done(api_copy_body(b, c)));
+        ENTITY_LIST seq;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(c, {0, 0, 10}, {7, 0, 10}), seq)));
+        bs3_curve curve = nullptr;
+        EDGE *first = nullptr, *final = nullptr;
+        ASSERT_TRUE(done(api_smooth_edges_to_curve(seq, curve, first, final)));
+        bool starts_at_origin = first->start_pos().x() < 1e-9 || first->end_pos().x() < 1e-9;
+        EDGE* begin = starts_at_origin == from_origin ? first : final;
+        ASSERT_TRUE(done(api_set_var_blends(seq, 1, 2, 0, 0, curve, begin, begin == first ? final : first)));
+        bs3_curve_delete(curve);
+        ASSERT_TRUE(done(api_fix_blends(seq)));
+        EXPECT_TRUE(valid(c));
+        double worst = 0;
+        for (int k = 0; k < 12; ++k) {
+            double s = (k + 0.5) / 12 * total;
+            gp_Vec in;
+            gp_Pnt p = at(s, in);
+            double law = 1 + (from_origin ? s : total - s) / total;
+            double r = to_face_boundary(c, p, in, 10);
+            EXPECT_NEAR(r, law, 0.01) << "station " << k << " from origin " << from_origin;
+            worst = std::max(worst, std::abs(r - law));
+        }
+        std::printf("variable round along a three-edge sequence: worst radius error %.2e\n", worst);
+        api_delent(c);
+    }
     api_delent(b);
 }
 
