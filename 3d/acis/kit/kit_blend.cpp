@@ -7,8 +7,11 @@
 // - Fixing makes the rounds in one fillet, then the chamfers in one chamfer on its result;
 //   the result must pass the kernel's check. Only then the body takes it, attributes carried,
 //   and the fixed marks go. A failure leaves the body and every mark as they were.
-// - The kernel rounds whole tangent chains: a round that covers part of a chain is refused.
+// - The kernel rounds whole tangent chains. A constant round of one edge of a chain, and the
+//   elliptic and two-sided rounds, are built of conic sections instead (kit_conic.cpp); the
+//   set-backs on the edge's first face in the body's face order, as a chamfer's first distance.
 #include "internal/kit_attrib.h"
+#include "internal/kit_conic.h"
 #include "internal/kit_spline.h"
 #include "kit_query.h"
 
@@ -48,7 +51,8 @@ int BLEND_MARK_TYPE = -1;
 restore_def* BLEND_MARK_subclasses = nullptr;
 constexpr int BLEND_MARK_LEVEL = 2;
 
-enum class Blend : int { round = 1, chamfer = 2, law = 3, fixed_width = 4, vertex = 5, instruction = 6 };
+// conic: set-backs along the sequence, law on the first face, a to b on the second.
+enum class Blend : int { round = 1, chamfer = 2, law = 3, fixed_width = 4, vertex = 5, instruction = 6, conic = 7 };
 
 // A pending blend on an edge.
 class BLEND_MARK : public ATTRIB {
@@ -684,6 +688,21 @@ std::vector<EDGE*> marked_edges(ENTITY_LIST& list, BODY*& body) {
     return out;
 }
 
+// The edge's first face in the body's face order.
+TopoDS_Shape first_face(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                        const TopTools_IndexedMapOfShape& faces) {
+    TopoDS_Shape best;
+    int at = 0;
+    for (const TopoDS_Shape& f : edge_faces.FindFromKey(edge)) {
+        int i = faces.FindIndex(f);
+        if (at == 0 || i < at) {
+            at = i;
+            best = f;
+        }
+    }
+    return best;
+}
+
 // The entity's shape in the result: itself, else its first image.
 TopoDS_Shape image_in(const TopoDS_Shape& s, const TopTools_IndexedMapOfShape& result, BRepBuilderAPI_MakeShape* algo) {
     if (result.Contains(s)) return s;
@@ -696,8 +715,12 @@ TopoDS_Shape image_in(const TopoDS_Shape& s, const TopTools_IndexedMapOfShape& r
 }  // namespace
 
 var_radius* var_rad_fixed_width(double width) { return new var_radius(var_radius::kind::fixed_width, width, width); }
-var_radius* var_rad_rot_ellipse(double start_major, double, double, double, double, double, logical) {
-    return new var_radius(var_radius::kind::rot_ellipse, start_major, start_major);
+var_radius* var_rad_rot_ellipse(double start_major, double start_minor, double end_major, double end_minor,
+                                double start_rot, double end_rot, logical) {
+    auto* v = new var_radius(var_radius::kind::rot_ellipse, start_major, end_major);
+    const double values[6] = {start_major, start_minor, end_major, end_minor, start_rot, end_rot};
+    std::copy(values, values + 6, v->ellipse);
+    return v;
 }
 var_radius* var_rad_two_ends(double start_radius, double end_radius) {
     return new var_radius(var_radius::kind::two_ends, start_radius, end_radius);
@@ -742,6 +765,23 @@ outcome set_linear(const char* name, ENTITY_LIST& list, double r0, double r1, ED
         m.law = {{0.0, r0}, {1.0, r1}};
     });
 }
+// Set-backs changing linearly along the sequence: on the first face, on the second.
+outcome set_conic(const char* name, ENTITY_LIST& list, std::pair<double, double> d1, std::pair<double, double> d2,
+                  EDGE* first) {
+    if (!(d1.first > 0) || !(d1.second > 0) || !(d2.first > 0) || !(d2.second > 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
+    std::vector<EDGE*> edges;
+    BODY* body = nullptr;
+    if (int e = kit::frame_error()) return outcome(e);
+    if (!edges_of(list, edges, body) || (first && list.lookup(first) < 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
+    gp_Pnt start = sequence_start(edges, first ? first : edges.front());
+    return set_marks(name, list, [&](BLEND_MARK& m) {
+        m.kind = Blend::conic;
+        m.law = {{0.0, d1.first}, {1.0, d1.second}};
+        m.a = d2.first;
+        m.b = d2.second;
+        set_start(m, start);
+    });
+}
 }  // namespace
 
 outcome api_set_var_blends(ENTITY_LIST& edges, double start_radius, double end_radius, double, double, bs3_curve,
@@ -754,11 +794,16 @@ outcome api_set_abh_blends(ENTITY_LIST& edges, var_radius* radius, var_radius* s
     const char* name = "api_set_abh_blends";
     if (!radius) return kit::fail(KIT_BAD_ARGUMENT, name);
     switch (radius->law()) {
-    case var_radius::kind::rot_ellipse: return kit::fail(KIT_BLEND_ELLIPSE, name);
+    case var_radius::kind::rot_ellipse: {
+        const double* e = radius->ellipse;
+        if (e[4] != 0 || e[5] != 0) return kit::fail(KIT_BLEND_ELLIPSE, name);
+        return set_conic(name, edges, {e[0], e[2]}, {e[1], e[3]}, first);
+    }
     case var_radius::kind::two_ends:
-        if (second && (second->law() != var_radius::kind::two_ends || second->first() != radius->first() ||
-                       second->second() != radius->second()))
-            return kit::fail(KIT_BLEND_TWO_SIDED, name);
+        if (second && second->law() != var_radius::kind::two_ends) return kit::fail(KIT_BAD_ARGUMENT, name);
+        if (second && (second->first() != radius->first() || second->second() != radius->second()))
+            return set_conic(name, edges, {radius->first(), radius->second()}, {second->first(), second->second()},
+                             first);
         return set_linear(name, edges, radius->first(), radius->second(), first);
     case var_radius::kind::fixed_width:
         if (!(radius->first() > 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
@@ -880,26 +925,72 @@ namespace {
 outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges, bool sheet = false) {
         if (edges.empty()) return kit::fail(KIT_NO_PENDING_BLEND, name);
         const TopoDS_Compound& shape = kit::data(body).shape;
-        std::vector<EDGE*> rounds, chamfers;
-        for (EDGE* e : edges) (mark_of(e)->kind == Blend::chamfer ? chamfers : rounds).push_back(e);
+        std::vector<EDGE*> rounds, chamfers, conics;
+        for (EDGE* e : edges) {
+            Blend k = mark_of(e)->kind;
+            (k == Blend::chamfer ? chamfers : k == Blend::conic ? conics : rounds).push_back(e);
+        }
         std::set<const void*> round_set;
         for (EDGE* e : rounds) round_set.insert(edge_shape(e).TShape().get());
         TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
         TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(shape, TopAbs_FACE, faces);
         for (EDGE* e : edges)
             if (edge_faces.FindFromKey(edge_shape(e)).Extent() != 2) return kit::fail(KIT_BLEND_BAD_EDGE, name);
+        // A constant round of one edge of a chain is made of conic sections.
+        std::set<EDGE*> alone;
         for (EDGE* e : rounds)
             for (const Step& s : chain_of(shape, edge_shape(e)))
                 if (!round_set.count(s.edge.TShape().get())) {
                     bool unmarked = !mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
-                    if (!sheet || !unmarked) return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
+                    if (sheet && unmarked) continue;
+                    if (mark_of(e)->kind != Blend::round) return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
+                    alone.insert(e);
                 }
+        if (!alone.empty()) {
+            rounds.erase(std::remove_if(rounds.begin(), rounds.end(), [&](EDGE* e) { return alone.count(e) > 0; }),
+                         rounds.end());
+            conics.insert(conics.end(), alone.begin(), alone.end());
+        }
 
         TopoDS_Shape result = shape;
         std::unique_ptr<BRepFilletAPI_MakeFillet> fillet;
         Handle(BRepTools_History) history = new BRepTools_History();
         TopTools_ListOfShape args;
         args.Append(shape);
+        if (!conics.empty()) {
+            if (!rounds.empty() || !chamfers.empty()) return kit::fail(KIT_BLEND_APART, name);
+            std::vector<kit::ConicRound> made;
+            for (EDGE* e : conics) {
+                const BLEND_MARK& m = *mark_of(e);
+                kit::ConicRound r;
+                r.edge = TopoDS::Edge(edge_shape(e).Oriented(TopAbs_FORWARD));
+                r.first = TopoDS::Face(first_face(r.edge, edge_faces, faces));
+                TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
+                for (const Step& s : chain_of(shape, r.edge)) {
+                    if (s.edge.IsSame(r.edge)) continue;
+                    if (m.kind == Blend::conic && mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
+                        return kit::fail(KIT_BLEND_ELLIPSE, name);  // a sequence of several edges
+                    for (int k = 0; k < 2; ++k)
+                        for (TopExp_Explorer x(s.edge, TopAbs_VERTEX); x.More(); x.Next())
+                            if (x.Current().IsSame(ends[k])) r.stop[k] = true;
+                }
+                if (m.kind == Blend::round) r.radius = m.a;
+                else {
+                    gp_Pnt p0(m.start[0], m.start[1], m.start[2]);
+                    bool reversed = BRep_Tool::Pnt(ends[0]).Distance(p0) > 1e-6;
+                    for (int k = 0; k < 2; ++k) {
+                        double t = (k == 1) != reversed ? 1 : 0;
+                        r.d1[k] = law_value(m.law, t);
+                        r.d2[k] = m.a + t * (m.b - m.a);
+                    }
+                }
+                made.push_back(r);
+            }
+            if (int err = kit::conic_rounds(shape, made, result, history))
+                return kit::fail(err == KIT_BLEND_ELLIPSE && !alone.empty() ? KIT_BLEND_PARTIAL_CHAIN : err, name);
+        }
         if (!rounds.empty()) {
             fillet = std::make_unique<BRepFilletAPI_MakeFillet>(shape);
             std::vector<const BLEND_MARK*> heads;  // the first mark of each contour
@@ -942,22 +1033,12 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         if (!chamfers.empty()) {
             TopTools_IndexedMapOfShape present;
             TopExp::MapShapes(result, present);
-            TopTools_IndexedMapOfShape faces;
-            TopExp::MapShapes(shape, TopAbs_FACE, faces);
             BRepFilletAPI_MakeChamfer chamfer(result);
             for (EDGE* e : chamfers) {
                 const BLEND_MARK& m = *mark_of(e);
                 const TopoDS_Edge& te = edge_shape(e);
                 // The first distance on the edge's first face in the body's face order.
-                TopoDS_Shape best;
-                int at = 0;
-                for (const TopoDS_Shape& f : edge_faces.FindFromKey(te)) {
-                    int i = faces.FindIndex(f);
-                    if (at == 0 || i < at) {
-                        at = i;
-                        best = f;
-                    }
-                }
+                TopoDS_Shape best = first_face(te, edge_faces, faces);
                 TopoDS_Shape ie = image_in(te, present, fillet.get());
                 TopoDS_Shape iface = image_in(best, present, fillet.get());
                 if (ie.IsNull() || iface.IsNull()) return kit::fail(KIT_BLEND_FAILED, name);

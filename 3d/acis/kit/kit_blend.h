@@ -19,6 +19,9 @@ class var_radius {
 
     // A functional law: radius at fractions of the sequence's length, in order.
     std::vector<std::pair<double, double>> samples;
+    // A rotational ellipse: set-backs on the first and second face at the sequence's start,
+    // then at its end, and the section's turn at the start and the end (radians).
+    double ellipse[6] = {0, 0, 0, 0, 0, 0};
 
   private:
     kind kind_;
@@ -35,6 +38,9 @@ bs2_curve rad_fcn_from_positions(bs3_curve sequence, int count, const position p
 bs2_curve rad_fcn_from_bs3_curve(bs3_curve drawn);
 
 var_radius* var_rad_fixed_width(double width);
+// The elliptic section's semi-axes lie on the edge's first face (major) and second face
+// (minor) in the body's face order; a turned section (a rotation other than zero) is refused
+// when fixed.
 var_radius* var_rad_rot_ellipse(double start_major, double start_minor, double end_major, double end_minor,
                                 double start_rot, double end_rot, logical calibrated);
 var_radius* var_rad_two_ends(double start_radius, double end_radius);

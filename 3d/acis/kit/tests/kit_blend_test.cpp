@@ -9,6 +9,15 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <functional>
+#include <GProp_GProps.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
@@ -605,8 +614,8 @@ TEST_F(Blends, RefusedLawsGiveTheirErrorAndLeaveTheBody) {
         var_radius* second;
         int error;
     } cases[] = {
-        {"ellipse", var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1), nullptr, KIT_BLEND_ELLIPSE},
-        {"two sides", var_rad_two_ends(1, 2), var_rad_two_ends(2, 3), KIT_BLEND_TWO_SIDED},
+        {"turned ellipse", var_rad_rot_ellipse(2, 1, 2, 1, 0.3, 0, 1), nullptr, KIT_BLEND_ELLIPSE},
+        {"two sides, one end nothing", var_rad_two_ends(1, 2), var_rad_two_ends(0, 3), KIT_BAD_ARGUMENT},
         {"no law", nullptr, nullptr, KIT_BAD_ARGUMENT},
     };
     for (const Case& c : cases) {
@@ -633,6 +642,144 @@ TEST_F(Blends, RefusedLawsGiveTheirErrorAndLeaveTheBody) {
     ASSERT_TRUE(done(api_fix_blends(l)));
     EXPECT_TRUE(valid(b));
     api_delent(b);
+}
+
+// A prism of height h over the polygon (x, y) at z = 0, of plane faces each made alone and
+// sewn.
+TopoDS_Shape prism_over(std::initializer_list<std::pair<double, double>> xy, double h) {
+    std::vector<gp_Pnt> p;
+    for (auto [x, y] : xy) p.emplace_back(x, y, 0);
+    BRepBuilderAPI_Sewing sew(1e-7);
+    auto face = [&](std::vector<gp_Pnt> ring) {
+        BRepBuilderAPI_MakePolygon poly;
+        for (const gp_Pnt& q : ring) poly.Add(q);
+        poly.Close();
+        sew.Add(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face());
+    };
+    std::vector<gp_Pnt> top;
+    for (const gp_Pnt& q : p) top.push_back(q.Translated(gp_Vec(0, 0, h)));
+    face(p);
+    face(top);
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        std::size_t n = (k + 1) % p.size();
+        face({p[k], p[n], top[n], top[k]});
+    }
+    sew.Perform();
+    TopoDS_Solid solid = BRepBuilderAPI_MakeSolid(TopoDS::Shell(sew.SewedShape())).Solid();
+    BRepClass3d_SolidClassifier outside(solid);
+    outside.PerformInfinitePoint(1e-9);
+    if (outside.State() == TopAbs_IN) solid.Reverse();
+    return solid;
+}
+
+double exact_volume(BODY* b) {
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(kit::shape_of(b), p, 1e-12);
+    return p.Mass();
+}
+
+double exact_area(const TopoDS_Shape& s) {
+    GProp_GProps p;
+    BRepGProp::SurfaceProperties(s, p, 1e-12);
+    return p.Mass();
+}
+
+// The area of the section between faces at angle theta and the conic with set-backs d1, d2:
+// the circular case's kite less its sector, scaled by the affine map of the set-backs.
+double section_area(double theta, double d1, double d2) {
+    double k = std::tan(theta / 2);
+    return d1 * d2 * (k - (M_PI - theta) / 2 * k * k);
+}
+
+// The integral over [0, 1] of (a + (b - a) t) (c + (d - c) t).
+double product_integral(double a, double b, double c, double d) {
+    return a * c + (a * (d - c) + c * (b - a)) / 2 + (b - a) * (d - c) / 3;
+}
+
+TEST_F(Blends, ConicRoundsHaveTheirClosedFormAndSetBacks) {
+    const double c60 = std::cos(M_PI / 3), s60 = std::sin(M_PI / 3);
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+        gp_Pnt from, to;  // the edge, from its start
+        double theta;     // the faces' angle, across the round's region
+        double sign;      // -1: the round removes its region, +1 adds it
+        double length;
+        bool ellipse;     // a rotational ellipse, else two ends on each side
+        double d1[2], d2[2];  // on the first face, the second, from `from` to `to`
+    } cases[] = {
+        {"box, ellipse", [] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, {0, 0, 0}, {0, 0, 30}, M_PI / 2, -1, 30,
+         true, {3, 3}, {1.5, 1.5}},
+        {"box, two ends", [] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, {0, 0, 0}, {0, 0, 30}, M_PI / 2, -1,
+         30, false, {1, 3}, {2, 1}},
+        {"box, two ends from the far end", [] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, {0, 0, 30},
+         {0, 0, 0}, M_PI / 2, -1, 30, false, {1, 3}, {2, 1}},
+        {"wedge 60, ellipse", [&] { return prism_over({{0, 0}, {10, 0}, {10 * c60, 10 * s60}}, 10); }, {0, 0, 0}, {0, 0, 10},
+         M_PI / 3, -1, 10, true, {2, 2}, {1, 1}},
+        {"wedge 120, two ends", [&] { return prism_over({{0, 0}, {10, 0}, {-10 * c60, 10 * s60}}, 10); }, {0, 0, 0},
+         {0, 0, 10}, 2 * M_PI / 3, -1, 10, false, {1, 2}, {1.5, 0.5}},
+        {"L-block, inner edge", [] { return prism_over({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, 8); },
+         {4, 4, 0}, {4, 4, 8}, M_PI / 2, +1, 8, false, {2, 1}, {1, 2}},
+        {"L-block, outer edge, ellipse", [] { return prism_over({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, 8); },
+         {10, 0, 0}, {10, 0, 8}, M_PI / 2, -1, 8, true, {2.5, 2.5}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.make());
+        number_faces(b);
+        EDGE* e = edge_between(b, c.from, c.to);
+        ASSERT_TRUE(e) << c.name;
+        // The edge's first face in the body's order, and its other face.
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        Gathered g = gather(b);
+        int i0 = g.faces.lookup(faces[0]), i1 = g.faces.lookup(faces[1]);
+        int first = std::min(i0, i1) + 1, second = std::max(i0, i1) + 1;
+        double area[2] = {exact_area(kit::shape_of(g.faces[first - 1])), exact_area(kit::shape_of(g.faces[second - 1]))};
+        double before = exact_volume(b);
+        ENTITY_LIST l = list_of({e});
+        var_radius *r = nullptr, *r2 = nullptr;
+        if (c.ellipse) r = var_rad_rot_ellipse(c.d1[0], c.d2[0], c.d1[1], c.d2[1], 0, 0, 1);
+        else {
+            r = var_rad_two_ends(c.d1[0], c.d1[1]);
+            r2 = var_rad_two_ends(c.d2[0], c.d2[1]);
+        }
+        bs3_curve curve = nullptr;
+        EDGE *head = nullptr, *tail = nullptr;
+        ASSERT_TRUE(done(api_smooth_edges_to_curve(l, curve, head, tail)));
+        bs3_curve_delete(curve);
+        // The sequence of one edge starts where the edge's own way starts.
+        bool own_way = e->start_pos().x() == c.from.X() && e->start_pos().y() == c.from.Y() &&
+                       e->start_pos().z() == c.from.Z();
+        if (!own_way) {
+            delete r;
+            delete r2;
+            // A reversed sequence: the set-backs given from the edge's own start.
+            if (c.ellipse) r = var_rad_rot_ellipse(c.d1[1], c.d2[1], c.d1[0], c.d2[0], 0, 0, 1);
+            else {
+                r = var_rad_two_ends(c.d1[1], c.d1[0]);
+                r2 = var_rad_two_ends(c.d2[1], c.d2[0]);
+            }
+        }
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, r2, nullptr, nullptr, e, e))) << c.name;
+        delete r;
+        delete r2;
+        ASSERT_TRUE(done(api_fix_blends(l))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        double expected = section_area(c.theta, 1, 1) * c.length * product_integral(c.d1[0], c.d1[1], c.d2[0], c.d2[1]);
+        EXPECT_NEAR((exact_volume(b) - before) * c.sign, expected, 1e-9 * before) << c.name;
+        // The set-backs on each face: the strip each loses, or for a filling the faces shrink
+        // by the same strips.
+        double lost[2] = {0, 0};
+        Gathered h = gather(b);
+        for (int i = 0; i < h.faces.count(); ++i)
+            if (NUMBER* n = number_of(h.faces[i]); n && (n->value() == first || n->value() == second))
+                lost[n->value() == first ? 0 : 1] += exact_area(kit::shape_of(h.faces[i]));
+        EXPECT_NEAR(area[0] - lost[0], c.length * (c.d1[0] + c.d1[1]) / 2, 1e-9 * area[0]) << c.name;
+        EXPECT_NEAR(area[1] - lost[1], c.length * (c.d2[0] + c.d2[1]) / 2, 1e-9 * area[1]) << c.name;
+        std::printf("%s: volume error %.2e\n", c.name,
+                    (exact_volume(b) - before) * c.sign - expected);
+        api_delent(b);
+    }
 }
 
 TEST_F(Blends, WrongCallsAreRefused) {
