@@ -176,6 +176,8 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
             if (s->GetType() != GeomAbs_Plane && gp_Lin(own).Distance(axis.Location()) > 1e-7) return KIT_BLEND_ELLIPSE;
         }
         if (r.radius <= 0 && (d1[0] != d1[1] || d2[0] != d2[1])) return KIT_BLEND_ELLIPSE;
+        // Off the seams, which run through the circle's vertex.
+        c.D1(0.5 * (a + b), p0, t0);
         if (!corner_at(f1, f2, p0, t0, reach, k)) return KIT_BLEND_ELLIPSE;
     } else
         return KIT_BLEND_ELLIPSE;

@@ -22,6 +22,7 @@
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <BRepPrimAPI_MakeWedge.hxx>
 #include <BRep_Builder.hxx>
@@ -369,10 +370,10 @@ TEST_F(Blends, TopEdgesOfARoundedBoxFormOneChainInOrder) {
     EXPECT_NEAR(m.z(), 10, 1e-9);
     EXPECT_NEAR(std::abs(s.y()), 0, 1e-9);  // starts on the first entry's line
     bs3_curve_delete(curve);
-    // The chain rounds; one of its edges alone is refused, body and marks unchanged.
+    // One of its edges alone, a variable round, is refused, body and marks unchanged.
     {
         ENTITY_LIST one = list_of({top});
-        ASSERT_TRUE(done(api_set_const_rounds(one, 1)));
+        ASSERT_TRUE(done(api_set_var_blends(one, 1, 2, 0, 0, nullptr, top, top)));
         State before = state_of(b);
         EXPECT_EQ(api_fix_blends(one).error_number(), KIT_BLEND_PARTIAL_CHAIN);
         EXPECT_TRUE(state_of(b) == before);
@@ -778,6 +779,173 @@ TEST_F(Blends, ConicRoundsHaveTheirClosedFormAndSetBacks) {
         EXPECT_NEAR(area[1] - lost[1], c.length * (c.d2[0] + c.d2[1]) / 2, 1e-9 * area[1]) << c.name;
         std::printf("%s: volume error %.2e\n", c.name,
                     (exact_volume(b) - before) * c.sign - expected);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, OneEdgeOfATangentChainStopsAtItsSmoothVerticesWithEndCaps) {
+    struct Case {
+        const char* name;
+        double d1, d2;  // set-backs; a constant round when the ellipse is none
+        bool ellipse;
+    } cases[] = {{"round", 1, 1, false}, {"ellipse", 1.5, 0.75, true}};
+    for (const Case& c : cases) {
+        BODY* b = rounded_box();
+        EDGE* top = edge_between(b, {2, 0, 10}, {8, 0, 10});
+        ASSERT_TRUE(top);
+        double before = exact_volume(b);
+        ENTITY_LIST one = list_of({top});
+        if (c.ellipse) {
+            var_radius* r = var_rad_rot_ellipse(c.d1, c.d2, c.d1, c.d2, 0, 0, 1);
+            ASSERT_TRUE(done(api_set_abh_blends(one, r, nullptr, nullptr, nullptr, top, top)));
+            delete r;
+        } else
+            ASSERT_TRUE(done(api_set_const_rounds(one, c.d1)));
+        ASSERT_TRUE(done(api_fix_blends(one))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        double section = (1 - M_PI / 4) * c.d1 * c.d2;
+        EXPECT_NEAR(before - exact_volume(b), section * 6, 1e-9 * before) << c.name;
+        // An end cap in each section plane, the section's area.
+        int caps = 0;
+        for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
+            BRepAdaptor_Surface a(TopoDS::Face(f.Current()));
+            if (a.GetType() != GeomAbs_Plane || std::abs(a.Plane().Axis().Direction().X()) < 1 - 1e-12) continue;
+            double x = a.Plane().Location().X();
+            if (std::abs(x - 2) > 1e-9 && std::abs(x - 8) > 1e-9) continue;
+            ++caps;
+            EXPECT_NEAR(exact_area(f.Current()), section, 1e-9) << c.name;
+        }
+        EXPECT_EQ(caps, 2) << c.name;
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, ConicRoundsOfCircularEdgesHaveThePappusVolume) {
+    // A cylinder of radius 5, its top circle; and a boss of radius 3 on a plate, the circle
+    // where they meet (concave).
+    auto boss = [] {
+        TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-10, -10, -4), 20, 20, 4).Shape();
+        return BRepAlgoAPI_Fuse(plate, BRepPrimAPI_MakeCylinder(3, 6).Shape()).Shape();
+    };
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+        double radius, height;  // of the circle
+        double sign;            // -1 cut, +1 filled
+        double dp, dc;          // set-backs on the plane and on the cylinder
+    } cases[] = {
+        {"cylinder top, ellipse", [] { return BRepPrimAPI_MakeCylinder(5, 10).Shape(); }, 5, 10, -1, 2, 1},
+        {"cylinder top, circle", [] { return BRepPrimAPI_MakeCylinder(5, 10).Shape(); }, 5, 10, -1, 1.5, 1.5},
+        {"boss foot, ellipse", boss, 3, 0, +1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.make());
+        EDGE* e = nullptr;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.edges.count() && !e; ++i) {
+            BRepAdaptor_Curve a(TopoDS::Edge(kit::shape_of(g.edges[i])));
+            if (a.GetType() == GeomAbs_Circle && std::abs(a.Circle().Radius() - c.radius) < 1e-9 &&
+                std::abs(a.Circle().Location().Z() - c.height) < 1e-9)
+                e = static_cast<EDGE*>(g.edges[i]);
+        }
+        ASSERT_TRUE(e) << c.name;
+        // Which of its faces comes first in the body's order: the plane or the cylinder.
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
+        bool plane_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(first))).GetType() == GeomAbs_Plane;
+        double d1 = plane_first ? c.dp : c.dc, d2 = plane_first ? c.dc : c.dp;
+        double before = exact_volume(b);
+        double kernel = c.dp == c.dc ? kernel_fillet_volume(kit::shape_of(b), {TopoDS::Edge(kit::shape_of(e))}, c.dp) : 0;
+        ENTITY_LIST l = list_of({e});
+        var_radius* r = var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, e, e))) << c.name;
+        delete r;
+        ASSERT_TRUE(done(api_fix_blends(l))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        // The section's area times the way round of its centroid, which lies dp (5/6 - pi/4) /
+        // (1 - pi/4) from the cylinder, inside it for a cut, outside for a filling.
+        double area = (1 - M_PI / 4) * c.dp * c.dc;
+        double centroid = c.radius + c.sign * c.dp * (5.0 / 6 - M_PI / 4) / (1 - M_PI / 4);
+        double expected = 2 * M_PI * centroid * area;
+        EXPECT_NEAR((exact_volume(b) - before) * c.sign, expected, 1e-9 * before) << c.name;
+        if (kernel > 0) EXPECT_NEAR(exact_volume(b), kernel, 1e-6 * before) << c.name;
+        std::printf("%s: volume error %.2e\n", c.name, (exact_volume(b) - before) * c.sign - expected);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<BODY*()> make;
+        std::function<void(BODY*)> set;
+        int error;
+    } cases[] = {
+        {"a sequence of several edges", rounded_box,
+         [](BODY* b) {
+             ENTITY_LIST chain;
+             ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 10}, {8, 0, 10}), chain)));
+             var_radius* r = var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(chain, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+         },
+         KIT_BLEND_ELLIPSE},
+        {"a set-back past the face", [] { return box(10, 20, 30); },
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+             var_radius *r = var_rad_two_ends(25, 25), *s = var_rad_two_ends(1, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, s, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+             delete s;
+         },
+         KIT_BLEND_TWO_SIDED},
+        {"two meeting at a vertex", [] { return box(10, 20, 30); },
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30}), edge_between(b, {0, 0, 0}, {10, 0, 0})});
+             var_radius* r = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+         },
+         KIT_BLEND_ELLIPSE},
+        {"with a kernel round", [] { return box(10, 20, 30); },
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+             ENTITY_LIST k = list_of({edge_between(b, {10, 20, 0}, {10, 20, 30})});
+             var_radius* r = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
+             delete r;
+         },
+         KIT_BLEND_APART},
+        {"a curved edge", [] { return kit::make_registered_body(aslant_cylinder()); },
+         [](BODY* b) {
+             Gathered g = gather(b);
+             ENTITY_LIST l;
+             for (int i = 0; i < g.edges.count(); ++i)
+                 if (BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(g.edges[i]))).GetType() != GeomAbs_Circle &&
+                     !BRep_Tool::Degenerated(TopoDS::Edge(kit::shape_of(g.edges[i]))) &&
+                     BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(g.edges[i]))).GetType() != GeomAbs_Line) {
+                     l.add(g.edges[i]);
+                     break;
+                 }
+             ASSERT_EQ(l.count(), 1);
+             var_radius* r = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+         },
+         KIT_BLEND_ELLIPSE},
+    };
+    for (const Case& c : cases) {
+        BODY* b = c.make();
+        number_faces(b);
+        c.set(b);
+        State before = state_of(b);
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        EXPECT_EQ(o.error_number(), c.error) << c.name;
+        EXPECT_STRNE(find_err_mess(o.error_number()), "") << c.name;
+        EXPECT_TRUE(state_of(b) == before) << c.name;
         api_delent(b);
     }
 }
