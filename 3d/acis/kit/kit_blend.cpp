@@ -664,6 +664,41 @@ Law fixed_width_law(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfSh
     return law();
 }
 
+// A contour whose edges carry constant rounds of different radii: each edge its own radius,
+// changing smoothly across each vertex over a fifth of the shorter edge on either side.
+Law stepped_law(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                const BRepFilletAPI_MakeFillet& fillet, int ic) {
+    Contour c = contour_of(fillet, ic);
+    const std::size_t n = c.edges.size();
+    bool closed = fillet.FirstVertex(ic).IsSame(fillet.LastVertex(ic));
+    std::vector<double> radius(n, 0), start(n + 1, 0);
+    for (std::size_t j = 0; j < n; ++j) {
+        if (const BLEND_MARK* m = mark_of(kit::entity_of(body, kit::Kind::edge, c.edges[j]))) radius[j] = m->a;
+        start[j + 1] = start[j] + c.length[j];
+    }
+    // An edge a sheet's fix took in unmarked keeps the radius before it.
+    for (std::size_t k = 0; k < 2 * n; ++k)
+        if (radius[k % n] == 0) radius[k % n] = radius[(k + n - 1) % n];
+    auto asked = [&](double t) {
+        double s = t * c.total;
+        std::size_t j = 0;
+        while (j + 1 < n && s >= start[j + 1]) ++j;
+        double r = radius[j];
+        // The vertices at the edge's ends: v between edges v - 1 and v (0 and n the ends).
+        for (std::size_t v : {j, j + 1}) {
+            if ((v == 0 || v == n) && !closed) continue;
+            std::size_t before = (v + n - 1) % n, after = v % n;
+            double h = 0.2 * std::min(c.length[before], c.length[after]);
+            double at = v == n ? c.total : start[v];
+            double u = (s - (at - h)) / (2 * h);
+            if (u <= 0 || u >= 1) continue;
+            r = radius[before] + (radius[after] - radius[before]) * u * u * (3 - 2 * u);
+        }
+        return r;
+    };
+    return corrected_law(shape, edge_faces, fillet, ic, asked);
+}
+
 // The marked edges the fix takes: every marked edge of the body, or the listed ones.
 std::vector<EDGE*> marked_edges(ENTITY_LIST& list, BODY*& body) {
     std::vector<EDGE*> out;
@@ -994,12 +1029,17 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         if (!rounds.empty()) {
             fillet = std::make_unique<BRepFilletAPI_MakeFillet>(shape);
             std::vector<const BLEND_MARK*> heads;  // the first mark of each contour
+            std::set<int> stepped;                 // contours of constant rounds of several radii
             for (EDGE* e : rounds) {
                 const TopoDS_Edge& te = edge_shape(e);
                 const BLEND_MARK& m = *mark_of(e);
                 if (int ic = fillet->Contour(te)) {
-                    // The kernel gives a chain one law: its edges must agree.
+                    // One law a chain: its edges agree, or are constant rounds of their own radii.
                     const BLEND_MARK& head = *heads[ic - 1];
+                    if (head.kind == Blend::round && m.kind == Blend::round) {
+                        if (head.a != m.a) stepped.insert(ic);
+                        continue;
+                    }
                     if (head.kind != m.kind || head.a != m.a || head.b != m.b || head.law != m.law)
                         return kit::fail(KIT_BLEND_MIXED_CHAIN, name);
                     continue;
@@ -1023,6 +1063,10 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                                 BRep_Tool::Pnt(fillet->LastVertex(ic)).Distance(p0) <= 1e-6;
                 Law law = corrected_law(shape, edge_faces, *fillet, ic,
                                         [&](double t) { return law_at(m, reversed ? 1 - t : t); });
+                set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
+            }
+            for (int ic : stepped) {
+                Law law = stepped_law(body, shape, edge_faces, *fillet, ic);
                 set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
             }
             fillet->Build();

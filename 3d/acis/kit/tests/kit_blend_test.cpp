@@ -462,6 +462,41 @@ TEST_F(Blends, LawRunsAlongTheWholeSmoothSequence) {
     api_delent(b);
 }
 
+TEST_F(Blends, EdgesOfOneChainTakeTheirOwnRadii) {
+    // The rounded box's top chain: its four lines at radius 1, its four arcs at 0.6.
+    BODY* b = rounded_box();
+    ENTITY_LIST chain;
+    ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 10}, {8, 0, 10}), chain)));
+    ASSERT_EQ(chain.count(), 8);
+    for (int i = 0; i < chain.count(); ++i) {
+        ENTITY_LIST one = list_of({chain[i]});
+        bool line = BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(chain[i]))).GetType() == GeomAbs_Line;
+        ASSERT_TRUE(done(api_set_const_rounds(one, line ? 1 : 0.6)));
+    }
+    ASSERT_TRUE(done(api_fix_blends(chain)));
+    EXPECT_TRUE(valid(b));
+    // At each edge's middle, the contact on the top lies its radius in from the edge.
+    double worst = 0;
+    for (int k = 0; k < 4; ++k) {
+        double a = M_PI / 2 * k;  // the side's outward normal
+        gp_Vec out(std::cos(a - M_PI / 2), std::sin(a - M_PI / 2), 0), along(-out.Y(), out.X(), 0);
+        gp_Pnt centre(5, 5, 10);
+        gp_Pnt mid = centre.Translated(5 * out);
+        double r = to_face_boundary(b, mid, -out, 10);
+        EXPECT_NEAR(r, 1, 0.01) << "line " << k;
+        worst = std::max(worst, std::abs(r - 1));
+        // The arc after it, about the corner's axis 3 in from both sides.
+        gp_Vec diagonal = (out + along).Normalized();
+        gp_Pnt axis = centre.Translated(3 * (out + along));
+        gp_Pnt on_arc = axis.Translated(2 * diagonal);
+        double q = to_face_boundary(b, on_arc, -diagonal, 10);
+        EXPECT_NEAR(q, 0.6, 0.01) << "arc " << k;
+        worst = std::max(worst, std::abs(q - 0.6));
+    }
+    std::printf("radii of their own along a chain: worst error at the edges' middles %.2e\n", worst);
+    api_delent(b);
+}
+
 // A cylinder of radius 10 cut aslant by the plane through (0, 0, 20) with normal (-0.3, -0.2, 1):
 // the angle between the side and the cut varies along their edge, from about 70° to 110°.
 TopoDS_Shape aslant_cylinder() {
@@ -1109,7 +1144,7 @@ TEST_F(Blends, VertexBlendsThroughSheets) {
         bool two_sheets;
         int second_error;  // the second sheet's fix
     } cases[] = {{{1.5, 1.5, 1.5}, false, 0}, {{1, 2, 3}, false, 0}, {{1, 1, 1}, true, 0}, {{1, 2, 2}, true, 0},
-                 {{1, 2, 1.5}, true, KIT_BLEND_MIXED_CHAIN}};
+                 {{1, 2, 1.5}, true, 0}};
     for (const Case& c : cases) {
         BODY* b = box(10, 20, 30);
         number_faces(b);
@@ -1154,6 +1189,11 @@ TEST_F(Blends, VertexBlendsThroughSheets) {
             double r = c.r[0], removed = r * r * r * (1 - M_PI / 6);
             for (double len : {10.0, 20.0, 30.0}) removed += (1 - M_PI / 4) * r * r * (len - r);
             EXPECT_NEAR((6000 - volume_of(b)) / removed, 1, 1e-9);
+        }
+        // The second sheet's chain of two radii is one law: no arcs at its ends.
+        if (c.two_sheets && c.r[1] != c.r[2]) {
+            api_delent(b);
+            continue;
         }
         // Each far end face shows its edge's radius: the round's section there is a quarter arc.
         GProp_GProps p;
