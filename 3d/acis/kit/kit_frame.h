@@ -48,7 +48,8 @@ enum kit_error : int {
     KIT_BLEND_BAD_LAW = 1077,        // a law curve that is not a graph of radius over position
     KIT_BLEND_APART = 1079,          // conic or one-edge rounds fixed with other blends
     KIT_LOCAL_FAILED = 1080,         // the kernel could not offset, hollow or taper, or gave an invalid body
-    KIT_LOCAL_TURN_ONLY = 1081,      // a move of faces other than a turn of plane faces about a line in them
+    KIT_LOCAL_TURN_ONLY = 1081,      // a move of faces that is not a rigid motion
+    KIT_LOCAL_TOPOLOGY = 1082,       // moved faces that would change the body's faces or edges
     KIT_FOREIGN_FILE = 1040,     // the file is not a solid file of the kit
     KIT_BAD_FILE = 1041,         // a damaged or inconsistent solid file
     KIT_WRITE_FAILED = 1042,     // the solid file could not be written

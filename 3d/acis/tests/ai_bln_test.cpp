@@ -980,8 +980,8 @@ TEST_F(Locales, ValuesAndFaceCounts)
     EXPECT_NEAR(aitest::volume(corps(m)), 20 * 30 * 41, 1e-6);
 }
 
-// The turn of a curved face is the kernel's gap: 444, the kit's text under the call's name;
-// kit faults: the piece as it was, nothing left over.
+// The turn of a curved face is made by the kit's own face motion; kit faults: the piece as it
+// was, nothing left over.
 TEST_F(Locales, RefusalsAndKitFaults)
 {
     const int s = numerote_elt(BRepPrimAPI_MakeCylinder(10, 20).Shape());
@@ -1004,12 +1004,14 @@ TEST_F(Locales, RefusalsAndKitFaults)
     ASSERT_NE(courbe, 0);
     const int ar = arete(corps(s), [](const position& p, const position& q) { return std::fabs(p.z() - q.z()) > 1; });
     ASSERT_GE(ar, 0);
-    const std::string avant = piece_entiere();
+    // Turned about its seam, the lateral face stays a cylinder of the same radius between the
+    // same discs: the body turns whole, its volume kept.
     script().erreurs.clear();
-    EXPECT_EQ(par_moniteur_loc(30127, s, {courbe}, 10, 1, ar), -1);
-    EXPECT_EQ(script().erreurs, std::vector<int>{444});
-    EXPECT_NE(sortie().find("api_move_faces()"), std::string::npos) << sortie();
-    EXPECT_EQ(piece_entiere(), avant);
+    const int n = par_moniteur_loc(30127, s, {courbe}, 10, 1, ar);
+    ASSERT_GE(n, 0) << sortie();
+    EXPECT_TRUE(script().erreurs.empty());
+    EXPECT_NEAR(aitest::volume(corps(n)), PI * 100 * 20, 1e-6 * PI * 100 * 20);
+    EXPECT_EQ(valid_elt(n), 1);
     struct Cas {
         const char* appel;
         int code;

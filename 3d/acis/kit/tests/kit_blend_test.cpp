@@ -904,7 +904,9 @@ TEST_F(Blends, ConicRoundsOfCircularEdgesHaveThePappusVolume) {
         double centroid = c.radius + c.sign * c.dp * (5.0 / 6 - M_PI / 4) / (1 - M_PI / 4);
         double expected = 2 * M_PI * centroid * area;
         EXPECT_NEAR((exact_volume(b) - before) * c.sign, expected, 1e-9 * before) << c.name;
-        if (kernel > 0) EXPECT_NEAR(exact_volume(b), kernel, 1e-6 * before) << c.name;
+        if (kernel > 0) {
+            EXPECT_NEAR(exact_volume(b), kernel, 1e-6 * before) << c.name;
+        }
         std::printf("%s: volume error %.2e\n", c.name, (exact_volume(b) - before) * c.sign - expected);
         api_delent(b);
     }
