@@ -666,8 +666,7 @@ Law fixed_width_law(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfSh
 
 // A contour whose edges carry constant rounds of different radii: each edge its own radius,
 // changing smoothly across each vertex over a fifth of the shorter edge on either side.
-Law stepped_law(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
-                const BRepFilletAPI_MakeFillet& fillet, int ic) {
+Law stepped_law(BODY* body, const BRepFilletAPI_MakeFillet& fillet, int ic) {
     Contour c = contour_of(fillet, ic);
     const std::size_t n = c.edges.size();
     bool closed = fillet.FirstVertex(ic).IsSame(fillet.LastVertex(ic));
@@ -696,7 +695,15 @@ Law stepped_law(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDat
         }
         return r;
     };
-    return corrected_law(shape, edge_faces, fillet, ic, asked);
+    // Each edge's own radius holds away from the vertices, where the kernel's smoothing of the
+    // contour does not reach: the law needs no correction.
+    Law law;
+    const int stations = 24 * static_cast<int>(n) + 1;
+    for (int k = 0; k < stations; ++k) {
+        double t = double(k) / (stations - 1);
+        law.emplace_back(t, asked(t));
+    }
+    return law;
 }
 
 // The marked edges the fix takes: every marked edge of the body, or the listed ones.
@@ -1066,7 +1073,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
             }
             for (int ic : stepped) {
-                Law law = stepped_law(body, shape, edge_faces, *fillet, ic);
+                Law law = stepped_law(body, *fillet, ic);
                 set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
             }
             fillet->Build();
