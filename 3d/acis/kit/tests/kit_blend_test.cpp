@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <string>
 
 namespace {
@@ -814,6 +815,47 @@ TEST_F(Blends, ConicRoundsHaveTheirClosedFormAndSetBacks) {
         EXPECT_NEAR(area[1] - lost[1], c.length * (c.d2[0] + c.d2[1]) / 2, 1e-9 * area[1]) << c.name;
         std::printf("%s: volume error %.2e\n", c.name,
                     (exact_volume(b) - before) * c.sign - expected);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, ConicRoundsOfRandomBoxEdgesHaveTheirClosedForm) {
+    std::mt19937 random(20261231);
+    std::uniform_real_distribution<double> size(5, 20), part(0.05, 0.45);
+    std::uniform_int_distribution<int> pick(0, 11);
+    for (int round = 0; round < 12; ++round) {
+        double dx = size(random), dy = size(random), dz = size(random);
+        BODY* b = box(dx, dy, dz);
+        Gathered g = gather(b);
+        auto* e = static_cast<EDGE*>(g.edges[pick(random)]);
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        // Each set-back within its face's width across the edge: the box's other sides.
+        double L = (e->end_pos() - e->start_pos()).len(), width[2];
+        for (int k = 0; k < 2; ++k) {
+            ENTITY_LIST fe;
+            ASSERT_TRUE(done(api_get_edges(faces[k], fe)));
+            double w = 1e9;
+            for (int i = 0; i < fe.count(); ++i) {
+                auto* x = static_cast<EDGE*>(fe[i]);
+                double l = (x->end_pos() - x->start_pos()).len();
+                if (std::abs(l - L) > 1e-9 || x == e) w = std::min(w, l);
+            }
+            width[k] = w;
+        }
+        int i0 = g.faces.lookup(faces[0]), i1 = g.faces.lookup(faces[1]);
+        double w1 = i0 < i1 ? width[0] : width[1], w2 = i0 < i1 ? width[1] : width[0];
+        double d1[2] = {part(random) * w1, part(random) * w1}, d2[2] = {part(random) * w2, part(random) * w2};
+        ENTITY_LIST l = list_of({e});
+        var_radius *r = var_rad_two_ends(d1[0], d1[1]), *r2 = var_rad_two_ends(d2[0], d2[1]);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, r2, nullptr, nullptr, e, e))) << round;
+        delete r;
+        delete r2;
+        double before = exact_volume(b);
+        ASSERT_TRUE(done(api_fix_blends(l))) << round;
+        EXPECT_TRUE(valid(b)) << round;
+        double expected = (1 - M_PI / 4) * L * product_integral(d1[0], d1[1], d2[0], d2[1]);
+        EXPECT_NEAR(before - exact_volume(b), expected, 1e-9 * before) << round;
         api_delent(b);
     }
 }

@@ -500,6 +500,29 @@ TEST_F(Local, FacesMoveRigidlyWhateverTheirSurfaces) {
     }
 }
 
+TEST_F(Local, RandomMovesOfABoxFaceMatchTheBooleanOracle) {
+    std::mt19937 random(1231);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int round = 0; round < 16; ++round) {
+        BODY* b = box();
+        FACE* f = face_at(b, gp::DX(), A);
+        // A tilt of up to 0.15 about an axis through a point of the face, and a shift of up to 2.
+        gp_Pnt at(A, B / 2 + 5 * unit(random), C / 2 + 5 * unit(random));
+        gp_Vec axis(unit(random), unit(random), unit(random));
+        if (axis.Magnitude() < 0.1) axis = gp_Vec(0, 1, 0);
+        position p(at.X(), at.Y(), at.Z());
+        transf move = turn_about(p, p + vector(axis.X(), axis.Y(), axis.Z()), 0.15 * unit(random)) *
+                      translate_transf(vector(2 * unit(random), 2 * unit(random), 2 * unit(random)));
+        gp_Trsf t;
+        ASSERT_TRUE(kit::to_trsf(move, t));
+        ASSERT_TRUE(done(api_move_faces(1, &f, move))) << round;
+        EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(b)).IsValid()) << round;
+        double expected = moved_box_volume(t);
+        EXPECT_NEAR(volume_of(b), expected, 1e-9 * expected) << round;
+        api_delent(b);
+    }
+}
+
 TEST_F(Local, MovesThatAreNoRigidMotionOrChangeTheFacesAreRefused) {
     struct Case {
         const char* name;
