@@ -377,6 +377,23 @@ struct Ribbon {
     double from, to; // the section parameter's range on both lines
 };
 
+// Each root of g over [from, to]: a change of sign over one of 32 steps, bisected.
+template <class G, class F>
+void each_root(double from, double to, const G& g, const F& found) {
+    const int n = 32;
+    for (int k = 0; k < n; ++k) {
+        double lo = from + (to - from) * k / n, hi = from + (to - from) * (k + 1) / n;
+        double glo = g(lo), ghi = g(hi);
+        if (glo * ghi > 0) continue;
+        for (int i = 0; i < 60 && glo != 0; ++i) {
+            double mid = 0.5 * (lo + hi), gm = g(mid);
+            if ((gm < 0) == (glo < 0)) lo = mid, glo = gm;
+            else hi = mid;
+        }
+        found(glo == 0 ? lo : 0.5 * (lo + hi));
+    }
+}
+
 // The contact points of the section whose middle lies in the plane through p normal to t,
 // nearest p, over every ribbon; false when no section crosses the plane.
 bool section_contacts(const std::vector<Ribbon>& ribbons, const gp_Pnt& p, const gp_Vec& t, gp_Pnt& a, gp_Pnt& b) {
@@ -386,17 +403,7 @@ bool section_contacts(const std::vector<Ribbon>& ribbons, const gp_Pnt& p, const
             return r.across_u ? r.surface->Value(r.line[side], s) : r.surface->Value(s, r.line[side]);
         };
         auto g = [&](double s) { return gp_Vec(p, at(s, 0)).Added(gp_Vec(p, at(s, 1))).Dot(t); };
-        const int n = 32;
-        for (int k = 0; k < n; ++k) {
-            double lo = r.from + (r.to - r.from) * k / n, hi = r.from + (r.to - r.from) * (k + 1) / n;
-            double glo = g(lo), ghi = g(hi);
-            if (glo * ghi > 0) continue;
-            for (int i = 0; i < 60 && glo != 0; ++i) {
-                double mid = 0.5 * (lo + hi), gm = g(mid);
-                if ((gm < 0) == (glo < 0)) lo = mid, glo = gm;
-                else hi = mid;
-            }
-            double s = glo == 0 ? lo : 0.5 * (lo + hi);
+        each_root(r.from, r.to, g, [&](double s) {
             gp_Pnt pa = at(s, 0), pb = at(s, 1);
             double d = p.Distance(gp_Pnt(0.5 * (pa.XYZ() + pb.XYZ())));
             if (best < 0 || d < best) {
@@ -404,7 +411,7 @@ bool section_contacts(const std::vector<Ribbon>& ribbons, const gp_Pnt& p, const
                 a = pa;
                 b = pb;
             }
-        }
+        });
     }
     return best >= 0;
 }
@@ -536,23 +543,13 @@ bool crossing(const std::vector<TopoDS_Edge>& edges, const gp_Pnt& p, const gp_V
     for (const TopoDS_Edge& e : edges) {
         BRepAdaptor_Curve c(e);
         auto g = [&](double s) { return gp_Vec(p, c.Value(s)).Dot(t); };
-        const int n = 32;
-        double a = c.FirstParameter(), b = c.LastParameter();
-        for (int k = 0; k < n; ++k) {
-            double lo = a + (b - a) * k / n, hi = a + (b - a) * (k + 1) / n;
-            double glo = g(lo), ghi = g(hi);
-            if (glo * ghi > 0) continue;
-            for (int i = 0; i < 60 && glo != 0; ++i) {
-                double mid = 0.5 * (lo + hi), gm = g(mid);
-                if ((gm < 0) == (glo < 0)) lo = mid, glo = gm;
-                else hi = mid;
-            }
-            gp_Pnt q = c.Value(0.5 * (lo + hi));
+        each_root(c.FirstParameter(), c.LastParameter(), g, [&](double s) {
+            gp_Pnt q = c.Value(s);
             if (best < 0 || p.Distance(q) < best) {
                 best = p.Distance(q);
                 out = q;
             }
-        }
+        });
     }
     return best >= 0;
 }

@@ -56,9 +56,8 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
     return out;
 }
 
-// A 10 box with its vertical edge at (10, 0) rounded at 3: the top edges y = 0 and x = 10 and
-// the arc between them form one open chain of 3.
-TopoDS_Shape rounded_corner() {
+// A 10 box with the vertical edges the test takes rounded at r.
+TopoDS_Shape box_rounded(bool (*taken)(const gp_Pnt&, const gp_Pnt&), double r) {
     TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
     BRepFilletAPI_MakeFillet f(box);
     TopTools_IndexedMapOfShape edges;
@@ -66,23 +65,22 @@ TopoDS_Shape rounded_corner() {
     for (int i = 1; i <= edges.Extent(); ++i) {
         const TopoDS_Edge& e = TopoDS::Edge(edges(i));
         gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(e)), b = BRep_Tool::Pnt(TopExp::LastVertex(e));
-        if (a.Distance(gp_Pnt(10, 0, 0)) + b.Distance(gp_Pnt(10, 0, 10)) < 1e-9) f.Add(3, e);
+        if (taken(a, b)) f.Add(r, e);
     }
     return f.Shape();
 }
 
-// A 10 box with its vertical edges rounded at 2: its top edges form one chain of 8.
+// The vertical edge at (10, 0) rounded at 3: the top edges y = 0 and x = 10 and the arc
+// between them form one open chain of 3.
+TopoDS_Shape rounded_corner() {
+    return box_rounded([](const gp_Pnt& a, const gp_Pnt& b) {
+        return a.Distance(gp_Pnt(10, 0, 0)) + b.Distance(gp_Pnt(10, 0, 10)) < 1e-9;
+    }, 3);
+}
+
+// Every vertical edge rounded at 2: the top edges form one chain of 8.
 TopoDS_Shape rounded_box() {
-    TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
-    BRepFilletAPI_MakeFillet f(box);
-    TopTools_IndexedMapOfShape edges;
-    TopExp::MapShapes(box, TopAbs_EDGE, edges);
-    for (int i = 1; i <= edges.Extent(); ++i) {
-        const TopoDS_Edge& e = TopoDS::Edge(edges(i));
-        gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(e)), b = BRep_Tool::Pnt(TopExp::LastVertex(e));
-        if (std::abs(a.Z() - b.Z()) > 1) f.Add(2, e);
-    }
-    return f.Shape();
+    return box_rounded([](const gp_Pnt& a, const gp_Pnt& b) { return std::abs(a.Z() - b.Z()) > 1; }, 2);
 }
 
 enum class Kind { law, ellipse, two_sided, alone, stepped };
