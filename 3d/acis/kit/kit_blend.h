@@ -55,13 +55,18 @@ outcome api_set_const_chamfers(ENTITY_LIST& edges, double first, double second, 
 // at final's.
 outcome api_set_var_blends(ENTITY_LIST& edges, double start_radius, double end_radius, double, double,
                            bs3_curve curve, EDGE* first, EDGE* final);
-// A law on the sequence; second is the other side's law (two ends only).
+// A law on the sequence; second is the other side's law (two ends only). Two ends whose sides
+// differ, and a rotational ellipse, are set-backs on the edge's first face (the law, or the
+// major axis) and on its second face, made of conic sections on one straight edge between
+// planes or one circle between coaxial faces.
 outcome api_set_abh_blends(ENTITY_LIST& edges, var_radius* radius, var_radius* second, void* section,
                            bs3_curve curve, EDGE* first, EDGE* final);
 // Appends every edge with a pending blend connected to the entity through shared vertices.
 outcome api_blend_graph(ENTITY* entity, ENTITY_LIST& list);
 // Makes the pending blends of the listed edges, or of the whole body when the list holds it.
-// On failure the body and its marks are as they were.
+// A constant round of one edge of a tangent chain ends in the section planes at its smooth
+// vertices, closed there by end caps; constant rounds of different radii on one chain change
+// smoothly across its vertices. On failure the body and its marks are as they were.
 outcome api_fix_blends(ENTITY_LIST& list);
 outcome api_delete_blends(ENTITY_LIST& list);
 // The tangent-continuous chain through the edge, in chain order, the edge's way.
