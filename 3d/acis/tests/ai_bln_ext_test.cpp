@@ -1035,6 +1035,54 @@ TEST_F(Sequences, RadiusKinds)
     }
 }
 
+// The elliptic and two-sided kinds re-executed, then saved and read back: each keeps its shape.
+TEST_F(Sequences, ConicKindsReexecutedSavedAndReadBack)
+{
+    const double V = 24000;
+    const int idx = 2;
+    const int s4 = boite_elt(20, 30, 40);
+    const double L = (arete_n(corps(s4), idx)->end_pos() - arete_n(corps(s4), idx)->start_pos()).len();
+    const int e4 = par_moniteur(s4, idx, 4, {2, 1, 3, 1.5, 0, 0});
+    ASSERT_GE(e4, 0) << sortie();
+    const int s5 = boite_elt(20, 30, 40);
+    const int e5 = par_moniteur(s5, idx, 5, {4, 1, 1, 2});
+    ASSERT_GE(e5, 0) << sortie();
+    auto integrale = [](double a, double b, double c, double d) {
+        return a * c + (a * (d - c) + c * (b - a)) / 2 + (b - a) * (d - c) / 3;
+    };
+    const double attendu[2] = {V - (1 - PI / 4) * L * integrale(2, 3, 1, 1.5), V - (1 - PI / 4) * L * integrale(4, 1, 1, 2)};
+    for (int i = 0; i < 2; ++i) {
+        const int e = i ? e5 : e4;
+        EXPECT_NEAR(aitest::volume(corps(e)), attendu[i], 1e-6 * V);
+        testing::internal::CaptureStdout();
+        const int r = appel_aci_geo(30244, e);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(r, 0);
+        EXPECT_NEAR(aitest::volume(corps(e)), attendu[i], 1e-6 * V);
+    }
+    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "Q.ZOR", "Q.SAT", ""), 1);
+    garde_tout();
+    suppression_bdd();
+    char lu[256] = "";
+    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "Q.ZOR", "Q.SAT", lu), 1);
+    std::vector<int> blends;
+    for (int k = 0; !fin_elt(k); ++k) {
+        int code = 0;
+        if (valid_elt(k) && tes_his(k) && l_ent_his(1, &code, k) && code == 30244) blends.push_back(k);
+    }
+    ASSERT_EQ(blends.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const int e = blends[i];
+        ASSERT_NE(corps(e), nullptr);
+        int mode = 0;
+        l_ent_his(3, &mode, e);
+        const int genre = (mode % 1000) / 100;
+        const double v = genre == 4 ? attendu[0] : attendu[1];
+        EXPECT_NEAR(aitest::volume(corps(e)), v, 1e-6 * V) << genre;
+        EXPECT_EQ(valid_elt(e), 1) << genre;
+    }
+}
+
 // Kind 1: radii at placed points, each written beside its point; one point and a typed value
 // show message 1; a point away from the edge is kept in the record and dropped at re-execution.
 TEST_F(Sequences, RadiiAtPlacedPoints)

@@ -860,6 +860,46 @@ TEST_F(Blends, ConicRoundsOfRandomBoxEdgesHaveTheirClosedForm) {
     }
 }
 
+TEST_F(Blends, ConicRoundsSavedAndReadBackKeepTheirShape) {
+    // A two-sided round of a box edge, and an elliptic round of a cylinder's top circle.
+    BODY* b = box(10, 20, 30);
+    ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+    var_radius *r = var_rad_two_ends(1, 3), *r2 = var_rad_two_ends(2, 1);
+    ASSERT_TRUE(done(api_set_abh_blends(l, r, r2, nullptr, nullptr, nullptr, nullptr)));
+    delete r;
+    delete r2;
+    ASSERT_TRUE(done(api_fix_blends(l)));
+    BODY* c = kit::make_registered_body(BRepPrimAPI_MakeCylinder(5, 10).Shape());
+    Gathered g = gather(c);
+    ENTITY_LIST top;
+    for (int i = 0; i < g.edges.count(); ++i) {
+        BRepAdaptor_Curve a(TopoDS::Edge(kit::shape_of(g.edges[i])));
+        if (a.GetType() == GeomAbs_Circle && a.Circle().Location().Z() > 5) top.add(g.edges[i]);
+    }
+    ASSERT_EQ(top.count(), 1);
+    var_radius* e = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
+    ASSERT_TRUE(done(api_set_abh_blends(top, e, nullptr, nullptr, nullptr, nullptr, nullptr)));
+    delete e;
+    ASSERT_TRUE(done(api_fix_blends(top)));
+    for (BODY* x : {b, c}) {
+        std::vector<double> print = fingerprint(x);
+        double v = exact_volume(x);
+        FILE* f = std::tmpfile();
+        ASSERT_TRUE(done(api_save_entity_list(f, 1, list_of({x}))));
+        std::rewind(f);
+        ENTITY_LIST back;
+        ASSERT_TRUE(done(api_restore_entity_list(f, 1, back)));
+        std::fclose(f);
+        ASSERT_EQ(back.count(), 1);
+        auto* read = static_cast<BODY*>(back[0]);
+        EXPECT_TRUE(valid(read));
+        EXPECT_EQ(fingerprint(read), print);
+        EXPECT_NEAR(exact_volume(read), v, 1e-9 * v);
+        api_delent(read);
+        api_delent(x);
+    }
+}
+
 TEST_F(Blends, OneEdgeOfATangentChainStopsAtItsSmoothVerticesWithEndCaps) {
     struct Case {
         const char* name;
