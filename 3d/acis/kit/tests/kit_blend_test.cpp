@@ -412,27 +412,59 @@ double to_face_boundary(BODY* b, const gp_Pnt& p, const gp_Vec& in, double h) {
     return best;
 }
 
+// The top chain of a 10 box whose vertical edge at (10, 0) is rounded R3: its point at arc
+// length s from (0, 0, 10), and its inward normal in the top.
+constexpr double corner_chain_length = 14 + 1.5 * M_PI;
+gp_Pnt corner_chain_at(double s, gp_Vec& inward) {
+    if (s <= 7) return inward = gp_Vec(0, 1, 0), gp_Pnt(s, 0, 10);
+    if (s >= 7 + 1.5 * M_PI) return inward = gp_Vec(-1, 0, 0), gp_Pnt(10, s - 7 - 1.5 * M_PI + 3, 10);
+    double a = -M_PI / 2 + (s - 7) / 3;
+    inward = gp_Vec(-std::cos(a), -std::sin(a), 0);
+    return gp_Pnt(7 + 3 * std::cos(a), 3 + 3 * std::sin(a), 10);
+}
+
+BODY* rounded_corner() {
+    BODY* b = box(10, 10, 10);
+    ENTITY_LIST v = list_of({edge_between(b, {10, 0, 0}, {10, 0, 10})});
+    EXPECT_TRUE(Kit::done(api_set_const_rounds(v, 3)));
+    EXPECT_TRUE(Kit::done(api_fix_blends(v)));
+    return b;
+}
+
+TEST_F(Blends, FixedWidthRunsAlongTheWholeSmoothSequence) {
+    // Between faces square to each other a chord of 2 is a radius of sqrt 2 all along.
+    BODY* b = rounded_corner();
+    ENTITY_LIST chain;
+    ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {0, 0, 10}, {7, 0, 10}), chain)));
+    ASSERT_EQ(chain.count(), 3);
+    var_radius* w = var_rad_fixed_width(2);
+    ASSERT_TRUE(done(api_set_abh_blends(chain, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
+    delete w;
+    ASSERT_TRUE(done(api_fix_blends(chain)));
+    EXPECT_TRUE(valid(b));
+    double worst = 0;
+    for (int k = 0; k < 12; ++k) {
+        gp_Vec in;
+        gp_Pnt p = corner_chain_at((k + 0.5) / 12 * corner_chain_length, in);
+        double r = to_face_boundary(b, p, in, 10);
+        EXPECT_NEAR(r, std::sqrt(2.0), 0.01) << "station " << k;
+        worst = std::max(worst, std::abs(r - std::sqrt(2.0)));
+    }
+    std::printf("fixed width along a three-edge sequence: worst radius error %.2e\n", worst);
+    api_delent(b);
+}
+
 TEST_F(Blends, LawRunsAlongTheWholeSmoothSequence) {
     // A box whose vertical edge at (10, 0) is rounded R3: its top edges y = 0 and x = 10
     // and the arc between them are one smooth sequence, 7 + 3 pi / 2 + 7 long.
-    BODY* b = box(10, 10, 10);
-    ENTITY_LIST v = list_of({edge_between(b, {10, 0, 0}, {10, 0, 10})});
-    ASSERT_TRUE(done(api_set_const_rounds(v, 3)));
-    ASSERT_TRUE(done(api_fix_blends(v)));
+    BODY* b = rounded_corner();
     EDGE* top = edge_between(b, {0, 0, 10}, {7, 0, 10});
     ASSERT_TRUE(top);
     ENTITY_LIST chain;
     ASSERT_TRUE(done(api_smooth_edge_seq(top, chain)));
     ASSERT_EQ(chain.count(), 3);
-    double total = 14 + 1.5 * M_PI;
-    // The chain's point at arc length s from (0, 0, 10), and its inward normal in the top.
-    auto at = [&](double s, gp_Vec& inward) {
-        if (s <= 7) return inward = gp_Vec(0, 1, 0), gp_Pnt(s, 0, 10);
-        if (s >= 7 + 1.5 * M_PI) return inward = gp_Vec(-1, 0, 0), gp_Pnt(10, s - 7 - 1.5 * M_PI + 3, 10);
-        double a = -M_PI / 2 + (s - 7) / 3;
-        inward = gp_Vec(-std::cos(a), -std::sin(a), 0);
-        return gp_Pnt(7 + 3 * std::cos(a), 3 + 3 * std::sin(a), 10);
-    };
+    double total = corner_chain_length;
+    auto at = corner_chain_at;
     for (bool from_origin : {true, false}) {
         BODY* c = nullptr;
         ASSERT_TRUE(done(api_copy_body(b, c)));
