@@ -711,6 +711,62 @@ void ecrit_piece_solides(const fs::path& dir, const char* nom)
     ferme_desalloue_bdd();
 }
 
+// The body's volume by the kit.
+double volume_kit(BODY* b)
+{
+    double v = 0, precision = 0, moments[3];
+    position centre;
+    tensor inertie;
+    vector axes[3];
+    EXPECT_TRUE(api_body_mass_pr(b, position(0, 0, 0), unit_vector(0, 0, 1), 0, 1e-9, v, centre, inertie, moments,
+                                 axes, precision).ok());
+    return v;
+}
+
+// A piece of two cylinders whose top circles carry elliptic rounds (set-backs 6 and 2, the
+// first on the top of one and down the side of the other), made by the kit; their volumes.
+std::vector<double> ecrit_piece_arrondie(const fs::path& dir, const char* nom)
+{
+    const std::string rep = dir.string() + "/";
+    ouvre_base_sans_fenetre(rep);
+    std::vector<double> volumes;
+    for (int k = 0; k < 2; ++k) {
+        BODY* b = nullptr;
+        const double x = -70 + 45 * k;
+        EXPECT_TRUE(api_solid_cylinder_cone(position(x, -40, 0), position(x, -40, 30), 15, 15, 15, nullptr, b).ok());
+        ENTITY_LIST aretes, haut;
+        api_get_edges(b, aretes);
+        for (int i = 0; i < aretes.count(); ++i) {
+            auto* e = static_cast<EDGE*>(aretes[i]);
+            if (std::fabs(e->start_pos().z() - 30) < 1e-9 && std::fabs(e->end_pos().z() - 30) < 1e-9) haut.add(e);
+        }
+        EXPECT_EQ(haut.count(), 1);
+        var_radius* r = k == 0 ? var_rad_rot_ellipse(6, 2, 6, 2, 0, 0, 1) : var_rad_rot_ellipse(2, 6, 2, 6, 0, 0, 1);
+        EXPECT_TRUE(api_set_abh_blends(haut, r, nullptr, nullptr, nullptr, nullptr, nullptr).ok());
+        delete r;
+        EXPECT_TRUE(api_fix_blends(haut).ok());
+        EXPECT_EQ(cree_attrib_body(b), 0);
+        const int n = aj_bdd_elt();
+        e_type(161, n);
+        e_plan(1, n);
+        e_color(3, n);
+        double boite[6];
+        EXPECT_EQ(lecture_boite_body(b, boite), 0);
+        EXPECT_EQ(e_tabfca(3, 2, boite, n), 1);
+        cre_aci_elt(n);
+        ACISBODY a{b};
+        e_struct_aci_elt(&a, n);
+        e_exis(n);
+        e_visu(n);
+        volumes.push_back(volume_kit(b));
+    }
+    ecrit_base(rep, nom);
+    desalloue_init();
+    desalloue_typevue();
+    ferme_desalloue_bdd();
+    return volumes;
+}
+
 }  // namespace
 
 // The program opens a piece with solids and saves it: the solid file is written again with both
@@ -817,6 +873,46 @@ void ecrit_piece_mur_composite(const fs::path& dir, const char* nom)
 
 // The wall opened in the running program is drawn from its stored layer record: read back
 // from the X server, a column across the wall (in the lower left quarter of the screen, where
+// The program opens a piece of solids with elliptic rounds: the screen shows them, the journal
+// no failure of the modeller; read back, the bodies keep their volumes.
+TEST_F(PieceOnScreen, APieceWithEllipticRoundsOpens)
+{
+    const std::vector<double> volumes = ecrit_piece_arrondie(dir_, "ROUND.PCE");
+    ASSERT_EQ(volumes.size(), 2u);
+    char zor[TAILLE_NOM_FIC] = "ROUND.PCE", sat[TAILLE_NOM_FIC];
+    gen_nom_acis(zor, sat);
+    bool choix = false;
+    const Geste ouvert = regarde([&](Display* d, int, int) {
+        attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("ROUND.PCE") != std::string::npos; });
+        usleep(800000);
+        capture(x_->name(), "elliptic_rounds_open.png");
+    });
+    const Execution r = run("", "", {frappe("!1030"), choisit(dir_ / "ROUND.PCE", &choix), ouvert, FIN});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix);
+    EXPECT_EQ(r.sortie.find("erreur"), std::string::npos) << r.sortie;
+    const std::string rep = dir_.string() + "/";
+    ouvre_base_sans_fenetre(rep);
+    char lu[TAILLE_NOM_FIC] = "";
+    testing::internal::CaptureStdout();
+    const int lecture = lire_bdd_elt(rep.c_str(), "ROUND.PCE", sat, lu);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(lecture, 1);
+    std::vector<double> lus;
+    for (int n = 0; !fin_elt(n); ++n)
+        if (valid_elt(n) && l_type(n) == 161) {
+            ACISBODY a;
+            l_struct_aci_elt(&a, n);
+            lus.push_back(volume_kit(static_cast<BODY*>(a.pnt)));
+        }
+    ASSERT_EQ(lus.size(), 2u);
+    for (int k = 0; k < 2; ++k) EXPECT_NEAR(lus[k], volumes[k], 1e-9 * volumes[k]) << k;
+    EXPECT_GT(volumes[0], 0);
+    desalloue_init();
+    desalloue_typevue();
+    ferme_desalloue_bdd();
+}
+
 // the first window shows it) crosses four lines, the two long sides and the two layer bounds.
 TEST_F(PieceOnScreen, ACompositeWallOpensWithItsLayers)
 {
