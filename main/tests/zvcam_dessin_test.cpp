@@ -873,46 +873,6 @@ void ecrit_piece_mur_composite(const fs::path& dir, const char* nom)
 
 // The wall opened in the running program is drawn from its stored layer record: read back
 // from the X server, a column across the wall (in the lower left quarter of the screen, where
-// The program opens a piece of solids with elliptic rounds: the screen shows them, the journal
-// no failure of the modeller; read back, the bodies keep their volumes.
-TEST_F(PieceOnScreen, APieceWithEllipticRoundsOpens)
-{
-    const std::vector<double> volumes = ecrit_piece_arrondie(dir_, "ROUND.PCE");
-    ASSERT_EQ(volumes.size(), 2u);
-    char zor[TAILLE_NOM_FIC] = "ROUND.PCE", sat[TAILLE_NOM_FIC];
-    gen_nom_acis(zor, sat);
-    bool choix = false;
-    const Geste ouvert = regarde([&](Display* d, int, int) {
-        attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("ROUND.PCE") != std::string::npos; });
-        usleep(800000);
-        capture(x_->name(), "elliptic_rounds_open.png");
-    });
-    const Execution r = run("", "", {frappe("!1030"), choisit(dir_ / "ROUND.PCE", &choix), ouvert, FIN});
-    EXPECT_EQ(r.status, 0) << r.sortie;
-    EXPECT_TRUE(choix);
-    EXPECT_EQ(r.sortie.find("erreur"), std::string::npos) << r.sortie;
-    const std::string rep = dir_.string() + "/";
-    ouvre_base_sans_fenetre(rep);
-    char lu[TAILLE_NOM_FIC] = "";
-    testing::internal::CaptureStdout();
-    const int lecture = lire_bdd_elt(rep.c_str(), "ROUND.PCE", sat, lu);
-    testing::internal::GetCapturedStdout();
-    ASSERT_EQ(lecture, 1);
-    std::vector<double> lus;
-    for (int n = 0; !fin_elt(n); ++n)
-        if (valid_elt(n) && l_type(n) == 161) {
-            ACISBODY a;
-            l_struct_aci_elt(&a, n);
-            lus.push_back(volume_kit(static_cast<BODY*>(a.pnt)));
-        }
-    ASSERT_EQ(lus.size(), 2u);
-    for (int k = 0; k < 2; ++k) EXPECT_NEAR(lus[k], volumes[k], 1e-9 * volumes[k]) << k;
-    EXPECT_GT(volumes[0], 0);
-    desalloue_init();
-    desalloue_typevue();
-    ferme_desalloue_bdd();
-}
-
 // the first window shows it) crosses four lines, the two long sides and the two layer bounds.
 TEST_F(PieceOnScreen, ACompositeWallOpensWithItsLayers)
 {
@@ -1194,4 +1154,59 @@ TEST_F(PieceOnScreen, TheShadedWindowShowsThePieceAndTurnsWithADrag)
     EXPECT_GT(lits_tourne, 2000) << "the piece after the drag";
     EXPECT_NE(lits, lits_tourne) << "the drag did not turn the view";
     EXPECT_TRUE(fermee) << "the close request did not close the window";
+}
+
+// The program opens a piece of solids with elliptic rounds: the screen shows them, and 30601
+// shades them in the OpenGL window; read back, the bodies keep their volumes.
+TEST_F(PieceOnScreen, APieceWithEllipticRoundsOpens)
+{
+    const std::vector<double> volumes = ecrit_piece_arrondie(dir_, "ROUND.PCE");
+    ASSERT_EQ(volumes.size(), 2u);
+    char zor[TAILLE_NOM_FIC] = "ROUND.PCE", sat[TAILLE_NOM_FIC];
+    gen_nom_acis(zor, sat);
+    bool choix = false, ouverte = false;
+    int lits = -1;
+    const Geste ombre = regarde([&](Display* d, int, int) {
+        Window w = 0;
+        ouverte = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL")) != 0; });
+        if (!ouverte) return;
+        usleep(1500000);
+        capture(DisplayString(d), "elliptic_rounds_shaded.png");
+        lits = lits_fenetre(d, w);
+        zvtest::send_close_request(d, w);
+        attend([&] { return fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL") == 0; });
+        usleep(500000);
+    });
+    const Geste ouvert = regarde([&](Display* d, int, int) {
+        attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("ROUND.PCE") != std::string::npos; });
+        usleep(800000);
+        capture(x_->name(), "elliptic_rounds_open.png");
+    });
+    const Execution r =
+        run("", "", {frappe("!1030"), choisit(dir_ / "ROUND.PCE", &choix), ouvert, frappe("!30601"), ombre, FIN});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix);
+    EXPECT_TRUE(ouverte) << "no rendering window";
+    EXPECT_GT(lits, 2000) << "the shaded piece";
+    EXPECT_EQ(r.sortie.find("erreur"), std::string::npos) << r.sortie;
+    const std::string rep = dir_.string() + "/";
+    ouvre_base_sans_fenetre(rep);
+    char lu[TAILLE_NOM_FIC] = "";
+    testing::internal::CaptureStdout();
+    const int lecture = lire_bdd_elt(rep.c_str(), "ROUND.PCE", sat, lu);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(lecture, 1);
+    std::vector<double> lus;
+    for (int n = 0; !fin_elt(n); ++n)
+        if (valid_elt(n) && l_type(n) == 161) {
+            ACISBODY a;
+            l_struct_aci_elt(&a, n);
+            lus.push_back(volume_kit(static_cast<BODY*>(a.pnt)));
+        }
+    ASSERT_EQ(lus.size(), 2u);
+    for (int k = 0; k < 2; ++k) EXPECT_NEAR(lus[k], volumes[k], 1e-9 * volumes[k]) << k;
+    EXPECT_GT(volumes[0], 0);
+    desalloue_init();
+    desalloue_typevue();
+    ferme_desalloue_bdd();
 }
