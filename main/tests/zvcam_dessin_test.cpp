@@ -682,6 +682,24 @@ void ecrit_base(const std::string& rep, const char* nom)
     ASSERT_EQ(ecrit_bdd_elt(rep.c_str(), nom, sat, ""), 1);
 }
 
+// The body numbered and added to the database as a solid element of the type in plane 1.
+void ajoute_solide(BODY* b, int type)
+{
+    ASSERT_EQ(cree_attrib_body(b), 0);
+    const int n = aj_bdd_elt();
+    e_type(type, n);
+    e_plan(1, n);
+    e_color(3, n);
+    double boite[6];
+    ASSERT_EQ(lecture_boite_body(b, boite), 0);
+    ASSERT_EQ(e_tabfca(3, 2, boite, n), 1);
+    cre_aci_elt(n);
+    ACISBODY a{b};
+    e_struct_aci_elt(&a, n);
+    e_exis(n);
+    e_visu(n);
+}
+
 void ecrit_piece_solides(const fs::path& dir, const char* nom)
 {
     const std::string rep = dir.string() + "/";
@@ -689,21 +707,7 @@ void ecrit_piece_solides(const fs::path& dir, const char* nom)
     BODY* corps[2] = {nullptr, nullptr};
     ASSERT_TRUE(api_solid_cylinder_cone(position(-50, -40, 0), position(-50, -40, 30), 10, 10, 10, nullptr, corps[0]).ok());
     ASSERT_TRUE(api_solid_sphere(position(-30, -20, 0), 5, corps[1]).ok());
-    for (BODY* b : corps) {
-        ASSERT_EQ(cree_attrib_body(b), 0);
-        const int n = aj_bdd_elt();
-        e_type(b == corps[0] ? 161 : 160, n);
-        e_plan(1, n);
-        e_color(3, n);
-        double boite[6];
-        ASSERT_EQ(lecture_boite_body(b, boite), 0);
-        ASSERT_EQ(e_tabfca(3, 2, boite, n), 1);
-        cre_aci_elt(n);
-        ACISBODY a{b};
-        e_struct_aci_elt(&a, n);
-        e_exis(n);
-        e_visu(n);
-    }
+    for (BODY* b : corps) ajoute_solide(b, b == corps[0] ? 161 : 160);
     ecrit_base(rep, nom);
     for (BODY* b : corps) api_delent(b);
     desalloue_init();
@@ -745,19 +749,7 @@ std::vector<double> ecrit_piece_arrondie(const fs::path& dir, const char* nom)
         EXPECT_TRUE(api_set_abh_blends(haut, r, nullptr, nullptr, nullptr, nullptr, nullptr).ok());
         delete r;
         EXPECT_TRUE(api_fix_blends(haut).ok());
-        EXPECT_EQ(cree_attrib_body(b), 0);
-        const int n = aj_bdd_elt();
-        e_type(161, n);
-        e_plan(1, n);
-        e_color(3, n);
-        double boite[6];
-        EXPECT_EQ(lecture_boite_body(b, boite), 0);
-        EXPECT_EQ(e_tabfca(3, 2, boite, n), 1);
-        cre_aci_elt(n);
-        ACISBODY a{b};
-        e_struct_aci_elt(&a, n);
-        e_exis(n);
-        e_visu(n);
+        ajoute_solide(b, 161);
         volumes.push_back(volume_kit(b));
     }
     ecrit_base(rep, nom);
