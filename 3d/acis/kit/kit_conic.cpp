@@ -126,16 +126,15 @@ gp_Pnt within(const gp_Pnt& p, const Corner& c, double d1, double d2) {
     return p.Translated(0.15 * (d1 * c.u1 + d2 * c.u2));
 }
 
-bool planar_end(const TopoDS_Shape& body, const TopoDS_Vertex& v, const gp_Vec& t,
-                const TopTools_IndexedDataMapOfShapeListOfShape& vertex_faces, const TopoDS_Face& f1,
-                const TopoDS_Face& f2) {
+// Whether a face at the vertex other than the edge's two is a plane square to the edge.
+bool planar_end(const TopoDS_Vertex& v, const gp_Vec& t, const TopTools_IndexedDataMapOfShapeListOfShape& vertex_faces,
+                const TopoDS_Face& f1, const TopoDS_Face& f2) {
     for (const TopoDS_Shape& s : vertex_faces.FindFromKey(v)) {
         if (s.IsSame(f1) || s.IsSame(f2)) continue;
         BRepAdaptor_Surface a(TopoDS::Face(s));
         if (a.GetType() == GeomAbs_Plane && std::abs(a.Plane().Axis().Direction().XYZ().Dot(t.Normalized().XYZ())) > 1 - 1e-9)
             return true;
     }
-    (void)body;
     return false;
 }
 
@@ -208,7 +207,7 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     for (int end = 0; end < 2; ++end) {
         gp_Pnt p = end ? p1 : p0;
         bool past = convex && !r.stop[end];
-        if (!convex && !r.stop[end] && !planar_end(body, ends[end], t, vertex_faces, f1, f2)) return KIT_BLEND_ELLIPSE;
+        if (!convex && !r.stop[end] && !planar_end(ends[end], t, vertex_faces, f1, f2)) return KIT_BLEND_ELLIPSE;
         if (past) {
             gp_Pnt q = p.Translated((end ? run : -run) * t);
             gp_Pnt m = p.Translated((end ? run : -run) * 0.5 * t);
