@@ -682,6 +682,24 @@ void ecrit_base(const std::string& rep, const char* nom)
     ASSERT_EQ(ecrit_bdd_elt(rep.c_str(), nom, sat, ""), 1);
 }
 
+// The body numbered and added to the database as a solid element of the type in plane 1.
+void ajoute_solide(BODY* b, int type)
+{
+    ASSERT_EQ(cree_attrib_body(b), 0);
+    const int n = aj_bdd_elt();
+    e_type(type, n);
+    e_plan(1, n);
+    e_color(3, n);
+    double boite[6];
+    ASSERT_EQ(lecture_boite_body(b, boite), 0);
+    ASSERT_EQ(e_tabfca(3, 2, boite, n), 1);
+    cre_aci_elt(n);
+    ACISBODY a{b};
+    e_struct_aci_elt(&a, n);
+    e_exis(n);
+    e_visu(n);
+}
+
 void ecrit_piece_solides(const fs::path& dir, const char* nom)
 {
     const std::string rep = dir.string() + "/";
@@ -689,26 +707,56 @@ void ecrit_piece_solides(const fs::path& dir, const char* nom)
     BODY* corps[2] = {nullptr, nullptr};
     ASSERT_TRUE(api_solid_cylinder_cone(position(-50, -40, 0), position(-50, -40, 30), 10, 10, 10, nullptr, corps[0]).ok());
     ASSERT_TRUE(api_solid_sphere(position(-30, -20, 0), 5, corps[1]).ok());
-    for (BODY* b : corps) {
-        ASSERT_EQ(cree_attrib_body(b), 0);
-        const int n = aj_bdd_elt();
-        e_type(b == corps[0] ? 161 : 160, n);
-        e_plan(1, n);
-        e_color(3, n);
-        double boite[6];
-        ASSERT_EQ(lecture_boite_body(b, boite), 0);
-        ASSERT_EQ(e_tabfca(3, 2, boite, n), 1);
-        cre_aci_elt(n);
-        ACISBODY a{b};
-        e_struct_aci_elt(&a, n);
-        e_exis(n);
-        e_visu(n);
-    }
+    for (BODY* b : corps) ajoute_solide(b, b == corps[0] ? 161 : 160);
     ecrit_base(rep, nom);
     for (BODY* b : corps) api_delent(b);
     desalloue_init();
     desalloue_typevue();
     ferme_desalloue_bdd();
+}
+
+// The body's volume by the kit.
+double volume_kit(BODY* b)
+{
+    double v = 0, precision = 0, moments[3];
+    position centre;
+    tensor inertie;
+    vector axes[3];
+    EXPECT_TRUE(api_body_mass_pr(b, position(0, 0, 0), unit_vector(0, 0, 1), 0, 1e-9, v, centre, inertie, moments,
+                                 axes, precision).ok());
+    return v;
+}
+
+// A piece of two cylinders whose top circles carry elliptic rounds (set-backs 6 and 2, the
+// first on the top of one and down the side of the other), made by the kit; their volumes.
+std::vector<double> ecrit_piece_arrondie(const fs::path& dir, const char* nom)
+{
+    const std::string rep = dir.string() + "/";
+    ouvre_base_sans_fenetre(rep);
+    std::vector<double> volumes;
+    for (int k = 0; k < 2; ++k) {
+        BODY* b = nullptr;
+        const double x = -70 + 45 * k;
+        EXPECT_TRUE(api_solid_cylinder_cone(position(x, -40, 0), position(x, -40, 30), 15, 15, 15, nullptr, b).ok());
+        ENTITY_LIST aretes, haut;
+        api_get_edges(b, aretes);
+        for (int i = 0; i < aretes.count(); ++i) {
+            auto* e = static_cast<EDGE*>(aretes[i]);
+            if (std::fabs(e->start_pos().z() - 30) < 1e-9 && std::fabs(e->end_pos().z() - 30) < 1e-9) haut.add(e);
+        }
+        EXPECT_EQ(haut.count(), 1);
+        var_radius* r = k == 0 ? var_rad_rot_ellipse(6, 2, 6, 2, 0, 0, 1) : var_rad_rot_ellipse(2, 6, 2, 6, 0, 0, 1);
+        EXPECT_TRUE(api_set_abh_blends(haut, r, nullptr, nullptr, nullptr, nullptr, nullptr).ok());
+        delete r;
+        EXPECT_TRUE(api_fix_blends(haut).ok());
+        ajoute_solide(b, 161);
+        volumes.push_back(volume_kit(b));
+    }
+    ecrit_base(rep, nom);
+    desalloue_init();
+    desalloue_typevue();
+    ferme_desalloue_bdd();
+    return volumes;
 }
 
 }  // namespace
@@ -1098,4 +1146,59 @@ TEST_F(PieceOnScreen, TheShadedWindowShowsThePieceAndTurnsWithADrag)
     EXPECT_GT(lits_tourne, 2000) << "the piece after the drag";
     EXPECT_NE(lits, lits_tourne) << "the drag did not turn the view";
     EXPECT_TRUE(fermee) << "the close request did not close the window";
+}
+
+// The program opens a piece of solids with elliptic rounds: the screen shows them, and 30601
+// shades them in the OpenGL window; read back, the bodies keep their volumes.
+TEST_F(PieceOnScreen, APieceWithEllipticRoundsOpens)
+{
+    const std::vector<double> volumes = ecrit_piece_arrondie(dir_, "ROUND.PCE");
+    ASSERT_EQ(volumes.size(), 2u);
+    char zor[TAILLE_NOM_FIC] = "ROUND.PCE", sat[TAILLE_NOM_FIC];
+    gen_nom_acis(zor, sat);
+    bool choix = false, ouverte = false;
+    int lits = -1;
+    const Geste ombre = regarde([&](Display* d, int, int) {
+        Window w = 0;
+        ouverte = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL")) != 0; });
+        if (!ouverte) return;
+        usleep(1500000);
+        capture(DisplayString(d), "elliptic_rounds_shaded.png");
+        lits = lits_fenetre(d, w);
+        zvtest::send_close_request(d, w);
+        attend([&] { return fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL") == 0; });
+        usleep(500000);
+    });
+    const Geste ouvert = regarde([&](Display* d, int, int) {
+        attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("ROUND.PCE") != std::string::npos; });
+        usleep(800000);
+        capture(x_->name(), "elliptic_rounds_open.png");
+    });
+    const Execution r =
+        run("", "", {frappe("!1030"), choisit(dir_ / "ROUND.PCE", &choix), ouvert, frappe("!30601"), ombre, FIN});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix);
+    EXPECT_TRUE(ouverte) << "no rendering window";
+    EXPECT_GT(lits, 2000) << "the shaded piece";
+    EXPECT_EQ(r.sortie.find("erreur"), std::string::npos) << r.sortie;
+    const std::string rep = dir_.string() + "/";
+    ouvre_base_sans_fenetre(rep);
+    char lu[TAILLE_NOM_FIC] = "";
+    testing::internal::CaptureStdout();
+    const int lecture = lire_bdd_elt(rep.c_str(), "ROUND.PCE", sat, lu);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(lecture, 1);
+    std::vector<double> lus;
+    for (int n = 0; !fin_elt(n); ++n)
+        if (valid_elt(n) && l_type(n) == 161) {
+            ACISBODY a;
+            l_struct_aci_elt(&a, n);
+            lus.push_back(volume_kit(static_cast<BODY*>(a.pnt)));
+        }
+    ASSERT_EQ(lus.size(), 2u);
+    for (int k = 0; k < 2; ++k) EXPECT_NEAR(lus[k], volumes[k], 1e-9 * volumes[k]) << k;
+    EXPECT_GT(volumes[0], 0);
+    desalloue_init();
+    desalloue_typevue();
+    ferme_desalloue_bdd();
 }

@@ -7,8 +7,11 @@
 // - Fixing makes the rounds in one fillet, then the chamfers in one chamfer on its result;
 //   the result must pass the kernel's check. Only then the body takes it, attributes carried,
 //   and the fixed marks go. A failure leaves the body and every mark as they were.
-// - The kernel rounds whole tangent chains: a round that covers part of a chain is refused.
+// - The kernel rounds whole tangent chains. A constant round of one edge of a chain, and the
+//   elliptic and two-sided rounds, are built of conic sections instead (kit_conic.cpp); the
+//   set-backs on the edge's first face in the body's face order, as a chamfer's first distance.
 #include "internal/kit_attrib.h"
+#include "internal/kit_conic.h"
 #include "internal/kit_spline.h"
 #include "kit_query.h"
 
@@ -23,6 +26,7 @@
 #include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2dAdaptor_Curve.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomConvert.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
@@ -47,7 +51,8 @@ int BLEND_MARK_TYPE = -1;
 restore_def* BLEND_MARK_subclasses = nullptr;
 constexpr int BLEND_MARK_LEVEL = 2;
 
-enum class Blend : int { round = 1, chamfer = 2, law = 3, fixed_width = 4, vertex = 5, instruction = 6 };
+// conic: set-backs along the sequence, law on the first face, a to b on the second.
+enum class Blend : int { round = 1, chamfer = 2, law = 3, fixed_width = 4, vertex = 5, instruction = 6, conic = 7 };
 
 // A pending blend on an edge.
 class BLEND_MARK : public ATTRIB {
@@ -258,10 +263,10 @@ void set_start(BLEND_MARK& m, const gp_Pnt& p) {
     m.start[2] = p.Z();
 }
 
-// The radius of a law at a fraction of its sequence.
-double law_at(const BLEND_MARK& m, double t) {
-    const auto& l = m.law;
-    if (l.empty()) return m.a;
+using Law = std::vector<std::pair<double, double>>;  // (fraction of a length, radius), rising
+
+// The radius of a law at a fraction, linear between its points.
+double law_value(const Law& l, double t) {
     if (t <= l.front().first) return l.front().second;
     for (std::size_t k = 1; k < l.size(); ++k)
         if (t <= l[k].first) {
@@ -271,6 +276,9 @@ double law_at(const BLEND_MARK& m, double t) {
     return l.back().second;
 }
 
+// The radius of a mark's law at a fraction of its sequence.
+double law_at(const BLEND_MARK& m, double t) { return m.law.empty() ? m.a : law_value(m.law, t); }
+
 // A station of a fillet's contour: a point of one of its edges, at a fraction of the
 // contour's length from its first vertex (the fraction the kernel's radius law is given in).
 struct Station {
@@ -279,11 +287,17 @@ struct Station {
     double fraction;
 };
 
-std::vector<Station> contour_stations(const BRepFilletAPI_MakeFillet& f, int ic, int n) {
+// A fillet's contour in order from its first vertex: each edge forward, its way along the
+// contour and its length.
+struct Contour {
     std::vector<TopoDS_Edge> edges;
     std::vector<bool> forward;
     std::vector<double> length;
     double total = 0;
+};
+
+Contour contour_of(const BRepFilletAPI_MakeFillet& f, int ic) {
+    Contour out;
     TopoDS_Vertex at = f.FirstVertex(ic);
     for (int j = 1; j <= f.NbEdges(ic); ++j) {
         const TopoDS_Edge& oriented = f.Edge(ic, j);
@@ -292,11 +306,38 @@ std::vector<Station> contour_stations(const BRepFilletAPI_MakeFillet& f, int ic,
         bool fw = v0.IsSame(v1) ? oriented.Orientation() != TopAbs_REVERSED : v0.IsSame(at);
         at = fw ? v1 : v0;
         BRepAdaptor_Curve c(e);
-        edges.push_back(e);
-        forward.push_back(fw);
-        length.push_back(GCPnts_AbscissaPoint::Length(c));
-        total += length.back();
+        out.edges.push_back(e);
+        out.forward.push_back(fw);
+        out.length.push_back(GCPnts_AbscissaPoint::Length(c));
+        out.total += out.length.back();
     }
+    return out;
+}
+
+// Gives the contour the radius law over its whole length. The kernel takes a law per edge,
+// over the edge's own share of the contour: each edge gets its piece, the pieces meeting
+// at the vertices with the same radius.
+void set_contour_law(BRepFilletAPI_MakeFillet& f, int ic, const std::function<double(double)>& radius) {
+    Contour c = contour_of(f, ic);
+    const int n = 81;
+    double before = 0;
+    for (std::size_t j = 0; j < c.edges.size(); ++j) {
+        TColgp_Array1OfPnt2d ur(1, n);
+        for (int k = 0; k < n; ++k) {
+            double u = double(k) / (n - 1);
+            ur.SetValue(k + 1, gp_Pnt2d(u, radius((before + u * c.length[j]) / c.total)));
+        }
+        f.SetRadius(ur, ic, static_cast<int>(j) + 1);
+        before += c.length[j];
+    }
+}
+
+std::vector<Station> contour_stations(const BRepFilletAPI_MakeFillet& f, int ic, int n) {
+    Contour contour = contour_of(f, ic);
+    const std::vector<TopoDS_Edge>& edges = contour.edges;
+    const std::vector<bool>& forward = contour.forward;
+    const std::vector<double>& length = contour.length;
+    double total = contour.total;
     std::vector<Station> out;
     std::size_t j = 0;
     double before = 0;  // length of the edges before edge j
@@ -336,6 +377,23 @@ struct Ribbon {
     double from, to; // the section parameter's range on both lines
 };
 
+// Each root of g over [from, to]: a change of sign over one of 32 steps, bisected.
+template <class G, class F>
+void each_root(double from, double to, const G& g, const F& found) {
+    const int n = 32;
+    for (int k = 0; k < n; ++k) {
+        double lo = from + (to - from) * k / n, hi = from + (to - from) * (k + 1) / n;
+        double glo = g(lo), ghi = g(hi);
+        if (glo * ghi > 0) continue;
+        for (int i = 0; i < 60 && glo != 0; ++i) {
+            double mid = 0.5 * (lo + hi), gm = g(mid);
+            if ((gm < 0) == (glo < 0)) lo = mid, glo = gm;
+            else hi = mid;
+        }
+        found(glo == 0 ? lo : 0.5 * (lo + hi));
+    }
+}
+
 // The contact points of the section whose middle lies in the plane through p normal to t,
 // nearest p, over every ribbon; false when no section crosses the plane.
 bool section_contacts(const std::vector<Ribbon>& ribbons, const gp_Pnt& p, const gp_Vec& t, gp_Pnt& a, gp_Pnt& b) {
@@ -345,17 +403,7 @@ bool section_contacts(const std::vector<Ribbon>& ribbons, const gp_Pnt& p, const
             return r.across_u ? r.surface->Value(r.line[side], s) : r.surface->Value(s, r.line[side]);
         };
         auto g = [&](double s) { return gp_Vec(p, at(s, 0)).Added(gp_Vec(p, at(s, 1))).Dot(t); };
-        const int n = 32;
-        for (int k = 0; k < n; ++k) {
-            double lo = r.from + (r.to - r.from) * k / n, hi = r.from + (r.to - r.from) * (k + 1) / n;
-            double glo = g(lo), ghi = g(hi);
-            if (glo * ghi > 0) continue;
-            for (int i = 0; i < 60 && glo != 0; ++i) {
-                double mid = 0.5 * (lo + hi), gm = g(mid);
-                if ((gm < 0) == (glo < 0)) lo = mid, glo = gm;
-                else hi = mid;
-            }
-            double s = glo == 0 ? lo : 0.5 * (lo + hi);
+        each_root(r.from, r.to, g, [&](double s) {
             gp_Pnt pa = at(s, 0), pb = at(s, 1);
             double d = p.Distance(gp_Pnt(0.5 * (pa.XYZ() + pb.XYZ())));
             if (best < 0 || d < best) {
@@ -363,7 +411,7 @@ bool section_contacts(const std::vector<Ribbon>& ribbons, const gp_Pnt& p, const
                 a = pa;
                 b = pb;
             }
-        }
+        });
     }
     return best >= 0;
 }
@@ -414,21 +462,24 @@ std::vector<Ribbon> ribbons_between(BRepFilletAPI_MakeFillet& f, const TopTools_
     return out;
 }
 
-// The chord of the round at each station, measured on a fillet's result between one ball's
-// contact points on the station edge's two faces. False when the result has no such ribbons.
-bool measured_widths(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
-                     const std::vector<Station>& stations, std::vector<double>& widths) {
+// A value of the round's section at each station, from one ball's contact points on the
+// station edge's two faces, measured on a fillet's result. False when the result has no
+// such ribbons.
+using SectionValue = std::function<double(const gp_Pnt& a, const gp_Pnt& b, const TopoDS_Face& fa, const TopoDS_Face& fb)>;
+
+bool measured_sections(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                       const std::vector<Station>& stations, const SectionValue& value, std::vector<double>& out) {
     TopTools_IndexedMapOfShape made;
     for (int i = 1; i <= f.NbSurfaces(); ++i)
         for (const TopoDS_Shape& s : f.NewFaces(i)) made.Add(s);
     TopTools_IndexedDataMapOfShapeListOfShape result_faces;
     TopExp::MapShapesAndUniqueAncestors(f.Shape(), TopAbs_EDGE, TopAbs_FACE, result_faces);
-    widths.clear();
+    out.clear();
     TopoDS_Shape ribbons_of;  // the station edge whose ribbons are below
     std::vector<Ribbon> ribbons;
     for (const Station& st : stations) {
+        const TopTools_ListOfShape& faces = edge_faces.FindFromKey(st.edge);
         if (!st.edge.IsSame(ribbons_of)) {
-            const TopTools_ListOfShape& faces = edge_faces.FindFromKey(st.edge);
             ribbons = ribbons_between(f, made, result_faces, faces.First(), faces.Last());
             ribbons_of = st.edge;
         }
@@ -438,9 +489,135 @@ bool measured_widths(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedDataMapO
         c.D1(st.u, p, t);
         gp_Pnt a, b;
         if (!section_contacts(ribbons, p, t, a, b)) return false;
-        widths.push_back(a.Distance(b));
+        out.push_back(value(a, b, TopoDS::Face(faces.First()), TopoDS::Face(faces.Last())));
     }
     return true;
+}
+
+bool measured_widths(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                     const std::vector<Station>& stations, std::vector<double>& widths) {
+    return measured_sections(
+        f, edge_faces, stations,
+        [](const gp_Pnt& a, const gp_Pnt& b, const TopoDS_Face&, const TopoDS_Face&) { return a.Distance(b); }, widths);
+}
+
+// The outward unit normal of the face's surface at the point of it nearest p.
+gp_Vec normal_near(const TopoDS_Face& face, const gp_Pnt& p) {
+    Handle(Geom_Surface) s = BRep_Tool::Surface(face);
+    GeomAPI_ProjectPointOnSurf project(p, s);
+    if (project.NbPoints() == 0) return gp_Vec();
+    double u, v;
+    project.LowerDistanceParameters(u, v);
+    gp_Pnt q;
+    gp_Vec du, dv;
+    s->D1(u, v, q, du, dv);
+    gp_Vec n = du.Crossed(dv);
+    if (n.Magnitude() < 1e-300) return gp_Vec();
+    if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+    return n.Normalized();
+}
+
+// The contact edges of a fillet's result on the images of a face: those it shares with the
+// fillet's new faces.
+std::vector<TopoDS_Edge> contact_edges(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedMapOfShape& made,
+                                       const TopTools_IndexedDataMapOfShapeListOfShape& result_faces,
+                                       const TopoDS_Shape& face) {
+    TopTools_ListOfShape images = f.Modified(face);
+    images.Append(face);
+    std::vector<TopoDS_Edge> out;
+    for (const TopoDS_Shape& im : images)
+        for (TopExp_Explorer x(im, TopAbs_EDGE); x.More(); x.Next()) {
+            if (!result_faces.Contains(x.Current())) continue;
+            for (const TopoDS_Shape& g : result_faces.FindFromKey(x.Current()))
+                if (made.Contains(g)) {
+                    out.push_back(TopoDS::Edge(x.Current()));
+                    break;
+                }
+        }
+    return out;
+}
+
+// The point of the edges in the plane through p normal to t nearest p; false for none.
+bool crossing(const std::vector<TopoDS_Edge>& edges, const gp_Pnt& p, const gp_Vec& t, gp_Pnt& out) {
+    double best = -1;
+    for (const TopoDS_Edge& e : edges) {
+        BRepAdaptor_Curve c(e);
+        auto g = [&](double s) { return gp_Vec(p, c.Value(s)).Dot(t); };
+        each_root(c.FirstParameter(), c.LastParameter(), g, [&](double s) {
+            gp_Pnt q = c.Value(s);
+            if (best < 0 || p.Distance(q) < best) {
+                best = p.Distance(q);
+                out = q;
+            }
+        });
+    }
+    return best >= 0;
+}
+
+// The radius of the ball through the contact points at each station: its centre is
+// a - r na = b - r nb; -1 where the station's section meets no contact edge.
+bool measured_radii(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                    const std::vector<Station>& stations, std::vector<double>& radii) {
+    TopTools_IndexedMapOfShape made;
+    for (int i = 1; i <= f.NbSurfaces(); ++i)
+        for (const TopoDS_Shape& s : f.NewFaces(i)) made.Add(s);
+    TopTools_IndexedDataMapOfShapeListOfShape result_faces;
+    TopExp::MapShapesAndUniqueAncestors(f.Shape(), TopAbs_EDGE, TopAbs_FACE, result_faces);
+    radii.clear();
+    TopoDS_Shape contacts_of;
+    std::vector<TopoDS_Edge> contacts[2];
+    for (const Station& st : stations) {
+        const TopTools_ListOfShape& faces = edge_faces.FindFromKey(st.edge);
+        const TopoDS_Face& fa = TopoDS::Face(faces.First());
+        const TopoDS_Face& fb = TopoDS::Face(faces.Last());
+        if (!st.edge.IsSame(contacts_of)) {
+            contacts[0] = contact_edges(f, made, result_faces, fa);
+            contacts[1] = contact_edges(f, made, result_faces, fb);
+            contacts_of = st.edge;
+        }
+        BRepAdaptor_Curve c(st.edge);
+        gp_Pnt p, a, b;
+        gp_Vec t;
+        c.D1(st.u, p, t);
+        double d = -1;
+        if (crossing(contacts[0], p, t, a) && crossing(contacts[1], p, t, b))
+            d = (normal_near(fa, a) - normal_near(fb, b)).Magnitude();
+        radii.push_back(d > 1e-9 ? a.Distance(b) / d : -1.0);
+    }
+    return true;
+}
+
+// The law given to the kernel so that its round has the radius asked along the contour. The
+// kernel rolls its ball along a smoothed copy of the contour, which near the vertices of a
+// chain puts a changing radius off its station: the law is corrected against the radius
+// measured on a fillet of the contour alone.
+Law corrected_law(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                  const BRepFilletAPI_MakeFillet& fillet, int ic, const std::function<double(double)>& asked) {
+    constexpr int n = 97;
+    std::vector<Station> stations = contour_stations(fillet, ic, n);
+    Law law;
+    for (const Station& st : stations) law.emplace_back(st.fraction, asked(st.fraction));
+    if (fillet.NbEdges(ic) < 2) return law;
+    for (int pass = 0; pass < 4; ++pass) {
+        BRepFilletAPI_MakeFillet one(shape);
+        one.Add(fillet.Edge(ic, 1));
+        if (one.NbContours() != 1 || !one.FirstVertex(1).IsSame(fillet.FirstVertex(ic))) break;
+        set_contour_law(one, 1, [&](double t) { return law_value(law, t); });
+        one.Build();
+        std::vector<double> r;
+        if (!one.IsDone() || !measured_radii(one, edge_faces, stations, r)) break;
+        double worst = 0;
+        int measured = 0;
+        for (int k = 0; k < n; ++k)
+            if (r[k] > 0) {
+                ++measured;
+                worst = std::max(worst, std::abs(r[k] - asked(stations[k].fraction)));
+            }
+        if (measured < n / 2 || worst <= 1e-4 * asked(0.5)) break;
+        for (int k = 0; k < n; ++k)
+            if (r[k] > 0) law[k].second *= asked(stations[k].fraction) / r[k];
+    }
+    return law;
 }
 
 // The rolling radius along the contour that gives the chord width w: first w / (2 sin(phi/2)),
@@ -448,32 +625,33 @@ bool measured_widths(BRepFilletAPI_MakeFillet& f, const TopTools_IndexedDataMapO
 // against the chord measured on a fillet of the contour alone, since on curved faces the
 // contact points lie off the edge, where the normals differ. Empty when an edge has not two
 // faces, they are tangent, or the kernel cannot round the contour.
-TColgp_Array1OfPnt2d fixed_width_law(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
-                                     const BRepFilletAPI_MakeFillet& fillet, int ic, double w) {
+Law fixed_width_law(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                    const BRepFilletAPI_MakeFillet& fillet, int ic, double w) {
     constexpr int n = 41;
     std::vector<Station> stations = contour_stations(fillet, ic, n);
     std::vector<double> r;
     for (const Station& st : stations) {
         const TopTools_ListOfShape& faces = edge_faces.FindFromKey(st.edge);
-        if (faces.Extent() != 2) return TColgp_Array1OfPnt2d();
+        if (faces.Extent() != 2) return Law();
         double phi = face_normal(TopoDS::Face(faces.First()), st.edge, st.u)
                          .Angle(face_normal(TopoDS::Face(faces.Last()), st.edge, st.u));
-        if (!(std::sin(phi / 2) > 1e-6)) return TColgp_Array1OfPnt2d();
+        if (!(std::sin(phi / 2) > 1e-6)) return Law();
         r.push_back(w / (2 * std::sin(phi / 2)));
     }
     auto law = [&] {
-        TColgp_Array1OfPnt2d ur(1, n);
-        for (int k = 0; k < n; ++k) ur.SetValue(k + 1, gp_Pnt2d(stations[k].fraction, r[k]));
+        Law ur;
+        for (int k = 0; k < n; ++k) ur.emplace_back(stations[k].fraction, r[k]);
         return ur;
     };
     for (int pass = 0; pass < 6; ++pass) {
         BRepFilletAPI_MakeFillet one(shape);
         one.Add(fillet.Edge(ic, 1));
         if (one.NbContours() != 1 || !one.FirstVertex(1).IsSame(fillet.FirstVertex(ic))) break;
-        one.SetRadius(law(), 1, 1);
+        Law l = law();
+        set_contour_law(one, 1, [&](double t) { return law_value(l, t); });
         one.Build();
         std::vector<double> width;
-        if (!one.IsDone()) return TColgp_Array1OfPnt2d();
+        if (!one.IsDone()) return Law();
         if (!measured_widths(one, edge_faces, stations, width)) break;  // the angle's law stands
         double worst = 0;
         for (int k = 0; k < n; ++k) worst = std::max(worst, std::abs(width[k] - w));
@@ -481,6 +659,48 @@ TColgp_Array1OfPnt2d fixed_width_law(const TopoDS_Shape& shape, const TopTools_I
         for (int k = 0; k < n; ++k) r[k] *= w / width[k];
     }
     return law();
+}
+
+// A contour whose edges carry constant rounds of different radii: each edge its own radius,
+// changing smoothly across each vertex over a fifth of the shorter edge on either side.
+Law stepped_law(BODY* body, const BRepFilletAPI_MakeFillet& fillet, int ic) {
+    Contour c = contour_of(fillet, ic);
+    const std::size_t n = c.edges.size();
+    bool closed = fillet.FirstVertex(ic).IsSame(fillet.LastVertex(ic));
+    std::vector<double> radius(n, 0), start(n + 1, 0);
+    for (std::size_t j = 0; j < n; ++j) {
+        if (const BLEND_MARK* m = mark_of(kit::entity_of(body, kit::Kind::edge, c.edges[j]))) radius[j] = m->a;
+        start[j + 1] = start[j] + c.length[j];
+    }
+    // An edge a sheet's fix took in unmarked keeps the radius before it.
+    for (std::size_t k = 0; k < 2 * n; ++k)
+        if (radius[k % n] == 0) radius[k % n] = radius[(k + n - 1) % n];
+    auto asked = [&](double t) {
+        double s = t * c.total;
+        std::size_t j = 0;
+        while (j + 1 < n && s >= start[j + 1]) ++j;
+        double r = radius[j];
+        // The vertices at the edge's ends: v between edges v - 1 and v (0 and n the ends).
+        for (std::size_t v : {j, j + 1}) {
+            if ((v == 0 || v == n) && !closed) continue;
+            std::size_t before = (v + n - 1) % n, after = v % n;
+            double h = 0.2 * std::min(c.length[before], c.length[after]);
+            double at = v == n ? c.total : start[v];
+            double u = (s - (at - h)) / (2 * h);
+            if (u <= 0 || u >= 1) continue;
+            r = radius[before] + (radius[after] - radius[before]) * u * u * (3 - 2 * u);
+        }
+        return r;
+    };
+    // Each edge's own radius holds away from the vertices, where the kernel's smoothing of the
+    // contour does not reach: the law needs no correction.
+    Law law;
+    const int stations = 24 * static_cast<int>(n) + 1;
+    for (int k = 0; k < stations; ++k) {
+        double t = double(k) / (stations - 1);
+        law.emplace_back(t, asked(t));
+    }
+    return law;
 }
 
 // The marked edges the fix takes: every marked edge of the body, or the listed ones.
@@ -507,6 +727,21 @@ std::vector<EDGE*> marked_edges(ENTITY_LIST& list, BODY*& body) {
     return out;
 }
 
+// The edge's first face in the body's face order.
+TopoDS_Shape first_face(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                        const TopTools_IndexedMapOfShape& faces) {
+    TopoDS_Shape best;
+    int at = 0;
+    for (const TopoDS_Shape& f : edge_faces.FindFromKey(edge)) {
+        int i = faces.FindIndex(f);
+        if (at == 0 || i < at) {
+            at = i;
+            best = f;
+        }
+    }
+    return best;
+}
+
 // The entity's shape in the result: itself, else its first image.
 TopoDS_Shape image_in(const TopoDS_Shape& s, const TopTools_IndexedMapOfShape& result, BRepBuilderAPI_MakeShape* algo) {
     if (result.Contains(s)) return s;
@@ -519,8 +754,12 @@ TopoDS_Shape image_in(const TopoDS_Shape& s, const TopTools_IndexedMapOfShape& r
 }  // namespace
 
 var_radius* var_rad_fixed_width(double width) { return new var_radius(var_radius::kind::fixed_width, width, width); }
-var_radius* var_rad_rot_ellipse(double start_major, double, double, double, double, double, logical) {
-    return new var_radius(var_radius::kind::rot_ellipse, start_major, start_major);
+var_radius* var_rad_rot_ellipse(double start_major, double start_minor, double end_major, double end_minor,
+                                double start_rot, double end_rot, logical) {
+    auto* v = new var_radius(var_radius::kind::rot_ellipse, start_major, end_major);
+    const double values[6] = {start_major, start_minor, end_major, end_minor, start_rot, end_rot};
+    std::copy(values, values + 6, v->ellipse);
+    return v;
 }
 var_radius* var_rad_two_ends(double start_radius, double end_radius) {
     return new var_radius(var_radius::kind::two_ends, start_radius, end_radius);
@@ -565,6 +804,23 @@ outcome set_linear(const char* name, ENTITY_LIST& list, double r0, double r1, ED
         m.law = {{0.0, r0}, {1.0, r1}};
     });
 }
+// Set-backs changing linearly along the sequence: on the first face, on the second.
+outcome set_conic(const char* name, ENTITY_LIST& list, std::pair<double, double> d1, std::pair<double, double> d2,
+                  EDGE* first) {
+    if (!(d1.first > 0) || !(d1.second > 0) || !(d2.first > 0) || !(d2.second > 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
+    std::vector<EDGE*> edges;
+    BODY* body = nullptr;
+    if (int e = kit::frame_error()) return outcome(e);
+    if (!edges_of(list, edges, body) || (first && list.lookup(first) < 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
+    gp_Pnt start = sequence_start(edges, first ? first : edges.front());
+    return set_marks(name, list, [&](BLEND_MARK& m) {
+        m.kind = Blend::conic;
+        m.law = {{0.0, d1.first}, {1.0, d1.second}};
+        m.a = d2.first;
+        m.b = d2.second;
+        set_start(m, start);
+    });
+}
 }  // namespace
 
 outcome api_set_var_blends(ENTITY_LIST& edges, double start_radius, double end_radius, double, double, bs3_curve,
@@ -577,11 +833,16 @@ outcome api_set_abh_blends(ENTITY_LIST& edges, var_radius* radius, var_radius* s
     const char* name = "api_set_abh_blends";
     if (!radius) return kit::fail(KIT_BAD_ARGUMENT, name);
     switch (radius->law()) {
-    case var_radius::kind::rot_ellipse: return kit::fail(KIT_BLEND_ELLIPSE, name);
+    case var_radius::kind::rot_ellipse: {
+        const double* e = radius->ellipse;
+        if (e[4] != 0 || e[5] != 0) return kit::fail(KIT_BLEND_ELLIPSE, name);
+        return set_conic(name, edges, {e[0], e[2]}, {e[1], e[3]}, first);
+    }
     case var_radius::kind::two_ends:
-        if (second && (second->law() != var_radius::kind::two_ends || second->first() != radius->first() ||
-                       second->second() != radius->second()))
-            return kit::fail(KIT_BLEND_TWO_SIDED, name);
+        if (second && second->law() != var_radius::kind::two_ends) return kit::fail(KIT_BAD_ARGUMENT, name);
+        if (second && (second->first() != radius->first() || second->second() != radius->second()))
+            return set_conic(name, edges, {radius->first(), radius->second()}, {second->first(), second->second()},
+                             first);
         return set_linear(name, edges, radius->first(), radius->second(), first);
     case var_radius::kind::fixed_width:
         if (!(radius->first() > 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
@@ -703,35 +964,86 @@ namespace {
 outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges, bool sheet = false) {
         if (edges.empty()) return kit::fail(KIT_NO_PENDING_BLEND, name);
         const TopoDS_Compound& shape = kit::data(body).shape;
-        std::vector<EDGE*> rounds, chamfers;
-        for (EDGE* e : edges) (mark_of(e)->kind == Blend::chamfer ? chamfers : rounds).push_back(e);
+        std::vector<EDGE*> rounds, chamfers, conics;
+        for (EDGE* e : edges) {
+            Blend k = mark_of(e)->kind;
+            (k == Blend::chamfer ? chamfers : k == Blend::conic ? conics : rounds).push_back(e);
+        }
         std::set<const void*> round_set;
         for (EDGE* e : rounds) round_set.insert(edge_shape(e).TShape().get());
         TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
         TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(shape, TopAbs_FACE, faces);
         for (EDGE* e : edges)
             if (edge_faces.FindFromKey(edge_shape(e)).Extent() != 2) return kit::fail(KIT_BLEND_BAD_EDGE, name);
+        // A constant round of one edge of a chain is made of conic sections.
+        std::set<EDGE*> alone;
         for (EDGE* e : rounds)
             for (const Step& s : chain_of(shape, edge_shape(e)))
                 if (!round_set.count(s.edge.TShape().get())) {
                     bool unmarked = !mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
-                    if (!sheet || !unmarked) return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
+                    if (sheet && unmarked) continue;
+                    if (mark_of(e)->kind != Blend::round) return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
+                    alone.insert(e);
                 }
+        if (!alone.empty()) {
+            rounds.erase(std::remove_if(rounds.begin(), rounds.end(), [&](EDGE* e) { return alone.count(e) > 0; }),
+                         rounds.end());
+            conics.insert(conics.end(), alone.begin(), alone.end());
+        }
 
         TopoDS_Shape result = shape;
         std::unique_ptr<BRepFilletAPI_MakeFillet> fillet;
         Handle(BRepTools_History) history = new BRepTools_History();
         TopTools_ListOfShape args;
         args.Append(shape);
+        if (!conics.empty()) {
+            if (!rounds.empty() || !chamfers.empty()) return kit::fail(KIT_BLEND_APART, name);
+            std::vector<kit::ConicRound> made;
+            for (EDGE* e : conics) {
+                const BLEND_MARK& m = *mark_of(e);
+                kit::ConicRound r;
+                r.edge = TopoDS::Edge(edge_shape(e).Oriented(TopAbs_FORWARD));
+                r.first = TopoDS::Face(first_face(r.edge, edge_faces, faces));
+                TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
+                for (const Step& s : chain_of(shape, r.edge)) {
+                    if (s.edge.IsSame(r.edge)) continue;
+                    if (m.kind == Blend::conic && mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
+                        return kit::fail(KIT_BLEND_ELLIPSE, name);  // a sequence of several edges
+                    for (int k = 0; k < 2; ++k)
+                        for (TopExp_Explorer x(s.edge, TopAbs_VERTEX); x.More(); x.Next())
+                            if (x.Current().IsSame(ends[k])) r.stop[k] = true;
+                }
+                if (m.kind == Blend::round) r.radius = m.a;
+                else {
+                    gp_Pnt p0(m.start[0], m.start[1], m.start[2]);
+                    bool reversed = BRep_Tool::Pnt(ends[0]).Distance(p0) > 1e-6;
+                    for (int k = 0; k < 2; ++k) {
+                        double t = (k == 1) != reversed ? 1 : 0;
+                        r.d1[k] = law_value(m.law, t);
+                        r.d2[k] = m.a + t * (m.b - m.a);
+                    }
+                }
+                made.push_back(r);
+            }
+            if (int err = kit::conic_rounds(shape, made, result, history))
+                return kit::fail(err == KIT_BLEND_ELLIPSE && !alone.empty() ? KIT_BLEND_PARTIAL_CHAIN : err, name);
+        }
         if (!rounds.empty()) {
             fillet = std::make_unique<BRepFilletAPI_MakeFillet>(shape);
             std::vector<const BLEND_MARK*> heads;  // the first mark of each contour
+            std::set<int> stepped;                 // contours of constant rounds of several radii
             for (EDGE* e : rounds) {
                 const TopoDS_Edge& te = edge_shape(e);
                 const BLEND_MARK& m = *mark_of(e);
                 if (int ic = fillet->Contour(te)) {
-                    // The kernel gives a chain one law: its edges must agree.
+                    // One law a chain: its edges agree, or are constant rounds of their own radii.
                     const BLEND_MARK& head = *heads[ic - 1];
+                    if (head.kind == Blend::round && m.kind == Blend::round) {
+                        if (head.a != m.a) stepped.insert(ic);
+                        continue;
+                    }
                     if (head.kind != m.kind || head.a != m.a || head.b != m.b || head.law != m.law)
                         return kit::fail(KIT_BLEND_MIXED_CHAIN, name);
                     continue;
@@ -744,22 +1056,22 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 fillet->Add(te);
                 int ic = fillet->NbContours();
                 if (m.kind == Blend::fixed_width) {
-                    TColgp_Array1OfPnt2d law = fixed_width_law(shape, edge_faces, *fillet, ic, m.a);
-                    if (law.IsEmpty()) return kit::fail(KIT_BLEND_BAD_EDGE, name);
-                    fillet->SetRadius(law, ic, 1);
+                    Law law = fixed_width_law(shape, edge_faces, *fillet, ic, m.a);
+                    if (law.empty()) return kit::fail(KIT_BLEND_BAD_EDGE, name);
+                    set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
                     continue;
                 }
-                // The law sampled along the contour, from the contour's own first vertex.
+                // The law along the contour, from the contour's own first vertex.
                 gp_Pnt p0(m.start[0], m.start[1], m.start[2]);
                 bool reversed = BRep_Tool::Pnt(fillet->FirstVertex(ic)).Distance(p0) > 1e-6 &&
                                 BRep_Tool::Pnt(fillet->LastVertex(ic)).Distance(p0) <= 1e-6;
-                const int n = 41;
-                TColgp_Array1OfPnt2d ur(1, n);
-                for (int k = 0; k < n; ++k) {
-                    double t = double(k) / (n - 1);
-                    ur.SetValue(k + 1, gp_Pnt2d(t, law_at(m, reversed ? 1 - t : t)));
-                }
-                fillet->SetRadius(ur, ic, 1);
+                Law law = corrected_law(shape, edge_faces, *fillet, ic,
+                                        [&](double t) { return law_at(m, reversed ? 1 - t : t); });
+                set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
+            }
+            for (int ic : stepped) {
+                Law law = stepped_law(body, *fillet, ic);
+                set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
             }
             fillet->Build();
             if (!fillet->IsDone()) return kit::fail(KIT_BLEND_FAILED, name);
@@ -769,22 +1081,12 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         if (!chamfers.empty()) {
             TopTools_IndexedMapOfShape present;
             TopExp::MapShapes(result, present);
-            TopTools_IndexedMapOfShape faces;
-            TopExp::MapShapes(shape, TopAbs_FACE, faces);
             BRepFilletAPI_MakeChamfer chamfer(result);
             for (EDGE* e : chamfers) {
                 const BLEND_MARK& m = *mark_of(e);
                 const TopoDS_Edge& te = edge_shape(e);
                 // The first distance on the edge's first face in the body's face order.
-                TopoDS_Shape best;
-                int at = 0;
-                for (const TopoDS_Shape& f : edge_faces.FindFromKey(te)) {
-                    int i = faces.FindIndex(f);
-                    if (at == 0 || i < at) {
-                        at = i;
-                        best = f;
-                    }
-                }
+                TopoDS_Shape best = first_face(te, edge_faces, faces);
                 TopoDS_Shape ie = image_in(te, present, fillet.get());
                 TopoDS_Shape iface = image_in(best, present, fillet.get());
                 if (ie.IsNull() || iface.IsNull()) return kit::fail(KIT_BLEND_FAILED, name);

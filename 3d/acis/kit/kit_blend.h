@@ -19,6 +19,9 @@ class var_radius {
 
     // A functional law: radius at fractions of the sequence's length, in order.
     std::vector<std::pair<double, double>> samples;
+    // A rotational ellipse: set-backs on the first and second face at the sequence's start,
+    // then at its end, and the section's turn at the start and the end (radians).
+    double ellipse[6] = {0, 0, 0, 0, 0, 0};
 
   private:
     kind kind_;
@@ -35,6 +38,9 @@ bs2_curve rad_fcn_from_positions(bs3_curve sequence, int count, const position p
 bs2_curve rad_fcn_from_bs3_curve(bs3_curve drawn);
 
 var_radius* var_rad_fixed_width(double width);
+// The elliptic section's semi-axes lie on the edge's first face (major) and second face
+// (minor) in the body's face order; a turned section (a rotation other than zero) is refused
+// when fixed.
 var_radius* var_rad_rot_ellipse(double start_major, double start_minor, double end_major, double end_minor,
                                 double start_rot, double end_rot, logical calibrated);
 var_radius* var_rad_two_ends(double start_radius, double end_radius);
@@ -49,13 +55,18 @@ outcome api_set_const_chamfers(ENTITY_LIST& edges, double first, double second, 
 // at final's.
 outcome api_set_var_blends(ENTITY_LIST& edges, double start_radius, double end_radius, double, double,
                            bs3_curve curve, EDGE* first, EDGE* final);
-// A law on the sequence; second is the other side's law (two ends only).
+// A law on the sequence; second is the other side's law (two ends only). Two ends whose sides
+// differ, and a rotational ellipse, are set-backs on the edge's first face (the law, or the
+// major axis) and on its second face, made of conic sections on one straight edge between
+// planes or one circle between coaxial faces.
 outcome api_set_abh_blends(ENTITY_LIST& edges, var_radius* radius, var_radius* second, void* section,
                            bs3_curve curve, EDGE* first, EDGE* final);
 // Appends every edge with a pending blend connected to the entity through shared vertices.
 outcome api_blend_graph(ENTITY* entity, ENTITY_LIST& list);
 // Makes the pending blends of the listed edges, or of the whole body when the list holds it.
-// On failure the body and its marks are as they were.
+// A constant round of one edge of a tangent chain ends in the section planes at its smooth
+// vertices, closed there by end caps; constant rounds of different radii on one chain change
+// smoothly across its vertices. On failure the body and its marks are as they were.
 outcome api_fix_blends(ENTITY_LIST& list);
 outcome api_delete_blends(ENTITY_LIST& list);
 // The tangent-continuous chain through the edge, in chain order, the edge's way.

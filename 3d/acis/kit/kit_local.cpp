@@ -13,8 +13,11 @@
 //   reports them as modified or generated; shapes made from shapes of another kind are new.
 // - A turn of a plane face about a line in its plane is that face's draft: the neutral plane
 //   holds the line, the direction lies in the face across the line, pointing into the face.
+//   Every other rigid motion of faces, whatever their surfaces, is the layer's own
+//   modification (kit_motion.cpp).
 #include "internal/kit_attrib.h"
 #include "internal/kit_geom.h"
+#include "internal/kit_motion.h"
 #include "kit_curves.h"
 #include "kit_local.h"
 
@@ -386,16 +389,32 @@ outcome api_move_faces(int count, FACE* faces[], const transf& move, const posit
         if (!kit::to_trsf(move, t)) return kit::fail(KIT_LOCAL_TURN_ONLY, name);
         if (t.Form() == gp_Identity) return kit::fail(KIT_BAD_ARGUMENT, name);
         t = pending(body).Inverted().Multiplied(t.Multiplied(pending(body)));
-        if (!turn_of(t, at, axis, angle))
-            return kit::fail(t.TranslationPart().Modulus() < resabs && t.ScaleFactor() == 1 ? KIT_BAD_ARGUMENT
-                                                                                           : KIT_LOCAL_TURN_ONLY,
-                             name);
+        if (std::abs(t.ScaleFactor() - 1) > 1e-12 || t.IsNegative()) return kit::fail(KIT_LOCAL_TURN_ONLY, name);
+        gp_XYZ u;
+        double turned = 0;
+        if (t.TranslationPart().Modulus() < resabs && (!t.GetRotation(u, turned) || !measurable(turned)))
+            return kit::fail(KIT_BAD_ARGUMENT, name);  // no motion
         TopoDS_Shape input = work_shape(body);
-        BRepOffsetAPI_DraftAngle draft(input);
-        for (const TopoDS_Face& f : listed)
-            if (int e = turn_as_draft(f, at, axis, angle, draft)) return kit::fail(e, name);
-        draft.Build();
-        if (!draft.IsDone()) return kit::fail(KIT_LOCAL_FAILED, name);
-        return take_result(name, body, input, draft.Shape(), modified_by(draft), generated_by(draft));
+        if (turn_of(t, at, axis, angle)) {
+            // Plane faces turned about a line in them: the kernel's draft.
+            BRepOffsetAPI_DraftAngle draft(input);
+            bool drafts = true;
+            for (const TopoDS_Face& f : listed)
+                if (int e = turn_as_draft(f, at, axis, angle, draft)) {
+                    if (e != KIT_LOCAL_TURN_ONLY) return kit::fail(e, name);
+                    drafts = false;
+                    break;
+                }
+            if (drafts) {
+                draft.Build();
+                if (!draft.IsDone()) return kit::fail(KIT_LOCAL_FAILED, name);
+                return take_result(name, body, input, draft.Shape(), modified_by(draft), generated_by(draft));
+            }
+        }
+        // Any other rigid motion, any surface: the faces' own modification.
+        TopoDS_Shape moved;
+        Report images;
+        if (!kit::move_faces(input, listed, t, moved, images)) return kit::fail(KIT_LOCAL_TOPOLOGY, name);
+        return take_result(name, body, input, moved, images, nothing);
     });
 }

@@ -31,7 +31,9 @@ outcome api_hollow_body(BODY* body, int count, FACE* open[], double thickness, c
 // direction, as a mould's draft.
 outcome api_taper_faces(int count, FACE* faces[], const position& point, const unit_vector& direction, double angle,
                         const position& box_low = position(), const position& box_high = position());
-// The faces turned by the transform: a rotation whose axis lies in the plane of every face,
-// each face a plane. Any other face or transform is refused with KIT_LOCAL_TURN_ONLY.
+// The faces moved by the transform, any rigid motion (turns about any axis, translations),
+// whatever their surfaces; plane faces turned about a line in them by the kernel's draft. A
+// transform that is no rigid motion is refused with KIT_LOCAL_TURN_ONLY, a move that would
+// change the body's faces or edges with KIT_LOCAL_TOPOLOGY.
 outcome api_move_faces(int count, FACE* faces[], const transf& move, const position& box_low = position(),
                        const position& box_high = position());

@@ -2,6 +2,7 @@
 // piece: monitors driven by scripted picks and answers, results against closed forms and the
 // engine called directly, re-executions after the inputs changed, pieces saved and read back,
 // and failures with the piece compared whole.
+#include "ai_bln_cotes.h"
 #include "ai_bln_script.h"
 #include "ai_dessin_test.h"
 #include "ai_script.h"
@@ -954,21 +955,25 @@ class Sequences : public Suite {
     }
 };
 
-// The radius kinds on one box edge: fixed width, two equal sides (the linear round), and the
-// kinds the kit refuses (a rotational ellipse, two different sides): 444, the kit's text under
-// the call's name, the piece as it was.
+// The radius kinds on one box edge: fixed width, two equal sides (the linear round), the
+// rotational ellipse and two different sides (set-backs on the edge's first face in the body's
+// order, then on the other, measured as the strip each face loses), and a turned ellipse the kit
+// refuses: 444, the kit's text under the call's name, the piece as it was.
 TEST_F(Sequences, RadiusKinds)
 {
     const double V = 24000;
     struct Cas {
         int genre;
         std::vector<double> valeurs;
-        double debut, fin;  // radii at the edge's ends; 0: refused
-    } cas[] = {{3, {4}, 4 / std::sqrt(2.0), 4 / std::sqrt(2.0)},
-               {5, {2, 5, 2, 5}, 2, 5},
-               {5, {5, 3, 5, 3}, 5, 3},
-               {4, {2, 1, 3, 1.5, 0, 0}, 0, 0},
-               {5, {2, 5, 3, 5}, 0, 0}};
+        double debut, fin;  // radii at the edge's ends; 0: refused, -1: set-backs d1, d2
+        double d1[2], d2[2];
+    } cas[] = {{3, {4}, 4 / std::sqrt(2.0), 4 / std::sqrt(2.0), {}, {}},
+               {5, {2, 5, 2, 5}, 2, 5, {}, {}},
+               {5, {5, 3, 5, 3}, 5, 3, {}, {}},
+               {4, {2, 1, 3, 1.5, 0, 0}, -1, -1, {2, 3}, {1, 1.5}},
+               {5, {2, 5, 3, 5}, -1, -1, {2, 5}, {3, 5}},
+               {5, {4, 1, 1, 2}, -1, -1, {4, 1}, {1, 2}},
+               {4, {2, 1, 3, 1.5, 0.2, 0}, 0, 0, {}, {}}};
     for (const Cas& k : cas) {
         const int s = boite_elt(20, 30, 40);
         const int idx = 2;
@@ -976,9 +981,25 @@ TEST_F(Sequences, RadiusKinds)
         const position p = e->start_pos(), q = e->end_pos();
         const double L = (q - p).len();
         const std::string avant = piece_entiere();
+        const std::array<gp_Pln, 2> plans = aitest::plans_arete(corps(s), e);
+        const double aires[2] = {aitest::aire_dans(corps(s), plans[0]), aitest::aire_dans(corps(s), plans[1])};
         int retour = -1;
         const int n = par_moniteur(s, idx, k.genre, k.valeurs, {}, {}, &retour);
         EXPECT_EQ(retour, 30144);
+        if (k.debut < 0) {
+            ASSERT_GE(n, 0) << k.genre << sortie();
+            const double a = k.d1[0], b = k.d1[1], c = k.d2[0], d = k.d2[1];
+            const double integrale = a * c + (a * (d - c) + c * (b - a)) / 2 + (b - a) * (d - c) / 3;
+            EXPECT_NEAR(V - aitest::volume(corps(n)), (1 - PI / 4) * L * integrale, 1e-6 * V) << k.genre;
+            EXPECT_NEAR(aires[0] - aitest::aire_dans(corps(n), plans[0]), L * (a + b) / 2, 1e-6 * V) << k.genre;
+            EXPECT_NEAR(aires[1] - aitest::aire_dans(corps(n), plans[1]), L * (c + d) / 2, 1e-6 * V) << k.genre;
+            const double v = aitest::volume(corps(n));
+            testing::internal::CaptureStdout();
+            ASSERT_EQ(appel_aci_geo(30244, n), 0);
+            testing::internal::GetCapturedStdout();
+            EXPECT_NEAR(aitest::volume(corps(n)), v, 1e-9 * V);
+            continue;
+        }
         if (k.debut == 0) {
             EXPECT_EQ(n, -1) << k.genre;
             EXPECT_EQ(script().erreurs, std::vector<int>{444});
@@ -1011,6 +1032,54 @@ TEST_F(Sequences, RadiusKinds)
         testing::internal::GetCapturedStdout();
         EXPECT_NEAR(aitest::volume(corps(n)), v, 1e-9 * V);
         EXPECT_FALSE(a_sommet(corps(n), p));
+    }
+}
+
+// The elliptic and two-sided kinds re-executed, then saved and read back: each keeps its shape.
+TEST_F(Sequences, ConicKindsReexecutedSavedAndReadBack)
+{
+    const double V = 24000;
+    const int idx = 2;
+    const int s4 = boite_elt(20, 30, 40);
+    const double L = (arete_n(corps(s4), idx)->end_pos() - arete_n(corps(s4), idx)->start_pos()).len();
+    const int e4 = par_moniteur(s4, idx, 4, {2, 1, 3, 1.5, 0, 0});
+    ASSERT_GE(e4, 0) << sortie();
+    const int s5 = boite_elt(20, 30, 40);
+    const int e5 = par_moniteur(s5, idx, 5, {4, 1, 1, 2});
+    ASSERT_GE(e5, 0) << sortie();
+    auto integrale = [](double a, double b, double c, double d) {
+        return a * c + (a * (d - c) + c * (b - a)) / 2 + (b - a) * (d - c) / 3;
+    };
+    const double attendu[2] = {V - (1 - PI / 4) * L * integrale(2, 3, 1, 1.5), V - (1 - PI / 4) * L * integrale(4, 1, 1, 2)};
+    for (int i = 0; i < 2; ++i) {
+        const int e = i ? e5 : e4;
+        EXPECT_NEAR(aitest::volume(corps(e)), attendu[i], 1e-6 * V);
+        testing::internal::CaptureStdout();
+        const int r = appel_aci_geo(30244, e);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(r, 0);
+        EXPECT_NEAR(aitest::volume(corps(e)), attendu[i], 1e-6 * V);
+    }
+    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "Q.ZOR", "Q.SAT", ""), 1);
+    garde_tout();
+    suppression_bdd();
+    char lu[256] = "";
+    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "Q.ZOR", "Q.SAT", lu), 1);
+    std::vector<int> blends;
+    for (int k = 0; !fin_elt(k); ++k) {
+        int code = 0;
+        if (valid_elt(k) && tes_his(k) && l_ent_his(1, &code, k) && code == 30244) blends.push_back(k);
+    }
+    ASSERT_EQ(blends.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const int e = blends[i];
+        ASSERT_NE(corps(e), nullptr);
+        int mode = 0;
+        l_ent_his(3, &mode, e);
+        const int genre = (mode % 1000) / 100;
+        const double v = genre == 4 ? attendu[0] : attendu[1];
+        EXPECT_NEAR(aitest::volume(corps(e)), v, 1e-6 * V) << genre;
+        EXPECT_EQ(valid_elt(e), 1) << genre;
     }
 }
 

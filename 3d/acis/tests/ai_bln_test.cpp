@@ -1,6 +1,7 @@
 // The edge blend and the local face operations on a real piece: monitors driven by scripted
 // picks, results against closed forms and the engine called directly, re-executions after the
 // body changed, the dialog state, the preview, and failures with the piece compared whole.
+#include "ai_bln_cotes.h"
 #include "ai_dessin_test.h"
 #include "ai_script.h"
 #include "ai_script_obj.h"
@@ -302,8 +303,15 @@ TEST_F(Blends, RoundsAndChamfersGiveTheirClosedForms)
             const position p = e->start_pos(), q = e->end_pos();
             const double L = (q - p).len();
             const double attendu = k.chanfrein ? v - k.r1 * k.r2 * L / 2 : v - (1 - PI / 4) * k.r1 * k.r1 * L;
+            const std::array<gp_Pln, 2> plans = aitest::plans_arete(corps(s), e);
+            const double aires[2] = {aitest::aire_dans(corps(s), plans[0]), aitest::aire_dans(corps(s), plans[1])};
             const int n = par_moniteur(s, idx * 10, k.r1, k.r2, k.chanfrein, k.seule);
             ASSERT_GE(n, 0) << k.quoi << " " << idx << sortie();
+            // The first distance on the edge's first face in the body's order, the second on the other.
+            if (k.seule) {
+                EXPECT_NEAR(aires[0] - aitest::aire_dans(corps(n), plans[0]), k.r1 * L, 1e-7 * v) << k.quoi << " " << idx;
+                EXPECT_NEAR(aires[1] - aitest::aire_dans(corps(n), plans[1]), k.r2 * L, 1e-7 * v) << k.quoi << " " << idx;
+            }
             EXPECT_NEAR(aitest::volume(corps(n)), attendu, 1e-6 * v) << k.quoi << " " << idx;
             EXPECT_NEAR(aitest::volume(corps(n)), moteur_boite(a, b, c, p, q, k.r1, k.r2, k.chanfrein), 1e-7 * v)
                 << k.quoi << " " << idx;
@@ -407,11 +415,11 @@ TEST_F(Blends, TangentChainsAndTheRefusalOfOneEdge)
             f1.Add(6, x);
     }
     const TopoDS_Shape rond = f1.Shape();
-    // The refusal first: the piece compared whole.
+    // The refusal first, a variable round of the edge alone: the piece compared whole.
     const std::string avant = piece_entiere();
     const double v_avant = aitest::volume(corps(s));
     int retour = -1;
-    EXPECT_EQ(par_moniteur(s, haut * 10, 2, 2, 0, 1, &retour), -1);
+    EXPECT_EQ(par_moniteur(s, haut * 10, 2, 3, 0, 1, &retour), -1);
     EXPECT_EQ(retour, 30120);
     EXPECT_EQ(script().erreurs, std::vector<int>{444});
     EXPECT_NE(sortie().find("api_fix_blends()"), std::string::npos) << sortie();
@@ -435,6 +443,19 @@ TEST_F(Blends, TangentChainsAndTheRefusalOfOneEdge)
     }
     EXPECT_NEAR(aitest::volume(corps(n)), volume_occ(f2.Shape()), 1e-6 * a * b * c);
     EXPECT_LT(aitest::volume(corps(n)), v_avant);
+    // A constant round of the edge alone stops at the round, closed by an end cap there.
+    const int s2 = par_moniteur(boite_elt(a, b, c), vert * 10, 6, 6);
+    ASSERT_GE(s2, 0) << sortie();
+    EDGE* h = arete_n(corps(s2), haut);
+    const double L = (h->end_pos() - h->start_pos()).len();
+    const double v2 = aitest::volume(corps(s2));
+    const int seul = par_moniteur(s2, haut * 10, 2, 2, 0, 1);
+    ASSERT_GE(seul, 0) << sortie();
+    EXPECT_NEAR(L, a - 6, 1e-9);
+    EXPECT_NEAR(v2 - aitest::volume(corps(seul)), (1 - PI / 4) * 4 * L, 1e-7 * a * b * c);
+    EXPECT_GT(aitest::volume(corps(seul)), aitest::volume(corps(n)));
+    ASSERT_EQ(exec_acis_objet_blend(30220, seul), 0);
+    EXPECT_NEAR(v2 - aitest::volume(corps(seul)), (1 - PI / 4) * 4 * L, 1e-7 * a * b * c);
 }
 
 // The edge found again: its stored index moved, the numbers of its faces lead to it; face 1
@@ -959,8 +980,8 @@ TEST_F(Locales, ValuesAndFaceCounts)
     EXPECT_NEAR(aitest::volume(corps(m)), 20 * 30 * 41, 1e-6);
 }
 
-// The turn of a curved face is the kernel's gap: 444, the kit's text under the call's name;
-// kit faults: the piece as it was, nothing left over.
+// The turn of a curved face is made by the kit's own face motion; kit faults: the piece as it
+// was, nothing left over.
 TEST_F(Locales, RefusalsAndKitFaults)
 {
     const int s = numerote_elt(BRepPrimAPI_MakeCylinder(10, 20).Shape());
@@ -983,12 +1004,14 @@ TEST_F(Locales, RefusalsAndKitFaults)
     ASSERT_NE(courbe, 0);
     const int ar = arete(corps(s), [](const position& p, const position& q) { return std::fabs(p.z() - q.z()) > 1; });
     ASSERT_GE(ar, 0);
-    const std::string avant = piece_entiere();
+    // Turned about its seam, the lateral face stays a cylinder of the same radius between the
+    // same discs: the body turns whole, its volume kept.
     script().erreurs.clear();
-    EXPECT_EQ(par_moniteur_loc(30127, s, {courbe}, 10, 1, ar), -1);
-    EXPECT_EQ(script().erreurs, std::vector<int>{444});
-    EXPECT_NE(sortie().find("api_move_faces()"), std::string::npos) << sortie();
-    EXPECT_EQ(piece_entiere(), avant);
+    const int n = par_moniteur_loc(30127, s, {courbe}, 10, 1, ar);
+    ASSERT_GE(n, 0) << sortie();
+    EXPECT_TRUE(script().erreurs.empty());
+    EXPECT_NEAR(aitest::volume(corps(n)), PI * 100 * 20, 1e-6 * PI * 100 * 20);
+    EXPECT_EQ(valid_elt(n), 1);
     struct Cas {
         const char* appel;
         int code;

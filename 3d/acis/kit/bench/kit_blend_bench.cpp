@@ -1,12 +1,17 @@
 // The blends group: rounds set, graphed and fixed by the kit against the kernel's fillet on
-// the same edges and radii; both sides check the result: kit/blends-<case>/layer, /occt.
+// the same edges and radii; both sides check the result: kit/blends-<case>/layer, /occt. The
+// kinds the kernel cannot make (an elliptic or two-sided section, one edge of a chain alone,
+// radii of their own along a chain) are timed against its nearest round: the same edge's
+// circular or variable round, the whole chain at one radius.
 #include "kit_plate.h"
 #include "../tests/kit_marks.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
 #include <TopExp.hxx>
@@ -38,12 +43,21 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 2 && std::abs(a.Z() - 10) < 1e-9 && std::abs(b.Z() - 10) < 1e-9 &&
                  !BRep_Tool::Degenerated(e))
             out.push_back(i);  // the top chain
+        else if (which == 5 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+                 (std::abs(a.Y()) + std::abs(b.Y()) < 1e-9 || std::abs(a.X() - 10) + std::abs(b.X() - 10) < 1e-9 ||
+                  BRepAdaptor_Curve(e).GetType() != GeomAbs_Line))
+            out.push_back(i);  // the rounded corner's top chain
+        else if (which == 3 && a.Distance(gp_Pnt(0, 0, 0)) + b.Distance(gp_Pnt(0, 0, 30)) < 1e-9)
+            out.push_back(i);  // the box's edge along z at the origin
+        else if (which == 4 && std::abs(a.Y()) + std::abs(b.Y()) + std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+                 std::abs(a.X() - b.X()) > 5)
+            out.push_back(i);  // one top line of the rounded box
     }
     return out;
 }
 
-// A 10 box with its vertical edges rounded at 2: its top edges form one chain of 8.
-TopoDS_Shape rounded_box() {
+// A 10 box with the vertical edges the test takes rounded at r.
+TopoDS_Shape box_rounded(bool (*taken)(const gp_Pnt&, const gp_Pnt&), double r) {
     TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
     BRepFilletAPI_MakeFillet f(box);
     TopTools_IndexedMapOfShape edges;
@@ -51,23 +65,78 @@ TopoDS_Shape rounded_box() {
     for (int i = 1; i <= edges.Extent(); ++i) {
         const TopoDS_Edge& e = TopoDS::Edge(edges(i));
         gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(e)), b = BRep_Tool::Pnt(TopExp::LastVertex(e));
-        if (std::abs(a.Z() - b.Z()) > 1) f.Add(2, e);
+        if (taken(a, b)) f.Add(r, e);
     }
     return f.Shape();
 }
+
+// The vertical edge at (10, 0) rounded at 3: the top edges y = 0 and x = 10 and the arc
+// between them form one open chain of 3.
+TopoDS_Shape rounded_corner() {
+    return box_rounded([](const gp_Pnt& a, const gp_Pnt& b) {
+        return a.Distance(gp_Pnt(10, 0, 0)) + b.Distance(gp_Pnt(10, 0, 10)) < 1e-9;
+    }, 3);
+}
+
+// Every vertical edge rounded at 2: the top edges form one chain of 8.
+TopoDS_Shape rounded_box() {
+    return box_rounded([](const gp_Pnt& a, const gp_Pnt& b) { return std::abs(a.Z() - b.Z()) > 1; }, 2);
+}
+
+enum class Kind { law, ellipse, two_sided, alone, stepped };
 
 struct Case {
     TopoDS_Shape (*make)();
     int which;
     double r0, r1;
     int edges;
+    Kind kind = Kind::law;
 };
 
+TopoDS_Shape box() { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }
+
 const Case cases[] = {
-    {[] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, 0, 1, 1, 12},
-    {rounded_box, 2, 0.5, 1.5, 8},
-    {[] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, 1, 1.5, 1.5, 3},
+    {box, 0, 1, 1, 12},
+    {rounded_corner, 5, 1, 2, 3},
+    {box, 1, 1.5, 1.5, 3},
+    {box, 3, 3, 1.5, 1, Kind::ellipse},    // set-backs 3 and 1.5; the kernel's round 3
+    {box, 3, 1, 3, 1, Kind::two_sided},    // 1 to 3 and 3 to 1; the kernel's round 1 to 3
+    {rounded_box, 4, 1, 1, 1, Kind::alone},  // the kernel rounds the whole chain
+    {rounded_box, 2, 1, 0.6, 8, Kind::stepped},  // lines 1, arcs 0.6; the kernel's 1 all round
 };
+
+// The kit's call that sets the case's blends on the list.
+outcome set_case(const Case& c, ENTITY_LIST& list) {
+    switch (c.kind) {
+    case Kind::ellipse: {
+        var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, 0, 0, 1);
+        outcome o = api_set_abh_blends(list, r, nullptr, nullptr, nullptr, nullptr, nullptr);
+        delete r;
+        return o;
+    }
+    case Kind::two_sided: {
+        var_radius *r = var_rad_two_ends(c.r0, c.r1), *s = var_rad_two_ends(c.r1, c.r0);
+        outcome o = api_set_abh_blends(list, r, s, nullptr, nullptr, nullptr, nullptr);
+        delete r;
+        delete s;
+        return o;
+    }
+    case Kind::stepped:
+        for (int i = 0; i < list.count(); ++i) {
+            ENTITY_LIST one;
+            one.add(list[i]);
+            bool line = BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(list[i]))).GetType() == GeomAbs_Line;
+            outcome o = api_set_const_rounds(one, line ? c.r0 : c.r1);
+            if (!o.ok()) return o;
+        }
+        return outcome(0);
+    case Kind::alone:
+    case Kind::law:
+        break;
+    }
+    return c.r0 == c.r1 ? api_set_const_rounds(list, c.r0)
+                        : api_set_var_blends(list, c.r0, c.r1, 0, 0, nullptr, static_cast<EDGE*>(list[0]), nullptr);
+}
 
 bool valid_and_smaller(const TopoDS_Shape& s, double before) {
     return BRepCheck_Analyzer(s).IsValid() && volume(s) < before - 1e-3;
@@ -91,12 +160,14 @@ void BM_BlendsLayer(benchmark::State& state) {
         for (int i : edge_indices(kit::shape_of(body), c.which)) list.add(all[i - 1]);
         if (list.count() != c.edges) state.SkipWithError("wrong edges");
         state.ResumeTiming();
-        outcome o = c.r0 == c.r1 ? api_set_const_rounds(list, c.r0)
-                                 : api_set_var_blends(list, c.r0, c.r1, 0, 0, nullptr, static_cast<EDGE*>(list[0]), nullptr);
+        outcome o = set_case(c, list);
         ENTITY_LIST graph;
         if (o.ok()) o = api_blend_graph(list[0], graph);
         if (o.ok()) o = api_fix_blends(graph);
-        if (!o.ok()) state.SkipWithError("blend failed");
+        if (!o.ok()) {
+            state.SkipWithError("blend failed");
+            break;
+        }
         state.PauseTiming();
         if (!valid_and_smaller(kit::shape_of(body), before)) state.SkipWithError("wrong blend");
         api_delent(body);
@@ -115,19 +186,30 @@ void BM_BlendsOcct(benchmark::State& state) {
         std::vector<int> which = edge_indices(shape, c.which);
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
+        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::stepped;
         for (int i : which) {
             const TopoDS_Edge& e = TopoDS::Edge(edges(i));
             if (f.Contour(e) != 0) continue;
-            if (c.r0 == c.r1) {
+            if (constant) {
                 f.Add(c.r0, e);
                 continue;
             }
             f.Add(e);
-            // The same sampled law as the kit gives.
-            const int n = 41;
-            TColgp_Array1OfPnt2d ur(1, n);
-            for (int k = 0; k < n; ++k) ur.SetValue(k + 1, gp_Pnt2d(double(k) / (n - 1), c.r0 + (c.r1 - c.r0) * k / (n - 1)));
-            f.SetRadius(ur, f.NbContours(), 1);
+            // The law along the contour by length, each edge given its own piece.
+            int ic = f.NbContours();
+            double total = f.Length(ic), before = 0;
+            for (int j = 1; j <= f.NbEdges(ic); ++j) {
+                BRepAdaptor_Curve a(f.Edge(ic, j));
+                double length = GCPnts_AbscissaPoint::Length(a);
+                const int n = 41;
+                TColgp_Array1OfPnt2d ur(1, n);
+                for (int k = 0; k < n; ++k) {
+                    double u = double(k) / (n - 1), t = (before + u * length) / total;
+                    ur.SetValue(k + 1, gp_Pnt2d(u, c.r0 + (c.r1 - c.r0) * t));
+                }
+                f.SetRadius(ur, ic, j);
+                before += length;
+            }
         }
         f.Build();
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) state.SkipWithError("fillet failed");
@@ -141,7 +223,15 @@ void BM_BlendsOcct(benchmark::State& state) {
 
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-box12/layer")->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-box12/occt")->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain8/layer")->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain8/occt")->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain3/layer")->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain3/occt")->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-corner/layer")->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-corner/occt")->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-ellipse/layer")->Arg(3)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-ellipse/occt")->Arg(3)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-two-sided/layer")->Arg(4)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-two-sided/occt")->Arg(4)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-alone/layer")->Arg(5)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-alone/occt")->Arg(5)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-stepped/layer")->Arg(6)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-stepped/occt")->Arg(6)->Unit(benchmark::kMillisecond)->Repetitions(5);

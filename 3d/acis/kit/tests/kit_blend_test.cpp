@@ -4,13 +4,25 @@
 #include "kit_marks.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <functional>
+#include <GProp_GProps.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <BRepPrimAPI_MakeWedge.hxx>
 #include <BRep_Builder.hxx>
@@ -25,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <string>
 
 namespace {
@@ -358,10 +371,10 @@ TEST_F(Blends, TopEdgesOfARoundedBoxFormOneChainInOrder) {
     EXPECT_NEAR(m.z(), 10, 1e-9);
     EXPECT_NEAR(std::abs(s.y()), 0, 1e-9);  // starts on the first entry's line
     bs3_curve_delete(curve);
-    // The chain rounds; one of its edges alone is refused, body and marks unchanged.
+    // One of its edges alone, a variable round, is refused, body and marks unchanged.
     {
         ENTITY_LIST one = list_of({top});
-        ASSERT_TRUE(done(api_set_const_rounds(one, 1)));
+        ASSERT_TRUE(done(api_set_var_blends(one, 1, 2, 0, 0, nullptr, top, top)));
         State before = state_of(b);
         EXPECT_EQ(api_fix_blends(one).error_number(), KIT_BLEND_PARTIAL_CHAIN);
         EXPECT_TRUE(state_of(b) == before);
@@ -373,6 +386,147 @@ TEST_F(Blends, TopEdgesOfARoundedBoxFormOneChainInOrder) {
     ASSERT_TRUE(done(api_fix_blends(chain)));
     EXPECT_TRUE(valid(b));
     EXPECT_LT(volume_of(b), v - 1);
+    api_delent(b);
+}
+
+// How far from p, along the direction in, the ray meets an edge of the body's face in the
+// plane z = h: where a round's section through p touches that face. -1 when it meets none.
+double to_face_boundary(BODY* b, const gp_Pnt& p, const gp_Vec& in, double h) {
+    TopoDS_Edge ray = BRepBuilderAPI_MakeEdge(p, p.Translated(5 * in.Normalized())).Edge();
+    double best = -1;
+    for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
+        BRepAdaptor_Surface s(TopoDS::Face(f.Current()));
+        if (s.GetType() != GeomAbs_Plane || std::abs(s.Plane().Axis().Direction().Z()) < 1 - 1e-12 ||
+            std::abs(s.Plane().Location().Z() - h) > 1e-9)
+            continue;
+        for (TopExp_Explorer x(f.Current(), TopAbs_EDGE); x.More(); x.Next()) {
+            BRepExtrema_DistShapeShape d(ray, x.Current());
+            if (!d.IsDone()) continue;
+            for (int i = 1; i <= d.NbSolution(); ++i) {
+                if (d.Value() > 1e-9) continue;
+                double t = p.Distance(d.PointOnShape1(i));
+                if (t > 1e-6 && (best < 0 || t < best)) best = t;
+            }
+        }
+    }
+    return best;
+}
+
+// The top chain of a 10 box whose vertical edge at (10, 0) is rounded R3: its point at arc
+// length s from (0, 0, 10), and its inward normal in the top.
+constexpr double corner_chain_length = 14 + 1.5 * M_PI;
+gp_Pnt corner_chain_at(double s, gp_Vec& inward) {
+    if (s <= 7) return inward = gp_Vec(0, 1, 0), gp_Pnt(s, 0, 10);
+    if (s >= 7 + 1.5 * M_PI) return inward = gp_Vec(-1, 0, 0), gp_Pnt(10, s - 7 - 1.5 * M_PI + 3, 10);
+    double a = -M_PI / 2 + (s - 7) / 3;
+    inward = gp_Vec(-std::cos(a), -std::sin(a), 0);
+    return gp_Pnt(7 + 3 * std::cos(a), 3 + 3 * std::sin(a), 10);
+}
+
+BODY* rounded_corner() {
+    BODY* b = box(10, 10, 10);
+    ENTITY_LIST v = list_of({edge_between(b, {10, 0, 0}, {10, 0, 10})});
+    EXPECT_TRUE(Kit::done(api_set_const_rounds(v, 3)));
+    EXPECT_TRUE(Kit::done(api_fix_blends(v)));
+    return b;
+}
+
+TEST_F(Blends, FixedWidthRunsAlongTheWholeSmoothSequence) {
+    // Between faces square to each other a chord of 2 is a radius of sqrt 2 all along.
+    BODY* b = rounded_corner();
+    ENTITY_LIST chain;
+    ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {0, 0, 10}, {7, 0, 10}), chain)));
+    ASSERT_EQ(chain.count(), 3);
+    var_radius* w = var_rad_fixed_width(2);
+    ASSERT_TRUE(done(api_set_abh_blends(chain, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
+    delete w;
+    ASSERT_TRUE(done(api_fix_blends(chain)));
+    EXPECT_TRUE(valid(b));
+    double worst = 0;
+    for (int k = 0; k < 12; ++k) {
+        gp_Vec in;
+        gp_Pnt p = corner_chain_at((k + 0.5) / 12 * corner_chain_length, in);
+        double r = to_face_boundary(b, p, in, 10);
+        EXPECT_NEAR(r, std::sqrt(2.0), 0.01) << "station " << k;
+        worst = std::max(worst, std::abs(r - std::sqrt(2.0)));
+    }
+    std::printf("fixed width along a three-edge sequence: worst radius error %.2e\n", worst);
+    api_delent(b);
+}
+
+TEST_F(Blends, LawRunsAlongTheWholeSmoothSequence) {
+    // A box whose vertical edge at (10, 0) is rounded R3: its top edges y = 0 and x = 10
+    // and the arc between them are one smooth sequence, 7 + 3 pi / 2 + 7 long.
+    BODY* b = rounded_corner();
+    EDGE* top = edge_between(b, {0, 0, 10}, {7, 0, 10});
+    ASSERT_TRUE(top);
+    ENTITY_LIST chain;
+    ASSERT_TRUE(done(api_smooth_edge_seq(top, chain)));
+    ASSERT_EQ(chain.count(), 3);
+    double total = corner_chain_length;
+    auto at = corner_chain_at;
+    for (bool from_origin : {true, false}) {
+        BODY* c = nullptr;
+        ASSERT_TRUE(done(api_copy_body(b, c)));
+        ENTITY_LIST seq;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(c, {0, 0, 10}, {7, 0, 10}), seq)));
+        bs3_curve curve = nullptr;
+        EDGE *first = nullptr, *final = nullptr;
+        ASSERT_TRUE(done(api_smooth_edges_to_curve(seq, curve, first, final)));
+        bool starts_at_origin = first->start_pos().x() < 1e-9 || first->end_pos().x() < 1e-9;
+        EDGE* begin = starts_at_origin == from_origin ? first : final;
+        ASSERT_TRUE(done(api_set_var_blends(seq, 1, 2, 0, 0, curve, begin, begin == first ? final : first)));
+        bs3_curve_delete(curve);
+        ASSERT_TRUE(done(api_fix_blends(seq)));
+        EXPECT_TRUE(valid(c));
+        double worst = 0;
+        for (int k = 0; k < 12; ++k) {
+            double s = (k + 0.5) / 12 * total;
+            gp_Vec in;
+            gp_Pnt p = at(s, in);
+            double law = 1 + (from_origin ? s : total - s) / total;
+            double r = to_face_boundary(c, p, in, 10);
+            EXPECT_NEAR(r, law, 0.01) << "station " << k << " from origin " << from_origin;
+            worst = std::max(worst, std::abs(r - law));
+        }
+        std::printf("variable round along a three-edge sequence: worst radius error %.2e\n", worst);
+        api_delent(c);
+    }
+    api_delent(b);
+}
+
+TEST_F(Blends, EdgesOfOneChainTakeTheirOwnRadii) {
+    // The rounded box's top chain: its four lines at radius 1, its four arcs at 0.6.
+    BODY* b = rounded_box();
+    ENTITY_LIST chain;
+    ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 10}, {8, 0, 10}), chain)));
+    ASSERT_EQ(chain.count(), 8);
+    for (int i = 0; i < chain.count(); ++i) {
+        ENTITY_LIST one = list_of({chain[i]});
+        bool line = BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(chain[i]))).GetType() == GeomAbs_Line;
+        ASSERT_TRUE(done(api_set_const_rounds(one, line ? 1 : 0.6)));
+    }
+    ASSERT_TRUE(done(api_fix_blends(chain)));
+    EXPECT_TRUE(valid(b));
+    // At each edge's middle, the contact on the top lies its radius in from the edge.
+    double worst = 0;
+    for (int k = 0; k < 4; ++k) {
+        double a = M_PI / 2 * k;  // the side's outward normal
+        gp_Vec out(std::cos(a - M_PI / 2), std::sin(a - M_PI / 2), 0), along(-out.Y(), out.X(), 0);
+        gp_Pnt centre(5, 5, 10);
+        gp_Pnt mid = centre.Translated(5 * out);
+        double r = to_face_boundary(b, mid, -out, 10);
+        EXPECT_NEAR(r, 1, 0.01) << "line " << k;
+        worst = std::max(worst, std::abs(r - 1));
+        // The arc after it, about the corner's axis 3 in from both sides.
+        gp_Vec diagonal = (out + along).Normalized();
+        gp_Pnt axis = centre.Translated(3 * (out + along));
+        gp_Pnt on_arc = axis.Translated(2 * diagonal);
+        double q = to_face_boundary(b, on_arc, -diagonal, 10);
+        EXPECT_NEAR(q, 0.6, 0.01) << "arc " << k;
+        worst = std::max(worst, std::abs(q - 0.6));
+    }
+    std::printf("radii of their own along a chain: worst error at the edges' middles %.2e\n", worst);
     api_delent(b);
 }
 
@@ -529,8 +683,8 @@ TEST_F(Blends, RefusedLawsGiveTheirErrorAndLeaveTheBody) {
         var_radius* second;
         int error;
     } cases[] = {
-        {"ellipse", var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1), nullptr, KIT_BLEND_ELLIPSE},
-        {"two sides", var_rad_two_ends(1, 2), var_rad_two_ends(2, 3), KIT_BLEND_TWO_SIDED},
+        {"turned ellipse", var_rad_rot_ellipse(2, 1, 2, 1, 0.3, 0, 1), nullptr, KIT_BLEND_ELLIPSE},
+        {"two sides, one end nothing", var_rad_two_ends(1, 2), var_rad_two_ends(0, 3), KIT_BAD_ARGUMENT},
         {"no law", nullptr, nullptr, KIT_BAD_ARGUMENT},
     };
     for (const Case& c : cases) {
@@ -557,6 +711,394 @@ TEST_F(Blends, RefusedLawsGiveTheirErrorAndLeaveTheBody) {
     ASSERT_TRUE(done(api_fix_blends(l)));
     EXPECT_TRUE(valid(b));
     api_delent(b);
+}
+
+// A prism of height h over the polygon (x, y) at z = 0, of plane faces each made alone and
+// sewn.
+TopoDS_Shape prism_over(std::initializer_list<std::pair<double, double>> xy, double h) {
+    std::vector<gp_Pnt> p;
+    for (auto [x, y] : xy) p.emplace_back(x, y, 0);
+    BRepBuilderAPI_Sewing sew(1e-7);
+    auto face = [&](std::vector<gp_Pnt> ring) {
+        BRepBuilderAPI_MakePolygon poly;
+        for (const gp_Pnt& q : ring) poly.Add(q);
+        poly.Close();
+        sew.Add(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face());
+    };
+    std::vector<gp_Pnt> top;
+    for (const gp_Pnt& q : p) top.push_back(q.Translated(gp_Vec(0, 0, h)));
+    face(p);
+    face(top);
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        std::size_t n = (k + 1) % p.size();
+        face({p[k], p[n], top[n], top[k]});
+    }
+    sew.Perform();
+    TopoDS_Solid solid = BRepBuilderAPI_MakeSolid(TopoDS::Shell(sew.SewedShape())).Solid();
+    BRepClass3d_SolidClassifier outside(solid);
+    outside.PerformInfinitePoint(1e-9);
+    if (outside.State() == TopAbs_IN) solid.Reverse();
+    return solid;
+}
+
+double exact_volume(BODY* b) {
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(kit::shape_of(b), p, 1e-12);
+    return p.Mass();
+}
+
+double exact_area(const TopoDS_Shape& s) {
+    GProp_GProps p;
+    BRepGProp::SurfaceProperties(s, p, 1e-12);
+    return p.Mass();
+}
+
+// The area of the section between faces at angle theta and the conic with set-backs d1, d2:
+// the circular case's kite less its sector, scaled by the affine map of the set-backs.
+double section_area(double theta, double d1, double d2) {
+    double k = std::tan(theta / 2);
+    return d1 * d2 * (k - (M_PI - theta) / 2 * k * k);
+}
+
+// The integral over [0, 1] of (a + (b - a) t) (c + (d - c) t).
+double product_integral(double a, double b, double c, double d) {
+    return a * c + (a * (d - c) + c * (b - a)) / 2 + (b - a) * (d - c) / 3;
+}
+
+TEST_F(Blends, ConicRoundsHaveTheirClosedFormAndSetBacks) {
+    const double c60 = std::cos(M_PI / 3), s60 = std::sin(M_PI / 3);
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+        gp_Pnt from, to;  // the edge, from its start
+        double theta;     // the faces' angle, across the round's region
+        double sign;      // -1: the round removes its region, +1 adds it
+        double length;
+        bool ellipse;     // a rotational ellipse, else two ends on each side
+        double d1[2], d2[2];  // on the first face, the second, from `from` to `to`
+    } cases[] = {
+        {"box, ellipse", [] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, {0, 0, 0}, {0, 0, 30}, M_PI / 2, -1, 30,
+         true, {3, 3}, {1.5, 1.5}},
+        {"box, two ends", [] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, {0, 0, 0}, {0, 0, 30}, M_PI / 2, -1,
+         30, false, {1, 3}, {2, 1}},
+        {"box, two ends from the far end", [] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, {0, 0, 30},
+         {0, 0, 0}, M_PI / 2, -1, 30, false, {1, 3}, {2, 1}},
+        {"wedge 60, ellipse", [&] { return prism_over({{0, 0}, {10, 0}, {10 * c60, 10 * s60}}, 10); }, {0, 0, 0}, {0, 0, 10},
+         M_PI / 3, -1, 10, true, {2, 2}, {1, 1}},
+        {"wedge 120, two ends", [&] { return prism_over({{0, 0}, {10, 0}, {-10 * c60, 10 * s60}}, 10); }, {0, 0, 0},
+         {0, 0, 10}, 2 * M_PI / 3, -1, 10, false, {1, 2}, {1.5, 0.5}},
+        {"L-block, inner edge", [] { return prism_over({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, 8); },
+         {4, 4, 0}, {4, 4, 8}, M_PI / 2, +1, 8, false, {2, 1}, {1, 2}},
+        {"L-block, outer edge, ellipse", [] { return prism_over({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, 8); },
+         {10, 0, 0}, {10, 0, 8}, M_PI / 2, -1, 8, true, {2.5, 2.5}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.make());
+        number_faces(b);
+        EDGE* e = edge_between(b, c.from, c.to);
+        ASSERT_TRUE(e) << c.name;
+        // The edge's first face in the body's order, and its other face.
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        Gathered g = gather(b);
+        int i0 = g.faces.lookup(faces[0]), i1 = g.faces.lookup(faces[1]);
+        int first = std::min(i0, i1) + 1, second = std::max(i0, i1) + 1;
+        double area[2] = {exact_area(kit::shape_of(g.faces[first - 1])), exact_area(kit::shape_of(g.faces[second - 1]))};
+        double before = exact_volume(b);
+        ENTITY_LIST l = list_of({e});
+        var_radius *r = nullptr, *r2 = nullptr;
+        if (c.ellipse) r = var_rad_rot_ellipse(c.d1[0], c.d2[0], c.d1[1], c.d2[1], 0, 0, 1);
+        else {
+            r = var_rad_two_ends(c.d1[0], c.d1[1]);
+            r2 = var_rad_two_ends(c.d2[0], c.d2[1]);
+        }
+        bs3_curve curve = nullptr;
+        EDGE *head = nullptr, *tail = nullptr;
+        ASSERT_TRUE(done(api_smooth_edges_to_curve(l, curve, head, tail)));
+        bs3_curve_delete(curve);
+        // The sequence of one edge starts where the edge's own way starts.
+        bool own_way = e->start_pos().x() == c.from.X() && e->start_pos().y() == c.from.Y() &&
+                       e->start_pos().z() == c.from.Z();
+        if (!own_way) {
+            delete r;
+            delete r2;
+            // A reversed sequence: the set-backs given from the edge's own start.
+            if (c.ellipse) r = var_rad_rot_ellipse(c.d1[1], c.d2[1], c.d1[0], c.d2[0], 0, 0, 1);
+            else {
+                r = var_rad_two_ends(c.d1[1], c.d1[0]);
+                r2 = var_rad_two_ends(c.d2[1], c.d2[0]);
+            }
+        }
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, r2, nullptr, nullptr, e, e))) << c.name;
+        delete r;
+        delete r2;
+        ASSERT_TRUE(done(api_fix_blends(l))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        double expected = section_area(c.theta, 1, 1) * c.length * product_integral(c.d1[0], c.d1[1], c.d2[0], c.d2[1]);
+        EXPECT_NEAR((exact_volume(b) - before) * c.sign, expected, 1e-9 * before) << c.name;
+        // The set-backs on each face: the strip each loses, or for a filling the faces shrink
+        // by the same strips.
+        double lost[2] = {0, 0};
+        Gathered h = gather(b);
+        for (int i = 0; i < h.faces.count(); ++i)
+            if (NUMBER* n = number_of(h.faces[i]); n && (n->value() == first || n->value() == second))
+                lost[n->value() == first ? 0 : 1] += exact_area(kit::shape_of(h.faces[i]));
+        EXPECT_NEAR(area[0] - lost[0], c.length * (c.d1[0] + c.d1[1]) / 2, 1e-9 * area[0]) << c.name;
+        EXPECT_NEAR(area[1] - lost[1], c.length * (c.d2[0] + c.d2[1]) / 2, 1e-9 * area[1]) << c.name;
+        std::printf("%s: volume error %.2e\n", c.name,
+                    (exact_volume(b) - before) * c.sign - expected);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, ConicRoundsOfRandomBoxEdgesHaveTheirClosedForm) {
+    std::mt19937 random(20261231);
+    std::uniform_real_distribution<double> size(5, 20), part(0.05, 0.45);
+    std::uniform_int_distribution<int> pick(0, 11);
+    for (int round = 0; round < 12; ++round) {
+        double dx = size(random), dy = size(random), dz = size(random);
+        BODY* b = box(dx, dy, dz);
+        Gathered g = gather(b);
+        auto* e = static_cast<EDGE*>(g.edges[pick(random)]);
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        // Each set-back within its face's width across the edge: the box's other sides.
+        double L = (e->end_pos() - e->start_pos()).len(), width[2];
+        for (int k = 0; k < 2; ++k) {
+            ENTITY_LIST fe;
+            ASSERT_TRUE(done(api_get_edges(faces[k], fe)));
+            double w = 1e9;
+            for (int i = 0; i < fe.count(); ++i) {
+                auto* x = static_cast<EDGE*>(fe[i]);
+                double l = (x->end_pos() - x->start_pos()).len();
+                if (std::abs(l - L) > 1e-9 || x == e) w = std::min(w, l);
+            }
+            width[k] = w;
+        }
+        int i0 = g.faces.lookup(faces[0]), i1 = g.faces.lookup(faces[1]);
+        double w1 = i0 < i1 ? width[0] : width[1], w2 = i0 < i1 ? width[1] : width[0];
+        double d1[2] = {part(random) * w1, part(random) * w1}, d2[2] = {part(random) * w2, part(random) * w2};
+        ENTITY_LIST l = list_of({e});
+        var_radius *r = var_rad_two_ends(d1[0], d1[1]), *r2 = var_rad_two_ends(d2[0], d2[1]);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, r2, nullptr, nullptr, e, e))) << round;
+        delete r;
+        delete r2;
+        double before = exact_volume(b);
+        ASSERT_TRUE(done(api_fix_blends(l))) << round;
+        EXPECT_TRUE(valid(b)) << round;
+        double expected = (1 - M_PI / 4) * L * product_integral(d1[0], d1[1], d2[0], d2[1]);
+        EXPECT_NEAR(before - exact_volume(b), expected, 1e-9 * before) << round;
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, ConicRoundsSavedAndReadBackKeepTheirShape) {
+    // A two-sided round of a box edge, and an elliptic round of a cylinder's top circle.
+    BODY* b = box(10, 20, 30);
+    ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+    var_radius *r = var_rad_two_ends(1, 3), *r2 = var_rad_two_ends(2, 1);
+    ASSERT_TRUE(done(api_set_abh_blends(l, r, r2, nullptr, nullptr, nullptr, nullptr)));
+    delete r;
+    delete r2;
+    ASSERT_TRUE(done(api_fix_blends(l)));
+    BODY* c = kit::make_registered_body(BRepPrimAPI_MakeCylinder(5, 10).Shape());
+    Gathered g = gather(c);
+    ENTITY_LIST top;
+    for (int i = 0; i < g.edges.count(); ++i) {
+        BRepAdaptor_Curve a(TopoDS::Edge(kit::shape_of(g.edges[i])));
+        if (a.GetType() == GeomAbs_Circle && a.Circle().Location().Z() > 5) top.add(g.edges[i]);
+    }
+    ASSERT_EQ(top.count(), 1);
+    var_radius* e = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
+    ASSERT_TRUE(done(api_set_abh_blends(top, e, nullptr, nullptr, nullptr, nullptr, nullptr)));
+    delete e;
+    ASSERT_TRUE(done(api_fix_blends(top)));
+    for (BODY* x : {b, c}) {
+        std::vector<double> print = fingerprint(x);
+        double v = exact_volume(x);
+        FILE* f = std::tmpfile();
+        ASSERT_TRUE(done(api_save_entity_list(f, 1, list_of({x}))));
+        std::rewind(f);
+        ENTITY_LIST back;
+        ASSERT_TRUE(done(api_restore_entity_list(f, 1, back)));
+        std::fclose(f);
+        ASSERT_EQ(back.count(), 1);
+        auto* read = static_cast<BODY*>(back[0]);
+        EXPECT_TRUE(valid(read));
+        EXPECT_EQ(fingerprint(read), print);
+        EXPECT_NEAR(exact_volume(read), v, 1e-9 * v);
+        api_delent(read);
+        api_delent(x);
+    }
+}
+
+TEST_F(Blends, OneEdgeOfATangentChainStopsAtItsSmoothVerticesWithEndCaps) {
+    struct Case {
+        const char* name;
+        double d1, d2;  // set-backs; a constant round when the ellipse is none
+        bool ellipse;
+    } cases[] = {{"round", 1, 1, false}, {"ellipse", 1.5, 0.75, true}};
+    for (const Case& c : cases) {
+        BODY* b = rounded_box();
+        EDGE* top = edge_between(b, {2, 0, 10}, {8, 0, 10});
+        ASSERT_TRUE(top);
+        double before = exact_volume(b);
+        ENTITY_LIST one = list_of({top});
+        if (c.ellipse) {
+            var_radius* r = var_rad_rot_ellipse(c.d1, c.d2, c.d1, c.d2, 0, 0, 1);
+            ASSERT_TRUE(done(api_set_abh_blends(one, r, nullptr, nullptr, nullptr, top, top)));
+            delete r;
+        } else
+            ASSERT_TRUE(done(api_set_const_rounds(one, c.d1)));
+        ASSERT_TRUE(done(api_fix_blends(one))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        double section = (1 - M_PI / 4) * c.d1 * c.d2;
+        EXPECT_NEAR(before - exact_volume(b), section * 6, 1e-9 * before) << c.name;
+        // An end cap in each section plane, the section's area.
+        int caps = 0;
+        for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
+            BRepAdaptor_Surface a(TopoDS::Face(f.Current()));
+            if (a.GetType() != GeomAbs_Plane || std::abs(a.Plane().Axis().Direction().X()) < 1 - 1e-12) continue;
+            double x = a.Plane().Location().X();
+            if (std::abs(x - 2) > 1e-9 && std::abs(x - 8) > 1e-9) continue;
+            ++caps;
+            EXPECT_NEAR(exact_area(f.Current()), section, 1e-9) << c.name;
+        }
+        EXPECT_EQ(caps, 2) << c.name;
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, ConicRoundsOfCircularEdgesHaveThePappusVolume) {
+    // A cylinder of radius 5, its top circle; and a boss of radius 3 on a plate, the circle
+    // where they meet (concave).
+    auto boss = [] {
+        TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-10, -10, -4), 20, 20, 4).Shape();
+        return BRepAlgoAPI_Fuse(plate, BRepPrimAPI_MakeCylinder(3, 6).Shape()).Shape();
+    };
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+        double radius, height;  // of the circle
+        double sign;            // -1 cut, +1 filled
+        double dp, dc;          // set-backs on the plane and on the cylinder
+    } cases[] = {
+        {"cylinder top, ellipse", [] { return BRepPrimAPI_MakeCylinder(5, 10).Shape(); }, 5, 10, -1, 2, 1},
+        {"cylinder top, circle", [] { return BRepPrimAPI_MakeCylinder(5, 10).Shape(); }, 5, 10, -1, 1.5, 1.5},
+        {"boss foot, ellipse", boss, 3, 0, +1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.make());
+        EDGE* e = nullptr;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.edges.count() && !e; ++i) {
+            BRepAdaptor_Curve a(TopoDS::Edge(kit::shape_of(g.edges[i])));
+            if (a.GetType() == GeomAbs_Circle && std::abs(a.Circle().Radius() - c.radius) < 1e-9 &&
+                std::abs(a.Circle().Location().Z() - c.height) < 1e-9)
+                e = static_cast<EDGE*>(g.edges[i]);
+        }
+        ASSERT_TRUE(e) << c.name;
+        // Which of its faces comes first in the body's order: the plane or the cylinder.
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
+        bool plane_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(first))).GetType() == GeomAbs_Plane;
+        double d1 = plane_first ? c.dp : c.dc, d2 = plane_first ? c.dc : c.dp;
+        double before = exact_volume(b);
+        double kernel = c.dp == c.dc ? kernel_fillet_volume(kit::shape_of(b), {TopoDS::Edge(kit::shape_of(e))}, c.dp) : 0;
+        ENTITY_LIST l = list_of({e});
+        var_radius* r = var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, e, e))) << c.name;
+        delete r;
+        ASSERT_TRUE(done(api_fix_blends(l))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        // The section's area times the way round of its centroid, which lies dp (5/6 - pi/4) /
+        // (1 - pi/4) from the cylinder, inside it for a cut, outside for a filling.
+        double area = (1 - M_PI / 4) * c.dp * c.dc;
+        double centroid = c.radius + c.sign * c.dp * (5.0 / 6 - M_PI / 4) / (1 - M_PI / 4);
+        double expected = 2 * M_PI * centroid * area;
+        EXPECT_NEAR((exact_volume(b) - before) * c.sign, expected, 1e-9 * before) << c.name;
+        if (kernel > 0) {
+            EXPECT_NEAR(exact_volume(b), kernel, 1e-6 * before) << c.name;
+        }
+        std::printf("%s: volume error %.2e\n", c.name, (exact_volume(b) - before) * c.sign - expected);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<BODY*()> make;
+        std::function<void(BODY*)> set;
+        int error;
+    } cases[] = {
+        {"a sequence of several edges", rounded_box,
+         [](BODY* b) {
+             ENTITY_LIST chain;
+             ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 10}, {8, 0, 10}), chain)));
+             var_radius* r = var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(chain, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+         },
+         KIT_BLEND_ELLIPSE},
+        {"a set-back past the face", [] { return box(10, 20, 30); },
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+             var_radius *r = var_rad_two_ends(25, 25), *s = var_rad_two_ends(1, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, s, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+             delete s;
+         },
+         KIT_BLEND_TWO_SIDED},
+        {"two meeting at a vertex", [] { return box(10, 20, 30); },
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30}), edge_between(b, {0, 0, 0}, {10, 0, 0})});
+             var_radius* r = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+         },
+         KIT_BLEND_ELLIPSE},
+        {"with a kernel round", [] { return box(10, 20, 30); },
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+             ENTITY_LIST k = list_of({edge_between(b, {10, 20, 0}, {10, 20, 30})});
+             var_radius* r = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
+             delete r;
+         },
+         KIT_BLEND_APART},
+        {"a curved edge", [] { return kit::make_registered_body(aslant_cylinder()); },
+         [](BODY* b) {
+             Gathered g = gather(b);
+             ENTITY_LIST l;
+             for (int i = 0; i < g.edges.count(); ++i)
+                 if (BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(g.edges[i]))).GetType() != GeomAbs_Circle &&
+                     !BRep_Tool::Degenerated(TopoDS::Edge(kit::shape_of(g.edges[i]))) &&
+                     BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(g.edges[i]))).GetType() != GeomAbs_Line) {
+                     l.add(g.edges[i]);
+                     break;
+                 }
+             ASSERT_EQ(l.count(), 1);
+             var_radius* r = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+         },
+         KIT_BLEND_ELLIPSE},
+    };
+    for (const Case& c : cases) {
+        BODY* b = c.make();
+        number_faces(b);
+        c.set(b);
+        State before = state_of(b);
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        EXPECT_EQ(o.error_number(), c.error) << c.name;
+        EXPECT_STRNE(find_err_mess(o.error_number()), "") << c.name;
+        EXPECT_TRUE(state_of(b) == before) << c.name;
+        api_delent(b);
+    }
 }
 
 TEST_F(Blends, WrongCallsAreRefused) {
@@ -718,7 +1260,7 @@ TEST_F(Blends, VertexBlendsThroughSheets) {
         bool two_sheets;
         int second_error;  // the second sheet's fix
     } cases[] = {{{1.5, 1.5, 1.5}, false, 0}, {{1, 2, 3}, false, 0}, {{1, 1, 1}, true, 0}, {{1, 2, 2}, true, 0},
-                 {{1, 2, 1.5}, true, KIT_BLEND_MIXED_CHAIN}};
+                 {{1, 2, 1.5}, true, 0}};
     for (const Case& c : cases) {
         BODY* b = box(10, 20, 30);
         number_faces(b);
@@ -763,6 +1305,11 @@ TEST_F(Blends, VertexBlendsThroughSheets) {
             double r = c.r[0], removed = r * r * r * (1 - M_PI / 6);
             for (double len : {10.0, 20.0, 30.0}) removed += (1 - M_PI / 4) * r * r * (len - r);
             EXPECT_NEAR((6000 - volume_of(b)) / removed, 1, 1e-9);
+        }
+        // The second sheet's chain of two radii is one law: no arcs at its ends.
+        if (c.two_sheets && c.r[1] != c.r[2]) {
+            api_delent(b);
+            continue;
         }
         // Each far end face shows its edge's radius: the round's section there is a quarter arc.
         GProp_GProps p;

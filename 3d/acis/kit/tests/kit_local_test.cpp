@@ -2,7 +2,14 @@
 // same case, the faces' numbers carried, refusals and faults leaving the body as it was.
 #include "kit_fixture.h"
 #include "kit_marks.h"
+#include "internal/kit_geom.h"
 
+#include <GProp_GProps.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeHalfSpace.hxx>
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepOffsetAPI_DraftAngle.hxx>
@@ -415,33 +422,135 @@ TEST_F(Local, TapersAndTurnsOfABodyHeldMovedAreInModelSpace) {
     }
 }
 
-TEST_F(Local, MovesOtherThanTurnsOfPlaneFacesAreRefused) {
+// The box with its face x = A moved: the box run out to x = 3 A, less the half-space beyond the
+// moved face's plane.
+double moved_box_volume(const gp_Trsf& t) {
+    gp_Pln plane = gp_Pln(gp_Pnt(A, 0, 0), gp::DX()).Transformed(t);
+    TopoDS_Face f = BRepBuilderAPI_MakeFace(plane, -100, 100, -100, 100).Face();
+    gp_Pnt inside = plane.Location().Translated(-gp_Vec(plane.Axis().Direction()));
+    TopoDS_Shape half = BRepPrimAPI_MakeHalfSpace(f, inside).Solid();
+    TopoDS_Shape long_box = BRepPrimAPI_MakeBox(3 * A, B, C).Shape();
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(BRepAlgoAPI_Common(long_box, half).Shape(), p);
+    return p.Mass();
+}
+
+TEST_F(Local, FacesMoveRigidlyWhateverTheirSurfaces) {
+    enum Body { box_face, cylinder_side, cylinder_top };
     struct Case {
         const char* name;
-        bool cylinder;
+        Body body;
+        transf (*move)();
+        double volume;  // 0: the moved box's, by a Boolean
+    } cases[] = {
+        {"translation", box_face, [] { return translate_transf(vector(1, 0, 0)); }, 0},
+        {"axis across the face", box_face, [] { return turn_about(position(A, 0, 0), position(A + 1, 0, 0), 0.1); }, 0},
+        {"axis beside the face", box_face,
+         [] { return turn_about(position(A + 1, 0, 0), position(A + 1, B, 0), 0.1); }, 0},
+        {"tilt about a slanted axis", box_face,
+         [] { return turn_about(position(A, 0, 0), position(A + 0.3, B, C), 0.05); }, 0},
+        {"screw", box_face,
+         [] { return turn_about(position(A, 0, 0), position(A, B, 0), 0.1) * translate_transf(vector(0.5, 1, 0)); }, 0},
+        {"cylinder moved aside", cylinder_side, [] { return translate_transf(vector(1, 0.5, 0)); }, M_PI * 250},
+        {"cylinder turned about its axis", cylinder_side, [] { return turn_about(position(0, 0, 0), position(0, 0, 1), 0.3); },
+         M_PI * 250},
+        {"cylinder top raised", cylinder_top, [] { return translate_transf(vector(0, 0, 2)); }, M_PI * 300},
+        {"cylinder top tilted about a line off it", cylinder_top,
+         [] { return turn_about(position(-10, 0, 12), position(10, 0, 12), 0.1); }, 0},
+    };
+    for (const Case& c : cases) {
+        BODY* b = c.body == box_face ? box() : kit::make_registered_body(BRepPrimAPI_MakeCylinder(5, 10).Shape());
+        FACE* f = nullptr;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.faces.count(); ++i)
+            if (!number_of(g.faces[i])) new NUMBER(g.faces[i], i + 1);
+        for (int i = 0; i < g.faces.count() && !f; ++i) {
+            BRepAdaptor_Surface s(TopoDS::Face(kit::shape_of(g.faces[i])));
+            if (c.body == box_face ? g.faces[i] == face_at(b, gp::DX(), A)
+                : c.body == cylinder_side ? s.GetType() == GeomAbs_Cylinder
+                                          : s.GetType() == GeomAbs_Plane && s.Plane().Location().Z() > 5)
+                f = static_cast<FACE*>(g.faces[i]);
+        }
+        ASSERT_TRUE(f) << c.name;
+        int faces = g.faces.count();
+        transf move = c.move();
+        gp_Trsf t;
+        ASSERT_TRUE(kit::to_trsf(move, t));
+        ASSERT_TRUE(done(api_move_faces(1, &f, move))) << c.name;
+        EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(b)).IsValid()) << c.name;
+        double expected = c.volume;
+        if (expected == 0 && c.body == box_face) expected = moved_box_volume(t);
+        if (expected == 0) {
+            // The top plane through (0, 0, 10) turned about the line y = 0, z = 12: the
+            // cylinder up to it, its height at the axis and its slope along y.
+            gp_Pln top = gp_Pln(gp_Pnt(0, 0, 10), gp::DZ()).Transformed(t);
+            gp_Dir n = top.Axis().Direction();
+            double h = top.Location().Z() + (n.X() * top.Location().X() + n.Y() * top.Location().Y()) / n.Z();
+            expected = M_PI * 25 * h;  // the slope's part is odd about the axis
+        }
+        EXPECT_NEAR(volume_of(b), expected, 1e-7 * expected) << c.name;
+        EXPECT_EQ(gather(b).faces.count(), faces) << c.name;
+        // The moved face keeps its number.
+        int numbered = 0;
+        Gathered h = gather(b);
+        for (int i = 0; i < h.faces.count(); ++i) numbered += number_of(h.faces[i]) != nullptr;
+        EXPECT_EQ(numbered, faces) << c.name;
+        std::printf("%s: volume error %.2e\n", c.name, volume_of(b) - expected);
+        api_delent(b);
+    }
+}
+
+TEST_F(Local, RandomMovesOfABoxFaceMatchTheBooleanOracle) {
+    std::mt19937 random(1231);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (int round = 0; round < 16; ++round) {
+        BODY* b = box();
+        FACE* f = face_at(b, gp::DX(), A);
+        // A tilt of up to 0.15 about an axis through a point of the face, and a shift of up to 2.
+        gp_Pnt at(A, B / 2 + 5 * unit(random), C / 2 + 5 * unit(random));
+        gp_Vec axis(unit(random), unit(random), unit(random));
+        if (axis.Magnitude() < 0.1) axis = gp_Vec(0, 1, 0);
+        position p(at.X(), at.Y(), at.Z());
+        transf move = turn_about(p, p + vector(axis.X(), axis.Y(), axis.Z()), 0.15 * unit(random)) *
+                      translate_transf(vector(2 * unit(random), 2 * unit(random), 2 * unit(random)));
+        gp_Trsf t;
+        ASSERT_TRUE(kit::to_trsf(move, t));
+        ASSERT_TRUE(done(api_move_faces(1, &f, move))) << round;
+        EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(b)).IsValid()) << round;
+        double expected = moved_box_volume(t);
+        EXPECT_NEAR(volume_of(b), expected, 1e-9 * expected) << round;
+        api_delent(b);
+    }
+}
+
+TEST_F(Local, MovesThatAreNoRigidMotionOrChangeTheFacesAreRefused) {
+    struct Case {
+        const char* name;
+        bool rounded;
         transf (*move)();
         int error;
     } cases[] = {
-        {"translation", false, [] { return translate_transf(vector(1, 0, 0)); }, KIT_LOCAL_TURN_ONLY},
-        {"axis across the face", false,
-         [] { return turn_about(position(A, 0, 0), position(A + 1, 0, 0), 0.1); }, KIT_LOCAL_TURN_ONLY},
-        {"axis beside the face", false,
-         [] { return turn_about(position(A + 1, 0, 0), position(A + 1, B, 0), 0.1); }, KIT_LOCAL_TURN_ONLY},
-        {"screw", false,
-         [] { return turn_about(position(A, 0, 0), position(A, B, 0), 0.1) * translate_transf(vector(0, 1, 0)); },
-         KIT_LOCAL_TURN_ONLY},
         {"scaling", false, [] { return scale_transf(2); }, KIT_LOCAL_TURN_ONLY},
         {"no turn", false, [] { return transf(); }, KIT_BAD_ARGUMENT},
-        {"curved face", true, [] { return turn_about(position(5, 0, 0), position(5, 0, 10), 0.1); }, KIT_LOCAL_TURN_ONLY},
+        {"a face leaving its tangent round", true, [] { return translate_transf(vector(2, 0, 0)); }, KIT_LOCAL_TOPOLOGY},
     };
     for (const Case& c : cases) {
-        BODY* b = c.cylinder ? kit::make_registered_body(BRepPrimAPI_MakeCylinder(5, 10).Shape()) : box();
-        FACE* f = nullptr;
-        Gathered g = gather(b);
-        for (int i = 0; i < g.faces.count() && !f; ++i)
-            if (c.cylinder ? BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[i]))).GetType() == GeomAbs_Cylinder
-                           : g.faces[i] == face_at(b, gp::DX(), A))
-                f = static_cast<FACE*>(g.faces[i]);
+        BODY* b = box();
+        if (c.rounded) {
+            // The edge x = A, z = C rounded: the face x = A runs on tangent into the round.
+            ENTITY_LIST l;
+            Gathered g = gather(b);
+            for (int i = 0; i < g.edges.count(); ++i) {
+                auto* e = static_cast<EDGE*>(g.edges[i]);
+                if (std::abs(e->start_pos().x() - A) + std::abs(e->end_pos().x() - A) < 1e-9 &&
+                    std::abs(e->start_pos().z() - C) + std::abs(e->end_pos().z() - C) < 1e-9)
+                    l.add(e);
+            }
+            ASSERT_EQ(l.count(), 1);
+            ASSERT_TRUE(done(api_set_const_rounds(l, 3)));
+            ASSERT_TRUE(done(api_fix_blends(l)));
+        }
+        FACE* f = face_at(b, gp::DX(), A);
         ASSERT_TRUE(f) << c.name;
         State before = state_of(b);
         kit_counts counts = kit_live_counts();
@@ -452,7 +561,6 @@ TEST_F(Local, MovesOtherThanTurnsOfPlaneFacesAreRefused) {
         EXPECT_STRNE(find_err_mess(o.error_number()), "") << c.name;
         api_delent(b);
     }
-    EXPECT_EQ(std::string(find_err_mess(KIT_LOCAL_TURN_ONLY)).rfind("only plane faces turned about a line in their plane can be moved", 0), 0u);
 }
 
 TEST_F(Local, WrongCallsAreRefusedWithTheBodyUnchanged) {

@@ -1,0 +1,34 @@
+// Inside the kit: rounds built of conic sections on the kernel's lower layers, for what its
+// fillet cannot make (two set-backs, elliptic sections, one edge of a tangent chain).
+#pragma once
+
+#include <BRepTools_History.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <vector>
+
+namespace kit {
+
+// The round of one edge: at each station a rational quadratic from the contact on the first
+// face to the contact on the second, tangent to both, its apex on the edge. The set-backs
+// change linearly from the edge's start to its end (its own way). With a radius the section
+// is that circle's arc and the set-backs follow from the faces' angle.
+struct ConicRound {
+    TopoDS_Edge edge;      // forward
+    TopoDS_Face first;     // the face of the set-backs d1
+    double d1[2] = {0, 0}; // at the edge's start and end
+    double d2[2] = {0, 0};
+    double radius = 0;     // > 0: a circular section of this radius
+    bool stop[2] = {false, false};  // the round ends in the section plane at that vertex
+};
+
+// The body with the rounds made, each cut from a convex edge or filled into a concave one;
+// history from the body's sub-shapes. 0, or the kit's error: KIT_BLEND_ELLIPSE for an edge
+// the construction cannot take, KIT_BLEND_TWO_SIDED for a set-back past a face or an end
+// that meets the body, KIT_BLEND_FAILED when the kernel could not combine them.
+int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds, TopoDS_Shape& result,
+                 opencascade::handle<BRepTools_History>& history);
+
+}  // namespace kit
