@@ -94,6 +94,7 @@ int alloc_buf_elt(void) {
         desalloc_buf_elt();
         return 0;
     }
+    hys_neuf();
     raz_elt();
     return 1;
 }
