@@ -9,6 +9,7 @@
 #include "ba_cal.h"
 #include "ba_dra.h"
 #include "ba_sta.h"
+#include "bd_olg.h"
 #include "bdd.h"
 #include "ge_poi.h"
 #include "ge_rex.h"
@@ -51,6 +52,11 @@ struct Chaine {
         }
         for (int n = 0; n < 4; n++) aj_bdd_elt();
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
+        // The element buffers of the program's process slot, which every element read fills.
+        if (!buf_elt && !alloc_buf_elt()) {
+            fprintf(stderr, "no element buffers\n");
+            return;
+        }
         if (ouvre_bdd_dra() != 0) {
             fprintf(stderr, "no display cache\n");
             return;
