@@ -7,6 +7,7 @@
 #include "ba_cal.h"
 #include "ba_dra.h"
 #include "ba_sta.h"
+#include "bd_olg.h"
 #include "bdd.h"
 #include "ge_rch.h"
 #include "ge_tra.h"
@@ -28,6 +29,33 @@
 namespace {
 
 constexpr int NB = 100000;
+
+// Window w shows plane 0 of the database as the program's start leaves it: every filter open, the
+// 3D search on, a pick aperture of 3 pixels.
+void vue_du_plan(int w)
+{
+    istate[5] = 1;
+    ordfen[1] = w;
+    indfen[w] = 0;
+    bd[w] = indice_passerelle_bdd();
+    np[w] = bp[w] = bc[w] = bn[w] = 0;
+    bf[w] = gl[w] = gi[w] = di[w] = cl[w] = 1;
+    ax[w] = 0;
+    const double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    memcpy(ma[w], I, sizeof I);
+    for (auto* m : {cv, fc, qk, fn})
+        memset(m[w], '1', LONG_MASQUE_STATE);
+    for (auto* m : {pv, fp})
+        memset(m[w], '1', LONG_MASQUE_PLAN_STATE);
+    for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
+        bstate[d] = 1;
+    memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
+    bstate[308] = 0;
+    bstate[485] = 1;
+    bstate[39] = 1;
+    istate[1] = 0;
+    put_rap_search(3);
+}
 
 // NB segments on a grid clear of the pick at (900, 900) but the last one, through it, each also
 // the member of a group of its own (a cached two-point polyline). The search, which picks the
@@ -74,27 +102,7 @@ struct Piece {
         }
         traite_bdd_dra(0, dernier_elt());
         const int w = f.n;
-        istate[5] = 1;
-        ordfen[1] = w;
-        indfen[w] = 0;
-        bd[w] = indice_passerelle_bdd();
-        np[w] = bp[w] = bc[w] = bn[w] = 0;
-        bf[w] = gl[w] = gi[w] = di[w] = cl[w] = 1;
-        ax[w] = 0;
-        const double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-        memcpy(ma[w], I, sizeof I);
-        for (auto* m : {cv, fc, qk, fn})
-            memset(m[w], '1', LONG_MASQUE_STATE);
-        for (auto* m : {pv, fp})
-            memset(m[w], '1', LONG_MASQUE_PLAN_STATE);
-        for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
-            bstate[d] = 1;
-        memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
-        bstate[308] = 0;
-        bstate[485] = 1;
-        bstate[39] = 1;
-        istate[1] = 0;
-        put_rap_search(3);
+        vue_du_plan(w);
         const int H = grx_recup_hauteur_fenetre(get_nofen_systeme(w));
         for (int g = 5; !fin_elt(g); g += 2) {
             int n = 0, *nbp = nullptr;
@@ -278,6 +286,173 @@ BENCHMARK(BM_PickHitAgainstPlainLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickMissAgainstPlainLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RedrawCachedElements)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawXDrawSegments)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+
+// Picks at 10,000 to 1,000,000 segments against a uniform grid built once from the same
+// boxes. The segments fill the window's extent evenly but for two empty discs: one holds a
+// single segment through the hit point, the other the miss point. The search starts right
+// after the hit segment, so the walk it stands for goes round the whole table.
+struct Nuage {
+    int n = 0, cible = -1;
+    bool ok = false;
+    std::vector<double> segs;  // element e's segment at 6 (e - premier)
+    int premier = 0;
+    // The grid: cells of side cote over 0..1000, CSR.
+    double cote = 1;
+    int nx = 0;
+    std::vector<int> debut, cellules;
+    static constexpr double HX = 500, HY = 500, MX = 300, MY = 700;
+
+    explicit Nuage(int nombre)
+    {
+        n = nombre;
+        gxbench::Fenetre& f = gxbench::fenetre();
+        if (!f.ok)
+            return;
+        ferme_bdd_dra();
+        desalloue_glo_elt();
+        if (!gxbench::table_elements(n + 8))
+            return;
+        if (!buf_elt && !alloc_buf_elt())
+            return;
+        const int cote_n = int(std::ceil(std::sqrt(double(n))));
+        const double pas = 1000.0 / cote_n;
+        premier = dernier_elt() + 1;
+        auto ajoute = [&](const double s[6]) {
+            const int e = aj_bdd_elt();
+            e_type(2, e);
+            e_tabfca(3, 2, s, e);
+            e_color(4, e);
+            segs.insert(segs.end(), s, s + 6);
+            return e;
+        };
+        int k = 0;
+        for (int i = 0; k < n - 1 && i < cote_n * cote_n * 2; i++) {
+            const double x = (i % cote_n + 0.25) * pas, y = ((i / cote_n) % cote_n + 0.25) * pas;
+            if (std::hypot(x - HX, y - HY) < 30 || std::hypot(x - MX, y - MY) < 30)
+                continue;
+            const double s[6] = {x, y, 0, x + pas / 2, y + pas / 3, 0};
+            ajoute(s);
+            k++;
+        }
+        const double t[6] = {HX - 10, HY, 0, HX + 10, HY, 0};
+        cible = ajoute(t);
+        if (ouvre_bdd_dra() != 0)
+            return;
+        traite_bdd_dra(0, dernier_elt());
+        vue_du_plan(f.n);
+        // The grid over the segments' boxes.
+        cote = std::max(2 * pas, 1.0);
+        nx = int(1000 / cote) + 1;
+        debut.assign(size_t(nx) * nx + 1, 0);
+        auto cellule = [&](double v) { return std::clamp(int(v / cote), 0, nx - 1); };
+        for (int passe = 0; passe < 2; passe++) {
+            if (passe == 1) {
+                for (size_t c = 1; c < debut.size(); c++)
+                    debut[c] += debut[c - 1];
+                cellules.assign(size_t(debut.back()), 0);
+            }
+            for (size_t j = 0; j < segs.size() / 6; j++) {
+                const double* q = &segs[6 * j];
+                for (int cy = cellule(std::min(q[1], q[4])); cy <= cellule(std::max(q[1], q[4])); cy++)
+                    for (int cx = cellule(std::min(q[0], q[3])); cx <= cellule(std::max(q[0], q[3])); cx++) {
+                        const size_t c = size_t(cy) * nx + cx;
+                        if (passe == 0)
+                            debut[c + 1]++;
+                        else
+                            cellules[size_t(--debut[c + 1])] = int(j);
+                    }
+            }
+        }
+        debut.erase(debut.begin());
+        debut.push_back(int(cellules.size()));
+        ok = true;
+    }
+    // The grid's answer: the first segment within d walking from the one after the target.
+    int grille(double x, double y, double d) const
+    {
+        auto cellule = [&](double v) { return std::clamp(int(v / cote), 0, nx - 1); };
+        const int total = int(segs.size() / 6), depart = cible - premier + 1;
+        int meilleur = -1, rang = total;
+        for (int cy = cellule(y - d); cy <= cellule(y + d); cy++)
+            for (int cx = cellule(x - d); cx <= cellule(x + d); cx++) {
+                const size_t c = size_t(cy) * nx + cx;
+                for (int j = debut[c]; j < debut[c + 1]; j++) {
+                    const int e = cellules[size_t(j)];
+                    const int r = (e - depart + total) % total;
+                    if (r < rang && distance(&segs[6 * size_t(e)], x, y) < d)
+                        rang = r, meilleur = e + premier;
+                }
+            }
+        return meilleur;
+    }
+    // The plain loop's answer, walking the same way.
+    int boucle(double x, double y, double d) const
+    {
+        const int total = int(segs.size() / 6);
+        for (int i = 0; i < total; i++) {
+            const int e = (cible - premier + 1 + i) % total;
+            if (distance(&segs[6 * size_t(e)], x, y) < d)
+                return e + premier;
+        }
+        return -1;
+    }
+    static double distance(const double* q, double x, double y)
+    {
+        const double dx = q[3] - q[0], dy = q[4] - q[1], l2 = dx * dx + dy * dy;
+        double u = l2 > 0 ? ((x - q[0]) * dx + (y - q[1]) * dy) / l2 : 0;
+        u = u < 0 ? 0 : u > 1 ? 1 : u;
+        return std::hypot(q[0] + u * dx - x, q[1] + u * dy - y);
+    }
+};
+
+// The program's search and the grid at the same point, alternately; both answers, and the plain
+// loop's once, must be the expected element (-1 for none).
+void pick_contre_grille(benchmark::State& state, bool touche)
+{
+    Nuage nuage(int(state.range(0)));
+    if (!nuage.ok) {
+        state.SkipWithError("no X server or no memory for the piece");
+        return;
+    }
+    const int w = gxbench::fenetre().n;
+    const double d = 3 / get_xutsys(w);
+    const double x = touche ? Nuage::HX : Nuage::MX, y = touche ? Nuage::HY : Nuage::MY;
+    const int attendu = touche ? nuage.cible : -1;
+    if (nuage.boucle(x, y, d) != attendu) {
+        state.SkipWithError("the plain loop does not give the expected answer");
+        return;
+    }
+    using horloge = std::chrono::steady_clock;
+    double t_search = 0, t_grille = 0;
+    for (auto _ : state) {
+        auto t0 = horloge::now();
+        int t = 0, e = -1, ext = 0;
+        const int r = search_3d_c(0, x, y, 69, nuage.cible, w, &t, &e, &ext);
+        auto t1 = horloge::now();
+        const int g = nuage.grille(x, y, d);
+        benchmark::DoNotOptimize(g);
+        auto t2 = horloge::now();
+        t_search += std::chrono::duration<double>(t1 - t0).count();
+        t_grille += std::chrono::duration<double>(t2 - t1).count();
+        if ((r == 1 ? e : -1) != attendu || g != attendu) {
+            fprintf(stderr, "search %d (%d), grid %d, wanted %d\n", r == 1 ? e : -1, r, g, attendu);
+            state.SkipWithError("the search and the grid disagree");
+            break;
+        }
+    }
+    const double k = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["search_us"] = t_search / k * 1e6;
+    state.counters["grid_us"] = t_grille / k * 1e6;
+    state.counters["ratio"] = t_grille > 0 ? t_search / t_grille : 0;
+    ferme_bdd_dra();
+}
+
+void BM_PickHitAgainstGrid(benchmark::State& state) { pick_contre_grille(state, true); }
+void BM_PickMissAgainstGrid(benchmark::State& state) { pick_contre_grille(state, false); }
+
+BENCHMARK(BM_PickHitAgainstGrid)->Unit(benchmark::kMicrosecond)->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_PickMissAgainstGrid)->Unit(benchmark::kMicrosecond)->Arg(10000)->Arg(100000)->Arg(1000000);
 
 }  // namespace
 
