@@ -288,7 +288,7 @@ BENCHMARK(BM_RedrawCachedElements)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_RawXDrawSegments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
-// Picks at 10,000 to 1,000,000 segments against a uniform grid built once from the same
+// Picks at 10,000 and 100,000 segments against a uniform grid built once from the same
 // boxes. The segments fill the window's extent evenly but for two empty discs: one holds a
 // single segment through the hit point, the other the miss point. The search starts right
 // after the hit segment, so the walk it stands for goes round the whole table.
@@ -451,8 +451,8 @@ void pick_contre_grille(benchmark::State& state, bool touche)
 void BM_PickHitAgainstGrid(benchmark::State& state) { pick_contre_grille(state, true); }
 void BM_PickMissAgainstGrid(benchmark::State& state) { pick_contre_grille(state, false); }
 
-BENCHMARK(BM_PickHitAgainstGrid)->Unit(benchmark::kMicrosecond)->Arg(10000)->Arg(100000)->Arg(1000000);
-BENCHMARK(BM_PickMissAgainstGrid)->Unit(benchmark::kMicrosecond)->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_PickHitAgainstGrid)->Unit(benchmark::kMicrosecond)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_PickMissAgainstGrid)->Unit(benchmark::kMicrosecond)->Arg(10000)->Arg(100000);
 
 }  // namespace
 
