@@ -26,6 +26,7 @@ enum Sorte : uint8_t {
     ENCADRE = 1,     // found only with the cursor inside its box widened by the margin
     NULLE_PART = 2,  // never found (a group without blocks)
     PARTOUT = 3,     // found anywhere for all the index knows (hatched, user types...)
+    LIGNE = 4,       // an infinite line: found within the pick distance of it, in the window
 };
 
 // Box in the element's plane, rounded outward to floats; marge is how many pick distances
@@ -65,6 +66,16 @@ struct Cadre {
                std::isfinite(z1 - z0);
     }
 };
+
+// The types the exact test can take at all; it answers no for every other one.
+bool teste(int t)
+{
+    return t == 1 || t == 30 || (t >= 203 && t <= 207) || t == 8 || t == 18 || t == 2 || t == 38 ||
+           (t >= 1011 && t <= 1013) || t == 5 || t == 3 || t == 6 || t == 4 || t == 9 || t == 19 ||
+           (t >= 20 && t <= 24) || (t >= 26 && t <= 29) || t == 32 || t == 40 || t == 41 || t == 50 ||
+           t == 63 || t == 66 || (t >= 100 && t <= 103) || (t >= 200 && t <= 202) || t == 210 ||
+           (t >= 110 && t <= 115) || (t >= 120 && t <= 123) || (t >= 150 && t <= 163) || (t >= 600 && t <= 999);
+}
 
 // The box of the points at which the exact test of one element may hit, from the points it
 // reads (first three stored points, missing values 0; a polygon's point array). Types it does
@@ -126,6 +137,10 @@ Borne borne_de(int ind)
         for (const double* q : {A, B, C, D})
             c.ajoute(q);
         break;
+    case 5:
+        // Its two points, kept aside at full precision (lignes_de).
+        b.sorte = LIGNE;
+        return b;
     case 50: {
         const int n = tes_grp(ind);
         for (int j = 0; j < n; j++) {
@@ -137,6 +152,8 @@ Borne borne_de(int ind)
         return b;
     }
     default:
+        if (!teste(t))
+            b.sorte = NULLE_PART;
         return b;
     }
     if (!c.fini())
@@ -322,7 +339,8 @@ struct Index {
     uint32_t generation = 0;
     Arbres arbres;
     std::map<int, std::vector<int>> par_plan;  // the boxed elements of each plane
-    std::vector<int> toujours;
+    std::vector<int> toujours, lignes_figees;
+    std::map<int, std::array<double, 6>> lignes;  // the two points of each infinite line
     std::vector<uint8_t> change;
     std::vector<int> changes;
     Vue vues[NB_FEN];
@@ -379,6 +397,7 @@ void fige(Index& x, int n)
     x.change.assign(size_t(n), 0);
     x.changes.clear();
     x.toujours.clear();
+    x.lignes_figees.clear();
     x.par_plan.clear();
     std::vector<Entree> e;
     e.reserve(size_t(std::min<int>(n, int(x.bornes.size()))));
@@ -387,6 +406,8 @@ void fige(Index& x, int n)
         if (b.sorte == ENCADRE) {
             e.push_back({{b.x0, b.y0, b.x1, b.y1}, i, b.marge});
             x.par_plan[b.plan].push_back(i);
+        } else if (b.sorte == LIGNE) {
+            x.lignes_figees.push_back(i);
         } else if (b.sorte != NULLE_PART) {
             x.toujours.push_back(i);
         }
@@ -424,16 +445,37 @@ void repere(int fen, int plan, std::array<double, 12>& c)
     proj_3d(4, c.data());
 }
 
+using Cartes = std::vector<std::pair<int, std::array<double, 12>>>;
+
+// The planes with boxes or lines that window fen shows projected, each with its projection.
+Cartes cartes(const Index& x, Plans& plans)
+{
+    Cartes c;
+    auto ajoute = [&](int plan) {
+        if (plans.etat(plan) != PROJETE)
+            return;
+        for (const auto& [p, m] : c)
+            if (p == plan)
+                return;
+        c.emplace_back(plan, std::array<double, 12>{});
+        repere(plans.fen, plan, c.back().second);
+    };
+    for (const auto& [plan, n] : x.plans)
+        ajoute(plan);
+    for (const auto& [i, l] : x.lignes)
+        ajoute(borne(x, i).plan);
+    std::sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return c;
+}
+
 // The trees of window fen's projected planes, made again when the snapshot or the projection of
 // one of them changed; null when the window projects no plane that has boxes.
-const Arbres* vue(Index& x, Plans& plans)
+const Arbres* vue(Index& x, Plans& plans, const Cartes& cartes)
 {
-    std::vector<std::pair<int, std::array<double, 12>>> cles;
-    for (const auto& [plan, n] : x.plans)
-        if (plans.etat(plan) == PROJETE) {
-            cles.emplace_back(plan, std::array<double, 12>{});
-            repere(plans.fen, plan, cles.back().second);
-        }
+    Cartes cles;
+    for (const auto& c : cartes)
+        if (x.plans.count(c.first))
+            cles.push_back(c);
     if (cles.empty())
         return nullptr;
     Vue& v = x.vues[plans.fen];
@@ -474,14 +516,33 @@ const Arbres* vue(Index& x, Plans& plans)
 
 void note_pick_dra(int ind)
 {
-    if (ind >= 0)
-        pose(*courant(true), ind, borne_de(ind));
+    if (ind < 0)
+        return;
+    Index& x = *courant(true);
+    Borne b = borne_de(ind);
+    if (b.sorte == LIGNE) {
+        double* f = nullptr;
+        int32_t nb = 0;
+        std::array<double, 6> l{};
+        if (l_adrfca(1, &nb, &f, ind) && f && nb >= 6) {
+            std::copy(f, f + 6, l.begin());
+            x.lignes[ind] = l;
+        } else {
+            x.lignes.erase(ind);
+            b.sorte = PARTOUT;
+        }
+    } else {
+        x.lignes.erase(ind);
+    }
+    pose(x, ind, b);
 }
 
 void oublie_pick_dra(int ind)
 {
-    if (Index* x = courant(false))
+    if (Index* x = courant(false)) {
+        x->lignes.erase(ind);
         pose(*x, ind, INCONNU);
+    }
 }
 
 void libere_pick_dra(void)
@@ -524,7 +585,41 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
         if (fige_ok(a.ind) && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == DIRECT)
             x.reponse.push_back(a.ind);
     });
-    if (const Arbres* v = vue(x, plans))
+    const Cartes projections = cartes(x, plans);
+    // An infinite line is kept when the cursor is within the pick distance of it in the window.
+    auto pres_ligne = [&](int i) {
+        auto it = x.lignes.find(i);
+        const Etat s = plans.etat(borne(x, i).plan);
+        if (s == SAUTE)
+            return false;
+        if (it == x.lignes.end())
+            return true;
+        double p[6];
+        std::copy(it->second.begin(), it->second.end(), p);
+        if (s == PROJETE) {
+            const double* m = nullptr;
+            for (const auto& [plan, c] : projections)
+                if (plan == borne(x, i).plan)
+                    m = c.data();
+            if (!m)
+                return true;
+            for (int k = 0; k < 2; k++) {
+                const double q[3] = {p[3 * k], p[3 * k + 1], p[3 * k + 2]};
+                for (int j = 0; j < 3; j++)
+                    p[3 * k + j] = m[j] + q[0] * (m[3 + j] - m[j]) + q[1] * (m[6 + j] - m[j]) + q[2] * (m[9 + j] - m[j]);
+            }
+        }
+        const double dx = p[3] - p[0], dy = p[4] - p[1], l = std::hypot(dx, dy);
+        const double h = 1e-9 * (1 + std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[3]), std::fabs(p[4])}));
+        // Seen end on, it is left to the exact test.
+        if (!(l > h))
+            return true;
+        return std::fabs((xc - p[0]) * dy - (yc - p[1]) * dx) / l <= d + e + h;
+    };
+    for (int i : x.lignes_figees)
+        if (fige_ok(i) && pres_ligne(i))
+            x.reponse.push_back(i);
+    if (const Arbres* v = vue(x, plans, projections))
         v->cherche(xc, yc, d, e, [&](const Entree& a) {
             if (fige_ok(a.ind) && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == PROJETE)
                 x.reponse.push_back(a.ind);
@@ -545,6 +640,9 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
             garde = s == PROJETE || (s == DIRECT && dedans({b.x0, b.y0, b.x1, b.y1}, b.marge));
             break;
         }
+        case LIGNE:
+            garde = pres_ligne(i);
+            break;
         default:
             break;
         }

@@ -7,6 +7,7 @@
 #include "ba_cal.h"
 #include "ba_dra.h"
 #include "ba_sta.h"
+#include "ba_trc.h"
 #include "bd_olg.h"
 #include "bdd.h"
 #include "ge_rch.h"
@@ -18,12 +19,14 @@
 #include <benchmark/benchmark.h>
 
 #include "gx_bench.h"
+#include "zv_demarrage.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -293,59 +296,97 @@ BENCHMARK(BM_RawXDrawSegments)->Unit(benchmark::kMillisecond)->UseRealTime();
 // single segment through the hit point, the other the miss point. The search starts right
 // after the hit segment, so the walk it stands for goes round the whole table.
 struct Nuage {
-    int n = 0, cible = -1;
+    int n = 0, demande = 0, cible = -1, fen = -1;
     bool ok = false;
+    double grille_ms = 0, premier_ms = 0;  // building the grid; the first pick after the piece
     std::vector<double> segs;  // element e's segment at 6 (e - premier)
     int premier = 0;
-    // The grid: cells of side cote over 0..1000, CSR.
+    // The square the segments fill, and the grid over it: cells of side cote, CSR.
+    double ox = 0, oy = 0, L = 1000;
     double cote = 1;
     int nx = 0;
     std::vector<int> debut, cellules;
-    static constexpr double HX = 500, HY = 500, MX = 300, MY = 700;
+    double hx = 0, hy = 0, mx = 0, my = 0;  // the hit and miss points
 
-    explicit Nuage(int nombre)
+    // demarre: in the program as it starts, its start-up piece kept, in its first graphic
+    // window; otherwise in a table of its own in the graphics fixture's window.
+    Nuage(int nombre, bool demarre)
     {
-        n = nombre;
-        gxbench::Fenetre& f = gxbench::fenetre();
-        if (!f.ok)
-            return;
-        ferme_bdd_dra();
-        desalloue_glo_elt();
-        if (!gxbench::table_elements(n + 8))
-            return;
-        if (!buf_elt && !alloc_buf_elt())
-            return;
+        n = demande = nombre;
+        if (demarre) {
+            zvdemarrage::Programme& z = zvdemarrage::programme();
+            if (!z.ok)
+                return;
+            fen = z.fen;
+            // As many as the program's table holds past its start-up piece.
+            n = std::min(n, MAXELT_gen - dernier_elt() - 8);
+            // The square in the middle of the window's view.
+            double c[4];
+            cadre_exact_fenetre(fen, c);
+            L = std::min(c[2] - c[0], c[3] - c[1]) * 0.9;
+            ox = (c[0] + c[2] - L) / 2, oy = (c[1] + c[3] - L) / 2;
+        } else {
+            gxbench::Fenetre& f = gxbench::fenetre();
+            if (!f.ok)
+                return;
+            fen = f.n;
+            ferme_bdd_dra();
+            desalloue_glo_elt();
+            if (!gxbench::table_elements(n + 8))
+                return;
+            if (!buf_elt && !alloc_buf_elt())
+                return;
+        }
+        // Off the axes of the view, which the start-up piece draws through its middle.
+        hx = ox + 0.37 * L, hy = oy + 0.61 * L, mx = ox + 0.71 * L, my = oy + 0.23 * L;
+        const double trou = 0.03 * L;
         const int cote_n = int(std::ceil(std::sqrt(double(n))));
-        const double pas = 1000.0 / cote_n;
+        const double pas = L / cote_n;
         premier = dernier_elt() + 1;
         auto ajoute = [&](const double s[6]) {
             const int e = aj_bdd_elt();
             e_type(2, e);
             e_tabfca(3, 2, s, e);
             e_color(4, e);
+            e_plan(np[fen], e);
             segs.insert(segs.end(), s, s + 6);
             return e;
         };
         int k = 0;
         for (int i = 0; k < n - 1 && i < cote_n * cote_n * 2; i++) {
-            const double x = (i % cote_n + 0.25) * pas, y = ((i / cote_n) % cote_n + 0.25) * pas;
-            if (std::hypot(x - HX, y - HY) < 30 || std::hypot(x - MX, y - MY) < 30)
+            const double x = ox + (i % cote_n + 0.25) * pas, y = oy + ((i / cote_n) % cote_n + 0.25) * pas;
+            if (std::hypot(x - hx, y - hy) < trou || std::hypot(x - mx, y - my) < trou)
                 continue;
             const double s[6] = {x, y, 0, x + pas / 2, y + pas / 3, 0};
             ajoute(s);
             k++;
         }
-        const double t[6] = {HX - 10, HY, 0, HX + 10, HY, 0};
+        const double t[6] = {hx - trou / 3, hy, 0, hx + trou / 3, hy, 0};
         cible = ajoute(t);
-        if (ouvre_bdd_dra() != 0)
-            return;
-        traite_bdd_dra(0, dernier_elt());
-        vue_du_plan(f.n);
+        if (!demarre) {
+            if (ouvre_bdd_dra() != 0)
+                return;
+            traite_bdd_dra(0, dernier_elt());
+            vue_du_plan(fen);
+        } else {
+            // Each refreshed as the commands leave their elements, then the windows drawn again,
+            // which gives the elements their rectangles in each window.
+            for (int e = premier; e <= cible; e++)
+                traitebdddra(e);
+            redessine_toutes_fenetres();
+        }
+        // The first pick, which finds the index to make, against building the grid.
+        const auto t0 = std::chrono::steady_clock::now();
+        int ty = 0, el = -1, ext = 0;
+        search_3d_c(0, hx, hy, 69, cible, fen, &ty, &el, &ext);
+        const auto t1 = std::chrono::steady_clock::now();
+        premier_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
         // The grid over the segments' boxes.
-        cote = std::max(2 * pas, 1.0);
-        nx = int(1000 / cote) + 1;
+        cote = 2 * pas;
+        nx = int(L / cote) + 1;
         debut.assign(size_t(nx) * nx + 1, 0);
-        auto cellule = [&](double v) { return std::clamp(int(v / cote), 0, nx - 1); };
+        auto cx_ = [&](double v) { return std::clamp(int((v - ox) / cote), 0, nx - 1); };
+        auto cy_ = [&](double v) { return std::clamp(int((v - oy) / cote), 0, nx - 1); };
         for (int passe = 0; passe < 2; passe++) {
             if (passe == 1) {
                 for (size_t c = 1; c < debut.size(); c++)
@@ -354,8 +395,8 @@ struct Nuage {
             }
             for (size_t j = 0; j < segs.size() / 6; j++) {
                 const double* q = &segs[6 * j];
-                for (int cy = cellule(std::min(q[1], q[4])); cy <= cellule(std::max(q[1], q[4])); cy++)
-                    for (int cx = cellule(std::min(q[0], q[3])); cx <= cellule(std::max(q[0], q[3])); cx++) {
+                for (int cy = cy_(std::min(q[1], q[4])); cy <= cy_(std::max(q[1], q[4])); cy++)
+                    for (int cx = cx_(std::min(q[0], q[3])); cx <= cx_(std::max(q[0], q[3])); cx++) {
                         const size_t c = size_t(cy) * nx + cx;
                         if (passe == 0)
                             debut[c + 1]++;
@@ -366,16 +407,18 @@ struct Nuage {
         }
         debut.erase(debut.begin());
         debut.push_back(int(cellules.size()));
+        grille_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
         ok = true;
     }
     // The grid's answer: the first segment within d walking from the one after the target.
     int grille(double x, double y, double d) const
     {
-        auto cellule = [&](double v) { return std::clamp(int(v / cote), 0, nx - 1); };
+        auto cx_ = [&](double v) { return std::clamp(int((v - ox) / cote), 0, nx - 1); };
+        auto cy_ = [&](double v) { return std::clamp(int((v - oy) / cote), 0, nx - 1); };
         const int total = int(segs.size() / 6), depart = cible - premier + 1;
         int meilleur = -1, rang = total;
-        for (int cy = cellule(y - d); cy <= cellule(y + d); cy++)
-            for (int cx = cellule(x - d); cx <= cellule(x + d); cx++) {
+        for (int cy = cy_(y - d); cy <= cy_(y + d); cy++)
+            for (int cx = cx_(x - d); cx <= cx_(x + d); cx++) {
                 const size_t c = size_t(cy) * nx + cx;
                 for (int j = debut[c]; j < debut[c + 1]; j++) {
                     const int e = cellules[size_t(j)];
@@ -408,16 +451,28 @@ struct Nuage {
 
 // The program's search and the grid at the same point, alternately; both answers, and the plain
 // loop's once, must be the expected element (-1 for none).
-void pick_contre_grille(benchmark::State& state, bool touche)
+void pick_contre_grille(benchmark::State& state, bool touche, bool demarre)
 {
-    Nuage nuage(int(state.range(0)));
-    if (!nuage.ok) {
-        state.SkipWithError("no X server or no memory for the piece");
+    // The program's piece is built once per process (run each size in a process of its own, as
+    // tools/run-bench does); the graphics fixture's table is made again for each.
+    static std::unique_ptr<Nuage> programme;
+    std::unique_ptr<Nuage> propre;
+    if (demarre && !programme)
+        programme = std::make_unique<Nuage>(int(state.range(0)), true);
+    if (!demarre)
+        propre = std::make_unique<Nuage>(int(state.range(0)), false);
+    Nuage& nuage = demarre ? *programme : *propre;
+    if (nuage.demande != int(state.range(0))) {
+        state.SkipWithError("one size of the program's piece per process");
         return;
     }
-    const int w = gxbench::fenetre().n;
-    const double d = 3 / get_xutsys(w);
-    const double x = touche ? Nuage::HX : Nuage::MX, y = touche ? Nuage::HY : Nuage::MY;
+    if (!nuage.ok) {
+        state.SkipWithError("no X server, no start-up or no memory for the piece");
+        return;
+    }
+    const int w = nuage.fen;
+    const double d = get_rap_search() / get_xutsys(w);
+    const double x = touche ? nuage.hx : nuage.mx, y = touche ? nuage.hy : nuage.my;
     const int attendu = touche ? nuage.cible : -1;
     if (nuage.boucle(x, y, d) != attendu) {
         state.SkipWithError("the plain loop does not give the expected answer");
@@ -445,14 +500,22 @@ void pick_contre_grille(benchmark::State& state, bool touche)
     state.counters["search_us"] = t_search / k * 1e6;
     state.counters["grid_us"] = t_grille / k * 1e6;
     state.counters["ratio"] = t_grille > 0 ? t_search / t_grille : 0;
-    ferme_bdd_dra();
+    state.counters["elements"] = double(nuage.n);
+    state.counters["first_pick_ms"] = nuage.premier_ms;
+    state.counters["grid_build_ms"] = nuage.grille_ms;
+    if (!demarre)
+        ferme_bdd_dra();
 }
 
-void BM_PickHitAgainstGrid(benchmark::State& state) { pick_contre_grille(state, true); }
-void BM_PickMissAgainstGrid(benchmark::State& state) { pick_contre_grille(state, false); }
+void BM_PickHitAgainstGrid(benchmark::State& state) { pick_contre_grille(state, true, false); }
+void BM_PickMissAgainstGrid(benchmark::State& state) { pick_contre_grille(state, false, false); }
+void BM_PickHitInTheStartedProgram(benchmark::State& state) { pick_contre_grille(state, true, true); }
+void BM_PickMissInTheStartedProgram(benchmark::State& state) { pick_contre_grille(state, false, true); }
 
 BENCHMARK(BM_PickHitAgainstGrid)->Unit(benchmark::kMicrosecond)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_PickMissAgainstGrid)->Unit(benchmark::kMicrosecond)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_PickHitInTheStartedProgram)->Unit(benchmark::kMicrosecond)->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_PickMissInTheStartedProgram)->Unit(benchmark::kMicrosecond)->Arg(10000)->Arg(100000)->Arg(1000000);
 
 }  // namespace
 

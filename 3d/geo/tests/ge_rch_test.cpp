@@ -315,14 +315,19 @@ protected:
         }
         return nc;
     }
-    // Random points, segments (some off the plane's level), circles, arcs, rectangles and frames
-    // over 600 x 400, refreshed.
+    // Random points, segments (some off the plane's level), circles, arcs, rectangles, frames and
+    // a few infinite lines over 600 x 400, refreshed.
     static void random_piece(std::mt19937& rng, int count)
     {
         std::uniform_real_distribution<double> x(0, 600), y(0, 400), l(-30, 30), r(1, 25), a(0, 2 * M_PI);
         std::uniform_int_distribution<int> kind(0, 6);
         for (int i = 0; i < count; i++) {
             const double x0 = x(rng), y0 = y(rng);
+            if (i % 150 == 149) {
+                // A few infinite lines, some off the plane's level.
+                refreshed(element(5, {x0, y0, l(rng), x0 + l(rng), y0 + l(rng), l(rng)}));
+                continue;
+            }
             switch (kind(rng)) {
             case 0:
                 refreshed(point(x0, y0));
