@@ -6,6 +6,7 @@
 #include "ba_dra.h"
 #include "ba_drai.h"
 
+#include "ba_cal.h"
 #include "ba_fil.h"
 #include "ba_sta.h"
 #include "bd_pla.h"
@@ -420,18 +421,32 @@ enum Etat { SAUTE, DIRECT, PROJETE };
 
 struct Plans {
     int fen, oui_3d;
-    std::map<int, Etat> vus;
-    Etat etat(int plan)
+    struct Vu {
+        int plan;
+        Etat etat;
+        std::array<double, 12> carte;  // a projected plane's images of the origin and unit points
+    };
+    std::vector<Vu> vus;
+    const Vu& vu(int plan)
     {
-        auto it = vus.find(plan);
-        if (it != vus.end())
-            return it->second;
+        for (const Vu& v : vus)
+            if (v.plan == plan)
+                return v;
         int proj = 0;
         Etat e = SAUTE;
         if (oui_3d || plan == np[fen])
             e = !affecte_proj_valid(fen, fen, plan, &proj) ? SAUTE : proj == 0 ? DIRECT : PROJETE;
-        vus.emplace(plan, e);
-        return e;
+        vus.push_back({plan, e, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}});
+        // The frame the test just set is the plane's.
+        if (e == PROJETE)
+            proj_3d(4, vus.back().carte.data());
+        return vus.back();
+    }
+    Etat etat(int plan) { return vu(plan).etat; }
+    const double* carte(int plan)
+    {
+        const Vu& v = vu(plan);
+        return v.etat == PROJETE ? v.carte.data() : nullptr;
     }
 };
 
@@ -447,35 +462,23 @@ void repere(int fen, int plan, std::array<double, 12>& c)
 
 using Cartes = std::vector<std::pair<int, std::array<double, 12>>>;
 
-// The planes with boxes or lines that window fen shows projected, each with its projection.
+// The planes with boxes that window fen shows projected, each with its projection.
 Cartes cartes(const Index& x, Plans& plans)
 {
     Cartes c;
-    auto ajoute = [&](int plan) {
-        if (plans.etat(plan) != PROJETE)
-            return;
-        for (const auto& [p, m] : c)
-            if (p == plan)
-                return;
-        c.emplace_back(plan, std::array<double, 12>{});
-        repere(plans.fen, plan, c.back().second);
-    };
     for (const auto& [plan, n] : x.plans)
-        ajoute(plan);
-    for (const auto& [i, l] : x.lignes)
-        ajoute(borne(x, i).plan);
-    std::sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (const double* m = plans.carte(plan)) {
+            c.emplace_back(plan, std::array<double, 12>{});
+            std::copy(m, m + 12, c.back().second.begin());
+        }
     return c;
 }
 
 // The trees of window fen's projected planes, made again when the snapshot or the projection of
 // one of them changed; null when the window projects no plane that has boxes.
-const Arbres* vue(Index& x, Plans& plans, const Cartes& cartes)
+const Arbres* vue(Index& x, Plans& plans)
 {
-    Cartes cles;
-    for (const auto& c : cartes)
-        if (x.plans.count(c.first))
-            cles.push_back(c);
+    Cartes cles = cartes(x, plans);
     if (cles.empty())
         return nullptr;
     Vue& v = x.vues[plans.fen];
@@ -585,61 +588,93 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
         if (fige_ok(a.ind) && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == DIRECT)
             x.reponse.push_back(a.ind);
     });
-    const Cartes projections = cartes(x, plans);
-    // An infinite line is kept when the cursor is within the pick distance of it in the window.
-    auto pres_ligne = [&](int i) {
-        auto it = x.lignes.find(i);
-        const Etat s = plans.etat(borne(x, i).plan);
+    auto carte = [&](int plan) { return plans.carte(plan); };
+    auto transforme = [](const double* m, double* p) {
+        const double q[3] = {p[0], p[1], p[2]};
+        for (int j = 0; j < 3; j++)
+            p[j] = m[j] + q[0] * (m[3 + j] - m[j]) + q[1] * (m[6 + j] - m[j]) + q[2] * (m[9 + j] - m[j]);
+    };
+    // An infinite line through the two points of q, of that plane, is kept when the cursor is
+    // within the pick distance of it in the window.
+    auto pres_points = [&](int plan, const double* q) {
+        const Etat s = plans.etat(plan);
         if (s == SAUTE)
             return false;
-        if (it == x.lignes.end())
-            return true;
         double p[6];
-        std::copy(it->second.begin(), it->second.end(), p);
+        std::copy(q, q + 6, p);
         if (s == PROJETE) {
-            const double* m = nullptr;
-            for (const auto& [plan, c] : projections)
-                if (plan == borne(x, i).plan)
-                    m = c.data();
+            const double* m = carte(plan);
             if (!m)
                 return true;
-            for (int k = 0; k < 2; k++) {
-                const double q[3] = {p[3 * k], p[3 * k + 1], p[3 * k + 2]};
-                for (int j = 0; j < 3; j++)
-                    p[3 * k + j] = m[j] + q[0] * (m[3 + j] - m[j]) + q[1] * (m[6 + j] - m[j]) + q[2] * (m[9 + j] - m[j]);
-            }
+            transforme(m, p);
+            transforme(m, p + 3);
         }
         const double dx = p[3] - p[0], dy = p[4] - p[1], l = std::hypot(dx, dy);
         const double h = 1e-9 * (1 + std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[3]), std::fabs(p[4])}));
-        // Seen end on, it is left to the exact test.
-        if (!(l > h))
-            return true;
-        return std::fabs((xc - p[0]) * dy - (yc - p[1]) * dx) / l <= d + e + h;
+        const double a = std::hypot(xc - p[0], yc - p[1]);
+        // The test measures from the line, or from its first point when it is seen end on; the
+        // direction of a short line is only known to h / l.
+        if (l > h)
+            return std::fabs((xc - p[0]) * dy - (yc - p[1]) * dx) / l <= d + e + h + h / l * a;
+        return l > tolC || a <= d + e + h;
+    };
+    auto pres_ligne = [&](int i) {
+        auto it = x.lignes.find(i);
+        return it == x.lignes.end() ? plans.etat(borne(x, i).plan) != SAUTE : pres_points(borne(x, i).plan, it->second.data());
     };
     for (int i : x.lignes_figees)
         if (fige_ok(i) && pres_ligne(i))
             x.reponse.push_back(i);
-    if (const Arbres* v = vue(x, plans, projections))
+    if (const Arbres* v = vue(x, plans))
         v->cherche(xc, yc, d, e, [&](const Entree& a) {
             if (fige_ok(a.ind) && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == PROJETE)
                 x.reponse.push_back(a.ind);
         });
-    // Elements changed since the snapshot, from their current boxes; a projected one is tried.
+    // A box of an element's plane, in the window.
+    auto pres_boite = [&](const Borne& b) {
+        const Etat s = plans.etat(b.plan);
+        if (s == DIRECT)
+            return dedans({b.x0, b.y0, b.x1, b.y1}, b.marge);
+        if (s != PROJETE)
+            return false;
+        const double* m = carte(b.plan);
+        if (!m)
+            return true;
+        Cadre q;
+        for (int k = 0; k < 8; k++) {
+            double p[3] = {k & 1 ? b.x1 : b.x0, k & 2 ? b.y1 : b.y0, k & 4 ? b.z1 : b.z0};
+            transforme(m, p);
+            q.ajoute(p);
+        }
+        if (!q.fini())
+            return true;
+        const double h = 1e-9 * (1 + std::max({std::fabs(q.x0), std::fabs(q.x1), std::fabs(q.y0), std::fabs(q.y1)}));
+        return dedans({bas(q.x0 - h), bas(q.y0 - h), haut(q.x1 + h), haut(q.y1 + h)}, b.marge);
+    };
+    // Elements changed since the snapshot, from their current boxes. One whose box is not known
+    // is bounded now, from the geometry the exact test would read.
     auto essaie = [&](int i) {
-        const Borne& b = borne(x, i);
+        Borne b = borne(x, i);
+        if (b.sorte == INCONNUE) {
+            if (!valid_elt(i) || !l_exis(i))
+                return;
+            b = borne_de(i);
+            if (b.sorte == LIGNE) {
+                double* f = nullptr;
+                int32_t nf = 0;
+                if (!l_adrfca(1, &nf, &f, i) || !f || nf < 6 ? plans.etat(b.plan) != SAUTE : pres_points(b.plan, f))
+                    x.reponse.push_back(i);
+                return;
+            }
+        }
         bool garde = false;
         switch (b.sorte) {
-        case INCONNUE:
-            garde = true;
-            break;
         case PARTOUT:
             garde = plans.etat(b.plan) != SAUTE;
             break;
-        case ENCADRE: {
-            const Etat s = plans.etat(b.plan);
-            garde = s == PROJETE || (s == DIRECT && dedans({b.x0, b.y0, b.x1, b.y1}, b.marge));
+        case ENCADRE:
+            garde = pres_boite(b);
             break;
-        }
         case LIGNE:
             garde = pres_ligne(i);
             break;
