@@ -609,9 +609,9 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
             transforme(m, p);
             transforme(m, p + 3);
         }
-        const double dx = p[3] - p[0], dy = p[4] - p[1], l = std::hypot(dx, dy);
+        const double dx = p[3] - p[0], dy = p[4] - p[1], l = std::sqrt(dx * dx + dy * dy);
         const double h = 1e-9 * (1 + std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[3]), std::fabs(p[4])}));
-        const double a = std::hypot(xc - p[0], yc - p[1]);
+        const double a = std::sqrt((xc - p[0]) * (xc - p[0]) + (yc - p[1]) * (yc - p[1]));
         // The test measures from the line, or from its first point when it is seen end on; the
         // direction of a short line is only known to h / l.
         if (l > h)
