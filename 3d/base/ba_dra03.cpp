@@ -204,7 +204,7 @@ public:
             const auto qy = uint32_t((0.5 * (double(a.b.y0) + a.b.y1) - y0) * sy);
             cle[k] = uint64_t(entrelace(qx) | entrelace(qy) << 1) << 32 | k;
         }
-        std::sort(cle.begin(), cle.end());
+        trie(cle);
         entrees_.reserve(e.size());
         for (uint64_t c : cle)
             entrees_.push_back(e[size_t(c & 0xffffffffu)]);
@@ -262,6 +262,21 @@ public:
     int marge() const { return marge_; }
 
 private:
+    // Sorts on the high 32 bits, a byte at a time, the low ones kept in order.
+    static void trie(std::vector<uint64_t>& v)
+    {
+        std::vector<uint64_t> w(v.size());
+        for (int octet = 4; octet < 8; octet++) {
+            size_t compte[257] = {};
+            for (uint64_t c : v)
+                compte[((c >> (8 * octet)) & 0xff) + 1]++;
+            for (int k = 1; k < 257; k++)
+                compte[k] += compte[k - 1];
+            for (uint64_t c : v)
+                w[compte[(c >> (8 * octet)) & 0xff]++] = c;
+            v.swap(w);
+        }
+    }
     static uint64_t entrelace(uint32_t v)
     {
         uint64_t x = v & 0xffff;
@@ -402,11 +417,15 @@ void fige(Index& x, int n)
     x.par_plan.clear();
     std::vector<Entree> e;
     e.reserve(size_t(std::min<int>(n, int(x.bornes.size()))));
+    std::vector<int>* liste = nullptr;
+    int plan = 0;
     for (int i = 0; i < n; i++) {
         const Borne& b = borne(x, i);
         if (b.sorte == ENCADRE) {
             e.push_back({{b.x0, b.y0, b.x1, b.y1}, i, b.marge});
-            x.par_plan[b.plan].push_back(i);
+            if (!liste || plan != b.plan)
+                liste = &x.par_plan[plan = b.plan];
+            liste->push_back(i);
         } else if (b.sorte == LIGNE) {
             x.lignes_figees.push_back(i);
         } else if (b.sorte != NULLE_PART) {

@@ -2,6 +2,7 @@
 #include "ge_rch.h"
 
 #include "ba_cal.h"
+#include "ba_dem.h"
 #include "ba_dra.h"
 #include "ba_eta.h"
 #include "ba_fil.h"
@@ -141,8 +142,11 @@ struct Scan {
     // The element found, or -1.
     int passe(int debut, int fin, bool points_seuls, int* extre)
     {
-        if (indexe < 0)
+        if (indexe < 0) {
             indexe = candidats_pick_dra(fen, oui_3d, x, y, dmini, &cand, &nc);
+            // The run's journal notes how each search went.
+            journal_demarrage(indexe ? "candidats_pick_dra" : "parcours_elements");
+        }
         if (indexe)
             return passe_candidats(debut, fin, cand, nc, points_seuls, extre);
         int e = fin_elt(debut) ? 0 : debut;
