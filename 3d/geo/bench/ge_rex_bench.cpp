@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "gx_bench.h"
+#include "zv_demarrage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,8 +29,7 @@ namespace {
 
 constexpr int NB = 20000;  // chained elements past the base
 
-// The chain takes the element table over: the benchmarks that ran before it are done with
-// theirs.
+// The chain is added to the program's start-up piece.
 struct Chaine {
     bool ok = false;
     int base = 0, premier = 0, dernier = 0;
@@ -38,27 +38,15 @@ struct Chaine {
     long long somme_refs = 0;                       // what reading the records must find
     Chaine()
     {
-        if (!gxbench::fenetre().ok) {
-            fprintf(stderr, "no window\n");
+        // The program as it starts: its start-up piece, switches, element buffers and display
+        // cache; the chain follows the start-up piece.
+        if (!zvdemarrage::programme().ok) {
+            fprintf(stderr, "no start-up\n");
             return;
         }
         bstate[141] = 1;
-        ferme_bdd_dra();
-        desalloue_glo_elt();
-        MAXELT_gen = NB + 64;
-        if (!alloue_glo_elt()) {
-            fprintf(stderr, "no element table\n");
-            return;
-        }
-        for (int n = 0; n < 4; n++) aj_bdd_elt();
-        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
-        // The element buffers of the program's process slot, which every element read fills.
-        if (!buf_elt && !alloc_buf_elt()) {
-            fprintf(stderr, "no element buffers\n");
-            return;
-        }
-        if (ouvre_bdd_dra() != 0) {
-            fprintf(stderr, "no display cache\n");
+        if (MAXELT_gen - dernier_elt() < NB + 8) {
+            fprintf(stderr, "no room for the chain\n");
             return;
         }
         base = aj_bdd_elt();
@@ -211,7 +199,7 @@ void BM_ReadRecordsAlone(benchmark::State& state)
     for (auto _ : state) {
         long long somme = 0;
         double pts = 0;
-        for (int e = 4; !fin_elt(e); e++) {
+        for (int e = c.base; !fin_elt(e); e++) {
             if (!tes_his(e)) continue;
             int typdef = 0, code = 0;
             l_ent_his(0, &typdef, e);
