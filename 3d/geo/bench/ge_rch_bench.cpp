@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -178,6 +179,40 @@ void BM_PlainDistanceLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * NB);
 }
 
+// The program's search from debut at (x, y) in window w and an anchor answering the same
+// question, alternately, each checked against the expected element (-1 for none); the counters
+// give both times per pick (the anchor's under nom) and the ratio of the search's to the
+// anchor's. False, the benchmark stopped, when one answers otherwise.
+template <class A>
+bool pick_contre(benchmark::State& state, int w, double x, double y, int debut, int attendu, const char* nom, A&& ancre)
+{
+    using horloge = std::chrono::steady_clock;
+    double t_search = 0, t_ancre = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        auto t0 = horloge::now();
+        int t = 0, e = -1, ext = 0;
+        const int r = search_3d_c(0, x, y, 69, debut, w, &t, &e, &ext);
+        auto t1 = horloge::now();
+        const int a = ancre();
+        benchmark::DoNotOptimize(a);
+        auto t2 = horloge::now();
+        t_search += std::chrono::duration<double>(t1 - t0).count();
+        t_ancre += std::chrono::duration<double>(t2 - t1).count();
+        if ((r == 1 ? e : -1) != attendu || a != attendu) {
+            fprintf(stderr, "search %d (%d), %s %d, wanted %d\n", r == 1 ? e : -1, r, nom, a, attendu);
+            state.SkipWithError("the search and its anchor disagree");
+            ok = false;
+            break;
+        }
+    }
+    const double n = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["search_us"] = t_search / n * 1e6;
+    state.counters[std::string(nom) + "_us"] = t_ancre / n * 1e6;
+    state.counters["ratio"] = t_ancre > 0 ? t_search / t_ancre : 0;
+    return ok;
+}
+
 // A pick through the program's search and the plain loop at the same point, alternately, each
 // checked against the expected element (-1 for none); the counter ratio is the search's time
 // over the loop's.
@@ -187,13 +222,7 @@ void pick_contre_boucle(benchmark::State& state, double x, double y, int attendu
     const int w = gxbench::fenetre().n;
     const double d = 3 / get_xutsys(w);
     const std::vector<double>& s = piece().segs;
-    using horloge = std::chrono::steady_clock;
-    double t_search = 0, t_boucle = 0;
-    for (auto _ : state) {
-        auto t0 = horloge::now();
-        int t = 0, e = -1, ext = 0;
-        const int r = search_3d_c(0, x, y, 69, piece().cible, w, &t, &e, &ext);
-        auto t1 = horloge::now();
+    pick_contre(state, w, x, y, piece().cible, attendu, "loop", [&] {
         int trouve = -1;
         for (int i = 0; i < NB && trouve < 0; i++) {
             const double* q = &s[6 * size_t(i)];
@@ -203,20 +232,8 @@ void pick_contre_boucle(benchmark::State& state, double x, double y, int attendu
             if (std::hypot(q[0] + u * dx - x, q[1] + u * dy - y) < d)
                 trouve = 4 + 2 * i;
         }
-        benchmark::DoNotOptimize(trouve);
-        auto t2 = horloge::now();
-        t_search += std::chrono::duration<double>(t1 - t0).count();
-        t_boucle += std::chrono::duration<double>(t2 - t1).count();
-        if ((r == 1 ? e : -1) != attendu || trouve != attendu) {
-            fprintf(stderr, "search %d (%d), loop %d, wanted %d\n", r == 1 ? e : -1, r, trouve, attendu);
-            state.SkipWithError("the search and the loop disagree");
-            break;
-        }
-    }
-    const double n = double(std::max<int64_t>(state.iterations(), 1));
-    state.counters["search_us"] = t_search / n * 1e6;
-    state.counters["loop_us"] = t_boucle / n * 1e6;
-    state.counters["ratio"] = t_boucle > 0 ? t_search / t_boucle : 0;
+        return trouve;
+    });
 }
 
 void BM_PickHitAgainstPlainLoop(benchmark::State& state) { pick_contre_boucle(state, 900, 900, piece().cible); }
@@ -478,28 +495,7 @@ void pick_contre_grille(benchmark::State& state, bool touche, bool demarre)
         state.SkipWithError("the plain loop does not give the expected answer");
         return;
     }
-    using horloge = std::chrono::steady_clock;
-    double t_search = 0, t_grille = 0;
-    for (auto _ : state) {
-        auto t0 = horloge::now();
-        int t = 0, e = -1, ext = 0;
-        const int r = search_3d_c(0, x, y, 69, nuage.cible, w, &t, &e, &ext);
-        auto t1 = horloge::now();
-        const int g = nuage.grille(x, y, d);
-        benchmark::DoNotOptimize(g);
-        auto t2 = horloge::now();
-        t_search += std::chrono::duration<double>(t1 - t0).count();
-        t_grille += std::chrono::duration<double>(t2 - t1).count();
-        if ((r == 1 ? e : -1) != attendu || g != attendu) {
-            fprintf(stderr, "search %d (%d), grid %d, wanted %d\n", r == 1 ? e : -1, r, g, attendu);
-            state.SkipWithError("the search and the grid disagree");
-            break;
-        }
-    }
-    const double k = double(std::max<int64_t>(state.iterations(), 1));
-    state.counters["search_us"] = t_search / k * 1e6;
-    state.counters["grid_us"] = t_grille / k * 1e6;
-    state.counters["ratio"] = t_grille > 0 ? t_search / t_grille : 0;
+    pick_contre(state, w, x, y, nuage.cible, attendu, "grid", [&] { return nuage.grille(x, y, d); });
     state.counters["elements"] = double(nuage.n);
     state.counters["first_pick_ms"] = nuage.premier_ms;
     state.counters["grid_build_ms"] = nuage.grille_ms;
