@@ -186,7 +186,8 @@ public:
     {
         niveaux_.clear();
         boites_.clear();
-        entrees_.clear();
+        ids_.clear();
+        marges_.clear();
         marge_ = 1;
         if (e.empty())
             return;
@@ -205,15 +206,18 @@ public:
             cle[k] = uint64_t(entrelace(qx) | entrelace(qy) << 1) << 32 | k;
         }
         trie(cle);
-        entrees_.reserve(e.size());
-        for (uint64_t c : cle)
-            entrees_.push_back(e[size_t(c & 0xffffffffu)]);
         // Level 0 holds the entries' own boxes.
-        size_t n = entrees_.size();
+        size_t n = e.size();
         niveaux_.push_back(0);
         boites_.reserve(n + n / (LARGEUR - 1) + 2);
-        for (const Entree& a : entrees_)
+        ids_.reserve(n);
+        marges_.reserve(n);
+        for (uint64_t c : cle) {
+            const Entree& a = e[size_t(c & 0xffffffffu)];
             boites_.push_back(a.b);
+            ids_.push_back(a.ind);
+            marges_.push_back(a.marge);
+        }
         while (n > 1) {
             const size_t debut = niveaux_.back();
             niveaux_.push_back(boites_.size());
@@ -232,7 +236,7 @@ public:
     // f(entry) for every entry whose box meets q.
     template <class F> void cherche(const Boite& q, F&& f) const
     {
-        if (entrees_.empty())
+        if (ids_.empty())
             return;
         struct Pas {
             int niveau;
@@ -246,7 +250,7 @@ public:
         while (haut > 0) {
             const Pas p = pile[--haut];
             if (p.niveau == 0) {
-                f(entrees_[p.k]);
+                f(Entree{boites_[p.k], ids_[p.k], marges_[p.k]});
                 continue;
             }
             const size_t n = taille(p.niveau - 1), base = niveaux_[size_t(p.niveau - 1)];
@@ -257,7 +261,7 @@ public:
         }
     }
 
-    bool vide() const { return entrees_.empty(); }
+    bool vide() const { return ids_.empty(); }
     // The widest margin of the entries.
     int marge() const { return marge_; }
 
@@ -293,7 +297,8 @@ private:
     }
     std::vector<size_t> niveaux_;  // start of each level in boites_
     std::vector<Boite> boites_;
-    std::vector<Entree> entrees_;
+    std::vector<int> ids_;  // level 0's elements
+    std::vector<uint8_t> marges_;
     uint8_t marge_ = 1;
 };
 
