@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -450,7 +451,7 @@ struct Plans {
         Etat etat;
         std::array<double, 12> carte;  // a projected plane's images of the origin and unit points
     };
-    std::vector<Vu> vus;
+    std::deque<Vu> vus;  // kept in place as planes are added
     const Vu& vu(int plan)
     {
         for (const Vu& v : vus)
