@@ -1,7 +1,9 @@
 // The element search and the window redraw at 100,000 elements on a private X server: a pick
 // whose hit is the last element of the walk round the table, and a pick that misses, against a
 // plain distance loop over the same segments; a redraw of cached polylines against one
-// XDrawSegments of the same device segments, measured in turn and giving the same pixels.
+// XDrawSegments of the same device segments, measured in turn and giving the same pixels. Then
+// picks at 10,000 to 1,000,000 segments against a uniform grid built once from the same boxes,
+// in the graphics fixture's window and in the program as it starts.
 #include "x11_xt.h"
 
 #include "ba_cal.h"
