@@ -18,11 +18,14 @@ int32_t pos_glo_eta_gen[NB_BDD];
 
 static int* flag_eta(ETAT* e, int k)
 {
-    int* const flags[ETA_NB_FLAGS] = {
-        &e->trihui, &e->oui_3d, &e->tripts, &e->tridro, &e->tricer, &e->tribez, &e->trisur, &e->trisym,
-        &e->tripol, &e->trigil, &e->trigli, &e->tritex, &e->tricyc, &e->trialt, &e->trivol, &e->triblo,
-        &e->trihac, &e->triouv, &e->tritxt, &e->tricot, &e->triseg, &e->triarc, &e->colill, &e->triplg};
-    return flags[k];
+    static const size_t decalages[ETA_NB_FLAGS] = {
+        offsetof(ETAT, trihui), offsetof(ETAT, oui_3d), offsetof(ETAT, tripts), offsetof(ETAT, tridro),
+        offsetof(ETAT, tricer), offsetof(ETAT, tribez), offsetof(ETAT, trisur), offsetof(ETAT, trisym),
+        offsetof(ETAT, tripol), offsetof(ETAT, trigil), offsetof(ETAT, trigli), offsetof(ETAT, tritex),
+        offsetof(ETAT, tricyc), offsetof(ETAT, trialt), offsetof(ETAT, trivol), offsetof(ETAT, triblo),
+        offsetof(ETAT, trihac), offsetof(ETAT, triouv), offsetof(ETAT, tritxt), offsetof(ETAT, tricot),
+        offsetof(ETAT, triseg), offsetof(ETAT, triarc), offsetof(ETAT, colill), offsetof(ETAT, triplg)};
+    return reinterpret_cast<int*>(reinterpret_cast<char*>(e) + decalages[k]);
 }
 
 struct SLOT_ETA {

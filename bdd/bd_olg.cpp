@@ -94,6 +94,7 @@ int alloc_buf_elt(void) {
         desalloc_buf_elt();
         return 0;
     }
+    hys_neuf();
     raz_elt();
     return 1;
 }
@@ -153,7 +154,8 @@ int affecte_buf_elt_struct(int n) {
         b.bit[BUF_BIT_GEO] = 1;
         lit_buf_geo(n);
     }
-    b.bit[BUF_BIT_ETA] = l_struct_eta_elt(buf_eta, n) != 0;
+    // raz_elt left buf_eta in its initial state: only a stored state is read over it.
+    b.bit[BUF_BIT_ETA] = tes_eta_elt(n) && l_struct_eta(buf_eta, l_eta_elt(n)) != 0;
     int32_t nb = BUF_ELT_NB_REE;
     l_tabfca(1, &nb, b.ree, n);
     b.ent[1] = l_plan(n);

@@ -37,6 +37,18 @@ void copie_texte(char* dest, const char* source, size_t room) {
 PNTELT& ref_tri(TRIPLET& t, int k) { return k == 0 ? t.p0 : t.p1; }
 int32_t& mode_tri(TRIPLET& t, int k) { return k == 0 ? t.m0 : t.m1; }
 
+// Entries of the history buffer that may differ from empty ones since its last clear, the
+// buffer that clear was of, and the no-element value it wrote.
+int tri_ecrits = BUF_HYS_NB_TRI;
+const BUF_HYS* buf_vide = nullptr;
+int32_t vide_pour = -1;
+
+// Entry i of the history buffer, to be written.
+TRIPLET& tri_modifie(int i) {
+    if (i >= tri_ecrits) tri_ecrits = i + 1;
+    return buf_hys->tri[i];
+}
+
 void vide_triplet(TRIPLET& t) {
     t.p0 = t.p1 = MAXELT_gen;
     t.m0 = t.m1 = 0;
@@ -109,11 +121,23 @@ bool ecrit_champs_geo(int n) {
 
 int raz_hys(void) {
     if (buf_hys == nullptr) return 0;
-    memset(buf_hys, 0, sizeof(BUF_HYS));
-    for (TRIPLET& t : buf_hys->tri) vide_triplet(t);
-    buf_hys->pnt[0] = buf_hys->pnt[1] = MAXELT_gen;
+    BUF_HYS& h = *buf_hys;
+    // Only the entries written since the last clear, unless the buffer or the no-element value
+    // is new.
+    if (buf_vide != buf_hys || vide_pour != MAXELT_gen) tri_ecrits = BUF_HYS_NB_TRI;
+    memset(h.ent, 0, sizeof h.ent);
+    for (int i = 0; i < tri_ecrits; i++) vide_triplet(h.tri[i]);
+    memset(h.mod, 0, sizeof h.mod);
+    memset(h.vec, 0, sizeof h.vec);
+    memset(h.str, 0, sizeof h.str);
+    h.pnt[0] = h.pnt[1] = MAXELT_gen;
+    buf_vide = buf_hys;
+    vide_pour = MAXELT_gen;
+    tri_ecrits = 0;
     return 0;
 }
+
+void hys_neuf(void) { tri_ecrits = BUF_HYS_NB_TRI; }
 
 int raz_geo(void) {
     if (buf_geo == nullptr) return 0;
@@ -178,7 +202,7 @@ int lit_buf_histo(int n) {
     for (int i = 0; i < BUF_HYS_NB_ENT; i++) l_ent_his(i, &h.ent[i], n);
     int k = h.ent[2];
     if (k > BUF_HYS_NB_TRI) k = BUF_HYS_NB_TRI;
-    for (int i = 0; i < k; i++) l_tri_his(i, &h.tri[i], n);
+    for (int i = 0; i < k; i++) l_tri_his(i, &tri_modifie(i), n);
     for (int i = 0; i < BUF_HYS_NB_PNT; i++) l_pnt_his(i, &h.pnt[i], n);
     for (int i = 0; i < BUF_HYS_NB_PNT; i++) l_mod_his(i, &h.mod[i], n);
     for (int i = 0; i < BUF_HYS_NB_VEC; i++) l_dou_his(i, &h.vec[i], n);
@@ -246,7 +270,7 @@ int32_t l_lhys_se(int i) {
 
 int e_rhys(int i, int j, double valeur, int* err) {
     if (avec_hys() && tri_ok(i) && j >= 0 && j < 3)
-        buf_hys->tri[i].pt[j] = valeur;
+        tri_modifie(i).pt[j] = valeur;
     else
         signale(err, ERR_HYS_E_PT);
     return 0;
@@ -263,7 +287,7 @@ int l_rhys(int i, int j, double* valeur, int* err) {
 
 int e_pointhys(int i, const double point[3]) {
     if (buf_hys == nullptr || !tri_ok(i)) return 0;
-    memcpy(buf_hys->tri[i].pt, point, sizeof(buf_hys->tri[i].pt));
+    memcpy(tri_modifie(i).pt, point, sizeof(buf_hys->tri[i].pt));
     return 1;
 }
 
@@ -292,7 +316,7 @@ int l_shys(int i, char* texte, int* err) {
 
 int e_poihys(int i, int k, int e) {
     if (!avec_hys() || !tri_ok(i) || !ref_ok(k)) return 0;
-    PNTELT& p = ref_tri(buf_hys->tri[i], k);
+    PNTELT& p = ref_tri(tri_modifie(i), k);
     if (p != MAXELT_gen || !num_accepte(e)) return 0;
     p = e;
     return 1;
@@ -300,7 +324,7 @@ int e_poihys(int i, int k, int e) {
 
 int a_poihys(int i, int k) {
     if (!avec_hys() || !tri_ok(i) || !ref_ok(k)) return 0;
-    PNTELT& p = ref_tri(buf_hys->tri[i], k);
+    PNTELT& p = ref_tri(tri_modifie(i), k);
     if (p == MAXELT_gen) return 0;
     p = MAXELT_gen;
     return 1;
@@ -313,7 +337,7 @@ int l_poihys(int i, int k) {
 
 int e_modhys(int i, int k, int32_t valeur) {
     if (!avec_hys() || !tri_ok(i) || !ref_ok(k)) return 0;
-    mode_tri(buf_hys->tri[i], k) = valeur;
+    mode_tri(tri_modifie(i), k) = valeur;
     return 1;
 }
 
@@ -324,7 +348,7 @@ int l_modhys(int i, int k) {
 
 int raz_un_hys(int i) {
     if (!avec_hys() || !tri_ok(i)) return 0;
-    vide_triplet(buf_hys->tri[i]);
+    vide_triplet(tri_modifie(i));
     return 1;
 }
 
@@ -332,7 +356,7 @@ int a_touthys(int i) { return raz_un_hys(i); }
 
 int e_touthys(int i, const double point[3], int p0, int p1, int m0, int m1) {
     if (!avec_hys() || !tri_ok(i)) return 0;
-    TRIPLET& t = buf_hys->tri[i];
+    TRIPLET& t = tri_modifie(i);
     if (t.p0 != MAXELT_gen || t.p1 != MAXELT_gen) return 0;
     memcpy(t.pt, point, sizeof(t.pt));
     if (num_accepte(p0)) t.p0 = p0;

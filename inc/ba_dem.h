@@ -30,5 +30,6 @@ int traite_debug(const char* mot, int n);
 int programme_principal(int argc, char** argv);
 
 // When the system variable ZV_JOURNAL names a file, start-up and shutdown append the name of
-// every service they call to it, one a line.
+// every service they call to it, one a line; so do a few services on their way (each element
+// search: whether the pick index answered it or every element was walked).
 void journal_demarrage(const char* appel);

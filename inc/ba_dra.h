@@ -69,8 +69,7 @@ int cree_bdd_dra(void);
 int supp_bdd_dra(void);
 // The elements that a pick at (x, y) within d user units in window fen may find, at least every
 // one the exact test would, in ascending numbers in *liste (valid until the next call); 0 when
-// the index cannot answer for the window (a projected view, no display cache) and every element
-// must be tried.
+// the index cannot answer (no display cache, no such window) and every element must be tried.
 int candidats_pick_dra(int fen, int oui_3d, double x, double y, double d, const int** liste, int* nb);
 int affecte_aretes(const double* pdeb, double h, double l, double z, double ang, double* pts);
 int ecrit_rec_elt(int ind, int nbdou, int noc, const double* boi);

@@ -1,17 +1,22 @@
-// Pick index of the display cache: per element a plan box that holds every cursor position at
-// which the exact pick test could find it, in a uniform grid, so that a pick tries only the
-// elements near the cursor instead of the whole table. A refresh only notes the element; its box
-// is taken from its geometry at the next pick.
+// Pick index of the display cache: per element a box that holds every cursor position at which
+// the exact pick test could find it, in packed trees of boxes, so that a pick tries only the
+// elements near the cursor instead of the whole table. An element's box is taken from its
+// geometry at its refresh. Elements of the planes a window shows projected are looked up in
+// trees of their projected boxes, made again when the window's view of those planes changes.
 #include "ba_dra.h"
 #include "ba_drai.h"
 
+#include "ba_cal.h"
 #include "ba_fil.h"
 #include "ba_sta.h"
+#include "bd_pla.h"
 #include "bdd.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -19,58 +24,24 @@ namespace {
 
 // What the exact test can do with an element, as far as the index knows.
 enum Sorte : uint8_t {
-    INCONNUE = 0,  // not seen since its last change: always tried
+    INCONNUE = 0,    // not seen since its last change: always tried
     ENCADRE = 1,     // found only with the cursor inside its box widened by the margin
-    NULLE_PART = 2,    // never found (a group without blocks)
-    PARTOUT = 3,  // found anywhere for all the index knows (projected, hatched, user types...)
+    NULLE_PART = 2,  // never found (a group without blocks)
+    PARTOUT = 3,     // found anywhere for all the index knows (hatched, user types...)
+    LIGNE = 4,       // an infinite line: found within the pick distance of it, in the window
 };
 
-// Box in plan, rounded outward to floats; marge is how many pick distances widen it.
+// Box in the element's plane, rounded outward to floats; marge is how many pick distances
+// widen it.
 struct Borne {
-    float x0, y0, x1, y1;
+    float x0, y0, z0, x1, y1, z1;
     int16_t plan;
     uint8_t sorte;
     uint8_t marge;
 };
 
-constexpr int MAX_CELLULES_ELT = 16;  // an element over more cells goes to the large list
-constexpr int MAX_COTE = 1024;        // cells along each side of the grid at most
-constexpr int MAX_CELLULES_PICK = 4096;
-
-// Index of one database. bornes is kept at every change; the grid is a snapshot of the boxes
-// of elements 0 to nfige - 1, and the elements changed since (marked in change) are tried from
-// their current bornes instead of the grid.
-struct Index {
-    std::vector<Borne> bornes;
-    std::map<int, int> plans;  // boxes per work plane
-    // Snapshot.
-    bool fige = false;
-    int nfige = 0;
-    double gx = 0, gy = 0, cote = 1;  // grid origin and cell size
-    int nx = 0, ny = 0;
-    std::vector<int> debut;  // nx * ny + 1 offsets into cellules
-    std::vector<int> cellules;
-    std::vector<int> grands, toujours;
-    std::vector<uint8_t> change;
-    std::vector<int> changes;
-    // Elements refreshed since the last pick, bounded at the next one (marked in attente).
-    std::vector<uint8_t> attente;
-    std::vector<int> a_borner;
-    // Answer buffer and the stamp that keeps an element once in it.
-    std::vector<int> reponse;
-    std::vector<uint32_t> vu;
-    uint32_t tour = 0;
-};
-
-Index* index_bdd[50] = {};
-
-Index* courant(bool cree)
-{
-    Index*& x = index_bdd[indpiece_bdd];
-    if (!x && cree)
-        x = new Index;
-    return x;
-}
+constexpr Borne INCONNU{0, 0, 0, 0, 0, 0, 0, INCONNUE, 1};
+constexpr int NB_FEN = 18;
 
 float bas(double v)
 {
@@ -85,20 +56,35 @@ float haut(double v)
 }
 
 struct Cadre {
-    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    void ajoute(double x, double y, double r = 0)
+    double x0 = INFINITY, y0 = INFINITY, z0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY, z1 = -INFINITY;
+    void ajoute(const double* p, double r = 0)
     {
-        x0 = std::min(x0, x - r), y0 = std::min(y0, y - r);
-        x1 = std::max(x1, x + r), y1 = std::max(y1, y + r);
+        x0 = std::min(x0, p[0] - r), y0 = std::min(y0, p[1] - r), z0 = std::min(z0, p[2]);
+        x1 = std::max(x1, p[0] + r), y1 = std::max(y1, p[1] + r), z1 = std::max(z1, p[2]);
+    }
+    bool fini() const
+    {
+        return x0 <= x1 && y0 <= y1 && z0 <= z1 && std::isfinite(x1 - x0) && std::isfinite(y1 - y0) &&
+               std::isfinite(z1 - z0);
     }
 };
 
-// The box of the cursor positions at which the exact test of one element may hit, from the
-// points it reads (first three stored points, missing values 0; a polygon's point array).
-// Types it does not bound are PARTOUT.
+// The types the exact test can take at all; it answers no for every other one.
+bool teste(int t)
+{
+    return t == 1 || t == 30 || (t >= 203 && t <= 207) || t == 8 || t == 18 || t == 2 || t == 38 ||
+           (t >= 1011 && t <= 1013) || t == 5 || t == 3 || t == 6 || t == 4 || t == 9 || t == 19 ||
+           (t >= 20 && t <= 24) || (t >= 26 && t <= 29) || t == 32 || t == 40 || t == 41 || t == 50 ||
+           t == 63 || t == 66 || (t >= 100 && t <= 103) || (t >= 200 && t <= 202) || t == 210 ||
+           (t >= 110 && t <= 115) || (t >= 120 && t <= 123) || (t >= 150 && t <= 163) || (t >= 600 && t <= 999);
+}
+
+// The box of the points at which the exact test of one element may hit, from the points it
+// reads (first three stored points, missing values 0; a polygon's point array). Types it does
+// not bound are PARTOUT.
 Borne borne_de(int ind)
 {
-    Borne b{0, 0, 0, 0, int16_t(l_plan(ind)), PARTOUT, 1};
+    Borne b{0, 0, 0, 0, 0, 0, int16_t(l_plan(ind)), PARTOUT, 1};
     const int t = l_type(ind);
     double p[9] = {};
     double* fca = nullptr;
@@ -107,46 +93,56 @@ Borne borne_de(int ind)
         for (int k = 0; k < 9 && k < nb; k++)
             p[k] = fca[k];
     const double *A = p, *B = p + 3, *C = p + 6;
-    const double D[2] = {A[0] + B[0] - C[0], A[1] + B[1] - C[1]};
+    const double D[3] = {A[0] + B[0] - C[0], A[1] + B[1] - C[1], A[2] + B[2] - C[2]};
     Cadre c;
     switch (t) {
     case 1: case 30: case 203: case 204: case 205: case 206: case 207:
-        c.ajoute(A[0], A[1]);
+        c.ajoute(A);
         break;
     case 8: case 18:
-        c.ajoute(C[0], C[1]);
+        c.ajoute(C);
         break;
     case 2: case 38: case 1011: case 1012:
-        c.ajoute(A[0], A[1]);
-        c.ajoute(B[0], B[1]);
+        c.ajoute(A);
+        c.ajoute(B);
         break;
-    case 3: case 6: case 1013:
-        // The chords lie in the disc through A around C.
-        c.ajoute(C[0], C[1], std::hypot(A[0] - C[0], A[1] - C[1]));
+    case 3: case 6: case 1013: {
+        // The chords lie in the disc through A around C, at heights from A's to B's.
+        const double r = std::hypot(A[0] - C[0], A[1] - C[1]);
+        const double a[3] = {C[0], C[1], A[2]}, z[3] = {C[0], C[1], B[2]};
+        c.ajoute(a, r);
+        c.ajoute(z, r);
         break;
+    }
     case 4: {
         double* q = nullptr;
         int32_t n = 0;
         if (!l_adrelt(3, &n, &q, ind) || !q)
             n = 0;
         for (int32_t k = 0; k < n; k++)
-            c.ajoute(q[3 * k], q[3 * k + 1]);
+            c.ajoute(q + 3 * k);
         b.marge = 3;  // the first and last sides answer within three pick distances
-        if (n == 0)
-            return Borne{0, 0, 0, 0, b.plan, NULLE_PART, 1};
+        if (n == 0) {
+            b.sorte = NULLE_PART;
+            return b;
+        }
         break;
     }
     case 19: {
         // The half circles stand on CB and DA.
         const double r = std::max(std::hypot(B[0] - C[0], B[1] - C[1]), std::hypot(A[0] - D[0], A[1] - D[1])) / 2;
         for (const double* q : {A, B, C, D})
-            c.ajoute(q[0], q[1], r);
+            c.ajoute(q, r);
         break;
     }
     case 9: case 26: case 27: case 28: case 29:
         for (const double* q : {A, B, C, D})
-            c.ajoute(q[0], q[1]);
+            c.ajoute(q);
         break;
+    case 5:
+        // Its two points, kept aside at full precision (lignes_de).
+        b.sorte = LIGNE;
+        return b;
     case 50: {
         const int n = tes_grp(ind);
         for (int j = 0; j < n; j++) {
@@ -158,13 +154,229 @@ Borne borne_de(int ind)
         return b;
     }
     default:
+        if (!teste(t))
+            b.sorte = NULLE_PART;
         return b;
     }
-    if (!(c.x0 <= c.x1 && c.y0 <= c.y1) || !std::isfinite(c.x1 - c.x0) || !std::isfinite(c.y1 - c.y0))
+    if (!c.fini())
         return b;
-    b.x0 = bas(c.x0), b.y0 = bas(c.y0), b.x1 = haut(c.x1), b.y1 = haut(c.y1);
+    b.x0 = bas(c.x0), b.y0 = bas(c.y0), b.z0 = bas(c.z0);
+    b.x1 = haut(c.x1), b.y1 = haut(c.y1), b.z1 = haut(c.z1);
     b.sorte = ENCADRE;
     return b;
+}
+
+struct Boite {
+    float x0, y0, x1, y1;
+    bool coupe(const Boite& q) const { return x0 <= q.x1 && q.x0 <= x1 && y0 <= q.y1 && q.y0 <= y1; }
+};
+
+struct Entree {
+    Boite b;
+    int ind;
+    uint8_t marge;
+};
+
+// Packed tree of boxes: the entries in the order of their centres along a Z curve, then each
+// level the boxes of runs of LARGEUR nodes of the level below, up to a single root.
+class Arbre {
+public:
+    static constexpr int LARGEUR = 16;
+
+    void construit(std::vector<Entree>& e)
+    {
+        niveaux_.clear();
+        boites_.clear();
+        ids_.clear();
+        marges_.clear();
+        marge_ = 1;
+        if (e.empty())
+            return;
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (const Entree& a : e) {
+            const double cx = 0.5 * (double(a.b.x0) + a.b.x1), cy = 0.5 * (double(a.b.y0) + a.b.y1);
+            x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
+            marge_ = std::max(marge_, a.marge);
+        }
+        const double sx = x1 > x0 ? 65535 / (x1 - x0) : 0, sy = y1 > y0 ? 65535 / (y1 - y0) : 0;
+        std::vector<uint64_t> cle(e.size());
+        for (size_t k = 0; k < e.size(); k++) {
+            const Entree& a = e[k];
+            const auto qx = uint32_t((0.5 * (double(a.b.x0) + a.b.x1) - x0) * sx);
+            const auto qy = uint32_t((0.5 * (double(a.b.y0) + a.b.y1) - y0) * sy);
+            cle[k] = uint64_t(entrelace(qx) | entrelace(qy) << 1) << 32 | k;
+        }
+        trie(cle);
+        // Level 0 holds the entries' own boxes.
+        size_t n = e.size();
+        niveaux_.push_back(0);
+        boites_.reserve(n + n / (LARGEUR - 1) + 2);
+        ids_.reserve(n);
+        marges_.reserve(n);
+        for (uint64_t c : cle) {
+            const Entree& a = e[size_t(c & 0xffffffffu)];
+            boites_.push_back(a.b);
+            ids_.push_back(a.ind);
+            marges_.push_back(a.marge);
+        }
+        while (n > 1) {
+            const size_t debut = niveaux_.back();
+            niveaux_.push_back(boites_.size());
+            for (size_t k = 0; k < n; k += LARGEUR) {
+                Boite u = boites_[debut + k];
+                for (size_t j = k + 1; j < std::min(n, k + LARGEUR); j++) {
+                    const Boite& v = boites_[debut + j];
+                    u = {std::min(u.x0, v.x0), std::min(u.y0, v.y0), std::max(u.x1, v.x1), std::max(u.y1, v.y1)};
+                }
+                boites_.push_back(u);
+            }
+            n = (n + LARGEUR - 1) / LARGEUR;
+        }
+    }
+
+    // f(entry) for every entry whose box meets q.
+    template <class F> void cherche(const Boite& q, F&& f) const
+    {
+        if (ids_.empty())
+            return;
+        struct Pas {
+            int niveau;
+            size_t k;
+        };
+        Pas pile[LARGEUR * 16];
+        int haut = 0;
+        const int sommet = int(niveaux_.size()) - 1;
+        if (boites_[niveaux_[size_t(sommet)]].coupe(q))
+            pile[haut++] = {sommet, 0};
+        while (haut > 0) {
+            const Pas p = pile[--haut];
+            if (p.niveau == 0) {
+                f(Entree{boites_[p.k], ids_[p.k], marges_[p.k]});
+                continue;
+            }
+            const size_t n = taille(p.niveau - 1), base = niveaux_[size_t(p.niveau - 1)];
+            const size_t fin = std::min(n, (p.k + 1) * LARGEUR);
+            for (size_t j = p.k * LARGEUR; j < fin; j++)
+                if (boites_[base + j].coupe(q))
+                    pile[haut++] = {p.niveau - 1, j};
+        }
+    }
+
+    bool vide() const { return ids_.empty(); }
+    // The widest margin of the entries.
+    int marge() const { return marge_; }
+
+private:
+    // Sorts on the high 32 bits, a byte at a time, the low ones kept in order.
+    static void trie(std::vector<uint64_t>& v)
+    {
+        std::vector<uint64_t> w(v.size());
+        for (int octet = 4; octet < 8; octet++) {
+            size_t compte[257] = {};
+            for (uint64_t c : v)
+                compte[((c >> (8 * octet)) & 0xff) + 1]++;
+            for (int k = 1; k < 257; k++)
+                compte[k] += compte[k - 1];
+            for (uint64_t c : v)
+                w[compte[(c >> (8 * octet)) & 0xff]++] = c;
+            v.swap(w);
+        }
+    }
+    static uint64_t entrelace(uint32_t v)
+    {
+        uint64_t x = v & 0xffff;
+        x = (x | x << 8) & 0x00ff00ff;
+        x = (x | x << 4) & 0x0f0f0f0f;
+        x = (x | x << 2) & 0x33333333;
+        x = (x | x << 1) & 0x55555555;
+        return x;
+    }
+    size_t taille(int niveau) const
+    {
+        const size_t fin = size_t(niveau) + 1 < niveaux_.size() ? niveaux_[size_t(niveau) + 1] : boites_.size();
+        return fin - niveaux_[size_t(niveau)];
+    }
+    std::vector<size_t> niveaux_;  // start of each level in boites_
+    std::vector<Boite> boites_;
+    std::vector<int> ids_;  // level 0's elements
+    std::vector<uint8_t> marges_;
+    uint8_t marge_ = 1;
+};
+
+// Boxes much larger than most go to a tree of their own, so that they do not widen the nodes of
+// the small ones.
+struct Arbres {
+    Arbre petits, grands;
+    void construit(std::vector<Entree>& e)
+    {
+        std::vector<float> t;
+        t.reserve(e.size());
+        for (const Entree& a : e)
+            t.push_back(std::max(a.b.x1 - a.b.x0, a.b.y1 - a.b.y0));
+        float seuil = INFINITY;
+        if (!t.empty()) {
+            auto m = t.begin() + ptrdiff_t(t.size() / 2);
+            std::nth_element(t.begin(), m, t.end());
+            if (*m > 0)
+                seuil = 32 * *m;
+        }
+        std::vector<Entree> g;
+        auto fin = std::partition(e.begin(), e.end(),
+                                  [seuil](const Entree& a) { return std::max(a.b.x1 - a.b.x0, a.b.y1 - a.b.y0) <= seuil; });
+        g.assign(fin, e.end());
+        e.erase(fin, e.end());
+        petits.construit(e);
+        grands.construit(g);
+    }
+    template <class F> void cherche(double xc, double yc, double d, double e, F&& f) const
+    {
+        for (const Arbre* a : {&petits, &grands}) {
+            if (a->vide())
+                continue;
+            const double r = a->marge() * d + e;
+            const Boite q{bas(xc - r), bas(yc - r), haut(xc + r), haut(yc + r)};
+            a->cherche(q, f);
+        }
+    }
+};
+
+// The trees of the boxes projected into one window, for the planes it shows projected; cles
+// holds, per plane, the images of the origin and of the three unit points, which fix the
+// projection.
+struct Vue {
+    uint32_t generation = 0;
+    std::vector<std::pair<int, std::array<double, 12>>> cles;
+    Arbres arbres;
+};
+
+// Index of one database. bornes is kept at every refresh; the trees are a snapshot of the
+// boxes of elements 0 to nfige - 1, and the elements changed since (marked in change) are
+// tried from their current bornes instead.
+struct Index {
+    std::vector<Borne> bornes;
+    std::map<int, int> plans;  // boxes per work plane
+    // Snapshot.
+    bool fige = false;
+    int nfige = 0;
+    uint32_t generation = 0;
+    Arbres arbres;
+    std::map<int, std::vector<int>> par_plan;  // the boxed elements of each plane
+    std::vector<int> toujours, lignes_figees;
+    std::map<int, std::array<double, 6>> lignes;  // the two points of each infinite line
+    std::vector<uint8_t> change;
+    std::vector<int> changes;
+    Vue vues[NB_FEN];
+    std::vector<int> reponse;
+};
+
+Index* index_bdd[50] = {};
+
+Index* courant(bool cree)
+{
+    Index*& x = index_bdd[indpiece_bdd];
+    if (!x && cree)
+        x = new Index;
+    return x;
 }
 
 void compte_plan(Index& x, const Borne& b, int sens)
@@ -184,13 +396,11 @@ void pose(Index& x, int ind, const Borne& b)
     if (size_t(ind) >= x.bornes.size()) {
         if (b.sorte == INCONNUE)
             return;
-        x.bornes.resize(size_t(ind) + 1, Borne{0, 0, 0, 0, 0, INCONNUE, 1});
+        x.bornes.resize(std::max(size_t(ind) + 1, x.bornes.size() + x.bornes.size() / 2), INCONNU);
     }
     Borne& a = x.bornes[size_t(ind)];
-    if (a.sorte != b.sorte || a.plan != b.plan) {
-        compte_plan(x, a, -1);
-        compte_plan(x, b, 1);
-    }
+    compte_plan(x, a, -1);
+    compte_plan(x, b, 1);
     a = b;
     if (x.fige && ind < x.nfige && !x.change[size_t(ind)]) {
         x.change[size_t(ind)] = 1;
@@ -198,71 +408,37 @@ void pose(Index& x, int ind, const Borne& b)
     }
 }
 
-int cellule_x(const Index& x, double v) { return std::clamp(int(std::floor((v - x.gx) / x.cote)), 0, x.nx - 1); }
-int cellule_y(const Index& x, double v) { return std::clamp(int(std::floor((v - x.gy) / x.cote)), 0, x.ny - 1); }
+const Borne& borne(const Index& x, int i) { return size_t(i) < x.bornes.size() ? x.bornes[size_t(i)] : INCONNU; }
 
-// The snapshot of elements 0 to n - 1: the grid over their boxes.
+// The snapshot of elements 0 to n - 1.
 void fige(Index& x, int n)
 {
     x.nfige = n;
     x.fige = true;
+    x.generation++;
     x.change.assign(size_t(n), 0);
     x.changes.clear();
-    x.grands.clear();
     x.toujours.clear();
-    Cadre tout;
-    int nboites = 0;
+    x.lignes_figees.clear();
+    x.par_plan.clear();
+    std::vector<Entree> e;
+    e.reserve(size_t(std::min<int>(n, int(x.bornes.size()))));
+    std::vector<int>* liste = nullptr;
+    int plan = 0;
     for (int i = 0; i < n; i++) {
-        const Borne& b = i < int(x.bornes.size()) ? x.bornes[size_t(i)] : Borne{0, 0, 0, 0, 0, INCONNUE, 1};
+        const Borne& b = borne(x, i);
         if (b.sorte == ENCADRE) {
-            tout.ajoute(b.x0, b.y0);
-            tout.ajoute(b.x1, b.y1);
-            nboites++;
+            e.push_back({{b.x0, b.y0, b.x1, b.y1}, i, b.marge});
+            if (!liste || plan != b.plan)
+                liste = &x.par_plan[plan = b.plan];
+            liste->push_back(i);
+        } else if (b.sorte == LIGNE) {
+            x.lignes_figees.push_back(i);
         } else if (b.sorte != NULLE_PART) {
             x.toujours.push_back(i);
         }
     }
-    const double w = nboites ? tout.x1 - tout.x0 : 1, h = nboites ? tout.y1 - tout.y0 : 1;
-    x.gx = nboites ? tout.x0 : 0, x.gy = nboites ? tout.y0 : 0;
-    // About one cell per box, square cells.
-    double c = std::sqrt(std::max(w * h, 1e-300) / std::max(nboites, 1));
-    c = std::max({c, w / MAX_COTE, h / MAX_COTE, 1e-300});
-    x.cote = c;
-    x.nx = std::clamp(int(w / c) + 1, 1, MAX_COTE);
-    x.ny = std::clamp(int(h / c) + 1, 1, MAX_COTE);
-    x.debut.assign(size_t(x.nx) * size_t(x.ny) + 1, 0);
-    // Two passes: count per cell, then place.
-    for (int passe = 0; passe < 2; passe++) {
-        if (passe == 1) {
-            for (size_t k = 1; k < x.debut.size(); k++)
-                x.debut[k] += x.debut[k - 1];
-            x.cellules.assign(size_t(x.debut.back()), 0);
-        }
-        for (int i = 0; i < n && i < int(x.bornes.size()); i++) {
-            const Borne& b = x.bornes[size_t(i)];
-            if (b.sorte != ENCADRE)
-                continue;
-            const int cx0 = cellule_x(x, b.x0), cx1 = cellule_x(x, b.x1);
-            const int cy0 = cellule_y(x, b.y0), cy1 = cellule_y(x, b.y1);
-            if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > MAX_CELLULES_ELT) {
-                if (passe == 1)
-                    x.grands.push_back(i);
-                continue;
-            }
-            for (int cy = cy0; cy <= cy1; cy++)
-                for (int cx = cx0; cx <= cx1; cx++) {
-                    const size_t k = size_t(cy) * size_t(x.nx) + size_t(cx);
-                    if (passe == 0)
-                        x.debut[k + 1]++;
-                    else
-                        x.cellules[size_t(--x.debut[k + 1])] = i;
-                }
-        }
-    }
-    // The second pass counted each cell's offset back down to its start; shift them back up.
-    // (debut[k + 1] now holds the start of cell k.)
-    x.debut.erase(x.debut.begin());
-    x.debut.push_back(int(x.cellules.size()));
+    x.arbres.construit(e);
 }
 
 // How the exact test treats the elements of one work plane in window fen.
@@ -270,20 +446,99 @@ enum Etat { SAUTE, DIRECT, PROJETE };
 
 struct Plans {
     int fen, oui_3d;
-    std::map<int, Etat> vus;
-    Etat etat(int plan)
+    struct Vu {
+        int plan;
+        Etat etat;
+        std::array<double, 12> carte;  // a projected plane's images of the origin and unit points
+    };
+    std::deque<Vu> vus;  // kept in place as planes are added
+    const Vu& vu(int plan)
     {
-        auto it = vus.find(plan);
-        if (it != vus.end())
-            return it->second;
+        for (const Vu& v : vus)
+            if (v.plan == plan)
+                return v;
         int proj = 0;
         Etat e = SAUTE;
         if (oui_3d || plan == np[fen])
             e = !affecte_proj_valid(fen, fen, plan, &proj) ? SAUTE : proj == 0 ? DIRECT : PROJETE;
-        vus.emplace(plan, e);
-        return e;
+        vus.push_back({plan, e, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}});
+        // The frame the test just set is the plane's.
+        if (e == PROJETE)
+            proj_3d(4, vus.back().carte.data());
+        return vus.back();
+    }
+    Etat etat(int plan) { return vu(plan).etat; }
+    const double* carte(int plan)
+    {
+        const Vu& v = vu(plan);
+        return v.etat == PROJETE ? v.carte.data() : nullptr;
     }
 };
+
+// The projection of plane plan into window fen: its frame set for proj_3d, and the images of the
+// origin and the unit points in c.
+void repere(int fen, int plan, std::array<double, 12>& c)
+{
+    int proj = 0;
+    affecte_proj_valid(fen, fen, plan, &proj);
+    c = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    proj_3d(4, c.data());
+}
+
+using Cartes = std::vector<std::pair<int, std::array<double, 12>>>;
+
+// The planes with boxes that window fen shows projected, each with its projection.
+Cartes cartes(const Index& x, Plans& plans)
+{
+    Cartes c;
+    for (const auto& [plan, n] : x.plans)
+        if (const double* m = plans.carte(plan)) {
+            c.emplace_back(plan, std::array<double, 12>{});
+            std::copy(m, m + 12, c.back().second.begin());
+        }
+    return c;
+}
+
+// The trees of window fen's projected planes, made again when the snapshot or the projection of
+// one of them changed; null when the window projects no plane that has boxes.
+const Arbres* vue(Index& x, Plans& plans)
+{
+    Cartes cles = cartes(x, plans);
+    if (cles.empty())
+        return nullptr;
+    Vue& v = x.vues[plans.fen];
+    if (v.generation == x.generation && v.cles == cles)
+        return &v.arbres;
+    std::vector<Entree> e;
+    for (auto& [plan, c] : cles) {
+        auto it = x.par_plan.find(plan);
+        if (it == x.par_plan.end())
+            continue;
+        repere(plans.fen, plan, c);
+        for (int i : it->second) {
+            const Borne& b = x.bornes[size_t(i)];
+            double p[24];
+            for (int k = 0; k < 8; k++) {
+                p[3 * k] = k & 1 ? b.x1 : b.x0;
+                p[3 * k + 1] = k & 2 ? b.y1 : b.y0;
+                p[3 * k + 2] = k & 4 ? b.z1 : b.z0;
+            }
+            proj_3d(8, p);
+            Cadre q;
+            for (int k = 0; k < 8; k++)
+                q.ajoute(p + 3 * k);
+            if (!q.fini())
+                continue;
+            // A hair for the rounding of the projection of the element's own points.
+            const double h = 1e-12 * (1 + std::max({std::fabs(q.x0), std::fabs(q.x1), std::fabs(q.y0), std::fabs(q.y1)}));
+            e.push_back({{bas(q.x0 - h), bas(q.y0 - h), haut(q.x1 + h), haut(q.y1 + h)}, i, b.marge});
+        }
+    }
+    v.arbres.construit(e);
+    v.cles = std::move(cles);
+    v.generation = x.generation;
+    return &v.arbres;
+}
 
 }  // namespace
 
@@ -292,18 +547,30 @@ void note_pick_dra(int ind)
     if (ind < 0)
         return;
     Index& x = *courant(true);
-    if (x.attente.size() <= size_t(ind))
-        x.attente.resize(std::max(size_t(ind) + 1, 2 * x.attente.size()), 0);
-    if (!x.attente[size_t(ind)]) {
-        x.attente[size_t(ind)] = 1;
-        x.a_borner.push_back(ind);
+    Borne b = borne_de(ind);
+    if (b.sorte == LIGNE) {
+        double* f = nullptr;
+        int32_t nb = 0;
+        std::array<double, 6> l{};
+        if (l_adrfca(1, &nb, &f, ind) && f && nb >= 6) {
+            std::copy(f, f + 6, l.begin());
+            x.lignes[ind] = l;
+        } else {
+            x.lignes.erase(ind);
+            b.sorte = PARTOUT;
+        }
+    } else {
+        x.lignes.erase(ind);
     }
+    pose(x, ind, b);
 }
 
 void oublie_pick_dra(int ind)
 {
-    if (Index* x = courant(false))
-        pose(*x, ind, Borne{0, 0, 0, 0, 0, INCONNUE, 1});
+    if (Index* x = courant(false)) {
+        x->lignes.erase(ind);
+        pose(*x, ind, INCONNU);
+    }
 }
 
 void libere_pick_dra(void)
@@ -326,70 +593,122 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
     *liste = nullptr;
     *nb = 0;
     Index* px = courant(false);
-    if (!px || !addra_gen[indpiece_bdd] || !(d >= 0) || !std::isfinite(xc) || !std::isfinite(yc))
+    if (!px || !addra_gen[indpiece_bdd] || fen < 0 || fen >= NB_FEN || !(d >= 0) || !std::isfinite(d) ||
+        !std::isfinite(xc) || !std::isfinite(yc))
         return 0;
     Index& x = *px;
-    for (int i : x.a_borner) {
-        x.attente[size_t(i)] = 0;
-        pose(x, i, borne_de(i));
-    }
-    x.a_borner.clear();
-    Plans plans{fen, oui_3d, {}};
-    for (const auto& [plan, n] : x.plans)
-        if (plans.etat(plan) == PROJETE)
-            return 0;
     const int n = dernier_elt() + 1;
     if (!x.fige || x.nfige > n || int(x.changes.size()) > 256 + x.nfige / 16 || n - x.nfige > 256 + x.nfige / 16)
         fige(x, n);
-    // The widest margin, and a hair for the rounding of the test's own arithmetic.
-    const double r = 3 * d + 1e-9 * (1 + std::fabs(xc) + std::fabs(yc));
-    const int cx0 = cellule_x(x, xc - r), cx1 = cellule_x(x, xc + r);
-    const int cy0 = cellule_y(x, yc - r), cy1 = cellule_y(x, yc + r);
-    if (double(cx1 - cx0 + 1) * double(cy1 - cy0 + 1) > MAX_CELLULES_PICK)
-        return 0;
-    if (x.vu.size() < size_t(n))
-        x.vu.resize(size_t(n), 0);
-    if (++x.tour == 0) {
-        std::fill(x.vu.begin(), x.vu.end(), 0);
-        x.tour = 1;
-    }
+    Plans plans{fen, oui_3d, {}};
     x.reponse.clear();
+    // A hair for the rounding of the test's own arithmetic.
     const double e = 1e-9 * (1 + std::fabs(xc) + std::fabs(yc));
+    auto dedans = [&](const Boite& b, int marge) {
+        const double m = marge * d + e;
+        return xc >= b.x0 - m && xc <= b.x1 + m && yc >= b.y0 - m && yc <= b.y1 + m;
+    };
+    auto fige_ok = [&](int i) { return !x.change[size_t(i)]; };
+    x.arbres.cherche(xc, yc, d, e, [&](const Entree& a) {
+        if (fige_ok(a.ind) && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == DIRECT)
+            x.reponse.push_back(a.ind);
+    });
+    auto carte = [&](int plan) { return plans.carte(plan); };
+    auto transforme = [](const double* m, double* p) {
+        const double q[3] = {p[0], p[1], p[2]};
+        for (int j = 0; j < 3; j++)
+            p[j] = m[j] + q[0] * (m[3 + j] - m[j]) + q[1] * (m[6 + j] - m[j]) + q[2] * (m[9 + j] - m[j]);
+    };
+    // An infinite line through the two points of q, of that plane, is kept when the cursor is
+    // within the pick distance of it in the window.
+    auto pres_points = [&](int plan, const double* q) {
+        const Etat s = plans.etat(plan);
+        if (s == SAUTE)
+            return false;
+        double p[6];
+        std::copy(q, q + 6, p);
+        if (s == PROJETE) {
+            const double* m = carte(plan);
+            if (!m)
+                return true;
+            transforme(m, p);
+            transforme(m, p + 3);
+        }
+        const double dx = p[3] - p[0], dy = p[4] - p[1], l = std::sqrt(dx * dx + dy * dy);
+        const double h = 1e-9 * (1 + std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[3]), std::fabs(p[4])}));
+        const double a = std::sqrt((xc - p[0]) * (xc - p[0]) + (yc - p[1]) * (yc - p[1]));
+        // The test measures from the line, or from its first point when it is seen end on; the
+        // direction of a short line is only known to h / l.
+        if (l > h)
+            return std::fabs((xc - p[0]) * dy - (yc - p[1]) * dx) / l <= d + e + h + h / l * a;
+        return l > tolC || a <= d + e + h;
+    };
+    auto pres_ligne = [&](int i) {
+        auto it = x.lignes.find(i);
+        return it == x.lignes.end() ? plans.etat(borne(x, i).plan) != SAUTE : pres_points(borne(x, i).plan, it->second.data());
+    };
+    for (int i : x.lignes_figees)
+        if (fige_ok(i) && pres_ligne(i))
+            x.reponse.push_back(i);
+    if (const Arbres* v = vue(x, plans))
+        v->cherche(xc, yc, d, e, [&](const Entree& a) {
+            if (fige_ok(a.ind) && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == PROJETE)
+                x.reponse.push_back(a.ind);
+        });
+    // A box of an element's plane, in the window.
+    auto pres_boite = [&](const Borne& b) {
+        const Etat s = plans.etat(b.plan);
+        if (s == DIRECT)
+            return dedans({b.x0, b.y0, b.x1, b.y1}, b.marge);
+        if (s != PROJETE)
+            return false;
+        const double* m = carte(b.plan);
+        if (!m)
+            return true;
+        Cadre q;
+        for (int k = 0; k < 8; k++) {
+            double p[3] = {k & 1 ? b.x1 : b.x0, k & 2 ? b.y1 : b.y0, k & 4 ? b.z1 : b.z0};
+            transforme(m, p);
+            q.ajoute(p);
+        }
+        if (!q.fini())
+            return true;
+        const double h = 1e-9 * (1 + std::max({std::fabs(q.x0), std::fabs(q.x1), std::fabs(q.y0), std::fabs(q.y1)}));
+        return dedans({bas(q.x0 - h), bas(q.y0 - h), haut(q.x1 + h), haut(q.y1 + h)}, b.marge);
+    };
+    // Elements changed since the snapshot, from their current boxes. One whose box is not known
+    // is bounded now, from the geometry the exact test would read.
     auto essaie = [&](int i) {
-        if (i >= n || x.vu[size_t(i)] == x.tour)
-            return;
-        const Borne b = i < int(x.bornes.size()) ? x.bornes[size_t(i)] : Borne{0, 0, 0, 0, 0, INCONNUE, 1};
+        Borne b = borne(x, i);
+        if (b.sorte == INCONNUE) {
+            if (!valid_elt(i) || !l_exis(i))
+                return;
+            b = borne_de(i);
+            if (b.sorte == LIGNE) {
+                double* f = nullptr;
+                int32_t nf = 0;
+                if (!l_adrfca(1, &nf, &f, i) || !f || nf < 6 ? plans.etat(b.plan) != SAUTE : pres_points(b.plan, f))
+                    x.reponse.push_back(i);
+                return;
+            }
+        }
         bool garde = false;
         switch (b.sorte) {
-        case INCONNUE:
-            garde = true;
-            break;
         case PARTOUT:
             garde = plans.etat(b.plan) != SAUTE;
             break;
-        case ENCADRE: {
-            const double m = b.marge * d + e;
-            garde = plans.etat(b.plan) == DIRECT && xc >= b.x0 - m && xc <= b.x1 + m && yc >= b.y0 - m && yc <= b.y1 + m;
+        case ENCADRE:
+            garde = pres_boite(b);
             break;
-        }
+        case LIGNE:
+            garde = pres_ligne(i);
+            break;
         default:
             break;
         }
-        x.vu[size_t(i)] = x.tour;
         if (garde)
             x.reponse.push_back(i);
     };
-    auto fige_ok = [&](int i) { return !x.change[size_t(i)]; };
-    for (int cy = cy0; cy <= cy1; cy++)
-        for (int cx = cx0; cx <= cx1; cx++) {
-            const size_t k = size_t(cy) * size_t(x.nx) + size_t(cx);
-            for (int j = x.debut[k]; j < x.debut[k + 1]; j++)
-                if (fige_ok(x.cellules[size_t(j)]))
-                    essaie(x.cellules[size_t(j)]);
-        }
-    for (int i : x.grands)
-        if (fige_ok(i))
-            essaie(i);
     for (int i : x.toujours)
         if (fige_ok(i))
             essaie(i);

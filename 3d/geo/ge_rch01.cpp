@@ -2,6 +2,7 @@
 #include "ge_rch.h"
 
 #include "ba_cal.h"
+#include "ba_dem.h"
 #include "ba_dra.h"
 #include "ba_eta.h"
 #include "ba_fil.h"
@@ -132,14 +133,21 @@ struct Scan {
     double x, y, dmini;
     int compte = 0;
     bool arret = false;
+    // The pick index's answer, asked once for both passes (the passes change no element).
+    int indexe = -1;
+    const int* cand = nullptr;
+    int nc = 0;
 
     // One pass from debut round to fin (fin itself not taken unless the walk starts there).
     // The element found, or -1.
     int passe(int debut, int fin, bool points_seuls, int* extre)
     {
-        const int* cand = nullptr;
-        int nc = 0;
-        if (candidats_pick_dra(fen, oui_3d, x, y, dmini, &cand, &nc))
+        if (indexe < 0) {
+            indexe = candidats_pick_dra(fen, oui_3d, x, y, dmini, &cand, &nc);
+            // The run's journal notes how each search went.
+            journal_demarrage(indexe ? "candidats_pick_dra" : "parcours_elements");
+        }
+        if (indexe)
             return passe_candidats(debut, fin, cand, nc, points_seuls, extre);
         int e = fin_elt(debut) ? 0 : debut;
         bool premier = true;

@@ -3,6 +3,7 @@
 // point and a destination clicked; the window's pixels are read back after each.
 #include "zvcam_program.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -27,7 +28,10 @@ void tape_champ(Display* d, int x, int y, const char* valeur)
 }
 
 // Manipulations, Copies, kind Translation: X 20 and Y 30 typed into the panel and Apply give one
-// copy 20 to the right and 30 above; the segment stays and the panel closes.
+// copy 20 to the right and 30 above; the segment stays and the panel closes. The click that
+// chooses the segment, in the program's start-up state (the 3D search on, the start-up piece's
+// planes projected into the window), is answered through the pick index, not by walking every
+// element.
 TEST_F(ManipulationOnScreen, TheCopiesPanelMovesACopyByItsValues)
 {
     bool panneau = false, ferme = false;
@@ -70,6 +74,8 @@ TEST_F(ManipulationOnScreen, TheCopiesPanelMovesACopyByItsValues)
     ASSERT_TRUE(panneau) << "no Copies panel";
     EXPECT_TRUE(ferme) << "Apply closes the panel";
     verifie(v, "copy");
+    EXPECT_GE(std::count(r.journal.begin(), r.journal.end(), "candidats_pick_dra"), 1) << "no search through the index";
+    EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "parcours_elements"), 0) << "a search walked every element";
 }
 
 // Manipulations, Dynamic placement: the segment chosen, a free base point clicked at (-50, -60)

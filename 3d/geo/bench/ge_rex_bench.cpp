@@ -9,6 +9,7 @@
 #include "ba_cal.h"
 #include "ba_dra.h"
 #include "ba_sta.h"
+#include "bd_olg.h"
 #include "bdd.h"
 #include "ge_poi.h"
 #include "ge_rex.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "gx_bench.h"
+#include "zv_demarrage.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,8 +29,7 @@ namespace {
 
 constexpr int NB = 20000;  // chained elements past the base
 
-// The chain takes the element table over: the benchmarks that ran before it are done with
-// theirs.
+// The chain is added to the program's start-up piece.
 struct Chaine {
     bool ok = false;
     int base = 0, premier = 0, dernier = 0;
@@ -37,22 +38,15 @@ struct Chaine {
     long long somme_refs = 0;                       // what reading the records must find
     Chaine()
     {
-        if (!gxbench::fenetre().ok) {
-            fprintf(stderr, "no window\n");
+        // The program as it starts: its start-up piece, switches, element buffers and display
+        // cache; the chain follows the start-up piece.
+        if (!zvdemarrage::programme().ok) {
+            fprintf(stderr, "no start-up\n");
             return;
         }
         bstate[141] = 1;
-        ferme_bdd_dra();
-        desalloue_glo_elt();
-        MAXELT_gen = NB + 64;
-        if (!alloue_glo_elt()) {
-            fprintf(stderr, "no element table\n");
-            return;
-        }
-        for (int n = 0; n < 4; n++) aj_bdd_elt();
-        affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
-        if (ouvre_bdd_dra() != 0) {
-            fprintf(stderr, "no display cache\n");
+        if (MAXELT_gen - dernier_elt() < NB + 8) {
+            fprintf(stderr, "no room for the chain\n");
             return;
         }
         base = aj_bdd_elt();
@@ -205,7 +199,7 @@ void BM_ReadRecordsAlone(benchmark::State& state)
     for (auto _ : state) {
         long long somme = 0;
         double pts = 0;
-        for (int e = 4; !fin_elt(e); e++) {
+        for (int e = c.base; !fin_elt(e); e++) {
             if (!tes_his(e)) continue;
             int typdef = 0, code = 0;
             l_ent_his(0, &typdef, e);

@@ -315,6 +315,50 @@ protected:
         }
         return nc;
     }
+    // Random points, segments (some off the plane's level), circles, arcs, rectangles, frames and
+    // a few infinite lines over 600 x 400, refreshed.
+    static void random_piece(std::mt19937& rng, int count)
+    {
+        std::uniform_real_distribution<double> x(0, 600), y(0, 400), l(-30, 30), r(1, 25), a(0, 2 * M_PI);
+        std::uniform_int_distribution<int> kind(0, 6);
+        for (int i = 0; i < count; i++) {
+            const double x0 = x(rng), y0 = y(rng);
+            if (i % 150 == 149) {
+                // A few infinite lines, some off the plane's level.
+                refreshed(element(5, {x0, y0, l(rng), x0 + l(rng), y0 + l(rng), l(rng)}));
+                continue;
+            }
+            switch (kind(rng)) {
+            case 0:
+                refreshed(point(x0, y0));
+                break;
+            case 1:
+                refreshed(segment(x0, y0, x0 + l(rng), y0 + l(rng)));
+                break;
+            case 2: {
+                const double rr = r(rng);
+                refreshed(element(6, {x0 + rr, y0, 0, x0 + rr, y0, 0, x0, y0, 0}));
+                break;
+            }
+            case 3: {
+                const double rr = r(rng), a0 = a(rng), a1 = a(rng);
+                refreshed(element(3, {x0 + rr * std::cos(a0), y0 + rr * std::sin(a0), 0, x0 + rr * std::cos(a1),
+                                      y0 + rr * std::sin(a1), 0, x0, y0, 0}));
+                break;
+            }
+            case 4:
+                refreshed(element(9, {x0, y0, 0, x0 + l(rng), y0 + l(rng), 0, x0, y0 + l(rng), 0}));
+                break;
+            case 5:
+                refreshed(element(29, {x0, y0, 0, x0 + l(rng), y0 + l(rng), 0, x0 + l(rng), y0, 0}));
+                break;
+            default:
+                // A segment off the plane's level, which projected views see moved.
+                refreshed(element(2, {x0, y0, l(rng), x0 + l(rng), y0 + l(rng), l(rng)}));
+                break;
+            }
+        }
+    }
     int found(double x, double y, int debut = 0)
     {
         const Trouve t = cherche(x, y, 69, debut);
@@ -327,36 +371,8 @@ protected:
 TEST_F(IndexedSearch, RandomPiecesAgainstTheWalkOfEveryElement)
 {
     std::mt19937 rng(6310);
-    std::uniform_real_distribution<double> x(0, 600), y(0, 400), l(-30, 30), r(1, 25), a(0, 2 * M_PI);
-    std::uniform_int_distribution<int> kind(0, 5);
-    for (int i = 0; i < 600; i++) {
-        const double x0 = x(rng), y0 = y(rng);
-        switch (kind(rng)) {
-        case 0:
-            refreshed(point(x0, y0));
-            break;
-        case 1:
-            refreshed(segment(x0, y0, x0 + l(rng), y0 + l(rng)));
-            break;
-        case 2: {
-            const double rr = r(rng);
-            refreshed(element(6, {x0 + rr, y0, 0, x0 + rr, y0, 0, x0, y0, 0}));
-            break;
-        }
-        case 3: {
-            const double rr = r(rng), a0 = a(rng), a1 = a(rng);
-            refreshed(element(3, {x0 + rr * std::cos(a0), y0 + rr * std::sin(a0), 0, x0 + rr * std::cos(a1),
-                                  y0 + rr * std::sin(a1), 0, x0, y0, 0}));
-            break;
-        }
-        case 4:
-            refreshed(element(9, {x0, y0, 0, x0 + l(rng), y0 + l(rng), 0, x0, y0 + l(rng), 0}));
-            break;
-        default:
-            refreshed(element(29, {x0, y0, 0, x0 + l(rng), y0 + l(rng), 0, x0 + l(rng), y0, 0}));
-            break;
-        }
-    }
+    random_piece(rng, 600);
+    std::uniform_real_distribution<double> x(0, 600), y(0, 400);
     std::uniform_int_distribution<int> debut(0, dernier_elt());
     int hits = 0, misses = 0;
     for (int k = 0; k < 400; k++) {
@@ -422,17 +438,37 @@ TEST_F(IndexedSearch, FollowsMovesDeletionsUndoAndAdditions)
     }
 }
 
-// A view that projects the elements leaves the index aside: every element is tried.
-TEST_F(IndexedSearch, ProjectedViewWalksEverything)
+// Views that project plane 0 (tilted, seen edge on, turned in the plane) answer through the
+// index, as the walk of every element does.
+TEST_F(IndexedSearch, ProjectedViewsAnswerAsTheWalk)
 {
-    refreshed(segment(100, 100, 200, 100));
-    const double vue[12] = {1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 0, 0};
-    memcpy(ma[fen_], vue, sizeof vue);
-    const int* liste = nullptr;
-    int nc = 0;
-    EXPECT_EQ(candidats_pick_dra(fen_, 1, 150, 100, 3, &liste, &nc), 0);
-    for (auto [px, py] : {std::pair{150.0, 0.0}, std::pair{150.0, 100.0}})
-        EXPECT_EQ(found(px, py), walk(px, py, 0)) << px << ", " << py;
+    std::mt19937 rng(4417);
+    random_piece(rng, 400);
+    const double c = std::cos(0.5), s = std::sin(0.5), c2 = std::cos(0.3), s2 = std::sin(0.3);
+    const struct {
+        const char* name;
+        double ma[12];
+        double y0, y1;  // where the picks land across the view
+    } vues[] = {
+        {"tilted", {c2, s2 * c, s2 * s, -s2, c2 * c, c2 * s, 0, -s, c, 20, -10, 5}, -300, 500},
+        {"edge on", {1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 0, 0}, -40, 40},
+        {"turned in the plane", {c, s, 0, -s, c, 0, 0, 0, 1, 0, 0, 0}, -300, 500},
+    };
+    std::uniform_real_distribution<double> x(-100, 700);
+    for (const auto& v : vues) {
+        memcpy(ma[fen_], v.ma, sizeof v.ma);
+        std::uniform_real_distribution<double> y(v.y0, v.y1);
+        int hits = 0;
+        for (int k = 0; k < 300; k++) {
+            const double px = x(rng), py = y(rng);
+            const int want = walk(px, py, 0);
+            EXPECT_EQ(found(px, py), want) << v.name << " pick " << k << " at " << px << ", " << py;
+            hits += want >= 0;
+            if (k % 30 == 0)
+                expect_candidates_hold_the_hits(px, py, std::string(v.name) + " pick " + std::to_string(k));
+        }
+        EXPECT_GT(hits, 10) << v.name;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -176,13 +177,20 @@ inline void trace_segments(Drawable d, unsigned long couleur, const std::vector<
 
 // A drawing of the window against its anchor, in turn: each iteration the subject draws, then
 // the anchor, each from a cleared window and timed to the server's round trip; the two images
-// must be the same pixels. Returns false, the benchmark stopped, when they differ.
-template <class S, class A> bool alterne_images(benchmark::State& state, Drawable d, S&& sujet, A&& ancre)
+// must be the same pixels, and the subject's must hold a drawing. The window is cleared before
+// the subject draws, so that a subject that draws nothing leaves it of one colour instead of
+// showing what the anchor drew. Returns false, the benchmark stopped, when they differ.
+template <class S, class A> bool alterne_images(benchmark::State& state, Window d, S&& sujet, A&& ancre)
 {
     Alternance a(state);
     for (auto _ : state) {
+        a.hors_mesure([&] { XClearWindow(x11_disp, d); XSync(x11_disp, False); return 0; });
         a.sujet([&] { sujet(); XSync(x11_disp, False); return 0; });
         const std::vector<unsigned long> vu = a.hors_mesure([&] { return image(d); });
+        if (std::all_of(vu.begin(), vu.end(), [&](unsigned long p) { return p == vu.front(); })) {
+            state.SkipWithError("the drawing left the window of one colour");
+            return false;
+        }
         a.ancre([&] { ancre(); return 0; });
         const bool pareil = a.hors_mesure([&] { return image(d) == vu; });
         if (!pareil) {
