@@ -54,7 +54,7 @@ struct Regles {
     void (*coupe_elts)(int, int, double*, int*);
     int (*sens)(int, int);
     double dernier;     // a crossing within this many toler_po of the last point is the same
-    bool seconde;       // side 0 taken from the source; outer loops kept around the start
+    bool seconde;       // side 0 taken from the source
 };
 
 int egal_dans(const double* p, const double* q, double tol)
@@ -414,11 +414,9 @@ void decide_boucle(Course& c, int L, int n, int t)
     const int d = c.r->sens(L, c.side);
     bool garde = d == 1;
     if (!garde) {
-        if (c.kind == 11 && c.r->seconde) {
-            double s[2];
-            debut(t_trav[idebut_p], s);
-            garde = position_point_p(L, s) == 1;
-        } else if (c.kind == 11) {
+        // Both instances drop it: kept around the start of the chain, a loop of the wrong
+        // orientation adds a region the offset does not have.
+        if (c.kind == 11) {
             garde = false;
         } else if (m_ilot == 0) {
             garde = true;
