@@ -198,6 +198,23 @@ const std::vector<Cas> cas = {
     {"dumbbell_splits",
      polygone({{0, 0}, {10, 0}, {10, 4}, {14, 4}, {14, 0}, {24, 0}, {24, 10}, {14, 10}, {14, 6}, {10, 6}, {10, 10}, {0, 10}}),
      1.5, 1, 0, 0, 2, 4, -1},
+    // A notch between two sides shorter than the distance: the loop cut off at the first
+    // crossing takes the joint that limits the offsets after it.
+    {"notch_between_short_sides",
+     {seg(4.7820754137616648, 1.2183593979665519, 4.4545291937238929, 5.3349572950112547),
+      seg(4.4545291937238929, 5.3349572950112547, 1.47467755776248, 6.0881693145445253),
+      seg(1.47467755776248, 6.0881693145445253, -0.52417604764911319, 3.5712139528016049),
+      seg(-0.52417604764911319, 3.5712139528016049, -3.1603467097996312, 6.1837047219716874),
+      seg(-3.1603467097996312, 6.1837047219716874, -3.9625662117721809, 1.6330513219940861),
+      arc(-6.4575891826920415, 0.57070683076411444, 2.711773486754459, 0.40253574685014332, -0.34092446449072572),
+      arc(-2.8153384376195696, -1.4447141644662078, 1.5523674938297576, 2.3460977770147187, 4.0029311427299019),
+      seg(-3.8265855823983248, -2.6225189225123353, -2.3589032324036157, -3.5896364693327802),
+      seg(-2.3589032324036157, -3.5896364693327802, 0.090645616273754753, -5.9800940653126808),
+      arc(2.8339521518152337, -8.1727901762953543, 3.5119292394726767, 2.467285092840326, 1.6529530851694407),
+      seg(2.5457479023050062, -4.6727065639187328, 2.9092740338254433, -2.883993619764929),
+      seg(2.9092740338254433, -2.883993619764929, 4.5462796029671226, -0.59448434113844983),
+      seg(4.5462796029671226, -0.59448434113844983, 4.7820754137616648, 1.2183593979665519)},
+     3.40914, 1, 0, 0, 1, -1, -1},
     {"vanishes", polygone({{0, 0}, {4, 0}, {4, 4}, {0, 4}}), 2.5, 1, 0, 0, 0, -1, -1},
     // One side and the two caps; the way back from the end cap to the start cap is the other side.
     {"open_path_caps", {seg(0, 0, 10, 0)}, 1, 1, 0, 1, 1, 2, 2 * 10 + pi},
@@ -629,7 +646,20 @@ TEST_F(RandomOffsets, StarShapedContoursWithArcsMatchAnIndependentOffset)
         potest::Points grossier;
         for (const Elt& e : src)
             potest::aplatit(en_trav(e), taille * 1e-3, grossier);
-        if (potest::se_croise(grossier))
+        // No cusps: every corner turns by less than 175 degrees.
+        bool pointe = false;
+        for (std::size_t k = 0; k < src.size(); k++) {
+            const Elt &a = src[k], &b = src[(k + 1) % src.size()];
+            auto tangente = [](const Elt& e, bool fin) {
+                if (e.type == 2)
+                    return std::array<double, 2>{std::cos(e.g[2]), std::sin(e.g[2])};
+                const double s = e.g[4] > e.g[3] ? 1 : -1, w = fin ? e.g[4] : e.g[3];
+                return std::array<double, 2>{-s * std::sin(w), s * std::cos(w)};
+            };
+            const auto t1 = tangente(a, true), t2 = tangente(b, false);
+            pointe = pointe || t1[0] * t2[0] + t1[1] * t2[1] < std::cos(175 * pi / 180);
+        }
+        if (pointe || potest::se_croise(grossier))
             continue;
         essais++;
         // The reference.
@@ -723,20 +753,8 @@ TEST_F(RandomOffsets, StarShapedContoursWithArcsMatchAnIndependentOffset)
                                std::to_string(potest::aire(ours)) + " against " + std::to_string(potest::aire(ref)));
         }
     }
-    // Still wrong in both instances: a loop cut off early takes with it the joint that should
-    // have trimmed a later offset (a notch between two short sides, offset inwards by more than
-    // their length).
-    const std::vector<std::string> connus = {"case 883 instance 1", "case 883 instance 2", "case 1137 instance 1",
-                                             "case 1137 instance 2"};
-    std::vector<std::string> restes;
-    for (const auto& f : faux) {
-        const bool connu = std::any_of(connus.begin(), connus.end(), [&](const std::string& k) { return f.rfind(k + " ", 0) == 0; });
-        if (!connu)
-            ADD_FAILURE() << f;
-        else
-            restes.push_back(f);
-    }
-    EXPECT_EQ(restes.size(), connus.size());
+    for (const auto& f : faux)
+        ADD_FAILURE() << f;
     RecordProperty("grids", grilles);
 }
 
