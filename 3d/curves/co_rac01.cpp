@@ -138,10 +138,12 @@ struct Offset {
     }
 };
 
+// Spans whose end tangents meet at distances equal to within 1e-9 are joined as conic arcs, so
+// that the offset of an arc is an arc (a ratio of 1 would refuse them on rounding alone).
 int decale(const Cb& c, double d, Offset& o)
 {
-    return offset_courbe_mem(c.p, c.np, c.deg, c.k, c.nk, c.kind, 0, 1, 0, d, 1.0, &o.p, &o.np, &o.deg, &o.k, &o.nk,
-                             &o.kind);
+    return offset_courbe_mem(c.p, c.np, c.deg, c.k, c.nk, c.kind, 0, 1, 0, d, 1.0 - 1e-9, &o.p, &o.np, &o.deg, &o.k,
+                             &o.nk, &o.kind);
 }
 
 // The normal of a unit tangent pointing back from the centre to the curve offset on side s.

@@ -265,10 +265,12 @@ TEST_F(Blends, FilletOfALineAndACircle)
         const Blend o = phase1(3, line, circle, 0.75, 0.2, r);
         ASSERT_EQ(o.r, 0) << r;
         const double cx = std::sqrt((10 + r) * (10 + r) - (8 - r) * (8 - r));
-        // The offsets are joined from cubic spans without conic ones: near a circle, not on it.
-        const double tol = 0.02 * r;
-        EXPECT_NEAR(o.pts[6], cx, tol) << r;
-        EXPECT_NEAR(o.pts[7], r, 1e-3) << r;
+        // The circle's offset is joined from conic spans: the centre on the circle of radius
+        // 10 + r; the tangency points as fine as the search along the curves.
+        const double tol = 1e-3 * r;
+        EXPECT_NEAR(o.pts[6], cx, 5e-5 * r) << r;
+        EXPECT_NEAR(o.pts[7], r, 5e-5 * r) << r;
+        EXPECT_NEAR(std::hypot(o.pts[6], o.pts[7] - 8), 10 + r, 5e-5 * r) << r;
         EXPECT_NEAR(o.pts[0], cx, tol);
         EXPECT_NEAR(o.pts[1], 0, 1e-9);
         // The second tangency point is on the circle, on the line from its centre to C.
