@@ -59,6 +59,26 @@ struct Cas {
     double aire;    // the closed form of the area, or -1
 };
 
+// The lines and arcs of every kept contour of the table, in order.
+std::vector<std::vector<elt_trav>> gardes()
+{
+    std::vector<std::vector<elt_trav>> v;
+    for (int pos = 1; pos < p_poche; pos++) {
+        std::vector<elt_trav> k;
+        const int last = std::abs(t_poche[pos][0]);
+        int i = std::abs(t_trav[last].lien);
+        for (int n = 0; n < 4000; n++) {
+            if (t_trav[i].type == 2 || t_trav[i].type == 3)
+                k.push_back(t_trav[i]);
+            if (i == last || t_trav[i].lien < 1)
+                break;
+            i = t_trav[i].lien;
+        }
+        v.push_back(k);
+    }
+    return v;
+}
+
 // Kinds of the two instances.
 using Course = void (*)(int, int, int, int, double, int*);
 
@@ -81,21 +101,7 @@ class Offsets : public potest::Stores, public ::testing::WithParamInterface<std:
         p_poche = 1;
         *err = 0;
         run(1, 0, c.coins, c.ouvert, c.d, err);
-        std::vector<std::vector<elt_trav>> v;
-        for (int pos = 1; pos < p_poche; pos++) {
-            std::vector<elt_trav> k;
-            const int last = std::abs(t_poche[pos][0]);
-            int i = std::abs(t_trav[last].lien);
-            for (int n = 0; n < 4000; n++) {
-                if (t_trav[i].type == 2 || t_trav[i].type == 3)
-                    k.push_back(t_trav[i]);
-                if (i == last || t_trav[i].lien < 1)
-                    break;
-                i = t_trav[i].lien;
-            }
-            v.push_back(k);
-        }
-        return v;
+        return gardes();
     }
 };
 
@@ -611,17 +617,10 @@ class RandomOffsets : public potest::Stores {
         run(1, 0, coins, 0, d, err);
         testing::internal::GetCapturedStdout();
         std::vector<potest::Points> v;
-        for (int pos = 1; pos < p_poche; pos++) {
+        for (const auto& c : gardes()) {
             potest::Points k;
-            const int last = std::abs(t_poche[pos][0]);
-            int i = std::abs(t_trav[last].lien);
-            for (int n = 0; n < 4000; n++) {
-                if (t_trav[i].type == 2 || t_trav[i].type == 3)
-                    potest::aplatit(t_trav[i], fin, k);
-                if (i == last || t_trav[i].lien < 1)
-                    break;
-                i = t_trav[i].lien;
-            }
+            for (const elt_trav& e : c)
+                potest::aplatit(e, fin, k);
             v.push_back(k);
         }
         return v;
