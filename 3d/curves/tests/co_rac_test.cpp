@@ -174,11 +174,16 @@ TEST_F(Blends, MeetingPointsOfRandomSplinesAgreeWithTheOracle)
         for (auto [u, v] : ref) {
             const Pt3 p = at(a, u);
             bool found = false;
-            for (auto [s, t] : ours) found = found || dist(at(a, s).data(), p.data()) < 1e-3;
+            for (auto [s, t] : ours) found = found || dist(at(a, s).data(), p.data()) < 1e-7;
             EXPECT_TRUE(found) << "case " << cas << ": the oracle's crossing at " << p[0] << ", " << p[1] << " missed";
         }
-        // Each pair is a crossing by the oracle's own evaluation of both curves.
-        for (auto [s, t] : ours) EXPECT_LT(oa->Value(s).Distance(ob->Value(t)), 1e-3) << "case " << cas;
+        // Each pair is a crossing by the oracle's own evaluation of both curves, polished to the
+        // precision of the evaluation, and each crossing is given once.
+        for (auto [s, t] : ours) EXPECT_LT(oa->Value(s).Distance(ob->Value(t)), 1e-9) << "case " << cas;
+        for (size_t i = 0; i < ours.size(); i++)
+            for (size_t j = i + 1; j < ours.size(); j++)
+                EXPECT_GT(std::fabs(ours[i].first - ours[j].first) + std::fabs(ours[i].second - ours[j].second), 1e-9)
+                    << "case " << cas;
         if (ref.empty()) {
             EXPECT_EQ(phase1(1, a, b, 0.5, 0.5).r, 1);
             continue;
@@ -193,7 +198,7 @@ TEST_F(Blends, MeetingPointsOfRandomSplinesAgreeWithTheOracle)
         std::sort(tri.begin(), tri.end());
         if (tri.size() > 1 && tri[1] - tri[0] < 1e-3) continue;
         const auto best = ref[std::min_element(ecarts.begin(), ecarts.end()) - ecarts.begin()];
-        EXPECT_LT(dist(o.pts + 3, at(b, best.second).data()), 1e-3) << "case " << cas;
+        EXPECT_LT(dist(o.pts + 3, at(b, best.second).data()), 1e-7) << "case " << cas;
         compared++;
     }
     EXPECT_GT(compared, 20);
