@@ -424,8 +424,8 @@ int transforme_carreau_body_acis(CARREAU* carreau, BODY** corps)
 {
     // No supporting face, no limitation.
     if (!((carreau->cas >= 1 && carreau->cas <= 5) || (carreau->cas >= SPHERE && carreau->cas <= TORE))) return ERR_KIT;
-    // One frame round the whole conversion: when it fails, the curves and the topology made in
-    // it go with it, and no body is handed back.
+    // One frame round the whole conversion: when it fails, the curves and the loose topology
+    // made in it go with it.
     api_bb_begin();
     FACE* porteuse = face_porteuse(carreau);
     int r = porteuse ? 0 : ERR_KIT;
@@ -436,27 +436,33 @@ int transforme_carreau_body_acis(CARREAU* carreau, BODY** corps)
         FACE* faces[1] = {porteuse};
         if (!api_mk_by_faces(nullptr, 1, faces, b).ok() || !b) r = ERR_KIT;
     } else if (r == 0) {
-        // A body per zone, each joined to the first: one body of one lump per zone, in zone order.
+        // A body per zone, each joined to the first: one body of one lump per zone, in zone
+        // order. A failing zone ends the run; the lumps made before it are handed back with the
+        // zone's result.
         for (size_t z = 0; z < d.pcurves.size() && r == 0; ++z) {
             LUMP* l = nullptr;
             r = create_lump_acis(porteuse, d.pcurves[z], d.intcurves[z], nullptr, &l);
             if (r != 0) break;
             BODY* zone = new BODY(l);
             // A body refused by the kit is left empty, and the frame frees it.
-            if (!zone->lump())
+            if (!zone->lump()) {
                 r = ERR_KIT;
-            else if (!b)
+            } else if (!b) {
                 b = zone;
-            else if (!api_combine_body(zone, b).ok())
+            } else if (!api_combine_body(zone, b).ok()) {
+                api_delent(zone);
                 r = ERR_KIT;
+            }
         }
     }
     // The new faces share the carrier's surface only: the carrier itself goes (a failed frame
     // frees it with the rest).
     if (porteuse) api_del_entity(porteuse);
     const outcome o = api_bb_end(outcome(r ? KIT_BAD_ARGUMENT : 0));
+    // Only the lumps of whole zones before a failing one outlive a failure.
+    const bool zones = r != 0 && !d.vide() && b && b->lump();
     if (r == 0 && !o.ok()) r = ERR_KIT;
-    if (r == 0)
+    if (r == 0 || zones)
         *corps = b;
     else if (b)
         api_delent(b);

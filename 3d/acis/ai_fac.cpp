@@ -239,7 +239,11 @@ int facet_a_body(int mode, BODY* body, double tol, LPH* lph)
 int get_acis_facets(CARREAU* patch, double tol, LPH* lph)
 {
     BODY* corps = nullptr;
-    if (const int r = transforme_carreau_body_acis(patch, &corps)) return r;
+    if (const int r = transforme_carreau_body_acis(patch, &corps)) {
+        // The lumps made before a failing zone come back with the failure.
+        if (corps) api_delent(corps);
+        return r;
+    }
     // The body for a look in another tool, under the debug word only.
     if (traite_debug("ACIS", 0)) {
         if (FILE* f = fopen_zor("", "acisbody.sat", 1)) {

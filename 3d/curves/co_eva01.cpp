@@ -180,10 +180,11 @@ int calcul_longueur_courbe(double* poles, int npoles, int degree, double* knots,
     *length = 0.0;
     if (t_end < tolmC)
         return 0;
-    const double s = t_end / 1000;
+    // Every one of the 1000 chords, the last ending at t_end.
     double prev[3] = {0, 0, 0};
     pt_courbe(poles, npoles, degree, knots, nknots, kind, 0.0, prev);
-    for (double u = s; u <= t_end; u += s) {
+    for (int k = 1; k <= 1000; k++) {
+        const double u = k == 1000 ? t_end : t_end * k / 1000;
         double p[3] = {prev[0], prev[1], prev[2]};
         pt_courbe(poles, npoles, degree, knots, nknots, kind, u, p);
         const double dx = p[0] - prev[0], dy = p[1] - prev[1], dz = planar ? 0.0 : p[2] - prev[2];

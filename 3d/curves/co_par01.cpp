@@ -45,7 +45,7 @@ int demande_courbe(Choix& c)
         m.t = 0;
         double x = 0, y = 0;
         init_mask_flying_enculator(0, 0, 60, 0, 0, 0);
-        const int r = entreed(21, 4, &m, &c.fen, &x, &y);
+        const int r = entreed(7, 4, &m, &c.fen, &x, &y);
         annule_mask_flying_enculator();
         if (r == RETOUR) continue;
         if (r != 0) return r;

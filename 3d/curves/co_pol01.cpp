@@ -247,7 +247,7 @@ int demande_courbe(int* fen, int* courbe)
         double x = 0, y = 0, v = 0;
         int nv = 0;
         init_mask_flying_enculator(0, 0, 60, 0, 0, 0);
-        const int r = entreedvn(21, 4, &m, fen, &x, &y, &v, &nv);
+        const int r = entreedvn(7, 4, &m, fen, &x, &y, &v, &nv);
         annule_mask_flying_enculator();
         if (r == RETOUR) continue;
         if (r != 0) return r;

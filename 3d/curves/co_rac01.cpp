@@ -138,10 +138,12 @@ struct Offset {
     }
 };
 
+// Spans whose end tangents meet at distances equal to within 1e-9 are joined as conic arcs, so
+// that the offset of an arc is an arc (a ratio of 1 would refuse them on rounding alone).
 int decale(const Cb& c, double d, Offset& o)
 {
-    return offset_courbe_mem(c.p, c.np, c.deg, c.k, c.nk, c.kind, 0, 1, 0, d, 1.0, &o.p, &o.np, &o.deg, &o.k, &o.nk,
-                             &o.kind);
+    return offset_courbe_mem(c.p, c.np, c.deg, c.k, c.nk, c.kind, 0, 1, 0, d, 1.0 - 1e-9, &o.p, &o.np, &o.deg, &o.k,
+                             &o.nk, &o.kind);
 }
 
 // The normal of a unit tangent pointing back from the centre to the curve offset on side s.
@@ -279,6 +281,62 @@ int raj_uv_cb(int piece, int degree, int nknots, double* knots, double* param)
     return 0;
 }
 
+namespace {
+
+// Each pair of crossing parameters polished by Newton's method on the two curves in the plane,
+// kept as found when the iteration does not come nearer; pairs that then coincide count once.
+void affine_paires(const Cb& c1, const Cb& c2, double* table, int* count, bool fusionne)
+{
+    // The derivative along the whole curve's parameter, by central differences.
+    auto derivee = [](const Cb& c, double u, double* d) {
+        const double h = 1e-7, a = std::max(0.0, u - h), b = std::min(1.0, u + h);
+        double p[3], q[3];
+        pt_courbe(c.p, c.np, c.deg, c.k, c.nk, c.kind, a, p);
+        pt_courbe(c.p, c.np, c.deg, c.k, c.nk, c.kind, b, q);
+        for (int k = 0; k < 3; k++) d[k] = (q[k] - p[k]) / (b - a);
+    };
+    auto ecart = [&](double s, double t, double* f, double* d1, double* d2) {
+        double a[3], b[3];
+        pt_courbe(c1.p, c1.np, c1.deg, c1.k, c1.nk, c1.kind, s, a);
+        pt_courbe(c2.p, c2.np, c2.deg, c2.k, c2.nk, c2.kind, t, b);
+        if (d1) derivee(c1, s, d1);
+        if (d2) derivee(c2, t, d2);
+        for (int k = 0; k < 3; k++) f[k] = a[k] - b[k];
+        return std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    };
+    for (int q = 0; q < *count; q++) {
+        double s = table[2 * q], t = table[2 * q + 1], f[3], da[3], db[3];
+        const double depart = ecart(s, t, f, nullptr, nullptr);
+        double e = depart;
+        bool converge = false;
+        for (int it = 0; it < 30 && !converge; it++) {
+            ecart(s, t, f, da, db);
+            const double det = db[0] * da[1] - da[0] * db[1];
+            if (std::fabs(det) < 1e-300) break;
+            const double ds = (f[0] * db[1] - db[0] * f[1]) / det, dt = (da[1] * f[0] - da[0] * f[1]) / det;
+            s += ds, t += dt;
+            if (s < -1e-12 || s > 1 + 1e-12 || t < -1e-12 || t > 1 + 1e-12) break;
+            s = std::clamp(s, 0.0, 1.0), t = std::clamp(t, 0.0, 1.0);
+            e = ecart(s, t, f, nullptr, nullptr);
+            converge = std::fabs(ds) + std::fabs(dt) < 1e-13;
+        }
+        if (converge && e <= depart) table[2 * q] = s, table[2 * q + 1] = t;
+    }
+    if (!fusionne) return;
+    int n = 0;
+    for (int q = 0; q < *count; q++) {
+        bool double_ = false;
+        for (int r = 0; r < n && !double_; r++)
+            double_ = std::fabs(table[2 * r] - table[2 * q]) < 1e-12 && std::fabs(table[2 * r + 1] - table[2 * q + 1]) < 1e-12;
+        if (double_) continue;
+        table[2 * n] = table[2 * q], table[2 * n + 1] = table[2 * q + 1];
+        n++;
+    }
+    *count = n;
+}
+
+}  // namespace
+
 int inter_courbe(double* p1, int np1, int deg1, double* k1, int nk1, int kind1, double* p2, int np2, int deg2,
                  double* k2, int nk2, int kind2, double* table, int* count)
 {
@@ -303,8 +361,12 @@ int inter_courbe(double* p1, int np1, int deg1, double* k1, int nk1, int kind1, 
                 if (m2.decoupe) raj_uv_cb(j, deg2, nk2, k2, &table[2 * q + 1]);
             }
             // An overflowing search keeps the pairs it found and says so.
-            if (r != 0) return r;
+            if (r != 0) {
+                affine_paires({p1, np1, deg1, k1, nk1, kind1}, {p2, np2, deg2, k2, nk2, kind2}, table, count, false);
+                return r;
+            }
         }
+    affine_paires({p1, np1, deg1, k1, nk1, kind1}, {p2, np2, deg2, k2, nk2, kind2}, table, count, true);
     return 0;
 }
 

@@ -236,6 +236,7 @@ int decompo_escalier_compo(ESC_PARAMS* p, std::vector<int> el, ESC_COTE ctg, ESC
         int nbmdroite = p->nbmarches - nbpaliers - nbmpartie * nbquart;
         if (nbmdroite <= 0) return ERR_MARCHES;
         int nbmpardroite = nbdroites ? nbmdroite / nbdroites : 0;
+        int droites_restantes = nbdroites;
         ctg.assign(1, depart);
         for (int c : el) {
             if (c > 14) break;
@@ -244,8 +245,9 @@ int decompo_escalier_compo(ESC_PARAMS* p, std::vector<int> el, ESC_COTE ctg, ESC
                 ang -= M_PI / 2;
                 ctg.push_back(plus(ctg.back(), dir(ang), l));
             } else if (c == 0) {
-                if (nbmpardroite <= 0 || double(nbmdroite) / nbmpardroite < 2)
-                    nbmpardroite += p->nbmarches - nbmpartie * nbquart - nbpaliers - nbdroites * nbmpardroite;
+                // The last flight takes every step left, so that the top tread is at the floor.
+                if (--droites_restantes == 0 || nbmpardroite <= 0 || double(nbmdroite) / nbmpardroite < 2)
+                    nbmpardroite = nbmdroite;
                 if (nbmpardroite <= 0) return ERR_MARCHES;
                 ctg.push_back(plus(ctg.back(), dir(ang), nbmpardroite * p->largm));
                 nbmdroite -= nbmpardroite;

@@ -887,6 +887,7 @@ real longueur_fleche(real courbure, real f)
 struct Essai {
     boolean_mtl converge = 0;
     real l = aleph;
+    boolean_mtl mesure = 0;  // l measured on this attempt's curvature
     long cpt = 0;
 };
 
@@ -938,6 +939,7 @@ Essai essaie(t_contexte_isu* self, const t_point_isu& ancien, real h, int* choix
     vcomblin(n1, n2, k1, -k2, &kv);
     self->courbure = v_norme(kv) / nvd;
     e.l = longueur_fleche(self->courbure, self->inter_fleche_max);
+    e.mesure = 1;
     e.converge = erreur < self->err_newt;
     return e;
 }
@@ -1071,10 +1073,13 @@ boolean_mtl su_inter_step(t_contexte_isu* self, t_fonction_rayon rayon_longu, do
     }
     int n_essai = 1, choix_point = 0;
     Essai e;
+    // The sag length of the last attempt that measured one.
+    real l = aleph;
     for (;;) {
         c->abscisse = std::fabs(h) + ancien.abscisse;
         pose_offsets(self, rayon_longu, c->abscisse);
         e = essaie(self, ancien, h, &choix_point, maxui, minui);
+        if (e.mesure) l = e.l;
         n_essai++;
         if (e.converge) break;
         h = recule(self, ancien, h, choix_point, maxui, minui);
@@ -1096,7 +1101,8 @@ boolean_mtl su_inter_step(t_contexte_isu* self, t_fonction_rayon rayon_longu, do
     } else if (e.cpt < 3 && std::fabs(*pas_reel) < eps) {
         self->bord = 1;
     }
-    c->pas = e.converge ? e.l / COEF_SECU : aleph;
+    // A failed step suggests the next one from its sag length as a converged one does.
+    c->pas = (e.mesure ? e.l : l) / COEF_SECU;
     return e.converge;
 }
 

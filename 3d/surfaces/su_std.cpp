@@ -410,7 +410,11 @@ int calcul_mire_surf_revo(int plan, int premier, int dernier, int axe, const dou
         sortie[0] = angle(dx, dy), sortie[1] = r, sortie[2] = dz;
         return std::make_pair(r, std::max(std::fabs(dx), std::fabs(dy)));
     };
-    if (guide(p, m->e1).first > tolC) m->e3[5] = 1;
+    double polaire[3];
+    if (guide(p, polaire).first > tolC) {
+        std::memcpy(m->e1, polaire, sizeof polaire);
+        m->e3[5] = 1;
+    }
     double fin[9] = {};
     carac_1elt(0, plan, dernier, 0, fin);
     double g[3];

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 int idepart_t = 0;
 int icol_p = 0;
@@ -54,7 +55,7 @@ struct Regles {
     void (*coupe_elts)(int, int, double*, int*);
     int (*sens)(int, int);
     double dernier;     // a crossing within this many toler_po of the last point is the same
-    bool seconde;       // side 0 taken from the source; outer loops kept around the start
+    bool seconde;       // side 0 taken from the source
 };
 
 int egal_dans(const double* p, const double* q, double tol)
@@ -85,6 +86,11 @@ struct Course {
     bool moitie = false;
     elt_trav garde{};
     int err = 0;  // a full table, kept for the whole run
+    // An outer contour offset alone (the table empty at the start): its loops of the wrong
+    // orientation are kept as islands while the run lasts, so that the elements that follow are
+    // still cut by them, and go at its end with every kept loop that comes nearer the source than
+    // the distance.
+    bool seul = false;
 };
 
 // The offset of the source element at sequence index i.
@@ -414,11 +420,9 @@ void decide_boucle(Course& c, int L, int n, int t)
     const int d = c.r->sens(L, c.side);
     bool garde = d == 1;
     if (!garde) {
-        if (c.kind == 11 && c.r->seconde) {
-            double s[2];
-            debut(t_trav[idebut_p], s);
-            garde = position_point_p(L, s) == 1;
-        } else if (c.kind == 11) {
+        // Both instances drop it: kept around the start of the chain, a loop of the wrong
+        // orientation adds a region the offset does not have.
+        if (c.kind == 11 && !c.seul) {
             garde = false;
         } else if (m_ilot == 0) {
             garde = true;
@@ -567,6 +571,53 @@ void choix_contour_eb_p(void)
 }
 
 
+// Whether every element of the kept contour that ends at `last` lies at least `dist` from
+// every source element (sampled at a quarter, half and three quarters of it).
+bool loin_des_sources(int last, const std::vector<elt_trav>& sources, double dist)
+{
+    const double seuil = dist - 1e-6 * std::fmax(1.0, dist) - 10 * toler_po;
+    for (int i = std::abs(t_trav[last].lien), pas = 0; i >= 1 && pas <= MAXPOC; pas++) {
+        const elt_trav& e = t_trav[i];
+        if (!est_point(e))
+            for (double t : {0.25, 0.5, 0.75}) {
+                double p[2];
+                if (e.type == 2) {
+                    p[0] = e.g[0] + t * (e.g[3] - e.g[0]), p[1] = e.g[1] + t * (e.g[4] - e.g[1]);
+                } else {
+                    const double a = e.g[3] + t * (e.g[4] - e.g[3]), rr = std::fabs(e.g[2]);
+                    p[0] = e.g[0] + rr * std::cos(a), p[1] = e.g[1] + rr * std::sin(a);
+                }
+                for (const elt_trav& s : sources)
+                    if (pdiste_p(p, s) < seuil)
+                        return false;
+            }
+        if (i == last || e.lien < 1)
+            break;
+        i = e.lien;
+    }
+    return true;
+}
+
+// End of a run of an outer contour alone: its islands go, and every contour nearer the source
+// than the distance.
+void nettoie_seul_p(int header, double dist)
+{
+    std::vector<elt_trav> sources;
+    for (int i = premier_source(header), pas = 0; i > 0 && pas <= MAXPOC; pas++) {
+        elt_trav s;
+        if (lect_seque(i, &s) != 0)
+            break;
+        sources.push_back(s);
+        if (s.lien < 0 || i == dernier_source(header))
+            break;
+        i = s.lien;
+    }
+    for (int k = p_poche - 1; k >= 1; k--)
+        if (t_poche[k][0] < 0 || !loin_des_sources(std::abs(t_poche[k][0]), sources, dist))
+            sup_co(k);
+}
+
+
 void course_p(const Regles& r, int header, int remove_outer_islands, int corner_mode, int open_path,
               double distance, int* err)
 {
@@ -588,6 +639,7 @@ void course_p(const Regles& r, int header, int remove_outer_islands, int corner_
     if (c.side == 0)
         c.side = 1;
     c.kind = open_path == 1 ? 12 : std::abs(h.type);
+    c.seul = c.kind == 11 && p_poche == 1;
     c.corner = corner_mode;
     c.open = open_path;
     c.dist = distance;
@@ -629,6 +681,8 @@ void course_p(const Regles& r, int header, int remove_outer_islands, int corner_
             break;
         fini = force || (c.done == 1 && !c.moitie && c.state < 1 && (!c.found || est_point(t_trav[c.cur])));
     }
+    if (c.err == 0 && c.seul)
+        nettoie_seul_p(header, distance);
     if (c.err == 0) {
         if (remove_outer_islands == 1)
             sup_ilots_ext();

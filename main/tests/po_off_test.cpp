@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,26 @@ struct Cas {
     double aire;    // the closed form of the area, or -1
 };
 
+// The lines and arcs of every kept contour of the table, in order.
+std::vector<std::vector<elt_trav>> gardes()
+{
+    std::vector<std::vector<elt_trav>> v;
+    for (int pos = 1; pos < p_poche; pos++) {
+        std::vector<elt_trav> k;
+        const int last = std::abs(t_poche[pos][0]);
+        int i = std::abs(t_trav[last].lien);
+        for (int n = 0; n < 4000; n++) {
+            if (t_trav[i].type == 2 || t_trav[i].type == 3)
+                k.push_back(t_trav[i]);
+            if (i == last || t_trav[i].lien < 1)
+                break;
+            i = t_trav[i].lien;
+        }
+        v.push_back(k);
+    }
+    return v;
+}
+
 // Kinds of the two instances.
 using Course = void (*)(int, int, int, int, double, int*);
 
@@ -80,21 +101,7 @@ class Offsets : public potest::Stores, public ::testing::WithParamInterface<std:
         p_poche = 1;
         *err = 0;
         run(1, 0, c.coins, c.ouvert, c.d, err);
-        std::vector<std::vector<elt_trav>> v;
-        for (int pos = 1; pos < p_poche; pos++) {
-            std::vector<elt_trav> k;
-            const int last = std::abs(t_poche[pos][0]);
-            int i = std::abs(t_trav[last].lien);
-            for (int n = 0; n < 4000; n++) {
-                if (t_trav[i].type == 2 || t_trav[i].type == 3)
-                    k.push_back(t_trav[i]);
-                if (i == last || t_trav[i].lien < 1)
-                    break;
-                i = t_trav[i].lien;
-            }
-            v.push_back(k);
-        }
-        return v;
+        return gardes();
     }
 };
 
@@ -197,6 +204,23 @@ const std::vector<Cas> cas = {
     {"dumbbell_splits",
      polygone({{0, 0}, {10, 0}, {10, 4}, {14, 4}, {14, 0}, {24, 0}, {24, 10}, {14, 10}, {14, 6}, {10, 6}, {10, 10}, {0, 10}}),
      1.5, 1, 0, 0, 2, 4, -1},
+    // A notch between two sides shorter than the distance: the loop cut off at the first
+    // crossing takes the joint that limits the offsets after it.
+    {"notch_between_short_sides",
+     {seg(4.7820754137616648, 1.2183593979665519, 4.4545291937238929, 5.3349572950112547),
+      seg(4.4545291937238929, 5.3349572950112547, 1.47467755776248, 6.0881693145445253),
+      seg(1.47467755776248, 6.0881693145445253, -0.52417604764911319, 3.5712139528016049),
+      seg(-0.52417604764911319, 3.5712139528016049, -3.1603467097996312, 6.1837047219716874),
+      seg(-3.1603467097996312, 6.1837047219716874, -3.9625662117721809, 1.6330513219940861),
+      arc(-6.4575891826920415, 0.57070683076411444, 2.711773486754459, 0.40253574685014332, -0.34092446449072572),
+      arc(-2.8153384376195696, -1.4447141644662078, 1.5523674938297576, 2.3460977770147187, 4.0029311427299019),
+      seg(-3.8265855823983248, -2.6225189225123353, -2.3589032324036157, -3.5896364693327802),
+      seg(-2.3589032324036157, -3.5896364693327802, 0.090645616273754753, -5.9800940653126808),
+      arc(2.8339521518152337, -8.1727901762953543, 3.5119292394726767, 2.467285092840326, 1.6529530851694407),
+      seg(2.5457479023050062, -4.6727065639187328, 2.9092740338254433, -2.883993619764929),
+      seg(2.9092740338254433, -2.883993619764929, 4.5462796029671226, -0.59448434113844983),
+      seg(4.5462796029671226, -0.59448434113844983, 4.7820754137616648, 1.2183593979665519)},
+     3.40914, 1, 0, 0, 1, -1, -1},
     {"vanishes", polygone({{0, 0}, {4, 0}, {4, 4}, {0, 4}}), 2.5, 1, 0, 0, 0, -1, -1},
     // One side and the two caps; the way back from the end cap to the start cap is the other side.
     {"open_path_caps", {seg(0, 0, 10, 0)}, 1, 1, 0, 1, 1, 2, 2 * 10 + pi},
@@ -373,6 +397,364 @@ TEST_F(SecondInstance, APlainOffsetThatRunsOutOfRoomStoresNothing)
         lect_seque(i, &e);
         EXPECT_EQ(std::memcmp(&e, &avant[i], sizeof e), 0) << i;
     }
+}
+
+
+// --- random star-shaped contours through both instances ---------------------------------------
+
+// A counter-clockwise star of n sides around the origin, radii between half and the whole of
+// `taille`; about a third of the sides are arcs bulging in or out.
+std::vector<Elt> etoile(std::mt19937& g, int n, double taille)
+{
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    std::vector<std::array<double, 2>> p;
+    for (int k = 0; k < n; k++) {
+        const double a = 2 * pi * (k + 0.15 + 0.7 * u(g)) / n, r = taille * (0.5 + 0.5 * u(g));
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    std::vector<Elt> v;
+    for (int k = 0; k < n; k++) {
+        const auto &a = p[k], &b = p[(k + 1) % n];
+        if (u(g) >= 1.0 / 3) {
+            v.push_back(seg(a[0], a[1], b[0], b[1]));
+            continue;
+        }
+        const bool dehors = u(g) < 0.5;
+        const double phi = dehors ? 0.3 + 2.2 * u(g) : 0.2 + 0.8 * u(g);
+        const double c = std::hypot(b[0] - a[0], b[1] - a[1]), ux = (b[0] - a[0]) / c, uy = (b[1] - a[1]) / c;
+        const double r = c / (2 * std::sin(phi / 2)), l = r * std::cos(phi / 2) * (dehors ? 1 : -1);
+        const double cx = (a[0] + b[0]) / 2 - l * uy, cy = (a[1] + b[1]) / 2 + l * ux;
+        const double a1 = angle_p(a[0] - cx, a[1] - cy);
+        v.push_back(arc(cx, cy, r, a1, dehors ? a1 + phi : a1 - phi));
+    }
+    return v;
+}
+
+// The distance from p to the contour.
+double distance_contour(const std::vector<Elt>& c, const double* p)
+{
+    double best = 1e300;
+    for (const Elt& e : c)
+        best = std::min(best, distance_elt(e, p));
+    return best;
+}
+
+// Winding numbers of closed polygons on a grid, row by row.
+struct Grille {
+    double x0, y0, pas;
+    int n;
+    std::vector<int> tours;
+    Grille(double xa, double ya, double xb, double yb, int cotes) : x0(xa), y0(ya), n(cotes)
+    {
+        pas = std::max(xb - xa, yb - ya) / n;
+        tours.assign(std::size_t(n) * n, 0);
+    }
+    std::array<double, 2> centre(int i, int j) const { return {x0 + (i + 0.5) * pas, y0 + (j + 0.5) * pas}; }
+    void ajoute(const potest::Points& p, int signe)
+    {
+        for (int j = 0; j < n; j++) {
+            const double y = y0 + (j + 0.5) * pas;
+            for (std::size_t k = 0; k < p.size(); k++) {
+                const auto &a = p[k], &b = p[(k + 1) % p.size()];
+                if ((a[1] <= y) == (b[1] <= y))
+                    continue;
+                const double x = a[0] + (y - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
+                const int w = (b[1] > a[1] ? -1 : 1) * signe;
+                // Every centre to the right of the crossing sees it on its left.
+                const int i0 = std::max(0, int(std::ceil((x - x0) / pas - 0.5)));
+                for (int i = i0; i < n; i++)
+                    tours[std::size_t(j) * n + i] += w;
+            }
+        }
+    }
+    int tour(int i, int j) const { return tours[std::size_t(j) * n + i]; }
+};
+
+// The corner of a sharp offset at the joint of a and b (a ends where b starts): the region
+// between the two offset ends, their extensions up to where they meet and the source corner; empty
+// when the offsets overlap there or the extensions do not meet.
+potest::Points coin_vif(const Elt& a, const Elt& b, double d, int cote)
+{
+    auto tangente = [](const Elt& e, bool fin, double* t) {
+        if (e.type == 2) {
+            t[0] = std::cos(e.g[2]), t[1] = std::sin(e.g[2]);
+            return;
+        }
+        const double s = e.g[4] > e.g[3] ? 1 : -1, w = fin ? e.g[4] : e.g[3];
+        t[0] = -s * std::sin(w), t[1] = s * std::cos(w);
+    };
+    double t1[2], t2[2];
+    tangente(a, true, t1);
+    tangente(b, false, t2);
+    const double x = t1[0] * t2[1] - t1[1] * t2[0];
+    if (x * cote >= -1e-9 || t1[0] * t2[0] + t1[1] * t2[1] < -0.999)
+        return {};
+    const auto v = potest::point_sur(en_trav(b), 0.0);
+    // The offsets as lines or circles: a point and a direction, or a centre, a radius and a sense.
+    struct Courbe {
+        bool cercle;
+        double p[2], t[2], r, s;
+    };
+    auto courbe = [&](const Elt& e, const double* t) {
+        Courbe c{};
+        if (e.type == 2) {
+            c.cercle = false;
+            c.p[0] = v[0] - cote * d * t[1], c.p[1] = v[1] + cote * d * t[0];
+            c.t[0] = t[0], c.t[1] = t[1];
+        } else {
+            c.cercle = true;
+            c.s = e.g[4] > e.g[3] ? 1 : -1;
+            c.p[0] = e.g[0], c.p[1] = e.g[1];
+            c.r = e.g[2] - cote * c.s * d;
+        }
+        return c;
+    };
+    const Courbe X = courbe(a, t1), Y = courbe(b, t2);
+    if ((X.cercle && X.r <= 1e-9) || (Y.cercle && Y.r <= 1e-9))
+        return {};
+    const double e1[2] = {v[0] - cote * d * t1[1], v[1] + cote * d * t1[0]};
+    const double e2[2] = {v[0] - cote * d * t2[1], v[1] + cote * d * t2[0]};
+    // Position along X from its end e1 (forwards) and along Y from its start e2 (backwards).
+    auto le_long = [](const Courbe& c, const double* o, const double* q, double sens) {
+        if (!c.cercle)
+            return sens * ((q[0] - o[0]) * c.t[0] + (q[1] - o[1]) * c.t[1]);
+        const double a0 = std::atan2(o[1] - c.p[1], o[0] - c.p[0]), a1 = std::atan2(q[1] - c.p[1], q[0] - c.p[0]);
+        double w = sens * c.s * (a1 - a0);
+        while (w < 0)
+            w += 2 * pi;
+        while (w >= 2 * pi)
+            w -= 2 * pi;
+        return w * c.r;
+    };
+    auto limite = [](const Courbe& c) { return c.cercle ? pi * c.r : 10000.0; };
+    std::vector<std::array<double, 2>> q;
+    auto ligne_ligne = [&](const Courbe& l, const Courbe& m) {
+        const double den = l.t[0] * m.t[1] - l.t[1] * m.t[0];
+        if (std::fabs(den) < 1e-12)
+            return;
+        const double s = ((m.p[0] - l.p[0]) * m.t[1] - (m.p[1] - l.p[1]) * m.t[0]) / den;
+        q.push_back({l.p[0] + s * l.t[0], l.p[1] + s * l.t[1]});
+    };
+    auto ligne_cercle = [&](const Courbe& l, const Courbe& c) {
+        const double fx = l.p[0] - c.p[0], fy = l.p[1] - c.p[1];
+        const double bb = fx * l.t[0] + fy * l.t[1], cc = fx * fx + fy * fy - c.r * c.r, disc = bb * bb - cc;
+        if (disc < 0)
+            return;
+        for (double s : {-bb - std::sqrt(disc), -bb + std::sqrt(disc)})
+            q.push_back({l.p[0] + s * l.t[0], l.p[1] + s * l.t[1]});
+    };
+    auto cercle_cercle = [&](const Courbe& c, const Courbe& k) {
+        const double dx = k.p[0] - c.p[0], dy = k.p[1] - c.p[1], l = std::hypot(dx, dy);
+        if (l < 1e-12 || l > c.r + k.r || l < std::fabs(c.r - k.r))
+            return;
+        const double m = (l * l + c.r * c.r - k.r * k.r) / (2 * l), h = std::sqrt(std::max(0.0, c.r * c.r - m * m));
+        for (double sg : {-1.0, 1.0})
+            q.push_back({c.p[0] + m * dx / l - sg * h * dy / l, c.p[1] + m * dy / l + sg * h * dx / l});
+    };
+    if (!X.cercle && !Y.cercle)
+        ligne_ligne(X, Y);
+    else if (!X.cercle)
+        ligne_cercle(X, Y);
+    else if (!Y.cercle)
+        ligne_cercle(Y, X);
+    else
+        cercle_cercle(X, Y);
+    double meilleur = 1e300;
+    std::array<double, 2> P{};
+    for (const auto& c : q) {
+        const double sx = le_long(X, e1, c.data(), 1), sy = le_long(Y, e2, c.data(), -1);
+        if (sx >= -1e-9 && sx <= limite(X) && sy >= -1e-9 && sy <= limite(Y) && sx < meilleur)
+            meilleur = sx, P = c;
+    }
+    if (meilleur > 1e299)
+        return {};
+    // The region: the corner, the end of a's offset, along it to P, back along b's to its start.
+    potest::Points w = {{v[0], v[1]}};
+    auto suit = [&](const Courbe& c, const double* o, double sens, double jusqua, bool inverse) {
+        potest::Points pts;
+        for (int k = 0; k <= 64; k++) {
+            const double s = jusqua * k / 64;
+            if (!c.cercle)
+                pts.push_back({o[0] + sens * s * c.t[0], o[1] + sens * s * c.t[1]});
+            else {
+                const double a0 = std::atan2(o[1] - c.p[1], o[0] - c.p[0]) + sens * c.s * s / c.r;
+                pts.push_back({c.p[0] + c.r * std::cos(a0), c.p[1] + c.r * std::sin(a0)});
+            }
+        }
+        if (inverse)
+            std::reverse(pts.begin(), pts.end());
+        w.insert(w.end(), pts.begin(), pts.end());
+    };
+    suit(X, e1, 1, meilleur, false);
+    suit(Y, e2, -1, le_long(Y, e2, P.data(), -1), true);
+    return w;
+}
+
+class RandomOffsets : public potest::Stores {
+  protected:
+    RandomOffsets() : Stores(16000000, 4000, 4000) {}
+    // One run on a fresh sequence and work table; the kept contours, flattened, in the
+    // orientation they were built with.
+    std::vector<potest::Points> lance(const std::vector<Elt>& src, double d, int cote, int coins, Course run, double fin,
+                                      int* err)
+    {
+        int e = 0;
+        supp_poc_();
+        init_poche(1e-6, &e);
+        alloue_trav(&e);
+        m_ilot = 0;
+        ecriture_poche_elt(cote == 1 ? 11 : 12, 0, 0, 0, 0, 0, 0, 0);
+        for (const Elt& x : src)
+            ecriture_poche_elt(x.type, x.g[0], x.g[1], x.g[2], x.g[3], x.g[4], 0, 0);
+        traitement_cont_precedent(0, ifentp - 1);
+        elt_trav h;
+        lect_seque(1, &h);
+        h.g[6] = cote;
+        modif_seque(1, h);
+        p_poche = 1;
+        *err = 0;
+        testing::internal::CaptureStdout();
+        run(1, 0, coins, 0, d, err);
+        testing::internal::GetCapturedStdout();
+        std::vector<potest::Points> v;
+        for (const auto& c : gardes()) {
+            potest::Points k;
+            for (const elt_trav& e : c)
+                potest::aplatit(e, fin, k);
+            v.push_back(k);
+        }
+        return v;
+    }
+};
+
+// Every offset either matches Clipper's offset of the contour flattened finely (sharp corners:
+// with the sharp corners of the arcs' own circles added or cut) or, where they differ, a grid
+// test of the region at the distance from the source.
+TEST_F(RandomOffsets, StarShapedContoursWithArcsMatchAnIndependentOffset)
+{
+    std::mt19937 g(160);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    int essais = 0, grilles = 0;
+    std::vector<std::string> faux;
+    while (essais < 1200) {
+        const int n = 3 + int(u(g) * 12);
+        const double taille = 5 + 35 * u(g);
+        const auto src = etoile(g, n, taille);
+        const int cote = u(g) < 0.5 ? 1 : -1, coins = u(g) < 0.5 ? 1 : 0;
+        const double d = taille * (0.01 + 0.49 * u(g));
+        potest::Points grossier;
+        for (const Elt& e : src)
+            potest::aplatit(en_trav(e), taille * 1e-3, grossier);
+        // No cusps: every corner turns by less than 175 degrees.
+        bool pointe = false;
+        for (std::size_t k = 0; k < src.size(); k++) {
+            const Elt &a = src[k], &b = src[(k + 1) % src.size()];
+            auto tangente = [](const Elt& e, bool fin) {
+                if (e.type == 2)
+                    return std::array<double, 2>{std::cos(e.g[2]), std::sin(e.g[2])};
+                const double s = e.g[4] > e.g[3] ? 1 : -1, w = fin ? e.g[4] : e.g[3];
+                return std::array<double, 2>{-s * std::sin(w), s * std::cos(w)};
+            };
+            const auto t1 = tangente(a, true), t2 = tangente(b, false);
+            pointe = pointe || t1[0] * t2[0] + t1[1] * t2[1] < std::cos(175 * pi / 180);
+        }
+        if (pointe || potest::se_croise(grossier))
+            continue;
+        essais++;
+        // The reference.
+        std::vector<elt_trav> st;
+        for (const Elt& e : src)
+            st.push_back(en_trav(e));
+        // Flattened to 1e-5 of the size.
+        const double fin = 1e-5 * taille;
+        const ClipperLib::Paths rond = potest::decale({potest::contour_clipper(st, fin)}, -cote * d,
+                                                      ClipperLib::jtRound, fin);
+        ClipperLib::Paths coins_vifs;
+        if (coins == 1)
+            for (std::size_t k = 0; k < src.size(); k++) {
+                const auto w = coin_vif(src[k], src[(k + 1) % src.size()], d, cote);
+                if (!w.empty()) {
+                    ClipperLib::Path p = potest::vers_clipper(w);
+                    if (!ClipperLib::Orientation(p))
+                        ClipperLib::ReversePath(p);
+                    coins_vifs.push_back(p);
+                }
+            }
+        const ClipperLib::Paths ref = coins_vifs.empty() ? rond
+                                      : potest::combine(rond, coins_vifs, cote == 1 ? ClipperLib::ctDifference
+                                                                                     : ClipperLib::ctUnion);
+        for (int instance : {1, 2}) {
+            int err = 1;
+            const auto kept = lance(src, d, cote, coins, instance == 1 ? exec_co : exec_co99, fin, &err);
+            const std::string nom = "case " + std::to_string(essais) + " instance " + std::to_string(instance) +
+                                    " sides " + std::to_string(n) + " d " + std::to_string(d) + " size " +
+                                    std::to_string(taille) + (cote == 1 ? " in" : " out") +
+                                    (coins == 1 ? " sharp" : " round");
+            if (err != 0) {
+                faux.push_back(nom + ": error");
+                continue;
+            }
+            ClipperLib::Paths ours;
+            double perimetre = 0;
+            for (const auto& k : kept) {
+                ours.push_back(potest::vers_clipper(k));
+                for (std::size_t i = 0; i < k.size(); i++)
+                    perimetre += std::hypot(k[(i + 1) % k.size()][0] - k[i][0], k[(i + 1) % k.size()][1] - k[i][1]);
+            }
+            const double tol = 10 * fin * std::max(perimetre, 1.0);
+            const double ecart = potest::aire_ecart(ours, ref), da = std::fabs(potest::aire(ours) - potest::aire(ref));
+            if (ecart < tol && da < tol)
+                continue;
+            // The grid: inside the source and beyond d from it (inwards), or inside or within d
+            // (outwards), the sharp corners added or cut; points near a boundary are not judged.
+            grilles++;
+            const double m = cote == 1 ? 0 : 1.05 * d + taille * 0.01;
+            Grille gr(-taille - m, -taille - m, taille + m, taille + m, 600);
+            Grille source = gr, vifs = gr;
+            potest::Points s;
+            for (const elt_trav& e : st)
+                potest::aplatit(e, gr.pas * 1e-3, s);
+            source.ajoute(s, 1);
+            std::vector<potest::Points> coinsv;
+            for (const auto& p : coins_vifs) {
+                potest::Points w;
+                for (const auto& q : p)
+                    w.push_back({q.X / potest::echelle, q.Y / potest::echelle});
+                vifs.ajoute(w, 1);
+                coinsv.push_back(w);
+            }
+            for (const auto& k : kept)
+                gr.ajoute(k, 1);
+            int mauvais = 0;
+            for (int j = 0; j < gr.n; j++)
+                for (int i = 0; i < gr.n; i++) {
+                    const auto c = gr.centre(i, j);
+                    const double dist = distance_contour(src, c.data());
+                    if (std::fabs(dist - d) < 2 * gr.pas || dist < 2 * gr.pas)
+                        continue;
+                    bool pres = false;
+                    for (const auto& w : coinsv)
+                        for (std::size_t k = 0; k < w.size() && !pres; k++) {
+                            const auto &a = w[k], &b = w[(k + 1) % w.size()];
+                            const double sg[5] = {a[0], a[1], 0, b[0], b[1]};
+                            pres = potest::distance_elt(2, sg, c.data()) < 2 * gr.pas;
+                        }
+                    if (pres)
+                        continue;
+                    const bool dedans = source.tour(i, j) != 0;
+                    bool vrai = cote == 1 ? dedans && dist > d : dedans || dist < d;
+                    if (vifs.tour(i, j) != 0)
+                        vrai = cote == 1 ? false : true;
+                    mauvais += gr.tour(i, j) != (vrai ? 1 : 0);
+                }
+            if (mauvais > 0)
+                faux.push_back(nom + ": " + std::to_string(mauvais) + " grid points wrong, area " +
+                               std::to_string(potest::aire(ours)) + " against " + std::to_string(potest::aire(ref)));
+        }
+    }
+    for (const auto& f : faux)
+        ADD_FAILURE() << f;
+    RecordProperty("grids", grilles);
 }
 
 }  // namespace

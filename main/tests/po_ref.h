@@ -103,9 +103,9 @@ inline double aire(const ClipperLib::Paths& ps)
 
 // The region of the paths (non-zero fill) grown by d (shrunk when d < 0).
 inline ClipperLib::Paths decale(const ClipperLib::Paths& ps, double d, ClipperLib::JoinType j, double fleche,
-                                ClipperLib::EndType fin = ClipperLib::etClosedPolygon)
+                                ClipperLib::EndType fin = ClipperLib::etClosedPolygon, double mitre = 8.0)
 {
-    ClipperLib::ClipperOffset o(8.0, fleche * echelle);
+    ClipperLib::ClipperOffset o(mitre, fleche * echelle);
     o.AddPaths(ps, j, fin);
     ClipperLib::Paths r;
     o.Execute(r, d * echelle);

@@ -361,6 +361,45 @@ TEST_F(Carreaux, FailuresLeaveNoBody)
     EXPECT_TRUE(kit_live_counts() == avant);
 }
 
+// A zone that fails ends the chain of lumps: the zones before it still make the body, handed
+// back with the zone's result; a failure in the first zone leaves no body.
+TEST_F(Carreaux, AFailingZoneKeepsTheLumpsBeforeIt)
+{
+    const Contour a = rectangle(0.1, 0.4, 0.1, 0.9), z2 = rectangle(0.6, 0.9, 0.1, 0.5);
+    const int e = surface_elt({{plan(0, 0, 10, 20, {a, z2})}});
+    CARREAU c;
+    ASSERT_TRUE(l_carreau_surface(&c, 0, 0, e));
+    // Every edge of the two zones is made in turn, four a zone: the fifth is the second zone's first.
+    for (long k : {5L, 2L}) {
+        const kit_counts avant = kit_live_counts();
+        kit_test_fail_call("EDGE", k);
+        BODY* b = nullptr;
+        const int r = transforme_carreau_body_acis(&c, &b);
+        ASSERT_TRUE(kit_test_fault_fired()) << k;
+        kit_test_fail_at(0);
+        EXPECT_EQ(r, 1) << k;
+        if (k == 2) {
+            EXPECT_EQ(b, nullptr);
+            EXPECT_TRUE(kit_live_counts() == avant);
+            continue;
+        }
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(b)).IsValid());
+        EXPECT_EQ(lumps(b), 1);
+        EXPECT_EQ(nombre(b, api_get_faces), 1);
+        EXPECT_EQ(nombre(b, api_get_edges), 4);
+        EXPECT_NEAR(aitest::aire(kit::shape_of(b)), 200 * 0.3 * 0.8, 1e-6);
+        api_delent(b);
+        EXPECT_TRUE(kit_live_counts() == avant) << "nothing else left behind";
+    }
+    // Without a fault, both zones.
+    BODY* b = nullptr;
+    ASSERT_EQ(transforme_carreau_body_acis(&c, &b), 0);
+    EXPECT_EQ(lumps(b), 2);
+    EXPECT_NEAR(aitest::aire(kit::shape_of(b)), 200 * (0.3 * 0.8 + 0.3 * 0.4), 1e-6);
+    api_delent(b);
+}
+
 // Booleans with patches: a patch and a solid, its side asked with sixteen normals; two patches,
 // double-sided, without a question.
 TEST_F(Carreaux, BooleansWithPatches)

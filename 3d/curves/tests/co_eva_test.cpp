@@ -2,7 +2,9 @@
 // every kind against a Cox-de Boor evaluator and Open CASCADE, and on exact cases.
 #include "co_test.h"
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "zvco.h"
 
@@ -138,32 +140,60 @@ TEST_F(Evaluation, StandardKnotVectors)
         EXPECT_EQ(x, -1);
 }
 
-TEST_F(Evaluation, LengthOfAStraightBezierIs999Chords)
+TEST_F(Evaluation, LengthsSumEveryChordAndMatchClosedForms)
 {
+    const double pi = 3.141592653589793;
+    // A segment of length 5, and with a height of 12 dropped when planar.
     double p[6] = {0, 0, 0, 3, 4, 0};
     double l = -1;
-    // The running parameter passes 1 after 999 samples.
-    double expected = 0, prev = 0;
-    int chords = 0;
-    for (double t = 0.001; t <= 1; t += 0.001, chords++) {
-        expected += 5 * (t - prev);
-        prev = t;
-    }
-    EXPECT_EQ(chords, 999);
     for (int planar : {0, 1}) {
         calcul_longueur_courbe(p, 2, 1, nullptr, 0, 1, planar, 1.0, &l);
-        EXPECT_NEAR(l, expected, 1e-12);
-        EXPECT_NEAR(l, 4.995, 1e-9);
+        EXPECT_NEAR(l, 5, 1e-12);
     }
     calcul_longueur_courbe(p, 2, 1, nullptr, 0, 1, 0, 1e-9, &l);
     EXPECT_EQ(l, 0);
-    // Planar drops z.
     double q[6] = {0, 0, 0, 3, 4, 12};
     double l3, l2;
     calcul_longueur_courbe(q, 2, 1, nullptr, 0, 1, 0, 1.0, &l3);
     calcul_longueur_courbe(q, 2, 1, nullptr, 0, 1, 1, 1.0, &l2);
-    EXPECT_NEAR(l3, 12.987, 1e-9);
-    EXPECT_NEAR(l2, 4.995, 1e-9);
+    EXPECT_NEAR(l3, 13, 1e-12);
+    EXPECT_NEAR(l2, 5, 1e-12);
+    // Half of it up to t = 0.5.
+    calcul_longueur_courbe(q, 2, 1, nullptr, 0, 1, 0, 0.5, &l);
+    EXPECT_NEAR(l, 6.5, 1e-12);
+    // A straight cubic B-spline with uneven knots and poles unevenly along the line.
+    {
+        double b[15] = {1, 1, 1, 2, 3, 3, 2.5, 4, 4, 5, 9, 9, 6, 11, 11};
+        double k[9] = {0, 0, 0, 0, 0.3, 1, 1, 1, 1};
+        calcul_longueur_courbe(b, 5, 3, k, 9, 3, 0, 1.0, &l);
+        EXPECT_NEAR(l, 15, 1e-12);
+    }
+    // A quarter circle of radius 7 as a rational Bezier: 7 pi / 2, within the chords' sagitta.
+    {
+        const double w = std::sqrt(0.5), r = 7;
+        double a[12] = {r, 0, 0, 1, r * w, r * w, 0, w, 0, r, 0, 1};
+        calcul_longueur_courbe(a, 3, 2, nullptr, 0, 2, 0, 1.0, &l);
+        EXPECT_NEAR(l, r * pi / 2, 3e-6);
+    }
+    // A helix of radius 4 rising 3 a turn, two turns, as the polyline of 1000 sides on it
+    // (degree 1, even knots): every chord is one side.
+    {
+        const int m = 1000;
+        std::vector<double> h, k;
+        for (int i = 0; i <= m; i++) {
+            const double a = 4 * pi * i / m;
+            h.insert(h.end(), {4 * std::cos(a), 4 * std::sin(a), 6.0 * i / m});
+        }
+        k.push_back(0);
+        for (int i = 0; i <= m; i++)
+            k.push_back(double(i) / m);
+        k.push_back(1);
+        calcul_longueur_courbe(h.data(), m + 1, 1, k.data(), int(k.size()), 3, 0, 1.0, &l);
+        const double cote = std::hypot(2 * 4 * std::sin(2 * pi / m), 6.0 / m);
+        EXPECT_NEAR(l, m * cote, 1e-10);
+        // The helix itself: 2 turns of sqrt((2 pi 4)^2 + 3^2), within the polyline's shortfall.
+        EXPECT_NEAR(l, 2 * std::hypot(8 * pi, 3.0), 5e-4);
+    }
 }
 
 TEST_F(Evaluation, ParameterAfterALength)
@@ -175,7 +205,7 @@ TEST_F(Evaluation, ParameterAfterALength)
     // A percentage: the curve's length is written back.
     len = 0;
     EXPECT_EQ(calcul_param_long_courbe(p, 2, 1, nullptr, 0, 1, 0, 50, &len, &t), 1);
-    EXPECT_NEAR(len, 4.995, 1e-9);
+    EXPECT_NEAR(len, 5, 1e-12);
     EXPECT_NEAR(t, 0.501, 2e-3);
     // Out of range: 0 and t = 0.
     for (double v : {-1.0, 100.5}) {

@@ -141,10 +141,9 @@ TEST_F(CurveForm, ThePanelShowsTheCurvesForm)
             EXPECT_NEAR(montre(20 + k), t0.Coord(k + 1), 1e-3) << k;
             EXPECT_NEAR(montre(23 + k), t1.Coord(k + 1), 1e-3) << k;
         }
-        // The length is the modeller's polyline of 1/1000 steps, whose running parameter passes
-        // 1 after 999 of them: the curve's length up to t = 0.999.
+        // The length is the modeller's polyline of 1000 chords over the whole curve.
         GeomAdaptor_Curve a(o);
-        EXPECT_NEAR(montre(28), GCPnts_AbscissaPoint::Length(a, 0.0, 0.999, 1e-9), 1e-2);
+        EXPECT_NEAR(montre(28), GCPnts_AbscissaPoint::Length(a, 0.0, 1.0, 1e-9), 1e-2);
         EXPECT_EQ(montre(26), c.par_piece);
         EXPECT_EQ(montre(27), c.pieces);
         EXPECT_EQ(montre(27), o->NbKnots() - 1) << "one Bezier piece per knot span";

@@ -174,11 +174,16 @@ TEST_F(Blends, MeetingPointsOfRandomSplinesAgreeWithTheOracle)
         for (auto [u, v] : ref) {
             const Pt3 p = at(a, u);
             bool found = false;
-            for (auto [s, t] : ours) found = found || dist(at(a, s).data(), p.data()) < 1e-3;
+            for (auto [s, t] : ours) found = found || dist(at(a, s).data(), p.data()) < 1e-7;
             EXPECT_TRUE(found) << "case " << cas << ": the oracle's crossing at " << p[0] << ", " << p[1] << " missed";
         }
-        // Each pair is a crossing by the oracle's own evaluation of both curves.
-        for (auto [s, t] : ours) EXPECT_LT(oa->Value(s).Distance(ob->Value(t)), 1e-3) << "case " << cas;
+        // Each pair is a crossing by the oracle's own evaluation of both curves, polished to the
+        // precision of the evaluation, and each crossing is given once.
+        for (auto [s, t] : ours) EXPECT_LT(oa->Value(s).Distance(ob->Value(t)), 1e-9) << "case " << cas;
+        for (size_t i = 0; i < ours.size(); i++)
+            for (size_t j = i + 1; j < ours.size(); j++)
+                EXPECT_GT(std::fabs(ours[i].first - ours[j].first) + std::fabs(ours[i].second - ours[j].second), 1e-9)
+                    << "case " << cas;
         if (ref.empty()) {
             EXPECT_EQ(phase1(1, a, b, 0.5, 0.5).r, 1);
             continue;
@@ -193,7 +198,7 @@ TEST_F(Blends, MeetingPointsOfRandomSplinesAgreeWithTheOracle)
         std::sort(tri.begin(), tri.end());
         if (tri.size() > 1 && tri[1] - tri[0] < 1e-3) continue;
         const auto best = ref[std::min_element(ecarts.begin(), ecarts.end()) - ecarts.begin()];
-        EXPECT_LT(dist(o.pts + 3, at(b, best.second).data()), 1e-3) << "case " << cas;
+        EXPECT_LT(dist(o.pts + 3, at(b, best.second).data()), 1e-7) << "case " << cas;
         compared++;
     }
     EXPECT_GT(compared, 20);
@@ -265,10 +270,12 @@ TEST_F(Blends, FilletOfALineAndACircle)
         const Blend o = phase1(3, line, circle, 0.75, 0.2, r);
         ASSERT_EQ(o.r, 0) << r;
         const double cx = std::sqrt((10 + r) * (10 + r) - (8 - r) * (8 - r));
-        // The offsets are joined from cubic spans without conic ones: near a circle, not on it.
-        const double tol = 0.02 * r;
-        EXPECT_NEAR(o.pts[6], cx, tol) << r;
-        EXPECT_NEAR(o.pts[7], r, 1e-3) << r;
+        // The circle's offset is joined from conic spans: the centre on the circle of radius
+        // 10 + r; the tangency points as fine as the search along the curves.
+        const double tol = 1e-3 * r;
+        EXPECT_NEAR(o.pts[6], cx, 5e-5 * r) << r;
+        EXPECT_NEAR(o.pts[7], r, 5e-5 * r) << r;
+        EXPECT_NEAR(std::hypot(o.pts[6], o.pts[7] - 8), 10 + r, 5e-5 * r) << r;
         EXPECT_NEAR(o.pts[0], cx, tol);
         EXPECT_NEAR(o.pts[1], 0, 1e-9);
         // The second tangency point is on the circle, on the line from its centre to C.

@@ -387,6 +387,43 @@ TEST_F(Staircase, QuarterTurnWinders)
     EXPECT_NEAR(aire / attendu, 1, 2e-3);
 }
 
+// Two and three straight flights joined by landings or winders, for every step count from 3
+// to 30: every riser laid, the top tread at the floor height, or the count refused when the
+// flights get no step.
+TEST_F(Staircase, CompositeFlightsReachTheFloorForEveryStepCount)
+{
+    const std::vector<std::vector<int>> listes = {{0, 5, 0},       {0, 6, 0},       {0, 1, 0},       {0, 2, 0},
+                                                  {0, 5, 0, 5, 0}, {0, 6, 0, 6, 0}, {0, 1, 0, 1, 0}, {0, 2, 0, 2, 0},
+                                                  {0, 5, 0, 1, 0}, {0, 2, 0, 6, 0}};
+    rstate[176] = 1200, rstate[187] = 260, rstate[186] = 175;
+    for (const auto& l : listes) {
+        int droites = 0, paliers = 0, quarts = 0;
+        for (int c : l) droites += c == 0, paliers += c == 5 || c == 6, quarts += c == 1 || c == 2;
+        for (int nb = 3; nb <= 30; nb++) {
+            const std::string nom = "list " + std::to_string(l.size()) + "/" + std::to_string(l[1]) + "/" +
+                                    std::to_string(l.size() > 3 ? l[3] : -1) + " steps " + std::to_string(nb);
+            liste(l);
+            istate[194] = nb, rstate[185] = nb * 175.0;
+            int n = -1;
+            const int r = escalier(&n);
+            // Three winders a quarter turn at this width.
+            if (nb - paliers - 3 * quarts < droites) {
+                EXPECT_EQ(r, 406) << nom;
+                sup_bdd_elt(n);
+                continue;
+            }
+            ASSERT_EQ(r, 0) << nom;
+            std::set<long> hauteurs;
+            for (int i : membres(n, compositem)) hauteurs.insert(std::lround(zmax(coins(i, n))));
+            ASSERT_EQ(int(hauteurs.size()), nb) << nom;
+            long k = 1;
+            for (long z : hauteurs) EXPECT_EQ(z, 175 * k++) << nom;
+            EXPECT_EQ(*hauteurs.rbegin(), std::lround(rstate[185])) << nom;
+            sup_bdd_elt(n);
+        }
+    }
+}
+
 // A single flight of n steps: n treads of going x width x thickness, the top of the last at
 // altitude + n x riser, the stringers lowered under the treads and cut at the base altitude.
 TEST_F(Staircase, StraightFlightAgainstClosedForm)

@@ -942,8 +942,9 @@ TEST_F(SurfaceIntersections, IndexBoxesAndStepLimits)
     EXPECT_DOUBLE_EQ(cube_taille(c), 3);
 }
 
-// Two coincident planes are tangent everywhere: the step fails and leaves its step at aleph.
-TEST_F(SurfaceIntersections, AFailedStepLeavesItsStepAtAleph)
+// Two coincident planes are tangent everywhere: the step fails, measures no curvature, and
+// suggests the straight sag length aleph over the safety divisor, as a converged step would.
+TEST_F(SurfaceIntersections, AFailedStepSuggestsItsSagLengthOverTheSafetyDivisor)
 {
     List a = plane_list(v3(-2, -2, 0), v3(1, 0, 0), v3(0, 1, 0), 1);
     t_surface s1{0.0, a.get()[0][0], 0}, s2 = s1;
@@ -961,7 +962,7 @@ TEST_F(SurfaceIntersections, AFailedStepLeavesItsStepAtAleph)
     double pas_reel = 0;
     t_q maxui = q4(1, 1, 1, 1), minui = qzero;
     EXPECT_FALSE(su_inter_step(ctx, rayon_nul, &pas_reel, &maxui, &minui));
-    EXPECT_EQ(ctx->courant->pas, aleph);
+    EXPECT_DOUBLE_EQ(ctx->courant->pas, aleph / 1.2);
     // The views hold their own offsets again.
     EXPECT_EQ(sui_giv_surface(ctx, 1)->rp, 0.0);
     sui_detruit(&ctx, 0);

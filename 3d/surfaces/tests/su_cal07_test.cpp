@@ -5,6 +5,8 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "../../../bdd/tests/bd_test.h"
 #include "ba_cal.h"
@@ -168,6 +170,53 @@ TEST_F(Grilles, DecomposedPatchesAreTheirSourceOverEachSpan)
             libere_carreau(rc);
             EXPECT_EQ(libere_liste_carreau(l, nu, nv), 1);
             bdtest::expect_allocator_back_to(etat);
+        }
+}
+
+// Decomposed and joined back, random spline patches of every kind are their source as point sets:
+// even knots, uneven ones and interior knots repeated up to the degree.
+TEST_F(Grilles, DecompositionRoundTripKeepsTheSurface)
+{
+    std::uniform_int_distribution<int> forme(0, 2);
+    for (int cas : {3, 4})
+        for (int n = 0; n < 40; n++) {
+            Patch p = sutest::random_patch(rng_, cas);
+            const int f = forme(rng_);
+            for (auto [k, nbp, deg] : {std::tuple<std::vector<double>*, int, int>{&p.ku, p.nbpu, p.degu},
+                                       std::tuple<std::vector<double>*, int, int>{&p.kv, p.nbpv, p.degv}}) {
+                const int inner = nbp - deg - 1;
+                for (int i = 0; i < inner; i++) {
+                    double& x = (*k)[(size_t)(deg + 1 + i)];
+                    if (f == 0)
+                        x = double(i + 1) / (inner + 1);
+                    else if (f == 2 && i > 0 && i % 2 == 1 && deg > 1)
+                        x = (*k)[(size_t)(deg + i)];
+                }
+            }
+            CARREAU** l = nullptr;
+            int nu = 0, nv = 0;
+            ASSERT_EQ(decompose_surface(p.c(), &l, &nu, &nv), 0);
+            CARREAU rc;
+            ASSERT_EQ(recompose_surface(l, nu, nv, &rc), 0);
+            // The spans of the source, in order, against the joined spans of equal width.
+            std::vector<double> bu, bv;
+            for (auto [k, b] : {std::pair<std::vector<double>*, std::vector<double>*>{&p.ku, &bu},
+                                std::pair<std::vector<double>*, std::vector<double>*>{&p.kv, &bv}})
+                for (size_t i = 0; i < k->size(); i++)
+                    if (b->empty() || (*k)[i] - b->back() > tolmC)
+                        b->push_back((*k)[i]);
+            ASSERT_EQ(int(bu.size()) - 1, nu);
+            ASSERT_EQ(int(bv.size()) - 1, nv);
+            for (int s = 0; s < 200; s++) {
+                const int iu = s % nu, iv = (s / nu) % nv;
+                const double a = r(0, 1), b = r(0, 1);
+                double x[3], y[3];
+                ASSERT_EQ(point_carreau(rc, (iu + a) / nu, (iv + b) / nv, x), 1);
+                ASSERT_EQ(point_carreau(p.c(), bu[iu] + a * (bu[iu + 1] - bu[iu]), bv[iv] + b * (bv[iv + 1] - bv[iv]), y), 1);
+                EXPECT_TRUE(near3(x, y, 1e-9)) << "kind " << cas << " knots " << f;
+            }
+            libere_carreau(rc);
+            libere_liste_carreau(l, nu, nv);
         }
 }
 
