@@ -170,8 +170,8 @@ bool ccw(const std::vector<std::array<double, 2>>& c)
 }
 
 // Random curved patches (Bezier, rational Bezier, B-spline and NURBS of any degree, creases
-// included): watertight by vertex positions; edge midpoints and centroids within a few
-// tolerances of the surface, the distance being that to Open CASCADE's surface or, on the
+// included): watertight by vertex positions; edge midpoints and centroids within the
+// tolerance of the surface, the distance being that to Open CASCADE's surface or, on the
 // polynomial kinds whose x and y are 10 u and 10 v, the vertical one when smaller (both bound
 // the true distance); each facet's normal near the surface normals at its vertices, with one
 // orientation; more triangles as the tolerance falls.
