@@ -326,7 +326,7 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
     auto ecart = [&](const P3& m, double u, double v) {
         const P3 S = point(u, v);
         const double d = dist(m, S);
-        if (!(d > 0.25 * tol))
+        if (!(d > tol))
             return d;
         const double du = u < 0.5 ? 1e-7 : -1e-7, dv = v < 0.5 ? 1e-7 : -1e-7;
         const P3 Su = point(u + du, v), Sv = point(u, v + dv);
