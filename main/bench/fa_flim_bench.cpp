@@ -144,7 +144,7 @@ void BM_Facettes(benchmark::State& st)
     const double tol = std::pow(10.0, -double(st.range(0)));
     double ecart = 0;
     const int n = F(tol, &ecart);
-    if (n <= 0 || !(ecart < 4 * tol)) {
+    if (n <= 0 || !(ecart <= tol)) {
         fprintf(stderr, "tolerance %g: %d triangles, distance %g\n", tol, n, ecart);
         st.SkipWithError("the faceting strays from the surface");
         return;

@@ -270,3 +270,152 @@ std::vector<double> noeuds_anguleux(const CARREAU& car, int dir, double min, dou
     }
     return r;
 }
+
+namespace {
+
+constexpr int PASSES_GRILLE = 10;   // rounds of the grid measure
+constexpr int COUPES_MAX = 64;      // most pieces one interval is cut into at a round
+constexpr int VALEURS_MAX = 4096;   // most values of a refined list
+
+double dist(const P3& a, const P3& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// The point at barycentric weights (a, b, c) of three points.
+P3 bary(const P3& p, const P3& q, const P3& r, double a, double b, double c)
+{
+    return {a * p.x + b * q.x + c * r.x, a * p.y + b * q.y + c * r.y, a * p.z + b * q.z + c * r.z};
+}
+
+int coupes(double e, double tol)
+{
+    if (!(e > tol))
+        return 1;
+    return std::min(COUPES_MAX, (int)std::ceil(std::sqrt(e / tol) * 1.05));
+}
+
+// Each interval of w cut evenly into its factor's pieces.
+std::vector<double> recoupe(const std::vector<double>& w, const std::vector<int>& f)
+{
+    std::vector<double> r{w[0]};
+    for (size_t i = 0; i + 1 < w.size(); i++) {
+        const int k = (w[i + 1] - w[i]) / f[i] > ECART ? f[i] : std::max(1, (int)((w[i + 1] - w[i]) / ECART));
+        for (int s = 1; s < k; s++)
+            r.push_back(w[i] + (w[i + 1] - w[i]) * s / k);
+        r.push_back(w[i + 1]);
+    }
+    return r;
+}
+
+}  // namespace
+
+int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs, const CARREAU& car, double tol,
+                   int diagonales, LD* lu, LD* lv)
+{
+    if (lu->n < 2 || lv->n < 2 || !(tol > 0))
+        return 0;
+    std::vector<double> us(lu->l, lu->l + lu->n), vs(lv->l, lv->l + lv->n);
+    auto point = [&](double u, double v) {
+        double p[3] = {0, 0, 0};
+        point_uv_3d_repli(mode, side, r1, r2, r3, bs, car, u, v, p);
+        return P3{p[0], p[1], p[2]};
+    };
+    // The distance of m to the patch, bounded from above by its distance to the patch point at
+    // (u, v) and to the one a Gauss-Newton step from there reaches (tangents by differences).
+    auto ecart = [&](const P3& m, double u, double v) {
+        const P3 S = point(u, v);
+        const double d = dist(m, S);
+        if (!(d > tol))
+            return d;
+        const double du = u < 0.5 ? 1e-7 : -1e-7, dv = v < 0.5 ? 1e-7 : -1e-7;
+        const P3 Su = point(u + du, v), Sv = point(u, v + dv);
+        const double a[3] = {(Su.x - S.x) / du, (Su.y - S.y) / du, (Su.z - S.z) / du};
+        const double b[3] = {(Sv.x - S.x) / dv, (Sv.y - S.y) / dv, (Sv.z - S.z) / dv};
+        const double r[3] = {m.x - S.x, m.y - S.y, m.z - S.z};
+        const double g11 = a[0] * a[0] + a[1] * a[1] + a[2] * a[2], g12 = a[0] * b[0] + a[1] * b[1] + a[2] * b[2],
+                     g22 = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+        const double h1 = a[0] * r[0] + a[1] * r[1] + a[2] * r[2], h2 = b[0] * r[0] + b[1] * r[1] + b[2] * r[2];
+        const double det = g11 * g22 - g12 * g12;
+        if (!(det > 1e-12 * g11 * g22))
+            return d;
+        const double u1 = std::clamp(u + (h1 * g22 - h2 * g12) / det, 0.0, 1.0);
+        const double v1 = std::clamp(v + (g11 * h2 - g12 * h1) / det, 0.0, 1.0);
+        return std::min(d, dist(m, point(u1, v1)));
+    };
+    bool change = false;
+    for (int passe = 0; passe < PASSES_GRILLE; passe++) {
+        const size_t a = us.size(), b = vs.size();
+        std::vector<P3> P(a * b);
+        for (size_t i = 0; i < a; i++)
+            for (size_t j = 0; j < b; j++)
+                P[i * b + j] = point(us[i], vs[j]);
+        auto at = [&](size_t i, size_t j) { return P[i * b + j]; };
+        // Sides along u at every v value, sides along v at every u value.
+        std::vector<double> eu((a - 1) * b), ev(a * (b - 1));
+        for (size_t i = 0; i + 1 < a; i++)
+            for (size_t j = 0; j < b; j++) {
+                const P3 m = bary(at(i, j), at(i + 1, j), at(i, j), 0.5, 0.5, 0);
+                eu[i * b + j] = ecart(m, (us[i] + us[i + 1]) / 2, vs[j]);
+            }
+        for (size_t i = 0; i < a; i++)
+            for (size_t j = 0; j + 1 < b; j++) {
+                const P3 m = bary(at(i, j), at(i, j + 1), at(i, j), 0.5, 0.5, 0);
+                ev[i * (b - 1) + j] = ecart(m, us[i], (vs[j] + vs[j + 1]) / 2);
+            }
+        std::vector<int> fu(a - 1, 1), fv(b - 1, 1);
+        for (size_t i = 0; i + 1 < a; i++)
+            for (size_t j = 0; j + 1 < b; j++) {
+                const double u0 = us[i], u1 = us[i + 1], v0 = vs[j], v1 = vs[j + 1];
+                const P3 A = at(i, j), B = at(i + 1, j), C = at(i + 1, j + 1), D = at(i, j + 1);
+                const int ku = coupes(std::max(eu[i * b + j], eu[i * b + j + 1]), tol);
+                const int kv = coupes(std::max(ev[i * (b - 1) + j], ev[(i + 1) * (b - 1) + j]), tol);
+                // The grid splits along B-D; a limited cell may take either diagonal.
+                const double uc = (u0 + u1) / 2, vc = (v0 + v1) / 2;
+                double ed = ecart(bary(B, D, B, 0.5, 0.5, 0), uc, vc);
+                ed = std::max(ed, ecart(bary(A, B, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (2 * u0 + u1) / 3, (2 * v0 + v1) / 3));
+                ed = std::max(ed, ecart(bary(B, C, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (u0 + 2 * u1) / 3, (v0 + 2 * v1) / 3));
+                if (diagonales == 2) {
+                    ed = std::max(ed, ecart(bary(A, C, A, 0.5, 0.5, 0), uc, vc));
+                    ed = std::max(ed, ecart(bary(A, B, C, 1.0 / 3, 1.0 / 3, 1.0 / 3), (u0 + 2 * u1) / 3, (2 * v0 + v1) / 3));
+                    ed = std::max(ed, ecart(bary(A, C, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (2 * u0 + u1) / 3, (v0 + 2 * v1) / 3));
+                }
+                fu[i] = std::max(fu[i], ku);
+                fv[j] = std::max(fv[j], kv);
+                // What the sides' cuts leave of the inner deviation: the twist falls with both steps.
+                const int kd = coupes(ed / (ku * kv), tol);
+                if (kd > 1) {
+                    fu[i] = std::max(fu[i], ku * kd);
+                    fv[j] = std::max(fv[j], kv * kd);
+                }
+            }
+        if (std::all_of(fu.begin(), fu.end(), [](int k) { return k == 1; }) &&
+            std::all_of(fv.begin(), fv.end(), [](int k) { return k == 1; }))
+            break;
+        std::vector<double> nu = recoupe(us, fu), nv = recoupe(vs, fv);
+        if (nu.size() > VALEURS_MAX || nv.size() > VALEURS_MAX || (nu.size() == a && nv.size() == b))
+            break;
+        us = nu;
+        vs = nv;
+        change = true;
+    }
+    if (!change)
+        return 0;
+    LD nu = Tld0, nv = Tld0;
+    for (double x : us)
+        if (Tldappend(x, &nu)) {
+            Tldfree(&nu);
+            return TK_MEMOIRE;
+        }
+    for (double x : vs)
+        if (Tldappend(x, &nv)) {
+            Tldfree(&nu);
+            Tldfree(&nv);
+            return TK_MEMOIRE;
+        }
+    Tldfree(lu);
+    Tldfree(lv);
+    *lu = nu;
+    *lv = nv;
+    return 0;
+}

@@ -496,6 +496,8 @@ int creer_carreaux_triang(int mode, int side, double r1, double r2, double r3, B
         r = vers_ld(vs, &nv);
     if (!r)
         r = interpoler_2pg(mode, side, r1, r2, r3, bs, car, tol, &nu, &nv);
+    if (!r)
+        r = raffine_grille(mode, side, r1, r2, r3, bs, car, tol, 1, &nu, &nv);
     us = valeurs(nu);
     vs = valeurs(nv);
     Tldfree(&nu);

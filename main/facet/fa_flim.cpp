@@ -309,6 +309,8 @@ int facettiser_carreau_lim(int mode, BS3* bs, CARREAU car, double tol, int plan_
         if (r)
             return fin(r);
     }
+    if (int r = raffine_grille(mode, side, r1, r2, r3, bs, car, tol, 2, &lu, &lv))
+        return fin(r);
     for (int z = 0; z < zones.n; z++)
         if (int r = zone_en_lph(mode, side, r1, r2, r3, bs, car, proj, xmin, ymin, xmax, ymax, zones.l[z], lu, lv, lph))
             return fin(r);

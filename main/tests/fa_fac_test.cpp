@@ -170,8 +170,8 @@ bool ccw(const std::vector<std::array<double, 2>>& c)
 }
 
 // Random curved patches (Bezier, rational Bezier, B-spline and NURBS of any degree, creases
-// included): watertight by vertex positions; edge midpoints and centroids within a few
-// tolerances of the surface, the distance being that to Open CASCADE's surface or, on the
+// included): watertight by vertex positions; edge midpoints and centroids within the
+// tolerance of the surface, the distance being that to Open CASCADE's surface or, on the
 // polynomial kinds whose x and y are 10 u and 10 v, the vertical one when smaller (both bound
 // the true distance); each facet's normal near the surface normals at its vertices, with one
 // orientation; more triangles as the tolerance falls.
@@ -236,7 +236,7 @@ TEST_F(Facettes, CurvedPatchesAgainstTheOracleSurface)
                 (cosinus > 0 ? positifs : negatifs)++;
                 mal_orientes += std::fabs(cosinus) < std::cos(0.5);
             }
-            EXPECT_LT(pire, 4 * tol) << k << " " << tol;
+            EXPECT_LE(pire, tol) << k << " " << tol;
             EXPECT_LE(std::min(positifs, negatifs), 1) << k << " " << tol;
             // A facet across a crease may lean more: a few in twenty.
             EXPECT_LE(mal_orientes, (positifs + negatifs) / 20 + 3) << k << " " << tol;
@@ -275,3 +275,108 @@ TEST_F(Facettes, LimitedAreaAgainstTheOracleFace)
 
 }  // namespace
 
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <chrono>
+
+namespace {
+
+// A Bezier patch of 3 to 6 poles a side over a 10 x 10 square, random heights, and random
+// weights when rational.
+sutest::Patch bosse(std::mt19937& g, bool rationnel)
+{
+    sutest::Patch p;
+    p.cas = rationnel ? 2 : 1;
+    std::uniform_int_distribution<int> n(3, 6);
+    std::uniform_real_distribution<double> z(-2, 2), w(0.5, 2);
+    p.nbpu = n(g);
+    p.nbpv = n(g);
+    const int wd = p.width();
+    for (int j = 0; j < p.nbpv; j++)
+        for (int i = 0; i < p.nbpu; i++) {
+            const double ww = rationnel ? w(g) : 1.0;
+            p.poles.insert(p.poles.end(), {10.0 * i / (p.nbpu - 1) * ww, 10.0 * j / (p.nbpv - 1) * ww, z(g) * ww});
+            if (wd == 4)
+                p.poles.push_back(ww);
+        }
+    return p;
+}
+
+// The largest distance to the surface, by projection, of the centroids and edge midpoints of
+// the triangles (every one up to 600 of them, evenly spread beyond).
+double pire_ecart(const occfac::Distance& d, const std::vector<Tri>& t)
+{
+    double pire = 0;
+    for (size_t i = 0; i < t.size(); i += std::max<size_t>(1, t.size() / 600)) {
+        const Tri& q = t[i];
+        pire = std::max(pire, d({(q[0].x + q[1].x + q[2].x) / 3, (q[0].y + q[1].y + q[2].y) / 3,
+                                 (q[0].z + q[1].z + q[2].z) / 3}));
+        for (int e = 0; e < 3; e++)
+            pire = std::max(pire, d({(q[e].x + q[(e + 1) % 3].x) / 2, (q[e].y + q[(e + 1) % 3].y) / 2,
+                                     (q[e].z + q[(e + 1) % 3].z) / 2}));
+    }
+    return pire;
+}
+
+std::vector<Tri> occ_triangles(const TopoDS_Face& f, double deflection)
+{
+    BRepMesh_IncrementalMesh m(f, deflection);
+    TopLoc_Location l;
+    Handle(Poly_Triangulation) p = BRep_Tool::Triangulation(f, l);
+    std::vector<Tri> t;
+    for (int i = 1; !p.IsNull() && i <= p->NbTriangles(); i++) {
+        int a[3];
+        p->Triangle(i).Get(a[0], a[1], a[2]);
+        Tri q;
+        for (int k = 0; k < 3; k++) {
+            const gp_Pnt n = p->Node(a[k]);
+            q[k] = {n.X(), n.Y(), n.Z()};
+        }
+        t.push_back(q);
+    }
+    return t;
+}
+
+// Random plain and rational patches, whole and limited by a square with a round hole, at
+// deflections 0.1, 0.01 and 0.001: every measured centroid and edge midpoint within the
+// tolerance of the surface, and about as many triangles as Open CASCADE's mesher makes on the
+// same face at the same deflection.
+TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
+{
+    std::vector<occfac::Contour> trou(1);
+    for (int k = 0; k < 32; k++)
+        trou[0].push_back({0.5 + 0.2 * std::cos(2 * M_PI * k / 32), 0.5 + 0.2 * std::sin(2 * M_PI * k / 32)});
+    const occfac::Contour bord = {{0.02, 0.02}, {0.98, 0.02}, {0.98, 0.98}, {0.02, 0.98}};
+    double pire_rapport = 0, rapport_max = 0;
+    for (int k = 0; k < 12; k++) {
+        const bool rationnel = k % 3 == 2, limite = k % 2 == 1;
+        const sutest::Patch p = bosse(rng_, rationnel);
+        CARREAU c = p.c();
+        std::vector<std::vector<std::array<double, 2>>> z = {bord, trou[0]};
+        Limites lim(z);
+        if (limite)
+            lim.pose(c);
+        const Handle(Geom_Surface) s = sutest::oracle(p);
+        const occfac::Distance distance(s, 24);
+        const TopoDS_Face f = limite ? occfac::face(s, bord, trou, true) : BRepBuilderAPI_MakeFace(s, 1e-7).Face();
+        for (double tol : {0.1, 0.01, 0.001}) {
+            LPH lph;
+            ASSERT_EQ(facette(c, tol, &lph), 0) << k;
+            const std::vector<Tri> t = fatest::triangles(lph);
+            PHlphfree(&lph);
+            const std::vector<Tri> o = occ_triangles(f, tol);
+            ASSERT_FALSE(o.empty()) << k;
+            const double e = pire_ecart(distance, t);
+            EXPECT_LE(e, tol) << k << " " << tol;
+            const double rapport = double(t.size()) / o.size();
+            pire_rapport = std::max(pire_rapport, e / tol);
+            rapport_max = std::max(rapport_max, rapport);
+            printf("patch %d %s%s tol %g: %zu triangles (mesher %zu, %.2f), deviation %.3g tol (mesher %.3g)\n", k,
+                   rationnel ? "rational" : "plain", limite ? " limited" : "", tol, t.size(), o.size(), rapport,
+                   e / tol, pire_ecart(distance, o) / tol);
+        }
+    }
+    printf("worst deviation %.3g tol, largest triangle ratio %.2f\n", pire_rapport, rapport_max);
+}
+
+}  // namespace

@@ -147,6 +147,21 @@ private:
             if (!mieux)
                 break;
         }
+        // Across a crease the tangents jump and the steps above stall: a compass search
+        // goes on from there.
+        for (double h = 0.01; h > 1e-7;) {
+            bool mieux = false;
+            for (const auto& [x, y] : {std::pair{h, 0.0}, std::pair{-h, 0.0}, std::pair{0.0, h}, std::pair{0.0, -h}}) {
+                const double na = std::clamp(a + x, u0_, u1_), nb = std::clamp(b + y, v0_, v1_);
+                const double nd = s_->Value(na, nb).Distance(q);
+                if (nd < best) {
+                    best = nd, a = na, b = nb, mieux = true;
+                    break;
+                }
+            }
+            if (!mieux)
+                h /= 2;
+        }
         *pa = a, *pb = b;
         return best;
     }

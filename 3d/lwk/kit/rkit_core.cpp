@@ -71,6 +71,8 @@ void free_everything()
     k.modez = k.auto_axis_xy = false;
     k.background = k.foreground = 0;
     k.epoch++;
+    k.shading++;
+    k.assignment++;
 }
 
 } // namespace rkit

@@ -360,6 +360,7 @@ LiStatus LiPrimitiveSetMaterial(LiPrimitive primitive, LiMaterial material)
     if (!p || (material && !state().materials.find(material)))
         return status(LI_STATUS_BAD_HANDLE);
     p->material = material;
+    state().assignment++;
     return LI_STATUS_OK;
 }
 
@@ -374,6 +375,7 @@ LiStatus LiPrimitiveSetTextureSpace(LiPrimitive primitive, LiShader space)
     if (s && s->shader_class != LI_SHADER_TEXTURE_SPACE)
         return status(LI_STATUS_BAD_ARGUMENT);
     p->space = space;
+    state().assignment++;
     return LI_STATUS_OK;
 }
 

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 using rkit::state;
 using rkit::status;
@@ -49,6 +50,15 @@ struct Rays {
     const uint32_t* index = nullptr;
     bool has_box = false;
     double lo[3] = {}, hi[3] = {};
+    // The shading of the scene, kept between images: the looks of the materials in use (in
+    // materials' order), each primitive's look among them, and the textures, made only for an
+    // image that shows them. Valid while the scene and the state's counters stay.
+    bool shaded = false, textured = false;
+    uint64_t shading = 0, assignment = 0;
+    std::vector<LiMaterial> materials;
+    std::vector<rkit::Look> looks;
+    std::vector<uint32_t> look_index;
+    std::vector<rkit::Texture> textures;
 };
 
 Rays& rays()
@@ -82,6 +92,11 @@ void drop_scene()
     r.vertex_uv.clear();
     r.index = nullptr;
     r.has_box = false;
+    r.shaded = r.textured = false;
+    r.materials.clear();
+    r.looks.clear();
+    r.look_index.clear();
+    r.textures.clear();
 }
 
 // Hits on a trimmed surface whose (u, v) lies outside its loops are refused, for every ray.
@@ -284,16 +299,41 @@ LiStatus build_scene()
     return LI_STATUS_OK;
 }
 
-// The look of each primitive of the scene: white and opaque without a material.
-std::vector<rkit::Look> primitive_looks()
+// The looks and, when the image shows them, the textures of the scene brought up to date: the
+// primitives' materials are read again only after an assignment changed, the looks of the
+// materials only after a shader or a material changed, and the textures after either.
+void shade_scene(int32_t code)
 {
+    Rays& r = rays();
     rkit::State& k = state();
-    const Rays& r = rays();
-    std::vector<rkit::Look> out(r.prims.size());
-    for (size_t i = 0; i < r.prims.size(); i++)
-        if (const rkit::Primitive* p = k.primitives.find(r.prims[i]))
-            out[i] = rkit::look_of(p->material);
-    return out;
+    const bool assigned = r.shaded && r.assignment == k.assignment;
+    if (!assigned) {
+        r.materials.clear();
+        r.look_index.assign(r.prims.size(), 0);
+        std::unordered_map<LiMaterial, uint32_t> seen;
+        for (size_t i = 0; i < r.prims.size(); i++) {
+            const rkit::Primitive* p = k.primitives.find(r.prims[i]);
+            const LiMaterial m = p ? p->material : 0;
+            const auto [at, fresh] = seen.try_emplace(m, uint32_t(r.materials.size()));
+            if (fresh)
+                r.materials.push_back(m);
+            r.look_index[i] = at->second;
+        }
+    }
+    if (!assigned || r.shading != k.shading) {
+        // White and opaque without a material.
+        r.looks.clear();
+        for (LiMaterial m : r.materials)
+            r.looks.push_back(rkit::look_of(m));
+        r.textured = false;
+    }
+    if (rkit::textures_act(code) && !r.textured) {
+        r.textures = rkit::textures_of(r.prims, code);
+        r.textured = true;
+    }
+    r.shaded = true;
+    r.shading = k.shading;
+    r.assignment = k.assignment;
 }
 
 uint8_t byte(double v)
@@ -390,6 +430,8 @@ struct Job {
     const Camera* camera;
     int32_t code;
     const std::vector<rkit::Look>* looks;
+    const std::vector<uint32_t>* look_index; // a primitive's look
+    // Empty when the image shows no textures.
     const std::vector<uint8_t>* background; // a pixel's 3 bytes, rows top first
     const rkit::Lights* lights;
     const std::vector<rkit::Texture>* textures;
@@ -516,7 +558,7 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
     const Rays& r = rays();
     const size_t tri = size_t(h.triangle);
     const uint32_t prim = r.owner[tri];
-    rkit::Look look = (*job.looks)[prim];
+    rkit::Look look = (*job.looks)[(*job.look_index)[prim]];
     double v[3] = {-dir[0], -dir[1], -dir[2]};
     unit(v);
     const float* fn = &r.face_normal[3 * tri];
@@ -533,11 +575,11 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
     if (back)
         for (double& q : n)
             q = -q;
-    if (const rkit::Texture& tx = (*job.textures)[prim]; tx.active()) {
+    if (const rkit::Texture* tx = job.textures->empty() ? nullptr : &(*job.textures)[prim]; tx && tx->active()) {
         float at[3];
         rtcInterpolate0(rtcGetGeometry(r.scene, 0), uint32_t(tri), h.u, h.v, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 2, at, 3);
         const double facing[3] = {back ? -fn[0] : fn[0], back ? -fn[1] : fn[1], back ? -fn[2] : fn[2]};
-        rkit::texture_hit(tx, at, facing, look.colour, n);
+        rkit::texture_hit(*tx, at, facing, look.colour, n);
     }
     const double p[3] = {org[0] + double(h.t) * dir[0], org[1] + double(h.t) * dir[1], org[2] + double(h.t) * dir[2]};
     if (job.lights->set) {
@@ -812,12 +854,13 @@ LiStatus LiExecute(int32_t code)
     const Camera camera = camera_of(*view);
     rays_of_image() = 0;
     rkit::thread_rays() = 0;
-    const std::vector<rkit::Look> looks = primitive_looks();
+    shade_scene(code);
     const std::vector<uint8_t> background = rkit::background_pixels(camera.width, camera.height);
     const rkit::Lights lights = rkit::current_lights(code);
-    const std::vector<rkit::Texture> textures = rkit::textures_of(rays().prims, code);
+    static const std::vector<rkit::Texture> none;
+    const std::vector<rkit::Texture>& textures = rkit::textures_act(code) ? rays().textures : none;
     const rkit::Grounds grounds = rkit::grounds_of();
-    const Job job{&camera, code, &looks, &background, &lights, &textures, &grounds};
+    const Job job{&camera, code, &rays().looks, &rays().look_index, &background, &lights, &textures, &grounds};
     const int32_t w = camera.width, h = camera.height;
     std::vector<uint8_t> image(3 * size_t(w) * size_t(h));
     const int32_t threads = thread_count();

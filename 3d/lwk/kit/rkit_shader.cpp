@@ -210,6 +210,7 @@ LiStatus LiShaderDestroy(LiShader shader)
 {
     if (!rkit::ready("LiShaderDestroy"))
         return state().last;
+    state().shading++;
     return state().shaders.remove(shader) ? LI_STATUS_OK : status(LI_STATUS_BAD_HANDLE);
 }
 
@@ -227,6 +228,7 @@ LiStatus LiShaderSetArg(LiShader shader, const char* argument, const _data* valu
     _data v = *value;
     if (const ArgDef* d = argument_def(*s, argument); d && !fit(*d, *value, v))
         return status(LI_STATUS_BAD_ARGUMENT);
+    state().shading++;
     for (rkit::Argument& a : s->arguments)
         if (a.name == argument) {
             a.value.set(v);
@@ -338,6 +340,7 @@ LiStatus LiMaterialDestroy(LiMaterial material)
 {
     if (!rkit::ready("LiMaterialDestroy"))
         return state().last;
+    state().shading++;
     return state().materials.remove(material) ? LI_STATUS_OK : status(LI_STATUS_BAD_HANDLE);
 }
 
@@ -350,6 +353,7 @@ LiStatus LiMaterialSetShader(LiMaterial material, LiShader shader)
     if (!m || !s)
         return status(LI_STATUS_BAD_HANDLE);
     m->shaders[s->shader_class - LI_SHADER_COLOUR] = shader;
+    state().shading++;
     return LI_STATUS_OK;
 }
 

@@ -498,6 +498,11 @@ double scene_diagonal()
 void refine_surfaces()
 {
     State& k = state();
+    // Nothing moved since the last pass: every surface still holds its tolerance.
+    if (k.refined_epoch == k.epoch && k.refined_scene == k.scene)
+        return;
+    k.refined_epoch = k.epoch;
+    k.refined_scene = k.scene;
     if (!k.references.find(k.scene))
         return;
     bool any = false;
@@ -523,6 +528,7 @@ void refine_surfaces()
         }
         q = r->next;
     } while (q != k.scene);
+    k.refined_epoch = k.epoch;
 }
 
 LiPrimitive create_surface(Surface&& s)

@@ -314,12 +314,6 @@ void take_pattern(rkit::Texture& t, const rkit::Shader* s)
         t.size = 1;
 }
 
-bool textures_act(int32_t code)
-{
-    return code == LI_EXECUTE_TEXTURES || code == LI_EXECUTE_SHADOWS || code == LI_EXECUTE_TRACED ||
-           code == LI_EXECUTE_SUPERSAMPLED;
-}
-
 // The colour of a pattern at a point and its texture coordinates.
 void pattern_colour(const rkit::Texture& t, const double* p, double s, double tc, double* rgb)
 {
@@ -366,11 +360,17 @@ namespace rkit {
 
 void forget_images() { images().clear(); }
 
+bool textures_act(int32_t code)
+{
+    return code == LI_EXECUTE_TEXTURES || code == LI_EXECUTE_SHADOWS || code == LI_EXECUTE_TRACED ||
+           code == LI_EXECUTE_SUPERSAMPLED;
+}
+
 std::vector<Texture> textures_of(const std::vector<LiPrimitive>& primitives, int32_t code)
 {
-    std::vector<Texture> out(primitives.size());
     if (!textures_act(code))
-        return out;
+        return {};
+    std::vector<Texture> out(primitives.size());
     State& k = state();
     for (size_t i = 0; i < primitives.size(); i++) {
         const Primitive* p = k.primitives.find(primitives[i]);

@@ -21,6 +21,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -362,6 +364,116 @@ std::vector<unsigned long> image(void (*frame)())
     return p;
 }
 
+// The point and the normal Du x Dv at (u, v) of a Bezier patch of nu x nv poles (three doubles
+// each, u running fastest), by the Bernstein sums.
+void bezier(const double* P, int nu, int nv, double u, double v, double* q, double* n)
+{
+    auto bern = [](int m, double t, double* b, double* d) {
+        for (int i = 0; i < m; i++) {
+            double c = 1;
+            for (int k = 1; k <= i; k++)
+                c = c * (m - k) / k;
+            b[i] = c * std::pow(t, i) * std::pow(1 - t, m - 1 - i);
+            d[i] = c * ((i ? i * std::pow(t, i - 1) * std::pow(1 - t, m - 1 - i) : 0) -
+                        (m - 1 - i ? (m - 1 - i) * std::pow(t, i) * std::pow(1 - t, m - 2 - i) : 0));
+        }
+    };
+    double bu[8], du[8], bv[8], dv[8], su[3] = {0, 0, 0}, sv[3] = {0, 0, 0};
+    bern(nu, u, bu, du);
+    bern(nv, v, bv, dv);
+    q[0] = q[1] = q[2] = 0;
+    for (int j = 0; j < nv; j++)
+        for (int i = 0; i < nu; i++)
+            for (int c = 0; c < 3; c++) {
+                const double x = P[3 * (j * nu + i) + c];
+                q[c] += bu[i] * bv[j] * x, su[c] += du[i] * bv[j] * x, sv[c] += bu[i] * dv[j] * x;
+            }
+    n[0] = su[1] * sv[2] - su[2] * sv[1], n[1] = su[2] * sv[0] - su[0] * sv[2], n[2] = su[0] * sv[1] - su[1] * sv[0];
+    const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    for (int c = 0; c < 3; c++)
+        n[c] = l > 0 ? n[c] / l : 0;
+}
+
+// The reference picture, made without the composer: the blocks' quadrilaterals from their
+// corners, and each patch, read back from the table, from its Bernstein sums in 48 x 48 cells
+// with its exact normals, each element in its colour, under the window's light and view,
+// culling off for the patches as the window has it. The facets of a patch run clockwise in
+// (u, v) and face their winding's normal, against Du x Dv: so do these cells.
+GLuint liste_reference = 0;
+void frame_reference()
+{
+    if (!liste_reference) {
+        liste_reference = glGenLists(1);
+        glNewList(liste_reference, GL_COMPILE);
+        ogl_affecte_materiel(l_color(scene().blocs[0]));
+        frame_immediat_quads(5);
+        glDisable(GL_CULL_FACE);
+        for (int e : scene().carreaux) {
+            CARREAU c;
+            init_carreau(&c);
+            l_carreau_surface(&c, 0, 0, e);
+            if (c.cas != 1 || c.nbpu > 8 || c.nbpv > 8)
+                continue;
+            ogl_affecte_materiel(l_color(e));
+            constexpr int N = 48;
+            for (int a = 0; a < N; a++) {
+                glBegin(GL_QUAD_STRIP);
+                for (int b = 0; b <= N; b++)
+                    for (int k = 1; k >= 0; k--) {
+                        double q[3], n[3];
+                        bezier(c.adrpts, c.nbpu, c.nbpv, double(a + k) / N, double(b) / N, q, n);
+                        glNormal3d(-n[0], -n[1], -n[2]);
+                        glVertex3dv(q);
+                    }
+                glEnd();
+            }
+        }
+        glEnable(GL_CULL_FACE);
+        glEndList();
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    glLoadIdentity();
+    glCallList(static_cast<GLuint>(ogl_vue.liste_lum));
+    glPopMatrix();
+    glCallList(liste_reference);
+    auxSwapBuffers(TK_FEN_OGL);
+    glFinish();
+}
+
+// A frame's picture against the reference, channel by channel: the share of the pixels that
+// differ by more than 24 levels in a channel, and the mean difference, within their limits. The
+// window's patches are faceted at its precision (flat facets) where the reference's are smooth:
+// 1.7 % of the pixels and a mean of 2.2 levels apart; negated patch normals give 8.9 % and 5.5,
+// a picture moved or flipped far more. A picture of one colour is refused.
+constexpr double ECART_PIXELS = 0.03, ECART_MOYEN = 3.0;
+std::string compare_reference(void (*frame)(), benchmark::State& state)
+{
+    frame_rendu(); // the window's view, which the plain lists are drawn under
+    const std::vector<unsigned long> vu = image(frame), ref = image(frame_reference);
+    if (vu.empty() || vu.size() != ref.size())
+        return "the picture could not be read";
+    if (std::all_of(vu.begin(), vu.end(), [&](unsigned long c) { return c == vu[0]; }))
+        return "the picture is of one colour";
+    size_t loin = 0;
+    double somme = 0;
+    for (size_t i = 0; i < vu.size(); i++) {
+        int pire = 0;
+        for (int c = 0; c < 3; c++) {
+            const int d = std::abs(int((vu[i] >> (8 * c)) & 0xFF) - int((ref[i] >> (8 * c)) & 0xFF));
+            pire = std::max(pire, d);
+            somme += d;
+        }
+        loin += pire > 24;
+    }
+    const double part = double(loin) / double(vu.size()), moyen = somme / double(3 * vu.size());
+    state.counters["pixels_off"] = part;
+    state.counters["mean_off"] = moyen;
+    if (part > ECART_PIXELS || moyen > ECART_MOYEN)
+        return "not the reference picture: " + std::to_string(part) + " of the pixels off, mean " + std::to_string(moyen);
+    return "";
+}
+
 void BM_ShadedRedraw100kTriangles(benchmark::State& state)
 {
     if (!ouvre_rendu()) {
@@ -379,6 +491,10 @@ void BM_ShadedRedraw100kTriangles(benchmark::State& state)
         return;
     }
     triangles_rendu = t;
+    if (const std::string e = compare_reference(frame_rendu, state); !e.empty()) {
+        state.SkipWithError(e.c_str());
+        return;
+    }
     for (auto _ : state)
         frame_rendu();
     state.counters["triangles"] = static_cast<double>(t);
@@ -410,10 +526,8 @@ void BM_RawGl100kTriangles(benchmark::State& state)
                              std::to_string(triangles_rendu)).c_str());
         return;
     }
-    const std::vector<unsigned long> fenetre = image(frame_rendu), brute = image(frame_brute);
-    const bool uni = std::all_of(fenetre.begin(), fenetre.end(), [&](unsigned long c) { return c == fenetre[0]; });
-    if (fenetre.empty() || fenetre != brute || uni) {
-        state.SkipWithError("not the window's picture");
+    if (const std::string e = compare_reference(frame_brute, state); !e.empty()) {
+        state.SkipWithError(e.c_str());
         return;
     }
     for (auto _ : state)

@@ -6,7 +6,9 @@
 // kit, on the same triangles, one thread. Each case checks that Embree's answers are the
 // kit's; the supersampled image is checked against a reference of 16 samples a pixel (the
 // traced image of 4 x 4 views shifted by a quarter pixel, averaged): `mean_levels` is the
-// mean absolute difference over the image's channels, at most 2.
+// mean absolute difference over the image's channels, at most 2. Before the timing, the kit's
+// unlit picture is compared pixel for pixel with one Embree casts from the view's definition on
+// the scene's triangles (`unlit_off`), so that a moved, swapped or flipped picture fails.
 #include <benchmark/benchmark.h>
 
 #include <embree3/rtcore.h>
@@ -14,6 +16,8 @@
 #include "rkit.h"
 #include "../tests/rkit_rows.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <random>
@@ -126,6 +130,7 @@ LiPrimitive box(double cx, double cy, double h, double s)
 
 struct Scene {
     std::vector<LiPrimitive> prims;
+    std::vector<std::array<double, 3>> colours; // each primitive's plain colour
 };
 
 // The kit started on one thread with the scene, its lights and the view (shifted by dx, dy
@@ -151,11 +156,14 @@ Scene& start()
     const LiPrimitive fl = mesh(floor_pos, {}, {0, 1, 2, 0, 2, 3});
     LiPrimitiveSetMaterial(fl, material(0, 0.8, 0.8, 0.75));
     sc.prims.push_back(fl);
+    sc.colours = {{0.8, 0.8, 0.75}};
     for (int i = 0; i < 99; i++) {
         const double x = -8 + 16 * u(g), y = -8 + 16 * u(g), r = 0.3 + 0.5 * u(g);
         const LiPrimitive p = i % 3 == 2 ? box(x, y, 2 * r, r) : sphere(x, y, r + 1.5 * u(g), r);
-        LiPrimitiveSetMaterial(p, material(i % 4, 0.3 + 0.7 * u(g), 0.3 + 0.7 * u(g), 0.3 + 0.7 * u(g)));
+        const double r0 = 0.3 + 0.7 * u(g), g0 = 0.3 + 0.7 * u(g), b0 = 0.3 + 0.7 * u(g);
+        LiPrimitiveSetMaterial(p, material(i % 4, r0, g0, b0));
         sc.prims.push_back(p);
+        sc.colours.push_back({r0, g0, b0});
     }
     LiPrimitiveListSet(LiPrimitiveListCreate(int32_t(sc.prims.size()), sc.prims.data()));
     const LiShader amb = LiShaderCreate(LI_SHADER_LIGHT, "ambient");
@@ -280,8 +288,78 @@ int64_t cast_all(RTCScene s, const Rays& k, std::vector<uint8_t>& hit)
     return int64_t(n);
 }
 
+// The picture the kit's camera sees, made without the kit's rays: the parallel view from its
+// definition (pixel centres, right = forward x up), each pixel cast by Embree on the scene's
+// triangles and given the plain colour of the primitive hit, as the unlit code shows it.
+std::vector<uint8_t> unlit_reference()
+{
+    const Scene& sc = start();
+    const std::vector<std::array<double, 3>> colours = sc.colours;
+    RTCDevice d = rtcNewDevice("threads=1");
+    RTCScene scene = embree_scene(d);
+    double f[3], r[3], u[3], l = 0;
+    for (int k = 0; k < 3; k++)
+        f[k] = target0[k] - eye0[k], l += f[k] * f[k];
+    for (double& c : f)
+        c /= std::sqrt(l);
+    r[0] = f[1] * up0[2] - f[2] * up0[1], r[1] = f[2] * up0[0] - f[0] * up0[2], r[2] = f[0] * up0[1] - f[1] * up0[0];
+    const double lr = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+    for (double& c : r)
+        c /= lr;
+    u[0] = r[1] * f[2] - r[2] * f[1], u[1] = r[2] * f[0] - r[0] * f[2], u[2] = r[0] * f[1] - r[1] * f[0];
+    const double px = WIDTH / std::min(W, H);
+    std::vector<uint8_t> out(size_t(3 * W * H), 0);
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            const double sx = (x + 0.5 - W / 2.0) * px, sy = (H / 2.0 - y - 0.5) * px;
+            RTCIntersectContext ctx;
+            rtcInitIntersectContext(&ctx);
+            RTCRayHit h{};
+            h.ray.org_x = float(eye0[0] + r[0] * sx + u[0] * sy);
+            h.ray.org_y = float(eye0[1] + r[1] * sx + u[1] * sy);
+            h.ray.org_z = float(eye0[2] + r[2] * sx + u[2] * sy);
+            h.ray.dir_x = float(f[0]), h.ray.dir_y = float(f[1]), h.ray.dir_z = float(f[2]);
+            h.ray.tnear = 0, h.ray.tfar = INFINITY, h.ray.mask = 0xFFFFFFFF;
+            h.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+            rtcIntersect1(scene, &ctx, &h);
+            if (h.hit.geomID == RTC_INVALID_GEOMETRY_ID || h.hit.geomID >= colours.size())
+                continue;
+            for (int c = 0; c < 3; c++)
+                out[3 * (size_t(y) * W + size_t(x)) + size_t(c)] = uint8_t(std::lround(colours[h.hit.geomID][size_t(c)] * 255));
+        }
+    rtcReleaseScene(scene);
+    rtcReleaseDevice(d);
+    return out;
+}
+
+// The share of pixels of the kit's unlit image more than one level from the reference in a
+// channel: at most 0.5 % (silhouette pixels whose centre falls on an edge). A flipped, moved or
+// swapped picture is far off.
+double unlit_mismatch()
+{
+    const std::vector<uint8_t> ref = unlit_reference();
+    start();
+    LiExecute(LI_EXECUTE_UNLIT);
+    const std::vector<uint8_t> mine = image;
+    LiTerminate();
+    if (mine.size() != ref.size())
+        return 1;
+    size_t off = 0;
+    for (size_t i = 0; i < mine.size(); i += 3) {
+        int worst = 0;
+        for (int c = 0; c < 3; c++)
+            worst = std::max(worst, std::abs(int(mine[i + size_t(c)]) - int(ref[i + size_t(c)])));
+        off += worst > 1;
+    }
+    return double(off) / double(mine.size() / 3);
+}
+
 void Kit(benchmark::State& s, int32_t code)
 {
+    if (const double m = unlit_mismatch(); s.counters["unlit_off"] = m, m > 0.005) {
+        s.SkipWithError("the kit's unlit picture is not the camera's view of the scene");
+        return;
+    }
     start();
     // The ray scene is built once, before the timing.
     LiExecute(code);

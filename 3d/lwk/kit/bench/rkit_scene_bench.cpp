@@ -10,14 +10,34 @@
 #include "rkit.h"
 #include "../tests/rkit_rows.h"
 
+#include <sys/resource.h>
+
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr int GX = 250, GY = 200; // quads: 2 x 250 x 200 = 100,000 triangles
+// The height field's quads: 2 x GX x GY triangles (set by each benchmark).
+int GX = 250, GY = 200;
 constexpr int32_t W = 1000, H = 1000;
+
+// The field of about n triangles.
+void field(int64_t n)
+{
+    GY = int(std::lround(std::sqrt(double(n) / 2 / 1.25)));
+    GX = int(std::lround(double(n) / 2 / GY));
+}
+
+// The process's peak resident memory in MB (each benchmark runs in a process of its own).
+double peak_mb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024;
+}
 const double pi = std::acos(-1.0);
 const double eye[3] = {0.5, -0.6, 0.9}, target[3] = {0.5, 0.45, 0}, up[3] = {0, 0, 1};
 constexpr double angle = 60;
@@ -102,20 +122,30 @@ struct Caster {
         rtcReleaseGeometry(g);
         rtcCommitScene(scene);
     }
-    // The triangle hit at each pixel plus 1, 0 for none.
-    void cast(std::vector<uint32_t>& hits) const
+    // The triangle hit at each pixel plus 1, 0 for none; rows shared out to that many threads.
+    void cast(std::vector<uint32_t>& hits, int threads = 1) const
     {
         const Camera c;
         hits.resize(size_t(W) * H);
-        for (int y = 0; y < H; y++)
-            for (int x = 0; x < W; x++) {
-                RTCIntersectContext ctx;
-                rtcInitIntersectContext(&ctx);
-                RTCRayHit rh;
-                c.ray(x, y, rh);
-                rtcIntersect1(scene, &ctx, &rh);
-                hits[size_t(y) * W + size_t(x)] = rh.hit.geomID == RTC_INVALID_GEOMETRY_ID ? 0 : rh.hit.primID + 1;
-            }
+        std::atomic<int> next{0};
+        auto rows = [&] {
+            for (int y = next++; y < H; y = next++)
+                for (int x = 0; x < W; x++) {
+                    RTCIntersectContext ctx;
+                    rtcInitIntersectContext(&ctx);
+                    RTCRayHit rh;
+                    c.ray(x, y, rh);
+                    rtcIntersect1(scene, &ctx, &rh);
+                    hits[size_t(y) * W + size_t(x)] = rh.hit.geomID == RTC_INVALID_GEOMETRY_ID ? 0 : rh.hit.primID + 1;
+                }
+        };
+        if (threads == 1)
+            return rows();
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; t++)
+            pool.emplace_back(rows);
+        for (std::thread& t : pool)
+            t.join();
     }
 };
 
@@ -154,7 +184,8 @@ bool hits_are_sound(const std::vector<uint32_t>& hits, const std::vector<float>&
 struct Kit {
     std::vector<uint8_t> rows = std::vector<uint8_t>(size_t(W) * H * 3);
     LiReference list = 0;
-    explicit Kit(int32_t threads, const std::vector<float>& t)
+    bool mesh;
+    explicit Kit(int32_t threads, const std::vector<float>& t, bool one_mesh = false) : mesh(one_mesh)
     {
         LiInitialise();
         _data d{};
@@ -171,6 +202,20 @@ struct Kit {
         LiViewSetClipping(0, 0.01, 10);
         const int32_t token = LI_TOKEN_POSITION;
         const size_t n = t.size() / 9;
+        if (one_mesh) {
+            // One white mesh of all the triangles, their corners shared as the field's.
+            std::vector<double> p(t.begin(), t.end());
+            std::vector<uint32_t> counts(n, 3), index(3 * n);
+            for (uint32_t i = 0; i < 3 * n; i++)
+                index[i] = i;
+            _data r{};
+            r.type = LI_DATA_TRIPLES;
+            r.value.p = p.data();
+            LiPrimitive m = LiPrimitiveCreateMesh(int32_t(n), nullptr, counts.data(), index.data(), 1, &token, &r);
+            list = LiPrimitiveListCreate(1, &m);
+            LiPrimitiveListSet(list);
+            return;
+        }
         std::vector<LiPrimitive> prims(n);
         for (size_t i = 0; i < n; i++) {
             double p[9];
@@ -199,19 +244,24 @@ struct Kit {
         LiTerminate();
         rkrows::into = nullptr;
     }
+    // The share of pixels whose triangle (the mesh: whether a triangle) is not the caster's.
     double mismatch(const std::vector<uint32_t>& hits) const
     {
         size_t differ = 0;
         for (size_t i = 0; i < hits.size(); i++) {
             const uint8_t* p = &rows[3 * i];
-            differ += (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16) != hits[i];
+            const uint32_t code = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+            differ += mesh ? (code != 0) != (hits[i] != 0) : code != hits[i];
         }
         return double(differ) / double(hits.size());
     }
 };
 
-void Layer(benchmark::State& s, int32_t threads)
+// Arguments: triangles, threads (0 all), 1 for one mesh.
+void Layer(benchmark::State& s)
 {
+    field(s.range(0));
+    const int32_t threads = int32_t(s.range(1));
     const std::vector<float> t = triangles();
     std::vector<uint32_t> hits;
     {
@@ -219,7 +269,7 @@ void Layer(benchmark::State& s, int32_t threads)
         c.build(t);
         c.cast(hits);
     }
-    Kit kit(threads, t);
+    Kit kit(threads, t, s.range(2) == 1);
     if (LiExecute(LI_EXECUTE_UNLIT) != LI_STATUS_OK) { // builds the scene
         s.SkipWithError("the kit did not render");
         return;
@@ -233,19 +283,24 @@ void Layer(benchmark::State& s, int32_t threads)
     s.counters["mismatch"] = m;
     if (m > 0.001)
         s.SkipWithError("the kit's hits differ from the caster's");
+    s.counters["peak_mb"] = peak_mb();
     s.SetItemsProcessed(int64_t(s.iterations()) * W * H);
 }
 
+// Arguments: triangles, threads (0 all).
 void Caster1(benchmark::State& s)
 {
+    field(s.range(0));
+    const int threads = s.range(1) > 0 ? int(s.range(1)) : int(std::max(1u, std::thread::hardware_concurrency()));
     const std::vector<float> t = triangles();
-    Caster c("threads=1");
+    Caster c(threads == 1 ? "threads=1" : nullptr);
     c.build(t);
     std::vector<uint32_t> hits;
     for (auto _ : s) {
-        c.cast(hits);
+        c.cast(hits, threads);
         benchmark::DoNotOptimize(hits.data());
     }
+    s.counters["peak_mb"] = peak_mb();
     if (!hits_are_sound(hits, t))
         s.SkipWithError("a hit is not under its ray");
     s.SetItemsProcessed(int64_t(s.iterations()) * W * H);
@@ -253,6 +308,7 @@ void Caster1(benchmark::State& s)
 
 void LayerBuild(benchmark::State& s)
 {
+    field(100000);
     const std::vector<float> t = triangles();
     Kit kit(1, t);
     int64_t n = 0;
@@ -268,6 +324,7 @@ void LayerBuild(benchmark::State& s)
 
 void CasterBuild(benchmark::State& s)
 {
+    field(100000);
     const std::vector<float> t = triangles();
     Caster c("threads=1");
     for (auto _ : s)
@@ -281,8 +338,11 @@ void CasterBuild(benchmark::State& s)
 
 } // namespace
 
-BENCHMARK_CAPTURE(Layer, one, 1)->Name("kit/primary-100k/layer")->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(Caster1)->Name("kit/primary-100k/embree")->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Layer, all, 0)->Name("kit/primary-100k/layer-all-cores")->Unit(benchmark::kMillisecond);
+// Every size on one thread and on all, the kit's scene as one polygon a triangle and as one
+// mesh, each against the caster.
+BENCHMARK(Layer)->Name("kit/primary/layer")->ArgNames({"triangles", "threads", "mesh"})
+    ->ArgsProduct({{1000, 100000, 1000000}, {1, 0}, {0, 1}})->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(Caster1)->Name("kit/primary/embree")->ArgNames({"triangles", "threads"})
+    ->ArgsProduct({{1000, 100000, 1000000}, {1, 0}})->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(LayerBuild)->Name("kit/scene-build-100k/layer")->Unit(benchmark::kMillisecond);
 BENCHMARK(CasterBuild)->Name("kit/scene-build-100k/embree")->Unit(benchmark::kMillisecond);

@@ -284,6 +284,13 @@ struct State {
     // Moves on with every change of a chain, of the scene list or of a primitive's shape; the
     // ray scene is kept while it stays.
     uint64_t epoch = 1;
+    // Moves on with every change of a shader or a material (shading) and of a primitive's
+    // material or texture space (assignment): the ray scene's looks and textures are kept while
+    // both stay.
+    uint64_t shading = 1, assignment = 1;
+    // The epoch and scene list whose surfaces were last brought to their tolerance.
+    uint64_t refined_epoch = 0;
+    LiReference refined_scene = 0;
     LiShader background = 0, foreground = 0;
     // Sizes of the chains by label; labels of chains gone are given again.
     std::vector<int64_t> chain_size;

@@ -31,7 +31,11 @@ struct Texture {
     bool active() const { return pattern != PATTERN_NONE || bump; }
 };
 
-// The textures of the primitives, in their order; none act below LI_EXECUTE_TEXTURES.
+// Whether the images of an execute code show textures.
+bool textures_act(int32_t code);
+
+// The textures of the primitives, in their order; empty where none act (below
+// LI_EXECUTE_TEXTURES).
 std::vector<Texture> textures_of(const std::vector<LiPrimitive>& primitives, int32_t code);
 
 // At a hit: the point in the primitive's frame, the face's world normal facing the viewer and

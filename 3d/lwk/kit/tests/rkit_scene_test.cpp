@@ -665,6 +665,88 @@ TEST_F(Scene, TheSceneIsKeptWhileTheListIsUnchanged)
     EXPECT_EQ(code_of(at(30, 30)), 0u);
 }
 
+// The scene's looks and textures are kept between images and made again where a shader or an
+// assignment changed: the same scene rendered twice, then after each change in turn, is pixel
+// for pixel the image of a kit started afresh on the changed scene.
+TEST_F(Scene, KeptLooksGiveTheImageOfAFreshKit)
+{
+    struct Handles {
+        std::vector<LiPrimitive> p;
+        LiShader red = 0, checker = 0;
+        LiMaterial chequered = 0;
+    };
+    auto arg = [](LiShader s, const char* name, std::array<double, 3> v) {
+        const _data d = colour(v[0], v[1], v[2]);
+        LiShaderSetArg(s, name, &d);
+    };
+    // Three squares, the last chequered.
+    auto build = [&] {
+        Handles h;
+        for (int i = 0; i < 3; i++)
+            h.p.push_back(polygon(square({-1.2 + 1.2 * i, 0, 0}, 1, {1, 0, 0}, {0, 1, 0})));
+        h.red = LiShaderCreate(LI_SHADER_COLOUR, "plain");
+        arg(h.red, "colour", {1, 0, 0});
+        const LiShader green = LiShaderCreate(LI_SHADER_COLOUR, "plain");
+        arg(green, "colour", {0, 1, 0});
+        h.checker = LiShaderCreate(LI_SHADER_COLOUR, "wrapped checker");
+        _data size{};
+        size.type = LI_DATA_DOUBLE;
+        size.value.d = 0.2;
+        LiShaderSetArg(h.checker, "size", &size);
+        arg(h.checker, "colour", {1, 1, 0});
+        arg(h.checker, "alternate colour", {0, 0, 1});
+        const LiShader shaders[3] = {h.red, green, h.checker};
+        for (int i = 0; i < 3; i++) {
+            const LiMaterial m = LiMaterialCreate();
+            LiMaterialSetShader(m, shaders[i]);
+            LiPrimitiveSetMaterial(h.p[size_t(i)], m);
+            h.chequered = m;
+        }
+        scene(h.p);
+        look({0, 0.3, 5}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PERSPECTIVE, 45, 96, 64);
+        return h;
+    };
+    // Change c (1 to 3) on the scene.
+    auto change = [&](const Handles& h, int c) {
+        if (c == 1)
+            arg(h.red, "colour", {0.2, 0.4, 0.9});
+        if (c == 2)
+            LiPrimitiveSetMaterial(h.p[1], h.chequered);
+        if (c == 3)
+            arg(h.checker, "colour", {0, 1, 1});
+    };
+    for (int32_t code : {LI_EXECUTE_SMOOTH, LI_EXECUTE_TEXTURES}) {
+        SCOPED_TRACE(code);
+        std::vector<std::vector<uint8_t>> kept;
+        const Handles h = build();
+        for (int c = 0; c < 4; c++) {
+            change(h, c);
+            ASSERT_EQ(render(code), LI_STATUS_OK);
+            kept.push_back(rows_.rgb);
+            if (c == 0) {
+                ASSERT_EQ(render(code), LI_STATUS_OK);
+                EXPECT_EQ(rows_.rgb, kept[0]) << "a second image of the same scene";
+            }
+        }
+        for (int c = 0; c < 4; c++) {
+            SCOPED_TRACE(c);
+            TearDown();
+            SetUp();
+            const Handles f = build();
+            for (int k = 1; k <= c; k++)
+                change(f, k);
+            ASSERT_EQ(render(code), LI_STATUS_OK);
+            ASSERT_EQ(rows_.rgb.size(), kept[size_t(c)].size());
+            size_t differ = 0;
+            for (size_t i = 0; i < rows_.rgb.size(); i++)
+                differ += rows_.rgb[i] != kept[size_t(c)][i];
+            EXPECT_EQ(differ, 0u);
+        }
+        for (int c = 1; c < 4; c++)
+            EXPECT_NE(kept[size_t(c)], kept[size_t(c) - 1]) << "change " << c << " shows";
+    }
+}
+
 // A one-sided polygon is not seen from behind; a two-sided one is, lit on its back.
 TEST_F(Scene, OneSidedPolygonsAreNotSeenFromBehind)
 {
