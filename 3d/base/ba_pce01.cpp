@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "agc.h"
@@ -131,6 +133,53 @@ bool ecrit_membre(const char* repertoire, const char* nom, int (*ecrit)(const ch
     else
         ecrits.push_back({nom, taille, empreinte});
     return bin_lot_erreur(nullptr, 0, nullptr) == 0;
+}
+
+// The solid file an open could not read, the piece's solids kept without their bodies: a save
+// over it keeps it as long as solids have no body. Empty when none.
+std::string solides_illisibles;
+
+// A file's path as the messages name it; empty when it cannot be composed.
+std::string adresse_de(const char* repertoire, const char* nom)
+{
+    char adresse[TAILLE_ADRESSE_FIC];
+    if (!nom || !nom[0] || compose_adresse_fichier(repertoire, nom, adresse) != 0)
+        return {};
+    return std::filesystem::path(adresse).lexically_normal().string();
+}
+
+// What an open says and keeps of a solid file it could not read (`lu`: 1 missing, 2 damaged or
+// foreign) when solids from `premier` on are left without bodies.
+void garde_solides_illisibles(const char* repertoire, const char* solides, int lu, int premier)
+{
+    const int sans_corps = nb_solides_sans_corps(premier);
+    const std::string adresse = adresse_de(repertoire, solides);
+    if (sans_corps == 0 || adresse.empty())
+        return;
+    solides_illisibles = adresse;
+    std::string texte = adresse + (lu == 1 ? " is missing" : " is damaged or is not a solid file");
+    if (lu == 2) {
+        const std::string garde = adresse + ".DAMAGED";
+        std::error_code e;
+        std::filesystem::copy_file(adresse, garde, std::filesystem::copy_options::overwrite_existing, e);
+        texte += e ? " (it could not be copied)" : " (kept as " + garde + ")";
+    }
+    texte += " : " + std::to_string(sans_corps) + " solids of the piece are kept without their bodies";
+    disperr(texte.c_str());
+}
+
+// A save over the solid file an open could not read keeps it while solids have no body.
+bool garde_solides(const char* repertoire, const char* solides)
+{
+    const std::string adresse = adresse_de(repertoire, solides);
+    if (solides_illisibles.empty() || solides_illisibles != adresse)
+        return false;
+    if (nb_solides_sans_corps(0) == 0) {
+        solides_illisibles.clear();
+        return false;
+    }
+    disperr((adresse + " is kept as it was : solids of the piece have no body").c_str());
+    return true;
 }
 
 // The order in which the annex files of an opened file are applied.
@@ -395,7 +444,8 @@ int ecrit_bdd_elt_general(int mode, const char* repertoire, const char* nom, con
     ecrits.clear();
     bin_lot_ouvre();
     int r = ecrit_entete_fichier_binaire(mode, nom, &entete);
-    if (r == 0 && solides && solides[0] && !ecrit_membre(repertoire, solides, ecrit_bdd_objets_acis))
+    if (r == 0 && solides && solides[0] && !garde_solides(repertoire, solides) &&
+        !ecrit_membre(repertoire, solides, ecrit_bdd_objets_acis))
         r = 8;
     if (r == 0 && !note_ecrits(sous_bloc(&entete, 0, 0)))
         r = 8;
@@ -417,7 +467,7 @@ int ecrit_bdd_elt_general(int mode, const char* repertoire, const char* nom, con
     char fichier[TAILLE_ADRESSE_FIC];
     int erreur = 0;
     if (bin_lot_erreur(fichier, sizeof fichier, &erreur))
-        disperr((std::string(fichier) + " not written (" + strerror(erreur) + ") : the files saved before are kept").c_str());
+        disperr((std::filesystem::path(fichier).lexically_normal().string() + " not written (" + strerror(erreur) + ") : the files saved before are kept").c_str());
     else
         montre(r, true);
     return 0;
@@ -664,12 +714,10 @@ int analyse_lecture_bdd_inf4_0(int mode, int32_t* entiers, int32_t nb_entiers, d
 namespace {
 
 // The files beside a piece just read, as its general record knows them: a file that a save
-// killed part way left new beside a former piece is put back as it was. -1 when the solid file
-// is not the one the piece recorded (or, recorded, is missing), else 0.
-int controle_lot(const char* repertoire, const char* solides, GLOBALE* entete)
+// killed part way left new beside a former piece is put back as it was.
+void controle_lot(const char* repertoire, const char* solides, GLOBALE* entete)
 {
     std::vector<std::string> connus;
-    int etat_solides = 0;
     GLOBALE* g = entete->nbt >= 4 && entete->nbe[0] >= 1 ? sous_bloc(entete, 0, 0) : nullptr;
     char adresse[TAILLE_ADRESSE_FIC];
     if (g && g->nbt >= 5 && g->typ[3] == GLO_TXT80 && g->typ[4] == GLO_TXT80 && g->nbe[3] == g->nbe[4]) {
@@ -683,9 +731,7 @@ int controle_lot(const char* repertoire, const char* solides, GLOBALE* entete)
                 compose_adresse_fichier(repertoire, nom, adresse) != 0)
                 continue;
             connus.emplace_back(nom);
-            const int r = bin_lot_controle(adresse, 1, taille, empreinte);
-            if (r < 0 && solides && strcmp(nom, solides) == 0)
-                etat_solides = -1;
+            bin_lot_controle(adresse, 1, taille, empreinte);
         }
     }
     // A piece that records nothing of a file takes back the former one a killed save kept.
@@ -703,7 +749,6 @@ int controle_lot(const char* repertoire, const char* solides, GLOBALE* entete)
         if (!connu && !n.empty() && compose_adresse_fichier(repertoire, n.c_str(), adresse) == 0)
             bin_lot_controle(adresse, 0, 0, 0);
     }
-    return etat_solides;
 }
 
 }  // namespace
@@ -728,7 +773,11 @@ int lire_bdd_elt_general(int mode, const char* repertoire, const char* nom, cons
     arrete_alarme();
     if (r == 0) {
         controle_lot(repertoire, solides, &entete);
-        lire_bdd_objets_acis(repertoire, solides, premier_nouveau);
+        const int lu = lire_bdd_objets_acis(repertoire, solides, premier_nouveau);
+        if (mode == 0 || mode == 8)
+            solides_illisibles.clear();
+        if (lu != 0)
+            garde_solides_illisibles(repertoire, solides, lu, premier_nouveau);
         const PieceEn piece(repertoire);
         r = lit_entete_fichier_binaire(mode, &entete);
     }

@@ -97,7 +97,7 @@ class Ensemble : public aitest::Base {
                 GLOBALE vide{};
                 alloue_stucture_globale(0, &vide);
                 ecrit_bdd_bin((cap.string() + "/").c_str(), "ETAT.BIN", &vide);
-                o << octets(cap / "ETAT.BIN") << "\n";
+                o << octets(cap / "ETAT.BIN") << "\n--volumes--\n";
                 for (int n = 12; !fin_elt(n); ++n)
                     if (valid_elt(n) && l_type(n) >= 150 && l_type(n) <= 169) {
                         BODY* b = corps(n);
@@ -229,6 +229,67 @@ TEST_F(Ensemble, AFileSizeLimitFailsTheSaveAndKeepsTheFormerSet)
         }
     }
     EXPECT_GT(echecs, 0);
+}
+
+// A solid file cut in half, with its first byte changed, or removed: the open says so by name,
+// keeps every solid (the database as the whole file gives it) without its body and the damaged
+// file under a name that says so, and the next save keeps the solid file as it was.
+TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndNotOverwritten)
+{
+    const std::string entier = octets(b_ / "P.SAT");
+    const std::string base = nouveau_.substr(0, nouveau_.find("\n--volumes--"));
+    const struct {
+        const char* cas;
+        std::string contenu;  // empty: no file
+        const char* dit;
+    } cas[] = {
+        {"cut", entier.substr(0, entier.size() / 2), "is damaged"},
+        {"flipped", std::string(1, char(entier[0] ^ 0x20)) + entier.substr(1), "is damaged"},
+        {"removed", "", "is missing"},
+    };
+    for (const auto& c : cas) {
+        remet(b_, w_);
+        fs::remove(w_ / "P.SAT");
+        if (!c.contenu.empty()) std::ofstream(w_ / "P.SAT", std::ios::binary) << c.contenu;
+        const fs::path sortie = dir_ / "sortie";
+        fs::remove_all(sortie);
+        fs::create_directories(sortie);
+        const std::string rep = w_.string() + "/";
+        ASSERT_EQ(enfant([&] {
+                      suppression_bdd();
+                      char lu[256] = "";
+                      testing::internal::CaptureStderr();
+                      const int ouvert = lire_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", lu);
+                      std::ofstream(sortie / "message") << testing::internal::GetCapturedStderr();
+                      GLOBALE vide{};
+                      alloue_stucture_globale(0, &vide);
+                      ecrit_bdd_bin((sortie.string() + "/").c_str(), "ETAT.BIN", &vide);
+                      std::ofstream(sortie / "sans_corps") << nb_solides_sans_corps(0);
+                      testing::internal::CaptureStderr();
+                      const int sauve = ecrit_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", "");
+                      std::ofstream(sortie / "message_sauve") << testing::internal::GetCapturedStderr();
+                      return ouvert == 1 && sauve == 1 ? 0 : 1;
+                  }),
+                  0)
+            << c.cas;
+        const std::string message = octets(sortie / "message");
+        EXPECT_NE(message.find(w_.string() + "/P.SAT " + c.dit), std::string::npos) << c.cas << ": " << message;
+        EXPECT_NE(message.find("3 solids of the piece are kept without their bodies"), std::string::npos) << message;
+        EXPECT_EQ(base, octets(sortie / "ETAT.BIN")) << c.cas;
+        EXPECT_EQ(octets(sortie / "sans_corps"), "3") << c.cas;
+        if (!c.contenu.empty()) {
+            EXPECT_EQ(octets(w_ / "P.SAT.DAMAGED"), c.contenu) << c.cas;
+        } else {
+            EXPECT_FALSE(fs::exists(w_ / "P.SAT.DAMAGED"));
+        }
+        // The save kept the solid file, and said so.
+        EXPECT_NE(octets(sortie / "message_sauve").find("P.SAT is kept as it was"), std::string::npos) << c.cas;
+        EXPECT_EQ(octets(w_ / "P.SAT"), c.contenu.empty() ? "(none)" : c.contenu) << c.cas;
+        // And the next open says it again.
+        const std::string vu = ouvert(w_);
+        EXPECT_EQ(vu.substr(0, vu.find("\n--volumes--")), base) << c.cas;
+        EXPECT_NE(vu.find(":-1\n"), std::string::npos) << c.cas;
+    }
 }
 
 }  // namespace
