@@ -112,8 +112,15 @@ std::vector<Ecrit> ecrits;
 
 // Writes one file of the piece's set under a name beside its own, through its writer; false
 // when it failed. A writer that wrote nothing leaves the former file (as it always did).
+bool en_lot = false;
+
 bool ecrit_membre(const char* repertoire, const char* nom, int (*ecrit)(const char*, const char*))
 {
+    // A header written on its own (outside a save) writes its files in their places.
+    if (!en_lot) {
+        ecrit(repertoire, nom);
+        return true;
+    }
     char temp[TAILLE_NOM_FIC], adresse[TAILLE_ADRESSE_FIC];
     if (bin_lot_temporaire(repertoire, nom, temp, int(sizeof temp)) != 0)
         return false;
@@ -443,6 +450,7 @@ int ecrit_bdd_elt_general(int mode, const char* repertoire, const char* nom, con
     // which records the others, goes in its place last, and only once all were written whole.
     ecrits.clear();
     bin_lot_ouvre();
+    en_lot = true;
     int r = ecrit_entete_fichier_binaire(mode, nom, &entete);
     if (r == 0 && solides && solides[0] && !garde_solides(repertoire, solides) &&
         !ecrit_membre(repertoire, solides, ecrit_bdd_objets_acis))
@@ -459,6 +467,7 @@ int ecrit_bdd_elt_general(int mode, const char* repertoire, const char* nom, con
         r = 8;
     if (r != 0)
         bin_lot_abandonne();
+    en_lot = false;
     desalloue_stucture_globale(&entete);
     arrete_alarme();
     sysmire(0, 0, 0, 7);

@@ -140,4 +140,64 @@ TEST_F(SheetMenuOnScreen, TheVocabularyFieldPutsItsTextWhereClicked)
     EXPECT_TRUE(ouverte) << "the sheet after Escape";
 }
 
+// A circle drawn (the title gains its "*"), Sheet > New sheet answered No to the save question,
+// then Sheet > Close: the piece is still changed, its title keeps the "*" and Quit asks whether
+// to save it.
+TEST_F(SheetMenuOnScreen, ASheetKeepsThePiecesChangedMark)
+{
+    auto entree = [](int rang) {
+        std::vector<Geste> g(2);
+        g[0].cx = 284, g[0].cy = 16;
+        g[1].cx = 294, g[1].cy = 15 + 23 * rang;
+        return g;
+    };
+    auto titre_piece = [](Display* d) {
+        const Window w = fenetre(d, DefaultRootWindow(d), "Base:piece");
+        return w ? nom_fenetre(d, w) : std::string();
+    };
+    std::string avant, apres;
+    bool question_fin = false;
+    // The Circles icon, the centre and a point of the circle.
+    std::vector<Geste> g = {::clic(21, 94), ::clic(300, 700), ::clic(450, 700), touche(XK_Escape), touche(XK_Escape)};
+    g.push_back(regarde([&](Display* d, int, int) {
+        attend([&] { return titre_piece(d).find("*") != std::string::npos; });
+        avant = titre_piece(d);
+        photo("feuille_marque_cercle");
+    }));
+    // New sheet; a question on the piece, if the settings close its windows, answered No.
+    const std::vector<Geste> nouvelle = entree(2);
+    g.insert(g.end(), nouvelle.begin(), nouvelle.end());
+    g.push_back(regarde([&](Display* d, int, int) {
+        for (int i = 0; i < 20 && !fenetre(d, DefaultRootWindow(d), "Base:annex"); ++i) {
+            if (fenetre(d, DefaultRootWindow(d), "Question")) {
+                zvtest::fake_key(d, XK_n, 0);
+                usleep(300000);
+            }
+            usleep(100000);
+        }
+        attend_fenetre(d, "Base:annex");
+        photo("feuille_nouvelle");
+    }));
+    const std::vector<Geste> ferme = entree(3);
+    g.insert(g.end(), ferme.begin(), ferme.end());
+    g.push_back(regarde([&](Display* d, int, int) {
+        attend([&] { return fenetre(d, DefaultRootWindow(d), "Base:annex") == 0 && !titre_piece(d).empty(); });
+        usleep(500000);
+        apres = titre_piece(d);
+        photo("feuille_fermee_marque");
+    }));
+    g.push_back(FIN);
+    g.push_back(regarde([&](Display* d, int, int) {
+        question_fin = attend_fenetre(d, "Question") != 0;
+        usleep(300000);
+        photo("feuille_quitter_question");
+    }));
+    g.push_back(touche(XK_n));
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_NE(avant.find("  *"), std::string::npos) << "the drawn circle marks the piece: " << avant;
+    EXPECT_NE(apres.find("  *"), std::string::npos) << "the piece keeps its mark after the sheet: " << apres;
+    EXPECT_TRUE(question_fin) << "Quit asks whether to save the changed piece";
+}
+
 }  // namespace
