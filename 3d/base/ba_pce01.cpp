@@ -110,10 +110,11 @@ struct Ecrit {
 };
 std::vector<Ecrit> ecrits;
 
-// Writes one file of the piece's set under a name beside its own, through its writer; false
-// when it failed. A writer that wrote nothing leaves the former file (as it always did).
+// While a save writes its set.
 bool en_lot = false;
 
+// Writes one file of the piece's set under a name beside its own, through its writer; false
+// when it failed. A writer that wrote nothing leaves the former file (as it always did).
 bool ecrit_membre(const char* repertoire, const char* nom, int (*ecrit)(const char*, const char*))
 {
     // A header written on its own (outside a save) writes its files in their places.
