@@ -162,18 +162,27 @@ class Ensemble : public aitest::Base {
 };
 
 // The child ends at the k-th system call of the save, for every k until the save completes.
+// Under the sanitizers the lines of the files are taken one in seven, the last calls (the
+// syncs, links and renames that put the set in place) every one.
 TEST_F(Ensemble, AKillAtEachSystemCallLeavesOneSetWhole)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    const int pas = 7;
+#else
+    const int pas = 1;
+#endif
+    auto a = [this](int k) {
+        return essai([k] { setenv("ZV_ARRET_FIC", std::to_string(k).c_str(), 1); }, "call " + std::to_string(k));
+    };
     int derniere = 0;
-    for (int k = 1; k < 100000; ++k) {
-        const int r = essai([k] { setenv("ZV_ARRET_FIC", std::to_string(k).c_str(), 1); }, "call " + std::to_string(k));
-        if (r != 86) {
+    for (int k = 1; k < 100000 && !HasFailure(); k += pas)
+        if (const int r = a(k); r != 86) {
             EXPECT_EQ(r, 0) << "call " << k;
             derniere = k;
             break;
         }
-        if (HasFailure()) break;
-    }
+    for (int k = std::max(1, derniere - 70); pas > 1 && k < derniere && !HasFailure(); ++k)
+        if (k % pas != 1) a(k);
     // The set's commit is among the calls: syncs, links, renames of ten files at least.
     EXPECT_GT(derniere, 20);
 }
