@@ -283,14 +283,17 @@ bool overlap(const TopoDS_Shape& a, const TopoDS_Shape& b) {
     return std::fabs(p.Mass()) > tolerance * tolerance * tolerance;
 }
 
-// Whether a result is a body the kit can hand back: valid, and, for a union, without two
-// solids that meet where they share nothing (the kernel's distance between solids
-// whose boxes meet: a union leaves no two such solids apart, and the other Booleans none).
+// Whether a result is a body the kit can hand back: for a union, valid and without two solids
+// that cross (among the solids whose boxes meet: the kernel's self-interference check, a look
+// under the surface at each vertex two solids share, and the distance between two that share
+// nothing, which a union leaves apart); for the other Booleans, of sound topology.
 bool sound(const TopoDS_Shape& shape, BOOL_TYPE type) {
     if (shape.IsNull()) return false;
-    // The topology always; the geometry too where lumps may overlap. Lumps that overlap come of
-    // a union that missed where its operands meet: a split, a subtraction or an intersection
-    // makes lumps of one operand's inside.
+    // A non-regular union keeps every cell it makes, and sheets and wires come as the kernel
+    // cuts them: solids are checked, their topology always, their geometry too where lumps may
+    // overlap. Lumps that overlap come of a union that missed where its operands meet: a split,
+    // a subtraction or an intersection makes lumps of one operand's inside.
+    if (type == NONREG_UNION || !has_solid(shape)) return true;
     if (type != UNION) return BRepCheck_Analyzer(shape, Standard_False).IsValid();
     std::vector<TopoDS_Shape> solids;
     for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) solids.push_back(e.Current());
