@@ -2,6 +2,7 @@
 #include "bd_bin.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -126,8 +127,30 @@ namespace {
 int32_t rang_panne[BIN_NB_APPELS] = {};
 int64_t reste_panne = -1;
 
+// A set being written, and the system call at which the tests end the process (0: none).
+struct Membre {
+    std::string temp, cible;
+    bool principal = false;   // the binary file, put in its place last
+    bool ancien = false;      // the former file is kept beside while the set is put in place
+    bool remplace = false;    // renamed over its target
+};
+struct Lot {
+    bool ouvert = false;
+    std::vector<Membre> membres;
+    std::string echec;
+    int erreur = 0;
+};
+Lot lot;
+std::atomic<int64_t> arret_lot{0};
+
+void arret_tests()
+{
+    if (arret_lot.load(std::memory_order_relaxed) > 0 && arret_lot.fetch_sub(1) == 1) ::_exit(86);
+}
+
 bool panne(int genre)
 {
+    if (lot.ouvert) arret_tests();
     if (rang_panne[genre] <= 0) return false;
     if (--rang_panne[genre] > 0) return false;
     errno = EIO;
@@ -637,6 +660,21 @@ int bin_close_fic(void)
         ok = ok && !panne(BIN_APPEL_SYNC) && ::fsync(f->fd) == 0;
         bool ferme = !panne(BIN_APPEL_FERMETURE);
         ok = ::close(f->fd) == 0 && ferme && ok;
+        if (lot.ouvert) {
+            // In a set the file waits for the others and is put in its place last.
+            if (ok) {
+                Membre m;
+                m.temp = f->temp;
+                m.cible = f->cible;
+                m.principal = true;
+                lot.membres.push_back(m);
+            } else {
+                if (lot.echec.empty()) lot.echec = f->cible, lot.erreur = errno ? errno : EIO;
+                ::unlink(f->temp.c_str());
+            }
+            libere_fic(f);
+            return ok ? 0 : EOF;
+        }
         // Held, the former file is only let go once the new one is in its place.
         const int ancien = ok ? ::open(f->cible.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
         ok = ok && !panne(BIN_APPEL_RENOMMAGE) && ::rename(f->temp.c_str(), f->cible.c_str()) == 0;
@@ -660,6 +698,218 @@ int bin_abandon_fic(void)
     if (!f->temp.empty()) ::unlink(f->temp.c_str());
     libere_fic(f);
     return 0;
+}
+
+// ---- sets of files ----
+
+namespace {
+
+std::string ancien_de(const std::string& cible) { return cible + BIN_SUFFIXE_ANCIEN; }
+
+void note_echec(const std::string& cible, int erreur)
+{
+    if (!lot.echec.empty()) return;
+    lot.echec = cible;
+    lot.erreur = erreur ? erreur : EIO;
+}
+
+bool synchronise_fichier(const std::string& adresse)
+{
+    int fd = ::open(adresse.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = !panne(BIN_APPEL_SYNC) && ::fsync(fd) == 0;
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return ok;
+}
+
+// Puts back every former file of the set and removes what it wrote: the set as it was.
+void defait_lot()
+{
+    const int e = errno;
+    for (Membre& m : lot.membres) {
+        if (m.remplace) {
+            if (m.ancien) ::rename(ancien_de(m.cible).c_str(), m.cible.c_str());
+            else ::unlink(m.cible.c_str());
+        } else {
+            ::unlink(m.temp.c_str());
+            if (m.ancien) ::unlink(ancien_de(m.cible).c_str());
+        }
+    }
+    if (!lot.membres.empty()) synchronise_dossier(lot.membres.front().cible);
+    lot.membres.clear();
+    lot.ouvert = false;
+    errno = e;
+}
+
+}  // namespace
+
+int bin_lot_ouvre(void)
+{
+    if (lot.ouvert) bin_lot_abandonne();
+    lot = Lot{};
+    lot.ouvert = true;
+    const char* a = std::getenv("ZV_ARRET_FIC");
+    arret_lot = a ? std::strtoll(a, nullptr, 10) : 0;
+    return 0;
+}
+
+int bin_lot_temporaire(const char* repertoire, const char* nom, char* temp, int taille)
+{
+    if (taille <= 0) return -1;
+    temp[0] = 0;
+    char adresse[TAILLE_ADRESSE_FIC];
+    if (!lot.ouvert || !nom || !nom[0] || compose_adresse_fichier(repertoire, nom, adresse) != 0) return -1;
+    FIC_BIN f;
+    arret_tests();
+    const int fd = cree_temporaire(&f, adresse);
+    if (fd < 0) {
+        note_echec(adresse, errno);
+        return -1;
+    }
+    ::close(fd);
+    std::string dossier, court;
+    decoupe(f.temp, dossier, court);
+    if (court.size() >= (size_t)taille) {
+        ::unlink(f.temp.c_str());
+        note_echec(adresse, ENAMETOOLONG);
+        return -1;
+    }
+    std::memcpy(temp, court.c_str(), court.size() + 1);
+    Membre m;
+    m.temp = f.temp;
+    m.cible = adresse;
+    lot.membres.push_back(m);
+    return 0;
+}
+
+int bin_lot_retire(void)
+{
+    for (size_t k = lot.membres.size(); k-- > 0;)
+        if (!lot.membres[k].principal) {
+            ::unlink(lot.membres[k].temp.c_str());
+            lot.membres.erase(lot.membres.begin() + (long)k);
+            break;
+        }
+    return 0;
+}
+
+int bin_lot_echec(int erreur)
+{
+    for (size_t k = lot.membres.size(); k-- > 0;)
+        if (!lot.membres[k].principal) {
+            note_echec(lot.membres[k].cible, erreur);
+            break;
+        }
+    return 0;
+}
+
+void bin_lot_appel(void)
+{
+    if (lot.ouvert) arret_tests();
+}
+
+int bin_lot_valide(void)
+{
+    if (!lot.ouvert) return -1;
+    bool ok = lot.echec.empty();
+    // Every file on disk first, then each former file kept beside, before anything is replaced.
+    for (Membre& m : lot.membres) {
+        if (!ok) break;
+        if (!m.principal && !synchronise_fichier(m.temp)) note_echec(m.cible, errno), ok = false;
+    }
+    for (Membre& m : lot.membres) {
+        if (!ok) break;
+        struct stat st {};
+        if (m.principal || ::lstat(m.cible.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const std::string a = ancien_de(m.cible);
+        ::unlink(a.c_str());
+        if (panne(BIN_APPEL_LIEN) || ::link(m.cible.c_str(), a.c_str()) != 0) note_echec(m.cible, errno), ok = false;
+        else m.ancien = true;
+    }
+    if (ok && !lot.membres.empty()) synchronise_dossier(lot.membres.front().cible);
+    // The files beside, then the binary file that records them.
+    for (int principal = 0; principal < 2 && ok; ++principal) {
+        for (Membre& m : lot.membres) {
+            if (!ok) break;
+            if (m.principal != (principal == 1)) continue;
+            if (panne(BIN_APPEL_RENOMMAGE) || ::rename(m.temp.c_str(), m.cible.c_str()) != 0) note_echec(m.cible, errno), ok = false;
+            else m.remplace = true;
+        }
+        if (ok && !lot.membres.empty()) synchronise_dossier(lot.membres.front().cible);
+    }
+    if (!ok) {
+        defait_lot();
+        return -1;
+    }
+    for (Membre& m : lot.membres)
+        if (m.ancien) ::unlink(ancien_de(m.cible).c_str());
+    lot.membres.clear();
+    lot.ouvert = false;
+    arret_lot = 0;
+    return 0;
+}
+
+int bin_lot_abandonne(void)
+{
+    if (lot.ouvert) defait_lot();
+    arret_lot = 0;
+    return 0;
+}
+
+int bin_lot_erreur(char* nom, int taille, int* erreur)
+{
+    if (nom && taille > 0) std::snprintf(nom, (size_t)taille, "%s", lot.echec.c_str());
+    if (erreur) *erreur = lot.erreur;
+    return lot.echec.empty() ? 0 : 1;
+}
+
+int bin_empreinte(const char* adresse, int64_t* taille, uint64_t* empreinte)
+{
+    *taille = 0;
+    *empreinte = 0;
+    int fd = ::open(adresse, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    // FNV-1a over the bytes.
+    uint64_t h = 1469598103934665603ull;
+    int64_t n = 0;
+    std::vector<unsigned char> b(1 << 16);
+    for (;;) {
+        ssize_t k = ::read(fd, b.data(), b.size());
+        if (k < 0 && errno == EINTR) continue;
+        if (k < 0) {
+            ::close(fd);
+            return -1;
+        }
+        if (k == 0) break;
+        for (ssize_t i = 0; i < k; ++i) h = (h ^ b[(size_t)i]) * 1099511628211ull;
+        n += k;
+    }
+    ::close(fd);
+    *taille = n;
+    *empreinte = h;
+    return 0;
+}
+
+int bin_lot_controle(const char* adresse, int connu, int64_t taille, uint64_t empreinte)
+{
+    int64_t t = 0;
+    uint64_t e = 0;
+    const std::string a = ancien_de(adresse);
+    const bool present = bin_empreinte(adresse, &t, &e) == 0;
+    if (connu && present && t == taille && e == empreinte) {
+        ::unlink(a.c_str());
+        return 0;
+    }
+    int64_t ta = 0;
+    uint64_t ea = 0;
+    if (bin_empreinte(a.c_str(), &ta, &ea) == 0 && (!connu || (ta == taille && ea == empreinte))) {
+        if (::rename(a.c_str(), adresse) != 0) return -1;
+        synchronise_dossier(adresse);
+        return 1;
+    }
+    return connu ? -1 : 0;
 }
 
 int bin_panne_ecriture(int32_t octets)

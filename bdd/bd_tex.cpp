@@ -1,6 +1,8 @@
 // Text files line by line: opening by directory and name, line writers and the line reader.
+#include "bd_bin.h"
 #include "bd_unx.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -33,7 +35,10 @@ int ftext_open(FILE** fic, const char* repertoire, const char* nom, int mode)
 int ftext_close(FILE* fic)
 {
     if (!fic) return EOF;
+    bin_lot_appel();
     int r = std::fflush(fic);
+    // A file of a set being written that is not whole fails the set.
+    if (r != 0) bin_lot_echec(errno);
     std::fclose(fic);
     return r == 0 ? 0 : EOF;
 }
@@ -56,7 +61,10 @@ static int ecrit_ligne(FILE* fic, const char* ligne, const char* fin)
     if (!fic) return 0;
     std::string tampon(ligne ? ligne : "");
     tampon += fin;
-    return std::fwrite(tampon.data(), tampon.size(), 1, fic) == 1 ? 1 : 0;
+    bin_lot_appel();
+    if (std::fwrite(tampon.data(), tampon.size(), 1, fic) == 1) return 1;
+    bin_lot_echec(errno);
+    return 0;
 }
 
 int ftext_ecr(FILE* fic, const char* ligne)

@@ -76,6 +76,37 @@ FILE* bin_open_fic_global(const char* repertoire, const char* nom, int mode);
 // sync and the close sound.
 int bin_open_fic(const char* repertoire, const char* nom, int mode);
 #define BIN_SUFFIXE_TEMP ".~ecr"
+// Files that belong together (a piece and the files beside it) are written as a set: between
+// bin_lot_ouvre and bin_lot_valide, a binary file written beside is synced and closed by
+// bin_close_fic but put in its place only by bin_lot_valide, last; the other files of the set
+// are written under names bin_lot_temporaire gives. bin_lot_valide syncs them, keeps each former
+// file under its name + BIN_SUFFIXE_ANCIEN, renames the others, then the binary file, and
+// removes the former files: a reader that finds a file of the set unlike what the binary file
+// records of it puts the former one back (bin_lot_controle). A set that fails, or is given up
+// (bin_lot_abandonne), leaves every former file as it was and no file written beside.
+// In a set, the variable ZV_ARRET_FIC=n ends the process at its n-th system call (tests).
+#define BIN_SUFFIXE_ANCIEN ".~anc"
+int bin_lot_ouvre(void);
+// Creates an empty file beside directory/name for a writer of the set; its name (without the
+// directory) in `temp`, of `taille` bytes. 0, or -1.
+int bin_lot_temporaire(const char* repertoire, const char* nom, char* temp, int taille);
+// The last file given by bin_lot_temporaire is not part of the set (its writer wrote nothing):
+// it is removed and the former file kept. 0.
+int bin_lot_retire(void);
+// The last file given failed in its writer: the set fails with that file and `erreur` (errno).
+int bin_lot_echec(int erreur);
+// Puts the set in its place; 0, or -1 with the file that failed and the errno in bin_lot_erreur.
+int bin_lot_valide(void);
+int bin_lot_abandonne(void);
+// After a failed set: the name of the file that failed (its directory too) and why (errno).
+int bin_lot_erreur(char* nom, int taille, int* erreur);
+// The size and a 64-bit fingerprint of a file's bytes; 0, or -1 when it cannot be read.
+int bin_empreinte(const char* adresse, int64_t* taille, uint64_t* empreinte);
+// A file of a set as a reader finds it, given what the binary file records of it (`connu` 0
+// when it records nothing): 0 when it is the one recorded (a former file kept beside is then
+// removed), 1 when the former file kept beside was the one recorded, or nothing is recorded, and
+// it was put back in its place, -1 when neither is the file recorded.
+int bin_lot_controle(const char* adresse, int connu, int64_t taille, uint64_t empreinte);
 // Writes what the buffer holds and closes the current binary file. 0 when every byte reached
 // the file (and, for a file written beside, it was synced to the disk and renamed over the
 // former one, whose folder is then synced too); otherwise non-zero, and a file written beside is
@@ -85,6 +116,8 @@ int bin_close_fic(void);
 BDD_INTERNE int bin_abandon_fic(void);
 // 1 when a write of the current file has failed since it was opened.
 BDD_INTERNE int bin_erreur_fic(void);
+// A system call of a set's text writers, for the end the tests ask (ZV_ARRET_FIC).
+BDD_INTERNE void bin_lot_appel(void);
 // Faults for the tests. Writes fail once `octets` more bytes have been written (-1: never). 0.
 BDD_INTERNE int bin_panne_ecriture(int32_t octets);
 // The `rang`-th next system call of a kind fails (0: none). 0, or -1 for an unknown kind.
@@ -94,7 +127,8 @@ BDD_INTERNE int bin_panne_ecriture(int32_t octets);
 #define BIN_APPEL_FERMETURE 3     // the close
 #define BIN_APPEL_RENOMMAGE 4     // the rename over the former file
 #define BIN_APPEL_SYNC_DOSSIER 5  // the sync of the folder after the rename
-#define BIN_NB_APPELS 6
+#define BIN_APPEL_LIEN 6          // the link that keeps a former file of a set while it is replaced
+#define BIN_NB_APPELS 7
 BDD_INTERNE int bin_panne_appel(int genre, int32_t rang);
 // The two halves of a typed-array read, for a reader that places the values itself: the tag, which
 // must be of `genre` (0, or the codes of the readers), then the `ecrit` stored 16-bit values into

@@ -11,9 +11,12 @@ int ferme_acis(void);
 int init_tol_acis(double tol);
 
 // The solid bodies of the piece in its companion file: written, read (for the elements from
-// premier on), compacted.
+// premier on), compacted. A read gives 0, or 1 when the file is missing and 2 when it cannot be
+// restored (damaged or foreign): the solids are then kept without bodies.
 int ecrit_bdd_objets_acis(const char* repertoire, const char* nom);
 int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier);
+// The solids from element premier on that have no body.
+int nb_solides_sans_corps(int premier);
 int compact_acis(void);
 // While the vertex blend shows the piece's solids in their corner display: their own types put
 // back (montre 0) for a save to write them, or the corner display's type again (montre 1). The

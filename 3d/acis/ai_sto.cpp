@@ -162,13 +162,13 @@ int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier)
     FILE* f = nullptr;
     if (ftext_open(&f, repertoire, nom, MODE_FIC_R) != 0) {
         efface_corps(premier);
-        return 0;
+        return 1;
     }
     ENTITY_LIST liste;
     if (!api_restore_entity_list(f, 1, liste).ok()) {
         ftext_close(f);
         efface_corps(premier);
-        return 0;
+        return 2;
     }
     // Giving out bodies changes no type: one list of the solids serves every step.
     const std::vector<int> solides = solides_depuis(std::min(premier, 12));
@@ -180,6 +180,14 @@ int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier)
     if (utilite_compact_elt()) compact_elt_dra();
     ftext_close(f);
     return 0;
+}
+
+int nb_solides_sans_corps(int premier)
+{
+    int n = 0;
+    for (int e : solides_depuis(premier))
+        if (valid_elt(e) && l_exis(e) && !corps_elt(e)) ++n;
+    return n;
 }
 
 int compact_acis(void)

@@ -347,6 +347,9 @@ int suppression_bdd(void)
     reinit_tout_etat();
     if (istate[197] > 0)
         gd_undef_fenetre_base_gdao(1);
+    // The sheet gave the piece's mark back: the piece cleared has none.
+    if (indice == 0)
+        bstate[498] = 0;
     ferme_multi_bdd_annexe(indice);
     if (ouvre_multi_bdd_annexe(indice) == 0)
         dispe(32, 0, 0);

@@ -3,10 +3,14 @@
 // automatic save pair, the save question and the clear and reload commands.
 #include "ba_pce.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "agc.h"
 #include "agc_dia.h"
@@ -21,6 +25,7 @@
 #include "ba_str.h"
 #include "ba_svc.h"
 #include "ba_vue.h"
+#include "bd_bin.h"
 #include "bd_eta.h"
 #include "bd_fic.h"
 #include "bd_geo.h"
@@ -95,6 +100,95 @@ struct PieceEn {
 };
 
 const char* repertoire_annexe(const Annexe& a) { return repertoire_piece ? repertoire_piece : sstate[a.repertoire]; }
+
+// The files a save wrote beside the piece, which the piece's general record names with their
+// sizes and fingerprints (fields 3 and 4) for the reader to know them.
+struct Ecrit {
+    std::string nom;
+    int64_t taille;
+    uint64_t empreinte;
+};
+std::vector<Ecrit> ecrits;
+
+// While a save writes its set.
+bool en_lot = false;
+
+// Writes one file of the piece's set under a name beside its own, through its writer; false
+// when it failed. A writer that wrote nothing leaves the former file (as it always did).
+bool ecrit_membre(const char* repertoire, const char* nom, int (*ecrit)(const char*, const char*))
+{
+    // A header written on its own (outside a save) writes its files in their places.
+    if (!en_lot) {
+        ecrit(repertoire, nom);
+        return true;
+    }
+    char temp[TAILLE_NOM_FIC], adresse[TAILLE_ADRESSE_FIC];
+    if (bin_lot_temporaire(repertoire, nom, temp, int(sizeof temp)) != 0)
+        return false;
+    errno = 0;
+    if (ecrit(repertoire, temp) != 0) {
+        bin_lot_echec(errno);
+        return false;
+    }
+    int64_t taille = 0;
+    uint64_t empreinte = 0;
+    if (compose_adresse_fichier(repertoire, temp, adresse) != 0 || bin_empreinte(adresse, &taille, &empreinte) != 0) {
+        bin_lot_echec(errno);
+        return false;
+    }
+    if (taille == 0)
+        bin_lot_retire();
+    else
+        ecrits.push_back({nom, taille, empreinte});
+    return bin_lot_erreur(nullptr, 0, nullptr) == 0;
+}
+
+// The solid file an open could not read, the piece's solids kept without their bodies: a save
+// over it keeps it as long as solids have no body. Empty when none.
+std::string solides_illisibles;
+
+// A file's path as the messages name it; empty when it cannot be composed.
+std::string adresse_de(const char* repertoire, const char* nom)
+{
+    char adresse[TAILLE_ADRESSE_FIC];
+    if (!nom || !nom[0] || compose_adresse_fichier(repertoire, nom, adresse) != 0)
+        return {};
+    return std::filesystem::path(adresse).lexically_normal().string();
+}
+
+// What an open says and keeps of a solid file it could not read (`lu`: 1 missing, 2 damaged or
+// foreign) when solids from `premier` on are left without bodies.
+void garde_solides_illisibles(const char* repertoire, const char* solides, int lu, int premier)
+{
+    const int sans_corps = nb_solides_sans_corps(premier);
+    const std::string adresse = adresse_de(repertoire, solides);
+    if (sans_corps == 0 || adresse.empty())
+        return;
+    solides_illisibles = adresse;
+    std::string texte = adresse + (lu == 1 ? " is missing" : " is damaged or is not a solid file");
+    if (lu == 2) {
+        const std::string garde = adresse + ".DAMAGED";
+        std::error_code e;
+        std::filesystem::copy_file(adresse, garde, std::filesystem::copy_options::overwrite_existing, e);
+        texte += e ? " (it could not be copied)" : " (kept as " + garde + ")";
+    }
+    texte += " : " + std::to_string(sans_corps) + " solids of the piece are kept without their bodies";
+    disperr(texte.c_str());
+}
+
+// A save over the solid file an open could not read keeps it while solids have no body.
+bool garde_solides(const char* repertoire, const char* solides)
+{
+    const std::string adresse = adresse_de(repertoire, solides);
+    if (solides_illisibles.empty() || solides_illisibles != adresse)
+        return false;
+    if (nb_solides_sans_corps(0) == 0) {
+        solides_illisibles.clear();
+        return false;
+    }
+    disperr((adresse + " is kept as it was : solids of the piece have no body").c_str());
+    return true;
+}
 
 // The order in which the annex files of an opened file are applied.
 const int ordre_lecture[] = {5, 2, 3, 4, 6, 7, 8, 9};
@@ -210,7 +304,7 @@ int determine_entete_nom(char* base, const char* nom)
 
 int ecrit_entete_fichier_binaire_general(const char* nom, GLOBALE* g)
 {
-    if (!alloue_stucture_globale(3, g))
+    if (!alloue_stucture_globale(5, g))
         return 0;
     char base[TAILLE_NOM_FIC];
     const bool avec_base = determine_entete_nom(base, nom) == 1;
@@ -237,7 +331,8 @@ int ecrit_entete_fichier_binaire_general(const char* nom, GLOBALE* g)
             continue;
         char fichier[80];
         snprintf(fichier, sizeof fichier, "%.70s%s", base, a.extension);
-        a.ecrit(repertoire_annexe(a), fichier);
+        if (!ecrit_membre(repertoire_annexe(a), fichier, a.ecrit))
+            return 0;
         if (!strstr(fichier, "DEFAULT"))
             snprintf(t, 80, "%s", fichier);
     }
@@ -246,6 +341,20 @@ int ecrit_entete_fichier_binaire_general(const char* nom, GLOBALE* g)
     d[1] = coef_bdd_uni_gen[indpiece_bdd];
     d[2] = coef_bdd_dim_gen[indpiece_bdd];
     return 1;
+}
+
+// The files written beside, in fields 3 (names) and 4 (size and fingerprint, as text).
+bool note_ecrits(GLOBALE* g)
+{
+    const int32_t n = int32_t(ecrits.size());
+    if (!champ(g, 3, GLO_TXT80, n) || !champ(g, 4, GLO_TXT80, n))
+        return false;
+    for (int32_t i = 0; i < n; ++i) {
+        copie_80(texte_de(g, 3, i), ecrits[size_t(i)].nom.c_str());
+        snprintf(texte_de(g, 4, i), 80, "%lld %016llx", static_cast<long long>(ecrits[size_t(i)].taille),
+                 static_cast<unsigned long long>(ecrits[size_t(i)].empreinte));
+    }
+    return true;
 }
 
 int ecrit_entete_fichier_binaire_fen(int f, GLOBALE* g)
@@ -338,22 +447,39 @@ int ecrit_bdd_elt_general(int mode, const char* repertoire, const char* nom, con
         annule_dmoins();
     GLOBALE entete{};
     const PieceEn piece(repertoire);
+    // The annex files, the solid file and the piece file are written as one set: the piece file,
+    // which records the others, goes in its place last, and only once all were written whole.
+    ecrits.clear();
+    bin_lot_ouvre();
+    en_lot = true;
     int r = ecrit_entete_fichier_binaire(mode, nom, &entete);
+    if (r == 0 && solides && solides[0] && !garde_solides(repertoire, solides) &&
+        !ecrit_membre(repertoire, solides, ecrit_bdd_objets_acis))
+        r = 8;
+    if (r == 0 && !note_ecrits(sous_bloc(&entete, 0, 0)))
+        r = 8;
     if (r == 0) {
         // Solids shown in a command's corner display are saved with their own types.
         const int coins = a6_types_coins(0);
         r = ecrit_bdd_bin(repertoire, nom, &entete);
         if (coins) a6_types_coins(1);
-        // A piece whose solids were not written is not saved whole: the save failed.
-        if (r == 0 && ecrit_bdd_objets_acis(repertoire, solides) != 0)
-            r = 8;
     }
+    if (r == 0 && bin_lot_valide() != 0)
+        r = 8;
+    if (r != 0)
+        bin_lot_abandonne();
+    en_lot = false;
     desalloue_stucture_globale(&entete);
     arrete_alarme();
     sysmire(0, 0, 0, 7);
     if (r == 0)
         return 1;
-    montre(r, true);
+    char fichier[TAILLE_ADRESSE_FIC];
+    int erreur = 0;
+    if (bin_lot_erreur(fichier, sizeof fichier, &erreur))
+        disperr((std::filesystem::path(fichier).lexically_normal().string() + " not written (" + strerror(erreur) + ") : the files saved before are kept").c_str());
+    else
+        montre(r, true);
     return 0;
 }
 
@@ -595,6 +721,48 @@ int analyse_lecture_bdd_inf4_0(int mode, int32_t* entiers, int32_t nb_entiers, d
     return 0;
 }
 
+namespace {
+
+// The files beside a piece just read, as its general record knows them: a file that a save
+// killed part way left new beside a former piece is put back as it was.
+void controle_lot(const char* repertoire, const char* solides, GLOBALE* entete)
+{
+    std::vector<std::string> connus;
+    GLOBALE* g = entete->nbt >= 4 && entete->nbe[0] >= 1 ? sous_bloc(entete, 0, 0) : nullptr;
+    char adresse[TAILLE_ADRESSE_FIC];
+    if (g && g->nbt >= 5 && g->typ[3] == GLO_TXT80 && g->typ[4] == GLO_TXT80 && g->nbe[3] == g->nbe[4]) {
+        for (int i = 0; i < g->nbe[3]; ++i) {
+            char nom[81], trace[81];
+            snprintf(nom, sizeof nom, "%.80s", texte_de(g, 3, i));
+            snprintf(trace, sizeof trace, "%.80s", texte_de(g, 4, i));
+            long long taille = 0;
+            unsigned long long empreinte = 0;
+            if (!nom[0] || sscanf(trace, "%lld %llx", &taille, &empreinte) != 2 ||
+                compose_adresse_fichier(repertoire, nom, adresse) != 0)
+                continue;
+            connus.emplace_back(nom);
+            bin_lot_controle(adresse, 1, taille, empreinte);
+        }
+    }
+    // A piece that records nothing of a file takes back the former one a killed save kept.
+    std::vector<std::string> autres;
+    if (solides && solides[0])
+        autres.emplace_back(solides);
+    if (g && g->nbt >= 2 && g->typ[1] == GLO_TXT80)
+        for (const Annexe& a : annexes)
+            if (a.texte < g->nbe[1])
+                autres.emplace_back(std::string(texte_de(g, 1, a.texte), strnlen(texte_de(g, 1, a.texte), 80)));
+    for (const std::string& n : autres) {
+        bool connu = false;
+        for (const std::string& c : connus)
+            connu = connu || c == n;
+        if (!connu && !n.empty() && compose_adresse_fichier(repertoire, n.c_str(), adresse) == 0)
+            bin_lot_controle(adresse, 0, 0, 0);
+    }
+}
+
+}  // namespace
+
 int lire_bdd_elt_general(int mode, const char* repertoire, const char* nom, const char* solides,
                          char* nom_lu)
 {
@@ -614,7 +782,12 @@ int lire_bdd_elt_general(int mode, const char* repertoire, const char* nom, cons
     int r = lire_bdd_bin(mode_corps, repertoire, nom, option, &version, &entete);
     arrete_alarme();
     if (r == 0) {
-        lire_bdd_objets_acis(repertoire, solides, premier_nouveau);
+        controle_lot(repertoire, solides, &entete);
+        const int lu = lire_bdd_objets_acis(repertoire, solides, premier_nouveau);
+        if (mode == 0 || mode == 8)
+            solides_illisibles.clear();
+        if (lu != 0)
+            garde_solides_illisibles(repertoire, solides, lu, premier_nouveau);
         const PieceEn piece(repertoire);
         r = lit_entete_fichier_binaire(mode, &entete);
     }

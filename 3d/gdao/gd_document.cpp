@@ -19,6 +19,7 @@
 #include "ba_par.h"
 #include "ba_pce.h"
 #include "ba_sta.h"
+#include "ba_svc.h"
 #include "ba_trc.h"
 #include "ba_vue.h"
 #include "bd_geo.h"
@@ -38,6 +39,15 @@ namespace {
 
 int memo_bstate6 = 0, memo_bstate374 = 0, memo_bstate375 = 0, memo_istate12 = 0;
 int memo_piece_en_cours = 0, memo_memo = 0;
+// The piece's changed mark while a sheet holds `bstate` item 498 for itself.
+int memo_bstate498 = 0;
+
+// The title of every window shows the mark again.
+void montre_marque()
+{
+    for (int k = 1; k <= istate[5]; k++)
+        affecte_nom_fenetre(ordfen[k]);
+}
 
 bool base_ouverte() { return istate[197] > 0; }
 
@@ -283,6 +293,7 @@ int gd_memorise_bstate(void)
     memo_bstate374 = bstate[374];
     memo_bstate375 = bstate[375];
     memo_istate12 = istate[12];
+    memo_bstate498 = bstate[498];
     memo_piece_en_cours = 0;
     memo_memo = 1;
     return 0;
@@ -290,6 +301,9 @@ int gd_memorise_bstate(void)
 
 int gd_restitue_bstate(void)
 {
+    // The piece's changed mark comes back as the sheet found it: only a save clears it.
+    if (memo_memo == 1)
+        bstate[498] = memo_bstate498;
     bstate[6] = memo_bstate6;
     bstate[374] = memo_bstate374;
     bstate[375] = memo_bstate375;
@@ -323,11 +337,16 @@ int gd_supprime_fenetres_zorvan(void)
         memo_piece_en_cours = 1;
     const int mode = bstate[546];
     bstate[546] = 0;
-    if (utilite_sauvegarde()) {
-        monit_fin_fichier_en_cours();
-        bstate[498] = 0;
-    }
+    // Cancel keeps the windows and the piece: the command stops. Unsaved, the piece keeps its
+    // mark for the sheet to give back.
+    int r = 0;
+    if (utilite_sauvegarde())
+        r = monit_fin_fichier_en_cours();
     bstate[546] = mode;
+    if (r != 0)
+        return r;
+    if (memo_memo == 1)
+        memo_bstate498 = bstate[498];
     for (int k = istate[5]; k >= 1; k--)
         kill_fenetre(0, ordfen[k]);
     return 0;
@@ -342,8 +361,14 @@ int gd_cree_fenetre_base_gdao(int nofo, int)
         gd_maj_combo_fmt_papier(0);
         sstate[87][0] = '\0';
         gd_memorise_bstate();
-        if (bstate[548])
-            gd_supprime_fenetres_zorvan();
+        if (bstate[548] && gd_supprime_fenetres_zorvan() != 0) {
+            gd_restitue_bstate();
+            bstate[546] = 0;
+            agt_allumefctm(nofo, 15);
+            return 0;
+        }
+        // A new sheet is unchanged; the piece's mark waits for the sheet to close.
+        bstate[498] = 0;
     }
     gd_def_fenetre_base_gdao(istate[42] - 1, 1);
     gd_set_etat_fenetre();
@@ -359,10 +384,27 @@ int gd_cree_fenetre_base_gdao(int nofo, int)
     return 0;
 }
 
+namespace {
+
+// Closes the sheet after asking, when it changed, whether to save it, as a piece does; false
+// when the user cancelled (the sheet stays).
+bool ferme_feuille()
+{
+    if (base_ouverte()) {
+        gd_select_fenetre_fiche();
+        if (utilite_sauvegarde() && monit_fin_fichier_en_cours() != 0)
+            return false;
+    }
+    gd_undef_fenetre_base_gdao(1);
+    return true;
+}
+
+}  // namespace
+
 int gd_detruit_fenetre_base_gdao(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
-    gd_undef_fenetre_base_gdao(1);
+    ferme_feuille();
     agt_allumefctm(nofo, 15);
     return 0;
 }
@@ -370,8 +412,8 @@ int gd_detruit_fenetre_base_gdao(int nofo, int)
 int gd_nouvelle_fenetre_base_gdao(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
-    gd_detruit_fenetre_base_gdao(25051, 0);
-    gd_cree_fenetre_base_gdao(25050, 0);
+    if (ferme_feuille())
+        gd_cree_fenetre_base_gdao(25050, 0);
     agt_allumefctm(nofo, 15);
     return 0;
 }
@@ -399,7 +441,6 @@ int gd_undef_fenetre_base_gdao(int flag_cree_fen)
         gd_restitue_bstate();
         reaffecte_attributs_fenetres_graphiques();
         istate[128] = istate[35] = istate[159] = 1;
-        bstate[498] = 0;
         bd[1] = 0;
         ax[1] = np[1] = 1;
         cf0[1] = cf1[1] = 1.0;
@@ -425,6 +466,7 @@ int gd_undef_fenetre_base_gdao(int flag_cree_fen)
                 suppression_bdd_reinit_trace();
             }
         }
+        montre_marque();
     }
     bstate[546] = 0;
     return 0;

@@ -6,19 +6,21 @@ namespace {
 
 class SheetMenuOnScreen : public DessinOnScreen {};
 
+// The Sheet title stands after the wider Measure and Piece titles: clicks at its place, then at
+// the entry's row of its pull-down.
+std::vector<Geste> entree(int rang)
+{
+    std::vector<Geste> g(2);
+    g[0].cx = 284, g[0].cy = 16;
+    g[1].cx = 294, g[1].cy = 15 + 23 * rang;
+    return g;
+}
+
 // Sheet, Open the sheet and Close the sheet: the sheet entry routes codes 25050 and 25051 to the
 // commands that lay out the sheet's base window on its annex database and give the window back
 // to the piece.
 TEST_F(SheetMenuOnScreen, OpenTheSheetReachesTheSheetCommand)
 {
-    // The Sheet title stands after the wider Measure and Piece titles: clicks at its place,
-    // then at the entry's row of its pull-down.
-    auto entree = [](int rang) {
-        std::vector<Geste> g(2);
-        g[0].cx = 284, g[0].cy = 16;
-        g[1].cx = 294, g[1].cy = 15 + 23 * rang;
-        return g;
-    };
     bool ouverte = false, fermee = false;
     std::vector<Geste> g = entree(1);
     g.push_back(regarde([&](Display* d, int, int) {
@@ -50,9 +52,7 @@ TEST_F(SheetMenuOnScreen, OpenTheSheetReachesTheSheetCommand)
 // with the sheet open and the program answering.
 TEST_F(SheetMenuOnScreen, TheVocabularyFieldPutsItsTextWhereClicked)
 {
-    std::vector<Geste> g(2);
-    g[0].cx = 284, g[0].cy = 16;
-    g[1].cx = 294, g[1].cy = 15 + 23;
+    std::vector<Geste> g = entree(1);
     int bx = 0, by = 0, bl = 0, bh = 0;
     std::vector<unsigned long> avant;
     auto lit = [&](Display* d) {
@@ -138,6 +138,70 @@ TEST_F(SheetMenuOnScreen, TheVocabularyFieldPutsItsTextWhereClicked)
         EXPECT_EQ(changes[k][1], 0) << "pixels changed away from click " << k;
     }
     EXPECT_TRUE(ouverte) << "the sheet after Escape";
+}
+
+// A circle drawn (the title gains its "*"), Sheet > New sheet answered No to the save question,
+// a circle drawn on the sheet, then Sheet > Close, which asks whether to save the changed sheet
+// (No): the piece is still changed, its title keeps the "*" and Quit asks whether to save it.
+TEST_F(SheetMenuOnScreen, ASheetKeepsThePiecesChangedMark)
+{
+    auto titre_piece = [](Display* d) {
+        const Window w = fenetre(d, DefaultRootWindow(d), "Base:piece");
+        return w ? nom_fenetre(d, w) : std::string();
+    };
+    std::string avant, apres;
+    bool question_fin = false, question_feuille = false;
+    // The Circles icon, the centre and a point of the circle.
+    std::vector<Geste> g = {::clic(21, 94), ::clic(300, 700), ::clic(450, 700), touche(XK_Escape), touche(XK_Escape)};
+    g.push_back(regarde([&](Display* d, int, int) {
+        attend([&] { return titre_piece(d).find("*") != std::string::npos; });
+        avant = titre_piece(d);
+        photo("feuille_marque_cercle");
+    }));
+    // New sheet; a question on the piece, if the settings close its windows, answered No.
+    const std::vector<Geste> nouvelle = entree(2);
+    g.insert(g.end(), nouvelle.begin(), nouvelle.end());
+    g.push_back(regarde([&](Display* d, int, int) {
+        for (int i = 0; i < 20 && !fenetre(d, DefaultRootWindow(d), "Base:annex"); ++i) {
+            if (fenetre(d, DefaultRootWindow(d), "Question")) {
+                zvtest::fake_key(d, XK_n, 0);
+                usleep(300000);
+            }
+            usleep(100000);
+        }
+        attend_fenetre(d, "Base:annex");
+        photo("feuille_nouvelle");
+    }));
+    g.insert(g.end(), {::clic(21, 94), ::clic(600, 400), ::clic(700, 400), touche(XK_Escape), touche(XK_Escape)});
+    g.push_back(regarde([&](Display*, int, int) {
+        usleep(500000);
+        photo("feuille_cercle_sur_feuille");
+    }));
+    const std::vector<Geste> ferme = entree(3);
+    g.insert(g.end(), ferme.begin(), ferme.end());
+    g.push_back(regarde([&](Display* d, int, int) {
+        question_feuille = attend_fenetre(d, "Question") != 0;
+        usleep(300000);
+        photo("feuille_fermer_question");
+        zvtest::fake_key(d, XK_n, 0);
+        attend([&] { return fenetre(d, DefaultRootWindow(d), "Base:annex") == 0 && !titre_piece(d).empty(); });
+        usleep(500000);
+        apres = titre_piece(d);
+        photo("feuille_fermee_marque");
+    }));
+    g.push_back(FIN);
+    g.push_back(regarde([&](Display* d, int, int) {
+        question_fin = attend_fenetre(d, "Question") != 0;
+        usleep(300000);
+        photo("feuille_quitter_question");
+    }));
+    g.push_back(touche(XK_n));
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_NE(avant.find("  *"), std::string::npos) << "the drawn circle marks the piece: " << avant;
+    EXPECT_NE(apres.find("  *"), std::string::npos) << "the piece keeps its mark after the sheet: " << apres;
+    EXPECT_TRUE(question_feuille) << "closing the changed sheet asks whether to save it";
+    EXPECT_TRUE(question_fin) << "Quit asks whether to save the changed piece";
 }
 
 }  // namespace

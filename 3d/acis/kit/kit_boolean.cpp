@@ -2,6 +2,7 @@
 #include "internal/kit_attrib.h"
 #include "kit_boolean.h"
 
+#include <BOPAlgo_ArgumentAnalyzer.hxx>
 #include <BOPAlgo_CellsBuilder.hxx>
 #include <BRepAlgoAPI_BuilderAlgo.hxx>
 #include <BRepAlgoAPI_Common.hxx>
@@ -9,8 +10,14 @@
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepLProp_SLProps.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRep_Tool.hxx>
 #include <BRepTools_History.hxx>
 #include <Bnd_Box.hxx>
 #include <BRepGProp.hxx>
@@ -27,6 +34,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Pnt2d.hxx>
 
 #include <algorithm>
 #include <array>
@@ -235,14 +243,160 @@ bool boolean_of(const TopoDS_Shape& blank, const TopoDS_Shape& tool, BOOL_TYPE t
     return run(cut, blank, tool) && take(cut, !solid_blank);
 }
 
+// Whether solid b holds, just under the surface of a, a point of a vertex they share: two
+// solids that only touch there have none; two that cross, where the kernel merged their
+// surfaces into one point, have one.
+bool crosses_at(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopoDS_Vertex& v) {
+    const gp_Pnt p = BRep_Tool::Pnt(v);
+    const double depth = 10 * std::max(BRep_Tool::MaxTolerance(a, TopAbs_VERTEX), BRep_Tool::MaxTolerance(b, TopAbs_VERTEX));
+    for (TopExp_Explorer f(a, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        bool on = false;
+        for (TopExp_Explorer w(face, TopAbs_VERTEX); w.More() && !on; w.Next()) on = w.Current().IsSame(v);
+        if (!on) continue;
+        const gp_Pnt2d uv = BRep_Tool::Parameters(v, face);
+        BRepLProp_SLProps props(BRepAdaptor_Surface(face), uv.X(), uv.Y(), 1, 1e-9);
+        if (!props.IsNormalDefined()) continue;
+        gp_Vec n(props.Normal());
+        if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+        BRepClass3d_SolidClassifier inside(b, p.Translated(-depth * n), 0.1 * depth);
+        if (inside.State() == TopAbs_IN) return true;
+    }
+    return false;
+}
+
+// Whether two solids have a common part of some volume, the kernel run in a frame turned about
+// a skew axis (where it meets their surfaces at other places than in theirs).
+bool overlap(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(0.37, -0.21, 0.13), gp_Dir(0.48, 0.6, 0.64)), 0.7);
+    const TopLoc_Location there(turn);
+    BRepAlgoAPI_Common common;
+    common.SetArguments(list_of(a.Moved(there)));
+    common.SetTools(list_of(b.Moved(there)));
+    common.SetRunParallel(false);
+    common.Build();
+    if (!common.IsDone() || common.HasErrors()) return true;
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(common.Shape(), p);
+    const double tolerance = std::max(BRep_Tool::MaxTolerance(a, TopAbs_VERTEX), BRep_Tool::MaxTolerance(b, TopAbs_VERTEX));
+    return std::fabs(p.Mass()) > tolerance * tolerance * tolerance;
+}
+
+// Whether a result is a body the kit can hand back: for a union, valid and without two solids
+// that cross (among the solids whose boxes meet: the kernel's self-interference check, a look
+// under the surface at each vertex two solids share, and the distance between two that share
+// nothing, which a union leaves apart); for the other Booleans, of sound topology.
+bool sound(const TopoDS_Shape& shape, BOOL_TYPE type) {
+    if (shape.IsNull()) return false;
+    // A non-regular union keeps every cell it makes, and sheets and wires come as the kernel
+    // cuts them: solids are checked, their topology always, their geometry too where lumps may
+    // overlap. Lumps that overlap come of a union that missed where its operands meet: a split,
+    // a subtraction or an intersection makes lumps of one operand's inside.
+    if (type == NONREG_UNION || !has_solid(shape)) return true;
+    if (type != UNION) return BRepCheck_Analyzer(shape, Standard_False).IsValid();
+    std::vector<TopoDS_Shape> solids;
+    for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) solids.push_back(e.Current());
+    if (solids.size() < 2) return BRepCheck_Analyzer(shape, Standard_False).IsValid();
+    if (!BRepCheck_Analyzer(shape).IsValid()) return false;
+    std::vector<Bnd_Box> boxes(solids.size());
+    for (std::size_t i = 0; i < solids.size(); ++i) BRepBndLib::Add(solids[i], boxes[i]);
+    std::vector<TopoDS_Shape> meeting;
+    for (std::size_t i = 0; i < solids.size(); ++i)
+        for (std::size_t j = 0; j < solids.size(); ++j)
+            if (i != j && !boxes[i].IsOut(boxes[j])) {
+                meeting.push_back(solids[i]);
+                break;
+            }
+    if (meeting.empty()) return true;
+    // Faces that cross where the solids share an edge or a vertex: the self-interference check.
+    BOPAlgo_ArgumentAnalyzer check;
+    check.SetShape1(compound_of(meeting));
+    check.ArgumentTypeMode() = check.SmallEdgeMode() = check.RebuildFaceMode() = check.TangentMode() = Standard_False;
+    check.MergeVertexMode() = check.MergeEdgeMode() = check.ContinuityMode() = check.CurveOnSurfaceMode() = Standard_False;
+    check.SelfInterMode() = Standard_True;
+    check.SetRunParallel(false);
+    check.Perform();
+    if (check.HasErrors() || check.HasFaulty()) return false;
+    for (std::size_t i = 0; i < solids.size(); ++i)
+        for (std::size_t j = i + 1; j < solids.size(); ++j) {
+            if (boxes[i].IsOut(boxes[j])) continue;
+            TopTools_IndexedMapOfShape own;
+            TopExp::MapShapes(solids[i], TopAbs_VERTEX, own);
+            bool shared = false;
+            for (TopExp_Explorer v(solids[j], TopAbs_VERTEX); v.More(); v.Next())
+                if (own.Contains(v.Current())) {
+                    shared = true;
+                    const TopoDS_Vertex& w = TopoDS::Vertex(v.Current());
+                    if (crosses_at(solids[i], solids[j], w) || crosses_at(solids[j], solids[i], w)) return false;
+                }
+            if (shared) {
+                // Solids that share a vertex may still cross elsewhere: their common part,
+                // looked for in a turned frame, must have no volume.
+                if (overlap(solids[i], solids[j])) return false;
+                continue;
+            }
+            BRepExtrema_DistShapeShape apart(solids[i], solids[j]);
+            if (!apart.IsDone()) return false;
+            const double tolerance = std::max(BRep_Tool::MaxTolerance(solids[i], TopAbs_VERTEX),
+                                              BRep_Tool::MaxTolerance(solids[j], TopAbs_VERTEX));
+            if (apart.Value() <= 2 * tolerance || apart.InnerSolution()) return false;
+        }
+    return true;
+}
+
+// The Boolean run in another frame (`there`, a motion of the blank's frame): the operands moved
+// there, the result and the images of their sub-shapes moved back.
+bool boolean_there(const TopoDS_Shape& blank, const TopoDS_Shape& tool, BOOL_TYPE type, const TopLoc_Location& there,
+                   Made& made) {
+    Made moved;
+    if (!boolean_of(blank.Moved(there), tool.Moved(there), type, moved)) return false;
+    const TopLoc_Location back = there.Inverted();
+    made.shape = moved.shape.Moved(back);
+    if (!sound(made.shape, type)) return false;
+    made.history = new BRepTools_History();
+    TopTools_IndexedMapOfShape present, inputs;
+    TopExp::MapShapes(made.shape, present);
+    for (const TopoDS_Shape* operand : {&blank, &tool})
+        for (TopAbs_ShapeEnum t : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE, TopAbs_SOLID}) TopExp::MapShapes(*operand, t, inputs);
+    for (int i = 1; i <= inputs.Extent(); ++i) {
+        const TopoDS_Shape& s = inputs(i);
+        if (present.Contains(s)) continue;
+        bool imaged = false;
+        for (const TopoDS_Shape& image : moved.history->Modified(s.Moved(there))) {
+            const TopoDS_Shape here = image.Moved(back);
+            if (present.Contains(here)) {
+                made.history->AddModified(s, here);
+                imaged = true;
+            }
+        }
+        if (!imaged) made.history->Remove(s);
+    }
+    return true;
+}
+
 outcome boolean(const char* where, BODY* tool, BODY* blank, int type) {
     return kit::guarded(where, [&]() -> outcome {
         if (!kit::started()) return kit::fail(KIT_NOT_STARTED, where);
         if (!live_body(tool, where) || !live_body(blank, where) || tool == blank || type < 0 || type > 3)
             return kit::fail(KIT_BAD_ARGUMENT, where);
         Made made;
-        if (!boolean_of(kit::data(blank).shape, shape_in(tool, blank), BOOL_TYPE(type), made))
-            return kit::fail(KIT_KERNEL_FAILURE, where, "the Boolean failed");
+        const TopoDS_Shape& blank_shape = kit::data(blank).shape;
+        const TopoDS_Shape tool_shape = shape_in(tool, blank);
+        const bool run = boolean_of(blank_shape, tool_shape, BOOL_TYPE(type), made);
+        if (!run || !sound(made.shape, BOOL_TYPE(type))) {
+            // The kernel may miss where the operands meet in the blank's frame and find it in
+            // the world's (or, for a blank in the world, the tool's); a result that fails there
+            // too is refused and the operands stay as they were.
+            const gp_Trsf& world = kit::data(blank).pending;
+            const gp_Trsf own = world.Inverted().Multiplied(kit::data(tool).pending).Inverted();
+            const gp_Trsf& there = world.Form() != gp_Identity ? world : own;
+            Made other;
+            if (there.Form() == gp_Identity || !boolean_there(blank_shape, tool_shape, BOOL_TYPE(type), TopLoc_Location(there), other))
+                return kit::fail(KIT_KERNEL_FAILURE, where,
+                                 run ? "the Boolean's result is not a valid body" : "the Boolean failed");
+            made = other;
+        }
         if (kit::fault_point((std::string(where) + ".result").c_str())) return outcome(KIT_INJECTED_FAULT);
         outcome o = kit::carry_onto_blank(blank, {tool}, lumps_of(made.shape), kit::images_of(made.history));
         return o;

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 
 namespace {
 
@@ -511,3 +512,84 @@ TEST_F(Booleans, PlanarSliceWithANullNormal) {
 }
 
 }  // namespace
+
+namespace {
+
+// The smallest distance between two circles of radius R (centres c1, c2, unit normals n1, n2),
+// by a grid on both angles refined about its best pair.
+double circles_apart(const gp_Pnt& c1, const gp_Dir& n1, const gp_Pnt& c2, const gp_Dir& n2, double R) {
+    auto point = [R](const gp_Pnt& c, const gp_Dir& n, double t) {
+        gp_Ax2 frame(c, n);
+        return c.Translated(gp_Vec(frame.XDirection()) * (R * std::cos(t)) + gp_Vec(frame.YDirection()) * (R * std::sin(t)));
+    };
+    double best = 1e300, t1 = 0, t2 = 0, step = 2 * M_PI / 360;
+    for (int i = 0; i < 360; ++i)
+        for (int j = 0; j < 360; ++j) {
+            double d = point(c1, n1, i * step).Distance(point(c2, n2, j * step));
+            if (d < best) best = d, t1 = i * step, t2 = j * step;
+        }
+    for (int round = 0; round < 40; ++round) {
+        double b1 = t1, b2 = t2;
+        for (int i = -4; i <= 4; ++i)
+            for (int j = -4; j <= 4; ++j) {
+                double d = point(c1, n1, t1 + i * step).Distance(point(c2, n2, t2 + j * step));
+                if (d < best) best = d, b1 = t1 + i * step, b2 = t2 + j * step;
+            }
+        t1 = b1, t2 = b2;
+        step /= 3;
+    }
+    return best;
+}
+
+}  // namespace
+
+// Two tori of tube radius r whose tubes nearly touch, placed in frames of their own: a union the
+// kit reports done is a valid body, of one lump when the tubes overlap (their core circles are
+// nearer than 2r, measured apart from the kernel) and of two lumps of the two volumes when they
+// do not; a union the kit refuses leaves both operands as they were.
+TEST_F(Booleans, NearTangentToriNeverGiveOverlappingLumps) {
+    const double R = 10, r = 2, V = 2 * M_PI * M_PI * R * r * r;
+    std::mt19937 random(20260);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    int done_ = 0, overlapping = 0;
+    for (int k = 0; k < 40; ++k) {
+        const double depth = std::copysign(std::pow(10.0, -2 - 3 * std::fabs(unit(random))), unit(random));
+        const double tilt = 0.002 * unit(random);
+        const gp_Dir n2(std::sin(tilt), 0, std::cos(tilt));
+        const gp_Pnt c2(2 * R + 2 * r - depth, 0.01 * unit(random), 0.01 * unit(random));
+        const double apart = circles_apart(gp::Origin(), gp::DZ(), c2, n2, R);
+        BODY* blank = kit::make_registered_body(BRepPrimAPI_MakeTorus(R, r).Shape());
+        BODY* tool = kit::make_registered_body(BRepPrimAPI_MakeTorus(gp_Ax2(c2, n2), R, r).Shape());
+        // Both placed by one random motion, so that the blank's frame is not the world's.
+        const transf motion = rotate_transf(M_PI * unit(random), vector(unit(random), unit(random), 1 + unit(random))) *
+                              translate_transf(vector(40 * unit(random), 40 * unit(random), 40 * unit(random)));
+        ASSERT_TRUE(done(api_apply_transf(blank, motion)));
+        ASSERT_TRUE(done(api_apply_transf(tool, motion)));
+        const TopoDS_Shape blank_before = kit::shape_of(blank), tool_before = kit::shape_of(tool);
+        const outcome o = api_boolean(tool, blank, UNION);
+        if (!o.ok()) {
+            EXPECT_TRUE(kit::shape_of(blank).IsEqual(blank_before)) << k;
+            EXPECT_TRUE(kit::shape_of(tool).IsEqual(tool_before)) << k;
+            EXPECT_NE(std::string(find_err_mess(o.error_number())), "") << k;
+            api_delent(tool);
+            api_delent(blank);
+            continue;
+        }
+        ++done_;
+        EXPECT_TRUE(valid(blank)) << k;
+        const double gap = apart - 2 * r;
+        if (gap < -1e-7) {
+            ++overlapping;
+            EXPECT_EQ(lumps(blank), 1) << "case " << k << ": tubes overlap by " << -gap << " yet the union has "
+                                       << lumps(blank) << " lumps";
+        } else if (gap > 1e-7) {
+            EXPECT_EQ(lumps(blank), 2) << k;
+            GProp_GProps p;
+            BRepGProp::VolumeProperties(kit::shape_of(blank), p);
+            EXPECT_NEAR(p.Mass(), 2 * V, 1e-6 * V) << k;
+        }
+        api_delent(blank);
+    }
+    EXPECT_GT(done_, 20);
+    EXPECT_GT(overlapping, 5);
+}

@@ -1,0 +1,304 @@
+// A piece and the files beside it saved as one set: a save killed at each of its system calls in
+// turn or at random moments, or stopped by a file-size limit, leaves for the next open the former
+// piece whole or the new one whole, solids with their bodies. Each save and each open runs in a
+// child of its own; what an open finds is compared whole: the database through its own save, the
+// volume of every solid's body and the bytes of every file of the set.
+#include "ai_test.h"
+#include "ba_pce.h"
+#include "ba_dem.h"
+#include "bd_fic.h"
+#include "bd_glo.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using aitest::boite;
+using aitest::cylindre;
+using aitest::volume;
+
+const char* const fichiers[] = {"P.ZOR", "P.SAT", "P.INI", "P.MAT", "P.LAY", "P.COL", "P.EQU", "P.TTU", "P.CPO", "P.CAM"};
+
+std::string octets(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return "(none)";
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class Ensemble : public aitest::Base {
+  protected:
+    // A segment, a polyline and a surface patch with points, then the solids.
+    static void courbes(double d)
+    {
+        const double seg[6] = {0, 0, 0, 10 + d, 5, 0};
+        int n = aj_bdd_elt();
+        e_tabfca(3, 2, seg, n);
+        e_type(2, n);
+        const double pts[12] = {0, 0, 0, 1, d, 0, 2, 0, 1, 3, d, 2};
+        n = aj_bdd_elt();
+        e_tabfca(3, 2, seg, n);
+        e_tabelt(3, 4, pts, n);
+        e_type(4, n);
+        n = aj_bdd_elt();
+        e_tabelt(3, 4, pts, n);
+        e_type(100, n);
+    }
+    void version_a()
+    {
+        courbes(1);
+        solide(150, boite(1, 2, 3));
+        solide(161, cylindre(2, 5));
+    }
+    void version_b()
+    {
+        courbes(2);
+        solide(153, boite(4, 4, 4));
+        rstate[20] += 1.5;
+    }
+    // Runs f in a child; its exit code, or 1000 + the signal that ended it.
+    template <class F> static int enfant(F f)
+    {
+        std::fflush(nullptr);
+        const pid_t p = ::fork();
+        if (p == 0) ::_exit(f());
+        int s = 0;
+        ::waitpid(p, &s, 0);
+        return WIFEXITED(s) ? WEXITSTATUS(s) : 1000 + WTERMSIG(s);
+    }
+    // What an open of the piece in `d` finds, as text.
+    std::string ouvert(const fs::path& d)
+    {
+        const fs::path cap = dir_ / "capture";
+        fs::remove_all(cap);
+        fs::create_directories(cap);
+        const std::string rep = d.string() + "/";
+        const int r = enfant([&] {
+            suppression_bdd();
+            char lu[256] = "";
+            std::ostringstream o;
+            if (lire_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", lu) != 1) {
+                o << "unreadable";
+            } else {
+                GLOBALE vide{};
+                alloue_stucture_globale(0, &vide);
+                ecrit_bdd_bin((cap.string() + "/").c_str(), "ETAT.BIN", &vide);
+                o << octets(cap / "ETAT.BIN") << "\n--volumes--\n";
+                for (int n = 12; !fin_elt(n); ++n)
+                    if (valid_elt(n) && l_type(n) >= 150 && l_type(n) <= 169) {
+                        BODY* b = corps(n);
+                        o << n << ":" << (b ? volume(b) : -1.0) << "\n";
+                    }
+            }
+            for (const char* f : fichiers) o << f << "=" << octets(d / f) << "\n";
+            std::ofstream(cap / "texte", std::ios::binary) << o.str();
+            return 0;
+        });
+        return r == 0 ? octets(cap / "texte") : "child " + std::to_string(r);
+    }
+    // The work folder holds the former set again.
+    void remet(const fs::path& a, const fs::path& w)
+    {
+        fs::remove_all(w);
+        fs::create_directories(w);
+        for (const auto& e : fs::directory_iterator(a)) fs::copy_file(e.path(), w / e.path().filename());
+    }
+    int sauve(const fs::path& d) { return ecrit_bdd_elt((d.string() + "/").c_str(), "P.ZOR", "P.SAT", ""); }
+
+    void SetUp() override
+    {
+        Base::SetUp();
+        a_ = dir_ / "a", b_ = dir_ / "b", w_ = dir_ / "w";
+        for (const fs::path& p : {a_, b_, w_}) fs::create_directories(p);
+        version_a();
+        ASSERT_EQ(sauve(a_), 1);
+        version_b();
+        ASSERT_EQ(sauve(b_), 1);
+        ancien_ = ouvert(a_);
+        nouveau_ = ouvert(b_);
+        ASSERT_NE(ancien_, nouveau_);
+        ASSERT_EQ(ancien_.find("unreadable"), std::string::npos);
+        ASSERT_EQ(nouveau_.find("unreadable"), std::string::npos);
+        // Both have their bodies.
+        ASSERT_EQ(ancien_.find(":-1\n"), std::string::npos);
+        ASSERT_EQ(nouveau_.find(":-1\n"), std::string::npos);
+    }
+    // A save of the new piece over the former set in the work folder, in a child that `prepare`
+    // sets up; what the next open finds must be one set or the other, the new one when the save
+    // said it succeeded. The child's exit code.
+    template <class F> int essai(F prepare, const std::string& cas)
+    {
+        remet(a_, w_);
+        const int r = enfant([&] {
+            prepare();
+            testing::internal::CaptureStderr();
+            return sauve(w_) == 1 ? 0 : 1;
+        });
+        const std::string vu = ouvert(w_);
+        EXPECT_TRUE(vu == ancien_ || vu == nouveau_) << cas << " (child " << r << ")";
+        if (r == 0) {
+            EXPECT_EQ(vu, nouveau_) << cas;
+        } else if (r == 1) {
+            EXPECT_EQ(vu, ancien_) << cas << ": a failed save changed the set";
+        }
+        return r;
+    }
+    fs::path a_, b_, w_;
+    std::string ancien_, nouveau_;
+};
+
+// The child ends at the k-th system call of the save, for every k until the save completes.
+// Under the sanitizers the lines of the files are taken one in seven, the last calls (the
+// syncs, links and renames that put the set in place) every one.
+TEST_F(Ensemble, AKillAtEachSystemCallLeavesOneSetWhole)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const int pas = 7;
+#else
+    const int pas = 1;
+#endif
+    auto a = [this](int k) {
+        return essai([k] { setenv("ZV_ARRET_FIC", std::to_string(k).c_str(), 1); }, "call " + std::to_string(k));
+    };
+    int derniere = 0;
+    for (int k = 1; k < 100000 && !HasFailure(); k += pas)
+        if (const int r = a(k); r != 86) {
+            EXPECT_EQ(r, 0) << "call " << k;
+            derniere = k;
+            break;
+        }
+    for (int k = std::max(1, derniere - 70); pas > 1 && k < derniere && !HasFailure(); ++k)
+        if (k % pas != 1) a(k);
+    // The set's commit is among the calls: syncs, links, renames of ten files at least.
+    EXPECT_GT(derniere, 20);
+}
+
+TEST_F(Ensemble, AKillAtARandomMomentLeavesOneSetWhole)
+{
+    // How long a save takes here.
+    remet(a_, w_);
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(enfant([&] { return sauve(w_) == 1 ? 0 : 1; }), 0);
+    const auto duree = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    std::mt19937 alea(155);
+    std::uniform_int_distribution<long> moment(0, duree.count() + duree.count() / 4);
+    int tues = 0;
+    for (int run = 0; run < 40 && !HasFailure(); ++run) {
+        remet(a_, w_);
+        std::fflush(nullptr);
+        const pid_t p = ::fork();
+        if (p == 0) ::_exit(sauve(w_) == 1 ? 0 : 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(alea)));
+        ::kill(p, SIGKILL);
+        int s = 0;
+        ::waitpid(p, &s, 0);
+        tues += WIFSIGNALED(s);
+        const std::string vu = ouvert(w_);
+        EXPECT_TRUE(vu == ancien_ || vu == nouveau_) << "run " << run;
+        if (WIFEXITED(s) && WEXITSTATUS(s) == 0) {
+            EXPECT_EQ(vu, nouveau_) << "run " << run;
+        }
+    }
+    EXPECT_GT(tues, 0);
+}
+
+// Under a limit on the size of a file, every 500 bytes up to the largest file of the set: the
+// former set whole and a failure, or the new one and a success.
+TEST_F(Ensemble, AFileSizeLimitFailsTheSaveAndKeepsTheFormerSet)
+{
+    uintmax_t plus_grand = 0;
+    for (const auto& e : fs::directory_iterator(b_)) plus_grand = std::max(plus_grand, fs::file_size(e.path()));
+    int echecs = 0;
+    for (uintmax_t limite = 500; limite <= plus_grand + 500 && !HasFailure(); limite += 500) {
+        const int r = essai(
+            [limite] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                struct rlimit l {static_cast<rlim_t>(limite), static_cast<rlim_t>(limite)};
+                ::setrlimit(RLIMIT_FSIZE, &l);
+            },
+            "limit " + std::to_string(limite));
+        EXPECT_TRUE(r == 0 || r == 1) << limite;
+        echecs += r == 1;
+        if (limite > plus_grand) {
+            EXPECT_EQ(r, 0);
+        }
+    }
+    EXPECT_GT(echecs, 0);
+}
+
+// A solid file cut in half, with its first byte changed, or removed: the open says so by name,
+// keeps every solid (the database as the whole file gives it) without its body and the damaged
+// file under a name that says so, and the next save keeps the solid file as it was.
+TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndNotOverwritten)
+{
+    const std::string entier = octets(b_ / "P.SAT");
+    const std::string base = nouveau_.substr(0, nouveau_.find("\n--volumes--"));
+    const struct {
+        const char* cas;
+        std::string contenu;  // empty: no file
+        const char* dit;
+    } cas[] = {
+        {"cut", entier.substr(0, entier.size() / 2), "is damaged"},
+        {"flipped", std::string(1, char(entier[0] ^ 0x20)) + entier.substr(1), "is damaged"},
+        {"removed", "", "is missing"},
+    };
+    for (const auto& c : cas) {
+        remet(b_, w_);
+        fs::remove(w_ / "P.SAT");
+        if (!c.contenu.empty()) std::ofstream(w_ / "P.SAT", std::ios::binary) << c.contenu;
+        const fs::path sortie = dir_ / "sortie";
+        fs::remove_all(sortie);
+        fs::create_directories(sortie);
+        const std::string rep = w_.string() + "/";
+        ASSERT_EQ(enfant([&] {
+                      suppression_bdd();
+                      char lu[256] = "";
+                      testing::internal::CaptureStderr();
+                      const int ouvert = lire_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", lu);
+                      std::ofstream(sortie / "message") << testing::internal::GetCapturedStderr();
+                      GLOBALE vide{};
+                      alloue_stucture_globale(0, &vide);
+                      ecrit_bdd_bin((sortie.string() + "/").c_str(), "ETAT.BIN", &vide);
+                      std::ofstream(sortie / "sans_corps") << nb_solides_sans_corps(0);
+                      testing::internal::CaptureStderr();
+                      const int sauve = ecrit_bdd_elt(rep.c_str(), "P.ZOR", "P.SAT", "");
+                      std::ofstream(sortie / "message_sauve") << testing::internal::GetCapturedStderr();
+                      return ouvert == 1 && sauve == 1 ? 0 : 1;
+                  }),
+                  0)
+            << c.cas;
+        const std::string message = octets(sortie / "message");
+        EXPECT_NE(message.find(w_.string() + "/P.SAT " + c.dit), std::string::npos) << c.cas << ": " << message;
+        EXPECT_NE(message.find("3 solids of the piece are kept without their bodies"), std::string::npos) << message;
+        EXPECT_EQ(base, octets(sortie / "ETAT.BIN")) << c.cas;
+        EXPECT_EQ(octets(sortie / "sans_corps"), "3") << c.cas;
+        if (!c.contenu.empty()) {
+            EXPECT_EQ(octets(w_ / "P.SAT.DAMAGED"), c.contenu) << c.cas;
+        } else {
+            EXPECT_FALSE(fs::exists(w_ / "P.SAT.DAMAGED"));
+        }
+        // The save kept the solid file, and said so.
+        EXPECT_NE(octets(sortie / "message_sauve").find("P.SAT is kept as it was"), std::string::npos) << c.cas;
+        EXPECT_EQ(octets(w_ / "P.SAT"), c.contenu.empty() ? "(none)" : c.contenu) << c.cas;
+        // And the next open says it again.
+        const std::string vu = ouvert(w_);
+        EXPECT_EQ(vu.substr(0, vu.find("\n--volumes--")), base) << c.cas;
+        EXPECT_NE(vu.find(":-1\n"), std::string::npos) << c.cas;
+    }
+}
+
+}  // namespace
