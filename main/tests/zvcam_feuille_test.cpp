@@ -140,4 +140,62 @@ TEST_F(SheetMenuOnScreen, TheVocabularyFieldPutsItsTextWhereClicked)
     EXPECT_TRUE(ouverte) << "the sheet after Escape";
 }
 
+// Sheet > Fill waits on its panel with a prompt that says so, where the prompt before it was
+// the menu's; a sheet window drawn on the sheet says, while it is empty, what it takes.
+TEST_F(SheetMenuOnScreen, FillAndAnEmptyWindowSayWhatTheyWaitFor)
+{
+    std::vector<Geste> g(2);
+    g[0].cx = 284, g[0].cy = 16;
+    g[1].cx = 294, g[1].cy = 15 + 23;
+    std::vector<unsigned long> menu, remplir;
+    bool panneau = false, choix = false;
+    Place base;
+    // A sheet window across the middle of the sheet, its two corners clicked.
+    g.push_back(frappe("!25171"));
+    g.push_back(regarde([&](Display* d, int x, int y) {
+        const Window w = attend_fenetre(d, "Base:annex");
+        if (!w) return;
+        base = place(d, w);
+        usleep(500000);
+        zvtest::fake_click(d, base.x + base.l / 4, base.y + base.h / 4);
+        usleep(600000);
+        zvtest::fake_click(d, base.x + base.l * 3 / 4, base.y + base.h * 3 / 4);
+        usleep(1000000);
+        zvtest::fake_key(d, XK_Escape);
+        usleep(800000);
+        menu = invite(d, x, y);
+    }));
+    g.push_back(frappe("!25240"));
+    g.push_back(regarde([&](Display* d, int x, int y) {
+        usleep(1000000);
+        panneau = fenetre(d, DefaultRootWindow(d), "Fill") != 0;
+        remplir = invite(d, x, y);
+        photo("feuille_remplir");
+        // The panel's OK, low in it; then the window to fill, by its middle.
+        if (const Window w = fenetre(d, DefaultRootWindow(d), "Fill")) {
+            std::vector<Window> f;
+            feuilles(d, w, &f);
+            const Place p = place(d, w);
+            for (Window c : f)
+                if (Place q = place(d, c); q.y > p.y + p.h * 2 / 3 && q.l > 20 && q.h > 10) {
+                    clique_centre(d, q);
+                    break;
+                }
+        }
+        usleep(1500000);
+        photo("feuille_fenetre_vide");
+        zvtest::fake_click(d, base.x + base.l / 2, base.y + base.h * 3 / 4 - 2);
+        choix = attend([&] { return fenetre(d, DefaultRootWindow(d), "Open a file") != 0; });
+        usleep(500000);
+        photo("feuille_choix_piece");
+    }));
+    g.insert(g.end(), {touche(XK_Escape), touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(panneau) << "the Fill panel";
+    ASSERT_FALSE(remplir.empty());
+    EXPECT_NE(remplir, menu) << "a prompt of its own while the panel waits";
+    EXPECT_TRUE(choix) << "a click in the window opens the chooser of the piece to show";
+}
+
 }  // namespace
