@@ -33,11 +33,28 @@ namespace {
 
 constexpr int REEXEC = 30210, REEXEC_LIMITATION = 30218, SEPARATION = 30115, COUPE = 30118;
 constexpr int ERR_PAS_HISTOIRE = 119, ERR_PREMIER_SANS_CORPS = 153, ERR_PREMIER = 438, ERR_CARREAU = 439,
-              ERR_OPERATION = 440, ERR_SECOND_SANS_CORPS = 441;
+              ERR_OPERATION = 440, ERR_SECOND_SANS_CORPS = 441, ERR_OUTIL_A_COTE = 446;
 constexpr int RETOUR = 35, ANNULE = 17, OUI = 2;  // the first answer of a question; 1 is a click in a window
 constexpr int TYPE_BLOC = 200;
 
 bool est_carreau(int type) { return type >= 110 && type <= 125; }
+
+// Set by the last Boolean run: a subtraction of solids that took nothing away.
+bool rien_enleve = false;
+
+// The body's volume, or a negative value when it cannot be measured.
+double volume_de(BODY* b)
+{
+    double v = 0, moments[3], precision = 0;
+    position g;
+    tensor inertie;
+    vector axes[3];
+    if (!b || !api_body_mass_pr(b, position(0, 0, 0), unit_vector(0, 0, 1), 0, 0.01, v, g, inertie, moments, axes,
+                                precision)
+                   .ok())
+        return -1;
+    return std::fabs(v);
+}
 bool est_solide(int type) { return type >= 150 && type <= 169; }
 
 // The body an operand gives the operation, the caller's; *corps null when a block has no corners.
@@ -163,6 +180,7 @@ int ecrit_acis_objet_boolean(int nouveau, int commande, int premier, int second,
 
 int exec_acis_objet_boolean(int, int elt)
 {
+    rien_enleve = false;
     if (!tes_his(elt)) return ERR_PAS_HISTOIRE;
     int commande = 0, premier = MAXELT_gen, second = MAXELT_gen, sens1 = 0, sens2 = 0;
     l_ent_his(0, &commande, elt);
@@ -208,7 +226,13 @@ int exec_acis_objet_boolean(int, int elt)
         const bool coupe = ai_est_une_coupe(corps1) != 0;
         BODY* outil = coupe ? corps1 : corps2;
         BODY* ebauche = coupe ? corps2 : corps1;
+        const bool soustraction = operation == 2 && !coupe && !deux_carreaux && est_solide(type1) && est_solide(type2);
+        const double avant = soustraction ? volume_de(ebauche) : -1;
         const outcome o = api_boolean(outil, ebauche, BOOL_TYPE(operation));
+        if (o.ok() && avant > 0) {
+            const double apres = volume_de(ebauche);
+            rien_enleve = apres >= 0 && std::fabs(apres - avant) <= 1e-6 * avant;
+        }
         if (o.ok()) {
             // The tool is used up; the blank, now the result, is held until it is stored.
             resultat = corps1 = ebauche;
@@ -410,6 +434,8 @@ int moniteur(int nofo)
                                            l_couche(premier), l_color(premier), l_plan(premier), 150,
                                            l_ngda(premier), istate[56], &e);
         if (err == 0) err = exec_acis_objet_boolean(nofo, e);
+        // A tool that misses the body would be used up for nothing: it stays, and the user is told.
+        if (err == 0 && rien_enleve) err = ERR_OUTIL_A_COTE;
         if (err == 0) {
             agc_prep_dmoins(nofo, 150, 0, e);
             retire_operande(premier);
