@@ -33,13 +33,8 @@ TEST_F(CourbeOnScreen, ThreeClicksAndZeroDrawTheBSplineOfThePoints)
                            photo("courbe_tracee");
                            if (s_ <= 0) return;
                            Image im(d, 0, 0, 1280, 1024);
-                           for (int k = 1; k < 20; ++k) {
-                               const P q = quadratique(a, b, c, k / 20.0);
-                               const P e = ecran(q[0], q[1]);
-                               if (std::fabs(e[0] - x0_) < 6) continue;
-                               ++testes;
-                               allumes += im.lit_near(int(std::lround(e[0])), int(std::lround(e[1])), 2);
-                           }
+                           const Trait t = le_long(im, [&](double u) { return quadratique(a, b, c, u); });
+                           allumes = t.vus, testes = t.testes;
                            // The middle of the rubber band's first side, away from the curve.
                            bande = trait(im, P{-42, 10}, P{-28, 30}, true);
                        }),
@@ -130,13 +125,8 @@ TEST_F(CourbeOnScreen, TypedPointsBuildTheCurve)
                                if (erreur) zvtest::fake_key(d, XK_Return), usleep(300000);
                                if (s_ <= 0) return;
                                Image im(d, 0, 0, 1280, 1024);
-                               for (int k = 1; k < 20; ++k) {
-                                   const P q = quadratique(a, b, c, k / 20.0);
-                                   const P e = ecran(q[0], q[1]);
-                                   if (std::fabs(e[0] - x0_) < 6) continue;
-                                   ++testes;
-                                   allumes += im.lit_near(int(std::lround(e[0])), int(std::lround(e[1])), 2);
-                               }
+                               const Trait t = le_long(im, [&](double u) { return quadratique(a, b, c, u); });
+                               allumes = t.vus, testes = t.testes;
                            }),
                            touche(XK_Escape), FIN, touche(XK_n)});
         const Execution r = run("-m", "", g);

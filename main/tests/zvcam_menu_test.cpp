@@ -106,14 +106,12 @@ TEST_F(MenuOnScreen, The3DCurvesIconBuildsTheCurveOfTypedPoints)
                            photo("menu_courbes_3d");
                            if (s_ <= 0) return;
                            Image im(d, 0, 0, 1280, 1024);
-                           for (int k = 1; k < 20; ++k) {
-                               const double t = k / 20.0, s = 1 - t;
-                               const P e = ecran(s * s * -70 + 2 * s * t * 0 + t * t * 70,
-                                                 s * s * -30 + 2 * s * t * 70 + t * t * -30);
-                               if (std::fabs(e[0] - x0_) < 6) continue;
-                               ++testes;
-                               allumes += im.lit_near(int(std::lround(e[0])), int(std::lround(e[1])), 2);
-                           }
+                           // The quadratic of the three points.
+                           const Trait l = le_long(im, [](double t) {
+                               const double s = 1 - t;
+                               return P{s * s * -70 + t * t * 70, s * s * -30 + 2 * s * t * 70 + t * t * -30};
+                           });
+                           allumes = l.vus, testes = l.testes;
                        }),
                        touche(XK_Escape), FIN, touche(XK_n)});
     const Execution r = run("-m", "", g);
