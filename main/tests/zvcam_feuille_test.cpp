@@ -198,4 +198,48 @@ TEST_F(SheetMenuOnScreen, FillAndAnEmptyWindowSayWhatTheyWaitFor)
     EXPECT_TRUE(choix) << "a click in the window opens the chooser of the piece to show";
 }
 
+// A piece zoomed in, then a sheet opened and closed: the piece's window comes back with its
+// drawing at the same place and scale.
+TEST_F(SheetMenuOnScreen, ClosingTheSheetGivesThePiecesViewBack)
+{
+    auto entree = [](int rang) {
+        std::vector<Geste> g(2);
+        g[0].cx = 284, g[0].cy = 16;
+        g[1].cx = 294, g[1].cy = 15 + 23 * rang;
+        return g;
+    };
+    std::vector<unsigned long> avant, apres;
+    auto lit = [](Display* d, std::vector<unsigned long>* v, const char* nom) {
+        return regarde([=](Display* x, int, int) {
+            const Window w = attend_fenetre(x, "Base:piece");
+            usleep(1500000);
+            // The drawing, inside the title, the tabs and the scroll bars.
+            const Place p = place(x, w);
+            Image im(x, p.x, p.y, p.l, p.h);
+            for (int j = p.y + 40; j < p.y + p.h - 25; ++j)
+                for (int i = p.x + 30; i < p.x + p.l - 25; ++i) v->push_back(im.pixel(i, j));
+            capture(DisplayString(x), nom);
+            (void)d;
+        });
+    };
+    std::vector<Geste> g = {frappe("!213"), frappe("-80,-40"), frappe("70,30"), touche(XK_Escape), frappe("!30026"),
+                            ::clic(400, 500), touche(XK_Escape), lit(nullptr, &avant, "vue_avant_feuille.png")};
+    for (const Geste& x : entree(1)) g.push_back(x);
+    // The piece's changes are not saved.
+    g.push_back(regarde([](Display* d, int, int) {
+        if (attend_fenetre(d, "Question")) zvtest::fake_key(d, XK_n);
+        attend_fenetre(d, "Base:annex");
+        usleep(800000);
+        capture(DisplayString(d), "feuille_sur_piece.png");
+    }));
+    for (const Geste& x : entree(3)) g.push_back(x);
+    g.push_back(lit(nullptr, &apres, "vue_apres_feuille.png"));
+    g.insert(g.end(), {FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_FALSE(avant.empty());
+    EXPECT_EQ(apres.size(), avant.size()) << "the same window";
+    EXPECT_TRUE(apres == avant) << "the same drawing at the same scale";
+}
+
 }  // namespace
