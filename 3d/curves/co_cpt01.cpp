@@ -184,8 +184,7 @@ int etape_point(Dialogue& d)
     if (!point_commun(bstate[15], fen, d.element, x, y, nv, vals, p.pt, &ref, &d.plan, &p.e1, &p.m1, &p.e2, &p.m2,
                       &typdef, &nbelt))
         return 0;
-    if (ref != 1) p.e1 = -1;
-    if (p.e1 < 0) p.e2 = -1, p.m1 = p.m2 = 0;
+    if (ref != 1) p.e1 = p.e2 = -1, p.m1 = p.m2 = 0;
     if (d.fen == 0 && fen != 0) d.fen = fen;
     if (d.n == 0) d.n = stocke_pole_suite(d.plan, &d.suite);
     ecrit_point(d.n++, p);
