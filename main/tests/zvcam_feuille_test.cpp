@@ -4,21 +4,24 @@
 
 namespace {
 
-class SheetMenuOnScreen : public DessinOnScreen {};
+class SheetMenuOnScreen : public DessinOnScreen {
+protected:
+    // The Sheet title stands after the wider Measure and Piece titles: clicks at its place,
+    // then at the entry's row of its pull-down.
+    static std::vector<Geste> entree(int rang)
+    {
+        std::vector<Geste> g(2);
+        g[0].cx = 284, g[0].cy = 16;
+        g[1].cx = 294, g[1].cy = 15 + 23 * rang;
+        return g;
+    }
+};
 
 // Sheet, Open the sheet and Close the sheet: the sheet entry routes codes 25050 and 25051 to the
 // commands that lay out the sheet's base window on its annex database and give the window back
 // to the piece.
 TEST_F(SheetMenuOnScreen, OpenTheSheetReachesTheSheetCommand)
 {
-    // The Sheet title stands after the wider Measure and Piece titles: clicks at its place,
-    // then at the entry's row of its pull-down.
-    auto entree = [](int rang) {
-        std::vector<Geste> g(2);
-        g[0].cx = 284, g[0].cy = 16;
-        g[1].cx = 294, g[1].cy = 15 + 23 * rang;
-        return g;
-    };
     bool ouverte = false, fermee = false;
     std::vector<Geste> g = entree(1);
     g.push_back(regarde([&](Display* d, int, int) {
@@ -202,14 +205,8 @@ TEST_F(SheetMenuOnScreen, FillAndAnEmptyWindowSayWhatTheyWaitFor)
 // drawing at the same place and scale.
 TEST_F(SheetMenuOnScreen, ClosingTheSheetGivesThePiecesViewBack)
 {
-    auto entree = [](int rang) {
-        std::vector<Geste> g(2);
-        g[0].cx = 284, g[0].cy = 16;
-        g[1].cx = 294, g[1].cy = 15 + 23 * rang;
-        return g;
-    };
     std::vector<unsigned long> avant, apres;
-    auto lit = [](Display* d, std::vector<unsigned long>* v, const char* nom) {
+    auto lit = [](std::vector<unsigned long>* v, const char* nom) {
         return regarde([=](Display* x, int, int) {
             const Window w = attend_fenetre(x, "Base:piece");
             usleep(1500000);
@@ -219,11 +216,10 @@ TEST_F(SheetMenuOnScreen, ClosingTheSheetGivesThePiecesViewBack)
             for (int j = p.y + 40; j < p.y + p.h - 25; ++j)
                 for (int i = p.x + 30; i < p.x + p.l - 25; ++i) v->push_back(im.pixel(i, j));
             capture(DisplayString(x), nom);
-            (void)d;
         });
     };
     std::vector<Geste> g = {frappe("!213"), frappe("-80,-40"), frappe("70,30"), touche(XK_Escape), frappe("!30026"),
-                            ::clic(400, 500), touche(XK_Escape), lit(nullptr, &avant, "vue_avant_feuille.png")};
+                            ::clic(400, 500), touche(XK_Escape), lit(&avant, "vue_avant_feuille.png")};
     for (const Geste& x : entree(1)) g.push_back(x);
     // The piece's changes are not saved.
     g.push_back(regarde([](Display* d, int, int) {
@@ -233,7 +229,7 @@ TEST_F(SheetMenuOnScreen, ClosingTheSheetGivesThePiecesViewBack)
         capture(DisplayString(d), "feuille_sur_piece.png");
     }));
     for (const Geste& x : entree(3)) g.push_back(x);
-    g.push_back(lit(nullptr, &apres, "vue_apres_feuille.png"));
+    g.push_back(lit(&apres, "vue_apres_feuille.png"));
     g.insert(g.end(), {FIN, touche(XK_n)});
     const Execution r = run("-m", "", g);
     EXPECT_EQ(r.status, 0) << r.sortie;
