@@ -39,8 +39,8 @@ constexpr int TYPE_BLOC = 200;
 
 bool est_carreau(int type) { return type >= 110 && type <= 125; }
 
-// Set by the last Boolean run: a subtraction of solids that took nothing away.
-bool rien_enleve = false;
+// Set by the subtraction command for its own run: a tool that misses the body is refused.
+bool refuse_outil_a_cote = false;
 
 // The body's volume, or a negative value when it cannot be measured.
 double volume_de(BODY* b)
@@ -180,7 +180,6 @@ int ecrit_acis_objet_boolean(int nouveau, int commande, int premier, int second,
 
 int exec_acis_objet_boolean(int, int elt)
 {
-    rien_enleve = false;
     if (!tes_his(elt)) return ERR_PAS_HISTOIRE;
     int commande = 0, premier = MAXELT_gen, second = MAXELT_gen, sens1 = 0, sens2 = 0;
     l_ent_his(0, &commande, elt);
@@ -226,17 +225,17 @@ int exec_acis_objet_boolean(int, int elt)
         const bool coupe = ai_est_une_coupe(corps1) != 0;
         BODY* outil = coupe ? corps1 : corps2;
         BODY* ebauche = coupe ? corps2 : corps1;
-        const bool soustraction = operation == 2 && !coupe && !deux_carreaux && est_solide(type1) && est_solide(type2);
+        const bool soustraction = refuse_outil_a_cote && operation == 2 && !coupe && !deux_carreaux &&
+                                  est_solide(type1) && est_solide(type2);
         const double avant = soustraction ? volume_de(ebauche) : -1;
         const outcome o = api_boolean(outil, ebauche, BOOL_TYPE(operation));
-        if (o.ok() && avant > 0) {
-            const double apres = volume_de(ebauche);
-            rien_enleve = apres >= 0 && std::fabs(apres - avant) <= 1e-6 * avant;
-        }
         if (o.ok()) {
             // The tool is used up; the blank, now the result, is held until it is stored.
             resultat = corps1 = ebauche;
             corps2 = nullptr;
+            // A result of the blank's own volume: the tool took nothing away.
+            const double apres = avant > 0 ? volume_de(ebauche) : -1;
+            if (apres >= 0 && std::fabs(apres - avant) <= 1e-6 * avant) err = ERR_OUTIL_A_COTE;
         } else {
             if (change1) remet_face_2d(corps1);
             if (change2) remet_face_2d(corps2);
@@ -433,9 +432,10 @@ int moniteur(int nofo)
         int err = ecrit_acis_objet_boolean(1, nofo, premier, second, sens1, sens2, l_trait(premier),
                                            l_couche(premier), l_color(premier), l_plan(premier), 150,
                                            l_ngda(premier), istate[56], &e);
-        if (err == 0) err = exec_acis_objet_boolean(nofo, e);
         // A tool that misses the body would be used up for nothing: it stays, and the user is told.
-        if (err == 0 && rien_enleve) err = ERR_OUTIL_A_COTE;
+        refuse_outil_a_cote = true;
+        if (err == 0) err = exec_acis_objet_boolean(nofo, e);
+        refuse_outil_a_cote = false;
         if (err == 0) {
             agc_prep_dmoins(nofo, 150, 0, e);
             retire_operande(premier);
