@@ -33,11 +33,28 @@ namespace {
 
 constexpr int REEXEC = 30210, REEXEC_LIMITATION = 30218, SEPARATION = 30115, COUPE = 30118;
 constexpr int ERR_PAS_HISTOIRE = 119, ERR_PREMIER_SANS_CORPS = 153, ERR_PREMIER = 438, ERR_CARREAU = 439,
-              ERR_OPERATION = 440, ERR_SECOND_SANS_CORPS = 441;
+              ERR_OPERATION = 440, ERR_SECOND_SANS_CORPS = 441, ERR_OUTIL_A_COTE = 446;
 constexpr int RETOUR = 35, ANNULE = 17, OUI = 2;  // the first answer of a question; 1 is a click in a window
 constexpr int TYPE_BLOC = 200;
 
 bool est_carreau(int type) { return type >= 110 && type <= 125; }
+
+// Set by the subtraction command for its own run: a tool that misses the body is refused.
+bool refuse_outil_a_cote = false;
+
+// The body's volume, or a negative value when it cannot be measured.
+double volume_de(BODY* b)
+{
+    double v = 0, moments[3], precision = 0;
+    position g;
+    tensor inertie;
+    vector axes[3];
+    if (!b || !api_body_mass_pr(b, position(0, 0, 0), unit_vector(0, 0, 1), 0, 0.01, v, g, inertie, moments, axes,
+                                precision)
+                   .ok())
+        return -1;
+    return std::fabs(v);
+}
 bool est_solide(int type) { return type >= 150 && type <= 169; }
 
 // The body an operand gives the operation, the caller's; *corps null when a block has no corners.
@@ -208,11 +225,17 @@ int exec_acis_objet_boolean(int, int elt)
         const bool coupe = ai_est_une_coupe(corps1) != 0;
         BODY* outil = coupe ? corps1 : corps2;
         BODY* ebauche = coupe ? corps2 : corps1;
+        const bool soustraction = refuse_outil_a_cote && operation == 2 && !coupe && !deux_carreaux &&
+                                  est_solide(type1) && est_solide(type2);
+        const double avant = soustraction ? volume_de(ebauche) : -1;
         const outcome o = api_boolean(outil, ebauche, BOOL_TYPE(operation));
         if (o.ok()) {
             // The tool is used up; the blank, now the result, is held until it is stored.
             resultat = corps1 = ebauche;
             corps2 = nullptr;
+            // A result of the blank's own volume: the tool took nothing away.
+            const double apres = avant > 0 ? volume_de(ebauche) : -1;
+            if (apres >= 0 && std::fabs(apres - avant) <= 1e-6 * avant) err = ERR_OUTIL_A_COTE;
         } else {
             if (change1) remet_face_2d(corps1);
             if (change2) remet_face_2d(corps2);
@@ -409,7 +432,10 @@ int moniteur(int nofo)
         int err = ecrit_acis_objet_boolean(1, nofo, premier, second, sens1, sens2, l_trait(premier),
                                            l_couche(premier), l_color(premier), l_plan(premier), 150,
                                            l_ngda(premier), istate[56], &e);
+        // A tool that misses the body would be used up for nothing: it stays, and the user is told.
+        refuse_outil_a_cote = true;
         if (err == 0) err = exec_acis_objet_boolean(nofo, e);
+        refuse_outil_a_cote = false;
         if (err == 0) {
             agc_prep_dmoins(nofo, 150, 0, e);
             retire_operande(premier);

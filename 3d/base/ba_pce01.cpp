@@ -3,6 +3,7 @@
 // automatic save pair, the save question and the clear and reload commands.
 #include "ba_pce.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -581,8 +582,12 @@ int lit_entete_fichier_binaire_toutes_fen(GLOBALE* entete)
     if (n <= 0)
         return 0;
     ferme_fenetres(n);
-    for (int k = n - 1; k >= 0; --k)
+    // Opened in the saved order, so that they take their numbers again; each went to the front
+    // of the window order, which is turned back.
+    const int avant = istate[5];
+    for (int k = 0; k < n; ++k)
         lit_entete_fichier_binaire_fen(sous_bloc(entete, 1, k));
+    std::reverse(ordfen + 1, ordfen + 1 + (istate[5] - avant));
     dependance_fenetre();
     return 0;
 }

@@ -178,12 +178,13 @@ int etape_point(Dialogue& d)
     }
     if (d.plan == -1) trouve_plan_fenetre(&fen, &d.plan);
     if (d.plan == -1) reference_vue(bstate[39], np[fen > 0 ? fen : 0], &d.plan);
-    Point p{};
+    // A typed point refers to nothing: both elements none, modifiers 0.
+    Point p{{0, 0, 0}, -1, -1, 0, 0};
     int ref = 0, typdef = 0, nbelt = 0;
     if (!point_commun(bstate[15], fen, d.element, x, y, nv, vals, p.pt, &ref, &d.plan, &p.e1, &p.m1, &p.e2, &p.m2,
                       &typdef, &nbelt))
         return 0;
-    if (ref != 1) p.e1 = -1;
+    if (ref != 1) p.e1 = p.e2 = -1, p.m1 = p.m2 = 0;
     if (d.fen == 0 && fen != 0) d.fen = fen;
     if (d.n == 0) d.n = stocke_pole_suite(d.plan, &d.suite);
     ecrit_point(d.n++, p);

@@ -24,6 +24,7 @@
 #include "gr_ent.h"
 #include "gr_uti.h"
 #include "io_fer.h"
+#include "io_fic.h"
 #include "io_fmn.h"
 
 namespace {
@@ -796,7 +797,12 @@ int cree_raccord_bezier(int code, int)
 
 void montre_erreur_co(int r, int groupe)
 {
-    if (r < 0)
+    // A code that has its words in the error messages is shown in them.
+    char texte[256];
+    int longueur = 0;
+    if (r < 0 && f_er_lire(0, -r, texte, &longueur) == 0)
+        dispe(-r, 0, 0);
+    else if (r < 0)
         xerreur(r);
     else if (r > 0)
         dispe(r, groupe, 0);

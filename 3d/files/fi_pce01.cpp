@@ -211,6 +211,8 @@ int gere_piece(int cas, char* adrs, char* ext, char* nom_def, int* err, int* int
             strcpy(nom_def, nom_avant);
             affecte_nom_fenetre(0);
             *err = r < 0 ? -1 : erreur_de(r);
+            // The piece put back is drawn again in its windows.
+            if (r == 0) redessine_toutes_fenetres();
         }
         break;
     }

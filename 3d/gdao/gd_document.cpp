@@ -32,6 +32,7 @@
 #include "x11_ini.h"
 #include "x11_ope.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -330,8 +331,36 @@ int gd_set_etat_vocab(void)
     return 0;
 }
 
+namespace {
+
+// The scales of the piece's windows, in window order, kept while a sheet takes their place.
+struct Echelle {
+    double xmin, xmax, ymin, ymax;
+};
+Echelle echelles_piece[17];
+int nb_echelles_piece = 0;
+
+// The windows of the piece made again take back the scales they had, in window order.
+void remet_echelles_piece()
+{
+    const int n = std::min(nb_echelles_piece, istate[5]);
+    for (int k = 1; k <= n; k++) {
+        const Echelle& e = echelles_piece[k];
+        select_fenetre(ordfen[k]);
+        setscale(e.xmin, e.xmax, e.ymin, e.ymax);
+    }
+    nb_echelles_piece = 0;
+}
+
+}  // namespace
+
 int gd_supprime_fenetres_zorvan(void)
 {
+    nb_echelles_piece = std::min(istate[5], 16);
+    for (int k = 1; k <= nb_echelles_piece; k++) {
+        const int f = ordfen[k];
+        echelles_piece[k] = {get_xut_min(f), get_xut_max(f), get_yut_min(f), get_yut_max(f)};
+    }
     passerelle_bdd(0);
     if (existe_elts_autres_que_vue())
         memo_piece_en_cours = 1;
@@ -453,6 +482,7 @@ int gd_undef_fenetre_base_gdao(int flag_cree_fen)
                 change_type_version();
                 for (int k = 1; k <= istate[5]; k++)
                     gere_plan_fen(ordfen[k]);
+                remet_echelles_piece();
                 select_fenetre(1);
                 reaffiche_panels_complets_occupations();
                 redessine_toutes_fenetres();

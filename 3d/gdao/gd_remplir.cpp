@@ -43,6 +43,8 @@ namespace {
 
 constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int PANEL_REMPLIR = 289, PANEL_RAZ = 290;
+// The prompt while a panel waits: "Fill in the panel and validate it".
+constexpr int INVITE_PANNEAU = 813;
 
 
 // Steps 1 to 3 of the fill commands; false when the windows were all open already.
@@ -676,7 +678,7 @@ int menu(int panel, int item, const int* codes, int nb)
     for (;;) {
         AGT_ENTREE e;
         init_entrees(&e);
-        bufi[0] = 1341;
+        bufi[0] = INVITE_PANNEAU;
         r = agt_entree(4, &e);
         if (r != 0)
             break;

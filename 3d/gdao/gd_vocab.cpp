@@ -33,6 +33,8 @@
 namespace {
 
 constexpr int LONG_TEXTE = 256, LIGNES_PAGE = 15, PANEL_VERSION = 291, ANNULE = 17;
+// The prompt while a panel waits: "Fill in the panel and validate it".
+constexpr int INVITE_PANNEAU = 813;
 
 // Layout counters of a page; reset before its build and before its read-back.
 int no_champ = 0, lig_ini = 15, lig_pas = 12, lig_c = 15, col_c = 310;
@@ -319,7 +321,7 @@ int gd_monit_panel_version(void)
     for (;;) {
         AGT_ENTREE e;
         init_entrees(&e);
-        bufi[0] = 1341;
+        bufi[0] = INVITE_PANNEAU;
         const int r = agt_entree(4, &e);
         if (r == 580 || r == ANNULE) {
             supprime_panel_ref(PANEL_VERSION);

@@ -14,6 +14,7 @@
 #include "io_uti.h"
 #include "x11_edi.h"
 #include "ba_dem.h"
+#include "ba_tour.h"
 #include "ba_vue.h"
 #include "ba_trc.h"
 
@@ -152,7 +153,7 @@ int execute_macro(int i)
     int resultat = 0;
     const int* codes = nfctdirect[i];
     for (int j = 1; j <= codes[0]; j++)
-        resultat = codes[j] == 99 ? 99 : agu_exec_fonction(codes[j], 0);
+        resultat = codes[j] == 99 ? 99 : (sauvegarde(codes[j]), agu_exec_fonction(codes[j], 0));
     return resultat;
 }
 
@@ -165,8 +166,12 @@ int traite_texte(char* texte)
         double v = 0;
         if (!str_atof(texte, &v) || !(std::fabs(v) < double(INT_MAX)))
             return 0;
-        int code = int(v);
-        return code ? agu_exec_fonction(code, MAXELT_gen) : 0;
+        const int code = int(v);
+        // The end of work is the control loop's, through its question; any other code counts
+        // towards the automatic save as a picked one does, and runs at once.
+        if (code == 99 || code == 0) return code;
+        sauvegarde(code);
+        return agu_exec_fonction(code, MAXELT_gen);
     }
     for (int i = 0; i < nbfctdirect; i++)
         if (strcmp(texte, sfctdirect[i]) == 0)

@@ -33,13 +33,8 @@ TEST_F(CourbeOnScreen, ThreeClicksAndZeroDrawTheBSplineOfThePoints)
                            photo("courbe_tracee");
                            if (s_ <= 0) return;
                            Image im(d, 0, 0, 1280, 1024);
-                           for (int k = 1; k < 20; ++k) {
-                               const P q = quadratique(a, b, c, k / 20.0);
-                               const P e = ecran(q[0], q[1]);
-                               if (std::fabs(e[0] - x0_) < 6) continue;
-                               ++testes;
-                               allumes += im.lit_near(int(std::lround(e[0])), int(std::lround(e[1])), 2);
-                           }
+                           const Trait t = le_long(im, [&](double u) { return quadratique(a, b, c, u); });
+                           allumes = t.vus, testes = t.testes;
                            // The middle of the rubber band's first side, away from the curve.
                            bande = trait(im, P{-42, 10}, P{-28, 30}, true);
                        }),
@@ -104,6 +99,45 @@ TEST_F(CourbeOnScreen, TheCuttingDisplayKeepsItsPiecesWithinTheTolerance)
     EXPECT_GT(changes, 50) << "the pieces are drawn";
     EXPECT_EQ(loin, 0) << "every piece within the tolerance of the curve";
     EXPECT_GT(message, 0);
+}
+
+// The same curve from typed points, for each construction of points without end tangents: the
+// three points typed and 0 typed draw the curve, with no error box; for the B-spline it lies along
+// the quadratic of the points.
+TEST_F(CourbeOnScreen, TypedPointsBuildTheCurve)
+{
+    const P a{-70, -30}, b{0, 70}, c{70, -30};
+    for (const char* code : {"!20004", "!20003", "!20007"}) {
+        SCOPED_TRACE(code);
+        // Each run starts from the bundled settings, continued digitising on.
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        s_ = 0;
+        int allumes = 0, testes = 0;
+        bool erreur = false;
+        std::vector<Geste> g = segment();
+        g.insert(g.end(), {frappe(code), regarde([](Display*, int, int) { usleep(1000000); }), clic(40, 60, 2, false),
+                           frappe("-70,-30"), frappe("0,70"), frappe("70,-30"),
+                           frappe("0"), regarde([&](Display* d, int, int) {
+                               usleep(800000);
+                               erreur = fenetre(d, DefaultRootWindow(d), "rror") != 0;
+                               photo(code[5] == '4' ? "courbe_tapee" : code[5] == '3' ? "bezier_tape" : "lisse_tape");
+                               if (erreur) zvtest::fake_key(d, XK_Return), usleep(300000);
+                               if (s_ <= 0) return;
+                               Image im(d, 0, 0, 1280, 1024);
+                               const Trait t = le_long(im, [&](double u) { return quadratique(a, b, c, u); });
+                               allumes = t.vus, testes = t.testes;
+                           }),
+                           touche(XK_Escape), FIN, touche(XK_n)});
+        const Execution r = run("-m", "", g);
+        EXPECT_EQ(r.status, 0) << r.sortie;
+        ASSERT_GT(s_, 2) << "no view measured";
+        EXPECT_FALSE(erreur) << "no error box";
+        EXPECT_GE(testes, 15);
+        // The Bezier of three poles is that quadratic too; the smoothed one passes near it.
+        if (code[5] != '7') EXPECT_EQ(allumes, testes) << "the curve is drawn along the quadratic of the points";
+        else EXPECT_GT(allumes, 0) << "the smoothed curve is drawn";
+    }
 }
 
 }  // namespace

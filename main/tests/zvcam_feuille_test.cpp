@@ -4,17 +4,18 @@
 
 namespace {
 
-class SheetMenuOnScreen : public DessinOnScreen {};
-
-// The Sheet title stands after the wider Measure and Piece titles: clicks at its place, then at
-// the entry's row of its pull-down.
-std::vector<Geste> entree(int rang)
-{
-    std::vector<Geste> g(2);
-    g[0].cx = 284, g[0].cy = 16;
-    g[1].cx = 294, g[1].cy = 15 + 23 * rang;
-    return g;
-}
+class SheetMenuOnScreen : public DessinOnScreen {
+protected:
+    // The Sheet title stands after the wider Measure and Piece titles: clicks at its place,
+    // then at the entry's row of its pull-down.
+    static std::vector<Geste> entree(int rang)
+    {
+        std::vector<Geste> g(2);
+        g[0].cx = 284, g[0].cy = 16;
+        g[1].cx = 294, g[1].cy = 15 + 23 * rang;
+        return g;
+    }
+};
 
 // Sheet, Open the sheet and Close the sheet: the sheet entry routes codes 25050 and 25051 to the
 // commands that lay out the sheet's base window on its annex database and give the window back
@@ -202,6 +203,99 @@ TEST_F(SheetMenuOnScreen, ASheetKeepsThePiecesChangedMark)
     EXPECT_NE(apres.find("  *"), std::string::npos) << "the piece keeps its mark after the sheet: " << apres;
     EXPECT_TRUE(question_feuille) << "closing the changed sheet asks whether to save it";
     EXPECT_TRUE(question_fin) << "Quit asks whether to save the changed piece";
+}
+
+// Sheet > Fill waits on its panel with a prompt that says so, where the prompt before it was
+// the menu's; a sheet window drawn on the sheet says, while it is empty, what it takes.
+TEST_F(SheetMenuOnScreen, FillAndAnEmptyWindowSayWhatTheyWaitFor)
+{
+    std::vector<Geste> g = entree(1);
+    std::vector<unsigned long> menu, remplir;
+    bool panneau = false, choix = false;
+    Place base;
+    // A sheet window across the middle of the sheet, its two corners clicked.
+    g.push_back(frappe("!25171"));
+    g.push_back(regarde([&](Display* d, int x, int y) {
+        const Window w = attend_fenetre(d, "Base:annex");
+        if (!w) return;
+        base = place(d, w);
+        usleep(500000);
+        zvtest::fake_click(d, base.x + base.l / 4, base.y + base.h / 4);
+        usleep(600000);
+        zvtest::fake_click(d, base.x + base.l * 3 / 4, base.y + base.h * 3 / 4);
+        usleep(1000000);
+        zvtest::fake_key(d, XK_Escape);
+        usleep(800000);
+        menu = invite(d, x, y);
+    }));
+    g.push_back(frappe("!25240"));
+    g.push_back(regarde([&](Display* d, int x, int y) {
+        usleep(1000000);
+        panneau = fenetre(d, DefaultRootWindow(d), "Fill") != 0;
+        remplir = invite(d, x, y);
+        photo("feuille_remplir");
+        // The panel's OK, low in it; then the window to fill, by its middle.
+        if (const Window w = fenetre(d, DefaultRootWindow(d), "Fill")) {
+            std::vector<Window> f;
+            feuilles(d, w, &f);
+            const Place p = place(d, w);
+            for (Window c : f)
+                if (Place q = place(d, c); q.y > p.y + p.h * 2 / 3 && q.l > 20 && q.h > 10) {
+                    clique_centre(d, q);
+                    break;
+                }
+        }
+        usleep(1500000);
+        photo("feuille_fenetre_vide");
+        zvtest::fake_click(d, base.x + base.l / 2, base.y + base.h * 3 / 4 - 2);
+        choix = attend([&] { return fenetre(d, DefaultRootWindow(d), "Open a file") != 0; });
+        usleep(500000);
+        photo("feuille_choix_piece");
+    }));
+    g.insert(g.end(), {touche(XK_Escape), touche(XK_Escape), touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(panneau) << "the Fill panel";
+    ASSERT_FALSE(remplir.empty());
+    EXPECT_NE(remplir, menu) << "a prompt of its own while the panel waits";
+    EXPECT_TRUE(choix) << "a click in the window opens the chooser of the piece to show";
+}
+
+// A piece zoomed in, then a sheet opened and closed: the piece's window comes back with its
+// drawing at the same place and scale.
+TEST_F(SheetMenuOnScreen, ClosingTheSheetGivesThePiecesViewBack)
+{
+    std::vector<unsigned long> avant, apres;
+    auto lit = [](std::vector<unsigned long>* v, const char* nom) {
+        return regarde([=](Display* x, int, int) {
+            const Window w = attend_fenetre(x, "Base:piece");
+            usleep(1500000);
+            // The drawing, inside the title, the tabs and the scroll bars.
+            const Place p = place(x, w);
+            Image im(x, p.x, p.y, p.l, p.h);
+            for (int j = p.y + 40; j < p.y + p.h - 25; ++j)
+                for (int i = p.x + 30; i < p.x + p.l - 25; ++i) v->push_back(im.pixel(i, j));
+            capture(DisplayString(x), nom);
+        });
+    };
+    std::vector<Geste> g = {frappe("!213"), frappe("-80,-40"), frappe("70,30"), touche(XK_Escape), frappe("!30026"),
+                            ::clic(400, 500), touche(XK_Escape), lit(&avant, "vue_avant_feuille.png")};
+    for (const Geste& x : entree(1)) g.push_back(x);
+    // The piece's changes are not saved.
+    g.push_back(regarde([](Display* d, int, int) {
+        if (attend_fenetre(d, "Question")) zvtest::fake_key(d, XK_n);
+        attend_fenetre(d, "Base:annex");
+        usleep(800000);
+        capture(DisplayString(d), "feuille_sur_piece.png");
+    }));
+    for (const Geste& x : entree(3)) g.push_back(x);
+    g.push_back(lit(&apres, "vue_apres_feuille.png"));
+    g.insert(g.end(), {FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_FALSE(avant.empty());
+    EXPECT_EQ(apres.size(), avant.size()) << "the same window";
+    EXPECT_TRUE(apres == avant) << "the same drawing at the same scale";
 }
 
 }  // namespace

@@ -676,6 +676,20 @@ protected:
         }
         return t;
     }
+    // The samples f(k / 20), k = 1 to 19, of a user curve in one image: how many are lit within
+    // 2 pixels, and how many were looked at (those near the Y axis, drawn itself, are left out).
+    Trait le_long(const Image& im, const std::function<P(double)>& f) const
+    {
+        Trait t;
+        for (int k = 1; k < 20; ++k) {
+            const P q = f(k / 20.0);
+            const P e = ecran(q[0], q[1]);
+            if (std::fabs(e[0] - x0_) < 6) continue;
+            ++t.testes;
+            t.vus += im.lit_near(int(std::lround(e[0])), int(std::lround(e[1])), 2);
+        }
+        return t;
+    }
     // Lit pixels on the row of user ordinate v outside the abscissas u1..u2 and the Y axis.
     int hors(const Image& im, double v, double u1, double u2) const
     {

@@ -511,3 +511,72 @@ TEST_F(SolidsOnScreen, AnEdgeIsRoundedUndoneAndTheBoxHollowedFromTheMenus)
 }
 
 }  // namespace
+
+namespace {
+
+class SubtractionOnScreen : public Program {};
+
+// Two cylinders apart from each other, the second taken away from the first (!30112): the tool
+// meets nothing, so the user is told in words and both cylinders stay as they were, the tool
+// too; a tool that cuts into the body is used up and the body loses what it covered.
+TEST_F(SubtractionOnScreen, AToolThatMissesTheBodyIsKeptAndSaidSo)
+{
+    double s = 0, x0 = 0, y0 = 0;
+    const Geste vue = regarde([&](Display* d, int x, int y) { mesure_vue(d, x, y, &s, &x0, &y0); });
+    auto ecran = [&](double X, double Y) {
+        return std::pair<int, int>(int(std::lround(x0 + X * s)), int(std::lround(y0 - Y * s)));
+    };
+    auto panneau = [&](const char* rayon) {
+        return regarde([rayon](Display* d, int, int) {
+            const std::vector<Place> c = champs_solides(d);
+            if (c.size() < 4) return;
+            remplit_champ(d, c[0], rayon);
+            remplit_champ(d, c[1], "0");
+            remplit_champ(d, c[3], "30");
+        });
+    };
+    // A click on an outline.
+    auto pique = [&](double X, double Y) {
+        return regarde([&, X, Y](Display* d, int, int) {
+            const auto [px, py] = ecran(X, Y);
+            zvtest::fake_click(d, px, py);
+            usleep(1000000);
+        });
+    };
+    std::string message;
+    bool boite = false;
+    std::vector<int> avant, apres;
+    auto lit = [&](std::vector<int>* l) {
+        return regarde([&, l](Display* d, int, int) {
+            usleep(800000);
+            for (const auto& [X, Y] : {std::pair{-30.0, -12.0}, std::pair{-60.0, -12.0}, std::pair{55.0, 30.0},
+                                       std::pair{25.0, 30.0}}) {
+                const auto [px, py] = ecran(X, Y);
+                Image im(d, px - 3, py - 3, 7, 7);
+                l->push_back(im.ok() ? im.lit_near(px, py, 1) : -1);
+            }
+        });
+    };
+    const Geste erreur = regarde([&](Display* d, int, int) {
+        boite = attend([&] { return fenetre(d, DefaultRootWindow(d), "Error") != 0; });
+        capture(DisplayString(d), "soustraction_a_cote.png");
+        zvtest::fake_key(d, XK_Return);
+        usleep(800000);
+    });
+    const Execution r =
+        run("-m", "",
+            {frappe("!213"), frappe("-80,-40"), frappe("70,0"), touche(XK_Escape), vue, frappe("!30131"),
+             panneau("15"), frappe("-45,-12"), frappe("40,30"), touche(XK_Escape), lit(&avant), frappe("!30112"),
+             pique(-30, -12), pique(55, 30), erreur,
+             touche(XK_Escape), lit(&apres), regarde([](Display* d, int, int) {
+                 capture(DisplayString(d), "soustraction_apres.png");
+             }),
+             FIN, touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s, 0) << "no segment measured";
+    EXPECT_TRUE(boite) << "the box that says the tool misses the body";
+    EXPECT_EQ(avant, (std::vector<int>{1, 1, 1, 1})) << "both cylinders drawn";
+    EXPECT_EQ(apres, avant) << "both cylinders still drawn";
+}
+
+}  // namespace

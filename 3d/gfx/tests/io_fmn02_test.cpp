@@ -182,6 +182,7 @@ TEST_F(Source, TypedTextsButtonsAndKeys)
         {"a code", {{Pas::TEXTE, "!213", 0}}, {{213, sans}}, 1213},
         {"a code with zeros", {{Pas::TEXTE, "!  0213", 0}}, {{213, sans}}, 1213},
         {"only 99", {{Pas::TEXTE, "quitter", 0}}, {}, 99},
+        {"the code of the end of work is not run here", {{Pas::TEXTE, "!99", 0}}, {}, 99},
         {"99 then a code", {{Pas::TEXTE, "Later", 0}}, {{213, 0}}, 1213},
         {"pieces out of range", {{Pas::TEXTE, "PIECES", 0}}, {{0, 0}, {213, 0}, {32769, 0}, {0, 0}}, 1000},
         {"the first of two equal words", {{Pas::TEXTE, "DUPE", 0}}, {{301, 0}}, 1301},

@@ -229,9 +229,9 @@ class ShippedMenus : public x11test::Layer {};
 TEST_F(ShippedMenus, EveryModeBuilds)
 {
     struct Cas { int mode; std::vector<std::string> popups; };
-    const Cas cas[] = {{0, {"File", "Edit", "View", "Measure", "Sheet", "Help"}},
-                       {1, {"File", "Edit", "View", "Measure", "Piece", "Sheet", "Help"}},
-                       {2, {"File", "Edit", "View", "Measure", "Building", "Sheet", "Help"}}};
+    const Cas cas[] = {{0, {"File", "Edit", "View", "Measure", "Sheet", "Exchange", "Help"}},
+                       {1, {"File", "Edit", "View", "Measure", "Piece", "Sheet", "Exchange", "Rendering", "Help"}},
+                       {2, {"File", "Edit", "View", "Measure", "Building", "Sheet", "Exchange", "Rendering", "Help"}}};
     istate[233] = 0;
     int n = window(2, 0x2010, 100, 300, 500, 300, "principale");
     grx_affecte_nofen_principale(n);

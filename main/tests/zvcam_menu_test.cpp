@@ -1,0 +1,151 @@
+// The 3D commands reached from the shipped menus as a user reaches them: the 3D curves icon of the
+// menu window builds the B-spline of typed points, Rendering > OpenGL settings opens its panel,
+// Exchange > Export as DXF opens the file chooser; every shipped menu file holds the exchange
+// commands and the mechanical one the 3D families.
+#include "zvcam_program.h"
+
+#include <set>
+
+namespace {
+
+// The function codes of a menu file: the last field of its entry lines.
+std::set<int> codes_menu(const char* nom)
+{
+    std::ifstream f(fs::path(ZV_DATA_DIR) / nom);
+    std::set<int> vus;
+    for (std::string l; std::getline(f, l);) {
+        const size_t fin = l.find_last_not_of(" \t\r");
+        if (fin == std::string::npos || l[fin] != '|' || l[0] == '#') continue;
+        const size_t debut = l.rfind('|', fin - 1);
+        if (debut == std::string::npos || debut + 1 == fin) continue;
+        const std::string n = l.substr(debut + 1, fin - debut - 1);
+        if (n.find_first_not_of("0123456789") == std::string::npos) vus.insert(std::stoi(n));
+    }
+    return vus;
+}
+
+TEST(ShippedMenus, ReachThe3DCommandFamilies)
+{
+    const std::set<int> echanges = {1002, 1093, 1094, 1097, 1098};
+    const std::set<int> trois_d = {20003, 20004, 20005, 20006, 20007, 20009, 20010, 20011, 20012, 20015, 20016,
+                                   20017, 20018, 20019, 20023, 20025, 20028, 20030, 20032, 20034, 20320, 20330,
+                                   20350, 30100, 30101, 30102, 30103, 30106, 30108, 30109, 30110, 30111, 30112,
+                                   30113, 30114, 30115, 30135, 30300, 30310, 30312, 30315, 30316, 30318, 30321,
+                                   30328, 30601, 30602, 30605, 30606};
+    for (const char* nom : {"MNU_COMM.DAT", "MNU_MECA.DAT", "MNU_ARCH.DAT"}) {
+        const std::set<int> vus = codes_menu(nom);
+        ASSERT_FALSE(vus.empty()) << nom;
+        for (int c : echanges) EXPECT_TRUE(vus.count(c)) << nom << " lacks " << c;
+    }
+    const std::set<int> meca = codes_menu("MNU_MECA.DAT");
+    for (int c : trois_d) EXPECT_TRUE(meca.count(c)) << "MNU_MECA.DAT lacks " << c;
+}
+
+class MenuOnScreen : public DessinOnScreen {
+protected:
+    // A title of the menu bar at x from the main window's corner, then the entry of that row.
+    static Geste barre(int x, int entree)
+    {
+        return regarde([=](Display* d, int cx, int cy) {
+            zvtest::fake_click(d, cx + x, cy + 16);
+            for (int i = 0; i < 300 && !menu_deroule(d); ++i) usleep(10000);
+            usleep(300000);
+            zvtest::fake_click(d, cx + x + 10, cy + 15 + 23 * entree);
+            usleep(300000);
+        });
+    }
+    // The entry of that rank (from 0, left to right) of the pull-down the menu window shows.
+    static void entree_deroulee(Display* d, int rang)
+    {
+        Window racine, parent, *enfants = nullptr;
+        unsigned nb = 0;
+        Window deroule = 0;
+        for (int essai = 0; essai < 50 && !deroule; ++essai) {
+            if (XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) {
+                for (unsigned i = 0; i < nb && !deroule; ++i) {
+                    XWindowAttributes a;
+                    if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable && a.width > 300 &&
+                        a.height < 80)
+                        deroule = enfants[i];
+                }
+                if (enfants) XFree(enfants);
+            }
+            if (!deroule) usleep(100000);
+        }
+        std::vector<Window> f;
+        if (deroule) feuilles(d, deroule, &f);
+        std::vector<Place> boutons;
+        for (Window w : f)
+            if (Place p = place(d, w); p.l >= 16 && p.l < 60 && p.h >= 16) boutons.push_back(p);
+        std::sort(boutons.begin(), boutons.end(), [](const Place& a, const Place& b) { return a.x < b.x; });
+        if (int(boutons.size()) <= rang) {
+            ADD_FAILURE() << "the pull-down shows " << boutons.size() << " entries";
+            return;
+        }
+        clique_centre(d, boutons[size_t(rang)]);
+        usleep(1000000);
+    }
+    static constexpr int ECHANGE = 339, RENDU = 414;
+};
+
+TEST_F(MenuOnScreen, The3DCurvesIconBuildsTheCurveOfTypedPoints)
+{
+    int allumes = 0, testes = 0;
+    bool erreur = false;
+    std::vector<Geste> g = segment();
+    // The tenth icon of the menu window, 3D curves, starts the B-spline of the points.
+    g.insert(g.end(), {::clic(21, 46 + 9 * 24), regarde([](Display* d, int x, int y) {
+                           zvtest::fake_motion(d, x + 600, y + 400);
+                           usleep(1000000);
+                       }),
+                       regarde([](Display* d, int, int) { entree_deroulee(d, 1); }), clic(40, 60, 2, false), frappe("-70,-30"),
+                       frappe("0,70"), frappe("70,-30"), frappe("0"),
+                       regarde([&](Display* d, int, int) {
+                           usleep(800000);
+                           erreur = fenetre(d, DefaultRootWindow(d), "rror") != 0;
+                           photo("menu_courbes_3d");
+                           if (s_ <= 0) return;
+                           Image im(d, 0, 0, 1280, 1024);
+                           // The quadratic of the three points.
+                           const Trait l = le_long(im, [](double t) {
+                               const double s = 1 - t;
+                               return P{s * s * -70 + t * t * 70, s * s * -30 + 2 * s * t * 70 + t * t * -30};
+                           });
+                           allumes = l.vus, testes = l.testes;
+                       }),
+                       touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    EXPECT_FALSE(erreur);
+    EXPECT_GE(testes, 15);
+    EXPECT_EQ(allumes, testes) << "the B-spline of the three points is drawn";
+}
+
+TEST_F(MenuOnScreen, RenderingAndExchangeFromTheMenuBar)
+{
+    bool panneau = false, choix = false;
+    const Execution r =
+        run("-m", "",
+            {barre(RENDU, 2), regarde([&](Display* d, int, int) {
+                 panneau = attend([&] { return fenetre(d, DefaultRootWindow(d), "OpenGL rendering") != 0; });
+                 usleep(500000);
+                 photo("menu_rendu");
+                 zvtest::fake_key(d, XK_Escape);
+                 usleep(500000);
+             }),
+             barre(ECHANGE, 2), regarde([&](Display* d, int, int) {
+                 choix = attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") != 0; });
+                 usleep(500000);
+                 photo("menu_export_dxf");
+                 zvtest::fake_key(d, XK_Escape);
+                 attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });
+                 usleep(500000);
+             }),
+             FIN, touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(panneau) << "Rendering > OpenGL settings opens its panel";
+    EXPECT_TRUE(choix) << "Exchange > Export as DXF opens the file chooser";
+}
+
+}  // namespace
