@@ -170,7 +170,12 @@ int verifie_spe_cou(const GLOBALE* spe)
         return 0;
     const int32_t* e = (const int32_t*)spe->chp[0];
     const int32_t nb = e[0], rat = e[1], cas = e[2], nbp = e[3], deg = e[4], nbn = e[5];
-    if (!entier_dans(nb, 0, ECHANT_MAX) || !entier_dans(rat, 0, 1) || !forme_courbe(cas, rat, nbp, deg, nbn))
+    if (!entier_dans(nb, 0, ECHANT_MAX) || !entier_dans(rat, 0, 1))
+        return 0;
+    // A record written before its curve is computed holds only its sampling count.
+    if (nbp == 0 && nbn == 0 && deg == 0 && entier_dans(cas, 0, 4))
+        return spe->nbe[1] == 0;
+    if (!forme_courbe(cas, rat, nbp, deg, nbn))
         return 0;
     if (!champ_de(spe, 1, GLO_REEL8, (int64_t)(rat + 3) * nbp))
         return 0;
