@@ -140,6 +140,9 @@ int segmente_courb(int npoles, int degree, int nknots, double* poles, double* kn
     }
     c.at(1.0, p);
     out.insert(out.end(), p, p + 3);
+    // Finite poles whose points overflow give no polyline either.
+    if (!std::all_of(out.begin(), out.end(), [](double v) { return std::isfinite(v); }))
+        return 7;
     double* r = liste_co(out);
     if (!r)
         return 6;
