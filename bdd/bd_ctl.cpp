@@ -1,5 +1,6 @@
 // Checks of the curve and surface records an element holds: what a reader takes from a file and
 // what the accessors hand out must pass them, so that no evaluator meets counts it cannot trust.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -16,7 +17,7 @@
 namespace {
 
 // The largest sampling or iso-curve count a record may ask the display for.
-constexpr int32_t ECHANT_MAX = 10000;
+constexpr int32_t ECHANT_MAX = 1000;
 
 bool entier_dans(int64_t v, int64_t a, int64_t b) { return v >= a && v <= b; }
 
@@ -28,10 +29,14 @@ bool champ_de(const GLOBALE* g, int f, int type, int64_t nb)
     return nb == 0 || (g->typ[f] == type && g->chp[f]);
 }
 
+// The largest coordinate, weight or parameter a record may hold: finite values beyond it are
+// damage, and would make every cutting of the curve run for minutes.
+constexpr double VALEUR_MAX = 1e9;
+
 bool finis(const double* v, int64_t n)
 {
     for (int64_t i = 0; i < n; i++)
-        if (!std::isfinite(v[i]))
+        if (!(std::fabs(v[i]) <= VALEUR_MAX))
             return false;
     return true;
 }
@@ -206,7 +211,10 @@ int verifie_bloc_car(const GLOBALE* spe, const GLOBALE* car)
     if (car->nbt != CAR_NB_CHAMPS || !champ_de(car, 0, GLO_INT4, nb_entiers(cas)))
         return 0;
     const int32_t* e = (const int32_t*)car->chp[0];
-    if (car->nbe[1] != 0 && (!champ_de(car, 1, GLO_REEL8, CAR_NB_BOITE) || !finis((const double*)car->chp[1], 6)))
+    // The box may be the empty one, of corners +-9999999999.9.
+    const double* boite = car->nbe[1] != 0 ? (const double*)car->chp[1] : nullptr;
+    if (boite && (!champ_de(car, 1, GLO_REEL8, CAR_NB_BOITE) ||
+                  !std::all_of(boite, boite + CAR_NB_BOITE, [](double v) { return std::isfinite(v); })))
         return 0;
     if (e[2] < 0 || !limites_saines(car, e[2]))
         return 0;

@@ -81,7 +81,10 @@ static double ecart_corde(const CourbeCo& c, double a, double b)
 // last one, up to t = 1, likewise. The deviation reported is the
 // largest along the chords; a curve of one chord reports -infiniC. A curve whose values are not
 // finite, a tolerance that is not a number, or a span that does not move on (points that cannot
-// be computed) gives 7.
+// be computed) gives 7, and so does a polyline of more than POINTS_MAX points.
+// A polyline of more points than a display or an export can use is refused.
+constexpr size_t POINTS_MAX = 50000;
+
 int segmente_courb(int npoles, int degree, int nknots, double* poles, double* knots, int kind, int reverse, double,
                    double tol, int* npts, double** points, double* maxdev)
 {
@@ -137,6 +140,8 @@ int segmente_courb(int npoles, int degree, int nknots, double* poles, double* kn
             *maxdev = e;
         c.at(t0, p);
         out.insert(out.end(), p, p + 3);
+        if (out.size() > 3 * POINTS_MAX)
+            return 7;
     }
     c.at(1.0, p);
     out.insert(out.end(), p, p + 3);
