@@ -291,22 +291,6 @@ void use_surface(int e)
         }
 }
 
-void put(const std::string& path, const std::string& b)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
-}
-
-int read_into_db(const std::string& dir, const char* name)
-{
-    GLOBALE h{};
-    int v = 0;
-    int r = lire_bdd_bin(0, dir.c_str(), name, 0, &v, &h);
-    if (h.nbt > 0) desalloue_stucture_globale(&h);
-    return r;
-}
-
 // One mutation: bytes flipped or set, or an int or double put at any offset.
 void mutate(std::string& b, std::mt19937& rng)
 {
@@ -365,7 +349,7 @@ TEST(RecordsFuzz, MutatedPiecesOfCurvesAndPatchesAreRefusedOrHandOutOnlySoundRec
         put(path, b);
         const auto t0 = Clock::now();
         const int premier_lu = dernier_elt() + 1;
-        const int r = read_into_db(dir.path().string(), "m.bin");
+        const int r = read_file_into_db(dir.path().string(), "m.bin");
         ASSERT_LT(Clock::now() - t0, std::chrono::seconds(10)) << "run " << runs;
         ++runs;
         if (r != 0) {

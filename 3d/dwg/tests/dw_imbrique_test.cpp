@@ -43,14 +43,7 @@ protected:
         std::ofstream(dir_ / "INI_MBDD.MAX") << "MAXLOC 120000000\nMAXELT 50000\n";
         desalloue_init();
         ferme_desalloue_bdd();
-        ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
-        ASSERT_EQ(alloue_init(nullptr), 0);
-        testing::internal::CaptureStdout();
-        int genre = 0;
-        initialise_etats(&genre, dir_.c_str());
-        testing::internal::GetCapturedStdout();
-        strcpy(sstate[1], dir_.c_str());
-        affecte_tolc(0.0001, 1e-8, 4 * atan(1.0), 999999999.9);
+        ouvre_piece();
     }
     int importe(const char* nom)
     {
