@@ -234,8 +234,17 @@ int verifie_spe_sur(const GLOBALE* spe)
 
 int verifie_spe_elt(const GLOBALE* elt)
 {
-    if (!elt || elt->nbt <= ELT_SPE || elt->typ[ELT_SPE] != GLO_GLOBALE || elt->nbe[ELT_SPE] < 1 ||
-        !elt->chp[ELT_SPE])
+    if (!elt)
+        return 1;
+    // The members of a group are element records of their own in its geometry field; the reader
+    // bounds how deep such blocks nest.
+    if (elt->nbt > ELT_GEO && elt->typ[ELT_GEO] == GLO_GLOBALE && elt->chp[ELT_GEO]) {
+        const GLOBALE* membres = (const GLOBALE*)elt->chp[ELT_GEO];
+        for (int32_t k = 0; k < elt->nbe[ELT_GEO]; k++)
+            if (membres[k].nbt > ELT_SPE && !verifie_spe_elt(&membres[k]))
+                return 0;
+    }
+    if (elt->nbt <= ELT_SPE || elt->typ[ELT_SPE] != GLO_GLOBALE || elt->nbe[ELT_SPE] < 1 || !elt->chp[ELT_SPE])
         return 1;
     const int type = l_type_glb(elt);
     const GLOBALE* spe = (const GLOBALE*)elt->chp[ELT_SPE];

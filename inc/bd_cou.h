@@ -115,8 +115,8 @@ __attribute__((visibility("hidden"))) struct GLOBALE* spe_elt_grp(int membre, in
 // weight positive, the arrays are as long as the header says. A surface header: a grid of at
 // least one patch matching its array, counts of the display within bounds, a known kind. A patch
 // block: the same rules for its poles and knots, for the four curves of kind 5, and for its
-// limiting curves. verifie_spe_elt looks at the sub-record of a curve or surface element (any
-// other element passes). A curve of no points, degree and knots (written before it is
+// limiting curves. verifie_spe_elt looks at the sub-record of a curve or surface element and at
+// those of the members of a group (any other element passes). A curve of no points, degree and knots (written before it is
 // computed) passes with its sampling count alone.
 __attribute__((visibility("hidden"))) int verifie_spe_cou(const struct GLOBALE* spe);
 __attribute__((visibility("hidden"))) int verifie_entete_sur(const struct GLOBALE* spe);

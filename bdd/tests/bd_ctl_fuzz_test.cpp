@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -20,7 +21,9 @@
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "bd_glo.h"
+#include "bd_grp.h"
 #include "bd_header.h"
+#include "bd_his.h"
 #include "bd_loc.h"
 #include "bd_test.h"
 #include "su_cal_f.h"
@@ -377,6 +380,103 @@ TEST(RecordsFuzz, MutatedPiecesOfCurvesAndPatchesAreRefusedOrHandOutOnlySoundRec
     EXPECT_GT(refused, 0);
     EXPECT_GT(read, 0);
     ferme_desalloue_bdd();
+}
+
+}  // namespace
+
+namespace {
+
+// The database's own save, as bytes: two equal saves are two equal databases.
+std::string state_of_db(const zvtest::TempDir& dir)
+{
+    GLOBALE h = current_version_header();
+    EXPECT_EQ(ecrit_bdd_bin(dir.path().c_str(), "state.bin", &h), 0);
+    desalloue_stucture_globale(&h);
+    return zvtest::read_file(dir.file("state.bin"));
+}
+
+// One damage of a stored record: the accessors refuse it in memory, and a piece holding it is
+// refused by the reader with FIC_ERR_ENREG, the database it was read into left whole.
+TEST(RecordsChecked, DamagedRecordsAreRefusedByTheAccessorsAndTheReader)
+{
+    auto header = [](int n) {
+        GLOBALE* spe = nullptr;
+        EXPECT_EQ(lit_spe_glb(&spe, n), 1);
+        return spe;
+    };
+    auto ints = [&](int n) { return (int32_t*)header(n)->chp[0]; };
+    auto patch = [&](int n) { return (GLOBALE*)header(n)->chp[1]; };
+    const struct {
+        const char* what;
+        int element;  // from the first of the piece: 0..3 curves, 4.. surfaces, 12 the group
+        std::function<void(int)> damage;
+    } cases[] = {
+        {"a rational flag of 64", 2, [&](int n) { ints(n)[1] = 64; }},
+        {"a degree of 8388611 for 5 poles", 2, [&](int n) { ints(n)[4] = 8388611; }},
+        {"a rational kind without weights", 0, [&](int n) { ints(n)[2] = 2; }},
+        {"a NaN pole", 3, [&](int n) { ((double*)header(n)->chp[1])[5] = NAN; }},
+        {"an infinite knot", 2, [&](int n) { ((double*)header(n)->chp[2])[8] = INFINITY; }},
+        {"decreasing knots", 2, [&](int n) { ((double*)header(n)->chp[2])[4] = -1; }},
+        {"a point count off its array", 1, [&](int n) { ints(n)[3] = 4; }},
+        {"a null weight", 1, [&](int n) { ((double*)header(n)->chp[1])[7] = 0; }},
+        {"a patch grid off its array", 4, [&](int n) { ints(n)[1] = 3; }},
+        {"a surface rational flag of 64", 7, [&](int n) { ints(n)[5] = 64; }},
+        {"patch poles off their count", 6, [&](int n) { ((int32_t*)patch(n)->chp[0])[0] = 9; }},
+        {"patch knots off their count", 6, [&](int n) { ((int32_t*)patch(n)->chp[0])[5] = 7; }},
+        {"a patch degree of 8388611", 7, [&](int n) { ((int32_t*)patch(n)->chp[0])[3] = 8388611; }},
+        {"a NaN patch pole", 4, [&](int n) { ((double*)patch(n)->chp[2])[3] = NAN; }},
+        {"a limiting curve off its count", 6, [&](int n) { ((int32_t*)patch(n)->chp[5])[0] = 5; }},
+        {"a Coons border of unknown kind", 8, [&](int n) { ((int32_t*)patch(n)->chp[0])[3] = 7; }},
+        {"a sampling count of 2^31 - 1", 5, [&](int n) { ints(n)[2] = INT32_MAX; }},
+        {"a damaged curve inside a group", 13, [&](int) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zvtest::TempDir dir;
+        ASSERT_EQ(open_db(dir, "MAXLOC 8000000\nMAXELT 400\nMAXPRO 40\nMAXTRA 40\n"), 0);
+        const int premier = dernier_elt() + 1;
+        fill_piece();
+        // The group: a copy of the NURBS curve as its one member.
+        const int g = aj_bdd_elt();
+        e_type(50, g);
+        ASSERT_EQ(cre_grp(1, g), 1);
+        ASSERT_EQ(e_eltgrp(0, premier + 3, g), 1);
+        const int n = premier + c.element;
+        if (n == g) {
+            GLOBALE* m = nullptr;
+            ASSERT_EQ(l_eltgrp_glb(0, &m, g), 1);
+            ((double*)((GLOBALE*)m->chp[ELT_SPE])->chp[1])[2] = NAN;
+            COURBE k;
+            EXPECT_EQ(l_struct_courbe_grp(&k, 0, g), 0);
+        } else {
+            c.damage(n);
+            COURBE k;
+            CARREAU p;
+            SURF s;
+            const int type = l_type(n);
+            if (type < 110) {
+                EXPECT_EQ(l_struct_courbe(&k, n), 0);
+            } else {
+                const bool tete = l_struct_surface(&s, n);
+                EXPECT_FALSE(tete && l_carreau_surface(&p, 0, 0, n));
+            }
+        }
+        GLOBALE h = current_version_header();
+        ASSERT_EQ(ecrit_bdd_bin(dir.path().c_str(), "damaged.bin", &h), 0);
+        desalloue_stucture_globale(&h);
+        // A database of its own to read the piece into.
+        ferme_desalloue_bdd();
+        ASSERT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
+        const int m = aj_bdd_elt();
+        e_type(2, m);
+        e_snom("KEPT", m);
+        const std::string avant = state_of_db(dir);
+        const Snapshot s0 = snapshot();
+        EXPECT_EQ(read_file_into_db(dir.path().string(), "damaged.bin"), FIC_ERR_ENREG);
+        EXPECT_EQ(snapshot(), s0);
+        EXPECT_EQ(state_of_db(dir), avant);
+        ferme_desalloue_bdd();
+    }
 }
 
 }  // namespace
