@@ -153,6 +153,8 @@ bool filet_sain(const int32_t* e, int rat, int cas, const GLOBALE* car)
     // The analytic and Bezier kinds read no knots.
     if (cas >= 11)
         return rat == 0 && nbp * 3 >= 9 && finis(p, nbp * 3);
+    if (cas == 0)
+        return false;
     if (rationnel(cas) != (rat == 1) || !poles_sains(p, nbp, rat + 3))
         return false;
     if (cas <= 2)
@@ -199,7 +201,8 @@ int verifie_entete_sur(const GLOBALE* spe)
     if (nbcu < 1 || nbcv < 1 || !entier_dans(e[2], 0, ECHANT_MAX) || !entier_dans(e[3], 0, ECHANT_MAX) ||
         !entier_dans(e[4], 0, ECHANT_MAX) || !entier_dans(rat, 0, 1))
         return 0;
-    if (!(entier_dans(cas, 1, 5) || entier_dans(cas, 11, 14)))
+    // Kind 0: a surface written before it is computed, whose patches are not written yet.
+    if (!(entier_dans(cas, 0, 5) || entier_dans(cas, 11, 14)))
         return 0;
     return spe->typ[1] == GLO_GLOBALE && spe->chp[1] && (int64_t)nbcu * nbcv == spe->nbe[1];
 }
