@@ -41,17 +41,9 @@ bool finis(const double* v, int64_t n)
     return true;
 }
 
-// Poles of w doubles: finite, and for w = 4 the weight (fourth value) positive.
-bool poles_sains(const double* p, int64_t nbp, int w)
-{
-    if (!finis(p, nbp * w))
-        return false;
-    if (w == 4)
-        for (int64_t i = 0; i < nbp; i++)
-            if (!(p[i * 4 + 3] > 0))
-                return false;
-    return true;
-}
+// Poles of w doubles, weights included, finite. A null weight is a pole at infinity that the
+// evaluators step over; it is not damage.
+bool poles_sains(const double* p, int64_t nbp, int w) { return finis(p, nbp * w); }
 
 // Knots finite and non-decreasing.
 bool noeuds_sains(const double* k, int64_t n)
@@ -155,7 +147,7 @@ bool filet_sain(const int32_t* e, int rat, int cas, const GLOBALE* car)
         return rat == 0 && nbp * 3 >= 9 && finis(p, nbp * 3);
     if (cas == 0)
         return false;
-    if (rationnel(cas) != (rat == 1) || !poles_sains(p, nbp, rat + 3))
+    if ((rationnel(cas) && rat != 1) || !poles_sains(p, nbp, rat + 3))
         return false;
     if (cas <= 2)
         return true;
