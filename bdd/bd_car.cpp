@@ -260,9 +260,8 @@ int l_carreau_surface_glb(CARREAU* c, int i, int j, int membre, int n)
     c->cas = entete[6];
     c->nplan = l_plan(n);
     GLOBALE* car = bloc_car(spe, entete, i, j);
-    if (!car || car->nbt < CAR_NB_CHAMPS)
-        return 0;
-    if (car->typ[0] != GLO_INT4 || car->nbe[0] < nb_entiers_car(c->cas) || !car->chp[0])
+    // A patch that fails the checks is never handed out, whoever wrote it.
+    if (!car || car->nbt < CAR_NB_CHAMPS || !verifie_entete_sur(spe) || !verifie_bloc_car(spe, car))
         return 0;
     const int32_t* ent = (const int32_t*)car->chp[0];
     c->nbpu = ent[0];

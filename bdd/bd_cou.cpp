@@ -137,7 +137,8 @@ int l_struct_courbe_glb(COURBE* c, int membre, int n)
 {
     init_courbe(c);
     GLOBALE* spe = spe_elt_grp(membre, n);
-    if (!spe || spe->nbt < 2 || spe->typ[0] != GLO_INT4 || spe->nbe[0] < COU_NB_ENTETE || !spe->chp[0])
+    // A record that fails the checks is never handed out, whoever wrote it.
+    if (!spe || !verifie_spe_cou(spe))
         return 0;
     const int32_t* entete = (const int32_t*)spe->chp[0];
     c->nb = entete[0];

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "bd_cou.h"
 #include "bd_cpy.h"
 #include "bd_cyc.h"
 #include "bd_eta.h"
@@ -1770,6 +1771,7 @@ static int lit_section_geo(SECTION_LUE& s, int fusion, int32_t* octets)
         }
         uint32_t champs = TOUS_LES_CHAMPS;
         r = lit_bloc_section(s, octets, &champs);
+        if (r == 0 && !verifie_spe_elt(&s.blocs.back())) r = FIC_ERR_ENREG;
         if (r != 0) break;
         s.elts.push_back(resume_elt(s.blocs.back(), champs));
         if (fusion == 2 && j >= s.sautes && s.elts.back().type == 200) arret = true;

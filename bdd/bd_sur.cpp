@@ -98,7 +98,7 @@ int l_struct_surface_glb(SURF* s, int membre, int n)
     s->cas = entete[6];
     if (spe->nbt < SUR_NB_CHAMPS || spe->typ[1] != GLO_GLOBALE || spe->nbe[1] <= 0)
         return 0;
-    return (int64_t)s->nbcu * s->nbcv == spe->nbe[1];
+    return verifie_entete_sur(spe);
 }
 
 int l_struct_surface(SURF* s, int n)

@@ -108,3 +108,19 @@ int l_carreau_surface_glb(CARREAU* c, int i, int j, int membre, int n);
 // Inside the library: the special sub-record of element n (membre -1) or of member `membre` of
 // group element n; null when there is none.
 __attribute__((visibility("hidden"))) struct GLOBALE* spe_elt_grp(int membre, int n);
+
+// Inside the library: the checks of the records an element holds, 1 when sound. A curve: its
+// kind 1 to 4 and rational flag agree, 0 <= degree < poles, kinds 3 and 4 carry poles + degree
+// + 1 non-decreasing knots over a span of positive length, every value (weights included) is
+// finite and below 1e9, the arrays are as long as the header says; a curve of no points,
+// degree and knots (written before it is computed) passes with its sampling count alone. A
+// surface header: a grid of at least one patch matching its array, counts of the display within
+// bounds, a known kind (0 before it is computed). A patch block: the same rules for its poles
+// and knots, for the four curves of kind 5, and for its limiting curves. verifie_spe_elt looks
+// at the sub-record of a curve or surface element and at those of the members of a group (any
+// other element passes).
+__attribute__((visibility("hidden"))) int verifie_spe_cou(const struct GLOBALE* spe);
+__attribute__((visibility("hidden"))) int verifie_entete_sur(const struct GLOBALE* spe);
+__attribute__((visibility("hidden"))) int verifie_bloc_car(const struct GLOBALE* spe, const struct GLOBALE* car);
+__attribute__((visibility("hidden"))) int verifie_spe_sur(const struct GLOBALE* spe);
+__attribute__((visibility("hidden"))) int verifie_spe_elt(const struct GLOBALE* elt);

@@ -21,6 +21,7 @@
 #define FIC_ERR_ENTETE -198      // the header block is not a current header
 #define FIC_ERR_ETATS -199       // no room for another display state
 #define FIC_ERR_FERMETURE -193   // the flush, the close or the replacing of the former file failed
+#define FIC_ERR_ENREG -190       // a curve or surface record read fails its checks (counts, kinds, values)
 
 // Version written by the current format.
 #define FIC_VERSION_COURANTE 4002

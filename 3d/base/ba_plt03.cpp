@@ -4,9 +4,11 @@
 #include "ba_plt.h"
 #include "ba_mon.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "ba_att.h"
 #include "ba_mat.h"
@@ -49,7 +51,6 @@ constexpr int LISTE_COMBINAISONS = 5, LISTE_COULEURS = 12, LISTE_EPAISSEURS = 13
 constexpr int PANEL_LISTE = 196, PANEL_UNE = 92;
 // The real items that keep the widths of thickness codes 0 to 7.
 constexpr int ITEMS_EPAIS[NB_EPAISSEURS_PLT] = {245, 246, 247, 248, 249, 257, 258, 259};
-constexpr int MAX_BDDS_FICHE = 200;
 
 void actif(int famille, int item, bool oui) { change_activite_un_item_panels(famille, item, oui ? 1 : 0); }
 
@@ -315,9 +316,11 @@ int l_textures_ecran(int* nb)
     int r = 0;
     if (gd_is_fiche_remplie()) {
         const int courante = indice_passerelle_bdd();
-        int n = 0, bdds[MAX_BDDS_FICHE];
-        gd_liste_bdds_utilisees(&n, bdds);
-        if (n > MAX_BDDS_FICHE) n = MAX_BDDS_FICHE;
+        // One entry for each database the sheet lists, however many its file names.
+        std::vector<int> bdds((size_t)std::max(gd_nb_liste_bdd(), 0));
+        int n = 0;
+        if (!bdds.empty()) gd_liste_bdds_utilisees(&n, bdds.data());
+        n = std::min(n, (int)bdds.size());
         for (int k = 0; k < n && !r; ++k) {
             passerelle_bdd(bdds[k]);
             if (indice_passerelle_bdd() == bdds[k]) r = l_textures_ecran_bdd(nb);

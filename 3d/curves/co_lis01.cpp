@@ -30,8 +30,11 @@ int mat_coeff(int m, int n, double* params, double* matrix)
 int lissage(int n, double* points, int degree, double** poles, int* npoles)
 {
     int m = degree + 1;
-    if (n < 2 || m < 1)
+    if (n < 2 || m < 1 || !points)
         return 1;
+    for (int j = 0; j < 3 * n; j++)
+        if (!std::isfinite(points[j]))
+            return 1;
     if (n < m) {
         if (n > 30)
             return 1;

@@ -30,6 +30,23 @@ struct CourbeCo {
 // A point list of n points in a new exact-size block; null without memory.
 double* liste_co(const std::vector<double>& v) { return v.empty() ? nullptr : copie_reels_co(v.data(), v.size()); }
 
+// The poles and knots of a curve to cut are finite: an infinite or NaN value would give points
+// that stop every march.
+bool finie_co(const CourbeCo& c)
+{
+    if (!c.poles || c.npoles < 1)
+        return false;
+    const size_t n = (size_t)c.npoles * dim_pole_co(c.kind);
+    for (size_t i = 0; i < n; i++)
+        if (!std::isfinite(c.poles[i]))
+            return false;
+    if (c.knots)
+        for (int i = 0; i < c.nknots; i++)
+            if (!std::isfinite(c.knots[i]))
+                return false;
+    return true;
+}
+
 }  // namespace
 
 // The largest distance of the curve on [a, b] from its chord, the segment C(a) C(b), at 31
@@ -62,7 +79,12 @@ static double ecart_corde(const CourbeCo& c, double a, double b)
 // of 0 still moves on by one step a span. The march looks at the middle of the chord only; each
 // span found is then checked along its length and halved until it keeps the tolerance, and the
 // last one, up to t = 1, likewise. The deviation reported is the
-// largest along the chords; a curve of one chord reports -infiniC.
+// largest along the chords; a curve of one chord reports -infiniC. A curve whose values are not
+// finite, a tolerance that is not a number, or a span that does not move on (points that cannot
+// be computed) gives 7, and so does a polyline of more than POINTS_MAX points.
+// A polyline of more points than a display or an export can use is refused.
+constexpr size_t POINTS_MAX = 50000;
+
 int segmente_courb(int npoles, int degree, int nknots, double* poles, double* knots, int kind, int reverse, double,
                    double tol, int* npts, double** points, double* maxdev)
 {
@@ -72,6 +94,8 @@ int segmente_courb(int npoles, int degree, int nknots, double* poles, double* kn
     std::vector<double> out;
     out.reserve(500 * 3);
     *maxdev = -infiniC;
+    if (!finie_co(c) || std::isnan(tol))
+        return 7;
     double t0 = 0;
     double p[3] = {0, 0, 0};
     c.at(0.0, p);
@@ -109,14 +133,21 @@ int segmente_courb(int npoles, int degree, int nknots, double* poles, double* kn
                 *maxdev = e;
             break;
         }
+        if (!(t1 > t0))
+            return 7;
         t0 = t1;
         if (e > *maxdev)
             *maxdev = e;
         c.at(t0, p);
         out.insert(out.end(), p, p + 3);
+        if (out.size() > 3 * POINTS_MAX)
+            return 7;
     }
     c.at(1.0, p);
     out.insert(out.end(), p, p + 3);
+    // Finite poles whose points overflow give no polyline either.
+    if (!std::all_of(out.begin(), out.end(), [](double v) { return std::isfinite(v); }))
+        return 7;
     double* r = liste_co(out);
     if (!r)
         return 6;
@@ -253,7 +284,7 @@ int courbe2arc(double* poles, int npoles, int degree, double* knots, int nknots,
         for (int k = 0; k < 3; k++)
             p[k] = poles[(size_t)i * d + k] / w;
     };
-    if (npoles < 2)
+    if (npoles < 2 || !finie_co(c) || std::isnan(tol))
         return 1;
     double t[3], q0[3], q1[3];
     cart(0, q0);

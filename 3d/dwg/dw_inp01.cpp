@@ -457,8 +457,19 @@ bool deja_ouvert(AD_VMADDR bloc)
     return false;
 }
 
+// References open one inside the other at most this deep: each level holds a reading frame, and
+// a file nesting its blocks deeper would exhaust the stack.
+constexpr int PROFONDEUR_BLOCS_MAX = 1000;
+
 int reference(AD_ENT_HDR* hd, AD_ENT* en)
 {
+    if (numinserts > PROFONDEUR_BLOCS_MAX) {
+        char texte[128];
+        std::snprintf(texte, sizeof texte, "Blocks nested deeper than %d levels: import stopped", PROFONDEUR_BLOCS_MAX);
+        InfoFilePrintf("%s\n", texte);
+        disperr(texte);
+        return DW_FICHIER;
+    }
     const adeninsert& in = en->insert;
     LogFilePrintf("Insert.attribsfollow: %d\n", in.attribsfollow);
     LogFilePrintf("Insert.pt0:\n");

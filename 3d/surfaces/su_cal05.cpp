@@ -8,6 +8,7 @@
 #include "zvco.h"
 #include "zvsu.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -172,6 +173,11 @@ int isopar_general(CARREAU c, int direction, double t, double t1, double t2, dou
 int isoparam(CARREAU c, int direction, double t, double t1, double t2, double tol, double** poles, int* nbp,
              int* deg, double** noeuds, int* nbn, int* cas)
 {
+    // Parameters far outside any patch domain give no curve: -2, nothing made.
+    constexpr double PARAM_MAX = 1e6;
+    for (double p : {t, t1, t2})
+        if (!(std::fabs(p) <= PARAM_MAX))
+            return -2;
     if (c.cas >= 1 && c.cas <= 4) {
         *cas = c.cas;
         return isopara_poles(c.adrpts, c.nbpu, c.nbpv, c.degu, c.degv, c.adrnou, c.adrnov, c.nbnu, c.nbnv, c.cas,

@@ -45,19 +45,6 @@ Snapshot snapshot()
             pos_fin_tra_gen, pos_glo_eta_gen[indpiece_bdd], a.reste, a.nb_trous};
 }
 
-void put(const std::string& path, const std::string& b)
-{
-    std::ofstream(path, std::ios::binary).write(b.data(), (std::streamsize)b.size());
-}
-
-int read_file_into_db(const std::string& dir, const char* name)
-{
-    GLOBALE h{};
-    int v = 0;
-    int r = lire_bdd_bin(0, dir.c_str(), name, 0, &v, &h);
-    if (h.nbt > 0) desalloue_stucture_globale(&h);
-    return r;
-}
 
 TEST(FilesFuzz, MutatedPieceFilesNeverCrashOrLeak)
 {

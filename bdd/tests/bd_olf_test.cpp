@@ -296,10 +296,10 @@ TEST_F(OldFiles, CurvesFrom3001AndSurfacesWithTheirPatches)
         c.blocks[17].i = {1, 10, 4};
         Element s1 = old_element(6, 112, SURFACE);
         s1.blocks[16].i = {2, 1};
-        s1.blocks[17].i = {0, 5, 3, 4, 4};
+        s1.blocks[17].i = {0, 5, 1, 4, 4};
         Element s2 = old_element(7, 112, SURFACE);
         s2.blocks[16].i = {1, 1};
-        s2.blocks[17].i = {0, 5, 3, 4, 4};
+        s2.blocks[17].i = {0, 5, 1, 4, 4};
         std::vector<Record> recs = {c.record()};
         if (version > 3000) {
             recs.push_back(plain(60, {}, {1, 2, 3, 1, 4, 5, 6, 1, 7, 8, 9, 1}));
@@ -653,13 +653,13 @@ Writer rich_file(int version)
     w.record(plain(500, {1, 2}));
     Element c = old_element(6, 102, CURVE);
     c.blocks[16].i = {6, 2, 4, 1};
-    c.blocks[17].i = {0, 10, 4};
+    c.blocks[17].i = {0, 10, 3};
     w.record(c.record());
     w.record(plain(60, {}, {0, 0, 0, 1, 1, 1}));
     w.record(plain(60, {}, {0, 0, 1, 1}));
     Element s = old_element(7, 112, SURFACE);
     s.blocks[16].i = {1, 1};
-    s.blocks[17].i = {0, 5, 3, 4, 4};
+    s.blocks[17].i = {0, 5, 1, 4, 4};
     w.record(s.record());
     w.record(plain(60, {0}));
     std::vector<int32_t> I = {26, 6, 0, 6, 1, 0, 0, 2, 0, 0, 1, 0, 0};

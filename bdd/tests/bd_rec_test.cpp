@@ -2,6 +2,7 @@
 // environment, on a real database opened in a temporary directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -28,6 +29,13 @@ double* doubles_n(int n, double first)
     for (int k = 0; k < n; k++)
         p[k] = first + k;
     return p;
+}
+
+// n clamped knots of a curve of degree deg: deg + 1 zeros, then 1, 2, ... up to deg + 1 equal ends.
+void clamped_knots(double* k, int n, int deg)
+{
+    for (int i = 0; i < n; i++)
+        k[i] = i <= deg ? 0.0 : i >= n - deg - 1 ? double(n - 2 * deg - 1) : double(i - deg);
 }
 
 int32_t* ints(std::initializer_list<int32_t> v)
@@ -98,12 +106,12 @@ TEST_F(Records, CurvesAreStoredByAddressAndReadBack)
 {
     struct Case {
         const char* name;
-        int rat, nbp, nbn;
+        int rat, cas, nbp, deg, nbn;
     };
     const Case cases[] = {
-        {"polynomial with knots", 0, 4, 8},
-        {"without knot vector", 0, 3, 0},
-        {"rational", 1, 5, 9},
+        {"polynomial with knots", 0, 3, 4, 3, 8},
+        {"without knot vector", 0, 1, 3, 2, 0},
+        {"rational", 1, 4, 5, 3, 9},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -112,15 +120,16 @@ TEST_F(Records, CurvesAreStoredByAddressAndReadBack)
         init_courbe(&c);
         c.nb = 50;
         c.rat = k.rat;
-        c.cas = 2;
+        c.cas = k.cas;
         c.nbp = k.nbp;
-        c.deg = 3;
+        c.deg = k.deg;
         c.nbn = k.nbn;
         ASSERT_EQ(alloue_adpts_cou(c.nbp, c.rat, &c.adrpts), 1);
         for (int v = 0; v < (c.rat + 3) * c.nbp; v++)
             c.adrpts[v] = v * 0.5;
         if (c.nbn) {
             ASSERT_EQ(alloue_adnod_cou(c.nbn, &c.adrnod), 1);
+            clamped_knots(c.adrnod, c.nbn, c.deg);
         }
         ASSERT_EQ(cre_cou(n), 1);
         EXPECT_EQ(tes_cou(n), 1);
@@ -137,9 +146,9 @@ TEST_F(Records, CurvesAreStoredByAddressAndReadBack)
         ASSERT_EQ(l_struct_courbe(&r, n), 1);
         EXPECT_EQ(r.nb, 50);
         EXPECT_EQ(r.rat, k.rat);
-        EXPECT_EQ(r.cas, 2);
+        EXPECT_EQ(r.cas, k.cas);
         EXPECT_EQ(r.nbp, k.nbp);
-        EXPECT_EQ(r.deg, 3);
+        EXPECT_EQ(r.deg, k.deg);
         EXPECT_EQ(r.nbn, k.nbn);
         EXPECT_EQ(r.adrpts, c.adrpts);
         EXPECT_EQ(r.adrnod, c.adrnod);
@@ -165,8 +174,11 @@ TEST_F(Records, CurveWritesAndReadsRefuseWhatTheElementDoesNotHold)
 
     // A point count that does not agree with the stored doubles fails the read.
     c.rat = 1;
+    c.cas = 2;
     c.nbp = 5;
+    c.deg = 4;
     ASSERT_EQ(alloue_adpts_cou(5, 1, &c.adrpts), 1);
+    std::fill(c.adrpts, c.adrpts + 20, 1.0);
     ASSERT_EQ(e_struct_courbe(&c, n), 1);
     GLOBALE* spe = nullptr;
     ASSERT_EQ(lit_spe_glb(&spe, n), 1);
@@ -185,21 +197,25 @@ TEST_F(Records, DeletingOrRecreatingACurveReleasesItsArrays)
     for (int round = 0; round < 3; round++) {
         COURBE c;
         init_courbe(&c);
+        c.cas = 3;
         c.nbp = 6;
+        c.deg = 3;
         c.nbn = 10;
         ASSERT_EQ(alloue_adpts_cou(c.nbp, 0, &c.adrpts), 1);
         ASSERT_EQ(alloue_adnod_cou(c.nbn, &c.adrnod), 1);
+        std::fill(c.adrpts, c.adrpts + 18, 0.0);
+        clamped_knots(c.adrnod, c.nbn, c.deg);
         ASSERT_EQ(cre_cou(n), 1);  // discards the curve of the previous round
         ASSERT_EQ(e_struct_courbe(&c, n), 1);
         // Changed in place and written back with the same arrays.
         COURBE r;
         ASSERT_EQ(l_struct_courbe(&r, n), 1);
         r.adrpts[0] = 42.0;
-        r.deg = 5;
+        r.nb = 5;
         ASSERT_EQ(e_struct_courbe(&r, n), 1);
         ASSERT_EQ(l_struct_courbe(&r, n), 1);
         EXPECT_EQ(r.adrpts[0], 42.0);
-        EXPECT_EQ(r.deg, 5);
+        EXPECT_EQ(r.nb, 5);
     }
     EXPECT_EQ(sup_cou(n), 1);
     EXPECT_EQ(tes_cou(n), 0);
@@ -362,14 +378,14 @@ TEST_F(RecordsSurface, PatchPositionsAreRowTimesColumnsPlusColumn)
 
 TEST_F(RecordsSurface, PatchesAreStoredByAddressAndReadBack)
 {
-    int n = surface(2, 1, 1, 3);
+    int n = surface(2, 1, 1, 4);
     ASSERT_EQ(e_plan(2, n), 1);
     CARREAU c = patch(1, 0, 5.0);
     c.rat = 0;   // taken from the surface
     c.cas = 9;
     ASSERT_EQ(e_carreau_surface(&c, 0, 1, n), 1);
     EXPECT_EQ(c.rat, 1);
-    EXPECT_EQ(c.cas, 3);
+    EXPECT_EQ(c.cas, 4);
 
     CARREAU r;
     ASSERT_EQ(l_carreau_surface(&r, 0, 1, n), 1);
@@ -378,7 +394,7 @@ TEST_F(RecordsSurface, PatchesAreStoredByAddressAndReadBack)
     EXPECT_EQ(r.nbu, 5);
     EXPECT_EQ(r.nbv, 6);
     EXPECT_EQ(r.rat, 1);
-    EXPECT_EQ(r.cas, 3);
+    EXPECT_EQ(r.cas, 4);
     EXPECT_EQ(r.nbpu, 4);
     EXPECT_EQ(r.nbpv, 4);
     EXPECT_EQ(r.degu, 3);
@@ -397,7 +413,7 @@ TEST_F(RecordsSurface, PatchesAreStoredByAddressAndReadBack)
 
 TEST_F(RecordsSurface, KindFivePatchesSumTheirBoundaryCurves)
 {
-    int n = surface(1, 1, 0, 5);
+    int n = surface(1, 1, 1, 5);
     CARREAU c;
     init_carreau(&c);
     const int nbpi[4] = {3, 4, 3, 4}, nbni[4] = {6, 7, 6, 7};
@@ -409,7 +425,7 @@ TEST_F(RecordsSurface, KindFivePatchesSumTheirBoundaryCurves)
     }
     c.nbpu = 99;
     c.nbpv = 99;
-    c.adrpts = doubles_n(3 * 14, 0.0);
+    c.adrpts = doubles_n(4 * 14, 1.0);
     c.adrnou = doubles_n(26, 0.0);
     ASSERT_EQ(e_carreau_surface(&c, 0, 0, n), 1);
     EXPECT_EQ(c.nbpu, 14);
@@ -417,7 +433,7 @@ TEST_F(RecordsSurface, KindFivePatchesSumTheirBoundaryCurves)
     EXPECT_EQ(c.nbpv, 1);
     GLOBALE* b = patch_block(n, 0);
     EXPECT_EQ(b->nbe[0], 19);
-    EXPECT_EQ(b->nbe[2], 42);
+    EXPECT_EQ(b->nbe[2], 56);
     EXPECT_EQ(b->nbe[3], 26);
 
     CARREAU r;
@@ -539,6 +555,7 @@ TEST_F(RecordsSurface, GroupMembersReadTheirOwnCopy)
     int m = element();
     COURBE k;
     init_courbe(&k);
+    k.cas = 1;
     k.nbp = 2;
     k.adrpts = doubles({1, 2, 3, 4, 5, 6});
     ASSERT_EQ(cre_cou(m), 1);
@@ -615,6 +632,7 @@ TEST_F(Records, SolidHandleIsNotWrittenIntoAnotherSubRecord)
     int n = element();
     COURBE c;
     init_courbe(&c);
+    c.cas = 1;
     c.nbp = 1;
     c.adrpts = doubles({7, 8, 9});
     ASSERT_EQ(cre_cou(n), 1);
@@ -949,6 +967,7 @@ TEST_F(Records, HatchingAccessorsActOnlyOnAHatchingRecord)
     int curve = element();
     COURBE c;
     init_courbe(&c);
+    c.cas = 1;
     c.nbp = 2;
     c.adrpts = doubles({1, 2, 3, 4, 5, 6});
     ASSERT_EQ(cre_cou(curve), 1);
@@ -1439,6 +1458,7 @@ TEST_F(RecordsShort, HeaderWritesFailCleanly)
         init_surface(&s);
         s.nbcu = 5;
         s.nbcv = 3;
+        s.cas = 3;
         int ok;
         {
             Exhaust e(budget);

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bd_fic.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "bd_loc.h"
@@ -23,6 +25,23 @@ inline int open_db(const zvtest::TempDir& dir, const std::string& limits)
 {
     if (!limits.empty()) dir.write("INI_MBDD.MAX", limits);
     return ouvre_alloue_bdd(dir.path().c_str());
+}
+
+// Writes the bytes as the file at `path`.
+inline void put(const std::string& path, const std::string& b)
+{
+    std::ofstream(path, std::ios::binary).write(b.data(), (std::streamsize)b.size());
+}
+
+// Reads piece file `name` of `dir` into the current database (its header block freed); the
+// reader's code.
+inline int read_file_into_db(const std::string& dir, const char* name)
+{
+    GLOBALE h{};
+    int v = 0;
+    int r = lire_bdd_bin(0, dir.c_str(), name, 0, &v, &h);
+    if (h.nbt > 0) desalloue_stucture_globale(&h);
+    return r;
 }
 
 inline ETAT_ALLOC allocator_state()

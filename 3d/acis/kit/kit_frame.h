@@ -36,6 +36,9 @@ enum kit_error : int {
     KIT_MEMORY_MANAGER = 1013,   // MMGT_OPT names a manager the build refuses
     KIT_EMPTY_BODY = 1014,       // the body has nothing to measure
     KIT_BAD_TRANSFORM = 1015,    // a singular transform, or one a body cannot keep pending
+    KIT_NOT_FINITE = 1016,       // a coordinate, size or parameter that is NaN, infinite or beyond the kit's range
+    KIT_DEGENERATE = 1017,       // coincident or collinear points, a null size, a sweep along its own face
+    KIT_INVALID_RESULT = 1018,   // what the kernel made from the data fails its analyser
     KIT_NO_FACETS = 1060,        // the face has no mesh kept
     KIT_BLEND_PARTIAL_CHAIN = 1070,  // part of a tangent chain rounded alone where it cannot be
     KIT_BLEND_ELLIPSE = 1071,        // a conic section on an edge the construction cannot take

@@ -6,6 +6,7 @@
 #include "internal/kit_spline.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
@@ -88,6 +89,32 @@ const double kTolerance = 1e-7;
 outcome bad(const char* where, const char* why) { return kit::fail(KIT_BAD_ARGUMENT, where, why); }
 
 bool finite(const position& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); }
+
+// Coordinates and sizes the kernel builds on with the kit's tolerance: beyond this its
+// analyser no longer accepts what it made.
+constexpr double kRange = 1e7;
+
+bool in_range(double v) { return std::fabs(v) <= kRange; }
+bool in_range(const position& p) { return in_range(p.x()) && in_range(p.y()) && in_range(p.z()); }
+
+// A shape the kit made from outside data goes out only when the kernel's analyser takes it.
+bool checks(const TopoDS_Shape& s) { return !s.IsNull() && BRepCheck_Analyzer(s).IsValid(); }
+
+// The points span no area: all within resabs of the line through the first point and the one
+// farthest from it.
+bool collinear(const std::vector<gp_Pnt>& p)
+{
+    if (p.empty()) return true;
+    gp_Pnt far = p[0];
+    for (const gp_Pnt& q : p)
+        if (q.Distance(p[0]) > far.Distance(p[0])) far = q;
+    const double l = far.Distance(p[0]);
+    if (!(l > resabs)) return true;
+    const gp_Vec d = gp_Vec(p[0], far) / l;
+    for (const gp_Pnt& q : p)
+        if (gp_Vec(p[0], q).Crossed(d).Magnitude() > resabs) return false;
+    return true;
+}
 
 double radians(double degrees) { return degrees * M_PI / 180; }
 
@@ -329,14 +356,19 @@ outcome api_mk_fa_spl_ctrlpts(int degree_u, logical rational_u, int, int, int nu
         bool rational = rational_u || rational_v;
         TColgp_Array2OfPnt poles(1, num_u, 1, num_v);
         TColStd_Array2OfReal w(1, num_u, 1, num_v);
+        std::vector<gp_Pnt> all;
         for (int i = 0; i < num_u; ++i)
             for (int j = 0; j < num_v; ++j) {
                 const position& p = ctrlpts[std::size_t(i) * num_v + j];
                 double wij = rational && weights ? weights[std::size_t(i) * num_v + j] : 1.0;
-                if (!finite(p) || !(wij > 0)) return bad(where, "pole or weight");
+                if (!finite(p) || !in_range(p) || !std::isfinite(wij) || !in_range(wij))
+                    return kit::fail(KIT_NOT_FINITE, where, "pole or weight");
+                if (!(wij > 0)) return bad(where, "pole or weight");
                 poles(i + 1, j + 1) = kit::to_pnt(p);
                 w(i + 1, j + 1) = wij;
+                all.push_back(kit::to_pnt(p));
             }
+        if (collinear(all)) return kit::fail(KIT_DEGENERATE, where, "control points equal or on one line");
         TColStd_Array1OfReal aku(1, int(ku.size())), akv(1, int(kv.size()));
         TColStd_Array1OfInteger amu(1, int(mu.size())), amv(1, int(mv.size()));
         for (std::size_t i = 0; i < ku.size(); ++i) aku(int(i) + 1) = ku[i], amu(int(i) + 1) = mu[i];
@@ -344,6 +376,10 @@ outcome api_mk_fa_spl_ctrlpts(int degree_u, logical rational_u, int, int, int nu
         Handle(Geom_BSplineSurface) s = new Geom_BSplineSurface(poles, w, aku, akv, amu, amv, degree_u, degree_v);
         double u0, u1, v0, v1;
         s->Bounds(u0, u1, v0, v1);
+        BRepBuilderAPI_MakeFace make(s, u0, u1, v0, v1, kTolerance);
+        if (!make.IsDone()) return kit::fail(KIT_KERNEL_FAILURE, where, "face");
+        if (!checks(make.Face())) return kit::fail(KIT_INVALID_RESULT, where, "face");
+        if (!(area(make.Face()) > resabs * resabs)) return kit::fail(KIT_DEGENERATE, where, "face of no area");
         return face_on(where, s, u0, u1, v0, v1, face);
     });
 }
@@ -537,9 +573,18 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
         const kit_node* n = kit::live(face, "api_rsw_face_vec");
         if (!n || n->kind != kit::Kind::face || !n->body || kit::is_carrier(n->body))
             return bad("api_rsw_face_vec", "not a face of a body");
+        if (!std::isfinite(direction.x()) || !std::isfinite(direction.y()) || !std::isfinite(direction.z()) ||
+            !(direction.len() <= kRange))
+            return kit::fail(KIT_NOT_FINITE, "api_rsw_face_vec", "direction");
         if (!(direction.len() > resabs)) return bad("api_rsw_face_vec", "no direction");
         BODY* body = n->body;
         TopoDS_Shape swept = n->shape;
+        // A plane face swept along its own plane sweeps no volume.
+        if (Handle(Geom_Plane) pl = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(swept))); !pl.IsNull()) {
+            const gp_Dir nrm = pl->Pln().Axis().Direction();
+            if (std::fabs(gp_Vec(direction.x(), direction.y(), direction.z()).Dot(gp_Vec(nrm))) <= resabs)
+                return kit::fail(KIT_DEGENERATE, "api_rsw_face_vec", "direction in the face's plane");
+        }
         // The lump of the face, and whether the face is all of it.
         TopoDS_Shape lump;
         std::vector<TopoDS_Face> rest;
@@ -570,6 +615,9 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
         // other face is measured.
         bool planar = !Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(swept))).IsNull();
         if (!planar && volume(solid) < 0) solid.Reverse();
+        if (!(std::fabs(volume(solid)) > resabs * resabs * resabs))
+            return kit::fail(KIT_DEGENERATE, "api_rsw_face_vec", "a sweep of no volume");
+        if (!checks(solid)) return kit::fail(KIT_INVALID_RESULT, "api_rsw_face_vec", "prism");
         // The face's lump gives way to the solid and the rest of its faces; the other lumps stay.
         std::vector<TopoDS_Shape> lumps;
         for (TopoDS_Iterator l(kit::data(body).shape); l.More(); l.Next()) {
@@ -618,6 +666,7 @@ outcome api_rsw_face_vec(FACE* face, logical, const vector& direction) {
 namespace {
 
 outcome solid(const char* where, const TopoDS_Shape& s, BODY*& body) {
+    if (!checks(s)) return kit::fail(KIT_INVALID_RESULT, where, "solid");
     if (kit::fault_point(where)) return outcome(KIT_INJECTED_FAULT);
     body = kit::make_registered_body(s);
     return outcome(0);
@@ -627,7 +676,9 @@ outcome solid(const char* where, const TopoDS_Shape& s, BODY*& body) {
 
 outcome api_solid_sphere(const position& centre, double radius, BODY*& body) {
     return kit::guarded("api_solid_sphere", [&]() -> outcome {
-        if (!finite(centre) || !(radius > resabs)) return bad("api_solid_sphere", "radius");
+        if (!finite(centre) || !std::isfinite(radius) || !in_range(centre) || !in_range(radius))
+            return kit::fail(KIT_NOT_FINITE, "api_solid_sphere", "centre or radius");
+        if (!(radius > resabs)) return bad("api_solid_sphere", "radius");
         return solid("api_solid_sphere", BRepPrimAPI_MakeSphere(kit::to_pnt(centre), radius).Shape(), body);
     });
 }
@@ -637,7 +688,10 @@ outcome api_solid_cylinder_cone(const position& bottom, const position& top, dou
     return kit::guarded("api_solid_cylinder_cone", [&]() -> outcome {
         vector axis = top - bottom;
         double h = axis.len();
-        if (!finite(bottom) || !finite(top) || !(h > resabs) || !(major_radius > resabs) || !(top_radius >= 0))
+        if (!finite(bottom) || !finite(top) || !in_range(bottom) || !in_range(top) || !std::isfinite(major_radius) ||
+            !in_range(major_radius) || !std::isfinite(top_radius) || !in_range(top_radius))
+            return kit::fail(KIT_NOT_FINITE, "api_solid_cylinder_cone", "axis or radii");
+        if (!(h > resabs) || !(major_radius > resabs) || !(top_radius >= 0))
             return bad("api_solid_cylinder_cone", "axis or radii");
         if (std::abs(major_radius - minor_radius) > resabs)
             return bad("api_solid_cylinder_cone", "only circular sections are made");
@@ -657,7 +711,10 @@ outcome api_solid_cylinder_cone(const position& bottom, const position& top, dou
 
 outcome api_solid_torus(const position& centre, double major_radius, double minor_radius, BODY*& body) {
     return kit::guarded("api_solid_torus", [&]() -> outcome {
-        if (!finite(centre) || !(minor_radius > resabs) || !(major_radius > minor_radius))
+        if (!finite(centre) || !in_range(centre) || !std::isfinite(major_radius) || !in_range(major_radius) ||
+            !std::isfinite(minor_radius))
+            return kit::fail(KIT_NOT_FINITE, "api_solid_torus", "centre or radii");
+        if (!(minor_radius > resabs) || !(major_radius > minor_radius))
             return bad("api_solid_torus", "radii");
         gp_Ax2 a(kit::to_pnt(centre), gp::DZ());
         return solid("api_solid_torus", BRepPrimAPI_MakeTorus(a, major_radius, minor_radius).Shape(), body);

@@ -5,11 +5,13 @@
 #include "ba_dra_test.h"
 #include "ba_mem.h"
 #include "ba_plt.h"
+#include "ba_str.h"
 #include "ba_travail_test.h"
 #include "bd_grp.h"
 #include "gr_plt.h"
 #include "io_fic.h"
 #include "x11_ini.h"
+#include "zvgda.h"
 #include "zvtest.h"
 
 #include <gtest/gtest.h>
@@ -286,6 +288,39 @@ TEST_F(Equivalences, MergingKeepsTheAssignmentsOfKnownCombinations)
     ASSERT_EQ(prepa_apercu(), 0);
     EXPECT_EQ(table(), (std::vector<Rec>{{0, 3, 1, 3, 1}, {0, 5, 2, 1, 2}, {0, 6, 3, 6, 3}}));
     EXPECT_EQ(tab_textures_ecran, nullptr);
+}
+
+// A filled sheet listing 300 databases, every one of them the current piece: each is visited
+// and the table is the piece's own, as without the sheet.
+TEST_F(Equivalences, ASheetListingThreeHundredDatabasesIsCollectedWhole)
+{
+    cree(2, 3, 1);
+    cree(2, 5, 2);
+    cree(2, 6, 3);
+    ASSERT_EQ(init_var_equi_peri(), 0);
+    ASSERT_EQ(collecte(), 0);
+    const std::vector<Rec> seule = table();
+    ASSERT_EQ(seule.size(), 3u);
+
+    gd_free_liste_bdd();
+    for (int k = 0; k < 300; ++k) {
+        GD_SBDDGDAO m;
+        gd_init_membre_liste_bdd(&m);
+        m.famille = int16_t(k == 0 ? 0 : 2);
+        const std::string nom = k == 0 ? std::string(GD_NOM_BDD_VIERGE) : "P" + std::to_string(k) + ".PCE";
+        string_alloc(&m.nom_bdd, nom.c_str(), -1);
+        m.no_bdd = int16_t(indice_passerelle_bdd());
+        ASSERT_EQ(gd_append_membre_liste_bdd(&m), 0);
+    }
+    ASSERT_EQ(gd_nb_liste_bdd(), 300);
+    ASSERT_EQ(gd_is_fiche_remplie(), 1);
+    const int courante = indice_passerelle_bdd();
+    ASSERT_EQ(init_var_equi_peri(), 0);
+    EXPECT_EQ(collecte(), 0);
+    EXPECT_EQ(table(), seule);
+    EXPECT_EQ(indice_passerelle_bdd(), courante);
+    EXPECT_EQ(prepa_apercu(), 0);
+    gd_free_liste_bdd();
 }
 
 TEST_F(Equivalences, MemoryExhaustedLeavesTheTableAsItWas)

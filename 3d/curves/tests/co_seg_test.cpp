@@ -311,3 +311,58 @@ TEST_F(ArcChains, ExactArcsAndRefusals)
 }
 
 }  // namespace
+
+namespace {
+
+// Values that are not finite, and a tolerance that is not a number: every cutting and fitting
+// ends at once with its error and hands out nothing, and the allocator is as it was.
+TEST_F(Polylines, ValuesThatAreNotFiniteEndEveryCutting)
+{
+    const double nan = std::nan(""), inf = INFINITY;
+    struct Case {
+        const char* what;
+        Curve c;
+        double tol;
+    } cases[] = {
+        {"a NaN pole", {1, 3, {0, 0, 0, 1, nan, 0, 2, 1, 0, 3, 0, 0}, {}}, 0.01},
+        {"an infinite pole", {1, 3, {0, 0, 0, 1, 1, 0, inf, 1, 0, 3, 0, 0}, {}}, 0.01},
+        {"a NaN knot", {3, 2, {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0}, {0, 0, 0, nan, 1, 1, 1}}, 0.01},
+        {"a NaN weight", {2, 2, {0, 0, 0, 1, 1, 1, 0, nan, 2, 0, 0, 1}, {}}, 0.01},
+        {"a NaN tolerance", {1, 3, {0, 0, 0, 1, 1, 0, 2, 1, 0, 3, 0, 0}, {}}, nan},
+    };
+    for (Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ETAT_ALLOC avant{};
+        lit_etat_allocC(&avant);
+        int n = -1;
+        double* pts = nullptr;
+        double dev = 0;
+        EXPECT_EQ(segmente_courb(k.c.npoles(), k.c.degree, k.c.nknots(), k.c.p(), k.c.k(), k.c.kind, 0, 0, k.tol, &n,
+                                 &pts, &dev),
+                  7);
+        EXPECT_EQ(n, 0);
+        EXPECT_EQ(pts, nullptr);
+        int* dirs = nullptr;
+        int na = -1;
+        double* arcs = nullptr;
+        EXPECT_NE(courbe2arc(k.c.p(), k.c.npoles(), k.c.degree, k.c.k(), k.c.nknots(), k.c.kind, k.tol, 0, 0, &na,
+                             &arcs, &dirs),
+                  0);
+        EXPECT_EQ(na, 0);
+        ETAT_ALLOC apres{};
+        lit_etat_allocC(&apres);
+        EXPECT_EQ(apres.reste, avant.reste);
+        EXPECT_EQ(apres.nb_trous, avant.nb_trous);
+    }
+    // Least squares through points one of which is not finite: refused, nothing made.
+    double points[12] = {0, 0, 0, 1, 1, 0, 2, std::nan(""), 0, 3, 0, 0};
+    double* poles = nullptr;
+    int np = -1;
+    EXPECT_EQ(lissage(4, points, 3, &poles, &np), 1);
+    EXPECT_EQ(poles, nullptr);
+    points[7] = INFINITY;
+    EXPECT_EQ(lissage(4, points, 3, &poles, &np), 1);
+    EXPECT_EQ(poles, nullptr);
+}
+
+}  // namespace

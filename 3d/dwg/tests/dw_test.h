@@ -48,6 +48,13 @@ protected:
         WorkDir::SetUp();
         unsetenv("DWGKIT_FAIL");
         desalloue_init();
+        ouvre_piece();
+        ici_ = std::make_unique<Repertoire>(dir_);
+        tolerance() = ReponseTolerance{};
+    }
+    // The piece and the state opened in the work directory (by its limits file, when there is one).
+    void ouvre_piece()
+    {
         ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
         testing::internal::CaptureStdout();
@@ -56,8 +63,6 @@ protected:
         testing::internal::GetCapturedStdout();
         strcpy(sstate[1], dir_.c_str());
         affecte_tolc(0.0001, 1e-8, 4 * atan(1.0), 999999999.9);
-        ici_ = std::make_unique<Repertoire>(dir_);
-        tolerance() = ReponseTolerance{};
     }
     void TearDown() override
     {

@@ -202,6 +202,26 @@ TEST_F(Coons, DerivativesOfEveryKindAgainstCentralDifferences)
     }
 }
 
+// Parameters that are not finite or lie far outside every domain give no iso-curve.
+TEST_F(Coons, IsoCurvesRefuseParametersFarOutOfTheDomain)
+{
+    const CARREAU c = patch(true);
+    const double nan = std::nan("");
+    const struct {
+        double t, t1, t2;
+    } cases[] = {{nan, 0, 1}, {1e300, 0, 1}, {-INFINITY, 0, 1}, {0.5, nan, 1}, {0.5, 0, 1e300}};
+    for (const auto& k : cases)
+        for (int direction : {0, 1}) {
+            double *p = nullptr, *n = nullptr;
+            int nbp = -1, deg = -1, nbn = -1, kind = -1;
+            EXPECT_EQ(isoparam(c, direction, k.t, k.t1, k.t2, 0.001, &p, &nbp, &deg, &n, &nbn, &kind), -2)
+                << k.t << " " << k.t1 << " " << k.t2;
+            EXPECT_EQ(p, nullptr);
+            EXPECT_EQ(n, nullptr);
+            EXPECT_EQ(nbp, -1);
+        }
+}
+
 TEST_F(Coons, IsoCurvesRunToTheirLastParameter)
 {
     const CARREAU c = patch(true);

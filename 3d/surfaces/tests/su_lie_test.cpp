@@ -6,6 +6,7 @@
 #include "su_cmd_test.h"
 #include "su_test.h"
 
+#include <cstring>
 #include <Geom_OffsetSurface.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <gp_Pnt.hxx>
@@ -210,9 +211,14 @@ TEST_F(Lies, ParallelRefusals)
     init_surface(&s);
     s.nbcu = s.nbcv = 1, s.cas = 5;
     e_struct_surface(&s, k);
+    // Four straight borders of two poles each, one after the other.
     CARREAU c;
     init_carreau(&c);
     c.cas = 5;
+    for (int q = 0; q < 4; q++) c.casi[q] = 1, c.nbpi[q] = 2, c.degi[q] = 1;
+    const double bords[24] = {0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0};
+    ASSERT_EQ(alloue_adpts_car(8, 1, 0, &c.adrpts), 1);
+    std::memcpy(c.adrpts, bords, sizeof bords);
     e_carreau_surface(&c, 0, 0, k);
     e_stock(k);
     // A patch shrunk to one point has no normal anywhere, not even next to a sample: 100.

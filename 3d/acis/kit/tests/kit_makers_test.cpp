@@ -658,3 +658,83 @@ TEST_F(KitMakers, AZoneBuiltLoopByLoopOnEachCarrierHasItsArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// Non-finite, out-of-range and degenerate data: each call is refused with its own error and a
+// text, hands out nothing, and leaves the kit and the swept body whole as they were.
+TEST_F(KitMakers, NonFiniteAndDegenerateDataAreRefusedWithTheirErrors) {
+    BODY* body = nullptr;
+    FACE* face = covered_polygon(6, 3, body);
+    ASSERT_NE(face, nullptr);
+    const double inf = INFINITY, nan = NAN;
+    const position same[4] = {position(1, 1, 1), position(1, 1, 1), position(1, 1, 1), position(1, 1, 1)};
+    const position line[4] = {position(0, 0, 0), position(1, 1, 1), position(2, 2, 2), position(3, 3, 3)};
+    const position holed[4] = {position(0, 0, 0), position(0, 3, 0), position(5, 0, nan), position(5, 3, 0)};
+    const position flat[4] = {position(0, 0, 0), position(0, 3, 0), position(5, 0, 0), position(5, 3, 0)};
+    const double w[4] = {1, 1, 1, 1}, wi[4] = {1, inf, 1, 1}, k[4] = {0, 0, 1, 1};
+    BODY* made = nullptr;
+    FACE* patch = nullptr;
+    auto spline = [&](const position* p, const double* weights, logical rational) {
+        return api_mk_fa_spl_ctrlpts(1, rational, 0, 0, 2, 1, rational, 0, 0, 2, p, weights, 1e-6, 4, k, 4, k, 1e-9,
+                                     patch);
+    };
+    struct Case {
+        const char* what;
+        std::function<outcome()> call;
+        int error;
+    } cases[] = {
+        {"sphere of infinite radius", [&] { return api_solid_sphere(position(0, 0, 0), inf, made); }, KIT_NOT_FINITE},
+        {"sphere of radius 1e308", [&] { return api_solid_sphere(position(0, 0, 0), 1e308, made); }, KIT_NOT_FINITE},
+        {"sphere of NaN radius", [&] { return api_solid_sphere(position(0, 0, 0), nan, made); }, KIT_NOT_FINITE},
+        {"sphere about a NaN centre", [&] { return api_solid_sphere(position(nan, 0, 0), 1, made); }, KIT_NOT_FINITE},
+        {"sphere far away", [&] { return api_solid_sphere(position(1e300, 0, 0), 1, made); }, KIT_NOT_FINITE},
+        {"cylinder of infinite height",
+         [&] { return api_solid_cylinder_cone(position(0, 0, 0), position(0, 0, inf), 1, 1, 1, nullptr, made); },
+         KIT_NOT_FINITE},
+        {"cone of infinite top radius",
+         [&] { return api_solid_cylinder_cone(position(0, 0, 0), position(0, 0, 1), 1, 1, inf, nullptr, made); },
+         KIT_NOT_FINITE},
+        {"torus of NaN tube", [&] { return api_solid_torus(position(0, 0, 0), 5, nan, made); }, KIT_NOT_FINITE},
+        {"patch of equal control points", [&] { return spline(same, w, 0); }, KIT_DEGENERATE},
+        {"patch of collinear control points", [&] { return spline(line, w, 0); }, KIT_DEGENERATE},
+        {"patch with a NaN pole", [&] { return spline(holed, w, 0); }, KIT_NOT_FINITE},
+        {"patch with an infinite weight", [&] { return spline(flat, wi, 1); }, KIT_NOT_FINITE},
+        {"sweep along the face's plane", [&] { return api_rsw_face_vec(face, 1, vector(1, 2, 0)); }, KIT_DEGENERATE},
+        {"sweep along an infinite vector", [&] { return api_rsw_face_vec(face, 1, vector(0, 0, inf)); },
+         KIT_NOT_FINITE},
+        {"sweep along a NaN vector", [&] { return api_rsw_face_vec(face, 1, vector(nan, 0, 1)); }, KIT_NOT_FINITE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TopoDS_Shape shape = kit::shape_of(body);
+        std::vector<double> print = fingerprint(body);
+        kit_counts counts = kit_live_counts();
+        made = nullptr;
+        patch = nullptr;
+        api_bb_begin();
+        outcome o = c.call();
+        outcome framed = api_bb_end(outcome(0));
+        EXPECT_EQ(o.error_number(), c.error);
+        EXPECT_EQ(framed.error_number(), c.error);
+        EXPECT_NE(std::string(find_err_mess(c.error)), "");
+        EXPECT_EQ(made, nullptr);
+        EXPECT_EQ(patch, nullptr);
+        EXPECT_TRUE(kit::shape_of(body).IsEqual(shape));
+        EXPECT_EQ(fingerprint(body), print);
+        EXPECT_TRUE(kit_live_counts() == counts);
+        EXPECT_EQ(count_of(body, TopAbs_SOLID), 0);
+    }
+    // The same calls on sound data give bodies the kernel's analyser takes.
+    ASSERT_TRUE(done(api_solid_sphere(position(0, 0, 0), 1e6, made)));
+    EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(made)).IsValid());
+    api_delent(made);
+    ASSERT_TRUE(done(spline(flat, w, 0)));
+    EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(patch)).IsValid());
+    api_del_entity(patch);
+    ASSERT_TRUE(done(api_rsw_face_vec(face, 1, vector(1, 2, 3))));
+    EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(body)).IsValid());
+    api_delent(body);
+}
+
+}  // namespace

@@ -1,0 +1,476 @@
+// Bounded fuzzing of pieces that hold every curve kind and every patch kind: each mutated file is
+// refused with the database left as it was, or read; every curve and patch then handed out passes
+// checks written here, and is used as the commands use it (points, cuttings into polylines and
+// arcs, the display record of surfaces, decomposition, iso-curves) without a fault.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ba_cal.h"
+#include "ba_dra.h"
+#include "bd_cou.h"
+#include "bd_fic.h"
+#include "bd_gen.h"
+#include "bd_geo.h"
+#include "bd_glo.h"
+#include "bd_grp.h"
+#include "bd_header.h"
+#include "bd_his.h"
+#include "bd_loc.h"
+#include "bd_test.h"
+#include "su_cal_f.h"
+#include "zvco.h"
+#include "zvsu.h"
+#include "zvtest.h"
+
+namespace {
+
+using namespace bdtest;
+using Clock = std::chrono::steady_clock;
+
+struct Snapshot {
+    int32_t elt_h, elt_l;
+    uint32_t reste;
+    int32_t trous;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot()
+{
+    ETAT_ALLOC a{};
+    lit_etat_allocC(&a);
+    return {pos_glo_elt_gen, pos_fin_elt_gen, a.reste, a.nb_trous};
+}
+
+double* doubles(const std::vector<double>& v)
+{
+    double* p = (double*)mallocC((unsigned)(v.size() * sizeof(double)));
+    std::memcpy(p, v.data(), v.size() * sizeof(double));
+    return p;
+}
+
+void curve(int kind, int nbp, int deg, const std::vector<double>& poles, const std::vector<double>& knots)
+{
+    const int n = aj_bdd_elt();
+    e_type(99 + kind, n);
+    ASSERT_EQ(cre_cou(n), 1);
+    COURBE c;
+    init_courbe(&c);
+    c.nb = 23;
+    c.cas = kind;
+    c.rat = kind == 2 || kind == 4;
+    c.nbp = nbp;
+    c.deg = deg;
+    c.nbn = (int)knots.size();
+    c.adrpts = doubles(poles);
+    c.adrnod = knots.empty() ? nullptr : doubles(knots);
+    ASSERT_EQ(e_struct_courbe(&c, n), 1);
+}
+
+// A net of nu x nv poles (weighted for the rational kinds), lifted in z.
+std::vector<double> net(int nu, int nv, bool rational)
+{
+    std::vector<double> p;
+    for (int j = 0; j < nv; j++)
+        for (int i = 0; i < nu; i++) {
+            const double w = rational ? 1.0 + 0.25 * ((i + j) % 2) : 1.0;
+            p.insert(p.end(), {i * w, j * w, 0.3 * ((i * j) % 3) * w});
+            if (rational) p.push_back(w);
+        }
+    return p;
+}
+
+std::vector<double> clamped(int nbp, int deg)
+{
+    std::vector<double> k;
+    const int n = nbp + deg + 1;
+    for (int i = 0; i < n; i++) k.push_back(i <= deg ? 0.0 : i >= n - deg - 1 ? double(n - 2 * deg - 1) : double(i - deg));
+    return k;
+}
+
+// A surface of nbcu x nbcv patches of one kind, built by `make`.
+template <typename Make>
+void surface(int type, int kind, int rat, int nbcu, int nbcv, Make make)
+{
+    const int n = aj_bdd_elt();
+    e_type(type, n);
+    ASSERT_EQ(cre_sur(n), 1);
+    SURF s;
+    init_surface(&s);
+    s.nbcu = nbcu, s.nbcv = nbcv, s.rat = rat, s.cas = kind, s.nb = 9, s.nbu = 3, s.nbv = 2;
+    ASSERT_EQ(e_struct_surface(&s, n), 1);
+    for (int i = 0; i < nbcv; i++)
+        for (int j = 0; j < nbcu; j++) {
+            CARREAU c;
+            init_carreau(&c);
+            make(c);
+            ASSERT_EQ(e_carreau_surface(&c, i, j, n), 1);
+        }
+}
+
+void pole_net(CARREAU& c, int nu, int nv, int deg, bool rational, bool knots)
+{
+    c.nbpu = nu, c.nbpv = nv;
+    c.adrpts = doubles(net(nu, nv, rational));
+    for (int k = 0; k < 3; k++) c.mincar[k] = 0, c.maxcar[k] = 4;
+    if (!knots) return;
+    c.degu = c.degv = deg;
+    const std::vector<double> ku = clamped(nu, deg), kv = clamped(nv, deg);
+    c.nbnu = (int)ku.size(), c.nbnv = (int)kv.size();
+    c.adrnou = doubles(ku);
+    c.adrnov = doubles(kv);
+}
+
+// Every curve kind and every patch kind, a grid of two patches and a trimmed patch among them.
+void fill_piece()
+{
+    curve(1, 4, 3, {0, 0, 0, 1, 2, 0, 3, 2, 1, 4, 0, 0}, {});
+    curve(2, 3, 2, {0, 0, 0, 1, 0.7071, 0, 0.7071, 0.7071, 1, 1, 0, 1}, {});
+    curve(3, 5, 3, {0, 0, 0, 1, 1, 0, 2, 0, 1, 3, 1, 0, 4, 0, 0}, clamped(5, 3));
+    curve(4, 9, 2,
+          {1, 0, 0, 1, 0.7071, 0.7071, 0, 0.7071, 0, 1, 0, 1, -0.7071, 0.7071, 0, 0.7071, -1, 0, 0, 1,
+           -0.7071, -0.7071, 0, 0.7071, 0, -1, 0, 1, 0.7071, -0.7071, 0, 0.7071, 1, 0, 0, 1},
+          {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1});
+    surface(110, 1, 0, 2, 1, [](CARREAU& c) { pole_net(c, 3, 3, 0, false, false); });
+    surface(111, 2, 1, 1, 1, [](CARREAU& c) { pole_net(c, 3, 2, 0, true, false); });
+    surface(112, 3, 0, 1, 1, [](CARREAU& c) {
+        pole_net(c, 4, 5, 3, false, true);
+        c.nbcl = 1;
+        c.adrnbp = (int32_t*)mallocC(sizeof(int32_t));
+        c.adrlim = (double**)mallocC(sizeof(double*));
+        c.adrnbp[0] = 4;
+        c.adrlim[0] = doubles({0.1, 0.1, 0.9, 0.1, 0.9, 0.9, 0.1, 0.1});
+    });
+    surface(113, 4, 1, 1, 1, [](CARREAU& c) { pole_net(c, 4, 4, 2, true, true); });
+    // Coons: four straight borders of two poles each, one after the other.
+    surface(114, 5, 0, 1, 1, [](CARREAU& c) {
+        for (int k = 0; k < 4; k++) c.casi[k] = 1, c.nbpi[k] = 2, c.degi[k] = 1;
+        c.adrpts = doubles({0, 0, 0, 2, 0, 0, 2, 0, 0, 2, 2, 1, 2, 2, 1, 0, 2, 0, 0, 2, 0, 0, 0, 0});
+    });
+    for (int kind = 11; kind <= 14; kind++)
+        surface(109 + kind, kind, 0, 1, 1, [](CARREAU& c) {
+            c.nbpu = 3, c.nbpv = 1;
+            c.adrpts = doubles({0, 0, 0, 0, 0, 3, 5, 0, 0});
+        });
+}
+
+// The checks of a record handed out, written from the record's rules, not from the database's.
+// Finite, and within the modeller's range of coordinates (1e9).
+bool finite_all(const double* v, size_t n)
+{
+    for (size_t i = 0; i < n; i++)
+        if (!std::isfinite(v[i]) || std::fabs(v[i]) > 1e9) return false;
+    return true;
+}
+
+bool sound_knots(const double* k, int n)
+{
+    if (n > 0 && !k) return false;
+    for (int i = 0; i < n; i++)
+        if (!std::isfinite(k[i]) || std::fabs(k[i]) > 1e9 || (i > 0 && k[i] < k[i - 1])) return false;
+    return true;
+}
+
+bool sound_poles(const double* p, int n, int w) { return n >= 1 && p && finite_all(p, (size_t)n * w); }
+
+bool sound_shape(int kind, int rat, int nbp, int deg, int nbn)
+{
+    if (kind < 1 || kind > 4 || (rat != 0 && rat != 1) || ((kind == 2 || kind == 4) && rat != 1)) return false;
+    if (deg < 0 || deg > nbp - 1) return false;
+    return kind <= 2 || (deg >= 1 && nbn == nbp + deg + 1);
+}
+
+::testing::AssertionResult sound(const COURBE& c)
+{
+    if (c.nbp == 0 && c.nbn == 0 && c.deg == 0) return ::testing::AssertionSuccess();
+    if (!sound_shape(c.cas, c.rat, c.nbp, c.deg, c.nbn) || !sound_poles(c.adrpts, c.nbp, c.rat + 3) ||
+        !sound_knots(c.adrnod, c.nbn) || c.nb < 0 || c.nb > 1000)
+        return ::testing::AssertionFailure() << "curve kind " << c.cas << " rat " << c.rat << " nbp " << c.nbp
+                                             << " deg " << c.deg << " nbn " << c.nbn;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult sound(const CARREAU& c)
+{
+    auto bad = [&] {
+        return ::testing::AssertionFailure() << "patch kind " << c.cas << " rat " << c.rat << " " << c.nbpu << " x "
+                                             << c.nbpv << " deg " << c.degu << "/" << c.degv << " knots " << c.nbnu
+                                             << "/" << c.nbnv;
+    };
+    if (c.rat != 0 && c.rat != 1) return bad();
+    if (c.cas == 5) {
+        const double* p = c.adrpts;
+        const double* k = c.adrnou;
+        for (int i = 0; i < 4; i++) {
+            if (!sound_shape(c.casi[i], c.rat, c.nbpi[i], c.degi[i], c.nbni[i]) ||
+                !sound_poles(p, c.nbpi[i], c.rat + 3) || !sound_knots(c.nbni[i] ? k : nullptr, c.nbni[i]))
+                return bad();
+            p += (size_t)c.nbpi[i] * (c.rat + 3);
+            k += c.nbni[i];
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (c.cas >= 11 && c.cas <= 14)
+        return c.rat == 0 && c.nbpu * c.nbpv >= 3 && finite_all(c.adrpts, 9) ? ::testing::AssertionSuccess() : bad();
+    if (c.cas < 1 || c.cas > 4 || ((c.cas == 2 || c.cas == 4) && c.rat != 1) ||
+        !sound_poles(c.adrpts, c.nbpu * c.nbpv, c.rat + 3))
+        return bad();
+    if (c.cas <= 2) return ::testing::AssertionSuccess();
+    if (!sound_shape(c.cas, c.rat, c.nbpu, c.degu, c.nbnu) || !sound_shape(c.cas, c.rat, c.nbpv, c.degv, c.nbnv) ||
+        !sound_knots(c.adrnou, c.nbnu) || !sound_knots(c.adrnov, c.nbnv))
+        return bad();
+    return ::testing::AssertionSuccess();
+}
+
+// A curve used as the commands use it: points, a polyline within a tolerance, a chain of arcs.
+void use_curve(int e)
+{
+    COURBE c;
+    if (!l_struct_courbe(&c, e)) return;
+    ASSERT_TRUE(sound(c)) << "element " << e;
+    double p[3];
+    for (double t : {0.0, 0.37, 1.0}) pt_courbe(c.adrpts, c.nbp, c.deg, c.adrnod, c.nbn, c.cas, t, p);
+    for (int mode : {1, 2}) {
+        int n = 0;
+        double* data = nullptr;
+        int* dirs = nullptr;
+        double dev = 0;
+        if (decoupe_courbe(mode, c.nbp, c.deg, c.nbn, c.adrpts, c.adrnod, c.cas, 0.01, &n, &data, &dirs, &dev) != 0)
+            continue;
+        if (data) freeC(data, (unsigned)(n * (mode == 2 ? 9 : 3) * sizeof(double)));
+        if (dirs) freeC(dirs, (unsigned)(n * sizeof(int)));
+    }
+}
+
+// A surface used as the commands use it: its display record, then for each patch a point, the
+// decomposition into Bezier patches and the iso-curves of both directions.
+void use_surface(int e)
+{
+    SURF s;
+    if (!l_struct_surface(&s, e)) return;
+    int nbc = 0;
+    int* nbp = nullptr;
+    double* pts = nullptr;
+    GRX_POINT_POLY* pol = nullptr;
+    if (decompose_surface_bdd_dra(-1, e, &nbc, &nbp, &pts, &pol) == 0 && nbc > 0) {
+        int t = 0;
+        for (int i = 0; i < nbc; i++) t += nbp[i];
+        freeC(nbp, (unsigned)(nbc * sizeof(int)));
+        freeC(pts, (unsigned)(t * 3 * sizeof(double)));
+        freeC(pol, (unsigned)(t * sizeof(GRX_POINT_POLY)));
+    }
+    for (int i = 0; i < s.nbcv; i++)
+        for (int j = 0; j < s.nbcu; j++) {
+            CARREAU c;
+            if (!l_carreau_surface(&c, i, j, e)) continue;
+            ASSERT_TRUE(sound(c)) << "element " << e << " patch " << i << "," << j;
+            double p[3];
+            point_carreau(c, 0.5, 0.5, p);
+            CARREAU** liste = nullptr;
+            int nu = 0, nv = 0;
+            if (decompose_surface(c, &liste, &nu, &nv) == 0 && liste) libere_liste_carreau(liste, nu, nv);
+            for (int direction : {0, 1}) {
+                double *poles = nullptr, *knots = nullptr;
+                int np = 0, deg = 0, nk = 0, kind = 0;
+                if (isoparam(c, direction, 0.5, 0.0, 1.0, 0.01, &poles, &np, &deg, &knots, &nk, &kind) != 0) continue;
+                const int w = kind == 2 || kind == 4 ? 4 : 3;
+                if (poles && np > 0) freeC(poles, (unsigned)(np * w * sizeof(double)));
+                if (knots && nk > 0) freeC(knots, (unsigned)(nk * sizeof(double)));
+            }
+        }
+}
+
+// One mutation: bytes flipped or set, or an int or double put at any offset.
+void mutate(std::string& b, std::mt19937& rng)
+{
+    static const int32_t ints[] = {0, -1, 1, 2, 3, 4, 5, 6, 11, 15, 64, 100, 8388611, INT32_MAX, INT32_MIN};
+    static const double reals[] = {std::numeric_limits<double>::quiet_NaN(), INFINITY, -INFINITY, 1e308, -1e300, 0.0};
+    const size_t at = rng() % b.size();
+    switch (rng() % 5) {
+    case 0: b[at] = (char)(rng() & 0xFF); break;
+    case 1: b[at] ^= (char)(1 << (rng() % 8)); break;
+    case 2: {
+        const int32_t v = ints[rng() % (sizeof ints / sizeof ints[0])];
+        std::memcpy(&b[std::min(at, b.size() - 4)], &v, 4);
+        break;
+    }
+    case 3: {
+        const double v = reals[rng() % (sizeof reals / sizeof reals[0])];
+        std::memcpy(&b[std::min(at, b.size() - 8)], &v, 8);
+        break;
+    }
+    default: b[at] = (char)(int8_t)ints[rng() % 12]; break;
+    }
+}
+
+TEST(RecordsFuzz, MutatedPiecesOfCurvesAndPatchesAreRefusedOrHandOutOnlySoundRecords)
+{
+    zvtest::TempDir dir;
+    ASSERT_EQ(open_db(dir, "MAXLOC 8000000\nMAXELT 400\nMAXPRO 40\nMAXTRA 40\n"), 0);
+    affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
+    const int premier = dernier_elt() + 1;
+    fill_piece();
+    // Every element of the piece is used once before any mutation.
+    for (int e = premier; e <= dernier_elt(); e++) {
+        use_curve(e);
+        use_surface(e);
+    }
+    GLOBALE h = current_version_header();
+    ASSERT_EQ(ecrit_bdd_bin(dir.path().c_str(), "seed.bin", &h), 0);
+    desalloue_stucture_globale(&h);
+    const std::string seed = zvtest::read_file(dir.file("seed.bin"));
+    ASSERT_GT(seed.size(), 100u);
+
+    auto fresh = [&] {
+        ferme_desalloue_bdd();
+        ASSERT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
+        affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
+    };
+    fresh();
+    Snapshot base = snapshot();
+    const std::string path = dir.file("m.bin").string();
+    std::mt19937 rng(20261231);
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    int runs = 0, refused = 0, read = 0;
+    while ((Clock::now() < end || runs < 60) && runs < 100000) {
+        std::string b = seed;
+        for (int k = 1 + (int)(rng() % 3); k > 0; --k) mutate(b, rng);
+        put(path, b);
+        const auto t0 = Clock::now();
+        const int premier_lu = dernier_elt() + 1;
+        const int r = read_file_into_db(dir.path().string(), "m.bin");
+        ASSERT_LT(Clock::now() - t0, std::chrono::seconds(10)) << "run " << runs;
+        ++runs;
+        if (r != 0) {
+            ++refused;
+            ASSERT_EQ(snapshot(), base) << "run " << runs << " code " << r;
+            continue;
+        }
+        ++read;
+        const auto t1 = Clock::now();
+        for (int e = premier_lu; e <= dernier_elt(); e++) {
+            if (!valid_elt(e)) continue;
+            const int type = l_type(e);
+            if (type >= 100 && type <= 103) use_curve(e);
+            if (type >= 110 && type <= 125) use_surface(e);
+            ASSERT_FALSE(HasFatalFailure()) << "run " << runs;
+        }
+        ASSERT_LT(Clock::now() - t1, std::chrono::seconds(10)) << "run " << runs;
+        fresh();
+        base = snapshot();
+    }
+    RecordProperty("runs", runs);
+    RecordProperty("refused", refused);
+    RecordProperty("read", read);
+    EXPECT_GT(runs, 50);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(read, 0);
+    ferme_desalloue_bdd();
+}
+
+}  // namespace
+
+namespace {
+
+// The database's own save, as bytes: two equal saves are two equal databases.
+std::string state_of_db(const zvtest::TempDir& dir)
+{
+    GLOBALE h = current_version_header();
+    EXPECT_EQ(ecrit_bdd_bin(dir.path().c_str(), "state.bin", &h), 0);
+    desalloue_stucture_globale(&h);
+    return zvtest::read_file(dir.file("state.bin"));
+}
+
+// One damage of a stored record: the accessors refuse it in memory, and a piece holding it is
+// refused by the reader with FIC_ERR_ENREG, the database it was read into left whole.
+TEST(RecordsChecked, DamagedRecordsAreRefusedByTheAccessorsAndTheReader)
+{
+    auto header = [](int n) {
+        GLOBALE* spe = nullptr;
+        EXPECT_EQ(lit_spe_glb(&spe, n), 1);
+        return spe;
+    };
+    auto ints = [&](int n) { return (int32_t*)header(n)->chp[0]; };
+    auto patch = [&](int n) { return (GLOBALE*)header(n)->chp[1]; };
+    const struct {
+        const char* what;
+        int element;  // from the first of the piece: 0..3 curves, 4.. surfaces, 12 the group
+        std::function<void(int)> damage;
+    } cases[] = {
+        {"a rational flag of 64", 2, [&](int n) { ints(n)[1] = 64; }},
+        {"a degree of 8388611 for 5 poles", 2, [&](int n) { ints(n)[4] = 8388611; }},
+        {"a rational kind without weights", 0, [&](int n) { ints(n)[2] = 2; }},
+        {"a NaN pole", 3, [&](int n) { ((double*)header(n)->chp[1])[5] = NAN; }},
+        {"an infinite knot", 2, [&](int n) { ((double*)header(n)->chp[2])[8] = INFINITY; }},
+        {"decreasing knots", 2, [&](int n) { ((double*)header(n)->chp[2])[4] = -1; }},
+        {"a point count off its array", 1, [&](int n) { ints(n)[3] = 4; }},
+        {"a NaN weight", 1, [&](int n) { ((double*)header(n)->chp[1])[7] = NAN; }},
+        {"a patch grid off its array", 4, [&](int n) { ints(n)[1] = 3; }},
+        {"a surface rational flag of 64", 7, [&](int n) { ints(n)[5] = 64; }},
+        {"patch poles off their count", 6, [&](int n) { ((int32_t*)patch(n)->chp[0])[0] = 9; }},
+        {"patch knots off their count", 6, [&](int n) { ((int32_t*)patch(n)->chp[0])[5] = 7; }},
+        {"a patch degree of 8388611", 7, [&](int n) { ((int32_t*)patch(n)->chp[0])[3] = 8388611; }},
+        {"a NaN patch pole", 4, [&](int n) { ((double*)patch(n)->chp[2])[3] = NAN; }},
+        {"a limiting curve off its count", 6, [&](int n) { ((int32_t*)patch(n)->chp[5])[0] = 5; }},
+        {"a Coons border of unknown kind", 8, [&](int n) { ((int32_t*)patch(n)->chp[0])[3] = 7; }},
+        {"a sampling count of 2^31 - 1", 5, [&](int n) { ints(n)[2] = INT32_MAX; }},
+        {"a damaged curve inside a group", 13, [&](int) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zvtest::TempDir dir;
+        ASSERT_EQ(open_db(dir, "MAXLOC 8000000\nMAXELT 400\nMAXPRO 40\nMAXTRA 40\n"), 0);
+        const int premier = dernier_elt() + 1;
+        fill_piece();
+        // The group: a copy of the NURBS curve as its one member.
+        const int g = aj_bdd_elt();
+        e_type(50, g);
+        ASSERT_EQ(cre_grp(1, g), 1);
+        ASSERT_EQ(e_eltgrp(0, premier + 3, g), 1);
+        const int n = premier + c.element;
+        if (n == g) {
+            GLOBALE* m = nullptr;
+            ASSERT_EQ(l_eltgrp_glb(0, &m, g), 1);
+            ((double*)((GLOBALE*)m->chp[ELT_SPE])->chp[1])[2] = NAN;
+            COURBE k;
+            EXPECT_EQ(l_struct_courbe_grp(&k, 0, g), 0);
+        } else {
+            c.damage(n);
+            COURBE k;
+            CARREAU p;
+            SURF s;
+            const int type = l_type(n);
+            if (type < 110) {
+                EXPECT_EQ(l_struct_courbe(&k, n), 0);
+            } else {
+                const bool tete = l_struct_surface(&s, n);
+                EXPECT_FALSE(tete && l_carreau_surface(&p, 0, 0, n));
+            }
+        }
+        GLOBALE h = current_version_header();
+        ASSERT_EQ(ecrit_bdd_bin(dir.path().c_str(), "damaged.bin", &h), 0);
+        desalloue_stucture_globale(&h);
+        // A database of its own to read the piece into.
+        ferme_desalloue_bdd();
+        ASSERT_EQ(ouvre_alloue_bdd(dir.path().c_str()), 0);
+        const int m = aj_bdd_elt();
+        e_type(2, m);
+        e_snom("KEPT", m);
+        const std::string avant = state_of_db(dir);
+        const Snapshot s0 = snapshot();
+        EXPECT_EQ(read_file_into_db(dir.path().string(), "damaged.bin"), FIC_ERR_ENREG);
+        EXPECT_EQ(snapshot(), s0);
+        EXPECT_EQ(state_of_db(dir), avant);
+        ferme_desalloue_bdd();
+    }
+}
+
+}  // namespace
