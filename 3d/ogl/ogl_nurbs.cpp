@@ -116,11 +116,13 @@ int ogl_compose_carreau_nurbs(int ind)
     gluNurbsProperty(r.rendu, GLU_DISPLAY_MODE, GLU_FILL);
     CARREAU car;
     init_carreau(&car);
-    l_carreau_surface(&car, 0, 0, ind);
+    const bool lu = l_carreau_surface(&car, 0, 0, ind) != 0;
     if (car.cas < 1 || car.cas > 4) {
         ogl_compose_carreau(ind, 10000 * tolC);
         return 0;
     }
+    // A patch the database refuses to hand out.
+    if (!lu) return 2;
     if (su_alloc_transforme_carreau_nurbs(&car, &r.copie) != 0) return 2;
     r.copie_faite = true;
     const CARREAU& c = r.copie;

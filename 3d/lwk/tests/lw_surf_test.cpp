@@ -397,8 +397,8 @@ TEST_F(SurfacePrimitives, TheUnitSquaresCopyIsDroppedAndHolesKept)
     PG3lpgfree(&lpg);
 }
 
-// A surface element that cannot be read, or of a kind that gives nothing: 155, or 0 with
-// nothing stored.
+// A surface element with no surface, or of a kind no surface has: 155, nothing stored and no
+// primitive made.
 TEST_F(SurfacePrimitives, UnreadableSurfacesAndOtherKinds)
 {
     LiReference l = 0;
@@ -412,7 +412,7 @@ TEST_F(SurfacePrimitives, UnreadableSurfacesAndOtherKinds)
     p.poles.assign(9, 1.0);
     const int autre = element_surface(p);
     const int vivantes = rkit_live(LI_KIND_PRIMITIVE);
-    EXPECT_EQ(surface_zor_lwk_prim(autre, -1, &l, 0), 0);
+    EXPECT_EQ(surface_zor_lwk_prim(autre, -1, &l, 0), 155);
     EXPECT_EQ(l, 0u);
     EXPECT_EQ(rkit_live(LI_KIND_PRIMITIVE), vivantes);
 }
