@@ -4,6 +4,10 @@
 #include "kit_marks.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -1522,6 +1526,17 @@ int pending_on_body(BODY* body) {
 // The round's section between faces at the interior angle theta: the kite less the ball's sector.
 double round_section(double theta, double r) { return r * r / std::tan(theta / 2) - r * r * (M_PI - theta) / 2; }
 
+// A prism of height h over a profile of lines and arcs, each arc given by its middle point;
+// copied, as the kit takes no shape whose parts a maker still shares.
+TopoDS_Shape profile_prism(const std::vector<std::vector<gp_Pnt>>& pieces, double h) {
+    BRepBuilderAPI_MakeWire wire;
+    for (const std::vector<gp_Pnt>& p : pieces)
+        if (p.size() == 2) wire.Add(BRepBuilderAPI_MakeEdge(p[0], p[1]).Edge());
+        else wire.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(p[0], p[1], p[2]).Value()).Edge());
+    TopoDS_Face base = BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True).Face();
+    return BRepBuilderAPI_Copy(BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, h)).Shape()).Shape();
+}
+
 // Over points of the body's faces that are cylinders of radius r: the axis lies at r from each
 // of the two surfaces, on the side the convexity asks. The count of faces so checked.
 int rounds_measured(BODY* b, const Handle(Geom_Surface) surfaces[2], int convexity, double r) {
@@ -1589,6 +1604,34 @@ TEST_F(Blends, PairRoundsBetweenFacesAcrossAChamfer) {
         EXPECT_EQ(rounds_measured(b, surfaces, c.convexity, c.r), 1) << c.name;
         api_delent(b);
     }
+}
+
+// A half disc whose corners between its flat and its arc are chamfered: the round between the
+// plane and the cylinder against the same profile built directly with the ball's arc.
+TEST_F(Blends, PairRoundsBetweenAPlaneAndACylinder) {
+    const double R = 10, r = 3, h = 10, phi = 10 * M_PI / 180;
+    gp_Pnt centre(R, 0, 0), top(R, R, 0), start(1, 0, 0), end(19, 0, 0);
+    gp_Pnt p(R + R * std::cos(phi), R * std::sin(phi), 0), q(R - R * std::cos(phi), R * std::sin(phi), 0);
+    BODY* b = kit::make_registered_body(profile_prism({{start, end}, {end, p}, {p, top, q}, {q, start}}, h));
+    ENTITY* f[2] = {face_through(b, {5, 0, 5}), face_through(b, {R, R, 5})};
+    ASSERT_TRUE(f[0] && f[1]);
+    Handle(Geom_Surface) surfaces[2] = {BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[0]))),
+                                        BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[1])))};
+    ASSERT_TRUE(done(api_set_ee_cr_blend(b, f[1], f[0], 1, position(18, 1, 5), r)));
+    ENTITY_LIST whole = list_of({b});
+    ASSERT_TRUE(done(api_fix_blends(whole)));
+    EXPECT_TRUE(valid(b));
+    EXPECT_EQ(rounds_measured(b, surfaces, 1, r), 1);
+    // The ball's centre at r over the flat and R - r from the arc's axis, on the help point's side.
+    gp_Pnt c(R + std::sqrt((R - r) * (R - r) - r * r), r, 0);
+    gp_Pnt on_flat(c.X(), 0, 0), on_arc = centre.Translated(gp_Vec(centre, c).Normalized() * R);
+    gp_Pnt middle = c.Translated((gp_Vec(c, on_flat).Normalized() + gp_Vec(c, on_arc).Normalized()).Normalized() * r);
+    TopoDS_Shape direct =
+        profile_prism({{start, on_flat}, {on_flat, middle, on_arc}, {on_arc, top, q}, {q, start}}, h);
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(direct, g, 1e-12);
+    EXPECT_NEAR(exact_volume(b), g.Mass(), 1e-8 * g.Mass());
+    api_delent(b);
 }
 
 // What the kit cannot make is refused when asked, the body, its marks and its pending blends as
