@@ -7,6 +7,7 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -1526,15 +1527,22 @@ int pending_on_body(BODY* body) {
 // The round's section between faces at the interior angle theta: the kite less the ball's sector.
 double round_section(double theta, double r) { return r * r / std::tan(theta / 2) - r * r * (M_PI - theta) / 2; }
 
-// A prism of height h over a profile of lines and arcs, each arc given by its middle point;
-// copied, as the kit takes no shape whose parts a maker still shares.
-TopoDS_Shape profile_prism(const std::vector<std::vector<gp_Pnt>>& pieces, double h) {
+// A plane profile of lines and arcs, each arc given by its middle point.
+TopoDS_Face profile(const std::vector<std::vector<gp_Pnt>>& pieces) {
     BRepBuilderAPI_MakeWire wire;
     for (const std::vector<gp_Pnt>& p : pieces)
         if (p.size() == 2) wire.Add(BRepBuilderAPI_MakeEdge(p[0], p[1]).Edge());
         else wire.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(p[0], p[1], p[2]).Value()).Edge());
-    TopoDS_Face base = BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True).Face();
-    return BRepBuilderAPI_Copy(BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, h)).Shape()).Shape();
+    return BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True).Face();
+}
+
+// The profile's prism of height h along z, or its whole turn about z; copied, as the kit takes
+// no shape whose parts a maker still shares.
+TopoDS_Shape profile_prism(const std::vector<std::vector<gp_Pnt>>& pieces, double h) {
+    return BRepBuilderAPI_Copy(BRepPrimAPI_MakePrism(profile(pieces), gp_Vec(0, 0, h)).Shape()).Shape();
+}
+TopoDS_Shape profile_turned(const std::vector<std::vector<gp_Pnt>>& pieces) {
+    return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(profile(pieces), gp::OZ()).Shape()).Shape();
 }
 
 // Over points of the body's faces that are cylinders of radius r: the axis lies at r from each
@@ -1632,6 +1640,33 @@ TEST_F(Blends, PairRoundsBetweenAPlaneAndACylinder) {
     BRepGProp::VolumeProperties(direct, g, 1e-12);
     EXPECT_NEAR(exact_volume(b), g.Mass(), 1e-8 * g.Mass());
     api_delent(b);
+}
+
+// A cylinder whose top edge is chamfered: the ball runs round a circle between the top and the
+// side, against the rounded profile turned directly.
+TEST_F(Blends, PairRoundsAlongACircle) {
+    struct Case {
+        const char* name;
+        double r;
+    } cases[] = {{"large ball", 3}, {"small ball", 2}};
+    for (const Case& c : cases) {
+        const double R = 10, H = 10, d = 1;
+        gp_Pnt o(0, 0, 0), a(R, 0, 0), b(R, 0, H - d), e(R - d, 0, H), t(0, 0, H);
+        BODY* body = kit::make_registered_body(profile_turned({{o, a}, {a, b}, {b, e}, {e, t}, {t, o}}));
+        ENTITY* f[2] = {face_through(body, {0, R, 5}), face_through(body, {0, 5, H})};
+        ASSERT_TRUE(f[0] && f[1]) << c.name;
+        ASSERT_TRUE(done(api_set_ee_cr_blend(body, f[0], f[1], 1, position(0, R, H), c.r))) << c.name;
+        ENTITY_LIST whole = list_of({body});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(body)) << c.name;
+        gp_Pnt centre(R - c.r, 0, H - c.r), on_side(R, 0, H - c.r), on_top(R - c.r, 0, H);
+        gp_Pnt middle = centre.Translated(gp_Vec(1, 0, 1).Normalized() * c.r);
+        TopoDS_Shape direct = profile_turned({{o, a}, {a, on_side}, {on_side, middle, on_top}, {on_top, t}, {t, o}});
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(direct, g, 1e-12);
+        EXPECT_NEAR(exact_volume(body), g.Mass(), 1e-8 * g.Mass()) << c.name;
+        api_delent(body);
+    }
 }
 
 // What the kit cannot make is refused when asked, the body, its marks and its pending blends as
