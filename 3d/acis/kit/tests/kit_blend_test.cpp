@@ -1705,6 +1705,41 @@ TEST_F(Blends, PairRoundsRefusedLeaveTheBody) {
     api_delent(b);
 }
 
+// Every fault point of setting and fixing a pair round: the error, the body as it was once the
+// pending round set before the fault is deleted, nothing left alive.
+TEST_F(Blends, TheFaultSweepOverPairRounds) {
+    for (long n = 1; n < 400; ++n) {
+        kit_counts counts = kit_live_counts();
+        BODY* b = kit::make_registered_body(prism_over({{0, 0}, {10, 0}, {10, 19}, {9, 20}, {0, 20}}, 30));
+        number_faces(b);
+        ENTITY* side = face_through(b, {10, 5, 5});
+        ENTITY* back = face_through(b, {5, 20, 5});
+        State before = state_of(b);
+        kit_test_fail_at(n);
+        outcome o = api_set_ee_cr_blend(b, side, back, 1, position(9, 19, 5), 3);
+        ENTITY_LIST whole = list_of({b});
+        if (o.ok()) o = api_fix_blends(whole);
+        bool fired = kit_test_fault_fired();
+        kit_test_fail_at(0);
+        if (!fired) {
+            ASSERT_TRUE(done(o));
+            EXPECT_TRUE(valid(b));
+            EXPECT_EQ(pending_on_body(b), 0);
+            EXPECT_GT(n, 3);  // faults came in the set, the fix and the carry
+            api_delent(b);
+            break;
+        }
+        EXPECT_EQ(o.error_number(), KIT_INJECTED_FAULT) << n;
+        if (pending_on_body(b)) {
+            ASSERT_TRUE(done(api_delete_blends(whole)));
+        }
+        EXPECT_TRUE(state_of(b) == before) << n;
+        EXPECT_EQ(pending_on_body(b), 0) << n;
+        api_delent(b);
+        EXPECT_TRUE(kit_live_counts() == counts) << n;
+    }
+}
+
 // A pending pair round is saved with the body and made after reading back; deleting the body's
 // blends takes it away.
 TEST_F(Blends, PendingPairRoundsAreSavedAndDeleted) {
