@@ -99,10 +99,10 @@ bool touch(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
     return true;
 }
 
-// The setting the checks share: the shape's solid and faces.
+// The setting the checks share: the shape's solid, its faces with their boxes.
 struct Body {
     TopoDS_Shape solid;
-    TopoDS_Compound faces;
+    std::vector<std::pair<TopoDS_Face, Bnd_Box>> faces;
     double size = 1;
 };
 
@@ -112,9 +112,11 @@ Body setting_of(const TopoDS_Shape& shape, const TopoDS_Shape& first) {
     TopExp::MapShapesAndAncestors(shape, first.ShapeType(), TopAbs_SOLID, owners);
     if (int i = owners.FindIndex(first); i > 0 && !owners(i).IsEmpty()) b.solid = owners(i).First();
     else b.solid = shape;
-    BRep_Builder builder;
-    builder.MakeCompound(b.faces);
-    for (TopExp_Explorer x(b.solid, TopAbs_FACE); x.More(); x.Next()) builder.Add(b.faces, x.Current());
+    for (TopExp_Explorer x(b.solid, TopAbs_FACE); x.More(); x.Next()) {
+        Bnd_Box box;
+        BRepBndLib::Add(x.Current(), box);
+        b.faces.emplace_back(TopoDS::Face(x.Current()), box);
+    }
     Bnd_Box box;
     BRepBndLib::Add(b.solid, box);
     if (!box.IsVoid()) b.size = std::sqrt(box.SquareExtent());
@@ -143,8 +145,11 @@ bool stands(const Body& body, const Toucher& t1, const Toucher& t2, int convexit
     gp_Vec middle = ta.Normalized() + tb.Normalized();
     double half = 0.5 * ta.Angle(tb);
     TopoDS_Vertex v = BRepBuilderAPI_MakeVertex(c).Vertex();
-    for (TopExp_Explorer x(body.faces, TopAbs_FACE); x.More(); x.Next()) {
-        BRepExtrema_DistShapeShape d(v, x.Current());
+    for (const auto& [face, box] : body.faces) {
+        Bnd_Box reach = box;
+        reach.Enlarge(r);
+        if (reach.IsOut(c)) continue;  // too far to enter the ball
+        BRepExtrema_DistShapeShape d(v, face);
         if (!d.IsDone()) return false;
         for (int i = 1; i <= d.NbSolution(); ++i) {
             gp_Vec to(c, d.PointOnShape2(i));
@@ -220,13 +225,20 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     if (basis->DynamicType() != STANDARD_TYPE(Geom_Line) && basis->DynamicType() != STANDARD_TYPE(Geom_Circle))
         return KIT_BLEND_PAIR_KIND;
     // Out to where the ball stops standing, each way: the last standing sample, then halving.
+    // A circle is followed across its seam, once round at most.
+    double step = (hi - lo) / samples, period = 0;
+    if (basis->IsPeriodic()) {
+        path = basis;
+        period = basis->Period();
+        lo = at - period;
+        hi = at + period;
+    }
     Station s;
     auto ok = [&](double t) { return stands(body, t1, t2, convexity, radius, path->Value(t), s); };
-    double step = (hi - lo) / samples;
     double ends[2];
-    for (int way = 0; way < 2; ++way) {
+    for (int way : {1, 0}) {
         double sign = way ? 1 : -1, good = at;
-        double bound = way ? hi : lo;
+        double bound = way ? hi : period > 0 ? std::max(lo, ends[1] - period) : lo;
         while (std::abs(bound - good) > 1e-12 && ok(good + sign * std::min(step, std::abs(bound - good))))
             good += sign * std::min(step, std::abs(bound - good));
         double bad = std::abs(bound - good) > 1e-12 ? good + sign * std::min(step, std::abs(bound - good)) : good;

@@ -8,6 +8,7 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -1536,13 +1537,17 @@ TopoDS_Face profile(const std::vector<std::vector<gp_Pnt>>& pieces) {
     return BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True).Face();
 }
 
-// The profile's prism of height h along z, or its whole turn about z; copied, as the kit takes
-// no shape whose parts a maker still shares.
+// The profile's prism of height h along z, or its turn about z from an angle; copied, as the
+// kit takes no shape whose parts a maker still shares.
 TopoDS_Shape profile_prism(const std::vector<std::vector<gp_Pnt>>& pieces, double h) {
     return BRepBuilderAPI_Copy(BRepPrimAPI_MakePrism(profile(pieces), gp_Vec(0, 0, h)).Shape()).Shape();
 }
-TopoDS_Shape profile_turned(const std::vector<std::vector<gp_Pnt>>& pieces) {
-    return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(profile(pieces), gp::OZ()).Shape()).Shape();
+TopoDS_Shape profile_turned(const std::vector<std::vector<gp_Pnt>>& pieces, double from = 0,
+                            double turn = 2 * M_PI) {
+    gp_Trsf start;
+    start.SetRotation(gp::OZ(), from);
+    TopoDS_Shape placed = BRepBuilderAPI_Transform(profile(pieces), start, Standard_True).Shape();
+    return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(placed, gp::OZ(), turn).Shape()).Shape();
 }
 
 // Over points of the body's faces that are cylinders of radius r: the axis lies at r from each
@@ -1607,8 +1612,8 @@ TEST_F(Blends, PairRoundsBetweenFacesAcrossAChamfer) {
         ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
         EXPECT_EQ(pending_on_body(b), 0) << c.name;
         EXPECT_TRUE(valid(b)) << c.name;
-        EXPECT_NEAR((exact_volume(b) - before) * c.sign, (round_section(c.theta, c.r) - c.chamfer) * c.length, 1e-8 * before)
-            << c.name;
+        double change = (round_section(c.theta, c.r) - c.chamfer) * c.length;
+        EXPECT_NEAR((exact_volume(b) - before) * c.sign, change, 1e-8 * before) << c.name;
         EXPECT_EQ(rounds_measured(b, surfaces, c.convexity, c.r), 1) << c.name;
         api_delent(b);
     }
@@ -1642,17 +1647,20 @@ TEST_F(Blends, PairRoundsBetweenAPlaneAndACylinder) {
     api_delent(b);
 }
 
-// A cylinder whose top edge is chamfered: the ball runs round a circle between the top and the
-// side, against the rounded profile turned directly.
+// A cylinder whose top edge is chamfered, whole or three quarters of it: the ball runs round a
+// circle between the top and the side, against the rounded profile turned directly.
 TEST_F(Blends, PairRoundsAlongACircle) {
     struct Case {
         const char* name;
-        double r;
-    } cases[] = {{"large ball", 3}, {"small ball", 2}};
+        double r, from, turn;
+    } cases[] = {{"large ball", 3, 0, 2 * M_PI},
+                 {"small ball", 2, 0, 2 * M_PI},
+                 {"three quarters", 3, -M_PI / 2, 1.5 * M_PI}};
     for (const Case& c : cases) {
         const double R = 10, H = 10, d = 1;
         gp_Pnt o(0, 0, 0), a(R, 0, 0), b(R, 0, H - d), e(R - d, 0, H), t(0, 0, H);
-        BODY* body = kit::make_registered_body(profile_turned({{o, a}, {a, b}, {b, e}, {e, t}, {t, o}}));
+        BODY* body =
+            kit::make_registered_body(profile_turned({{o, a}, {a, b}, {b, e}, {e, t}, {t, o}}, c.from, c.turn));
         ENTITY* f[2] = {face_through(body, {0, R, 5}), face_through(body, {0, 5, H})};
         ASSERT_TRUE(f[0] && f[1]) << c.name;
         ASSERT_TRUE(done(api_set_ee_cr_blend(body, f[0], f[1], 1, position(0, R, H), c.r))) << c.name;
@@ -1661,7 +1669,8 @@ TEST_F(Blends, PairRoundsAlongACircle) {
         EXPECT_TRUE(valid(body)) << c.name;
         gp_Pnt centre(R - c.r, 0, H - c.r), on_side(R, 0, H - c.r), on_top(R - c.r, 0, H);
         gp_Pnt middle = centre.Translated(gp_Vec(1, 0, 1).Normalized() * c.r);
-        TopoDS_Shape direct = profile_turned({{o, a}, {a, on_side}, {on_side, middle, on_top}, {on_top, t}, {t, o}});
+        TopoDS_Shape direct =
+            profile_turned({{o, a}, {a, on_side}, {on_side, middle, on_top}, {on_top, t}, {t, o}}, c.from, c.turn);
         GProp_GProps g;
         BRepGProp::VolumeProperties(direct, g, 1e-12);
         EXPECT_NEAR(exact_volume(body), g.Mass(), 1e-8 * g.Mass()) << c.name;
