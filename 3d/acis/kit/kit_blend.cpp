@@ -12,6 +12,7 @@
 //   set-backs on the edge's first face in the body's face order, as a chamfer's first distance.
 #include "internal/kit_attrib.h"
 #include "internal/kit_conic.h"
+#include "internal/kit_pair.h"
 #include "internal/kit_spline.h"
 #include "kit_query.h"
 
@@ -52,7 +53,17 @@ restore_def* BLEND_MARK_subclasses = nullptr;
 constexpr int BLEND_MARK_LEVEL = 2;
 
 // conic: set-backs along the sequence, law on the first face, a to b on the second.
-enum class Blend : int { round = 1, chamfer = 2, law = 3, fixed_width = 4, vertex = 5, instruction = 6, conic = 7 };
+// pair: a round between two faces meeting at no edge, kept on the body.
+enum class Blend : int {
+    round = 1,
+    chamfer = 2,
+    law = 3,
+    fixed_width = 4,
+    vertex = 5,
+    instruction = 6,
+    conic = 7,
+    pair = 8
+};
 
 // A pending blend on an edge.
 class BLEND_MARK : public ATTRIB {
@@ -86,6 +97,11 @@ class BLEND_MARK : public ATTRIB {
         }
         write_int(sheet);
         write_int(transition);
+        if (kind == Blend::pair)
+            for (int k = 0; k < 2; ++k) {
+                write_int(kinds[k]);
+                for (int j = 0; j < 3; ++j) write_real(at[k][j]);
+            }
         save_end(list);
     }
     void restore() {
@@ -101,6 +117,11 @@ class BLEND_MARK : public ATTRIB {
         }
         sheet = read_int();
         transition = read_int();
+        if (kind == Blend::pair)
+            for (int k = 0; k < 2; ++k) {
+                kinds[k] = read_int();
+                for (double& c : at[k]) c = read_real();
+            }
     }
     void take(const BLEND_MARK& o) {
         kind = o.kind;
@@ -111,6 +132,10 @@ class BLEND_MARK : public ATTRIB {
         fixing = o.fixing;
         sheet = o.sheet;
         transition = o.transition;
+        for (int k = 0; k < 2; ++k) {
+            kinds[k] = o.kinds[k];
+            for (int j = 0; j < 3; ++j) at[k][j] = o.at[k][j];
+        }
     }
 
     Blend kind = Blend::round;
@@ -120,6 +145,10 @@ class BLEND_MARK : public ATTRIB {
     bool fixing = false;          // taken by the fix in progress
     int sheet = 0;                // the staging sheet that gathered it, 0 for none
     int transition = 0;           // an instruction's transition
+    // A pair's entities: their kinds (2 face) and where the ball touches them; its radius in a,
+    // its convexity in b, its help point in start.
+    int kinds[2] = {0, 0};
+    double at[2][3] = {{0, 0, 0}, {0, 0, 0}};
 
   protected:
     ~BLEND_MARK() override { check_destroy(); }
@@ -938,6 +967,15 @@ std::vector<BLEND_MARK*> vertex_marks(ENTITY_LIST& list, BODY*& body) {
                 out.push_back(static_cast<BLEND_MARK*>(a));
     return out;
 }
+// The pair rounds pending on the body, when the list holds it.
+std::vector<BLEND_MARK*> pair_marks(ENTITY_LIST& list) {
+    std::vector<BLEND_MARK*> out;
+    if (list.count() != 1 || !kit_access::node(list[0]) || kit_access::node(list[0])->kind != kit::Kind::body)
+        return out;
+    for (ATTRIB* a = find_attrib(list[0], BLEND_MARK_TYPE); a; a = find_next_attrib(a, BLEND_MARK_TYPE))
+        if (static_cast<BLEND_MARK*>(a)->kind == Blend::pair) out.push_back(static_cast<BLEND_MARK*>(a));
+    return out;
+}
 }  // namespace
 
 outcome api_delete_blends(ENTITY_LIST& list) {
@@ -945,6 +983,7 @@ outcome api_delete_blends(ENTITY_LIST& list) {
         BODY* body = nullptr;
         std::vector<BLEND_MARK*> vertex_blends = vertex_marks(list, body);
         if (!body) return kit::fail(KIT_BAD_ARGUMENT, "api_delete_blends");
+        for (BLEND_MARK* m : pair_marks(list)) m->lose();
         ENTITY_LIST edge_list;
         for (int i = 0; i < list.count(); ++i)
             if (kit_access::node(list[i])->kind != kit::Kind::vertex) edge_list.add(list[i]);
@@ -1121,12 +1160,57 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
 }
 }  // namespace
 
+namespace {
+gp_Pnt point_of(const double p[3]) { return gp_Pnt(p[0], p[1], p[2]); }
+
+// Makes the body's pending pair rounds one after the other, each entity found again where its
+// ball touched it; the body takes the last shape only when every one was made.
+outcome fix_pairs(const char* name, BODY* body, const std::vector<BLEND_MARK*>& pairs) {
+    TopoDS_Shape shape = kit::data(body).shape;
+    Handle(BRepTools_History) history;
+    for (const BLEND_MARK* m : pairs) {
+        TopoDS_Shape e[2];
+        for (int k = 0; k < 2; ++k) {
+            e[k] = kit::pair_entity_at(shape, m->kinds[k] == 2, point_of(m->at[k]));
+            if (e[k].IsNull()) return kit::fail(KIT_BLEND_NO_PAIR, name);
+        }
+        kit::PairSpine spine;
+        int convexity = int(m->b);
+        if (int err = kit::pair_spine(shape, e[0], e[1], convexity, point_of(m->start), m->a, spine))
+            return kit::fail(err, name);
+        TopoDS_Shape next;
+        Handle(BRepTools_History) step;
+        if (int err = kit::pair_round_shape(shape, e[0], e[1], convexity, m->a, spine, next, step))
+            return kit::fail(err, name);
+        if (history.IsNull()) history = step;
+        else history->Merge(step);
+        shape = next;
+    }
+    if (kit::fault_point("kit.blend.pair")) return outcome(KIT_INJECTED_FAULT);
+    TopoDS_Compound out;
+    BRep_Builder builder;
+    builder.MakeCompound(out);
+    if (shape.ShapeType() == TopAbs_COMPOUND)
+        for (TopoDS_Iterator it(shape); it.More(); it.Next()) builder.Add(out, it.Value());
+    else builder.Add(out, shape);
+    outcome carried = kit::carry_onto_blank(body, {}, out, kit::images_of(history));
+    if (!carried.ok()) return carried;
+    for (BLEND_MARK* m : pairs) m->lose();
+    return outcome(0);
+}
+}  // namespace
+
 outcome api_fix_blends(ENTITY_LIST& list) {
     const char* name = "api_fix_blends";
     return kit::guarded(name, [&]() -> outcome {
         BODY* body = nullptr;
         std::vector<EDGE*> edges = marked_edges(list, body);
         if (!body) return kit::fail(KIT_BAD_ARGUMENT, name);
+        std::vector<BLEND_MARK*> pairs = pair_marks(list);
+        if (!pairs.empty()) {
+            if (!edges.empty()) return kit::fail(KIT_BLEND_APART, name);
+            return fix_pairs(name, body, pairs);
+        }
         return fix_edges(name, body, edges);
     });
 }
@@ -1409,12 +1493,53 @@ outcome api_complete_blends(ENTITY* wire, ENTITY* sheet, BODY* body) {
 }
 
 namespace {
+// A rolling-ball round between faces that share no edge: its path is found now and the round
+// left pending on the body, its faces known by where the ball touches them.
+outcome set_pair(BODY* body, ENTITY* first, ENTITY* second, int convexity, const position& help, double radius) {
+    const char* name = "api_set_ee_cr_blend";
+    kit::PairSpine spine;
+    const TopoDS_Shape& shape = kit::data(body).shape;
+    if (int err = kit::pair_spine(shape, kit::shape_of(first), kit::shape_of(second), convexity, kit::to_pnt(help),
+                                  radius, spine))
+        return kit::fail(err, name);
+    kit::attrib_list(body, true);
+    if (kit::fault_point("kit.blend.set_pair")) return outcome(KIT_INJECTED_FAULT);
+    auto* m = new BLEND_MARK(body);
+    m->kind = Blend::pair;
+    m->a = radius;
+    m->b = convexity;
+    gp_Pnt p = kit::to_pnt(help);
+    m->start[0] = p.X();
+    m->start[1] = p.Y();
+    m->start[2] = p.Z();
+    const ENTITY* e[2] = {first, second};
+    for (int k = 0; k < 2; ++k) {
+        m->kinds[k] = kit_access::node(e[k])->kind == kit::Kind::face ? 2 : 1;
+        m->at[k][0] = spine.touch[k].X();
+        m->at[k][1] = spine.touch[k].Y();
+        m->at[k][2] = spine.touch[k].Z();
+    }
+    return outcome(0);
+}
+
+bool share_edge(const ENTITY* first, const ENTITY* second) {
+    TopTools_IndexedMapOfShape a, b;
+    TopExp::MapShapes(kit::shape_of(first), TopAbs_EDGE, a);
+    TopExp::MapShapes(kit::shape_of(second), TopAbs_EDGE, b);
+    for (int i = 1; i <= a.Extent(); ++i)
+        if (b.Contains(a(i))) return true;
+    return false;
+}
+
 outcome pair_round(BODY* body, ENTITY* first, ENTITY* second, int convexity, const position& help, double radius) {
     const char* name = "api_set_ee_cr_blend";
     {
+        if (of_body(first, body, kit::Kind::edge) || of_body(second, body, kit::Kind::edge))
+            return kit::fail(KIT_BLEND_PAIR_KIND, name);
         if (!of_body(first, body, kit::Kind::face) || !of_body(second, body, kit::Kind::face) || first == second ||
             (convexity != 1 && convexity != 2) || !(radius > 0))
             return kit::fail(KIT_BLEND_NO_PAIR, name);
+        if (!share_edge(first, second)) return set_pair(body, first, second, convexity, help, radius);
         TopTools_IndexedMapOfShape a, b;
         TopExp::MapShapes(kit::shape_of(first), TopAbs_EDGE, a);
         TopExp::MapShapes(kit::shape_of(second), TopAbs_EDGE, b);

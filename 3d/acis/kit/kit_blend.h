@@ -82,7 +82,10 @@ outcome api_make_blend_sheet(ENTITY_LIST& entities, ENTITY*& sheet);
 outcome api_make_blend_wire(ENTITY* sheet, BODY* body, ENTITY*& wire);
 outcome api_complete_blends(ENTITY* wire, ENTITY* sheet, BODY* body);
 // A round between two faces that meet at an edge of the convexity asked (1 convex, 2 concave),
-// the edge nearest the help point when there are several.
+// the edge nearest the help point when there are several. Between faces that meet at no edge: a
+// ball of the radius rolling on both, inside the material (convex) or outside it (concave), on
+// the straight or circular path nearest the help point; pending on the body until the body's
+// blends are fixed, which cuts or fills along the ball. An edge for either entity is refused.
 outcome api_set_ee_cr_blend(BODY* body, ENTITY* first, ENTITY* second, int convexity, const position& help,
                             double radius);
 // A transition instruction on an edge or vertex: recorded, saved and carried; no shape.

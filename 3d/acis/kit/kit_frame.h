@@ -40,13 +40,14 @@ enum kit_error : int {
     KIT_DEGENERATE = 1017,       // coincident or collinear points, a null size, a sweep along its own face
     KIT_INVALID_RESULT = 1018,   // what the kernel made from the data fails its analyser
     KIT_NO_FACETS = 1060,        // the face has no mesh kept
+    KIT_BLEND_PAIR_KIND = 1069,      // a pair round with an edge, or along a path neither straight nor circular
     KIT_BLEND_PARTIAL_CHAIN = 1070,  // part of a tangent chain rounded alone where it cannot be
     KIT_BLEND_ELLIPSE = 1071,        // a conic section on an edge the construction cannot take
     KIT_BLEND_TWO_SIDED = 1072,      // a set-back past a face, or a blend's end meeting the body
     KIT_BLEND_FAILED = 1073,         // the kernel could not make the blends
     KIT_NO_PENDING_BLEND = 1074,     // nothing to fix
     KIT_BLEND_BAD_EDGE = 1075,       // an edge without two faces, or of another body
-    KIT_BLEND_NO_PAIR = 1076,        // the two entities meet at no edge of that convexity
+    KIT_BLEND_NO_PAIR = 1076,        // no edge of that convexity, nor a ball rolling on both
     KIT_BLEND_MIXED_CHAIN = 1078,    // one tangent chain given different blends
     KIT_BLEND_BAD_LAW = 1077,        // a law curve that is not a graph of radius over position
     KIT_BLEND_APART = 1079,          // conic or one-edge rounds fixed with other blends

@@ -26,6 +26,8 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -611,6 +613,64 @@ TEST_F(Paires, TwoFacesAreBlended)
     l_dou_his(0, &r, n);
     EXPECT_EQ(r, 4);
     EXPECT_EQ(acis_objet_blend_av_modif(30190, n), 0);
+}
+
+// Two faces parted by a chamfer: the ball rolls on both and its round takes the chamfer away,
+// as the kernel's fillet of the sharp box; made again, then saved and read back.
+TEST_F(Paires, FacesPartedByAChamferAreRoundedReexecutedAndSaved)
+{
+    // The engine's analyser through the kit's check: no entity at fault.
+    auto sans_defaut = [](BODY* b) {
+        ENTITY_LIST defauts;
+        return api_check_entity(b, &defauts).ok() && defauts.count() == 0;
+    };
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(20, 30, 40).Shape();
+    auto long_x_at_top_front = [](const TopoDS_Edge& e) {
+        const gp_Pnt p = BRep_Tool::Pnt(TopExp::FirstVertex(e)), q = BRep_Tool::Pnt(TopExp::LastVertex(e));
+        return std::fabs(p.Y()) < 1e-9 && std::fabs(q.Y()) < 1e-9 && std::fabs(p.Z() - 40) < 1e-9 &&
+               std::fabs(q.Z() - 40) < 1e-9;
+    };
+    BRepFilletAPI_MakeChamfer chamfer(box);
+    BRepFilletAPI_MakeFillet fillet(box);
+    for (TopExp_Explorer x(box, TopAbs_EDGE); x.More(); x.Next())
+        if (long_x_at_top_front(TopoDS::Edge(x.Current()))) {
+            chamfer.Add(1, TopoDS::Edge(x.Current()));
+            fillet.Add(3, TopoDS::Edge(x.Current()));
+        }
+    const double rounded = volume_occ(fillet.Shape());
+    const int s = numerote_elt(BRepBuilderAPI_Copy(chamfer.Shape()).Shape());
+    BODY* b = corps(s);
+    const int haut = face(b, [](const position& p) { return std::fabs(p.z() - 40) < 1e-9; });
+    const int avant = face(b, [](const position& p) { return std::fabs(p.y()) < 1e-9; });
+    ASSERT_TRUE(haut && avant);
+    rstate[144] = 3;
+    bstate[506] = 1;
+    script_obj().piques = {{0, s, 0, 0}};
+    script_obj().entrees = {clic_face(haut), clic_face(avant), aitest::tapees({10, 0, 40})};
+    EXPECT_EQ(lance(acis_objet_blend_av, 30140), 30140) << sortie();
+    const int n = dernier_valide();
+    ASSERT_GT(n, s);
+    EXPECT_TRUE(sans_defaut(corps(n)));
+    EXPECT_NEAR(aitest::volume(corps(n)), rounded, 1e-8 * rounded);
+    BODY* premier = corps(n);
+    ASSERT_EQ(appel_aci_geo(30240, n), 0);
+    EXPECT_NE(corps(n), premier);
+    EXPECT_TRUE(sans_defaut(corps(n)));
+    EXPECT_NEAR(aitest::volume(corps(n)), rounded, 1e-8 * rounded);
+    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "P.ZOR", "P.SAT", ""), 1);
+    garde_tout();
+    suppression_bdd();
+    char lu[256] = "";
+    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "P.ZOR", "P.SAT", lu), 1);
+    int e = -1;
+    for (int k = 0; !fin_elt(k); ++k) {
+        int code = 0;
+        if (valid_elt(k) && tes_his(k) && l_ent_his(1, &code, k) && code == 30240) e = k;
+    }
+    ASSERT_GE(e, 0);
+    ASSERT_NE(corps(e), nullptr);
+    EXPECT_TRUE(sans_defaut(corps(e)));
+    EXPECT_NEAR(aitest::volume(corps(e)), rounded, 1e-8 * rounded);
 }
 
 // The monitor's steps: a pick on another solid at an edge step is ignored, 35 at an edge step

@@ -4,6 +4,13 @@
 #include "kit_marks.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -1495,6 +1502,278 @@ TEST_F(Blends, TheFaultSweepOverSheetsAndPairs) {
             api_delent(b);
             EXPECT_TRUE(kit_live_counts() == counts) << path << " " << n;
         }
+}
+
+}  // namespace
+
+namespace {
+
+// The body's face that passes through the point.
+ENTITY* face_through(BODY* body, gp_Pnt p) {
+    Gathered g = gather(body);
+    for (int i = 0; i < g.faces.count(); ++i) {
+        BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), kit::shape_of(g.faces[i]));
+        if (d.IsDone() && d.Value() < 1e-9) return g.faces[i];
+    }
+    return nullptr;
+}
+
+// Pending blends held by the body itself.
+int pending_on_body(BODY* body) {
+    int n = 0;
+    for (ATTRIB* a = find_attrib(body); a; a = find_next_attrib(a)) n += std::string(a->type_name()) == "pending_blend";
+    return n;
+}
+
+// The round's section between faces at the interior angle theta: the kite less the ball's sector.
+double round_section(double theta, double r) { return r * r / std::tan(theta / 2) - r * r * (M_PI - theta) / 2; }
+
+// A plane profile of lines and arcs, each arc given by its middle point.
+TopoDS_Face profile(const std::vector<std::vector<gp_Pnt>>& pieces) {
+    BRepBuilderAPI_MakeWire wire;
+    for (const std::vector<gp_Pnt>& p : pieces)
+        if (p.size() == 2) wire.Add(BRepBuilderAPI_MakeEdge(p[0], p[1]).Edge());
+        else wire.Add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(p[0], p[1], p[2]).Value()).Edge());
+    return BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True).Face();
+}
+
+// The profile's prism of height h along z, or its turn about z from an angle; copied, as the
+// kit takes no shape whose parts a maker still shares.
+TopoDS_Shape profile_prism(const std::vector<std::vector<gp_Pnt>>& pieces, double h) {
+    return BRepBuilderAPI_Copy(BRepPrimAPI_MakePrism(profile(pieces), gp_Vec(0, 0, h)).Shape()).Shape();
+}
+TopoDS_Shape profile_turned(const std::vector<std::vector<gp_Pnt>>& pieces, double from = 0,
+                            double turn = 2 * M_PI) {
+    gp_Trsf start;
+    start.SetRotation(gp::OZ(), from);
+    TopoDS_Shape placed = BRepBuilderAPI_Transform(profile(pieces), start, Standard_True).Shape();
+    return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(placed, gp::OZ(), turn).Shape()).Shape();
+}
+
+// Over points of the body's faces that are cylinders of radius r: the axis lies at r from each
+// of the two surfaces, on the side the convexity asks. The count of faces so checked.
+int rounds_measured(BODY* b, const Handle(Geom_Surface) surfaces[2], int convexity, double r) {
+    int n = 0;
+    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+        BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
+        if (a.GetType() != GeomAbs_Cylinder || std::abs(a.Cylinder().Radius() - r) > 1e-9) continue;
+        ++n;
+        for (int i = 0; i <= 4; ++i)
+            for (int j = 0; j <= 4; ++j) {
+                double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 4;
+                double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 4;
+                gp_Pnt q;
+                gp_Vec du, dv;
+                a.D1(u, v, q, du, dv);
+                gp_Vec n_out = du.Crossed(dv).Normalized();
+                if (x.Current().Orientation() == TopAbs_REVERSED) n_out.Reverse();
+                // The ball's centre: into the material for a cut, out of it for a fill.
+                gp_Pnt c = q.Translated(n_out * (convexity == 1 ? -r : r));
+                for (int k = 0; k < 2; ++k) {
+                    GeomAPI_ProjectPointOnSurf to(c, surfaces[k]);
+                    EXPECT_TRUE(to.NbPoints() > 0 && std::abs(to.LowerDistance() - r) < 1e-9)
+                        << k << " " << (to.NbPoints() ? to.LowerDistance() : -1);
+                }
+            }
+    }
+    return n;
+}
+
+TEST_F(Blends, PairRoundsBetweenFacesAcrossAChamfer) {
+    const double d = 1, k = std::sqrt(0.75), h = 10 * k;
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+        gp_Pnt on[2];  // a point of each face
+        int convexity;
+        double r, theta, length;
+        double sign;  // -1 the round takes its section away, +1 fills it
+        double chamfer;  // the section of the chamfer the body has at the corner
+    } cases[] = {
+        {"box corner, convex", [&] { return prism_over({{0, 0}, {10, 0}, {10, 20 - d}, {10 - d, 20}, {0, 20}}, 30); },
+         {{10, 5, 5}, {5, 20, 5}}, 1, 3, M_PI / 2, 30, -1, d * d / 2},
+        {"L-block inner corner, concave",
+         [&] { return prism_over({{0, 0}, {10, 0}, {10, 4}, {4 + d, 4}, {4, 4 + d}, {4, 10}, {0, 10}}, 8); },
+         {{8, 4, 2}, {4, 8, 2}}, 2, 2.5, M_PI / 2, 8, +1, d * d / 2},
+        {"triangle tip, convex",
+         [&] { return prism_over({{0, 0}, {10, 0}, {5 + d / 2, h - d * k}, {5 - d / 2, h - d * k}}, 10); },
+         {{7.5, h / 2, 5}, {2.5, h / 2, 5}}, 1, 1, M_PI / 3, 10, -1, d * d * k / 2},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.make());
+        ENTITY* f[2] = {face_through(b, c.on[0]), face_through(b, c.on[1])};
+        ASSERT_TRUE(f[0] && f[1]) << c.name;
+        double before = exact_volume(b);
+        Handle(Geom_Surface) surfaces[2] = {BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[0]))),
+                                            BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[1])))};
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, f[0], f[1], c.convexity, position(0, 0, 1), c.r))) << c.name;
+        EXPECT_EQ(pending_on_body(b), 1) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_EQ(pending_on_body(b), 0) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        double change = (round_section(c.theta, c.r) - c.chamfer) * c.length;
+        EXPECT_NEAR((exact_volume(b) - before) * c.sign, change, 1e-8 * before) << c.name;
+        EXPECT_EQ(rounds_measured(b, surfaces, c.convexity, c.r), 1) << c.name;
+        api_delent(b);
+    }
+}
+
+// A half disc whose corners between its flat and its arc are chamfered: the round between the
+// plane and the cylinder against the same profile built directly with the ball's arc.
+TEST_F(Blends, PairRoundsBetweenAPlaneAndACylinder) {
+    const double R = 10, r = 3, h = 10, phi = 10 * M_PI / 180;
+    gp_Pnt centre(R, 0, 0), top(R, R, 0), start(1, 0, 0), end(19, 0, 0);
+    gp_Pnt p(R + R * std::cos(phi), R * std::sin(phi), 0), q(R - R * std::cos(phi), R * std::sin(phi), 0);
+    BODY* b = kit::make_registered_body(profile_prism({{start, end}, {end, p}, {p, top, q}, {q, start}}, h));
+    ENTITY* f[2] = {face_through(b, {5, 0, 5}), face_through(b, {R, R, 5})};
+    ASSERT_TRUE(f[0] && f[1]);
+    Handle(Geom_Surface) surfaces[2] = {BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[0]))),
+                                        BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[1])))};
+    ASSERT_TRUE(done(api_set_ee_cr_blend(b, f[1], f[0], 1, position(18, 1, 5), r)));
+    ENTITY_LIST whole = list_of({b});
+    ASSERT_TRUE(done(api_fix_blends(whole)));
+    EXPECT_TRUE(valid(b));
+    EXPECT_EQ(rounds_measured(b, surfaces, 1, r), 1);
+    // The ball's centre at r over the flat and R - r from the arc's axis, on the help point's side.
+    gp_Pnt c(R + std::sqrt((R - r) * (R - r) - r * r), r, 0);
+    gp_Pnt on_flat(c.X(), 0, 0), on_arc = centre.Translated(gp_Vec(centre, c).Normalized() * R);
+    gp_Pnt middle = c.Translated((gp_Vec(c, on_flat).Normalized() + gp_Vec(c, on_arc).Normalized()).Normalized() * r);
+    TopoDS_Shape direct =
+        profile_prism({{start, on_flat}, {on_flat, middle, on_arc}, {on_arc, top, q}, {q, start}}, h);
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(direct, g, 1e-12);
+    EXPECT_NEAR(exact_volume(b), g.Mass(), 1e-8 * g.Mass());
+    api_delent(b);
+}
+
+// A cylinder whose top edge is chamfered, whole or three quarters of it: the ball runs round a
+// circle between the top and the side, against the rounded profile turned directly.
+TEST_F(Blends, PairRoundsAlongACircle) {
+    struct Case {
+        const char* name;
+        double r, from, turn;
+    } cases[] = {{"large ball", 3, 0, 2 * M_PI},
+                 {"small ball", 2, 0, 2 * M_PI},
+                 {"three quarters", 3, -M_PI / 2, 1.5 * M_PI}};
+    for (const Case& c : cases) {
+        const double R = 10, H = 10, d = 1;
+        gp_Pnt o(0, 0, 0), a(R, 0, 0), b(R, 0, H - d), e(R - d, 0, H), t(0, 0, H);
+        BODY* body =
+            kit::make_registered_body(profile_turned({{o, a}, {a, b}, {b, e}, {e, t}, {t, o}}, c.from, c.turn));
+        ENTITY* f[2] = {face_through(body, {0, R, 5}), face_through(body, {0, 5, H})};
+        ASSERT_TRUE(f[0] && f[1]) << c.name;
+        ASSERT_TRUE(done(api_set_ee_cr_blend(body, f[0], f[1], 1, position(0, R, H), c.r))) << c.name;
+        ENTITY_LIST whole = list_of({body});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(body)) << c.name;
+        gp_Pnt centre(R - c.r, 0, H - c.r), on_side(R, 0, H - c.r), on_top(R - c.r, 0, H);
+        gp_Pnt middle = centre.Translated(gp_Vec(1, 0, 1).Normalized() * c.r);
+        TopoDS_Shape direct =
+            profile_turned({{o, a}, {a, on_side}, {on_side, middle, on_top}, {on_top, t}, {t, o}}, c.from, c.turn);
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(direct, g, 1e-12);
+        EXPECT_NEAR(exact_volume(body), g.Mass(), 1e-8 * g.Mass()) << c.name;
+        api_delent(body);
+    }
+}
+
+// What the kit cannot make is refused when asked, the body, its marks and its pending blends as
+// they were: a ball too large for the faces, one meeting the chamfer, the wrong side, parallel
+// faces, an edge for an entity.
+TEST_F(Blends, PairRoundsRefusedLeaveTheBody) {
+    BODY* b = kit::make_registered_body(prism_over({{0, 0}, {10, 0}, {10, 18}, {8, 20}, {0, 20}}, 30));
+    number_faces(b);
+    ENTITY* side = face_through(b, {10, 5, 5});
+    ENTITY* back = face_through(b, {5, 20, 5});
+    ENTITY* opposite = face_through(b, {0, 5, 5});
+    EDGE* edge = edge_between(b, {0, 0, 0}, {0, 0, 30});
+    ASSERT_TRUE(side && back && opposite && edge) << !side << !back << !opposite << !edge;
+    struct Case {
+        const char* name;
+        ENTITY *first, *second;
+        int convexity;
+        double r;
+        int error;
+    } cases[] = {
+        {"too large", side, back, 1, 40, KIT_BLEND_NO_PAIR},
+        {"into the chamfer", side, back, 1, 3, KIT_BLEND_NO_PAIR},
+        {"outside the body", side, back, 2, 4, KIT_BLEND_NO_PAIR},
+        {"parallel faces", side, opposite, 1, 5, KIT_BLEND_NO_PAIR},
+        {"an edge and a face", edge, back, 1, 4, KIT_BLEND_PAIR_KIND},
+        {"a face and an edge", back, edge, 2, 4, KIT_BLEND_PAIR_KIND},
+    };
+    State before = state_of(b);
+    for (const Case& c : cases) {
+        EXPECT_EQ(api_set_ee_cr_blend(b, c.first, c.second, c.convexity, position(9, 19, 5), c.r).error_number(),
+                  c.error)
+            << c.name;
+        EXPECT_TRUE(state_of(b) == before) << c.name;
+        EXPECT_EQ(pending_on_body(b), 0) << c.name;
+    }
+    api_delent(b);
+}
+
+// Every fault point of setting and fixing a pair round: the error, the body as it was once the
+// pending round set before the fault is deleted, nothing left alive.
+TEST_F(Blends, TheFaultSweepOverPairRounds) {
+    for (long n = 1; n < 400; ++n) {
+        kit_counts counts = kit_live_counts();
+        BODY* b = kit::make_registered_body(prism_over({{0, 0}, {10, 0}, {10, 19}, {9, 20}, {0, 20}}, 30));
+        number_faces(b);
+        ENTITY* side = face_through(b, {10, 5, 5});
+        ENTITY* back = face_through(b, {5, 20, 5});
+        State before = state_of(b);
+        kit_test_fail_at(n);
+        outcome o = api_set_ee_cr_blend(b, side, back, 1, position(9, 19, 5), 3);
+        ENTITY_LIST whole = list_of({b});
+        if (o.ok()) o = api_fix_blends(whole);
+        bool fired = kit_test_fault_fired();
+        kit_test_fail_at(0);
+        if (!fired) {
+            ASSERT_TRUE(done(o));
+            EXPECT_TRUE(valid(b));
+            EXPECT_EQ(pending_on_body(b), 0);
+            EXPECT_GT(n, 3);  // faults came in the set, the fix and the carry
+            api_delent(b);
+            break;
+        }
+        EXPECT_EQ(o.error_number(), KIT_INJECTED_FAULT) << n;
+        if (pending_on_body(b)) {
+            ASSERT_TRUE(done(api_delete_blends(whole)));
+        }
+        EXPECT_TRUE(state_of(b) == before) << n;
+        EXPECT_EQ(pending_on_body(b), 0) << n;
+        api_delent(b);
+        EXPECT_TRUE(kit_live_counts() == counts) << n;
+    }
+}
+
+// A pending pair round is saved with the body and made after reading back; deleting the body's
+// blends takes it away.
+TEST_F(Blends, PendingPairRoundsAreSavedAndDeleted) {
+    BODY* b = kit::make_registered_body(prism_over({{0, 0}, {10, 0}, {10, 19}, {9, 20}, {0, 20}}, 30));
+    ASSERT_TRUE(done(api_set_ee_cr_blend(b, face_through(b, {10, 5, 5}), face_through(b, {5, 20, 5}), 1,
+                                         position(9, 19, 5), 3)));
+    ENTITY_LIST whole = list_of({b});
+    FILE* f = std::tmpfile();
+    ASSERT_TRUE(done(api_save_entity_list(f, 1, whole)));
+    std::rewind(f);
+    ENTITY_LIST back;
+    ASSERT_TRUE(done(api_restore_entity_list(f, 1, back)));
+    std::fclose(f);
+    auto* read = static_cast<BODY*>(back[0]);
+    EXPECT_EQ(pending_on_body(read), 1);
+    double before = exact_volume(read);
+    ASSERT_TRUE(done(api_fix_blends(back)));
+    EXPECT_TRUE(valid(read));
+    EXPECT_NEAR(before - exact_volume(read), (round_section(M_PI / 2, 3) - 0.5) * 30, 1e-9 * before);
+    ASSERT_TRUE(done(api_delete_blends(whole)));
+    EXPECT_EQ(pending_on_body(b), 0);
+    EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_NO_PENDING_BLEND);
+    EXPECT_NEAR(exact_volume(b), before, 1e-9 * before);
+    api_delent(b);
+    api_delent(read);
 }
 
 }  // namespace

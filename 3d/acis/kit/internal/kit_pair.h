@@ -1,0 +1,31 @@
+// Inside the kit: rolling-ball rounds between two faces that meet at no edge.
+#pragma once
+
+#include <BRepTools_History.hxx>
+#include <Geom_Curve.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Pnt.hxx>
+
+namespace kit {
+
+// The path of the ball's centre and where it touches the two entities at its middle.
+struct PairSpine {
+    Handle(Geom_Curve) curve;
+    double first = 0, last = 0;
+    gp_Pnt touch[2];
+};
+
+// The ball of the radius rolling on both faces of the shape, inside the material (convexity 1)
+// or outside (2), on the path nearest the help point. 0, or the kit's error when no ball
+// touches both or its path is neither straight nor circular.
+int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second, int convexity,
+               const gp_Pnt& help, double radius, PairSpine& spine);
+// The shape with the material between the ball and the body cut away (convex) or filled
+// (concave) along the spine; valid by the kernel's check, or the kit's error.
+int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second,
+                     int convexity, double radius, const PairSpine& spine, TopoDS_Shape& result,
+                     Handle(BRepTools_History)& history);
+// The sub-shape of the kind (face or edge) that passes nearest the point, within a tolerance.
+TopoDS_Shape pair_entity_at(const TopoDS_Shape& shape, bool face, const gp_Pnt& p);
+
+}  // namespace kit

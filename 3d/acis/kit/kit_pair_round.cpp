@@ -1,0 +1,418 @@
+// Rolling-ball rounds between two faces that share no edge: the ball's centre runs along the
+// intersection of the faces' offsets by the radius; the material between the ball and the body
+// is cut away or filled along that path.
+//
+// Decisions kept here:
+// - The tool is a wedge from the centre through both contacts, less the ball's sweep; its
+//   far side is pushed past the body's surface until it lies wholly in the material (a fill)
+//   or wholly outside it (a cut), so that nothing else of the body is touched.
+// - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
+//   revolution and a torus; other paths, and edges for entities, are refused.
+#include "internal/kit_pair.h"
+
+#include "internal/kit_attrib.h"
+#include "kit_frame.h"
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <GeomAPI_IntSS.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_OffsetSurface.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Face.hxx>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A face the ball touches, and the locus of the ball's centre about it.
+struct Toucher {
+    TopoDS_Face f;
+    Handle(Geom_Surface) surface;
+    Handle(Geom_Surface) locus;
+};
+
+Handle(Geom_Curve) basis_of(Handle(Geom_Curve) c) {
+    while (auto t = Handle(Geom_TrimmedCurve)::DownCast(c)) c = t->BasisCurve();
+    return c;
+}
+
+// The face's offset by the radius into the material (convex) or out of it (concave).
+Handle(Geom_Surface) offset_of(const TopoDS_Face& f, const Handle(Geom_Surface)& s, int convexity, double r) {
+    double outward = f.Orientation() == TopAbs_REVERSED ? -1 : 1;
+    double d = (convexity == 1 ? -r : r) * outward;
+    Handle(Geom_OffsetSurface) o = new Geom_OffsetSurface(s, d);
+    Handle(Geom_Surface) exact = o->Surface();
+    return exact.IsNull() ? Handle(Geom_Surface)(o) : exact;
+}
+
+// The face as the shape holds it, with the orientation it has in its solid.
+bool toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, double r, Toucher& t) {
+    if (s.IsNull() || s.ShapeType() != TopAbs_FACE) return false;
+    for (TopExp_Explorer x(shape, TopAbs_FACE); x.More() && t.f.IsNull(); x.Next())
+        if (x.Current().IsSame(s)) t.f = TopoDS::Face(x.Current());
+    if (t.f.IsNull()) return false;
+    t.surface = BRep_Tool::Surface(t.f);
+    if (t.surface.IsNull()) return false;
+    t.locus = offset_of(t.f, t.surface, convexity, r);
+    return true;
+}
+
+// Where a ball centred at c touches the entity, when it touches it at the radius.
+bool touch(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
+    const double tol = 1e-6 * (1 + r);
+    GeomAPI_ProjectPointOnSurf project(c, t.surface);
+    if (!project.NbPoints() || std::abs(project.LowerDistance() - r) > tol) return false;
+    double u = 0, v = 0;
+    project.LowerDistanceParameters(u, v);
+    BRepClass_FaceClassifier inside(t.f, gp_Pnt2d(u, v), 1e-7);
+    if (inside.State() != TopAbs_IN && inside.State() != TopAbs_ON) return false;
+    at = project.NearestPoint();
+    return true;
+}
+
+// The setting the checks share: the shape's solid, its faces with their boxes.
+struct Body {
+    TopoDS_Shape solid;
+    std::vector<std::pair<TopoDS_Face, Bnd_Box>> faces;
+    double size = 1;
+};
+
+Body setting_of(const TopoDS_Shape& shape, const TopoDS_Shape& first) {
+    Body b;
+    TopTools_IndexedDataMapOfShapeListOfShape owners;
+    TopExp::MapShapesAndAncestors(shape, first.ShapeType(), TopAbs_SOLID, owners);
+    if (int i = owners.FindIndex(first); i > 0 && !owners(i).IsEmpty()) b.solid = owners(i).First();
+    else b.solid = shape;
+    for (TopExp_Explorer x(b.solid, TopAbs_FACE); x.More(); x.Next()) {
+        Bnd_Box box;
+        BRepBndLib::Add(x.Current(), box);
+        b.faces.emplace_back(TopoDS::Face(x.Current()), box);
+    }
+    Bnd_Box box;
+    BRepBndLib::Add(b.solid, box);
+    if (!box.IsVoid()) b.size = std::sqrt(box.SquareExtent());
+    return b;
+}
+
+TopAbs_State state_in(const Body& b, const gp_Pnt& p) {
+    BRepClass3d_SolidClassifier classify(b.solid, p, 1e-7 * (1 + b.size));
+    return classify.State();
+}
+
+// A station of the ball: its centre and contacts, when the ball may stand there.
+struct Station {
+    gp_Pnt c, a, b;
+};
+
+bool stands(const Body& body, const Toucher& t1, const Toucher& t2, int convexity, double r, const gp_Pnt& c,
+            Station& s) {
+    if (!touch(t1, c, r, s.a) || !touch(t2, c, r, s.b)) return false;
+    if (s.a.Distance(s.b) < 1e-7 * (1 + r)) return false;
+    // On the body at a path's end, where the ball leaves across an end face.
+    TopAbs_State centre = state_in(body, c);
+    if (centre != TopAbs_ON && centre != (convexity == 1 ? TopAbs_IN : TopAbs_OUT)) return false;
+    // No face of the body enters the ball between the contacts.
+    gp_Vec ta(c, s.a), tb(c, s.b);
+    gp_Vec middle = ta.Normalized() + tb.Normalized();
+    double half = 0.5 * ta.Angle(tb);
+    TopoDS_Vertex v = BRepBuilderAPI_MakeVertex(c).Vertex();
+    for (const auto& [face, box] : body.faces) {
+        Bnd_Box reach = box;
+        reach.Enlarge(r);
+        if (reach.IsOut(c)) continue;  // too far to enter the ball
+        BRepExtrema_DistShapeShape d(v, face);
+        if (!d.IsDone()) return false;
+        for (int i = 1; i <= d.NbSolution(); ++i) {
+            gp_Vec to(c, d.PointOnShape2(i));
+            if (to.Magnitude() < r - 1e-6 * (1 + r) &&
+                (to.Magnitude() < 1e-12 || middle.Magnitude() < 1e-12 || to.Angle(middle) < half))
+                return false;
+        }
+    }
+    s.c = c;
+    return true;
+}
+
+// The range of parameters to look over: a line's over the body, else the curve's own.
+void range_of(const Handle(Geom_Curve)& c, const Body& body, double& t0, double& t1) {
+    t0 = c->FirstParameter();
+    t1 = c->LastParameter();
+    if (auto line = Handle(Geom_Line)::DownCast(basis_of(c))) {
+        Bnd_Box box;
+        BRepBndLib::Add(body.solid, box);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        const gp_Ax1& ax = line->Position();
+        double lo = 1e300, hi = -1e300;
+        for (int k = 0; k < 8; ++k) {
+            gp_Pnt p(k & 1 ? x1 : x0, k & 2 ? y1 : y0, k & 4 ? z1 : z0);
+            double t = gp_Vec(ax.Location(), p).Dot(gp_Vec(ax.Direction()));
+            lo = std::min(lo, t);
+            hi = std::max(hi, t);
+        }
+        double margin = 0.01 * (hi - lo) + 1e-6;
+        t0 = std::max(t0, lo - margin);
+        t1 = std::min(t1, hi + margin);
+    }
+}
+
+}  // namespace
+
+namespace kit {
+
+int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second, int convexity,
+               const gp_Pnt& help, double radius, PairSpine& spine) {
+    Toucher t1, t2;
+    if (!toucher_of(shape, first, convexity, radius, t1) || !toucher_of(shape, second, convexity, radius, t2))
+        return KIT_BLEND_NO_PAIR;
+    Body body = setting_of(shape, first);
+    GeomAPI_IntSS cross(t1.locus, t2.locus, 1e-7 * (1 + radius));
+    if (!cross.IsDone()) return KIT_BLEND_NO_PAIR;
+    // The standing station nearest the help point, over every path.
+    const int samples = 64;
+    double best = -1, at = 0, lo = 0, hi = 0;
+    Handle(Geom_Curve) path;
+    for (int i = 1; i <= cross.NbLines(); ++i) {
+        Handle(Geom_Curve) c = cross.Line(i);
+        double u0, u1;
+        range_of(c, body, u0, u1);
+        if (!(u1 > u0)) continue;
+        for (int k = 0; k <= samples; ++k) {
+            double t = u0 + (u1 - u0) * k / samples;
+            Station s;
+            if (!stands(body, t1, t2, convexity, radius, c->Value(t), s)) continue;
+            double d = s.c.Distance(help);
+            if (best < 0 || d < best) {
+                best = d;
+                at = t;
+                path = c;
+                lo = u0;
+                hi = u1;
+            }
+        }
+    }
+    if (best < 0) return KIT_BLEND_NO_PAIR;
+    Handle(Geom_Curve) basis = basis_of(path);
+    if (basis->DynamicType() != STANDARD_TYPE(Geom_Line) && basis->DynamicType() != STANDARD_TYPE(Geom_Circle))
+        return KIT_BLEND_PAIR_KIND;
+    // Out to where the ball stops standing, each way: the last standing sample, then halving.
+    // A circle is followed across its seam, once round at most.
+    double step = (hi - lo) / samples, period = 0;
+    if (basis->IsPeriodic()) {
+        path = basis;
+        period = basis->Period();
+        lo = at - period;
+        hi = at + period;
+    }
+    Station s;
+    auto ok = [&](double t) { return stands(body, t1, t2, convexity, radius, path->Value(t), s); };
+    double ends[2];
+    for (int way : {1, 0}) {
+        double sign = way ? 1 : -1, good = at;
+        double bound = way ? hi : period > 0 ? std::max(lo, ends[1] - period) : lo;
+        while (std::abs(bound - good) > 1e-12 && ok(good + sign * std::min(step, std::abs(bound - good))))
+            good += sign * std::min(step, std::abs(bound - good));
+        double bad = std::abs(bound - good) > 1e-12 ? good + sign * std::min(step, std::abs(bound - good)) : good;
+        for (int k = 0; k < 48 && std::abs(bad - good) > 1e-13 * (1 + std::abs(good)); ++k) {
+            double mid = 0.5 * (good + bad);
+            (ok(mid) ? good : bad) = mid;
+        }
+        ends[way] = good;
+    }
+    if (!(ends[1] - ends[0] > 1e-9 * (1 + std::abs(ends[0])))) return KIT_BLEND_NO_PAIR;
+    spine.curve = path;
+    spine.first = ends[0];
+    spine.last = ends[1];
+    if (!ok(0.5 * (ends[0] + ends[1]))) return KIT_BLEND_NO_PAIR;
+    spine.touch[0] = s.a;
+    spine.touch[1] = s.b;
+    return 0;
+}
+
+}  // namespace kit
+
+namespace {
+
+// The wedge's section at a station: the centre and the two rays through the contacts, out to
+// the factor of the radius.
+TopoDS_Face wedge_section(const Station& s, double factor) {
+    gp_Pnt a = s.c.Translated(gp_Vec(s.c, s.a) * factor), b = s.c.Translated(gp_Vec(s.c, s.b) * factor);
+    BRepBuilderAPI_MakePolygon polygon(s.c, a, b, Standard_True);
+    return BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
+}
+
+// The far side lies wholly in the material (a fill) or wholly outside it (a cut).
+bool far_side_clear(const Body& body, const Station& s, double factor, int convexity) {
+    gp_Pnt a = s.c.Translated(gp_Vec(s.c, s.a) * factor), b = s.c.Translated(gp_Vec(s.c, s.b) * factor);
+    TopAbs_State want = convexity == 1 ? TopAbs_OUT : TopAbs_IN;
+    for (int k = 0; k <= 16; ++k) {
+        double w = k / 16.0;
+        gp_Pnt p(a.XYZ() * (1 - w) + b.XYZ() * w);
+        if (state_in(body, p) != want) return false;
+    }
+    return true;
+}
+
+double volume(const TopoDS_Shape& s) {
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(s, g);
+    return g.Mass();
+}
+
+// The shape with each reversed solid made again forward of its shells reversed, the same
+// faces: the Booleans take a reversed solid for its complement.
+TopoDS_Shape forward_solids(const TopoDS_Shape& shape) {
+    BRep_Builder builder;
+    if (shape.ShapeType() == TopAbs_SOLID) {
+        if (shape.Orientation() != TopAbs_REVERSED) return shape;
+        TopoDS_Solid solid;
+        builder.MakeSolid(solid);
+        for (TopoDS_Iterator it(shape, Standard_False); it.More(); it.Next()) builder.Add(solid, it.Value().Reversed());
+        return solid;
+    }
+    if (shape.ShapeType() != TopAbs_COMPOUND) return shape;
+    TopoDS_Compound out;
+    builder.MakeCompound(out);
+    for (TopoDS_Iterator it(shape); it.More(); it.Next()) builder.Add(out, forward_solids(it.Value()));
+    return out;
+}
+
+int count(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
+    int n = 0;
+    for (TopExp_Explorer x(s, kind); x.More(); x.Next()) ++n;
+    return n;
+}
+
+}  // namespace
+
+namespace kit {
+
+int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second,
+                     int convexity, double radius, const PairSpine& spine, TopoDS_Shape& result,
+                     Handle(BRepTools_History)& history) {
+    Toucher t1, t2;
+    if (!toucher_of(shape, first, convexity, radius, t1) || !toucher_of(shape, second, convexity, radius, t2))
+        return KIT_BLEND_NO_PAIR;
+    Body body = setting_of(shape, first);
+    const double r = radius, tol = 1e-6 * (1 + r);
+    const double span = spine.last - spine.first;
+    Station s0, s1, mid;
+    if (!stands(body, t1, t2, convexity, r, spine.curve->Value(spine.first), s0) ||
+        !stands(body, t1, t2, convexity, r, spine.curve->Value(spine.last), s1) ||
+        !stands(body, t1, t2, convexity, r, spine.curve->Value(spine.first + 0.5 * span), mid))
+        return KIT_BLEND_NO_PAIR;
+    double half = 0.5 * gp_Vec(mid.c, mid.a).Angle(gp_Vec(mid.c, mid.b));
+    if (half < 1e-3 || half > 0.5 * M_PI - 0.04) return KIT_BLEND_FAILED;
+
+    // The wedge's reach: the first that clears the body at its ends and middle.
+    double factor = 0;
+    Station inner[2];
+    stands(body, t1, t2, convexity, r, spine.curve->Value(spine.first + 0.02 * span), inner[0]);
+    stands(body, t1, t2, convexity, r, spine.curve->Value(spine.last - 0.02 * span), inner[1]);
+    for (int k = 1; k <= 60 && factor == 0; ++k) {
+        double f = (1 + 0.25 * k) / std::cos(half);
+        if (far_side_clear(body, mid, f, convexity) && far_side_clear(body, inner[0], f, convexity) &&
+            far_side_clear(body, inner[1], f, convexity))
+            factor = f;
+    }
+    if (factor == 0) return KIT_BLEND_FAILED;
+
+    // The wedge and the ball's sweep along the path.
+    TopoDS_Shape wedge, ball;
+    Handle(Geom_Curve) path = basis_of(spine.curve);
+    TopoDS_Face section = wedge_section(s0, factor);
+    if (auto line = Handle(Geom_Line)::DownCast(path)) {
+        gp_Vec along(s0.c, s1.c);
+        if (gp_Vec(s0.a, s1.a).Subtracted(along).Magnitude() > tol ||
+            gp_Vec(s0.b, s1.b).Subtracted(along).Magnitude() > tol)
+            return KIT_BLEND_FAILED;  // the section changes along a straight path
+        wedge = BRepPrimAPI_MakePrism(section, along).Shape();
+        ball = BRepPrimAPI_MakeCylinder(gp_Ax2(s0.c, gp_Dir(along)), r, along.Magnitude()).Shape();
+    } else if (auto circle = Handle(Geom_Circle)::DownCast(path)) {
+        double turn = span;  // a trimmed circle keeps its basis's parameters
+        if (circle->Radius() <= r + tol) return KIT_BLEND_FAILED;
+        gp_Ax1 axis = circle->Axis();
+        gp_Trsf rotation;
+        rotation.SetRotation(axis, turn);
+        if (s0.a.Transformed(rotation).Distance(s1.a) > tol || s0.b.Transformed(rotation).Distance(s1.b) > tol)
+            return KIT_BLEND_FAILED;
+        wedge = BRepPrimAPI_MakeRevol(section, axis, turn).Shape();
+        gp_Ax2 frame(circle->Location(), axis.Direction(), gp_Dir(gp_Vec(circle->Location(), s0.c)));
+        ball = BRepPrimAPI_MakeTorus(frame, circle->Radius(), r, turn).Shape();
+    } else
+        return KIT_BLEND_FAILED;
+
+    BRepAlgoAPI_Cut tool(wedge, ball);
+    if (!tool.IsDone() || tool.HasErrors()) return KIT_BLEND_FAILED;
+    TopTools_ListOfShape args, tools;
+    args.Append(forward_solids(shape));
+    tools.Append(tool.Shape());
+    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+    if (convexity == 1) op = std::make_unique<BRepAlgoAPI_Cut>();
+    else op = std::make_unique<BRepAlgoAPI_Fuse>();
+    op->SetArguments(args);
+    op->SetTools(tools);
+    op->SetFuzzyValue(1e-7);
+    op->SetRunParallel(Standard_False);
+    op->Build();
+    if (!op->IsDone() || op->HasErrors()) return KIT_BLEND_FAILED;
+    op->SimplifyResult(Standard_True, Standard_True);
+    TopoDS_Shape made = op->Shape();
+    if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid()) return KIT_BLEND_FAILED;
+    if (count(made, TopAbs_SOLID) != count(shape, TopAbs_SOLID)) return KIT_BLEND_FAILED;
+    double before = volume(shape), after = volume(made);
+    if (std::abs(after - before) <= 1e-9 * std::abs(before)) return KIT_BLEND_FAILED;  // nothing taken or added
+    if ((convexity == 1) != (after < before)) return KIT_BLEND_FAILED;
+    result = made;
+    history = kit::history_of(args, *op);
+    return 0;
+}
+
+TopoDS_Shape pair_entity_at(const TopoDS_Shape& shape, bool face, const gp_Pnt& p) {
+    TopoDS_Shape best;
+    double nearest = 0;
+    TopoDS_Vertex v = BRepBuilderAPI_MakeVertex(p).Vertex();
+    for (TopExp_Explorer x(shape, face ? TopAbs_FACE : TopAbs_EDGE); x.More(); x.Next()) {
+        BRepExtrema_DistShapeShape d(v, x.Current());
+        if (!d.IsDone()) continue;
+        if (best.IsNull() || d.Value() < nearest) {
+            best = x.Current();
+            nearest = d.Value();
+        }
+    }
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    double size = box.IsVoid() ? 1 : std::sqrt(box.SquareExtent());
+    return nearest <= 1e-6 * (1 + size) ? best : TopoDS_Shape();
+}
+
+}  // namespace kit
