@@ -2,6 +2,7 @@
 // variables, the entity section, the ten tables, the block entity section and the auxiliary
 // header, each framed by the format's sentinels and checked by its CRCs.
 #include "dk_dwg_bits.h"
+#include "dk_dwg_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,8 @@ namespace {
 
 using dwg::Bad;
 using dwg::crc16;
+using dwg::fixed_field;
+using dwg::fixed_size;
 
 using Sentinel = uint8_t[16];
 
@@ -72,7 +75,9 @@ constexpr unsigned kMaxText = 0x7FFF;
 constexpr size_t kAuxSize = 136;  // the auxiliary header's data, its CRC follows
 
 // Entity flag bits and the options of each kind.
-enum : unsigned { E_COLOR = 1, E_LTYPE = 2, E_ELEVATION = 4, E_THICKNESS = 8, E_FOLLOW = 128 };
+enum : unsigned { E_COLOR = 1, E_LTYPE = 2, E_ELEVATION = 4, E_THICKNESS = 8, E_EXTRA = 64, E_FOLLOW = 128 };
+enum : unsigned { X_EED = 2 };  // in the extra byte
+constexpr size_t kMaxEed = 0x4000;
 enum : unsigned { V_NOT_XY = 16384 };
 
 // Little-endian bytes out.
@@ -166,6 +171,11 @@ struct In {
         std::memcpy(out, p + at, k);
         out[k] = 0;
         at += n;
+    }
+    void tv8(char* out, size_t cap)  // a length of one byte
+    {
+        const size_t n = rc();
+        fixed(out, cap, n);
     }
     void tv(char* out, size_t cap)
     {
@@ -645,12 +655,20 @@ private:
             flags |= E_ELEVATION;
         if (hd.entthickness != 0)
             flags |= E_THICKNESS;
+        const std::vector<uint8_t> xd = eed(hd.xdblob);
+        if (!xd.empty())
+            flags |= E_EXTRA;
         o.rc(type);
         o.rc(flags);
         o.rs(0);
         o.rs(index_of(B_LAYER, hd.entlayerobjhandle, 0));
         const size_t opts = o.v.size();
         o.rs(0);
+        if (flags & E_EXTRA) {
+            o.rc(X_EED);
+            o.rs(unsigned(xd.size()));
+            o.bytes(xd.data(), xd.size());
+        }
         if (flags & E_COLOR)
             o.rc(color);
         if (flags & E_LTYPE)
@@ -661,6 +679,65 @@ private:
             o.rd(hd.entthickness);
         return opts;
     }
+    // Extended entity data as release 12 codes it: each application by its index in the
+    // application table, strings without a code page, layers by their index.
+    std::vector<uint8_t> eed(const void* blob)
+    {
+        std::vector<uint8_t> v;
+        const Blob* x = static_cast<const Blob*>(blob);
+        if (!x)
+            return v;
+        bool app = false;
+        for (const adxdstru& it : x->items) {
+            const int code = it.xddxfnumber - 1000;
+            if (code == 1) {
+                auto a = index_[B_APPID].find(handle_value(it.xddata.xdhandle));
+                app = a != index_[B_APPID].end();
+                if (!app) {
+                    note("extended data of an application not in the table was left out");
+                    continue;
+                }
+                v.push_back(1);
+                v.push_back(uint8_t(a->second));
+                v.push_back(uint8_t(a->second >> 8));
+                continue;
+            }
+            if (!app)
+                continue;
+            if (code == 0) {
+                const size_t n = std::min<size_t>(strnlen(it.xddata.xdstring, AD_TEXT - 1), 255);
+                v.push_back(0);
+                v.push_back(uint8_t(n));
+                v.insert(v.end(), it.xddata.xdstring, it.xddata.xdstring + n);
+            } else if (code == 2) {
+                v.push_back(2);
+                v.push_back(uint8_t(it.xddata.xdstring[0] == '}' ? 1 : 0));
+            } else if (code == 3) {  // the kit holds the layer's name
+                unsigned l = 0;
+                for (size_t i = 0; i < rows_[B_LAYER].size(); i++)
+                    if (same_name(rows_[B_LAYER][i]->any.name, it.xddata.xdstring))
+                        l = unsigned(i);
+                v.push_back(3);
+                v.push_back(uint8_t(l));
+                v.push_back(uint8_t(l >> 8));
+            } else if (code == 4) {
+                const int n = std::clamp<int>(it.xdbindatalength, 0, 127);
+                v.push_back(4);
+                v.push_back(uint8_t(n));
+                v.insert(v.end(), it.xddata.xdbindata, it.xddata.xdbindata + n);
+            } else if (const size_t k = fixed_size(code)) {
+                v.push_back(uint8_t(code));
+                const uint8_t* p = static_cast<const uint8_t*>(fixed_field(const_cast<adxdstru&>(it), code));
+                v.insert(v.end(), p, p + k);
+            }
+        }
+        if (v.size() > kMaxEed) {
+            note("extended entity data of more than 16384 bytes was left out");
+            v.clear();
+        }
+        return v;
+    }
+
     // Size and CRC.
     static void end(Out& o, size_t start, size_t opts, unsigned options)
     {
@@ -744,8 +821,6 @@ private:
             seqend(o, hd);
             return;
         }
-        if (hd.xdblob && !static_cast<const Blob*>(hd.xdblob)->items.empty())
-            note("release 12 DWG files are written without extended entity data: it was left out");
         const size_t start = o.v.size();
         unsigned opts = 0;
         const bool extruded = !is_default_extrusion(hd.extrusion);
@@ -913,10 +988,13 @@ private:
             const size_t at = begin(o, type, hd, in.attribsfollow ? unsigned(E_FOLLOW) : 0u, in.pt0[2]);
             o.rs(it->second);
             o.rd2(in.pt0);
-            if (in.xscale != 1) { opts |= 1; o.rd(in.xscale); }
-            if (in.yscale != 1) { opts |= 2; o.rd(in.yscale); }
+            // The scales always: readers differ on the value of one left out.
+            opts |= 1 | 2;
+            o.rd(in.xscale);
+            o.rd(in.yscale);
             if (in.rotang != 0) { opts |= 4; o.rd(in.rotang); }
-            if (in.zscale != 1) { opts |= 8; o.rd(in.zscale); }
+            opts |= 8;
+            o.rd(in.zscale);
             if (in.numcols > 1) { opts |= 16; o.rs(unsigned(in.numcols)); }
             if (in.numrows > 1) { opts |= 32; o.rs(unsigned(in.numrows)); }
             if (in.coldist != 0) { opts |= 64; o.rd(in.coldist); }
@@ -934,7 +1012,8 @@ private:
             o.rc(unsigned(p.polyflag) & 0xFF);
             if (p.startwidth != 0) { opts |= 2; o.rd(p.startwidth); }
             if (p.endwidth != 0) { opts |= 4; o.rd(p.endwidth); }
-            if (extruded) { opts |= 8; o.rd3(hd.extrusion); }
+            // A 3D polyline and a mesh lie in the world: an extrusion would mean nothing.
+            if (extruded && !(p.polyflag & (8 | 16 | 64))) { opts |= 8; o.rd3(hd.extrusion); }
             if (p.polyflag & (16 | 64)) {
                 opts |= 16 | 32;
                 o.rs(unsigned(p.meshm));
@@ -1275,6 +1354,12 @@ private:
         opts = e.rs();
         if (const uint64_t h = handle_of(B_LAYER, layer))
             handle_set(x.hd.entlayerobjhandle, h);
+        if (flags & E_EXTRA) {
+            const unsigned extra = e.rc();
+            need(!(extra & ~unsigned(X_EED)));
+            if (extra & X_EED)
+                x.hd.xdblob = eed(e);
+        }
         if (flags & E_COLOR) {
             const unsigned c = e.rc();
             x.hd.entcolor = int16_t(c == 0 ? int(AD_COLOR_BYBLOCK) : int(c));
@@ -1291,6 +1376,59 @@ private:
         if (flags & E_THICKNESS)
             x.hd.entthickness = e.rd();
         handle_set(x.hd.enthandle, new_handle(*d_));
+    }
+
+    // Extended entity data into a blob of the drawing.
+    Blob* eed(In& e)
+    {
+        const size_t n = e.rs();
+        e.need(n);
+        In g{e.p, e.at, e.at + n};
+        e.at += n;
+        Blob* x = make_blob(*d_);
+        while (g.at < g.end) {
+            adxdstru it{};
+            const unsigned code = g.rc();
+            it.xddxfnumber = int16_t(1000 + code);
+            if (code == 1) {
+                const uint64_t h = handle_of(B_APPID, g.rs());
+                need(h != 0);
+                handle_set(it.xddata.xdhandle, h);
+            } else if (code == 3) {
+                const uint64_t h = handle_of(B_LAYER, g.rs());
+                const adtbunion* r = nullptr;
+                for (const adtbunion& l : d_->tables[T_LAYER].rows)
+                    if (handle_value(l.any.objhandle) == h)
+                        r = &l;
+                need(h != 0 && r != nullptr);
+                copy_name(it.xddata.xdstring, AD_TEXT, r->any.name);
+            } else if (code == 0) {
+                g.tv8(it.xddata.xdstring, AD_TEXT);
+            } else if (code == 2) {
+                it.xddata.xdstring[0] = g.rc() ? '}' : '{';
+            } else if (code == 4) {
+                const unsigned k = g.rc();
+                need(k <= 127);
+                g.need(k);
+                std::memcpy(it.xddata.xdbindata, g.p + g.at, k);
+                g.at += k;
+                it.xdbindatalength = int16_t(k);
+            } else if (const size_t k = fixed_size(int(code))) {
+                g.need(k);
+                std::memcpy(fixed_field(it, int(code)), g.p + g.at, k);
+                g.at += k;
+                if (code >= 10 && code <= 13)
+                    for (double v : it.xddata.xdpoint)
+                        need(std::isfinite(v));
+                if (code >= 40 && code <= 42)
+                    need(std::isfinite(it.xddata.xdreal));
+            } else {
+                throw Bad{AD_ERR_READ};
+            }
+            need(code == 1 || !x->items.empty());  // the data follows its application
+            x->items.push_back(it);
+        }
+        return x;
     }
 
     static void extrusion(In& e, Entity& x) { e.rd3(x.hd.extrusion); }
@@ -1491,6 +1629,9 @@ private:
         need(list_ != nullptr);
         const bool sub = type == AD_ENT_VERTEX || type == AD_ENT_ATTRIB || type == AD_ENT_SEQEND;
         need(!sub || follow_);
+        // As the other readers: the flag says the extrusion is not the Z axis.
+        if (!is_default_extrusion(x.hd.extrusion))
+            x.hd.entflags |= 2;
         if (type == AD_ENT_POLYLINE || type == AD_ENT_INSERT)
             follow_ = type == AD_ENT_POLYLINE || en.insert.attribsfollow;
         else if (!sub || type == AD_ENT_SEQEND)

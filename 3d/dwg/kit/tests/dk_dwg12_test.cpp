@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,15 @@ void set_le(std::string& s, size_t at, int n, uint32_t v)
 bool libredwg_installed()
 {
     return fs::exists(fs::path(DK_ORACLES) / "node_modules" / "@mlightcad" / "libredwg-web");
+}
+
+// Text as dwg-read.mjs writes it inside a JSON string: its backslashes doubled.
+std::string json_text(const std::string& s)
+{
+    std::string out;
+    for (char c : s)
+        out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return out;
 }
 
 // "KIND : values" of a dump line, without its handle, layer, line type and colour.
@@ -132,7 +144,7 @@ void same_lines(const std::vector<std::string>& got, const std::vector<std::stri
 }
 
 // The file says release 12; our reader gives back every layer, block and model-space entity
-// with its layer, line type, colour and values. The release 12 fixtures come back whole; of the
+// with its layer, line type, colour, values and extended data. The release 12 fixtures come back whole; of the
 // newer ones every entity of a kind release 12 holds comes back, and the notes name what was
 // left out.
 TEST_F(KitDwg12, FixturesComeBackEntityByEntity)
@@ -147,21 +159,7 @@ TEST_F(KitDwg12, FixturesComeBackEntityByEntity)
             EXPECT_EQ(n.find("release 13"), std::string::npos) << n;
         const std::vector<std::string> after = dump_of(out);
         ASSERT_FALSE(after.empty()) << name;
-        // Extended entity data is left out, and said so.
-        std::vector<std::string> plain = dktest::without_handles(before);
-        bool xdata = false;
-        for (std::string& l : plain)
-            if (l.compare(0, 6, "LAYER ") != 0 && l.find(" |") != std::string::npos) {
-                l = l.substr(0, l.find(" |"));
-                xdata = true;
-            }
-        if (xdata) {
-            bool said = false;
-            for (const std::string& n : notes)
-                said = said || n.find("extended entity data") != std::string::npos;
-            EXPECT_TRUE(said) << name;
-        }
-        const dktest::Parts src = dktest::parts(plain);
+        const dktest::Parts src = dktest::parts(dktest::without_handles(before));
         const dktest::Parts back = dktest::parts(dktest::without_handles(after));
         EXPECT_EQ(layers(back), layers(src)) << name;
         const bool release12 = std::string(name).compare(0, 3, "r12") == 0;
@@ -211,6 +209,8 @@ TEST_F(KitDwg12, TheIndependentReaderReadsEachFile)
         const std::string json =
             dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + out.string() + " 2>&1", &st);
         ASSERT_EQ(st, 0) << name << ": " << json;
+        // Not even a warning (the extended data of the point 7,7,7 among others).
+        EXPECT_EQ(json.find("warning"), std::string::npos) << name << ": " << json;
         EXPECT_NE(json.find("\"version\":\"AC1009\""), std::string::npos) << json;
         std::string upper = json;
         for (char& c : upper)
@@ -256,6 +256,139 @@ TEST_F(KitDwg12, TheIndependentReaderReadsEachFile)
                 continue;
             const std::string want = "\"" + std::string(kind) + "\":" + std::to_string(counts[kind]);
             EXPECT_NE(json.find(want), std::string::npos) << name << ": " << want << " in " << json;
+        }
+    }
+}
+
+// The numbers and words of a dump line, its handle and colour left out.
+std::vector<std::string> words(const std::string& l)
+{
+    std::vector<std::string> w;
+    std::istringstream in(l);
+    for (std::string x; in >> x;)
+        w.push_back(x);
+    if (w.size() > 4) {
+        w.erase(w.begin() + 4);  // the colour
+        w.erase(w.begin() + 1);  // the handle
+    }
+    return w;
+}
+// The same word, or the same number, or for an angle the number in radians (libredwg's DXF of a
+// release 12 drawing gives its angles as the DWG holds them).
+bool same_word(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    char* ea = nullptr;
+    char* eb = nullptr;
+    const double x = std::strtod(a.c_str(), &ea), y = std::strtod(b.c_str(), &eb);
+    if (*ea || *eb || a.empty() || b.empty())
+        return false;
+    return std::fabs(x - y) < 1e-9 || std::fabs(x - y * 180 / M_PI) < 1e-8;
+}
+
+// Each entity kind in a drawing of its own, saved as release 12: our reader gives it back whole,
+// with its layer, line type, colour, values and extended data; libredwg reads the file without a
+// warning, with its count of the kind and its values where its reader prints them; libredwg's
+// DXF of the file, read by ezdxf, has the entity with its layer, line type and values. That DXF
+// holds no colours and none of the vertices of a release 12 polyline (libredwg's writer leaves
+// them out), so colours are compared by our reader and vertices by ours and libredwg's own.
+TEST_F(KitDwg12, EachKindReadsBackThroughOursAndLibredwg)
+{
+    DK_NEEDS_ORACLE(libredwg_installed(), "libredwg's web build (npm ci in " << DK_ORACLES << ")");
+    const fs::path kinds = dir_ / "kinds";
+    fs::create_directories(kinds);
+    int st = -1;
+    const std::string made = dktest::run(dktest::oracle() + " kinds " + kinds.string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << made;
+    const struct {
+        const char* name;
+        const char* json;  // libredwg's name of the kind in its counts, "" where it counts none
+    } cases[] = {{"line", "LINE"},           {"point", "POINT"},       {"circle", "CIRCLE"},
+                 {"arc", "ARC"},             {"text", "TEXT"},         {"solid", "SOLID"},
+                 {"trace", ""},              {"3dface", "3DFACE"},     {"insert", "INSERT"},
+                 {"attrib", "INSERT"},       {"polyline2d", "POLYLINE2D"}, {"bulges", "POLYLINE2D"},
+                 {"polyline3d", "POLYLINE3D"}, {"mesh", ""},           {"polyface", ""},
+                 {"xdata", "LINE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path src = kinds / (std::string(c.name) + ".dxf"), out = kinds / (std::string(c.name) + ".dwg");
+        std::vector<std::string> notes;
+        const AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+        ASSERT_NE(h, 0) << adErrorStr(aderror);
+        const std::vector<std::string> before = dktest::dump(h);
+        ASSERT_EQ(adSaveFile(h, out.c_str(), AD_DWG, AD_ACAD12, 0, 6, 1, 1), 1) << adErrorStr(aderror);
+        EXPECT_EQ(*dk::save_notes(h), std::vector<std::string>{});
+        adCloseFile(h);
+        ASSERT_EQ(bytes_of(out).substr(0, 6), "AC1009");
+        // Ours.
+        const dktest::Parts a = dktest::parts(dktest::without_handles(before));
+        const dktest::Parts b = dktest::parts(dktest::without_handles(dump_of(out)));
+        EXPECT_EQ(layers(b), layers(a));
+        same_lines(b.model, a.model, c.name);
+        EXPECT_EQ(b.blocks, a.blocks);
+        ASSERT_FALSE(a.model.empty());
+        // libredwg's reader.
+        const std::string json =
+            dktest::run(std::string("node ") + DK_ORACLES + "/dwg-read.mjs " + out.string() + " 2>&1", &st);
+        ASSERT_EQ(st, 0) << json;
+        EXPECT_EQ(json.find("warning"), std::string::npos) << json;
+        if (*c.json) {
+            EXPECT_NE(json.find("\"entities\":{\"" + std::string(c.json) + "\":1}"), std::string::npos) << json;
+        }
+        const std::string& first = a.model.front();
+        const std::string kind = first.substr(0, first.find(' '));
+        std::string values = first.substr(first.find(" : ") + 3);
+        values = values.substr(0, values.find(" |"));
+        if (kind == "TEXT")
+            values = values.substr(values.find('['));
+        if (kind == "INSERT")
+            values = values.substr(values.find(' '));  // libredwg names no block of a release 12 insert
+        if (kind == "LINE" || kind == "POINT" || kind == "CIRCLE" || kind == "TEXT" || kind == "3DFACE" ||
+            kind == "INSERT") {
+            EXPECT_NE(json.find(" : " + json_text(values) + "\""), std::string::npos) << values << " in " << json;
+        }
+        // libredwg's DXF, read by ezdxf.
+        const fs::path conv = kinds / (std::string(c.name) + "_libredwg.dxf");
+        const std::string said =
+            dktest::run(std::string("node ") + DK_ORACLES + "/dwg-dxf.mjs " + out.string() + " " + conv.string() + " 2>&1", &st);
+        ASSERT_EQ(st, 0) << said;
+        EXPECT_EQ(said, "");
+        const std::string check = dktest::run(dktest::oracle() + " check " + src.string() + " " + conv.string() + " 2>&1", &st);
+        ASSERT_EQ(st, 0) << check;
+        // The entities of each file, model and paper space together (libredwg's DXF puts an
+        // entity with extended data in paper space), without vertices and ends.
+        std::vector<std::vector<std::string>> files;
+        bool entities = false;
+        for (const std::string& l : dktest::split_lines(check)) {
+            if (l.compare(0, 5, "FILE ") == 0) {
+                files.emplace_back();
+                entities = false;
+            } else if (l == "MODEL") {
+                entities = true;
+            } else if (entities && l != "PAPER" && l.compare(0, 7, "VERTEX ") != 0 && l.compare(0, 7, "SEQEND ") != 0) {
+                files.back().push_back(l);
+            }
+        }
+        ASSERT_EQ(files.size(), 2u) << check;
+        ASSERT_EQ(files[1].size(), files[0].size()) << check;
+        for (size_t i = 0; i < files[0].size(); i++) {
+            // The entity's words, and of its extended data the values libredwg gives: it names
+            // neither the application nor the layer of a release 12 item.
+            auto cut = [](const std::string& l, std::vector<std::string>& xd) {
+                const size_t bar = l.find(" |");
+                if (bar != std::string::npos)
+                    for (const std::string& w : words("x x x x x " + l.substr(bar + 2)))
+                        if (w.compare(0, 5, "1001=") != 0 && w.compare(0, 5, "1003=") != 0 && w.find('=') != std::string::npos)
+                            xd.push_back(w);
+                return words(l.substr(0, bar));
+            };
+            std::vector<std::string> xa, xb;
+            const std::vector<std::string> wa = cut(files[0][i], xa), wb = cut(files[1][i], xb);
+            ASSERT_EQ(wa.size(), wb.size()) << files[0][i] << " / " << files[1][i];
+            for (size_t k = 0; k < wa.size(); k++)
+                EXPECT_TRUE(same_word(wa[k], wb[k])) << files[0][i] << " / " << files[1][i];
+            EXPECT_EQ(xa, xb) << files[0][i] << " / " << files[1][i];
         }
     }
 }
