@@ -506,6 +506,56 @@ TEST_F(KitDwg12, DamagedFilesAreRefusedCleanly)
     adCloseFile(again);
 }
 
+// Damage behind right CRCs reaches the parsers: a changed byte in an entity, its CRC made right
+// again, and in a table entry the same. Each file loads or is refused with an error, and
+// nothing is read out of bounds (the sanitizers watch).
+TEST_F(KitDwg12, DamageBehindRightCrcsReachesTheParsers)
+{
+    const fs::path out = dir_ / "crc_12.dwg";
+    save12("r12", out, nullptr);
+    const std::string good = bytes_of(out);
+    // Every entity of the two sections and every table entry: where it starts, its size.
+    std::vector<std::pair<size_t, size_t>> parts;
+    const uint32_t es = le(good, 0x14, 4), ee = le(good, 0x18, 4), bs = le(good, 0x1C, 4),
+                   be = bs + (le(good, 0x20, 4) & 0xFFFFFF);
+    for (auto [from, to] : {std::pair{es, ee}, std::pair{bs, be}})
+        for (size_t at = from; at < to;) {
+            const size_t n = le(good, at + 2, 2);
+            ASSERT_GE(n, 10u);
+            parts.emplace_back(at, n);
+            at += n;
+        }
+    for (size_t loc : {0x2C, 0x36, 0x40, 0x4A, 0x54, 0x3EF, 0x500, 0x512, 0x522})
+        for (uint32_t i = 0, n = le(good, loc + 2, 2), size = le(good, loc, 2), at = le(good, loc + 6, 4); i < n; i++)
+            parts.emplace_back(at + i * size, size);
+    ASSERT_GT(parts.size(), 100u);
+    std::mt19937 rng(1212);
+    const fs::path bad = dir_ / "crc_bad_12.dwg";
+    int loaded = 0, refused = 0;
+    for (int round = 0; round < 600; round++) {
+        const auto [at, n] = parts[rng() % parts.size()];
+        std::string s = good;
+        // Not the type and size of an entity: a new size would move the CRC.
+        const size_t k = at + 4 + rng() % (n - 6);
+        s[k] = char(rng() % 4 == 0 ? 0xFF : rng());
+        const uint16_t crc = crc_bits(s.substr(at, n - 2));
+        s[at + n - 2] = char(crc & 0xFF);
+        s[at + n - 1] = char(crc >> 8);
+        put(bad, s);
+        const AD_DB_HANDLE h = adLoadFile(bad.c_str(), 1);
+        if (h) {
+            loaded++;
+            dktest::dump(h);
+            adCloseFile(h);
+        } else {
+            refused++;
+            EXPECT_NE(aderror, AD_OK);
+        }
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_GT(refused, 0);
+}
+
 // A failed release 12 save reports failure, and the file that was there stays byte for byte,
 // with no partial file beside it.
 TEST_F(KitDwg12, AFailedSaveLeavesTheFileAsItWas)
