@@ -450,6 +450,53 @@ TEST_F(KitDwg12, ALineIsLaidOutAsTheFormatSays)
     EXPECT_EQ(f.substr(at + 2 * 39 + 1, 5), "WALLS");
 }
 
+// One entity of each of several kinds laid out by hand as the format describes it: type, flags
+// (1 the colour follows), size with the CRC, layer index (2 is PARTS), options (each kind's
+// optional fields), the colour, the kind's fields, the CRC.
+TEST_F(KitDwg12, EntitiesOfSeveralKindsAreLaidOutAsTheFormatSays)
+{
+    const fs::path kinds = dir_ / "laid";
+    fs::create_directories(kinds);
+    int st = -1;
+    const std::string made = dktest::run(dktest::oracle() + " kinds " + kinds.string() + " 2>&1", &st);
+    ASSERT_EQ(st, 0) << made;
+    auto doubles = [](std::initializer_list<double> v) {
+        std::string b;
+        for (double d : v)
+            b += rd(d);
+        return b;
+    };
+    auto rs = [](unsigned v) { return std::string(1, char(v & 0xFF)) + char(v >> 8); };
+    const struct {
+        const char* name;
+        unsigned type, flags, layer, options;
+        std::string fields;  // the colour when the flags say so, then the kind's own
+    } cases[] = {
+        {"line", 1, 1, 2, 0, "\x03" + doubles({1, 2, 3, 4, 5, 6})},
+        {"point", 2, 0, 2, 0, doubles({1.5, -2.25, 3})},
+        {"circle", 3, 1, 0, 2, "\x05" + doubles({1, 2, 3, 5})},  // options 2: its Z follows
+        {"solid", 11, 0, 2, 0, doubles({0, 0, 1, 0, 0, 1, 1, 1})},
+        {"trace", 9, 0, 0, 0, doubles({2, 0, 3, 0, 2, 1, 3, 1})},
+        {"3dface", 22, 0, 0, 1, doubles({0, 0, 0, 1, 0, 1, 0, 1, 2, 1, 1, 3}) + rs(5)},  // options 1: edges
+    };
+    for (const auto& c : cases) {
+        const fs::path src = kinds / (std::string(c.name) + ".dxf"), out = kinds / (std::string(c.name) + ".dwg");
+        const AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+        ASSERT_NE(h, 0) << c.name;
+        ASSERT_EQ(adSaveFile(h, out.c_str(), AD_DWG, AD_ACAD12, 0, 6, 1, 1), 1) << c.name;
+        adCloseFile(h);
+        const std::string f = bytes_of(out);
+        const uint32_t es = le(f, 0x14, 4), ee = le(f, 0x18, 4);
+        std::string e = std::string(1, char(c.type)) + char(c.flags);
+        const unsigned size = unsigned(8 + c.fields.size() + 2);
+        e += rs(size) + rs(c.layer) + rs(c.options) + c.fields;
+        const uint16_t crc = crc_bits(e);
+        e += rs(crc);
+        EXPECT_EQ(ee - es, e.size()) << c.name;
+        EXPECT_EQ(f.substr(es, e.size()), e) << c.name;
+    }
+}
+
 // Damaged release 12 files fail to load with an error and leave no drawing open: cut files,
 // flipped bytes everywhere, counts and sizes set huge.
 TEST_F(KitDwg12, DamagedFilesAreRefusedCleanly)
