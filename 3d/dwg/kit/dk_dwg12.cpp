@@ -204,7 +204,7 @@ public:
         plan();
         Out ents;
         for (const Entity& e : d_.model->ents)
-            entity(ents, e, false);
+            entity(ents, e);
         if (!d_.paper->ents.empty())
             note("release 12 DWG files are written without paper space: its entities were left out");
         close_sequence(ents);
@@ -805,7 +805,7 @@ private:
         }
     }
 
-    void entity(Out& o, const Entity& e, bool in_block)
+    void entity(Out& o, const Entity& e)
     {
         const adenhdstru& hd = e.hd;
         const adenunion& en = e.en;
@@ -1078,7 +1078,6 @@ private:
                 note(std::string("release 12 has no ") + it->second + ": left out");
             else
                 note(std::string("entities kept whole (") + e.en.zombie.dxfname + " ...) were left out");
-            (void)in_block;
             return;
         }
         }
@@ -1102,7 +1101,7 @@ private:
         if (l)
             for (const Entity& e : l->ents)
                 if (e.hd.enttype != AD_ENT_BLOCK && e.hd.enttype != AD_ENT_ENDBLK)
-                    entity(o, e, true);
+                    entity(o, e);
         close_sequence(o);
         adenhdstru ed{};
         ed.entcolor = AD_COLOR_BYLAYER;
