@@ -265,8 +265,6 @@ int sauve_bdd_en_dwg(void)
         // A failed save is a failure of the export, never a success.
         if (!adSaveFile(dwghandle, szFileName, filetype, version, 0, 6, 1, 1))
             resultat = DW_FICHIER;
-        else if (filetype == AD_DWG && version == AD_ACAD12)
-            change_message("DWG release 12 is not written: the file is release 13");
         ad_Saveometer = nullptr;
     }
     rstate[285] = rstate285;

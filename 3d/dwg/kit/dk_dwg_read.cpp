@@ -1138,6 +1138,8 @@ std::unique_ptr<Drawing> read_dwg(const char* path, int& err, std::string& relea
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
         bytes.insert(bytes.end(), buf, buf + n);
     std::fclose(f);
+    if (bytes.size() >= 6 && std::memcmp(bytes.data(), "AC1009", 6) == 0)
+        return read_dwg12(bytes, err);
     if (bytes.size() < 6 || std::memcmp(bytes.data(), "AC1012", 6) != 0) {
         release.assign(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(6, bytes.size()));
         err = AD_ERR_RELEASE;

@@ -488,7 +488,7 @@ AD_DB_HANDLE adLoadFile(const char* path, int loadmode)
         d = read_dwg(path, err, release);
         if (err == AD_ERR_RELEASE) {
             dwg_release() = release;
-            why = "a DWG drawing of release " + release + " is not read (only AC1012)";
+            why = "a DWG drawing of release " + release + " is not read (only AC1009 and AC1012)";
         } else if (!d && err != AD_ERR_MEMORY && err != AD_ERR_OPEN) {
             why = "the DWG drawing is damaged";
         }
@@ -549,9 +549,7 @@ int adSaveFile(AD_DB_HANDLE h, const char* path, int filetype, int version, int 
     bool ok;
     if (filetype == AD_DWG) {
         d->notes.clear();
-        if (version == AD_ACAD12)
-            d->notes.push_back("release 12 DWG files are not written: the file is release 13");
-        ok = write_dwg(*d, f);
+        ok = version == AD_ACAD12 ? write_dwg12(*d, f) : write_dwg(*d, f);
     } else {
         ok = write_dxf(*d, f, version);
     }

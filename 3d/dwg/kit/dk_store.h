@@ -124,6 +124,10 @@ DK_HIDDEN bool write_dxf(Drawing& d, std::FILE* f, int release);
 // release when it is another release.
 DK_HIDDEN bool write_dwg(Drawing& d, std::FILE* f);
 DK_HIDDEN std::unique_ptr<Drawing> read_dwg(const char* path, int& err, std::string& release);
+// The release 12 writer (what it leaves out goes to the drawing's notes) and reader of a whole
+// file's bytes: a drawing, or null with the kit's error in err.
+DK_HIDDEN bool write_dwg12(Drawing& d, std::FILE* f);
+DK_HIDDEN std::unique_ptr<Drawing> read_dwg12(const std::vector<uint8_t>& bytes, int& err);
 
 DK_HIDDEN const Settings& settings();
 // The drawing of that handle, null for none.

@@ -122,8 +122,8 @@ TEST_F(Transfers, ReleaseTwelveGivesAC1009AndEveryOtherValueAC1012)
     }
 }
 
-// A DWG export is release 13 whatever the release asked; it reads back with its extents.
-TEST_F(Transfers, ADwgExportIsRelease13AndReadsBack)
+// A DWG export is of the release asked, 12 or 13; it reads back with its extents.
+TEST_F(Transfers, ADwgExportIsOfTheReleaseAskedAndReadsBack)
 {
     rstate[5] = -10, rstate[6] = 90, rstate[7] = -5, rstate[8] = 45;
     for (int release : {12, 13}) {
@@ -131,7 +131,7 @@ TEST_F(Transfers, ADwgExportIsRelease13AndReadsBack)
         ASSERT_EQ(cree_fic_dwg(p.c_str(), release), 0);
         ASSERT_EQ(sauve_bdd_en_dwg(), 0);
         EXPECT_EQ(ferme_fic_dwg(), 0);
-        EXPECT_EQ(lit(p).substr(0, 6), "AC1012") << release;
+        EXPECT_EQ(lit(p).substr(0, 6), release == 12 ? "AC1009" : "AC1012") << release;
         char adr[256], nom[64];
         snprintf(adr, sizeof adr, "%s", dir_.c_str());
         snprintf(nom, sizeof nom, "R%d.DWG", release);

@@ -405,7 +405,7 @@ TEST_F(Export, EveryPlaneKindOnTwoPlanesReadsBackInTheWorld)
         const char* nom;
         bool dwg;
         int release;
-    } cas[] = {{"P12.DXF", false, 12}, {"P13.DXF", false, 13}, {"P.DWG", true, 13}};
+    } cas[] = {{"P12.DXF", false, 12}, {"P13.DXF", false, 13}, {"P.DWG", true, 13}, {"P12.DWG", true, 12}};
     std::map<std::string, std::string> comptes_kit;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -428,13 +428,38 @@ TEST_F(Export, EveryPlaneKindOnTwoPlanesReadsBackInTheWorld)
             s += std::to_string(t) + ":" + std::to_string(n) + " ";
         comptes_kit[c.nom] = s;
         // For DWG, ezdxf reads the DXF the kit makes of it.
+        const fs::path kit_dxf = dir_ / (c.release == 12 ? "P12_DWG.DXF" : "P_DWG.DXF");
         if (c.dwg) {
-            ASSERT_EQ(adSaveFile(h, (dir_ / "P_DWG.DXF").c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+            ASSERT_EQ(adSaveFile(h, kit_dxf.c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
         }
         adCloseFile(h);
         adCloseAd2();
-        const fs::path lu = c.dwg ? dir_ / "P_DWG.DXF" : dir_ / c.nom;
-        const std::vector<Ligne> attendu = en_utf8(attendus(premier_, c.release == 12 && !c.dwg));
+        const fs::path lu = c.dwg ? kit_dxf : dir_ / c.nom;
+        // libredwg reads the DWG file without a warning, with the kit's counts of points, lines,
+        // circles, arcs and texts. Not the release 12 one: its release 12 reader guesses the kind
+        // of a polyline from bytes it reads in another order than its entity reader does, and
+        // misreads a polyline with both a colour and extended data, as these are (the kit's
+        // tests have libredwg read release 12 entities with colour and extended data).
+        if (c.dwg && c.release == 13) {
+            if (!fs::exists(fs::path(DW_ORACLES) / "node_modules" / "@mlightcad" / "libredwg-web") && dktest::in_ci())
+                ADD_FAILURE() << "libredwg's web build is not installed, and CI installs every oracle";
+            if (fs::exists(fs::path(DW_ORACLES) / "node_modules" / "@mlightcad" / "libredwg-web")) {
+                int so = -1;
+                const std::string j =
+                    execute("node " DW_ORACLES "/dwg-read.mjs " + (dir_ / c.nom).string() + " 2>&1", &so);
+                ASSERT_EQ(so, 0) << j;
+                EXPECT_EQ(j.find("warning"), std::string::npos) << j;
+                EXPECT_NE(j.find("\"version\":\"AC1012\""), std::string::npos) << j;
+                for (auto [t, nom] : {std::pair{AD_ENT_POINT, "POINT"}, {AD_ENT_LINE, "LINE"}, {AD_ENT_CIRCLE, "CIRCLE"},
+                                      {AD_ENT_ARC, "ARC"}, {AD_ENT_TEXT, "TEXT"}}) {
+                    if (k.count(t)) {
+                        EXPECT_NE(j.find("\"" + std::string(nom) + "\":" + std::to_string(k[t])), std::string::npos)
+                            << nom << " " << k[t] << " in " << j;
+                    }
+                }
+            }
+        }
+        const std::vector<Ligne> attendu = en_utf8(attendus(premier_, c.release == 12));
         ASSERT_EQ(attendu.size(), n_attendus);
         const std::vector<Ligne> monde = dwtest::lignes_ezdxf(ezdxf("world", lu));
         EXPECT_EQ(dwtest::comptes(monde), dwtest::comptes(attendu));
@@ -516,7 +541,7 @@ TEST_F(Export, EveryPlaneKindOnTwoPlanesReadsBackInTheWorld)
             const std::vector<std::string> comptes = lignes_de(r, "COUNT ");
             const std::set<std::string> lus(comptes.begin(), comptes.end());
             // Release 12 has no XLINE: each is a LINE through its two points.
-            const bool douze = c.release == 12 && !c.dwg;
+            const bool douze = c.release == 12;
             for (const std::string& k : {std::string("COUNT POINT 2"), std::string("COUNT CIRCLE 2"),
                                          std::string("COUNT ARC 4"), std::string("COUNT TEXT 4"),
                                          std::string("COUNT POLYLINE 8"),
@@ -556,6 +581,7 @@ TEST_F(Export, EveryPlaneKindOnTwoPlanesReadsBackInTheWorld)
     EXPECT_EQ(comptes_kit["P13.DXF"], comptes_kit["P.DWG"]);
     EXPECT_EQ(comptes_kit["P13.DXF"], "1:2 2:2 3:2 7:4 8:4 17:8 19:8 20:40 27:2 ");
     EXPECT_EQ(comptes_kit["P12.DXF"], "1:4 2:2 3:2 7:4 8:4 17:8 19:8 20:40 ");
+    EXPECT_EQ(comptes_kit["P12.DWG"], comptes_kit["P12.DXF"]);
     // Our import gives the geometry back: its elements against ezdxf's view of the DWG.
     const std::vector<Ligne> vue = dwtest::lignes_ezdxf(ezdxf("world", dir_ / "P_DWG.DXF"));
     desalloue_tab_font();
@@ -570,6 +596,18 @@ TEST_F(Export, EveryPlaneKindOnTwoPlanesReadsBackInTheWorld)
     const std::vector<Ligne> importe = en_utf8(dwtest::lignes_piece(premier));
     EXPECT_EQ(dwtest::comptes(importe), dwtest::comptes(vue));
     EXPECT_EQ(dwtest::compare(vue, importe, 1e-9), "");
+    // The release 12 DWG file imports too, as ezdxf sees it.
+    const std::vector<Ligne> vue12 = dwtest::lignes_ezdxf(ezdxf("world", dir_ / "P12_DWG.DXF"));
+    desalloue_tab_font();
+    piece_neuve();
+    const int premier12 = dernier_elt() + 1;
+    char nom12[64] = "P12.DWG";
+    ASSERT_EQ(ouvre_fic_dwg(adr, nom12), 0);
+    EXPECT_EQ(trait_dwg(x), 0);
+    ferme_fic_dwg();
+    const std::vector<Ligne> importe12 = en_utf8(dwtest::lignes_piece(premier12));
+    EXPECT_EQ(dwtest::comptes(importe12), dwtest::comptes(vue12));
+    EXPECT_EQ(dwtest::compare(vue12, importe12, 1e-9), "");
 }
 
 TEST_F(Export, AnEmptyPieceWritesNothingAndShowsTheFirstAndLastNumbers)

@@ -285,7 +285,7 @@ TEST_F(Import, ExportWritesTheVariantOfItsCommand)
         const char* fichier;
         const char* contenu;
     } cases[] = {{1093, "PART.DXF", "$ACADVER\n1\nAC1009\n"}, {1097, "PART.DXF", "$ACADVER\n1\nAC1012\n"},
-                 {1094, "PART.DWG", "AC1012"}, {1098, "PART.DWG", "AC1012"}};
+                 {1094, "PART.DWG", "AC1009"}, {1098, "PART.DWG", "AC1012"}};
     dwtest::tolerance() = dwtest::ReponseTolerance{};
     const dwtest::Repertoire ici(dir_);
     for (const auto& c : cases) {
@@ -296,7 +296,7 @@ TEST_F(Import, ExportWritesTheVariantOfItsCommand)
         testing::internal::CaptureStderr();
         EXPECT_EQ(monit_fic_import_export(c.code, 1), 0);
         const std::string erreurs = testing::internal::GetCapturedStderr();
-        // DXF files of the release asked for; DWG files of release 13 whatever the command.
+        // DXF and DWG files of the release asked for.
         EXPECT_NE(zvtest::read_file(dir_ / c.fichier).find(c.contenu), std::string::npos) << c.code;
         EXPECT_EQ(erreurs, "") << c.code;
         EXPECT_EQ(script_choix_fichier.mode, 1);

@@ -599,7 +599,7 @@ TEST_F(KitDwg, OtherReleasesAreRefusedByName)
     const struct {
         const char* head;
         const char* release;
-    } cases[] = {{"AC1009", "AC1009"}, {"AC1014", "AC1014"}, {"AC1015", "AC1015"}, {"AC1032", "AC1032"}};
+    } cases[] = {{"AC1006", "AC1006"}, {"AC1014", "AC1014"}, {"AC1015", "AC1015"}, {"AC1032", "AC1032"}};
     for (const auto& c : cases) {
         const fs::path p = dir_ / (std::string(c.release) + ".dwg");
         put(p, std::string(c.head) + std::string(200, '\0'));
@@ -607,26 +607,6 @@ TEST_F(KitDwg, OtherReleasesAreRefusedByName)
         EXPECT_EQ(aderror, AD_ERR_RELEASE);
         EXPECT_NE(std::string(adErrorStr(aderror)).find(c.release), std::string::npos) << adErrorStr(aderror);
     }
-}
-
-// A release 12 DWG save writes release 13 and says so; the file reads back.
-TEST_F(KitDwg, Release12IsWrittenAs13)
-{
-    const AD_DB_HANDLE h = adLoadFile((dir_ / "r12.dxf").c_str(), 1);
-    ASSERT_NE(h, 0);
-    const fs::path out = dir_ / "as12.dwg";
-    ASSERT_EQ(adSaveFile(h, out.c_str(), AD_DWG, AD_ACAD12, 0, 6, 1, 1), 1);
-    const std::vector<std::string>* notes = dk::save_notes(h);
-    ASSERT_NE(notes, nullptr);
-    bool said = false;
-    for (const std::string& n : *notes)
-        said = said || n.find("release 13") != std::string::npos;
-    EXPECT_TRUE(said);
-    adCloseFile(h);
-    EXPECT_EQ(bytes_of(out).substr(0, 6), "AC1012");
-    const AD_DB_HANDLE back = adLoadFile(out.c_str(), 1);
-    EXPECT_NE(back, 0);
-    adCloseFile(back);
 }
 
 // Every flipped byte of a file fails to load cleanly (the CRCs cover every section and object),

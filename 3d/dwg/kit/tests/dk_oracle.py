@@ -1,6 +1,7 @@
 # The kit's test oracle over ezdxf.
 #   dk_oracle.py fixtures DIR   writes the fixture drawings into DIR, each with its dump (.dump)
 #   dk_oracle.py check FILE...  audits each file and prints its dump after a line "AUDIT n"
+#   dk_oracle.py kinds DIR      writes one release 12 drawing of each entity kind into DIR
 # A dump has one line per table entry and per entity, in file order, in the format the C++
 # side writes from the kit's records.
 import math
@@ -267,6 +268,84 @@ def fixtures(d):
         f.write("\n".join(dump(doc)) + "\n")
 
 
+def kinds(d):
+    def new():
+        doc = ezdxf.new("R12")
+        doc.linetypes.add("DASHED", [0.75, 0.5, -0.25], description="Dashed __ __ __")
+        doc.layers.add("PARTS", color=3)
+        doc.appids.new("ZIZORO")
+        return doc, doc.modelspace()
+
+    made = {}
+    doc, m = new()
+    m.add_line((1, 2, 3), (4, 5, 6), dxfattribs={"layer": "PARTS", "color": 3})
+    made["line"] = doc
+    doc, m = new()
+    m.add_point((1.5, -2.25, 3), dxfattribs={"layer": "PARTS"})
+    made["point"] = doc
+    doc, m = new()
+    m.add_circle((1, 2, 5), 3, dxfattribs={"color": 5})
+    made["circle"] = doc
+    doc, m = new()
+    m.add_arc((1, 2, 0), 3, 10, 200, dxfattribs={"layer": "PARTS"})
+    made["arc"] = doc
+    doc, m = new()
+    m.add_text("piece 12", dxfattribs={"insert": (1, 2), "height": 2.5, "rotation": 30, "layer": "PARTS"})
+    made["text"] = doc
+    doc, m = new()
+    m.add_solid([(0, 0), (1, 0), (0, 1), (1, 1)], dxfattribs={"layer": "PARTS"})
+    made["solid"] = doc
+    doc, m = new()
+    m.add_trace([(2, 0), (3, 0), (2, 1), (3, 1)])
+    made["trace"] = doc
+    doc, m = new()
+    m.add_3dface([(0, 0, 0), (1, 0, 1), (0, 1, 2), (1, 1, 3)], dxfattribs={"invisible": 5})
+    made["3dface"] = doc
+    doc, m = new()
+    b = doc.blocks.new("PART")
+    b.add_line((0, 0), (1, 1))
+    b.add_circle((0, 0), 0.5)
+    m.add_blockref("PART", (5, 5), dxfattribs={"xscale": 2, "yscale": 3, "zscale": 4, "rotation": 45, "layer": "PARTS"})
+    made["insert"] = doc
+    doc, m = new()
+    b = doc.blocks.new("TAGGED")
+    b.add_line((0, 0), (1, 1))
+    b.add_attdef("NUMBER", (0, -1), dxfattribs={"height": 0.5})
+    r = m.add_blockref("TAGGED", (5, 5))
+    r.add_attrib("NUMBER", "A-12", (5, 4), dxfattribs={"height": 0.5})
+    made["attrib"] = doc
+    doc, m = new()
+    m.add_polyline2d([(0, 0), (4, 0), (4, 3)], dxfattribs={"layer": "PARTS", "closed": True})
+    made["polyline2d"] = doc
+    doc, m = new()
+    p = m.add_polyline2d([(0, 0), (2, 0), (3, 1)], format="xyb")
+    p.vertices[0].dxf.bulge = 1
+    p.vertices[0].dxf.start_width = 0.25
+    p.vertices[0].dxf.end_width = 0.5
+    made["bulges"] = doc
+    doc, m = new()
+    m.add_polyline3d([(0, 0, 0), (1, 2, 3), (4, 5, 6)])
+    made["polyline3d"] = doc
+    doc, m = new()
+    mesh = m.add_polymesh((2, 3))
+    for i in range(2):
+        for j in range(3):
+            mesh.set_mesh_vertex((i, j), (i, j, i * j))
+    made["mesh"] = doc
+    doc, m = new()
+    f = m.add_polyface()
+    f.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 1), (0, 1, 1)])
+    f.append_face([(0, 0, 0), (1, 0, 0), (0, 0, 2)])
+    made["polyface"] = doc
+    doc, m = new()
+    e = m.add_line((0, 0), (2, 1), dxfattribs={"color": 1, "linetype": "DASHED"})
+    e.set_xdata("ZIZORO", [(1000, "RECTANGLE"), (1002, "{"), (1071, 9), (1070, 12), (1040, 2.5),
+                           (1010, (1, 2, 3)), (1003, "PARTS"), (1004, b"\x01\x02"), (1002, "}")])
+    made["xdata"] = doc
+    for k, doc in made.items():
+        doc.saveas("%s/%s.dxf" % (d, k))
+
+
 def block_polylines(doc):
     n = 0
     for b in doc.blocks:
@@ -299,5 +378,7 @@ def check(files):
 if __name__ == "__main__":
     if sys.argv[1] == "fixtures":
         fixtures(sys.argv[2])
+    elif sys.argv[1] == "kinds":
+        kinds(sys.argv[2])
     else:
         check(sys.argv[2:])

@@ -51,10 +51,12 @@ int copy(const char* in, const char* out, const char* kind)
         version = AD_ACAD12;
     else if (std::strcmp(kind, "dxf13") == 0)
         version = AD_ACAD13;
+    else if (std::strcmp(kind, "dwg12") == 0)
+        type = AD_DWG, version = AD_ACAD12;
     else if (std::strcmp(kind, "dwg13") == 0)
         type = AD_DWG, version = AD_ACAD13;
     else {
-        std::fprintf(stderr, "dwgkit: unknown kind %s (dxf12, dxf13, dwg13)\n", kind);
+        std::fprintf(stderr, "dwgkit: unknown kind %s (dxf12, dxf13, dwg12, dwg13)\n", kind);
         return 2;
     }
     const AD_DB_HANDLE h = load(in);
