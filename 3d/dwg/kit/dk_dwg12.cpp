@@ -712,10 +712,10 @@ private:
             } else if (code == 2) {
                 v.push_back(2);
                 v.push_back(uint8_t(it.xddata.xdstring[0] == '}' ? 1 : 0));
-            } else if (code == 3) {  // the kit holds the layer's name
+            } else if (code == 3) {  // the kit holds the layer's handle
                 unsigned l = 0;
                 for (size_t i = 0; i < rows_[B_LAYER].size(); i++)
-                    if (same_name(rows_[B_LAYER][i]->any.name, it.xddata.xdstring))
+                    if (std::memcmp(rows_[B_LAYER][i]->any.objhandle, it.xddata.xdhandle, 8) == 0)
                         l = unsigned(i);
                 v.push_back(3);
                 v.push_back(uint8_t(l));
@@ -1395,12 +1395,8 @@ private:
                 handle_set(it.xddata.xdhandle, h);
             } else if (code == 3) {
                 const uint64_t h = handle_of(B_LAYER, g.rs());
-                const adtbunion* r = nullptr;
-                for (const adtbunion& l : d_->tables[T_LAYER].rows)
-                    if (handle_value(l.any.objhandle) == h)
-                        r = &l;
-                need(h != 0 && r != nullptr);
-                copy_name(it.xddata.xdstring, AD_TEXT, r->any.name);
+                need(h != 0);
+                handle_set(it.xddata.xdhandle, h);
             } else if (code == 0) {
                 g.tv8(it.xddata.xdstring, AD_TEXT);
             } else if (code == 2) {

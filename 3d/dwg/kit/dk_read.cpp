@@ -490,8 +490,10 @@ private:
             x.xddxfnumber = int16_t(c);
             if (c == 1001) {
                 handle_set(x.xddata.xdhandle, application(text(g[i].value)));
-            } else if (c == 1000 || c == 1002 || c == 1003) {
+            } else if (c == 1000 || c == 1002) {
                 copy_name(x.xddata.xdstring, AD_TEXT, text(g[i].value));
+            } else if (c == 1003) {
+                named(T_LAYER, g[i].value, x.xddata.xdhandle);
             } else if (c == 1004) {
                 std::string_view h = trim(g[i].value);
                 size_t n = std::min<size_t>(h.size() / 2, sizeof x.xddata.xdbindata);

@@ -148,7 +148,10 @@ private:
             }
             if (!app)
                 continue;  // items of an application the drawing lacks
-            if (c == 1000 || c == 1002 || c == 1003) {
+            if (c == 1003) {
+                if (const adtbunion* r = find_row(d_, T_LAYER, x.xddata.xdhandle))
+                    group(1003, r->any.name);
+            } else if (c == 1000 || c == 1002) {
                 char s[AD_TEXT];
                 std::memcpy(s, x.xddata.xdstring, AD_TEXT);
                 s[AD_TEXT - 1] = 0;

@@ -104,6 +104,9 @@ std::string xdata(AD_VMADDR blob, const Names& n)
         if (code == 1001) {
             auto it = n.app.find(value(x.xddata.xdhandle));
             s += it == n.app.end() ? "?" : upper(it->second.c_str());
+        } else if (code == 1003) {
+            auto it = n.layer.find(value(x.xddata.xdhandle));
+            s += it == n.layer.end() ? "?" : upper(it->second.c_str());
         } else if (code >= 1010 && code <= 1013) {
             s += pt(x.xddata.xdpoint);
         } else if (code >= 1040 && code <= 1042) {

@@ -939,6 +939,36 @@ TEST_F(KitDwg, ALeaderKeepsItsPointsThroughDwg)
     EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
 }
 
+// Extended data that names a layer keeps the whole name through DWG of both releases, back to
+// DXF as ezdxf reads it: the file holds the layer's reference, not its name's first bytes.
+TEST_F(KitDwg, ALayerInExtendedDataKeepsItsNameThroughDwg)
+{
+    const fs::path src = dir_ / "xlayer.dxf";
+    const std::string make =
+        "/usr/bin/python3 -c \"import ezdxf,sys\nd=ezdxf.new('R2000');d.layers.add('A_LAYER_OF_A_LONG_NAME')\n"
+        "d.appids.add('ZIZORO');e=d.modelspace().add_line((0,0),(1,1))\n"
+        "e.set_xdata('ZIZORO',[(1000,'X'),(1003,'A_LAYER_OF_A_LONG_NAME'),(1003,'0')])\n"
+        "d.saveas(sys.argv[1])\" " + src.string();
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::string show = "/usr/bin/python3 -c \"import ezdxf,sys\nfor e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+                             " print([tuple(t) for t in e.get_xdata('ZIZORO')])\" ";
+    const std::string want = dktest::run(show + src.string(), nullptr);
+    ASSERT_NE(want.find("A_LAYER_OF_A_LONG_NAME"), std::string::npos) << want;
+    for (int release : {AD_ACAD12, AD_ACAD13}) {
+        SCOPED_TRACE(release);
+        const fs::path dwg = dir_ / "xlayer.dwg", back = dir_ / "xlayer_back.dxf";
+        AD_DB_HANDLE h = adLoadFile(src.c_str(), 1);
+        ASSERT_NE(h, 0);
+        ASSERT_EQ(adSaveFile(h, dwg.c_str(), AD_DWG, release, 0, 6, 1, 1), 1) << adErrorStr(aderror);
+        adCloseFile(h);
+        h = adLoadFile(dwg.c_str(), 1);
+        ASSERT_NE(h, 0) << adErrorStr(aderror);
+        ASSERT_EQ(adSaveFile(h, back.c_str(), AD_DXF, AD_ACAD13, 0, 6, 1, 1), 1);
+        adCloseFile(h);
+        EXPECT_EQ(dktest::run(show + back.string(), nullptr), want);
+    }
+}
+
 // A SHAPE keeps its number, size, rotation and point through DWG; one named by a name the
 // format cannot hold comes back as shape 0, and the save says so.
 TEST_F(KitDwg, AShapeKeepsItsNumberThroughDwg)
