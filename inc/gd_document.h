@@ -17,6 +17,9 @@ int gd_couche_version_gdao(int typ_ver);
 int gd_select_fenetre_fiche(void);
 // 1 when no working window is open.
 int gd_select_fenetre_zorvanc(void);
+// Asks whether to save the changed piece whose windows a sheet is to replace: 0 to go on (the
+// next removal of the windows does not ask again), not 0 when the user cancelled.
+int gd_question_piece(void);
 int gd_supprime_fenetres_zorvan(void);
 int gd_memorise_bstate(void);
 int gd_restitue_bstate(void);

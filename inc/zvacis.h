@@ -11,8 +11,9 @@ int ferme_acis(void);
 int init_tol_acis(double tol);
 
 // The solid bodies of the piece in its companion file: written, read (for the elements from
-// premier on), compacted. A read gives 0, or 1 when the file is missing and 2 when it cannot be
-// restored (damaged or foreign): the solids are then kept without bodies.
+// premier on), compacted. A read gives 0, or 1 when the file is missing and 2 when it is foreign
+// or a body of it cannot be restored: it is read body by body, and the solids whose bodies could
+// not be read are kept without them.
 int ecrit_bdd_objets_acis(const char* repertoire, const char* nom);
 int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier);
 // The solids from element premier on that have no body.

@@ -76,7 +76,8 @@ void enleve_etiquette(BODY* body)
 
 // The bodies read back given to the solids from premier on: by their tags, or in order for a
 // file written without them.
-void place_corps(const ENTITY_LIST& corps, const std::vector<int>& elements, int premier)
+void place_corps(const ENTITY_LIST& corps, const std::vector<int>& places, const std::vector<int>& elements,
+                 int premier)
 {
     std::vector<int> solides;
     for (int n : elements)
@@ -84,16 +85,14 @@ void place_corps(const ENTITY_LIST& corps, const std::vector<int>& elements, int
     bool etiquetes = corps.count() > 0;
     for (int i = 0; i < corps.count() && etiquetes; ++i)
         etiquetes = etiquette(static_cast<BODY*>(corps[i])) != nullptr;
-    size_t suivant = 0;
     for (int i = 0; i < corps.count(); ++i) {
         BODY* b = static_cast<BODY*>(corps[i]);
-        size_t rang = suivant;
+        size_t rang = static_cast<size_t>(places[i]);
         if (etiquetes) {
             rang = static_cast<size_t>(etiquette(b)->ref_value);
             enleve_etiquette(b);
         }
         if (rang < solides.size()) donne_corps(solides[rang], b);
-        suivant = rang + 1;
     }
 }
 
@@ -164,8 +163,11 @@ int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier)
         efface_corps(premier);
         return 1;
     }
+    // Body by body: a damaged body costs its own solid only.
     ENTITY_LIST liste;
-    if (!api_restore_entity_list(f, 1, liste).ok()) {
+    std::vector<int> places;
+    int perdus = 0;
+    if (!kit_restore_bodies(f, liste, places, perdus).ok()) {
         ftext_close(f);
         efface_corps(premier);
         return 2;
@@ -173,13 +175,13 @@ int lire_bdd_objets_acis(const char* repertoire, const char* nom, int premier)
     // Giving out bodies changes no type: one list of the solids serves every step.
     const std::vector<int> solides = solides_depuis(std::min(premier, 12));
     efface_corps(solides, premier);
-    place_corps(liste, solides, premier);
+    place_corps(liste, places, solides, premier);
     supprime_corps_effaces(solides);
     // The piece file's reader has compacted the table: it is compacted again, as the compaction
     // does it, only when an element is to be removed.
     if (utilite_compact_elt()) compact_elt_dra();
     ftext_close(f);
-    return 0;
+    return perdus > 0 ? 2 : 0;
 }
 
 int nb_solides_sans_corps(int premier)

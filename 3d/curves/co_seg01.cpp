@@ -49,9 +49,12 @@ bool finie_co(const CourbeCo& c)
 
 }  // namespace
 
-// The largest distance of the curve on [a, b] from its chord, the segment C(a) C(b), at 31
-// points inside or one every 0.0005 of the parameter on a longer span, and at the knots inside,
-// where a B-spline turns sharpest: a piece that turns back beyond an end is seen too.
+// The largest distance of the curve on [a, b] from its chord, the segment C(a) C(b): sampled at
+// 31 points inside, or one every 0.0005 of the parameter on a longer span, at the knots inside,
+// where a B-spline turns sharpest, and along each short knot span; then each sample that stands
+// above its neighbours is followed up to its peak by golden sections between them, so that a
+// chord's deviation is not taken from its samples alone. A piece that turns back beyond an end
+// is seen too.
 static double ecart_corde(const CourbeCo& c, double a, double b)
 {
     double pa[3] = {0, 0, 0}, pb[3] = {0, 0, 0};
@@ -59,29 +62,62 @@ static double ecart_corde(const CourbeCo& c, double a, double b)
     c.at(b, pb);
     const double ab[3] = {pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]};
     const double l2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
-    double m = 0;
     auto en = [&](double t) {
         double p[3] = {0, 0, 0};
         c.at(t, p);
         const double ap[3] = {p[0] - pa[0], p[1] - pa[1], p[2] - pa[2]};
         const double s = l2 > 0 ? std::clamp((ap[0] * ab[0] + ap[1] * ab[1] + ap[2] * ab[2]) / l2, 0.0, 1.0) : 0.0;
-        m = std::max(m, std::hypot(ap[0] - s * ab[0], ap[1] - s * ab[1], ap[2] - s * ab[2]));
+        return std::hypot(ap[0] - s * ab[0], ap[1] - s * ab[1], ap[2] - s * ab[2]);
     };
     const int n = std::max(32, int(std::ceil((b - a) / 0.0005)));
-    for (int i = 1; i < n; i++) en(a + (b - a) * i / n);
-    if (c.kind >= 3 && c.knots)
-        for (int i = 0; i < c.nknots; i++)
-            if (c.knots[i] > a && c.knots[i] < b) en(c.knots[i]);
+    std::vector<double> ts;
+    ts.reserve(n + 1);
+    for (int i = 0; i <= n; i++) ts.push_back(a + (b - a) * i / n);
+    if (c.kind >= 3 && c.knots) {
+        // Each knot span inside takes 16 samples of its own: crowded knots hold much of the
+        // curve in little of the parameter.
+        for (int i = 0; i + 1 < c.nknots; i++) {
+            const double k0 = std::max(a, c.knots[i]), k1 = std::min(b, c.knots[i + 1]);
+            if (c.knots[i] > a && c.knots[i] < b) ts.push_back(c.knots[i]);
+            if (k1 > k0 && c.knots[i + 1] - c.knots[i] < (b - a) / 2)
+                for (int j = 1; j < 16; j++) ts.push_back(k0 + (k1 - k0) * j / 16);
+        }
+        std::sort(ts.begin(), ts.end());
+    }
+    std::vector<double> f(ts.size(), 0.0);
+    double m = 0;
+    for (size_t i = 1; i + 1 < ts.size(); i++) m = std::max(m, f[i] = en(ts[i]));
+    constexpr double or_ = 0.6180339887498949;
+    for (size_t i = 1; i + 1 < ts.size(); i++) {
+        if (f[i] < f[i - 1] || f[i] < f[i + 1] || f[i] <= 0)
+            continue;
+        double x0 = ts[i - 1], x3 = ts[i + 1];
+        double x1 = x3 - or_ * (x3 - x0), x2 = x0 + or_ * (x3 - x0);
+        double f1 = en(x1), f2 = en(x2);
+        for (int k = 0; k < 40 && x3 - x0 > 1e-15; k++) {
+            if (f1 > f2) {
+                x3 = x2, x2 = x1, f2 = f1;
+                x1 = x3 - or_ * (x3 - x0);
+                f1 = en(x1);
+            } else {
+                x0 = x1, x1 = x2, f1 = f2;
+                x2 = x0 + or_ * (x3 - x0);
+                f2 = en(x2);
+            }
+            m = std::max(m, std::max(f1, f2));
+        }
+        m = std::max(m, std::max(f1, f2));
+    }
     return m;
 }
 
 // The span loop runs at least once and goes on after a halved first step, so that a tolerance
 // of 0 still moves on by one step a span. The march looks at the middle of the chord only; each
-// span found is then checked along its length and halved until it keeps the tolerance, and the
-// last one, up to t = 1, likewise. The deviation reported is the
-// largest along the chords; a curve of one chord reports -infiniC. A curve whose values are not
-// finite, a tolerance that is not a number, or a span that does not move on (points that cannot
-// be computed) gives 7, and so does a polyline of more than POINTS_MAX points.
+// span found is then measured along its length and halved until it keeps the tolerance, and the
+// last one, up to t = 1, likewise. The deviation reported is the largest along the chords; a
+// curve of one chord reports -infiniC. A curve whose values are not finite, a tolerance that is
+// not a number, or a span that does not move on (points that cannot be computed) gives 7, and so
+// does a polyline of more than POINTS_MAX points.
 // A polyline of more points than a display or an export can use is refused.
 constexpr size_t POINTS_MAX = 50000;
 
@@ -121,10 +157,11 @@ int segmente_courb(int npoles, int degree, int nknots, double* poles, double* kn
         } while ((dev < tol || halved) && t < 1);
         const bool fin = t >= 1;
         double t1 = fin ? 1.0 : tprev;
-        // With a tolerance of about 0 the march's spans stay as they are.
+        // With a tolerance of about 0 the march's spans stay as they are. A span is halved down to
+        // 1e-12 of the parameter: crowded knots make a curve run fast.
         const bool verifie = tol > tolmC;
         double e = verifie ? ecart_corde(c, t0, t1) : 0;
-        while (verifie && e > tol && t1 - t0 > 1e-7) {
+        while (verifie && e > tol && t1 - t0 > 1e-12) {
             t1 = t0 + (t1 - t0) / 2;
             e = ecart_corde(c, t0, t1);
         }

@@ -42,6 +42,8 @@ int memo_bstate6 = 0, memo_bstate374 = 0, memo_bstate375 = 0, memo_istate12 = 0;
 int memo_piece_en_cours = 0, memo_memo = 0;
 // The piece's changed mark while a sheet holds `bstate` item 498 for itself.
 int memo_bstate498 = 0;
+// The save question on the piece was answered for the sheet about to replace its windows.
+bool piece_repondue = false;
 
 // The title of every window shows the mark again.
 void montre_marque()
@@ -354,6 +356,17 @@ void remet_echelles_piece()
 
 }  // namespace
 
+int gd_question_piece(void)
+{
+    passerelle_bdd(0);
+    const int mode = bstate[546];
+    bstate[546] = 0;
+    const int r = utilite_sauvegarde() ? monit_fin_fichier_en_cours() : 0;
+    bstate[546] = mode;
+    piece_repondue = r == 0;
+    return r;
+}
+
 int gd_supprime_fenetres_zorvan(void)
 {
     nb_echelles_piece = std::min(istate[5], 16);
@@ -364,14 +377,10 @@ int gd_supprime_fenetres_zorvan(void)
     passerelle_bdd(0);
     if (existe_elts_autres_que_vue())
         memo_piece_en_cours = 1;
-    const int mode = bstate[546];
-    bstate[546] = 0;
     // Cancel keeps the windows and the piece: the command stops. Unsaved, the piece keeps its
     // mark for the sheet to give back.
-    int r = 0;
-    if (utilite_sauvegarde())
-        r = monit_fin_fichier_en_cours();
-    bstate[546] = mode;
+    const int r = piece_repondue ? 0 : gd_question_piece();
+    piece_repondue = false;
     if (r != 0)
         return r;
     if (memo_memo == 1)
@@ -449,6 +458,7 @@ int gd_nouvelle_fenetre_base_gdao(int nofo, int)
 
 int gd_undef_fenetre_base_gdao(int flag_cree_fen)
 {
+    piece_repondue = false;
     const int base = istate[197];
     const bool existait = base > 0;
     if (existait) {

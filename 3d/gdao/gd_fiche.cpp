@@ -403,10 +403,17 @@ int gd_maj_fiche_gdao(int nofo, int)
 
 int gd_lire_fiche(char* adrs, char* nom, int* err)
 {
+    const bool piece_visible = istate[197] <= 0;
     char garde[LONG_SSTATE];
     snprintf(garde, sizeof garde, "%s", nom);
     gd_undef_fenetre_base_gdao(0);
     snprintf(nom, LONG_SSTATE, "%s", garde);
+    // The piece whose windows the sheet is to replace is asked about before the sheet is read:
+    // Cancel leaves the piece, its windows and its mark as they were.
+    if (bstate[548] && piece_visible && gd_question_piece() != 0) {
+        *err = 0;
+        return 0;
+    }
     if (!test_passerelle_bdd(GD_BDD_FEUILLE))
         gd_ouverture_bdd_fiche(0);
     passerelle_bdd(GD_BDD_FEUILLE);

@@ -168,6 +168,8 @@ void decale_suivant_p(Course& c)
 elt_trav prolonge_apres(const elt_trav& a)
 {
     elt_trav x = a;
+    if (est_point(a))
+        return x;
     if (a.type == 2) {
         double e[2];
         fin(a, e);
@@ -185,6 +187,8 @@ elt_trav prolonge_apres(const elt_trav& a)
 elt_trav prolonge_avant(const elt_trav& b)
 {
     elt_trav y = b;
+    if (est_point(b))
+        return y;
     if (b.type == 2) {
         double d[2];
         debut(b, d);
@@ -301,7 +305,9 @@ void elt_decale_p(Course& c, elt_trav* out, int header)
                     vect_tgt_p(1, c.B.type, c.B.g, t2);
                     prolonger = raccordement_p(c.side, t1, t2) != 1;
                 }
-                if (prolonger && !est_point(c.A) && !est_point(c.B)) {
+                // A point is its own continuation: it meets no extension, and a joining arc
+                // follows.
+                if (prolonger) {
                     elt_trav x = prolonge_apres(c.A);
                     y = prolonge_avant(c.B);
                     c.r->inter(y.type, y.g, x.type, x.g, p1, p2, &n);

@@ -115,6 +115,29 @@ TEST_F(OffsetRun, ASquareOffsetInwardsKeepsItsCorners)
     EXPECT_EQ(arcs(c), 0);
 }
 
+// Rounded corners offset inwards by their radius become points: with sharp corners asked, a
+// point's continuation meets nothing and a joint follows, as with round ones; both give the
+// square of the sides' offsets.
+TEST_F(OffsetRun, CornersThatBecomePointsAreJoinedInBothModes)
+{
+    const double r = 2, c = 10;
+    const Source arc_bas = {3, {c - r, r, r, -pi / 2, 0}}, arc_droit = {3, {c - r, c - r, r, 0, pi / 2}};
+    const Source arc_haut = {3, {r, c - r, r, pi / 2, pi}}, arc_gauche = {3, {r, r, r, pi, 3 * pi / 2}};
+    const int h = ecrit(11, {seg(r, 0, c - r, 0), arc_bas, seg(c, r, c, c - r), arc_droit, seg(c - r, c, r, c), arc_haut,
+                             seg(0, c - r, 0, r), arc_gauche});
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        int err = 0, gardes = 0;
+        alloue_trav(&err);
+        ASSERT_EQ(lance(h, mode, 0, r, &gardes), 0);
+        ASSERT_EQ(gardes, 1);
+        const std::vector<elt_trav> k = contour(1);
+        EXPECT_LT(ecart(k, r), 1e-9);
+        EXPECT_NEAR(aire(k), (c - 2 * r) * (c - 2 * r), 1e-9);
+        EXPECT_EQ(arcs(k), 0);
+    }
+}
+
 TEST_F(OffsetRun, AnIslandOffsetOutwardsGetsRoundCornersOrSharpOnes)
 {
     // An island runs clockwise once written after its outer contour: its left is outside it.

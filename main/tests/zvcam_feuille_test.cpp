@@ -205,6 +205,100 @@ TEST_F(SheetMenuOnScreen, ASheetKeepsThePiecesChangedMark)
     EXPECT_TRUE(question_fin) << "Quit asks whether to save the changed piece";
 }
 
+// A sheet saved and closed, a segment drawn on the piece (its title gains the "*"), then the
+// read of that sheet: the question on the piece's changes, when the settings close its windows,
+// answered Cancel, leaves no sheet, the piece's window with its title and mark, and Quit asks
+// whether to save the changed piece.
+TEST_F(SheetMenuOnScreen, CancelOnTheSaveQuestionReadsNoSheet)
+{
+    auto titre_piece = [](Display* d) {
+        const Window w = fenetre(d, DefaultRootWindow(d), "Base:piece");
+        return w ? nom_fenetre(d, w) : std::string();
+    };
+    // The rightmost button of the question: Cancel.
+    auto annule = [](Display* d) {
+        Window q = attend_fenetre(d, "Question");
+        if (!q) return false;
+        std::vector<Window> f;
+        feuilles(d, q, &f);
+        std::vector<Place> boutons;
+        for (Window w : f)
+            if (Place p = place(d, w); p.l > 20 && p.h > 10) boutons.push_back(p);
+        if (boutons.empty()) return false;
+        clique_centre(d, *std::max_element(boutons.begin(), boutons.end(), [](auto& a, auto& b) { return a.x < b.x; }));
+        for (int i = 0; i < 100 && fenetre(d, DefaultRootWindow(d), "Question") == q; ++i)
+            usleep(100000);
+        return true;
+    };
+    auto non = [](Display* d) {
+        if (attend_fenetre(d, "Question")) {
+            zvtest::fake_key(d, XK_n, 0);
+            usleep(500000);
+        }
+    };
+    const fs::path fiche = dir_ / "FICHE";
+    bool choix_sauve = false, choix_lu = false, question = false, annulee = false, question_fin = false;
+    std::string avant, apres, annexe;
+    std::vector<Geste> g = entree(2);
+    g.push_back(regarde([&](Display* d, int, int) { attend_fenetre(d, "Base:annex"); }));
+    g.push_back(frappe("!25056"));
+    g.push_back(choisit_fichier(fiche, &choix_sauve));
+    const std::vector<Geste> ferme = entree(3);
+    g.insert(g.end(), ferme.begin(), ferme.end());
+    g.push_back(regarde([&](Display* d, int, int) {
+        usleep(500000);
+        if (fenetre(d, DefaultRootWindow(d), "Question")) non(d);
+        attend([&] { return fenetre(d, DefaultRootWindow(d), "Base:annex") == 0 && !titre_piece(d).empty(); });
+    }));
+    g.insert(g.end(), {frappe("!213"), frappe("-80,-40"), frappe("70,30"), touche(XK_Escape)});
+    g.push_back(regarde([&](Display* d, int, int) {
+        attend([&] { return titre_piece(d).find("*") != std::string::npos; });
+        avant = titre_piece(d);
+    }));
+    g.push_back(frappe("!25054"));
+    g.push_back(regarde([&](Display* d, int, int) {
+        Window w = 0;
+        choix_lu = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), " a file")) != 0; });
+        if (!choix_lu) return;
+        usleep(500000);
+        const Place p = place(d, w);
+        zvtest::fake_click(d, p.x + p.l / 2, p.y + p.h - 93);
+        usleep(200000);
+        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_Delete);
+        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_BackSpace);
+        tape_chemin(d, fiche.string());
+        zvtest::fake_key(d, XK_Return);
+        question = attend_fenetre(d, "Question") != 0;
+        usleep(300000);
+        photo("feuille_lire_question");
+        annulee = question && annule(d);
+        usleep(1500000);
+        annexe = fenetre(d, DefaultRootWindow(d), "Base:annex") ? "open" : "";
+        apres = titre_piece(d);
+        photo("feuille_lire_annulee");
+    }));
+    g.push_back(FIN);
+    g.push_back(regarde([&](Display* d, int, int) {
+        question_fin = attend_fenetre(d, "Question") != 0;
+        usleep(300000);
+    }));
+    g.push_back(touche(XK_n));
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix_sauve) << "the chooser of the save";
+    EXPECT_TRUE(choix_lu) << "the chooser of the read";
+    bool ecrite = false;
+    for (const auto& e : fs::directory_iterator(dir_))
+        ecrite = ecrite || e.path().filename().string().rfind("FICHE", 0) == 0;
+    EXPECT_TRUE(ecrite) << "the sheet saved";
+    EXPECT_NE(avant.find("  *"), std::string::npos) << avant;
+    ASSERT_TRUE(question) << "reading a sheet over a changed piece asks whether to save it";
+    EXPECT_TRUE(annulee);
+    EXPECT_EQ(annexe, "") << "no sheet read after Cancel";
+    EXPECT_EQ(apres, avant) << "the piece's window, title and mark as they were";
+    EXPECT_TRUE(question_fin) << "Quit asks whether to save the changed piece";
+}
+
 // Sheet > Fill waits on its panel with a prompt that says so, where the prompt before it was
 // the menu's; a sheet window drawn on the sheet says, while it is empty, what it takes.
 TEST_F(SheetMenuOnScreen, FillAndAnEmptyWindowSayWhatTheyWaitFor)

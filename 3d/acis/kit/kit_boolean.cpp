@@ -301,47 +301,61 @@ bool sound(const TopoDS_Shape& shape, BOOL_TYPE type) {
     if (!BRepCheck_Analyzer(shape).IsValid()) return false;
     std::vector<Bnd_Box> boxes(solids.size());
     for (std::size_t i = 0; i < solids.size(); ++i) BRepBndLib::Add(solids[i], boxes[i]);
-    std::vector<TopoDS_Shape> meeting;
-    for (std::size_t i = 0; i < solids.size(); ++i)
-        for (std::size_t j = 0; j < solids.size(); ++j)
-            if (i != j && !boxes[i].IsOut(boxes[j])) {
-                meeting.push_back(solids[i]);
-                break;
-            }
-    if (meeting.empty()) return true;
-    // Faces that cross where the solids share an edge or a vertex: the self-interference check.
-    BOPAlgo_ArgumentAnalyzer check;
-    check.SetShape1(compound_of(meeting));
-    check.ArgumentTypeMode() = check.SmallEdgeMode() = check.RebuildFaceMode() = check.TangentMode() = Standard_False;
-    check.MergeVertexMode() = check.MergeEdgeMode() = check.ContinuityMode() = check.CurveOnSurfaceMode() = Standard_False;
-    check.SelfInterMode() = Standard_True;
-    check.SetRunParallel(false);
-    check.Perform();
-    if (check.HasErrors() || check.HasFaulty()) return false;
-    for (std::size_t i = 0; i < solids.size(); ++i)
+    // The pairs whose boxes meet, and whether they share a vertex.
+    struct Pair {
+        std::size_t i, j;
+        bool shared;
+    };
+    std::vector<Pair> pairs;
+    std::vector<bool> sharing(solids.size(), false);
+    for (std::size_t i = 0; i < solids.size(); ++i) {
+        TopTools_IndexedMapOfShape own;
         for (std::size_t j = i + 1; j < solids.size(); ++j) {
             if (boxes[i].IsOut(boxes[j])) continue;
-            TopTools_IndexedMapOfShape own;
-            TopExp::MapShapes(solids[i], TopAbs_VERTEX, own);
+            if (own.IsEmpty()) TopExp::MapShapes(solids[i], TopAbs_VERTEX, own);
             bool shared = false;
-            for (TopExp_Explorer v(solids[j], TopAbs_VERTEX); v.More(); v.Next())
-                if (own.Contains(v.Current())) {
-                    shared = true;
-                    const TopoDS_Vertex& w = TopoDS::Vertex(v.Current());
-                    if (crosses_at(solids[i], solids[j], w) || crosses_at(solids[j], solids[i], w)) return false;
-                }
-            if (shared) {
-                // Solids that share a vertex may still cross elsewhere: their common part,
-                // looked for in a turned frame, must have no volume.
-                if (overlap(solids[i], solids[j])) return false;
-                continue;
-            }
-            BRepExtrema_DistShapeShape apart(solids[i], solids[j]);
-            if (!apart.IsDone()) return false;
-            const double tolerance = std::max(BRep_Tool::MaxTolerance(solids[i], TopAbs_VERTEX),
-                                              BRep_Tool::MaxTolerance(solids[j], TopAbs_VERTEX));
-            if (apart.Value() <= 2 * tolerance || apart.InnerSolution()) return false;
+            for (TopExp_Explorer v(solids[j], TopAbs_VERTEX); v.More() && !shared; v.Next())
+                shared = own.Contains(v.Current());
+            pairs.push_back({i, j, shared});
+            if (shared) sharing[i] = sharing[j] = true;
         }
+    }
+    // Faces that cross where the solids share an edge or a vertex: the self-interference check,
+    // on the solids that share one. Solids that share nothing are measured apart below.
+    std::vector<TopoDS_Shape> meeting;
+    for (std::size_t i = 0; i < solids.size(); ++i)
+        if (sharing[i]) meeting.push_back(solids[i]);
+    if (!meeting.empty()) {
+        BOPAlgo_ArgumentAnalyzer check;
+        check.SetShape1(compound_of(meeting));
+        check.ArgumentTypeMode() = check.SmallEdgeMode() = check.RebuildFaceMode() = check.TangentMode() = Standard_False;
+        check.MergeVertexMode() = check.MergeEdgeMode() = check.ContinuityMode() = check.CurveOnSurfaceMode() = Standard_False;
+        check.SelfInterMode() = Standard_True;
+        check.SetRunParallel(false);
+        check.Perform();
+        if (check.HasErrors() || check.HasFaulty()) return false;
+    }
+    for (const Pair& p : pairs) {
+        const TopoDS_Shape &a = solids[p.i], &b = solids[p.j];
+        if (p.shared) {
+            TopTools_IndexedMapOfShape own;
+            TopExp::MapShapes(a, TopAbs_VERTEX, own);
+            for (TopExp_Explorer v(b, TopAbs_VERTEX); v.More(); v.Next())
+                if (own.Contains(v.Current())) {
+                    const TopoDS_Vertex& w = TopoDS::Vertex(v.Current());
+                    if (crosses_at(a, b, w) || crosses_at(b, a, w)) return false;
+                }
+            // Solids that share a vertex may still cross elsewhere: their common part,
+            // looked for in a turned frame, must have no volume.
+            if (overlap(a, b)) return false;
+            continue;
+        }
+        BRepExtrema_DistShapeShape apart(a, b);
+        if (!apart.IsDone()) return false;
+        const double tolerance =
+            std::max(BRep_Tool::MaxTolerance(a, TopAbs_VERTEX), BRep_Tool::MaxTolerance(b, TopAbs_VERTEX));
+        if (apart.Value() <= 2 * tolerance || apart.InnerSolution()) return false;
+    }
     return true;
 }
 

@@ -1688,99 +1688,163 @@ outcome api_save_entity_list(FILE* file, logical text_mode, const ENTITY_LIST& l
     });
 }
 
+namespace {
+
+// The lines of a file whose first line is the header, read into the list; all or nothing.
+outcome restore_lines(const std::vector<std::string_view>& lines, ENTITY_LIST& list) {
+    if (lines.size() < 2) return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "the count of bodies is missing");
+    Buffers& buf = buffers();
+    Reader& r = buf.reader;
+    // The records hold the kernel's objects: they go at the end of every call.
+    struct Clear {
+        Reader& r;
+        ~Clear() { r.rec.clear(); }
+    } clear{r};
+    std::vector<BodyRead> bodies;
+    try {
+        Fields& fields = buf.fields;
+        fields.split(lines);
+        pass(r, lines, fields, false);
+        if (kit::fault_point("api_restore_entity_list.build")) return outcome(KIT_INJECTED_FAULT);
+        bodies = pass(r, lines, fields, true);
+        for (std::size_t k = 0; k < bodies.size(); ++k) {
+            std::size_t last = k + 1 < bodies.size() ? bodies[k + 1].first : r.rec.size();
+            check_body(r.rec, bodies[k].first, last);
+        }
+    } catch (const Bad& bad) {
+        return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", bad.what);
+    } catch (const Standard_Failure& x) {
+        // A record the checks let through and the kernel refused.
+        return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", x.GetMessageString() ? x.GetMessageString() : "");
+    }
+    std::vector<TopoDS_Compound> shapes(bodies.size());
+    BRep_Builder b;
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+        b.MakeCompound(shapes[k]);
+        for (const auto& [at, o] : bodies[k].lumps) b.Add(shapes[k], r.rec[at].shape.Oriented(orientation_of(o)));
+        // An edited or damaged body gets the kernel's full check.
+        if (!bodies[k].sum_ok && !BRepCheck_Analyzer(shapes[k]).IsValid())
+            return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "an edited body is not valid");
+    }
+    std::vector<std::vector<ATTRIB*>> attribs(bodies.size());
+    try {
+        for (std::size_t k = 0; k < bodies.size(); ++k)
+            if (!restore_attributes(bodies[k].attribs, attribs[k])) {
+                for (auto& made : attribs) lose_all(made);
+                return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "an attribute's values do not fit its class");
+            }
+    } catch (...) {
+        restoring = nullptr;
+        for (auto& made : attribs) lose_all(made);
+        throw;
+    }
+    if (kit::fault_point("api_restore_entity_list.commit")) {
+        for (auto& made : attribs) lose_all(made);
+        return outcome(KIT_INJECTED_FAULT);
+    }
+    // Commit: nothing above made a body.
+    for (std::size_t k = 0; k < bodies.size(); ++k) {
+        BODY* body = kit::make_registered_body(shapes[k]);
+        kit::BodyData& d = kit::data(body);
+        d.pending = bodies[k].pending;
+        d.two_d = bodies[k].two_d;
+        for (const auto& [at, sides, cont] : bodies[k].sides) {
+            kit::Side& side = d.sides[r.rec[at].shape.TShape().get()];
+            side.shape = r.rec[at].shape;
+            side.sides = sides;
+            side.cont = cont;
+        }
+        for (std::size_t i = 0; i < attribs[k].size(); ++i)
+            attribs[k][i]->move(owner_in(body, r.rec, bodies[k], bodies[k].attribs[i].owner));
+        list.add(body);
+    }
+    return outcome(0);
+}
+
+// The file's text with its header checked, cut into lines (a last line without its end kept
+// when `partial`).
+outcome read_lines(FILE* file, std::vector<std::string_view>& lines, bool partial) {
+    Buffers& buf = buffers();
+    std::string& text = buf.text;
+    read_all(file, text);
+    std::string_view all(text);
+    std::size_t eol = all.find('\n');
+    std::string_view first = all.substr(0, eol);
+    if (first != header) {
+        if (first.substr(0, sizeof magic - 1) == magic && eol != std::string_view::npos)
+            return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "an unknown version");
+        return kit::fail(KIT_FOREIGN_FILE, "api_restore_entity_list");
+    }
+    lines.clear();
+    for (std::size_t at = 0; at < all.size();) {
+        std::size_t end = all.find('\n', at);
+        if (end == std::string_view::npos) {
+            if (!partial) return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "the last line has no end");
+            end = all.size();
+        }
+        lines.push_back(all.substr(at, end - at));
+        at = end + 1;
+    }
+    return outcome(0);
+}
+
+}  // namespace
+
 outcome api_restore_entity_list(FILE* file, logical text_mode, ENTITY_LIST& list) {
     return kit::guarded("api_restore_entity_list", [&]() -> outcome {
         if (!kit::started()) return kit::fail(KIT_NOT_STARTED, "api_restore_entity_list");
         if (!file || text_mode != 1) return kit::fail(KIT_BAD_ARGUMENT, "api_restore_entity_list");
-        Buffers& buf = buffers();
-        std::string& text = buf.text;
-        read_all(file, text);
-        std::string_view all(text);
-        std::size_t eol = all.find('\n');
-        std::string_view first = all.substr(0, eol);
-        if (first != header) {
-            if (first.substr(0, sizeof magic - 1) == magic && eol != std::string_view::npos)
-                return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "an unknown version");
-            return kit::fail(KIT_FOREIGN_FILE, "api_restore_entity_list");
-        }
-        std::vector<std::string_view>& lines = buf.lines;
-        lines.clear();
-        for (std::size_t at = 0; at < all.size();) {
-            std::size_t end = all.find('\n', at);
-            if (end == std::string_view::npos)
-                return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "the last line has no end");
-            lines.push_back(all.substr(at, end - at));
-            at = end + 1;
-        }
-        if (lines.size() < 2) return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "the count of bodies is missing");
-        Reader& r = buf.reader;
-        // The records hold the kernel's objects: they go at the end of every call.
-        struct Clear {
-            Reader& r;
-            ~Clear() { r.rec.clear(); }
-        } clear{r};
-        std::vector<BodyRead> bodies;
-        try {
-            Fields& fields = buf.fields;
-            fields.split(lines);
-            pass(r, lines, fields, false);
-            if (kit::fault_point("api_restore_entity_list.build")) return outcome(KIT_INJECTED_FAULT);
-            bodies = pass(r, lines, fields, true);
-            for (std::size_t k = 0; k < bodies.size(); ++k) {
-                std::size_t last = k + 1 < bodies.size() ? bodies[k + 1].first : r.rec.size();
-                check_body(r.rec, bodies[k].first, last);
-            }
-        } catch (const Bad& bad) {
-            return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", bad.what);
-        } catch (const Standard_Failure& x) {
-            // A record the checks let through and the kernel refused.
-            return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", x.GetMessageString() ? x.GetMessageString() : "");
-        }
-        std::vector<TopoDS_Compound> shapes(bodies.size());
-        BRep_Builder b;
-        for (std::size_t k = 0; k < bodies.size(); ++k) {
-            b.MakeCompound(shapes[k]);
-            for (const auto& [at, o] : bodies[k].lumps) b.Add(shapes[k], r.rec[at].shape.Oriented(orientation_of(o)));
-            // An edited or damaged body gets the kernel's full check.
-            if (!bodies[k].sum_ok && !BRepCheck_Analyzer(shapes[k]).IsValid())
-                return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "an edited body is not valid");
-        }
-        std::vector<std::vector<ATTRIB*>> attribs(bodies.size());
-        try {
-            for (std::size_t k = 0; k < bodies.size(); ++k)
-                if (!restore_attributes(bodies[k].attribs, attribs[k])) {
-                    for (auto& made : attribs) lose_all(made);
-                    return kit::fail(KIT_BAD_FILE, "api_restore_entity_list", "an attribute's values do not fit its class");
-                }
-        } catch (...) {
-            restoring = nullptr;
-            for (auto& made : attribs) lose_all(made);
-            throw;
-        }
-        if (kit::fault_point("api_restore_entity_list.commit")) {
-            for (auto& made : attribs) lose_all(made);
-            return outcome(KIT_INJECTED_FAULT);
-        }
-        // Commit: nothing above made a body.
-        for (std::size_t k = 0; k < bodies.size(); ++k) {
-            BODY* body = kit::make_registered_body(shapes[k]);
-            kit::BodyData& d = kit::data(body);
-            d.pending = bodies[k].pending;
-            d.two_d = bodies[k].two_d;
-            for (const auto& [at, sides, cont] : bodies[k].sides) {
-                kit::Side& side = d.sides[r.rec[at].shape.TShape().get()];
-                side.shape = r.rec[at].shape;
-                side.sides = sides;
-                side.cont = cont;
-            }
-            for (std::size_t i = 0; i < attribs[k].size(); ++i)
-                attribs[k][i]->move(owner_in(body, r.rec, bodies[k], bodies[k].attribs[i].owner));
-            list.add(body);
-        }
-        return outcome(0);
+        std::vector<std::string_view>& lines = buffers().lines;
+        outcome o = read_lines(file, lines, false);
+        return o.ok() ? restore_lines(lines, list) : o;
     });
 }
 
+outcome kit_restore_bodies(FILE* file, ENTITY_LIST& list, std::vector<int>& positions, int& lost) {
+    return kit::guarded("kit_restore_bodies", [&]() -> outcome {
+        positions.clear();
+        lost = 0;
+        if (!kit::started()) return kit::fail(KIT_NOT_STARTED, "kit_restore_bodies");
+        if (!file) return kit::fail(KIT_BAD_ARGUMENT, "kit_restore_bodies");
+        std::vector<std::string_view>& lines = buffers().lines;
+        outcome o = read_lines(file, lines, true);
+        if (!o.ok()) return o;
+        // Each body's lines end with its sum: read on their own, under the header and a count of
+        // one. A damaged sum joins two bodies, which are then lost together.
+        static const char one[] = "1 body";
+        std::size_t written = 0;
+        bool counted = false;
+        if (lines.size() >= 2) {
+            std::string_view n = lines[1];
+            std::size_t sp = n.find(' ');
+            counted = sp != std::string_view::npos && n.substr(sp) == " body" &&
+                      std::from_chars(n.data(), n.data() + sp, written).ptr == n.data() + sp;
+        }
+        std::vector<std::string_view> piece;
+        std::size_t found = 0;
+        for (std::size_t at = 2; at < lines.size();) {
+            piece.assign({std::string_view(header), std::string_view(one)});
+            bool ended = false;
+            for (; at < lines.size() && !ended; ++at) {
+                piece.push_back(lines[at]);
+                ended = lines[at].substr(0, 4) == "sum ";
+            }
+            ENTITY_LIST one_body;
+            if (restore_lines(piece, one_body).ok()) {
+                list.add(one_body[0]);
+                positions.push_back(int(found));
+            } else {
+                ++lost;
+            }
+            ++found;
+        }
+        if (!counted)
+            lost = std::max(lost, 1);
+        else if (written > found)
+            lost += int(written - found);
+        return outcome(0);
+    });
+}
 
 // --- the calls of an attribute's save and restore ------------------------------------------
 

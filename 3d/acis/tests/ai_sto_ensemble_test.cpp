@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -240,23 +241,48 @@ TEST_F(Ensemble, AFileSizeLimitFailsTheSaveAndKeepsTheFormerSet)
     EXPECT_GT(echecs, 0);
 }
 
-// A solid file cut in half, with its first byte changed, or removed: the open says so by name,
-// keeps every solid (the database as the whole file gives it) without its body and the damaged
-// file under a name that says so, and the next save keeps the solid file as it was.
+// A solid file cut in half, with its first byte changed, with a line of its second body
+// dropped, or removed: the open says so by name, keeps every solid (the database as the whole
+// file gives it), the bodies that read (those before the cut, or all but the second) and the
+// damaged file under a name that says so, and the next save keeps the solid file as it was.
 TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndNotOverwritten)
 {
     const std::string entier = octets(b_ / "P.SAT");
     const std::string base = nouveau_.substr(0, nouveau_.find("\n--volumes--"));
+    // The solids' lines "element:volume" of the whole file, and the end of each body in it.
+    std::vector<std::string> volumes;
+    {
+        std::istringstream in(nouveau_.substr(nouveau_.find("--volumes--\n") + 12));
+        for (std::string l; std::getline(in, l) && l.find(':') != std::string::npos && l.find('=') == std::string::npos;)
+            volumes.push_back(l);
+    }
+    ASSERT_EQ(volumes.size(), 3u);
+    std::vector<size_t> fins;
+    for (size_t at = entier.find("\nsum "); at != std::string::npos; at = entier.find("\nsum ", at + 1))
+        fins.push_back(entier.find('\n', at + 1) + 1);
+    ASSERT_EQ(fins.size(), 3u);
+    const size_t moitie = entier.size() / 2;
+    const int avant = int(std::count_if(fins.begin(), fins.end(), [&](size_t f) { return f <= moitie; }));
+    // The second body without its first line.
+    std::string sans_ligne = entier;
+    sans_ligne.erase(fins[0], entier.find('\n', fins[0]) + 1 - fins[0]);
     const struct {
         const char* cas;
         std::string contenu;  // empty: no file
         const char* dit;
+        std::vector<bool> perdus;  // the solids left without their bodies
     } cas[] = {
-        {"cut", entier.substr(0, entier.size() / 2), "is damaged"},
-        {"flipped", std::string(1, char(entier[0] ^ 0x20)) + entier.substr(1), "is damaged"},
-        {"removed", "", "is missing"},
+        {"cut", entier.substr(0, moitie), "is damaged", {avant < 1, avant < 2, avant < 3}},
+        {"flipped", std::string(1, char(entier[0] ^ 0x20)) + entier.substr(1), "is damaged", {true, true, true}},
+        {"a body's line dropped", sans_ligne, "is damaged", {false, true, false}},
+        {"removed", "", "is missing", {true, true, true}},
     };
     for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        const int nb_perdus = int(std::count(c.perdus.begin(), c.perdus.end(), true));
+        std::string attendu;
+        for (size_t i = 0; i < volumes.size(); ++i)
+            attendu += c.perdus[i] ? volumes[i].substr(0, volumes[i].find(':')) + ":-1\n" : volumes[i] + "\n";
         remet(b_, w_);
         fs::remove(w_ / "P.SAT");
         if (!c.contenu.empty()) std::ofstream(w_ / "P.SAT", std::ios::binary) << c.contenu;
@@ -283,9 +309,11 @@ TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndNotOverwritten)
             << c.cas;
         const std::string message = octets(sortie / "message");
         EXPECT_NE(message.find(w_.string() + "/P.SAT " + c.dit), std::string::npos) << c.cas << ": " << message;
-        EXPECT_NE(message.find("3 solids of the piece are kept without their bodies"), std::string::npos) << message;
+        EXPECT_NE(message.find(std::to_string(nb_perdus) + " solids of the piece are kept without their bodies"),
+                  std::string::npos)
+            << message;
         EXPECT_EQ(base, octets(sortie / "ETAT.BIN")) << c.cas;
-        EXPECT_EQ(octets(sortie / "sans_corps"), "3") << c.cas;
+        EXPECT_EQ(octets(sortie / "sans_corps"), std::to_string(nb_perdus)) << c.cas;
         if (!c.contenu.empty()) {
             EXPECT_EQ(octets(w_ / "P.SAT.DAMAGED"), c.contenu) << c.cas;
         } else {
@@ -297,7 +325,7 @@ TEST_F(Ensemble, AnUnreadableSolidFileIsSaidKeptAndNotOverwritten)
         // And the next open says it again.
         const std::string vu = ouvert(w_);
         EXPECT_EQ(vu.substr(0, vu.find("\n--volumes--")), base) << c.cas;
-        EXPECT_NE(vu.find(":-1\n"), std::string::npos) << c.cas;
+        EXPECT_NE(vu.find("--volumes--\n" + attendu), std::string::npos) << c.cas << "\n" << vu;
     }
 }
 

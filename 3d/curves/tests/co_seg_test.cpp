@@ -2,7 +2,10 @@
 // checked against dense samples of the curves.
 #include "co_test.h"
 
+#include <GeomConvert_BSplineCurveToBezierCurve.hxx>
+
 #include <cstring>
+#include <functional>
 
 #include "zvco.h"
 
@@ -77,14 +80,15 @@ TEST_F(Polylines, ChordsStayWithinTheTolerance)
         }
 }
 
-// Any curve, corners and waves, clustered knots included: every dense sample of the curve lies
-// within the tolerance of the polyline (a sliver over it between the 31 points a chord is
-// checked at), and the reported deviation keeps the tolerance.
+// Random curves of every kind, corners and waves, clustered knots included: every dense sample
+// of the curve (4,000 and the knots) lies within the tolerance of the polyline, measured here as
+// the distance to the nearest chord, and the reported deviation keeps the tolerance.
 TEST_F(Polylines, EveryChordKeepsTheToleranceOnAnyCurve)
 {
     int au_dela = 0;
+    double pire_rapport = 0;
     for (int kind = 1; kind <= 4; kind++)
-        for (int n = 0; n < 12; n++) {
+        for (int n = 0; n < 30; n++) {
             SCOPED_TRACE(kind * 100 + n);
             Curve c = random_curve(kind, 12);
             if (kind >= 3 && n % 2 == 0 && c.npoles() > c.degree + 3) {
@@ -92,7 +96,7 @@ TEST_F(Polylines, EveryChordKeepsTheToleranceOnAnyCurve)
                 const int a = c.degree + 1, b = c.nknots() - c.degree - 1;
                 for (int i = a; i < b; i++) c.knots[i] = 0.5 + 0.01 * (i - a) / (b - a);
             }
-            for (double tol : {0.05, 0.01}) {
+            for (double tol : {0.5, 0.05, 0.01}) {
                 int np = 0;
                 double* pts = nullptr;
                 double maxdev = 0;
@@ -100,7 +104,6 @@ TEST_F(Polylines, EveryChordKeepsTheToleranceOnAnyCurve)
                     segmente_courb(c.npoles(), c.degree, c.nknots(), c.p(), c.k(), kind, 0, 0, tol, &np, &pts, &maxdev),
                     0);
                 EXPECT_LE(maxdev, tol);
-                // Dense samples and the knots, where the curve turns sharpest.
                 std::vector<double> ts(c.knots);
                 for (int s = 0; s <= 4000; s++) ts.push_back(s / 4000.0);
                 double pire = 0;
@@ -111,12 +114,124 @@ TEST_F(Polylines, EveryChordKeepsTheToleranceOnAnyCurve)
                         best = std::min(best, to_segment(p.data(), pts + 3 * i, pts + 3 * (i + 1)));
                     pire = std::max(pire, best);
                 }
-                EXPECT_LE(pire, 1.02 * tol) << np << " points";
-                au_dela += pire > 1.02 * tol;
+                EXPECT_LE(pire, tol * (1 + 1e-9)) << np << " points";
+                au_dela += pire > tol * (1 + 1e-9);
+                pire_rapport = std::max(pire_rapport, pire / tol);
                 freeC(pts, np * 3 * sizeof(double));
             }
         }
-    EXPECT_EQ(au_dela, 0);
+    EXPECT_EQ(au_dela, 0) << "worst " << pire_rapport << " of the tolerance";
+}
+
+// The farthest the curve gets from a polyline, bounded from both sides without sampling it: the
+// curve is cut into its Bezier pieces by Open CASCADE, each piece lies in the hull of its poles
+// (weights positive) and the distance to a segment is convex, so the largest distance of the
+// poles from one chord bounds the piece from above; a piece that bound does not clear is halved
+// by de Casteljau in homogeneous form. Below, the largest distance of the pieces' middle points.
+struct Bound {
+    double upper = 0, lower = 0;
+};
+
+Bound hull_bound(const Curve& c, const double* pts, int np, double tol)
+{
+    auto to_chord = [&](const double* p, int j) {
+        const double *a = pts + 3 * j, *b = pts + 3 * (j + 1);
+        double ab[3], ap[3];
+        for (int k = 0; k < 3; k++)
+            ab[k] = b[k] - a[k], ap[k] = p[k] - a[k];
+        const double l2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+        const double s = l2 > 0 ? std::clamp((ap[0] * ab[0] + ap[1] * ab[1] + ap[2] * ab[2]) / l2, 0.0, 1.0) : 0.0;
+        return std::hypot(ap[0] - s * ab[0], ap[1] - s * ab[1], ap[2] - s * ab[2]);
+    };
+    using Poles = std::vector<std::array<double, 4>>;
+    Bound r;
+    std::function<void(const Poles&, int)> split = [&](const Poles& q, int depth) {
+        const size_t n = q.size();
+        // The middle point, and the two halves' poles, by de Casteljau.
+        Poles left(n), right(n), w = q;
+        for (size_t k = 0; k < n; k++) {
+            left[k] = w[0];
+            right[n - 1 - k] = w[n - 1 - k];
+            for (size_t i = 0; i + 1 < n - k; i++)
+                for (int d = 0; d < 4; d++)
+                    w[i][d] = (w[i][d] + w[i + 1][d]) / 2;
+        }
+        const double m[3] = {left[n - 1][0] / left[n - 1][3], left[n - 1][1] / left[n - 1][3],
+                             left[n - 1][2] / left[n - 1][3]};
+        int nearest = 0;
+        double dm = 1e300;
+        for (int j = 0; j + 1 < np; j++)
+            if (const double d = to_chord(m, j); d < dm)
+                dm = d, nearest = j;
+        r.lower = std::max(r.lower, dm);
+        if (dm > tol * (1 + 1e-9)) {
+            r.upper = std::max(r.upper, dm);
+            return;
+        }
+        double up = 1e300;
+        for (int j = std::max(0, nearest - 1); j <= std::min(np - 2, nearest + 1); j++) {
+            double h = 0;
+            for (const auto& p : q) {
+                const double x[3] = {p[0] / p[3], p[1] / p[3], p[2] / p[3]};
+                h = std::max(h, to_chord(x, j));
+            }
+            up = std::min(up, h);
+        }
+        if (up <= tol * (1 + 1e-10) || depth >= 60) {
+            r.upper = std::max(r.upper, up);
+            return;
+        }
+        split(left, depth + 1);
+        split(right, depth + 1);
+    };
+    GeomConvert_BSplineCurveToBezierCurve conv(oracle(c));
+    for (int i = 1; i <= conv.NbArcs(); i++) {
+        Handle(Geom_BezierCurve) b = conv.Arc(i);
+        Poles q(b->NbPoles());
+        for (int k = 1; k <= b->NbPoles(); k++) {
+            const gp_Pnt p = b->Pole(k);
+            const double wk = b->Weight(k);
+            q[k - 1] = {p.X() * wk, p.Y() * wk, p.Z() * wk, wk};
+        }
+        split(q, 0);
+    }
+    return r;
+}
+
+// The same random curves and tolerances, the polyline measured against the bound above: no point
+// of the curve lies beyond the tolerance of the polyline, and the deviation reported is not below
+// the farthest middle point found.
+TEST_F(Polylines, TheBoundOfTheCurveAroundThePolylineKeepsTheTolerance)
+{
+    double worst = 0;
+    int beyond = 0, understated = 0;
+    for (int kind = 1; kind <= 4; kind++)
+        for (int n = 0; n < 40; n++) {
+            SCOPED_TRACE(kind * 100 + n);
+            Curve c = random_curve(kind, 12);
+            if (kind >= 3 && n % 2 == 0 && c.npoles() > c.degree + 3) {
+                const int a = c.degree + 1, b = c.nknots() - c.degree - 1;
+                for (int i = a; i < b; i++) c.knots[i] = 0.5 + 0.01 * (i - a) / (b - a);
+            }
+            for (double tol : {0.5, 0.05, 0.01}) {
+                int np = 0;
+                double* pts = nullptr;
+                double maxdev = 0;
+                ASSERT_EQ(
+                    segmente_courb(c.npoles(), c.degree, c.nknots(), c.p(), c.k(), kind, 0, 0, tol, &np, &pts, &maxdev),
+                    0);
+                const Bound b = hull_bound(c, pts, np, tol);
+                EXPECT_LE(b.upper, tol * (1 + 1e-9)) << np << " points";
+                beyond += b.upper > tol * (1 + 1e-9);
+                worst = std::max(worst, b.upper / tol);
+                if (np > 2) {
+                    EXPECT_GE(maxdev * (1 + 1e-9) + 1e-12, b.lower) << np << " points";
+                    understated += maxdev * (1 + 1e-9) + 1e-12 < b.lower;
+                }
+                freeC(pts, np * 3 * sizeof(double));
+            }
+        }
+    EXPECT_EQ(beyond + understated, 0) << "worst " << worst << " of the tolerance";
 }
 
 // A quarter of the unit circle, exact: each chord's deviation is its sagitta 1 - sqrt(1 - l²/4);

@@ -7,6 +7,8 @@
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <GProp_PrincipalProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -45,6 +47,14 @@ const Case& split_case() {
     static Case c{[] { return BRepPrimAPI_MakeBox(10, 10, 10).Shape(); },
                   [] { return BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(5, 5, 5), gp::DZ()), -20, 20, -20, 20).Shape(); },
                   SUBTRACTION, 1000, 11};
+    return c;
+}
+
+// A union that leaves two lumps whose boxes meet: a ball in the hole of a ring, apart from it,
+// so that the result's check looks at every pair of its solids.
+const Case& lumps_case() {
+    static Case c{[] { return BRepPrimAPI_MakeTorus(10, 2).Shape(); }, [] { return BRepPrimAPI_MakeSphere(3).Shape(); },
+                  UNION, 2 * M_PI * M_PI * 10 * 4 + 4.0 / 3 * M_PI * 27, 2};
     return c;
 }
 
@@ -185,6 +195,8 @@ void BM_PlateOcct(benchmark::State& state) { kernel<BRepAlgoAPI_Cut>(state, plat
 void BM_BoxesLayer(benchmark::State& state) { layer(state, boxes_case()); }
 void BM_BoxesOcct(benchmark::State& state) { kernel<BRepAlgoAPI_Fuse>(state, boxes_case()); }
 void BM_SplitLayer(benchmark::State& state) { layer(state, split_case()); }
+void BM_LumpsLayer(benchmark::State& state) { layer(state, lumps_case()); }
+void BM_LumpsOcct(benchmark::State& state) { kernel<BRepAlgoAPI_Fuse>(state, lumps_case()); }
 void BM_SplitOcct(benchmark::State& state) { kernel<BRepAlgoAPI_Splitter>(state, split_case()); }
 
 }  // namespace
@@ -195,6 +207,8 @@ BENCHMARK(BM_BoxesLayer)->Name("kit/booleans-boxes/layer")->Unit(benchmark::kMil
 BENCHMARK(BM_BoxesOcct)->Name("kit/booleans-boxes/occt")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SplitLayer)->Name("kit/booleans-split/layer")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SplitOcct)->Name("kit/booleans-split/occt")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_LumpsLayer)->Name("kit/booleans-lumps/layer")->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_LumpsOcct)->Name("kit/booleans-lumps/occt")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SeparateLayer)->Name("kit/booleans-separate/layer")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_SeparateOcct)->Name("kit/booleans-separate/occt")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_MassLayer)->Name("kit/booleans-mass/layer")->Unit(benchmark::kMillisecond)->Repetitions(5);

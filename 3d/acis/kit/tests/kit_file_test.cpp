@@ -299,6 +299,78 @@ TEST_F(KitFile, EveryLineDroppedInTurnIsRefused) {
 }
 
 // Each field of each record in turn replaced by hostile numbers and words.
+// Read body by body: a line of one body dropped, or the file cut inside it, costs that body
+// (and, cut, those after it); the others come back as they were saved, to the byte, each with
+// its place in the file. A foreign file is refused whole, and nothing is left behind.
+TEST_F(KitFile, ADamagedBodyCostsOnlyItself) {
+    std::vector<BODY*> bodies;
+    for (const Primitive& p : primitives()) bodies.push_back(kit::make_registered_body(p.make()));
+    const int n = int(bodies.size());
+    ASSERT_GE(n, 3);
+    std::vector<std::string> alone;
+    for (BODY* b : bodies) alone.push_back(save_text({b}));
+    const std::vector<std::string> lines = lines_of(save_text(bodies));
+    // The line of each body's sum.
+    std::vector<std::size_t> sums;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind("sum ", 0) == 0) sums.push_back(i);
+    ASSERT_EQ(int(sums.size()), n);
+    auto read = [&](const std::string& text, ENTITY_LIST& list, std::vector<int>& places, int& lost) {
+        FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+        outcome o = kit_restore_bodies(f, list, places, lost);
+        std::fclose(f);
+        return o;
+    };
+    for (int k = 0; k < n; ++k)
+        for (int cut : {0, 1}) {
+            SCOPED_TRACE(std::to_string(k) + (cut ? " cut" : " dropped"));
+            const std::size_t from = k == 0 ? 2 : sums[k - 1] + 1;
+            std::vector<std::string> damaged = lines;
+            std::string text;
+            if (cut) {
+                damaged.resize(from + 2);
+                text = join(damaged);
+                text.resize(text.size() - 4);
+            } else {
+                damaged.erase(damaged.begin() + long(from + 1));
+                text = join(damaged);
+            }
+            kit_counts before = kit_live_counts();
+            ENTITY_LIST list;
+            std::vector<int> places;
+            int lost = -1;
+            ASSERT_TRUE(read(text, list, places, lost).ok());
+            std::vector<int> expected;
+            for (int i = 0; i < n; ++i)
+                if (i < k || (!cut && i > k)) expected.push_back(i);
+            EXPECT_EQ(places, expected);
+            EXPECT_EQ(lost, n - int(expected.size()));
+            ASSERT_EQ(list.count(), int(places.size()));
+            for (int i = 0; i < list.count(); ++i) {
+                EXPECT_EQ(save_text({static_cast<BODY*>(list[i])}), alone[places[i]]) << places[i];
+                api_delent(list[i]);
+            }
+            EXPECT_TRUE(kit_live_counts() == before);
+        }
+    // Whole: every body, nothing lost; foreign: refused, nothing made.
+    ENTITY_LIST list;
+    std::vector<int> places;
+    int lost = -1;
+    ASSERT_TRUE(read(join(lines), list, places, lost).ok());
+    EXPECT_EQ(lost, 0);
+    ASSERT_EQ(list.count(), n);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(places[i], i);
+        EXPECT_EQ(save_text({static_cast<BODY*>(list[i])}), alone[i]);
+        api_delent(list[i]);
+    }
+    ENTITY_LIST none;
+    std::string foreign = "solid 1\n" + join(lines).substr(lines[0].size() + 1);
+    EXPECT_FALSE(read(foreign, none, places, lost).ok());
+    EXPECT_EQ(none.count(), 0);
+    for (BODY* b : bodies) api_delent(b);
+}
+
 TEST_F(KitFile, NumbersReplacedGiveAnErrorOrASoundBody) {
     std::vector<std::string> lines = lines_of(small_file());
     const char* hostile[] = {"1e308", "-1", "-1e308", "x", "99999999999", "0", "2", "1.5"};
