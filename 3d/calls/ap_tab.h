@@ -3,9 +3,11 @@
 
 #include <cstddef>
 
+#include "ap_app.h"
+
 namespace {
 
-using Commande = int (*)(int, int);
+using Commande = COMMANDE_AP;
 
 // Numbers premier to dernier (codes or items, as the table says) go to one command.
 struct Ligne {
@@ -35,6 +37,9 @@ bool parmi(const Plage (&plages)[N], int numero)
             return true;
     return false;
 }
+
+// Runs the entry point a split rule chose, or goes back to the menu (0) when it chose none.
+inline int passe(Commande c, int nofo, int elt) { return c ? c(nofo, elt) : 0; }
 
 // The command of the row, or 0 (back to the menu) for a number without one.
 template <std::size_t N>
