@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "ap_app.h"
+#include "ba_plg.h"
 
 namespace {
 
@@ -18,24 +19,17 @@ struct Ligne {
 template <std::size_t N>
 Commande ligne_de(const Ligne (&table)[N], int numero)
 {
-    for (const Ligne& l : table)
-        if (numero >= l.premier && numero <= l.dernier)
-            return l.commande;
-    return nullptr;
+    const Ligne* l = ligne_plage(table, numero);
+    return l ? l->commande : nullptr;
 }
 
 // Numbers premier to dernier, one group of a split rule.
-struct Plage {
-    int premier, dernier;
-};
+using Plage = PLAGE;
 
 template <std::size_t N>
 bool parmi(const Plage (&plages)[N], int numero)
 {
-    for (const Plage& p : plages)
-        if (numero >= p.premier && numero <= p.dernier)
-            return true;
-    return false;
+    return dans_plages(plages, numero);
 }
 
 // Runs the entry point a split rule chose, or goes back to the menu (0) when it chose none.
