@@ -623,9 +623,10 @@ int compact_elt(void)
     return acheve_compaction(r);
 }
 
-int compact_elt_lu(int premier, const std::vector<int32_t>& supprimes, const std::vector<int32_t>& plans,
-                   bool supprime_reste)
+int compact_elt_lu(const ELTS_PLACES& places)
 {
+    const int premier = places.premier;
+    const std::vector<int32_t>& supprimes = places.supprimes;
     change_elts();
     type_progression_bdd = 1;
     if (!tab_glo_elt_gen || !tab_pos_elt_gen || pos_fin_elt_gen < NB_ELT_RESERVES) return 1;
@@ -640,10 +641,10 @@ int compact_elt_lu(int premier, const std::vector<int32_t>& supprimes, const std
     if (!tel_que_dit) return compact_elt();
     Retraits r;
     r.dernier = dernier;
-    r.supprime_reste = supprime_reste;
+    r.supprime_reste = places.supprime_reste;
     for (size_t i = supprimes.size(); i-- > 0;) retire_un(supprimes[i], r);
-    for (size_t i = plans.size(); i-- > 0;)
-        if (!std::binary_search(supprimes.begin(), supprimes.end(), plans[i])) r.plans.push_back(plans[i]);
+    for (size_t i = places.plans.size(); i-- > 0;)
+        if (!std::binary_search(supprimes.begin(), supprimes.end(), places.plans[i])) r.plans.push_back(places.plans[i]);
     parcourt_retraits(premier - 1, NB_ELT_RESERVES, r);
     return acheve_compaction(r);
 }

@@ -1,4 +1,5 @@
-// Readers of the sections of piece files older than version 4000: elements and patches, profiles with their machining records, raw stock, trajectories.
+// Piece files older than version 4000: the header record, the whole read, and the readers of the
+// sections: elements and patches, profiles with their machining records, raw stock, trajectories.
 #include "bd_olf.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "bd_ren.h"
 #include "bd_tec.h"
 #include "bd_tra.h"
+#include "bd_unx.h"
 
 namespace {
 
@@ -1557,4 +1559,115 @@ int lirebddtra_old(int fusion, int version, int32_t* offset)
     int r = section_tra(fusion, version, offset);
     if (r == 0) oublie_avant();
     return fin_lecture(r);
+}
+
+// ---- the header record and the whole file ----
+
+#define ANC_MAX_ENT 1000
+#define ANC_MAX_REE 1000
+#define ANC_MAX_STR 100
+
+// Opens an older file and reads its header record; the database is not touched.
+static int lit_entete_ancien_seul(int32_t* longueur, const char* repertoire, const char* nom, int* version,
+                                  int32_t** ent, int32_t* ni, double** ree, int32_t* nr, char** str,
+                                  int32_t* ns)
+{
+    *ent = nullptr;
+    *ree = nullptr;
+    *str = nullptr;
+    *ni = *nr = *ns = 0;
+    *version = 0;
+    if (longueur) *longueur = 0;
+    if (bin_open_fic(repertoire, nom, MODE_FIC_R) != 0) return FIC_ERR_OUVERTURE;
+    std::vector<int32_t> te(ANC_MAX_ENT);
+    std::vector<double> tr(ANC_MAX_REE);
+    std::vector<char> ts((size_t)ANC_MAX_STR * 80);
+    int32_t type = -1, ci = ANC_MAX_ENT, cr = ANC_MAX_REE, cs = ANC_MAX_STR;
+    int r = bin_lire_f80(longueur, &type, te.data(), &ci, tr.data(), &cr, ts.data(), &cs);
+    int32_t* e = nullptr;
+    double* x = nullptr;
+    char* s = nullptr;
+    if (r == 0) {
+        e = ci ? (int32_t*)mallocC(4u * (unsigned)ci) : nullptr;
+        x = cr ? (double*)mallocC(8u * (unsigned)cr) : nullptr;
+        s = cs ? (char*)mallocC(80u * (unsigned)cs) : nullptr;
+        if ((ci && !e) || (cr && !x) || (cs && !s)) r = FIC_ERR_MEM_ANCIEN;
+    }
+    if (r != 0) {
+        freeC(e, 4u * (unsigned)ci);
+        freeC(x, 8u * (unsigned)cr);
+        freeC(s, 80u * (unsigned)cs);
+        bin_close_fic();
+        return r;
+    }
+    if (ci) std::memcpy(e, te.data(), 4u * (unsigned)ci);
+    if (cr) std::memcpy(x, tr.data(), 8u * (unsigned)cr);
+    if (cs) std::memcpy(s, ts.data(), 80u * (unsigned)cs);
+    *ent = e;
+    *ree = x;
+    *str = s;
+    *ni = ci;
+    *nr = cr;
+    *ns = cs;
+    *version = ci > 0 ? e[0] : 0;
+    return 0;
+}
+
+int lit_entete_fichier_binaire_inf4_0(int32_t* longueur, const char* repertoire, const char* nom,
+                                      int* version, int32_t** ent, int32_t* ni, double** ree,
+                                      int32_t* nr, char** str, int32_t* ns)
+{
+    int r = lit_entete_ancien_seul(longueur, repertoire, nom, version, ent, ni, ree, nr, str, ns);
+    if (r == 0) init_bin_statiques(*version);
+    return r;
+}
+
+int maj_plans_entete_inf4_0(int version, int32_t* ent, int32_t ni)
+{
+    if (version < 3001 || ni < 28 || !ent || ent[10] < 1) return 0;
+    int64_t nb = ent[10], taille = ent[11], debut = ent[14];
+    // Entries that would reach past the header's integers are left alone.
+    if (taille < 9 || debut < 0 || debut + nb * taille > ni) return 0;
+    for (int64_t i = 0; i < nb; ++i) {
+        int32_t* p = &ent[debut + i * taille + 8];
+        if (version < 4000) *p += 1;
+        *p = maj_bin_numero_plan(*p);
+    }
+    return 0;
+}
+
+int lire_bdd_bin_inf_4_0(int mode, const char* repertoire, const char* nom, int fusion, int* version,
+                         int32_t** ent, int32_t* ni, double** ree, int32_t* nr, char** str, int32_t* ns)
+{
+    int32_t offset = 0;
+    int r = lit_entete_ancien_seul(&offset, repertoire, nom, version, ent, ni, ree, nr, str, ns);
+    if (r != 0) return r;
+    if (mode == 2) {
+        init_bin_statiques(*version);
+        bin_close_fic();
+        return 0;
+    }
+    // The older readers take back what they placed themselves, unless a copy was needed because
+    // the compaction changes the tables: then the copy alone puts the database back.
+    BDD_SAUVEE* copie = nullptr;
+    r = prepare_lecture_bdd(&copie);
+    if (r != 0) {
+        bin_close_fic();
+        return r;
+    }
+    init_bin_statiques(*version);
+    if (*version < 4000) {
+        garde_externe_olf(copie != nullptr);
+        r = lirebddgeo_old(fusion, *version, &offset);
+        if (r == 0 && mode != 1) r = lirebddusi_old(fusion, *version, &offset);
+        if (r == 0 && mode != 1) r = lirebddtra_old(fusion, *version, &offset);
+        garde_externe_olf(false);
+        if (r == 0) oublie_bdd_lecture(copie);
+        else restaure_bdd_lecture(copie);
+    } else {
+        r = lit_place_sections_bdd(fusion, mode != 1, copie);
+    }
+    if (r == 0) maj_plans_entete_inf4_0(*version, *ent, *ni);
+    if (fic_bin) bin_close_fic();
+    return r;
 }

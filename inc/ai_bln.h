@@ -17,6 +17,12 @@ void a6_det_premier_edge(int modif, int dernier, ENTITY_LIST& aretes, EDGE** pre
 // The sequence of the stored edge drawn, "R<radius>" written at its start and at its end.
 void a6_trace_rayon_blend(int elt);
 
+// The end of a blend monitor. When the picks were all made (reponse 0), the blend element e that
+// the caller wrote from solide (err) is re-executed by exec and replaces the solid
+// (ai_fin_tour_remplace); then the function is switched off. The next answer, a cancel being 0.
+__attribute__((visibility("hidden"))) int a6_fin_moniteur_blend(int nofo, int reponse, int err,
+                                                               int (*exec)(int, int), int solide, int e);
+
 // The solid's body taken over for a re-execution: *corps is the body the solid held (its
 // entities stay those that were read from it), the solid keeps a fresh copy. 441 when the solid
 // holds no body, 442 when the kit made no copy; *corps is then null. The caller owns *corps.

@@ -47,6 +47,9 @@ int ai_fin_tour_remplace(int code, int err, int nouveau, int source, int elt);
 // existence and display; otherwise elt stops existing and keeps the body it had, and the new
 // one, if any, is deleted. err.
 int ai_fin_reexecution(int elt, int err, BODY* corps);
+// The success half of it without the display: elt takes over corps (its former body is freed),
+// with corps's box, and exists again.
+__attribute__((visibility("hidden"))) void ai_range_corps(int elt, BODY* corps);
 
 struct ETAT;
 // The head of a solid writer: a new element added (nouveau) or the history record of *elt

@@ -2,6 +2,26 @@
 // a code that no row of a table names gives 0 (back to the menu).
 #pragma once
 
+// A command: (function code, element) -> the next function code.
+typedef int (*COMMANDE_AP)(int nofo, int elt);
+
+#ifndef AP_INTERNE
+#define AP_INTERNE __attribute__((visibility("hidden")))
+#endif
+
+// Without running it, the command that each table's entry point above would call for a code;
+// null when the code reaches no command there.
+AP_INTERNE COMMANDE_AP commande_geo(int nofo);
+AP_INTERNE COMMANDE_AP commande_mes(int nofo);
+AP_INTERNE COMMANDE_AP commande_cot(int nofo);
+AP_INTERNE COMMANDE_AP commande_tex(int nofo);
+AP_INTERNE COMMANDE_AP commande_man_geo(int nofo);
+AP_INTERNE COMMANDE_AP commande_mgr_geo(int nofo);
+AP_INTERNE COMMANDE_AP commande_pla(int nofo);
+AP_INTERNE COMMANDE_AP commande_exe(int nofo);
+AP_INTERNE COMMANDE_AP commande_cou_geo(int nofo);
+AP_INTERNE COMMANDE_AP commande_sur_geo(int nofo);
+
 // Geometry, with measurement (module 4) passed on to appel_mes.
 int appel_geo(int nofo, int elt);
 int appel_geo_monit(int nofo, int elt);

@@ -4,6 +4,9 @@
 
 // A command: (function code, element) -> the next function code.
 int exec_fonction_monit(int nofo, int elt);
+// Without running it, what exec_fonction runs for a code: the command, or the dispatcher of the
+// library that serves the code's module; null when the code reaches nothing.
+__attribute__((visibility("hidden"))) int (*commande_fonction(int nofo))(int, int);
 // 1 when the code has a state initialiser and it was called.
 int init_etat(int nofo, int contexte);
 // 1 when a target routine was called or a switched-off target reported.

@@ -50,10 +50,17 @@ int utilite_compact_elt(void);
 // Removes the deleted elements numbered 12 and above that nothing references and packs the
 // records nothing points to into the free slots; stored slots stay valid. Returns 1.
 int compact_elt(void);
-// compact_elt after a read that placed elements premier to the last, when the elements below
-// premier were left with nothing to remove: of those placed, only `supprimes` (increasing) are
-// deleted with no reference, `plans` (increasing) are the plane elements, and `supprime_reste`
-// says whether one deleted stays. The same database as compact_elt; what does not hold as said
-// is compacted the whole way. Returns 1.
-BDD_INTERNE int compact_elt_lu(int premier, const std::vector<int32_t>& supprimes,
-                               const std::vector<int32_t>& plans, bool supprime_reste);
+// What the reading of a piece file placed of an element section, for the compaction after it.
+struct ELTS_PLACES {
+    // It added no placeholder and skipped no record: what the compaction may remove of the
+    // elements placed is what is said below.
+    bool propres = false;
+    int32_t premier = -1;             // the first element placed; those after it up to the last
+    std::vector<int32_t> supprimes;   // those placed deleted with no reference, increasing
+    std::vector<int32_t> plans;       // those placed that are plane elements, increasing
+    bool supprime_reste = false;      // one placed deleted is referenced, and stays
+};
+// compact_elt after a read that placed the elements `places` tells of, when the elements below
+// its first were left with nothing to remove. The same database as compact_elt; what does not
+// hold as said is compacted the whole way. Returns 1.
+BDD_INTERNE int compact_elt_lu(const ELTS_PLACES& places);

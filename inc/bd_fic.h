@@ -1,18 +1,13 @@
-// Field blocks on the current binary file, and the binary piece file: header, sections, writer and reader.
+// The binary piece file: header, sections, writer and reader.
 #pragma once
 
 #include <cstdint>
 
 #include "bd_bin.h"
 #include "bd_glo.h"
+#include "bd_glo_bin.h"
 
-// Codes of the field blocks on file (besides those of bd_bin.h).
-#define FIC_ERR_MEM -50          // no memory for the type codes (writing) or a field's values (reading)
-#define FIC_ERR_MEM_ECR -107     // no memory for a scratch array while writing a field
-#define FIC_ERR_COMPTE16 -108    // a count of nested blocks or handles does not fit its 16-bit field
-#define FIC_ERR_MEM_BLOC -194    // no memory for the fields of a block read
-#define FIC_ERR_FORME -195       // a block read disagrees with itself (stored counts, record arrays, depth)
-// Codes of the piece file.
+// Codes of the piece file (besides those of bd_bin.h and bd_glo_bin.h).
 #define FIC_ERR_MEM_ANCIEN -92   // no memory for the older header's arrays
 #define FIC_ERR_OUVERTURE -100   // the file cannot be opened
 #define FIC_ERR_MEM_INDEX -107   // no memory for an index
@@ -25,18 +20,6 @@
 
 // Version written by the current format.
 #define FIC_VERSION_COURANTE 4002
-// Nesting depth beyond which a block read is refused (FIC_ERR_FORME).
-#define FIC_PROFONDEUR_MAX 64
-
-// One block at the current position. The byte count is set to 0 and then grows by every array.
-// Reading fills an empty block (fresh allocations; the caller frees it with desalloue_stucture_globale)
-// and converts its references for the current database. A failed read gives the block back empty
-// and the field reader no values: nothing half-read or unconverted is ever handed out.
-int bin_ecrit_structure_globale(GLOBALE* glo, int32_t* octets);
-int bin_lire_structure_globale(GLOBALE* glo, int32_t* octets);
-// One field's values; the byte count is added to. For types 1 and 14 the count read is given in.
-int bin_ecrit_champs_globale(int32_t nbe, int type, char* valeurs, int32_t* octets);
-int bin_lire_champs_globale(int32_t* nbe, int type, char** valeurs, int32_t* octets);
 
 // The piece file of the current database.
 // Writes beside the file and replaces it only when everything was written; 0 or a negative code,
@@ -81,16 +64,6 @@ int nb_entites_fichier_pro(void);
 int nb_entites_fichier_tra(void);
 int nb_entites_fichier_eta(void);
 
-// Files older than format 4.0: a header record, then older or current sections. The arrays
-// returned are the caller's, freed with freeC and 4 * ni, 8 * nr, 80 * ns.
-int lit_entete_fichier_binaire_inf4_0(int32_t* longueur, const char* repertoire, const char* nom,
-                                      int* version, int32_t** ent, int32_t* ni, double** ree,
-                                      int32_t* nr, char** str, int32_t* ns);
-int maj_plans_entete_inf4_0(int version, int32_t* ent, int32_t ni);
-int lire_bdd_bin_inf_4_0(int mode, const char* repertoire, const char* nom, int fusion, int* version,
-                         int32_t** ent, int32_t* ni, double** ree, int32_t* nr, char** str,
-                         int32_t* ns);
-
 // A read that must leave the current database as it was when it fails: a raw copy of its element,
 // profile and trajectory tables, display states and environment (records, maps and bounds, the
 // reference counts as they are). Any reader that changes the database as it goes takes one before
@@ -107,8 +80,12 @@ BDD_INTERNE void oublie_bdd_lecture(BDD_SAUVEE* copie);
 // 1 when compacting the element, profile and trajectory tables would change nothing: no record to
 // remove and no free slot below a table's highest one.
 BDD_INTERNE int compaction_sans_effet(void);
+// Before the renumbering compacts the tables: a copy of the database when the compaction or the
+// reader would change it before the file is known to be sound (null when none is needed); 0, or
+// FIC_ERR_MEM.
+BDD_INTERNE int prepare_lecture_bdd(BDD_SAUVEE** copie);
+// Reads the current sections at the current position (all, or the elements alone), checks them,
+// places them and compacts the tables; a failure puts the database back from the copy, which
+// either way is freed.
+BDD_INTERNE int lit_place_sections_bdd(int fusion, bool toutes, BDD_SAUVEE* copie);
 
-// Readers of the sections of files older than version 4000, advancing the running offset.
-int lirebddgeo_old(int fusion, int version, int32_t* offset);
-int lirebddusi_old(int fusion, int version, int32_t* offset);
-int lirebddtra_old(int fusion, int version, int32_t* offset);

@@ -1,4 +1,5 @@
-// Readers of the sections of piece files older than version 4000 (record form, count headers).
+// Piece files older than version 4000: their header record, the whole read, and the readers of
+// their sections (record form, count headers).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,21 @@
 #define OLF_ERR_CARREAU -195     // a patch record whose integer 11 is not 0
 #define OLF_ERR_ECRITURE -196    // the element buffer could not be written
 #define OLF_ERR_CAPACITE -197    // a slot outside its table, or already taken, or a table full
+
+// Files older than format 4.0: a header record, then older or current sections. The arrays
+// returned are the caller's, freed with freeC and 4 * ni, 8 * nr, 80 * ns.
+int lit_entete_fichier_binaire_inf4_0(int32_t* longueur, const char* repertoire, const char* nom,
+                                      int* version, int32_t** ent, int32_t* ni, double** ree,
+                                      int32_t* nr, char** str, int32_t* ns);
+int maj_plans_entete_inf4_0(int version, int32_t* ent, int32_t ni);
+int lire_bdd_bin_inf_4_0(int mode, const char* repertoire, const char* nom, int fusion, int* version,
+                         int32_t** ent, int32_t* ni, double** ree, int32_t* nr, char** str,
+                         int32_t* ns);
+
+// Readers of the sections of files older than version 4000, advancing the running offset.
+int lirebddgeo_old(int fusion, int version, int32_t* offset);
+int lirebddusi_old(int fusion, int version, int32_t* offset);
+int lirebddtra_old(int fusion, int version, int32_t* offset);
 
 #ifndef BDD_INTERNE
 #define BDD_INTERNE __attribute__((visibility("hidden")))

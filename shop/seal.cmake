@@ -3,7 +3,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SEAL_CRYPTO REQUIRED IMPORTED_TARGET hogweed nettle)
 find_library(SEAL_GMP_LIBRARY gmp REQUIRED)
 
-add_library(rsaref STATIC ${CMAKE_CURRENT_SOURCE_DIR}/rsaref/rsaref.cpp)
+add_library(rsaref STATIC ${CMAKE_CURRENT_SOURCE_DIR}/rsaref/rsaref.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/rsaref/digest.cpp)
 target_include_directories(rsaref PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/rsaref)
 target_link_libraries(rsaref PUBLIC PkgConfig::SEAL_CRYPTO ${SEAL_GMP_LIBRARY})
 set_target_properties(rsaref PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -1,9 +1,9 @@
 // The cart as hidden form fields with their checksum, and the rebuilding of a posted cart.
 #include "vlorn.h"
 
+#include "digest.h"
+
 #include <dirent.h>
-#include <nettle/hmac.h>
-#include <nettle/md5-compat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -23,12 +23,9 @@ int addstring(char **text, const char *value, int size)
 char *MDString(const char *text)
 {
     static char output[33];
-    MD5_CTX ctx;
-    unsigned char digest[16];
-    MD5Init(&ctx);
-    MD5Update(&ctx, reinterpret_cast<const unsigned char *>(text), static_cast<unsigned>(strlen(text)));
-    MD5Final(digest, &ctx);
-    for (int i = 0; i < 16; i++) snprintf(output + 2 * i, 3, "%02x", digest[i]);
+    unsigned char digest[MD5_DIGEST_LEN];
+    R_DigestMD5(digest, reinterpret_cast<const unsigned char *>(text), strlen(text));
+    for (int i = 0; i < MD5_DIGEST_LEN; i++) snprintf(output + 2 * i, 3, "%02x", digest[i]);
     return output;
 }
 
@@ -45,15 +42,13 @@ void addkeyed(std::string &text, const char *name, const char *value)
 
 void keyeddigest(const char *secret, const void *text, size_t len, unsigned char digest[32])
 {
-    hmac_sha256_ctx ctx;
-    hmac_sha256_set_key(&ctx, strlen(secret), reinterpret_cast<const uint8_t *>(secret));
-    hmac_sha256_update(&ctx, len, static_cast<const uint8_t *>(text));
-    hmac_sha256_digest(&ctx, SHA256_DIGEST_SIZE, digest);
+    R_KeyedDigestSHA256(digest, reinterpret_cast<const unsigned char *>(secret), strlen(secret),
+                        static_cast<const unsigned char *>(text), len);
 }
 
 char *keyedsum(const char *secret, const std::string &text)
 {
-    unsigned char d[SHA256_DIGEST_SIZE];
+    unsigned char d[HMAC_SHA256_DIGEST_LEN];
     keyeddigest(secret, text.data(), text.size(), d);
     char *out = static_cast<char *>(salloc(2 * sizeof d + 1));
     for (size_t i = 0; i < sizeof d; i++) snprintf(out + 2 * i, 3, "%02x", d[i]);

@@ -10,7 +10,7 @@ add_library(vlorn STATIC
   ${VLORN_DIR}/vlornhtml.cpp
   ${VLORN_DIR}/vlornpage.cpp)
 target_include_directories(vlorn PUBLIC ${VLORN_DIR})
-target_link_libraries(vlorn PUBLIC nettle)
+target_link_libraries(vlorn PUBLIC rsaref)
 
 add_executable(vlornmgr ${VLORN_DIR}/vlornmgr.cpp)
 target_link_libraries(vlornmgr PRIVATE vlorn)

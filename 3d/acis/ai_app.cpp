@@ -1,6 +1,7 @@
 // Dispatch of the solid function codes (modules 301 and 302) and the hooks through which the
 // element editor modifies a solid: its modification code, its dialog state in and out.
 #include "ai_cmd.h"
+#include "ba_plg.h"
 #include "ba_mem.h"
 #include "bd_geo.h"
 #include "bd_his.h"
@@ -103,22 +104,13 @@ constexpr Commande commandes[] = {
 template <std::size_t N>
 int appelle(const Plage (&table)[N], int nofo, int elt)
 {
-    const int item = (nofo - 30000) % 100;
-    for (const Plage& p : table)
-        if (item >= p.premier && item <= p.dernier)
-            return p.entree(nofo, elt);
-    return 0;
+    const Plage* p = ligne_plage(table, (nofo - 30000) % 100);
+    return p ? p->entree(nofo, elt) : 0;
 }
 
 int module(int nofo) { return (nofo - 30000) / 100; }
 
-const Commande* commande(int numero)
-{
-    for (const Commande& c : commandes)
-        if (numero >= c.premier && numero <= c.dernier)
-            return &c;
-    return nullptr;
-}
+const Commande* commande(int numero) { return ligne_plage(commandes, numero); }
 
 }  // namespace
 

@@ -317,21 +317,27 @@ int moniteur(int nofo)
             m.commande = nofo;
         }
     }
-    if (m.reponse == 0) {
-        const int s = p.solide;
-        int e = MAXELT_gen;
-        int err = ecrit_acis_objet_blend(1, nofo + (bstate[103] ? 1 : 0), s, p.modif, rstate[144], rstate[145],
-                                         p.face1, p.face2, p.face_debut, p.face_fin,
-                                         (bstate[143] ? 1 : 0) + 2 * (bstate[314] ? 1 : 0), istate[0], istate[67],
-                                         l_color(s), l_plan(s), TYPE_RESULTAT, l_ngda(s), istate[56], &e);
-        if (err == 0) err = exec_acis_objet_blend(nofo, e);
-        m.reponse = ai_fin_tour_remplace(nofo, err, err != ERR_PLEIN, s, e);
-    }
-    agt_allumefctm(nofo, 15);
-    return m.reponse == ANNULE ? 0 : m.reponse;
+    const int s = p.solide;
+    int e = MAXELT_gen, err = 0;
+    if (m.reponse == 0)
+        err = ecrit_acis_objet_blend(1, nofo + (bstate[103] ? 1 : 0), s, p.modif, rstate[144], rstate[145],
+                                     p.face1, p.face2, p.face_debut, p.face_fin,
+                                     (bstate[143] ? 1 : 0) + 2 * (bstate[314] ? 1 : 0), istate[0], istate[67],
+                                     l_color(s), l_plan(s), TYPE_RESULTAT, l_ngda(s), istate[56], &e);
+    return a6_fin_moniteur_blend(nofo, m.reponse, err, exec_acis_objet_blend, s, e);
 }
 
 }  // namespace
+
+int a6_fin_moniteur_blend(int nofo, int reponse, int err, int (*exec)(int, int), int solide, int e)
+{
+    if (reponse == 0) {
+        if (err == 0) err = exec(nofo, e);
+        reponse = ai_fin_tour_remplace(nofo, err, err != ERR_PLEIN, solide, e);
+    }
+    agt_allumefctm(nofo, 15);
+    return reponse == ANNULE ? 0 : reponse;
+}
 
 // The radii come from the command's panel, shown first.
 int acis_objet_blend(int nofo, int)

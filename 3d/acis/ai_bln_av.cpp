@@ -23,9 +23,9 @@
 namespace {
 
 constexpr int REEXEC = 30240, TYPE_RESULTAT = 150, ARETE = 1, FACE_GENRE = 2;
-constexpr int ERR_PLEIN = 6, ERR_PAS_HISTOIRE = 119, ERR_SOLIDE = 441, ERR_BLEND = 444;
+constexpr int ERR_PAS_HISTOIRE = 119, ERR_SOLIDE = 441, ERR_BLEND = 444;
 constexpr int ERR_SECOND_SANS_PREMIER = -1651;
-constexpr int RETOUR = 35, ANNULE = 17;
+constexpr int RETOUR = 35;
 
 // The kinds of the two entities by command number: 30140 two faces, 30141 an edge then a face,
 // 30142 two edges.
@@ -249,17 +249,13 @@ int moniteur(int nofo)
         default: etape_point(m, s, nofo); break;
         }
     }
-    if (m.reponse == 0) {
-        const int so = s.solide;
-        int e = MAXELT_gen;
-        int err = ecrit_acis_objet_blend_av(1, nofo, bstate[506] ? 1 : 0, so, rstate[144], s.numeros[0],
-                                            s.numeros[1], &s.point, istate[0], istate[67], l_color(so),
-                                            l_plan(so), TYPE_RESULTAT, l_ngda(so), istate[56], &e);
-        if (err == 0) err = exec_acis_objet_blend_av(nofo, e);
-        m.reponse = ai_fin_tour_remplace(nofo, err, err != ERR_PLEIN, so, e);
-    }
-    agt_allumefctm(nofo, 15);
-    return m.reponse == ANNULE ? 0 : m.reponse;
+    const int so = s.solide;
+    int e = MAXELT_gen, err = 0;
+    if (m.reponse == 0)
+        err = ecrit_acis_objet_blend_av(1, nofo, bstate[506] ? 1 : 0, so, rstate[144], s.numeros[0], s.numeros[1],
+                                        &s.point, istate[0], istate[67], l_color(so), l_plan(so), TYPE_RESULTAT,
+                                        l_ngda(so), istate[56], &e);
+    return a6_fin_moniteur_blend(nofo, m.reponse, err, exec_acis_objet_blend_av, so, e);
 }
 
 }  // namespace

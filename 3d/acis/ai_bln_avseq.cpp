@@ -30,9 +30,9 @@
 namespace {
 
 constexpr int CREATION = 30144, REEXEC = 30244, TYPE_RESULTAT = 150;
-constexpr int ERR_POINTS = 1, ERR_PLEIN = 6, ERR_PAS_HISTOIRE = 119, ERR_SOLIDE = 441, ERR_BLEND = 444,
+constexpr int ERR_POINTS = 1, ERR_PAS_HISTOIRE = 119, ERR_SOLIDE = 441, ERR_BLEND = 444,
               ERR_FACE = 445;
-constexpr int RETOUR = 35, ANNULE = 17;
+constexpr int RETOUR = 35;
 constexpr int POINTS = 1, COURBE_ELT = 2, LARGEUR = 3, ELLIPSE = 4, DEUX_BOUTS = 5;
 // Distance within which a placed point counts as on an edge of the sequence.
 constexpr double PRES_ARETE = 0.1;
@@ -348,6 +348,8 @@ int moniteur(int nofo)
         default: m.commande = nofo; break;
         }
     }
+    const int so = s.solide;
+    int e = MAXELT_gen, err = 0;
     if (m.reponse == 0) {
         const int genre = istate[312];
         std::vector<double> valeurs;
@@ -358,17 +360,12 @@ int moniteur(int nofo)
         else
             valeurs.push_back(rstate[144]);
         const int mode = (bstate[143] ? 1 : 0) + 10 * istate[313] + 100 * genre + 1000 * int(valeurs.size());
-        const int so = s.solide;
-        int e = MAXELT_gen;
-        int err = ecrit_acis_objet_blend_avseq(1, nofo, so, s.modif, s.faces[0], s.faces[1], s.faces[2], s.faces[3],
-                                               mode, valeurs.data(), s.points.data(),
-                                               genre == COURBE_ELT ? s.courbe : MAXELT_gen, istate[0], istate[67],
-                                               l_color(so), l_plan(so), TYPE_RESULTAT, l_ngda(so), istate[56], &e);
-        if (err == 0) err = exec_acis_objet_blend_avseq(nofo, e);
-        m.reponse = ai_fin_tour_remplace(nofo, err, err != ERR_PLEIN, so, e);
+        err = ecrit_acis_objet_blend_avseq(1, nofo, so, s.modif, s.faces[0], s.faces[1], s.faces[2], s.faces[3],
+                                           mode, valeurs.data(), s.points.data(),
+                                           genre == COURBE_ELT ? s.courbe : MAXELT_gen, istate[0], istate[67],
+                                           l_color(so), l_plan(so), TYPE_RESULTAT, l_ngda(so), istate[56], &e);
     }
-    agt_allumefctm(nofo, 15);
-    return m.reponse == ANNULE ? 0 : m.reponse;
+    return a6_fin_moniteur_blend(nofo, m.reponse, err, exec_acis_objet_blend_avseq, so, e);
 }
 
 }  // namespace

@@ -52,21 +52,7 @@ ENTITY* entite_numero(BODY* corps, int genre, int ref)
 void range_corps(int elt, int solide_e, BODY* corps)
 {
     cree_attrib_body(corps);
-    if (tes_aci_elt(elt)) {
-        ACISBODY ancien;
-        init_acisbody(&ancien);
-        l_struct_aci_elt(&ancien, elt);
-        if (ancien.pnt && ancien.pnt != corps) api_delent(static_cast<BODY*>(ancien.pnt));
-    }
-    ACISBODY a;
-    init_acisbody(&a);
-    cre_aci_elt(elt);
-    a.pnt = corps;
-    e_struct_aci_elt(&a, elt);
-    double boite[6] = {0, 0, 0, 0, 0, 0};
-    lecture_boite_body(corps, boite);
-    e_tabfca(3, 2, boite, elt);
-    e_exis(elt);
+    ai_range_corps(elt, corps);
     if (valid_elt(solide_e) && l_exis(solide_e))
         affectebdddra(solide_e, elt);
     else

@@ -369,6 +369,53 @@ void a6_trace_elevation(int elt)
     }
 }
 
+SaisieElevation::SaisieElevation() : p0(MAXELT_gen), p1(MAXELT_gen) { std::memset(&profil, 0, sizeof profil); }
+
+void SaisieElevation::libere()
+{
+    if (faite) agc_desalloue_saisie_profil(&profil);
+    faite = false;
+}
+
+void ai_saisie_elevation(EtapesSolide& m, int elt, const ReglesElevation& r, SaisieElevation& s)
+{
+    while (m.en_cours()) {
+        switch (m.etape) {
+        case 1:
+            if (s.faite) agc_desalloue_saisie_profil(&s.profil);
+            agc_init_cree_profil(&s.profil);
+            s.profil.masq = 2, s.profil.nomess = r.nomess, s.profil.nover = r.nover, s.profil.plan = 0;
+            s.faite = true;
+            m.reponse = agc_alloue_saisie_profil(&s.profil);
+            if (m.reponse == RETOUR) {
+                m.reponse = 0;
+            } else if (m.reponse == 0 && s.profil.nbprof == 0) {
+                agc_desalloue_saisie_profil(&s.profil);
+                s.faite = false;
+            } else if (m.reponse == 0 && (!r.un_seul || s.profil.nbprof == 1)) {
+                m.avance(bstate[130] ? 3 : 2);
+            }
+            break;
+        case 2: {
+            int a = MAXELT_gen, b = MAXELT_gen;
+            m.reponse = moniteur_vecteur_2extremites_valnum(1166, 0, elt, s.profil.plan, &a, &s.m0, &b, &s.m1, s.vec);
+            s.p0 = a == -1 ? MAXELT_gen : a;
+            s.p1 = b == -1 ? MAXELT_gen : b;
+            if (m.reponse == RETOUR)
+                m.recule();
+            else if (m.reponse == 0)
+                m.commande = s.p0 == MAXELT_gen ? r.par_valeurs : r.par_points;
+            break;
+        }
+        default:
+            for (int i = 0; i < 3; ++i) s.vec[i] = rstate[168 + i];
+            if (r.efface_bouts) s.p0 = s.p1 = MAXELT_gen;
+            m.commande = r.par_valeurs;
+            break;
+        }
+    }
+}
+
 namespace {
 
 int moniteur(int code, int elt)
@@ -376,46 +423,10 @@ int moniteur(int code, int elt)
     change_activite_un_item_panels(2, 130, 1);
     acis_maj_state(1, 130, bstate[130], 0, nullptr, 0);
     agt_allumefctm(code, 2);
-    AGC_SAISIE_PROFIL saisie;
-    std::memset(&saisie, 0, sizeof saisie);
-    bool saisie_faite = false;
     EtapesSolide m;
-    int e1 = MAXELT_gen, m1 = 0, e2 = MAXELT_gen, m2 = 0;
-    double vect[3] = {0, 0, 0};
-    while (m.en_cours()) {
-        switch (m.etape) {
-        case 1:
-            if (saisie_faite) agc_desalloue_saisie_profil(&saisie);
-            agc_init_cree_profil(&saisie);
-            saisie.masq = 2, saisie.nomess = 10, saisie.nover = 7, saisie.plan = 0;
-            saisie_faite = true;
-            m.reponse = agc_alloue_saisie_profil(&saisie);
-            if (m.reponse == RETOUR) {
-                m.reponse = 0;
-            } else if (m.reponse == 0 && saisie.nbprof == 0) {
-                agc_desalloue_saisie_profil(&saisie);
-                saisie_faite = false;
-            } else if (m.reponse == 0) {
-                m.avance(bstate[130] ? 3 : 2);
-            }
-            break;
-        case 2: {
-            int p0 = MAXELT_gen, p2 = MAXELT_gen;
-            m.reponse = moniteur_vecteur_2extremites_valnum(1166, 0, elt, saisie.plan, &p0, &m1, &p2, &m2, vect);
-            e1 = p0 == -1 ? MAXELT_gen : p0;
-            e2 = p2 == -1 ? MAXELT_gen : p2;
-            if (m.reponse == RETOUR)
-                m.recule();
-            else if (m.reponse == 0)
-                m.commande = e1 == MAXELT_gen ? CMD_VALEURS : CMD_POINTS;
-            break;
-        }
-        default:
-            for (int i = 0; i < 3; ++i) vect[i] = rstate[168 + i];
-            m.commande = CMD_VALEURS;
-            break;
-        }
-    }
+    SaisieElevation s;
+    ai_saisie_elevation(m, elt, {10, 7, false, false, CMD_VALEURS, CMD_POINTS}, s);
+    const AGC_SAISIE_PROFIL& saisie = s.profil;
     if (m.reponse == 0) {
         int nouveau = 1;
         ETAT etat;
@@ -438,7 +449,7 @@ int moniteur(int code, int elt)
                 profils[i].p1 = saisie.lprof[i].fin, profils[i].m1 = saisie.lprof[i].invfin;
             }
             const int plan = l_plan(saisie.lprof[0].debut);
-            err = ecrit_acis_objet_elevation(nouveau, m.commande, n, profils, plan, e1, m1, e2, m2, vect, rstate[158],
+            err = ecrit_acis_objet_elevation(nouveau, m.commande, n, profils, plan, s.p0, s.m0, s.p1, s.m1, s.vec, rstate[158],
                                              istate[0], istate[67], istate[2], istate[35], etat, TYPE_ELEVATION,
                                              istate[74], istate[56], &e);
             freeC(profils, n * sizeof(TRIPLET));
@@ -446,7 +457,7 @@ int moniteur(int code, int elt)
         }
         m.reponse = ai_fin_tour(code, err, nouveau && err != 6, e);
     }
-    if (saisie_faite) agc_desalloue_saisie_profil(&saisie);
+    s.libere();
     agt_allumefctm(code, 15);
     return m.reponse == ANNULE ? 0 : m.reponse;
 }

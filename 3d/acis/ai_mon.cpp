@@ -111,6 +111,13 @@ int ai_fin_reexecution(int elt, int err, BODY* corps)
         a_exis(elt);
         return err;
     }
+    ai_range_corps(elt, corps);
+    traitebdddra(elt);
+    return 0;
+}
+
+void ai_range_corps(int elt, BODY* corps)
+{
     if (tes_aci_elt(elt)) {
         ACISBODY ancien;
         init_acisbody(&ancien);
@@ -126,8 +133,6 @@ int ai_fin_reexecution(int elt, int err, BODY* corps)
     lecture_boite_body(corps, boite);
     e_tabfca(3, 2, boite, elt);
     e_exis(elt);
-    traitebdddra(elt);
-    return 0;
 }
 
 int ai_debut_ecriture(int nouveau, int* elt)

@@ -5,6 +5,7 @@
 #include "agc_pro.h"
 #include "ai_att.h"
 #include "ai_cmd.h"
+#include "ai_ele.h"
 #include "ai_mon.h"
 #include "ai_pro.h"
 #include "ai_swp.h"
@@ -38,7 +39,7 @@ namespace {
 
 constexpr int VALEURS = 30108, POINTS = 30208, REEXEC = 30208, TYPE_FILAIRE = 158;
 constexpr int ERR_PAS_HISTOIRE = 119, ERR_VECTEUR_NUL = 388, ERR_BALAYAGE = 438;
-constexpr int RETOUR = 35, ANNULE = 17;
+constexpr int ANNULE = 17;
 
 int moniteur(int nofo, int ind);
 
@@ -183,43 +184,10 @@ int moniteur(int nofo, int ind)
     change_activite_un_item_panels(2, 130, 1);
     acis_maj_state(1, 130, bstate[130], 0, nullptr, 0);
     agt_allumefctm(nofo, 2);
-    AGC_SAISIE_PROFIL profil;
-    std::memset(&profil, 0, sizeof profil);
-    bool saisie_faite = false;
     EtapesSolide m;
-    int p0 = MAXELT_gen, m0 = 0, p1 = MAXELT_gen, m1 = 0;
-    double vec[3] = {0, 0, 0};
-    while (m.en_cours()) {
-        switch (m.etape) {
-        case 1:
-            if (saisie_faite) agc_desalloue_saisie_profil(&profil);
-            agc_init_cree_profil(&profil);
-            profil.masq = 2, profil.nover = 8, profil.nomess = 12, profil.plan = 0;
-            saisie_faite = true;
-            m.reponse = agc_alloue_saisie_profil(&profil);
-            if (m.reponse == RETOUR)
-                m.reponse = 0;
-            else if (m.reponse == 0 && profil.nbprof == 1)
-                m.avance(bstate[130] ? 3 : 2);
-            break;
-        case 2: {
-            int a = MAXELT_gen, b = MAXELT_gen;
-            m.reponse = moniteur_vecteur_2extremites_valnum(1166, 0, ind, profil.plan, &a, &m0, &b, &m1, vec);
-            p0 = a == -1 ? MAXELT_gen : a;
-            p1 = b == -1 ? MAXELT_gen : b;
-            if (m.reponse == RETOUR)
-                m.recule();
-            else if (m.reponse == 0)
-                m.commande = p0 == MAXELT_gen ? VALEURS : POINTS;
-            break;
-        }
-        default:
-            for (int i = 0; i < 3; ++i) vec[i] = rstate[168 + i];
-            p0 = p1 = MAXELT_gen;
-            m.commande = VALEURS;
-            break;
-        }
-    }
+    SaisieElevation s;
+    ai_saisie_elevation(m, ind, {12, 8, true, true, VALEURS, POINTS}, s);
+    const AGC_SAISIE_PROFIL& profil = s.profil;
     if (m.reponse == 0) {
         ETAT etat;
         initialise_etats_a_t(profil.fen, 0, &etat);
@@ -228,13 +196,13 @@ int moniteur(int nofo, int ind)
         HistoireSolide avant;
         if (!nouveau) avant.lit(e);
         const AGC_REF_PROFIL& p = profil.lprof[0];
-        int err = ecrit_acis_objet_elevation_filaire(nouveau, m.commande, p.debut, p.invdeb, p.fin, p.invfin, p0, m0,
-                                                     p1, m1, vec, istate[0], istate[67], istate[2], istate[35], etat,
+        int err = ecrit_acis_objet_elevation_filaire(nouveau, m.commande, p.debut, p.invdeb, p.fin, p.invfin, s.p0,
+                                                     s.m0, s.p1, s.m1, s.vec, istate[0], istate[67], istate[2], istate[35], etat,
                                                      TYPE_FILAIRE, istate[74], istate[56], &e);
         if (err == 0) err = exec_acis_objet_elevation_filaire(nofo, e);
         m.reponse = ai_fin_tour(nofo, err, nouveau && err != 6, e, &avant);
     }
-    if (saisie_faite) agc_desalloue_saisie_profil(&profil);
+    s.libere();
     agt_allumefctm(nofo, 15);
     return m.reponse == ANNULE ? 0 : m.reponse;
 }

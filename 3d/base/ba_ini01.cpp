@@ -9,15 +9,14 @@
 
 #include "ba_etf.h"
 #include "ba_fic.h"
+#include "ba_plg.h"
 #include "ba_sta.h"
 #include "bd_max.h"
 #include "bd_uti.h"
 
 namespace {
 
-struct Plage {
-    int premier, dernier;
-};
+using Plage = PLAGE;
 
 // Integers: a value, or one of the values known only at start-up.
 constexpr int VERSION_MAJEURE = INT_MIN + 1;

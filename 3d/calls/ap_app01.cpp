@@ -185,26 +185,39 @@ const Ligne mes_monit[] = {
     {11, 11, mesure_date_heure},
 };
 
-}  // namespace
-
-int appel_geo(int nofo, int elt)
+// The entry point appel_geo passes a code on to, or none.
+Commande voie_geo(int nofo)
 {
     const int module = nofo / 100, item = nofo - 100 * module;
     switch (module) {
     case 2:
-        return parmi(exec_2, item) ? appel_geo_exec(nofo, elt) : appel_geo_monit(nofo, elt);
+        return parmi(exec_2, item) ? appel_geo_exec : appel_geo_monit;
     case 4:
-        return appel_mes(nofo, elt);
+        return appel_mes;
     case 6:
-        return (item <= 16 || (item >= 30 && item <= 39)) ? appel_geo_monit(nofo, elt) : 0;
+        return (item <= 16 || (item >= 30 && item <= 39)) ? appel_geo_monit : nullptr;
     case 7:
-        return parmi(monit_7, item) ? appel_geo_monit(nofo, elt) : appel_geo_exec(nofo, elt);
+        return parmi(monit_7, item) ? appel_geo_monit : appel_geo_exec;
     case 305:
-        return parmi(exec_305, item) ? appel_geo_exec(nofo, elt) : appel_geo_monit(nofo, elt);
+        return parmi(exec_305, item) ? appel_geo_exec : appel_geo_monit;
     }
     if (nofo == 1141 || (nofo >= 1225 && nofo <= 1227))
-        return appel_geo_exec(nofo, elt);
-    return 0;
+        return appel_geo_exec;
+    return nullptr;
+}
+
+}  // namespace
+
+int appel_geo(int nofo, int elt) { return passe(voie_geo(nofo), nofo, elt); }
+
+Commande commande_geo(int nofo)
+{
+    const Commande v = voie_geo(nofo);
+    if (v == appel_geo_monit)
+        return ligne_de(geo_monit, nofo);
+    if (v == appel_geo_exec)
+        return ligne_de(geo_exec, nofo);
+    return v == appel_mes ? commande_mes(nofo) : nullptr;
 }
 
 // The work-plane number shows while an interactive command runs.
@@ -222,6 +235,12 @@ int appel_mes(int nofo, int elt)
 {
     const int item = nofo % 100;
     return item >= 0 && item <= 12 ? appel_mes_monit(nofo, elt) : 0;
+}
+
+Commande commande_mes(int nofo)
+{
+    const int item = nofo % 100;
+    return item >= 0 && item <= 12 ? ligne_de(mes_monit, item) : nullptr;
 }
 
 int appel_mes_monit(int nofo, int elt) { return appelle(mes_monit, nofo % 100, nofo, elt); }

@@ -49,16 +49,36 @@ const Ligne tex_exec[] = {
     {92, 92, exec_texte},
 };
 
-}  // namespace
-
-int appel_cot(int nofo, int elt)
+Commande voie_cot(int nofo)
 {
     const int item = nofo % 100;
     if (parmi(cot_monit_items, item))
-        return appel_cot_monit(nofo, elt);
+        return appel_cot_monit;
     if (parmi(cot_exec_items, item))
-        return appel_cot_exec(nofo, elt);
-    return 0;
+        return appel_cot_exec;
+    return nullptr;
+}
+
+Commande voie_tex(int nofo)
+{
+    const int item = nofo % 100;
+    if (item >= 73 && item <= 89)
+        return appel_tex_monit;
+    if (item >= 92 && item <= 94)
+        return appel_tex_exec;
+    return nullptr;
+}
+
+}  // namespace
+
+int appel_cot(int nofo, int elt) { return passe(voie_cot(nofo), nofo, elt); }
+
+Commande commande_cot(int nofo)
+{
+    const Commande v = voie_cot(nofo);
+    if (v == appel_cot_monit)
+        return ligne_de(cot_monit, nofo % 100);
+    return v == appel_cot_exec ? ligne_de(cot_exec, nofo % 100) : nullptr;
 }
 
 // The work-plane number shows while an interactive command runs.
@@ -72,14 +92,14 @@ int appel_cot_monit(int nofo, int elt)
 
 int appel_cot_exec(int nofo, int elt) { return appelle(cot_exec, nofo % 100, nofo, elt); }
 
-int appel_tex(int nofo, int elt)
+int appel_tex(int nofo, int elt) { return passe(voie_tex(nofo), nofo, elt); }
+
+Commande commande_tex(int nofo)
 {
-    const int item = nofo % 100;
-    if (item >= 73 && item <= 89)
-        return appel_tex_monit(nofo, elt);
-    if (item >= 92 && item <= 94)
-        return appel_tex_exec(nofo, elt);
-    return 0;
+    const Commande v = voie_tex(nofo);
+    if (v == appel_tex_monit)
+        return ligne_de(tex_monit, nofo % 100);
+    return v == appel_tex_exec ? ligne_de(tex_exec, nofo % 100) : nullptr;
 }
 
 int appel_tex_monit(int nofo, int elt) { return appelle(tex_monit, nofo % 100, nofo, elt); }

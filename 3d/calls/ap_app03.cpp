@@ -79,36 +79,66 @@ const Ligne pla_exec[] = {
     {23, 23, exec_planusinage},
 };
 
-}  // namespace
-
-int appel_man_geo(int nofo, int elt)
+Commande voie_man_geo(int nofo)
 {
     if (nofo / 100 != 5)
-        return 0;
-    return nofo % 100 == 52 ? appel_man_geo_exec(nofo, elt) : appel_man_geo_monit(nofo, elt);
+        return nullptr;
+    return nofo % 100 == 52 ? appel_man_geo_exec : appel_man_geo_monit;
+}
+
+Commande voie_mgr_geo(int nofo)
+{
+    if (nofo / 100 != 5)
+        return nullptr;
+    return nofo % 100 == 71 ? appel_mgr_geo_exec : appel_mgr_geo_monit;
+}
+
+Commande voie_pla(int nofo)
+{
+    if (nofo / 100 != 3)
+        return nullptr;
+    const int item = nofo % 100;
+    return item == 1 || item == 23 ? appel_pla_exec : appel_pla_monit;
+}
+
+}  // namespace
+
+int appel_man_geo(int nofo, int elt) { return passe(voie_man_geo(nofo), nofo, elt); }
+
+Commande commande_man_geo(int nofo)
+{
+    const Commande v = voie_man_geo(nofo);
+    if (v == appel_man_geo_monit)
+        return ligne_de(man_monit, nofo % 100);
+    return v == appel_man_geo_exec ? ligne_de(man_exec, nofo % 100) : nullptr;
 }
 
 int appel_man_geo_monit(int nofo, int elt) { return appelle(man_monit, nofo % 100, nofo, elt); }
 
 int appel_man_geo_exec(int nofo, int elt) { return appelle(man_exec, nofo % 100, nofo, elt); }
 
-int appel_mgr_geo(int nofo, int elt)
+int appel_mgr_geo(int nofo, int elt) { return passe(voie_mgr_geo(nofo), nofo, elt); }
+
+Commande commande_mgr_geo(int nofo)
 {
-    if (nofo / 100 != 5)
-        return 0;
-    return nofo % 100 == 71 ? appel_mgr_geo_exec(nofo, elt) : appel_mgr_geo_monit(nofo, elt);
+    const Commande v = voie_mgr_geo(nofo);
+    if (v == appel_mgr_geo_monit)
+        return ligne_de(mgr_monit, nofo % 100);
+    return v == appel_mgr_geo_exec ? ligne_de(mgr_exec, nofo % 100) : nullptr;
 }
 
 int appel_mgr_geo_monit(int nofo, int elt) { return appelle(mgr_monit, nofo % 100, nofo, elt); }
 
 int appel_mgr_geo_exec(int nofo, int elt) { return appelle(mgr_exec, nofo % 100, nofo, elt); }
 
-int appel_pla(int nofo, int elt)
+int appel_pla(int nofo, int elt) { return passe(voie_pla(nofo), nofo, elt); }
+
+Commande commande_pla(int nofo)
 {
-    if (nofo / 100 != 3)
-        return 0;
-    const int item = nofo % 100;
-    return item == 1 || item == 23 ? appel_pla_exec(nofo, elt) : appel_pla_monit(nofo, elt);
+    const Commande v = voie_pla(nofo);
+    if (v == appel_pla_monit)
+        return ligne_de(pla_monit, nofo % 100);
+    return v == appel_pla_exec ? ligne_de(pla_exec, nofo % 100) : nullptr;
 }
 
 // The work-plane number shows while an interactive command runs.

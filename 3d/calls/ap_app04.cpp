@@ -95,14 +95,24 @@ const Ligne exe_exec[] = {
     {30, 30, reexecution_principal},
 };
 
-}  // namespace
-
-int appel_exe(int nofo, int elt)
+Commande voie_exe(int nofo)
 {
     if (nofo == 9030 || nofo == 9033)
-        return appel_exe_exec(nofo, elt);
+        return appel_exe_exec;
     const int module = nofo / 100;
-    return module == 90 || module == 92 ? appel_exe_monit(nofo, elt) : 0;
+    return module == 90 || module == 92 ? appel_exe_monit : nullptr;
+}
+
+}  // namespace
+
+int appel_exe(int nofo, int elt) { return passe(voie_exe(nofo), nofo, elt); }
+
+Commande commande_exe(int nofo)
+{
+    const Commande v = voie_exe(nofo);
+    if (v == appel_exe_monit)
+        return ligne_de(exe_monit, nofo % 1000);
+    return v == appel_exe_exec ? ligne_de(exe_exec, nofo % 1000) : nullptr;
 }
 
 int appel_exe_monit(int nofo, int elt) { return appelle(exe_monit, nofo % 1000, nofo, elt); }

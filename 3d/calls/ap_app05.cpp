@@ -116,9 +116,16 @@ const Ligne sur_exec[] = {
 const Plage cou_exec_0[] = {{1, 2}, {8, 8}, {13, 14}, {24, 24}, {26, 26}, {29, 29}, {35, 35}};
 const Plage sur_exec_2[] = {{0, 0}, {5, 5}, {10, 19}};
 
-}  // namespace
+// The interactive curve commands, with the work-plane number shown while they run.
+int appel_cou_geo_affiche(int nofo, int elt)
+{
+    autorise_affichage_noplan();
+    const int r = appel_cou_geo_monit(nofo, elt);
+    stop_affichage_noplan();
+    return r;
+}
 
-int appel_cou_geo(int nofo, int elt)
+Commande voie_cou_geo(int nofo)
 {
     const int sous = (nofo - 20000) / 100, item = nofo - 20000 - 100 * sous;
     bool exec;
@@ -127,14 +134,30 @@ int appel_cou_geo(int nofo, int elt)
     else if (sous == 3)
         exec = item >= 0 && item <= 2;
     else
-        return 0;
-    if (exec)
-        return appel_cou_geo_exec(nofo, elt);
-    // The work-plane number shows while an interactive command runs.
-    autorise_affichage_noplan();
-    const int r = appel_cou_geo_monit(nofo, elt);
-    stop_affichage_noplan();
-    return r;
+        return nullptr;
+    return exec ? appel_cou_geo_exec : appel_cou_geo_affiche;
+}
+
+Commande voie_sur_geo(int nofo)
+{
+    const int sous = (nofo - 20000) / 100, item = nofo - 20000 - 100 * sous;
+    if (sous == 2)
+        return parmi(sur_exec_2, item) ? appel_sur_geo_exec : appel_sur_geo_monit;
+    if (sous == 5)
+        return item >= 0 && item <= 2 ? appel_sur_geo_exec : nullptr;
+    return nullptr;
+}
+
+}  // namespace
+
+int appel_cou_geo(int nofo, int elt) { return passe(voie_cou_geo(nofo), nofo, elt); }
+
+Commande commande_cou_geo(int nofo)
+{
+    const Commande v = voie_cou_geo(nofo);
+    if (v == appel_cou_geo_affiche)
+        return ligne_de(cou_monit, nofo);
+    return v == appel_cou_geo_exec ? ligne_de(cou_exec, nofo) : nullptr;
 }
 
 int appel_cou_geo_monit(int nofo, int elt) { return appelle(cou_monit, nofo, nofo, elt); }
@@ -150,15 +173,14 @@ int init_appel_cou(int nofo, int contexte)
     return 1;
 }
 
-int appel_sur_geo(int nofo, int elt)
+int appel_sur_geo(int nofo, int elt) { return passe(voie_sur_geo(nofo), nofo, elt); }
+
+Commande commande_sur_geo(int nofo)
 {
-    const int sous = (nofo - 20000) / 100, item = nofo - 20000 - 100 * sous;
-    if (sous == 2)
-        return parmi(sur_exec_2, item) ? appel_sur_geo_exec(nofo, elt)
-                                       : appel_sur_geo_monit(nofo, elt);
-    if (sous == 5)
-        return item >= 0 && item <= 2 ? appel_sur_geo_exec(nofo, elt) : 0;
-    return 0;
+    const Commande v = voie_sur_geo(nofo);
+    if (v == appel_sur_geo_monit)
+        return ligne_de(sur_monit, nofo);
+    return v == appel_sur_geo_exec ? ligne_de(sur_exec, nofo) : nullptr;
 }
 
 // The work-plane number shows while an interactive command runs.

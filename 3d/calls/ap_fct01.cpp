@@ -6,6 +6,7 @@
 
 #include "agc.h"
 #include "ap_app.h"
+#include "ap_tab.h"
 #include "ba_str.h"
 #include "ba_svc.h"
 #include "zvacis.h"
@@ -17,14 +18,7 @@
 
 namespace {
 
-using Commande = int (*)(int, int);
 using Routine = int (*)(double*, double*, int);
-
-// Codes premier to dernier go to one command.
-struct Plage {
-    int premier, dernier;
-    Commande commande;
-};
 
 // A list of target numbers and its routine, or the text printed for a switched-off target.
 struct Cible {
@@ -33,7 +27,7 @@ struct Cible {
     const char* debranchee;
 };
 
-const Plage routes[] = {
+const Ligne routes[] = {
     {-99, 74, exec_fonction_monit},
     {76, 76, exec_fonction_monit},
     {78, 106, exec_fonction_monit},
@@ -109,7 +103,7 @@ const Plage routes[] = {
     {30600, 30699, appel_opengl},
 };
 
-const Plage commandes[] = {
+const Ligne commandes[] = {
     {1, 1, kill_fenetre},
     {2, 2, couchefen},
     {4, 4, visugel},
@@ -279,7 +273,7 @@ const Plage commandes[] = {
     {30091, 30091, visuaxe},
 };
 
-const Plage initialiseurs[] = {
+const Ligne initialiseurs[] = {
     {2, 2, in_couchefen},
     {4, 4, in_visugel},
     {5, 5, in_visugei},
@@ -374,10 +368,10 @@ const Cible cibles_hautes[] = {
 // and again (a point, then the segment built on it): the last answers are kept (the tables never
 // change).
 template <size_t N>
-Commande cherche(const Plage (&table)[N], int nofo)
+Commande cherche(const Ligne (&table)[N], int nofo)
 {
     struct Reponse {
-        const Plage* table = nullptr;
+        const Ligne* table = nullptr;
         int code = 0;
         Commande commande = nullptr;
     };
@@ -386,19 +380,32 @@ Commande cherche(const Plage (&table)[N], int nofo)
     for (const Reponse& g : gardees)
         if (g.table == table && g.code == nofo)
             return g.commande;
-    Commande c = nullptr;
-    for (const Plage& p : table)
-        if (nofo >= p.premier && nofo <= p.dernier) {
-            c = p.commande;
-            break;
-        }
+    const Commande c = ligne_de(table, nofo);
     gardees[suivante] = {table, nofo, c};
     suivante = (suivante + 1) % 4;
     return c;
 }
 
-// Codes 2900 to 2999 that no module row takes are the base library's.
-bool reste_2900(int nofo) { return nofo >= 2900 && nofo <= 2999; }
+// The module entry point or command a code goes to; codes 2900 to 2999 that no module row
+// takes are the base library's.
+Commande route(int nofo)
+{
+    if (Commande c = cherche(routes, nofo))
+        return c;
+    return nofo >= 2900 && nofo <= 2999 ? exec_fonction_monit : nullptr;
+}
+
+// The module entry points of this library, each with the command it would call for a code.
+struct Module {
+    Commande appel;
+    Commande (*commande)(int);
+};
+
+const Module modules[] = {
+    {appel_geo, commande_geo},         {appel_cot, commande_cot},         {appel_tex, commande_tex},
+    {appel_man_geo, commande_man_geo}, {appel_mgr_geo, commande_mgr_geo}, {appel_pla, commande_pla},
+    {appel_exe, commande_exe},         {appel_cou_geo, commande_cou_geo}, {appel_sur_geo, commande_sur_geo},
+};
 
 template <size_t N>
 int cible(const Cible (&table)[N], int numero, double* p1, double* p2, int nombre)
@@ -421,11 +428,18 @@ int exec_fonction(int nofo, int elt)
 {
     affiche_message_fonction_active(nofo);
     stop_affichage_noplan();
-    if (Commande c = cherche(routes, nofo))
-        return c(nofo, elt);
-    if (reste_2900(nofo))
-        return exec_fonction_monit(nofo, elt);
-    return 0;
+    return passe(route(nofo), nofo, elt);
+}
+
+Commande commande_fonction(int nofo)
+{
+    const Commande c = route(nofo);
+    if (c == exec_fonction_monit)
+        return nofo > 0 ? cherche(commandes, nofo) : nullptr;
+    for (const Module& m : modules)
+        if (c == m.appel)
+            return m.commande(nofo);
+    return c;
 }
 
 int exec_fonction_monit(int nofo, int elt)

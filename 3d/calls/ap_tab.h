@@ -3,9 +3,12 @@
 
 #include <cstddef>
 
+#include "ap_app.h"
+#include "ba_plg.h"
+
 namespace {
 
-using Commande = int (*)(int, int);
+using Commande = COMMANDE_AP;
 
 // Numbers premier to dernier (codes or items, as the table says) go to one command.
 struct Ligne {
@@ -16,25 +19,21 @@ struct Ligne {
 template <std::size_t N>
 Commande ligne_de(const Ligne (&table)[N], int numero)
 {
-    for (const Ligne& l : table)
-        if (numero >= l.premier && numero <= l.dernier)
-            return l.commande;
-    return nullptr;
+    const Ligne* l = ligne_plage(table, numero);
+    return l ? l->commande : nullptr;
 }
 
 // Numbers premier to dernier, one group of a split rule.
-struct Plage {
-    int premier, dernier;
-};
+using Plage = PLAGE;
 
 template <std::size_t N>
 bool parmi(const Plage (&plages)[N], int numero)
 {
-    for (const Plage& p : plages)
-        if (numero >= p.premier && numero <= p.dernier)
-            return true;
-    return false;
+    return dans_plages(plages, numero);
 }
+
+// Runs the entry point a split rule chose, or goes back to the menu (0) when it chose none.
+inline int passe(Commande c, int nofo, int elt) { return c ? c(nofo, elt) : 0; }
 
 // The command of the row, or 0 (back to the menu) for a number without one.
 template <std::size_t N>

@@ -12,6 +12,7 @@
 
 #include "ba_fic.h"
 #include "ba_asc.h"
+#include "ba_plg.h"
 #include "ba_sys.h"
 #include "ba_str.h"
 #include "bd_unx.h"
@@ -19,17 +20,7 @@
 
 namespace {
 
-struct Plage {
-    int de, a;
-};
-
-bool dans(int v, std::initializer_list<Plage> plages)
-{
-    for (const Plage& p : plages)
-        if (v >= p.de && v <= p.a)
-            return true;
-    return false;
-}
+bool dans(int v, std::initializer_list<PLAGE> plages) { return dans_plages(plages, v); }
 
 // Family of a specific type; `appart` adds 22 and 23 to family 40.
 int famille(int t, bool appart)

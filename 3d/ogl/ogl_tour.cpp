@@ -11,6 +11,7 @@
 #include "ogl_compose.h"
 #include "ogl_fen.h"
 #include "ogl_int.h"
+#include "ogl_souris.h"
 #include "ogl_materiel.h"
 #include "x11_evt.h"
 #include "x11_fen.h"
@@ -64,112 +65,15 @@ void affiche()
     auxSwapBuffers(F);
 }
 
-void souris(GLint& x, GLint& y)
-{
-    int a = 0, b = 0;
-    auxGetMouseLoc(F, &a, &b);
-    x = a;
-    y = b;
-}
-
-void move_on(_AUX_EVENTREC*)
-{
-    souris(t.xd_move, t.yd_move);
-    t.etat_move = 1;
-}
+void move_on(_AUX_EVENTREC*) { ogl_appui_gauche(t); }
 void move_off(_AUX_EVENTREC*) { t.etat_move = 0; }
-
-void right_on(_AUX_EVENTREC*)
-{
-    t.etat_scale = t.etat_clip = 0;
-    const int mode = bstate[495] == 1 ? 1 : istate[290];
-    GLint x, y;
-    souris(x, y);
-    if (mode == 1)
-        t.rxd_scale = x, t.ryd_scale = y, t.etat_scale = 1;
-    else if (mode == 2)
-        t.ryd_clip = y, t.etat_clip = 1;
-}
-void right_off(_AUX_EVENTREC*) { t.etat_scale = t.etat_clip = 0; }
-
-void deplace_oeil(double k, const double d[3])
-{
-    t.eyex += static_cast<GLfloat>(k * d[0]);
-    t.eyey += static_cast<GLfloat>(k * d[1]);
-    t.eyez += static_cast<GLfloat>(k * d[2]);
-}
-
-// The camera tilted about up x direction, or panned about z.
-void tourne_camera(double dx, double dy)
-{
-    if (std::fabs(dy) >= std::fabs(dx)) {
-        const double up[3] = {t.upx, t.upy, t.upz}, dir[3] = {t.directx, t.directy, t.directz};
-        double axe[3];
-        vect_3d(up, dir, axe);
-        const double dro[6] = {0, 0, 0, axe[0], axe[1], axe[2]};
-        double p[3] = {dir[0], dir[1], dir[2]};
-        int err = 0;
-        if (rotat3d(dro, -(dy / t.hau) * 2 * piC, 1, p, &err) == 1 && err == 0) {
-            t.directx = static_cast<GLfloat>(p[0]);
-            t.directy = static_cast<GLfloat>(p[1]);
-            t.directz = static_cast<GLfloat>(p[2]);
-        }
-        return;
-    }
-    const double a = dx / t.lar * 2 * piC, x = t.directx, y = t.directy;
-    t.directx = static_cast<GLfloat>(std::cos(a) * x - std::sin(a) * y);
-    t.directy = static_cast<GLfloat>(std::sin(a) * x + std::cos(a) * y);
-}
+void right_on(_AUX_EVENTREC*) { ogl_appui_droit(t); }
+void right_off(_AUX_EVENTREC*) { ogl_relache_droit(t); }
 
 void idle()
 {
-    GLint x, y;
-    souris(x, y);
-    bool redessine = false, reforme = false;
-    const double r = rayon();
-    if (t.etat_move) {
-        t.xf_move = x, t.yf_move = y;
-        const double dx = t.xd_move - x, dy = t.yd_move - y;
-        t.xd_move = x, t.yd_move = y;
-        if (!camera()) {
-            if (std::fabs(dy) < std::fabs(dx))
-                t.angleZ += static_cast<GLfloat>(-(dx / t.lar) * (360.0 / t.scale));
-            else
-                t.angleP += static_cast<GLfloat>(-(dy / t.hau) * (360.0 / t.scale));
-            redessine = true;
-        } else if (t.etat_scale) {
-            redessine = true;
-        } else {
-            tourne_camera(dx, dy);
-            reforme = redessine = true;
-        }
-    }
-    if (t.etat_scale) {
-        t.rxf_scale = x, t.ryf_scale = y;
-        const double dx = t.rxd_scale - x, dy = t.ryd_scale - y;
-        t.rxd_scale = x, t.ryd_scale = y;
-        if (!camera()) {
-            t.scale -= static_cast<GLfloat>(dy / t.hau * t.scale);
-            if (t.scale < 0.1f)
-                t.scale = 0.1f;
-        } else if (std::fabs(dy) >= std::fabs(dx)) {
-            const double dir[3] = {t.directx, t.directy, t.directz}, z[3] = {0, 0, 1};
-            deplace_oeil(dy / t.hau * r * 4, t.etat_move ? dir : z);
-        } else {
-            const double up[3] = {t.upx, t.upy, t.upz}, dir[3] = {t.directx, t.directy, t.directz};
-            double c[3];
-            vect_3d(up, dir, c);
-            deplace_oeil(dx / t.lar * r * 2, c);
-        }
-        reforme = redessine = true;
-    }
-    if (t.etat_clip) {
-        t.ryf_clip = y;
-        const double dy = t.ryd_clip - y;
-        t.ryd_clip = y;
-        t.clip -= dy / t.hau * r;
-        redessine = true;
-    }
+    bool reforme, redessine;
+    ogl_suit_souris(t, camera(), reforme, redessine);
     if (reforme)
         auxReshape(F);
     if (redessine)

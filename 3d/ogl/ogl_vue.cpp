@@ -6,6 +6,7 @@
 #include "ba_sta.h"
 #include "ogl_aux.h"
 #include "ogl_int.h"
+#include "ogl_souris.h"
 #include "ogl_rendu.h"
 #include "ogl_textures.h"
 
@@ -67,113 +68,15 @@ void affiche()
     auxSwapBuffers(F);
 }
 
-void souris(GLint& x, GLint& y)
-{
-    int a = 0, b = 0;
-    auxGetMouseLoc(F, &a, &b);
-    x = a;
-    y = b;
-}
-
-void move_on(_AUX_EVENTREC*)
-{
-    souris(v.xd_move, v.yd_move);
-    v.etat_move = 1;
-}
+void move_on(_AUX_EVENTREC*) { ogl_appui_gauche(v); }
 void move_off(_AUX_EVENTREC*) { v.etat_move = 0; }
-
-void right_on(_AUX_EVENTREC*)
-{
-    const int f = marche() ? 1 : istate[290];
-    v.etat_scale = v.etat_clip = v.etat_trans = 0;
-    GLint x, y;
-    souris(x, y);
-    if (f == 1) {
-        v.rxd_scale = x, v.ryd_scale = y, v.etat_scale = 1;
-    } else if (f == 2) {
-        v.ryd_clip = y, v.etat_clip = 1;
-    } else if (f == 3) {
-        v.rxd_trans = x, v.ryd_trans = y, v.etat_trans = 1;
-    }
-}
-void right_off(_AUX_EVENTREC*) { v.etat_scale = v.etat_clip = v.etat_trans = 0; }
-
-// The walk direction turned by a about the vertical, or tilted about up x direction.
-void tourne_direction(double dx, double dy)
-{
-    if (std::fabs(dy) < std::fabs(dx)) {
-        const double a = dx / v.lar * 2 * piC, x = v.directx, y = v.directy;
-        v.directx = static_cast<GLfloat>(std::cos(a) * x - std::sin(a) * y);
-        v.directy = static_cast<GLfloat>(std::sin(a) * x + std::cos(a) * y);
-        return;
-    }
-    const double a = -(dy / v.hau) * 2 * piC;
-    const double up[3] = {v.upx, v.upy, v.upz}, dir[3] = {v.directx, v.directy, v.directz};
-    double axe[3];
-    vect_3d(up, dir, axe);
-    const double dro[6] = {0, 0, 0, axe[0], axe[1], axe[2]};
-    double p[3] = {dir[0], dir[1], dir[2]};
-    int err = 0;
-    if (rotat3d(dro, a, 1, p, &err) == 1 && err == 0) {
-        v.directx = static_cast<GLfloat>(p[0]);
-        v.directy = static_cast<GLfloat>(p[1]);
-        v.directz = static_cast<GLfloat>(p[2]);
-    }
-}
-
-void deplace_oeil(double k, const double d[3])
-{
-    v.eyex += static_cast<GLfloat>(k * d[0]);
-    v.eyey += static_cast<GLfloat>(k * d[1]);
-    v.eyez += static_cast<GLfloat>(k * d[2]);
-}
+void right_on(_AUX_EVENTREC*) { ogl_appui_droit(v); }
+void right_off(_AUX_EVENTREC*) { ogl_relache_droit(v); }
 
 void idle()
 {
-    GLint x, y;
-    souris(x, y);
-    bool redessine = false, reforme = false;
-    const double r = rayon();
-    if (v.etat_move) {
-        const double dx = v.xd_move - x, dy = v.yd_move - y;
-        v.xd_move = x, v.yd_move = y;
-        if (!marche()) {
-            if (std::fabs(dy) < std::fabs(dx))
-                v.angleZ += static_cast<GLfloat>(-(dx / v.lar) * (360.0 / v.scale));
-            else
-                v.angleP += static_cast<GLfloat>(-(dy / v.hau) * (360.0 / v.scale));
-            redessine = true;
-        } else if (!v.etat_scale) {
-            tourne_direction(dx, dy);
-            reforme = redessine = true;
-        } else {
-            redessine = true;
-        }
-    }
-    if (v.etat_scale) {
-        const double dx = v.rxd_scale - x, dy = v.ryd_scale - y;
-        v.rxd_scale = x, v.ryd_scale = y;
-        if (!marche()) {
-            v.scale -= static_cast<GLfloat>(dy / v.hau * v.scale);
-            if (v.scale < 0.1f)
-                v.scale = 0.1f;
-        } else if (std::fabs(dy) >= std::fabs(dx)) {
-            const double dir[3] = {v.directx, v.directy, v.directz}, z[3] = {0, 0, 1};
-            deplace_oeil(dy / v.hau * r * 4, v.etat_move ? dir : z);
-        } else {
-            const double up[3] = {v.upx, v.upy, v.upz}, dir[3] = {v.directx, v.directy, v.directz};
-            double c[3];
-            vect_3d(up, dir, c);
-            deplace_oeil(dx / v.lar * r * 2, c);
-        }
-        reforme = redessine = true;
-    }
-    if (v.etat_clip) {
-        const double dy = v.ryd_clip - y;
-        v.ryd_clip = y;
-        v.clip -= dy / v.hau * r;
-        redessine = true;
-    }
+    bool reforme, redessine;
+    ogl_suit_souris(v, marche(), reforme, redessine);
     if (reforme)
         auxReshape(F);
     if (redessine)

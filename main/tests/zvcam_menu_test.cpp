@@ -1,5 +1,6 @@
 // The 3D commands reached from the shipped menus as a user reaches them: the 3D curves icon of the
-// menu window builds the B-spline of typed points, Rendering > OpenGL settings opens its panel,
+// menu window builds the B-spline of typed points, the architectural door icon starts the
+// opening command, Rendering > OpenGL settings opens its panel,
 // Exchange > Export as DXF opens the file chooser; every shipped menu file holds the exchange
 // commands and the mechanical one the 3D families.
 #include "zvcam_program.h"
@@ -85,6 +86,20 @@ protected:
         clique_centre(d, boutons[size_t(rang)]);
         usleep(1000000);
     }
+    // The prompt's part of the message line of the main window, found by its title.
+    static std::vector<unsigned long> invite_de(Display* d, const char* titre, int x, int y)
+    {
+        Window w = fenetre(d, DefaultRootWindow(d), titre);
+        XWindowAttributes a;
+        if (!w || !XGetWindowAttributes(d, w, &a)) return {};
+        XImage* im = XGetImage(d, DefaultRootWindow(d), x + 200, y + a.height - 22, 240, 20, AllPlanes, ZPixmap);
+        if (!im) return {};
+        std::vector<unsigned long> p;
+        for (int j = 0; j < 20; ++j)
+            for (int i = 0; i < 240; ++i) p.push_back(XGetPixel(im, i, j));
+        XDestroyImage(im);
+        return p;
+    }
     static constexpr int ECHANGE = 339, RENDU = 414;
 };
 
@@ -120,6 +135,32 @@ TEST_F(MenuOnScreen, The3DCurvesIconBuildsTheCurveOfTypedPoints)
     EXPECT_FALSE(erreur);
     EXPECT_GE(testes, 15);
     EXPECT_EQ(allumes, testes) << "the B-spline of the three points is drawn";
+}
+
+TEST_F(MenuOnScreen, TheArchitecturalDoorIconStartsTheOpening)
+{
+    std::vector<unsigned long> repos, porte;
+    // The eighth icon of the architectural menu window, Building (the wall); its pull-down opens
+    // over it, the door beside the wall. The opening command then asks for a wall's edge: the
+    // prompt is no longer the menu's, and the main window is titled with the command.
+    const int y = 46 + 7 * 24;
+    std::vector<Geste> g = {regarde([&](Display* d, int x, int y) { repos = invite(d, x, y); }), ::clic(21, y),
+                            regarde([](Display* d, int x, int y) {
+                                zvtest::fake_motion(d, x + 600, y + 400);
+                                usleep(1000000);
+                            }),
+                            ::clic(49, y),
+                            regarde([&](Display* d, int x, int y) {
+                                usleep(800000);
+                                porte = invite_de(d, "Door", x, y);
+                                photo("menu_porte");
+                            }),
+                            touche(XK_Escape), FIN, touche(XK_n)};
+    const Execution r = run("-a", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_FALSE(repos.empty());
+    ASSERT_EQ(porte.size(), repos.size());
+    EXPECT_NE(porte, repos) << "the opening command prompts for the wall";
 }
 
 TEST_F(MenuOnScreen, RenderingAndExchangeFromTheMenuBar)

@@ -1,5 +1,6 @@
 // Envelope layer: DESX key layout against openssl, random structure and sealing calls.
 #include "desx.h"
+#include "digest.h"
 #include "rsaref.h"
 #include "seal_test_support.h"
 
@@ -216,4 +217,40 @@ TEST(SealRsaref, MemsetFills) {
     unsigned char buf[5] = {1, 2, 3, 4, 5};
     R_memset(buf, 0, 4);
     EXPECT_EQ(0, std::memcmp(buf, "\0\0\0\0\5", 5));
+}
+
+// Published vectors: RFC 1321's suite for MD5, RFC 4231's cases 1, 2 and 6 for HMAC-SHA-256
+// (case 6 has a key longer than a block, which is hashed first).
+TEST(SealRsaref, DigestsMatchPublishedVectors) {
+    const struct {
+        const char* data;
+        const char* md5;
+    } md5s[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+    };
+    for (const auto& c : md5s) {
+        unsigned char d[MD5_DIGEST_LEN];
+        R_DigestMD5(d, reinterpret_cast<const unsigned char*>(c.data), std::strlen(c.data));
+        EXPECT_EQ(to_hex(std::string(reinterpret_cast<char*>(d), sizeof d)), c.md5) << c.data;
+    }
+    const struct {
+        std::string key, data;
+        const char* mac;
+    } macs[] = {
+        {std::string(20, '\x0b'), "Hi There",
+         "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+        {"Jefe", "what do ya want for nothing?",
+         "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+        {std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+    };
+    for (const auto& c : macs) {
+        unsigned char d[HMAC_SHA256_DIGEST_LEN];
+        R_KeyedDigestSHA256(d, reinterpret_cast<const unsigned char*>(c.key.data()), c.key.size(),
+                            reinterpret_cast<const unsigned char*>(c.data.data()), c.data.size());
+        EXPECT_EQ(to_hex(std::string(reinterpret_cast<char*>(d), sizeof d)), c.mac) << c.data;
+    }
 }
