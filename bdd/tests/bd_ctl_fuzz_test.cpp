@@ -37,19 +37,6 @@ namespace {
 using namespace bdtest;
 using Clock = std::chrono::steady_clock;
 
-struct Snapshot {
-    int32_t elt_h, elt_l;
-    uint32_t reste;
-    int32_t trous;
-    bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot snapshot()
-{
-    ETAT_ALLOC a{};
-    lit_etat_allocC(&a);
-    return {pos_glo_elt_gen, pos_fin_elt_gen, a.reste, a.nb_trous};
-}
 
 // The checks of a record handed out, written from the record's rules, not from the database's.
 // Finite, and within the modeller's range of coordinates (1e9).

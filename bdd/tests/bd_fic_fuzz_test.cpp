@@ -20,6 +20,7 @@
 #include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_pro.h"
+#include "bd_fuzz.h"
 #include "bd_test.h"
 #include "bd_tra.h"
 #include "bd_unx.h"
@@ -30,20 +31,6 @@ namespace {
 
 using namespace bdtest;
 
-struct Snapshot {
-    int32_t elt_h, elt_l, pro_h, pro_l, tra_h, tra_l, eta;
-    uint32_t reste;
-    int32_t trous;
-    bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot snapshot()
-{
-    ETAT_ALLOC a{};
-    lit_etat_allocC(&a);
-    return {pos_glo_elt_gen, pos_fin_elt_gen, pos_glo_pro_gen, pos_fin_pro_gen, pos_glo_tra_gen,
-            pos_fin_tra_gen, pos_glo_eta_gen[indpiece_bdd], a.reste, a.nb_trous};
-}
 
 
 TEST(FilesFuzz, MutatedPieceFilesNeverCrashOrLeak)

@@ -14,12 +14,32 @@
 #include <vector>
 
 #include "bd_cou.h"
+#include "bd_eta.h"
 #include "bd_gen.h"
 #include "bd_geo.h"
 #include "bd_loc.h"
+#include "bd_pro.h"
+#include "bd_tra.h"
 #include "zvsu.h"
 
 namespace bdtest {
+
+// Where the database's tables end and what its allocator has left: a refused read leaves them
+// as they were.
+struct Snapshot {
+    int32_t elt_h, elt_l, pro_h, pro_l, tra_h, tra_l, eta;
+    uint32_t reste;
+    int32_t trous;
+    bool operator==(const Snapshot&) const = default;
+};
+
+inline Snapshot snapshot()
+{
+    ETAT_ALLOC a{};
+    lit_etat_allocC(&a);
+    return {pos_glo_elt_gen, pos_fin_elt_gen, pos_glo_pro_gen, pos_fin_pro_gen, pos_glo_tra_gen,
+            pos_fin_tra_gen, pos_glo_eta_gen[indpiece_bdd], a.reste, a.nb_trous};
+}
 
 inline double* doubles(const std::vector<double>& v)
 {

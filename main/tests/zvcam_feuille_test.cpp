@@ -215,21 +215,6 @@ TEST_F(SheetMenuOnScreen, CancelOnTheSaveQuestionReadsNoSheet)
         const Window w = fenetre(d, DefaultRootWindow(d), "Base:piece");
         return w ? nom_fenetre(d, w) : std::string();
     };
-    // The rightmost button of the question: Cancel.
-    auto annule = [](Display* d) {
-        Window q = attend_fenetre(d, "Question");
-        if (!q) return false;
-        std::vector<Window> f;
-        feuilles(d, q, &f);
-        std::vector<Place> boutons;
-        for (Window w : f)
-            if (Place p = place(d, w); p.l > 20 && p.h > 10) boutons.push_back(p);
-        if (boutons.empty()) return false;
-        clique_centre(d, *std::max_element(boutons.begin(), boutons.end(), [](auto& a, auto& b) { return a.x < b.x; }));
-        for (int i = 0; i < 100 && fenetre(d, DefaultRootWindow(d), "Question") == q; ++i)
-            usleep(100000);
-        return true;
-    };
     auto non = [](Display* d) {
         if (attend_fenetre(d, "Question")) {
             zvtest::fake_key(d, XK_n, 0);
@@ -271,7 +256,7 @@ TEST_F(SheetMenuOnScreen, CancelOnTheSaveQuestionReadsNoSheet)
         question = attend_fenetre(d, "Question") != 0;
         usleep(300000);
         photo("feuille_lire_question");
-        annulee = question && annule(d);
+        annulee = question && repond(d, true);
         usleep(1500000);
         annexe = fenetre(d, DefaultRootWindow(d), "Base:annex") ? "open" : "";
         apres = titre_piece(d);

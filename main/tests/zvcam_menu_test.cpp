@@ -4,6 +4,7 @@
 // Exchange > Export as DXF opens the file chooser; every shipped menu file holds the exchange
 // commands and the mechanical one the 3D families.
 #include "zvcam_program.h"
+#include "zvtest.h"
 
 #include <set>
 
@@ -12,16 +13,8 @@ namespace {
 // The function codes of a menu file: the last field of its entry lines.
 std::set<int> codes_menu(const char* nom)
 {
-    std::ifstream f(fs::path(ZV_DATA_DIR) / nom);
     std::set<int> vus;
-    for (std::string l; std::getline(f, l);) {
-        const size_t fin = l.find_last_not_of(" \t\r");
-        if (fin == std::string::npos || l[fin] != '|' || l[0] == '#') continue;
-        const size_t debut = l.rfind('|', fin - 1);
-        if (debut == std::string::npos || debut + 1 == fin) continue;
-        const std::string n = l.substr(debut + 1, fin - debut - 1);
-        if (n.find_first_not_of("0123456789") == std::string::npos) vus.insert(std::stoi(n));
-    }
+    for (const zvtest::MenuEntry& e : zvtest::menu_entries(fs::path(ZV_DATA_DIR) / nom)) vus.insert(e.code);
     return vus;
 }
 
@@ -86,20 +79,6 @@ protected:
         clique_centre(d, boutons[size_t(rang)]);
         usleep(1000000);
     }
-    // The prompt's part of the message line of the main window, found by its title.
-    static std::vector<unsigned long> invite_de(Display* d, const char* titre, int x, int y)
-    {
-        Window w = fenetre(d, DefaultRootWindow(d), titre);
-        XWindowAttributes a;
-        if (!w || !XGetWindowAttributes(d, w, &a)) return {};
-        XImage* im = XGetImage(d, DefaultRootWindow(d), x + 200, y + a.height - 22, 240, 20, AllPlanes, ZPixmap);
-        if (!im) return {};
-        std::vector<unsigned long> p;
-        for (int j = 0; j < 20; ++j)
-            for (int i = 0; i < 240; ++i) p.push_back(XGetPixel(im, i, j));
-        XDestroyImage(im);
-        return p;
-    }
     static constexpr int ECHANGE = 339, RENDU = 414;
 };
 
@@ -152,7 +131,7 @@ TEST_F(MenuOnScreen, TheArchitecturalDoorIconStartsTheOpening)
                             ::clic(49, y),
                             regarde([&](Display* d, int x, int y) {
                                 usleep(800000);
-                                porte = invite_de(d, "Door", x, y);
+                                porte = invite(d, x, y, "Door");
                                 photo("menu_porte");
                             }),
                             touche(XK_Escape), FIN, touche(XK_n)};

@@ -179,8 +179,9 @@ inline std::vector<Place> champs_panneau(Display* d, const char* titre)
     return champs;
 }
 
-// Answers the question on the screen with its first button (Accept) and waits until it goes.
-inline bool accepte(Display* d)
+// Answers the question on the screen with its leftmost button (Accept), or its rightmost one
+// (Cancel), and waits until it goes.
+inline bool repond(Display* d, bool dernier)
 {
     Window q = attend_fenetre(d, "Question");
     if (!q) return false;
@@ -190,11 +191,15 @@ inline bool accepte(Display* d)
     for (Window w : f)
         if (Place p = place(d, w); p.l > 20 && p.h > 10) boutons.push_back(p);
     if (boutons.empty()) return false;
-    clique_centre(d, *std::min_element(boutons.begin(), boutons.end(), [](auto& a, auto& b) { return a.x < b.x; }));
+    const auto gauche = [](auto& a, auto& b) { return a.x < b.x; };
+    clique_centre(d, dernier ? *std::max_element(boutons.begin(), boutons.end(), gauche)
+                             : *std::min_element(boutons.begin(), boutons.end(), gauche));
     for (int i = 0; i < 100 && fenetre(d, DefaultRootWindow(d), "Question") == q; ++i)
         usleep(100000);
     return true;
 }
+
+inline bool accepte(Display* d) { return repond(d, false); }
 
 // What the user does once the main window is up: type a text into the entry field of the band
 // and Return, pick an entry of the menu bar, click at a place of the main window, or press a key.
@@ -608,10 +613,11 @@ protected:
                 })};
     }
 
-    // The prompt's part of the message line, low on the left of the main window.
-    static std::vector<unsigned long> invite(Display* d, int x, int y)
+    // The prompt's part of the message line, low on the left of the main window (found by a
+    // word of its title).
+    static std::vector<unsigned long> invite(Display* d, int x, int y, const char* titre = "Copyright")
     {
-        Window w = fenetre(d, DefaultRootWindow(d), "Copyright");
+        Window w = fenetre(d, DefaultRootWindow(d), titre);
         XWindowAttributes a;
         if (!w || !XGetWindowAttributes(d, w, &a)) return {};
         XImage* im = XGetImage(d, DefaultRootWindow(d), x + 200, y + a.height - 22, 240, 20, AllPlanes, ZPixmap);

@@ -47,6 +47,20 @@ std::string read_file(const std::filesystem::path& p) {
     return s.str();
 }
 
+std::vector<MenuEntry> menu_entries(const std::filesystem::path& file) {
+    std::ifstream f(file);
+    std::vector<MenuEntry> out;
+    for (std::string l; std::getline(f, l);) {
+        const size_t end = l.find_last_not_of(" \t\r");
+        if (end == std::string::npos || l[end] != '|' || l[0] == '#') continue;
+        const size_t start = l.rfind('|', end - 1);
+        if (start == std::string::npos || start + 1 == end) continue;
+        const std::string n = l.substr(start + 1, end - start - 1);
+        if (n.find_first_not_of("0123456789") == std::string::npos) out.push_back({std::stoi(n), l});
+    }
+    return out;
+}
+
 std::filesystem::path source_dir() {
     if (const char* s = std::getenv("ZV_SOURCE_DIR"); s && *s) return s;
     return ZV_SOURCE_DIR_DEFAULT;

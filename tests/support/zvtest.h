@@ -37,6 +37,14 @@ std::filesystem::path source_dir();
 std::filesystem::path data_file(const std::string& name);
 std::filesystem::path fixture(const std::string& relative);
 
+// The entries of a menu file that carry a function code: the last field of a line that ends
+// with "|" (menu bar items, icons of the menu and tool windows), with the line.
+struct MenuEntry {
+    int code;
+    std::string line;
+};
+std::vector<MenuEntry> menu_entries(const std::filesystem::path& file);
+
 // Adds lines "|group|number|text|" to a message file, each in the place of the file's line of
 // the same group and number; the lines stay in the order of their keys.
 void ajoute_messages(const std::filesystem::path& fichier, const char* const* ajout, size_t nb);

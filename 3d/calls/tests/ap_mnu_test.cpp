@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "zvtest.h"
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -17,28 +19,6 @@
 #include <vector>
 
 namespace {
-
-struct Entree {
-    int code;
-    std::string ligne;
-};
-
-// The entries of a menu file that carry a function code: the last field of a line that ends
-// with "|" (menu bar items, icons of the menu and tool windows).
-std::vector<Entree> entrees_menu(const std::filesystem::path& fichier)
-{
-    std::ifstream f(fichier);
-    std::vector<Entree> vues;
-    for (std::string l; std::getline(f, l);) {
-        const size_t fin = l.find_last_not_of(" \t\r");
-        if (fin == std::string::npos || l[fin] != '|' || l[0] == '#') continue;
-        const size_t debut = l.rfind('|', fin - 1);
-        if (debut == std::string::npos || debut + 1 == fin) continue;
-        const std::string n = l.substr(debut + 1, fin - debut - 1);
-        if (n.find_first_not_of("0123456789") == std::string::npos) vues.push_back({std::stoi(n), l});
-    }
-    return vues;
-}
 
 // Codes that never reach the dispatcher: 0 (a separator, or ask again) and 99 (the control loop
 // ends the work); 50000 to 55999 are the interaction layer's own buttons (a panel, the colour
@@ -52,14 +32,14 @@ TEST(ShippedMenus, EveryCodeReachesACommand)
     for (const auto& e : std::filesystem::directory_iterator(ZV_DATA_DIR)) {
         const std::string nom = e.path().filename().string();
         if (nom.rfind("MNU_", 0) != 0) continue;
-        const std::vector<Entree> entrees = entrees_menu(e.path());
+        const std::vector<zvtest::MenuEntry> entrees = zvtest::menu_entries(e.path());
         EXPECT_GT(entrees.size(), 20u) << nom;
-        for (const Entree& m : entrees) {
+        for (const zvtest::MenuEntry& m : entrees) {
             if (hors_dispatcher(m.code)) continue;
             ++vus;
             const COMMANDE_AP c = commande_fonction(m.code);
-            EXPECT_NE(c, nullptr) << nom << ": " << m.ligne << " reaches no command";
-            EXPECT_NE(c, appel_usinages) << nom << ": " << m.ligne << " reaches the absent machining module";
+            EXPECT_NE(c, nullptr) << nom << ": " << m.line << " reaches no command";
+            EXPECT_NE(c, appel_usinages) << nom << ": " << m.line << " reaches the absent machining module";
             if (autres.count(c)) ++ailleurs;
         }
     }

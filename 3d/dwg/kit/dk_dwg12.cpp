@@ -1657,16 +1657,7 @@ bool write_dwg12(Drawing& d, std::FILE* f)
 
 std::unique_ptr<Drawing> read_dwg12(const std::vector<uint8_t>& bytes, int& err)
 {
-    try {
-        std::unique_ptr<Drawing> d = Reader12(bytes).run();
-        err = AD_OK;
-        return d;
-    } catch (const Bad& b) {
-        err = b.err;
-    } catch (const std::bad_alloc&) {
-        err = AD_ERR_MEMORY;
-    }
-    return nullptr;
+    return dwg::guarded_read([&] { return Reader12(bytes).run(); }, err);
 }
 
 }  // namespace dk

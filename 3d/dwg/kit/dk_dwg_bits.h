@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,22 @@ const uint8_t S_CLASSES_END[16] = {0x72, 0x5E, 0x3B, 0x47, 0x3B, 0x56, 0x07, 0x3
 struct Bad {
     int err;
 };
+
+// A reader's run: the drawing, or null with err the reason it stopped.
+template <class Run>
+std::unique_ptr<Drawing> guarded_read(Run run, int& err)
+{
+    try {
+        std::unique_ptr<Drawing> d = run();
+        err = AD_OK;
+        return d;
+    } catch (const Bad& b) {
+        err = b.err;
+    } catch (const std::bad_alloc&) {
+        err = AD_ERR_MEMORY;
+    }
+    return nullptr;
+}
 
 // Bits written most significant first.
 struct BitOut {

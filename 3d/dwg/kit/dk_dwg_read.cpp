@@ -1145,16 +1145,7 @@ std::unique_ptr<Drawing> read_dwg(const char* path, int& err, std::string& relea
         err = AD_ERR_RELEASE;
         return nullptr;
     }
-    try {
-        std::unique_ptr<Drawing> d = Reader(std::move(bytes)).run();
-        err = AD_OK;
-        return d;
-    } catch (const Bad& b) {
-        err = b.err;
-    } catch (const std::bad_alloc&) {
-        err = AD_ERR_MEMORY;
-    }
-    return nullptr;
+    return guarded_read([&] { return Reader(std::move(bytes)).run(); }, err);
 }
 
 }  // namespace dk

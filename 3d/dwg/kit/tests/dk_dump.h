@@ -4,6 +4,8 @@
 
 #include "dw_kit.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -40,5 +42,24 @@ std::string oracle();
 // A new directory holding the oracle's fixtures with their dumps; empty, with the oracle's
 // output in *why, when they could not be made.
 std::filesystem::path fixtures(const char* prefix, std::string* why);
+
+// A suite whose tests read the oracle's fixtures, made once in a folder of its own
+// (Suite::kPrefix) and removed after the suite.
+template <class Suite>
+class FixtureSuite : public testing::Test {
+protected:
+    static inline std::filesystem::path dir_;
+    static void SetUpTestSuite()
+    {
+        std::string why;
+        dir_ = fixtures(Suite::kPrefix, &why);
+        ASSERT_FALSE(dir_.empty()) << why;
+    }
+    static void TearDownTestSuite()
+    {
+        if (!dir_.empty())
+            std::filesystem::remove_all(dir_);
+    }
+};
 
 }  // namespace dktest

@@ -72,20 +72,11 @@ const std::set<std::string> kR12Kinds = {"LINE",  "POINT",  "CIRCLE",   "ARC",  
                                          "TRACE", "3DFACE", "SHAPE",    "INSERT", "ATTRIB", "ATTDEF",
                                          "POLYLINE", "VERTEX", "SEQEND"};
 
-class KitDwg12 : public testing::Test {
+class KitDwg12 : public dktest::FixtureSuite<KitDwg12> {
+public:
+    static constexpr const char* kPrefix = "dkdwg12";
+
 protected:
-    static fs::path dir_;
-    static void SetUpTestSuite()
-    {
-        std::string why;
-        dir_ = dktest::fixtures("dkdwg12", &why);
-        ASSERT_FALSE(dir_.empty()) << why;
-    }
-    static void TearDownTestSuite()
-    {
-        if (!dir_.empty())
-            fs::remove_all(dir_);
-    }
     void SetUp() override
     {
         unsetenv("DWGKIT_FAIL");
@@ -123,7 +114,6 @@ protected:
         return d;
     }
 };
-fs::path KitDwg12::dir_;
 
 const char* const kFixtures[] = {"r12", "r12_nohandles", "r2000", "r2018"};
 

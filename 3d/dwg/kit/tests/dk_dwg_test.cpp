@@ -35,20 +35,11 @@ std::string bytes_of(const fs::path& p)
 }
 void put(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
-class KitDwg : public testing::Test {
+class KitDwg : public dktest::FixtureSuite<KitDwg> {
+public:
+    static constexpr const char* kPrefix = "dkdwg";
+
 protected:
-    static fs::path dir_;
-    static void SetUpTestSuite()
-    {
-        std::string why;
-        dir_ = dktest::fixtures("dkdwg", &why);
-        ASSERT_FALSE(dir_.empty()) << why;
-    }
-    static void TearDownTestSuite()
-    {
-        if (!dir_.empty())
-            fs::remove_all(dir_);
-    }
     void SetUp() override
     {
         unsetenv("DWGKIT_FAIL");
@@ -70,7 +61,6 @@ protected:
         return d;
     }
 };
-fs::path KitDwg::dir_;
 
 const char* const kFixtures[] = {"r12", "r12_nohandles", "r2000", "r2018"};
 

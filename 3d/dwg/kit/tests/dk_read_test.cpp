@@ -75,18 +75,11 @@ void expect_same_parts(const dktest::Parts& ours, const dktest::Parts& theirs, c
     expect_same(ours.paper, theirs.paper, what + " paper space");
 }
 
-class KitRead : public testing::Test {
+class KitRead : public dktest::FixtureSuite<KitRead> {
+public:
+    static constexpr const char* kPrefix = "dkread";
+
 protected:
-    static fs::path dir_;
-
-    static void SetUpTestSuite()
-    {
-        std::string why;
-        dir_ = dktest::fixtures("dkread", &why);
-        ASSERT_FALSE(dir_.empty()) << why;
-    }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
-
     void SetUp() override
     {
         unsetenv("DWGKIT_FAIL");
@@ -97,7 +90,6 @@ protected:
     void TearDown() override { adCloseAd2(); }
 };
 
-fs::path KitRead::dir_;
 
 TEST_F(KitRead, EveryFixtureReadsAsEzdxfReadsIt)
 {

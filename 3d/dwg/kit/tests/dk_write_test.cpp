@@ -567,16 +567,11 @@ TEST_F(KitWrite, StartValuesAndOptionsAreKeptAsPassed)
     EXPECT_EQ(dk::drawing_of(99), nullptr);
 }
 
-class Dwgkit : public testing::Test {
+class Dwgkit : public dktest::FixtureSuite<Dwgkit> {
+public:
+    static constexpr const char* kPrefix = "dwgkit";
+
 protected:
-    static fs::path dir_;
-    static void SetUpTestSuite()
-    {
-        std::string why;
-        dir_ = dktest::fixtures("dwgkit", &why);
-        ASSERT_FALSE(dir_.empty()) << why;
-    }
-    static void TearDownTestSuite() { fs::remove_all(dir_); }
     static int tool(const std::string& args)
     {
         int st = -1;
@@ -585,7 +580,6 @@ protected:
     }
 };
 
-fs::path Dwgkit::dir_;
 
 TEST_F(Dwgkit, CopySucceedsOnlyWhenLoadAndSaveDo)
 {
