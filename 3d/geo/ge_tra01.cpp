@@ -415,6 +415,7 @@ struct Memoire {
     // The device segments of the elements, 4 values each, and how many of them are in use.
     std::vector<int16_t> traits;
     size_t vivants = 0;
+    std::vector<int16_t> lot;  // the buffer of the batches
 };
 
 Memoire memoires[NB_FEN];
@@ -524,11 +525,13 @@ void retient_ligne(Memo& k, int e)
     k.groupe_ligne = groupe_en_vigueur();
 }
 
-// Segments of consecutive elements of one group, sent as one request.
+// Segments of consecutive elements of one group, sent as one request, held in a buffer that
+// keeps its room from one pass to the next.
 struct Lot {
     int nofen = 0;
     int groupe = -1;
-    std::vector<int16_t> traits;
+    std::vector<int16_t>& traits;
+    explicit Lot(std::vector<int16_t>& tampon) : traits(tampon) { traits.clear(); }
     void ajoute(int g, const int16_t* s, uint32_t n)
     {
         if (g != groupe) {
@@ -861,7 +864,7 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
     memo.prend(fen, vitesse, m0, cadre, couleur);
     // Elements drawn as they were under this view send again what they sent, in batches.
     const bool reprise = traces != nullptr && c0 == 0 && couleur == -1;
-    Lot lot;
+    Lot lot(memo.lot);
     lot.nofen = get_nofen_systeme(fen);
     for (int e = 0; !fin_elt(e) && !tr.arret; e++) {
         Memo& k = memo.de(e);
@@ -895,8 +898,10 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
                 m = 0;
             } else if (k.groupe_ligne >= 0) {
                 // Its plane and the view gave no projection: the frame test is that of its points.
-                double p[30] = {};
+                // A segment's test reads its two points alone.
+                double p[9];
                 memcpy(p, k.ligne, sizeof k.ligne);
+                p[6] = p[7] = p[8] = 0;
                 valide = elt_int_cadre(cadre, t, p) != 0;
                 m = 0;
                 k.valide = int8_t(valide);
