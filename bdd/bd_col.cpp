@@ -104,7 +104,7 @@ int des_geo_tab(int champ, int n)
 
 int e_int_geo(int champ, int i, int valeur, int n)
 {
-    change_elts();
+    change_elt(n);
     char* p = val_geo(n, champ, i);
     if (p == nullptr)
         return 0;
@@ -211,7 +211,7 @@ int sup_eta_elt(int n)
 
 int e_eta_elt(int eta, int n)
 {
-    change_elts();
+    change_elt(n);
     GLOBALE* e = glo_elt(n);
     if (!tes_champ(e, ELT_ETA))
         return 0;
@@ -280,7 +280,7 @@ int max_spe_glb(const GLOBALE* elt)
 
 int e_tout_adrspe(int unite, int k, int type, int32_t nb, void* valeurs, int n)
 {
-    change_elts();
+    change_elt(n);
     return e_tout_adrbloc(lit_bloc_champ(glo_elt(n), ELT_SPE), unite, k, type, nb, valeurs);
 }
 
@@ -373,7 +373,7 @@ int lit_att_elt(GLOBALE** bloc, int n)
 
 int e_tabelt(int unite, int32_t nb, const double* valeurs, int n)
 {
-    change_elts();
+    change_elt(n);
     GLOBALE* e = elt_champ(n, ELT_REE);
     const int32_t m = nb_valeurs(unite, nb);
     if (e == nullptr || m < 0 || (m > 0 && valeurs == nullptr))
@@ -414,7 +414,7 @@ int l_tabelt(int unite, int32_t* nb, double* dest, int n)
 
 int e_adrelt(int unite, int32_t nb, double* valeurs, int n)
 {
-    change_elts();
+    change_elt(n);
     GLOBALE* e = elt_champ(n, ELT_REE);
     const int32_t m = nb_valeurs(unite, nb);
     if (e == nullptr || m < 0)
@@ -558,7 +558,7 @@ int l_pnt_geo(int i, int* numero, int n)
 
 int e_color(int couleur, int n)
 {
-    change_elts();
+    change_elt(n);
     GLOBALE* e = glo_elt(n);
     if (!tes_champ(e, ELT_COUL) || e->chp[ELT_COUL] == nullptr)
         return 0;

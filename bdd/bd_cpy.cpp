@@ -461,7 +461,7 @@ int retire_cpy_elt(int n)
     if (!tab_pos_elt_gen || n < NB_ELT_RESERVES || n != pos_fin_elt_gen) return 0;
     int32_t s = tab_pos_elt_gen[n];
     if (s < 0 || s >= MAXELT_gen || tab_glo_elt_gen[s].nbt == 0) return 0;
-    change_elts();
+    change_elt(n);
     desalloue_stucture_globale(&tab_glo_elt_gen[s]);
     tab_glo_elt_gen[s] = VIDE;
     tab_enr_elt_gen[s] = MAXELT_gen;
@@ -474,7 +474,7 @@ int retire_cpy_elt(int n)
 
 int copie_bdd_elt(int a, int b)
 {
-    change_elts();
+    change_elt(b);
     GLOBALE* ga = glo_elt(a);
     GLOBALE* gb = glo_elt(b);
     if (!ga || !gb) return 0;

@@ -80,7 +80,7 @@ __attribute__((always_inline)) inline int ecrit_flag(int n, int octet, bool mis)
     if (nbe_champ(g, ELT_FLAGS) <= octet) return 0;
     // A flag written as it was changes nothing.
     if (lit_flag_glb(g, octet) == (mis ? 1 : 0)) return 0;
-    change_elts();
+    change_elt(n);
     g->chp[ELT_FLAGS][octet] = (char)((mis != FLAG_INVERSE[octet]) ? 1 : 0);
     return 1;
 }
@@ -101,7 +101,8 @@ int lit_attr_glb(const GLOBALE* g, int indice)
 
 int ecrit_attr(int valeur, int n, int indice)
 {
-    change_elts();
+    if (indice == ATTR_TYPE && valeur >= 10 && valeur <= 14) change_elts();
+    change_elt(n);
     int16_t* a = attr_glb(glo_elt(n), indice);
     if (!a) return 0;
     *a = (int16_t)(uint16_t)(valeur & 0xFFFF);
@@ -160,7 +161,7 @@ void copie_bornee(char* dest, std::string_view t)
 
 int ecrit_nom_font(int n, const char* nom, const char* font, bool change_nom)
 {
-    change_elts();
+    change_elt(n);
     GLOBALE* g = glo_elt(n);
     if (!champ_present(g, ELT_NOM)) return 0;
     NomFont actuel = lit_nom_font(g);
@@ -348,12 +349,36 @@ uint64_t generation_table = 0;
 // Grows with generation_table except at writes of coordinates, which neither delete an element
 // nor change its references.
 uint64_t generation_validite = 0;
+// The generation of the last change that may have touched any element, and per database that of
+// the last change of each element by number.
+uint64_t generation_toutes = 0;
+std::vector<uint64_t> versions[NB_BDD];
+
+bool plan_elt(int t) { return t >= 10 && t <= 14; }
+
+// Element n of the current database changes now. A plane changes what every element of it shows.
+void marque_elt(int n)
+{
+    if (n < 0 || indpiece_bdd < 0 || indpiece_bdd >= NB_BDD) {
+        generation_toutes = generation;
+        return;
+    }
+    if (n < NB_ELT_FIXES) {
+        generation_toutes = generation;
+    } else if (const GLOBALE* g = glo_elt(n); g && plan_elt(lit_attr_glb(g, ATTR_TYPE))) {
+        generation_toutes = generation;
+    }
+    std::vector<uint64_t>& v = versions[indpiece_bdd];
+    if (size_t(n) >= v.size()) v.resize(std::max(size_t(n) + 1, v.size() + v.size() / 2), 0);
+    v[size_t(n)] = generation;
+}
 
 // A write of an element's coordinates alone.
-void change_coord_elts(void)
+void change_coord_elt(int n)
 {
     ++generation;
     ++generation_table;
+    marque_elt(n);
 }
 }
 
@@ -363,8 +388,32 @@ void change_elts(void)
     ++generation;
     ++generation_table;
     ++generation_validite;
+    generation_toutes = generation;
 }
-void change_dessin_elts(void) { ++generation; }
+void change_elt(int n)
+{
+    ++generation;
+    ++generation_table;
+    ++generation_validite;
+    marque_elt(n);
+}
+void change_dessin_elts(void)
+{
+    ++generation;
+    generation_toutes = generation;
+}
+void change_dessin_elt(int n)
+{
+    ++generation;
+    marque_elt(n);
+}
+uint64_t version_elt(int n)
+{
+    const uint64_t v = n >= 0 && indpiece_bdd >= 0 && indpiece_bdd < NB_BDD && size_t(n) < versions[indpiece_bdd].size()
+                           ? versions[indpiece_bdd][size_t(n)]
+                           : 0;
+    return std::max(v, generation_toutes);
+}
 uint64_t generation_table_elts(void) { return generation_table; }
 void change_table_elts(void)
 {
@@ -414,8 +463,8 @@ int aj_bdd_elt(void)
 
 int inscrit_elt(int32_t enr)
 {
-    change_elts();
     int32_t num = pos_fin_elt_gen + 1;
+    change_elt(num);
     etend_elt(std::max(num, enr));
     tab_pos_elt_gen[num] = enr;
     tab_enr_elt_gen[enr] = num;
@@ -426,7 +475,7 @@ int inscrit_elt(int32_t enr)
 
 int sup_bdd_elt(int n)
 {
-    change_elts();
+    change_elt(n);
     if (n < NB_ELT_FIXES) return 0;
     GLOBALE* g = glo_elt(n);
     if (nbe_champ(g, ELT_FLAGS) < 1 || g->chp[ELT_FLAGS][FLAG_SUP] != 0) return 0;
@@ -436,7 +485,7 @@ int sup_bdd_elt(int n)
 
 int recup_bdd_elt(int n)
 {
-    change_elts();
+    change_elt(n);
     GLOBALE* g = glo_elt(n);
     if (nbe_champ(g, ELT_FLAGS) < 1 || g->chp[ELT_FLAGS][FLAG_SUP] == 0) return 0;
     g->chp[ELT_FLAGS][FLAG_SUP] = 0;
@@ -653,7 +702,7 @@ static GLOBALE* sous_bloc(int champ, int sous_champ, int n)
 
 int e_tout_adrelt(int nbval, int champ, int32_t nbitem, void* donnees, int n)
 {
-    change_elts();
+    change_elt(n);
     GLOBALE* g = glo_elt(n);
     if (!champ_present(g, champ)) return 0;
     g->nbe[champ] = nbval * nbitem;
@@ -721,7 +770,7 @@ static char* valeur_sous_champ(int champ, int sous_champ, int32_t indice, int ta
 
 int e_tout_elt(int champ, int sous_champ, int32_t indice, int taille, const void* donnees, int n)
 {
-    change_elts();
+    change_elt(n);
     char* v = valeur_sous_champ(champ, sous_champ, indice, taille, n);
     if (!v || !donnees) return 0;
     std::memcpy(v, donnees, (size_t)taille);
@@ -767,9 +816,9 @@ int a_manip_elts(int premier)
         GLOBALE* g = glo_elt(n);
         if (!lit_flag_glb(g, FLAG_MANIP)) continue;
         g->chp[ELT_FLAGS][FLAG_MANIP] = (char)(FLAG_INVERSE[FLAG_MANIP] ? 1 : 0);
+        change_elt(n);
         effaces++;
     }
-    if (effaces) change_elts();
     return effaces;
 }
 
@@ -865,7 +914,7 @@ int d_compt_enr(int enr)
 
 int e_plan(int valeur, int n)
 {
-    change_elts();
+    change_elt(n);
     GLOBALE* g = glo_elt(n);
     if (nbe_champ(g, ELT_PLAN) < 1) return 0;
     *reinterpret_cast<NOPLAN*>(g->chp[ELT_PLAN]) = (NOPLAN)(uint16_t)(valeur & 0xFFFF);
@@ -888,7 +937,7 @@ int l_plan(int n) { return plan_glb(glo_elt(n)); }
 
 int e_tabfca(int dim, int32_t nbpt, const double* tab, int n)
 {
-    change_coord_elts();
+    change_coord_elt(n);
     GLOBALE* g = glo_elt(n);
     if (!champ_present(g, ELT_FCA) || dim <= 0 || nbpt < 0) return 0;
     int64_t nb = (int64_t)dim * nbpt;
@@ -916,7 +965,7 @@ int l_tabfca(int dim, int32_t* nbpt, double* tab, int n)
 
 int e_adrfca(int dim, int32_t nbpt, double* tab, int n)
 {
-    change_elts();
+    change_elt(n);
     GLOBALE* g = glo_elt(n);
     if (!champ_present(g, ELT_FCA)) return 0;
     g->nbe[ELT_FCA] = dim * nbpt;
@@ -943,7 +992,7 @@ int l_adrfca(int dim, int32_t* nbpt, double** tab, int n)
 
 int e_ree(int indice, double valeur, int n)
 {
-    change_elts();
+    change_elt(n);
     GLOBALE* g = glo_elt(n);
     if (indice < 0 || indice >= nbe_champ(g, ELT_REE)) return 0;
     reinterpret_cast<double*>(g->chp[ELT_REE])[indice] = valeur;
@@ -1046,7 +1095,7 @@ int l_font_glb(char* font, const GLOBALE* glo)
 
 int e_prof(int n, int precedent, int suivant)
 {
-    change_elts();
+    change_elt(n);
     auto enr = [](int v) -> int32_t {
         if (v == 0 || v == INT32_MIN) return -1;
         int a = std::abs(v);
@@ -1058,7 +1107,7 @@ int e_prof(int n, int precedent, int suivant)
 
 int e_prof_enr(int n, int enr_precedent, int enr_suivant)
 {
-    change_elts();
+    change_elt(n);
     auto enr = [](int s) -> int32_t {
         if (s == 0 || s == INT32_MIN) return -1;
         int a = std::abs(s);
@@ -1069,7 +1118,7 @@ int e_prof_enr(int n, int enr_precedent, int enr_suivant)
 
 int a_prof(int n)
 {
-    change_elts();
+    change_elt(n);
     GLOBALE* g = glo_elt(n);
     if (nbe_champ(g, ELT_PROF) <= 0) return 0;
     desalloue_champs_globale(g->nbe[ELT_PROF], g->typ[ELT_PROF], g->chp[ELT_PROF]);

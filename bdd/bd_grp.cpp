@@ -167,7 +167,7 @@ GLOBALE* membre_grp(int i, int g)
 
 int e_lien(int n, int precedent, int suivant)
 {
-    change_elts();
+    change_elt(n);
     GLOBALE* e = elt_lie(n);
     if (e == nullptr)
         return 0;
@@ -334,7 +334,8 @@ int sup_grp(int n)
 // was, and a group may take a copy of itself.
 int e_eltgrp(int i, int m, int g)
 {
-    change_elts();
+    change_elt(g);
+    change_elt(m);
     GLOBALE* eg = glo_elt(g);
     GLOBALE* em = glo_elt(m);
     if (eg == nullptr || em == nullptr || eg->nbt <= ELT_GEO || i < 0 || i >= eg->nbe[ELT_GEO]
@@ -501,7 +502,7 @@ int max_cps_glb(const GLOBALE* elt)
 
 int e_tout_adrcps(int unite, int k, int type, int32_t nb, void* valeurs, int n)
 {
-    change_elts();
+    change_elt(n);
     return e_tout_adrbloc(lit_bloc_champ(glo_elt(n), ELT_EDM), unite, k, type, nb, valeurs);
 }
 

@@ -72,7 +72,7 @@ int sup_hac(int n)
 
 int e_hac_type(int type, int n)
 {
-    change_elts();
+    change_elt(n);
     GLOBALE* spe = spe_hac(n);
     if (!spe)
         return 0;
@@ -93,7 +93,7 @@ int l_hac_type(int n)
 
 int e_hac_point(double point[3], int n)
 {
-    change_elts();
+    change_elt(n);
     double* r = reels_hac(n);
     if (!r)
         return 0;
@@ -127,7 +127,7 @@ static double l_reel_hac(int indice, int n)
 
 int e_hac_pas(double pas, int n)
 {
-    change_elts();
+    change_elt(n);
     return e_reel_hac(HAC_PAS, pas, n);
 }
 
@@ -138,7 +138,7 @@ double l_hac_pas(int n)
 
 int e_hac_angle(double angle, int n)
 {
-    change_elts();
+    change_elt(n);
     return e_reel_hac(HAC_ANGLE, angle, n);
 }
 
@@ -149,7 +149,7 @@ double l_hac_angle(int n)
 
 int e_hac_taille(double taille, int n)
 {
-    change_elts();
+    change_elt(n);
     return e_reel_hac(HAC_TAILLE, taille, n);
 }
 
@@ -160,7 +160,7 @@ double l_hac_taille(int n)
 
 int e_hac_char(char car, int n)
 {
-    change_elts();
+    change_elt(n);
     GLOBALE* spe = spe_hac(n);
     if (!spe)
         return 0;
@@ -176,7 +176,7 @@ int8_t l_hac_char(int n)
 
 int e_adrhac(int nblig, double* lignes, int n)
 {
-    change_elts();
+    change_elt(n);
     return e_adrelt(NB_VAL_LIGNE_HAC, nblig, lignes, n);
 }
 

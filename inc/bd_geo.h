@@ -91,9 +91,16 @@ int aj_bdd_elt(void);
 // or recovery of one: a drawing made from the elements holds while the count stays the same.
 uint64_t generation_elts(void);
 void change_elts(void);
+// The same for a change of element n of the current database alone, which version_elt(n) tells.
+void change_elt(int n);
 // A change of the display alone (records of the display cache, a drawing): generation_elts grows,
 // generation_table_elts does not.
 void change_dessin_elts(void);
+void change_dessin_elt(int n);
+// The generation_elts of the last change of element n of the current database or of a change
+// that may have touched every element (a load, a compaction, a plane, a change of unknown
+// element): what was taken from element n alone holds while it stays the same.
+uint64_t version_elt(int n);
 // A count that grows with generation_elts at each change of the elements, and also at each change
 // of a reference count, but not at display changes: what is taken from the element records alone
 // (the plane table, the usage of layers, whether a compaction removes anything) holds while it

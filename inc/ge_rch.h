@@ -9,6 +9,9 @@ int elt_filtre(int fen, int itab, int mem);
 int elt_valid_c(int fen, int* proj, int itab, double* cadre, int mem);
 // The same without the element filter: only the window, its database and the element's flags.
 int elt_valid_ssfiltre(int fen, int* proj, int itab, double* cadre, int mem);
+// The frame test alone, which elt_valid_c makes once the element filter accepts the element;
+// it sets the view frame of a projected element as elt_valid_c does.
+int elt_valid_cadre(int fen, int* proj, int itab, double* cadre);
 
 // The first element after idebut, wrapping round the table, that the element test takes within
 // the pick aperture at (xcour, ycour) of window fen: 1 with its type, number and designation.

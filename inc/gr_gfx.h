@@ -69,6 +69,9 @@ void sysget_image(int x, int y, int l, int h, unsigned char* buffer);
 int code_point(double x, double y);
 void clipseg(double* x1, double* y1, double* x2, double* y2, int* visible);
 void xline(double x1, double y1, double x2, double y2);
+// The segment xline would send, in the window layer's frame (x1, y1, x2, y2), without sending
+// it: 1 when it is in view, 0 when xline sends nothing.
+int xline_calcul(double x1, double y1, double x2, double y2, int16_t* s);
 void xpolyline(double* points, int n);
 void xpolyline_alloue(double* points, GRX_POINT_POLY* tampon, int n);
 // Fills the buffer only; a vertex beyond 16 bits is held at the nearest 16-bit value.

@@ -32,7 +32,8 @@ void grx_efface_zone_graphique(int n);
 // primitive as it was sent, each through the attributes it was drawn with.
 struct GRX_TRACES;
 // Starts keeping what is aimed at system window nofen; nullptr while another list is being kept.
-GRX_TRACES* grx_debut_traces(int nofen);
+// A list given back (reprise) is emptied and used again with the room it had.
+GRX_TRACES* grx_debut_traces(int nofen, GRX_TRACES* reprise = nullptr);
 // Stops keeping; false when a primitive aimed at the window could not be kept (the list then
 // holds only part of the drawing and must not be sent again).
 bool grx_fin_traces(GRX_TRACES* t);
@@ -48,6 +49,19 @@ int grx_entree_traces(const GRX_TRACES* t, int i, int* sorte, GRX_ATTRIBUTS_TRAC
                       const int16_t** points, int* nombre);
 // Segments of the list, those of its polylines counted apart.
 long grx_nombre_segments_traces(const GRX_TRACES* t);
+// Where the list stands: its entries, segments and points so far.
+struct GRX_POSITION_TRACES {
+    long entrees = 0, segments = 0, points = 0;
+};
+GRX_POSITION_TRACES grx_position_traces(const GRX_TRACES* t);
+// What was kept since position p when it is segments alone, all of the same attributes: their
+// number, with the segments (x1, y1, x2, y2 as 16-bit values) and the attributes; -1 when
+// anything else was kept since or the list is no longer whole.
+long grx_segments_depuis(const GRX_TRACES* t, const GRX_POSITION_TRACES& p, const int16_t** segments,
+                         GRX_ATTRIBUTS_TRACER* a);
+// n segments (x1, y1, x2, y2 as 16-bit values, in the window layer's frame) drawn in system
+// window nofen with attributes a in one request, and kept as grx_trace_segment keeps them.
+void grx_trace_segments(int nofen, const GRX_ATTRIBUTS_TRACER& a, const int16_t* segments, long n);
 void grx_efface_zone_graphique_bouton(int n);
 int grx_alloue_image(int);
 int grx_alloue_image_bouton(int, int garde);

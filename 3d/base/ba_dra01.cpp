@@ -71,12 +71,12 @@ void supprime_dra(int ind, RENDU_GROUPE* g = nullptr, enr_fic_dra* s = nullptr)
         return;
     // Records given back in a group go with the whole table, and the pick index with them.
     if (g) {
-        change_dessin_elts();
+        change_dessin_elt(ind);
         libere_rec_dra_groupe(s->rec, g);
         s->rec = nullptr;
         s->boite = 0;
     } else {
-        change_dessin_elts();
+        change_dessin_elt(ind);
         vide_rec_dra(s);
         oublie_pick_dra(ind);
     }
@@ -289,7 +289,7 @@ int ferme_bdd_dra_annexe(void)
 
 int traitebdddra(int ind)
 {
-    change_dessin_elts();
+    change_dessin_elt(ind);
     enr_fic_dra* const s = slot(ind);
     if (!s || !valid_elt(ind) || !l_exis(ind))
         return 0;
@@ -311,7 +311,7 @@ int traite_bdd_dra(int inddeb, int indfin)
 
 int affectebdddra(int ref, int ind)
 {
-    change_dessin_elts();
+    change_dessin_elt(ind);
     enr_fic_dra* const s = slot(ind);
     if (!s || !valid_elt(ind) || !l_exis(ind))
         return 0;

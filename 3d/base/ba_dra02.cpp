@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -145,7 +146,7 @@ void vide_rec_dra(enr_fic_dra* s) { vide_rec(s); }
 
 int supprime_rec(int ind)
 {
-    change_dessin_elts();
+    change_dessin_elt(ind);
     if (enr_fic_dra* s = slot_dra(ind))
         vide_rec(s);
     return 0;
@@ -247,7 +248,7 @@ bool est_arc(int t) { return t == 3 || t == 63 || t == 1013; }
 
 int det_boite_element(int ind)
 {
-    change_dessin_elts();
+    change_dessin_elt(ind);
     enr_fic_dra* s = slot_dra(ind);
     return s ? fait_boite_element(ind, s) : 0;
 }
@@ -364,6 +365,45 @@ int fait_boite_element(int ind, enr_fic_dra* s)
     return 1;
 }
 
+// What the rectangles of a one-box element seen from above are made from.
+struct Plat {
+    bool pris = false;
+    uint64_t version = 0;  // version_elt of the element when taken
+    const enr_fic_rec* r = nullptr;
+    const double* elt = nullptr;
+    double coin[8] = {};   // the lower corners, x and y
+    double u1[2] = {}, u2[2] = {};
+};
+
+std::vector<Plat> plats;
+
+// The rectangle of a box seen from above: its upper corners lie over the lower ones and the
+// pixel of a coordinate grows or falls with it, so the extreme corners give the rectangle.
+// False, nothing written, for a coordinate that is not finite.
+bool plat(const double* c, uint16_t* rect, int g, int dr, int b, int h)
+{
+    double xlo = c[0], xhi = c[0], ylo = c[1], yhi = c[1];
+    for (int i = 0; i < 4; i++) {
+        if (!std::isfinite(c[3 * i]) || !std::isfinite(c[3 * i + 1]))
+            return false;
+        xlo = std::min(xlo, c[3 * i]);
+        xhi = std::max(xhi, c[3 * i]);
+        ylo = std::min(ylo, c[3 * i + 1]);
+        yhi = std::max(yhi, c[3 * i + 1]);
+    }
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    usertosys(xlo, ylo, &ax, &ay);
+    usertosys(xhi, yhi, &bx, &by);
+    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
+        return false;
+    const int x0 = borne(ax, g, dr), x1 = borne(bx, g, dr), y0 = borne(ay, b, h), y1 = borne(by, b, h);
+    rect[0] = uint16_t(std::min(x0, x1));
+    rect[1] = uint16_t(std::min(y0, y1));
+    rect[2] = uint16_t(std::max(x0, x1));
+    rect[3] = uint16_t(std::max(y0, y1));
+    return true;
+}
+
 }  // namespace
 
 int calc_boite_bdd_dra(int fen, int ind, int proj)
@@ -371,7 +411,17 @@ int calc_boite_bdd_dra(int fen, int ind, int proj)
     if (ind < 0 || ind > dernier_elt() || fen < 0 || fen >= NB_FEN)
         return 0;
     enr_fic_rec* r = rec_de(ind);
-    if (!valid_elt(ind) || !l_exis(ind)) {
+    // A box seen from above is kept once the element was found valid, while it stays the same.
+    const bool dessus = r && !proj && r->ty != 1 && r->nb == 1;
+    Plat* p = nullptr;
+    if (dessus) {
+        if (size_t(ind) >= plats.size())
+            plats.resize(std::max(size_t(ind) + 1, plats.size() + plats.size() / 2 + 64));
+        p = &plats[size_t(ind)];
+    }
+    const uint64_t v = dessus ? version_elt(ind) : 0;
+    const bool tenu = p && p->pris && p->version == v && p->r == r && p->elt == r->elt;
+    if (!tenu && (!valid_elt(ind) || !l_exis(ind))) {
         if (r)
             r->vis[fen] = 0;
         return 0;
@@ -385,6 +435,39 @@ int calc_boite_bdd_dra(int fen, int ind, int proj)
     r->vis[fen] = 1;
     const int nbdou = nbdou_alt(r->alt);
     const int g = get_xfen_g(fen), dr = get_xfen_d(fen), b = get_yfen_b(fen), h = get_yfen_h(fen);
+    if (dessus) {
+        // One box seen from above: its corners and edge directions, kept while the element
+        // stays the same, moved out by the search margin of this extent.
+        if (!tenu) {
+            double c[24];
+            lit_rec_elt(ind, nbdou, 0, c);
+            for (int i = 0; i < 4; i++) {
+                p->coin[2 * i] = c[3 * i];
+                p->coin[2 * i + 1] = c[3 * i + 1];
+            }
+            plan_dir(c, c + 3, p->u1);
+            plan_dir(c, c + 9, p->u2);
+            p->pris = true;
+            p->version = v;
+            p->r = r;
+            p->elt = r->elt;
+        }
+        const double* u1 = p->u1;
+        const double* u2 = p->u2;
+        const double sx[4] = {-u1[0] - u2[0], u1[0] - u2[0], u1[0] + u2[0], u2[0] - u1[0]};
+        const double sy[4] = {-u1[1] - u2[1], u1[1] - u2[1], u1[1] + u2[1], u2[1] - u1[1]};
+        double c[12];
+        for (int i = 0; i < 4; i++) {
+            c[3 * i] = p->coin[2 * i];
+            c[3 * i + 1] = p->coin[2 * i + 1];
+            c[3 * i] += d * sx[i];
+            c[3 * i + 1] += d * sy[i];
+        }
+        if (plat(c, r->cad[0] + 4 * fen, g, dr, b, h)) {
+            select_fenetre(fen);
+            return 1;
+        }
+    }
     for (int k = 0; k < r->nb; k++) {
         double c[24];
         lit_rec_elt(ind, nbdou, k, c);
@@ -403,6 +486,9 @@ int calc_boite_bdd_dra(int fen, int ind, int proj)
             c[12 + 3 * i] = c[3 * i];
             c[12 + 3 * i + 1] = c[3 * i + 1];
         }
+        uint16_t* rect = r->cad[k] + 4 * fen;
+        if (!proj && r->ty != 1 && plat(c, rect, g, dr, b, h))
+            continue;
         if (proj)
             proj_3d(8, c);
         if (r->ty == 1) {
@@ -421,7 +507,6 @@ int calc_boite_bdd_dra(int fen, int ind, int proj)
                 }
             }
         }
-        uint16_t* rect = r->cad[k] + 4 * fen;
         int x0 = dr, y0 = h, x1 = g, y1 = b;
         for (int i = 0; i < 8; i++) {
             double px = 0, py = 0;

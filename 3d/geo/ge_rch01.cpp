@@ -85,6 +85,15 @@ int elt_valid_gen(int filtre, int fen, int* proj, int itab, double* cadre, int m
                !l_visu(itab)) {
         return 0;
     }
+    return elt_valid_cadre(fen, proj, itab, cadre);
+}
+
+}  // namespace
+
+int elt_valid_cadre(int fen, int* proj, int itab, double* cadre)
+{
+    if (!fenetre_ok(fen))
+        return 0;
     const int plan = l_plan(itab), t = l_type(itab);
     if (*proj == 0 && plan != np[fen])
         return 0;
@@ -112,6 +121,8 @@ int elt_valid_gen(int filtre, int fen, int* proj, int itab, double* cadre, int m
     double pmin[3] = {cadre[0], cadre[1], 0}, pmax[3] = {cadre[2], cadre[3], 0};
     return elt_int_boite(pmin, pmax, 0, t, p);
 }
+
+namespace {
 
 bool code_plan(int mask, int fen) { return mask == 17 || (mask >= 10 && mask <= 14 && mask == tp[fen]); }
 

@@ -34,8 +34,10 @@
 
 #include <cmath>
 #include <functional>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -278,12 +280,24 @@ struct Tranche {
     double debut = 0;
     bool arret = false;
     long premiere = -1;  // primitives kept by the end of the first slice
+    int compte = 0;
     Tranche(int v, const GRX_TRACES* t) : vitesse(v), traces(t) { chrono_top(&debut); }
+    // Whether the slice is over; the clock is read every few elements.
+    bool echue()
+    {
+        if (arret || ++compte < 16)
+            return false;
+        compte = 0;
+        return chrono_delai(debut, TRANCHE);
+    }
     // After each element: the image pushed at the end of each slice, then the stop test.
     void fin_element()
     {
-        if (arret || !chrono_delai(debut, TRANCHE))
-            return;
+        if (echue())
+            fin_tranche();
+    }
+    void fin_tranche()
+    {
         if (premiere < 0)
             premiere = grx_taille_traces(traces);
         grx_trace_image(1);
@@ -301,21 +315,25 @@ struct Tranche {
 // pixel bounds, view, filters and display switches, the state blocks and the arguments of the
 // pass. Two passes with the same key over unchanged elements, starting from the same drawing
 // attributes, send the same primitives. The attributes (istate items 1 and 75 to 78 and those of
-// the pixel primitives) change as the pass draws: they are left out here.
-std::string cle_passe(int fen, int vitesse, int m0, const double* cadre, int couleur)
+// the pixel primitives) change as the pass draws: they are left out here. Without the extent
+// (etendue false), what the element filter depends on.
+std::string cle_fenetre(int fen, int vitesse, int m0, const double* cadre, int couleur, bool etendue)
 {
     std::string k;
     auto ajoute = [&k](const void* p, size_t n) { k.append(static_cast<const char*>(p), n); };
-    const uint64_t gen = generation_elts();
-    const int entiers[] = {fen, vitesse == 2, m0, couleur, indice_passerelle_bdd(), dernier_elt(), type_periph,
-                           get_xfen_g(fen), get_xfen_d(fen), get_yfen_b(fen), get_yfen_h(fen),
-                           grx_recup_hauteur_fenetre(get_nofen_systeme(fen)), get_nofen_systeme(fen)};
-    ajoute(&gen, sizeof gen);
+    const int entiers[] = {fen, vitesse == 2, m0, couleur, indice_passerelle_bdd(), type_periph, get_nofen_systeme(fen)};
     ajoute(entiers, sizeof entiers);
-    const double reels[] = {get_xut_min(fen), get_xut_max(fen), get_yut_min(fen), get_yut_max(fen),
-                            get_xutsys(fen), get_yutsys(fen), get_rap_search(), al[fen], ec[fen], cf0[fen], cf1[fen]};
-    ajoute(reels, sizeof reels);
-    ajoute(cadre, 4 * sizeof(double));
+    if (etendue) {
+        const int pixels[] = {get_xfen_g(fen), get_xfen_d(fen), get_yfen_b(fen), get_yfen_h(fen),
+                              grx_recup_hauteur_fenetre(get_nofen_systeme(fen))};
+        ajoute(pixels, sizeof pixels);
+        const double reels[] = {get_xut_min(fen), get_xut_max(fen), get_yut_min(fen), get_yut_max(fen),
+                                get_xutsys(fen), get_yutsys(fen), get_rap_search(), tolC, tolmC};
+        ajoute(reels, sizeof reels);
+        ajoute(cadre, 4 * sizeof(double));
+    }
+    const double vue[] = {al[fen], ec[fen], cf0[fen], cf1[fen]};
+    ajoute(vue, sizeof vue);
     ajoute(ma[fen], sizeof ma[fen]);
     for (const int32_t* t : {gl, gi, di, cl, ax, bc, nc, bn, nn, bp, np, bt, nt, ba, bf, bd, tp, nv})
         ajoute(&t[fen], sizeof t[fen]);
@@ -331,6 +349,76 @@ std::string cle_passe(int fen, int vitesse, int m0, const double* cadre, int cou
     ajoute(sstate, size_t(nbt_sstate) * sizeof *sstate);
     return k;
 }
+
+std::string cle_passe(int fen, int vitesse, int m0, const double* cadre, int couleur)
+{
+    const uint64_t gen = generation_elts();
+    const int dernier = dernier_elt();
+    std::string k(reinterpret_cast<const char*>(&gen), sizeof gen);
+    k.append(reinterpret_cast<const char*>(&dernier), sizeof dernier);
+    return k + cle_fenetre(fen, vitesse, m0, cadre, couleur, true);
+}
+
+// What the last pass over a window found for each element, taken again while the element and
+// the window's key stay the same: the element filter's answer (kept across changes of the
+// extent), the frame test's answer and projection mode, and what the pass left as the element's
+// pixel rectangles in the window.
+struct Memo {
+    uint64_t version = 0;  // version_elt when taken, 0 for nothing taken
+    int32_t type = 0;      // the element's kind
+    uint32_t filtre = 0;   // the window's filter key and view key it was taken under
+    uint32_t vue = 0;
+    int8_t passe = -1;     // elt_filtre's answer, -1 not asked
+    int8_t valide = -1;    // the frame test's answer, -1 not asked under this view
+    int8_t mode = 0;       // its projection mode
+    int8_t boite = -2;     // the rectangles: -1 emptied, m computed in mode m, -2 unknown
+    int32_t mode_boite = 0;
+    // What the element sent when drawn under view vue_traits in mode mode_traits, when that
+    // was segments alone: nombre segments from debut in the window's store, with the
+    // attributes of group groupe (which the element also left in force).
+    uint32_t vue_traits = 0;
+    int32_t mode_traits = 0;
+    int32_t groupe = -1;
+    uint32_t debut = 0, nombre = 0, place = 0;  // place: room at debut
+    // A plain segment seen without a projection: its two points, which its drawing and the
+    // frame test take, and the group of the attributes it is drawn with; it is tested and
+    // drawn again from them at any extent.
+    int32_t groupe_ligne = -1;
+    double ligne[6] = {};
+};
+
+struct Memoire {
+    std::string cle_filtre, cle_vue;
+    uint32_t filtre = 0, vue = 0;
+    std::vector<Memo> elts;
+    // The keys of this pass: a key that differs from the last pass's takes a new number.
+    void prend(int fen, int vitesse, int m0, const double* cadre, int couleur)
+    {
+        static uint32_t numero = 0;
+        std::string f = cle_fenetre(fen, vitesse, m0, cadre, couleur, false);
+        std::string v = cle_fenetre(fen, vitesse, m0, cadre, couleur, true);
+        if (filtre == 0 || f != cle_filtre) {
+            cle_filtre = std::move(f);
+            filtre = ++numero;
+        }
+        if (vue == 0 || v != cle_vue) {
+            cle_vue = std::move(v);
+            vue = ++numero;
+        }
+    }
+    Memo& de(int e)
+    {
+        if (size_t(e) >= elts.size())
+            elts.resize(std::max(size_t(e) + 1, elts.size() + elts.size() / 2 + 64));
+        return elts[size_t(e)];
+    }
+    // The device segments of the elements, 4 values each, and how many of them are in use.
+    std::vector<int16_t> traits;
+    size_t vivants = 0;
+    std::vector<int16_t> lot;  // the buffer of the batches
+};
+
+Memoire memoires[NB_FEN];
 
 // The drawing attributes in force: istate items 1 and 75 to 78, then those of the pixel
 // primitives.
@@ -375,6 +463,164 @@ struct PasseGardee {
 };
 
 PasseGardee passes[NB_FEN];
+
+// The attributes an element's segments were drawn with and those it left in force.
+struct Groupe {
+    GRX_ATTRIBUTS_TRACER trace{};
+    bool traits = false;  // whether trace holds: an element that drew nothing has none
+    Attributs apres;
+    bool operator==(const Groupe& b) const
+    {
+        return traits == b.traits && apres == b.apres &&
+               (!traits || memcmp(&trace, &b.trace, sizeof trace) == 0);
+    }
+};
+
+std::vector<Groupe> groupes;
+
+int groupe_de(const Groupe& g)
+{
+    for (size_t i = 0; i < groupes.size(); i++)
+        if (groupes[i] == g)
+            return int(i);
+    if (groupes.size() >= 1024)
+        return -1;
+    groupes.push_back(g);
+    return int(groupes.size() - 1);
+}
+
+// The kinds whose drawing depends on the element alone (no other element, no font) and may be
+// sent again from what it sent.
+bool reprenable(int t)
+{
+    return (t >= 1 && t <= 6) || t == 9 || t == 19 || t == 63 || t == 66 || courbe(t) || t == 1011;
+}
+
+// A segment that trace_elt draws as its two ends alone, through xline, when no marker of
+// ends is shown: no profile, no arrow, no cached display records.
+bool segment_simple(int e, int t)
+{
+    if (t != 2 || bstate[5] || l_prof(e) || l_blov(e))
+        return false;
+    int n = 0, *nbp = nullptr;
+    double* pts = nullptr;
+    GRX_POINT_POLY* pix = nullptr;
+    return !lit_dra(e, &n, &nbp, &pts, &pix) || n <= 0 || !nbp || !pts || !pix;
+}
+
+int groupe_en_vigueur();
+
+// Keeps the ends of segment e as its drawing took them, with the attributes it left.
+void retient_ligne(Memo& k, int e)
+{
+    double ext[9];
+    extrema(-1, e, ext);
+    double* fca = nullptr;
+    int32_t nb = 0;
+    if (!l_adrfca(3, &nb, &fca, e) || !fca || nb < 2)
+        return;
+    if (ext[0] != fca[0] || ext[1] != fca[1] || ext[3] != fca[3] || ext[4] != fca[4])
+        return;
+    memcpy(k.ligne, fca, sizeof k.ligne);
+    k.groupe_ligne = groupe_en_vigueur();
+}
+
+// Segments of consecutive elements of one group, sent as one request, held in a buffer that
+// keeps its room from one pass to the next.
+struct Lot {
+    int nofen = 0;
+    int groupe = -1;
+    std::vector<int16_t>& traits;
+    explicit Lot(std::vector<int16_t>& tampon) : traits(tampon) { traits.clear(); }
+    void ajoute(int g, const int16_t* s, uint32_t n)
+    {
+        if (g != groupe) {
+            vide();
+            groupe = g;
+        }
+        traits.insert(traits.end(), s, s + 4 * size_t(n));
+    }
+    // Sends what is held and leaves the attributes as its last element left them.
+    void vide()
+    {
+        if (groupe < 0)
+            return;
+        const Groupe& g = groupes[size_t(groupe)];
+        if (g.traits && !traits.empty())
+            grx_trace_segments(nofen, g.trace, traits.data(), long(traits.size() / 4));
+        g.apres.remet();
+        traits.clear();
+        groupe = -1;
+    }
+};
+
+void garde_traits(Memoire& memo, Memo& k, const int16_t* s, long n, int m, int i);
+
+// Keeps what element k sent since position p when it is segments alone.
+void retient_traits(Memoire& memo, Memo& k, const GRX_TRACES* traces, const GRX_POSITION_TRACES& p, int m)
+{
+    const int16_t* s = nullptr;
+    Groupe g;
+    const long n = grx_segments_depuis(traces, p, &s, &g.trace);
+    if (n < 0)
+        return;
+    g.traits = n > 0;
+    if (!g.traits)
+        g.trace = GRX_ATTRIBUTS_TRACER{};
+    g.apres = Attributs::lus();
+    const int i = groupe_de(g);
+    if (i >= 0)
+        garde_traits(memo, k, s, n, m, i);
+}
+
+// The group of the attributes in force, as the segments drawn now take them.
+int groupe_en_vigueur()
+{
+    Groupe g;
+    g.apres = Attributs::lus();
+    const int* a = g.apres.trace;  // mode, colour, line, width, intensity
+    g.trace = GRX_ATTRIBUTS_TRACER{grx_recup_couleur_fond(), a[1], a[0], a[4], a[2], a[3]};
+    g.traits = true;
+    return groupe_de(g);
+}
+
+// Keeps the n segments s as what element k sends under this view in mode m with group i.
+void garde_traits(Memoire& memo, Memo& k, const int16_t* s, long n, int m, int i)
+{
+    if (k.vue_traits != 0 && size_t(n) <= k.place) {
+        // In the room the element already has.
+        std::copy(s, s + 4 * n, memo.traits.begin() + 4 * ptrdiff_t(k.debut));
+        k.nombre = uint32_t(n);
+        k.vue_traits = memo.vue;
+        k.mode_traits = m;
+        k.groupe = i;
+        return;
+    }
+    // The store is made again without what is no longer used when that is most of it.
+    if (memo.traits.size() > (size_t(1) << 20) && memo.traits.size() > 8 * memo.vivants) {
+        std::vector<int16_t> t;
+        t.reserve(8 * memo.vivants + 4 * size_t(n));
+        for (Memo& a : memo.elts)
+            if (a.vue_traits != 0) {
+                const uint32_t d = uint32_t(t.size() / 4);
+                t.insert(t.end(), memo.traits.begin() + 4 * ptrdiff_t(a.debut),
+                         memo.traits.begin() + 4 * ptrdiff_t(a.debut + a.place));
+                a.debut = d;
+            }
+        memo.traits.swap(t);
+    }
+    if (memo.traits.size() / 4 + size_t(n) >= UINT32_MAX)
+        return;
+    if (k.vue_traits != 0)
+        memo.vivants -= k.place;
+    k.debut = uint32_t(memo.traits.size() / 4);
+    k.nombre = k.place = uint32_t(n);
+    memo.traits.insert(memo.traits.end(), s, s + 4 * n);
+    memo.vivants += size_t(n);
+    k.vue_traits = memo.vue;
+    k.mode_traits = m;
+    k.groupe = i;
+}
 
 // Sends the kept pass again when its key still holds; true when it did.
 bool rejoue_passe(int fen, const std::string& cle)
@@ -497,7 +743,10 @@ int trace_direct_geo(int limite, int e, int fen)
     return 1;
 }
 
-int trace_elt_geo(int c0, int fen, int e, double* cadre, int mode, int couleur)
+namespace {
+
+// trace_elt_geo; boite false leaves the element's rectangles in the window as they are.
+int trace_elt(int c0, int fen, int e, double* cadre, int mode, int couleur, bool boite)
 {
     const int t = l_type(e);
     if (t == 3001) {
@@ -541,9 +790,17 @@ int trace_elt_geo(int c0, int fen, int e, double* cadre, int mode, int couleur)
                 extrema(-1, e, ext);
             marqueurs_extremites(mode, fen, e, t, ext);
         }
-        calc_boite_bdd_dra(fen, e, mode);
+        if (boite)
+            calc_boite_bdd_dra(fen, e, mode);
     }
     return r;
+}
+
+}  // namespace
+
+int trace_elt_geo(int c0, int fen, int e, double* cadre, int mode, int couleur)
+{
+    return trace_elt(c0, fen, e, cadre, mode, couleur, true);
 }
 
 int pleltgeo_c(int fen, int e, int, int)
@@ -551,7 +808,7 @@ int pleltgeo_c(int fen, int e, int, int)
     if (e < 0 || e >= MAXELT_gen || fin_elt(e))
         return 0;
     // An element drawn again has changed: the kept passes no longer hold.
-    change_dessin_elts();
+    change_dessin_elt(e);
     for (int i = istate[5]; i >= 1; i--) {
         const int w = ordfen[i];
         if (!fenetre_ok(w) || (w != fen && indfen[w]))
@@ -592,26 +849,106 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
         if (rejoue_passe(fen, cle))
             return 0;
     }
+    // The list of the pass kept before is used again for this one.
+    GRX_TRACES* ancienne = passes[fen].traces;
+    passes[fen].traces = nullptr;
     passes[fen].oublie();
     const Attributs avant = Attributs::lus();
-    GRX_TRACES* traces = gardable ? grx_debut_traces(get_nofen_systeme(fen)) : nullptr;
+    GRX_TRACES* traces = nullptr;
+    if (gardable)
+        traces = grx_debut_traces(get_nofen_systeme(fen), ancienne);
+    else
+        grx_libere_traces(ancienne);
     Tranche tr(vitesse, traces);
+    Memoire& memo = memoires[fen];
+    memo.prend(fen, vitesse, m0, cadre, couleur);
+    // Elements drawn as they were under this view send again what they sent, in batches.
+    const bool reprise = traces != nullptr && c0 == 0 && couleur == -1;
+    Lot lot(memo.lot);
+    lot.nofen = get_nofen_systeme(fen);
     for (int e = 0; !fin_elt(e) && !tr.arret; e++) {
-        const int t = l_type(e);
+        Memo& k = memo.de(e);
+        const uint64_t version = version_elt(e);
+        if (k.version != version || k.filtre != memo.filtre) {
+            if (k.vue_traits != 0)
+                memo.vivants -= k.place;
+            k = Memo{};
+            k.version = version;
+            k.filtre = memo.filtre;
+            k.type = l_type(e);
+        }
+        const int t = k.type;
         bool choisi = true;
         if (couleur != -1 && !sans_selection_couleur(t))
             choisi = couleur_selection(t, l_color(e), contrastee) == couleur;
         annule_bit_dra(e);
-        supp_boite_bdd_dra(fen, e);
-        int m = m0;
-        if (choisi && elt_valid_c(fen, &m, e, cadre, 0)) {
-            if (t != 200 && t != 201)
-                trace_elt_geo(c0, fen, e, cadre, m, couleur);
-            else if (g != 0 || ogl_get_validite_bdd(e) == 0)
-                trace_elt_geo(c0, fen, e, cadre, m, couleur);
+        if (k.vue != memo.vue) {
+            k.vue = memo.vue;
+            k.valide = -1;
+            k.boite = -2;
         }
-        tr.fin_element();
+        int m = m0;
+        bool valide = false;
+        if (choisi && k.passe < 0)
+            k.passe = int8_t(elt_filtre(fen, e, 0));
+        if (choisi && k.passe) {
+            // Without a projection the frame test leaves no view frame behind and may be skipped.
+            if (k.valide >= 0 && k.mode == 0) {
+                valide = k.valide;
+                m = 0;
+            } else if (k.groupe_ligne >= 0) {
+                // Its plane and the view gave no projection: the frame test is that of its points.
+                // A segment's test reads its two points alone.
+                double p[9];
+                memcpy(p, k.ligne, sizeof k.ligne);
+                p[6] = p[7] = p[8] = 0;
+                valide = elt_int_cadre(cadre, t, p) != 0;
+                m = 0;
+                k.valide = int8_t(valide);
+                k.mode = 0;
+            } else {
+                valide = elt_valid_cadre(fen, &m, e, cadre);
+                k.valide = int8_t(valide);
+                k.mode = int8_t(m == 0 ? 0 : 1);
+            }
+        }
+        const bool dessine = valide && (t != 200 && t != 201 ? true : g != 0 || ogl_get_validite_bdd(e) == 0);
+        // The rectangles this element leaves: made again only when they would differ.
+        const int boite = valide && c0 == 0 && dessine ? 0 : -1;
+        const bool refait = !(k.boite == boite && (boite < 0 || k.mode_boite == m));
+        if (dessine && reprise && !refait && k.vue_traits == memo.vue && k.mode_traits == m && k.groupe >= 0) {
+            lot.ajoute(k.groupe, memo.traits.data() + 4 * size_t(k.debut), k.nombre);
+        } else if (dessine && reprise && m == 0 && k.groupe_ligne >= 0) {
+            // A plain segment at another extent: converted from its ends as xline converts them.
+            // The rectangles made again, or emptied when they cannot be made.
+            if (refait && calc_boite_bdd_dra(fen, e, m) != 1)
+                supp_boite_bdd_dra(fen, e);
+            int16_t seg[4];
+            const int n = xline_calcul(k.ligne[0], k.ligne[1], k.ligne[3], k.ligne[4], seg);
+            garde_traits(memo, k, seg, n, m, k.groupe_ligne);
+            lot.ajoute(k.groupe_ligne, seg, uint32_t(n));
+        } else {
+            lot.vide();
+            if (refait)
+                supp_boite_bdd_dra(fen, e);
+            if (dessine) {
+                const GRX_POSITION_TRACES p = grx_position_traces(traces);
+                trace_elt(c0, fen, e, cadre, m, couleur, refait);
+                if (reprise && reprenable(t) && !lit_bit_dra(e)) {
+                    retient_traits(memo, k, traces, p, m);
+                    if (m == 0 && segment_simple(e, t))
+                        retient_ligne(k, e);
+                }
+            }
+        }
+        k.boite = int8_t(boite);
+        k.mode_boite = m;
+        if (tr.echue()) {
+            lot.vide();
+            tr.fin_tranche();
+        }
     }
+    lot.vide();
     for (int e = 0; !fin_elt(e) && !tr.arret; e++) {
         if (lit_bit_dra(e) && (g != 0 || ogl_get_validite_bdd(e) == 0)) {
             trace_direct_geo(0, e, fen);

@@ -212,6 +212,23 @@ void xline(double x1, double y1, double x2, double y2)
         sysline((int)a, (int)b, (int)c, (int)d);
 }
 
+int xline_calcul(double x1, double y1, double x2, double y2, int16_t* s)
+{
+    double a, b, c, d;
+    usertosys(x1, y1, &a, &b);
+    usertosys(x2, y2, &c, &d);
+    int visible = 0;
+    clipseg(&a, &b, &c, &d, &visible);
+    if (!visible)
+        return 0;
+    const int H = hauteur_active();
+    s[0] = int16_t((int)a);
+    s[1] = int16_t(H - (int)b);
+    s[2] = int16_t((int)c);
+    s[3] = int16_t(H - (int)d);
+    return 1;
+}
+
 void xpolyline(double* points, int n)
 {
     if (n <= 0)

@@ -362,10 +362,21 @@ void grx_efface_zone_graphique_bouton(int n)
     if (w && XtWindow(w)) XClearWindow(x11_disp, XtWindow(w));
 }
 
-GRX_TRACES* grx_debut_traces(int nofen)
+GRX_TRACES* grx_debut_traces(int nofen, GRX_TRACES* reprise)
 {
-    if (traces_en_cours) return nullptr;
-    traces_en_cours = new GRX_TRACES;
+    if (traces_en_cours) {
+        if (reprise != traces_en_cours) delete reprise;
+        return nullptr;
+    }
+    if (reprise) {
+        reprise->traces.clear();
+        reprise->segments.clear();
+        reprise->points.clear();
+        reprise->complet = true;
+        traces_en_cours = reprise;
+    } else {
+        traces_en_cours = new GRX_TRACES;
+    }
     traces_en_cours->nofen = nofen;
     return traces_en_cours;
 }
@@ -414,6 +425,47 @@ void grx_libere_traces(GRX_TRACES* t)
 }
 
 long grx_nombre_segments_traces(const GRX_TRACES* t) { return t ? long(t->segments.size()) : 0; }
+
+GRX_POSITION_TRACES grx_position_traces(const GRX_TRACES* t)
+{
+    GRX_POSITION_TRACES p;
+    if (t) p = {long(t->traces.size()), long(t->segments.size()), long(t->points.size())};
+    return p;
+}
+
+long grx_segments_depuis(const GRX_TRACES* t, const GRX_POSITION_TRACES& p, const int16_t** segments,
+                         GRX_ATTRIBUTS_TRACER* a)
+{
+    if (!t || !t->complet || long(t->points.size()) != p.points || long(t->traces.size()) < p.entrees ||
+        long(t->segments.size()) < p.segments)
+        return -1;
+    const long n = long(t->segments.size()) - p.segments;
+    if (n == 0) return long(t->traces.size()) == p.entrees ? 0 : -1;
+    // One run: the one that was last at p, grown, or a single new one.
+    if (long(t->traces.size()) > p.entrees + 1 || t->traces.empty()) return -1;
+    const GRX_TRACES::Trace& r = t->traces.back();
+    if (r.sorte != GRX_TRACES::SEGMENTS || long(r.debut) > p.segments ||
+        (long(t->traces.size()) == p.entrees + 1 && long(r.debut) != p.segments))
+        return -1;
+    *segments = reinterpret_cast<const int16_t*>(t->segments.data() + p.segments);
+    *a = r.attrib;
+    return n;
+}
+
+void grx_trace_segments(int nofen, const GRX_ATTRIBUTS_TRACER& a, const int16_t* segments, long n)
+{
+    if (n <= 0 || !segments) return;
+    Drawable d = prepare_fenetre(nofen, a);
+    if (!d) return;
+    const XSegment* s = reinterpret_cast<const XSegment*>(segments);
+    if (GRX_TRACES* t = garde(nofen)) {
+        if (t->traces.empty() || t->traces.back().sorte != GRX_TRACES::SEGMENTS || !memes(t->traces.back().attrib, a))
+            t->traces.push_back({GRX_TRACES::SEGMENTS, a, 0, 0, 0, 0, 0, 0, t->segments.size(), 0});
+        t->segments.insert(t->segments.end(), s, s + n);
+        t->traces.back().nombre += size_t(n);
+    }
+    XDrawSegments(x11_disp, d, g_c, const_cast<XSegment*>(s), int(n));
+}
 
 int grx_entree_traces(const GRX_TRACES* t, int i, int* sorte, GRX_ATTRIBUTS_TRACER* a, const int16_t** segments,
                       const int16_t** points, int* nombre)

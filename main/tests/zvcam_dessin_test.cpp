@@ -333,6 +333,61 @@ TEST_F(PieceOnScreen, TheTitleKeepsTheViewThroughRedrawSaveAndReopen)
     EXPECT_EQ(relu.find("**********"), std::string::npos) << relu;
 }
 
+// The pixels of the drawing, inside the window's title, tabs and scroll bars, read once the
+// program has drawn.
+std::vector<unsigned long> dessin_fenetre(Display* d)
+{
+    usleep(1500000);
+    const Place p = place(d, fenetre(d, DefaultRootWindow(d), "Window #1"));
+    std::vector<unsigned long> v;
+    if (p.l <= 60 || p.h <= 70) return v;
+    Image im(d, p.x, p.y, p.l, p.h);
+    for (int j = p.y + 40; j < p.y + p.h - 25; ++j)
+        for (int i = p.x + 30; i < p.x + p.l - 25; ++i) v.push_back(im.pixel(i, j));
+    return v;
+}
+
+// Segments drawn, a zoom, a segment added under the zoom and a redraw: the window shows what the
+// same piece drawn from scratch shows once saved and opened in another run.
+TEST_F(PieceOnScreen, TheRedrawAfterAZoomAndAChangeIsTheDrawingOfThePieceOpenedAnew)
+{
+    const fs::path piece = dir_ / "ZOOM.PCE";
+    std::vector<unsigned long> avant, zoome, apres, relu;
+    bool choix[2] = {false, false};
+    std::vector<Geste> g = {frappe("!213"), frappe("-80,-40"), frappe("70,30"), touche(XK_Escape),
+                            frappe("!213"), frappe("-60,20"), frappe("90,-50"), touche(XK_Escape),
+                            frappe("!213"), frappe("-90,0"), frappe("30,60"), touche(XK_Escape),
+                            regarde([&](Display* d, int, int) { avant = dessin_fenetre(d); }),
+                            frappe("!30026"), ::clic(400, 500), touche(XK_Escape),
+                            regarde([&](Display* d, int, int) { zoome = dessin_fenetre(d); }),
+                            frappe("!213"), frappe("-70,-10"), frappe("40,25"), touche(XK_Escape),
+                            regarde([&](Display* d, int, int) {
+                                zvtest::fake_key(d, XK_r, ControlMask);
+                                apres = dessin_fenetre(d);
+                                capture(x_->name(), "redraw_after_zoom_and_change.png");
+                            }),
+                            frappe("!1033"), choisit(piece, &choix[0]), FIN, touche(XK_n)};
+    Execution r = run("", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_TRUE(fs::exists(piece));
+    ASSERT_FALSE(apres.empty());
+    EXPECT_NE(zoome, avant) << "the zoom shows";
+    EXPECT_NE(apres, zoome) << "the added segment shows";
+
+    const Geste ouvert = regarde([&](Display* d, int, int) {
+        attend([&] { return nom_de(d, DefaultRootWindow(d), "Window #1").find("ZOOM.PCE") != std::string::npos; });
+        relu = dessin_fenetre(d);
+        capture(x_->name(), "piece_opened_anew.png");
+    });
+    r = run("", "", {frappe("!1030"), choisit(piece, &choix[1]), ouvert, FIN, touche(XK_n)});
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix[0] && choix[1]);
+    ASSERT_EQ(relu.size(), apres.size());
+    size_t differents = 0;
+    for (size_t i = 0; i < relu.size(); ++i) differents += relu[i] != apres[i];
+    EXPECT_EQ(differents, 0u) << "pixels unlike the piece drawn from scratch";
+}
+
 // A screen without a window manager, where the program alone decides what lies on top.
 class PieceOnBareScreen : public Program {
 protected:

@@ -409,6 +409,59 @@ TEST_F(Display, RedrawOfWindowsBackToFront)
     put_rap_dist_larg(1);
 }
 
+// Seen from above, the search rectangle of a one-box element is taken from its extreme corners,
+// kept while the element stays the same: for random segments at random extents it holds the
+// pixels of both ends, stays in the window, is the same when asked again and the same as when
+// made anew, also after a segment moved.
+TEST_F(Display, TheRectangleSeenFromAboveHoldsTheSegmentAtEachExtent)
+{
+    std::mt19937 hasard(11);
+    std::uniform_real_distribution<double> u(-300, 1300);
+    std::vector<int> segs;
+    for (int i = 0; i < 200; i++)
+        segs.push_back(element(2, {u(hasard), u(hasard), 0, u(hasard), u(hasard), 0}));
+    cree_bdd_dra();
+    auto rect = [&](int e) {
+        EXPECT_EQ(calc_boite_bdd_dra(n_, e, 0), 1);
+        const uint16_t* q = slot_dra(e)->rec->cad[0] + 4 * n_;
+        return std::array<int, 4>{q[0], q[1], q[2], q[3]};
+    };
+    for (int v = 0; v < 6; v++) {
+        const double x0 = u(hasard), y0 = u(hasard), l = std::pow(10.0, v % 3 - 1) * 400;
+        setscale(x0, x0 + l, y0, y0 + l * 0.75);
+        if (v == 3) {
+            const double p[6] = {10, 20, 0, 900, 700, 0};
+            e_tabfca(3, 2, p, segs[5]);
+            traitebdddra(segs[5]);
+        }
+        const int g = get_xfen_g(n_), d = get_xfen_d(n_), b = get_yfen_b(n_), h = get_yfen_h(n_);
+        std::vector<std::array<int, 4>> avant;
+        int dedans = 0;
+        for (int e : segs) {
+            SCOPED_TRACE(e);
+            const auto a = rect(e);
+            EXPECT_EQ(rect(e), a);
+            avant.push_back(a);
+            EXPECT_TRUE(g <= a[0] && a[0] <= a[2] && a[2] <= d && b <= a[1] && a[1] <= a[3] && a[3] <= h);
+            double* fca = nullptr;
+            int32_t nb = 0;
+            ASSERT_TRUE(l_adrfca(3, &nb, &fca, e) && fca);
+            for (int k = 0; k < 2; k++) {
+                double px = 0, py = 0;
+                usertosys(fca[3 * k], fca[3 * k + 1], &px, &py);
+                const int ix = int(std::clamp(px, double(g), double(d))), iy = int(std::clamp(py, double(b), double(h)));
+                EXPECT_TRUE(a[0] <= ix && ix <= a[2] && a[1] <= iy && iy <= a[3]) << "end " << k;
+            }
+            dedans += a[0] < a[2] && a[1] < a[3];
+        }
+        EXPECT_GT(dedans, 0);
+        change_elts();
+        for (size_t i = 0; i < segs.size(); i++)
+            EXPECT_EQ(rect(segs[i]), avant[i]) << "made anew";
+    }
+    pixel_units();
+}
+
 // At a heavy zoom the pixel values are clipped before they are narrowed to 16 bits.
 TEST_F(Display, HeavyZoomDoesNotWrap)
 {

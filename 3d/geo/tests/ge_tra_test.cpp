@@ -19,6 +19,7 @@
 #include <climits>
 #include <chrono>
 #include <functional>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -420,6 +421,84 @@ TEST_F(KeptPass, AWriteInPlaceShowsOnceTheElementsAreSaidToHaveChanged)
     const auto apres = sans_garde();
     EXPECT_NE(apres, avant);
     EXPECT_EQ(redessine(), apres);
+}
+
+// The search rectangles of every element in the window, with their flag.
+std::vector<std::array<int, 5>> rectangles(int fen)
+{
+    std::vector<std::array<int, 5>> v;
+    const enr_fic_dra* t = addra_gen[indpiece_bdd];
+    for (int e = 0; t && e <= dernier_elt(); e++) {
+        const enr_fic_dra* s = t + e;
+        const enr_fic_rec* r = s ? s->rec : nullptr;
+        if (!r || fen >= r->nbfen)
+            continue;
+        for (int k = 0; k < r->nb; k++) {
+            const uint16_t* q = r->cad[k] + 4 * fen;
+            v.push_back({e * 1000 + k, q[0], q[1], q[2], q[3]});
+        }
+        v.push_back({e * 1000 + 999, r->vis[fen], 0, 0, 0});
+    }
+    return v;
+}
+
+// A piece of many segments of all colours and line styles, some across the edges of the window,
+// redrawn after a change, a zoom and a pan: each redraw leaves the pixels and the search
+// rectangles of a redraw from scratch (every element said changed), and so does the redraw sent
+// again after it.
+TEST_F(KeptPass, ARedrawAfterAChangeAZoomOrAPanIsARedrawFromScratch)
+{
+    std::mt19937 hasard(7);
+    std::uniform_real_distribution<double> x(-100, 1100), y(-100, 500);
+    std::vector<int> segs;
+    for (int i = 0; i < 400; i++) {
+        const double x0 = x(hasard), y0 = y(hasard);
+        const double x1 = i % 3 ? x0 + (x(hasard) - 500) / 10 : x(hasard), y1 = i % 3 ? y0 + (y(hasard) - 200) / 10 : y(hasard);
+        segs.push_back(segment(x0, y0, x1, y1, 1 + i % 7));
+        if (i % 5 == 0)
+            e_trait(1 + i % 4, segs.back());
+    }
+    const int c = element(6, {600, 100, 0, 600, 100, 0, 650, 100, 0}, 4);
+    traite_bdd_dra(0, dernier_elt());
+    setscale(0, 1000, 0, 400);
+    const auto bouge = [&](int e, double dx, double dy) {
+        double* fca = nullptr;
+        int32_t nb = 0;
+        ASSERT_TRUE(l_adrfca(3, &nb, &fca, e) && fca);
+        double p[6] = {fca[0] + dx, fca[1] + dy, 0, fca[3], fca[4], 0};
+        e_tabfca(3, 2, p, e);
+        traitebdddra(e);
+    };
+    struct Cas {
+        const char* nom;
+        std::function<void()> change;
+    } cas[] = {
+        {"a segment moved", [&] { bouge(segs[10], 40, 25); }},
+        {"a segment moved out of the window", [&] { bouge(segs[11], 3000, 0); }},
+        {"a colour changed", [&] { e_color(6, segs[20]); }},
+        {"a zoom in", [&] { setscale(200, 700, 100, 300); }},
+        {"a segment moved in the zoom", [&] { bouge(segs[30], -20, 10); }},
+        {"a pan", [&] { setscale(50, 550, 150, 350); }},
+        {"a segment deleted", [&] { sup_bdd_elt(segs[40]); }},
+        {"a segment added", [&] { segment(60, 160, 500, 330, 2); }},
+        {"the circle moved", [&] { bouge(c, 30, 30); }},
+        {"a zoom out", [&] { setscale(-500, 1500, -300, 700); }},
+        {"back to the start", [&] { setscale(0, 1000, 0, 400); }},
+        {"the elements in the current colour", [&] { bstate[485] = 0; istate[2] = 5; }},
+    };
+    redessine();
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        select_fenetre(fen_);
+        k.change();
+        const auto apres = redessine();
+        const auto boites = rectangles(fen_);
+        EXPECT_GT(allumes(fen_), 0);
+        EXPECT_EQ(redessine(), apres) << "sent again";
+        EXPECT_EQ(sans_garde(), apres) << "the pixels of a redraw from scratch";
+        EXPECT_EQ(rectangles(fen_), boites) << "the rectangles of a redraw from scratch";
+    }
+    screenshot("redraw_after_change_zoom_pan");
 }
 
 // A pass drawn on the plotter, or for one colour, or stopped, is not what the screen's next
