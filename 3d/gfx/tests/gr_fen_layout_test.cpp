@@ -298,7 +298,7 @@ TEST_F(Layout, ToggleBoxesShowTheWindowsSwitches)
     gl[2] = gi[2] = di[2] = cl[2] = 0;
     ASSERT_EQ(tuile(2), 2);
     const int h = grx_recup_taille_icone_y();
-    const char* textes[5] = {"Geo", "Ent", "Dim", "Mach", "Plane"};
+    const char* textes[5] = {"G", "E", "D", "M", "P"};
     for (int n : {1, 2}) {
         auto v = boites(n);
         for (int b = 0; b < 6; b++) {
@@ -398,8 +398,9 @@ TEST_F(Layout, EveryLabelOfTheColumnIsShownWhole)
         std::vector<std::string> textes;
     };
     const std::vector<Cas> cas = {
-        {"shipped", "", {"Geo", "Ent", "Dim", "Mach", "Plane"}},
-        {"one letter each", "|0|266|G|\n|0|267|E|\n|0|268|D|\n|0|269|M|\n|0|519|P|\n", {"G", "E", "D", "M", "P"}},
+        {"shipped", "", {"G", "E", "D", "M", "P"}},
+        {"a word each", "|0|266|Geo|\n|0|267|Ent|\n|0|268|Dim|\n|0|269|Mach|\n|0|519|Plane|\n",
+         {"Geo", "Ent", "Dim", "Mach", "Plane"}},
         {"a long one", "|0|266|Geometry|\n|0|267|Ent|\n|0|268|Dim|\n|0|269|Machining elements|\n|0|519|Pl|\n",
          {"Geometry", "Ent", "Dim", "Machining elements", "Pl"}},
     };
@@ -417,6 +418,10 @@ TEST_F(Layout, EveryLabelOfTheColumnIsShownWhole)
         for (int b = 0; b < 5; b++)
             besoin = std::max(besoin, place_du_texte(Bou_gi[1][b], c.textes[size_t(b)]));
         EXPECT_EQ(largeur_colonne_boites(), besoin);
+        // The shipped labels fit a column a scroll bar wide.
+        if (c.fichier[0] == 0) {
+            EXPECT_EQ(besoin, grx_recup_largeur_scrollbar());
+        }
         for (int n : {1, 2}) {
             for (int k = 0; k < 2; k++) {
                 auto v = boites(n);
