@@ -39,6 +39,8 @@ extern signed char Bgi, Bscroll, Btitre, Bbord;
 // Window-layer button of box b of window n (0 .. 17), -1 when none.
 extern int Bou_gi[18][NB_BOUTONS_GI];
 void cree_boutons_fenetre(int n, int sys);
+// Width of the toggle-box column: a scroll bar's, or more when a box's label needs it.
+int largeur_colonne_boites(void);
 void supprime_boutons_fenetre(int n);
 void cache_boutons_fenetre(int n);
 void reaffiche_boutons_fenetre(int n);

@@ -223,15 +223,16 @@ int gd_format_papier_gdao(int typ_format, int flag_dim, int xgauche, int xdroit,
 {
     const int demande[4] = {xgauche, xdroit, ybas, yhaut};
     const int w0 = xdroit - xgauche, h0 = yhaut - ybas;
-    const int marge = grx_recup_largeur_scrollbar();
+    // The toggle-box column on the left may be wider than a scroll bar.
+    const int marge = grx_recup_largeur_scrollbar(), colonne = largeur_colonne_boites();
     if (bstate[374])
-        xgauche += marge;
+        xgauche += colonne;
     if (bstate[375])
         xdroit -= marge, ybas += marge;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     gd_calcul_format_papier_gdao(typ_format, &xgauche, &xdroit, &ybas, &yhaut, &x1, &x2, &y1, &y2);
     if (bstate[374])
-        xgauche -= marge;
+        xgauche -= colonne;
     if (bstate[375])
         xdroit += marge, ybas -= marge;
     if (!base_ouverte()) {
@@ -249,9 +250,10 @@ int gd_format_papier_gdao(int typ_format, int flag_dim, int xgauche, int xdroit,
         gd_couche_version_gdao(istate[4]);
         gd_ouverture_bdd_fiche(1);
         gd_select_fenetre_fiche();
-        // The scroll bars' width is known once the window has them: laid again on the measured
-        // one, the drawing area gets the paper's proportions.
-        if ((bstate[374] || bstate[375]) && grx_recup_largeur_scrollbar() != marge)
+        // The scroll bars' and the column's widths are known once the window has them: laid
+        // again on the measured ones, the drawing area gets the paper's proportions.
+        if ((bstate[374] || bstate[375]) &&
+            (grx_recup_largeur_scrollbar() != marge || largeur_colonne_boites() != colonne))
             gd_format_papier_gdao(typ_format, 0, demande[0], demande[1], demande[2], demande[3]);
         redessine_c(b, 0);
         return 0;

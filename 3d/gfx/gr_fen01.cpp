@@ -86,7 +86,7 @@ void termine_ouverture(int n, int x1, int x2, int y1, int y2, int typefen)
         grx_recup_taille_scrollbars_fenetre(sys, &sh, &sw);
     const bool boites = grx_is_fenetre_avec_bgi(sys);
     if (boites)
-        g = grx_recup_largeur_scrollbar();
+        g = largeur_colonne_boites();
     s.xfen_g = g;
     s.xfen_d = (x2 - x1) - sw;
     s.yfen_b = sh;

@@ -112,7 +112,7 @@ void remet_a_jour_taille_fenetre(int n)
     if (grx_is_fenetre_avec_scroll(sys))
         grx_recup_taille_scrollbars_fenetre(sys, &sh, &sw);
     if (grx_is_fenetre_avec_bgi(sys))
-        g = grx_recup_largeur_scrollbar();
+        g = largeur_colonne_boites();
     put_xfen_g(n, g);
     put_yfen_b(n, sh);
     put_xfen_d(n, w - sw);

@@ -13,6 +13,7 @@
 #include "ba_svc.h"
 #include "zvx11.h"
 
+#include <algorithm>
 #include <cstdio>
 
 signed char Bgi = 1, Bscroll = 1, Btitre = 1, Bbord = 1;
@@ -29,6 +30,9 @@ const int CODE_BOITE = 4;
 const int NOFO_CONSIGNE = 50002;
 const int NOFO_PANELS = 56013;
 const int HAUTEUR_FOND = 2000;
+
+// The widest natural width of a box of the column made last; 0 before the first column.
+int Largeur_etiquettes = 0;
 
 bool ligne_valide(int n) { return n >= 0 && n < 18; }
 
@@ -105,11 +109,13 @@ void cree_boutons_fenetre(int n, int sys)
     b.fen_mere = sys;
     b.coul_trace = recup_couleur_mire();
     b.coul_fond = grx_recup_couleur_fond();
-    b.largeur = grx_recup_largeur_scrollbar();
+    // Each box first takes the natural width of its label; the column is then as wide as the
+    // widest of them, a scroll bar at least, so that no label is cut.
+    b.largeur = -1;
     b.hauteur = grx_recup_taille_icone_y();
     b.x = 0;
     b.icone[0] = 0;
-    int y = 0;
+    int y = 0, etiquettes = 0;
     for (int i = 0; i < 5; i++) {
         char brut[256] = "", texte[256] = "";
         int longueur = 0;
@@ -128,12 +134,21 @@ void cree_boutons_fenetre(int n, int sys)
         snprintf(b.titre, sizeof b.titre, "%.79s", texte);
         if (grx_cree_bouton(&b) == 0) {
             Bou_gi[n][i] = b.nobou;
+            int w = 0, h = 0;
+            grx_recup_taille_bouton(b.nobou, &w, &h);
+            etiquettes = std::max(etiquettes, w);
             if (i < 4)
                 enfonce(b.nobou, interrupteur(n, i) != 0);
         }
         y += b.hauteur;
     }
+    Largeur_etiquettes = etiquettes;
+    const int largeur = largeur_colonne_boites();
+    for (int i = 0; i < 5; i++)
+        if (Bou_gi[n][i] >= 0)
+            grx_change_taille_bouton(Bou_gi[n][i], largeur, b.hauteur);
     b.y = y;
+    b.largeur = largeur;
     b.titre[0] = 0;
     b.hauteur = HAUTEUR_FOND;
     b.no_fo = NOFO_PANELS;
@@ -271,6 +286,8 @@ int reaffecte_attributs_fenetres_graphiques(void)
     Bbord = static_cast<signed char>(bstate[ETAT_BORD]);
     return 0;
 }
+
+int largeur_colonne_boites(void) { return std::max(grx_recup_largeur_scrollbar(), Largeur_etiquettes); }
 
 int recup_bgi(void) { return Bgi; }
 int recup_bscroll(void) { return Bscroll; }

@@ -1,12 +1,16 @@
 // The screen around the commands: the panels of the commands beside the drawing with the
 // keyboard left to the prompt, the screen after a command as a redraw draws it, the band laid
-// out for the main window's width, and a picture for each entry of the work-plane pull-down.
-// The X server's windows, focus and pixels are read back.
+// out for the main window's width, a picture for each entry of the work-plane pull-down, and the
+// labels of the toggle boxes of the graphic windows shown whole on two screen sizes. The X
+// server's windows, focus and pixels are read back.
 #include "zvcam_program.h"
+#include "zvtest.h"
 
 #include <array>
 #include <cctype>
+#include <memory>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -405,6 +409,209 @@ TEST_F(Screen, RecoveredWindowsStandWhereTheyWereSaved)
     r = run("-m -r", "", {releve(apres), FIN, touche(XK_n)});
     EXPECT_EQ(r.status, 0) << r.sortie;
     EXPECT_EQ(apres, avant);
+}
+
+// The value of a key of the window layer's settings file of the installation.
+std::string reglage(const char* cle)
+{
+    std::ifstream f(zvtest::source_dir() / "data" / "INI_SYST.DAT");
+    for (std::string l; std::getline(f, l);) {
+        std::istringstream m(l);
+        std::string k, v;
+        if (m >> k >> v && k == cle) return v;
+    }
+    return "";
+}
+
+// The menu text of group 0 under that number, as the shipped message file writes it.
+std::string texte_menu(int numero)
+{
+    std::ifstream f(zvtest::source_dir() / "data" / "msg" / "MSG_MENU.DAT");
+    const std::string debut = "|0|" + std::to_string(numero) + "|";
+    for (std::string l; std::getline(f, l);)
+        if (l.rfind(debut, 0) == 0) return l.substr(debut.size(), l.size() - debut.size() - 1);
+    return "";
+}
+
+// The pixels of the text as the font draws it, black on white: one flag a pixel, row after row.
+struct Dessin {
+    int l = 0, h = 0;
+    std::vector<char> encre;
+};
+Dessin dessine(Display* d, XFontStruct* f, const std::string& t)
+{
+    Dessin r;
+    r.l = XTextWidth(f, t.c_str(), int(t.size()));
+    r.h = f->ascent + f->descent;
+    const int ecran = DefaultScreen(d);
+    const Pixmap pm = XCreatePixmap(d, DefaultRootWindow(d), unsigned(r.l), unsigned(r.h), unsigned(DefaultDepth(d, ecran)));
+    GC gc = XCreateGC(d, pm, 0, nullptr);
+    XSetFont(d, gc, f->fid);
+    XSetForeground(d, gc, WhitePixel(d, ecran));
+    XFillRectangle(d, pm, gc, 0, 0, unsigned(r.l), unsigned(r.h));
+    XSetForeground(d, gc, BlackPixel(d, ecran));
+    XDrawString(d, pm, gc, 0, f->ascent, t.c_str(), int(t.size()));
+    XImage* im = XGetImage(d, pm, 0, 0, unsigned(r.l), unsigned(r.h), AllPlanes, ZPixmap);
+    for (int j = 0; j < r.h; ++j)
+        for (int i = 0; i < r.l; ++i) r.encre.push_back(XGetPixel(im, i, j) == BlackPixel(d, ecran));
+    XDestroyImage(im);
+    XFreeGC(d, gc);
+    XFreePixmap(d, pm);
+    return r;
+}
+
+// Whether the black pixels of the box are exactly the text drawn whole somewhere inside it,
+// clear of its two outer columns on each side: nothing of the label cut off, nothing else black.
+bool texte_entier(Display* d, const Place& boite, const Dessin& t)
+{
+    const std::vector<unsigned long> p = pixels(d, boite);
+    if (p.empty() || t.l + 4 > boite.l || t.h > boite.h) return false;
+    const unsigned long noir = BlackPixel(d, DefaultScreen(d));
+    auto noir_en = [&](int i, int j) { return p[size_t(j) * size_t(boite.l) + size_t(i)] == noir; };
+    int dans_la_boite = 0, dans_le_texte = 0;
+    for (int j = 0; j < boite.h; ++j)
+        for (int i = 0; i < boite.l; ++i) dans_la_boite += noir_en(i, j);
+    for (char c : t.encre) dans_le_texte += c;
+    if (dans_la_boite != dans_le_texte) return false;
+    for (int y = 0; y + t.h <= boite.h; ++y)
+        for (int x = 2; x + t.l <= boite.l - 2; ++x) {
+            bool pareil = true;
+            for (int j = 0; j < t.h && pareil; ++j)
+                for (int i = 0; i < t.l && pareil; ++i)
+                    pareil = t.encre[size_t(j) * size_t(t.l) + size_t(i)] == noir_en(x + i, y + j);
+            if (pareil) return true;
+        }
+    return false;
+}
+
+// The toggle boxes of a graphic window, top to bottom: the leaves of its client window that
+// stand at the left end of its drawing area, the labelled ones and the filler below them.
+std::vector<Place> boites_de(Display* d, Window w)
+{
+    std::vector<Window> f;
+    feuilles(d, w, &f);
+    std::vector<Place> v;
+    for (Window e : f) v.push_back(place(d, e));
+    if (v.empty()) return v;
+    const int gauche = std::min_element(v.begin(), v.end(), [](auto& a, auto& b) { return a.x < b.x; })->x;
+    // The horizontal scroll bar starts there too.
+    std::erase_if(v, [&](const Place& q) { return q.x != gauche || q.l > 200; });
+    std::sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.y < b.y; });
+    return v;
+}
+
+// The column of the vertical axis in the drawing area: the one with most pixels of the axes'
+// colour along the middle rows, from the left end of the area to the vertical scroll bar.
+int axe_vertical(Display* d, const Place& zone)
+{
+    const Place milieu{0, zone.x, zone.y + zone.h / 4, zone.l, zone.h / 2};
+    const std::vector<unsigned long> p = pixels(d, milieu);
+    if (p.empty()) return -1;
+    std::map<unsigned long, int> n;
+    for (unsigned long c : p) n[c]++;
+    const unsigned long fond = std::max_element(n.begin(), n.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    int meilleure = -1, plus = 0;
+    for (int i = 0; i < milieu.l; ++i) {
+        int k = 0;
+        for (int j = 0; j < milieu.h; ++j) k += p[size_t(j) * size_t(milieu.l) + size_t(i)] != fond;
+        if (k > plus) plus = k, meilleure = i;
+    }
+    return plus > milieu.h / 3 ? milieu.x + meilleure : -1;
+}
+
+// Every label of the toggle boxes along the left edge of each graphic window is drawn whole in
+// its box, pixel for pixel as its font draws it, on a screen of 1280 x 1024 and of 1600 x 1200,
+// with one view and with four; the boxes make one column of one width, and the drawing area
+// starts beyond it: the vertical axis of the start-up view stands in the middle between the
+// column and the vertical scroll bar.
+TEST_F(Screen, TheLabelsOfTheToggleBoxesAreShownWhole)
+{
+    std::vector<std::string> textes;
+    for (int n : {266, 267, 268, 269, 519}) textes.push_back(texte_menu(n));
+    for (const std::string& t : textes) ASSERT_FALSE(t.empty());
+    const std::string police = reglage("FONT_CARACTERE");
+    ASSERT_FALSE(police.empty());
+    struct Taille {
+        int l, h;
+    };
+    for (const Taille& t : {Taille{1280, 1024}, Taille{1600, 1200}}) {
+        const std::string ecran = std::to_string(t.l) + "x" + std::to_string(t.h);
+        SCOPED_TRACE(ecran);
+        // A server of that size, with its window manager, for this run only.
+        auto propre = std::make_unique<zvtest::Xvfb>(24, t.l, t.h);
+        ASSERT_TRUE(propre->ok());
+        propre->start_wm();
+        std::map<int, std::vector<std::string>> fautes;  // views: what is wrong
+        std::map<int, int> vues;                          // views: windows looked at
+        int axe = -1, centre = -1;
+        auto releve = [&](int nb) {
+            return regarde([&, nb](Display* d, int, int) {
+                XFontStruct* f = XLoadQueryFont(d, police.c_str());
+                if (!f) {
+                    fautes[nb].push_back("no font " + police);
+                    return;
+                }
+                std::vector<Dessin> dessins;
+                for (const std::string& x : textes) dessins.push_back(dessine(d, f, x));
+                XFreeFont(d, f);
+                for (int k = 1; k <= nb; ++k) {
+                    const std::string nom = "Window #" + std::to_string(k);
+                    std::vector<Place> b;
+                    // Once drawn, the column is what the window shows.
+                    attend([&] {
+                        const Window w = fenetre(d, DefaultRootWindow(d), nom.c_str());
+                        b = w ? boites_de(d, w) : std::vector<Place>{};
+                        if (b.size() < 6) return false;
+                        for (size_t i = 0; i < 5; ++i)
+                            if (!texte_entier(d, b[i], dessins[i])) return false;
+                        return true;
+                    });
+                    if (b.size() < 6) {
+                        fautes[nb].push_back(nom + ": " + std::to_string(b.size()) + " boxes");
+                        continue;
+                    }
+                    ++vues[nb];
+                    for (size_t i = 0; i < 5; ++i) {
+                        if (!texte_entier(d, b[i], dessins[i]))
+                            fautes[nb].push_back(nom + ": \"" + textes[i] + "\" not whole in a box " +
+                                                 std::to_string(b[i].l) + " wide for a text " +
+                                                 std::to_string(dessins[i].l) + " wide");
+                        if (i > 0 && b[i].y != b[i - 1].y + b[i - 1].h)
+                            fautes[nb].push_back(nom + ": box " + std::to_string(i) + " not under the one above");
+                    }
+                    for (const Place& q : b)
+                        if (q.l != b[0].l) fautes[nb].push_back(nom + ": boxes of different widths");
+                    if (nb == 1) {
+                        // The drawing area: from the column's right side to the vertical scroll bar,
+                        // the leftmost leaf of the window right of the column.
+                        std::vector<Window> f;
+                        feuilles(d, fenetre(d, DefaultRootWindow(d), nom.c_str()), &f);
+                        Place barre{0, 1 << 20, 0, 0, 0};
+                        const int droite = b[0].x + b[0].l;
+                        for (Window e : f)
+                            if (const Place q = place(d, e); q.x > droite && q.h > 200 && q.x < barre.x) barre = q;
+                        if (barre.h == 0) {
+                            fautes[nb].push_back(nom + ": no vertical scroll bar");
+                            continue;
+                        }
+                        centre = (droite + barre.x) / 2;
+                        axe = axe_vertical(d, Place{0, droite, barre.y, barre.x - droite, barre.h});
+                    }
+                }
+                capture(DisplayString(d), ("colonne_" + ecran + "_" + std::to_string(nb) + ".png").c_str());
+            });
+        };
+        zvtest::Xvfb* commun = std::exchange(x_, propre.get());
+        const Execution r = run("-m", "", {releve(1), frappe("!309"), releve(4), FIN, touche(XK_n)});
+        x_ = commun;
+        EXPECT_EQ(r.status, 0) << r.sortie;
+        EXPECT_EQ(vues[1], 1);
+        EXPECT_EQ(vues[4], 4);
+        for (auto& [nb, v] : fautes)
+            for (const std::string& s : v) ADD_FAILURE() << nb << " view(s): " << s;
+        EXPECT_GE(axe, 0) << "no vertical axis in the view";
+        EXPECT_NEAR(axe, centre, 2) << "the view is not centred on the drawing area beyond the column";
+    }
 }
 
 }  // namespace

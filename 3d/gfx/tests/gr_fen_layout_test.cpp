@@ -13,6 +13,7 @@
 
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -297,7 +298,7 @@ TEST_F(Layout, ToggleBoxesShowTheWindowsSwitches)
     gl[2] = gi[2] = di[2] = cl[2] = 0;
     ASSERT_EQ(tuile(2), 2);
     const int h = grx_recup_taille_icone_y();
-    const char* textes[5] = {"Geo", "Ent", "Dim", "Mach", "Plane"};
+    const char* textes[5] = {"G", "E", "D", "M", "P"};
     for (int n : {1, 2}) {
         auto v = boites(n);
         for (int b = 0; b < 6; b++) {
@@ -369,6 +370,89 @@ TEST_F(Layout, AnEmptyFirstMessageLeavesItsBoxOut)
     EXPECT_EQ(v[1].y, 0);
     EXPECT_EQ(v[1].texte, "Ent");
     EXPECT_EQ(v[5].y, 4 * grx_recup_taille_icone_y());
+}
+
+// The room a label needs in its box: its text in the box's font, with the box's margins,
+// shadows and highlight on both sides, as Motif reports them.
+int place_du_texte(int nobou, const std::string& texte)
+{
+    Widget w = grx_recup_objet_bout(nobou);
+    XmFontList fontes = nullptr;
+    Dimension marge = 0, gauche = 0, droite = 0, ombre = 0, surlignage = 0;
+    XtVaGetValues(w, XmNfontList, &fontes, XmNmarginWidth, &marge, XmNmarginLeft, &gauche, XmNmarginRight, &droite,
+                  XmNshadowThickness, &ombre, XmNhighlightThickness, &surlignage, nullptr);
+    XmString x = XmStringCreateLocalized(const_cast<char*>(texte.c_str()));
+    const int l = fontes ? XmStringWidth(fontes, x) : 1 << 20;
+    XmStringFree(x);
+    return l + 2 * (marge + ombre + surlignage) + gauche + droite;
+}
+
+// Every label of the column is shown whole: the column is as wide as its widest label needs,
+// a scroll bar at least, and the drawing area starts beyond it, also once the column was
+// hidden and shown again.
+TEST_F(Layout, EveryLabelOfTheColumnIsShownWhole)
+{
+    struct Cas {
+        const char* nom;
+        const char* fichier;  // empty: the shipped messages
+        std::vector<std::string> textes;
+    };
+    const std::vector<Cas> cas = {
+        {"shipped", "", {"G", "E", "D", "M", "P"}},
+        {"a word each", "|0|266|Geo|\n|0|267|Ent|\n|0|268|Dim|\n|0|269|Mach|\n|0|519|Plane|\n",
+         {"Geo", "Ent", "Dim", "Mach", "Plane"}},
+        {"a long one", "|0|266|Geometry|\n|0|267|Ent|\n|0|268|Dim|\n|0|269|Machining elements|\n|0|519|Pl|\n",
+         {"Geometry", "Ent", "Dim", "Machining elements", "Pl"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        zvtest::TempDir dir;
+        if (c.fichier[0]) {
+            dir.write("MSG_MENU.DAT", c.fichier);
+            messages(dir.path().string());
+        } else {
+            messages(data_ + "/msg");
+        }
+        ASSERT_EQ(tuile(2), 2);
+        int besoin = grx_recup_largeur_scrollbar();
+        for (int b = 0; b < 5; b++)
+            besoin = std::max(besoin, place_du_texte(Bou_gi[1][b], c.textes[size_t(b)]));
+        EXPECT_EQ(largeur_colonne_boites(), besoin);
+        // The shipped labels fit a column a scroll bar wide.
+        if (c.fichier[0] == 0) {
+            EXPECT_EQ(besoin, grx_recup_largeur_scrollbar());
+        }
+        for (int n : {1, 2}) {
+            for (int k = 0; k < 2; k++) {
+                auto v = boites(n);
+                for (int b = 0; b < 6; b++) {
+                    ASSERT_GE(v[b].nobou, 0);
+                    int w = 0, h = 0;
+                    grx_recup_taille_bouton(v[b].nobou, &w, &h);
+                    EXPECT_EQ(w, besoin) << n << " " << b;
+                    if (b < 5) {
+                        EXPECT_EQ(v[b].texte, c.textes[size_t(b)]);
+                        EXPECT_GE(w, place_du_texte(v[b].nobou, v[b].texte)) << v[b].texte;
+                    }
+                }
+                EXPECT_EQ(get_xfen_g(n), besoin) << n;
+                // Hidden, the drawing area takes the whole width; shown again, it leaves the
+                // column its room.
+                if (k == 0) {
+                    traite_gi_sur_fenetres(3);
+                    settle();
+                    EXPECT_EQ(get_xfen_g(n), 0);
+                    traite_gi_sur_fenetres(3);
+                    settle();
+                }
+            }
+        }
+        if (c.fichier[0] == 0)
+            screenshot("tiles_labels");
+        close_toutes_fen_graph();
+        istate[5] = 0;
+        settle();
+    }
 }
 
 TEST_F(Layout, DecorationsSwitchedOnAllWindows)
