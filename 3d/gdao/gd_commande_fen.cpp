@@ -121,7 +121,7 @@ int gd_get_nom_fenetre(int code, char* nom)
 {
     char t[256] = "";
     litmess(code >= 1 && code <= 18 ? 211 + code : 217, 9, t);
-    snprintf(nom, 81, "%s", t);
+    snprintf(nom, 81, "%.80s", t);
     return 0;
 }
 

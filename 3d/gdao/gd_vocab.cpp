@@ -150,7 +150,7 @@ int gd_cree_champ_vocabulaires(int typeg, int version, const Champ& c, int clef,
             else if (type_ch == 4 && t == 3)
                 rstate[ind] = val;
             else if (type_ch == 1 && t == 4)
-                snprintf(sstate[ind], LONG_SSTATE, "%s", msg);
+                snprintf(sstate[ind], LONG_SSTATE, "%.*s", LONG_SSTATE - 1, msg);
         }
     }
     no_champ++;
@@ -193,7 +193,7 @@ void gd_cree_separateur_lin_vocabulaires(int zone)
 {
     char label[20], texte[80], m[LONG_TEXTE];
     snprintf(label, sizeof label, "GDAO_SEPZ%d", zone);
-    snprintf(texte, sizeof texte, "%s %d", message(271, 9, m), zone);
+    snprintf(texte, sizeof texte, "%.66s %d", message(271, 9, m), zone);  // room kept for the number
     gd_ajoute_champ_panel_vocab(7, label, texte, "", 2, lig_c + 5, 20, 600, 0, 0, 0, "");
     lig_c += lig_pas;
 }
@@ -202,7 +202,7 @@ void gd_cree_separateur_box_vocabulaires(int type_page, int page, int derniere_l
 {
     char label[20], texte[80], m[LONG_TEXTE];
     snprintf(label, sizeof label, "GDAO_SEPP%d", page);
-    snprintf(texte, sizeof texte, "%s %d", message(type_page == 1 ? 268 : 269, 9, m), page);
+    snprintf(texte, sizeof texte, "%.66s %d", message(type_page == 1 ? 268 : 269, 9, m), page);  // room kept for the number
     gd_ajoute_champ_panel_vocab(7, label, texte, "", 2, 3, 10, 620, derniere_ligne + 12 - 15, 0, 0, "");
 }
 
