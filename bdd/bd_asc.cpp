@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 
+#include "bd_bin.h"
 #include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_unx.h"
@@ -326,7 +327,7 @@ int fermeasci(void)
     comptasci = 0;
     if (fic_asc && asc_close_fic() != 0) ok = false;
     if (ecriture) {
-        ok = ok && !asc_echec && std::rename(asc_temp.c_str(), asc_final.c_str()) == 0;
+        ok = ok && !asc_echec && bin_remplace_par(asc_temp.c_str(), asc_final.c_str()) == 0;
         if (!ok) std::remove(asc_temp.c_str());
     }
     asc_temp.clear();

@@ -621,6 +621,47 @@ FILE* bin_open_fic_global(const char* repertoire, const char* nom, int mode)
     return std::fopen(adresse, m);
 }
 
+namespace {
+
+struct FluxACote {
+    FILE* flux;
+    std::string temp, cible;
+};
+std::vector<FluxACote> flux_a_cote;
+
+}  // namespace
+
+FILE* bin_ouvre_a_cote(const char* repertoire, const char* nom)
+{
+    char adresse[TAILLE_ADRESSE_FIC];
+    if (!nom || !nom[0] || compose_adresse_fichier(repertoire, nom, adresse) != 0) return nullptr;
+    FIC_BIN t;
+    const int fd = cree_temporaire(&t, adresse);
+    if (fd < 0) return nullptr;
+    FILE* flux = ::fdopen(fd, "w+");
+    if (!flux) {
+        ::close(fd);
+        ::unlink(t.temp.c_str());
+        return nullptr;
+    }
+    flux_a_cote.push_back({flux, t.temp, t.cible});
+    return flux;
+}
+
+int bin_ferme_a_cote(FILE* flux, int garde)
+{
+    auto k = std::find_if(flux_a_cote.begin(), flux_a_cote.end(), [flux](const FluxACote& a) { return a.flux == flux; });
+    if (!flux || k == flux_a_cote.end()) return -1;
+    const FluxACote a = *k;
+    flux_a_cote.erase(k);
+    bool ok = garde && std::fflush(flux) == 0 && !std::ferror(flux) && !panne(BIN_APPEL_SYNC) && ::fsync(::fileno(flux)) == 0;
+    ok = std::fclose(flux) == 0 && ok;
+    ok = ok && !panne(BIN_APPEL_RENOMMAGE) && ::rename(a.temp.c_str(), a.cible.c_str()) == 0;
+    if (ok) synchronise_dossier(a.cible);
+    else ::unlink(a.temp.c_str());
+    return ok ? 0 : -1;
+}
+
 int bin_open_fic(const char* repertoire, const char* nom, int mode)
 {
     char m[4];
@@ -744,6 +785,14 @@ void defait_lot()
 }
 
 }  // namespace
+
+int bin_remplace_par(const char* temp, const char* cible)
+{
+    if (!temp || !cible || !synchronise_fichier(temp) || panne(BIN_APPEL_RENOMMAGE) || ::rename(temp, cible) != 0)
+        return -1;
+    synchronise_dossier(cible);
+    return 0;
+}
 
 int bin_lot_ouvre(void)
 {

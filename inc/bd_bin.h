@@ -68,7 +68,16 @@ extern FIC_BIN* fic_bin;
 // Opens directory/name in mode 1 "w", 2 "r", 3 "r+", 4 "a+", 5 "w+"; null for an empty name or
 // another mode (the file system is not touched). The caller closes the stream itself.
 FILE* bin_open_fic_global(const char* repertoire, const char* nom, int mode);
-// The same, the file becoming the current binary file; 0 or -1.
+// A stream written beside directory/name as mode 1 writes (the name below, the former file's
+// permissions), opened "w+"; null when it cannot be made. bin_ferme_a_cote closes it: when
+// `garde` and every write, the sync and the close held, the file takes the name's place (0);
+// else it is removed and the former file stays as it was (-1).
+FILE* bin_ouvre_a_cote(const char* repertoire, const char* nom);
+int bin_ferme_a_cote(FILE* flux, int garde);
+// Syncs the closed file `temp`, renames it over `cible` and makes the rename durable: 0, or -1
+// with `temp` left to the caller.
+int bin_remplace_par(const char* temp, const char* cible);
+// The same as bin_open_fic_global, the file becoming the current binary file; 0 or -1.
 // Modes 1 and 5 write a new file beside the file: its name + BIN_SUFFIXE_TEMP + "." + the process
 // number + "." + a number, created exclusively (never through a link) with the former file's
 // permissions. Files of that form left by saves killed part way (their process is gone) are

@@ -3,9 +3,6 @@
 // plotter and port choices; and the equivalence files of the screen-to-plotter table.
 #include "ba_plt.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -18,6 +15,7 @@
 #include "ba_mem.h"
 #include "ba_sta.h"
 #include "ba_svc.h"
+#include "bd_bin.h"
 #include "bd_loc.h"
 #include "bd_unx.h"
 #include "gr_plt.h"
@@ -224,39 +222,15 @@ int lit_catalogue(FILE* f)
     }
 }
 
-std::string chemin(const char* repertoire, const char* nom)
-{
-    std::string p = repertoire ? repertoire : "";
-    if (!p.empty() && p.back() != '/') p += '/';
-    return p + (nom ? nom : "");
-}
-
 // Writes the lines beside the file, then puts them in its place: the former file stays whole
 // until the new one is complete on disk. 0, or -1.
-int ecrit_a_cote(const std::string& cible, const std::vector<std::string>& lignes)
+int ecrit_a_cote(const char* repertoire, const char* nom, const std::vector<std::string>& lignes)
 {
-    std::string temp = cible + ".XXXXXX";
-    std::vector<char> t(temp.begin(), temp.end());
-    t.push_back(0);
-    int fd = mkstemp(t.data());
-    if (fd < 0) return -1;
-    struct stat s;
-    fchmod(fd, ::stat(cible.c_str(), &s) == 0 ? (s.st_mode & 07777) : 0644);
-    FILE* f = fdopen(fd, "w");
-    if (!f) {
-        close(fd);
-        unlink(t.data());
-        return -1;
-    }
+    FILE* f = bin_ouvre_a_cote(repertoire, nom);
+    if (!f) return -1;
     bool ok = true;
     for (const std::string& l : lignes) ok = ok && ftext_ecr(f, l.c_str()) == 1;
-    ok = ok && fflush(f) == 0 && fsync(fileno(f)) == 0;
-    ok = fclose(f) == 0 && ok;
-    if (!ok || rename(t.data(), cible.c_str()) != 0) {
-        unlink(t.data());
-        return -1;
-    }
-    return 0;
+    return bin_ferme_a_cote(f, ok);
 }
 
 std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
@@ -339,7 +313,7 @@ int SavePlotterConfiguration(void)
         if (p.langrast) l.push_back(format("%s|%s|%d", "RAS", p.langrast, p.rastres));
     }
     l.push_back("EPLOTTER");
-    if (ecrit_a_cote(chemin(sstate[1], "DEFAULT.PLT"), l) != 0) {
+    if (ecrit_a_cote(sstate[1], "DEFAULT.PLT", l) != 0) {
         dispe(368, 0, 0);
         return -1;
     }
@@ -486,7 +460,7 @@ int ecrit_equivalences_plotter(const char* repertoire, const char* nom)
         const TEXTURE_TRACEUR& t = tab_textures_traceur[i];
         l.push_back(format("%d|%d|%d|%d|%d", t.epaisseur, t.couleur, t.trait, t.plume, t.trait_traceur));
     }
-    if (ecrit_a_cote(chemin(repertoire, nom), l) != 0) {
+    if (ecrit_a_cote(repertoire, nom, l) != 0) {
         dispe(369, 0, 0);
         return -1;
     }

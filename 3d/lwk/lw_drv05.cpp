@@ -56,7 +56,8 @@ int lwk_sauvegarde_fichier(int genre, int largeur, int hauteur, char* repertoire
         outmsg(0, 0, "No image file driver for this kind", 0);
         return LI_STATUS_NO_MEMORY;
     }
-    file_out = bin_open_fic_global(repertoire, nom, 5);
+    // Written beside: the former image stays until the new one is whole on disk.
+    file_out = bin_ouvre_a_cote(repertoire, nom);
     if (!file_out)
         return LI_STATUS_NO_MEMORY;
     LiDriverEnable(driver);
@@ -71,11 +72,17 @@ int lwk_sauvegarde_fichier(int genre, int largeur, int hauteur, char* repertoire
 
 int lwk_fin_sauvegarde(void)
 {
-    if (file_out)
-        fclose(file_out);
+    int r = 0;
+    if (file_out) {
+        // The file drivers write only a whole image: an empty file is a rendering broken off.
+        const bool image = std::ftell(file_out) > 0;
+        r = bin_ferme_a_cote(file_out, image);
+        if (r != 0)
+            outmsg(0, 0, "The image file is not written: the file saved before is kept", 0);
+    }
     file_out = nullptr;
     LiDriverSet(v_driver);
-    return 0;
+    return r;
 }
 
 int lwk_taille_fichier(char* repertoire, char* nom, int* largeur, int* hauteur)

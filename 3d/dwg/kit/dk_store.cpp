@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <list>
 #include <strings.h>
 #include <sys/stat.h>
@@ -72,6 +73,18 @@ mode_t file_mode()
     const mode_t m = umask(0);
     umask(m);
     return 0666 & ~m;
+}
+
+// Makes a rename in `path`'s folder durable; a folder that cannot be synced changes nothing.
+void sync_folder(const char* path)
+{
+    const char* slash = strrchr(path, '/');
+    const std::string folder = !slash ? "." : slash == path ? "/" : std::string(path, slash);
+    const int d = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0)
+        return;
+    fsync(d);
+    close(d);
 }
 
 bool is_anonymous_request(const char* name)
@@ -555,9 +568,12 @@ int adSaveFile(AD_DB_HANDLE h, const char* path, int filetype, int version, int 
     }
     ok = ok && !injected("adSaveFile.write");
     ok = (std::fflush(f) == 0) && ok;
+    ok = ok && fsync(fd) == 0;
     ok = (std::fclose(f) == 0) && ok;
     if (ok)
         ok = chmod(tmp.c_str(), file_mode()) == 0 && rename(tmp.c_str(), path) == 0;
+    if (ok)
+        sync_folder(path);
     if (!ok) {
         unlink(tmp.c_str());
         aderror = AD_ERR_WRITE;

@@ -30,12 +30,15 @@
 #include "zvx11.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -310,6 +313,53 @@ TEST_F(DisplayDriver, ARenderingIsSavedInEveryKind)
     for (size_t i = 0; i < p.size(); i++)
         pire = std::max(pire, std::abs(int(g[g.size() - p.size() + i]) - int(p[i])));
     EXPECT_LE(pire, 1);
+}
+
+// A saved image replaces the former file only once it is whole on disk: a rendering broken off
+// before its image, or a write that fails, leaves the former file as it was and nothing beside.
+TEST_F(DisplayDriver, AnImageThatIsNotWrittenWholeKeepsTheFormerFile)
+{
+    const int l = 23, h = 11;
+    const auto p = motif(l, h, 9), q = motif(l, h, 10);
+    char* rep = const_cast<char*>(dir_.c_str());
+    char* nom = const_cast<char*>("KEPT.TGA");
+    const auto sauve = [&](const std::vector<uint8_t>* pixels) {
+        EXPECT_EQ(lwk_sauvegarde_fichier(1, l, h, rep, nom), 0);
+        if (pixels) {
+            const LiImage im = LiImageCreate(l, h, pixels->data());
+            LiDriverCopyImage(v_driver, im);
+            LiImageDestroy(im);
+        }
+        return lwk_fin_sauvegarde();
+    };
+    lwk_set_control_values(4, 0);
+    ASSERT_EQ(sauve(&p), 0);
+    fs::permissions(dir_ / nom, fs::perms::owner_read | fs::perms::owner_write);
+    const auto avant = lit(dir_ / nom);
+    ASSERT_FALSE(avant.empty());
+    const auto seul = [&] { return std::distance(fs::directory_iterator(dir_), fs::directory_iterator{}) == 1; };
+
+    EXPECT_EQ(sauve(nullptr), -1) << "broken off";
+    EXPECT_TRUE(lit(dir_ / nom) == avant);
+    EXPECT_TRUE(seul());
+
+    struct rlimit ancienne {};
+    getrlimit(RLIMIT_FSIZE, &ancienne);
+    const auto signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit petite = ancienne;
+    petite.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &petite);
+    const int r = sauve(&q);
+    setrlimit(RLIMIT_FSIZE, &ancienne);
+    std::signal(SIGXFSZ, signal_avant);
+    EXPECT_EQ(r, -1) << "write past the size limit";
+    EXPECT_TRUE(lit(dir_ / nom) == avant);
+    EXPECT_TRUE(seul());
+
+    ASSERT_EQ(sauve(&q), 0);
+    EXPECT_FALSE(lit(dir_ / nom) == avant);
+    EXPECT_EQ(fs::status(dir_ / nom).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(seul());
 }
 
 // A kind without a driver is refused before any file is made, and nothing of the kit changes.
