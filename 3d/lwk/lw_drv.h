@@ -32,8 +32,8 @@ int lwk_ouvre_fenetre_rendu(int titre, int genre);
 // the file cannot be opened or the kind has no driver (no file is left then).
 int lwk_sauvegarde_fichier(int genre, int largeur, int hauteur, char* repertoire, char* nom);
 // The image is written beside the file and takes its place at lwk_fin_sauvegarde, when the
-// drivers wrote a whole image that reached the disk (0); else the former file stays as it was,
-// the message line says so, and the result is -1.
+// drivers wrote a whole image that reached the disk (0); else the former file stays as it was
+// and the result is -1.
 int lwk_fin_sauvegarde(void);
 // Reading an image file (kept until lwk_lit_fichier shows it); 0 or 0x20000006.
 int lwk_taille_fichier(char* repertoire, char* nom, int* largeur, int* hauteur);

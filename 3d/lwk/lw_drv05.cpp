@@ -77,8 +77,6 @@ int lwk_fin_sauvegarde(void)
         // The file drivers write only a whole image: an empty file is a rendering broken off.
         const bool image = std::ftell(file_out) > 0;
         r = bin_ferme_a_cote(file_out, image);
-        if (r != 0)
-            outmsg(0, 0, "The image file is not written: the file saved before is kept", 0);
     }
     file_out = nullptr;
     LiDriverSet(v_driver);

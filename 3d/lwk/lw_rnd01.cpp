@@ -670,8 +670,11 @@ int lwk_rendu(int code, int)
             if (sstate[27][0])
                 ecrit_bdd_elt_general(0, sstate[109], sstate[27], "", "");
             reaffiche_panels();
-        } else {
-            lwk_fin_sauvegarde();
+        } else if (lwk_fin_sauvegarde() != 0) {
+            // The former image is kept; the user learns that this one is not on disk.
+            char suite[LONG_SSTATE + 4];
+            std::snprintf(suite, sizeof suite, ": %s", sstate[27]);
+            dispetc(108, 0, 0, suite);
         }
     }
     grx_reinit_gc();

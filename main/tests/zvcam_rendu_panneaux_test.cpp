@@ -6,10 +6,13 @@
 
 #include <X11/Xutil.h>
 
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -204,6 +207,96 @@ TEST_F(RenderPanelsOnScreen, TheOptionsPanelChangesTheRenderedImage)
     EXPECT_LE(l_avant, 241);
     EXPECT_GE(l_apres, 199);
     EXPECT_LE(l_apres, 201);
+}
+
+// A rendering saved as the user asks in the options panel ("Save the result", the result file's
+// name): the image replaces the file only once it is whole on disk; a save that fails part way
+// (here the process's file-size limit) keeps the former image byte for byte and leaves nothing
+// beside it.
+TEST_F(RenderPanelsOnScreen, ASavedRenderingThatFailsKeepsTheFormerImage)
+{
+    bool question_vue = false, boite = false;
+    const auto sauve = [&](bool remplace, const char* vue) {
+        std::vector<Geste> g = {
+            frappe("!30310"),
+            regarde([&](Display* d, int, int) {
+                const auto rangs = rangees(d, attend_fenetre(d, "Rendering options"));
+                if (rangs.size() < 5) return;
+                clique_centre(d, rangs[3].front());
+                usleep(300000);
+                saisit_champ(d, rangs[4].back(), "R.TGA");
+            }),
+            frappe("!30300")};
+        // "Replace File": Yes, the middle one of the question's row.
+        if (remplace)
+            g.push_back(regarde([&](Display* d, int, int) {
+                const auto rangs = rangees(d, attend_fenetre(d, "Question"));
+                photo("render-replace-question");
+                if (rangs.empty() || rangs.back().size() != 3) return;
+                clique_centre(d, rangs.back()[1]);
+                for (int i = 0; i < 100 && fenetre(d, DefaultRootWindow(d), "Question"); ++i) usleep(50000);
+                question_vue = true;
+            }));
+        g.push_back(regarde([&, remplace, vue](Display* d, int, int) {
+            for (int i = 0; i < 500 && !fenetre_exacte(d, DefaultRootWindow(d), "Rendering"); ++i)
+                usleep(20000);
+            if (remplace) {
+                // The failed save is said in a box the user confirms.
+                Window w = attend_fenetre(d, "Error");
+                boite = w != 0;
+                usleep(300000);
+                photo(vue);
+                if (w) {
+                    zvtest::fake_key(d, XK_Return);
+                    for (int i = 0; i < 100 && fenetre(d, DefaultRootWindow(d), "Error"); ++i) usleep(50000);
+                }
+                return;
+            }
+            usleep(1500000);
+            photo(vue);
+        }));
+        g.push_back(FIN);
+        return run("-m", "", g);
+    };
+    const auto image = [&] {
+        for (const auto& e : fs::recursive_directory_iterator(dir_))
+            if (e.path().filename() == "R.TGA") return e.path();
+        return fs::path();
+    };
+    const auto lit = [](const fs::path& f) {
+        std::ifstream i(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(i), {});
+    };
+    // Nothing but the image bears its name, whatever the suffix.
+    const auto seule = [&](const fs::path& f) {
+        for (const auto& e : fs::directory_iterator(f.parent_path()))
+            if (e.path().filename().string().rfind("R.TGA", 0) == 0 && e.path() != f) return false;
+        return true;
+    };
+
+    Execution r = sauve(false, "render-saved");
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    const fs::path f = image();
+    ASSERT_FALSE(f.empty()) << r.sortie;
+    EXPECT_EQ(std::system(("test \"$(identify -format %wx%h '" + f.string() + "')\" = 240x180").c_str()), 0);
+    const std::string avant = lit(f);
+    EXPECT_TRUE(seule(f));
+
+    // The image (129,618 bytes) cannot be written whole under a 100,000-byte limit.
+    struct rlimit ancienne {};
+    getrlimit(RLIMIT_FSIZE, &ancienne);
+    struct rlimit petite = ancienne;
+    petite.rlim_cur = 100000;
+    const auto signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &petite);
+    r = sauve(true, "render-save-failed");
+    setrlimit(RLIMIT_FSIZE, &ancienne);
+    std::signal(SIGXFSZ, signal_avant);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(question_vue);
+    EXPECT_TRUE(boite);
+    EXPECT_TRUE(lit(f) == avant);
+    EXPECT_TRUE(seule(f));
 }
 
 TEST_F(RenderPanelsOnScreen, TheBatchPanelComputesTheFacadesOfItsEntries)
