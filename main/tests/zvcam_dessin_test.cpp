@@ -789,6 +789,7 @@ std::vector<double> ecrit_piece_arrondie(const fs::path& dir, const char* nom)
     const std::string rep = dir.string() + "/";
     ouvre_base_sans_fenetre(rep);
     std::vector<double> volumes;
+    std::vector<BODY*> corps;
     for (int k = 0; k < 2; ++k) {
         BODY* b = nullptr;
         const double x = -70 + 45 * k;
@@ -806,8 +807,10 @@ std::vector<double> ecrit_piece_arrondie(const fs::path& dir, const char* nom)
         EXPECT_TRUE(api_fix_blends(haut).ok());
         ajoute_solide(b, 161);
         volumes.push_back(volume_kit(b));
+        corps.push_back(b);
     }
     ecrit_base(rep, nom);
+    for (BODY* b : corps) api_delent(b);
     desalloue_init();
     desalloue_typevue();
     ferme_desalloue_bdd();
@@ -1249,6 +1252,7 @@ TEST_F(PieceOnScreen, APieceWithEllipticRoundsOpens)
             ACISBODY a;
             l_struct_aci_elt(&a, n);
             lus.push_back(volume_kit(static_cast<BODY*>(a.pnt)));
+            api_delent(static_cast<BODY*>(a.pnt));
         }
     ASSERT_EQ(lus.size(), 2u);
     for (int k = 0; k < 2; ++k) EXPECT_NEAR(lus[k], volumes[k], 1e-9 * volumes[k]) << k;
