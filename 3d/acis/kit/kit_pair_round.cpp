@@ -1,13 +1,16 @@
-// Rolling-ball rounds between two faces that share no edge: the ball's centre runs along the
-// intersection of the faces' offsets by the radius; the material between the ball and the body
-// is cut away or filled along that path.
+// Rolling-ball rounds between two entities of a body that share no edge, faces or straight
+// edges: the ball's centre runs along the intersection of the faces' offsets by the radius and
+// the tubes of the radius about the edges; the material between the ball and the body is cut
+// away or filled along that path.
 //
 // Decisions kept here:
+// - The ball touches an edge at the foot of its centre on the edge's line, inside the edge.
 // - The tool is a wedge from the centre through both contacts, less the ball's sweep; its
 //   far side is pushed past the body's surface until it lies wholly in the material (a fill)
 //   or wholly outside it (a cut), so that nothing else of the body is touched.
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
-//   revolution and a torus; other paths, and edges for entities, are refused.
+//   revolution and a torus. Edges must be straight and their paths straight; other paths are
+//   refused.
 #include "internal/kit_pair.h"
 
 #include "internal/kit_attrib.h"
@@ -34,7 +37,9 @@
 #include <GProp_GProps.hxx>
 #include <GeomAPI_IntSS.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <ElCLib.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_OffsetSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
@@ -53,9 +58,12 @@
 
 namespace {
 
-// A face the ball touches, and the locus of the ball's centre about it.
+// A face or a straight edge the ball touches, and the locus of the ball's centre about it.
 struct Toucher {
     TopoDS_Face f;
+    TopoDS_Edge e;
+    gp_Lin line;  // an edge's line, its parameters those of the edge
+    double from = 0, to = 0;
     Handle(Geom_Surface) surface;
     Handle(Geom_Surface) locus;
 };
@@ -74,21 +82,40 @@ Handle(Geom_Surface) offset_of(const TopoDS_Face& f, const Handle(Geom_Surface)&
     return exact.IsNull() ? Handle(Geom_Surface)(o) : exact;
 }
 
-// The face as the shape holds it, with the orientation it has in its solid.
-bool toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, double r, Toucher& t) {
-    if (s.IsNull() || s.ShapeType() != TopAbs_FACE) return false;
+// The entity as the shape holds it, a face with the orientation it has in its solid; 0, or
+// the kit's error.
+int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, double r, Toucher& t) {
+    if (s.IsNull() || (s.ShapeType() != TopAbs_FACE && s.ShapeType() != TopAbs_EDGE)) return KIT_BLEND_NO_PAIR;
+    if (s.ShapeType() == TopAbs_EDGE) {
+        for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More() && t.e.IsNull(); x.Next())
+            if (x.Current().IsSame(s)) t.e = TopoDS::Edge(x.Current());
+        if (t.e.IsNull() || BRep_Tool::Degenerated(t.e)) return KIT_BLEND_NO_PAIR;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(t.e, t.from, t.to);
+        auto line = c.IsNull() ? Handle(Geom_Line)() : Handle(Geom_Line)::DownCast(basis_of(c));
+        if (line.IsNull()) return KIT_BLEND_PAIR_KIND;
+        t.line = line->Lin();  // the kernel gives the curve placed
+        t.locus = new Geom_CylindricalSurface(gp_Ax3(t.line.Location(), t.line.Direction()), r);
+        return 0;
+    }
     for (TopExp_Explorer x(shape, TopAbs_FACE); x.More() && t.f.IsNull(); x.Next())
         if (x.Current().IsSame(s)) t.f = TopoDS::Face(x.Current());
-    if (t.f.IsNull()) return false;
+    if (t.f.IsNull()) return KIT_BLEND_NO_PAIR;
     t.surface = BRep_Tool::Surface(t.f);
-    if (t.surface.IsNull()) return false;
+    if (t.surface.IsNull()) return KIT_BLEND_NO_PAIR;
     t.locus = offset_of(t.f, t.surface, convexity, r);
-    return true;
+    return 0;
 }
 
 // Where a ball centred at c touches the entity, when it touches it at the radius.
 bool touch(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
     const double tol = 1e-6 * (1 + r);
+    if (!t.e.IsNull()) {
+        double u = gp_Vec(t.line.Location(), c).Dot(gp_Vec(t.line.Direction()));
+        double slack = 1e-9 * (1 + std::abs(t.to - t.from));
+        if (u < t.from - slack || u > t.to + slack) return false;
+        at = ElCLib::Value(u, t.line);
+        return std::abs(at.Distance(c) - r) <= tol;
+    }
     GeomAPI_ProjectPointOnSurf project(c, t.surface);
     if (!project.NbPoints() || std::abs(project.LowerDistance() - r) > tol) return false;
     double u = 0, v = 0;
@@ -192,8 +219,8 @@ namespace kit {
 int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second, int convexity,
                const gp_Pnt& help, double radius, PairSpine& spine) {
     Toucher t1, t2;
-    if (!toucher_of(shape, first, convexity, radius, t1) || !toucher_of(shape, second, convexity, radius, t2))
-        return KIT_BLEND_NO_PAIR;
+    if (int err = toucher_of(shape, first, convexity, radius, t1)) return err;
+    if (int err = toucher_of(shape, second, convexity, radius, t2)) return err;
     Body body = setting_of(shape, first);
     GeomAPI_IntSS cross(t1.locus, t2.locus, 1e-7 * (1 + radius));
     if (!cross.IsDone()) return KIT_BLEND_NO_PAIR;
@@ -222,7 +249,8 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     }
     if (best < 0) return KIT_BLEND_NO_PAIR;
     Handle(Geom_Curve) basis = basis_of(path);
-    if (basis->DynamicType() != STANDARD_TYPE(Geom_Line) && basis->DynamicType() != STANDARD_TYPE(Geom_Circle))
+    if (basis->DynamicType() != STANDARD_TYPE(Geom_Line) &&
+        (basis->DynamicType() != STANDARD_TYPE(Geom_Circle) || !t1.e.IsNull() || !t2.e.IsNull()))
         return KIT_BLEND_PAIR_KIND;
     // Out to where the ball stops standing, each way: the last standing sample, then halving.
     // A circle is followed across its seam, once round at most.
@@ -320,8 +348,8 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
                      int convexity, double radius, const PairSpine& spine, TopoDS_Shape& result,
                      Handle(BRepTools_History)& history) {
     Toucher t1, t2;
-    if (!toucher_of(shape, first, convexity, radius, t1) || !toucher_of(shape, second, convexity, radius, t2))
-        return KIT_BLEND_NO_PAIR;
+    if (int err = toucher_of(shape, first, convexity, radius, t1)) return err;
+    if (int err = toucher_of(shape, second, convexity, radius, t2)) return err;
     Body body = setting_of(shape, first);
     const double r = radius, tol = 1e-6 * (1 + r);
     const double span = spine.last - spine.first;
