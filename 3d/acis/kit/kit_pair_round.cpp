@@ -64,6 +64,7 @@ struct Toucher {
     TopoDS_Edge e;
     gp_Lin line;  // an edge's line, its parameters those of the edge
     double from = 0, to = 0;
+    std::vector<TopoDS_Face> beside;  // an edge's faces
     Handle(Geom_Surface) surface;
     Handle(Geom_Surface) locus;
 };
@@ -95,6 +96,10 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
         if (line.IsNull()) return KIT_BLEND_PAIR_KIND;
         t.line = line->Lin();  // the kernel gives the curve placed
         t.locus = new Geom_CylindricalSurface(gp_Ax3(t.line.Location(), t.line.Direction()), r);
+        TopTools_IndexedDataMapOfShapeListOfShape faces;
+        TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
+        if (int i = faces.FindIndex(t.e); i > 0)
+            for (const TopoDS_Shape& f : faces(i)) t.beside.push_back(TopoDS::Face(f));
         return 0;
     }
     for (TopExp_Explorer x(shape, TopAbs_FACE); x.More() && t.f.IsNull(); x.Next())
@@ -185,6 +190,12 @@ bool stands(const Body& body, const Toucher& t1, const Toucher& t2, int convexit
                 return false;
         }
     }
+    // An edge's own faces stay outside the ball wherever they pass.
+    for (const Toucher* t : {&t1, &t2})
+        for (const TopoDS_Face& face : t->beside) {
+            BRepExtrema_DistShapeShape d(v, face);
+            if (!d.IsDone() || d.Value() < r - 1e-6 * (1 + r)) return false;
+        }
     s.c = c;
     return true;
 }

@@ -1848,7 +1848,9 @@ TEST_F(Blends, PairRoundsFromStraightEdges) {
                                 : edge_along_z(b, c.edge[1].X(), c.edge[1].Y(), L);
         ASSERT_TRUE(first && second) << c.name;
         double before = exact_volume(b);
-        gp_Pnt help(c.centre.X(), c.centre.Y() - 0.5 * c.r, L / 2);
+        // Under the ball, in the fill: over the slot nearer the path of a ball sunk between the
+        // walls, which does not stand.
+        gp_Pnt help(c.centre.X(), c.centre.Y() - c.r - 0.3, L / 2);
         ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(help.X(), help.Y(), help.Z()), c.r)))
             << c.name;
         EXPECT_EQ(pending_on_body(b), 1) << c.name;
