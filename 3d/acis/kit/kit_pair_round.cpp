@@ -5,9 +5,9 @@
 //
 // Decisions kept here:
 // - The ball touches an edge at the foot of its centre on the edge's line, inside the edge.
-// - The tool is a wedge from the centre through both contacts, less the ball's sweep; its
-//   far side is pushed past the body's surface until it lies wholly in the material (a fill)
-//   or wholly outside it (a cut), so that nothing else of the body is touched.
+// - The tool is a wedge from the centre through both contacts reaching past the body, less the
+//   ball's sweep; of it only the pieces out of the body (a fill) or in it (a cut) that the
+//   ball's sweep bounds are taken, so that nothing else of the body is touched.
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
 //   revolution and a torus. Edges must be straight and their paths straight; other paths are
 //   refused.
@@ -16,10 +16,13 @@
 #include "internal/kit_attrib.h"
 #include "kit_frame.h"
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -36,6 +39,7 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_IntSS.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <ElCLib.hxx>
 #include <Geom_Circle.hxx>
@@ -309,16 +313,14 @@ TopoDS_Face wedge_section(const Station& s, double factor) {
     return BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
 }
 
-// The far side lies wholly in the material (a fill) or wholly outside it (a cut).
-bool far_side_clear(const Body& body, const Station& s, double factor, int convexity) {
-    gp_Pnt a = s.c.Translated(gp_Vec(s.c, s.a) * factor), b = s.c.Translated(gp_Vec(s.c, s.b) * factor);
-    TopAbs_State want = convexity == 1 ? TopAbs_OUT : TopAbs_IN;
-    for (int k = 0; k <= 16; ++k) {
-        double w = k / 16.0;
-        gp_Pnt p(a.XYZ() * (1 - w) + b.XYZ() * w);
-        if (state_in(body, p) != want) return false;
-    }
-    return true;
+// The face lies on the ball's sweep: a cylinder or torus whose middle is at the radius from the
+// path.
+bool on_ball(const TopoDS_Face& f, const Handle(Geom_Curve)& path, double r) {
+    BRepAdaptor_Surface a(f);
+    if (a.GetType() != GeomAbs_Cylinder && a.GetType() != GeomAbs_Torus) return false;
+    gp_Pnt p = a.Value(0.5 * (a.FirstUParameter() + a.LastUParameter()), 0.5 * (a.FirstVParameter() + a.LastVParameter()));
+    GeomAPI_ProjectPointOnCurve to(p, path);
+    return to.NbPoints() > 0 && std::abs(to.LowerDistance() - r) <= 1e-6 * (1 + r);
 }
 
 double volume(const TopoDS_Shape& s) {
@@ -372,31 +374,36 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     double half = 0.5 * gp_Vec(mid.c, mid.a).Angle(gp_Vec(mid.c, mid.b));
     if (half < 1e-3 || half > 0.5 * M_PI - 0.04) return KIT_BLEND_FAILED;
 
-    // The wedge's reach: the first that clears the body at its ends and middle.
-    double factor = 0;
-    Station inner[2];
-    stands(body, t1, t2, convexity, r, spine.curve->Value(spine.first + 0.02 * span), inner[0]);
-    stands(body, t1, t2, convexity, r, spine.curve->Value(spine.last - 0.02 * span), inner[1]);
-    for (int k = 1; k <= 60 && factor == 0; ++k) {
-        double f = (1 + 0.25 * k) / std::cos(half);
-        if (far_side_clear(body, mid, f, convexity) && far_side_clear(body, inner[0], f, convexity) &&
-            far_side_clear(body, inner[1], f, convexity))
-            factor = f;
-    }
-    if (factor == 0) return KIT_BLEND_FAILED;
-
-    // The wedge and the ball's sweep along the path.
-    TopoDS_Shape wedge, ball;
+    // The wedge's reach: past the body, short of a turn's axis.
     Handle(Geom_Curve) path = basis_of(spine.curve);
+    double factor = (2 * body.size + r) / (r * std::cos(half));
+    auto circle = Handle(Geom_Circle)::DownCast(path);
+    if (circle) {
+        gp_Vec out(circle->Location(), s0.c);
+        out -= gp_Vec(circle->Axis().Direction()) * out.Dot(gp_Vec(circle->Axis().Direction()));
+        if (out.Magnitude() < tol) return KIT_BLEND_FAILED;
+        out.Normalize();
+        double from = gp_Vec(circle->Location(), s0.c).Dot(out);
+        for (const gp_Pnt& q : {s0.a, s0.b})
+            if (double inward = -gp_Vec(s0.c, q).Dot(out); inward > 0) factor = std::min(factor, 0.9 * from / inward);
+        if (factor <= 1 + 1e-3) return KIT_BLEND_FAILED;
+    }
+
+    // The wedge, its far side and the ball's sweep along the path.
+    TopoDS_Shape wedge, ball, far;
     TopoDS_Face section = wedge_section(s0, factor);
+    TopoDS_Edge far_edge = BRepBuilderAPI_MakeEdge(s0.c.Translated(gp_Vec(s0.c, s0.a) * factor),
+                                                   s0.c.Translated(gp_Vec(s0.c, s0.b) * factor))
+                               .Edge();
     if (auto line = Handle(Geom_Line)::DownCast(path)) {
         gp_Vec along(s0.c, s1.c);
         if (gp_Vec(s0.a, s1.a).Subtracted(along).Magnitude() > tol ||
             gp_Vec(s0.b, s1.b).Subtracted(along).Magnitude() > tol)
             return KIT_BLEND_FAILED;  // the section changes along a straight path
         wedge = BRepPrimAPI_MakePrism(section, along).Shape();
+        far = BRepPrimAPI_MakePrism(far_edge, along).Shape();
         ball = BRepPrimAPI_MakeCylinder(gp_Ax2(s0.c, gp_Dir(along)), r, along.Magnitude()).Shape();
-    } else if (auto circle = Handle(Geom_Circle)::DownCast(path)) {
+    } else if (circle) {
         double turn = span;  // a trimmed circle keeps its basis's parameters
         if (circle->Radius() <= r + tol) return KIT_BLEND_FAILED;
         gp_Ax1 axis = circle->Axis();
@@ -405,6 +412,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         if (s0.a.Transformed(rotation).Distance(s1.a) > tol || s0.b.Transformed(rotation).Distance(s1.b) > tol)
             return KIT_BLEND_FAILED;
         wedge = BRepPrimAPI_MakeRevol(section, axis, turn).Shape();
+        far = BRepPrimAPI_MakeRevol(far_edge, axis, turn).Shape();
         gp_Ax2 frame(circle->Location(), axis.Direction(), gp_Dir(gp_Vec(circle->Location(), s0.c)));
         ball = BRepPrimAPI_MakeTorus(frame, circle->Radius(), r, turn).Shape();
     } else
@@ -412,9 +420,32 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
 
     BRepAlgoAPI_Cut tool(wedge, ball);
     if (!tool.IsDone() || tool.HasErrors()) return KIT_BLEND_FAILED;
+    // The material between the ball and the body: the pieces of the tool out of the body (a
+    // fill) or in it (a cut) that the ball's sweep bounds; one reaching the wedge's far side is
+    // not closed by the body.
+    TopoDS_Shape solids = forward_solids(shape);
+    std::unique_ptr<BRepAlgoAPI_BooleanOperation> split;
+    if (convexity == 1) split = std::make_unique<BRepAlgoAPI_Common>(tool.Shape(), solids);
+    else split = std::make_unique<BRepAlgoAPI_Cut>(tool.Shape(), solids);
+    if (!split->IsDone() || split->HasErrors()) return KIT_BLEND_FAILED;
+    TopoDS_Compound between;
+    BRep_Builder builder;
+    builder.MakeCompound(between);
+    int pieces = 0;
+    for (TopExp_Explorer x(split->Shape(), TopAbs_SOLID); x.More(); x.Next()) {
+        bool bounded = false;
+        for (TopExp_Explorer f(x.Current(), TopAbs_FACE); f.More() && !bounded; f.Next())
+            bounded = on_ball(TopoDS::Face(f.Current()), path, r);
+        if (!bounded) continue;
+        BRepExtrema_DistShapeShape reach(x.Current(), far);
+        if (!reach.IsDone() || reach.Value() <= tol) return KIT_BLEND_FAILED;
+        builder.Add(between, x.Current());
+        ++pieces;
+    }
+    if (!pieces) return KIT_BLEND_FAILED;
     TopTools_ListOfShape args, tools;
-    args.Append(forward_solids(shape));
-    tools.Append(tool.Shape());
+    args.Append(solids);
+    tools.Append(pieces == 1 ? TopoDS_Shape(TopoDS_Iterator(between).Value()) : TopoDS_Shape(between));
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
     if (convexity == 1) op = std::make_unique<BRepAlgoAPI_Cut>();
     else op = std::make_unique<BRepAlgoAPI_Fuse>();
