@@ -1881,8 +1881,8 @@ TEST_F(Blends, PairRoundsFromStraightEdges) {
         double worst = 1;
         EXPECT_EQ(rounds_about(b, gp_Lin(c.centre, gp::DZ()), c.r, worst), 1) << c.name;
         EXPECT_LT(worst, 1e-7) << c.name;
-        std::printf("%s: volume added %.12g, closed form %.12g, radius off by %.3g\n", c.name,
-                    exact_volume(b) - before, c.area * L, worst);
+        std::printf("%s: volume added %.12g, directly %.12g, closed form %.12g, radius off by %.3g\n", c.name,
+                    exact_volume(b) - before, g.Mass() - before, c.area * L, worst);
         api_delent(b);
     }
 }
