@@ -1826,6 +1826,7 @@ TEST_F(Blends, PairRoundsFromStraightEdges) {
     };
     const double r1 = 5, d1 = std::sqrt(24.0), r2 = 3, h2 = std::sqrt(5.0);
     const double cap = r2 * r2 * std::acos(h2 / r2) - h2 * std::sqrt(r2 * r2 - h2 * h2);
+    const double cap5 = r1 * r1 * std::acos(3 / r1) - 3 * 4;
     Case cases[] = {
         {"step top edge to the floor",
          {{0, -10}, {20, -10}, {20, 4}, {10, 4}, {10, 0}, {0, 0}},
@@ -1839,6 +1840,9 @@ TEST_F(Blends, PairRoundsFromStraightEdges) {
         {"slot's two top edges",
          {{0, -10}, {24, -10}, {24, 6}, {14, 6}, {14, 2}, {10, 2}, {10, 6}, {0, 6}},
          {{10, 6, 0}, {14, 6, 0}}, false, r2, {12, 6 + h2, 0}, 4 * 4 - cap, {{10, 2, 0}, {14, 6, 0}}},
+        {"top edges of a slot whose walls lean out",
+         {{-90, -70}, {-40, -70}, {-40, -40}, {-62, -40}, {-56, -50}, {-76, -50}, {-70, -40}, {-90, -40}},
+         {{-70, -40, 0}, {-62, -40, 0}}, false, r1, {-66, -37, 0}, 140 - cap5, {{-76, -50, 0}, {-56, -40, 0}}},
     };
     for (const Case& c : cases) {
         BRepBuilderAPI_MakePolygon poly;
