@@ -1808,10 +1808,11 @@ double step_fill(double r, double D) {
     return r * d - 0.5 * (d * std::sqrt(r * r - d * d) + r * r * std::asin(d / r));
 }
 
-// Rounds from straight edges: the top edge of a step or of a slot's wall to the floor it does
-// not touch, and a ball resting on both top edges of a slot, filled up to it. The volume added
-// against the section's closed form and against the box less the ball's cylinder fused on
-// directly; the blend's points at the radius from the spine.
+// Rounds from straight edges: the top edge of a step, of a slot's wall or of a wall leaning
+// over the floor, to the floor it does not touch, and a ball resting on both top edges of a
+// slot, filled up to it. The volume added against the section's closed form and against a
+// prism less the ball's cylinder fused on directly; the blend's points at the radius from the
+// spine.
 TEST_F(Blends, PairRoundsFromStraightEdges) {
     const double L = 20;
     struct Case {
@@ -1822,36 +1823,50 @@ TEST_F(Blends, PairRoundsFromStraightEdges) {
         double r;
         gp_Pnt centre;    // of the ball, in the section
         double area;      // the section filled
-        gp_Pnt box[2];    // the corners of the section's box that holds the fill
+        std::vector<std::pair<double, double>> holds;  // a polygon of the section that holds the fill
+    };
+    auto box = [](double x0, double y0, double x1, double y1) {
+        return std::vector<std::pair<double, double>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    };
+    // The prism of length L over a polygon of the section.
+    auto prism = [&](const std::vector<std::pair<double, double>>& section) {
+        BRepBuilderAPI_MakePolygon poly;
+        for (auto [x, y] : section) poly.Add(gp_Pnt(x, y, 0));
+        poly.Close();
+        return BRepBuilderAPI_Copy(
+                   BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(0, 0, L))
+                       .Shape())
+            .Shape();
     };
     const double r1 = 5, d1 = std::sqrt(24.0), r2 = 3, h2 = std::sqrt(5.0);
     const double cap = r2 * r2 * std::acos(h2 / r2) - h2 * std::sqrt(r2 * r2 - h2 * h2);
     const double cap5 = r1 * r1 * std::acos(3 / r1) - 3 * 4;
+    // The triangle from the floor's contact to the wall's foot and top, less the ball's
+    // segment beyond the chord from the contact to the edge.
+    const double r3 = 6, d3 = std::sqrt(35.0), theta = 2 * std::asin(std::sqrt(60.0) / (2 * r3));
+    const double over = 0.5 * (8 + d3) * 5 - 0.5 * r3 * r3 * (theta - std::sin(theta));
     Case cases[] = {
         {"step top edge to the floor",
          {{0, -10}, {20, -10}, {20, 4}, {10, 4}, {10, 0}, {0, 0}},
-         {{10, 4, 0}, {5, 0, 1}}, true, r1, {10 - d1, r1, 0}, step_fill(r1, 4), {{10 - d1, 0, 0}, {10, 4, 0}}},
+         {{10, 4, 0}, {5, 0, 1}}, true, r1, {10 - d1, r1, 0}, step_fill(r1, 4), box(10 - d1, 0, 10, 4)},
         {"step of a thin plate",
          {{0, -1}, {20, -1}, {20, 4}, {10, 4}, {10, 0}, {0, 0}},
-         {{10, 4, 0}, {5, 0, 1}}, true, r1, {10 - d1, r1, 0}, step_fill(r1, 4), {{10 - d1, 0, 0}, {10, 4, 0}}},
+         {{10, 4, 0}, {5, 0, 1}}, true, r1, {10 - d1, r1, 0}, step_fill(r1, 4), box(10 - d1, 0, 10, 4)},
         {"slot wall's top edge to the slot's floor",
          {{0, -10}, {34, -10}, {34, 6}, {24, 6}, {24, 2}, {10, 2}, {10, 6}, {0, 6}},
-         {{10, 6, 0}, {17, 2, 1}}, true, r1, {10 + d1, 2 + r1, 0}, step_fill(r1, 4), {{10, 2, 0}, {10 + d1, 6, 0}}},
+         {{10, 6, 0}, {17, 2, 1}}, true, r1, {10 + d1, 2 + r1, 0}, step_fill(r1, 4), box(10, 2, 10 + d1, 6)},
         {"slot's two top edges",
          {{0, -10}, {24, -10}, {24, 6}, {14, 6}, {14, 2}, {10, 2}, {10, 6}, {0, 6}},
-         {{10, 6, 0}, {14, 6, 0}}, false, r2, {12, 6 + h2, 0}, 4 * 4 - cap, {{10, 2, 0}, {14, 6, 0}}},
+         {{10, 6, 0}, {14, 6, 0}}, false, r2, {12, 6 + h2, 0}, 4 * 4 - cap, box(10, 2, 14, 6)},
         {"top edges of a slot whose walls lean out",
          {{-90, -70}, {-40, -70}, {-40, -40}, {-62, -40}, {-56, -50}, {-76, -50}, {-70, -40}, {-90, -40}},
-         {{-70, -40, 0}, {-62, -40, 0}}, false, r1, {-66, -37, 0}, 140 - cap5, {{-76, -50, 0}, {-56, -40, 0}}},
+         {{-70, -40, 0}, {-62, -40, 0}}, false, r1, {-66, -37, 0}, 140 - cap5, box(-76, -50, -56, -40)},
+        {"the edge of a wall leaning over the floor",
+         {{-90, -70}, {-40, -70}, {-40, -50}, {-76, -50}, {-68, -55}, {-90, -55}},
+         {{-76, -50, 0}, {-85, -55, 1}}, true, r3, {-76 - d3, -49, 0}, over, {{-76 - d3, -55}, {-68, -55}, {-76, -50}}},
     };
     for (const Case& c : cases) {
-        BRepBuilderAPI_MakePolygon poly;
-        for (auto [x, y] : c.profile) poly.Add(gp_Pnt(x, y, 0));
-        poly.Close();
-        TopoDS_Shape shape = BRepBuilderAPI_Copy(
-                    BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(0, 0, L))
-                        .Shape())
-                    .Shape();
+        TopoDS_Shape shape = prism(c.profile);
         BODY* b = kit::make_registered_body(shape);
         ENTITY* first = edge_along_z(b, c.edge[0].X(), c.edge[0].Y(), L);
         ENTITY* second = c.face ? face_through(b, gp_Pnt(c.edge[1].X(), c.edge[1].Y(), L / 2))
@@ -1869,9 +1884,8 @@ TEST_F(Blends, PairRoundsFromStraightEdges) {
         EXPECT_EQ(pending_on_body(b), 0) << c.name;
         EXPECT_TRUE(valid(b)) << c.name;
         EXPECT_NEAR(exact_volume(b) - before, c.area * L, 1e-8 * before) << c.name;
-        // Independently: the box holding the fill, less the ball's cylinder, fused on.
-        gp_Pnt lo(c.box[0].X(), c.box[0].Y(), 0), hi(c.box[1].X(), c.box[1].Y(), L);
-        TopoDS_Shape fill = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(lo, hi).Shape(),
+        // Independently: the prism holding the fill, less the ball's cylinder, fused on.
+        TopoDS_Shape fill = BRepAlgoAPI_Cut(prism(c.holds),
                                             BRepPrimAPI_MakeCylinder(gp_Ax2(c.centre, gp::DZ()), c.r, L).Shape())
                                 .Shape();
         TopoDS_Shape direct = BRepAlgoAPI_Fuse(shape, fill).Shape();
