@@ -1534,12 +1534,16 @@ bool share_edge(const ENTITY* first, const ENTITY* second) {
 outcome pair_round(BODY* body, ENTITY* first, ENTITY* second, int convexity, const position& help, double radius) {
     const char* name = "api_set_ee_cr_blend";
     {
-        if (of_body(first, body, kit::Kind::edge) || of_body(second, body, kit::Kind::edge))
-            return kit::fail(KIT_BLEND_PAIR_KIND, name);
-        if (!of_body(first, body, kit::Kind::face) || !of_body(second, body, kit::Kind::face) || first == second ||
-            (convexity != 1 && convexity != 2) || !(radius > 0))
+        auto entity = [&](const ENTITY* e) {
+            return of_body(e, body, kit::Kind::face) || of_body(e, body, kit::Kind::edge);
+        };
+        if (!entity(first) || !entity(second) || first == second || (convexity != 1 && convexity != 2) ||
+            !(radius > 0))
             return kit::fail(KIT_BLEND_NO_PAIR, name);
-        if (!share_edge(first, second)) return set_pair(body, first, second, convexity, help, radius);
+        bool edges = of_body(first, body, kit::Kind::edge) || of_body(second, body, kit::Kind::edge);
+        // An edge of the face itself leaves no room for a ball between them.
+        if (edges && share_edge(first, second)) return kit::fail(KIT_BLEND_NO_PAIR, name);
+        if (edges || !share_edge(first, second)) return set_pair(body, first, second, convexity, help, radius);
         TopTools_IndexedMapOfShape a, b;
         TopExp::MapShapes(kit::shape_of(first), TopAbs_EDGE, a);
         TopExp::MapShapes(kit::shape_of(second), TopAbs_EDGE, b);

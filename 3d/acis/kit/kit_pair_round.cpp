@@ -1,22 +1,28 @@
-// Rolling-ball rounds between two faces that share no edge: the ball's centre runs along the
-// intersection of the faces' offsets by the radius; the material between the ball and the body
-// is cut away or filled along that path.
+// Rolling-ball rounds between two entities of a body that share no edge, faces or straight
+// edges: the ball's centre runs along the intersection of the faces' offsets by the radius and
+// the tubes of the radius about the edges; the material between the ball and the body is cut
+// away or filled along that path.
 //
 // Decisions kept here:
-// - The tool is a wedge from the centre through both contacts, less the ball's sweep; its
-//   far side is pushed past the body's surface until it lies wholly in the material (a fill)
-//   or wholly outside it (a cut), so that nothing else of the body is touched.
+// - The ball touches an edge at the foot of its centre on the edge's line, inside the edge.
+// - The tool is a wedge from the centre through both contacts reaching past the body, less the
+//   ball's sweep; of it only the pieces out of the body (a fill) or in it (a cut) that the
+//   ball's sweep bounds are taken, so that nothing else of the body is touched.
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
-//   revolution and a torus; other paths, and edges for entities, are refused.
+//   revolution and a torus. Edges must be straight and their paths straight; other paths are
+//   refused.
 #include "internal/kit_pair.h"
 
 #include "internal/kit_attrib.h"
 #include "kit_frame.h"
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -33,8 +39,11 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_IntSS.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <ElCLib.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_OffsetSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
@@ -53,9 +62,13 @@
 
 namespace {
 
-// A face the ball touches, and the locus of the ball's centre about it.
+// A face or a straight edge the ball touches, and the locus of the ball's centre about it.
 struct Toucher {
     TopoDS_Face f;
+    TopoDS_Edge e;
+    gp_Lin line;  // an edge's line, its parameters those of the edge
+    double from = 0, to = 0;
+    std::vector<TopoDS_Face> beside;  // an edge's faces
     Handle(Geom_Surface) surface;
     Handle(Geom_Surface) locus;
 };
@@ -74,21 +87,44 @@ Handle(Geom_Surface) offset_of(const TopoDS_Face& f, const Handle(Geom_Surface)&
     return exact.IsNull() ? Handle(Geom_Surface)(o) : exact;
 }
 
-// The face as the shape holds it, with the orientation it has in its solid.
-bool toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, double r, Toucher& t) {
-    if (s.IsNull() || s.ShapeType() != TopAbs_FACE) return false;
+// The entity as the shape holds it, a face with the orientation it has in its solid; 0, or
+// the kit's error.
+int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, double r, Toucher& t) {
+    if (s.IsNull() || (s.ShapeType() != TopAbs_FACE && s.ShapeType() != TopAbs_EDGE)) return KIT_BLEND_NO_PAIR;
+    if (s.ShapeType() == TopAbs_EDGE) {
+        for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More() && t.e.IsNull(); x.Next())
+            if (x.Current().IsSame(s)) t.e = TopoDS::Edge(x.Current());
+        if (t.e.IsNull() || BRep_Tool::Degenerated(t.e)) return KIT_BLEND_NO_PAIR;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(t.e, t.from, t.to);
+        auto line = c.IsNull() ? Handle(Geom_Line)() : Handle(Geom_Line)::DownCast(basis_of(c));
+        if (line.IsNull()) return KIT_BLEND_PAIR_KIND;
+        t.line = line->Lin();  // the kernel gives the curve placed
+        t.locus = new Geom_CylindricalSurface(gp_Ax3(t.line.Location(), t.line.Direction()), r);
+        TopTools_IndexedDataMapOfShapeListOfShape faces;
+        TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
+        if (int i = faces.FindIndex(t.e); i > 0)
+            for (const TopoDS_Shape& f : faces(i)) t.beside.push_back(TopoDS::Face(f));
+        return 0;
+    }
     for (TopExp_Explorer x(shape, TopAbs_FACE); x.More() && t.f.IsNull(); x.Next())
         if (x.Current().IsSame(s)) t.f = TopoDS::Face(x.Current());
-    if (t.f.IsNull()) return false;
+    if (t.f.IsNull()) return KIT_BLEND_NO_PAIR;
     t.surface = BRep_Tool::Surface(t.f);
-    if (t.surface.IsNull()) return false;
+    if (t.surface.IsNull()) return KIT_BLEND_NO_PAIR;
     t.locus = offset_of(t.f, t.surface, convexity, r);
-    return true;
+    return 0;
 }
 
 // Where a ball centred at c touches the entity, when it touches it at the radius.
 bool touch(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
     const double tol = 1e-6 * (1 + r);
+    if (!t.e.IsNull()) {
+        double u = gp_Vec(t.line.Location(), c).Dot(gp_Vec(t.line.Direction()));
+        double slack = 1e-9 * (1 + std::abs(t.to - t.from));
+        if (u < t.from - slack || u > t.to + slack) return false;
+        at = ElCLib::Value(u, t.line);
+        return std::abs(at.Distance(c) - r) <= tol;
+    }
     GeomAPI_ProjectPointOnSurf project(c, t.surface);
     if (!project.NbPoints() || std::abs(project.LowerDistance() - r) > tol) return false;
     double u = 0, v = 0;
@@ -158,6 +194,12 @@ bool stands(const Body& body, const Toucher& t1, const Toucher& t2, int convexit
                 return false;
         }
     }
+    // An edge's own faces stay outside the ball wherever they pass.
+    for (const Toucher* t : {&t1, &t2})
+        for (const TopoDS_Face& face : t->beside) {
+            BRepExtrema_DistShapeShape d(v, face);
+            if (!d.IsDone() || d.Value() < r - 1e-6 * (1 + r)) return false;
+        }
     s.c = c;
     return true;
 }
@@ -192,8 +234,8 @@ namespace kit {
 int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second, int convexity,
                const gp_Pnt& help, double radius, PairSpine& spine) {
     Toucher t1, t2;
-    if (!toucher_of(shape, first, convexity, radius, t1) || !toucher_of(shape, second, convexity, radius, t2))
-        return KIT_BLEND_NO_PAIR;
+    if (int err = toucher_of(shape, first, convexity, radius, t1)) return err;
+    if (int err = toucher_of(shape, second, convexity, radius, t2)) return err;
     Body body = setting_of(shape, first);
     GeomAPI_IntSS cross(t1.locus, t2.locus, 1e-7 * (1 + radius));
     if (!cross.IsDone()) return KIT_BLEND_NO_PAIR;
@@ -222,7 +264,8 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     }
     if (best < 0) return KIT_BLEND_NO_PAIR;
     Handle(Geom_Curve) basis = basis_of(path);
-    if (basis->DynamicType() != STANDARD_TYPE(Geom_Line) && basis->DynamicType() != STANDARD_TYPE(Geom_Circle))
+    if (basis->DynamicType() != STANDARD_TYPE(Geom_Line) &&
+        (basis->DynamicType() != STANDARD_TYPE(Geom_Circle) || !t1.e.IsNull() || !t2.e.IsNull()))
         return KIT_BLEND_PAIR_KIND;
     // Out to where the ball stops standing, each way: the last standing sample, then halving.
     // A circle is followed across its seam, once round at most.
@@ -270,16 +313,14 @@ TopoDS_Face wedge_section(const Station& s, double factor) {
     return BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
 }
 
-// The far side lies wholly in the material (a fill) or wholly outside it (a cut).
-bool far_side_clear(const Body& body, const Station& s, double factor, int convexity) {
-    gp_Pnt a = s.c.Translated(gp_Vec(s.c, s.a) * factor), b = s.c.Translated(gp_Vec(s.c, s.b) * factor);
-    TopAbs_State want = convexity == 1 ? TopAbs_OUT : TopAbs_IN;
-    for (int k = 0; k <= 16; ++k) {
-        double w = k / 16.0;
-        gp_Pnt p(a.XYZ() * (1 - w) + b.XYZ() * w);
-        if (state_in(body, p) != want) return false;
-    }
-    return true;
+// The face lies on the ball's sweep: a cylinder or torus whose middle is at the radius from the
+// path.
+bool on_ball(const TopoDS_Face& f, const Handle(Geom_Curve)& path, double r) {
+    BRepAdaptor_Surface a(f);
+    if (a.GetType() != GeomAbs_Cylinder && a.GetType() != GeomAbs_Torus) return false;
+    gp_Pnt p = a.Value(0.5 * (a.FirstUParameter() + a.LastUParameter()), 0.5 * (a.FirstVParameter() + a.LastVParameter()));
+    GeomAPI_ProjectPointOnCurve to(p, path);
+    return to.NbPoints() > 0 && std::abs(to.LowerDistance() - r) <= 1e-6 * (1 + r);
 }
 
 double volume(const TopoDS_Shape& s) {
@@ -320,8 +361,8 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
                      int convexity, double radius, const PairSpine& spine, TopoDS_Shape& result,
                      Handle(BRepTools_History)& history) {
     Toucher t1, t2;
-    if (!toucher_of(shape, first, convexity, radius, t1) || !toucher_of(shape, second, convexity, radius, t2))
-        return KIT_BLEND_NO_PAIR;
+    if (int err = toucher_of(shape, first, convexity, radius, t1)) return err;
+    if (int err = toucher_of(shape, second, convexity, radius, t2)) return err;
     Body body = setting_of(shape, first);
     const double r = radius, tol = 1e-6 * (1 + r);
     const double span = spine.last - spine.first;
@@ -333,31 +374,36 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     double half = 0.5 * gp_Vec(mid.c, mid.a).Angle(gp_Vec(mid.c, mid.b));
     if (half < 1e-3 || half > 0.5 * M_PI - 0.04) return KIT_BLEND_FAILED;
 
-    // The wedge's reach: the first that clears the body at its ends and middle.
-    double factor = 0;
-    Station inner[2];
-    stands(body, t1, t2, convexity, r, spine.curve->Value(spine.first + 0.02 * span), inner[0]);
-    stands(body, t1, t2, convexity, r, spine.curve->Value(spine.last - 0.02 * span), inner[1]);
-    for (int k = 1; k <= 60 && factor == 0; ++k) {
-        double f = (1 + 0.25 * k) / std::cos(half);
-        if (far_side_clear(body, mid, f, convexity) && far_side_clear(body, inner[0], f, convexity) &&
-            far_side_clear(body, inner[1], f, convexity))
-            factor = f;
-    }
-    if (factor == 0) return KIT_BLEND_FAILED;
-
-    // The wedge and the ball's sweep along the path.
-    TopoDS_Shape wedge, ball;
+    // The wedge's reach: past the body, short of a turn's axis.
     Handle(Geom_Curve) path = basis_of(spine.curve);
+    double factor = (2 * body.size + r) / (r * std::cos(half));
+    auto circle = Handle(Geom_Circle)::DownCast(path);
+    if (circle) {
+        gp_Vec out(circle->Location(), s0.c);
+        out -= gp_Vec(circle->Axis().Direction()) * out.Dot(gp_Vec(circle->Axis().Direction()));
+        if (out.Magnitude() < tol) return KIT_BLEND_FAILED;
+        out.Normalize();
+        double from = gp_Vec(circle->Location(), s0.c).Dot(out);
+        for (const gp_Pnt& q : {s0.a, s0.b})
+            if (double inward = -gp_Vec(s0.c, q).Dot(out); inward > 0) factor = std::min(factor, 0.9 * from / inward);
+        if (factor <= 1 + 1e-3) return KIT_BLEND_FAILED;
+    }
+
+    // The wedge, its far side and the ball's sweep along the path.
+    TopoDS_Shape wedge, ball, far;
     TopoDS_Face section = wedge_section(s0, factor);
+    TopoDS_Edge far_edge = BRepBuilderAPI_MakeEdge(s0.c.Translated(gp_Vec(s0.c, s0.a) * factor),
+                                                   s0.c.Translated(gp_Vec(s0.c, s0.b) * factor))
+                               .Edge();
     if (auto line = Handle(Geom_Line)::DownCast(path)) {
         gp_Vec along(s0.c, s1.c);
         if (gp_Vec(s0.a, s1.a).Subtracted(along).Magnitude() > tol ||
             gp_Vec(s0.b, s1.b).Subtracted(along).Magnitude() > tol)
             return KIT_BLEND_FAILED;  // the section changes along a straight path
         wedge = BRepPrimAPI_MakePrism(section, along).Shape();
+        far = BRepPrimAPI_MakePrism(far_edge, along).Shape();
         ball = BRepPrimAPI_MakeCylinder(gp_Ax2(s0.c, gp_Dir(along)), r, along.Magnitude()).Shape();
-    } else if (auto circle = Handle(Geom_Circle)::DownCast(path)) {
+    } else if (circle) {
         double turn = span;  // a trimmed circle keeps its basis's parameters
         if (circle->Radius() <= r + tol) return KIT_BLEND_FAILED;
         gp_Ax1 axis = circle->Axis();
@@ -366,6 +412,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         if (s0.a.Transformed(rotation).Distance(s1.a) > tol || s0.b.Transformed(rotation).Distance(s1.b) > tol)
             return KIT_BLEND_FAILED;
         wedge = BRepPrimAPI_MakeRevol(section, axis, turn).Shape();
+        far = BRepPrimAPI_MakeRevol(far_edge, axis, turn).Shape();
         gp_Ax2 frame(circle->Location(), axis.Direction(), gp_Dir(gp_Vec(circle->Location(), s0.c)));
         ball = BRepPrimAPI_MakeTorus(frame, circle->Radius(), r, turn).Shape();
     } else
@@ -373,9 +420,32 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
 
     BRepAlgoAPI_Cut tool(wedge, ball);
     if (!tool.IsDone() || tool.HasErrors()) return KIT_BLEND_FAILED;
+    // The material between the ball and the body: the pieces of the tool out of the body (a
+    // fill) or in it (a cut) that the ball's sweep bounds; one reaching the wedge's far side is
+    // not closed by the body.
+    TopoDS_Shape solids = forward_solids(shape);
+    std::unique_ptr<BRepAlgoAPI_BooleanOperation> split;
+    if (convexity == 1) split = std::make_unique<BRepAlgoAPI_Common>(tool.Shape(), solids);
+    else split = std::make_unique<BRepAlgoAPI_Cut>(tool.Shape(), solids);
+    if (!split->IsDone() || split->HasErrors()) return KIT_BLEND_FAILED;
+    TopoDS_Compound between;
+    BRep_Builder builder;
+    builder.MakeCompound(between);
+    int pieces = 0;
+    for (TopExp_Explorer x(split->Shape(), TopAbs_SOLID); x.More(); x.Next()) {
+        bool bounded = false;
+        for (TopExp_Explorer f(x.Current(), TopAbs_FACE); f.More() && !bounded; f.Next())
+            bounded = on_ball(TopoDS::Face(f.Current()), path, r);
+        if (!bounded) continue;
+        BRepExtrema_DistShapeShape reach(x.Current(), far);
+        if (!reach.IsDone() || reach.Value() <= tol) return KIT_BLEND_FAILED;
+        builder.Add(between, x.Current());
+        ++pieces;
+    }
+    if (!pieces) return KIT_BLEND_FAILED;
     TopTools_ListOfShape args, tools;
-    args.Append(forward_solids(shape));
-    tools.Append(tool.Shape());
+    args.Append(solids);
+    tools.Append(pieces == 1 ? TopoDS_Shape(TopoDS_Iterator(between).Value()) : TopoDS_Shape(between));
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
     if (convexity == 1) op = std::make_unique<BRepAlgoAPI_Cut>();
     else op = std::make_unique<BRepAlgoAPI_Fuse>();

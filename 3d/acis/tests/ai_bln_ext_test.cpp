@@ -27,6 +27,9 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -763,6 +766,85 @@ TEST_F(Paires, StepsAndRefusals)
     e_tri_his(0, p, n);
     EXPECT_EQ(exec_acis_objet_blend_av(30240, n), 0);
     EXPECT_EQ(l_exis(n), 1);
+}
+
+// An edge then a face, and two edges, picked on the solid: the top edge of a step rounded to
+// the floor, a ball resting on a slot's top edges filled up to; the section's closed form, the
+// record, the same again at re-execution.
+TEST_F(Paires, EdgesAreRoundedToAFaceAndToAnEdge)
+{
+    const double L = 20;
+    auto prisme = [&](std::initializer_list<std::pair<double, double>> xy) {
+        BRepBuilderAPI_MakePolygon poly;
+        for (auto [x, y] : xy) poly.Add(gp_Pnt(x, y, 0));
+        poly.Close();
+        return BRepBuilderAPI_Copy(
+                   BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(0, 0, L))
+                       .Shape())
+            .Shape();
+    };
+    // The step's floor filled under the ball resting on it and on the step's top edge.
+    const double r1 = 5, d = std::sqrt(24.0);
+    const double marche = r1 * d - 0.5 * (d * std::sqrt(r1 * r1 - d * d) + r1 * r1 * std::asin(d / r1));
+    // The slot less the ball's cap that dips into it.
+    const double r2 = 3, h = std::sqrt(5.0);
+    const double fente = 16 - (r2 * r2 * std::acos(h / r2) - h * std::sqrt(r2 * r2 - h * h));
+    struct Cas {
+        const char* quoi;
+        int code;
+        TopoDS_Shape forme;
+        position arete[2];  // (x, y) of the edges along z
+        double rayon, aire;
+        position aide;
+    } cas[] = {
+        {"an edge then a face", 30141, prisme({{0, -10}, {20, -10}, {20, 4}, {10, 4}, {10, 0}, {0, 0}}),
+         {position(10, 4, 0), position(0, 0, 0)}, r1, marche, position(8, 1, 10)},
+        {"two edges", 30142, prisme({{0, -10}, {24, -10}, {24, 6}, {14, 6}, {14, 2}, {10, 2}, {10, 6}, {0, 6}}),
+         {position(10, 6, 0), position(14, 6, 0)}, r2, fente, position(12, 5, 10)},
+    };
+    for (const Cas& k : cas) {
+        const int s = numerote_elt(k.forme);
+        BODY* b = corps(s);
+        const double avant = aitest::volume(b);
+        const int a0 = arete_entre(b, k.arete[0], k.arete[0] + vector(0, 0, L));
+        ASSERT_GE(a0, 0) << k.quoi;
+        rstate[144] = k.rayon;
+        bstate[506] = 0;
+        script_obj().piques = {{0, s, 0, 0}, {0, s, 0, 10 * a0}};
+        script_obj().entrees.clear();
+        std::vector<int> invites;
+        if (k.code == 30141) {
+            const int sol = face(b, [](const position& p) { return std::fabs(p.y()) < 1e-9; });
+            ASSERT_TRUE(sol) << k.quoi;
+            script_obj().entrees.push_back(clic_face(sol));
+            invites.push_back(10108);
+        } else {
+            const int a1 = arete_entre(b, k.arete[1], k.arete[1] + vector(0, 0, L));
+            ASSERT_GE(a1, 0) << k.quoi;
+            script_obj().piques.push_back({0, s, 0, 10 * a1});
+        }
+        script_obj().entrees.push_back(aitest::tapees({k.aide.x(), k.aide.y(), k.aide.z()}));
+        invites.push_back(10208);
+        script_obj().invites.clear();
+        script().erreurs.clear();
+        EXPECT_EQ(lance(acis_objet_blend_av, k.code), k.code) << k.quoi << sortie();
+        EXPECT_TRUE(script().erreurs.empty()) << k.quoi << sortie();
+        EXPECT_EQ(script_obj().invites, invites) << k.quoi;
+        const int n = dernier_valide();
+        ASSERT_GT(n, s) << k.quoi;
+        EXPECT_EQ(valid_elt(s), 0) << k.quoi;
+        ENTITY_LIST defauts;
+        EXPECT_TRUE(api_check_entity(corps(n), &defauts).ok() && defauts.count() == 0) << k.quoi;
+        EXPECT_NEAR(aitest::volume(corps(n)) - avant, k.aire * L, 1e-7 * avant) << k.quoi;
+        int i0 = 0, m2 = -1;
+        l_ent_his(0, &i0, n);
+        l_mod_his(2, &m2, n);
+        EXPECT_EQ(i0, k.code) << k.quoi;
+        EXPECT_EQ(m2, 0) << k.quoi;
+        const double v = aitest::volume(corps(n));
+        ASSERT_EQ(appel_aci_geo(30240, n), 0) << k.quoi;
+        EXPECT_NEAR(aitest::volume(corps(n)), v, 1e-9 * v) << k.quoi;
+    }
 }
 
 // A help point at the crossing of two segments follows them at re-execution: of the two edges

@@ -1,4 +1,5 @@
-// Inside the kit: rolling-ball rounds between two faces that meet at no edge.
+// Inside the kit: rolling-ball rounds between two faces, a face and a straight edge, or two
+// straight edges, that meet at no edge.
 #pragma once
 
 #include <BRepTools_History.hxx>
@@ -15,9 +16,9 @@ struct PairSpine {
     gp_Pnt touch[2];
 };
 
-// The ball of the radius rolling on both faces of the shape, inside the material (convexity 1)
+// The ball of the radius rolling on both entities of the shape, inside the material (convexity 1)
 // or outside (2), on the path nearest the help point. 0, or the kit's error when no ball
-// touches both or its path is neither straight nor circular.
+// touches both, an edge is curved, or the path is not one the sweeps take.
 int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second, int convexity,
                const gp_Pnt& help, double radius, PairSpine& spine);
 // The shape with the material between the ball and the body cut away (convex) or filled

@@ -1595,6 +1595,9 @@ TEST_F(Blends, PairRoundsBetweenFacesAcrossAChamfer) {
         {"L-block inner corner, concave",
          [&] { return prism_over({{0, 0}, {10, 0}, {10, 4}, {4 + d, 4}, {4, 4 + d}, {4, 10}, {0, 10}}, 8); },
          {{8, 4, 2}, {4, 8, 2}}, 2, 2.5, M_PI / 2, 8, +1, d * d / 2},
+        {"L-block of thin walls, inner corner, concave",
+         [&] { return prism_over({{0, 0}, {10, 0}, {10, 1}, {1 + d, 1}, {1, 1 + d}, {1, 10}, {0, 10}}, 8); },
+         {{8, 1, 2}, {1, 8, 2}}, 2, 2.5, M_PI / 2, 8, +1, d * d / 2},
         {"triangle tip, convex",
          [&] { return prism_over({{0, 0}, {10, 0}, {5 + d / 2, h - d * k}, {5 - d / 2, h - d * k}}, 10); },
          {{7.5, h / 2, 5}, {2.5, h / 2, 5}}, 1, 1, M_PI / 3, 10, -1, d * d * k / 2},
@@ -1680,7 +1683,7 @@ TEST_F(Blends, PairRoundsAlongACircle) {
 
 // What the kit cannot make is refused when asked, the body, its marks and its pending blends as
 // they were: a ball too large for the faces, one meeting the chamfer, the wrong side, parallel
-// faces, an edge for an entity.
+// faces, an edge that no ball of the side asked touches with the face.
 TEST_F(Blends, PairRoundsRefusedLeaveTheBody) {
     BODY* b = kit::make_registered_body(prism_over({{0, 0}, {10, 0}, {10, 18}, {8, 20}, {0, 20}}, 30));
     number_faces(b);
@@ -1700,8 +1703,8 @@ TEST_F(Blends, PairRoundsRefusedLeaveTheBody) {
         {"into the chamfer", side, back, 1, 3, KIT_BLEND_NO_PAIR},
         {"outside the body", side, back, 2, 4, KIT_BLEND_NO_PAIR},
         {"parallel faces", side, opposite, 1, 5, KIT_BLEND_NO_PAIR},
-        {"an edge and a face", edge, back, 1, 4, KIT_BLEND_PAIR_KIND},
-        {"a face and an edge", back, edge, 2, 4, KIT_BLEND_PAIR_KIND},
+        {"an edge and a face, no ball inside", edge, back, 1, 4, KIT_BLEND_NO_PAIR},
+        {"a face and an edge, no ball outside", back, edge, 2, 4, KIT_BLEND_NO_PAIR},
     };
     State before = state_of(b);
     for (const Case& c : cases) {
@@ -1774,6 +1777,210 @@ TEST_F(Blends, PendingPairRoundsAreSavedAndDeleted) {
     EXPECT_NEAR(exact_volume(b), before, 1e-9 * before);
     api_delent(b);
     api_delent(read);
+}
+
+// The body's edge along z through the point (x, y).
+EDGE* edge_along_z(BODY* body, double x, double y, double h) { return edge_between(body, {x, y, 0}, {x, y, h}); }
+
+// Over points of the body's cylinders of radius r: their distance to the line, the largest
+// departure from r; the count of faces so sampled.
+int rounds_about(BODY* b, const gp_Lin& spine, double r, double& worst) {
+    int n = 0;
+    worst = 0;
+    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+        BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
+        if (a.GetType() != GeomAbs_Cylinder || std::abs(a.Cylinder().Radius() - r) > 1e-9) continue;
+        ++n;
+        for (int i = 0; i <= 6; ++i)
+            for (int j = 0; j <= 6; ++j) {
+                double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 6;
+                double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 6;
+                worst = std::max(worst, std::abs(spine.Distance(a.Value(u, v)) - r));
+            }
+    }
+    return n;
+}
+
+// The area between a floor, a wall and the ball of radius r resting on the floor and touching
+// the wall's top edge at height D over the floor.
+double step_fill(double r, double D) {
+    double d = std::sqrt(r * r - (r - D) * (r - D));
+    return r * d - 0.5 * (d * std::sqrt(r * r - d * d) + r * r * std::asin(d / r));
+}
+
+// Rounds from straight edges: the top edge of a step, of a slot's wall or of a wall leaning
+// over the floor, to the floor it does not touch, and a ball resting on both top edges of a
+// slot, filled up to it. The volume added against the section's closed form and against a
+// prism less the ball's cylinder fused on directly; the blend's points at the radius from the
+// spine.
+TEST_F(Blends, PairRoundsFromStraightEdges) {
+    const double L = 20;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> profile;
+        gp_Pnt edge[2];   // (x, y) of the edges along z, or of a point of the face for the second
+        bool face;        // the second entity is the face through edge[1]
+        double r;
+        gp_Pnt centre;    // of the ball, in the section
+        double area;      // the section filled
+        std::vector<std::pair<double, double>> holds;  // a polygon of the section that holds the fill
+    };
+    auto box = [](double x0, double y0, double x1, double y1) {
+        return std::vector<std::pair<double, double>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    };
+    // The prism of length L over a polygon of the section.
+    auto prism = [&](const std::vector<std::pair<double, double>>& section) {
+        BRepBuilderAPI_MakePolygon poly;
+        for (auto [x, y] : section) poly.Add(gp_Pnt(x, y, 0));
+        poly.Close();
+        return BRepBuilderAPI_Copy(
+                   BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(0, 0, L))
+                       .Shape())
+            .Shape();
+    };
+    const double r1 = 5, d1 = std::sqrt(24.0), r2 = 3, h2 = std::sqrt(5.0);
+    const double cap = r2 * r2 * std::acos(h2 / r2) - h2 * std::sqrt(r2 * r2 - h2 * h2);
+    const double cap5 = r1 * r1 * std::acos(3 / r1) - 3 * 4;
+    // The triangle from the floor's contact to the wall's foot and top, less the ball's
+    // segment beyond the chord from the contact to the edge.
+    const double r3 = 6, d3 = std::sqrt(35.0), theta = 2 * std::asin(std::sqrt(60.0) / (2 * r3));
+    const double over = 0.5 * (8 + d3) * 5 - 0.5 * r3 * r3 * (theta - std::sin(theta));
+    Case cases[] = {
+        {"step top edge to the floor",
+         {{0, -10}, {20, -10}, {20, 4}, {10, 4}, {10, 0}, {0, 0}},
+         {{10, 4, 0}, {5, 0, 1}}, true, r1, {10 - d1, r1, 0}, step_fill(r1, 4), box(10 - d1, 0, 10, 4)},
+        {"step of a thin plate",
+         {{0, -1}, {20, -1}, {20, 4}, {10, 4}, {10, 0}, {0, 0}},
+         {{10, 4, 0}, {5, 0, 1}}, true, r1, {10 - d1, r1, 0}, step_fill(r1, 4), box(10 - d1, 0, 10, 4)},
+        {"slot wall's top edge to the slot's floor",
+         {{0, -10}, {34, -10}, {34, 6}, {24, 6}, {24, 2}, {10, 2}, {10, 6}, {0, 6}},
+         {{10, 6, 0}, {17, 2, 1}}, true, r1, {10 + d1, 2 + r1, 0}, step_fill(r1, 4), box(10, 2, 10 + d1, 6)},
+        {"slot's two top edges",
+         {{0, -10}, {24, -10}, {24, 6}, {14, 6}, {14, 2}, {10, 2}, {10, 6}, {0, 6}},
+         {{10, 6, 0}, {14, 6, 0}}, false, r2, {12, 6 + h2, 0}, 4 * 4 - cap, box(10, 2, 14, 6)},
+        {"top edges of a slot whose walls lean out",
+         {{-90, -70}, {-40, -70}, {-40, -40}, {-62, -40}, {-56, -50}, {-76, -50}, {-70, -40}, {-90, -40}},
+         {{-70, -40, 0}, {-62, -40, 0}}, false, r1, {-66, -37, 0}, 140 - cap5, box(-76, -50, -56, -40)},
+        {"the edge of a wall leaning over the floor",
+         {{-90, -70}, {-40, -70}, {-40, -50}, {-76, -50}, {-68, -55}, {-90, -55}},
+         {{-76, -50, 0}, {-85, -55, 1}}, true, r3, {-76 - d3, -49, 0}, over, {{-76 - d3, -55}, {-68, -55}, {-76, -50}}},
+    };
+    for (const Case& c : cases) {
+        TopoDS_Shape shape = prism(c.profile);
+        BODY* b = kit::make_registered_body(shape);
+        ENTITY* first = edge_along_z(b, c.edge[0].X(), c.edge[0].Y(), L);
+        ENTITY* second = c.face ? face_through(b, gp_Pnt(c.edge[1].X(), c.edge[1].Y(), L / 2))
+                                : edge_along_z(b, c.edge[1].X(), c.edge[1].Y(), L);
+        ASSERT_TRUE(first && second) << c.name;
+        double before = exact_volume(b);
+        // Under the ball, in the fill: over the slot nearer the path of a ball sunk between the
+        // walls, which does not stand.
+        gp_Pnt help(c.centre.X(), c.centre.Y() - c.r - 0.3, L / 2);
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(help.X(), help.Y(), help.Z()), c.r)))
+            << c.name;
+        EXPECT_EQ(pending_on_body(b), 1) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_EQ(pending_on_body(b), 0) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_NEAR(exact_volume(b) - before, c.area * L, 1e-8 * before) << c.name;
+        // Independently: the prism holding the fill, less the ball's cylinder, fused on.
+        TopoDS_Shape fill = BRepAlgoAPI_Cut(prism(c.holds),
+                                            BRepPrimAPI_MakeCylinder(gp_Ax2(c.centre, gp::DZ()), c.r, L).Shape())
+                                .Shape();
+        TopoDS_Shape direct = BRepAlgoAPI_Fuse(shape, fill).Shape();
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(direct, g, 1e-12);
+        EXPECT_NEAR(exact_volume(b), g.Mass(), 1e-8 * g.Mass()) << c.name;
+        TopoDS_Shape apart[2] = {BRepAlgoAPI_Cut(kit::shape_of(b), direct).Shape(),
+                                 BRepAlgoAPI_Cut(direct, kit::shape_of(b)).Shape()};
+        for (const TopoDS_Shape& s : apart) {
+            GProp_GProps d;
+            BRepGProp::VolumeProperties(s, d, 1e-12);
+            EXPECT_LT(std::abs(d.Mass()), 1e-8 * g.Mass()) << c.name;
+        }
+        double worst = 1;
+        EXPECT_EQ(rounds_about(b, gp_Lin(c.centre, gp::DZ()), c.r, worst), 1) << c.name;
+        EXPECT_LT(worst, 1e-7) << c.name;
+        std::printf("%s: volume added %.12g, directly %.12g, closed form %.12g, radius off by %.3g\n", c.name,
+                    exact_volume(b) - before, g.Mass() - before, c.area * L, worst);
+        api_delent(b);
+    }
+}
+
+// Edge rounds the kit does not make are refused, the body whole as it was: a curved edge, a
+// floor rising along the edge (the ball's path an ellipse), balls too small to reach, a ball
+// inside the material, an edge of the face itself.
+TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
+    const double L = 20;
+    auto step = [&] {
+        return prism_over({{0, -10}, {20, -10}, {20, 4}, {10, 4}, {10, 0}, {0, 0}}, L);
+    };
+    auto slot = [&] {
+        return prism_over({{0, -10}, {24, -10}, {24, 6}, {14, 6}, {14, 2}, {10, 2}, {10, 6}, {0, 6}}, L);
+    };
+    // The step whose floor rises by 1 along the edge.
+    auto ramp = [&] {
+        TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(20, 4, L)).Shape();
+        BRepBuilderAPI_MakePolygon poly(gp_Pnt(-1, 0, 0), gp_Pnt(-1, 1, L), gp_Pnt(-1, 10, L), gp_Pnt(-1, 10, 0),
+                                        Standard_True);
+        TopoDS_Shape notch =
+            BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(11, 0, 0))
+                .Shape();
+        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
+    };
+    auto drum = [&] { return BRepBuilderAPI_Copy(BRepPrimAPI_MakeCylinder(5, 10).Shape()).Shape(); };
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+        gp_Pnt edge[2];  // ends of the first entity, an edge
+        gp_Pnt second;   // a point of the face, or the first end of the second edge
+        gp_Pnt second_end;
+        bool face;
+        int convexity;
+        double r;
+        gp_Pnt help;
+        int error;
+    } cases[] = {
+        {"a circular edge", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2, {5, 0, 5}, KIT_BLEND_PAIR_KIND},
+        {"a floor rising along the edge", ramp, {{10, 4, 0}, {10, 4, L}}, {5, 0.5, L / 2}, {}, true, 2, 5,
+         {5, 3, L / 2}, KIT_BLEND_PAIR_KIND},
+        {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
+         KIT_BLEND_NO_PAIR},
+        {"a ball inside the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 1, 5, {8, -2, L / 2},
+         KIT_BLEND_NO_PAIR},
+        {"the edge of the face", step, {{10, 4, 0}, {10, 4, L}}, {15, 4, L / 2}, {}, true, 2, 2, {12, 6, L / 2},
+         KIT_BLEND_NO_PAIR},
+        {"a ball narrower than the slot", slot, {{10, 6, 0}, {10, 6, L}}, {14, 6, 0}, {14, 6, L}, false, 2, 1.5,
+         {12, 6, L / 2}, KIT_BLEND_NO_PAIR},
+        {"a ball inside the slot's walls", slot, {{10, 6, 0}, {10, 6, L}}, {14, 6, 0}, {14, 6, L}, false, 1, 3,
+         {12, 4, L / 2}, KIT_BLEND_NO_PAIR},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.make());
+        number_faces(b);
+        ENTITY* first = nullptr;
+        if (c.edge[0].Distance(c.edge[1]) > 0) first = edge_between(b, c.edge[0], c.edge[1]);
+        else
+            for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+                BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+                if (k.GetType() == GeomAbs_Circle && k.Value(k.FirstParameter()).Z() > 5)
+                    first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+            }
+        ENTITY* second = c.face ? face_through(b, c.second) : edge_between(b, c.second, c.second_end);
+        ASSERT_TRUE(first && second) << c.name << " " << !first << !second;
+        State before = state_of(b);
+        TopoDS_Shape whole_before = kit::shape_of(b);
+        EXPECT_EQ(api_set_ee_cr_blend(b, first, second, c.convexity, position(c.help.X(), c.help.Y(), c.help.Z()),
+                                      c.r)
+                      .error_number(),
+                  c.error)
+            << c.name;
+        EXPECT_TRUE(state_of(b) == before) << c.name;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << c.name;
+        EXPECT_EQ(pending_on_body(b), 0) << c.name;
+        api_delent(b);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+// The entity-pair blends of two edges and of an edge and a face in the program: a profile typed
+// as a chain of segments and elevated, the ball of the "Entity-pair blend" panel's radius laid
+// on the entities picked in the front view, the material under it filled; read back in the top
+// view.
+#include <gtest/gtest.h>
+
+#include "zvcam_program.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PairBlendOnScreen : public Program {};
+
+// Replaces the text of a panel field and validates it with Return.
+void remplit(Display* d, const Place& champ, const std::string& texte)
+{
+    clique_centre(d, champ);
+    usleep(100000);
+    zvtest::fake_key(d, XK_End);
+    for (int i = 0; i < 16; ++i) zvtest::fake_key(d, XK_BackSpace);
+    for (char c : texte) zvtest::fake_key(d, c == '.' ? XK_period : static_cast<unsigned long>(c));
+    zvtest::fake_key(d, XK_Return);
+    usleep(300000);
+}
+
+// A user point of the plane, and a click in the front view at abscissa u and height z, on a
+// face (its question accepted) or not.
+struct Point {
+    double u, v;
+};
+struct Pique {
+    double u, z;
+    bool face;
+};
+
+// Each case: the profile typed as a chain of segments from (-90, -70), x up to -40 and y up to
+// `haut`, elevated by 20; the blend's code, radius, picks (the solid first) and typed help
+// point; where the ball's centre lies; in the top view, the points of the drawing the fill
+// takes away and the abscissas where the ball's arc is drawn after.
+struct Cas {
+    const char* nom;
+    std::vector<const char*> profil;
+    double haut;
+    const char* code;
+    std::vector<Pique> piques;
+    const char* aide;
+    double rayon;
+    Point centre;
+    std::vector<Point> partis;
+    std::vector<double> arc;
+};
+
+// The slot: top edges at x = -70 and -62, walls leaning out to a floor at y = -50 from -76 to
+// -56 (apart enough in the front view for the picks to tell the edges). A ball of radius 5 on
+// both top edges has its centre at (-66, -37) and dips to y = -42; the fill hides the floor and
+// the walls. The step: a floor at y = -55 from -90 to -68, a wall leaning over it up to the
+// edge at (-76, -50); a ball of radius 6 on the floor touching that edge has its centre at
+// (-76 - sqrt(35), -49); the fill hides the wall and the floor right of the ball.
+const std::vector<Cas>& cas()
+{
+    static const std::vector<Cas> c = {
+        {"two edges", {"50,0", "0,30", "-22,0", "6,-10", "-20,0", "6,10", "-20,0", "0,-30"}, -40, "!30142",
+         {{-90, 10, false}, {-70, 10, false}, {-62, 10, false}}, "-66,-41,10", 5, {-66, -37},
+         {{-70, -50}, {-68, -50}, {-66, -50}, {-64, -50}, {-62, -50}, {-74.2, -47}, {-73, -45}, {-71.8, -43}},
+         {-68, -66, -64}},
+        {"an edge then a face", {"50,0", "0,20", "-36,0", "8,-5", "-22,0", "0,-15"}, -50, "!30141",
+         {{-90, 10, false}, {-76, 10, false}, {-85, 10, true}}, "-79,-53,10", 6, {-76 - std::sqrt(35.0), -49},
+         {{-75, -55}, {-72.5, -55}, {-70, -55}, {-73.6, -51.5}, {-72, -52.5}, {-70.4, -53.5}},
+         {-78, -77, -76.5}},
+    };
+    return c;
+}
+
+TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
+{
+  for (const Cas& k : cas()) {
+    // A work directory of its own: the settings the run before kept stay out.
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    auto photo = [&](std::string nom) {
+        return regarde([&, nom](Display*, int, int) {
+            usleep(800000);
+            if (const char* dir = getenv("ZV_SHOT_DIR")) {
+                const std::string c = "import -display " + x_->name() + " -window root " + dir + "/" + nom + ".png";
+                if (system(c.c_str()) != 0) ADD_FAILURE() << c;
+            }
+        });
+    };
+    const std::string tag = k.code + 1;
+    // The profile's frame in the single view, for the lasso about it.
+    int g = -1, h = -1, dr = -1, b = -1;
+    const Geste mesure = regarde([&](Display* d, int x, int y) {
+        for (int i = 0; i < 100; ++i) {
+            Image im(d, x + 70, y + 540, 420, 375);
+            if (im.ok() && im.frame(100, 60, &g, &h, &dr, &b) && dr - g > 100 && b - h > 60) break;
+            usleep(100000);
+        }
+    });
+    const Geste vecteur_tape = regarde([&](Display* d, int, int) {
+        Window w = attend_fenetre(d, "Elevation");
+        if (!w) return;
+        const Place p = place(d, w);
+        std::vector<Window> f;
+        feuilles(d, w, &f);
+        Place drapeau{};
+        for (Window c : f)
+            if (Place q = place(d, c); q.h > 10 && q.x < p.x + p.l / 2 && (drapeau.w == 0 || q.y < drapeau.y))
+                drapeau = q;
+        if (drapeau.l > 0) clique_centre(d, drapeau);
+        usleep(300000);
+    });
+    const Geste lasso = regarde([&](Display* d, int, int) {
+        zvtest::fake_click(d, g - 20, b + 20);
+        usleep(500000);
+        zvtest::fake_click(d, dr + 20, h - 20);
+        usleep(500000);
+    });
+    // With four views, the solid in the top view (window 1) and in the front view (window 3,
+    // x across and z up), its z = 0 side on the horizontal axis.
+    int g1 = -1, h1 = -1, d1 = -1, b1 = -1, g3 = -1, h3 = -1, d3 = -1, b3 = -1;
+    const Geste mesure4 = regarde([&](Display* d, int x, int y) {
+        for (int i = 0; i < 100; ++i) {
+            Image im1(d, x + 70, y + 320, 250, 135), im3(d, x + 70, y + 540, 230, 375);
+            if (im1.ok() && im1.frame(60, 30, &g1, &h1, &d1, &b1) && d1 - g1 > 60 && im3.ok() &&
+                im3.frame(60, 30, &g3, &h3, &d3, &b3) && d3 - g3 > 60 && b3 - h3 > 15)
+                break;
+            usleep(100000);
+        }
+    });
+    auto dessus = [&](Point p) {
+        return std::array<int, 2>{int(std::lround(g1 + (p.u + 90) / 50 * (d1 - g1))),
+                                  int(std::lround(b1 - (p.v + 70) / (k.haut + 70) * (b1 - h1)))};
+    };
+    auto devant = [&](double u, double z) {
+        return std::array<int, 2>{int(std::lround(g3 + (u + 90) / 50 * (d3 - g3))),
+                                  int(std::lround(b3 - z / 20 * (b3 - h3)))};
+    };
+    size_t champs = 0;
+    const Geste rayon = regarde([&](Display* d, int, int) {
+        const std::vector<Place> c = champs_panneau(d, "Entity-pair blend");
+        champs = c.size();
+        if (!c.empty()) remplit(d, c[0], std::to_string(int(k.rayon)));
+    });
+    bool acceptees = true;
+    auto pique = [&](Pique q) {
+        return regarde([&, q](Display* d, int, int) {
+            const auto p = devant(q.u, q.z);
+            zvtest::fake_click(d, p[0], p[1]);
+            usleep(800000);
+            if (q.face) {
+                // The ray's first hit is the bottom side, the floor the next.
+                acceptees = repond(d, true) && acceptees;
+                usleep(500000);
+                acceptees = accepte(d) && acceptees;
+                usleep(500000);
+            }
+        });
+    };
+    // In the top view: how many of the points the fill takes away are drawn, and how many of
+    // the arc's.
+    std::vector<std::pair<int, int>> vues;
+    const Geste lit = regarde([&](Display* d, int, int) {
+        usleep(500000);
+        Image im(d, g1 - 10, h1 - 10, d1 - g1 + 20, b1 - h1 + 20);
+        int partis = 0, arc = 0;
+        for (Point p : k.partis) {
+            const auto e = dessus(p);
+            partis += im.ok() && im.lit_near(e[0], e[1], 1);
+        }
+        for (double u : k.arc) {
+            const double du = u - k.centre.u;
+            const auto e = dessus({u, k.centre.v - std::sqrt(k.rayon * k.rayon - du * du)});
+            arc += im.ok() && im.lit_near(e[0], e[1], 1);
+        }
+        vues.emplace_back(partis, arc);
+    });
+    std::vector<Geste> gestes = {frappe("!213"), frappe("-90,-70")};
+    for (const char* t : k.profil) gestes.push_back(frappe(t));
+    for (const Geste& x : {touche(XK_Escape), mesure, photo(tag + "_profile"), frappe("!30100"), vecteur_tape, lasso,
+                           frappe("0,0,20"), touche(XK_Escape), frappe("!309"), mesure4, photo(tag + "_before"), lit,
+                           frappe(k.code), rayon})
+        gestes.push_back(x);
+    for (Pique q : k.piques) gestes.push_back(pique(q));
+    for (const Geste& x : {frappe(k.aide), photo(tag + "_after"), lit, touche(XK_Escape), FIN, touche(XK_n)})
+        gestes.push_back(x);
+    const Execution r = run("-m", "", gestes);
+    EXPECT_EQ(r.status, 0) << k.nom << "\n" << r.sortie;
+    EXPECT_EQ(champs, 1u) << k.nom << ": the panel's radius";
+    EXPECT_TRUE(acceptees) << k.nom << ": the face's question";
+    EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << k.nom << "\n" << r.sortie;
+    ASSERT_EQ(vues.size(), 2u) << k.nom;
+    const int n = int(k.partis.size()), m = int(k.arc.size());
+    EXPECT_EQ(vues[0], std::make_pair(n, 0)) << k.nom << ": before, the drawing whole and no arc";
+    EXPECT_EQ(vues[1], std::make_pair(0, m)) << k.nom << ": after, the fill and its arc";
+  }
+}
+
+}  // namespace
