@@ -611,8 +611,9 @@ void stables(Display* d, const Place* vues, std::vector<unsigned long>* p)
 }
 
 // A piece that holds a surface between two profiles: the measuring segment at z = 0 and a
-// segment 30 above it (typed on from its end, the joining segment deleted), the surface between
-// them made with the code typed (!20222), each profile picked at its two ends. Then a rectangle
+// segment beside it that climbs from 0 to 30 (typed on from its end, the joining segment
+// deleted), the twisted surface between them made with the code typed (!20222), each profile
+// picked at its two ends. Then a rectangle
 // typed beside it, four views, and the elevation (!30100, vector from the panel) of the
 // rectangle: the solid is made at the first try, with no error shown, and it is drawn in every
 // open view. Each view is read before and after the elevation, outside the command's panel.
