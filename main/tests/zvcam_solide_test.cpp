@@ -580,3 +580,138 @@ TEST_F(SubtractionOnScreen, AToolThatMissesTheBodyIsKeptAndSaidSo)
 }
 
 }  // namespace
+
+namespace {
+
+class SurfaceThenElevationOnScreen : public DessinOnScreen {};
+
+// The pixels of a window of the screen, row after row.
+std::vector<unsigned long> pixels(Display* d, const Place& p)
+{
+    Image im(d, p.x, p.y, p.l, p.h);
+    std::vector<unsigned long> v;
+    for (int y = p.y; y < p.y + p.h; ++y)
+        for (int x = p.x; x < p.x + p.l; ++x) v.push_back(im.pixel(x, y));
+    return v;
+}
+
+// The pixels of the four views once the drawing has settled: two reads in a row alike.
+void stables(Display* d, const Place* vues, std::vector<unsigned long>* p)
+{
+    for (int essai = 0; essai < 50; ++essai) {
+        bool pareil = essai > 0;
+        for (int i = 0; i < 4; ++i) {
+            std::vector<unsigned long> v = pixels(d, vues[i]);
+            pareil = pareil && v == p[i];
+            p[i] = std::move(v);
+        }
+        if (pareil) return;
+        usleep(200000);
+    }
+}
+
+// A piece that holds a surface between two profiles: the measuring segment at z = 0 and a
+// segment beside it that climbs from 0 to 30 (typed on from its end, the joining segment
+// deleted), the twisted surface between them made with the code typed (!20222), each profile
+// picked at its two ends. Then a rectangle
+// typed beside it, four views, and the elevation (!30100, vector from the panel) of the
+// rectangle: the solid is made at the first try, with no error shown, and it is drawn in every
+// open view. Each view is read before and after the elevation, outside the command's panel.
+TEST_F(SurfaceThenElevationOnScreen, ARectangleIsElevatedAtOnceInAPieceWithASurface)
+{
+    const Geste oui = regarde([](Display* d, int, int) { accepte(d); });
+    Trait iso{};
+    const Geste surface = regarde([&](Display* d, int, int) {
+        usleep(800000);
+        photo("surface_between_profiles");
+        Image im(d, 0, 0, 1280, 1024);
+        // The middle iso-curve of the surface, halfway between its profiles.
+        iso = trait(im, {-78, -25}, {-12, -25}, false);
+    });
+    Place vues[4];
+    std::vector<unsigned long> avant[4];
+    int g = -1, h = -1, dr = -1, b = -1;
+    const Geste quatre = regarde([&](Display* d, int, int) {
+        usleep(800000);
+        for (int i = 0; i < 4; ++i) {
+            const std::string nom = "Window #" + std::to_string(i + 1);
+            attend([&] { return (vues[i] = place(d, fenetre(d, DefaultRootWindow(d), nom.c_str()))).w != 0; });
+        }
+        // The rectangle in the top view: right of its Y axis, below its X axis.
+        const Place& v = vues[0];
+        const int cx = v.x + v.l / 2, cy = v.y + v.h / 2;
+        for (int i = 0; i < 100; ++i) {
+            Image im(d, cx + 10, cy + 10, 190, v.y + v.h - 30 - (cy + 10));
+            if (im.ok() && im.frame(80, 50, &g, &h, &dr, &b) && dr - g > 80 && b - h > 50) break;
+            usleep(100000);
+        }
+        stables(d, vues, avant);
+    });
+    bool premier = false, dernier = false;
+    const auto [cote, cote4] = cotes_rectangle(&g, &dr, &b, &h, &premier, &dernier);
+    bool erreur = true;
+    int changes[4] = {-1, -1, -1, -1}, hauts[4] = {-1, -1, -1, -1};
+    int g2 = -1, h2 = -1, d2 = -1, b2 = -1;
+    const Geste apres = regarde([&](Display* d, int, int) {
+        usleep(2500000);
+        erreur = fenetre(d, DefaultRootWindow(d), "Error") != 0;
+        // The command's panel and any message box, with their window manager's frames.
+        std::vector<Place> caches;
+        for (const char* titre : {"Elevation", "Error"})
+            if (Window w = fenetre(d, DefaultRootWindow(d), titre)) {
+                Place q = place(d, w);
+                q.x -= 10, q.y -= 30, q.l += 20, q.h += 40;
+                caches.push_back(q);
+            }
+        photo("elevation_after_surface");
+        std::vector<unsigned long> maintenant[4];
+        stables(d, vues, maintenant);
+        for (int i = 0; i < 4; ++i) {
+            const Place& v = vues[i];
+            if (v.w == 0 || avant[i].size() != size_t(v.l) * size_t(v.h)) continue;
+            const std::vector<unsigned long>& p = maintenant[i];
+            changes[i] = hauts[i] = 0;
+            for (int y = 0; y < v.h; ++y)
+                for (int x = 0; x < v.l; ++x) {
+                    const int X = v.x + x, Y = v.y + y;
+                    if (std::any_of(caches.begin(), caches.end(), [&](const Place& q) {
+                            return X >= q.x && X < q.x + q.l && Y >= q.y && Y < q.y + q.h;
+                        }))
+                        continue;
+                    if (p[size_t(y) * v.l + x] == avant[i][size_t(y) * v.l + x]) continue;
+                    ++changes[i];
+                    // In the side and front views more than 40 units above the rectangle's
+                    // plane, in the axonometric view above its origin: only the solid is there.
+                    hauts[i] += Y < v.y + v.h / 2 - (i == 3 ? 0 : 110);
+                }
+        }
+        const Place& v = vues[0];
+        const int cx = v.x + v.l / 2, cy = v.y + v.h / 2;
+        Image im(d, cx + 10, cy + 10, 190, v.y + v.h - 30 - (cy + 10));
+        if (im.ok()) im.frame(80, 50, &g2, &h2, &d2, &b2);
+    });
+    std::vector<Geste> gestes = segment();
+    gestes.insert(gestes.end(),
+                  {frappe("!213"), frappe("0,30,30"), frappe("-70,0,0"), touche(XK_Escape),
+                   frappe("!201"), clic(-10, -25, 1, false), clic(-60, 40, 2, false), touche(XK_Escape),
+                   frappe("!20222"), clic(-70, -40, 1, false), oui, clic(-20, -40, 1, false), oui,
+                   clic(-70, -10, 1, false), oui, clic(-20, -10, 1, false), oui, surface, touche(XK_Escape),
+                   frappe("!224"), frappe("10,-70"), frappe("50,0"), frappe("30"), touche(XK_Escape),
+                   frappe("!309"), quatre, frappe("!30100"), cote, cote4, apres, touche(XK_Escape), FIN,
+                   touche(XK_n)});
+    const Execution r = run("-m", "", gestes);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    EXPECT_EQ(iso.vus, iso.testes) << "the surface between the profiles";
+    EXPECT_GT(dr - g, 80) << "no rectangle in the top view";
+    EXPECT_TRUE(premier && dernier) << "the chain's questions";
+    EXPECT_FALSE(erreur) << "an error was shown";
+    // Seen from the top the solid covers its profile: the rectangle is still drawn there.
+    EXPECT_EQ(std::vector<int>({g2, h2, d2, b2}), std::vector<int>({g, h, dr, b}));
+    // The other views show it rising well above the surface.
+    EXPECT_GT(hauts[1], 40) << "side view, " << changes[1] << " pixels changed";
+    EXPECT_GT(hauts[2], 40) << "front view, " << changes[2] << " pixels changed";
+    EXPECT_GT(hauts[3], 100) << "axonometric view, " << changes[3] << " pixels changed";
+}
+
+}  // namespace
