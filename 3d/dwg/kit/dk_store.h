@@ -30,9 +30,36 @@ struct BlobCursor {
     size_t next;
 };
 
+// An entity's data on the heap: a whole record while the entity is built, only the bytes of
+// its kind's member once it is in a list (fit). Whatever reads it reads the member of its kind.
+class Body {
+public:
+    Body();
+    Body(const adenunion& en);
+    Body(const Body& o);
+    Body(Body&& o) noexcept : p_(o.p_), size_(o.size_) { o.p_ = nullptr, o.size_ = 0; }
+    Body& operator=(const Body& o);
+    Body& operator=(Body&& o) noexcept;
+    ~Body() { delete[] p_; }
+    adenunion* operator->() { return reinterpret_cast<adenunion*>(p_); }
+    const adenunion* operator->() const { return reinterpret_cast<const adenunion*>(p_); }
+    adenunion& operator*() { return *operator->(); }
+    const adenunion& operator*() const { return *operator->(); }
+    // Keeps the bytes of that entity type's member only.
+    void fit(int enttype);
+    // The record as the kit hands it out: the member, the rest zero.
+    void copy_to(adenunion& out) const;
+    // Its address is never the record's: take &*body.
+    void operator&() const = delete;
+
+private:
+    unsigned char* p_;
+    size_t size_;
+};
+
 struct Entity {
     adenhdstru hd;
-    adenunion en;
+    Body en;
     std::vector<Group> raw;  // a zombie's own groups, written back unchanged
 };
 
@@ -105,6 +132,8 @@ DK_HIDDEN void mtext_keep(Drawing& d, adenmtext& m, const std::vector<std::strin
 // CONTINUOUS; layer "0"; style STANDARD; application ACAD; dimension style STANDARD).
 DK_HIDDEN std::unique_ptr<Drawing> new_drawing(bool with_defaults);
 DK_HIDDEN EntList* new_list(Drawing& d);
+// Puts an entity at the end of a list, its data fitted to its kind.
+DK_HIDDEN void append(EntList& l, Entity e);
 // Enters a table row: a zero handle gets a new one; a taken handle or name is refused (0).
 DK_HIDDEN int add_row(Drawing& d, TableKind t, adtbunion& row);
 DK_HIDDEN adtbunion* find_row(Drawing& d, TableKind t, const char* name);
