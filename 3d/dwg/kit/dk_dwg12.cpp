@@ -887,8 +887,9 @@ private:
             o.rd2(en.text.pt0);
             o.rd(en.text.tdata.height);
             char s[AD_TEXTSTR];
-            std::memcpy(s, en.text.textstr, AD_TEXTSTR);
-            s[AD_TEXTSTR - 1] = 0;
+            const size_t n = strnlen(en.text.textstr, AD_TEXTSTR - 1);  // the record keeps its text only
+            std::memcpy(s, en.text.textstr, n);
+            s[n] = 0;
             o.tv(s);
             text_options(o, opts, en.text.tdata, hd.extrusion, 1);
             end(o, start, at, opts);

@@ -337,15 +337,18 @@ class Reader {
 public:
     explicit Reader(Drawing& d) : d_(d) {}
 
-    void run(const Sections& s)
+    // Each entity's groups are freed once it is converted.
+    void run(Sections& s)
     {
         header(s.header);
         first_handles(s);
         tables(s.tables);
         blocks(s.blocks);
         d_.model->ents.reserve(s.entities.size());
-        for (const Record& r : s.entities)
+        for (Record& r : s.entities) {
             whole_entity(r, nullptr);
+            std::vector<Group>().swap(r.g);
+        }
         later_blocks();
         objects(s.objects);
         for (const Record& r : s.classes)
@@ -1345,7 +1348,7 @@ std::unique_ptr<Drawing> read_dxf(const char* path, int& err, std::string& refus
     try {
         Groups groups = tokenize(text);
         std::string().swap(text);
-        const Sections s = split(std::move(groups));
+        Sections s = split(std::move(groups));
         refusal = {};
         auto d = std::make_unique<Drawing>();
         d->hd.ltscale = 1.0;

@@ -23,16 +23,19 @@ namespace dk {
 
 namespace {
 
-// The bytes of the union's member that an entity type uses; the whole union for the kinds that
-// keep none of their own or are not listed.
-size_t body_size(int type)
+// The bytes of the union's member that an entity type uses, a text's up to its terminator;
+// nothing for the ends of a sequence and of a block; the whole union for the kinds not listed.
+size_t body_size(int type, const adenunion& en)
 {
     switch (type) {
+    case AD_ENT_SEQEND:
+    case AD_ENT_ENDBLK: return 0;
     case AD_ENT_LINE: return sizeof(adenline);
     case AD_ENT_POINT: return sizeof(adenpoint);
     case AD_ENT_CIRCLE: return sizeof(adencircle);
     case AD_ENT_ARC: return sizeof(adenarc);
-    case AD_ENT_TEXT: return sizeof(adentext);
+    case AD_ENT_TEXT:
+        return std::min(sizeof(adentext), offsetof(adentext, textstr) + strnlen(en.text.textstr, AD_TEXTSTR) + 1);
     case AD_ENT_TRACE:
     case AD_ENT_SOLID:
     case AD_ENT_FACE3D: return sizeof(adenface);
@@ -92,7 +95,9 @@ Body& Body::operator=(Body&& o) noexcept
 
 void Body::fit(int enttype)
 {
-    const size_t n = body_size(enttype);
+    if (size_ < sizeof(adenunion))
+        return;  // fitted already
+    const size_t n = body_size(enttype, **this);
     if (n >= size_)
         return;
     unsigned char* q = new unsigned char[n];
