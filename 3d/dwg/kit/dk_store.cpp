@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <list>
+#include <malloc.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -606,6 +607,9 @@ AD_DB_HANDLE adLoadFile(const char* path, int loadmode)
     } else {
         d = read_dxf(path, err, why);
     }
+    // What the reading used and freed goes back to the system before the caller converts the
+    // drawing: the caller's own blocks do not come from the same heap.
+    malloc_trim(0);
     if (!d) {
         aderror = err;
         return 0;
