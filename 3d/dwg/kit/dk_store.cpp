@@ -91,21 +91,40 @@ Body& Body::operator=(Body&& o) noexcept
 {
     std::swap(p_, o.p_);
     std::swap(size_, o.size_);
+    std::swap(pooled_, o.pooled_);
     return *this;
 }
 
-void Body::fit(int enttype)
+void* Pool::take(size_t n)
 {
-    if (size_ < sizeof(adenunion))
+    n = (n + 15) & ~size_t(15);
+    if (n > kChunk / 8) {
+        chunks_.push_back(std::make_unique<unsigned char[]>(n));
+        return chunks_.back().get();
+    }
+    if (!cur_ || used_ + n > kChunk) {
+        chunks_.push_back(std::make_unique<unsigned char[]>(kChunk));
+        cur_ = chunks_.back().get();
+        used_ = 0;
+    }
+    void* p = cur_ + used_;
+    used_ += n;
+    return p;
+}
+
+void Body::fit(int enttype, Pool* pool)
+{
+    if (size_ < sizeof(adenunion) || pooled_)
         return;  // fitted already
     const size_t n = body_size(enttype, **this);
-    if (n >= size_)
+    if (n >= size_ && !pool)
         return;
-    unsigned char* q = new unsigned char[n];
+    unsigned char* q = pool ? static_cast<unsigned char*>(pool->take(n)) : new unsigned char[n];
     std::memcpy(q, p_, n);
     delete[] p_;
     p_ = q;
-    size_ = n;
+    size_ = uint32_t(n);
+    pooled_ = pool != nullptr;
 }
 
 void Body::copy_to(adenunion& out) const
@@ -116,7 +135,7 @@ void Body::copy_to(adenunion& out) const
 
 void append(EntList& l, Entity e)
 {
-    e.en.fit(e.hd.enttype);
+    e.en.fit(e.hd.enttype, l.pool);
     l.ents.push_back(std::move(e));
 }
 
@@ -291,6 +310,7 @@ void mtext_keep(Drawing& d, adenmtext& m, const std::vector<std::string>& pieces
 EntList* new_list(Drawing& d)
 {
     d.lists.push_back(std::make_unique<EntList>());
+    d.lists.back()->pool = &d.pool;
     return d.lists.back().get();
 }
 
