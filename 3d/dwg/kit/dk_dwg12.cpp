@@ -808,7 +808,7 @@ private:
     void entity(Out& o, const Entity& e)
     {
         const adenhdstru& hd = e.hd;
-        const adenunion& en = e.en;
+        const adenunion& en = *e.en;
         const unsigned type = hd.enttype;
         const bool sub = type == AD_ENT_VERTEX || type == AD_ENT_ATTRIB || type == AD_ENT_SEQEND;
         if (!sub)
@@ -887,8 +887,9 @@ private:
             o.rd2(en.text.pt0);
             o.rd(en.text.tdata.height);
             char s[AD_TEXTSTR];
-            std::memcpy(s, en.text.textstr, AD_TEXTSTR);
-            s[AD_TEXTSTR - 1] = 0;
+            const size_t n = strnlen(en.text.textstr, AD_TEXTSTR - 1);  // the record keeps its text only
+            std::memcpy(s, en.text.textstr, n);
+            s[n] = 0;
             o.tv(s);
             text_options(o, opts, en.text.tdata, hd.extrusion, 1);
             end(o, start, at, opts);
@@ -1077,7 +1078,7 @@ private:
             else if (it != names.end())
                 note(std::string("release 12 has no ") + it->second + ": left out");
             else
-                note(std::string("entities kept whole (") + e.en.zombie.dxfname + " ...) were left out");
+                note(std::string("entities kept whole (") + e.en->zombie.dxfname + " ...) were left out");
             return;
         }
         }
@@ -1095,7 +1096,7 @@ private:
             hd = first->hd;
         const size_t start = o.v.size();
         const size_t at = begin(o, AD_ENT_BLOCK, hd, 0, 0);
-        o.rd2(first ? first->en.block.base : r.blkh.base);
+        o.rd2(first ? first->en->block.base : r.blkh.base);
         o.tv(r.any.name);
         end(o, start, at, 4);
         if (l)
@@ -1346,7 +1347,7 @@ private:
 
     void common(In& e, Entity& x, unsigned& flags, unsigned& opts, double& elevation)
     {
-        default_entity(*d_, x.hd, x.en);
+        default_entity(*d_, x.hd, *x.en);
         flags = e.rc();
         e.rs();
         const unsigned layer = e.rs();
@@ -1454,7 +1455,7 @@ private:
         x.hd.enttype = uint16_t(type);
         unsigned flags = 0, opts = 0;
         double z = 0;
-        adenunion& en = x.en;
+        adenunion& en = *x.en;
         common(e, x, flags, opts, z);
         switch (type) {
         case AD_ENT_LINE:
@@ -1632,7 +1633,7 @@ private:
         else if (!sub || type == AD_ENT_SEQEND)
             follow_ = false;
         d_->taken.insert(handle_value(x.hd.enthandle));
-        list_->ents.push_back(x);
+        append(*list_, x);
         if (type == AD_ENT_ENDBLK)
             list_ = nullptr;
     }

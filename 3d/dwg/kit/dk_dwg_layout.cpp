@@ -183,23 +183,23 @@ int type_of(const Entity& e, int polyflag)
 {
     switch (e.hd.enttype) {
     case AD_ENT_POLYLINE: {
-        const int f = e.en.polyline.polyflag;
+        const int f = e.en->polyline.polyflag;
         return f & 64 ? TY_POLYLINE_PFACE : f & 16 ? TY_POLYLINE_MESH : f & 8 ? TY_POLYLINE_3D : TY_POLYLINE_2D;
     }
     case AD_ENT_VERTEX:
         if (polyflag & 64)
-            return e.en.vertex.vertexflag & 64 ? TY_VERTEX_PFACE : TY_VERTEX_PFACE_FACE;
+            return e.en->vertex.vertexflag & 64 ? TY_VERTEX_PFACE : TY_VERTEX_PFACE_FACE;
         return polyflag & 16 ? TY_VERTEX_MESH : polyflag & 8 ? TY_VERTEX_3D : TY_VERTEX_2D;
     case AD_ENT_INSERT:
-        return e.en.insert.numcols > 1 || e.en.insert.numrows > 1 ? TY_MINSERT : TY_INSERT;
+        return e.en->insert.numcols > 1 || e.en->insert.numrows > 1 ? TY_MINSERT : TY_INSERT;
     case AD_ENT_DIMENSION: {
         static const int by_kind[] = {TY_DIM_LINEAR, TY_DIM_ALIGNED, TY_DIM_ANG2LN, TY_DIM_DIAMETER,
                                       TY_DIM_RADIUS, TY_DIM_ANG3PT, TY_DIM_ORDINATE, 0};
-        return by_kind[e.en.dimension.dimflag & 7];
+        return by_kind[e.en->dimension.dimflag & 7];
     }
     case AD_ENT_ZOMBIE:
         // Of the kinds kept whole, the file holds an OLE2FRAME.
-        return e.en.zombie.oleframeflag == 2 ? TY_OLE2FRAME : 0;
+        return e.en->zombie.oleframeflag == 2 ? TY_OLE2FRAME : 0;
     default:
         for (const Layout& l : layouts())
             if (l.enttype == e.hd.enttype)

@@ -249,7 +249,7 @@ private:
     // An OLE2FRAME's flags and data into its record and the groups DXF writes of it.
     void ole_in(BitIn& b, Entity& e)
     {
-        adenzombie& z = e.en.zombie;
+        adenzombie& z = e.en->zombie;
         copy_name(z.dxfname, AD_NAME, "OLE2FRAME");
         z.oleframeflag = 2;
         const int flags = b.BS();
@@ -669,7 +669,7 @@ private:
             }
             Entity be = entity(br.block, 0, l, row);
             if (!space)
-                l->ents.push_back(be);
+                append(*l, be);
             std::set<uint64_t> seen;
             for (uint64_t h = br.first; h; ) {
                 need(seen.insert(h).second);
@@ -681,7 +681,7 @@ private:
             }
             Entity ee = entity(br.endblk, 0, nullptr, nullptr);
             if (!space)
-                l->ents.push_back(ee);
+                append(*l, ee);
         }
     }
 
@@ -741,7 +741,7 @@ private:
             need(o.type < 500 || of_class);
             Entity z{};
             z.hd.enttype = AD_ENT_ZOMBIE;
-            default_entity(*d_, z.hd, z.en);
+            default_entity(*d_, z.hd, *z.en);
             *next = common_handles(o, h, z.hd);
             if (!of_class || !l) {
                 skipped_++;
@@ -752,30 +752,30 @@ private:
             common_data(o, z.hd);
             for (const Group& x : d_->classes[cl->second.first].groups)
                 if (x.code == 1)
-                    copy_name(z.en.zombie.dxfname, AD_NAME, x.value);
-            z.en.zombie.entdatabits = int32_t(8 * o.data.size);
-            l->ents.push_back(z);
+                    copy_name(z.en->zombie.dxfname, AD_NAME, x.value);
+            z.en->zombie.entdatabits = int32_t(8 * o.data.size);
+            append(*l, z);
             return z;
         }
         Entity e{};
         e.hd.enttype = uint16_t(lay->enttype);
-        default_entity(*d_, e.hd, e.en);
+        default_entity(*d_, e.hd, *e.en);
         handle_set(e.hd.enthandle, h);
         need(d_->taken.insert(h).second);
         BitIn& b = o.data;
         common_data(o, e.hd);
         for (const Field& f : lay->fields) {
             switch (f.code) {
-            case F_BD: field_at<double>(&e.en, f.off) = b.BD(); break;
-            case F_BD3: b.BD3(&field_at<double>(&e.en, f.off)); break;
-            case F_RD2: b.RD2(&field_at<double>(&e.en, f.off)); break;
-            case F_BS: field_at<int16_t>(&e.en, f.off) = int16_t(b.BS()); break;
-            case F_RC: field_at<int16_t>(&e.en, f.off) = int16_t(b.RC()); break;
-            case F_TV: b.TV(&field_at<char>(&e.en, f.off), f.len); break;
-            case F_B: field_at<char>(&e.en, f.off) = char(b.B()); break;
+            case F_BD: field_at<double>(&*e.en, f.off) = b.BD(); break;
+            case F_BD3: b.BD3(&field_at<double>(&*e.en, f.off)); break;
+            case F_RD2: b.RD2(&field_at<double>(&*e.en, f.off)); break;
+            case F_BS: field_at<int16_t>(&*e.en, f.off) = int16_t(b.BS()); break;
+            case F_RC: field_at<int16_t>(&*e.en, f.off) = int16_t(b.RC()); break;
+            case F_TV: b.TV(&field_at<char>(&*e.en, f.off), f.len); break;
+            case F_B: field_at<char>(&*e.en, f.off) = char(b.B()); break;
             case F_THICK: e.hd.entthickness = b.BD(); break;
             case F_EXTR: b.BD3(e.hd.extrusion); break;
-            case F_PROMPT: b.TV(e.en.attdef.prompt, sizeof e.en.attdef.prompt); break;
+            case F_PROMPT: b.TV(e.en->attdef.prompt, sizeof e.en->attdef.prompt); break;
             case F_ZERO: b.BD(); break;
             case F_ONE: b.BS(); break;
             case F_MTEXT: {
@@ -784,7 +784,7 @@ private:
                 std::vector<std::string> pieces;
                 for (size_t at = 0; at == 0 || at < t.size(); at += 250)
                     pieces.push_back(t.substr(at, 250));
-                mtext_keep(*d_, e.en.mtext, pieces);
+                mtext_keep(*d_, e.en->mtext, pieces);
                 break;
             }
             case F_ELEV: {
@@ -796,40 +796,40 @@ private:
             }
         }
         if (lay->enttype == AD_ENT_SPLINE)
-            spline_in(b, e.en.spline);
+            spline_in(b, e.en->spline);
         if (lay->enttype == AD_ENT_LEADER)
-            leader_in(b, e.en.leader, e.hd.extrusion);
+            leader_in(b, e.en->leader, e.hd.extrusion);
         if (lay->enttype == AD_ENT_MLINE)
-            mline_in(b, e.en.mline, e.hd.extrusion);
+            mline_in(b, e.en->mline, e.hd.extrusion);
         if (lay->enttype == AD_ENT_DIMENSION)
-            dimension_in(b, e.en.dimension, e.hd.extrusion, o.type);
+            dimension_in(b, e.en->dimension, e.hd.extrusion, o.type);
         if (o.type == TY_OLE2FRAME)
             ole_in(b, e);
         if (lay->enttype == AD_ENT_REGION || lay->enttype == AD_ENT_SOLID3D || lay->enttype == AD_ENT_BODY) {
-            acis_in(b, e.en.region);
-            copy_name(e.en.region.dxfname, AD_NAME,
+            acis_in(b, e.en->region);
+            copy_name(e.en->region.dxfname, AD_NAME,
                       lay->enttype == AD_ENT_REGION ? "REGION" : lay->enttype == AD_ENT_BODY ? "BODY" : "3DSOLID");
         }
         if (pending_elev_ != SIZE_MAX) {
-            (&field_at<double>(&e.en, pending_elev_))[2] = elevation_;
+            (&field_at<double>(&*e.en, pending_elev_))[2] = elevation_;
             if (lay->enttype == AD_ENT_SOLID || lay->enttype == AD_ENT_TRACE)
                 for (int k = 1; k < 4; k++)
-                    (&field_at<double>(&e.en, offsetof(adenunion, solid.pt0)))[3 * k + 2] = elevation_;
+                    (&field_at<double>(&*e.en, offsetof(adenunion, solid.pt0)))[3 * k + 2] = elevation_;
             pending_elev_ = SIZE_MAX;
         }
         if (o.type == TY_VERTEX_PFACE_FACE) {
-            e.en.vertex.vertexflag = 128;
+            e.en->vertex.vertexflag = 128;
             int16_t n = 0;
-            while (n < 4 && e.en.vertex.polyfacevert[n])
+            while (n < 4 && e.en->vertex.polyfacevert[n])
                 n++;
-            e.en.vertex.polyfacevertcount = n;
+            e.en->vertex.polyfacevertcount = n;
         }
         if (lay->enttype == AD_ENT_VERTEX && (polyflag & 8))
-            e.en.vertex.vertexflag = int16_t(e.en.vertex.vertexflag);
+            e.en->vertex.vertexflag = int16_t(e.en->vertex.vertexflag);
         if (o.type == TY_POLYLINE_3D)
-            e.en.polyline.polyflag = int16_t(e.en.polyline.polyflag | 8);
+            e.en->polyline.polyflag = int16_t(e.en->polyline.polyflag | 8);
         if (o.type == TY_POLYLINE_PFACE)
-            e.en.polyline.polyflag = 64;
+            e.en->polyline.polyflag = 64;
         // As the DXF reader: the flag says the extrusion is not the Z axis.
         if (e.hd.extrusion[0] != 0 || e.hd.extrusion[1] != 0 || e.hd.extrusion[2] != 1)
             e.hd.entflags |= 2;
@@ -840,24 +840,24 @@ private:
             *next = nx;
         uint64_t first = 0, last = 0, seqend = 0;
         switch (lay->enttype) {
-        case AD_ENT_TEXT: handle_set(e.en.text.tdata.shapefileobjhandle, r.ref(h)); break;
+        case AD_ENT_TEXT: handle_set(e.en->text.tdata.shapefileobjhandle, r.ref(h)); break;
         case AD_ENT_LEADER:
             r.ref(h);
-            handle_set(e.en.leader.dimstyleobjhandle, r.ref(h));
+            handle_set(e.en->leader.dimstyleobjhandle, r.ref(h));
             break;
         case AD_ENT_DIMENSION:
-            handle_set(e.en.dimension.dimstyleobjhandle, r.ref(h));
-            handle_set(e.en.dimension.blockheaderobjhandle, r.ref(h));
+            handle_set(e.en->dimension.dimstyleobjhandle, r.ref(h));
+            handle_set(e.en->dimension.blockheaderobjhandle, r.ref(h));
             break;
-        case AD_ENT_MTEXT: handle_set(e.en.mtext.styleobjhandle, r.ref(h)); break;
-        case AD_ENT_SHAPE: handle_set(e.en.shape.shapefileobjhandle, r.ref(h)); break;
-        case AD_ENT_TOLERANCE: handle_set(e.en.tolerance.dimstyleobjhandle, r.ref(h)); break;
-        case AD_ENT_MLINE: handle_set(e.en.mline.mlstyleobjhandle, r.ref(h)); break;
+        case AD_ENT_MTEXT: handle_set(e.en->mtext.styleobjhandle, r.ref(h)); break;
+        case AD_ENT_SHAPE: handle_set(e.en->shape.shapefileobjhandle, r.ref(h)); break;
+        case AD_ENT_TOLERANCE: handle_set(e.en->tolerance.dimstyleobjhandle, r.ref(h)); break;
+        case AD_ENT_MLINE: handle_set(e.en->mline.mlstyleobjhandle, r.ref(h)); break;
         case AD_ENT_ATTRIB:
-        case AD_ENT_ATTDEF: handle_set(e.en.attrib.tdata.shapefileobjhandle, r.ref(h)); break;
+        case AD_ENT_ATTDEF: handle_set(e.en->attrib.tdata.shapefileobjhandle, r.ref(h)); break;
         case AD_ENT_INSERT:
-            handle_set(e.en.insert.blockheaderobjhandle, r.ref(h));
-            if (e.en.insert.attribsfollow) {
+            handle_set(e.en->insert.blockheaderobjhandle, r.ref(h));
+            if (e.en->insert.attribsfollow) {
                 first = r.ref(h);
                 last = r.ref(h);
                 seqend = r.ref(h);
@@ -875,9 +875,9 @@ private:
         if (lay->enttype == AD_ENT_BLOCK)
             for (size_t i = 0; i < o.eed.size(); i++)
                 if (o.eed[i].second.size() == 25 && o.eed[i].second[0] == 10) {
-                    std::memcpy(e.en.block.base, o.eed[i].second.data() + 1, 24);
+                    std::memcpy(e.en->block.base, o.eed[i].second.data() + 1, 24);
                     if (row)
-                        std::memcpy(row->blkh.base, e.en.block.base, 24);
+                        std::memcpy(row->blkh.base, e.en->block.base, 24);
                     o.eed.erase(o.eed.begin() + long(i));
                     break;
                 }
@@ -886,9 +886,9 @@ private:
             return e;
         if (lay->enttype == AD_ENT_BLOCK)
             return e;
-        l->ents.push_back(e);
+        append(*l, e);
         if (seqend) {
-            const int pf = lay->enttype == AD_ENT_POLYLINE ? e.en.polyline.polyflag : 0;
+            const int pf = lay->enttype == AD_ENT_POLYLINE ? e.en->polyline.polyflag : 0;
             std::set<uint64_t> seen;
             for (uint64_t s = first; s && first; ) {
                 need(seen.insert(s).second);

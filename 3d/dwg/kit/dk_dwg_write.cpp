@@ -542,11 +542,11 @@ private:
                         dropped_++;
                         continue;
                     }
-                    if (e.hd.enttype == AD_ENT_SHAPE && e.en.shape.shapename[0])
+                    if (e.hd.enttype == AD_ENT_SHAPE && e.en->shape.shapename[0])
                         shape_names_++;
                     top.push_back(&e);
                     if (e.hd.enttype == AD_ENT_POLYLINE ||
-                        (e.hd.enttype == AD_ENT_INSERT && e.en.insert.attribsfollow))
+                        (e.hd.enttype == AD_ENT_INSERT && e.en->insert.attribsfollow))
                         owner = &e;
                 }
             ch.block = block ? handle_value(block->hd.enthandle) : fresh();
@@ -559,7 +559,7 @@ private:
                 be = *block;
             else {
                 be.hd.enttype = AD_ENT_BLOCK;
-                copy_name(be.en.block.name2, AD_NAME, r.any.name);
+                copy_name(be.en->block.name2, AD_NAME, r.any.name);
             }
             handle_set(be.hd.enthandle, ch.block);
             block_base_ = r.blkh.base;
@@ -1111,7 +1111,8 @@ private:
         b.BS(e.hd.entcolor == 0 ? 256 : e.hd.entcolor == -1 ? 0 : e.hd.entcolor);
         b.BD(e.hd.entltscale);
         b.BS(e.hd.invisible ? 1 : 0);
-        adenunion en = e.en;
+        adenunion en;
+        e.en.copy_to(en);
         for (const Field& f : lay->fields) {
             switch (f.code) {
             case F_BD: b.BD(at_(en, f)); break;
@@ -1140,15 +1141,15 @@ private:
             }
         }
         if (e.hd.enttype == AD_ENT_SPLINE)
-            spline_out(b, e.en.spline);
+            spline_out(b, e.en->spline);
         if (e.hd.enttype == AD_ENT_LEADER)
-            leader_out(b, e.en.leader, e.hd.extrusion);
+            leader_out(b, e.en->leader, e.hd.extrusion);
         if (e.hd.enttype == AD_ENT_MLINE)
-            mline_out(b, e.en.mline, e.hd.extrusion);
+            mline_out(b, e.en->mline, e.hd.extrusion);
         if (e.hd.enttype == AD_ENT_DIMENSION)
-            dimension_out(b, e.en.dimension, e.hd.extrusion, type);
+            dimension_out(b, e.en->dimension, e.hd.extrusion, type);
         if (e.hd.enttype == AD_ENT_REGION || e.hd.enttype == AD_ENT_SOLID3D || e.hd.enttype == AD_ENT_BODY)
-            acis_out(b, e.en.region);
+            acis_out(b, e.en->region);
         if (type == TY_OLE2FRAME)
             ole_out(b, e);
         b.patch_RL(at, uint32_t(b.pos));
@@ -1170,34 +1171,34 @@ private:
         case AD_ENT_TEXT:
         case AD_ENT_ATTRIB:
         case AD_ENT_ATTDEF:
-            b.H(5, handle_value(e.hd.enttype == AD_ENT_TEXT ? e.en.text.tdata.shapefileobjhandle
-                                                             : e.en.attrib.tdata.shapefileobjhandle));
+            b.H(5, handle_value(e.hd.enttype == AD_ENT_TEXT ? e.en->text.tdata.shapefileobjhandle
+                                                             : e.en->attrib.tdata.shapefileobjhandle));
             break;
         case AD_ENT_MTEXT:
-            b.H(5, handle_value(e.en.mtext.styleobjhandle));
+            b.H(5, handle_value(e.en->mtext.styleobjhandle));
             break;
         case AD_ENT_LEADER:
             b.H(5, 0);  // no annotation kept
-            b.H(5, handle_value(e.en.leader.dimstyleobjhandle));
+            b.H(5, handle_value(e.en->leader.dimstyleobjhandle));
             break;
         case AD_ENT_SHAPE:
-            b.H(5, handle_value(e.en.shape.shapefileobjhandle));
+            b.H(5, handle_value(e.en->shape.shapefileobjhandle));
             break;
         case AD_ENT_TOLERANCE:
-            b.H(5, handle_value(e.en.tolerance.dimstyleobjhandle));
+            b.H(5, handle_value(e.en->tolerance.dimstyleobjhandle));
             break;
         case AD_ENT_MLINE:
-            b.H(5, handle_value(e.en.mline.mlstyleobjhandle));
+            b.H(5, handle_value(e.en->mline.mlstyleobjhandle));
             break;
         case AD_ENT_DIMENSION: {
-            const uint64_t style = handle_value(e.en.dimension.dimstyleobjhandle);
+            const uint64_t style = handle_value(e.en->dimension.dimstyleobjhandle);
             b.H(5, style ? style : row_handle(T_DIMSTYLE, "STANDARD"));
-            b.H(5, handle_value(e.en.dimension.blockheaderobjhandle));
+            b.H(5, handle_value(e.en->dimension.blockheaderobjhandle));
             break;
         }
         case AD_ENT_INSERT:
-            b.H(5, handle_value(e.en.insert.blockheaderobjhandle));
-            if (e.en.insert.attribsfollow) {
+            b.H(5, handle_value(e.en->insert.blockheaderobjhandle));
+            if (e.en->insert.attribsfollow) {
                 b.H(4, first);
                 b.H(4, last);
                 b.H(3, seqend);
@@ -1213,7 +1214,7 @@ private:
         }
         finish(h, b);
         // Sub-entities: owned by this one, linked among themselves.
-        const int pf = e.hd.enttype == AD_ENT_POLYLINE ? e.en.polyline.polyflag : 0;
+        const int pf = e.hd.enttype == AD_ENT_POLYLINE ? e.en->polyline.polyflag : 0;
         for (size_t i = 0; i < subs.size(); i++) {
             const bool last_one = i + 1 == subs.size();
             entity(*subs[i], h, -1, i && !last_one ? hs[i - 1] : 0, i + 2 < subs.size() ? hs[i + 1] : 0, pf, {});

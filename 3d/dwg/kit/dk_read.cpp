@@ -165,9 +165,9 @@ Groups tokenize(const std::string& text)
 // The sections the import reads; a section of another name (a preview image, solid data) is
 // passed over. A file cut or damaged in its entities, blocks or objects keeps the records
 // before the flaw; one cut in its header, classes or tables is refused.
-Sections split(const Groups& in)
+Sections split(Groups in)
 {
-    const std::vector<Group>& g = in.g;
+    std::vector<Group>& g = in.g;
     Sections s;
     size_t i = 0;
     // The line of group `at`, or where the file stops being read past its last group.
@@ -203,15 +203,19 @@ Sections split(const Groups& in)
             }
             if (!read || name == "HEADER") {
                 if (read)
-                    s.header.push_back(g[i]);
+                    s.header.push_back(std::move(g[i]));
                 i++;
                 continue;
             }
             if (g[i].code != 0)
                 throw damaged(name, i);
             Record r{std::string(trim(g[i].value)), {}};
-            for (i++; i < g.size() && g[i].code != 0; i++)
-                r.g.push_back(g[i]);
+            size_t end = i + 1;
+            while (end < g.size() && g[end].code != 0)
+                end++;
+            r.g.reserve(end - i - 1);
+            for (i++; i < end; i++)
+                r.g.push_back(std::move(g[i]));
             recs->push_back(std::move(r));
         }
         if (ended)
@@ -333,14 +337,18 @@ class Reader {
 public:
     explicit Reader(Drawing& d) : d_(d) {}
 
-    void run(const Sections& s)
+    // Each entity's groups are freed once it is converted.
+    void run(Sections& s)
     {
         header(s.header);
         first_handles(s);
         tables(s.tables);
         blocks(s.blocks);
-        for (const Record& r : s.entities)
+        d_.model->ents.reserve(s.entities.size());
+        for (Record& r : s.entities) {
             whole_entity(r, nullptr);
+            std::vector<Group>().swap(r.g);
+        }
         later_blocks();
         objects(s.objects);
         for (const Record& r : s.classes)
@@ -365,7 +373,7 @@ private:
     void later_blocks()
     {
         for (auto& [l, i, name] : pending_)
-            block_handle(name, l->ents[i].en.insert.blockheaderobjhandle);
+            block_handle(name, l->ents[i].en->insert.blockheaderobjhandle);
         pending_.clear();
     }
 
@@ -736,13 +744,13 @@ private:
                 list = static_cast<EntList*>(row.blkh.entitylist);
                 Entity e{};
                 e.hd.enttype = AD_ENT_BLOCK;
-                default_entity(d_, e.hd, e.en);
+                default_entity(d_, e.hd, *e.en);
                 claim(r.g, e.hd.enthandle);
                 common(r.g, e.hd);
-                std::memcpy(e.en.block.base, row.blkh.base, sizeof e.en.block.base);
-                copy_name(e.en.block.name2, AD_NAME, row.blkh.name);
-                e.en.block.flag = row.blkh.flag;
-                list->ents.push_back(std::move(e));
+                std::memcpy(e.en->block.base, row.blkh.base, sizeof e.en->block.base);
+                copy_name(e.en->block.name2, AD_NAME, row.blkh.name);
+                e.en->block.flag = row.blkh.flag;
+                append(*list, std::move(e));
             } else if (r.type == "ENDBLK") {
                 if (!open)
                     throw Bad{AD_ERR_READ, ""};
@@ -750,10 +758,10 @@ private:
                 if (list && list != d_.model && list != d_.paper) {
                     Entity e{};
                     e.hd.enttype = AD_ENT_ENDBLK;
-                    default_entity(d_, e.hd, e.en);
+                    default_entity(d_, e.hd, *e.en);
                     claim(r.g, e.hd.enthandle);
                     common(r.g, e.hd);
-                    list->ents.push_back(std::move(e));
+                    append(*list, std::move(e));
                 }
                 list = nullptr;
             } else {
@@ -938,11 +946,11 @@ private:
         }
         Entity e{};
         e.hd.enttype = uint16_t(code_of(r.type));
-        default_entity(d_, e.hd, e.en);
+        default_entity(d_, e.hd, *e.en);
         claim(r.g, e.hd.enthandle);
         common(r.g, e.hd);
         const auto& g = r.g;
-        adenunion& en = e.en;
+        adenunion& en = *e.en;
         std::string blockname;
         std::vector<std::string> mtext;
         std::vector<adxdstru> knots, ctl, fit;
@@ -1171,7 +1179,7 @@ private:
             e.raw = kept(r.g);
         }
         const bool unknown = e.hd.enttype == AD_ENT_INSERT && !blockname.empty() &&
-                             handle_value(e.en.insert.blockheaderobjhandle) == 0;
+                             handle_value(e.en->insert.blockheaderobjhandle) == 0;
         EntList* l = place(std::move(e), into);
         if (unknown)
             pending_.emplace_back(l, l->ents.size() - 1, blockname);
@@ -1243,7 +1251,7 @@ private:
     EntList* place(Entity e, EntList* into)
     {
         EntList* l = into ? into : e.hd.paperspace ? d_.paper : d_.model;
-        l->ents.push_back(std::move(e));
+        append(*l, std::move(e));
         return l;
     }
 
@@ -1263,15 +1271,15 @@ private:
     {
         Entity p{};
         p.hd.enttype = AD_ENT_POLYLINE;
-        default_entity(d_, p.hd, p.en);
+        default_entity(d_, p.hd, *p.en);
         claim(r.g, p.hd.enthandle);
         common(r.g, p.hd);
         std::vector<adenvertex> vs;
         double width = 0;
         for (size_t i = 0; i < r.g.size() && r.g[i].code < 1000; i++) {
             const Group& x = r.g[i];
-            if (x.code == 70) p.en.polyline.polyflag = int16_t(to_short(x.value) & (1 | 128));
-            else if (x.code == 38) p.en.polyline.z1 = to_double(x.value);
+            if (x.code == 70) p.en->polyline.polyflag = int16_t(to_short(x.value) & (1 | 128));
+            else if (x.code == 38) p.en->polyline.z1 = to_double(x.value);
             else if (x.code == 43) width = to_double(x.value);
             else if (x.code == 10) {
                 adenvertex v{};
@@ -1282,18 +1290,18 @@ private:
             else if (!vs.empty() && x.code == 41) vs.back().endwidth = to_double(x.value);
             else if (!vs.empty() && x.code == 42) vs.back().bulge = to_double(x.value);
         }
-        p.en.polyline.startwidth = p.en.polyline.endwidth = width;
+        p.en->polyline.startwidth = p.en->polyline.endwidth = width;
         const adenhdstru base = p.hd;
         place(p, into);
         for (adenvertex& v : vs) {
-            v.pt0[2] = p.en.polyline.z1;
+            v.pt0[2] = p.en->polyline.z1;
             Entity e{};
             e.hd = base;
             e.hd.enttype = AD_ENT_VERTEX;
             e.hd.xdblob = nullptr;
             handle_set(e.hd.enthandle, new_handle(d_));
             d_.taken.insert(handle_value(e.hd.enthandle));
-            e.en.vertex = v;
+            e.en->vertex = v;
             place(std::move(e), into);
         }
         Entity s{};
@@ -1338,7 +1346,9 @@ std::unique_ptr<Drawing> read_dxf(const char* path, int& err, std::string& refus
         return nullptr;
     }
     try {
-        const Sections s = split(tokenize(text));
+        Groups groups = tokenize(text);
+        std::string().swap(text);
+        Sections s = split(std::move(groups));
         refusal = {};
         auto d = std::make_unique<Drawing>();
         d->hd.ltscale = 1.0;

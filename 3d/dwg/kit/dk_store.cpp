@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <list>
+#include <malloc.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,123 @@ int aderror = 0;
 void (*ad_Saveometer)(int percent) = nullptr;
 
 namespace dk {
+
+namespace {
+
+// The bytes of the union's member that an entity type uses, a text's up to its terminator;
+// nothing for the ends of a sequence and of a block; the whole union for the kinds not listed.
+size_t body_size(int type, const adenunion& en)
+{
+    switch (type) {
+    case AD_ENT_SEQEND:
+    case AD_ENT_ENDBLK: return 0;
+    case AD_ENT_LINE: return sizeof(adenline);
+    case AD_ENT_POINT: return sizeof(adenpoint);
+    case AD_ENT_CIRCLE: return sizeof(adencircle);
+    case AD_ENT_ARC: return sizeof(adenarc);
+    case AD_ENT_TEXT:
+        return std::min(sizeof(adentext), offsetof(adentext, textstr) + strnlen(en.text.textstr, AD_TEXTSTR) + 1);
+    case AD_ENT_TRACE:
+    case AD_ENT_SOLID:
+    case AD_ENT_FACE3D: return sizeof(adenface);
+    case AD_ENT_ELLIPSE: return sizeof(adenellipse);
+    case AD_ENT_XLINE:
+    case AD_ENT_RAY: return sizeof(adenxline);
+    case AD_ENT_BLOCK: return sizeof(adenblock);
+    case AD_ENT_INSERT: return sizeof(adeninsert);
+    case AD_ENT_ATTDEF:
+    case AD_ENT_ATTRIB: return sizeof(adenattrib);
+    case AD_ENT_POLYLINE: return sizeof(adenpolyline);
+    case AD_ENT_VERTEX: return sizeof(adenvertex);
+    case AD_ENT_MTEXT: return sizeof(adenmtext);
+    case AD_ENT_SPLINE: return sizeof(adenspline);
+    case AD_ENT_LEADER: return sizeof(adenleader);
+    case AD_ENT_SHAPE: return sizeof(adenshape);
+    case AD_ENT_TOLERANCE: return sizeof(adentolerance);
+    case AD_ENT_MLINE: return sizeof(adenmline);
+    case AD_ENT_DIMENSION: return sizeof(adendimension);
+    case AD_ENT_REGION:
+    case AD_ENT_SOLID3D:
+    case AD_ENT_BODY: return sizeof(adenacis);
+    case AD_ENT_ZOMBIE: return sizeof(adenzombie);
+    default: return sizeof(adenunion);
+    }
+}
+
+}  // namespace
+
+Body::Body() : p_(new unsigned char[sizeof(adenunion)]()), size_(sizeof(adenunion)) {}
+
+Body::Body(const adenunion& en) : p_(new unsigned char[sizeof(adenunion)]), size_(sizeof(adenunion))
+{
+    std::memcpy(p_, &en, sizeof en);
+}
+
+Body::Body(const Body& o) : p_(new unsigned char[o.size_]), size_(o.size_)
+{
+    std::memcpy(p_, o.p_, size_);
+}
+
+Body& Body::operator=(const Body& o)
+{
+    if (this != std::addressof(o)) {
+        Body c(o);
+        *this = std::move(c);
+    }
+    return *this;
+}
+
+Body& Body::operator=(Body&& o) noexcept
+{
+    std::swap(p_, o.p_);
+    std::swap(size_, o.size_);
+    std::swap(pooled_, o.pooled_);
+    return *this;
+}
+
+void* Pool::take(size_t n)
+{
+    n = (n + 15) & ~size_t(15);
+    if (n > kChunk / 8) {
+        chunks_.push_back(std::make_unique<unsigned char[]>(n));
+        return chunks_.back().get();
+    }
+    if (!cur_ || used_ + n > kChunk) {
+        chunks_.push_back(std::make_unique<unsigned char[]>(kChunk));
+        cur_ = chunks_.back().get();
+        used_ = 0;
+    }
+    void* p = cur_ + used_;
+    used_ += n;
+    return p;
+}
+
+void Body::fit(int enttype, Pool* pool)
+{
+    if (size_ < sizeof(adenunion) || pooled_)
+        return;  // fitted already
+    const size_t n = body_size(enttype, **this);
+    if (n >= size_ && !pool)
+        return;
+    unsigned char* q = pool ? static_cast<unsigned char*>(pool->take(n)) : new unsigned char[n];
+    std::memcpy(q, p_, n);
+    delete[] p_;
+    p_ = q;
+    size_ = uint32_t(n);
+    pooled_ = pool != nullptr;
+}
+
+void Body::copy_to(adenunion& out) const
+{
+    std::memset(&out, 0, sizeof out);
+    std::memcpy(&out, p_, size_);
+}
+
+void append(EntList& l, Entity e)
+{
+    e.en.fit(e.hd.enttype, l.pool);
+    l.ents.push_back(std::move(e));
+}
 
 namespace {
 
@@ -192,6 +310,7 @@ void mtext_keep(Drawing& d, adenmtext& m, const std::vector<std::string>& pieces
 EntList* new_list(Drawing& d)
 {
     d.lists.push_back(std::make_unique<EntList>());
+    d.lists.back()->pool = &d.pool;
     return d.lists.back().get();
 }
 
@@ -508,6 +627,9 @@ AD_DB_HANDLE adLoadFile(const char* path, int loadmode)
     } else {
         d = read_dxf(path, err, why);
     }
+    // What the reading used and freed goes back to the system before the caller converts the
+    // drawing: the caller's own blocks do not come from the same heap.
+    malloc_trim(0);
     if (!d) {
         aderror = err;
         return 0;
@@ -740,7 +862,7 @@ int adGetEntity(AD_VMADDR list, adenhdstru* hd, adenunion* en)
         return 0;
     const Entity& e = l->ents[l->next++];
     *hd = e.hd;
-    *en = e.en;
+    e.en.copy_to(*en);
     return 1;
 }
 
@@ -775,10 +897,10 @@ int adAddEntityToList(AD_DB_HANDLE h, AD_VMADDR list, adenhdstru* hd, adenunion*
     d->taken.insert(v);
     if (v >= d->seed)
         d->seed = v + 1;
-    Entity e{*hd, *en, {}};
+    Entity e{*hd, Body(*en), {}};
     if (hd->enttype == AD_ENT_BLOCK)
-        e.en.block.name2[AD_NAME - 1] = 0;
-    static_cast<EntList*>(list)->ents.push_back(std::move(e));
+        e.en->block.name2[AD_NAME - 1] = 0;
+    append(*static_cast<EntList*>(list), std::move(e));
     return 1;
 }
 

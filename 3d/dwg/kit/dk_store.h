@@ -30,9 +30,55 @@ struct BlobCursor {
     size_t next;
 };
 
+// Blocks for the records of one drawing's entities, all freed with the drawing: its records
+// share pages with nothing else, so that what reading the file used and freed goes back whole.
+class Pool {
+public:
+    void* take(size_t n);
+
+private:
+    static constexpr size_t kChunk = 1 << 20;
+    std::vector<std::unique_ptr<unsigned char[]>> chunks_;
+    unsigned char* cur_ = nullptr;  // the chunk small records are taken from
+    size_t used_ = 0;
+};
+
+// An entity's data: a whole record on the heap while the entity is built, only the bytes of its
+// kind's member once it is in a list (fit), in the list's pool when it has one. Whatever reads
+// it reads the member of its kind.
+class Body {
+public:
+    Body();
+    Body(const adenunion& en);
+    Body(const Body& o);
+    Body(Body&& o) noexcept : p_(o.p_), size_(o.size_), pooled_(o.pooled_) { o.p_ = nullptr, o.size_ = 0; }
+    Body& operator=(const Body& o);
+    Body& operator=(Body&& o) noexcept;
+    ~Body()
+    {
+        if (!pooled_)
+            delete[] p_;
+    }
+    adenunion* operator->() { return reinterpret_cast<adenunion*>(p_); }
+    const adenunion* operator->() const { return reinterpret_cast<const adenunion*>(p_); }
+    adenunion& operator*() { return *operator->(); }
+    const adenunion& operator*() const { return *operator->(); }
+    // Keeps the bytes of that entity type's member only.
+    void fit(int enttype, Pool* pool = nullptr);
+    // The record as the kit hands it out: the member, the rest zero.
+    void copy_to(adenunion& out) const;
+    // Its address is never the record's: take &*body.
+    void operator&() const = delete;
+
+private:
+    unsigned char* p_;
+    uint32_t size_;
+    bool pooled_ = false;  // the pool frees it
+};
+
 struct Entity {
     adenhdstru hd;
-    adenunion en;
+    Body en;
     std::vector<Group> raw;  // a zombie's own groups, written back unchanged
 };
 
@@ -41,6 +87,7 @@ struct Entity {
 struct EntList {
     std::vector<Entity> ents;
     size_t next = 0;
+    Pool* pool = nullptr;  // its drawing's
 };
 
 enum TableKind { T_LTYPE, T_LAYER, T_STYLE, T_UCS, T_BLKH, T_APPID, T_DIMSTYLE, T_VPORT, T_VIEW, T_COUNT };
@@ -58,6 +105,7 @@ struct Object {
 };
 
 struct Drawing {
+    Pool pool;  // declared first: freed after every list
     adhdstru hd{};
     Table tables[T_COUNT];
     std::vector<std::unique_ptr<EntList>> lists;  // every list; model and paper space first
@@ -105,6 +153,8 @@ DK_HIDDEN void mtext_keep(Drawing& d, adenmtext& m, const std::vector<std::strin
 // CONTINUOUS; layer "0"; style STANDARD; application ACAD; dimension style STANDARD).
 DK_HIDDEN std::unique_ptr<Drawing> new_drawing(bool with_defaults);
 DK_HIDDEN EntList* new_list(Drawing& d);
+// Puts an entity at the end of a list, its data fitted to its kind.
+DK_HIDDEN void append(EntList& l, Entity e);
 // Enters a table row: a zero handle gets a new one; a taken handle or name is refused (0).
 DK_HIDDEN int add_row(Drawing& d, TableKind t, adtbunion& row);
 DK_HIDDEN adtbunion* find_row(Drawing& d, TableKind t, const char* name);

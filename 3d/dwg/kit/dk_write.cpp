@@ -413,7 +413,7 @@ private:
                                          l->ents.back().hd.enttype == AD_ENT_ENDBLK
                                      ? &l->ents.back() : nullptr;
             block_begin(first ? handle_value(first->hd.enthandle) : fresh(), br, r->any.name,
-                        r->blkh.flag, first ? first->en.block.base : r->blkh.base,
+                        r->blkh.flag, first ? first->en->block.base : r->blkh.base,
                         first ? name_of(T_LAYER, first->hd.entlayerobjhandle, "0") : "0");
             if (l)
                 list(*l, br, first ? 1 : 0, l->ents.size() - (last ? 1 : 0));
@@ -529,7 +529,7 @@ private:
     bool curve(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
     {
         const adenhdstru& hd = e.hd;
-        const adenunion& en = e.en;
+        const adenunion& en = *e.en;
         const int type = hd.enttype;
         switch (type) {
         case AD_ENT_LINE:
@@ -608,7 +608,7 @@ private:
     bool text_entity(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
     {
         const adenhdstru& hd = e.hd;
-        const adenunion& en = e.en;
+        const adenunion& en = *e.en;
         const int type = hd.enttype;
         switch (type) {
         case AD_ENT_TEXT:
@@ -673,7 +673,7 @@ private:
     bool face(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
     {
         const adenhdstru& hd = e.hd;
-        const adenunion& en = e.en;
+        const adenunion& en = *e.en;
         const int type = hd.enttype;
         switch (type) {
         case AD_ENT_SOLID:
@@ -703,7 +703,7 @@ private:
     bool sequence(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
     {
         const adenhdstru& hd = e.hd;
-        const adenunion& en = e.en;
+        const adenunion& en = *e.en;
         const int type = hd.enttype;
         switch (type) {
         case AD_ENT_INSERT: {
@@ -791,7 +791,7 @@ private:
     bool spline_mline(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
     {
         const adenhdstru& hd = e.hd;
-        const adenunion& en = e.en;
+        const adenunion& en = *e.en;
         const int type = hd.enttype;
         switch (type) {
         case AD_ENT_SPLINE: {
@@ -875,7 +875,7 @@ private:
     bool annotation(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
     {
         const adenhdstru& hd = e.hd;
-        const adenunion& en = e.en;
+        const adenunion& en = *e.en;
         const int type = hd.enttype;
         switch (type) {
         case AD_ENT_LEADER: {
@@ -1007,7 +1007,7 @@ private:
     bool modeller_geometry(const Entity& e, uint64_t h, uint64_t owner, const std::string& layer, bool paper)
     {
         const adenhdstru& hd = e.hd;
-        const adenunion& en = e.en;
+        const adenunion& en = *e.en;
         const int type = hd.enttype;
         switch (type) {
         case AD_ENT_REGION:
@@ -1130,11 +1130,11 @@ private:
         const int type = e.hd.enttype;
         const bool twelve = type == AD_ENT_SHAPE || type == AD_ENT_DIMENSION || type == AD_ENT_VIEWPORT;
         if (r13_ ? !marked(e.raw) : marked(e.raw) || !twelve) {
-            note(std::string("entities kept whole (") + e.en.zombie.dxfname + " ...) were left out");
+            note(std::string("entities kept whole (") + e.en->zombie.dxfname + " ...) were left out");
             return;
         }
         const bool space = std::any_of(e.raw.begin(), e.raw.end(), [](const Group& g) { return g.code == 67; });
-        group(0, e.en.zombie.dxfname);
+        group(0, e.en->zombie.dxfname);
         handle(5, h);
         if (!r13_ && paper && !space)
             integer(67, 1);

@@ -17,6 +17,13 @@ inline bool in_ci()
     return c && *c && std::strcmp(c, "false") != 0 && std::strcmp(c, "0") != 0;
 }
 
+// The oracles' directory the tests were built with, or the one ZV_ORACLES names.
+inline std::filesystem::path oracles_dir(const char* built)
+{
+    const char* o = std::getenv("ZV_ORACLES");
+    return o && *o ? std::filesystem::path(o) : std::filesystem::path(built);
+}
+
 // LibreCAD's DXF library under node, in the oracles' directory.
 inline bool librecad_installed(const std::filesystem::path& oracles)
 {

@@ -476,7 +476,7 @@ TEST_F(KitRead, MutatedAndTruncatedFilesFailCleanly)
 // layers and the same entities, in the same order.
 TEST_F(KitRead, FilesOfLibreCadsLibraryRead)
 {
-    const fs::path oracles = DK_ORACLES;
+    const fs::path oracles = dktest::oracles_dir(DK_ORACLES);
     DK_NEEDS_ORACLE(dktest::librecad_installed(oracles), "LibreCAD's library (npm ci in " << oracles << ")");
     const auto z = [](double x) { return x == 0 ? 0.0 : x; };  // -0 prints as 0, as node does
     for (const char* release : {"AC1009", "AC1015", "AC1032"}) {

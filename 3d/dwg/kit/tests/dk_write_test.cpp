@@ -377,7 +377,7 @@ TEST_F(KitWrite, DxflibReadsTheSameLayersAndPoints)
 // LibreCAD's DXF library under node: the same layers, counts and points (its model space).
 TEST_F(KitWrite, LibreCadsLibraryReadsTheSameLayersCountsAndPoints)
 {
-    const fs::path oracles = DK_ORACLES;
+    const fs::path oracles = dktest::oracles_dir(DK_ORACLES);
     DK_NEEDS_ORACLE(dktest::librecad_installed(oracles), "LibreCAD's library (npm ci in " << oracles << ")");
     build();
     struct Line {
