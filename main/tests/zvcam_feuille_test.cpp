@@ -418,6 +418,74 @@ TEST_F(SheetMenuOnScreen, ASheetInPlaceOfAnotherKeepsThePieceAndCancelKeepsTheSh
     EXPECT_TRUE(question_fin) << "Quit asks whether to save the changed piece";
 }
 
+// A segment drawn on a new sheet, then Close from the window menu of the sheet's base window:
+// the changed sheet is asked about with the window still there; Cancel keeps the same window,
+// its title and mark. Closed again and answered No, the sheet goes and the piece's window comes
+// back.
+TEST_F(SheetMenuOnScreen, ClosingTheBaseWindowAsksAboutTheChangedSheet)
+{
+    auto titre = [](Display* d, const char* base) {
+        const Window w = fenetre(d, DefaultRootWindow(d), base);
+        return w ? nom_fenetre(d, w) : std::string();
+    };
+    // The window menu at the left of the base window's title bar, then its Close entry.
+    const std::vector<Geste> fermer = {::clic(326, 47), ::clic(337, 155)};
+    bool question = false, annulee = false, question_non = false, fermee = false;
+    Window avant_w = 0, apres_w = 0;
+    std::string avant, apres;
+    std::vector<Geste> g = entree(2);
+    g.push_back(regarde([&](Display* d, int, int) { attend_fenetre(d, "Base:annex"); }));
+    g.insert(g.end(), {frappe("!213"), frappe("-60,-30"), frappe("50,20"), touche(XK_Escape)});
+    g.push_back(regarde([&](Display* d, int, int) {
+        attend([&] { return titre(d, "Base:annex").find("*") != std::string::npos; });
+        avant = titre(d, "Base:annex");
+        avant_w = fenetre(d, DefaultRootWindow(d), "Base:annex");
+    }));
+    g.insert(g.end(), fermer.begin(), fermer.end());
+    g.push_back(regarde([&](Display* d, int, int) {
+        const Window q = attend_fenetre(d, "Question");
+        question = q != 0;
+        if (!q) return;
+        usleep(300000);
+        photo("feuille_fenetre_question");
+        std::vector<Window> f;
+        feuilles(d, q, &f);
+        std::vector<Place> boutons;
+        for (Window w : f)
+            if (Place p = place(d, w); p.l > 20 && p.h > 10) boutons.push_back(p);
+        if (boutons.empty()) return;
+        clique_centre(d, *std::max_element(boutons.begin(), boutons.end(), [](auto& a, auto& b) { return a.x < b.x; }));
+        annulee = attend([&] { return fenetre(d, DefaultRootWindow(d), "Question") != q; });
+        usleep(800000);
+        apres = titre(d, "Base:annex");
+        apres_w = fenetre(d, DefaultRootWindow(d), "Base:annex");
+        photo("feuille_fenetre_annulee");
+    }));
+    g.insert(g.end(), fermer.begin(), fermer.end());
+    g.push_back(regarde([&](Display* d, int, int) {
+        question_non = attend_fenetre(d, "Question") != 0;
+        usleep(300000);
+        zvtest::fake_key(d, XK_n, 0);
+        fermee = attend([&] { return fenetre(d, DefaultRootWindow(d), "Base:annex") == 0 && !titre(d, "Base:piece").empty(); });
+        usleep(500000);
+        photo("feuille_fenetre_fermee");
+    }));
+    g.push_back(FIN);
+    g.push_back(regarde([&](Display* d, int, int) {
+        if (attend_fenetre(d, "Question")) zvtest::fake_key(d, XK_n, 0);
+    }));
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_NE(avant.find("  *"), std::string::npos) << avant;
+    ASSERT_TRUE(question) << "closing the base window of a changed sheet asks whether to save it";
+    EXPECT_TRUE(annulee);
+    EXPECT_NE(avant_w, 0u);
+    EXPECT_EQ(apres_w, avant_w) << "Cancel keeps the sheet's window";
+    EXPECT_EQ(apres, avant) << "with its title and mark";
+    EXPECT_TRUE(question_non);
+    EXPECT_TRUE(fermee) << "No closes the sheet and gives the window back to the piece";
+}
+
 // Sheet > Fill waits on its panel with a prompt that says so, where the prompt before it was
 // the menu's; a sheet window drawn on the sheet says, while it is empty, what it takes.
 TEST_F(SheetMenuOnScreen, FillAndAnEmptyWindowSayWhatTheyWaitFor)
