@@ -392,6 +392,12 @@ bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& ope
             return false;
         }
     }
+    // Edges outside faces, as the analysis of the whole meets them.
+    for (TopExp_Explorer e(shape, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next())
+        if (!operands.Contains(e.Current())) {
+            b.Add(plain, e.Current());
+            any = true;
+        }
     if (any && !BRepCheck_Analyzer(plain, geometry).IsValid()) return false;
     TopTools_IndexedMapOfShape in_solids;
     for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
@@ -443,6 +449,18 @@ bool clearly_apart(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Sha
             if (Precision::IsInfinite(u0) || Precision::IsInfinite(u1) || Precision::IsInfinite(v0) || Precision::IsInfinite(v1))
                 return false;
             const BRepAdaptor_Surface surface(face, false);
+            // Surfaces whose pieces the kernel bounds from their definition or their poles; it
+            // bounds others from samples, which may miss a bulge.
+            switch (surface.GetType()) {
+            case GeomAbs_Plane:
+            case GeomAbs_Cylinder:
+            case GeomAbs_Cone:
+            case GeomAbs_Sphere:
+            case GeomAbs_Torus:
+            case GeomAbs_BezierSurface:
+            case GeomAbs_BSplineSurface: break;
+            default: return false;
+            }
             for (int i = 0; i < grid; ++i)
                 for (int j = 0; j < grid; ++j) {
                     Bnd_Box box;
