@@ -29,6 +29,7 @@
 #include "gr_fen_trav.h"
 #include "io_fer.h"
 #include "io_pan.h"
+#include "x11_fen.h"
 #include "x11_ini.h"
 #include "x11_ope.h"
 
@@ -109,6 +110,11 @@ int gd_fenetre_base_gdao(int xgauche, int xdroite, int ybas, int yhaut)
         return 1;
     }
     istate[197] = n;
+    // Closed from the window manager, the base window stays until the sheet, asked, closes.
+    STRUCTURE_FENETRE* s = nullptr;
+    grx_recup_structure_fenetre(get_nofen_systeme(n), &s);
+    if (s)
+        s->ferme_par_application = 1;
     return 0;
 }
 
