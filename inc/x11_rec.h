@@ -91,6 +91,8 @@ struct STRUCTURE_FENETRE {
     int32_t backingstorable;
     char attributs_fen_graph;
     char fen_opengl;
+    // The window manager's close request is only reported: the application closes the window.
+    char ferme_par_application;
 };
 
 // ---- Buttons.

@@ -13,6 +13,8 @@ int gd_alloue_vocab(void);
 int gd_desalloue_vocab(void);
 int gd_undef_fenetre_base_gdao(int mode);
 int gd_nouvelle_fenetre_base_gdao(int nofo, int mode);
+// Closes the sheet and its base window (code 25051), asking first whether to save a changed sheet.
+int gd_detruit_fenetre_base_gdao(int nofo, int mode);
 
 // Sheet windows told of a graphic window moved, resized, brought to the front or closed.
 int gd_traite_deplace_fen_gdao(int n);

@@ -171,8 +171,9 @@ int kill_fenetre(int, int fen)
             detruit_primitives_lwk();
         return 0;
     }
+    // The base window closes the sheet, which asks first whether to save its changes.
     if (fen == istate[197]) {
-        gd_undef_fenetre_base_gdao(1);
+        gd_detruit_fenetre_base_gdao(25051, 0);
         return 0;
     }
     // Only an open working window is closed here; any other number changes nothing.

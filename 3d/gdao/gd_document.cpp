@@ -29,6 +29,7 @@
 #include "gr_fen_trav.h"
 #include "io_fer.h"
 #include "io_pan.h"
+#include "x11_fen.h"
 #include "x11_ini.h"
 #include "x11_ope.h"
 
@@ -109,6 +110,11 @@ int gd_fenetre_base_gdao(int xgauche, int xdroite, int ybas, int yhaut)
         return 1;
     }
     istate[197] = n;
+    // Closed from the window manager, the base window stays until the sheet, asked, closes.
+    STRUCTURE_FENETRE* s = nullptr;
+    grx_recup_structure_fenetre(get_nofen_systeme(n), &s);
+    if (s)
+        s->ferme_par_application = 1;
     return 0;
 }
 
@@ -371,6 +377,15 @@ int gd_question_piece(void)
 
 int gd_supprime_fenetres_zorvan(void)
 {
+    // A sheet that takes the place of another finds the piece's windows closed and their scales
+    // kept: nothing to ask about, nothing to close.
+    if (istate[5] == 0) {
+        piece_repondue = false;
+        passerelle_bdd(0);
+        if (existe_elts_autres_que_vue())
+            memo_piece_en_cours = 1;
+        return 0;
+    }
     nb_echelles_piece = std::min(istate[5], 16);
     for (int k = 1; k <= nb_echelles_piece; k++) {
         const int f = ordfen[k];
@@ -381,11 +396,13 @@ int gd_supprime_fenetres_zorvan(void)
         memo_piece_en_cours = 1;
     // Cancel keeps the windows and the piece: the command stops. Unsaved, the piece keeps its
     // mark for the sheet to give back.
-    const int r = piece_repondue ? 0 : gd_question_piece();
+    const bool repondue = piece_repondue;
+    const int r = repondue ? 0 : gd_question_piece();
     piece_repondue = false;
     if (r != 0)
         return r;
-    if (memo_memo == 1)
+    // A save answered here cleared the mark; one answered before was kept with the settings.
+    if (memo_memo == 1 && !repondue)
         memo_bstate498 = bstate[498];
     for (int k = istate[5]; k >= 1; k--)
         kill_fenetre(0, ordfen[k]);
@@ -452,8 +469,14 @@ int gd_detruit_fenetre_base_gdao(int nofo, int)
 int gd_nouvelle_fenetre_base_gdao(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
-    if (ferme_feuille())
+    // The piece's windows, given back by the sheet that goes, were closed and asked about for it:
+    // the new sheet closes them again without asking, so that no Cancel comes after the old sheet
+    // has gone.
+    const bool fenetres_fermees = base_ouverte() && bstate[548];
+    if (ferme_feuille()) {
+        piece_repondue = fenetres_fermees;
         gd_cree_fenetre_base_gdao(25050, 0);
+    }
     agt_allumefctm(nofo, 15);
     return 0;
 }

@@ -414,6 +414,9 @@ int gd_lire_fiche(char* adrs, char* nom, int* err)
         *err = 0;
         return 0;
     }
+    // The piece's settings and mark, kept before the card's own states are read, come back
+    // when the sheet closes.
+    gd_memorise_bstate();
     if (!test_passerelle_bdd(GD_BDD_FEUILLE))
         gd_ouverture_bdd_fiche(0);
     passerelle_bdd(GD_BDD_FEUILLE);
@@ -433,13 +436,13 @@ int gd_lire_fiche(char* adrs, char* nom, int* err)
             ferme_multi_bdd_annexe(GD_BDD_FEUILLE);
         }
         passerelle_bdd(0);
+        gd_restitue_bstate();
         return 0;
     }
     gd_maj_combo_fmt_papier(0);
     gd_relit_bdds(adrs, nom, err);
     if (bstate[548])
         gd_supprime_fenetres_zorvan();
-    gd_memorise_bstate();
     gd_def_fenetre_base_gdao(istate[42] - 1, 1);
     gd_set_etat_fenetre();
     gd_select_fenetre_fiche();

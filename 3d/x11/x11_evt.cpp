@@ -123,7 +123,11 @@ int pompe(_GRX_EVENEMENT* ev, int attendre, bool fenetre_seule)
         } else if (n > 0 && n < MAXOBJETFEN) {
             STRUCTURE_FENETRE* s = nullptr;
             grx_recup_structure_fenetre(n, &s);
-            if (s->fen_opengl) {
+            // A close asked of a window that its application closes itself is only reported.
+            const bool fermeture = e.xclient.message_type == XInternAtom(x11_disp, "WM_PROTOCOLS", False) &&
+                                   static_cast<Atom>(e.xclient.data.l[0]) ==
+                                       XInternAtom(x11_disp, "WM_DELETE_WINDOW", False);
+            if (s->fen_opengl || (s->ferme_par_application && fermeture)) {
                 ev->destruction.type_evenement = GRX_EVT_DESTRUCTION;
                 ev->destruction.nofen = n;
                 return 1;

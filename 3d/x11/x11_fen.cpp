@@ -293,7 +293,7 @@ int grx_alloue_base_fenetres()
     if (!(hauteur_fen = reinterpret_cast<int*>(grx_malloc(n * sizeof(int))))) return 12;
     for (int i = 0; i < MAXOBJETFEN; ++i) {
         Tableau_objet_fen[i] = nullptr;
-        structure_fenetre[i] = STRUCTURE_FENETRE{MAXOBJETFEN, nullptr, 0, 0, 0, 0, 0};
+        structure_fenetre[i] = STRUCTURE_FENETRE{MAXOBJETFEN, nullptr, 0, 0, 0, 0, 0, 0};
         sauve_zone[i] = GRX_SAUVE_ZONE{0, 0, 0};
         old_lar[i] = old_hau[i] = largeur_fen[i] = hauteur_fen[i] = 0;
     }
@@ -626,6 +626,7 @@ int grx_cree_fenetre(GRX_FENETRE* f)
     s.type = f->type;
     s.affiche = 0;
     s.fen_opengl = 0;
+    s.ferme_par_application = 0;
     s.image = nullptr;
 
     // 10, 11. Menu bar, then management.

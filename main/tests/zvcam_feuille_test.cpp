@@ -284,6 +284,208 @@ TEST_F(SheetMenuOnScreen, CancelOnTheSaveQuestionReadsNoSheet)
     EXPECT_TRUE(question_fin) << "Quit asks whether to save the changed piece";
 }
 
+// A sheet saved and closed, a segment drawn on the piece, a new sheet (the piece's question
+// answered No) and a segment drawn on it. New sheet again, its question on the changed sheet
+// answered Cancel: the same sheet stays, with its title, and nothing more is asked. Reading the
+// saved sheet in its place asks only about the changed sheet (No): the piece's windows are
+// closed already. Closing the sheet read brings back the piece's window with its segment,
+// title and mark, and Quit asks whether to save the piece.
+TEST_F(SheetMenuOnScreen, ASheetInPlaceOfAnotherKeepsThePieceAndCancelKeepsTheSheet)
+{
+    auto titre = [](Display* d, const char* base) {
+        const Window w = fenetre(d, DefaultRootWindow(d), base);
+        return w ? nom_fenetre(d, w) : std::string();
+    };
+    // The rightmost button of the question: Cancel.
+    auto annule = [](Display* d, Window q) {
+        std::vector<Window> f;
+        feuilles(d, q, &f);
+        std::vector<Place> boutons;
+        for (Window w : f)
+            if (Place p = place(d, w); p.l > 20 && p.h > 10) boutons.push_back(p);
+        if (boutons.empty()) return false;
+        clique_centre(d, *std::max_element(boutons.begin(), boutons.end(), [](auto& a, auto& b) { return a.x < b.x; }));
+        return attend([&] { return fenetre(d, DefaultRootWindow(d), "Question") != q; });
+    };
+    // Whether a question comes within two seconds; answered No when it does.
+    auto question_non = [](Display* d) {
+        for (int i = 0; i < 20; ++i) {
+            if (fenetre(d, DefaultRootWindow(d), "Question")) {
+                usleep(300000);
+                zvtest::fake_key(d, XK_n, 0);
+                usleep(500000);
+                return true;
+            }
+            usleep(100000);
+        }
+        return false;
+    };
+    const fs::path fiche = dir_ / "FICHE";
+    bool choix_sauve = false, choix_lu = false, question_piece = false, question_annule = false, annulee = false;
+    bool question_apres_annule = true, question_lire = false, question_apres_choix = true, lue = false;
+    bool question_fin = false;
+    Window annexe_avant = 0, annexe_apres = 0;
+    std::string avant, apres, titre_feuille_avant, titre_feuille_apres;
+    std::vector<Geste> g = entree(2);
+    g.push_back(regarde([&](Display* d, int, int) { attend_fenetre(d, "Base:annex"); }));
+    g.push_back(frappe("!25056"));
+    g.push_back(choisit_fichier(fiche, &choix_sauve));
+    const std::vector<Geste> ferme = entree(3);
+    g.insert(g.end(), ferme.begin(), ferme.end());
+    g.push_back(regarde([&](Display* d, int, int) {
+        question_non(d);
+        attend([&] { return fenetre(d, DefaultRootWindow(d), "Base:annex") == 0 && !titre(d, "Base:piece").empty(); });
+    }));
+    g.insert(g.end(), {frappe("!213"), frappe("-80,-40"), frappe("70,30"), touche(XK_Escape)});
+    g.push_back(regarde([&](Display* d, int, int) {
+        attend([&] { return titre(d, "Base:piece").find("*") != std::string::npos; });
+        avant = titre(d, "Base:piece");
+    }));
+    const std::vector<Geste> nouvelle = entree(2);
+    g.insert(g.end(), nouvelle.begin(), nouvelle.end());
+    g.push_back(regarde([&](Display* d, int, int) {
+        question_piece = question_non(d);
+        attend_fenetre(d, "Base:annex");
+    }));
+    g.insert(g.end(), {frappe("!213"), frappe("-60,-30"), frappe("50,20"), touche(XK_Escape)});
+    g.push_back(regarde([&](Display* d, int, int) {
+        attend([&] { return titre(d, "Base:annex").find("*") != std::string::npos; });
+        annexe_avant = fenetre(d, DefaultRootWindow(d), "Base:annex");
+        titre_feuille_avant = titre(d, "Base:annex");
+    }));
+    g.insert(g.end(), nouvelle.begin(), nouvelle.end());
+    g.push_back(regarde([&](Display* d, int, int) {
+        const Window q = attend_fenetre(d, "Question");
+        question_annule = q != 0;
+        usleep(300000);
+        photo("feuille_nouvelle_question");
+        annulee = question_annule && annule(d, q);
+        question_apres_annule = question_non(d);
+        annexe_apres = fenetre(d, DefaultRootWindow(d), "Base:annex");
+        titre_feuille_apres = titre(d, "Base:annex");
+        photo("feuille_nouvelle_annulee");
+    }));
+    g.push_back(frappe("!25054"));
+    g.push_back(regarde([&](Display* d, int, int) {
+        question_lire = question_non(d);
+        Window w = 0;
+        choix_lu = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), " a file")) != 0; });
+        if (!choix_lu) return;
+        usleep(500000);
+        const Place p = place(d, w);
+        zvtest::fake_click(d, p.x + p.l / 2, p.y + p.h - 93);
+        usleep(200000);
+        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_Delete);
+        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_BackSpace);
+        tape_chemin(d, fiche.string());
+        zvtest::fake_key(d, XK_Return);
+        attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });
+        question_apres_choix = question_non(d);
+        lue = attend_fenetre(d, "Base:annex") != 0;
+        usleep(500000);
+        photo("feuille_lue_a_la_place");
+    }));
+    g.insert(g.end(), ferme.begin(), ferme.end());
+    g.push_back(regarde([&](Display* d, int, int) {
+        question_non(d);
+        attend([&] { return fenetre(d, DefaultRootWindow(d), "Base:annex") == 0 && !titre(d, "Base:piece").empty(); });
+        usleep(800000);
+        apres = titre(d, "Base:piece");
+        photo("feuille_lue_fermee");
+    }));
+    g.push_back(FIN);
+    g.push_back(regarde([&](Display* d, int, int) {
+        question_fin = attend_fenetre(d, "Question") != 0;
+        usleep(300000);
+    }));
+    g.push_back(touche(XK_n));
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_TRUE(choix_sauve) << "the chooser of the save";
+    EXPECT_NE(avant.find("  *"), std::string::npos) << avant;
+    EXPECT_TRUE(question_piece) << "the new sheet asks about the changed piece whose windows it closes";
+    ASSERT_TRUE(question_annule) << "a new sheet over a changed sheet asks whether to save it";
+    EXPECT_TRUE(annulee);
+    EXPECT_FALSE(question_apres_annule) << "Cancel ends the command";
+    EXPECT_NE(annexe_avant, 0u);
+    EXPECT_EQ(annexe_apres, annexe_avant) << "the same sheet stays after Cancel";
+    EXPECT_EQ(titre_feuille_apres, titre_feuille_avant);
+    EXPECT_TRUE(question_lire) << "reading over the changed sheet asks whether to save it";
+    EXPECT_TRUE(choix_lu) << "the chooser of the read";
+    EXPECT_FALSE(question_apres_choix) << "the piece, its windows closed already, is not asked about again";
+    EXPECT_TRUE(lue) << "the sheet read";
+    EXPECT_EQ(apres, avant) << "the piece's window, title and mark back after the sheet read";
+    EXPECT_TRUE(question_fin) << "Quit asks whether to save the changed piece";
+}
+
+// A segment drawn on a new sheet, then Close from the window menu of the sheet's base window:
+// the changed sheet is asked about with the window still there; Cancel keeps the same window,
+// its title and mark. Closed again and answered No, the sheet goes and the piece's window comes
+// back.
+TEST_F(SheetMenuOnScreen, ClosingTheBaseWindowAsksAboutTheChangedSheet)
+{
+    auto titre = [](Display* d, const char* base) {
+        const Window w = fenetre(d, DefaultRootWindow(d), base);
+        return w ? nom_fenetre(d, w) : std::string();
+    };
+    // The window menu at the left of the base window's title bar, then its Close entry.
+    const std::vector<Geste> fermer = {::clic(326, 47), ::clic(337, 155)};
+    bool question = false, annulee = false, question_non = false, fermee = false;
+    Window avant_w = 0, apres_w = 0;
+    std::string avant, apres;
+    std::vector<Geste> g = entree(2);
+    g.push_back(regarde([&](Display* d, int, int) { attend_fenetre(d, "Base:annex"); }));
+    g.insert(g.end(), {frappe("!213"), frappe("-60,-30"), frappe("50,20"), touche(XK_Escape)});
+    g.push_back(regarde([&](Display* d, int, int) {
+        attend([&] { return titre(d, "Base:annex").find("*") != std::string::npos; });
+        avant = titre(d, "Base:annex");
+        avant_w = fenetre(d, DefaultRootWindow(d), "Base:annex");
+    }));
+    g.insert(g.end(), fermer.begin(), fermer.end());
+    g.push_back(regarde([&](Display* d, int, int) {
+        const Window q = attend_fenetre(d, "Question");
+        question = q != 0;
+        if (!q) return;
+        usleep(300000);
+        photo("feuille_fenetre_question");
+        std::vector<Window> f;
+        feuilles(d, q, &f);
+        std::vector<Place> boutons;
+        for (Window w : f)
+            if (Place p = place(d, w); p.l > 20 && p.h > 10) boutons.push_back(p);
+        if (boutons.empty()) return;
+        clique_centre(d, *std::max_element(boutons.begin(), boutons.end(), [](auto& a, auto& b) { return a.x < b.x; }));
+        annulee = attend([&] { return fenetre(d, DefaultRootWindow(d), "Question") != q; });
+        usleep(800000);
+        apres = titre(d, "Base:annex");
+        apres_w = fenetre(d, DefaultRootWindow(d), "Base:annex");
+        photo("feuille_fenetre_annulee");
+    }));
+    g.insert(g.end(), fermer.begin(), fermer.end());
+    g.push_back(regarde([&](Display* d, int, int) {
+        question_non = attend_fenetre(d, "Question") != 0;
+        usleep(300000);
+        zvtest::fake_key(d, XK_n, 0);
+        fermee = attend([&] { return fenetre(d, DefaultRootWindow(d), "Base:annex") == 0 && !titre(d, "Base:piece").empty(); });
+        usleep(500000);
+        photo("feuille_fenetre_fermee");
+    }));
+    g.push_back(FIN);
+    g.push_back(regarde([&](Display* d, int, int) {
+        if (attend_fenetre(d, "Question")) zvtest::fake_key(d, XK_n, 0);
+    }));
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    EXPECT_NE(avant.find("  *"), std::string::npos) << avant;
+    ASSERT_TRUE(question) << "closing the base window of a changed sheet asks whether to save it";
+    EXPECT_TRUE(annulee);
+    EXPECT_NE(avant_w, 0u);
+    EXPECT_EQ(apres_w, avant_w) << "Cancel keeps the sheet's window";
+    EXPECT_EQ(apres, avant) << "with its title and mark";
+    EXPECT_TRUE(question_non);
+    EXPECT_TRUE(fermee) << "No closes the sheet and gives the window back to the piece";
+}
+
 // Sheet > Fill waits on its panel with a prompt that says so, where the prompt before it was
 // the menu's; a sheet window drawn on the sheet says, while it is empty, what it takes.
 TEST_F(SheetMenuOnScreen, FillAndAnEmptyWindowSayWhatTheyWaitFor)

@@ -16,10 +16,19 @@
 #include <BRepLProp_SLProps.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_ListOfStatus.hxx>
+#include <BRepCheck_Shell.hxx>
+#include <BRepCheck_Solid.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_Tool.hxx>
 #include <BRepTools_History.hxx>
 #include <Bnd_Box.hxx>
+#include <Bnd_Box2d.hxx>
+#include <BndLib_Add2dCurve.hxx>
+#include <BndLib_AddSurface.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
+#include <Precision.hxx>
+#include <BRepTools.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
@@ -283,22 +292,226 @@ bool overlap(const TopoDS_Shape& a, const TopoDS_Shape& b) {
     return std::fabs(p.Mass()) > tolerance * tolerance * tolerance;
 }
 
+bool clean(const BRepCheck_ListOfStatus& statuses) {
+    for (const BRepCheck_Status s : statuses)
+        if (s != BRepCheck_NoError) return false;
+    return true;
+}
+
+// Whether a face is one that face_sound checks in parts.
+bool in_parts(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires) {
+    return wires.size() >= 12 && !face.Infinite() && BRepAdaptor_Surface(face, false).GetType() == GeomAbs_Plane;
+}
+
+std::vector<TopoDS_Wire> wires_of(const TopoDS_Face& face) {
+    std::vector<TopoDS_Wire> wires;
+    for (TopoDS_Iterator it(face); it.More(); it.Next())
+        if (it.Value().ShapeType() == TopAbs_WIRE) wires.push_back(TopoDS::Wire(it.Value()));
+    return wires;
+}
+
+// A face's checks as the kernel's analyzer runs them. A plane face of many holes is checked in
+// parts, its outer wire with each group of holes whose boxes meet: holes whose boxes are apart
+// can neither cross nor hold each other, and the parts ask of every pair that may what the
+// whole asks.
+bool face_sound(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires, bool geometry) {
+    if (!in_parts(face, wires)) return BRepCheck_Analyzer(face, geometry).IsValid();
+    constexpr std::size_t part = 10;
+    // The boxes of the wires' curves on the face, as the kernel bounds them.
+    std::vector<Bnd_Box2d> boxes(wires.size());
+    for (std::size_t i = 0; i < wires.size(); ++i) {
+        for (TopExp_Explorer e(wires[i], TopAbs_EDGE); e.More(); e.Next()) {
+            double first = 0, last = 0;
+            const Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), face, first, last);
+            if (c.IsNull()) return BRepCheck_Analyzer(face, geometry).IsValid();
+            Geom2dAdaptor_Curve curve(c);
+            BndLib_Add2dCurve::Add(curve, std::max(first, curve.FirstParameter()), std::min(last, curve.LastParameter()), 0.,
+                                   boxes[i]);
+        }
+        boxes[i].Enlarge(1e-7);
+        if (boxes[i].IsVoid()) return BRepCheck_Analyzer(face, geometry).IsValid();
+    }
+    // The outer wire: the one whose box holds every other.
+    auto holds = [&](std::size_t a, std::size_t b) {
+        double a0, a1, a2, a3, b0, b1, b2, b3;
+        boxes[a].Get(a0, a1, a2, a3);
+        boxes[b].Get(b0, b1, b2, b3);
+        return a0 < b0 && a1 < b1 && a2 > b2 && a3 > b3;
+    };
+    std::size_t outer = wires.size();
+    for (std::size_t i = 0; i < wires.size() && outer == wires.size(); ++i) {
+        bool all = true;
+        for (std::size_t j = 0; j < wires.size() && all; ++j) all = j == i || holds(i, j);
+        if (all) outer = i;
+    }
+    if (outer == wires.size()) return BRepCheck_Analyzer(face, geometry).IsValid();
+    // Groups of holes whose boxes meet, one after another.
+    std::vector<std::size_t> group(wires.size());
+    for (std::size_t i = 0; i < wires.size(); ++i) group[i] = i;
+    std::function<std::size_t(std::size_t)> root = [&](std::size_t i) { return group[i] == i ? i : group[i] = root(group[i]); };
+    for (std::size_t i = 0; i < wires.size(); ++i)
+        for (std::size_t j = i + 1; j < wires.size(); ++j)
+            if (i != outer && j != outer && !boxes[i].IsOut(boxes[j])) group[root(i)] = root(j);
+    std::unordered_map<std::size_t, std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < wires.size(); ++i)
+        if (i != outer) groups[root(i)].push_back(i);
+    BRep_Builder b;
+    auto checked = [&](const std::vector<std::size_t>& holes) {
+        TopoDS_Face piece = TopoDS::Face(face.EmptyCopied());
+        b.Add(piece, wires[outer]);
+        for (std::size_t i : holes) b.Add(piece, wires[i]);
+        return BRepCheck_Analyzer(piece, geometry).IsValid();
+    };
+    std::vector<std::size_t> holes;
+    for (const auto& g : groups) {
+        holes.insert(holes.end(), g.second.begin(), g.second.end());
+        if (holes.size() >= part) {
+            if (!checked(holes)) return false;
+            holes.clear();
+        }
+    }
+    return holes.empty() || checked(holes);
+}
+
+// The kernel's analysis of a result, over what the Boolean made or changed: faces that come
+// unchanged from an operand are not checked again, nor solids that come whole from one.
+bool made_sound(const TopoDS_Shape& shape, const TopTools_IndexedMapOfShape& operands, bool geometry) {
+    // The faces of few holes in one analysis, which meets the edges they share once.
+    BRep_Builder b;
+    TopoDS_Compound plain;
+    b.MakeCompound(plain);
+    bool any = false;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        if (operands.Contains(f.Current())) continue;
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        const std::vector<TopoDS_Wire> wires = wires_of(face);
+        if (!in_parts(face, wires)) {
+            b.Add(plain, face);
+            any = true;
+        } else if (!face_sound(face, wires, geometry)) {
+            return false;
+        }
+    }
+    // Edges outside faces, as the analysis of the whole meets them.
+    for (TopExp_Explorer e(shape, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next())
+        if (!operands.Contains(e.Current())) {
+            b.Add(plain, e.Current());
+            any = true;
+        }
+    if (any && !BRepCheck_Analyzer(plain, geometry).IsValid()) return false;
+    TopTools_IndexedMapOfShape in_solids;
+    for (TopExp_Explorer s(shape, TopAbs_SOLID); s.More(); s.Next()) {
+        const TopoDS_Shape& solid = s.Current();
+        TopExp::MapShapes(solid, TopAbs_SHELL, in_solids);
+        if (operands.Contains(solid)) continue;
+        Handle(BRepCheck_Solid) own = new BRepCheck_Solid(TopoDS::Solid(solid));
+        if (!clean(own->Status())) return false;
+        for (TopoDS_Iterator it(solid); it.More(); it.Next()) {
+            if (it.Value().ShapeType() != TopAbs_SHELL) continue;
+            Handle(BRepCheck_Shell) shell = new BRepCheck_Shell(TopoDS::Shell(it.Value()));
+            shell->InContext(solid);
+            if (!clean(shell->Status()) || !clean(shell->StatusOnShape(solid))) return false;
+        }
+    }
+    for (TopExp_Explorer s(shape, TopAbs_SHELL); s.More(); s.Next()) {
+        if (in_solids.Contains(s.Current()) || operands.Contains(s.Current())) continue;
+        Handle(BRepCheck_Shell) shell = new BRepCheck_Shell(TopoDS::Shell(s.Current()));
+        if (!clean(shell->Status())) return false;
+    }
+    return true;
+}
+
+// The faces, shells and solids of the operands.
+TopTools_IndexedMapOfShape parts_of(const TopoDS_Shape& blank, const TopoDS_Shape& tool) {
+    TopTools_IndexedMapOfShape parts;
+    for (const TopoDS_Shape* s : {&blank, &tool})
+        for (TopAbs_ShapeEnum t : {TopAbs_FACE, TopAbs_SHELL, TopAbs_SOLID}) TopExp::MapShapes(*s, t, parts);
+    return parts;
+}
+
 // Whether a result is a body the kit can hand back: for a union, valid and without two solids
 // that cross (among the solids whose boxes meet: the kernel's self-interference check, a look
 // under the surface at each vertex two solids share, and the distance between two that share
 // nothing, which a union leaves apart); for the other Booleans, of sound topology.
-bool sound(const TopoDS_Shape& shape, BOOL_TYPE type) {
+// Whether two solids that share nothing, of boxes box_a and box_b, are apart by more than twice
+// the tolerance, told cheaply: the boxes of their faces' surfaces over a grid of each face's
+// parameters apart pair by pair (so that their boundaries do not meet), and no shell of either
+// inside the other. False where this cannot tell.
+bool clearly_apart(const TopoDS_Shape& a, const Bnd_Box& box_a, const TopoDS_Shape& b, const Bnd_Box& box_b,
+                   double tolerance) {
+    constexpr int grid = 8;
+    // The pieces of s whose boxes meet the box of the other; false when a face cannot be cut so.
+    auto pieces = [&](const TopoDS_Shape& s, const Bnd_Box& other, std::vector<Bnd_Box>& out) {
+        for (TopExp_Explorer f(s, TopAbs_FACE); f.More(); f.Next()) {
+            const TopoDS_Face& face = TopoDS::Face(f.Current());
+            double u0, u1, v0, v1;
+            BRepTools::UVBounds(face, u0, u1, v0, v1);
+            if (Precision::IsInfinite(u0) || Precision::IsInfinite(u1) || Precision::IsInfinite(v0) || Precision::IsInfinite(v1))
+                return false;
+            const BRepAdaptor_Surface surface(face, false);
+            // Surfaces whose pieces the kernel bounds from their definition or their poles; it
+            // bounds others from samples, which may miss a bulge.
+            switch (surface.GetType()) {
+            case GeomAbs_Plane:
+            case GeomAbs_Cylinder:
+            case GeomAbs_Cone:
+            case GeomAbs_Sphere:
+            case GeomAbs_Torus:
+            case GeomAbs_BezierSurface:
+            case GeomAbs_BSplineSurface: break;
+            default: return false;
+            }
+            for (int i = 0; i < grid; ++i)
+                for (int j = 0; j < grid; ++j) {
+                    Bnd_Box box;
+                    BndLib_AddSurface::Add(surface, u0 + (u1 - u0) * i / grid, u0 + (u1 - u0) * (i + 1) / grid,
+                                           v0 + (v1 - v0) * j / grid, v0 + (v1 - v0) * (j + 1) / grid, tolerance, box);
+                    if (box.IsVoid()) return false;
+                    if (!box.IsOut(other)) out.push_back(box);
+                }
+        }
+        return true;
+    };
+    Bnd_Box wide_a = box_a, wide_b = box_b;
+    wide_a.Enlarge(tolerance);
+    wide_b.Enlarge(tolerance);
+    // The larger first: its pieces are the likelier to keep out of the other's box.
+    const bool a_first = box_a.SquareExtent() >= box_b.SquareExtent();
+    std::vector<Bnd_Box> first, second;
+    if (!pieces(a_first ? a : b, a_first ? wide_b : wide_a, first)) return false;
+    if (!first.empty()) {
+        if (!pieces(a_first ? b : a, a_first ? wide_a : wide_b, second)) return false;
+        for (const Bnd_Box& x : first)
+            for (const Bnd_Box& y : second)
+                if (!x.IsOut(y)) return false;
+    }
+    // Boundaries apart: each shell of one is wholly in or wholly out of the other.
+    auto outside = [&](const TopoDS_Shape& inner, const TopoDS_Shape& outer, const Bnd_Box& outer_box) {
+        for (TopoDS_Iterator it(inner); it.More(); it.Next()) {
+            TopExp_Explorer v(it.Value(), TopAbs_VERTEX);
+            if (!v.More()) return false;
+            const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(v.Current()));
+            if (outer_box.IsOut(p)) continue;
+            BRepClass3d_SolidClassifier where(outer, p, tolerance);
+            if (where.State() != TopAbs_OUT) return false;
+        }
+        return true;
+    };
+    return outside(a, b, wide_b) && outside(b, a, wide_a);
+}
+
+bool sound(const TopoDS_Shape& shape, BOOL_TYPE type, const TopTools_IndexedMapOfShape& operands) {
     if (shape.IsNull()) return false;
     // A non-regular union keeps every cell it makes, and sheets and wires come as the kernel
     // cuts them: solids are checked, their topology always, their geometry too where lumps may
     // overlap. Lumps that overlap come of a union that missed where its operands meet: a split,
     // a subtraction or an intersection makes lumps of one operand's inside.
     if (type == NONREG_UNION || !has_solid(shape)) return true;
-    if (type != UNION) return BRepCheck_Analyzer(shape, Standard_False).IsValid();
+    if (type != UNION) return made_sound(shape, operands, false);
     std::vector<TopoDS_Shape> solids;
     for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) solids.push_back(e.Current());
-    if (solids.size() < 2) return BRepCheck_Analyzer(shape, Standard_False).IsValid();
-    if (!BRepCheck_Analyzer(shape).IsValid()) return false;
+    if (solids.size() < 2) return made_sound(shape, operands, false);
+    if (!made_sound(shape, operands, true)) return false;
     std::vector<Bnd_Box> boxes(solids.size());
     for (std::size_t i = 0; i < solids.size(); ++i) BRepBndLib::Add(solids[i], boxes[i]);
     // The pairs whose boxes meet, and whether they share a vertex.
@@ -350,10 +563,11 @@ bool sound(const TopoDS_Shape& shape, BOOL_TYPE type) {
             if (overlap(a, b)) return false;
             continue;
         }
-        BRepExtrema_DistShapeShape apart(a, b);
-        if (!apart.IsDone()) return false;
         const double tolerance =
             std::max(BRep_Tool::MaxTolerance(a, TopAbs_VERTEX), BRep_Tool::MaxTolerance(b, TopAbs_VERTEX));
+        if (clearly_apart(a, boxes[p.i], b, boxes[p.j], tolerance)) continue;
+        BRepExtrema_DistShapeShape apart(a, b);
+        if (!apart.IsDone()) return false;
         if (apart.Value() <= 2 * tolerance || apart.InnerSolution()) return false;
     }
     return true;
@@ -367,7 +581,7 @@ bool boolean_there(const TopoDS_Shape& blank, const TopoDS_Shape& tool, BOOL_TYP
     if (!boolean_of(blank.Moved(there), tool.Moved(there), type, moved)) return false;
     const TopLoc_Location back = there.Inverted();
     made.shape = moved.shape.Moved(back);
-    if (!sound(made.shape, type)) return false;
+    if (!sound(made.shape, type, parts_of(blank, tool))) return false;
     made.history = new BRepTools_History();
     TopTools_IndexedMapOfShape present, inputs;
     TopExp::MapShapes(made.shape, present);
@@ -398,7 +612,7 @@ outcome boolean(const char* where, BODY* tool, BODY* blank, int type) {
         const TopoDS_Shape& blank_shape = kit::data(blank).shape;
         const TopoDS_Shape tool_shape = shape_in(tool, blank);
         const bool run = boolean_of(blank_shape, tool_shape, BOOL_TYPE(type), made);
-        if (!run || !sound(made.shape, BOOL_TYPE(type))) {
+        if (!run || !sound(made.shape, BOOL_TYPE(type), parts_of(blank_shape, tool_shape))) {
             // The kernel may miss where the operands meet in the blank's frame and find it in
             // the world's (or, for a blank in the world, the tool's); a result that fails there
             // too is refused and the operands stay as they were.

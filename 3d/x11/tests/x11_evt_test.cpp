@@ -204,6 +204,20 @@ TEST_F(Events, ResizeMoveMapAndUnmap)
     EXPECT_EQ(r[0].desiconification.type_evenement, GRX_EVT_DESICONIFICATION);
 }
 
+// A window that its application closes itself is only reported by a close request, and stays.
+TEST_F(Events, CloseRequestOfAWindowClosedByItsApplication)
+{
+    STRUCTURE_FENETRE* s = nullptr;
+    grx_recup_structure_fenetre(n_, &s);
+    ASSERT_NE(s, nullptr);
+    s->ferme_par_application = 1;
+    auto r = records([&] { close_request(n_); });
+    ASSERT_EQ(r.size(), 1u) << (r.empty() ? "" : x11test::describe(r[0]));
+    EXPECT_EQ(r[0].destruction.type_evenement, GRX_EVT_DESTRUCTION);
+    EXPECT_EQ(r[0].destruction.nofen, n_);
+    EXPECT_NE(grx_recup_objet_fen(n_), nullptr);
+}
+
 // A close request from the window manager destroys an ordinary window (type 7) and only
 // reports it for an OpenGL window, which stays.
 TEST_F(Events, CloseByTheWindowManager)
