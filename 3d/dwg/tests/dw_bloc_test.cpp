@@ -943,6 +943,7 @@ TEST_F(Blocs, ABlockOfMoreThan32767PointsIsSplitIntoMeshes)
         desalloue_init();
         ferme_desalloue_bdd();
         ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
+        zvtest::oublie_tables_allocateur();
         ASSERT_EQ(alloue_init(nullptr), 0);
         testing::internal::CaptureStdout();
         int genre = 0;

@@ -21,6 +21,7 @@
 #include "bd_gen.h"
 #include "bd_loc.h"
 #include "dw_tolerance.h"
+#include "zvtables.h"
 
 namespace dwtest {
 
@@ -53,9 +54,11 @@ protected:
         tolerance() = ReponseTolerance{};
     }
     // The piece and the state opened in the work directory (by its limits file, when there is one).
+    // The base library's tables held in the former allocator went with it.
     void ouvre_piece()
     {
         ASSERT_EQ(ouvre_alloue_bdd(dir_.c_str()), 0);
+        zvtest::oublie_tables_allocateur();
         ASSERT_EQ(alloue_init(nullptr), 0);
         testing::internal::CaptureStdout();
         int genre = 0;
@@ -70,6 +73,7 @@ protected:
         ici_.reset();
         desalloue_init();
         ferme_desalloue_bdd();
+        zvtest::oublie_tables_allocateur();
         alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT);
         alloue_init(nullptr);
         WorkDir::TearDown();

@@ -10,6 +10,7 @@
 #include "ba_dem.h"
 #include "ba_mem.h"
 #include "ba_pce.h"
+#include "ba_vue.h"
 #include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_his.h"
@@ -953,6 +954,40 @@ TEST_F(Walls, AWallReadBackFromItsPieceFileHasTheSameFaces)
     const Resultat apres = faces(lu_bloc);
     EXPECT_EQ(apres.flux, avant.flux);
     EXPECT_EQ(apres.pntsize, avant.pntsize);
+    verifie_mur(apres, m, ts);
+}
+
+// The piece closed with its allocator and opened again, as between two tests: the tables of the
+// former allocator are gone, emptying the piece (its undo path marks the planes in use) writes
+// none of them, and the wall saved before reads back with the same faces.
+TEST_F(Walls, AWallReadBackAfterThePieceIsOpenedAgainHasTheSameFaces)
+{
+    const Mur m{3000, 250, 2400, 2600, 0.05, 0.4, {300, -700, 0}};
+    const std::vector<Trou> ts = {{300, 1100, 0, 2100}, {1600, 2600, 800, 1900}};
+    const Resultat avant = faces(mur(m, ts));
+    verifie_mur(avant, m, ts);
+    const dwtest::fs::path garde = dir_.string() + "_garde";
+    dwtest::fs::create_directories(garde);
+    ASSERT_EQ(ecrit_bdd_elt(garde.c_str(), "MUR.ZOR", "MUR.SAT", ""), 1);
+    ASSERT_GT(nbt_planocc, 0);
+    TearDown();
+    SetUp();
+    EXPECT_EQ(tab_planocc, nullptr);
+    EXPECT_EQ(nbt_planocc, 0);
+    suppression_bdd();
+    ASSERT_EQ(nbt_planocc, lit_max_pla());
+    char lu[256] = "";
+    ASSERT_EQ(lire_bdd_elt(garde.c_str(), "MUR.ZOR", "MUR.SAT", lu), 1);
+    dwtest::fs::remove_all(garde);
+    creation_liste_ouvertures();
+    ASSERT_EQ(nbt_ouvertures, 2);
+    int lu_bloc = -1;
+    for (int e = 0; !fin_elt(e); ++e)
+        if (valid_elt(e) && l_type(e) == 200)
+            lu_bloc = e;
+    ASSERT_GE(lu_bloc, 0);
+    const Resultat apres = faces(lu_bloc);
+    EXPECT_EQ(apres.flux, avant.flux);
     verifie_mur(apres, m, ts);
 }
 
