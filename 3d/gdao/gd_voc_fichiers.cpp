@@ -69,7 +69,7 @@ bool lit_ligne(FILE* f, char* ligne)
     if (ftext_lec_len(f, tampon, &n) != 1)
         return false;
     tampon[TAILLE_LIGNE_TEXTE] = 0;
-    snprintf(ligne, LONG_LIGNE, "%s", tampon);
+    if (snprintf(ligne, LONG_LIGNE, "%s", tampon) < 0) ligne[0] = 0;
     return true;
 }
 

@@ -236,7 +236,8 @@ int escalier_maj_lst(void)
         char texte[1024] = "";
         int longueur = 0;
         if (f_me_lire(0, numero, texte, &longueur) != 0 || !texte[0]) std::snprintf(texte, sizeof texte, "%d", c);
-        std::snprintf(lignes + size_t(i) * LONG_SSTATE, LONG_SSTATE, "%s", texte);
+        char* ligne = lignes + size_t(i) * LONG_SSTATE;
+        if (std::snprintf(ligne, LONG_SSTATE, "%s", texte) < 0) ligne[0] = 0;
     }
     lsstate[11] = lignes;
     lnstate[11] = nbelem;
