@@ -4,6 +4,13 @@
 
 namespace {
 
+// The title of the window whose title starts with base, or "" when there is none.
+std::string titre(Display* d, const char* base)
+{
+    const Window w = fenetre(d, DefaultRootWindow(d), base);
+    return w ? nom_fenetre(d, w) : std::string();
+}
+
 class SheetMenuOnScreen : public DessinOnScreen {
 protected:
     // The Sheet title stands after the wider Measure and Piece titles: clicks at its place,
@@ -146,17 +153,13 @@ TEST_F(SheetMenuOnScreen, TheVocabularyFieldPutsItsTextWhereClicked)
 // (No): the piece is still changed, its title keeps the "*" and Quit asks whether to save it.
 TEST_F(SheetMenuOnScreen, ASheetKeepsThePiecesChangedMark)
 {
-    auto titre_piece = [](Display* d) {
-        const Window w = fenetre(d, DefaultRootWindow(d), "Base:piece");
-        return w ? nom_fenetre(d, w) : std::string();
-    };
     std::string avant, apres;
     bool question_fin = false, question_feuille = false;
     // The Circles icon, the centre and a point of the circle.
     std::vector<Geste> g = {::clic(21, 94), ::clic(300, 700), ::clic(450, 700), touche(XK_Escape), touche(XK_Escape)};
     g.push_back(regarde([&](Display* d, int, int) {
-        attend([&] { return titre_piece(d).find("*") != std::string::npos; });
-        avant = titre_piece(d);
+        attend([&] { return titre(d, "Base:piece").find("*") != std::string::npos; });
+        avant = titre(d, "Base:piece");
         photo("feuille_marque_cercle");
     }));
     // New sheet; a question on the piece, if the settings close its windows, answered No.
@@ -185,9 +188,9 @@ TEST_F(SheetMenuOnScreen, ASheetKeepsThePiecesChangedMark)
         usleep(300000);
         photo("feuille_fermer_question");
         zvtest::fake_key(d, XK_n, 0);
-        attend([&] { return fenetre(d, DefaultRootWindow(d), "Base:annex") == 0 && !titre_piece(d).empty(); });
+        attend([&] { return fenetre(d, DefaultRootWindow(d), "Base:annex") == 0 && !titre(d, "Base:piece").empty(); });
         usleep(500000);
-        apres = titre_piece(d);
+        apres = titre(d, "Base:piece");
         photo("feuille_fermee_marque");
     }));
     g.push_back(FIN);
@@ -211,10 +214,6 @@ TEST_F(SheetMenuOnScreen, ASheetKeepsThePiecesChangedMark)
 // whether to save the changed piece.
 TEST_F(SheetMenuOnScreen, CancelOnTheSaveQuestionReadsNoSheet)
 {
-    auto titre_piece = [](Display* d) {
-        const Window w = fenetre(d, DefaultRootWindow(d), "Base:piece");
-        return w ? nom_fenetre(d, w) : std::string();
-    };
     auto non = [](Display* d) {
         if (attend_fenetre(d, "Question")) {
             zvtest::fake_key(d, XK_n, 0);
@@ -233,33 +232,24 @@ TEST_F(SheetMenuOnScreen, CancelOnTheSaveQuestionReadsNoSheet)
     g.push_back(regarde([&](Display* d, int, int) {
         usleep(500000);
         if (fenetre(d, DefaultRootWindow(d), "Question")) non(d);
-        attend([&] { return fenetre(d, DefaultRootWindow(d), "Base:annex") == 0 && !titre_piece(d).empty(); });
+        attend([&] { return fenetre(d, DefaultRootWindow(d), "Base:annex") == 0 && !titre(d, "Base:piece").empty(); });
     }));
     g.insert(g.end(), {frappe("!213"), frappe("-80,-40"), frappe("70,30"), touche(XK_Escape)});
     g.push_back(regarde([&](Display* d, int, int) {
-        attend([&] { return titre_piece(d).find("*") != std::string::npos; });
-        avant = titre_piece(d);
+        attend([&] { return titre(d, "Base:piece").find("*") != std::string::npos; });
+        avant = titre(d, "Base:piece");
     }));
     g.push_back(frappe("!25054"));
     g.push_back(regarde([&](Display* d, int, int) {
-        Window w = 0;
-        choix_lu = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), " a file")) != 0; });
+        choix_lu = tape_au_choix(d, fiche);
         if (!choix_lu) return;
-        usleep(500000);
-        const Place p = place(d, w);
-        zvtest::fake_click(d, p.x + p.l / 2, p.y + p.h - 93);
-        usleep(200000);
-        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_Delete);
-        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_BackSpace);
-        tape_chemin(d, fiche.string());
-        zvtest::fake_key(d, XK_Return);
         question = attend_fenetre(d, "Question") != 0;
         usleep(300000);
         photo("feuille_lire_question");
         annulee = question && repond(d, true);
         usleep(1500000);
         annexe = fenetre(d, DefaultRootWindow(d), "Base:annex") ? "open" : "";
-        apres = titre_piece(d);
+        apres = titre(d, "Base:piece");
         photo("feuille_lire_annulee");
     }));
     g.push_back(FIN);
@@ -292,20 +282,9 @@ TEST_F(SheetMenuOnScreen, CancelOnTheSaveQuestionReadsNoSheet)
 // title and mark, and Quit asks whether to save the piece.
 TEST_F(SheetMenuOnScreen, ASheetInPlaceOfAnotherKeepsThePieceAndCancelKeepsTheSheet)
 {
-    auto titre = [](Display* d, const char* base) {
-        const Window w = fenetre(d, DefaultRootWindow(d), base);
-        return w ? nom_fenetre(d, w) : std::string();
-    };
     // The rightmost button of the question: Cancel.
     auto annule = [](Display* d, Window q) {
-        std::vector<Window> f;
-        feuilles(d, q, &f);
-        std::vector<Place> boutons;
-        for (Window w : f)
-            if (Place p = place(d, w); p.l > 20 && p.h > 10) boutons.push_back(p);
-        if (boutons.empty()) return false;
-        clique_centre(d, *std::max_element(boutons.begin(), boutons.end(), [](auto& a, auto& b) { return a.x < b.x; }));
-        return attend([&] { return fenetre(d, DefaultRootWindow(d), "Question") != q; });
+        return clique_bouton(d, q, true) && attend([&] { return fenetre(d, DefaultRootWindow(d), "Question") != q; });
     };
     // Whether a question comes within two seconds; answered No when it does.
     auto question_non = [](Display* d) {
@@ -368,18 +347,8 @@ TEST_F(SheetMenuOnScreen, ASheetInPlaceOfAnotherKeepsThePieceAndCancelKeepsTheSh
     g.push_back(frappe("!25054"));
     g.push_back(regarde([&](Display* d, int, int) {
         question_lire = question_non(d);
-        Window w = 0;
-        choix_lu = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), " a file")) != 0; });
+        choix_lu = repond_au_choix(d, fiche);
         if (!choix_lu) return;
-        usleep(500000);
-        const Place p = place(d, w);
-        zvtest::fake_click(d, p.x + p.l / 2, p.y + p.h - 93);
-        usleep(200000);
-        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_Delete);
-        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_BackSpace);
-        tape_chemin(d, fiche.string());
-        zvtest::fake_key(d, XK_Return);
-        attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });
         question_apres_choix = question_non(d);
         lue = attend_fenetre(d, "Base:annex") != 0;
         usleep(500000);
@@ -424,10 +393,6 @@ TEST_F(SheetMenuOnScreen, ASheetInPlaceOfAnotherKeepsThePieceAndCancelKeepsTheSh
 // back.
 TEST_F(SheetMenuOnScreen, ClosingTheBaseWindowAsksAboutTheChangedSheet)
 {
-    auto titre = [](Display* d, const char* base) {
-        const Window w = fenetre(d, DefaultRootWindow(d), base);
-        return w ? nom_fenetre(d, w) : std::string();
-    };
     // The window menu at the left of the base window's title bar, then its Close entry.
     const std::vector<Geste> fermer = {::clic(326, 47), ::clic(337, 155)};
     bool question = false, annulee = false, question_non = false, fermee = false;
@@ -448,13 +413,7 @@ TEST_F(SheetMenuOnScreen, ClosingTheBaseWindowAsksAboutTheChangedSheet)
         if (!q) return;
         usleep(300000);
         photo("feuille_fenetre_question");
-        std::vector<Window> f;
-        feuilles(d, q, &f);
-        std::vector<Place> boutons;
-        for (Window w : f)
-            if (Place p = place(d, w); p.l > 20 && p.h > 10) boutons.push_back(p);
-        if (boutons.empty()) return;
-        clique_centre(d, *std::max_element(boutons.begin(), boutons.end(), [](auto& a, auto& b) { return a.x < b.x; }));
+        if (!clique_bouton(d, q, true)) return;
         annulee = attend([&] { return fenetre(d, DefaultRootWindow(d), "Question") != q; });
         usleep(800000);
         apres = titre(d, "Base:annex");

@@ -179,12 +179,9 @@ inline std::vector<Place> champs_panneau(Display* d, const char* titre)
     return champs;
 }
 
-// Answers the question on the screen with its leftmost button (Accept), or its rightmost one
-// (Cancel), and waits until it goes.
-inline bool repond(Display* d, bool dernier)
+// Clicks the leftmost button of question q, or its rightmost one; false when it has none.
+inline bool clique_bouton(Display* d, Window q, bool dernier)
 {
-    Window q = attend_fenetre(d, "Question");
-    if (!q) return false;
     std::vector<Window> f;
     feuilles(d, q, &f);
     std::vector<Place> boutons;
@@ -194,6 +191,15 @@ inline bool repond(Display* d, bool dernier)
     const auto gauche = [](auto& a, auto& b) { return a.x < b.x; };
     clique_centre(d, dernier ? *std::max_element(boutons.begin(), boutons.end(), gauche)
                              : *std::min_element(boutons.begin(), boutons.end(), gauche));
+    return true;
+}
+
+// Answers the question on the screen with its leftmost button (Accept), or its rightmost one
+// (Cancel), and waits until it goes.
+inline bool repond(Display* d, bool dernier)
+{
+    Window q = attend_fenetre(d, "Question");
+    if (!q || !clique_bouton(d, q, dernier)) return false;
     for (int i = 0; i < 100 && fenetre(d, DefaultRootWindow(d), "Question") == q; ++i)
         usleep(100000);
     return true;
@@ -242,24 +248,37 @@ inline Geste regarde(std::function<void(Display*, int, int)> f)
     return g;
 }
 
-// The file chooser's answer: the whole path typed into its selection field, which lies across
-// the dialog above its row of buttons, then Return; *vu says whether the chooser came up.
+// The whole path typed into the file chooser's selection field, which lies across the dialog
+// above its row of buttons, then Return; false when no chooser came up.
+inline bool tape_au_choix(Display* d, const fs::path& chemin)
+{
+    Window w = 0;
+    if (!attend([&] { return (w = fenetre(d, DefaultRootWindow(d), " a file")) != 0; })) return false;
+    usleep(500000);
+    const Place p = place(d, w);
+    zvtest::fake_click(d, p.x + p.l / 2, p.y + p.h - 93);
+    usleep(200000);
+    for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_Delete);
+    for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_BackSpace);
+    tape_chemin(d, chemin.string());
+    zvtest::fake_key(d, XK_Return);
+    return true;
+}
+
+// The file chooser answered with chemin, and gone; false when no chooser came up.
+inline bool repond_au_choix(Display* d, const fs::path& chemin)
+{
+    if (!tape_au_choix(d, chemin)) return false;
+    attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });
+    return true;
+}
+
+// The file chooser's answer as a gesture; *vu says whether the chooser came up.
 inline Geste choisit_fichier(const fs::path& chemin, bool* vu, useconds_t apres = 800000)
 {
     return regarde([=](Display* d, int, int) {
-        Window w = 0;
-        *vu = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), " a file")) != 0; });
-        if (!*vu) return;
-        usleep(500000);
-        const Place p = place(d, w);
-        zvtest::fake_click(d, p.x + p.l / 2, p.y + p.h - 93);
-        usleep(200000);
-        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_Delete);
-        for (int i = 0; i < 80; ++i) zvtest::fake_key(d, XK_BackSpace);
-        tape_chemin(d, chemin.string());
-        zvtest::fake_key(d, XK_Return);
-        attend([&] { return fenetre(d, DefaultRootWindow(d), " a file") == 0; });
-        usleep(apres);
+        *vu = repond_au_choix(d, chemin);
+        if (*vu) usleep(apres);
     });
 }
 

@@ -921,6 +921,19 @@ TEST_F(Walls, TheExportsQuadrilateralsCoverTheWall)
     EXPECT_EQ(q, nullptr);
 }
 
+// The wall of a piece read back with its two openings: the faces of its last block.
+void relit_mur(Resultat* r)
+{
+    creation_liste_ouvertures();
+    ASSERT_EQ(nbt_ouvertures, 2);
+    int lu_bloc = -1;
+    for (int e = 0; !fin_elt(e); ++e)
+        if (valid_elt(e) && l_type(e) == 200)
+            lu_bloc = e;
+    ASSERT_GE(lu_bloc, 0);
+    *r = faces(lu_bloc);
+}
+
 // A wall with a door and a window saved as a piece and read back into an emptied database has
 // the same faces. With ZV_MUR_PIECE naming a directory, the piece is also left there as the
 // program's recovery files and as MUR.PCE, to be looked at in the program.
@@ -944,14 +957,8 @@ TEST_F(Walls, AWallReadBackFromItsPieceFileHasTheSameFaces)
     suppression_bdd();
     char lu[256] = "";
     ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "MUR.ZOR", "MUR.SAT", lu), 1);
-    creation_liste_ouvertures();
-    ASSERT_EQ(nbt_ouvertures, 2);
-    int lu_bloc = -1;
-    for (int e = 0; !fin_elt(e); ++e)
-        if (valid_elt(e) && l_type(e) == 200)
-            lu_bloc = e;
-    ASSERT_GE(lu_bloc, 0);
-    const Resultat apres = faces(lu_bloc);
+    Resultat apres;
+    ASSERT_NO_FATAL_FAILURE(relit_mur(&apres));
     EXPECT_EQ(apres.flux, avant.flux);
     EXPECT_EQ(apres.pntsize, avant.pntsize);
     verifie_mur(apres, m, ts);
@@ -979,14 +986,8 @@ TEST_F(Walls, AWallReadBackAfterThePieceIsOpenedAgainHasTheSameFaces)
     char lu[256] = "";
     ASSERT_EQ(lire_bdd_elt(garde.c_str(), "MUR.ZOR", "MUR.SAT", lu), 1);
     dwtest::fs::remove_all(garde);
-    creation_liste_ouvertures();
-    ASSERT_EQ(nbt_ouvertures, 2);
-    int lu_bloc = -1;
-    for (int e = 0; !fin_elt(e); ++e)
-        if (valid_elt(e) && l_type(e) == 200)
-            lu_bloc = e;
-    ASSERT_GE(lu_bloc, 0);
-    const Resultat apres = faces(lu_bloc);
+    Resultat apres;
+    ASSERT_NO_FATAL_FAILURE(relit_mur(&apres));
     EXPECT_EQ(apres.flux, avant.flux);
     verifie_mur(apres, m, ts);
 }
