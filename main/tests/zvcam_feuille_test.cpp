@@ -22,6 +22,17 @@ protected:
         g[1].cx = 294, g[1].cy = 15 + 23 * rang;
         return g;
     }
+    // Quit: *question says whether the changed piece was asked about; the answer is No.
+    void quitte_sans_sauver(std::vector<Geste>& g, bool* question, const char* vue = nullptr)
+    {
+        g.push_back(FIN);
+        g.push_back(regarde([=, this](Display* d, int, int) {
+            *question = attend_fenetre(d, "Question") != 0;
+            usleep(300000);
+            if (vue) photo(vue);
+        }));
+        g.push_back(touche(XK_n));
+    }
 };
 
 // Sheet, Open the sheet and Close the sheet: the sheet entry routes codes 25050 and 25051 to the
@@ -193,13 +204,7 @@ TEST_F(SheetMenuOnScreen, ASheetKeepsThePiecesChangedMark)
         apres = titre(d, "Base:piece");
         photo("feuille_fermee_marque");
     }));
-    g.push_back(FIN);
-    g.push_back(regarde([&](Display* d, int, int) {
-        question_fin = attend_fenetre(d, "Question") != 0;
-        usleep(300000);
-        photo("feuille_quitter_question");
-    }));
-    g.push_back(touche(XK_n));
+    quitte_sans_sauver(g, &question_fin, "feuille_quitter_question");
     const Execution r = run("-m", "", g);
     EXPECT_EQ(r.status, 0) << r.sortie;
     EXPECT_NE(avant.find("  *"), std::string::npos) << "the drawn circle marks the piece: " << avant;
@@ -252,12 +257,7 @@ TEST_F(SheetMenuOnScreen, CancelOnTheSaveQuestionReadsNoSheet)
         apres = titre(d, "Base:piece");
         photo("feuille_lire_annulee");
     }));
-    g.push_back(FIN);
-    g.push_back(regarde([&](Display* d, int, int) {
-        question_fin = attend_fenetre(d, "Question") != 0;
-        usleep(300000);
-    }));
-    g.push_back(touche(XK_n));
+    quitte_sans_sauver(g, &question_fin);
     const Execution r = run("-m", "", g);
     EXPECT_EQ(r.status, 0) << r.sortie;
     EXPECT_TRUE(choix_sauve) << "the chooser of the save";
@@ -362,12 +362,7 @@ TEST_F(SheetMenuOnScreen, ASheetInPlaceOfAnotherKeepsThePieceAndCancelKeepsTheSh
         apres = titre(d, "Base:piece");
         photo("feuille_lue_fermee");
     }));
-    g.push_back(FIN);
-    g.push_back(regarde([&](Display* d, int, int) {
-        question_fin = attend_fenetre(d, "Question") != 0;
-        usleep(300000);
-    }));
-    g.push_back(touche(XK_n));
+    quitte_sans_sauver(g, &question_fin);
     const Execution r = run("-m", "", g);
     EXPECT_EQ(r.status, 0) << r.sortie;
     EXPECT_TRUE(choix_sauve) << "the chooser of the save";

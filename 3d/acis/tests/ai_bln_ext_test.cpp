@@ -219,6 +219,24 @@ class Suite : public aitest::BaseScriptee {
         for (int n = 0; !fin_elt(n); ++n)
             if (tes_aci_elt(n) && corps_elt(n)) garde(corps_elt(n));
     }
+    // The piece saved as nom.ZOR and nom.SAT read back into the emptied piece.
+    void relit(const std::string& nom)
+    {
+        garde_tout();
+        suppression_bdd();
+        char lu[256] = "";
+        ASSERT_EQ(lire_bdd_elt(dir_.c_str(), (nom + ".ZOR").c_str(), (nom + ".SAT").c_str(), lu), 1);
+    }
+    // The elements whose history holds the code, in order.
+    static std::vector<int> de_code(int code)
+    {
+        std::vector<int> r;
+        for (int k = 0; !fin_elt(k); ++k) {
+            int c = 0;
+            if (valid_elt(k) && tes_his(k) && l_ent_his(1, &c, k) && c == code) r.push_back(k);
+        }
+        return r;
+    }
     // The element of the type read back last, -1 when none.
     static int lu_de_type(int type)
     {
@@ -442,10 +460,7 @@ TEST_F(Coins, CornerDisplayKeepsEachSolidsType)
     EXPECT_EQ(l_type(n2), 150);
     EXPECT_EQ(a6_types_coins(0), 0);
     // The saved piece read back: the own types.
-    garde_tout();
-    suppression_bdd();
-    char lu[256] = "";
-    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "C.ZOR", "C.SAT", lu), 1);
+    ASSERT_NO_FATAL_FAILURE(relit("C"));
     int types[4] = {0, 0, 0, 0};
     for (int e = 0; !fin_elt(e); ++e) {
         const int t = l_type(e);
@@ -661,16 +676,10 @@ TEST_F(Paires, FacesPartedByAChamferAreRoundedReexecutedAndSaved)
     EXPECT_TRUE(sans_defaut(corps(n)));
     EXPECT_NEAR(aitest::volume(corps(n)), rounded, 1e-8 * rounded);
     ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "P.ZOR", "P.SAT", ""), 1);
-    garde_tout();
-    suppression_bdd();
-    char lu[256] = "";
-    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "P.ZOR", "P.SAT", lu), 1);
-    int e = -1;
-    for (int k = 0; !fin_elt(k); ++k) {
-        int code = 0;
-        if (valid_elt(k) && tes_his(k) && l_ent_his(1, &code, k) && code == 30240) e = k;
-    }
-    ASSERT_GE(e, 0);
+    ASSERT_NO_FATAL_FAILURE(relit("P"));
+    const std::vector<int> lus = de_code(30240);
+    ASSERT_FALSE(lus.empty());
+    const int e = lus.back();
     ASSERT_NE(corps(e), nullptr);
     EXPECT_TRUE(sans_defaut(corps(e)));
     EXPECT_NEAR(aitest::volume(corps(e)), rounded, 1e-8 * rounded);
@@ -1032,16 +1041,10 @@ TEST_F(Instructions, SavedReadBackAndReexecuted)
     EXPECT_EQ(transition(corps(n), 8), 1);
     EXPECT_EQ(transition(corps(s), 8), 0);
     ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "I.ZOR", "I.SAT", ""), 1);
-    garde_tout();
-    suppression_bdd();
-    char lu[256] = "";
-    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "I.ZOR", "I.SAT", lu), 1);
-    int e = -1;
-    for (int k = 0; !fin_elt(k); ++k) {
-        int code = 0;
-        if (valid_elt(k) && tes_his(k) && l_ent_his(1, &code, k) && code == 30243) e = k;
-    }
-    ASSERT_GE(e, 0);
+    ASSERT_NO_FATAL_FAILURE(relit("I"));
+    const std::vector<int> lus = de_code(30243);
+    ASSERT_FALSE(lus.empty());
+    const int e = lus.back();
     ASSERT_NE(corps(e), nullptr);
     EXPECT_EQ(transition(corps(e), 8), 1);
     EXPECT_EQ(transition(corps(e), 7), 0);
@@ -1203,15 +1206,8 @@ TEST_F(Sequences, ConicKindsReexecutedSavedAndReadBack)
         EXPECT_NEAR(aitest::volume(corps(e)), attendu[i], 1e-6 * V);
     }
     ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "Q.ZOR", "Q.SAT", ""), 1);
-    garde_tout();
-    suppression_bdd();
-    char lu[256] = "";
-    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "Q.ZOR", "Q.SAT", lu), 1);
-    std::vector<int> blends;
-    for (int k = 0; !fin_elt(k); ++k) {
-        int code = 0;
-        if (valid_elt(k) && tes_his(k) && l_ent_his(1, &code, k) && code == 30244) blends.push_back(k);
-    }
+    ASSERT_NO_FATAL_FAILURE(relit("Q"));
+    const std::vector<int> blends = de_code(30244);
     ASSERT_EQ(blends.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         const int e = blends[i];

@@ -37,6 +37,17 @@ protected:
             q[c] = a[c] + s * ab[c];
         return dist(p, q);
     }
+    // A random curve of the given kind; for rational and B-spline kinds, every other case has
+    // its interior knots crowded into a hundredth of the range.
+    Curve random_case(int kind, int n)
+    {
+        Curve c = random_curve(kind, 12);
+        if (kind >= 3 && n % 2 == 0 && c.npoles() > c.degree + 3) {
+            const int a = c.degree + 1, b = c.nknots() - c.degree - 1;
+            for (int i = a; i < b; i++) c.knots[i] = 0.5 + 0.01 * (i - a) / (b - a);
+        }
+        return c;
+    }
 };
 
 TEST_F(Polylines, ChordsStayWithinTheTolerance)
@@ -90,12 +101,7 @@ TEST_F(Polylines, EveryChordKeepsTheToleranceOnAnyCurve)
     for (int kind = 1; kind <= 4; kind++)
         for (int n = 0; n < 30; n++) {
             SCOPED_TRACE(kind * 100 + n);
-            Curve c = random_curve(kind, 12);
-            if (kind >= 3 && n % 2 == 0 && c.npoles() > c.degree + 3) {
-                // Interior knots crowded into a hundredth of the range.
-                const int a = c.degree + 1, b = c.nknots() - c.degree - 1;
-                for (int i = a; i < b; i++) c.knots[i] = 0.5 + 0.01 * (i - a) / (b - a);
-            }
+            Curve c = random_case(kind, n);
             for (double tol : {0.5, 0.05, 0.01}) {
                 int np = 0;
                 double* pts = nullptr;
@@ -208,11 +214,7 @@ TEST_F(Polylines, TheBoundOfTheCurveAroundThePolylineKeepsTheTolerance)
     for (int kind = 1; kind <= 4; kind++)
         for (int n = 0; n < 40; n++) {
             SCOPED_TRACE(kind * 100 + n);
-            Curve c = random_curve(kind, 12);
-            if (kind >= 3 && n % 2 == 0 && c.npoles() > c.degree + 3) {
-                const int a = c.degree + 1, b = c.nknots() - c.degree - 1;
-                for (int i = a; i < b; i++) c.knots[i] = 0.5 + 0.01 * (i - a) / (b - a);
-            }
+            Curve c = random_case(kind, n);
             for (double tol : {0.5, 0.05, 0.01}) {
                 int np = 0;
                 double* pts = nullptr;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 
 namespace dktest {
@@ -331,6 +333,14 @@ std::vector<std::string> without_handles(const std::vector<std::string>& lines)
     }
     return out;
 }
+
+std::string bytes_of(const std::filesystem::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void put(const std::filesystem::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
 std::string run(const std::string& command, int* status)
 {

@@ -34,6 +34,9 @@ Parts parts(const std::vector<std::string>& lines);
 // The same lines with every entity handle replaced by "*".
 std::vector<std::string> without_handles(const std::vector<std::string>& lines);
 
+// A file's bytes, "" when it cannot be read; a file written with the given bytes.
+std::string bytes_of(const std::filesystem::path& p);
+void put(const std::filesystem::path& p, const std::string& s);
 // Runs a command and gives its standard output; the exit status in *status.
 std::string run(const std::string& command, int* status = nullptr);
 std::vector<std::string> split_lines(const std::string& text);

@@ -28,12 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytes_of(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-void put(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+using dktest::bytes_of;
+using dktest::put;
 
 class KitDwg : public dktest::FixtureSuite<KitDwg> {
 public:
