@@ -47,14 +47,8 @@ void question_reference(COTATION_AXIALE* c)
         return recommence(c);
     }
     if (c->inter) return;
-    int k = 0;
-    if (traitement_infos_clic(0, &k, c->entree.fen) || c->entree.fen <= 0) return;
-    maj_state_cote_axe(c);
-    int fen = c->entree.fen;
-    trouve_plan_fenetre(&fen, &c->nplan_f);
     ELT_COTATION p;
-    initialise_elt_cotation(&p);
-    if (!commun_point_cote(axe ? 1 : 0, c->entree.fen, c->indelt, c->entree, &p)) return;
+    if (!lit_clic_cote(c, axe ? 1 : 0, maj_state_cote_axe, &p)) return;
     if (!axe && p.typdef == DROITE) return;
     if (!filtre_plan(p.typdef, &p.nplan, c->nplan_f, &c->nplan_e)) return;
     if (!traite_typdef_cote_axe(&p)) return;
@@ -94,14 +88,8 @@ void question_position(COTATION_AXIALE* c)
         annule_mask_flying_enculator();
         if (c->inter == RETOUR) return recule(c);
         if (c->inter) return;
-        int k = 0;
-        if (traitement_infos_clic(0, &k, c->entree.fen) || c->entree.fen <= 0) return;
-        maj_state_cote_axe(c);
-        int fen = c->entree.fen;
-        trouve_plan_fenetre(&fen, &c->nplan_f);
         ELT_COTATION p;
-        initialise_elt_cotation(&p);
-        if (!commun_point_cote(2, c->entree.fen, c->indelt, c->entree, &p)) return;
+        if (!lit_clic_cote(c, 2, maj_state_cote_axe, &p)) return;
         if (!filtre_plan(p.typdef, &p.nplan, c->nplan_f, &c->nplan_e)) return;
         c->elt[2] = p;
     } else {

@@ -57,13 +57,8 @@ void question_position(COTATION_PROFIL* c)
         return;
     }
     if (c->inter) return;
-    int k = 0;
-    if (traitement_infos_clic(0, &k, c->entree.fen) || c->entree.fen <= 0) return;
-    maj_state_cote_pro(c);
-    plan_de(c, c->entree.fen);
     ELT_COTATION p;
-    initialise_elt_cotation(&p);
-    if (!commun_point_cote(2, c->entree.fen, c->indelt, c->entree, &p)) return;
+    if (!lit_clic_cote(c, 2, maj_state_cote_pro, &p)) return;
     if (!filtre_plan(p.typdef, &p.nplan, c->nplan_f, &c->nplan_e)) return;
     c->elt = p;
     termine_saisie_cote(c, 2, c->nplan_e, cree_historique_cote_pro);

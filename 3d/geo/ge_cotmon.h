@@ -10,6 +10,7 @@
 #include "ba_cot.h"
 #include "ba_dmo.h"
 #include "ba_mem.h"
+#include "ba_mon.h"
 #include "ba_sta.h"
 #include "bd_geo.h"
 #include "bd_max.h"
@@ -62,6 +63,21 @@ void mire_position(Cote* c, int t)
     c->entree.mire.t = t;
     c->entree.mire.fen = c->nplan_e;
     c->entree.mire.ptr = reinterpret_cast<char*>(c);
+}
+
+// The element the answer picks, read by commun_point_cote with kind into p, once the settings
+// (maj_state) and the plane of the answer's window are taken; false when the answer is not a
+// pick in a window, or picks nothing.
+template <class Cote>
+bool lit_clic_cote(Cote* c, int kind, int (*maj_state)(Cote*), ELT_COTATION* p)
+{
+    int k = 0;
+    if (traitement_infos_clic(0, &k, c->entree.fen) || c->entree.fen <= 0) return false;
+    maj_state(c);
+    int fen = c->entree.fen;
+    trouve_plan_fenetre(&fen, &c->nplan_f);
+    initialise_elt_cotation(p);
+    return commun_point_cote(kind, c->entree.fen, c->indelt, c->entree, p) != 0;
 }
 
 // The last question q is answered: the history of the dimension is made in plane; the steps end
