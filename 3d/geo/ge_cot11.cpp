@@ -171,15 +171,7 @@ void question_position(COTATION_LIN* c)
             if (c->scot.justif == 0) c->scot.justif = 4;
         }
     }
-    c->f1 = c->entree.fen;
-    c->ier = cree_historique_cote_lin(c, c->f1, c->nplan_e);
-    if (c->ier == 0) {
-        empile(c, 4);
-        c->sortie = 1;
-    } else {
-        affiche_erreur_geo(c->ier);
-        c->inter = c->nofo;
-    }
+    termine_saisie_cote(c, 4, c->nplan_e, cree_historique_cote_lin);
 }
 
 }  // namespace
@@ -255,17 +247,14 @@ int traitement_cote_lin(COTATION_LIN* cot)
         question_direction(cot);
         break;
     case 104:
-        cot->entree.mire.fen = cot->nplan_e;
-        cot->entree.mire.t = 145;
-        cot->entree.mire.ptr = reinterpret_cast<char*>(cot);
+        mire_position(cot, 145);
         cot->numques = 4;
         break;
     case 4:
         question_position(cot);
         break;
     default:
-        cot->numques = 101;
-        cot->iq = 0;
+        recommence(cot);
         break;
     }
     return cot->inter;
@@ -278,13 +267,8 @@ int traite_typdef_cote_lin(ELT_COTATION* elt)
     case 5:
     case 6:
         return 1;
-    case 4: {
-        double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-        if (!lit_elt(elt->trip.p0)) return 0;
-        l_fca(v);
-        std::memcpy(elt->trip.pt, v + 6, 3 * sizeof(double));
-        return 1;
-    }
+    case 4:
+        return prend_centre_cote(elt) ? 1 : 0;
     default:
         return 0;
     }
@@ -354,39 +338,15 @@ int cree_historique_cote_lin(COTATION_LIN* cot, int, int plan)
 
 int creation_cote_lin(COTATION_LIN* cot)
 {
-    const bool creation = creation_de(cot);
-    GE_SAUVE_ELT avant;
-    if (creation) {
-        cot->noelt = MAXELT_gen;
-    } else {
-        cot->noelt = cot->indelt;
-        sauve_elt_geo(cot->noelt, &avant);
-        istate[1] = -4;
-        pleltgeo_c(cot->f1, cot->noelt, 0, 0);
-        istate[1] = 0;
-    }
-    int ier = ecrit_cote(creation, &cot->scot, &cot->noelt);
-    if (ier == 0) ier = exec_cote(cot->nofo, cot->noelt);
-    if (ier == 0) {
-        istate[11] = cot->noelt;
-        if (creation) prep_dmoins(cot->nofo, 150, cot->f1, cot->noelt);
-    } else if (creation) {
-        if (cot->noelt != MAXELT_gen && valid_elt(cot->noelt)) supprime_elt(cot->noelt);
-    } else {
-        // A failed modification gives the element back as it was; a failed rebuild leaves the
-        // stored drawing alone.
-        restaure_elt_geo(&avant);
-        pleltgeo_c(cot->f1, cot->noelt, 0, 0);
-    }
-    if (ier == 0 && cot->flag_align) {
-        const int empile = bstate[55] ? 1 : 0;
-        const int r = aligne_superpose_deux_cotes(cot->pcot, cot->noelt, empile);
+    // A dimension picked at the position is aligned with it, or stacked on it; a stacked one
+    // gives its text centre as the origin of the next.
+    return ecrit_cote_dialogue(cot, [](COTATION_LIN* c) {
+        if (!c->flag_align) return;
+        const int superpose = bstate[55] ? 1 : 0;
+        const int r = aligne_superpose_deux_cotes(c->pcot, c->noelt, superpose);
         affiche_erreur_geo(r);
-        if (r == 0 && empile && centre_du_texte(cot->noelt, &cot->elt[3]) == 0) cot->origin = cot->elt[3];
-    }
-    if (ier == 0) pleltgeo_c(cot->f1, cot->noelt, 0, 0);
-    affiche_erreur_geo(ier);
-    return 0;
+        if (r == 0 && superpose && centre_du_texte(c->noelt, &c->elt[3]) == 0) c->origin = c->elt[3];
+    });
 }
 
 int centre_du_texte(int ind, ELT_COTATION* pt)

@@ -5,6 +5,7 @@
 #include "ba_cal.h"
 #include "ba_mon.h"
 #include "ge_blo.h"
+#include "ge_cotcon.h"
 #include "ba_trc.h"
 #include "ge_int.h"
 #include "ge_pts.h"
@@ -31,15 +32,8 @@ constexpr unsigned TAILLE_TRAVAIL = 9 * sizeof(double);
 constexpr int NB_LIGNES = 3;
 constexpr int TYPE_OUVERTURE = 201, TYPE_OUVERTURE_2 = 210;
 
-struct Pt {
-    double x, y;
-};
-Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
-Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
-Pt operator*(double k, Pt a) { return {k * a.x, k * a.y}; }
-double scal(Pt a, Pt b) { return a.x * b.x + a.y * b.y; }
+using Pt = V_COTE;
 double longueur(Pt a) { return std::hypot(a.x, a.y); }
-Pt pt(const double* p) { return {p[0], p[1]}; }
 
 // A reading angle: the measuring angle turned by pi when a text along it would read right to left.
 bool a_retourner(double ang) { return ang > piC / 2 && ang < 3 * piC / 2; }
@@ -229,12 +223,7 @@ void fleches(COTATION* c, const Geo& g, double xm, double ym)
     const double a = g.u.x, b = g.u.y;
     const double k1 = (xm - g.p3.x) * a + (ym - g.p3.y) * b, k2 = (xm - g.p4.x) * a + (ym - g.p4.y) * b;
     const bool dehors = std::fabs(k1) > tolmC && std::fabs(k2) > tolmC && signe(k1) == signe(k2);
-    tp[16] = dehors ? -a : a;
-    tp[17] = dehors ? -b : b;
-    c->tab_bit[5] = (c->flag_texte & 1) ? 1 : 0;
-    tp[12] = g.p3.x, tp[13] = g.p3.y;
-    tp[14] = g.p4.x, tp[15] = g.p4.y;
-    c->tab_reel[2] = c->tailfleche;
+    range_ligne_cote_geo(c, dehors ? Pt{-a, -b} : g.u, g.p3, g.p4);
 }
 
 // Signed distances across the measuring direction (c, s) of the position moved back by the text
@@ -448,8 +437,8 @@ int construit_cote_lin(COTATION* cot, ELT_COTATION e1, ELT_COTATION e2, ELT_COTA
     cot->nb_pnt = NB_PNT;
 
     Geo g;
-    g.p1 = pt(e1.fcaproj);
-    g.p2 = pt(e2.fcaproj);
+    g.p1 = vpt(e1.fcaproj);
+    g.p2 = vpt(e2.fcaproj);
     lit_reglages(cot, g);
     oriente(cot, g, e3.fcaproj);
     allonge_minimum(g);

@@ -41,11 +41,7 @@ double rayon(const double* f) { return std::hypot(f[0] - f[6], f[1] - f[7]); }
 void recule(COTATION_DIAM_CONGE* c, int q)
 {
     c->inter = 0;
-    if (q == 1) {
-        c->iq = 0;
-        c->numques = 101;
-        return;
-    }
+    if (q == 1) return recommence(c);
     if (q == 4 && c->iq > 0 && c->tq[c->iq - 1] == 3) {
         c->iq--;
         c->numques = 103;
@@ -157,15 +153,7 @@ void question_fin(COTATION_DIAM_CONGE* c, int q)
 {
     ELT_COTATION* e = &c->elt[q == 2 ? 1 : 2];
     if (!lit_position(c, q, q == 2 ? COT_DIA_MSG_POSITION : COT_DIA_MSG_ATTACHE, e)) return;
-    c->f1 = c->entree.fen;
-    c->ier = cree_historique_cote_diam_conge(c, c->f1, c->elt[0].nplan);
-    if (c->ier == 0) {
-        empile(c, q);
-        c->sortie = 1;
-    } else {
-        affiche_erreur_geo(c->ier);
-        c->inter = c->nofo;
-    }
+    termine_saisie_cote(c, q, c->elt[0].nplan, cree_historique_cote_diam_conge);
 }
 
 // Question 3: the point where the leader leaves the dimension line; a point that leaves no
@@ -258,8 +246,7 @@ int traitement_cote_diam_conge(COTATION_DIAM_CONGE* cot)
         question_fin(cot, 4);
         break;
     default:
-        cot->numques = 101;
-        cot->iq = 0;
+        recommence(cot);
         break;
     }
     return cot->inter;

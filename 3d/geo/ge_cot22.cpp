@@ -101,22 +101,23 @@ int fleche_hors_cadre_geo(const COTATION* cot, int kind, const double* p)
     return kind != 1 && point_dans_cadre(p, cot->tab_pnt + 6) ? 1 : kind;
 }
 
+void range_ligne_cote_geo(COTATION* cot, V_COTE f, V_COTE p1, V_COTE p2)
+{
+    cot->tab_pnt[16] = f.x, cot->tab_pnt[17] = f.y;
+    cot->tab_bit[5] = (cot->flag_texte & 1) ? 1 : 0;
+    cot->tab_pnt[12] = p1.x, cot->tab_pnt[13] = p1.y;
+    cot->tab_pnt[14] = p2.x, cot->tab_pnt[15] = p2.y;
+    cot->tab_reel[2] = cot->tailfleche;
+}
+
 // ---- diameter and fillet-radius ----
 
 namespace {
 
 constexpr int ARC = 3, CERCLE = 6;
 
-struct V {
-    double x, y;
-};
-V operator+(V a, V b) { return {a.x + b.x, a.y + b.y}; }
-V operator-(V a, V b) { return {a.x - b.x, a.y - b.y}; }
-V operator*(double k, V a) { return {k * a.x, k * a.y}; }
-double scal(V a, V b) { return a.x * b.x + a.y * b.y; }
+using V = V_COTE;
 double carre(V a) { return scal(a, a); }
-V vpt(const double* p) { return {p[0], p[1]}; }
-V dir(double a) { return {std::cos(a), std::sin(a)}; }
 double ang_de(V a) { return angle(a.x, a.y); }
 
 double rayon_fca(const double* f) { return std::hypot(f[0] - f[6], f[1] - f[7]); }
@@ -334,10 +335,6 @@ int construit_cote_diam_conge(COTATION* cot, ELT_COTATION e)
         if (!garde)
             fl = -1.0 * u;
     }
-    cot->tab_pnt[16] = fl.x, cot->tab_pnt[17] = fl.y;
-    cot->tab_bit[5] = (cot->flag_texte & 1) ? 1 : 0;
-    cot->tab_pnt[12] = P1.x, cot->tab_pnt[13] = P1.y;
-    cot->tab_pnt[14] = P2.x, cot->tab_pnt[15] = P2.y;
-    cot->tab_reel[2] = cot->tailfleche;
+    range_ligne_cote_geo(cot, fl, P1, P2);
     return 0;
 }

@@ -193,15 +193,7 @@ void question_position(COTATION_ANGLE* c)
     } else {
         place_auto(c);
     }
-    c->f1 = c->entree.fen;
-    c->ier = cree_historique_cote_angle(c, c->f1, c->nplan_e);
-    if (c->ier == 0) {
-        empile(c, 4);
-        c->sortie = 1;
-    } else {
-        affiche_erreur_geo(c->ier);
-        c->inter = c->nofo;
-    }
+    termine_saisie_cote(c, 4, c->nplan_e, cree_historique_cote_angle);
 }
 
 void mire_plan(COTATION_ANGLE* c, int t)
@@ -288,16 +280,14 @@ int traitement_cote_angle(COTATION_ANGLE* cot)
         cot->numques = 3;
         break;
     case 104:
-        mire_plan(cot, 168);
-        cot->entree.mire.ptr = reinterpret_cast<char*>(cot);
+        mire_position(cot, 168);
         cot->numques = 4;
         break;
     case 4:
         question_position(cot);
         break;
     default:
-        cot->numques = 101;
-        cot->iq = 0;
+        recommence(cot);
         break;
     }
     return cot->inter;

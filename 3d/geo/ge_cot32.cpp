@@ -15,17 +15,9 @@
 
 namespace {
 
-struct V {
-    double x, y;
-};
-V operator+(V a, V b) { return {a.x + b.x, a.y + b.y}; }
-V operator-(V a, V b) { return {a.x - b.x, a.y - b.y}; }
-V operator*(double k, V a) { return {k * a.x, k * a.y}; }
-double scal(V a, V b) { return a.x * b.x + a.y * b.y; }
+using V = V_COTE;
 double vect(V a, V b) { return a.x * b.y - a.y * b.x; }
 double norme(V a) { return std::sqrt(scal(a, a)); }
-V vpt(const double* p) { return {p[0], p[1]}; }
-V dir(double a) { return {std::cos(a), std::sin(a)}; }
 void pose(double* p, V a) { p[0] = a.x, p[1] = a.y; }
 
 // Unit direction of a line (start, end: 3 doubles each); false when shorter than tolC.
@@ -430,11 +422,7 @@ int construit_cote_angle(COTATION* cot, ELT_COTATION e0, ELT_COTATION e1, ELT_CO
     cot->tab_bit[4] = static_cast<char>(fleche_hors_cadre_geo(cot, cot->typfleche2, p2));
     const V f1 = fleche_tangente(true, cot->typfleche1, dehors, a1, r, cot->tailfleche);
     const V f2 = fleche_tangente(false, cot->typfleche2, dehors, a0, r, cot->tailfleche);
-    pose(cot->tab_pnt + 16, f1);
     pose(cot->tab_pnt + 22, f2);
-    cot->tab_bit[5] = (cot->flag_texte & 1) ? 1 : 0;
-    pose(cot->tab_pnt + 12, P1);
-    pose(cot->tab_pnt + 14, P2);
-    cot->tab_reel[2] = cot->tailfleche;
+    range_ligne_cote_geo(cot, f1, P1, P2);
     return 0;
 }

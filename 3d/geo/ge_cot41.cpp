@@ -44,19 +44,11 @@ void question_reference(COTATION_AXIALE* c)
     annule_mask_flying_enculator();
     if (c->inter == RETOUR) {
         c->inter = 0;
-        c->iq = 0;
-        c->numques = 101;
-        return;
+        return recommence(c);
     }
     if (c->inter) return;
-    int k = 0;
-    if (traitement_infos_clic(0, &k, c->entree.fen) || c->entree.fen <= 0) return;
-    maj_state_cote_axe(c);
-    int fen = c->entree.fen;
-    trouve_plan_fenetre(&fen, &c->nplan_f);
     ELT_COTATION p;
-    initialise_elt_cotation(&p);
-    if (!commun_point_cote(axe ? 1 : 0, c->entree.fen, c->indelt, c->entree, &p)) return;
+    if (!lit_clic_cote(c, axe ? 1 : 0, maj_state_cote_axe, &p)) return;
     if (!axe && p.typdef == DROITE) return;
     if (!filtre_plan(p.typdef, &p.nplan, c->nplan_f, &c->nplan_e)) return;
     if (!traite_typdef_cote_axe(&p)) return;
@@ -96,28 +88,14 @@ void question_position(COTATION_AXIALE* c)
         annule_mask_flying_enculator();
         if (c->inter == RETOUR) return recule(c);
         if (c->inter) return;
-        int k = 0;
-        if (traitement_infos_clic(0, &k, c->entree.fen) || c->entree.fen <= 0) return;
-        maj_state_cote_axe(c);
-        int fen = c->entree.fen;
-        trouve_plan_fenetre(&fen, &c->nplan_f);
         ELT_COTATION p;
-        initialise_elt_cotation(&p);
-        if (!commun_point_cote(2, c->entree.fen, c->indelt, c->entree, &p)) return;
+        if (!lit_clic_cote(c, 2, maj_state_cote_axe, &p)) return;
         if (!filtre_plan(p.typdef, &p.nplan, c->nplan_f, &c->nplan_e)) return;
         c->elt[2] = p;
     } else {
         place_auto(c);
     }
-    c->f1 = c->entree.fen;
-    c->ier = cree_historique_cote_axe(c, c->f1, c->nplan_e);
-    if (c->ier == 0) {
-        empile(c, 3);
-        c->sortie = 1;
-    } else {
-        affiche_erreur_geo(c->ier);
-        c->inter = c->nofo;
-    }
+    termine_saisie_cote(c, 3, c->nplan_e, cree_historique_cote_axe);
 }
 
 }  // namespace
@@ -178,17 +156,14 @@ int traitement_cote_axe(COTATION_AXIALE* cot)
         cot->numques = 2;
         break;
     case 103:
-        cot->entree.mire.t = 203;
-        cot->entree.mire.fen = cot->nplan_e;
-        cot->entree.mire.ptr = reinterpret_cast<char*>(cot);
+        mire_position(cot, 203);
         cot->numques = 3;
         break;
     case 3:
         question_position(cot);
         break;
     default:
-        cot->numques = 101;
-        cot->iq = 0;
+        recommence(cot);
         break;
     }
     return cot->inter;
@@ -206,13 +181,8 @@ int traite_typdef_cote_axe(ELT_COTATION* p)
     case 5:
     case 6:
         return 1;
-    case CENTRE: {
-        double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-        if (!lit_elt(p->trip.p0)) return 0;
-        l_fca(v);
-        std::memcpy(p->trip.pt, v + 6, 3 * sizeof(double));
-        return 1;
-    }
+    case CENTRE:
+        return prend_centre_cote(p) ? 1 : 0;
     default:
         return 0;
     }

@@ -15,14 +15,7 @@ namespace {
 
 enum { TRAVERS = 4 };  // the linear dimension measuring across a line
 
-struct V {
-    double x, y;
-};
-V operator+(V a, V b) { return {a.x + b.x, a.y + b.y}; }
-V operator-(V a, V b) { return {a.x - b.x, a.y - b.y}; }
-V operator*(double k, V a) { return {k * a.x, k * a.y}; }
-double scal(V a, V b) { return a.x * b.x + a.y * b.y; }
-V vpt(const double* p) { return {p[0], p[1]}; }
+using V = V_COTE;
 
 }  // namespace
 
@@ -127,10 +120,6 @@ int construit_cote_axe(COTATION* cot, ELT_COTATION axis, ELT_COTATION point)
     V f = u;
     if (signe(p1) == signe(p2) && ((echange && p1 < 0) || (!echange && p2 > 0)))
         f = -1.0 * u;
-    cot->tab_pnt[16] = f.x, cot->tab_pnt[17] = f.y;
-    cot->tab_bit[5] = (cot->flag_texte & 1) ? 1 : 0;
-    cot->tab_pnt[12] = A1.x, cot->tab_pnt[13] = A1.y;
-    cot->tab_pnt[14] = A2.x, cot->tab_pnt[15] = A2.y;
-    cot->tab_reel[2] = cot->tailfleche;
+    range_ligne_cote_geo(cot, f, A1, A2);
     return 0;
 }

@@ -34,10 +34,8 @@ void question_profil(COTATION_PROFIL* c)
     c->inter = agc_alloue_saisie_profil(&c->profil);
     if (c->inter == RETOUR) {
         agc_desalloue_saisie_profil(&c->profil);
-        c->numques = 101;
-        c->iq = 0;
         c->inter = 0;
-        return;
+        return recommence(c);
     }
     if (c->inter) return;
     if (c->profil.nbprof <= 0 || !c->profil.lprof) return;
@@ -49,40 +47,21 @@ void question_profil(COTATION_PROFIL* c)
 
 void question_position(COTATION_PROFIL* c)
 {
-    bufi[0] = COT_PRO_MSG_POSITION;
-    bufi[2] = 1;
-    bufi[9] = c->nofo;
     init_mask_flying_enculator(0, 1, 0, -1, 0, 1);
-    c->inter = agt_entree(2, &c->entree);
+    pose(c, COT_PRO_MSG_POSITION, 1);
     annule_mask_flying_enculator();
     if (c->inter == RETOUR) {
         // Back to the profile, asked again from an empty input.
-        c->numques = c->iq > 0 ? c->tq[--c->iq] + 100 : 101;
-        if (c->numques == 101) {
-            c->iq = 0;
-            agc_desalloue_saisie_profil(&c->profil);
-        }
-        c->inter = 0;
+        recule(c);
+        if (c->numques == 101) agc_desalloue_saisie_profil(&c->profil);
         return;
     }
     if (c->inter) return;
-    int k = 0;
-    if (traitement_infos_clic(0, &k, c->entree.fen) || c->entree.fen <= 0) return;
-    maj_state_cote_pro(c);
-    plan_de(c, c->entree.fen);
     ELT_COTATION p;
-    initialise_elt_cotation(&p);
-    if (!commun_point_cote(2, c->entree.fen, c->indelt, c->entree, &p)) return;
+    if (!lit_clic_cote(c, 2, maj_state_cote_pro, &p)) return;
     if (!filtre_plan(p.typdef, &p.nplan, c->nplan_f, &c->nplan_e)) return;
     c->elt = p;
-    c->f1 = c->entree.fen;
-    c->ier = cree_historique_cote_pro(c, c->f1, c->nplan_e);
-    if (c->ier == 0) {
-        c->sortie = 1;
-    } else {
-        affiche_erreur_geo(c->ier);
-        c->inter = c->nofo;
-    }
+    termine_saisie_cote(c, 2, c->nplan_e, cree_historique_cote_pro);
 }
 
 int cote_pro_moni(int nofo, int indelt)
@@ -162,17 +141,14 @@ int traitement_cote_pro(COTATION_PROFIL* cot)
         question_profil(cot);
         break;
     case 102:
-        cot->entree.mire.fen = cot->nplan_e;
-        cot->entree.mire.t = 172;
-        cot->entree.mire.ptr = reinterpret_cast<char*>(cot);
+        mire_position(cot, 172);
         cot->numques = 2;
         break;
     case 2:
         question_position(cot);
         break;
     default:
-        cot->numques = 101;
-        cot->iq = 0;
+        recommence(cot);
         break;
     }
     return cot->inter;

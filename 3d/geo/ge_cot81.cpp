@@ -364,8 +364,7 @@ int traitement_cote_auto(COTATION_AUTO* cot)
         question_position(cot);
         break;
     default:
-        cot->numques = 101;
-        cot->iq = 0;
+        recommence(cot);
         break;
     }
     return cot->inter;

@@ -2,8 +2,23 @@
 // array of a built drawing and the arrays that receive the broken lines.
 #pragma once
 
+#include <cmath>
+
 #include "ba_cot.h"
 #include "ge_cmd.h"
+
+// A plane vector of the constructions and the operations they share.
+struct GE_INTERNE V_COTE {
+    double x, y;
+};
+GE_INTERNE inline V_COTE operator+(V_COTE a, V_COTE b) { return {a.x + b.x, a.y + b.y}; }
+GE_INTERNE inline V_COTE operator-(V_COTE a, V_COTE b) { return {a.x - b.x, a.y - b.y}; }
+GE_INTERNE inline V_COTE operator*(double k, V_COTE a) { return {k * a.x, k * a.y}; }
+GE_INTERNE inline double scal(V_COTE a, V_COTE b) { return a.x * b.x + a.y * b.y; }
+// The first two doubles of p.
+GE_INTERNE inline V_COTE vpt(const double* p) { return {p[0], p[1]}; }
+// The unit vector at angle a.
+GE_INTERNE inline V_COTE dir(double a) { return {std::cos(a), std::sin(a)}; }
 
 // A working table of records of nine doubles from mallocC (segments use the first four, arcs the
 // first six); the text service may grow it. Freed when it goes.
@@ -26,3 +41,6 @@ GE_INTERNE bool alloue_pnt_cote_geo(COTATION* cot, int nb);
 GE_INTERNE int range_traits_cote_geo(COTATION* cot, GE_TABLE_COTE& segs, GE_TABLE_COTE* arcs);
 // Arrow kind of an arrow at p: 1 (none) when p lies in the text frame of cot, else kind.
 GE_INTERNE int fleche_hors_cadre_geo(const COTATION* cot, int kind, const double* p);
+// The last slots of a drawing along a dimension line: the direction f of the first arrow, the
+// ends p1 and p2 of the line, the framed-text flag and the arrow size.
+GE_INTERNE void range_ligne_cote_geo(COTATION* cot, V_COTE f, V_COTE p1, V_COTE p2);

@@ -10,9 +10,11 @@
 #include "ba_cot.h"
 #include "ba_dmo.h"
 #include "ba_mem.h"
+#include "ba_mon.h"
 #include "ba_sta.h"
 #include "bd_geo.h"
 #include "bd_max.h"
+#include "bd_olg.h"
 #include "ge_cmd.h"
 #include "ge_tra.h"
 #include "io_fmn.h"
@@ -44,6 +46,64 @@ void recule(Cote* c)
         c->numques = 101;
     }
     if (c->numques == 101) c->iq = 0;
+}
+
+// The dialogue starts over from its first question, with an empty stack.
+template <class Cote>
+void recommence(Cote* c)
+{
+    c->numques = 101;
+    c->iq = 0;
+}
+
+// The picker of the position question: kind t in the dimension plane, fed the record.
+template <class Cote>
+void mire_position(Cote* c, int t)
+{
+    c->entree.mire.t = t;
+    c->entree.mire.fen = c->nplan_e;
+    c->entree.mire.ptr = reinterpret_cast<char*>(c);
+}
+
+// The element the answer picks, read by commun_point_cote with kind into p, once the settings
+// (maj_state) and the plane of the answer's window are taken; false when the answer is not a
+// pick in a window, or picks nothing.
+template <class Cote>
+bool lit_clic_cote(Cote* c, int kind, int (*maj_state)(Cote*), ELT_COTATION* p)
+{
+    int k = 0;
+    if (traitement_infos_clic(0, &k, c->entree.fen) || c->entree.fen <= 0) return false;
+    maj_state(c);
+    int fen = c->entree.fen;
+    trouve_plan_fenetre(&fen, &c->nplan_f);
+    initialise_elt_cotation(p);
+    return commun_point_cote(kind, c->entree.fen, c->indelt, c->entree, p) != 0;
+}
+
+// The last question q is answered: the history of the dimension is made in plane; the steps end
+// when it is, else the error is shown and the command ends.
+template <class Cote>
+void termine_saisie_cote(Cote* c, int q, int plan, int (*historique)(Cote*, int, int))
+{
+    c->f1 = c->entree.fen;
+    c->ier = historique(c, c->f1, plan);
+    if (c->ier == 0) {
+        empile(c, q);
+        c->sortie = 1;
+    } else {
+        affiche_erreur_geo(c->ier);
+        c->inter = c->nofo;
+    }
+}
+
+// A circle picked as a reference is taken at its centre; false when it cannot be read.
+inline bool prend_centre_cote(ELT_COTATION* p)
+{
+    double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    if (!lit_elt(p->trip.p0)) return false;
+    l_fca(v);
+    std::memcpy(p->trip.pt, v + 6, 3 * sizeof(double));
+    return true;
 }
 
 // Asks message with the command's input context; garde_mire 1 keeps the picker.
@@ -141,10 +201,17 @@ int moniteur_cote(int nofo, int indelt, int (*initialise)(int, int, Cote*), int 
     return cot.inter == 17 ? 0 : cot.inter;  // 17: cancelled
 }
 
-// Writes scot of the record, rebuilds and draws it. A failed creation deletes its element; a
-// failed modification gives the element back as it was. Errors shown; 0.
+// Nothing more to do once a dimension is written.
 template <class Cote>
-int ecrit_cote_dialogue(Cote* cot)
+void rien_apres_ecriture(Cote*)
+{
+}
+
+// Writes scot of the record and rebuilds it; on success apres runs before it is drawn. A failed
+// creation deletes its element; a failed modification gives the element back as it was (a failed
+// rebuild leaves the stored drawing alone). Errors shown; 0.
+template <class Cote, class Apres = void (*)(Cote*)>
+int ecrit_cote_dialogue(Cote* cot, Apres apres = rien_apres_ecriture<Cote>)
 {
     const bool creation = cot->indelt == MAXELT_gen;
     GE_SAUVE_ELT avant;
@@ -162,6 +229,7 @@ int ecrit_cote_dialogue(Cote* cot)
     if (ier == 0) {
         istate[11] = cot->noelt;
         if (creation) prep_dmoins(cot->nofo, 150, cot->f1, cot->noelt);
+        apres(cot);
         pleltgeo_c(cot->f1, cot->noelt, 0, 0);
     } else if (creation) {
         if (cot->noelt != MAXELT_gen && valid_elt(cot->noelt)) supprime_elt(cot->noelt);
