@@ -20,15 +20,20 @@
 #include <map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // What the exact test can do with an element, as far as the index knows.
 enum Sorte : uint8_t {
-    INCONNUE = 0,    // not seen since its last change: always tried
+    INCONNUE = 0,    // never seen: always tried, bounded when the snapshot is taken
     ENCADRE = 1,     // found only with the cursor inside its box widened by the margin
     NULLE_PART = 2,  // never found (a group without blocks)
     PARTOUT = 3,     // found anywhere for all the index knows (hatched, user types...)
     LIGNE = 4,       // an infinite line: found within the pick distance of it, in the window
+    OUBLIEE = 5,     // changed and not yet refreshed: always tried
 };
 
 // Box in the element's plane, rounded outward to floats; marge is how many pick distances
@@ -41,6 +46,7 @@ struct Borne {
 };
 
 constexpr Borne INCONNU{0, 0, 0, 0, 0, 0, 0, INCONNUE, 1};
+constexpr Borne OUBLIE{0, 0, 0, 0, 0, 0, 0, OUBLIEE, 1};
 constexpr int NB_FEN = 18;
 
 float bas(double v)
@@ -178,7 +184,9 @@ struct Entree {
 };
 
 // Packed tree of boxes: the entries in the order of their centres along a Z curve, then each
-// level the boxes of runs of LARGEUR nodes of the level below, up to a single root.
+// level the boxes of runs of LARGEUR nodes of the level below, up to a single root. Each level
+// keeps its bounds coordinate by coordinate, a node's LARGEUR children side by side (padded with
+// boxes that meet nothing), so that a node is tested against the query in one sweep.
 class Arbre {
 public:
     static constexpr int LARGEUR = 16;
@@ -186,7 +194,8 @@ public:
     void construit(std::vector<Entree>& e)
     {
         niveaux_.clear();
-        boites_.clear();
+        for (auto* c : {&x0_, &y0_, &x1_, &y1_})
+            c->clear();
         ids_.clear();
         marges_.clear();
         marge_ = 1;
@@ -209,27 +218,31 @@ public:
         trie(cle);
         // Level 0 holds the entries' own boxes.
         size_t n = e.size();
+        const size_t places = arrondi(n) + arrondi(n / LARGEUR + 1) * 2 + LARGEUR;
+        for (auto* c : {&x0_, &y0_, &x1_, &y1_})
+            c->reserve(places);
+        ids_.reserve(arrondi(n));
+        marges_.reserve(arrondi(n));
         niveaux_.push_back(0);
-        boites_.reserve(n + n / (LARGEUR - 1) + 2);
-        ids_.reserve(n);
-        marges_.reserve(n);
         for (uint64_t c : cle) {
             const Entree& a = e[size_t(c & 0xffffffffu)];
-            boites_.push_back(a.b);
+            ajoute(a.b);
             ids_.push_back(a.ind);
             marges_.push_back(a.marge);
         }
+        complete();
+        ids_.resize(x0_.size(), -1);
+        marges_.resize(x0_.size(), 0);
         while (n > 1) {
             const size_t debut = niveaux_.back();
-            niveaux_.push_back(boites_.size());
+            niveaux_.push_back(x0_.size());
             for (size_t k = 0; k < n; k += LARGEUR) {
-                Boite u = boites_[debut + k];
-                for (size_t j = k + 1; j < std::min(n, k + LARGEUR); j++) {
-                    const Boite& v = boites_[debut + j];
-                    u = {std::min(u.x0, v.x0), std::min(u.y0, v.y0), std::max(u.x1, v.x1), std::max(u.y1, v.y1)};
-                }
-                boites_.push_back(u);
+                Boite u{INFINITY, INFINITY, -INFINITY, -INFINITY};
+                for (size_t j = debut + k; j < debut + std::min(n, k + LARGEUR); j++)
+                    u = {std::min(u.x0, x0_[j]), std::min(u.y0, y0_[j]), std::max(u.x1, x1_[j]), std::max(u.y1, y1_[j])};
+                ajoute(u);
             }
+            complete();
             n = (n + LARGEUR - 1) / LARGEUR;
         }
     }
@@ -246,19 +259,18 @@ public:
         Pas pile[LARGEUR * 16];
         int haut = 0;
         const int sommet = int(niveaux_.size()) - 1;
-        if (boites_[niveaux_[size_t(sommet)]].coupe(q))
+        const size_t r = niveaux_[size_t(sommet)];
+        if (x0_[r] <= q.x1 && q.x0 <= x1_[r] && y0_[r] <= q.y1 && q.y0 <= y1_[r])
             pile[haut++] = {sommet, 0};
         while (haut > 0) {
             const Pas p = pile[--haut];
             if (p.niveau == 0) {
-                f(Entree{boites_[p.k], ids_[p.k], marges_[p.k]});
+                f(Entree{{x0_[p.k], y0_[p.k], x1_[p.k], y1_[p.k]}, ids_[p.k], marges_[p.k]});
                 continue;
             }
-            const size_t n = taille(p.niveau - 1), base = niveaux_[size_t(p.niveau - 1)];
-            const size_t fin = std::min(n, (p.k + 1) * LARGEUR);
-            for (size_t j = p.k * LARGEUR; j < fin; j++)
-                if (boites_[base + j].coupe(q))
-                    pile[haut++] = {p.niveau - 1, j};
+            const size_t premier = p.k * LARGEUR;
+            for (uint32_t m = masque(niveaux_[size_t(p.niveau - 1)] + premier, q); m; m &= m - 1)
+                pile[haut++] = {p.niveau - 1, premier + size_t(__builtin_ctz(m))};
         }
     }
 
@@ -267,6 +279,36 @@ public:
     int marge() const { return marge_; }
 
 private:
+    static size_t arrondi(size_t n) { return (n + LARGEUR - 1) / LARGEUR * LARGEUR; }
+    void ajoute(const Boite& b)
+    {
+        x0_.push_back(b.x0), y0_.push_back(b.y0), x1_.push_back(b.x1), y1_.push_back(b.y1);
+    }
+    // Pads the last node of the level being made.
+    void complete()
+    {
+        while ((x0_.size() - niveaux_.back()) % LARGEUR)
+            ajoute({INFINITY, INFINITY, -INFINITY, -INFINITY});
+    }
+    // Bit j for the child j of the node at place debut whose box meets q.
+    uint32_t masque(size_t debut, const Boite& q) const
+    {
+        const float *a = &x0_[debut], *b = &y0_[debut], *c = &x1_[debut], *d = &y1_[debut];
+        uint32_t m = 0;
+#if defined(__SSE2__)
+        const __m128 qx0 = _mm_set1_ps(q.x0), qy0 = _mm_set1_ps(q.y0), qx1 = _mm_set1_ps(q.x1),
+                     qy1 = _mm_set1_ps(q.y1);
+        for (int j = 0; j < LARGEUR; j += 4) {
+            const __m128 x = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(a + j), qx1), _mm_cmple_ps(qx0, _mm_loadu_ps(c + j)));
+            const __m128 y = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b + j), qy1), _mm_cmple_ps(qy0, _mm_loadu_ps(d + j)));
+            m |= uint32_t(_mm_movemask_ps(_mm_and_ps(x, y))) << j;
+        }
+#else
+        for (int j = 0; j < LARGEUR; j++)
+            m |= uint32_t((a[j] <= q.x1) & (q.x0 <= c[j]) & (b[j] <= q.y1) & (q.y0 <= d[j])) << j;
+#endif
+        return m;
+    }
     // Sorts on the high 32 bits, a byte at a time, the low ones kept in order.
     static void trie(std::vector<uint64_t>& v)
     {
@@ -291,13 +333,8 @@ private:
         x = (x | x << 1) & 0x55555555;
         return x;
     }
-    size_t taille(int niveau) const
-    {
-        const size_t fin = size_t(niveau) + 1 < niveaux_.size() ? niveaux_[size_t(niveau) + 1] : boites_.size();
-        return fin - niveaux_[size_t(niveau)];
-    }
-    std::vector<size_t> niveaux_;  // start of each level in boites_
-    std::vector<Boite> boites_;
+    std::vector<size_t> niveaux_;  // start of each level in the bounds
+    std::vector<float> x0_, y0_, x1_, y1_;
     std::vector<int> ids_;  // level 0's elements
     std::vector<uint8_t> marges_;
     uint8_t marge_ = 1;
@@ -349,6 +386,31 @@ struct Vue {
     Arbres arbres;
 };
 
+// How the exact test treats the elements of one work plane in window fen.
+enum Etat { SAUTE, DIRECT, PROJETE };
+
+struct Vu {
+    int plan;
+    Etat etat;
+    std::array<double, 12> carte;  // a projected plane's images of the origin and unit points
+};
+
+// An infinite line as a window shows it: its first point and direction there, and the hair
+// for the rounding of its projection; partout when the window keeps it wherever the cursor is.
+struct Trait {
+    int ind;
+    bool saute, partout;
+    double x0, y0, dx, dy, l, h;
+};
+
+// The infinite lines of the snapshot in one window, made again when the snapshot or how the
+// window shows one of their planes changes.
+struct Traits {
+    uint32_t generation = 0;
+    std::vector<Vu> cles;
+    std::vector<Trait> traits;
+};
+
 // Index of one database. bornes is kept at every refresh; the trees are a snapshot of the
 // boxes of elements 0 to nfige - 1, and the elements changed since (marked in change) are
 // tried from their current bornes instead.
@@ -366,7 +428,12 @@ struct Index {
     std::vector<uint8_t> change;
     std::vector<int> changes;
     Vue vues[NB_FEN];
+    std::vector<int> plans_lignes;  // the planes of lignes_figees
+    Traits traits[NB_FEN];
     std::vector<int> reponse;
+    // Kept from one pick to the next for their memory only.
+    std::deque<Vu> vus;
+    std::vector<std::pair<int, std::array<double, 12>>> cles;
 };
 
 Index* index_bdd[50] = {};
@@ -410,9 +477,39 @@ void pose(Index& x, int ind, const Borne& b)
 
 const Borne& borne(const Index& x, int i) { return size_t(i) < x.bornes.size() ? x.bornes[size_t(i)] : INCONNU; }
 
-// The snapshot of elements 0 to n - 1.
+// Element ind's box from its geometry; an infinite line's two points go aside in lignes.
+Borne notee(Index& x, int ind)
+{
+    Borne b = borne_de(ind);
+    if (b.sorte == LIGNE) {
+        double* f = nullptr;
+        int32_t nb = 0;
+        std::array<double, 6> l{};
+        if (l_adrfca(1, &nb, &f, ind) && f && nb >= 6) {
+            std::copy(f, f + 6, l.begin());
+            x.lignes[ind] = l;
+        } else {
+            x.lignes.erase(ind);
+            b.sorte = PARTOUT;
+        }
+    } else {
+        x.lignes.erase(ind);
+    }
+    return b;
+}
+
+// The snapshot of elements 0 to n - 1. The elements never seen (there before the index, or
+// added and not refreshed yet) are bounded now from their geometry, as a refresh would.
 void fige(Index& x, int n)
 {
+    if (x.bornes.size() < size_t(n))
+        x.bornes.resize(size_t(n), INCONNU);
+    for (int i = 0; i < n; i++)
+        if (x.bornes[size_t(i)].sorte == INCONNUE && valid_elt(i) && l_exis(i)) {
+            const Borne b = notee(x, i);
+            compte_plan(x, b, 1);
+            x.bornes[size_t(i)] = b;
+        }
     x.nfige = n;
     x.fige = true;
     x.generation++;
@@ -438,20 +535,17 @@ void fige(Index& x, int n)
             x.toujours.push_back(i);
         }
     }
+    x.plans_lignes.clear();
+    for (int i : x.lignes_figees)
+        x.plans_lignes.push_back(borne(x, i).plan);
+    std::sort(x.plans_lignes.begin(), x.plans_lignes.end());
+    x.plans_lignes.erase(std::unique(x.plans_lignes.begin(), x.plans_lignes.end()), x.plans_lignes.end());
     x.arbres.construit(e);
 }
 
-// How the exact test treats the elements of one work plane in window fen.
-enum Etat { SAUTE, DIRECT, PROJETE };
-
 struct Plans {
     int fen, oui_3d;
-    struct Vu {
-        int plan;
-        Etat etat;
-        std::array<double, 12> carte;  // a projected plane's images of the origin and unit points
-    };
-    std::deque<Vu> vus;  // kept in place as planes are added
+    std::deque<Vu>& vus;  // kept in place as planes are added
     const Vu& vu(int plan)
     {
         for (const Vu& v : vus)
@@ -487,23 +581,23 @@ void repere(int fen, int plan, std::array<double, 12>& c)
 
 using Cartes = std::vector<std::pair<int, std::array<double, 12>>>;
 
-// The planes with boxes that window fen shows projected, each with its projection.
-Cartes cartes(const Index& x, Plans& plans)
+// The planes with boxes that window fen shows projected, each with its projection, in c.
+void cartes(const Index& x, Plans& plans, Cartes& c)
 {
-    Cartes c;
+    c.clear();
     for (const auto& [plan, n] : x.plans)
         if (const double* m = plans.carte(plan)) {
             c.emplace_back(plan, std::array<double, 12>{});
             std::copy(m, m + 12, c.back().second.begin());
         }
-    return c;
 }
 
 // The trees of window fen's projected planes, made again when the snapshot or the projection of
 // one of them changed; null when the window projects no plane that has boxes.
 const Arbres* vue(Index& x, Plans& plans)
 {
-    Cartes cles = cartes(x, plans);
+    Cartes& cles = x.cles;
+    cartes(x, plans, cles);
     if (cles.empty())
         return nullptr;
     Vue& v = x.vues[plans.fen];
@@ -535,9 +629,72 @@ const Arbres* vue(Index& x, Plans& plans)
         }
     }
     v.arbres.construit(e);
-    v.cles = std::move(cles);
+    v.cles.swap(cles);
     v.generation = x.generation;
     return &v.arbres;
+}
+
+void transforme(const double* m, double* p)
+{
+    const double q[3] = {p[0], p[1], p[2]};
+    for (int j = 0; j < 3; j++)
+        p[j] = m[j] + q[0] * (m[3 + j] - m[j]) + q[1] * (m[6 + j] - m[j]) + q[2] * (m[9 + j] - m[j]);
+}
+
+// The infinite line ind through the two points of q, of that plane, in window fen.
+Trait trait_de(int ind, int plan, const double* q, Plans& plans)
+{
+    Trait t{ind, false, false, 0, 0, 0, 0, 0, 0};
+    const Etat s = plans.etat(plan);
+    if (s == SAUTE) {
+        t.saute = true;
+        return t;
+    }
+    double p[6];
+    std::copy(q, q + 6, p);
+    if (s == PROJETE) {
+        const double* m = plans.carte(plan);
+        if (!m) {
+            t.partout = true;
+            return t;
+        }
+        transforme(m, p);
+        transforme(m, p + 3);
+    }
+    t.x0 = p[0], t.y0 = p[1];
+    t.dx = p[3] - p[0], t.dy = p[4] - p[1], t.l = std::sqrt(t.dx * t.dx + t.dy * t.dy);
+    t.h = 1e-9 * (1 + std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[3]), std::fabs(p[4])}));
+    return t;
+}
+
+// The lines of the snapshot in window fen.
+const std::vector<Trait>& traits(Index& x, Plans& plans)
+{
+    Traits& t = x.traits[plans.fen];
+    bool meme = t.generation == x.generation && t.cles.size() == x.plans_lignes.size();
+    for (size_t k = 0; k < x.plans_lignes.size() && meme; k++) {
+        const Vu& v = plans.vu(x.plans_lignes[k]);
+        const Vu& w = t.cles[k];
+        meme = v.plan == w.plan && v.etat == w.etat && (v.etat != PROJETE || v.carte == w.carte);
+    }
+    if (meme)
+        return t.traits;
+    t.cles.clear();
+    for (int plan : x.plans_lignes)
+        t.cles.push_back(plans.vu(plan));
+    t.traits.clear();
+    for (int i : x.lignes_figees) {
+        const int plan = borne(x, i).plan;
+        auto it = x.lignes.find(i);
+        if (it != x.lignes.end()) {
+            t.traits.push_back(trait_de(i, plan, it->second.data(), plans));
+        } else {
+            Trait a{i, plans.etat(plan) == SAUTE, true, 0, 0, 0, 0, 0, 0};
+            t.traits.push_back(a);
+        }
+    }
+    t.generation = x.generation;
+    return t.traits;
 }
 
 }  // namespace
@@ -547,29 +704,14 @@ void note_pick_dra(int ind)
     if (ind < 0)
         return;
     Index& x = *courant(true);
-    Borne b = borne_de(ind);
-    if (b.sorte == LIGNE) {
-        double* f = nullptr;
-        int32_t nb = 0;
-        std::array<double, 6> l{};
-        if (l_adrfca(1, &nb, &f, ind) && f && nb >= 6) {
-            std::copy(f, f + 6, l.begin());
-            x.lignes[ind] = l;
-        } else {
-            x.lignes.erase(ind);
-            b.sorte = PARTOUT;
-        }
-    } else {
-        x.lignes.erase(ind);
-    }
-    pose(x, ind, b);
+    pose(x, ind, notee(x, ind));
 }
 
 void oublie_pick_dra(int ind)
 {
     if (Index* x = courant(false)) {
         x->lignes.erase(ind);
-        pose(*x, ind, INCONNU);
+        pose(*x, ind, OUBLIE);
     }
 }
 
@@ -600,7 +742,8 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
     const int n = dernier_elt() + 1;
     if (!x.fige || x.nfige > n || int(x.changes.size()) > 256 + x.nfige / 16 || n - x.nfige > 256 + x.nfige / 16)
         fige(x, n);
-    Plans plans{fen, oui_3d, {}};
+    x.vus.clear();
+    Plans plans{fen, oui_3d, x.vus};
     x.reponse.clear();
     // A hair for the rounding of the test's own arithmetic.
     const double e = 1e-9 * (1 + std::fabs(xc) + std::fabs(yc));
@@ -614,42 +757,25 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
             x.reponse.push_back(a.ind);
     });
     auto carte = [&](int plan) { return plans.carte(plan); };
-    auto transforme = [](const double* m, double* p) {
-        const double q[3] = {p[0], p[1], p[2]};
-        for (int j = 0; j < 3; j++)
-            p[j] = m[j] + q[0] * (m[3 + j] - m[j]) + q[1] * (m[6 + j] - m[j]) + q[2] * (m[9 + j] - m[j]);
-    };
-    // An infinite line through the two points of q, of that plane, is kept when the cursor is
-    // within the pick distance of it in the window.
-    auto pres_points = [&](int plan, const double* q) {
-        const Etat s = plans.etat(plan);
-        if (s == SAUTE)
-            return false;
-        double p[6];
-        std::copy(q, q + 6, p);
-        if (s == PROJETE) {
-            const double* m = carte(plan);
-            if (!m)
-                return true;
-            transforme(m, p);
-            transforme(m, p + 3);
-        }
-        const double dx = p[3] - p[0], dy = p[4] - p[1], l = std::sqrt(dx * dx + dy * dy);
-        const double h = 1e-9 * (1 + std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[3]), std::fabs(p[4])}));
-        const double a = std::sqrt((xc - p[0]) * (xc - p[0]) + (yc - p[1]) * (yc - p[1]));
+    // An infinite line is kept when the cursor is within the pick distance of it in the window.
+    auto pres_trait = [&](const Trait& t) {
+        if (t.saute || t.partout)
+            return !t.saute;
+        const double a = std::sqrt((xc - t.x0) * (xc - t.x0) + (yc - t.y0) * (yc - t.y0));
         // The test measures from the line, or from its first point when it is seen end on; the
         // direction of a short line is only known to h / l.
-        if (l > h)
-            return std::fabs((xc - p[0]) * dy - (yc - p[1]) * dx) / l <= d + e + h + h / l * a;
-        return l > tolC || a <= d + e + h;
+        if (t.l > t.h)
+            return std::fabs((xc - t.x0) * t.dy - (yc - t.y0) * t.dx) / t.l <= d + e + t.h + t.h / t.l * a;
+        return t.l > tolC || a <= d + e + t.h;
     };
+    auto pres_points = [&](int plan, const double* q) { return pres_trait(trait_de(0, plan, q, plans)); };
     auto pres_ligne = [&](int i) {
         auto it = x.lignes.find(i);
         return it == x.lignes.end() ? plans.etat(borne(x, i).plan) != SAUTE : pres_points(borne(x, i).plan, it->second.data());
     };
-    for (int i : x.lignes_figees)
-        if (fige_ok(i) && pres_ligne(i))
-            x.reponse.push_back(i);
+    for (const Trait& t : traits(x, plans))
+        if (fige_ok(t.ind) && pres_trait(t))
+            x.reponse.push_back(t.ind);
     if (const Arbres* v = vue(x, plans))
         v->cherche(xc, yc, d, e, [&](const Entree& a) {
             if (fige_ok(a.ind) && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == PROJETE)
@@ -680,7 +806,7 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
     // is bounded now, from the geometry the exact test would read.
     auto essaie = [&](int i) {
         Borne b = borne(x, i);
-        if (b.sorte == INCONNUE) {
+        if (b.sorte == INCONNUE || b.sorte == OUBLIEE) {
             if (!valid_elt(i) || !l_exis(i))
                 return;
             b = borne_de(i);
