@@ -218,6 +218,19 @@ protected:
         XSync(peer_, False);
         return d;
     }
+    // Paints the screen's window with its background, so that only what a redraw pushes
+    // afterwards shows there.
+    void efface()
+    {
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, xwindow(fen_), &a);
+        const auto im = grab(fen_);
+        GC gc = XCreateGC(peer_, xwindow(fen_), 0, nullptr);
+        XSetForeground(peer_, gc, im[size_t(a.height / 2) * a.width + 3]);
+        XFillRectangle(peer_, xwindow(fen_), gc, 0, 0, unsigned(a.width), unsigned(a.height));
+        XFreeGC(peer_, gc);
+        XSync(peer_, False);
+    }
     // Rows of the screen's window that carry drawing.
     int rangees()
     {
@@ -262,6 +275,8 @@ TEST_F(Redraw, EscapeOrButtonTwoStopsIt)
     } cases[] = {{"Escape", false}, {"button 2", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nom);
+        // The slices the full redraw pushed stay on the screen otherwise.
+        efface();
         if (c.bouton)
             zvtest::fake_button(peer_, 2, true);
         else
