@@ -140,22 +140,31 @@ int affecte_struct_buf_elt(int n) {
 }
 
 int affecte_buf_elt_struct(int n) {
-    raz_elt();
-    if (!buffers_presents()) return 1;
+    if (!buffers_presents()) {
+        raz_elt();
+        return 1;
+    }
+    // The clear of raz_elt, but for what the readers below clear themselves: the history when n
+    // has one, the geometry when it is read, the state when n has one, and the thread always.
+    const bool his = tes_his(n) != 0, geo = !his && tes_geo(n), eta = tes_eta_elt(n) != 0;
+    memset(buf_elt, 0, sizeof(BUF_ELT));
+    if (!geo) raz_geo();
+    if (!his) raz_hys();
+    if (!eta) init_trietat(buf_eta);
     BUF_ELT& b = *buf_elt;
     b.bit[BUF_BIT_HORAIRE] = l_sarc(n) == 0;
     b.bit[BUF_BIT_NEXIS] = l_exis(n) == 0;
     b.bit[BUF_BIT_FIL] = l_struct_edm_elt(buf_edm, n) != 0;
     b.bit[BUF_BIT_NVISU] = l_visu(n) == 0;
-    if (tes_his(n)) {
+    if (his) {
         b.bit[BUF_BIT_HYS] = 1;
         lit_buf_histo(n);
-    } else if (tes_geo(n)) {
+    } else if (geo) {
         b.bit[BUF_BIT_GEO] = 1;
         lit_buf_geo(n);
     }
-    // raz_elt left buf_eta in its initial state: only a stored state is read over it.
-    b.bit[BUF_BIT_ETA] = tes_eta_elt(n) && l_struct_eta(buf_eta, l_eta_elt(n)) != 0;
+    // l_struct_eta sets buf_eta to its initial state before it reads.
+    b.bit[BUF_BIT_ETA] = eta && l_struct_eta(buf_eta, l_eta_elt(n)) != 0;
     int32_t nb = BUF_ELT_NB_REE;
     l_tabfca(1, &nb, b.ree, n);
     b.ent[1] = l_plan(n);

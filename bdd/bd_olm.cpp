@@ -199,13 +199,17 @@ int lit_buf_histo(int n) {
     if (buf_hys == nullptr || !tes_his(n)) return 0;
     raz_hys();
     BUF_HYS& h = *buf_hys;
-    for (int i = 0; i < BUF_HYS_NB_ENT; i++) l_ent_his(i, &h.ent[i], n);
+    // Each array in one read, values the record lacks at their defaults.
+    l_tab_ent_his(0, BUF_HYS_NB_ENT, h.ent, n);
     int k = h.ent[2];
     if (k > BUF_HYS_NB_TRI) k = BUF_HYS_NB_TRI;
-    for (int i = 0; i < k; i++) l_tri_his(i, &tri_modifie(i), n);
+    if (k > 0) {
+        tri_modifie(k - 1);  // entries 0 to k - 1 are written
+        l_tab_tri_his(0, k, h.tri, n);
+    }
     for (int i = 0; i < BUF_HYS_NB_PNT; i++) l_pnt_his(i, &h.pnt[i], n);
-    for (int i = 0; i < BUF_HYS_NB_PNT; i++) l_mod_his(i, &h.mod[i], n);
-    for (int i = 0; i < BUF_HYS_NB_VEC; i++) l_dou_his(i, &h.vec[i], n);
+    l_tab_mod_his(0, BUF_HYS_NB_PNT, h.mod, n);
+    l_tab_dou_his(0, BUF_HYS_NB_VEC, h.vec, n);
     l_str_his(0, h.str, n);
     return 1;
 }

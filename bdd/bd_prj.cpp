@@ -39,12 +39,15 @@ inline void vec_mat(const double* v, const double* m, double* r)
 
 // The frames calcule_repere_3d set for the last few pairs of planes, each kept while no plane
 // record of any slot has been written since; the planes' kinds are read again at each use.
+// calcule_repere_fen_forcee_3d keeps its frames there too, with the window frame it was given.
 struct RepereGarde {
     uint64_t version = 0;  // version_tab_pla() + 1 when filled, 0 when empty
     int slot = 0, maxpla = 0, a = 0, b = 0;
+    bool force = false;  // filled by calcule_repere_fen_forcee_3d from f
+    double f[12];
     double matref1[9], ptref1[3], matref2[9], ptref2[3], matrot[9], pttra[3], coef0, coef1;
 };
-constexpr int NB_GARDES = 4;
+constexpr int NB_GARDES = 8;
 RepereGarde gardes[NB_GARDES];
 int garde_suivante = 0;
 // The keeping whose frames the globals hold, or -1 once anything else wrote them.
@@ -255,7 +258,8 @@ int calcule_repere_3d(int a, int b)
     const uint64_t version = version_tab_pla() + 1;
     for (int i = 0; i < NB_GARDES; i++) {
         const RepereGarde& g = gardes[i];
-        if (g.version != version || g.slot != indpiece_bdd || g.maxpla != MAXPLA_gen || g.a != a || g.b != b)
+        if (g.version != version || g.force || g.slot != indpiece_bdd || g.maxpla != MAXPLA_gen || g.a != a ||
+            g.b != b)
             continue;
         if (garde_courante != i) {
             reprend_repere(g);
@@ -278,6 +282,7 @@ int calcule_repere_3d(int a, int b)
     g.maxpla = MAXPLA_gen;
     g.a = a;
     g.b = b;
+    g.force = false;
     garde_repere(g);
     garde_courante = i;
     return code_plans(a, b);
@@ -302,19 +307,46 @@ int calcule_repere_fen_forcee_3d(const double f[12], int a, int b)
 {
     if (b < 0) return 100;
     int c = 0;
-    if (a >= 0) {
-        if (a != b) {
-            int t = l_type(lire_pos_pla(a));
-            if (t == PLA_TYPE_DEVELOPPE) c = 2;
-            if (t == PLA_TYPE_FICTIF) c += 3;
-        }
-        mat_moins1_bdd(f, MATREF2);
-        copie(PTREF2, f + 9, 3);
+    if (a >= 0 && a != b) {
+        int t = l_type(lire_pos_pla(a));
+        if (t == PLA_TYPE_DEVELOPPE) c = 2;
+        if (t == PLA_TYPE_FICTIF) c += 3;
     }
-    int kb = source_repere(b);
+    if (a < 0) {
+        const int kb = source_repere(b);
+        derive_repere();
+        return a != b ? c + code_source(kb) : c;
+    }
+    // The same window frame and planes while the table is as it was: the frames kept.
+    const uint64_t version = version_tab_pla() + 1;
+    for (int i = 0; i < NB_GARDES; i++) {
+        const RepereGarde& g = gardes[i];
+        if (g.version != version || !g.force || g.slot != indpiece_bdd || g.maxpla != MAXPLA_gen || g.a != a ||
+            g.b != b || std::memcmp(g.f, f, sizeof g.f) != 0)
+            continue;
+        if (garde_courante != i) {
+            reprend_repere(g);
+            garde_courante = i;
+        }
+        return a != b ? c + code_source(genre(b)) : c;
+    }
+    mat_moins1_bdd(f, MATREF2);
+    copie(PTREF2, f + 9, 3);
+    const int kb = source_repere(b);
     derive_repere();
-    if (a != b) c += code_source(kb);
-    return c;
+    const int i = garde_suivante;
+    garde_suivante = (i + 1) % NB_GARDES;
+    RepereGarde& g = gardes[i];
+    g.version = version;
+    g.slot = indpiece_bdd;
+    g.maxpla = MAXPLA_gen;
+    g.a = a;
+    g.b = b;
+    g.force = true;
+    std::memcpy(g.f, f, sizeof g.f);
+    garde_repere(g);
+    garde_courante = i;
+    return a != b ? c + code_source(kb) : c;
 }
 
 int test_existence_projection_reelle(const double f[12], int a, int b)

@@ -528,7 +528,11 @@ int calc_boite_bdd_dra(int fen, int ind, int proj)
 
 int supp_boite_bdd_dra(int fen, int ind)
 {
-    enr_fic_rec* r = rec_de(ind);
+    // Boxes still to be made hold no window's rectangle when they are.
+    const enr_fic_dra* s = slot_dra(ind);
+    if (!s || s->boite)
+        return 0;
+    enr_fic_rec* r = s->rec;
     if (fen < 0 || !r || fen >= r->nbfen)
         return 0;
     for (int k = 0; k < r->nb; k++)

@@ -98,11 +98,16 @@ ETAT etat_reexec(int e)
     return eta;
 }
 
-// Loads e into the element buffer and runs its function code; the command's result.
+// The point and segment commands' own executors read their element's records, never the
+// element buffer; any other executor, or one put in their place, gets the element loaded.
+bool sans_buffer(int code) { return (code == 202 || code == 212) && !agu_exec_essai; }
+
+// Loads e into the element buffer when its executor reads it, and runs its function code; the
+// command's result.
 int execute_elt(int code, int e)
 {
     int r = 0;
-    litact_elt(e, &r);  // its report is the error word
+    if (!sans_buffer(code)) litact_elt(e, &r);  // its report is the error word
     return r ? r : agu_exec_fonction(code, e);
 }
 

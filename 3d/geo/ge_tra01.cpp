@@ -645,13 +645,17 @@ bool rejoue_passe(int fen, const std::string& cle)
     return true;
 }
 
-// Draws the element once in window w as pleltgeo_c does for each window.
-void dessine_une_fois(int w, int e, double* cadre, int* mode)
+// Draws the element once in window w as pleltgeo_c does for each window; whether it was found
+// in the window. a_tester false: it was found out of it by the drawing before, which left
+// unchanged all it is tested on, and the test would answer the same.
+bool dessine_une_fois(int w, int e, double* cadre, int* mode, bool a_tester)
 {
-    if (elt_valid_ssfiltre(w, mode, e, cadre, 1))
+    const bool dedans = a_tester && elt_valid_ssfiltre(w, mode, e, cadre, 1);
+    if (dedans)
         trace_elt_geo(0, w, e, cadre, *mode, -1);
     if (lit_bit_dra(e))
         trace_direct_geo(0, e, w);
+    return dedans;
 }
 
 }  // namespace
@@ -819,13 +823,14 @@ int pleltgeo_c(int fen, int e, int, int)
         cadre_exact_fenetre(w, cadre);
         annule_bit_dra(e);
         supp_boite_bdd_dra(w, e);
+        bool dedans = true;
         if (!mire_en_cours()) {
             const int sys = get_nofen_systeme(w);
             grx_enable_backingstore(sys, 1);
-            dessine_une_fois(w, e, cadre, &mode);
+            dedans = dessine_une_fois(w, e, cadre, &mode, true);
             grx_enable_backingstore(sys, 0);
         }
-        dessine_une_fois(w, e, cadre, &mode);
+        dessine_une_fois(w, e, cadre, &mode, dedans);
     }
     return 0;
 }

@@ -33,6 +33,18 @@ namespace {
 
 int vraie_taille_icone_x = -1, vraie_taille_icone_y = -1;
 
+// The last answers of recup_info_bouton_menu_derou, good while no entry of the menus is written.
+struct LibelleGarde {
+    int nofo = 0;
+    int trouve = 0;
+    char texte[40] = {0};
+};
+constexpr int NB_LIBELLES = 4;
+LibelleGarde libelles[NB_LIBELLES];
+int nb_libelles = 0, libelle_suivant = 0;
+
+void menus_changes(void) { nb_libelles = libelle_suivant = 0; }
+
 const unsigned TAILLE_NOBOU = NB_MAX_BOUTONS_DEROU * sizeof(int);
 const unsigned TAILLE_NOM_FONCTION = NB_MAX_BOUTONS_DEROU * 40;
 const unsigned TAILLE_NOM_ICONE = NB_MAX_BOUTONS_DEROU * 20;
@@ -56,6 +68,7 @@ int menu_fixe_voulu(void) { return (bstate[369] ? 1 : 0) + 2 * (bstate[370] ? 1 
 
 void init_fenetre_deroulant(FEN_DEROU* f, int complet)
 {
+    menus_changes();
     f->nofen = -1;
     f->punaise = 0;
     f->visible = 0;
@@ -74,6 +87,7 @@ void init_fenetre_deroulant(FEN_DEROU* f, int complet)
 
 void libere_tableaux(FEN_DEROU* f)
 {
+    menus_changes();
     grx_free(reinterpret_cast<char*>(f->nobou), TAILLE_NOBOU);
     grx_free(reinterpret_cast<char*>(f->no_fo), TAILLE_NOBOU);
     grx_free(reinterpret_cast<char*>(f->nom_fonction), TAILLE_NOM_FONCTION);
@@ -137,6 +151,7 @@ int affecte_attrib_bouton_derou(FEN_DEROU* f, int i, const char* label, const ch
         grx_erreur(GRX_ERR_TROP_BOUTONS);
         return ERR_DEBORDEMENT_MENU;
     }
+    menus_changes();
     snprintf(f->nom_icone[i], 20, "%.19s", icone);
     snprintf(f->nom_fonction[i], 40, "%.39s", label);
     f->no_fo[i] = nofo;
@@ -803,7 +818,9 @@ int recup_visibilite_fenetre_menu(void) { return B_menu; }
 int recup_visibilite_fenetre_outil(void) { return B_tool; }
 int recup_bouton_couleur_menu(void) { return Bou_coul; }
 
-int recup_info_bouton_menu_derou(int nofo, char* texte)
+namespace {
+
+int cherche_bouton_menu_derou(int nofo, char* texte)
 {
     texte[0] = 0;
     if (trouve_dans(Fen_tool, nofo, texte) || trouve_dans(Fen_menu, nofo, texte))
@@ -814,6 +831,25 @@ int recup_info_bouton_menu_derou(int nofo, char* texte)
                 return 1;
     texte[0] = 0;
     return 0;
+}
+
+}  // namespace
+
+int recup_info_bouton_menu_derou(int nofo, char* texte)
+{
+    for (int i = 0; i < nb_libelles; i++)
+        if (libelles[i].nofo == nofo) {
+            memcpy(texte, libelles[i].texte, sizeof libelles[i].texte);
+            return libelles[i].trouve;
+        }
+    LibelleGarde& g = libelles[libelle_suivant];
+    libelle_suivant = (libelle_suivant + 1) % NB_LIBELLES;
+    if (nb_libelles < NB_LIBELLES)
+        nb_libelles++;
+    g.nofo = nofo;
+    g.trouve = cherche_bouton_menu_derou(nofo, g.texte);
+    memcpy(texte, g.texte, sizeof g.texte);
+    return g.trouve;
 }
 
 int recup_bouton_menu_derou(int nofo, int* nombre, int* boutons, char noms[][256])

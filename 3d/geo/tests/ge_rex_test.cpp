@@ -169,6 +169,35 @@ TEST_F(Reexec, ChainFollowsTheMovedBase)
 
 // Filters by range, type, layer and colour: only the elements that pass are recomputed, the
 // others keep their geometry and are handed to the redrawing with flag 1.
+// Without a hook the point and segment commands run on their records alone, the element buffer
+// not loaded for them: the chain follows its base as with the buffer loaded for every element,
+// and the piece written after either walk is the same byte for byte.
+TEST_F(Reexec, OwnExecutorsFollowTheBaseWithoutTheBuffer)
+{
+    Chain c;
+    c.build(100, 300);
+    std::mt19937 rng(53);
+    std::uniform_real_distribution<double> y(60, 340);
+    for (int k = 0; k < 4; k++) {
+        c.move_base(y(rng), y(rng));
+        std::string ecrit[2];
+        for (int n = 0; n < 2; n++) {
+            const bool sans_hook = (n + k) % 2 == 0;
+            if (sans_hook) agu_exec_essai = nullptr;
+            const Walk w = walk(4, dernier_elt());
+            agu_exec_essai = observe;
+            EXPECT_EQ(w.result, 0) << k << " " << n;
+            EXPECT_EQ(w.ierreur, 0) << k << " " << n;
+            EXPECT_EQ(w.elt_err, dernier_elt()) << k << " " << n;
+            c.walk([](int) { return true; });
+            EXPECT_EQ(c.differences(), "") << "move " << k << (sans_hook ? ", no hook" : ", hook");
+            for (int e : c.order) EXPECT_NE(l_exis(e), 0) << e;
+            ecrit[n] = state();
+        }
+        EXPECT_EQ(ecrit[0], ecrit[1]) << "move " << k;
+    }
+}
+
 TEST_F(Reexec, FilteredRanges)
 {
     struct Case {
