@@ -866,6 +866,9 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
     const bool reprise = traces != nullptr && c0 == 0 && couleur == -1;
     Lot lot(memo.lot);
     lot.nofen = get_nofen_systeme(fen);
+    // Whether an element was drawn here rather than sent again: only such a drawing sets the
+    // marks of the elements drawn directly, cleared below for each element before its turn.
+    bool traces_ici = false;
     for (int e = 0; !fin_elt(e) && !tr.arret; e++) {
         Memo& k = memo.de(e);
         const uint64_t version = version_elt(e);
@@ -929,6 +932,7 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
             lot.ajoute(k.groupe_ligne, seg, uint32_t(n));
         } else {
             lot.vide();
+            traces_ici = true;
             if (refait)
                 supp_boite_bdd_dra(fen, e);
             if (dessine) {
@@ -949,7 +953,7 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
         }
     }
     lot.vide();
-    for (int e = 0; !fin_elt(e) && !tr.arret; e++) {
+    for (int e = 0; traces_ici && !fin_elt(e) && !tr.arret; e++) {
         if (lit_bit_dra(e) && (g != 0 || ogl_get_validite_bdd(e) == 0)) {
             trace_direct_geo(0, e, fen);
             tr.fin_element();
