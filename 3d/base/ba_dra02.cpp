@@ -424,7 +424,11 @@ bool plat(const double* c, uint16_t* rect, const VUE_FENETRE& v)
 
 }  // namespace
 
-int calc_boite_bdd_dra(int fen, int ind, int proj)
+namespace {
+
+// The rectangles of element ind in window fen, from the window's bounds, extent and search
+// margin; pret, when given, holds them for window fen selected.
+int calcule_boite(int fen, int ind, int proj, const VUE_BOITE_DRA* pret)
 {
     if (ind < 0 || ind > dernier_elt() || fen < 0 || fen >= NB_FEN)
         return 0;
@@ -446,11 +450,18 @@ int calc_boite_bdd_dra(int fen, int ind, int proj)
     }
     if (!r)
         return 0;
-    select_fenetre(fen);
     VUE_FENETRE vf;
-    if (!lit_vue_fenetre(fen, &vf))
-        return 0;
-    const double d = get_rap_search() / vf.xutsys;
+    double rap = 0;
+    if (pret) {
+        vf = pret->vue;
+        rap = pret->rap;
+    } else {
+        select_fenetre(fen);
+        if (!lit_vue_fenetre(fen, &vf))
+            return 0;
+        rap = get_rap_search();
+    }
+    const double d = rap / vf.xutsys;
     if (fen >= r->nbfen && !agrandit_pixels(r, fen + 1))
         return 0;
     r->vis[fen] = 1;
@@ -549,6 +560,25 @@ int calc_boite_bdd_dra(int fen, int ind, int proj)
     }
     select_fenetre(fen);
     return 1;
+}
+
+}  // namespace
+
+int calc_boite_bdd_dra(int fen, int ind, int proj) { return calcule_boite(fen, ind, proj, nullptr); }
+
+int prepare_boite_dra(int fen, VUE_BOITE_DRA* v)
+{
+    if (!v || fen < 0 || fen >= NB_FEN)
+        return 0;
+    select_fenetre(fen);
+    v->fen = fen;
+    v->rap = get_rap_search();
+    return lit_vue_fenetre(fen, &v->vue) ? 1 : 0;
+}
+
+int calc_boite_vue_dra(const VUE_BOITE_DRA* v, int ind, int proj)
+{
+    return v && v->fen >= 0 ? calcule_boite(v->fen, ind, proj, v) : 0;
 }
 
 int supp_boite_bdd_dra(int fen, int ind)
