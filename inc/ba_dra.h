@@ -2,6 +2,7 @@
 // window pixels) and its search boxes with their pixel rectangles per window.
 #pragma once
 
+#include "gr_fen.h"
 #include "x11_rec.h"
 
 #include <cstdint>
@@ -63,6 +64,17 @@ int compact_elt_dra(void);
 int det_boite_element(int ind);
 int supprime_rec(int ind);
 int calc_boite_bdd_dra(int fen, int ind, int proj);
+// What calc_boite_bdd_dra reads of window fen, read once for a walk over many elements during
+// which the window stays selected and its extent and search margin stay the same.
+struct VUE_BOITE_DRA {
+    int fen = -1;
+    VUE_FENETRE vue{};
+    double rap = 0;  // the search margin in pixels
+};
+// Selects window fen and reads it into v; 0 when no rectangle can be made there.
+int prepare_boite_dra(int fen, VUE_BOITE_DRA* v);
+// calc_boite_bdd_dra in the window v was prepared for.
+int calc_boite_vue_dra(const VUE_BOITE_DRA* v, int ind, int proj);
 int supp_boite_bdd_dra(int fen, int ind);
 int validite_elt_bdd_dra(int fen, int mask, int ind, int xpel, int ypel);
 int cree_bdd_dra(void);

@@ -61,6 +61,14 @@ int is_fenetre_gdao(int n);
 void setscale(double xmin, double xmax, double ymin, double ymax);
 void systouser(double x, double y, double* xu, double* yu);
 void usertosys(double xu, double yu, double* x, double* y);
+// Window n's pixel bounds and user extent in one read: usertosys in window n gives
+// xfen_g + (xu - xut_min) * xutsys and yfen_b + (yu - yut_min) * yutsys. False for a number
+// without a user extent.
+struct VUE_FENETRE {
+    int xfen_g, xfen_d, yfen_b, yfen_h;
+    double xut_min, yut_min, xutsys, yutsys;
+};
+bool lit_vue_fenetre(int n, VUE_FENETRE* v);
 int autorise_sauvegarde_auto(int n);
 int supprime_sauvegarde_auto(int n);
 int sauve_fenetre(int n);

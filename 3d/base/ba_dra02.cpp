@@ -373,14 +373,16 @@ struct Plat {
     const double* elt = nullptr;
     double coin[8] = {};   // the lower corners, x and y
     double u1[2] = {}, u2[2] = {};
+    // The extremes of the corners moved out by margin d, when they were finite.
+    bool etendu = false;
+    double d = 0;
+    double ext[4] = {};  // x low, x high, y low, y high
 };
 
 std::vector<Plat> plats;
 
-// The rectangle of a box seen from above: its upper corners lie over the lower ones and the
-// pixel of a coordinate grows or falls with it, so the extreme corners give the rectangle.
-// False, nothing written, for a coordinate that is not finite.
-bool plat(const double* c, uint16_t* rect, int g, int dr, int b, int h)
+// The extremes of the four corners c (x, y, z each) in x and y; false when one is not finite.
+bool extremes(const double* c, double* ext)
 {
     double xlo = c[0], xhi = c[0], ylo = c[1], yhi = c[1];
     for (int i = 0; i < 4; i++) {
@@ -391,11 +393,21 @@ bool plat(const double* c, uint16_t* rect, int g, int dr, int b, int h)
         ylo = std::min(ylo, c[3 * i + 1]);
         yhi = std::max(yhi, c[3 * i + 1]);
     }
-    double ax = 0, ay = 0, bx = 0, by = 0;
-    usertosys(xlo, ylo, &ax, &ay);
-    usertosys(xhi, yhi, &bx, &by);
+    ext[0] = xlo, ext[1] = xhi, ext[2] = ylo, ext[3] = yhi;
+    return true;
+}
+
+// The rectangle of a box seen from above, from the extremes of its corners: its upper corners
+// lie over the lower ones and the pixel of a coordinate grows or falls with it, so the extreme
+// corners give the rectangle. The pixels are those usertosys gives in window v. False, nothing
+// written, for a pixel that is not finite.
+bool rectangle_plat(const double* ext, uint16_t* rect, const VUE_FENETRE& v)
+{
+    const double ax = v.xfen_g + (ext[0] - v.xut_min) * v.xutsys, ay = v.yfen_b + (ext[2] - v.yut_min) * v.yutsys;
+    const double bx = v.xfen_g + (ext[1] - v.xut_min) * v.xutsys, by = v.yfen_b + (ext[3] - v.yut_min) * v.yutsys;
     if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by))
         return false;
+    const int g = v.xfen_g, dr = v.xfen_d, b = v.yfen_b, h = v.yfen_h;
     const int x0 = borne(ax, g, dr), x1 = borne(bx, g, dr), y0 = borne(ay, b, h), y1 = borne(by, b, h);
     rect[0] = uint16_t(std::min(x0, x1));
     rect[1] = uint16_t(std::min(y0, y1));
@@ -404,9 +416,19 @@ bool plat(const double* c, uint16_t* rect, int g, int dr, int b, int h)
     return true;
 }
 
+bool plat(const double* c, uint16_t* rect, const VUE_FENETRE& v)
+{
+    double ext[4];
+    return extremes(c, ext) && rectangle_plat(ext, rect, v);
+}
+
 }  // namespace
 
-int calc_boite_bdd_dra(int fen, int ind, int proj)
+namespace {
+
+// The rectangles of element ind in window fen, from the window's bounds, extent and search
+// margin; pret, when given, holds them for window fen selected.
+int calcule_boite(int fen, int ind, int proj, const VUE_BOITE_DRA* pret)
 {
     if (ind < 0 || ind > dernier_elt() || fen < 0 || fen >= NB_FEN)
         return 0;
@@ -428,16 +450,27 @@ int calc_boite_bdd_dra(int fen, int ind, int proj)
     }
     if (!r)
         return 0;
-    select_fenetre(fen);
-    const double d = get_rap_search() / get_xutsys(fen);
+    VUE_FENETRE vf;
+    double rap = 0;
+    if (pret) {
+        vf = pret->vue;
+        rap = pret->rap;
+    } else {
+        select_fenetre(fen);
+        if (!lit_vue_fenetre(fen, &vf))
+            return 0;
+        rap = get_rap_search();
+    }
+    const double d = rap / vf.xutsys;
     if (fen >= r->nbfen && !agrandit_pixels(r, fen + 1))
         return 0;
     r->vis[fen] = 1;
     const int nbdou = nbdou_alt(r->alt);
-    const int g = get_xfen_g(fen), dr = get_xfen_d(fen), b = get_yfen_b(fen), h = get_yfen_h(fen);
+    const int g = vf.xfen_g, dr = vf.xfen_d, b = vf.yfen_b, h = vf.yfen_h;
     if (dessus) {
         // One box seen from above: its corners and edge directions, kept while the element
-        // stays the same, moved out by the search margin of this extent.
+        // stays the same, moved out by the search margin of this extent; the extremes they
+        // give are kept for the last margin.
         if (!tenu) {
             double c[24];
             lit_rec_elt(ind, nbdou, 0, c);
@@ -451,22 +484,25 @@ int calc_boite_bdd_dra(int fen, int ind, int proj)
             p->version = v;
             p->r = r;
             p->elt = r->elt;
+            p->etendu = false;
         }
-        const double* u1 = p->u1;
-        const double* u2 = p->u2;
-        const double sx[4] = {-u1[0] - u2[0], u1[0] - u2[0], u1[0] + u2[0], u2[0] - u1[0]};
-        const double sy[4] = {-u1[1] - u2[1], u1[1] - u2[1], u1[1] + u2[1], u2[1] - u1[1]};
-        double c[12];
-        for (int i = 0; i < 4; i++) {
-            c[3 * i] = p->coin[2 * i];
-            c[3 * i + 1] = p->coin[2 * i + 1];
-            c[3 * i] += d * sx[i];
-            c[3 * i + 1] += d * sy[i];
+        if (!p->etendu || !(p->d == d)) {
+            const double* u1 = p->u1;
+            const double* u2 = p->u2;
+            const double sx[4] = {-u1[0] - u2[0], u1[0] - u2[0], u1[0] + u2[0], u2[0] - u1[0]};
+            const double sy[4] = {-u1[1] - u2[1], u1[1] - u2[1], u1[1] + u2[1], u2[1] - u1[1]};
+            double c[12];
+            for (int i = 0; i < 4; i++) {
+                c[3 * i] = p->coin[2 * i];
+                c[3 * i + 1] = p->coin[2 * i + 1];
+                c[3 * i] += d * sx[i];
+                c[3 * i + 1] += d * sy[i];
+            }
+            p->etendu = extremes(c, p->ext);
+            p->d = d;
         }
-        if (plat(c, r->cad[0] + 4 * fen, g, dr, b, h)) {
-            select_fenetre(fen);
+        if (p->etendu && rectangle_plat(p->ext, r->cad[0] + 4 * fen, vf))
             return 1;
-        }
     }
     for (int k = 0; k < r->nb; k++) {
         double c[24];
@@ -487,7 +523,7 @@ int calc_boite_bdd_dra(int fen, int ind, int proj)
             c[12 + 3 * i + 1] = c[3 * i + 1];
         }
         uint16_t* rect = r->cad[k] + 4 * fen;
-        if (!proj && r->ty != 1 && plat(c, rect, g, dr, b, h))
+        if (!proj && r->ty != 1 && plat(c, rect, vf))
             continue;
         if (proj)
             proj_3d(8, c);
@@ -524,6 +560,25 @@ int calc_boite_bdd_dra(int fen, int ind, int proj)
     }
     select_fenetre(fen);
     return 1;
+}
+
+}  // namespace
+
+int calc_boite_bdd_dra(int fen, int ind, int proj) { return calcule_boite(fen, ind, proj, nullptr); }
+
+int prepare_boite_dra(int fen, VUE_BOITE_DRA* v)
+{
+    if (!v || fen < 0 || fen >= NB_FEN)
+        return 0;
+    select_fenetre(fen);
+    v->fen = fen;
+    v->rap = get_rap_search();
+    return lit_vue_fenetre(fen, &v->vue) ? 1 : 0;
+}
+
+int calc_boite_vue_dra(const VUE_BOITE_DRA* v, int ind, int proj)
+{
+    return v && v->fen >= 0 ? calcule_boite(v->fen, ind, proj, v) : 0;
 }
 
 int supp_boite_bdd_dra(int fen, int ind)

@@ -871,6 +871,13 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
     const bool reprise = traces != nullptr && c0 == 0 && couleur == -1;
     Lot lot(memo.lot);
     lot.nofen = get_nofen_systeme(fen);
+    // Whether an element was drawn here rather than sent again: only such a drawing sets the
+    // marks of the elements drawn directly, cleared below for each element before its turn.
+    bool traces_ici = false;
+    // The window as the rectangles of the plain segments take it, read again after anything
+    // that may select another window or change this one.
+    VUE_BOITE_DRA vb;
+    bool vue_lue = false;
     for (int e = 0; !fin_elt(e) && !tr.arret; e++) {
         Memo& k = memo.de(e);
         const uint64_t version = version_elt(e);
@@ -926,14 +933,20 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
         } else if (dessine && reprise && m == 0 && k.groupe_ligne >= 0) {
             // A plain segment at another extent: converted from its ends as xline converts them.
             // The rectangles made again, or emptied when they cannot be made.
-            if (refait && calc_boite_bdd_dra(fen, e, m) != 1)
-                supp_boite_bdd_dra(fen, e);
+            if (refait) {
+                if (!vue_lue)
+                    vue_lue = prepare_boite_dra(fen, &vb) == 1;
+                if ((vue_lue ? calc_boite_vue_dra(&vb, e, m) : calc_boite_bdd_dra(fen, e, m)) != 1)
+                    supp_boite_bdd_dra(fen, e);
+            }
             int16_t seg[4];
             const int n = xline_calcul(k.ligne[0], k.ligne[1], k.ligne[3], k.ligne[4], seg);
             garde_traits(memo, k, seg, n, m, k.groupe_ligne);
             lot.ajoute(k.groupe_ligne, seg, uint32_t(n));
         } else {
             lot.vide();
+            traces_ici = true;
+            vue_lue = false;
             if (refait)
                 supp_boite_bdd_dra(fen, e);
             if (dessine) {
@@ -951,10 +964,11 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
         if (tr.echue()) {
             lot.vide();
             tr.fin_tranche();
+            vue_lue = false;
         }
     }
     lot.vide();
-    for (int e = 0; !fin_elt(e) && !tr.arret; e++) {
+    for (int e = 0; traces_ici && !fin_elt(e) && !tr.arret; e++) {
         if (lit_bit_dra(e) && (g != 0 || ogl_get_validite_bdd(e) == 0)) {
             trace_direct_geo(0, e, fen);
             tr.fin_element();

@@ -346,6 +346,15 @@ void usertosys(double xu, double yu, double* x, double* y)
     *y = s.yfen_b + (yu - ut[n].yut_min) * ut[n].yutsys;
 }
 
+bool lit_vue_fenetre(int n, VUE_FENETRE* v)
+{
+    if (n < 0 || n >= NB_FEN_UTIL)
+        return false;
+    const Slot& s = slot(n);
+    *v = VUE_FENETRE{s.xfen_g, s.xfen_d, s.yfen_b, s.yfen_h, ut[n].xut_min, ut[n].yut_min, ut[n].xutsys, ut[n].yutsys};
+    return true;
+}
+
 void systouser(double x, double y, double* xu, double* yu)
 {
     int n = Nof;
