@@ -52,8 +52,10 @@ struct Segments {
         if (!z.ok)
             return;
         fen = z.fen;
+        // The largest size fills the program's table, as the pick benchmarks do: the start-up
+        // piece and a few spare elements take their place in it.
         n = std::min(nombre, MAXELT_gen - dernier_elt() - 8);
-        if (n != nombre) {
+        if (n < nombre - nombre / 100) {
             fprintf(stderr, "the program's table holds %d more elements\n", n);
             return;
         }
