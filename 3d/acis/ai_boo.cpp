@@ -6,6 +6,7 @@
 #include "ai_att.h"
 #include "ai_cmd.h"
 #include "ai_dra.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_sel.h"
 #include "ba_eta.h"
@@ -32,9 +33,7 @@
 namespace {
 
 constexpr int REEXEC = 30210, REEXEC_LIMITATION = 30218, SEPARATION = 30115, COUPE = 30118;
-constexpr int ERR_PAS_HISTOIRE = 119, ERR_PREMIER_SANS_CORPS = 153, ERR_PREMIER = 438, ERR_CARREAU = 439,
-              ERR_OPERATION = 440, ERR_SECOND_SANS_CORPS = 441, ERR_OUTIL_A_COTE = 446;
-constexpr int RETOUR = 35, ANNULE = 17, OUI = 2;  // the first answer of a question; 1 is a click in a window
+constexpr int OUI = 2;  // the first answer of a question; 1 is a click in a window
 constexpr int TYPE_BLOC = 200;
 
 bool est_carreau(int type) { return type >= 110 && type <= 125; }
@@ -67,10 +66,10 @@ int corps_operande(int elt, int sens, bool premier, bool deux_carreaux, BODY** c
         ACISBODY a;
         init_acisbody(&a);
         if (!tes_aci_elt(elt) || !l_struct_aci_elt(&a, elt) || !a.pnt)
-            return premier ? ERR_PREMIER_SANS_CORPS : ERR_SECOND_SANS_CORPS;
+            return premier ? ERR_SANS_CORPS : ERR_SECOND_SANS_CORPS;
         BODY* ancien = static_cast<BODY*>(a.pnt);
         BODY* copie = nullptr;
-        if (!api_copy_body(ancien, copie).ok() || !copie) return premier ? ERR_PREMIER : ERR_OPERATION;
+        if (!api_copy_body(ancien, copie).ok() || !copie) return premier ? ERR_MODELEUR : ERR_BOOLEEN;
         a.pnt = copie;
         e_struct_aci_elt(&a, elt);
         if (sens) api_reverse_body(ancien);
@@ -91,7 +90,7 @@ int corps_operande(int elt, int sens, bool premier, bool deux_carreaux, BODY** c
         *corps = b;
         return 0;
     }
-    if (type != TYPE_BLOC) return premier ? ERR_PREMIER : ERR_OPERATION;
+    if (type != TYPE_BLOC) return premier ? ERR_MODELEUR : ERR_BOOLEEN;
     const int racine = std::abs(trouve_trisaieul_bloc(elt));
     int nb = 0;
     double* coins = nullptr;
@@ -113,7 +112,7 @@ int corps_operande(int elt, int sens, bool premier, bool deux_carreaux, BODY** c
         if (!api_subtract(ouverture, bloc).ok()) {
             api_delent(ouverture);
             api_delent(bloc);
-            return premier ? ERR_OPERATION : ERR_PREMIER;
+            return premier ? ERR_BOOLEEN : ERR_MODELEUR;
         }
     }
     *corps = bloc;
@@ -199,7 +198,7 @@ int exec_acis_objet_boolean(int, int elt)
     BODY* corps1 = nullptr;
     BODY* corps2 = nullptr;
     int err = operation < 0 || operation > 2 || premier >= MAXELT_gen
-                  ? ERR_PREMIER
+                  ? ERR_MODELEUR
                   : corps_operande(premier, sens1, true, deux_carreaux, &corps1);
     if (err == 0 && avec_second) {
         err = corps_operande(second, sens2, false, deux_carreaux, &corps2);
@@ -211,7 +210,7 @@ int exec_acis_objet_boolean(int, int elt)
                 a6_proj_3d(corps2);
         }
     }
-    if (err == 0 && (!corps1 || (avec_second && !corps2))) err = ERR_OPERATION;
+    if (err == 0 && (!corps1 || (avec_second && !corps2))) err = ERR_BOOLEEN;
     BODY* resultat = corps1;
     if (err == 0 && avec_second) {
         bool change1 = false, change2 = false;
@@ -239,7 +238,7 @@ int exec_acis_objet_boolean(int, int elt)
         } else {
             if (change1) remet_face_2d(corps1);
             if (change2) remet_face_2d(corps2);
-            err = ERR_OPERATION;
+            err = ERR_BOOLEEN;
             print_warnerr_mess("api_boolean()", o.error_number(), stdout);
         }
     }
@@ -247,7 +246,7 @@ int exec_acis_objet_boolean(int, int elt)
         BODY *b1 = nullptr, *b2 = nullptr, *b3 = nullptr, *b4 = nullptr;
         const outcome o = api_unstitch_nonmani(resultat, b1, b2, b3, b4);
         if (!o.ok()) {
-            err = ERR_PREMIER;
+            err = ERR_MODELEUR;
             print_warnerr_mess("api_unstitch_nonmani()", o.error_number(), stderr);
         } else {
             for (BODY* b : {b2, b3, b4})
@@ -379,7 +378,6 @@ void etape_sens(EtapesSolide& m, int elt, int* sens, int suivante)
     *sens = s == 1 ? 1 : 0;
     m.avance(suivante);
 }
-
 
 // The first element: true when one was picked; 35 asks again, another answer ends.
 bool etape_premier(EtapesSolide& m, int* premier)
@@ -579,14 +577,14 @@ int exec_acis_objet_limitation(int, int elt)
     BODY* corps = source < MAXELT_gen && est_solide(l_type(source)) ? corps_elt(source) : nullptr;
     if (!corps) return ai_fin_reexecution(elt, ERR_SECOND_SANS_CORPS, nullptr);
     BODY* copie = nullptr;
-    if (!api_copy_body(corps, copie).ok() || !copie) return ai_fin_reexecution(elt, ERR_PREMIER, nullptr);
+    if (!api_copy_body(corps, copie).ok() || !copie) return ai_fin_reexecution(elt, ERR_MODELEUR, nullptr);
     int n = 0;
     BODY** morceaux = nullptr;
     const outcome o = api_separate_body(copie, n, morceaux);
     if (!o.ok()) {
         api_delent(copie);
         print_warnerr_mess("api_separate_body()", o.error_number(), stdout);
-        return ai_fin_reexecution(elt, ERR_PREMIER, nullptr);
+        return ai_fin_reexecution(elt, ERR_MODELEUR, nullptr);
     }
     BODY* resultat = nullptr;
     for (int i = 0; i < n; ++i) {
@@ -596,7 +594,7 @@ int exec_acis_objet_limitation(int, int elt)
             api_delent(morceaux[i]);
     }
     delete[] morceaux;
-    if (!resultat) return ai_fin_reexecution(elt, ERR_PREMIER, nullptr);
+    if (!resultat) return ai_fin_reexecution(elt, ERR_MODELEUR, nullptr);
     cree_attrib_body(resultat);
     return ai_fin_reexecution(elt, 0, resultat);
 }

@@ -3,6 +3,7 @@
 #include "agc_bdd.h"
 #include "agc_dia.h"
 #include "ai_cmd.h"
+#include "ai_err.h"
 #include "ba_att.h"
 #include "ba_mon.h"
 #include "ba_sta.h"
@@ -23,8 +24,6 @@
 namespace {
 
 constexpr int PROPRIETES = 30107, NETTOYAGE = 30137, STL = 30138;
-constexpr int RETOUR = 35, ANNULE = 17;
-constexpr int ERR_FICHIER = 612, ERR_MODELEUR = 438;
 constexpr int SANS_CORPS = -1;
 
 bool est_solide(int e) { return e >= 0 && e < MAXELT_gen && !fin_elt(e) && l_type(e) >= 150 && l_type(e) <= 169; }

@@ -41,7 +41,6 @@ int nb_erreur_reexec = 0;
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int NOFO_SOURCE = 9002, NOFO_ANALYSE = 9035;
 constexpr int ARRET_UTILISATEUR = 9999;
 constexpr int UNDO_BASE_SAUVEE = 198;

@@ -32,7 +32,6 @@ char (*Adrstrref)[256] = nullptr;
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int MASQUE_ELT = 69;
 constexpr int MESS_NOM_POINT = 524, MESS_NOM_TEXTE = 261, MESS_ELEMENT = 2;
 constexpr int ERR_NOM_ABSENT = 138;

@@ -41,7 +41,6 @@
 namespace {
 
 constexpr int CYCLE_PROFIL = 4950;
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int QUESTION_HISTORIQUE = 1;
 constexpr int HISTORIQUE_GEOMETRIE = 30001;
 constexpr int SOURCE = 9002;

@@ -47,7 +47,7 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, SELECTION = 500;
+constexpr int SELECTION = 500;
 constexpr int EDITE = 9051, LIBRE = 9050, CYCLE_PROFIL = 4950;
 constexpr int Q_SENS = 523, Q_MONTRE = 1231, Q_TOUS = 522, MESS_AUCUN = 164, Q_ANALYSE = 1222;
 constexpr int MESS_ELEMENT = 1096, MESS_SOLIDE = 1094, MESS_SURFACE = 721, MESS_POINT = 2,
@@ -150,7 +150,6 @@ void tous_trisaieux(int x, std::set<int>& vus, int* nb, int** t_tab, int** t_bit
     int p = 0;
     for (int i = 0; i < tes_pnt_his(x) && l_pnt_his(i, &p, x); i++) tous_trisaieux(p, vus, nb, t_tab, t_bit);
 }
-
 
 }  // namespace
 

@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 // The history record holds 500 points.
 constexpr int POINTS_HISTOIRE = 500;
 constexpr double VECTEUR_LIBRE = 1e15;

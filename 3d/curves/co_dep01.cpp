@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
-
 bool est_courbe(int t) { return t >= 100 && t <= 103; }
 bool est_carreau(int t) { return t >= 110 && t <= 125; }
 

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int REEXECUTION = 20300;
 constexpr int MASQUE_COURBES = 60;
 constexpr int ERR_RESTRICTION = 224;

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int INSERE = 20017, SUPPRIME = 20018, DEPLACE = 20019;
 // Undo code that reloads the piece saved before a change.
 constexpr int DMOINS_RELIT = 198;

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
-
 // Opens the history of a new element holding code, code_exec and one entry naming source.
 int ouvre_histoire(int code, int code_exec, int source)
 {

@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int CODE_CALC_RAC = 20013, CODE_LIMI_RAC = 20014;
 // Undo codes: one new element, a blend or break.
 constexpr int DMOINS_CREATION = 150, DMOINS_RACCORD = 162;

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, SELECTION = 500;
+constexpr int SELECTION = 500;
 constexpr int CODE_DECOUPE = 20032, CODE_REPRISE = 20033, CODE_PRECISION = 20030;
 constexpr int MASQUE = 64;
 constexpr int COULEUR_POINTS = 7;

@@ -15,6 +15,7 @@
 #include "gd_pages.h"
 #include "gd_papier.h"
 #include "gd_remplir.h"
+#include "gr_ent.h"
 #include "zvgda.h"
 
 #include "agc_dia.h"
@@ -47,7 +48,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int ERR_ECRITURE = 108, ERR_LECTURE_VIDE = 6, ERR_LECTURE = 107, ERR_REPERTOIRE = 81, ANNULE = 17;
+constexpr int ERR_ECRITURE = 108, ERR_LECTURE_VIDE = 6, ERR_LECTURE = 107, ERR_REPERTOIRE = 81;
 
 std::string base_nom(const std::string& fic)
 {

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int RETOUR = 35, NOFO_EXEC = 251, LIMITE = 3390, NOFO_LIMITE = 244;
+constexpr int NOFO_EXEC = 251, LIMITE = 3390, NOFO_LIMITE = 244;
 constexpr int ERR_SANS_HIS = 119, ERR_REF = 158, ERR_TABLE = 6, ERR_GENRE = -30003;
 constexpr int ERR_RAYON_REF = -10019, ERR_HIS_LIMITE = -9900, ERR_ECRIT = -9997;
 constexpr int ERR_TYPE = -9003, ERR_COUCHE = -9005, ERR_COULEUR = -9007;

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int ANNULE = 17, RETOUR = 35;
 constexpr int ERR_CONFONDUS = 49, ERR_ALIGNES = 41, ERR_CONCAVE = 362;
 
 bool valide(int e) { return e >= 0 && e < MAXELT_gen; }

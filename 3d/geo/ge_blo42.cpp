@@ -314,8 +314,6 @@ int appel_executable_ractgeom(int cas, int npl, int nofo, int pos1, int ext1, in
 
 namespace {
 
-constexpr int ANNULE = 17, RETOUR = 35;
-
 struct SAISIE_JOINT {
     int nofo = 0, numques = 1, inter = 0;
     std::vector<int> pile;

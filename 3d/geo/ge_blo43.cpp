@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int REPLAY = 708, ERR_ABSENT = 158, ERR_ARETE = 102;
-constexpr int ANNULE = 17, RETOUR = 35;
 
 bool valide(int e) { return e >= 0 && e < MAXELT_gen && !fin_elt(e); }
 bool existe(int e) { return e >= 0 && e < MAXELT_gen && !fin_elt(e) && l_exis(e); }

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int ANNULE = 17, RETOUR = 35;
 constexpr int ERR_PLEIN = 6, ERR_PLACE = 389;
 
 bool valide(int e) { return e >= 0 && e < MAXELT_gen && !fin_elt(e); }

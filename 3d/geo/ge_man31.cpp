@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int NOFO_DISCONTINUITES = 556, ANNULE = 17, RETOUR = 35, SELECTION = 500;
+constexpr int NOFO_DISCONTINUITES = 556, SELECTION = 500;
 // The answers of question 1093: the first (2) cancels, the second (3) goes on.
 constexpr int NON = 2, OUI = 3;
 

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, FIN = 99;
+constexpr int FIN = 99;
 constexpr int NON_VALIDE = 98, PARALLELES = 51;
 constexpr int ITEM_ANGLE = 175, ITEM_DMS = 59;
 constexpr int POINT = 1, ARC = 3;

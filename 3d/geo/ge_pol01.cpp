@@ -19,10 +19,10 @@
 #include "bdd.h"
 #include "ge_pro.h"
 #include "ge_pts.h"
+#include "gr_ent.h"
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int KIND_CASSE = 3383, NOFO_CASSE = 296;
 constexpr int KIND_PROFIL = 30530, KIND_2ELTS = 30531;
 

@@ -1,5 +1,6 @@
 // Section of surfaces: the selected surfaces faceted and cut by a series of parallel planes, each
 // crossed triangle giving one segment that is drawn and, on request, added to the piece.
+#include "gr_ent.h"
 #include "lw_cmd.h"
 #include "lw_rnd.h"
 
@@ -36,8 +37,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35;
-constexpr int ANNULE = 17;
 constexpr int ILLISIBLE = 155;
 
 // The planes of the command: each its inverse frame matrix and its point in that frame.

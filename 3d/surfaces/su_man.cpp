@@ -992,7 +992,7 @@ int exec_surf_unique(int, int elt)
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, FILTRE_SURFACES = 61;
+constexpr int FILTRE_SURFACES = 61;
 
 // The steps passed and the current one.
 using Pas = SU_PAS;

@@ -112,8 +112,6 @@ int su_stocke_trace(const t_intersur* t, double tol, int nb, int e)
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
-
 enum Genre { INTERSECTION, RACCORD_SURFACE, RACCORD_COURBES };
 
 struct Dialogue {

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int PLANJOINT = 20260, PLANJOINT_LIMITE = 20261, HISTOIRE_PLANJOINT = 20218;
-constexpr int RETOUR = 35, ANNULE = 17;
 
 bool direction_valable(const double* d)
 {

@@ -34,7 +34,7 @@ namespace {
 
 constexpr int REEXECUTION = 20217;
 constexpr int TYPE_POLYEDRE = 80;
-constexpr int RETOUR = 35, ANNULE = 17, SELECTION = 500;
+constexpr int SELECTION = 500;
 constexpr int ERR_TABLE_PLEINE = 6, ERR_SANS_HISTOIRE = 119, ERR_SOURCE = 158, ERR_MEMOIRE = 8;
 constexpr int ERR_SURFACE_ILLISIBLE = 325, ERR_LIMITE = -1641, ERR_TYPE = 1;
 constexpr int MSG_TOLERANCE = 426, MSG_PROGRES = 134, MSG_ELEMENT = 288;
