@@ -36,7 +36,7 @@ std::map<int, int>& types_propres()
 bool solide(int n)
 {
     const int t = l_type(n);
-    return t >= 150 && t <= 169;
+    return type_solide(t);
 }
 
 void change_type(int n, int type)

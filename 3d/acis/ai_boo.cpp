@@ -36,8 +36,6 @@ constexpr int REEXEC = 30210, REEXEC_LIMITATION = 30218, SEPARATION = 30115, COU
 constexpr int OUI = 2;  // the first answer of a question; 1 is a click in a window
 constexpr int TYPE_BLOC = 200;
 
-bool est_carreau(int type) { return type >= 110 && type <= 125; }
-
 // Set by the subtraction command for its own run: a tool that misses the body is refused.
 bool refuse_outil_a_cote = false;
 
@@ -54,7 +52,6 @@ double volume_de(BODY* b)
         return -1;
     return std::fabs(v);
 }
-bool est_solide(int type) { return type >= 150 && type <= 169; }
 
 // The body an operand gives the operation, the caller's; *corps null when a block has no corners.
 // premier: the first operand (its error numbers); deux_carreaux: both operands are patches.
@@ -62,7 +59,7 @@ int corps_operande(int elt, int sens, bool premier, bool deux_carreaux, BODY** c
 {
     *corps = nullptr;
     const int type = l_type(elt);
-    if (est_solide(type)) {
+    if (type_solide(type)) {
         ACISBODY a;
         init_acisbody(&a);
         if (!tes_aci_elt(elt) || !l_struct_aci_elt(&a, elt) || !a.pnt)
@@ -76,7 +73,7 @@ int corps_operande(int elt, int sens, bool premier, bool deux_carreaux, BODY** c
         *corps = ancien;
         return 0;
     }
-    if (est_carreau(type)) {
+    if (type_carreau(type)) {
         BODY* b = nullptr;
         if (transforme_surface_body_acis(elt, &b) != 0) {
             if (b) api_delent(b);
@@ -194,7 +191,7 @@ int exec_acis_objet_boolean(int, int elt)
     const bool avec_second = second < MAXELT_gen && !fin_elt(second);
     const int type1 = premier < MAXELT_gen ? l_type(premier) : -1;
     const int type2 = avec_second ? l_type(second) : -1;
-    const bool deux_carreaux = est_carreau(type1) && est_carreau(type2);
+    const bool deux_carreaux = type_carreau(type1) && type_carreau(type2);
     BODY* corps1 = nullptr;
     BODY* corps2 = nullptr;
     int err = operation < 0 || operation > 2 || premier >= MAXELT_gen
@@ -225,7 +222,7 @@ int exec_acis_objet_boolean(int, int elt)
         BODY* outil = coupe ? corps1 : corps2;
         BODY* ebauche = coupe ? corps2 : corps1;
         const bool soustraction = refuse_outil_a_cote && operation == 2 && !coupe && !deux_carreaux &&
-                                  est_solide(type1) && est_solide(type2);
+                                  type_solide(type1) && type_solide(type2);
         const double avant = soustraction ? volume_de(ebauche) : -1;
         const outcome o = api_boolean(outil, ebauche, BOOL_TYPE(operation));
         if (o.ok()) {
@@ -317,8 +314,8 @@ int choix_sens(int elt, int* sens)
 {
     *sens = 0;
     const int type = l_type(elt);
-    const bool carreau = est_carreau(type);
-    if (!carreau && !(est_solide(type) && corps_elt(elt) && ai_est_une_coupe(corps_elt(elt)))) return 0;
+    const bool carreau = type_carreau(type);
+    if (!carreau && !(type_solide(type) && corps_elt(elt) && ai_est_une_coupe(corps_elt(elt)))) return 0;
     const int couleur = l_color(elt) + 8;
     for (int direction = 1;; direction = -direction) {
         if (carreau)
@@ -403,7 +400,7 @@ void etape_second(EtapesSolide& m, int premier, int* second)
     }
     if (e >= MAXELT_gen || e == premier) return;
     *second = e;
-    m.avance(est_carreau(l_type(premier)) && est_carreau(l_type(e)) ? FIN : 3);
+    m.avance(type_carreau(l_type(premier)) && type_carreau(l_type(e)) ? FIN : 3);
 }
 
 int moniteur(int nofo)
@@ -574,7 +571,7 @@ int exec_acis_objet_limitation(int, int elt)
     l_ent_his(3, &k, elt);
     l_pnt_his(0, &source, elt);
     source = std::abs(source);
-    BODY* corps = source < MAXELT_gen && est_solide(l_type(source)) ? corps_elt(source) : nullptr;
+    BODY* corps = source < MAXELT_gen && type_solide(l_type(source)) ? corps_elt(source) : nullptr;
     if (!corps) return ai_fin_reexecution(elt, ERR_SECOND_SANS_CORPS, nullptr);
     BODY* copie = nullptr;
     if (!api_copy_body(corps, copie).ok() || !copie) return ai_fin_reexecution(elt, ERR_MODELEUR, nullptr);

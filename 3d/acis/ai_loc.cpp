@@ -253,7 +253,7 @@ int exec_acis_operation_locale(int, int elt)
         if (const int err = point_refait(plan, op.p2, b)) return ai_fin_reexecution(elt, err, nullptr);
     }
     BODY* corps = nullptr;
-    int err = op.solide < MAXELT_gen && l_type(op.solide) >= 150 && l_type(op.solide) <= 169
+    int err = op.solide < MAXELT_gen && type_solide(l_type(op.solide))
                   ? a6_prend_corps(op.solide, &corps)
                   : ERR_SECOND_SANS_CORPS;
     if (err != 0) return ai_fin_reexecution(elt, err, nullptr);

@@ -27,8 +27,6 @@ namespace {
 constexpr int CREATION = 30104, MODIF = 30154, REEXEC = 30204, TYPE_SECTION = 156;
 constexpr int VECTEUR_TAPE = 2, VECTEUR_ELEMENT = 5, TYPE_LIGNE = 2;
 
-bool est_solide(int type) { return type >= 150 && type <= 169; }
-
 // A record whose normal was typed holds it as doubles 0 to 2; a line's record holds none.
 bool normale_tapee(int ind)
 {
@@ -59,7 +57,7 @@ int plan_de_coupe(int ind, double point[3], double normale[3])
 int corps_a_couper(int debut, BODY** corps)
 {
     *corps = nullptr;
-    if (!est_solide(l_type(debut))) return transforme_surface_body_acis(debut, corps);
+    if (!type_solide(l_type(debut))) return transforme_surface_body_acis(debut, corps);
     ACISBODY a;
     init_acisbody(&a);
     if (!tes_aci_elt(debut) || !l_struct_aci_elt(&a, debut) || !a.pnt) return ERR_SANS_CORPS;

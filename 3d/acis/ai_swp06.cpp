@@ -29,7 +29,7 @@ namespace {
 constexpr int CODE = 30135, REEXEC = 30235, TYPE_BALAYE = 150;
 constexpr int VECTEUR_TAPE = 2, VECTEUR_ELEMENT = 5, TYPE_LIGNE = 2;
 
-bool solide(int elt) { return elt >= 0 && elt < MAXELT_gen && l_type(elt) >= 150 && l_type(elt) <= 169; }
+bool solide(int elt) { return elt >= 0 && elt < MAXELT_gen && type_solide(l_type(elt)); }
 
 // The vector of the record: typed, or the picked line's direction for its modifier times its
 // length. 0 or an error.

@@ -65,7 +65,7 @@ struct Mesure {
 int genre_element(int e, int m0, double* v)
 {
     const int t = l_type(e);
-    if (t == 80 || (t >= 100 && t <= 103) || (t >= 110 && t <= 125))
+    if (t == 80 || type_courbe(t) || type_carreau(t))
         return 0;
     if (t >= 200 && t <= 202) {
         if (!lit_arete_modif(e, m0, v))

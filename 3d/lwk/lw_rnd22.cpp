@@ -237,7 +237,7 @@ int lwk_coupe_surfaces(int nofo, int)
     int lg = 0;
     f_me_lire(8, 113, prefixe, &lg);
     for (int e = 4; !fin_elt(e); e++) {
-        if (!valid_elt(e) || !l_manip(e) || l_type(e) < 110 || l_type(e) > 125 ||
+        if (!valid_elt(e) || !l_manip(e) || !type_carreau(l_type(e)) ||
             !lwk_test_boite_carreau(e, n, reinterpret_cast<double(*)[3]>(po.data()),
                                     reinterpret_cast<double(*)[9]>(mati.data())))
             continue;
