@@ -246,9 +246,9 @@ int verifie_spe_elt(const GLOBALE* elt)
     // A sub-record created but never written holds no header yet.
     if (spe->nbt < 1 || spe->nbe[0] == 0)
         return 1;
-    if (type == 63 || type == 66 || (type >= 100 && type <= 103))
+    if (type == 63 || type == 66 || type_courbe(type))
         return verifie_spe_cou(spe);
-    if (type >= 110 && type <= 125)
+    if (type_carreau(type))
         return verifie_spe_sur(spe);
     return 1;
 }

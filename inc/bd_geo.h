@@ -201,6 +201,10 @@ int a_blie(int n);
 int e_type(int valeur, int n);
 int l_type(int n);
 int l_type_glb(const GLOBALE* glo);
+// Families of element types: curves 100 to 103, patches 110 to 125, solids 150 to 169.
+inline bool type_courbe(int type) { return type >= 100 && type <= 103; }
+inline bool type_carreau(int type) { return type >= 110 && type <= 125; }
+inline bool type_solide(int type) { return type >= 150 && type <= 169; }
 // The types of elements 0 to the last (*nb of them, 0 for a number without a record), as the
 // table stands: read in one walk for each state of the table, shared by the walks that look
 // for elements of some types. Null (*nb 0) when there is no memory for them.

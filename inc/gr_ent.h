@@ -31,6 +31,10 @@
 #define NOFO_F8 30051
 #define NOFO_F9 30604
 
+// The dialogue codes every command tests: Return ends a step, Escape abandons the command.
+inline constexpr int RETOUR = 35;
+inline constexpr int ANNULE = NOFO_ANNULE;
+
 #define NB_VAL_ENTREE 9
 #define LONG_CHAINE_ENTREE 256
 

@@ -27,7 +27,7 @@ namespace {
 constexpr int LISTE = 7;
 constexpr int PANEL_FICHIERS = 8;
 constexpr int PANEL_OPTIONS = 37;
-constexpr int VALIDE = 581, ANNULE = 580, OPTIONS = 582;
+constexpr int BOUTON_VALIDE = 581, BOUTON_ANNULE = 580, BOUTON_OPTIONS = 582;
 constexpr int K_TEXTE = 1, K_DRAPEAU = 2, K_ENTIER = 3;
 
 // State of one panel run, overwritten by the next.
@@ -231,7 +231,7 @@ int gere_page_nom(int plusieurs, int mode, int, char*, int* nombre, int, int, in
         verifie_selection_catalog(nom);
     }
     const int r = gere_panel_catalog();
-    if (r != VALIDE) {
+    if (r != BOUTON_VALIDE) {
         desalloue_liste_catalog();
         return 2;
     }
@@ -418,7 +418,7 @@ int gere_panel_catalog(void)
 {
     PARAM_MIRE mire;
     recup_param_mire(&mire);
-    affiche_panel_selection(VALIDE, ANNULE, OPTIONS);
+    affiche_panel_selection(BOUTON_VALIDE, BOUTON_ANNULE, BOUTON_OPTIONS);
     grx_change_type_liste(LISTE, mode_selection == 2 ? 1 : 0);
     affiche_icone_catalog(0, 0);
     int code = 0;
@@ -428,16 +428,16 @@ int gere_panel_catalog(void)
         e.mire = mire;
         bufi[2] = 1;
         code = agt_entree(4, &e);
-        if (code == 17) code = ANNULE;
-        if (code == ANNULE) break;
-        if (code == OPTIONS) {
+        if (code == ANNULE) code = BOUTON_ANNULE;
+        if (code == BOUTON_ANNULE) break;
+        if (code == BOUTON_OPTIONS) {
             if (!panel_ouvert_ref(PANEL_OPTIONS)) {
                 affiche_panel_ref(PANEL_OPTIONS);
                 change_activite_un_item_panels(K_ENTIER, 59, mode_affichage != 0 ? 1 : 0);
             }
             continue;
         }
-        if (code != VALIDE) continue;
+        if (code != BOUTON_VALIDE) continue;
         if (istate[142] != 0) {
             if (listate[LISTE] > 0) break;
         } else if (listate[LISTE] > 0) {

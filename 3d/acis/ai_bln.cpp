@@ -6,6 +6,7 @@
 #include "ai_att.h"
 #include "ai_bln.h"
 #include "ai_cmd.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_sel.h"
 #include "ba_att.h"
@@ -34,8 +35,6 @@
 namespace {
 
 constexpr int CREATION = 30120, REEXEC = 30220, TYPE_RESULTAT = 150;
-constexpr int ERR_PAS_HISTOIRE = 119, ERR_SOLIDE = 441, ERR_KIT = 442, ERR_BLEND = 444, ERR_FACE = 445;
-constexpr int ERR_PLEIN = 6, RETOUR = 35, ANNULE = 17;
 
 bool touche(VERTEX* v, FACE* f)
 {
@@ -57,13 +56,13 @@ int a6_numero_ref(ENTITY* entite)
 int a6_prend_corps(int solide, BODY** corps)
 {
     *corps = nullptr;
-    if (solide < 0 || solide >= MAXELT_gen || !tes_aci_elt(solide)) return ERR_SOLIDE;
+    if (solide < 0 || solide >= MAXELT_gen || !tes_aci_elt(solide)) return ERR_SECOND_SANS_CORPS;
     ACISBODY a;
     init_acisbody(&a);
-    if (!l_struct_aci_elt(&a, solide) || !a.pnt) return ERR_SOLIDE;
+    if (!l_struct_aci_elt(&a, solide) || !a.pnt) return ERR_SECOND_SANS_CORPS;
     BODY* b = static_cast<BODY*>(a.pnt);
     BODY* copie = nullptr;
-    if (!api_copy_body(b, copie).ok() || !copie) return ERR_KIT;
+    if (!api_copy_body(b, copie).ok() || !copie) return ERR_CONGE_PLACE;
     a.pnt = copie;
     e_struct_aci_elt(&a, solide);
     *corps = b;
@@ -179,7 +178,7 @@ int pose_blend(ENTITY_LIST& liste, bool chanfrein, int modif, double r1, double 
     }
     if (!o.ok()) {
         print_warnerr_mess(appel, o.error_number(), stdout);
-        return ERR_KIT;
+        return ERR_CONGE_PLACE;
     }
     o = api_blend_graph(liste[0], liste);
     appel = "api_blend_graph()";
@@ -189,7 +188,7 @@ int pose_blend(ENTITY_LIST& liste, bool chanfrein, int modif, double r1, double 
     }
     if (o.ok()) return 0;
     print_warnerr_mess(appel, o.error_number(), stdout);
-    return api_delete_blends(liste).ok() ? ERR_BLEND : ERR_KIT;
+    return api_delete_blends(liste).ok() ? ERR_BLEND : ERR_CONGE_PLACE;
 }
 
 }  // namespace
@@ -216,7 +215,7 @@ int exec_acis_objet_blend(int, int elt)
     EDGE* lue = nullptr;
     FACE* face = nullptr;
     if (solide >= MAXELT_gen || !lecture_objet_acis(1, solide, &index, &mode_face, &lue, &face))
-        return ai_fin_reexecution(elt, ERR_SOLIDE, nullptr);
+        return ai_fin_reexecution(elt, ERR_SECOND_SANS_CORPS, nullptr);
     BODY* corps = nullptr;
     int err = a6_prend_corps(solide, &corps);
     if (err == 0 && par_face) err = ERR_FACE;
@@ -229,7 +228,7 @@ int exec_acis_objet_blend(int, int elt)
             const outcome o = api_smooth_edge_seq(arete, liste);
             if (!o.ok()) {
                 print_warnerr_mess("api_smooth_edge_seq()", o.error_number(), stdout);
-                err = ERR_KIT;
+                err = ERR_CONGE_PLACE;
             }
         }
         if (err == 0 && liste.count() == 0) err = ERR_BLEND;

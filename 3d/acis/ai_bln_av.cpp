@@ -5,6 +5,7 @@
 #include "ai_att.h"
 #include "ai_bln.h"
 #include "ai_cmd.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_sel.h"
 #include "ba_mon.h"
@@ -23,9 +24,6 @@
 namespace {
 
 constexpr int REEXEC = 30240, TYPE_RESULTAT = 150, ARETE = 1, FACE_GENRE = 2;
-constexpr int ERR_PAS_HISTOIRE = 119, ERR_SOLIDE = 441, ERR_BLEND = 444;
-constexpr int ERR_SECOND_SANS_PREMIER = -1651;
-constexpr int RETOUR = 35;
 
 // The kinds of the two entities by command number: 30140 two faces, 30141 an edge then a face,
 // 30142 two edges.
@@ -114,7 +112,7 @@ int exec_acis_objet_blend_av(int, int elt)
     int g1 = 0, g2 = 0;
     genres(commande, &g1, &g2);
     BODY* corps = nullptr;
-    int err = solide_e < MAXELT_gen ? a6_prend_corps(solide_e, &corps) : ERR_SOLIDE;
+    int err = solide_e < MAXELT_gen ? a6_prend_corps(solide_e, &corps) : ERR_SECOND_SANS_CORPS;
     double aide[3] = {0, 0, 0};
     if (err == 0) err = a6_point_triplet(plan, t, aide);
     if (err == 0) {

@@ -6,6 +6,7 @@
 #include "ai_att.h"
 #include "ai_bln.h"
 #include "ai_cmd.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_pro.h"
 #include "ai_sel.h"
@@ -30,9 +31,6 @@
 namespace {
 
 constexpr int CREATION = 30144, REEXEC = 30244, TYPE_RESULTAT = 150;
-constexpr int ERR_POINTS = 1, ERR_PAS_HISTOIRE = 119, ERR_SOLIDE = 441, ERR_BLEND = 444,
-              ERR_FACE = 445;
-constexpr int RETOUR = 35;
 constexpr int POINTS = 1, COURBE_ELT = 2, LARGEUR = 3, ELLIPSE = 4, DEUX_BOUTS = 5;
 // Distance within which a placed point counts as on an edge of the sequence.
 constexpr double PRES_ARETE = 0.1;
@@ -236,7 +234,7 @@ int exec_acis_objet_blend_avseq(int, int elt)
     EDGE* lue = nullptr;
     FACE* face = nullptr;
     if (r.solide >= MAXELT_gen || !lecture_objet_acis(1, r.solide, &index, &mode_face, &lue, &face))
-        return ai_fin_reexecution(elt, ERR_SOLIDE, nullptr);
+        return ai_fin_reexecution(elt, ERR_SECOND_SANS_CORPS, nullptr);
     BODY* corps = nullptr;
     int err = a6_prend_corps(r.solide, &corps);
     if (err == 0 && par_face) err = ERR_FACE;
@@ -313,7 +311,7 @@ void etape_points(EtapesSolide& m, Saisie& s)
     }
     if (nombre == 1) {
         if (s.points.size() < 2)
-            agt_erreur(ERR_POINTS);
+            agt_erreur(ERR_ECHEC);
         else
             m.avance(4);
         return;

@@ -5,6 +5,7 @@
 #include "ai_att.h"
 #include "ai_bln.h"
 #include "ai_cmd.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ba_dra.h"
 #include "ba_sta.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr int CREATION = 30124, SUITE = 30126, REEXEC = 30221, TYPE_RESULTAT = 150, TYPE_COINS = 152;
-constexpr int ERR_PICK = 3, ERR_PAS_HISTOIRE = 119, ERR_SOLIDE = 441, ERR_COIN = 442, ERR_BLEND = 444;
-constexpr int RETOUR = 35, ANNULE = 17;
 // Panel item kind of a real value.
 constexpr int ITEM_REEL = 4;
 
@@ -37,7 +36,7 @@ std::map<int, int>& types_propres()
 bool solide(int n)
 {
     const int t = l_type(n);
-    return t >= 150 && t <= 169;
+    return type_solide(t);
 }
 
 void change_type(int n, int type)
@@ -316,7 +315,7 @@ int exec_acis_objet_blend_ext(int, int elt)
     EDGE* lue = nullptr;
     FACE* face = nullptr;
     if (solide_e >= MAXELT_gen || !lecture_objet_acis(1, solide_e, &index, &mode_face, &lue, &face))
-        return ai_fin_reexecution(elt, ERR_SOLIDE, nullptr);
+        return ai_fin_reexecution(elt, ERR_SECOND_SANS_CORPS, nullptr);
     BODY* corps = nullptr;
     int err = a6_prend_corps(solide_e, &corps);
     VERTEX* v = nullptr;
@@ -330,12 +329,12 @@ int exec_acis_objet_blend_ext(int, int elt)
         ENTITY_LIST communs;
         for (int i = 0; i < s1.count(); ++i)
             if (s2.lookup(s1[i]) >= 0 && s3.lookup(s1[i]) >= 0) communs.add(s1[i]);
-        if (communs.count() != 1) err = ERR_COIN;
+        if (communs.count() != 1) err = ERR_CONGE_PLACE;
         if (err == 0) {
             v = static_cast<VERTEX*>(communs[0]);
             ENTITY_LIST aretes;
             api_get_edges(v, aretes);
-            if (aretes.count() != 3) err = ERR_COIN;
+            if (aretes.count() != 3) err = ERR_CONGE_PLACE;
             for (int k = 0; err == 0 && k < 3; ++k) e[k] = static_cast<EDGE*>(aretes[k]);
         }
     }

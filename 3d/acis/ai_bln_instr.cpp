@@ -5,6 +5,7 @@
 #include "ai_att.h"
 #include "ai_bln.h"
 #include "ai_cmd.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_sel.h"
 #include "ba_dra.h"
@@ -12,6 +13,7 @@
 #include "bd_elr.h"
 #include "bd_geo.h"
 #include "bd_his.h"
+#include "gr_ent.h"
 #include "zvacis.h"
 
 #include <cstdio>
@@ -20,8 +22,6 @@
 namespace {
 
 constexpr int REEXEC = 30243, TYPE_RESULTAT = 150, ARETE = 1, FACE_GENRE = 2;
-constexpr int ERR_PLEIN = 6, ERR_PAS_HISTOIRE = 119, ERR_BLEND = 444;
-constexpr int RETOUR = 35, ANNULE = 17;
 
 // Transition digit of the dialog (1 to 3) to the kit's transition; 0 outside the table.
 int transition_kit(int chiffre)

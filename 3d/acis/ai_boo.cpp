@@ -6,6 +6,7 @@
 #include "ai_att.h"
 #include "ai_cmd.h"
 #include "ai_dra.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_sel.h"
 #include "ba_eta.h"
@@ -32,12 +33,8 @@
 namespace {
 
 constexpr int REEXEC = 30210, REEXEC_LIMITATION = 30218, SEPARATION = 30115, COUPE = 30118;
-constexpr int ERR_PAS_HISTOIRE = 119, ERR_PREMIER_SANS_CORPS = 153, ERR_PREMIER = 438, ERR_CARREAU = 439,
-              ERR_OPERATION = 440, ERR_SECOND_SANS_CORPS = 441, ERR_OUTIL_A_COTE = 446;
-constexpr int RETOUR = 35, ANNULE = 17, OUI = 2;  // the first answer of a question; 1 is a click in a window
+constexpr int OUI = 2;  // the first answer of a question; 1 is a click in a window
 constexpr int TYPE_BLOC = 200;
-
-bool est_carreau(int type) { return type >= 110 && type <= 125; }
 
 // Set by the subtraction command for its own run: a tool that misses the body is refused.
 bool refuse_outil_a_cote = false;
@@ -55,7 +52,6 @@ double volume_de(BODY* b)
         return -1;
     return std::fabs(v);
 }
-bool est_solide(int type) { return type >= 150 && type <= 169; }
 
 // The body an operand gives the operation, the caller's; *corps null when a block has no corners.
 // premier: the first operand (its error numbers); deux_carreaux: both operands are patches.
@@ -63,21 +59,21 @@ int corps_operande(int elt, int sens, bool premier, bool deux_carreaux, BODY** c
 {
     *corps = nullptr;
     const int type = l_type(elt);
-    if (est_solide(type)) {
+    if (type_solide(type)) {
         ACISBODY a;
         init_acisbody(&a);
         if (!tes_aci_elt(elt) || !l_struct_aci_elt(&a, elt) || !a.pnt)
-            return premier ? ERR_PREMIER_SANS_CORPS : ERR_SECOND_SANS_CORPS;
+            return premier ? ERR_SANS_CORPS : ERR_SECOND_SANS_CORPS;
         BODY* ancien = static_cast<BODY*>(a.pnt);
         BODY* copie = nullptr;
-        if (!api_copy_body(ancien, copie).ok() || !copie) return premier ? ERR_PREMIER : ERR_OPERATION;
+        if (!api_copy_body(ancien, copie).ok() || !copie) return premier ? ERR_MODELEUR : ERR_BOOLEEN;
         a.pnt = copie;
         e_struct_aci_elt(&a, elt);
         if (sens) api_reverse_body(ancien);
         *corps = ancien;
         return 0;
     }
-    if (est_carreau(type)) {
+    if (type_carreau(type)) {
         BODY* b = nullptr;
         if (transforme_surface_body_acis(elt, &b) != 0) {
             if (b) api_delent(b);
@@ -91,7 +87,7 @@ int corps_operande(int elt, int sens, bool premier, bool deux_carreaux, BODY** c
         *corps = b;
         return 0;
     }
-    if (type != TYPE_BLOC) return premier ? ERR_PREMIER : ERR_OPERATION;
+    if (type != TYPE_BLOC) return premier ? ERR_MODELEUR : ERR_BOOLEEN;
     const int racine = std::abs(trouve_trisaieul_bloc(elt));
     int nb = 0;
     double* coins = nullptr;
@@ -113,7 +109,7 @@ int corps_operande(int elt, int sens, bool premier, bool deux_carreaux, BODY** c
         if (!api_subtract(ouverture, bloc).ok()) {
             api_delent(ouverture);
             api_delent(bloc);
-            return premier ? ERR_OPERATION : ERR_PREMIER;
+            return premier ? ERR_BOOLEEN : ERR_MODELEUR;
         }
     }
     *corps = bloc;
@@ -195,11 +191,11 @@ int exec_acis_objet_boolean(int, int elt)
     const bool avec_second = second < MAXELT_gen && !fin_elt(second);
     const int type1 = premier < MAXELT_gen ? l_type(premier) : -1;
     const int type2 = avec_second ? l_type(second) : -1;
-    const bool deux_carreaux = est_carreau(type1) && est_carreau(type2);
+    const bool deux_carreaux = type_carreau(type1) && type_carreau(type2);
     BODY* corps1 = nullptr;
     BODY* corps2 = nullptr;
     int err = operation < 0 || operation > 2 || premier >= MAXELT_gen
-                  ? ERR_PREMIER
+                  ? ERR_MODELEUR
                   : corps_operande(premier, sens1, true, deux_carreaux, &corps1);
     if (err == 0 && avec_second) {
         err = corps_operande(second, sens2, false, deux_carreaux, &corps2);
@@ -211,7 +207,7 @@ int exec_acis_objet_boolean(int, int elt)
                 a6_proj_3d(corps2);
         }
     }
-    if (err == 0 && (!corps1 || (avec_second && !corps2))) err = ERR_OPERATION;
+    if (err == 0 && (!corps1 || (avec_second && !corps2))) err = ERR_BOOLEEN;
     BODY* resultat = corps1;
     if (err == 0 && avec_second) {
         bool change1 = false, change2 = false;
@@ -226,7 +222,7 @@ int exec_acis_objet_boolean(int, int elt)
         BODY* outil = coupe ? corps1 : corps2;
         BODY* ebauche = coupe ? corps2 : corps1;
         const bool soustraction = refuse_outil_a_cote && operation == 2 && !coupe && !deux_carreaux &&
-                                  est_solide(type1) && est_solide(type2);
+                                  type_solide(type1) && type_solide(type2);
         const double avant = soustraction ? volume_de(ebauche) : -1;
         const outcome o = api_boolean(outil, ebauche, BOOL_TYPE(operation));
         if (o.ok()) {
@@ -239,7 +235,7 @@ int exec_acis_objet_boolean(int, int elt)
         } else {
             if (change1) remet_face_2d(corps1);
             if (change2) remet_face_2d(corps2);
-            err = ERR_OPERATION;
+            err = ERR_BOOLEEN;
             print_warnerr_mess("api_boolean()", o.error_number(), stdout);
         }
     }
@@ -247,7 +243,7 @@ int exec_acis_objet_boolean(int, int elt)
         BODY *b1 = nullptr, *b2 = nullptr, *b3 = nullptr, *b4 = nullptr;
         const outcome o = api_unstitch_nonmani(resultat, b1, b2, b3, b4);
         if (!o.ok()) {
-            err = ERR_PREMIER;
+            err = ERR_MODELEUR;
             print_warnerr_mess("api_unstitch_nonmani()", o.error_number(), stderr);
         } else {
             for (BODY* b : {b2, b3, b4})
@@ -318,8 +314,8 @@ int choix_sens(int elt, int* sens)
 {
     *sens = 0;
     const int type = l_type(elt);
-    const bool carreau = est_carreau(type);
-    if (!carreau && !(est_solide(type) && corps_elt(elt) && ai_est_une_coupe(corps_elt(elt)))) return 0;
+    const bool carreau = type_carreau(type);
+    if (!carreau && !(type_solide(type) && corps_elt(elt) && ai_est_une_coupe(corps_elt(elt)))) return 0;
     const int couleur = l_color(elt) + 8;
     for (int direction = 1;; direction = -direction) {
         if (carreau)
@@ -380,7 +376,6 @@ void etape_sens(EtapesSolide& m, int elt, int* sens, int suivante)
     m.avance(suivante);
 }
 
-
 // The first element: true when one was picked; 35 asks again, another answer ends.
 bool etape_premier(EtapesSolide& m, int* premier)
 {
@@ -405,7 +400,7 @@ void etape_second(EtapesSolide& m, int premier, int* second)
     }
     if (e >= MAXELT_gen || e == premier) return;
     *second = e;
-    m.avance(est_carreau(l_type(premier)) && est_carreau(l_type(e)) ? FIN : 3);
+    m.avance(type_carreau(l_type(premier)) && type_carreau(l_type(e)) ? FIN : 3);
 }
 
 int moniteur(int nofo)
@@ -576,17 +571,17 @@ int exec_acis_objet_limitation(int, int elt)
     l_ent_his(3, &k, elt);
     l_pnt_his(0, &source, elt);
     source = std::abs(source);
-    BODY* corps = source < MAXELT_gen && est_solide(l_type(source)) ? corps_elt(source) : nullptr;
+    BODY* corps = source < MAXELT_gen && type_solide(l_type(source)) ? corps_elt(source) : nullptr;
     if (!corps) return ai_fin_reexecution(elt, ERR_SECOND_SANS_CORPS, nullptr);
     BODY* copie = nullptr;
-    if (!api_copy_body(corps, copie).ok() || !copie) return ai_fin_reexecution(elt, ERR_PREMIER, nullptr);
+    if (!api_copy_body(corps, copie).ok() || !copie) return ai_fin_reexecution(elt, ERR_MODELEUR, nullptr);
     int n = 0;
     BODY** morceaux = nullptr;
     const outcome o = api_separate_body(copie, n, morceaux);
     if (!o.ok()) {
         api_delent(copie);
         print_warnerr_mess("api_separate_body()", o.error_number(), stdout);
-        return ai_fin_reexecution(elt, ERR_PREMIER, nullptr);
+        return ai_fin_reexecution(elt, ERR_MODELEUR, nullptr);
     }
     BODY* resultat = nullptr;
     for (int i = 0; i < n; ++i) {
@@ -596,7 +591,7 @@ int exec_acis_objet_limitation(int, int elt)
             api_delent(morceaux[i]);
     }
     delete[] morceaux;
-    if (!resultat) return ai_fin_reexecution(elt, ERR_PREMIER, nullptr);
+    if (!resultat) return ai_fin_reexecution(elt, ERR_MODELEUR, nullptr);
     cree_attrib_body(resultat);
     return ai_fin_reexecution(elt, 0, resultat);
 }

@@ -1,6 +1,7 @@
 // Patches and surface elements as bodies of sheet faces: the supporting face of each patch,
 // cut by the patch's limitation into one face per zone, each face in a lump of its own.
 #include "ai_att.h"
+#include "ai_err.h"
 #include "ba_cal.h"
 #include "bd_cou.h"
 #include "bd_loc.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int ERR_KIT = 1, ERR_SURFACE = 155;
 constexpr int SPHERE = 11, CYLINDRE = 12, CONE = 13, TORE = 14;
 
 // The edge curves of a patch's zones: per zone, per loop, per edge.
@@ -292,7 +292,7 @@ int transforme_pg_acis_pcuve(CARREAU* c, FACE* porteuse, const Echelle& e, std::
 {
     *pcur = nullptr;
     *icur = nullptr;
-    if (pl.size() < 2) return ERR_KIT;
+    if (pl.size() < 2) return ERR_ECHEC;
     cadre_api cadre;
     int nu = 2, nv = 2;
     def_nu_nv(*c, &nu, &nv);
@@ -320,13 +320,13 @@ int transforme_pg_acis_pcuve(CARREAU* c, FACE* porteuse, const Echelle& e, std::
         if (par) bs2_curve_delete(par);
         if (esp) bs3_curve_delete(esp);
         cadre.fin();
-        return ERR_KIT;
+        return ERR_ECHEC;
     }
     PCURVE* p = new PCURVE(pcurve(par, 0.01, surf));
     INTCURVE* i = new INTCURVE(intcurve(new par_int_cur(esp, 0.01, surf, par, 1)));
     const interval r = bs2_curve_range(par);
     bs3_curve_reparam(r.start_pt(), r.end_pt(), esp);
-    if (cadre.fin() != 0) return ERR_KIT;
+    if (cadre.fin() != 0) return ERR_ECHEC;
     *pcur = p;
     *icur = i;
     return 0;
@@ -413,7 +413,7 @@ int create_lump_acis(FACE* porteuse, const std::vector<std::vector<PCURVE*>>& pc
     }
     FACE* f = new FACE(tete, nullptr, porteuse->geometry(), FORWARD);
     LUMP* b = new LUMP(new SHELL(f, nullptr, nullptr), suivant);
-    if (cadre.fin() != 0) return ERR_KIT;
+    if (cadre.fin() != 0) return ERR_ECHEC;
     *lump = b;
     return 0;
 }
@@ -423,18 +423,18 @@ int create_lump_acis(FACE* porteuse, const std::vector<std::vector<PCURVE*>>& pc
 int transforme_carreau_body_acis(CARREAU* carreau, BODY** corps)
 {
     // No supporting face, no limitation.
-    if (!((carreau->cas >= 1 && carreau->cas <= 5) || (carreau->cas >= SPHERE && carreau->cas <= TORE))) return ERR_KIT;
+    if (!((carreau->cas >= 1 && carreau->cas <= 5) || (carreau->cas >= SPHERE && carreau->cas <= TORE))) return ERR_ECHEC;
     // One frame round the whole conversion: when it fails, the curves and the loose topology
     // made in it go with it.
     api_bb_begin();
     FACE* porteuse = face_porteuse(carreau);
-    int r = porteuse ? 0 : ERR_KIT;
+    int r = porteuse ? 0 : ERR_ECHEC;
     Disposition d;
     if (r == 0) r = transforme_limitation_acis(carreau, porteuse, d);
     BODY* b = nullptr;
     if (r == 0 && d.vide()) {
         FACE* faces[1] = {porteuse};
-        if (!api_mk_by_faces(nullptr, 1, faces, b).ok() || !b) r = ERR_KIT;
+        if (!api_mk_by_faces(nullptr, 1, faces, b).ok() || !b) r = ERR_ECHEC;
     } else if (r == 0) {
         // A body per zone, each joined to the first: one body of one lump per zone, in zone
         // order. A failing zone ends the run; the lumps made before it are handed back with the
@@ -446,12 +446,12 @@ int transforme_carreau_body_acis(CARREAU* carreau, BODY** corps)
             BODY* zone = new BODY(l);
             // A body refused by the kit is left empty, and the frame frees it.
             if (!zone->lump()) {
-                r = ERR_KIT;
+                r = ERR_ECHEC;
             } else if (!b) {
                 b = zone;
             } else if (!api_combine_body(zone, b).ok()) {
                 api_delent(zone);
-                r = ERR_KIT;
+                r = ERR_ECHEC;
             }
         }
     }
@@ -461,7 +461,7 @@ int transforme_carreau_body_acis(CARREAU* carreau, BODY** corps)
     const outcome o = api_bb_end(outcome(r ? KIT_BAD_ARGUMENT : 0));
     // Only the lumps of whole zones before a failing one outlive a failure.
     const bool zones = r != 0 && !d.vide() && b && b->lump();
-    if (r == 0 && !o.ok()) r = ERR_KIT;
+    if (r == 0 && !o.ok()) r = ERR_ECHEC;
     if (r == 0 || zones)
         *corps = b;
     else if (b)
@@ -487,7 +487,7 @@ int transforme_surface_body_acis(int elt, BODY** corps)
             r = transforme_carreau_body_acis(&c, &b);
             if (b && !api_combine_body(b, *corps).ok()) {
                 api_delent(b);
-                r = ERR_KIT;
+                r = ERR_ECHEC;
             }
         }
     return r;

@@ -3,6 +3,7 @@
 // into one solid.
 #include "ai_att.h"
 #include "ai_dep.h"
+#include "ai_err.h"
 #include "ba_cal.h"
 #include "ba_mem.h"
 #include "ba_sta.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int ERR_PLEIN = 6, ERR_KIT = 438;
 constexpr int T_POINT = 1, T_LIGNE = 2, T_ARC = 3, T_ARC_VARIABLE = -1;
 constexpr int REEL_RACCORD = 5200;
 // Points of an arc whose radius changes along it.
@@ -83,7 +83,7 @@ struct Aretes {
         if (const int err = cree_edge_tam(typ, fca, sens, &e)) return err;
         if (!a.ajoute(e)) {
             api_del_entity(e);
-            return ERR_KIT;
+            return ERR_MODELEUR;
         }
         return 0;
     }
@@ -102,7 +102,7 @@ struct Aretes {
                 if (a.t[i]) api_del_entity(a.t[i]);
         }
         a.vide();
-        return o.ok() && *corps ? 0 : ERR_KIT;
+        return o.ok() && *corps ? 0 : ERR_MODELEUR;
     }
 };
 
@@ -116,15 +116,15 @@ struct Constructeur {
     int couvre(BODY* corps, const surface* surf, bool retourne)
     {
         ENTITY_LIST liste;
-        if (!api_cover_wires(corps, surf, liste).ok() || liste.count() == 0) return ERR_KIT;
-        if (retourne && !api_reverse_body(corps).ok()) return ERR_KIT;
+        if (!api_cover_wires(corps, surf, liste).ok() || liste.count() == 0) return ERR_MODELEUR;
+        if (retourne && !api_reverse_body(corps).ok()) return ERR_MODELEUR;
         return 0;
     }
     int nouvelle(BODY* corps)
     {
         if (faces.ajoute(corps)) return 0;
         api_delent(corps);
-        return ERR_KIT;
+        return ERR_MODELEUR;
     }
     int cote(const Elt& B0, const Elt& T);
     int cone(BODY* corps, const Elt& B, const Elt& T, int cas);
@@ -145,21 +145,21 @@ int Constructeur::cone(BODY* corps, const Elt& B, const Elt& T, int cas)
                                       std::cos(ang), 0.0, 2 * piC, std::fabs(profondeur), cf);
     if (!o.ok()) {
         print_warnerr_mess("API_MAKE_CNFACE : ", o.error_number(), stdout);
-        return ERR_KIT;
+        return ERR_MODELEUR;
     }
     // A face the kit made without its surface is a failure of the kit too.
     SURFACE* g = cf ? cf->geometry() : nullptr;
     if (!g) {
         if (cf) api_delent(cf);
-        return ERR_KIT;
+        return ERR_MODELEUR;
     }
     surface* surf = g->equation().copy_surf();
     if (!surf) {
         api_delent(cf);
-        return ERR_KIT;
+        return ERR_MODELEUR;
     }
     if (sens != 0) surf->negate();
-    int err = api_delent(cf).ok() ? 0 : ERR_KIT;
+    int err = api_delent(cf).ok() ? 0 : ERR_MODELEUR;
     if (err == 0) err = couvre(corps, surf, false);
     delete surf;
     return err;
@@ -177,21 +177,21 @@ int Constructeur::cylindre(BODY* corps, EDGE*& memo, const Elt& B, const Elt& T)
     memo = nullptr;
     if (!api_make_ewire(1, un, balaye).ok() || !balaye) {
         api_del_entity(un[0]);
-        return ERR_KIT;
+        return ERR_MODELEUR;
     }
     int err = 0;
     ENTITY_LIST fs;
     if (!api_rsw_wire_vec(balaye, v).ok() || !api_reverse_body(balaye).ok() || !api_get_faces(balaye, fs).ok() ||
         fs.count() == 0)
-        err = ERR_KIT;
+        err = ERR_MODELEUR;
     surface* surf = nullptr;
     if (err == 0) {
         SURFACE* g = static_cast<FACE*>(fs[0])->geometry();
         surf = g ? g->equation().copy_surf() : nullptr;
         if (surf) surf->negate();
-        else err = ERR_KIT;
+        else err = ERR_MODELEUR;
     }
-    if (!api_delent(balaye).ok()) err = ERR_KIT;
+    if (!api_delent(balaye).ok()) err = ERR_MODELEUR;
     if (err == 0) err = couvre(corps, surf, false);
     delete surf;
     return err;
@@ -227,7 +227,7 @@ int Constructeur::cote(const Elt& B0, const Elt& T)
         if (err == 0) err = a.ligne(T.fin(), B.p);
     } else {
         err = a.ajoute(B.type, B.p, B.sens_edge());
-        if (err == 0 && cree_edge_tam(B.type, B.p, B.sens_edge(), &memo) != 0) err = ERR_KIT;
+        if (err == 0 && cree_edge_tam(B.type, B.p, B.sens_edge(), &memo) != 0) err = ERR_MODELEUR;
         if (err == 0) err = a.ligne(B.fin(), T.fin());
         if (err == 0) err = a.ajoute(type_haut, T.p, T.sens_edge(true));
         if (err == 0) err = a.ligne(T.debut(), B.debut());
@@ -243,7 +243,7 @@ int Constructeur::cote(const Elt& B0, const Elt& T)
         else
             err = couvre(corps, nullptr, false);
     }
-    if (err == 0 && sens != 0 && !api_reverse_body(corps).ok()) err = ERR_KIT;
+    if (err == 0 && sens != 0 && !api_reverse_body(corps).ok()) err = ERR_MODELEUR;
     if (memo) api_del_entity(memo);
     return err;
 }
@@ -254,7 +254,7 @@ int Constructeur::profil(int premier, int dernier, bool haut)
     Aretes a;
     for (int n = premier; n <= dernier; ++n) {
         Elt e;
-        if (!e.lit(n)) return ERR_KIT;
+        if (!e.lit(n)) return ERR_MODELEUR;
         const int type = haut && e.variable() ? T_ARC_VARIABLE : e.type;
         if (const int err = a.ajoute(type, e.p, e.sens_edge())) return err;
     }
@@ -302,7 +302,7 @@ int cree_edge_tam(int typ, const double* fca, int bsens, EDGE** edge)
         pts[0] = bsens == 0 ? pos(p) : pos(p + 3);
         pts[PAS_ARC_VARIABLE] = bsens == 0 ? pos(p + 3) : pos(p);
         bs3_curve c = bs3_curve_interp(PAS_ARC_VARIABLE + 1, pts, unit_vector(0, 0, 0), unit_vector(0, 0, 0), tolC);
-        if (!c) return ERR_KIT;
+        if (!c) return ERR_MODELEUR;
         int dim = 0, deg = 0, np = 0, nk = 0;
         logical rat = 0;
         position* poles = nullptr;
@@ -311,11 +311,11 @@ int cree_edge_tam(int typ, const double* fca, int bsens, EDGE** edge)
         o = api_mk_ed_int_ctrlpts(deg, rat, 0, 0, np, poles, poids, resabs, nk, noeuds, 1e-10, *edge);
         bs3_curve_delete(c);
     } else {
-        return ERR_KIT;
+        return ERR_MODELEUR;
     }
     if (!o.ok() || !*edge) {
         *edge = nullptr;
-        return ERR_KIT;
+        return ERR_MODELEUR;
     }
     return 0;
 }
@@ -337,7 +337,7 @@ int a6_cree_body_depouille(double alt, double prfd, int pdep, int, int nop, BODY
             err = projete_profil_ds_tam(0, 8000, rstate[16], 0, 1, pdep, MAXELT_gen, nop, nop, 1, 1, &ouvert,
                                         &suivant);
             it2 = suivant - 1;
-            if (err == 0 && it2 < it1) err = ERR_KIT;
+            if (err == 0 && it2 < it1) err = ERR_MODELEUR;
         }
         if (err == 0) {
             int e = 0;
@@ -348,13 +348,13 @@ int a6_cree_body_depouille(double alt, double prfd, int pdep, int, int nop, BODY
             calc_elt_tam(1.0, it1, it2, nop, 1, 1, alt, prfd, &suivant, &err);
             it3 = it2 + 1;
             it4 = suivant - 1;
-            if (err == 0 && it4 < it3) err = ERR_KIT;
+            if (err == 0 && it4 < it3) err = ERR_MODELEUR;
         }
         // The side faces: each top element with the bottom element that faces it.
         for (int i = it3, j = it1; err == 0 && i <= it4; ++i) {
             Elt B, T;
             if (j > it2 || !B.lit(j) || !T.lit(i)) {
-                err = ERR_KIT;
+                err = ERR_MODELEUR;
                 break;
             }
             err = c.cote(B, T);
@@ -369,28 +369,28 @@ int a6_cree_body_depouille(double alt, double prfd, int pdep, int, int nop, BODY
                 const outcome o = api_stitch(c.faces.t[k], c.faces.t[k + pas], 1);
                 if (!o.ok()) {
                     print_warnerr_mess("API_STITCH : ", o.error_number(), stdout);
-                    err = ERR_KIT;
+                    err = ERR_MODELEUR;
                 } else {
                     c.faces.t[k + pas] = nullptr;  // taken into its neighbour
                 }
             }
         BODY* copie = nullptr;
         if (err == 0 && c.faces.n > 0) {
-            if (!api_copy_body(c.faces.t[0], copie).ok()) err = ERR_KIT;
+            if (!api_copy_body(c.faces.t[0], copie).ok()) err = ERR_MODELEUR;
         }
         if (err == 0 && copie) {
             // Stitched faces that leave a gap are no solid.
             LUMP* l = copie->lump();
-            if (!l || l->next() || copie->is_2d()) err = ERR_KIT;
+            if (!l || l->next() || copie->is_2d()) err = ERR_MODELEUR;
         }
         // The stitched faces, copied, go.
         if (err == 0 && c.faces.n > 0) {
             if (api_delent(c.faces.t[0]).ok())
                 c.faces.t[0] = nullptr;
             else
-                err = ERR_KIT;
+                err = ERR_MODELEUR;
         }
-        if (cadre.fin() != 0 && err == 0) err = ERR_KIT;
+        if (cadre.fin() != 0 && err == 0) err = ERR_MODELEUR;
         if (err == 0) {
             body = copie;
             copie = nullptr;

@@ -6,6 +6,7 @@
 #include "ai_att.h"
 #include "ai_cmd.h"
 #include "ai_ele.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_pro.h"
 #include "ba_att.h"
@@ -49,8 +50,6 @@ namespace {
 
 constexpr int CMD_VALEURS = 30100, CMD_POINTS = 30101, REEXEC = 30200;
 constexpr int TYPE_ELEVATION = 153;
-constexpr int ERR_PAS_HISTOIRE = 119, ERR_VECTEUR_NUL = 388, ERR_CONSTRUCTION = 438, ERR_MEMOIRE = -1010;
-constexpr int RETOUR = 35, ANNULE = 17;
 
 // The kit's body of a loop of edges swept along v; the edges are used up whatever happens.
 int balaie(EDGE** aretes, int n, const vector& v, BODY** corps)
@@ -93,7 +92,7 @@ int solide_plein(int elt, int plan, const Colonnes& col, const vector& v, BODY**
     int* tables[4] = {col.c[0], col.c[1], col.c[2], col.c[3]};
     if (ordonne_liste_poche(col.n, tables, plan, &groupes) != 0) {
         Tllifree(&groupes);
-        return ERR_CONSTRUCTION;
+        return ERR_MODELEUR;
     }
     std::vector<BODY*> corps(col.n, nullptr);
     int err = 0;
@@ -107,26 +106,26 @@ int solide_plein(int elt, int plan, const Colonnes& col, const vector& v, BODY**
             err = balaie(aretes, nb, v, &corps[i]);
     }
     BODY* r = nullptr;
-    if (err == 0 && !api_body(r).ok()) err = ERR_CONSTRUCTION;
+    if (err == 0 && !api_body(r).ok()) err = ERR_MODELEUR;
     for (int g = 0; g < groupes.n && err == 0; ++g) {
         const LI& groupe = groupes.l[g];
         for (int k = 0; k < groupe.n && err == 0; ++k) {
             const int i = groupe.l[k];
             BODY* copie = nullptr;
             if (i < 0 || i >= col.n || !corps[i] || !api_copy_body(corps[i], copie).ok()) {
-                err = ERR_CONSTRUCTION;
+                err = ERR_MODELEUR;
                 break;
             }
             if (!api_boolean(copie, r, k == 0 ? UNION : SUBTRACTION).ok()) {
                 api_delent(copie);
-                err = ERR_CONSTRUCTION;
+                err = ERR_MODELEUR;
             }
         }
     }
     for (BODY* b : corps)
         if (b && !api_del_entity(b).ok()) {
             // Reported, and the body still goes.
-            err = ERR_CONSTRUCTION;
+            err = ERR_MODELEUR;
             api_delent(b);
         }
     Tllifree(&groupes);
@@ -178,7 +177,7 @@ int solide_mince(int elt, int plan, int premier_elt, double epaisseur, const vec
                     *resultat = reste;
                     a = b = nullptr;
                 } else {
-                    err = ERR_CONSTRUCTION;
+                    err = ERR_MODELEUR;
                 }
             }
             if (a) api_delent(a);
@@ -269,7 +268,7 @@ int exec_acis_objet_elevation(int, int elt)
     if (err == 0) {
         Colonnes col;
         if (n < 1 || !col.alloue(n)) {
-            err = ERR_CONSTRUCTION;
+            err = ERR_MODELEUR;
         } else {
             for (int i = 0; i < n; ++i) {
                 TRIPLET t;
@@ -279,7 +278,7 @@ int exec_acis_objet_elevation(int, int elt)
             if (epaisseur < tolC)
                 err = solide_plein(elt, plan, col, v, &corps);
             else if (n > 1)
-                err = ERR_CONSTRUCTION;
+                err = ERR_MODELEUR;
             else
                 err = solide_mince(elt, plan, std::abs(col.c[0][0]), epaisseur, v, &corps);
         }
@@ -441,7 +440,7 @@ int moniteur(int code, int elt)
         }
         const int n = saisie.nbprof;
         auto* profils = static_cast<TRIPLET*>(mallocC(n * sizeof(TRIPLET)));
-        int err = ERR_MEMOIRE;
+        int err = ERR_ALLOCATION;
         if (profils) {
             for (int i = 0; i < n; ++i) {
                 init_triplet(&profils[i]);

@@ -7,6 +7,7 @@
 #include "ai_att.h"
 #include "ai_cmd.h"
 #include "ai_dep.h"
+#include "ai_err.h"
 #include "ai_ext.h"
 #include "ai_mon.h"
 #include "ai_pro.h"
@@ -40,8 +41,6 @@
 namespace {
 
 constexpr int CREATION = 30106, REEXEC = 30206, TYPE_EXTRUSION = 157;
-constexpr int ERR_PAS_HISTOIRE = 119, ERR_FIL = 437, ERR_KIT = 438, ERR_PLEIN = 6;
-constexpr int RETOUR = 35, ANNULE = 17;
 
 // The edges of a conversion that failed: deleted, the array freed.
 void jette(EDGE** aretes, int n)
@@ -74,7 +73,7 @@ int depouille_uniforme(int plan, int debut, double elev, double angl, int racc, 
         if (cote < 0)
             err = ERR_FIL;
         else if (!api_sw_face_norm(f, cote, std::fabs(elev), angl, racc).ok())
-            err = ERR_KIT;
+            err = ERR_MODELEUR;
     }
     if (err != 0) {
         api_delent(b);
@@ -121,7 +120,7 @@ int exec_acis_objet_extrusion(int, int ind)
     BODY* corps = nullptr;
     int err = 0;
     if (std::fabs(elev) < tolC)
-        err = ERR_KIT;
+        err = ERR_MODELEUR;
     else if (std::fabs(angl) > tolC)
         err = depouille_uniforme(plan, debut, elev, angl, racc, &corps);
     else

@@ -8,7 +8,7 @@
 BODY* corps_elt(int element)
 {
     const int type = l_type(element);
-    if (type < 150 || type > 169)
+    if (!type_solide(type))
         return nullptr;
     ACISBODY aci;
     init_acisbody(&aci);

@@ -6,6 +6,7 @@
 #include "ai_att.h"
 #include "ai_bln.h"
 #include "ai_cmd.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_sel.h"
 #include "ba_cal.h"
@@ -32,8 +33,7 @@ namespace {
 
 constexpr int TOURNE = 30127, DECALE = 30128, DEPOUILLE = 30129, EVIDE = 30134, REEXEC = 30227;
 constexpr int TYPE_RESULTAT = 150;
-constexpr int ERR_PAS_HISTOIRE = 119, ERR_SOLIDE = 441, ERR_OPERATION = 444, ERR_PLEIN = 6;
-constexpr int RETOUR = 35, ANNULE = 17, FIN = 99;
+constexpr int FIN = 99;
 
 // The dialog item of the operation's value.
 int item_valeur(int commande) { return commande == DECALE || commande == EVIDE ? 312 : 311; }
@@ -163,9 +163,9 @@ int opere(const Operation& op, BODY* corps, std::vector<FACE*>& faces, EDGE* are
         o = api_hollow_body(corps, n, faces.data(), op.valeur, position(), position());
         if (!o.ok()) print_warnerr_mess("api_hollow_body()", o.error_number(), stdout);
         break;
-    default: return ERR_OPERATION;
+    default: return ERR_BLEND;
     }
-    return o.ok() ? 0 : ERR_OPERATION;
+    return o.ok() ? 0 : ERR_BLEND;
 }
 
 }  // namespace
@@ -203,7 +203,7 @@ int ecrit_acis_operation_locale(int nouveau, int commande, int solide, int n, co
                                 int mod3, int elt4, int mod4, const double* point2, int trait, int couche,
                                 int couleur, int plan, int type, int niveau, int groupe, int* elt)
 {
-    if (n < 0 || n > MAX_FACES_OPERATION) return ERR_OPERATION;
+    if (n < 0 || n > MAX_FACES_OPERATION) return ERR_BLEND;
     if (const int err = ai_debut_ecriture(nouveau, elt)) return err;
     const int e = *elt;
     const bool depouille = commande == DEPOUILLE;
@@ -245,7 +245,7 @@ int exec_acis_operation_locale(int, int elt)
 {
     Operation op;
     if (!op.lit(elt)) return ERR_PAS_HISTOIRE;
-    if (std::fabs(op.valeur) < tolC) return ai_fin_reexecution(elt, ERR_OPERATION, nullptr);
+    if (std::fabs(op.valeur) < tolC) return ai_fin_reexecution(elt, ERR_BLEND, nullptr);
     double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
     if (op.commande == DEPOUILLE) {
         const int plan = l_plan(elt);
@@ -253,9 +253,9 @@ int exec_acis_operation_locale(int, int elt)
         if (const int err = point_refait(plan, op.p2, b)) return ai_fin_reexecution(elt, err, nullptr);
     }
     BODY* corps = nullptr;
-    int err = op.solide < MAXELT_gen && l_type(op.solide) >= 150 && l_type(op.solide) <= 169
+    int err = op.solide < MAXELT_gen && type_solide(l_type(op.solide))
                   ? a6_prend_corps(op.solide, &corps)
-                  : ERR_SOLIDE;
+                  : ERR_SECOND_SANS_CORPS;
     if (err != 0) return ai_fin_reexecution(elt, err, nullptr);
     {
         cadre_api cadre;
@@ -265,14 +265,14 @@ int exec_acis_operation_locale(int, int elt)
         a6_carac_face_edge(corps, op.faces.data(), op.arete, op.n, op.commande == TOURNE, faces.data(), &trouves,
                            &arete);
         faces.resize(size_t(trouves));
-        if (op.commande == TOURNE && !arete) err = ERR_OPERATION;
+        if (op.commande == TOURNE && !arete) err = ERR_BLEND;
         const int plan = l_plan(op.solide);
         if (err == 0 && !op.exactes() && op.commande != EVIDE && !op.corps_entier()) {
             for (FACE* f : faces) montre_face(f, plan, op.solide, 0);
             propage(faces, plan, op.solide);
         }
         if (err == 0) err = opere(op, corps, faces, arete, a, b);
-        if (cadre.fin() != 0 && err == 0) err = ERR_OPERATION;
+        if (cadre.fin() != 0 && err == 0) err = ERR_BLEND;
     }
     if (err == 0) cree_attrib_body(corps);
     return ai_fin_reexecution(elt, err, corps);
@@ -363,7 +363,7 @@ void etape_faces(EtapesSolide& m, int nofo, Saisie& s)
     if (q == RETOUR) return m.recule();
     if (numero == -1) return;
     if (int(s.faces.size()) >= MAX_FACES_OPERATION) {
-        agt_erreur(ERR_OPERATION);
+        agt_erreur(ERR_BLEND);
         return;
     }
     s.faces.push_back(numero);

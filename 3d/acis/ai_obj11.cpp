@@ -4,6 +4,7 @@
 #include "agc_dia.h"
 #include "ai_att.h"
 #include "ai_cmd.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_obj.h"
 #include "ba_cal.h"
@@ -30,8 +31,7 @@ namespace {
 
 constexpr int REEXEC = 30230;
 constexpr int SPHERE = 0, CYLINDRE = 1, CONE = 2, TORE = 3;
-constexpr int ERR_PAS_HISTOIRE = 119, ERR_CONSTRUCTION = 438, ERR_SECOND_SANS_PREMIER = -1651;
-constexpr int RETOUR = 35, ANNULE = 17, POINT_VALEUR = 8, FIN = 99;
+constexpr int POINT_VALEUR = 8, FIN = 99;
 
 // A point of the record: two elements and their modifiers, or stored coordinates.
 struct RefPoint {
@@ -103,7 +103,7 @@ int construit(int forme, const double bas[3], const double haut[3], double rayon
     if (creux) api_delent(creux);
     if (!ok) {
         if (plein) api_delent(plein);
-        return ERR_CONSTRUCTION;
+        return ERR_MODELEUR;
     }
     *corps = plein;
     return 0;
@@ -167,7 +167,7 @@ int exec_acis_objet_base(int, int ind)
     TRIPLET t;
     l_tri_his(0, &t, ind);
     double pt[3] = {0, 0, 0};
-    int err = forme >= SPHERE && forme <= TORE ? resout_point(plan, t, pt) : ERR_CONSTRUCTION;
+    int err = forme >= SPHERE && forme <= TORE ? resout_point(plan, t, pt) : ERR_MODELEUR;
     double vecteur[3] = {0, 0, 0};
     if (vecteur_mode) {
         for (int i = 0; i < 3; ++i) l_dou_his(4 + i, &vecteur[i], ind);
@@ -175,13 +175,13 @@ int exec_acis_objet_base(int, int ind)
     }
     double bas[3], haut[3];
     for (int i = 0; i < 3; ++i) bas[i] = haut[i] = pt[i] + vecteur[i] / 2;
-    if (err == 0 && rayon < tolC) err = ERR_CONSTRUCTION;
+    if (err == 0 && rayon < tolC) err = ERR_MODELEUR;
     BODY* corps = nullptr;
     if (err == 0) {
         if (forme == TORE) rayha /= 2;
         if ((forme == CYLINDRE || forme == CONE) && std::fabs(rayha) < tolC) {
             if (nbtri < 2) {
-                err = ERR_CONSTRUCTION;
+                err = ERR_MODELEUR;
             } else {
                 l_tri_his(1, &t, ind);
                 err = resout_point(plan, t, haut);
@@ -193,7 +193,7 @@ int exec_acis_objet_base(int, int ind)
     if (err == 0) {
         if (col) haut[0] = bas[0], haut[1] = bas[1];
         if (epaisseur < tolC || forme == TORE) epaisseur = 0;
-        if (forme != TORE && rayon <= epaisseur) err = ERR_CONSTRUCTION;
+        if (forme != TORE && rayon <= epaisseur) err = ERR_MODELEUR;
     }
     if (err == 0) err = construit(forme, bas, haut, rayon, rayha, epaisseur, &corps);
     if (err == 0) {

@@ -5,6 +5,7 @@
 #include "agc_pro.h"
 #include "ai_att.h"
 #include "ai_cmd.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_obj.h"
 #include "ai_pro.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr int CREATION = 30109, REEXEC = 30209, TYPE_FACE = 159;
-constexpr int ERR_PAS_HISTOIRE = 119, ERR_FIL = 437, ERR_COUVERTURE = 438;
-constexpr int RETOUR = 35, ANNULE = 17;
 
 int moniteur(int nofo, int ind);
 
@@ -67,7 +66,7 @@ int exec_acis_objet_couvre_face(int, int ind)
     if (aretes) freeC(aretes, nb * sizeof(EDGE*));
     if (err == 0) {
         ENTITY_LIST faces;
-        if (!api_cover_wires(corps, nullptr, faces).ok() || faces.count() == 0) err = ERR_COUVERTURE;
+        if (!api_cover_wires(corps, nullptr, faces).ok() || faces.count() == 0) err = ERR_MODELEUR;
     }
     if (err == 0) err = cree_attrib_body(corps);
     return ai_fin_reexecution(ind, err, corps);

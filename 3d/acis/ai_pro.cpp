@@ -1,5 +1,6 @@
 // Profiles of the piece as kit edges, and curve records to kit splines and back.
 #include "ai_att.h"
+#include "ai_err.h"
 #include "ai_pro.h"
 #include "ba_cal.h"
 #include "bd_cou.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int ERR_PLAN = 117, ERR_KIT = 150;
 
 // The edge array of a profile: grows by one slot per edge from the tracked allocator.
 struct Aretes {
@@ -179,7 +178,7 @@ int cree_profil_edges(int plan, int premier, EDGE*** aretes, int* nb)
             res = ERR_PLAN;
             break;
         }
-        if (!aretes_element(a, e, pts, proj)) res = ERR_KIT;
+        if (!aretes_element(a, e, pts, proj)) res = ERR_ARETES;
     }
     *aretes = a.t;
     *nb = a.n;

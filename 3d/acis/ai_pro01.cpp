@@ -3,6 +3,7 @@
 #include "agc_bdd.h"
 #include "agc_dia.h"
 #include "ai_cmd.h"
+#include "ai_err.h"
 #include "ba_att.h"
 #include "ba_mon.h"
 #include "ba_sta.h"
@@ -23,11 +24,9 @@
 namespace {
 
 constexpr int PROPRIETES = 30107, NETTOYAGE = 30137, STL = 30138;
-constexpr int RETOUR = 35, ANNULE = 17;
-constexpr int ERR_FICHIER = 612, ERR_MODELEUR = 438;
 constexpr int SANS_CORPS = -1;
 
-bool est_solide(int e) { return e >= 0 && e < MAXELT_gen && !fin_elt(e) && l_type(e) >= 150 && l_type(e) <= 169; }
+bool est_solide(int e) { return e >= 0 && e < MAXELT_gen && !fin_elt(e) && type_solide(l_type(e)); }
 
 bool a_un_corps(int e)
 {
@@ -77,7 +76,7 @@ void nettoie_solides()
 {
     const int dernier = dernier_elt();
     for (int e = 0; e <= dernier; ++e)
-        if (l_type(e) >= 150 && l_type(e) <= 169 && valid_elt(e)) a6_nettoie_volume(e);
+        if (type_solide(l_type(e)) && valid_elt(e)) a6_nettoie_volume(e);
 }
 
 // The STL file of solid e; a file that cannot be written is said.

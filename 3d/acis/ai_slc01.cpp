@@ -4,6 +4,7 @@
 #include "agc_dia.h"
 #include "ai_att.h"
 #include "ai_cmd.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_obj.h"
 #include "ba_eta.h"
@@ -24,11 +25,7 @@
 namespace {
 
 constexpr int CREATION = 30104, MODIF = 30154, REEXEC = 30204, TYPE_SECTION = 156;
-constexpr int ERR_PAS_HISTOIRE = 119, ERR_SANS_CORPS = 153, ERR_COUPE = 438;
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int VECTEUR_TAPE = 2, VECTEUR_ELEMENT = 5, TYPE_LIGNE = 2;
-
-bool est_solide(int type) { return type >= 150 && type <= 169; }
 
 // A record whose normal was typed holds it as doubles 0 to 2; a line's record holds none.
 bool normale_tapee(int ind)
@@ -60,13 +57,13 @@ int plan_de_coupe(int ind, double point[3], double normale[3])
 int corps_a_couper(int debut, BODY** corps)
 {
     *corps = nullptr;
-    if (!est_solide(l_type(debut))) return transforme_surface_body_acis(debut, corps);
+    if (!type_solide(l_type(debut))) return transforme_surface_body_acis(debut, corps);
     ACISBODY a;
     init_acisbody(&a);
     if (!tes_aci_elt(debut) || !l_struct_aci_elt(&a, debut) || !a.pnt) return ERR_SANS_CORPS;
     BODY* ancien = static_cast<BODY*>(a.pnt);
     BODY* copie = nullptr;
-    if (!api_copy_body(ancien, copie).ok() || !copie) return ERR_COUPE;
+    if (!api_copy_body(ancien, copie).ok() || !copie) return ERR_MODELEUR;
     a.pnt = copie;
     e_struct_aci_elt(&a, debut);
     *corps = ancien;
@@ -117,7 +114,7 @@ int exec_acis_objet_slice(int, int ind)
         const unit_vector n(normale[0], normale[1], normale[2]);
         if (!api_planar_slice(corps, p, n, section).ok() || !section) {
             section = nullptr;
-            err = ERR_COUPE;
+            err = ERR_MODELEUR;
         }
     }
     if (err == 0) {
@@ -125,7 +122,7 @@ int exec_acis_objet_slice(int, int ind)
         if (!api_cover_wires(section, nullptr, faces).ok() || faces.count() == 0) {
             api_delent(section);
             section = nullptr;
-            err = ERR_COUPE;
+            err = ERR_MODELEUR;
         }
     }
     if (corps) api_delent(corps);

@@ -18,8 +18,6 @@
 
 namespace {
 
-bool type_solide(int t) { return t >= 150 && t <= 169; }
-
 bool solide(int n) { return type_solide(l_type(n)); }
 
 // The solid elements from element 12 on, in order, as the element table stands: they are

@@ -1,6 +1,7 @@
 // Plane contours swept into solids: a loop of kit edges along a vector, and the loops of the
 // element buffer's lines and arcs, alone or as the band between a contour and its offset.
 #include "ai_att.h"
+#include "ai_err.h"
 #include "ai_pro.h"
 #include "ba_cal.h"
 #include "bd_loc.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int ERR_VECTEUR = 3, ERR_FIL = 437, ERR_BALAYAGE = 438;
 constexpr int TAM_LIGNE = 2, TAM_ARC = 3;
 
 }  // namespace
@@ -57,7 +57,7 @@ int rswp_profil(int n, EDGE** aretes, vector v, BODY** body)
         if (cote < 0)
             err = ERR_FIL;
         else if (!api_rsw_face_vec(f, cote, v).ok())
-            err = ERR_BALAYAGE;
+            err = ERR_MODELEUR;
     }
     // A half-swept body is no solid: it goes.
     if (err != 0) {
@@ -163,7 +163,7 @@ int parcourt(Contour& c, int plan, int premier, int dernier, bool envers, int ec
 int cree_profil_edges_tam(int plan, int premier, int dernier, int premier2, int dernier2, EDGE*** aretes, int* n)
 {
     Contour c;
-    int err = parcourt(c, plan, premier, dernier, false, ERR_BALAYAGE, nullptr);
+    int err = parcourt(c, plan, premier, dernier, false, ERR_MODELEUR, nullptr);
     if (err == 0 && premier2 != 0 && dernier2 != 0) {
         double debut[3], fin[3];
         for (int i = 0; i < 3; ++i) debut[i] = c.debut[i], fin[i] = c.fin[i];

@@ -1,13 +1,8 @@
 // What the profile sweeps share: the wire body of a profile's edges.
+#include "ai_err.h"
 #include "ai_swp.h"
 
 #include "bd_loc.h"
-
-namespace {
-
-constexpr int ERR_FIL = 437;
-
-}  // namespace
 
 int fil_profil(int n, EDGE** aretes, BODY** corps)
 {

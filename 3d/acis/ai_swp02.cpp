@@ -5,6 +5,7 @@
 #include "agc_pro.h"
 #include "ai_att.h"
 #include "ai_cmd.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_pro.h"
 #include "ai_sel.h"
@@ -39,8 +40,6 @@
 namespace {
 
 constexpr int TYPDEF = 30105, REEXEC = 30201, TYPE_REVOLUTION = 154;
-constexpr int ERR_PAS_HISTOIRE = 119, ERR_AXE_NUL = 388, ERR_FIL = 437, ERR_BALAYAGE = 438;
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int AXE_TAPE = 2, AXE_ELEMENT = 5;
 
 double longueur(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
@@ -70,7 +69,7 @@ int axe_du_record(int elt, double point[3], double dir[3])
         // A typed axis: through the origin. One shorter than the tolerance has no direction.
         for (int i = 0; i < 3; ++i) l_dou_his(1 + i, &dir[i], elt);
         const double l = longueur(dir);
-        if (!(l >= tolC)) return ERR_AXE_NUL;
+        if (!(l >= tolC)) return ERR_VECTEUR_NUL;
         for (int i = 0; i < 3; ++i) dir[i] /= l;
         return 0;
     }
@@ -146,7 +145,7 @@ int exec_acis_objet_revolution(int, int elt)
     if (err == 0 && !api_sw_wire_axis_sol(corps, position(point[0], point[1], point[2]),
                                           unit_vector(dir[0], dir[1], dir[2]), angle, pas, depouille, genre)
                          .ok())
-        err = ERR_BALAYAGE;
+        err = ERR_MODELEUR;
     if (err == 0) err = cree_attrib_body(corps);
     return ai_fin_reexecution(elt, err, corps);
 }

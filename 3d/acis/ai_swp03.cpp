@@ -5,6 +5,7 @@
 #include "agc_pro.h"
 #include "ai_att.h"
 #include "ai_cmd.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_pro.h"
 #include "ai_swp.h"
@@ -29,8 +30,6 @@
 namespace {
 
 constexpr int PLIE = 30102, RIGIDE = 30103, REEXEC = 30202, TYPE_TUYAU = 155;
-constexpr int ERR_PAS_HISTOIRE = 119, ERR_FIL = 437, ERR_BALAYAGE = 438;
-constexpr int RETOUR = 35, ANNULE = 17;
 
 // The tangent where the path begins, pointing into it, in the frame of plan; 0 or the code of the
 // tangent or of the projection.
@@ -95,7 +94,7 @@ int exec_acis_objet_tuyau1(int, int elt)
     if (genre < 0 || genre > 2) genre = 0;
     depouille *= piC / 180;
     // Only the two kinds sweep: anything else would leave the bare section as the pipe.
-    int err = typdef == PLIE || typdef == RIGIDE ? 0 : ERR_BALAYAGE;
+    int err = typdef == PLIE || typdef == RIGIDE ? 0 : ERR_MODELEUR;
     BODY* corps = nullptr;
     ENTITY_LIST faces;
     if (err == 0) {
@@ -134,11 +133,11 @@ int exec_acis_objet_tuyau1(int, int elt)
         if (cote < 0)
             err = ERR_FIL;
         else if (typdef == PLIE && !api_sw_face_wire(f, cote, trajet, depouille, genre).ok())
-            err = ERR_BALAYAGE;
+            err = ERR_MODELEUR;
         else if (typdef == RIGIDE && !api_rsw_face_path(f, cote, premiere).ok())
-            err = ERR_BALAYAGE;
+            err = ERR_MODELEUR;
     }
-    if (trajet && !api_delent(trajet).ok() && err == 0) err = ERR_BALAYAGE;
+    if (trajet && !api_delent(trajet).ok() && err == 0) err = ERR_MODELEUR;
     if (err == 0) err = cree_attrib_body(corps);
     return ai_fin_reexecution(elt, err, corps);
 }

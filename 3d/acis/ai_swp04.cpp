@@ -6,6 +6,7 @@
 #include "ai_att.h"
 #include "ai_cmd.h"
 #include "ai_ele.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_pro.h"
 #include "ai_swp.h"
@@ -38,8 +39,6 @@
 namespace {
 
 constexpr int VALEURS = 30108, POINTS = 30208, REEXEC = 30208, TYPE_FILAIRE = 158;
-constexpr int ERR_PAS_HISTOIRE = 119, ERR_VECTEUR_NUL = 388, ERR_BALAYAGE = 438;
-constexpr int ANNULE = 17;
 
 int moniteur(int nofo, int ind);
 
@@ -98,8 +97,8 @@ int exec_acis_objet_elevation_filaire(int, int ind)
         else
             jette_aretes(aretes, nb);
     }
-    if (err == 0 && !api_rsw_wire_vec(corps, vector(v[0], v[1], v[2])).ok()) err = ERR_BALAYAGE;
-    if (err == 0 && !api_body_to_2d(corps).ok()) err = ERR_BALAYAGE;
+    if (err == 0 && !api_rsw_wire_vec(corps, vector(v[0], v[1], v[2])).ok()) err = ERR_MODELEUR;
+    if (err == 0 && !api_body_to_2d(corps).ok()) err = ERR_MODELEUR;
     if (err == 0) err = cree_attrib_body(corps);
     return ai_fin_reexecution(ind, err, corps);
 }

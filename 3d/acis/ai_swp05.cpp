@@ -1,6 +1,7 @@
 // A body swept along a vector into the volume it passes through: its faces split along their
 // silhouettes, the faces looking along the vector moved, the free edges swept into the sides.
 #include "ai_att.h"
+#include "ai_err.h"
 #include "ai_swp.h"
 #include "ba_cal.h"
 #include "ba_sta.h"
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int ERR_VECTEUR_NUL = 388;
 
 // The sweep's working bodies not yet used up: the bracket deletes them once it is closed, as
 // a failed frame refuses every call.

@@ -4,6 +4,7 @@
 #include "agc_dia.h"
 #include "ai_att.h"
 #include "ai_cmd.h"
+#include "ai_err.h"
 #include "ai_mon.h"
 #include "ai_swp.h"
 #include "ba_cal.h"
@@ -17,6 +18,7 @@
 #include "bd_his.h"
 #include "ge_pts.h"
 #include "ge_vec.h"
+#include "gr_ent.h"
 #include "zvacis.h"
 
 #include <cmath>
@@ -25,12 +27,9 @@
 namespace {
 
 constexpr int CODE = 30135, REEXEC = 30235, TYPE_BALAYE = 150;
-constexpr int ERR_PAS_HISTOIRE = 119, ERR_PAS_SOLIDE = 151, ERR_SANS_CORPS = 153, ERR_VECTEUR_NUL = 388,
-              ERR_BALAYAGE = 438;
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int VECTEUR_TAPE = 2, VECTEUR_ELEMENT = 5, TYPE_LIGNE = 2;
 
-bool solide(int elt) { return elt >= 0 && elt < MAXELT_gen && l_type(elt) >= 150 && l_type(elt) <= 169; }
+bool solide(int elt) { return elt >= 0 && elt < MAXELT_gen && type_solide(l_type(elt)); }
 
 // The vector of the record: typed, or the picked line's direction for its modifier times its
 // length. 0 or an error.
@@ -104,10 +103,10 @@ int exec_acis_objet_sweep(int, int elt)
     if (err == 0) err = corps_source(debut, &source);
     // A copy is swept: the solid keeps its own body, and a re-execution starts from it again.
     BODY* corps = nullptr;
-    if (err == 0 && !api_copy_body(source, corps).ok()) err = ERR_BALAYAGE;
+    if (err == 0 && !api_copy_body(source, corps).ok()) err = ERR_MODELEUR;
     if (err == 0) {
         const vector w(v[0], v[1], v[2]);
-        if (!api_vek_split_faces(corps, normalise(w)).ok() || !api_vek_sweep_body(corps, w).ok()) err = ERR_BALAYAGE;
+        if (!api_vek_split_faces(corps, normalise(w)).ok() || !api_vek_sweep_body(corps, w).ok()) err = ERR_MODELEUR;
     }
     if (err == 0) cree_attrib_body(corps);
     return ai_fin_reexecution(elt, err, corps);

@@ -1,5 +1,6 @@
 // Bodies of a turning simulation: the store of raw-stock, `env` and `coll` bodies, and the
 // makers of revolutions, extrusions, swept blocks and Boolean operations of planar profiles.
+#include "ai_err.h"
 #include "ai_tou.h"
 
 #include "ai_att.h"
@@ -12,8 +13,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int ERR_MEMOIRE = 8, ERR_FIL = 437, ERR_MODELEUR = 438, ERR_BOOLEEN = 440;
 
 // One kind of the store: the store owns the count bodies of its table (mallocC, count pointers).
 struct Genre {

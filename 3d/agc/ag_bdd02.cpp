@@ -359,7 +359,7 @@ int agc_ecrit_carreau(CARREAU* c, int i, int j, int elt) { return e_carreau_surf
 
 namespace {
 
-bool tangentes_de_courbe(int type) { return type == 63 || (type >= 100 && type <= 103); }
+bool tangentes_de_courbe(int type) { return type == 63 || type_courbe(type); }
 
 int lecture_effective_repere(int mode, int repere, int elt, AGC_ELT* e)
 {

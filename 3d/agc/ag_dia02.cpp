@@ -188,10 +188,10 @@ void trace_genre(int genre, int fen, int plan, int plan2, const AGT_TRACER& t)
     } else if (genre == 80) {
         if (e)
             plpolyedre(fen, plan, e->adrare, e->adrsom, e->nbaretes);
-    } else if (entre(genre, 100, 103)) {
+    } else if (type_courbe(genre)) {
         if (t.cou)
             plcourbe(fen, plan, t.cou);
-    } else if (entre(genre, 110, 125)) {
+    } else if (type_carreau(genre)) {
         if (t.car)
             plcarreau(fen, t.car, 0);
     } else if (e) {

@@ -27,9 +27,9 @@ int compteur_genre(int type)
     if (type == 26 || type == 28) return 169;
     if (type >= 20 && type <= 25) return 170;
     if (type == 40 || type == 41) return 171;
-    if (type >= 100 && type <= 103) return 172;
-    if (type >= 110 && type <= 125) return 173;
-    if (type >= 150 && type <= 169) return 174;
+    if (type_courbe(type)) return 172;
+    if (type_carreau(type)) return 173;
+    if (type_solide(type)) return 174;
     if (type == 200) return 175;
     if (type == 201 || type == 210) return 177;
     if (type == 202) return 178;

@@ -42,8 +42,6 @@ constexpr int PREMIER_ELT_DUMP = 12;
 
 bool entre(int t, int a, int b) { return t >= a && t <= b; }
 bool est_texte(int t) { return t == 26 || t == 28; }
-bool est_courbe(int t) { return entre(t, 100, 103); }
-bool est_surface(int t) { return entre(t, 110, 125); }
 bool rationnel(int t) { return t == 101 || t == 103 || t == 111 || t == 113; }
 
 int32_t premier_nouveau(void) { return dernier_elt() + 1; }
@@ -133,13 +131,13 @@ void ecrit_elements(void)
         double coord[11] = {0};
         if (fca)
             std::memcpy(coord, fca, sizeof(double) * static_cast<size_t>(nbfca < 11 ? nbfca : 11));
-        if (!est_surface(type))
+        if (!type_carreau(type))
             ecrit_ligne_elt(type, couleur, couche, coord, nom);
-        if (est_courbe(type))
+        if (type_courbe(type))
             ecrit_courbe(n, type);
         else if (type == 63 || type == 66)
             ecrit_cercle(coord);
-        else if (est_surface(type) && type != 114)
+        else if (type_carreau(type) && type != 114)
             ecrit_surface(n, type, couleur, couche, coord, nom);
         else if (type == 80)
             ecrit_polyedre(n);
@@ -369,7 +367,7 @@ int lire_element_interface(int genre, int* fin, int* type, int* couleur, int* co
         return r;
     if (*type == 80)
         return lireascipol(nbpts, nbare, nbfac, pts, aretes, faces);
-    if (*type == 63 || *type == 66 || est_courbe(*type) || est_surface(*type))
+    if (*type == 63 || *type == 66 || type_courbe(*type) || type_carreau(*type))
         return lireascisur(rationnel(*type) ? 1 : 0, car);
     return 0;
 }
@@ -402,9 +400,9 @@ int traite_elt_unitaire_interface(int genre, int plan, int courbe_defaut, int u_
         r = cree_polyedre(n, nbpts, nbare, nbfac, pts, aretes, faces);
     else if (type == 63 || type == 66)
         r = cree_cercle(n, type, courbe_defaut, fca);
-    else if (est_courbe(type))
+    else if (type_courbe(type))
         r = cree_courbe(n, type, courbe_defaut, car);
-    else if (est_surface(type))
+    else if (type_carreau(type))
         r = cree_surface(n, type, plan, courbe_defaut, u_defaut, v_defaut, car);
     libere_lu(car);
     libere_polyedre(nbpts, nbare, nbfac, pts, aretes, faces);

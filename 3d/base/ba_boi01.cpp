@@ -19,7 +19,7 @@
 
 namespace {
 
-bool type_considere(int t) { return t == 1 || t == 2 || t == 3 || (t >= 100 && t <= 103); }
+bool type_considere(int t) { return t == 1 || t == 2 || t == 3 || type_courbe(t); }
 
 // The points an element is compared by: pointers into the element's own record, read once.
 struct Points {

@@ -1,5 +1,6 @@
 // Vectors and lengths in space, alignment and coincidence tests, the extent of point lists.
 #include "ba_cal.h"
+#include "bd_geo.h"
 
 #include <cmath>
 
@@ -11,7 +12,7 @@ double dist_2pts_3d(const double* pt1, const double* pt2)
 
 double longueur_3d(int type, const double* elt)
 {
-    if (type == 2 || type == 5 || (type >= 100 && type <= 103))
+    if (type == 2 || type == 5 || type_courbe(type))
         return dist_2pts_3d(elt, elt + 3);  // a curve by its chord
     if (type == 3 || type == 6)
         return longueur_2d(type, elt);

@@ -1,5 +1,6 @@
 // Points and tangents at a fraction of an element, signed areas under elements and centroids.
 #include "ba_cal.h"
+#include "bd_geo.h"
 
 #include <cmath>
 
@@ -7,7 +8,7 @@ namespace {
 
 bool type_point(int t)
 {
-    return t == 2 || t == 3 || t == 5 || (t >= 100 && t <= 103);
+    return t == 2 || t == 3 || t == 5 || type_courbe(t);
 }
 
 // End point named by idebut; rational curves (101, 103) have points of four doubles.

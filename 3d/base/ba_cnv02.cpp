@@ -754,7 +754,7 @@ int historiquev41_v42(void)
         const int type = l_type(n);
         if ((type == 26 || type == 28) && valid_elt(n))
             traite_texte_v41_v42(n, type);
-        else if (entre(type, 150, 169))
+        else if (type_solide(type))
             a6_histo_v41_v42(n);
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "agc.h"
 #include "ba_cal.h"
 #include "ba_sta.h"
+#include "bd_geo.h"
 #include "bdd.h"
 
 #include <cstdint>
@@ -204,7 +205,7 @@ uint32_t famille(int t)
     default: break;
     }
     if (t >= 20 && t <= 24) return COTE;
-    if (t >= 100 && t <= 103) return COURBE;
+    if (type_courbe(t)) return COURBE;
     if ((t >= 110 && t <= 115) || (t >= 120 && t <= 123)) return SURF;
     if (t >= 150 && t <= 163) return SOLIDE;
     return 0;

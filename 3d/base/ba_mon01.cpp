@@ -29,15 +29,11 @@
 
 #include <cstdint>
 
-
 SCRIPT_DIGIT script_digit = {nullptr, nullptr};
 
 namespace {
 
 bool bloc(int type) { return type >= 200 && type <= 202; }
-bool solide(int type) { return type >= 150 && type <= 169; }
-bool courbe(int type) { return type >= 100 && type <= 103; }
-bool surface(int type) { return type >= 110 && type <= 125; }
 
 // Whether the modifier of element e designates one of its points; premier is the type of the
 // first element found (a kind 29 counts every modifier of 3 or more as an extremity).
@@ -50,7 +46,7 @@ bool designe_point(int e, int modif, int premier)
         decode_modificateur_bloc(modif, &face, &index, &coin);
         return coin < 8;
     }
-    if (solide(type)) {
+    if (type_solide(type)) {
         int entite = 0, sorte = 0;
         a6_decode_modificateur(modif, &entite, &sorte);
         return sorte != 0;
@@ -65,7 +61,7 @@ int code_type(int e, int modif)
 {
     const int type = l_type(e);
     if (bloc(type)) return 2;
-    if (solide(type)) {
+    if (type_solide(type)) {
         int t = type;
         a6_lit_type(e, modif, &t);
         return t;
@@ -401,7 +397,7 @@ int point_commun_glb(int bext, int mask, int f1, int irech, double xref, double 
         return 1;
     }
     *typdef = code;
-    if (*nbelt != 1 || courbe(code) || surface(code)) return 0;
+    if (*nbelt != 1 || type_courbe(code) || type_carreau(code)) return 0;
     if (code == 3 || code == 6 || code == 63 || code == 66 || code == 1013)
         *typdef = 4;
     else if (code == 200 || code == 2 || code == 5 || code == 1011 || code == 1012)

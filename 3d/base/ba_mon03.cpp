@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <cstring>
 
-
 namespace {
 
 constexpr int ITEM_BOOLEEN = 2, ITEM_REEL = 4;
@@ -38,7 +37,7 @@ bool continuable(int cas, int type)
 {
     if (cas == 1) return type == 200;
     if (cas == 0)
-        return type == 2 || type == 3 || type == 63 || (type >= 100 && type <= 103) ||
+        return type == 2 || type == 3 || type == 63 || type_courbe(type) ||
                (type >= 1011 && type <= 1013);
     return false;
 }

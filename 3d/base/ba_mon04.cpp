@@ -5,6 +5,7 @@
 #include "ba_cal.h"
 #include "ba_clc.h"
 #include "ba_fil.h"
+#include "bd_geo.h"
 #include "ge_blo.h"
 #include "ge_tra.h"
 #include "ba_mat.h"
@@ -104,7 +105,7 @@ int tangente_element(int e, int modf, double vt[3], double origine[3])
         return 0;
     }
     const int fin = modf == 2 ? 1 : 0;
-    if ((type >= 100 && type <= 103) || type == 63) {
+    if (type_courbe(type) || type == 63) {
         COURBE c;
         if (!l_struct_courbe(&c, e)) return 4;
         return vecteur_tgt(fin, 0, type, c.nbp, c.rat, c.adrpts, vt, origine);

@@ -1,6 +1,7 @@
 // Re-execution of the history: the whole piece, a range, one element, the selection dialogue,
 // the analysis of a failed run, the bracket around every run and the display, error and
 // interruption services of the element loop.
+#include "ba_err.h"
 #include "ba_par.h"
 
 #include <algorithm>
@@ -41,13 +42,12 @@ int nb_erreur_reexec = 0;
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int NOFO_SOURCE = 9002, NOFO_ANALYSE = 9035;
 constexpr int ARRET_UTILISATEUR = 9999;
 constexpr int UNDO_BASE_SAUVEE = 198;
 constexpr int MASQUE_ELT = 69;
 constexpr int MESS_REEXEC = 463, MESS_CHOIX = 757, MESS_CYCLE = 526;
-constexpr int ERR_FIN_REEXEC = 238, AVERT_COLLISION = 333, ERR_REFERENCE_ABSENTE = 158;
+constexpr int AVERT_COLLISION = 333;
 constexpr int QUESTION_SUP_HIS = 1151;  // "delete the failed element's history?", Yes and No
 
 // The cursor shape noted when a bracket opens; brackets are not nested.
@@ -480,7 +480,7 @@ int moni_analyse_reexec(int nofo, int fen)
         if (cyc_err != MAXPRO_gen) r = moni_modif_techno(nofo, fen, 0, cyc_err);
         if (elt_err != MAXELT_gen) {
             const int t = l_type(elt_err);
-            if ((t >= 150 && t <= 169) || ier == ERR_REFERENCE_ABSENTE) {
+            if (type_solide(t) || ier == ERR_REFERENCE_ABSENTE) {
                 // The history is only deleted when the user agrees, and the undo gives it back.
                 if (accepte_sup_his()) {
                     const int avant = sauv_bdd_dmoins(0, 0);

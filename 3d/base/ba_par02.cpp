@@ -1,6 +1,7 @@
 // History editing: the element editor and its take-over, the attribute editor, the canonical-form
 // panel, the move of an element in the element order, the free modification by kind, and the
 // temporary hiding of the elements that follow an edited one.
+#include "ba_err.h"
 #include "ba_par.h"
 
 #include <cmath>
@@ -60,10 +61,9 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, SELECTION = 500, FORMES_CAN = 74;
+constexpr int SELECTION = 500, FORMES_CAN = 74;
 constexpr int LIBRE = 9050, EDITE = 9051, ATTRIBUTS = 9052, REPRISE = 9053, REPRISE_ATT = 9054, PLAN = 9055;
-constexpr int QUESTION_PANEL = 1093, ERR_RIEN_A_EDITER = 231, MESS_POSITION = 690, MESS_VARIANTE = 683;
-constexpr int ERR_POSITION = 257;
+constexpr int QUESTION_PANEL = 1093, MESS_POSITION = 690, MESS_VARIANTE = 683;
 constexpr int PANEL_ATTRIBUTS = 50009;
 constexpr int MASQUE_TOUS = 32767, MASQUE_AUCUN = 32768;
 constexpr int PREMIER_ELT = 4, PREMIERE_POSITION = 12;
@@ -189,13 +189,13 @@ Famille famille(int type, int no_f, int itab, int typdef)
     default: break;
     }
     if (type >= 20 && type <= 24) return {affecte_state_cotation, reinjecte_state_cotation};
-    if (type >= 100 && type <= 103) {
+    if (type_courbe(type)) {
         if (no_f == 9095) return {affecte_state_courbe_parallele, reinjecte_state_courbe_parallele};
         if (no_f == 9090) return {affecte_state_ellipse, reinjecte_state_ellipse};
         return {affecte_state_courbe, reinjecte_state_courbe};
     }
-    if (type >= 110 && type <= 125) return {affecte_state_surfaces, reinjecte_state_surfaces};
-    if (type >= 150 && type <= 169) return {affecte_state_acis, reinjecte_state_acis};
+    if (type_carreau(type)) return {affecte_state_surfaces, reinjecte_state_surfaces};
+    if (type_solide(type)) return {affecte_state_acis, reinjecte_state_acis};
     if (type >= 203 && type <= 205) return {affecte_state_lampe, reinjecte_state_lampe};
     return {nullptr, nullptr};
 }
@@ -409,9 +409,9 @@ int nofo_edit(int nofo, int type_bdd, int itab, int typdef)
     default: break;
     }
     if (type_bdd >= 20 && type_bdd <= 24) return get_nofo_edit_cotation(itab);
-    if (type_bdd >= 100 && type_bdd <= 103) return typdef == 20301 ? 9095 : typdef == 20008 ? 9090 : 0;
-    if (type_bdd >= 110 && type_bdd <= 125) return 9255;
-    if (type_bdd >= 150 && type_bdd <= 169) return determine_nofo_acis(itab);
+    if (type_courbe(type_bdd)) return typdef == 20301 ? 9095 : typdef == 20008 ? 9090 : 0;
+    if (type_carreau(type_bdd)) return 9255;
+    if (type_solide(type_bdd)) return determine_nofo_acis(itab);
     if (type_bdd >= 203 && type_bdd <= 205) return 30350;
     return 0;
 }

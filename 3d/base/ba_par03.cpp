@@ -1,5 +1,6 @@
 // Element references of a re-execution, the naming and name-finding commands, macro files and
 // the element monitor.
+#include "ba_err.h"
 #include "ba_par.h"
 
 #include <cmath>
@@ -32,10 +33,8 @@ char (*Adrstrref)[256] = nullptr;
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int MASQUE_ELT = 69;
 constexpr int MESS_NOM_POINT = 524, MESS_NOM_TEXTE = 261, MESS_ELEMENT = 2;
-constexpr int ERR_NOM_ABSENT = 138;
 constexpr int QUESTION_EFFACE_NOMS = 1148;  // "clear every name?", answers Yes and No
 constexpr int UNDO_BASE_SAUVEE = 198;
 
@@ -174,7 +173,7 @@ int code_creation(int e, int v)
         return code == 721 ? 722 : 701;
     case 201:
     case 210: return 706;
-    default: return t >= 100 && t <= 103 ? 20023 : 0;
+    default: return type_courbe(t) ? 20023 : 0;
     }
 }
 

@@ -41,7 +41,6 @@
 namespace {
 
 constexpr int CYCLE_PROFIL = 4950;
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int QUESTION_HISTORIQUE = 1;
 constexpr int HISTORIQUE_GEOMETRIE = 30001;
 constexpr int SOURCE = 9002;
@@ -49,7 +48,7 @@ constexpr int SOURCE = 9002;
 // Openings, solids, work planes and elements of type 3001 keep their histories.
 bool garde_historique(int type)
 {
-    return type == 201 || type == 210 || (type >= 150 && type <= 169) || (type >= 10 && type <= 14) || type == 3001;
+    return type == 201 || type == 210 || type_solide(type) || (type >= 10 && type <= 14) || type == 3001;
 }
 
 }  // namespace
@@ -240,7 +239,7 @@ int reinit_histo_geom(int, int)
             continue;
         }
         if (lit_elt(e) != 1) continue;
-        const bool courbe_surface = (t >= 100 && t <= 103) || (t >= 110 && t <= 125);
+        const bool courbe_surface = type_courbe(t) || type_carreau(t);
         if (!agu_reinit_histo(t) && !courbe_surface) continue;
         kill_hys();
         cree_hys();

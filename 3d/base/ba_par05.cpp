@@ -1,6 +1,7 @@
 // History analysis: the ancestor lists of an element, the restoration of deleted elements, the
 // walk through an element's ancestors and the change of the profile references of a surface or
 // a solid.
+#include "ba_err.h"
 #include "ba_par.h"
 
 #include <cmath>
@@ -47,12 +48,11 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, SELECTION = 500;
+constexpr int SELECTION = 500;
 constexpr int EDITE = 9051, LIBRE = 9050, CYCLE_PROFIL = 4950;
 constexpr int Q_SENS = 523, Q_MONTRE = 1231, Q_TOUS = 522, MESS_AUCUN = 164, Q_ANALYSE = 1222;
 constexpr int MESS_ELEMENT = 1096, MESS_SOLIDE = 1094, MESS_SURFACE = 721, MESS_POINT = 2,
               MESS_EXTREMITE = 729, Q_PROFIL = 884;
-constexpr int ERR_HORS_REFERENCE = 276, ERR_SUPPRESSION = 275, ERR_RIEN = 156;
 constexpr int FILTRE_REFERENCE = 67;
 
 void trace_couleur(int e, int couleur)
@@ -74,8 +74,8 @@ bool candidat(int x)
     return x > 7 && x < MAXELT_gen && !fin_elt(x) && test_axe_plan(x, l_plan(x)) < 0;
 }
 
-bool est_surface(int e) { return l_type(e) >= 110 && l_type(e) <= 125; }
-bool est_solide(int e) { return l_type(e) >= 150 && l_type(e) <= 169; }
+bool est_surface(int e) { return type_carreau(l_type(e)); }
+bool est_solide(int e) { return type_solide(l_type(e)); }
 
 // The first deleted ancestor met climbing from e, or -1.
 int ancetre_supprime(int e)
@@ -150,7 +150,6 @@ void tous_trisaieux(int x, std::set<int>& vus, int* nb, int** t_tab, int** t_bit
     int p = 0;
     for (int i = 0; i < tes_pnt_his(x) && l_pnt_his(i, &p, x); i++) tous_trisaieux(p, vus, nb, t_tab, t_bit);
 }
-
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ba_cal.h"
+#include "bd_geo.h"
 #include "bd_loc.h"
 #include "bd_pla.h"
 #include "co_int.h"
@@ -419,7 +420,7 @@ int courbe_cercle_3d(int type, int proj, int force, double* c3d, int* bsens, dou
             return 1;
         }
         *nurbs = *nbr_noeud != 0 ? 103 : 101;
-    } else if (type >= 100 && type <= 103)
+    } else if (type_courbe(type))
         *nurbs = type;
     else
         return 0;

@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 // The history record holds 500 points.
 constexpr int POINTS_HISTOIRE = 500;
 constexpr double VECTEUR_LIBRE = 1e15;
@@ -513,7 +512,7 @@ int courbe_reference(int element, int* courbe, int* supprime)
         l_tri_his(0, &t, e);
         e = std::abs(t.p0);
         const int type = e < MAXELT_gen ? l_type(e) : 0;
-        if (type < 100 || type > 103) break;
+        if (!type_courbe(type)) break;
     }
     dispe(224, 0, 0);
     return 0;

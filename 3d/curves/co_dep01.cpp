@@ -23,11 +23,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
-
-bool est_courbe(int t) { return t >= 100 && t <= 103; }
-bool est_carreau(int t) { return t >= 110 && t <= 125; }
-
 // Patch number and pole index of a patch pole code.
 void decode_carreau(int code, int* k, int* i)
 {
@@ -78,7 +73,7 @@ void boite_surface(int element, double* b)
 
 void libere_copies(int type, CARREAU* carreau, COURBE* courbe)
 {
-    if (est_courbe(type)) {
+    if (type_courbe(type)) {
         libere_courbe(*courbe);
         init_courbe(courbe);
     } else {
@@ -93,12 +88,12 @@ int charge_pole(int mode, int element, int code, int* indice, CARREAU* carreau, 
 {
     if (!valid_elt(element)) return 0;
     const int type = l_type(element);
-    if (!est_courbe(type) && !est_carreau(type)) return 1;
+    if (!type_courbe(type) && !type_carreau(type)) return 1;
     if (mode == 1) {
         libere_copies(type, carreau, courbe);
         return 1;
     }
-    if (est_courbe(type)) {
+    if (type_courbe(type)) {
         COURBE c;
         init_courbe(&c);
         if (!l_struct_courbe(&c, element) || !c.adrpts || c.nbp < 1) return 0;
@@ -177,7 +172,7 @@ int etape_position(Glisse& g)
 {
     PARAM_MIRE m;
     init_param_mire(&m);
-    const bool courbe = est_courbe(g.type);
+    const bool courbe = type_courbe(g.type);
     m.t = courbe ? 219 : 220;
     m.ptr = courbe ? reinterpret_cast<char*>(&g.courbe) : reinterpret_cast<char*>(&g.carreau);
     m.e1[1] = g.indice;

@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
-
 int reference(int e) { return e < 0 ? MAXELT_gen : e; }
 
 struct Centre {

@@ -45,7 +45,7 @@ void pieces(COURBE& c, int type, int* par_piece, int* nombre)
 int formes_canonique_courbe(int elt)
 {
     const int type = l_type(elt);
-    if (type >= 100 && type <= 103) {
+    if (type_courbe(type)) {
         char titre[256] = "";
         int lg = 0;
         f_mess_fcan_lire(0, 56 + type - 100, titre, &lg);

@@ -1,6 +1,7 @@
 // The isoparametric curve command: the part of a picked curve between one of its ends and a
 // parameter moved with a live preview, written as a new curve element whose history refers to
 // the picked curve, and its re-execution.
+#include "co_err.h"
 #include "zvco.h"
 
 #include <cmath>
@@ -24,10 +25,8 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int REEXECUTION = 20300;
 constexpr int MASQUE_COURBES = 60;
-constexpr int ERR_RESTRICTION = 224;
 
 // The kept interval: [0, t] for a pick at the end (position code 2), else [t, 1].
 void intervalle(int position, double t, double* u0, double* u1)

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int INSERE = 20017, SUPPRIME = 20018, DEPLACE = 20019;
 // Undo code that reloads the piece saved before a change.
 constexpr int DMOINS_RELIT = 198;
@@ -65,7 +64,7 @@ int choisit_courbe(Edition& d, bool analyse)
     if (nv > 0) {
         e = int(vals[0] + 0.1);
         const int t = e >= 0 && e < MAXELT_gen ? l_type(e) : 0;
-        if (t < 100 || t > 103) return dispe(5, 0, 0), 0;
+        if (!type_courbe(t)) return dispe(5, 0, 0), 0;
     } else {
         int t = 0, ext = 0;
         if (fen <= 0 || !search_3d_c(0, x, y, 60, 4, fen, &t, &e, &ext)) return 0;

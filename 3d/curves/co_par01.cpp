@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
-
 struct Choix {
     int fen = 0, courbe = 0, cote = 0;
     double d = 0;

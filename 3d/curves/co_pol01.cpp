@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
-
 // Opens the history of a new element holding code, code_exec and one entry naming source.
 int ouvre_histoire(int code, int code_exec, int source)
 {
@@ -145,7 +143,7 @@ int exec_incre_nb_pole(int, int element)
     const int type = l_type(source);
     COURBE k;
     init_courbe(&k);
-    if (type < 100 || type > 103) {
+    if (!type_courbe(type)) {
         erreur = 3003;
     } else if (!c.adrpts) {
         erreur = 158;
@@ -254,7 +252,7 @@ int demande_courbe(int* fen, int* courbe)
         if (nv > 0) {
             const int e = int(v + 0.1);
             const int t = e >= 0 && !fin_elt(e) && valid_elt(e) ? l_type(e) : 0;
-            if (t < 100 || t > 103) {
+            if (!type_courbe(t)) {
                 dispe(5, 0, 0);
                 continue;
             }

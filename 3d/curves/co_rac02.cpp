@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int CODE_CALC_RAC = 20013, CODE_LIMI_RAC = 20014;
 // Undo codes: one new element, a blend or break.
 constexpr int DMOINS_CREATION = 150, DMOINS_RACCORD = 162;
@@ -476,7 +475,7 @@ int ecrit_limi_rac_courbe(int cote, int source, int blend, int segments, int* co
     if (!e_type(type, *copie)) return -9003;
     if (!e_couche(l_couche(source), *copie)) return -9005;
     if (!e_color(l_color(source), *copie) || !e_plan(l_plan(source), *copie)) return -9007;
-    if (type >= 100 && type <= 103) {
+    if (type_courbe(type)) {
         cre_cou(*copie);
         COURBE c;
         init_courbe(&c);
@@ -581,7 +580,7 @@ int cree_limite_courbe(int cote, int element, int* supprime, int source, int ble
         e_fca(g);
         return dist_2pts_3d(g, g + 3) < tolC ? 66 : 0;
     }
-    if (type < 100 || type > 103) return 231;
+    if (!type_courbe(type)) return 231;
     COURBE c;
     init_courbe(&c);
     if (!l_struct_courbe(&c, source)) return 324;

@@ -48,7 +48,7 @@ int alloc_transforme_courbe_nurb(int kind, double* poles, int npoles, int degree
 
 int courbe_tgt(int fin, int type, double* vect, double* pt, int elt)
 {
-    if (!((type >= 100 && type <= 103) || type == 63))
+    if (!(type_courbe(type) || type == 63))
         return 233;
     COURBE c;
     init_courbe(&c);
@@ -147,7 +147,7 @@ bool repere_tangente_co(const double* t, double* n0, double* frame)
 int frenet_extremite(int plan, int type, int mode, double* pt, double* tangente, double* normale, double* mat,
                      int elt)
 {
-    if (type != 2 && type != 3 && type != 63 && !(type >= 100 && type <= 103))
+    if (type != 2 && type != 3 && type != 63 && !type_courbe(type))
         return 0;
     int err = 0;
     const int proj = validite_projection(plan, l_plan(elt), &err);

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, SELECTION = 500;
+constexpr int SELECTION = 500;
 constexpr int CODE_DECOUPE = 20032, CODE_REPRISE = 20033, CODE_PRECISION = 20030;
 constexpr int MASQUE = 64;
 constexpr int COULEUR_POINTS = 7;
@@ -69,7 +69,7 @@ int trace_courbe_points(int mode, int, int, int couleur, int elt, double tol, do
     *count = 0;
     int type = l_type(elt);
     if (type == 63 || type == 66) type = 103;
-    if (type < 100 || type > 103) return 231;
+    if (!type_courbe(type)) return 231;
     COURBE c;
     init_courbe(&c);
     if (!l_struct_courbe(&c, elt)) return 231;
@@ -253,8 +253,8 @@ int modif_prec_tracer_bezier(int, int)
         for (int e = 4; !fin_elt(e); e++) {
             if (!l_manip(e) || !valid_elt(e)) continue;
             const int type = l_type(e);
-            const bool surface = type >= 110 && type <= 125;
-            if (!surface && !(type >= 100 && type <= 103) && type != 63 && type != 66) continue;
+            const bool surface = type_carreau(type);
+            if (!surface && !type_courbe(type) && type != 63 && type != 66) continue;
             istate[1] = -4;
             pleltgeo_c(0, e, 0, 1);
             istate[1] = 0;

@@ -30,7 +30,7 @@ void progression(int posbdd)
     change_message(texte);
 }
 
-bool faconne(int type) { return (type >= 100 && type <= 103) || (type >= 110 && type <= 125) || (type >= 150 && type <= 169); }
+bool faconne(int type) { return type_courbe(type) || type_carreau(type) || type_solide(type); }
 
 void liste_et_libere()
 {
@@ -113,11 +113,11 @@ int ProcessEntity(int posbdd, int nch, int type)
     case 202: return OutputOuvertureSymbole(posbdd, nch);
     default: break;
     }
-    if (type >= 100 && type <= 103)
+    if (type_courbe(type))
         return OutputCourbe(posbdd, nch);
-    if (type >= 110 && type <= 125)
+    if (type_carreau(type))
         return OutputCarreau(posbdd, nch);
-    if (type >= 150 && type <= 169)
+    if (type_solide(type))
         return OutputVolume(posbdd, nch);
     return 0;
 }

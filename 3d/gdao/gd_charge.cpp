@@ -2,6 +2,7 @@
 // block, tool shapes and image names, each in a free annex slot registered in the databases list.
 #include "gd_charge.h"
 
+#include "gd_err.h"
 #include "gd_fen29.h"
 #include "gd_int.h"
 
@@ -26,8 +27,6 @@
 
 namespace {
 
-// Header and read failures are shown as message 162 of the modeller's file.
-constexpr int ERR_LECTURE = 162;
 constexpr int SLOT_PREMIER = 6, SLOT_DERNIER = 49;
 
 int montre_erreur(int err)
@@ -91,7 +90,7 @@ int lit_piece(int mode, int no_bdd, int typ_bdd, const char* adrs, const char* f
     const bool pce = gd_verif_fic_pce(fic);
     int16_t geo = 0, pro = 0, tra = 0;
     if ((mode == 1 || pce) && !lit_entete(adrs, fic, &geo, &pro, &tra))
-        return montre_erreur(ERR_LECTURE);
+        return montre_erreur(ERR_LECTURE_PIECE);
     ouvre_slot(no_bdd, geo, pro, tra, typ_bdd == 9 ? -1 : 100);
     if (mode == 0 && typ_bdd == 7 && !pce) {
         char a[TAILLE_NOM_FIC], n[TAILLE_NOM_FIC];
@@ -103,7 +102,7 @@ int lit_piece(int mode, int no_bdd, int typ_bdd, const char* adrs, const char* f
     char lu[TAILLE_NOM_FIC];
     if (lire_bdd_elt_general(7, adrs, fic, fic_acis, lu) == 1)
         return 0;
-    return montre_erreur(ERR_LECTURE);
+    return montre_erreur(ERR_LECTURE_PIECE);
 }
 
 }  // namespace
@@ -136,7 +135,7 @@ int gd_lit_fic_gdao(int mode, int no_bdd, int typ_bdd, int typ_fic, int typ_vue,
     case 12: {
         int16_t geo = 0, pro = 0, tra = 0;
         if (!lit_entete(adrs, fic, &geo, &pro, &tra)) {
-            r = montre_erreur(ERR_LECTURE);
+            r = montre_erreur(ERR_LECTURE_PIECE);
             break;
         }
         ouvre_slot(no_bdd, geo, pro, tra, -1);

@@ -6,6 +6,7 @@
 #include "gd_att_voc.h"
 #include "gd_edit_voc.h"
 #include "gd_entree.h"
+#include "gr_ent.h"
 #include "zvgda.h"
 
 #include "ba_mem.h"
@@ -19,8 +20,6 @@
 #include "io_pan.h"
 
 namespace {
-
-constexpr int ANNULE = 17;
 
 bool type_simple(int type) { return type == 1 || type == 2 || type == 3 || type == 10; }
 

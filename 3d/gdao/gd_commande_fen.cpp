@@ -7,6 +7,7 @@
 #include "gd_entree.h"
 #include "gd_fen29.h"
 #include "gd_int.h"
+#include "gr_ent.h"
 #include "zvgda.h"
 
 #include "agc_dia.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int codes[16] = {0, 1, 2, 3, 4, 5, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18};
 
 void reaffiche(int famille, int item) { reaffiche_un_item_panels(famille, item); }

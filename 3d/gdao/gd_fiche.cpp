@@ -8,6 +8,7 @@
 #include "gd_charge.h"
 #include "gd_document.h"
 #include "gd_entree.h"
+#include "gd_err.h"
 #include "gd_fenetres.h"
 #include "gd_globale.h"
 #include "gd_impression.h"
@@ -15,6 +16,7 @@
 #include "gd_pages.h"
 #include "gd_papier.h"
 #include "gd_remplir.h"
+#include "gr_ent.h"
 #include "zvgda.h"
 
 #include "agc_dia.h"
@@ -46,8 +48,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int ERR_ECRITURE = 108, ERR_LECTURE_VIDE = 6, ERR_LECTURE = 107, ERR_REPERTOIRE = 81, ANNULE = 17;
 
 std::string base_nom(const std::string& fic)
 {

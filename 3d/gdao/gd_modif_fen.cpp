@@ -6,6 +6,7 @@
 #include "gd_fen29.h"
 #include "gd_int.h"
 #include "gd_vues.h"
+#include "gr_ent.h"
 #include "zvgda.h"
 
 #include "agc_dia.h"
@@ -23,11 +24,7 @@
 #include <cstring>
 #include <initializer_list>
 
-
-
 namespace {
-
-constexpr int RETOUR = 35, ANNULE = 17;
 
 void efface(int ind)
 {

@@ -41,11 +41,9 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int PANEL_REMPLIR = 289, PANEL_RAZ = 290;
 // The prompt while a panel waits: "Fill in the panel and validate it".
 constexpr int INVITE_PANNEAU = 813;
-
 
 // Steps 1 to 3 of the fill commands; false when the windows were all open already.
 bool debut_commande(int nofo, bool retrace)

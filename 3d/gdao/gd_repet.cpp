@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int PANEL_REPET = 34, RETOUR = 35, ANNULE = 17, SELECTION = 500;
+constexpr int PANEL_REPET = 34, SELECTION = 500;
 constexpr int PREMIER_COPIE = 12, ZONE_MAX = 255;
 // Panel kinds of the items: integer, real.
 constexpr int PANEL_ISTATE = 3, PANEL_RSTATE = 4;

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int LONG_TEXTE = 256, LIGNES_PAGE = 15, PANEL_VERSION = 291, ANNULE = 17;
+constexpr int LONG_TEXTE = 256, LIGNES_PAGE = 15, PANEL_VERSION = 291;
 // The prompt while a panel waits: "Fill in the panel and validate it".
 constexpr int INVITE_PANNEAU = 813;
 

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
-
 bool base_ouverte() { return istate[197] > 0; }
 
 // Window of the slot of element e (0 when none), the slot in *ind_fen.

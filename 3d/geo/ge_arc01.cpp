@@ -47,7 +47,6 @@ namespace {
 // the command.
 bool Recree = false;
 
-constexpr int RETOUR = 35, ANNULE = 17;
 // The arc's first prompt: a free start, or the end while continuation starts the arc at the last
 // end.
 constexpr int MESS_POINT = 229, MESS_SUITE = 1348;
@@ -844,7 +843,6 @@ struct DARC {
     int m4 = 1, m5 = 1, m6 = 1;
     double rayon = 0;
 };
-
 
 void oublie_depart(DARC& d)
 {

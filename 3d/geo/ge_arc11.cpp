@@ -10,6 +10,7 @@
 #include "ba_cal.h"
 #include "ba_dra.h"
 #include "bdd.h"
+#include "ge_err.h"
 #include "ge_int.h"
 #include "ge_pts.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int NOFO_EXEC_CERCLE = 230, NOFO_EXEC_ARC = 232;
 constexpr int BASE_CERCLE = 1600, BASE_ARC = 1800;
-constexpr int ERR_REF = 158, ERR_SANS_HIS = 119, ERR_ARC = 100, ERR_GENRE = -30003;
 
 // A reference record from init_triplet, filled with what is given: a reference and its mode only
 // when the reference is 0 or more.
@@ -85,19 +85,19 @@ Ref lit_ref(int i, int ind)
 // deleted element included).
 int forme(const Ref& r, int plan, double* f)
 {
-    if (r.sup0) return ERR_REF;
-    return carac_1elt(1, plan, r.p0, r.m0, f) ? 0 : ERR_REF;
+    if (r.sup0) return ERR_REFERENCE_ABSENTE;
+    return carac_1elt(1, plan, r.p0, r.m0, f) ? 0 : ERR_REFERENCE_ABSENTE;
 }
 
 int inter(Ref& r, int plan, double* pt)
 {
-    if (r.sup0 || r.sup1) return ERR_REF;
+    if (r.sup0 || r.sup1) return ERR_REFERENCE_ABSENTE;
     return point_inter2elts(1, plan, r.p0, &r.m0, r.p1, &r.m1, pt);
 }
 
 int extremite(Ref& r, int plan, double* pt)
 {
-    if (r.sup0) return ERR_REF;
+    if (r.sup0) return ERR_REFERENCE_ABSENTE;
     return point_extrem1elt(1, plan, r.p0, &r.m0, pt);
 }
 
@@ -284,7 +284,7 @@ int rayon_cercle(int k1, int k2, Ref& r1, int plan, const double* C, double dou,
 
 int exec_cerclegeom(int, int ind)
 {
-    if (!tes_his(ind)) return ERR_SANS_HIS;
+    if (!tes_his(ind)) return ERR_PAS_HISTOIRE;
     const int plan = l_plan(ind);
     double c1 = 0, c2 = 0;
     lire_coe_pla(plan, &c1, &c2);
@@ -427,7 +427,7 @@ void altitudes_arc(int paire, const double* A, const double* B, int s, int s0, i
 
 int exec_arcgeom(int, int ind)
 {
-    if (!tes_his(ind)) return ERR_SANS_HIS;
+    if (!tes_his(ind)) return ERR_PAS_HISTOIRE;
     const int plan = l_plan(ind), type = l_type(ind);
     double c1 = 0, c2 = 0;
     lire_coe_pla(plan, &c1, &c2);

@@ -20,6 +20,7 @@
 #include "bd_olg.h"
 #include "bdd.h"
 #include "ge_cmd.h"
+#include "ge_err.h"
 #include "ge_int.h"
 #include "ge_pts.h"
 #include "ge_tra.h"
@@ -30,10 +31,7 @@
 
 namespace {
 
-constexpr int RETOUR = 35, NOFO_EXEC = 251, LIMITE = 3390, NOFO_LIMITE = 244;
-constexpr int ERR_SANS_HIS = 119, ERR_REF = 158, ERR_TABLE = 6, ERR_GENRE = -30003;
-constexpr int ERR_RAYON_REF = -10019, ERR_HIS_LIMITE = -9900, ERR_ECRIT = -9997;
-constexpr int ERR_TYPE = -9003, ERR_COUCHE = -9005, ERR_COULEUR = -9007;
+constexpr int NOFO_EXEC = 251, LIMITE = 3390, NOFO_LIMITE = 244;
 
 // Kept between runs: the radius and the circle it was taken from (-1 typed).
 double val1 = 0;
@@ -105,7 +103,7 @@ int ecrit_limite(int e, int m, int index, int loop, int plane, int niveau, int c
     if (err) return err;
     // The number is checked before any attribute: a full table writes nothing.
     const int n = ajoute_elt();
-    if (n <= 0) return ERR_TABLE;
+    if (n <= 0) return ERR_PLEIN;
     return attributs(n, l_type(e), couche, groupe, couleur, trait);
 }
 
@@ -166,7 +164,7 @@ int ecrit_boucle_geom(int, int typdef, int trait, int couche, int niveau, int gr
     e_niveltgdao(niveau);
     // The number is checked before any attribute: a full table writes nothing.
     const int n = ajoute_elt();
-    if (n <= 0) return n == 0 ? ERR_TABLE : n;
+    if (n <= 0) return n == 0 ? ERR_PLEIN : n;
     *loop = n;
     err = attributs(n, 3, couche, groupe, couleur, trait);
     if (err) return err;
@@ -241,7 +239,7 @@ int boucle_centree(int ta, int tb, const double* A, const double* B, const doubl
 
 int exec_boucle_geom(int, int element)
 {
-    if (!test_hys()) return ERR_SANS_HIS;
+    if (!test_hys()) return ERR_PAS_HISTOIRE;
     const int loop = std::abs(element);
     int err = 0, rien = 0;
     int32_t plane = 0, typdef = 0;
@@ -265,11 +263,11 @@ int exec_boucle_geom(int, int element)
                 l_fca(K);
                 radius = dist_2pts_2d(K, K + 6);
             } else {
-                err = ERR_REF;
+                err = ERR_REFERENCE_ABSENTE;
             }
         }
         double A[9] = {0}, B[9] = {0}, P[3] = {0, 0, 0};
-        if (!err && (!carac_1elt(1, plane, e1, m1, A) || !carac_1elt(1, plane, e2, m2, B))) err = ERR_REF;
+        if (!err && (!carac_1elt(1, plane, e1, m1, A) || !carac_1elt(1, plane, e2, m2, B))) err = ERR_REFERENCE_ABSENTE;
         if (!err) err = point_inter2elts(1, plane, e1, &m1, e2, &m2, P);
         if (!err && radius >= tolC) {
             const int ta = l_type(e1), tb = l_type(e2);

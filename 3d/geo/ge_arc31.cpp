@@ -13,14 +13,13 @@
 #include "bd_pla.h"
 #include "bdd.h"
 #include "ge_ecr_arc.h"
+#include "ge_err.h"
 #include "ge_int.h"
 #include "ge_pts.h"
 
 namespace {
 
 constexpr int NOFO_EXEC = 234, BASE = 2000, TYPE_OBSTACLE = 1013;
-constexpr int ERR_SANS_HIS = 119, ERR_REF = 158, ERR_ARC = 100, ERR_TABLE = 6;
-constexpr int ERR_ECRIT = -9997, ERR_TYPE = -9003, ERR_COUCHE = -9005, ERR_COULEUR = -9007;
 
 // The class of an input kind for the solver: 1 point, 2 line, 3 circle, 0 none.
 int classe(int k)
@@ -84,36 +83,36 @@ int forme_entree(int k, int i, ENTREE& t, int plan, bool bit, const OBSTACLE3& o
     case 2:
     case 6:
     case 7: {
-        if (k == 7 && i != 0) return ERR_REF;
+        if (k == 7 && i != 0) return ERR_REFERENCE_ABSENTE;
         int m = t.m1;
-        if (point_extrem1elt(1, plan, t.e1, &m, F)) return ERR_REF;
+        if (point_extrem1elt(1, plan, t.e1, &m, F)) return ERR_REFERENCE_ABSENTE;
         if (bit) F[2] = t.R[2];
         return 0;
     }
     case 5: {
         int m1 = t.m1, m2 = t.m2;
-        if (point_inter2elts(1, plan, t.e1, &m1, t.e2, &m2, F)) return ERR_REF;
+        if (point_inter2elts(1, plan, t.e1, &m1, t.e2, &m2, F)) return ERR_REFERENCE_ABSENTE;
         if (bit) F[2] = t.R[2];
         return 0;
     }
     case 3:
     case 4:
-        if (!carac_1elt(1, plan, t.e1, t.m1, F)) return ERR_REF;
+        if (!carac_1elt(1, plan, t.e1, t.m1, F)) return ERR_REFERENCE_ABSENTE;
         if (bit) {
             F[2] = F[5] = t.R[2];
             if (k == 4) F[8] = t.R[2];
         }
         return 0;
     case 8: {
-        if (i != 2) return ERR_REF;
+        if (i != 2) return ERR_REFERENCE_ABSENTE;
         if (est_elt(t.e1) && est_elt(t.e2)) {
             int m1 = t.m1, m2 = t.m2;
             if (point_inter2eltsdec(1, plan, 0, t.R, 0, t.R, o.deca * o.csuiv, o.deca * o.cobs, t.e1,
                                     &m1, t.e2, &m2, F))
-                return ERR_REF;
+                return ERR_REFERENCE_ABSENTE;
         } else if (est_elt(t.e1) && litout_elt(t.e1) == 1) {
             l_fca(F);
-            if (std::fabs(o.suivi) < tolmC) return ERR_REF;
+            if (std::fabs(o.suivi) < tolmC) return ERR_REFERENCE_ABSENTE;
             const double* P = F1;
             const double a = angle(F2[3] - P[0], F2[4] - P[1]);
             const double r = dist_2pts_2d(P, F2);
@@ -121,13 +120,13 @@ int forme_entree(int k, int i, ENTREE& t, int plan, bool bit, const OBSTACLE3& o
             F[0] = P[0] + r * d * std::cos(a2);
             F[1] = P[1] + r * d * std::sin(a2);
         } else {
-            return ERR_REF;
+            return ERR_REFERENCE_ABSENTE;
         }
         if (bit) F[2] = t.R[2];
         return 0;
     }
     default:
-        return ERR_REF;
+        return ERR_REFERENCE_ABSENTE;
     }
 }
 
@@ -233,7 +232,7 @@ int ecrit_arc3geom(int ajoutbdd, int itype, int typdef, int trait, int couche, i
     if (ajoutbdd) {
         // The number is checked before any attribute: a full table writes nothing.
         n = ajoute_elt();
-        if (n <= 0) return n == 0 ? ERR_TABLE : n;
+        if (n <= 0) return n == 0 ? ERR_PLEIN : n;
         *element = n;
     } else {
         if (ecrit_elt(n) != 1) return ERR_ECRIT;
@@ -244,7 +243,7 @@ int ecrit_arc3geom(int ajoutbdd, int itype, int typdef, int trait, int couche, i
 
 int exec_arc3geom(int, int element)
 {
-    if (!test_hys()) return ERR_SANS_HIS;
+    if (!test_hys()) return ERR_PAS_HISTOIRE;
     const int elt = std::abs(element);
     int err = 0, rien = 0;
     int32_t plan = 0, typdef = 0, nbtri = 0;

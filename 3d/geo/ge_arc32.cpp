@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, OBSTACLE = 236, ITEM_B = 2;
+constexpr int OBSTACLE = 236, ITEM_B = 2;
 // The prompts of the three inputs; while continuation takes the last end as the first input, the
 // first answer is the second input.
 constexpr int MESS_PREMIER = 246, MESS_SUITE = 1349, MESS_SECOND = 1350, MESS_TROISIEME = 316;

@@ -45,7 +45,7 @@ constexpr double val2 = 0.0;
 // Set while a fillet is modified: a panel change then does not restart the command.
 bool Recree = false;
 
-constexpr int RETOUR = 35, NOFO = 221, PANEL_CONGE = 14;
+constexpr int NOFO = 221, PANEL_CONGE = 14;
 
 bool coupe(int type) { return type == 2 || type == 3; }
 bool est_ligne(int type) { return type == 2 || type == 5; }

@@ -16,6 +16,7 @@
 #include "bd_glo.h"
 #include "bd_his.h"
 #include "bd_loc.h"
+#include "ge_err.h"
 #include "ge_int.h"
 #include "ge_pts.h"
 #include "ge_rbc.h"
@@ -31,9 +32,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int ANNULE = 17, RETOUR = 35;
-constexpr int ERR_CONFONDUS = 49, ERR_ALIGNES = 41, ERR_CONCAVE = 362;
 
 bool valide(int e) { return e >= 0 && e < MAXELT_gen; }
 

@@ -16,12 +16,13 @@
 #include "ge_pro.h"
 #include "ge_tgt.h"
 #include "ge_tra.h"
+#include "gr_ent.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int ANNULE = 17, SANS_PROFIL = 120, MSG_PROFIL = 322, REFUSE = 100;
+constexpr int SANS_PROFIL = 120, MSG_PROFIL = 322, REFUSE = 100;
 constexpr int SEGMENT_SUR_SEGMENT = 66, SEGMENT_APRES_BLOC = 76;
 
 bool valide(int e) { return e >= 0 && e < MAXELT_gen; }

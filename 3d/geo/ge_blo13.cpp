@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int MSG_CIBLE = 51, MSG_FACE = 1144, MSG_BLOC = 1031;
 
 int mode_deformation() { return istate[136]; }

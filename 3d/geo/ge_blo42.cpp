@@ -17,6 +17,7 @@
 #include "bd_grp.h"
 #include "bd_his.h"
 #include "bd_pla.h"
+#include "ge_err.h"
 #include "ge_pts.h"
 #include "ge_seg41.h"
 #include "ge_tra.h"
@@ -31,7 +32,6 @@
 namespace {
 
 constexpr int KIND_L = 703, KIND_T = 705, REPLAY = 704;
-constexpr int ERR_ABSENT = 158, ERR_REFERENCE = 346;
 
 bool valide(int e) { return e >= 0 && e < MAXELT_gen && !fin_elt(e); }
 bool bloc_like(int e) { return valide(e) && l_type(e) >= 200 && l_type(e) <= 202; }
@@ -89,7 +89,7 @@ int deplace_face(int a, int P, int typdf, int B1, int B2, bool bloc2, const int*
     if (!copie_bdd_elt(B1, a)) return 8;
     int nb = 0;
     double* coins = nullptr;
-    if (!lit_adr_liste_points_matiere_bloc(&nb, &coins, a) || !coins || nb < 8) return ERR_ABSENT;
+    if (!lit_adr_liste_points_matiere_bloc(&nb, &coins, a) || !coins || nb < 8) return ERR_REFERENCE_ABSENTE;
     int err = 0;
     if (validite_projection(P, l_plan(B1), &err)) proj_3d(8, coins);
     int pr = B2, nfa[4] = {0, 0, 0, 0};
@@ -98,13 +98,13 @@ int deplace_face(int a, int P, int typdf, int B1, int B2, bool bloc2, const int*
     const int r = bloc2 ? references_ract_geo(P, B1, B2, p0, p1, s1, p2, p3, s3, m[5], &mode, &s0, &s2, &pr, nfa, are,
                                               G, fac)
                         : determine_references_ract_seg(P, B1, B2, p0, &s0, p2, nfa);
-    if (r == ERR_REFERENCE) return 0;  // the element keeps its source's geometry
+    if (r == ERR_JONCTION) return 0;  // the element keeps its source's geometry
     if (r) return r;
     if (!bloc2) {
         caracteristiques_aretes_raccord(P, B1, p0, are);
         double q[9] = {};
         int mb = m[1];
-        if (!carac_1elt(1, P, B2, mb, q)) return ERR_REFERENCE;
+        if (!carac_1elt(1, P, B2, mb, q)) return ERR_JONCTION;
         for (int k = 0; k < 2; k++) {
             double* f = fac + 12 * k;
             std::memcpy(f, q, 3 * sizeof(double));
@@ -233,7 +233,7 @@ int exec_raclgeom(int, int a)
     B1 = std::abs(B1), B2 = std::abs(B2);
     if (B1 >= MAXELT_gen || B2 >= MAXELT_gen || fin_elt(B1) || fin_elt(B2) || !l_exis(B1) || !l_exis(B2)) {
         a_exis(a);
-        return ERR_ABSENT;
+        return ERR_REFERENCE_ABSENTE;
     }
     const bool bloc2 = l_type(B2) >= 200 && l_type(B2) <= 202;
     int m[6] = {0, 0, 0, 0, 0, 0};
@@ -259,8 +259,8 @@ int appel_executable_raclgeom(int cas, int npl, int nofo, int pos1, int m00, int
                               int m02, int m12, int m3, int dmoins)
 {
     if (!bloc_like(pos1) || !bloc_like(pos2) || pos1 == pos2) {
-        montre_erreur(ERR_ABSENT, dmoins);
-        return ERR_ABSENT;
+        montre_erreur(ERR_REFERENCE_ABSENTE, dmoins);
+        return ERR_REFERENCE_ABSENTE;
     }
     if (cas == 0) {
         const int pick1 = m00, pick2 = m01;
@@ -280,8 +280,8 @@ int appel_executable_raclgeom(int cas, int npl, int nofo, int pos1, int m00, int
 int appel_executable_ractgeom(int cas, int npl, int nofo, int pos1, int ext1, int pos2, int ext2, int, int dmoins)
 {
     if (!bloc_like(pos1) || !valide(pos2) || pos1 == pos2) {
-        montre_erreur(ERR_ABSENT, dmoins);
-        return ERR_ABSENT;
+        montre_erreur(ERR_REFERENCE_ABSENTE, dmoins);
+        return ERR_REFERENCE_ABSENTE;
     }
     const int mode = cas == 0 ? -2 : -3;
     if (cas == 0) {
@@ -313,8 +313,6 @@ int appel_executable_ractgeom(int cas, int npl, int nofo, int pos1, int ext1, in
 // ---- Commands.
 
 namespace {
-
-constexpr int ANNULE = 17, RETOUR = 35;
 
 struct SAISIE_JOINT {
     int nofo = 0, numques = 1, inter = 0;

@@ -18,6 +18,7 @@
 #include "bd_grp.h"
 #include "bd_his.h"
 #include "bd_pla.h"
+#include "ge_err.h"
 #include "ge_pts.h"
 #include "ge_tra.h"
 #include "gr_ent.h"
@@ -29,8 +30,7 @@
 
 namespace {
 
-constexpr int REPLAY = 708, ERR_ABSENT = 158, ERR_ARETE = 102;
-constexpr int ANNULE = 17, RETOUR = 35;
+constexpr int REPLAY = 708;
 
 bool valide(int e) { return e >= 0 && e < MAXELT_gen && !fin_elt(e); }
 bool existe(int e) { return e >= 0 && e < MAXELT_gen && !fin_elt(e) && l_exis(e); }
@@ -61,11 +61,11 @@ int plan_de_coupe(int typdf, int P, int R, int paire, const TRIPLET& t, double* 
     double c[24];
     if (typdf == 710) {
         const int b = trouve_trisaieul_bloc(std::abs(t.p0));
-        if (!existe(b) || !coins_dans(P, b, c)) return ERR_ABSENT;
+        if (!existe(b) || !coins_dans(P, b, c)) return ERR_REFERENCE_ABSENTE;
         face(c, (t.m0 / 100) % 2, q);
         return 0;
     }
-    if (!coins_dans(P, R, c)) return ERR_ABSENT;
+    if (!coins_dans(P, R, c)) return ERR_REFERENCE_ABSENTE;
     double pt[3] = {0, 0, 0};
     if (typdf == 708) {
         static constexpr int ARETE[3] = {8, 0, 1};
@@ -119,7 +119,7 @@ int exec_casseblocgeom(int, int ind)
     const int R = B < MAXELT_gen ? trouve_trisaieul_bloc(B) : MAXELT_gen;
     if (B >= MAXELT_gen || fin_elt(B) || !l_exis(B) || !existe(R)) {
         a_exis(ind);
-        return ERR_ABSENT;
+        return ERR_REFERENCE_ABSENTE;
     }
     if (!copie_bdd_elt(B, ind)) {
         a_exis(ind);
@@ -137,7 +137,7 @@ int exec_casseblocgeom(int, int ind)
     double* coins = nullptr;
     if (!lit_adr_liste_points_matiere_bloc(&nb, &coins, ind) || !coins || nb < 8) {
         a_exis(ind);
-        return ERR_ABSENT;
+        return ERR_REFERENCE_ABSENTE;
     }
     int err = 0;
     if (validite_projection(P, l_plan(B), &err)) proj_3d(8, coins);
@@ -169,7 +169,7 @@ int exec_casseblocgeom(int, int ind)
 int appel_executable_casseblocgeom(int cas, int npl, int nofo, int typdef, int pos1, int ext1, TRIPLET tri,
                                    int dmoins)
 {
-    if (!valide(pos1) || l_type(pos1) != 200) return ERR_ABSENT;
+    if (!valide(pos1) || l_type(pos1) != 200) return ERR_REFERENCE_ABSENTE;
     if (cas == 0) ext1 = recode_modificateur_bloc_suivant_cas(determine_face_travail(1, npl, pos1), ext1);
     const std::vector<int> blocs = chaine_blocs_geo(pos1);
     int premier = MAXELT_gen, r = 0;

@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr int ANNULE = 17, RETOUR = 35;
-
 struct MONI_OUV {
     int nofo = 0, indelt = 0;
     PARAM_MIRE mire{};

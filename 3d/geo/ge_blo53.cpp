@@ -16,6 +16,7 @@
 #include "bd_geo.h"
 #include "bd_glo.h"
 #include "bd_his.h"
+#include "ge_err.h"
 #include "gr_ent.h"
 #include "gr_uti.h"
 #include "io_fer.h"
@@ -26,9 +27,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int ANNULE = 17, RETOUR = 35;
-constexpr int ERR_PLEIN = 6, ERR_PLACE = 389;
 
 bool valide(int e) { return e >= 0 && e < MAXELT_gen && !fin_elt(e); }
 

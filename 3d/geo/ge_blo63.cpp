@@ -12,13 +12,12 @@
 #include "bd_his.h"
 #include "bd_loc.h"
 #include "bd_pla.h"
+#include "ge_err.h"
 
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-
-constexpr int ERR_PLEIN = 6, ERR_MEMOIRE = 8, ERR_ABSENT = 158;
 
 // Point p turned by mat about ori, then moved by vt.
 void place_point(const double* mat, const double* ori, const double* vt, double* p)
@@ -86,7 +85,7 @@ int exec_copiebloc(int, int ind)
     if (source) copie_bdd_elt(p0, ind);
     if (p1 < MAXELT_gen && !fin_elt(p1)) copie_caracs_matiere_bloc(p1, ind);
     int r = 0;
-    if (!source || !l_exis(p0)) r = ERR_ABSENT;
+    if (!source || !l_exis(p0)) r = ERR_REFERENCE_ABSENTE;
     double d[6] = {0, 0, 0, 0, 0, 0}, mat[9];
     if (r == 0) {
         for (int i = 0; i < 6; ++i) l_dou_his(i, &d[i], ind);

@@ -1,4 +1,5 @@
 // Extents of elements in space and in their plane, and whether an element meets a box or a frame.
+#include "bd_geo.h"
 #include "ge_boi.h"
 
 #include "ba_cal.h"
@@ -20,8 +21,8 @@ bool cote(int t) { return t >= 20 && t <= 24; }
 bool bloc(int t) { return (t >= 200 && t <= 202) || t == 210; }
 bool boite(int t)
 {
-    return t == 4 || t == 40 || t == 41 || t == 50 || t == 70 || t == 80 || t == 3001 || (t >= 100 && t <= 103) ||
-           (t >= 110 && t <= 125) || (t >= 150 && t <= 169) || (t >= 600 && t <= 999);
+    return t == 4 || t == 40 || t == 41 || t == 50 || t == 70 || t == 80 || t == 3001 || type_courbe(t) ||
+           type_carreau(t) || type_solide(t) || (t >= 600 && t <= 999);
 }
 
 struct Boite {

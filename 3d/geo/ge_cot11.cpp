@@ -21,12 +21,11 @@
 #include "ge_cotlin.h"
 #include "ge_rch.h"
 #include "ge_tra.h"
+#include "gr_ent.h"
 #include "gr_uti.h"
 #include "io_fmn.h"
 
 namespace {
-
-enum { RETOUR = 35, ANNULE = 17 };
 
 bool creation_de(const COTATION_LIN* c) { return c->indelt == MAXELT_gen; }
 

@@ -18,12 +18,13 @@
 #include "ge_cmd.h"
 #include "ge_cotmon.h"
 #include "ge_tra.h"
+#include "gr_ent.h"
 #include "gr_uti.h"
 #include "io_fmn.h"
 
 namespace {
 
-enum { RETOUR = 35, ANNULE = 17, ARC = 3, CERCLE = 6 };
+enum { ARC = 3, CERCLE = 6 };
 
 bool creation_de(const COTATION_DIAM_CONGE* c) { return c->indelt == MAXELT_gen; }
 

@@ -13,6 +13,7 @@
 #include "ge_rch.h"
 #include "ge_tra.h"
 #include "ge_blo.h"
+#include "gr_ent.h"
 #include "zvsu.h"
 #include "zvacis.h"
 #include "ba_mem.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-enum { RETOUR = 35, DROITE = 3, CENTRE = 4 };
+enum { DROITE = 3, CENTRE = 4 };
 
 bool trois_points(const COTATION_ANGLE* c) { return c->flag_point == 1; }
 

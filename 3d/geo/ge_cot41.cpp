@@ -17,11 +17,12 @@
 #include "ge_cotang.h"
 #include "ge_cotlin.h"
 #include "ge_cotmon.h"
+#include "gr_ent.h"
 #include "gr_uti.h"
 
 namespace {
 
-enum { RETOUR = 35, DROITE = 3, CENTRE = 4, TRAVERS = 4 };
+enum { DROITE = 3, CENTRE = 4, TRAVERS = 4 };
 
 // n points of src into dst, projected into plane plan when the planes allow it; 0 or the
 // projection's error.

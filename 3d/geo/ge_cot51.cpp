@@ -17,11 +17,12 @@
 #include "ge_cotmon.h"
 #include "ge_mes_pro.h"
 #include "ge_pro.h"
+#include "gr_ent.h"
 #include "gr_uti.h"
 
 namespace {
 
-enum { RETOUR = 35, ANNULE = 17, ELT_INVALIDE = -9997 };
+enum { ELT_INVALIDE = -9997 };
 
 // The plane of window fen into nplan_f.
 void plan_de(COTATION_PROFIL* c, int fen)

@@ -37,7 +37,7 @@
 
 namespace {
 
-enum { RETOUR = 35, ANNULE = 17, SELECTION = 500 };
+enum { SELECTION = 500 };
 constexpr int MSG_POSITION = 202;
 constexpr int ERR_SANS_EXTREME = 278;
 constexpr int MIRE_HORIZONTALE = 204, MIRE_VERTICALE = 205;

@@ -36,7 +36,7 @@
 
 namespace {
 
-enum { RETOUR = 35, ANNULE = 17, SELECTION = 500 };
+enum { SELECTION = 500 };
 constexpr int MSG_COTE = 204, MSG_POSITION = 202, MSG_TAILLE = 320;
 constexpr int PANEL_TAILLE = 303;
 constexpr int REECRITS = 198;

@@ -29,12 +29,13 @@
 #include "ge_pts.h"
 #include "ge_tgt.h"
 #include "ge_tra.h"
+#include "gr_ent.h"
 #include "io_fer.h"
 #include "io_fmn.h"
 
 namespace {
 
-enum { RETOUR = 35, ANNULE = 17, SELECTION = 500, LINEAIRE = 420, CREES = 150 };
+enum { SELECTION = 500, LINEAIRE = 420, CREES = 150 };
 constexpr int ERR_TABLE_SYSTEME = -1010;
 constexpr int MIRE_AUTO = 202;
 

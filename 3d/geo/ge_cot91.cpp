@@ -15,6 +15,7 @@
 #include "ge_cotlin.h"
 #include "ge_rch.h"
 #include "ge_tra.h"
+#include "gr_ent.h"
 #include "io_fer.h"
 #include "io_fmn.h"
 
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr int COTE_LIN = 20;
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int INVITE_FUSION = 1073, INVITE_SUIVANTE = 1074;
 constexpr int ERR_PARALLELES = 278;
 constexpr int ANNULE_REECRIT = 198;

@@ -1,6 +1,7 @@
 // Composite staircase layout: the replay of a staircase record (function code 752), heights and
 // step counts, the two side outlines, the tread and riser records of straight flights, quarter
 // turns with winders and quarter landings, the stringer segments and the clipping of the steps.
+#include "ge_err.h"
 #include "ge_esc.h"
 
 #include "ba_cal.h"
@@ -20,8 +21,6 @@
 namespace {
 
 using PT3 = std::array<double, 3>;
-
-constexpr int ERR_COMPTE = 369, ERR_MARCHES = 406;
 
 double unite() { return rstate[9] > 0 ? rstate[9] : 1.0; }
 

@@ -1,6 +1,7 @@
 // Helical staircase layout: the helix prepared from the record (outer diameter, heights, turns),
 // the outline run around the centre and offset inside its stringer, and the treads, riser
 // boards and stringer pieces laid out a third of a step at a time.
+#include "ge_err.h"
 #include "ge_esc.h"
 
 #include "ba_cal.h"
@@ -13,8 +14,6 @@
 namespace {
 
 using PT3 = std::array<double, 3>;
-
-constexpr int ERR_PLACE = 369, ERR_CONTOUR = 405;
 
 double unite() { return rstate[9] > 0 ? rstate[9] : 1.0; }
 
@@ -161,7 +160,7 @@ int esc_helice(const double* centre, const double* accesbas, int sens, double di
                double epaislg, double epaisld, const ESC_COTE& ct, ESC_DECOMPO* d)
 {
     *d = ESC_DECOMPO{};
-    if (nbmarches <= 0) return ERR_PLACE;
+    if (nbmarches <= 0) return ERR_COMPTE;
     const double u = unite();
     Helice h;
     h.c = {centre[0], centre[1], 0};
@@ -271,7 +270,7 @@ int decompo_escalier_helic_spir(ESC_PARAMS* p, int code, const ESC_COTE& ctg, ES
     if (code == 15) {
         if (!p->diamext) p->diametreext = 2 * std::hypot(p->p1[0] - p->p0[0], p->p1[1] - p->p0[1]);
         const int k = ((p->limon & 2) != 0) + ((p->limon & 1) != 0);
-        if (p->diametreext <= p->diametreint + 2 * k * p->epaisseurlimon) return ERR_PLACE;
+        if (p->diametreext <= p->diametreint + 2 * k * p->epaisseurlimon) return ERR_COMPTE;
     }
     if (!p->hauteursol && p->nbm_hel + p->hauteurm < 2) {
         p->hautsolsol = p->p2[2] - p->p1[2];
@@ -282,7 +281,7 @@ int decompo_escalier_helic_spir(ESC_PARAMS* p, int code, const ESC_COTE& ctg, ES
             p->hautm = p->hautsolsol / p->nbmarches_hel;
         }
     }
-    if (p->nbmarches_hel <= 0) return ERR_PLACE;
+    if (p->nbmarches_hel <= 0) return ERR_COMPTE;
     // The going is measured on the circle of radius diametreint / 2 + 500 mm.
     if (!p->nbtour && p->largeur)
         p->nbtours = p->largm * p->nbmarches_hel / M_PI / (1000 * u + p->diametreint);

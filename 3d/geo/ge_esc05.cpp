@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int ANNULE = 17, RETOUR = 35, REPRISE = 581;
+constexpr int REPRISE = 581;
 constexpr int PANEL_COMPO = 93, PANEL_HELIC = 94, PANEL_MATERIAUX = 95;
 // 1148 of group 0 is another command's question: the outline prompt is the staircase group's.
 constexpr int GROUPE_ESC = 7, QUESTION_CONTOUR = 1148;

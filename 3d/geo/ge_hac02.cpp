@@ -24,6 +24,7 @@
 #include "ge_pol.h"
 #include "ge_pro.h"
 #include "ge_tra.h"
+#include "gr_ent.h"
 #include "io_fmn.h"
 
 namespace {
@@ -420,7 +421,7 @@ int reinjecte_state_hachure(int ind)
 
 namespace {
 
-constexpr int ANNULE = 17, SANS_PROFIL = 120, UNDO_CREE = 150, UNDO_REECRIT = 198;
+constexpr int SANS_PROFIL = 120, UNDO_CREE = 150, UNDO_REECRIT = 198;
 
 // What a modification rewrites of a hatching, so that a failed one puts it all back: the element
 // with its history, the hatching record, the font and the display state. The contour array is

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int ANNULE = 17, RETOUR = 35, SANS_PROFIL = 120, PAS_POLYGONE = 517;
+constexpr int SANS_PROFIL = 120, PAS_POLYGONE = 517;
 constexpr int UNDO_CREE = 150, UNDO_MANIP = 163, KIND_POLYGONES = 30515;
 constexpr int MASQUE_2ELTS = 157, MASQUE_POLYGONES = 43;
 constexpr int MESS_ELEMENT = 279, MESS_POLYGONE = 1310;

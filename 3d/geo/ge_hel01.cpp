@@ -1,5 +1,6 @@
 // Helix drawing: elements of a developed plane sampled to the chord tolerance and mapped onto
 // the helix, drawn as short segments or measured as a box.
+#include "bd_geo.h"
 #include "ge_hel.h"
 
 #include "ba_cal.h"
@@ -207,7 +208,7 @@ int plhelice(int trajectoire, int mode, double* cadre, int e, int fen)
     double k1 = 1, k2 = 1;
     lire_coe_pla(plan, &k1, &k2);
     char vide[1] = "";
-    const bool courbe_ou_surface = (t >= 100 && t <= 103) || t == 63 || t == 66 || (t >= 110 && t <= 125);
+    const bool courbe_ou_surface = type_courbe(t) || t == 63 || t == 66 || type_carreau(t);
     if (t == 2 || t == 3 || t == 6 || courbe_ou_surface) {
         if (!trajectoire && charge_direct(0, mode, 0, cadre, e, fen) == 1)
             return 0;

@@ -15,14 +15,13 @@
 #include "bd_olm.h"
 #include "bdd.h"
 #include "ba_txt.h"
+#include "ge_err.h"
 #include "ge_man.h"
 #include "ge_pla.h"
 #include "ge_blo.h"
 #include "zvacis.h"
 
 namespace {
-
-constexpr int SANS_COORDONNEES = 357, MANQUE_MEMOIRE = 8, ERR_REFERENCE_TAMPON = -1640;
 
 // The element's coordinates as points of three doubles, with room for the thirteen values that
 // a work-plane element holds.
@@ -44,16 +43,16 @@ TRIPLET reference(const double* pt)
 int ecrit_record(int elt, int kind, int code, int compte, const std::vector<const double*>& pts,
                  const std::vector<double>& dou)
 {
-    if (!cre_his(elt) || !all_ent_his(3, elt)) return MANQUE_MEMOIRE;
+    if (!cre_his(elt) || !all_ent_his(3, elt)) return ERR_MEMOIRE;
     e_ent_his(0, kind, elt);
     e_ent_his(1, code, elt);
     e_ent_his(2, compte, elt);
     if (!pts.empty()) {
-        if (!all_tri_his(int32_t(pts.size()), elt)) return MANQUE_MEMOIRE;
+        if (!all_tri_his(int32_t(pts.size()), elt)) return ERR_MEMOIRE;
         for (size_t i = 0; i < pts.size(); i++) e_tri_his(int(i), reference(pts[i]), elt);
     }
     if (!dou.empty()) {
-        if (!all_dou_his(int32_t(dou.size()), elt)) return MANQUE_MEMOIRE;
+        if (!all_dou_his(int32_t(dou.size()), elt)) return ERR_MEMOIRE;
         for (size_t i = 0; i < dou.size(); i++) e_dou_his(int(i), dou[i], elt);
     }
     return 0;
@@ -109,7 +108,7 @@ int cree_historique_fictif(int elt)
     const int type = l_type(elt);
     int32_t nb = 0;
     double* fca = nullptr;
-    if (!l_adrfca(1, &nb, &fca, elt) || !fca || nb <= 0) return SANS_COORDONNEES;
+    if (!l_adrfca(1, &nb, &fca, elt) || !fca || nb <= 0) return ERR_SANS_COORDONNEES;
     POINTS q;
     q.v.assign(fca, fca + nb);
     if (q.v.size() < 13) q.v.resize(13, 0.0);

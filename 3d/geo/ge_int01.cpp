@@ -1,6 +1,7 @@
 // Intersections of two elements over their unlimited supports (lines, arcs, circles, arcs and
 // circles in space, block edges, parts of solid objects), and the side selector that names the
 // same one of two crossings again after the elements changed.
+#include "bd_geo.h"
 #include "ge_int.h"
 
 #include "ba_cal.h"
@@ -23,7 +24,6 @@
 namespace {
 
 bool bloc(int type) { return type >= 200 && type <= 202; }
-bool solide(int type) { return type >= 150 && type <= 169; }
 
 void copie3(double* d, const double* s)
 {
@@ -162,7 +162,7 @@ int type_inter2elts(int type, int* norm, int* illimite)
         *illimite = 1;
         return 0;
     default:
-        if (bloc(type) || solide(type)) {
+        if (bloc(type) || type_solide(type)) {
             *norm = type;
             return 0;
         }
@@ -424,7 +424,6 @@ struct Membre {
     double g[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
 };
 
-
 // The geometry of elt as a line or circle; 0, or 71 when its part cannot be read.
 int lit_membre(int elt, int mod, Membre* e)
 {
@@ -438,10 +437,10 @@ int lit_membre(int elt, int mod, Membre* e)
         e->ill = 0;
         return 0;
     }
-    if (solide(e->type)) {
+    if (type_solide(e->type)) {
         int t = 0;
         a6_lit_fca(elt, mod, &t, e->g);
-        if (type_inter2elts(t, &e->type, &e->ill) != 0 || bloc(e->type) || solide(e->type))
+        if (type_inter2elts(t, &e->type, &e->ill) != 0 || bloc(e->type) || type_solide(e->type))
             return 71;
         return 0;
     }
@@ -520,9 +519,9 @@ int point_inter2eltspoint(int plan_ref, int plan, int e1, int* m1, int e2, int* 
     }
     // A block edge or solid part keeps its designation.
     const int t1 = l_type(e1), t2 = l_type(e2);
-    if (bloc(t1) || solide(t1))
+    if (bloc(t1) || type_solide(t1))
         *m1 = s1;
-    if (bloc(t2) || solide(t2))
+    if (bloc(t2) || type_solide(t2))
         *m2 = s2;
     copie3(pt, P);
     return 0;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
-
 void montre_erreur(int r)
 {
     if (r > 0)

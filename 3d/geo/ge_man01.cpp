@@ -136,8 +136,8 @@ int type_manip(int itype)
 {
     return (itype >= 1 && itype <= 6) || itype == 9 || itype == 19 || (itype >= 20 && itype <= 29) ||
                    itype == 40 || itype == 41 || itype == 63 || itype == 66 || itype == 80 ||
-                   (itype >= 100 && itype <= 103) || (itype >= 110 && itype <= 125) ||
-                   (itype >= 150 && itype <= 169) || (itype >= 200 && itype <= 204) ||
+                   type_courbe(itype) || type_carreau(itype) ||
+                   type_solide(itype) || (itype >= 200 && itype <= 204) ||
                    (itype >= 1011 && itype <= 1013)
                ? 1
                : 0;

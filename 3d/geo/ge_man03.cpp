@@ -234,7 +234,7 @@ void affine_3(const double* a, const double* b, int n, double* p)
     }
 }
 
-bool est_courbe(int type) { return (type >= 100 && type <= 103) || type == 63 || type == 66; }
+bool est_courbe(int type) { return type_courbe(type) || type == 63 || type == 66; }
 
 }  // namespace
 
@@ -252,7 +252,7 @@ int charge_tab_points_elt(int ind, int* nbt, int** t_nbp, int** t_dim, double***
     if ((type >= 1 && type <= 3) || type == 5 || type == 6 || type == 9 || type == 19 || type == 29 ||
         type == 203 || type == 204 || (type >= 1011 && type <= 1013)) {
         ok = entree_fca(t, ind, 3);
-    } else if (type >= 150 && type <= 169) {
+    } else if (type_solide(type)) {
         ok = entree_boite(t, ind);
     } else if (type == 4) {
         ok = entree_boite(t, ind);
@@ -288,7 +288,7 @@ int charge_tab_points_elt(int ind, int* nbt, int** t_nbp, int** t_dim, double***
     } else if (est_courbe(type)) {
         ok = type == 63 || type == 66 ? entree_fca(t, ind, 3) : entree_boite(t, ind);
         entree_courbe(t, ind);
-    } else if (type >= 110 && type <= 125) {
+    } else if (type_carreau(type)) {
         ok = entree_boite(t, ind) && entrees_surface(t, ind);
     } else {  // blocks 200 to 202
         ok = entree_boite(t, ind);

@@ -39,13 +39,11 @@ namespace {
 
 constexpr int NOFO_MANIP = 552;
 
-bool est_solide(int type) { return type >= 150 && type <= 169; }
 bool est_cote(int type) { return type >= 20 && type <= 25; }
-bool est_surface(int type) { return type >= 110 && type <= 125; }
 bool est_bloc(int type) { return type >= 200 && type <= 202; }
 bool arc_ou_courbe(int type)
 {
-    return type == 3 || type == 6 || type == 63 || type == 66 || (type >= 100 && type <= 103);
+    return type == 3 || type == 6 || type == 63 || type == 66 || type_courbe(type);
 }
 
 // Types whose entry 0 is their own coordinates; the others carry the 8 corners of their box.
@@ -78,7 +76,7 @@ struct TablePoints {
     }
     bool prive(int k) const
     {
-        return k == 0 || (est_cote(type) && k <= 3) || (est_surface(type) && k % 3 != 0);
+        return k == 0 || (est_cote(type) && k <= 3) || (type_carreau(type) && k % 3 != 0);
     }
     bool charge(int ind)
     {
@@ -319,7 +317,7 @@ int cree_manipulation(MANIPULATION* man)
     // are still stored in it.
     const int np = l_plan(p0);
     const int type_source = l_type(p0);
-    if (est_solide(l_type(res)))
+    if (type_solide(l_type(res)))
         ecrit_struct_acis(res, p0);
     int manip = 0, plan = 0;
     double mat[12];
@@ -352,7 +350,7 @@ int cree_manipulation(MANIPULATION* man)
         repare_symetrie(res, t);
     if (est_cote(t.type) && t.nbt >= 4)
         ecrit_pnt_cote(res, &t.pts[1], &t.nbp[1], &t.pts[2], &t.nbp[2], &t.pts[3], &t.nbp[3]);
-    if (est_solide(l_type(res))) {
+    if (type_solide(l_type(res))) {
         manip_objet_acis(res, manip, plan, np, mat);
     } else {
         e_exis(res);

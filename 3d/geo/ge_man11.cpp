@@ -24,7 +24,6 @@ int num_fenetre = 0;
 namespace {
 
 constexpr int TYPDEF_MIROIR = 3360, NOFO_EXEC_MIROIR = 225, NOFO_MIROIR = 226, NOFO_REPETE = 227;
-constexpr int ANNULE = 17;
 constexpr int MASQUE_AXE = 20, MASQUE_SOURCE = 0;
 
 // Points of a source that the reflection moves; the nine values hold at most three.

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int TYPDEF_CASSE = 3380, NOFO_EXEC_CASSE = 256, UNDO_CASSE = 153;
-constexpr int RETOUR = 35, ANNULE = 17, FIN_PICKS = 99;
+constexpr int FIN_PICKS = 99;
 
 bool sans_elt(int e) { return e < 0 || e >= MAXELT_gen; }
 

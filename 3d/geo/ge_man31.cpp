@@ -27,12 +27,11 @@
 
 namespace {
 
-constexpr int NOFO_DISCONTINUITES = 556, ANNULE = 17, RETOUR = 35, SELECTION = 500;
+constexpr int NOFO_DISCONTINUITES = 556, SELECTION = 500;
 // The answers of question 1093: the first (2) cancels, the second (3) goes on.
 constexpr int NON = 2, OUI = 3;
 
-bool courbe(int t) { return t >= 100 && t <= 103; }
-bool type_pris(int t) { return t == 2 || t == 3 || courbe(t); }
+bool type_pris(int t) { return t == 2 || t == 3 || type_courbe(t); }
 
 // The elements the treatment takes: selected, valid, from 12, of a taken type, in the plane of
 // the first such element.
@@ -125,7 +124,7 @@ int traite(const std::vector<int>& compte)
         } else if (changes[(size_t)i]) {
             const int t = types[(size_t)i];
             e_type(t, n);
-            if (courbe(t))
+            if (type_courbe(t))
                 ecrit_bouts_courbe(n, &extremites[9 * (size_t)i]);
             else
                 e_tabfca(3, t == 2 ? 2 : 3, &extremites[9 * (size_t)i], n);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, SELECTION = 500, MASQUE = 69;
+constexpr int SELECTION = 500, MASQUE = 69;
 
 template <class F>
 void pour_chaque_selectionne(int premier, F f)

@@ -14,13 +14,13 @@
 #include "bdd.h"
 #include "ge_cmd.h"
 #include "ge_tra.h"
+#include "gr_ent.h"
 #include "io_fer.h"
 #include "io_fmn.h"
 
 namespace {
 
 constexpr int TYPDEF_INTER = 1288, NOFO_EXEC_INTER = 248, TYPE_LIGNE = 5;
-constexpr int RETOUR = 35, ANNULE = 17;
 
 bool plan_elt(int e) { return e >= 0 && e < MAXELT_gen && !fin_elt(e) && l_type(e) >= 10 && l_type(e) <= 14; }
 

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, NOFO_VECTEUR = 274, NOFO_DYNAMIQUE_UNDO = 272;
+constexpr int NOFO_VECTEUR = 274, NOFO_DYNAMIQUE_UNDO = 272;
 constexpr int UNDO_RECHARGE = 198, KIND_MIRE_STRETCH = 233;
 
 // Corners of a block's material that belong to its first and to its second end.

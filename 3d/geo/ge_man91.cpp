@@ -1,5 +1,6 @@
 // The clipboard (annex database 4): cut, copy and paste of the selection; the altitude change of
 // the selection's source histories.
+#include "ge_err.h"
 #include "ge_man.h"
 
 #include <cstring>
@@ -29,7 +30,6 @@
 namespace {
 
 constexpr int PRESSE_PAPIERS = 4;
-constexpr int ERR_PLEIN = 6;
 
 // What last filled the clipboard: 0 nothing yet, 1 a cut, 2 a copy.
 unsigned char Type_action = 0;
@@ -238,7 +238,7 @@ int change_altitude(int nofo, int)
         const bool sauve = sauv_bdd_dmoins(0, 0) == 1;
         bool change = false;
         for (int e = 4; !fin_elt(e); ++e) {
-            if (!valid_elt(e) || !l_manip(e) || (l_type(e) >= 150 && l_type(e) <= 169))
+            if (!valid_elt(e) || !l_manip(e) || type_solide(l_type(e)))
                 continue;
             const int source = trouve_trisaieul_elt(e, 0);
             TRIPLET t;

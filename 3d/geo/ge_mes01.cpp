@@ -124,7 +124,7 @@ int mire_seconde(int type)
 
 bool type_refuse(int t)
 {
-    return (t >= 100 && t <= 103) || (t >= 110 && t <= 125) || t == 80;
+    return type_courbe(t) || type_carreau(t) || t == 80;
 }
 
 // Interprets the pick at (x, y) of window fen into p; false when it is refused.

@@ -17,6 +17,7 @@
 #include "bd_tam.h"
 #include "ge_pro.h"
 #include "ge_tra.h"
+#include "gr_ent.h"
 #include "io_fic.h"
 #include "io_fmn.h"
 #include "io_pan.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int PANEL_MESURE = 13, RETOUR = 35, ANNULE = 17, PLEIN = 6, OUVERT = 92;
+constexpr int PANEL_MESURE = 13, PLEIN = 6, OUVERT = 92;
 constexpr int ITEM_RAYONS = 59;
 
 // The closed profile of itab projected into the buffer; calcule runs on its slots. The buffer

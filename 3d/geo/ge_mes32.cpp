@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, FIN = 99;
+constexpr int FIN = 99;
 constexpr int NON_VALIDE = 98, PARALLELES = 51;
 constexpr int ITEM_ANGLE = 175, ITEM_DMS = 59;
 constexpr int POINT = 1, ARC = 3;
@@ -65,7 +65,7 @@ struct Mesure {
 int genre_element(int e, int m0, double* v)
 {
     const int t = l_type(e);
-    if (t == 80 || (t >= 100 && t <= 103) || (t >= 110 && t <= 125))
+    if (t == 80 || type_courbe(t) || type_carreau(t))
         return 0;
     if (t >= 200 && t <= 202) {
         if (!lit_arete_modif(e, m0, v))

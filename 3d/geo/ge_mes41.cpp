@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int ANNULE = 17, ERREUR_TOL = 320;
+constexpr int ERREUR_TOL = 320;
 
 void efface_ligne(std::size_t n) { outmsg(35, 15, std::string(n, ' ').c_str(), 0); }
 

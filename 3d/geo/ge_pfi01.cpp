@@ -349,8 +349,6 @@ int reinjecte_state_point_altitude(int ind)
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
-
 // One run of the altitude point dialogue.
 struct SAISIE_ALT {
     int nofo = 0, indelt = 0, fen = 0, numques = 1, genre = 0, typdef = 0, balt = 0, inter = 0;

@@ -40,7 +40,6 @@ namespace {
 // Function code that recomputes a point record; base of the point kinds.
 constexpr int NOFO_EXEC_POINT = 202;
 constexpr int BASE_POINT = 1000;
-constexpr int RETOUR = 35, ANNULE = 17;
 
 bool est_elt(int e) { return e >= 0 && e < MAXELT_gen; }
 

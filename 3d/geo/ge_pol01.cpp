@@ -1,5 +1,6 @@
 // Polygon constructions: the break of a polygon into two pieces, the polygon along a profile and
 // the polygon between two elements; their records, writers and recomputations.
+#include "bd_geo.h"
 #include "ge_pol.h"
 
 #include <cmath>
@@ -19,10 +20,10 @@
 #include "bdd.h"
 #include "ge_pro.h"
 #include "ge_pts.h"
+#include "gr_ent.h"
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int KIND_CASSE = 3383, NOFO_CASSE = 296;
 constexpr int KIND_PROFIL = 30530, KIND_2ELTS = 30531;
 
@@ -93,7 +94,7 @@ bool cote(int elt, int plan, double deviation, bool reverse, const double* s, co
           std::vector<double>& out)
 {
     const int type = l_type(elt);
-    if (type != 3 && !(type >= 100 && type <= 103)) {
+    if (type != 3 && !type_courbe(type)) {
         const double* a = reverse ? e : s;
         const double* b = reverse ? s : e;
         out.insert(out.end(), a, a + 3);

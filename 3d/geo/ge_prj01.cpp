@@ -1,5 +1,6 @@
 // Window projection of points: conversions of points and poles between the frames of two work
 // planes.
+#include "ge_err.h"
 #include "ge_prj.h"
 
 #include <cmath>
@@ -9,8 +10,6 @@
 #include "bd_pla.h"
 
 namespace {
-
-constexpr int ERR_CONVERSION = 117;
 
 // Solves the placement in the current frame pair, read in the order the database gives it: the
 // point on the second frame's normal through (x, y) whose first-frame height is z; x and y get

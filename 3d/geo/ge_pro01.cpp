@@ -1,5 +1,6 @@
 // Profile chaining: the walk from end point to end point, the choice at a junction, the frame of
 // a profile's plane, the building, stepping and re-creation of profiles.
+#include "bd_geo.h"
 #include "ge_pro.h"
 
 #include "ba_cal.h"
@@ -31,7 +32,7 @@ int type_profil(int t)
 bool type_chainable(int t)
 {
     t = type_profil(t);
-    return t == 2 || t == 3 || t == 4 || t == 63 || (t >= 100 && t <= 103);
+    return t == 2 || t == 3 || t == 4 || t == 63 || type_courbe(t);
 }
 
 bool confondus(const double* a, const double* b, int oui_3d)
@@ -539,7 +540,7 @@ int recree_profil1(int elt, int code, int slot, int* last_deb, int* last_fin, ch
         return 0;
     const int plan = ref->eta.plan >= 0 ? ref->eta.plan : l_plan(deb);
     const int tdeb = l_type(deb);
-    if (int_in(tdeb, "1,6,9,19") || (tdeb >= 110 && tdeb <= 125) || (tdeb >= 200 && tdeb <= 202)) {
+    if (int_in(tdeb, "1,6,9,19") || type_carreau(tdeb) || (tdeb >= 200 && tdeb <= 202)) {
         if (!valid_elt(deb))
             return 203;
         e_prof(deb, MAXELT_gen, MAXELT_gen);

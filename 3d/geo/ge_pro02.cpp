@@ -1,5 +1,6 @@
 // Profile properties: the point and direction at an element end, rational elements, tangency
 // at the junctions and the length of a profile or outline.
+#include "bd_geo.h"
 #include "ge_pro.h"
 
 #include "ba_cal.h"
@@ -59,7 +60,7 @@ double longueur_element(int e, double upto)
             l += dist_2pts_3d(f + 3 * i, f + 3 * (i + 1));
         return l;
     }
-    if ((t >= 100 && t <= 103) || t == 63 || t == 66) {
+    if (type_courbe(t) || t == 63 || t == 66) {
         COURBE c{};
         l_struct_courbe(&c, e);
         if (!c.adrpts)
@@ -81,7 +82,7 @@ int caracs_elt_profil(int elt, int inv, int side, double pt[3], double vec[3], i
     const int t = l_type(elt);
     const int at_end = inv == side ? 0 : 1;
     int r;
-    if ((t >= 100 && t <= 103) || t == 63) {
+    if (type_courbe(t) || t == 63) {
         COURBE c{};
         l_struct_courbe(&c, elt);
         if (!c.adrpts)

@@ -1,5 +1,6 @@
 // Closed profiles: signed area, reversal, counterclockwise orientation, and the section markers
 // of several profiles.
+#include "bd_geo.h"
 #include "ge_pro.h"
 
 #include "ba_cal.h"
@@ -48,7 +49,7 @@ double aire_element(int plan, int e)
         if (!l_adrelt(3, &nb, &f, e) || !f)
             return 0;
         pts.assign(f, f + 3 * size_t(nb));
-    } else if (t >= 100 && t <= 103) {
+    } else if (type_courbe(t)) {
         COURBE c{};
         l_struct_courbe(&c, e);
         if (!c.adrpts || c.nbp <= 0)

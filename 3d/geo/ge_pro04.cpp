@@ -1,5 +1,6 @@
 // Profile decomposition: a profile or an outline element as one point list, or as segment and
 // arc records, in the frame of a working plane and in the order of travel.
+#include "bd_geo.h"
 #include "ge_pro.h"
 
 #include "ba_cal.h"
@@ -209,7 +210,7 @@ int points_profil(int by_deviation, int elt, int plan, double tol, int* n, doubl
         } else if (t == 4) {
             if (polygone_points(e, inv, v))
                 v.erase(v.begin(), v.begin() + 3);
-        } else if (t >= 100 && t <= 103) {
+        } else if (type_courbe(t)) {
             if (!courbe_points(by_deviation, e, inv, tol, c, v))
                 return 0;
             v.erase(v.begin(), v.begin() + 3);
@@ -336,7 +337,7 @@ int decompositionprofil_segments_arcs(int elt, int plan, double tol, int* n, int
             } else if (t == 4) {
                 if (polygone_points(e, inv, v))
                     out.polyligne(v);
-            } else if (t >= 100 && t <= 103) {
+            } else if (type_courbe(t)) {
                 if (!courbe_points(1, e, inv, tol, 0, v))
                     return 0;
                 out.polyligne(v);

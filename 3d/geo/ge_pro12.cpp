@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int CODE_EXEC = 1141, ANNULE = 17, UNDO_CYCLE = 166;
+constexpr int CODE_EXEC = 1141, UNDO_CYCLE = 166;
 constexpr int SANS_PROFIL = 120, SANS_HISTOIRE = 119, PROFIL_PERDU = -9997, PLEIN = 6;
 
 }  // namespace

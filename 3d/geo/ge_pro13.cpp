@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int CODE_EXEC = 1225, RETOUR = 35, ANNULE = 17, UNDO_CYCLE = 166;
+constexpr int CODE_EXEC = 1225, UNDO_CYCLE = 166;
 
 void prepare(AGC_SAISIE_PROFIL* p, int masq, int nomess)
 {

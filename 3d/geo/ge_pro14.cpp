@@ -208,7 +208,7 @@ int exec_deplace_prof_sur_prof(int, int indref)
         ch.marque(o0);
         for (int e = o0; e != MAXELT_gen; e = ch.suivant(e)) {
             const int t = l_type(e);
-            if (t >= 100 && t <= 103)
+            if (type_courbe(t))
                 return INUTILISABLE;
             if (!l_prof(e))
                 break;

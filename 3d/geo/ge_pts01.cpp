@@ -1,5 +1,6 @@
 // Point references and points on elements: option words, characteristic points, the point at a
 // fraction, designated points, corners of window elements and the resolution of a reference.
+#include "bd_geo.h"
 #include "ge_pts.h"
 
 #include "ba_cal.h"
@@ -25,7 +26,6 @@ bool valide(int mode, int elt)
 }
 
 bool bloc(int type) { return type >= 200 && type <= 202; }
-bool solide(int type) { return type >= 150 && type <= 169; }
 
 // How many of the three stored points are meaningful.
 int nb_points(int type)
@@ -48,7 +48,7 @@ int nb_points(int type)
     case 1013:
         return 3;
     default:
-        return (type >= 100 && type <= 103) || solide(type) || bloc(type) ? 2 : 0;
+        return type_courbe(type) || type_solide(type) || bloc(type) ? 2 : 0;
     }
 }
 
@@ -70,7 +70,6 @@ void copie3(double* d, const double* s)
     d[1] = s[1];
     d[2] = s[2];
 }
-
 
 // The point at fraction coef of an arc in space through three points; false for aligned points.
 bool coef_arc_espace(int elt, double coef, double* pt)
@@ -182,10 +181,10 @@ int point_coef_1elt(int mode, int plan, int elt, int mod, double coef, double* p
     } else if (type == 63) {
         if (!coef_arc_espace(elt, coef, q))
             return 0;
-    } else if (solide(type)) {
+    } else if (type_solide(type)) {
         if (a6_point_coef(elt, mod, coef, q) != 0)
             return 0;
-    } else if (type == 4 || (type >= 100 && type <= 103)) {
+    } else if (type == 4 || type_courbe(type)) {
         double p[9];
         if (lit_extrema_eltgeo(p, elt) != 0)
             return 0;
@@ -243,7 +242,7 @@ int point_extrem1elt(int mode, int plan, int elt, int* mod, double* pt)
             return 71;
     } else if (type == 29) {
         lit_point_fenetre(elt, *mod, q);
-    } else if (solide(type)) {
+    } else if (type_solide(type)) {
         double travail[9];
         if (a6_lit_modf(elt, *mod, q, travail) != 0)
             return 71;
@@ -253,7 +252,7 @@ int point_extrem1elt(int mode, int plan, int elt, int* mod, double* pt)
         else if (type == 1013)
             type = 3;
         const bool sert = type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 9 || type == 19 ||
-                          type == 63 || (type >= 100 && type <= 103);
+                          type == 63 || type_courbe(type);
         if (!sert)
             return 71;
         if (type == 1)

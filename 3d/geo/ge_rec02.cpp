@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int BOOL = 2, ENTIER = 3, REEL = 4;
 
 // Set only while rectanglemodif runs the entry: panel changes are stored without side effects.

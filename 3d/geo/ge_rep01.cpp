@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, SANS_SUPPRESSION = 30522;
+constexpr int SANS_SUPPRESSION = 30522;
 
 bool est_elt(int e) { return e >= 0 && e < MAXELT_gen; }
 bool limite(int e) { return est_elt(e) && (l_type(e) == 2 || l_type(e) == 3); }

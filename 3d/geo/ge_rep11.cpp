@@ -53,7 +53,7 @@ GE_INTERNE int modifie_cote_pap(int ind, int* erreur);
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, DEFAIRE = 36;
+constexpr int DEFAIRE = 36;
 constexpr int NOFO_DROITE = 210, NOFO_REPASSE = 242, NOFO_SEGMENT = 212, NOFO_COTE_LIN = 490;
 
 // Resume state across two runs, written just before every step: the state before it. The

@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int NOFO_FATAL = 9035;      // caller for which a message stops the walk too
 constexpr int ARRET_UTILISATEUR = 9999;
 constexpr int UNDO_BASE_SAUVEE = 198;  // undo that restores the database saved before the run

@@ -43,7 +43,7 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, FIN = 99;
+constexpr int FIN = 99;
 // The prompts of the two points: a free point, an end typed from the start, and the first
 // answer while continuation takes the last end as the start.
 constexpr int MESS_POINT = 229, MESS_RELATIF = 1345, MESS_SUITE = 1344;

@@ -24,7 +24,7 @@ bool obstacle(int type) { return type == 1011 || type == 1012; }
 
 bool fin_arc(int type, int elt)
 {
-    if (type == 2 || type == 4 || (type >= 100 && type <= 103) || obstacle(type)) return true;
+    if (type == 2 || type == 4 || type_courbe(type) || obstacle(type)) return true;
     return (type == 3 || type == 1013) && l_sarc(elt);
 }
 

@@ -57,7 +57,7 @@ namespace {
 // restart the command.
 bool Recree = false;
 
-constexpr int RETOUR = 35, ANNULE = 17, FIN = 99;
+constexpr int FIN = 99;
 constexpr int ITEM_B = 2, ITEM_R = 4;
 
 bool est_elt(int e) { return e >= 0 && e < MAXELT_gen; }

@@ -221,7 +221,7 @@ int construit(LIGNE& l)
         if ((r = carac_ref_geo(l.plan, l.t1.p0, l.t1.m0, E))) return r;
         const int type = l_type(l.t1.p0);
         double v[3] = {0, 0, 0}, q[3] = {0, 0, 0};
-        if ((type >= 100 && type <= 103) || type == 63)
+        if (type_courbe(type) || type == 63)
             r = courbe_tgt(l.t0.m0 - 1, type, v, l.pt, l.t1.p0);
         else
             r = vecteur_tgt(l.t0.m0 - 1, 0, type, 0, 0, E, v, q);

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int MEDIATRICE_SEGMENT = 1283, MEDIATRICE_ARC = 1284, BISSECTRICE = 1290;
 
 bool droit(int type) { return type == 2 || type == 5; }

@@ -37,7 +37,7 @@ namespace {
 double val1 = 0.0, val2 = 0.0;
 int ioption = 180, point_ref = 0, imes1 = 281, imes2 = 282;
 
-constexpr int RETOUR = 35, ANNULE = 17, NOFO = 218, SUITE = 219;
+constexpr int NOFO = 218, SUITE = 219;
 
 bool coupe(int type) { return type == 2 || type == 3; }
 bool ligne(int type) { return type == 2 || type == 5; }

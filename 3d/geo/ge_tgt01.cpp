@@ -1,4 +1,5 @@
 // Tangents, overlengths, arc segmentation, extremity points and the ancestors of derived elements.
+#include "bd_geo.h"
 #include "ge_tgt.h"
 
 #include "ge_cmd.h"
@@ -88,7 +89,7 @@ int vecteur_tgt(int at_end, int part, int type, int n, int rational, const doubl
         v[0] = -(pts[1] - pts[7]);
         v[1] = pts[0] - pts[6];
         copie3(p, pts);
-    } else if (type >= 100 && type <= 103) {
+    } else if (type_courbe(type)) {
         if (n < 2)
             return 4;
         int k = 1;
@@ -281,7 +282,7 @@ int lit_extrema_eltgeo_glb(double* pts, int member, int elt)
 
 int lit_extrema_type_geo(double* pts, int type, int member, int elt)
 {
-    if ((type >= 100 && type <= 103) || type == 63 || type == 66)
+    if (type_courbe(type) || type == 63 || type == 66)
         return member < 0 ? lit_extrema_courbe(pts, elt) : lit_extrema_courbe_grp(pts, member, elt);
     if (type == 4)
         return lit_extrema_polygone_glb(pts, member, elt);
@@ -355,7 +356,7 @@ int trouve_aieul_elt(int elt, int option)
     const int type = l_type(elt);
     if (type == 200)
         elt = trouve_aieul_bloc(elt);
-    else if (type >= 150 && type <= 169)
+    else if (type_solide(type))
         elt = trouve_aieul_acis(elt, option);
     const int k = genre(elt);
     if (k < 0)
@@ -368,7 +369,7 @@ int trouve_aieul_elt(int elt, int option)
 int trouve_trisaieul_elt(int elt, int option)
 {
     int type = l_type(elt);
-    if (type >= 150 && type <= 169)
+    if (type_solide(type))
         elt = trouve_trisaieul_acis(elt, option);
     type = l_type(elt);
     if (type == 200)

@@ -27,6 +27,7 @@
 #include "ge_cmd.h"
 #include "ge_pts.h"
 #include "ge_tra.h"
+#include "gr_ent.h"
 #include "gr_fon.h"
 #include "gr_uti.h"
 #include "io_fmn.h"
@@ -36,7 +37,7 @@
 
 namespace {
 
-enum { RETOUR = 35, ANNULE = 17, MIRE_TEXTE = 144 };
+enum { MIRE_TEXTE = 144 };
 
 bool creation_de(const TEXTE* t) { return t->indelt == MAXELT_gen; }
 
@@ -74,7 +75,6 @@ int genre_position(int kind)
     if (kind == 3 || kind > 6 || kind == 1) return 0;
     return kind;
 }
-
 
 // File nom of rep copied onto the block file of the work directory by file calls, never through
 // a shell: 0, or 1.

@@ -25,6 +25,7 @@
 #include "ge_man.h"
 #include "ge_rch.h"
 #include "ge_tra.h"
+#include "gr_ent.h"
 #include "gr_uti.h"
 #include "io_fmn.h"
 #include "io_pan.h"
@@ -34,7 +35,7 @@ GE_INTERNE void demande_position_texte(TEXTE* txt);
 
 namespace {
 
-enum { RETOUR = 35, ANNULE = 17, MASQUE_TEXTE = 35, MIRE_TEXTE = 144 };
+enum { MASQUE_TEXTE = 35, MIRE_TEXTE = 144 };
 
 bool est_texte(int type) { return type == TXT_SIMPLE || type == TXT_VOCAB || type == TXT_BLOC; }
 

@@ -1,6 +1,8 @@
 // Undo of creations and deletions: the elements made since the undo mark are erased and deleted,
 // and what the change had removed is restored and drawn again, as the undo code and the history
 // kinds of the created elements say.
+#include "bd_geo.h"
+#include "ge_err.h"
 #include "ge_und.h"
 
 #include <cstdlib>
@@ -28,8 +30,6 @@
 #include "io_fer.h"
 
 namespace {
-
-constexpr int ERR_RESTAURE = -9996, ERR_SUPPRIME = -9999;
 
 void efface(int e, int fen)
 {
@@ -71,7 +71,7 @@ void element_courant_apres(int m)
     if (a <= 0 || a >= MAXELT_gen || test_axe_plan(a, l_plan(a)) >= 0 || !valid_elt(a)) return;
     const int type = l_type(a);
     const bool servi = type == 1 || type == 2 || type == 3 || type == 63 ||
-                       (type >= 100 && type <= 103) || type == 200 || type == 1012 ||
+                       type_courbe(type) || type == 200 || type == 1012 ||
                        type == 1013;
     if (!servi) return;
     istate[11] = a;

@@ -1,4 +1,5 @@
 // Direction vectors: tangents of elements and vectors between referenced points.
+#include "bd_geo.h"
 #include "ge_vec.h"
 
 #include "ba_cal.h"
@@ -62,7 +63,7 @@ int calcul_vecteur(int elt, int vmod, int plan, double vec[3], double pt[3])
         const int at_end = vmod == 2 || vmod == 12 ? 1 : 0;
         const int part = vmod == 3 || vmod == 13 ? 2 : 0;
         int r = 3;
-        if ((type >= 100 && type <= 103) || type == 63) {
+        if (type_courbe(type) || type == 63) {
             COURBE c{};
             l_struct_courbe(&c, elt);
             if (c.adrpts && c.nbp > 0)

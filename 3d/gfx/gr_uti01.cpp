@@ -1,5 +1,6 @@
 // Highlighting of the element under the cursor while a command waits for a pick, the long
 // cross-hair and the tool outline, and the snapping of picked points to the grids.
+#include "bd_geo.h"
 #include "gr_uti.h"
 
 #include "ba_cal.h"
@@ -40,15 +41,13 @@ int aucun(void) { return MAXELT_gen; }
 bool valide(int e) { return e >= 0 && e != MAXELT_gen && valid_elt(e); }
 
 bool bloc(int t) { return t >= 200 && t <= 202; }
-bool solide(int t) { return t >= 150 && t <= 169; }
-bool carreau(int t) { return t >= 110 && t <= 125; }
 bool cercle(int t) { return t == 3 || t == 6; }
 bool droite(int t) { return t == 2 || t == 5; }
 
 // Kinds whose ends and middle a snap may take.
 bool extremites_possibles(int t)
 {
-    return t == 1 || t == 2 || t == 3 || t == 63 || bloc(t) || solide(t) || (t >= 100 && t <= 103);
+    return t == 1 || t == 2 || t == 3 || t == 63 || bloc(t) || type_solide(t) || type_courbe(t);
 }
 
 int determine_extremite_mire(int element, int modifier)
@@ -58,7 +57,7 @@ int determine_extremite_mire(int element, int modifier)
         decode_modificateur_bloc(modifier, &a, &b, &c);
         return c >= 8 ? 0 : 1;
     }
-    if (solide(t)) {
+    if (type_solide(t)) {
         a6_decode_modificateur(modifier, &a, &b);
         return b == 0 ? 0 : 1;
     }
@@ -245,7 +244,7 @@ void dessine_element(int window, int e, int modif, int f)
         int a, b, c;
         decode_modificateur_bloc(modif, &a, &b, &c);
         traceface_bloc(window, tracfac_mire, f, e, a, b, c);
-    } else if (carreau(t)) {
+    } else if (type_carreau(t)) {
         pl4iso_carreau(window, e);
     } else {
         pleltgeo_c(window, e, 0, 1);
@@ -257,7 +256,7 @@ void dessine_element(int window, int e, int modif, int f)
 void surligne(int window, int e, int modif, int mode)
 {
     int t = l_type(e), garde = istate[1];
-    if (solide(t) || t == 41 || t == 50) {
+    if (type_solide(t) || t == 41 || t == 50) {
         istate[1] = 0;
         double boite[6] = {0, 0, 0, 0, 0, 0};
         int32_t n = 2;

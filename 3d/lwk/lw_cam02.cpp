@@ -39,7 +39,6 @@
 namespace {
 
 constexpr int TYPE_OEIL = 206, TYPE_CIBLE = 207;
-constexpr int RETOUR = 35;
 constexpr int GROUPE = 8;
 constexpr int MIRE_SEGMENT = 192;
 constexpr int LISTE_CAMERAS = 19;

@@ -31,7 +31,6 @@
 namespace {
 
 constexpr int REEXEC_LAMPE = 30412;
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int GROUPE = 8;
 constexpr int MIRE_SEGMENT = 192;
 constexpr int PAS_HISTOIRE = 119, SECOND_SANS_PREMIER = -1651;

@@ -73,7 +73,7 @@ int Col_p[3], Col_d1[3], Col_d2[3], Col_b[3], Col_dc[3];
 
 constexpr int BLOC = 100;
 
-bool type_rendu(int t) { return t == 50 || t == 80 || (t >= 110 && t <= 125) || (t >= 150 && t <= 169) || (t >= 200 && t <= 202); }
+bool type_rendu(int t) { return t == 50 || t == 80 || type_carreau(t) || type_solide(t) || (t >= 200 && t <= 202); }
 
 // Grows prim and lieu by one block of 100 entries; false when memory runs out.
 bool agrandit_prim()
@@ -265,9 +265,9 @@ int lwk_cree_toutes_primitives(int elt, int membre, int window, int nplan, int8_
     case 202:
         return lwk_prim_obs(elt, membre, slot, nplan, dependent, refwindow, classe, direction, int8_t(creation + 10));
     default:
-        if (type >= 150 && type <= 169)
+        if (type_solide(type))
             return facettise_objet_acis(elt, membre, slot, nplan, dependent, classe, direction);
-        if (type >= 110 && type <= 125)
+        if (type_carreau(type))
             return surface_zor_lwk_prim(elt, membre, slot, nplan);
         return 0;
     }

@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35;
 constexpr int MIRE_SEGMENT = 192;
 
 // Units per pixel across the last facade image.

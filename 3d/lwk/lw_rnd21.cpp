@@ -46,7 +46,7 @@ constexpr double DISTANCE_CAMERA = 250000.0;
 bool type_plan(int t)
 {
     return t == 1 || t == 2 || t == 3 || t == 6 || t == 9 || t == 19 || (t >= 20 && t <= 26) || t == 28 ||
-           t == 40 || t == 41 || (t >= 100 && t <= 103);
+           t == 40 || t == 41 || type_courbe(t);
 }
 
 // The section plane of window fen in world coordinates: its origin and unit normal.
@@ -108,7 +108,7 @@ int lwk_coupe_entites(int fen, int nplan, double* origine, double* normale, int 
             for (int i = 0; i < tes_grp(n); i++)
                 if (l_type_grp(i, n) == 200)
                     lwk_coupe_bloc(n, i, fen, origine, normale, nplan);
-        } else if (type >= 150 && type <= 169) {
+        } else if (type_solide(type)) {
             resultat = lwk_coupe_objet_acis(n, fen, origine, normale, nplan);
         } else if ((type == 201 || type == 202) && bstate[332] && coupe) {
             resultat = lwk_trace_obstacle(n, -1, fen, nplan);

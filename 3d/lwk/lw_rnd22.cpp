@@ -1,5 +1,6 @@
 // Section of surfaces: the selected surfaces faceted and cut by a series of parallel planes, each
 // crossed triangle giving one segment that is drawn and, on request, added to the piece.
+#include "gr_ent.h"
 #include "lw_cmd.h"
 #include "lw_rnd.h"
 
@@ -36,8 +37,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35;
-constexpr int ANNULE = 17;
 constexpr int ILLISIBLE = 155;
 
 // The planes of the command: each its inverse frame matrix and its point in that frame.
@@ -238,7 +237,7 @@ int lwk_coupe_surfaces(int nofo, int)
     int lg = 0;
     f_me_lire(8, 113, prefixe, &lg);
     for (int e = 4; !fin_elt(e); e++) {
-        if (!valid_elt(e) || !l_manip(e) || l_type(e) < 110 || l_type(e) > 125 ||
+        if (!valid_elt(e) || !l_manip(e) || !type_carreau(l_type(e)) ||
             !lwk_test_boite_carreau(e, n, reinterpret_cast<double(*)[3]>(po.data()),
                                     reinterpret_cast<double(*)[9]>(mati.data())))
             continue;

@@ -1,5 +1,6 @@
 // Obstacle pictures: the contours of each slot and the faces, computed from the elements of the
 // current database, and their release.
+#include "ob_err.h"
 #include "zvob.h"
 
 #include "agc_dia.h"
@@ -25,9 +26,6 @@
 #include <initializer_list>
 
 namespace {
-
-// System error of a failed face computation.
-constexpr int ERR_FACES_OBSTACLE = -12400;
 
 template <typename T> unsigned octets(long n) { return unsigned(n * long(sizeof(T))); }
 
@@ -272,7 +270,7 @@ double* polyligne_elt(int e, int type, double toldecoupe, int* np)
             std::memcpy(p + 3 * i, ordre[i], 3 * sizeof(double));
         return p;
     }
-    if (type == 63 || type == 66 || (type >= 100 && type <= 103)) {
+    if (type == 63 || type == 66 || type_courbe(type)) {
         COURBE c;
         init_courbe(&c);
         if (!l_struct_courbe(&c, e) || !c.adrpts)
@@ -302,7 +300,7 @@ double* polyligne_elt(int e, int type, double toldecoupe, int* np)
 bool une_polyligne(int type)
 {
     return type == 2 || type == 3 || type == 6 || (type >= 20 && type <= 28) || type == 63 || type == 66 ||
-           (type >= 100 && type <= 103) || (type >= 200 && type <= 202);
+           type_courbe(type) || (type >= 200 && type <= 202);
 }
 
 // Points of element e brought into plane nplan (when valid) and scaled.
@@ -384,9 +382,9 @@ int caracs_obstacle(int nplan, int cas, double toldecoupe, double coef, Contours
         bool suite = true;
         if (une_polyligne(type))
             suite = contour_filaire(c, nplan, e, type, toldecoupe, coef, boi);
-        else if (type >= 110 && type <= 125)
+        else if (type_carreau(type))
             contour_carreau(c, nplan, e, coef);
-        else if (type >= 150 && type <= 169)
+        else if (type_solide(type))
             suite = contour_corps(c, nplan, e, coef, boi);
         if (!suite)
             break;
@@ -547,9 +545,9 @@ int facetise_obstacle(int nplan, int couche, double toldecoupe, double coef, Fac
             continue;
         }
         bool ok = true;
-        if (type >= 110 && type <= 125)
+        if (type_carreau(type))
             ok = faces_carreau(f, nplan, e, toldecoupe, coef);
-        else if (type >= 150 && type <= 169)
+        else if (type_solide(type))
             ok = faces_corps(f, nplan, e, toldecoupe, coef);
         if (!ok) {
             libere_faces(f);

@@ -1,6 +1,7 @@
 // Frame and symbol files in the obstacle database (annex database 1): reading, writing and
 // testing them, their reference block and its dimensions, and the fitting of a file to the
 // opening or symbol blocks that name it.
+#include "ob_err.h"
 #include "zvob.h"
 #include "ob_fil.h"
 
@@ -34,7 +35,6 @@ namespace {
 constexpr int REP_SYMBOLES = 61, REP_HUISSERIES = 62;
 constexpr int NOM_HUISSERIE = 63, NOM_SYMBOLE = 64;
 constexpr int OBSTACLES = 1;
-constexpr int ERR_LECTURE = 107, ERR_ECRITURE = 108, ERR_MEMOIRE = 8;
 
 // Makes annex database 1 current; false when it is not open.
 bool vers_obstacles()

@@ -182,7 +182,7 @@ int ogl_nb_tranches(void)
 int ogl_compose_objet_ogl(int ind)
 {
     const int t = l_type(ind);
-    if (t >= 150 && t <= 169) {
+    if (type_solide(t)) {
         ACISBODY a;
         init_acisbody(&a);
         l_struct_aci_elt(&a, ind);
@@ -193,7 +193,7 @@ int ogl_compose_objet_ogl(int ind)
             glDisable(GL_CULL_FACE);
         ogl_compose_objet_acis(ind, 2500 * tolC);
         glPopAttrib();
-    } else if (t >= 110 && t <= 125) {
+    } else if (type_carreau(t)) {
         glPushAttrib(GL_ENABLE_BIT);
         glDisable(GL_CULL_FACE);
         if (bstate[524])
@@ -219,7 +219,7 @@ int ogl_compose_objet_acis(int ind, double)
 {
     const double tol = tolerance_acis();
     const int t = l_type(ind);
-    if (t < 150 || t > 169)
+    if (!type_solide(t))
         return -2;
     int nbg = 0, nbfg = 0, nbfn = 0;
     int *npg = nullptr, *npn = nullptr;

@@ -1,5 +1,6 @@
 // OpenGL windows of the modeller: slots opened in a required mode, graphic windows bound to
 // their slots and drawn shaded, the lit-view commands, and the implementation listings.
+#include "ogl_err.h"
 #include "ogl_fen.h"
 #include "ogl_int.h"
 
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr int GROUPE_OGL = 13;
-constexpr int ERR_FENETRE = 5;
 
 // Display type of each slot: 0 drawn by X, 1 shaded, 2 shaded then drawn by X.
 int tab_auto[TK_NB_FEN];

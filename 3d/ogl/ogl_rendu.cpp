@@ -46,7 +46,7 @@ bool montre(int n) { return elt_filtre(istate[159], n, 0) && valid_elt(n) && l_e
 // The kinds that are composed (a frame only while frames are shown).
 bool compose(int t)
 {
-    return (t >= 150 && t <= 169) || (t >= 110 && t <= 125) || t == 200 || t == 202 || (t == 201 && bstate[332]);
+    return type_solide(t) || type_carreau(t) || t == 200 || t == 202 || (t == 201 && bstate[332]);
 }
 
 void affecte_eclairage(int init)

@@ -15,6 +15,7 @@
 #include "io_fic.h"
 #include "ogl_aux.h"
 #include "ogl_compose.h"
+#include "ogl_err.h"
 #include "ogl_fen.h"
 #include "ogl_int.h"
 #include "ogl_materiel.h"
@@ -37,7 +38,7 @@ OglEtatSimu ogl_simu;
 namespace {
 
 OglEtatSimu& s = ogl_simu;
-constexpr int F = TK_FEN_OGL, GROUPE_OGL = 13, ERR_FENETRE = 5;
+constexpr int F = TK_FEN_OGL, GROUPE_OGL = 13;
 
 void montre_erreur(int r)
 {
@@ -91,14 +92,14 @@ int trace_element(int ind, double boite[6])
     ogl_affecte_materiel(l_color(ind));
     const int t = l_type(ind);
     int r = 0;
-    if (t >= 150 && t <= 169) {
+    if (type_solide(t)) {
         ACISBODY a;
         init_acisbody(&a);
         l_struct_aci_elt(&a, ind);
         if (!a.pnt)
             return 0;
         r = ogl_compose_objet_acis(ind, 2500 * tolC);
-    } else if (t >= 110 && t <= 125) {
+    } else if (type_carreau(t)) {
         glPushAttrib(GL_ENABLE_BIT);
         glDisable(GL_CULL_FACE);
         glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);

@@ -1,6 +1,7 @@
 // Turning simulation in slot 17: the stock of revolution about x and the tool moving in the x-y
 // plane, seen as an orthographic turntable or, with the panel's perspective switch, through a
 // camera turned and moved with the mouse.
+#include "ogl_err.h"
 #include "ogl_simu.h"
 
 #include "agc_dia.h"
@@ -27,7 +28,7 @@ OglEtatTour ogl_tour;
 namespace {
 
 OglEtatTour& t = ogl_tour;
-constexpr int F = TK_FEN_OGL, GROUPE_OGL = 13, ERR_FENETRE = 5;
+constexpr int F = TK_FEN_OGL, GROUPE_OGL = 13;
 
 bool camera() { return bstate[495] != 0; }
 double rayon() { return t.sphere_espace[3]; }

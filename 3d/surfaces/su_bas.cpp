@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
 constexpr int HISTOIRE_BASE = 20205;
 constexpr int SPHERE = 20225, TORE = 20228;
 

@@ -83,7 +83,7 @@ bool courbe_element(int ind, int proj, int bspline, double tolcourbe, Courbe* c,
         c->propre = true;
         return true;
     }
-    if (type == 63 || type == 66 || (type >= 100 && type <= 103)) {
+    if (type == 63 || type == 66 || type_courbe(type)) {
         COURBE k;
         init_courbe(&k);
         if (l_struct_courbe(&k, ind) != 1 || !k.adrpts) {
@@ -186,7 +186,7 @@ int nombre_courbes_unitaires(int ind, int bitsub, int bspline, double tolcourbe)
         return 1;
     if (type == 9)
         return 4;
-    if (type != 3 && type != 6 && type != 63 && type != 66 && (type < 100 || type > 103))
+    if (type != 3 && type != 6 && type != 63 && type != 66 && !type_courbe(type))
         return 0;
     Courbe c;
     int err = 0;

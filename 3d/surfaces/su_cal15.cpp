@@ -190,7 +190,7 @@ int det_isopara_carreau(int tiso, int rat, int bitsub, Courbe k, int ind)
     return cumule_longueur_courbes(k.lon, 0, n, &lng);
 }
 
-bool surface_valide(int ind) { return valid_elt(ind) && l_type(ind) >= 110 && l_type(ind) <= 125; }
+bool surface_valide(int ind) { return valid_elt(ind) && type_carreau(l_type(ind)); }
 
 // The direction's curves made compatible: common break points, one-piece entries of equal pole
 // counts at each index, continuous weights.

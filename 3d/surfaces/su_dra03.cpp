@@ -22,9 +22,9 @@ int mode_poles(int type)
         return 73;
     if (type == 4)
         return 75;
-    if (type == 63 || (type >= 100 && type <= 103))
+    if (type == 63 || type_courbe(type))
         return 71;
-    if (type >= 110 && type <= 125)
+    if (type_carreau(type))
         return 74;
     return 0;
 }

@@ -359,7 +359,7 @@ int exec_surf_coons(int rat, int variante, int cercles, double tol_cercle, long 
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, MAX_PROFILS = 42, MAX_CHEMIN = 20;
+constexpr int MAX_PROFILS = 42, MAX_CHEMIN = 20;
 constexpr int HISTOIRE_GAUCHE = 20210;
 constexpr double SANS_VECTEUR = 1.0e15;
 

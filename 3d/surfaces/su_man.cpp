@@ -992,7 +992,7 @@ int exec_surf_unique(int, int elt)
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17, FILTRE_SURFACES = 61;
+constexpr int FILTRE_SURFACES = 61;
 
 // The steps passed and the current one.
 using Pas = SU_PAS;
@@ -1303,7 +1303,7 @@ int cree_surf_parallele(int code, int)
                 break;
             }
             const int e = box.icas;
-            if (box.sortie != 1 || e <= 0 || e >= MAXELT_gen || !valid_elt(e) || l_type(e) < 110 || l_type(e) > 125)
+            if (box.sortie != 1 || e <= 0 || e >= MAXELT_gen || !valid_elt(e) || !type_carreau(l_type(e)))
                 break;
             const int garde = bstate[38];
             memorise_annule_etat_a_t();

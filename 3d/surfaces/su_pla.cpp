@@ -52,7 +52,6 @@ using Contours = SU_CONTOURS;
 
 void libere_contours(int nb, int32_t* nbp, double** lim) { su_libere_contours(nb, nbp, lim); }
 
-
 int noeuds_u(const CARREAU& c)
 {
     return c.nbnu + (c.cas == 5 ? c.nbni[0] + c.nbni[1] + c.nbni[2] + c.nbni[3] : 0);
@@ -359,7 +358,7 @@ std::vector<double> points_elt(int e, int type, double corde)
         l_adrfca(1, &nb, &f, e);
         for (int i = 0; i < 9; i++) arc[i] = f && i < nb ? f[i] : 0.0;
         if (!segmente_arc_cercle(1, type == 6, arc, 0, corde, &n, &l)) l = nullptr;
-    } else if (type >= 100 && type <= 103) {
+    } else if (type_courbe(type)) {
         COURBE k{};
         l_struct_courbe(&k, e);
         if (!k.adrpts || segmente_courbe(1, k, 0, corde, &n, &l) != 0) l = nullptr;
@@ -459,7 +458,7 @@ int polygonise_elt(int elt, int* n, double** pts)
     *pts = nullptr;
     if (!valid_elt(elt)) return 0;
     const int type = l_type(elt);
-    if (type != 2 && type != 3 && type != 4 && type != 6 && (type < 100 || type > 103)) return 1;
+    if (type != 2 && type != 3 && type != 4 && type != 6 && !type_courbe(type)) return 1;
     const std::vector<double> p = points_elt(elt, type, epsuv);
     const int m = int(p.size() / 3);
     if (m == 0) return 1;

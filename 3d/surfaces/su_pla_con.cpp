@@ -1,5 +1,6 @@
 // Border continuity check: two surfaces walked along a chosen border of each by equal arc
 // lengths, with the gap and the angles between their normals and derivatives.
+#include "gr_ent.h"
 #include "su_pla.h"
 
 #include <cmath>
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int GROUPE = 4, FILTRE_SURFACE = 61, RETOUR = 35, ANNULE = 17, PAS_MARCHE_FIN = 99;
+constexpr int GROUPE = 4, FILTRE_SURFACE = 61, PAS_MARCHE_FIN = 99;
 constexpr double PAS_MARCHE = 0.0001;
 
 // One surface during a check: its walking parameter (0 u, 1 v), the current (u, v), the step

@@ -421,7 +421,7 @@ int su_calcul_limitation(int* nb, int32_t** nbp, double*** lim, int cote)
 
 namespace {
 
-constexpr int GROUPE = 4, MSG_SURFACE = 25, FILTRE_SURFACE = 61, QUESTION = 1032, GARDE = 2, ANNULE = 3;
+constexpr int GROUPE = 4, MSG_SURFACE = 25, FILTRE_SURFACE = 61, QUESTION = 1032, GARDE = 2, REPONSE_ANNULE = 3;
 
 // The contours of a patch record, owned by whoever holds the record.
 struct Limites {
@@ -489,9 +489,9 @@ int limite(int code, int e, CARREAU& c)
             return code;
         }
         pose(c, origine);
-        range(c, e, entree.ires == ANNULE);
+        range(c, e, entree.ires == REPONSE_ANNULE);
         k.libere();
-        if (entree.ires == ANNULE) return code;
+        if (entree.ires == REPONSE_ANNULE) return code;
         cote = 1 - cote;
     }
 }

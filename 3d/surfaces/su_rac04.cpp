@@ -112,8 +112,6 @@ int su_stocke_trace(const t_intersur* t, double tol, int nb, int e)
 
 namespace {
 
-constexpr int RETOUR = 35, ANNULE = 17;
-
 enum Genre { INTERSECTION, RACCORD_SURFACE, RACCORD_COURBES };
 
 struct Dialogue {
@@ -176,7 +174,7 @@ int etape_surface(Dialogue& d, int s)
     }
     if (r != 0) return r;
     const int e = box.icas;
-    if (e <= 0 || e >= MAXELT_gen || !valid_elt(e) || l_type(e) < 110 || l_type(e) > 125) return 0;
+    if (e <= 0 || e >= MAXELT_gen || !valid_elt(e) || !type_carreau(l_type(e))) return 0;
     if (s == 1 && e == d.surf[0]) return 0;
     d.surf[s] = e;
     if (box.f1 > 0) d.fen = box.f1;

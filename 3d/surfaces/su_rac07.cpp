@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int PLANJOINT = 20260, PLANJOINT_LIMITE = 20261, HISTOIRE_PLANJOINT = 20218;
-constexpr int RETOUR = 35, ANNULE = 17;
 
 bool direction_valable(const double* d)
 {
@@ -49,7 +48,7 @@ int etape_surface(Dialogue& g, CREATION_BOITE& box)
     if (r == RETOUR) return 0;
     if (r != 0) return r;
     const int e = box.icas;
-    if (e <= 0 || e >= MAXELT_gen || !valid_elt(e) || l_type(e) < 110 || l_type(e) > 125) return 0;
+    if (e <= 0 || e >= MAXELT_gen || !valid_elt(e) || !type_carreau(l_type(e))) return 0;
     g.surf = e;
     if (box.f1 > 0) g.fen = box.f1;
     const int garde = bstate[38];

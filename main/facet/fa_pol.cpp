@@ -34,14 +34,11 @@ namespace {
 
 constexpr int REEXECUTION = 20217;
 constexpr int TYPE_POLYEDRE = 80;
-constexpr int RETOUR = 35, ANNULE = 17, SELECTION = 500;
+constexpr int SELECTION = 500;
 constexpr int ERR_TABLE_PLEINE = 6, ERR_SANS_HISTOIRE = 119, ERR_SOURCE = 158, ERR_MEMOIRE = 8;
 constexpr int ERR_SURFACE_ILLISIBLE = 325, ERR_LIMITE = -1641, ERR_TYPE = 1;
 constexpr int MSG_TOLERANCE = 426, MSG_PROGRES = 134, MSG_ELEMENT = 288;
 constexpr int DMOINS_CREATION = 150;
-
-bool surface(int type) { return type >= 110 && type <= 125; }
-bool solide(int type) { return type >= 150 && type <= 169; }
 
 std::string message(int n)
 {
@@ -231,9 +228,9 @@ int exec_surf_2polyedre(int, int elt)
     const int plan = l_plan(elt), plan_source = l_plan(source), type = l_type(source);
     Tableaux a;
     int r = 0;
-    if (surface(type))
+    if (type_carreau(type))
         r = facette_surface(source, tol, plan, plan_source, &a);
-    else if (solide(type))
+    else if (type_solide(type))
         r = polyedrisation_objet_acis(source, tol, plan, &a.nv, &a.v, &a.ne, &a.e, &a.nf, &a.f);
     else
         r = ERR_TYPE;
@@ -292,7 +289,7 @@ int cree_surf_2polyedre(int nofo, int)
         int premier = MAXELT_gen, erreur = 0;
         std::vector<int> faits;
         for (int e = 4; !fin_elt(e) && !erreur; e++) {
-            if (!l_manip(e) || !(surface(l_type(e)) || solide(l_type(e))))
+            if (!l_manip(e) || !(type_carreau(l_type(e)) || type_solide(l_type(e))))
                 continue;
             int n = MAXELT_gen;
             erreur = ecrit_surf_2polyedre(nofo, e, tol, couche, istate[2], istate[35], &n);
