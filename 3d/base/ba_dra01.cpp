@@ -128,15 +128,15 @@ int traite_unitaire_dra(int* nbc, int** nbp, double** pts, GRX_POINT_POLY** pol,
         f = membre ? nullptr : decompose_groupe_bdd_dra;
     else if (t == 80)
         f = decompose_polyedre_bdd_dra;
-    else if ((t >= 100 && t <= 103) || t == 63 || t == 66)
+    else if (type_courbe(t) || t == 63 || t == 66)
         f = decompose_courbe_bdd_dra;
-    else if (t >= 110 && t <= 125)
+    else if (type_carreau(t))
         f = decompose_surface_bdd_dra;
     else if (t == 151)
         f = decompose_objetacis_blend_bdd_dra;
     else if (t == 152)
         f = decompose_objetacis_coins_bdd_dra;
-    else if (t >= 150 && t <= 169)
+    else if (type_solide(t))
         f = decompose_objetacis_bdd_dra;
     else if (t >= 200 && t <= 202)
         f = membre ? decompose_bloc_bdd_dra : nullptr;

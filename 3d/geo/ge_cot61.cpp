@@ -34,12 +34,12 @@
 #include "gr_ent.h"
 #include "io_fmn.h"
 #include "tk_lis.h"
+#include "ge_err.h"
 
 namespace {
 
 enum { SELECTION = 500 };
 constexpr int MSG_POSITION = 202;
-constexpr int ERR_SANS_EXTREME = 278;
 constexpr int MIRE_HORIZONTALE = 204, MIRE_VERTICALE = 205;
 constexpr int POINT_COORDONNEES = 1000;
 constexpr int CREES = 150;
@@ -138,7 +138,7 @@ int scanne(int n, int plan, Extremes& x)
             x.offre(1, n, 0, p, 1);
         }
     }
-    if (type >= 100 && type <= 103) {
+    if (type_courbe(type)) {
         COURBE c;
         init_courbe(&c);
         if (!l_struct_courbe(&c, n)) return 0;
@@ -229,7 +229,7 @@ int ecrit_dimension(int nofo, int f1, int plan, int vertical, const ATT_COT& a, 
 int entite_ok(int ind)
 {
     const int t = l_type(ind);
-    return t == 1 || t == 2 || t == 3 || t == 6 || t == 8 || (t >= 100 && t <= 103) || t == 200 || t == 201;
+    return t == 1 || t == 2 || t == 3 || t == 6 || t == 8 || type_courbe(t) || t == 200 || t == 201;
 }
 
 int recherche_extremas(int typel, int ind, int iext, double* fca, int flag_creat, double* xmin, double* xmax,
@@ -312,7 +312,7 @@ int cote_lin_encombre(int nofo, int)
     }
     ier = 0;
     for (const ATT_COT& a : x.att)
-        if (a.pd.p0 == -1 || a.pf.p0 == -1) ier = ERR_SANS_EXTREME;
+        if (a.pd.p0 == -1 || a.pf.p0 == -1) ier = ERR_LIGNE_COTE;
     if (ier == 0)
         for (int i = 0; i < 2; i++) ier = ecrit_dimension(nofo, q.f1, q.nplan_e, i, x.att[i], &prem);
     if (prem != 0 && ier != 0) {

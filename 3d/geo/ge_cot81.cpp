@@ -32,11 +32,11 @@
 #include "gr_ent.h"
 #include "io_fer.h"
 #include "io_fmn.h"
+#include "ge_err.h"
 
 namespace {
 
 enum { SELECTION = 500, LINEAIRE = 420, CREES = 150 };
-constexpr int ERR_TABLE_SYSTEME = -1010;
 constexpr int MIRE_AUTO = 202;
 
 bool tourne(const COTATION_AUTO* c) { return c->type_cote_saisie == 3 || c->type_cote_saisie == 4; }
@@ -376,7 +376,7 @@ int creation_cote_auto(COTATION_AUTO* cot)
     auto* table = static_cast<PT_EXT*>(mallocC(PT_EXT_MAX * sizeof(PT_EXT)));
     if (!table) {
         // Nothing is made: the selection stays for another try.
-        xerreur(ERR_TABLE_SYSTEME);
+        xerreur(ERR_ALLOCATION);
         affiche_erreur_geo(COT_AUTO_ERR_TABLE);
         nofo_select = 0;
         return cot->inter = cot->nofo;

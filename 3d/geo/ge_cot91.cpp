@@ -18,6 +18,7 @@
 #include "gr_ent.h"
 #include "io_fer.h"
 #include "io_fmn.h"
+#include "ge_err.h"
 
 #include <cmath>
 #include <cstring>
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int COTE_LIN = 20;
 constexpr int INVITE_FUSION = 1073, INVITE_SUIVANTE = 1074;
-constexpr int ERR_PARALLELES = 278;
 constexpr int ANNULE_REECRIT = 198;
 
 struct Pt {
@@ -206,7 +206,7 @@ int aligne_superpose_deux_cotes(int ref, int a_deplacer, int superpose)
     const double dd[6] = {M.x, M.y, 0, M.x - sd, M.y + cd, 0};
     double I[3] = {};
     if (dintd(dr, dd, I) != 0)
-        return ERR_PARALLELES;
+        return ERR_LIGNE_COTE;
     double extra = 0;
     if (superpose) {
         const Pt e{M.x - d.dou[0] * sd - I[0], M.y + d.dou[0] * cd - I[1]};

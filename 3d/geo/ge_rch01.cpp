@@ -44,7 +44,7 @@ int32_t* classe(int fen, int t)
     if (t == 5 || t == 6 || t == 9 || t == 19 || t == 66)
         return &gi[fen];
     if ((t >= 1 && t <= 4) || t == 29 || t == 40 || t == 41 || t == 50 || t == 63 || (t >= 70 && t <= 74) ||
-        t == 80 || (t >= 100 && t <= 103) || (t >= 110 && t <= 125) || (t >= 150 && t <= 169) ||
+        t == 80 || type_courbe(t) || type_carreau(t) || type_solide(t) ||
         (t >= 200 && t <= 207) || (t >= 600 && t <= 999))
         return &gl[fen];
     if (t >= 20 && t <= 28)
@@ -290,7 +290,6 @@ int search_gen(int oui_3d, int bextrem, double x, double y, int mask, int idebut
     return 1;
 }
 
-bool solide(int t) { return t >= 150 && t <= 169; }
 
 // The three points of the element for the pair test; a solid gives its designated part, whose
 // type takes its place.
@@ -303,7 +302,7 @@ void geometrie_paire(int oui_3d, int fen, int e, int designation, int* type, dou
             lit_arete_modif(e, designation, p);
         else
             lit_points_arete(e, 0, p, p + 3);
-    } else if (oui_3d && solide(t)) {
+    } else if (oui_3d && type_solide(t)) {
         int ts = t;
         if (a6_lit_fca(e, designation, &ts, p) == 0)
             *type = ts;
@@ -325,7 +324,7 @@ bool sans_second(int oui_3d, int bextrem, int t)
     if (t == 1 || t == 9 || t == 19 || (t >= 20 && t <= 29))
         return true;
     return !oui_3d && bextrem != 0 &&
-           (t == 2 || t == 3 || t == 63 || (t >= 100 && t <= 103) || (t >= 1011 && t <= 1013));
+           (t == 2 || t == 3 || t == 63 || type_courbe(t) || (t >= 1011 && t <= 1013));
 }
 
 // The two-element search; the second designation goes to *iext2.

@@ -46,7 +46,6 @@ constexpr double TRANCHE = 0.1;  // seconds between two pushes of the window ima
 
 bool fenetre_ok(int w) { return w >= 0 && w < NB_FEN; }
 bool construction(int t) { return t == 5 || t == 6 || t == 9 || t == 19 || t == 66; }
-bool courbe(int t) { return t >= 100 && t <= 103; }
 bool sans_selection_couleur(int t) { return t == 201 || t == 202 || t == 50; }
 
 // Points in place by the projection mode: none in 0, developed in 20, projected otherwise.
@@ -81,7 +80,7 @@ void marque(int symbole, int fen, int plan, const double* p)
 // first one.
 void extremites_profil(int fen, int e, int t, int mode, const double* ext)
 {
-    if (!(t == 2 || t == 3 || t == 63 || courbe(t)))
+    if (!(t == 2 || t == 3 || t == 63 || type_courbe(t)))
         return;
     const int mx = MAXELT_gen;
     const bool premier = l_propr(e) >= mx, dernier = l_prosu(e) >= mx;
@@ -98,7 +97,7 @@ void extremites_profil(int fen, int e, int t, int mode, const double* ext)
     if (!premier || std::hypot(ext[3] - ext[0], ext[4] - ext[1]) <= tolC)
         return;
     double pt[3] = {}, dir[3] = {};
-    if (courbe(t)) {
+    if (type_courbe(t)) {
         COURBE c{};
         if (!l_struct_courbe(&c, e) || !c.adrpts)
             return;
@@ -148,10 +147,10 @@ void ordres_depouille(int fen, int e, int mode, const double* ext)
 
 void fleche_fin(int e, int t, int mode, const double* ext)
 {
-    if (!(t == 2 || courbe(t)) || !l_blov(e))
+    if (!(t == 2 || type_courbe(t)) || !l_blov(e))
         return;
     double pt[3] = {}, dir[3] = {};
-    if (courbe(t)) {
+    if (type_courbe(t)) {
         COURBE c{};
         if (!l_struct_courbe(&c, e) || !c.adrpts || vecteur_tgt(1, 0, t, c.nbp, c.rat, c.adrpts, dir, pt) != 0)
             return;
@@ -269,7 +268,7 @@ void marqueurs_extremites(int mode, int fen, int e, int t, double* ext)
             affiche_extremite_pol(mode, n, p, fen, plan, e);
     } else if (t == 2 || t == 3) {
         affiche_extremite_elt(mode, ext, fen, plan, e);
-    } else if (courbe(t) || t == 63 || t == 66) {
+    } else if (type_courbe(t) || t == 63 || t == 66) {
         affiche_extremite_cou(mode, t, fen, plan, e);
     }
 }
@@ -493,7 +492,7 @@ int groupe_de(const Groupe& g)
 // sent again from what it sent.
 bool reprenable(int t)
 {
-    return (t >= 1 && t <= 6) || t == 9 || t == 19 || t == 63 || t == 66 || courbe(t) || t == 1011;
+    return (t >= 1 && t <= 6) || t == 9 || t == 19 || t == 63 || t == 66 || type_courbe(t) || t == 1011;
 }
 
 // A segment that trace_elt draws as its two ends alone, through xline, when no marker of
@@ -766,7 +765,7 @@ int trace_elt(int c0, int fen, int e, double* cadre, int mode, int couleur, bool
         ordres_depouille(fen, e, mode, ext);
     }
     if (c0 == 0) {
-        if (!lu && (t == 2 || courbe(t)) && l_blov(e)) {
+        if (!lu && (t == 2 || type_courbe(t)) && l_blov(e)) {
             extrema(-1, e, ext);
             lu = true;
         }
@@ -1040,7 +1039,7 @@ int affiche_extremite_elt(int mode, double* ext, int fen, int plan, int)
 int affiche_extremite_cou(int mode, int type, int fen, int plan, int e)
 {
     double p[6] = {};
-    if (courbe(type)) {
+    if (type_courbe(type)) {
         COURBE c{};
         if (!l_struct_courbe(&c, e) || !c.adrpts || c.nbp < 1)
             return 0;
