@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "ba_sta_noms.h"
+
 #define LONG_SSTATE 80
 #define NB_FENETRES_STATE 18
 #define LONG_MASQUE_STATE 256
@@ -17,8 +19,9 @@
 extern const int nbt_bstate, nbt_istate, nbt_rstate, nbt_zstate, nbt_sstate, nbt_cstate;
 extern const int nbt_lstate, nbt_filtres;
 
-// Blocks: slot n of a block is element n. istate, rstate and sstate carry three extension
-// blocks behind their regular part (offset_state).
+// Blocks: slot n of a block is element n (ba_sta_noms.h names the slots of bstate, istate and
+// rstate). istate, rstate and sstate carry three extension blocks behind their regular part
+// (offset_state).
 extern int32_t* bstate;
 extern int32_t* istate;
 extern double* rstate;
