@@ -13,7 +13,7 @@
 // Names read back from a file: buffers of this size.
 #define ASC_TAILLE_NOM 256
 
-// 1 written (or writing switched off by istate[48]), 0 failed (the error shown).
+// 1 written (or writing switched off by istate[IS_SANS_ECRITURE_PIECE]), 0 failed (the error shown).
 int ecrit_bdd_asc(const char* repertoire, const char* nom, const char* nom_dump);
 // logo: version and date; echelle: 7 doubles. 1 written, or a negative code. The counts are
 // not used.

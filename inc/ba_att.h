@@ -15,10 +15,10 @@ extern int nb_textures_traceur;
 // 1 while a plot is drawn through the table.
 extern int equivalence_couleur_type;
 
-// 2 (plotter) when bstate[284] is set, else 3 (printer).
+// 2 (plotter) when bstate[BS_SORTIE_TRACEUR] is set, else 3 (printer).
 int GetCurrentOutputType(void);
-// Applies the pending attributes istate[75] to istate[78] in the drawing mode istate[1], then
-// resets them (colour back to istate[2]); 1.
+// Applies the pending attributes istate[IS_ATTR_COULEUR] to istate[IS_ATTR_INTENSITE] in the drawing mode istate[IS_MODE_TRACE], then
+// resets them (colour back to istate[IS_COULEUR]); 1.
 int init_attribut_tracer(void);
 // During a plot through the table, the first matching entry's pen and line type; 0.
 int equivalence_plotter(int* couleur, int* trait, int* epaisseur);

@@ -16,16 +16,16 @@ extern int noetat_com;
 // Resets the interruption guard; 0.
 int init_zoom(void);
 
-// The window order ordfen[1 .. istate[5]], front-most first.
+// The window order ordfen[1 .. istate[IS_NB_FENETRES]], front-most first.
 // Brings w to the front; 0 (nothing when w is not open).
 int devant_ordfen(int w);
-// Takes w out, decrementing istate[5]; 0 (nothing when w is not open).
+// Takes w out, decrementing istate[IS_NB_FENETRES]; 0 (nothing when w is not open).
 int retire_ordfen(int w);
-// Adds w at the front, incrementing istate[5]; 0.
+// Adds w at the front, incrementing istate[IS_NB_FENETRES]; 0.
 int ajoute_ordfen(int w);
 
 // The common end of every window command: redraws window fen (all windows for 0) in mode tri
-// (mode 1 unless force or bstate[24]), or only its pole nets when pole is set; 0.
+// (mode 1 unless force or bstate[BS_REDESSIN_AUTO]), or only its pole nets when pole is set; 0.
 int trace_fenetre_commune(int force, int pole, int tri, int fen);
 // After plane npl was created for window f1: its view, redraw and axes; 0.
 int trace_plan(int force, int f1, int npl, int tpl, double cpl0, double cpl1);

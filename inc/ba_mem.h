@@ -10,7 +10,7 @@ int memorise_state(void);
 // Makes the memorised plane, layer and material active, then copies the memorised parts back.
 int reinjecte_state(void);
 
-// Attribute mask istate[160]: bit 0 line style, 1 colour, 2 group, 3 layer, 4 material.
+// Attribute mask istate[IS_MASQUE_ATTRIBUTS]: bit 0 line style, 1 colour, 2 group, 3 layer, 4 material.
 int affecte_state_generales_attributs(int n);  // element attributes into the state; 0
 // Attributes, plane, font, altitude; the function code of the history, 0 without one.
 int affecte_state_generales(int n);

@@ -1,5 +1,5 @@
 // Picker targets kept off obstacles: the selected lines and circles of the piece, each a band of
-// half-width rstate[19] / 2 + rstate[14] around it, rstate[14] high.
+// half-width rstate[RS_SURFACAGE] / 2 + rstate[RS_VISUDEP] around it, rstate[RS_VISUDEP] high.
 #pragma once
 
 // *pt_sur_obs 1 when the target (3 doubles) lies on an obstacle's band and not above it; 0.

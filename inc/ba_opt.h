@@ -23,7 +23,7 @@ int in_visualt(int code, int fen);
 int in_visuaxe(int code, int fen);
 
 // Element families shown and picked, and the extremity display: set directly, every window
-// redrawn when bstate[24] is set.
+// redrawn when bstate[BS_REDESSIN_AUTO] is set.
 int acpointtrou(int code, int fen);
 int acdroite(int code, int fen);
 int accercle(int code, int fen);

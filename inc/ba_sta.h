@@ -66,7 +66,7 @@ extern char (*pv)[LONG_MASQUE_PLAN_STATE];
 extern char (*fp)[LONG_MASQUE_PLAN_STATE];
 
 // Window order: ordfen points at entry 7 of ordfen_p, so that ordfen[w] exists for w = -7 to
-// 17; ordfen[k] for k = 1 to istate[5] is the k-th working window. indfen[w]: the windows w
+// 17; ordfen[k] for k = 1 to istate[IS_NB_FENETRES] is the k-th working window. indfen[w]: the windows w
 // depends on, bit w - 1 for window w.
 extern int ordfen_p[25];
 extern int* ordfen;

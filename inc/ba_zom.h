@@ -7,7 +7,7 @@
 #define ERR_ECHELLE_NEGATIVE 365
 
 // Commands (function code, window) -> next function code; the _general bodies also give in *fge
-// istate[5] on entry, then the window acted on (0: all).
+// istate[IS_NB_FENETRES] on entry, then the window acted on (0: all).
 int zoom(int nofo, int fen);
 int zoom_general(int nofo, int fen, int* fge);
 int zoomm(int nofo, int fen);

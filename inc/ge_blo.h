@@ -83,7 +83,7 @@ int ecrit_blocgeom(int ajoutbdd, int typdef, int itype, int trait, int couche, i
 int determine_pt_sur_arete(int numfen, int ind, int ext, int cote, double* pt);
 int calcule_ouverture_complete(int cote, int cas, int ptfixe, double allege, double linteau, double longueur,
                                int excentre, double pour, double dist, double* pt, int ind, int modf, double* pts);
-// Deformation by istate[136] (1 move, 2 push a face, 3 push an edge across its face, 4 raise a
+// Deformation by istate[IS_MODE_DEFORMATION] (1 move, 2 push a face, 3 push an edge across its face, 4 raise a
 // side face): out[0..2] the point of block elt named by mod, out[3..5] its new place under the
 // screen point in[0..1] (in may be out); from a given point; or 0 then the displacement for a
 // typed distance. 1, or 0 when it cannot be met.
@@ -106,7 +106,7 @@ int caracteristiques_bloc(int ind, double* hauteurd, double* hauteurf, double* l
 int calcule_bloc_profil(int nofo, int debut, int invdeb, int fin, int invfin);
 int calcule_bloc_profil_sshisto(int nofo, int debut, int invdeb, int fin, int invfin);
 
-// Stores the material into the staircase component chosen by istate[228]; does nothing yet.
+// Stores the material into the staircase component chosen by istate[IS_GE_ESC_228]; does nothing yet.
 int affecte_caracs_esc_materiaux(int no_m);
 // The stairs list of the panels.
 int escalier_maj_lst(void);

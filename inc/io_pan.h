@@ -182,8 +182,8 @@ int retrace_icones_epaisseur_trait(int e);
 int retrace_icones_filtre_type_trait(void);
 int retrace_icones_filtre_epaisseur_trait(void);
 int retrace_icones_filtre_couleur_trait(void);
-// Brings the toggle rows, the palettes' frame and the filter in line with istate[0] and
-// istate[2]; 1.
+// Brings the toggle rows, the palettes' frame and the filter in line with istate[IS_TRAIT] and
+// istate[IS_COULEUR]; 1.
 int reaffiche_couleur_trait(void);
 // Line code = thickness (high) x 100 + line type (low).
 void decode_trait(int code, int* haut, int* bas);

@@ -14,7 +14,7 @@
 int lecture_obstacle_symbole_nom_affecte(const char* adr, const char* nom);
 int lecture_obstacle_huisserie_nom_affecte(const char* adr, const char* nom);
 // The reference dimensions of the file in the obstacle database in piece units, into
-// rstate[201] to [203]: 1, or 0 when they do not decode (nothing set).
+// rstate[RS_BLOC_LONGUEUR] to [203]: 1, or 0 when they do not decode (nothing set).
 int decodage_caracs_symbole_bloc(double* longueur, double* largeur, double* hauteur);
 // The record name "name|index|" into sortie (LONG_NOM_MAX + 1 bytes); 1.
 int encode_indice_huisserie_symbole(char* nom, int indice, char* sortie);
@@ -27,7 +27,7 @@ int encode_long_larg_haut_huisserie_symbole(const char* prefixe, double logu, do
 // Its decoding; 0 at the first missing '|' (the values decoded before it are written).
 int decode_long_larg_haut_huisserie_symbole(const char* texte, char* prefixe, double* logu, double* larg,
                                             double* haut);
-// The same for a frame into the opening dialog: rstate[64] the length, [63] the height, [62]
+// The same for a frame into the opening dialog: rstate[RS_BLOC_CADRE_LONGUEUR] the length, [63] the height, [62]
 // the sill under the top height [61] (0, the top lowered to the height, when below it).
 int decodage_caracs_huisserie_ouverture(double* longueur, double* largeur, double* hauteur);
 // The obstacle database written as file nom of adr with its solids and icon: 0; 108 when it
@@ -42,7 +42,7 @@ int test_existence_huisserie_symbole(int ind, const char* adr, char* nom, int* i
 int test_existence_huisserie(int ind, char* nom, int* iob);
 int test_existence_symbole(int ind, char* nom, int* iob);
 // The reference dimensions in file units from the name of the reference block of the obstacle
-// database, from rstate[189] to [191] on: 1, 0 when they do not decode.
+// database, from rstate[RS_OBSTACLE_REF_X] to [191] on: 1, 0 when they do not decode.
 int decodage_params_huisserie_symbole(double* logu, double* larg, double* haut);
 // Writes the reference block of the current database (a new one when ind is MAXELT_gen) and
 // rebuilds it; the block writer's error.
@@ -58,7 +58,7 @@ int retour_fenetre_bddbase(void);
 // Every window shows database ind_bdd (made current first unless it is 0; 0 when it cannot
 // be), the axes off for the obstacle database, the current plane kept within its planes; 1.
 int traite_fenetre_bdd_quelconque_ssredess(int ind_bdd);
-// The same, then every window reframed on its contents (bstate[316]) and redrawn; 1 or 0.
+// The same, then every window reframed on its contents (bstate[BS_RECADRE_FENETRES]) and redrawn; 1 or 0.
 int traite_fenetre_bdd_quelconque(int ind_bdd);
 // The obstacle database (annex database 1) in every window.
 int traite_fenetre_bddobs(void);
@@ -80,7 +80,7 @@ int trace_symbole(int proj, int nch, int ind, int fen, int coul_ref);
 // (the piece then as before); the reference block writer's error.
 int calcul_huisserie_symbole_ouverture(int type, int cas, int n);
 
-// Obstacle obs of plane npl through placement mtx in window fen and, unless istate[38] is 1, in
+// Obstacle obs of plane npl through placement mtx in window fen and, unless istate[IS_MODE_FENETRE_UNIQUE] is 1, in
 // the windows whose indfen flag is 0; the slot of each window by its scale. Window 17 alone.
 // Nothing for a negative fen. 0.
 int trace_obstacle(int fen, int npl, OBSTACLE obs, MTXCONV mtx);

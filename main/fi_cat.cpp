@@ -67,7 +67,7 @@ void libere_select()
 int choix_disposition()
 {
     if (mode_affichage == 0) return 0;
-    switch (istate[59]) {
+    switch (istate[IS_FI_CAT_59]) {
     case 2: return mode_affichage == 2 ? 1 : 2;
     case 3: return 3;
     case 4: return 4;
@@ -120,7 +120,7 @@ void ecrit_ligne(int disposition, int i, char* sortie)
         break;
     default: {
         char date[256] = "              ", taille[32] = "        ";
-        if (r.date > 0 && r.heure > 0) date_2_tc_formate(double(r.date), r.heure, istate[60] - 1, date);
+        if (r.date > 0 && r.heure > 0) date_2_tc_formate(double(r.date), r.heure, istate[IS_GD_VOC_60] - 1, date);
         if (r.taille > 0) snprintf(taille, sizeof taille, "%8ld", long(r.taille));
         snprintf(modele, sizeof modele, "%%-%ds %%-8s %%8s", w);
         snprintf(sortie, LONG_SSTATE, modele, texte(r.nom_fic), date, taille);
@@ -195,7 +195,7 @@ int gere_fic_multiple(char* repertoire, char* /*libelle*/, char* extension, char
 
 int raz_var_panel(void)
 {
-    bstate[106] = 0;
+    bstate[BS_FI_CAT_106] = 0;
     sstate[68][0] = 0;
     sstate[37][0] = 0;
     return 0;
@@ -223,7 +223,7 @@ int gere_page_nom(int plusieurs, int mode, int, char*, int* nombre, int, int, in
 {
     prepare_page_catalog(plusieurs, mode, repertoire, icones);
     *nombre = 0;
-    bstate[142] = 1;
+    bstate[BS_CATALOGUE_CHANGE] = 1;
     if (formate_catalog() != 0) return 2;
     if (!vide_apres_trim(sstate[38])) {
         char nom[LONG_SSTATE];
@@ -279,10 +279,10 @@ int alloue_select_catalog(int n)
 
 int formate_catalog(void)
 {
-    if (bstate[142]) {
+    if (bstate[BS_CATALOGUE_CHANGE]) {
         limite_tableau(sstate[37]);
         tri_catalog();
-        bstate[142] = 0;
+        bstate[BS_CATALOGUE_CHANGE] = 0;
     }
     if (alloue_liste_catalog() != 0) return 1;
     const int disposition = choix_disposition();
@@ -309,9 +309,9 @@ int calc_no_tri(int mode, int colonne, int sens, int* cle)
 
 int tri_catalog(void)
 {
-    if (istate[45] <= 1) return 0;
+    if (istate[IS_FI_CAT_45] <= 1) return 0;
     int cle = 0;
-    calc_no_tri(mode_affichage, istate[45], istate[46], &cle);
+    calc_no_tri(mode_affichage, istate[IS_FI_CAT_45], istate[IS_FI_CAT_46], &cle);
     tri_tableau(cle);
     return 0;
 }
@@ -438,7 +438,7 @@ int gere_panel_catalog(void)
             continue;
         }
         if (code != BOUTON_VALIDE) continue;
-        if (istate[142] != 0) {
+        if (istate[IS_BA_MAJ_142] != 0) {
             if (listate[LISTE] > 0) break;
         } else if (listate[LISTE] > 0) {
             int fen = 0, reponse = 0;

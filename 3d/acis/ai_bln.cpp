@@ -235,7 +235,7 @@ int exec_acis_objet_blend(int, int elt)
     }
     if (err == 0) {
         // Drawn in the open windows: none, nothing to draw.
-        if (istate[5] >= 1) a6_trace_sequence_edge(liste, l_plan(elt), 5, 2, 0);
+        if (istate[IS_NB_FENETRES] >= 1) a6_trace_sequence_edge(liste, l_plan(elt), 5, 2, 0);
         err = pose_blend(liste, chanfrein, modes[0], r1, r2);
     }
     if (err == 0) cree_attrib_body(corps);
@@ -319,10 +319,10 @@ int moniteur(int nofo)
     const int s = p.solide;
     int e = MAXELT_gen, err = 0;
     if (m.reponse == 0)
-        err = ecrit_acis_objet_blend(1, nofo + (bstate[103] ? 1 : 0), s, p.modif, rstate[144], rstate[145],
+        err = ecrit_acis_objet_blend(1, nofo + (bstate[BS_AI_BLN_103] ? 1 : 0), s, p.modif, rstate[RS_RAYON_CONGE_SOLIDE], rstate[RS_RAYON_CONGE_SOLIDE_2],
                                      p.face1, p.face2, p.face_debut, p.face_fin,
-                                     (bstate[143] ? 1 : 0) + 2 * (bstate[314] ? 1 : 0), istate[0], istate[67],
-                                     l_color(s), l_plan(s), TYPE_RESULTAT, l_ngda(s), istate[56], &e);
+                                     (bstate[BS_AI_BLN_143] ? 1 : 0) + 2 * (bstate[BS_AI_BLN_314] ? 1 : 0), istate[IS_TRAIT], istate[IS_COUCHE],
+                                     l_color(s), l_plan(s), TYPE_RESULTAT, l_ngda(s), istate[IS_GROUPE], &e);
     return a6_fin_moniteur_blend(nofo, m.reponse, err, exec_acis_objet_blend, s, e);
 }
 
@@ -361,7 +361,7 @@ void a6_trace_rayon_blend(int elt)
     int index = modif / 10, mode_face = 0;
     EDGE* arete = nullptr;
     FACE* face = nullptr;
-    if (istate[5] < 1) return;
+    if (istate[IS_NB_FENETRES] < 1) return;
     if (solide >= MAXELT_gen || !lecture_objet_acis(1, solide, &index, &mode_face, &arete, &face) || !arete) return;
     position debut, fin;
     {
@@ -388,9 +388,9 @@ void a6_trace_rayon_blend(int elt)
         str_trim(net, brut);
         std::snprintf(libelles[i], sizeof libelles[i], "R%s", net);
     }
-    istate[75] = 5, istate[76] = 0;
+    istate[IS_ATTR_COULEUR] = 5, istate[IS_ATTR_TYPE_TRAIT] = 0;
     init_attribut_tracer();
-    for (int k = istate[5]; k >= 1; --k) {
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; --k) {
         const int f = ordfen[k];
         select_fenetre(f);
         double cadre[4];
@@ -414,16 +414,16 @@ int affecte_state_acis_blend(int elt)
     l_ent_his(0, &commande, elt);
     if (coin(commande)) return commande;
     l_ent_his(3, &drapeaux, elt);
-    bstate[103] = commande > CREATION ? 1 : 0;
+    bstate[BS_AI_BLN_103] = commande > CREATION ? 1 : 0;
     if (drapeaux >= 2) {
-        bstate[314] = 1;
-        bstate[143] = drapeaux - 2;
+        bstate[BS_AI_BLN_314] = 1;
+        bstate[BS_AI_BLN_143] = drapeaux - 2;
     } else {
-        bstate[314] = 0;
-        bstate[143] = drapeaux;
+        bstate[BS_AI_BLN_314] = 0;
+        bstate[BS_AI_BLN_143] = drapeaux;
     }
-    l_dou_his(0, &rstate[144], elt);
-    l_dou_his(1, &rstate[145], elt);
+    l_dou_his(0, &rstate[RS_RAYON_CONGE_SOLIDE], elt);
+    l_dou_his(1, &rstate[RS_RAYON_CONGE_SOLIDE_2], elt);
     a6_trace_rayon_blend(elt);
     return commande;
 }
@@ -433,10 +433,10 @@ int reinjecte_state_acis_blend(int elt)
     int enregistre = 0;
     l_ent_his(0, &enregistre, elt);
     if (coin(enregistre)) return enregistre;
-    e_dou_his(0, rstate[144], elt);
-    e_dou_his(1, rstate[145], elt);
-    const int commande = CREATION + bstate[103];
+    e_dou_his(0, rstate[RS_RAYON_CONGE_SOLIDE], elt);
+    e_dou_his(1, rstate[RS_RAYON_CONGE_SOLIDE_2], elt);
+    const int commande = CREATION + bstate[BS_AI_BLN_103];
     e_ent_his(0, commande, elt);
-    e_ent_his(3, bstate[143] + 2 * bstate[314], elt);
+    e_ent_his(3, bstate[BS_AI_BLN_143] + 2 * bstate[BS_AI_BLN_314], elt);
     return commande;
 }

@@ -208,7 +208,7 @@ void etape_point(EtapesSolide& m, Saisie& s, int nofo)
     init_triplet(&t);
     int plan = 0, genre = 0, nbelt = 0;
     int p0 = -1, m0 = 0, p1 = -1, m1 = 0;
-    if (!commun_point(bstate[15], fen, MAXELT_gen, x, y, nombre, valeurs, t.pt, &plan, &p0, &m0, &p1, &m1, &genre,
+    if (!commun_point(bstate[BS_ATTACHE], fen, MAXELT_gen, x, y, nombre, valeurs, t.pt, &plan, &p0, &m0, &p1, &m1, &genre,
                       &nbelt))
         return;
     if (genre == 3 || genre == 4) return;
@@ -250,9 +250,9 @@ int moniteur(int nofo)
     const int so = s.solide;
     int e = MAXELT_gen, err = 0;
     if (m.reponse == 0)
-        err = ecrit_acis_objet_blend_av(1, nofo, bstate[506] ? 1 : 0, so, rstate[144], s.numeros[0], s.numeros[1],
-                                        &s.point, istate[0], istate[67], l_color(so), l_plan(so), TYPE_RESULTAT,
-                                        l_ngda(so), istate[56], &e);
+        err = ecrit_acis_objet_blend_av(1, nofo, bstate[BS_AI_BLN_506] ? 1 : 0, so, rstate[RS_RAYON_CONGE_SOLIDE], s.numeros[0], s.numeros[1],
+                                        &s.point, istate[IS_TRAIT], istate[IS_COUCHE], l_color(so), l_plan(so), TYPE_RESULTAT,
+                                        l_ngda(so), istate[IS_GROUPE], &e);
     return a6_fin_moniteur_blend(nofo, m.reponse, err, exec_acis_objet_blend_av, so, e);
 }
 
@@ -268,7 +268,7 @@ int acis_objet_blend_av_modif(int, int) { return 0; }
 
 void a6_trace_blend_av(int elt)
 {
-    if (!tes_his(elt) || istate[5] < 1) return;
+    if (!tes_his(elt) || istate[IS_NB_FENETRES] < 1) return;
     int commande = 0, solide_e = MAXELT_gen, n1 = 0, n2 = 0;
     l_ent_his(0, &commande, elt);
     l_pnt_his(0, &solide_e, elt);
@@ -298,7 +298,7 @@ int affecte_state_acis_blend_av(int elt)
 {
     int commande = 0;
     l_ent_his(0, &commande, elt);
-    l_dou_his(0, &rstate[144], elt);
+    l_dou_his(0, &rstate[RS_RAYON_CONGE_SOLIDE], elt);
     a6_trace_blend_av(elt);
     return commande;
 }
@@ -307,6 +307,6 @@ int reinjecte_state_acis_blend_av(int elt)
 {
     int commande = 0;
     l_ent_his(0, &commande, elt);
-    e_dou_his(0, rstate[144], elt);
+    e_dou_his(0, rstate[RS_RAYON_CONGE_SOLIDE], elt);
     return commande;
 }

@@ -172,7 +172,7 @@ int pose_sequence(const Enregistrement& r, EDGE* arete, int elt)
         return ERR_BLEND;
     }
     if (liste.count() == 0) return ERR_BLEND;
-    if (istate[5] >= 1) a6_trace_sequence_edge(liste, l_plan(elt), 5, 2, 0);
+    if (istate[IS_NB_FENETRES] >= 1) a6_trace_sequence_edge(liste, l_plan(elt), 5, 2, 0);
     bs3_curve courbe = nullptr;
     EDGE *premier = nullptr, *final = nullptr;
     const outcome lisse = api_smooth_edges_to_curve(liste, courbe, premier, final);
@@ -269,7 +269,7 @@ void etape_arete(EtapesSolide& m, Saisie& s)
         return;
     }
     if (!a6_lit_arete_blend(q, &s.solide, &s.modif, s.faces)) return;
-    const int genre = istate[312];
+    const int genre = istate[IS_AI_BLN_312];
     m.avance(genre == COURBE_ELT ? 2 : genre == POINTS ? 3 : 4);
 }
 
@@ -292,7 +292,7 @@ void ecrit_rayon(double x, double y, double rayon)
 {
     char libelle[32];
     str_ftoa(libelle, rayon, 7, 2);
-    istate[76] = 0;
+    istate[IS_ATTR_TYPE_TRAIT] = 0;
     init_attribut_tracer();
     plch_pix(x, y, 15, 7, libelle);
 }
@@ -320,22 +320,22 @@ void etape_points(EtapesSolide& m, Saisie& s)
     init_triplet(&t);
     int plan = 0, genre = 0, nbelt = 0;
     int p0 = -1, m0 = 0, p1 = -1, m1 = 0;
-    if (!commun_point(bstate[15], fen, MAXELT_gen, x, y, nombre, valeurs, t.pt, &plan, &p0, &m0, &p1, &m1, &genre,
+    if (!commun_point(bstate[BS_ATTACHE], fen, MAXELT_gen, x, y, nombre, valeurs, t.pt, &plan, &p0, &m0, &p1, &m1, &genre,
                       &nbelt))
         return;
     if (genre == 3 || genre == 4) return;
     t.p0 = p0 == -1 || nombre == 3 ? MAXELT_gen : p0, t.m0 = m0;
     t.p1 = p1 == -1 ? MAXELT_gen : p1, t.m1 = m1;
     s.points.push_back(t);
-    s.rayons.push_back(rstate[144]);
-    ecrit_rayon(x, y, rstate[144]);
+    s.rayons.push_back(rstate[RS_RAYON_CONGE_SOLIDE]);
+    ecrit_rayon(x, y, rstate[RS_RAYON_CONGE_SOLIDE]);
 }
 
 int moniteur(int nofo)
 {
     agt_allumefctm(nofo, 2);
     change_activite_un_item_panels(3, 312, 1);
-    acis_maj_state(2, 312, istate[312], 0, nullptr, 1);
+    acis_maj_state(2, 312, istate[IS_AI_BLN_312], 0, nullptr, 1);
     EtapesSolide m;
     Saisie s;
     while (m.en_cours()) {
@@ -349,19 +349,19 @@ int moniteur(int nofo)
     const int so = s.solide;
     int e = MAXELT_gen, err = 0;
     if (m.reponse == 0) {
-        const int genre = istate[312];
+        const int genre = istate[IS_AI_BLN_312];
         std::vector<double> valeurs;
         if (genre == POINTS)
             valeurs = s.rayons;
         else if (const std::vector<int>& items = items_valeurs(genre); !items.empty())
             for (int i : items) valeurs.push_back(rstate[i]);
         else
-            valeurs.push_back(rstate[144]);
-        const int mode = (bstate[143] ? 1 : 0) + 10 * istate[313] + 100 * genre + 1000 * int(valeurs.size());
+            valeurs.push_back(rstate[RS_RAYON_CONGE_SOLIDE]);
+        const int mode = (bstate[BS_AI_BLN_143] ? 1 : 0) + 10 * istate[IS_AI_BLN_313] + 100 * genre + 1000 * int(valeurs.size());
         err = ecrit_acis_objet_blend_avseq(1, nofo, so, s.modif, s.faces[0], s.faces[1], s.faces[2], s.faces[3],
                                            mode, valeurs.data(), s.points.data(),
-                                           genre == COURBE_ELT ? s.courbe : MAXELT_gen, istate[0], istate[67],
-                                           l_color(so), l_plan(so), TYPE_RESULTAT, l_ngda(so), istate[56], &e);
+                                           genre == COURBE_ELT ? s.courbe : MAXELT_gen, istate[IS_TRAIT], istate[IS_COUCHE],
+                                           l_color(so), l_plan(so), TYPE_RESULTAT, l_ngda(so), istate[IS_GROUPE], &e);
     }
     return a6_fin_moniteur_blend(nofo, m.reponse, err, exec_acis_objet_blend_avseq, so, e);
 }
@@ -378,7 +378,7 @@ int acis_objet_blend_avseq_modif(int, int) { return 0; }
 
 void a6_trace_blend_avseq(int elt)
 {
-    if (!tes_his(elt) || istate[5] < 1) return;
+    if (!tes_his(elt) || istate[IS_NB_FENETRES] < 1) return;
     int solide_e = MAXELT_gen, modif = 0;
     l_pnt_his(0, &solide_e, elt);
     l_mod_his(0, &modif, elt);
@@ -400,14 +400,14 @@ int affecte_state_acis_blend_avseq(int elt)
     l_ent_his(0, &commande, elt);
     l_ent_his(3, &mode, elt);
     const int genre = (mode % 1000) / 100;
-    istate[312] = genre;
-    bstate[143] = mode % 10;
+    istate[IS_AI_BLN_312] = genre;
+    bstate[BS_AI_BLN_143] = mode % 10;
     const std::vector<int>& items = items_valeurs(genre);
     for (std::size_t i = 0; i < items.size(); ++i) l_dou_his(int(i), &rstate[items[i]], elt);
     a6_trace_blend_avseq(elt);
     // A recorded blend keeps its kind: the dialog cannot change it.
     change_activite_un_item_panels(3, 312, 0);
-    acis_maj_state(2, 312, istate[312], 0, nullptr, 1);
+    acis_maj_state(2, 312, istate[IS_AI_BLN_312], 0, nullptr, 1);
     return commande;
 }
 
@@ -415,7 +415,7 @@ int reinjecte_state_acis_blend_avseq(int elt)
 {
     int commande = 0;
     l_ent_his(0, &commande, elt);
-    const std::vector<int>& items = items_valeurs(istate[312]);
+    const std::vector<int>& items = items_valeurs(istate[IS_AI_BLN_312]);
     for (std::size_t i = 0; i < items.size(); ++i) e_dou_his(int(i), rstate[items[i]], elt);
     return commande;
 }

@@ -104,7 +104,7 @@ int exec_acis_instr_blend(int, int elt)
         if (err == 0) {
             ENTITY_LIST une;
             une.add(entite);
-            if (istate[5] >= 1) a6_trace_sequence_edge(une, l_plan(solide_e), 5, 0, 1);
+            if (istate[IS_NB_FENETRES] >= 1) a6_trace_sequence_edge(une, l_plan(solide_e), 5, 0, 1);
             const outcome o = api_set_inst_blend(corps, entite, transition, nullptr);
             if (!o.ok()) {
                 print_warnerr_mess("api_set_inst_blend()", o.error_number(), stdout);
@@ -123,7 +123,7 @@ namespace {
 int moniteur(int nofo)
 {
     agt_allumefctm(nofo, 2);
-    bstate[504] = 0;
+    bstate[BS_AI_BLN_504] = 0;
     EtapesSolide m;
     int s = MAXELT_gen, numero = 0;
     while (m.en_cours()) {
@@ -142,8 +142,8 @@ int moniteur(int nofo)
     }
     if (m.reponse == 0) {
         int e = MAXELT_gen;
-        int err = ecrit_acis_instr_blend(1, nofo, s, numero, istate[305] + 10 * ARETE, istate[0], istate[67],
-                                         l_color(s), l_plan(s), TYPE_RESULTAT, l_ngda(s), istate[56], &e);
+        int err = ecrit_acis_instr_blend(1, nofo, s, numero, istate[IS_AI_BLN_305] + 10 * ARETE, istate[IS_TRAIT], istate[IS_COUCHE],
+                                         l_color(s), l_plan(s), TYPE_RESULTAT, l_ngda(s), istate[IS_GROUPE], &e);
         if (err == 0) err = exec_acis_instr_blend(nofo, e);
         m.reponse = ai_fin_tour_remplace(nofo, err, err != ERR_PLEIN, s, e);
     }

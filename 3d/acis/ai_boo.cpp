@@ -426,7 +426,7 @@ int moniteur(int nofo)
         int e = MAXELT_gen;
         int err = ecrit_acis_objet_boolean(1, nofo, premier, second, sens1, sens2, l_trait(premier),
                                            l_couche(premier), l_color(premier), l_plan(premier), 150,
-                                           l_ngda(premier), istate[56], &e);
+                                           l_ngda(premier), istate[IS_GROUPE], &e);
         // A tool that misses the body would be used up for nothing: it stays, and the user is told.
         refuse_outil_a_cote = true;
         if (err == 0) err = exec_acis_objet_boolean(nofo, e);
@@ -476,7 +476,7 @@ int moniteur_limitation(int nofo)
     }
     int b = MAXELT_gen;
     int err = ecrit_acis_objet_boolean(1, SEPARATION, solide, outil, sens1, sens2, l_trait(solide), l_couche(solide),
-                                       l_color(solide), l_plan(solide), 150, l_ngda(solide), istate[56], &b);
+                                       l_color(solide), l_plan(solide), 150, l_ngda(solide), istate[IS_GROUPE], &b);
     if (err == 0) err = exec_acis_objet_boolean(nofo, b);
     int n = 0;
     BODY** morceaux = nullptr;

@@ -334,7 +334,7 @@ int a6_cree_body_depouille(double alt, double prfd, int pdep, int, int nop, BODY
         if (err == 0) {
             it1 = dernier_tam() + 1;
             int ouvert = 0, suivant = it1;
-            err = projete_profil_ds_tam(0, 8000, rstate[16], 0, 1, pdep, MAXELT_gen, nop, nop, 1, 1, &ouvert,
+            err = projete_profil_ds_tam(0, 8000, rstate[RS_TOLERANCE_COURBE], 0, 1, pdep, MAXELT_gen, nop, nop, 1, 1, &ouvert,
                                         &suivant);
             it2 = suivant - 1;
             if (err == 0 && it2 < it1) err = ERR_MODELEUR;

@@ -166,10 +166,10 @@ int ai_est_une_coupe(ENTITY* entite)
 
 int decompose_objet_acis_pts(int nch, int ind, int* nbc, int** nbp, double** pts)
 {
-    const int nu = istate[31], nv = istate[32];
+    const int nu = istate[IS_NBU_SURFACES], nv = istate[IS_NBV_SURFACES];
     BODY* b = corps_de(nch, ind);
     if (!b) return -1;
-    const double tol = std::max(tolC, rstate[285]);
+    const double tol = std::max(tolC, rstate[RS_CACHE_AFFICHAGE_REGLAGE]);
     const int type = nch < 0 ? l_type(ind) : l_type_grp(nch, ind);
     *nbc = 0;
     *nbp = nullptr;

@@ -141,7 +141,7 @@ int solide_mince(int elt, int plan, int premier_elt, double epaisseur, const vec
     *resultat = nullptr;
     allocation_tampon("");
     int premier = ajoute_tam(), dernier = premier, ouvert = 0, premier2 = MAXTAM, dernier2 = MAXTAM;
-    int err = projete_profil_ds_tam(1, 0, rstate[16], 0, 1, premier_elt, 0, plan, plan, 1, 1, &ouvert, &dernier);
+    int err = projete_profil_ds_tam(1, 0, rstate[RS_TOLERANCE_COURBE], 0, 1, premier_elt, 0, plan, plan, 1, 1, &ouvert, &dernier);
     --dernier;
     if (err == 0) err = decalee_contour_eba_tam(1, 1, 0, epaisseur, 0, ouvert, premier, dernier, &premier2, &dernier2);
     if (err == 0) {
@@ -306,14 +306,14 @@ int affecte_state_acis_elevation(int elt)
 {
     int commande = 0;
     l_ent_his(0, &commande, elt);
-    l_dou_his(0, &rstate[158], elt);
+    l_dou_his(0, &rstate[RS_EPAISSEUR_OBJET], elt);
     const bool valeurs = commande == CMD_VALEURS;
     for (int i = 0; i < 3; ++i) {
-        rstate[168 + i] = 0;
-        if (valeurs) l_dou_his(1 + i, &rstate[168 + i], elt);
+        rstate[RS_NORMALE_X + i] = 0;
+        if (valeurs) l_dou_his(1 + i, &rstate[RS_NORMALE_X + i], elt);
         change_activite_un_item_panels(4, 168 + i, valeurs ? 1 : 0);
     }
-    bstate[130] = valeurs ? 1 : 0;
+    bstate[BS_AI_ELE_130] = valeurs ? 1 : 0;
     if (valeurs) a6_trace_elevation(elt);
     change_activite_un_item_panels(2, 130, 0);
     return commande;
@@ -324,8 +324,8 @@ int reinjecte_state_acis_elevation(int elt)
     int commande = 0;
     l_ent_his(0, &commande, elt);
     if (commande == CMD_VALEURS)
-        for (int i = 0; i < 3; ++i) e_dou_his(1 + i, rstate[168 + i], elt);
-    e_dou_his(0, rstate[158], elt);
+        for (int i = 0; i < 3; ++i) e_dou_his(1 + i, rstate[RS_NORMALE_X + i], elt);
+    e_dou_his(0, rstate[RS_EPAISSEUR_OBJET], elt);
     return commande;
 }
 
@@ -344,7 +344,7 @@ void a6_trace_elevation(int elt)
         if (i) std::strcat(texte, ",");
         std::strcat(texte, net);
     }
-    for (int k = istate[5]; k >= 1; --k) {
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; --k) {
         const int f = ordfen[k];
         double cadre[4];
         cadre_exact_fenetre(f, cadre);
@@ -354,7 +354,7 @@ void a6_trace_elevation(int elt)
             proj_3d(1, p);
             rotproj_3d(1, w);
         }
-        istate[75] = 5, istate[76] = 0, istate[77] = 1;
+        istate[IS_ATTR_COULEUR] = 5, istate[IS_ATTR_TYPE_TRAIT] = 0, istate[IS_ATTR_EPAISSEUR] = 1;
         init_attribut_tracer();
         xline(p[0], p[1], p[0] + w[0], p[1] + w[1]);
         const double norme = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
@@ -362,7 +362,7 @@ void a6_trace_elevation(int elt)
         if (norme > tolC)
             for (double& c : u) c /= norme;
         xfleche(p[0] + w[0], p[1] + w[1], u[0], u[1], 1.0, 1, 0);
-        istate[77] = 0;
+        istate[IS_ATTR_EPAISSEUR] = 0;
         init_attribut_tracer();
         plch_pix(p[0] + w[0] / 2, p[1] + w[1] / 2, 15, 7, texte);
     }
@@ -392,7 +392,7 @@ void ai_saisie_elevation(EtapesSolide& m, int elt, const ReglesElevation& r, Sai
                 agc_desalloue_saisie_profil(&s.profil);
                 s.faite = false;
             } else if (m.reponse == 0 && (!r.un_seul || s.profil.nbprof == 1)) {
-                m.avance(bstate[130] ? 3 : 2);
+                m.avance(bstate[BS_AI_ELE_130] ? 3 : 2);
             }
             break;
         case 2: {
@@ -407,7 +407,7 @@ void ai_saisie_elevation(EtapesSolide& m, int elt, const ReglesElevation& r, Sai
             break;
         }
         default:
-            for (int i = 0; i < 3; ++i) s.vec[i] = rstate[168 + i];
+            for (int i = 0; i < 3; ++i) s.vec[i] = rstate[RS_NORMALE_X + i];
             if (r.efface_bouts) s.p0 = s.p1 = MAXELT_gen;
             m.commande = r.par_valeurs;
             break;
@@ -420,7 +420,7 @@ namespace {
 int moniteur(int code, int elt)
 {
     change_activite_un_item_panels(2, 130, 1);
-    acis_maj_state(1, 130, bstate[130], 0, nullptr, 0);
+    acis_maj_state(1, 130, bstate[BS_AI_ELE_130], 0, nullptr, 0);
     agt_allumefctm(code, 2);
     EtapesSolide m;
     SaisieElevation s;
@@ -434,9 +434,9 @@ int moniteur(int code, int elt)
         if (elt != MAXELT_gen && !agc_fin_bdd_elt(elt)) {
             nouveau = 0;
             e = elt;
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(0, elt, 0, 0);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
         }
         const int n = saisie.nbprof;
         auto* profils = static_cast<TRIPLET*>(mallocC(n * sizeof(TRIPLET)));
@@ -448,9 +448,9 @@ int moniteur(int code, int elt)
                 profils[i].p1 = saisie.lprof[i].fin, profils[i].m1 = saisie.lprof[i].invfin;
             }
             const int plan = l_plan(saisie.lprof[0].debut);
-            err = ecrit_acis_objet_elevation(nouveau, m.commande, n, profils, plan, s.p0, s.m0, s.p1, s.m1, s.vec, rstate[158],
-                                             istate[0], istate[67], istate[2], istate[35], etat, TYPE_ELEVATION,
-                                             istate[74], istate[56], &e);
+            err = ecrit_acis_objet_elevation(nouveau, m.commande, n, profils, plan, s.p0, s.m0, s.p1, s.m1, s.vec, rstate[RS_EPAISSEUR_OBJET],
+                                             istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF], etat, TYPE_ELEVATION,
+                                             istate[IS_MATERIAU], istate[IS_GROUPE], &e);
             freeC(profils, n * sizeof(TRIPLET));
             if (err == 0) err = exec_acis_objet_elevation(code, e);
         }

@@ -149,22 +149,22 @@ int affecte_state_acis_extrusion(int ind)
     int typdef = 0;
     l_ent_his(0, &typdef, ind);
     if (typdef != CREATION) return typdef;
-    l_dou_his(0, &rstate[121], ind);
-    l_dou_his(1, &rstate[122], ind);
+    l_dou_his(0, &rstate[RS_AI_EXT_121], ind);
+    l_dou_his(1, &rstate[RS_AI_SWP_122], ind);
     int rac = 0;
     l_mod_his(0, &rac, ind);
-    bstate[188] = rac;
-    bstate[132] = 1;
+    bstate[BS_AI_EXT_188] = rac;
+    bstate[BS_AI_EXT_132] = 1;
     a6_trace_extrusion(ind);
     return typdef;
 }
 
 int reinjecte_state_acis_extrusion(int ind)
 {
-    if (bstate[132] == 1) {
-        e_dou_his(0, rstate[121], ind);
-        e_dou_his(1, rstate[122], ind);
-        e_mod_his(0, bstate[188], ind);
+    if (bstate[BS_AI_EXT_132] == 1) {
+        e_dou_his(0, rstate[RS_AI_EXT_121], ind);
+        e_dou_his(1, rstate[RS_AI_SWP_122], ind);
+        e_mod_his(0, bstate[BS_AI_EXT_188], ind);
     }
     return CREATION;
 }
@@ -234,7 +234,7 @@ void a6_trace_extrusion(int ind)
     EDGE* e = arete_laterale(ind, b, &pied, &sommet);
     if (!e) return;
     // Drawn in the open windows: none, nothing to draw.
-    if (istate[5] < 1) return;
+    if (istate[IS_NB_FENETRES] < 1) return;
     ENTITY_LIST seule;
     seule.add(e);
     a6_trace_sequence_edge(seule, l_plan(ind), 5, 0, 1);
@@ -255,7 +255,7 @@ void a6_trace_extrusion(int ind)
     str_ftoa(morceau, ang, 7, 2);
     str_trim(net, morceau);
     std::strcat(texte, net);
-    for (int k = istate[5]; k >= 1; --k) {
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; --k) {
         const int f = ordfen[k];
         double dir[3] = {sommet.x() - pied.x(), sommet.y() - pied.y(), sommet.z() - pied.z()};
         // The top and the middle, one after the other.
@@ -270,10 +270,10 @@ void a6_trace_extrusion(int ind)
         const double n = norme_3d(dir);
         if (n > tolC)
             for (double& c : dir) c /= n;
-        istate[75] = 5, istate[76] = 0, istate[77] = 1;
+        istate[IS_ATTR_COULEUR] = 5, istate[IS_ATTR_TYPE_TRAIT] = 0, istate[IS_ATTR_EPAISSEUR] = 1;
         init_attribut_tracer();
         xfleche(em[0], em[1], dir[0], dir[1], 1.0, 1, 0);
-        istate[77] = 0;
+        istate[IS_ATTR_EPAISSEUR] = 0;
         init_attribut_tracer();
         plch_pix(em[3], em[4], 15, 7, texte);
     }
@@ -285,7 +285,7 @@ int moniteur(int nofo, int ind)
 {
     bufi[1] = 8;
     char vide[1] = "";
-    acis_maj_state(1, 132, bstate[132], 0.0, vide, 0);
+    acis_maj_state(1, 132, bstate[BS_AI_EXT_132], 0.0, vide, 0);
     agt_allumefctm(nofo, 2);
     AGC_SAISIE_PROFIL profil;
     std::memset(&profil, 0, sizeof profil);
@@ -309,10 +309,10 @@ int moniteur(int nofo, int ind)
                 // Exactly one profile.
                 agc_desalloue_saisie_profil(&profil);
                 saisie_faite = false;
-            } else if (m.reponse == 0 && bstate[132]) {
+            } else if (m.reponse == 0 && bstate[BS_AI_EXT_132]) {
                 m.avance(1);
-                elev = rstate[121], angl = rstate[122];
-                racc = bstate[188] != 0 ? 1 : 0;
+                elev = rstate[RS_AI_EXT_121], angl = rstate[RS_AI_SWP_122];
+                racc = bstate[BS_AI_EXT_188] != 0 ? 1 : 0;
                 m.commande = nofo;
             } else if (m.reponse == 0) {
                 m.avance(2);
@@ -361,8 +361,8 @@ int moniteur(int nofo, int ind)
         if (!ajoutbdd) avant.lit(noelt);
         const AGC_REF_PROFIL& p = profil.lprof[0];
         int err = ecrit_acis_objet_extrusion(ajoutbdd, nofo, p.debut, p.invdeb, p.fin, p.invfin, elev, angl, racc,
-                                             istate[0], istate[67], istate[2], istate[35], etat, TYPE_EXTRUSION,
-                                             istate[74], istate[56], &noelt);
+                                             istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF], etat, TYPE_EXTRUSION,
+                                             istate[IS_MATERIAU], istate[IS_GROUPE], &noelt);
         if (err == 0) err = exec_acis_objet_extrusion(nofo, noelt);
         m.reponse = ai_fin_tour(nofo, err, ajoutbdd && err != ERR_PLEIN, noelt, ajoutbdd ? nullptr : &avant);
     }

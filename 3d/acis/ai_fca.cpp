@@ -35,7 +35,7 @@ int message_titre(int elt)
 void montre(int item, double v)
 {
     char texte[80] = "";
-    clc_convert_to_string(v, texte, 0, istate[132], 8, istate[180]);
+    clc_convert_to_string(v, texte, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
     change_champ_un_item_label(item, texte);
 }
 
@@ -77,7 +77,7 @@ int formes_canonique_objet_acis(int elt)
         for (int i = 0; i < 6; ++i) boite[i] = fca[i];
     double g[3] = {centre.x(), centre.y(), centre.z()};
     int err = 0;
-    if (validite_projection(istate[35], l_plan(elt), &err)) {
+    if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(elt), &err)) {
         proj_3d(2, boite);
         proj_3d(1, g);
     }

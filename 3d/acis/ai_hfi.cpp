@@ -166,7 +166,7 @@ int a6_cree_historique_fictif(int elt)
     }
     if (!ok) return 0;
     ETAT etat;
-    initialise_etats_a_t(istate[159], 0, &etat);
+    initialise_etats_a_t(istate[IS_FENETRE_ACTIVE], 0, &etat);
     const int aucun = MAXELT_gen;
     double zero[3] = {0, 0, 0};
     int n = elt;

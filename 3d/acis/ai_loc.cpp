@@ -92,7 +92,7 @@ struct Operation {
 // The face drawn in the open windows; none open, nothing to draw.
 void montre_face(ENTITY* f, int plan, int solide, int epaisseur)
 {
-    if (istate[5] >= 1) trace_face_acis(f, plan, -1, solide, 5, 0, epaisseur);
+    if (istate[IS_NB_FENETRES] >= 1) trace_face_acis(f, plan, -1, solide, 5, 0, epaisseur);
 }
 
 // The faces across the edges of the listed faces whose convexity is smooth (3, 4, 5), and so on
@@ -281,7 +281,7 @@ int exec_acis_operation_locale(int, int elt)
 void a6_trace_operation_locale(int elt)
 {
     Operation op;
-    if (istate[5] < 1 || !op.lit(elt) || op.solide >= MAXELT_gen) return;
+    if (istate[IS_NB_FENETRES] < 1 || !op.lit(elt) || op.solide >= MAXELT_gen) return;
     BODY* corps = corps_elt(op.solide);
     if (!corps) return;
     std::vector<FACE*> faces(size_t(op.n), nullptr);
@@ -336,7 +336,7 @@ void etape_solide(EtapesSolide& m, int nofo, Saisie& s)
     if (q.pos1 < 0 || q.pos1 >= MAXELT_gen || !valid_elt(q.pos1) || !tes_aci_elt(q.pos1)) return;
     s.solide = q.pos1;
     s.faces.clear();
-    m.avance(nofo == DECALE && !bstate[514] ? FIN : 2);
+    m.avance(nofo == DECALE && !bstate[BS_AI_LOC_514] ? FIN : 2);
 }
 
 // Step 2: faces clicked one by one, until typed values or a click that ends the selection.
@@ -394,7 +394,7 @@ void etape_point(EtapesSolide& m, Saisie& s)
     mire.t = 0;
     if (!premier) {
         mire.t = 192;
-        mire.fen = istate[35];
+        mire.fen = istate[IS_PLAN_ACTIF];
         for (int i = 0; i < 3; ++i) mire.e1[i] = s.p1.pt[i];
     }
     int fen = 0, nombre = 0;
@@ -408,7 +408,7 @@ void etape_point(EtapesSolide& m, Saisie& s)
     RefPoint p;
     int plan = 0, genre = 0, nbelt = 0;
     int e1 = -1, m1 = 0, e2 = -1, m2 = 0;
-    if (!commun_point(bstate[15], fen, MAXELT_gen, x, y, nombre, valeurs, p.pt, &plan, &e1, &m1, &e2, &m2, &genre,
+    if (!commun_point(bstate[BS_ATTACHE], fen, MAXELT_gen, x, y, nombre, valeurs, p.pt, &plan, &e1, &m1, &e2, &m2, &genre,
                       &nbelt))
         return;
     if (genre == 3 || genre == 4) return;
@@ -416,7 +416,7 @@ void etape_point(EtapesSolide& m, Saisie& s)
     p.e1 = tape || e1 < 0 ? MAXELT_gen : e1, p.m1 = m1;
     p.e2 = tape || e2 < 0 ? MAXELT_gen : e2, p.m2 = m2;
     (premier ? s.p1 : s.p2) = p;
-    if (premier) istate[35] = fen;
+    if (premier) istate[IS_PLAN_ACTIF] = fen;
     m.avance(premier ? 5 : FIN);
 }
 
@@ -437,13 +437,13 @@ int moniteur(int nofo)
     }
     if (m.reponse == 0) {
         const int solide = s.solide;
-        const int mode = (nofo == DECALE && bstate[514] ? 1 : 0) + 10 * (bstate[143] ? 1 : 0);
+        const int mode = (nofo == DECALE && bstate[BS_AI_LOC_514] ? 1 : 0) + 10 * (bstate[BS_AI_BLN_143] ? 1 : 0);
         int e = MAXELT_gen;
         int err = ecrit_acis_operation_locale(1, nofo, solide, int(s.faces.size()), s.faces.data(), s.arete, mode,
                                               rstate[item_valeur(nofo)], s.p1.e1, s.p1.m1, s.p1.e2, s.p1.m2, s.p1.pt,
-                                              s.p2.e1, s.p2.m1, s.p2.e2, s.p2.m2, s.p2.pt, istate[0], istate[67],
+                                              s.p2.e1, s.p2.m1, s.p2.e2, s.p2.m2, s.p2.pt, istate[IS_TRAIT], istate[IS_COUCHE],
                                               l_color(solide), l_plan(solide), TYPE_RESULTAT, l_ngda(solide),
-                                              istate[56], &e);
+                                              istate[IS_GROUPE], &e);
         if (err == 0) err = exec_acis_operation_locale(nofo, e);
         m.reponse = ai_fin_tour_remplace(nofo, err, err != ERR_PLEIN && e < MAXELT_gen, solide, e);
     }

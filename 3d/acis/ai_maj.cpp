@@ -32,7 +32,7 @@ int drapeau(int item, int valeur)
         return 1;
     case 103:
         bstate[item] = valeur;
-        if (leve) bstate[314] = 0;
+        if (leve) bstate[BS_AI_BLN_314] = 0;
         active(ITEM_DRAPEAU, 314, !leve);
         return 1;
     case 105: bstate[item] = valeur; active_reels({250}, leve); return 1;
@@ -78,13 +78,13 @@ int reel(int item, double valeur)
         return 1;
     case 144:
         if (valeur > -tolC) rstate[item] = valeur;
-        rstate[145] = rstate[144];
+        rstate[RS_RAYON_CONGE_SOLIDE_2] = rstate[RS_RAYON_CONGE_SOLIDE];
         return 1;
     case 145:
         if (valeur > -tolC) rstate[item] = valeur;
         return 1;
     case 158:
-        if (valeur > -tolC && (bstate[391] == 0 || valeur < rstate[157] - tolC)) rstate[item] = valeur;
+        if (valeur > -tolC && (bstate[BS_AI_OBJ_391] == 0 || valeur < rstate[RS_RAYON_OBJET] - tolC)) rstate[item] = valeur;
         return 1;
     default: return 0;
     }

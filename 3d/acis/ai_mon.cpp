@@ -184,8 +184,8 @@ int ai_element_a_ecrire(int ind, int* elt)
     *elt = MAXELT_gen;
     if (ind == MAXELT_gen || agc_fin_bdd_elt(ind)) return 1;
     *elt = ind;
-    istate[1] = -4;
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(0, ind, 0, 0);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     return 0;
 }

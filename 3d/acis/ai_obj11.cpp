@@ -224,24 +224,24 @@ int affecte_state_acis_objet_base(int ind)
     for (int i = 0; i < 7; ++i) l_dou_his(i, &d[i], ind);
     const double &rayon = d[0], &rayha = d[1], &altitude = d[2], &epaisseur = d[3];
     auto vecteur = [&](bool du_record) {
-        for (int i = 0; i < 3; ++i) rstate[168 + i] = du_record ? d[4 + i] : 0;
+        for (int i = 0; i < 3; ++i) rstate[RS_NORMALE_X + i] = du_record ? d[4 + i] : 0;
     };
     if (typdef >= 31000 && typdef <= 31060) {
-        rstate[157] = rayon, rstate[158] = epaisseur, bstate[391] = 1, bstate[131] = 1;
+        rstate[RS_RAYON_OBJET] = rayon, rstate[RS_EPAISSEUR_OBJET] = epaisseur, bstate[BS_AI_OBJ_391] = 1, bstate[BS_AI_OBJ_131] = 1;
         vecteur(false);
     } else if (typdef >= 31100 && typdef <= 31160) {
         vecteur(true);
-        rstate[158] = epaisseur, rstate[157] = 0, bstate[391] = 0;
+        rstate[RS_EPAISSEUR_OBJET] = epaisseur, rstate[RS_RAYON_OBJET] = 0, bstate[BS_AI_OBJ_391] = 0;
     } else if ((typdef >= 32000 && typdef <= 32068) || (typdef >= 33000 && typdef <= 33068)) {
-        rstate[157] = rayon, rstate[250] = rayha, rstate[2] = altitude, rstate[158] = epaisseur;
-        bstate[105] = bstate[131] = bstate[391] = 1;
+        rstate[RS_RAYON_OBJET] = rayon, rstate[RS_AI_OBJ_250] = rayha, rstate[RS_ALTITUDE] = altitude, rstate[RS_EPAISSEUR_OBJET] = epaisseur;
+        bstate[BS_AI_OBJ_105] = bstate[BS_AI_OBJ_131] = bstate[BS_AI_OBJ_391] = 1;
         vecteur(false);
     } else if ((typdef >= 32100 && typdef <= 32168) || (typdef >= 33100 && typdef <= 33168)) {
-        rstate[250] = rayha, rstate[2] = altitude, bstate[105] = bstate[131] = 1;
+        rstate[RS_AI_OBJ_250] = rayha, rstate[RS_ALTITUDE] = altitude, bstate[BS_AI_OBJ_105] = bstate[BS_AI_OBJ_131] = 1;
         vecteur(true);
-        rstate[158] = epaisseur, bstate[391] = 0, rstate[157] = 0;
+        rstate[RS_EPAISSEUR_OBJET] = epaisseur, bstate[BS_AI_OBJ_391] = 0, rstate[RS_RAYON_OBJET] = 0;
     } else if (typdef >= 34000 && typdef <= 34060) {
-        rstate[157] = 2 * rayon, rstate[120] = rayha, bstate[131] = 1;
+        rstate[RS_RAYON_OBJET] = 2 * rayon, rstate[RS_AI_OBJ_120] = rayha, bstate[BS_AI_OBJ_131] = 1;
     }
     return typdef;
 }
@@ -251,26 +251,26 @@ int reinjecte_state_acis_objet_base(int ind)
     int typdef = 0;
     l_ent_his(0, &typdef, ind);
     auto vecteur = [&] {
-        for (int i = 0; i < 3; ++i) e_dou_his(4 + i, rstate[168 + i], ind);
+        for (int i = 0; i < 3; ++i) e_dou_his(4 + i, rstate[RS_NORMALE_X + i], ind);
     };
     if (typdef >= 31000 && typdef <= 31060) {
-        e_dou_his(0, rstate[157], ind);
-        e_dou_his(3, rstate[158], ind);
+        e_dou_his(0, rstate[RS_RAYON_OBJET], ind);
+        e_dou_his(3, rstate[RS_EPAISSEUR_OBJET], ind);
     } else if (typdef >= 31100 && typdef <= 31160) {
         vecteur();
-        e_dou_his(3, rstate[158], ind);
+        e_dou_his(3, rstate[RS_EPAISSEUR_OBJET], ind);
     } else if ((typdef >= 32000 && typdef <= 32068) || (typdef >= 33000 && typdef <= 33068)) {
-        e_dou_his(0, rstate[157], ind);
-        e_dou_his(1, rstate[250], ind);
-        e_dou_his(2, rstate[2], ind);
-        e_dou_his(3, rstate[158], ind);
+        e_dou_his(0, rstate[RS_RAYON_OBJET], ind);
+        e_dou_his(1, rstate[RS_AI_OBJ_250], ind);
+        e_dou_his(2, rstate[RS_ALTITUDE], ind);
+        e_dou_his(3, rstate[RS_EPAISSEUR_OBJET], ind);
     } else if ((typdef >= 32100 && typdef <= 32168) || (typdef >= 33100 && typdef <= 33168)) {
         vecteur();
-        e_dou_his(1, rstate[250], ind);
-        e_dou_his(3, rstate[158], ind);
+        e_dou_his(1, rstate[RS_AI_OBJ_250], ind);
+        e_dou_his(3, rstate[RS_EPAISSEUR_OBJET], ind);
     } else if (typdef >= 34000 && typdef <= 34060) {
-        e_dou_his(0, rstate[157] / 2, ind);
-        e_dou_his(1, rstate[120], ind);
+        e_dou_his(0, rstate[RS_RAYON_OBJET] / 2, ind);
+        e_dou_his(1, rstate[RS_AI_OBJ_120], ind);
     }
     return typdef;
 }
@@ -292,7 +292,7 @@ bool point_saisi(int fen, double x, double y, int nombre, double* valeurs, RefPo
 {
     r = RefPoint{};
     int plan = 0, nbelt = 0;
-    if (!commun_point(bstate[15], fen, MAXELT_gen, x, y, nombre, valeurs, r.pt, &plan, &r.p0, &r.m0, &r.p1, &r.m1,
+    if (!commun_point(bstate[BS_ATTACHE], fen, MAXELT_gen, x, y, nombre, valeurs, r.pt, &plan, &r.p0, &r.m0, &r.p1, &r.m1,
                       genre, &nbelt))
         return false;
     if (*genre == 3 || *genre == 4) return false;
@@ -318,15 +318,15 @@ void etape_base(EtapesSolide& m, Saisie& s)
     if (!point_saisi(s.fen, x, y, nombre, valeurs, s.base, &s.genre_base)) return;
     s.rayon = 0;
     for (double& v : s.vecteur) v = 0;
-    s.epaisseur = rstate[158];
+    s.epaisseur = rstate[RS_EPAISSEUR_OBJET];
     if (s.forme == TORE) {
-        if (bstate[131]) s.rayon = rstate[157] / 2;
-        m.avance(bstate[131] ? 3 : 2);
-    } else if (bstate[391]) {
-        if (bstate[131]) s.rayon = rstate[157];
-        m.avance(!bstate[131] ? 2 : s.forme == SPHERE ? FIN : 3);
+        if (bstate[BS_AI_OBJ_131]) s.rayon = rstate[RS_RAYON_OBJET] / 2;
+        m.avance(bstate[BS_AI_OBJ_131] ? 3 : 2);
+    } else if (bstate[BS_AI_OBJ_391]) {
+        if (bstate[BS_AI_OBJ_131]) s.rayon = rstate[RS_RAYON_OBJET];
+        m.avance(!bstate[BS_AI_OBJ_131] ? 2 : s.forme == SPHERE ? FIN : 3);
     } else {
-        for (int i = 0; i < 3; ++i) s.vecteur[i] = rstate[168 + i];
+        for (int i = 0; i < 3; ++i) s.vecteur[i] = rstate[RS_NORMALE_X + i];
         m.avance(s.forme == SPHERE ? FIN : 3);
     }
 }
@@ -352,15 +352,15 @@ void etape_rayon(int nofo, EtapesSolide& m, Saisie& s)
 // for again, a typed one refused.
 void etape_hauteur(EtapesSolide& m, Saisie& s)
 {
-    if (bstate[105] == 1 && std::fabs(rstate[250]) >= tolC) {
-        s.rayha = rstate[250];
+    if (bstate[BS_AI_OBJ_105] == 1 && std::fabs(rstate[RS_AI_OBJ_250]) >= tolC) {
+        s.rayha = rstate[RS_AI_OBJ_250];
         s.genre_haut = POINT_VALEUR;
         return m.avance(FIN);
     }
     PARAM_MIRE mire;
     init_param_mire(&mire);
     mire.t = 192;
-    mire.fen = istate[35];
+    mire.fen = istate[IS_PLAN_ACTIF];
     for (int i = 0; i < 3; ++i) mire.e1[i] = s.base.pt[i];
     int fen = 0, nombre = 0;
     double x = 0, y = 0, valeurs[NB_VAL_ENTREE] = {};
@@ -386,8 +386,8 @@ void etape_hauteur(EtapesSolide& m, Saisie& s)
 void etape_tube(int nofo, EtapesSolide& m, Saisie& s)
 {
     // A tube of the panel too thin to make is asked for.
-    if (bstate[131] && rstate[120] / 2 >= tolC) {
-        s.rayha = rstate[120];
+    if (bstate[BS_AI_OBJ_131] && rstate[RS_AI_OBJ_120] / 2 >= tolC) {
+        s.rayha = rstate[RS_AI_OBJ_120];
     } else {
         PARAM_MIRE mire;
         init_param_mire(&mire);
@@ -412,11 +412,11 @@ void etape_tube(int nofo, EtapesSolide& m, Saisie& s)
 
 int moniteur(int nofo, int ind)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     Saisie s;
     s.forme = forme_du_code(nofo);
-    acis_maj_state(1, 131, bstate[131], 0, const_cast<char*>(""), 0);
-    acis_maj_state(1, 391, bstate[391], 0, const_cast<char*>(""), 0);
+    acis_maj_state(1, 131, bstate[BS_AI_OBJ_131], 0, const_cast<char*>(""), 0);
+    acis_maj_state(1, 391, bstate[BS_AI_OBJ_391], 0, const_cast<char*>(""), 0);
     EtapesSolide m;
     while (m.en_cours()) {
         switch (m.etape) {
@@ -436,12 +436,12 @@ int moniteur(int nofo, int ind)
     }
     if (m.reponse == 0) {
         s.haut.complete();
-        const int col = istate[87] == 3 ? 1 : 0;
-        const bool vecteur_mode = !bstate[391] && s.forme != TORE;
+        const int col = istate[IS_AI_OBJ_87] == 3 ? 1 : 0;
+        const bool vecteur_mode = !bstate[BS_AI_OBJ_391] && s.forme != TORE;
         const bool axe = s.forme == CYLINDRE || s.forme == CONE;
         const int typdef = 1000 * (31 + s.forme) + (vecteur_mode ? 100 : 0) + 10 * s.genre_base +
                            (axe ? s.genre_haut : 0);
-        const double altitude = s.forme == SPHERE || s.forme == CYLINDRE ? rstate[2] : 0;
+        const double altitude = s.forme == SPHERE || s.forme == CYLINDRE ? rstate[RS_ALTITUDE] : 0;
         ETAT etat;
         initialise_etats_a_t(s.fen, 0, &etat);
         int e = MAXELT_gen;
@@ -450,8 +450,8 @@ int moniteur(int nofo, int ind)
         if (!nouveau) avant.lit(e);
         int err = ecrit_acis_objet_base(nouveau, typdef, s.base.p0, s.base.m0, s.base.p1, s.base.m1, s.base.pt,
                                         s.rayon, s.haut.p0, s.haut.m0, s.haut.p1, s.haut.m1, s.haut.pt, s.rayha,
-                                        altitude, s.epaisseur, col, s.vecteur, istate[0], istate[67], istate[2],
-                                        istate[35], etat, 160 + s.forme, istate[74], istate[56], &e);
+                                        altitude, s.epaisseur, col, s.vecteur, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR],
+                                        istate[IS_PLAN_ACTIF], etat, 160 + s.forme, istate[IS_MATERIAU], istate[IS_GROUPE], &e);
         if (err == 0) err = exec_acis_objet_base(nofo, e);
         m.reponse = ai_fin_tour(nofo, err, nouveau && err != 6, e, &avant);
         if (err != 0) m.reponse = 0;

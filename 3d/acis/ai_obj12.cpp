@@ -118,9 +118,9 @@ int moniteur(int nofo, int ind)
         HistoireSolide avant;
         if (!nouveau) avant.lit(e);
         const AGC_REF_PROFIL& p = saisie.lprof[0];
-        int err = ecrit_acis_objet_couvre_face(nouveau, nofo, p.debut, p.invdeb, p.fin, p.invfin, istate[0],
-                                               istate[67], istate[2], istate[35], etat, TYPE_FACE, istate[74],
-                                               istate[56], &e);
+        int err = ecrit_acis_objet_couvre_face(nouveau, nofo, p.debut, p.invdeb, p.fin, p.invfin, istate[IS_TRAIT],
+                                               istate[IS_COUCHE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF], etat, TYPE_FACE, istate[IS_MATERIAU],
+                                               istate[IS_GROUPE], &e);
         if (err == 0) err = exec_acis_objet_couvre_face(nofo, e);
         m.reponse = ai_fin_tour(nofo, err, nouveau && err != 6, e, &avant);
     }

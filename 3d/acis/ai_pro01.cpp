@@ -65,7 +65,7 @@ void montre_proprietes(int e)
     std::strncat(texte, nombre, sizeof texte - std::strlen(texte) - 1);
     outmsg(0, 35, texte, 15);
     entree_default(texte);
-    istate[75] = 6;
+    istate[IS_ATTR_COULEUR] = 6;
     init_attribut_tracer();
     char vide[1] = "";
     plelement(1, 0, 0, centre, vide);
@@ -86,7 +86,7 @@ void ecrit_stl(int e)
     char nom[LONG_SSTATE + 1] = {0};
     std::strncpy(nom, sstate[104], LONG_SSTATE);
     const bool corps = a_un_corps(e);
-    const int r = STL_objet_acis(e, rstate[310], 1, repertoire, nom);
+    const int r = STL_objet_acis(e, rstate[RS_PRECISION_STL], 1, repertoire, nom);
     if (r == 0 || !corps) return;
     if (r == SANS_CORPS)
         dispetc(ERR_FICHIER, 0, 0, (std::string(" ") + nom).c_str());

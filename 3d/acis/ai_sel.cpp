@@ -36,9 +36,9 @@ int facette_arete(EDGE* e, double tol, std::vector<position>& pts)
 
 void attributs(int couleur, int style, int epaisseur)
 {
-    istate[75] = couleur;
-    istate[76] = style;
-    istate[77] = epaisseur;
+    istate[IS_ATTR_COULEUR] = couleur;
+    istate[IS_ATTR_TYPE_TRAIT] = style;
+    istate[IS_ATTR_EPAISSEUR] = epaisseur;
     init_attribut_tracer();
 }
 
@@ -138,7 +138,7 @@ int a6_proj_3d(void* entite)
 
 void trace_face_acis(ENTITY* entite, int plan, int mode, int elt, int couleur, int style, int epaisseur)
 {
-    const double tol = 10 * rstate[285];
+    const double tol = 10 * rstate[RS_CACHE_AFFICHAGE_REGLAGE];
     ENTITY_LIST aretes;
     api_get_edges(entite, aretes);
     {
@@ -151,10 +151,10 @@ void trace_face_acis(ENTITY* entite, int plan, int mode, int elt, int couleur, i
                 trace_points(pts, k, plan);
                 continue;
             }
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             attributs(5, 0, 0);
             trace_points(pts, k, plan);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
             const int trait = l_trait(elt);
             attributs(l_color(elt), trait % 100, trait / 100);
             trace_points(pts, k, plan);

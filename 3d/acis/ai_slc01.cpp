@@ -147,18 +147,18 @@ int affecte_state_acis_slice(int ind)
     const bool slice = typdef == CREATION || typdef == MODIF;
     const bool tapee = slice && normale_tapee(ind);
     for (int i = 0; i < 3; ++i) {
-        rstate[168 + i] = 0;
-        if (tapee) l_dou_his(i, &rstate[168 + i], ind);
+        rstate[RS_NORMALE_X + i] = 0;
+        if (tapee) l_dou_his(i, &rstate[RS_NORMALE_X + i], ind);
     }
-    if (slice) bstate[134] = 1;
+    if (slice) bstate[BS_AI_SLC_134] = 1;
     return typdef;
 }
 
 // The normal goes back only into a record that holds a typed one.
 int reinjecte_state_acis_slice(int ind)
 {
-    if (bstate[134] == 1 && normale_tapee(ind))
-        for (int i = 0; i < 3; ++i) e_dou_his(i, rstate[168 + i], ind);
+    if (bstate[BS_AI_SLC_134] == 1 && normale_tapee(ind))
+        for (int i = 0; i < 3; ++i) e_dou_his(i, rstate[RS_NORMALE_X + i], ind);
     return CREATION;
 }
 
@@ -207,8 +207,8 @@ int moniteur(int nofo, int ind)
         const int nouveau = ai_element_a_ecrire(ind, &e);
         HistoireSolide avant;
         if (!nouveau) avant.lit(e);
-        int err = ecrit_acis_objet_slice(nouveau, nofo, debut, ivec, invvec, vec, istate[0], istate[67], istate[2],
-                                         l_plan(debut), etat, TYPE_SECTION, 0, istate[56], &e);
+        int err = ecrit_acis_objet_slice(nouveau, nofo, debut, ivec, invvec, vec, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR],
+                                         l_plan(debut), etat, TYPE_SECTION, 0, istate[IS_GROUPE], &e);
         if (err == 0) err = exec_acis_objet_slice(nofo, e);
         m.reponse = ai_fin_tour(nofo, err, nouveau && err != 6, e, &avant);
         if (err != 0) m.reponse = 0;

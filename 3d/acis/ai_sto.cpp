@@ -262,11 +262,11 @@ int trait_sat(double* xdim)
             r = 6;
             break;
         }
-        e_trait(istate[0], n);
-        e_couche(istate[67], n);
-        e_color(istate[2], n);
-        e_ngda(istate[74], n);
-        e_groupe(istate[56], n);
+        e_trait(istate[IS_TRAIT], n);
+        e_couche(istate[IS_COUCHE], n);
+        e_color(istate[IS_COULEUR], n);
+        e_ngda(istate[IS_MATERIAU], n);
+        e_groupe(istate[IS_GROUPE], n);
         e_plan(1, n);
         e_type(150, n);
         double boite[6] = {0, 0, 0, 0, 0, 0};

@@ -163,16 +163,16 @@ int affecte_state_acis_revolution(int elt)
 {
     int typdef = 0;
     l_ent_his(0, &typdef, elt);
-    bstate[133] = 1;
+    bstate[BS_AI_SWP_133] = 1;
     if (typdef == TYPDEF) {
-        l_dou_his(0, &rstate[251], elt);
-        l_dou_his(4, &rstate[122], elt);
-        l_ent_his(3, &istate[139], elt);
+        l_dou_his(0, &rstate[RS_AI_SWP_251], elt);
+        l_dou_his(4, &rstate[RS_AI_SWP_122], elt);
+        l_ent_his(3, &istate[IS_AI_SWP_139], elt);
         int genre = 0;
         l_ent_his(4, &genre, elt);
-        istate[138] = genre + 1;
+        istate[IS_AI_SWP_138] = genre + 1;
     } else {
-        istate[139] = 0, rstate[122] = 0, rstate[251] = 0, istate[138] = 1;
+        istate[IS_AI_SWP_139] = 0, rstate[RS_AI_SWP_122] = 0, rstate[RS_AI_SWP_251] = 0, istate[IS_AI_SWP_138] = 1;
     }
     a6_trace_revolution(elt);
     return typdef;
@@ -182,11 +182,11 @@ int reinjecte_state_acis_revolution(int elt)
 {
     int typdef = 0;
     l_ent_his(0, &typdef, elt);
-    if (typdef == TYPDEF && bstate[133]) {
-        e_dou_his(0, rstate[251], elt);
-        e_dou_his(4, rstate[122], elt);
-        e_ent_his(3, istate[139], elt);
-        e_ent_his(4, istate[138] - 1, elt);
+    if (typdef == TYPDEF && bstate[BS_AI_SWP_133]) {
+        e_dou_his(0, rstate[RS_AI_SWP_251], elt);
+        e_dou_his(4, rstate[RS_AI_SWP_122], elt);
+        e_ent_his(3, istate[IS_AI_SWP_139], elt);
+        e_ent_his(4, istate[IS_AI_SWP_138] - 1, elt);
     }
     return typdef;
 }
@@ -290,7 +290,7 @@ void a6_trace_revolution(int elt)
     if (!fin.ok() || !arete) return;
     update_from_bb();
     // Drawn in the windows: none open, nothing to draw.
-    if (istate[5] < 1) return;
+    if (istate[IS_NB_FENETRES] < 1) return;
     ENTITY_LIST seule;
     seule.add(arete);
     a6_trace_sequence_edge(seule, l_plan(elt), 5, 0, 1);
@@ -303,7 +303,7 @@ void a6_trace_revolution(int elt)
     str_trim(net, morceau);
     std::strcat(texte, net);
     std::strcat(texte, "'");
-    for (int k = istate[5]; k >= 1; --k) {
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; --k) {
         const int f = ordfen[k];
         double cadre[4];
         cadre_exact_fenetre(f, cadre);
@@ -315,10 +315,10 @@ void a6_trace_revolution(int elt)
             proj_3d(2, pm);
         }
         unitaire(d);
-        istate[75] = 5, istate[76] = 0, istate[77] = 1;
+        istate[IS_ATTR_COULEUR] = 5, istate[IS_ATTR_TYPE_TRAIT] = 0, istate[IS_ATTR_EPAISSEUR] = 1;
         init_attribut_tracer();
         xfleche(pm[3], pm[4], d[0], d[1], 1.0, 1, 0);
-        istate[77] = 0;
+        istate[IS_ATTR_EPAISSEUR] = 0;
         init_attribut_tracer();
         plch_pix(pm[0], pm[1], 15, 7, texte);
     }
@@ -328,7 +328,7 @@ namespace {
 
 int moniteur(int code, int elt)
 {
-    acis_maj_state(1, 133, bstate[133], 0, nullptr, 0);
+    acis_maj_state(1, 133, bstate[BS_AI_SWP_133], 0, nullptr, 0);
     acis_maj_state(1, 132, 1, 0, nullptr, 0);
     acis_maj_state(1, 102, 0, 0, nullptr, 0);
     agt_allumefctm(code, 2);
@@ -362,8 +362,8 @@ int moniteur(int code, int elt)
                     const int type = l_type(axe);
                     pris = type == 2 || type == 5;
                 }
-                if (pris && bstate[133]) {
-                    angle = rstate[251];
+                if (pris && bstate[BS_AI_SWP_133]) {
+                    angle = rstate[RS_AI_SWP_251];
                     m.commande = code;
                 } else if (pris) {
                     m.avance(3);
@@ -394,9 +394,9 @@ int moniteur(int code, int elt)
         if (!nouveau) avant.lit(e);
         const AGC_REF_PROFIL& p = saisie.lprof[0];
         int err = ecrit_acis_objet_revolution(nouveau, TYPDEF, p.debut, p.invdeb, p.fin, p.invfin, axe, mod, dir,
-                                              rstate[122], istate[139], istate[138] - 1, angle, istate[0],
-                                              istate[67], istate[2], istate[35], etat, TYPE_REVOLUTION, istate[74],
-                                              istate[56], &e);
+                                              rstate[RS_AI_SWP_122], istate[IS_AI_SWP_139], istate[IS_AI_SWP_138] - 1, angle, istate[IS_TRAIT],
+                                              istate[IS_COUCHE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF], etat, TYPE_REVOLUTION, istate[IS_MATERIAU],
+                                              istate[IS_GROUPE], &e);
         if (err == 0) err = exec_acis_objet_revolution(code, e);
         m.reponse = ai_fin_tour(code, err, nouveau && err != 6, e, &avant);
     }

@@ -158,23 +158,23 @@ int affecte_state_acis_tuyau(int elt)
     int typdef = 0;
     l_ent_his(0, &typdef, elt);
     if (typdef == PLIE || typdef == RIGIDE) {
-        bstate[102] = typdef - PLIE;
+        bstate[BS_AI_SWP_102] = typdef - PLIE;
         int genre = 0;
         l_ent_his(3, &genre, elt);
-        istate[138] = genre + 1;
-        l_dou_his(0, &rstate[122], elt);
+        istate[IS_AI_SWP_138] = genre + 1;
+        l_dou_his(0, &rstate[RS_AI_SWP_122], elt);
     } else {
-        bstate[102] = 0, istate[138] = 1, rstate[122] = 0;
+        bstate[BS_AI_SWP_102] = 0, istate[IS_AI_SWP_138] = 1, rstate[RS_AI_SWP_122] = 0;
     }
     return typdef;
 }
 
 int reinjecte_state_acis_tuyau(int elt)
 {
-    const int typdef = PLIE + bstate[102];
+    const int typdef = PLIE + bstate[BS_AI_SWP_102];
     e_ent_his(0, typdef, elt);
-    e_ent_his(3, istate[138] - 1, elt);
-    e_dou_his(0, rstate[122], elt);
+    e_ent_his(3, istate[IS_AI_SWP_138] - 1, elt);
+    e_dou_his(0, rstate[RS_AI_SWP_122], elt);
     return typdef;
 }
 
@@ -199,7 +199,7 @@ int moniteur(int code, int elt)
     std::memset(&section, 0, sizeof section);
     std::memset(&chemin, 0, sizeof chemin);
     bool section_faite = false, chemin_fait = false;
-    acis_maj_state(1, 102, bstate[102], 0, nullptr, 0);
+    acis_maj_state(1, 102, bstate[BS_AI_SWP_102], 0, nullptr, 0);
     EtapesSolide m;
     while (m.en_cours()) {
         bool un = false;
@@ -218,8 +218,8 @@ int moniteur(int code, int elt)
         }
     }
     if (m.reponse == 0) {
-        const double depouille = rstate[122];
-        const int genre = istate[138] - 1;
+        const double depouille = rstate[RS_AI_SWP_122];
+        const int genre = istate[IS_AI_SWP_138] - 1;
         ETAT etat;
         initialise_etats_a_t(section.fen, 0, &etat);
         int e = MAXELT_gen;
@@ -228,9 +228,9 @@ int moniteur(int code, int elt)
         if (!nouveau) avant.lit(e);
         const int niveau = section.fen >= 1 ? nn[section.fen] : 0;
         const AGC_REF_PROFIL &s = section.lprof[0], &c = chemin.lprof[0];
-        int err = ecrit_acis_objet_tuyau1(nouveau, PLIE + bstate[102], s.debut, s.invdeb, s.fin, s.invfin, c.debut,
-                                          c.invdeb, c.fin, c.invfin, depouille, genre, istate[0], istate[67],
-                                          istate[2], istate[35], etat, TYPE_TUYAU, niveau, istate[56], &e);
+        int err = ecrit_acis_objet_tuyau1(nouveau, PLIE + bstate[BS_AI_SWP_102], s.debut, s.invdeb, s.fin, s.invfin, c.debut,
+                                          c.invdeb, c.fin, c.invfin, depouille, genre, istate[IS_TRAIT], istate[IS_COUCHE],
+                                          istate[IS_COULEUR], istate[IS_PLAN_ACTIF], etat, TYPE_TUYAU, niveau, istate[IS_GROUPE], &e);
         if (err == 0) err = exec_acis_objet_tuyau1(code, e);
         m.reponse = ai_fin_tour(code, err, nouveau && err != 6, e, &avant);
         if (m.reponse == code && err != 0) m.reponse = 0;

@@ -118,11 +118,11 @@ int affecte_state_acis_elevation_filaire(int ind)
     l_ent_his(0, &typdef, ind);
     const bool valeurs = typdef == VALEURS;
     for (int i = 0; i < 3; ++i) {
-        rstate[168 + i] = 0;
-        if (valeurs) l_dou_his(i, &rstate[168 + i], ind);
+        rstate[RS_NORMALE_X + i] = 0;
+        if (valeurs) l_dou_his(i, &rstate[RS_NORMALE_X + i], ind);
         change_activite_un_item_panels(4, 168 + i, valeurs ? 1 : 0);
     }
-    bstate[130] = valeurs ? 1 : 0;
+    bstate[BS_AI_ELE_130] = valeurs ? 1 : 0;
     change_activite_un_item_panels(2, 130, 0);
     if (valeurs) a6_trace_elevation_filaire(ind);
     return typdef;
@@ -133,7 +133,7 @@ int reinjecte_state_acis_elevation_filaire(int ind)
     int typdef = 0;
     l_ent_his(0, &typdef, ind);
     if (typdef == VALEURS)
-        for (int i = 0; i < 3; ++i) e_dou_his(i, rstate[168 + i], ind);
+        for (int i = 0; i < 3; ++i) e_dou_his(i, rstate[RS_NORMALE_X + i], ind);
     return typdef;
 }
 
@@ -152,7 +152,7 @@ void a6_trace_elevation_filaire(int ind)
         if (i) std::strcat(texte, ",");
         std::strcat(texte, net);
     }
-    for (int k = istate[5]; k >= 1; --k) {
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; --k) {
         const int f = ordfen[k];
         double cadre[4];
         cadre_exact_fenetre(f, cadre);
@@ -163,14 +163,14 @@ void a6_trace_elevation_filaire(int ind)
             rotproj_3d(1, w);
         }
         const double q[3] = {p[0] + w[0], p[1] + w[1], p[2] + w[2]};
-        istate[75] = 5, istate[76] = 0, istate[77] = 1;
+        istate[IS_ATTR_COULEUR] = 5, istate[IS_ATTR_TYPE_TRAIT] = 0, istate[IS_ATTR_EPAISSEUR] = 1;
         init_attribut_tracer();
         xline(p[0], p[1], q[0], q[1]);
         const double norme = norme_3d(w);
         if (norme > tolC)
             for (double& c : w) c /= norme;
         xfleche(q[0], q[1], w[0], w[1], 1.0, 1, 0);
-        istate[77] = 0;
+        istate[IS_ATTR_EPAISSEUR] = 0;
         init_attribut_tracer();
         plch_pix((p[0] + q[0]) / 2, (p[1] + q[1]) / 2, 15, 7, texte);
     }
@@ -181,7 +181,7 @@ namespace {
 int moniteur(int nofo, int ind)
 {
     change_activite_un_item_panels(2, 130, 1);
-    acis_maj_state(1, 130, bstate[130], 0, nullptr, 0);
+    acis_maj_state(1, 130, bstate[BS_AI_ELE_130], 0, nullptr, 0);
     agt_allumefctm(nofo, 2);
     EtapesSolide m;
     SaisieElevation s;
@@ -196,8 +196,8 @@ int moniteur(int nofo, int ind)
         if (!nouveau) avant.lit(e);
         const AGC_REF_PROFIL& p = profil.lprof[0];
         int err = ecrit_acis_objet_elevation_filaire(nouveau, m.commande, p.debut, p.invdeb, p.fin, p.invfin, s.p0,
-                                                     s.m0, s.p1, s.m1, s.vec, istate[0], istate[67], istate[2], istate[35], etat,
-                                                     TYPE_FILAIRE, istate[74], istate[56], &e);
+                                                     s.m0, s.p1, s.m1, s.vec, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF], etat,
+                                                     TYPE_FILAIRE, istate[IS_MATERIAU], istate[IS_GROUPE], &e);
         if (err == 0) err = exec_acis_objet_elevation_filaire(nofo, e);
         m.reponse = ai_fin_tour(nofo, err, nouveau && err != 6, e, &avant);
     }

@@ -153,13 +153,13 @@ int acis_objet_sweep(int code, int)
         }
     }
     if (m.reponse == 0) {
-        const int fen = istate[5];
+        const int fen = istate[IS_NB_FENETRES];
         ETAT etat;
         initialise_etats_a_t(fen, 0, &etat);
         const int niveau = nn ? nn[fen] : 0;
         int e = MAXELT_gen;
-        int err = ecrit_acis_objet_sweep(1, code, debut, ivec, invvec, vec, istate[0], istate[67], istate[2],
-                                         istate[35], etat, TYPE_BALAYE, niveau, istate[56], &e);
+        int err = ecrit_acis_objet_sweep(1, code, debut, ivec, invvec, vec, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR],
+                                         istate[IS_PLAN_ACTIF], etat, TYPE_BALAYE, niveau, istate[IS_GROUPE], &e);
         if (err == 0) err = exec_acis_objet_sweep(code, e);
         if (err == 0) {
             agc_prep_dmoins(code, 150, 0, e);

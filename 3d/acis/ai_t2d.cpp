@@ -129,7 +129,7 @@ int ajoute_fil(Fil& fil, int plan)
     if (n < 1) return TABLE_PLEINE;
     if (fil.a_courbe) {
         cre_cou(n);
-        fil.courbe.nb = istate[33];
+        fil.courbe.nb = istate[IS_NB_COURBES];
         if (e_struct_courbe(&fil.courbe, n) == 0) {
             sup_bdd_elt(n);
             return COURBE_REFUSEE;
@@ -140,9 +140,9 @@ int ajoute_fil(Fil& fil, int plan)
     e_tabfca(3, fil.nbpts, fil.pts, n);
     e_plan(plan, n);
     e_type(fil.type, n);
-    e_couche(istate[67], n);
-    e_color(istate[2], n);
-    e_trait(istate[0], n);
+    e_couche(istate[IS_COUCHE], n);
+    e_color(istate[IS_COULEUR], n);
+    e_trait(istate[IS_TRAIT], n);
     e_exis(n);
     traitebdddra(n);
     agt_trace_elt(n);
@@ -157,11 +157,11 @@ int a6_transf_body_2d(int elt, int arete)
     BODY* b = corps_elt(elt);
     if (!b) return 1;
     int err = 0;
-    const bool projette = validite_projection(istate[35], plan, &err) != 0;
+    const bool projette = validite_projection(istate[IS_PLAN_ACTIF], plan, &err) != 0;
     if (err != 0) return err;
     ENTITY_LIST aretes;
     if (!api_get_edges(b, aretes).ok()) return 1;
-    const bool toutes = bstate[454] != 0;
+    const bool toutes = bstate[BS_AI_T2D_454] != 0;
     if (!toutes && (arete < 0 || arete >= aretes.count())) return 1;
     const int premiere = toutes ? 0 : arete, derniere = toutes ? aretes.count() - 1 : arete;
     cadre_api cadre;

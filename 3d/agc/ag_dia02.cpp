@@ -67,7 +67,7 @@ namespace {
 
 void couleur_trace(int couleur)
 {
-    istate[75] = couleur;
+    istate[IS_ATTR_COULEUR] = couleur;
     init_attribut_tracer();
 }
 
@@ -119,7 +119,7 @@ int agt_trace_elt(int elt)
     const int genre = bufi[4];
     if (genre == 0 && fin_elt(elt))
         return 0;
-    istate[1] = bufi[1];
+    istate[IS_MODE_TRACE] = bufi[1];
     switch (genre) {
     case 0:
         pleltgeo_c(bufi[0], elt, 0, 0);
@@ -134,7 +134,7 @@ int agt_trace_elt(int elt)
         pleltcyc(bufi[0], bufi[6], elt, 1);
         break;
     }
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     ag_raz_buffers();
     return 1;
 }
@@ -204,11 +204,11 @@ void trace_genre(int genre, int fen, int plan, int plan2, const AGT_TRACER& t)
 int agt_trace(int genre, int couleur, AGT_TRACER t)
 {
     const int fen = bufi[0], plan = bufi[2], plan2 = bufi[3];
-    istate[1] = bufi[1];
+    istate[IS_MODE_TRACE] = bufi[1];
     ag_raz_buffers();
     couleur_trace(couleur);
     trace_genre(genre, fen, plan, plan2, t);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     return 0;
 }
 
@@ -224,7 +224,7 @@ int agt_trace_profil(int profil)
     const bool ferme = premier < 0;
     if (ferme)
         premier = -premier;
-    istate[1] = bufi[1];
+    istate[IS_MODE_TRACE] = bufi[1];
     const int fen = bufi[0];
     int e = premier;
     for (int pas = 0; pas <= dernier_elt() && e != MAXELT_gen && !fin_elt(e); pas++) {
@@ -233,7 +233,7 @@ int agt_trace_profil(int profil)
         if (e == premier)
             break;
     }
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     ag_raz_buffers();
     return 1;
 }
@@ -248,7 +248,7 @@ void redessine_geometrie(int fen)
         if (cadrage_automatique(&xmin, &ymin, &xmax, &ymax, fen, 0))
             setscale(xmin, xmax, ymin, ymax);
         else
-            setscale(rstate[5], rstate[6], rstate[7], rstate[8]);
+            setscale(rstate[RS_ZONE_XMIN], rstate[RS_ZONE_XMAX], rstate[RS_ZONE_YMIN], rstate[RS_ZONE_YMAX]);
         memozoom(fen);
         bufi[5] = 0;
     }
@@ -271,7 +271,7 @@ void redessine_une(int fen)
 int agt_redessine(int fen)
 {
     if (fen == 25) {
-        for (int k = istate[5]; k >= 1; k--)
+        for (int k = istate[IS_NB_FENETRES]; k >= 1; k--)
             redessine_une(ordfen[k]);
     } else {
         redessine_une(fen);

@@ -63,7 +63,7 @@ int recherche_elements(int fen, double x, double y, AGT_RECHERCHE* r)
     else
         n = search2_3d_c(mode, x, y, bufi[2], bufi[3], fen, &r->typ1, &r->typ2, &r->pos1, &r->pos2, &r->ext1,
                          &r->ext2);
-    r->cact = istate[67];
+    r->cact = istate[IS_COUCHE];
     if (n == 2) {
         r->npl1 = plan_elt(r->pos1);
         r->npl2 = plan_elt(r->pos2);
@@ -110,7 +110,7 @@ int pick_reference(int mode, AGT_ENTREE* e, AGT_RECHERCHE* r)
         e->yut = point[1];
     }
     if (res == 0) {
-        r->cact = istate[67];
+        r->cact = istate[IS_COUCHE];
         if (r->pos1 != MAXELT_gen && !fin_elt(r->pos1)) {
             r->npl1 = l_plan(r->pos1);
             regle_extremite(recherche, r->typ1, &r->ext1);
@@ -158,7 +158,7 @@ int agt_point_commun(AGT_RECHERCHE* r)
     int res = entreedvnm(message, groupe, &mire, &fen, &x, &y, valeurs, &iclav);
     annule_mask_flying_enculator();
     if (res == 0) {
-        r->cact = istate[67];
+        r->cact = istate[IS_COUCHE];
         r->npl1 = -1;
         r->valid = point_commun(mode, fen, debut, x, y, iclav, valeurs, r->pt, &r->trouve, &r->npl1, &r->pos1,
                                 &r->ext1, &r->pos2, &r->ext2, &r->typdef, &r->nbelt);

@@ -90,13 +90,13 @@ int agc_annule_efface_profil(int premier, int fenetre)
     for (int e : bouts) {
         AGC_ELT r;
         agc_lit_elt_repere(plan, e, &r);
-        const int mode = istate[1];
+        const int mode = istate[IS_MODE_TRACE];
         marque(3, 0, fenetre, plan, r.elt);
         marque(3, 0, fenetre, plan, r.elt + 3);
         bufi[0] = fenetre;
         bufi[1] = -4;
         agt_trace_elt(e);
-        istate[1] = mode;
+        istate[IS_MODE_TRACE] = mode;
     }
     for (int e : chaine) {
         a_prof(e);

@@ -233,10 +233,10 @@ struct Dialogue {
         fen = ent.fen;
         pick[0] = ent.xut;
         pick[1] = ent.yut;
-        const int points = bstate[8];
-        if (!masque.pts) bstate[8] = 0;
+        const int points = bstate[BS_POINTTROU];
+        if (!masque.pts) bstate[BS_POINTTROU] = 0;
         int n = cherche(masque.filtre, 2);
-        bstate[8] = points;
+        bstate[BS_POINTTROU] = points;
         if (n <= 0) {
             if (s->lasso) avance(12);
             return;
@@ -432,9 +432,9 @@ struct Dialogue {
 
     void etape5()
     {
-        const bool depuis_etat = s->altitude == 2 ? bstate[481] != 0 : bstate[112] != 0;
+        const bool depuis_etat = s->altitude == 2 ? bstate[BS_AG_PRO_481] != 0 : bstate[BS_GE_HAC_112] != 0;
         if (depuis_etat) {
-            s->alta = s->altitude == 2 ? rstate[282] : rstate[2];
+            s->alta = s->altitude == 2 ? rstate[RS_AG_PRO_282] : rstate[RS_ALTITUDE];
             s->iextra = 1;
             return va(apres_altitude());
         }
@@ -459,8 +459,8 @@ struct Dialogue {
 
     void etape6()
     {
-        if (bstate[113]) {
-            s->altp = rstate[127];
+        if (bstate[BS_AG_PRO_113]) {
+            s->altp = rstate[RS_AG_PRO_127];
             s->iextrp = 1;
             return va(FINI);
         }
@@ -538,14 +538,14 @@ struct Dialogue {
 
     void resultat_lasso()
     {
-        const int v9 = masque.seg ? bstate[9] : 0, v10 = masque.arc ? bstate[10] : 0;
-        const int v34 = masque.bez ? bstate[34] : 0, v307 = masque.cer ? bstate[307] : 0;
+        const int v9 = masque.seg ? bstate[BS_DROITE] : 0, v10 = masque.arc ? bstate[BS_CERCLE] : 0;
+        const int v34 = masque.bez ? bstate[BS_COURBE] : 0, v307 = masque.cer ? bstate[BS_TRICER] : 0;
         sup_elts_manipes(fen, 0);
         memorise_annule_etat_a_t();
-        bstate[9] = v9;
-        bstate[10] = v10;
-        bstate[34] = v34;
-        bstate[307] = v307;
+        bstate[BS_DROITE] = v9;
+        bstate[BS_CERCLE] = v10;
+        bstate[BS_COURBE] = v34;
+        bstate[BS_TRICER] = v307;
         ecr_eff_bit_mani(1, &boite);
         recupere_etat_a_t();
         lasso_traite_profil(0, fen, s);
@@ -555,7 +555,7 @@ struct Dialogue {
             return;
         }
         // Closed profiles turn counter-clockwise; the word tells whether they agree.
-        const int etat = istate[63];
+        const int etat = istate[IS_PROFIL];
         int mot = etat;
         enum { PAREIL, CHANGE, MIXTE } accord = PAREIL;
         for (int i = 0; i < s->nbprof; ++i) {
@@ -657,7 +657,7 @@ struct Dialogue {
             s->typdef = type_resultat();
             for (int i = 0; i < s->nbprof; ++i) {
                 bufi[0] = s->fen;
-                if (bstate[45])
+                if (bstate[BS_VISUANALYSE])
                     agc_trace_analyse_profil(s->lprof[i].debut);
                 else
                     agt_trace_profil(s->lprof[i].debut);
@@ -849,11 +849,11 @@ int agc_caracteristiques_plan(int* plan)
     }
     int q = p, genre = 10;
     if (mode == 1)
-        plan_usinage(bstate[39], p, &q);
+        plan_usinage(bstate[BS_OUI_3D], p, &q);
     else if (mode == 2)
         plan_specifique(p, &q, &genre);
     else
-        reference_vue(bstate[39], p, &q);
+        reference_vue(bstate[BS_OUI_3D], p, &q);
     p = q;
     if (controle) {
         int err = 0;

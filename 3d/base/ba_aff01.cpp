@@ -224,7 +224,7 @@ int pmaj_mod_aff(int genre, int indice, int ival, double dval, const char* texte
     case 1:
         if (indice == 1 || indice == 2) {
             force_fin_fenetres_items();
-            bstate[0] = indice == 1 ? 1 : 0;
+            bstate[BS_VALIDATION_FENETRE_ITEM] = indice == 1 ? 1 : 0;
         } else {
             bstate[indice] = ival;
         }
@@ -300,7 +300,7 @@ int pcree_item_tampon_aff(int* largeur, int* hauteur)
         }
         suivante = h + 25;
     }
-    bstate[0] = bstate[1] = bstate[2] = 0;
+    bstate[BS_VALIDATION_FENETRE_ITEM] = bstate[BS_GRILLE] = bstate[BS_HORAIRE] = 0;
     w = std::min(w + 80, AFF_LARGEUR_MAX);
     h = suivante;
     char oui[128], non[128];
@@ -333,7 +333,7 @@ int paffiche_tampon_aff(int* resultat)
         grx_affecte_fenetre_a_digitaliser(f.nofen);
         if (gere_action_fenetres_items() == 0) {
             grx_recup_position_fenetre(f.nofen, &pos_x, &pos_y);
-            *resultat = bstate[0] ? 1 : 0;
+            *resultat = bstate[BS_VALIDATION_FENETRE_ITEM] ? 1 : 0;
         }
     }
     grx_affecte_fenetre_a_digitaliser(-1);

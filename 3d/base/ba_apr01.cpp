@@ -76,22 +76,22 @@ int utilisation_aide(int, int)
 
 int caracteristique_piece(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     supprime_panel_nofo(nofo);
     for (int i = 161; i <= 179; ++i)
         istate[i] = 0;
     for (int n = 12; !fin_elt(n); ++n) {
-        if ((bstate[268] && l_couche(n) != istate[67]) || (bstate[269] && l_ngda(n) != istate[74]) ||
-            (bstate[270] && l_plan(n) != istate[35]))
+        if ((bstate[BS_CARAC_COUCHE_ACTIVE] && l_couche(n) != istate[IS_COUCHE]) || (bstate[BS_CARAC_MATERIAU_ACTIF] && l_ngda(n) != istate[IS_MATERIAU]) ||
+            (bstate[BS_CARAC_PLAN_ACTIF] && l_plan(n) != istate[IS_PLAN_ACTIF]))
             continue;
         const int axe = test_axe_plan(n, l_plan(n));
         if (axe == 0) {
-            ++istate[176];
+            ++istate[IS_CARAC_ELEMENTS_PLAN];
         } else if (axe < 0 && valid_elt(n) && l_exis(n) && l_visu(n)) {
             if (const int c = compteur_genre(l_type(n)))
                 ++istate[c];
         }
-        ++istate[161];
+        ++istate[IS_CARAC_PREMIER_COMPTE];
     }
     affiche_panel_nofo(nofo);
     allumefctm(nofo, 15);
@@ -100,7 +100,7 @@ int caracteristique_piece(int nofo, int)
 
 int unite_travail(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     affiche_panel_nofo(nofo);
     allumefctm(nofo, 15);
     return 0;

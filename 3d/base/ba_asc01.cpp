@@ -310,12 +310,12 @@ int ecrit_bdd_asc(const char* repertoire, const char* nom, const char* nom_dump)
     lit_caracs_version(1, &version, &release, texte_date);
     decode_date_version(texte_date, &date);
     annule_dmoins();
-    if (istate[48])
+    if (istate[IS_SANS_ECRITURE_PIECE])
         return 1;
     dispm(430, 0);
     selectionne_curseur_attente();
     const int32_t logo[2] = {version, date};
-    const double echelle[7] = {zstate[0], zstate[1], zstate[2], zstate[3], rstate[4], rstate[9], rstate[10]};
+    const double echelle[7] = {zstate[0], zstate[1], zstate[2], zstate[3], rstate[RS_TOLERANCE], rstate[RS_COEF_UNITE], rstate[RS_COEF_DIMENSION]};
     const int r = ecritbddasc(repertoire, nom, logo, 2, echelle, 27, nom_dump, 1);
     deselectionne_curseur_attente();
     dispm(431, 0);
@@ -490,29 +490,29 @@ int lire_bdd_asc(const char* repertoire, const char* nom, char* nom_lu)
     int32_t logo[2] = {0, 0};
     int nb1, nb2, nb3;
     // Unread values keep the piece's own.
-    double echelle[7] = {zstate[0], zstate[1], zstate[2], zstate[3], rstate[4], rstate[9], rstate[10]};
+    double echelle[7] = {zstate[0], zstate[1], zstate[2], zstate[3], rstate[RS_TOLERANCE], rstate[RS_COEF_UNITE], rstate[RS_COEF_DIMENSION]};
     char lu[ASC_TAILLE_NOM] = "";
-    const int r = lirebddasc(repertoire, nom, sstate[8], istate[33], istate[31], istate[32], logo, &nb1, &nb2,
-                             &nb3, echelle, lu, istate[4]);
+    const int r = lirebddasc(repertoire, nom, sstate[8], istate[IS_NB_COURBES], istate[IS_NBU_SURFACES], istate[IS_NBV_SURFACES], logo, &nb1, &nb2,
+                             &nb3, echelle, lu, istate[IS_GENRE_TRAVAIL]);
     const int dernier = dernier_elt();
     deselectionne_curseur_attente();
     if (r >= 0) {
         traite_bdd_dra(premier, dernier);
         if (valeur_sure(echelle[4])) {
-            tolc_bdd_uni_gen[indpiece_bdd] = rstate[4] = echelle[4];
+            tolc_bdd_uni_gen[indpiece_bdd] = rstate[RS_TOLERANCE] = echelle[4];
             tolC = echelle[4];
             init_tol_acis(tolC);
         }
         if (valeur_sure(echelle[5]))
-            coef_bdd_uni_gen[indpiece_bdd] = rstate[9] = echelle[5];
+            coef_bdd_uni_gen[indpiece_bdd] = rstate[RS_COEF_UNITE] = echelle[5];
         if (valeur_sure(echelle[6]))
-            coef_bdd_dim_gen[indpiece_bdd] = rstate[10] = echelle[6];
+            coef_bdd_dim_gen[indpiece_bdd] = rstate[RS_COEF_DIMENSION] = echelle[6];
         for (int g = 0; g < 6; ++g)
             for (int i = 0; i < 4; ++i)
                 zstate[4 * g + i] = echelle[i];
         std::snprintf(nom_lu, ASC_TAILLE_NOM, "%s", lu);
         std::snprintf(sstate[10], LONG_SSTATE, "%.79s", lu);
-        if (bstate[30]) {
+        if (bstate[BS_SUPERPOSITION]) {
             dispm(576, 0);
             selectionne_curseur_attente();
             suppres_superposes();
@@ -599,7 +599,7 @@ int stocke_image_nom(char* nom)
 
 int mac_stocke_image(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int reponse = 0;
     for (;;) {
         PARAM_MIRE mire;

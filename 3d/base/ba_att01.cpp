@@ -12,7 +12,7 @@ int equivalence_couleur_type = 0;
 // Non-zero when printer output exists; the window layer sets it at start-up.
 int device_output = 0;
 
-int GetCurrentOutputType(void) { return bstate[284] ? PERIPH_TRACEUR : 3; }
+int GetCurrentOutputType(void) { return bstate[BS_SORTIE_TRACEUR] ? PERIPH_TRACEUR : 3; }
 
 int equivalence_plotter(int* couleur, int* trait, int* epaisseur)
 {
@@ -38,7 +38,7 @@ namespace {
 void force_trait(int code)
 {
     if (code >= 1 && code <= 3)
-        istate[76] = 4 - code;
+        istate[IS_ATTR_TYPE_TRAIT] = 4 - code;
 }
 
 }  // namespace
@@ -46,21 +46,21 @@ void force_trait(int code)
 int init_attribut_tracer(void)
 {
     int mode = 0, h = 0, l = 0;
-    if (istate[1] < 0) {
+    if (istate[IS_MODE_TRACE] < 0) {
         mode = -1;
-        h = istate[1] == -16 ? 4 : 0;
-    } else if (istate[1] > 0) {
-        h = istate[1] / 4;
-        l = istate[1] % 4;
-        mode = istate[1] >= 128 ? 2048 : 0;
+        h = istate[IS_MODE_TRACE] == -16 ? 4 : 0;
+    } else if (istate[IS_MODE_TRACE] > 0) {
+        h = istate[IS_MODE_TRACE] / 4;
+        l = istate[IS_MODE_TRACE] % 4;
+        mode = istate[IS_MODE_TRACE] >= 128 ? 2048 : 0;
     }
     force_trait(h);
     if (h == 4)
-        istate[77] = 2;
+        istate[IS_ATTR_EPAISSEUR] = 2;
     force_trait(l);
-    equivalence_plotter(&istate[75], &istate[76], &istate[77]);
-    sysattribut_tracer(mode, istate[75], istate[76], istate[77], istate[78]);
-    istate[75] = istate[2];
-    istate[76] = istate[77] = istate[78] = 0;
+    equivalence_plotter(&istate[IS_ATTR_COULEUR], &istate[IS_ATTR_TYPE_TRAIT], &istate[IS_ATTR_EPAISSEUR]);
+    sysattribut_tracer(mode, istate[IS_ATTR_COULEUR], istate[IS_ATTR_TYPE_TRAIT], istate[IS_ATTR_EPAISSEUR], istate[IS_ATTR_INTENSITE]);
+    istate[IS_ATTR_COULEUR] = istate[IS_COULEUR];
+    istate[IS_ATTR_TYPE_TRAIT] = istate[IS_ATTR_EPAISSEUR] = istate[IS_ATTR_INTENSITE] = 0;
     return 1;
 }

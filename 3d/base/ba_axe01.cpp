@@ -46,7 +46,7 @@ void tourne(int proj, int n, double* v)
         rotproj_3d(n, v);
 }
 
-double rapport_texte() { return rstate[278] != 0 ? rstate[278] : 1; }
+double rapport_texte() { return rstate[RS_RAPPORT_ETIQUETTE] != 0 ? rstate[RS_RAPPORT_ETIQUETTE] : 1; }
 
 
 // The letter of an axis at its end E, off the segment by (d + n) / 5.
@@ -75,11 +75,11 @@ int parcours_fenetres(int fenetre, int plan, bool developpe, const std::function
 {
     if (fenetre < 0)
         return 0;
-    for (int p = istate[5]; p >= 1; p--) {
+    for (int p = istate[IS_NB_FENETRES]; p >= 1; p--) {
         const int w = ordfen[p];
         if (w < 0 || w >= NB_FENETRES_STATE)
             continue;
-        if (w != fenetre && (indfen[w] != 0 || istate[38] == 1))
+        if (w != fenetre && (indfen[w] != 0 || istate[IS_MODE_FENETRE_UNIQUE] == 1))
             continue;
         int proj = 0;
         const int ok = developpe ? affecte_proj_plus_dev_valid(fenetre, w, plan, &proj)
@@ -113,7 +113,7 @@ int trace_axe_uni_c(int window, int code, double* s, double size)
         couleur = base_couleur_dra + (t12 ? 5 : 4);
     else
         couleur = base_couleur_dra + 6;
-    sysattribut_tracer(istate[1] < 0 ? -1 : 0, couleur, 0, 0, 0);
+    sysattribut_tracer(istate[IS_MODE_TRACE] < 0 ? -1 : 0, couleur, 0, 0, 0);
     if (std::hypot(s[3] - s[0], s[4] - s[1]) > tolC) {
         xline(s[0], s[1], s[3], s[4]);
         lettre(s, lettres[t12][c - 1], size);
@@ -138,7 +138,7 @@ int trace_axe_uni_c(int window, int code, double* s, double size)
 
 int trace_maison(int, double* p)
 {
-    sysattribut_tracer(istate[1] < 0 ? -1 : 0, recup_couleur_neutre(), 0, 0, 0);
+    sysattribut_tracer(istate[IS_MODE_TRACE] < 0 ? -1 : 0, recup_couleur_neutre(), 0, 0, 0);
     const double* O = p;
     double X[3], Y[3], Z[3];
     for (int k = 0; k < 3; k++) {
@@ -226,7 +226,7 @@ int trace_oriaxe_c(int window, int flag, double* frame)
         caracs_plan_ref(-1, j, &pos, &genre, mat, ori, &c0, &c1);
         affecte_repere_elt_3d(mat, ori);
         int q = 0;
-        reference_vue(bstate[39], j, &q);
+        reference_vue(bstate[BS_OUI_3D], j, &q);
         if (genre != 11 && genre != 12 && genre != 13 && genre != 15 && q == j && projecfen_valid(window, j)) {
             sysattribut_tracer(0, couleur, 0, 0, 0);
             double o[3] = {0, 0, 0};
@@ -258,7 +258,7 @@ int trace_axes_plans(int window, int plane)
 
 namespace {
 
-bool grille_dans(int w) { return istate[9] >= 2 && !(istate[38] == 1 && w != 1); }
+bool grille_dans(int w) { return istate[IS_GENRE_GRILLE] >= 2 && !(istate[IS_MODE_FENETRE_UNIQUE] == 1 && w != 1); }
 
 }  // namespace
 
@@ -269,18 +269,18 @@ int raj_tracer_axe(int window, int old_plane, int new_plane)
     passerelle_bdd(bd[window]);
     if (indice_passerelle_bdd() != bd[window])
         return 0;
-    if (bp[window] || !bstate[18])
+    if (bp[window] || !bstate[BS_AXES_VISIBLES])
         return 1;
     double cadre[4];
     cadre_exact_fenetre(window, cadre);
-    istate[1] = -4;
+    istate[IS_MODE_TRACE] = -4;
     trace_axe_c(window, old_plane, 1, cadre);
     if (grille_dans(window))
-        trace_grille_axe(window, old_plane, 1, cadre, istate[9], bstate[14], rstate[1], rstate[3]);
-    istate[1] = 0;
+        trace_grille_axe(window, old_plane, 1, cadre, istate[IS_GENRE_GRILLE], bstate[BS_POLAIRE], rstate[RS_PAS_GRILLE_1], rstate[RS_PAS_GRILLE_2]);
+    istate[IS_MODE_TRACE] = 0;
     trace_axe_c(window, new_plane, 1, cadre);
     if (grille_dans(window))
-        trace_grille_axe(window, new_plane, 1, cadre, istate[9], bstate[14], rstate[1], rstate[3]);
+        trace_grille_axe(window, new_plane, 1, cadre, istate[IS_GENRE_GRILLE], bstate[BS_POLAIRE], rstate[RS_PAS_GRILLE_1], rstate[RS_PAS_GRILLE_2]);
     return 1;
 }
 
@@ -295,7 +295,7 @@ int trace_grille_axe(int window, int plane, int, double* frame, int kind, int po
 {
     if (window < 0 || window >= NB_FENETRES_STATE)
         return 0;
-    const int mode = istate[1] < 0 ? -1 : 0;
+    const int mode = istate[IS_MODE_TRACE] < 0 ? -1 : 0;
     const bool entiere = kind == 2 || kind == 3;
     if (!polar)
         step2 = step1;
@@ -305,7 +305,7 @@ int trace_grille_axe(int window, int plane, int, double* frame, int kind, int po
     const int premier = tous ? 1 : plane, dernier = tous ? lit_max_pla() : plane;
     for (int j = premier; j <= dernier; j++) {
         int q = 0;
-        reference_vue(bstate[39], j, &q);
+        reference_vue(bstate[BS_OUI_3D], j, &q);
         if (q != j || (j != np[window] && !projecfen_valid(window, j)))
             continue;
         int refus = 0;
@@ -320,11 +320,11 @@ int trace_grille_axe(int window, int plane, int, double* frame, int kind, int po
         }
         double O[3] = {0, 0, 0};
         if (j == plane) {
-            if (bstate[97]) {
-                O[0] = rstate[30];
-                O[1] = rstate[31];
+            if (bstate[BS_DECALAGE_ORIGINE_GRILLE]) {
+                O[0] = rstate[RS_ORIGINE_GRILLE_X];
+                O[1] = rstate[RS_ORIGINE_GRILLE_Y];
             }
-            O[2] = rstate[2];
+            O[2] = rstate[RS_ALTITUDE];
         }
         sysattribut_tracer(mode, recup_couleur_neutre(), j == plane ? 0 : 2, 0, 0);
         int i1 = polar ? 1 : 0, i2 = 10, j1 = 0, j2 = 10;
@@ -440,7 +440,7 @@ int plrepere_3d(int window, int plane, double* origin, int cx, int cy, int cz, i
                 xfleche(e[0], e[1], v[0] / l, v[1] / l, 1.0, 1, 0);
         }
         char num[32];
-        str_ftoa(num, istate[35], 2, 0);
+        str_ftoa(num, istate[IS_PLAN_ACTIF], 2, 0);
         pltexte_repere(0, o[0], o[1], num, w);
     });
 }
@@ -454,7 +454,7 @@ int plnoplan_3d(int window, int plane, double* point)
     double p[3] = {point[0], point[1], point[2]};
     projette(proj, 1, p);
     char num[32];
-    str_ftoa(num, istate[35], 2, 0);
+    str_ftoa(num, istate[IS_PLAN_ACTIF], 2, 0);
     pltexte_repere(1, p[0], p[1], num, window);
     return 0;
 }
@@ -564,7 +564,7 @@ int pllabel(int window, double x, double y, double dx, double dy, char* text, in
         return 0;
     double cadre[4];
     cadre_exact_fenetre(window, cadre);
-    const double h = rstate[277], w = h * rstate[278], demi = double(strlen(text)) / 2 * w;
+    const double h = rstate[RS_HAUTEUR_ETIQUETTE], w = h * rstate[RS_RAPPORT_ETIQUETTE], demi = double(strlen(text)) / 2 * w;
     if (frame_colour != -1)
         sysattribut_tracer_couleur(7);
     double cx = x, cy = y;

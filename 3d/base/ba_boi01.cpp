@@ -149,7 +149,7 @@ int suppres_superposes(void)
 
 int sup_eltssuperposes(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int code = 0;
     for (;;) {
         int fenetre = 0, reponse = 0;
@@ -167,7 +167,7 @@ int sup_eltssuperposes(int nofo, int)
         annule_dmoins();
         dispm(576, 0);
         suppres_superposes();
-        for (int k = istate[5]; k >= 1; --k) redessine_c(ordfen[k], 1);
+        for (int k = istate[IS_NB_FENETRES]; k >= 1; --k) redessine_c(ordfen[k], 1);
         break;
     }
     allumefctm(nofo, 15);

@@ -49,17 +49,17 @@ void trace(int elt, int fen, int mode)
 // Erasing drawing with istate item 1 at -4 for the call.
 void efface(int elt, int fen)
 {
-    const int mode = istate[1];
-    istate[1] = -4;
+    const int mode = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = -4;
     trace(elt, fen, -4);
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
 }
 
 // The view of a plane, -1 when the reference view cannot be read.
 int vue_de(int plan)
 {
     int v = -1;
-    reference_vue(bstate[39], plan, &v);
+    reference_vue(bstate[BS_OUI_3D], plan, &v);
     return v;
 }
 
@@ -79,19 +79,19 @@ void demarque(int elt, int fen)
     if (ordonnable(l_type(elt))) enleve_ordre(elt);
     efface(elt, fen);
     a_manip(elt);
-    trace(elt, fen, istate[1]);
+    trace(elt, fen, istate[IS_MODE_TRACE]);
 }
 
 void marque(int elt, int fen)
 {
     if (ordonnable(l_type(elt))) ajoute_ordre(elt);
     e_manip(elt);
-    trace(elt, fen, istate[1]);
+    trace(elt, fen, istate[IS_MODE_TRACE]);
 }
 
 void marque_supprime(int elt, int fen)
 {
-    if (istate[11] == elt) istate[11] = MAXELT_gen;
+    if (istate[IS_ELEMENT_SUITE] == elt) istate[IS_ELEMENT_SUITE] = MAXELT_gen;
     e_manip(elt);
     efface(elt, fen);
     sup_bdd_elt(elt);
@@ -103,14 +103,14 @@ public:
     explicit SansAffichage(bool actif) : actif_(actif)
     {
         if (!actif_) return;
-        std::swap(b27_, bstate[27]);
-        std::swap(b332_, bstate[332]);
-        std::swap(b333_, bstate[333]);
+        std::swap(b27_, bstate[BS_BA_BOI_27]);
+        std::swap(b332_, bstate[BS_TRIHUI]);
+        std::swap(b333_, bstate[BS_TRISYM]);
     }
     ~SansAffichage()
     {
         if (!actif_) return;
-        bstate[27] = b27_, bstate[332] = b332_, bstate[333] = b333_;
+        bstate[BS_BA_BOI_27] = b27_, bstate[BS_TRIHUI] = b332_, bstate[BS_TRISYM] = b333_;
     }
 
 private:
@@ -186,7 +186,7 @@ bool dans_boite(const CREATION_BOITE* b, int elt, const double* cadre)
     const int t = l_type(elt);
     int alt = b->box.eta.trialt;
     if (b->flag_box == 0) alt = 0;
-    if (r == 1 || (bstate[39] && b->box.eta.trialt)) {
+    if (r == 1 || (bstate[BS_OUI_3D] && b->box.eta.trialt)) {
         double pmi[3], pma[3];
         std::memcpy(pmi, b->box.pmi.pt, sizeof pmi);
         std::memcpy(pma, b->box.pma.pt, sizeof pma);
@@ -199,7 +199,7 @@ bool dans_boite(const CREATION_BOITE* b, int elt, const double* cadre)
 bool passe_filtres(const CREATION_BOITE* b, int elt, int vue_ref)
 {
     if (!elt_filtre(b->f1, elt, 0)) return false;
-    if (!bstate[308] && !traite_etat_a_t(l_type(elt), l_color(elt), l_trait(elt))) return false;
+    if (!bstate[BS_FILTRE_FENETRES] && !traite_etat_a_t(l_type(elt), l_color(elt), l_trait(elt))) return false;
     if (!couchesearch_valid(b->f1, l_couche(elt)) || !niveausearch_valid(b->f1, l_ngda(elt)) ||
         !projecsearch_valid(b->f1, l_plan(elt)))
         return false;
@@ -263,19 +263,19 @@ void nettoie(int elt, int fen, int iacti)
     }
     efface(elt, fen);
     a_manip(elt);
-    trace(elt, fen, istate[1]);
+    trace(elt, fen, istate[IS_MODE_TRACE]);
 }
 
 template <class Garde>
 int nettoie_tous(int fen, int iacti, bool valides, Garde garde)
 {
-    const int mode = istate[1];
+    const int mode = istate[IS_MODE_TRACE];
     for (int n = 4; !fin_elt(n); ++n) {
         if (!l_manip(n) || !garde(n)) continue;
         if (valides && iacti == 1 && !valid_elt(n)) continue;
         nettoie(n, fen, iacti);
     }
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
     init_ordre();
     return 1;
 }
@@ -285,7 +285,7 @@ int digitalise(int fen, double x, double y, TRIPLET* t, int* npl)
 {
     int p0 = -1, m0 = 0, p1 = -1, m1 = 0, typdef = 0, nbelt = 0;
     double pt[3] = {0, 0, 0};
-    const int ok = point_digit(bstate[15], 5, fen, MAXELT_gen, x, y, pt, npl, &p0, &m0, &p1, &m1,
+    const int ok = point_digit(bstate[BS_ATTACHE], 5, fen, MAXELT_gen, x, y, pt, npl, &p0, &m0, &p1, &m1,
                                &typdef, &nbelt);
     if (!ok) return 0;
     t->p0 = p0 < 0 ? MAXELT_gen : p0;
@@ -300,7 +300,7 @@ int fenetre_du_curseur()
 {
     const int f = recup_fenetre_curseur();
     if (f > 0) return f;
-    return istate[5] ? ordfen[1] : 0;
+    return istate[IS_NB_FENETRES] ? ordfen[1] : 0;
 }
 
 bool fin_par_clic(int* code)
@@ -348,7 +348,7 @@ struct Dialogue {
             un_element(elt);
             return sort(1);
         }
-        b->npl = istate[35];
+        b->npl = istate[IS_PLAN_ACTIF];
         TRIPLET t = b->box.pmi;
         if (!digitalise(b->f1, b->box.pmi.pt[0], b->box.pmi.pt[1], &t, &b->npl)) {
             const int tp = designe ? l_type(elt) : 0;
@@ -390,7 +390,7 @@ struct Dialogue {
             un_element(elt);
             return sort(1);
         }
-        int npl2 = istate[35];
+        int npl2 = istate[IS_PLAN_ACTIF];
         TRIPLET t = b->box.pma;
         if (!digitalise(f, b->box.pma.pt[0], b->box.pma.pt[1], &t, &npl2)) {
             if (b->flag_box != 0) return DEMANDE_2;
@@ -410,7 +410,7 @@ struct Dialogue {
 
     void un_element(int elt)
     {
-        initialise_etats_a_t(b->f1, istate[15], &b->box.eta);
+        initialise_etats_a_t(b->f1, istate[IS_GD_FICHE_15], &b->box.eta);
         b->icas = elt;
         b->npl = l_plan(elt);
     }
@@ -478,7 +478,7 @@ int ecr_eff_bit_mani(int iacti, CREATION_BOITE* b)
                 break;
             }
     init_eff_bit_mani();
-    if (b->f1 == 0 && istate[5] == 1) b->f1 = ordfen[1];
+    if (b->f1 == 0 && istate[IS_NB_FENETRES] == 1) b->f1 = ordfen[1];
     if (vue_ref < 0 && b->f1 >= 0) vue_ref = vue_de(np[b->f1]);
     if (b->icas >= 1) return marque_un(b, iacti, vue_ref);
     marque_tous(b, iacti, vue_ref);
@@ -510,9 +510,9 @@ int traite_elements_manipes(int ind, int fen, int iacti)
 
 int traite_elts_manipes(int ind, int fen, int iacti)
 {
-    const int plan = istate[35];
+    const int plan = istate[IS_PLAN_ACTIF];
     if (l_type(lire_pos_pla(plan)) == PLA_TYPE_DEVELOPPE && l_plan(ind) != plan) return 0;
-    const int mode = istate[1];
+    const int mode = istate[IS_MODE_TRACE];
     {
         SansAffichage s(iacti != 2);
         if (iacti == 3) iacti = l_manip(ind) ? 0 : 1;
@@ -530,16 +530,16 @@ int traite_elts_manipes(int ind, int fen, int iacti)
             break;
         }
     }
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
     return 1;
 }
 
 int sup_1elt_manipes(int ind, int fen, int iacti)
 {
-    const int mode = istate[1];
+    const int mode = istate[IS_MODE_TRACE];
     if (ind >= 0 && ind < MAXELT_gen && l_manip(ind) && (iacti != 1 || valid_elt(ind)))
         nettoie(ind, fen, iacti);
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
     init_ordre();
     return 1;
 }

@@ -62,7 +62,7 @@ int cadrage_complet_3d(double* b, int fen, int inddep)
         return 0;
     b[0] = b[1] = b[2] = infiniC;
     b[3] = b[4] = b[5] = -infiniC;
-    const bool tous = bp[fen] == 0 && bstate[39] && calcule_repere_3d(np[fen], 0) == 0;
+    const bool tous = bp[fen] == 0 && bstate[BS_OUI_3D] && calcule_repere_3d(np[fen], 0) == 0;
     if (inddep == 0) {
         const int fin = dernier_elt();
         for (int e = 4, k = 0; e <= fin; e++, k++) {
@@ -97,7 +97,7 @@ int cadrage_automatique(double* xmin, double* ymin, double* xmax, double* ymax, 
     passerelle_bdd(bd[fen]);
     if (indice_passerelle_bdd() != bd[fen])
         return 0;
-    double* b = &rstate[159];
+    double* b = &rstate[RS_BOITE_ENGLOBANTE];
     if (!cadrage_complet_3d(b, fen, inddep))
         return 0;
     const double W = b[3] - b[0], H = b[4] - b[1];
@@ -122,15 +122,15 @@ int cadrage1usi_c(double* xmin, double* ymin, double* xmax, double* ymax, int fe
     return cadrage_automatique(xmin, ymin, xmax, ymax, fen, inddep);
 }
 
-// The drawing limits rstate[5] to [8] are x min, x max, y min, y max, as the state keeps them.
+// The drawing limits rstate[RS_ZONE_XMIN] to [8] are x min, x max, y min, y max, as the state keeps them.
 int boite_englobante_globale(void)
 {
-    double* b = &rstate[159];
+    double* b = &rstate[RS_BOITE_ENGLOBANTE];
     if (!cadrage_complet_3d(b, 0, 0)) {
-        b[0] = rstate[5];
-        b[3] = rstate[6];
-        b[1] = rstate[7];
-        b[4] = rstate[8];
+        b[0] = rstate[RS_ZONE_XMIN];
+        b[3] = rstate[RS_ZONE_XMAX];
+        b[1] = rstate[RS_ZONE_YMIN];
+        b[4] = rstate[RS_ZONE_YMAX];
     }
     return 1;
 }
@@ -138,7 +138,7 @@ int boite_englobante_globale(void)
 int boite_englobante_extrema(int fen, double* xmini, double* ymini, double* xmaxi, double* ymaxi)
 {
     double c[24];
-    determine_boite_8points_englobante(&rstate[159], c);
+    determine_boite_8points_englobante(&rstate[RS_BOITE_ENGLOBANTE], c);
     if (fen >= 0 && fen < NB_FENETRES_STATE)
         calcule_repere_fen_forcee_3d(ma[fen], np[fen], 1);
     proj_3d(8, c);
@@ -155,9 +155,9 @@ int boite_englobante_extrema(int fen, double* xmini, double* ymini, double* xmax
 
 int traite_fen(void)
 {
-    if (istate[5] <= 0)
+    if (istate[IS_NB_FENETRES] <= 0)
         return 0;
-    for (int k = 1; k < istate[5]; k++) {
+    for (int k = 1; k < istate[IS_NB_FENETRES]; k++) {
         const int a = ordfen[k], b = ordfen[k + 1];
         if (nc[a] != nc[b] || np[a] != np[b])
             return 0;

@@ -90,27 +90,27 @@ struct MemoInit {
 
 MemoInit memo_init()
 {
-    MemoInit m{istate[4], bstate[20], {rstate[5], rstate[6], rstate[7], rstate[8]}};
+    MemoInit m{istate[IS_GENRE_TRAVAIL], bstate[BS_CACHE_AFFICHAGE], {rstate[RS_ZONE_XMIN], rstate[RS_ZONE_XMAX], rstate[RS_ZONE_YMIN], rstate[RS_ZONE_YMAX]}};
     return m;
 }
 
 void prise_en_compte_init(const MemoInit& m)
 {
-    tolC = rstate[4];
+    tolC = rstate[RS_TOLERANCE];
     init_tol_acis(tolC);
     for (int k = 0; k < 4; ++k)
-        if (std::fabs(rstate[5 + k] - m.zooms[k]) > tolC) {
+        if (std::fabs(rstate[RS_ZONE_XMIN + k] - m.zooms[k]) > tolC) {
             def_memo_zoom();
             break;
         }
-    valide_texte_altitude(bstate[40]);
-    if (bstate[20] != m.cache) {
-        if (bstate[20])
+    valide_texte_altitude(bstate[BS_ALTITUDE]);
+    if (bstate[BS_CACHE_AFFICHAGE] != m.cache) {
+        if (bstate[BS_CACHE_AFFICHAGE])
             cree_bdd_dra();
         else
             supp_bdd_dra();
     }
-    if (istate[4] != m.genre_travail)
+    if (istate[IS_GENRE_TRAVAIL] != m.genre_travail)
         change_type_version();
 }
 
@@ -259,25 +259,25 @@ int lit_fichier_config(void) { return lit_fichier_config_nom(sstate[1], DEFAUT_C
 int init_config(void)
 {
     lit_fichier_config();
-    istate[5] = istate[345];
+    istate[IS_NB_FENETRES] = istate[IS_NB_FENETRES_DEMARRAGE];
     return 0;
 }
 
 int mise_a_jour_configuration(void)
 {
-    grx_affecte_cst_dc(istate[238]);
+    grx_affecte_cst_dc(istate[IS_DOUBLE_CLIC]);
     grx_reinit_double_clic();
-    grx_affecte_zone_sensible_icone(istate[239]);
-    put_rap_dist_larg(rstate[225]);
-    put_cte_croix(rstate[226]);
-    affecte_cte_croix_crt(rstate[226]);
-    put_rap_search(rstate[227] * grx_get_nbr_xpel_crt());
+    grx_affecte_zone_sensible_icone(istate[IS_ZONE_ICONES]);
+    put_rap_dist_larg(rstate[RS_RAPPORT_DISTANCE_LARGEUR]);
+    put_cte_croix(rstate[RS_CONSTANTE_CROIX]);
+    affecte_cte_croix_crt(rstate[RS_CONSTANTE_CROIX]);
+    put_rap_search(rstate[RS_RAPPORT_RECHERCHE] * grx_get_nbr_xpel_crt());
     const int k = state_de_config(285, 3);
-    if (tampon_state_gfx.rstate && rstate[285] != tampon_state_gfx.rstate[k])
+    if (tampon_state_gfx.rstate && rstate[RS_CACHE_AFFICHAGE_REGLAGE] != tampon_state_gfx.rstate[k])
         traite_bdd_dra(0, dernier_elt());
     transfert_state_vers_tampon_state_gfx();
     if (reaffecte_attributs_graphiques() == 0) {
-        istate[5] = istate[345];
+        istate[IS_NB_FENETRES] = istate[IS_NB_FENETRES_DEMARRAGE];
         init_menu_fenetres();
         redessine_toutes_fenetres();
     }
@@ -334,7 +334,7 @@ int maj_state_config(int genre, int item, int fenetre, int valeur, double reel, 
                 return 1;
             }
         if (item == 368) {
-            bstate[368] = valeur;
+            bstate[BS_IO_FME_368] = valeur;
             for (int i = 234; i <= 237; ++i)
                 change_activite_un_item_panels(3, i, valeur ? 0 : 1);
         } else if (item == 376) {
@@ -370,16 +370,16 @@ int maj_state_config(int genre, int item, int fenetre, int valeur, double reel, 
             break;
         case 244:
             if (valeur >= 1 && valeur <= 4) {
-                istate[244] = valeur;
-                calcule_taille_icone(valeur, &istate[242], &istate[243]);
+                istate[IS_TAILLE_ICONES] = valeur;
+                calcule_taille_icone(valeur, &istate[IS_LARGEUR_ICONE], &istate[IS_HAUTEUR_ICONE]);
                 reaffiche_un_item_panels(3, 242);
                 reaffiche_un_item_panels(3, 243);
             }
             break;
         case 251:
             if (valeur >= 1) {
-                istate[251] = valeur;
-                maj_state_general(2, 60, 0, istate[251] == 2 ? 2 : 1, 0.0, nullptr, 0);
+                istate[IS_VERSION_AFFICHEE] = valeur;
+                maj_state_general(2, 60, 0, istate[IS_VERSION_AFFICHEE] == 2 ? 2 : 1, 0.0, nullptr, 0);
             }
             break;
         default:
@@ -388,7 +388,7 @@ int maj_state_config(int genre, int item, int fenetre, int valeur, double reel, 
         return 1;
     case 3:
         if ((item == 225 && reel > tolC) || ((item == 226 || item == 227) && reel > 0) ||
-            (item == 285 && reel > tolC && std::fabs(reel - rstate[285]) > tolC))
+            (item == 285 && reel > tolC && std::fabs(reel - rstate[RS_CACHE_AFFICHAGE_REGLAGE]) > tolC))
             rstate[item] = reel;
         return 1;
     }

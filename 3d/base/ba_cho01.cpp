@@ -105,9 +105,9 @@ int tronque(double v) { return static_cast<int>(std::trunc(v)); }
 void au_premier_plan(int fen)
 {
     int p = 1;
-    while (p <= istate[5] && ordfen[p] != fen)
+    while (p <= istate[IS_NB_FENETRES] && ordfen[p] != fen)
         p++;
-    if (p > istate[5])
+    if (p > istate[IS_NB_FENETRES])
         return;
     for (int k = p - 1; k >= 1; k--)
         ordfen[k + 1] = ordfen[k];
@@ -142,8 +142,8 @@ void donne_plan(int w, const PlanChoisi& c)
 void plan_de_travail(int p)
 {
     int ref = 0;
-    reference_vue(bstate[39], p, &ref);
-    istate[35] = ref != 0 ? ref : 1;
+    reference_vue(bstate[BS_OUI_3D], p, &ref);
+    istate[IS_PLAN_ACTIF] = ref != 0 ? ref : 1;
     in_choix_no_travail(38, 0);
 }
 
@@ -195,7 +195,7 @@ int valeur_ou_attribut(int code, int message, int bas, int haut, int (*attribut)
 int choix_no_couche(int code, int)
 {
     return garde(code, CLE_ET_INTERROMPUE, [&] {
-        int candidat = istate[67];
+        int candidat = istate[IS_COUCHE];
         if (const int r = valeur_ou_attribut(code, 937, 0, 255, l_couche, &candidat))
             return r;
         maj_nom_couche_active(candidat);
@@ -206,7 +206,7 @@ int choix_no_couche(int code, int)
 int choix_no_force(int code, int)
 {
     return garde(code, CLE, [&] {
-        int candidat = istate[74];
+        int candidat = istate[IS_MATERIAU];
         if (const int r = valeur_ou_attribut(code, 1027, 1, 8159, l_ngda, &candidat))
             return r;
         if (candidat != 0)
@@ -218,7 +218,7 @@ int choix_no_force(int code, int)
 int choix_couleur_trait(int code, int)
 {
     return garde(code, SANS_CLE, [&] {
-        int couleur = istate[2], style = istate[0];
+        int couleur = istate[IS_COULEUR], style = istate[IS_TRAIT];
         const int r = nombre_ou_element_pris(
             code, 1067,
             [&](int v) {
@@ -235,8 +235,8 @@ int choix_couleur_trait(int code, int)
             });
         if (r != 0)
             return r;
-        istate[0] = style;
-        istate[2] = couleur;
+        istate[IS_TRAIT] = style;
+        istate[IS_COULEUR] = couleur;
         reaffiche_couleur_trait();
         return 0;
     });
@@ -245,7 +245,7 @@ int choix_couleur_trait(int code, int)
 int choix_no_groupe(int code, int)
 {
     return garde(code, SANS_CLE, [&] {
-        int groupe = istate[56];
+        int groupe = istate[IS_GROUPE];
         const int r = nombre_ou_element_pris(
             code, 938,
             [&](int v) {
@@ -263,7 +263,7 @@ int choix_no_groupe(int code, int)
             });
         if (r != 0)
             return r;
-        istate[56] = groupe;
+        istate[IS_GROUPE] = groupe;
         return 0;
     });
 }
@@ -271,7 +271,7 @@ int choix_no_groupe(int code, int)
 int choix_no_travail(int code, int)
 {
     return garde(code, CLE_ET_INTERROMPUE, [&] {
-        int candidat = istate[35];
+        int candidat = istate[IS_PLAN_ACTIF];
         const int r = nombre_ou_element_pris(
             code, 228,
             [&](int v) {
@@ -297,7 +297,7 @@ int choix_no_travail(int code, int)
 int choix_couche_general(int code, int fen, int* fenetre, int* couche)
 {
     (void)fen;
-    *fenetre = istate[5];
+    *fenetre = istate[IS_NB_FENETRES];
     *couche = 0;
     return garde(code, CLE, [&] {
         int question = 1, choisie = 0;
@@ -326,9 +326,9 @@ int choix_couche_general(int code, int fen, int* fenetre, int* couche)
                 continue;
             }
             int cible = 0;
-            if (istate[5] == 1) {
+            if (istate[IS_NB_FENETRES] == 1) {
                 cible = ordfen[1];
-                if (istate[38] != 1)
+                if (istate[IS_MODE_FENETRE_UNIQUE] != 1)
                     nc[cible] = choisie;
             } else {
                 const Reponse r = question_fenetre();
@@ -340,14 +340,14 @@ int choix_couche_general(int code, int fen, int* fenetre, int* couche)
                     return r.code;
                 if (r.tape()) {
                     cible = 0;
-                    if (istate[38] != 1)
-                        for (int p = istate[5]; p >= 1; p--)
+                    if (istate[IS_MODE_FENETRE_UNIQUE] != 1)
+                        for (int p = istate[IS_NB_FENETRES]; p >= 1; p--)
                             nc[ordfen[p]] = choisie;
                 } else {
                     if (!fenetre_graphique(r.fenetre))
                         continue;
                     cible = r.fenetre;
-                    if (istate[38] != 1) {
+                    if (istate[IS_MODE_FENETRE_UNIQUE] != 1) {
                         nc[cible] = choisie;
                         au_premier_plan(cible);
                     }
@@ -356,7 +356,7 @@ int choix_couche_general(int code, int fen, int* fenetre, int* couche)
             *fenetre = cible;
             *couche = choisie;
             dependance_fenetre();
-            if (istate[38] != 1)
+            if (istate[IS_MODE_FENETRE_UNIQUE] != 1)
                 trace_fenetre_commune(0, 0, 1, cible);
             return 0;
         }
@@ -365,7 +365,7 @@ int choix_couche_general(int code, int fen, int* fenetre, int* couche)
 
 int choix_couche(int code, int fen)
 {
-    if (istate[38] == 1 && istate[5] == 1)
+    if (istate[IS_MODE_FENETRE_UNIQUE] == 1 && istate[IS_NB_FENETRES] == 1)
         return 0;
     int fenetre = 0, couche = 0;
     return choix_couche_general(code, fen, &fenetre, &couche);
@@ -428,7 +428,7 @@ int plan_du_texte(char* texte)
 int choix_plan_general(int code, int fen, int* fenetre, int* plan)
 {
     (void)fen;
-    *fenetre = istate[5];
+    *fenetre = istate[IS_NB_FENETRES];
     *plan = 0;
     // The list is taken once the guard would let the command run.
     ListePlans liste;
@@ -473,9 +473,9 @@ int choix_plan_general(int code, int fen, int* fenetre, int* plan)
             }
             plan_pris = true;
             const PlanChoisi c = lit_plan(p);
-            if (istate[5] == 1) {
+            if (istate[IS_NB_FENETRES] == 1) {
                 const int w1 = ordfen[1];
-                if (w1 == istate[197])
+                if (w1 == istate[IS_FENETRE_FEUILLE])
                     return 0;
                 donne_plan(w1, c);
                 maj_matrice_fen(w1);
@@ -496,8 +496,8 @@ int choix_plan_general(int code, int fen, int* fenetre, int* plan)
             if (r.tape()) {
                 *fenetre = 0;
                 *plan = p;
-                if (istate[38] != 1) {
-                    for (int k = istate[5]; k >= 1; k--) {
+                if (istate[IS_MODE_FENETRE_UNIQUE] != 1) {
+                    for (int k = istate[IS_NB_FENETRES]; k >= 1; k--) {
                         donne_plan(ordfen[k], c);
                         maj_matrice_fen(ordfen[k]);
                     }
@@ -509,7 +509,7 @@ int choix_plan_general(int code, int fen, int* fenetre, int* plan)
                 continue;
             *fenetre = r.fenetre;
             *plan = p;
-            if (istate[38] == 1)
+            if (istate[IS_MODE_FENETRE_UNIQUE] == 1)
                 return 0;
             donne_plan(r.fenetre, c);
             au_premier_plan(r.fenetre);
@@ -526,7 +526,7 @@ int choix_plan_general(int code, int fen, int* fenetre, int* plan)
 
 int choix_plan(int code, int fen)
 {
-    if (istate[38] == 1 && istate[5] == 1)
+    if (istate[IS_MODE_FENETRE_UNIQUE] == 1 && istate[IS_NB_FENETRES] == 1)
         return 0;
     int fenetre = 0, plan = 0;
     return choix_plan_general(code, fen, &fenetre, &plan);
@@ -540,7 +540,7 @@ int choix_altitude(int code, int fen)
     const int w = fen >= 0 && fen < NB_FENETRES_STATE ? fen : 0;
     return garde(code, CLE, [&] {
         for (;;) {
-            double altitude = code == 30030 ? al[w] : rstate[2];
+            double altitude = code == 30030 ? al[w] : rstate[RS_ALTITUDE];
             const Reponse r = nombre_ou_pique(code, 110, 1, 0, 1, 0, 1);
             if (r.code == 35)
                 continue;
@@ -552,7 +552,7 @@ int choix_altitude(int code, int fen)
                 if (r.fenetre <= 0)
                     continue;
                 double point[3] = {0.0, 0.0, 0.0};
-                int plan = istate[35], element = 0, element2 = 0, modif = 0, modif2 = 0, genre = 0, nombre = 0;
+                int plan = istate[IS_PLAN_ACTIF], element = 0, element2 = 0, modif = 0, modif2 = 0, genre = 0, nombre = 0;
                 if (point_digit(1, 0, r.fenetre, MAXELT_gen, r.x, r.y, point, &plan, &element, &modif, &element2,
                                 &modif2, &genre, &nombre)) {
                     if (nombre == 1)
@@ -574,12 +574,12 @@ int choix_altitude(int code, int fen)
             }
             if (code == 30030) {
                 al[w] = altitude;
-                rstate[123] = al[w];
+                rstate[RS_AL_FENETRE] = al[w];
                 reaffiche_un_item_panels(4, 123);
             } else {
-                rstate[2] = altitude;
+                rstate[RS_ALTITUDE] = altitude;
                 reaffiche_un_item_panels(4, 2);
-                rstate[58] = rstate[2];
+                rstate[RS_ALTITUDE_COPIE] = rstate[RS_ALTITUDE];
                 reaffiche_un_item_panels(4, 58);
             }
             return 0;
@@ -592,7 +592,7 @@ int choix_altitude(int code, int fen)
 int choix_taille_lab(int code, int)
 {
     return garde(code, SANS_CLE, [&] {
-        return nombre_borne(402, [](double v) { return v < tolC ? 267 : 0; }, [](double v) { rstate[277] = v; });
+        return nombre_borne(402, [](double v) { return v < tolC ? 267 : 0; }, [](double v) { rstate[RS_HAUTEUR_ETIQUETTE] = v; });
     });
 }
 
@@ -608,13 +608,13 @@ int choix_offset_obs(int code, int)
 int acvisudep(int code, int)
 {
     return garde(code, SANS_CLE,
-                 [&] { return nombre_borne(580, [](double) { return 0; }, [](double v) { rstate[14] = v; }); });
+                 [&] { return nombre_borne(580, [](double) { return 0; }, [](double v) { rstate[RS_VISUDEP] = v; }); });
 }
 
 int acsurfacage(int code, int)
 {
     return garde(code, SANS_CLE, [&] {
-        return nombre_borne(529, [](double v) { return v + tolC < 0 ? 76 : 0; }, [](double v) { rstate[19] = v; });
+        return nombre_borne(529, [](double v) { return v + tolC < 0 ? 76 : 0; }, [](double v) { rstate[RS_SURFACAGE] = v; });
     });
 }
 
@@ -622,7 +622,7 @@ int multitechnos(int code, int)
 {
     return garde(code, SANS_CLE, [&] {
         return nombre_borne(624, [](double v) { return v < 1 - tolC ? 226 : 0; },
-                            [](double v) { istate[22] = tronque(v + 0.1); });
+                            [](double v) { istate[IS_MULTITECHNOS] = tronque(v + 0.1); });
     });
 }
 
@@ -647,8 +647,8 @@ int origine_grille_reticulaire(int code, int)
             if (!search_3d_c(0, r.x, r.y, MASQUE_GRILLE, 0, r.fenetre, &type, &element, &detail))
                 continue;
             double points[30] = {};
-            carac_1elt(0, istate[35], element, detail, points);
-            rstate[320] = angle(points[3] - points[0], points[4] - points[1]);
+            carac_1elt(0, istate[IS_PLAN_ACTIF], element, detail, points);
+            rstate[RS_ANGLE_GRILLE_RETICULAIRE] = angle(points[3] - points[0], points[4] - points[1]);
             return 0;
         }
     });
@@ -656,13 +656,13 @@ int origine_grille_reticulaire(int code, int)
 
 // ---- Key initialisers.
 
-int in_choix_no_travail(int code, int) { return montre_valeur(code, 661, "=", istate[35], 3, 0, false); }
-int in_choix_altitude(int code, int) { return montre_valeur(code, 933, "=", rstate[2], 4, 2, true); }
-int in_choix_taille_lab(int code, int) { return montre_valeur(code, 682, "=", rstate[277], 3, 1, false); }
-int in_choix_no_couche(int code, int) { return montre_valeur(code, 939, "=", istate[67], 3, 0, false); }
-int in_choix_no_groupe(int code, int) { return montre_valeur(code, 940, "=", istate[56], 3, 0, false); }
-int in_choix_offset_obs_xy(int code, int) { return montre_valeur(code, 999, "=", rstate[36], 4, 2, true); }
-int in_choix_offset_obs_z(int code, int) { return montre_valeur(code, 1000, "=", rstate[37], 4, 2, true); }
-int in_acvisudep(int code, int) { return montre_valeur(code, 580, " =", rstate[14], 6, 2, false); }
-int in_acsurfacage(int code, int) { return montre_valeur(code, 529, " =", rstate[19], 6, 2, false); }
-int in_multitechnos(int code, int) { return montre_valeur(code, 623, "", istate[22], 2, 0, false); }
+int in_choix_no_travail(int code, int) { return montre_valeur(code, 661, "=", istate[IS_PLAN_ACTIF], 3, 0, false); }
+int in_choix_altitude(int code, int) { return montre_valeur(code, 933, "=", rstate[RS_ALTITUDE], 4, 2, true); }
+int in_choix_taille_lab(int code, int) { return montre_valeur(code, 682, "=", rstate[RS_HAUTEUR_ETIQUETTE], 3, 1, false); }
+int in_choix_no_couche(int code, int) { return montre_valeur(code, 939, "=", istate[IS_COUCHE], 3, 0, false); }
+int in_choix_no_groupe(int code, int) { return montre_valeur(code, 940, "=", istate[IS_GROUPE], 3, 0, false); }
+int in_choix_offset_obs_xy(int code, int) { return montre_valeur(code, 999, "=", rstate[RS_DECALAGE_OBSTACLE_XY], 4, 2, true); }
+int in_choix_offset_obs_z(int code, int) { return montre_valeur(code, 1000, "=", rstate[RS_DECALAGE_OBSTACLE_Z], 4, 2, true); }
+int in_acvisudep(int code, int) { return montre_valeur(code, 580, " =", rstate[RS_VISUDEP], 6, 2, false); }
+int in_acsurfacage(int code, int) { return montre_valeur(code, 529, " =", rstate[RS_SURFACAGE], 6, 2, false); }
+int in_multitechnos(int code, int) { return montre_valeur(code, 623, "", istate[IS_MULTITECHNOS], 2, 0, false); }

@@ -338,7 +338,7 @@ bool convert_mesanglo(double* valeur)
             morceau[n++] = *p;
         }
     }
-    *valeur = (pieds * 12.0 + pouces + num / den) * 25.4 * rstate[9];
+    *valeur = (pieds * 12.0 + pouces + num / den) * 25.4 * rstate[RS_COEF_UNITE];
     return true;
 }
 

@@ -428,7 +428,7 @@ int clc_convert_to_string(double x, char* texte, int genre, int unites, int larg
             str_trim(texte, texte);
     } else if (unites == 2) {
         const int n = genre == 1 ? 1 : genre - 1;  // length, area, volume
-        dec_2_anglo(x / std::pow(rstate[9], n), n, texte);
+        dec_2_anglo(x / std::pow(rstate[RS_COEF_UNITE], n), n, texte);
     } else {
         return -2;
     }

@@ -46,9 +46,9 @@ int choix_borne(int choix, int bas, int haut)
 
 int notation()
 {
-    switch (istate[66]) {
+    switch (istate[IS_BA_COT_66]) {
     case 2: {
-        const int n = istate[68];
+        const int n = istate[IS_BA_COT_68];
         return n >= 1 && n <= 9 && n != 4 ? n : 4;
     }
     case 3:
@@ -78,19 +78,19 @@ void specifique_etat(COTATION* c)
 {
     switch (c->type_cote_general) {
     case 20:
-        if (!bstate[35])
-            c->type_cote_specif = istate[89] == 1 ? -1 : istate[89] == 3 ? 1 : istate[89] == 4 ? 2 : 0;
+        if (!bstate[BS_BA_COT_35])
+            c->type_cote_specif = istate[IS_BA_COT_89] == 1 ? -1 : istate[IS_BA_COT_89] == 3 ? 1 : istate[IS_BA_COT_89] == 4 ? 2 : 0;
         else
-            c->type_cote_specif = istate[91] == 1 ? 4 : 3;
-        c->type_cote_format = istate[99] == 2 ? 1 : istate[99] == 3 ? 2 : 0;
+            c->type_cote_specif = istate[IS_GE_COT_91] == 1 ? 4 : 3;
+        c->type_cote_format = istate[IS_BA_COT_99] == 2 ? 1 : istate[IS_BA_COT_99] == 3 ? 2 : 0;
         c->norme = notation();
         break;
     case 21:
-        c->type_cote_specif = istate[92] == 2 ? 0 : 1;
-        if (!bstate[67]) {
-            c->type_cote_format = c->type_cote_specif == 1 && bstate[68] ? 2 : 0;
+        c->type_cote_specif = istate[IS_BA_COT_92] == 2 ? 0 : 1;
+        if (!bstate[BS_GE_COT_67]) {
+            c->type_cote_format = c->type_cote_specif == 1 && bstate[BS_BA_COT_68] ? 2 : 0;
         } else {
-            c->type_cote_format = bstate[68] ? 3 : 1;
+            c->type_cote_format = bstate[BS_BA_COT_68] ? 3 : 1;
             c->flag_texte |= 2;
             c->anglet = 0;
         }
@@ -98,13 +98,13 @@ void specifique_etat(COTATION* c)
         prefixe_standard(c, c->type_cote_specif != 0);
         break;
     case 22:
-        c->type_cote_specif = istate[94] == 2 ? 1 : 0;
-        c->norme = istate[72] >= 2 && istate[72] <= 5 ? istate[72] + 10 : 11;
-        c->type_cote_format = istate[93] == 2 ? 1 : 0;
+        c->type_cote_specif = istate[IS_BA_COT_94] == 2 ? 1 : 0;
+        c->norme = istate[IS_BA_COT_72] >= 2 && istate[IS_BA_COT_72] <= 5 ? istate[IS_BA_COT_72] + 10 : 11;
+        c->type_cote_format = istate[IS_BA_COT_93] == 2 ? 1 : 0;
         break;
     case 23:
-        c->type_cote_specif = istate[108] == 2 ? 1 : 0;
-        c->type_cote_format = istate[109] >= 2 && istate[109] <= 4 ? istate[109] - 1 : 0;
+        c->type_cote_specif = istate[IS_BA_COT_108] == 2 ? 1 : 0;
+        c->type_cote_format = istate[IS_BA_COT_109] >= 2 && istate[IS_BA_COT_109] <= 4 ? istate[IS_BA_COT_109] - 1 : 0;
         c->norme = notation();
         prefixe_standard(c, c->type_cote_specif == 1);
         break;
@@ -113,7 +113,7 @@ void specifique_etat(COTATION* c)
         c->offset_attache = c->offset_ligne_cote = c->offset_retrait = 0;
         c->tailfleche = 0;
         c->typfleche1 = c->typfleche2 = 1;
-        c->type_cote_specif = istate[314] == 2 ? 1 : 0;
+        c->type_cote_specif = istate[IS_BA_COT_314] == 2 ? 1 : 0;
         c->type_cote_format = 0;
         c->norme = notation();
         break;
@@ -126,23 +126,23 @@ void specifique_transfert(const COTATION* c)
 {
     switch (c->type_cote_general) {
     case 20:
-        istate[99] = c->type_cote_format == 1 ? 2 : c->type_cote_format == 2 ? 3 : 1;
+        istate[IS_BA_COT_99] = c->type_cote_format == 1 ? 2 : c->type_cote_format == 2 ? 3 : 1;
         break;
     case 21:
-        istate[92] = c->type_cote_specif == 0 ? 2 : 1;
-        bstate[67] = c->type_cote_format == 3 || c->type_cote_format == 1;
-        bstate[68] = c->type_cote_format == 3 || c->type_cote_format == 2;
+        istate[IS_BA_COT_92] = c->type_cote_specif == 0 ? 2 : 1;
+        bstate[BS_GE_COT_67] = c->type_cote_format == 3 || c->type_cote_format == 1;
+        bstate[BS_BA_COT_68] = c->type_cote_format == 3 || c->type_cote_format == 2;
         break;
     case 22:
-        istate[93] = c->type_cote_format == 1 ? 2 : 1;
+        istate[IS_BA_COT_93] = c->type_cote_format == 1 ? 2 : 1;
         break;
     case 23:
-        istate[108] = c->type_cote_specif == 1 ? 2 : 1;
-        istate[109] = c->type_cote_format >= 1 && c->type_cote_format <= 3 ? c->type_cote_format + 1 : 1;
+        istate[IS_BA_COT_108] = c->type_cote_specif == 1 ? 2 : 1;
+        istate[IS_BA_COT_109] = c->type_cote_format >= 1 && c->type_cote_format <= 3 ? c->type_cote_format + 1 : 1;
         break;
     case 24:
-        istate[314] = c->type_cote_specif == 1 ? 2 : 1;
-        istate[315] = c->justif == 4 ? 2 : 1;
+        istate[IS_BA_COT_314] = c->type_cote_specif == 1 ? 2 : 1;
+        istate[IS_BA_MAJ_315] = c->justif == 4 ? 2 : 1;
         break;
     default:
         break;
@@ -203,30 +203,30 @@ int transfert_state_fleche(int typ_fleche)
 int init_state_cotation(COTATION* cote)
 {
     if (get_nofo_courant() != NOFO_EDITION) {
-        cote->trait = istate[0];
-        cote->couleur = istate[2];
-        cote->groupe = istate[56];
-        cote->couche = istate[67];
-        cote->niveau = istate[74];
+        cote->trait = istate[IS_TRAIT];
+        cote->couleur = istate[IS_COULEUR];
+        cote->groupe = istate[IS_GROUPE];
+        cote->couche = istate[IS_COUCHE];
+        cote->niveau = istate[IS_MATERIAU];
     }
-    cote->nplan = istate[35];
-    cote->altitude = rstate[2];
+    cote->nplan = istate[IS_PLAN_ACTIF];
+    cote->altitude = rstate[RS_ALTITUDE];
     cote->flag_trait = 0;
-    bit(cote->flag_trait, 1, bstate[62]);
-    bit(cote->flag_trait, 2, bstate[63]);
-    bit(cote->flag_trait, 4, bstate[61]);
-    bit(cote->flag_trait, 8, bstate[64]);
-    bit(cote->flag_trait, 16, bstate[71]);
-    cote->offset_attache = rstate[98];
-    cote->offset_ligne_cote = rstate[99];
-    cote->offset_retrait = rstate[100];
-    cote->tailfleche = rstate[33];
-    cote->typfleche1 = init_state_fleche(istate[65]);
-    cote->typfleche2 = init_state_fleche(istate[64]);
-    const int plus = (bstate[60] ? 50 : 0) + (bstate[272] ? 100 : 0);
+    bit(cote->flag_trait, 1, bstate[BS_BA_COT_62]);
+    bit(cote->flag_trait, 2, bstate[BS_BA_COT_63]);
+    bit(cote->flag_trait, 4, bstate[BS_BA_COT_61]);
+    bit(cote->flag_trait, 8, bstate[BS_BA_COT_64]);
+    bit(cote->flag_trait, 16, bstate[BS_BA_COT_71]);
+    cote->offset_attache = rstate[RS_BA_COT_98];
+    cote->offset_ligne_cote = rstate[RS_BA_COT_99];
+    cote->offset_retrait = rstate[RS_BA_COT_100];
+    cote->tailfleche = rstate[RS_BA_COT_33];
+    cote->typfleche1 = init_state_fleche(istate[IS_FLECHE1_COTE]);
+    cote->typfleche2 = init_state_fleche(istate[IS_FLECHE2_COTE]);
+    const int plus = (bstate[BS_BA_COT_60] ? 50 : 0) + (bstate[BS_BA_COT_272] ? 100 : 0);
     cote->typfleche1 += plus;
     cote->typfleche2 += plus;
-    cote->nb_car_ap = istate[18];
+    cote->nb_car_ap = istate[IS_BA_COT_18];
     cote->flag_texte = 0;
     copie80(cote->prfx, sstate[24]);
     copie80(cote->cotnom, sstate[25]);
@@ -234,29 +234,29 @@ int init_state_cotation(COTATION* cote)
     if (str_trim(nom, sstate[25]) > 0)
         cote->flag_texte |= 1;
     copie80(cote->sufx, sstate[26]);
-    cote->tl1 = rstate[73];
-    cote->tl2 = rstate[74];
+    cote->tl1 = rstate[RS_COTE_TL1];
+    cote->tl2 = rstate[RS_COTE_TL2];
     cote->flag_texte |= 2;
     cote->anglet = 0;
-    if (istate[73] == 3)
+    if (istate[IS_BA_COT_73] == 3)
         cote->anglet = PI / 2;
-    else if (istate[73] == 4)
-        cote->anglet = rstate[13] * PI / 180;
-    else if (istate[73] != 2)
+    else if (istate[IS_BA_COT_73] == 4)
+        cote->anglet = rstate[RS_ANGLE_TEXTE_COTE] * PI / 180;
+    else if (istate[IS_BA_COT_73] != 2)
         cote->flag_texte &= ~2;
-    bit(cote->flag_texte, 4, bstate[58]);
-    bit(cote->flag_texte, 8, bstate[36]);
-    bit(cote->flag_texte, 16, bstate[521]);
-    bit(cote->flag_texte, 32, bstate[555]);
-    cote->justif = choix_borne(istate[98], 2, 8);
+    bit(cote->flag_texte, 4, bstate[BS_BA_COT_58]);
+    bit(cote->flag_texte, 8, bstate[BS_COTE_TEXTE_BIT8]);
+    bit(cote->flag_texte, 16, bstate[BS_COTE_TEXTE_BIT16]);
+    bit(cote->flag_texte, 32, bstate[BS_COTE_TEXTE_BIT32]);
+    cote->justif = choix_borne(istate[IS_BA_COT_98], 2, 8);
     // The record's shift is the panel's moved away from the line by half the text height.
-    const double d = rstate[15];
-    cote->dy = std::fabs(d) < tolmC ? 0 : d < 0 ? d - rstate[11] / 2 : d + rstate[11] / 2;
-    cote->hautc = rstate[11];
-    cote->ratiot = rstate[12];
-    cote->inclint = rstate[20] * PI / 180;
-    cote->typcadre = choix_borne(istate[69], 2, 7);
-    cote->couleurt = istate[2];
+    const double d = rstate[RS_GE_COT_15];
+    cote->dy = std::fabs(d) < tolmC ? 0 : d < 0 ? d - rstate[RS_HAUTEUR_TEXTE_COTE] / 2 : d + rstate[RS_HAUTEUR_TEXTE_COTE] / 2;
+    cote->hautc = rstate[RS_HAUTEUR_TEXTE_COTE];
+    cote->ratiot = rstate[RS_RAPPORT_TEXTE_COTE];
+    cote->inclint = rstate[RS_BA_COT_20] * PI / 180;
+    cote->typcadre = choix_borne(istate[IS_CADRE_COTE], 2, 7);
+    cote->couleurt = istate[IS_COULEUR];
     copie80(cote->nom_font, sstate[14]);
     specifique_etat(cote);
     return 0;
@@ -267,18 +267,18 @@ int state_cote_type_specif(COTATION* cote)
     switch (cote->type_cote_general) {
     case 20:
         if (cote->type_cote_specif == 4 || cote->type_cote_specif == 3) {
-            bstate[35] = 1;
-            istate[91] = cote->type_cote_specif == 4 ? 1 : 2;
+            bstate[BS_BA_COT_35] = 1;
+            istate[IS_GE_COT_91] = cote->type_cote_specif == 4 ? 1 : 2;
         } else {
-            bstate[35] = 0;
-            istate[89] = cote->type_cote_specif == 1 ? 3 : cote->type_cote_specif == 2 ? 4 : 2;
+            bstate[BS_BA_COT_35] = 0;
+            istate[IS_BA_COT_89] = cote->type_cote_specif == 1 ? 3 : cote->type_cote_specif == 2 ? 4 : 2;
         }
         break;
     case 21:
-        bstate[67] = cote->type_cote_format == 1 || cote->type_cote_format == 3;
+        bstate[BS_GE_COT_67] = cote->type_cote_format == 1 || cote->type_cote_format == 3;
         break;
     case 22:
-        istate[94] = cote->type_cote_specif == 1 ? 2 : 1;
+        istate[IS_BA_COT_94] = cote->type_cote_specif == 1 ? 2 : 1;
         break;
     default:
         break;
@@ -288,68 +288,68 @@ int state_cote_type_specif(COTATION* cote)
 
 int transfert_state_cotation(COTATION* cote)
 {
-    istate[2] = cote->couleur;
-    istate[0] = cote->trait;
-    istate[67] = cote->couche;
-    istate[56] = cote->groupe;
-    istate[74] = cote->niveau;
-    istate[35] = cote->nplan;
-    rstate[2] = cote->altitude;
-    bstate[62] = (cote->flag_trait & 1) != 0;
-    bstate[63] = (cote->flag_trait & 2) != 0;
-    bstate[61] = (cote->flag_trait & 4) != 0;
-    bstate[64] = (cote->flag_trait & 8) != 0;
-    bstate[71] = (cote->flag_trait & 16) != 0;
-    rstate[98] = cote->offset_attache;
-    rstate[99] = cote->offset_ligne_cote;
-    rstate[100] = cote->offset_retrait;
-    rstate[33] = cote->tailfleche;
-    istate[65] = transfert_state_fleche(cote->typfleche1);
-    istate[64] = transfert_state_fleche(cote->typfleche2);
-    bstate[272] = cote->typfleche1 >= 100 || cote->typfleche2 >= 100;
-    const int moins = bstate[272] ? 100 : 0;
-    bstate[60] = cote->typfleche1 - moins >= 50 || cote->typfleche2 - moins >= 50;
-    istate[18] = cote->nb_car_ap;
+    istate[IS_COULEUR] = cote->couleur;
+    istate[IS_TRAIT] = cote->trait;
+    istate[IS_COUCHE] = cote->couche;
+    istate[IS_GROUPE] = cote->groupe;
+    istate[IS_MATERIAU] = cote->niveau;
+    istate[IS_PLAN_ACTIF] = cote->nplan;
+    rstate[RS_ALTITUDE] = cote->altitude;
+    bstate[BS_BA_COT_62] = (cote->flag_trait & 1) != 0;
+    bstate[BS_BA_COT_63] = (cote->flag_trait & 2) != 0;
+    bstate[BS_BA_COT_61] = (cote->flag_trait & 4) != 0;
+    bstate[BS_BA_COT_64] = (cote->flag_trait & 8) != 0;
+    bstate[BS_BA_COT_71] = (cote->flag_trait & 16) != 0;
+    rstate[RS_BA_COT_98] = cote->offset_attache;
+    rstate[RS_BA_COT_99] = cote->offset_ligne_cote;
+    rstate[RS_BA_COT_100] = cote->offset_retrait;
+    rstate[RS_BA_COT_33] = cote->tailfleche;
+    istate[IS_FLECHE1_COTE] = transfert_state_fleche(cote->typfleche1);
+    istate[IS_FLECHE2_COTE] = transfert_state_fleche(cote->typfleche2);
+    bstate[BS_BA_COT_272] = cote->typfleche1 >= 100 || cote->typfleche2 >= 100;
+    const int moins = bstate[BS_BA_COT_272] ? 100 : 0;
+    bstate[BS_BA_COT_60] = cote->typfleche1 - moins >= 50 || cote->typfleche2 - moins >= 50;
+    istate[IS_BA_COT_18] = cote->nb_car_ap;
     snprintf(sstate[24], LONG_SSTATE, "%s", cote->prfx);
     snprintf(sstate[25], LONG_SSTATE, "%s", cote->cotnom);
     snprintf(sstate[26], LONG_SSTATE, "%s", cote->sufx);
-    rstate[73] = cote->tl1;
-    rstate[74] = cote->tl2;
-    istate[73] = 1;
-    rstate[13] = 0;
+    rstate[RS_COTE_TL1] = cote->tl1;
+    rstate[RS_COTE_TL2] = cote->tl2;
+    istate[IS_BA_COT_73] = 1;
+    rstate[RS_ANGLE_TEXTE_COTE] = 0;
     if (cote->flag_texte & 2) {
-        istate[73] = 4;
-        rstate[13] = cote->anglet * 180 / PI;
+        istate[IS_BA_COT_73] = 4;
+        rstate[RS_ANGLE_TEXTE_COTE] = cote->anglet * 180 / PI;
     }
-    bstate[58] = (cote->flag_texte & 4) != 0;
-    bstate[36] = (cote->flag_texte & 8) != 0;
-    bstate[521] = (cote->flag_texte & 16) != 0;
-    bstate[555] = (cote->flag_texte & 32) != 0;
-    istate[98] = cote->justif >= 1 && cote->justif <= 7 ? cote->justif + 1 : 1;
-    rstate[11] = cote->hautc;
-    rstate[15] = cote->dy == 0 ? 0 : cote->dy < 0 ? cote->dy + cote->hautc / 2 : cote->dy - cote->hautc / 2;
-    rstate[12] = cote->ratiot;
-    rstate[20] = cote->inclint * 180 / PI;
-    rstate[165] = cote->dou[0];
-    rstate[166] = cote->dou[1];
-    rstate[167] = cote->dx;
-    istate[190] = cote->mod0;
-    istate[191] = cote->mod1;
-    istate[69] = cote->typcadre >= 1 && cote->typcadre <= 6 ? cote->typcadre + 1 : 1;
+    bstate[BS_BA_COT_58] = (cote->flag_texte & 4) != 0;
+    bstate[BS_COTE_TEXTE_BIT8] = (cote->flag_texte & 8) != 0;
+    bstate[BS_COTE_TEXTE_BIT16] = (cote->flag_texte & 16) != 0;
+    bstate[BS_COTE_TEXTE_BIT32] = (cote->flag_texte & 32) != 0;
+    istate[IS_BA_COT_98] = cote->justif >= 1 && cote->justif <= 7 ? cote->justif + 1 : 1;
+    rstate[RS_HAUTEUR_TEXTE_COTE] = cote->hautc;
+    rstate[RS_GE_COT_15] = cote->dy == 0 ? 0 : cote->dy < 0 ? cote->dy + cote->hautc / 2 : cote->dy - cote->hautc / 2;
+    rstate[RS_RAPPORT_TEXTE_COTE] = cote->ratiot;
+    rstate[RS_BA_COT_20] = cote->inclint * 180 / PI;
+    rstate[RS_GE_COT_165] = cote->dou[0];
+    rstate[RS_GE_COT_166] = cote->dou[1];
+    rstate[RS_GE_COT_167] = cote->dx;
+    istate[IS_COTE_MOD0] = cote->mod0;
+    istate[IS_COTE_MOD1] = cote->mod1;
+    istate[IS_CADRE_COTE] = cote->typcadre >= 1 && cote->typcadre <= 6 ? cote->typcadre + 1 : 1;
     snprintf(sstate[14], LONG_SSTATE, "%s", cote->nom_font);
     const int n = cote->norme;
     if (n >= 1 && n <= 9) {
-        istate[66] = 2;
-        istate[68] = n;
+        istate[IS_BA_COT_66] = 2;
+        istate[IS_BA_COT_68] = n;
     } else if (n == 10) {
-        istate[66] = 3;
+        istate[IS_BA_COT_66] = 3;
     } else if (n >= 11 && n <= 15) {
-        istate[72] = n - 10;
+        istate[IS_BA_COT_72] = n - 10;
     } else if (n == 16) {
-        istate[66] = 4;
+        istate[IS_BA_COT_66] = 4;
     } else {
-        istate[66] = 1;
-        istate[72] = 1;
+        istate[IS_BA_COT_66] = 1;
+        istate[IS_BA_COT_72] = 1;
     }
     state_cote_type_specif(cote);
     specifique_transfert(cote);
@@ -423,7 +423,7 @@ int commun_point_cote(int mask, int fen, int indelt, AGT_ENTREE entree, ELT_COTA
     int trouve = 0, nbelt = 0;
     int nplan = elt->nplan, p0 = elt->trip.p0, m0 = elt->trip.m0, p1 = elt->trip.p1, m1 = elt->trip.m1;
     int typdef = elt->typdef;
-    const int statut = commun_point_mask(bstate[15], mask == 2 ? 4 : 10, fen, indelt, entree.xut, entree.yut,
+    const int statut = commun_point_mask(bstate[BS_ATTACHE], mask == 2 ? 4 : 10, fen, indelt, entree.xut, entree.yut,
                                          entree.iclav, entree.tabvn, elt->trip.pt, &trouve, &nplan, &p0, &m0, &p1,
                                          &m1, &typdef, &nbelt);
     elt->nplan = nplan;

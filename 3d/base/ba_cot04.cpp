@@ -102,7 +102,7 @@ int format_valeur(double valeur, int largeur, int nb_deci, int supp_zero, int vi
 
 int genere_texte_norme(int norme, double valeur, int supp_zero, int virgule, int nb_deci, char* texte)
 {
-    return compose_texte_norme(norme, rstate[10], valeur, supp_zero, virgule, nb_deci, 0, texte);
+    return compose_texte_norme(norme, rstate[RS_COEF_DIMENSION], valeur, supp_zero, virgule, nb_deci, 0, texte);
 }
 
 int compose_texte_norme(int norme, double coef, double valeur, int supp_zero, int virgule, int nb_deci,

@@ -72,7 +72,7 @@ bool fenetre_valide(int w) { return cv && fc && w >= 0 && w < NB_FENETRES_STATE;
 // The selected layer (istate item 90), 0 when none or past the table.
 int couche_choisie()
 {
-    const int n = istate[90];
+    const int n = istate[IS_BA_COU_90];
     return n >= 1 && n <= nb_couches() ? n : 0;
 }
 int famille_choisie()
@@ -279,7 +279,7 @@ int position_couche(int n)
 
 void liste_familles()
 {
-    bstate[209] = bstate[210] = 1;
+    bstate[BS_COUCHES_FAMILLE_VISIBLES] = bstate[BS_COUCHES_FAMILLE_RECHERCHE] = 1;
     const int s = famille_choisie();
     int n = 0;
     for (int f = 0; f < nb_familles_couche; ++f)
@@ -290,8 +290,8 @@ void liste_familles()
             if (est_pose(famille(f).aff)) init_chaine_vis_rec_famille_couche(ligne_liste(1, k++), f);
     }
     if (choisie >= 0) {
-        if (famille(s).vis == '0') bstate[209] = 0;
-        if (famille(s).rec == '0') bstate[210] = 0;
+        if (famille(s).vis == '0') bstate[BS_COUCHES_FAMILLE_VISIBLES] = 0;
+        if (famille(s).rec == '0') bstate[BS_COUCHES_FAMILLE_RECHERCHE] = 0;
         ecrit_sstate(54, famille(s).nom);
         reaffiche_un_item_panels(1, 54);
     }
@@ -301,7 +301,7 @@ void liste_familles()
 
 void liste_couches()
 {
-    bstate[212] = bstate[213] = 1;
+    bstate[BS_COUCHE_VISIBLE_FENETRE] = bstate[BS_COUCHE_RECHERCHE_FENETRE] = 1;
     const int s = famille_choisie();
     if (s >= 0) {
         const int c = couche_choisie();
@@ -315,15 +315,15 @@ void liste_couches()
                 if (est_pose(couche(i).aff)) ligne_couche(ligne_liste(2, k++), i);
         }
         if (choisie >= 0) {
-            if (fenetre_valide(fenetre_couche) && cv[fenetre_couche][c] == '0') bstate[212] = 0;
-            if (fenetre_valide(fenetre_couche) && fc[fenetre_couche][c] == '0') bstate[213] = 0;
+            if (fenetre_valide(fenetre_couche) && cv[fenetre_couche][c] == '0') bstate[BS_COUCHE_VISIBLE_FENETRE] = 0;
+            if (fenetre_valide(fenetre_couche) && fc[fenetre_couche][c] == '0') bstate[BS_COUCHE_RECHERCHE_FENETRE] = 0;
             ecrit_sstate(55, couche(c).nom);
             reaffiche_un_item_panels(1, 55);
         }
     }
     reaffiche_un_item_panels(2, 212);
     reaffiche_un_item_panels(2, 213);
-    maj_nom_couche_active(istate[67]);
+    maj_nom_couche_active(istate[IS_COUCHE]);
 }
 
 // Rebuilds list `liste` and shows it again when it is open.
@@ -379,7 +379,7 @@ void bascule_famille(bool vis)
 void applique_partout()
 {
     const int w = fenetre_couche;
-    const char v = bstate[209] ? '1' : '0', r = bstate[210] ? '1' : '0';
+    const char v = bstate[BS_COUCHES_FAMILLE_VISIBLES] ? '1' : '0', r = bstate[BS_COUCHES_FAMILLE_RECHERCHE] ? '1' : '0';
     for (int i = 0; i < nb_records(); ++i) tab_couches[i].vis = v;
     for (int i = 0; i < nb_records(); ++i) tab_couches[i].rec = r;
     if (fenetre_valide(w))
@@ -387,8 +387,8 @@ void applique_partout()
             cv[w][n] = v;
             fc[w][n] = r;
         }
-    bstate[212] = bstate[209];
-    bstate[213] = bstate[210];
+    bstate[BS_COUCHE_VISIBLE_FENETRE] = bstate[BS_COUCHES_FAMILLE_VISIBLES];
+    bstate[BS_COUCHE_RECHERCHE_FENETRE] = bstate[BS_COUCHES_FAMILLE_RECHERCHE];
     for (int item : {212, 213, 211}) reaffiche_un_item_panels(2, item);
 }
 
@@ -398,8 +398,8 @@ void inverse_tout()
     for (int i = 0; i < nb_records(); ++i) tab_couches[i].vis = inverse(tab_couches[i].vis);
     if (fenetre_valide(w))
         for (int n = 1; n <= nb_couches(); ++n) cv[w][n] = inverse(cv[w][n]);
-    bstate[209] = bstate[209] ? 0 : 1;
-    bstate[212] = bstate[212] ? 0 : 1;
+    bstate[BS_COUCHES_FAMILLE_VISIBLES] = bstate[BS_COUCHES_FAMILLE_VISIBLES] ? 0 : 1;
+    bstate[BS_COUCHE_VISIBLE_FENETRE] = bstate[BS_COUCHE_VISIBLE_FENETRE] ? 0 : 1;
     for (int item : {209, 212, 214}) reaffiche_un_item_panels(2, item);
 }
 
@@ -417,7 +417,7 @@ int ajoute_famille()
     while (f < nb_familles_couche && famille(f).aff != '0') ++f;
     if (f == nb_familles_couche) return 0;
     famille(f).aff = '1';
-    istate[90] = f * nb_couches_famille + 1;
+    istate[IS_BA_COU_90] = f * nb_couches_famille + 1;
     reconstruit_listes();
     return 1;
 }
@@ -429,7 +429,7 @@ int supprime_famille()
     while (f >= 1 && famille(f).aff != '1') --f;
     if (f < 1) return 0;
     famille(f).aff = '0';
-    if (f * nb_couches_famille < istate[90]) istate[90] = (f - 1) * nb_couches_famille + 1;
+    if (f * nb_couches_famille < istate[IS_BA_COU_90]) istate[IS_BA_COU_90] = (f - 1) * nb_couches_famille + 1;
     reconstruit_listes();
     return 1;
 }
@@ -444,7 +444,7 @@ int ajoute_couche()
     while (n < debut + nb_couches_famille && couche(n).aff != '0') ++n;
     if (n == debut + nb_couches_famille) return 0;
     couche(n).aff = '1';
-    istate[90] = n;
+    istate[IS_BA_COU_90] = n;
     reconstruit(2);
     return 1;
 }
@@ -459,7 +459,7 @@ int supprime_couche()
     while (n > debut && couche(n).aff != '1') --n;
     if (n <= debut) return 0;
     couche(n).aff = '0';
-    if (istate[90] == n) istate[90] = n - 1;
+    if (istate[IS_BA_COU_90] == n) istate[IS_BA_COU_90] = n - 1;
     reconstruit(2);
     return 1;
 }
@@ -627,7 +627,7 @@ int traite_difference_occupation_couches(void)
             couche_maj_lst(liste);
             grx_modif_items_liste(liste);
         }
-    maj_nom_couche_active(istate[67]);
+    maj_nom_couche_active(istate[IS_COUCHE]);
     raj_mosaique_couches();
     return 1;
 }
@@ -657,7 +657,7 @@ int couche_maj_lst(int liste)
 {
     if ((liste != 1 && liste != 2) || !lsstate || !table_vivante()) return 0;
     vide_liste(liste);
-    fenetre_couche = istate[159];
+    fenetre_couche = istate[IS_FENETRE_ACTIVE];
     if (fenetre_valide(fenetre_couche))
         for (int n = 1; n <= nb_couches(); ++n) {
             couche(n).vis = cv[fenetre_couche][n];
@@ -707,10 +707,10 @@ int couche_fct_maj_liste_state(int liste)
     if (liste == 1) {
         int f = -1;
         if (!no_famille_couche_state(&f)) return 0;
-        istate[90] = f * nb_couches_famille + 1;
+        istate[IS_BA_COU_90] = f * nb_couches_famille + 1;
         reconstruit(2);
-        bstate[209] = famille(f).vis == '0' ? 0 : 1;
-        bstate[210] = famille(f).rec == '0' ? 0 : 1;
+        bstate[BS_COUCHES_FAMILLE_VISIBLES] = famille(f).vis == '0' ? 0 : 1;
+        bstate[BS_COUCHES_FAMILLE_RECHERCHE] = famille(f).rec == '0' ? 0 : 1;
         ecrit_sstate(54, famille(f).nom);
         reaffiche_un_item_panels(1, 54);
         reaffiche_un_item_panels(2, 209);
@@ -718,11 +718,11 @@ int couche_fct_maj_liste_state(int liste)
     } else if (liste == 2) {
         int n = 0, actif = 0;
         if (!no_couche_state(&n, &actif)) return 0;
-        istate[90] = n;
+        istate[IS_BA_COU_90] = n;
         if (actif) maj_nom_couche_active(n);
         const int w = fenetre_couche;
-        bstate[212] = fenetre_valide(w) && cv[w][n] == '0' ? 0 : 1;
-        bstate[213] = fenetre_valide(w) && fc[w][n] == '0' ? 0 : 1;
+        bstate[BS_COUCHE_VISIBLE_FENETRE] = fenetre_valide(w) && cv[w][n] == '0' ? 0 : 1;
+        bstate[BS_COUCHE_RECHERCHE_FENETRE] = fenetre_valide(w) && fc[w][n] == '0' ? 0 : 1;
         ecrit_sstate(55, couche(n).nom);
         reaffiche_un_item_panels(1, 55);
         reaffiche_un_item_panels(2, 212);
@@ -788,7 +788,7 @@ int change_nom_couche(int ind, char* nom)
         recrit_couche(n);
         ecrit_sstate(55, couche(n).nom);
         reaffiche_un_item_panels(1, 55);
-        if (n == istate[67]) maj_nom_couche_active(n);
+        if (n == istate[IS_COUCHE]) maj_nom_couche_active(n);
     } else {
         return 0;
     }
@@ -797,7 +797,7 @@ int change_nom_couche(int ind, char* nom)
 
 int maj_nom_couche_active(int no_c)
 {
-    istate[67] = no_c;
+    istate[IS_COUCHE] = no_c;
     // Layer 0 (elements without a layer) has no name.
     const char* nom = "";
     if (table_vivante() && no_c >= 1 && no_c <= nb_couches()) nom = couche(no_c).nom;

@@ -21,7 +21,7 @@ constexpr int LONG_CHOIX = 19;
 // Cell (r, c) stands for layer 16 r + c; its value is negated when the layer is used.
 int valeur_cellule(int p, const char* occupees) { return occupees[p] == '1' ? -p : p; }
 
-int fenetre() { return istate[159]; }
+int fenetre() { return istate[IS_FENETRE_ACTIVE]; }
 bool fenetre_valide() { return cv && fc && fenetre() >= 0 && fenetre() < NB_FENETRES_STATE; }
 
 // The flag of layer p in the current mode; '1' when there is no window to read.
@@ -178,7 +178,7 @@ int callback(TB_ACTION* act)
 int affiche_couches(int, int)
 {
     if (!bstate) return 0;
-    if (!bstate[545]) {
+    if (!bstate[BS_BA_COU_545]) {
         if (tbl_tableur_ouvert(TABLEUR))
             tbl_retrace_tableur(TABLEUR);
         else

@@ -161,7 +161,7 @@ int initialisation(int* genre_version, char* debug, int)
     if (APPEL(alloue_init, chemin) != 0)
         return echec("Error 2 : Allocation STATE problem", liste_A);
     APPEL(initialise_etats, genre_version, chemin);
-    APPEL(affecte_tolc, rstate[4], 1e-8, 4 * atan(1.0), 999999999.9);
+    APPEL(affecte_tolc, rstate[RS_TOLERANCE], 1e-8, 4 * atan(1.0), 999999999.9);
     if (APPEL(alloue_tampon_state_gfx) == 0)
         return echec(nullptr, liste_B);
     APPEL(init_config);
@@ -219,10 +219,10 @@ int initialisation(int* genre_version, char* debug, int)
     APPEL(init_zoom);
     if (APPEL(agu_ouvre_principal) == 0) {
         // An application of the programming interface takes the start over.
-        istate[5] = 0;
-        istate[4] = 10;
-        istate[12] = 0;
-        bstate[13] = 0;
+        istate[IS_NB_FENETRES] = 0;
+        istate[IS_GENRE_TRAVAIL] = 10;
+        istate[IS_PERIODE_SAUVEGARDE_AUTO] = 0;
+        bstate[BS_BA_PIE_13] = 0;
         APPEL(effacefen3);
         return 1;
     }
@@ -230,7 +230,7 @@ int initialisation(int* genre_version, char* debug, int)
     APPEL(init_menu_fenetres);
     if (APPEL(cree_plan_fen) != 0)
         return echec("Error 14 : Plan creation problem", liste_J);
-    if (bstate[20])
+    if (bstate[BS_CACHE_AFFICHAGE])
         APPEL(cree_bdd_dra);
     APPEL(reaffiche_panels_complets_occupations);
     APPEL(redessine_toutes_fenetres);
@@ -292,7 +292,7 @@ int ouvreswapprincipal(void)
     APPEL(alloue_trav_poc);
     APPEL(alloue_cree_poc_);
     APPEL(alloue_ordre);
-    if (bstate[20])
+    if (bstate[BS_CACHE_AFFICHAGE])
         APPEL(cree_bdd_dra);
     char nom[TAILLE_ADRESSE_FIC] = "";
     APPEL(lire_bdd_elt, sstate[1], "SAUV_BDD", "SAUV_ACI", nom);
@@ -315,7 +315,7 @@ int systeme(int, int)
 
 int v4_exterieurs(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     char numero[16], rogne[16], nom[32];
     str_ftoa(numero, nofo - 9100, 3, 0);
     str_trim(rogne, numero);
@@ -338,22 +338,22 @@ int suppression_bdd(void)
         istate[n] = 0;
     for (int n : {67, 74, 130, 159})
         istate[n] = 1;
-    bstate[498] = 0;
+    bstate[BS_PIECE_MODIFIEE] = 0;
     pr_init_tampon_processus();
     detruit_primitives_lwk();
     desalloue_bdd_table_alt();
     desalloue_typevue();
     desalloue_tab_font();
     reinit_tout_etat();
-    if (istate[197] > 0)
+    if (istate[IS_FENETRE_FEUILLE] > 0)
         gd_undef_fenetre_base_gdao(1);
     // The sheet gave the piece's mark back: the piece cleared has none.
     if (indice == 0)
-        bstate[498] = 0;
+        bstate[BS_PIECE_MODIFIEE] = 0;
     ferme_multi_bdd_annexe(indice);
     if (ouvre_multi_bdd_annexe(indice) == 0)
         dispe(32, 0, 0);
-    if (bstate[20])
+    if (bstate[BS_CACHE_AFFICHAGE])
         cree_bdd_dra();
     alloue_typevue();
     if (indice == 0)

@@ -24,10 +24,10 @@ int initialise_zooms(void)
     for (int w = 0; w < NB_FENETRES_STATE; ++w)
         for (int j = 0; j < 6; ++j)
             for (int k = 0; k < 4; ++k)
-                memozr[w][6 * k + j] = rstate[5 + k];
+                memozr[w][6 * k + j] = rstate[RS_ZONE_XMIN + k];
     for (int j = 0; j < 6; ++j)
         for (int k = 0; k < 4; ++k)
-            zstate[4 * j + k] = rstate[5 + k];
+            zstate[4 * j + k] = rstate[RS_ZONE_XMIN + k];
     return 0;
 }
 

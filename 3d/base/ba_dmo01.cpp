@@ -39,12 +39,12 @@ void vide_record()
 // The windows showing a database whose plane count changed get a plane that exists.
 void replace_plans(int indice)
 {
-    for (int k = istate[5]; k >= 1; --k) {
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; --k) {
         const int f = ordfen[k];
         if (f < 0 || f >= NB_FENETRES_STATE || bd[f] != indice)
             continue;
         if (np[f] > lit_max_pla())
-            np[f] = istate[4] == 1 ? test_revolution() : istate[4] == 4 ? test_axonometrique() : 0;
+            np[f] = istate[IS_GENRE_TRAVAIL] == 1 ? test_revolution() : istate[IS_GENRE_TRAVAIL] == 4 ? test_axonometrique() : 0;
         if (np[f] == 0)
             np[f] = 1;
         const int ancien = tp[f];
@@ -72,8 +72,8 @@ int prep_dmoins(int nofo, int nofo_annule, int argument, int elt)
     nofo_dmoins = nofo_annule;
     noel_dmoins = elt;
     maj_occupations_listes(1);
-    if (!bstate[498]) {
-        bstate[498] = 1;
+    if (!bstate[BS_PIECE_MODIFIEE]) {
+        bstate[BS_PIECE_MODIFIEE] = 1;
         affecte_nom_fenetre(ordfen[1]);
     }
     return 0;
@@ -81,8 +81,8 @@ int prep_dmoins(int nofo, int nofo_annule, int argument, int elt)
 
 int annule_dmoins(void)
 {
-    int suite = istate[11];
-    const bool garde = bstate[11] && valid_elt(suite);
+    int suite = istate[IS_ELEMENT_SUITE];
+    const bool garde = bstate[BS_SUITE] && valid_elt(suite);
     if (garde) {
         i_compt(suite);
         suite = noenr_elt(suite);
@@ -96,9 +96,9 @@ int annule_dmoins(void)
         suite = posno_elt(suite);
         d_compt(suite);
     }
-    istate[11] = garde ? suite : MAXELT_gen;
-    istate[16] = 0;
-    istate[17] = dernier_tra() + 1;
+    istate[IS_ELEMENT_SUITE] = garde ? suite : MAXELT_gen;
+    istate[IS_GD_FICHE_16] = 0;
+    istate[IS_TRAJET_SUIVANT] = dernier_tra() + 1;
     maj_occupations_listes(1);
     return 0;
 }
@@ -106,10 +106,10 @@ int annule_dmoins(void)
 int traite_dmoins(int nofo, int)
 {
     const int commande = nofo_dapp;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     b_dmoins = 1;
     if (nofo_dmoins == 1015)
-        istate[15] = noel_dmoins;
+        istate[IS_GD_FICHE_15] = noel_dmoins;
     const int code = nofo_dmoins, argument = f_dmoins;
     f_dmoins = nofo_dmoins = nofo_dapp = b_dmoins = 0;
     const int r = agu_exec_fonction(code, argument);
@@ -135,12 +135,12 @@ int garde_piece(PIECE_GARDEE* g)
         return 0;
     memcpy(g->nom, sstate[10], LONG_SSTATE);
     memcpy(g->repertoire, sstate[2], LONG_SSTATE);
-    g->change = bstate[498];
+    g->change = bstate[BS_PIECE_MODIFIEE];
     g->dapp = nofo_dapp;
     g->dmoins = nofo_dmoins;
     g->argument = f_dmoins;
     g->elt = noel_dmoins;
-    g->nb_lus = istate[52];
+    g->nb_lus = istate[IS_BA_DMO_52];
     for (int k = 0; k < NB_FICHIERS_LUS; ++k)
         memcpy(g->lus[k], cstate[k], LONG_SSTATE);
     return 1;
@@ -153,12 +153,12 @@ int remet_piece(const PIECE_GARDEE* g)
     const int r = g->ecrite ? lire_bdd_elt_general(8, sstate[1], GARDE, GARDE_SOLIDES, lu) : 1;
     memcpy(sstate[10], g->nom, LONG_SSTATE);
     memcpy(sstate[2], g->repertoire, LONG_SSTATE);
-    bstate[498] = g->change;
+    bstate[BS_PIECE_MODIFIEE] = g->change;
     nofo_dapp = g->dapp;
     nofo_dmoins = g->dmoins;
     f_dmoins = g->argument;
     noel_dmoins = g->elt;
-    istate[52] = g->nb_lus;
+    istate[IS_BA_DMO_52] = g->nb_lus;
     for (int k = 0; k < NB_FICHIERS_LUS; ++k)
         memcpy(cstate[k], g->lus[k], LONG_SSTATE);
     affecte_nom_fenetre(0);

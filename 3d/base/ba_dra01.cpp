@@ -212,7 +212,7 @@ void termine_refresh(enr_fic_dra* s, int ind)
         boite_due_dra(s);
     note_pick_dra(ind);
     ogl_traitebdddra(ind);
-    if (bstate && bstate[547] == 0)
+    if (bstate && bstate[BS_MODE_PARAMETRIQUE] == 0)
         reinit_historique_un_elt(ind);
 }
 

@@ -600,7 +600,7 @@ int validite_elt_bdd_dra(int fen, int mask, int ind, int xpel, int ypel)
     if (fen < 1 || fen >= NB_FEN || ind < 0 || ind > dernier_elt())
         return 0;
     const int t = l_type(ind);
-    if (bstate[308] == 0 && !traite_etat_a_t(t, l_color(ind), l_trait(ind)))
+    if (bstate[BS_FILTRE_FENETRES] == 0 && !traite_etat_a_t(t, l_color(ind), l_trait(ind)))
         return 0;
     if (!couchesearch_valid(fen, l_couche(ind)) || !niveausearch_valid(fen, l_ngda(ind)) ||
         !projecsearch_valid(fen, l_plan(ind)) || !traite_masque_type(mask, t))

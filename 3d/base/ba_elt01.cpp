@@ -252,7 +252,7 @@ void cible_camera(const double* w)
         a = P0[1] > P1[1] ? piC / 2 : -piC / 2;
     else
         a = std::atan((P0[1] - P1[1]) / (P0[0] - P1[0])) + (P0[0] < P1[0] ? piC : 0);
-    const double b = rstate[83] / 2 * piC / 180, m = rstate[108];
+    const double b = rstate[RS_FOCALE] / 2 * piC / 180, m = rstate[RS_CLIP_PROCHE];
     xline(P0[0], P0[1], P1[0], P1[1]);
     xline(P1[0], P1[1], P1[0] + d * std::cos(a + b), P1[1] + d * std::sin(a + b));
     xline(P1[0], P1[1], P1[0] + d * std::cos(a - b), P1[1] + d * std::sin(a - b));
@@ -485,7 +485,7 @@ int trace_elt(double* obj, char* name, int type, int colour, int window, int, ch
 {
     double frame[4];
     cadre_exact_fenetre(window, frame);
-    istate[75] = colour;
+    istate[IS_ATTR_COULEUR] = colour;
     init_attribut_tracer();
     plelt_3d(0, 1, frame, obj, name, type, 0, window, text, flag1, flag2);
     return 0;

@@ -32,12 +32,12 @@ const Regle regles[] = {
 int initialise_etats_a_t(int w, int, ETAT* e)
 {
     init_trietat(e);
-    e->couche = bc[w] ? istate[67] : -istate[67];
+    e->couche = bc[w] ? istate[IS_COUCHE] : -istate[IS_COUCHE];
     e->plan = bp[w] ? np[w] : -1;
-    e->niveau = bn[w] ? istate[74] : -istate[74];
-    e->couleur = istate[2];
-    e->profil = istate[63];
-    e->oui_3d = bstate[39];
+    e->niveau = bn[w] ? istate[IS_MATERIAU] : -istate[IS_MATERIAU];
+    e->couleur = istate[IS_COULEUR];
+    e->profil = istate[IS_PROFIL];
+    e->oui_3d = bstate[BS_OUI_3D];
     int* tri[] = {&e->tripts, &e->triseg, &e->tridro, &e->triarc, &e->tricer, &e->triplg,
                   &e->trihac, &e->tribez, &e->trisur, &e->tripol, &e->trivol, &e->triblo,
                   &e->triouv, &e->tritxt, &e->tricot, &e->trihui, &e->trisym};
@@ -49,7 +49,7 @@ int initialise_etats_a_t(int w, int, ETAT* e)
     e->tritex = di[w];
     e->tricyc = cl[w];
     e->trialt = ba[w];
-    e->colill = bstate[12];
+    e->colill = bstate[BS_COLILL];
     e->alt = al[w];
     memcpy(e->cv, cv[w], sizeof e->cv);
     memcpy(e->qk, qk[w], sizeof e->qk);
@@ -72,12 +72,12 @@ int reinjecte_etats_a_t_gen(int activation, int w, int, ETAT* e)
     bc[w] = e->couche < 1 ? 0 : 1;
     bn[w] = e->niveau < 1 ? 0 : 1;
     if (activation) {
-        istate[2] = e->couleur;
-        istate[67] = std::abs(e->couche);
-        istate[74] = std::abs(e->niveau);
-        bstate[39] = e->oui_3d;
-        istate[63] = e->profil;
-        bstate[12] = e->colill;
+        istate[IS_COULEUR] = e->couleur;
+        istate[IS_COUCHE] = std::abs(e->couche);
+        istate[IS_MATERIAU] = std::abs(e->niveau);
+        bstate[BS_OUI_3D] = e->oui_3d;
+        istate[IS_PROFIL] = e->profil;
+        bstate[BS_COLILL] = e->colill;
     }
     const int* tri[] = {&e->tripts, &e->triseg, &e->tridro, &e->triarc, &e->tricer, &e->triplg,
                         &e->trihac, &e->tribez, &e->trisur, &e->tripol, &e->trivol, &e->triblo,
@@ -110,7 +110,7 @@ int traite_etat_a_t(int genre, int couleur, int trait)
     for (const Regle& r : regles)
         if (genre >= r.premier && genre <= r.dernier && !bstate[r.drapeau])
             return 0;
-    const bool sans_couleur = bstate[12] && (genre == 5 || genre == 6 || genre == 9 || genre == 19 || genre == 66);
+    const bool sans_couleur = bstate[BS_COLILL] && (genre == 5 || genre == 6 || genre == 9 || genre == 19 || genre == 66);
     if (!sans_couleur && !recup_couleur_visible(couleur))
         return 0;
     return recup_type_trait_visible(trait % 100) && recup_epaisseur_visible(trait / 100) ? 1 : 0;

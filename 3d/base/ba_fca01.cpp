@@ -113,23 +113,23 @@ int entete_formes_can_elt(int elt)
     reaffiche_un_item_panels(1, 69);
 
     // The element's plane, named for the label, then the active one named again.
-    const int plan_actif = istate[35];
+    const int plan_actif = istate[IS_PLAN_ACTIF];
     const int plan = l_plan(elt);
     maj_nom_plan_actif(plan);
     etiquette(1, sstate[28], plan, 10);
-    istate[35] = plan_actif;
+    istate[IS_PLAN_ACTIF] = plan_actif;
     maj_nom_plan_actif(plan_actif);
     etiquette(5, sstate[28], plan_actif, 20);
 
     // Naming a layer makes it the active one: the active layer is put back after.
-    const int couche_active = istate[67];
+    const int couche_active = istate[IS_COUCHE];
     const int couche = l_couche(elt);
     maj_nom_couche_active(couche);
     etiquette(2, sstate[30], couche, 20);
     maj_nom_couche_active(couche_active);
 
     // Naming a material makes it active: the active one is named again afterwards.
-    const int materiau_actif = istate[74];
+    const int materiau_actif = istate[IS_MATERIAU];
     const int materiau = l_ngda(elt);
     maj_nom_materiau_actif(materiau);
     etiquette(3, sstate[31], materiau, 10);

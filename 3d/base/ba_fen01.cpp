@@ -27,17 +27,17 @@ int init_zoom(void)
 
 namespace {
 
-// Position of w in ordfen[1 .. istate[5]], 0 when it is not there.
+// Position of w in ordfen[1 .. istate[IS_NB_FENETRES]], 0 when it is not there.
 int position_ordfen(int w)
 {
-    const int n = istate[5];
+    const int n = istate[IS_NB_FENETRES];
     for (int p = 1; p <= n && p < NB_FENETRES_STATE; p++)
         if (ordfen[p] == w)
             return p;
     return 0;
 }
 
-int nombre_ouvertes() { return istate[5] < 0 ? 0 : (istate[5] < NB_FENETRES_STATE ? istate[5] : NB_FENETRES_STATE - 1); }
+int nombre_ouvertes() { return istate[IS_NB_FENETRES] < 0 ? 0 : (istate[IS_NB_FENETRES] < NB_FENETRES_STATE ? istate[IS_NB_FENETRES] : NB_FENETRES_STATE - 1); }
 
 }  // namespace
 
@@ -45,9 +45,9 @@ bool fenetre_ouverte_ordfen(int w) { return w > 0 && position_ordfen(w) > 0; }
 
 void fenetre_courante(int w, bool occupations)
 {
-    if (w == istate[159])
+    if (w == istate[IS_FENETRE_ACTIVE])
         return;
-    istate[159] = w;
+    istate[IS_FENETRE_ACTIVE] = w;
     if (occupations)
         reaffiche_panels_complets_occupations();
     else
@@ -73,7 +73,7 @@ int retire_ordfen(int w)
     const int n = nombre_ouvertes();
     for (int k = p + 1; k <= n; k++)
         ordfen[k - 1] = ordfen[k];
-    istate[5]--;
+    istate[IS_NB_FENETRES]--;
     return 0;
 }
 
@@ -84,7 +84,7 @@ int ajoute_ordfen(int w)
         return 0;
     for (int k = n; k >= 1; k--)
         ordfen[k + 1] = ordfen[k];
-    istate[5] = n + 1;
+    istate[IS_NB_FENETRES] = n + 1;
     ordfen[1] = w;
     return 0;
 }
@@ -101,7 +101,7 @@ int trace_fenetre_commune(int force, int pole, int tri, int fen)
     else
         for (int p = n; p >= 1; p--)
             traite_scroll_fenetre(ordfen[p]);
-    const int mode = force || bstate[24] ? tri : 1;
+    const int mode = force || bstate[BS_REDESSIN_AUTO] ? tri : 1;
     if (pole == 0) {
         if (fen != 0) {
             // A window still showing its named view or its plane's keeps it, and its title.
@@ -125,11 +125,11 @@ int trace_plan(int force, int f1, int npl, int, double, double)
 {
     if (f1 <= 0)
         return 0;
-    if (bstate[24] || force) {
+    if (bstate[BS_REDESSIN_AUTO] || force) {
         initialise_vue_fenetre(f1, npl);
         redessine_c(f1, 0);
     }
-    if (bstate[25])
+    if (bstate[BS_AXES_ORIGINE_PLANS])
         trace_axes_plans(f1, npl);
     return 0;
 }
@@ -172,7 +172,7 @@ int kill_fenetre(int, int fen)
         return 0;
     }
     // The base window closes the sheet, which asks first whether to save its changes.
-    if (fen == istate[197]) {
+    if (fen == istate[IS_FENETRE_FEUILLE]) {
         gd_detruit_fenetre_base_gdao(25051, 0);
         return 0;
     }
@@ -182,7 +182,7 @@ int kill_fenetre(int, int fen)
     int couvertes[NB_FENETRES_STATE];
     superposition_fenetre(fen, couvertes);
     select_fenetre(fen);
-    const bool dessine = istate[38] != 1;
+    const bool dessine = istate[IS_MODE_FENETRE_UNIQUE] != 1;
     if (dessine)
         sysclearall();
     close_fenetre_graphique(fen);
@@ -195,8 +195,8 @@ int kill_fenetre(int, int fen)
     retire_ordfen(fen);
     dependance_fenetre();
     // The closed window can no longer be the current one: the front window takes its place.
-    if (istate[159] == fen)
-        istate[159] = istate[5] > 0 ? ordfen[1] : 0;
+    if (istate[IS_FENETRE_ACTIVE] == fen)
+        istate[IS_FENETRE_ACTIVE] = istate[IS_NB_FENETRES] > 0 ? ordfen[1] : 0;
     reaffiche_panels_complets();
     return 17;
 }
@@ -205,9 +205,9 @@ int choix_fenetre(int nofo, int)
 {
     return commande_gardee(nofo, [] {
         int choisie = 0;
-        if (istate[5] == 1) {
+        if (istate[IS_NB_FENETRES] == 1) {
             choisie = ordfen[1];
-        } else if (istate[5] > 1) {
+        } else if (istate[IS_NB_FENETRES] > 1) {
             for (;;) {
                 PARAM_MIRE_REDUIT m{0, 0, 0, 0};
                 int w = 0;
@@ -232,10 +232,10 @@ int choix_fenetre(int nofo, int)
 
 int redess_general(int nofo, int, int* fge)
 {
-    *fge = istate[5];
+    *fge = istate[IS_NB_FENETRES];
     return commande_gardee(nofo, [nofo] {
-        const int w = nofo == 30028 ? 0 : istate[159];
-        if (istate[38] != 1)
+        const int w = nofo == 30028 ? 0 : istate[IS_FENETRE_ACTIVE];
+        if (istate[IS_MODE_FENETRE_UNIQUE] != 1)
             trace_fenetre_commune(0, 0, 0, w);
         return 0;
     });

@@ -33,13 +33,13 @@ void absolu(int w, double x, double y, int* ax, int* ay)
 
 void ferme_toutes()
 {
-    const int n = std::clamp(istate[5], 0, NB_FENETRES_STATE - 1);
+    const int n = std::clamp(istate[IS_NB_FENETRES], 0, NB_FENETRES_STATE - 1);
     for (int p = 1; p <= n; p++) {
         select_fenetre(ordfen[p]);
         sysclearall();
         close_fenetre_graphique(ordfen[p]);
     }
-    istate[5] = 0;
+    istate[IS_NB_FENETRES] = 0;
 }
 
 // A window just opened: at the front, its own plane when its plane is past the piece's, the
@@ -76,7 +76,7 @@ void disposition(double v)
     int numeros[NB_FENETRES_STATE + 1] = {};
     cree_desfenetres_pleines(&nombre, numeros);
     nombre = std::clamp(nombre, 0, MAX_FENETRES);
-    istate[5] = nombre;
+    istate[IS_NB_FENETRES] = nombre;
     for (int k = 0; k < nombre; k++)
         ordfen[k + 1] = numeros[k];
     for (int k = 0; k < nombre; k++) {
@@ -104,7 +104,7 @@ void pleine_comme(int w1)
     ordfen[1] = w;
     np[w] = np1, tp[w] = tp1, gl[w] = gl1, gi[w] = gi1, di[w] = di1, cl[w] = cl1, bc[w] = bc1, nc[w] = nc1;
     cf0[w] = cf01, cf1[w] = cf11;
-    istate[5] = 1;
+    istate[IS_NB_FENETRES] = 1;
     select_fenetre(w);
     setscale(x0, x1, y0, y1);
     trace_fenetre_commune(0, 0, 1, 0);
@@ -128,7 +128,7 @@ int definition_interactive(int cas, int couche)
             if (r != 0)
                 return r;
             if (nb == 1) {
-                if (istate[38] == 1)
+                if (istate[IS_MODE_FENETRE_UNIQUE] == 1)
                     continue;
                 disposition(v);
                 return 0;
@@ -148,7 +148,7 @@ int definition_interactive(int cas, int couche)
         }
         if (r != 0)
             return r;
-        if (istate[5] >= MAX_FENETRES) {
+        if (istate[IS_NB_FENETRES] >= MAX_FENETRES) {
             dispe(ERR_SEIZE_FENETRES, 0, 0);
             return 0;
         }
@@ -249,7 +249,7 @@ int borne_decalage(double d, int bas, int haut, int lim_bas, int lim_haut)
 
 int def_fenetre(int nofo, int fen)
 {
-    if (bstate[546] == 1)
+    if (bstate[BS_MODE_FEUILLE] == 1)
         return 0;
     return def_fenetre_general(nofo, fen, 0, 0, 0, 0, 0, 0);
 }
@@ -267,7 +267,7 @@ int def_fenetre_general(int nofo, int, int cas, int couche, int xgauche, int xdr
         // A definition cancelled with Escape leaves the current window alone.
         const int r = definition_interactive(cas, couche);
         if (r == 0) {
-            istate[159] = istate[5] > 0 ? ordfen[1] : 0;
+            istate[IS_FENETRE_ACTIVE] = istate[IS_NB_FENETRES] > 0 ? ordfen[1] : 0;
             reaffiche_panels_complets_occupations();
         }
         return r;
@@ -276,7 +276,7 @@ int def_fenetre_general(int nofo, int, int cas, int couche, int xgauche, int xdr
 
 int dep_fenetre(int nofo, int fen)
 {
-    if (istate[38] == 1)
+    if (istate[IS_MODE_FENETRE_UNIQUE] == 1)
         return 0;
     return commande_gardee(
         nofo,
@@ -325,7 +325,7 @@ int dep_fenetre(int nofo, int fen)
             superposition_fenetre(fen, couvertes);
             pose_rect(fen, r1);
             if (r1.xg > r0.xg || r1.yb > r0.yb || r1.xd < r0.xd || r1.yh < r0.yh)
-                for (int p = istate[5]; p >= 1; p--) {
+                for (int p = istate[IS_NB_FENETRES]; p >= 1; p--) {
                     const int w = ordfen[p];
                     if (w != fen && w >= 0 && w < NB_FENETRES_STATE && couvertes[w])
                         redessine_c(w, 0);

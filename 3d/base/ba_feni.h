@@ -14,7 +14,7 @@
 #endif
 
 // Runs corps() as guarded command nofo: refused past ten nested commands (error 105) and while
-// the same command runs; its key lit meanwhile; bstate[20] off meanwhile unless garde20 is
+// the same command runs; its key lit meanwhile; bstate[BS_CACHE_AFFICHAGE] off meanwhile unless garde20 is
 // false. A result other than 0 and 17 abandons the whole nesting; 17 becomes 0.
 template <class Corps> int commande_gardee(int nofo, Corps corps, bool garde20 = true)
 {
@@ -27,10 +27,10 @@ template <class Corps> int commande_gardee(int nofo, Corps corps, bool garde20 =
     const int ancien = noetat_com;
     noetat_com = nofo;
     nombinter++;
-    allumefctm(nofo, istate[23]);
-    const int b20 = bstate[20];
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
+    const int b20 = bstate[BS_CACHE_AFFICHAGE];
     if (garde20)
-        bstate[20] = 0;
+        bstate[BS_CACHE_AFFICHAGE] = 0;
     int r = corps();
     if (r != 0 && r != 17) {
         init_zoom();
@@ -41,7 +41,7 @@ template <class Corps> int commande_gardee(int nofo, Corps corps, bool garde20 =
     }
     allumefctm(nofo, 15);
     if (garde20)
-        bstate[20] = b20;
+        bstate[BS_CACHE_AFFICHAGE] = b20;
     return r;
 }
 
@@ -64,7 +64,7 @@ struct EtapesFen {
     }
 };
 
-// 1 when w is among the open windows ordfen[1 .. istate[5]].
+// 1 when w is among the open windows ordfen[1 .. istate[IS_NB_FENETRES]].
 BA_INTERNE bool fenetre_ouverte_ordfen(int w);
 // Makes w the current window; the panels redisplayed (with their occupation lists when
 // occupations is true) when it changed.

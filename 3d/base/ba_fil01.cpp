@@ -70,7 +70,7 @@ int proj_valid(int ref, int fen, int nplan, int* proj, bool developpe)
     *proj = validite_projection_fen_forcee(ma[fen], np[fen], nplan, &refus);
     if (developpe && *proj == 20)
         return 1;
-    return refus == 0 && (istate[38] != 1 || nplan == np[fen]) ? 1 : 0;
+    return refus == 0 && (istate[IS_MODE_FENETRE_UNIQUE] != 1 || nplan == np[fen]) ? 1 : 0;
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ int tri_2altitudesfen(int plan_reel, int fen, int itab, int cas, double alb, dou
     bool projette;
     if (plan_reel) {
         int ref = 0;
-        reference_vue(bstate[39], istate[35], &ref);
+        reference_vue(bstate[BS_OUI_3D], istate[IS_PLAN_ACTIF], &ref);
         projette = plan != ref && calcule_repere_3d(ref, plan) == 0;
     } else {
         calcule_repere_fen_forcee_3d(ma[fen], np[fen], plan);

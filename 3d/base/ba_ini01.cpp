@@ -248,9 +248,9 @@ int initialise_etats(int* genre_version, const char* repertoire_travail)
         d = 0;
 
     for (int p = 0; p < NB_BDD; ++p) {
-        tolc_bdd_uni_gen[p] = rstate[4];
-        coef_bdd_uni_gen[p] = rstate[9];
-        coef_bdd_dim_gen[p] = rstate[10];
+        tolc_bdd_uni_gen[p] = rstate[RS_TOLERANCE];
+        coef_bdd_uni_gen[p] = rstate[RS_COEF_UNITE];
+        coef_bdd_dim_gen[p] = rstate[RS_COEF_DIMENSION];
     }
     return 0;
 }

@@ -99,7 +99,7 @@ void liste_rafraichie(int liste)
 
 void selection_catalogue()
 {
-    bstate[142] = 1;
+    bstate[BS_CATALOGUE_CHANGE] = 1;
     memo_select_fichier_catalog();
     liste_rafraichie(7);
 }
@@ -112,8 +112,8 @@ void message_unite(const Changement& c, int numero)
 // A font typed or chosen for text item 85 also goes to the selected attribute set.
 void police_dans_le_jeu(const Changement& c)
 {
-    if (c.silencieux || !bstate[90]) return;
-    stocke_texte(bstate[16] ? 19 : 20, sstate[85]);
+    if (c.silencieux || !bstate[BS_BA_MAJ_90]) return;
+    stocke_texte(bstate[BS_ATTRIBUTS_JEU1] ? 19 : 20, sstate[85]);
     reaffiche_un_item_panels(R_TEXTE, 20);
     reaffiche_un_item_panels(R_TEXTE, 19);
     affiche_apercu_font();
@@ -169,7 +169,7 @@ void texte_catalogue(Changement& c)
     } else {
         stocke_texte(38, v);
         if (sstate[38][0]) {
-            if (istate[142] == 1) {
+            if (istate[IS_BA_MAJ_142] == 1) {
                 char marque[LONG_SSTATE + 4];
                 snprintf(marque, sizeof marque, "%.76s ??", sstate[38]);
                 stocke_texte(38, marque);
@@ -196,7 +196,7 @@ void maj_texte(Changement& c)
     case 23:
         if (c.silencieux) return;
         stocke_texte(23, c.texte);
-        bstate[529] = 1;
+        bstate[BS_TEXTE_23_CHANGE] = 1;
         reaffiche_un_item_panels(R_TEXTE, 23);
         return;
     case 28: case 29:
@@ -210,7 +210,7 @@ void maj_texte(Changement& c)
         return;
     case 37:
         if (c.silencieux) return;
-        bstate[142] = 1;
+        bstate[BS_CATALOGUE_CHANGE] = 1;
         stocke_texte(37, c.texte);
         memo_select_fichier_catalog();
         liste_rafraichie(7);
@@ -247,7 +247,7 @@ void copie_attribut(const Attribut& a, int de, int vers)
 
 void choisit_jeu_texte(const Changement& c)
 {
-    for (const Attribut& a : attributs_texte) copie_attribut(a, bstate[16] ? a.jeu1 : a.jeu2, a.courant);
+    for (const Attribut& a : attributs_texte) copie_attribut(a, bstate[BS_ATTRIBUTS_JEU1] ? a.jeu1 : a.jeu2, a.courant);
     if (c.silencieux) return;
     for (const Attribut& a : attributs_texte) reaffiche_un_item_panels(a.famille, a.courant);
     affiche_apercu_font();
@@ -256,10 +256,10 @@ void choisit_jeu_texte(const Changement& c)
 // While flag 90 is set, a user change of a current text attribute also goes to the selected set.
 void attribut_dans_le_jeu(const Changement& c, int famille, int courant)
 {
-    if (c.silencieux || !bstate[90]) return;
+    if (c.silencieux || !bstate[BS_BA_MAJ_90]) return;
     for (const Attribut& a : attributs_texte)
         if (a.famille == famille && a.courant == courant) {
-            copie_attribut(a, courant, bstate[16] ? a.jeu1 : a.jeu2);
+            copie_attribut(a, courant, bstate[BS_ATTRIBUTS_JEU1] ? a.jeu1 : a.jeu2);
             reaffiche_un_item_panels(famille, a.jeu2);
             reaffiche_un_item_panels(famille, a.jeu1);
         }
@@ -315,8 +315,8 @@ bool bouton(Changement& c)
         if (choix_fichier_police(85, true) == 1) police_dans_le_jeu(c);
     } else if (i == 508) {
         grx_select_font_truetype(sstate[85]);
-        if (bstate[90]) {
-            stocke_texte(bstate[16] ? 19 : 20, sstate[85]);
+        if (bstate[BS_BA_MAJ_90]) {
+            stocke_texte(bstate[BS_ATTRIBUTS_JEU1] ? 19 : 20, sstate[85]);
             supprime_panel_ref(282);
             reaffiche_un_item_panels(R_TEXTE, 20);
             reaffiche_un_item_panels(R_TEXTE, 19);
@@ -368,42 +368,42 @@ void maj_drapeau(Changement& c)
     switch (i) {
     case 13:
         if (c.silencieux) return;
-        bstate[13] = v;
+        bstate[BS_BA_PIE_13] = v;
         affiche_cache_xy(v);
         return;
     case 16:
-        bstate[16] = v;
+        bstate[BS_ATTRIBUTS_JEU1] = v;
         choisit_jeu_texte(c);
         return;
     case 20:
-        bstate[20] = v;
+        bstate[BS_CACHE_AFFICHAGE] = v;
         if (!c.silencieux) v ? cree_bdd_dra() : supp_bdd_dra();
         return;
     case 23:
-        bstate[23] = v;
+        bstate[BS_STOPTRAJET] = v;
         return;
     case 40:
-        bstate[40] = v;
+        bstate[BS_ALTITUDE] = v;
         if (!c.silencieux) valide_texte_altitude(v);
         return;
     case 72:
-        bstate[72] = v;
+        bstate[BS_GE_BLO_72] = v;
         active(R_REEL, 68, v != 0);
         active(R_REEL, 47, v == 0);
         active(R_REEL, 60, v == 0);
         return;
     case 363:
-        bstate[62] = bstate[63] = bstate[363] = v;
+        bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = bstate[BS_BA_MAJ_363] = v;
         active(R_DRAPEAU, 62, v != 0);
         active(R_DRAPEAU, 63, v != 0);
         reaffiche(c, R_DRAPEAU, 62);
         reaffiche(c, R_DRAPEAU, 63);
         return;
     case 462:
-        bstate[462] = v;
+        bstate[BS_BA_MAJ_462] = v;
         for (char* p = sstate[23]; *p; ++p)
             *p = char(v ? toupper(static_cast<unsigned char>(*p)) : tolower(static_cast<unsigned char>(*p)));
-        bstate[529] = 1;
+        bstate[BS_TEXTE_23_CHANGE] = 1;
         reaffiche(c, R_TEXTE, 23);
         return;
     case 224: case 225: case 226:
@@ -421,11 +421,11 @@ void maj_drapeau(Changement& c)
         redessine_toutes_fenetres();
         return;
     case 498:
-        if (!c.silencieux) bstate[498] = v;
+        if (!c.silencieux) bstate[BS_PIECE_MODIFIEE] = v;
         return;
     case 535:
         if (c.silencieux) return;
-        bstate[535] = v;
+        bstate[BS_BA_MAT_535] = v;
         tri_alpha_index_composite();
         liste_rafraichie(22);
         return;
@@ -445,15 +445,15 @@ void unite_longueur(const Changement& c)
 {
     const double f = facteur_unite(c.valeur);
     if (!facteur_valable(f)) return;
-    istate[182] = c.valeur;
+    istate[IS_UNITE_DEMANDEE] = c.valeur;
     if (c.silencieux) return;
-    rstate[9] = f;
+    rstate[RS_COEF_UNITE] = f;
     coef_bdd_uni_gen[indpiece_bdd] = f;
     reaffiche_un_item_panels(R_REEL, 9);
     message_unite(c, 412);
-    rstate[10] = rstate[9];
-    coef_bdd_dim_gen[indpiece_bdd] = rstate[10];
-    istate[183] = istate[182];
+    rstate[RS_COEF_DIMENSION] = rstate[RS_COEF_UNITE];
+    coef_bdd_dim_gen[indpiece_bdd] = rstate[RS_COEF_DIMENSION];
+    istate[IS_UNITE_PIECE] = istate[IS_UNITE_DEMANDEE];
     reaffiche_un_item_panels(R_REEL, 10);
     reaffiche_un_item_panels(R_ENTIER, 183);
     gd_maj_dim_fmt_papier(c.silencieux);
@@ -463,8 +463,8 @@ void unite_cote(const Changement& c)
 {
     const double f = facteur_unite(c.valeur);
     if (!facteur_valable(f)) return;
-    istate[183] = c.valeur;
-    rstate[10] = f;
+    istate[IS_UNITE_PIECE] = c.valeur;
+    rstate[RS_COEF_DIMENSION] = f;
     par_piece(coef_bdd_dim_gen, f, c.silencieux);
     reaffiche(c, R_REEL, 10);
     message_unite(c, 413);
@@ -472,7 +472,7 @@ void unite_cote(const Changement& c)
 
 void systeme_unites(const Changement& c)
 {
-    istate[132] = c.valeur;
+    istate[IS_GE_SEG_132] = c.valeur;
     const bool metrique = c.valeur == 1;
     char* t = const_cast<char*>(c.texte);
     maj_state_general(2, 182, c.fenetre, metrique ? 2 : 9, c.reel, t, c.silencieux);
@@ -488,11 +488,11 @@ void systeme_unites(const Changement& c)
 
 void fenetre_active(const Changement& c)
 {
-    for (int k = 1; k <= istate[5] && k < NB_FENETRES_STATE; ++k)
+    for (int k = 1; k <= istate[IS_NB_FENETRES] && k < NB_FENETRES_STATE; ++k)
         if (ordfen[k] == c.valeur) {
             for (int j = k; j > 1; --j) ordfen[j] = ordfen[j - 1];
             ordfen[1] = c.valeur;
-            istate[159] = c.valeur;
+            istate[IS_FENETRE_ACTIVE] = c.valeur;
             reaffiche_panels_complets_occupations();
             break;
         }
@@ -507,11 +507,11 @@ void maj_entier(Changement& c)
         return;
     switch (i) {
     case 1:
-        if (!c.silencieux && v >= 0) istate[1] = v;
+        if (!c.silencieux && v >= 0) istate[IS_MODE_TRACE] = v;
         return;
     case 2: {
         const int reserve = grx_recup_max_couleur_reserve();
-        if (v >= reserve && v < reserve + grx_recup_max_couleur_trace()) istate[2] = v;
+        if (v >= reserve && v < reserve + grx_recup_max_couleur_trace()) istate[IS_COULEUR] = v;
         if (!c.silencieux) reaffiche_couleur_trait();
         return;
     }
@@ -522,24 +522,24 @@ void maj_entier(Changement& c)
         if (v >= 0) istate[i] = v;
         return;
     case 18:
-        if (v >= 0 && v < 7) istate[18] = v;
+        if (v >= 0 && v < 7) istate[IS_BA_COT_18] = v;
         return;
     case 21: case 57: case 58:
         istate[i] = v;
         if (i == 21) attribut_dans_le_jeu(c, R_ENTIER, 21);
         return;
     case 267:
-        istate[267] = v;
+        istate[IS_BA_TXT_267] = v;
         attribut_dans_le_jeu(c, R_ENTIER, 267);
         return;
     case 26:
         if (c.silencieux || v < 2) return;
-        istate[26] = v;
+        istate[IS_ENTREE_SPLINE] = v;
         reaffiche_un_item_panels(R_ENTIER, 26);
-        if (istate[292] == 1) c.resultat = pointgeom(0, 0);
-        else if (istate[292] == 2) c.resultat = segmentgeom(0, 0);
-        else if (istate[292] == 3) c.resultat = cree_courbe(20023, 0);
-        istate[26] = 1;
+        if (istate[IS_BA_MAJ_292] == 1) c.resultat = pointgeom(0, 0);
+        else if (istate[IS_BA_MAJ_292] == 2) c.resultat = segmentgeom(0, 0);
+        else if (istate[IS_BA_MAJ_292] == 3) c.resultat = cree_courbe(20023, 0);
+        istate[IS_ENTREE_SPLINE] = 1;
         reaffiche_un_item_panels(R_ENTIER, 26);
         return;
     case 29: case 30: case 31: case 32: case 33: case 95:
@@ -553,12 +553,12 @@ void maj_entier(Changement& c)
         if (!c.silencieux) selection_catalogue();
         return;
     case 66:
-        istate[66] = v;
+        istate[IS_BA_COT_66] = v;
         active(R_ENTIER, 68, v == 2);
         active(R_ENTIER, 183, v != 2);
         return;
     case 92:
-        istate[92] = v;
+        istate[IS_BA_COT_92] = v;
         active(R_DRAPEAU, 68, v != 2);
         return;
     case 67:
@@ -569,23 +569,23 @@ void maj_entier(Changement& c)
         return;
     case 102:
         if (c.fenetre > 0 && c.fenetre < NB_FENETRES_STATE) {
-            istate[102] = v;
+            istate[IS_BA_FENETRE] = v;
             ba[c.fenetre] = v - 1;
         }
         return;
     case 107:
-        istate[107] = v;
+        istate[IS_DISPOSITION_VUES] = v;
         if (c.silencieux) return;
         cree_plan_fen();
         redessine_toutes_fenetres();
         return;
     case 128:
-        if (c.silencieux || v == istate[128]) return;
+        if (c.silencieux || v == istate[IS_BDD_FENETRE]) return;
         traite_fenetre_bdd_quelconque(v - 1);
         c.resultat = 17;
         return;
     case 130:
-        istate[130] = v;
+        istate[IS_LW_HAC_130] = v;
         if (v >= 1 && v <= 3) {
             active(R_REEL, 131, v == 1);
             active(R_REEL, 132, v != 2);
@@ -594,30 +594,30 @@ void maj_entier(Changement& c)
         }
         return;
     case 131:
-        if (v >= 1 && v < 256) istate[131] = v;
+        if (v >= 1 && v < 256) istate[IS_LW_HAC_131] = v;
         else reaffiche(c, R_ENTIER, 131);
         return;
     case 132:
         systeme_unites(c);
         return;
     case 136:
-        istate[136] = v;
+        istate[IS_MODE_DEFORMATION] = v;
         active(R_DRAPEAU, 125, v != 3);
         active(R_REEL, 59, v != 3);
         return;
     case 140: {
-        istate[140] = v;
+        istate[IS_BA_MAJ_140] = v;
         static const int travail[] = {1, 2, 6, 7, 3};
-        const int avant = istate[4];
-        if (v >= 1 && v <= 5) istate[4] = travail[v - 1];
-        if (c.silencieux || istate[4] == avant) return;
+        const int avant = istate[IS_GENRE_TRAVAIL];
+        if (v >= 1 && v <= 5) istate[IS_GENRE_TRAVAIL] = travail[v - 1];
+        if (c.silencieux || istate[IS_GENRE_TRAVAIL] == avant) return;
         cree_plan_fen();
         change_type_version();
         redessine_toutes_fenetres();
         return;
     }
     case 141: {
-        istate[141] = v;
+        istate[IS_GENRE_POINTS_FICHIER] = v;
         static const char actifs[9][5] = {"1000", "0100", "0010", "0011", "1010",
                                           "0110", "1001", "0101", "0011"};
         if (v >= 1 && v <= 9)
@@ -640,7 +640,7 @@ void maj_entier(Changement& c)
         if (v != 10) unite_cote(c);
         return;
     case 315:
-        istate[315] = v;
+        istate[IS_BA_MAJ_315] = v;
         maj_state_general(2, 98, c.fenetre, v == 1 ? 1 : 5, c.reel, const_cast<char*>(c.texte), c.silencieux);
         return;
     default:
@@ -661,12 +661,12 @@ void zoom_change(const Changement& c)
 
 void facteur_unite_piece(const Changement& c)
 {
-    rstate[9] = c.reel;
+    rstate[RS_COEF_UNITE] = c.reel;
     par_piece(coef_bdd_uni_gen, c.reel, c.silencieux);
-    rstate[10] = c.reel;
+    rstate[RS_COEF_DIMENSION] = c.reel;
     par_piece(coef_bdd_dim_gen, c.reel, c.silencieux);
-    istate[182] = maj_balance_unite(rstate[9]);
-    istate[183] = istate[182];
+    istate[IS_UNITE_DEMANDEE] = maj_balance_unite(rstate[RS_COEF_UNITE]);
+    istate[IS_UNITE_PIECE] = istate[IS_UNITE_DEMANDEE];
     reaffiche(c, R_ENTIER, 182);
     reaffiche(c, R_ENTIER, 183);
     gd_maj_dim_fmt_papier(c.silencieux);
@@ -700,15 +700,15 @@ void maj_reel(Changement& c)
         if (i == 195) attribut_dans_le_jeu(c, R_REEL, 195);
         return;
     case 194:
-        rstate[194] = v;
+        rstate[RS_TEXTE_REEL_194] = v;
         attribut_dans_le_jeu(c, R_REEL, 194);
         return;
     case 2:
-        if (!c.silencieux) rstate[2] = rstate[58] = v;
+        if (!c.silencieux) rstate[RS_ALTITUDE] = rstate[RS_ALTITUDE_COPIE] = v;
         return;
     case 4:
         if (v <= 1e-8 || v >= 0.5) return;
-        rstate[4] = v;
+        rstate[RS_TOLERANCE] = v;
         par_piece(tolc_bdd_uni_gen, v, c.silencieux);
         tolC = v;
         if (!c.silencieux) init_tol_acis(v);
@@ -724,40 +724,40 @@ void maj_reel(Changement& c)
         return;
     case 10:
         if (v <= tolmC) return;
-        rstate[10] = v;
+        rstate[RS_COEF_DIMENSION] = v;
         par_piece(coef_bdd_dim_gen, v, c.silencieux);
-        istate[183] = maj_balance_unite(rstate[10]);
+        istate[IS_UNITE_PIECE] = maj_balance_unite(rstate[RS_COEF_DIMENSION]);
         reaffiche(c, R_ENTIER, 183);
         message_unite(c, 413);
         return;
     case 11:
         if (v <= tolmC) return;
-        rstate[11] = v;
-        if (rstate[15] != 0) {
-            rstate[15] = 0.4 * v;
+        rstate[RS_HAUTEUR_TEXTE_COTE] = v;
+        if (rstate[RS_GE_COT_15] != 0) {
+            rstate[RS_GE_COT_15] = 0.4 * v;
             reaffiche(c, R_REEL, 15);
         }
         return;
     case 22:
-        if (v >= 0 && v <= 1) rstate[22] = v;
+        if (v >= 0 && v <= 1) rstate[RS_COEFF_CONICITE] = v;
         return;
     case 30: case 31: case 45: case 46: case 101: case 102: case 104: case 105:
         if (!c.silencieux) rstate[i] = v;
         return;
     case 47:
-        if (v > tolC) rstate[47] = rstate[60] = v;
+        if (v > tolC) rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = v;
         return;
     case 48:
-        rstate[48] = rstate[139] = v;
+        rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = v;
         return;
     case 65:
-        if (v > tolmC && v < 100 - tolmC) rstate[65] = v;
+        if (v > tolmC && v < 100 - tolmC) rstate[RS_GE_POI_65] = v;
         return;
     case 68:
-        if (v >= 0) rstate[68] = v;
+        if (v >= 0) rstate[RS_GE_BLO_68] = v;
         return;
     case 85:
-        if (v > tolC) rstate[85] = rstate[86] = rstate[87] = v;
+        if (v > tolC) rstate[RS_GE_MAN_85] = rstate[RS_GE_MAN_86] = rstate[RS_GE_MAN_87] = v;
         return;
     case 86: case 87: case 139: case 150:
         if (v > -tolC) rstate[i] = v;
@@ -769,27 +769,27 @@ void maj_reel(Changement& c)
         return;
     case 123:
         if (c.fenetre > 0 && c.fenetre < NB_FENETRES_STATE) {
-            rstate[123] = v;
+            rstate[RS_AL_FENETRE] = v;
             al[c.fenetre] = v;
         }
         return;
     case 134:
-        rstate[134] = v < -tolC ? 0.0 : v;
+        rstate[RS_GE_PRO_134] = v < -tolC ? 0.0 : v;
         return;
     case 147:
-        if (std::fabs(v) - 90 < tolC) rstate[147] = v;
+        if (std::fabs(v) - 90 < tolC) rstate[RS_GE_PFI_147] = v;
         return;
     case 293:
-        if (v > tolmC && v < 0.5) rstate[293] = epsuv = v;
+        if (v > tolmC && v < 0.5) rstate[RS_EPSUV] = epsuv = v;
         return;
     case 294:
-        if (v > epsuv - tolmC && v < 0.5) rstate[294] = v;
+        if (v > epsuv - tolmC && v < 0.5) rstate[RS_SU_PLA_294] = v;
         return;
     case 313:
-        if (v > tolC && v < 0.5) rstate[313] = v;
+        if (v > tolC && v < 0.5) rstate[RS_GE_MAN_313] = v;
         return;
     case 320:
-        rstate[320] = c.silencieux ? 0.0 : v;
+        rstate[RS_ANGLE_GRILLE_RETICULAIRE] = c.silencieux ? 0.0 : v;
         return;
     default:
         rstate[i] = v;

@@ -96,11 +96,11 @@ int ligne_choisie(int l)
     return lcstate[l][0];
 }
 
-// The selected family: (istate[111] - 1) / 32 when that family exists, else -1.
+// The selected family: (istate[IS_MATERIAU_CHOISI] - 1) / 32 when that family exists, else -1.
 int famille_choisie()
 {
-    if (istate[111] <= 0) return -1;
-    const int f = (istate[111] - 1) / 32;
+    if (istate[IS_MATERIAU_CHOISI] <= 0) return -1;
+    const int f = (istate[IS_MATERIAU_CHOISI] - 1) / 32;
     return f < nbf_materiau ? f : -1;
 }
 
@@ -170,7 +170,7 @@ void fixe_texte(int item, const char* texte)
 
 void prend_drapeaux_fenetre()
 {
-    fenetre_materiau = istate[159];
+    fenetre_materiau = istate[IS_FENETRE_ACTIVE];
     const int w = fenetre_materiau;
     if (!qk || !fn || w < 0 || w >= NB_FENETRES_STATE) return;
     for (int f = 0; f < nbf_materiau && f < LONG_MASQUE_STATE; ++f) {
@@ -181,7 +181,7 @@ void prend_drapeaux_fenetre()
 
 void liste_familles(int s)
 {
-    bstate[243] = bstate[244] = 1;
+    bstate[BS_MATERIAUX_FAMILLE_VISIBLES] = bstate[BS_MATERIAUX_FAMILLE_RECHERCHE] = 1;
     std::vector<std::string> lignes;
     int choisie = -1;
     for (int f = 0; f < nbf_materiau; ++f) {
@@ -189,8 +189,8 @@ void liste_familles(int s)
         if (!est_mis(fam.aff)) continue;
         if (f == s) {
             choisie = int(lignes.size());
-            if (fam.vis == '0') bstate[243] = 0;
-            if (fam.rec == '0') bstate[244] = 0;
+            if (fam.vis == '0') bstate[BS_MATERIAUX_FAMILLE_VISIBLES] = 0;
+            if (fam.rec == '0') bstate[BS_MATERIAUX_FAMILLE_RECHERCHE] = 0;
             fixe_texte(56, fam.nom);
         }
         lignes.push_back(ligne_famille(fam));
@@ -208,7 +208,7 @@ void liste_materiaux(int s)
         const FAMILLE_MATERIAU& fam = tab_fameriau[s];
         for (int m = 0; m < fam.nbm; ++m) {
             if (!est_mis(fam.tab[m].aff)) continue;
-            if (fam.tab[m].index == istate[111]) {
+            if (fam.tab[m].index == istate[IS_MATERIAU_CHOISI]) {
                 choisie = int(lignes.size());
                 fixe_texte(57, fam.tab[m].nom);
             }
@@ -216,8 +216,8 @@ void liste_materiaux(int s)
         }
         remplit_liste(4, lignes, choisie);
     }
-    affiche_caracs_base_materiau(istate[111]);
-    if (istate[74] == istate[111]) maj_nom_materiau_actif(istate[74]);
+    affiche_caracs_base_materiau(istate[IS_MATERIAU_CHOISI]);
+    if (istate[IS_MATERIAU] == istate[IS_MATERIAU_CHOISI]) maj_nom_materiau_actif(istate[IS_MATERIAU]);
 }
 
 void liste_composites()
@@ -227,19 +227,19 @@ void liste_composites()
     for (int c = 0; c < nbc_materiau; ++c) {
         char t[LONG_SSTATE];
         init_chaine_vis_rec_composite(&tab_compsiau[c], t);
-        if (tab_compsiau[c].index == istate[322]) {
+        if (tab_compsiau[c].index == istate[IS_MATERIAU_PANEL]) {
             choisie = c;
             fixe_texte(107, tab_compsiau[c].nom);
         }
         lignes.push_back(t);
     }
     remplit_liste(22, lignes, choisie);
-    if (istate[74] == istate[322]) maj_nom_materiau_actif(istate[74]);
+    if (istate[IS_MATERIAU] == istate[IS_MATERIAU_PANEL]) maj_nom_materiau_actif(istate[IS_MATERIAU]);
 }
 
 void liste_membres()
 {
-    const COMPOSI_MATERIAU* c = composite(istate[322]);
+    const COMPOSI_MATERIAU* c = composite(istate[IS_MATERIAU_PANEL]);
     if (!c) return;
     std::vector<std::string> lignes;
     for (int k = 0; k < c->nbm; ++k) {
@@ -301,7 +301,7 @@ int ajoute_famille()
         t[f].nbm = 1;
         nbf_materiau = f + 1;
     }
-    istate[111] = premier_materiau(f);
+    istate[IS_MATERIAU_CHOISI] = premier_materiau(f);
     rafraichit_liste(3);
     rafraichit_liste(4);
     return 1;
@@ -315,7 +315,7 @@ int supprime_famille()
         if (tab_fameriau[k].aff == '1') f = k;
     if (f < 0) return 0;
     tab_fameriau[f].aff = '0';
-    if (istate[111] == premier_materiau(f)) istate[111] = premier_materiau(f - 1);
+    if (istate[IS_MATERIAU_CHOISI] == premier_materiau(f)) istate[IS_MATERIAU_CHOISI] = premier_materiau(f - 1);
     rafraichit_liste(3);
     rafraichit_liste(4);
     return 1;
@@ -339,7 +339,7 @@ int numero_libre(const FAMILLE_MATERIAU& fam, int f)
 int ajoute_un_materiau()
 {
     const int s = famille_choisie();
-    if (istate[111] == 0 || s < 0) return 0;
+    if (istate[IS_MATERIAU_CHOISI] == 0 || s < 0) return 0;
     FAMILLE_MATERIAU& fam = tab_fameriau[s];
     int m = -1;
     for (int k = 0; k < fam.nbm && m < 0; ++k)
@@ -358,7 +358,7 @@ int ajoute_un_materiau()
         init_materiau(&t[m]);
         t[m].index = n;
     }
-    istate[111] = fam.tab[m].index;
+    istate[IS_MATERIAU_CHOISI] = fam.tab[m].index;
     rafraichit_liste(4);
     return 1;
 }
@@ -366,24 +366,24 @@ int ajoute_un_materiau()
 int supprime_un_materiau()
 {
     const int s = famille_choisie();
-    if (istate[111] == 0 || s < 0) return 0;
+    if (istate[IS_MATERIAU_CHOISI] == 0 || s < 0) return 0;
     FAMILLE_MATERIAU& fam = tab_fameriau[s];
     int m = -1;
     for (int k = fam.nbm - 1; k >= 1 && m < 0; --k)
         if (fam.tab[k].aff == '1') m = k;
     if (m < 0) return 0;
     fam.tab[m].aff = '0';
-    if (istate[111] == fam.tab[m].index) istate[111] = fam.tab[m - 1].index;
+    if (istate[IS_MATERIAU_CHOISI] == fam.tab[m].index) istate[IS_MATERIAU_CHOISI] = fam.tab[m - 1].index;
     rafraichit_liste(4);
     return 1;
 }
 
 void trie_par_numero()
 {
-    const int tri = bstate[535];
-    bstate[535] = 0;
+    const int tri = bstate[BS_BA_MAT_535];
+    bstate[BS_BA_MAT_535] = 0;
     tri_alpha_index_composite();
-    bstate[535] = tri;
+    bstate[BS_BA_MAT_535] = tri;
 }
 
 int ajoute_composite()
@@ -403,14 +403,14 @@ int ajoute_composite()
     t[nbc_materiau].index = n;
     ++nbc_materiau;
     tri_alpha_index_composite();
-    istate[322] = n;
+    istate[IS_MATERIAU_PANEL] = n;
     return 1;
 }
 
 int supprime_composite()
 {
     int c = 0;
-    if (!determine_indice_composite(istate[322], &c)) return 0;
+    if (!determine_indice_composite(istate[IS_MATERIAU_PANEL], &c)) return 0;
     const int n = nbc_materiau - 1;
     COMPOSI_MATERIAU* t = nullptr;
     if (n > 0) {
@@ -467,7 +467,7 @@ bool change_membres(COMPOSI_MATERIAU& c, int p, const CARACS_MATERIAU* m)
 
 int membres(int cas)
 {
-    COMPOSI_MATERIAU* c = composite(istate[322]);
+    COMPOSI_MATERIAU* c = composite(istate[IS_MATERIAU_PANEL]);
     if (!c) return 0;
     const int choisi = ligne_choisie(23);
     if (cas == 1) {
@@ -595,7 +595,7 @@ int no_composite_unitaire_state(int* no_u, int* actif)
 {
     *no_u = 0;
     *actif = 0;
-    const COMPOSI_MATERIAU* c = composite(istate[322]);
+    const COMPOSI_MATERIAU* c = composite(istate[IS_MATERIAU_PANEL]);
     const int p = ligne_choisie(23);
     if (!c || p < 0 || p >= c->nbm) return 0;
     *no_u = p;
@@ -609,10 +609,10 @@ int materiau_fct_maj_liste_state(int ind)
     switch (ind) {
     case 3:
         if (!no_famille_materiau_state(&f)) return 0;
-        istate[111] = premier_materiau(f);
+        istate[IS_MATERIAU_CHOISI] = premier_materiau(f);
         rafraichit_liste(4);
-        bstate[243] = tab_fameriau[f].vis != '0';
-        bstate[244] = tab_fameriau[f].rec != '0';
+        bstate[BS_MATERIAUX_FAMILLE_VISIBLES] = tab_fameriau[f].vis != '0';
+        bstate[BS_MATERIAUX_FAMILLE_RECHERCHE] = tab_fameriau[f].rec != '0';
         copie(sstate[56], tab_fameriau[f].nom, LONG_SSTATE);
         reaffiche_un_item_panels(TEXTE, 56);
         reaffiche_un_item_panels(DRAPEAU, 243);
@@ -621,7 +621,7 @@ int materiau_fct_maj_liste_state(int ind)
     case 4: {
         if (!no_materiau_state(&f, &m, &actif)) return 0;
         const CARACS_MATERIAU& mat = tab_fameriau[f].tab[m];
-        istate[111] = mat.index;
+        istate[IS_MATERIAU_CHOISI] = mat.index;
         if (actif) affiche_caracs_materiau(mat.index);
         else affiche_caracs_base_materiau(mat.index);
         fixe_texte(57, mat.nom);
@@ -630,7 +630,7 @@ int materiau_fct_maj_liste_state(int ind)
     case 22: {
         if (!no_composite_state(&f, &actif)) return 0;
         const int no = tab_compsiau[f].index;
-        istate[322] = no;
+        istate[IS_MATERIAU_PANEL] = no;
         if (actif) affiche_caracs_composite(no);
         else affiche_caracs_base_composite(no);
         const COMPOSI_MATERIAU* c = composite(no);
@@ -645,7 +645,7 @@ int materiau_fct_maj_liste_state(int ind)
 int inverse_vis_rec_materiau(int cas)
 {
     const int s = famille_choisie();
-    if (nbf_materiau == 0 || istate[111] == 0 || s < 0) return 0;
+    if (nbf_materiau == 0 || istate[IS_MATERIAU_CHOISI] == 0 || s < 0) return 0;
     const int w = fenetre_materiau;
     const bool rangs = qk && fn && w >= 0 && w < NB_FENETRES_STATE;
     FAMILLE_MATERIAU& fam = tab_fameriau[s];
@@ -664,8 +664,8 @@ int inverse_vis_rec_materiau(int cas)
     }
     case 2:
         for (int f = 0; f < nbf_materiau; ++f) {
-            tab_fameriau[f].vis = bstate[243] ? '1' : '0';
-            tab_fameriau[f].rec = bstate[244] ? '1' : '0';
+            tab_fameriau[f].vis = bstate[BS_MATERIAUX_FAMILLE_VISIBLES] ? '1' : '0';
+            tab_fameriau[f].rec = bstate[BS_MATERIAUX_FAMILLE_RECHERCHE] ? '1' : '0';
             if (rangs) qk[w][f] = tab_fameriau[f].vis, fn[w][f] = tab_fameriau[f].rec;
         }
         rafraichit_liste(3);
@@ -675,7 +675,7 @@ int inverse_vis_rec_materiau(int cas)
             tab_fameriau[f].vis = tab_fameriau[f].vis == '0' ? '1' : '0';
             if (rangs) qk[w][f] = tab_fameriau[f].vis;
         }
-        bstate[243] = bstate[243] ? 0 : 1;
+        bstate[BS_MATERIAUX_FAMILLE_VISIBLES] = bstate[BS_MATERIAUX_FAMILLE_VISIBLES] ? 0 : 1;
         reaffiche_un_item_panels(DRAPEAU, 243);
         reaffiche_un_item_panels(DRAPEAU, 248);
         rafraichit_liste(3);
@@ -709,7 +709,7 @@ int ajoute_supprime_materiau(int ind, int cas)
 int change_nom_materiau(int ind, char* nom)
 {
     const int s = famille_choisie();
-    if (nbf_materiau == 0 || istate[111] == 0 || s < 0 || !nom) return 0;
+    if (nbf_materiau == 0 || istate[IS_MATERIAU_CHOISI] == 0 || s < 0 || !nom) return 0;
     char texte[LONG_SSTATE];
     copie(texte, nom, sizeof texte);
     if (str_trim(texte, texte) == 0) return 0;
@@ -722,7 +722,7 @@ int change_nom_materiau(int ind, char* nom)
             CARACS_MATERIAU& m = fam.tab[0];
             copie(m.nom, texte, sizeof m.nom);
             if (est_mis(m.aff)) reecrit_ligne(4, 0, ligne_materiau(m).c_str());
-            if (m.index == istate[111]) fixe_texte(57, texte);
+            if (m.index == istate[IS_MATERIAU_CHOISI]) fixe_texte(57, texte);
         }
         copie(fam.nom, texte, sizeof fam.nom);
         reaffiche_un_item_panels(TEXTE, 56);
@@ -731,25 +731,25 @@ int change_nom_materiau(int ind, char* nom)
     }
     case 4: {
         int f = 0, m = 0;
-        if (!determine_double_indice_materiau(istate[111], &f, &m)) return 0;
+        if (!determine_double_indice_materiau(istate[IS_MATERIAU_CHOISI], &f, &m)) return 0;
         CARACS_MATERIAU& mat = tab_fameriau[f].tab[m];
         copie(mat.nom, texte, sizeof mat.nom);
         if (est_mis(mat.aff)) reecrit_ligne(4, position_materiau(f, m), ligne_materiau(mat).c_str());
         fixe_texte(57, mat.nom);
         valide_materiau();
-        if (istate[74] == mat.index) maj_nom_materiau_actif(istate[74]);
+        if (istate[IS_MATERIAU] == mat.index) maj_nom_materiau_actif(istate[IS_MATERIAU]);
         return 1;
     }
     case 22: {
         int c = 0;
-        if (!determine_indice_composite(istate[322], &c)) return 0;
+        if (!determine_indice_composite(istate[IS_MATERIAU_PANEL], &c)) return 0;
         COMPOSI_MATERIAU cps = tab_compsiau[c];
         copie(cps.nom, texte, sizeof cps.nom);
         std::memmove(tab_compsiau + c, tab_compsiau + c + 1, size_t(nbc_materiau - c - 1) * sizeof(COMPOSI_MATERIAU));
         tab_compsiau[nbc_materiau - 1] = cps;
         tri_dernier_elt_composite();
         rafraichit_liste(22);
-        if (istate[74] == cps.index) maj_nom_materiau_actif(istate[74]);
+        if (istate[IS_MATERIAU] == cps.index) maj_nom_materiau_actif(istate[IS_MATERIAU]);
         return 1;
     }
     default: return 0;
@@ -758,13 +758,13 @@ int change_nom_materiau(int ind, char* nom)
 
 int valide_materiau(void)
 {
-    CARACS_MATERIAU* m = materiau(istate[111]);
+    CARACS_MATERIAU* m = materiau(istate[IS_MATERIAU_CHOISI]);
     if (!m) return 0;
-    m->couleur = istate[2];
-    m->trait = istate[0];
-    m->longueur = vers_base(rstate[112]);
-    m->hauteur = vers_base(rstate[111]);
-    m->epaisseur = vers_base(rstate[110]);
+    m->couleur = istate[IS_COULEUR];
+    m->trait = istate[IS_TRAIT];
+    m->longueur = vers_base(rstate[RS_LONGUEUR_MATERIAU]);
+    m->hauteur = vers_base(rstate[RS_HAUTEUR_MATERIAU]);
+    m->epaisseur = vers_base(rstate[RS_EPAISSEUR_MATERIAU]);
     copie(m->texture, sstate[39], sizeof m->texture);
     copie(m->hachure, sstate[58], sizeof m->hachure);
     return 0;
@@ -775,12 +775,12 @@ int affecte_caracs_base_materiau(int no_m)
     const CARACS_MATERIAU* m = materiau(no_m);
     if (!m) return 0;
     const double c = coef_unite();
-    istate[112] = m->couleur;
-    istate[145] = m->trait;
-    istate[111] = no_m;
-    rstate[112] = m->longueur * c;
-    rstate[111] = m->hauteur * c;
-    rstate[110] = m->epaisseur * c;
+    istate[IS_COULEUR_MATERIAU] = m->couleur;
+    istate[IS_TRAIT_MATERIAU] = m->trait;
+    istate[IS_MATERIAU_CHOISI] = no_m;
+    rstate[RS_LONGUEUR_MATERIAU] = m->longueur * c;
+    rstate[RS_HAUTEUR_MATERIAU] = m->hauteur * c;
+    rstate[RS_EPAISSEUR_MATERIAU] = m->epaisseur * c;
     copie(sstate[39], m->texture, LONG_SSTATE);
     char vide[1] = "";
     maj_state(5, 9, 0, 0, 0.0, vide);
@@ -809,23 +809,23 @@ int affiche_caracs_base_materiau(int no_m)
 
 int affecte_caracs_materiau(int no_m)
 {
-    istate[74] = no_m;
+    istate[IS_MATERIAU] = no_m;
     affecte_caracs_esc_materiaux(no_m);
     if (!affecte_caracs_base_materiau(no_m)) return 0;
     const CARACS_MATERIAU* m = materiau(no_m);
     const double c = coef_unite();
-    rstate[53] = m->longueur * c;
-    rstate[139] = rstate[48] = m->hauteur * c;
-    rstate[60] = rstate[47] = m->epaisseur * c;
+    rstate[RS_GE_BLO_53] = m->longueur * c;
+    rstate[RS_GE_BLO_139] = rstate[RS_GE_BLO_48] = m->hauteur * c;
+    rstate[RS_GE_BLO_60] = rstate[RS_GE_BLO_47] = m->epaisseur * c;
     init_nom_materiau_actif(no_m);
-    istate[2] = m->couleur;
-    istate[0] = m->trait;
+    istate[IS_COULEUR] = m->couleur;
+    istate[IS_TRAIT] = m->trait;
     return 1;
 }
 
 int affiche_caracs_materiau(int no_m)
 {
-    istate[74] = no_m;
+    istate[IS_MATERIAU] = no_m;
     reaffiche_un_item_panels(ENTIER, 74);
     if (!affecte_caracs_materiau(no_m)) return 0;
     reaffiche_base_materiau();
@@ -841,7 +841,7 @@ int affecte_caracs_base_composite(int no_c)
 {
     const COMPOSI_MATERIAU* c = composite(no_c);
     if (!c) return 0;
-    rstate[318] = c->largeur * coef_unite();
+    rstate[RS_BA_MAT_318] = c->largeur * coef_unite();
     copie(sstate[107], c->nom, LONG_SSTATE);
     return 1;
 }
@@ -856,16 +856,16 @@ int affiche_caracs_base_composite(int no_c)
 
 int affecte_caracs_composite(int no_c)
 {
-    istate[74] = no_c;
+    istate[IS_MATERIAU] = no_c;
     if (!affecte_caracs_base_composite(no_c)) return 0;
-    rstate[60] = rstate[47] = rstate[318];
+    rstate[RS_GE_BLO_60] = rstate[RS_GE_BLO_47] = rstate[RS_BA_MAT_318];
     init_nom_materiau_actif(no_c);
     return 1;
 }
 
 int affiche_caracs_composite(int no_c)
 {
-    istate[74] = no_c;
+    istate[IS_MATERIAU] = no_c;
     reaffiche_un_item_panels(ENTIER, 74);
     if (!affecte_caracs_composite(no_c)) return 0;
     for (int i : {318, 47, 60}) reaffiche_un_item_panels(REEL, i);
@@ -877,7 +877,7 @@ int affiche_caracs_composite(int no_c)
 
 int init_nom_materiau_actif(int no_m)
 {
-    istate[74] = no_m;
+    istate[IS_MATERIAU] = no_m;
     const CARACS_MATERIAU* m = no_m < PREMIER_COMPOSITE ? materiau(no_m) : nullptr;
     const COMPOSI_MATERIAU* c = no_m >= PREMIER_COMPOSITE ? composite(no_m) : nullptr;
     const char* nom = m ? m->nom : c ? c->nom : nullptr;

@@ -53,14 +53,14 @@ int reinjecte_state(void)
 
 int affecte_state_generales_attributs(int n)
 {
-    const int masque = istate[160];
-    istate[0] = l_trait(n);
-    istate[2] = l_color(n);
-    istate[56] = l_groupe(n);
-    istate[67] = l_couche(n);
-    istate[74] = l_ngda(n);
-    maj_nom_couche_active(istate[67]);
-    for (int k = 0; k < 5; ++k) bstate[233 + k] = (masque >> k) & 1;
+    const int masque = istate[IS_MASQUE_ATTRIBUTS];
+    istate[IS_TRAIT] = l_trait(n);
+    istate[IS_COULEUR] = l_color(n);
+    istate[IS_GROUPE] = l_groupe(n);
+    istate[IS_COUCHE] = l_couche(n);
+    istate[IS_MATERIAU] = l_ngda(n);
+    maj_nom_couche_active(istate[IS_COUCHE]);
+    for (int k = 0; k < 5; ++k) bstate[BS_BA_MAJ_233 + k] = (masque >> k) & 1;
     return 0;
 }
 
@@ -80,33 +80,33 @@ int code_historique(int n)
 int affecte_state_generales(int n)
 {
     affecte_state_generales_attributs(n);
-    istate[35] = l_plan(n);
+    istate[IS_PLAN_ACTIF] = l_plan(n);
     char font[LONG_NOM_MAX + 1] = "";
     l_font(font, n);
     snprintf(sstate[86], LONG_SSTATE, "%.79s", font);
     int32_t nb = 1;
     double point[3] = {0, 0, 0};
-    if (l_tabfca(3, &nb, point, n) && nb >= 1) rstate[2] = point[2];
+    if (l_tabfca(3, &nb, point, n) && nb >= 1) rstate[RS_ALTITUDE] = point[2];
     return code_historique(n);
 }
 
 int reinjecte_generales_attributs(int n)
 {
-    const int masque = istate[160];
+    const int masque = istate[IS_MASQUE_ATTRIBUTS];
     // Attribute k goes when its bit is set, or when no higher bit is (a mask of 0 writes all).
     auto ecrit = [masque](int k) { return ((masque >> k) & 1) != 0 || masque / (1 << k) == 0; };
-    if (ecrit(0)) e_trait(istate[0], n);
-    if (ecrit(1)) e_color(istate[2], n);
-    if (ecrit(2)) e_groupe(istate[56], n);
-    if (ecrit(3)) e_couche(istate[67], n);
-    if (ecrit(4)) e_ngda(istate[74], n);
+    if (ecrit(0)) e_trait(istate[IS_TRAIT], n);
+    if (ecrit(1)) e_color(istate[IS_COULEUR], n);
+    if (ecrit(2)) e_groupe(istate[IS_GROUPE], n);
+    if (ecrit(3)) e_couche(istate[IS_COUCHE], n);
+    if (ecrit(4)) e_ngda(istate[IS_MATERIAU], n);
     return 0;
 }
 
 int reinjecte_state_generales_elt(int n)
 {
     reinjecte_generales_attributs(n);
-    e_plan(istate[35], n);
+    e_plan(istate[IS_PLAN_ACTIF], n);
     e_font(sstate[86], n);
     if (!tes_his(n)) cree_historique_fictif(n);
     if (!tes_his(n)) return 0;
@@ -124,14 +124,14 @@ int maj_state_fen(int fenetre)
 {
     if (!bstate || !gl || fenetre < 0 || fenetre >= NB_FENETRES_STATE) return 0;
     const int w = fenetre;
-    bstate[322] = ax[w] != 0;
-    bstate[86] = gl[w] != 0;
-    bstate[87] = gi[w] != 0;
-    bstate[88] = di[w] != 0;
-    bstate[89] = cl[w] != 0;
-    istate[102] = ba[w] + 1;
-    rstate[123] = al[w];
-    istate[128] = bd[w] + 1;
+    bstate[BS_OB_DRA_322] = ax[w] != 0;
+    bstate[BS_BA_MEM_86] = gl[w] != 0;
+    bstate[BS_BA_MEM_87] = gi[w] != 0;
+    bstate[BS_BA_MEM_88] = di[w] != 0;
+    bstate[BS_BA_MEM_89] = cl[w] != 0;
+    istate[IS_BA_FENETRE] = ba[w] + 1;
+    rstate[RS_AL_FENETRE] = al[w];
+    istate[IS_BDD_FENETRE] = bd[w] + 1;
     return 0;
 }
 
@@ -152,12 +152,12 @@ int passerelle_bdd(int base)
     // A closed database reports 0 but leaves the current one: compare what is current now.
     const int courant = indice_passerelle_bdd();
     if (courant == avant || !rstate || !istate) return indice;
-    rstate[2] = 0.0;
-    rstate[4] = tolC = tolc_bdd_uni_gen[courant];
-    rstate[9] = coef_bdd_uni_gen[courant];
-    rstate[10] = coef_bdd_dim_gen[courant];
-    istate[182] = maj_balance_unite(rstate[9]);
-    istate[183] = maj_balance_unite(rstate[10]);
+    rstate[RS_ALTITUDE] = 0.0;
+    rstate[RS_TOLERANCE] = tolC = tolc_bdd_uni_gen[courant];
+    rstate[RS_COEF_UNITE] = coef_bdd_uni_gen[courant];
+    rstate[RS_COEF_DIMENSION] = coef_bdd_dim_gen[courant];
+    istate[IS_UNITE_DEMANDEE] = maj_balance_unite(rstate[RS_COEF_UNITE]);
+    istate[IS_UNITE_PIECE] = maj_balance_unite(rstate[RS_COEF_DIMENSION]);
     for (int r : {2, 4, 9, 10}) reaffiche_un_item_panels(4, r);
     for (int i : {182, 183}) reaffiche_un_item_panels(3, i);
     return indice;

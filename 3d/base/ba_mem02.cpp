@@ -28,9 +28,9 @@ namespace {
 // A valid active window: 0 without windows, the first of the order when it is not among them.
 int fenetre_active_valide()
 {
-    const int w = istate[159];
-    if (istate[5] <= 0) return 0;
-    for (int k = 1; k <= istate[5]; ++k)
+    const int w = istate[IS_FENETRE_ACTIVE];
+    if (istate[IS_NB_FENETRES] <= 0) return 0;
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; ++k)
         if (ordfen[k] == w) return w;
     return ordfen[1];
 }
@@ -82,13 +82,13 @@ void vide_liste(int liste)
 int reaffiche_panels_complets(void)
 {
     const int w = fenetre_active_valide();
-    istate[159] = w;
+    istate[IS_FENETRE_ACTIVE] = w;
     reaffiche_un_item_panels(3, 159);
     if (w >= 0 && w < NB_FENETRES_STATE) {
         passerelle_bdd(bd[w]);
-        istate[128] = bd[w] + 1;
+        istate[IS_BDD_FENETRE] = bd[w] + 1;
     }
-    for (int k = 1; k <= istate[5]; ++k) remet_a_jour_boutons_fenetre(k);
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; ++k) remet_a_jour_boutons_fenetre(k);
     reaffiche_couleur_trait();
     maj_tab_pla();
     for (int i = 0; i < nbt_lstate; ++i)
@@ -210,31 +210,31 @@ int no_texture(int* texture)
 
 int change_type_version(void)
 {
-    if (istate[38] == 1) return 0;
-    switch (istate[4]) {
+    if (istate[IS_MODE_FENETRE_UNIQUE] == 1) return 0;
+    switch (istate[IS_GENRE_TRAVAIL]) {
     case 1: {
         int plan = test_revolution();
         if (plan == 0) plan = cree_revolution();
-        istate[35] = plan;
-        bstate[40] = 1;
-        rstate[2] = 0.0;
-        bstate[13] = 1;
-        bstate[29] = 1;
+        istate[IS_PLAN_ACTIF] = plan;
+        bstate[BS_ALTITUDE] = 1;
+        rstate[RS_ALTITUDE] = 0.0;
+        bstate[BS_BA_PIE_13] = 1;
+        bstate[BS_ONOFFOUTIL] = 1;
         break;
     }
     case 2: case 3: case 4: case 6:
-        istate[35] = 1;
-        bstate[40] = 0;
-        rstate[2] = 0.0;
-        bstate[13] = 1;
-        bstate[29] = istate[4] == 4 ? 1 : 0;
+        istate[IS_PLAN_ACTIF] = 1;
+        bstate[BS_ALTITUDE] = 0;
+        rstate[RS_ALTITUDE] = 0.0;
+        bstate[BS_BA_PIE_13] = 1;
+        bstate[BS_ONOFFOUTIL] = istate[IS_GENRE_TRAVAIL] == 4 ? 1 : 0;
         break;
     default:
         agu_init_parametres();
         break;
     }
     us_cree_liste_gamme();
-    pr_force_state_usinage(pr_determine_usinage(istate[4], 0));
+    pr_force_state_usinage(pr_determine_usinage(istate[IS_GENRE_TRAVAIL], 0));
     qk_maj_version();
     return 0;
 }
@@ -248,7 +248,7 @@ int def_memo_zoom(void)
     initialise_zooms();
     for (int w = 0; w < NB_FENETRES_STATE; ++w) {
         select_fenetre(w);
-        setscale(rstate[5], rstate[6], rstate[7], rstate[8]);
+        setscale(rstate[RS_ZONE_XMIN], rstate[RS_ZONE_XMAX], rstate[RS_ZONE_YMIN], rstate[RS_ZONE_YMAX]);
     }
     return 0;
 }

@@ -74,8 +74,8 @@ int point_curseur(int f1, double x, double y, double* pt, int* nplan)
 {
     pt[0] = x;
     pt[1] = y;
-    pt[2] = rstate[2];
-    if (*nplan <= 0) *nplan = istate[35];
+    pt[2] = rstate[RS_ALTITUDE];
+    if (*nplan <= 0) *nplan = istate[IS_PLAN_ACTIF];
     if (!point_projete_fen_forcee(f1, *nplan, pt, pt)) {
         dispe(254, 0, 0);
         return 0;
@@ -141,8 +141,8 @@ int point_clavier(int iclavier, double* trnum, double* elt)
         dispe(253, 0, 0);
         return 0;
     }
-    if (iclavier == 2) trnum[2] = rstate[2];
-    point_sanselt(0, bstate[14] ? 1 : 0, 0, 0, trnum, elt);
+    if (iclavier == 2) trnum[2] = rstate[RS_ALTITUDE];
+    point_sanselt(0, bstate[BS_POLAIRE] ? 1 : 0, 0, 0, trnum, elt);
     elt[2] = trnum[2];
     return 1;
 }
@@ -237,7 +237,7 @@ int point_digit(int iext, int mask, int f1, int itaref, double x, double y, doub
         dispe(257, 0, 0);
         return 0;
     }
-    if (*nplan <= 0) *nplan = istate[35];
+    if (*nplan <= 0) *nplan = istate[IS_PLAN_ACTIF];
 
     const int premier = l_type(*itab1);
     const bool deux = *itab2 >= 0;
@@ -274,7 +274,7 @@ int point_digit(int iext, int mask, int f1, int itaref, double x, double y, doub
     if (deux) {
         pt[0] = x;
         pt[1] = y;
-        pt[2] = rstate[2];
+        pt[2] = rstate[RS_ALTITUDE];
         const int err = point_inter2eltspoint(np[f1], *nplan, *itab1, modf1, *itab2, modf2, pt);
         if (err != 0) {
             dispe(err, 0, 0);
@@ -348,7 +348,7 @@ int autre_digit(int iext, int mask, int f1, int itaref, double x, double y, doub
     }
     pt[0] = x;
     pt[1] = y;
-    pt[2] = rstate[2];
+    pt[2] = rstate[RS_ALTITUDE];
     const int err = point_inter2eltspoint(np[f1], *nplan, *itab1, modf1, *itab2, modf2, pt);
     if (err != 0) {
         dispe(err, 0, 0);
@@ -367,9 +367,9 @@ int point_commun_glb(int bext, int mask, int f1, int irech, double xref, double 
     if (iclavier != 0) {
         *typdef = 0;
         if (!point_clavier(iclavier, trnum, pt)) return 0;
-        *typdef = bstate[14] ? 1 : 0;
+        *typdef = bstate[BS_POLAIRE] ? 1 : 0;
         *nbelt = 0;
-        if (*nplan <= 0) *nplan = istate[35];
+        if (*nplan <= 0) *nplan = istate[IS_PLAN_ACTIF];
         *trouve = 2;
         return 1;
     }
@@ -386,7 +386,7 @@ int point_commun_glb(int bext, int mask, int f1, int irech, double xref, double 
             break;
         case 2:
             *typdef = 5;
-            istate[75] = 8;
+            istate[IS_ATTR_COULEUR] = 8;
             init_attribut_tracer();
             plinter_3d(1, f1, *nplan, pt);
             break;

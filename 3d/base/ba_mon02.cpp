@@ -20,7 +20,7 @@ struct Obstacle {
     double g[9];  // start, end, centre
 };
 
-double demi_largeur() { return rstate[19] / 2 + rstate[14]; }
+double demi_largeur() { return rstate[RS_SURFACAGE] / 2 + rstate[RS_VISUDEP]; }
 
 std::vector<Obstacle> obstacles()
 {
@@ -211,7 +211,7 @@ void seconde_passe(Etat& s, const Obstacle& o, double d, double h, int* pobs, in
 int test_mire_obstacle(double* ptmire, int* pt_sur_obs)
 {
     *pt_sur_obs = 0;
-    const double d = demi_largeur(), h = rstate[14];
+    const double d = demi_largeur(), h = rstate[RS_VISUDEP];
     for (const Obstacle& o : obstacles()) {
         const double dist = o.type == 2 ? pdistd(ptmire, o.g, 1) : pdistc(ptmire, o.g, 1);
         if (!(dist < d + tolC)) continue;
@@ -227,7 +227,7 @@ int limite_mire_obstacle(int itypelm, int isenselm, double* elm, int* pobs, int*
 {
     efface(pobs, psuiv, mobs, msuiv);
     if (itypelm != 2 && itypelm != 3) return 0;
-    const double d = demi_largeur(), h = rstate[14];
+    const double d = demi_largeur(), h = rstate[RS_VISUDEP];
     Etat s;
     s.itypelm = itypelm, s.isenselm = isenselm;
     double travail[9];

@@ -102,7 +102,7 @@ int centre_element(int itab, double* pt)
     }
     std::memcpy(pt, pts + 6, 3 * sizeof(double));
     int ier = 0;
-    if (validite_projection(istate[35], l_plan(itab), &ier) == 1 && ier == 0) proj_3d(1, pt);
+    if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(itab), &ier) == 1 && ier == 0) proj_3d(1, pt);
     return 1;
 }
 
@@ -143,7 +143,7 @@ int teste_point_digit_milieu_centre(int cas, int mask, int itab, int modf, doubl
         int m = 0;
         return cas == 1 ? traitement_infos_clavier(q) : traitement_infos_clic(q, &m, 0);
     };
-    if (demande(7) && milieu_1elt(0, istate[35], itab, modf, pt)) return 1080;
+    if (demande(7) && milieu_1elt(0, istate[IS_PLAN_ACTIF], itab, modf, pt)) return 1080;
     if (demande(6) && cercle(l_type(itab)) && centre_element(itab, pt)) return 1040;
     return 0;
 }
@@ -154,8 +154,8 @@ int cree_automatique_milieu_centre(int mask, int* itab1, int* modf1, double* pt)
     const int kind = teste_point_digit_milieu_centre(0, mask, *itab1, *modf1, p);
     if (kind != 1080 && kind != 1040) return 0;
     int n = MAXELT_gen;
-    if (ecrit_pointgeom(1, kind, istate[0], istate[67], istate[74], istate[56], istate[2],
-                        istate[35], 0, *itab1, -1, *modf1, 0, p, p, &n) != 0)
+    if (ecrit_pointgeom(1, kind, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR],
+                        istate[IS_PLAN_ACTIF], 0, *itab1, -1, *modf1, 0, p, p, &n) != 0)
         return 0;
     if (exec_pointgeom(0, n) != 0) {
         sup_bdd_elt(n);
@@ -179,12 +179,12 @@ int filtre_plan(int typdef, int* nplan_elt, int nplan_fen, int* nplan_fin)
             ok = false;
         } else {
             if (libre && *nplan_elt < 0) *nplan_elt = *nplan_fin;
-            if (!bstate[39])
+            if (!bstate[BS_OUI_3D])
                 ok = !(*nplan_elt >= 0 && *nplan_elt != *nplan_fin);
             else
                 ok = !(typdef == 4 && *nplan_elt != *nplan_fin);
         }
-    } else if (!bstate[39]) {
+    } else if (!bstate[BS_OUI_3D]) {
         if (nplan_fen >= 0 && *nplan_elt >= 0 && nplan_fen != *nplan_elt) {
             ok = false;
         } else {
@@ -206,29 +206,29 @@ int filtre_plan(int typdef, int* nplan_elt, int nplan_fen, int* nplan_fin)
 
 int trouve_plan_fenetre(int*, int* nplan)
 {
-    *nplan = istate[35];
+    *nplan = istate[IS_PLAN_ACTIF];
     return 0;
 }
 
 int caracteristiques_plan_fenetre(int* fen, int* nplan)
 {
-    *nplan = istate[35];
+    *nplan = istate[IS_PLAN_ACTIF];
     if (*fen <= 0) *fen = ordfen[1];
     return 0;
 }
 
 int suite_digit(int cas, int* p0, int* m0, double* pt0)
 {
-    if (!bstate[11]) return 0;
-    const int e = istate[11];
+    if (!bstate[BS_SUITE]) return 0;
+    const int e = istate[IS_ELEMENT_SUITE];
     if (e < 0 || e >= MAXELT_gen || !valid_elt(e) || !l_exis(e)) return 0;
     if (!continuable(cas, l_type(e))) return 0;
-    int m = istate[79];
+    int m = istate[IS_MODIF_SUITE];
     double p[3] = {0, 0, 0};
     // An end that cannot be computed gives no continuation.
-    if (point_extrem1elt(0, istate[35], e, &m, p) != 0) return 0;
+    if (point_extrem1elt(0, istate[IS_PLAN_ACTIF], e, &m, p) != 0) return 0;
     *p0 = e;
-    *m0 = istate[79];
+    *m0 = istate[IS_MODIF_SUITE];
     std::memcpy(pt0, p, sizeof p);
     return 1;
 }
@@ -241,7 +241,7 @@ int point_projete_fen_forcee(int fen, int np1, double* pd, double* pt)
     const int v = validite_projection_fen_forcee(ma[fen], np[fen], np1, &ier);
     if (ier != 0 || (v != 0 && v != 1)) return 0;
     if (v == 0) return 1;
-    const double altitude = rstate[2];
+    const double altitude = rstate[RS_ALTITUDE];
     double mat1[9], pt1[3], mat2[9], pt2[3];
     lecture_repere_3d(mat1, pt1, mat2, pt2);
     double x = pd[0], y = pd[1], z = 0;
@@ -275,7 +275,7 @@ int point_planref_fen_forcee(int oui_3d, int fen, double* pd, double* pt, int np
     if (pt != pd) std::memcpy(pt, pd, 3 * sizeof(double));
     int ref = nplan;
     if (reference_vue(oui_3d, np[fen], &ref) == 0) return 1;
-    const double altitude = rstate[2];
+    const double altitude = rstate[RS_ALTITUDE];
     calcule_repere_fen_forcee_3d(ma[fen], np[fen], nplan);
     double mat1[9], pt1[3], mat2[9], pt2[3];
     lecture_repere_3d(mat1, pt1, mat2, pt2);

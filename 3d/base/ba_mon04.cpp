@@ -46,7 +46,7 @@ struct Etapes {
 };
 
 // The plane shown by window f, the current work plane when f names no graphic window.
-int plan_fenetre(int f) { return f > 0 && np ? np[f] : istate[35]; }
+int plan_fenetre(int f) { return f > 0 && np ? np[f] : istate[IS_PLAN_ACTIF]; }
 
 bool plan_element(int type) { return type >= 10 && type <= 14; }
 
@@ -174,10 +174,10 @@ int vecteur_pique(int mask, int cas, int itaref, int nplan, int f1, double x, do
 
 void trace_vecteur(int mode, int nplan, double origine[3], double vt[3])
 {
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
     init_attribut_tracer();
     plvecteur_3d(0, nplan, origine, vt);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
 }
 
 // ---- Reference element.
@@ -206,7 +206,7 @@ int reference_tapee(int cas, int mask, char* texte, int* fen, double ptu[3], int
         int nb = 3;
         decompose_chaine_tableau_double(texte, ",", &nb, v);
         if (nb <= 0) return 0;
-        if (nb < 3) v[2] = rstate[2];
+        if (nb < 3) v[2] = rstate[RS_ALTITUDE];
         memcpy(ptu, v, sizeof v);
         return 1;
     }
@@ -215,7 +215,7 @@ int reference_tapee(int cas, int mask, char* texte, int* fen, double ptu[3], int
     *ityp1 = type;
     *supprime = valid_elt(e) ? 0 : 1;
     if (!litsup_elt(e)) return 0;
-    *fen = istate[159];
+    *fen = istate[IS_FENETRE_ACTIVE];
     return 1;
 }
 
@@ -223,13 +223,13 @@ int reference_tapee(int cas, int mask, char* texte, int* fen, double ptu[3], int
 int reference_piquee(int cas, int mask, int fen, double x, double y, int* iel1, int* iel2, int* ipro,
                      int* icyc, int* ityp1, int* ityp2, int* iex1, int* iex2)
 {
-    if (search2_3d_c(bstate[15], x, y, mask, MAXELT_gen, fen, ityp1, ityp2, iel1, iel2, iex1, iex2) != 0)
+    if (search2_3d_c(bstate[BS_ATTACHE], x, y, mask, MAXELT_gen, fen, ityp1, ityp2, iel1, iel2, iex1, iex2) != 0)
         return 1;
     *iel1 = *iel2 = MAXELT_gen;
     if (cas == 1) return 1;
     if (cas == 2 || cas == 3) {
         int sous_cycle = 0;
-        if (seatra(0, bstate[15], x, y, 0, 0, fen, ipro, icyc, &sous_cycle, ityp1, iel1, iex1) != 0)
+        if (seatra(0, bstate[BS_ATTACHE], x, y, 0, 0, fen, ipro, icyc, &sous_cycle, ityp1, iel1, iex1) != 0)
             return 1;
         *iel1 = MAXELT_gen;
         *ipro = MAXPRO_gen;
@@ -249,7 +249,7 @@ int reference_piquee(int cas, int mask, int fen, double x, double y, int* iel1, 
 int moniteur_vecteur(int imess, int iver, int mask, int cas, int itaref, int nplan, int* typdef,
                      int* itab, int* modf, double vt[3])
 {
-    if (nplan < 0) nplan = istate[35];
+    if (nplan < 0) nplan = istate[IS_PLAN_ACTIF];
     Etapes s;
     int inter = 0;
     double origine[3] = {0, 0, 0};
@@ -302,8 +302,8 @@ int moniteur_vecteur_2points_valnum_gen(int imess, int iver, int cas, int itaref
                                         double vt[3])
 {
     const int kind = cas == 1 ? 3 : 0;
-    const int flag = cas == 1 ? 2 : bstate[15];
-    if (nplan < 0) nplan = istate[35];
+    const int flag = cas == 1 ? 2 : bstate[BS_ATTACHE];
+    if (nplan < 0) nplan = istate[IS_PLAN_ACTIF];
     Etapes s;
     double premier[3] = {0, 0, 0}, second[3] = {0, 0, 0};
     for (;;) {
@@ -384,7 +384,7 @@ int moniteur_vecteur_2points(int imess, int iver, int itaref, int nplan, int* p0
 
 int demande_toujours_plan(int* fen, int* nplan)
 {
-    *nplan = istate[35];
+    *nplan = istate[IS_PLAN_ACTIF];
     for (;;) {
         PARAM_MIRE mire;
         init_param_mire(&mire);
@@ -421,7 +421,7 @@ int demande_toujours_plan(int* fen, int* nplan)
         } else {
             continue;
         }
-        reference_vue(bstate[39], *nplan, nplan);
+        reference_vue(bstate[BS_OUI_3D], *nplan, nplan);
         return 0;
     }
 }
@@ -432,18 +432,18 @@ int trouve_plan_fin(int* fen, int* nplan)
     int commun = -1;
     for (int p = 0; p <= lit_max_pla(); p++) {
         int r = 0;
-        reference_vue(bstate[39], p, &r);
+        reference_vue(bstate[BS_OUI_3D], p, &r);
         if (commun < 0)
             commun = r;
         else if (r != commun)
             return 0;
     }
-    for (int i = 1; i <= istate[5]; i++) {
+    for (int i = 1; i <= istate[IS_NB_FENETRES]; i++) {
         const int f = ordfen[i];
         int r = 0;
-        reference_vue(bstate[39], np[f], &r);
+        reference_vue(bstate[BS_OUI_3D], np[f], &r);
         if (r != commun) continue;
-        if (r == MAXPLA_gen && istate[5] != 1) continue;
+        if (r == MAXPLA_gen && istate[IS_NB_FENETRES] != 1) continue;
         *fen = f;
         *nplan = commun;
         return 1;
@@ -458,7 +458,7 @@ int moni_elt_refnew_general(int cas, int nomess, int nover, int mask, PARAM_MIRE
     const bool signale_shift = *flag_clic != 0;
     *icyc = 0;
     *ipro = MAXPRO_gen;
-    *fen = istate[159];
+    *fen = istate[IS_FENETRE_ACTIVE];
     *iel1 = *iel2 = MAXELT_gen;
     *iex1 = *iex2 = *ityp1 = *ityp2 = 0;
     for (;;) {
@@ -478,7 +478,7 @@ int moni_elt_refnew_general(int cas, int nomess, int nover, int mask, PARAM_MIRE
             continue;
         }
         if (*fen <= 0) continue;
-        ptu[0] = x, ptu[1] = y, ptu[2] = rstate[2];
+        ptu[0] = x, ptu[1] = y, ptu[2] = rstate[RS_ALTITUDE];
         if (reference_piquee(cas, mask, *fen, x, y, iel1, iel2, ipro, icyc, ityp1, ityp2, iex1, iex2))
             return 0;
     }

@@ -33,7 +33,7 @@ namespace {
 using baopt::ETEINT;
 using baopt::montre_texte;
 
-int allume_si(int valeur) { return valeur ? istate[10] : ETEINT; }
+int allume_si(int valeur) { return valeur ? istate[IS_COULEUR_OPTION_ALLUMEE] : ETEINT; }
 
 // Entry of a per-window array: the window's own for a window's box, entry 0 for a main key.
 int entree(int fen) { return fen > 0 ? fen : 0; }
@@ -42,7 +42,7 @@ bool fenetre_valide(int fen) { return fen < NB_FENETRES_STATE; }
 // Every open window redrawn, the front-most last.
 void redessine_ouvertes(void)
 {
-    for (int p = istate[5]; p >= 1; p--)
+    for (int p = istate[IS_NB_FENETRES]; p >= 1; p--)
         redessine_c(ordfen[p], 1);
 }
 
@@ -50,9 +50,9 @@ void redessine_ouvertes(void)
 void au_premier_plan(int fen)
 {
     int p = 1;
-    while (p <= istate[5] && ordfen[p] != fen)
+    while (p <= istate[IS_NB_FENETRES] && ordfen[p] != fen)
         p++;
-    if (p > istate[5])
+    if (p > istate[IS_NB_FENETRES])
         return;
     for (int k = p - 1; k >= 1; k--)
         ordfen[k + 1] = ordfen[k];
@@ -85,7 +85,7 @@ int montre_fenetre(const Interrupteur& s, int code, int fen)
     const int32_t v = (*s.tableau)[e];
     // The altitude filter is on for its cases 1 to 3 only.
     const bool allume = s.tableau == &ba ? v >= 1 && v <= 3 : v != 0;
-    const int couleur = allume ? istate[10] : ETEINT;
+    const int couleur = allume ? istate[IS_COULEUR_OPTION_ALLUMEE] : ETEINT;
     char texte[BA_STR_TAMPON] = "";
     if (s.texte)
         str_ftoa(texte, (*s.texte)[e], s.largeur, 0);
@@ -107,7 +107,7 @@ int bascule_fenetre(const Interrupteur& s, int (*initialiseur)(int, int), int co
     int32_t& v = (*s.tableau)[entree(fen)];
     v = v ? 0 : 1;
     initialiseur(code, fen);
-    if (bstate[24] && fen > 0) {
+    if (bstate[BS_REDESSIN_AUTO] && fen > 0) {
         au_premier_plan(fen);
         redessine_c(fen, 1);
     }
@@ -125,16 +125,16 @@ int montre_globale(int code, int k)
 // The key shows the value about to be taken.
 int bascule_directe(int code, int k)
 {
-    allumefctm(code, bstate[k] ? ETEINT : istate[10]);
+    allumefctm(code, bstate[k] ? ETEINT : istate[IS_COULEUR_OPTION_ALLUMEE]);
     bstate[k] = bstate[k] ? 0 : 1;
-    if (bstate[24])
+    if (bstate[BS_REDESSIN_AUTO])
         redessine_ouvertes();
     return 0;
 }
 
 int bascule_par_etat(int code, int k)
 {
-    allumefctm(code, bstate[k] ? ETEINT : istate[10]);
+    allumefctm(code, bstate[k] ? ETEINT : istate[IS_COULEUR_OPTION_ALLUMEE]);
     char vide[1] = "";
     maj_state(1, k, 0, bstate[k] ? 0 : 1, 0.0, vide);
     return 0;
@@ -156,14 +156,14 @@ const Nomme SIMULATION{66, 970, 971};
 
 int montre_nomme(const Nomme& n, int code)
 {
-    montre_texte(code, istate[10], bstate[n.item] ? n.quand_mis : n.quand_clair);
+    montre_texte(code, istate[IS_COULEUR_OPTION_ALLUMEE], bstate[n.item] ? n.quand_mis : n.quand_clair);
     return 0;
 }
 
 int bascule_nomme(const Nomme& n, int code)
 {
     const int k = n.item;
-    montre_texte(code, istate[10], bstate[k] ? n.quand_clair : n.quand_mis);
+    montre_texte(code, istate[IS_COULEUR_OPTION_ALLUMEE], bstate[k] ? n.quand_clair : n.quand_mis);
     char vide[1] = "";
     maj_state(1, k, 0, bstate[k] ? 0 : 1, 0.0, vide);
     return 0;
@@ -183,7 +183,7 @@ int reinit_recherche(int inversions, int filtre)
     reinit_tout_etat();
     for (int i = 0; i < inversions; i++)
         inverse_affiche_etat_a_t();
-    bstate[308] = filtre;
+    bstate[BS_FILTRE_FENETRES] = filtre;
     reaffiche_un_item_panels(2, 308);
     return 0;
 }
@@ -208,7 +208,7 @@ int projfen(int code, int fen) { return bascule_fenetre(PROJFEN, in_projfen, cod
 int visuaxe(int code, int fen) { return bascule_fenetre(VISUAXE, in_visuaxe, code, fen); }
 
 // The altitude display: a window's case steps 1, 2, 3, 0; from 0 the altitude is asked first,
-// inside the guard's counters only (no depth limit, no key, bstate[20] left alone).
+// inside the guard's counters only (no depth limit, no key, bstate[BS_CACHE_AFFICHAGE] left alone).
 int visualt(int code, int fen)
 {
     if (!fenetre_valide(fen))
@@ -338,7 +338,7 @@ int accreegroupe(int code, int) { return bascule_nomme(CREEGROUPE, code); }
 // Set directly, without the state handler.
 int acserieparallel(int code, int fen)
 {
-    bstate[55] = bstate[55] == 1 ? 0 : 1;
+    bstate[BS_SERIEPARALLEL] = bstate[BS_SERIEPARALLEL] == 1 ? 0 : 1;
     return in_acserieparallel(code, fen);
 }
 
@@ -346,47 +346,47 @@ int acserieparallel(int code, int fen)
 
 int in_actrait(int code, int)
 {
-    const int v = istate[0];
-    montre_texte(code, v == 0 ? ETEINT : istate[10], v >= 0 && v <= 3 ? 662 + v : 0);
+    const int v = istate[IS_TRAIT];
+    montre_texte(code, v == 0 ? ETEINT : istate[IS_COULEUR_OPTION_ALLUMEE], v >= 0 && v <= 3 ? 662 + v : 0);
     return 0;
 }
 
 int in_accaracmanip(int code, int)
 {
-    const int v = istate[53];
-    montre_texte(code, istate[10], v >= 0 && v <= 3 ? 880 + v : 0);
+    const int v = istate[IS_CARAC_MANIP];
+    montre_texte(code, istate[IS_COULEUR_OPTION_ALLUMEE], v >= 0 && v <= 3 ? 880 + v : 0);
     return 0;
 }
 
 int in_acgeometrie(int code, int)
 {
-    const int v = istate[51];
-    montre_texte(code, v == 0 ? ETEINT : istate[10], v >= 0 && v <= 2 ? 809 + v : 0);
+    const int v = istate[IS_OPTION_LECTURE_GEOMETRIE];
+    montre_texte(code, v == 0 ? ETEINT : istate[IS_COULEUR_OPTION_ALLUMEE], v >= 0 && v <= 2 ? 809 + v : 0);
     return 0;
 }
 
 int in_affichage_outil(int code, int)
 {
-    const int v = istate[28];
-    montre_texte(code, istate[10], v == 0 ? 980 : v == 2 ? 981 : v == 3 ? 979 : 0);
+    const int v = istate[IS_AFFICHAGE_OUTIL];
+    montre_texte(code, istate[IS_COULEUR_OPTION_ALLUMEE], v == 0 ? 980 : v == 2 ? 981 : v == 3 ? 979 : 0);
     return 0;
 }
 
 int actrait(int code, int fen)
 {
-    istate[0] = istate[0] == 3 ? 0 : istate[0] + 1;
+    istate[IS_TRAIT] = istate[IS_TRAIT] == 3 ? 0 : istate[IS_TRAIT] + 1;
     return in_actrait(code, fen);
 }
 
 int accaracmanip(int code, int fen)
 {
-    istate[53] = istate[53] + 1 >= 4 ? 0 : istate[53] + 1;
+    istate[IS_CARAC_MANIP] = istate[IS_CARAC_MANIP] + 1 >= 4 ? 0 : istate[IS_CARAC_MANIP] + 1;
     return in_accaracmanip(code, fen);
 }
 
 int acgeometrie(int code, int fen)
 {
-    istate[51] = istate[51] == 0 ? 1 : istate[51] == 1 ? 2 : 0;
+    istate[IS_OPTION_LECTURE_GEOMETRIE] = istate[IS_OPTION_LECTURE_GEOMETRIE] == 0 ? 1 : istate[IS_OPTION_LECTURE_GEOMETRIE] == 1 ? 2 : 0;
     return in_acgeometrie(code, fen);
 }
 
@@ -438,25 +438,25 @@ int reinit_toute_recherche(int, int) { return reinit_recherche(2, 1); }
 // (isometric for version type 1, axonometric otherwise), made when the piece has none.
 int inverse_plan_fenetre(int, int)
 {
-    const int w = istate[159];
+    const int w = istate[IS_FENETRE_ACTIVE];
     if (w < 1 || w >= NB_FENETRES_STATE)
         return 0;
-    const int p0 = istate[35];
-    if (istate[4] == 1)
-        istate[35] = test_revolution();
-    else if (l_type(lire_pos_pla(istate[35])) == 12)
-        istate[35] = 1;
-    int cible = istate[35];
-    if (np[w] == istate[35]) {
-        const bool iso = istate[4] == 1;
+    const int p0 = istate[IS_PLAN_ACTIF];
+    if (istate[IS_GENRE_TRAVAIL] == 1)
+        istate[IS_PLAN_ACTIF] = test_revolution();
+    else if (l_type(lire_pos_pla(istate[IS_PLAN_ACTIF])) == 12)
+        istate[IS_PLAN_ACTIF] = 1;
+    int cible = istate[IS_PLAN_ACTIF];
+    if (np[w] == istate[IS_PLAN_ACTIF]) {
+        const bool iso = istate[IS_GENRE_TRAVAIL] == 1;
         cible = iso ? test_isometrique() : test_axonometrique();
         if (cible == 0) {
             cible = iso ? cree_isometrique() : cree_axonometrique();
             maj_tab_pla();
         }
     }
-    if (istate[35] != p0)
-        maj_nom_plan_actif(istate[35]);
+    if (istate[IS_PLAN_ACTIF] != p0)
+        maj_nom_plan_actif(istate[IS_PLAN_ACTIF]);
     np[w] = cible;
     initialise_vue_fenetre(w, cible);
     redessine_c(w, 1);

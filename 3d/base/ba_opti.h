@@ -38,14 +38,14 @@ int garde(int code, int cles, Corps corps)
     noetat_com = code;
     nombinter++;
     if (cles & CLE)
-        allumefctm(code, istate[23]);
+        allumefctm(code, istate[IS_COULEUR_FONCTION]);
     int r = corps();
     if (r != 0 && r != 17) {
         init_zoom();
     } else {
         nombinter--;
         if (cles == CLE_ET_INTERROMPUE && ancien > 0)
-            allumefctm(ancien, istate[23]);
+            allumefctm(ancien, istate[IS_COULEUR_FONCTION]);
         noetat_com = ancien;
         r = 0;
     }
@@ -100,7 +100,7 @@ inline int montre_valeur(int code, int message, const char* separateur, double v
         str_trim(nombre, nombre);
     char cle[TAILLE_TEXTE_MSG + BA_STR_TAMPON + 4];
     snprintf(cle, sizeof cle, "%s%s%s", texte, separateur, nombre);
-    affichefctm(code, istate[10], cle);
+    affichefctm(code, istate[IS_COULEUR_OPTION_ALLUMEE], cle);
     return 0;
 }
 

@@ -55,7 +55,7 @@ int Memo_curseur = 0;
 
 void redessine_fenetres()
 {
-    for (int k = istate[5]; k >= 1; k--) redessine_c(ordfen[k], 1);
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; k--) redessine_c(ordfen[k], 1);
 }
 
 void affiche_erreur(int r)
@@ -128,7 +128,7 @@ int reexec_elements(int nofo)
     dispm(MESS_REEXEC, 0);
     const int r = reexec_elt_elt_exec(4, dernier_elt(), -1, -1, -1);
     affiche_erreur(r);
-    if (bstate[32]) a_profil();
+    if (bstate[BS_SUPPRO]) a_profil();
     redessine_fenetres();
     enregistre_undo(sauve, 0);
     (void)nofo;
@@ -141,7 +141,7 @@ int reexec_un_element(int e, int sauve)
     dispm(MESS_REEXEC, 0);
     const int r = reexec_elt_elt_exec(e, e, -1, -1, -1);
     affiche_erreur(r);
-    if (bstate[32]) a_profil();
+    if (bstate[BS_SUPPRO]) a_profil();
     enregistre_undo(sauve, 0);
     return r;
 }
@@ -162,7 +162,7 @@ PARAM_MIRE mire_commande()
     PARAM_MIRE m;
     std::memset(&m, 0, sizeof m);
     m.t = 100;
-    m.fen = istate[35];
+    m.fen = istate[IS_PLAN_ACTIF];
     return m;
 }
 
@@ -176,7 +176,7 @@ int init_erreur_reexec(void)
 
 int print_erreur_reexec(int ier, int warn)
 {
-    if (!bstate[141] || nb_erreur_reexec > 0) return 0;
+    if (!bstate[BS_SANS_PAUSE] || nb_erreur_reexec > 0) return 0;
     if (ier < 0)
         xerreur(ier);
     else if (ier > 0)
@@ -187,30 +187,30 @@ int print_erreur_reexec(int ier, int warn)
 
 int efface_elt_reexec(int pelt)
 {
-    if (!bstate[141]) return 0;
-    const int ancien = istate[1];
-    istate[1] = -4;
+    if (!bstate[BS_SANS_PAUSE]) return 0;
+    const int ancien = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(0, pelt, 0, 0);
-    istate[1] = ancien;
+    istate[IS_MODE_TRACE] = ancien;
     return 0;
 }
 
 int trace_tout_elt_reexec(int nofo, int i, int mem)
 {
-    if (!bstate[141]) return 0;
+    if (!bstate[BS_SANS_PAUSE]) return 0;
     if (nofo == NOFO_SOURCE && valid_elt(i)) pleltgeo_c(0, i, 0, mem);
     return 0;
 }
 
 int trace_tout_clf_reexec(int fen, int inds, int bip, int mem)
 {
-    if (!bstate[141]) return 0;
+    if (!bstate[BS_SANS_PAUSE]) return 0;
     return pleltclf_c(fen, inds, bip, mem);
 }
 
 int stop_reexec(void)
 {
-    if (!bstate[141]) return 0;
+    if (!bstate[BS_SANS_PAUSE]) return 0;
     return brkkbd();
 }
 
@@ -223,7 +223,7 @@ int maj_fenetre_reexec(double* matpp, int pos)
     for (int k = 0; k < 12; k++)
         if (std::fabs(v[k] - matpp[k]) >= tolmC) change = true;
     if (!change) return 0;
-    for (int k = istate[5]; k >= 1; k--) {
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; k--) {
         const int f = ordfen[k];
         if (nv[f] < 0 && lire_pos_pla(np[f]) == pos) maj_matrice_fen(f);
     }
@@ -273,7 +273,7 @@ int reexecution_totale(int nofo, int* der_tra, int* elt_err, int* cyc_err)
         if (r != 0 && r != ARRET_UTILISATEUR) print_erreur_reexec(r, 0);
     }
     reinit_principal(111, 0);
-    *der_tra = istate[17];
+    *der_tra = istate[IS_TRAJET_SUIVANT];
     if (r < 0)
         print_erreur_reexec(ERR_FIN_REEXEC, 0);
     else if (r > 0)
@@ -284,19 +284,19 @@ int reexecution_totale(int nofo, int* der_tra, int* elt_err, int* cyc_err)
 
 int reexe_source(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     const int sauve = sauv_bdd_dmoins(0, 0);
     dispm(MESS_REEXEC, 0);
     pr_init_collision();
-    if (bstate[32]) a_profil();
+    if (bstate[BS_SUPPRO]) a_profil();
     sysclearall_noir();
-    const int b23 = bstate[23];
-    bstate[23] = 0;
+    const int b23 = bstate[BS_STOPTRAJET];
+    bstate[BS_STOPTRAJET] = 0;
     int elt_err = 0, cyc_err = 0, der_tra = 0;
     reexecution_totale(nofo, &der_tra, &elt_err, &cyc_err);
-    istate[17] = der_tra;
-    bstate[23] = b23;
-    if (bstate[32]) a_profil();
+    istate[IS_TRAJET_SUIVANT] = der_tra;
+    bstate[BS_STOPTRAJET] = b23;
+    if (bstate[BS_SUPPRO]) a_profil();
     redessine_fenetres();
     enregistre_undo(sauve, 0);
     if (pr_test_collision()) agt_warning(AVERT_COLLISION);
@@ -308,7 +308,7 @@ int reexecution_principal(int, int)
 {
     int elt_err = 0, cyc_err = 0, der_tra = 0;
     const int r = reexecution_totale(0, &der_tra, &elt_err, &cyc_err);
-    istate[17] = der_tra;
+    istate[IS_TRAJET_SUIVANT] = der_tra;
     return r;
 }
 
@@ -332,14 +332,14 @@ int reexec_elt_elt_exec(int ind1, int ind2, int tri_type, int tri_couc, int tri_
 
 int reexec_simplifiee(int nofo, int ind)
 {
-    bstate[141] = 0;
+    bstate[BS_SANS_PAUSE] = 0;
     reexec_elt_elt_exec(ind, dernier_elt(), -1, -1, -1);
     int r = 0;
     if (dernier_pro() > 0) {
         int cyc = 0;
         r = pr_reexecute_liste_processus(-1, -1, 0, 0, 1, &cyc);
     }
-    bstate[141] = 1;
+    bstate[BS_SANS_PAUSE] = 1;
     redessine_fenetres();
     prep_dmoins(nofo, UNDO_BASE_SAUVEE, 0, 0);
     return r;
@@ -357,7 +357,7 @@ int reexec_1cycle_exec(int indcyc, int indpro)
 
 int reexec_select(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     pr_init_collision();
     int etape = 1, action = 0, elt = -1, pro = -1, cyc = -1, apartir = 0, sauve = 0, r = 0;
     while (action == 0) {
@@ -457,12 +457,12 @@ int moni_analyse_reexec(int nofo, int fen)
     const int sauve = sauv_bdd_dmoins(0, 0);
     dispm(MESS_REEXEC, 0);
     pr_init_collision();
-    if (bstate[32]) a_profil();
+    if (bstate[BS_SUPPRO]) a_profil();
     int elt_err = MAXELT_gen, cyc_err = MAXPRO_gen;
-    const int ier = reexecution_totale(nofo, &istate[17], &elt_err, &cyc_err);
+    const int ier = reexecution_totale(nofo, &istate[IS_TRAJET_SUIVANT], &elt_err, &cyc_err);
     if (ier < 0) return 0;
     if (ier == 0) {
-        if (bstate[32]) a_profil();
+        if (bstate[BS_SUPPRO]) a_profil();
         redessine_fenetres();
         if (pr_test_collision()) agt_warning(AVERT_COLLISION);
         return 0;
@@ -499,7 +499,7 @@ int moni_analyse_reexec(int nofo, int fen)
 
 int analyse_reexec(int nofo, int fen)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     const int r = moni_analyse_reexec(nofo, fen);
     allumefctm(nofo, 15);
     return r;

@@ -71,15 +71,15 @@ constexpr int UNDO_BASE_SAUVEE = 198;
 
 void trace_couleur(int e, int couleur)
 {
-    const int ancien = istate[1];
-    istate[1] = couleur;
+    const int ancien = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = couleur;
     pleltgeo_c(0, e, 0, 0);
-    istate[1] = ancien;
+    istate[IS_MODE_TRACE] = ancien;
 }
 
 void redessine_fenetres()
 {
-    for (int k = istate[5]; k >= 1; k--) redessine_c(ordfen[k], 1);
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; k--) redessine_c(ordfen[k], 1);
 }
 
 int typdef_elt(int e)
@@ -117,7 +117,7 @@ bool selection_presente(int nofo, int* fen)
         nofo_select = nofo;
         return false;
     }
-    if (*fen <= 0) *fen = f > 0 ? f : istate[159];
+    if (*fen <= 0) *fen = f > 0 ? f : istate[IS_FENETRE_ACTIVE];
     return true;
 }
 
@@ -251,13 +251,13 @@ void garde_compatibles(int nofo, int i, const Racine& a, int no_f)
 int modification_libre(int nofo, int fen, int i, const Racine& a, int no_f)
 {
     deb_invisible_provisoire(fen, a.elt);
-    istate[11] = MAXELT_gen;
+    istate[IS_ELEMENT_SUITE] = MAXELT_gen;
     affiche_panel_nofo(no_f);
     const int rc = exec_fonction(no_f, a.elt);
     fin_invisible_provisoire(fen, a.elt);
     int r = ANNULE;
     if (rc == no_f) {
-        if (bstate[426])
+        if (bstate[BS_BA_PAR_426])
             reexec_simplifiee(nofo, 0);
         else
             prep_dmoins(nofo, UNDO_BASE_SAUVEE, 0, 0);
@@ -281,7 +281,7 @@ int edition_panel(int nofo, int i, const Racine& a, int no_f)
     if (r == 0 && rep == 2) r = ANNULE;
     if (r == 0) {
         for (int b : ancetres) reinjecte_state_edit(a.type, no_f, b, a.typdef);
-        if (bstate[426])
+        if (bstate[BS_BA_PAR_426])
             reexec_simplifiee(nofo, 0);
         else
             prep_dmoins(nofo, UNDO_BASE_SAUVEE, 0, 0);
@@ -303,7 +303,7 @@ int edite_un_elt(int nofo, int fen, int i)
     if (nofo == EDITE) garde_compatibles(nofo, i, a, no_f);
     trace_couleur(i, 8);
     memorise_state();
-    istate[160] = nofo == EDITE || nofo == PLAN ? MASQUE_AUCUN : MASQUE_TOUS;
+    istate[IS_MASQUE_ATTRIBUTS] = nofo == EDITE || nofo == PLAN ? MASQUE_AUCUN : MASQUE_TOUS;
     affecte_state_edit(a.type, no_f, a.elt, a.typdef);
     affecte_state_generales_attributs(i);
     if (nofo != REPRISE) reaffiche_panels_complets();
@@ -422,7 +422,7 @@ int affecte_state_edit(int type_bdd, int no_f, int itab, int typdef)
     if (!f.affecte) return 0;
     if (type_bdd == 200 && !est_manipulation(typdef) && typdef != 4950) {
         affecte_state_generales_attributs(itab);
-        affecte_caracs_materiau(istate[74]);
+        affecte_caracs_materiau(istate[IS_MATERIAU]);
         affecte_state_generales_attributs(itab);
     }
     f.affecte(itab);
@@ -443,8 +443,8 @@ int deb_invisible_provisoire(int f1, int itab)
 {
     (void)f1;
     for (int e = itab + 1; !fin_elt(e); e++) a_manip(e);
-    const int ancien = istate[1];
-    istate[1] = 4;
+    const int ancien = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = 4;
     for (int e = itab + 1; !fin_elt(e); e++) {
         if (l_visu(e)) {
             pleltgeo_c(0, e, 0, 1);
@@ -453,7 +453,7 @@ int deb_invisible_provisoire(int f1, int itab)
             e_manip(e);
         }
     }
-    istate[1] = ancien;
+    istate[IS_MODE_TRACE] = ancien;
     return 0;
 }
 
@@ -475,12 +475,12 @@ int fin_invisible_provisoire(int f1, int itab)
 
 int modif_liberte_extrem_edit_element(int nofo, int fen)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     CREATION_BOITE boite;
     init_moni_manip(&boite);
     if (nofo == PLAN) {
         efface_marques();
-        e_manip(lire_pos_pla(istate[35]));
+        e_manip(lire_pos_pla(istate[IS_PLAN_ACTIF]));
     } else if (!selection_presente(nofo, &fen)) {
         allumefctm(nofo, 15);
         return SELECTION;
@@ -500,7 +500,7 @@ int edit_element(int nofo, int fen) { return modif_liberte_extrem_edit_element(n
 
 int edit_attribut(int nofo, int fen)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     CREATION_BOITE boite;
     init_moni_manip(&boite);
     if (!selection_presente(nofo, &fen)) {
@@ -511,7 +511,7 @@ int edit_attribut(int nofo, int fen)
     for (int e = PREMIER_ELT; modele < 0 && !fin_elt(e); e++)
         if (l_manip(e)) modele = e;
     if (modele < 0) return fin_commande(nofo, ANNULE);
-    int masque = istate[160];
+    int masque = istate[IS_MASQUE_ATTRIBUTS];
     trace_couleur(modele, 8);
     memorise_state();
     int (*const lit[5])(int) = {l_trait, l_color, l_groupe, l_couche, l_ngda};
@@ -522,7 +522,7 @@ int edit_attribut(int nofo, int fen)
             if (l_manip(e) && lit[k](e) != lit[k](modele)) differe = true;
         if (differe) m -= 1 << k;
     }
-    istate[160] = m;
+    istate[IS_MASQUE_ATTRIBUTS] = m;
     affecte_state_generales_attributs(modele);
     if (nofo == ATTRIBUTS) reaffiche_panels_complets();
     int r = ANNULE;
@@ -533,7 +533,7 @@ int edit_attribut(int nofo, int fen)
         r = question_panel(PANEL_ATTRIBUTS, QUESTION_PANEL, 0, &f, &rep);
         if (r == 0 && rep == 2) r = ANNULE;
         if (r == 0) {
-            masque = istate[160];
+            masque = istate[IS_MASQUE_ATTRIBUTS];
             for (int j = PREMIER_ELT; !fin_elt(j); j++) {
                 if (!l_manip(j)) continue;
                 // The ancestors take the attributes too, up to a line, circle or rectangle.
@@ -553,7 +553,7 @@ int edit_attribut(int nofo, int fen)
     }
     reinjecte_state();
     reaffiche_panels_complets();
-    istate[160] = masque;
+    istate[IS_MASQUE_ATTRIBUTS] = masque;
     trace_couleur(modele, 0);
     if (r != EDITE) efface_marques();
     if (r == nofo) redessine_fenetres();
@@ -564,7 +564,7 @@ int edit_attribut(int nofo, int fen)
 
 int formes_can(int nofo, int fen)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     CREATION_BOITE boite;
     init_moni_manip(&boite);
     if (!selection_presente(nofo, &fen)) {
@@ -601,7 +601,7 @@ int formes_can(int nofo, int fen)
 
 int modif_positionbdd(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int etape = 1, elt = -1, supprime = 0, position = 0, r = 0;
     while (r == 0 && etape != 3) {
         if (etape == 1) {
@@ -705,7 +705,7 @@ void remet_choisi(int e, int supprime)
 
 int modification_degres_liberte(int nofo, int fen)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int etape = 1, elt = -1, type = 0, supprime = 0, r = 0;
     bool cache = false;
     while (r == 0 && etape != 3) {
@@ -734,7 +734,7 @@ int modification_degres_liberte(int nofo, int fen)
             }
             continue;
         }
-        touches_variantes(type, istate[10]);
+        touches_variantes(type, istate[IS_COULEUR_OPTION_ALLUMEE]);
         montre_choisi(elt, supprime);
         PARAM_MIRE mire = mire_vide();
         int f = 0;

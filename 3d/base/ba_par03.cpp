@@ -41,10 +41,10 @@ constexpr int UNDO_BASE_SAUVEE = 198;
 // Draws element e with the drawing-colour override couleur.
 void dessine(int e, int couleur, int mem)
 {
-    const int ancien = istate[1];
-    istate[1] = couleur;
+    const int ancien = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = couleur;
     pleltgeo_c(0, e, 0, mem);
-    istate[1] = ancien;
+    istate[IS_MODE_TRACE] = ancien;
 }
 
 // Where key stands as a whole token of s (alone, or after a blank or a lone "-", and followed
@@ -275,7 +275,7 @@ int traite_macro(FILE* fdlec, char* chaine)
 
 int det_nom_entite(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int etape = 1, e = -1, r = 0;
     for (;;) {
         if (etape == 1) {
@@ -308,7 +308,7 @@ int det_nom_entite(int nofo, int)
 
 int find_nom_entite(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int r = 0;
     for (;;) {
         PARAM_MIRE mire = mire_commande();
@@ -321,7 +321,7 @@ int find_nom_entite(int nofo, int)
         std::snprintf(nom, sizeof nom, "%.*s", LONG_NOM_MAX, texte);
         int type = 0, e = -1, enr = 0;
         if (nomentite_(nom, &type, &e, &enr)) {
-            const int entree = istate[1];
+            const int entree = istate[IS_MODE_TRACE];
             dessine(e, 8, 1);
             dessine(e, entree, 1);
             r = nofo;
@@ -334,7 +334,7 @@ int find_nom_entite(int nofo, int)
 
 int appel_moniteur(int nofo, int fen)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int variante = 0, r = 0;
     for (;;) {
         PARAM_MIRE mire = mire_commande();

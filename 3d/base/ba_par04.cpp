@@ -80,7 +80,7 @@ bool selection_existante(int* fen)
 {
     int f = 0, dernier = 0, plan = 0;
     if (test_manip(&f, &dernier, &plan)) return false;
-    if (*fen <= 0) *fen = f > 0 ? f : istate[159];
+    if (*fen <= 0) *fen = f > 0 ? f : istate[IS_FENETRE_ACTIVE];
     return true;
 }
 
@@ -93,7 +93,7 @@ void efface_marques()
 
 int reinit_historique(int nofo, int fen)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     CREATION_BOITE boite;
     init_moni_manip(&boite);
     const bool ici = !selection_existante(&fen);
@@ -141,7 +141,7 @@ int reinit_historique(int nofo, int fen)
 
 int reinit_lien(int nofo, int fen)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     CREATION_BOITE boite;
     init_moni_manip(&boite);
     const bool ici = !selection_existante(&fen);
@@ -186,7 +186,7 @@ int sauv_bdd_elt(int nofo, int fen)
     // Noted in the start-up journal, as the control loop notes the services it runs.
     journal_demarrage("sauv_bdd_elt");
     annule_dmoins();
-    if (save_bdd_elt(nofo, fen) == 1 && bstate[6]) agu_exec_fonction(SOURCE, 0);
+    if (save_bdd_elt(nofo, fen) == 1 && bstate[BS_GD_DOCUMENT_6]) agu_exec_fonction(SOURCE, 0);
     sauv_config_bdd_elt();
     return 0;
 }

@@ -57,10 +57,10 @@ constexpr int FILTRE_REFERENCE = 67;
 
 void trace_couleur(int e, int couleur)
 {
-    const int ancien = istate[1];
-    istate[1] = couleur;
+    const int ancien = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = couleur;
     pleltgeo_c(0, e, 0, 0);
-    istate[1] = ancien;
+    istate[IS_MODE_TRACE] = ancien;
 }
 
 // A deleted element still held by the table.
@@ -219,7 +219,7 @@ void restaure(int e)
 
 int recup_eltsup(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int etape = 1, cur = -1, r = 0;
     bool fini = false;
     while (!fini) {
@@ -326,7 +326,7 @@ int recup_eltsup(int nofo, int)
 
 int analyse_historique(int nofo, int fen)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     CREATION_BOITE boite;
     init_moni_manip(&boite);
     int f0 = 0, dernier = 0, plan = 0;
@@ -410,26 +410,26 @@ void trace_extremite(int fen, int e, int inv, int* cell, int efface, bool debut)
         if (seul) e_prof(e, MAXELT_gen, MAXELT_gen);
         const bool inverse = inv == 1 && !l_sinv(e);
         if (inverse) e_sinv(e);
-        const int style = istate[14];
-        istate[14] = debut ? 4 : 6;
+        const int style = istate[IS_BA_PAR_14];
+        istate[IS_BA_PAR_14] = debut ? 4 : 6;
         bufi[0] = 0;
         bufi[1] = couleur;
         bufi[4] = 0;
         agt_trace_elt(e);
-        istate[14] = style;
+        istate[IS_BA_PAR_14] = style;
         if (inverse) a_sinv(e);
         if (seul) a_prof(e);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
     };
     if (valid_elt(e)) {
         if (efface) {
             dessine(-4);
             if (*cell == 0) trace_couleur(e, 0);
         } else {
-            istate[76] = 1;
+            istate[IS_ATTR_TYPE_TRAIT] = 1;
             init_attribut_tracer();
             dessine(0);
-            istate[76] = 0;
+            istate[IS_ATTR_TYPE_TRAIT] = 0;
             init_attribut_tracer();
         }
     } else if (!efface && supprime(e) && recup_elt(e)) {
@@ -442,7 +442,7 @@ void trace_extremite(int fen, int e, int inv, int* cell, int efface, bool debut)
         *cell = 0;
         supprime_elt(e);
     }
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
 }
 
 struct Reference {
@@ -480,7 +480,7 @@ int trace_reference(int fen, int ind, int deb, int invdeb, int fin, int invfin, 
 {
     trace_extremite(fen, deb, invdeb, &coul[ind][0], efface, true);
     if (!point) trace_extremite(fen, fin, invfin, &coul[ind][1], efface, false);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     return 0;
 }
 
@@ -665,7 +665,7 @@ int moni_modif_reference_elt(int nofo, int fen, int ind)
 
 int modif_reference_elt(int nofo, int fen)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     const int r = moni_modif_ref_surf_vol(nofo, fen, MAXELT_gen);
     return fin_commande(nofo, r);
 }

@@ -223,30 +223,30 @@ void copie_slot(int slot, const char* texte) { copie_80(sstate[slot], texte); }
 // Closes every open window, for the windows of a file to replace them.
 void ferme_fenetres(int a_ouvrir)
 {
-    if (bstate[43] && istate[5] + a_ouvrir <= 16)
+    if (bstate[BS_AJOUT_FENETRES] && istate[IS_NB_FENETRES] + a_ouvrir <= 16)
         return;
-    for (int k = istate[5]; k >= 1; --k) {
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; --k) {
         select_fenetre(ordfen[k]);
         sysclearall();
         close_fenetre_graphique(ordfen[k]);
     }
-    istate[5] = 0;
+    istate[IS_NB_FENETRES] = 0;
 }
 
 // Puts a window that just opened at the front of the window order.
 void en_tete(int fenetre)
 {
-    for (int k = istate[5]; k >= 1; --k)
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; --k)
         ordfen[k + 1] = ordfen[k];
     ordfen[1] = fenetre;
-    ++istate[5];
+    ++istate[IS_NB_FENETRES];
 }
 
 void copie_slot_c(int i, const char* texte) { copie_80(cstate[i], texte); }
 
 void ajoute_fichier_lu(const char* nom)
 {
-    int& nombre = istate[52];
+    int& nombre = istate[IS_BA_DMO_52];
     if (nombre < 0 || nombre > NB_FICHIERS_LUS)
         nombre = 0;
     if (nombre < NB_FICHIERS_LUS) {
@@ -396,7 +396,7 @@ int ecrit_entete_fichier_binaire_fen(int f, GLOBALE* g)
 
 int ecrit_entete_fichier_binaire_toutes_fen(GLOBALE* entete)
 {
-    const int n = istate[5];
+    const int n = istate[IS_NB_FENETRES];
     if (!champ(entete, 1, GLO_GLOBALE, n))
         return 0;
     for (int k = n - 1; k >= 0; --k)
@@ -440,7 +440,7 @@ int ecrit_entete_fichier_binaire(int mode, const char* nom, GLOBALE* entete)
 int ecrit_bdd_elt_general(int mode, const char* repertoire, const char* nom, const char* solides,
                           const char*)
 {
-    if (istate[48] != 0)
+    if (istate[IS_SANS_ECRITURE_PIECE] != 0)
         return 1;
     sysmire(3, 0, 0, 7);
     demarre_alarme(1);
@@ -584,10 +584,10 @@ int lit_entete_fichier_binaire_toutes_fen(GLOBALE* entete)
     ferme_fenetres(n);
     // Opened in the saved order, so that they take their numbers again; each went to the front
     // of the window order, which is turned back.
-    const int avant = istate[5];
+    const int avant = istate[IS_NB_FENETRES];
     for (int k = 0; k < n; ++k)
         lit_entete_fichier_binaire_fen(sous_bloc(entete, 1, k));
-    std::reverse(ordfen + 1, ordfen + 1 + (istate[5] - avant));
+    std::reverse(ordfen + 1, ordfen + 1 + (istate[IS_NB_FENETRES] - avant));
     dependance_fenetre();
     return 0;
 }
@@ -626,7 +626,7 @@ int lit_entete_fichier_binaire(int mode, GLOBALE* entete)
 
 int init_caracs_fenetre_inf4_0(double* reels)
 {
-    for (int k = istate[5]; k >= 1; --k) {
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; --k) {
         const int f = ordfen[k];
         memozr[f][0] = reels[0];
         memozr[f][6] = reels[1];
@@ -712,7 +712,7 @@ int analyse_lecture_bdd_inf4_0(int mode, int32_t* entiers, int32_t nb_entiers, d
         historiquev3_v3(version);
         if (mode != 2 && mode != 5 && mode != 7) {
             if (version >= 3003 && mode == 0 && nb_entiers > 10)
-                bstate[32] = entiers[10];
+                bstate[BS_SUPPRO] = entiers[10];
             const int index = version < 3003 ? 10 : 11;
             int nombre = nb_entiers > index ? entiers[index] : 0;
             // Only the window records the arrays hold are applied.
@@ -773,9 +773,9 @@ int lire_bdd_elt_general(int mode, const char* repertoire, const char* nom, cons
 {
     const int premier_nouveau = dernier_elt() + 1;
     int mode_corps = 0, option = 0;
-    if (istate[51] == 1)
+    if (istate[IS_OPTION_LECTURE_GEOMETRIE] == 1)
         mode_corps = 1;
-    else if (istate[51] == 2)
+    else if (istate[IS_OPTION_LECTURE_GEOMETRIE] == 2)
         option = 1;
     if (mode == 6)
         mode_corps = 3;
@@ -802,11 +802,11 @@ int lire_bdd_elt_general(int mode, const char* repertoire, const char* nom, cons
         sysmire(0, 0, 0, 7);
         return 0;
     }
-    istate[17] = dernier_tra() + 1;
-    rstate[4] = tolc_bdd_uni_gen[indpiece_bdd];
-    rstate[9] = coef_bdd_uni_gen[indpiece_bdd];
-    rstate[10] = coef_bdd_dim_gen[indpiece_bdd];
-    tolC = rstate[4];
+    istate[IS_TRAJET_SUIVANT] = dernier_tra() + 1;
+    rstate[RS_TOLERANCE] = tolc_bdd_uni_gen[indpiece_bdd];
+    rstate[RS_COEF_UNITE] = coef_bdd_uni_gen[indpiece_bdd];
+    rstate[RS_COEF_DIMENSION] = coef_bdd_dim_gen[indpiece_bdd];
+    tolC = rstate[RS_TOLERANCE];
     init_tol_acis(tolC);
     if (mode == 0 || mode == 8) {
         char t[TAILLE_NOM_FIC];
@@ -819,7 +819,7 @@ int lire_bdd_elt_general(int mode, const char* repertoire, const char* nom, cons
             copie_slot(10, nom_lu);
         affecte_nom_fenetre(0);
         ajoute_fichier_lu(nom_lu);
-        if (bstate[30]) {
+        if (bstate[BS_SUPERPOSITION]) {
             dispm(576, 0);
             suppres_superposes();
         }
@@ -860,11 +860,11 @@ int caracs_bdd_elt(const char* repertoire, const char* nom, char* nom_lu, int* v
 
 int relit_bdd_general(int, const char* nom, const char* solides)
 {
-    const int garde = bstate[43];
-    bstate[43] = 0;
+    const int garde = bstate[BS_AJOUT_FENETRES];
+    bstate[BS_AJOUT_FENETRES] = 0;
     char lu[TAILLE_NOM_FIC];
     const int r = lire_bdd_elt(sstate[1], nom, solides, lu);
-    bstate[43] = garde;
+    bstate[BS_AJOUT_FENETRES] = garde;
     return r;
 }
 
@@ -876,15 +876,15 @@ int utilite_sauvegarde(void)
     get_nom_fichier_bdd_annexe(nom);
     if (!existe_elts_autres_que_vue())
         return 0;
-    if (bstate[554] && !nom[0])
+    if (bstate[BS_SAUVE_FIN_TRAVAIL] && !nom[0])
         return 0;
-    return bstate[498] ? 1 : 0;
+    return bstate[BS_PIECE_MODIFIEE] ? 1 : 0;
 }
 
 int monit_fin_fichier_en_cours(void)
 {
     sauv_config_bdd_elt();
-    if (bstate[546] == 1)
+    if (bstate[BS_MODE_FEUILLE] == 1)
         passerelle_bdd(3);
     if (!utilite_sauvegarde())
         return 0;
@@ -940,7 +940,7 @@ int sup_memoire(int nofo, int)
     const int r = monit_sup_memoire(&drapeau);
     int suite = 0;
     if (r == 0) {
-        if (bstate[546])
+        if (bstate[BS_MODE_FEUILLE])
             gd_nouvelle_fenetre_base_gdao(25049, 0);
         else
             suppression_bdd_reinit_trace();
@@ -955,7 +955,7 @@ int relit_bdd(int nofo, int)
 {
     if (gd_is_fiche_remplie())
         return 0;
-    agt_allumefctm(nofo, istate[23]);
+    agt_allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int r = 0, choix = 2;
     if (existe_elts_autres_que_vue()) {
         do {

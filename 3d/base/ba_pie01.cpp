@@ -270,16 +270,16 @@ int prepare_17(bool specifique, int shaded, int window, int* memo1, int* memo2, 
     const int ordre17 = ordfen[FEN_PIECE];
     const double x0 = get_xut_min(window), x1 = get_xut_max(window), y0 = get_yut_min(window),
                  y1 = get_yut_max(window);
-    *memo1 = istate[41];
-    *memo2 = bstate[23], *memo3 = bstate[24], *memo4 = bstate[13];
+    *memo1 = istate[IS_BA_PIE_41];
+    *memo2 = bstate[BS_STOPTRAJET], *memo3 = bstate[BS_REDESSIN_AUTO], *memo4 = bstate[BS_BA_PIE_13];
     auto rend_etats = [&] {
-        istate[41] = *memo1;
-        bstate[23] = *memo2, bstate[24] = *memo3, bstate[13] = *memo4;
+        istate[IS_BA_PIE_41] = *memo1;
+        bstate[BS_STOPTRAJET] = *memo2, bstate[BS_REDESSIN_AUTO] = *memo3, bstate[BS_BA_PIE_13] = *memo4;
         ordfen[FEN_PIECE] = ordre17;
         rend_17(avant);
     };
-    istate[41] = 3;
-    bstate[23] = bstate[24] = bstate[13] = 0;
+    istate[IS_BA_PIE_41] = 3;
+    bstate[BS_STOPTRAJET] = bstate[BS_REDESSIN_AUTO] = bstate[BS_BA_PIE_13] = 0;
     if (fenetretravail(specifique ? window + 100 : 0) != 0) {
         rend_etats();
         return 0;
@@ -321,8 +321,8 @@ int libere_17(int shaded, int mode, int* memo1, int* memo2, int* memo3, int* mem
         kill_matrice_pixel();
     }
     grx_desalloue_image();
-    istate[41] = *memo1;
-    bstate[23] = *memo2, bstate[24] = *memo3, bstate[13] = *memo4;
+    istate[IS_BA_PIE_41] = *memo1;
+    bstate[BS_STOPTRAJET] = *memo2, bstate[BS_REDESSIN_AUTO] = *memo3, bstate[BS_BA_PIE_13] = *memo4;
     kill_fenetretravail(mode);
     return 0;
 }
@@ -561,9 +561,9 @@ int trace_plan_specif(int window, int plane, int plane_kind, double coefficient1
     cf0[window] = coefficient1;
     cf1[window] = coefficient2;
     int k = 1;
-    while (k <= istate[5] && ordfen[k] != window)
+    while (k <= istate[IS_NB_FENETRES] && ordfen[k] != window)
         ++k;
-    if (k <= istate[5]) {
+    if (k <= istate[IS_NB_FENETRES]) {
         for (; k > 1; --k)
             ordfen[k] = ordfen[k - 1];
         ordfen[1] = window;
@@ -579,7 +579,7 @@ int trace_plan_specif(int window, int plane, int plane_kind, double coefficient1
 
 int plein_ecran(int code, int)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     PARAM_MIRE mire{};
     int fen = 0, r = 0;
     double x = 0, y = 0;
@@ -587,8 +587,8 @@ int plein_ecran(int code, int)
         r = entreed(223, 0, &mire, &fen, &x, &y);
     while (r == 35);
     if (r == 0 && fenetre_valide(fen)) {
-        const int m23 = bstate[23], m13 = bstate[13];
-        bstate[23] = bstate[13] = 0;
+        const int m23 = bstate[BS_STOPTRAJET], m13 = bstate[BS_BA_PIE_13];
+        bstate[BS_STOPTRAJET] = bstate[BS_BA_PIE_13] = 0;
         if (fenetretravail(0) == 0) {
             const int d = FEN_PIECE;
             const double x0 = get_xut_min(fen), x1 = get_xut_max(fen), y0 = get_yut_min(fen),
@@ -603,11 +603,11 @@ int plein_ecran(int code, int)
             plall_c(d, 1);
             grx_flush_server();
             xwait();
-            bstate[13] = m13;
+            bstate[BS_BA_PIE_13] = m13;
             kill_fenetretravail(0);
         }
-        bstate[13] = m13;
-        bstate[23] = m23;
+        bstate[BS_BA_PIE_13] = m13;
+        bstate[BS_STOPTRAJET] = m23;
     }
     allumefctm(code, 15);
     return r == 17 ? 0 : r;

@@ -99,7 +99,7 @@ void matrice_plan(int p, double* matrix)
 int fenetre_sous_curseur(void)
 {
     const int w = recup_fenetre_curseur();
-    for (int k = 1; k <= istate[5]; ++k)
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; ++k)
         if (ordfen[k] == w)
             return w;
     return 0;
@@ -259,11 +259,11 @@ int caracteristiques_rotationxyx_piece(int source, int window, int* mode, int ke
         *centre_x = starting_x, *centre_y = starting_y;
         int p = 0;
         if (a == A_ISOMETRIE) {
-            p = istate[4] == 1 ? test_isometrique() : test_axonometrique();
+            p = istate[IS_GENRE_TRAVAIL] == 1 ? test_isometrique() : test_axonometrique();
             if (p == 0)
                 p = 1;
         } else if (a == A_PLAN_COURANT) {
-            p = istate[35];
+            p = istate[IS_PLAN_ACTIF];
         }
         matrice_plan(p, matrix);
         *action = A_ARRET;
@@ -275,7 +275,7 @@ int caracteristiques_rotationxyx_piece(int source, int window, int* mode, int ke
 
 int init_fenetrexyz_piece(void)
 {
-    for (int k = 1; k <= istate[5]; ++k) {
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; ++k) {
         const int w = ordfen[k];
         if (w < 0 || w >= NB_FENETRES_STATE)
             continue;
@@ -296,7 +296,7 @@ int recentre_fenetrexyz_piece(int window)
     select_fenetre(window);
     double e[4];
     lit_etendue(window, e);
-    double c[3] = {(e[0] + e[1]) / 2, (e[2] + e[3]) / 2, rstate[2]};
+    double c[3] = {(e[0] + e[1]) / 2, (e[2] + e[3]) / 2, rstate[RS_ALTITUDE]};
     setscale(e[0] - c[0], e[1] - c[0], e[2] - c[1], e[3] - c[1]);
     calcule_repere_fen_forcee_3d(ma[window], np[window], 0);
     invproj_3d(1, c);
@@ -321,7 +321,7 @@ int comp_fenetrexyz_piece(int window)
 
 int retour_fenetrexyz_piece(void)
 {
-    for (int k = 1; k <= istate[5]; ++k) {
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; ++k) {
         const int w = ordfen[k];
         if (!comp_fenetrexyz_piece(w))
             continue;
@@ -337,7 +337,7 @@ int retour_fenetrexyz_piece(void)
 
 int majvue_fenetrexyz_piece(void)
 {
-    for (int k = 1; k <= istate[5]; ++k) {
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; ++k) {
         const int w = ordfen[k];
         if (!comp_fenetrexyz_piece(w))
             continue;
@@ -387,22 +387,22 @@ int calcul_rotation_instantanneexyz_piece(int window)
 
 int rotation_instantanneexyz_piece(int code, int)
 {
-    const int memo193 = bstate[193];
-    bstate[193] = 1;
-    allumefctm(code, istate[23]);
+    const int memo193 = bstate[BS_ROTATION_INSTANTANEE];
+    bstate[BS_ROTATION_INSTANTANEE] = 1;
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     dispm(978, 0);
     const int sous = fenetre_sous_curseur();
-    const int w = istate[5] == 1 || sous == 0 ? ordfen[1] : sous;
+    const int w = istate[IS_NB_FENETRES] == 1 || sous == 0 ? ordfen[1] : sous;
     const int t = w >= 1 && w < FEN_PIECE ? tp[w] : 0;
-    if (istate[5] >= 1 && (t == 10 || t == 11 || t == 13 || t == 14)) {
+    if (istate[IS_NB_FENETRES] >= 1 && (t == 10 || t == 11 || t == 13 || t == 14)) {
         // The loop turns the window checked here, which becomes the current one.
-        istate[159] = w;
+        istate[IS_FENETRE_ACTIVE] = w;
         calcul_rotation_instantanneexyz_piece(w);
     } else {
         dispe(102, 0, 0);
     }
     allumefctm(code, 15);
-    bstate[193] = memo193;
+    bstate[BS_ROTATION_INSTANTANEE] = memo193;
     return 0;
 }
 

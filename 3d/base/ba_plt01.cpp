@@ -334,7 +334,7 @@ int UnloadPlotterConfiguration(void)
 
 int AffecteDefaultPlotter(TRACEUR_CONFIG* p, int format, int orientation, int port)
 {
-    const int k = istate[206];
+    const int k = istate[IS_TRACEUR_CHOISI];
     snprintf(plot.nplotter, sizeof plot.nplotter, "%s", k >= 0 && k < traceur.nbplotter ? traceur.nplotter[k] : "");
     snprintf(plot.nformat, sizeof plot.nformat, "%s", format >= 0 && format < p->nbformat ? p->nformat[format] : "");
     const int langue = p->language ? indice_de(p->language, chnLang, 4) : -1;
@@ -350,7 +350,7 @@ int AffecteDefaultPlotter(TRACEUR_CONFIG* p, int format, int orientation, int po
     plot.orient = orientation ? 1 : 0;
     if (p->chndeb) snprintf(plot.chndeb, sizeof plot.chndeb, "%s", p->chndeb);
     if (p->chnfin) snprintf(plot.chnfin, sizeof plot.chnfin, "%s", p->chnfin);
-    const int poignee = is_plt_on_serial_port(port) && istate[212] != 3 ? istate[212] : 0;
+    const int poignee = is_plt_on_serial_port(port) && istate[IS_BA_PLT_212] != 3 ? istate[IS_BA_PLT_212] : 0;
     plot.chnprot[0] = 0;
     const char* prot = nullptr;
     if (poignee == 1) prot = plot.language == 0 ? traceur.hpglXonXoffChn : plot.language == 1 ? traceur.hpgl2XonXoffChn : nullptr;
@@ -363,10 +363,10 @@ int LoadDefaultPlotter(void)
 {
     int r = LoadPlotterConfiguration();
     if (r != 0) return r;
-    if (istate[206] >= traceur.nbplotter || istate[206] < 0) istate[206] = 0;
-    TRACEUR_CONFIG* p = &traceur.plt[istate[206]];
-    if (p->nbformat < istate[205] || istate[205] < 1) istate[205] = 1;
-    AffecteDefaultPlotter(p, istate[205] - 1, bstate[99], istate[207]);
+    if (istate[IS_TRACEUR_CHOISI] >= traceur.nbplotter || istate[IS_TRACEUR_CHOISI] < 0) istate[IS_TRACEUR_CHOISI] = 0;
+    TRACEUR_CONFIG* p = &traceur.plt[istate[IS_TRACEUR_CHOISI]];
+    if (p->nbformat < istate[IS_FORMAT_TRACEUR] || istate[IS_FORMAT_TRACEUR] < 1) istate[IS_FORMAT_TRACEUR] = 1;
+    AffecteDefaultPlotter(p, istate[IS_FORMAT_TRACEUR] - 1, bstate[BS_BA_PLT_99], istate[IS_BA_PLT_207]);
     UnloadPlotterConfiguration();
     initialise_list_port();
     return 0;
@@ -386,7 +386,7 @@ int plotter_maj_lst(void)
         return 0;
     }
     for (int k = 0; k < traceur.nbplotter; ++k) snprintf(lignes + k * LONG_SSTATE, LONG_SSTATE, "%s", traceur.nplotter[k]);
-    choix[0] = istate[206] >= 0 && istate[206] < traceur.nbplotter ? istate[206] : 0;
+    choix[0] = istate[IS_TRACEUR_CHOISI] >= 0 && istate[IS_TRACEUR_CHOISI] < traceur.nbplotter ? istate[IS_TRACEUR_CHOISI] : 0;
     lsstate[liste] = lignes;
     lnstate[liste] = traceur.nbplotter;
     lcstate[liste] = choix;
@@ -401,9 +401,9 @@ int plotter_maj_format(void)
     const int k = lcstate[liste][0];
     if (k < 0 || k >= traceur.nbplotter) return 0;
     if (strcmp(traceur.nplotter[k], sstate[34]) != 0) {
-        istate[206] = k;
+        istate[IS_TRACEUR_CHOISI] = k;
         snprintf(sstate[34], LONG_SSTATE, "%s", traceur.nplotter[k]);
-        istate[205] = 1;
+        istate[IS_FORMAT_TRACEUR] = 1;
     }
     const TRACEUR_CONFIG& p = traceur.plt[k];
     std::vector<char*> noms;
@@ -425,13 +425,13 @@ int initialise_list_port(void)
         choix[i] = courts[i];
     }
     change_combo(194, 207, 2, choix, nullptr, 12);
-    if (istate[207] > 2) istate[207] = 2;
-    return initialise_para_port(istate[207]);
+    if (istate[IS_BA_PLT_207] > 2) istate[IS_BA_PLT_207] = 2;
+    return initialise_para_port(istate[IS_BA_PLT_207]);
 }
 
 int initialise_para_port(int port)
 {
-    istate[208] = 1;
+    istate[IS_IO_DEV_208] = 1;
     if (port == 1 || port == 2) {
         change_combo(194, 208, 0, nullptr, nullptr, 12);
         change_choix_item(3, 208, 0, nullptr);

@@ -33,12 +33,12 @@ void actif(int famille, int item, bool oui) { change_activite_un_item_panels(fam
 TRACEUR_CONFIG* courant()
 {
     if (traceur.nbplotter <= 0) return nullptr;
-    int k = bstate[419] ? traceur.nbplotter - 1 : istate[206];
+    int k = bstate[BS_TRACEUR_DERNIER] ? traceur.nbplotter - 1 : istate[IS_TRACEUR_CHOISI];
     if (k < 0 || k >= traceur.nbplotter) return nullptr;
     return &traceur.plt[k];
 }
 
-int indice_courant() { return bstate[419] ? traceur.nbplotter - 1 : istate[206]; }
+int indice_courant() { return bstate[BS_TRACEUR_DERNIER] ? traceur.nbplotter - 1 : istate[IS_TRACEUR_CHOISI]; }
 
 void remplace_panel(int ferme, int ouvre)
 {
@@ -87,8 +87,8 @@ int ajoute_lst_format(int k)
         std::vector<char*> noms;
         for (int f = 0; f < p->nbformat; ++f) noms.push_back(p->nformat[f]);
         change_choix_item(3, 255, p->nbformat, noms.data());
-        if (bstate[416]) {
-            istate[255] = p->nbformat;
+        if (bstate[BS_BA_PLT_416]) {
+            istate[IS_FORMATS_TRACEUR] = p->nbformat;
             actif(R_DRAPEAU, 416, true);
         }
     } else {
@@ -103,7 +103,7 @@ int ajoute_lst_format(int k)
 int lect_point_format(void)
 {
     TRACEUR_CONFIG* p = courant();
-    const int f = istate[255] - 1;
+    const int f = istate[IS_FORMATS_TRACEUR] - 1;
     if (!p || f < 0 || f >= p->nbformat || !p->dformat) return 0;
     for (int i = 0; i < 4; ++i) istate[CHAMPS_AIRE[i]] = p->dformat[f][i];
     snprintf(sstate[74], LONG_SSTATE, "%s", p->nformat[f]);
@@ -119,7 +119,7 @@ int ajoute_point_format(int item, int valeur)
         if (CHAMPS_AIRE[k] == item) i = k;
     if (i < 0) return 1;
     TRACEUR_CONFIG* p = courant();
-    const int f = istate[255] - 1;
+    const int f = istate[IS_FORMATS_TRACEUR] - 1;
     if (!p || f < 0 || f >= p->nbformat || !p->dformat) return 0;
     p->dformat[f][i] = valeur;
     return 1;
@@ -139,7 +139,7 @@ int reinit_format(int f)
     TRACEUR_CONFIG* p = courant();
     if (!p || f < 0 || f >= p->nbformat) return 0;
     init_nb_point();
-    istate[255] = f + 1;
+    istate[IS_FORMATS_TRACEUR] = f + 1;
     for (int i = 0; i < 4; ++i) p->dformat[f][i] = 0;
     reaffiche_un_item_panels(R_ENTIER, 255);
     return 0;
@@ -148,11 +148,11 @@ int reinit_format(int f)
 int init_pan_new_plot(int ouvert)
 {
     if (ouvert == 0) {
-        bstate[410] = bstate[411] = bstate[412] = 0;
-        istate[254] = 1;
+        bstate[BS_TRACEUR_TYP_BIT0] = bstate[BS_TRACEUR_TYP_BIT5] = bstate[BS_TRACEUR_TYP_BIT4] = 0;
+        istate[IS_BA_PLT_254] = 1;
         for (int item : CHAMPS_AIRE) istate[item] = 0;
-        istate[255] = 1;
-        istate[253] = 0;
+        istate[IS_FORMATS_TRACEUR] = 1;
+        istate[IS_PLUMES_TRACEUR] = 0;
         sstate[73][0] = sstate[74][0] = 0;
         actif(R_DRAPEAU, 411, false);
         actif(R_DRAPEAU, 412, false);
@@ -168,10 +168,10 @@ int init_pan_new_plot(int ouvert)
 
 int maj_pan_new_plot(void)
 {
-    if (istate[254] == 2) {
+    if (istate[IS_BA_PLT_254] == 2) {
         for (int item : {411, 412, 410}) actif(R_DRAPEAU, item, true);
-        actif(R_ENTIER, 261, bstate[410] == 1);
-        actif(R_ENTIER, 285, bstate[410] == 1);
+        actif(R_ENTIER, 261, bstate[BS_TRACEUR_TYP_BIT0] == 1);
+        actif(R_ENTIER, 285, bstate[BS_TRACEUR_TYP_BIT0] == 1);
     } else {
         actif(R_ENTIER, 261, false);
         actif(R_ENTIER, 285, false);
@@ -181,7 +181,7 @@ int maj_pan_new_plot(void)
             reaffiche_un_item_panels(R_DRAPEAU, item);
         }
     }
-    actif(R_REEL, 260, istate[254] > 2);
+    actif(R_REEL, 260, istate[IS_BA_PLT_254] > 2);
     return 0;
 }
 
@@ -209,7 +209,7 @@ int inc_struct_plot(void)
 int ajoute_new_plot(void)
 {
     const bool connu = verifie_nom_plotter() == 1;
-    if (bstate[419]) {
+    if (bstate[BS_TRACEUR_DERNIER]) {
         if (!connu && gModifPlot == 0) {
             init_pan_new_plot(1);
             return inc_struct_plot();
@@ -234,7 +234,7 @@ int ajoute_format_plot(void)
     TRACEUR_CONFIG* p = courant();
     if (traceur.nbplotter <= 0 || !p) return 1;
     const int f = verifie_nom_format();
-    if (bstate[416]) {
+    if (bstate[BS_BA_PLT_416]) {
         if (f < 0) {
             void* noms = p->nformat;
             if (!agrandit_tableau(&noms, p->nbformat, sizeof *p->nformat)) return -3;
@@ -259,19 +259,19 @@ int ajoute_format_plot(void)
         if (reponse == 2) {
             reinit_format(f);
         } else if (reponse == 3) {
-            istate[255] = f + 1;
+            istate[IS_FORMATS_TRACEUR] = f + 1;
             lect_point_format();
         }
         return 1;
     }
     if (f >= 0) {
         dispe(376, 0, 0);
-        const int c = istate[255] - 1;
+        const int c = istate[IS_FORMATS_TRACEUR] - 1;
         snprintf(sstate[74], LONG_SSTATE, "%s", c >= 0 && c < p->nbformat ? p->nformat[c] : "");
         reaffiche_un_item_panels(R_TEXTE, 74);
         return 1;
     }
-    const int c = istate[255] - 1;
+    const int c = istate[IS_FORMATS_TRACEUR] - 1;
     if (c >= 0 && c < p->nbformat) {
         snprintf(p->nformat[c], TRC_LONG_NOM, "%s", sstate[74]);
         ajoute_lst_format(indice_courant());
@@ -290,23 +290,23 @@ int modif_plotter(void)
     if (traceur.nbplotter <= 0) return 0;
     remplace_panel(PANEL_CHOIX, PANEL_DEFINITION);
     init_pan_new_plot(1);
-    const int k = istate[206];
+    const int k = istate[IS_TRACEUR_CHOISI];
     if (k < 0 || k >= traceur.nbplotter) return 0;
     const TRACEUR_CONFIG& p = traceur.plt[k];
     snprintf(sstate[73], LONG_SSTATE, "%s", traceur.nplotter[k]);
     for (int i = 0; i < 4; ++i)
-        if (p.language && strcmp(p.language, chnLang[i]) == 0) istate[254] = i + 1;
-    istate[253] = p.nbpen;
+        if (p.language && strcmp(p.language, chnLang[i]) == 0) istate[IS_BA_PLT_254] = i + 1;
+    istate[IS_PLUMES_TRACEUR] = p.nbpen;
     ajoute_lst_format(k);
-    istate[255] = 1;
+    istate[IS_FORMATS_TRACEUR] = 1;
     lect_point_format();
-    bstate[410] = p.typ & 1;
-    bstate[415] = (p.typ >> 1) & 1;
-    bstate[412] = (p.typ >> 4) & 1;
-    bstate[411] = (p.typ >> 5) & 1;
-    rstate[260] = p.pas;
-    istate[285] = p.rastres;
-    istate[261] = !p.langrast ? 1 : strcmp(p.langrast, chnLangRast[0]) == 0 ? 2 : 3;
+    bstate[BS_TRACEUR_TYP_BIT0] = p.typ & 1;
+    bstate[BS_TRACEUR_TYP_BIT1] = (p.typ >> 1) & 1;
+    bstate[BS_TRACEUR_TYP_BIT4] = (p.typ >> 4) & 1;
+    bstate[BS_TRACEUR_TYP_BIT5] = (p.typ >> 5) & 1;
+    rstate[RS_PAS_TRACEUR] = p.pas;
+    istate[IS_RASTRES_TRACEUR] = p.rastres;
+    istate[IS_BA_PLT_261] = !p.langrast ? 1 : strcmp(p.langrast, chnLangRast[0]) == 0 ? 2 : 3;
     return maj_pan_new_plot();
 }
 
@@ -322,13 +322,13 @@ int valid_new_plot(void)
         return 0;
     }
     snprintf(traceur.nplotter[indice_courant()], TRC_LONG_NOM, "%s", sstate[73]);
-    p->language = chnLang[istate[254] >= 1 && istate[254] <= 4 ? istate[254] - 1 : 0];
-    p->nbpen = istate[253];
-    p->typ = bstate[410] + 2 * bstate[415] + 16 * bstate[412] + 32 * bstate[411];
-    p->pas = int(rstate[260]);
-    if ((p->typ & 1) && istate[261] >= 2 && istate[261] <= 3) {
-        p->langrast = chnLangRast[istate[261] - 2];
-        p->rastres = istate[285];
+    p->language = chnLang[istate[IS_BA_PLT_254] >= 1 && istate[IS_BA_PLT_254] <= 4 ? istate[IS_BA_PLT_254] - 1 : 0];
+    p->nbpen = istate[IS_PLUMES_TRACEUR];
+    p->typ = bstate[BS_TRACEUR_TYP_BIT0] + 2 * bstate[BS_TRACEUR_TYP_BIT1] + 16 * bstate[BS_TRACEUR_TYP_BIT4] + 32 * bstate[BS_TRACEUR_TYP_BIT5];
+    p->pas = int(rstate[RS_PAS_TRACEUR]);
+    if ((p->typ & 1) && istate[IS_BA_PLT_261] >= 2 && istate[IS_BA_PLT_261] <= 3) {
+        p->langrast = chnLangRast[istate[IS_BA_PLT_261] - 2];
+        p->rastres = istate[IS_RASTRES_TRACEUR];
     } else {
         p->langrast = nullptr;
         p->rastres = 0;
@@ -340,7 +340,7 @@ int valid_new_plot(void)
     }
     traceur.modified = 0;
     gModifPlot = 0;
-    bstate[419] = bstate[417] = 0;
+    bstate[BS_TRACEUR_DERNIER] = bstate[BS_BA_PLT_417] = 0;
     supprime_panel_ref(PANEL_DEFINITION);
     init_pan_new_plot(0);
     affiche_panel_ref(PANEL_CHOIX);
@@ -349,7 +349,7 @@ int valid_new_plot(void)
 
 int annule_new_plot(void)
 {
-    if (bstate[419] && gModifPlot) {
+    if (bstate[BS_TRACEUR_DERNIER] && gModifPlot) {
         const int k = traceur.nbplotter - 1;
         TRACEUR_CONFIG enleve = traceur.plt[k];
         void* noms = traceur.nplotter;
@@ -363,11 +363,11 @@ int annule_new_plot(void)
         traceur.nbplotter = k;
         traceur.modified = 0;
         gModifPlot = 0;
-    } else if (bstate[417]) {
+    } else if (bstate[BS_BA_PLT_417]) {
         UnloadPlotterConfiguration();
         LoadPlotterConfiguration();
     }
-    bstate[419] = bstate[417] = 0;
+    bstate[BS_TRACEUR_DERNIER] = bstate[BS_BA_PLT_417] = 0;
     supprime_panel_ref(PANEL_DEFINITION);
     init_pan_new_plot(0);
     affiche_panel_ref(PANEL_CHOIX);
@@ -380,7 +380,7 @@ int del_plotter(void)
     int fenetre = 0, reponse = 0;
     question_mess(1147, 0, &fenetre, &reponse);
     if (reponse == 2) {
-        const int k = istate[206];
+        const int k = istate[IS_TRACEUR_CHOISI];
         if (k >= 0 && k < traceur.nbplotter) {
             libere_traceur(&traceur.plt[k]);
             const int n = traceur.nbplotter;
@@ -394,7 +394,7 @@ int del_plotter(void)
             traceur.plt = static_cast<TRACEUR_CONFIG*>(plt);
             traceur.nbplotter = n - 1;
             traceur.modified = 1;
-            if (istate[206] >= traceur.nbplotter) istate[206] = traceur.nbplotter - 1;
+            if (istate[IS_TRACEUR_CHOISI] >= traceur.nbplotter) istate[IS_TRACEUR_CHOISI] = traceur.nbplotter - 1;
             plotter_maj_lst();
             reaffiche_un_item_panels(5, 6);
         }
@@ -402,7 +402,7 @@ int del_plotter(void)
     if (traceur.nbplotter == 1) {
         actif(R_DRAPEAU, 418, false);
         reaffiche_un_item_panels(R_DRAPEAU, 418);
-        istate[206] = 0;
+        istate[IS_TRACEUR_CHOISI] = 0;
     }
     return 0;
 }
@@ -423,8 +423,8 @@ int maj_state_modif_plot(int genre, int item, int valeur, double reel, char* tex
     if (genre == 1) {
         switch (item) {
         case 410:
-            if (user && istate[254] == 2) {
-                bstate[410] = valeur;
+            if (user && istate[IS_BA_PLT_254] == 2) {
+                bstate[BS_TRACEUR_TYP_BIT0] = valeur;
                 actif(R_ENTIER, 261, valeur == 1);
                 actif(R_ENTIER, 285, valeur == 1);
             }
@@ -438,38 +438,38 @@ int maj_state_modif_plot(int genre, int item, int valeur, double reel, char* tex
             }
             return 1;
         case 416:
-            if (user) bstate[416] = valeur;
+            if (user) bstate[BS_BA_PLT_416] = valeur;
             return 1;
         case 417:
             if (user) {
-                bstate[417] = valeur;
-                bstate[416] = bstate[419] = 0;
+                bstate[BS_BA_PLT_417] = valeur;
+                bstate[BS_BA_PLT_416] = bstate[BS_TRACEUR_DERNIER] = 0;
                 modif_plotter();
             }
             return 1;
         case 418:
             if (user) {
-                bstate[418] = 0;
-                bstate[416] = 0;
+                bstate[BS_BA_PLT_418] = 0;
+                bstate[BS_BA_PLT_416] = 0;
                 del_plotter();
             }
             return 1;
         case 419:
             if (user) {
-                bstate[419] = valeur;
-                bstate[416] = 1;
-                bstate[417] = 0;
+                bstate[BS_TRACEUR_DERNIER] = valeur;
+                bstate[BS_BA_PLT_416] = 1;
+                bstate[BS_BA_PLT_417] = 0;
                 new_plot();
             }
             return 1;
         case 509:
             if (user) {
-                if (is_plt_on_reseau_port(istate[207])) {
+                if (is_plt_on_reseau_port(istate[IS_BA_PLT_207])) {
                     const int forme = grx_recup_curseur_graphique();
                     change_curseur_graphique(5);
-                    if (getnetqueue() > 0) initialise_para_port(istate[207]);
+                    if (getnetqueue() > 0) initialise_para_port(istate[IS_BA_PLT_207]);
                     change_curseur_graphique(forme);
-                } else if (is_plt_on_serial_port(istate[207])) {
+                } else if (is_plt_on_serial_port(istate[IS_BA_PLT_207])) {
                     remplace_panel(PANEL_CHOIX, 195);
                 }
             }
@@ -481,8 +481,8 @@ int maj_state_modif_plot(int genre, int item, int valeur, double reel, char* tex
     switch (item) {
     case 203:
     case 204: {
-        const double num = item == 203 ? valeur : istate[203], den = item == 204 ? valeur : istate[204];
-        if (valeur > 0 && den > 0 && rstate[9] > 0 && num / den / rstate[9] > tolC) {
+        const double num = item == 203 ? valeur : istate[IS_ECHELLE_NUMERATEUR], den = item == 204 ? valeur : istate[IS_ECHELLE_DENOMINATEUR];
+        if (valeur > 0 && den > 0 && rstate[RS_COEF_UNITE] > 0 && num / den / rstate[RS_COEF_UNITE] > tolC) {
             istate[item] = valeur;
             if (!silencieux) reaffiche_un_item_panels(R_ENTIER, item);
         } else if (!silencieux) {
@@ -491,7 +491,7 @@ int maj_state_modif_plot(int genre, int item, int valeur, double reel, char* tex
         return 1;
     }
     case 207: {
-        istate[207] = valeur;
+        istate[IS_BA_PLT_207] = valeur;
         initialise_para_port(valeur);
         char titre[LONG_SSTATE];
         const bool reseau = is_plt_on_reseau_port(valeur) != 0;
@@ -506,13 +506,13 @@ int maj_state_modif_plot(int genre, int item, int valeur, double reel, char* tex
     }
     case 254:
         if (user) {
-            istate[254] = valeur;
+            istate[IS_BA_PLT_254] = valeur;
             maj_pan_new_plot();
         }
         return 1;
     case 255:
         if (user && valeur != 0) {
-            istate[255] = valeur;
+            istate[IS_FORMATS_TRACEUR] = valeur;
             lect_point_format();
         }
         return 1;
@@ -521,15 +521,15 @@ int maj_state_modif_plot(int genre, int item, int valeur, double reel, char* tex
         return 1;
     case 261:
         if (user) {
-            istate[261] = valeur;
-            istate[285] = valeur == 1 ? 0 : 90;
+            istate[IS_BA_PLT_261] = valeur;
+            istate[IS_RASTRES_TRACEUR] = valeur == 1 ? 0 : 90;
         }
         return 1;
     case 285:
-        if (user && valeur >= 90 && valeur <= 2000) istate[285] = valeur;
+        if (user && valeur >= 90 && valeur <= 2000) istate[IS_RASTRES_TRACEUR] = valeur;
         return 1;
     case 293:
-        if (valeur >= 1 && valeur <= 100) istate[293] = valeur;
+        if (valeur >= 1 && valeur <= 100) istate[IS_BA_PLT_293] = valeur;
         return 1;
     }
     return 0;

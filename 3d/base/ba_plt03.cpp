@@ -88,10 +88,10 @@ void libere_epais()
 int couleur_comptee(int type, int couleur)
 {
     int c;
-    if ((type == 5 || type == 6 || type == 9 || type == 19 || type == 66) && bstate[12])
+    if ((type == 5 || type == 6 || type == 9 || type == 19 || type == 66) && bstate[BS_COLILL])
         c = recup_couleur_contrastee();
     else
-        c = bstate[485] ? couleur : istate[2];
+        c = bstate[BS_COULEURS_PROPRES] ? couleur : istate[IS_COULEUR];
     if (c <= 0 || c == grx_recup_couleur_fond() || c == recup_couleur_neutre()) return 0;
     return c;
 }
@@ -100,7 +100,7 @@ int couleur_comptee(int type, int couleur)
 int ajoute_code(int* nb, int couleur, int trait)
 {
     if (couleur <= 0) return 0;
-    return ajoute_nouvelle_equiv(nb, couleur, trait % 100, bstate[484] ? trait / 100 : 0);
+    return ajoute_nouvelle_equiv(nb, couleur, trait % 100, bstate[BS_EPAISSEUR_STYLE] ? trait / 100 : 0);
 }
 
 // Rows of list `liste`, one LONG_SSTATE text each, none selected; false when memory is short.
@@ -160,7 +160,7 @@ int init_var_equi_peri(void)
     if (!rstate || !istate) return 1;
     if (!tab_equi_epais && !cree_epais()) return 1;
     gWidthPeri = GetWidthPeriphe(GetCurrentOutputType());
-    istate[260] = GetNbColorPeriphe(GetCurrentOutputType());
+    istate[IS_COULEURS_PERIPHERIQUE] = GetNbColorPeriphe(GetCurrentOutputType());
     return 0;
 }
 
@@ -209,7 +209,7 @@ int traite_equivalence_obstacle(int* nb, const char* nom)
     int r = 0;
     for (int k = 0; k < NB_SLOTS_OBS && !r; ++k)
         for (int j = 0; j < o.nbc[k] && !r; ++j) {
-            int c = bstate[485] ? o.cou[k][j] : istate[2];
+            int c = bstate[BS_COULEURS_PROPRES] ? o.cou[k][j] : istate[IS_COULEUR];
             if (c <= 0 || c == grx_recup_couleur_fond() || c == recup_couleur_neutre()) continue;
             r = ajoute_code(nb, c, o.tra[k][j]);
         }
@@ -257,9 +257,9 @@ int l_textures_ecran_bdd(int* nb)
     return 0;
 }
 
-int init_equi_coul(int couleur) { return couleur <= istate[260] ? couleur : 1; }
+int init_equi_coul(int couleur) { return couleur <= istate[IS_COULEURS_PERIPHERIQUE] ? couleur : 1; }
 
-int maj_equi_coul(int plume) { return plume <= istate[260] ? plume : 1; }
+int maj_equi_coul(int plume) { return plume <= istate[IS_COULEURS_PERIPHERIQUE] ? plume : 1; }
 
 int init_textures_traceur(int nb)
 {
@@ -499,11 +499,11 @@ int retrace_equi_zone_graph(int montre, int liste)
     const int w = largeurs[0], h = hauteurs[0];
     select_bouton(boutons[0]);
     grx_alloue_image_bouton(boutons[0], 0);
-    sysattribut_tracer(0, istate[2], 0, 0, 0);
+    sysattribut_tracer(0, istate[IS_COULEUR], 0, 0, 0);
     sysclearall_bouton();
     if (montre) {
         int trait = 0, epais = 0;
-        decode_trait(istate[0], &trait, &epais);
+        decode_trait(istate[IS_TRAIT], &trait, &epais);
         if (liste == 0) {
             const int r = derniere_choisie(LISTE_COMBINAISONS, nb_textures_traceur);
             if (r >= 0 && tab_textures_traceur) {
@@ -524,7 +524,7 @@ int retrace_equi_zone_graph(int montre, int liste)
         } else {
             const int r = derniere_choisie(LISTE_EPAISSEURS, nb_epais_ecran);
             if (r >= 0) {
-                sysattribut_tracer(0, istate[2], trait, tab_epais_ecran[r], 0);
+                sysattribut_tracer(0, istate[IS_COULEUR], trait, tab_epais_ecran[r], 0);
                 sysline_bouton(0, h / 2, w, h / 2);
             }
         }
@@ -539,21 +539,21 @@ int equiplotter_maj_selection(void)
     supprime_panel_ref(PANEL_LISTE);
     affiche_panel_ref(PANEL_UNE);
     const int n = selection(LISTE_COMBINAISONS) ? listate[LISTE_COMBINAISONS] : 0;
-    bool plume_active = bstate[351] == 1;
+    bool plume_active = bstate[BS_BA_PLT_351] == 1;
     if (n == 1) {
         const int r = lcstate[LISTE_COMBINAISONS][0];
         if (r >= 0 && r < nb_textures_traceur && tab_textures_traceur) {
-            istate[213] = tab_textures_traceur[r].trait_traceur + 1;
-            istate[214] = tab_textures_traceur[r].plume;
+            istate[IS_TRAIT_TRACEUR] = tab_textures_traceur[r].trait_traceur + 1;
+            istate[IS_PLUME_TRACEUR] = tab_textures_traceur[r].plume;
         }
     } else if (n > 1) {
-        istate[213] = istate[214] = 0;
+        istate[IS_TRAIT_TRACEUR] = istate[IS_PLUME_TRACEUR] = 0;
     } else {
-        istate[213] = istate[214] = 1;
+        istate[IS_TRAIT_TRACEUR] = istate[IS_PLUME_TRACEUR] = 1;
         plume_active = false;
     }
     actif(R_ENTIER, 214, plume_active);
-    actif(R_ENTIER, 213, bstate[319] == 1);
+    actif(R_ENTIER, 213, bstate[BS_BA_PLT_319] == 1);
     reaffiche_un_item_panels(R_ENTIER, 213);
     reaffiche_un_item_panels(R_ENTIER, 214);
     return 0;
@@ -575,10 +575,10 @@ int equiplotter_maj_lst_selection(void)
 
 int equicoul_maj_lst_selection(void)
 {
-    istate[219] = istate[220] = 0;
+    istate[IS_BA_PLT_219] = istate[IS_BA_PLT_220] = 0;
     const bool choix = selection(LISTE_COULEURS);
-    actif(R_ENTIER, 220, choix && bstate[351] == 1);
-    actif(R_ENTIER, 219, choix && bstate[319] == 1);
+    actif(R_ENTIER, 220, choix && bstate[BS_BA_PLT_351] == 1);
+    actif(R_ENTIER, 219, choix && bstate[BS_BA_PLT_319] == 1);
     retrace_equi_zone_graph(choix ? 1 : 0, 1);
     reaffiche_un_item_panels(R_ENTIER, 219);
     reaffiche_un_item_panels(R_ENTIER, 220);
@@ -587,19 +587,19 @@ int equicoul_maj_lst_selection(void)
 
 int equiepais_maj_lst_selection(void)
 {
-    istate[221] = istate[222] = 0;
-    rstate[256] = 0;
+    istate[IS_BA_PLT_221] = istate[IS_BA_PLT_222] = 0;
+    rstate[RS_BA_PLT_256] = 0;
     const bool choix = selection(LISTE_EPAISSEURS);
     actif(R_DRAPEAU, 299, choix);
-    if (gWidthPeri == 0) bstate[300] = 0;
+    if (gWidthPeri == 0) bstate[BS_BA_PLT_300] = 0;
     actif(R_DRAPEAU, 300, choix && gWidthPeri != 0);
-    actif(R_ENTIER, 222, choix && bstate[299] && bstate[351] == 1);
-    actif(R_ENTIER, 221, choix && bstate[299] && bstate[319] == 1);
-    actif(R_REEL, 256, choix && bstate[300] && gWidthPeri != 0);
+    actif(R_ENTIER, 222, choix && bstate[BS_BA_PLT_299] && bstate[BS_BA_PLT_351] == 1);
+    actif(R_ENTIER, 221, choix && bstate[BS_BA_PLT_299] && bstate[BS_BA_PLT_319] == 1);
+    actif(R_REEL, 256, choix && bstate[BS_BA_PLT_300] && gWidthPeri != 0);
     if (choix && listate[LISTE_EPAISSEURS] == 1 && tab_equi_epais) {
         const int r = lcstate[LISTE_EPAISSEURS][0];
         if (r >= 0 && r < nb_epais_ecran && tab_epais_ecran[r] >= 0 && tab_epais_ecran[r] < NB_EPAISSEURS_PLT)
-            rstate[256] = tab_equi_epais[tab_epais_ecran[r]];
+            rstate[RS_BA_PLT_256] = tab_equi_epais[tab_epais_ecran[r]];
     }
     retrace_equi_zone_graph(choix ? 1 : 0, 2);
     for (int item : {221, 222}) reaffiche_un_item_panels(R_ENTIER, item);
@@ -620,7 +620,7 @@ bool applique_edit(int item, Vise vise)
     const int valeur = istate[item];
     // Line types are counted from 1 and pens are 1 to the number of pens: 0 names neither.
     if (valeur < 1) return false;
-    if (type ? !bstate[319] : !bstate[351]) return false;
+    if (type ? !bstate[BS_BA_PLT_319] : !bstate[BS_BA_PLT_351]) return false;
     bool change = false;
     for (int k = 0; k < nb_textures_traceur; ++k) {
         TEXTURE_TRACEUR& t = tab_textures_traceur[k];
@@ -652,7 +652,7 @@ int maj_equi_couleurs_ecran_traceur(int item)
 
 int maj_equi_epaisseurs_ecran_traceur(int item)
 {
-    if (!bstate[299]) return 0;
+    if (!bstate[BS_BA_PLT_299]) return 0;
     return applique_edit(item, [](int, const TEXTURE_TRACEUR& t) {
                const int e = trouv_epais_ecran(t.epaisseur);
                return e >= 0 && choisi(LISTE_EPAISSEURS, e);
@@ -682,7 +682,7 @@ int maj_equi_epais_ecran_periph(void)
         if (code < 0 || code >= NB_EPAISSEURS_PLT) continue;
         bool utilise = false;
         for (int j = 0; j < nb_textures_traceur && !utilise; ++j) utilise = tab_textures_traceur[j].epaisseur == code;
-        if (utilise) tab_equi_epais[code] = rstate[256];
+        if (utilise) tab_equi_epais[code] = rstate[RS_BA_PLT_256];
     }
     reecrit_liste_combinaisons();
     return 0;
@@ -757,7 +757,7 @@ int maj_state_equi_plot(int genre, int item, int valeur, double reel, char* text
     if (genre == 1) {
         switch (item) {
         case 298:
-            bstate[298] = 0;
+            bstate[BS_BA_PLT_298] = 0;
             init_epais_traceur();
             if (redisplay) reaffiche_un_item_panels(R_LISTE, LISTE_COMBINAISONS);
             return 1;
@@ -767,14 +767,14 @@ int maj_state_equi_plot(int genre, int item, int valeur, double reel, char* text
             equiepais_maj_lst_selection();
             return 1;
         case 317:
-            bstate[317] = 0;
-            istate[214] = istate[220] = istate[222] = 1;
+            bstate[BS_BA_PLT_317] = 0;
+            istate[IS_PLUME_TRACEUR] = istate[IS_BA_PLT_220] = istate[IS_BA_PLT_222] = 1;
             init_plume_traceur();
             if (redisplay) reaffiche_un_item_panels(R_LISTE, LISTE_COMBINAISONS);
             return 1;
         case 318:
-            bstate[318] = 0;
-            istate[213] = istate[219] = istate[221] = 1;
+            bstate[BS_BA_PLT_318] = 0;
+            istate[IS_TRAIT_TRACEUR] = istate[IS_BA_PLT_219] = istate[IS_BA_PLT_221] = 1;
             init_trait_traceur();
             if (redisplay) reaffiche_un_item_panels(R_LISTE, LISTE_COMBINAISONS);
             return 1;
@@ -787,11 +787,11 @@ int maj_state_equi_plot(int genre, int item, int valeur, double reel, char* text
             return 1;
         case 361:
             actif(R_FONCTION, 50696, valeur != 0);
-            bstate[361] = valeur;
+            bstate[BS_BA_PLT_361] = valeur;
             if (redisplay) reaffiche_un_item_panels(R_DRAPEAU, 361);
             return 1;
         case 451:
-            bstate[451] = 0;
+            bstate[BS_BA_PLT_451] = 0;
             equiplotter_maj_selection();
             return 1;
         default: return 0;
@@ -808,7 +808,7 @@ int maj_state_equi_plot(int genre, int item, int valeur, double reel, char* text
         case 214:
         case 220:
         case 222:
-            if (valeur <= istate[260]) {
+            if (valeur <= istate[IS_COULEURS_PERIPHERIQUE]) {
                 istate[item] = valeur;
                 maj_equi_ecran_traceur(item);
             }
@@ -821,7 +821,7 @@ int maj_state_equi_plot(int genre, int item, int valeur, double reel, char* text
     }
     if (genre == 3 && item == 256) {
         if (reel > 0 && reel < 100) {
-            rstate[256] = reel;
+            rstate[RS_BA_PLT_256] = reel;
             maj_equi_epais_ecran_periph();
         }
         if (redisplay) reaffiche_un_item_panels(R_REEL, 256);

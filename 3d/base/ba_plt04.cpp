@@ -46,9 +46,9 @@ ChoixTraceur choix_avant{};
 // (0), which the callers refuse as any ratio not above tolC.
 double rapport_echelle()
 {
-    if (istate[204] <= 0 || !(rstate[9] > 0))
+    if (istate[IS_ECHELLE_DENOMINATEUR] <= 0 || !(rstate[RS_COEF_UNITE] > 0))
         return 0;
-    return double(istate[203]) / double(istate[204]) / rstate[9];
+    return double(istate[IS_ECHELLE_NUMERATEUR]) / double(istate[IS_ECHELLE_DENOMINATEUR]) / rstate[RS_COEF_UNITE];
 }
 
 struct Papier {
@@ -65,7 +65,7 @@ Papier papier(int periph)
 // The four sides in user coordinates of the current window.
 void trace_cadre(int mode)
 {
-    sysattribut_tracer(mode, istate[2], 0, 0, 0);
+    sysattribut_tracer(mode, istate[IS_COULEUR], 0, 0, 0);
     xline(cadre[0], cadre[1], cadre[0], cadre[3]);
     xline(cadre[0], cadre[3], cadre[2], cadre[3]);
     xline(cadre[2], cadre[3], cadre[2], cadre[1]);
@@ -81,8 +81,8 @@ void cadre_sur_fenetre(int mode)
 // The switches of the tool path and tool display commands are off during output.
 struct Interrupteurs {
     int b23, b26, b29;
-    Interrupteurs() : b23(bstate[23]), b26(bstate[26]), b29(bstate[29]) { bstate[23] = bstate[26] = bstate[29] = 0; }
-    ~Interrupteurs() { bstate[23] = b23, bstate[26] = b26, bstate[29] = b29; }
+    Interrupteurs() : b23(bstate[BS_STOPTRAJET]), b26(bstate[BS_SIMOUTIL]), b29(bstate[BS_ONOFFOUTIL]) { bstate[BS_STOPTRAJET] = bstate[BS_SIMOUTIL] = bstate[BS_ONOFFOUTIL] = 0; }
+    ~Interrupteurs() { bstate[BS_STOPTRAJET] = b23, bstate[BS_SIMOUTIL] = b26, bstate[BS_ONOFFOUTIL] = b29; }
 };
 
 struct Bornes {
@@ -142,10 +142,10 @@ void choisit_traceur()
         return;
     }
     snprintf(choix_avant.nom, sizeof choix_avant.nom, "%s", sstate[34]);
-    choix_avant.traceur = istate[206];
-    choix_avant.format = istate[205];
-    choix_avant.ouverture = istate[293];
-    choix_avant.orientation = bstate[99];
+    choix_avant.traceur = istate[IS_TRACEUR_CHOISI];
+    choix_avant.format = istate[IS_FORMAT_TRACEUR];
+    choix_avant.ouverture = istate[IS_BA_PLT_293];
+    choix_avant.orientation = bstate[BS_BA_PLT_99];
     if (LoadPlotterConfiguration() == 0) {
         supprime_panel_nofo(78);
         affiche_panel_ref(PANEL_CHOIX);
@@ -155,10 +155,10 @@ void choisit_traceur()
 void annule_choix_traceur()
 {
     snprintf(sstate[34], LONG_SSTATE, "%s", choix_avant.nom);
-    istate[206] = choix_avant.traceur;
-    istate[205] = choix_avant.format;
-    istate[293] = choix_avant.ouverture;
-    bstate[99] = choix_avant.orientation;
+    istate[IS_TRACEUR_CHOISI] = choix_avant.traceur;
+    istate[IS_FORMAT_TRACEUR] = choix_avant.format;
+    istate[IS_BA_PLT_293] = choix_avant.ouverture;
+    bstate[BS_BA_PLT_99] = choix_avant.orientation;
     supprime_panel_ref(PANEL_CHOIX);
     affiche_panel_ref(PANEL_PLACEMENT);
     UnloadPlotterConfiguration();
@@ -166,8 +166,8 @@ void annule_choix_traceur()
 
 void valide_choix_traceur()
 {
-    if (istate[206] >= 0 && istate[206] < traceur.nbplotter)
-        AffecteDefaultPlotter(&traceur.plt[istate[206]], istate[205] - 1, bstate[99], istate[207]);
+    if (istate[IS_TRACEUR_CHOISI] >= 0 && istate[IS_TRACEUR_CHOISI] < traceur.nbplotter)
+        AffecteDefaultPlotter(&traceur.plt[istate[IS_TRACEUR_CHOISI]], istate[IS_FORMAT_TRACEUR] - 1, bstate[BS_BA_PLT_99], istate[IS_BA_PLT_207]);
     supprime_panel_ref(PANEL_CHOIX);
     affiche_panel_ref(PANEL_PLACEMENT);
     UnloadPlotterConfiguration();
@@ -268,7 +268,7 @@ int apercu()
     copietatfen(fen_trace, FEN_APERCU);
     grx_alloue_image(FEN_APERCU);
     grx_enable_backingstore(sys, 1);
-    if (bstate[100])
+    if (bstate[BS_GD_FICHE_100])
         trace_cadre(MODE_CADRE);
     plall_color_c(FEN_APERCU, 1);
     grx_trace_image(0);
@@ -316,7 +316,7 @@ int trace()
         put_cte_croix(2.5 * pas_x);
         put_cte_croix_fixe(1);
         echelle_periphe(2, fen_trace, cadre[0], cadre[2], cadre[1], cadre[3]);
-        if (bstate[100])
+        if (bstate[BS_GD_FICHE_100])
             trace_cadre(MODE_CADRE);
         plall_color_c(fen_trace, 1);
         select_fenetre(fen_trace);
@@ -338,7 +338,7 @@ int trace()
 
 int moniteurtraceur(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int resultat = 17;
     if (nofo == 78)
         resultat = placement();
@@ -356,7 +356,7 @@ int moniteurtraceur(int nofo, int)
             }
         resultat = 0;
     }
-    allumefctm(nofo, bstate[4] ? 10 : 15);
+    allumefctm(nofo, bstate[BS_GE_MES_4] ? 10 : 15);
     return resultat;
 }
 

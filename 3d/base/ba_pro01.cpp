@@ -224,7 +224,7 @@ int moniteur_profil1_c(int nofo, int mask, int no_quest, int no_ver, int altitud
             *itabpa = s.itabpa, *itabpr = s.itabpr, *itaba = s.itaba, *iextra = s.iextra;
             *itabp = s.itabp, *iextrp = s.iextrp, *f1 = s.fen, *alta = s.alta, *altp = s.altp;
             bufi[0] = s.fen;
-            if (bstate[45])
+            if (bstate[BS_VISUANALYSE])
                 agc_trace_analyse_profil(p.debut);
             else
                 agt_trace_profil(p.debut);
@@ -271,8 +271,8 @@ int moni_annule_profil(int nofo, int)
 
 int lie_profil(int nofo, int)
 {
-    const int mode = istate[1];
-    allumefctm(nofo, istate[23]);
+    const int mode = istate[IS_MODE_TRACE];
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     Lien l;
     int r = 0;
     for (int question = 1; question;) {
@@ -284,7 +284,7 @@ int lie_profil(int nofo, int)
             question = r == 35 ? 1 : 0;
         }
     }
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
     if (r == 0) {
         annule_dmoins();
         r = nofo;
@@ -294,8 +294,8 @@ int lie_profil(int nofo, int)
 
 int inverse_profil(int nofo, int)
 {
-    const int mode = istate[1];
-    allumefctm(nofo, istate[23]);
+    const int mode = istate[IS_MODE_TRACE];
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int r = 0;
     for (;;) {
         PARAM_MIRE mire;
@@ -316,6 +316,6 @@ int inverse_profil(int nofo, int)
         r = nofo;
         break;
     }
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
     return fin_commande(nofo, r);
 }

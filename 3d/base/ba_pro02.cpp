@@ -38,18 +38,18 @@ std::vector<int> parcours_profil(int depart, int sens)
 void trace_elt_profil(int elt, int fen)
 {
     bufi[0] = fen;
-    bufi[1] = istate[1];
+    bufi[1] = istate[IS_MODE_TRACE];
     agt_trace_elt(elt);
 }
 
 void efface_elt_profil(int elt, int fen)
 {
-    const int mode = istate[1];
-    istate[1] = -4;
+    const int mode = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = -4;
     bufi[0] = fen;
     bufi[1] = -4;
     agt_trace_elt(elt);
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
 }
 
 namespace {
@@ -60,7 +60,7 @@ bool profil_seul(int t) { return t == 5 || t == 6 || t == 9 || t == 19 || t == 6
 void dessine(int debut, int fen)
 {
     bufi[0] = fen;
-    if (bstate[45])
+    if (bstate[BS_VISUANALYSE])
         agc_trace_analyse_profil(debut);
     else
         agt_trace_profil(debut);
@@ -159,7 +159,7 @@ bool candidat(int fen, int n)
     const int t = l_type(n);
     if (t != 2 && t != 3 && t != 6) return false;  // curves are not taken
     if (!elt_filtre(fen, n, 0)) return false;
-    if (!bstate[308] && !traite_etat_a_t(t, l_color(n), l_trait(n))) return false;
+    if (!bstate[BS_FILTRE_FENETRES] && !traite_etat_a_t(t, l_color(n), l_trait(n))) return false;
     return couchesearch_valid(fen, l_couche(n)) && niveausearch_valid(fen, l_ngda(n)) &&
            projecsearch_valid(fen, l_plan(n));
 }

@@ -272,7 +272,7 @@ int label(const Contexte& c, double* p, int icyc, int iscyc)
         a += 360;
     const int d = int(a);
     const int q = d >= 45 && d < 135 ? 2 : d >= 135 && d < 225 ? 3 : d >= 225 && d < 315 ? 4 : 1;
-    const double h = rstate[277], r = rstate[278], nc = double(strlen(t)), w = nc / 2 * h * r;
+    const double h = rstate[RS_HAUTEUR_ETIQUETTE], r = rstate[RS_RAPPORT_ETIQUETTE], nc = double(strlen(t)), w = nc / 2 * h * r;
     double E[3] = {P[0] + lx, P[1] + ly, P[2]};
     if (q == 1)
         E[0] -= w + h * r / 4;

@@ -24,7 +24,7 @@ namespace {
 // take an exclusive-or element off again, so the copy is left to the next redraw.
 void dessine(int w, int proj, double* cadre, int type, double* data, char* text)
 {
-    plelt_3d(proj, 1, cadre, data, text, type, 0, w, sstate[86], bstate[51], bstate[53]);
+    plelt_3d(proj, 1, cadre, data, text, type, 0, w, sstate[86], bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
 }
 
 bool base_de(int w)
@@ -47,11 +47,11 @@ int plelement(int type, int window, int plane, double* data, char* text)
         if (affecte_proj_valid(17, 17, plane, &proj))
             dessine(17, proj, cadre, type, data, text);
     } else {
-        for (int p = istate[5]; p >= 1; p--) {
+        for (int p = istate[IS_NB_FENETRES]; p >= 1; p--) {
             const int w = ordfen[p];
             if (w < 0 || w >= NB_FENETRES_STATE)
                 continue;
-            if (w != window && (indfen[w] != 0 || istate[38] == 1))
+            if (w != window && (indfen[w] != 0 || istate[IS_MODE_FENETRE_UNIQUE] == 1))
                 continue;
             cadre_exact_fenetre(w, cadre);
             if (affecte_proj_valid(window, w, plane, &proj))
@@ -78,13 +78,13 @@ int redessine_c(int window, int mode)
     const int sys = get_nofen_systeme(window);
     grx_alloue_image(sys);
     grx_enable_backingstore(sys, 1);
-    if (istate[9] >= 2 && !(istate[38] == 1 && window != 1))
-        trace_grille_axe(window, istate[35], 1, cadre, istate[9], bstate[14], rstate[1], rstate[3]);
-    if (bp[window] == 0 && bstate[18])
-        trace_axe_c(window, istate[35], 1, cadre);
-    if (bstate[56])
+    if (istate[IS_GENRE_GRILLE] >= 2 && !(istate[IS_MODE_FENETRE_UNIQUE] == 1 && window != 1))
+        trace_grille_axe(window, istate[IS_PLAN_ACTIF], 1, cadre, istate[IS_GENRE_GRILLE], bstate[BS_POLAIRE], rstate[RS_PAS_GRILLE_1], rstate[RS_PAS_GRILLE_2]);
+    if (bp[window] == 0 && bstate[BS_AXES_VISIBLES])
+        trace_axe_c(window, istate[IS_PLAN_ACTIF], 1, cadre);
+    if (bstate[BS_TRACE_CONTENU])
         plall_c(window, mode);
-    if (bstate[54])
+    if (bstate[BS_POLES])
         redessinepoles_c(window);
     select_fenetre(window);
     grx_trace_image(1);
@@ -95,7 +95,7 @@ int redessine_c(int window, int mode)
 
 int redessine_toutes_fenetres(void)
 {
-    for (int p = istate[5]; p >= 1; p--)
+    for (int p = istate[IS_NB_FENETRES]; p >= 1; p--)
         redessine_c(ordfen[p], 1);
     return 1;
 }
@@ -110,7 +110,7 @@ int plall_c(int window, int mode)
         plgeo_matcalculee_c(0, window, mode, 1, cadre, -1);
     if (cl[window])
         plclf_matcalculee_c(window, mode, 1, cadre, -1);
-    if (bstate[25])
+    if (bstate[BS_AXES_ORIGINE_PLANS])
         trace_oriaxe_c(window, 1, cadre);
     return 0;
 }

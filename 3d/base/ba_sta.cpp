@@ -160,7 +160,7 @@ int alloue_init(char*)
     }
     decoupe_blocs_fenetres();
     // Elements keep their histories unless the user switches the parametric mode off.
-    bstate[547] = 1;
+    bstate[BS_MODE_PARAMETRIQUE] = 1;
     return 0;
 }
 

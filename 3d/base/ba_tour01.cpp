@@ -55,8 +55,8 @@ int sauvegarde(int nofo)
         compteur = 0;
     if (ne_compte_pas(nofo))
         return 0;
-    if (compteur > istate[12] || nofo == 99) {
-        if (istate[12] > 0 || nofo == 99) {
+    if (compteur > istate[IS_PERIODE_SAUVEGARDE_AUTO] || nofo == 99) {
+        if (istate[IS_PERIODE_SAUVEGARDE_AUTO] > 0 || nofo == 99) {
             sauv_bdd_elt(0, 0);
         }
         compteur = 0;
@@ -68,7 +68,7 @@ int sauvegarde(int nofo)
 
 int fin_principal(int* fin)
 {
-    allumefctm(99, istate[23]);
+    allumefctm(99, istate[IS_COULEUR_FONCTION]);
     const int r = monit_fin_fichier_en_cours();
     *fin = r == 0 ? 1 : 0;
     allumefctm(99, 15);
@@ -78,7 +78,7 @@ int fin_principal(int* fin)
 int tour_controle(int recuperation, const char* piece, const char* solides)
 {
     if (recuperation != 0) {
-        if (istate[38] == 0) {
+        if (istate[IS_MODE_FENETRE_UNIQUE] == 0) {
             lit_init();
             cree_plan_fen();
         }
@@ -111,7 +111,7 @@ int tour_controle(int recuperation, const char* piece, const char* solides)
             }
         }
     }
-    if (bstate[554])
+    if (bstate[BS_SAUVE_FIN_TRAVAIL])
         sauvegarde(99);
     return 0;
 }

@@ -144,28 +144,28 @@ int recup_fichier_tmp(char* adrs, char* nomfic)
 int init_state_texte(TXT* stxt)
 {
     if (get_nofo_courant() != NOFO_EDITEUR) {
-        stxt->trait = istate[0];
-        stxt->couleur = istate[2];
-        stxt->groupe = istate[56];
-        stxt->couche = istate[67];
-        stxt->niveau = istate[74];
+        stxt->trait = istate[IS_TRAIT];
+        stxt->couleur = istate[IS_COULEUR];
+        stxt->groupe = istate[IS_GROUPE];
+        stxt->couche = istate[IS_COUCHE];
+        stxt->niveau = istate[IS_MATERIAU];
     }
     const bool ligne = stxt->type_texte == TXT_SIMPLE || stxt->type_texte == TXT_VOCAB;
-    stxt->nplan = istate[35];
-    stxt->altitude = rstate[2];
-    stxt->alt_forcee = bstate[40];
-    stxt->hautc = rstate[38];
-    stxt->ratiot = rstate[39];
-    stxt->anglet = rstate[194] * piC / 180;
+    stxt->nplan = istate[IS_PLAN_ACTIF];
+    stxt->altitude = rstate[RS_ALTITUDE];
+    stxt->alt_forcee = bstate[BS_ALTITUDE];
+    stxt->hautc = rstate[RS_BA_TXT_38];
+    stxt->ratiot = rstate[RS_BA_TXT_39];
+    stxt->anglet = rstate[RS_TEXTE_REEL_194] * piC / 180;
     snprintf(stxt->nom_font, sizeof stxt->nom_font, "%s", sstate[85]);
-    stxt->inclint = rstate[195] * piC / 180;
-    stxt->typ_cadre = istate[267] - 1;
-    stxt->text_rempli = bstate[518];
-    stxt->interligne = rstate[275];
-    stxt->justif = istate[88];
-    stxt->long_cadre = stxt->type_texte == TXT_VOCAB && bstate[543] ? rstate[319] : 0;
-    stxt->mod_attache = ligne ? istate[21] : istate[49];
-    if (!bstate[529])
+    stxt->inclint = rstate[RS_INCLINAISON_TEXTE] * piC / 180;
+    stxt->typ_cadre = istate[IS_BA_TXT_267] - 1;
+    stxt->text_rempli = bstate[BS_TEXTE_REMPLI];
+    stxt->interligne = rstate[RS_INTERLIGNE];
+    stxt->justif = istate[IS_BA_TXT_88];
+    stxt->long_cadre = stxt->type_texte == TXT_VOCAB && bstate[BS_BA_TXT_543] ? rstate[RS_LONG_CADRE_TEXTE] : 0;
+    stxt->mod_attache = ligne ? istate[IS_BA_TXT_21] : istate[IS_BA_TXT_49];
+    if (!bstate[BS_TEXTE_23_CHANGE])
         return 0;
     libere_texte(stxt);
     if (ligne) {
@@ -189,13 +189,13 @@ int init_state_texte(TXT* stxt)
             stxt->len_texte = n;
         }
     }
-    bstate[529] = 0;
+    bstate[BS_TEXTE_23_CHANGE] = 0;
     return 0;
 }
 
 int transfert_state_texte_simple(TXT* stxt)
 {
-    istate[21] = stxt->mod_attache;
+    istate[IS_BA_TXT_21] = stxt->mod_attache;
     copie_item(sstate[23], stxt->len_texte ? stxt->texte : "");
     return 0;
 }
@@ -203,16 +203,16 @@ int transfert_state_texte_simple(TXT* stxt)
 int transfert_state_texte_vocab(TXT* stxt)
 {
     transfert_state_texte_simple(stxt);
-    rstate[319] = stxt->long_cadre;
-    bstate[543] = stxt->long_cadre > 0 ? 1 : 0;
+    rstate[RS_LONG_CADRE_TEXTE] = stxt->long_cadre;
+    bstate[BS_BA_TXT_543] = stxt->long_cadre > 0 ? 1 : 0;
     return 0;
 }
 
 int transfert_state_texte_bloc(TXT* stxt)
 {
-    rstate[275] = stxt->interligne;
-    istate[88] = stxt->justif;
-    istate[49] = stxt->mod_attache;
+    rstate[RS_INTERLIGNE] = stxt->interligne;
+    istate[IS_BA_TXT_88] = stxt->justif;
+    istate[IS_BA_TXT_49] = stxt->mod_attache;
     char adrs[LONG_SSTATE], nomfic[LONG_SSTATE];
     recup_fichier_tmp(adrs, nomfic);
     if (stxt->len_texte && stxt->texte) {
@@ -226,18 +226,18 @@ int transfert_state_texte_bloc(TXT* stxt)
 
 int transfert_state_texte(TXT* stxt)
 {
-    istate[0] = stxt->trait;
-    istate[2] = stxt->couleur;
-    istate[56] = stxt->groupe;
-    istate[67] = stxt->couche;
-    istate[74] = stxt->niveau;
-    istate[35] = stxt->nplan;
-    rstate[2] = stxt->altitude;
-    bstate[40] = stxt->alt_forcee;
+    istate[IS_TRAIT] = stxt->trait;
+    istate[IS_COULEUR] = stxt->couleur;
+    istate[IS_GROUPE] = stxt->groupe;
+    istate[IS_COUCHE] = stxt->couche;
+    istate[IS_MATERIAU] = stxt->niveau;
+    istate[IS_PLAN_ACTIF] = stxt->nplan;
+    rstate[RS_ALTITUDE] = stxt->altitude;
+    bstate[BS_ALTITUDE] = stxt->alt_forcee;
     copie_item(sstate[14], stxt->nom_font);
-    rstate[38] = stxt->hautc;
-    rstate[39] = stxt->ratiot;
-    rstate[194] = stxt->anglet * 180 / piC;
+    rstate[RS_BA_TXT_38] = stxt->hautc;
+    rstate[RS_BA_TXT_39] = stxt->ratiot;
+    rstate[RS_TEXTE_REEL_194] = stxt->anglet * 180 / piC;
     if (stxt->type_texte == TXT_SIMPLE)
         transfert_state_texte_simple(stxt);
     else if (stxt->type_texte == TXT_VOCAB)
@@ -245,15 +245,15 @@ int transfert_state_texte(TXT* stxt)
     else
         transfert_state_texte_bloc(stxt);
     copie_item(sstate[85], stxt->nom_font);
-    rstate[195] = stxt->inclint * 180 / piC;
-    istate[267] = stxt->typ_cadre + 1;
-    bstate[518] = stxt->text_rempli;
+    rstate[RS_INCLINAISON_TEXTE] = stxt->inclint * 180 / piC;
+    istate[IS_BA_TXT_267] = stxt->typ_cadre + 1;
+    bstate[BS_TEXTE_REMPLI] = stxt->text_rempli;
     return 0;
 }
 
 int maj_state_texte(TEXTE* txt)
 {
-    txt->nplan_e = istate[35];
+    txt->nplan_e = istate[IS_PLAN_ACTIF];
     init_state_texte(&txt->stxt);
     return 0;
 }
@@ -290,7 +290,7 @@ int initialise_texte(int nofo, int indelt, TEXTE* txt)
     txt->numques = 102;
     txt->iq = txt->inter = txt->sortie = txt->ier = 0;
     txt->nplan_f = txt->noelt = txt->f1 = -1;
-    txt->nplan_e = istate[35];
+    txt->nplan_e = istate[IS_PLAN_ACTIF];
     txt->indelt = indelt;
     txt->nofo = nofo;
     initialise_elt_texte(&txt->elt);

@@ -170,8 +170,8 @@ int cree_vue(const Vue& v)
 }
 
 // The oblique view of the layouts: isometric under version type 1, else axonometric.
-int test_oblique(void) { return istate[4] == 1 ? test_isometrique() : test_axonometrique(); }
-int cree_oblique(void) { return istate[4] == 1 ? cree_isometrique() : cree_axonometrique(); }
+int test_oblique(void) { return istate[IS_GENRE_TRAVAIL] == 1 ? test_isometrique() : test_axonometrique(); }
+int cree_oblique(void) { return istate[IS_GENRE_TRAVAIL] == 1 ? cree_isometrique() : cree_axonometrique(); }
 
 // The view that layout `disposition` gives window f of n windows; 0 for none.
 int plan_disposition(int disposition, int f, int n)
@@ -260,12 +260,12 @@ int maj_matrice_fen(int f)
 
 int gere_plan_fen(int f)
 {
-    const int n = istate[5];
+    const int n = istate[IS_NB_FENETRES];
     if (n < f)
         return 0;
-    int plan = f >= 1 && f <= 4 ? plan_disposition(istate[107], f, n) : 0;
+    int plan = f >= 1 && f <= 4 ? plan_disposition(istate[IS_DISPOSITION_VUES], f, n) : 0;
     if (plan == 0) {
-        const int revolution = istate[4] == 1 ? test_revolution() : 0;
+        const int revolution = istate[IS_GENRE_TRAVAIL] == 1 ? test_revolution() : 0;
         plan = revolution != 0 ? revolution : 1;
     }
     np[f] = plan;
@@ -277,9 +277,9 @@ int gere_plan_fen(int f)
 int cree_plan_fen(void)
 {
     const int avant = dernier_elt();
-    if (istate[4] == 1 && test_revolution() == 0)
+    if (istate[IS_GENRE_TRAVAIL] == 1 && test_revolution() == 0)
         cree_revolution();
-    switch (istate[107]) {
+    switch (istate[IS_DISPOSITION_VUES]) {
     case 1:
     case 2:
         if (test_oblique() == 0) cree_oblique();
@@ -296,7 +296,7 @@ int cree_plan_fen(void)
     }
     for (int k = 1; k <= 17; ++k)
         gere_plan_fen(ordfen[k]);
-    istate[35] = istate[4] == 1 ? test_revolution() : 1;
+    istate[IS_PLAN_ACTIF] = istate[IS_GENRE_TRAVAIL] == 1 ? test_revolution() : 1;
     maj_tab_pla();
     if (dernier_elt() > avant)
         traite_bdd_dra(avant + 1, dernier_elt());

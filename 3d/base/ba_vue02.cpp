@@ -97,7 +97,7 @@ int add_typevue(int fen, const double m[12])
         if (fen != 0) {
             fenetre_planvue = fen;
             nv[fen] = nbt_typevue;
-            istate[159] = fen;
+            istate[IS_FENETRE_ACTIVE] = fen;
         }
         TYPEVUE& t = tab_typevue[nbt_typevue];
         memcpy(t.mat, m, sizeof t.mat);
@@ -262,7 +262,7 @@ void init_ligne_plan(char* ligne, int fen, int k)
 bool plan_liste(int k)
 {
     int q = 0;
-    return reference_vue(bstate[39], k, &q) == 0;
+    return reference_vue(bstate[BS_OUI_3D], k, &q) == 0;
 }
 
 // The plane listed at line `ligne` of list 10; 0 when none.
@@ -343,8 +343,8 @@ void reconstruit_liste(int l)
 
 void maj_drapeaux_plan(int fen, int p)
 {
-    bstate[220] = drapeau_plan(pv, fen, p) ? 1 : 0;
-    bstate[221] = drapeau_plan(fp, fen, p) ? 1 : 0;
+    bstate[BS_PLAN_VISIBLE_FENETRE] = drapeau_plan(pv, fen, p) ? 1 : 0;
+    bstate[BS_PLAN_RECHERCHE_FENETRE] = drapeau_plan(fp, fen, p) ? 1 : 0;
     reaffiche_un_item_panels(2, 220);
     reaffiche_un_item_panels(2, 221);
 }
@@ -400,7 +400,7 @@ int maj_typevue(int fen, double* m)
     etendue_fenetre(fen, tab_typevue[i].ech);
     fenetre_planvue = fen;
     nv[fen] = i;
-    istate[159] = fen;
+    istate[IS_FENETRE_ACTIVE] = fen;
     affecte_nom_fenetre(0);
     return 1;
 }
@@ -502,15 +502,15 @@ int traite_difference_occupation_plan(void)
 int maj_nom_plan_actif(int p)
 {
     int q = 0;
-    reference_vue(bstate[39], p, &q);
+    reference_vue(bstate[BS_OUI_3D], p, &q);
     if (q == 0)
         q = 1;
     // The open windows, back-most first; ordfen has positions 1 to 17 only.
-    if (q != istate[35])
-        for (int f = std::min(istate[5], NB_FENETRES_STATE - 1); f >= 1; --f)
+    if (q != istate[IS_PLAN_ACTIF])
+        for (int f = std::min(istate[IS_NB_FENETRES], NB_FENETRES_STATE - 1); f >= 1; --f)
             if (ordfen[f] >= 1 && ordfen[f] < NB_FENETRES_STATE && get_fenflag(ordfen[f]))
-                raj_tracer_axe(ordfen[f], istate[35], q);
-    istate[35] = q;
+                raj_tracer_axe(ordfen[f], istate[IS_PLAN_ACTIF], q);
+    istate[IS_PLAN_ACTIF] = q;
     reaffiche_un_item_panels(3, 35);
     char numero[40], nom[LONG_SSTATE];
     init_chaine_no_plan(numero, q);
@@ -525,8 +525,8 @@ int maj_tab_pla(void)
     // A table built since the last change of the elements is what a rebuild would give.
     if (!tab_pla_a_jour())
         maj_pla();
-    if (istate[35] > lit_max_pla()) {
-        const int revolution = istate[4] == 1 ? test_revolution() : 0;
+    if (istate[IS_PLAN_ACTIF] > lit_max_pla()) {
+        const int revolution = istate[IS_GENRE_TRAVAIL] == 1 ? test_revolution() : 0;
         maj_nom_plan_actif(revolution != 0 ? revolution : 1);
     }
     for (int l : {0, 10})
@@ -538,32 +538,32 @@ int maj_tab_pla(void)
 int planvue_maj_lst(int l)
 {
     libere_liste(l);
-    const int fen = fenetre_planvue = istate[159];
+    const int fen = fenetre_planvue = istate[IS_FENETRE_ACTIVE];
     const int p = lit_max_pla();
     if (l == 0) {
-        istate[181] = nv[fen] < 0 ? -1 - nv[fen] : p + nv[fen];
-        if (!remplit_liste(0, p + nbt_typevue, istate[181]))
+        istate[IS_VUE_CHOISIE] = nv[fen] < 0 ? -1 - nv[fen] : p + nv[fen];
+        if (!remplit_liste(0, p + nbt_typevue, istate[IS_VUE_CHOISIE]))
             return 0;
         for (int i = 0; i < p + nbt_typevue; ++i)
             nom_ligne_liste0(ligne_liste(0, i), i);
         if (listate[0] > 0) {
-            snprintf(sstate[29], LONG_SSTATE, "%s", ligne_liste(0, istate[181]));
+            snprintf(sstate[29], LONG_SSTATE, "%s", ligne_liste(0, istate[IS_VUE_CHOISIE]));
             reaffiche_un_item_panels(1, 29);
         }
     } else if (l == 10) {
-        bstate[220] = bstate[221] = 1;
+        bstate[BS_PLAN_VISIBLE_FENETRE] = bstate[BS_PLAN_RECHERCHE_FENETRE] = 1;
         int n = 0;
         for (int k = 1; k <= p; ++k)
             n += plan_liste(k);
-        if (!remplit_liste(10, n, ligne_de_plan(istate[35])))
+        if (!remplit_liste(10, n, ligne_de_plan(istate[IS_PLAN_ACTIF])))
             return 0;
         for (int k = 1, i = 0; k <= p; ++k)
             if (plan_liste(k))
                 init_ligne_plan(ligne_liste(10, i++), fen, k);
         if (listate[10] > 0) {
-            if (!drapeau_plan(pv, fen, istate[35])) bstate[220] = 0;
-            if (!drapeau_plan(fp, fen, istate[35])) bstate[221] = 0;
-            maj_nom_plan_actif(istate[35]);
+            if (!drapeau_plan(pv, fen, istate[IS_PLAN_ACTIF])) bstate[BS_PLAN_VISIBLE_FENETRE] = 0;
+            if (!drapeau_plan(fp, fen, istate[IS_PLAN_ACTIF])) bstate[BS_PLAN_RECHERCHE_FENETRE] = 0;
+            maj_nom_plan_actif(istate[IS_PLAN_ACTIF]);
         }
         reaffiche_un_item_panels(2, 220);
         reaffiche_un_item_panels(2, 221);
@@ -576,13 +576,13 @@ int initialise_vue_fenetre(int fen, int p)
     np[fen] = p;
     maj_matrice_fen(fen);
     nv[fen] = -p;
-    if (bstate[316]) {
+    if (bstate[BS_RECADRE_FENETRES]) {
         select_fenetre(fen);
         double xmin, ymin, xmax, ymax;
         if (cadrage_automatique(&xmin, &ymin, &xmax, &ymax, fen, 0))
             setscale(xmin, xmax, ymin, ymax);
         else
-            setscale(rstate[5], rstate[6], rstate[7], rstate[8]);
+            setscale(rstate[RS_ZONE_XMIN], rstate[RS_ZONE_XMAX], rstate[RS_ZONE_YMIN], rstate[RS_ZONE_YMAX]);
         memozoom(fen);
     }
     init_chaine_plan(sstate[29], p);
@@ -598,11 +598,11 @@ int planvue_fct_maj_liste_state(int l)
         const int p = lit_max_pla();
         if (ligne < 0 || ligne >= p + nbt_typevue)
             return 0;
-        istate[181] = ligne;
+        istate[IS_VUE_CHOISIE] = ligne;
         nom_ligne_liste0(sstate[29], ligne);
         if (ligne < p) {
             const int plan = ligne + 1;
-            if (type_plan(plan) == PLA_TYPE_DEVELOPPE || type_plan(istate[35]) == PLA_TYPE_DEVELOPPE)
+            if (type_plan(plan) == PLA_TYPE_DEVELOPPE || type_plan(istate[IS_PLAN_ACTIF]) == PLA_TYPE_DEVELOPPE)
                 maj_nom_plan_actif(plan);
             initialise_vue_fenetre(fen, plan);
         } else {
@@ -620,9 +620,9 @@ int planvue_fct_maj_liste_state(int l)
             return 0;
         int valeur = 0;
         if (traitement_infos_clic(4, &valeur, 0)) {
-            const int ancien = istate[35];
+            const int ancien = istate[IS_PLAN_ACTIF];
             maj_nom_plan_actif(plan);
-            if (istate[35] != ancien &&
+            if (istate[IS_PLAN_ACTIF] != ancien &&
                 (type_plan(plan) == PLA_TYPE_DEVELOPPE || type_plan(ancien) == PLA_TYPE_DEVELOPPE)) {
                 initialise_vue_fenetre(fen, plan);
                 redessine_c(fen, 1);
@@ -651,13 +651,13 @@ int inverse_vis_rec_planvue(int cas)
         if (ligne < lnstate[10])
             init_ligne_plan(ligne_liste(10, ligne), fen, plan);
         grx_modif_un_item_liste(10, ligne);
-        bstate[220 + cas] = !bstate[220 + cas];
+        bstate[BS_PLAN_VISIBLE_FENETRE + cas] = !bstate[BS_PLAN_VISIBLE_FENETRE + cas];
         reaffiche_un_item_panels(2, 220 + cas);
         break;
     case 2:
         for (int k = 1; k <= dernier; ++k) {
-            pv[fen][k] = bstate[220] ? '1' : '0';
-            fp[fen][k] = bstate[221] ? '1' : '0';
+            pv[fen][k] = bstate[BS_PLAN_VISIBLE_FENETRE] ? '1' : '0';
+            fp[fen][k] = bstate[BS_PLAN_RECHERCHE_FENETRE] ? '1' : '0';
         }
         reaffiche_un_item_panels(2, 222);
         reconstruit_liste(10);
@@ -665,7 +665,7 @@ int inverse_vis_rec_planvue(int cas)
     case 3:
         for (int k = 1; k <= dernier; ++k)
             inverse(pv[fen][k]);
-        bstate[220] = !bstate[220];
+        bstate[BS_PLAN_VISIBLE_FENETRE] = !bstate[BS_PLAN_VISIBLE_FENETRE];
         reaffiche_un_item_panels(2, 220);
         reaffiche_un_item_panels(2, 223);
         reconstruit_liste(10);
@@ -679,7 +679,7 @@ int inverse_vis_rec_planvue(int cas)
 int suppression_planvue(int l)
 {
     if (l == 0) {
-        const int ligne = istate[181];
+        const int ligne = istate[IS_VUE_CHOISIE];
         const int p = lit_max_pla();
         if (ligne >= 0 && ligne < p) {
             if (supprime_physiquement_plan(ligne + 1)) {
@@ -687,12 +687,12 @@ int suppression_planvue(int l)
                 reconstruit_liste(10);
             }
         } else if (sup_typevue(ligne - p)) {
-            istate[181] = 0;
+            istate[IS_VUE_CHOISIE] = 0;
             reconstruit_liste(0);
         }
         return 1;
     }
-    const int actif = istate[35];
+    const int actif = istate[IS_PLAN_ACTIF];
     if (actif >= 1 && actif <= nbt_planocc && tab_planocc[actif - 1] == '0' &&
         supprime_physiquement_plan(actif))
         reconstruit_liste(l);
@@ -710,7 +710,7 @@ int change_nom_planvue(int l, char* texte)
         return 1;
     snprintf(sstate[29], LONG_SSTATE, "%s", nom);
     reaffiche_un_item_panels(1, 29);
-    const int ligne = istate[181];
+    const int ligne = istate[IS_VUE_CHOISIE];
     const int p = lit_max_pla();
     if (ligne >= 0 && ligne < p) {
         const int plan = ligne + 1;
@@ -719,7 +719,7 @@ int change_nom_planvue(int l, char* texte)
             e_snom(nom, e);
         const int l10 = ligne_de_plan(plan);
         if (l10 >= 0) {
-            if (plan == istate[35])
+            if (plan == istate[IS_PLAN_ACTIF])
                 maj_nom_plan_actif(plan);
             if (l10 < lnstate[10]) {
                 init_ligne_plan(ligne_liste(10, l10), fenetre_planvue, plan);

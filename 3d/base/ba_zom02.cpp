@@ -36,9 +36,9 @@ void pose(int w, double xmin, double xmax, double ymin, double ymax)
 // window is current.
 int fenetre_sans_question()
 {
-    if (istate[159] == 0 && istate[5] == 1)
+    if (istate[IS_FENETRE_ACTIVE] == 0 && istate[IS_NB_FENETRES] == 1)
         return ordfen[1];
-    return istate[159];
+    return istate[IS_FENETRE_ACTIVE];
 }
 
 bool numero_cadre(double v, int* k)
@@ -54,7 +54,7 @@ bool numero_cadre(double v, int* k)
 // The window of zoomm, zoomp and zoompetit: *w the window, 0 for every open window.
 int choix_fenetre_pas(int* w)
 {
-    if (istate[5] == 1 || istate[159] != 0) {
+    if (istate[IS_NB_FENETRES] == 1 || istate[IS_FENETRE_ACTIVE] != 0) {
         *w = fenetre_sans_question();
         return 0;
     }
@@ -68,7 +68,7 @@ int choix_fenetre_pas(int* w)
         if (r != 0)
             return r;
         if (nb >= 1) {
-            if (istate[38] == 1)
+            if (istate[IS_MODE_FENETRE_UNIQUE] == 1)
                 continue;
             *w = 0;
             return 0;
@@ -76,7 +76,7 @@ int choix_fenetre_pas(int* w)
         if (!fenetre_ouverte_ordfen(f))
             continue;
         *w = f;
-        if (istate[38] != 1 || f != 1)
+        if (istate[IS_MODE_FENETRE_UNIQUE] != 1 || f != 1)
             devant_ordfen(f);
         return 0;
     }
@@ -86,7 +86,7 @@ int choix_fenetre_pas(int* w)
 // outside single-window mode.
 template <class Pas> int pas_fenetres(int nofo, int* fge, Pas pas)
 {
-    *fge = istate[5];
+    *fge = istate[IS_NB_FENETRES];
     return commande_gardee(nofo, [&] {
         int w = 0;
         const int r = choix_fenetre_pas(&w);
@@ -95,10 +95,10 @@ template <class Pas> int pas_fenetres(int nofo, int* fge, Pas pas)
         if (w != 0)
             pas(w);
         else
-            for (int p = istate[5]; p >= 1; p--)
+            for (int p = istate[IS_NB_FENETRES]; p >= 1; p--)
                 pas(ordfen[p]);
         *fge = w;
-        if (istate[38] != 1)
+        if (istate[IS_MODE_FENETRE_UNIQUE] != 1)
             trace_fenetre_commune(0, 0, 1, w);
         return 0;
     });
@@ -107,11 +107,11 @@ template <class Pas> int pas_fenetres(int nofo, int* fge, Pas pas)
 // A new extent for the picked window w of pan and zoom in, with the single-window rules.
 void applique_pick(int w, const Etendue& e)
 {
-    if (istate[38] == 0) {
+    if (istate[IS_MODE_FENETRE_UNIQUE] == 0) {
         pose(w, e.xmin, e.xmax, e.ymin, e.ymax);
         memozoom(w);
         devant_ordfen(w);
-    } else if (istate[5] != 1) {
+    } else if (istate[IS_NB_FENETRES] != 1) {
         pose(w, e.xmin, e.xmax, e.ymin, e.ymax);
         memozoom(w);
         if (w != 1)
@@ -184,7 +184,7 @@ int cadrage_fenetre(int f, double* xmin, double* ymin, double* xmax, double* yma
 
 int zoom_general(int nofo, int, int* fge)
 {
-    *fge = istate[5];
+    *fge = istate[IS_NB_FENETRES];
     return commande_gardee(nofo, [&] {
         EtapesFen s;
         int w = 0, plan = 0, cible = 0;
@@ -211,7 +211,7 @@ int zoom_general(int nofo, int, int* fge)
                     return r;
                 int k = 0;
                 if (nb == 1) {
-                    if (istate[38] == 1 || !numero_cadre(v, &k))
+                    if (istate[IS_MODE_FENETRE_UNIQUE] == 1 || !numero_cadre(v, &k))
                         continue;
                     const double* z = zstate + 4 * (k - 1);
                     x1 = z[0], x2 = z[1], y1 = z[2], y2 = z[3];
@@ -249,11 +249,11 @@ int zoom_general(int nofo, int, int* fge)
                     cible = w;
                     s.avance(3);
                 }
-            } else if (istate[5] == 1 || nofo != 30027) {
+            } else if (istate[IS_NB_FENETRES] == 1 || nofo != 30027) {
                 applique(cible);
                 memozoom(cible);
                 fini = true;
-            } else if (istate[38] == 1) {
+            } else if (istate[IS_MODE_FENETRE_UNIQUE] == 1) {
                 applique(cible);
                 if (cible != 1)
                     devant_ordfen(cible);
@@ -267,7 +267,7 @@ int zoom_general(int nofo, int, int* fge)
                 if (r != 0)
                     return r;
                 if (nb >= 1) {
-                    for (int p = istate[5]; p >= 1; p--) {
+                    for (int p = istate[IS_NB_FENETRES]; p >= 1; p--) {
                         applique(ordfen[p]);
                         memozoom(ordfen[p]);
                     }
@@ -283,7 +283,7 @@ int zoom_general(int nofo, int, int* fge)
             }
         }
         *fge = cible;
-        if (istate[38] != 1) {
+        if (istate[IS_MODE_FENETRE_UNIQUE] != 1) {
             fenetre_courante(cible, false);
             trace_fenetre_commune(0, 0, 1, cible);
         }
@@ -320,7 +320,7 @@ int zoompetit_general(int nofo, int, int* fge)
 
 int panoramique_general(int nofo, int, int* fge)
 {
-    *fge = istate[5];
+    *fge = istate[IS_NB_FENETRES];
     return commande_gardee(nofo, [&] {
         PARAM_MIRE_REDUIT m{5, 0, 0, 0};
         int w = 0;
@@ -331,7 +331,7 @@ int panoramique_general(int nofo, int, int* fge)
         const double cx = 2 * x - e.cx(), cy = 2 * y - e.cy();
         applique_pick(w, {cx - e.hx(), cx + e.hx(), cy - e.hy(), cy + e.hy()});
         *fge = w;
-        if (istate[38] == 0) {
+        if (istate[IS_MODE_FENETRE_UNIQUE] == 0) {
             fenetre_courante(w, false);
             trace_fenetre_commune(0, 0, 1, w);
         }
@@ -341,7 +341,7 @@ int panoramique_general(int nofo, int, int* fge)
 
 int zoomgrand_general(int nofo, int, int* fge)
 {
-    *fge = istate[5];
+    *fge = istate[IS_NB_FENETRES];
     return commande_gardee(nofo, [&] {
         PARAM_MIRE_REDUIT m{45, 0, 2.0, 0};
         int w = 0;
@@ -352,7 +352,7 @@ int zoomgrand_general(int nofo, int, int* fge)
         const double hx = e.hx() / 2.0, hy = e.hy() / 2.0;
         applique_pick(w, {x - hx, x + hx, y - hy, y + hy});
         *fge = w;
-        if (istate[38] == 0)
+        if (istate[IS_MODE_FENETRE_UNIQUE] == 0)
             trace_fenetre_commune(0, 0, 1, w);
         return 0;
     });
@@ -360,22 +360,22 @@ int zoomgrand_general(int nofo, int, int* fge)
 
 int cadrage_general(int nofo, int, int* fge)
 {
-    *fge = istate[5];
+    *fge = istate[IS_NB_FENETRES];
     return commande_gardee(nofo, [&] {
-        const int w = nofo == 30029 ? 0 : istate[159];
+        const int w = nofo == 30029 ? 0 : istate[IS_FENETRE_ACTIVE];
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         *fge = w;
         if (w != 0) {
             cadrage_fenetre(w, &x0, &y0, &x1, &y1);
-            if (istate[38] != 1)
+            if (istate[IS_MODE_FENETRE_UNIQUE] != 1)
                 trace_fenetre_commune(0, 0, 1, w);
             return 0;
         }
-        for (int p = istate[5]; p >= 1; p--) {
+        for (int p = istate[IS_NB_FENETRES]; p >= 1; p--) {
             const int v = ordfen[p];
-            if (!(v == istate[197] && gd_is_fiche_remplie()))
+            if (!(v == istate[IS_FENETRE_FEUILLE] && gd_is_fiche_remplie()))
                 cadrage_fenetre(v, &x0, &y0, &x1, &y1);
-            if (istate[38] != 1)
+            if (istate[IS_MODE_FENETRE_UNIQUE] != 1)
                 trace_fenetre_commune(0, 0, 1, v);
         }
         return 0;
@@ -384,15 +384,15 @@ int cadrage_general(int nofo, int, int* fge)
 
 int original_general(int nofo, int, int* fge)
 {
-    *fge = istate[5];
+    *fge = istate[IS_NB_FENETRES];
     return commande_gardee(nofo, [&] {
         const int w = fenetre_sans_question();
         if (w != 0) {
-            pose(w, rstate[5], rstate[6], rstate[7], rstate[8]);
+            pose(w, rstate[RS_ZONE_XMIN], rstate[RS_ZONE_XMAX], rstate[RS_ZONE_YMIN], rstate[RS_ZONE_YMAX]);
             memozoom(w);
         }
         *fge = w;
-        if (istate[38] != 1)
+        if (istate[IS_MODE_FENETRE_UNIQUE] != 1)
             trace_fenetre_commune(0, 0, 1, w);
         return 0;
     });
@@ -417,7 +417,7 @@ int zoommemo(int nofo, int)
                     s.avance(2);
                 continue;
             }
-            if (istate[5] == 1) {
+            if (istate[IS_NB_FENETRES] == 1) {
                 w = ordfen[1];
                 break;
             }
@@ -457,7 +457,7 @@ int echellefen(int nofo, int)
                 dispe(ERR_ECHELLE_NEGATIVE, 0, 0);
                 continue;
             }
-            const int w = istate[159];
+            const int w = istate[IS_FENETRE_ACTIVE];
             if (w >= 0 && w < NB_FENETRES_STATE)
                 ec[w] = v;
             if (w > 0)

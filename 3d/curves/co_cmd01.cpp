@@ -23,8 +23,8 @@ int maj_state_courbe(int genre, int item, int valeur, double, char*, int silenci
 {
     if (genre != 2 || item != 316) return 0;
     if (silencieux) return 1;
-    if (valeur != istate[316]) *resultat = valeur + 20016;
-    istate[316] = valeur;
+    if (valeur != istate[IS_EDITION_POINTS_COURBE]) *resultat = valeur + 20016;
+    istate[IS_EDITION_POINTS_COURBE] = valeur;
     return 1;
 }
 
@@ -104,9 +104,9 @@ bool prepare_modification_co(int nouveau, int fen, int element)
 {
     if (nouveau) return false;
     const bool sauve = sauv_bdd_dmoins(0, 0) == 1;
-    istate[1] = -4;
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(fen, element, 0, 0);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     return sauve;
 }
 

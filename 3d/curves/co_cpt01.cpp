@@ -59,7 +59,7 @@ Variante variante(int code)
     int mire = v == 1 ? 193 : v == 2 ? 195 : 194;
     if (code == 20023 || code == 20037) {
         static const int par_item[] = {0, 1, 2, 5, 3, 4};
-        v = istate[82] >= 1 && istate[82] <= 4 ? par_item[istate[82]] : 4;
+        v = istate[IS_VARIANTE_COURBE] >= 1 && istate[IS_VARIANTE_COURBE] <= 4 ? par_item[istate[IS_VARIANTE_COURBE]] : 4;
         mire = 218;
     }
     static const int types[] = {0, 100, 102, 102, 103, 100};
@@ -67,12 +67,12 @@ Variante variante(int code)
     return {v, mire, v == 3 || v == 4, borne, types[v]};
 }
 
-// The degree of the history: istate[29], below the point count, at least 2.
+// The degree of the history: istate[IS_DEGRE_LISSAGE], below the point count, at least 2.
 int degre_histoire(int n)
 {
-    int d = istate[29];
+    int d = istate[IS_DEGRE_LISSAGE];
     if (d >= n) d = n - 1;
-    if (istate[29] < 2) d = 2;
+    if (istate[IS_DEGRE_LISSAGE] < 2) d = 2;
     return d;
 }
 
@@ -129,7 +129,7 @@ struct MirePoints {
         poles.assign(size_t(d.n + 1) * 3, 0);
         for (int i = 0; i < d.n; i++) std::memcpy(&poles[3 * size_t(i)], lit_point(i).pt, 3 * sizeof(double));
         // With n + 1 poles the degree is at most n.
-        const int deg = std::min(std::max(istate[29], 2), d.n);
+        const int deg = std::min(std::max(istate[IS_DEGRE_LISSAGE], 2), d.n);
         noeuds.assign(size_t(determine_nombre_noeuds(d.n + 1, deg)), 0);
         determine_vecteur_nodal(d.n + 1, deg, noeuds.data());
         r = {poles.data(), noeuds.data(), d.n, int(noeuds.size()), deg};
@@ -149,7 +149,7 @@ int etape_point(Dialogue& d)
     if (r == RETOUR) {
         if (d.n > 0) {
             Point p = lit_point(--d.n);
-            istate[75] = 0;
+            istate[IS_ATTR_COULEUR] = 0;
             init_attribut_tracer();
             char texte[80] = "";
             plelement(1, fen > 0 ? fen : d.fen, d.plan, p.pt, texte);
@@ -162,7 +162,7 @@ int etape_point(Dialogue& d)
     int modf = 0;
     if (d.n == 0 && traitement_infos_clic(0, &modf, fen)) return 0;
     if (traitement_infos_clic(7, &modf, fen)) {
-        istate[82] = istate[82] >= 5 || istate[82] < 1 ? 1 : istate[82] + 1;
+        istate[IS_VARIANTE_COURBE] = istate[IS_VARIANTE_COURBE] >= 5 || istate[IS_VARIANTE_COURBE] < 1 ? 1 : istate[IS_VARIANTE_COURBE] + 1;
         reaffiche_un_item_panels(3, 82);
         return 0;
     }
@@ -176,11 +176,11 @@ int etape_point(Dialogue& d)
         return 0;
     }
     if (d.plan == -1) trouve_plan_fenetre(&fen, &d.plan);
-    if (d.plan == -1) reference_vue(bstate[39], np[fen > 0 ? fen : 0], &d.plan);
+    if (d.plan == -1) reference_vue(bstate[BS_OUI_3D], np[fen > 0 ? fen : 0], &d.plan);
     // A typed point refers to nothing: both elements none, modifiers 0.
     Point p{{0, 0, 0}, -1, -1, 0, 0};
     int ref = 0, typdef = 0, nbelt = 0;
-    if (!point_commun(bstate[15], fen, d.element, x, y, nv, vals, p.pt, &ref, &d.plan, &p.e1, &p.m1, &p.e2, &p.m2,
+    if (!point_commun(bstate[BS_ATTACHE], fen, d.element, x, y, nv, vals, p.pt, &ref, &d.plan, &p.e1, &p.m1, &p.e2, &p.m2,
                       &typdef, &nbelt))
         return 0;
     if (ref != 1) p.e1 = p.e2 = -1, p.m1 = p.m2 = 0;
@@ -196,7 +196,7 @@ int etape_point(Dialogue& d)
 int etape_fichier(Dialogue& d)
 {
     int n = 0;
-    const int r = traite_fic_points(sstate[36], istate[26] - 1, &n);
+    const int r = traite_fic_points(sstate[36], istate[IS_ENTREE_SPLINE] - 1, &n);
     if (r < 0) return xerreur(r), ANNULE;
     if (r > 0) return dispe(r, 0, 0), ANNULE;
     if (n < 3) return dispe(148, 0, 1), ANNULE;
@@ -247,7 +247,7 @@ int stocke_pole_suite(int plan, int* suite)
     (void)plan;
     int e = 0, m = 0;
     double pt[9] = {};
-    if (!bstate[11] || istate[11] == MAXELT_gen || suite_digit(0, &e, &m, pt) == 0) {
+    if (!bstate[BS_SUITE] || istate[IS_ELEMENT_SUITE] == MAXELT_gen || suite_digit(0, &e, &m, pt) == 0) {
         *suite = 0;
         return 0;
     }
@@ -421,10 +421,10 @@ int exec_courbe(int, int element)
 
 int courbemoni(int code, int element)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     ba_alloc_tampon_bdd();
     Dialogue d(code, element);
-    d.etape = istate[26] >= 2 ? 10 : 1;
+    d.etape = istate[IS_ENTREE_SPLINE] >= 2 ? 10 : 1;
     int reponse = 0;
     while (d.etape != 0 && reponse == 0) {
         switch (d.etape) {
@@ -440,17 +440,17 @@ int courbemoni(int code, int element)
         const bool nouveau = element == MAXELT_gen;
         const bool sauve = prepare_modification_co(nouveau, d.fen, element);
         int e = element;
-        r = ecrit_courbe(nouveau, d.var.v, d.var.type, istate[0], istate[67], istate[2], istate[33], d.plan_travail, d.n,
+        r = ecrit_courbe(nouveau, d.var.v, d.var.type, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR], istate[IS_NB_COURBES], d.plan_travail, d.n,
                          degre_histoire(d.n), d.e_deb, d.m_deb, d.e_fin, d.m_fin, d.v_deb, d.v_fin, &e);
         if (r == 0) r = exec_courbe(code, e);
         if (r == 0 && nouveau && code == 20037) e_blov(1, e);
         conclut_commande_co(code, r, nouveau, sauve, d.fen, element, e);
         if (r == 0) {
             pleltgeo_c(d.fen, e, 0, 0);
-            istate[11] = e;
-            istate[79] = 2;
+            istate[IS_ELEMENT_SUITE] = e;
+            istate[IS_MODIF_SUITE] = 2;
         }
-        r = istate[26] == 1 ? code : 0;
+        r = istate[IS_ENTREE_SPLINE] == 1 ? code : 0;
     }
     ba_desalloc_tampon_bdd();
     allumefctm(code, 15);
@@ -534,13 +534,13 @@ int trace_points_courbe(int mode, int fenetre, int element, int type, int tempor
 {
     if (mode == -1) {
         if (!temporaire) {
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(fenetre, element, 0, 0);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
         }
         return 0;
     }
-    // Drawn once as its characteristic points and once as itself, in the mode of istate[1].
+    // Drawn once as its characteristic points and once as itself, in the mode of istate[IS_MODE_TRACE].
     auto deux_traces = [&](int dernier) {
         e_type(70, element);
         traitebdddra(element);
@@ -550,9 +550,9 @@ int trace_points_courbe(int mode, int fenetre, int element, int type, int tempor
         pleltgeo_c(fenetre, element, 0, dernier);
     };
     if (mode == 0) {
-        istate[1] = temporaire ? -4 : -16;
+        istate[IS_MODE_TRACE] = temporaire ? -4 : -16;
         deux_traces(0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
         if (temporaire)
             sup_bdd_elt(element);
         else
@@ -561,13 +561,13 @@ int trace_points_courbe(int mode, int fenetre, int element, int type, int tempor
     }
     if (temporaire) {
         recup_bdd_elt(element);
-        istate[1] = 8;
+        istate[IS_MODE_TRACE] = 8;
     } else {
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(fenetre, element, 0, 0);
-        istate[1] = 16;
+        istate[IS_MODE_TRACE] = 16;
     }
     deux_traces(1);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     return 0;
 }

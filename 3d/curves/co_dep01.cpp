@@ -140,10 +140,10 @@ struct Glisse {
 
 void dessine(const Glisse& g, bool efface)
 {
-    if (efface) istate[1] = -4;
+    if (efface) istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(g.fen, g.element, 0, 0);
     trace_eltpol(g.fen, g.element);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
 }
 
 // Step 1: the element near one of its poles (0), again (-1), or the ending answer.
@@ -189,7 +189,7 @@ int etape_position(Glisse& g)
     double pt[3] = {};
     int trouve = 0, e1 = -1, e2 = -1, m1 = 0, m2 = 0, typdef = 0, nbelt = 0;
     init_parametres_courbe(&e1, &e2, &m1, &m2);
-    if (!point_commun(bstate[15], fen, MAXELT_gen, x, y, nv, vals, pt, &trouve, &g.plan, &e1, &m1, &e2, &m2, &typdef,
+    if (!point_commun(bstate[BS_ATTACHE], fen, MAXELT_gen, x, y, nv, vals, pt, &trouve, &g.plan, &e1, &m1, &e2, &m2, &typdef,
                       &nbelt) ||
         trouve == 0)
         return -1;
@@ -203,7 +203,7 @@ int etape_position(Glisse& g)
 
 int dep_pole_courbe_carreau(int code, int)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     Glisse g;
     int etape = 1, r = 0;
     while (etape != 0) {

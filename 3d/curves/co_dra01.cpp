@@ -42,10 +42,10 @@ void dessine_fenetres(int fenetre, int plan, int type, double* poles, int npoles
         if (affecte_proj_valid(17, 17, plan, &proj))
             plcourbe_simple(proj, cadre, type, poles, npoles, knots, nknots, degree, pas);
     } else {
-        for (int i = istate[5]; i >= 1; i--) {
+        for (int i = istate[IS_NB_FENETRES]; i >= 1; i--) {
             const int v = ordfen[i];
             if (v < 0 || v >= NB_FENETRES_STATE) continue;
-            if (v != fenetre && (indfen[v] != 0 || istate[38] == 1)) continue;
+            if (v != fenetre && (indfen[v] != 0 || istate[IS_MODE_FENETRE_UNIQUE] == 1)) continue;
             cadre_exact_fenetre(v, cadre);
             if (affecte_proj_valid(fenetre, v, plan, &proj))
                 plcourbe_simple(proj, cadre, type, poles, npoles, knots, nknots, degree, pas);

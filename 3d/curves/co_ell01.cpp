@@ -54,7 +54,7 @@ int demande_centre(int element, int* fen, int* plan, Centre& c)
         if (r != 0) return r;
         init_parametres_courbe(&c.e1, &c.e2, &c.m1, &c.m2);
         int trouve = 0, typdef = 0, nbelt = 0;
-        if (!point_commun(bstate[15], *fen, element, x, y, nv, vals, c.pt, &trouve, plan, &c.e1, &c.m1, &c.e2, &c.m2,
+        if (!point_commun(bstate[BS_ATTACHE], *fen, element, x, y, nv, vals, c.pt, &trouve, plan, &c.e1, &c.m1, &c.e2, &c.m2,
                           &typdef, &nbelt) ||
             trouve == 0)
             continue;
@@ -171,23 +171,23 @@ int exec_ellipse(int, int element)
 
 int ellipsemoni(int code, int element)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     // The panel of the values the command takes, where it has one.
     affiche_panel_nofo(code);
     int fen = 0, plan = -1;
     Centre c;
     int r = demande_centre(element, &fen, &plan, c);
     if (r == 0) {
-        const double a = rstate[70], b = rstate[71], th = rstate[72] * M_PI / 180;
+        const double a = rstate[RS_ELLIPSE_A], b = rstate[RS_ELLIPSE_B], th = rstate[RS_ELLIPSE_ANGLE] * M_PI / 180;
         double dir[3] = {std::cos(th), std::sin(th), 0};
         int plan_travail = 0;
         caracteristiques_plan_fenetre(&fen, &plan_travail);
         const bool nouveau = element == MAXELT_gen;
         const bool sauve = prepare_modification_co(nouveau, fen, element);
         int modalt = 0;
-        encode_modalt(0, bstate[40], &modalt);
+        encode_modalt(0, bstate[BS_ALTITUDE], &modalt);
         int e = element;
-        r = ecrit_ellipse(nouveau, istate[0], istate[67], istate[2], istate[33], plan_travail, modalt, c.pt, dir, c.e1,
+        r = ecrit_ellipse(nouveau, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR], istate[IS_NB_COURBES], plan_travail, modalt, c.pt, dir, c.e1,
                           c.e2, -1, c.m1, c.m2, 0, a, b, &e);
         if (r == 0) r = exec_ellipse(code, e);
         conclut_commande_co(code, r, nouveau, sauve, fen, element, e);
@@ -211,8 +211,8 @@ int affecte_state_ellipse(int element)
 {
     const int r = affecte_state_generales(element);
     TRIPLET dir, axes;
-    if (l_tri_his(1, &dir, element)) rstate[72] = angle(dir.pt[0], dir.pt[1]) * 180 / M_PI;
-    if (l_tri_his(2, &axes, element)) rstate[70] = axes.pt[0], rstate[71] = axes.pt[1];
+    if (l_tri_his(1, &dir, element)) rstate[RS_ELLIPSE_ANGLE] = angle(dir.pt[0], dir.pt[1]) * 180 / M_PI;
+    if (l_tri_his(2, &axes, element)) rstate[RS_ELLIPSE_A] = axes.pt[0], rstate[RS_ELLIPSE_B] = axes.pt[1];
     return r;
 }
 
@@ -222,12 +222,12 @@ int reinjecte_state_ellipse(int element)
     if (r == 0) return r;
     TRIPLET dir, axes;
     if (l_tri_his(1, &dir, element)) {
-        const double th = rstate[72] * M_PI / 180;
+        const double th = rstate[RS_ELLIPSE_ANGLE] * M_PI / 180;
         dir.pt[0] = std::cos(th), dir.pt[1] = std::sin(th);
         e_tri_his(1, dir, element);
     }
     if (l_tri_his(2, &axes, element)) {
-        axes.pt[0] = rstate[70], axes.pt[1] = rstate[71];
+        axes.pt[0] = rstate[RS_ELLIPSE_A], axes.pt[1] = rstate[RS_ELLIPSE_B];
         e_tri_his(2, axes, element);
     }
     return r;

@@ -66,7 +66,7 @@ struct Dialogue {
     // The preview in colour 7, or wiped in colour 0.
     void trace(const COURBE& c, bool apercu)
     {
-        istate[75] = apercu ? 7 : 0;
+        istate[IS_ATTR_COULEUR] = apercu ? 7 : 0;
         init_attribut_tracer();
         COURBE copie = c;
         plcourbe(fen, plan, &copie);
@@ -248,7 +248,7 @@ int exec_courbe_isoparam(int, int element)
 
 int cree_courbe_isoparam(int code, int)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     Dialogue d{code};
     int reponse = 0;
     while (d.etape != 0 && reponse == 0) {
@@ -264,7 +264,7 @@ int cree_courbe_isoparam(int code, int)
         const int couche = d.fen > 0 ? nc[d.fen] : 0;
         // Only the element written here goes if its computation fails.
         int e = MAXELT_gen;
-        r = ecrit_courbe_isoparam(code, d.type, istate[0], couche, istate[2], istate[33], d.plan, d.courbe, d.t,
+        r = ecrit_courbe_isoparam(code, d.type, istate[IS_TRAIT], couche, istate[IS_COULEUR], istate[IS_NB_COURBES], d.plan, d.courbe, d.t,
                                   d.position, &e);
         if (r == 0) r = exec_courbe_isoparam(code, e);
         if (r == 0) {

@@ -81,7 +81,7 @@ int choisit_courbe(Edition& d, bool analyse)
 
 void marque(const Edition& d, const double* pt, int genre)
 {
-    istate[75] = genre;
+    istate[IS_ATTR_COULEUR] = genre;
     init_attribut_tracer();
     char texte[80] = "";
     double p[3];
@@ -178,7 +178,7 @@ int nouveau_point(Edition& d)
     }
     double pt[3] = {};
     int ref = 0, plan = d.plan, typdef = 0, nbelt = 0;
-    if (!point_commun(bstate[15], fen, d.courbe, x, y, nv, vals, pt, &ref, &plan, &p0, &m0, &p1, &m1, &typdef, &nbelt))
+    if (!point_commun(bstate[BS_ATTACHE], fen, d.courbe, x, y, nv, vals, pt, &ref, &plan, &p0, &m0, &p1, &m1, &typdef, &nbelt))
         return 0;
     if (ref != 1) p0 = -1;
     d.pas.avance(3);
@@ -254,7 +254,7 @@ int reconstruit(int code, int courbe, int fen, bool supprime, bool sauve)
 
 int man_point_courbe(int code, int)
 {
-    if (code == 20036) code = istate[316] + 20016;
+    if (code == 20036) code = istate[IS_EDITION_POINTS_COURBE] + 20016;
     Edition d(code);
     if (code >= 20020 && code <= 20022) {
         d.code = code -= 3;
@@ -273,7 +273,7 @@ int man_point_courbe(int code, int)
             imemo_courbe = 0;
         }
     }
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     ba_alloc_tampon_bdd();
     int reponse = 0;
     while (d.pas.etape != 0 && reponse == 0) {
@@ -351,7 +351,7 @@ int reference(int e) { return e < 0 ? MAXELT_gen : e; }
 
 int change_type_courbe(int code, int)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     Edition d(code);
     Tangente deb, fin;
     int genre = 0, reponse = 0;
@@ -378,9 +378,9 @@ int change_type_courbe(int code, int)
     }
     int r = reponse;
     if (reponse == 0 && d.courbe != 0) {
-        int degre = istate[29];
+        int degre = istate[IS_DEGRE_LISSAGE];
         const bool sauve = sauv_bdd_dmoins(0, 0) == 1;
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         if (d.supprime) {
             recup_elt(d.courbe);
             litout_elt(d.courbe);
@@ -388,7 +388,7 @@ int change_type_courbe(int code, int)
             pleltgeo_c(d.fen, d.courbe, 0, 0);
             litout_elt(d.courbe);
         }
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
         int err = 0;
         e_lhys(0, genre, &err);
         a_pathys();

@@ -49,7 +49,7 @@ int demande_courbe(Choix& c)
         if (r != 0) return r;
         int type = 0, elt = 0, ext = 0;
         if (c.fen <= 0 || search_3d_c(1, x, y, 60, 4, c.fen, &type, &elt, &ext) <= 0) continue;
-        c.d = rstate[75];
+        c.d = rstate[RS_DISTANCE_PARALLELE];
         if (c.d > tolC) {
             c.cote = 0;
         } else if (c.d < -tolC) {
@@ -176,7 +176,7 @@ int exec_courbe_parallele(int, int element)
 
 int courbe_parallele_moni(int code, int element)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     // The panel of the values the command takes, where it has one.
     affiche_panel_nofo(code);
     Choix c;
@@ -189,8 +189,8 @@ int courbe_parallele_moni(int code, int element)
         dispm(134, 0);
         brkkbd();
         int e = element;
-        r = ecrit_courbe_parallele(nouveau, istate[0], istate[67], istate[2], istate[33], plan, istate[44] - 1,
-                                   rstate[16], c.courbe, c.cote, rstate[22], c.d, rstate[23], &e);
+        r = ecrit_courbe_parallele(nouveau, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR], istate[IS_NB_COURBES], plan, istate[IS_DECOMPOSITION] - 1,
+                                   rstate[RS_TOLERANCE_COURBE], c.courbe, c.cote, rstate[RS_COEFF_CONICITE], c.d, rstate[RS_FLECHE_LISSAGE], &e);
         if (r == 0) r = exec_courbe_parallele(code, e);
         // A failure removes only the element this run made; the piece keeps everything else.
         conclut_commande_co(code, r, nouveau, sauve, c.fen, element, e);
@@ -217,11 +217,11 @@ int affecte_state_courbe_parallele(int element)
     const int r = affecte_state_generales(element);
     TRIPLET t;
     if (l_tri_his(0, &t, element)) {
-        rstate[16] = t.pt[0];
-        rstate[75] = t.m0 != 0 ? -t.pt[1] : t.pt[1];
+        rstate[RS_TOLERANCE_COURBE] = t.pt[0];
+        rstate[RS_DISTANCE_PARALLELE] = t.m0 != 0 ? -t.pt[1] : t.pt[1];
     }
-    l_dou_his(6, &rstate[22], element);
-    l_dou_his(10, &rstate[23], element);
+    l_dou_his(6, &rstate[RS_COEFF_CONICITE], element);
+    l_dou_his(10, &rstate[RS_FLECHE_LISSAGE], element);
     return r;
 }
 
@@ -232,12 +232,12 @@ int reinjecte_state_courbe_parallele(int element)
     if (r == 0) return r;
     TRIPLET t;
     if (l_tri_his(0, &t, element)) {
-        t.pt[0] = rstate[16];
-        t.pt[1] = std::fabs(rstate[75]);
-        t.m0 = rstate[75] < 0 ? 1 : 0;
+        t.pt[0] = rstate[RS_TOLERANCE_COURBE];
+        t.pt[1] = std::fabs(rstate[RS_DISTANCE_PARALLELE]);
+        t.m0 = rstate[RS_DISTANCE_PARALLELE] < 0 ? 1 : 0;
         e_tri_his(0, t, element);
     }
-    e_dou_his(6, rstate[22], element);
-    e_dou_his(10, rstate[23], element);
+    e_dou_his(6, rstate[RS_COEFF_CONICITE], element);
+    e_dou_his(10, rstate[RS_FLECHE_LISSAGE], element);
     return r;
 }

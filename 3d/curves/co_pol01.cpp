@@ -282,9 +282,9 @@ int demande_nombre(int courbe, int* n)
         int fen = 0, nv = 0;
         double x = 0, y = 0, v = 0;
         const int r = entreedvn(716, 0, &m, &fen, &x, &y, &v, &nv);
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         trace_eltpol(0, courbe);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
         if (r != 0) return r;
         if (nv <= 0) continue;
         if (present < int(v)) {
@@ -299,7 +299,7 @@ int demande_nombre(int courbe, int* n)
 
 int moni_incre_nb_pole(int code, int)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     int fen = 0, courbe = 0, n = 0, r = 0;
     for (;;) {
         r = demande_courbe(&fen, &courbe);
@@ -334,7 +334,7 @@ int moni_chge_cercle_bspline(int code, int)
 {
     CREATION_BOITE boite;
     init_moni_manip(&boite);
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     int fen = 0, dernier = 0, plan = 0;
     if (test_manip(&fen, &dernier, &plan)) {
         nofo_select = code;
@@ -348,24 +348,24 @@ int moni_chge_cercle_bspline(int code, int)
         if (!l_manip(e) || !valid_elt(e)) continue;
         const int t = l_type(e);
         if (t != 3 && t != 6) {
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(fen, e, 0, 0);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
             a_manip(e);
             pleltgeo_c(fen, e, 0, 0);
             continue;
         }
         lit_elt(e);
         int nouveau = 0;
-        erreur = ecrit_chge_cercle_bspline(20035, e, l_plan(e), rstate[16], &nouveau);
+        erreur = ecrit_chge_cercle_bspline(20035, e, l_plan(e), rstate[RS_TOLERANCE_COURBE], &nouveau);
         if (nouveau > 0) crees.push_back(nouveau);
         if (erreur) break;
         if (crees.size() == 1) prep_dmoins(code, 157, 0, nouveau);
         erreur = lit_elt(nouveau) == 1 ? exec_chge_cercle_bspline(code, nouveau) : 158;
         if (erreur) break;
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(fen, e, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
         sup_bdd_elt(e);
         sources.push_back(e);
         pleltgeo_c(fen, nouveau, 0, 0);
@@ -375,9 +375,9 @@ int moni_chge_cercle_bspline(int code, int)
         montre_erreur_co(erreur);
         // The run is taken back whole: its new curves go, the arcs and circles it deleted return.
         for (int n : crees) {
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(fen, n, 0, 0);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
             sup_bdd_elt(n);
         }
         for (int s : sources) {

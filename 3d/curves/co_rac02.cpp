@@ -181,7 +181,7 @@ int raccord_premier(Raccord& d)
     int t1 = 0, t2 = 0, x1 = 0, x2 = 0, e2 = -1;
     const int n = search2_3d_c(0, d.c1.x, d.c1.y, 66, 4, d.c1.fen, &t1, &t2, &d.e1, &e2, &x1, &x2);
     if (n == 0) return 0;
-    d.plan = istate[35];
+    d.plan = istate[IS_PLAN_ACTIF];
     if (!plan_accepte(d.plan, d.e1)) return 0;
     d.c2 = d.c1;
     if (n == 1) {
@@ -192,7 +192,7 @@ int raccord_premier(Raccord& d)
     if (!plan_accepte(d.plan, e2)) return 0;
     d.e2 = e2;
     d.u1 = x1 / 10000.0, d.u2 = x2 / 10000.0;
-    d.pas.avance(d.variante == 1 || d.variante == 4 || bstate[126] ? 10 : 3);
+    d.pas.avance(d.variante == 1 || d.variante == 4 || bstate[BS_RAYON_CONGE_PANEL] ? 10 : 3);
     return 0;
 }
 
@@ -217,7 +217,7 @@ int raccord_second(Raccord& d)
     if (e == d.e1) return dispe(84, 0, 1), 0;
     d.e2 = e, d.c2 = c;
     d.u2 = x / 10000.0;
-    d.pas.avance(d.variante == 1 || d.variante == 4 || bstate[126] ? 10 : 3);
+    d.pas.avance(d.variante == 1 || d.variante == 4 || bstate[BS_RAYON_CONGE_PANEL] ? 10 : 3);
     return 0;
 }
 
@@ -227,8 +227,8 @@ int raccord_rayon(Raccord& d)
     init_param_mire(&m);
     m.t = 11;
     m.fen = d.c1.fen;
-    m.e1[0] = d.c1.x, m.e1[1] = d.c1.y, m.e1[2] = rstate[2];
-    m.e2[0] = d.c2.x, m.e2[1] = d.c2.y, m.e2[2] = rstate[2];
+    m.e1[0] = d.c1.x, m.e1[1] = d.c1.y, m.e1[2] = rstate[RS_ALTITUDE];
+    m.e2[0] = d.c2.x, m.e2[1] = d.c2.y, m.e2[2] = rstate[RS_ALTITUDE];
     m.e3[6] = 0, m.e3[7] = d.plan;
     int fen = 0;
     double r = 0;
@@ -237,7 +237,7 @@ int raccord_rayon(Raccord& d)
     if (rep != 0) return rep;
     if (r < tolC) return dispe(43, 0, 1), 0;
     d.rayon = r;
-    d.variante = bstate[2] ? 2 : 3;
+    d.variante = bstate[BS_HORAIRE] ? 2 : 3;
     d.pas.avance(10);
     return 0;
 }
@@ -282,14 +282,14 @@ int construit(int code, int variante, int e1, int e2, int plan, int k1, int k2, 
               const std::vector<std::pair<int, int>>& copies, Crees& crees)
 {
     int blend = 0;
-    int r = ecrit_calc_rac_courbe(variante, mode_variante(variante), istate[0], istate[67], istate[2], e1, e2, plan, k1,
+    int r = ecrit_calc_rac_courbe(variante, mode_variante(variante), istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR], e1, e2, plan, k1,
                                   k2, u1, u2, rayon, &blend);
     if (blend > 0 && blend != MAXELT_gen) crees.elts.push_back(blend);
     if (r == 0) r = exec_calc_rac_courbe(code, blend);
     for (const auto& [cote, source] : copies) {
         if (r != 0) break;
         int copie = 0;
-        r = ecrit_limi_rac_courbe(cote, source, blend, istate[33], &copie);
+        r = ecrit_limi_rac_courbe(cote, source, blend, istate[IS_NB_COURBES], &copie);
         if (copie > 0 && copie != MAXELT_gen) crees.elts.push_back(copie);
         if (r == 0) r = exec_limi_rac_courbe(code, copie);
     }
@@ -302,12 +302,12 @@ void publie(int code, int fen, int e1, int e2, bool garde_raccord, const Crees& 
 {
     const int blend = crees.elts.front();
     prep_dmoins(code, DMOINS_RACCORD, fen, blend);
-    istate[1] = -4;
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(fen, e1, 0, 0);
     pleltgeo_c(fen, e2, 0, 0);
     sup_bdd_elt(e1);
     sup_bdd_elt(e2);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     if (garde_raccord)
         pleltgeo_c(fen, blend, 0, 0);
     else
@@ -319,9 +319,9 @@ int finit_raccord(Raccord& d)
 {
     int k1 = 2 * d.s1 > 1 ? 0 : 1, k2 = 2 * d.s2 > 1 ? 0 : 1;
     // A radius taken from the panel is the panel's, whichever way the sides were given.
-    if (d.variante != 1 && d.variante != 4 && bstate[126]) {
-        d.rayon = rstate[69];
-        d.variante = bstate[2] ? 2 : 3;
+    if (d.variante != 1 && d.variante != 4 && bstate[BS_RAYON_CONGE_PANEL]) {
+        d.rayon = rstate[RS_RAYON_CONGE];
+        d.variante = bstate[BS_HORAIRE] ? 2 : 3;
     }
     if (d.variante != 1 && d.variante != 4 && d.rayon < tolC) return 43;
     int e1 = d.e1, e2 = d.e2;
@@ -361,7 +361,7 @@ int bezier_premier(Bezier& d)
     int t1 = 0, t2 = 0, e2 = -1;
     const int n = search2_3d_c(1, d.c1.x, d.c1.y, 66, 4, d.c1.fen, &t1, &t2, &d.e1, &e2, &d.m1, &d.m2);
     if (n == 0) return 0;
-    d.plan = istate[35];
+    d.plan = istate[IS_PLAN_ACTIF];
     if (!plan_accepte(d.plan, d.e1)) return 0;
     if (n == 2) {
         if (!plan_accepte(d.plan, e2)) return 0;
@@ -683,7 +683,7 @@ int exec_calc_rac_bezier(int code, int element)
 int cree_raccord_courbe(int code, int)
 {
     Raccord d(code, code == 20015 ? 1 : code == 20011 ? 4 : 2);
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     int reponse = 0;
     while (d.pas.etape != 0 && reponse == 0) {
         switch (d.pas.etape) {
@@ -710,7 +710,7 @@ int cree_raccord_courbe(int code, int)
 
 int casse_courbe(int code, int)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     Raccord d(code, 4);
     int reponse = 0;
     while (d.pas.etape != 0 && reponse == 0) {
@@ -764,7 +764,7 @@ int casse_courbe(int code, int)
 
 int cree_raccord_bezier(int code, int)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     Bezier d;
     int reponse = 0;
     while (d.pas.etape != 0 && reponse == 0) {
@@ -774,10 +774,10 @@ int cree_raccord_bezier(int code, int)
     int r = reponse;
     if (reponse == 0) {
         // The record keeps the code the curve is computed with, so that it is rebuilt the same.
-        const int calcul = bstate[33] ? 20026 : 20024;
+        const int calcul = bstate[BS_NURBSBSPLINE] ? 20026 : 20024;
         int e = 0;
         Crees crees;
-        int erreur = ecrit_calc_rac_bezier(code, calcul + 1, istate[0], istate[67], istate[2], istate[33], d.plan, d.e1,
+        int erreur = ecrit_calc_rac_bezier(code, calcul + 1, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR], istate[IS_NB_COURBES], d.plan, d.e1,
                                            d.e2, d.m1, d.m2, &e);
         if (e > 0 && e != MAXELT_gen) crees.elts.push_back(e);
         if (erreur == 0) erreur = exec_calc_rac_bezier(calcul, e);

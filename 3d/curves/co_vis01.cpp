@@ -46,7 +46,7 @@ struct Trace {
     {
         if (c == couleur) return;
         couleur = c;
-        istate[75] = c;
+        istate[IS_ATTR_COULEUR] = c;
         init_attribut_tracer();
     }
     void element(int genre, int c, const double* data, int n)
@@ -156,7 +156,7 @@ int etape_tolerance(Decoupe& d)
     const int r = entre_valeur_co(12, 4, &v);
     if (r == RETOUR) return 0;
     if (r != 0) return r;
-    d.tol = v < tolC ? rstate[16] : v;
+    d.tol = v < tolC ? rstate[RS_TOLERANCE_COURBE] : v;
     d.empile(1);
     d.etape = 2;
     return 0;
@@ -204,7 +204,7 @@ int visu_decoupe_courbe(int code, int)
         d.empile(1);
         d.etape = 2;
     }
-    allumefctm(CODE_DECOUPE, istate[23]);
+    allumefctm(CODE_DECOUPE, istate[IS_COULEUR_FONCTION]);
     int r = 0;
     while (d.etape != 0 && r == 0) {
         switch (d.etape) {
@@ -222,7 +222,7 @@ int visu_decoupe_courbe(int code, int)
         } else {
             double maxdev = 0;
             int count = 0;
-            if (trace_courbe_points(d.mode, proj, d.fen, istate[2], d.elt, d.tol, &maxdev, &count) != 0)
+            if (trace_courbe_points(d.mode, proj, d.fen, istate[IS_COULEUR], d.elt, d.tol, &maxdev, &count) != 0)
                 dispe(11, 4, 0);
             else
                 rapporte(d.mode, count, maxdev);
@@ -237,7 +237,7 @@ int modif_prec_tracer_bezier(int, int)
 {
     CREATION_BOITE box;
     init_moni_manip(&box);
-    allumefctm(CODE_PRECISION, istate[23]);
+    allumefctm(CODE_PRECISION, istate[IS_COULEUR_FONCTION]);
     int fen = 0, dernier = 0, plan = 0;
     int r = 0;
     if (test_manip_valid(&fen, &dernier, &plan) != 0) {
@@ -255,23 +255,23 @@ int modif_prec_tracer_bezier(int, int)
             const int type = l_type(e);
             const bool surface = type_carreau(type);
             if (!surface && !type_courbe(type) && type != 63 && type != 66) continue;
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(0, e, 0, 1);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
             if (surface) {
                 SURF s;
                 init_surface(&s);
                 if (l_struct_surface(&s, e)) {
-                    if (istate[33]) s.nb = istate[33];
-                    if (istate[31]) s.nbu = istate[31];
-                    if (istate[32]) s.nbv = istate[32];
+                    if (istate[IS_NB_COURBES]) s.nb = istate[IS_NB_COURBES];
+                    if (istate[IS_NBU_SURFACES]) s.nbu = istate[IS_NBU_SURFACES];
+                    if (istate[IS_NBV_SURFACES]) s.nbv = istate[IS_NBV_SURFACES];
                     e_struct_surface(&s, e);
                 }
             } else {
                 COURBE c;
                 init_courbe(&c);
                 if (l_struct_courbe(&c, e)) {
-                    if (istate[33]) c.nb = istate[33];
+                    if (istate[IS_NB_COURBES]) c.nb = istate[IS_NB_COURBES];
                     e_struct_courbe(&c, e);
                 }
             }

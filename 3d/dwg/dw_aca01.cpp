@@ -139,8 +139,8 @@ int cree(const char* chemin, char type, int release)
     snprintf(szFileName, sizeof szFileName, "%s", chemin);
     filetype = type;
     version = release == 12 ? AD_ACAD12 : AD_ACAD13;
-    rstate285 = rstate[285];
-    rstate[285] = precision;
+    rstate285 = rstate[RS_CACHE_AFFICHAGE_REGLAGE];
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = precision;
     int fenetre = 0, reponse = 0;
     const int q = question_panel(PANEL_TOLERANCE, 1093, 0, &fenetre, &reponse);
     // The panel goes once answered: the export draws nothing more in it.
@@ -148,11 +148,11 @@ int cree(const char* chemin, char type, int release)
     if (panel_ouvert(ipan))
         supprime_un_panel(ipan);
     if (q != 0 || reponse == 2) {
-        rstate[285] = rstate285;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = rstate285;
         return DW_ANNULE;
     }
-    precision = rstate[285];
-    rstate[285] = rstate285;
+    precision = rstate[RS_CACHE_AFFICHAGE_REGLAGE];
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = rstate285;
     if (!AllocateAdPtrs())
         return DW_MEMOIRE;
     if (!adInitAd2(1, 4096, 4096, 1024, 4096, &adct)) {
@@ -165,7 +165,7 @@ int cree(const char* chemin, char type, int release)
         FreeAdPtrs();
         return DW_FICHIER;
     }
-    rstate[285] = precision;
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = precision;
     return DW_FAIT;
 }
 
@@ -254,10 +254,10 @@ int sauve_bdd_en_dwg(void)
     int resultat = ProcessOutput();
     ferme_fichiers();
     if (adReadHeaderBlock(dwghandle, adhd)) {
-        adhd->extmin[0] = rstate[5], adhd->extmin[1] = rstate[7], adhd->extmin[2] = 0;
-        adhd->extmax[0] = rstate[6], adhd->extmax[1] = rstate[8], adhd->extmax[2] = 0;
-        adhd->limmin[0] = rstate[5], adhd->limmin[1] = rstate[7];
-        adhd->limmax[0] = rstate[6], adhd->limmax[1] = rstate[8];
+        adhd->extmin[0] = rstate[RS_ZONE_XMIN], adhd->extmin[1] = rstate[RS_ZONE_YMIN], adhd->extmin[2] = 0;
+        adhd->extmax[0] = rstate[RS_ZONE_XMAX], adhd->extmax[1] = rstate[RS_ZONE_YMAX], adhd->extmax[2] = 0;
+        adhd->limmin[0] = rstate[RS_ZONE_XMIN], adhd->limmin[1] = rstate[RS_ZONE_YMIN];
+        adhd->limmax[0] = rstate[RS_ZONE_XMAX], adhd->limmax[1] = rstate[RS_ZONE_YMAX];
         adWriteHeaderBlock(dwghandle, adhd);
     }
     if (resultat == DW_FAIT) {
@@ -267,7 +267,7 @@ int sauve_bdd_en_dwg(void)
             resultat = DW_FICHIER;
         ad_Saveometer = nullptr;
     }
-    rstate[285] = rstate285;
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = rstate285;
     return resultat;
 }
 

@@ -406,7 +406,7 @@ int face3d(const AD_ENT* en)
     CARREAU car;
     init_carreau(&car);
     car.nplan = 1;
-    car.nb = istate[33];
+    car.nb = istate[IS_NB_COURBES];
     car.nbu = car.nbv = 1;
     car.cas = 1;
     car.nbpu = car.nbpv = 2;
@@ -439,7 +439,7 @@ int face3d(const AD_ENT* en)
     init_surface(&sur);
     sur.nbcu = sur.nbcv = 1;
     sur.cas = 1;
-    sur.nb = istate[33];
+    sur.nb = istate[IS_NB_COURBES];
     sur.nbu = sur.nbv = 1;
     e_struct_surface(&sur, pos);
     if (e_carreau_surface(&car, 0, 0, pos) != 1)

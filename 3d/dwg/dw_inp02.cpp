@@ -468,7 +468,7 @@ int cree_courbe_elliptique(const double* m, double ratio, double s, double e, bo
     }
     COURBE cou;
     init_courbe(&cou);
-    cou.nb = istate[33];
+    cou.nb = istate[IS_NB_COURBES];
     cou.rat = 1;
     cou.cas = type - 99;
     cou.nbp = np;

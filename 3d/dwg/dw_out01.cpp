@@ -60,7 +60,7 @@ int ProcessOutput(void)
 {
     char tolerance[300], valeur[64];
     litmess(1297, 0, tolerance);
-    str_ftoa_trim(valeur, rstate[285], 6, 6);
+    str_ftoa_trim(valeur, rstate[RS_CACHE_AFFICHAGE_REGLAGE], 6, 6);
     strncat(tolerance, " ", sizeof tolerance - strlen(tolerance) - 1);
     strncat(tolerance, valeur, sizeof tolerance - strlen(tolerance) - 1);
     progression(12);

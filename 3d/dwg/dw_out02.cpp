@@ -696,7 +696,7 @@ int OutputCourbe(int posbdd, int nch)
         return 1;
     int n = 0;
     double* pts = nullptr;
-    if (segmente_courbe(1, c, 0, rstate[285], &n, &pts) != 0)
+    if (segmente_courbe(1, c, 0, rstate[RS_CACHE_AFFICHAGE_REGLAGE], &n, &pts) != 0)
         return 1;
     vers_monde(n, pts);
     const int r = Output3dPolyline(posbdd, nch, n, pts);
@@ -724,7 +724,7 @@ int OutputCarreau(int posbdd, int nch)
             int nbp = 0, nba = 0, nbf = 0;
             double* pts = nullptr;
             int *are = nullptr, *fac = nullptr;
-            if (polyedrisation_limitee_geo(c, rstate[285], 1, plan, &nbp, &pts, &nba, &are, &nbf, &fac) != 0) {
+            if (polyedrisation_limitee_geo(c, rstate[RS_CACHE_AFFICHAGE_REGLAGE], 1, plan, &nbp, &pts, &nba, &are, &nbf, &fac) != 0) {
                 libere_polyedrisation(nbp, pts, nba, are, nbf, fac);
                 return 1;
             }
@@ -741,7 +741,7 @@ int OutputVolume(int posbdd, int nch)
     double* pts = nullptr;
     int *are = nullptr, *fac = nullptr;
     if (lu.element() <= 0 ||
-        polyedrisation_objet_acis(lu.element(), rstate[285], 1, &nbp, &pts, &nba, &are, &nbf, &fac) != 0) {
+        polyedrisation_objet_acis(lu.element(), rstate[RS_CACHE_AFFICHAGE_REGLAGE], 1, &nbp, &pts, &nba, &are, &nbf, &fac) != 0) {
         libere_polyedrisation(nbp, pts, nba, are, nbf, fac);
         return 1;
     }

@@ -240,7 +240,7 @@ void ecrit_icone(int flag_gdao, int type_fic, char* nom_log, char* icone)
         recup_nom_prod(type_fic, titre);
         int version = 0, release = 0;
         char date[16];
-        lit_caracs_version(istate[60], &version, &release, date);
+        lit_caracs_version(istate[IS_GD_VOC_60], &version, &release, date);
         creer_dir(ad, nom, titre, version);
     }
     char nom_icone[40], disc[CAT_TAILLE_NOM_DISC];
@@ -297,7 +297,7 @@ int ecriture_catalogue(int flag_gdao, char* nom_log, char* nom_disc, int type_fi
     bool remplace = !existe;
     if (existe) {
         get_registre_ch40(4, icone);
-        if (istate[126] == 1 || istate[126] == 2)
+        if (istate[IS_FI_ENT_126] == 1 || istate[IS_FI_ENT_126] == 2)
             remplace = type_fic != 308;
         else
             remplace = question(type_fic == 308 ? 915 : 83);
@@ -376,23 +376,23 @@ struct EtatCapture {
     int32_t b1, b5, b18, b25, i9, i38;
     void garde()
     {
-        b1 = bstate[1];
-        b5 = bstate[5];
-        b18 = bstate[18];
-        b25 = bstate[25];
-        i9 = istate[9];
-        i38 = istate[38];
-        bstate[1] = bstate[5] = bstate[18] = bstate[25] = 0;
-        istate[9] = istate[38] = 1;
+        b1 = bstate[BS_GRILLE];
+        b5 = bstate[BS_VISUEXT];
+        b18 = bstate[BS_AXES_VISIBLES];
+        b25 = bstate[BS_AXES_ORIGINE_PLANS];
+        i9 = istate[IS_GENRE_GRILLE];
+        i38 = istate[IS_MODE_FENETRE_UNIQUE];
+        bstate[BS_GRILLE] = bstate[BS_VISUEXT] = bstate[BS_AXES_VISIBLES] = bstate[BS_AXES_ORIGINE_PLANS] = 0;
+        istate[IS_GENRE_GRILLE] = istate[IS_MODE_FENETRE_UNIQUE] = 1;
     }
     void rend() const
     {
-        bstate[1] = b1;
-        bstate[5] = b5;
-        bstate[18] = b18;
-        bstate[25] = b25;
-        istate[9] = i9;
-        istate[38] = i38;
+        bstate[BS_GRILLE] = b1;
+        bstate[BS_VISUEXT] = b5;
+        bstate[BS_AXES_VISIBLES] = b18;
+        bstate[BS_AXES_ORIGINE_PLANS] = b25;
+        istate[IS_GENRE_GRILLE] = i9;
+        istate[IS_MODE_FENETRE_UNIQUE] = i38;
     }
 };
 
@@ -504,7 +504,7 @@ int stocke_image_fichier(int cas, char* adrs, char* nom, int* ierr)
 {
     char icone[TAILLE_NOM_FIC];
     gen_nom_icone(nom, icone);
-    const int mode = istate[252];
+    const int mode = istate[IS_FI_ENT_252];
     if ((mode == 2 && test_fic_zor(adrs, icone, 2) != 0) || mode == 3 || mode == 4)
         return ecriture_image_std(cas, adrs, icone, 1, 80, 80, ierr);
     return 0;
@@ -517,8 +517,8 @@ int ecriture_image_std(int cas, char* adr, char* nom, int type_bm, int dimimax, 
     etat.garde();
     int fen = 0, x = 0, y = 0;
     bool mode_fenetre = true;
-    if (istate[252] == 4) {
-        fen = istate[159];
+    if (istate[IS_FI_ENT_252] == 4) {
+        fen = istate[IS_FENETRE_ACTIVE];
     } else {
         *ierr = 1;
         if (!monit_image(dimimax, dimimay, &fen, &x, &y, &mode_fenetre)) {
@@ -594,13 +594,13 @@ int ecriture(int flag_gdao, int, char* nom_log, char* nom_disc, int type_fic, in
 {
     double zoom[4];
     for (int i = 0; i < 4; ++i)
-        zoom[i] = rstate[5 + i];
+        zoom[i] = rstate[RS_ZONE_XMIN + i];
     bool decline = false;
     int r = istatus == 3 ? ecriture_disc(flag_gdao, nom_log, nom_disc, type_fic, &decline)
                          : ecriture_catalogue(flag_gdao, nom_log, nom_disc, type_fic, type_symb,
                                               &decline);
     for (int i = 0; i < 4; ++i)
-        rstate[5 + i] = zoom[i];
+        rstate[RS_ZONE_XMIN + i] = zoom[i];
     if (type_fic == 400 && r == 0 && !decline)
         apres_forme();
     *etat = istatus == 1 || type_fic == 308 ? 2 : 12;

@@ -164,7 +164,7 @@ int get_exe_interface(int sens, int no, char* prog)
 
 int get_no_inter(void)
 {
-    const int choix = istate[274];
+    const int choix = istate[IS_FI_GIN_274];
     return choix >= 1 && choix <= 15 ? choix - 1 : 50;
 }
 
@@ -182,7 +182,7 @@ int genere_nom_bilan(int mode_fct, char* adr_result, char* nom_result)
     char ext[4] = "BIL";
     nouvelle_extension(ext, nom_result);
     const char* adr = sstate[48];
-    if (bstate[463])
+    if (bstate[BS_JOURNAL_GIN])
         adr = mode_fct == 1 ? sstate[88] : sstate[7];
     snprintf(adr_result, 256, "%s", adr);
     return 0;
@@ -191,7 +191,7 @@ int genere_nom_bilan(int mode_fct, char* adr_result, char* nom_result)
 int convert_flag_ch(char* flag_geom)
 {
     for (int i = 0; i < 14; ++i)
-        flag_geom[i] = bstate[464 + i] ? '1' : '0';
+        flag_geom[i] = bstate[BS_DRAPEAUX_GEOMETRIE + i] ? '1' : '0';
     flag_geom[14] = 0;
     return 0;
 }
@@ -207,20 +207,20 @@ int ecrit_fic_param_dao_zorl(char* ninter, char* adr, char* nom, char* adr_resul
                                               : chemin_de(sstate[88], nom_fic_inter)));
     l.push_back("-o " + chemin_de(sstate[7], nom_fic_zor));
     l.push_back(ligne_ln());
-    const int p = istate[272];
+    const int p = istate[IS_FI_GIN_272];
     l.push_back(std::string("-p ") + (p >= 1 && p <= 4 ? plans[p] : ""));
     if (!item_trim(90).empty())
         l.push_back("-l" + item_trim(90));
     l.push_back("-r " + chemin_de(adr_result, fic_result));
-    if (rstate[4] > 1e-6)
-        l.push_back("-t " + nombre(rstate[4], 10, 10));
-    l.push_back("-c " + nombre(rstate[9], 10, 10));
-    if (rstate[280] > 1e-6)
-        l.push_back("-co " + nombre(rstate[280], 10, 10));
+    if (rstate[RS_TOLERANCE] > 1e-6)
+        l.push_back("-t " + nombre(rstate[RS_TOLERANCE], 10, 10));
+    l.push_back("-c " + nombre(rstate[RS_COEF_UNITE], 10, 10));
+    if (rstate[RS_FI_GIN_280] > 1e-6)
+        l.push_back("-co " + nombre(rstate[RS_FI_GIN_280], 10, 10));
     if (!item_trim(91).empty())
         l.push_back("-a " + item_trim(91));
     l.push_back(ligne_s());
-    l.push_back("-uv " + nombre(istate[273], 5, 0));
+    l.push_back("-uv " + nombre(istate[IS_FI_GIN_273], 5, 0));
     if (!item_trim(92).empty())
         l.push_back("-cl \"" + item_trim(92) + "\"");
     return ecrit_lignes(adr, nom, l);
@@ -236,8 +236,8 @@ int ecrit_fic_param_zorl_dao(char* ninter, char* adr, char* nom, char* adr_resul
     l.push_back("-o " + chemin_de(sstate[88], nom_fic_inter));
     l.push_back(ligne_ln());
     l.push_back("-r " + chemin_de(adr_result, fic_result));
-    if (rstate[280] > 1e-6)
-        l.push_back("-co " + nombre(rstate[280], 10, 10));
+    if (rstate[RS_FI_GIN_280] > 1e-6)
+        l.push_back("-co " + nombre(rstate[RS_FI_GIN_280], 10, 10));
     if (!item_trim(90).empty())
         l.push_back("-l" + item_trim(90));
     l.push_back(ligne_s());
@@ -333,13 +333,13 @@ int liste_inter(int ival)
     sstate[89][0] = 0;
     change_activite_un_item_panels(ITEM_CHAINE, 92, 0);
     if (no_nofo == 1095) {
-        istate[274] = ival;
+        istate[IS_FI_GIN_274] = ival;
         if (ival == 9)
             change_activite_un_item_panels(ITEM_CHAINE, 92, 1);
     } else if (ival > 8 || ival == 7) {
         agt_erreur(505);
     } else {
-        istate[274] = ival;
+        istate[IS_FI_GIN_274] = ival;
     }
     reaffiche_un_item_panels(ITEM_ENTIER, 274);
     reaffiche_un_item_panels(ITEM_CHAINE, 89);
@@ -369,7 +369,7 @@ int activite_panel_ginters(int activite)
 
 int cadrage_fenetre_import(void)
 {
-    for (int k = 1; k <= istate[5]; ++k) {
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; ++k) {
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
         cadrage_fenetre(ordfen[k], &x1, &y1, &x2, &y2);
         redessine_c(ordfen[k], 0);
@@ -415,7 +415,7 @@ int maj_state_ginters(int type, int ind, int ival, double rval, char* sval, int 
         return 0;
     case 3:
         if (ind == 280) {
-            rstate[280] = rval;
+            rstate[RS_FI_GIN_280] = rval;
             return 1;
         }
         return 0;
@@ -455,7 +455,7 @@ void montre_bilan()
         grx_editeur();
         grx_file_editeur(adr_bilan, nom_bilan);
     }
-    if (!bstate[463])
+    if (!bstate[BS_JOURNAL_GIN])
         suppfic_zor(sstate[7], nom_fic_zor);
 }
 
@@ -475,7 +475,7 @@ int dialogue(int nofo)
     litmess(import ? 1272 : 1273, 0, titre);
     sstate[89][0] = 0;
     sstate[92][0] = 0;
-    rstate[280] = rstate[9];
+    rstate[RS_FI_GIN_280] = rstate[RS_COEF_UNITE];
     affiche_panel_ref(256);
     change_titre_panel(indice_panel_ref(256), titre);
     const int attente = attend_validation();
@@ -495,9 +495,9 @@ int dialogue(int nofo)
             char pce[4] = "PCE";
             nouvelle_extension(pce, nom);
             snprintf(sstate[10], LONG_SSTATE, "%.79s", nom);
-            istate[15] = 0;
-            istate[16] = 0;
-            istate[17] = dernier_tra() + 1;
+            istate[IS_GD_FICHE_15] = 0;
+            istate[IS_GD_FICHE_16] = 0;
+            istate[IS_TRAJET_SUIVANT] = dernier_tra() + 1;
             agc_annule_dmoins();
             cadrage_fenetre_import();
             retrace_fenetres_flottantes();

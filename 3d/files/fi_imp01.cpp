@@ -220,12 +220,12 @@ int maj_rstate(double* xdim)
     if (flag_maj_fenetre != 1)
         return 0;
     if (std::fabs(xdim[0] - xdim[1]) > tolC) {
-        rstate[5] = xdim[0];
-        rstate[6] = xdim[1];
+        rstate[RS_ZONE_XMIN] = xdim[0];
+        rstate[RS_ZONE_XMAX] = xdim[1];
     }
     if (std::fabs(xdim[2] - xdim[3]) > tolC) {
-        rstate[7] = xdim[2];
-        rstate[8] = xdim[3];
+        rstate[RS_ZONE_YMIN] = xdim[2];
+        rstate[RS_ZONE_YMAX] = xdim[3];
     }
     def_memo_zoom();
     return 0;
@@ -369,17 +369,17 @@ int monit_fic_import_export(int nofo, int)
         int err = 0;
         if (gere_import_export(cas, sstate[7], extension, nom, &err, &inter) == 1) {
             if (cas == 0) {
-                if (bstate[30]) {
+                if (bstate[BS_SUPERPOSITION]) {
                     dispm(576, 0);
                     suppres_superposes();
                 }
                 char pce[8] = "PCE";
                 nouvelle_extension(pce, nom);
                 copie_etat(sstate[10], nom);
-                bstate[498] = 1;
-                istate[15] = 0;
-                istate[16] = 0;
-                istate[17] = dernier_tra() + 1;
+                bstate[BS_PIECE_MODIFIEE] = 1;
+                istate[IS_GD_FICHE_15] = 0;
+                istate[IS_GD_FICHE_16] = 0;
+                istate[IS_TRAJET_SUIVANT] = dernier_tra() + 1;
             }
             agc_annule_dmoins();
         }
@@ -413,7 +413,7 @@ namespace {
 
 int traitement_directory(int nofo, const char* ext, int (*conversion)(char*, char*))
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     char adr[LONG_SSTATE];
     copie_etat(adr, sstate[7]);
     creer_liste_fic(adr, ext);

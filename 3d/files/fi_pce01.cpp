@@ -130,7 +130,7 @@ void ecrit_projet()
     if (ecrit_piece(sstate[2], sstate[10])) {
         int ierr = 0;
         stocke_image_fichier(0, sstate[2], sstate[10], &ierr);
-        bstate[498] = 0;
+        bstate[BS_PIECE_MODIFIEE] = 0;
     } else {
         agt_erreur(108);
     }
@@ -222,7 +222,7 @@ int gere_piece(int cas, char* adrs, char* ext, char* nom_def, int* err, int* int
         if (r == 1) {
             int ierr = 0;
             stocke_image_fichier(0, adrs, nom_def, &ierr);
-            bstate[498] = 0;
+            bstate[BS_PIECE_MODIFIEE] = 0;
         } else {
             agt_erreur(108);
             *err = erreur_de(r);
@@ -256,7 +256,7 @@ int gere_piece(int cas, char* adrs, char* ext, char* nom_def, int* err, int* int
 
 int monit_fichier_piece(int nofo, int)
 {
-    if (bstate[546]) {
+    if (bstate[BS_MODE_FEUILLE]) {
         static const int fiche[][2] = {
             {1030, 25054}, {1031, 25053}, {1032, 25055}, {1033, 25056}, {1034, 25057},
         };
@@ -280,8 +280,8 @@ int monit_fichier_piece(int nofo, int)
         verifie_extension(ext, nom);
     int err = 0, inter = 0;
     if (gere_piece(cas, sstate[2], ext, nom, &err, &inter) == 1) {
-        istate[15] = istate[16] = 0;
-        istate[17] = dernier_tra() + 1;
+        istate[IS_GD_FICHE_15] = istate[IS_GD_FICHE_16] = 0;
+        istate[IS_TRAJET_SUIVANT] = dernier_tra() + 1;
         agc_annule_dmoins();
         redessine_toutes_fenetres();
         retrace_fenetres_flottantes();

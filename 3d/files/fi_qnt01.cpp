@@ -220,7 +220,7 @@ int Manipulation(double xMilieu, double yMilieu, double, int plan_ref, double an
     int marque = *noelt;
     m.tab_mar = &marque;
     m.nb_mar = 1;
-    istate[11] = limite();
+    istate[IS_ELEMENT_SUITE] = limite();
     const int suivant = dernier_elt() + 1;
     int r = traite_manipulation_unitaire(&m);
     if (r == 0)
@@ -246,7 +246,7 @@ int ecrit_bloc_quintarlov_58(double* xdim, int couche, int couleur, int compos, 
         return 6;
     e_type(200, n);
     e_plan(1, n);
-    e_ngda(compos != 0 ? compos : istate[74], n);
+    e_ngda(compos != 0 ? compos : istate[IS_MATERIAU], n);
     e_trait(0, n);
     e_couche(couche, n);
     e_groupe(0, n);

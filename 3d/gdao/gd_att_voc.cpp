@@ -18,9 +18,9 @@ unsigned char octet(int v) { return static_cast<unsigned char>(v & 0xff); }
 
 int gd_state_to_normel(void)
 {
-    switch (istate[335]) {
+    switch (istate[IS_GD_ATT_335]) {
     case 2: {
-        const int c = istate[336];
+        const int c = istate[IS_GD_ATT_336];
         return (c >= 1 && c <= 9 && c != 4) ? c : 4;
     }
     case 3: return 10;
@@ -29,46 +29,46 @@ int gd_state_to_normel(void)
     }
 }
 
-int gd_state_to_normea(void) { return istate[338] >= 2 && istate[338] <= 5 ? 10 + istate[338] : 11; }
-int gd_state_to_normet(void) { return istate[340] >= 2 && istate[340] <= 5 ? 16 + istate[340] : 17; }
+int gd_state_to_normea(void) { return istate[IS_GD_ATT_338] >= 2 && istate[IS_GD_ATT_338] <= 5 ? 10 + istate[IS_GD_ATT_338] : 11; }
+int gd_state_to_normet(void) { return istate[IS_GD_ATT_340] >= 2 && istate[IS_GD_ATT_340] <= 5 ? 16 + istate[IS_GD_ATT_340] : 17; }
 
 int gd_normel_to_state(int norme)
 {
     if (norme == 0)
-        istate[335] = 1, istate[336] = 1;
+        istate[IS_GD_ATT_335] = 1, istate[IS_GD_ATT_336] = 1;
     else if (norme >= 1 && norme <= 9)
-        istate[335] = 2, istate[336] = norme;
+        istate[IS_GD_ATT_335] = 2, istate[IS_GD_ATT_336] = norme;
     else if (norme == 10)
-        istate[335] = 3, istate[336] = 1;
+        istate[IS_GD_ATT_335] = 3, istate[IS_GD_ATT_336] = 1;
     else if (norme == 16)
-        istate[335] = 4, istate[336] = 1;
+        istate[IS_GD_ATT_335] = 4, istate[IS_GD_ATT_336] = 1;
     return 0;
 }
 
 int gd_normea_to_state(int norme)
 {
     if (norme == 11)
-        istate[338] = 1;
+        istate[IS_GD_ATT_338] = 1;
     else if (norme >= 12 && norme <= 15)
-        istate[338] = norme - 10;
+        istate[IS_GD_ATT_338] = norme - 10;
     return 0;
 }
 
 int gd_normet_to_state(int norme)
 {
-    istate[340] = norme >= 18 && norme <= 21 ? norme - 16 : 1;
+    istate[IS_GD_ATT_340] = norme >= 18 && norme <= 21 ? norme - 16 : 1;
     return 0;
 }
 
 int gd_verifie_cst_fct_voc(int clef)
 {
-    switch (istate[319]) {
+    switch (istate[IS_GD_EDIT_319]) {
     case 3: return 1;
     case 2: return clef == 201 || clef == 202 || clef == 102 || clef == 103 ? 1 : 0;
     case 10:
     case 11:
     case 12: return 0;
-    default: return bstate[528];
+    default: return bstate[BS_GD_ATT_528];
     }
 }
 
@@ -91,17 +91,17 @@ int gd_cree_structure_attribut(GD_LISPEC_VERSION* l, ATT* a)
     }
     a->nbb = GD_NB_OCTETS_VOC + v, a->nbe = 2 * s, a->nbd = 0, a->nbs = 1;
     a->adrbit = bits, a->adrsho = shorts, a->adrstr = chaines;
-    bits[0] = octet(istate[319]);
-    bits[1] = octet(bstate[522]);
-    bits[2] = octet(istate[344]);
-    bits[3] = octet(istate[333]);
-    bits[4] = octet(istate[342]);
-    bits[5] = octet(istate[321]);
+    bits[0] = octet(istate[IS_GD_EDIT_319]);
+    bits[1] = octet(bstate[BS_GD_CMD_522]);
+    bits[2] = octet(istate[IS_GD_ATT_344]);
+    bits[3] = octet(istate[IS_GD_DOCUMENT_333]);
+    bits[4] = octet(istate[IS_GD_ATT_342]);
+    bits[5] = octet(istate[IS_GD_ATT_321]);
     bits[6] = octet(gd_state_to_normel());
     bits[7] = octet(gd_state_to_normea());
     bits[8] = octet(gd_state_to_normet());
-    bits[9] = octet(istate[337]);
-    bits[10] = octet(bstate[528]);
+    bits[9] = octet(istate[IS_GD_ATT_337]);
+    bits[10] = octet(bstate[BS_GD_ATT_528]);
     if (v >= 1 && l->liste_version[0].nb_spec >= 1)
         bits[10] = octet(gd_verifie_cst_fct_voc(l->liste_version[0].liste_spec[0].clef));
     bits[11] = octet(v);
@@ -124,13 +124,13 @@ int gd_cree_structure_lispec(ATT* a, GD_LISPEC_VERSION* l)
     if (a->nbb < GD_NB_OCTETS_VOC || !a->adrbit)
         return 0;
     const unsigned char* b = a->adrbit;
-    istate[319] = b[0], bstate[522] = b[1], istate[344] = b[2], istate[333] = b[3], istate[342] = b[4];
-    istate[321] = b[5];
+    istate[IS_GD_EDIT_319] = b[0], bstate[BS_GD_CMD_522] = b[1], istate[IS_GD_ATT_344] = b[2], istate[IS_GD_DOCUMENT_333] = b[3], istate[IS_GD_ATT_342] = b[4];
+    istate[IS_GD_ATT_321] = b[5];
     gd_normel_to_state(b[6]);
     gd_normea_to_state(b[7]);
     gd_normet_to_state(b[8]);
-    istate[337] = b[9];
-    bstate[528] = b[10];
+    istate[IS_GD_ATT_337] = b[9];
+    bstate[BS_GD_ATT_528] = b[10];
     int k = 0;
     for (int i = 0; i < b[11] && GD_NB_OCTETS_VOC + i < a->nbb; i++) {
         gd_ajoute_lispec_version(l);

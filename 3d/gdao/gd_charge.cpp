@@ -53,9 +53,9 @@ int cree_bloc(int typ_bdd, const char* fic)
     init_triplet(&t1);
     double angles[4] = {0, 0, 0, 0};
     int n = MAXELT_gen;
-    int r = ecrit_blocgeom(1, 1200, typ_bdd == 11 ? 202 : 201, 0, istate[67], istate[74], 0, recup_couleur_neutre(),
-                           istate[35], 1, 1, t0, t1, t0.pt, t1.pt, 0, 0, 0, 3, rstate[202], rstate[202], rstate[203],
-                           rstate[203], rstate[201], angles, &n);
+    int r = ecrit_blocgeom(1, 1200, typ_bdd == 11 ? 202 : 201, 0, istate[IS_COUCHE], istate[IS_MATERIAU], 0, recup_couleur_neutre(),
+                           istate[IS_PLAN_ACTIF], 1, 1, t0, t1, t0.pt, t1.pt, 0, 0, 0, 3, rstate[RS_BLOC_LARGEUR], rstate[RS_BLOC_LARGEUR], rstate[RS_BLOC_HAUTEUR],
+                           rstate[RS_BLOC_HAUTEUR], rstate[RS_BLOC_LONGUEUR], angles, &n);
     if (r == 0) {
         char nom[TAILLE_NOM_FIC] = "", source[TAILLE_NOM_FIC];
         snprintf(source, sizeof source, "%s", fic);

@@ -63,7 +63,7 @@ void restaure_specs(int type, const GD_LISPEC_VERSION& s)
 
 int gd_compte_nombre_de_champs(void)
 {
-    istate[333] = gd_get_dernier_ch_vocab() + 1;
+    istate[IS_GD_DOCUMENT_333] = gd_get_dernier_ch_vocab() + 1;
     return gd_maj_texte_mire();
 }
 
@@ -102,7 +102,7 @@ int gd_vocab_general(int nofo, int ind)
         gd_prepare_panel_vocab(gd_convert_nofo_type_vocab(nofo));
     } else {
         gd_affecte_state_vocab(ind);
-        nofo = gd_convert_type_vocab_nofo(istate[319]);
+        nofo = gd_convert_type_vocab_nofo(istate[IS_GD_EDIT_319]);
     }
     change_activite_panel_vocab(1);
     affiche_panel_nofo(nofo);
@@ -115,26 +115,26 @@ int gd_vocab_general(int nofo, int ind)
         if (!creation || (e > avant && valid_elt(e))) {
             const int ecrit = gd_cree_vocab(e);
             if (creation && ecrit) {
-                if (bstate[522] == 1) {
-                    bstate[522] = 0;
+                if (bstate[BS_GD_CMD_522] == 1) {
+                    bstate[BS_GD_CMD_522] = 0;
                     gd_change_qr();
                 }
                 gd_compte_nombre_de_champs();
             } else if (creation) {
-                istate[1] = -4;
-                pleltgeo_c(istate[197] >= 0 ? istate[197] : 0, e, 0, 0);
-                istate[1] = 0;
+                istate[IS_MODE_TRACE] = -4;
+                pleltgeo_c(istate[IS_FENETRE_FEUILLE] >= 0 ? istate[IS_FENETRE_FEUILLE] : 0, e, 0, 0);
+                istate[IS_MODE_TRACE] = 0;
                 sup_bdd_elt(e);
             }
         }
-        r = gd_convert_type_vocab_nofo(istate[319]) + (creation ? 0 : 10);
+        r = gd_convert_type_vocab_nofo(istate[IS_GD_EDIT_319]) + (creation ? 0 : 10);
     }
-    bstate[542] = 0;
+    bstate[BS_GE_TXT_542] = 0;
     return r;
 }
 
 // A kind choice outside the six would give this code again for ever: the user kind then.
-int gd_vocab(int nofo, int) { return nofo + (istate[332] >= 1 && istate[332] <= 6 ? istate[332] : 1); }
+int gd_vocab(int nofo, int) { return nofo + (istate[IS_GD_CMD_332] >= 1 && istate[IS_GD_CMD_332] <= 6 ? istate[IS_GD_CMD_332] : 1); }
 
 int gd_vocab_creation(int nofo, int) { return gd_vocab_general(nofo, MAXELT_gen); }
 
@@ -152,20 +152,20 @@ int gd_affecte_state_vocab(int ind)
     GD_LISPEC_VERSION sauve;
     // A field without a record keeps the kind the panel had (the user kind when it had none).
     gd_cree_structure_lispec(&a, &sauve);
-    if (!type_simple(istate[319]) && istate[319] != 11 && istate[319] != 12)
-        istate[319] = 1;
-    const int type = istate[319];
+    if (!type_simple(istate[IS_GD_EDIT_319]) && istate[IS_GD_EDIT_319] != 11 && istate[IS_GD_EDIT_319] != 12)
+        istate[IS_GD_EDIT_319] = 1;
+    const int type = istate[IS_GD_EDIT_319];
     char nom[LONG_SSTATE];
     snprintf(nom, sizeof nom, "%s", sstate[108]);
-    const int qr = bstate[522];
+    const int qr = bstate[BS_GD_CMD_522];
     // The text state's panel refresh makes the active window's database current: the field
     // stays in its own.
     const int bdd = indice_passerelle_bdd();
     affecte_state_texte(ind);
     passerelle_bdd(bdd);
-    istate[320] = 1, istate[325] = 1;
+    istate[IS_GD_EDIT_320] = 1, istate[IS_GD_CMD_325] = 1;
     raz_drapeaux();
-    istate[332] = choix_type(type);
+    istate[IS_GD_CMD_332] = choix_type(type);
     gd_prepare_panel_vocab(type);
     GD_LISTE_BASE* bases = gd_bases_type_vocab(type, 0);
     int b = bases ? gd_recherche_base(bases, gd_code_base_type_vocab(type), nom) : -1;
@@ -173,7 +173,7 @@ int gd_affecte_state_vocab(int ind)
         dispe(29, 9, 0);
         b = 0;
     }
-    istate[317] = b + 1;
+    istate[IS_GD_EDIT_317] = b + 1;
     gd_change_type();
     restaure_specs(type, sauve);
     gd_desalloue_lispec_version(&sauve);
@@ -182,8 +182,8 @@ int gd_affecte_state_vocab(int ind)
         gd_maj_texte_mire();
     } else
         gd_change_version();
-    if (bstate[522] != qr) {
-        bstate[522] = qr;
+    if (bstate[BS_GD_CMD_522] != qr) {
+        bstate[BS_GD_CMD_522] = qr;
         reaffiche_un_item_panels(2, 522);
         gd_maj_texte_mire();
     }
@@ -198,7 +198,7 @@ int gd_reinjecte_state_vocab(int ind)
     reinjecte_state_texte(ind);
     gd_cree_vocab(ind);
     gd_desalloue_lispec_version(&lspec);
-    bstate[542] = 0;
+    bstate[BS_GE_TXT_542] = 0;
     raz_drapeaux();
     if (gd_is_fiche_remplie())
         change_activite_panel_vocab(1);

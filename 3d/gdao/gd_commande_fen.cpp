@@ -60,13 +60,13 @@ void pour_fenetres(F f)
 // Typed values or a pick turned into a point of the base window; false when none results.
 bool point_entree(const AGT_ENTREE& en, int fen, int nplan_in, int indelt, double* pt, int* nplan)
 {
-    if (fen != istate[197])
+    if (fen != istate[IS_FENETRE_FEUILLE])
         return false;
     double trnum[NB_TABVN];
     memcpy(trnum, en.tabvn, sizeof trnum);
     int i1 = 0, m0 = 0, i2 = 0, m1 = 0, td = 0, nb = 0;
     *nplan = nplan_in;
-    return commun_point(bstate[15], fen, indelt, en.xut, en.yut, en.iclav, trnum, pt, nplan, &i1, &m0, &i2, &m1,
+    return commun_point(bstate[BS_ATTACHE], fen, indelt, en.xut, en.yut, en.iclav, trnum, pt, nplan, &i1, &m0, &i2, &m1,
                         &td, &nb) == 1;
 }
 
@@ -106,11 +106,11 @@ int gd_transfert_state_typfen(int code)
 
 int gd_evalue_typdef(void)
 {
-    if (bstate[310] && bstate[311])
+    if (bstate[BS_GD_COMMANDE_310] && bstate[BS_GD_COMMANDE_311])
         return 3603;
-    if (bstate[310])
+    if (bstate[BS_GD_COMMANDE_310])
         return 3601;
-    if (bstate[311])
+    if (bstate[BS_GD_COMMANDE_311])
         return 3602;
     return 3600;
 }
@@ -153,7 +153,7 @@ int gd_ind_creation_fen(void)
 {
     int maxi = -1;
     const int avant = indice_passerelle_bdd();
-    gd_cherche_ind_fenetre_identique(0, gd_init_state_typfen(istate[198]), &maxi);
+    gd_cherche_ind_fenetre_identique(0, gd_init_state_typfen(istate[IS_GD_COMMANDE_198]), &maxi);
     passerelle_bdd(avant);
     return maxi + 1;
 }
@@ -167,7 +167,7 @@ int gd_maj_state_fenetre(int type, int ind, int ival, double rval, char*, int le
     if (type == 2) {
         switch (ind) {
         case 110:
-            istate[110] = ival;
+            istate[IS_GD_COMMANDE_110] = ival;
             if (ival >= 1 && ival <= 4) {
                 maj_state_general(2, 198, 0, ival + 5, 0.0, nullptr, lect);
                 if (!lect)
@@ -175,18 +175,18 @@ int gd_maj_state_fenetre(int type, int ind, int ival, double rval, char*, int le
             }
             return 1;
         case 198:
-            istate[198] = ival;
+            istate[IS_GD_COMMANDE_198] = ival;
             if (!lect) {
-                istate[200] = gd_ind_creation_fen();
+                istate[IS_GD_COMMANDE_200] = gd_ind_creation_fen();
                 reaffiche(3, 200);
             }
             return 1;
         case 199:
-            istate[199] = ival;
+            istate[IS_GD_COMMANDE_199] = ival;
             return 1;
         case 200:
             if (!lect)
-                istate[200] = ival;
+                istate[IS_GD_COMMANDE_200] = ival;
             return 1;
         }
         return 0;
@@ -209,13 +209,13 @@ int gd_affecte_state_fen_gdao(int ind)
     double cadre[9] = {};
     gd_recup_histo_fenetre_gdao(ind, &z, &t, &r, &c, &w);
     gd_recup_cadre_fenetre(ind, &attach, cadre);
-    bstate[310] = typdef == 3601 || typdef == 3603;
-    bstate[311] = typdef == 3602 || typdef == 3603;
-    rstate[196] = cadre[4] - cadre[1];
-    rstate[197] = cadre[3] - cadre[0];
-    istate[198] = gd_transfert_state_typfen(t);
-    istate[199] = attach;
-    istate[200] = r;
+    bstate[BS_GD_COMMANDE_310] = typdef == 3601 || typdef == 3603;
+    bstate[BS_GD_COMMANDE_311] = typdef == 3602 || typdef == 3603;
+    rstate[RS_HAUTEUR_CADRE_FEUILLE] = cadre[4] - cadre[1];
+    rstate[RS_LARGEUR_CADRE_FEUILLE] = cadre[3] - cadre[0];
+    istate[IS_GD_COMMANDE_198] = gd_transfert_state_typfen(t);
+    istate[IS_GD_COMMANDE_199] = attach;
+    istate[IS_GD_COMMANDE_200] = r;
     if (gd_is_fiche_remplie())
         active_choix(0);
     return typdef;
@@ -242,13 +242,13 @@ int gd_reinjecte_state_fen_gdao(int ind)
     reinjecte_state_generales_elt(ind);
     const int typdef = gd_evalue_typdef();
     e_ent_his(0, typdef, ind);
-    e_dou_his(0, rstate[197], ind);
-    e_dou_his(1, rstate[196], ind);
-    const int code = gd_init_state_typfen(istate[198]);
+    e_dou_his(0, rstate[RS_LARGEUR_CADRE_FEUILLE], ind);
+    e_dou_his(1, rstate[RS_HAUTEUR_CADRE_FEUILLE], ind);
+    const int code = gd_init_state_typfen(istate[IS_GD_COMMANDE_198]);
     char nom[81];
     gd_get_nom_fenetre(code, nom);
     e_snom(nom, ind);
-    gd_ecrit_att_fen_gdao(ind, code, istate[199], istate[200]);
+    gd_ecrit_att_fen_gdao(ind, code, istate[IS_GD_COMMANDE_199], istate[IS_GD_COMMANDE_200]);
     active_choix(1);
     return typdef;
 }
@@ -266,7 +266,7 @@ int gd_fen_gdao_moni(int nofo, int indelt)
 {
     if (gd_is_fiche_remplie())
         return 0;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     const bool nouveau = indelt == MAXELT_gen;
     int numques = 101, pile[10] = {}, npile = 0, sortie = 0, inter = 0, nplan = -1;
     double pt1[3] = {}, pt2[3] = {};
@@ -291,7 +291,7 @@ int gd_fen_gdao_moni(int nofo, int indelt)
                 break;
             int fen = entree.fen, np_in = nplan;
             if (entree.iclav > 0)
-                fen = istate[197], np_in = 1;
+                fen = istate[IS_FENETRE_FEUILLE], np_in = 1;
             if (point_entree(entree, fen, np_in, indelt, pt1, &nplan)) {
                 if (npile < 10)
                     pile[npile++] = 1;
@@ -328,32 +328,32 @@ int gd_fen_gdao_moni(int nofo, int indelt)
         if (!nouveau) {
             ajoutbdd = 0;
             noelt = indelt;
-            const int memo = istate[1];
-            istate[1] = -4;
-            pleltgeo_c(istate[197], indelt, 0, 0);
-            istate[1] = memo;
+            const int memo = istate[IS_MODE_TRACE];
+            istate[IS_MODE_TRACE] = -4;
+            pleltgeo_c(istate[IS_FENETRE_FEUILLE], indelt, 0, 0);
+            istate[IS_MODE_TRACE] = memo;
         }
-        const int code = gd_init_state_typfen(istate[198]);
-        const int ind_ref = (code == 6 || code == 7 || (code >= 9 && code <= 12)) ? istate[200] : 0;
+        const int code = gd_init_state_typfen(istate[IS_GD_COMMANDE_198]);
+        const int ind_ref = (code == 6 || code == 7 || (code >= 9 && code <= 12)) ? istate[IS_GD_COMMANDE_200] : 0;
         int cre_maxi = -1;
         gd_cherche_fenetre_identique(0, code, ind_ref, &cre_maxi);
         const int ind_cre = cre_maxi + 1;
-        int attach = istate[199];
+        int attach = istate[IS_GD_COMMANDE_199];
         if (sortie == 3600)
             gd_det_mode_attache_defaut(pt1, pt2, &attach);
         char nom[81];
         gd_get_nom_fenetre(code, nom);
         const int premier = nouveau ? dernier_elt() + 1 : indelt;
-        int err = gd_ecrit_fen_gdao(ajoutbdd, sortie, GD_NOFO_FEN_GDAO, nullptr, 0, istate[0], istate[67], istate[2],
-                                    0, istate[56], nplan, code, ind_ref, ind_cre, pt1, pt2, attach, rstate[196],
-                                    rstate[197], -1, nom, &noelt);
+        int err = gd_ecrit_fen_gdao(ajoutbdd, sortie, GD_NOFO_FEN_GDAO, nullptr, 0, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR],
+                                    0, istate[IS_GROUPE], nplan, code, ind_ref, ind_cre, pt1, pt2, attach, rstate[RS_HAUTEUR_CADRE_FEUILLE],
+                                    rstate[RS_LARGEUR_CADRE_FEUILLE], -1, nom, &noelt);
         if (err == 0)
             err = gd_exec_fen_gdao(nofo, noelt);
         if (err == 0) {
             if (nouveau)
-                prep_dmoins(nofo, 150, istate[197], noelt);
-            pleltgeo_c(istate[197], noelt, 0, 0);
-            istate[200] = gd_ind_creation_fen();
+                prep_dmoins(nofo, 150, istate[IS_FENETRE_FEUILLE], noelt);
+            pleltgeo_c(istate[IS_FENETRE_FEUILLE], noelt, 0, 0);
+            istate[IS_GD_COMMANDE_200] = gd_ind_creation_fen();
             reaffiche(3, 200);
             r = nofo;
         } else {

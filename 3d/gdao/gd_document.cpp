@@ -49,11 +49,11 @@ bool piece_repondue = false;
 // The title of every window shows the mark again.
 void montre_marque()
 {
-    for (int k = 1; k <= istate[5]; k++)
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; k++)
         affecte_nom_fenetre(ordfen[k]);
 }
 
-bool base_ouverte() { return istate[197] > 0; }
+bool base_ouverte() { return istate[IS_FENETRE_FEUILLE] > 0; }
 
 // Kinds of the panel item services: 2 bstate, 3 istate, 4 rstate.
 void reaffiche(int famille, int item) { reaffiche_un_item_panels(famille, item); }
@@ -74,7 +74,7 @@ int gd_espace_fenetre_libre(int* xgauche, int* xdroit, int* ybas, int* yhaut)
 int gd_calcul_format_papier_gdao(int typ_format, int* xgauche, int* xdroit, int* ybas, int* yhaut, double* z_xmin,
                                  double* z_xmax, double* z_ymin, double* z_ymax)
 {
-    const double W = rstate[193], H = rstate[192];
+    const double W = rstate[RS_LARGEUR_PAPIER], H = rstate[RS_HAUTEUR_PAPIER];
     *z_xmin = -W / 2, *z_xmax = W / 2, *z_ymin = -H / 2, *z_ymax = H / 2;
     const double w = std::abs(*xdroit - *xgauche), h = std::abs(*yhaut - *ybas);
     if (w == 0 || h == 0 || H == 0 || W == 0)
@@ -106,10 +106,10 @@ int gd_fenetre_base_gdao(int xgauche, int xdroite, int ybas, int yhaut)
 {
     const int n = gd_def_fenetre_gdao(0, xgauche, xdroite, ybas, yhaut);
     if (n <= 0) {
-        istate[197] = -1;
+        istate[IS_FENETRE_FEUILLE] = -1;
         return 1;
     }
-    istate[197] = n;
+    istate[IS_FENETRE_FEUILLE] = n;
     // Closed from the window manager, the base window stays until the sheet, asked, closes.
     STRUCTURE_FENETRE* s = nullptr;
     grx_recup_structure_fenetre(get_nofen_systeme(n), &s);
@@ -122,7 +122,7 @@ int gd_init_plan_fenetre_base(void)
 {
     if (!base_ouverte())
         return 0;
-    const int b = istate[197];
+    const int b = istate[IS_FENETRE_FEUILLE];
     np[b] = 1;
     cf0[b] = cf1[b] = 1.0;
     tp[b] = 10;
@@ -134,7 +134,7 @@ int gd_couche_version_gdao(int type)
 {
     if (!base_ouverte())
         return 0;
-    char* c = qk[istate[197]];  // the levels shown
+    char* c = qk[istate[IS_FENETRE_FEUILLE]];  // the levels shown
     memset(c, '0', LONG_MASQUE_STATE);
     c[0] = '1';
     auto montre = [c](std::initializer_list<int> niveaux) {
@@ -157,23 +157,23 @@ int gd_select_fenetre_fiche(void)
     if (!base_ouverte())
         return 0;
     passerelle_bdd(GD_BDD_FEUILLE);
-    bd[istate[197]] = GD_BDD_FEUILLE;
-    istate[128] = GD_BDD_FEUILLE + 1;
-    istate[35] = 1;
-    istate[159] = istate[197];
-    select_fenetre(istate[197]);
+    bd[istate[IS_FENETRE_FEUILLE]] = GD_BDD_FEUILLE;
+    istate[IS_BDD_FENETRE] = GD_BDD_FEUILLE + 1;
+    istate[IS_PLAN_ACTIF] = 1;
+    istate[IS_FENETRE_ACTIVE] = istate[IS_FENETRE_FEUILLE];
+    select_fenetre(istate[IS_FENETRE_FEUILLE]);
     reaffiche_panels_complets_occupations();
     return 0;
 }
 
 int gd_select_fenetre_zorvanc(void)
 {
-    for (int k = 1; k <= istate[5]; k++) {
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; k++) {
         const int w = ordfen[k];
         if (is_fenetre_gdao(w))
             continue;
-        istate[159] = w;
-        istate[128] = 1;
+        istate[IS_FENETRE_ACTIVE] = w;
+        istate[IS_BDD_FENETRE] = 1;
         passerelle_bdd(0);
         return 0;
     }
@@ -182,7 +182,7 @@ int gd_select_fenetre_zorvanc(void)
 
 int gd_cree_cadre_fenetre_gdao(int flag_creat)
 {
-    const double W = rstate[193], H = rstate[192];
+    const double W = rstate[RS_LARGEUR_PAPIER], H = rstate[RS_HAUTEUR_PAPIER];
     passerelle_bdd(GD_BDD_FEUILLE);
     int premier = -1;
     if (flag_creat != 1) {
@@ -194,18 +194,18 @@ int gd_cree_cadre_fenetre_gdao(int flag_creat)
                 premier = e;
         }
     }
-    const int trait = istate[0];
-    istate[0] = 101;
+    const int trait = istate[IS_TRAIT];
+    istate[IS_TRAIT] = 101;
     const double c[5][3] = {{-W / 2, -H / 2, 0}, {W / 2, -H / 2, 0}, {W / 2, H / 2, 0}, {-W / 2, H / 2, 0},
                             {-W / 2, -H / 2, 0}};
     int noelt = premier;
     for (int k = 0; k < 4; k++) {
-        ecrit_segmentgeom_s(premier < 0 ? 1 : 0, 1400, istate[0], istate[67], 0, 0, istate[2], 1, 0, MAXELT_gen,
+        ecrit_segmentgeom_s(premier < 0 ? 1 : 0, 1400, istate[IS_TRAIT], istate[IS_COUCHE], 0, 0, istate[IS_COULEUR], 1, 0, MAXELT_gen,
                             MAXELT_gen, 0, 0, c[k], c[k + 1], &noelt);
         if (premier >= 0)
             noelt++;
     }
-    istate[0] = trait;
+    istate[IS_TRAIT] = trait;
     const int r = reexec_elt_elt_exec(4, dernier_elt(), -1, -1, -1);
     if (r < 0)
         xerreur(r);
@@ -219,7 +219,7 @@ int gd_ouverture_bdd_fiche(int fcadre)
     if (test_passerelle_bdd(GD_BDD_FEUILLE))
         return 0;
     ouvre_multi_bdd_annexe(GD_BDD_FEUILLE);
-    istate[35] = 1;
+    istate[IS_PLAN_ACTIF] = 1;
     if (fcadre != 0)
         gd_cree_cadre_fenetre_gdao(fcadre);
     return 0;
@@ -231,40 +231,40 @@ int gd_format_papier_gdao(int typ_format, int flag_dim, int xgauche, int xdroit,
     const int w0 = xdroit - xgauche, h0 = yhaut - ybas;
     // The toggle-box column on the left may be wider than a scroll bar.
     const int marge = grx_recup_largeur_scrollbar(), colonne = largeur_colonne_boites();
-    if (bstate[374])
+    if (bstate[BS_GD_DOCUMENT_374])
         xgauche += colonne;
-    if (bstate[375])
+    if (bstate[BS_GD_DOCUMENT_375])
         xdroit -= marge, ybas += marge;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     gd_calcul_format_papier_gdao(typ_format, &xgauche, &xdroit, &ybas, &yhaut, &x1, &x2, &y1, &y2);
-    if (bstate[374])
+    if (bstate[BS_GD_DOCUMENT_374])
         xgauche -= colonne;
-    if (bstate[375])
+    if (bstate[BS_GD_DOCUMENT_375])
         xdroit += marge, ybas -= marge;
     if (!base_ouverte()) {
         if (gd_fenetre_base_gdao(xgauche, xdroit, ybas, yhaut) != 0)
             return 0;
-        const int b = istate[197];
+        const int b = istate[IS_FENETRE_FEUILLE];
         select_fenetre(b);
         setscale(x1, x2, y1, y2);
         memozoom(b);
         gd_init_fenetre_gdao(b);
         ax[b] = 0;
         gd_init_plan_fenetre_base();
-        nc[b] = istate[67];
+        nc[b] = istate[IS_COUCHE];
         memset(pv[b] + 1, '1', LONG_MASQUE_PLAN_STATE - 1);
-        gd_couche_version_gdao(istate[4]);
+        gd_couche_version_gdao(istate[IS_GENRE_TRAVAIL]);
         gd_ouverture_bdd_fiche(1);
         gd_select_fenetre_fiche();
         // The scroll bars' and the column's widths are known once the window has them: laid
         // again on the measured ones, the drawing area gets the paper's proportions.
-        if ((bstate[374] || bstate[375]) &&
+        if ((bstate[BS_GD_DOCUMENT_374] || bstate[BS_GD_DOCUMENT_375]) &&
             (grx_recup_largeur_scrollbar() != marge || largeur_colonne_boites() != colonne))
             gd_format_papier_gdao(typ_format, 0, demande[0], demande[1], demande[2], demande[3]);
         redessine_c(b, 0);
         return 0;
     }
-    const int b = istate[197];
+    const int b = istate[IS_FENETRE_FEUILLE];
     const int w = xdroit - xgauche, h = yhaut - ybas;
     if (flag_dim == 1 || w != w0 || h != h0) {
         grx_change_taille_fenetre(get_nofen_systeme(b), w, h);
@@ -292,7 +292,7 @@ int gd_def_fenetre_base_gdao(int typ_format, int flag_dim)
 int gd_fenetre_base_maxi_normale(void)
 {
     if (base_ouverte())
-        gd_def_fenetre_base_gdao(istate[42] - 1, 1);
+        gd_def_fenetre_base_gdao(istate[IS_GD_DOCUMENT_42] - 1, 1);
     return 0;
 }
 
@@ -300,11 +300,11 @@ int gd_memorise_bstate(void)
 {
     if (memo_memo == 1)
         return 0;
-    memo_bstate6 = bstate[6];
-    memo_bstate374 = bstate[374];
-    memo_bstate375 = bstate[375];
-    memo_istate12 = istate[12];
-    memo_bstate498 = bstate[498];
+    memo_bstate6 = bstate[BS_GD_DOCUMENT_6];
+    memo_bstate374 = bstate[BS_GD_DOCUMENT_374];
+    memo_bstate375 = bstate[BS_GD_DOCUMENT_375];
+    memo_istate12 = istate[IS_PERIODE_SAUVEGARDE_AUTO];
+    memo_bstate498 = bstate[BS_PIECE_MODIFIEE];
     memo_piece_en_cours = 0;
     memo_memo = 1;
     return 0;
@@ -314,11 +314,11 @@ int gd_restitue_bstate(void)
 {
     // The piece's changed mark comes back as the sheet found it: only a save clears it.
     if (memo_memo == 1)
-        bstate[498] = memo_bstate498;
-    bstate[6] = memo_bstate6;
-    bstate[374] = memo_bstate374;
-    bstate[375] = memo_bstate375;
-    istate[12] = memo_istate12;
+        bstate[BS_PIECE_MODIFIEE] = memo_bstate498;
+    bstate[BS_GD_DOCUMENT_6] = memo_bstate6;
+    bstate[BS_GD_DOCUMENT_374] = memo_bstate374;
+    bstate[BS_GD_DOCUMENT_375] = memo_bstate375;
+    istate[IS_PERIODE_SAUVEGARDE_AUTO] = memo_istate12;
     memo_piece_en_cours = 0;
     memo_memo = 0;
     return 0;
@@ -326,18 +326,18 @@ int gd_restitue_bstate(void)
 
 int gd_set_etat_fenetre(void)
 {
-    bstate[6] = 0;
-    bstate[374] = bstate[375] = 0;
+    bstate[BS_GD_DOCUMENT_6] = 0;
+    bstate[BS_GD_DOCUMENT_374] = bstate[BS_GD_DOCUMENT_375] = 0;
     reaffiche(2, 374);
     reaffiche(2, 375);
-    istate[12] = 0;
+    istate[IS_PERIODE_SAUVEGARDE_AUTO] = 0;
     reaffecte_attributs_fenetres_graphiques();
     return 0;
 }
 
 int gd_set_etat_vocab(void)
 {
-    istate[333] = 1;
+    istate[IS_GD_DOCUMENT_333] = 1;
     return 0;
 }
 
@@ -353,7 +353,7 @@ int nb_echelles_piece = 0;
 // The windows of the piece made again take back the scales they had, in window order.
 void remet_echelles_piece()
 {
-    const int n = std::min(nb_echelles_piece, istate[5]);
+    const int n = std::min(nb_echelles_piece, istate[IS_NB_FENETRES]);
     for (int k = 1; k <= n; k++) {
         const Echelle& e = echelles_piece[k];
         select_fenetre(ordfen[k]);
@@ -367,10 +367,10 @@ void remet_echelles_piece()
 int gd_question_piece(void)
 {
     passerelle_bdd(0);
-    const int mode = bstate[546];
-    bstate[546] = 0;
+    const int mode = bstate[BS_MODE_FEUILLE];
+    bstate[BS_MODE_FEUILLE] = 0;
     const int r = utilite_sauvegarde() ? monit_fin_fichier_en_cours() : 0;
-    bstate[546] = mode;
+    bstate[BS_MODE_FEUILLE] = mode;
     piece_repondue = r == 0;
     return r;
 }
@@ -379,14 +379,14 @@ int gd_supprime_fenetres_zorvan(void)
 {
     // A sheet that takes the place of another finds the piece's windows closed and their scales
     // kept: nothing to ask about, nothing to close.
-    if (istate[5] == 0) {
+    if (istate[IS_NB_FENETRES] == 0) {
         piece_repondue = false;
         passerelle_bdd(0);
         if (existe_elts_autres_que_vue())
             memo_piece_en_cours = 1;
         return 0;
     }
-    nb_echelles_piece = std::min(istate[5], 16);
+    nb_echelles_piece = std::min(istate[IS_NB_FENETRES], 16);
     for (int k = 1; k <= nb_echelles_piece; k++) {
         const int f = ordfen[k];
         echelles_piece[k] = {get_xut_min(f), get_xut_max(f), get_yut_min(f), get_yut_max(f)};
@@ -403,8 +403,8 @@ int gd_supprime_fenetres_zorvan(void)
         return r;
     // A save answered here cleared the mark; one answered before was kept with the settings.
     if (memo_memo == 1 && !repondue)
-        memo_bstate498 = bstate[498];
-    for (int k = istate[5]; k >= 1; k--)
+        memo_bstate498 = bstate[BS_PIECE_MODIFIEE];
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; k--)
         kill_fenetre(0, ordfen[k]);
     return 0;
 }
@@ -412,22 +412,22 @@ int gd_supprime_fenetres_zorvan(void)
 int gd_cree_fenetre_base_gdao(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
-    bstate[546] = 1;
+    bstate[BS_MODE_FEUILLE] = 1;
     const bool existait = base_ouverte();
     if (!existait) {
         gd_maj_combo_fmt_papier(0);
         sstate[87][0] = '\0';
         gd_memorise_bstate();
-        if (bstate[548] && gd_supprime_fenetres_zorvan() != 0) {
+        if (bstate[BS_GD_DOCUMENT_548] && gd_supprime_fenetres_zorvan() != 0) {
             gd_restitue_bstate();
-            bstate[546] = 0;
+            bstate[BS_MODE_FEUILLE] = 0;
             agt_allumefctm(nofo, 15);
             return 0;
         }
         // A new sheet is unchanged; the piece's mark waits for the sheet to close.
-        bstate[498] = 0;
+        bstate[BS_PIECE_MODIFIEE] = 0;
     }
-    gd_def_fenetre_base_gdao(istate[42] - 1, 1);
+    gd_def_fenetre_base_gdao(istate[IS_GD_DOCUMENT_42] - 1, 1);
     gd_set_etat_fenetre();
     if (!existait && base_ouverte()) {
         gd_init_liste_bdd();
@@ -436,7 +436,7 @@ int gd_cree_fenetre_base_gdao(int nofo, int)
         gd_set_etat_vocab();
     }
     if (!base_ouverte())
-        bstate[546] = 0;
+        bstate[BS_MODE_FEUILLE] = 0;
     agt_allumefctm(nofo, 15);
     return 0;
 }
@@ -472,7 +472,7 @@ int gd_nouvelle_fenetre_base_gdao(int nofo, int)
     // The piece's windows, given back by the sheet that goes, were closed and asked about for it:
     // the new sheet closes them again without asking, so that no Cancel comes after the old sheet
     // has gone.
-    const bool fenetres_fermees = base_ouverte() && bstate[548];
+    const bool fenetres_fermees = base_ouverte() && bstate[BS_GD_DOCUMENT_548];
     if (ferme_feuille()) {
         piece_repondue = fenetres_fermees;
         gd_cree_fenetre_base_gdao(25050, 0);
@@ -484,10 +484,10 @@ int gd_nouvelle_fenetre_base_gdao(int nofo, int)
 int gd_undef_fenetre_base_gdao(int flag_cree_fen)
 {
     piece_repondue = false;
-    const int base = istate[197];
+    const int base = istate[IS_FENETRE_FEUILLE];
     const bool existait = base > 0;
     if (existait) {
-        istate[197] = -1;
+        istate[IS_FENETRE_FEUILLE] = -1;
         gd_kill_fenetre(base);
     }
     if (test_passerelle_bdd(GD_BDD_FEUILLE)) {
@@ -499,12 +499,12 @@ int gd_undef_fenetre_base_gdao(int flag_cree_fen)
     if (existait) {
         passerelle_bdd(0);
         sstate[87][0] = '\0';
-        istate[200] = istate[333] = 1;
+        istate[IS_GD_COMMANDE_200] = istate[IS_GD_DOCUMENT_333] = 1;
         supprime_panel_ref(190);
         const int piece = memo_piece_en_cours;
         gd_restitue_bstate();
         reaffecte_attributs_fenetres_graphiques();
-        istate[128] = istate[35] = istate[159] = 1;
+        istate[IS_BDD_FENETRE] = istate[IS_PLAN_ACTIF] = istate[IS_FENETRE_ACTIVE] = 1;
         bd[1] = 0;
         ax[1] = np[1] = 1;
         cf0[1] = cf1[1] = 1.0;
@@ -512,35 +512,35 @@ int gd_undef_fenetre_base_gdao(int flag_cree_fen)
         maj_matrice_fen(1);
         if (flag_cree_fen == 1) {
             if (piece == 1) {
-                istate[5] = istate[345] > 1 ? istate[345] : 1;
+                istate[IS_NB_FENETRES] = istate[IS_NB_FENETRES_DEMARRAGE] > 1 ? istate[IS_NB_FENETRES_DEMARRAGE] : 1;
                 init_menu_fenetres();
                 change_type_version();
-                for (int k = 1; k <= istate[5]; k++)
+                for (int k = 1; k <= istate[IS_NB_FENETRES]; k++)
                     gere_plan_fen(ordfen[k]);
                 remet_echelles_piece();
                 select_fenetre(1);
                 reaffiche_panels_complets_occupations();
                 redessine_toutes_fenetres();
-            } else if (istate[5] > 0) {
+            } else if (istate[IS_NB_FENETRES] > 0) {
                 select_fenetre(1);
                 change_type_version();
                 gere_plan_fen(1);
                 reaffiche_panels_complets_occupations();
             } else {
-                bstate[546] = 0;
+                bstate[BS_MODE_FEUILLE] = 0;
                 suppression_bdd_reinit_trace();
             }
         }
         montre_marque();
     }
-    bstate[546] = 0;
+    bstate[BS_MODE_FEUILLE] = 0;
     return 0;
 }
 
 int gd_set_glgi(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
-    bstate[374] = !bstate[374];
+    bstate[BS_GD_DOCUMENT_374] = !bstate[BS_GD_DOCUMENT_374];
     reaffiche(2, 374);
     reaffecte_attributs_fenetres_graphiques();
     agt_allumefctm(nofo, 15);
@@ -561,28 +561,28 @@ int gd_maj_state_init(int type, int ind, int ival, double rval, char*, int lect,
     if (type == 1 && ind == 546)
         return 1;
     if (type == 1 && ind == 548) {
-        bstate[548] = ival;
+        bstate[BS_GD_DOCUMENT_548] = ival;
         return 1;
     }
     if (type == 2 && ind == 42) {
-        istate[42] = ival;
+        istate[IS_GD_DOCUMENT_42] = ival;
         gd_fenetre_base_maxi_normale();
         return 1;
     }
     if (type == 2 && ind == 195) {
-        istate[195] = ival;
+        istate[IS_GD_GLOBALE_195] = ival;
         gd_maj_dim_fmt_papier(lect);
         gd_fenetre_base_maxi_normale();
         return 1;
     }
     if (type == 2 && ind == 196) {
-        istate[196] = ival;
-        const double a = rstate[192], b = rstate[193];
+        istate[IS_GD_PAPIER_196] = ival;
+        const double a = rstate[RS_HAUTEUR_PAPIER], b = rstate[RS_LARGEUR_PAPIER];
         const double petit = a < b ? a : b, grand = a < b ? b : a;
         if (ival == 2)
-            rstate[192] = petit, rstate[193] = grand;
+            rstate[RS_HAUTEUR_PAPIER] = petit, rstate[RS_LARGEUR_PAPIER] = grand;
         else
-            rstate[192] = grand, rstate[193] = petit;
+            rstate[RS_HAUTEUR_PAPIER] = grand, rstate[RS_LARGEUR_PAPIER] = petit;
         if (!lect) {
             reaffiche(4, 192);
             reaffiche(4, 193);
@@ -592,7 +592,7 @@ int gd_maj_state_init(int type, int ind, int ival, double rval, char*, int lect,
     }
     if (type == 2 && ind == 197) {
         if (!lect)
-            istate[197] = ival;
+            istate[IS_FENETRE_FEUILLE] = ival;
         return 1;
     }
     if (type == 3 && (ind == 192 || ind == 193)) {
@@ -608,7 +608,7 @@ int gd_maj_state_init(int type, int ind, int ival, double rval, char*, int lect,
 int gd_maj_state_visual(int type, int ind, int ival, double, char*, int lect, int*)
 {
     if (type == 1 && ind == 44) {
-        bstate[44] = ival;
+        bstate[BS_GD_OUVERTURE_FENETRE] = ival;
         return 1;
     }
     if (type != 2)
@@ -628,9 +628,9 @@ int gd_maj_state_visual(int type, int ind, int ival, double, char*, int lect, in
             istate[ind] = ival;
             if (ind == 269) {
                 unsigned long n = 0, d = 0;
-                decomp_nomi_denomi(double(istate[268]) / istate[269], &n, &d);
+                decomp_nomi_denomi(double(istate[IS_ECHELLE_FEUILLE_NUM]) / istate[IS_ECHELLE_FEUILLE_DEN], &n, &d);
                 if (n > 0 && d > 0)
-                    istate[268] = int(n), istate[269] = int(d);
+                    istate[IS_ECHELLE_FEUILLE_NUM] = int(n), istate[IS_ECHELLE_FEUILLE_DEN] = int(d);
                 if (!lect) {
                     reaffiche(3, 268);
                     reaffiche(3, 269);
@@ -639,7 +639,7 @@ int gd_maj_state_visual(int type, int ind, int ival, double, char*, int lect, in
         }
         return 1;
     case 270:
-        istate[270] = ival;
+        istate[IS_GD_PAPIER_270] = ival;
         gd_maj_echelle(lect);
         return 1;
     case 334:

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int MAX_FENETRES = 16;
 
-bool base_ouverte() { return istate[197] > 0; }
+bool base_ouverte() { return istate[IS_FENETRE_FEUILLE] > 0; }
 
 }  // namespace
 
@@ -37,10 +37,10 @@ int gd_def_fenetre_gdao(int mode, int xgauche, int xdroite, int ybas, int yhaut)
         dispe(95, 0, 0);
         return 0;
     }
-    for (int k = istate[5]; k >= 1; k--)
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; k--)
         ordfen[k + 1] = ordfen[k];
     ordfen[1] = n;
-    istate[5]++;
+    istate[IS_NB_FENETRES]++;
     select_fenetre(n);
     return n;
 }
@@ -50,7 +50,7 @@ int gd_def_fenetre_std_gdao(int xgauche, int xdroite, int ybas, int yhaut)
     if (!base_ouverte())
         return 0;
     int x = 0, y = 0;
-    grx_recup_position_fenetre(get_nofen_systeme(istate[197]), &x, &y);
+    grx_recup_position_fenetre(get_nofen_systeme(istate[IS_FENETRE_FEUILLE]), &x, &y);
     return gd_def_fenetre_gdao(1, xgauche + x, xdroite + x, ybas + y, yhaut + y);
 }
 
@@ -58,13 +58,13 @@ int gd_test_ouverture_fenetre(int visu_fen, double* elt, double* elt_fen)
 {
     for (int i = 0; i < 9; i++)
         elt_fen[i] = 0;
-    if (istate[5] >= MAX_FENETRES)
+    if (istate[IS_NB_FENETRES] >= MAX_FENETRES)
         return 2;
-    select_fenetre(istate[197]);
+    select_fenetre(istate[IS_FENETRE_FEUILLE]);
     usertosys(elt[0], elt[1], &elt_fen[0], &elt_fen[1]);
     usertosys(elt[3], elt[4], &elt_fen[3], &elt_fen[4]);
-    const int xg = get_xfen_g(istate[197]), yb = get_yfen_b(istate[197]);
-    double rect[4] = {double(xg), double(yb), double(get_xfen_d(istate[197])), double(get_yfen_h(istate[197]))};
+    const int xg = get_xfen_g(istate[IS_FENETRE_FEUILLE]), yb = get_yfen_b(istate[IS_FENETRE_FEUILLE]);
+    double rect[4] = {double(xg), double(yb), double(get_xfen_d(istate[IS_FENETRE_FEUILLE])), double(get_yfen_h(istate[IS_FENETRE_FEUILLE]))};
     double c1[3] = {elt_fen[0], elt_fen[1], 0}, c2[3] = {elt_fen[3], elt_fen[4], 0};
     const double dx = elt_fen[3] - elt_fen[0], dy = elt_fen[4] - elt_fen[1];
     if (visu_fen != 0 && elt_int_cadre(rect, 1, c1) && elt_int_cadre(rect, 1, c2) && (dx > 4 || dx < -4) &&
@@ -79,14 +79,14 @@ int gd_ouvre_fenetre_gdao(int, double* elt, double, double, double, double, int*
 {
     *no_fen = 0;
     *active = 0;
-    if (istate[5] >= MAX_FENETRES) {
+    if (istate[IS_NB_FENETRES] >= MAX_FENETRES) {
         dispe(9, 9, 0);
         return 0;
     }
     double r[9];
-    *active = gd_test_ouverture_fenetre(bstate[44], elt, r);
+    *active = gd_test_ouverture_fenetre(bstate[BS_GD_OUVERTURE_FENETRE], elt, r);
     if (*active != 0) {
-        select_fenetre(istate[197]);
+        select_fenetre(istate[IS_FENETRE_FEUILLE]);
         *no_fen = gd_def_fenetre_std_gdao(int(r[0]), int(r[3]), int(r[1]), int(r[4]));
     }
     return 0;
@@ -132,7 +132,7 @@ int gd_init_fenetre_gdao(int w)
     gi[w] = 0;
     memset(cv[w], '1', LONG_MASQUE_STATE);
     cv[w][31] = '0';
-    if (w == istate[197])
+    if (w == istate[IS_FENETRE_FEUILLE])
         return 0;
     nc[w] = 0;
     np[w] = 1;
@@ -170,10 +170,10 @@ int gd_lit_zoom_fenetre_gdao(int no_fen, double* xmin, double* xmax, double* ymi
         *ymax = get_yut_max(no_fen);
         return 0;
     }
-    *xmin = rstate[5];
-    *xmax = rstate[6];
-    *ymin = rstate[7];
-    *ymax = rstate[8];
+    *xmin = rstate[RS_ZONE_XMIN];
+    *xmax = rstate[RS_ZONE_XMAX];
+    *ymin = rstate[RS_ZONE_YMIN];
+    *ymax = rstate[RS_ZONE_YMAX];
     *echelle = 1.0;
     return 0;
 }

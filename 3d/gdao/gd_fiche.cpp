@@ -224,7 +224,7 @@ int gd_stocke_fiche(char* adrs, char* fic, int* err)
         echec(ERR_ECRITURE);
         return 0;
     }
-    if (rempli && bstate[329] == 0) {
+    if (rempli && bstate[BS_GD_FICHE_329] == 0) {
         annule_dmoins();
         for (int i = 0;; i++) {
             GD_SBDDGDAO m;
@@ -295,7 +295,7 @@ int gd_relit_bdds(const char* adrs_fiche, const char* fic_fiche, int* err)
         if (slot < 0)
             continue;
         int r = 0;
-        if (bstate[329]) {
+        if (bstate[BS_GD_FICHE_329]) {
             const bool technique = m.famille == 1 || m.famille == 4 || m.famille == 5 || m.famille == 13 ||
                                    m.famille == 14;
             passerelle_bdd(technique && slot_piece >= 0 ? slot_piece : GD_BDD_FEUILLE);
@@ -340,7 +340,7 @@ int gd_lit_bdds(int* err, int* nb_bdd)
         if (saute)
             continue;
         if (m.famille == 10) {
-            if (bstate[329] == 0 && sstate[87][0]) {
+            if (bstate[BS_GD_FICHE_329] == 0 && sstate[87][0]) {
                 char f[TAILLE_NOM_FIC];
                 snprintf(f, sizeof f, "%s", sstate[87]);
                 gd_copie_image(sstate[12], f, &m);
@@ -369,7 +369,7 @@ int gd_maj_fenetre_piece(int* nb_fen_modif)
     const int p = gd_bdd_famille_presente(2);
     if (p < 0)
         return 0;
-    return gd_remp_fen(0, 1, 0, istate[40], 2, 0, 0, 0, p, nb_fen_modif);
+    return gd_remp_fen(0, 1, 0, istate[IS_GD_PAGES_40], 2, 0, 0, 0, p, nb_fen_modif);
 }
 
 int gd_maj_contenu_fiche(int* nb_fen_modif)
@@ -389,7 +389,7 @@ int gd_maj_fiche_gdao(int nofo, int)
     gd_set_flag_sauvegarde();
     int nb = 0;
     if (gd_maj_contenu_fiche(&nb) == 0) {
-        gd_prepa_fenetre(istate[40]);
+        gd_prepa_fenetre(istate[IS_GD_PAGES_40]);
         gd_affecte_tous_vocabulaires();
         if (nb < 2) {
             gd_redessine_fenetre_base();
@@ -403,14 +403,14 @@ int gd_maj_fiche_gdao(int nofo, int)
 
 int gd_lire_fiche(char* adrs, char* nom, int* err)
 {
-    const bool piece_visible = istate[197] <= 0;
+    const bool piece_visible = istate[IS_FENETRE_FEUILLE] <= 0;
     char garde[LONG_SSTATE];
     snprintf(garde, sizeof garde, "%s", nom);
     gd_undef_fenetre_base_gdao(0);
     snprintf(nom, LONG_SSTATE, "%s", garde);
     // The piece whose windows the sheet is to replace is asked about before the sheet is read:
     // Cancel leaves the piece, its windows and its mark as they were.
-    if (bstate[548] && piece_visible && gd_question_piece() != 0) {
+    if (bstate[BS_GD_DOCUMENT_548] && piece_visible && gd_question_piece() != 0) {
         *err = 0;
         return 0;
     }
@@ -441,28 +441,28 @@ int gd_lire_fiche(char* adrs, char* nom, int* err)
     }
     gd_maj_combo_fmt_papier(0);
     gd_relit_bdds(adrs, nom, err);
-    if (bstate[548])
+    if (bstate[BS_GD_DOCUMENT_548])
         gd_supprime_fenetres_zorvan();
-    gd_def_fenetre_base_gdao(istate[42] - 1, 1);
+    gd_def_fenetre_base_gdao(istate[IS_GD_DOCUMENT_42] - 1, 1);
     gd_set_etat_fenetre();
     gd_select_fenetre_fiche();
-    if (bstate[329]) {
-        const int page = istate[40];
-        istate[40] = 1;
+    if (bstate[BS_GD_FICHE_329]) {
+        const int page = istate[IS_GD_PAGES_40];
+        istate[IS_GD_PAGES_40] = 1;
         int nb = 0;
         gd_maj_fenetre_piece(&nb);
-        istate[40] = page;
+        istate[IS_GD_PAGES_40] = page;
     }
     gd_init_tab_ind_fen();
     if (gd_nb_liste_bdd() > 0) {
         gd_cree_fen_graphique();
-        gd_prepa_fenetre(istate[40]);
+        gd_prepa_fenetre(istate[IS_GD_PAGES_40]);
         reaffiche_un_item_panels(3, 40);
         gd_force_mode_apercu_voc();
     } else
         gd_force_mode_tous_voc();
     gd_redessine_tout();
-    bstate[546] = 1;
+    bstate[BS_MODE_FEUILLE] = 1;
     gd_select_fenetre_fiche();
     gd_unset_flag_sauvegarde();
     return 0;
@@ -475,7 +475,7 @@ int gd_gere_fiche(int cas, char* adrs, char* ext, char* nom_def, int* err, int* 
     bool chooser = true;
     int mode_choix = 0, mode_dir = 2;
     bool utile = false;
-    if (istate[197] > 0) {
+    if (istate[IS_FENETRE_FEUILLE] > 0) {
         gd_select_fenetre_fiche();
         utile = utilite_sauvegarde() != 0;
     }
@@ -531,11 +531,11 @@ int gd_gere_fiche(int cas, char* adrs, char* ext, char* nom_def, int* err, int* 
             if (rempli)
                 r = stocke_image_fichier(1, sstate[12], nom_def, &ierr);
             else {
-                const int garde = bstate[100];
-                bstate[100] = 1;
+                const int garde = bstate[BS_GD_FICHE_100];
+                bstate[BS_GD_FICHE_100] = 1;
                 gd_vis_invis_elt_29(0);
                 r = stocke_image_fichier(0, sstate[12], nom_def, &ierr);
-                bstate[100] = garde;
+                bstate[BS_GD_FICHE_100] = garde;
                 gd_vis_invis_elt_29(1);
                 gd_redessine_fenetre_base();
             }
@@ -574,8 +574,8 @@ int gd_monit_fichier_gdao(int nofo, int)
     int err = 0, inter = 0;
     char ext[] = "FIC";
     if (gd_gere_fiche(cas, sstate[12], ext, sstate[87], &err, &inter) == 1) {
-        istate[15] = istate[16] = 0;
-        istate[17] = dernier_tra() + 1;
+        istate[IS_GD_FICHE_15] = istate[IS_GD_FICHE_16] = 0;
+        istate[IS_TRAJET_SUIVANT] = dernier_tra() + 1;
         agc_annule_dmoins();
     }
     agt_allumefctm(nofo, 15);

@@ -167,11 +167,11 @@ int gd_affecte_globale_etat(GLOBALE* g)
     if (!alloue_stucture_globale(3, g) || !champ(g, 0, GLO_OCTET, 1) || !champ(g, 1, GLO_INT4, 4) ||
         !champ(g, 2, GLO_REEL8, 2))
         return 0;
-    valeurs<uint8_t>(g, 0)[0] = static_cast<uint8_t>(bstate[329] & 0xff);
+    valeurs<uint8_t>(g, 0)[0] = static_cast<uint8_t>(bstate[BS_GD_FICHE_329] & 0xff);
     int32_t* e = valeurs<int32_t>(g, 1);
-    e[0] = istate[40], e[1] = istate[195], e[2] = istate[196], e[3] = istate[215];
+    e[0] = istate[IS_GD_PAGES_40], e[1] = istate[IS_GD_GLOBALE_195], e[2] = istate[IS_GD_PAPIER_196], e[3] = istate[IS_GD_REMPLIR_215];
     double* d = valeurs<double>(g, 2);
-    d[0] = rstate[192], d[1] = rstate[193];
+    d[0] = rstate[RS_HAUTEUR_PAPIER], d[1] = rstate[RS_LARGEUR_PAPIER];
     return 1;
 }
 
@@ -387,11 +387,11 @@ int gd_cree_globale_gdao(GLOBALE* glo)
 int gd_branche_etat_globale(int no, GLOBALE* glo)
 {
     const GLOBALE* g = bloc(glo, no, 0);
-    bstate[329] = valeurs<uint8_t>(g, 0)[0];
+    bstate[BS_GD_FICHE_329] = valeurs<uint8_t>(g, 0)[0];
     const int32_t* e = valeurs<int32_t>(g, 1);
-    istate[40] = e[0], istate[195] = e[1], istate[196] = e[2], istate[215] = e[3];
+    istate[IS_GD_PAGES_40] = e[0], istate[IS_GD_GLOBALE_195] = e[1], istate[IS_GD_PAPIER_196] = e[2], istate[IS_GD_REMPLIR_215] = e[3];
     const double* d = valeurs<double>(g, 2);
-    rstate[192] = d[0], rstate[193] = d[1];
+    rstate[RS_HAUTEUR_PAPIER] = d[0], rstate[RS_LARGEUR_PAPIER] = d[1];
     return 1;
 }
 

@@ -35,7 +35,7 @@
 
 namespace {
 
-bool base_ouverte() { return istate[197] > 0; }
+bool base_ouverte() { return istate[IS_FENETRE_FEUILLE] > 0; }
 
 struct Bornes {
     int g, d, b, h;
@@ -48,15 +48,15 @@ struct EtatAffichage {
     int b5 = 0;
     void prend()
     {
-        b5 = bstate[5];
-        bstate[5] = 0;
-        bstate[387] = 0;
+        b5 = bstate[BS_VISUEXT];
+        bstate[BS_VISUEXT] = 0;
+        bstate[BS_GD_IMPRESSION_387] = 0;
         gd_force_mode_apercu_voc();
     }
     void rend() const
     {
-        bstate[5] = b5;
-        bstate[387] = 1;
+        bstate[BS_VISUEXT] = b5;
+        bstate[BS_GD_IMPRESSION_387] = 1;
     }
 };
 
@@ -68,16 +68,16 @@ bool image_zone(int typ, int zone, int ref, int cre, char* adrs, char* fic, int*
     int ind_bdd = -1;
     GD_SBDDGDAO m;
     gd_init_membre_liste_bdd(&m);
-    if (gd_trouve_bdd2(typ, istate[40], zone, ref, cre, &ind_bdd) != 0 || ind_bdd < 0 ||
+    if (gd_trouve_bdd2(typ, istate[IS_GD_PAGES_40], zone, ref, cre, &ind_bdd) != 0 || ind_bdd < 0 ||
         gd_trouve_membre_liste_bdd(ind_bdd, &m) != 0 || !m.nom_bdd.str || !m.nom_bdd.str[0] ||
         strcmp(m.nom_bdd.str, GD_NOM_BDD_VIERGE) == 0)
         return false;
-    gd_get_att_ima_cadre(typ, istate[40], zone, ref, cre, icadre);
+    gd_get_att_ima_cadre(typ, istate[IS_GD_PAGES_40], zone, ref, cre, icadre);
     gd_get_adrs_fic_rendu(m, adrs, fic);
     return lwk_taille_fichier(adrs, fic, w, h) == 0;
 }
 
-double echelle_trace(double u) { return double(istate[203]) / (istate[204] ? istate[204] : 1) / u; }
+double echelle_trace(double u) { return double(istate[IS_ECHELLE_NUMERATEUR]) / (istate[IS_ECHELLE_DENOMINATEUR] ? istate[IS_ECHELLE_DENOMINATEUR] : 1) / u; }
 
 }  // namespace
 
@@ -96,7 +96,7 @@ int gd_taille_papier_traceur(double* xmin, double* xmax, double* ymin, double* y
     const int periph = GetCurrentOutputType();
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     GetDimensionPeriphe(periph, &x0, &y0, &x1, &y1);
-    const double e = echelle_trace(gd_get_rstate9(istate[197]));
+    const double e = echelle_trace(gd_get_rstate9(istate[IS_FENETRE_FEUILLE]));
     *xmax = (x1 - x0) / 2 / e;
     *xmin = -*xmax;
     *ymax = (y1 - y0) / 2 / e;
@@ -107,10 +107,10 @@ int gd_taille_papier_traceur(double* xmin, double* xmax, double* ymin, double* y
 int gd_origin_fenetre_base(void)
 {
     gd_select_fenetre_fiche();
-    if (bstate[374])
+    if (bstate[BS_GD_DOCUMENT_374])
         gd_set_glgi(25162, 0);
-    const int b = istate[197];
-    const double W = rstate[193], H = rstate[192];
+    const int b = istate[IS_FENETRE_FEUILLE];
+    const double W = rstate[RS_LARGEUR_PAPIER], H = rstate[RS_HAUTEUR_PAPIER];
     if (get_xut_min(b) != -W / 2 || get_xut_max(b) != W / 2 || get_yut_min(b) != -H / 2 || get_yut_max(b) != H / 2) {
         select_fenetre(b);
         setscale(-W / 2, W / 2, -H / 2, H / 2);
@@ -152,7 +152,7 @@ int gd_vis_invis_elt_29(int flag)
             e_visu(e);
             if (t && nb > 0)
                 t[2] = 0.0;
-        } else if (bstate[100]) {
+        } else if (bstate[BS_GD_FICHE_100]) {
             if (t && nb > 0)
                 t[2] = 1.0;
         } else {
@@ -164,20 +164,20 @@ int gd_vis_invis_elt_29(int flag)
 
 int gd_taille_pos_fenetre_apercu(int* x, int* y, int* l, int* h, int* dx, int* dy, double* cf)
 {
-    const int b = istate[197], sys = get_nofen_systeme(b);
+    const int b = istate[IS_FENETRE_FEUILLE], sys = get_nofen_systeme(b);
     int bx = 0, by = 0, bw = 0, bh = 0;
     grx_recup_position_fenetre(sys, &bx, &by);
     grx_recup_taille_fenetre(sys, &bw, &bh);
     double px1 = 0, px2 = 0, py1 = 0, py2 = 0;
     gd_taille_papier_traceur(&px1, &px2, &py1, &py2);
     *dx = *dy = 0;
-    if (px2 - px1 > rstate[193]) {
-        const int nw = int(bw * (px2 - px1) / rstate[193]);
+    if (px2 - px1 > rstate[RS_LARGEUR_PAPIER]) {
+        const int nw = int(bw * (px2 - px1) / rstate[RS_LARGEUR_PAPIER]);
         *dx = (nw - bw) / 2;
         bw = nw;
     }
-    if (py2 - py1 > rstate[192]) {
-        const int nh = int(bh * (py2 - py1) / rstate[192]);
+    if (py2 - py1 > rstate[RS_HAUTEUR_PAPIER]) {
+        const int nh = int(bh * (py2 - py1) / rstate[RS_HAUTEUR_PAPIER]);
         *dy = (nh - bh) / 2;
         bh = nh;
     }
@@ -203,20 +203,20 @@ int gd_taille_pos_fenetre_apercu(int* x, int* y, int* l, int* h, int* dx, int* d
 
 int gd_taille_pos_fenetre_image(int* x, int* y, int* l, int* h, int* dx, int* dy, double* cf)
 {
-    const int b = istate[197], sys = get_nofen_systeme(b);
+    const int b = istate[IS_FENETRE_FEUILLE], sys = get_nofen_systeme(b);
     int bw = 0, bh = 0;
     grx_recup_position_fenetre(sys, x, y);
     grx_recup_taille_fenetre(sys, &bw, &bh);
     const int l0 = *l, h0 = *h;
     *l += 2;
     *h += 2;
-    if (rstate[193] < rstate[192]) {
-        const int t = int(rstate[193] * *h / rstate[192]);
+    if (rstate[RS_LARGEUR_PAPIER] < rstate[RS_HAUTEUR_PAPIER]) {
+        const int t = int(rstate[RS_LARGEUR_PAPIER] * *h / rstate[RS_HAUTEUR_PAPIER]);
         *cf = double(t) / bw;
         *dx = int((l0 - t) / 2 / *cf);
         *dy = 0;
     } else {
-        const int t = int(rstate[192] * *l / rstate[193]);
+        const int t = int(rstate[RS_HAUTEUR_PAPIER] * *l / rstate[RS_LARGEUR_PAPIER]);
         *cf = double(t) / bh;
         *dy = int((h0 - t) / 2 / *cf);
         *dx = 0;
@@ -226,7 +226,7 @@ int gd_taille_pos_fenetre_image(int* x, int* y, int* l, int* h, int* dx, int* dy
 
 int gd_trace_cadre_traceur(int fen_visu, int decx, int decy, double coef)
 {
-    const int b = istate[197];
+    const int b = istate[IS_FENETRE_FEUILLE];
     gd_decale_fenetre(b, fen_visu, decx, decy, coef);
     gd_copie_carac_fenetre(b, fen_visu);
     select_fenetre(fen_visu);
@@ -263,10 +263,10 @@ int gd_apercu_page(int, int flag_image, int larg_ini, int haut_ini)
         return 0;
     EtatAffichage etat;
     etat.prend();
-    if (istate[42] == 1) {
-        istate[42] = 2;
-        gd_traite_resize_fen_gdao(istate[197]);
-        istate[42] = 1;
+    if (istate[IS_GD_DOCUMENT_42] == 1) {
+        istate[IS_GD_DOCUMENT_42] = 2;
+        gd_traite_resize_fen_gdao(istate[IS_FENETRE_FEUILLE]);
+        istate[IS_GD_DOCUMENT_42] = 1;
     }
     gd_origin_fenetre_base();
     gd_montre_petite_fenetre(0, 0);
@@ -290,7 +290,7 @@ int gd_apercu_page(int, int flag_image, int larg_ini, int haut_ini)
     litmess(208, 9, titre);
     grx_change_titre_fenetre(sysS, titre);
     const Bornes noteS = bornes(S);
-    const int b = istate[197];
+    const int b = istate[IS_FENETRE_FEUILLE];
     int bx = 0, by = 0;
     grx_recup_position_fenetre(get_nofen_systeme(b), &bx, &by);
     gd_decale_fenetre(b, S, dx, dy, cf);
@@ -349,7 +349,7 @@ int gd_imprim_page(void)
     EtatAffichage etat;
     etat.prend();
     double stepx = 1.0, stepy = 1.0;
-    const int b = istate[197], sysb = get_nofen_systeme(b);
+    const int b = istate[IS_FENETRE_FEUILLE], sysb = get_nofen_systeme(b);
     const double u = gd_get_rstate9(b);
     gd_origin_fenetre_base();
     GD_ATT_FEN_GDAO att;
@@ -452,7 +452,7 @@ int gd_apercu_fenetre_gdao(int nofo, int)
         return 0;
     agt_allumefctm(nofo, 2);
     gd_init_remplissage();
-    gd_recup_attrib_fenetre(istate[40]);
+    gd_recup_attrib_fenetre(istate[IS_GD_PAGES_40]);
     if (nofo == 25192) {
         gd_apercu_page(0, 0, 0, 0);
         gd_imprim_page();
@@ -469,7 +469,7 @@ int gd_imprim_document(int nofo, int)
         return 0;
     agt_allumefctm(nofo, 2);
     gd_init_remplissage();
-    const int courante = istate[40];
+    const int courante = istate[IS_GD_PAGES_40];
     const int derniere = gd_cherche_derniere_page();
     for (int p = 1; p <= derniere; p++) {
         gd_change_page(p);

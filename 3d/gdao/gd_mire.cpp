@@ -21,7 +21,7 @@ namespace {
 // The cursor of window fen converted and projected onto plane npl: false when it cannot be.
 bool point_curseur(int fen, int npl, double xpel, double ypel, double* s)
 {
-    double p[3] = {0, 0, rstate[2]};
+    double p[3] = {0, 0, rstate[RS_ALTITUDE]};
     systouser(xpel, ypel, &p[0], &p[1]);
     return point_projete_fen_forcee(fen, npl, p, s) == 1;
 }
@@ -31,7 +31,7 @@ void queue(int decal, int fen, int npl, double* s, double* xpel, double* ypel, i
 {
     gril(decal + tp[fen], &s[0], &s[1]);
     affichage(decal + tp[fen], mode, s[0], s[1]);
-    if (bstate[1])
+    if (bstate[BS_GRILLE])
         retour_pixel_fen_forcee(fen, npl, s, xpel, ypel);
 }
 
@@ -39,10 +39,10 @@ void queue(int decal, int fen, int npl, double* s, double* xpel, double* ypel, i
 
 int miregdao(double* xpel, double* ypel, int numfen)
 {
-    int npl = istate[35];
+    int npl = istate[IS_PLAN_ACTIF];
     if (numfen > 0 && mactuel.fen > 0)
         npl = mactuel.fen;
-    const int decal = bstate[14] ? 100 : 0;
+    const int decal = bstate[BS_POLAIRE] ? 100 : 0;
     sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
     const int t = mactuel.t;
     if (numfen <= 0)
@@ -50,7 +50,7 @@ int miregdao(double* xpel, double* ypel, int numfen)
     const int avant = get_fenetre();
     double s[3] = {};
     if (t == 225 || t == 226) {
-        if (avant != istate[197] || numfen != istate[197])
+        if (avant != istate[IS_FENETRE_FEUILLE] || numfen != istate[IS_FENETRE_FEUILLE])
             return 0;
         select_fenetre(numfen);
         if (!point_curseur(numfen, npl, *xpel, *ypel, s)) {
@@ -61,11 +61,11 @@ int miregdao(double* xpel, double* ypel, int numfen)
         double cadre[9] = {};
         bool trace = false;
         if (k == 4) {
-            gd_calcul_cadre_fen_gdao(4, s, s, istate[199], rstate[197], rstate[196], cadre);
+            gd_calcul_cadre_fen_gdao(4, s, s, istate[IS_GD_COMMANDE_199], rstate[RS_LARGEUR_CADRE_FEUILLE], rstate[RS_HAUTEUR_CADRE_FEUILLE], cadre);
             trace = true;
         } else if (t == 226) {
             double p1[3] = {mactuel.e1[0], mactuel.e1[1], mactuel.e1[2]};
-            gd_calcul_cadre_fen_gdao(k, p1, s, istate[199], rstate[197], rstate[196], cadre);
+            gd_calcul_cadre_fen_gdao(k, p1, s, istate[IS_GD_COMMANDE_199], rstate[RS_LARGEUR_CADRE_FEUILLE], rstate[RS_HAUTEUR_CADRE_FEUILLE], cadre);
             trace = true;
         }
         if (trace)
@@ -85,7 +85,7 @@ int miregdao(double* xpel, double* ypel, int numfen)
         select_fenetre(avant);
         return 0;
     }
-    if (!(bstate[13] || bstate[1]))
+    if (!(bstate[BS_BA_PIE_13] || bstate[BS_GRILLE]))
         return 0;
     select_fenetre(numfen);
     if (point_curseur(numfen, npl, *xpel, *ypel, s))

@@ -28,10 +28,10 @@ namespace {
 
 void efface(int ind)
 {
-    const int memo = istate[1];
-    istate[1] = -4;
-    pleltgeo_c(istate[197], ind, 0, 0);
-    istate[1] = memo;
+    const int memo = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = -4;
+    pleltgeo_c(istate[IS_FENETRE_FEUILLE], ind, 0, 0);
+    istate[IS_MODE_TRACE] = memo;
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ int gd_lit_cadre_fenetre_gdao(int ind, double* elt_mm, double* elt_pix, int* att
     if (!valid_elt(ind) || l_type(ind) != GD_TYPE_FEN_GDAO)
         return 1;
     gd_recup_cadre_fenetre(ind, attach, elt_mm);
-    select_fenetre(istate[197]);
+    select_fenetre(istate[IS_FENETRE_FEUILLE]);
     usertosys(elt_mm[0], elt_mm[1], &elt_pix[0], &elt_pix[1]);
     usertosys(elt_mm[3], elt_mm[4], &elt_pix[3], &elt_pix[4]);
     return 0;
@@ -53,7 +53,7 @@ int gd_modif_fen_gdao(int nofo, int fen) { return gd_modif_fen_gdao_moni(nofo, f
 
 int gd_modif_fen_gdao_moni(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     if (gd_is_fiche_remplie())
         gd_cache_petite_fenetre(nofo, 0);
     AGT_ENTREE entree;
@@ -64,7 +64,7 @@ int gd_modif_fen_gdao_moni(int nofo, int)
     double elt_mm[9] = {}, elt_pix[9] = {}, dist_x = 0, dist_y = 0;
     auto rend = [&]() {
         e_color(color, elt);
-        pleltgeo_c(istate[197], elt, 0, 0);
+        pleltgeo_c(istate[IS_FENETRE_FEUILLE], elt, 0, 0);
     };
     while (inter == 0 && sortie == 0 && ierr == 0) {
         switch (numques) {
@@ -79,7 +79,7 @@ int gd_modif_fen_gdao_moni(int nofo, int)
                 inter = 0, numques = 101;
                 break;
             }
-            if (inter != 0 || entree.fen != istate[197])
+            if (inter != 0 || entree.fen != istate[IS_FENETRE_FEUILLE])
                 break;
             passerelle_bdd(GD_BDD_FEUILLE);
             int itype = 0, itab = -1, iext = 0;
@@ -135,7 +135,7 @@ int gd_modif_fen_gdao_moni(int nofo, int)
             }
             if (entree.iclav >= 2) {
                 x = entree.tabvn[0], y = entree.tabvn[1];
-            } else if (entree.fen != istate[197]) {
+            } else if (entree.fen != istate[IS_FENETRE_FEUILLE]) {
                 break;
             }
             if (numques == 2) {
@@ -164,7 +164,7 @@ int gd_modif_fen_gdao_moni(int nofo, int)
         if (ierr == 0)
             ierr = gd_exec_fen_gdao(nofo, elt);
         if (ierr == 0)
-            pleltgeo_c(istate[197], elt, 0, 0);
+            pleltgeo_c(istate[IS_FENETRE_FEUILLE], elt, 0, 0);
         gd_affiche_erreur_fen(ierr);
         r = nofo;
         prep_dmoins(nofo, 198, 0, 0);

@@ -42,7 +42,7 @@ namespace {
 
 constexpr int PAGE_MAXI = 999;
 
-bool base_ouverte() { return istate[197] > 0; }
+bool base_ouverte() { return istate[IS_FENETRE_FEUILLE] > 0; }
 
 bool image(int typ_fen) { return typ_fen == 10 || typ_fen == 13; }
 
@@ -71,7 +71,7 @@ int gd_init_remplissage(void)
     gd_cree_fen_graphique();
     if (gd_cree_struct_fen() != 0 || gd_cree_struct_vocab() != 0)
         return 0;
-    istate[40] = 1;
+    istate[IS_GD_PAGES_40] = 1;
     reaffiche_un_item_panels(3, 40);
     gd_prepa_fenetre(1);
     gd_redessine_tout();
@@ -80,12 +80,12 @@ int gd_init_remplissage(void)
 
 int gd_change_page(int new_pg)
 {
-    gd_recup_attrib_fenetre(istate[40]);
+    gd_recup_attrib_fenetre(istate[IS_GD_PAGES_40]);
     const int derniere = gd_cherche_derniere_page();
-    if (new_pg > istate[40] && new_pg > derniere)
+    if (new_pg > istate[IS_GD_PAGES_40] && new_pg > derniere)
         for (int k = derniere; k < new_pg; k++)
             gd_cree_page_supp(gd_ind_bdd_vierge());
-    istate[40] = new_pg;
+    istate[IS_GD_PAGES_40] = new_pg;
     reaffiche_un_item_panels(3, 40);
     gd_prepa_fenetre(new_pg);
     return 0;
@@ -94,7 +94,7 @@ int gd_change_page(int new_pg)
 int gd_modif_page(int new_pg)
 {
     gd_init_remplissage();
-    if (new_pg != istate[40]) {
+    if (new_pg != istate[IS_GD_PAGES_40]) {
         gd_change_page(new_pg);
         gd_redessine_tout();
         gd_change_page_apercu();
@@ -133,9 +133,9 @@ int gd_cadrage_une_fenetre(int flag_force, int, int no_fen)
     if (!(flag_force == 1 || (flag_force == 0 && jamais)))
         return 0;
     select_fenetre(no_fen);
-    istate[159] = no_fen;
+    istate[IS_FENETRE_ACTIVE] = no_fen;
     passerelle_bdd(bd[no_fen]);
-    istate[128] = bd[no_fen] + 1;
+    istate[IS_BDD_FENETRE] = bd[no_fen] + 1;
     reaffiche_panels_complets_occupations();
     maj_matrice_fen(no_fen);
     cadrage_fenetre(no_fen, &x1, &y1, &x2, &y2);
@@ -153,8 +153,8 @@ int gd_redessine_fenetre_base(void)
     if (!base_ouverte())
         return 0;
     passerelle_bdd(GD_BDD_FEUILLE);
-    bd[istate[197]] = GD_BDD_FEUILLE;
-    return gd_redessine_une_fenetre_bdd(istate[197]);
+    bd[istate[IS_FENETRE_FEUILLE]] = GD_BDD_FEUILLE;
+    return gd_redessine_une_fenetre_bdd(istate[IS_FENETRE_FEUILLE]);
 }
 
 int gd_redessine_toutes_fenetres(void)
@@ -208,12 +208,12 @@ int gd_trace_une_fenetre(int no_zone, int typ_fen, int ind_ref, int ind_cre, int
         int ind_bdd = -1;
         GD_SBDDGDAO m;
         gd_init_membre_liste_bdd(&m);
-        if (gd_trouve_bdd2(typ_fen, istate[40], no_zone, ind_ref, ind_cre, &ind_bdd) == 0 && ind_bdd >= 0 &&
+        if (gd_trouve_bdd2(typ_fen, istate[IS_GD_PAGES_40], no_zone, ind_ref, ind_cre, &ind_bdd) == 0 && ind_bdd >= 0 &&
             gd_trouve_membre_liste_bdd(ind_bdd, &m) == 0 && m.nom_bdd.str && m.nom_bdd.str[0] &&
             strcmp(m.nom_bdd.str, GD_NOM_BDD_VIERGE) != 0) {
             int W = 0, H = 0, icadre = 0, w = 0, h = 0;
             grx_recup_taille_fenetre(get_nofen_systeme(no_fen), &W, &H);
-            gd_get_att_ima_cadre(typ_fen, istate[40], no_zone, ind_ref, ind_cre, &icadre);
+            gd_get_att_ima_cadre(typ_fen, istate[IS_GD_PAGES_40], no_zone, ind_ref, ind_cre, &icadre);
             char adrs[LONG_SSTATE] = "", fic[LONG_SSTATE] = "";
             gd_get_adrs_fic_rendu(m, adrs, fic);
             if (lwk_taille_fichier(adrs, fic, &w, &h) == 0) {
@@ -234,7 +234,7 @@ int gd_trace_une_fenetre(int no_zone, int typ_fen, int ind_ref, int ind_cre, int
 
 int gd_redessine_une_fenetre_bdd(int fen)
 {
-    if (bstate[374]) {
+    if (bstate[BS_GD_DOCUMENT_374]) {
         in_visugel(4, fen);
         in_visugei(5, fen);
         in_visudim(6, fen);
@@ -249,8 +249,8 @@ int gd_redess_une_fen_bdd(int type, int fen)
     int memo[7];
     for (int k = 0; k < 7; k++)
         memo[k] = bstate[items[k]], bstate[items[k]] = 0;
-    const int memo9 = istate[9];
-    istate[9] = 1;
+    const int memo9 = istate[IS_GENRE_GRILLE];
+    istate[IS_GENRE_GRILLE] = 1;
     if (type == 1)
         plall_c(fen, 0);
     else if (type == 2)
@@ -259,7 +259,7 @@ int gd_redess_une_fen_bdd(int type, int fen)
         redessine_c(fen, 1);
     for (int k = 0; k < 7; k++)
         bstate[items[k]] = memo[k];
-    istate[9] = memo9;
+    istate[IS_GENRE_GRILLE] = memo9;
     return 0;
 }
 
@@ -281,20 +281,20 @@ int gd_calc_taille_image_fct_ecran(int* taimax, int* taimay)
 {
     if (!base_ouverte())
         return 0;
-    const int b = istate[197];
+    const int b = istate[IS_FENETRE_FEUILLE];
     const double cx = double(grx_recup_lar_ecran()) / grx_recup_lar_ecran_mm();
     const double cy = double(grx_recup_hau_ecran()) / grx_recup_hau_ecran_mm();
     const double u = gd_get_rstate9(b);
     const double lb = get_xfen_d(b) - get_xfen_g(b), hb = std::abs(get_yfen_h(b) - get_yfen_b(b));
-    *taimax = int(*taimax * lb / ((rstate[193] / u) * cx));
-    *taimay = int(*taimay * hb / ((rstate[192] / u) * cy));
+    *taimax = int(*taimax * lb / ((rstate[RS_LARGEUR_PAPIER] / u) * cx));
+    *taimay = int(*taimay * hb / ((rstate[RS_HAUTEUR_PAPIER] / u) * cy));
     return 0;
 }
 
 int gd_get_adrs_fic_rendu(GD_SBDDGDAO membre, char* adrs, char* fic)
 {
     adrs[0] = fic[0] = '\0';
-    if (bstate[329] == 0 && sstate[87][0] != '\0') {
+    if (bstate[BS_GD_FICHE_329] == 0 && sstate[87][0] != '\0') {
         snprintf(adrs, LONG_SSTATE, "%s", sstate[12]);
         char ext[16];
         snprintf(ext, sizeof ext, "%d", membre.ind_rep);
@@ -311,27 +311,27 @@ int gd_get_adrs_fic_rendu(GD_SBDDGDAO membre, char* adrs, char* fic)
 
 int gd_set_flag_sauvegarde(void)
 {
-    bstate[498] = 1;
-    for (int k = 1; k <= istate[5]; k++)
+    bstate[BS_PIECE_MODIFIEE] = 1;
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; k++)
         affecte_nom_fenetre(ordfen[k]);
     return 0;
 }
 
 int gd_unset_flag_sauvegarde(void)
 {
-    bstate[498] = 0;
-    for (int k = 1; k <= istate[5]; k++)
+    bstate[BS_PIECE_MODIFIEE] = 0;
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; k++)
         affecte_nom_fenetre(ordfen[k]);
     return 0;
 }
 
 int gd_compacte_nb_page(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     gd_init_remplissage();
-    gd_recup_attrib_fenetre(istate[40]);
+    gd_recup_attrib_fenetre(istate[IS_GD_PAGES_40]);
     gd_nettoye_liste_zab(gd_ind_bdd_vierge());
-    istate[40] = 1;
+    istate[IS_GD_PAGES_40] = 1;
     reaffiche_un_item_panels(3, 40);
     gd_prepa_fenetre(1);
     gd_set_flag_sauvegarde();
@@ -342,14 +342,14 @@ int gd_compacte_nb_page(int nofo, int)
 
 int gd_gestion_page_gdao(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     gd_init_remplissage();
-    int page = istate[40], r = 0;
+    int page = istate[IS_GD_PAGES_40], r = 0;
     switch (nofo) {
     case 25124: page = 1; break;
     case 25125: page = gd_cherche_derniere_page(); break;
-    case 25126: page = istate[40] > 1 ? istate[40] - 1 : 1; break;
-    case 25127: page = istate[40] + 1; break;
+    case 25126: page = istate[IS_GD_PAGES_40] > 1 ? istate[IS_GD_PAGES_40] - 1 : 1; break;
+    case 25127: page = istate[IS_GD_PAGES_40] + 1; break;
     default: {
         PARAM_MIRE mire;
         init_param_mire(&mire);
@@ -362,7 +362,7 @@ int gd_gestion_page_gdao(int nofo, int)
         }
     }
     }
-    if (r == 0 && page != istate[40] && page >= 1) {
+    if (r == 0 && page != istate[IS_GD_PAGES_40] && page >= 1) {
         gd_change_page(page);
         gd_redessine_tout();
         gd_change_page_apercu();
@@ -373,7 +373,7 @@ int gd_gestion_page_gdao(int nofo, int)
 
 int gd_page(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     affiche_panel_ref(190);
     allumefctm(nofo, 15);
     return 0;
@@ -381,10 +381,10 @@ int gd_page(int nofo, int)
 
 int gd_choix_fenetre(int nofo, int fen)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     choix_fenetre(nofo, fen);
-    passerelle_bdd(bd[istate[159]]);
-    istate[128] = bd[istate[159]] + 1;
+    passerelle_bdd(bd[istate[IS_FENETRE_ACTIVE]]);
+    istate[IS_BDD_FENETRE] = bd[istate[IS_FENETRE_ACTIVE]] + 1;
     reaffiche_panels_complets_occupations();
     allumefctm(nofo, 15);
     return 0;

@@ -83,7 +83,7 @@ int gd_maj_panel_vocab(int itype, int indice, int* ival, double* rval, char* cva
     case 1:
         if (indice == 1 || indice == 2) {
             force_fin_fenetres_items();
-            bstate[0] = indice == 1 ? 1 : 0;
+            bstate[BS_VALIDATION_FENETRE_ITEM] = indice == 1 ? 1 : 0;
         } else
             bstate[indice] = *ival;
         break;

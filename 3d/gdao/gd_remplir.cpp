@@ -79,7 +79,7 @@ void redessine(int nb_fen_modif, const Fenetre& f)
 void apres_remplissage(int nb_fen_modif, const Fenetre& f)
 {
     gd_set_flag_sauvegarde();
-    gd_prepa_fenetre(istate[40]);
+    gd_prepa_fenetre(istate[IS_GD_PAGES_40]);
     gd_affecte_tous_vocabulaires();
     redessine(nb_fen_modif, f);
 }
@@ -213,7 +213,7 @@ int gd_saisie_vocab(int* ind_voc, int* type_voc)
             continue;
         if (r != 0)
             return r;
-        if (w != istate[197])
+        if (w != istate[IS_FENETRE_FEUILLE])
             continue;
         int type = 0, elt = -1, ext = 0;
         passerelle_bdd(GD_BDD_FEUILLE);
@@ -251,7 +251,7 @@ int gd_cherche_fenetre(int no_zone, int typ_fen, int ind_ref, int* ind_bdd)
 
 int gd_indique_elt_gdao(double* c)
 {
-    const int b = istate[197];
+    const int b = istate[IS_FENETRE_FEUILLE];
     if (b <= 0)
         return 0;
     const double xmin = get_xut_min(b), xmax = get_xut_max(b);
@@ -280,17 +280,17 @@ int gd_trace_cadre_fenetre(int itab, int flag)
         passerelle_bdd(avant);
         return 0;
     }
-    const int mode = istate[1];
-    istate[1] = flag == 0 ? 16 : -16;
-    pleltgeo_c(istate[197], itab, 0, 0);
-    istate[1] = mode;
+    const int mode = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = flag == 0 ? 16 : -16;
+    pleltgeo_c(istate[IS_FENETRE_FEUILLE], itab, 0, 0);
+    istate[IS_MODE_TRACE] = mode;
     int slot = -1, w = 0;
     gd_lit_indfen_fgx_gdao(itab, &slot);
     if (slot != -1 && gd_trouve_nofen_fgx_gdao(slot, &w) == 0 && w > 0 && gd_is_fenetre_presente(w)) {
         select_fenetre(w);
         sysattribut_tracer(0, recup_couleur_mire(), 0, 1, 0);
         sysfill(get_xfen_g(w), get_yfen_b(w), get_xfen_d(w), get_yfen_h(w));
-        sysattribut_tracer(0, istate[2], 0, 1, 0);
+        sysattribut_tracer(0, istate[IS_COULEUR], 0, 1, 0);
     }
     double c[9] = {};
     int32_t nb = 3;
@@ -399,7 +399,7 @@ int gd_remplir_fenetre(int nofo, int)
                 gd_change_page(1);
             int ind = -1;
             gd_charge_bdd(1, typ_bdd, typ_fic, adrs, nom, 1, &ind);
-            gd_remp_fen(0, flag_auto, istate[215], istate[40], f.typ, f.zone, f.ref, f.cre, ind, &nb);
+            gd_remp_fen(0, flag_auto, istate[IS_GD_REMPLIR_215], istate[IS_GD_PAGES_40], f.typ, f.zone, f.ref, f.cre, ind, &nb);
             rempli = true;
         }
     }
@@ -429,15 +429,15 @@ int gd_remplir_document(int nofo, int)
         choisir = false;
     }
     auto sans_nom = [](const char* n) { return n[0] == 0 || strcmp(n, "SAUV_BDD") == 0; };
-    if (!choisir && bstate[47] == 1) {
+    if (!choisir && bstate[BS_GD_REMPLIR_47] == 1) {
         if (!sans_nom(nom))
             demander = false;
         else if (gd_select_fenetre_zorvanc() == 0 && existe_elts_autres_que_vue()) {
             dispe(28, 9, 0);
-            const int garde = bstate[546];
-            bstate[546] = 0;
+            const int garde = bstate[BS_MODE_FEUILLE];
+            bstate[BS_MODE_FEUILLE] = 0;
             exec_fonction(1033, 0);
-            bstate[546] = garde;
+            bstate[BS_MODE_FEUILLE] = garde;
             snprintf(adrs, sizeof adrs, "%s", sstate[2]);
             snprintf(nom, sizeof nom, "%s", sstate[10]);
             if (sans_nom(nom))
@@ -476,9 +476,9 @@ int gd_remplir_document(int nofo, int)
                 gd_change_page(1);
             int ind = -1;
             gd_charge_bdd(flag_fichier, gd_conv_typ_fen(f.typ), typ_fic, adrs, nom, 1, &ind);
-            gd_remp_fen(0, flag_auto, istate[215], istate[40], f.typ, f.zone, f.ref, f.cre, ind, &nb);
+            gd_remp_fen(0, flag_auto, istate[IS_GD_REMPLIR_215], istate[IS_GD_PAGES_40], f.typ, f.zone, f.ref, f.cre, ind, &nb);
             Fenetre s;
-            if (gd_premiere_fenetre_vide(istate[40], b, &s.typ, &s.zone, &s.ref, &s.cre) != 0)
+            if (gd_premiere_fenetre_vide(istate[IS_GD_PAGES_40], b, &s.typ, &s.zone, &s.ref, &s.cre) != 0)
                 break;
             gd_cherche_fenetre(s.zone, s.typ, s.ref, &s.elt);
             f = s;
@@ -494,7 +494,7 @@ int gd_remplir_document(int nofo, int)
         gd_remplir_vocab_constants();
         gd_remplir_vocab_utilisateur();
         gd_set_flag_sauvegarde();
-        gd_prepa_fenetre(istate[40]);
+        gd_prepa_fenetre(istate[IS_GD_PAGES_40]);
         gd_force_mode_apercu_voc();
         gd_affecte_tous_vocabulaires();
         redessine(nb, f);
@@ -528,18 +528,18 @@ int gd_remplir_catalogue(int nofo, int)
         int z = 0, derniere = 0;
         for (int i = 0; i < sfic.nb_fics; i++) {
             if (z > dern) {
-                istate[40]++;
+                istate[IS_GD_PAGES_40]++;
                 reaffiche_un_item_panels(3, 40);
                 gd_cree_page_supp(b);
                 z = 0;
             }
             int ind = -1;
             gd_charge_bdd(1, gd_conv_typ_fen(f.typ), typ_fic, adrs, sfic.fics[i].str, 1, &ind);
-            gd_remp_fen(0, 0, istate[215], istate[40], f.typ, z, f.ref, f.cre, ind, &nb);
+            gd_remp_fen(0, 0, istate[IS_GD_REMPLIR_215], istate[IS_GD_PAGES_40], f.typ, z, f.ref, f.cre, ind, &nb);
             derniere = z++;
         }
         gd_set_flag_sauvegarde();
-        gd_prepa_fenetre(istate[40]);
+        gd_prepa_fenetre(istate[IS_GD_PAGES_40]);
         if (nb < 2) {
             gd_affecte_tous_vocabulaires();
             gd_redessine_fenetre_base();
@@ -601,7 +601,7 @@ int gd_raz_fenetre(int nofo, int)
         if (f.ind_fen != -1 && b >= 0) {
             if (f.typ == 2)
                 gd_change_page(1);
-            if (gd_remp_fen(0, 1, istate[215], istate[40], f.typ, f.zone, f.ref, f.cre, b, &nb) == 0) {
+            if (gd_remp_fen(0, 1, istate[IS_GD_REMPLIR_215], istate[IS_GD_PAGES_40], f.typ, f.zone, f.ref, f.cre, b, &nb) == 0) {
                 apres_remplissage(nb, f);
                 res = nofo;
             }
@@ -622,7 +622,7 @@ int gd_raz_contenu_fiche_gdao(void)
     gd_free_liste_voc();
     sstate[87][0] = 0;
     gd_unset_flag_sauvegarde();
-    istate[40] = 1;
+    istate[IS_GD_PAGES_40] = 1;
     reaffiche_un_item_panels(3, 40);
     gd_force_mode_tous_voc();
     gd_affecte_tous_vocabulaires();
@@ -649,8 +649,8 @@ int gd_centre_ou_cadre_fen(int nofo, int)
         identite(elt, &f);
         if (f.typ == 10 || f.typ == 13) {
             int ima = 0;
-            gd_get_att_ima_cadre(f.typ, istate[40], f.zone, f.ref, f.cre, &ima);
-            gd_put_att_ima_cadre(f.typ, istate[40], f.zone, f.ref, f.cre, ima != 1 ? 1 : 0);
+            gd_get_att_ima_cadre(f.typ, istate[IS_GD_PAGES_40], f.zone, f.ref, f.cre, &ima);
+            gd_put_att_ima_cadre(f.typ, istate[IS_GD_PAGES_40], f.zone, f.ref, f.cre, ima != 1 ? 1 : 0);
             gd_redessine_une_fenetre(f.typ, f.zone, f.ref, f.cre);
             gd_set_flag_sauvegarde();
         }

@@ -50,18 +50,18 @@ void active_items(int actif)
 // A pick of the base window turned into a point of the current work plane.
 bool point_base(int fen, double x, double y, double pt[3], int* nplan)
 {
-    if (fen != istate[197])
+    if (fen != istate[IS_FENETRE_FEUILLE])
         return false;
     double trnum[NB_TABVN] = {};
     int i1 = 0, m0 = 0, i2 = 0, m1 = 0, td = 0, nb = 0;
-    *nplan = istate[35];
-    return commun_point(bstate[15], fen, MAXELT_gen, x, y, 0, trnum, pt, nplan, &i1, &m0, &i2, &m1, &td, &nb) == 1;
+    *nplan = istate[IS_PLAN_ACTIF];
+    return commun_point(bstate[BS_ATTACHE], fen, MAXELT_gen, x, y, 0, trnum, pt, nplan, &i1, &m0, &i2, &m1, &td, &nb) == 1;
 }
 
 // The vector and count asked at the two steps; the input's answer (0 with *fini set once given).
 int demande_vecteur(double vect[3], int* nb, bool* fini)
 {
-    int etape = 1, r = 0, nplan = istate[35];
+    int etape = 1, r = 0, nplan = istate[IS_PLAN_ACTIF];
     double p1[3] = {}, p2[3] = {};
     *fini = false;
     while (r == 0 && !*fini) {
@@ -76,8 +76,8 @@ int demande_vecteur(double vect[3], int* nb, bool* fini)
             const int panel = recup_panel_validation();
             if (nval != 0 || panel != -1) {
                 if (panel == PANEL_REPET) {
-                    vect[0] = rstate[198], vect[1] = rstate[199], vect[2] = 0;
-                    *nb = istate[95];
+                    vect[0] = rstate[RS_GE_MAN_198], vect[1] = rstate[RS_GE_MAN_199], vect[2] = 0;
+                    *nb = istate[IS_GE_MAN_95];
                     *fini = true;
                 }
                 continue;
@@ -98,7 +98,7 @@ int demande_vecteur(double vect[3], int* nb, bool* fini)
                 break;
             if (point_base(fen, x, y, p2, &nplan)) {
                 vect[0] = p2[0] - p1[0], vect[1] = p2[1] - p1[1], vect[2] = 0;
-                *nb = istate[95];
+                *nb = istate[IS_GE_MAN_95];
                 *fini = true;
             }
         }
@@ -129,8 +129,8 @@ int repete(int nofo, int ifin, const double vect[3], int nb)
     int ier = 0;
     if (zone_max >= 0 && nb > 0 && no_zone_init + 1 + zone_max + (nb - 1) * pas > ZONE_MAX)
         ier = GD_ERR_OCTET_FEN;
-    const int memo_b315 = bstate[315];
-    bstate[315] = 0;
+    const int memo_b315 = bstate[BS_GD_REPET_315];
+    bstate[BS_GD_REPET_315] = 0;
     MANIPULATION man;
     init_structure_manip(&man);
     man.typdef = 4020;
@@ -159,7 +159,7 @@ int repete(int nofo, int ifin, const double vect[3], int nb)
                 gd_lit_no_zone_gdao(ind, &z);
                 gd_ecrit_no_zone_gdao(copie, no_zone_init + z + i * pas + 1);
             }
-            pleltgeo_c(istate[197], copie, 0, 0);
+            pleltgeo_c(istate[IS_FENETRE_FEUILLE], copie, 0, 0);
         }
     }
     montre(ier);
@@ -167,7 +167,7 @@ int repete(int nofo, int ifin, const double vect[3], int nb)
     if (ier != 0)
         for (int e = dernier_elt(); e >= premier; e--)
             sup_bdd_elt(e);
-    bstate[315] = memo_b315;
+    bstate[BS_GD_REPET_315] = memo_b315;
     supprime_panel_ref(PANEL_REPET);
     return ier;
 }
@@ -208,7 +208,7 @@ int gd_repet_zone(int nofo, int)
         nofo_select = nofo;
         return SELECTION;
     }
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     active_items(1);
     double vect[3] = {};
     int nb = 0;

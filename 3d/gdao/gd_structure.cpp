@@ -31,10 +31,10 @@ int gd_cree_texte_vierge(void)
     t.type_texte = 26;
     t.typdef = 8000;
     t.nofo_exec = 492;
-    t.trait = istate[0];
-    t.couleur = istate[2];
-    t.groupe = istate[56];
-    t.couche = istate[67];
+    t.trait = istate[IS_TRAIT];
+    t.couleur = istate[IS_COULEUR];
+    t.groupe = istate[IS_GROUPE];
+    t.couche = istate[IS_COUCHE];
     t.niveau = 0;
     t.nplan = 1;
     snprintf(t.nom_font, sizeof t.nom_font, "%s", sstate[86]);
@@ -42,8 +42,8 @@ int gd_cree_texte_vierge(void)
     init_triplet(&t.t0);
     t.t0.m0 = t.t0.m1 = 0;
     encode_modalt(0, 1, &t.balt);
-    t.hautc = rstate[11];
-    t.ratiot = rstate[12];
+    t.hautc = rstate[RS_HAUTEUR_TEXTE_COTE];
+    t.ratiot = rstate[RS_RAPPORT_TEXTE_COTE];
     t.anglet = 45.0;
     t.mod_attache = 5;
     char texte[256] = "";
@@ -143,11 +143,11 @@ int gd_cherche_fen_bdd(int nofgx)
 double gd_get_rstate9(int no_fen)
 {
     const int avant = indice_passerelle_bdd();
-    if (no_fen == istate[197])
+    if (no_fen == istate[IS_FENETRE_FEUILLE])
         passerelle_bdd(GD_BDD_FEUILLE);
     else if (no_fen >= 0 && no_fen < NB_FENETRES_STATE)
         passerelle_bdd(bd[no_fen]);
-    const double v = rstate[9];
+    const double v = rstate[RS_COEF_UNITE];
     passerelle_bdd(avant);
     return v;
 }
@@ -165,16 +165,16 @@ struct Echelle {
 
 Echelle echelle_fenetre(int no_fen)
 {
-    const int b = istate[197];
+    const int b = istate[IS_FENETRE_FEUILLE];
     Echelle e;
     // The kernel counts y upwards: a window taller than wide works vertically.
     e.vertical = (get_yfen_b(no_fen) - get_yfen_h(no_fen)) < (get_xfen_g(no_fen) - get_xfen_d(no_fen));
     if (e.vertical) {
-        e.P = rstate[192];
+        e.P = rstate[RS_HAUTEUR_PAPIER];
         e.dB = get_yfen_h(b) - get_yfen_b(b);
         e.dF = get_yfen_h(no_fen) - get_yfen_b(no_fen);
     } else {
-        e.P = rstate[193];
+        e.P = rstate[RS_LARGEUR_PAPIER];
         e.dB = get_xfen_d(b) - get_xfen_g(b);
         e.dF = get_xfen_d(no_fen) - get_xfen_g(no_fen);
     }

@@ -84,7 +84,7 @@ int gd_compare_clef(const Champ& a, const Champ& ref)
 // The field in the base window: erased (mode -4) or drawn (mode 0).
 void trace(int e, int mode)
 {
-    bufi[0] = istate[197];
+    bufi[0] = istate[IS_FENETRE_FEUILLE];
     bufi[1] = mode;
     bufi[4] = 0;
     agt_trace_elt(e);
@@ -140,7 +140,7 @@ void texte_champ(const Champ& c, int mode_aff, int version_vue, int page, const 
 
 int gd_set_tous_vocabulaires(int flag_aff)
 {
-    const int mode_aff = istate[334], version_vue = istate[350] - 1, page = istate[40];
+    const int mode_aff = istate[IS_GD_VOC_334], version_vue = istate[IS_GD_VOC_350] - 1, page = istate[IS_GD_PAGES_40];
     char prefixe[LONG_REPONSE] = "";
     litmess(267, 9, prefixe);
     gd_select_fenetre_fiche();
@@ -233,14 +233,14 @@ int gd_cree_struct_vocab(void)
 
 int gd_force_mode_apercu_voc(void)
 {
-    istate[334] = 1;
+    istate[IS_GD_VOC_334] = 1;
     reaffiche_un_item_panels(3, 334);
     return 0;
 }
 
 int gd_force_mode_tous_voc(void)
 {
-    istate[334] = 2;
+    istate[IS_GD_VOC_334] = 2;
     reaffiche_un_item_panels(3, 334);
     return 0;
 }
@@ -253,7 +253,7 @@ int gd_get_reponse_systeme(int clef, char* reponse)
     reponse[0] = 0;
     if (clef >= 201 && clef <= 203) {
         char t[LONG_REPONSE] = "";
-        gd_horloge_vocab(t, istate[60]);
+        gd_horloge_vocab(t, istate[IS_GD_VOC_60]);
         t[255] = 0;
         const char* blanc = strchr(t, ' ');
         if (clef == 203 || !blanc)

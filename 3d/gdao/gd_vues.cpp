@@ -30,7 +30,7 @@
 
 namespace {
 
-bool base_ouverte() { return istate[197] > 0; }
+bool base_ouverte() { return istate[IS_FENETRE_FEUILLE] > 0; }
 
 // Window of the slot of element e (0 when none), the slot in *ind_fen.
 int fenetre_elt(int e, int* ind_fen)
@@ -45,7 +45,7 @@ int fenetre_elt(int e, int* ind_fen)
 
 bool fenetre_29(int e) { return valid_elt(e) && l_type(e) == GD_TYPE_FEN_GDAO; }
 
-void sauve_page() { gd_recup_attrib_fenetre(istate[40]); }
+void sauve_page() { gd_recup_attrib_fenetre(istate[IS_GD_PAGES_40]); }
 
 // A point of window w's elements caught near (x, y); true with it in pt.
 bool attrape_point(int w, double x, double y, double* pt)
@@ -53,7 +53,7 @@ bool attrape_point(int w, double x, double y, double* pt)
     passerelle_bdd(bd[w]);
     double trnum[NB_TABVN] = {};
     int trouve = 0, nplan = -1, i1 = 0, m0 = 0, i2 = 0, m1 = 0, typdef = 0, nbelt = 0;
-    commun_point_mask(bstate[15], 10, w, MAXELT_gen, x, y, 0, trnum, pt, &trouve, &nplan, &i1, &m0, &i2, &m1,
+    commun_point_mask(bstate[BS_ATTACHE], 10, w, MAXELT_gen, x, y, 0, trnum, pt, &trouve, &nplan, &i1, &m0, &i2, &m1,
                       &typdef, &nbelt);
     return trouve != 0;
 }
@@ -96,11 +96,11 @@ int gd_montre_petite_fenetre(int nofo, int)
 {
     if (gd_is_petite_fenetre_ok())
         return 0;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     gd_init_remplissage();
     sauve_page();
-    istate[159] = istate[197];
-    bd[istate[197]] = GD_BDD_FEUILLE;
+    istate[IS_FENETRE_ACTIVE] = istate[IS_FENETRE_FEUILLE];
+    bd[istate[IS_FENETRE_FEUILLE]] = GD_BDD_FEUILLE;
     pour_fenetres([](int e, int slot, int, bool presente) {
         if (presente)
             return true;
@@ -118,7 +118,7 @@ int gd_montre_petite_fenetre(int nofo, int)
         }
         return true;
     });
-    gd_affecte_fenetre_remplie(istate[40]);
+    gd_affecte_fenetre_remplie(istate[IS_GD_PAGES_40]);
     gd_redessine_toutes_fenetres();
     gd_select_fenetre_fiche();
     allumefctm(nofo, 15);
@@ -142,7 +142,7 @@ int gd_detruit_fen(int flag_fen_base)
 
 int gd_cache_petite_fenetre(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     gd_init_remplissage();
     sauve_page();
     gd_detruit_fen(0);
@@ -153,16 +153,16 @@ int gd_cache_petite_fenetre(int nofo, int)
 int gd_replace_fenetre_gdao(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
-    gd_affecte_fenetre_remplie(istate[40]);
+    gd_affecte_fenetre_remplie(istate[IS_GD_PAGES_40]);
     int xb = 0, yb = 0;
-    grx_recup_position_fenetre(get_nofen_systeme(istate[197]), &xb, &yb);
+    grx_recup_position_fenetre(get_nofen_systeme(istate[IS_FENETRE_FEUILLE]), &xb, &yb);
     pour_fenetres([&](int e, int slot, int w, bool presente) {
         if (slot == -1)
             return true;
         int attach = 0;
         double cadre[9] = {}, pix[9] = {};
         gd_recup_cadre_fenetre(e, &attach, cadre);
-        gd_test_ouverture_fenetre(bstate[44], cadre, pix);
+        gd_test_ouverture_fenetre(bstate[BS_GD_OUVERTURE_FENETRE], cadre, pix);
         if (presente) {
             const int sys = get_nofen_systeme(w);
             grx_deplace_fenetre(sys, int(xb + pix[0]), int(yb + pix[4]));
@@ -171,7 +171,7 @@ int gd_replace_fenetre_gdao(int nofo, int)
         }
         return true;
     });
-    gd_affecte_fenetre_remplie(istate[40]);
+    gd_affecte_fenetre_remplie(istate[IS_GD_PAGES_40]);
     gd_redessine_toutes_fenetres();
     gd_select_fenetre_fiche();
     agt_allumefctm(nofo, 15);
@@ -180,7 +180,7 @@ int gd_replace_fenetre_gdao(int nofo, int)
 
 int gd_echelle_gdao(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     gd_montre_petite_fenetre(0, 0);
     int r = 0, w = 0;
     bool choisie = false;
@@ -194,7 +194,7 @@ int gd_echelle_gdao(int nofo, int)
             continue;
         if (r != 0)
             break;
-        if (w == istate[197])
+        if (w == istate[IS_FENETRE_FEUILLE])
             continue;
         const int e = gd_cherche_fen_bdd(w);
         if (e < 0) {
@@ -215,8 +215,8 @@ int gd_echelle_gdao(int nofo, int)
             ech = 1;
         unsigned long num = 1, den = 1;
         decomp_nomi_denomi(ech, &num, &den);
-        istate[268] = num > 0 ? int(num) : 1;
-        istate[269] = den > 0 ? int(den) : 1;
+        istate[IS_ECHELLE_FEUILLE_NUM] = num > 0 ? int(num) : 1;
+        istate[IS_ECHELLE_FEUILLE_DEN] = den > 0 ? int(den) : 1;
         gd_affecte_echelle_libre(0);
         affiche_panel_ref(32);
         for (;;) {
@@ -236,7 +236,7 @@ int gd_echelle_gdao(int nofo, int)
     }
     if (choisie) {
         double x1 = get_xut_min(w), x2 = get_xut_max(w), y1 = get_yut_min(w), y2 = get_yut_max(w);
-        echelle2minmax(w, double(istate[268]) / istate[269], &x1, &x2, &y1, &y2);
+        echelle2minmax(w, double(istate[IS_ECHELLE_FEUILLE_NUM]) / istate[IS_ECHELLE_FEUILLE_DEN], &x1, &x2, &y1, &y2);
         select_fenetre(w);
         setscale(x1, x2, y1, y2);
         memozoom(w);
@@ -252,7 +252,7 @@ int gd_echelle_gdao(int nofo, int)
 
 int gd_aligne_gdao(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     gd_montre_petite_fenetre(0, 0);
     int etape = 1, r = 0, w1 = 0, w2 = 0;
     double p1[3] = {}, p2[3] = {};
@@ -269,7 +269,7 @@ int gd_aligne_gdao(int nofo, int)
         }
         if (r != 0)
             break;
-        if (w == istate[197] || w <= 0 || (etape == 2 && w == w1))
+        if (w == istate[IS_FENETRE_FEUILLE] || w <= 0 || (etape == 2 && w == w1))
             continue;
         double* p = etape == 1 ? p1 : p2;
         if (!attrape_point(w, x, y, p))
@@ -311,30 +311,30 @@ int gd_aligne_gdao(int nofo, int)
 
 int gd_aligne_fenetre(int, int)
 {
-    if (istate[331] == 1)
+    if (istate[IS_GD_VUES_331] == 1)
         return 25163;
-    if (istate[331] == 2)
+    if (istate[IS_GD_VUES_331] == 2)
         return 25164;
     return 0;
 }
 
 int gd_traite_resize_fen_gdao(int fen)
 {
-    if (!base_ouverte() || fen != istate[197])
+    if (!base_ouverte() || fen != istate[IS_FENETRE_FEUILLE])
         return 0;
     sauve_page();
     int x = 0, y = 0, w = 0, h = 0;
     const int sys = get_nofen_systeme(fen);
     grx_recup_position_fenetre(sys, &x, &y);
     grx_recup_taille_fenetre(sys, &w, &h);
-    gd_format_papier_gdao(istate[42] - 1, 0, x, x + w, y, y + h);
+    gd_format_papier_gdao(istate[IS_GD_DOCUMENT_42] - 1, 0, x, x + w, y, y + h);
     gd_detruit_fen(1);
     return 0;
 }
 
 int gd_traite_deplace_fen_gdao(int fen)
 {
-    if (!base_ouverte() || fen != istate[197])
+    if (!base_ouverte() || fen != istate[IS_FENETRE_FEUILLE])
         return 0;
     sauve_page();
     gd_detruit_fen(0);

@@ -68,14 +68,14 @@ void active(int famille, int item, int on) { change_activite_un_item_panels(fami
 
 void pose_rayon_cercle(double r)
 {
-    rstate[44] = r;
-    rstate[76] = 2 * r;
+    rstate[RS_RAYON] = r;
+    rstate[RS_DIAMETRE] = 2 * r;
 }
 
 void pose_rayon_arc(double r)
 {
-    rstate[152] = r;
-    rstate[153] = 2 * r;
+    rstate[RS_GE_ARC_152] = r;
+    rstate[RS_GE_ARC_153] = 2 * r;
 }
 
 // The nine values of an element's canonical form, missing values 0.
@@ -114,19 +114,19 @@ int maj_state_cercle_arc(int genre, int item, int valeur, double reel, char*, in
         if (reel > tolC) pose_rayon_cercle(reel), relance();
         return 1;
     case 76:
-        if (reel > tolC) pose_rayon_cercle(reel / 2), rstate[76] = reel, relance();
+        if (reel > tolC) pose_rayon_cercle(reel / 2), rstate[RS_DIAMETRE] = reel, relance();
         return 1;
     case 140:
-        if (reel > tolC) rstate[140] = reel;
+        if (reel > tolC) rstate[RS_GE_ARC_140] = reel;
         return 1;
     case 141:
-        rstate[141] = reel;
+        rstate[RS_GE_ARC_141] = reel;
         return 1;
     case 152:
         if (reel > tolC) pose_rayon_arc(reel);
         return 1;
     case 153:
-        if (reel > tolC) pose_rayon_arc(reel / 2), rstate[153] = reel;
+        if (reel > tolC) pose_rayon_arc(reel / 2), rstate[RS_GE_ARC_153] = reel;
         return 1;
     default:
         return 0;
@@ -137,19 +137,19 @@ int affecte_state_cercle_arc(int ind)
 {
     Recree = true;
     const int typdef = affecte_state_generales(ind);
-    bstate[2] = l_sarc(ind) ? 1 : 0;
+    bstate[BS_HORAIRE] = l_sarc(ind) ? 1 : 0;
     double v[9];
     forme9(ind, v);
     const double r = dist2d(v, v + 6);
     if (typdef >= 1800) {
-        bstate[128] = 0;
+        bstate[BS_GE_ARC_128] = 0;
         reaffiche_un_item_panels(ITEM_B, 128);
         active(ITEM_B, 128, 0);
         pose_rayon_arc(r);
         for (int item : {152, 153}) reaffiche_un_item_panels(ITEM_R, item), active(ITEM_R, item, 1);
         if (typdef >= 1900) active(ITEM_R, 152, 0), active(ITEM_R, 153, 0);
     } else {
-        bstate[127] = 0;
+        bstate[BS_GE_ARC_127] = 0;
         reaffiche_un_item_panels(ITEM_B, 127);
         active(ITEM_B, 127, 0);
         double offset = r;
@@ -164,11 +164,11 @@ int reinjecte_state_cercle_arc(int ind)
 {
     const int typdef = reinjecte_state_generales_elt(ind);
     Recree = false;
-    if (bstate[2])
+    if (bstate[BS_HORAIRE])
         e_sarc(ind);
     else
         a_sarc(ind);
-    if (typdef && tes_dou_his(ind) > 0) e_dou_his(0, typdef / 100 == 16 ? rstate[44] : rstate[152], ind);
+    if (typdef && tes_dou_his(ind) > 0) e_dou_his(0, typdef / 100 == 16 ? rstate[RS_RAYON] : rstate[RS_GE_ARC_152], ind);
     return typdef;
 }
 
@@ -176,17 +176,17 @@ int affecte_state_arc2centremoni(int ind)
 {
     Recree = true;
     const int typdef = affecte_state_generales(ind);
-    bstate[2] = l_sarc(ind) ? 1 : 0;
+    bstate[BS_HORAIRE] = l_sarc(ind) ? 1 : 0;
     double v[9];
     forme9(ind, v);
-    rstate[140] = dist2d(v, v + 6);
-    rstate[141] = (angle(v[3] - v[6], v[4] - v[7]) - angle(v[0] - v[6], v[1] - v[7])) * 180 / piC;
-    bstate[136] = bstate[137] = 0;
+    rstate[RS_GE_ARC_140] = dist2d(v, v + 6);
+    rstate[RS_GE_ARC_141] = (angle(v[3] - v[6], v[4] - v[7]) - angle(v[0] - v[6], v[1] - v[7])) * 180 / piC;
+    bstate[BS_GE_ARC_136] = bstate[BS_GE_ARC_137] = 0;
     int r = 0;
     if (typdef) {
         r = typdef - 1700;
-        bstate[136] = r % 10 == 4;
-        bstate[137] = r / 10 == 4;
+        bstate[BS_GE_ARC_136] = r % 10 == 4;
+        bstate[BS_GE_ARC_137] = r / 10 == 4;
     }
     reaffiche_un_item_panels(ITEM_B, 136);
     reaffiche_un_item_panels(ITEM_R, 140);
@@ -199,18 +199,18 @@ int reinjecte_state_arc2centremoni(int ind)
 {
     const int r = reinjecte_state_generales_elt(ind);
     Recree = false;
-    if (bstate[2])
+    if (bstate[BS_HORAIRE])
         e_sarc(ind);
     else
         a_sarc(ind);
     if (!r) return 0;
-    const int typdef = 1700 + 40 * (bstate[137] ? 1 : 0) + 4 * (bstate[136] ? 1 : 0);
+    const int typdef = 1700 + 40 * (bstate[BS_GE_ARC_137] ? 1 : 0) + 4 * (bstate[BS_GE_ARC_136] ? 1 : 0);
     e_ent_his(0, typdef, ind);
-    e_dou_his(0, rstate[140], ind);
-    if (bstate[137]) {
+    e_dou_his(0, rstate[RS_GE_ARC_140], ind);
+    if (bstate[BS_GE_ARC_137]) {
         TRIPLET t;
         l_tri_his(2, &t, ind);
-        t.pt[0] = rstate[141];
+        t.pt[0] = rstate[RS_GE_ARC_141];
         e_tri_his(2, t, ind);
     }
     return typdef;
@@ -238,14 +238,14 @@ bool forme_plan_courant(int ind, double* v)
         double m[16];
         if (!affecte_centre_cercle_3d(v, m)) return false;
     }
-    projette(istate[35], l_plan(ind), 3, v);
+    projette(istate[IS_PLAN_ACTIF], l_plan(ind), 3, v);
     return true;
 }
 
 void label(int item, double v, int quantite)
 {
     char texte[80] = "";
-    clc_convert_to_string(v, texte, quantite, istate[132], 8, istate[180]);
+    clc_convert_to_string(v, texte, quantite, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
     change_champ_un_item_label(item, texte);
 }
 
@@ -319,7 +319,7 @@ bool commun(const SAISIE& s, int limite, POINT_ENTREE& e)
     e.nplan = -1;
     e.p0 = e.p1 = -1;
     e.m0 = e.m1 = 0;
-    return commun_point(bstate[15], s.fen, limite, s.x, s.y, s.count, val, e.pt, &e.nplan, &e.p0,
+    return commun_point(bstate[BS_ATTACHE], s.fen, limite, s.x, s.y, s.count, val, e.pt, &e.nplan, &e.p0,
                         &e.m0, &e.p1, &e.m1, &e.kind, &n) != 0;
 }
 
@@ -341,9 +341,9 @@ void debut_ecriture(FIN_RUN& f)
     f.premier = dernier_elt() + 1;
     if (!f.creation) {
         sauve_elt_geo(f.indelt, &f.ancien);
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(f.fen, f.indelt, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
     }
 }
 
@@ -439,10 +439,10 @@ bool entree_cercle(DCERCLE& d, const SAISIE& s, POINT_ENTREE& e, bool filtre = t
 void cercle_etape_1(DCERCLE& d)
 {
     init_param_mire(&d.mire);
-    d.absolu = bstate[127];
+    d.absolu = bstate[BS_GE_ARC_127];
     if (d.absolu) {
         d.mire.t = 197;
-        d.mire.e1[0] = rstate[44];
+        d.mire.e1[0] = rstate[RS_RAYON];
     } else {
         d.mire.t = 100;
     }
@@ -470,45 +470,45 @@ void cercle_etape_1(DCERCLE& d)
             bit(d, 0, 1);
             e.alt = e.pt[2];
         } else {
-            bit(d, 0, bstate[40]);
-            e.alt = rstate[2];
+            bit(d, 0, bstate[BS_ALTITUDE]);
+            e.alt = rstate[RS_ALTITUDE];
         }
         d.e0 = e;
         d.typdef = 10 * kind;
         pousse(d, 2);
         if (d.absolu) {
             d.iclav2 = 1;
-            d.rayon = d.trnum[0] = rstate[44];
+            d.rayon = d.trnum[0] = rstate[RS_RAYON];
             d.ray_clav = 1;
             bit(d, 1, 0);
             d.numques = 99;
         }
         return;
     case 3:
-        if (!carac_1elt(0, istate[35], e.p0, e.m0, e.pt)) return;
-        bit(d, 0, bstate[40]);
-        e.alt = rstate[2];
+        if (!carac_1elt(0, istate[IS_PLAN_ACTIF], e.p0, e.m0, e.pt)) return;
+        bit(d, 0, bstate[BS_ALTITUDE]);
+        e.alt = rstate[RS_ALTITUDE];
         d.e0 = e;
         d.typdef = 30;
         pousse(d, 3);
         return;
     case 4: {
         double c[9] = {0};
-        if (!carac_1elt(0, istate[35], e.p0, e.m0, c)) return;
+        if (!carac_1elt(0, istate[IS_PLAN_ACTIF], e.p0, e.m0, c)) return;
         const double r = std::sqrt((c[0] - c[6]) * (c[0] - c[6]) + (c[1] - c[7]) * (c[1] - c[7]) +
                                    (c[2] - c[8]) * (c[2] - c[8]));
         if (r < tolC) return;
         d.r = r;
         std::memcpy(e.pt, c, sizeof c);
         std::memcpy(e.pt, c + 6, 3 * sizeof(double));
-        bit(d, 0, bstate[40]);
-        e.alt = rstate[2];
+        bit(d, 0, bstate[BS_ALTITUDE]);
+        e.alt = rstate[RS_ALTITUDE];
         d.e0 = e;
         d.typdef = 40;
         pousse(d, 4);
         if (d.absolu) {
             d.iclav3 = 1;
-            d.rayon = d.trnum[0] = rstate[44];
+            d.rayon = d.trnum[0] = rstate[RS_RAYON];
             d.ray_clav = 1;
             bit(d, 1, 0);
             d.numques = 99;
@@ -566,7 +566,7 @@ void cercle_etape_2(DCERCLE& d)
         std::memcpy(d.trnum, s.val, sizeof d.trnum);
         d.iclav2 = s.count;
         bit(d, 1, 0);
-        d.e2.alt = rstate[2];
+        d.e2.alt = rstate[RS_ALTITUDE];
         d.ray_clav = 1;
         d.rayon = d.trnum[0];
         pousse(d, 99);
@@ -594,10 +594,10 @@ void cercle_etape_2(DCERCLE& d)
         if (e.kind <= 1) {
             bit(d, 1, 0);
         } else {
-            bit(d, 1, bstate[40]);
+            bit(d, 1, bstate[BS_ALTITUDE]);
             d.typdef += e.kind;
         }
-        e.alt = rstate[2];
+        e.alt = rstate[RS_ALTITUDE];
         break;
     }
     case 3: {
@@ -610,16 +610,16 @@ void cercle_etape_2(DCERCLE& d)
             return;
         }
         d.typdef += 3;
-        bit(d, 1, bstate[40]);
-        e.alt = rstate[2];
+        bit(d, 1, bstate[BS_ALTITUDE]);
+        e.alt = rstate[RS_ALTITUDE];
         break;
     }
     case 4:
         if (!lit_elt(e.p0)) return;
         l_fca(e.pt);
         d.typdef += 4;
-        bit(d, 1, bstate[40]);
-        e.alt = rstate[2];
+        bit(d, 1, bstate[BS_ALTITUDE]);
+        e.alt = rstate[RS_ALTITUDE];
         break;
     default:
         return;
@@ -651,8 +651,8 @@ void cercle_etape_3(DCERCLE& d)
         bit(d, 1, 1);
         e.alt = e.pt[2];
     } else {
-        bit(d, 1, bstate[40]);
-        e.alt = rstate[2];
+        bit(d, 1, bstate[BS_ALTITUDE]);
+        e.alt = rstate[RS_ALTITUDE];
     }
     d.typdef += e.kind;
     d.e2 = e;
@@ -676,7 +676,7 @@ void cercle_etape_4(DCERCLE& d)
         d.iclav3 = s.count;
         d.rayon = d.trnum[0];
         bit(d, 1, 0);
-        d.e2.alt = rstate[2];
+        d.e2.alt = rstate[RS_ALTITUDE];
         d.ray_clav = 1;
         pousse(d, 99);
         return;
@@ -697,13 +697,13 @@ void cercle_etape_4(DCERCLE& d)
     case 3:
     case 4:
         std::memcpy(d.ptsav, e.pt, sizeof d.ptsav);
-        if (!carac_1elt(0, istate[35], e.p0, e.m0, e.pt)) return;
+        if (!carac_1elt(0, istate[IS_PLAN_ACTIF], e.p0, e.m0, e.pt)) return;
         d.typdef += e.kind;
         break;
     default:
         return;
     }
-    e.alt = rstate[2];
+    e.alt = rstate[RS_ALTITUDE];
     d.e2 = e;
     pousse(d, 99);
 }
@@ -740,11 +740,11 @@ void cercle_etape_99(DCERCLE& d)
 // The circles of a complete dialogue written and computed; 0 or the error.
 int cercle_fin(DCERCLE& d)
 {
-    if (bstate[40]) {
+    if (bstate[BS_ALTITUDE]) {
         bit(d, 0, 1);
-        if (!d.iclav1) d.e0.alt = rstate[2];
+        if (!d.iclav1) d.e0.alt = rstate[RS_ALTITUDE];
         if (!d.ray_clav && !d.iclav1) bit(d, 1, 1);
-        if (!d.iclav2) d.e2.alt = rstate[2];
+        if (!d.iclav2) d.e2.alt = rstate[RS_ALTITUDE];
     }
     if (d.e0.kind == 1) d.e0.pt[0] = d.trnum1[0], d.e0.pt[1] = d.trnum1[1];
     if (d.e2.kind == 1 && d.iclav2 >= 2) d.e2.pt[0] = d.trnum[0], d.e2.pt[1] = d.trnum[1];
@@ -759,8 +759,8 @@ int cercle_fin(DCERCLE& d)
     int err = 0, noelt = MAXELT_gen;
     for (int i = 0; i < n && !err; i++) {
         int no = f.creation ? MAXELT_gen : d.indelt;
-        err = ecrit_cerclegeom(f.creation ? 1 : 0, typdef, istate[0], istate[67], niveau_fenetre(d.f1),
-                               istate[56], istate[2], d.nplan_e, d.balt, d.e0.p0, d.e0.p1, d.e2.p0,
+        err = ecrit_cerclegeom(f.creation ? 1 : 0, typdef, istate[IS_TRAIT], istate[IS_COUCHE], niveau_fenetre(d.f1),
+                               istate[IS_GROUPE], istate[IS_COULEUR], d.nplan_e, d.balt, d.e0.p0, d.e0.p1, d.e2.p0,
                                d.e2.p1, d.e0.m0, d.e0.m1, d.e2.m0, d.e2.m1, d.e0.pt, d.e2.pt,
                                d.trnum[i], &no);
         if (!err) err = resultat_exec(exec_cerclegeom(d.nofo, no), no);
@@ -776,7 +776,7 @@ int cerclemoni(int nofo, int indelt)
     DCERCLE d;
     d.nofo = nofo;
     d.indelt = indelt;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     trouve_plan_fenetre(&d.f1, &d.nplan_f);
     init_param_mire(&d.mire);
     while (!d.inter && !d.sortie) {
@@ -808,8 +808,8 @@ int cerclegeom(int nofo, int)
 {
     Recree = false;
     active(ITEM_B, 127, 1);
-    active(ITEM_R, 44, bstate[127]);
-    active(ITEM_R, 76, bstate[127]);
+    active(ITEM_R, 44, bstate[BS_GE_ARC_127]);
+    active(ITEM_R, 76, bstate[BS_GE_ARC_127]);
     return cerclemoni(nofo, MAXELT_gen);
 }
 
@@ -817,8 +817,8 @@ int cerclemodif(int nofo, int ind)
 {
     affecte_state_cercle_arc(ind);
     active(ITEM_B, 127, 1);
-    active(ITEM_R, 44, bstate[127]);
-    active(ITEM_R, 76, bstate[127]);
+    active(ITEM_R, 44, bstate[BS_GE_ARC_127]);
+    active(ITEM_R, 76, bstate[BS_GE_ARC_127]);
     Recree = true;
     const int r = cerclemoni(nofo, ind);
     Recree = false;
@@ -890,11 +890,11 @@ void arc_fin_pick(DARC& d, const SAISIE& s)
         bit(d, 1, 1);
         e.alt = e.pt[2];
     } else {
-        e.alt = rstate[2];
-        bit(d, 1, bstate[40]);
+        e.alt = rstate[RS_ALTITUDE];
+        bit(d, 1, bstate[BS_ALTITUDE]);
     }
-    if (d.e0.kind == 3 || d.e0.kind == 4) carac_1elt(0, istate[35], d.e0.p0, d.e0.m0, d.e0.pt);
-    if (e.kind == 3 || e.kind == 4) carac_1elt(0, istate[35], e.p0, e.m0, e.pt);
+    if (d.e0.kind == 3 || d.e0.kind == 4) carac_1elt(0, istate[IS_PLAN_ACTIF], d.e0.p0, d.e0.m0, d.e0.pt);
+    if (e.kind == 3 || e.kind == 4) carac_1elt(0, istate[IS_PLAN_ACTIF], e.p0, e.m0, e.pt);
     d.e2 = e;
     pousse(d, 3);
     d.typdef = 10 * d.e0.kind + d.e2.kind;
@@ -905,9 +905,9 @@ void arc_etape_12(DARC& d)
     const bool depart = d.numques == 1;
     init_param_mire(&d.mire);
     if (depart) {
-        d.mire.t = bstate[128] ? 232 : 130;
-        if (bstate[128]) d.mire.e2[0] = rstate[152];
-        d.mire.fen = istate[35];
+        d.mire.t = bstate[BS_GE_ARC_128] ? 232 : 130;
+        if (bstate[BS_GE_ARC_128]) d.mire.e2[0] = rstate[RS_GE_ARC_152];
+        d.mire.fen = istate[IS_PLAN_ACTIF];
     } else {
         d.mire.t = 192;
         std::memcpy(d.mire.e1, d.e0.pt, sizeof d.mire.e1);
@@ -936,7 +936,7 @@ void arc_etape_12(DARC& d)
         d.inter = s.r;
         return;
     }
-    d.absolu = bstate[128];
+    d.absolu = bstate[BS_GE_ARC_128];
     d.fene = s.fen > 0 ? s.fen : d.fene;
     if (!depart) {
         arc_fin_pick(d, s);
@@ -977,9 +977,9 @@ void arc_etape_12(DARC& d)
         bit(d, 0, 1);
         e.alt = e.pt[2];
     } else {
-        bit(d, 0, bstate[40]);
-        e.alt = rstate[2];
-        if (bstate[40]) e.pt[2] = rstate[2];
+        bit(d, 0, bstate[BS_ALTITUDE]);
+        e.alt = rstate[RS_ALTITUDE];
+        if (bstate[BS_ALTITUDE]) e.pt[2] = rstate[RS_ALTITUDE];
     }
     d.e0 = e;
     pousse(d, 2);
@@ -1015,12 +1015,12 @@ void arc_etape_3(DARC& d)
     std::memcpy(d.mire.e1, ech ? e2 : e1, sizeof e1);
     std::memcpy(d.mire.e2, ech ? e1 : e2, sizeof e2);
     SAISIE s;
-    if (bstate[128] && rstate[152] > tolC) {
+    if (bstate[BS_GE_ARC_128] && rstate[RS_GE_ARC_152] > tolC) {
         s.count = 1;
-        s.val[0] = rstate[152];
+        s.val[0] = rstate[RS_GE_ARC_152];
     } else {
         // A given radius too small to use is shown and asked for.
-        if (bstate[128]) dispe(44, 0, 0);
+        if (bstate[BS_GE_ARC_128]) dispe(44, 0, 0);
         init_mask_flying_enculator(232, 1, 0, 0, 0, 1);
         s.r = entreedvnm(44, 0, &d.mire, &s.fen, &s.x, &s.y, s.val, &s.count);
         annule_mask_flying_enculator();
@@ -1052,7 +1052,7 @@ void arc_etape_3(DARC& d)
     point_digit(0, 0, s.fen, d.indelt, s.x, s.y, pick, &plan, &a, &ma, &b, &mb, &type, &n);
     if (n == 1 && est_elt(a) && (l_type(a) == 3 || l_type(a) == 6)) {
         double c[9] = {0};
-        if (carac_1elt(0, istate[35], a, ma, c)) {
+        if (carac_1elt(0, istate[IS_PLAN_ACTIF], a, ma, c)) {
             d.rayref = 1;
             d.p4 = a;
             d.mire.e3[6] = dist2d(c, c + 6);
@@ -1087,13 +1087,13 @@ void arc_etape_4(DARC& d)
     }
     int v = 0;
     if (traitement_infos_clic(1, &v, fen)) return;
-    if (d.absolu && rstate[152] > tolC) d.mire.e3[6] = rstate[152];
+    if (d.absolu && rstate[RS_GE_ARC_152] > tolC) d.mire.e3[6] = rstate[RS_GE_ARC_152];
     if (fen <= 0) return;
     d.fene = fen;
     int plan = -1, type = 0, n = 0;
     double pick[3] = {0, 0, 0};
     d.itab1 = d.itab2 = -1;
-    point_digit(bstate[15], 0, fen, d.indelt, x, y, pick, &plan, &d.itab1, &d.modf1, &d.itab2,
+    point_digit(bstate[BS_ATTACHE], 0, fen, d.indelt, x, y, pick, &plan, &d.itab1, &d.modf1, &d.itab2,
                 &d.modf2, &type, &n);
     if (!filtre_plan(0, &plan, d.nplan_f, &d.nplan_e)) return;
     std::memcpy(d.pt, pick, sizeof d.pt);
@@ -1129,7 +1129,7 @@ void arc_etape_99(DARC& d)
     if (!err) err = projette(d.nplan_e, d.e2.nplan, 1, d.mire.e3 + 3);
     if (!err && d.rayref) {
         double c[9] = {0};
-        if (carac_1elt(0, istate[35], d.p4, 0, c)) d.mire.e3[6] = dist2d(c, c + 6);
+        if (carac_1elt(0, istate[IS_PLAN_ACTIF], d.p4, 0, c)) d.mire.e3[6] = dist2d(c, c + 6);
         d.nplan_b = l_plan(d.p4);
     }
     double pick[3] = {d.pt[0], d.pt[1], d.pt[2]};
@@ -1166,17 +1166,17 @@ int arc_fin(DARC& d)
     FIN_RUN f(d.nofo, d.fene, d.indelt);
     debut_ecriture(f);
     int noelt = f.creation ? MAXELT_gen : d.indelt;
-    const int itype = f.creation ? (bstate[3] ? 3 : 6) : l_type(d.indelt);
-    int err = ecrit_arcgeom(f.creation ? 1 : 0, typdef, itype, istate[0], istate[67],
-                            niveau_fenetre(d.fene), istate[56], istate[2], d.nplan_e, d.balt,
-                            bstate[2], d.e0.p0, d.e0.p1, d.e2.p0, d.e2.p1, d.rayref ? d.p4 : -1,
+    const int itype = f.creation ? (bstate[BS_ILLIMITE] ? 3 : 6) : l_type(d.indelt);
+    int err = ecrit_arcgeom(f.creation ? 1 : 0, typdef, itype, istate[IS_TRAIT], istate[IS_COUCHE],
+                            niveau_fenetre(d.fene), istate[IS_GROUPE], istate[IS_COULEUR], d.nplan_e, d.balt,
+                            bstate[BS_HORAIRE], d.e0.p0, d.e0.p1, d.e2.p0, d.e2.p1, d.rayref ? d.p4 : -1,
                             d.e0.m0, d.e0.m1, d.e2.m0, d.e2.m1, d.m4, d.m5, d.m6, d.e0.pt, d.e2.pt,
                             d.rayon, &noelt);
     if (!err) err = resultat_exec(exec_arcgeom(d.nofo, noelt), noelt);
     err = fin_ecriture(f, err, noelt);
     if (!err) {
-        istate[11] = noelt;
-        istate[79] = bstate[2] ? 2 : 1;
+        istate[IS_ELEMENT_SUITE] = noelt;
+        istate[IS_MODIF_SUITE] = bstate[BS_HORAIRE] ? 2 : 1;
     }
     return err;
 }
@@ -1188,7 +1188,7 @@ int arcmoni(int nofo, int indelt)
     DARC d;
     d.nofo = nofo;
     d.indelt = indelt;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     trouve_plan_fenetre(&d.fene, &d.nplan_f);
     init_param_mire(&d.mire);
     while (!d.inter && !d.sortie) {
@@ -1216,15 +1216,15 @@ int arcmoni(int nofo, int indelt)
 
 int arcgeom(int nofo, int)
 {
-    const int memo0 = bstate[3];
+    const int memo0 = bstate[BS_ILLIMITE];
     Recree = false;
-    if (nofo == 30503) bstate[3] = 1;
-    if (nofo == 30506) bstate[3] = 0, bstate[11] = 0;
+    if (nofo == 30503) bstate[BS_ILLIMITE] = 1;
+    if (nofo == 30506) bstate[BS_ILLIMITE] = 0, bstate[BS_SUITE] = 0;
     active(ITEM_B, 128, 1);
-    active(ITEM_R, 152, bstate[128]);
-    active(ITEM_R, 153, bstate[128]);
+    active(ITEM_R, 152, bstate[BS_GE_ARC_128]);
+    active(ITEM_R, 153, bstate[BS_GE_ARC_128]);
     const int r = arcmoni(nofo, MAXELT_gen);
-    bstate[3] = memo0;
+    bstate[BS_ILLIMITE] = memo0;
     return r;
 }
 
@@ -1232,8 +1232,8 @@ int arcmodif(int nofo, int ind)
 {
     affecte_state_cercle_arc(ind);
     active(ITEM_B, 128, 1);
-    active(ITEM_R, 152, bstate[128]);
-    active(ITEM_R, 153, bstate[128]);
+    active(ITEM_R, 152, bstate[BS_GE_ARC_128]);
+    active(ITEM_R, 153, bstate[BS_GE_ARC_128]);
     Recree = true;
     const int r = arcmoni(nofo, ind);
     Recree = false;
@@ -1280,7 +1280,7 @@ void sans_negatif(TRIPLET& t)
 
 void a2c_marque(const DA2C& d, int fen, const double* pt)
 {
-    istate[75] = 7;
+    istate[IS_ATTR_COULEUR] = 7;
     init_attribut_tracer();
     double p[3] = {pt[0], pt[1], pt[2]};
     plinter_3d(3, fen, d.nplan, p);
@@ -1291,7 +1291,7 @@ bool a2c_pick(DA2C& d, int fen, TRIPLET& t)
 {
     if (fen <= 0) return false;
     init_triplet(&t);
-    if (!point_digit(bstate[15], 0, fen, d.indelt, d.xref, d.yref, t.pt, &d.nplan, &t.p0, &t.m0,
+    if (!point_digit(bstate[BS_ATTACHE], 0, fen, d.indelt, d.xref, d.yref, t.pt, &d.nplan, &t.p0, &t.m0,
                      &t.p1, &t.m1, &d.typdef0, &d.nbelt))
         return false;
     sans_negatif(t);
@@ -1302,13 +1302,13 @@ bool a2c_pick(DA2C& d, int fen, TRIPLET& t)
 int a2c_entree(DA2C& d, int prompt, int* fen, double* valeur, int* nombre, bool origine)
 {
     if (origine) {
-        d.memor30 = rstate[30], d.memor31 = rstate[31];
-        rstate[30] = d.tri0.pt[0], rstate[31] = d.tri0.pt[1];
+        d.memor30 = rstate[RS_ORIGINE_GRILLE_X], d.memor31 = rstate[RS_ORIGINE_GRILLE_Y];
+        rstate[RS_ORIGINE_GRILLE_X] = d.tri0.pt[0], rstate[RS_ORIGINE_GRILLE_Y] = d.tri0.pt[1];
     }
     init_mask_flying_enculator(d.nofo, 1, 0, -1, 0, 1);
     const int r = entreedvn(prompt, 0, &d.mire, fen, &d.xref, &d.yref, valeur, nombre);
     annule_mask_flying_enculator();
-    if (origine) rstate[30] = d.memor30, rstate[31] = d.memor31;
+    if (origine) rstate[RS_ORIGINE_GRILLE_X] = d.memor30, rstate[RS_ORIGINE_GRILLE_Y] = d.memor31;
     return r;
 }
 
@@ -1355,21 +1355,21 @@ void a2c_etape_1(DA2C& d)
     init_triplet(&d.tri1);
     init_triplet(&d.tri2);
     if (count >= 2) {
-        d.nplan = istate[35];
+        d.nplan = istate[IS_PLAN_ACTIF];
         d.tri0.pt[0] = d.trnum[0];
         d.tri0.pt[1] = d.trnum[1];
-        d.tri0.pt[2] = count >= 3 ? d.trnum[2] : rstate[2];
+        d.tri0.pt[2] = count >= 3 ? d.trnum[2] : rstate[RS_ALTITUDE];
     } else if (!a2c_pick(d, d.f1, d.tri0)) {
         return;
     }
     a2c_marque(d, d.f1, d.tri0.pt);
-    encode_modalt(0, bstate[40], &d.balt);
-    d.rayon = rstate[140];
-    d.deang = rstate[141];
-    a2c_pousse(d, bstate[136] ? 4 : 2);
+    encode_modalt(0, bstate[BS_ALTITUDE], &d.balt);
+    d.rayon = rstate[RS_GE_ARC_140];
+    d.deang = rstate[RS_GE_ARC_141];
+    a2c_pousse(d, bstate[BS_GE_ARC_136] ? 4 : 2);
 }
 
-double alt_mire(const DA2C& d) { return decode_modalt(0, d.balt) ? rstate[2] : infiniC; }
+double alt_mire(const DA2C& d) { return decode_modalt(0, d.balt) ? rstate[RS_ALTITUDE] : infiniC; }
 
 void a2c_etape_2(DA2C& d)
 {
@@ -1384,8 +1384,8 @@ void a2c_etape_2(DA2C& d)
             dispe(44, 0, 0);
             return;
         }
-        bstate[136] = 1;
-        rstate[140] = d.rayon;
+        bstate[BS_GE_ARC_136] = 1;
+        rstate[RS_GE_ARC_140] = d.rayon;
         active(ITEM_B, 136, 1);
         active(ITEM_R, 140, 1);
         a2c_pousse(d, 4);
@@ -1398,9 +1398,9 @@ void a2c_etape_2(DA2C& d)
     }
     a2c_marque(d, d.f2, d.tri1.pt);
     d.rayon = dist2d(d.tri0.pt, d.tri1.pt);
-    d.deang = rstate[141];
+    d.deang = rstate[RS_GE_ARC_141];
     a2c_pousse(d, 3);
-    if (bstate[137]) {
+    if (bstate[BS_GE_ARC_137]) {
         d.tri2.pt[0] = d.deang;
         d.typdef1 = 0;
         d.typdef2 = 4;
@@ -1428,10 +1428,10 @@ void a2c_etape_4(DA2C& d)
     }
     a2c_marque(d, d.f2, d.tri1.pt);
     if (!d.iclavier) d.rayon = dist2d(d.tri0.pt, d.tri1.pt);
-    d.deang = rstate[141];
+    d.deang = rstate[RS_GE_ARC_141];
     a2c_pousse(d, 5);
-    if (bstate[137]) {
-        d.rayon = rstate[140];
+    if (bstate[BS_GE_ARC_137]) {
+        d.rayon = rstate[RS_GE_ARC_140];
         d.typdef1 = 4;
         d.typdef2 = 4;
         d.tri2.pt[0] = d.deang;
@@ -1458,8 +1458,8 @@ void a2c_etape_fin(DA2C& d)
         return;
     }
     d.typdef2 = 0;
-    d.rayon = rstate[140];
-    d.typdef1 = bstate[136] || d.irayon ? 4 : 0;
+    d.rayon = rstate[RS_GE_ARC_140];
+    d.typdef1 = bstate[BS_GE_ARC_136] || d.irayon ? 4 : 0;
     d.sortie = BASE_A2C + 10 * d.typdef2 + d.typdef1;
 }
 
@@ -1469,13 +1469,13 @@ int a2c_fin(DA2C& d)
     d.noelt = MAXELT_gen;
     if (!creation) {
         d.noelt = d.indelt;
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(0, d.noelt, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
     }
-    if (d.iclavier1 == 0) d.tri0.pt[2] = rstate[2];
-    d.ier = ecrit_arc2centregeom(creation ? 1 : 0, d.sortie, istate[0], istate[67], istate[74],
-                                 istate[56], istate[2], istate[35], d.balt, bstate[2], d.tri0,
+    if (d.iclavier1 == 0) d.tri0.pt[2] = rstate[RS_ALTITUDE];
+    d.ier = ecrit_arc2centregeom(creation ? 1 : 0, d.sortie, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU],
+                                 istate[IS_GROUPE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF], d.balt, bstate[BS_HORAIRE], d.tri0,
                                  d.tri1, d.tri2, d.rayon, &d.noelt);
     if (!d.ier) d.ier = exec_arc2centregeom(d.nofo, d.noelt);
     if (!d.ier) {
@@ -1506,7 +1506,7 @@ int arc2centremoni(int nofo, int indelt)
     DA2C d;
     d.nofo = nofo;
     d.indelt = indelt;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     init_triplet(&d.tri0);
     init_triplet(&d.tri1);
     init_triplet(&d.tri2);
@@ -1527,7 +1527,7 @@ int arc2centremoni(int nofo, int indelt)
         }
     }
     if (d.irayon) {
-        bstate[136] = 0;
+        bstate[BS_GE_ARC_136] = 0;
         active(ITEM_B, 136, 0);
         active(ITEM_R, 140, 0);
     }
@@ -1542,9 +1542,9 @@ namespace {
 void a2c_items()
 {
     active(ITEM_B, 136, 1);
-    active(ITEM_R, 140, bstate[136]);
+    active(ITEM_R, 140, bstate[BS_GE_ARC_136]);
     active(ITEM_B, 137, 1);
-    active(ITEM_R, 141, bstate[137]);
+    active(ITEM_R, 141, bstate[BS_GE_ARC_137]);
 }
 
 }  // namespace

@@ -346,8 +346,8 @@ int fin_pres(int e, const double* P)
 
 void coin_trouve(DBOUCLE& d)
 {
-    istate[75] = 7;
-    istate[78] = 8;
+    istate[IS_ATTR_COULEUR] = 7;
+    istate[IS_ATTR_INTENSITE] = 8;
     init_attribut_tracer();
     plinter_3d(1, d.fen, d.plane, d.corner);
     d.f1 = fin_pres(d.e1, d.corner);
@@ -489,18 +489,18 @@ void fin(DBOUCLE& d, bool centree)
     int loop = MAXELT_gen;
     const int m[6] = {centree ? d.M1 : d.s1, centree ? d.M2 : d.s2, centree ? -d.s1 : d.f1,
                       centree ? -d.s2 : d.f2, d.f1, d.f2};
-    int err = ecrit_boucle_geom(1, typdef, l_trait(d.e1), istate[67], niveau, istate[56],
+    int err = ecrit_boucle_geom(1, typdef, l_trait(d.e1), istate[IS_COUCHE], niveau, istate[IS_GROUPE],
                                 l_color(d.e1), d.plane, d.e1, d.e2, point_ref, d.m1, d.m2, val1,
                                 m[0], m[1], m[2], m[3], m[4], m[5], &loop);
     const int remplaces[2] = {limite(l_type(d.e1)) ? d.e1 : -1, limite(l_type(d.e2)) ? d.e2 : -1};
     bool ecrit = false;
     if (!err) {
         ecrit = true;
-        const int garde = istate[1];
-        istate[1] = -4;
+        const int garde = istate[IS_MODE_TRACE];
+        istate[IS_MODE_TRACE] = -4;
         for (int e : remplaces)
             if (e >= 0) pleltgeo_c(d.fen, e, 1, 0);
-        istate[1] = garde;
+        istate[IS_MODE_TRACE] = garde;
         lit_elt(loop);
         err = exec_boucle_geom(d.nofo, loop);
         for (int e = loop + 1; !err && !fin_elt(e); e++) err = exec_lim_elt(d.nofo, e);
@@ -530,7 +530,7 @@ int bouclegeom(int nofo, int)
     d.nofo = nofo;
     const bool centree = nofo == 254 || nofo == 255;
     d.cle = centree ? 254 : 252;
-    allumefctm(d.cle, istate[23]);
+    allumefctm(d.cle, istate[IS_COULEUR_FONCTION]);
     if (nofo == 253 || nofo == 255) {
         d.tq[d.iq++] = 1;
         d.numques = 2;

@@ -129,7 +129,7 @@ bool entree(D3& d, const SAISIE3& s, ENTREE3& e)
     e.nplan = -1;
     e.p0 = e.p1 = -1;
     e.m0 = e.m1 = 0;
-    if (!commun_point(bstate[15], s.fen, d.indelt, s.x, s.y, s.count, val, e.pt, &e.nplan, &e.p0,
+    if (!commun_point(bstate[BS_ATTACHE], s.fen, d.indelt, s.x, s.y, s.count, val, e.pt, &e.nplan, &e.p0,
                       &e.m0, &e.p1, &e.m1, &e.kind, &n))
         return false;
     if (e.kind < 0 || e.kind > 6) return false;
@@ -152,7 +152,7 @@ void garde(D3& d, int i, ENTREE3& e, bool plan_ref)
     if (e.kind <= 1) {
         encode_modalt(i, 1, &d.balt);
         if (!e.tape) {
-            e.alt = rstate[2];
+            e.alt = rstate[RS_ALTITUDE];
             if (plan_ref) {
                 e.p0 = lire_pos_pla(e.nplan);
                 e.m0 = 0;
@@ -162,9 +162,9 @@ void garde(D3& d, int i, ENTREE3& e, bool plan_ref)
         }
         return;
     }
-    encode_modalt(i, bstate[40], &d.balt);
-    e.alt = rstate[2];
-    if (e.kind >= 2 && e.kind <= 4) carac_1elt(0, istate[35], e.p0, e.m0, e.forme);
+    encode_modalt(i, bstate[BS_ALTITUDE], &d.balt);
+    e.alt = rstate[RS_ALTITUDE];
+    if (e.kind >= 2 && e.kind <= 4) carac_1elt(0, istate[IS_PLAN_ACTIF], e.p0, e.m0, e.forme);
 }
 
 // The second input, at step 2 or taken from the pick of step 1 when the dialogue continues.
@@ -226,8 +226,8 @@ void etape_1(D3& d)
         std::memcpy(e.copie, p, sizeof p);
         d.classe1 = l_type(elt) == 2 ? 2 : 3;
         trouve_plan_elt(elt, &e.nplan);
-        encode_modalt(0, bstate[40], &d.balt);
-        e.alt = rstate[2];
+        encode_modalt(0, bstate[BS_ALTITUDE], &d.balt);
+        e.alt = rstate[RS_ALTITUDE];
         d.typdef = 700;
         pousse(d, 2);
         d.typdef_sauve = d.typdef;
@@ -334,7 +334,7 @@ void etape_99(D3& d)
 {
     int fen = d.fen, plan = d.nplan_e;
     caracteristiques_plan_fenetre(&fen, &plan);
-    d.nplan_e = istate[35];
+    d.nplan_e = istate[IS_PLAN_ACTIF];
     for (ENTREE3& e : d.e) {
         if (e.nplan < 0) e.nplan = d.nplan_e;
         projette(d.nplan_e, e.nplan, 1, e.copie);
@@ -438,10 +438,10 @@ void etape_4(D3& d)
 int fin(D3& d)
 {
     d.typdef += 2000;
-    if (bstate[40]) {
+    if (bstate[BS_ALTITUDE]) {
         for (int i = 0; i < 3; i++) encode_modalt(i, 1, &d.balt);
         for (ENTREE3& e : d.e)
-            if (!e.tape) e.alt = rstate[2];
+            if (!e.tape) e.alt = rstate[RS_ALTITUDE];
     }
     for (ENTREE3& e : d.e) {
         e.pt[2] = e.alt;
@@ -454,34 +454,34 @@ int fin(D3& d)
     d.elt = creation ? MAXELT_gen : d.indelt;
     if (!creation) {
         sauve_elt_geo(d.indelt, &ancien);
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(d.fen, d.indelt, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
     }
-    int type = creation ? (bstate[3] ? 3 : 6) : l_type(d.indelt);
+    int type = creation ? (bstate[BS_ILLIMITE] ? 3 : 6) : l_type(d.indelt);
     if (d.nofo == OBSTACLE) {
         double pts[9];
         const double* c = d.cercle;
-        const bool trig = bstate[2] != 0;
+        const bool trig = bstate[BS_HORAIRE] != 0;
         std::memcpy(pts, trig ? c : c + 3, 3 * sizeof(double));
         std::memcpy(pts + 3, trig ? c + 3 : c, 3 * sizeof(double));
         std::memcpy(pts + 6, c + 6, 3 * sizeof(double));
         int reponse = 0;
-        pr_traite_obstacle_srf(3, bstate[2], pts, &reponse);
+        pr_traite_obstacle_srf(3, bstate[BS_HORAIRE], pts, &reponse);
         type = 1013;
     }
     const ENTREE3* e = d.e;
-    int err = ecrit_arc3geom(d.ajoutbdd, type, d.typdef, istate[0], istate[67], niveau, istate[56],
-                             istate[2], d.nplan_e, bstate[2], e[0].p0, e[0].p1, e[1].p0, e[1].p1,
+    int err = ecrit_arc3geom(d.ajoutbdd, type, d.typdef, istate[IS_TRAIT], istate[IS_COUCHE], niveau, istate[IS_GROUPE],
+                             istate[IS_COULEUR], d.nplan_e, bstate[BS_HORAIRE], e[0].p0, e[0].p1, e[1].p0, e[1].p1,
                              e[2].p0, e[2].p1, e[0].m0, e[0].m1, e[1].m0, e[1].m1, e[2].m0,
-                             e[2].m1, d.side[0], d.side[1], d.side[2], d.choix, rstate[19] / 2, 0,
+                             e[2].m1, d.side[0], d.side[1], d.side[2], d.choix, rstate[RS_SURFACAGE] / 2, 0,
                              0, 0, 0, d.e[0].pt, d.e[1].pt, d.e[2].pt, d.balt, &d.elt);
     if (!err) err = exec_arc3geom(d.nofo, d.elt);
     if (!err) {
         if (creation) prep_dmoins(d.nofo, 150, d.fen, d.elt);
         pleltgeo_c(d.fen, d.elt, 0, 0);
-        istate[11] = d.elt;
-        istate[79] = bstate[2] ? 2 : 1;
+        istate[IS_ELEMENT_SUITE] = d.elt;
+        istate[IS_MODIF_SUITE] = bstate[BS_HORAIRE] ? 2 : 1;
         return 0;
     }
     if (creation) {
@@ -502,7 +502,7 @@ int arc3moni(int nofo, int indelt)
     D3 d;
     d.nofo = nofo;
     d.indelt = indelt;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     init_param_mire(&d.mire);
     raz(d);
     while (!d.inter && !d.sortie) {
@@ -522,11 +522,11 @@ int arc3moni(int nofo, int indelt)
 
 int arc3geom(int nofo, int)
 {
-    const int memo = bstate[3];
-    if (nofo == 30504) bstate[3] = 1;
-    if (nofo == 30507) bstate[3] = 0, bstate[11] = 0;
+    const int memo = bstate[BS_ILLIMITE];
+    if (nofo == 30504) bstate[BS_ILLIMITE] = 1;
+    if (nofo == 30507) bstate[BS_ILLIMITE] = 0, bstate[BS_SUITE] = 0;
     const int r = arc3moni(nofo, MAXELT_gen);
-    bstate[3] = memo;
+    bstate[BS_ILLIMITE] = memo;
     return r;
 }
 

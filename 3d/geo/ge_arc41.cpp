@@ -335,10 +335,10 @@ namespace {
 
 void efface_coin(int fen, int e)
 {
-    const int mode = istate[1];
-    istate[1] = -4;
+    const int mode = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(fen, e, 1, 0);
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
 }
 
 // The limited element of element 1 (un) or 2 of corner F; *lim its number. 0 or the error.
@@ -357,11 +357,11 @@ int limite_elt(int nofo, int fen, int F, int plan, int e1, int e2, int idx1, int
         if (const int err = point_inter2eltspoint(plan, plan, e, &me, F, &mf, pt)) return err;
     int typdef = 0, coin = F;
     l_ent_his(0, &typdef, F);
-    const int err = un ? ecrit_ch_co_geom_ref1(typdef, istate[67], istate[74], istate[56],
-                                               istate[2], plan, e1, e2, 0, 0, 0, 0.0, 0.0, me, mf,
+    const int err = un ? ecrit_ch_co_geom_ref1(typdef, istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE],
+                                               istate[IS_COULEUR], plan, e1, e2, 0, 0, 0, 0.0, 0.0, me, mf,
                                                idx1, idx2, &coin)
-                       : ecrit_ch_co_geom_ref2(typdef, l_trait(e2), istate[67], istate[74],
-                                               istate[56], istate[2], plan, e1, e2, 0, 0, 0, 0.0,
+                       : ecrit_ch_co_geom_ref2(typdef, l_trait(e2), istate[IS_COUCHE], istate[IS_MATERIAU],
+                                               istate[IS_GROUPE], istate[IS_COULEUR], plan, e1, e2, 0, 0, 0, 0.0,
                                                0.0, me, mf, idx1, idx2, &coin);
     if (err) return err;
     *lim = dernier_elt();

@@ -79,8 +79,8 @@ const double* lointaine(const double* F, const double* C)
 
 void marque_coin(int fen, int plan, double* c)
 {
-    istate[75] = 7;
-    istate[78] = 8;
+    istate[IS_ATTR_COULEUR] = 7;
+    istate[IS_ATTR_INTENSITE] = 8;
     init_attribut_tracer();
     plinter_3d(1, fen, plan, c);
 }
@@ -156,7 +156,7 @@ void etape_rayon(DCONGE& d)
     if (fen <= 0) return;
     double pt[3] = {0, 0, 0};
     int plan = -1, a = -1, ma = 0, b = -1, mb = 0, type = 0, count = 0;
-    point_digit(bstate[15], 1, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma, &b, &mb, &type, &count);
+    point_digit(bstate[BS_ATTACHE], 1, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma, &b, &mb, &type, &count);
     if (count != 1 || a < 0 || a >= MAXELT_gen || (l_type(a) != 3 && l_type(a) != 6)) return;
     double F[9] = {0};
     int32_t nb = 3;
@@ -188,10 +188,10 @@ void etape_premier(DCONGE& d)
     int fen = 0;
     double x = 0, y = 0;
     if (!clic_etape_geo(d, 1, 8, 0, 0, 1, 753, &fen, &x, &y, recule)) return;
-    if (d.panneau) val1 = rstate[69];
+    if (d.panneau) val1 = rstate[RS_RAYON_CONGE];
     double pt[3] = {0, 0, 0};
     int a = -1, ma = 0, b = -1, mb = 0, type = 0, count = 0;
-    const int ok = point_digit(bstate[15], 8, fen, MAXELT_gen, x, y, pt, &d.plan, &a, &ma, &b, &mb,
+    const int ok = point_digit(bstate[BS_ATTACHE], 8, fen, MAXELT_gen, x, y, pt, &d.plan, &a, &ma, &b, &mb,
                                &type, &count);
     d.fen = fen;
     if (!ok && count == 1) {
@@ -232,18 +232,18 @@ void etape_second(DCONGE& d)
     if (!clic_etape_geo(d, 2, 2, 0, 0, 0, 56, &fen, &x, &y, recule)) return;
     double pt[3] = {0, 0, 0};
     int a = d.e1, ma = d.m0, b = -1, mb = 0, type = 0, count = 0, plan = d.plan;
-    if (!autre_digit(bstate[15], 2, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma, &b, &mb, &type,
+    if (!autre_digit(bstate[BS_ATTACHE], 2, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma, &b, &mb, &type,
                      &count) ||
         count != 2)
         return;
-    double clic[3] = {x, y, rstate[2]};
+    double clic[3] = {x, y, rstate[RS_ALTITUDE]};
     if (!point_projete_fen_forcee(fen, plan, clic, d.pick2)) {
         dispe(254, 0, 1);
         return;
     }
     d.plan = plan;
     d.e2 = b, d.m0 = ma, d.m1 = mb;
-    if (d.panneau) val1 = rstate[69];
+    if (d.panneau) val1 = rstate[RS_RAYON_CONGE];
     std::memcpy(d.inter_pt, pt, sizeof pt);
     marque_coin(fen, d.plan, d.inter_pt);
     double A[9], B[9];
@@ -309,8 +309,8 @@ struct COIN {
 int ecrit_coin(int nofo, int fen, const COIN& c, int* f)
 {
     int F = MAXELT_gen;
-    int err = ecrit_ch_co_geom(3000 + c.variante, istate[0], istate[67], istate[74], istate[56],
-                               istate[2], c.plan, c.e1, c.e2, point_ref, c.m0, c.m1, val1, val2,
+    int err = ecrit_ch_co_geom(3000 + c.variante, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE],
+                               istate[IS_COULEUR], c.plan, c.e1, c.e2, point_ref, c.m0, c.m1, val1, val2,
                                c.modf1, c.modf2, c.modf3, c.modf4, &F);
     *f = F;
     if (err) return err;
@@ -438,7 +438,7 @@ int coins_profil(DCONGE& d)
         sy = Y >= 0 && Y < MAXELT_gen ? l_sinv(Y) : 0;
     }
     affiche_erreur_geo(resultat);
-    if (bstate[32]) a_profil();
+    if (bstate[BS_SUPPRO]) a_profil();
     return resultat;
 }
 
@@ -468,16 +468,16 @@ int calcul_modifieur_sup(int ind, int modf, double* pinter, double* pclic, int* 
 
 int congegeom(int nofo, int)
 {
-    allumefctm(NOFO, istate[23]);
+    allumefctm(NOFO, istate[IS_COULEUR_FONCTION]);
     if (nofo == NOFO && !panel_ouvert_ref(PANEL_CONGE)) affiche_panel_ref(PANEL_CONGE);
     DCONGE d;
     d.nofo = nofo;
     init_param_mire(&d.mire);
-    if (nofo == 222 || nofo == 264 || bstate[126]) {
+    if (nofo == 222 || nofo == 264 || bstate[BS_RAYON_CONGE_PANEL]) {
         if (nofo == 264) {
             val1 = 0.0;
-        } else if (bstate[126]) {
-            val1 = rstate[69];
+        } else if (bstate[BS_RAYON_CONGE_PANEL]) {
+            val1 = rstate[RS_RAYON_CONGE];
             d.panneau = true;
         }
         ioption = 180;
@@ -539,8 +539,8 @@ int congemodif(int nofo, int ind)
     carac_1elt(1, mire.fen, refs[1], 0, B);
     std::memcpy(mire.e1, A, sizeof A);
     std::memcpy(mire.e2, B, sizeof B);
-    const int memo3 = bstate[3];
-    bstate[3] = 0;
+    const int memo3 = bstate[BS_ILLIMITE];
+    bstate[BS_ILLIMITE] = 0;
     int r = 0;
     bool accepte = false;
     double rayon = 0;
@@ -551,7 +551,7 @@ int congemodif(int nofo, int ind)
         const int s = entreedvnm(44, 0, &mire, &fen, &x, &y, val, &n);
         annule_mask_flying_enculator();
         if (s == 9050) {
-            rayon = rstate[69];
+            rayon = rstate[RS_RAYON_CONGE];
             accepte = true;
         } else if (s) {
             r = s;
@@ -561,7 +561,7 @@ int congemodif(int nofo, int ind)
         } else if (fen > 0) {
             double pt[3] = {0, 0, 0};
             int plan = -1, a = -1, ma = 0, b = -1, mb = 0, type = 0, count = 0;
-            point_digit(bstate[15], 0, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma, &b, &mb, &type,
+            point_digit(bstate[BS_ATTACHE], 0, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma, &b, &mb, &type,
                         &count);
             if (count != 0 || (a >= 0 && a < MAXELT_gen)) continue;
             double e1[9] = {pt[0], pt[1], pt[2], A[3], A[4], A[5], A[6], A[7], A[8]};
@@ -574,7 +574,7 @@ int congemodif(int nofo, int ind)
             }
         }
     }
-    bstate[3] = memo3;
+    bstate[BS_ILLIMITE] = memo3;
     for (int i = 0; i < 2; i++)
         if (repris[i]) supprime_elt(refs[i]);
     if (accepte) {
@@ -589,10 +589,10 @@ int affecte_state_conge(int ind)
 {
     const int r = affecte_state_generales(ind);
     if (r) {
-        bstate[126] = 1;
+        bstate[BS_RAYON_CONGE_PANEL] = 1;
         change_activite_un_item_panels(4, 69, 1);
-        rstate[69] = 0.0;
-        l_dou_his(0, &rstate[69], ind);
+        rstate[RS_RAYON_CONGE] = 0.0;
+        l_dou_his(0, &rstate[RS_RAYON_CONGE], ind);
     }
     return r;
 }
@@ -600,20 +600,20 @@ int affecte_state_conge(int ind)
 int reinjecte_state_conge(int ind)
 {
     const int r = reinjecte_state_generales_elt(ind);
-    if (r) e_dou_his(0, rstate[69], ind);
+    if (r) e_dou_his(0, rstate[RS_RAYON_CONGE], ind);
     return r;
 }
 
 int maj_state_conge(int type, int ind, int ival, double rval, char*, int, int* inter)
 {
     if (type == 1 && ind == 126) {
-        bstate[126] = ival;
+        bstate[BS_RAYON_CONGE_PANEL] = ival;
         change_activite_un_item_panels(4, 69, ival ? 1 : 0);
         if (get_nofo_courant() != 9051 && !Recree) *inter = get_nofo_courant();
         return 1;
     }
     if (type == 3 && ind == 69) {
-        if (rval > -tolC) rstate[69] = rval;
+        if (rval > -tolC) rstate[RS_RAYON_CONGE] = rval;
         if (get_nofo_courant() != 9051) *inter = get_nofo_courant();
         return 1;
     }

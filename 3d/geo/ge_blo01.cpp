@@ -94,12 +94,12 @@ int bloc_de_membre(int mode, int membre, int e, int fen, int couleur, int type, 
     if (type == 201) {
         if (couleur == -1)
             trace_bloc_glb(mode, membre, e, fen);
-        if (bstate[332])
+        if (bstate[BS_TRIHUI])
             trace_huisserie(mode, membre, e, fen, couleur);
     } else if (type == 202) {
         if (couleur == -1)
             trace_bloc_glb(mode, membre, e, fen);
-        if (!teste_symbole || bstate[539])
+        if (!teste_symbole || bstate[BS_GE_BLO_539])
             trace_symbole(mode, membre, e, fen, couleur);
     } else {
         trace_bloc_glb(mode, membre, e, fen);
@@ -112,7 +112,7 @@ int bloc_de_membre(int mode, int membre, int e, int fen, int couleur, int type, 
 int plbloc_uni(int mode, int e, int fen, int couleur)
 {
     const int t = l_type(e);
-    if (t != 201 && t != 202 && max_cps(e) > 0 && bstate[27])
+    if (t != 201 && t != 202 && max_cps(e) > 0 && bstate[BS_BA_BOI_27])
         return trace_bloc_composite(mode, e, fen, couleur);
     return bloc_de_membre(mode, -1, e, fen, couleur, t, true);
 }
@@ -148,10 +148,10 @@ int trace_bloc_composite(int mode, int e, int fen, int couleur)
         unsigned char bits[12] = {};
         if (!lit_caracs_composite_bloc(&force, &col, &style, &np, coins, na, bits, k, e) || np < 8)
             continue;
-        if (!bstate[485])
-            col = istate[2];
+        if (!bstate[BS_COULEURS_PROPRES])
+            col = istate[IS_COULEUR];
         if (couleur == -1 || couleur == col) {
-            int ep = bstate[484] ? style / 100 : 0, tr = style % 100;
+            int ep = bstate[BS_EPAISSEUR_STYLE] ? style / 100 : 0, tr = style % 100;
             equivalence_plotter(&col, &tr, &ep);
             sysattribut_tracer(lecattribut_tracer_mode(), col, tr, ep, 0);
         }

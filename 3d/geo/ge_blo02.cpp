@@ -129,9 +129,9 @@ int coins_ouverture(int typdef, int e, int H, int R, int modf2, const double* d,
 
 int blocgeom(int nofo, int)
 {
-    istate[84] = 1;
+    istate[IS_GE_BLO_84] = 1;
     const int r = segmentmoni(nofo, MAXELT_gen, 1);
-    istate[84] = 0;
+    istate[IS_GE_BLO_84] = 0;
     return r;
 }
 
@@ -140,41 +140,41 @@ int blocvirtuelgeom(int nofo, int) { return segmentmoni(nofo, MAXELT_gen, 1); }
 int blocmodif(int nofo, int elt)
 {
     affecte_state_bloc(elt);
-    affecte_caracs_materiau(istate[74]);
+    affecte_caracs_materiau(istate[IS_MATERIAU]);
     affecte_state_bloc(elt);
     reaffiche_panels_complets();
-    istate[84] = 1;
+    istate[IS_GE_BLO_84] = 1;
     const int r = segmentmoni(nofo, elt, 1);
-    istate[84] = 0;
+    istate[IS_GE_BLO_84] = 0;
     return r;
 }
 
 int blocptgeom(int nofo, int)
 {
-    istate[84] = 1;
+    istate[IS_GE_BLO_84] = 1;
     const int r = droitemoni(nofo, MAXELT_gen, 1, 0, 0);
-    istate[84] = 0;
+    istate[IS_GE_BLO_84] = 0;
     return r;
 }
 
 int blocptmodif(int nofo, int elt)
 {
     affecte_state_bloc(elt);
-    affecte_caracs_materiau(istate[74]);
+    affecte_caracs_materiau(istate[IS_MATERIAU]);
     affecte_state_bloc(elt);
     reaffiche_panels_complets();
-    istate[84] = 1;
+    istate[IS_GE_BLO_84] = 1;
     const int r = droitemoni(nofo, elt, 1, 0, 0);
-    istate[84] = 0;
+    istate[IS_GE_BLO_84] = 0;
     return r;
 }
 
 int blocsymbolegeom(int nofo, int)
 {
     affiche_panel_nofo(nofo);
-    istate[84] = 2;
+    istate[IS_GE_BLO_84] = 2;
     const int r = droitemoni(nofo, MAXELT_gen, 2, 0, 0);
-    istate[84] = 0;
+    istate[IS_GE_BLO_84] = 0;
     return r;
 }
 
@@ -182,9 +182,9 @@ int blocsymbolemodif(int nofo, int elt)
 {
     affecte_state_symbole(elt);
     reaffiche_panels_complets();
-    istate[84] = 2;
+    istate[IS_GE_BLO_84] = 2;
     const int r = droitemoni(nofo, elt, 2, 0, 0);
-    istate[84] = 0;
+    istate[IS_GE_BLO_84] = 0;
     return r;
 }
 
@@ -196,7 +196,7 @@ int creation_bloc(int ind, int nofo, int fen, int nbpts, int typdef, int balt, c
 {
     *noelt = MAXELT_gen;
     int r = 0;
-    if (istate[26] == 1 || (valide(ind) && !fin_elt(ind))) {
+    if (istate[IS_ENTREE_SPLINE] == 1 || (valide(ind) && !fin_elt(ind))) {
         r = creation_bloc_unitaire(ind, nofo, fen, typdef, balt, dr, p0, p1, p2, p3, m0, m1, m2, m3, elt0, elt1,
                                    trnum0, trnum1, alt0, alt1, noelt);
     } else {
@@ -211,9 +211,9 @@ int creation_bloc(int ind, int nofo, int fen, int nbpts, int typdef, int balt, c
 int creation_bloc_chaine(int nofo, int nbp, double* pts)
 {
     if (nbp < 2) return 0;
-    const int continu = bstate[11];
-    bstate[11] = 0;
-    const int just = istate[80];
+    const int continu = bstate[BS_SUITE];
+    bstate[BS_SUITE] = 0;
+    const int just = istate[IS_CHOIX_224_226];
     const int E = fin_axe(just), S = debut_axe(just);
     const int libre = MAXELT_gen;
     double zero[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -228,9 +228,9 @@ int creation_bloc_chaine(int nofo, int nbp, double* pts)
         return std::fabs(u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) > 1 - tolC;
     };
     int F = libre, no = libre;
-    double a[3] = {pts[0], pts[1], rstate[2]}, b[3] = {pts[3], pts[4], rstate[2]};
+    double a[3] = {pts[0], pts[1], rstate[RS_ALTITUDE]}, b[3] = {pts[3], pts[4], rstate[RS_ALTITUDE]};
     int r = creation_bloc_unitaire(libre, nofo, 0, 0, 0, zero, libre, libre, libre, libre, 0, 0, 0, 0, a, b, zero,
-                                   zero, rstate[2], rstate[2], &F);
+                                   zero, rstate[RS_ALTITUDE], rstate[RS_ALTITUDE], &F);
     for (int i = 1; i < nbp - 1 && !r; i++) {
         int kind = 0, ps = libre, ms = 0, pe = libre, me = 0;
         if (!colineaires(i - 1, i)) kind = 70, ps = dernier_elt(), ms = E;
@@ -239,14 +239,14 @@ int creation_bloc_chaine(int nofo, int nbp, double* pts)
             const bool ferme = std::hypot(l[0] - pts[0], l[1] - pts[1], l[2] - pts[2]) < tolC;
             if (ferme && !colineaires(i, 0)) kind += 6, pe = F, me = S;
         }
-        double c[3] = {pts[3 * i], pts[3 * i + 1], rstate[2]}, d[3] = {pts[3 * i + 3], pts[3 * i + 4], rstate[2]};
+        double c[3] = {pts[3 * i], pts[3 * i + 1], rstate[RS_ALTITUDE]}, d[3] = {pts[3 * i + 3], pts[3 * i + 4], rstate[RS_ALTITUDE]};
         r = creation_bloc_unitaire(libre, nofo, 0, kind, 0, zero, ps, libre, pe, libre, ms, 0, me, 0, c, d, zero,
-                                   zero, rstate[2], rstate[2], &no);
+                                   zero, rstate[RS_ALTITUDE], rstate[RS_ALTITUDE], &no);
         // The second block's automatic join replaced the first by two join elements.
-        if (!r && i == 1 && kind / 10 == 7 && bstate[73]) F += 2;
+        if (!r && i == 1 && kind / 10 == 7 && bstate[BS_GE_REP_73]) F += 2;
     }
-    if (!r) istate[11] = MAXELT_gen;
-    bstate[11] = continu;
+    if (!r) istate[IS_ELEMENT_SUITE] = MAXELT_gen;
+    bstate[BS_SUITE] = continu;
     return r;
 }
 
@@ -262,15 +262,15 @@ int creation_bloc_unitaire(int ind, int nofo, int fen, int typdef, int balt, con
     elt1[2] = alt1;
     const int ka = typdef / 10, kb = typdef % 10;
     if (ka == 4 || kb == 4) calcul_mod_dr(typdef, elt0, elt1, dr, dr + 3, &m0, &m2);
-    if (decale_depart(ka)) elt0[0] = rstate[101], elt0[1] = rstate[102], elt0[2] += rstate[103];
-    if (decale_arrivee(kb)) elt1[0] = rstate[104], elt1[1] = rstate[105], elt1[2] += rstate[106];
+    if (decale_depart(ka)) elt0[0] = rstate[RS_GE_BLO_101], elt0[1] = rstate[RS_GE_BLO_102], elt0[2] += rstate[RS_GE_BLO_103];
+    if (decale_arrivee(kb)) elt1[0] = rstate[RS_GE_BLO_104], elt1[1] = rstate[RS_GE_BLO_105], elt1[2] += rstate[RS_GE_BLO_106];
     const int code = BASE_SEGMENT + typdef;
     *noelt = libre;
     if (!nouveau) {
         *noelt = ind;
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(fen, ind, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
     }
     TRIPLET t0, t1;
     init_triplet(&t0);
@@ -281,19 +281,19 @@ int creation_bloc_unitaire(int ind, int nofo, int fen, int typdef, int balt, con
     if (valide(p3)) t1.p1 = p3, t1.m1 = m3;
     std::memcpy(t0.pt, elt0, 3 * sizeof(double));
     std::memcpy(t1.pt, elt1, 3 * sizeof(double));
-    const int just = istate[80] + (bstate[72] ? 1000 : 0);
-    const double l0 = bstate[72] ? rstate[68] : rstate[47], l1 = bstate[72] ? rstate[68] : rstate[60];
-    double ang[4] = {rstate[49], rstate[50], rstate[51], rstate[52]};
-    r = ecrit_blocgeom(nouveau, code, 200, istate[0], istate[67], istate[74], istate[56], istate[2], istate[35],
-                       balt, bstate[536], t0, t1, trnum0, trnum1, rstate[54], rstate[45], rstate[46], just, l0, l1,
-                       rstate[48], rstate[139], rstate[53], ang, noelt);
+    const int just = istate[IS_CHOIX_224_226] + (bstate[BS_GE_BLO_72] ? 1000 : 0);
+    const double l0 = bstate[BS_GE_BLO_72] ? rstate[RS_GE_BLO_68] : rstate[RS_GE_BLO_47], l1 = bstate[BS_GE_BLO_72] ? rstate[RS_GE_BLO_68] : rstate[RS_GE_BLO_60];
+    double ang[4] = {rstate[RS_GE_BLO_49], rstate[RS_GE_BLO_50], rstate[RS_GE_BLO_51], rstate[RS_GE_BLO_52]};
+    r = ecrit_blocgeom(nouveau, code, 200, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF],
+                       balt, bstate[BS_GE_BLO_536], t0, t1, trnum0, trnum1, rstate[RS_GE_BLO_54], rstate[RS_GE_SEG_45], rstate[RS_GE_SEG_46], just, l0, l1,
+                       rstate[RS_GE_BLO_48], rstate[RS_GE_BLO_139], rstate[RS_GE_BLO_53], ang, noelt);
     if (!r) r = exec_blocgeom(nofo, *noelt);
     if (!r && nouveau)
         r = calcul_raccord_automatique(typdef, t0.p0, t0.m0, t0.pt, t1.p0, t1.m0, t1.pt, *noelt);
     if (!r) {
         if (nouveau) prep_dmoins(nofo, 150, fen, *noelt);
         else pleltgeo_c(fen, ind, 0, 0);
-        istate[79] = fin_axe(istate[80]);
+        istate[IS_MODIF_SUITE] = fin_axe(istate[IS_CHOIX_224_226]);
     } else if (nouveau) {
         supprime_crees_geo(premier);
         *noelt = libre;
@@ -303,10 +303,10 @@ int creation_bloc_unitaire(int ind, int nofo, int fen, int typdef, int balt, con
 
 int calcul_raccord_automatique(int typdef, int p0, int m0, double* pt0, int p1, int m1, double* pt1, int noelt)
 {
-    const int npl = istate[35];
+    const int npl = istate[IS_PLAN_ACTIF];
     const int ka = typdef / 10, kb = typdef % 10;
-    const bool debut = est_bloc(p0) && ((bstate[11] && p0 == istate[11]) || bstate[73]) && bout_joint(ka, pt0, true);
-    const bool fin = est_bloc(p1) && bstate[73] && p1 != p0 && bout_joint(kb, pt1, false);
+    const bool debut = est_bloc(p0) && ((bstate[BS_SUITE] && p0 == istate[IS_ELEMENT_SUITE]) || bstate[BS_GE_REP_73]) && bout_joint(ka, pt0, true);
+    const bool fin = est_bloc(p1) && bstate[BS_GE_REP_73] && p1 != p0 && bout_joint(kb, pt1, false);
     int r = 0;
     bool joint_debut = false, joint_fin = false;
     if (debut) {
@@ -342,7 +342,7 @@ int calcul_raccord_automatique(int typdef, int p0, int m0, double* pt0, int p1, 
     }
     if (!r) {
         if (!joint_debut && !joint_fin) pleltgeo_c(0, noelt, 0, 0);
-        istate[11] = joint_fin ? MAXELT_gen : dernier_elt();
+        istate[IS_ELEMENT_SUITE] = joint_fin ? MAXELT_gen : dernier_elt();
     } else if ((r == 354 || r == 355) && joint_debut) {
         supprime_crees_geo(noelt);
         recup_bdd_elt(p0);

@@ -78,23 +78,23 @@ bool pique(MONI_4P& m, int i)
         return false;
     }
     if (fen <= 0) return false;
-    double pt[3] = {x, y, rstate[2]};
+    double pt[3] = {x, y, rstate[RS_ALTITUDE]};
     int plan = -1, p0 = -1, m0 = 0, p1 = -1, m1 = 0, type = 0, nb = 0;
     if (!point_digit(0, 0, fen, MAXELT_gen, x, y, pt, &plan, &p0, &m0, &p1, &m1, &type, &nb)) return false;
     if (p0 < 0) p0 = MAXELT_gen;
     if (p1 < 0) p1 = MAXELT_gen;
     if (valide(p0) && !fin_elt(p0) && l_type(p0) == 200) recode_modif_bloc_point_dessus_si_confondus(fen, plan, p0, &m0, pt);
-    encode_modalt(i, bstate[185], &m.balt);
-    if (bstate[185]) pt[2] = rstate[2];
+    encode_modalt(i, bstate[BS_TYPE_ALTITUDE], &m.balt);
+    if (bstate[BS_TYPE_ALTITUDE]) pt[2] = rstate[RS_ALTITUDE];
     TRIPLET& t = m.t[i];
     init_triplet(&t);
     t.p0 = p0, t.m0 = m0, t.p1 = p1, t.m1 = m1;
     std::memcpy(t.pt, pt, sizeof pt);
     std::memcpy(m.P[i], pt, sizeof pt);
     if (i == 0) m.fen1 = fen;
-    istate[75] = 7;
-    plinter_3d(1, fen, plan < 0 ? istate[35] : plan, pt);
-    istate[75] = 0;
+    istate[IS_ATTR_COULEUR] = 7;
+    plinter_3d(1, fen, plan < 0 ? istate[IS_PLAN_ACTIF] : plan, pt);
+    istate[IS_ATTR_COULEUR] = 0;
     return true;
 }
 
@@ -149,12 +149,12 @@ int ecrit(MONI_4P& m)
     const int premier = dernier_elt() + 1;
     int elt = nouveau ? MAXELT_gen : m.indelt;
     if (!nouveau) {
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(m.fen1, elt, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
     }
-    int r = ecrit_bloc_4_pointsgeom(nouveau, istate[0], istate[67], istate[74], istate[56], istate[2], istate[35],
-                                    m.balt, m.t[0], m.t[1], m.t[2], m.t[3], rstate[48], &elt);
+    int r = ecrit_bloc_4_pointsgeom(nouveau, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF],
+                                    m.balt, m.t[0], m.t[1], m.t[2], m.t[3], rstate[RS_GE_BLO_48], &elt);
     if (!r) r = exec_bloc_4_pointsgeom(m.nofo, elt);
     if (r) {
         if (nouveau) supprime_crees_geo(premier);
@@ -183,7 +183,7 @@ int point_bloc_4_pointsmoni(int nofo, int indelt)
     m.nofo = nofo, m.indelt = indelt;
     init_param_mire(&m.mire);
     for (TRIPLET& t : m.t) init_triplet(&t);
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     while (!m.inter && !m.fini) etape(m);
     int reponse = m.inter;
     if (!reponse) reponse = ecrit(m);
@@ -283,13 +283,13 @@ int exec_bloc_4_pointsgeom(int, int ind)
 int affecte_state_bloc_4_points(int ind)
 {
     const int r = affecte_state_generales(ind);
-    if (r) l_dou_his(0, &rstate[48], ind);
+    if (r) l_dou_his(0, &rstate[RS_GE_BLO_48], ind);
     return r;
 }
 
 int reinjecte_state_bloc_4_points(int ind)
 {
     const int r = reinjecte_state_generales_elt(ind);
-    if (r) e_dou_his(0, rstate[48], ind);
+    if (r) e_dou_his(0, rstate[RS_GE_BLO_48], ind);
     return r;
 }

@@ -36,9 +36,9 @@ void efface_apres(int d)
 {
     for (int e = d + 1; !fin_elt(e); e++) {
         if (!valid_elt(e)) continue;
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(0, e, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
         sup_bdd_elt(e);
     }
 }
@@ -66,7 +66,7 @@ int entree(int nofo, bool historique)
             if (!r) prep_dmoins(nofo, 150, 0, premier);
             else if (r < 0) agt_error(r);
             else agt_erreur(r);
-            if (bstate[32]) a_profil();
+            if (bstate[BS_SUPPRO]) a_profil();
             r = historique || !r ? nofo : 0;
         }
     }
@@ -87,8 +87,8 @@ int calcule_bloc_profil(int nofo, int debut, int invdeb, int fin, int invfin)
     const int libre = MAXELT_gen;
     const int D = dernier_elt();
     int F = libre, S = libre, J = 0;
-    const int continu = bstate[11];
-    bstate[11] = 0;
+    const int continu = bstate[BS_SUITE];
+    bstate[BS_SUITE] = 0;
     double a[9] = {0}, b[9] = {0};
     bool ferme = false;
     if (valide(debut) && valide(fin) && !lit_extrema_eltgeo(a, debut) && !lit_extrema_eltgeo(b, fin))
@@ -101,9 +101,9 @@ int calcule_bloc_profil(int nofo, int debut, int invdeb, int fin, int invfin)
     for (int s = debut; valide(s) && !fin_elt(s) && !r && pas <= D; s = l_prosu(s), pas++) {
         if (l_type(s) != 2) continue;
         int p0 = s, m0 = 1 + l_sinv(s), p2 = s, m2 = 2 - l_sinv(s), genre = SEGMENT_SUR_SEGMENT;
-        if (l_propr(s) == S && valide(S) && valide(istate[11])) {
-            p0 = istate[11];
-            m0 = encode_modificateur_bloc(3, 8, k_fin(istate[80]));
+        if (l_propr(s) == S && valide(S) && valide(istate[IS_ELEMENT_SUITE])) {
+            p0 = istate[IS_ELEMENT_SUITE];
+            m0 = encode_modificateur_bloc(3, 8, k_fin(istate[IS_CHOIX_224_226]));
             genre = SEGMENT_APRES_BLOC;
         }
         if (ferme && !valide(l_prosu(s)) && valide(F)) {
@@ -117,16 +117,16 @@ int calcule_bloc_profil(int nofo, int debut, int invdeb, int fin, int invfin)
                                    zero, 0.0, 0.0, &no);
         if (!r && !valide(no)) r = REFUSE;
         S = s;
-        if (!r && ferme && !valide(F) && valide(istate[11]) && !valide(l_propr(s))) {
-            F = istate[11];
+        if (!r && ferme && !valide(F) && valide(istate[IS_ELEMENT_SUITE]) && !valide(l_propr(s))) {
+            F = istate[IS_ELEMENT_SUITE];
             const int suivant = l_prosu(s);
-            if (valide(suivant) && l_type(suivant) == 2 && bstate[73]) F += 2;
-            J = istate[80];
+            if (valide(suivant) && l_type(suivant) == 2 && bstate[BS_GE_REP_73]) F += 2;
+            J = istate[IS_CHOIX_224_226];
         }
     }
     if (r) efface_apres(D);
-    bstate[11] = continu;
-    istate[11] = libre;
+    bstate[BS_SUITE] = continu;
+    istate[IS_ELEMENT_SUITE] = libre;
     return r;
 }
 
@@ -134,7 +134,7 @@ int calcule_bloc_profil_sshisto(int nofo, int debut, int, int, int)
 {
     int n = 0;
     double* pts = nullptr;
-    if (!decompositionprofil(1, debut, istate[35], rstate[23], &n, &pts) || !pts) return REFUSE;
+    if (!decompositionprofil(1, debut, istate[IS_PLAN_ACTIF], rstate[RS_FLECHE_LISSAGE], &n, &pts) || !pts) return REFUSE;
     const int D = dernier_elt();
     const int r = creation_bloc_chaine(nofo, n, pts);
     freeC(pts, unsigned(24 * n));

@@ -39,7 +39,7 @@ double croix(const double* a, const double* b, const double* c)
 void montre(int item, double v, int genre)
 {
     char texte[80] = "";
-    clc_convert_to_string(v, texte, genre, istate[132], 8, istate[180]);
+    clc_convert_to_string(v, texte, genre, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
     change_champ_un_item_label(item, texte);
 }
 
@@ -83,7 +83,7 @@ int formes_canonique_bloc(int ind)
     double hd = 0, hf = 0, ld = 0, lf = 0, lg = 0, ang[4] = {0, 0, 0, 0}, pts[6] = {0, 0, 0, 0, 0, 0};
     caracteristiques_bloc(ind, &hd, &hf, &ld, &lf, &lg, ang, pts, pts + 3);
     int err = 0;
-    if (validite_projection(istate[35], l_plan(ind), &err)) proj_3d(2, pts);
+    if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(ind), &err)) proj_3d(2, pts);
     for (int i = 0; i < 6; i++) montre(10 + i, pts[i], 0);
     const double longueurs[5] = {hd, hf, ld, lf, lg};
     for (int i = 0; i < 5; i++) montre(20 + i, longueurs[i], 1);
@@ -107,16 +107,16 @@ int visibilite_aretes_bloc(int nofo, int)
 {
     CREATION_BOITE boite;
     init_moni_manip(&boite);
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int fen = 0, dernier = 0, plan = 0, r = 0;
     if (test_manip(&fen, &dernier, &plan) == 0) {
         if (recup_fenetre_ref() == 0) affecte_fenetre_ref(fen);
         const int mode = nofo == 713 ? 0 : nofo == 710 ? 1 : 2;
         for (int e = 4; !fin_elt(e); e++) {
             if (!l_manip(e) || !valid_elt(e) || l_type(e) != 200) continue;
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(0, e, 0, 0);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
             e_blov(mode, e);
             pleltgeo_c(0, e, 0, 0);
         }

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int MSG_CIBLE = 51, MSG_FACE = 1144, MSG_BLOC = 1031;
 
-int mode_deformation() { return istate[136]; }
+int mode_deformation() { return istate[IS_MODE_DEFORMATION]; }
 
 int face_de(int m) { return m / 100; }
 int arete_de(int m) { return (m % 100) % 15; }
@@ -143,9 +143,9 @@ void va(SAISIE_DEFORMATION& s, int etape)
 // After the pick and after the face of the edge: the typed distance or the target step.
 void apres_choix(SAISIE_DEFORMATION& s)
 {
-    if (bstate[364]) {
+    if (bstate[BS_GE_BLO_364]) {
         s.genre = 0;
-        s.valeur = rstate[59];
+        s.valeur = rstate[RS_GE_BLO_59];
         s.calcul = true;
     } else {
         va(s, 2);
@@ -163,8 +163,8 @@ void deforme(SAISIE_DEFORMATION& s)
     }
     double coins[24];
     if (!ok || !calcule_bloc_deforme(s.bloc, s.modif, seg, coins)) return;
-    if (!modifie_bloc_deforme(s.bloc, bstate[69], coins)) return;
-    if (bstate[426]) reexec_simplifiee(s.nofo, s.bloc);
+    if (!modifie_bloc_deforme(s.bloc, bstate[BS_MODHIS], coins)) return;
+    if (bstate[BS_BA_PAR_426]) reexec_simplifiee(s.nofo, s.bloc);
 }
 
 }  // namespace
@@ -348,13 +348,13 @@ int cree_historique_fictif_bloc(int ind)
     double zero[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     int n = ind;
     return ecrit_blocgeom(0, 1400, l_type(ind), l_trait(ind), l_couche(ind), l_ngda(ind), l_groupe(ind),
-                          l_color(ind), l_plan(ind), 1, bstate[536], t0, t1, zero, zero, 0, 0, 0, 3, ld, lf, hd, hf,
+                          l_color(ind), l_plan(ind), 1, bstate[BS_GE_BLO_536], t0, t1, zero, zero, 0, 0, 0, 3, ld, lf, hd, hf,
                           lg, ang, &n);
 }
 
 int deforme_bloc(int nofo, int)
 {
-    istate[136] = nofo == 715 ? 1 : nofo == 717 ? 2 : nofo == 718 ? 3 : 4;
+    istate[IS_MODE_DEFORMATION] = nofo == 715 ? 1 : nofo == 717 ? 2 : nofo == 718 ? 3 : 4;
     agt_allumefctm(nofo, 2);
     SAISIE_DEFORMATION s;
     s.nofo = nofo;
@@ -369,12 +369,12 @@ int deforme_bloc(int nofo, int)
             if (e < 0 || e >= MAXELT_gen || fin_elt(e) || l_type(e) != 200) continue;
             memorise_state();
             sauv_bdd_dmoins(0, 0);
-            s.bloc = bstate[69] ? trouve_trisaieul_bloc(e) : e;
+            s.bloc = bstate[BS_MODHIS] ? trouve_trisaieul_bloc(e) : e;
             if (s.bloc < 0 || s.bloc >= MAXELT_gen) s.bloc = e;
             s.modif = m;
             double ps[3];
-            recode_modif_bloc_point_dessus_si_confondus(agt_get_fenetre(), istate[35], s.bloc, &s.modif, ps);
-            if (istate[136] == 3) va(s, 3);
+            recode_modif_bloc_point_dessus_si_confondus(agt_get_fenetre(), istate[IS_PLAN_ACTIF], s.bloc, &s.modif, ps);
+            if (istate[IS_MODE_DEFORMATION] == 3) va(s, 3);
             else apres_choix(s);
             continue;
         }
@@ -393,7 +393,7 @@ int deforme_bloc(int nofo, int)
                 s.genre = 0, s.valeur = val;
             } else {
                 double pt[3] = {0, 0, 0};
-                int plan = istate[35], a = -1, ma0 = 0, b = -1, mb = 0, type = 0, nbelt = 0;
+                int plan = istate[IS_PLAN_ACTIF], a = -1, ma0 = 0, b = -1, mb = 0, type = 0, nbelt = 0;
                 if (point_digit(0, 0, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma0, &b, &mb, &type, &nbelt) &&
                     nbelt > 0) {
                     s.genre = 2;

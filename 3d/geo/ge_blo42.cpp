@@ -168,9 +168,9 @@ std::vector<int> chaine_blocs_geo(int e)
 
 void efface_elt_geo(int e)
 {
-    istate[1] = -4;
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(0, e, 0, 0);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
 }
 
 bool copie_a_ecrire_geo(int ajoutbdd, int p0, int* noelt)
@@ -300,7 +300,7 @@ int appel_executable_ractgeom(int cas, int npl, int nofo, int pos1, int ext1, in
             annule_dmoins();
             r = appel_executable_ractgeom(1, npl, nofo, stem, ext1, maitre, ext2, -3, 1);
         }
-        for (int k = istate[5]; k >= 1; k--) redessine_c(ordfen[k], 1);
+        for (int k = istate[IS_NB_FENETRES]; k >= 1; k--) redessine_c(ordfen[k], 1);
         return r;
     }
     std::vector<int> anciens;
@@ -441,13 +441,13 @@ int raclgeom(int nofo, int)
         reponse(s, r);
     }
     if (s.fini && s.segments) {
-        appel_executable_raclseggeom(istate[35], nofo, s.e1, s.f1, s.e2, s.f2, 1);
+        appel_executable_raclseggeom(istate[IS_PLAN_ACTIF], nofo, s.e1, s.f1, s.e2, s.f2, 1);
     } else if (s.fini) {
         if (nofo == 733) {
             s.c1 = recode_modificateur_inverse_larg_long(s.f1);
             s.c2 = recode_modificateur_inverse_larg_long(s.f2);
         }
-        appel_executable_raclgeom(nofo == 703 ? 0 : 1, istate[35], nofo, s.e1, s.f1, s.c1, s.e2, s.f2, s.c2, 0, 0,
+        appel_executable_raclgeom(nofo == 703 ? 0 : 1, istate[IS_PLAN_ACTIF], nofo, s.e1, s.f1, s.c1, s.e2, s.f2, s.c2, 0, 0,
                                   1, 1);
     }
     agt_allumefctm(nofo, 15);
@@ -498,8 +498,8 @@ int ractgeom(int nofo, int)
     if (s.fini) {
         auto joint = [&](int tige, int face, int dmoins) {
             if (l_type(tige) != 200)
-                return appel_executable_ractseggeom(istate[35], nofo, tige, face, s.e2, s.f2, dmoins);
-            return appel_executable_ractgeom(nofo == 705 ? 0 : 1, istate[35], nofo, tige, face, s.e2, s.f2, 0, dmoins);
+                return appel_executable_ractseggeom(istate[IS_PLAN_ACTIF], nofo, tige, face, s.e2, s.f2, dmoins);
+            return appel_executable_ractgeom(nofo == 705 ? 0 : 1, istate[IS_PLAN_ACTIF], nofo, tige, face, s.e2, s.f2, 0, dmoins);
         };
         if (presel == MAXELT_gen) {
             joint(s.e1, s.f1, 1);

@@ -255,8 +255,8 @@ int casseblocgeom(int nofo, int)
             }
             if (fen <= 0) continue;
             int plan = -1, p0 = -1, m0 = 0, p1 = -1, m1 = 0, type = 0, nb = 0;
-            double pt[3] = {x, y, rstate[2]};
-            if (!point_digit(bstate[15], 0, fen, MAXELT_gen, x, y, pt, &plan, &p0, &m0, &p1, &m1, &type, &nb)) continue;
+            double pt[3] = {x, y, rstate[RS_ALTITUDE]};
+            if (!point_digit(bstate[BS_ATTACHE], 0, fen, MAXELT_gen, x, y, pt, &plan, &p0, &m0, &p1, &m1, &type, &nb)) continue;
             tri.p0 = p0 < 0 ? MAXELT_gen : p0, tri.m0 = m0;
             tri.p1 = p1 < 0 ? MAXELT_gen : p1, tri.m1 = m1;
             std::memcpy(tri.pt, pt, sizeof pt);
@@ -266,12 +266,12 @@ int casseblocgeom(int nofo, int)
     if (fini) {
         const int cas = nofo == 707 ? 0 : 1;
         if (presel == MAXELT_gen) {
-            appel_executable_casseblocgeom(cas, istate[35], nofo, 707, bloc, modf, tri, 1);
+            appel_executable_casseblocgeom(cas, istate[IS_PLAN_ACTIF], nofo, 707, bloc, modf, tri, 1);
         } else {
             const std::vector<int> blocs = elements_manip_geo(dernier_elt(), 200, MAXELT_gen);
             bool premier = true;
             for (int b : blocs) {
-                appel_executable_casseblocgeom(cas, istate[35], nofo, 707, b, modf, tri, premier ? 1 : 0);
+                appel_executable_casseblocgeom(cas, istate[IS_PLAN_ACTIF], nofo, 707, b, modf, tri, premier ? 1 : 0);
                 premier = false;
             }
         }
@@ -294,11 +294,11 @@ int cassebloc2ptsgeom(int nofo, int)
             if ((inter = etapes_bloc(nofo, 1042, nofo == 723, presel, &etape, &bloc, &modf))) break;
         } else {
             // The cutting block drawn along the two points, its face 0 on their line.
-            const int just = istate[80], joint = bstate[73];
-            istate[11] = MAXELT_gen;
-            istate[80] = 1, bstate[73] = 0;
+            const int just = istate[IS_CHOIX_224_226], joint = bstate[BS_GE_REP_73];
+            istate[IS_ELEMENT_SUITE] = MAXELT_gen;
+            istate[IS_CHOIX_224_226] = 1, bstate[BS_GE_REP_73] = 0;
             const int r = blocvirtuelgeom(nofo + 2, MAXELT_gen);
-            istate[80] = just, bstate[73] = joint;
+            istate[IS_CHOIX_224_226] = just, bstate[BS_GE_REP_73] = joint;
             if (r != nofo + 2) {
                 inter = r;
                 break;
@@ -321,7 +321,7 @@ int cassebloc2ptsgeom(int nofo, int)
         recup_bdd_elt(coupe);
         efface_elt_geo(coupe);
         sup_bdd_elt(coupe);
-        for (int b : blocs) appel_executable_casseblocgeom(cas, istate[35], nofo, 710, b, modf, tri, 0);
+        for (int b : blocs) appel_executable_casseblocgeom(cas, istate[IS_PLAN_ACTIF], nofo, 710, b, modf, tri, 0);
     }
     agt_allumefctm(nofo, 15);
     const int r = fini ? nofo : inter;

@@ -72,18 +72,18 @@ void etape_bloc(MONI_OUV& m)
     }
     int modf = 0;
     if (traitement_infos_clic(10, &modf, fen)) return;
-    double pt[3] = {x, y, rstate[2]};
+    double pt[3] = {x, y, rstate[RS_ALTITUDE]};
     int plan = -1, p0 = -1, m0 = 0, p1 = -1, m1 = 0, type = 0, nb = 0;
     point_digit(11, 0, fen, MAXELT_gen, x, y, pt, &plan, &p0, &m0, &p1, &m1, &type, &nb);
     if (!valide(p0) || fin_elt(p0) || l_type(p0) != 200) return;
-    const int kind = istate[81];
+    const int kind = istate[IS_GE_BLO_81];
     m.bloc = p0, m.modf = m0;
-    m.pour = rstate[66];
+    m.pour = rstate[RS_MI_BLO_66];
     m.just = kind * 100;
     init_triplet(&m.t1);
     m.t1.p0 = m.t1.p1 = MAXELT_gen;
-    double base[9] = {x, y, rstate[2], 0, 0, 0, 0, 0, 0};
-    if (determine_pt_sur_arete(fen, p0, m0, istate[149] - 1, base)) std::memcpy(m.pt, base, sizeof m.pt);
+    double base[9] = {x, y, rstate[RS_ALTITUDE], 0, 0, 0, 0, 0, 0};
+    if (determine_pt_sur_arete(fen, p0, m0, istate[IS_GE_BLO_149] - 1, base)) std::memcpy(m.pt, base, sizeof m.pt);
     else std::memcpy(m.pt, pt, sizeof m.pt);
     if (kind >= 6) {
         m.pile.push_back(1);
@@ -103,7 +103,7 @@ void etape_bloc(MONI_OUV& m)
         break;
     case 1: {
         int are = 0, arp = 0, fac = 0;
-        decode_modf_ouverture(istate[149] - 1, p0, m0, &are, &arp, &fac);
+        decode_modf_ouverture(istate[IS_GE_BLO_149] - 1, p0, m0, &are, &arp, &fac);
         m.pour = inverse_distance_fct_face(fac, are) ? 100 - fraction : fraction;
         m.code = 706;
         break;
@@ -139,9 +139,9 @@ void etape_second_point(MONI_OUV& m)
     }
     int modf = 0;
     if (traitement_infos_clic(10, &modf, fen)) return;
-    double pt[3] = {x, y, rstate[2]};
+    double pt[3] = {x, y, rstate[RS_ALTITUDE]};
     int plan = -1, p0 = MAXELT_gen, m0 = 0, p1 = MAXELT_gen, m1 = 0, kind = 0, nb = 0;
-    if (!commun_point(bstate[15], fen, m.indelt, x, y, n, val, pt, &plan, &p0, &m0, &p1, &m1, &kind, &nb)) return;
+    if (!commun_point(bstate[BS_ATTACHE], fen, m.indelt, x, y, n, val, pt, &plan, &p0, &m0, &p1, &m1, &kind, &nb)) return;
     init_triplet(&m.t1);
     m.t1.p0 = valide(p0) ? p0 : MAXELT_gen, m.t1.m0 = m0;
     m.t1.p1 = valide(p1) ? p1 : MAXELT_gen, m.t1.m1 = m1;
@@ -158,12 +158,12 @@ int ecrit_ouverture(MONI_OUV& m)
     init_triplet(&t0);
     if (valide(m.bloc)) t0.p0 = m.bloc, t0.m0 = m.modf;
     std::memcpy(t0.pt, m.pt, sizeof m.pt);
-    const int just = m.just + istate[97] + 10 * istate[149];
+    const int just = m.just + istate[IS_GE_BLO_97] + 10 * istate[IS_GE_BLO_149];
     double zeros[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     int elt = nouveau ? MAXELT_gen : m.indelt;
-    int r = ecrit_blocgeom(nouveau, m.code, 201, istate[0], istate[67], 0, istate[56], istate[2], l_plan(m.bloc), 0,
-                           istate[277] - 1, t0, m.t1, zeros, zeros, 0, rstate[61], rstate[62], just, m.pour,
-                           rstate[67], rstate[63], rstate[63], rstate[64], zeros, &elt);
+    int r = ecrit_blocgeom(nouveau, m.code, 201, istate[IS_TRAIT], istate[IS_COUCHE], 0, istate[IS_GROUPE], istate[IS_COULEUR], l_plan(m.bloc), 0,
+                           istate[IS_GE_BLO_277] - 1, t0, m.t1, zeros, zeros, 0, rstate[RS_GE_BLO_61], rstate[RS_OB_FIL_62], just, m.pour,
+                           rstate[RS_GE_BLO_67], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR], zeros, &elt);
     if (!r) {
         char nom[LONG_NOM_MAX + 1] = "";
         if (nom_indice_valide(sstate[63])) encode_indice_huisserie_symbole(sstate[63], 0, nom);
@@ -177,7 +177,7 @@ int ecrit_ouverture(MONI_OUV& m)
         return r;
     }
     creation_liste_ouvertures();
-    for (int k = istate[5]; k >= 1; k--) redessine_c(ordfen[k], 1);
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; k--) redessine_c(ordfen[k], 1);
     if (nouveau) prep_dmoins(m.nofo, 150, 0, elt);
     return 0;
 }

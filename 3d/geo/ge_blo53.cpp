@@ -39,7 +39,7 @@ double dou(int i, int n)
 
 void redessine_tout()
 {
-    for (int k = istate[5]; k >= 1; k--) redessine_c(ordfen[k], 1);
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; k--) redessine_c(ordfen[k], 1);
 }
 
 // Justification of the openings made here: placement by percentage, on the axis.
@@ -82,14 +82,14 @@ int demande_direction(int nofo, const SOURCE& s, int* sens, int* inter)
     double c[3] = {s.C[0], s.C[1], s.C[2]};
     const int plan = l_plan(s.bloc);
     int fen = ordfen[1];
-    istate[75] = 7;
+    istate[IS_ATTR_COULEUR] = 7;
     plvecteur_3d(fen, plan, c, u);
-    istate[75] = 0;
+    istate[IS_ATTR_COULEUR] = 0;
     int rep = 1;
     const int r = question_mess(584, 0, &fen, &rep);
-    istate[75] = 7;
+    istate[IS_ATTR_COULEUR] = 7;
     plvecteur_3d(fen, plan, c, u);
-    istate[75] = 0;
+    istate[IS_ATTR_COULEUR] = 0;
     (void)nofo;
     if (r == RETOUR) return 0;
     if (r) {
@@ -114,11 +114,11 @@ int repete_ouverture_geo(int source, int sens, std::vector<int>& crees)
     const double L = std::sqrt(AB[0] * AB[0] + AB[1] * AB[1] + AB[2] * AB[2]);
     if (L < tolC) return ERR_PLACE;
     double p = 100 * calcule_pourcentage_3d(s.A, s.B, s.C);
-    double q = 100 * (std::fabs(rstate[217]) + W) * sens / L;
+    double q = 100 * (std::fabs(rstate[RS_GE_BLO_217]) + W) * sens / L;
     if (s.miroir) p = 100 - p, q = -q;
     std::vector<int> faits = {s.elt};
     int r = 0;
-    for (int i = 1; i <= istate[229] && !r; i++) {
+    for (int i = 1; i <= istate[IS_GE_BLO_229] && !r; i++) {
         const double pos = p + i * q;
         if (pos + q / 2 > 100 || pos + q / 2 < 0) break;
         const int copie = aj_cpy_bdd_elt(1, s.elt);
@@ -135,13 +135,13 @@ int repete_ouverture_geo(int source, int sens, std::vector<int>& crees)
             faits.push_back(copie);
         }
     }
-    if (r || istate[230] <= 0 || (s.cote != 1 && s.cote != 2)) return r;
-    const double pas = rstate[218];
+    if (r || istate[IS_GE_BLO_230] <= 0 || (s.cote != 1 && s.cote != 2)) return r;
+    const double pas = rstate[RS_GE_BLO_218];
     // A step of no height would stack the rows in place.
     if (std::fabs(pas) < tolC) return ERR_PLACE;
     const double hauteur = dou(4, s.bloc);
     const double place = pas > 0 ? hauteur - linteau : dou(1, s.elt);
-    const int rangs = std::min(istate[230], int(std::floor(place / std::fabs(pas))));
+    const int rangs = std::min(istate[IS_GE_BLO_230], int(std::floor(place / std::fabs(pas))));
     for (int k = 1; k <= rangs; k++) {
         for (int e : faits) {
             if (!valide(e)) continue;
@@ -180,13 +180,13 @@ int ouverturemanip(int nofo, int)
                 inter = r;
                 break;
             }
-            double pt[3] = {x, y, rstate[2]};
+            double pt[3] = {x, y, rstate[RS_ALTITUDE]};
             int plan = -1, p0 = -1, m0 = 0, p1 = -1, m1 = 0, type = 0, nb = 0;
             point_digit(10, 0, fen, MAXELT_gen, x, y, pt, &plan, &p0, &m0, &p1, &m1, &type, &nb);
             if (!valide(p0) || l_type(p0) != 201 || !lit_source(p0, &s)) continue;
             source = p0;
             sens = 1;
-            numques = istate[229] == 0 ? 3 : 2;
+            numques = istate[IS_GE_BLO_229] == 0 ? 3 : 2;
         } else if (demande_direction(nofo, s, &sens, &inter)) {
             numques = 3;
         }
@@ -258,7 +258,7 @@ int cree_repartitions_ouvertures(int iblo, int iext, int nface, int cote, double
     double q[12];
     if (!lit_points_face(iblo, nface, q)) return ERR_PLACE;
     const double L = std::hypot(q[9] - q[6], q[10] - q[7]);
-    const double W = rstate[64], g = rstate[266];
+    const double W = rstate[RS_BLOC_CADRE_LONGUEUR], g = rstate[RS_GE_BLO_266];
     if (L < W || W + g < tolC) return ERR_PLACE;
     int n = int(std::floor(L / (W + g)));
     if (n < 2) return ERR_PLACE;
@@ -278,9 +278,9 @@ int cree_repartitions_ouvertures(int iblo, int iext, int nface, int cote, double
     int r = 0;
     for (int i = 0; i < n && !r; i++, pour += pas) {
         int elt = MAXELT_gen;
-        r = ecrit_blocgeom(1, 706, 201, istate[0], istate[67], 0, istate[56], istate[2], istate[35], 0,
-                           istate[277] - 1, t0, t1, zeros, zeros, 0, rstate[61], rstate[62], justification(cote),
-                           pour, rstate[67], rstate[63], rstate[63], W, zeros, &elt);
+        r = ecrit_blocgeom(1, 706, 201, istate[IS_TRAIT], istate[IS_COUCHE], 0, istate[IS_GROUPE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF], 0,
+                           istate[IS_GE_BLO_277] - 1, t0, t1, zeros, zeros, 0, rstate[RS_GE_BLO_61], rstate[RS_OB_FIL_62], justification(cote),
+                           pour, rstate[RS_GE_BLO_67], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_HAUTEUR], W, zeros, &elt);
         if (!r) {
             e_snom(nom, elt);
             r = exec_blocgeom(706, elt);

@@ -115,44 +115,44 @@ int affecte_state_bloc(int ind)
     l_tri_his(0, &t, ind);
     const int debut = kind / 10, fin = kind % 10;
     if (debut == 2 || debut == 5 || debut == 6 || debut == 7)
-        rstate[101] = t.pt[0], rstate[102] = t.pt[1];
+        rstate[RS_GE_BLO_101] = t.pt[0], rstate[RS_GE_BLO_102] = t.pt[1];
     l_tri_his(1, &t, ind);
     if (fin == 2 || fin == 5 || fin == 6)
-        rstate[104] = t.pt[0], rstate[105] = t.pt[1];
+        rstate[RS_GE_BLO_104] = t.pt[0], rstate[RS_GE_BLO_105] = t.pt[1];
     if (kind < 0) {
         kind += 200;
         if (kind >= 0) {
-            rstate[154] = rstate[155] = 0;
+            rstate[RS_GE_BLO_154] = rstate[RS_GE_BLO_155] = 0;
             rstate[kind / 10 == 3 ? 155 : 154] = dou(0, ind);
         }
     } else {
-        rstate[45] = dou(0, ind);
-        rstate[46] = dou(1, ind);
+        rstate[RS_GE_SEG_45] = dou(0, ind);
+        rstate[RS_GE_SEG_46] = dou(1, ind);
     }
     int m = mod(0, ind);
     if (m > 1000) {
         m -= 1000;
-        rstate[68] = dou(2, ind);
-        bstate[72] = 1;
+        rstate[RS_GE_BLO_68] = dou(2, ind);
+        bstate[BS_GE_BLO_72] = 1;
     } else {
-        rstate[47] = dou(2, ind);
-        rstate[60] = dou(3, ind);
-        bstate[72] = 0;
+        rstate[RS_GE_BLO_47] = dou(2, ind);
+        rstate[RS_GE_BLO_60] = dou(3, ind);
+        bstate[BS_GE_BLO_72] = 0;
     }
     if (m > 100) {
         m -= 100;
-        bstate[189] = 1;
+        bstate[BS_GE_BLO_189] = 1;
     } else {
-        bstate[189] = 0;
+        bstate[BS_GE_BLO_189] = 0;
     }
-    istate[80] = m;
+    istate[IS_CHOIX_224_226] = m;
     maj_cote_bloc_pilote();
-    bstate[536] = mod(2, ind);
-    rstate[48] = dou(4, ind);
-    rstate[139] = dou(5, ind);
-    rstate[53] = dou(6, ind);
+    bstate[BS_GE_BLO_536] = mod(2, ind);
+    rstate[RS_GE_BLO_48] = dou(4, ind);
+    rstate[RS_GE_BLO_139] = dou(5, ind);
+    rstate[RS_GE_BLO_53] = dou(6, ind);
     for (int k = 0; k < 4; k++)
-        rstate[49 + k] = dou(7 + k, ind);
+        rstate[RS_GE_BLO_49 + k] = dou(7 + k, ind);
     return kind;
 }
 
@@ -162,28 +162,28 @@ int reinjecte_state_bloc(int ind)
     if (typdef == 0)
         return 0;
     if (typdef >= 1400) {
-        e_dou_his(0, rstate[45], ind);
-        e_dou_his(1, rstate[46], ind);
+        e_dou_his(0, rstate[RS_GE_SEG_45], ind);
+        e_dou_his(1, rstate[RS_GE_SEG_46], ind);
     } else if (typdef >= 1200) {
         e_dou_his(0, rstate[(typdef - 1200) / 10 == 3 ? 155 : 154], ind);
     }
-    int m = istate[80];
-    if (bstate[72]) {
+    int m = istate[IS_CHOIX_224_226];
+    if (bstate[BS_GE_BLO_72]) {
         m += 1000;
-        e_dou_his(2, rstate[68], ind);
+        e_dou_his(2, rstate[RS_GE_BLO_68], ind);
     } else {
-        e_dou_his(2, rstate[47], ind);
-        e_dou_his(3, rstate[60], ind);
+        e_dou_his(2, rstate[RS_GE_BLO_47], ind);
+        e_dou_his(3, rstate[RS_GE_BLO_60], ind);
     }
-    if (bstate[189])
+    if (bstate[BS_GE_BLO_189])
         m += 100;
     e_mod_his(0, m, ind);
-    e_mod_his(2, bstate[536], ind);
-    e_dou_his(4, rstate[48], ind);
-    e_dou_his(5, rstate[139], ind);
-    e_dou_his(6, rstate[53], ind);
+    e_mod_his(2, bstate[BS_GE_BLO_536], ind);
+    e_dou_his(4, rstate[RS_GE_BLO_48], ind);
+    e_dou_his(5, rstate[RS_GE_BLO_139], ind);
+    e_dou_his(6, rstate[RS_GE_BLO_53], ind);
     for (int k = 0; k < 4; k++)
-        e_dou_his(7 + k, rstate[49 + k], ind);
+        e_dou_his(7 + k, rstate[RS_GE_BLO_49 + k], ind);
     return typdef;
 }
 
@@ -194,18 +194,18 @@ int affecte_state_symbole(int ind)
     if (typdef == 0)
         return 0;
     int m = mod(0, ind);
-    istate[278] = mod(2, ind) + 1;
-    rstate[202] = dou(2, ind);
+    istate[IS_GE_BLO_278] = mod(2, ind) + 1;
+    rstate[RS_BLOC_LARGEUR] = dou(2, ind);
     if (m > 100) {
         m -= 100;
-        bstate[31] = 1;
+        bstate[BS_GE_BLO_31] = 1;
     } else {
-        bstate[31] = 0;
+        bstate[BS_GE_BLO_31] = 0;
     }
-    istate[13] = m;
+    istate[IS_GE_BLO_13] = m;
     maj_cote_symbole_pilote();
-    rstate[203] = dou(4, ind);
-    rstate[201] = dou(6, ind);
+    rstate[RS_BLOC_HAUTEUR] = dou(4, ind);
+    rstate[RS_BLOC_LONGUEUR] = dou(6, ind);
     return typdef;
 }
 
@@ -215,12 +215,12 @@ int reinjecte_state_symbole(int ind)
     ecrit_nom_indice(sstate[64], sstate[61], ind);
     if (typdef == 0)
         return 0;
-    e_dou_his(2, rstate[202], ind);
-    e_dou_his(3, rstate[202], ind);
-    e_mod_his(0, istate[13] + (bstate[31] ? 100 : 0), ind);
-    e_mod_his(2, istate[278] - 1, ind);
-    e_dou_his(4, rstate[203], ind);
-    e_dou_his(5, rstate[203], ind);
-    e_dou_his(6, rstate[201], ind);
+    e_dou_his(2, rstate[RS_BLOC_LARGEUR], ind);
+    e_dou_his(3, rstate[RS_BLOC_LARGEUR], ind);
+    e_mod_his(0, istate[IS_GE_BLO_13] + (bstate[BS_GE_BLO_31] ? 100 : 0), ind);
+    e_mod_his(2, istate[IS_GE_BLO_278] - 1, ind);
+    e_dou_his(4, rstate[RS_BLOC_HAUTEUR], ind);
+    e_dou_his(5, rstate[RS_BLOC_HAUTEUR], ind);
+    e_dou_his(6, rstate[RS_BLOC_LONGUEUR], ind);
     return typdef;
 }

@@ -33,18 +33,18 @@ void reel(int item, double v)
 // Head = sill + opening height once the opening height changed.
 void hauteurs_depuis_ouverture()
 {
-    if (rstate[63] > rstate[61] - tolC) {
-        reel(61, rstate[63]);
+    if (rstate[RS_BLOC_CADRE_HAUTEUR] > rstate[RS_GE_BLO_61] - tolC) {
+        reel(61, rstate[RS_BLOC_CADRE_HAUTEUR]);
         reel(62, 0);
     } else {
-        reel(62, rstate[61] - rstate[63]);
+        reel(62, rstate[RS_GE_BLO_61] - rstate[RS_BLOC_CADRE_HAUTEUR]);
     }
 }
 
 bool drapeau(int ind, int lect, int* inter)
 {
     if (ind == 31) {
-        bstate[31] = bstate[31] ? 0 : 1;
+        bstate[BS_GE_BLO_31] = bstate[BS_GE_BLO_31] ? 0 : 1;
         reaffiche_un_item_panels(DRAPEAU, 31);
     } else if (ind >= 227 && ind <= 229) {
         traite_booleen_like_entier(ind, 227, 3, 149);
@@ -80,7 +80,7 @@ bool drapeau(int ind, int lect, int* inter)
 bool entier(int ind, int ival, int lect)
 {
     if (ind == 81) {
-        istate[81] = ival;
+        istate[IS_GE_BLO_81] = ival;
         actif(REEL, 66, ival == 2);
         actif(REEL, 67, ival == 3 || ival == 7);
         return true;
@@ -99,8 +99,8 @@ bool entier(int ind, int ival, int lect)
     const double f = traite_coefficient_multiplicateur_entier(ival, &istate[ind]);
     reaffiche_un_item_panels(ENTIER, ind);
     if (ind == 326) {
-        reel(63, rstate[63] * f);
-        reel(64, rstate[64] * f);
+        reel(63, rstate[RS_BLOC_CADRE_HAUTEUR] * f);
+        reel(64, rstate[RS_BLOC_CADRE_LONGUEUR] * f);
         hauteurs_depuis_ouverture();
     } else {
         for (int k = 201; k <= 203; k++)
@@ -114,31 +114,31 @@ bool reel_saisi(int ind, double v)
     switch (ind) {
     case 61:
         if (v > tolC) {
-            rstate[61] = v;
-            if (rstate[61] - rstate[63] < tolC)
-                reel(63, rstate[61]);
-            reel(62, rstate[61] - rstate[63]);
+            rstate[RS_GE_BLO_61] = v;
+            if (rstate[RS_GE_BLO_61] - rstate[RS_BLOC_CADRE_HAUTEUR] < tolC)
+                reel(63, rstate[RS_GE_BLO_61]);
+            reel(62, rstate[RS_GE_BLO_61] - rstate[RS_BLOC_CADRE_HAUTEUR]);
         }
         return true;
     case 62:
-        if (v < rstate[61] - tolC) {
-            rstate[62] = v;
-            reel(63, rstate[61] - rstate[62]);
+        if (v < rstate[RS_GE_BLO_61] - tolC) {
+            rstate[RS_OB_FIL_62] = v;
+            reel(63, rstate[RS_GE_BLO_61] - rstate[RS_OB_FIL_62]);
         }
         return true;
     case 63:
         if (v > tolC) {
-            rstate[63] = v;
+            rstate[RS_BLOC_CADRE_HAUTEUR] = v;
             hauteurs_depuis_ouverture();
         }
         return true;
     case 64:
         if (v > tolC)
-            rstate[64] = v;
+            rstate[RS_BLOC_CADRE_LONGUEUR] = v;
         return true;
     case 66:
         if (v >= 0)
-            rstate[66] = v;
+            rstate[RS_MI_BLO_66] = v;
         return true;
     case 67: case 201: case 202: case 203:
         rstate[ind] = v;
@@ -170,7 +170,7 @@ int maj_cote_ouverture_pilote(void)
 
 int incremente_cote_ouverture_pilote(void)
 {
-    istate[97] = istate[97] == 3 ? 1 : istate[97] + 1;
+    istate[IS_GE_BLO_97] = istate[IS_GE_BLO_97] == 3 ? 1 : istate[IS_GE_BLO_97] + 1;
     maj_cote_ouverture_pilote();
     reaffiche_un_item_panels(ENTIER, 97);
     for (int k = 230; k <= 232; k++)
@@ -187,11 +187,11 @@ int affecte_state_ouverture(int ind)
     int just = 0, cadre = 0;
     l_mod_his(0, &just, ind);
     l_mod_his(2, &cadre, ind);
-    istate[81] = just / 100;
-    istate[149] = (just % 100) / 10;
-    istate[97] = just % 10;
+    istate[IS_GE_BLO_81] = just / 100;
+    istate[IS_GE_BLO_149] = (just % 100) / 10;
+    istate[IS_GE_BLO_97] = just % 10;
     maj_cote_ouverture_pilote();
-    istate[277] = cadre + 1;
+    istate[IS_GE_BLO_277] = cadre + 1;
     const int reels[6] = {61, 62, 66, 67, 63, 64}, dous[6] = {0, 1, 2, 3, 4, 6};
     for (int k = 0; k < 6; k++)
         l_dou_his(dous[k], &rstate[reels[k]], ind);
@@ -206,10 +206,10 @@ int reinjecte_state_ouverture(int ind)
         return r;
     int just = 0;
     l_mod_his(0, &just, ind);
-    istate[81] = just / 100;
-    istate[149] = (just % 100) / 10;
-    e_mod_his(0, istate[81] * 100 + istate[149] * 10 + istate[97], ind);
-    e_mod_his(2, istate[277] - 1, ind);
+    istate[IS_GE_BLO_81] = just / 100;
+    istate[IS_GE_BLO_149] = (just % 100) / 10;
+    e_mod_his(0, istate[IS_GE_BLO_81] * 100 + istate[IS_GE_BLO_149] * 10 + istate[IS_GE_BLO_97], ind);
+    e_mod_his(2, istate[IS_GE_BLO_277] - 1, ind);
     const int reels[6] = {61, 62, 66, 67, 63, 64}, dous[6] = {0, 1, 2, 3, 4, 6};
     for (int k = 0; k < 6; k++)
         e_dou_his(dous[k], rstate[reels[k]], ind);

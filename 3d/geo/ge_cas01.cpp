@@ -291,7 +291,7 @@ int casse_segments_arcs(int nofo, int)
 {
     CREATION_BOITE boite;
     init_moni_manip(&boite);
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int fen = 0, dernier = 0, plan = 0, r = 0;
     if (test_manip(&fen, &dernier, &plan)) {
         nofo_select = nofo;

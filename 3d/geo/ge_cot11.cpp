@@ -141,7 +141,7 @@ void decale_ligne_base(COTATION_LIN* c)
     point_projete(&c->elt[0], c->nplan_e);
     const double vx = c->origin.fcaproj[0] - c->elt[0].fcaproj[0];
     const double vy = c->origin.fcaproj[1] - c->elt[0].fcaproj[1];
-    const double d = signe(ux * vy - uy * vx) * std::fabs(rstate[119]);
+    const double d = signe(ux * vy - uy * vx) * std::fabs(rstate[RS_GE_COT_119]);
     c->elt[3].trip.pt[0] -= d * uy;
     c->elt[3].trip.pt[1] += d * ux;
 }
@@ -200,9 +200,9 @@ int initialise_cote_lin(int nofo, int indelt, COTATION_LIN* cot)
     initialise_elt_cotation(&cot->point1);
     initialise_elt_cotation(&cot->point2);
     cot->nplan_f = -1;
-    cot->nplan_e = istate[35];
+    cot->nplan_e = istate[IS_PLAN_ACTIF];
     if (creation_de(cot)) {
-        bstate[35] = nofo == 420 ? 0 : 1;
+        bstate[BS_BA_COT_35] = nofo == 420 ? 0 : 1;
         maj_state_cote_lin(cot);
     }
     return 0;
@@ -210,7 +210,7 @@ int initialise_cote_lin(int nofo, int indelt, COTATION_LIN* cot)
 
 int maj_state_cote_lin(COTATION_LIN* cot)
 {
-    cot->nplan_e = istate[35];
+    cot->nplan_e = istate[IS_PLAN_ACTIF];
     cot->flag_align = 0;
     cot->pcot = 0;
     maj_placement_cote(cot);
@@ -318,7 +318,7 @@ int cree_historique_cote_lin(COTATION_LIN* cot, int, int plan)
         r = calcul_distmod_cot(s.type_cote_specif, x, y, s.dy, e[0].fcaproj, e[1].fcaproj, e[2].fcaproj, &s.dou[0],
                                &dx, &sens);
     } else {
-        s.dou[0] = rstate[165];
+        s.dou[0] = rstate[RS_GE_COT_165];
         r = calcul_dymod_cot(s.type_cote_specif, x, y, s.dou[0], e[0].fcaproj, e[1].fcaproj, e[2].fcaproj, &dx,
                              &s.dy);
     }
@@ -341,7 +341,7 @@ int creation_cote_lin(COTATION_LIN* cot)
     // gives its text centre as the origin of the next.
     return ecrit_cote_dialogue(cot, [](COTATION_LIN* c) {
         if (!c->flag_align) return;
-        const int superpose = bstate[55] ? 1 : 0;
+        const int superpose = bstate[BS_SERIEPARALLEL] ? 1 : 0;
         const int r = aligne_superpose_deux_cotes(c->pcot, c->noelt, superpose);
         affiche_erreur_geo(r);
         if (r == 0 && superpose && centre_du_texte(c->noelt, &c->elt[3]) == 0) c->origin = c->elt[3];

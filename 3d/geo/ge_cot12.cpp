@@ -273,7 +273,7 @@ int calcul_cot_lin(int itype, double* e1, double* e2, double* e3, double, double
 {
     double ang = 0;
     const int r = calc_ang_cot_lin(itype, e1, e2, e3, &ang);
-    *longd = std::fabs((e2[0] - e1[0]) * std::cos(ang) + (e2[1] - e1[1]) * std::sin(ang)) * rstate[10] / rstate[9];
+    *longd = std::fabs((e2[0] - e1[0]) * std::cos(ang) + (e2[1] - e1[1]) * std::sin(ang)) * rstate[RS_COEF_DIMENSION] / rstate[RS_COEF_UNITE];
     return r;
 }
 
@@ -421,7 +421,7 @@ int traite_hauteur_ouverture(int nplan, ELT_COTATION e1, ELT_COTATION e2, double
         proj_3d(1, b);
     if (err != 0)
         return 0;
-    const double h = std::fabs(a[2] - b[2]) * rstate[10] / rstate[9];
+    const double h = std::fabs(a[2] - b[2]) * rstate[RS_COEF_DIMENSION] / rstate[RS_COEF_UNITE];
     *hautd = h < tolmC ? 0 : h;
     return 0;
 }

@@ -197,7 +197,7 @@ int initialise_cote_diam_conge(int nofo, int indelt, COTATION_DIAM_CONGE* cot)
     initialise_saisie_cote(cot, nofo, indelt, 21, 1);
     initialise_placement_cote(cot);
     if (creation_de(cot)) {
-        bstate[67] = nofo == 425 ? 0 : 1;
+        bstate[BS_GE_COT_67] = nofo == 425 ? 0 : 1;
         maj_state_cote_diam_conge(cot);
     }
     return 0;
@@ -272,7 +272,7 @@ int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* cot, int, int plan)
             if (calcul_ang_diam_conge(e[0].typdef, fca, s.dy, x1, y1, &s.dou[0], &len) != 1)
                 return COT_DIA_ERR_PLACEMENT;
         } else {
-            s.dou[0] = rstate[165];
+            s.dou[0] = rstate[RS_GE_COT_165];
             calcul_dy_diam_conge(x1, y1, s.dou[0], fca, &len, &s.dy);
         }
         s.dou[1] = 0;
@@ -282,10 +282,10 @@ int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* cot, int, int plan)
             if (calcul_ang_diam_conge(e[0].typdef, fca, 0.0, x1, y1, &s.dou[0], &len) != 1)
                 return COT_DIA_ERR_PLACEMENT;
         } else {
-            s.dou[0] = rstate[165];
+            s.dou[0] = rstate[RS_GE_COT_165];
             calcul_dy_diam_conge(x1, y1, s.dou[0], fca, &len, &s.dy);
-            len = rstate[167];
-            s.dy = (y2 - fca[7]) - std::sin(s.dou[0]) * len - rstate[11] / 2;
+            len = rstate[RS_GE_COT_167];
+            s.dy = (y2 - fca[7]) - std::sin(s.dou[0]) * len - rstate[RS_HAUTEUR_TEXTE_COTE] / 2;
         }
         double leader[9];
         struct_ang_conge(e[0].typdef, fca, 0, &s.dou[0], 0.0, len, leader);

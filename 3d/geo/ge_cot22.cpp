@@ -144,7 +144,7 @@ int calcul_diam_rayon(int specif, double* fca, double* value)
     double r = rayon_fca(fca);
     if (specif != 1)
         r *= 2;
-    *value = r / rstate[9] * rstate[10];
+    *value = r / rstate[RS_COEF_UNITE] * rstate[RS_COEF_DIMENSION];
     return 0;
 }
 
@@ -152,9 +152,9 @@ int calcul_ang_diam_conge(int typdef, double* fca, double d, double x, double y,
 {
     const V C = vpt(fca + 6), P{x, y};
     const double dist = std::sqrt(carre(P - C));
-    double pres = std::fabs(rstate[15]);
+    double pres = std::fabs(rstate[RS_GE_COT_15]);
     if (pres < tolmC)
-        pres = 3 * rstate[9];
+        pres = 3 * rstate[RS_COEF_UNITE];
     if (dist < pres) {
         *len = 0;
         if (typdef == ARC) {

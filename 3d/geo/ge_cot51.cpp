@@ -67,7 +67,7 @@ void question_position(COTATION_PROFIL* c)
 
 int cote_pro_moni(int nofo, int indelt)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     COTATION_PROFIL cot;
     initialise_cote_pro(nofo, indelt, &cot);
     if (indelt != MAXELT_gen) {
@@ -79,7 +79,7 @@ int cote_pro_moni(int nofo, int indelt)
         agc_desalloue_saisie_profil(&cot.profil);
         if (cot.inter != 0) break;
         creation_cote_pro(&cot);
-        if (bstate[32]) a_profil();
+        if (bstate[BS_SUPPRO]) a_profil();
         cot.inter = nofo;
     }
     allumefctm(nofo, 15);
@@ -104,14 +104,14 @@ int initialise_cote_pro(int nofo, int indelt, COTATION_PROFIL* cot)
     agc_init_cree_profil(&cot->profil);
     initialise_elt_cotation(&cot->elt);
     cot->nplan_f = -1;
-    cot->nplan_e = istate[35];
+    cot->nplan_e = istate[IS_PLAN_ACTIF];
     if (indelt == MAXELT_gen) maj_state_cote_pro(cot);
     return 0;
 }
 
 int maj_state_cote_pro(COTATION_PROFIL* cot)
 {
-    cot->nplan_e = istate[35];
+    cot->nplan_e = istate[IS_PLAN_ACTIF];
     init_state_cotation(&cot->scot);
     return 0;
 }

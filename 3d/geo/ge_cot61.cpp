@@ -218,8 +218,8 @@ int ecrit_dimension(int nofo, int f1, int plan, int vertical, const ATT_COT& a, 
         supprime_elt(c.noelt);
         return ier;
     }
-    istate[11] = c.noelt;
-    istate[79] = 2;
+    istate[IS_ELEMENT_SUITE] = c.noelt;
+    istate[IS_MODIF_SUITE] = 2;
     pleltgeo_c(f1, c.noelt, 0, 0);
     return 0;
 }
@@ -266,7 +266,7 @@ int recherche_extremas(int typel, int ind, int iext, double* fca, int flag_creat
 
 int cote_lin_encombre(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     Questions q;
     init_param_mire(&q.mire);
     Extremes x;
@@ -282,7 +282,7 @@ int cote_lin_encombre(int nofo, int)
         q.inter = SELECTION;
     }
     char exemple[] = "!100.0!";
-    q.mire.e3[0] = calc_long_cote(exemple, 0, 0, rstate[11], rstate[12], istate[18], 0, bstate[58], 0, sstate[14]);
+    q.mire.e3[0] = calc_long_cote(exemple, 0, 0, rstate[RS_HAUTEUR_TEXTE_COTE], rstate[RS_RAPPORT_TEXTE_COTE], istate[IS_BA_COT_18], 0, bstate[BS_BA_COT_58], 0, sstate[14]);
     while (q.inter == 0 && q.fin == 0) {
         if (q.numques == 99) {
             caracteristiques_plan_fenetre(&q.f1, &q.nplan_e);

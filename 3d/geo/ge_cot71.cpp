@@ -45,10 +45,10 @@ constexpr int COTE_LIN = 20, COTE_DIAM = 21, COTE_ANGLE = 22, COTE_AXE = 23, COT
 // Erases (efface) or draws element n in window fen.
 void trace(int fen, int n, bool efface)
 {
-    const int mode = istate[1];
-    if (efface) istate[1] = -4;
+    const int mode = istate[IS_MODE_TRACE];
+    if (efface) istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(fen, n, 0, 0);
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
 }
 
 // The move dialogue: the picked dimension, the record of its kind and the question state. A
@@ -131,7 +131,7 @@ void pose_record(Deplacement& d, Cote& c, int n, int t)
 // The linear record as its own modification fills it, the references where it reads them.
 void prepare_lin(Deplacement& d)
 {
-    d.nofo_cote = bstate[35] ? 423 : 420;
+    d.nofo_cote = bstate[BS_BA_COT_35] ? 423 : 420;
     initialise_record(d, d.cotlin, initialise_cote_lin, maj_state_cote_lin);
     pose_record(d, d.cotlin, 3, 145);
 }
@@ -141,10 +141,10 @@ void prepare_lin(Deplacement& d)
 void prepare_diam(Deplacement& d)
 {
     COTATION_DIAM_CONGE& c = d.cotcir;
-    d.nofo_cote = bstate[67] ? 426 : 425;
+    d.nofo_cote = bstate[BS_GE_COT_67] ? 426 : 425;
     initialise_record(d, c, initialise_cote_diam_conge, maj_state_cote_diam_conge);
     c.elt[0] = d.elt[0];
-    if (bstate[67]) {
+    if (bstate[BS_GE_COT_67]) {
         ELT_COTATION& e = c.elt[1];
         initialise_elt_cotation(&e);
         e.typdef = 2;
@@ -155,7 +155,7 @@ void prepare_diam(Deplacement& d)
         e.trip.pt[2] = d.scot.altitude;
     }
     c.noelt = d.pcot;
-    d.entree.mire.t = bstate[67] ? 201 : 148;
+    d.entree.mire.t = bstate[BS_GE_COT_67] ? 201 : 148;
     d.entree.mire.ptr = reinterpret_cast<char*>(&c);
 }
 
@@ -164,7 +164,7 @@ void prepare_angle(Deplacement& d)
 {
     COTATION_ANGLE& c = d.cotang;
     d.nofo_cote = 427;
-    if (!(d.scot.dou[0] >= 0 && d.scot.dou[0] < M_PI)) rstate[15] = -rstate[15];
+    if (!(d.scot.dou[0] >= 0 && d.scot.dou[0] < M_PI)) rstate[RS_GE_COT_15] = -rstate[RS_GE_COT_15];
     initialise_record(d, c, initialise_cote_angle, maj_state_cote_angle);
     c.flag_point = d.scot.nb_triplets == 3 ? 1 : 0;
     pose_record(d, c, 3, 168);
@@ -296,7 +296,7 @@ int historique(Deplacement& d, int fen)
     case COTE_PRO:
         return historique_record(d, d.cotpro, maj_state_cote_pro, d.cotpro.elt, cree_historique_cote_pro, fen);
     default:
-        return historique_record(d, d.cotcir, maj_state_cote_diam_conge, d.cotcir.elt[bstate[67] ? 2 : 1],
+        return historique_record(d, d.cotcir, maj_state_cote_diam_conge, d.cotcir.elt[bstate[BS_GE_COT_67] ? 2 : 1],
                                  cree_historique_cote_diam_conge, fen);
     }
 }
@@ -346,7 +346,7 @@ void reecrit(Deplacement& d)
     int ier = ecrit_cote(0, &d.scot, &n);
     if (ier == 0) ier = exec_cote(d.nofo_cote, d.pcot);
     if (ier == 0) {
-        istate[11] = d.pcot;
+        istate[IS_ELEMENT_SUITE] = d.pcot;
         trace(d.fen, d.pcot, false);
         d.inter = d.nofo;
         prep_dmoins(d.nofo, REECRITS, 0, 0);
@@ -360,7 +360,7 @@ void reecrit(Deplacement& d)
 
 int deplace_cote_et_texte_moni(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     memorise_state();
     Deplacement d;
     d.nofo = nofo;
@@ -464,12 +464,12 @@ int cote_taille(int nofo, int)
         nofo_select = nofo;
         return SELECTION;
     }
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     affiche_panel_ref(PANEL_TAILLE);
     if (attend_validation() == 0) {
         sauv_bdd_dmoins(0, 0);
-        istate[11] = MAXELT_gen;
-        const double coef = rstate[338];
+        istate[IS_ELEMENT_SUITE] = MAXELT_gen;
+        const double coef = rstate[RS_GE_COT_338];
         for (int ind = 12; ind <= ifin && !fin_elt(ind); ind++) {
             const int type = l_type(ind);
             if (!l_manip(ind) || !valid_elt(ind) || type < 20 || type > 25) continue;

@@ -120,7 +120,7 @@ void prepare_mire(COTATION_AUTO* c)
         m.e2[0] = angle(f[3] - f[0], f[4] - f[1]);
     }
     char exemple[] = "!100.0!";
-    m.e3[0] = calc_long_cote(exemple, 0, 0, rstate[11], rstate[12], istate[18], 0, bstate[58], 0, sstate[14]);
+    m.e3[0] = calc_long_cote(exemple, 0, 0, rstate[RS_HAUTEUR_TEXTE_COTE], rstate[RS_RAPPORT_TEXTE_COTE], istate[IS_BA_COT_18], 0, bstate[BS_BA_COT_58], 0, sstate[14]);
     bufi[0] = MIRE_AUTO;
     c->numques = 2;
 }
@@ -206,7 +206,7 @@ int une_cote(COTATION_AUTO* c, const PT_EXT& s, const PT_EXT& q, int i, int n, i
     cl.scot.type_cote_specif = c->type_cote_saisie == -1 ? c->type_cote : c->type_cote_saisie;
     if (cl.scot.justif == 0) cl.scot.justif = 4;
     traite_ligne_attache_superpose(btrait_precedent, i, n, c, &cl);
-    if (bstate[71]) {
+    if (bstate[BS_BA_COT_71]) {
         const PT_EXT& p = std::fabs(q.min_max) < std::fabs(s.min_max) ? q : s;
         cl.scot.offset_retrait += std::fabs(p.min_max - dist_min);
     }
@@ -235,8 +235,8 @@ int une_cote(COTATION_AUTO* c, const PT_EXT& s, const PT_EXT& q, int i, int n, i
         supprime_elt(cl.noelt);
         return MAXELT_gen;
     }
-    istate[11] = cl.noelt;
-    istate[79] = 2;
+    istate[IS_ELEMENT_SUITE] = cl.noelt;
+    istate[IS_MODIF_SUITE] = 2;
     pleltgeo_c(c->f1, cl.noelt, 0, 0);
     return cl.noelt;
 }
@@ -244,7 +244,7 @@ int une_cote(COTATION_AUTO* c, const PT_EXT& s, const PT_EXT& q, int i, int n, i
 // The walk over the sorted points: chain or baseline dimensions, close points passed over.
 void ecrit_rangee(COTATION_AUTO* c, PT_EXT* t, int n, double dist_min)
 {
-    const double decal = std::fabs(rstate[119]);
+    const double decal = std::fabs(rstate[RS_GE_COT_119]);
     const bool chaine = c->type_pose == 1;
     int iold = 0, idern = 0, btrait_precedent = 0, prem_elt = -1;
     for (int i = 1; i < n; i++) {
@@ -293,7 +293,7 @@ bool affine_bloc(COTATION_AUTO* c, PT_EXT* t, int debut, int* n)
 
 int cote_lin_auto(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     COTATION_AUTO cot;
     initialise_cote_auto(nofo, &cot);
     while (cot.inter == 0 && cot.sortie == 0) traitement_cote_auto(&cot);
@@ -320,7 +320,7 @@ int initialise_cote_auto(int nofo, COTATION_AUTO* cot)
     cot->flag_init = 1;
     cot->f1 = -1;
     cot->nplan_f = -1;
-    cot->nplan_e = istate[35];
+    cot->nplan_e = istate[IS_PLAN_ACTIF];
     initialise_elt_cotation(&cot->elt_ref);
     init_moni_manip(&cot->box);
     int last = 0;
@@ -336,15 +336,15 @@ int initialise_cote_auto(int nofo, COTATION_AUTO* cot)
 
 int maj_state_cote_auto(COTATION_AUTO* cot)
 {
-    cot->nplan_e = istate[35];
-    const int v = istate[91];
+    cot->nplan_e = istate[IS_PLAN_ACTIF];
+    const int v = istate[IS_GE_COT_91];
     cot->type_cote_saisie = v >= 2 && v <= 5 ? v - 1 : -1;
-    cot->type_pose = bstate[507] == 1 ? 2 : 1;
-    cot->type_origine = bstate[77] + 1;
-    const int o = istate[192];
+    cot->type_pose = bstate[BS_GE_COT_507] == 1 ? 2 : 1;
+    cot->type_origine = bstate[BS_GE_COT_77] + 1;
+    const int o = istate[IS_GE_COT_192];
     cot->flag_ouverture = o == 2 ? 1 : o == 3 ? 2 : 0;
-    cot->flag_contour = bstate[480];
-    cot->tolercot = rstate[40];
+    cot->flag_contour = bstate[BS_GE_COT_480];
+    cot->tolercot = rstate[RS_GE_COT_40];
     return 0;
 }
 
@@ -418,7 +418,7 @@ int calc_max_min_elt_select(COTATION_AUTO* cot)
     c[0] = c[1] = infiniC;
     c[3] = c[4] = -infiniC;
     c[2] = c[5] = 0;
-    const int plan = istate[35];
+    const int plan = istate[IS_PLAN_ACTIF];
     for (int e = 4; !fin_elt(e); e++) {
         if (!l_manip(e) || !valid_elt(e)) continue;
         double p[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -598,12 +598,12 @@ int traite_typdef(PT_EXT pt)
 int trace_point(PT_EXT pt, int flag)
 {
     init_attribut_tracer();
-    const int couleur = istate[1];
-    istate[1] = 1;
-    istate[75] = flag ? 20 : 18;
+    const int couleur = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = 1;
+    istate[IS_ATTR_COULEUR] = flag ? 20 : 18;
     double p[3] = {pt.x, pt.y, pt.z};
     char vide[1] = "";
     plelement(1, 0, 1, p, vide);
-    istate[1] = couleur;
+    istate[IS_MODE_TRACE] = couleur;
     return 0;
 }

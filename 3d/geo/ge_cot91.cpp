@@ -58,11 +58,11 @@ void montre_erreur(int err)
 // Erases (efface) or draws element n in window fen.
 void trace(int fen, int n, bool efface)
 {
-    const int mode = istate[1];
+    const int mode = istate[IS_MODE_TRACE];
     if (efface)
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(fen, n, 0, 0);
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
 }
 
 // Rewrites dimension n from c and rebuilds it; on failure writes back the former record and
@@ -108,7 +108,7 @@ int pique_cote(int nofo, int invite, int autre, int* elt, int* fen, int* suite)
 
 int cote_align_superpos(int nofo)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     const int superpose = nofo == 413 ? 1 : 0;
     int ref = -1, question = 1;
     for (;;) {
@@ -210,7 +210,7 @@ int aligne_superpose_deux_cotes(int ref, int a_deplacer, int superpose)
     double extra = 0;
     if (superpose) {
         const Pt e{M.x - d.dou[0] * sd - I[0], M.y + d.dou[0] * cd - I[1]};
-        extra = std::fabs(rstate[119]) * signe(cr * e.y - sr * e.x);
+        extra = std::fabs(rstate[RS_GE_COT_119]) * signe(cr * e.y - sr * e.x);
     }
     d.dou[0] = -sd * (I[0] - M.x) + cd * (I[1] - M.y) + extra;
     d.dou[1] = 0;
@@ -249,7 +249,7 @@ int cote_alignement(int nofo, int) { return cote_align_superpos(nofo); }
 
 int cote_fusion(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int a = -1, question = 1, fen = 0;
     for (;;) {
         int elt = -1, f = 0, suite = 0;

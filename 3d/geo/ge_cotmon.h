@@ -24,7 +24,7 @@
 template <class Cote>
 bool en_chaine(const Cote* c)
 {
-    return bstate[11] && c->debut == 0;
+    return bstate[BS_SUITE] && c->debut == 0;
 }
 
 template <class Cote>
@@ -160,8 +160,8 @@ void maj_placement_cote(Cote* cot)
     const int specif = cot->scot.type_cote_specif;
     init_state_cotation(&cot->scot);
     if (cot->numques % 100 == 1 && cot->debut == 0) {
-        if (bstate[11]) {
-            cot->mode = bstate[55] ? 2 : 1;
+        if (bstate[BS_SUITE]) {
+            cot->mode = bstate[BS_SERIEPARALLEL] ? 2 : 1;
             cot->posit_manu = 0;
         } else {
             cot->mode = 0;
@@ -175,7 +175,7 @@ template <class Cote>
 int moniteur_cote(int nofo, int indelt, int (*initialise)(int, int, Cote*), int (*etape)(Cote*),
                   int (*ecrit)(Cote*), int (*maj_state)(Cote*))
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     Cote cot;
     initialise(nofo, indelt, &cot);
     const bool creation = indelt == MAXELT_gen;
@@ -220,14 +220,14 @@ int ecrit_cote_dialogue(Cote* cot, Apres apres = rien_apres_ecriture<Cote>)
     } else {
         cot->noelt = cot->indelt;
         sauve_elt_geo(cot->noelt, &avant);
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(cot->f1, cot->noelt, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
     }
     int ier = ecrit_cote(creation, &cot->scot, &cot->noelt);
     if (ier == 0) ier = exec_cote(cot->nofo, cot->noelt);
     if (ier == 0) {
-        istate[11] = cot->noelt;
+        istate[IS_ELEMENT_SUITE] = cot->noelt;
         if (creation) prep_dmoins(cot->nofo, 150, cot->f1, cot->noelt);
         apres(cot);
         pleltgeo_c(cot->f1, cot->noelt, 0, 0);

@@ -117,7 +117,7 @@ int decompose_droite_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts
     if (helice(plan_de(nch, ind), &k1, &k2)) {
         if (type != 2)
             return 0;
-        const double t = rstate[285];
+        const double t = rstate[RS_CACHE_AFFICHAGE_REGLAGE];
         const double h = std::fmax(std::fabs(resolution_fonction_affine(k2 - k1, k1, p[0])),
                                    std::fabs(resolution_fonction_affine(k2 - k1, k1, p[3])));
         int m = 2;
@@ -154,7 +154,7 @@ int decompose_cercle_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts
     if (!reels(nch, ind, p))
         return 0;
     const int full = type_de(nch, ind) == 6 ? 1 : 0;
-    const double t = rstate[285];
+    const double t = rstate[RS_CACHE_AFFICHAGE_REGLAGE];
     Polylignes r;
     double k1 = 1, k2 = 1;
     int n = 100, par_fleche = 1;
@@ -201,7 +201,7 @@ int decompose_oblong_bdd_dra(int nch, int ind, int* nbc, int** nbp, double** pts
     if (!reels(nch, ind, p))
         return 0;
     somme(p, p + 3, p + 6, p4);
-    const double t = rstate[285];
+    const double t = rstate[RS_CACHE_AFFICHAGE_REGLAGE];
     // Each end a half circle about the middle of its two corners.
     auto demi = [](const double* a, const double* b, double* arc) {
         for (int i = 0; i < 3; i++) {
@@ -276,7 +276,7 @@ namespace {
 // The chains of the raw-stock contour; elements with both ends on the axis separate them.
 std::vector<std::vector<double>> chaines_brut(int k, const int32_t* types, const double* forms)
 {
-    const double t = 10 * rstate[285];
+    const double t = 10 * rstate[RS_CACHE_AFFICHAGE_REGLAGE];
     std::vector<std::vector<double>> chaines;
     std::vector<double> c;
     size_t fin = 0;  // the next point overwrites the one at this position

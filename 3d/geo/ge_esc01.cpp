@@ -56,8 +56,8 @@ bool taille_liste(int n)
 
 bool riser_acceptable(double r, double H)
 {
-    const double ep = rstate[179];
-    return r > 0 && (r > ep || (r == ep && !bstate[289])) && r <= H;
+    const double ep = rstate[RS_ESC_EPAISSEURM];
+    return r > 0 && (r > ep || (r == ep && !bstate[BS_ESC_CONTREMARCHE])) && r <= H;
 }
 
 void rafraichit_liste()
@@ -73,23 +73,23 @@ void esc_change_panel(int panel) { which_panel = panel == 94 ? 94 : 93; }
 
 int calcul_composants(int n, double h, double H)
 {
-    const int s = which_panel == 93 ? bstate[295] : bstate[303];
-    const int k = (bstate[294] != 0) + (s != 0) + (bstate[296] != 0);
+    const int s = which_panel == 93 ? bstate[BS_ESC_NBM_COMPO] : bstate[BS_ESC_NBM_SPIRHELIC];
+    const int k = (bstate[BS_ESC_HAUTEURSOL] != 0) + (s != 0) + (bstate[BS_ESC_HAUTEURM] != 0);
     if (n <= 0 || h < 0 || H < 0) return 0;
     bool ok = false;
     if (k == 3) {
         const double r = H / n;
         if (!riser_acceptable(r, H)) return 0;
-        rstate[186] = r;
+        rstate[RS_ESC_HAUTM] = r;
         ok = true;
     }
-    if (!ok && k == 2 && !bstate[294]) {
+    if (!ok && k == 2 && !bstate[BS_ESC_HAUTEURSOL]) {
         if (h <= 0) return 0;
         const double Hn = n * h;
         if (h <= Hn) {
-            rstate[185] = Hn;
+            rstate[RS_ESC_HAUTSOLSOL] = Hn;
             redisplay_r(185);
-            rstate[186] = h;
+            rstate[RS_ESC_HAUTM] = h;
             ok = true;
         }
     }
@@ -101,14 +101,14 @@ int calcul_composants(int n, double h, double H)
             const int n2 = int(H / h);
             if (n2 > 0) {
                 if (which_panel == 94) {
-                    const double pas = 2 * M_PI * rstate[188] * (500 * rstate[9] + rstate[178] / 2) / n2;
+                    const double pas = 2 * M_PI * rstate[RS_ESC_NBTOURS] * (500 * rstate[RS_COEF_UNITE] + rstate[RS_ESC_DIAMETREINT] / 2) / n2;
                     if (!(pas > 0)) return 0;
-                    istate[240] = n2;
+                    istate[IS_ESC_NBMARCHES_SPIRHELIC] = n2;
                 }
-                istate[194] = n2;
+                istate[IS_ESC_NBMARCHES_COMPO] = n2;
                 const double r = H / n2;
                 if (riser_acceptable(r, H)) {
-                    rstate[186] = r;
+                    rstate[RS_ESC_HAUTM] = r;
                     redisplay_i(194);
                     redisplay_i(240);
                     fait = true;
@@ -116,52 +116,52 @@ int calcul_composants(int n, double h, double H)
             }
         }
         if (!fait) {
-            if (bstate[296]) return 0;
+            if (bstate[BS_ESC_HAUTEURM]) return 0;
             const double r = H / n;
             if (!riser_acceptable(r, H)) return 0;
-            rstate[186] = r;
+            rstate[RS_ESC_HAUTM] = r;
         }
         ok = true;
     }
     if (!ok && k == 1) {
         if (h <= 0) return 0;
-        rstate[186] = h;
+        rstate[RS_ESC_HAUTM] = h;
         ok = true;
     }
     if (!ok) return 0;
     redisplay_r(186);
-    rstate[216] = 2 * rstate[186] + rstate[187];
+    rstate[RS_ESC_FOULEE] = 2 * rstate[RS_ESC_HAUTM] + rstate[RS_ESC_LARGM];
     redisplay_r(216);
     return 1;
 }
 
 void esc_couple_drapeaux(void)
 {
-    int& s = which_panel == 93 ? bstate[295] : bstate[303];
-    if (!bstate[296]) s = 1;
-    if (!s) bstate[296] = 1;
-    if (!s && !bstate[296]) bstate[294] = 1;
+    int& s = which_panel == 93 ? bstate[BS_ESC_NBM_COMPO] : bstate[BS_ESC_NBM_SPIRHELIC];
+    if (!bstate[BS_ESC_HAUTEURM]) s = 1;
+    if (!s) bstate[BS_ESC_HAUTEURM] = 1;
+    if (!s && !bstate[BS_ESC_HAUTEURM]) bstate[BS_ESC_HAUTEURSOL] = 1;
 }
 
 int control_params_compo(void)
 {
     if (nbelem == 0) esc_remplit_tab_elem(0, 0);
     else if (nbelem == 1 && elem[0] > 14) elem[0] = 0;
-    if (!bstate[297]) return 391;
-    if (!bstate[281]) return 392;
-    if (rstate[176] < 0) return 394;
-    if (rstate[187] < 0) return 393;
-    if (bstate[295] && istate[194] < 0) return 404;
+    if (!bstate[BS_ESC_LARGEUR]) return 391;
+    if (!bstate[BS_ESC_LARGVOLEE]) return 392;
+    if (rstate[RS_ESC_LONGM] < 0) return 394;
+    if (rstate[RS_ESC_LARGM] < 0) return 393;
+    if (bstate[BS_ESC_NBM_COMPO] && istate[IS_ESC_NBMARCHES_COMPO] < 0) return 404;
     return 0;
 }
 
 int control_params_hel_spir(void)
 {
-    if (taille_liste(1)) elem[0] = bstate[279] ? 15 : 31;
-    if (bstate[286] && rstate[177] <= 0) return 400;
-    if (rstate[177] <= rstate[178]) return 401;
-    if (bstate[287] && rstate[188] <= 0) return 402;
-    if (bstate[303] && istate[240] <= 0) return 404;
+    if (taille_liste(1)) elem[0] = bstate[BS_GE_ESC_279] ? 15 : 31;
+    if (bstate[BS_ESC_DIAMEXT] && rstate[RS_ESC_DIAMETREEXT] <= 0) return 400;
+    if (rstate[RS_ESC_DIAMETREEXT] <= rstate[RS_ESC_DIAMETREINT]) return 401;
+    if (bstate[BS_ESC_NBTOUR] && rstate[RS_ESC_NBTOURS] <= 0) return 402;
+    if (bstate[BS_ESC_NBM_SPIRHELIC] && istate[IS_ESC_NBMARCHES_SPIRHELIC] <= 0) return 404;
     return 0;
 }
 
@@ -171,13 +171,13 @@ int control_params(int nofo)
     if (nofo == 751) r = control_params_compo();
     else if (nofo == 753) r = control_params_hel_spir();
     if (r) return r;
-    if (rstate[179] < 0) return 395;
-    if (rstate[180] < 0) return 396;
-    if (bstate[289] && rstate[181] < 0) return 397;
-    if ((bstate[290] || bstate[291]) && (rstate[182] < 0 || rstate[183] < 0)) return 398;
-    if ((bstate[292] || bstate[293]) && rstate[184] < 0) return 399;
-    if (bstate[294] && rstate[185] < 0) return 403;
-    if (bstate[296] && rstate[186] < 0) return 368;
+    if (rstate[RS_ESC_EPAISSEURM] < 0) return 395;
+    if (rstate[RS_ESC_NEZM] < 0) return 396;
+    if (bstate[BS_ESC_CONTREMARCHE] && rstate[RS_ESC_EPAISSEURCM] < 0) return 397;
+    if ((bstate[BS_ESC_LIMON_BIT1] || bstate[BS_ESC_LIMON_BIT0]) && (rstate[RS_ESC_EPAISSEURLIMON] < 0 || rstate[RS_ESC_HAUTEURLIMON] < 0)) return 398;
+    if ((bstate[BS_ESC_MAINC_BIT1] || bstate[BS_ESC_MAINC_BIT0]) && rstate[RS_ESC_HAUTEURMAINC] < 0) return 399;
+    if (bstate[BS_ESC_HAUTEURSOL] && rstate[RS_ESC_HAUTSOLSOL] < 0) return 403;
+    if (bstate[BS_ESC_HAUTEURM] && rstate[RS_ESC_HAUTM] < 0) return 368;
     return 0;
 }
 
@@ -246,7 +246,7 @@ int escalier_maj_lst(void)
 
 int affecte_caracs_esc_materiaux(int no_m)
 {
-    switch (istate[228]) {
+    switch (istate[IS_GE_ESC_228]) {
     case 1: compositem = no_m; break;
     case 2: compositecm = no_m; break;
     case 3: compositel = no_m; break;
@@ -257,9 +257,9 @@ int affecte_caracs_esc_materiaux(int no_m)
 
 int maj_mat_esc(int no)
 {
-    if (no == 1) istate[74] = compositem;
-    else if (no == 2) istate[74] = compositecm;
-    else if (no == 3) istate[74] = compositel;
+    if (no == 1) istate[IS_MATERIAU] = compositem;
+    else if (no == 2) istate[IS_MATERIAU] = compositecm;
+    else if (no == 3) istate[IS_MATERIAU] = compositel;
     materiau_maj_lst(3);
     materiau_maj_lst(4);
     return 0;
@@ -267,9 +267,9 @@ int maj_mat_esc(int no)
 
 int affecte_ind_mat(void)
 {
-    if (istate[228] == 1) istate[74] = compositem;
-    else if (istate[228] == 2) istate[74] = compositecm;
-    else if (istate[228] == 3) istate[74] = compositel;
+    if (istate[IS_GE_ESC_228] == 1) istate[IS_MATERIAU] = compositem;
+    else if (istate[IS_GE_ESC_228] == 2) istate[IS_MATERIAU] = compositecm;
+    else if (istate[IS_GE_ESC_228] == 3) istate[IS_MATERIAU] = compositel;
     return 0;
 }
 
@@ -325,13 +325,13 @@ int ecrit_escalier_geom_new(int ajoutbdd, const TRIPLET* ctg, int nctg, const TR
 int ecrit_escalier_depuis_state(int ajoutbdd, const TRIPLET* ctg, const TRIPLET* ctd, int ctt, int* noelt)
 {
     return ecrit_escalier_geom_new(
-        ajoutbdd, ctg, ctg ? nbctg : 0, ctd, ctd ? nbctd : 0, ctt, rstate[187], bstate[297], rstate[176], bstate[281],
-        istate[194], bstate[295], istate[240], bstate[303], rstate[186], bstate[296], rstate[179], rstate[180],
-        bstate[289] ? rstate[181] : 0, rstate[185], bstate[294], rstate[177], bstate[286], rstate[178], rstate[188],
-        bstate[287], rstate[182], rstate[183], 2 * (bstate[290] != 0) + (bstate[291] != 0), rstate[184],
-        2 * (bstate[292] != 0) + (bstate[293] != 0), tri0, tri1, tri2, istate[35], istate[2], istate[67], istate[0],
-        istate[56], compositem, compositecm, compositel, elem, nbelem, !bstate[302], bstate[499], bstate[500],
-        bstate[185], rstate[2], noelt);
+        ajoutbdd, ctg, ctg ? nbctg : 0, ctd, ctd ? nbctd : 0, ctt, rstate[RS_ESC_LARGM], bstate[BS_ESC_LARGEUR], rstate[RS_ESC_LONGM], bstate[BS_ESC_LARGVOLEE],
+        istate[IS_ESC_NBMARCHES_COMPO], bstate[BS_ESC_NBM_COMPO], istate[IS_ESC_NBMARCHES_SPIRHELIC], bstate[BS_ESC_NBM_SPIRHELIC], rstate[RS_ESC_HAUTM], bstate[BS_ESC_HAUTEURM], rstate[RS_ESC_EPAISSEURM], rstate[RS_ESC_NEZM],
+        bstate[BS_ESC_CONTREMARCHE] ? rstate[RS_ESC_EPAISSEURCM] : 0, rstate[RS_ESC_HAUTSOLSOL], bstate[BS_ESC_HAUTEURSOL], rstate[RS_ESC_DIAMETREEXT], bstate[BS_ESC_DIAMEXT], rstate[RS_ESC_DIAMETREINT], rstate[RS_ESC_NBTOURS],
+        bstate[BS_ESC_NBTOUR], rstate[RS_ESC_EPAISSEURLIMON], rstate[RS_ESC_HAUTEURLIMON], 2 * (bstate[BS_ESC_LIMON_BIT1] != 0) + (bstate[BS_ESC_LIMON_BIT0] != 0), rstate[RS_ESC_HAUTEURMAINC],
+        2 * (bstate[BS_ESC_MAINC_BIT1] != 0) + (bstate[BS_ESC_MAINC_BIT0] != 0), tri0, tri1, tri2, istate[IS_PLAN_ACTIF], istate[IS_COULEUR], istate[IS_COUCHE], istate[IS_TRAIT],
+        istate[IS_GROUPE], compositem, compositecm, compositel, elem, nbelem, !bstate[BS_ESC_SENS_INVERSE], bstate[BS_ESC_TYPE_CREATION], bstate[BS_ESC_JUSTIFICATION],
+        bstate[BS_TYPE_ALTITUDE], rstate[RS_ALTITUDE], noelt);
 }
 
 int affecte_state_escalier(int elt)
@@ -347,16 +347,16 @@ int affecte_state_escalier(int elt)
     for (int i = 0; i < NB_DOU; i++) l_dou_his(i, &rstate[reels[i]], elt);
     int v = 0;
     l_ent_his(3, &v, elt);
-    bstate[290] = (v & 2) != 0, bstate[291] = (v & 1) != 0;
+    bstate[BS_ESC_LIMON_BIT1] = (v & 2) != 0, bstate[BS_ESC_LIMON_BIT0] = (v & 1) != 0;
     l_ent_his(4, &v, elt);
-    bstate[292] = (v & 2) != 0, bstate[293] = (v & 1) != 0;
+    bstate[BS_ESC_MAINC_BIT1] = (v & 2) != 0, bstate[BS_ESC_MAINC_BIT0] = (v & 1) != 0;
     const struct {
         int slot;
         int32_t* cible;
-    } ints[] = {{5, &bstate[297]},  {6, &bstate[281]},  {7, &istate[194]}, {8, &bstate[295]},
-                {9, &bstate[296]},  {10, &bstate[294]}, {11, &bstate[286]}, {12, &bstate[287]},
-                {20, &istate[240]}, {21, &bstate[303]}, {23, &bstate[499]}, {24, &bstate[500]},
-                {25, &bstate[185]}};
+    } ints[] = {{5, &bstate[BS_ESC_LARGEUR]},  {6, &bstate[BS_ESC_LARGVOLEE]},  {7, &istate[IS_ESC_NBMARCHES_COMPO]}, {8, &bstate[BS_ESC_NBM_COMPO]},
+                {9, &bstate[BS_ESC_HAUTEURM]},  {10, &bstate[BS_ESC_HAUTEURSOL]}, {11, &bstate[BS_ESC_DIAMEXT]}, {12, &bstate[BS_ESC_NBTOUR]},
+                {20, &istate[IS_ESC_NBMARCHES_SPIRHELIC]}, {21, &bstate[BS_ESC_NBM_SPIRHELIC]}, {23, &bstate[BS_ESC_TYPE_CREATION]}, {24, &bstate[BS_ESC_JUSTIFICATION]},
+                {25, &bstate[BS_TYPE_ALTITUDE]}};
     for (const auto& e : ints) {
         l_ent_his(e.slot, &v, elt);
         *e.cible = v;
@@ -365,8 +365,8 @@ int affecte_state_escalier(int elt)
     l_ent_his(16, &compositecm, elt);
     l_ent_his(17, &compositel, elt);
     l_ent_his(22, &v, elt);
-    bstate[302] = !v;
-    bstate[289] = rstate[181] > 0;
+    bstate[BS_ESC_SENS_INVERSE] = !v;
+    bstate[BS_ESC_CONTREMARCHE] = rstate[RS_ESC_EPAISSEURCM] > 0;
     std::vector<int> lu(size_t(nb), 0);
     for (int i = 0; i < nb; i++) l_ent_his(NB_ENT_FIXES + i, &lu[size_t(i)], elt);
     if (taille_liste(nb))
@@ -379,19 +379,19 @@ int reinjecte_state_escalier(int elt)
 {
     const int r = reinjecte_state_generales_elt(elt);
     if (!tes_his(elt) || tes_ent_his(elt) < NB_ENT_FIXES || tes_dou_his(elt) < NB_DOU) return 119;
-    const double dou[NB_DOU] = {rstate[187], rstate[176], rstate[186], rstate[179], bstate[289] ? rstate[181] : 0,
-                                rstate[185], rstate[177], rstate[188], rstate[182], rstate[183],
-                                rstate[184], rstate[180], rstate[178], rstate[2]};
+    const double dou[NB_DOU] = {rstate[RS_ESC_LARGM], rstate[RS_ESC_LONGM], rstate[RS_ESC_HAUTM], rstate[RS_ESC_EPAISSEURM], bstate[BS_ESC_CONTREMARCHE] ? rstate[RS_ESC_EPAISSEURCM] : 0,
+                                rstate[RS_ESC_HAUTSOLSOL], rstate[RS_ESC_DIAMETREEXT], rstate[RS_ESC_NBTOURS], rstate[RS_ESC_EPAISSEURLIMON], rstate[RS_ESC_HAUTEURLIMON],
+                                rstate[RS_ESC_HAUTEURMAINC], rstate[RS_ESC_NEZM], rstate[RS_ESC_DIAMETREINT], rstate[RS_ALTITUDE]};
     for (int i = 0; i < NB_DOU; i++) e_dou_his(i, dou[i], elt);
-    const int ent[] = {2 * (bstate[290] != 0) + (bstate[291] != 0),
-                       2 * (bstate[292] != 0) + (bstate[293] != 0),
-                       bstate[297], bstate[281], istate[194], bstate[295], bstate[296], bstate[294], bstate[286],
-                       bstate[287]};
+    const int ent[] = {2 * (bstate[BS_ESC_LIMON_BIT1] != 0) + (bstate[BS_ESC_LIMON_BIT0] != 0),
+                       2 * (bstate[BS_ESC_MAINC_BIT1] != 0) + (bstate[BS_ESC_MAINC_BIT0] != 0),
+                       bstate[BS_ESC_LARGEUR], bstate[BS_ESC_LARGVOLEE], istate[IS_ESC_NBMARCHES_COMPO], bstate[BS_ESC_NBM_COMPO], bstate[BS_ESC_HAUTEURM], bstate[BS_ESC_HAUTEURSOL], bstate[BS_ESC_DIAMEXT],
+                       bstate[BS_ESC_NBTOUR]};
     for (int i = 0; i < 10; i++) e_ent_his(3 + i, ent[i], elt);
     e_ent_his(15, compositem, elt);
     e_ent_his(16, compositecm, elt);
     e_ent_his(17, compositel, elt);
-    const int fin[] = {istate[240], bstate[303], !bstate[302], bstate[499], bstate[500], bstate[185]};
+    const int fin[] = {istate[IS_ESC_NBMARCHES_SPIRHELIC], bstate[BS_ESC_NBM_SPIRHELIC], !bstate[BS_ESC_SENS_INVERSE], bstate[BS_ESC_TYPE_CREATION], bstate[BS_ESC_JUSTIFICATION], bstate[BS_TYPE_ALTITUDE]};
     for (int i = 0; i < 6; i++) e_ent_his(20 + i, fin[i], elt);
     if (rea_ent_his(nbelem + NB_ENT_FIXES, elt)) {
         e_ent_his(19, nbelem, elt);

@@ -22,7 +22,7 @@ namespace {
 
 using PT3 = std::array<double, 3>;
 
-double unite() { return rstate[9] > 0 ? rstate[9] : 1.0; }
+double unite() { return rstate[RS_COEF_UNITE] > 0 ? rstate[RS_COEF_UNITE] : 1.0; }
 
 PT3 dir(double a) { return {std::cos(a), std::sin(a), 0}; }
 PT3 plus(const PT3& a, const PT3& b, double k = 1) { return {a[0] + k * b[0], a[1] + k * b[1], a[2] + k * b[2]}; }

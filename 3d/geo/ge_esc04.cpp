@@ -15,7 +15,7 @@ namespace {
 
 using PT3 = std::array<double, 3>;
 
-double unite() { return rstate[9] > 0 ? rstate[9] : 1.0; }
+double unite() { return rstate[RS_COEF_UNITE] > 0 ? rstate[RS_COEF_UNITE] : 1.0; }
 
 // An angle brought into (-pi, pi].
 double normalise(double a)

@@ -31,7 +31,7 @@ constexpr int PANEL_COMPO = 93, PANEL_HELIC = 94, PANEL_MATERIAUX = 95;
 // 1148 of group 0 is another command's question: the outline prompt is the staircase group's.
 constexpr int GROUPE_ESC = 7, QUESTION_CONTOUR = 1148;
 
-double unite() { return rstate[9] > 0 ? rstate[9] : 1.0; }
+double unite() { return rstate[RS_COEF_UNITE] > 0 ? rstate[RS_COEF_UNITE] : 1.0; }
 
 void montre_r(int item, int lect)
 {
@@ -47,19 +47,19 @@ void montre_b(int item, int lect)
 }
 void active(int famille, int item, int oui) { change_activite_un_item_panels(famille, item, oui ? 1 : 0); }
 
-int& drapeau_marches() { return esc_panel_courant() == PANEL_COMPO ? bstate[295] : bstate[303]; }
-int nb_marches() { return esc_panel_courant() == PANEL_COMPO ? istate[194] : istate[240]; }
+int& drapeau_marches() { return esc_panel_courant() == PANEL_COMPO ? bstate[BS_ESC_NBM_COMPO] : bstate[BS_ESC_NBM_SPIRHELIC]; }
+int nb_marches() { return esc_panel_courant() == PANEL_COMPO ? istate[IS_ESC_NBMARCHES_COMPO] : istate[IS_ESC_NBMARCHES_SPIRHELIC]; }
 bool helical() { return esc_panel_courant() == PANEL_HELIC; }
 
 // The going on the walking circle of radius 500 mm + diametreint / 2 for the helical steps.
 double giron_helical()
 {
-    return istate[240] > 0 ? 2 * M_PI * rstate[188] * (500 * unite() + rstate[178] / 2) / istate[240] : rstate[187];
+    return istate[IS_ESC_NBMARCHES_SPIRHELIC] > 0 ? 2 * M_PI * rstate[RS_ESC_NBTOURS] * (500 * unite() + rstate[RS_ESC_DIAMETREINT] / 2) / istate[IS_ESC_NBMARCHES_SPIRHELIC] : rstate[RS_ESC_LARGM];
 }
 
 void pas_foulee(int lect)
 {
-    rstate[216] = 2 * rstate[186] + rstate[187];
+    rstate[RS_ESC_FOULEE] = 2 * rstate[RS_ESC_HAUTM] + rstate[RS_ESC_LARGM];
     montre_r(216, lect);
 }
 
@@ -75,71 +75,71 @@ int booleen(int ind, int v, int lect)
     }
     case 279:
         if (escalier_edition && !v) break;
-        bstate[279] = v;
+        bstate[BS_GE_ESC_279] = v;
         esc_remplit_tab_elem(v ? 15 : 31, 0);
         if (v) {
-            rstate[177] = rstate[178] + 2 * rstate[176];
+            rstate[RS_ESC_DIAMETREEXT] = rstate[RS_ESC_DIAMETREINT] + 2 * rstate[RS_ESC_LONGM];
             montre_r(177, lect);
         }
         active(FAM_BSTATE, 286, v), active(FAM_RSTATE, 177, v), active(FAM_BSTATE, 281, v);
         active(FAM_RSTATE, 176, v);
         // The outer diameter is typed only when it is imposed.
-        active(FAM_RSTATE, 177, v && bstate[286]);
+        active(FAM_RSTATE, 177, v && bstate[BS_ESC_DIAMEXT]);
         break;
     case 280:
-        bstate[280] = 0;
+        bstate[BS_GE_ESC_280] = 0;
         esc_detruit_tab_elem();
         break;
     case 281: case 297: bstate[ind] = 1; break;
     case 286:
-        bstate[286] = v;
+        bstate[BS_ESC_DIAMEXT] = v;
         active(FAM_RSTATE, 177, v);
         break;
     case 287:
-        bstate[287] = v;
-        active(FAM_RSTATE, 188, v), active(FAM_BSTATE, 303, !v), active(FAM_ISTATE, 240, bstate[303]);
+        bstate[BS_ESC_NBTOUR] = v;
+        active(FAM_RSTATE, 188, v), active(FAM_BSTATE, 303, !v), active(FAM_ISTATE, 240, bstate[BS_ESC_NBM_SPIRHELIC]);
         break;
     case 289:
-        bstate[289] = v;
+        bstate[BS_ESC_CONTREMARCHE] = v;
         active(FAM_RSTATE, 181, v);
         break;
     case 290: case 291:
         bstate[ind] = v;
-        active(FAM_RSTATE, 182, bstate[290] || bstate[291]), active(FAM_RSTATE, 183, bstate[290] || bstate[291]);
+        active(FAM_RSTATE, 182, bstate[BS_ESC_LIMON_BIT1] || bstate[BS_ESC_LIMON_BIT0]), active(FAM_RSTATE, 183, bstate[BS_ESC_LIMON_BIT1] || bstate[BS_ESC_LIMON_BIT0]);
         break;
     case 292: case 293:
         bstate[ind] = v;
-        active(FAM_RSTATE, 184, bstate[292] || bstate[293]);
+        active(FAM_RSTATE, 184, bstate[BS_ESC_MAINC_BIT1] || bstate[BS_ESC_MAINC_BIT0]);
         break;
     case 294:
         if (escalier_edition && !v) break;
-        if (!drapeau_marches() && !bstate[296]) {
-            bstate[294] = 1;
+        if (!drapeau_marches() && !bstate[BS_ESC_HAUTEURM]) {
+            bstate[BS_ESC_HAUTEURSOL] = 1;
         } else {
-            bstate[294] = v;
-            if (!calcul_composants(nb_marches(), rstate[186], rstate[185])) bstate[294] = 0;
+            bstate[BS_ESC_HAUTEURSOL] = v;
+            if (!calcul_composants(nb_marches(), rstate[RS_ESC_HAUTM], rstate[RS_ESC_HAUTSOLSOL])) bstate[BS_ESC_HAUTEURSOL] = 0;
         }
-        active(FAM_RSTATE, 185, bstate[294]);
+        active(FAM_RSTATE, 185, bstate[BS_ESC_HAUTEURSOL]);
         break;
     case 295:
-        bstate[295] = bstate[296] ? v : 1;
-        active(FAM_ISTATE, 194, bstate[295]);
-        calcul_composants(nb_marches(), rstate[186], rstate[185]);
+        bstate[BS_ESC_NBM_COMPO] = bstate[BS_ESC_HAUTEURM] ? v : 1;
+        active(FAM_ISTATE, 194, bstate[BS_ESC_NBM_COMPO]);
+        calcul_composants(nb_marches(), rstate[RS_ESC_HAUTM], rstate[RS_ESC_HAUTSOLSOL]);
         break;
     case 296:
-        bstate[296] = drapeau_marches() ? v : 1;
-        calcul_composants(nb_marches(), rstate[186], rstate[185]);
-        active(FAM_RSTATE, 186, bstate[296]);
+        bstate[BS_ESC_HAUTEURM] = drapeau_marches() ? v : 1;
+        calcul_composants(nb_marches(), rstate[RS_ESC_HAUTM], rstate[RS_ESC_HAUTSOLSOL]);
+        active(FAM_RSTATE, 186, bstate[BS_ESC_HAUTEURM]);
         break;
     case 303:
-        bstate[303] = bstate[296] ? v : 1;
-        active(FAM_ISTATE, 240, bstate[303]);
-        calcul_composants(nb_marches(), rstate[186], rstate[185]);
-        active(FAM_ISTATE, 240, bstate[303]), active(FAM_BSTATE, 287, !bstate[303]);
-        active(FAM_RSTATE, 188, bstate[287]);
+        bstate[BS_ESC_NBM_SPIRHELIC] = bstate[BS_ESC_HAUTEURM] ? v : 1;
+        active(FAM_ISTATE, 240, bstate[BS_ESC_NBM_SPIRHELIC]);
+        calcul_composants(nb_marches(), rstate[RS_ESC_HAUTM], rstate[RS_ESC_HAUTSOLSOL]);
+        active(FAM_ISTATE, 240, bstate[BS_ESC_NBM_SPIRHELIC]), active(FAM_BSTATE, 287, !bstate[BS_ESC_NBM_SPIRHELIC]);
+        active(FAM_RSTATE, 188, bstate[BS_ESC_NBTOUR]);
         break;
     case 490:
-        bstate[490] = 0;
+        bstate[BS_GE_ESC_490] = 0;
         supprime_panel_ref(PANEL_MATERIAUX);
         if (!panel_ouvert_ref(esc_panel_courant())) affiche_panel_ref(esc_panel_courant());
         break;
@@ -153,19 +153,19 @@ int entier(int ind, int v, int lect)
 {
     switch (ind) {
     case 194:
-        if (calcul_composants(v, rstate[186], rstate[185])) istate[194] = istate[240] = v;
+        if (calcul_composants(v, rstate[RS_ESC_HAUTM], rstate[RS_ESC_HAUTSOLSOL])) istate[IS_ESC_NBMARCHES_COMPO] = istate[IS_ESC_NBMARCHES_SPIRHELIC] = v;
         montre_i(194, lect), montre_i(240, lect);
         return 1;
     case 240:
-        if (calcul_composants(v, rstate[186], rstate[185])) {
-            istate[240] = istate[194] = v;
-            rstate[187] = giron_helical();
+        if (calcul_composants(v, rstate[RS_ESC_HAUTM], rstate[RS_ESC_HAUTSOLSOL])) {
+            istate[IS_ESC_NBMARCHES_SPIRHELIC] = istate[IS_ESC_NBMARCHES_COMPO] = v;
+            rstate[RS_ESC_LARGM] = giron_helical();
         }
         montre_i(240, lect), montre_i(194, lect), montre_r(187, lect);
         pas_foulee(lect);
         return 1;
     case 228:
-        istate[228] = v;
+        istate[IS_GE_ESC_228] = v;
         maj_mat_esc(v);
         montre_i(228, lect);
         return 1;
@@ -182,57 +182,57 @@ int reel(int ind, double v, int lect)
     switch (ind) {
     case 176:
         if (longueur(v, 500)) {
-            rstate[176] = v;
-            if (bstate[279]) rstate[177] = rstate[178] + 2 * v, montre_r(177, lect);
+            rstate[RS_ESC_LONGM] = v;
+            if (bstate[BS_GE_ESC_279]) rstate[RS_ESC_DIAMETREEXT] = rstate[RS_ESC_DIAMETREINT] + 2 * v, montre_r(177, lect);
         }
         break;
     case 177: {
-        const double d = v - 2 * rstate[176];
-        if (bstate[279] && v > 0 && d > 0 && d < v) rstate[177] = v, rstate[178] = d, montre_r(178, lect);
+        const double d = v - 2 * rstate[RS_ESC_LONGM];
+        if (bstate[BS_GE_ESC_279] && v > 0 && d > 0 && d < v) rstate[RS_ESC_DIAMETREEXT] = v, rstate[RS_ESC_DIAMETREINT] = d, montre_r(178, lect);
         break;
     }
     case 178:
         if (longueur(v, 200)) {
-            rstate[178] = v;
-            if (bstate[279]) rstate[177] = v + 2 * rstate[176], montre_r(177, lect);
+            rstate[RS_ESC_DIAMETREINT] = v;
+            if (bstate[BS_GE_ESC_279]) rstate[RS_ESC_DIAMETREEXT] = v + 2 * rstate[RS_ESC_LONGM], montre_r(177, lect);
         }
         break;
-    case 179: if (longueur(v, 10)) rstate[179] = v; break;
+    case 179: if (longueur(v, 10)) rstate[RS_ESC_EPAISSEURM] = v; break;
     // No nosing is a nosing of 0.
-    case 180: if (v == 0 || longueur(v, 5)) rstate[180] = v; break;
+    case 180: if (v == 0 || longueur(v, 5)) rstate[RS_ESC_NEZM] = v; break;
     case 181: case 182: if (longueur(v, 5)) rstate[ind] = v; break;
     case 183: case 184: if (longueur(v, 100)) rstate[ind] = v; break;
     case 185:
-        if (longueur(v, 100) && calcul_composants(nb_marches(), rstate[186], v)) rstate[185] = v;
+        if (longueur(v, 100) && calcul_composants(nb_marches(), rstate[RS_ESC_HAUTM], v)) rstate[RS_ESC_HAUTSOLSOL] = v;
         break;
     case 186:
-        if (v > 0 && (v > rstate[179] || (v == rstate[179] && !bstate[289])))
-            calcul_composants(nb_marches(), v, rstate[185]);
+        if (v > 0 && (v > rstate[RS_ESC_EPAISSEURM] || (v == rstate[RS_ESC_EPAISSEURM] && !bstate[BS_ESC_CONTREMARCHE])))
+            calcul_composants(nb_marches(), v, rstate[RS_ESC_HAUTSOLSOL]);
         break;
     case 187:
         if (helical()) {
             if (longueur(v, 50)) {
-                rstate[187] = v;
-                rstate[188] = v * istate[240] / (1000 * M_PI * u + M_PI * rstate[178]);
+                rstate[RS_ESC_LARGM] = v;
+                rstate[RS_ESC_NBTOURS] = v * istate[IS_ESC_NBMARCHES_SPIRHELIC] / (1000 * M_PI * u + M_PI * rstate[RS_ESC_DIAMETREINT]);
                 montre_r(188, lect);
             }
         } else if (longueur(v, 50) && v <= M_PI * 500 * u / 4) {
-            rstate[187] = v;
+            rstate[RS_ESC_LARGM] = v;
         }
         pas_foulee(lect);
         break;
     case 188:
         if (v > 0) {
-            rstate[188] = v;
-            rstate[187] = giron_helical();
+            rstate[RS_ESC_NBTOURS] = v;
+            rstate[RS_ESC_LARGM] = giron_helical();
             montre_r(187, lect);
             pas_foulee(lect);
         }
         break;
     case 216:
-        if (v - 2 * rstate[186] > 0) {
-            rstate[187] = v - 2 * rstate[186];
-            rstate[216] = v;
+        if (v - 2 * rstate[RS_ESC_HAUTM] > 0) {
+            rstate[RS_ESC_LARGM] = v - 2 * rstate[RS_ESC_HAUTM];
+            rstate[RS_ESC_FOULEE] = v;
             montre_r(187, lect);
         }
         break;
@@ -248,16 +248,16 @@ int panel_ouvre(int ipan, int lect)
     const int ref = reference_panel(ipan);
     if (ref == PANEL_COMPO) {
         esc_change_panel(PANEL_COMPO);
-        active(FAM_RSTATE, 185, bstate[294]), active(FAM_ISTATE, 194, bstate[295]);
-        active(FAM_RSTATE, 186, bstate[296]), active(FAM_BSTATE, 281, 1), active(FAM_RSTATE, 176, 1);
-        rstate[187] = 26.0;
+        active(FAM_RSTATE, 185, bstate[BS_ESC_HAUTEURSOL]), active(FAM_ISTATE, 194, bstate[BS_ESC_NBM_COMPO]);
+        active(FAM_RSTATE, 186, bstate[BS_ESC_HAUTEURM]), active(FAM_BSTATE, 281, 1), active(FAM_RSTATE, 176, 1);
+        rstate[RS_ESC_LARGM] = 26.0;
     } else if (ref == PANEL_HELIC) {
         esc_change_panel(PANEL_HELIC);
-        active(FAM_BSTATE, 286, bstate[279]), active(FAM_RSTATE, 177, bstate[279]);
-        active(FAM_RSTATE, 177, bstate[286]), active(FAM_BSTATE, 281, bstate[279]);
-        active(FAM_RSTATE, 176, bstate[279]), active(FAM_RSTATE, 188, bstate[287]);
-        active(FAM_ISTATE, 240, bstate[303]);
-        rstate[187] = giron_helical();
+        active(FAM_BSTATE, 286, bstate[BS_GE_ESC_279]), active(FAM_RSTATE, 177, bstate[BS_GE_ESC_279]);
+        active(FAM_RSTATE, 177, bstate[BS_ESC_DIAMEXT]), active(FAM_BSTATE, 281, bstate[BS_GE_ESC_279]);
+        active(FAM_RSTATE, 176, bstate[BS_GE_ESC_279]), active(FAM_RSTATE, 188, bstate[BS_ESC_NBTOUR]);
+        active(FAM_ISTATE, 240, bstate[BS_ESC_NBM_SPIRHELIC]);
+        rstate[RS_ESC_LARGM] = giron_helical();
     } else {
         return 0;
     }
@@ -290,10 +290,10 @@ void vide_triplet(TRIPLET* t)
 void choisit_questions(MONI_ESC& m)
 {
     const int code = nbelem > 0 ? elem[0] : 0;
-    const int pas = m.famille == 753 ? bstate[303] : bstate[295];
-    const bool hauteur = !bstate[294] && ((pas != 0) + (bstate[296] != 0)) == 1;
+    const int pas = m.famille == 753 ? bstate[BS_ESC_NBM_SPIRHELIC] : bstate[BS_ESC_NBM_COMPO];
+    const bool hauteur = !bstate[BS_ESC_HAUTEURSOL] && ((pas != 0) + (bstate[BS_ESC_HAUTEURM] != 0)) == 1;
     if (code == 31 || code == 15) m.questions = {1092, 1080, 1081};
-    else if (bstate[499]) m.questions = {1081, 1082, 1080};
+    else if (bstate[BS_ESC_TYPE_CREATION]) m.questions = {1081, 1082, 1080};
     else m.questions = {1080, 1082, 1081};
     if (!hauteur) m.questions.pop_back();
     m.contour = code == 31;
@@ -302,9 +302,9 @@ void choisit_questions(MONI_ESC& m)
 // One point answer into t: a pick or typed values; 0 when no point came of it.
 bool lit_point(MONI_ESC& m, int fen, double x, double y, int n, double* val, TRIPLET* t)
 {
-    double pt[3] = {x, y, rstate[2]};
+    double pt[3] = {x, y, rstate[RS_ALTITUDE]};
     int plan = -1, p0 = MAXELT_gen, m0 = 0, p1 = MAXELT_gen, m1 = 0, type = 0, nb = 0;
-    if (!commun_point(bstate[15], fen, valide(m.indelt) ? m.indelt : MAXELT_gen, x, y, n, val, pt, &plan, &p0,
+    if (!commun_point(bstate[BS_ATTACHE], fen, valide(m.indelt) ? m.indelt : MAXELT_gen, x, y, n, val, pt, &plan, &p0,
                       &m0, &p1, &m1, &type, &nb))
         return false;
     vide_triplet(t);
@@ -376,7 +376,7 @@ int questions(MONI_ESC& m)
         }
         if (r) return r;
         if (n > 0) {
-            const int mini = rstate[188] >= 1 ? 5 : 4;
+            const int mini = rstate[RS_ESC_NBTOURS] >= 1 ? 5 : 4;
             if (n == 1 && std::fabs(val[0]) < tolmC && nbctg >= mini) break;
             dispe(148, 0, 0);
             continue;
@@ -426,10 +426,10 @@ int ecrit(MONI_ESC& m)
         return 0;
     }
     sup_bdd_elt(essai);
-    const int trace = istate[1];
-    istate[1] = -4;
+    const int trace = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(0, m.indelt, 0, 0);
-    istate[1] = trace;
+    istate[IS_MODE_TRACE] = trace;
     int elt = m.indelt;
     r = ecrit_et_rejoue(m, false, &elt);
     if (r) {
@@ -444,7 +444,7 @@ int fin_moni(MONI_ESC& m, int materiau, int reponse)
 {
     desalloc_var_esc(m.ctg, m.ctd);
     m.ctg = m.ctd = nullptr;
-    istate[74] = materiau;
+    istate[IS_MATERIAU] = materiau;
     supprime_panel_nofo(m.famille);
     nofo_preced = 0;
     agt_allumefctm(m.nofo, 15);
@@ -460,7 +460,7 @@ int escalier_moni(int nofo, int indelt, bool* fait)
     // A modification runs the checks of the family its list carries.
     m.famille = nofo == 751 || nofo == 753 ? nofo : nbelem > 0 && elem[0] > 14 ? 753 : 751;
     init_param_mire(&m.mire);
-    const int materiau = istate[74];
+    const int materiau = istate[IS_MATERIAU];
     agt_allumefctm(nofo, 2);
     nbctg = nbctd = 0;
     for (TRIPLET* t : {&tri0, &tri1, &tri2}) vide_triplet(t);
@@ -474,7 +474,7 @@ int escalier_moni(int nofo, int indelt, bool* fait)
         affiche_esc_err(err);
         if (!(panel_ouvert_ref(PANEL_COMPO) && panel_ouvert_ref(PANEL_HELIC))) affiche_panel_nofo(m.famille);
     }
-    calcul_composants(istate[194], rstate[186], rstate[185]);
+    calcul_composants(istate[IS_ESC_NBMARCHES_COMPO], rstate[RS_ESC_HAUTM], rstate[RS_ESC_HAUTSOLSOL]);
     nofo_preced = nofo;
     if (err) {
         agt_allumefctm(nofo, 15);
@@ -486,7 +486,7 @@ int escalier_moni(int nofo, int indelt, bool* fait)
     if (const int e = control_params(m.famille)) {
         affiche_esc_err(e);
         desalloc_var_esc(m.ctg, m.ctd);
-        istate[74] = materiau;
+        istate[IS_MATERIAU] = materiau;
         agt_allumefctm(nofo, 15);
         return nofo;
     }
@@ -549,10 +549,10 @@ int esc_contours_acquisition(TRIPLET** tabct, int* nbct)
     for (;;) {
         int fen = 0, n = 0;
         double x = 0, y = 0, val[NB_VAL_ENTREE] = {0};
-        const int garde = bstate[37];
-        bstate[37] = 1;
+        const int garde = bstate[BS_LMIRE];
+        bstate[BS_LMIRE] = 1;
         r = entreedvnm(229, 0, &mire, &fen, &x, &y, val, &n);
-        bstate[37] = garde;
+        bstate[BS_LMIRE] = garde;
         if (r == RETOUR) {
             r = 0;
             break;
@@ -585,15 +585,15 @@ int ger_entreed_esc(int* inter, int nofo)
         *inter = entreed(132, 0, &mire, &fen, &x, &y);
         if (*inter == RETOUR) *inter = 0;
         if (*inter == 751 || *inter == 753) {
-            const int n = bstate[294] + bstate[295] + bstate[296];
-            if (n == 3 || (n == 2 && !bstate[294])) {
-                rstate[185] = istate[194] * rstate[186];
-            } else if (n == 2 && !bstate[295] && rstate[186] > 0) {
-                istate[194] = int(rstate[185] / rstate[186]);
-                rstate[185] = istate[194] * rstate[186];
+            const int n = bstate[BS_ESC_HAUTEURSOL] + bstate[BS_ESC_NBM_COMPO] + bstate[BS_ESC_HAUTEURM];
+            if (n == 3 || (n == 2 && !bstate[BS_ESC_HAUTEURSOL])) {
+                rstate[RS_ESC_HAUTSOLSOL] = istate[IS_ESC_NBMARCHES_COMPO] * rstate[RS_ESC_HAUTM];
+            } else if (n == 2 && !bstate[BS_ESC_NBM_COMPO] && rstate[RS_ESC_HAUTM] > 0) {
+                istate[IS_ESC_NBMARCHES_COMPO] = int(rstate[RS_ESC_HAUTSOLSOL] / rstate[RS_ESC_HAUTM]);
+                rstate[RS_ESC_HAUTSOLSOL] = istate[IS_ESC_NBMARCHES_COMPO] * rstate[RS_ESC_HAUTM];
                 reaffiche_un_item_panels(FAM_ISTATE, 194);
-            } else if (n == 2 && !bstate[296] && istate[194] > 0) {
-                rstate[186] = rstate[185] / istate[194];
+            } else if (n == 2 && !bstate[BS_ESC_HAUTEURM] && istate[IS_ESC_NBMARCHES_COMPO] > 0) {
+                rstate[RS_ESC_HAUTM] = rstate[RS_ESC_HAUTSOLSOL] / istate[IS_ESC_NBMARCHES_COMPO];
                 reaffiche_un_item_panels(FAM_RSTATE, 186);
             }
             reaffiche_un_item_panels(FAM_RSTATE, 185);

@@ -168,7 +168,7 @@ int positionne(int premier, const POINTS_PLAN& d, const char* nom)
             n++;
         }
     }
-    for (int k = istate[5]; k >= 1; k--) redessine_c(ordfen[k], 1);
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; k--) redessine_c(ordfen[k], 1);
     return r ? 17 : 0;
 }
 

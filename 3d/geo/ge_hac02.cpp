@@ -355,13 +355,13 @@ int affecte_variables_hachure(int* hac_type, double* ptoff, double* pas_hachure,
                               double* inclinaison_hachure, double* taille_char, char* nochar,
                               char* nomfonte)
 {
-    *hac_type = istate[130] - 1;
+    *hac_type = istate[IS_LW_HAC_130] - 1;
     for (int c = 0; c < 3; c++)
-        ptoff[c] = rstate[128 + c];
-    *pas_hachure = rstate[131];
-    *inclinaison_hachure = rstate[132];
-    *taille_char = rstate[133];
-    *nochar = static_cast<char>(istate[131] & 0xff);
+        ptoff[c] = rstate[RS_ORIGINE_HACHURE_X + c];
+    *pas_hachure = rstate[RS_PAS_HACHURE];
+    *inclinaison_hachure = rstate[RS_ANGLE_HACHURE];
+    *taille_char = rstate[RS_TAILLE_HACHURE];
+    *nochar = static_cast<char>(istate[IS_LW_HAC_131] & 0xff);
     std::snprintf(nomfonte, LONG_SSTATE, "%s", sstate[40]);
     return 0;
 }
@@ -391,13 +391,13 @@ int affecte_state_hachure(int ind)
     double pt[3], pas, angle, taille;
     char car = 0, f[LONG_SSTATE];
     lecture_variables_hachure_elt(&type, pt, &pas, &angle, &taille, &car, f, ind);
-    istate[130] = type + 1;
+    istate[IS_LW_HAC_130] = type + 1;
     for (int c = 0; c < 3; c++)
-        rstate[128 + c] = pt[c];
-    rstate[131] = pas;
-    rstate[132] = angle;
-    rstate[133] = taille;
-    istate[131] = static_cast<unsigned char>(car);
+        rstate[RS_ORIGINE_HACHURE_X + c] = pt[c];
+    rstate[RS_PAS_HACHURE] = pas;
+    rstate[RS_ANGLE_HACHURE] = angle;
+    rstate[RS_TAILLE_HACHURE] = taille;
+    istate[IS_LW_HAC_131] = static_cast<unsigned char>(car);
     std::snprintf(sstate[40], LONG_SSTATE, "%s", f);
     return r;
 }
@@ -472,7 +472,7 @@ struct SauveHachure {
 
 int saisie_profil_hachure(AGC_SAISIE_PROFIL* profil)
 {
-    const int garde112 = bstate[112];
+    const int garde112 = bstate[BS_GE_HAC_112];
     agc_init_cree_profil(profil);
     profil->masq = 2;
     profil->altitude = 1;
@@ -493,8 +493,8 @@ namespace {
 int hachure_moni(int nofo, int indelt)
 {
     const bool creation = indelt == MAXELT_gen;
-    const double prec_hac_arc = rstate[285];
-    allumefctm(nofo, istate[23]);
+    const double prec_hac_arc = rstate[RS_CACHE_AFFICHAGE_REGLAGE];
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     AGC_SAISIE_PROFIL profil{};
     const int rep = saisie_profil_hachure(&profil);
     if (rep != 0) {
@@ -513,16 +513,16 @@ int hachure_moni(int nofo, int indelt)
         if (!creation) {
             avant.sauve(indelt);
             undo = sauv_bdd_dmoins(nofo, indelt) == 1;
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(0, indelt, 0, 0);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
         }
         int type = 0;
         double pt[3], pas, angle, taille;
         char car = 0, f[LONG_SSTATE];
         affecte_variables_hachure(&type, pt, &pas, &angle, &taille, &car, f);
-        ier = ecrit_hachure_geom_new(creation ? 1 : 0, istate[2], istate[0], type, pt, pas, angle, taille, f,
-                                     car, prec_hac_arc, &profil, istate[35], istate[67], &noelt);
+        ier = ecrit_hachure_geom_new(creation ? 1 : 0, istate[IS_COULEUR], istate[IS_TRAIT], type, pt, pas, angle, taille, f,
+                                     car, prec_hac_arc, &profil, istate[IS_PLAN_ACTIF], istate[IS_COUCHE], &noelt);
         if (ier == 0)
             ier = exec_hachure_geom_new(nofo, noelt);
         if (ier == 0) {
@@ -544,7 +544,7 @@ int hachure_moni(int nofo, int indelt)
     }
     if (ier != 0)
         affiche_erreur_geo(ier);
-    if (bstate[32])
+    if (bstate[BS_SUPPRO])
         a_profil();
     agc_desalloue_saisie_profil(&profil);
     // The profile's highlight, its marks and what they covered give way to the drawing itself.

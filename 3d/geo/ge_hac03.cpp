@@ -48,10 +48,10 @@ Motif motif_etat()
 {
     Motif m;
     affecte_variables_hachure(&m.type, m.pt, &m.pas, &m.angle, &m.taille, &m.car, m.font);
-    m.couleur = istate[2];
-    m.trait = istate[0];
-    m.plan = istate[35];
-    m.couche = istate[67];
+    m.couleur = istate[IS_COULEUR];
+    m.trait = istate[IS_TRAIT];
+    m.plan = istate[IS_PLAN_ACTIF];
+    m.couche = istate[IS_COUCHE];
     return m;
 }
 
@@ -151,7 +151,7 @@ void marque_sens(int e, bool inverse)
 
 int cree_polygone_profil(int ajoutbdd, ETAT etat, TRIPLET tri, int* noelt)
 {
-    int r = ecrit_polygone_profil(ajoutbdd, istate[0], istate[67], istate[2], istate[35], rstate[285], etat, tri,
+    int r = ecrit_polygone_profil(ajoutbdd, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF], rstate[RS_CACHE_AFFICHAGE_REGLAGE], etat, tri,
                                   noelt);
     if (r)
         return r;
@@ -178,7 +178,7 @@ int cree_polygone_hachure(int ajoutbdd, int ind, AGC_SAISIE_PROFIL* profil, int*
 
 int cree_polygone_2elements(int ajoutbdd, TRIPLET tri, int* noelt)
 {
-    int r = ecrit_polygone_2elements(ajoutbdd, istate[0], istate[67], istate[2], istate[35], rstate[285], tri,
+    int r = ecrit_polygone_2elements(ajoutbdd, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF], rstate[RS_CACHE_AFFICHAGE_REGLAGE], tri,
                                      noelt);
     if (r)
         return r;
@@ -200,7 +200,7 @@ int cree_polygone_repasse(int ajoutbdd, int premier, int* noelt)
         return SANS_PROFIL;
     // Start (0-2) and end (3-5) of the current element; an end already joined is at infinity.
     double pc[9] = {0};
-    carac_1elt(0, istate[35], cur, 0, pc);
+    carac_1elt(0, istate[IS_PLAN_ACTIF], cur, 0, pc);
     int prec = aucun, deb = aucun;
     double depart[3] = {0, 0, 0};
     for (bool premier_pas = true;; premier_pas = false) {
@@ -209,7 +209,7 @@ int cree_polygone_repasse(int ajoutbdd, int premier, int* noelt)
         // Which ends join: the current element's (0 start, 1 end) and the candidate's.
         int bout_cur = -1, bout_suiv = -1;
         if (suiv != aucun) {
-            carac_1elt(0, istate[35], suiv, 0, ps);
+            carac_1elt(0, istate[IS_PLAN_ACTIF], suiv, 0, ps);
             const int ordre[4][2] = {{1, 0}, {0, 0}, {1, 1}, {0, 1}};
             for (const auto& o : ordre)
                 if (distance3(ps + 3 * o[0], pc + 3 * o[1]) <= tolC) {
@@ -257,7 +257,7 @@ int cree_polygone_repasse(int ajoutbdd, int premier, int* noelt)
 
 int hachure_profil(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     AGC_SAISIE_PROFIL profil{};
     const int rep = saisie_profil_hachure(&profil);
     if (rep != 0) {
@@ -278,7 +278,7 @@ int hachure_profil(int nofo, int)
     } else {
         termine_polygones(nofo, premier, plg);
     }
-    if (bstate[32])
+    if (bstate[BS_SUPPRO])
         a_profil();
     agc_desalloue_saisie_profil(&profil);
     allumefctm(nofo, 15);
@@ -287,7 +287,7 @@ int hachure_profil(int nofo, int)
 
 int hachure_2elements(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int e1 = MAXELT_gen, m1 = 0, e2 = MAXELT_gen, m2 = 0;
     for (int question = 1; question <= 2;) {
         int fen = 0, e = MAXELT_gen, m = 0;
@@ -332,7 +332,7 @@ int hachure_2elements(int nofo, int)
 
 int hachure_intersection(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     std::vector<int> piques;
     int fenetre = 0;
     for (;;) {
@@ -401,14 +401,14 @@ int hachure_intersection(int nofo, int)
         return 0;
     }
     sup_elts_manipes(fenetre, 0);
-    istate[1] = -4;
+    istate[IS_MODE_TRACE] = -4;
     for (int e : piques)
         if (l_type(e) == 41 && valid_elt(e)) {
             pleltgeo_c(fenetre, e, 1, 1);
             e_manip(e);
             sup_bdd_elt(e);
         }
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     prep_dmoins(nofo, UNDO_MANIP, fenetre, h);
     pleltgeo_c(fenetre, h, 0, 0);
     allumefctm(nofo, 15);
@@ -418,7 +418,7 @@ int hachure_intersection(int nofo, int)
 int hachure_repasse(int nofo, int fen)
 {
     const int premier = dernier_elt() + 1;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     const int r = repassage(nofo + 1, fen);
     const int fin_repasse = dernier_elt();
     bool reussi = false;
@@ -442,9 +442,9 @@ int hachure_repasse(int nofo, int fen)
         if (!valid_elt(e))
             continue;
         if (!reussi) {
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(0, e, 1, 1);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
         }
         sup_bdd_elt(e);
     }

@@ -55,7 +55,7 @@ struct Sortie {
         if (!premier) {
             double s[9] = {prec[0], prec[1], prec[2], q[0], q[1], q[2], 0, 0, 0};
             char vide[1] = "";
-            plelt_3d(0, 0, cadre, s, vide, 2, 3, fen, sstate[86], bstate[51], bstate[53]);
+            plelt_3d(0, 0, cadre, s, vide, 2, 3, fen, sstate[86], bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
         }
         memcpy(prec, q, sizeof prec);
         premier = false;
@@ -89,7 +89,7 @@ int traite_helice_pnt(int type, int boite, double* pt, int fen, double* cadre, c
     devproj_3d(1, q);
     if (boite)
         return max_min_3d(q[0], q[1], q[2], xmin, ymin, zmin, xmax, ymax, zmax), 0;
-    plelt_3d(0, 0, cadre, q, nom, type, 3, fen, sstate[86], bstate[51], bstate[53]);
+    plelt_3d(0, 0, cadre, q, nom, type, 3, fen, sstate[86], bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
     return 0;
 }
 
@@ -159,7 +159,7 @@ int traite_helice_arc(int complet, int boite, double* arc, int fen, double* cadr
 
 int plelt_helice(int type, double* p, int fen, double* cadre, double k1, double k2, char* nom)
 {
-    const double t = rstate[285];
+    const double t = rstate[RS_CACHE_AFFICHAGE_REGLAGE];
     BoiteMorte m;
     double* b = m.b;
     switch (type) {
@@ -240,7 +240,7 @@ int cal_max_min_elt_helice(int type, double* p, double k1, double k2, double* xm
         type = 2;
     else if (type == 1013)
         type = 3;
-    const double t = rstate[285];
+    const double t = rstate[RS_CACHE_AFFICHAGE_REGLAGE];
     char vide[1] = "";
     double* b[6] = {xmin, ymin, zmin, xmax, ymax, zmax};
     switch (type) {

@@ -81,21 +81,21 @@ int pieces_de(int type, int* base)
 
 int lim_2_illim(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int p0 = MAXELT_gen, plan = 0, fen = 0;
     const int rep = choisit_limite(nofo, &p0, &plan, &fen);
     if (rep) return fin_commande(nofo, rep);
     const bool etait_valide = valid_elt(p0) != 0;
     int elt = MAXELT_gen;
-    int r = ecrit_lim_illim(istate[67], istate[74], istate[56], istate[2], plan, p0, &elt);
+    int r = ecrit_lim_illim(istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR], plan, p0, &elt);
     if (!r) r = exec_lim_illim(243, elt);
     if (!r) {
         // The executor deleted the source: it is erased from the window as it was drawn.
         recup_elt(p0);
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(fen, p0, 0, 0);
         sup_bdd_elt(p0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
         prep_dmoins(0, 157, fen, elt);
         pleltgeo_c(fen, elt, 0, 0);
     } else {
@@ -111,15 +111,15 @@ int illim_2_lim(int nofo, int)
 {
     CREATION_BOITE boite;
     init_moni_manip(&boite);
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int a = 0, dernier = 3, plan_sel = 0;
     if (test_manip(&a, &dernier, &plan_sel) != 0) {
         nofo_select = nofo;
         return 500;
     }
     int balt = 0;
-    encode_modalt(0, bstate[40] != 0, &balt);
-    const double ralt = rstate[2];
+    encode_modalt(0, bstate[BS_ALTITUDE] != 0, &balt);
+    const double ralt = rstate[RS_ALTITUDE];
     // Every element written in the run lies from here on, computed or not.
     const int premier_ecrit = dernier_elt() + 1;
     int premier = MAXELT_gen, r = 0;
@@ -130,16 +130,16 @@ int illim_2_lim(int nofo, int)
         const int nb = l_manip(n) && valid_elt(n) ? pieces_de(l_type(n), &base) : 0;
         for (int k = 0; k < nb && !r; k++) {
             int piece = MAXELT_gen;
-            r = ecrit_illim_2_lim(base + k, istate[0], istate[67], istate[74], istate[56], istate[2],
-                                  istate[35], n, balt, ralt, &piece);
+            r = ecrit_illim_2_lim(base + k, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR],
+                                  istate[IS_PLAN_ACTIF], n, balt, ralt, &piece);
             if (!r) r = exec_illim_lim(246, piece);
             if (!r && premier >= MAXELT_gen) premier = piece;
         }
-        if (nb > 0 && !r && bstate[537]) {
-            istate[1] = -4;
+        if (nb > 0 && !r && bstate[BS_GE_LIM_537]) {
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(0, n, 0, 0);
             sup_bdd_elt(n);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
             sources_supprimees.push_back(n);
         }
     }

@@ -104,7 +104,7 @@ int init_structure_manip(MANIPULATION* man)
     man->creat = 0;
     man->bmat = 0;
     man->ind = -1;
-    man->nplan_ref = istate[35];
+    man->nplan_ref = istate[IS_PLAN_ACTIF];
     man->nb_mar = 0;
     man->tab_mar = nullptr;
     identite(man->mat);
@@ -114,7 +114,7 @@ int init_structure_manip(MANIPULATION* man)
     man->histo = 0;
     man->bcree = 1;
     man->noelt = MAXELT_gen;
-    man->blien = bstate[69];
+    man->blien = bstate[BS_MODHIS];
     man->nb_fois = 1;
     man->imanip = 1;
     return 0;

@@ -24,7 +24,7 @@ int test_manip_general(int valide, int* fen, int* last, int* plan)
 {
     *fen = 0;
     *last = 3;
-    *plan = istate[35];
+    *plan = istate[IS_PLAN_ACTIF];
     for (int n = dernier_elt(); n >= 4; n--)
         if (l_manip(n) && (!valide || valid_elt(n)) && l_exis(n) && l_visu(n)) {
             *last = n;

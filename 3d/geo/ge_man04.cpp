@@ -422,14 +422,14 @@ int exec_manipulation(int, int ind)
 
 int affecte_attributs_elt(int ind)
 {
-    if (!bstate[315])
+    if (!bstate[BS_GD_REPET_315])
         return 0;
     if (l_type(ind) != 202) {
-        e_trait(istate[0], ind);
-        e_color(istate[2], ind);
+        e_trait(istate[IS_TRAIT], ind);
+        e_color(istate[IS_COULEUR], ind);
     }
-    e_groupe(istate[56], ind);
-    e_couche(istate[67], ind);
-    e_ngda(istate[74], ind);
+    e_groupe(istate[IS_GROUPE], ind);
+    e_couche(istate[IS_COUCHE], ind);
+    e_ngda(istate[IS_MATERIAU], ind);
     return 0;
 }

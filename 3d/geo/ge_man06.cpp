@@ -67,15 +67,15 @@ void montre_genre(int genre)
     switch (genre) {
     case 1:
         for (int k = 0; k < 3; ++k) {
-            rstate[198 + k] = rstate[136 + k];
+            rstate[RS_GE_MAN_198 + k] = rstate[RS_GE_MAN_136 + k];
             item_valeur(198 + k, 834 + k);
             change_attribut_un_item_panels(FAM_RSTATE, 198 + k, 1);
         }
         break;
     case 3:
-        rstate[198] = rstate[84];
-        rstate[199] = rstate[321];
-        rstate[200] = 0;
+        rstate[RS_GE_MAN_198] = rstate[RS_GE_MAN_84];
+        rstate[RS_GE_MAN_199] = rstate[RS_GE_MAN_321];
+        rstate[RS_GE_MAN_200] = 0;
         item_valeur(198, 837);
         item_valeur(199, 836);
         item_valeur(200, 0);
@@ -84,15 +84,15 @@ void montre_genre(int genre)
         break;
     case 4:
         for (int k = 0; k < 3; ++k) {
-            rstate[198 + k] = rstate[85 + k];
+            rstate[RS_GE_MAN_198 + k] = rstate[RS_GE_MAN_85 + k];
             item_valeur(198 + k, 838 + k);
             change_attribut_un_item_panels(FAM_RSTATE, 198 + k, 0);
         }
         boutons_validation(0);
         break;
     case 6:
-        rstate[198] = rstate[84];
-        rstate[199] = rstate[200] = 0;
+        rstate[RS_GE_MAN_198] = rstate[RS_GE_MAN_84];
+        rstate[RS_GE_MAN_199] = rstate[RS_GE_MAN_200] = 0;
         item_valeur(198, 837);
         item_valeur(199, 0);
         item_valeur(200, 0);
@@ -116,7 +116,7 @@ void montre_genre(int genre)
 void montre_mode_groupe(int mode)
 {
     for (int k = 0; k < 3; ++k) {
-        rstate[204 + k] = 0;
+        rstate[RS_GE_MGR_204 + k] = 0;
         if (mode == 2 || mode == 3) {
             change_activite_un_item_panels(FAM_RSTATE, 204 + k, 1);
             titre_item(FAM_RSTATE, 204 + k, (mode == 2 ? 841 : 844) + k);
@@ -130,15 +130,15 @@ void montre_mode_groupe(int mode)
 
 bool reel_manipulation(int item, double v)
 {
-    const int genre = istate[202];
+    const int genre = istate[IS_GE_MAN_202];
     if (item == 198) {
         if (genre == 1)
-            rstate[198] = rstate[136] = v;
+            rstate[RS_GE_MAN_198] = rstate[RS_GE_MAN_136] = v;
         else if (genre == 3 || genre == 6)
-            rstate[198] = rstate[84] = v;
+            rstate[RS_GE_MAN_198] = rstate[RS_GE_MAN_84] = v;
         else if (genre == 4 && v >= tolmC) {
-            rstate[198] = rstate[199] = rstate[200] = v;
-            rstate[85] = rstate[86] = rstate[87] = v;
+            rstate[RS_GE_MAN_198] = rstate[RS_GE_MAN_199] = rstate[RS_GE_MAN_200] = v;
+            rstate[RS_GE_MAN_85] = rstate[RS_GE_MAN_86] = rstate[RS_GE_MAN_87] = v;
             reaffiche_un_item_panels(FAM_RSTATE, 199);
             reaffiche_un_item_panels(FAM_RSTATE, 200);
         }
@@ -146,21 +146,21 @@ bool reel_manipulation(int item, double v)
     }
     if (item == 199) {
         if (genre == 1)
-            rstate[199] = rstate[137] = v;
+            rstate[RS_GE_MAN_199] = rstate[RS_GE_MAN_137] = v;
         else if (genre == 3)
-            rstate[199] = rstate[321] = v;
+            rstate[RS_GE_MAN_199] = rstate[RS_GE_MAN_321] = v;
         else if (genre == 4 && v >= tolmC) {
-            rstate[199] = rstate[200] = v;
-            rstate[86] = rstate[87] = v;
+            rstate[RS_GE_MAN_199] = rstate[RS_GE_MAN_200] = v;
+            rstate[RS_GE_MAN_86] = rstate[RS_GE_MAN_87] = v;
             reaffiche_un_item_panels(FAM_RSTATE, 200);
         }
         return true;
     }
     if (item == 200) {
         if (genre == 1)
-            rstate[200] = rstate[138] = v;
+            rstate[RS_GE_MAN_200] = rstate[RS_GE_MAN_138] = v;
         else if (genre == 4 && v >= tolmC)
-            rstate[200] = rstate[87] = v;
+            rstate[RS_GE_MAN_200] = rstate[RS_GE_MAN_87] = v;
         return true;
     }
     return false;
@@ -269,16 +269,16 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
     switch (etape) {
     case 1:
         if (valide) {
-            memcpy(m.tri[0].pt, &rstate[198], 3 * sizeof(double));
-            complete(m, 4001, 0, istate[95]);
+            memcpy(m.tri[0].pt, &rstate[RS_GE_MAN_198], 3 * sizeof(double));
+            complete(m, 4001, 0, istate[IS_GE_MAN_95]);
             *fini = true;
-        } else if (nb == 0 && s.fen > 0 && pique(s, bstate[15], 0, x, y, m.tri[0], &type, &trouves)) {
+        } else if (nb == 0 && s.fen > 0 && pique(s, bstate[BS_ATTACHE], 0, x, y, m.tri[0], &type, &trouves)) {
             m.creat = creat_premier(trouves, type);
             *suite = ETAPE_SECOND_POINT;
         }
         break;
     case ETAPE_SECOND_POINT:
-        if (s.fen > 0 && pique(s, bstate[15], 0, x, y, m.tri[1], &type, &trouves)) {
+        if (s.fen > 0 && pique(s, bstate[BS_ATTACHE], 0, x, y, m.tri[1], &type, &trouves)) {
             if (m.creat == 0)
                 trouves = 0;
             if (trouves == 1 && (selectionne(m.tri[0].p0) || selectionne(m.tri[0].p1) ||
@@ -293,13 +293,13 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
             } else {
                 m.creat += trouves == 2 ? 5 : type == 1 ? 2 : 6;
             }
-            complete(m, 4001, m.creat, istate[95]);
+            complete(m, 4001, m.creat, istate[IS_GE_MAN_95]);
             *fini = true;
         }
         break;
     case 2:
         if (s.fen > 0) {
-            pique(s, bstate[15], 0, x, y, m.tri[0], &type, &trouves);
+            pique(s, bstate[BS_ATTACHE], 0, x, y, m.tri[0], &type, &trouves);
             if (trouves < 2 && (type == 2 || type == 5)) {
                 complete(m, 4002, 30, 1);
                 *fini = true;
@@ -311,28 +311,28 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
         const int typdef = etape == 3 ? 4003 : 4014;
         auto valeurs = [&] {
             if (etape == 3) {
-                m.tri[1].pt[0] = rstate[84];
-                m.tri[1].pt[1] = rstate[321];
+                m.tri[1].pt[0] = rstate[RS_GE_MAN_84];
+                m.tri[1].pt[1] = rstate[RS_GE_MAN_321];
                 m.tri[1].pt[2] = 0;
             } else {
-                memcpy(m.tri[1].pt, &rstate[85], 3 * sizeof(double));
+                memcpy(m.tri[1].pt, &rstate[RS_GE_MAN_85], 3 * sizeof(double));
             }
         };
         if (nb == 2 || nb == 3) {
             m.tri[0].pt[0] = val[0];
             m.tri[0].pt[1] = val[1];
-            m.tri[0].pt[2] = nb == 3 ? val[2] : rstate[2];
+            m.tri[0].pt[2] = nb == 3 ? val[2] : rstate[RS_ALTITUDE];
             valeurs();
-            m.nplan_ref = istate[35];
-            complete(m, typdef, 0, istate[95]);
+            m.nplan_ref = istate[IS_PLAN_ACTIF];
+            complete(m, typdef, 0, istate[IS_GE_MAN_95]);
             *fini = true;
         } else if (nb == 0 && s.fen > 0) {
             TRIPLET t = m.tri[0];
-            pique(s, etape == 3 ? 1 : bstate[15], 0, x, y, t, &type, &trouves);
+            pique(s, etape == 3 ? 1 : bstate[BS_ATTACHE], 0, x, y, t, &type, &trouves);
             if (trouves == 1 || trouves == 2) {
                 m.tri[0] = t;
                 valeurs();
-                complete(m, typdef, creat_premier(trouves, type), istate[95]);
+                complete(m, typdef, creat_premier(trouves, type), istate[IS_GE_MAN_95]);
                 *fini = true;
             }
         }
@@ -355,7 +355,7 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
                 plan = np[s.fen];
         }
         if (plan >= 0) {
-            reference_vue(bstate[39], plan, &m.nplan_ref);
+            reference_vue(bstate[BS_OUI_3D], plan, &m.nplan_ref);
             complete(m, 4012, 0, 1);
             *fini = true;
         }
@@ -366,17 +366,17 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
             m.tri[0].pt[0] = val[0];
             m.tri[0].pt[1] = val[1];
             m.tri[0].pt[2] = nb == 3 ? val[2] : 0;
-            m.tri[1].pt[0] = rstate[84];
-            m.nplan_ref = istate[35];
-            complete(m, 4013, 0, istate[95]);
+            m.tri[1].pt[0] = rstate[RS_GE_MAN_84];
+            m.nplan_ref = istate[IS_PLAN_ACTIF];
+            complete(m, 4013, 0, istate[IS_GE_MAN_95]);
             *fini = true;
         } else if (nb == 0 && s.fen > 0) {
             TRIPLET t = m.tri[0];
             pique(s, 0, 1, x, y, t, &type, &trouves);
             if (trouves == 1 && (type == 2 || type == 5)) {
                 m.tri[0] = t;
-                m.tri[1].pt[0] = rstate[84];
-                complete(m, 4013, 30, istate[95]);
+                m.tri[1].pt[0] = rstate[RS_GE_MAN_84];
+                complete(m, 4013, 30, istate[IS_GE_MAN_95]);
                 *fini = true;
             }
         }
@@ -387,7 +387,7 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
 
 int dialogue_manip(Saisie& s)
 {
-    int genre = istate[202];
+    int genre = istate[IS_GE_MAN_202];
     if (genre < 1 || genre > 6)
         genre = 1;
     int etape = genre;
@@ -508,13 +508,13 @@ void supprime_depuis(int premier)
 int applique(int nofo, MANIPULATION& m, int dernier)
 {
     const bool sauve = sauv_bdd_dmoins(0, 0) == 1;
-    istate[11] = dernier_elt() + 1;
+    istate[IS_ELEMENT_SUITE] = dernier_elt() + 1;
     if (recup_fenetre_ref() < 1)
         affecte_fenetre_ref(1);
     const int premier = dernier_elt() + 1;
-    m.blien = bstate[69];
+    m.blien = bstate[BS_MODHIS];
     if (m.typdef != 4012)
-        m.nplan_ref = istate[35];
+        m.nplan_ref = istate[IS_PLAN_ACTIF];
     if (nofo == NOFO_SUR_PLACE) {
         m.nb_fois = 1;
         m.typdef += 500;
@@ -537,12 +537,12 @@ int applique(int nofo, MANIPULATION& m, int dernier)
                     sup_bdd_elt(e);
         if (a.ouvertures)
             creation_liste_ouvertures();
-        for (int k = istate[5]; k >= 1; --k)
+        for (int k = istate[IS_NB_FENETRES]; k >= 1; --k)
             redessine_c(ordfen[k], 1);
     } else if (nofo == NOFO_SUR_PLACE && sauve) {
         // Elements already transformed in place come back with the saved piece.
         relit_bdd_dmoins(0, 0);
-        for (int k = istate[5]; k >= 1; --k)
+        for (int k = istate[IS_NB_FENETRES]; k >= 1; --k)
             redessine_c(ordfen[k], 1);
     } else {
         supprime_depuis(premier);
@@ -565,7 +565,7 @@ int manipulation(int nofo, int)
         nofo_select = nofo;
         return 500;
     }
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     if (recup_fenetre_ref() == 0)
         affecte_fenetre_ref(fen);
     const bool panel_192 = nofo == NOFO_SUR_PLACE || nofo == NOFO_DEPLACE;
@@ -583,7 +583,7 @@ int manipulation(int nofo, int)
         change_activite_un_item_panels(FAM_VALIDE, PANEL_COPIES, 1);
     }
     int suite = 0;
-    maj_state_manipulation(2, 202, istate[202], 0, nullptr, 0, &suite);
+    maj_state_manipulation(2, 202, istate[IS_GE_MAN_202], 0, nullptr, 0, &suite);
     Saisie s{nofo, &man};
     int r = dialogue_manip(s);
     if (r == 0) {
@@ -610,13 +610,13 @@ int manipulation(int nofo, int)
 int maj_state_manipulation(int genre, int item, int valeur, double reel, char*, int, int* resultat)
 {
     if (genre == 1 && item == 359) {
-        bstate[359] = valeur;
+        bstate[BS_GE_MAN_359] = valeur;
         return 1;
     }
     if (genre == 2) {
         if (item == 95) {
             if (valeur >= 1)
-                istate[95] = valeur;
+                istate[IS_GE_MAN_95] = valeur;
             return 1;
         }
         if (item == 229 || item == 230) {
@@ -625,13 +625,13 @@ int maj_state_manipulation(int genre, int item, int valeur, double reel, char*, 
             return 1;
         }
         if (item == 202) {
-            istate[202] = valeur;
+            istate[IS_GE_MAN_202] = valeur;
             montre_genre(valeur);
             *resultat = get_nofo_courant();
             return 1;
         }
         if (item == 216) {
-            istate[216] = valeur;
+            istate[IS_GE_MAN_216] = valeur;
             montre_mode_groupe(valeur);
             return 1;
         }
@@ -639,8 +639,8 @@ int maj_state_manipulation(int genre, int item, int valeur, double reel, char*, 
     }
     if (genre == 3) {
         if (item >= 204 && item <= 206) {
-            if (istate[216] == 2 ? reel > 0 : (double)(int)reel >= 1)
-                rstate[item] = istate[216] == 2 ? reel : (double)(int)reel;
+            if (istate[IS_GE_MAN_216] == 2 ? reel > 0 : (double)(int)reel >= 1)
+                rstate[item] = istate[IS_GE_MAN_216] == 2 ? reel : (double)(int)reel;
             return 1;
         }
         if (item == 217 || item == 218) {
@@ -655,9 +655,9 @@ int maj_state_manipulation(int genre, int item, int valeur, double reel, char*, 
 int affecte_state_manip(int e)
 {
     const int typdef = affecte_state_generales(e);
-    bstate[69] = 1;
-    istate[95] = 1;
-    istate[202] = typdef - 4000 > 10 ? typdef - 4010 : typdef - 4000;
+    bstate[BS_MODHIS] = 1;
+    istate[IS_GE_MAN_95] = 1;
+    istate[IS_GE_MAN_202] = typdef - 4000 > 10 ? typdef - 4010 : typdef - 4000;
     int creat = 0;
     l_ent_his(3, &creat, e);
     TRIPLET t0, t1;
@@ -666,24 +666,24 @@ int affecte_state_manip(int e)
     switch (typdef) {
     case 4001:
         for (int k = 0; k < 3; ++k)
-            rstate[136 + k] = creat == 0 ? t0.pt[k] : t1.pt[k] - t0.pt[k];
+            rstate[RS_GE_MAN_136 + k] = creat == 0 ? t0.pt[k] : t1.pt[k] - t0.pt[k];
         break;
     case 4003:
-        rstate[84] = t1.pt[0];
-        rstate[321] = t1.pt[1];
+        rstate[RS_GE_MAN_84] = t1.pt[0];
+        rstate[RS_GE_MAN_321] = t1.pt[1];
         break;
     case 4013:
-        rstate[84] = t1.pt[0];
+        rstate[RS_GE_MAN_84] = t1.pt[0];
         break;
     case 4004:
     case 4014:
-        memcpy(&rstate[85], t1.pt, sizeof t1.pt);
+        memcpy(&rstate[RS_GE_MAN_85], t1.pt, sizeof t1.pt);
         break;
     default:
         break;
     }
     int suite = 0;
-    maj_state_manipulation(2, 202, istate[202], 0, nullptr, 0, &suite);
+    maj_state_manipulation(2, 202, istate[IS_GE_MAN_202], 0, nullptr, 0, &suite);
     reaffiche_un_item_panels(FAM_ISTATE, 202);
     reaffiche_un_item_panels(FAM_BSTATE, 69);
     reaffiche_un_item_panels(FAM_ISTATE, 95);
@@ -691,7 +691,7 @@ int affecte_state_manip(int e)
     change_activite_un_item_panels(FAM_BSTATE, 69, 0);
     change_activite_un_item_panels(FAM_ISTATE, 95, 0);
     change_activite_un_item_panels(FAM_VALIDE, PANEL_COPIES, 0);
-    if (istate[202] == 1 && creat != 0)
+    if (istate[IS_GE_MAN_202] == 1 && creat != 0)
         for (int i = 198; i <= 200; ++i)
             change_activite_un_item_panels(FAM_RSTATE, i, 1);
     return typdef;
@@ -711,19 +711,19 @@ int reinjecte_state_manip(int e)
     if (typdef == 4001 && creat == 0) {
         TRIPLET t;
         l_tri_his(0, &t, e);
-        memcpy(t.pt, &rstate[136], sizeof t.pt);
+        memcpy(t.pt, &rstate[RS_GE_MAN_136], sizeof t.pt);
         e_tri_his(0, t, e);
         return typdef;
     }
     TRIPLET t;
     l_tri_his(1, &t, e);
     if (typdef == 4003) {
-        t.pt[0] = rstate[84];
-        t.pt[1] = rstate[321];
+        t.pt[0] = rstate[RS_GE_MAN_84];
+        t.pt[1] = rstate[RS_GE_MAN_321];
     } else if (typdef == 4013) {
-        t.pt[0] = rstate[84];
+        t.pt[0] = rstate[RS_GE_MAN_84];
     } else if (typdef == 4004 || typdef == 4014) {
-        memcpy(t.pt, &rstate[85], sizeof t.pt);
+        memcpy(t.pt, &rstate[RS_GE_MAN_85], sizeof t.pt);
     } else {
         return typdef;
     }

@@ -46,7 +46,7 @@ int ouvre_transfert(int nofo, int* dernier, int* cible, int* fen_plan, bool* all
         nofo_select = nofo;
         return 500;
     }
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     *allume = true;
     for (;;) {
         *fen_plan = 0;
@@ -75,16 +75,16 @@ void supprime_depuis(int premier)
 
 void redessine_tout()
 {
-    for (int k = istate[5]; k >= 1; --k)
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; --k)
         redessine_c(ordfen[k], 1);
 }
 
 void efface(int e)
 {
-    const int mode = istate[1];
-    istate[1] = -4;
+    const int mode = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(0, e, 0, 0);
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ int chge_plan_ref_geom(int nofo, int)
     man.blien = 1;
     man.nplan_ref = cible;
     sauv_bdd_dmoins(0, 0);
-    istate[11] = dernier_elt() + 1;
+    istate[IS_ELEMENT_SUITE] = dernier_elt() + 1;
     // The sources replaced so far, brought back when a later element fails.
     std::vector<int> remplaces;
     int err = 0;
@@ -156,7 +156,7 @@ int projection_elt_plan(int nofo, int)
     init_structure_manip(&man);
     man.bcree = 1;
     man.blien = 1;
-    const double altitude = bstate[40] ? rstate[2] : 0;
+    const double altitude = bstate[BS_ALTITUDE] ? rstate[RS_ALTITUDE] : 0;
     int premier = 0, err = 0;
     for (int e = 4; e <= dernier && err == 0; ++e) {
         if (!l_manip(e) || !valid_elt(e) || l_type(e) == TYPE_VOCABULAIRE)
@@ -192,7 +192,7 @@ int modf_plan(int nofo, int)
     if (r != 0)
         return ferme_transfert(nofo, r, allume);
     const int premier = dernier_elt() + 1;
-    const bool copies = bstate[556] != 0;
+    const bool copies = bstate[BS_GE_MAN_556] != 0;
     MANIPULATION man;
     init_structure_manip(&man);
     man.blien = 1;
@@ -203,7 +203,7 @@ int modf_plan(int nofo, int)
         man.typdef = 4505;
         man.bcree = 0;
         sauve = sauv_bdd_dmoins(0, 0) == 1;
-        istate[11] = dernier_elt() + 1;
+        istate[IS_ELEMENT_SUITE] = dernier_elt() + 1;
     }
     bool prepare = false;
     int err = 0;

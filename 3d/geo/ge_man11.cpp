@@ -163,7 +163,7 @@ int exec_miroirgeom(int, int ind)
 
 int miroirgeom(int nofo, int)
 {
-    allumefctm(NOFO_MIROIR, istate[23]);
+    allumefctm(NOFO_MIROIR, istate[IS_COULEUR_FONCTION]);
     PICKS_MIROIR d;
     d.nofo = nofo;
     d.mire.t = 0;
@@ -179,7 +179,7 @@ int miroirgeom(int nofo, int)
     if (etape == 99) {
         const int fen = num_fenetre, niveau = fen > 0 ? nn[fen] : 0;
         int n = MAXELT_gen;
-        int err = ecrit_miroirgeom(1, TYPDEF_MIROIR, istate[0], istate[67], niveau, istate[56], istate[2],
+        int err = ecrit_miroirgeom(1, TYPDEF_MIROIR, istate[IS_TRAIT], istate[IS_COUCHE], niveau, istate[IS_GROUPE], istate[IS_COULEUR],
                                    d.plan, poi_droite_sym, d.source, &n);
         const bool ajoute = n > 0 && n < MAXELT_gen;
         if (!err)

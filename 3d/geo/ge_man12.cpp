@@ -64,7 +64,7 @@ int interprete(const Reponse& r, int* plan_ref, double* pt, int* ref, int* mod, 
     *type = 0;
     ref[0] = ref[1] = -1;
     mod[0] = mod[1] = 0;
-    return point_digit(bstate[15], 0, r.fen, MAXELT_gen, r.x, r.y, pt, plan_ref, &ref[0], &mod[0], &ref[1],
+    return point_digit(bstate[BS_ATTACHE], 0, r.fen, MAXELT_gen, r.x, r.y, pt, plan_ref, &ref[0], &mod[0], &ref[1],
                        &mod[1], type, nb);
 }
 
@@ -169,7 +169,7 @@ int moniteur_symet(int* point, int* modif, double*, int* creat, int* plan_ref)
         } else {
             continue;
         }
-        reference_vue(bstate[39], plan, plan_ref);
+        reference_vue(bstate[BS_OUI_3D], plan, plan_ref);
         return 0;
     }
 }
@@ -205,7 +205,7 @@ int moniteur_rotat(int* point, int* modif, double* reels, int* creat, int* plan_
                 continue;
             *creat = 10 * chiffre_point(nb, type, true);
             memcpy(reels, pt, sizeof pt);
-            reels[3] = rstate[84];
+            reels[3] = rstate[RS_GE_MAN_84];
             return 0;
         }
         PARAM_MIRE mire;
@@ -268,7 +268,7 @@ int moniteur_homot(int* point, int* modif, double* reels, int* creat, int* plan_
         *creat = 10 * chiffre_point(nb, type, false);
         memcpy(reels, pt, sizeof pt);
         for (int k = 0; k < 3; ++k)
-            reels[3 + k] = rstate[85 + k];
+            reels[3 + k] = rstate[RS_GE_MAN_85 + k];
         return 0;
     }
 }

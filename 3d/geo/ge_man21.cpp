@@ -125,10 +125,10 @@ int etape_point(PICKS_CASSE& d)
             return 2;
         }
         // Polar values are kept as typed; the re-execution converts them.
-        d.variante = bstate[14] ? 1 : 0;
+        d.variante = bstate[BS_POLAIRE] ? 1 : 0;
         d.pt[0] = val[0];
         d.pt[1] = val[1];
-        d.pt[2] = nb == 3 ? val[2] : rstate[2];
+        d.pt[2] = nb == 3 ? val[2] : rstate[RS_ALTITUDE];
         d.p1 = -1, d.m1 = 0;
         d.fen = fen;
         d.pile[d.np++] = 2;
@@ -137,12 +137,12 @@ int etape_point(PICKS_CASSE& d)
     if (fen <= 0)
         return 2;
     // A free point takes the z of the element's start.
-    const double z = rstate[2];
-    rstate[2] = d.elt[2];
+    const double z = rstate[RS_ALTITUDE];
+    rstate[RS_ALTITUDE] = d.elt[2];
     double pt[3] = {0, 0, 0};
     int plan = d.plan, a = -1, ma = 0, b = -1, mb = 0, type = 0, n = 0;
-    const int ok = point_digit(bstate[15], 0, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma, &b, &mb, &type, &n);
-    rstate[2] = z;
+    const int ok = point_digit(bstate[BS_ATTACHE], 0, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma, &b, &mb, &type, &n);
+    rstate[RS_ALTITUDE] = z;
     if (ok) {
         d.variante = 0;
         std::memcpy(d.pt, pt, sizeof pt);
@@ -260,8 +260,8 @@ int exec_casse_elt(int, int ind)
 
 int casse_elt(int nofo, int)
 {
-    const int mode = istate[1];
-    allumefctm(nofo, istate[23]);
+    const int mode = istate[IS_MODE_TRACE];
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     PICKS_CASSE d;
     d.nofo = nofo;
     int etape = 1;
@@ -273,9 +273,9 @@ int casse_elt(int nofo, int)
         const int err = cree_morceaux(d, &premier);
         if (!err) {
             prep_dmoins(nofo, UNDO_CASSE, d.fen, premier);
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(d.fen, d.p0, 0, 0);
-            istate[1] = mode;
+            istate[IS_MODE_TRACE] = mode;
             sup_bdd_elt(d.p0);
             pleltgeo_c(d.fen, premier, 0, 0);
             pleltgeo_c(d.fen, premier + 1, 0, 0);
@@ -286,7 +286,7 @@ int casse_elt(int nofo, int)
         }
         r = nofo;
     }
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
     allumefctm(nofo, 15);
     return r == ANNULE ? 0 : r;
 }

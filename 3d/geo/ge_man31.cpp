@@ -114,7 +114,7 @@ int traite(const std::vector<int>& compte)
     }
     const int count = int(elements.size());
     auto tab = reinterpret_cast<double(*)[9]>(extremites.data());
-    if (!discontinuites_geometriques(rstate[313], tab, types.data(), changes.data(), count))
+    if (!discontinuites_geometriques(rstate[RS_GE_MAN_313], tab, types.data(), changes.data(), count))
         return 98;
     for (int i = 0; i < count; ++i) {
         const int n = elements[(size_t)i];
@@ -139,7 +139,7 @@ int traite(const std::vector<int>& compte)
 
 int traitement_discontinuites_interne_logiciel(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int fen = 0;
     if (!selection_acceptee_geo(NOFO_DISCONTINUITES, false, &fen)) {
         allumefctm(nofo, 15);
@@ -167,7 +167,7 @@ int traitement_discontinuites_interne_logiciel(int nofo, int)
     if (err)
         dispe(err, 0, 0);
     prep_dmoins(nofo, 198, 0, 0);
-    for (int k = istate[5]; k >= 1; --k)
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; --k)
         redessine_c(ordfen[k], 1);
     return fin_discontinuites(nofo, 0);
 }

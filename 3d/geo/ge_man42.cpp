@@ -51,7 +51,7 @@ bool couleur_prise(int e, int* v)
 {
     // Under flag item 12 these types carry no colour of their own: the value is asked again.
     const int t = l_type(e);
-    if (bstate[12] && (t == 5 || t == 6 || t == 9 || t == 19 || t == 66))
+    if (bstate[BS_COLILL] && (t == 5 || t == 6 || t == 9 || t == 19 || t == 66))
         return false;
     *v = l_color(e);
     return true;
@@ -99,7 +99,7 @@ int demande_valeur(int nofo, const MEMBRE& m, int* v, bool* tape, int* fen)
 template <class E>
 int commande_attribut(int nofo, const MEMBRE& m, E ecrit)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int fen = 0;
     if (!selection_acceptee_geo(nofo, true, &fen))
         return fin_commande(nofo, SELECTION);
@@ -121,7 +121,7 @@ int commande_attribut(int nofo, const MEMBRE& m, E ecrit)
 template <class E>
 int commande_groupe(int nofo, E ecrit)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int fen = 0;
     if (!selection_acceptee_geo(nofo, false, &fen))
         return fin_commande(nofo, SELECTION);

@@ -87,9 +87,9 @@ int ecrit_plan_inter_plan_geom(int typdef, int, int plan_ref1, int plan_ref2, in
     e_mod_his(1, 0, n);
     e_plan(plan_ref2, n);
     e_type(TYPE_LIGNE, n);
-    e_couche(istate[67], n);
-    e_color(istate[2], n);
-    e_trait(istate[0], n);
+    e_couche(istate[IS_COUCHE], n);
+    e_color(istate[IS_COULEUR], n);
+    e_trait(istate[IS_TRAIT], n);
     return 0;
 }
 
@@ -112,7 +112,7 @@ int exec_plan_inter_plan_geom(int, int ind)
 
 int plan_inter_plan_geom(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int etape = 1, plan1 = -1, fen = 0, r = 0;
     while (etape != 0) {
         int f = 0, plan = -1;
@@ -158,6 +158,6 @@ int plan_inter_plan_geom(int nofo, int)
         r = nofo;
         etape = 0;
     }
-    allumefctm(nofo, bstate[4] ? 11 : 15);
+    allumefctm(nofo, bstate[BS_GE_MES_4] ? 11 : 15);
     return r == ANNULE ? 0 : r;
 }

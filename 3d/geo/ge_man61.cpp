@@ -68,7 +68,7 @@ BOITE_STRETCH boite_stretch(const CREATION_BOITE& b)
     s.cadre[2] = maximum(s.pmi[0], s.pma[0]);
     s.cadre[3] = maximum(s.pmi[1], s.pma[1]);
     s.npl = b.npl;
-    s.balt = bstate[40];
+    s.balt = bstate[BS_ALTITUDE];
     return s;
 }
 
@@ -102,7 +102,7 @@ int mode_stretch(const BOITE_STRETCH& b, int e)
         if (autre)
             proj_3d(8, coins);
     }
-    const bool boite3d = autre || (bstate[39] && b.balt);
+    const bool boite3d = autre || (bstate[BS_OUI_3D] && b.balt);
     BOITE_STRETCH bb = b;
     auto dedans = [&](double* q) {
         return boite3d ? elt_int_boite(bb.pmi, bb.pma, bb.balt, 1, q) != 0
@@ -191,11 +191,11 @@ int calcul_stretchinggeom_dynamique(int npref, double* vec, int ind, int m0)
 
 void trace(int fen, int e, bool efface)
 {
-    const int mode = istate[1];
+    const int mode = istate[IS_MODE_TRACE];
     if (efface)
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(fen, e, 0, 0);
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
 }
 
 void affiche_err_stretch(int err)
@@ -232,7 +232,7 @@ bool etape_boite(CREATION_BOITE& box, BOITE_STRETCH* b, bool* fin, int* reponse)
 
 int stretchinggeom(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     CREATION_BOITE box;
     init_moni_manip(&box);
     sup_elts_manipes(box.f1, 0);
@@ -258,7 +258,7 @@ int stretchinggeom(int nofo, int)
         b = boite_stretch(box);
         ecr_eff_bit_mani(1, &box);
         const int premier = dernier_elt() + 1;
-        istate[11] = MAXELT_gen;
+        istate[IS_ELEMENT_SUITE] = MAXELT_gen;
         int s = segmentmoni(NOFO_VECTEUR, MAXELT_gen, 0);
         // Only a segment the dialogue has just added is the vector.
         if (s == NOFO_VECTEUR && dernier_elt() >= premier && l_type(dernier_elt()) == 2) {
@@ -281,7 +281,7 @@ int stretchinggeom(int nofo, int)
                 const int m = mode_stretch(b, e);
                 if (!m)
                     continue;
-                const int cible = bstate[69] ? trouve_trisaieul_elt_stretching(e) : e;
+                const int cible = bstate[BS_MODHIS] ? trouve_trisaieul_elt_stretching(e) : e;
                 if (cible != e)
                     debut = std::min(debut, cible);
                 trace(box.f1, cible, true);
@@ -293,7 +293,7 @@ int stretchinggeom(int nofo, int)
         sup_elts_manipes(box.f1, 0);
         if (err)
             affiche_err_stretch(err);
-        else if (debut < MAXELT_gen && bstate[426])
+        else if (debut < MAXELT_gen && bstate[BS_BA_PAR_426])
             reexec_simplifiee(nofo, debut);
         else if (sauve)
             prep_dmoins(nofo, UNDO_RECHARGE, 0, 0);
@@ -305,8 +305,8 @@ int stretchinggeom(int nofo, int)
 
 int stretchinggeom_dynamique(int nofo, int)
 {
-    const double r30 = rstate[30], r31 = rstate[31];
-    allumefctm(nofo, istate[23]);
+    const double r30 = rstate[RS_ORIGINE_GRILLE_X], r31 = rstate[RS_ORIGINE_GRILLE_Y];
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     CREATION_BOITE box;
     init_moni_manip(&box);
     sup_elts_manipes(box.f1, 0);
@@ -344,13 +344,13 @@ int stretchinggeom_dynamique(int nofo, int)
             mire.fen = b.npl;
             for (int i = 0; i < 3; i++)
                 mire.e1[i] = mire.e1[3 + i] = (b.pmi[i] + b.pma[i]) / 2;
-            rstate[30] = mire.e1[0];
-            rstate[31] = mire.e1[1];
+            rstate[RS_ORIGINE_GRILLE_X] = mire.e1[0];
+            rstate[RS_ORIGINE_GRILLE_Y] = mire.e1[1];
             int fen = 0;
             double x = 0, y = 0;
             const int s = entreed(452, 0, &mire, &fen, &x, &y);
-            rstate[30] = r30;
-            rstate[31] = r31;
+            rstate[RS_ORIGINE_GRILLE_X] = r30;
+            rstate[RS_ORIGINE_GRILLE_Y] = r31;
             if (s == 0) {
                 r = nofo;
             } else {
@@ -368,8 +368,8 @@ int stretchinggeom_dynamique(int nofo, int)
     tab_stretch = mod_stretch = nullptr;
     nbt_stretch = 0;
     deplace_stretch = sauve_stretch = false;
-    rstate[30] = r30;
-    rstate[31] = r31;
+    rstate[RS_ORIGINE_GRILLE_X] = r30;
+    rstate[RS_ORIGINE_GRILLE_Y] = r31;
     allumefctm(nofo, 15);
     return r == ANNULE ? 0 : r;
 }
@@ -379,11 +379,11 @@ int effectue_stretchinggeom(int npref, double* vt)
     // Only while the dynamic stretch holds its list.
     if (!tab_stretch || !mod_stretch || !vt)
         return 0;
-    istate[11] = MAXELT_gen;
+    istate[IS_ELEMENT_SUITE] = MAXELT_gen;
     int debut = MAXELT_gen;
     for (int i = 0; i < nbt_stretch; i++) {
         int cible = tab_stretch[i];
-        if (bstate[69]) {
+        if (bstate[BS_MODHIS]) {
             cible = trouve_trisaieul_elt_stretching(cible);
             debut = std::min(debut, cible);
         }

@@ -127,7 +127,7 @@ struct Point {
 
 bool lit_point(int mask, int fen, double x, double y, int nb, double* val, Point& p)
 {
-    p.plan = istate[35];
+    p.plan = istate[IS_PLAN_ACTIF];
     return commun_point_mask(1, mask, fen, MAXELT_gen, x, y, nb, val, p.pt, &p.trouve, &p.plan, &p.p0, &p.m0,
                              &p.p1, &p.m1, &p.typdef, &p.nbelt) != 0;
 }
@@ -159,8 +159,8 @@ int etape_base(Placement& w, int flag_obs, int* fen, int* flag_ret)
     Point p;
     if (!lit_point(10, *fen, x, y, nb, val, p))
         return -1;
-    if (!sur_element(p) && p.trouve != 2 && bstate[40])
-        p.pt[2] = rstate[2];
+    if (!sur_element(p) && p.trouve != 2 && bstate[BS_ALTITUDE])
+        p.pt[2] = rstate[RS_ALTITUDE];
     memcpy(w.B, p.pt, sizeof w.B);
     w.pa = 2.0, w.ph = 0.01, w.pr = 90.0;
     w.action = 0;
@@ -175,7 +175,7 @@ int etape_destination(Placement& w, OBSTACLE& o, int flag_obs, int* fen, int* fl
     PARAM_MIRE mire;
     init_param_mire(&mire);
     mire.t = 190;
-    mire.fen = istate[35];
+    mire.fen = istate[IS_PLAN_ACTIF];
     memcpy(mire.e1, w.B, sizeof w.B);
     mire.e2[0] = flag_obs == 0 ? 1.0 : 0.0;
     if (w.fixe)
@@ -238,10 +238,10 @@ int etape_destination(Placement& w, OBSTACLE& o, int flag_obs, int* fen, int* fl
         w.m.ori.p0 = p.p0, w.m.ori.m0 = p.m0;
     if (reference(p.p1))
         w.m.ori.p1 = p.p1, w.m.ori.m1 = p.m1;
-    if (!bstate[40] && !sur_element(p))
+    if (!bstate[BS_ALTITUDE] && !sur_element(p))
         w.D[2] = w.B[2] = 0;
-    else if (bstate[40])
-        w.D[2] = rstate[2];
+    else if (bstate[BS_ALTITUDE])
+        w.D[2] = rstate[RS_ALTITUDE];
     w.translation_vers(w.D);
     if (Nofo == NOFO_DEBUT)
         memcpy(Point_ref1, w.B, sizeof w.B);
@@ -316,16 +316,16 @@ void calcule_contour()
 {
     libere_contour();
     init_mtxconv(&mtx);
-    calcul_obstacle(1, istate[35], 0, 1000 * tolC, &obs);
+    calcul_obstacle(1, istate[IS_PLAN_ACTIF], 0, 1000 * tolC, &obs);
     obs_calcule = true;
 }
 
 void efface(int fen, int e)
 {
-    const int c = istate[1];
-    istate[1] = -4;
+    const int c = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(fen, e, 0, 0);
-    istate[1] = c;
+    istate[IS_MODE_TRACE] = c;
 }
 
 // Moves or copies the selection by the placement mtx; the code of the engine, or 6.
@@ -399,7 +399,7 @@ int placement(int nofo, int fen, int ifin)
     bool sauve = false;
     if (!copie) {
         sauve = sauv_bdd_dmoins(0, 0) == 1;
-        istate[11] = dernier_elt() + 1;
+        istate[IS_ELEMENT_SUITE] = dernier_elt() + 1;
         memcpy(Point_ref1, Point_ref2, sizeof Point_ref1);
     }
     const int premier = dernier_elt() + 1;
@@ -412,7 +412,7 @@ int placement(int nofo, int fen, int ifin)
                 supprime_elt(e);
         if (!copie && sauve)
             relit_bdd_dmoins(0, 0);  // the elements moved so far come back
-        for (int k = istate[5]; k >= 1; --k)
+        for (int k = istate[IS_NB_FENETRES]; k >= 1; --k)
             redessine_c(ordfen[k], 1);
         affiche_erreur(r);
     } else {
@@ -446,7 +446,7 @@ int libere_contour_dynamique(void)
 
 int manipulation_dynamique(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     CREATION_BOITE boite;
     init_moni_manip(&boite);
     int fen = 0, ifin = 0, plan = 0, r = 0;

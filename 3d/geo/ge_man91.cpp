@@ -46,15 +46,15 @@ bool selectionne(int e) { return valid_elt(e) && l_manip(e); }
 
 void efface(int fen, int e)
 {
-    const int c = istate[1];
-    istate[1] = -4;
+    const int c = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(fen, e, 0, 0);
-    istate[1] = c;
+    istate[IS_MODE_TRACE] = c;
 }
 
 void redessine_tout()
 {
-    for (int k = istate[5]; k >= 1; --k)
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; --k)
         redessine_c(ordfen[k], 1);
 }
 
@@ -117,10 +117,10 @@ int colle_elements(int ibdd)
         passerelle_bdd(ibdd);
         e_manip(n);
         if (Type_action == 1) {
-            const int c = istate[1];
-            istate[1] = -4;
+            const int c = istate[IS_MODE_TRACE];
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(0, n, 0, 0);
-            istate[1] = c;
+            istate[IS_MODE_TRACE] = c;
         }
         traitebdddra(n);
         passerelle_bdd(PRESSE_PAPIERS);
@@ -164,7 +164,7 @@ int couper_geom(int nofo, int)
         nofo_select = nofo;
         return 500;
     }
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     const int ibdd = indice_passerelle_bdd();
     prep_dmoins(0, 160, 0, 0);
     const int r = remplit(ibdd, fen, ifin, true);
@@ -192,7 +192,7 @@ int coller_geom(int nofo, int)
 {
     if (Type_action == 0 || !test_passerelle_bdd(PRESSE_PAPIERS))
         return 17;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     prep_dmoins(0, 150, 0, dernier_elt());
     const int ibdd = indice_passerelle_bdd();
     sup_elts_manipes(0, 0);
@@ -205,19 +205,19 @@ int coller_geom(int nofo, int)
         init_obstacle(&o);
         MTXCONV p;
         init_mtxconv(&p);
-        calcul_obstacle(1, istate[35], 0, 1000 * tolC, &o);
+        calcul_obstacle(1, istate[IS_PLAN_ACTIF], 0, 1000 * tolC, &o);
         int fen = 0, flag_ret = 0;
         r = moni_obstacle(o, 2, &fen, &flag_ret, &p);
         desalloue_obstacle(&o);
         const int ifin = dernier_elt();
-        const int b315 = bstate[315];
-        bstate[315] = 0;
+        const int b315 = bstate[BS_GD_REPET_315];
+        bstate[BS_GD_REPET_315] = 0;
         if (r == 0) {
             affiche_erreur(place_elements(p, ifin));
             sup_elts_manipes(0, 0);
             redessine_tout();
         }
-        bstate[315] = b315;
+        bstate[BS_GD_REPET_315] = b315;
     }
     allumefctm(nofo, 15);
     return r == 17 ? 0 : r;
@@ -225,7 +225,7 @@ int coller_geom(int nofo, int)
 
 int change_altitude(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     CREATION_BOITE boite;
     init_moni_manip(&boite);
     int fen = 0, ifin = 0, plan = 0, r = 0;
@@ -243,12 +243,12 @@ int change_altitude(int nofo, int)
             const int source = trouve_trisaieul_elt(e, 0);
             TRIPLET t;
             for (int i = 0; l_tri_his(i, &t, source); ++i) {
-                t.pt[2] = rstate[2];
+                t.pt[2] = rstate[RS_ALTITUDE];
                 e_tri_his(i, t, source);
                 change = true;
             }
         }
-        if (bstate[426] && change) {
+        if (bstate[BS_BA_PAR_426] && change) {
             reexec_simplifiee(nofo, 0);
             redessine_tout();
         }

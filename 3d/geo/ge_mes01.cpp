@@ -132,7 +132,7 @@ bool interprete_pick(PICK_MES& p, int fen, double x, double y, int fplan, int* p
 {
     *p.plan = -1;
     int e0 = -1, m0 = 0, e1 = -1, m1 = 0, code = 0, nb = 0;
-    if (point_digit(bstate[15], 0, fen, MAXELT_gen, x, y, pt, p.plan, &e0, &m0, &e1, &m1, &code, &nb)) {
+    if (point_digit(bstate[BS_ATTACHE], 0, fen, MAXELT_gen, x, y, pt, p.plan, &e0, &m0, &e1, &m1, &code, &nb)) {
         if (code != 0) {
             std::memcpy(p.fca, pt, 3 * sizeof(double));
             *p.type = 1;
@@ -161,12 +161,12 @@ bool interprete_pick(PICK_MES& p, int fen, double x, double y, int fplan, int* p
     } else {
         if (!lit_elt(e0)) return false;
         l_fca(p.fca);
-        if (t == 6 && bstate[15]) {
+        if (t == 6 && bstate[BS_ATTACHE]) {
             std::memmove(p.fca, p.fca + 6, 3 * sizeof(double));
             *p.type = 1;
         }
     }
-    if (!bstate[3]) {
+    if (!bstate[BS_ILLIMITE]) {
         if (*p.type == 2) *p.type = 5;
         if (*p.type == 3) *p.type = 6;
     }
@@ -217,7 +217,7 @@ int saisie_elt(double* fca1, double* fca2, int* type1, int* type2, int* plan1, i
         init_mask_flying_enculator(0, 1, 0, -1, 0, 1);
         const int r = entreed(2, 0, &mire, &fen, &x, &y);
         annule_mask_flying_enculator();
-        int fplan = istate[35], wfen = fen;
+        int fplan = istate[IS_PLAN_ACTIF], wfen = fen;
         trouve_plan_fenetre(&wfen, &fplan);
         if (r == MES_RETOUR) {
             if (etape == 2) {
@@ -232,11 +232,11 @@ int saisie_elt(double* fca1, double* fca2, int* type1, int* type2, int* plan1, i
         if (r) return r;
         if (fen <= 0) continue;
         *p.fen = fen;
-        const int b40 = bstate[40];
-        bstate[40] = 0;
+        const int b40 = bstate[BS_ALTITUDE];
+        bstate[BS_ALTITUDE] = 0;
         double pt[9] = {};
         bool pris = interprete_pick(p, fen, x, y, fplan, plan_ref, etape == 2 ? pt_clic : pt);
-        bstate[40] = b40;
+        bstate[BS_ALTITUDE] = b40;
         if (!pris) continue;
         if (etape == 1) {
             init_param_mire(&mire);

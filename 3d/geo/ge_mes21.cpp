@@ -26,12 +26,12 @@
 int affecte_var_panel(int raz, double x1, double y1, double z1, double x2, double y2, double z2)
 {
     if (raz) {
-        rstate[171] = rstate[172] = rstate[173] = rstate[174] = 0.0;
+        rstate[RS_MESURE_DISTANCE] = rstate[RS_MESURE_DX] = rstate[RS_MESURE_DY] = rstate[RS_MESURE_DZ] = 0.0;
     } else {
-        rstate[171] = distance3dmes(x1, y1, z1, x2, y2, z2);
-        rstate[172] = std::fabs(x2 - x1);
-        rstate[173] = std::fabs(y2 - y1);
-        rstate[174] = std::fabs(z2 - z1);
+        rstate[RS_MESURE_DISTANCE] = distance3dmes(x1, y1, z1, x2, y2, z2);
+        rstate[RS_MESURE_DX] = std::fabs(x2 - x1);
+        rstate[RS_MESURE_DY] = std::fabs(y2 - y1);
+        rstate[RS_MESURE_DZ] = std::fabs(z2 - z1);
     }
     for (int item = 171; item <= 174; item++)
         reaffiche_un_item_panels(4, item);
@@ -71,7 +71,7 @@ void montre_valeur(int quoi, double v)
     if (v < tolC) v = 0.0;
     efface_ligne();
     char valeur[80] = "", libelle[TAILLE_TEXTE_MSG] = "", message[TAILLE_TEXTE_MSG + 96] = "";
-    clc_convert_to_string(v, valeur, 1, istate[132], 8, istate[180]);
+    clc_convert_to_string(v, valeur, 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
     litmess(libelles[quoi], 0, libelle);
     char nom[TAILLE_TEXTE_MSG] = "", chiffres[80] = "";
     str_trim(nom, libelle);
@@ -87,7 +87,7 @@ void montre_valeur(int quoi, double v)
 int trace_cube(double x1, double y1, double z1, double x2, double y2, double z2, int f1, int nplan,
                int couleur)
 {
-    istate[75] = couleur;
+    istate[IS_ATTR_COULEUR] = couleur;
     init_attribut_tracer();
     const bool dx = std::fabs(x1 - x2) > tolmC, dy = std::fabs(y1 - y2) > tolmC, dz = std::fabs(z1 - z2) > tolmC;
     for (double z : {z1, z2}) {
@@ -108,7 +108,7 @@ int affiche_cube(double x1, double y1, double z1, double x2, double y2, double z
                  int* errs)
 {
     *errs = 0;
-    for (int n = istate[5]; n >= 1; n--) {
+    for (int n = istate[IS_NB_FENETRES]; n >= 1; n--) {
         const int r = sauve_fenetre(ordfen[n]);
         if (r != 0) {
             *errs = r;
@@ -121,7 +121,7 @@ int affiche_cube(double x1, double y1, double z1, double x2, double y2, double z
 
 int efface_cube(double, double, double, double, double, double, int, int, int errs)
 {
-    for (int n = istate[5]; n >= 1; n--) {
+    for (int n = istate[IS_NB_FENETRES]; n >= 1; n--) {
         if (errs == 0)
             restore_fenetre(ordfen[n]);
         else
@@ -136,29 +136,29 @@ namespace {
 void montre_valeurs(const double* p1, const double* p2, int fen, int nplan)
 {
     const int coul = couleur_valeur();
-    istate[1] = 128;
-    istate[75] = coul;
+    istate[IS_MODE_TRACE] = 128;
+    istate[IS_ATTR_COULEUR] = coul;
     init_attribut_tracer();
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     segment_mes(fen, nplan, p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]);
-    montre_valeur(0, rstate[171]);
-    istate[1] = 128;
-    istate[75] = coul;
+    montre_valeur(0, rstate[RS_MESURE_DISTANCE]);
+    istate[IS_MODE_TRACE] = 128;
+    istate[IS_ATTR_COULEUR] = coul;
     init_attribut_tracer();
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     segment_mes(fen, nplan, p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]);
     efface_ligne();
     for (int k = 0; k < 3; k++) {
-        const double v = rstate[172 + k];
+        const double v = rstate[RS_MESURE_DX + k];
         if (!(v > tolmC)) continue;
         double q[3] = {p1[0], p1[1], p1[2]};
         q[k] = p2[k];
-        istate[75] = coul;
-        istate[1] = 0;
+        istate[IS_ATTR_COULEUR] = coul;
+        istate[IS_MODE_TRACE] = 0;
         init_attribut_tracer();
         segment_mes(fen, nplan, p1[0], p1[1], p1[2], q[0], q[1], q[2]);
         montre_valeur(1 + k, v);
-        istate[75] = recup_couleur_mire();
+        istate[IS_ATTR_COULEUR] = recup_couleur_mire();
         init_attribut_tracer();
         segment_mes(fen, nplan, p1[0], p1[1], p1[2], q[0], q[1], q[2]);
         efface_ligne();
@@ -169,7 +169,7 @@ void montre_valeurs(const double* p1, const double* p2, int fen, int nplan)
 
 int mesure_dist_elt(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     affecte_var_panel(1, 0, 0, 0, 0, 0, 0);
     double e1[9], e2[9], clic[9] = {};
     int t1, t2, pl1, pl2, f1, f2, c1, c2, plan, fen;
@@ -188,13 +188,13 @@ int mesure_dist_elt(int nofo, int)
                 double* e;
             } picks[2] = {{t1, f1, pl1, c1, e1}, {t2, f2, pl2, c2, e2}};
             for (const auto& p : picks) {
-                istate[75] = p.couleur;
-                istate[78] = 8;
+                istate[IS_ATTR_COULEUR] = p.couleur;
+                istate[IS_ATTR_INTENSITE] = 8;
                 init_attribut_tracer();
-                istate[1] = 0;
+                istate[IS_MODE_TRACE] = 0;
                 plelement(p.type, p.fen, p.plan, p.e, texte_mes);
             }
-            istate[78] = 0;
+            istate[IS_ATTR_INTENSITE] = 0;
             montre_valeurs(p1, p2, fen, plan);
             efface_cube(p1[0], p1[1], p1[2], p2[0], p2[1], p2[2], fen, plan, sauve);
         }

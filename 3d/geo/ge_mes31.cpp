@@ -78,7 +78,7 @@ void pour_chaine(int elt, F f)
 std::string texte_valeur(double v, int genre)
 {
     char t[64] = "";
-    clc_convert_to_string(v, t, genre, istate[132], 8, istate[180]);
+    clc_convert_to_string(v, t, genre, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
     return t;
 }
 
@@ -121,7 +121,7 @@ struct Groupe {
 
 void montre_profil(int elt, int fen, bool encore)
 {
-    if (bstate[45])
+    if (bstate[BS_VISUANALYSE])
         agc_trace_analyse_profil(elt);
     else
         agt_trace_profil(elt);
@@ -143,11 +143,11 @@ void montre_profil(int elt, int fen, bool encore)
     analyse_profil_cree(elt, &i1, &i2, &couleur);
     const bool marque = i1 != MAXELT_gen;
     auto trace_marques = [&](int mode) {
-        istate[1] = mode;
+        istate[IS_MODE_TRACE] = mode;
         pleltgeo_c(fen, i1, 0, 0);
         if (i2 != i1)
             pleltgeo_c(fen, i2, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
     };
     if (marque)
         trace_marques(couleur);
@@ -235,7 +235,7 @@ int analyse_profil_cree(int itab, int* ind1, int* ind2, int* color)
 
 int mesure_lgt_surf_cg(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     AGC_SAISIE_PROFIL p;
     int rep = RETOUR;
     while (rep == RETOUR) {

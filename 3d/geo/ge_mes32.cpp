@@ -70,21 +70,21 @@ int genre_element(int e, int m0, double* v)
     if (t >= 200 && t <= 202) {
         if (!lit_arete_modif(e, m0, v))
             return 0;
-        return bstate[3] ? 2 : 5;
+        return bstate[BS_ILLIMITE] ? 2 : 5;
     }
     if (!lit_elt(e))
         return 0;
     l_fca(v);
-    if (t == 6 && bstate[15]) {
+    if (t == 6 && bstate[BS_ATTACHE]) {
         std::memmove(v, v + 6, 3 * sizeof(double));
         return POINT;
     }
     if (t == 1)
         return POINT;
     if (t == 2 || t == 5)
-        return bstate[3] ? t : 5;
+        return bstate[BS_ILLIMITE] ? t : 5;
     if (t == 3)
-        return bstate[3] ? 3 : 6;
+        return bstate[BS_ILLIMITE] ? 3 : 6;
     return t;
 }
 
@@ -100,15 +100,15 @@ bool lit_prise(Mesure& m, int message, PARAM_MIRE* mire, Prise* out)
         m.inter = r;
         return false;
     }
-    int plan_fen = istate[35];
+    int plan_fen = istate[IS_PLAN_ACTIF];
     trouve_plan_fenetre(&fen, &plan_fen);
-    const int force = bstate[40];
-    bstate[40] = 0;
+    const int force = bstate[BS_ALTITUDE];
+    bstate[BS_ALTITUDE] = 0;
     Prise p;
     p.x = x, p.y = y;
     double pt[3] = {};
     int plan = 0, p0 = -1, m0 = 0, p1 = -1, m1 = 0, type = 0, nb = 0;
-    const int calc = point_digit(bstate[15], 0, fen, MAXELT_gen, x, y, pt, &plan, &p0, &m0, &p1, &m1, &type, &nb);
+    const int calc = point_digit(bstate[BS_ATTACHE], 0, fen, MAXELT_gen, x, y, pt, &plan, &p0, &m0, &p1, &m1, &type, &nb);
     int cas = 0;
     if (calc) {
         p.genre = POINT;
@@ -120,7 +120,7 @@ bool lit_prise(Mesure& m, int message, PARAM_MIRE* mire, Prise* out)
         cas = p.genre == POINT ? 2 : est_droite(p.genre) ? 3 : 4;
     }
     bool ok = p.genre != 0 && filtre_plan(cas, &plan, plan_fen, &m.plan);
-    bstate[40] = force;
+    bstate[BS_ALTITUDE] = force;
     if (!ok)
         return false;
     if (p.genre == ARC)
@@ -163,7 +163,7 @@ void ancre_seconde(const Mesure& m, PARAM_MIRE* mire)
         pos[2] = l[2] + (l[5] - l[2]) * std::hypot(pos[0] - l[0], pos[1] - l[1]) / lg;
     double dst[3] = {pos[0], pos[1], pos[2]};
     int pref = 0;
-    if (!point_planref(bstate[39], istate[35], pos, dst, &pref))
+    if (!point_planref(bstate[BS_OUI_3D], istate[IS_PLAN_ACTIF], pos, dst, &pref))
         std::memcpy(dst, pos, sizeof dst);
     std::memcpy(mire->e1, dst, sizeof dst);
 }
@@ -273,14 +273,14 @@ void montre(const Mesure& m, double ang, double* l1, double* l2, double* arc)
     affecte_var_panel(0, ang);
     char mess[256] = "", val[64] = "";
     litmess(26, 0, mess);
-    if (!str_ftoa_trim(val, ang, 7, istate[180]))
+    if (!str_ftoa_trim(val, ang, 7, istate[IS_CO_FCA_180]))
         std::snprintf(val, sizeof val, " ");
     const std::string t = std::string(mess) + " " + val + " / " + sstate[ITEM_DMS];
     outmsg(35, 15, t.c_str(), 0);
     entree_default(t.c_str());
-    const int couleur = istate[75], mode = istate[1];
-    istate[75] = recup_couleur_mire();
-    istate[1] = 128;
+    const int couleur = istate[IS_ATTR_COULEUR], mode = istate[IS_MODE_TRACE];
+    istate[IS_ATTR_COULEUR] = recup_couleur_mire();
+    istate[IS_MODE_TRACE] = 128;
     init_attribut_tracer();
     auto trace = [&] {
         plelement(5, m.fen, m.plan, l1, nullptr);
@@ -291,8 +291,8 @@ void montre(const Mesure& m, double ang, double* l1, double* l2, double* arc)
     xwait();
     outmsg(35, 15, std::string(40, ' ').c_str(), 0);
     trace();
-    istate[1] = mode;
-    istate[75] = couleur;
+    istate[IS_MODE_TRACE] = mode;
+    istate[IS_ATTR_COULEUR] = couleur;
     init_attribut_tracer();
 }
 
@@ -359,7 +359,7 @@ int affecte_var_panel(int raz, double ang)
 
 int mesure_angle(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     affecte_var_panel(1, 0);
     Mesure m;
     m.nofo = nofo;
@@ -373,9 +373,9 @@ int mesure_angle(int nofo, int)
     if (m.etape == FIN) {
         // Free points give no plane: they are measured, and drawn, in the current plane.
         if (m.plan >= 0)
-            istate[35] = m.plan;
+            istate[IS_PLAN_ACTIF] = m.plan;
         else
-            m.plan = istate[35];
+            m.plan = istate[IS_PLAN_ACTIF];
         if (m.fen < 0) {
             int plan = m.plan;
             caracteristiques_plan_fenetre(&m.fen, &plan);

@@ -49,7 +49,7 @@ void etend(double* box, const double* p)
 
 void redessine_tout()
 {
-    for (int k = istate[5]; k >= 1; --k)
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; --k)
         redessine_c(ordfen[k], 1);
 }
 
@@ -149,11 +149,11 @@ int ecrit_manipulation_groupe(int nplan, int n, const int* liste, TRIPLET t0, TR
         sup_bdd_elt(g);
         return 6;
     }
-    e_ent_his(0, 4600 + istate[216] + 10 * (bstate[359] ? 1 : 0), g);
+    e_ent_his(0, 4600 + istate[IS_GE_MAN_216] + 10 * (bstate[BS_GE_MAN_359] ? 1 : 0), g);
     e_ent_his(1, NOFO_EXEC_GROUPE, g);
     e_ent_his(2, 3, g);
     for (int k = 0; k < 3; ++k)
-        e_dou_his(k, rstate[204 + k], g);
+        e_dou_his(k, rstate[RS_GE_MGR_204 + k], g);
     for (int i = 0; i < n; ++i)
         e_pnt_his(i, liste[i], g);
     e_tri_his(0, t0, g);
@@ -161,9 +161,9 @@ int ecrit_manipulation_groupe(int nplan, int n, const int* liste, TRIPLET t0, TR
     e_tri_his(2, t2, g);
     e_type(TYPE_GROUPE, g);
     e_plan(nplan, g);
-    e_couche(istate[67], g);
-    e_color(istate[2], g);
-    e_trait(istate[0], g);
+    e_couche(istate[IS_COUCHE], g);
+    e_color(istate[IS_COULEUR], g);
+    e_trait(istate[IS_TRAIT], g);
     if (n > 0) {
         e_groupe(l_groupe(liste[0]), g);
         e_ngda(l_ngda(liste[0]), g);
@@ -182,25 +182,25 @@ int manipulation_groupe(int nofo, int)
         nofo_select = nofo;
         return 500;
     }
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     if (recup_fenetre_ref() == 0)
         affecte_fenetre_ref(fen);
     if (!panel_ouvert_ref(PANEL_GROUPE)) {
         affiche_panel_ref(PANEL_GROUPE);
         int suite = 0;
-        maj_state_manipulation(2, 216, istate[216], 0, nullptr, 0, &suite);
+        maj_state_manipulation(2, 216, istate[IS_GE_MAN_216], 0, nullptr, 0, &suite);
     }
     double box[6] = {infiniC, infiniC, infiniC, -infiniC, -infiniC, -infiniC};
     for (int e = 4; !fin_elt(e); ++e)
         if (l_manip(e) && valid_elt(e))
             calcul_boite_elt(e, box);
-    trace_boite(istate[35], istate[2], box);
-    int nplan = istate[35];
+    trace_boite(istate[IS_PLAN_ACTIF], istate[IS_COULEUR], box);
+    int nplan = istate[IS_PLAN_ACTIF];
     TRIPLET t[3];
     int r = demande_cadre(&nplan, t);
     if (r == 0) {
         sauv_bdd_dmoins(0, 0);
-        istate[11] = dernier_elt() + 1;
+        istate[IS_ELEMENT_SUITE] = dernier_elt() + 1;
         std::vector<int> liste;
         for (int e = 4; e <= dernier; ++e)
             if (l_manip(e) && valid_elt(e))
@@ -240,9 +240,9 @@ int decompose_groupe(int nofo, int)
         nofo_select = nofo;
         return 500;
     }
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     sauv_bdd_dmoins(0, 0);
-    istate[11] = dernier_elt() + 1;
+    istate[IS_ELEMENT_SUITE] = dernier_elt() + 1;
     const int premier = dernier_elt() + 1;
     // The groups broken so far, brought back when a later one fails.
     std::vector<int> casses;

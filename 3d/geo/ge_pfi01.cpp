@@ -327,12 +327,12 @@ int affecte_state_point_altitude(int ind)
     const int typdef = affecte_state_generales(ind);
     if (!typdef)
         return 0;
-    istate[141] = typdef - 1099;
+    istate[IS_GENRE_POINTS_FICHIER] = typdef - 1099;
     for (int i = 0; i < 4; i++)
-        l_dou_his(i, &rstate[147 + i], ind);
+        l_dou_his(i, &rstate[RS_GE_PFI_147 + i], ind);
     TRIPLET t;
     if (l_tri_his(0, &t, ind))
-        rstate[2] = t.pt[2];
+        rstate[RS_ALTITUDE] = t.pt[2];
     return typdef;
 }
 
@@ -340,10 +340,10 @@ int reinjecte_state_point_altitude(int ind)
 {
     if (!reinjecte_state_generales_elt(ind))
         return 0;
-    const int typdef = istate[141] + 1099;
+    const int typdef = istate[IS_GENRE_POINTS_FICHIER] + 1099;
     e_ent_his(0, typdef, ind);
     for (int i = 0; i < 4; i++)
-        e_dou_his(i, rstate[147 + i], ind);
+        e_dou_his(i, rstate[RS_GE_PFI_147 + i], ind);
     return typdef;
 }
 
@@ -386,7 +386,7 @@ int lit_pick(SAISIE_ALT& s, int message)
 bool point_pick(SAISIE_ALT& s, int k, double* pt)
 {
     int plan = -1, p0 = -1, m0 = 0, p1 = -1, m1 = 0, cas = 0, genre = 0;
-    point_digit(bstate[15], 0, s.fen, MAXELT_gen, s.x, s.y, pt, &plan, &p0, &m0, &p1, &m1, &cas, &genre);
+    point_digit(bstate[BS_ATTACHE], 0, s.fen, MAXELT_gen, s.x, s.y, pt, &plan, &p0, &m0, &p1, &m1, &cas, &genre);
     if (p0 < 0)
         p0 = -1;
     if (p1 < 0)
@@ -394,7 +394,7 @@ bool point_pick(SAISIE_ALT& s, int k, double* pt)
     if (genre == 1 && p0 >= 0)
         recode_modif_bloc_point_dessus_si_confondus(s.fen, plan, p0, &m0, pt);
     reference_geo(&s.t[k], p0, m0, p1, m1, pt);
-    istate[75] = 7;
+    istate[IS_ATTR_COULEUR] = 7;
     init_attribut_tracer();
     plinter_3d(3, s.fen, plan, pt);
     return true;
@@ -415,15 +415,15 @@ void etape_premier(SAISIE_ALT& s)
         init_triplet(&t);
     point_pick(s, 0, s.p1);
     s.balt = 0;
-    encode_modalt(0, bstate[190] != 0, &s.balt);
-    s.genre = istate[141] - 1;
+    encode_modalt(0, bstate[BS_GE_PFI_190] != 0, &s.balt);
+    s.genre = istate[IS_GENRE_POINTS_FICHIER] - 1;
     empile(s, s.genre < 4 ? 2 : 3);
 }
 
 void etape_second(SAISIE_ALT& s)
 {
     s.mire.t = 101;
-    s.mire.fen = istate[35];
+    s.mire.fen = istate[IS_PLAN_ACTIF];
     memcpy(s.mire.e1, s.p1, sizeof s.p1);
     init_mask_flying_enculator(s.nofo, 1, 0, -1, 0, 1);
     const int r = lit_pick(s, 13);
@@ -460,8 +460,8 @@ void etape_direction(SAISIE_ALT& s)
         return;
     }
     init_triplet(&s.t[2]);
-    const int plan = istate[35];
-    double p[3] = {s.x, s.y, rstate[2]};
+    const int plan = istate[IS_PLAN_ACTIF];
+    double p[3] = {s.x, s.y, rstate[RS_ALTITUDE]};
     calcule_repere_fen_forcee_3d(ma[s.fen], np[s.fen], plan);
     invproj_3d(1, p);
     int type = 0, elt = -1, modif = 0;
@@ -493,15 +493,15 @@ int fin_altitude(SAISIE_ALT& s)
     int elt = s.indelt;
     if (!creation) {
         sauve_elt_geo(s.indelt, &ancien);
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(s.fen, s.indelt, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
     }
-    s.t[0].pt[2] = rstate[2];
+    s.t[0].pt[2] = rstate[RS_ALTITUDE];
     const int premier = dernier_elt() + 1;
-    int r = ecrit_point_altitudegeom(creation, s.typdef, istate[0], istate[67], istate[74], istate[56], istate[2],
-                                     istate[35], s.balt, s.t[0], s.t[1], s.t[2], rstate[147], rstate[148],
-                                     rstate[149], rstate[150], &elt);
+    int r = ecrit_point_altitudegeom(creation, s.typdef, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR],
+                                     istate[IS_PLAN_ACTIF], s.balt, s.t[0], s.t[1], s.t[2], rstate[RS_GE_PFI_147], rstate[RS_GE_PFI_148],
+                                     rstate[RS_GE_PFI_149], rstate[RS_GE_PFI_150], &elt);
     if (!r)
         r = exec_point_altitudegeom(s.nofo, elt);
     if (!r) {
@@ -528,7 +528,7 @@ int point_altitudemoni(int nofo, int indelt)
     for (TRIPLET& t : s.t)
         init_triplet(&t);
     init_param_mire(&s.mire);
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     while (!s.inter && !s.typdef) {
         if (s.numques == 1)
             etape_premier(s);

@@ -37,7 +37,7 @@ int message_prefixe(int cas)
 // The reference plane step: the current plane when its kind suits cas. False when refused.
 bool reference_admise(int cas, int* pplan)
 {
-    int npl = istate[35];
+    int npl = istate[IS_PLAN_ACTIF];
     *pplan = lire_pos_pla(npl);
     if (cas < 0)
         return true;
@@ -97,7 +97,7 @@ int moni_ref_plan(int ori, int cas, PARAM_MIRE* mire, double* pori, int* p0, int
                 return r;
             if (clavier == 0) {
                 int type = 0, nb = 0;
-                if (*f1 > 0 && point_digit(bstate[15], 0, *f1, MAXELT_gen, x, y, pori, nplan, p0, modf0, p1,
+                if (*f1 > 0 && point_digit(bstate[BS_ATTACHE], 0, *f1, MAXELT_gen, x, y, pori, nplan, p0, modf0, p1,
                                            modf1, &type, &nb) &&
                     nb > 0) {
                     *typlan = PLA_ORIGINE_ELT;
@@ -105,7 +105,7 @@ int moni_ref_plan(int ori, int cas, PARAM_MIRE* mire, double* pori, int* p0, int
                 }
             } else if (clavier == 3) {
                 *p1 = -1;
-                *f1 = istate[159];
+                *f1 = istate[IS_FENETRE_ACTIVE];
                 memcpy(pori, val, 3 * sizeof(double));
                 etape = 2;
             } else {

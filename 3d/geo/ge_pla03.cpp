@@ -92,17 +92,17 @@ int ecrit_plan_commande(int nofo, int fen, const SAISIE_PLAN& s, int tpl)
 {
     static const double ZERO[3] = {0, 0, 0};
     int iplan = lit_max_pla(), elt = MAXELT_gen;
-    int r = ecrit_plan(s.sortie, &iplan, 0, istate[67], s.p0, s.p1, -1, -1, -1, -1, -1, -1, s.pplan, s.modf0,
+    int r = ecrit_plan(s.sortie, &iplan, 0, istate[IS_COUCHE], s.p0, s.p1, -1, -1, -1, -1, -1, -1, s.pplan, s.modf0,
                        s.modf1, 0, 0, 0, 0, 0, 0, 0, s.ang, s.ori, ZERO, ZERO, ZERO, s.nom, &elt);
     if (r == 0)
         r = exec_plan(nofo, elt);
-    const int f = s.f1 > 0 ? s.f1 : fen > 0 ? fen : istate[159];
+    const int f = s.f1 > 0 ? s.f1 : fen > 0 ? fen : istate[IS_FENETRE_ACTIVE];
     if (r == 0) {
-        if (bstate[17])
-            istate[35] = iplan;
+        if (bstate[BS_GE_PLA_17])
+            istate[IS_PLAN_ACTIF] = iplan;
         maj_tab_pla();
         prep_dmoins(nofo, 150, f, elt);
-        trace_plan(bstate[17], f, iplan, tpl, 1.0, 1.0);
+        trace_plan(bstate[BS_GE_PLA_17], f, iplan, tpl, 1.0, 1.0);
         return nofo;
     }
     if (elt > 0 && elt < MAXELT_gen)
@@ -130,10 +130,10 @@ int vue_choisie(int nofo, int* r)
 // The layouts of one or four windows.
 int une_quatre_vues(int nofo, int cas)
 {
-    if (bstate[546] == 1)
+    if (bstate[BS_MODE_FEUILLE] == 1)
         return 0;
-    allumefctm(nofo, istate[23]);
-    for (int k = 1; k <= istate[5] && k < NB_FENETRES_STATE; ++k) {
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
+    for (int k = 1; k <= istate[IS_NB_FENETRES] && k < NB_FENETRES_STATE; ++k) {
         select_fenetre(ordfen[k]);
         sysclearall();
         close_fenetre_graphique(ordfen[k]);
@@ -143,17 +143,17 @@ int une_quatre_vues(int nofo, int cas)
     cree_desfenetres_pleines(&nombre, numeros);
     if (nombre < 0)
         nombre = 0;
-    istate[5] = nombre;
+    istate[IS_NB_FENETRES] = nombre;
     for (int k = 0; k < nombre; ++k)
         ordfen[k + 1] = numeros[k];
     cree_plan_fen();
     for (int k = nombre; k >= 1; --k) {
         select_fenetre(ordfen[k]);
-        setscale(rstate[5], rstate[6], rstate[7], rstate[8]);
+        setscale(rstate[RS_ZONE_XMIN], rstate[RS_ZONE_XMAX], rstate[RS_ZONE_YMIN], rstate[RS_ZONE_YMAX]);
         memozoom(ordfen[k]);
         redessine_c(ordfen[k], 0);
     }
-    istate[159] = ordfen[1];
+    istate[IS_FENETRE_ACTIVE] = ordfen[1];
     reaffiche_panels_complets_occupations();
     allumefctm(nofo, 15);
     return 0;
@@ -165,7 +165,7 @@ int plan1axe(int nofo, int fen)
 {
     if (trop_de_plans())
         return 0;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     SAISIE_PLAN s;
     int axe = 0, etape = 1, r = 0;
     if (nofo == 320) {
@@ -220,7 +220,7 @@ int plan3axes(int nofo, int fen)
 {
     if (trop_de_plans())
         return 0;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     const int digit = nofo == 304 ? 2 : nofo == 312 ? 4 : 1;
     SAISIE_PLAN s;
     int etape = 1, r = 0;
@@ -258,7 +258,7 @@ int planort(int nofo, int fen)
 {
     if (trop_de_plans())
         return 0;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     const int ori = nofo == 307 ? 1 : 0;
     SAISIE_PLAN s;
     int etape = 1, r = 0, vue = 0;
@@ -309,23 +309,23 @@ int maj_state_plan(int genre, int item, int valeur, double reel, char*, int lect
     if (lect)
         return 1;
     if (genre == 1 && item == 523) {
-        bstate[523] = bstate[523] ? 0 : 1;
+        bstate[BS_GE_PLA_523] = bstate[BS_GE_PLA_523] ? 0 : 1;
     } else if (genre == 2 && item == 295) {
-        istate[295] = valeur;
+        istate[IS_GE_PLA_295] = valeur;
     } else if (genre == 2 && item == 296) {
-        const int c = istate[296];
+        const int c = istate[IS_GE_PLA_296];
         if ((c == 2 && valeur == 3) || (c == 3 && valeur == 2) || (c == 4 && valeur == 5) ||
             (c == 5 && valeur == 4))
-            istate[296] = valeur;
+            istate[IS_GE_PLA_296] = valeur;
     } else if (genre == 1 && (item == 492 || item == 493)) {
         // The two solution flags stay exclusive, and move only when both solutions are available.
         if (typang_planusinage == 3) {
-            bstate[492] = bstate[492] ? 0 : 1;
-            bstate[493] = bstate[493] ? 0 : 1;
+            bstate[BS_GE_PLA_492] = bstate[BS_GE_PLA_492] ? 0 : 1;
+            bstate[BS_GE_PLA_493] = bstate[BS_GE_PLA_493] ? 0 : 1;
             reaffiche_un_item_panels(2, 492);
             reaffiche_un_item_panels(2, 493);
             for (int i = 286; i <= 289; ++i)
-                change_activite_un_item_panels(ITEM_R, i, i < 288 ? bstate[492] : bstate[493]);
+                change_activite_un_item_panels(ITEM_R, i, i < 288 ? bstate[BS_GE_PLA_492] : bstate[BS_GE_PLA_493]);
         }
     } else if (genre == 3 && item >= 295 && item <= 297) {
         if (reel > -(360.0 + tolC) && reel < 360.0 + tolC)
@@ -336,7 +336,7 @@ int maj_state_plan(int genre, int item, int valeur, double reel, char*, int lect
         char titre[256] = "", brut[256] = "", num[32];
         recup_titre_panel(item, brut);
         str_trim(titre, brut);
-        str_ftoa(num, istate[27], 3, 0);
+        str_ftoa(num, istate[IS_GE_PLA_27], 3, 0);
         const std::string nouveau = std::string(titre) + num;
         const size_t n = std::min(nouveau.size(), sizeof brut - 1);
         memcpy(brut, nouveau.data(), n);
@@ -353,22 +353,22 @@ int affecte_state_plan_naxes(int ind)
         return 0;
     int pplan = MAXELT_gen;
     l_pnt_his(0, &pplan, ind);
-    istate[27] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
+    istate[IS_GE_PLA_27] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
     const int digit = (typdef / 100) % 10;
-    istate[295] = digit == 3 ? 1 : digit == 4 ? 3 : digit;
+    istate[IS_GE_PLA_295] = digit == 3 ? 1 : digit == 4 ? 3 : digit;
     TRIPLET t;
     l_tri_his(0, &t, ind);
-    istate[297] = t.p0;
-    istate[298] = t.p1;
+    istate[IS_ELEMENT_MEMO_1] = t.p0;
+    istate[IS_ELEMENT_MEMO_2] = t.p1;
     for (int i = 0; i < 3; ++i)
-        rstate[298 + i] = t.pt[i];
+        rstate[RS_GE_PLA_298 + i] = t.pt[i];
     const bool sur_elt = t.p0 < MAXELT_gen;
     change_activite_un_item_panels(ITEM_E, 298, t.p1 < MAXELT_gen ? 1 : 0);
     change_activite_un_item_panels(ITEM_E, 297, sur_elt ? 1 : 0);
     for (int i = 298; i <= 300; ++i)
         change_activite_un_item_panels(ITEM_R, i, sur_elt ? 0 : 1);
     for (int i = 0; i < 3; ++i)
-        l_dou_his(i, &rstate[295 + i], ind);
+        l_dou_his(i, &rstate[RS_GE_PLA_295 + i], ind);
     return typdef;
 }
 
@@ -377,16 +377,16 @@ int reinjecte_state_plan_naxes(int ind)
     int typdef = 0;
     if (reinjecte_state_generales_elt(ind) == 0 || !l_ent_his(0, &typdef, ind))
         return 0;
-    const int conv = istate[295] == 3 ? 4 : istate[295];
+    const int conv = istate[IS_GE_PLA_295] == 3 ? 4 : istate[IS_GE_PLA_295];
     typdef = typdef - ((typdef / 100) % 10) * 100 + conv * 100;
     e_ent_his(0, typdef, ind);
     TRIPLET t;
     if (l_tri_his(0, &t, ind) && t.p0 >= MAXELT_gen) {
         for (int i = 0; i < 3; ++i)
-            t.pt[i] = rstate[298 + i];
+            t.pt[i] = rstate[RS_GE_PLA_298 + i];
         e_tri_his(0, t, ind);
     }
     for (int i = 0; i < 3; ++i)
-        e_dou_his(i, rstate[295 + i], ind);
+        e_dou_his(i, rstate[RS_GE_PLA_295 + i], ind);
     return typdef;
 }

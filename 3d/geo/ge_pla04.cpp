@@ -65,7 +65,7 @@ int ecrit_revol(int nofo, const SAISIE_REVOL& s, int genre)
     static const double ZERO[3] = {0, 0, 0};
     int iplan = lit_max_pla(), elt = MAXELT_gen;
     const REF_POINT* r = s.r;
-    int code = ecrit_plan(s.typdef, &iplan, s.sens, istate[67], r[0].p0, r[0].p1, r[1].p0, r[1].p1, -1, -1, -1, -1,
+    int code = ecrit_plan(s.typdef, &iplan, s.sens, istate[IS_COUCHE], r[0].p0, r[0].p1, r[1].p0, r[1].p1, -1, -1, -1, -1,
                           s.pplan, r[0].m0, r[0].m1, r[1].m0, r[1].m1, 0, 0, 0, 0, 0, ZERO, r[0].pt, r[1].pt, ZERO,
                           ZERO, s.nom, &elt);
     if (code == 0)
@@ -77,12 +77,12 @@ int ecrit_revol(int nofo, const SAISIE_REVOL& s, int genre)
         return nofo;
     }
     // The plane's own number: after a deletion it is not the count of planes.
-    if (bstate[17])
-        istate[35] = iplan;
+    if (bstate[BS_GE_PLA_17])
+        istate[IS_PLAN_ACTIF] = iplan;
     maj_tab_pla();
     prep_dmoins(nofo, 150, s.f1, elt);
     if (genre == 11) {
-        trace_plan(bstate[17], s.f1, iplan, 11, 1.0, 1.0);
+        trace_plan(bstate[BS_GE_PLA_17], s.f1, iplan, 11, 1.0, 1.0);
     } else {
         int32_t n = 14;
         double t[14] = {};
@@ -124,7 +124,7 @@ int planrev(int nofo, int)
 {
     if (trop_de_plans())
         return 0;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     SAISIE_REVOL s;
     moni_nom_plan(0, s.nom);
     int r = reference_courante(&s.pplan);
@@ -145,10 +145,10 @@ int plandev(int nofo, int)
 {
     if (trop_de_plans())
         return 0;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     SAISIE_REVOL s;
     moni_nom_plan(1, s.nom);
-    int plan = istate[35], etape = 2, r = 0;
+    int plan = istate[IS_PLAN_ACTIF], etape = 2, r = 0;
     std::vector<int> pile;
     bool ecrire = false;
     while (r == 0 && !ecrire) {
@@ -175,7 +175,7 @@ int plandev(int nofo, int)
                 s.f1 = ordfen[1];
                 suite = 4;
             } else {
-                plan = istate[35];
+                plan = istate[IS_PLAN_ACTIF];
                 if (point_clique(f, x, y, &plan, s.r[0])) {
                     s.f1 = f;
                     s.pplan = lire_pos_pla(plan);
@@ -238,8 +238,8 @@ int affecte_state_plan_revol(int ind)
         return r;
     int pplan = MAXELT_gen;
     l_pnt_his(0, &pplan, ind);
-    istate[27] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
-    l_dou_his(0, &rstate[298], ind);
+    istate[IS_GE_PLA_27] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
+    l_dou_his(0, &rstate[RS_GE_PLA_298], ind);
     change_activite_un_item_panels(ITEM_R, 298, 1);
     return r;
 }
@@ -248,6 +248,6 @@ int reinjecte_state_plan_revol(int ind)
 {
     const int r = reinjecte_state_generales_elt(ind);
     if (r != 0 && tes_his(ind))
-        e_dou_his(0, rstate[298], ind);
+        e_dou_his(0, rstate[RS_GE_PLA_298], ind);
     return r;
 }

@@ -63,7 +63,7 @@ int ecrit_coupe(int nofo, const SAISIE_COUPE& s)
 {
     static const double ZERO[3] = {0, 0, 0};
     int iplan = lit_max_pla(), elt = MAXELT_gen;
-    int code = ecrit_plan(s.typlan + 14, &iplan, 0, istate[67], s.p0, s.p1, -1, -1, -1, -1, -1, -1, s.pplan,
+    int code = ecrit_plan(s.typlan + 14, &iplan, 0, istate[IS_COUCHE], s.p0, s.p1, -1, -1, -1, -1, -1, -1, s.pplan,
                           s.modf0, s.modf1, 0, 0, 0, 0, 0, 0, 0, s.ang, s.ori, ZERO, ZERO, ZERO, s.nom, &elt);
     if (code == 0)
         code = exec_plan(nofo, elt);
@@ -74,11 +74,11 @@ int ecrit_coupe(int nofo, const SAISIE_COUPE& s)
         return nofo;
     }
     // The plane's own number: after a deletion it is not the count of planes.
-    if (bstate[17])
-        istate[35] = iplan;
+    if (bstate[BS_GE_PLA_17])
+        istate[IS_PLAN_ACTIF] = iplan;
     maj_tab_pla();
     prep_dmoins(nofo, 150, s.f1, elt);
-    trace_plan(bstate[17], s.f1, iplan, 14, 1.0, 1.0);
+    trace_plan(bstate[BS_GE_PLA_17], s.f1, iplan, 14, 1.0, 1.0);
     return nofo;
 }
 
@@ -88,7 +88,7 @@ int plancou(int nofo, int)
 {
     if (trop_de_plans())
         return 0;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     SAISIE_COUPE s;
     moni_nom_plan(2, s.nom);
     int etape = 3, r = 0;
@@ -127,20 +127,20 @@ int affecte_state_plan_coupe(int ind)
         return r;
     int pplan = MAXELT_gen;
     l_pnt_his(0, &pplan, ind);
-    istate[27] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
+    istate[IS_GE_PLA_27] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
     TRIPLET t;
     init_triplet(&t);
     l_tri_his(0, &t, ind);
-    istate[297] = t.p0;
-    istate[298] = t.p1;
+    istate[IS_ELEMENT_MEMO_1] = t.p0;
+    istate[IS_ELEMENT_MEMO_2] = t.p1;
     for (int i = 0; i < 3; ++i)
-        rstate[298 + i] = t.pt[i];
+        rstate[RS_GE_PLA_298 + i] = t.pt[i];
     const bool sur_elt = t.p0 >= 0 && t.p0 < MAXELT_gen;
     change_activite_un_item_panels(ITEM_E, 298, t.p1 >= 0 && t.p1 < MAXELT_gen ? 1 : 0);
     change_activite_un_item_panels(ITEM_E, 297, sur_elt ? 1 : 0);
     for (int i = 298; i <= 300; ++i)
         change_activite_un_item_panels(ITEM_R, i, sur_elt ? 0 : 1);
-    l_dou_his(0, &rstate[295], ind);
+    l_dou_his(0, &rstate[RS_GE_PLA_295], ind);
     return r;
 }
 
@@ -153,9 +153,9 @@ int reinjecte_state_plan_coupe(int ind)
     // A picked origin follows its elements: only a typed one takes the coordinates.
     if (l_tri_his(0, &t, ind) && t.p0 == MAXELT_gen) {
         for (int i = 0; i < 3; ++i)
-            t.pt[i] = rstate[298 + i];
+            t.pt[i] = rstate[RS_GE_PLA_298 + i];
         e_tri_his(0, t, ind);
     }
-    e_dou_his(0, rstate[295], ind);
+    e_dou_his(0, rstate[RS_GE_PLA_295], ind);
     return r;
 }

@@ -57,14 +57,14 @@ bool plan_cliquable(int fen)
 
 int plan_courant()
 {
-    int plan = istate[35], kind = 0;
+    int plan = istate[IS_PLAN_ACTIF], kind = 0;
     plan_specifique(plan, &plan, &kind);
     return plan;
 }
 
 void marque(int fen, int plan, const double* pt)
 {
-    istate[75] = 7;
+    istate[IS_ATTR_COULEUR] = 7;
     init_attribut_tracer();
     plinter_3d(3, fen, plan, const_cast<double*>(pt));
 }
@@ -85,7 +85,7 @@ int pique_point(int code, int mess, PARAM_MIRE* mire, int* nplan, int* fen, REF_
             continue;
         int plan = *nplan, t = 0, nb = 0;
         REF_POINT n;
-        if (point_digit(bstate[15], 0, *fen, MAXELT_gen, x, y, n.pt, &plan, &n.p0, &n.m0, &n.p1, &n.m1, &t,
+        if (point_digit(bstate[BS_ATTACHE], 0, *fen, MAXELT_gen, x, y, n.pt, &plan, &n.p0, &n.m0, &n.p1, &n.m1, &t,
                         &nb)) {
             r = n;
             *nplan = plan;
@@ -135,7 +135,7 @@ int ecrit_points(int nofo, const SAISIE_POINTS& s, int* iplan, int* noelt)
     const int avant = *iplan;
     *noelt = MAXELT_gen;
     const REF_POINT* r = s.r;
-    int code = ecrit_plan(s.typdef, iplan, 0, istate[67], r[0].p0, r[0].p1, r[1].p0, r[1].p1, r[2].p0, r[2].p1,
+    int code = ecrit_plan(s.typdef, iplan, 0, istate[IS_COUCHE], r[0].p0, r[0].p1, r[1].p0, r[1].p1, r[2].p0, r[2].p1,
                           r[3].p0, r[3].p1, s.pplan, r[0].m0, r[0].m1, r[1].m0, r[1].m1, r[2].m0, r[2].m1,
                           r[3].m0, r[3].m1, s.modf, ZERO, r[0].pt, r[1].pt, r[2].pt, r[3].pt, s.nom, noelt);
     if (code == 0)
@@ -158,12 +158,12 @@ int termine_commande(int nofo, int fen, const SAISIE_POINTS& s)
         affiche_erreur_geo(code);
         return nofo;
     }
-    const int f = s.f1 > 0 ? s.f1 : fen > 0 ? fen : istate[159];
-    if (bstate[17])
-        istate[35] = lit_max_pla();
+    const int f = s.f1 > 0 ? s.f1 : fen > 0 ? fen : istate[IS_FENETRE_ACTIVE];
+    if (bstate[BS_GE_PLA_17])
+        istate[IS_PLAN_ACTIF] = lit_max_pla();
     maj_tab_pla();
     prep_dmoins(nofo, 150, f, elt);
-    trace_plan(bstate[17], f, iplan, 10, 1.0, 1.0);
+    trace_plan(bstate[BS_GE_PLA_17], f, iplan, 10, 1.0, 1.0);
     return nofo;
 }
 
@@ -350,7 +350,7 @@ int plan2points(int nofo, int fen)
         moni_nom_plan(nofo, s.nom);
     else
         nom_suivant(s.nom);
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     s.nplan = plan_courant();
     PILE pile;
     int etape = 2, r = 0, f = 0;
@@ -423,7 +423,7 @@ int plan3points(int nofo, int fen)
         moni_nom_plan(nofo, s.nom);
     else
         nom_suivant(s.nom);
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     const int simple = nofo == 317 ? 1 : nofo == 318 ? 2 : 0;
     PILE pile;
     int etape = 2, r = 0;
@@ -493,7 +493,7 @@ int affecte_state_plan_digit(int ind)
         return 0;
     int pplan = MAXELT_gen;
     l_pnt_his(0, &pplan, ind);
-    istate[27] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
+    istate[IS_GE_PLA_27] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
     const int typaxe = (typdef / 100) % 10;
     change_activite_un_item_panels(2, 523, 0);
     for (int i = 297; i <= 304; ++i) {
@@ -510,10 +510,10 @@ int affecte_state_plan_digit(int ind)
         if (!l_tri_his(k, &t, ind))
             break;
         ++lus;
-        istate[297 + 2 * k] = t.p0;
-        istate[298 + 2 * k] = t.p1;
+        istate[IS_ELEMENT_MEMO_1 + 2 * k] = t.p0;
+        istate[IS_ELEMENT_MEMO_2 + 2 * k] = t.p1;
         for (int i = 0; i < 3; ++i)
-            rstate[298 + 3 * k + i] = t.pt[i];
+            rstate[RS_GE_PLA_298 + 3 * k + i] = t.pt[i];
         change_activite_un_item_panels(ITEM_E, 298 + 2 * k, t.p1 >= 0 && t.p1 < MAXELT_gen ? 1 : 0);
         const bool sur_elt = t.p0 >= 0 && t.p0 < MAXELT_gen;
         change_activite_un_item_panels(ITEM_E, 297 + 2 * k, sur_elt ? 1 : 0);
@@ -524,12 +524,12 @@ int affecte_state_plan_digit(int ind)
         change_activite_un_item_panels(2, 523, 1);
         int m = 0;
         l_mod_his(1, &m, ind);
-        bstate[523] = m;
-        istate[296] = 6;
-    } else if (lus == 2 && istate[299] >= 0 && istate[299] < MAXELT_gen) {
-        istate[296] = 1;
+        bstate[BS_GE_PLA_523] = m;
+        istate[IS_GE_PLA_296] = 6;
+    } else if (lus == 2 && istate[IS_ELEMENT_MEMO_3] >= 0 && istate[IS_ELEMENT_MEMO_3] < MAXELT_gen) {
+        istate[IS_GE_PLA_296] = 1;
     } else {
-        istate[296] = (typaxe < 5 ? 2 : 3) + (typaxe % 5 != 0 ? 2 : 0);
+        istate[IS_GE_PLA_296] = (typaxe < 5 ? 2 : 3) + (typaxe % 5 != 0 ? 2 : 0);
     }
     return typdef;
 }
@@ -540,12 +540,12 @@ int reinjecte_state_plan_digit(int ind)
     if (reinjecte_state_generales_elt(ind) == 0 || !l_ent_his(0, &typdef, ind) || typdef == 0)
         return 0;
     if (l_type(ind) == 12) {
-        e_mod_his(1, bstate[523], ind);
+        e_mod_his(1, bstate[BS_GE_PLA_523], ind);
         return typdef;
     }
     static const int CHIFFRE[6] = {0, 0, 0, 5, 1, 6};
-    if (istate[296] >= 2 && istate[296] <= 5) {
-        typdef = typdef - 100 * ((typdef / 100) % 10) + 100 * CHIFFRE[istate[296]];
+    if (istate[IS_GE_PLA_296] >= 2 && istate[IS_GE_PLA_296] <= 5) {
+        typdef = typdef - 100 * ((typdef / 100) % 10) + 100 * CHIFFRE[istate[IS_GE_PLA_296]];
         e_ent_his(0, typdef, ind);
     }
     for (int k = 0; k < 4; ++k) {
@@ -555,7 +555,7 @@ int reinjecte_state_plan_digit(int ind)
         if (t.p0 >= 0 && t.p0 < MAXELT_gen)
             continue;
         for (int i = 0; i < 3; ++i)
-            t.pt[i] = rstate[298 + 3 * k + i];
+            t.pt[i] = rstate[RS_GE_PLA_298 + 3 * k + i];
         e_tri_his(k, t, ind);
     }
     return typdef;

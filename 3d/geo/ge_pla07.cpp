@@ -119,7 +119,7 @@ int planfrenet(int nofo, int)
 {
     if (trop_de_plans())
         return 0;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     char nom[LONG_SSTATE] = "";
     moni_nom_plan(4, nom);
     int r = 0, f1 = 0, plan = 0;
@@ -140,7 +140,7 @@ int planfrenet(int nofo, int)
         if (f1 <= 0 || f1 >= NB_FENETRES_STATE || !genre_plan(tp[f1]) || tp[f1] == 12)
             continue;
         int type = 0, nb = 0;
-        plan = istate[35];
+        plan = istate[IS_PLAN_ACTIF];
         if (point_digit(1, 6, f1, MAXELT_gen, x, y, ori, &plan, &p0, &m0, &p1, &m1, &type, &nb) && nb >= 1)
             break;
     }
@@ -151,16 +151,16 @@ int planfrenet(int nofo, int)
         static const double ZERO[3] = {0, 0, 0};
         int iplan = lit_max_pla(), elt = MAXELT_gen;
         // Both references on the picked point: the origin, and the point the frame is taken at.
-        int code = ecrit_plan(PLA_POINTS_RECALC + 110, &iplan, 1, istate[67], p0, p1, p0, p1, -1, -1, -1, -1, pplan,
+        int code = ecrit_plan(PLA_POINTS_RECALC + 110, &iplan, 1, istate[IS_COUCHE], p0, p1, p0, p1, -1, -1, -1, -1, pplan,
                               m0, m1, m0, m1, 0, 0, 0, 0, 1, ZERO, ori, ori, ZERO, ZERO, nom, &elt);
         if (code == 0)
             code = exec_plan(nofo, elt);
         if (code == 0) {
-            if (bstate[17])
-                istate[35] = iplan;
+            if (bstate[BS_GE_PLA_17])
+                istate[IS_PLAN_ACTIF] = iplan;
             maj_tab_pla();
             prep_dmoins(nofo, 150, f1, elt);
-            trace_plan(bstate[17], f1, iplan, 10, 1.0, 1.0);
+            trace_plan(bstate[BS_GE_PLA_17], f1, iplan, 10, 1.0, 1.0);
         } else {
             if (elt > 0 && elt < MAXELT_gen)
                 supprime_crees_geo(elt);
@@ -174,7 +174,7 @@ int planfrenet(int nofo, int)
 
 int supprime_plan(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     const int taille = lit_max_pla() + 1;
     int* table = static_cast<int*>(mallocC(unsigned(taille) * unsigned(sizeof(int))));
     if (!table) {
@@ -205,8 +205,8 @@ int supprime_plan(int nofo, int)
                 supprime = true;
             }
         }
-        if (p == istate[35])
-            istate[35] = 1;
+        if (p == istate[IS_PLAN_ACTIF])
+            istate[IS_PLAN_ACTIF] = 1;
     }
     annule_dmoins();
     if (supprime) {
@@ -230,9 +230,9 @@ int supprime_physiquement_plan(int noplan)
     // Saved only now: a refused deletion keeps the undo of the command before.
     bool sauve = false;
     supprime_cinq(pplan, &sauve);
-    if (noplan <= istate[35]) {
-        const int revolution = istate[4] == 1 ? test_revolution() : 0;
-        istate[35] = revolution > 0 ? revolution : 1;
+    if (noplan <= istate[IS_PLAN_ACTIF]) {
+        const int revolution = istate[IS_GENRE_TRAVAIL] == 1 ? test_revolution() : 0;
+        istate[IS_PLAN_ACTIF] = revolution > 0 ? revolution : 1;
     }
     annule_dmoins();
     maj_pla();

@@ -61,7 +61,7 @@ void debut(MONIT& m, int nofo, int indelt, bool tampon)
 {
     m.nofo = nofo;
     m.indelt = indelt;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     trouve_plan_fenetre(&m.f1, &m.nplan);
     init_param_mire(&m.mire);
     if (tampon) {
@@ -92,30 +92,30 @@ void depile(MONIT& m)
 // Step 99: the element takes the work plane in force; the front window when none is known.
 void etape_99(MONIT& m)
 {
-    int w = m.f1, plan = istate[35];
+    int w = m.f1, plan = istate[IS_PLAN_ACTIF];
     if (caracteristiques_plan_fenetre(&w, &plan) == RETOUR) {
         depile(m);
         m.typdef = m.oldtypdef;
         return;
     }
     m.f1 = w;
-    m.nplan_e = istate[35];
+    m.nplan_e = istate[IS_PLAN_ACTIF];
     m.sortie = 1;
 }
 
 // Option and altitude of a point built on elements.
 void altitude_courante(MONIT& m)
 {
-    m.balt = bstate[40];
-    m.pt[2] = rstate[2];
+    m.balt = bstate[BS_ALTITUDE];
+    m.pt[2] = rstate[RS_ALTITUDE];
 }
 
 // Writes and computes one point of the run into *elt; 0 or the error.
 int ecrit_calcule(MONIT& m, int typdef, const double* pt, int* elt)
 {
     double p[3] = {pt[0], pt[1], pt[2]};
-    int r = ecrit_pointgeom(m.ajoutbdd, typdef, istate[0], istate[67], istate[74], istate[56],
-                            istate[2], m.nplan_e, m.balt, m.p0, m.p1, m.m0, m.m1, p, m.trnum, elt);
+    int r = ecrit_pointgeom(m.ajoutbdd, typdef, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE],
+                            istate[IS_COULEUR], m.nplan_e, m.balt, m.p0, m.p1, m.m0, m.m1, p, m.trnum, elt);
     if (!r) r = exec_pointgeom(m.nofo, *elt);
     return r;
 }
@@ -133,9 +133,9 @@ int fin(MONIT& m, bool paire, double coef2)
     if (est_elt(m.indelt)) {
         m.ajoutbdd = 0;
         sauve_elt_geo(m.indelt, &ancien);
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(m.f1, m.indelt, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
     }
     const int premier = dernier_elt() + 1;
     int r = ecrit_calcule(m, typdef, m.pt, &elt);
@@ -170,7 +170,7 @@ bool saisie_point(MONIT& m, double* pt, int* p0, int* m0, int* p1, int* m1, int*
     int kind = 0;
     trouve_plan_fenetre(&m.f1, &m.nplan);
     m.nplan0 = -1;
-    if (!commun_point(bstate[15], m.f1, m.indelt, m.xref, m.yref, m.iclavier, m.trnum, pt,
+    if (!commun_point(bstate[BS_ATTACHE], m.f1, m.indelt, m.xref, m.yref, m.iclavier, m.trnum, pt,
                       &m.nplan0, p0, m0, p1, m1, cas, &kind))
         return false;
     return filtre_plan(*cas, &m.nplan0, m.nplan, &m.nplan_e) != 0;
@@ -250,14 +250,14 @@ void etape_2(MONIT& m)
     int err = 0;
     if (validite_projection(m.mire.fen, m.nplan0, &err)) proj_3d(1, m.mire.e1);
     init_mask_flying_enculator(m.nofo, 1, 0, -1, 0, 1);
-    const double gx = rstate[30], gy = rstate[31];
-    rstate[30] = m.pt[0];
-    rstate[31] = m.pt[1];
+    const double gx = rstate[RS_ORIGINE_GRILLE_X], gy = rstate[RS_ORIGINE_GRILLE_Y];
+    rstate[RS_ORIGINE_GRILLE_X] = m.pt[0];
+    rstate[RS_ORIGINE_GRILLE_Y] = m.pt[1];
     m.f1 = 0;
     m.iclavier = 0;
     int r = entreedvnm(230, 0, &m.mire, &m.f1, &m.xref, &m.yref, m.trnum, &m.iclavier);
-    rstate[30] = gx;
-    rstate[31] = gy;
+    rstate[RS_ORIGINE_GRILLE_X] = gx;
+    rstate[RS_ORIGINE_GRILLE_Y] = gy;
     annule_mask_flying_enculator();
     if (r == RETOUR) {
         m.i = 0;
@@ -277,15 +277,15 @@ void etape_2(MONIT& m)
         m.nplan0 = plan0;
         return;
     }
-    m.balt = bstate[40];
+    m.balt = bstate[BS_ALTITUDE];
     if (tape > 0) {
         m.typdef = 20 + cas;
         std::memcpy(m.pt, m.pt1, sizeof m.pt);
-        m.pt[2] = tape == 3 ? z_tape : bstate[40] ? rstate[2] : 0;
+        m.pt[2] = tape == 3 ? z_tape : bstate[BS_ALTITUDE] ? rstate[RS_ALTITUDE] : 0;
         m.trnum[2] = m.pt[2];
     } else {
         for (int c = 0; c < 3; c++) m.pt[c] = m.pt1[c] - m.pt[c];
-        if (bstate[40]) m.pt[2] = m.trnum[2] = rstate[2];
+        if (bstate[BS_ALTITUDE]) m.pt[2] = m.trnum[2] = rstate[RS_ALTITUDE];
     }
     m.nplan0 = plan0;
     empile(m, 99);
@@ -313,7 +313,7 @@ int cree_points_fichier(MONIT& m, int nb)
         double v[NB_VAL_ENTREE] = {0};
         ba_lit_tampon_bdd(i, 4, v);
         int elt = MAXELT_gen;
-        r = ecrit_pointgeom(1, typdef, istate[0], istate[67], istate[74], istate[56], istate[2],
+        r = ecrit_pointgeom(1, typdef, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR],
                             m.nplan_e, 0, p0, -1, 0, 0, v, v, &elt);
         if (!r) r = exec_pointgeom(m.nofo, elt);
         if (!r) pleltgeo_c(m.f1, elt, 0, 0);
@@ -333,11 +333,11 @@ int cree_points_fichier(MONIT& m, int nb)
 int fichier_points(MONIT& m)
 {
     int nb = 0;
-    const int r = traite_fic_points(sstate[36], istate[26] - 1, &nb);
+    const int r = traite_fic_points(sstate[36], istate[IS_ENTREE_SPLINE] - 1, &nb);
     if (r < 0) xerreur(r);
     if (r > 0) dispe(r, 0, 0);
     if (r) return 0;
-    m.typdef = bstate[14] ? 10 : 0;
+    m.typdef = bstate[BS_POLAIRE] ? 10 : 0;
     m.numques = 99;
     etape_99(m);
     if (!m.sortie) return 0;  // taken back: nothing made
@@ -349,7 +349,7 @@ int pointmoni(int nofo, int indelt)
 {
     MONIT m;
     debut(m, nofo, indelt, true);
-    if (istate[26] >= 2 && !est_elt(indelt)) return sortie(m, fichier_points(m));
+    if (istate[IS_ENTREE_SPLINE] >= 2 && !est_elt(indelt)) return sortie(m, fichier_points(m));
     while (!m.inter && !m.sortie) {
         if (m.numques == 1)
             etape_1(m);
@@ -360,7 +360,7 @@ int pointmoni(int nofo, int indelt)
     }
     if (m.inter) return sortie(m, m.inter);
     const int r = fin(m, false, 0);
-    return sortie(m, r ? 0 : istate[26] == 1 ? nofo : 0);
+    return sortie(m, r ? 0 : istate[IS_ENTREE_SPLINE] == 1 ? nofo : 0);
 }
 
 // One pick on one element (the extremity and coefficient monitors): point_digit's result and
@@ -428,12 +428,12 @@ int pointcoefmoni(int cas, int nofo, int indelt)
     un_elt(m, 1, 1, true, 80);
     if (m.inter) return sortie(m, m.inter);
     bool paire = false;
-    if (cas != 0 && std::fabs(rstate[65] - 50) >= tolC) {
+    if (cas != 0 && std::fabs(rstate[RS_GE_POI_65] - 50) >= tolC) {
         m.typdef = 81;
-        m.pt[0] = rstate[65];
+        m.pt[0] = rstate[RS_GE_POI_65];
         paire = true;
     }
-    const int r = fin(m, paire, 100 - rstate[65]);
+    const int r = fin(m, paire, 100 - rstate[RS_GE_POI_65]);
     return sortie(m, r ? 0 : nofo);
 }
 
@@ -544,17 +544,17 @@ int point_coefmodif(int nofo, int ind)
 
 int modifie_origine_grille(int nofo, int)
 {
-    istate[11] = MAXELT_gen;
+    istate[IS_ELEMENT_SUITE] = MAXELT_gen;
     int r = pointmoni(nofo, MAXELT_gen);
     if (r == nofo) {
         const int e = dernier_elt();
         double p[3] = {0, 0, 0};
         int32_t n = 1;
         l_tabfca(3, &n, p, e);
-        rstate[30] = p[0];
-        rstate[31] = p[1];
-        bstate[11] = 1;
-        istate[11] = e;
+        rstate[RS_ORIGINE_GRILLE_X] = p[0];
+        rstate[RS_ORIGINE_GRILLE_Y] = p[1];
+        bstate[BS_SUITE] = 1;
+        istate[IS_ELEMENT_SUITE] = e;
         r = 0;
     }
     return r == ANNULE ? 0 : r;
@@ -685,7 +685,7 @@ int affecte_state_point_coef(int ind)
 {
     const int typdef = affecte_state_generales(ind);
     TRIPLET t;
-    if (typdef && l_tri_his(0, &t, ind)) rstate[65] = t.pt[0];
+    if (typdef && l_tri_his(0, &t, ind)) rstate[RS_GE_POI_65] = t.pt[0];
     return typdef;
 }
 
@@ -694,7 +694,7 @@ int reinjecte_state_point_coef(int ind)
     const int typdef = reinjecte_state_generales_elt(ind);
     TRIPLET t;
     if (typdef && l_tri_his(0, &t, ind)) {
-        t.pt[0] = rstate[65];
+        t.pt[0] = rstate[RS_GE_POI_65];
         e_tri_his(0, t, ind);
     }
     return typdef;
@@ -706,10 +706,10 @@ int formes_canonique_point(int ind)
     int32_t n = 1;
     l_tabfca(3, &n, p, ind);
     int err = 0;
-    if (validite_projection(istate[35], l_plan(ind), &err)) proj_3d(1, p);
+    if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(ind), &err)) proj_3d(1, p);
     for (int c = 0; c < 3; c++) {
         char texte[80] = "";
-        clc_convert_to_string(p[c], texte, 0, istate[132], 8, istate[180]);
+        clc_convert_to_string(p[c], texte, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
         change_champ_un_item_label(10 + c, texte);
     }
     return 0;

@@ -71,7 +71,7 @@ bool selectionnable(int fen, int i)
     if (!elt_filtre(fen, i, 1))
         return false;
     const int t = type_profil(l_type(i));
-    if (!bstate[308] && !traite_etat_a_t(t, l_color(i), l_trait(i)))
+    if (!bstate[BS_FILTRE_FENETRES] && !traite_etat_a_t(t, l_color(i), l_trait(i)))
         return false;
     if (!couchesearch_valid(fen, l_couche(i)) || !niveausearch_valid(fen, l_ngda(i)) ||
         !projecsearch_valid(fen, l_plan(i)))

@@ -136,7 +136,7 @@ int profil_parallele_moni(int nofo, int indelt)
     const bool modif = indelt != MAXELT_gen;
     int ajoutbdd = modif ? 0 : 1, noelt = indelt;
     LI li = Tli0;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     affiche_panel_nofo(nofo);
     AGC_SAISIE_PROFIL profil{};
     agc_init_cree_profil(&profil);
@@ -151,16 +151,16 @@ int profil_parallele_moni(int nofo, int indelt)
         if (profil.nbprof == 0) {
             ier = SANS_PROFIL;
         } else {
-            const int raccord = bstate[123], cote = istate[133], decoupe = istate[134];
-            const double decal = rstate[134], tolerance = rstate[16];
+            const int raccord = bstate[BS_GE_PRO_123], cote = istate[IS_GE_PRO_133], decoupe = istate[IS_GE_PRO_134];
+            const double decal = rstate[RS_GE_PRO_134], tolerance = rstate[RS_TOLERANCE_COURBE];
             if (modif) {
-                istate[1] = -4;
+                istate[IS_MODE_TRACE] = -4;
                 pleltgeo_c(0, indelt, 0, 0);
-                istate[1] = 0;
+                istate[IS_MODE_TRACE] = 0;
             }
             for (int indprof = 0; indprof < profil.nbprof && ier == 0; indprof++) {
-                ier = ecrit_cnt_geo(ajoutbdd, GE_CYCLE, CODE_EXEC, istate[2], istate[0], raccord, cote, decoupe,
-                                    decal, tolerance, indprof, &profil, istate[35], istate[67], &noelt);
+                ier = ecrit_cnt_geo(ajoutbdd, GE_CYCLE, CODE_EXEC, istate[IS_COULEUR], istate[IS_TRAIT], raccord, cote, decoupe,
+                                    decal, tolerance, indprof, &profil, istate[IS_PLAN_ACTIF], istate[IS_COUCHE], &noelt);
                 if (ier == 0) {
                     if (!modif)
                         Tliappend(noelt, &li);
@@ -188,7 +188,7 @@ int profil_parallele_moni(int nofo, int indelt)
             }
             affiche_erreur_geo(ier);
         }
-        if (bstate[32])
+        if (bstate[BS_SUPPRO])
             a_profil();
         rep = nofo;
     }
@@ -204,25 +204,25 @@ int affecte_state_profil_parallele(int ind)
     int v = 0;
     double d = 0;
     if (l_ent_his(3, &v, ind))
-        bstate[123] = v;
+        bstate[BS_GE_PRO_123] = v;
     if (l_ent_his(4, &v, ind))
-        istate[133] = v;
+        istate[IS_GE_PRO_133] = v;
     if (l_ent_his(5, &v, ind))
-        istate[134] = v;
+        istate[IS_GE_PRO_134] = v;
     if (l_dou_his(0, &d, ind))
-        rstate[134] = d;
+        rstate[RS_GE_PRO_134] = d;
     if (l_dou_his(1, &d, ind))
-        rstate[16] = d;
+        rstate[RS_TOLERANCE_COURBE] = d;
     return r;
 }
 
 int reinjecte_state_profil_parallele(int ind)
 {
     const int r = reinjecte_state_generales_elt(ind);
-    e_ent_his(3, bstate[123], ind);
-    e_ent_his(4, istate[133], ind);
-    e_ent_his(5, istate[134], ind);
-    e_dou_his(0, rstate[134], ind);
-    e_dou_his(1, rstate[16], ind);
+    e_ent_his(3, bstate[BS_GE_PRO_123], ind);
+    e_ent_his(4, istate[IS_GE_PRO_133], ind);
+    e_ent_his(5, istate[IS_GE_PRO_134], ind);
+    e_dou_his(0, rstate[RS_GE_PRO_134], ind);
+    e_dou_his(1, rstate[RS_TOLERANCE_COURBE], ind);
     return r;
 }

@@ -114,7 +114,7 @@ int profil_sur_profil_moni(int nofo, int indelt)
 {
     const bool modif = indelt != MAXELT_gen;
     int noelt = indelt;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     AGC_SAISIE_PROFIL prof1{}, prof2{};
     agc_init_cree_profil(&prof1);
     agc_init_cree_profil(&prof2);
@@ -147,19 +147,19 @@ int profil_sur_profil_moni(int nofo, int indelt)
         }
     }
     if (sortie && inter == 0) {
-        int cas = istate[284] - 1;
-        double pas = rstate[135];
-        if (bstate[541]) {
-            pas = istate[328];
+        int cas = istate[IS_GE_PRO_284] - 1;
+        double pas = rstate[RS_GE_PRO_135];
+        if (bstate[BS_GE_PRO_541]) {
+            pas = istate[IS_GE_PRO_328];
             cas += 10;
         }
         if (modif) {
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(0, indelt, 0, 0);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
         }
-        int ier = ecrit_deplace_prof_sur_prof(modif ? 0 : 1, GE_CYCLE, CODE_EXEC, istate[2], istate[0], pas, cas,
-                                              &prof1, &prof2, istate[35], istate[67], &noelt);
+        int ier = ecrit_deplace_prof_sur_prof(modif ? 0 : 1, GE_CYCLE, CODE_EXEC, istate[IS_COULEUR], istate[IS_TRAIT], pas, cas,
+                                              &prof1, &prof2, istate[IS_PLAN_ACTIF], istate[IS_COUCHE], &noelt);
         if (ier == 0)
             ier = exec_deplace_prof_sur_prof(nofo, noelt);
         if (ier == 0) {
@@ -174,7 +174,7 @@ int profil_sur_profil_moni(int nofo, int indelt)
                 ge_supprime_cycle_geo(noelt);
             affiche_erreur_geo(ier);
         }
-        if (bstate[32])
+        if (bstate[BS_SUPPRO])
             a_profil();
         inter = nofo;
     }
@@ -188,18 +188,18 @@ int maj_state_prof_s_prof(int type, int ind, int ival, double rval, char*, int l
 {
     if (type == 1 && ind == 541) {
         if (!lect) {
-            bstate[541] = ival;
+            bstate[BS_GE_PRO_541] = ival;
             active_items(ival != 0);
         }
         return 1;
     }
     if (type == 2 && ind == 328) {
         if (ival >= 2)
-            istate[328] = ival;
+            istate[IS_GE_PRO_328] = ival;
         return 1;
     }
     if (type == 3 && ind == 135) {
-        rstate[135] = rval < tolmC ? rstate[16] : rval;
+        rstate[RS_GE_PRO_135] = rval < tolmC ? rstate[RS_TOLERANCE_COURBE] : rval;
         return 1;
     }
     return 0;
@@ -208,33 +208,33 @@ int maj_state_prof_s_prof(int type, int ind, int ival, double rval, char*, int l
 int affecte_state_profil_sur_profil(int ind)
 {
     const int r = affecte_state_generales(ind);
-    istate[328] = 1;
-    rstate[135] = 1.0;
+    istate[IS_GE_PRO_328] = 1;
+    rstate[RS_GE_PRO_135] = 1.0;
     double pasnb = 0;
     l_dou_his(0, &pasnb, ind);
     int cas = 0;
     lit_casori(ind, &cas);
     if (cas >= 10) {
         cas -= 10;
-        bstate[541] = 1;
-        istate[328] = int(pasnb + 0.1);
+        bstate[BS_GE_PRO_541] = 1;
+        istate[IS_GE_PRO_328] = int(pasnb + 0.1);
         active_items(true);
     } else {
-        bstate[541] = 0;
-        rstate[135] = pasnb;
+        bstate[BS_GE_PRO_541] = 0;
+        rstate[RS_GE_PRO_135] = pasnb;
         active_items(false);
     }
-    istate[284] = cas + 1;
+    istate[IS_GE_PRO_284] = cas + 1;
     return r;
 }
 
 int reinjecte_state_profil_sur_profil(int ind)
 {
     const int r = reinjecte_state_generales_elt(ind);
-    int cas = istate[284] - 1;
-    double pasnb = rstate[135];
-    if (bstate[541]) {
-        pasnb = istate[328];
+    int cas = istate[IS_GE_PRO_284] - 1;
+    double pasnb = rstate[RS_GE_PRO_135];
+    if (bstate[BS_GE_PRO_541]) {
+        pasnb = istate[IS_GE_PRO_328];
         cas += 10;
     }
     e_dou_his(0, pasnb, ind);

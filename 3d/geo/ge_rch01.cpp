@@ -228,7 +228,7 @@ int cherche(int oui_3d, int mask, int debut, int fen, int triext, int sans_point
         return 0;
     select_fenetre(fen);
     const double dmini = get_rap_search() / get_xutsys(fen);
-    oui_3d = oui_3d && bp[fen] == 0 && bstate[39] && calcule_repere_3d(np[fen], 0) == 0;
+    oui_3d = oui_3d && bp[fen] == 0 && bstate[BS_OUI_3D] && calcule_repere_3d(np[fen], 0) == 0;
     *itype = 0;
     *itab = -1;
     *iextrem = 0;
@@ -384,12 +384,12 @@ int elt_filtre(int fen, int itab, int)
         return 0;
     if (!valid_elt(itab) || !l_exis(itab) || !l_visu(itab))
         return 0;
-    if (bstate[308] && !traite_etat_a_t(type_de_classe(t), l_color(itab), l_trait(itab)))
+    if (bstate[BS_FILTRE_FENETRES] && !traite_etat_a_t(type_de_classe(t), l_color(itab), l_trait(itab)))
         return 0;
     const int plan = l_plan(itab);
     const int axe = test_axe_plan(itab, plan);
     if (axe >= 0) {
-        if (!ax[fen] || plan != istate[35] || axe == 4)
+        if (!ax[fen] || plan != istate[IS_PLAN_ACTIF] || axe == 4)
             return 0;
     } else if (!couchefen_valid(fen, l_couche(itab)) || !niveaufen_valid(fen, l_ngda(itab)) ||
                !projecfen_valid(fen, plan)) {
@@ -397,7 +397,7 @@ int elt_filtre(int fen, int itab, int)
     }
     if (!tri_altitudefen(1, fen, itab))
         return 0;
-    if (istate[38] && axe >= 0 && fen == 1)
+    if (istate[IS_MODE_FENETRE_UNIQUE] && axe >= 0 && fen == 1)
         return 0;
     return 1;
 }

@@ -92,21 +92,21 @@ SAISIE demande(int routine, int message, int nofo, PARAM_MIRE* mire, bool masque
 // fixed so far. false to ask again.
 bool lit_point(const SAISIE& s, int e, int* chosen, POINT_SAISI* q)
 {
-    int w = s.fen, wplan = istate[35];
+    int w = s.fen, wplan = istate[IS_PLAN_ACTIF];
     trouve_plan_fenetre(&w, &wplan);
     POINT_SAISI n;
     n.nbval = s.nb;
     std::memcpy(n.val, s.val, sizeof n.val);
     int kind = 0;
-    if (!commun_point(bstate[15], s.fen, e, s.x, s.y, n.nbval, n.val, n.pt, &n.plan, &n.p0, &n.m0,
+    if (!commun_point(bstate[BS_ATTACHE], s.fen, e, s.x, s.y, n.nbval, n.val, n.pt, &n.plan, &n.p0, &n.m0,
                       &n.p1, &n.m1, &n.mode, &kind))
         return false;
     if (n.mode == 3 || n.mode == 4) {
         n.mode = 0;
         int ref = -1;
-        const int fplan = s.fen > 0 && np ? np[s.fen] : istate[35];
+        const int fplan = s.fen > 0 && np ? np[s.fen] : istate[IS_PLAN_ACTIF];
         double dst[3];
-        point_planref(bstate[39], fplan, n.pt, dst, &ref);
+        point_planref(bstate[BS_OUI_3D], fplan, n.pt, dst, &ref);
         copie3(n.pt, dst);
         if (ref >= 0) n.plan = ref;
     }
@@ -149,14 +149,14 @@ int fin_deux_points(int a, int e, int fen, int typdef, int type, int plan, const
     if (est_elt(e)) {
         nouveau = 0;
         elt = e;
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(fen, e, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
     }
     const int premier = dernier_elt() + 1;
     const int niveau = fen >= 1 && nn ? nn[fen] : 0;
-    int r = ecrit_rectanglegeom(nouveau, typdef, type, istate[0], istate[67], niveau, istate[56],
-                                istate[2], plan, bstate[40], rstate[2], q1.p0, q1.p1, q2.p0, q2.p1,
+    int r = ecrit_rectanglegeom(nouveau, typdef, type, istate[IS_TRAIT], istate[IS_COUCHE], niveau, istate[IS_GROUPE],
+                                istate[IS_COULEUR], plan, bstate[BS_ALTITUDE], rstate[RS_ALTITUDE], q1.p0, q1.p1, q2.p0, q2.p1,
                                 elt_val, q1.m0, q1.m1, q2.m0, q2.m1, point_stocke(q1),
                                 point_stocke(q2), valeur, &elt);
     if (!r) r = exec_rectanglegeom(223, elt);
@@ -191,10 +191,10 @@ int rectanglemoni(int a, int e)
             mire.t = second ? 192 : 100;
             mire.fen = second ? q1.plan : chosen;
             if (second) copie3(mire.e1, q1.pt);
-            const double gx = rstate[30], gy = rstate[31];
-            if (second) rstate[30] = q1.pt[0], rstate[31] = q1.pt[1];
+            const double gx = rstate[RS_ORIGINE_GRILLE_X], gy = rstate[RS_ORIGINE_GRILLE_Y];
+            if (second) rstate[RS_ORIGINE_GRILLE_X] = q1.pt[0], rstate[RS_ORIGINE_GRILLE_Y] = q1.pt[1];
             SAISIE s = demande(0, second ? 247 : 246, a, &mire, true);
-            if (second) rstate[30] = gx, rstate[31] = gy;
+            if (second) rstate[RS_ORIGINE_GRILLE_X] = gx, rstate[RS_ORIGINE_GRILLE_Y] = gy;
             if (s.r == RETOUR) {
                 digits = 0;
                 pas.premier();
@@ -213,11 +213,11 @@ int rectanglemoni(int a, int e)
                 pas.empile(2);
                 continue;
             }
-            if (!bstate[97] && test_pts_confondu(q1.pt, q.pt)) {
+            if (!bstate[BS_DECALAGE_ORIGINE_GRILLE] && test_pts_confondu(q1.pt, q.pt)) {
                 dispe(66, 0, 0);
                 continue;
             }
-            if (bstate[97] && q.nbval > 0) {
+            if (bstate[BS_DECALAGE_ORIGINE_GRILLE] && q.nbval > 0) {
                 const double* o = q1.nbval > 0 ? q1.val : q1.pt;
                 const double dx = o[0], dy = o[1];
                 q.pt[0] += dx, q.pt[1] += dy;
@@ -230,13 +230,13 @@ int rectanglemoni(int a, int e)
         } else {
             valeur_pick = false;
             elt_val = MAXELT_gen;
-            if (rect && bstate[362]) {
-                valeur = rstate[221];
+            if (rect && bstate[BS_GE_REC_362]) {
+                valeur = rstate[RS_GE_REC_221];
                 pas.empile(99);
                 continue;
             }
-            if (!rect && bstate[139]) {
-                valeur = rstate[143] / 2;
+            if (!rect && bstate[BS_GE_REC_139]) {
+                valeur = rstate[RS_GE_REC_143] / 2;
                 pas.empile(99);
                 continue;
             }
@@ -277,7 +277,7 @@ int rectanglemoni(int a, int e)
             int type = 0, kind = 0;
             point_digit(0, 1, s.fen, e, s.x, s.y, q.pt, &q.plan, &q.p0, &q.m0, &q.p1, &q.m1, &type, &kind);
             if (kind != 0 && kind != 1) continue;
-            if (!filtre_plan(kind == 0 ? 0 : 6, &q.plan, istate[35], &chosen)) continue;
+            if (!filtre_plan(kind == 0 ? 0 : 6, &q.plan, istate[IS_PLAN_ACTIF], &chosen)) continue;
             if (kind == 1) {
                 const bool ok = rect ? (type == 2 || type == 5) : (type == 3 || type == 6);
                 if (!ok) continue;
@@ -291,10 +291,10 @@ int rectanglemoni(int a, int e)
     }
     if (inter) return inter;
     // Step 99: the element in the current plane.
-    int w = fen, plan = istate[35];
+    int w = fen, plan = istate[IS_PLAN_ACTIF];
     caracteristiques_plan_fenetre(&w, &plan);
     if (fen <= 0) fen = w;
-    plan = istate[35];
+    plan = istate[IS_PLAN_ACTIF];
     projette(&q1, plan, q1.pt);
     projette(&q2, plan, q2.pt);
     if (valeur_pick) {
@@ -351,8 +351,8 @@ int rectanglemoni_simple(int a, int e)
             digits = 10 * p.mode;
             pas.empile(2);
         } else {
-            if (bstate[138] && bstate[139] && bstate[362]) {
-                theta = rstate[221], L1 = rstate[142], L2 = rstate[143];
+            if (bstate[BS_GE_REC_138] && bstate[BS_GE_REC_139] && bstate[BS_GE_REC_362]) {
+                theta = rstate[RS_GE_REC_221], L1 = rstate[RS_GE_REC_142], L2 = rstate[RS_GE_REC_143];
                 pas.empile(99);
                 continue;
             }
@@ -374,10 +374,10 @@ int rectanglemoni_simple(int a, int e)
         }
     }
     if (inter) return inter;
-    int w = fen, plan = istate[35];
+    int w = fen, plan = istate[IS_PLAN_ACTIF];
     caracteristiques_plan_fenetre(&w, &plan);
     if (fen <= 0) fen = w;
-    plan = istate[35];
+    plan = istate[IS_PLAN_ACTIF];
     projette(&p, plan, p.pt);
     const double t = theta * piC / 180, c = std::cos(t), s = std::sin(t);
     auto tourne = [&](double x, double y, double* out) {
@@ -413,7 +413,7 @@ bool pick_triplet(const SAISIE& s, TRIPLET* t, double* pt, int* plan)
     init_triplet(t);
     int p0 = -1, m0 = 0, p1 = -1, m1 = 0, type = 0, kind = 0;
     *plan = -1;
-    if (!point_digit(bstate[15], 0, s.fen, MAXELT_gen, s.x, s.y, pt, plan, &p0, &m0, &p1, &m1,
+    if (!point_digit(bstate[BS_ATTACHE], 0, s.fen, MAXELT_gen, s.x, s.y, pt, plan, &p0, &m0, &p1, &m1,
                      &type, &kind))
         return false;
     t->p0 = p0 < 0 ? MAXELT_gen : p0;
@@ -426,7 +426,7 @@ bool pick_triplet(const SAISIE& s, TRIPLET* t, double* pt, int* plan)
 
 void marque(int fen, int plan, const double* pt)
 {
-    istate[75] = 7;
+    istate[IS_ATTR_COULEUR] = 7;
     init_attribut_tracer();
     double p[3];
     copie3(p, pt);
@@ -460,8 +460,8 @@ int rectanglemoni_new(int a, int e)
             for (auto& x : t) init_triplet(&x);
             if (s.nb > 0) {
                 if (s.nb < 2) continue;
-                p0[0] = s.val[0], p0[1] = s.val[1], p0[2] = s.nb == 2 ? rstate[2] : s.val[2];
-                plan0 = istate[35];
+                p0[0] = s.val[0], p0[1] = s.val[1], p0[2] = s.nb == 2 ? rstate[RS_ALTITUDE] : s.val[2];
+                plan0 = istate[IS_PLAN_ACTIF];
                 copie3(t[0].pt, p0);
             } else if (!pick_triplet(s, &t[0], p0, &plan0)) {
                 continue;
@@ -469,16 +469,16 @@ int rectanglemoni_new(int a, int e)
             if (s.fen > 0) fen = s.fen;
             marque(fen, plan0, p0);
             option = 0;
-            encode_modalt(0, bstate[40], &option);
-            pas.empile(bstate[138] ? 4 : 2);
+            encode_modalt(0, bstate[BS_ALTITUDE], &option);
+            pas.empile(bstate[BS_GE_REC_138] ? 4 : 2);
         } else if (q == 2 || q == 4) {
             mire.t = 127;
             mire.fen = plan0;
             copie3(mire.e1, p0);
-            const double gx = rstate[30], gy = rstate[31];
-            if (q == 2) rstate[30] = p0[0], rstate[31] = p0[1];
+            const double gx = rstate[RS_ORIGINE_GRILLE_X], gy = rstate[RS_ORIGINE_GRILLE_Y];
+            if (q == 2) rstate[RS_ORIGINE_GRILLE_X] = p0[0], rstate[RS_ORIGINE_GRILLE_Y] = p0[1];
             SAISIE s = demande(q == 2 ? 0 : 2, q == 2 ? 229 : 494, a, &mire, true);
-            if (q == 2) rstate[30] = gx, rstate[31] = gy;
+            if (q == 2) rstate[RS_ORIGINE_GRILLE_X] = gx, rstate[RS_ORIGINE_GRILLE_Y] = gy;
             if (s.r == RETOUR) {
                 pas.depile();
                 continue;
@@ -494,14 +494,14 @@ int rectanglemoni_new(int a, int e)
             int pl = -1;
             if (q == 2 && s.nb > 0) {
                 if (s.nb < 2) continue;
-                pt[0] = s.val[0], pt[1] = s.val[1], pt[2] = s.nb == 2 ? rstate[2] : s.val[2];
-                if (bstate[97] && !bstate[139]) pt[0] += p0[0], pt[1] += p0[1];
-                pl = istate[35];
+                pt[0] = s.val[0], pt[1] = s.val[1], pt[2] = s.nb == 2 ? rstate[RS_ALTITUDE] : s.val[2];
+                if (bstate[BS_DECALAGE_ORIGINE_GRILLE] && !bstate[BS_GE_REC_139]) pt[0] += p0[0], pt[1] += p0[1];
+                pl = istate[IS_PLAN_ACTIF];
                 copie3(n.pt, pt);
             } else if (!pick_triplet(s, &n, pt, &pl)) {
                 continue;
             }
-            if (test_pts_confondu(p0, pt) && !bstate[97]) {
+            if (test_pts_confondu(p0, pt) && !bstate[BS_DECALAGE_ORIGINE_GRILLE]) {
                 dispe(49, 0, 0);
                 continue;
             }
@@ -512,10 +512,10 @@ int rectanglemoni_new(int a, int e)
             if (q == 2)
                 L = dist_2pts_2d(p0, p1), w = 0;
             else
-                L = rstate[142], w = 4;
-            if (bstate[139]) {
+                L = rstate[RS_GE_REC_142], w = 4;
+            if (bstate[BS_GE_REC_139]) {
                 init_triplet(&t[2]);
-                t[2].pt[0] = rstate[143];
+                t[2].pt[0] = rstate[RS_GE_REC_143];
                 h = 4;
                 fini = true;
             } else {
@@ -527,7 +527,7 @@ int rectanglemoni_new(int a, int e)
             copie3(mire.e1 + 3, p1);
             mire.e1[6] = L;
             mire.e2[0] = rect ? 9 : 19;
-            mire.e3[7] = decode_modalt(0, option) ? rstate[2] : infiniC;
+            mire.e3[7] = decode_modalt(0, option) ? rstate[RS_ALTITUDE] : infiniC;
             SAISIE s = demande(1, 852, a, &mire, true);
             if (s.r == RETOUR) {
                 pas.depile();
@@ -547,26 +547,26 @@ int rectanglemoni_new(int a, int e)
                 if (!pick_triplet(s, &t[2], pt, &pl)) continue;
                 h = 0;
             }
-            w = bstate[138] ? 4 : 0;
-            L = rstate[142];
+            w = bstate[BS_GE_REC_138] ? 4 : 0;
+            L = rstate[RS_GE_REC_142];
             fini = true;
         }
     }
     if (inter) return inter;
     const int typdef = 3400 + 10 * h + w;
-    t[0].pt[2] = rstate[2];
+    t[0].pt[2] = rstate[RS_ALTITUDE];
     const int type = rect ? 9 : 19;
     int nouveau = 1, elt = MAXELT_gen;
     if (est_elt(e)) {
         nouveau = 0;
         elt = e;
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(fen, e, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
     }
     const int premier = dernier_elt() + 1;
-    int r = ecrit_rectanglegeom_new(nouveau, typdef, type, istate[0], istate[67], istate[74],
-                                    istate[56], istate[2], istate[35], option, t[0], t[1], t[2], L,
+    int r = ecrit_rectanglegeom_new(nouveau, typdef, type, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU],
+                                    istate[IS_GROUPE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF], option, t[0], t[1], t[2], L,
                                     &elt);
     if (!r) r = exec_rectanglegeom_new(289, elt);
     if (!r) r = finition_rectangle_oblong(nouveau, a, fen, elt);
@@ -628,8 +628,8 @@ int rectanglegeom(int nofo, int) { return creation_modif_rectangle_oblong(nofo, 
 
 int creation_modif_rectangle_oblong(int c, int e)
 {
-    allumefctm(c, istate[23]);
-    const int mode = istate[232];
+    allumefctm(c, istate[IS_COULEUR_FONCTION]);
+    const int mode = istate[IS_GE_REC_232];
     int courant;
     if (c == 224)
         courant = mode == 1 ? 294 : mode == 3 ? 267 : 224;
@@ -641,7 +641,7 @@ int creation_modif_rectangle_oblong(int c, int e)
     char vide[1] = "";
     maj_state_rect_oblo(2, 232, mode, 0.0, vide, 0, &inutile);
     int r;
-    const SAUVE_BOOL sauve[3] = {{138, bstate[138]}, {139, bstate[139]}, {362, bstate[362]}};
+    const SAUVE_BOOL sauve[3] = {{138, bstate[BS_GE_REC_138]}, {139, bstate[BS_GE_REC_139]}, {362, bstate[BS_GE_REC_362]}};
     if (mode == 3) {
         for (const auto& s : sauve) pose_bool(s.item, 1);
         r = rectanglemoni_simple(courant, e);
@@ -676,7 +676,7 @@ int finition_rectangle_oblong(int nouveau, int, int fen, int e)
     const bool rect = l_type(e) == 9;
     const int u = rect ? 224 : 228;
     // An element being modified is never split: the undo of a creation would remove it.
-    if (!bstate[140] || !nouveau) {
+    if (!bstate[BS_GE_REC_140] || !nouveau) {
         if (nouveau) prep_dmoins(u, 150, fen, e);
         pleltgeo_c(fen, e, 1, 1);
         return 0;
@@ -686,8 +686,8 @@ int finition_rectangle_oblong(int nouveau, int, int fen, int e)
     int r = 0;
     for (int i = 0; i < 4 && !r; i++) {
         int piece = MAXELT_gen;
-        r = ecrit_illim_2_lim(base + i, istate[0], istate[67], istate[74], istate[56], istate[2],
-                              istate[35], e, bstate[40], rstate[2], &piece);
+        r = ecrit_illim_2_lim(base + i, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR],
+                              istate[IS_PLAN_ACTIF], e, bstate[BS_ALTITUDE], rstate[RS_ALTITUDE], &piece);
         if (!r) r = exec_illim_lim(246, piece);
     }
     if (r) {
@@ -703,10 +703,10 @@ int finition_rectangle_oblong(int nouveau, int, int fen, int e)
 
 int rectanglemodif(int code, int e)
 {
-    const int mode = istate[232];
+    const int mode = istate[IS_GE_REC_232];
     int typdef = 0;
     l_ent_his(0, &typdef, e);
-    istate[232] = typdef < 3400 ? 2 : 1;
+    istate[IS_GE_REC_232] = typdef < 3400 ? 2 : 1;
     reaffiche_un_item_panels(ENTIER, 232);
     active(ENTIER, 232, 0);
     for (const auto& [g, i] : {std::pair{BOOL, 138}, {REEL, 142}, {BOOL, 139}, {REEL, 143}, {BOOL, 362}, {REEL, 221}})
@@ -715,7 +715,7 @@ int rectanglemodif(int code, int e)
     int r = creation_modif_rectangle_oblong(code == 9071 ? 224 : 228, e);
     modification_en_cours = 0;
     if (r == 224 || r == 228 || r == 267 || r == 268 || r == 294 || r == 299) r = code;
-    istate[232] = mode;
+    istate[IS_GE_REC_232] = mode;
     active(ENTIER, 232, 1);
     reaffiche_un_item_panels(ENTIER, 232);
     return r;
@@ -752,7 +752,7 @@ int maj_state_rect_oblo(int genre, int item, int valeur, double reel, char*, int
         return 1;
     }
     if (genre == 2 && item == 232) {
-        istate[232] = valeur;
+        istate[IS_GE_REC_232] = valeur;
         if (libre) return 1;
         active_mode(f);
         *resultat = suivant(f);
@@ -766,7 +766,7 @@ int maj_state_rect_oblo(int genre, int item, int valeur, double reel, char*, int
         return 1;
     }
     if (genre == 3 && item == 221) {
-        rstate[221] = reel;
+        rstate[RS_GE_REC_221] = reel;
         if (!silencieux) *resultat = suivant(f);
         return 1;
     }
@@ -780,9 +780,9 @@ int affecte_state_rectangle_oblong(int e)
     int32_t nb = 3;
     l_tabfca(3, &nb, p, e);
     const double *A = p, *B = p + 3, *C = p + 6;
-    rstate[142] = dist_2pts_2d(A, C);
-    rstate[143] = dist_2pts_2d(C, B);
-    rstate[221] = angle(C[0] - A[0], C[1] - A[1]) * 180 / piC;
+    rstate[RS_GE_REC_142] = dist_2pts_2d(A, C);
+    rstate[RS_GE_REC_143] = dist_2pts_2d(C, B);
+    rstate[RS_GE_REC_221] = angle(C[0] - A[0], C[1] - A[1]) * 180 / piC;
     auto montre = [](int genre, int item, int on) {
         reaffiche_un_item_panels(genre, item);
         active(genre, item, on);
@@ -791,35 +791,35 @@ int affecte_state_rectangle_oblong(int e)
     l_pnt_his(0, &ref, e);
     const bool elt_val = ref >= 1 && ref < MAXELT_gen;
     if (typdef >= 3400 && typdef < 3700) {
-        bstate[138] = (typdef - 3400) % 10 == 4;
-        bstate[139] = (typdef - 3400) / 10 % 10 == 4;
-        istate[232] = 1;
+        bstate[BS_GE_REC_138] = (typdef - 3400) % 10 == 4;
+        bstate[BS_GE_REC_139] = (typdef - 3400) / 10 % 10 == 4;
+        istate[IS_GE_REC_232] = 1;
         montre(ENTIER, 232, 0);
-        bstate[362] = 0;
+        bstate[BS_GE_REC_362] = 0;
         montre(BOOL, 362, 0);
         active(REEL, 221, 0);
         montre(BOOL, 138, 0);
         montre(BOOL, 139, 0);
-        montre(REEL, 142, bstate[138]);
-        montre(REEL, 143, bstate[139]);
+        montre(REEL, 142, bstate[BS_GE_REC_138]);
+        montre(REEL, 143, bstate[BS_GE_REC_139]);
     } else {
-        istate[232] = 2;
+        istate[IS_GE_REC_232] = 2;
         montre(ENTIER, 232, 0);
-        bstate[138] = 0;
+        bstate[BS_GE_REC_138] = 0;
         montre(BOOL, 138, 0);
         active(REEL, 142, 0);
         if (l_type(e) == 9) {
-            bstate[139] = 0;
+            bstate[BS_GE_REC_139] = 0;
             montre(BOOL, 139, 0);
             active(REEL, 143, 0);
-            bstate[362] = elt_val ? 0 : 1;
+            bstate[BS_GE_REC_362] = elt_val ? 0 : 1;
             montre(BOOL, 362, 0);
             active(REEL, 221, !elt_val);
         } else {
-            bstate[139] = elt_val ? 0 : 1;
+            bstate[BS_GE_REC_139] = elt_val ? 0 : 1;
             montre(BOOL, 139, 0);
             active(REEL, 143, !elt_val);
-            bstate[362] = 0;
+            bstate[BS_GE_REC_362] = 0;
             montre(BOOL, 362, 0);
             active(REEL, 221, 0);
         }
@@ -836,13 +836,13 @@ int reinjecte_state_rectangle_oblong(int e)
         active(g, i, 1);
     if (!typdef) return 0;
     if (typdef >= 3400 && typdef < 3700) {
-        typdef = 3400 + 40 * (bstate[139] ? 1 : 0) + 4 * (bstate[138] ? 1 : 0);
+        typdef = 3400 + 40 * (bstate[BS_GE_REC_139] ? 1 : 0) + 4 * (bstate[BS_GE_REC_138] ? 1 : 0);
         e_ent_his(0, typdef, e);
-        e_dou_his(0, rstate[142], e);
-        if (bstate[139]) {
+        e_dou_his(0, rstate[RS_GE_REC_142], e);
+        if (bstate[BS_GE_REC_139]) {
             TRIPLET t;
             if (l_tri_his(2, &t, e)) {
-                t.pt[0] = rstate[143];
+                t.pt[0] = rstate[RS_GE_REC_143];
                 e_tri_his(2, t, e);
             }
         }
@@ -850,7 +850,7 @@ int reinjecte_state_rectangle_oblong(int e)
         int ref = MAXELT_gen;
         l_pnt_his(0, &ref, e);
         if (!(ref >= 1 && ref < MAXELT_gen))
-            e_dou_his(0, l_type(e) == 9 ? rstate[221] : rstate[143] / 2, e);
+            e_dou_his(0, l_type(e) == 9 ? rstate[RS_GE_REC_221] : rstate[RS_GE_REC_143] / 2, e);
     }
     return typdef;
 }
@@ -863,10 +863,10 @@ int formes_canonique(int e, bool oblong)
     int32_t nb = 3;
     l_tabfca(3, &nb, p, e);
     int err = 0;
-    if (validite_projection(istate[35], l_plan(e), &err)) proj_3d(3, p);
+    if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(e), &err)) proj_3d(3, p);
     auto label = [](int item, double v, int genre) {
         char texte[80] = "";
-        clc_convert_to_string(v, texte, genre, istate[132], 8, istate[180]);
+        clc_convert_to_string(v, texte, genre, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
         change_champ_un_item_label(item, texte);
     };
     for (int k = 0; k < 6; k++) label(10 + k, p[k], 0);

@@ -79,7 +79,7 @@ void montre_erreur(int r)
 void sens_du_clic(REPASSE& d)
 {
     if (!circulaire(d.p0)) return;
-    const int npf = d.fen > 0 && np ? np[d.fen] : istate[35];
+    const int npf = d.fen > 0 && np ? np[d.fen] : istate[IS_PLAN_ACTIF];
     trouve_sens_arc(d.mire.e1, d.mire.e2 + 6, d.x, d.y, npf, d.nplan0);
 }
 
@@ -111,7 +111,7 @@ int etape_depart(REPASSE& d)
     if (traitement_infos_clic(5, &valeur, d.fen)) return 2;
     double pt[3] = {0, 0, 0};
     int p2 = -1, m2 = 0, p3 = -1, m3 = 0, type = 0, nb = 0;
-    if (!point_digit(bstate[15], 7, d.fen, MAXELT_gen, d.x, d.y, pt, &d.nplan, &p2, &m2, &p3, &m3, &type, &nb))
+    if (!point_digit(bstate[BS_ATTACHE], 7, d.fen, MAXELT_gen, d.x, d.y, pt, &d.nplan, &p2, &m2, &p3, &m3, &type, &nb))
         return 1;
     // A start on no element has nothing to re-pass: it is asked again.
     if (nb <= 0 || !est_elt(p2)) return 1;
@@ -120,8 +120,8 @@ int etape_depart(REPASSE& d)
     d.no_mess = 111;
     copie3(d.mire.e1, pt);
     d.typdef = nb == 2 ? 50 : (type == 1 ? 20 : 60);
-    encode_modalt(0, bstate[40] != 0, &d.balt);
-    d.alt1 = rstate[2];
+    encode_modalt(0, bstate[BS_ALTITUDE] != 0, &d.balt);
+    d.alt1 = rstate[RS_ALTITUDE];
     typemire_de(d, d.p2);
     convertit(d.nplan0, d.nplan, 1, d.mire.e1);
     d.p0 = d.p2;
@@ -173,7 +173,7 @@ bool clic_sur_element(REPASSE& d)
     }
     int m4 = d.modf2, m5 = d.modf1;
     double pt[3] = {d.x, d.y, 0};
-    const int npf = d.fen > 0 && np ? np[d.fen] : istate[35];
+    const int npf = d.fen > 0 && np ? np[d.fen] : istate[IS_PLAN_ACTIF];
     if (point_inter2eltspoint(npf, d.nplan0, d.p0, &m4, d.itab1, &m5, pt) != 0) return false;
     bool fin = false;
     if (dist_2pts_2d(pt, d.mire.e1) < tolC) {
@@ -238,8 +238,8 @@ bool clic_sur_point(REPASSE& d)
         typemire_de(d, d.itab1);
     }
     convertit(d.nplan0, avant, 1, d.mire.e1);
-    encode_modalt(0, bstate[40] != 0, &d.balt);
-    d.alt1 = rstate[2];
+    encode_modalt(0, bstate[BS_ALTITUDE] != 0, &d.balt);
+    d.alt1 = rstate[RS_ALTITUDE];
     return false;
 }
 
@@ -283,10 +283,10 @@ void recalcule_depart(REPASSE& d)
 int reprend(REPASSE& d)
 {
     int err = 0;
-    const int mode = istate[1];
-    istate[1] = -4;
+    const int mode = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(d.fen, d.noelt, 0, 0);
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
     if (limite(d.p0old)) {
         if (d.nofo != SANS_SUPPRESSION && !valid_elt(d.p0old) && !recup_bdd_elt(d.p0old)) err = -9999;
         traitebdddra(d.p0old);
@@ -310,10 +310,10 @@ int reprend(REPASSE& d)
 // Writes and recomputes the pass, then makes its end the next start.
 void passe(REPASSE& d)
 {
-    encode_modalt(1, bstate[40] != 0, &d.balt);
-    d.alt2 = rstate[2];
+    encode_modalt(1, bstate[BS_ALTITUDE] != 0, &d.balt);
+    d.alt2 = rstate[RS_ALTITUDE];
     int noelt = MAXELT_gen;
-    int r = ecrit_repassage(d.typdef + 3300, istate[0], istate[67], istate[74], istate[56], istate[2], bstate[2],
+    int r = ecrit_repassage(d.typdef + 3300, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR], bstate[BS_HORAIRE],
                             d.nplan0, d.balt, d.p0, d.p2, d.p3, d.p4, d.p5, d.m2, d.m3, d.m4, d.m5, d.alt1, d.alt2,
                             &noelt);
     const bool ecrit = r == 0;
@@ -328,10 +328,10 @@ void passe(REPASSE& d)
         copie3(d.e1old, d.mire.e1);
         d.alt1old = d.alt1;
         if (remplace && d.nofo != SANS_SUPPRESSION) {
-            const int mode = istate[1];
-            istate[1] = -4;
+            const int mode = istate[IS_MODE_TRACE];
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(d.fen, d.p0, 0, 0);
-            istate[1] = mode;
+            istate[IS_MODE_TRACE] = mode;
             sup_bdd_elt(d.p0);
         }
         for (int n = noelt; !fin_elt(n); n++) pleltgeo_c(d.fen, n, 0, 0);
@@ -352,7 +352,7 @@ void passe(REPASSE& d)
         d.typdef = d.typdef / 10 * 10;
     }
     d.p4 = d.p5 = -1, d.m4 = d.m5 = 0;
-    encode_modalt(0, bstate[40] != 0, &d.balt);
+    encode_modalt(0, bstate[BS_ALTITUDE] != 0, &d.balt);
     encode_modalt(1, 0, &d.balt);
     typemire_de(d, d.p0);
     sens_du_clic(d);
@@ -419,22 +419,22 @@ int trouve_sens_arc(double* pm, double* pc, double xref, double yref, int npf, i
     if (lw < tolC) return 0;
     int message;
     if (w[2] / lw > tolmC) {
-        bstate[2] = 1;
+        bstate[BS_HORAIRE] = 1;
         message = 121;
     } else {
-        bstate[2] = 0;
+        bstate[BS_HORAIRE] = 0;
         message = 122;
     }
     char texte[1024] = "";
     litmess(message, 0, texte);
     texte[80] = '\0';
-    affichefctm(53, istate[10], texte);
+    affichefctm(53, istate[IS_COULEUR_OPTION_ALLUMEE], texte);
     return 0;
 }
 
 int repassage(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     REPASSE d;
     d.nofo = nofo;
     init_param_mire(&d.mire);

@@ -94,18 +94,18 @@ struct MONI_PAP {
 void dessine(int f, int e) { pleltgeo_c(f, e, 0, 0); }
 void efface(int f, int e)
 {
-    istate[1] = -4;
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(f, e, 0, 0);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
 }
 
 // Erases and deletes the elements from premier to the end.
 void supprime_depuis(MONI_PAP& m, int premier)
 {
-    istate[1] = -4;
+    istate[IS_MODE_TRACE] = -4;
     for (int e = premier; !fin_elt(e); e++)
         if (valid_elt(e)) pleltgeo_c(m.f1, e, 0, 0);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     supprime_crees_geo(premier);
 }
 
@@ -242,13 +242,13 @@ void etape1(MONI_PAP& m)
     m.no = dernier_elt() + 1;
     if (m.iclav > 0) {
         if (!point_clavier(m.iclav, m.trnum, m.pt1)) return;
-        m.nplan0 = istate[35];
+        m.nplan0 = istate[IS_PLAN_ACTIF];
         if (const int e = lignes_volees(m)) return depart_refuse(m, e);
         return depart_accepte(m);
     }
     if (m.f1 <= 0) return;
     int a = -1, b = -1, ma = 0, mb = 0, type = 0, nb = 0;
-    const int ok = point_digit(bstate[15], 5, m.f1, MAXELT_gen, m.x, m.y, m.pt1, &m.nplan0, &a, &ma, &b,
+    const int ok = point_digit(bstate[BS_ATTACHE], 5, m.f1, MAXELT_gen, m.x, m.y, m.pt1, &m.nplan0, &a, &ma, &b,
                                &mb, &type, &nb);
     if (ok) {
         int err = 0;
@@ -309,14 +309,14 @@ bool valeurs_etape2(MONI_PAP& m)
         if (m.iclav != 1) return dispe(99, 0, 1), false;
         if (hori(m.mire.e2)) {
             double b = e1[0];
-            if (!bstate[566]) {
+            if (!bstate[BS_GE_REP_566]) {
                 double f[9];
                 fca_elt(m.prefv, f);
                 b = f[0];
             }
             m.pt2[0] = b + V1, m.pt2[1] = e1[1];
         } else {
-            if (bstate[52]) m.trnum[0] /= 2;
+            if (bstate[BS_GE_SEG_52]) m.trnum[0] /= 2;
             m.pt2[0] = e1[0], m.pt2[1] = m.trnum[0];
         }
         return true;
@@ -334,7 +334,7 @@ bool pick_etape2(MONI_PAP& m, SAISIE& s)
     if (m.f1 <= 0) return false;
     int plan = m.nplan0, type = 0, nb = 0;
     m.p2 = m.p3 = -1;
-    const int ok = point_digit(bstate[15], 5, m.f1, MAXELT_gen, m.x, m.y, m.pt2, &plan, &m.p2, &m.m2, &m.p3,
+    const int ok = point_digit(bstate[BS_ATTACHE], 5, m.f1, MAXELT_gen, m.x, m.y, m.pt2, &plan, &m.p2, &m.m2, &m.p3,
                                &m.m3, &type, &nb);
     double* e1 = m.mire.e1;
     double* e2 = m.mire.e2;
@@ -427,7 +427,7 @@ int construit_etape(MONI_PAP& m, const SAISIE& s)
         const int p0 = m.p0, p1 = m.p1, prefv = m.prefv, prefh = m.prefh, pbloc = m.pbloc;
         const int debut = dernier_elt() + 1;
         int nouv = MAXELT_gen;
-        err = cree_point_a_point(genre, m.bbloc, m.f1, m.nplan0, m.iclav, bstate[566], &m.p0, &m.p1, pfin0,
+        err = cree_point_a_point(genre, m.bbloc, m.f1, m.nplan0, m.iclav, bstate[BS_GE_REP_566], &m.p0, &m.p1, pfin0,
                                  mfin0, &m.prefv, &m.prefh, &m.pbloc, m.trnum, m.elt, &nouv);
         if (!err) {
             prep_dmoins(m.nofo, 150, m.f1, m.no);
@@ -533,8 +533,8 @@ int par(int nplan, int X, int s, double d, int* n) { return cree_droite_parallel
 
 // The block join flags forced around a block step, put back on every way out.
 struct DRAPEAUX_BLOC {
-    int b11 = bstate[11], b73 = bstate[73], i11 = istate[11];
-    ~DRAPEAUX_BLOC() { bstate[11] = b11, bstate[73] = b73, istate[11] = i11; }
+    int b11 = bstate[BS_SUITE], b73 = bstate[BS_GE_REP_73], i11 = istate[IS_ELEMENT_SUITE];
+    ~DRAPEAUX_BLOC() { bstate[BS_SUITE] = b11, bstate[BS_GE_REP_73] = b73, istate[IS_ELEMENT_SUITE] = i11; }
 };
 
 double zeros_[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -543,8 +543,8 @@ double* zeros() { return std::memset(zeros_, 0, sizeof zeros_), zeros_; }
 int bloc_entre(int typdef, int p0, int p1, int p2, int p3, int* noelt)
 {
     double a[9] = {0}, b[9] = {0}, c[9] = {0}, d[9] = {0}, dr[9] = {0};
-    return creation_bloc(MAXELT_gen, 701, istate[159], 0, typdef, 3, dr, p0, p1, p2, p3, 1, 1, 1, 1, a, b, c,
-                         d, rstate[2], rstate[2], noelt);
+    return creation_bloc(MAXELT_gen, 701, istate[IS_FENETRE_ACTIVE], 0, typdef, 3, dr, p0, p1, p2, p3, 1, 1, 1, 1, a, b, c,
+                         d, rstate[RS_ALTITUDE], rstate[RS_ALTITUDE], noelt);
 }
 
 // Kind 5: the segment, or block, from the current point to point mfin0 of pfin0.
@@ -552,19 +552,19 @@ int etape_segment(int bbloc, int p0, int p1, int pfin0, int mfin0, int* pbloc, i
 {
     if (!bbloc) {
         double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, c[3] = {0, 0, 0}, d[3] = {0, 0, 0};
-        int r = ecrit_segmentgeom(1, 1456, 2, istate[0], istate[67], istate[74], istate[56], istate[2],
-                                  istate[35], 0, 0, 0, 0, 0, 0, p0, p1, pfin0, -1, 1, 1, mfin0, 0, a, b, c, d,
-                                  rstate[45], rstate[46], noelt);
+        int r = ecrit_segmentgeom(1, 1456, 2, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR],
+                                  istate[IS_PLAN_ACTIF], 0, 0, 0, 0, 0, 0, p0, p1, pfin0, -1, 1, 1, mfin0, 0, a, b, c, d,
+                                  rstate[RS_GE_SEG_45], rstate[RS_GE_SEG_46], noelt);
         if (!r) r = exec_segmentgeom(NOFO_SEGMENT, *noelt);
         return r;
     }
     DRAPEAUX_BLOC garde;
-    bstate[11] = bstate[73] = 0;
+    bstate[BS_SUITE] = bstate[BS_GE_REP_73] = 0;
     int r = bloc_entre(56, p0, p1, pfin0, -1, noelt);
     if (r) return r;
     if (*pbloc != -1) {
-        bstate[11] = bstate[73] = 1;
-        istate[11] = *pbloc;
+        bstate[BS_SUITE] = bstate[BS_GE_REP_73] = 1;
+        istate[IS_ELEMENT_SUITE] = *pbloc;
         r = calcul_raccord_automatique(76, *pbloc, 0, zeros(), pfin0, 0, zeros(), *noelt);
         if (r) return r;
         *pbloc = dernier_elt();
@@ -605,7 +605,7 @@ int droite(int typdef, int nplan, int p0, int p1, int m0, const double* pt, doub
 {
     const double z[3] = {0, 0, 0};
     const double* p = pt ? pt : z;
-    int r = ecrit_droitegeom(1, typdef, 5, istate[0], istate[67], 0, istate[56], istate[2], nplan, 0, p0, p1,
+    int r = ecrit_droitegeom(1, typdef, 5, istate[IS_TRAIT], istate[IS_COUCHE], 0, istate[IS_GROUPE], istate[IS_COULEUR], nplan, 0, p0, p1,
                              -1, -1, m0, 1, 1, 1, p, p, p, rval, 0, noelt);
     if (r) return r;
     r = agu_exec_fonction(NOFO_DROITE, *noelt);
@@ -638,8 +638,8 @@ int cree_droite_inter_angle(int nplan, int p0, int p1, double angle, int* noelt)
 // The re-pass is a copy of its hidden base line: it is made visible.
 int cree_repasse(int nplan, int p0, int p1, int p2, int p3, int p4, int* noelt)
 {
-    int r = ecrit_repassage(3355, istate[0], istate[67], 0, istate[56], istate[2], bstate[2], nplan, 0, p0, p1,
-                            p2, p3, p4, 1, 1, 1, 1, rstate[2], rstate[2], noelt);
+    int r = ecrit_repassage(3355, istate[IS_TRAIT], istate[IS_COUCHE], 0, istate[IS_GROUPE], istate[IS_COULEUR], bstate[BS_HORAIRE], nplan, 0, p0, p1,
+                            p2, p3, p4, 1, 1, 1, 1, rstate[RS_ALTITUDE], rstate[RS_ALTITUDE], noelt);
     if (r) return r;
     e_visu(*noelt);
     return agu_exec_fonction(NOFO_REPASSE, *noelt);
@@ -691,7 +691,7 @@ int cree_cote_lineaire(int itype, int nplan, int p1, int p2, int p3, int p4, dou
     c.scot.dou[0] = std::hypot(T[0] - S[0], T[1] - S[1]) / 10;
     c.scot.justif = 4;
     c.scot.couleur = 7;
-    c.scot.couche = istate[67];
+    c.scot.couche = istate[IS_COUCHE];
     const bool montant = std::fabs(T[0] - S[0]) < tolC ? S[1] < T[1] : S[0] < T[0];
     c.scot.typfleche1 = montant ? 4 : 0;
     c.scot.typfleche2 = montant ? 0 : 4;
@@ -712,7 +712,7 @@ int cree_cote_angulaire(int nplan, int p1, int p2, double* pt, double*, int* noe
     reference_cote(c.elt[3], 0, nplan, -1, -1, pt);
     if (const int r = cree_historique_cote_angle(&c, 0, nplan)) return r;
     c.scot.couleur = 7;
-    c.scot.couche = istate[67];
+    c.scot.couche = istate[IS_COUCHE];
     return ecrit_exec_cote(&c.scot, c.scot.nofo_exec, noelt);
 }
 
@@ -819,7 +819,7 @@ int cree_point_a_point(int typdef, int bbloc, int, int nplan, int iclav, int rel
     if ((r = bloc_entre(55, A1, A2, C1, C2, noelt))) return r;
     if (*pbloc != -1) {
         DRAPEAUX_BLOC garde;
-        bstate[11] = 1, bstate[73] = 0, istate[11] = *pbloc;
+        bstate[BS_SUITE] = 1, bstate[BS_GE_REP_73] = 0, istate[IS_ELEMENT_SUITE] = *pbloc;
         r = calcul_raccord_automatique(70, *pbloc, 0, zeros(), *noelt, 0, zeros(), *noelt);
         if (r) return r;
         *pbloc = dernier_elt();
@@ -835,7 +835,7 @@ int moni_point_a_point_geom(int nofo, int, int bbloc)
     std::memset(&m.mire, 0, sizeof m.mire);
     m.nofo = nofo;
     m.bbloc = bbloc;
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     if (Dmoins) {
         // The undo compacted the table: the held lines are found again by their records.
         annule_dmoins();
@@ -946,7 +946,7 @@ int modifie_cote_pap(int ind, int* erreur)
         v = angle_aigu(v);
     }
     char texte[64] = "";
-    str_ftoa(texte, v, 8, istate[180]);
+    str_ftoa(texte, v, 8, istate[IS_CO_FCA_180]);
     PARAM_MIRE mire;
     std::memset(&mire, 0, sizeof mire);
     int nb = 0;
@@ -976,7 +976,7 @@ int modifie_cote_pap(int ind, int* erreur)
         e_dou_his(0, v, r);
     }
     *erreur = reexecute_depuis(r);
-    for (int w = istate[5]; w >= 1; w--) redessine_c(ordfen[w], 1);
+    for (int w = istate[IS_NB_FENETRES]; w >= 1; w--) redessine_c(ordfen[w], 1);
     if (*erreur) affiche_erreur_geo(*erreur);
     return 0;
 }

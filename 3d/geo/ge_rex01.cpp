@@ -238,7 +238,7 @@ void lance(int first, int last, int type, int layer, int colour, const int rendu
         xerreur(r);
     else if (r > 0)
         dispe(r, 0, 0);
-    if (bstate[32]) a_profil();
+    if (bstate[BS_SUPPRO]) a_profil();
     prep_dmoins(0, UNDO_BASE_SAUVEE, 0, 0);
 }
 
@@ -290,7 +290,7 @@ int reexecution_elts(int ideb, int ifin, int elts_stan, int, int* bcar, int beff
 
 int reexec_elt_elt(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int bornes[2] = {0, 0};
     bool rendus[2] = {false, false};
     int etape = 1, r = 0;
@@ -331,7 +331,7 @@ int reexec_elt_elt(int nofo, int)
 
 int reexec_elt_type(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     for (;;) {
         PARAM_MIRE mire = mire_commande();
         init_mask_flying_enculator(nofo, 0, MASQUE_ELT, 0, 0, 0);
@@ -352,7 +352,7 @@ int reexec_elt_type(int nofo, int)
 
 int reexec_elt_couc(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     for (;;) {
         PARAM_MIRE mire = mire_commande();
         init_mask_flying_enculator(nofo, 0, MASQUE_COUCHE, 0, 0, 0);
@@ -384,9 +384,9 @@ int reexec_elt_couc(int nofo, int)
 
 int reexec_elt_coul(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     for (;;) {
-        PARAM_MIRE_REDUIT mire = {100, istate[35], 0, 0};
+        PARAM_MIRE_REDUIT mire = {100, istate[IS_PLAN_ACTIF], 0, 0};
         int fen = 0;
         double x = 0, y = 0;
         const int r = entcd(104, 0, &mire, &fen, &x, &y);

@@ -101,7 +101,7 @@ bool seconde(MONIT& m, int fen, int nplan_fen)
     SAISIE_SEG& a = m.e[0];
     SAISIE_SEG& b = m.e[1];
     int kind = 0;
-    if (!commun_point(bstate[15], fen, m.indelt, b.x, b.y, b.nbval, b.trnum, b.pt, &b.plan, &b.p0,
+    if (!commun_point(bstate[BS_ATTACHE], fen, m.indelt, b.x, b.y, b.nbval, b.trnum, b.pt, &b.plan, &b.p0,
                       &b.m0, &b.p1, &b.m1, &b.cas, &kind))
         return false;
     m.nplan_c0 = m.nplan_c;
@@ -117,18 +117,18 @@ bool seconde(MONIT& m, int fen, int nplan_fen)
     case 2:
     case 5:
     case 6:
-        encode_modalt(1, bstate[40], &m.balt);
-        b.alt = rstate[2];
+        encode_modalt(1, bstate[BS_ALTITUDE], &m.balt);
+        b.alt = rstate[RS_ALTITUDE];
         break;
     case 3:
     case 4:
-        if (a.p0 == b.p0 && (a.m0 == b.m0 || bstate[15] == 0)) {
+        if (a.p0 == b.p0 && (a.m0 == b.m0 || bstate[BS_ATTACHE] == 0)) {
             err = 49;
         } else if (b.cas == 3 && a.cas == 3) {
             double d1[9] = {0}, d2[9] = {0}, perp[9] = {0}, p2[9] = {0}, p3[9] = {0};
             int nb = 0;
-            carac_1elt(0, istate[35], a.p0, a.m0, d1);
-            carac_1elt(0, istate[35], b.p0, b.m0, d2);
+            carac_1elt(0, istate[IS_PLAN_ACTIF], a.p0, a.m0, d1);
+            carac_1elt(0, istate[IS_PLAN_ACTIF], b.p0, b.m0, d2);
             err = dro_pt_dr(b.pt, d1, 1, perp);
             if (!err) {
                 perp[2] = perp[5] = 0;
@@ -141,12 +141,12 @@ bool seconde(MONIT& m, int fen, int nplan_fen)
             }
         } else if (b.cas == 3 && a.cas != 4) {
             double d2[9] = {0}, perp[9] = {0};
-            carac_1elt(0, istate[35], b.p0, b.m0, d2);
+            carac_1elt(0, istate[IS_PLAN_ACTIF], b.p0, b.m0, d2);
             if (dro_pt_dr(a.pt, d2, 1, perp)) b.cas = 0;
         }
         if (!err) {
-            encode_modalt(1, bstate[40], &m.balt);
-            b.alt = rstate[2];
+            encode_modalt(1, bstate[BS_ALTITUDE], &m.balt);
+            b.alt = rstate[RS_ALTITUDE];
         }
         break;
     default:
@@ -170,15 +170,15 @@ void etape_entree(MONIT& m)
                                           &t, m.mire.e1);
     m.mire.t = t;
     bool origine = false;
-    const double gx = rstate[30], gy = rstate[31];
-    int fen = 0, nplan = istate[35];
+    const double gx = rstate[RS_ORIGINE_GRILLE_X], gy = rstate[RS_ORIGINE_GRILLE_Y];
+    int fen = 0, nplan = istate[IS_PLAN_ACTIF];
     if (m.numques == 1) {
         trouve_plan_fenetre(&fen, &nplan);
         m.mire.fen = nplan;
         if (suite) {
             origine = true;
-            rstate[30] = m.mire.e1[0];
-            rstate[31] = m.mire.e1[1];
+            rstate[RS_ORIGINE_GRILLE_X] = m.mire.e1[0];
+            rstate[RS_ORIGINE_GRILLE_Y] = m.mire.e1[1];
         }
     } else {
         if (decode_modalt(0, m.balt)) {
@@ -196,8 +196,8 @@ void etape_entree(MONIT& m)
         }
         if (a.cas != 3 && a.cas != 4) {
             origine = true;
-            rstate[30] = m.mire.e1[0];
-            rstate[31] = m.mire.e1[1];
+            rstate[RS_ORIGINE_GRILLE_X] = m.mire.e1[0];
+            rstate[RS_ORIGINE_GRILLE_Y] = m.mire.e1[1];
         }
     }
     init_mask_flying_enculator(m.nofo, 1, 0, -1, 0, 1);
@@ -206,7 +206,7 @@ void etape_entree(MONIT& m)
     const int message = !origine ? MESS_POINT : m.numques == 1 ? MESS_SUITE : MESS_RELATIF;
     const int r = entreedvnm(message, 0, &m.mire, &fen, &x, &y, val, &nb);
     annule_mask_flying_enculator();
-    if (origine) rstate[30] = gx, rstate[31] = gy;
+    if (origine) rstate[RS_ORIGINE_GRILLE_X] = gx, rstate[RS_ORIGINE_GRILLE_Y] = gy;
     if (r == RETOUR) {
         m.e[0].cas = m.e[1].cas = 0;
         m.nplan_c = m.nplan_c0;
@@ -219,7 +219,7 @@ void etape_entree(MONIT& m)
         return;
     }
     if (fen <= 0 && nb == 0) return;
-    int nplan_fen = istate[35];
+    int nplan_fen = istate[IS_PLAN_ACTIF];
     trouve_plan_fenetre(&fen, &nplan_fen);
     int valeur = 0;
     if (m.bloc && traitement_infos_clic(8, &valeur, fen)) return;
@@ -235,7 +235,7 @@ void etape_entree(MONIT& m)
             a.cas = 7;
         } else {
             int kind = 0;
-            if (!commun_point(bstate[15], fen, m.indelt, x, y, nb, a.trnum, a.pt, &a.plan, &a.p0,
+            if (!commun_point(bstate[BS_ATTACHE], fen, m.indelt, x, y, nb, a.trnum, a.pt, &a.plan, &a.p0,
                               &a.m0, &a.p1, &a.m1, &a.cas, &kind))
                 return;
             m.nplan_c0 = m.nplan_c;
@@ -246,8 +246,8 @@ void etape_entree(MONIT& m)
                 encode_modalt(0, 1, &m.balt);
                 a.alt = a.pt[2];
             } else {
-                encode_modalt(0, bstate[40], &m.balt);
-                a.alt = rstate[2];
+                encode_modalt(0, bstate[BS_ALTITUDE], &m.balt);
+                a.alt = rstate[RS_ALTITUDE];
             }
             empile(m, 1, 2);
             return;
@@ -273,7 +273,7 @@ void etape_fichier(MONIT& m)
     char nom[LONG_SSTATE];
     std::strncpy(nom, sstate[36], sizeof nom);
     nom[sizeof nom - 1] = 0;
-    const int r = traite_fic_points(nom, istate[26] - 1, &m.nbpts);
+    const int r = traite_fic_points(nom, istate[IS_ENTREE_SPLINE] - 1, &m.nbpts);
     if (r) {
         affiche_erreur_geo(r);
         m.inter = ANNULE;
@@ -281,19 +281,19 @@ void etape_fichier(MONIT& m)
     }
     encode_modalt(0, 1, &m.balt);
     encode_modalt(1, 1, &m.balt);
-    m.e[0].alt = m.e[1].alt = rstate[2];
+    m.e[0].alt = m.e[1].alt = rstate[RS_ALTITUDE];
     empile(m, 3, FIN);
 }
 
 // Step 99: the inputs as a whole; false when back to the last step.
 void etape_fin(MONIT& m, double* dr)
 {
-    int fen = m.e[1].fen, plan = istate[35];
+    int fen = m.e[1].fen, plan = istate[IS_PLAN_ACTIF];
     caracteristiques_plan_fenetre(&fen, &plan);
     const int nplan_c = plan;
     SAISIE_SEG& a = m.e[0];
     SAISIE_SEG& b = m.e[1];
-    if (istate[26] == 1 || est_elt(m.indelt)) {
+    if (istate[IS_ENTREE_SPLINE] == 1 || est_elt(m.indelt)) {
         if (a.plan == -1) a.plan = nplan_c;
         if (b.plan == -1) b.plan = nplan_c;
         for (int c = 0; c < 3; c++) dr[c] = a.pt[c], dr[3 + c] = b.pt[c];
@@ -312,7 +312,7 @@ void etape_fin(MONIT& m, double* dr)
             proj_3d(3, b.pt);
             proj_3d(1, dr + 3);
         }
-        if (a.cas != 3 && a.cas != 4 && m.cas != 3 && m.cas != 4 && bstate[97] == 0) {
+        if (a.cas != 3 && a.cas != 4 && m.cas != 3 && m.cas != 4 && bstate[BS_DECALAGE_ORIGINE_GRILLE] == 0) {
             const double d = std::sqrt((dr[3] - dr[0]) * (dr[3] - dr[0]) +
                                        (dr[4] - dr[1]) * (dr[4] - dr[1]) +
                                        (dr[5] - dr[2]) * (dr[5] - dr[2]));
@@ -323,13 +323,13 @@ void etape_fin(MONIT& m, double* dr)
                 return;
             }
         } else {
-            a.alt = b.alt = rstate[2];
+            a.alt = b.alt = rstate[RS_ALTITUDE];
         }
         if (a.cas == 0 || a.cas == 1 || a.cas == 7) a.alt = a.pt[2];
         const int kb = m.cas % 10;
         if (kb == 0 || kb == 1) {
             b.alt = b.pt[2];
-            if (bstate[97] && b.nbval > 0 && a.cas != 3 && a.cas != 4) {
+            if (bstate[BS_DECALAGE_ORIGINE_GRILLE] && b.nbval > 0 && a.cas != 3 && a.cas != 4) {
                 m.cas += kb == 0 ? 7 : 8;
                 b.cas = kb == 0 ? 7 : 9;
                 encode_modalt(1, 1, &m.balt);
@@ -358,11 +358,11 @@ int trouve_typemire_seg(int bloc, int nofo, int numques, int cas0, int* p0, int*
     switch (cas0) {
     case 3:
         *t = obs ? 157 : 122;
-        carac_1elt(0, istate[35], *p0, *m0, e1);
+        carac_1elt(0, istate[IS_PLAN_ACTIF], *p0, *m0, e1);
         break;
     case 4:
         *t = obs ? 158 : 126;
-        carac_1elt(0, istate[35], *p0, *m0, e1);
+        carac_1elt(0, istate[IS_PLAN_ACTIF], *p0, *m0, e1);
         e1[3] = elt0[0];
         e1[4] = elt0[1];
         break;
@@ -376,13 +376,13 @@ int trouve_typemire_seg(int bloc, int nofo, int numques, int cas0, int* p0, int*
 
 int segmentmoni(int nofo, int ind, int bloc)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     MONIT m;
     m.nofo = nofo;
     m.indelt = ind;
     m.bloc = bloc;
     init_param_mire(&m.mire);
-    m.numques = istate[26] >= 2 && !est_elt(ind) ? 3 : 1;
+    m.numques = istate[IS_ENTREE_SPLINE] >= 2 && !est_elt(ind) ? 3 : 1;
     ba_alloc_tampon_bdd();
     double dr[6] = {0, 0, 0, 0, 0, 0};
     while (!m.inter && !m.sortie) {
@@ -403,7 +403,7 @@ int segmentmoni(int nofo, int ind, int bloc)
             ind, nofo, fen, m.nbpts, m.cas, m.balt, dr, a.p0, a.p1, b.p0, b.p1, a.m0, a.m1, b.m0,
             b.m1, a.pt, b.pt, a.trnum, b.trnum, a.alt, b.alt, &elt);
         affiche_erreur_geo(r);
-        reponse = istate[26] == 1 ? nofo : 0;
+        reponse = istate[IS_ENTREE_SPLINE] == 1 ? nofo : 0;
     }
     ba_desalloc_tampon_bdd();
     allumefctm(nofo, 15);
@@ -419,23 +419,23 @@ int creation_segment(int ind, int nofo, int fen, int nbpts, int cas, int balt, c
     double donnes[6] = {elt0[0], elt0[1], elt0[2], elt1[0], elt1[1], elt1[2]};
     const int premier = dernier_elt() + 1;
     const bool modif = est_elt(ind);
-    const double obs[3] = {rstate[19] / 2, 0, 0};
+    const double obs[3] = {rstate[RS_SURFACAGE] / 2, 0, 0};
     int r = 0;
-    if (istate[26] == 1 || modif) {
+    if (istate[IS_ENTREE_SPLINE] == 1 || modif) {
         const int ka = cas / 10, kb = cas % 10;
         if (ka == 4 || kb == 4) calcul_mod_dr(cas, elt0, elt1, dr, dr + 3, &m0, &m2);
         elt0[2] = alt0;
         elt1[2] = alt1;
-        if (sur_element(ka)) elt0[0] = rstate[101], elt0[1] = rstate[102], elt0[2] += rstate[103];
-        if (sur_element(kb)) elt1[0] = rstate[104], elt1[1] = rstate[105], elt1[2] += rstate[106];
+        if (sur_element(ka)) elt0[0] = rstate[RS_GE_BLO_101], elt0[1] = rstate[RS_GE_BLO_102], elt0[2] += rstate[RS_GE_BLO_103];
+        if (sur_element(kb)) elt1[0] = rstate[RS_GE_BLO_104], elt1[1] = rstate[RS_GE_BLO_105], elt1[2] += rstate[RS_GE_BLO_106];
         const int typdef = 1400 + cas;
         int elt = MAXELT_gen;
         if (modif) {
             elt = ind;
             *noelt = ind;
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(fen, ind, 0, 0);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
         }
         int type;
         if (obstacle_code(nofo)) {
@@ -443,37 +443,37 @@ int creation_segment(int ind, int nofo, int fen, int nbpts, int cas, int balt, c
             int rep = 0;
             pr_traite_obstacle_srf(2, 1, donnes, &rep);
         } else {
-            type = modif ? l_type(ind) : bstate[96] ? 2 : 5;
+            type = modif ? l_type(ind) : bstate[BS_GE_SEG_96] ? 2 : 5;
         }
-        r = ecrit_segmentgeom(!modif, typdef, type, istate[0], istate[67], istate[74], istate[56],
-                              istate[2], istate[35], balt, obs[0], obs[1], obs[2], 0, 0, p0, p1,
-                              p2, p3, m0, m1, m2, m3, elt0, elt1, trnum0, trnum1, rstate[45],
-                              rstate[46], &elt);
+        r = ecrit_segmentgeom(!modif, typdef, type, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE],
+                              istate[IS_COULEUR], istate[IS_PLAN_ACTIF], balt, obs[0], obs[1], obs[2], 0, 0, p0, p1,
+                              p2, p3, m0, m1, m2, m3, elt0, elt1, trnum0, trnum1, rstate[RS_GE_SEG_45],
+                              rstate[RS_GE_SEG_46], &elt);
         if (!modif && !r) *noelt = elt;
         if (!r) r = exec_segmentgeom(nofo, elt);
         if (!r && nofo == 30517 && !modif) e_blov(1, elt);
         if (!r) {
-            istate[11] = dernier_elt();
-            istate[79] = 2;
+            istate[IS_ELEMENT_SUITE] = dernier_elt();
+            istate[IS_MODIF_SUITE] = 2;
         }
     } else {
-        const int pos = lire_pos_pla(istate[35]);
+        const int pos = lire_pos_pla(istate[IS_PLAN_ACTIF]);
         const int ref = pos ? pos + 1 : 0;
         double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
         ba_lit_tampon_bdd(0, 3, a);
         for (int i = 1; i < nbpts && !r; i++) {
             ba_lit_tampon_bdd(i, 3, b);
             int elt = MAXELT_gen;
-            r = ecrit_segmentgeom(1, 1400, 2, istate[0], istate[67], istate[74], istate[56],
-                                  istate[2], istate[35], balt, obs[0], obs[1], obs[2], 0, 0, ref,
-                                  -1, -1, -1, 0, 0, 0, 0, a, b, trnum0, trnum1, rstate[45],
-                                  rstate[46], &elt);
+            r = ecrit_segmentgeom(1, 1400, 2, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE],
+                                  istate[IS_COULEUR], istate[IS_PLAN_ACTIF], balt, obs[0], obs[1], obs[2], 0, 0, ref,
+                                  -1, -1, -1, 0, 0, 0, 0, a, b, trnum0, trnum1, rstate[RS_GE_SEG_45],
+                                  rstate[RS_GE_SEG_46], &elt);
             if (!r && *noelt == MAXELT_gen) *noelt = elt;
             if (!r) r = exec_segmentgeom(nofo, elt);
             std::memcpy(a, b, sizeof a);
         }
         if (nbpts < 2) r = 148;
-        if (!r) istate[11] = MAXELT_gen;
+        if (!r) istate[IS_ELEMENT_SUITE] = MAXELT_gen;
     }
     if (!r && !modif) {
         prep_dmoins(nofo, 150, fen, *noelt);
@@ -489,14 +489,14 @@ int creation_segment(int ind, int nofo, int fen, int nbpts, int cas, int balt, c
 
 int segmentgeom(int nofo, int)
 {
-    const int b96 = bstate[96];
-    if (nofo == 30502 || nofo == 30517) bstate[96] = 1;
+    const int b96 = bstate[BS_GE_SEG_96];
+    if (nofo == 30502 || nofo == 30517) bstate[BS_GE_SEG_96] = 1;
     if (nofo == 30505) {
-        bstate[96] = 0;
-        bstate[11] = 0;
+        bstate[BS_GE_SEG_96] = 0;
+        bstate[BS_SUITE] = 0;
     }
     const int r = segmentmoni(nofo, MAXELT_gen, 0);
-    bstate[96] = b96;
+    bstate[BS_GE_SEG_96] = b96;
     return r;
 }
 
@@ -527,19 +527,19 @@ int formes_canonique_segment(int ind)
     if (l_adrfca(3, &n, &f, ind) && f)
         for (int i = 0; i < 6 && i < 3 * n; i++) p[i] = f[i];
     int err = 0;
-    if (validite_projection(istate[35], l_plan(ind), &err)) proj_3d(2, p);
+    if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(ind), &err)) proj_3d(2, p);
     char texte[80];
     for (int i = 0; i < 6; i++) {
         texte[0] = 0;
-        clc_convert_to_string(p[i], texte, 0, istate[132], 8, istate[180]);
+        clc_convert_to_string(p[i], texte, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
         change_champ_un_item_label(10 + i, texte);
     }
     texte[0] = 0;
-    clc_convert_to_string(angle(p[3] - p[0], p[4] - p[1]) * 180 / piC, texte, 2, istate[132], 8,
-                          istate[180]);
+    clc_convert_to_string(angle(p[3] - p[0], p[4] - p[1]) * 180 / piC, texte, 2, istate[IS_GE_SEG_132], 8,
+                          istate[IS_CO_FCA_180]);
     change_champ_un_item_label(20, texte);
     texte[0] = 0;
-    clc_convert_to_string(longueur_3d(2, p), texte, 1, istate[132], 8, istate[180]);
+    clc_convert_to_string(longueur_3d(2, p), texte, 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
     change_champ_un_item_label(21, texte);
     return 0;
 }

@@ -69,8 +69,8 @@ int item_valeur(int typdef) { return (typdef - 1200) / 10 == 3 ? 55 : 54; }
 void active_valeurs()
 {
     change_activite_un_item_panels(ITEM_B, 74, 1);
-    change_activite_un_item_panels(ITEM_R, 54, bstate[74] ? 1 : 0);
-    change_activite_un_item_panels(ITEM_R, 55, bstate[74] ? 1 : 0);
+    change_activite_un_item_panels(ITEM_R, 54, bstate[BS_GE_SEG_74] ? 1 : 0);
+    change_activite_un_item_panels(ITEM_R, 55, bstate[BS_GE_SEG_74] ? 1 : 0);
 }
 
 // The state of one run of the dialogue.
@@ -104,7 +104,7 @@ void depile(MONI_DROITE& m)
 
 int plan_fenetre(int f)
 {
-    int fen = f, plan = istate[35];
+    int fen = f, plan = istate[IS_PLAN_ACTIF];
     trouve_plan_fenetre(&fen, &plan);
     return plan;
 }
@@ -156,16 +156,16 @@ void etape1(MONI_DROITE& m)
         return;
     }
     if (clic_consomme(m, 1)) return;
-    if (istate[84] == 2 && indice_passerelle_bdd() != 0) {
+    if (istate[IS_GE_BLO_84] == 2 && indice_passerelle_bdd() != 0) {
         dispe(385, 0, 1);
         m.inter = ANNULE;
         return;
     }
-    m.absolu = m.bloc == 0 ? bstate[74] : m.bloc == 1 ? bstate[124] : 0;
+    m.absolu = m.bloc == 0 ? bstate[BS_GE_SEG_74] : m.bloc == 1 ? bstate[BS_MI_CO3D_124] : 0;
     m.nplan_f = plan_fenetre(m.f1);
     m.nplan0 = -1;
     int nb = 0;
-    if (!commun_point(bstate[15], m.f1, m.indelt, m.xref1, m.yref1, m.iclavier1, m.trnum, m.pt0,
+    if (!commun_point(bstate[BS_ATTACHE], m.f1, m.indelt, m.xref1, m.yref1, m.iclavier1, m.trnum, m.pt0,
                       &m.nplan0, &m.p0, &m.m0, &m.p1, &m.m1, &m.typdef1, &nb))
         return;
     m.oldplan = m.nplan_e;
@@ -178,8 +178,8 @@ void etape1(MONI_DROITE& m)
             encode_modalt(0, 1, &m.balt);
             m.alt0 = m.pt0[2];
         } else {
-            encode_modalt(0, bstate[40], &m.balt);
-            m.alt0 = rstate[2];
+            encode_modalt(0, bstate[BS_ALTITUDE], &m.balt);
+            m.alt0 = rstate[RS_ALTITUDE];
             const int pos = lire_pos_pla(m.nplan0);
             m.p0 = pos ? pos + 1 : 0;
         }
@@ -188,29 +188,29 @@ void etape1(MONI_DROITE& m)
     case 2:
     case 5:
     case 6:
-        encode_modalt(0, bstate[40], &m.balt);
-        m.alt0 = rstate[2];
+        encode_modalt(0, bstate[BS_ALTITUDE], &m.balt);
+        m.alt0 = rstate[RS_ALTITUDE];
         if (k == 6) {
-            istate[75] = 7;
-            istate[78] = 8;
+            istate[IS_ATTR_COULEUR] = 7;
+            istate[IS_ATTR_INTENSITE] = 8;
             init_attribut_tracer();
             plinter_3d(1, m.f1, m.nplan0, m.pt0);
         }
         m.typemire = 217;
         break;
     case 3:
-        encode_modalt(0, bstate[40], &m.balt);
-        m.alt0 = rstate[2];
-        carac_1elt(0, istate[35], m.p0, m.m0, m.pt0);
-        m.bdiam = m.nplan0 != 0 && test_axe_plan(m.p0, m.nplan0) == 2 && bstate[52] &&
+        encode_modalt(0, bstate[BS_ALTITUDE], &m.balt);
+        m.alt0 = rstate[RS_ALTITUDE];
+        carac_1elt(0, istate[IS_PLAN_ACTIF], m.p0, m.m0, m.pt0);
+        m.bdiam = m.nplan0 != 0 && test_axe_plan(m.p0, m.nplan0) == 2 && bstate[BS_GE_SEG_52] &&
                   test_revolution() == m.nplan0;
         m.typemire = 123;
         break;
     case 4:
-        encode_modalt(0, bstate[40], &m.balt);
-        m.alt0 = rstate[2];
+        encode_modalt(0, bstate[BS_ALTITUDE], &m.balt);
+        m.alt0 = rstate[RS_ALTITUDE];
         std::memcpy(m.pt2, m.pt0, 3 * sizeof(double));
-        carac_1elt(0, istate[35], m.p0, m.m0, m.pt0);
+        carac_1elt(0, istate[IS_PLAN_ACTIF], m.p0, m.m0, m.pt0);
         m.typemire = 125;
         break;
     default:
@@ -240,7 +240,7 @@ bool lit_second(MONI_DROITE& m)
     m.nplan2 = -1;
     int nb = 0;
     double zero[9] = {0};
-    if (!commun_point(bstate[15], m.f1, m.indelt, m.xref2, m.yref2, 0, zero, m.pt2, &m.nplan2,
+    if (!commun_point(bstate[BS_ATTACHE], m.f1, m.indelt, m.xref2, m.yref2, 0, zero, m.pt2, &m.nplan2,
                       &m.p2, &m.m2, &m.p3, &m.m3, &m.typdef2, &nb))
         return false;
     m.oldplan = m.nplan_e;
@@ -254,7 +254,7 @@ bool reponse_non_clic(MONI_DROITE& m, int r, double panneau, int suivante)
         depile(m);
         return true;
     }
-    if (r == m.nofo && m.bloc == 0 && bstate[74] && bstate[74] != m.b_tog) {
+    if (r == m.nofo && m.bloc == 0 && bstate[BS_GE_SEG_74] && bstate[BS_GE_SEG_74] != m.b_tog) {
         m.iclavier2 = 1;
         m.taba[0] = panneau;
         empile(m, suivante);
@@ -271,11 +271,11 @@ void etape2(MONI_DROITE& m)
 {
     m.mire.t = m.typemire;
     prepare_mire(m, 3);
-    m.b_tog = bstate[74];
+    m.b_tog = bstate[BS_GE_SEG_74];
     init_mask_flying_enculator(m.nofo, 1, 214, -1, 0, 1);
     const int r = entreedvnm(49, 0, &m.mire, &m.f1, &m.xref2, &m.yref2, m.taba, &m.iclavier2);
     annule_mask_flying_enculator();
-    if (reponse_non_clic(m, r, rstate[54], FIN)) return;
+    if (reponse_non_clic(m, r, rstate[RS_GE_BLO_54], FIN)) return;
     if (clic_consomme(m, 2)) return;
     m.variante = m.variante1;
     if (m.iclavier2 > 0) {
@@ -291,7 +291,7 @@ void etape2(MONI_DROITE& m)
     switch (m.typdef2) {
     case 0:
         encode_modalt(1, 1, &m.balt);
-        m.alt2 = rstate[2];
+        m.alt2 = rstate[RS_ALTITUDE];
         empile(m, FIN);
         return;
     case 2: {
@@ -300,22 +300,22 @@ void etape2(MONI_DROITE& m)
         if (m.ier || !pappac(m.pt2, m.pt0, 0)) return;
         m.variante += 2;
         encode_modalt(1, 1, &m.balt);
-        m.alt2 = rstate[2];
+        m.alt2 = rstate[RS_ALTITUDE];
         empile(m, FIN);
         return;
     }
     case 3:
-        encode_modalt(1, bstate[40], &m.balt);
-        m.alt2 = rstate[2];
+        encode_modalt(1, bstate[BS_ALTITUDE], &m.balt);
+        m.alt2 = rstate[RS_ALTITUDE];
         m.variante += 3;
-        carac_1elt(0, istate[35], m.p2, m.m2, m.pt2);
+        carac_1elt(0, istate[IS_PLAN_ACTIF], m.p2, m.m2, m.pt2);
         empile(m, 5);
         return;
     case 4:
     case 6:
         if (m.typdef1 != 6 || m.p2 != m.p0) return;
-        encode_modalt(1, bstate[40], &m.balt);
-        m.alt2 = rstate[2];
+        encode_modalt(1, bstate[BS_ALTITUDE], &m.balt);
+        m.alt2 = rstate[RS_ALTITUDE];
         m.variante += 4;
         empile(m, FIN);
         return;
@@ -328,12 +328,12 @@ void etape3(MONI_DROITE& m)
 {
     m.mire.t = 123;
     prepare_mire(m, 2);
-    m.b_tog = bstate[74];
+    m.b_tog = bstate[BS_GE_SEG_74];
     init_mask_flying_enculator(m.nofo, 1, 210, -1, 0, 1);
     const int r = entreedvnm(m.bdiam ? 891 : 50, 0, &m.mire, &m.f1, &m.xref2, &m.yref2, m.taba,
                              &m.iclavier2);
     annule_mask_flying_enculator();
-    if (reponse_non_clic(m, r, rstate[55], 4)) return;
+    if (reponse_non_clic(m, r, rstate[RS_GE_SEG_55], 4)) return;
     if (clic_consomme(m, 3)) return;
     m.variante = m.variante1;
     if (m.iclavier2 > 0) {
@@ -352,20 +352,20 @@ void etape3(MONI_DROITE& m)
     switch (m.typdef2) {
     case 0:
         encode_modalt(1, 1, &m.balt);
-        m.alt2 = rstate[2];
+        m.alt2 = rstate[RS_ALTITUDE];
         break;
     case 2:
     case 5:
     case 6:
-        encode_modalt(1, bstate[40], &m.balt);
-        m.alt2 = rstate[2];
+        encode_modalt(1, bstate[BS_ALTITUDE], &m.balt);
+        m.alt2 = rstate[RS_ALTITUDE];
         m.variante += m.typdef2;
         break;
     case 4:
-        encode_modalt(1, bstate[40], &m.balt);
-        m.alt2 = rstate[2];
+        encode_modalt(1, bstate[BS_ALTITUDE], &m.balt);
+        m.alt2 = rstate[RS_ALTITUDE];
         m.variante += 4;
-        carac_1elt(0, istate[35], m.p2, m.m2, m.pt2);
+        carac_1elt(0, istate[IS_PLAN_ACTIF], m.p2, m.m2, m.pt2);
         break;
     default:
         return;
@@ -387,7 +387,7 @@ void etape4(MONI_DROITE& m)
         return;
     }
     if (clic_consomme(m, 4)) return;
-    m.nplan_e = istate[35];
+    m.nplan_e = istate[IS_PLAN_ACTIF];
     m.nplan2 = -1;
     int a = -1, ma = 0, b = -1, mb = 0, nb = 0;
     if (!point_digit(0, 4, m.f1, m.indelt, m.xref2, m.yref2, m.pt2, &m.nplan2, &a, &ma, &b, &mb,
@@ -415,7 +415,7 @@ void etape5(MONI_DROITE& m)
 
 void etape99(MONI_DROITE& m)
 {
-    int fen = m.f1, plan = m.nplan_e >= 0 ? m.nplan_e : istate[35];
+    int fen = m.f1, plan = m.nplan_e >= 0 ? m.nplan_e : istate[IS_PLAN_ACTIF];
     caracteristiques_plan_fenetre(&fen, &plan);
     m.nplan_e = plan;
     if (m.nplan0 == -1) m.nplan0 = m.nplan_e, m.p0 = lire_pos_ori(m.nplan_e);
@@ -472,19 +472,19 @@ int ecrit_bloc(const MONI_DROITE& m, int typdef, double angle, int* no)
     std::memcpy(trnum, m.trnum, sizeof trnum);
     const int ajout = est_elt(m.indelt) ? 0 : 1;
     if (m.bloc == 1) {
-        const int just = istate[80] + 100 * bstate[189] + (bstate[72] ? 1000 : 0);
-        const double l1 = bstate[72] ? rstate[68] : rstate[47], l2 = bstate[72] ? rstate[68] : rstate[60];
-        double quatre[4] = {rstate[49], rstate[50], rstate[51], rstate[52]};
-        return ecrit_blocgeom(ajout, typdef, 200, istate[0], istate[67], istate[74], istate[56],
-                              istate[2], istate[35], m.balt, bstate[536], t0, t1, trnum, trnum,
-                              angle, rstate[45], rstate[46], just, l1, l2, rstate[48], rstate[139],
-                              rstate[53], quatre, no);
+        const int just = istate[IS_CHOIX_224_226] + 100 * bstate[BS_GE_BLO_189] + (bstate[BS_GE_BLO_72] ? 1000 : 0);
+        const double l1 = bstate[BS_GE_BLO_72] ? rstate[RS_GE_BLO_68] : rstate[RS_GE_BLO_47], l2 = bstate[BS_GE_BLO_72] ? rstate[RS_GE_BLO_68] : rstate[RS_GE_BLO_60];
+        double quatre[4] = {rstate[RS_GE_BLO_49], rstate[RS_GE_BLO_50], rstate[RS_GE_BLO_51], rstate[RS_GE_BLO_52]};
+        return ecrit_blocgeom(ajout, typdef, 200, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE],
+                              istate[IS_COULEUR], istate[IS_PLAN_ACTIF], m.balt, bstate[BS_GE_BLO_536], t0, t1, trnum, trnum,
+                              angle, rstate[RS_GE_SEG_45], rstate[RS_GE_SEG_46], just, l1, l2, rstate[RS_GE_BLO_48], rstate[RS_GE_BLO_139],
+                              rstate[RS_GE_BLO_53], quatre, no);
     }
     double zeros[4] = {0, 0, 0, 0};
-    return ecrit_blocgeom(ajout, typdef, 202, 0, istate[67], istate[74], 0, recup_couleur_neutre(),
-                          istate[35], m.balt, istate[278] - 1, t0, t1, trnum, trnum, angle, 0, 0,
-                          istate[13] + 100 * bstate[31], rstate[202], rstate[202], rstate[203],
-                          rstate[203], rstate[201], zeros, no);
+    return ecrit_blocgeom(ajout, typdef, 202, 0, istate[IS_COUCHE], istate[IS_MATERIAU], 0, recup_couleur_neutre(),
+                          istate[IS_PLAN_ACTIF], m.balt, istate[IS_GE_BLO_278] - 1, t0, t1, trnum, trnum, angle, 0, 0,
+                          istate[IS_GE_BLO_13] + 100 * bstate[BS_GE_BLO_31], rstate[RS_BLOC_LARGEUR], rstate[RS_BLOC_LARGEUR], rstate[RS_BLOC_HAUTEUR],
+                          rstate[RS_BLOC_HAUTEUR], rstate[RS_BLOC_LONGUEUR], zeros, no);
 }
 
 // The construction written, recomputed and drawn; the command's answer.
@@ -493,32 +493,32 @@ int ecrit_construction(MONI_DROITE& m)
     const int libre = MAXELT_gen;
     const bool modif = est_elt(m.indelt);
     int typdef = 1200 + m.variante;
-    if (typdef == 1230 && m.iclavier2 > 0 && bstate[52] && est_elt(m.p0)) {
+    if (typdef == 1230 && m.iclavier2 > 0 && bstate[BS_GE_SEG_52] && est_elt(m.p0)) {
         const int pl = l_plan(m.p0);
         if (test_axe_plan(m.p0, pl) == 2 && test_revolution() == pl && pl == m.nplan_e) typdef = 1238;
     }
-    if (bstate[40]) {
+    if (bstate[BS_ALTITUDE]) {
         encode_modalt(0, 1, &m.balt);
         if (m.iclavier1 == 0)
-            m.alt0 = rstate[2];
+            m.alt0 = rstate[RS_ALTITUDE];
         else
             encode_modalt(1, 0, &m.balt);
-        m.alt2 = rstate[2];
+        m.alt2 = rstate[RS_ALTITUDE];
     }
     m.pt0[2] = m.alt0;
     m.pt2[2] = m.alt2;
     int no = libre;
     if (modif) {
         no = m.indelt;
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(m.f1, m.indelt, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
     }
     const int nombre = modif ? 1 : std::max(1, m.iclavier2);
     if (sur_element(m.typdef1)) {
-        m.pt0[0] = rstate[101];
-        m.pt0[1] = rstate[102];
-        m.pt0[2] += rstate[103];
+        m.pt0[0] = rstate[RS_GE_BLO_101];
+        m.pt0[1] = rstate[RS_GE_BLO_102];
+        m.pt0[2] += rstate[RS_GE_BLO_103];
     }
     // What this construction writes starts after the last element: a failure removes exactly it.
     const int premier = dernier_elt() + 1;
@@ -528,10 +528,10 @@ int ecrit_construction(MONI_DROITE& m)
     for (int j = 0; j < nombre && !ier; j++) {
         if (m.bloc == 0) {
             if (!modif) no = libre;
-            ier = ecrit_droitegeom(modif ? 0 : 1, typdef, 5 - 3 * m.segme, istate[0], istate[67],
-                                   istate[74], istate[56], istate[2], m.nplan_e, m.balt, m.p0,
+            ier = ecrit_droitegeom(modif ? 0 : 1, typdef, 5 - 3 * m.segme, istate[IS_TRAIT], istate[IS_COUCHE],
+                                   istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR], m.nplan_e, m.balt, m.p0,
                                    m.p1, m.p2, m.p3, m.m0, m.m1, m.m2, m.m3, m.pt0, m.pt2,
-                                   m.trnum, m.taba[j], rstate[284], &no);
+                                   m.trnum, m.taba[j], rstate[RS_GE_SEG_284], &no);
             if (j == 0 && !ier) noelt = no;
             if (!ier) ier = exec_droitegeom(m.nofo, no);
             continue;
@@ -556,14 +556,14 @@ int ecrit_construction(MONI_DROITE& m)
         init_triplet(&tri1);
         tri.p0 = noelt, tri.m0 = 1;
         const int base = m.variante;
-        for (int j = 0; j < istate[25] && j < 4 && !ier; j++) {
-            double dec = rstate[252 + j];
+        for (int j = 0; j < istate[IS_GE_SEG_25] && j < 4 && !ier; j++) {
+            double dec = rstate[RS_GE_SEG_252 + j];
             if (base >= 40 && base <= 49) dec = -dec;
             no = libre;
-            ier = ecrit_droitegeom(1, 1230, 5 - 3 * m.segme, istate[0], istate[67], istate[74],
-                                   istate[56], istate[2], m.nplan_e, m.balt, tri.p0, tri.p1,
+            ier = ecrit_droitegeom(1, 1230, 5 - 3 * m.segme, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU],
+                                   istate[IS_GROUPE], istate[IS_COULEUR], m.nplan_e, m.balt, tri.p0, tri.p1,
                                    tri1.p0, tri1.p1, tri.m0, tri.m1, tri1.m0, tri1.m1, tri.pt,
-                                   tri1.pt, tri.pt, dec, rstate[284], &no);
+                                   tri1.pt, tri.pt, dec, rstate[RS_GE_SEG_284], &no);
             if (!ier) ier = exec_droitegeom(m.nofo, no);
         }
     }
@@ -593,9 +593,9 @@ int droitemoni(int nofo, int indelt, int bloc, int segme, int multi)
     MONI_DROITE m;
     m.nofo = nofo, m.indelt = indelt, m.bloc = bloc, m.segme = segme, m.multi = multi;
     init_param_mire(&m.mire);
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int f = 0;
-    m.nplan_f = istate[35];
+    m.nplan_f = istate[IS_PLAN_ACTIF];
     trouve_plan_fenetre(&f, &m.nplan_f);
     while (!m.inter && !m.sortie) {
         switch (m.numques) {
@@ -635,18 +635,18 @@ int droitegeom(int nofo, int)
 int droitemultigeom(int nofo, int)
 {
     Recree = false;
-    bstate[392] = 1;
+    bstate[BS_GE_SEG_392] = 1;
     active_valeurs();
     const int r = droitemoni(nofo, MAXELT_gen, 0, 0, 1);
-    bstate[392] = 0;
+    bstate[BS_GE_SEG_392] = 0;
     return r;
 }
 
 int segmentunpointgeom(int nofo, int)
 {
-    istate[84] = 3;
+    istate[IS_GE_BLO_84] = 3;
     const int r = droitemoni(nofo, MAXELT_gen, 0, 1, 0);
-    istate[84] = 0;
+    istate[IS_GE_BLO_84] = 0;
     return r;
 }
 
@@ -661,27 +661,27 @@ int droitemodif(int nofo, int ind)
 
 int segmentunpointmodif(int nofo, int ind)
 {
-    istate[84] = 3;
+    istate[IS_GE_BLO_84] = 3;
     affecte_state_segment(ind);
     reaffiche_panels_complets();
     const int r = droitemoni(nofo, ind, 0, 1, 0);
-    istate[84] = 0;
+    istate[IS_GE_BLO_84] = 0;
     return r;
 }
 
 int maj_state_droite(int genre, int item, int valeur, double reel, char*, int lect, int* resultat)
 {
     if (genre == 1 && item == 74) {
-        bstate[74] = valeur;
+        bstate[BS_GE_SEG_74] = valeur;
         if (lect) return 1;
-        change_activite_un_item_panels(ITEM_R, 54, bstate[74] ? 1 : 0);
-        change_activite_un_item_panels(ITEM_R, 55, bstate[74] ? 1 : 0);
+        change_activite_un_item_panels(ITEM_R, 54, bstate[BS_GE_SEG_74] ? 1 : 0);
+        change_activite_un_item_panels(ITEM_R, 55, bstate[BS_GE_SEG_74] ? 1 : 0);
         if (!Recree) *resultat = get_nofo_courant();
         return 1;
     }
     if (genre == 1 && item == 393) return inverse_valeurs_decalages_droites_multiples();
     if (genre == 2 && item == 25) {
-        istate[25] = valeur;
+        istate[IS_GE_SEG_25] = valeur;
         const int n = valeur == 1 ? 0 : valeur == 2 ? 1 : valeur == 3 ? 2 : 3;
         for (int i = 0; i < 3; i++) change_activite_un_item_panels(ITEM_R, 253 + i, i < n ? 1 : 0);
         return 0;
@@ -709,7 +709,7 @@ int affecte_state_droite(int ind)
     Recree = true;
     if (typdef) {
         l_dou_his(0, &rstate[item_valeur(typdef)], ind);
-        l_dou_his(1, &rstate[284], ind);
+        l_dou_his(1, &rstate[RS_GE_SEG_284], ind);
     }
     return typdef;
 }
@@ -719,7 +719,7 @@ int reinjecte_state_droite(int ind)
     const int typdef = reinjecte_state_generales_elt(ind);
     if (typdef) {
         e_dou_his(0, rstate[item_valeur(typdef)], ind);
-        e_dou_his(1, rstate[284], ind);
+        e_dou_his(1, rstate[RS_GE_SEG_284], ind);
     }
     Recree = false;
     return typdef;
@@ -731,16 +731,16 @@ int formes_canonique_droite(int ind)
     int32_t n = 2;
     l_tabfca(3, &n, p, ind);
     int err = 0;
-    if (validite_projection(istate[35], l_plan(ind), &err)) proj_3d(2, p);
+    if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(ind), &err)) proj_3d(2, p);
     char texte[80];
     for (int i = 0; i < 3; i++) {
         texte[0] = 0;
-        clc_convert_to_string(p[i], texte, 0, istate[132], 8, istate[180]);
+        clc_convert_to_string(p[i], texte, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
         change_champ_un_item_label(10 + i, texte);
     }
     texte[0] = 0;
-    clc_convert_to_string(angle(p[3] - p[0], p[4] - p[1]) * 180 / piC, texte, 2, istate[132], 8,
-                          istate[180]);
+    clc_convert_to_string(angle(p[3] - p[0], p[4] - p[1]) * 180 / piC, texte, 2, istate[IS_GE_SEG_132], 8,
+                          istate[IS_CO_FCA_180]);
     change_champ_un_item_label(20, texte);
     return 0;
 }

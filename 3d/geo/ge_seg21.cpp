@@ -56,13 +56,13 @@ int ecrit_et_trace(int nofo, int indelt, int f1, int typdef, int nplan, int balt
     int noelt = MAXELT_gen;
     if (modif) {
         noelt = indelt;
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(f1, indelt, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
     }
     const double zeros[9] = {0};
-    int ier = ecrit_droitegeom(modif ? 0 : 1, typdef, 5, istate[0], istate[67], istate[74],
-                               istate[56], istate[2], nplan, balt, p0, p1, -1, -1, m0, m1, 0, 0,
+    int ier = ecrit_droitegeom(modif ? 0 : 1, typdef, 5, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU],
+                               istate[IS_GROUPE], istate[IS_COULEUR], nplan, balt, p0, p1, -1, -1, m0, m1, 0, 0,
                                pt, pt, zeros, 0.0, 0.0, &noelt);
     if (!ier) ier = exec_med_bisgeom(nofo, noelt);
     if (!ier) {
@@ -97,7 +97,7 @@ int bissectmodif(int nofo, int ind) { return bissectmoni(nofo, ind); }
 
 int mediatmoni(int nofo, int indelt)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     PARAM_MIRE mire;
     init_param_mire(&mire);
     static const int masque[5] = {0, 156, 0, 0, 0};
@@ -119,16 +119,16 @@ int mediatmoni(int nofo, int indelt)
             continue;
         // A chord of no length gives no direction: the pick is refused.
         double C[9] = {0}, elt[6];
-        carac_1elt(0, istate[35], p0, m0, C);
+        carac_1elt(0, istate[IS_PLAN_ACTIF], p0, m0, C);
         if (!mediatrice(C, elt)) {
             dispe(100, 0, 1);
             continue;
         }
         if (type != 3) type = 2;
-        const double pt[3] = {xref, yref, rstate[2]};
+        const double pt[3] = {xref, yref, rstate[RS_ALTITUDE]};
         int balt = 0;
-        encode_modalt(0, bstate[40], &balt);
-        inter = ecrit_et_trace(nofo, indelt, f1, 1281 + type, istate[35], balt, p0, -1, m0, 0, pt);
+        encode_modalt(0, bstate[BS_ALTITUDE], &balt);
+        inter = ecrit_et_trace(nofo, indelt, f1, 1281 + type, istate[IS_PLAN_ACTIF], balt, p0, -1, m0, 0, pt);
         break;
     }
     allumefctm(nofo, 15);
@@ -137,7 +137,7 @@ int mediatmoni(int nofo, int indelt)
 
 int bissectmoni(int nofo, int indelt)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     PARAM_MIRE mire;
     init_param_mire(&mire);
     int nplan = -1, numques = 1, inter = 0, f1 = 0;
@@ -214,8 +214,8 @@ int bissectmoni(int nofo, int indelt)
         m0 *= signe((elt1[3] - elt1[0]) * (pt1[1] - pt[1]) - (elt1[4] - elt1[1]) * (pt1[0] - pt[0]));
         m1 *= signe((elt2[3] - elt2[0]) * (pt1[1] - pt[1]) - (elt2[4] - elt2[1]) * (pt1[0] - pt[0]));
         int balt = 0;
-        encode_modalt(0, bstate[40], &balt);
-        pt[2] = rstate[2];
+        encode_modalt(0, bstate[BS_ALTITUDE], &balt);
+        pt[2] = rstate[RS_ALTITUDE];
         inter = ecrit_et_trace(nofo, indelt, f1, BISSECTRICE, nplan1, balt, p0, p1, m0, m1, pt);
         if (!inter) inter = ANNULE;
     }

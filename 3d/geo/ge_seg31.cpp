@@ -166,7 +166,7 @@ void etape_valeur2(DCHANF& d)
     if (fen <= 0) return;
     double pt[3] = {0, 0, 0};
     int a = -1, ma = 0, b = -1, mb = 0, type = 0, count = 0;
-    point_digit(bstate[15], 1, fen, MAXELT_gen, x, y, pt, &d.plan, &a, &ma, &b, &mb, &type, &count);
+    point_digit(bstate[BS_ATTACHE], 1, fen, MAXELT_gen, x, y, pt, &d.plan, &a, &ma, &b, &mb, &type, &count);
     if (count != 1 || a < 0 || a >= MAXELT_gen || !ligne(l_type(a)) || !lit_elt(a)) return;
     double F[9] = {0};
     l_fca(F);
@@ -181,8 +181,8 @@ void etape_valeur2(DCHANF& d)
 
 void marque_coin(int fen, int plan, double* c)
 {
-    istate[75] = 7;
-    istate[78] = 8;
+    istate[IS_ATTR_COULEUR] = 7;
+    istate[IS_ATTR_INTENSITE] = 8;
     init_attribut_tracer();
     plinter_3d(1, fen, plan, c);
 }
@@ -229,7 +229,7 @@ void etape_premier(DCHANF& d)
     if (!clic_etape_geo(d, 1, 8, 0, 0, 1, prompt55 ? 55 : 287, &fen, &x, &y, recule)) return;
     double pt[3] = {0, 0, 0};
     int a = -1, ma = 0, b = -1, mb = 0, type = 0, count = 0;
-    point_digit(bstate[15], 8, fen, MAXELT_gen, x, y, pt, &d.plan, &a, &ma, &b, &mb, &type, &count);
+    point_digit(bstate[BS_ATTACHE], 8, fen, MAXELT_gen, x, y, pt, &d.plan, &a, &ma, &b, &mb, &type, &count);
     if (count == 0) return;
     d.fen = fen;
     if (asymetrique() || count == 1) {
@@ -254,7 +254,7 @@ void etape_second(DCHANF& d)
     if (!clic_etape_geo(d, 2, 2, 0, 0, 0, 56, &fen, &x, &y, recule)) return;
     double pt[3] = {0, 0, 0};
     int a = d.e1, ma = d.m0, b = -1, mb = 0, type = 0, count = 0, plan = d.plan;
-    if (!autre_digit(bstate[15], 2, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma, &b, &mb, &type,
+    if (!autre_digit(bstate[BS_ATTACHE], 2, fen, MAXELT_gen, x, y, pt, &plan, &a, &ma, &b, &mb, &type,
                      &count) ||
         count != 2 || b < 0 || b >= MAXELT_gen)
         return;
@@ -292,7 +292,7 @@ void etape_cote(DCHANF& d)
     if (!clic_etape_geo(d, 1, 4, 0, 0, 1, 51, &fen, &x, &y, recule)) return;
     double S[3] = {0, 0, 0};
     int a = -1, ma = 0, b = -1, mb = 0, type = 0, count = 0, plan = d.plan;
-    if (!point_digit(bstate[15], 4, fen, MAXELT_gen, x, y, S, &plan, &a, &ma, &b, &mb, &type, &count))
+    if (!point_digit(bstate[BS_ATTACHE], 4, fen, MAXELT_gen, x, y, S, &plan, &a, &ma, &b, &mb, &type, &count))
         return;
     double A[9], B[9];
     forme(d.plan, d.e1, A);
@@ -320,10 +320,10 @@ void etape_plan(DCHANF& d)
 
 void creation(DCHANF& d)
 {
-    if (bstate[450]) val1 = rstate[219], val2 = rstate[220];
+    if (bstate[BS_GE_SEG_450]) val1 = rstate[RS_GE_SEG_219], val2 = rstate[RS_GE_SEG_220];
     int F = MAXELT_gen;
-    int err = ecrit_ch_co_geom(1300 + d.variante, istate[0], istate[67], istate[74], istate[56],
-                               istate[2], d.plan, d.e1, d.e2, point_ref, d.m0, d.m1, val1, val2,
+    int err = ecrit_ch_co_geom(1300 + d.variante, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE],
+                               istate[IS_COULEUR], d.plan, d.e1, d.e2, point_ref, d.m0, d.m1, val1, val2,
                                d.modf1, d.modf2, d.modf3, d.modf4, &F);
     int bite = 0;
     if (!err) {
@@ -344,8 +344,8 @@ void creation(DCHANF& d)
     if (point) return;
     if (bite) {
         pleltgeo_c(d.fen, F, 1, 0);
-        istate[11] = F;
-        istate[79] = 2;
+        istate[IS_ELEMENT_SUITE] = F;
+        istate[IS_MODIF_SUITE] = 2;
     } else {
         pleltgeo_c(d.fen, F, 0, 0);
     }
@@ -355,18 +355,18 @@ void creation(DCHANF& d)
 
 int chanfreingeom(int nofo, int)
 {
-    allumefctm(NOFO, istate[23]);
+    allumefctm(NOFO, istate[IS_COULEUR_FONCTION]);
     change_activite_un_item_panels(3, 231, 1);
     change_activite_un_item_panels(2, 450, 1);
     int ignore = 0;
-    maj_state_chanfrein(2, 231, istate[231], 0.0, nullptr, 0, &ignore);
+    maj_state_chanfrein(2, 231, istate[IS_GE_SEG_231], 0.0, nullptr, 0, &ignore);
     DCHANF d;
     d.nofo = nofo;
-    d.mode = istate[231] >= 1 && istate[231] <= 3 ? istate[231] : 1;
+    d.mode = istate[IS_GE_SEG_231] >= 1 && istate[IS_GE_SEG_231] <= 3 ? istate[IS_GE_SEG_231] : 1;
     ioption = 10 * d.mode + 170;
     bool suite = nofo == SUITE;
-    if (bstate[450]) {
-        val1 = rstate[219], val2 = rstate[220];
+    if (bstate[BS_GE_SEG_450]) {
+        val1 = rstate[RS_GE_SEG_219], val2 = rstate[RS_GE_SEG_220];
         suite = true;
     }
     if (suite) {
@@ -419,18 +419,18 @@ int affecte_state_chanfrein(int ind)
     const int typdef = affecte_state_generales(ind);
     if (!typdef) return 0;
     if (typdef >= 1480 && typdef <= 1483)
-        istate[231] = 1;
+        istate[IS_GE_SEG_231] = 1;
     else if (typdef >= 1490 && typdef <= 1493)
-        istate[231] = 2;
+        istate[IS_GE_SEG_231] = 2;
     else if (typdef >= 1500 && typdef <= 1513)
-        istate[231] = 3;
+        istate[IS_GE_SEG_231] = 3;
     int ignore = 0;
-    maj_state_chanfrein(2, 231, istate[231], 0.0, nullptr, 0, &ignore);
+    maj_state_chanfrein(2, 231, istate[IS_GE_SEG_231], 0.0, nullptr, 0, &ignore);
     change_activite_un_item_panels(3, 231, 0);
-    bstate[450] = 1;
+    bstate[BS_GE_SEG_450] = 1;
     change_activite_un_item_panels(2, 450, 0);
-    l_dou_his(0, &rstate[219], ind);
-    l_dou_his(1, &rstate[220], ind);
+    l_dou_his(0, &rstate[RS_GE_SEG_219], ind);
+    l_dou_his(1, &rstate[RS_GE_SEG_220], ind);
     return typdef;
 }
 
@@ -440,8 +440,8 @@ int reinjecte_state_chanfrein(int ind)
     change_activite_un_item_panels(3, 231, 1);
     change_activite_un_item_panels(2, 450, 1);
     if (r) {
-        e_dou_his(0, rstate[219], ind);
-        e_dou_his(1, rstate[220], ind);
+        e_dou_his(0, rstate[RS_GE_SEG_219], ind);
+        e_dou_his(1, rstate[RS_GE_SEG_220], ind);
     }
     return r;
 }
@@ -449,12 +449,12 @@ int reinjecte_state_chanfrein(int ind)
 int maj_state_chanfrein(int type, int ind, int ival, double rval, char*, int, int* inter)
 {
     if (type == 1 && ind == 450) {
-        bstate[450] = ival;
+        bstate[BS_GE_SEG_450] = ival;
         *inter = get_nofo_courant();
         return 1;
     }
     if (type == 2 && ind == 231) {
-        istate[231] = ival;
+        istate[IS_GE_SEG_231] = ival;
         char t824[256] = "", t825[256] = "";
         int l = 0;
         f_mess_pane_lire(0, 824, t824, &l);
@@ -470,14 +470,14 @@ int maj_state_chanfrein(int type, int ind, int ival, double rval, char*, int, in
         return 1;
     }
     if (type == 3 && ind == 219) {
-        if (rval > -tolC) rstate[219] = rval;
+        if (rval > -tolC) rstate[RS_GE_SEG_219] = rval;
         return 1;
     }
     if (type == 3 && ind == 220) {
-        if (istate[231] == 2) {
-            if (rval > -tolC) rstate[220] = rval;
+        if (istate[IS_GE_SEG_231] == 2) {
+            if (rval > -tolC) rstate[RS_GE_SEG_220] = rval;
         } else if (std::isfinite(rval)) {
-            rstate[220] = dans_tour(rval);
+            rstate[RS_GE_SEG_220] = dans_tour(rval);
         }
         return 1;
     }

@@ -29,7 +29,7 @@ void trace(int elt, int mode)
     bufi[1] = mode;
     agt_trace_elt(elt);
     bufi[1] = 0;
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
 }
 
 // The joins written by one call; a failure deletes exactly them.

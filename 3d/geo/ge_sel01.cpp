@@ -52,10 +52,10 @@ int demande_selection(int nofo, bool accepte)
 
 void efface_elt_sel(int fen, int n)
 {
-    const int mode = istate[1];
-    istate[1] = -4;
+    const int mode = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(fen, n, 0, 0);
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
 }
 
 void affiche_erreur_sel(int err)
@@ -107,7 +107,7 @@ int inverse_visible_invisible(void)
             e_visu(n);
     }
     maj_occupations_listes(2);
-    for (int k = istate[5]; k >= 1; --k)
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; --k)
         redessine_c(ordfen[k], 1);
     return 0;
 }
@@ -120,9 +120,9 @@ int select_elt(int nofo, int)
         return 0;
     }
     const int lit = nofo_select ? nofo_select : nofo;
-    allumefctm(lit, istate[23]);
+    allumefctm(lit, istate[IS_COULEUR_FONCTION]);
     if (lit != nofo)
-        allumefctm(nofo, istate[23]);
+        allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     CREATION_BOITE boite;
     init_moni_manip(&boite);
     int r = 0;
@@ -158,33 +158,33 @@ int select_elt(int nofo, int)
 
 int select_tout(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     CREATION_BOITE boite;
     init_moni_manip(&boite);
     boite.icas = -1;
     boite.ppl = 1;
     affiche_erreur_sel(ecr_eff_bit_mani(1, &boite));
-    allumefctm(nofo, bstate[4] ? 11 : 15);
+    allumefctm(nofo, bstate[BS_GE_MES_4] ? 11 : 15);
     affecte_fenetre_ref(0);
     return 0;
 }
 
 int annule_select(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     sup_elts_manipes(recup_fenetre_ref(), 0);
-    allumefctm(nofo, bstate[4] ? 11 : 15);
+    allumefctm(nofo, bstate[BS_GE_MES_4] ? 11 : 15);
     affecte_fenetre_ref(0);
     return 0;
 }
 
 int supgeom(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
-    if (demande_selection(nofo, nofo_select == nofo || !bstate[544]) == 500)
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
+    if (demande_selection(nofo, nofo_select == nofo || !bstate[BS_GE_SEL_544]) == 500)
         return fin_commande(nofo, 500);
     const int fen = fenetre_selection();
-    istate[1] = -4;
+    istate[IS_MODE_TRACE] = -4;
     // A deleted element keeps its mark: the undo of 160 brings back the marked deleted ones.
     pour_chaque_marque(PREMIER_SUPPRIMABLE, [&](int n) {
         if (valid_elt(n)) {
@@ -193,7 +193,7 @@ int supgeom(int nofo, int)
         } else
             a_manip(n);
     });
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     sup_elts_manipes(fen, 1);
     prep_dmoins(nofo, 160, 0, 0);
     nofo_select = 0;
@@ -202,7 +202,7 @@ int supgeom(int nofo, int)
 
 int profondeurgeom(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     if (demande_selection(nofo, true) == 500)
         return fin_commande(nofo, 500);
     const int fen = fenetre_selection();
@@ -242,7 +242,7 @@ int profondeurgeom(int nofo, int)
 
 int visible_invisible(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     if (nofo == 209) {
         inverse_visible_invisible();
         return fin_commande(nofo, 0);
@@ -261,9 +261,9 @@ int visible_invisible(int nofo, int)
     } else {
         if (demande_selection(nofo, true) == 500)
             return fin_commande(nofo, 500);
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         cache_selection(fenetre_selection(), true);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
         maj_occupations_listes(2);
     }
     annule_dmoins();
@@ -273,7 +273,7 @@ int visible_invisible(int nofo, int)
 
 int suptout(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     CREATION_BOITE boite;
     init_moni_manip(&boite);
     boite.mask_usi = 1;

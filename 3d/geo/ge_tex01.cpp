@@ -304,9 +304,9 @@ void boucle_fenetres_texte(int fen, int plane, bool selectionne, const std::func
         if (affecte_proj_valid(17, 17, plane, &proj))
             dessin(proj, cadre, 17);
     } else {
-        for (int i = istate[5]; i >= 1; i--) {
+        for (int i = istate[IS_NB_FENETRES]; i >= 1; i--) {
             const int w = ordfen[i];
-            if (w < 0 || w >= NB_FENETRES_STATE || !(w == fen || (!indfen[w] && istate[38] != 1)))
+            if (w < 0 || w >= NB_FENETRES_STATE || !(w == fen || (!indfen[w] && istate[IS_MODE_FENETRE_UNIQUE] != 1)))
                 continue;
             if (selectionne)
                 select_fenetre(w);
@@ -339,7 +339,7 @@ int trace_texte_glb(int proj, double* cadre, int field_mark, double* fca, char* 
     // Only escapes: no character to show, the frame alone is drawn.
     if (n > 0) {
         const GE_MESURES_TEXTE m = mesure_ligne_texte(proj, tab_pnt[3] - tab_pnt[0], tab_pnt[4] - tab_pnt[1], n, H, W);
-        if (bstate[193] == 0 && texte_lisible(m))
+        if (bstate[BS_ROTATION_INSTANTANEE] == 0 && texte_lisible(m))
             dessine_caracteres(proj, m, tab_pnt, n, W, L, s, tab_bit[2], font, text);
         else
             kind = 1;
@@ -439,7 +439,7 @@ int trace_texte(int proj, double* cadre, int elt, int fen)
         return 0;
     char font[256];
     l_font(font, elt);
-    const int marque = l_type(elt) == 27 ? bstate[387] : 0;
+    const int marque = l_type(elt) == 27 ? bstate[BS_GD_IMPRESSION_387] : 0;
     trace_texte_glb(proj, cadre, marque, fca, font, text, nb_bit, bits, nb_reel, reels, nb_pnt, pnts, fen);
     freeC(text, taille);
     return 0;

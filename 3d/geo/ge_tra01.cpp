@@ -67,7 +67,7 @@ void transforme_vecteur(int mode, double* v)
 
 int couleur_selection(int t, int couleur, int contrastee)
 {
-    return construction(t) && bstate[12] ? contrastee : couleur;
+    return construction(t) && bstate[BS_COLILL] ? contrastee : couleur;
 }
 
 void marque(int symbole, int fen, int plan, const double* p)
@@ -91,7 +91,7 @@ void extremites_profil(int fen, int e, int t, int mode, const double* ext)
     const double* src = premier ? (inv ? ext + 3 : ext) : (inv ? ext : ext + 3);
     memcpy(p, src, sizeof p);
     transforme(mode, 1, p);
-    istate[75] = recup_couleur_mire();
+    istate[IS_ATTR_COULEUR] = recup_couleur_mire();
     init_attribut_tracer();
     marque(premier ? 11 : 12, fen, l_plan(e), p);
     if (!premier || std::hypot(ext[3] - ext[0], ext[4] - ext[1]) <= tolC)
@@ -137,7 +137,7 @@ void ordres_depouille(int fen, int e, int mode, const double* ext)
     memcpy(p, l_sinv(e) ? ext : ext + 3, sizeof p);
     transforme(mode, 1, p);
     init_attribut_tracer_elt(-1, e);
-    istate[75] = recup_couleur_contrastee();
+    istate[IS_ATTR_COULEUR] = recup_couleur_contrastee();
     init_attribut_tracer();
     if (m1)
         marque(11, fen, l_plan(e), p);
@@ -210,7 +210,7 @@ int trace_groupe(int mode, double* cadre, int e, int fen, int couleur)
             if (!pts)
                 continue;
         }
-        r = plelt_3d(mode, 0, cadre, pts, vide, t, n, fen, texte, bstate[51], bstate[53]);
+        r = plelt_3d(mode, 0, cadre, pts, vide, t, n, fen, texte, bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
     }
     return r;
 }
@@ -255,7 +255,7 @@ int dispatch(int mode, double* cadre, int e, int fen, int couleur, int t, double
         return plsur_3d(mode, cadre, e, t, fen);
     if (t >= 600 && t <= 999)
         return agu_trace_elt(mode, cadre, e, t, lecattribut_tracer_couleur(), fen, 0);
-    return plelt_3d(mode, 0, cadre, ext, nom, t, 3, fen, texte, bstate[51], bstate[53]);
+    return plelt_3d(mode, 0, cadre, ext, nom, t, 3, fen, texte, bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
 }
 
 void marqueurs_extremites(int mode, int fen, int e, int t, double* ext)
@@ -427,17 +427,17 @@ struct Attributs {
     static Attributs lus()
     {
         Attributs a;
-        a.etat[0] = istate[1];
+        a.etat[0] = istate[IS_MODE_TRACE];
         for (int i = 0; i < 4; i++)
-            a.etat[1 + i] = istate[75 + i];
+            a.etat[1 + i] = istate[IS_ATTR_COULEUR + i];
         lecattribut_tracer(&a.trace[0], &a.trace[1], &a.trace[2], &a.trace[3], &a.trace[4]);
         return a;
     }
     void remet() const
     {
-        istate[1] = etat[0];
+        istate[IS_MODE_TRACE] = etat[0];
         for (int i = 0; i < 4; i++)
-            istate[75 + i] = etat[1 + i];
+            istate[IS_ATTR_COULEUR + i] = etat[1 + i];
         sysattribut_tracer(trace[0], trace[1], trace[2], trace[3], trace[4]);
     }
     bool operator==(const Attributs& b) const
@@ -499,7 +499,7 @@ bool reprenable(int t)
 // ends is shown: no profile, no arrow, no cached display records.
 bool segment_simple(int e, int t)
 {
-    if (t != 2 || bstate[5] || l_prof(e) || l_blov(e))
+    if (t != 2 || bstate[BS_VISUEXT] || l_prof(e) || l_blov(e))
         return false;
     int n = 0, *nbp = nullptr;
     double* pts = nullptr;
@@ -662,30 +662,30 @@ bool dessine_une_fois(int w, int e, double* cadre, int* mode, bool a_tester)
 void init_attribut_tracer_elt(int membre, int e)
 {
     int couleur = membre < 0 ? l_color(e) : l_color_grp(membre, e);
-    if (bstate[485] == 0 && couleur != recup_couleur_neutre())
-        couleur = istate[2];
+    if (bstate[BS_COULEURS_PROPRES] == 0 && couleur != recup_couleur_neutre())
+        couleur = istate[IS_COULEUR];
     const int style = l_trait(e);
-    const int epaisseur = bstate[484] ? style / 100 : 0;
+    const int epaisseur = bstate[BS_EPAISSEUR_STYLE] ? style / 100 : 0;
     const int reste = style - 100 * epaisseur;
     int trait = reste >= 1 && reste <= 7 ? reste : 0;
     int ep = epaisseur;
     if (couleur != recup_couleur_mire()) {
         const int t = l_type(e);
-        if (construction(t) && bstate[12]) {
+        if (construction(t) && bstate[BS_COLILL]) {
             couleur = recup_couleur_contrastee();
             ep = 0;
         }
         if (t == 1)
             ep = 0;
         if (l_prof(e))
-            couleur = istate[14] < 7 ? istate[14] : 3;
+            couleur = istate[IS_BA_PAR_14] < 7 ? istate[IS_BA_PAR_14] : 3;
         if (l_manip(e))
             couleur = 5;
     }
-    istate[75] = couleur;
-    istate[76] = trait;
-    istate[77] = ep;
-    istate[78] = 0;
+    istate[IS_ATTR_COULEUR] = couleur;
+    istate[IS_ATTR_TYPE_TRAIT] = trait;
+    istate[IS_ATTR_EPAISSEUR] = ep;
+    istate[IS_ATTR_INTENSITE] = 0;
     init_attribut_tracer();
 }
 
@@ -724,7 +724,7 @@ int charge_direct(int, int mode, int limite, double*, int e, int fen)
 
 int trace_direct_geo(int limite, int e, int fen)
 {
-    const int mode = istate[1];
+    const int mode = istate[IS_MODE_TRACE];
     int n = 0, *nbp = nullptr;
     double* pts = nullptr;
     GRX_POINT_POLY* pix = nullptr;
@@ -742,7 +742,7 @@ int trace_direct_geo(int limite, int e, int fen)
             syspolyline(pix + debut, nbp[k]);
         debut += nbp[k];
     }
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
     return 1;
 }
 
@@ -788,7 +788,7 @@ int trace_elt(int c0, int fen, int e, double* cadre, int mode, int couleur, bool
         }
     }
     if (c0 == 0) {
-        if (bstate[5]) {
+        if (bstate[BS_VISUEXT]) {
             if (!lu)
                 extrema(-1, e, ext);
             marqueurs_extremites(mode, fen, e, t, ext);
@@ -812,7 +812,7 @@ int pleltgeo_c(int fen, int e, int, int)
         return 0;
     // An element drawn again has changed: the kept passes no longer hold.
     change_dessin_elt(e);
-    for (int i = istate[5]; i >= 1; i--) {
+    for (int i = istate[IS_NB_FENETRES]; i >= 1; i--) {
         const int w = ordfen[i];
         if (!fenetre_ok(w) || (w != fen && indfen[w]))
             continue;
@@ -1114,7 +1114,7 @@ int geometrie_libre(int type, int nombre, int fen, int plan, double* points)
 {
     return parcours_geometrie(fen, plan, [&](int w, int proj, double* cadre) {
         char vide[1] = "";
-        plelt_3d(proj, 1, cadre, points, vide, type, nombre, w, sstate[86], bstate[51], bstate[53]);
+        plelt_3d(proj, 1, cadre, points, vide, type, nombre, w, sstate[86], bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
     });
 }
 

@@ -101,7 +101,7 @@ GE_INTERNE int lit_position_texte(TEXTE* txt)
     ELT_TEXTE p;
     initialise_elt_texte(&p);
     int kind = 0, nb = 0;
-    if (!commun_point(bstate[15], e.fen, txt->indelt, e.xut, e.yut, e.iclav, e.tabvn, p.trip.pt, &p.nplan,
+    if (!commun_point(bstate[BS_ATTACHE], e.fen, txt->indelt, e.xut, e.yut, e.iclav, e.tabvn, p.trip.pt, &p.nplan,
                       &p.trip.p0, &p.trip.m0, &p.trip.p1, &p.trip.m1, &kind, &nb))
         return 0;
     p.typdef = genre_position(kind);
@@ -144,7 +144,7 @@ int texte_bloc_modif(int nofo, int ind) { return texte_com_moni(nofo, ind); }
 
 int texte_com_moni(int nofo, int indelt)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     TEXTE txt;
     std::memset(&txt, 0, sizeof txt);
     const bool bloc = bloc_de(nofo);
@@ -183,7 +183,7 @@ int texte_com_moni(int nofo, int indelt)
         r = nofo;
         if (txt.stxt.len_texte != 0) {
             creation_texte(&txt);
-            if (txt.ier == 0 && bloc && bstate[516]) decompose_bloc_en_texte_simple(txt.noelt);
+            if (txt.ier == 0 && bloc && bstate[BS_DECOMPOSE_BLOC_TEXTE]) decompose_bloc_en_texte_simple(txt.noelt);
         } else if (!bloc) {
             affiche_panel_nofo(nofo);
         }
@@ -196,12 +196,12 @@ int texte_com_moni(int nofo, int indelt)
 int initialise_texte_simple(int nofo, int indelt, TEXTE* txt)
 {
     initialise_texte(nofo, indelt, txt);
-    txt->stxt.type_texte = bstate[542] ? TXT_VOCAB : TXT_SIMPLE;
+    txt->stxt.type_texte = bstate[BS_GE_TXT_542] ? TXT_VOCAB : TXT_SIMPLE;
     txt->stxt.typdef = TXT_TYPDEF_LIGNE;
     txt->stxt.nofo_exec = TXT_NOFO_EXEC;
     txt->numques = 101;
     txt->entree.mire.fen = -1;
-    bstate[529] = 1;
+    bstate[BS_TEXTE_23_CHANGE] = 1;
     if (indelt == MAXELT_gen) maj_state_texte(txt);
     return 0;
 }
@@ -214,7 +214,7 @@ int initialise_texte_bloc(int nofo, int indelt, TEXTE* txt)
     txt->stxt.nofo_exec = TXT_NOFO_EXEC;
     txt->numques = 101;
     txt->entree.mire.fen = -1;
-    bstate[529] = 1;
+    bstate[BS_TEXTE_23_CHANGE] = 1;
     if (indelt == MAXELT_gen) maj_state_texte(txt);
     return 0;
 }
@@ -246,9 +246,9 @@ int creation_texte(TEXTE* txt)
     if (creation) {
         txt->noelt = MAXELT_gen;
     } else {
-        istate[1] = -4;
+        istate[IS_MODE_TRACE] = -4;
         pleltgeo_c(txt->f1, txt->indelt, 0, 0);
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
         txt->noelt = txt->indelt;
     }
     int ier = ecrit_texte(creation ? 1 : 0, &txt->stxt, &txt->noelt);
@@ -380,10 +380,10 @@ int formes_canonique_texte(int ind)
     int32_t n = 1;
     l_tabfca(3, &n, p, ind);
     int err = 0;
-    if (validite_projection(istate[35], l_plan(ind), &err)) proj_3d(1, p);
+    if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(ind), &err)) proj_3d(1, p);
     for (int c = 0; c < 3; c++) {
         char texte[80] = "";
-        clc_convert_to_string(p[c], texte, 0, istate[132], 8, istate[180]);
+        clc_convert_to_string(p[c], texte, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
         change_champ_un_item_label(10 + c, texte);
     }
     return 0;
@@ -400,11 +400,11 @@ int edite_texte_bloc(void)
     std::snprintf(fic, sizeof fic, "%s", nom);
     int statut = grx_file_editeur_bloquant(rep, fic);
     if (statut == 1 && std::string_view(fic).find_first_not_of(" \t") == std::string_view::npos) statut = 0;
-    bstate[529] = 0;
+    bstate[BS_TEXTE_23_CHANGE] = 0;
     if (statut != 1) return statut;
     // A copy that fails leaves the block file as it was: nothing to take.
     if (copie_fichier_bloc_texte(rep, fic) != 0) return 0;
-    bstate[529] = 1;
+    bstate[BS_TEXTE_23_CHANGE] = 1;
     return statut;
 }
 
@@ -417,6 +417,6 @@ int import_texte_bloc(void)
     int err = 0;
     if (!select_un_fic_general(0, 1, titre, rep, ext, nom, &err) || !nom[0]) return 0;
     if (copie_fichier_bloc_texte(rep, nom) != 0) return 0;
-    bstate[529] = 1;
+    bstate[BS_TEXTE_23_CHANGE] = 1;
     return 1;
 }

@@ -48,9 +48,9 @@ void libere_texte(TXT* t)
 
 void efface_dessin(int fen, int n)
 {
-    istate[1] = -4;
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(fen, n, 0, 0);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
 }
 
 void restaure_state()
@@ -111,7 +111,7 @@ int ecrit_copie_deplace(int nofo, TEXTE* txt, int source)
         ajout = 0;
     }
     sauv_bdd_dmoins(0, 0);
-    istate[11] = MAXELT_gen;
+    istate[IS_ELEMENT_SUITE] = MAXELT_gen;
     int ier = ecrit_texte(ajout, &txt->stxt, &n);
     if (ier == 0) ier = exec_texte(nofo, n);
     if (ier != 0 && !deplace && n > 0 && n < MAXELT_gen && valid_elt(n)) {
@@ -122,7 +122,7 @@ int ecrit_copie_deplace(int nofo, TEXTE* txt, int source)
     affiche_erreur_geo(ier);
     if (ier == 0) {
         if (deplace && texte_reference(n)) reexec_elt_elt_exec(n, dernier_elt(), TXT_SIMPLE, -1, -1);
-        if (txt->stxt.type_texte == TXT_BLOC && bstate[516]) decompose_bloc_en_texte_simple(n);
+        if (txt->stxt.type_texte == TXT_BLOC && bstate[BS_DECOMPOSE_BLOC_TEXTE]) decompose_bloc_en_texte_simple(n);
     }
     prep_dmoins(nofo, 198, 0, 0);
     return nofo;
@@ -142,7 +142,7 @@ void recule(TEXTE* t)
 
 int copie_text_com(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     TEXTE txt;
     std::memset(&txt, 0, sizeof txt);
     initialise_texte_simple(nofo, MAXELT_gen, &txt);
@@ -191,11 +191,11 @@ int copie_deplace_text_com_moni(int nofo, TEXTE* txt)
             break;
         case 2: {
             const int panel = type == TXT_BLOC ? TXT_NOFO_BLOC : TXT_NOFO_SIMPLE;
-            const int b542 = bstate[542];
+            const int b542 = bstate[BS_GE_TXT_542];
             affiche_panel_nofo(panel);
-            if (type == TXT_VOCAB) bstate[542] = 1;
+            if (type == TXT_VOCAB) bstate[BS_GE_TXT_542] = 1;
             demande_position_texte(txt);
-            bstate[542] = b542;
+            bstate[BS_GE_TXT_542] = b542;
             supprime_panel_nofo(panel);
             if (txt->inter == RETOUR) {
                 txt->inter = 0;
@@ -232,7 +232,7 @@ int donne_param_text(int nofo, int)
         nofo_select = nofo;
         return 500;
     }
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     AGT_ENTREE entree{};
     std::memset(&entree, 0, sizeof entree);
     init_entrees(&entree);
@@ -250,9 +250,9 @@ int donne_param_text(int nofo, int)
         const bool source_bloc = s.type_texte == TXT_BLOC;
         libere_texte(&s);
         sauv_bdd_dmoins(0, 0);
-        istate[11] = MAXELT_gen;
+        istate[IS_ELEMENT_SUITE] = MAXELT_gen;
         // Each target keeps its own text.
-        bstate[529] = 0;
+        bstate[BS_TEXTE_23_CHANGE] = 0;
         for (int i = 12; i <= dernier && !fin_elt(i); i++) {
             if (!l_manip(i) || !valid_elt(i) || !est_texte(l_type(i))) continue;
             TXT c{};
@@ -269,10 +269,10 @@ int donne_param_text(int nofo, int)
                 transfert_state_texte_simple(&c);
             else if (source_bloc && cible == TXT_VOCAB)
                 transfert_state_texte_vocab(&c);
-            const int b542 = bstate[542];
-            if (cible == TXT_VOCAB) bstate[542] = 1;
+            const int b542 = bstate[BS_GE_TXT_542];
+            if (cible == TXT_VOCAB) bstate[BS_GE_TXT_542] = 1;
             init_state_texte(&c);
-            bstate[542] = b542;
+            bstate[BS_GE_TXT_542] = b542;
             efface_dessin(0, i);
             int n = i;
             int ier = ecrit_texte(0, &c, &n);
@@ -292,7 +292,7 @@ int donne_param_text(int nofo, int)
 
 int decompose_bloc_texte(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     AGT_ENTREE entree{};
     std::memset(&entree, 0, sizeof entree);
     init_entrees(&entree);
@@ -378,7 +378,7 @@ int decompose_bloc_en_texte_simple(int indelt)
             std::string ligne = tout.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut);
             if (ligne.empty()) ligne.push_back(' ');
             snprintf(sstate[23], LONG_SSTATE, "%s", ligne.c_str());
-            bstate[529] = 1;
+            bstate[BS_TEXTE_23_CHANGE] = 1;
             maj_state_texte(&t);
             t.stxt.mod_attache = ancre;
             initialise_elt_texte(&t.elt);

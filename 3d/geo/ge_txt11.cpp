@@ -55,7 +55,7 @@ void dessine_zone(int nobou, int w, int h)
         const int y = a.dep_car_y + j * a.taille_car_y;
         sysline_bouton(gauche, y, droite, y);
     }
-    sysattribut_tracer(0, istate[2], 0, 0, 0);
+    sysattribut_tracer(0, istate[IS_COULEUR], 0, 0, 0);
     for (int k = 0; k < a.nb_carac_affiche; ++k) {
         int x = 0, y = 0;
         calcule_position_carac(&a, k, &x, &y);
@@ -72,7 +72,7 @@ void dessine_zone(int nobou, int w, int h)
 
 int apercu_font(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     affiche_panel_nofo(nofo);
     allumefctm(nofo, 15);
     return 0;

@@ -33,10 +33,10 @@ namespace {
 
 void efface(int e, int fen)
 {
-    const int mode = istate[1];
-    istate[1] = -4;
+    const int mode = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(fen, e, 0, 0);
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
 }
 
 void reaffiche(int e, int fen)
@@ -74,15 +74,15 @@ void element_courant_apres(int m)
                        type_courbe(type) || type == 200 || type == 1012 ||
                        type == 1013;
     if (!servi) return;
-    istate[11] = a;
+    istate[IS_ELEMENT_SUITE] = a;
     if (type == 1) {
-        istate[79] = 1;
+        istate[IS_MODIF_SUITE] = 1;
     } else if (type == 200) {
-        const int coin = istate[80];
+        const int coin = istate[IS_CHOIX_224_226];
         if (coin == 3 || coin == 2 || coin == 1)
-            istate[79] = encode_modificateur_bloc(3, 8, coin == 3 ? 1 : coin == 2 ? 4 : 0);
+            istate[IS_MODIF_SUITE] = encode_modificateur_bloc(3, 8, coin == 3 ? 1 : coin == 2 ? 4 : 0);
     } else {
-        istate[79] = l_sarc(a) + 1;
+        istate[IS_MODIF_SUITE] = l_sarc(a) + 1;
     }
 }
 
@@ -95,7 +95,7 @@ void undo_marqueur(int m, int fen)
     lit_extrema_eltgeo(ext, m);
     EDM edm{};
     l_struct_edm_elt(&edm, m);
-    istate[75] = 0;
+    istate[IS_ATTR_COULEUR] = 0;
     init_attribut_tracer();
     double* pt = l_sinv(m) ? ext : ext + 3;
     if (edm.mar2) {
@@ -123,14 +123,14 @@ int undo_creelt(int nofo, int fen)
         undo_marqueur(m, fen);
         return 0;
     }
-    const int mode = istate[1];
+    const int mode = istate[IS_MODE_TRACE];
     int err = 0, t_switch = 1;
     int k = 0, a0 = MAXELT_gen, b0 = MAXELT_gen, p_prec = MAXELT_gen, n_suiv = MAXELT_gen;
     bool his_m = false;
     for (int e = m; !fin_elt(e); e++) {
         recup_bdd_elt(e);
         efface(e, fen);
-        if (istate[11] == e) istate[11] = MAXELT_gen;
+        if (istate[IS_ELEMENT_SUITE] == e) istate[IS_ELEMENT_SUITE] = MAXELT_gen;
     }
     for (int e = m; !fin_elt(e) && err == 0; e++) {
         if (tes_his(e)) {
@@ -264,7 +264,7 @@ int undo_creelt(int nofo, int fen)
                 }
             }
             if (l_type(e) == 50 && e == m)
-                for (int w = istate[5]; w >= 1; w--) redessine_c(ordfen[w], 1);
+                for (int w = istate[IS_NB_FENETRES]; w >= 1; w--) redessine_c(ordfen[w], 1);
         }
         sup_bdd_elt(e);
     }
@@ -277,7 +277,7 @@ int undo_creelt(int nofo, int fen)
         if (recup_bdd_elt(b0)) reaffiche(b0, fen);
     }
     if (nofo == 156 && err == 0) nofo_dapp = 0;
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
     if (err) xerreur(err);
     return 0;
 }
@@ -295,7 +295,7 @@ int undo_supelt(int, int fen)
 
 int undo_supelt_manip(int nofo, int fen)
 {
-    const int mode = istate[1];
+    const int mode = istate[IS_MODE_TRACE];
     if (fen > 0) select_fenetre(fen);
     if (nofo == 163)
         for (int e = noel_dmoins; !fin_elt(e); e++) {
@@ -310,7 +310,7 @@ int undo_supelt_manip(int nofo, int fen)
         if (nofo == 160 || nofo == 163) a_manip(d);
         if (err == 0) pleltgeo_c(fen, d, 0, 0);
     }
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
     maj_occupations_listes(2);
     if (err) xerreur(err);
     return 0;
@@ -318,7 +318,7 @@ int undo_supelt_manip(int nofo, int fen)
 
 int undo_supelt_repet(int, int fen)
 {
-    const int mode = istate[1];
+    const int mode = istate[IS_MODE_TRACE];
     if (fen > 0) select_fenetre(fen);
     for (int e = noel_dmoins; !fin_elt(e); e++) {
         efface(e, fen);
@@ -331,7 +331,7 @@ int undo_supelt_repet(int, int fen)
         a_manip(d);
         if (err == 0) pleltgeo_c(fen, d, 0, 0);
     }
-    istate[1] = mode;
+    istate[IS_MODE_TRACE] = mode;
     maj_occupations_listes(2);
     if (err) xerreur(err);
     return 0;

@@ -155,7 +155,7 @@ bool relache(const _GRX_EVENEMENT& ev, ENTREE* e)
     if (search_3d_c(0, xu, yu, 69, 4, caracs_entree.fen, &a, &element, &b)) {
         e_manip(element);
         static const int codes[] = {9051, 9052, 9040};
-        int s = istate[276];
+        int s = istate[IS_GR_ENT_276];
         e->no_fo = (s >= 2 && s <= 4) ? codes[s - 2] : 74;
     } else {
         int o[6] = {0, 0, 0, 0, 0, 0};
@@ -399,9 +399,9 @@ Activation activation(const _GRX_EVENEMENT& ev, ENTREE* e)
     if (nofo_panel(f.no_fo) != 0) {
         if (gere_action_panel(ev) == 2) {
             Panel_valide = f.no_fo - 51000;
-            e->tval[0] = rstate[56];
-            e->tval[1] = rstate[57];
-            e->tval[2] = rstate[58];
+            e->tval[0] = rstate[RS_GR_ENT_56];
+            e->tval[1] = rstate[RS_GR_ENT_57];
+            e->tval[2] = rstate[RS_ALTITUDE_COPIE];
             e->nb_val = 3;
             return VALIDE;
         }
@@ -745,11 +745,11 @@ void fmire(double* x, double* y, int fenetre, int mode)
 {
     during_mire = 1;
     if (fenetre >= 1 && fenetre <= 16) {
-        if (bstate[20] && get_mask_flying_enculator() >= 0)
+        if (bstate[BS_CACHE_AFFICHAGE] && get_mask_flying_enculator() >= 0)
             flying_enculator(x, y, fenetre, mode);
-        if (bstate[37])
+        if (bstate[BS_LMIRE])
             mire_longue(x, y, fenetre);
-        if (bstate[309])
+        if (bstate[BS_GR_ENT_309])
             mire_outil(x, y, fenetre);
     }
     if (fenetre > 0 && appel_mires(mactuel.t, x, y, fenetre) == 0) {
@@ -757,7 +757,7 @@ void fmire(double* x, double* y, int fenetre, int mode)
         select_fenetre(fenetre);
         double xu, yu;
         systouser(*x, *y, &xu, &yu);
-        affichage(tp[fenetre] + (bstate[14] ? 100 : 0), 1, xu, yu);
+        affichage(tp[fenetre] + (bstate[BS_POLAIRE] ? 100 : 0), 1, xu, yu);
         select_fenetre(courant);
     }
     during_mire = 0;

@@ -85,7 +85,7 @@ template <class Executer> int filtre(int code, int fenetre, Executer executer)
     return code;
 }
 
-bool fonction_etat(int code) { return fonc_etat_c(code) || (istate[38] == 1 && fonc_etat_gdao_c(code)); }
+bool fonction_etat(int code) { return fonc_etat_c(code) || (istate[IS_MODE_FENETRE_UNIQUE] == 1 && fonc_etat_gdao_c(code)); }
 
 }  // namespace
 

@@ -301,7 +301,7 @@ int is_fenetre_gdao(int n)
 {
     if (n >= 0 && n < NB_FEN_UTIL && ut[n].typefen == 1)
         return 1;
-    return n > 0 && istate && n == istate[197] ? 1 : 0;
+    return n > 0 && istate && n == istate[IS_FENETRE_FEUILLE] ? 1 : 0;
 }
 
 void setscale(double x1, double x2, double y1, double y2)

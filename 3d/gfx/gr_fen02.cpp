@@ -78,7 +78,7 @@ void select_fenetre(int n)
 
 int change_curseur_graphique(int forme)
 {
-    for (int k = istate[5]; k >= 1; k--)
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; k--)
         grx_change_curseur(forme, get_nofen_systeme(ordfen[k]));
     return 0;
 }
@@ -87,8 +87,8 @@ int init_menu_fenetres(void)
 {
     init_boutons_fenetres();
     int numeros[NB_FEN_UTIL] = {};
-    cree_desfenetres_pleines(&istate[5], numeros);
-    for (int i = 0; i < istate[5]; i++) {
+    cree_desfenetres_pleines(&istate[IS_NB_FENETRES], numeros);
+    for (int i = 0; i < istate[IS_NB_FENETRES]; i++) {
         int w = numeros[i];
         ordfen[i + 1] = w;
         select_fenetre(w);

@@ -26,8 +26,8 @@ const Grille GRILLES[17] = {
 
 const int ETAT_SAUVEGARDE = 22;
 
-// Flags of windows -7 .. 17 and, last, whether bstate[22] was set, when the work window was asked
-// for; istate[5] at that moment. The special window saves the flags apart, so that asking for it
+// Flags of windows -7 .. 17 and, last, whether bstate[BS_GR_FEN_22] was set, when the work window was asked
+// for; istate[IS_NB_FENETRES] at that moment. The special window saves the flags apart, so that asking for it
 // while the work window is open cannot lose what the work window has to restore.
 int tampon_fentrav[NB_SLOTS_FEN + 1];
 int tampon_fenspe[NB_SLOTS_FEN];
@@ -78,8 +78,8 @@ bool rectangle_travail(int mode, int* x1, int* x2, int* y1, int* y2)
 {
     switch (mode) {
     case 1:
-        *x1 = (istate[37] == 1 ? get_xfen_d(-1) : get_xfen_g(0)) + 1;
-        *x2 = (istate[37] == 2 ? get_xfen_g(-1) : get_xfen_d(0)) - 1;
+        *x1 = (istate[IS_COTE_FENETRE_AUXILIAIRE] == 1 ? get_xfen_d(-1) : get_xfen_g(0)) + 1;
+        *x2 = (istate[IS_COTE_FENETRE_AUXILIAIRE] == 2 ? get_xfen_g(-1) : get_xfen_d(0)) - 1;
         *y1 = get_yfen_h(-2) + 1;
         *y2 = get_yfen_b(-5) - 1;
         return true;
@@ -259,7 +259,7 @@ int fenetretravail(int mode)
         return ERR_FENETRE_TRAVAIL + 1;
     sauve_drapeaux(tampon_fentrav);
     tampon_fentrav[NB_SLOTS_FEN] = bstate[ETAT_SAUVEGARDE] ? 1 : 0;
-    memoistate5 = istate[5];
+    memoistate5 = istate[IS_NB_FENETRES];
     bstate[ETAT_SAUVEGARDE] = 0;
     reserve_sauf_17();
     int r = open_fenetre_graphique(x1, x2, y1, y2);
@@ -269,7 +269,7 @@ int fenetretravail(int mode)
         return ERR_FENETRE_TRAVAIL - r;
     }
     supprime_sauvegarde_auto(FEN_TRAVAIL);
-    istate[5] = FEN_TRAVAIL;
+    istate[IS_NB_FENETRES] = FEN_TRAVAIL;
     ordfen[FEN_TRAVAIL] = FEN_TRAVAIL;
     for (int n = -DECALAGE_FEN; n < FEN_TRAVAIL; n++)
         put_fenflag(n, 0);
@@ -282,11 +282,11 @@ int kill_fenetretravail(int mode)
 {
     restitue_drapeaux(tampon_fentrav);
     restitue_sauvegarde();
-    istate[5] = memoistate5;
+    istate[IS_NB_FENETRES] = memoistate5;
     close_fenetre_graphique(FEN_TRAVAIL);
     if (mode < 100) {
         if (mode != -1)
-            for (int k = istate[5]; k >= 1; k--)
+            for (int k = istate[IS_NB_FENETRES]; k >= 1; k--)
                 redessine_c(ordfen[k], 1);
         select_fenetre(0);
     } else if (mode - 100 <= FEN_TRAVAIL) {
@@ -340,7 +340,7 @@ int test_depfen(int masque, int w) { return bit_valide(w) && (masque & (1 << (w 
 
 int dependance_fenetre(void)
 {
-    for (int k = 1; k <= istate[5]; k++)
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; k++)
         indfen[ordfen[k]] = 0;
     return 0;
 }

@@ -219,7 +219,7 @@ int test_bouton_gi(int nobou)
 
 void traite_gi_sur_fenetres(int genre)
 {
-    for (int k = 1; k <= istate[5]; k++) {
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; k++) {
         int sys = get_nofen_systeme(k);
         bool feuille = recup_type_fenetre(k) == 1;
         switch (genre) {
@@ -255,7 +255,7 @@ int reaffecte_attributs_fenetres_graphiques(void)
 {
     int c = 0;
     auto differe = [](signed char s, int item) { return (s ? 1 : 0) != (bstate[item] ? 1 : 0); };
-    for (int k = 1; k <= istate[5]; k++) {
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; k++) {
         int sys = get_nofen_systeme(k);
         bool feuille = recup_type_fenetre(k) == 1;
         if (!feuille && differe(Bbord, ETAT_BORD)) {

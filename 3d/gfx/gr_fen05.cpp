@@ -24,7 +24,7 @@ int redefinition_fenetres_graphiques(int garde_plans)
     // Drawing-sheet windows stay, in their order, at the front of the list; the others close.
     int gardees[NB_FEN_UTIL + 1] = {}, nb_gardees = 0, fermees = 0;
     // Only working windows of the table are taken; any other entry of the order is left out.
-    const int n = std::clamp(istate[5], 0, NB_FEN_UTIL - 1);
+    const int n = std::clamp(istate[IS_NB_FENETRES], 0, NB_FEN_UTIL - 1);
     for (int k = 1; k <= n; ++k) {
         const int w = ordfen[k];
         if (w < 1 || w >= NB_FEN_UTIL)
@@ -57,7 +57,7 @@ int redefinition_fenetres_graphiques(int garde_plans)
             trace_fenetre_commune(0, 0, 1, w);
         }
     }
-    istate[5] = c + nb_gardees;
+    istate[IS_NB_FENETRES] = c + nb_gardees;
     for (int k = 0; k < nb_gardees; ++k)
         grx_reaffiche_fenetre(get_nofen_systeme(gardees[k]));
     return 0;

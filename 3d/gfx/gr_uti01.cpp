@@ -100,7 +100,7 @@ int nofo_speciale_mire(int element, int* s, int* curseur, double* point)
     if (r->cercle == CENTRE) {
         double v[10];
         // The characteristic points: start, end, then the centre.
-        if (!(cercle(t) || t == 63 || t == 66) || carac_1elt(0, istate[35], element, 0, v) < 3)
+        if (!(cercle(t) || t == 63 || t == 66) || carac_1elt(0, istate[IS_PLAN_ACTIF], element, 0, v) < 3)
             return 0;
         point[0] = v[6];
         point[1] = v[7];
@@ -192,7 +192,7 @@ void recherche(int window, int ends, double xu, double yu, double rayon, int sx,
 // The snap point of the element found and its mark; the cursor it calls for in *curseur.
 void point_accroche(int window, double xu, double yu, int* curseur)
 {
-    double P[3] = {xu, yu, rstate[2]};
+    double P[3] = {xu, yu, rstate[RS_ALTITUDE]};
     int s = 0, e = element_mire[0], t = l_type(e);
     int r = typerec_mire == 1 ? teste_point_digit_milieu_centre(1, masqrec_mire, e, modfrec_mire[0], P) : 0;
     if (r == 1080 || r == 1040) {
@@ -201,17 +201,17 @@ void point_accroche(int window, double xu, double yu, int* curseur)
         element_mire[1] = aucun();
     } else if (extreme_mire[0] >= 1 && extreme_mire[0] <= 3 && extremites_possibles(t)) {
         if (extreme_mire[0] == 3) {
-            if (milieu_1elt(0, istate[35], e, modfrec_mire[0], P)) {
+            if (milieu_1elt(0, istate[IS_PLAN_ACTIF], e, modfrec_mire[0], P)) {
                 s = 3;
                 *curseur = 14;
             }
-        } else if (point_extrem1elt(0, istate[35], e, &modfrec_mire[0], P) == 0) {
+        } else if (point_extrem1elt(0, istate[IS_PLAN_ACTIF], e, &modfrec_mire[0], P) == 0) {
             s = extreme_mire[0];
             *curseur = 13;
         }
     } else {
         if (valide(element_mire[1])) {
-            if (point_inter2eltspoint(np[window], istate[35], e, &modfrec_mire[0], element_mire[1], &modfrec_mire[1],
+            if (point_inter2eltspoint(np[window], istate[IS_PLAN_ACTIF], e, &modfrec_mire[0], element_mire[1], &modfrec_mire[1],
                                       P) == 0) {
                 s = 4;
                 *curseur = 18;
@@ -225,13 +225,13 @@ void point_accroche(int window, double xu, double yu, int* curseur)
     if (s == 0)
         return;
     sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
-    if (std::fabs(P[2] - rstate[2]) > tolC) {
+    if (std::fabs(P[2] - rstate[RS_ALTITUDE]) > tolC) {
         char texte[64];
         str_ftoa(texte, P[2], 3, 6);
         elimine_zero_fin(texte);
-        plchaine(window, istate[35], P, rstate[277], rstate[277] * rstate[278], texte);
+        plchaine(window, istate[IS_PLAN_ACTIF], P, rstate[RS_HAUTEUR_ETIQUETTE], rstate[RS_HAUTEUR_ETIQUETTE] * rstate[RS_RAPPORT_ETIQUETTE], texte);
     } else {
-        plinter_3d(s, 0, istate[35], P);
+        plinter_3d(s, 0, istate[IS_PLAN_ACTIF], P);
     }
     // The marks leave the window they were aimed at selected (0: the working area).
     select_fenetre(window);
@@ -255,9 +255,9 @@ void dessine_element(int window, int e, int modif, int f)
 // which takes the exclusive-or drawing of mode 1 off again.
 void surligne(int window, int e, int modif, int mode)
 {
-    int t = l_type(e), garde = istate[1];
+    int t = l_type(e), garde = istate[IS_MODE_TRACE];
     if (type_solide(t) || t == 41 || t == 50) {
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
         double boite[6] = {0, 0, 0, 0, 0, 0};
         int32_t n = 2;
         l_tabfca(3, &n, boite, e);
@@ -265,7 +265,7 @@ void surligne(int window, int e, int modif, int mode)
         plcadre_englobant(0, l_plan(e), boite);
     } else {
         int trait = l_trait(e), couleur = l_color(e), mire = recup_couleur_mire();
-        istate[1] = 128;
+        istate[IS_MODE_TRACE] = 128;
         e_trait(0, e);
         int premiere = mode == 1 ? couleur : mire, seconde = mode == 1 ? mire : couleur;
         e_color(premiere, e);
@@ -275,7 +275,7 @@ void surligne(int window, int e, int modif, int mode)
         e_color(couleur, e);
         e_trait(trait, e);
     }
-    istate[1] = garde;
+    istate[IS_MODE_TRACE] = garde;
 }
 
 }  // namespace
@@ -344,8 +344,8 @@ int flying_enculator(double* x, double* y, int window, int mode)
     // The per-window state has no slot for other numbers.
     if (window < 0 || window >= NB_FENETRES_STATE)
         return 0;
-    int garde193 = bstate[193];
-    bstate[193] = 1;
+    int garde193 = bstate[BS_ROTATION_INSTANTANEE];
+    bstate[BS_ROTATION_INSTANTANEE] = 1;
     int curseur = grx_recup_curseur_graphique();
     int ancienne = get_fenetre();
     select_fenetre_gfx(window);
@@ -354,7 +354,7 @@ int flying_enculator(double* x, double* y, int window, int mode)
     double echelle = get_xutsys(window), rayon = echelle != 0 ? get_rap_search() / echelle : 0;
     if (mode == 1) {
         element_mire[0] = element_mire[1] = aucun();
-        int ends = iextrec_mire >= 0 ? iextrec_mire : bstate[15];
+        int ends = iextrec_mire >= 0 ? iextrec_mire : bstate[BS_ATTACHE];
         tracfac_mire = 0;
         int sx, sy;
         grx_recup_position_absolue_souris(&sx, &sy);
@@ -380,7 +380,7 @@ int flying_enculator(double* x, double* y, int window, int mode)
         if (valide(element_mire[k]) && trace_mire == 1)
             surligne(window, element_mire[k], modfrec_mire[k], mode);
     select_fenetre_gfx(ancienne);
-    bstate[193] = garde193;
+    bstate[BS_ROTATION_INSTANTANEE] = garde193;
     return 0;
 }
 
@@ -396,8 +396,8 @@ bool debut_mire(double* x, double* y, int window, int* ancienne, double* P)
     select_fenetre_gfx(window);
     double xu, yu;
     systouser(*x, *y, &xu, &yu);
-    double pt[3] = {xu, yu, rstate[2]};
-    if (!point_projete_fen_forcee(window, istate[35], pt, P)) {
+    double pt[3] = {xu, yu, rstate[RS_ALTITUDE]};
+    if (!point_projete_fen_forcee(window, istate[IS_PLAN_ACTIF], pt, P)) {
         select_fenetre_gfx(*ancienne);
         return false;
     }
@@ -412,11 +412,11 @@ int mire_longue(double* x, double* y, int window)
     double P[3];
     if (window < 1 || !debut_mire(x, y, window, &ancienne, P))
         return 0;
-    double a = bstate[19] && !bstate[1] ? rstate[320] : 0.0;
+    double a = bstate[BS_GRILLE_RETICULAIRE] && !bstate[BS_GRILLE] ? rstate[RS_ANGLE_GRILLE_RETICULAIRE] : 0.0;
     double d[2][2] = {{std::cos(a), std::sin(a)}, {-std::sin(a), std::cos(a)}};
     for (auto& u : d) {
         double ligne[6] = {P[0], P[1], P[2], P[0] + u[0], P[1] + u[1], P[2]};
-        plelement(5, window, istate[35], ligne, nullptr);
+        plelement(5, window, istate[IS_PLAN_ACTIF], ligne, nullptr);
     }
     select_fenetre_gfx(ancienne);
     return 1;
@@ -428,10 +428,10 @@ int mire_outil(double* x, double* y, int window)
     double P[3];
     if (window < 1 || !debut_mire(x, y, window, &ancienne, P))
         return 0;
-    int plan = lire_pos_pla(istate[35]);
+    int plan = lire_pos_pla(istate[IS_PLAN_ACTIF]);
     bool vertical = plan > 0 && l_type(plan) == 14;
     double axe[3] = {0, vertical ? 1.0 : 0.0, vertical ? 0.0 : 1.0};
-    us_trace_outil(P, axe, vertical ? 1 : 0, istate[35], window, 0, 0, 0, 0);
+    us_trace_outil(P, axe, vertical ? 1 : 0, istate[IS_PLAN_ACTIF], window, 0, 0, 0, 0);
     select_fenetre_gfx(ancienne);
     return 1;
 }
@@ -457,15 +457,15 @@ double arrondi_pas(double c, double h)
 
 void gril(int mode, double* x, double* y)
 {
-    if (!bstate[1])
+    if (!bstate[BS_GRILLE])
         return;
-    double h1 = rstate[1], h2 = mode >= 100 || mode == 12 ? rstate[3] : rstate[1];
+    double h1 = rstate[RS_PAS_GRILLE_1], h2 = mode >= 100 || mode == 12 ? rstate[RS_PAS_GRILLE_2] : rstate[RS_PAS_GRILLE_1];
     if (!pas_utilisable(h1) || !pas_utilisable(h2))
         return;
-    bool decale = bstate[97] != 0;
+    bool decale = bstate[BS_DECALAGE_ORIGINE_GRILLE] != 0;
     if (decale) {
-        *x -= rstate[30];
-        *y -= rstate[31];
+        *x -= rstate[RS_ORIGINE_GRILLE_X];
+        *y -= rstate[RS_ORIGINE_GRILLE_Y];
     }
     if (mode < 100) {
         *x = arrondi_pas(*x, h1);
@@ -479,14 +479,14 @@ void gril(int mode, double* x, double* y)
         *y = r * std::sin(t);
     }
     if (decale) {
-        *x += rstate[30];
-        *y += rstate[31];
+        *x += rstate[RS_ORIGINE_GRILLE_X];
+        *y += rstate[RS_ORIGINE_GRILLE_Y];
     }
 }
 
 int grille_angulaire_reticule(int window, int project, double* in, double* out)
 {
-    double s = rstate[41] * M_PI / 180, o = rstate[320];
+    double s = rstate[RS_GR_UTI_41] * M_PI / 180, o = rstate[RS_ANGLE_GRILLE_RETICULAIRE];
     if (!pas_utilisable(s))
         return 0;
     double p[6];
@@ -494,7 +494,7 @@ int grille_angulaire_reticule(int window, int project, double* in, double* out)
         p[i] = in[i];
     int flag = 0;
     bool fenetre = window >= 0 && window < NB_FENETRES_STATE;
-    if (project && fenetre && validite_projection_fen_forcee(ma[window], np[window], istate[35], &flag)) {
+    if (project && fenetre && validite_projection_fen_forcee(ma[window], np[window], istate[IS_PLAN_ACTIF], &flag)) {
         invproj_3d(1, p);
         invproj_3d(1, p + 3);
     }

@@ -51,16 +51,16 @@ int initperif(char*)
     hauteurcar = engmenu.h;
     largeurcar = engmenu.l + engmenu.e;
     englabel = &engmenu;
-    grx_put_nbr_xpel_crt(istate[234]);
-    grx_put_nbr_ypel_crt(istate[235]);
-    grx_set_pos_appli_x(istate[236]);
-    grx_set_pos_appli_y(istate[237]);
-    grx_affecte_cst_dc(istate[238]);
-    grx_affecte_zone_sensible_icone(istate[239]);
-    grx_set_menu_fixe(bstate[369] + 2 * bstate[370]);
-    rap_dist_larg_crt = rstate[225];
-    cte_croix_crt = rstate[226];
-    rap_search = grx_get_nbr_xpel_crt() * rstate[227];
+    grx_put_nbr_xpel_crt(istate[IS_LARGEUR_ECRAN]);
+    grx_put_nbr_ypel_crt(istate[IS_HAUTEUR_ECRAN]);
+    grx_set_pos_appli_x(istate[IS_POSITION_APPLI_X]);
+    grx_set_pos_appli_y(istate[IS_POSITION_APPLI_Y]);
+    grx_affecte_cst_dc(istate[IS_DOUBLE_CLIC]);
+    grx_affecte_zone_sensible_icone(istate[IS_ZONE_ICONES]);
+    grx_set_menu_fixe(bstate[BS_MENU_FIXE_BIT0] + 2 * bstate[BS_MENU_FIXE_BIT1]);
+    rap_dist_larg_crt = rstate[RS_RAPPORT_DISTANCE_LARGEUR];
+    cte_croix_crt = rstate[RS_CONSTANTE_CROIX];
+    rap_search = grx_get_nbr_xpel_crt() * rstate[RS_RAPPORT_RECHERCHE];
     if (grx_get_nbr_ypel_crt() == 0)
         return 1;
     new_param_window();
@@ -286,7 +286,7 @@ int OpenPeriphe(int periph)
         if (!device_output || StartDocumentOutput() != 0)
             r = -1;
     } else if (periph == PERIPH_TRACEUR) {
-        if (is_plt_on_file(istate[207])) {
+        if (is_plt_on_file(istate[IS_BA_PLT_207])) {
             int erreur = 0;
             const int choisi = select_un_fic(1, sstate[21], plot.npath, const_cast<char*>("PLT"),
                                              plot.nfile, &erreur);
@@ -299,7 +299,7 @@ int OpenPeriphe(int periph)
             if (nomfic_tmp(sstate[48], plot.nfile, 3) != 0)
                 r = -2;
         }
-        if (r == periph && plt_open(plot.npath, plot.nfile, istate[293]) != 0)
+        if (r == periph && plt_open(plot.npath, plot.nfile, istate[IS_BA_PLT_293]) != 0)
             r = -2;
     } else {
         r = -3;
@@ -316,7 +316,7 @@ int ClosePeriphe(int periph)
         EndDocumentOutput();
     } else if (periph == PERIPH_TRACEUR) {
         plt_close();
-        const bool vers_fichier = is_plt_on_file(istate[207]);
+        const bool vers_fichier = is_plt_on_file(istate[IS_BA_PLT_207]);
         if (!is_plt_ok()) {
             // A plot that was not written whole is never sent; the message line says so.
             dispm(1165, 0);
@@ -327,9 +327,9 @@ int ClosePeriphe(int periph)
             char message[256] = "";
             litmess(1164, 0, message);
             LoadAbortPlotterComm(82, 56002, message);
-            statut = OutputFileOnPort(istate[207], sstate[48], plot.nfile, plot.nplotter, plot.nformat,
-                                      istate[208], istate[209], istate[210], istate[211], istate[223],
-                                      istate[212]);
+            statut = OutputFileOnPort(istate[IS_BA_PLT_207], sstate[48], plot.nfile, plot.nplotter, plot.nformat,
+                                      istate[IS_IO_DEV_208], istate[IS_IO_DEV_209], istate[IS_IO_DEV_210], istate[IS_IO_DEV_211], istate[IS_IO_DEV_223],
+                                      istate[IS_BA_PLT_212]);
             if (statut != 0)
                 suppfic_zor(sstate[48], plot.nfile);
         }

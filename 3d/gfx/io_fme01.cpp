@@ -194,7 +194,7 @@ void rangee_etats(int W, int cw, int ch)
         int wl = i == 4 ? lab_alt : lab, wc = i == 4 ? champ_alt : champ;
         decrit(*p.label, 1, 0x1011, x, y, wl, ch, p.code_label);
         if (i == 4)
-            texte_altitude(bstate[40], p.label->titre);
+            texte_altitude(bstate[BS_ALTITUDE], p.label->titre);
         else
             texte_panneau(p.message, p.label->titre);
         x += wl + cw;
@@ -202,12 +202,12 @@ void rangee_etats(int W, int cw, int ch)
         p.champ->tabi[0] = ch > 0 ? wc / ch : 1;
         x += wc + espace;
     }
-    Etat_grille = (bstate[1] ? 1 : 0) + 2 * (bstate[19] ? 1 : 0);
+    Etat_grille = (bstate[BS_GRILLE] ? 1 : 0) + 2 * (bstate[BS_GRILLE_RETICULAIRE] ? 1 : 0);
     decrit(z.Bou_grille, 1, 0x1011, x, y, bascule, ch, 56012);
     texte_panneau(message_grille(Etat_grille), z.Bou_grille.titre);
     x += bascule;
     decrit(z.Bou_polaire, 1, 0x1011, x, y, bascule, ch, 56017);
-    texte_panneau(message_polaire(bstate[14]), z.Bou_polaire.titre);
+    texte_panneau(message_polaire(bstate[BS_POLAIRE]), z.Bou_polaire.titre);
 }
 
 // The recall list: a small window of the main window holding a list.
@@ -269,7 +269,7 @@ void suit_bandeau(bool agrandit, int h)
 {
     int x0 = 0, y0 = 0;
     recup_position_fenetre_message(&x0, &y0);
-    for (int k = 1; k <= istate[5] && k <= NB_FEN_UTIL; k++) {
+    for (int k = 1; k <= istate[IS_NB_FENETRES] && k <= NB_FEN_UTIL; k++) {
         int w = ordfen[k];
         if (w <= 0 || !get_fenflag(w) || is_fenetre_gdao(w))
             continue;
@@ -299,8 +299,8 @@ void change_hauteur(bool agrandit)
         Haut_fenetre_info = 0;
     }
     suit_bandeau(agrandit, h);
-    bstate[379] = agrandit ? 1 : 0;
-    Double_hauteur = bstate[379];
+    bstate[BS_DOUBLE_HAUTEUR_MESSAGES] = agrandit ? 1 : 0;
+    Double_hauteur = bstate[BS_DOUBLE_HAUTEUR_MESSAGES];
     reaffiche_un_item_panels(2, 379);
 }
 
@@ -321,8 +321,8 @@ int recup_chaine_copyright(char* texte)
 {
     char date[80] = "";
     int v = 0, r = 0;
-    lit_caracs_version(istate[60], &v, &r, date);
-    snprintf(texte, 256, "%.79s  %1d . %1d    %.40s    %s", sstate[8], istate[7], istate[8], date,
+    lit_caracs_version(istate[IS_GD_VOC_60], &v, &r, date);
+    snprintf(texte, 256, "%.79s  %1d . %1d    %.40s    %s", sstate[8], istate[IS_VERSION_MAJEURE], istate[IS_VERSION_MINEURE], date,
              "Copyright (c) the ZORVAN developers");
     return 0;
 }
@@ -330,14 +330,14 @@ int recup_chaine_copyright(char* texte)
 int ouvre_fenetre_message(void)
 {
     grx_charge_icones();
-    if (bstate[368]) {
+    if (bstate[BS_IO_FME_368]) {
         int x = 0, y = 0, l = 0, h = 0;
         grx_recup_taille_position_fenetre_message_plein_ecran(&x, &y, &l, &h);
         grx_set_pos_appli_x(x);
         grx_set_pos_appli_y(y);
         grx_put_nbr_xpel_crt(l);
         grx_put_nbr_ypel_crt(h);
-        rap_search = l * rstate[227];
+        rap_search = l * rstate[RS_RAPPORT_RECHERCHE];
         for (int item = 234; item <= 237; item++)
             change_activite_un_item_panels(3, item, 0);
     }
@@ -363,12 +363,12 @@ int ouvre_fenetre_message(void)
     logo.fen_mere = sys;
     char rep[256] = "", adresse[512] = "";
     grx_recup_repertoire_icones(rep);
-    compose_adresse_fichier(rep, istate[233] == 0 || istate[233] == 1 ? "FONDM.BMP" : "FONDA.BMP", adresse);
+    compose_adresse_fichier(rep, istate[IS_MODE_METIER] == 0 || istate[IS_MODE_METIER] == 1 ? "FONDM.BMP" : "FONDA.BMP", adresse);
     snprintf(logo.icone, sizeof logo.icone, "%.79s", adresse);
     No_bou_logo = grx_cree_bouton(&logo) == 0 ? logo.nobou : -1;
 
-    B_liste = bstate[380] ? 1 : 0;
-    affecte_double_hauteur(bstate[379]);
+    B_liste = bstate[BS_IO_FME_380] ? 1 : 0;
+    affecte_double_hauteur(bstate[BS_DOUBLE_HAUTEUR_MESSAGES]);
     init_fenetre_liste();
     if (B_liste)
         ouvre_fenetre_liste();
@@ -470,11 +470,11 @@ int ouvre_fenetre_liste(void)
     cree_liste(ch);
     rangee_etats(W, cw, ch);
     grx_cree_boutons_fenetre_info(&Zone_info, &Haut_fenetre_info);
-    if (!bstate[13])
+    if (!bstate[BS_BA_PIE_13])
         grx_affiche_cache_xy(0, Zone_info);
     memoistate159 = memoistate35 = memoistate67 = memoistate74 = -1;
     memorstate2 = ALTITUDE_NON_AFFICHEE;
-    memobstate14 = bstate[14] ? 1 : 0;
+    memobstate14 = bstate[BS_POLAIRE] ? 1 : 0;
     memo_mess[0] = memo_fonction[0] = 0;
     if (Double_hauteur)
         grx_agrandit_fenetre_info(Fen_liste, Zone_info, &Haut_fenetre_info);
@@ -565,16 +565,16 @@ int fenetre_liste_ouverte(void) { return B_liste; }
 int reaffecte_attributs_fenetre_liste(void)
 {
     int change = 0;
-    if (B_liste != (bstate[380] ? 1 : 0)) {
+    if (B_liste != (bstate[BS_IO_FME_380] ? 1 : 0)) {
         change = 1;
-        if (bstate[380])
+        if (bstate[BS_IO_FME_380])
             affiche_fenetre_liste();
         else
             cache_fenetre_liste();
     }
-    if (Double_hauteur != (bstate[379] ? 1 : 0)) {
+    if (Double_hauteur != (bstate[BS_DOUBLE_HAUTEUR_MESSAGES] ? 1 : 0)) {
         change = 1;
-        Double_hauteur = bstate[379] ? 1 : 0;
+        Double_hauteur = bstate[BS_DOUBLE_HAUTEUR_MESSAGES] ? 1 : 0;
         if (B_liste) {
             if (Double_hauteur)
                 grx_agrandit_fenetre_info(Fen_liste, Zone_info, &Haut_fenetre_info);
@@ -623,17 +623,17 @@ int reduit_fenetre_liste(void)
 int maj_champs_bandeau(void)
 {
     GRX_ZONE_INFO& z = Zone_info;
-    ecrit_entier(z.Bou_saisie_fen, istate[159], &memoistate159);
-    ecrit_entier(z.Bou_saisie_plan, istate[35], &memoistate35);
-    ecrit_entier(z.Bou_saisie_couche, istate[67], &memoistate67);
-    ecrit_entier(z.Bou_saisie_force, istate[74], &memoistate74);
-    if (z.Bou_saisie_alt.nobou >= 0 && rstate[2] != memorstate2) {
+    ecrit_entier(z.Bou_saisie_fen, istate[IS_FENETRE_ACTIVE], &memoistate159);
+    ecrit_entier(z.Bou_saisie_plan, istate[IS_PLAN_ACTIF], &memoistate35);
+    ecrit_entier(z.Bou_saisie_couche, istate[IS_COUCHE], &memoistate67);
+    ecrit_entier(z.Bou_saisie_force, istate[IS_MATERIAU], &memoistate74);
+    if (z.Bou_saisie_alt.nobou >= 0 && rstate[RS_ALTITUDE] != memorstate2) {
         char t[80] = "";
-        clc_convert_to_string(rstate[2], t, 1, istate[132], 8, istate[180]);
+        clc_convert_to_string(rstate[RS_ALTITUDE], t, 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
         grx_affecte_champ_texte(z.Bou_saisie_alt.nobou, t);
-        memorstate2 = rstate[2];
+        memorstate2 = rstate[RS_ALTITUDE];
     }
-    char polaire = bstate[14] ? 1 : 0;
+    char polaire = bstate[BS_POLAIRE] ? 1 : 0;
     if (z.Bou_polaire.nobou >= 0 && polaire != memobstate14) {
         char t[80];
         texte_panneau(message_polaire(polaire), t);
@@ -647,12 +647,12 @@ int change_etat_polaire(void)
 {
     if (Zone_info.Bou_polaire.nobou < 0)
         return 0;
-    bstate[14] = bstate[14] <= 0 ? 1 : 0;
+    bstate[BS_POLAIRE] = bstate[BS_POLAIRE] <= 0 ? 1 : 0;
     char t[80];
-    texte_panneau(message_polaire(bstate[14]), t);
+    texte_panneau(message_polaire(bstate[BS_POLAIRE]), t);
     change_texte_bouton(Zone_info.Bou_polaire, t);
     reaffiche_un_item_panels(2, 14);
-    memobstate14 = bstate[14] ? 1 : 0;
+    memobstate14 = bstate[BS_POLAIRE] ? 1 : 0;
     return 0;
 }
 
@@ -661,8 +661,8 @@ int change_etat_grille(void)
     if (Zone_info.Bou_grille.nobou < 0)
         return 0;
     Etat_grille = (Etat_grille + 1) % 3;
-    bstate[1] = Etat_grille & 1 ? 1 : 0;
-    bstate[19] = Etat_grille & 2 ? 1 : 0;
+    bstate[BS_GRILLE] = Etat_grille & 1 ? 1 : 0;
+    bstate[BS_GRILLE_RETICULAIRE] = Etat_grille & 2 ? 1 : 0;
     char t[80];
     texte_panneau(message_grille(Etat_grille), t);
     change_texte_bouton(Zone_info.Bou_grille, t);
@@ -694,7 +694,7 @@ int affiche_cache_xy(int montre)
 
 int change_affichage_xyz(char* x, char* y, char*)
 {
-    if (!bstate[13])
+    if (!bstate[BS_BA_PIE_13])
         return 0;
     if (strlen(x) > 8)
         x[8] = 0;

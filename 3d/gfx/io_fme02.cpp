@@ -58,7 +58,7 @@ std::string titre_fenetre(int w)
             t += "  *";
     } else {
         t += message(1077);
-        if (bstate[554] == 0 && utilite_sauvegarde())
+        if (bstate[BS_SAUVE_FIN_TRAVAIL] == 0 && utilite_sauvegarde())
             t += "  *";
     }
     t += QUATRE_BLANCS;
@@ -83,7 +83,7 @@ std::string titre_fenetre(int w)
 int affecte_nom_fenetre(int)
 {
     int memo = indice_passerelle_bdd();
-    for (int k = 1; k <= istate[5] && k <= NB_FEN_UTIL; k++) {
+    for (int k = 1; k <= istate[IS_NB_FENETRES] && k <= NB_FEN_UTIL; k++) {
         int w = ordfen[k];
         if (w <= 0 || w >= NB_FEN_UTIL || !get_fenflag(w))
             continue;

@@ -17,9 +17,9 @@ const int COULEUR_ENFONCE = 7;
 
 int mode_de(int couleur)
 {
-    if (couleur == istate[23])
+    if (couleur == istate[IS_COULEUR_FONCTION])
         return 1;
-    if (couleur == istate[10])
+    if (couleur == istate[IS_COULEUR_OPTION_ALLUMEE])
         return 2;
     if (couleur == 6)
         return 3;

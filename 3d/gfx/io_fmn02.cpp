@@ -181,7 +181,7 @@ int traite_texte(char* texte)
 
 int appel_menu_fonction(int nofo)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int resultat = 0;
     while (resultat == 0) {
         PARAM_MIRE mire;

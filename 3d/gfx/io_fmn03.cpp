@@ -64,7 +64,7 @@ void ecrit_b_tool(int v)
     bstate[ETAT_OUTILS] = v;
 }
 
-int menu_fixe_voulu(void) { return (bstate[369] ? 1 : 0) + 2 * (bstate[370] ? 1 : 0); }
+int menu_fixe_voulu(void) { return (bstate[BS_MENU_FIXE_BIT0] ? 1 : 0) + 2 * (bstate[BS_MENU_FIXE_BIT1] ? 1 : 0); }
 
 void init_fenetre_deroulant(FEN_DEROU* f, int complet)
 {
@@ -263,7 +263,7 @@ int cree_bouton_entree(const FEN_DEROU& source, int i, int nofen, int x, int y, 
     couleur = couleur && b.no_fo == NOFO_BOUTON_COULEUR;
     if (couleur) {
         b.type = 4096;
-        b.coul_fond = istate[2];
+        b.coul_fond = istate[IS_COULEUR];
     } else {
         snprintf(b.titre, sizeof b.titre, "%s", source.nom_fonction[i]);
         fichier_icone(source.nom_icone[i], b.icone, sizeof b.icone);
@@ -306,7 +306,7 @@ int debut_menu(void)
         fin_menu();
         return r;
     }
-    const char* nom = istate[233] == 0 ? "MNU_COMM.DAT" : istate[233] == 1 ? "MNU_MECA.DAT" : "MNU_ARCH.DAT";
+    const char* nom = istate[IS_MODE_METIER] == 0 ? "MNU_COMM.DAT" : istate[IS_MODE_METIER] == 1 ? "MNU_MECA.DAT" : "MNU_ARCH.DAT";
     return decode_fic_menu(sstate[15], nom);
 }
 
@@ -339,9 +339,9 @@ int ouvre_fenetre_menu_derou(void)
     if (!Fen_derou1)
         return 0;
     grx_set_menu_fixe(menu_fixe_voulu());
-    grx_affecte_taille_icone(istate[242], istate[243]);
-    grx_affecte_format_icone(istate[244]);
-    int ix = istate[242], iy = istate[243];
+    grx_affecte_taille_icone(istate[IS_LARGEUR_ICONE], istate[IS_HAUTEUR_ICONE]);
+    grx_affecte_format_icone(istate[IS_TAILLE_ICONES]);
+    int ix = istate[IS_LARGEUR_ICONE], iy = istate[IS_HAUTEUR_ICONE];
     int mx = 0, my = 0, mw = 0, mh = 0;
     recup_position_fenetre_message(&mx, &my);
     recup_taille_fenetre_message(&mw, &mh);
@@ -375,7 +375,7 @@ int ferme_fenetre_menu_derou(void)
 int reaffecte_attributs_deroulants(void)
 {
     int r = 0;
-    if (istate[242] != vraie_taille_icone_x || istate[243] != vraie_taille_icone_y) {
+    if (istate[IS_LARGEUR_ICONE] != vraie_taille_icone_x || istate[IS_HAUTEUR_ICONE] != vraie_taille_icone_y) {
         ferme_fenetre_menu();
         ouvre_fenetre_menu();
         r = 1;
@@ -398,8 +398,8 @@ int reaffecte_attributs_deroulants(void)
 int grx_inverse_menu_fixe(void)
 {
     ferme_fenetre_menu_derou();
-    int v = bstate[369] || bstate[370] ? 0 : 1;
-    bstate[369] = bstate[370] = v;
+    int v = bstate[BS_MENU_FIXE_BIT0] || bstate[BS_MENU_FIXE_BIT1] ? 0 : 1;
+    bstate[BS_MENU_FIXE_BIT0] = bstate[BS_MENU_FIXE_BIT1] = v;
     ouvre_fenetre_menu_derou();
     return 0;
 }

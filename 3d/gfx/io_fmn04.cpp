@@ -277,7 +277,7 @@ int fermeture(int nofen)
         f->punaise = 0;
         ferme_fenetre_deroulant(f);
         B_tool = 0;
-        bstate[378] = 0;
+        bstate[BS_FENETRE_OUTIL_VISIBLE] = 0;
     } else if (f != &Fen_menu && f != &Fen_view) {
         f->punaise = 0;
         ferme_fenetre_deroulant(f);

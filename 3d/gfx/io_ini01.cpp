@@ -159,7 +159,7 @@ int fermeture_graphique(void)
 
 int init_fichiers_messages(void)
 {
-    grx_decompose_adresse_fichier_message(sstate[6], &istate[251]);
+    grx_decompose_adresse_fichier_message(sstate[6], &istate[IS_VERSION_AFFICHEE]);
     init_msg_std();
     return ouvre_fichiers_messages();
 }
@@ -169,12 +169,12 @@ int ouvre_fichiers_messages(void)
     grx_init_repertoire_icones(sstate[21]);
     int langue_adresse = 1;
     grx_decompose_adresse_fichier_message(sstate[6], &langue_adresse);
-    grx_recup_repertoire_message(sstate[6], &istate[251]);
+    grx_recup_repertoire_message(sstate[6], &istate[IS_VERSION_AFFICHEE]);
     if (test_directorie(sstate[6]) == -1) {
         grx_decompose_adresse_fichier_message(sstate[6], &langue_adresse);
-        istate[251] = 1;
+        istate[IS_VERSION_AFFICHEE] = 1;
     }
-    I_lang = istate[251];
+    I_lang = istate[IS_VERSION_AFFICHEE];
     int resultat = 0;
     if (ouvre_six_fichiers() != 0) {
         grx_erreur(15);
@@ -198,7 +198,7 @@ int ferme_fichiers_messages(void)
 
 int reaffecte_attributs_messages(void)
 {
-    if (istate[251] == I_lang)
+    if (istate[IS_VERSION_AFFICHEE] == I_lang)
         return 0;
     reinit_fenetres_de_base();
     return 1;

@@ -41,7 +41,7 @@ int maj_bstate(int item, int fenetre, int valeur, int silencieux)
             return 1;
         }
     if (item == 368) {
-        bstate[368] = valeur;
+        bstate[BS_IO_FME_368] = valeur;
         for (int i = 234; i <= 237; ++i)
             change_activite_un_item_panels(FAMILLE_I, i, valeur ? 0 : 1);
         return 1;
@@ -100,7 +100,7 @@ int maj_istate(int item, int valeur, double reel, char* texte, int silencieux)
         return 1;
     case 244:
         if (garde(valeur >= 1 && valeur <= 4)) {
-            calcule_taille_icone(valeur, &istate[242], &istate[243]);
+            calcule_taille_icone(valeur, &istate[IS_LARGEUR_ICONE], &istate[IS_HAUTEUR_ICONE]);
             if (!silencieux) {
                 reaffiche_un_item_panels(FAMILLE_I, 242);
                 reaffiche_un_item_panels(FAMILLE_I, 243);
@@ -136,7 +136,7 @@ int maj_rstate(int item, double reel, int silencieux)
         if (garde(reel > 0)) put_rap_search(reel * grx_get_nbr_xpel_crt());
         return 1;
     case 285:
-        if (garde(reel > tolC && std::fabs(reel - rstate[285]) > tolC) && !silencieux) {
+        if (garde(reel > tolC && std::fabs(reel - rstate[RS_CACHE_AFFICHAGE_REGLAGE]) > tolC) && !silencieux) {
             traite_bdd_dra(0, dernier_elt());
             redessine_toutes_fenetres();
         }
@@ -150,16 +150,16 @@ int panel_reglages(int panel)
     if (reference_panel(panel) != PANEL_REGLAGES)
         return 0;
     const int fixe = grx_get_menu_fixe();
-    bstate[369] = fixe & 1;
-    bstate[370] = (fixe >> 1) & 1;
-    bstate[371] = recup_bbord();
-    bstate[372] = recup_btitre();
-    bstate[374] = recup_bgi();
-    bstate[375] = recup_bscroll();
-    bstate[373] = recup_visibilite_fenetre_menu();
-    bstate[378] = recup_visibilite_fenetre_outil();
-    bstate[379] = recup_double_hauteur();
-    bstate[380] = fenetre_liste_ouverte();
+    bstate[BS_MENU_FIXE_BIT0] = fixe & 1;
+    bstate[BS_MENU_FIXE_BIT1] = (fixe >> 1) & 1;
+    bstate[BS_BORD_MENU] = recup_bbord();
+    bstate[BS_TITRE_MENU] = recup_btitre();
+    bstate[BS_GD_DOCUMENT_374] = recup_bgi();
+    bstate[BS_GD_DOCUMENT_375] = recup_bscroll();
+    bstate[BS_FENETRE_MENU_VISIBLE] = recup_visibilite_fenetre_menu();
+    bstate[BS_FENETRE_OUTIL_VISIBLE] = recup_visibilite_fenetre_outil();
+    bstate[BS_DOUBLE_HAUTEUR_MESSAGES] = recup_double_hauteur();
+    bstate[BS_IO_FME_380] = fenetre_liste_ouverte();
     return 1;
 }
 
@@ -189,7 +189,7 @@ int bascule_visu_fenetres(int (*commande)(int, int), int code, int32_t* drapeaux
         return 0;
     }
     bstate[item] = valeur;
-    for (int k = 1; k <= istate[5]; ++k)
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; ++k)
         drapeaux[ordfen[k]] = valeur;
     return 0;
 }

@@ -258,7 +258,7 @@ int lit_zone_panels()
 
 const char* fichier_application()
 {
-    int a = istate ? istate[233] : 0;
+    int a = istate ? istate[IS_MODE_METIER] : 0;
     return a == 0 ? "PAN_COMM.DAT" : a == 1 ? "PAN_MECA.DAT" : "PAN_ARCH.DAT";
 }
 

@@ -135,7 +135,7 @@ void trace_case_filtre(const INFO_PAL& pal, int c)
 void efface_zone(int bouton)
 {
     debut_image(bouton, 0);
-    sysattribut_tracer(0, istate[2], 0, 0, 0);
+    sysattribut_tracer(0, istate[IS_COULEUR], 0, 0, 0);
     sysclearall_bouton();
 }
 
@@ -214,7 +214,7 @@ int affecte_epaisseur_visible(int i, int visible) { return affecte_couleur_visib
 
 int trace_palette_couleurs(void)
 {
-    grx_affecte_couleur_active(istate[2]);
+    grx_affecte_couleur_active(istate[IS_COULEUR]);
     Zones z(ZONE_PALETTE);
     for (int k = 0; k < z.nb; ++k) {
         INFO_PAL pal;
@@ -223,9 +223,9 @@ int trace_palette_couleurs(void)
         for (int c = 0; c < nb_trace(); ++c)
             remplit_case(pal, c);
         fin_image();
-        selectionne_couleur_index(z.bouton[k], z.largeur[k], z.hauteur[k], istate[2] - nb_reserve(), 0);
+        selectionne_couleur_index(z.bouton[k], z.largeur[k], z.hauteur[k], istate[IS_COULEUR] - nb_reserve(), 0);
     }
-    memo_coul_select = istate[2];
+    memo_coul_select = istate[IS_COULEUR];
     return 0;
 }
 
@@ -256,7 +256,7 @@ int selectionne_couleur_xy(int bouton, int largeur, int hauteur, int x, int y)
         selectionne_couleur_index(bouton, largeur, hauteur, memo_coul_select - nb_reserve(), -1);
     int absolue = nb_reserve() + c;
     grx_affecte_couleur_active(absolue);
-    istate[2] = absolue;
+    istate[IS_COULEUR] = absolue;
     selectionne_couleur_index(bouton, largeur, hauteur, c, 0);
     donne_rgb_editeur(absolue);
     couleur_bouton_menu(absolue);
@@ -270,7 +270,7 @@ int modifie_couleur_xy(int bouton, int largeur, int hauteur, int x, int y)
         return 0;
     affiche_fenetre_modif_palette_couleurs(-1, -1, 0);
     trace_palette_couleurs();
-    couleur_bouton_menu(istate[2]);
+    couleur_bouton_menu(istate[IS_COULEUR]);
     return 1;
 }
 
@@ -342,7 +342,7 @@ int retrace_trait_zone_graph(void)
     for (int k = 0; k < z.nb; ++k) {
         int w = z.largeur[k], h = z.hauteur[k];
         efface_zone(z.bouton[k]);
-        sysattribut_tracer(0, istate[2], istate[0] % 100, istate[0] / 100, 0);
+        sysattribut_tracer(0, istate[IS_COULEUR], istate[IS_TRAIT] % 100, istate[IS_TRAIT] / 100, 0);
         sysline_bouton(0, h / 2, w / 3, 3 * h / 4);
         sysline_bouton(w / 3, 3 * h / 4, 2 * w / 3, h / 2);
         sysline_bouton(2 * w / 3, h / 2, w, 3 * h / 4);
@@ -379,9 +379,9 @@ int retrace_icones_filtre_couleur_trait(void) { return trace_palette_filtre_coul
 
 int reaffiche_couleur_trait(void)
 {
-    retrace_icones_type_trait(istate[0] % 100);
-    retrace_icones_epaisseur_trait(istate[0] / 100);
-    retrace_icones_couleur_trait(istate[2] - nb_reserve());
+    retrace_icones_type_trait(istate[IS_TRAIT] % 100);
+    retrace_icones_epaisseur_trait(istate[IS_TRAIT] / 100);
+    retrace_icones_couleur_trait(istate[IS_COULEUR] - nb_reserve());
     retrace_icones_filtre_type_trait();
     retrace_icones_filtre_epaisseur_trait();
     retrace_icones_filtre_couleur_trait();
@@ -451,8 +451,8 @@ int maj_bstate_couleur(int indice, int ival, bool panel)
     if (indice >= B_TYPE && indice < B_TYPE + 8) {
         if (panel) {
             int t = indice - B_TYPE;
-            choisit_dans_rangee(B_TYPE, t, istate[0] % 100 == t);
-            istate[0] = (istate[0] / 100) * 100 + t;
+            choisit_dans_rangee(B_TYPE, t, istate[IS_TRAIT] % 100 == t);
+            istate[IS_TRAIT] = (istate[IS_TRAIT] / 100) * 100 + t;
             retrace_trait_zone_graph();
         }
         return 1;
@@ -473,8 +473,8 @@ int maj_bstate_couleur(int indice, int ival, bool panel)
     if (indice >= B_EPAISSEUR && indice < B_EPAISSEUR + 8) {
         if (panel) {
             int e = indice - B_EPAISSEUR;
-            choisit_dans_rangee(B_EPAISSEUR, e, istate[0] / 100 == e);
-            istate[0] = e * 100 + istate[0] % 100;
+            choisit_dans_rangee(B_EPAISSEUR, e, istate[IS_TRAIT] / 100 == e);
+            istate[IS_TRAIT] = e * 100 + istate[IS_TRAIT] % 100;
             retrace_trait_zone_graph();
         }
         return 1;
@@ -553,7 +553,7 @@ int clic_zone_couleur(int code)
             continue;
         INFO_PAL pal;
         calcule_palette_couleurs(z.bouton[j], z.largeur[j], z.hauteur[j], &pal);
-        int c = istate[2] - nb_reserve(), px, py;
+        int c = istate[IS_COULEUR] - nb_reserve(), px, py;
         if (!case_valide(c) || pal.nb_col == 0)
             continue;
         calcule_position_couleur(pal, c, &px, &py);

@@ -159,7 +159,7 @@ int gere_action_editeur(_GRX_EVENEMENT ev)
 
 int beepbeep(int, int)
 {
-    if (bstate[28])
+    if (bstate[BS_BEEP])
         grx_bipbip(0, 0);
     return 0;
 }

@@ -94,7 +94,7 @@ double lwk_tolerance_facettes(double d)
     double boite[6], taille = 0;
     if (lwk_get_box_gen(boite, &taille) != 0)
         return std::max(std::min(taille, d / 50), d / 600);
-    const double q = istate[281] / 100.0;
+    const double q = istate[IS_LW_ACI_281] / 100.0;
     return d / 400 * (2 - 1.9 * q);
 }
 
@@ -294,7 +294,7 @@ namespace {
 
 int resolution_acis(unsigned lar, unsigned hau)
 {
-    const int l = bstate[94] ? istate[104] : int(lar), h = bstate[94] ? istate[105] : int(hau);
+    const int l = bstate[BS_TAILLE_IMAGE_ETAT] ? istate[IS_LARGEUR_IMAGE] : int(lar), h = bstate[BS_TAILLE_IMAGE_ETAT] ? istate[IS_HAUTEUR_IMAGE] : int(hau);
     return api_rh_set_resolution(l, h, 1.0, 1.0).ok() ? 0 : 11;
 }
 
@@ -311,7 +311,7 @@ int lwk_vue_render_acis(unsigned lar, unsigned hau, double* pe, double* pt, doub
 int lwk_camera_acis(unsigned lar, unsigned hau, double* pe, double* pt, double taille, double focale)
 {
     const vector haut(0, 0, 1);
-    const bool perspective = bstate[79] != 0;
+    const bool perspective = bstate[BS_CAMERA_FOCALE] != 0;
     if (!api_rh_set_view(position(pe[0], pe[1], pe[2]), position(pt[0], pt[1], pt[2]), haut, perspective ? 1 : 0,
                          perspective ? focale : taille)
              .ok())
@@ -414,7 +414,7 @@ bool remet_arete(EDGE* e, int fen, int nplan, int ind_bdd, double& tol_fit)
 std::vector<double> anneau(FACE* f, LOOP* l)
 {
     PG3 pg = PG3pg0;
-    acis_loop_pg3d(f, l, rstate[285], &pg);
+    acis_loop_pg3d(f, l, rstate[RS_CACHE_AFFICHAGE_REGLAGE], &pg);
     std::vector<double> r;
     if (pg.n >= 2)
         for (int k = 0; k < pg.n; k++)

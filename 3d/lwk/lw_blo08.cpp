@@ -56,7 +56,7 @@ int lwk_prim_obs_polygone(LiReference* bl, int ind_bdd, OBSTACLE* obs, MTXCONV* 
     for (long k = 0; k < N; k++)
         mat_coo(mtx->mat, obs->nor + 3 * k, nor.data() + 3 * k);
     *bl = 0;
-    int couleur = istate[2];
+    int couleur = istate[IS_COULEUR];
     long ip = 0, in = 0;
     for (int g = 0; g < obs->nbg; ip += obs->npg[g], in += obs->npn[g], g++) {
         const int n = obs->npg[g];
@@ -117,7 +117,7 @@ int lwk_prim_obs_filaire(LiReference* bl, int ind, OBSTACLE* obs, MTXCONV* mtx, 
 // The slot of the view direction of window 0 in the local axes; the detailed slots not used.
 int slot_direction(const OBSTACLE& obs, const MTXCONV& m)
 {
-    const double d[3] = {rstate[207], rstate[208], rstate[209]};
+    const double d[3] = {rstate[RS_FACADE_X], rstate[RS_FACADE_Y], rstate[RS_FACADE_Z]};
     double v[3];
     for (int k = 0; k < 3; k++)
         v[k] = scal_3d(m.mat + 3 * k, d);

@@ -13,8 +13,8 @@ namespace {
 
 void resolution(unsigned lar, unsigned hau)
 {
-    if (bstate[94])
-        LiViewSetResolution(0, istate[104], istate[105], 1.0);
+    if (bstate[BS_TAILLE_IMAGE_ETAT])
+        LiViewSetResolution(0, istate[IS_LARGEUR_IMAGE], istate[IS_HAUTEUR_IMAGE], 1.0);
     else
         LiViewSetResolution(0, int32_t(lar), int32_t(hau), 1.0);
 }
@@ -24,7 +24,7 @@ void resolution(unsigned lar, unsigned hau)
 int init_camera_lwk(unsigned lar, unsigned hau, double* oeil, double* cible, double taille, double focale)
 {
     const double up[3] = {0, 0, 1};
-    if (bstate[79])
+    if (bstate[BS_CAMERA_FOCALE])
         LiViewSetPinhole(0, oeil, cible, up, LI_VIEW_PERSPECTIVE, focale);
     else
         LiViewSetPinhole(0, oeil, cible, up, LI_VIEW_PARALLEL, taille);

@@ -66,7 +66,7 @@ bool premier_point(int n, double p[3])
 // Stores a point into the eye (80) or target (77) items, the locked coordinates kept.
 void range_point(int premier_item, const double p[3])
 {
-    const int verrou[3] = {bstate[95], bstate[101], bstate[194]};
+    const int verrou[3] = {bstate[BS_LW_CAM_95], bstate[BS_LW_CAM_101], bstate[BS_LW_CAM_194]};
     for (int k = 0; k < 3; k++)
         if (!verrou[k])
             rstate[premier_item + k] = p[k];
@@ -87,7 +87,7 @@ int lit_point(int message, PARAM_MIRE* mire, double p[3])
     }
     double trnum[9] = {0}, pt[3] = {0, 0, 0};
     int plan = 0, e1 = -1, m1 = 0, e2 = -1, m2 = 0, typdef = 0, nbelt = 0;
-    if (!commun_point(bstate[15], fen, MAXELT_gen, x, y, nb, trnum, pt, &plan, &e1, &m1, &e2, &m2, &typdef, &nbelt))
+    if (!commun_point(bstate[BS_ATTACHE], fen, MAXELT_gen, x, y, nb, trnum, pt, &plan, &e1, &m1, &e2, &m2, &typdef, &nbelt))
         return 1;
     if (typdef == 3 || typdef == 4)
         return 1;
@@ -111,7 +111,7 @@ PARAM_MIRE mire_segment(const double depuis[3])
     PARAM_MIRE m;
     init_param_mire(&m);
     m.t = MIRE_SEGMENT;
-    m.fen = istate[35];
+    m.fen = istate[IS_PLAN_ACTIF];
     for (int k = 0; k < 3; k++)
         m.e1[k] = depuis[k];
     return m;
@@ -128,12 +128,12 @@ void apres_point()
 int cree_camera(int nofo, int* oeil, int* cible)
 {
     *oeil = *cible = MAXELT_gen;
-    const int r = ecrit_lwk_camera_oeil(1, 0, istate[35], istate[0], istate[2], istate[56], istate[67], istate[74],
+    const int r = ecrit_lwk_camera_oeil(1, 0, istate[IS_PLAN_ACTIF], istate[IS_TRAIT], istate[IS_COULEUR], istate[IS_GROUPE], istate[IS_COUCHE], istate[IS_MATERIAU],
                                         TYPE_OEIL, oeil);
     if (r)
         return r;
     exec_lwk_camera_oeil(nofo, *oeil);
-    if (ecrit_lwk_camera_cible(1, 0, istate[35], istate[0], istate[2], istate[56], istate[67], istate[74], TYPE_CIBLE,
+    if (ecrit_lwk_camera_cible(1, 0, istate[IS_PLAN_ACTIF], istate[IS_TRAIT], istate[IS_COULEUR], istate[IS_GROUPE], istate[IS_COUCHE], istate[IS_MATERIAU], TYPE_CIBLE,
                                cible) != 0) {
         for (int n = *oeil; !fin_elt(n); n++)
             supprime_elt(n);
@@ -152,9 +152,9 @@ int cree_camera(int nofo, int* oeil, int* cible)
 
 void efface(int fen, int n)
 {
-    istate[1] = -4;
+    istate[IS_MODE_TRACE] = -4;
     pleltgeo_c(fen, n, 0, 0);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
 }
 
 void signale_table_pleine()
@@ -205,7 +205,7 @@ int ecrit_lwk_camera_cible(int ajoutbdd, int typdef, int plan, int trait, int co
 
 int exec_lwk_camera_oeil(int, int ind)
 {
-    const double p[3] = {rstate[80], rstate[81], rstate[82]};
+    const double p[3] = {rstate[RS_CAMERA_CIBLE_X], rstate[RS_CAMERA_CIBLE_Y], rstate[RS_CAMERA_CIBLE_Z]};
     e_tabfca(3, 1, p, ind);
     e_exis(ind);
     traitebdddra(ind);
@@ -214,7 +214,7 @@ int exec_lwk_camera_oeil(int, int ind)
 
 int exec_lwk_camera_cible(int, int ind)
 {
-    double p[6] = {rstate[77], rstate[78], rstate[79], rstate[80], rstate[81], rstate[82]};
+    double p[6] = {rstate[RS_CAMERA_OEIL_X], rstate[RS_CAMERA_OEIL_Y], rstate[RS_CAMERA_OEIL_Z], rstate[RS_CAMERA_CIBLE_X], rstate[RS_CAMERA_CIBLE_Y], rstate[RS_CAMERA_CIBLE_Z]};
     for (int n = ind; n >= 0; n--)
         if (valid_elt(n) && l_type(n) == TYPE_OEIL) {
             premier_point(n, p + 3);
@@ -244,7 +244,7 @@ int recup_position_camera(double* oeil, double* cible, int* filtre)
         if (t == TYPE_OEIL) {
             std::memcpy(oeil, p, sizeof p);
             vu_oeil = true;
-            *filtre = elt_filtre(istate[159], n, 0) ? 1 : 0;
+            *filtre = elt_filtre(istate[IS_FENETRE_ACTIVE], n, 0) ? 1 : 0;
         } else {
             std::memcpy(cible, p, sizeof p);
             vu_cible = true;
@@ -256,23 +256,23 @@ int recup_position_camera(double* oeil, double* cible, int* filtre)
 void memo_vue_lwk(void)
 {
     for (int k = 0; k < 3; k++)
-        memo.cible[k] = rstate[77 + k], memo.oeil[k] = rstate[80 + k];
-    memo.focale = rstate[83];
-    memo.taille = rstate[107];
-    memo.clip_n = rstate[108];
-    memo.clip_f = rstate[109];
+        memo.cible[k] = rstate[RS_CAMERA_OEIL_X + k], memo.oeil[k] = rstate[RS_CAMERA_CIBLE_X + k];
+    memo.focale = rstate[RS_FOCALE];
+    memo.taille = rstate[RS_TAILLE_CAMERA];
+    memo.clip_n = rstate[RS_CLIP_PROCHE];
+    memo.clip_f = rstate[RS_LW_CAM_109];
 }
 
 int maj_vue_lwk(void)
 {
-    const double focale = rstate[83], taille = rstate[107], clip_n = rstate[108], clip_f = rstate[109];
+    const double focale = rstate[RS_FOCALE], taille = rstate[RS_TAILLE_CAMERA], clip_n = rstate[RS_CLIP_PROCHE], clip_f = rstate[RS_LW_CAM_109];
     double oeil[3], cible[3];
     int filtre = 0;
     if (!recup_position_camera(oeil, cible, &filtre) || !filtre)
         return 0;
     bool pareil = focale == memo.focale && taille == memo.taille && clip_n == memo.clip_n && clip_f == memo.clip_f;
     for (int k = 0; k < 3; k++)
-        pareil = pareil && rstate[77 + k] == memo.cible[k] && rstate[80 + k] == memo.oeil[k];
+        pareil = pareil && rstate[RS_CAMERA_OEIL_X + k] == memo.cible[k] && rstate[RS_CAMERA_CIBLE_X + k] == memo.oeil[k];
     if (pareil)
         return 0;
     int e = MAXELT_gen;
@@ -285,11 +285,11 @@ int maj_vue_lwk(void)
     const int t = lwk_camera_cible_de(e);
     if (!reel(e))
         return 0;
-    rstate[83] = memo.focale, rstate[107] = memo.taille, rstate[108] = memo.clip_n, rstate[109] = memo.clip_f;
+    rstate[RS_FOCALE] = memo.focale, rstate[RS_TAILLE_CAMERA] = memo.taille, rstate[RS_CLIP_PROCHE] = memo.clip_n, rstate[RS_LW_CAM_109] = memo.clip_f;
     if (reel(t))
         efface(0, t);
     efface(0, e);
-    rstate[83] = focale, rstate[107] = taille, rstate[108] = clip_n, rstate[109] = clip_f;
+    rstate[RS_FOCALE] = focale, rstate[RS_TAILLE_CAMERA] = taille, rstate[RS_CLIP_PROCHE] = clip_n, rstate[RS_LW_CAM_109] = clip_f;
     exec_lwk_camera_oeil(30315, e);
     if (reel(t))
         exec_lwk_camera_cible(30316, t);
@@ -302,7 +302,7 @@ int maj_vue_lwk(void)
 
 int moniteur_deplace_camera(int nofo, int)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int etat = 1, elt = MAXELT_gen, resultat = 0;
     while (true) {
         if (etat == 1) {
@@ -329,8 +329,8 @@ int moniteur_deplace_camera(int nofo, int)
         }
         double p[3];
         const bool oeil = etat == 2;
-        const double depuis[3] = {oeil ? rstate[77] : rstate[80], oeil ? rstate[78] : rstate[81],
-                                  oeil ? rstate[79] : rstate[82]};
+        const double depuis[3] = {oeil ? rstate[RS_CAMERA_OEIL_X] : rstate[RS_CAMERA_CIBLE_X], oeil ? rstate[RS_CAMERA_OEIL_Y] : rstate[RS_CAMERA_CIBLE_Y],
+                                  oeil ? rstate[RS_CAMERA_OEIL_Z] : rstate[RS_CAMERA_CIBLE_Z]};
         PARAM_MIRE m = mire_segment(depuis);
         const int r = lit_point(oeil ? 6 : 7, &m, p);
         if (r == RETOUR || r == 1)
@@ -372,7 +372,7 @@ int lwk_camera(int nofo, int ind)
     int filtre = 0;
     if (recup_position_camera(oeil, cible, &filtre))
         return moniteur_deplace_camera(nofo, ind);
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int etape = 1, resultat = 0;
     bool complet = false;
     while (true) {
@@ -386,7 +386,7 @@ int lwk_camera(int nofo, int ind)
             if (r == RETOUR || r == 1)
                 continue;
         } else {
-            const double depuis[3] = {rstate[80], rstate[81], rstate[82]};
+            const double depuis[3] = {rstate[RS_CAMERA_CIBLE_X], rstate[RS_CAMERA_CIBLE_Y], rstate[RS_CAMERA_CIBLE_Z]};
             PARAM_MIRE m = mire_segment(depuis);
             r = lit_point(5, &m, p);
             if (r == RETOUR) {
@@ -428,8 +428,8 @@ void lwk_camera_affiche(void)
 {
     if (fenetre_speciale_existe() == 1) {
         if (fenetre_identique()) {
-            istate[104] = get_xfen_d(fen_visu) - get_xfen_g(fen_visu) + 1;
-            istate[105] = get_yfen_h(fen_visu) - get_yfen_b(fen_visu) + 1;
+            istate[IS_LARGEUR_IMAGE] = get_xfen_d(fen_visu) - get_xfen_g(fen_visu) + 1;
+            istate[IS_HAUTEUR_IMAGE] = get_yfen_h(fen_visu) - get_yfen_b(fen_visu) + 1;
             reaffiche_un_item_panels(3, 104);
             reaffiche_un_item_panels(3, 105);
             grx_reaffiche_fenetre(get_nofen_systeme(fen_visu));
@@ -471,7 +471,7 @@ void lwk_cam_maj_lst(void)
 
 void lwk_cam_maj_sst(int ind)
 {
-    const double focale_avant = rstate[83], clip_avant = rstate[108];
+    const double focale_avant = rstate[RS_FOCALE], clip_avant = rstate[RS_CLIP_PROCHE];
     double oeil[3], cible[3];
     int filtre = 0;
     const bool camera = recup_position_camera(oeil, cible, &filtre) != 0;
@@ -483,35 +483,35 @@ void lwk_cam_maj_sst(int ind)
     std::memset(sstate[84], 0, LONG_SSTATE);
     std::snprintf(sstate[84], LONG_SSTATE, "%.*s", int(sizeof c.nom - 1), c.nom);
     for (int k = 0; k < 3; k++)
-        rstate[77 + k] = c.cible[k], rstate[80 + k] = c.oeil[k];
-    bstate[79] = c.type_pers;
-    rstate[108] = c.clipping;
+        rstate[RS_CAMERA_OEIL_X + k] = c.cible[k], rstate[RS_CAMERA_CIBLE_X + k] = c.oeil[k];
+    bstate[BS_CAMERA_FOCALE] = c.type_pers;
+    rstate[RS_CLIP_PROCHE] = c.clipping;
     if (c.type_pers) {
-        rstate[83] = c.fov;
+        rstate[RS_FOCALE] = c.fov;
         change_activite_un_item_panels(4, 83, 1);
         change_activite_un_item_panels(4, 107, 0);
     } else {
-        rstate[107] = c.fov;
+        rstate[RS_TAILLE_CAMERA] = c.fov;
         change_activite_un_item_panels(4, 83, 0);
         change_activite_un_item_panels(4, 107, 1);
     }
-    const double focale = rstate[83], clip = rstate[108];
+    const double focale = rstate[RS_FOCALE], clip = rstate[RS_CLIP_PROCHE];
     for (int i = 77; i <= 83; i++)
         reaffiche_un_item_panels(4, i);
     reaffiche_un_item_panels(4, 107);
     reaffiche_un_item_panels(4, 108);
     reaffiche_un_item_panels(2, 79);
     if (camera) {
-        const int w = istate[159];
+        const int w = istate[IS_FENETRE_ACTIVE];
         for (int e = 0; !fin_elt(e); e++) {
             if (!valid_elt(e) || l_type(e) != TYPE_OEIL)
                 continue;
             const int t = lwk_camera_cible_de(e);
-            rstate[83] = focale_avant, rstate[108] = clip_avant;
+            rstate[RS_FOCALE] = focale_avant, rstate[RS_CLIP_PROCHE] = clip_avant;
             efface(w, e);
             if (reel(t))
                 efface(w, t);
-            rstate[83] = focale, rstate[108] = clip;
+            rstate[RS_FOCALE] = focale, rstate[RS_CLIP_PROCHE] = clip;
             exec_lwk_camera_oeil(0, e);
             if (reel(t))
                 exec_lwk_camera_cible(0, t);
@@ -529,7 +529,7 @@ void lwk_cam_maj_sst(int ind)
 
 int lwk_aj_camera(void)
 {
-    if (rstate[77] == rstate[80] && rstate[78] == rstate[81] && rstate[79] == rstate[82])
+    if (rstate[RS_CAMERA_OEIL_X] == rstate[RS_CAMERA_CIBLE_X] && rstate[RS_CAMERA_OEIL_Y] == rstate[RS_CAMERA_CIBLE_Y] && rstate[RS_CAMERA_OEIL_Z] == rstate[RS_CAMERA_CIBLE_Z])
         return 0;
     if (!sstate[84][0] || !std::strcmp(sstate[84], SANS_NOM)) {
         bufi[1] = GROUPE;
@@ -559,10 +559,10 @@ int lwk_aj_camera(void)
     // A name longer than the record holds is cut to its first 19 characters.
     std::strncpy(c.nom, sstate[84], sizeof c.nom - 1);
     for (int k = 0; k < 3; k++)
-        c.oeil[k] = rstate[80 + k], c.cible[k] = rstate[77 + k];
-    c.type_pers = bstate[79];
-    c.fov = bstate[79] ? rstate[83] : rstate[107];
-    c.clipping = rstate[108];
+        c.oeil[k] = rstate[RS_CAMERA_CIBLE_X + k], c.cible[k] = rstate[RS_CAMERA_OEIL_X + k];
+    c.type_pers = bstate[BS_CAMERA_FOCALE];
+    c.fov = bstate[BS_CAMERA_FOCALE] ? rstate[RS_FOCALE] : rstate[RS_TAILLE_CAMERA];
+    c.clipping = rstate[RS_CLIP_PROCHE];
     maj_liste_state(LISTE_CAMERAS);
     grx_modif_items_liste(LISTE_CAMERAS);
     return 0;

@@ -120,7 +120,7 @@ bool ligne_possible(bool rgb)
 LiStatus display_begin(LiDriver driver)
 {
     if (ecran_8bits())
-        return LiDriverInitialiseImageUtils(bstate[76] ? 4 : 3, driver);
+        return LiDriverInitialiseImageUtils(bstate[BS_LW_DRV_76] ? 4 : 3, driver);
     return 0;
 }
 
@@ -263,7 +263,7 @@ void LiImageLine(int x1, int y1, int x2, int y2)
 
 bool sortie_base()
 {
-    return (bstate[110] && coupe) || (bstate[94] && !wire);
+    return (bstate[BS_LW_RND_110] && coupe) || (bstate[BS_TAILLE_IMAGE_ETAT] && !wire);
 }
 
 LiStatus line4(const double p1[4], const double p2[4])
@@ -286,9 +286,9 @@ LiStatus line4(const double p1[4], const double p2[4])
     const int x2 = int(std::trunc(p2[0] / p2[3] * (lar_image - 1))) + xf_g;
     const int y2 = int(std::trunc(p2[1] / p2[3] * (hau_image - 1))) - yf_b;
     if (CoulC != 0) {
-        istate[75] = CoulC;
-        istate[76] = trait == 2 ? 2 : TypeC;
-        istate[77] = EpaisC;
+        istate[IS_ATTR_COULEUR] = CoulC;
+        istate[IS_ATTR_TYPE_TRAIT] = trait == 2 ? 2 : TypeC;
+        istate[IS_ATTR_EPAISSEUR] = EpaisC;
         init_attribut_tracer();
     }
     LiImageLine(x1 / rapport_tracer, y1 / rapport_tracer, x2 / rapport_tracer, y2 / rapport_tracer);

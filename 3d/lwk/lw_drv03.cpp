@@ -51,8 +51,8 @@ int lwk_definition_palette(int gris)
     const int n = dernier_indice_palette() - premier;
     if (n < 9)
         return LI_STATUS_TOO_FEW_COLOURS;
-    const int32_t garde = bstate[76];
-    bstate[76] = gris ? 1 : 0;
+    const int32_t garde = bstate[BS_LW_DRV_76];
+    bstate[BS_LW_DRV_76] = gris ? 1 : 0;
     int r = 0;
     if (gris) {
         controle(LI_CONTROL_SIZE, LI_DATA_INT, n - 1);
@@ -80,13 +80,13 @@ int lwk_definition_palette(int gris)
                     put_RGB_palette(premier + i * c * c + j * c + k, rgb);
                 }
     }
-    bstate[76] = garde;
+    bstate[BS_LW_DRV_76] = garde;
     return r;
 }
 
 int lwk_ouvre_fenetre_rendu(int titre, int genre)
 {
-    int l = istate[104], h = istate[105];
+    int l = istate[IS_LARGEUR_IMAGE], h = istate[IS_HAUTEUR_IMAGE];
     const double rx = double(l) / grx_recup_lar_ecran(), ry = double(h) / grx_recup_hau_ecran();
     int f = 1;
     if ((rx > ry || std::fabs(rx - ry) < tolC) && rx > 1)

@@ -129,7 +129,7 @@ int lwk_calcul_fichier(int code, int)
 {
     if (!sstate[41][0])
         return 0;
-    lwk_definition_palette(bstate[76]);
+    lwk_definition_palette(bstate[BS_LW_DRV_76]);
     if (fen_visu != -1 && fenetre_speciale_existe()) {
         detruit_primitives_lwk();
         close_fenetre_speciale();
@@ -138,8 +138,8 @@ int lwk_calcul_fichier(int code, int)
     lwk_taille_fichier(sstate[83], sstate[41], &l, &h);
     if (l == 0 || h == 0)
         return 0;
-    istate[104] = l;
-    istate[105] = h;
+    istate[IS_LARGEUR_IMAGE] = l;
+    istate[IS_HAUTEUR_IMAGE] = h;
     if (lwk_ouvre_fenetre_rendu(21, 10) != 0) {
         allumefctm(code, 15);
         return 0;

@@ -10,8 +10,8 @@ int calcul_vecteur_facade(int cas)
                                     {100, 0},    {-100, -100}, {0, -100}, {100, -100}};
     const int position = cas % 10, hauteur = cas / 10;
     if (position >= 1 && position <= 9)
-        rstate[207] = xy[position - 1][0], rstate[208] = xy[position - 1][1];
+        rstate[RS_FACADE_X] = xy[position - 1][0], rstate[RS_FACADE_Y] = xy[position - 1][1];
     if (hauteur >= 1 && hauteur <= 3)
-        rstate[209] = (hauteur - 2) * 100.0;
+        rstate[RS_FACADE_Z] = (hauteur - 2) * 100.0;
     return 0;
 }

@@ -136,15 +136,15 @@ int lwk_hac_maj_sst(int ind)
     const lw_composite& c = tab_comp[ind];
     const double coef = coef_piece();
     std::snprintf(sstate[71], LONG_SSTATE, "%.*s", int(sizeof c.nom), c.nom);
-    istate[2] = c.col;
-    istate[0] = c.tra;
-    istate[130] = c.typ + 1;
+    istate[IS_COULEUR] = c.col;
+    istate[IS_TRAIT] = c.tra;
+    istate[IS_LW_HAC_130] = c.typ + 1;
     for (int k = 0; k < 3; k++)
-        rstate[128 + k] = c.pt_off[k] * coef;
-    rstate[131] = c.pas * coef;
-    rstate[132] = c.ang;
-    rstate[133] = c.tai * coef;
-    istate[131] = c.car;
+        rstate[RS_ORIGINE_HACHURE_X + k] = c.pt_off[k] * coef;
+    rstate[RS_PAS_HACHURE] = c.pas * coef;
+    rstate[RS_ANGLE_HACHURE] = c.ang;
+    rstate[RS_TAILLE_HACHURE] = c.tai * coef;
+    istate[IS_LW_HAC_131] = c.car;
     std::snprintf(sstate[40], LONG_SSTATE, "%.*s", int(sizeof c.fon), c.fon);
     reaffiche_couleur_trait();
     const int genre = c.typ + 1;
@@ -187,15 +187,15 @@ int lwk_aj_composite(void)
     const double coef = coef_piece();
     std::memset(&c, 0, sizeof c);
     std::snprintf(c.nom, sizeof c.nom, "%s", nom);
-    c.col = istate[2];
-    c.tra = istate[0];
-    c.typ = istate[130] - 1;
+    c.col = istate[IS_COULEUR];
+    c.tra = istate[IS_TRAIT];
+    c.typ = istate[IS_LW_HAC_130] - 1;
     for (int q = 0; q < 3; q++)
-        c.pt_off[q] = rstate[128 + q] / coef;
-    c.pas = rstate[131] / coef;
-    c.ang = rstate[132];
-    c.tai = rstate[133] / coef;
-    c.car = istate[131];
+        c.pt_off[q] = rstate[RS_ORIGINE_HACHURE_X + q] / coef;
+    c.pas = rstate[RS_PAS_HACHURE] / coef;
+    c.ang = rstate[RS_ANGLE_HACHURE];
+    c.tai = rstate[RS_TAILLE_HACHURE] / coef;
+    c.car = istate[IS_LW_HAC_131];
     std::snprintf(c.fon, sizeof c.fon, "%s", sstate[40]);
     rafraichit_liste();
     return 0;
@@ -226,13 +226,13 @@ int lwk_trace_composite(int zone)
     if (nb < 1 || nb > 2)
         return 0;
     const int W = largeur[0], H = hauteur[0];
-    double origine[3] = {rstate[128], rstate[129], rstate[130]};
+    double origine[3] = {rstate[RS_ORIGINE_HACHURE_X], rstate[RS_ORIGINE_HACHURE_Y], rstate[RS_ORIGINE_HACHURE_Z]};
     for (int z = 0; z < nb; z++) {
         select_bouton(fenetre[z]);
         grx_alloue_image_bouton(fenetre[z], 0);
         sysclearall_bouton();
-        dessine_echantillon(10, 10, W - 10, H - 10, istate[2], istate[0], istate[130] - 1, origine, rstate[131],
-                            rstate[132], rstate[133], istate[131], sstate[40]);
+        dessine_echantillon(10, 10, W - 10, H - 10, istate[IS_COULEUR], istate[IS_TRAIT], istate[IS_LW_HAC_130] - 1, origine, rstate[RS_PAS_HACHURE],
+                            rstate[RS_ANGLE_HACHURE], rstate[RS_TAILLE_HACHURE], istate[IS_LW_HAC_131], sstate[40]);
         grx_trace_image_bouton(1);
         grx_desalloue_image_bouton();
     }

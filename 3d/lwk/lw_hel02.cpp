@@ -140,12 +140,12 @@ int lwk_heliodon(int ce_qui_change)
         helio.eursol = short(t);
     if ((t = lwk_decode_heure(sstate[44])) != -1)
         helio.eurref = short(t);
-    helio.jour = short(istate[143]);
-    helio.mois = short(istate[144]);
-    helio.longipoin = rstate[90];
-    helio.latitude = rstate[91];
-    helio.longiref = rstate[92];
-    a_ajouter = short(istate[101] == 1 ? 0 : istate[101] == 2 ? 1 : 2);
+    helio.jour = short(istate[IS_HELIO_JOUR]);
+    helio.mois = short(istate[IS_HELIO_MOIS]);
+    helio.longipoin = rstate[RS_HELIO_LONGITUDE];
+    helio.latitude = rstate[RS_HELIO_LATITUDE];
+    helio.longiref = rstate[RS_HELIO_LONGITUDE_REF];
+    a_ajouter = short(istate[IS_LW_HEL_101] == 1 ? 0 : istate[IS_LW_HEL_101] == 2 ? 1 : 2);
     const int c = ce_qui_change;
     if (c == 3 || c == 5)
         helio.eurref = eurlocal(helio.eurloc, helio.longipoin, helio.longiref);
@@ -167,15 +167,15 @@ int lwk_heliodon(int ce_qui_change)
     rad_decline(n, e, &delta);
     calsol(soleil, H, helio.latitude, delta);
     std::memcpy(el_direction, soleil, sizeof soleil);
-    if (rstate[95] != 0) {
-        const double a = -rstate[95] * xpisur180;
+    if (rstate[RS_LW_HEL_95] != 0) {
+        const double a = -rstate[RS_LW_HEL_95] * xpisur180;
         const double x = el_direction[0], y = el_direction[1];
         el_direction[0] = std::cos(a) * x - std::sin(a) * y;
         el_direction[1] = std::cos(a) * y + std::sin(a) * x;
     }
     const double z = std::fmax(-1.0, std::fmin(1.0, soleil[2]));
     helio.hauteur = std::asin(z) / xpisur180;
-    rstate[93] = helio.hauteur;
+    rstate[RS_HELIO_HAUTEUR] = helio.hauteur;
     const double x = soleil[0], y = soleil[1];
     double w = std::fabs(x) < tolmC ? xpisur2 : std::atan(std::fabs(y / x));
     if (x >= 0 && y < 0)
@@ -185,7 +185,7 @@ int lwk_heliodon(int ce_qui_change)
     else if (x < 0 && y < 0)
         w = w + piC;
     helio.azimut = w / xpisur180;
-    rstate[94] = helio.azimut;
+    rstate[RS_HELIO_AZIMUT] = helio.azimut;
     if (affiche)
         affiche_prim_helio();
     return 0;
@@ -203,9 +203,9 @@ int lwk_heliodon_init(int, int)
 
 int affiche_prim_helio(void)
 {
-    const int perspective = bstate[79], largeur = istate[104], hauteur = istate[105];
-    const double taille = rstate[107];
-    lwk_definition_palette(bstate[76]);
+    const int perspective = bstate[BS_CAMERA_FOCALE], largeur = istate[IS_LARGEUR_IMAGE], hauteur = istate[IS_HAUTEUR_IMAGE];
+    const double taille = rstate[RS_TAILLE_CAMERA];
+    lwk_definition_palette(bstate[BS_LW_DRV_76]);
     lwk_set_control_values(4, 1);
     lwk_set_control_values(2, 1);
     int nb = 0, boutons[5] = {0}, largeurs[5] = {0}, hauteurs[5] = {0};
@@ -215,28 +215,28 @@ int affiche_prim_helio(void)
         return 0;
     }
     lwk_bouton(nb > 2 ? 2 : nb, boutons);
-    bstate[79] = 0;
-    rstate[107] = 750.0;
-    istate[104] = largeurs[0];
-    istate[105] = hauteurs[0];
+    bstate[BS_CAMERA_FOCALE] = 0;
+    rstate[RS_TAILLE_CAMERA] = 750.0;
+    istate[IS_LARGEUR_IMAGE] = largeurs[0];
+    istate[IS_HAUTEUR_IMAGE] = hauteurs[0];
     double oeil[3] = {400, -400, 400}, cible[3] = {0, 0, 0};
-    init_camera_lwk(unsigned(istate[104]), unsigned(istate[105]), oeil, cible, 750.0, 55.0);
+    init_camera_lwk(unsigned(istate[IS_LARGEUR_IMAGE]), unsigned(istate[IS_HAUTEUR_IMAGE]), oeil, cible, 750.0, 55.0);
     Scene s = cree_prim_helio();
     const LiTransform tr = LiTransformCreate();
     const double origine[3] = {0, 0, 0}, axe[3] = {0, 0, 1};
-    LiTransformRotateAxis(tr, origine, axe, -rstate[95]);
+    LiTransformRotateAxis(tr, origine, axe, -rstate[RS_LW_HEL_95]);
     LiPrimitiveSetTransform(s.lettre, tr);
     LiPrimitiveListSet(s.liste);
     lwk_set_clipping(1.0, 10000.0);
     LiShader lumieres[2] = {LiShaderCreate(LI_SHADER_LIGHT, "ambient"), LiShaderCreate(LI_SHADER_LIGHT, "distant")};
-    const _data ambiante = reel(0.4), intensite = reel(istate[193] / 100.0);
+    const _data ambiante = reel(0.4), intensite = reel(istate[IS_LW_LMP_193] / 100.0);
     LiShaderSetArg(lumieres[0], "intensity", &ambiante);
     LiShaderSetArg(lumieres[1], "intensity", &intensite);
     double sol[3];
     recup_pos_soleil(sol);
     const _data position = triple(LI_DATA_POINT, sol[0], sol[1], sol[2]), oui = entier(LI_DATA_BOOLEAN, 1),
-                resolution = entier(LI_DATA_INT, istate[348] == 100 ? 0 : istate[348] + 156),
-                qualite = entier(LI_DATA_INT, istate[349]), douceur = reel(rstate[324]);
+                resolution = entier(LI_DATA_INT, istate[IS_RESOLUTION_OMBRE] == 100 ? 0 : istate[IS_RESOLUTION_OMBRE] + 156),
+                qualite = entier(LI_DATA_INT, istate[IS_QUALITE_OMBRE]), douceur = reel(rstate[RS_DOUCEUR_OMBRE]);
     LiShaderSetArg(lumieres[1], "location", &position);
     LiShaderSetArg(lumieres[1], "shadows", &oui);
     LiShaderSetArg(lumieres[1], "shadow resolution", &resolution);
@@ -266,9 +266,9 @@ int affiche_prim_helio(void)
     LiBackgroundSet(0);
     LiForegroundSet(0);
     lwk_fenetre();
-    bstate[79] = perspective;
-    rstate[107] = taille;
-    istate[104] = largeur;
-    istate[105] = hauteur;
+    bstate[BS_CAMERA_FOCALE] = perspective;
+    rstate[RS_TAILLE_CAMERA] = taille;
+    istate[IS_LARGEUR_IMAGE] = largeur;
+    istate[IS_HAUTEUR_IMAGE] = hauteur;
     return 0;
 }

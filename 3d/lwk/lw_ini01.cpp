@@ -97,7 +97,7 @@ int ouvre_lightworks(char*)
     LiCallBackSet(0x10000, reinterpret_cast<LiFunction>(diagnostic_handler));
     lws_modez_displacement();
     lws_auto_axis_xy_texture_space();
-    rstate[107] = std::max(rstate[6] - rstate[5], rstate[8] - rstate[7]);
+    rstate[RS_TAILLE_CAMERA] = std::max(rstate[RS_ZONE_XMAX] - rstate[RS_ZONE_XMIN], rstate[RS_ZONE_YMAX] - rstate[RS_ZONE_YMIN]);
     lwk_propriete_prim = LiPrimitiveDeclareProperty("prop_zor", 2, 2);
     LiPropertySetCallBack(lwk_propriete_prim, 2, reinterpret_cast<LiFunction>(lwk_propriete_prim_create));
     LiPropertySetCallBack(lwk_propriete_prim, 1, reinterpret_cast<LiFunction>(lwk_propriete_prim_copy));

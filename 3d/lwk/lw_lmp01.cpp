@@ -64,7 +64,7 @@ bool point_lu(int fen, double x, double y, int nb, double* val, TRIPLET& t)
     }
     double pt[3] = {0, 0, 0};
     int plan = 0, e1 = -1, m1 = 0, e2 = -1, m2 = 0, typdef = 0, nbelt = 0;
-    if (!commun_point(bstate[15], fen, MAXELT_gen, x, y, nb, val, pt, &plan, &e1, &m1, &e2, &m2, &typdef, &nbelt))
+    if (!commun_point(bstate[BS_ATTACHE], fen, MAXELT_gen, x, y, nb, val, pt, &plan, &e1, &m1, &e2, &m2, &typdef, &nbelt))
         return false;
     if (typdef == 3 || typdef == 4)
         return false;
@@ -104,17 +104,17 @@ void couleur_palette(int* col) { get_RGB_palette(premier_indice_palette(), col);
 
 void efface_lampe(int n)
 {
-    istate[1] = -4;
+    istate[IS_MODE_TRACE] = -4;
     init_attribut_tracer();
     pleltgeo_c(0, n, 0, 0);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
 }
 
 // The monitor: the position, then for a spot or a distant lamp its target; the lamp written,
 // rebuilt and drawn. indelt is MAXELT_gen for a new lamp.
 int lwk_lampes_moni(int nofo, int indelt)
 {
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     const bool nouvelle = !reel(indelt);
     if (nouvelle) {
         int blanc[3] = {255, 255, 255};
@@ -123,15 +123,15 @@ int lwk_lampes_moni(int nofo, int indelt)
         change_activite_un_item_panels(FAM_ENTIER, ITEM_GENRE, 1);
     }
     char vide[1] = "";
-    lwk_maj_state(2, 96, istate[96], 0, vide, 0);
-    lwk_maj_state(1, 83, bstate[83], 0, vide, 0);
+    lwk_maj_state(2, 96, istate[IS_LW_LMP_96], 0, vide, 0);
+    lwk_maj_state(1, 83, bstate[BS_LW_LMP_83], 0, vide, 0);
     // A new lamp's kind is the dialog's as it stands at each step (its item is enabled while
     // the points are asked); an existing lamp keeps its own whatever the dialog says.
     // A kind outside 1 to 3 would write another element type: it is taken as a point lamp.
     auto type = [&] {
         if (!nouvelle)
             return l_type(indelt);
-        return istate[96] >= 1 && istate[96] <= 3 ? istate[96] + 202 : TYPE_POINT;
+        return istate[IS_LW_LMP_96] >= 1 && istate[IS_LW_LMP_96] <= 3 ? istate[IS_LW_LMP_96] + 202 : TYPE_POINT;
     };
     TRIPLET position = triplet_vide(), cible = triplet_vide();
     int etape = 1, resultat = 0;
@@ -143,7 +143,7 @@ int lwk_lampes_moni(int nofo, int indelt)
             m.t = 0;
         } else {
             m.t = MIRE_SEGMENT;
-            m.fen = istate[35];
+            m.fen = istate[IS_PLAN_ACTIF];
             for (int k = 0; k < 3; k++)
                 m.e1[k] = position.pt[k];
         }
@@ -177,9 +177,9 @@ int lwk_lampes_moni(int nofo, int indelt)
         int col[3] = {255, 255, 255};
         couleur_palette(col);
         int e = indelt;
-        if (ecrit_lwk_lampe(nouvelle, nofo, position, cible, istate[118], bstate[83], rstate[96], rstate[97],
-                            rstate[115], istate[119], istate[120], istate[121], rstate[88], col, istate[35], istate[0],
-                            istate[2], istate[56], istate[67], istate[74], genre, &e) == 0) {
+        if (ecrit_lwk_lampe(nouvelle, nofo, position, cible, istate[IS_LAMPE_ADRSHO_0], bstate[BS_LW_LMP_83], rstate[RS_LAMPE_ADRDOU_0], rstate[RS_LAMPE_ADRDOU_1],
+                            rstate[RS_LAMPE_ADRDOU_2], istate[IS_LAMPE_ADRSHO_1], istate[IS_LAMPE_ADRSHO_2], istate[IS_LAMPE_ADRSHO_3], rstate[RS_LAMPE_ADRDOU_3], col, istate[IS_PLAN_ACTIF], istate[IS_TRAIT],
+                            istate[IS_COULEUR], istate[IS_GROUPE], istate[IS_COUCHE], istate[IS_MATERIAU], genre, &e) == 0) {
             exec_lwk_lampe(nofo, e);
             init_attribut_tracer();
             pleltgeo_c(0, e, 0, 0);
@@ -307,23 +307,23 @@ int affecte_state_lampe(int ind)
     ATT a;
     l_struct_att_elt(&a, ind);
     if (a.nbb >= 1 && a.adrbit)
-        bstate[83] = a.adrbit[0] & 1;
+        bstate[BS_LW_LMP_83] = a.adrbit[0] & 1;
     int col[3] = {255, 255, 255};
     if (a.nbe >= NB_SHORTS && a.adrsho) {
-        istate[118] = a.adrsho[0];
-        istate[119] = a.adrsho[1];
-        istate[120] = a.adrsho[2];
-        istate[121] = a.adrsho[3];
+        istate[IS_LAMPE_ADRSHO_0] = a.adrsho[0];
+        istate[IS_LAMPE_ADRSHO_1] = a.adrsho[1];
+        istate[IS_LAMPE_ADRSHO_2] = a.adrsho[2];
+        istate[IS_LAMPE_ADRSHO_3] = a.adrsho[3];
         for (int k = 0; k < 3; k++)
             col[k] = a.adrsho[4 + k];
     }
     if (a.nbd >= NB_DOUBLES && a.adrdou) {
-        rstate[96] = a.adrdou[0];
-        rstate[97] = a.adrdou[1];
-        rstate[115] = a.adrdou[2];
-        rstate[88] = a.adrdou[3];
+        rstate[RS_LAMPE_ADRDOU_0] = a.adrdou[0];
+        rstate[RS_LAMPE_ADRDOU_1] = a.adrdou[1];
+        rstate[RS_LAMPE_ADRDOU_2] = a.adrdou[2];
+        rstate[RS_LAMPE_ADRDOU_3] = a.adrdou[3];
     }
-    istate[96] = l_type(ind) - 202;
+    istate[IS_LW_LMP_96] = l_type(ind) - 202;
     put_RGB_palette(premier_indice_palette(), col);
     change_couleur_un_item_panels(FAM_BOOLEEN, ITEM_COULEUR, premier_indice_palette());
     change_activite_un_item_panels(FAM_ENTIER, ITEM_GENRE, 0);
@@ -337,19 +337,19 @@ int reinjecte_state_lampe(int ind)
     l_struct_att_elt(&a, ind);
     // The dialog's values go into the record's own arrays, changed in place.
     if (a.nbb >= 1 && a.adrbit)
-        a.adrbit[0] = bstate[83] ? 1 : 0;
+        a.adrbit[0] = bstate[BS_LW_LMP_83] ? 1 : 0;
     if (a.nbe >= NB_SHORTS && a.adrsho) {
         int col[3] = {255, 255, 255};
         couleur_palette(col);
-        const int s[NB_SHORTS] = {istate[118], istate[119], istate[120], istate[121], col[0], col[1], col[2]};
+        const int s[NB_SHORTS] = {istate[IS_LAMPE_ADRSHO_0], istate[IS_LAMPE_ADRSHO_1], istate[IS_LAMPE_ADRSHO_2], istate[IS_LAMPE_ADRSHO_3], col[0], col[1], col[2]};
         for (int k = 0; k < NB_SHORTS; k++)
             a.adrsho[k] = int16_t(s[k]);
     }
     if (a.nbd >= NB_DOUBLES && a.adrdou) {
-        a.adrdou[0] = rstate[96];
-        a.adrdou[1] = rstate[97];
-        a.adrdou[2] = rstate[115];
-        a.adrdou[3] = rstate[88];
+        a.adrdou[0] = rstate[RS_LAMPE_ADRDOU_0];
+        a.adrdou[1] = rstate[RS_LAMPE_ADRDOU_1];
+        a.adrdou[2] = rstate[RS_LAMPE_ADRDOU_2];
+        a.adrdou[3] = rstate[RS_LAMPE_ADRDOU_3];
     }
     change_activite_un_item_panels(FAM_ENTIER, ITEM_GENRE, 1);
     return 0;

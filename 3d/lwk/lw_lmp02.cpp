@@ -109,7 +109,7 @@ LiShader lumiere_lampe(int n, int permet_ombre)
     } else {
         arg_triple(s, "to", LI_DATA_POINT, p + 3);
     }
-    if (permet_ombre && (a.adrbit[0] & 1) && bstate[75])
+    if (permet_ombre && (a.adrbit[0] & 1) && bstate[BS_LW_LMP_75])
         ombre(s, LI_DATA_INT2, c[2], c[3], a.adrdou[3]);
     return s;
 }
@@ -128,19 +128,19 @@ int definit_lwk_lampes(int permet_ombre)
         taille_table = 0;
         return 0;
     }
-    const LiShader premiere = LiShaderCreate(LI_SHADER_LIGHT, bstate[365] ? "eye" : "ambient");
-    arg_reel(premiere, "intensity", istate[117] / 100.0);
+    const LiShader premiere = LiShaderCreate(LI_SHADER_LIGHT, bstate[BS_LW_LMP_365] ? "eye" : "ambient");
+    arg_reel(premiere, "intensity", istate[IS_LW_LMP_117] / 100.0);
     table_lampes[nb_lampes++] = premiere;
     const LiShader soleil = LiShaderCreate(LI_SHADER_LIGHT, "distant");
-    arg_reel(soleil, "intensity", istate[193] / 100.0);
+    arg_reel(soleil, "intensity", istate[IS_LW_LMP_193] / 100.0);
     double sol[3] = {0, 0, 1};
     recup_pos_soleil(sol);
     arg_triple(soleil, "location", LI_DATA_POINT, sol);
-    if (permet_ombre && bstate[75])
-        ombre(soleil, LI_DATA_INT, istate[348], istate[349], rstate[324]);
+    if (permet_ombre && bstate[BS_LW_LMP_75])
+        ombre(soleil, LI_DATA_INT, istate[IS_RESOLUTION_OMBRE], istate[IS_QUALITE_OMBRE], rstate[RS_DOUCEUR_OMBRE]);
     table_lampes[nb_lampes++] = soleil;
     for (int n = 1; !fin_elt(n); n++) {
-        if (!valid_elt(n) || !l_exis(n) || !elt_filtre(istate[159], n, 0))
+        if (!valid_elt(n) || !l_exis(n) || !elt_filtre(istate[IS_FENETRE_ACTIVE], n, 0))
             continue;
         const int type = l_type(n);
         if (type < TYPE_POINT || type > TYPE_DISTANTE)

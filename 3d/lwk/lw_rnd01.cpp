@@ -186,7 +186,7 @@ int lwk_get_box_gen(double* box, double* tolerance)
         double e[3], t[3], u[3], largeur = 0;
         int32_t genre = 0;
         LiViewGetPinhole(0, e, t, u, &genre, &largeur);
-        *tolerance = largeur / std::min(istate[104], istate[105]) * 0.75;
+        *tolerance = largeur / std::min(istate[IS_LARGEUR_IMAGE], istate[IS_HAUTEUR_IMAGE]) * 0.75;
     } else {
         const double dx = box[3] - box[0], dy = box[4] - box[1], dz = box[5] - box[2];
         *tolerance = std::sqrt(dx * dx + dy * dy + dz * dz) / 500;
@@ -257,7 +257,7 @@ int lwk_cree_toutes_primitives(int elt, int membre, int window, int nplan, int8_
         return r == -2 ? passe_bloc_acis(elt, membre, slot, window, nplan) : r;
     }
     case 201:
-        if (!bstate[332])
+        if (!bstate[BS_TRIHUI])
             return 0;
         if (dependent && refwindow && classe != 1 && lwk_test_ouverture_vue(nplan, elt, direction) == 1)
             return 1;
@@ -283,7 +283,7 @@ int creation_primitives_lwk(int nplan)
     if (!agrandit_prim())
         return 0;
     prim[0] = 0;
-    const int window = istate[159] > 0 ? istate[159] : ordfen[1];
+    const int window = istate[IS_FENETRE_ACTIVE] > 0 ? istate[IS_FENETRE_ACTIVE] : ordfen[1];
     const int compte = lwk_boite_objets_rendus(window, 1, lwk_boite);
     if (compte == 0)
         return 0;
@@ -305,7 +305,7 @@ int creation_primitives_lwk(int nplan)
             continue;
         int8_t classe = 0;
         if (mode_creation > 0 && vue_dependante && fenetre_ref) {
-            al[ref] = rstate[89];
+            al[ref] = rstate[RS_LW_RND_89];
             ba[ref] = 1;
             if (tri_altitudefen(0, ref, elt))
                 classe = 1;
@@ -437,7 +437,7 @@ int set_primitive_disp_state_lwk(void)
 int definit_grounds(void)
 {
     my_back = my_fore = 0;
-    switch (istate[113]) {
+    switch (istate[IS_LW_RND_113]) {
     case 1: {
         int c[3] = {0, 0, 0};
         get_RGB_palette(grx_recup_couleur_fond(), c);
@@ -453,9 +453,9 @@ int definit_grounds(void)
         my_back = LiShaderCreate(LI_SHADER_BACKGROUND, "clouds");
         _data d{};
         d.type = LI_DATA_INT;
-        d.value.i = istate[115] / 10 + 1;
+        d.value.i = istate[IS_LW_RND_115] / 10 + 1;
         LiShaderSetArg(my_back, "detail", &d);
-        arg_double(my_back, "scale", istate[116] / 10.0 + 1);
+        arg_double(my_back, "scale", istate[IS_LW_RND_116] / 10.0 + 1);
         break;
     }
     case 4:
@@ -475,17 +475,17 @@ int definit_grounds(void)
     }
     default: break;
     }
-    switch (istate[114]) {
+    switch (istate[IS_LW_RND_114]) {
     case 1: my_fore = LiShaderCreate(LI_SHADER_FOREGROUND, "none"); break;
     case 2:
         my_fore = LiShaderCreate(LI_SHADER_FOREGROUND, "fog");
-        arg_double(my_fore, "distance", rstate[114]);
+        arg_double(my_fore, "distance", rstate[RS_LW_RND_114]);
         arg_couleur(my_fore, "fog colour", Col_b);
         break;
     case 3:
         my_fore = LiShaderCreate(LI_SHADER_FOREGROUND, "depth cue");
-        arg_double(my_fore, "near", rstate[115]);
-        arg_double(my_fore, "far", rstate[114]);
+        arg_double(my_fore, "near", rstate[RS_LAMPE_ADRDOU_2]);
+        arg_double(my_fore, "far", rstate[RS_LW_RND_114]);
         arg_couleur(my_fore, "background colour", Col_dc);
         break;
     case 4: my_fore = LiShaderCreate(LI_SHADER_FOREGROUND, "snow"); break;
@@ -518,8 +518,8 @@ int rendu_lightworks(int type, int, int, int, int)
     // Without primitives the scene is empty and the image shows the grounds alone.
     if (def_primitives(0) == 0)
         LiPrimitiveListSet(0);
-    lwk_set_clipping(rstate[108], 0);
-    lwk_set_clipping_acis(rstate[108], 0);
+    lwk_set_clipping(rstate[RS_CLIP_PROCHE], 0);
+    lwk_set_clipping_acis(rstate[RS_CLIP_PROCHE], 0);
     if (type < 2)
         init_attribut_tracer();
     else if (const int r = definit_lwk_lampes(type > 5 ? 1 : 0); r != 0)
@@ -539,12 +539,12 @@ int rendu_lightworks(int type, int, int, int, int)
 
 int memo_visu(void)
 {
-    memo_x = istate[104];
-    memo_y = istate[105];
+    memo_x = istate[IS_LARGEUR_IMAGE];
+    memo_y = istate[IS_HAUTEUR_IMAGE];
     return 0;
 }
 
-int fenetre_identique(void) { return memo_x == istate[104] && memo_y == istate[105]; }
+int fenetre_identique(void) { return memo_x == istate[IS_LARGEUR_IMAGE] && memo_y == istate[IS_HAUTEUR_IMAGE]; }
 
 int test_fenetre_visu(int window) { return window == fen_visu && fen_visu != -1; }
 
@@ -569,13 +569,13 @@ int reaffiche_rendu(int type, int view_window)
         double oeil[3], cible[3];
         int filtre = 0;
         recup_position_camera(oeil, cible, &filtre);
-        init_camera_lwk(unsigned(istate[104]), unsigned(istate[105]), oeil, cible, rstate[107], rstate[83]);
+        init_camera_lwk(unsigned(istate[IS_LARGEUR_IMAGE]), unsigned(istate[IS_HAUTEUR_IMAGE]), oeil, cible, rstate[RS_TAILLE_CAMERA], rstate[RS_FOCALE]);
     } else {
-        if (bstate[94])
+        if (bstate[BS_TAILLE_IMAGE_ETAT])
             lwk_set_control_values(15, 1);
         double oeil[3], cible[3], up[3], fov = 0, dist = 0;
         lwk_cree_camera_fen(view_window, 1, 250000.0, 0.0, oeil, cible, up, &fov, &dist);
-        init_vue_render_lwk(unsigned(istate[104]), unsigned(istate[105]), oeil, cible, up, fov);
+        init_vue_render_lwk(unsigned(istate[IS_LARGEUR_IMAGE]), unsigned(istate[IS_HAUTEUR_IMAGE]), oeil, cible, up, fov);
     }
     rendu_lightworks(type, get_xfen_g(fen_visu), get_xfen_d(fen_visu), get_yfen_b(fen_visu), get_yfen_h(fen_visu));
     grx_reinit_gc();
@@ -589,13 +589,13 @@ int lwk_rendu(int code, int)
     double oeil[3], cible[3];
     int filtre = 0;
     if (!recup_position_camera(oeil, cible, &filtre) || !filtre)
-        view_window = istate[159];
+        view_window = istate[IS_FENETRE_ACTIVE];
     if (panel_ouvert_ref(108))
         supprime_panel_ref(108);
     message_ligne(0, 134);
-    int result = lwk_definition_palette(bstate[76]);
-    const bool lignes = istate[85] == 1;
-    if (bstate[94] && result == 0) {
+    int result = lwk_definition_palette(bstate[BS_LW_DRV_76]);
+    const bool lignes = istate[IS_LW_INI_85] == 1;
+    if (bstate[BS_TAILLE_IMAGE_ETAT] && result == 0) {
         // The file the rendering will write: the piece file of a line drawing, else the image.
         const char* repertoire = lignes ? sstate[109] : sstate[83];
         if (sstate[27][0] && fichier_existe(repertoire, sstate[27])) {
@@ -607,19 +607,19 @@ int lwk_rendu(int code, int)
             ferme_bdd_annexe(2);
             ouvre_bdd_annexe(2);
             coef_bdd_uni_gen[2] = coef_bdd_uni_gen[0];
-            lwk_set_control_values(12, istate[159]);
+            lwk_set_control_values(12, istate[IS_FENETRE_ACTIVE]);
             passerelle_bdd(0);
         } else {
-            result = lwk_sauvegarde_fichier(istate[106], istate[104], istate[105], sstate[83], sstate[27]);
+            result = lwk_sauvegarde_fichier(istate[IS_LW_INI_106], istate[IS_LARGEUR_IMAGE], istate[IS_HAUTEUR_IMAGE], sstate[83], sstate[27]);
         }
     }
     if (fenetre_speciale_existe() == 1 && fen_visu != -1) {
-        if (bstate[94] && lignes && view_window != -1) {
+        if (bstate[BS_TAILLE_IMAGE_ETAT] && lignes && view_window != -1) {
             close_fenetre_speciale();
-            taille_pixels(view_window, &istate[104], &istate[105]);
+            taille_pixels(view_window, &istate[IS_LARGEUR_IMAGE], &istate[IS_HAUTEUR_IMAGE]);
             lwk_ouvre_fenetre_rendu(21, 1);
         } else if (fenetre_identique()) {
-            taille_pixels(fen_visu, &istate[104], &istate[105]);
+            taille_pixels(fen_visu, &istate[IS_LARGEUR_IMAGE], &istate[IS_HAUTEUR_IMAGE]);
             trace_fenetre_commune(0, 0, 1, fen_visu);
             reaffiche_un_item_panels(FAM_ISTATE, 104);
             reaffiche_un_item_panels(FAM_ISTATE, 105);
@@ -634,8 +634,8 @@ int lwk_rendu(int code, int)
     } else {
         if (fenetre_speciale_existe())
             close_fenetre_speciale();
-        if (bstate[94] && lignes && view_window != -1)
-            taille_pixels(view_window, &istate[104], &istate[105]);
+        if (bstate[BS_TAILLE_IMAGE_ETAT] && lignes && view_window != -1)
+            taille_pixels(view_window, &istate[IS_LARGEUR_IMAGE], &istate[IS_HAUTEUR_IMAGE]);
         if (lwk_ouvre_fenetre_rendu(21, 1) == 0) {
             lwk_vue_independante();
             creation_primitives_lwk(1);
@@ -653,15 +653,15 @@ int lwk_rendu(int code, int)
         else
             agt_error(result);
     } else {
-        reaffiche_rendu(istate[85], view_window);
+        reaffiche_rendu(istate[IS_LW_INI_85], view_window);
     }
-    if (bstate[94]) {
+    if (bstate[BS_TAILLE_IMAGE_ETAT]) {
         if (lignes) {
-            const int w = istate[159];
+            const int w = istate[IS_FENETRE_ACTIVE];
             passerelle_bdd(2);
             lwk_suppress_confondus(tolC, dernier_elt());
             bd[w] = 2;
-            istate[128] = bd[w] + 1;
+            istate[IS_BDD_FENETRE] = bd[w] + 1;
             np[w] = 1;
             std::memset(ma[w], 0, sizeof ma[w]);
             ma[w][0] = ma[w][4] = ma[w][8] = 1.0;
@@ -755,7 +755,7 @@ int ouvre_panel_couleur(int panel, bool deux)
 
 int lwk_option_bg(int, int)
 {
-    switch (istate[113]) {
+    switch (istate[IS_LW_RND_113]) {
     case 2: return ouvre_panel_couleur(111, true);
     case 3: return ouvre_panel_couleur(103, true);
     case 4: return ouvre_panel_couleur(112, true);
@@ -766,7 +766,7 @@ int lwk_option_bg(int, int)
 
 int lwk_option_fg(int, int)
 {
-    switch (istate[114]) {
+    switch (istate[IS_LW_RND_114]) {
     case 2: return ouvre_panel_couleur(104, false);
     case 3: return ouvre_panel_couleur(105, false);
     default: return 0;

@@ -77,7 +77,7 @@ void reconstruit_liste(void)
 void montre_nombre(void)
 {
     if (istate)
-        istate[224] = nb_batch;
+        istate[IS_LW_RND_224] = nb_batch;
 }
 
 // A parameter block of n fields of the given types and counts, zeroed; false (nothing left)
@@ -129,8 +129,8 @@ void parametres_coupe(int w, double* d)
     lwk_cree_camera_fen(w, 1, 250000.0, 0.0, oeil, cible, up, &fov, &dist);
     passerelle_bdd(0);
     d[4] = fov, d[5] = dist;
-    d[6] = rstate[89], d[7] = rstate[109], d[8] = rstate[279];
-    double origine[3] = {0, 0, rstate[89]}, normale[3] = {0, 0, 1};
+    d[6] = rstate[RS_LW_RND_89], d[7] = rstate[RS_LW_CAM_109], d[8] = rstate[RS_LW_RND_279];
+    double origine[3] = {0, 0, rstate[RS_LW_RND_89]}, normale[3] = {0, 0, 1};
     int err = 0;
     if (validite_projection_fen_forcee(ma[w], np[w], 1, &err)) {
         invrotproj_3d(1, normale);
@@ -211,8 +211,8 @@ void rend_facade(int i)
     const GLOBALE* p = parametres(i);
     const double* v = reinterpret_cast<const double*>(p->chp[2]);
     const int32_t* taille = reinterpret_cast<const int32_t*>(p->chp[1]);
-    rstate[207] = v[0], rstate[208] = v[1], rstate[209] = v[2];
-    bstate[110] = 1;
+    rstate[RS_FACADE_X] = v[0], rstate[RS_FACADE_Y] = v[1], rstate[RS_FACADE_Z] = v[2];
+    bstate[BS_LW_RND_110] = 1;
     passerelle_bdd(0);
     dispm(134, 0);
     if (fenetre_speciale_existe()) {
@@ -220,7 +220,7 @@ void rend_facade(int i)
         close_fenetre_speciale();
     }
     grx_sync_server();
-    istate[104] = taille[0], istate[105] = taille[1];
+    istate[IS_LARGEUR_IMAGE] = taille[0], istate[IS_HAUTEUR_IMAGE] = taille[1];
 }
 
 // What a section run changes of window w, given back once the entry is done.
@@ -232,7 +232,7 @@ struct VueFenetre {
 
 VueFenetre garde_vue(int w)
 {
-    VueFenetre v{istate[83], np[w], {}, {get_xut_min(w), get_xut_max(w), get_yut_min(w), get_yut_max(w)}};
+    VueFenetre v{istate[IS_LW_RND_83], np[w], {}, {get_xut_min(w), get_xut_max(w), get_yut_min(w), get_yut_max(w)}};
     std::memcpy(v.ma, ma[w], sizeof v.ma);
     return v;
 }
@@ -240,7 +240,7 @@ VueFenetre garde_vue(int w)
 void rend_vue(int w, const VueFenetre& v)
 {
     put_xut_min(w, v.ut[0]), put_xut_max(w, v.ut[1]), put_yut_min(w, v.ut[2]), put_yut_max(w, v.ut[3]);
-    istate[83] = v.type_coupe;
+    istate[IS_LW_RND_83] = v.type_coupe;
     np[w] = v.np;
     std::memcpy(ma[w], v.ma, sizeof v.ma);
 }
@@ -261,10 +261,10 @@ void calcule_coupe(int i, int w)
     const double* d = reinterpret_cast<const double*>(p->chp[3]);
     np[w] = 1;
     std::memcpy(ma[w], d + 24, 12 * sizeof(double));
-    rstate[89] = d[6], rstate[109] = d[7], rstate[279] = d[8];
-    bstate[111] = o[1], bstate[196] = o[2], bstate[458] = o[3];
-    bstate[110] = 1;
-    istate[83] = o[0] ? 2 : 1;
+    rstate[RS_LW_RND_89] = d[6], rstate[RS_LW_CAM_109] = d[7], rstate[RS_LW_RND_279] = d[8];
+    bstate[BS_LW_RND_111] = o[1], bstate[BS_LW_RND_196] = o[2], bstate[BS_LW_RND_458] = o[3];
+    bstate[BS_LW_RND_110] = 1;
+    istate[IS_LW_RND_83] = o[0] ? 2 : 1;
     put_xut_min(w, d[0]), put_xut_max(w, d[1]), put_yut_min(w, d[2]), put_yut_max(w, d[3]);
     select_fenetre(fen_visu);
     setscale(d[0], d[1], d[2], d[3]);
@@ -284,8 +284,8 @@ void calcule_coupe(int i, int w)
 // Recording off and the window's display state back: how every run ends.
 void fin_calcul(ETAT* initial)
 {
-    bstate[110] = 0;
-    reinjecte_etats_a_t(istate[159], 0, initial);
+    bstate[BS_LW_RND_110] = 0;
+    reinjecte_etats_a_t(istate[IS_FENETRE_ACTIVE], 0, initial);
 }
 
 }  // namespace
@@ -327,13 +327,13 @@ int lwk_aj_batch(void)
         return 0;
     if (glo.nbt != 3 && !cree_champs_vides(&glo))
         return 0;
-    const int w = istate[159];
+    const int w = istate[IS_FENETRE_ACTIVE];
     ETAT etat;
     initialise_etats_a_t(w, 0, &etat);
     GLOBALE par{0, nullptr, nullptr, nullptr}, eta{0, nullptr, nullptr, nullptr};
     if (!e_tout_eta(&eta, &etat))
         return 0;
-    const bool facade = bstate[447] != 0;
+    const bool facade = bstate[BS_LW_COUPE_447] != 0;
     if (facade ? !cree_parametres(&par, 3, TYPES_FACADE, COMPTES_FACADE)
                : !cree_parametres(&par, 4, TYPES_COUPE, COMPTES_COUPE)) {
         desalloue_stucture_globale(&eta);
@@ -342,11 +342,11 @@ int lwk_aj_batch(void)
     std::memcpy(par.chp[0], nom, LONG_NOM_BATCH);
     if (facade) {
         const int32_t taille[2] = {500, 500};
-        const double v[3] = {rstate[207], rstate[208], rstate[209]};
+        const double v[3] = {rstate[RS_FACADE_X], rstate[RS_FACADE_Y], rstate[RS_FACADE_Z]};
         std::memcpy(par.chp[1], taille, sizeof taille);
         std::memcpy(par.chp[2], v, sizeof v);
     } else {
-        const unsigned char o[4] = {bstate[446] != 0, bstate[111] != 0, bstate[196] != 0, bstate[458] != 0};
+        const unsigned char o[4] = {bstate[BS_LW_RND_446] != 0, bstate[BS_LW_RND_111] != 0, bstate[BS_LW_RND_196] != 0, bstate[BS_LW_RND_458] != 0};
         int32_t taille[2];
         taille[0] = get_xfen_d(w) - get_xfen_g(w) + 1;
         taille[1] = get_yfen_h(w) - get_yfen_b(w) + 1;
@@ -403,14 +403,14 @@ int lwk_calcul_batch(void)
     repertoire[LONG_SSTATE - 1] = 0;
     if (glo.nbt == 3 && nb_batch != glo.nbe[CHAMP_GENRES])
         nb_batch = int16_t(glo.nbe[CHAMP_GENRES]);
-    const int w0 = istate[159];
+    const int w0 = istate[IS_FENETRE_ACTIVE];
     ETAT initial;
     initialise_etats_a_t(w0, 0, &initial);
     for (int i = 0; i < nb_batch; i++) {
         ETAT etat;
         l_tout_eta(etats(i), &etat);
-        reinjecte_etats_a_t(istate[159], 0, &etat);
-        const int w = istate[159];
+        reinjecte_etats_a_t(istate[IS_FENETRE_ACTIVE], 0, &etat);
+        const int w = istate[IS_FENETRE_ACTIVE];
         const bool facade = genre(i) == 0;
         VueFenetre vue{};
         if (facade) {
@@ -423,7 +423,7 @@ int lwk_calcul_batch(void)
             }
             grx_sync_server();
             const int32_t* taille = reinterpret_cast<const int32_t*>(parametres(i)->chp[2]);
-            istate[104] = taille[0], istate[105] = taille[1];
+            istate[IS_LARGEUR_IMAGE] = taille[0], istate[IS_HAUTEUR_IMAGE] = taille[1];
         }
         if (lwk_ouvre_fenetre_rendu(facade ? 20 : 19, 1) != 0) {
             fin_calcul(&initial);

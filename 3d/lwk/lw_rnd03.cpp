@@ -68,7 +68,7 @@ Reponse lit_point(int message, int groupe, PARAM_MIRE* mire, bool premier)
     if (a.code)
         return a;
     int plan = 0, e1 = -1, m1 = 0, e2 = -1, m2 = 0, typdef = 0, nbelt = 0;
-    if (!commun_point(bstate[15], fen, MAXELT_gen, x, y, nb, val, a.p, &plan, &e1, &m1, &e2, &m2, &typdef, &nbelt) ||
+    if (!commun_point(bstate[BS_ATTACHE], fen, MAXELT_gen, x, y, nb, val, a.p, &plan, &e1, &m1, &e2, &m2, &typdef, &nbelt) ||
         typdef == 4 || (!premier && typdef == 3)) {
         a.code = 1;
         return a;
@@ -108,7 +108,7 @@ void vecteur_face(int bloc, int face)
     int err = 0;
     if (validite_projection(1, l_plan(bloc), &err))
         proj_3d(1, n);
-    rstate[207] = n[0], rstate[208] = n[1], rstate[209] = n[2];
+    rstate[RS_FACADE_X] = n[0], rstate[RS_FACADE_Y] = n[1], rstate[RS_FACADE_Z] = n[2];
 }
 
 void pinhole(const double* e, const double* t, const double* u, double taille)
@@ -142,7 +142,7 @@ int lwk_saisie_facade(int, int)
         PARAM_MIRE m;
         init_param_mire(&m);
         m.t = MIRE_SEGMENT;
-        m.fen = istate[35];
+        m.fen = istate[IS_PLAN_ACTIF];
         std::memcpy(m.e1, p1, sizeof p1);
         const Reponse a = lit_point(5, 8, &m, false);
         if (a.code == RETOUR) {
@@ -154,7 +154,7 @@ int lwk_saisie_facade(int, int)
         if (a.code)
             break;
         for (int k = 0; k < 3; k++)
-            rstate[207 + k] = p1[k] - a.p[k];
+            rstate[RS_FACADE_X + k] = p1[k] - a.p[k];
         break;
     }
     for (int item = 207; item <= 209; item++)
@@ -165,7 +165,7 @@ int lwk_saisie_facade(int, int)
 int lwk_facade(int nofo, int)
 {
     int w = 0;
-    if (istate[5] >= 2) {
+    if (istate[IS_NB_FENETRES] >= 2) {
         for (;;) {
             PARAM_MIRE_REDUIT m{0, 0, 0, 0};
             int fen = 0, nb = 0;
@@ -180,7 +180,7 @@ int lwk_facade(int nofo, int)
                 break;
             }
         }
-    } else if (istate[5] == 1) {
+    } else if (istate[IS_NB_FENETRES] == 1) {
         w = ordfen[1];
         if (bd[w] != 0)
             return 0;
@@ -193,24 +193,24 @@ int lwk_facade(int nofo, int)
         detruit_primitives_lwk();
         close_fenetre_speciale();
     }
-    istate[104] = get_xfen_d(w) - get_xfen_g(w) + 1;
-    istate[105] = get_yfen_h(w) - get_yfen_b(w) + 1;
+    istate[IS_LARGEUR_IMAGE] = get_xfen_d(w) - get_xfen_g(w) + 1;
+    istate[IS_HAUTEUR_IMAGE] = get_yfen_h(w) - get_yfen_b(w) + 1;
     lwk_ouvre_fenetre_rendu(20, 1);
     if (fen_visu == -1) {
         allumefctm(nofo, 15);
         return 1;
     }
     memo_visu();
-    if (bstate[110]) {
+    if (bstate[BS_LW_RND_110]) {
         ferme_multi_bdd_annexe(2);
         ouvre_multi_bdd_annexe(2);
         coef_bdd_uni_gen[2] = coef_bdd_uni_gen[0];
     }
-    double v[3] = {rstate[207], rstate[208], rstate[209]};
-    lwk_rendu_facade(v, istate[104], istate[105]);
-    if (bstate[110]) {
+    double v[3] = {rstate[RS_FACADE_X], rstate[RS_FACADE_Y], rstate[RS_FACADE_Z]};
+    lwk_rendu_facade(v, istate[IS_LARGEUR_IMAGE], istate[IS_HAUTEUR_IMAGE]);
+    if (bstate[BS_LW_RND_110]) {
         bd[w] = 2;
-        istate[128] = bd[w] + 1;
+        istate[IS_BDD_FENETRE] = bd[w] + 1;
         redessine_c(w, 0);
     }
     grx_reinit_gc();
@@ -225,7 +225,7 @@ int lwk_rendu_facade(double* vect, int lar, int hau)
     select_fenetre(fen_visu);
     lwk_set_control_values(4, 1);
     lwk_set_control_values(0, fen_visu);
-    istate[76] = 0;
+    istate[IS_ATTR_TYPE_TRAIT] = 0;
     init_attribut_tracer();
     lwk_set_control_values(3, 0);
     lwk_set_control_values(11, 0);
@@ -251,7 +251,7 @@ int lwk_rendu_facade(double* vect, int lar, int hau)
     lwk_vue_dependante(0);
     passerelle_bdd(0);
     double box[6];
-    lwk_boite_objets_rendus(istate[159] > 0 ? istate[159] : ordfen[1], 1, box);
+    lwk_boite_objets_rendus(istate[IS_FENETRE_ACTIVE] > 0 ? istate[IS_FENETRE_ACTIVE] : ordfen[1], 1, box);
     const double c[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2};
     double r[3];
     produit(d, u, r);
@@ -287,11 +287,11 @@ int lwk_rendu_facade(double* vect, int lar, int hau)
 
     setscale(xmin, xmax, ymin, ymax);
     lwk_set_control_values(1, fen_visu);
-    rapx = rstate[151] = (xmax - xmin) / lar;
+    rapx = rstate[RS_LW_RND_151] = (xmax - xmin) / lar;
     LiExecute(LI_EXECUTE_HIDDEN_LINES);
     lwk_libere_image();
     grx_flush_server();
-    if (bstate[110]) {
+    if (bstate[BS_LW_RND_110]) {
         passerelle_bdd(2);
         lwk_suppress_confondus(tolC, dernier_elt());
     }

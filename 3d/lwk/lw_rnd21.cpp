@@ -52,7 +52,7 @@ bool type_plan(int t)
 // The section plane of window fen in world coordinates: its origin and unit normal.
 void plan_coupe(int fen, double* origine, double* normale)
 {
-    origine[0] = origine[1] = 0, origine[2] = rstate[89];
+    origine[0] = origine[1] = 0, origine[2] = rstate[RS_LW_RND_89];
     normale[0] = normale[1] = 0, normale[2] = 1;
     int err = 0;
     if (validite_projection_fen_forcee(ma[fen], np[fen], 1, &err)) {
@@ -94,7 +94,7 @@ int lwk_coupe_entites(int fen, int nplan, double* origine, double* normale, int 
     for (int n = 4; !fin_elt(n); n++) {
         if (!valid_elt(n) || !elt_filtre(fen, n, 0))
             continue;
-        al[fen] = rstate[89];
+        al[fen] = rstate[RS_LW_RND_89];
         ba[fen] = 1;
         const int atteint = tri_altitudefen(0, fen, n);
         al[fen] = garde_al;
@@ -110,7 +110,7 @@ int lwk_coupe_entites(int fen, int nplan, double* origine, double* normale, int 
                     lwk_coupe_bloc(n, i, fen, origine, normale, nplan);
         } else if (type_solide(type)) {
             resultat = lwk_coupe_objet_acis(n, fen, origine, normale, nplan);
-        } else if ((type == 201 || type == 202) && bstate[332] && coupe) {
+        } else if ((type == 201 || type == 202) && bstate[BS_TRIHUI] && coupe) {
             resultat = lwk_trace_obstacle(n, -1, fen, nplan);
         }
         passerelle_bdd(0);
@@ -154,35 +154,35 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
     lwk_set_control_values(5, 1);
     lwk_set_control_values(14, 0);
     lwk_set_control_values(15, 1);
-    if (istate[83] == 2) {
+    if (istate[IS_LW_RND_83] == 2) {
         const double ut[4] = {get_xut_min(fen), get_xut_max(fen), get_yut_min(fen), get_yut_max(fen)};
         put_xut_min(fen, x_ut_min), put_xut_max(fen, x_ut_max), put_yut_min(fen, y_ut_min), put_yut_max(fen, y_ut_max);
         lwk_set_control_values(1, fen);
         init_vue_render_lwk(unsigned(lar), unsigned(hau), oeil, cible, up, fov);
         put_xut_min(fen, ut[0]), put_xut_max(fen, ut[1]), put_yut_min(fen, ut[2]), put_yut_max(fen, ut[3]);
         lwk_vue_dependante(fen);
-        def_mode_primitive(bstate[111] ? 2 : 1);
+        def_mode_primitive(bstate[BS_LW_RND_111] ? 2 : 1);
         passerelle_bdd(0);
         creation_primitives_lwk(1);
-        const double plan = DISTANCE_CAMERA - rstate[89];
-        if (bstate[111]) {
+        const double plan = DISTANCE_CAMERA - rstate[RS_LW_RND_89];
+        if (bstate[BS_LW_RND_111]) {
             if (def_primitives(2) == 0) {
                 reglages_fin();
                 return 0;
             }
-            istate[76] = 2;
+            istate[IS_ATTR_TYPE_TRAIT] = 2;
             init_attribut_tracer();
             lwk_set_control_values(3, 2);
-            lwk_set_clipping(plan - rstate[279], plan);
+            lwk_set_clipping(plan - rstate[RS_LW_RND_279], plan);
             lwk_set_control_values(5, 1);
             execute();
         }
         if (def_primitives(1) != 0) {
-            istate[76] = 0;
+            istate[IS_ATTR_TYPE_TRAIT] = 0;
             init_attribut_tracer();
             lwk_set_control_values(3, 0);
-            lwk_set_clipping(plan, plan + rstate[109]);
-            if (bstate[111])
+            lwk_set_clipping(plan, plan + rstate[RS_LW_CAM_109]);
+            if (bstate[BS_LW_RND_111])
                 lwk_set_control_values(5, 0);
             execute();
         } else {
@@ -191,12 +191,12 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
     }
     passerelle_bdd(2);
     const int dernier = dernier_elt();
-    lwk_coupe_entites(fen, 1, origine, normale, bstate[196], 1);
+    lwk_coupe_entites(fen, 1, origine, normale, bstate[BS_LW_RND_196], 1);
     int resultat = 0;
-    if (bstate[110]) {
+    if (bstate[BS_LW_RND_110]) {
         lwk_suppress_confondus(tolC, dernier);
-        if (bstate[458])
-            resultat = recup_element_2d(fen, normale, rstate[279], -rstate[109]);
+        if (bstate[BS_LW_RND_458])
+            resultat = recup_element_2d(fen, normale, rstate[RS_LW_RND_279], -rstate[RS_LW_CAM_109]);
     }
     reglages_fin();
     return resultat;
@@ -205,14 +205,14 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
 int lwk_coupe(int nofo, int)
 {
     // Without a current window the first window is cut, as the render command takes it.
-    const int fen = istate[159] > 0 ? istate[159] : ordfen[1];
-    allumefctm(nofo, istate[23]);
+    const int fen = istate[IS_FENETRE_ACTIVE] > 0 ? istate[IS_FENETRE_ACTIVE] : ordfen[1];
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     if (bd[fen] != 0) {
         allumefctm(nofo, 15);
         return 0;
     }
     double origine[3], normale[3];
-    if (!bstate[110] && istate[83] == 1) {
+    if (!bstate[BS_LW_RND_110] && istate[IS_LW_RND_83] == 1) {
         dispm(134, 0);
         plan_coupe(fen, origine, normale);
         lwk_coupe_entites(fen, 1, origine, normale, 1, 0);
@@ -220,29 +220,29 @@ int lwk_coupe(int nofo, int)
         return 0;
     }
     str_trim(sstate[65], sstate[65]);
-    if (bstate[110] && sstate[65][0] && test_fic_zor(sstate[110], sstate[65], 2) == 0) {
+    if (bstate[BS_LW_RND_110] && sstate[65][0] && test_fic_zor(sstate[110], sstate[65], 2) == 0) {
         int f = 0, reponse = 0;
         if (question_mess(83, 0, &f, &reponse) != 0 || reponse != 2) {
             allumefctm(nofo, 15);
             return 0;
         }
     }
-    const int garde_l = istate[104], garde_h = istate[105];
+    const int garde_l = istate[IS_LARGEUR_IMAGE], garde_h = istate[IS_HAUTEUR_IMAGE];
     passerelle_bdd(0);
     dispm(134, 0);
     if (fenetre_speciale_existe()) {
         detruit_primitives_lwk();
         close_fenetre_speciale();
     }
-    istate[104] = get_xfen_d(fen) - get_xfen_g(fen) + 1;
-    istate[105] = get_yfen_h(fen) - get_yfen_b(fen) + 1;
-    if (bstate[110]) {
+    istate[IS_LARGEUR_IMAGE] = get_xfen_d(fen) - get_xfen_g(fen) + 1;
+    istate[IS_HAUTEUR_IMAGE] = get_yfen_h(fen) - get_yfen_b(fen) + 1;
+    if (bstate[BS_LW_RND_110]) {
         fen_visu = fen;
         select_fenetre(fen);
     } else {
-        lwk_ouvre_fenetre_rendu(istate[83] == 3 ? 20 : 19, 1);
+        lwk_ouvre_fenetre_rendu(istate[IS_LW_RND_83] == 3 ? 20 : 19, 1);
         if (fen_visu == -1) {
-            istate[104] = garde_l, istate[105] = garde_h;
+            istate[IS_LARGEUR_IMAGE] = garde_l, istate[IS_HAUTEUR_IMAGE] = garde_h;
             allumefctm(nofo, 15);
             return 1;
         }
@@ -252,15 +252,15 @@ int lwk_coupe(int nofo, int)
     lwk_set_control_values(0, fen_visu);
     lwk_set_control_values(4, 1);
     setscale(get_xut_min(fen), get_xut_max(fen), get_yut_min(fen), get_yut_max(fen));
-    if (bstate[110]) {
+    if (bstate[BS_LW_RND_110]) {
         ferme_multi_bdd_annexe(2);
         ouvre_multi_bdd_annexe(2);
         coef_bdd_uni_gen[2] = coef_bdd_uni_gen[0];
     }
     int erreur = 0;
-    if (istate[83] == 3) {
-        double v[3] = {rstate[207], rstate[208], rstate[209]};
-        erreur = lwk_rendu_facade(v, istate[104], istate[105]);
+    if (istate[IS_LW_RND_83] == 3) {
+        double v[3] = {rstate[RS_FACADE_X], rstate[RS_FACADE_Y], rstate[RS_FACADE_Z]};
+        erreur = lwk_rendu_facade(v, istate[IS_LARGEUR_IMAGE], istate[IS_HAUTEUR_IMAGE]);
     } else {
         plan_coupe(fen, origine, normale);
         double oeil[3], cible[3], up[3], fov = 0, distance = 0;
@@ -268,16 +268,16 @@ int lwk_coupe(int nofo, int)
         grx_alloue_image(fen_visu);
         // A plane element that could not be copied is reported: the recorded section would
         // otherwise be silently incomplete.
-        erreur = lwk_rendu_coupe(fen, istate[104], istate[105], get_xut_max(fen_visu), get_yut_max(fen_visu),
+        erreur = lwk_rendu_coupe(fen, istate[IS_LARGEUR_IMAGE], istate[IS_HAUTEUR_IMAGE], get_xut_max(fen_visu), get_yut_max(fen_visu),
                                  get_xut_min(fen_visu), get_yut_min(fen_visu), oeil, cible, up, fov, distance, origine,
                                  normale);
         grx_trace_image(1);
         grx_desalloue_image();
     }
-    if (bstate[110]) {
+    if (bstate[BS_LW_RND_110]) {
         passerelle_bdd(2);
         bd[fen] = 2;
-        istate[128] = bd[fen] + 1;
+        istate[IS_BDD_FENETRE] = bd[fen] + 1;
         np[fen] = 1;
         std::memset(ma[fen], 0, sizeof ma[fen]);
         ma[fen][0] = ma[fen][4] = ma[fen][8] = 1.0;
@@ -302,7 +302,7 @@ int lwk_coupe(int nofo, int)
         else
             agt_error(erreur);
     }
-    istate[104] = garde_l, istate[105] = garde_h;
+    istate[IS_LARGEUR_IMAGE] = garde_l, istate[IS_HAUTEUR_IMAGE] = garde_h;
     allumefctm(nofo, 15);
     return 0;
 }

@@ -83,14 +83,14 @@ int lwk_test_boite_carreau(int ind, int nb_dec, double (*po)[3], double (*mati)[
 int traite_segment(int nplan, double* seg, int ind_bdd)
 {
     const int trait = l_trait(ind_bdd), couleur = l_color(ind_bdd), couche = l_couche(ind_bdd);
-    istate[75] = couleur;
-    istate[76] = 0;
-    istate[77] = trait / 100;
-    istate[78] = 0;
+    istate[IS_ATTR_COULEUR] = couleur;
+    istate[IS_ATTR_TYPE_TRAIT] = 0;
+    istate[IS_ATTR_EPAISSEUR] = trait / 100;
+    istate[IS_ATTR_INTENSITE] = 0;
     init_attribut_tracer();
     char vide[1] = "";
     plelement(2, ordfen[1], nplan, seg, vide);
-    if (!bstate[110])
+    if (!bstate[BS_LW_RND_110])
         return 0;
     const int n = aj_bdd_elt();
     if (n <= 0)
@@ -188,7 +188,7 @@ int lwk_coupe_surfaces(int nofo, int)
         nofo_select = nofo;
         return 500;
     }
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     const int limite = MAXELT_gen;
     double vt[3] = {0, 0, 0};
     int p0 = 0, m0 = 0, p1 = 0, m1 = 0, p2 = 0, m2 = 0, p3 = 0, m3 = 0;
@@ -215,8 +215,8 @@ int lwk_coupe_surfaces(int nofo, int)
     else if (p0 >= 0 && p0 < limite)
         point_extrem1elt(0, 1, p0, &m0, pt);
     passerelle_bdd(0);
-    const double pas = rstate[326];
-    const int n = nombre_plans(pas, istate[351]);
+    const double pas = rstate[RS_LW_RND_326];
+    const int n = nombre_plans(pas, istate[IS_LW_RND_351]);
     std::vector<double> po(3 * size_t(n)), mati(9 * size_t(n));
     for (int k = 0; k < n; k++) {
         double p[3], u[3], w[3], pu[3], pw[3], mat[9];
@@ -245,7 +245,7 @@ int lwk_coupe_surfaces(int nofo, int)
         std::snprintf(ligne, sizeof ligne, "%s%d", prefixe, e);
         change_message(ligne);
         grx_flush_tous_evenements();
-        lwk_coupe_carreau(e, f, pt, vt, rstate[325], pas, istate[351], 1);
+        lwk_coupe_carreau(e, f, pt, vt, rstate[RS_LW_RND_325], pas, istate[IS_LW_RND_351], 1);
     }
     allumefctm(nofo, 15);
     return nofo;

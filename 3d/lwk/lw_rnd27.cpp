@@ -71,7 +71,7 @@ void z_nuls(int n, double* p)
 // section is not recorded or no element can be added.
 int nouvel_element(int type, int couleur, int couche, int trait)
 {
-    if (!bstate[110] || passerelle_bdd(2) != 2)
+    if (!bstate[BS_LW_RND_110] || passerelle_bdd(2) != 2)
         return 0;
     const int n = aj_bdd_elt();
     if (n <= 0)
@@ -188,9 +188,9 @@ int traite_arc_coupe(int fen, int nplan, int type, double* arc, double* centre, 
     attributs(s.couleur, 0, s.trait / 100);
     if (!ftracer) {
         if (type == '?' || type == 'B') {
-            for (int rang = istate[5]; rang >= 1; rang--) {
+            for (int rang = istate[IS_NB_FENETRES]; rang >= 1; rang--) {
                 const int w = ordfen[rang];
-                if (w != fen && (istate[38] == 1 || indfen[w] != 0))
+                if (w != fen && (istate[IS_MODE_FENETRE_UNIQUE] == 1 || indfen[w] != 0))
                     continue;
                 double cadre[4];
                 cadre_exact_fenetre(w, cadre);
@@ -319,7 +319,7 @@ int traite_hachure_bloc(int nplan, int color, int trait, int couche, int type, d
     vers_vue(nplan, nb_pt, pt_hac);
     z_nuls(nb_pt, pt_hac);
     int r = 0;
-    if (bstate[110] && passerelle_bdd(2) == 2) {
+    if (bstate[BS_LW_RND_110] && passerelle_bdd(2) == 2) {
         const unsigned octets = unsigned(nb_pt) * 3u * unsigned(sizeof(double));
         double* copie = copie_points(nb_pt, pt_hac);
         const int n = copie ? aj_bdd_elt() : 0;
@@ -353,7 +353,7 @@ int traite_hachure_bloc(int nplan, int color, int trait, int couche, int type, d
         }
     } else {
         select_fenetre(ftracer);
-        attributs(color, istate[0] % 100, istate[0] / 100);
+        attributs(color, istate[IS_TRAIT] % 100, istate[IS_TRAIT] / 100);
         dessin_hachure_direct(ftracer, type, nullptr, pt0, pas, angle_h, taille, car, font, 1, nb_pt, pt_hac);
     }
     passerelle_bdd(0);

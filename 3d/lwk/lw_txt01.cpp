@@ -97,7 +97,7 @@ void cree_categorie(int categorie, const t_shader& v, const t_shader_unitaire& u
         case 6: {
             if (nd >= u.nb_dou || !u.arg_dou)
                 continue;
-            const double x = u.arg_dou[nd++] * (f.type == 6 && rstate ? rstate[9] : 1);
+            const double x = u.arg_dou[nd++] * (f.type == 6 && rstate ? rstate[RS_COEF_UNITE] : 1);
             if (couleur && image && !std::strcmp(f.chp, "space") && espace) {
                 if (espace->ex && espace->ts)
                     LiShaderDestroy(espace->ts);
@@ -282,7 +282,7 @@ int affecte_texture_light(LiReference* primitives, int element, int materiau, in
         return 0;
     if (materiau < 0)
         couleur = -materiau, materiau = 0;
-    if (bstate && bstate[422] == 0)
+    if (bstate && bstate[BS_LW_TXT_422] == 0)
         materiau = 0;
     PROP_ZOR r{mot_propriete(couleur, couche, trait), uint32_t(element)};
     _data d{};

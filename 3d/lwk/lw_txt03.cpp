@@ -129,7 +129,7 @@ void reconstruit_materiau(void)
     cree_state_shader(&tmp.inst, &tmp.materiau, &tmp.espace);
 }
 
-double coef_unite(void) { return rstate && rstate[9] != 0 ? rstate[9] : 1.0; }
+double coef_unite(void) { return rstate && rstate[RS_COEF_UNITE] != 0 ? rstate[RS_COEF_UNITE] : 1.0; }
 
 // The three integer entries of colour button n (10 to 12).
 int* rgb_bouton(int n) { return &istate[3 * n - 20]; }
@@ -251,7 +251,7 @@ int largeur_panel_materiau(void)
 void rafraichit(void)
 {
     if (page_courante > 0)
-        maj_shader_tmp(page_courante - 1, istate[153 + page_courante], 0);
+        maj_shader_tmp(page_courante - 1, istate[IS_SHADER_PAGE + page_courante], 0);
 }
 
 // The browse button: the chosen file goes into the dialog's own entries and the text fields of
@@ -268,7 +268,7 @@ void parcourt(void)
     copie(fichier_choisi, nom, sizeof fichier_choisi);
     copie(repertoire_choisi, dir, sizeof repertoire_choisi);
     if (page_courante > 0)
-        if (const t_shader* v = par_identifiant(page_courante - 1, istate[153 + page_courante])) {
+        if (const t_shader* v = par_identifiant(page_courante - 1, istate[IS_SHADER_PAGE + page_courante])) {
             int textes = 0;
             for (int k = 0; k < v->nb_chp && k < 11 && textes < 2; k++)
                 if (v->comp[k].type == 5 && v->comp[k].typ_st == 'S') {
@@ -361,7 +361,7 @@ int init_shader_tmp(void)
     tmp.espace = t_texture_space{};
     tmp.actif = true;
     for (int k = 0; k < 4; k++)
-        maj_shader_init(k, istate[154 + k]);
+        maj_shader_init(k, istate[IS_LW_TXT_154 + k]);
     return 0;
 }
 
@@ -588,7 +588,7 @@ int shader_general(int genre, int item, int* ival, double* dval, char* texte)
     case 4: {
         const int k = panel_items(item);
         if (k == 0 && page_courante > 0) {
-            maj_shader_tmp(page_courante - 1, istate[153 + page_courante], 1);
+            maj_shader_tmp(page_courante - 1, istate[IS_SHADER_PAGE + page_courante], 1);
             page_courante = 0;
         } else if (k == 1 && fenetre_couleur) {
             lwk_active_fenetre_memo();
@@ -616,10 +616,10 @@ int charge_shader_tmp(void)
         copie_categorie(tmp.inst.comp[c], u);
         t_shader* v = par_nom(c, u.nom_shader);
         if (!v) {
-            istate[154 + c] = 1;
+            istate[IS_LW_TXT_154 + c] = 1;
             continue;
         }
-        istate[154 + c] = v->ind_istate;
+        istate[IS_LW_TXT_154 + c] = v->ind_istate;
         int ni = 0, nd = 0, ns = 0;
         for (int k = 0; k < v->nb_chp && k < 11; k++) {
             t_shader_unit& f = v->comp[k];
@@ -646,8 +646,8 @@ int charge_shader_tmp(void)
             }
         }
     }
-    istate[158] = s.modele;
-    change_prim_preview(istate[158]);
+    istate[IS_LW_INI_158] = s.modele;
+    change_prim_preview(istate[IS_LW_INI_158]);
     reconstruit_materiau();
     return 0;
 }

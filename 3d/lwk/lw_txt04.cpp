@@ -37,7 +37,7 @@ Scene scene{};
 // The preview zone as last found.
 int zone_fenetre = -1, zone_largeur = 0, zone_hauteur = 0;
 
-double unite(void) { return std::pow(10.0, double(istate ? istate[282] : 2) - 2); }
+double unite(void) { return std::pow(10.0, double(istate ? istate[IS_LW_INI_282] : 2) - 2); }
 
 void pose(LiShader s, const char* nom, int32_t type, double a, double b = 0, double c = 0)
 {
@@ -111,7 +111,7 @@ void calcul_image_preview(const char* nom)
         LiPrimitiveSetMaterial(scene.sol, scene.damier);
     const double s = unite();
     double oeil[3] = {0, -1.5 * s, 1.5 * s}, cible[3] = {0, 0, 0};
-    init_camera_lwk(unsigned(istate[104]), unsigned(istate[105]), oeil, cible, 2 * s, 50.0);
+    init_camera_lwk(unsigned(istate[IS_LARGEUR_IMAGE]), unsigned(istate[IS_HAUTEUR_IMAGE]), oeil, cible, 2 * s, 50.0);
     lwk_set_clipping(0.01, 100000);
     LiLightListSet(scene.liste_lumieres);
     const LiShader fond = LiShaderCreate(LI_SHADER_BACKGROUND, "graduated");
@@ -122,9 +122,9 @@ void calcul_image_preview(const char* nom)
     std::snprintf(repertoire, sizeof repertoire, "%s", lwk_repertoire_memo());
     char fichier[LONG_SSTATE];
     std::snprintf(fichier, sizeof fichier, "%s", nom);
-    const bool sauve = bstate[94] != 0;
+    const bool sauve = bstate[BS_TAILLE_IMAGE_ETAT] != 0;
     if (sauve)
-        lwk_sauvegarde_fichier(3, istate[104], istate[105], repertoire, fichier);
+        lwk_sauvegarde_fichier(3, istate[IS_LARGEUR_IMAGE], istate[IS_HAUTEUR_IMAGE], repertoire, fichier);
     LiExecute(0x200002);
     lwk_libere_image();
     if (sauve)
@@ -173,7 +173,7 @@ int cree_prim_preview(void)
     if (scene.cree)
         return 0;
     const double s = unite();
-    change_prim_preview(istate[158]);
+    change_prim_preview(istate[IS_LW_INI_158]);
     scene.lumieres[0] = LiShaderCreate(LI_SHADER_LIGHT, "ambient");
     pose(scene.lumieres[0], "intensity", LI_DATA_DOUBLE, 0.2);
     scene.lumieres[1] = LiShaderCreate(LI_SHADER_LIGHT, "distant");
@@ -215,11 +215,11 @@ int detruit_prim_preview(void)
 
 int affiche_prim_preview(int icone, int zone)
 {
-    const int b76 = bstate[76], b79 = bstate[79], b94 = bstate[94];
-    const int i104 = istate[104], i105 = istate[105], i106 = istate[106];
+    const int b76 = bstate[BS_LW_DRV_76], b79 = bstate[BS_CAMERA_FOCALE], b94 = bstate[BS_TAILLE_IMAGE_ETAT];
+    const int i104 = istate[IS_LARGEUR_IMAGE], i105 = istate[IS_HAUTEUR_IMAGE], i106 = istate[IS_LW_INI_106];
     auto rend = [&] {
-        bstate[76] = b76, bstate[79] = b79, bstate[94] = b94;
-        istate[104] = i104, istate[105] = i105, istate[106] = i106;
+        bstate[BS_LW_DRV_76] = b76, bstate[BS_CAMERA_FOCALE] = b79, bstate[BS_TAILLE_IMAGE_ETAT] = b94;
+        istate[IS_LARGEUR_IMAGE] = i104, istate[IS_HAUTEUR_IMAGE] = i105, istate[IS_LW_INI_106] = i106;
         return 0;
     };
     if (!scene.cree && icone <= 0)
@@ -233,7 +233,7 @@ int affiche_prim_preview(int icone, int zone)
     recupere_info_zone_graph(&nb, 10, zone, fenetre, largeur, hauteur);
     if (nb >= 1) {
         lwk_bouton(1, &fenetre[0]);
-        istate[104] = largeur[0], istate[105] = hauteur[0];
+        istate[IS_LARGEUR_IMAGE] = largeur[0], istate[IS_HAUTEUR_IMAGE] = hauteur[0];
         if (zone == 1)
             zone_fenetre = fenetre[0], zone_largeur = largeur[0], zone_hauteur = hauteur[0];
     } else if (zone != 1 || zone_fenetre == -1) {
@@ -242,12 +242,12 @@ int affiche_prim_preview(int icone, int zone)
         return rend();
     } else {
         lwk_bouton(1, &zone_fenetre);
-        istate[104] = zone_largeur, istate[105] = zone_hauteur;
+        istate[IS_LARGEUR_IMAGE] = zone_largeur, istate[IS_HAUTEUR_IMAGE] = zone_hauteur;
     }
-    bstate[76] = 0;
-    bstate[79] = 1;
-    bstate[94] = icone <= 0 ? 1 : 0;
-    istate[106] = 1;
+    bstate[BS_LW_DRV_76] = 0;
+    bstate[BS_CAMERA_FOCALE] = 1;
+    bstate[BS_TAILLE_IMAGE_ETAT] = icone <= 0 ? 1 : 0;
+    istate[IS_LW_INI_106] = 1;
     char nom[32] = "IMGTMP";
     if (icone != 0)
         lwk_compose_nom_texture("DEFAULT.", std::abs(icone), nom);
@@ -256,12 +256,12 @@ int affiche_prim_preview(int icone, int zone)
         lwk_set_control_values(6, 0);
         lwk_set_control_values(7, 0);
         lwk_set_control_values(4, 2);
-        lwk_set_control_values(9, istate[104]);
-        lwk_set_control_values(10, istate[105]);
+        lwk_set_control_values(9, istate[IS_LARGEUR_IMAGE]);
+        lwk_set_control_values(10, istate[IS_HAUTEUR_IMAGE]);
         if (lwk_lit_fichier(sstate[1], nom) == 0) {
             lwk_libere_image();
         } else if (zone != 9 && scene.cree) {
-            bstate[94] = 1;
+            bstate[BS_TAILLE_IMAGE_ETAT] = 1;
             lwk_set_control_values(4, 1);
             calcul_image_preview(nom);
         }

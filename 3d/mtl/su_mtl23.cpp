@@ -29,8 +29,8 @@ t_v point_de(const t_liss_table* t, int i) { return t->lis_pts[i].pt.v; }
 // Sets the drawing colour, and the intensity when given, for the next drawing.
 void attributs(int couleur, int intensite)
 {
-    istate[75] = couleur;
-    if (intensite >= 0) istate[78] = intensite;
+    istate[IS_ATTR_COULEUR] = couleur;
+    if (intensite >= 0) istate[IS_ATTR_INTENSITE] = intensite;
     init_attribut_tracer();
 }
 

@@ -24,10 +24,10 @@ void trace_tout_obstacle(int fen, int proj, double* cadre, int nbc, double* pts,
 {
     double* p = pts;
     for (int i = 0; i < nbc; p += 3 * nbp[i], i++) {
-        int couleur = bstate[485] ? int(coul[i]) : istate[2];
+        int couleur = bstate[BS_COULEURS_PROPRES] ? int(coul[i]) : istate[IS_COULEUR];
         if (coul_ref != -1 && coul_ref != couleur)
             continue;
-        int epaisseur = bstate[484] ? trait[i] / 100 : 0;
+        int epaisseur = bstate[BS_EPAISSEUR_STYLE] ? trait[i] / 100 : 0;
         int style = trait[i] % 100;
         equivalence_plotter(&couleur, &style, &epaisseur);
         sysattribut_tracer(lecattribut_tracer_mode(), couleur, style, epaisseur, 0);
@@ -84,11 +84,11 @@ int trace_obstacle(int fen, int npl, OBSTACLE obs, MTXCONV mtx)
         trace_dans(FENETRE_SEULE, FENETRE_SEULE, npl, obs, mtx);
         return 0;
     }
-    for (int k = istate[5]; k >= 1; k--) {
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; k--) {
         const int w = ordfen[k];
         if (w < 0 || w >= NB_FENETRES_STATE)
             continue;
-        if (w == fen || (indfen[w] == 0 && istate[38] != 1))
+        if (w == fen || (indfen[w] == 0 && istate[IS_MODE_FENETRE_UNIQUE] != 1))
             trace_dans(fen, w, npl, obs, mtx);
     }
     select_fenetre(fen);

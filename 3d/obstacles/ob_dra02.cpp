@@ -23,12 +23,12 @@ int traite_fenetre_bdd_quelconque_ssredess(int ind_bdd)
         if (indice_passerelle_bdd() != ind_bdd)
             return 0;
     }
-    if (lit_max_pla() < istate[35])
-        istate[35] = 1;
-    istate[128] = ind_bdd + 1;
+    if (lit_max_pla() < istate[IS_PLAN_ACTIF])
+        istate[IS_PLAN_ACTIF] = 1;
+    istate[IS_BDD_FENETRE] = ind_bdd + 1;
     for (int w = 0; w < NB_FENETRES_BDD; w++) {
         bd[w] = ind_bdd;
-        ax[w] = ind_bdd == 1 ? 0 : bstate[322];
+        ax[w] = ind_bdd == 1 ? 0 : bstate[BS_OB_DRA_322];
     }
     reaffiche_panels_complets_occupations();
     return 1;
@@ -38,15 +38,15 @@ int traite_fenetre_bdd_quelconque(int ind_bdd)
 {
     if (!traite_fenetre_bdd_quelconque_ssredess(ind_bdd))
         return 0;
-    if (bstate[316]) {
-        for (int k = istate[5]; k >= 1; k--) {
+    if (bstate[BS_RECADRE_FENETRES]) {
+        for (int k = istate[IS_NB_FENETRES]; k >= 1; k--) {
             const int w = ordfen[k];
             select_fenetre(w);
             double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
             if (cadrage_automatique(&x0, &y0, &x1, &y1, w, 0))
                 setscale(x0, x1, y0, y1);
             else
-                setscale(rstate[5], rstate[6], rstate[7], rstate[8]);
+                setscale(rstate[RS_ZONE_XMIN], rstate[RS_ZONE_XMAX], rstate[RS_ZONE_YMIN], rstate[RS_ZONE_YMAX]);
             memozoom(w);
         }
     }

@@ -233,7 +233,7 @@ int test_existence_symbole(int ind, char* nom, int* iob)
 
 int decodage_params_huisserie_symbole(double* logu, double* larg, double* haut)
 {
-    *logu = rstate[189], *larg = rstate[190], *haut = rstate[191];
+    *logu = rstate[RS_OBSTACLE_REF_X], *larg = rstate[RS_OBSTACLE_REF_Y], *haut = rstate[RS_OBSTACLE_REF_Z];
     const int ancien = indice_passerelle_bdd();
     int r = 0;
     if (vers_obstacles()) {
@@ -252,12 +252,12 @@ int decodage_caracs_huisserie_ouverture(double* logu, double* larg, double* haut
         return 0;
     const double c = coef_obstacles();
     *logu *= c, *larg *= c, *haut *= c;
-    rstate[64] = *logu;
-    rstate[63] = *haut;
-    rstate[62] = rstate[61] - rstate[63];
-    if (rstate[62] < tolC) {
-        rstate[62] = 0;
-        rstate[61] = rstate[63];
+    rstate[RS_BLOC_CADRE_LONGUEUR] = *logu;
+    rstate[RS_BLOC_CADRE_HAUTEUR] = *haut;
+    rstate[RS_OB_FIL_62] = rstate[RS_GE_BLO_61] - rstate[RS_BLOC_CADRE_HAUTEUR];
+    if (rstate[RS_OB_FIL_62] < tolC) {
+        rstate[RS_OB_FIL_62] = 0;
+        rstate[RS_GE_BLO_61] = rstate[RS_BLOC_CADRE_HAUTEUR];
     }
     return 1;
 }
@@ -268,7 +268,7 @@ int decodage_caracs_symbole_bloc(double* logu, double* larg, double* haut)
         return 0;
     const double c = coef_obstacles();
     *logu *= c, *larg *= c, *haut *= c;
-    rstate[201] = *logu, rstate[202] = *larg, rstate[203] = *haut;
+    rstate[RS_BLOC_LONGUEUR] = *logu, rstate[RS_BLOC_LARGEUR] = *larg, rstate[RS_BLOC_HAUTEUR] = *haut;
     return 1;
 }
 
@@ -280,7 +280,7 @@ int elts_de_base_obstacle(int ind, double logu, double larg, double haut, int* n
     const int r = bloc_boite_obstacle(ind, 1, lire_pos_pla(1) + 1, logu, larg, haut, noelt);
     if (nouveau && r == 0) {
         i_compt(*noelt);
-        istate[67] = 1;
+        istate[IS_COUCHE] = 1;
     }
     return r;
 }
@@ -358,7 +358,7 @@ int calcul_huisserie_symbole_ouverture(int type, int cas, int ind)
         if ((cas == 0 || cas == 2) && (r = reajuste_fichier(bloc_reference_obstacle(), d)) != 0)
             return abandon(r);
         OBSTACLE o;
-        calcul_huisserie_symbole(nom_rec, rstate[285], c, &o);
+        calcul_huisserie_symbole(nom_rec, rstate[RS_CACHE_AFFICHAGE_REGLAGE], c, &o);
         if (cas == 0 || cas == 2) {
             o.typ = 1;
             std::memcpy(o.fca + 6, d, sizeof d);
@@ -419,7 +419,7 @@ int majtoutes_huisserie_symbole_ouverture(void)
                 reajuste_fichier(ref, d);
         }
         OBSTACLE o;
-        calcul_huisserie_symbole(nom, rstate[285], c, &o);
+        calcul_huisserie_symbole(nom, rstate[RS_CACHE_AFFICHAGE_REGLAGE], c, &o);
         if (typ == 1) {
             o.typ = 1;
             std::memcpy(o.fca + 6, d, sizeof d);

@@ -82,7 +82,7 @@ int initialisation_obstacle(int nofo, int)
             erreur = 8;
         } else {
             ref = MAXELT_gen;
-            erreur = elts_de_base_obstacle(MAXELT_gen, rstate[189], rstate[190], rstate[191], &ref);
+            erreur = elts_de_base_obstacle(MAXELT_gen, rstate[RS_OBSTACLE_REF_X], rstate[RS_OBSTACLE_REF_Y], rstate[RS_OBSTACLE_REF_Z], &ref);
         }
         if (erreur != 0) {
             montre_erreur(erreur);
@@ -90,7 +90,7 @@ int initialisation_obstacle(int nofo, int)
                 ferme_multi_bdd_annexe(OBSTACLES);
             passerelle_bdd(ancien);
         } else {
-            const double d[3] = {rstate[189], rstate[190], rstate[191]};
+            const double d[3] = {rstate[RS_OBSTACLE_REF_X], rstate[RS_OBSTACLE_REF_Y], rstate[RS_OBSTACLE_REF_Z]};
             nomme_reference(ref, d);
             traite_fenetre_bddobs();
         }
@@ -122,9 +122,9 @@ int traitement_params_lecture_huisserie_symbole(void)
 {
     const int ancien = indice_passerelle_bdd();
     traite_fenetre_bddobs();
-    double lu[3] = {rstate[189], rstate[190], rstate[191]};
+    double lu[3] = {rstate[RS_OBSTACLE_REF_X], rstate[RS_OBSTACLE_REF_Y], rstate[RS_OBSTACLE_REF_Z]};
     decodage_params_huisserie_symbole(lu, lu + 1, lu + 2);
-    rstate[189] = lu[0], rstate[190] = lu[1], rstate[191] = lu[2];
+    rstate[RS_OBSTACLE_REF_X] = lu[0], rstate[RS_OBSTACLE_REF_Y] = lu[1], rstate[RS_OBSTACLE_REF_Z] = lu[2];
     affiche_panel_nofo(FONCTION_OBSTACLE);
     int r = demande(1143, false);
     passerelle_bdd(OBSTACLES);
@@ -134,7 +134,7 @@ int traitement_params_lecture_huisserie_symbole(void)
         supprime_panel_nofo(FONCTION_OBSTACLE);
         return 10;
     }
-    const double d[3] = {rstate[189], rstate[190], rstate[191]};
+    const double d[3] = {rstate[RS_OBSTACLE_REF_X], rstate[RS_OBSTACLE_REF_Y], rstate[RS_OBSTACLE_REF_Z]};
     if (r != ABANDON && differentes(d, lu)) {
         int noelt = ref;
         const int e = elts_de_base_obstacle(ref, d[0], d[1], d[2], &noelt);

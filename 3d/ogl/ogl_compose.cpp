@@ -125,7 +125,7 @@ namespace {
 
 int precision()
 {
-    return std::clamp(static_cast<int>(istate[294]), 0, 100);
+    return std::clamp(static_cast<int>(istate[IS_PRECISION_OGL]), 0, 100);
 }
 
 double tolerance_acis()
@@ -196,7 +196,7 @@ int ogl_compose_objet_ogl(int ind)
     } else if (type_carreau(t)) {
         glPushAttrib(GL_ENABLE_BIT);
         glDisable(GL_CULL_FACE);
-        if (bstate[524])
+        if (bstate[BS_OGL_CARREAU_NURBS])
             ogl_compose_carreau_nurbs(ind);
         else
             ogl_compose_carreau(ind, 10000 * tolC);
@@ -207,7 +207,7 @@ int ogl_compose_objet_ogl(int ind)
         for (int i = 0; i < tes_grp(ind); i++)
             if (l_type_grp(i, ind) == 200)
                 ogl_compose_bloc(ind, i);
-    } else if (t == 202 || (t == 201 && bstate[332])) {
+    } else if (t == 202 || (t == 201 && bstate[BS_TRIHUI])) {
         ogl_compose_symbole(ind, -1);
     } else {
         return -1;
@@ -340,7 +340,7 @@ int ogl_compose_carreau(int ind, double)
 
 int ogl_compose_symbole(int ind, int nch)
 {
-    int coul = istate[2];
+    int coul = istate[IS_COULEUR];
     const int t = nch >= 0 ? l_type_grp(nch, ind) : l_type(ind);
     if (t != 201 && t != 202)
         return -2;
@@ -461,7 +461,7 @@ int ogl_compose_brut(int nb, int* ttyp, double* tfca)
     int nseg = 0;
     int* types = nullptr;
     double* coords = nullptr;
-    int r = si_decoupe_contour(nb, ttyp, tfca, &nseg, &types, &coords, 10 * rstate[285]);
+    int r = si_decoupe_contour(nb, ttyp, tfca, &nseg, &types, &coords, 10 * rstate[RS_CACHE_AFFICHAGE_REGLAGE]);
     if (coords && nseg > 0)
         ogl_trace_segments_brut(nseg, coords);
     if (types)

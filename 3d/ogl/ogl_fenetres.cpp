@@ -227,9 +227,9 @@ int ogl_active_fenetre_courante(void)
 
 int ogl_autorise_fenetre_opengl(void)
 {
-    if (istate[5] == 0)
+    if (istate[IS_NB_FENETRES] == 0)
         return 0;
-    if (istate[5] == 1) {
+    if (istate[IS_NB_FENETRES] == 1) {
         cycle_type(ordfen[1]);
         return 0;
     }

@@ -111,7 +111,7 @@ int ogl_compose_carreau_nurbs(int ind)
     Ressources r;
     r.rendu = ogl_glu_nurbs.nouveau();
     if (!r.rendu) return 1;
-    const int p = std::clamp(static_cast<int>(istate[294]), 0, 100);
+    const int p = std::clamp(static_cast<int>(istate[IS_PRECISION_OGL]), 0, 100);
     gluNurbsProperty(r.rendu, GLU_SAMPLING_TOLERANCE, static_cast<GLfloat>(101 - p));
     gluNurbsProperty(r.rendu, GLU_DISPLAY_MODE, GLU_FILL);
     CARREAU car;

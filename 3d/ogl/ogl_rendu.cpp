@@ -41,12 +41,12 @@ constexpr int GROUPE_OGL = 13, PREMIER_ELT = 5;
 GLint liste_objets = 0, max_elt_bdd = 0, liste_lumiere = 0;
 
 // An element shown in the window: it passes the current window's filter, is valid and exists.
-bool montre(int n) { return elt_filtre(istate[159], n, 0) && valid_elt(n) && l_exis(n); }
+bool montre(int n) { return elt_filtre(istate[IS_FENETRE_ACTIVE], n, 0) && valid_elt(n) && l_exis(n); }
 
 // The kinds that are composed (a frame only while frames are shown).
 bool compose(int t)
 {
-    return type_solide(t) || type_carreau(t) || t == 200 || t == 202 || (t == 201 && bstate[332]);
+    return type_solide(t) || type_carreau(t) || t == 200 || t == 202 || (t == 201 && bstate[BS_TRIHUI]);
 }
 
 void affecte_eclairage(int init)
@@ -71,7 +71,7 @@ void init_etat_moteur()
     for (GLenum h : {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT, GL_LINE_SMOOTH_HINT,
                      GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT})
         glHint(h, GL_FASTEST);
-    if (!bstate[525])
+    if (!bstate[BS_OGL_RENDU_525])
         return;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -141,7 +141,7 @@ int passe_textures(bool& echap)
 // Untextured elements whose composition sets no material of its own and that follow each other
 // in one colour share the list of the first of them: the redraw sets that material once and the
 // engine draws the run at once. The other names of the run stay empty lists.
-bool partage_liste(int t) { return !bstate[525] && t != 201 && t != 202; }
+bool partage_liste(int t) { return !bstate[BS_OGL_RENDU_525] && t != 201 && t != 202; }
 
 void passe_composition(bool& echap, int nb_elem_max)
 {
@@ -171,7 +171,7 @@ void passe_composition(bool& echap, int nb_elem_max)
             ouverte = true;
             couleur = l_color(n);
             bool texture = false;
-            if (bstate[525]) {
+            if (bstate[BS_OGL_RENDU_525]) {
                 dl_text = ogl_affecte_texture(l_ngda(n), l_color(n), dl_text);
                 // A material without texture, or a mapping of no extent, leaves the element in
                 // its colour: texturing is off in its list, not left from the element before.
@@ -229,10 +229,10 @@ int cree_camera()
                 sup_bdd_elt(n);
         return -2;
     };
-    if (ecrit_lwk_camera_oeil(1, 0, istate[35], istate[0], istate[2], istate[56], istate[67], istate[74], 206, &oeil) ||
+    if (ecrit_lwk_camera_oeil(1, 0, istate[IS_PLAN_ACTIF], istate[IS_TRAIT], istate[IS_COULEUR], istate[IS_GROUPE], istate[IS_COUCHE], istate[IS_MATERIAU], 206, &oeil) ||
         oeil == MAXELT_gen || exec_lwk_camera_oeil(30315, oeil) != 0)
         return echec();
-    if (ecrit_lwk_camera_cible(1, 0, istate[35], istate[0], istate[2], istate[56], istate[67], istate[74], 207,
+    if (ecrit_lwk_camera_cible(1, 0, istate[IS_PLAN_ACTIF], istate[IS_TRAIT], istate[IS_COULEUR], istate[IS_GROUPE], istate[IS_COUCHE], istate[IS_MATERIAU], 207,
                                &cible) ||
         cible == MAXELT_gen || exec_lwk_camera_cible(30315, cible) != 0)
         return echec();
@@ -245,7 +245,7 @@ int cree_camera()
 
 int ogl_rendu(void)
 {
-    const int largeur = istate[323], hauteur = istate[324];
+    const int largeur = istate[IS_LARGEUR_SIMU], hauteur = istate[IS_HAUTEUR_SIMU];
     const int x = grx_get_pos_appli_x() + (grx_get_nbr_xpel_crt() - largeur) / 2;
     const int y = grx_get_pos_appli_y() + (grx_get_nbr_ypel_crt() - hauteur) / 2;
     if (tkContexteExiste(F)) {
@@ -271,7 +271,7 @@ int ogl_rendu(void)
         ogl_fixe_espace(boite);
         ogl_init_variables_rendu();
         bool echap = false;
-        if (nb_elem_max > 0 && bstate[525])
+        if (nb_elem_max > 0 && bstate[BS_OGL_RENDU_525])
             r = passe_textures(echap);
         if (r == 0) {
             liste_objets = static_cast<GLint>(glGenLists(max_elt_bdd));
@@ -328,25 +328,25 @@ int ogl_passe_vers_lwk(int)
             r = cree_camera();
         if (r == 0) {
             const OglEtatVue& v = ogl_vue;
-            if (bstate[495] == 1) {
-                bstate[79] = 1;
-                rstate[83] = istate[286] * 1.8;
+            if (bstate[BS_OGL_VUE_495] == 1) {
+                bstate[BS_CAMERA_FOCALE] = 1;
+                rstate[RS_FOCALE] = istate[IS_ANGLE_VUE_OGL] * 1.8;
                 const double e[3] = {v.eyex, v.eyey, v.eyez}, d[3] = {v.directx, v.directy, v.directz};
                 for (int k = 0; k < 3; k++) {
-                    rstate[80 + k] = e[k];
-                    rstate[77 + k] = e[k] + d[k];
+                    rstate[RS_CAMERA_CIBLE_X + k] = e[k];
+                    rstate[RS_CAMERA_OEIL_X + k] = e[k] + d[k];
                 }
             } else {
                 double e[4], c[4];
                 camera_orbite(e, c);
-                bstate[79] = 0;
-                rstate[107] = (2 / v.scale) * v.sphere_espace[3];
+                bstate[BS_CAMERA_FOCALE] = 0;
+                rstate[RS_TAILLE_CAMERA] = (2 / v.scale) * v.sphere_espace[3];
                 for (int k = 0; k < 3; k++) {
-                    rstate[80 + k] = e[k];
-                    rstate[77 + k] = c[k];
+                    rstate[RS_CAMERA_CIBLE_X + k] = e[k];
+                    rstate[RS_CAMERA_OEIL_X + k] = c[k];
                 }
             }
-            lwk_maj_state(3, 79, 0, rstate[79], nullptr, 0);
+            lwk_maj_state(3, 79, 0, rstate[RS_CAMERA_OEIL_Z], nullptr, 0);
             lwk_rendu(30300, 0);
         }
     }

@@ -103,7 +103,7 @@ int trace_element(int ind, double boite[6])
         glPushAttrib(GL_ENABLE_BIT);
         glDisable(GL_CULL_FACE);
         glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, 1.0f);
-        r = bstate[524] ? ogl_compose_carreau_nurbs(ind) : ogl_compose_carreau(ind, 10000 * tolC);
+        r = bstate[BS_OGL_CARREAU_NURBS] ? ogl_compose_carreau_nurbs(ind) : ogl_compose_carreau(ind, 10000 * tolC);
         glPopAttrib();
     } else if (t == 200) {
         r = ogl_compose_bloc(ind, -1);
@@ -464,7 +464,7 @@ int ogl_init_simulation(LLI objets, double** mat_pos)
         montre_erreur(-1);
         return -1;
     }
-    const int largeur = istate[323], hauteur = istate[324];
+    const int largeur = istate[IS_LARGEUR_SIMU], hauteur = istate[IS_HAUTEUR_SIMU];
     const int x = grx_get_pos_appli_x() + (grx_get_nbr_xpel_crt() - largeur) / 2;
     const int y = grx_get_pos_appli_y() + (grx_get_nbr_ypel_crt() - hauteur) / 2;
     const bool deja = tkContexteExiste(F);

@@ -30,7 +30,7 @@ namespace {
 OglEtatTour& t = ogl_tour;
 constexpr int F = TK_FEN_OGL, GROUPE_OGL = 13;
 
-bool camera() { return bstate[495] != 0; }
+bool camera() { return bstate[BS_OGL_VUE_495] != 0; }
 double rayon() { return t.sphere_espace[3]; }
 
 void def_proj() { ogl_projection_etat(t, camera()); }
@@ -123,7 +123,7 @@ bool fenetre_tour() { return tkContexteExiste(F) && t.liste_cycle > 0 && t.liste
 
 int ogl_init_simu_tour(const double boite_max[6])
 {
-    const int largeur = istate[323], hauteur = istate[324];
+    const int largeur = istate[IS_LARGEUR_SIMU], hauteur = istate[IS_HAUTEUR_SIMU];
     const int x = grx_get_pos_appli_x() + (grx_get_nbr_xpel_crt() - largeur) / 2;
     const int y = grx_get_pos_appli_y() + (grx_get_nbr_ypel_crt() - hauteur) / 2;
     if (tkContexteExiste(F)) {

@@ -23,7 +23,7 @@ namespace {
 OglEtatVue& v = ogl_vue;
 constexpr int F = TK_FEN_OGL;
 
-bool marche() { return bstate[495] == 1; }
+bool marche() { return bstate[BS_OGL_VUE_495] == 1; }
 double rayon() { return v.sphere_espace[3]; }
 
 void def_proj() { ogl_projection_etat(v, marche()); }
@@ -168,7 +168,7 @@ void ogl_genere_rendu(GLint debut_liste, GLint max_elt, GLint liste_lumiere)
 
 int ogl_valide_params_dyn(void)
 {
-    if (istate[291] == 1 || bstate[525] == 1) {
+    if (istate[IS_OGL_VUE_291] == 1 || bstate[BS_OGL_RENDU_525] == 1) {
         v.lumieres_actives = v.depth_test_actif = GL_TRUE;
         glEnable(GL_LIGHTING);
         glCullFace(GL_BACK);
@@ -180,7 +180,7 @@ int ogl_valide_params_dyn(void)
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         glDisable(GL_DEPTH_TEST);
     }
-    if (bstate[494]) {
+    if (bstate[BS_OGL_VUE_494]) {
         v.clipping_actif = GL_TRUE;
         glEnable(GL_CLIP_PLANE0);
     } else {
@@ -191,7 +191,7 @@ int ogl_valide_params_dyn(void)
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
-    const int q = istate[343];
+    const int q = istate[IS_OGL_VUE_343];
     const GLenum indice = q == 1 ? GL_FASTEST : q == 3 ? GL_NICEST : GL_DONT_CARE;
     const GLint filtre = q == 3 ? GL_LINEAR : GL_NEAREST;
     for (GLenum h : {GL_PERSPECTIVE_CORRECTION_HINT, GL_POLYGON_SMOOTH_HINT, GL_POINT_SMOOTH_HINT,
@@ -223,5 +223,5 @@ void ogl_projection_espace(double w, double h, const GLdouble sphere[4], double 
     double proche = d - r;
     if (proche < 1)
         proche = 1;
-    gluPerspective(istate[286] * 1.8, w / (h > 0 ? h : 1), proche, d + r);
+    gluPerspective(istate[IS_ANGLE_VUE_OGL] * 1.8, w / (h > 0 ? h : 1), proche, d + r);
 }

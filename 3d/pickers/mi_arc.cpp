@@ -55,7 +55,7 @@ bool cercle_centre(MireCtx& c)
     }
     double cer[9];
     if (cerc_pc_pt(centre, q, cer) != 0) return false;
-    hauteurs(cer, rstate[2]);
+    hauteurs(cer, rstate[RS_ALTITUDE]);
     trace_cercle_mire(6, c.fen, c.w, cer, texte_mire);
     marque(c, cer + 6);
     return true;
@@ -66,7 +66,7 @@ bool cercle_tangent_ligne(MireCtx& c)
 {
     double cer[9];
     if (cerc_pc_dr(c.P, mactuel.e1, cer) != 0) return false;
-    hauteurs(cer, rstate[2]);
+    hauteurs(cer, rstate[RS_ALTITUDE]);
     trace_cercle_mire(6, c.fen, c.w, cer, texte_mire);
     affiche_mire(c.k, 1, &c.P[0], &c.P[1]);
     return true;
@@ -77,7 +77,7 @@ bool cercle_tangent_ligne(MireCtx& c)
 void cercle_rayon_fixe(MireCtx& c)
 {
     const int t = mactuel.t;
-    const double r = t == 197 ? mactuel.e1[0] : t == 213 ? rstate[69] : mactuel.e2[0];
+    const double r = t == 197 ? mactuel.e1[0] : t == 213 ? rstate[RS_RAYON_CONGE] : mactuel.e2[0];
     const double* P = c.P;
     double cer[9] = {P[0], P[1] + r, P[2], P[0], P[1] + r, P[2], P[0], P[1], P[2]};
     trace_cercle_mire(6, c.fen, c.w, cer, texte_mire);
@@ -87,14 +87,14 @@ void cercle_rayon_fixe(MireCtx& c)
     double v[6] = {P[0], P[1] + d, P[2], P[0], P[1] - d, P[2]};
     plelement(2, c.fen, c.w, h, texte_mire);
     plelement(2, c.fen, c.w, v, texte_mire);
-    if (t != 232 || !bstate[11] || istate[11] == MAXELT_gen) return;
+    if (t != 232 || !bstate[BS_SUITE] || istate[IS_ELEMENT_SUITE] == MAXELT_gen) return;
     int a = 0, b = 0;
-    if (suite_digit(istate[84], &a, &b, mactuel.e1) == 0) return;
+    if (suite_digit(istate[IS_GE_BLO_84], &a, &b, mactuel.e1) == 0) return;
     const double* q = mactuel.e1;
-    const double origine[2] = {rstate[30], rstate[31]};
-    rstate[30] = q[0], rstate[31] = q[1];
+    const double origine[2] = {rstate[RS_ORIGINE_GRILLE_X], rstate[RS_ORIGINE_GRILLE_Y]};
+    rstate[RS_ORIGINE_GRILLE_X] = q[0], rstate[RS_ORIGINE_GRILLE_Y] = q[1];
     affiche_mire(c.k, 1, &c.P[0], &c.P[1]);
-    rstate[30] = origine[0], rstate[31] = origine[1];
+    rstate[RS_ORIGINE_GRILLE_X] = origine[0], rstate[RS_ORIGINE_GRILLE_Y] = origine[1];
     angulaire_autour(c.fen, q, c.P);
     double s[6] = {c.P[0], c.P[1], c.P[2], q[0], q[1], q[2]};
     plelement(2, c.fen, c.w, s, texte_mire);
@@ -133,7 +133,7 @@ bool hauteur_contrainte(Contrainte k, const double* e, const double* p, int s, d
 bool arc_deux_contraintes(MireCtx& c)
 {
     const int t = mactuel.t;
-    int s = bstate[2] ? 1 : -1;
+    int s = bstate[BS_HORAIRE] ? 1 : -1;
     if (t == 114 || t == 116 || t == 119) s = -s;
     if (t == 115 || t == 116 || t == 118 || t == 119) c.P[2] = mactuel.e2[2];
     if (t == 120) c.P[2] = mactuel.e1[2];
@@ -162,8 +162,8 @@ bool arc_deux_contraintes(MireCtx& c)
     // The end on constraint 1 is the start in the direct sense, the end otherwise.
     double* sur1 = s == 1 ? R : R + 3;
     double* sur2 = s == 1 ? R + 3 : R;
-    if (bstate[40]) {
-        sur1[2] = sur2[2] = rstate[2];
+    if (bstate[BS_ALTITUDE]) {
+        sur1[2] = sur2[2] = rstate[RS_ALTITUDE];
     } else {
         double h1 = 0, h2 = 0;
         if (!hauteur_contrainte(k1, e1, sur1, s, &h1) || !hauteur_contrainte(k2, e2, sur2, s, &h2)) return false;
@@ -173,7 +173,7 @@ bool arc_deux_contraintes(MireCtx& c)
     }
     R[8] = (R[2] + R[5]) / 2;
     affichage(0, 4, std::fabs(r), 0);
-    const int kind = code != 11 && k == 6 ? 6 : bstate[3] ? 3 : 6;
+    const int kind = code != 11 && k == 6 ? 6 : bstate[BS_ILLIMITE] ? 3 : 6;
     trace_cercle_mire(kind, c.fen, c.w, R, texte_mire);
     return true;
 }
@@ -184,8 +184,8 @@ double angle_autour(const double* o, const double* p) { return angle(p[0] - o[0]
 // The heights of the arc B climbing with the angle from p1 to p2.
 void hauteurs_arc_trois(double* B, int s, const double* q1, const double* q2, double z1, double z2)
 {
-    if (bstate[40]) {
-        hauteurs(B, rstate[2]);
+    if (bstate[BS_ALTITUDE]) {
+        hauteurs(B, rstate[RS_ALTITUDE]);
         return;
     }
     const double* o = B + 6;
@@ -219,7 +219,7 @@ void hauteurs_arc_trois(double* B, int s, const double* q1, const double* q2, do
 // 112, 161: the circle through or tangent to the two picked constraints and the cursor.
 void cercle_trois_contraintes(MireCtx& c)
 {
-    const int s = bstate[2] ? 1 : -1;
+    const int s = bstate[BS_HORAIRE] ? 1 : -1;
     double C1[9], C2[9], p1[3], p2[3];
     std::memcpy(C1, mactuel.e1, sizeof C1);
     std::memcpy(C2, mactuel.e2, sizeof C2);
@@ -252,15 +252,15 @@ void cercle_trois_contraintes(MireCtx& c)
         B[2] = p1[2];
     }
     const bool obstacle = mactuel.t == 161;
-    if (!bstate[3] && !obstacle) {
+    if (!bstate[BS_ILLIMITE] && !obstacle) {
         trace_cercle_mire(6, c.fen, c.w, B, texte_mire);
         return;
     }
     limite_cercle(code0, s, K, C3, B);
     if (obstacle) {
-        B[8] = rstate[19] / 2;
+        B[8] = rstate[RS_SURFACAGE] / 2;
         int change = 0;
-        pr_traite_obstacle_srf(3, bstate[2], B, &change);
+        pr_traite_obstacle_srf(3, bstate[BS_HORAIRE], B, &change);
         trace_cercle_mire(1013, c.fen, c.w, B, texte_mire);
         return;
     }
@@ -273,13 +273,13 @@ void arc_par_centre(MireCtx& c)
 {
     const double* e = mactuel.e1;
     angulaire_autour(c.fen, e, c.P);
-    const double r = bstate[136] ? rstate[140] : e[6];
+    const double r = bstate[BS_GE_ARC_136] ? rstate[RS_GE_ARC_140] : e[6];
     const double a1 = angle_autour(e, e + 3), a2 = angle_autour(e, c.P);
-    const double z = donnee(mactuel.e3[7]) ? mactuel.e3[7] : rstate[2];
+    const double z = donnee(mactuel.e3[7]) ? mactuel.e3[7] : rstate[RS_ALTITUDE];
     const double d1[3] = {e[0] + r * std::cos(a1), e[1] + r * std::sin(a1), z};
     const double d2[3] = {e[0] + r * std::cos(a2), e[1] + r * std::sin(a2), z};
-    const double* a = bstate[2] ? d1 : d2;
-    const double* b = bstate[2] ? d2 : d1;
+    const double* a = bstate[BS_HORAIRE] ? d1 : d2;
+    const double* b = bstate[BS_HORAIRE] ? d2 : d1;
     double arc[9] = {a[0], a[1], z, b[0], b[1], z, e[0], e[1], z};
     trace_cercle_mire(3, c.fen, c.w, arc, texte_mire);
     marque(c, arc + 6);
@@ -293,11 +293,11 @@ int mire_arc3d(double* x, double* y, int fen)
     const int t = mactuel.t;
     const bool connu = t == 110 || t == 128 || t == 129 || t == 197 || t == 213 || t == 232 ||
                        (t >= 111 && t <= 120 && t != 112) || t == 112 || t == 161 || t == 215;
-    if (!connu && !bstate[13] && !bstate[1]) return 0;
+    if (!connu && !bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
     MireCtx c;
     prepare_mire_3d(c, fen);
     if (fen < 1 || fen >= NB_FENETRES_STATE) return 0;
-    if (!projette_mire_3d(c, *x, *y, rstate[2])) return 0;
+    if (!projette_mire_3d(c, *x, *y, rstate[RS_ALTITUDE])) return 0;
     bool retour = true;
     bool angulaire = false;
     switch (t) {
@@ -330,7 +330,7 @@ int mire_arc3d(double* x, double* y, int fen)
         }
         break;
     }
-    if (retour && (bstate[1] || (angulaire && bstate[19]))) retour_mire(c, c.P, x, y);
+    if (retour && (bstate[BS_GRILLE] || (angulaire && bstate[BS_GRILLE_RETICULAIRE]))) retour_mire(c, c.P, x, y);
     fin_mire(c);
     return 0;
 }

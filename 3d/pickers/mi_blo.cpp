@@ -30,8 +30,8 @@ int modif_ouverture = 0;
 
 int ouverture(int mode, int flag, double ratio, double* R, int bloc, int modif, double* coins)
 {
-    return calcule_ouverture_complete(istate[149] - 1, mode, flag, rstate[62], rstate[61], rstate[64], 2 - istate[97],
-                                      ratio, rstate[67], R, bloc, modif, coins);
+    return calcule_ouverture_complete(istate[IS_GE_BLO_149] - 1, mode, flag, rstate[RS_OB_FIL_62], rstate[RS_GE_BLO_61], rstate[RS_BLOC_CADRE_LONGUEUR], 2 - istate[IS_GE_BLO_97],
+                                      ratio, rstate[RS_GE_BLO_67], R, bloc, modif, coins);
 }
 
 // 211: the opening on the edge of the pre-highlighted block under the cursor.
@@ -42,10 +42,10 @@ void ouverture_arete(MireCtx& c, double* x, double* y)
     int modif = 0;
     const int bloc = get_element0_mire(&modif);
     if (l_type(bloc) == TYPE_BLOC) {
-        if (determine_pt_sur_arete(c.fen, bloc, modif, istate[149] - 1, R) == 0) return;
-        double ratio = rstate[66] / 100;
+        if (determine_pt_sur_arete(c.fen, bloc, modif, istate[IS_GE_BLO_149] - 1, R) == 0) return;
+        double ratio = rstate[RS_MI_BLO_66] / 100;
         int mode = 0, flag = 0;
-        switch (istate[81]) {
+        switch (istate[IS_GE_BLO_81]) {
         case 2: break;
         case 3: {
             mode = 1;
@@ -65,18 +65,18 @@ void ouverture_arete(MireCtx& c, double* x, double* y)
     }
     affichage(c.k, 1, R[0], R[1]);
     gril(c.k, &R[0], &R[1]);
-    if (bstate[1]) retour_mire(c, R, x, y);
+    if (bstate[BS_GRILLE]) retour_mire(c, R, x, y);
 }
 
 // 212: the opening of the remembered block placed by the cursor; the cursor is never moved.
 void ouverture_second_point(const MireCtx& c)
 {
     double R[9] = {0};
-    R[0] = c.X, R[1] = c.Y, R[2] = rstate[2];
+    R[0] = c.X, R[1] = c.Y, R[2] = rstate[RS_ALTITUDE];
     if (l_type(bloc_ouverture) == TYPE_BLOC) {
         if (point_projete_fen_forcee(c.fen, c.w, R, R) == 0) return;
         double coins[24];
-        if (ouverture(istate[81] == 7 ? 3 : 0, 1, rstate[66] / 100, R, bloc_ouverture, modif_ouverture, coins) != 0)
+        if (ouverture(istate[IS_GE_BLO_81] == 7 ? 3 : 0, 1, rstate[RS_MI_BLO_66] / 100, R, bloc_ouverture, modif_ouverture, coins) != 0)
             plbloc(c.fen, c.w, coins);
     }
     affichage(c.k, 1, R[0], R[1]);
@@ -90,15 +90,15 @@ void deformation(MireCtx& c, double* x, double* y)
     R[0] = c.X, R[1] = c.Y;
     const int bloc = int(mactuel.e1[0]), modif = int(mactuel.e1[1]);
     if (carac_deformation_bloc(c.fen, bloc, modif, R, R) == 0) return;
-    rstate[30] = R[0], rstate[31] = R[1];
+    rstate[RS_ORIGINE_GRILLE_X] = R[0], rstate[RS_ORIGINE_GRILLE_Y] = R[1];
     gril(c.k, &R[3], &R[4]);
     affichage(c.k, 1, R[3], R[4]);
-    if (bstate[19] && !bstate[1]) grille_angulaire_reticule(c.fen, 0, R, R);
+    if (bstate[BS_GRILLE_RETICULAIRE] && !bstate[BS_GRILLE]) grille_angulaire_reticule(c.fen, 0, R, R);
     double coins[24];
     if (calcule_bloc_deforme(bloc, modif, R, coins) == 0) return;
     trace_segment_mire(c, R, R + 3);
     plbloc(c.fen, c.w, coins);
-    if (bstate[1]) retour_mire(c, R + 3, x, y);
+    if (bstate[BS_GRILLE]) retour_mire(c, R + 3, x, y);
 }
 
 // 222: the face of the deformed block the question is about.
@@ -137,7 +137,7 @@ int mire_blo3d(double* x, double* y, int fen)
     if (fen < 1 || fen >= NB_FENETRES_STATE) return 0;
     const int t = mactuel.t;
     const bool connu = t == 211 || t == 212 || t == 214 || t == 222 || t == 224;
-    if (!connu && !bstate[13] && !bstate[1]) return 0;
+    if (!connu && !bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
     c.courante = get_fenetre();
     select_fenetre(fen);
     systouser(*x, *y, &c.X, &c.Y);
@@ -148,10 +148,10 @@ int mire_blo3d(double* x, double* y, int fen)
     case 222: face_bloc(c); break;
     case 224: quatre_points(c); break;
     default: {
-        c.P[0] = c.X, c.P[1] = c.Y, c.P[2] = rstate[2];
+        c.P[0] = c.X, c.P[1] = c.Y, c.P[2] = rstate[RS_ALTITUDE];
         if (point_projete_fen_forcee(fen, c.w, c.P, c.P) == 0) break;
         affiche_mire(c.k, 1, &c.P[0], &c.P[1]);
-        if (bstate[1]) retour_mire(c, c.P, x, y);
+        if (bstate[BS_GRILLE]) retour_mire(c, c.P, x, y);
         break;
     }
     }

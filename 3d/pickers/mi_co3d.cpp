@@ -34,7 +34,7 @@ void affiche(MireCtx& c) { affiche_mire(c.k, 1, &c.P[0], &c.P[1]); }
 
 void retour_grille(MireCtx& c, double* x, double* y)
 {
-    if (bstate[1]) retour_mire(c, c.P, x, y);
+    if (bstate[BS_GRILLE]) retour_mire(c, c.P, x, y);
 }
 
 double* point(int i) { return i < 3 ? mactuel.e1 + 3 * i : i < 6 ? mactuel.e2 + 3 * (i - 3) : mactuel.e3 + 3 * (i - 6); }
@@ -42,11 +42,11 @@ double* point(int i) { return i < 3 ? mactuel.e1 + 3 * i : i < 6 ? mactuel.e2 + 
 // 100: the block of the line mode at the free cursor point.
 void bloc_point_libre(MireCtx& c)
 {
-    const int mode = istate[84];
-    if (!(mode == 2 || (mode == 1 && bstate[124]))) return;
+    const int mode = istate[IS_GE_BLO_84];
+    if (!(mode == 2 || (mode == 1 && bstate[BS_MI_CO3D_124]))) return;
     double u[3] = {1, 0, 0};
-    if (mode == 1 && bstate[124]) {
-        const double a = rstate[154] * piC / 180;
+    if (mode == 1 && bstate[BS_MI_CO3D_124]) {
+        const double a = rstate[RS_GE_BLO_154] * piC / 180;
         u[0] = std::cos(a), u[1] = std::sin(a);
     }
     trace_bloc_fixe(c.fen, c.w, mode, c.P, u, 1);
@@ -124,11 +124,11 @@ void perpendiculaire(MireCtx& c, double* x, double* y)
     affiche(c);
     double seg[6];
     if (dro_pt_dr(c.P, mactuel.e1, 1, seg) != 0) return;
-    if (bstate[40])
+    if (bstate[BS_ALTITUDE])
         seg[2] = seg[5] = c.P[2];
     else if (std::fabs(mactuel.e3[7]) < infiniC / 10)
         seg[2] = mactuel.e3[7];
-    if (istate[84] == 0)
+    if (istate[IS_GE_BLO_84] == 0)
         plelement(2, c.fen, c.w, seg, texte_mire);
     else
         trace_bloc_segment(c.fen, c.w, seg);
@@ -138,9 +138,9 @@ void perpendiculaire(MireCtx& c, double* x, double* y)
 // 130, 160: the first point of a segment or a slot, chained from the previous element.
 void premier_point_chaine(MireCtx& c, double* x, double* y, double X, double Y)
 {
-    const bool chaine = bstate[11] && istate[11] != MAXELT_gen;
+    const bool chaine = bstate[BS_SUITE] && istate[IS_ELEMENT_SUITE] != MAXELT_gen;
     if (!chaine) {
-        if (!projette_mire_3d(c, X, Y, rstate[2])) return;
+        if (!projette_mire_3d(c, X, Y, rstate[RS_ALTITUDE])) return;
         affiche(c);
         if (mactuel.t == 130) plelement(1, c.fen, c.w, c.P, texte_mire);
         retour_grille(c, x, y);
@@ -148,31 +148,31 @@ void premier_point_chaine(MireCtx& c, double* x, double* y, double X, double Y)
         return;
     }
     int a = 0, b = 0;
-    if (suite_digit(istate[84], &a, &b, mactuel.e1) == 0) return;
+    if (suite_digit(istate[IS_GE_BLO_84], &a, &b, mactuel.e1) == 0) return;
     if (!projette_mire_3d(c, X, Y, 0)) return;
     double q[3];
     std::memcpy(q, mactuel.e1, sizeof q);
-    const double origine[2] = {rstate[30], rstate[31]};
-    rstate[30] = q[0], rstate[31] = q[1];
+    const double origine[2] = {rstate[RS_ORIGINE_GRILLE_X], rstate[RS_ORIGINE_GRILLE_Y]};
+    rstate[RS_ORIGINE_GRILLE_X] = q[0], rstate[RS_ORIGINE_GRILLE_Y] = q[1];
     affiche(c);
-    rstate[30] = origine[0], rstate[31] = origine[1];
+    rstate[RS_ORIGINE_GRILLE_X] = origine[0], rstate[RS_ORIGINE_GRILLE_Y] = origine[1];
     if (mactuel.t == 130) {
         angulaire_mire(c.fen, q, c.P);
-        if (istate[84] == 0) {
+        if (istate[IS_GE_BLO_84] == 0) {
             segment(c.fen, c.w, c.P, q);
         } else {
             double seg[6] = {q[0], q[1], q[2], c.P[0], c.P[1], c.P[2]};
             trace_bloc_segment(c.fen, c.w, seg);
         }
     } else {
-        double rainure[9] = {q[0], q[1], q[2], c.P[0], c.P[1], c.P[2], 0, 0, rstate[19] / 2};
+        double rainure[9] = {q[0], q[1], q[2], c.P[0], c.P[1], c.P[2], 0, 0, rstate[RS_SURFACAGE] / 2};
         int change = 0;
         pr_traite_obstacle_srf(2, 1, rainure, &change);
         if (change) std::memcpy(c.P, rainure + 3, 3 * sizeof(double));
-        double trace[9] = {c.P[0], c.P[1], c.P[2], q[0], q[1], q[2], 0, 0, rstate[19] / 2};
+        double trace[9] = {c.P[0], c.P[1], c.P[2], q[0], q[1], q[2], 0, 0, rstate[RS_SURFACAGE] / 2};
         plelement(1012, c.fen, c.w, trace, texte_mire);
     }
-    if (bstate[1] || bstate[19]) retour_mire(c, c.P, x, y);
+    if (bstate[BS_GRILLE] || bstate[BS_GRILLE_RETICULAIRE]) retour_mire(c, c.P, x, y);
     fin_mire(c);
 }
 
@@ -234,7 +234,7 @@ int mireco3d1(double* x, double* y, int fen)
         fin_mire(c);
         return 0;
     }
-    const double z = t == 106 ? mactuel.e1[2] : rstate[2];
+    const double z = t == 106 ? mactuel.e1[2] : rstate[RS_ALTITUDE];
     if (!projette_mire_3d(c, *x, *y, z)) return 0;
     switch (t) {
     case 100:
@@ -293,14 +293,14 @@ int mireco3d2(double* x, double* y, int fen)
     prepare_mire_3d(c, fen, 101);
     if (fen < 1 || fen >= NB_FENETRES_STATE) return 0;
     if (mactuel.t != 137) {
-        if (!bstate[13] && !bstate[1]) return 0;
-        if (!projette_mire_3d(c, *x, *y, rstate[2])) return 0;
+        if (!bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
+        if (!projette_mire_3d(c, *x, *y, rstate[RS_ALTITUDE])) return 0;
         affiche(c);
         retour_grille(c, x, y);
         fin_mire(c);
         return 0;
     }
-    if (!projette_mire_3d(c, *x, *y, rstate[2])) return 0;
+    if (!projette_mire_3d(c, *x, *y, rstate[RS_ALTITUDE])) return 0;
     affiche_mire(c.k, 2, &c.P[0], &c.P[1]);
     char vide[1] = "";
     const double* p0 = mactuel.e1;

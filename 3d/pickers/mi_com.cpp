@@ -39,7 +39,7 @@ Mire2d prepare(int fen)
     c.fen = fen;
     c.w = fen;
     if (mactuel.t != 0 && fen >= 1 && mactuel.fen >= 1) c.w = mactuel.fen;
-    c.off = bstate[14] ? 100 : 0;
+    c.off = bstate[BS_POLAIRE] ? 100 : 0;
     c.k = c.off + (fen >= 1 && fen < NB_FENETRES_STATE ? tp[fen] : 0);
     attributs_mire();
     return c;
@@ -66,7 +66,7 @@ void epilogue(Mire2d& c, int m, double* x, double* y)
 {
     gril(c.k, &c.X, &c.Y);
     affichage(c.k, m, c.X, c.Y);
-    if (bstate[1]) usertosys(c.X, c.Y, x, y);
+    if (bstate[BS_GRILLE]) usertosys(c.X, c.Y, x, y);
 }
 
 double* point(int i) { return i < 3 ? mactuel.e1 + 3 * i : i < 6 ? mactuel.e2 + 3 * (i - 3) : mactuel.e3 + 3 * (i - 6); }
@@ -149,15 +149,15 @@ void cadre_fenetre(const Mire2d& c)
 // 7: the plot frame at scale with its two middle lines.
 void cadre_trace(const Mire2d& c)
 {
-    const double l = double(istate[203]) / double(istate[204]) / coef_bdd_uni_gen[indpiece_bdd];
+    const double l = double(istate[IS_ECHELLE_NUMERATEUR]) / double(istate[IS_ECHELLE_DENOMINATEUR]) / coef_bdd_uni_gen[indpiece_bdd];
     if (!std::isfinite(l) || l == 0) return;
-    const int garde = istate[1];
-    istate[1] = 2;
+    const int garde = istate[IS_MODE_TRACE];
+    istate[IS_MODE_TRACE] = 2;
     const double dx = mactuel.e1[0] / l, dy = mactuel.e1[1] / l;
     rectangle_user(c.X - dx, c.Y - dy, c.X + dx, c.Y + dy);
     xline(c.X, c.Y - dy, c.X, c.Y + dy);
     xline(c.X - dx, c.Y, c.X + dx, c.Y);
-    istate[1] = garde;
+    istate[IS_MODE_TRACE] = garde;
 }
 
 // The user vector of two pixels, added to figures drawn along an existing element.
@@ -184,7 +184,7 @@ void arc_cercle_connu(const Mire2d& c)
     decalage_2pixels(d);
     const double E[3] = {P5[0] + v[0] * L1 / L2 + d[0], P5[1] + v[1] * L1 / L2 + d[1], 0};
     const double S[3] = {S0[0] + d[0], S0[1] + d[1], S0[2]};
-    const bool direct = bstate[2] || mactuel.t == 43;
+    const bool direct = bstate[BS_HORAIRE] || mactuel.t == 43;
     const double* a = direct ? S : E;
     const double* b = direct ? E : S;
     double arc[9] = {a[0], a[1], a[2], b[0], b[1], b[2], P5[0], P5[1], P5[2]};
@@ -216,9 +216,9 @@ void perpendiculaire(const Mire2d& c)
     double seg[6];
     if (dro_pt_dr(P3, mactuel.e1, 1, seg) != 0) return;
     if (mactuel.t == 57)
-        trace(1012, c, seg, seg + 3, rstate[19] / 2);
+        trace(1012, c, seg, seg + 3, rstate[RS_SURFACAGE] / 2);
     else
-        trace(mactuel.t == 22 && !bstate[3] ? 5 : 2, c, seg, seg + 3);
+        trace(mactuel.t == 22 && !bstate[BS_ILLIMITE] ? 5 : 2, c, seg, seg + 3);
 }
 
 // 44: the text of the record as a label placed around the anchor P0, its leader to the cursor.
@@ -263,7 +263,7 @@ void vecteur(Mire2d& c, double* x, double* y)
 {
     const double* P0 = point(0);
     double S[6] = {P0[0], P0[1], 0, c.X, c.Y, 0};
-    if (bstate[19] && !bstate[1]) grille_angulaire_reticule(c.fen, 0, S, S);
+    if (bstate[BS_GRILLE_RETICULAIRE] && !bstate[BS_GRILLE]) grille_angulaire_reticule(c.fen, 0, S, S);
     trace(2, c, S, S + 3);
     c.X = S[3], c.Y = S[4];
     const bool vers_p0 = mactuel.t == 65;
@@ -277,13 +277,13 @@ void vecteur(Mire2d& c, double* x, double* y)
         pt[0] = vers_p0 ? P0[0] - v[0] : P0[0] + v[0];
         pt[1] = vers_p0 ? P0[1] - v[1] : P0[1] + v[1];
     }
-    if (bstate[1] || bstate[19]) retour_pixel_fen_forcee(c.fen, np[c.fen], pt, x, y);
+    if (bstate[BS_GRILLE] || bstate[BS_GRILLE_RETICULAIRE]) retour_pixel_fen_forcee(c.fen, np[c.fen], pt, x, y);
 }
 
 // The fallback of the numbers without a figure: the cursor snapped, shown and written back.
 void curseur_seul(Mire2d& c, double* x, double* y)
 {
-    if (!(bstate[13] || bstate[1]) || !fenetre_ok(c.fen)) return;
+    if (!(bstate[BS_BA_PIE_13] || bstate[BS_GRILLE]) || !fenetre_ok(c.fen)) return;
     selectionne(c, *x, *y);
     epilogue(c, 1, x, y);
 }
@@ -312,7 +312,7 @@ int mirecom1(double* x, double* y, int fen)
             double d[2] = {c.X - point(0)[0], c.Y - point(0)[1]};
             gril(c.k, &d[0], &d[1]);
             affichage(c.k, 2, d[0], d[1]);
-            if (bstate[1]) usertosys(point(0)[0] + d[0], point(0)[1] + d[1], x, y);
+            if (bstate[BS_GRILLE]) usertosys(point(0)[0] + d[0], point(0)[1] + d[1], x, y);
         }
         break;
     case 2:
@@ -325,7 +325,7 @@ int mirecom1(double* x, double* y, int fen)
         double px = 0, py = 0;
         usertosys(mactuel.e1[0], mactuel.e1[1], &px, &py);
         rectangle_pixels(int(px), int(py), int(*x), int(*y));
-        if (t == 2 && bstate[1]) {
+        if (t == 2 && bstate[BS_GRILLE]) {
             select_fenetre(fen);
             systouser(*x, *y, &c.X, &c.Y);
             gril(c.k, &c.X, &c.Y);
@@ -339,7 +339,7 @@ int mirecom1(double* x, double* y, int fen)
         sysdraw(get_xfen_d(fen), int(*y));
         sysmove(int(*x), get_yfen_h(fen));
         sysdraw(int(*x), get_yfen_b(fen));
-        if (bstate[13] || bstate[1]) epilogue(c, 1, x, y);
+        if (bstate[BS_BA_PIE_13] || bstate[BS_GRILLE]) epilogue(c, 1, x, y);
         break;
     case 4:
         if (fen != mactuel.fen) break;
@@ -404,7 +404,7 @@ int mirecom1(double* x, double* y, int fen)
         const int s = signe((c.Y - P2[1]) * (P2[0] - P1[0]) - (c.X - P2[0]) * (P2[1] - P1[1]));
         double seg[6];
         if (dro_pt_cr(P3, mactuel.e1, 0, s, seg) == 0) {
-            trace(1012, c, seg, seg + 3, rstate[19] / 2);
+            trace(1012, c, seg, seg + 3, rstate[RS_SURFACAGE] / 2);
             epilogue(c, 1, x, y);
         }
         break;
@@ -413,21 +413,21 @@ int mirecom1(double* x, double* y, int fen)
         if (!meme_plan(c)) break;
         selectionne(c, *x, *y);
         const double a[3] = {point(0)[0], point(0)[1], 0}, b[3] = {c.X, c.Y, 0};
-        trace(1012, c, a, b, rstate[19] / 2);
+        trace(1012, c, a, b, rstate[RS_SURFACAGE] / 2);
         epilogue(c, 1, x, y);
         break;
     }
     case 60: {
-        if (!bstate[11] || istate[11] == MAXELT_gen) {
+        if (!bstate[BS_SUITE] || istate[IS_ELEMENT_SUITE] == MAXELT_gen) {
             curseur_seul(c, x, y);
             break;
         }
         double bout[9] = {};
         int a = 0, b = 0;
-        if (suite_digit(istate[84], &a, &b, bout) == 0) break;
+        if (suite_digit(istate[IS_GE_BLO_84], &a, &b, bout) == 0) break;
         selectionne(c, *x, *y);
         const double fin_[3] = {c.X, c.Y, 0};
-        trace(1012, c, bout, fin_, rstate[19] / 2);
+        trace(1012, c, bout, fin_, rstate[RS_SURFACAGE] / 2);
         epilogue(c, 1, x, y);
         break;
     }
@@ -496,7 +496,7 @@ int mirecom2(double* x, double* y, int fen)
             trace(2, c, a, b);
         }
     }
-    if (bstate[1]) usertosys(c.X, c.Y, x, y);
+    if (bstate[BS_GRILLE]) usertosys(c.X, c.Y, x, y);
     fin(c);
     return 0;
 }

@@ -62,7 +62,7 @@ void cote_record(const MireCtx& c, Rec* r, ELT_COTATION& slot, int typdef, Maj m
 {
     slot = reference_curseur(c, typdef);
     maj(r);
-    if (histo(r, c.fen, istate[35]) != 0) return;
+    if (histo(r, c.fen, istate[IS_PLAN_ACTIF]) != 0) return;
     trace_cote(c, r->scot, [&] { return construit(r); });
 }
 
@@ -137,7 +137,7 @@ void attache_conge(const MireCtx& c)
     if (calcul_ang_diam_conge(genre, mactuel.e1, 0, c.P[0], c.P[1], &anglec, &dx) != 1) return;
     double s[9] = {0};
     struct_ang_conge(genre, mactuel.e1, 0, &anglec, 0, dx, s);
-    s[2] = s[5] = rstate[2];
+    s[2] = s[5] = rstate[RS_ALTITUDE];
     plelement(2, c.fen, c.w, s, texte_mire);
 }
 
@@ -150,7 +150,7 @@ void cadre_texte(const MireCtx& c)
     case 204: a = 0; break;
     case 205: a = pi / 2; break;
     default:
-        switch (istate[91]) {
+        switch (istate[IS_GE_COT_91]) {
         case 2: a = 0; break;
         case 3: a = pi / 2; break;
         case 4: a = mactuel.e2[0]; break;
@@ -159,14 +159,14 @@ void cadre_texte(const MireCtx& c)
         }
     }
     if (a > pi / 2 && a < 3 * pi / 2) a += pi;
-    const double L = mactuel.e3[0], h = rstate[11], z = rstate[2];
+    const double L = mactuel.e3[0], h = rstate[RS_HAUTEUR_TEXTE_COTE], z = rstate[RS_ALTITUDE];
     double cadre[9] = {0};
     struct_cadre_text(c.P[0], c.P[1], a, L, h, 0, cadre);
     cadre[2] = cadre[5] = cadre[8] = z;
     plelement(9, c.fen, c.w, cadre, texte_mire);
     const double u[2] = {std::cos(a), std::sin(a)};
     const double v[2] = {std::cos(a + pi / 2), std::sin(a + pi / 2)};
-    const double o = rstate[15];
+    const double o = rstate[RS_GE_COT_15];
     const double b = std::fabs(o) < tolmC ? 0 : o < 0 ? o - h / 2 : o + h / 2;
     auto point = [&](double sv, double su, double* q) {
         q[0] = c.P[0] - sv * v[0] + su * u[0];
@@ -192,8 +192,8 @@ int mirec3d(double* x, double* y, int fen)
     const int t = mactuel.t;
     const bool figure = t == 173 || t == 200 || t == 202 || t == 204 || t == 205;
     const bool cote = construit_dimension(t);
-    if (!figure && !cote && !bstate[13] && !bstate[1]) return 0;
-    if (!projette_mire_3d(c, *x, *y, rstate[2])) return 0;
+    if (!figure && !cote && !bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
+    if (!projette_mire_3d(c, *x, *y, rstate[RS_ALTITUDE])) return 0;
     if (cote) dimension(c);
     if (t == 173 && !deux_segments(c)) {
         fin_mire(c);
@@ -203,7 +203,7 @@ int mirec3d(double* x, double* y, int fen)
     if (t == 202 || t == 204 || t == 205) cadre_texte(c);
     // The figure follows the raw cursor; the snap comes after it.
     affiche_mire(c.k, figure || cote ? 2 : 1, &c.P[0], &c.P[1]);
-    if (bstate[1]) retour_mire(c, c.P, x, y);
+    if (bstate[BS_GRILLE]) retour_mire(c, c.P, x, y);
     fin_mire(c);
     return 0;
 }

@@ -24,7 +24,7 @@ void points_courbe(const MireCtx& c)
     auto* r = reinterpret_cast<MIRE_POINTS_COURBE*>(mactuel.ptr);
     if (!r || !r->poles || r->n <= 0) return;
     int genre = mactuel.t;
-    if (genre == 218) genre = istate[82] == 1 ? 193 : istate[82] == 2 ? 195 : 194;
+    if (genre == 218) genre = istate[IS_VARIANTE_COURBE] == 1 ? 193 : istate[IS_VARIANTE_COURBE] == 2 ? 195 : 194;
     const int n = r->n;
     double* p = r->poles;
     std::copy(c.P, c.P + 3, p + 3 * n);
@@ -73,14 +73,14 @@ int mireb3d(double* x, double* y, int fen)
     if (fen < 1 || fen >= NB_FENETRES_STATE) return 0;
     const int t = mactuel.t;
     const bool connu = (t >= 193 && t <= 195) || (t >= 218 && t <= 220);
-    if (!connu && !bstate[13] && !bstate[1]) return 0;
-    if (!projette_mire_3d(c, *x, *y, rstate[2])) return 0;
+    if (!connu && !bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
+    if (!projette_mire_3d(c, *x, *y, rstate[RS_ALTITUDE])) return 0;
     affiche_mire(c.k, 1, &c.P[0], &c.P[1]);
     if (t == 219 || t == 220)
         deplace_pole(c);
     else if (connu)
         points_courbe(c);
-    if (bstate[1]) retour_mire(c, c.P, x, y);
+    if (bstate[BS_GRILLE]) retour_mire(c, c.P, x, y);
     fin_mire(c);
     return 0;
 }

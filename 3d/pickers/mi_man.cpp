@@ -37,11 +37,11 @@ void hauteurs(double* f, double z) { f[2] = f[5] = f[8] = z; }
 // of the cursor from its axis) of the two points of e1, completed by rect_oblo.
 void rectangle_dernier_point(MireCtx& c, double* x, double* y)
 {
-    int f = c.fen, wp = istate[35];
+    int f = c.fen, wp = istate[IS_PLAN_ACTIF];
     trouve_plan_fenetre(&f, &wp);
-    double Pr[3] = {c.X, c.Y, rstate[2]}, P[3] = {c.X, c.Y, rstate[2]};
+    double Pr[3] = {c.X, c.Y, rstate[RS_ALTITUDE]}, P[3] = {c.X, c.Y, rstate[RS_ALTITUDE]};
     int refplane = -1;
-    point_planref(bstate[39], np[c.fen], P, Pr, &refplane);
+    point_planref(bstate[BS_OUI_3D], np[c.fen], P, Pr, &refplane);
     if (wp == -1)
         wp = refplane;
     else
@@ -70,7 +70,7 @@ void rectangle_dernier_point(MireCtx& c, double* x, double* y)
     if (valeur) {
         double fig[9] = {A[0], A[1], A[2], B[0], B[1], B[2], 0, 0, 0};
         if (rect_oblo(genre, val, fig) == 0) {
-            hauteurs(fig, bstate[40] ? rstate[2] : B[2]);
+            hauteurs(fig, bstate[BS_ALTITUDE] ? rstate[RS_ALTITUDE] : B[2]);
             plelement(genre, c.fen, wp, fig, texte_mire);
         }
         if (genre == 19) {
@@ -86,17 +86,17 @@ void rectangle_dernier_point(MireCtx& c, double* x, double* y)
             point[0] = A[0] + v[0], point[1] = A[1] + v[1];
         }
     }
-    if (bstate[1]) retour_pixel(np[c.fen], wp, point, x, y);
+    if (bstate[BS_GRILLE]) retour_pixel(np[c.fen], wp, point, x, y);
 }
 
 // 221: the rectangle on the base of e1 whose height is the cursor's distance from it.
 void rectangle_hauteur(MireCtx& c, double* x, double* y)
 {
-    if (!projette_mire_3d(c, *x, *y, rstate[2])) return;
+    if (!projette_mire_3d(c, *x, *y, rstate[RS_ALTITUDE])) return;
     affiche_mire(c.k, 1, &c.P[0], &c.P[1]);
     const double* e = mactuel.e1;
     const double a = angle(e[3] - e[0], e[4] - e[1]);
-    const double L = bstate[138] ? rstate[142] : e[6];
+    const double L = bstate[BS_GE_REC_138] ? rstate[RS_GE_REC_142] : e[6];
     double h = pdistd(c.P, e, 0);
     if ((e[3] - e[0]) * (c.P[1] - e[1]) - (e[4] - e[1]) * (c.P[0] - e[0]) < 0) h = -h;
     double C0[2] = {e[0], e[1]};
@@ -106,10 +106,10 @@ void rectangle_hauteur(MireCtx& c, double* x, double* y)
     }
     const double C2[2] = {C0[0] + L * std::cos(a), C0[1] + L * std::sin(a)};
     const double C1[2] = {C2[0] - h * std::sin(a), C2[1] + h * std::cos(a)};
-    const double z = std::fabs(mactuel.e3[7]) < infiniC / 10 ? mactuel.e3[7] : rstate[2];
+    const double z = std::fabs(mactuel.e3[7]) < infiniC / 10 ? mactuel.e3[7] : rstate[RS_ALTITUDE];
     double fig[9] = {C0[0], C0[1], z, C1[0], C1[1], z, C2[0], C2[1], z};
     plelement(int(mactuel.e2[0]), c.fen, c.w, fig, texte_mire);
-    if (bstate[1] || bstate[19]) retour_mire(c, c.P, x, y);
+    if (bstate[BS_GRILLE] || bstate[BS_GRILLE_RETICULAIRE]) retour_mire(c, c.P, x, y);
 }
 
 // The cursor at height z carried onto plane w; left as converted when it cannot be.
@@ -138,10 +138,10 @@ void retrace_arc(const MireCtx& c)
     const double Q[2] = {cx + r * std::cos(a1 + delta), cy + r * std::sin(a1 + delta)};
     double a2 = angle(e[3] - cx, e[4] - cy);
     double a3 = angle(Q[0] - cx, Q[1] - cy);
-    const bool depuis_s = mactuel.t == 143 || bstate[2];
+    const bool depuis_s = mactuel.t == 143 || bstate[BS_HORAIRE];
     double zq = 0;
-    if (bstate[40]) {
-        zq = rstate[2];
+    if (bstate[BS_ALTITUDE]) {
+        zq = rstate[RS_ALTITUDE];
     } else {
         const double tour = depuis_s ? deux_pi : -deux_pi;
         if (a2 < a1) a2 += tour;
@@ -172,7 +172,7 @@ void retrace_ligne(const MireCtx& c)
     if (std::fabs(t) < tolC) return;
     double o[2];
     decalage_2pixels(o);
-    const double z = bstate[40] ? rstate[2] : S[2] + t / L * (e[5] - e[2]);
+    const double z = bstate[BS_ALTITUDE] ? rstate[RS_ALTITUDE] : S[2] + t / L * (e[5] - e[2]);
     double s[9] = {S[0] + o[0], S[1] + o[1], S[2], S[0] + o[0] + t * u[0], S[1] + o[1] + t * u[1], z, 0, 0, 0};
     plelement(2, c.fen, c.w, s, texte_mire);
 }
@@ -180,12 +180,12 @@ void retrace_ligne(const MireCtx& c)
 // 190: the obstacle at ptr placed so that its point R lands on the target T.
 void place_obstacle(MireCtx& c, double* x, double* y)
 {
-    if (!projette_mire_3d(c, *x, *y, rstate[2])) return;
+    if (!projette_mire_3d(c, *x, *y, rstate[RS_ALTITUDE])) return;
     const bool fixe = mactuel.e2[2] > 0.5;
     double paire[6];
     std::memcpy(paire, mactuel.e1, 3 * sizeof(double));
     std::memcpy(paire + 3, fixe ? mactuel.e1 + 3 : c.P, 3 * sizeof(double));
-    if (bstate[19] && !bstate[1]) {
+    if (bstate[BS_GRILLE_RETICULAIRE] && !bstate[BS_GRILLE]) {
         grille_angulaire_reticule(c.fen, 0, paire, paire);
         std::memcpy(c.P, paire + 3, 3 * sizeof(double));
     }
@@ -203,7 +203,7 @@ void place_obstacle(MireCtx& c, double* x, double* y)
         trace_obstacle(c.fen, c.w, *o, *o->mtx);
     }
     affiche_mire(c.k, 1, &c.P[0], &c.P[1]);
-    if (bstate[1] || bstate[19]) retour_mire(c, c.P, x, y);
+    if (bstate[BS_GRILLE] || bstate[BS_GRILLE_RETICULAIRE]) retour_mire(c, c.P, x, y);
 }
 
 }  // namespace

@@ -60,12 +60,12 @@ void demi_cercle(MireCtx& c, double* x, double* y)
     double P[3] = {c.X, c.Y, 0}, Pp[3] = {c.X, c.Y, 0};
     int V = -1;
     double A[3];
-    if (point_planref(bstate[39], np[c.fen], P, Pp, &V) == 0 || validite_point(V, c.w, 1, mactuel.e1, A) == 0) return;
+    if (point_planref(bstate[BS_OUI_3D], np[c.fen], P, Pp, &V) == 0 || validite_point(V, c.w, 1, mactuel.e1, A) == 0) return;
     const double M[2] = {(A[0] + Pp[0]) / 2, (A[1] + Pp[1]) / 2};
     double arc[9] = {A[0], A[1], A[2], Pp[0], Pp[1], A[2], M[0], M[1], A[2]};
     plelement(3, c.fen, V, arc, texte_mire);
     affiche_mire(c.k, 1, &P[0], &P[1]);
-    if (bstate[1]) retour_pixel(np[c.fen], V, P, x, y);
+    if (bstate[BS_GRILLE]) retour_pixel(np[c.fen], V, P, x, y);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ int mirem3d(double* x, double* y, int fen)
     if (fen < 1 || fen >= NB_FENETRES_STATE) return 0;
     const int t = mactuel.t;
     const bool figure = t == 136 || t == 138 || t == 139;
-    if (!figure && !bstate[13] && !bstate[1]) return 0;
+    if (!figure && !bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
     c.courante = get_fenetre();
     select_fenetre(fen);
     systouser(*x, *y, &c.X, &c.Y);
@@ -85,21 +85,21 @@ int mirem3d(double* x, double* y, int fen)
         demi_cercle(c, x, y);
     } else if (figure) {
         // The cursor point P stays as converted; only the figure uses its projection Pp.
-        double P[3] = {c.X, c.Y, rstate[2]}, Pp[3];
+        double P[3] = {c.X, c.Y, rstate[RS_ALTITUDE]}, Pp[3];
         if (point_projete_fen_forcee(fen, c.w, P, Pp) != 0) {
             if (t == 136)
                 depuis_cercle(c, Pp);
             else
                 depuis_arc(c, Pp);
             affiche_mire(c.k, t == 136 ? 2 : 1, &P[0], &P[1]);
-            if (bstate[1]) retour_mire(c, P, x, y);
+            if (bstate[BS_GRILLE]) retour_mire(c, P, x, y);
         }
     } else {
-        double P[3] = {c.X, c.Y, rstate[2]}, inutile[3];
+        double P[3] = {c.X, c.Y, rstate[RS_ALTITUDE]}, inutile[3];
         int V = -1;
-        point_planref(bstate[39], np[fen], P, inutile, &V);
+        point_planref(bstate[BS_OUI_3D], np[fen], P, inutile, &V);
         affiche_mire(c.k, 1, &P[0], &P[1]);
-        if (bstate[1]) retour_pixel(np[fen], V, P, x, y);
+        if (bstate[BS_GRILLE]) retour_pixel(np[fen], V, P, x, y);
     }
     fin_mire(c);
     return 0;

@@ -115,9 +115,9 @@ void attributs_mire() { sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
 void prepare_mire_3d(MireCtx& c, int fen, int off_polaire)
 {
     c.fen = fen;
-    c.w = istate[35];
+    c.w = istate[IS_PLAN_ACTIF];
     if (fen >= 1 && mactuel.fen >= 1) c.w = mactuel.fen;
-    const int off = bstate[14] ? off_polaire : 0;
+    const int off = bstate[BS_POLAIRE] ? off_polaire : 0;
     c.k = off + (fenetre_valide(fen) ? tp[fen] : 0);
     attributs_mire();
 }
@@ -153,7 +153,7 @@ void retour_mire(const MireCtx& c, const double* p, double* x, double* y)
 
 void angulaire_mire(int fen, double* q, double* p)
 {
-    if (!bstate[19] || bstate[1]) return;
+    if (!bstate[BS_GRILLE_RETICULAIRE] || bstate[BS_GRILLE]) return;
     double paire[6] = {q[0], q[1], q[2], p[0], p[1], p[2]};
     grille_angulaire_reticule(fen, 0, paire, paire);
     std::memcpy(q, paire, 3 * sizeof(double));
@@ -180,10 +180,10 @@ namespace {
 // Widths as a percentage of the base length when that option is on.
 void largeur_pourcentage(const double* base, double* w1, double* w2)
 {
-    if (!bstate[72] || rstate[68] <= tolC) return;
+    if (!bstate[BS_GE_BLO_72] || rstate[RS_GE_BLO_68] <= tolC) return;
     double seg[6];
     std::memcpy(seg, base, sizeof seg);
-    *w1 = *w2 = longueur_3d(2, seg) * rstate[68] / 100;
+    *w1 = *w2 = longueur_3d(2, seg) * rstate[RS_GE_BLO_68] / 100;
 }
 
 }  // namespace
@@ -191,16 +191,16 @@ void largeur_pourcentage(const double* base, double* w1, double* w2)
 void trace_bloc_fixe(int fen, int w, int mode, const double* s, const double* u, double sens)
 {
     const bool premier = mode == 1;
-    const int just = premier ? istate[80] : istate[13];
-    const bool depart = premier ? bstate[189] : bstate[31];
-    const double L = premier ? rstate[53] : rstate[201];
-    double w1 = premier ? rstate[47] : rstate[202];
-    double w2 = premier ? rstate[60] : rstate[202];
-    const double h1 = premier ? rstate[48] : rstate[203];
-    const double h2 = premier ? rstate[139] : rstate[203];
+    const int just = premier ? istate[IS_CHOIX_224_226] : istate[IS_GE_BLO_13];
+    const bool depart = premier ? bstate[BS_GE_BLO_189] : bstate[BS_GE_BLO_31];
+    const double L = premier ? rstate[RS_GE_BLO_53] : rstate[RS_BLOC_LONGUEUR];
+    double w1 = premier ? rstate[RS_GE_BLO_47] : rstate[RS_BLOC_LARGEUR];
+    double w2 = premier ? rstate[RS_GE_BLO_60] : rstate[RS_BLOC_LARGEUR];
+    const double h1 = premier ? rstate[RS_GE_BLO_48] : rstate[RS_BLOC_HAUTEUR];
+    const double h2 = premier ? rstate[RS_GE_BLO_139] : rstate[RS_BLOC_HAUTEUR];
     double angles[4] = {0, 0, 0, 0};
     if (premier)
-        for (int i = 0; i < 4; i++) angles[i] = rstate[49 + i];
+        for (int i = 0; i < 4; i++) angles[i] = rstate[RS_GE_BLO_49 + i];
     double base[6];
     for (int i = 0; i < 3; i++) {
         const double d = sens * u[i];
@@ -215,12 +215,12 @@ void trace_bloc_fixe(int fen, int w, int mode, const double* s, const double* u,
 
 void trace_bloc_segment(int fen, int w, const double* seg)
 {
-    double w1 = rstate[47], w2 = rstate[60];
+    double w1 = rstate[RS_GE_BLO_47], w2 = rstate[RS_GE_BLO_60];
     largeur_pourcentage(seg, &w1, &w2);
-    double angles[4] = {rstate[49], rstate[50], rstate[51], rstate[52]};
+    double angles[4] = {rstate[RS_GE_BLO_49], rstate[RS_GE_BLO_50], rstate[RS_GE_BLO_51], rstate[RS_GE_BLO_52]};
     double base[6];
     std::memcpy(base, seg, sizeof base);
     double coins[24];
-    if (calcule_bloc(coins, base, istate[80], rstate[48], rstate[139], w1, w2, angles) == 0)
+    if (calcule_bloc(coins, base, istate[IS_CHOIX_224_226], rstate[RS_GE_BLO_48], rstate[RS_GE_BLO_139], w1, w2, angles) == 0)
         plbloc(fen, w, coins);
 }

@@ -64,8 +64,8 @@ int mirep3d(double* x, double* y, int fen)
     if (fen < 1 || fen >= NB_FENETRES_STATE) return 0;
     const int t = mactuel.t;
     const bool variante = t >= 180 && t <= 187;
-    if (!variante && !bstate[13] && !bstate[1]) return 0;
-    if (!projette_mire_3d(c, *x, *y, rstate[2])) return 0;
+    if (!variante && !bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
+    if (!projette_mire_3d(c, *x, *y, rstate[RS_ALTITUDE])) return 0;
     affiche_mire(c.k, 1, &c.P[0], &c.P[1]);
     if (variante) {
         const double* O = mactuel.e1;
@@ -85,7 +85,7 @@ int mirep3d(double* x, double* y, int fen)
         trace_segment_mire(c, P1, P2);
         trace_segment_mire(c, O, P2);
     }
-    if (bstate[1]) retour_mire(c, c.P, x, y);
+    if (bstate[BS_GRILLE]) retour_mire(c, c.P, x, y);
     fin_mire(c);
     return 0;
 }

@@ -35,14 +35,14 @@ void trace(int kind, const MireCtx& c, const double* a, const double* b)
 
 void rainure(const MireCtx& c, const double* a, const double* b)
 {
-    double s[9] = {a[0], a[1], a[2], b[0], b[1], b[2], 0, 0, rstate[19] / 2};
+    double s[9] = {a[0], a[1], a[2], b[0], b[1], b[2], 0, 0, rstate[RS_SURFACAGE] / 2};
     plelement(1012, c.fen, c.w, s, texte_mire);
 }
 
 // The slot (q, p) offered to the obstacle hook; p takes its second end when the hook changed it.
 void offre_obstacle(const double* q, double* p, bool suivre)
 {
-    double s[9] = {q[0], q[1], q[2], p[0], p[1], p[2], 0, 0, rstate[19] / 2};
+    double s[9] = {q[0], q[1], q[2], p[0], p[1], p[2], 0, 0, rstate[RS_SURFACAGE] / 2};
     int change = 0;
     pr_traite_obstacle_srf(2, 1, s, &change);
     if (change && suivre) std::memcpy(p, s + 3, 3 * sizeof(double));
@@ -53,7 +53,7 @@ void offre_obstacle(const double* q, double* p, bool suivre)
 void figure_ligne(const MireCtx& c, const double* S, const double* u, double ell, const double* a,
                   const double* b, bool paralleles_infinies, double sens)
 {
-    const int mode = istate[84];
+    const int mode = istate[IS_GE_BLO_84];
     if (mode == 1 || mode == 2) {
         trace_bloc_fixe(c.fen, c.w, mode, S, u, sens);
         return;
@@ -62,10 +62,10 @@ void figure_ligne(const MireCtx& c, const double* S, const double* u, double ell
     const int kind = mode == 0 ? 5 : 2;
     const double fin[3] = {S[0] + ell * u[0], S[1] + ell * u[1], S[2] + ell * u[2]};
     trace(kind, c, S, fin);
-    if (!bstate[392]) return;
+    if (!bstate[BS_GE_SEG_392]) return;
     const double n[2] = {-u[1], u[0]};
-    for (int j = 0; j < istate[25] && j < 4; j++) {
-        const double o = rstate[252 + j];
+    for (int j = 0; j < istate[IS_GE_SEG_25] && j < 4; j++) {
+        const double o = rstate[RS_GE_SEG_252 + j];
         const double pa[3] = {a[0] + o * n[0], a[1] + o * n[1], a[2]};
         const double pb[3] = {b[0] + o * n[0], b[1] + o * n[1], b[2]};
         trace(paralleles_infinies ? 5 : kind, c, pa, pb);
@@ -89,18 +89,18 @@ void retour(const MireCtx& c, double* x, double* y, bool condition)
 void premier_point(MireCtx& c, double* x, double* y)
 {
     const int t = mactuel.t;
-    const int mode = istate[84];
+    const int mode = istate[IS_GE_BLO_84];
     double q[3];
     std::memcpy(q, mactuel.e1, sizeof q);
-    if (dans(t, {121, 124, 217, 234})) q[2] = c.P[2] = rstate[2];
-    const bool libre = bstate[96] == 0 && (mode == 0 || mode == 3);
+    if (dans(t, {121, 124, 217, 234})) q[2] = c.P[2] = rstate[RS_ALTITUDE];
+    const bool libre = bstate[BS_GE_SEG_96] == 0 && (mode == 0 || mode == 3);
     const bool route1 = dans(t, {121, 124, 217}) || (dans(t, {127, 159, 216, 234}) && libre);
     if (route1) {
         if (!dans(t, {121, 127, 216, 217})) c.P[0] = c.P[1] = 0;
         angulaire_mire(c.fen, q, c.P);
         double u[3];
         vect_norme_3d(q, c.P, u);
-        figure_ligne(c, q, u, rstate[284], c.P, q, false, 1);
+        figure_ligne(c, q, u, rstate[RS_GE_SEG_284], c.P, q, false, 1);
     } else if (t == 233) {
         // Applied once per move: the erasing call at the last position finds no displacement.
         angulaire_mire(c.fen, q, c.P);
@@ -130,7 +130,7 @@ void premier_point(MireCtx& c, double* x, double* y)
         affichage(0, 3, -v[0], -v[1]);
     }
     if (t == 234) affichage(0, 3, c.P[0] - q[0], c.P[1] - q[1]);
-    retour(c, x, y, bstate[1] || bstate[19]);
+    retour(c, x, y, bstate[BS_GRILLE] || bstate[BS_GRILLE_RETICULAIRE]);
 }
 
 // 122, 157: the perpendicular from the cursor to the picked line.
@@ -140,18 +140,18 @@ void perpendiculaire(MireCtx& c, double* x, double* y)
     if (dro_pt_dr(c.P, mactuel.e1, 1, seg) != 0) return;
     seg[2] = seg[5] = c.P[2];
     const double* pied = seg + 3;
-    if (bstate[96] == 0 && istate[84] == 0) {
+    if (bstate[BS_GE_SEG_96] == 0 && istate[IS_GE_BLO_84] == 0) {
         trace(5, c, c.P, pied);
     } else if (mactuel.t == 157) {
         offre_obstacle(pied, c.P, true);
         rainure(c, c.P, pied);
-    } else if (istate[84] == 0) {
+    } else if (istate[IS_GE_BLO_84] == 0) {
         trace(2, c, c.P, pied);
     } else {
         double s[6] = {pied[0], pied[1], pied[2], c.P[0], c.P[1], c.P[2]};
         trace_bloc_segment(c.fen, c.w, s);
     }
-    retour(c, x, y, bstate[1]);
+    retour(c, x, y, bstate[BS_GRILLE]);
 }
 
 // 123: the parallel to the picked line through the cursor, its distance snapped and shown.
@@ -159,11 +159,11 @@ void parallele(MireCtx& c, double* x, double* y)
 {
     const double* l = mactuel.e1;
     const double d[3] = {l[3] - l[0], l[4] - l[1], 0};
-    c.P[2] = rstate[2];
-    const double b[3] = {c.P[0] + d[0], c.P[1] + d[1], rstate[2]};
+    c.P[2] = rstate[RS_ALTITUDE];
+    const double b[3] = {c.P[0] + d[0], c.P[1] + d[1], rstate[RS_ALTITUDE]};
     double u[3];
     vect_norme_3d(c.P, b, u);
-    figure_ligne(c, c.P, u, rstate[284], c.P, b, false, 1);
+    figure_ligne(c, c.P, u, rstate[RS_GE_SEG_284], c.P, b, false, 1);
     const double n = std::hypot(d[0], d[1]);
     if (n > tolmC) {
         const double ux = d[0] / n, uy = d[1] / n;
@@ -176,7 +176,7 @@ void parallele(MireCtx& c, double* x, double* y)
         c.P[1] += corr * ux;
         affichage(0, 6, std::fabs(s), 0);
     }
-    retour(c, x, y, bstate[1]);
+    retour(c, x, y, bstate[BS_GRILLE]);
 }
 
 // 125, 126, 158: the tangent from the cursor to the picked circle.
@@ -188,13 +188,13 @@ void tangente(MireCtx& c, double* x, double* y)
     if (t == 126) cote = signe((c.P[1] - e[7]) * (e[6] - e[3]) - (c.P[0] - e[6]) * (e[7] - e[4]));
     double paire[6];
     if (dro_pt_cr(c.P, e, 0, cote, paire) != 0) return;
-    paire[2] = paire[5] = rstate[2];
+    paire[2] = paire[5] = rstate[RS_ALTITUDE];
     const double* T = paire;
     double u[3];
     vect_norme_3d(T, paire + 3, u);
-    const int mode = istate[84];
-    const double L = rstate[284];
-    if (t == 125 || (bstate[96] == 0 && (mode == 0 || mode == 3))) {
+    const int mode = istate[IS_GE_BLO_84];
+    const double L = rstate[RS_GE_SEG_284];
+    if (t == 125 || (bstate[BS_GE_SEG_96] == 0 && (mode == 0 || mode == 3))) {
         const double W[3] = {T[0] - L * u[0], T[1] - L * u[1], T[2] - L * u[2]};
         figure_ligne(c, T, u, -L, T, W, true, -1);
     } else if (t == 158) {
@@ -217,7 +217,7 @@ void tangente(MireCtx& c, double* x, double* y)
         c.P[0] = T[0] + v[0];
         c.P[1] = T[1] + v[1];
     }
-    retour(c, x, y, bstate[1]);
+    retour(c, x, y, bstate[BS_GRILLE]);
 }
 
 // 131: the bisector of the angle of the two picked lines in which the cursor lies.
@@ -226,7 +226,7 @@ void bissectrice(MireCtx& c, double* x, double* y)
     int m1 = int(mactuel.e3[1]), m2 = int(mactuel.e3[3]);
     double I[9] = {};
     if (point_inter2elts(0, c.w, int(mactuel.e3[0]), &m1, int(mactuel.e3[2]), &m2, I) == 0) {
-        I[2] = rstate[2];
+        I[2] = rstate[RS_ALTITUDE];
         plelement(1, c.fen, c.w, I, texte_mire);
         const double* a = mactuel.e1;
         const double* b = mactuel.e2;
@@ -237,11 +237,11 @@ void bissectrice(MireCtx& c, double* x, double* y)
             const int s1 = signe(d1[0] * (c.P[1] - I[1]) - d1[1] * (c.P[0] - I[0])) * k;
             const int s2 = signe(d2[0] * (c.P[1] - I[1]) - d2[1] * (c.P[0] - I[0])) * -k;
             const double f[3] = {I[0] + 2 * (s2 * d1[0] / l1 + s1 * d2[0] / l2),
-                                 I[1] + 2 * (s2 * d1[1] / l1 + s1 * d2[1] / l2), rstate[2]};
+                                 I[1] + 2 * (s2 * d1[1] / l1 + s1 * d2[1] / l2), rstate[RS_ALTITUDE]};
             trace(5, c, I, f);
         }
     }
-    retour(c, x, y, bstate[1]);
+    retour(c, x, y, bstate[BS_GRILLE]);
 }
 
 // 198: rays from the cursor to A and B; the figure follows the unsnapped cursor.
@@ -252,7 +252,7 @@ void deux_rayons(MireCtx& c, double* x, double* y)
     trace(2, c, c.P, A);
     if (!test_pts_confondu(A, B)) trace(2, c, c.P, B);
     affiche_mire(c.k, 1, &c.P[0], &c.P[1]);
-    retour(c, x, y, bstate[1]);
+    retour(c, x, y, bstate[BS_GRILLE]);
 }
 
 }  // namespace
@@ -262,7 +262,7 @@ int mire_seg3d(double* x, double* y, int fen)
     MireCtx c;
     prepare_mire_3d(c, fen);
     if (fen < 1 || fen >= NB_FENETRES_STATE) return 0;
-    if (!projette_mire_3d(c, *x, *y, rstate[2])) return 0;
+    if (!projette_mire_3d(c, *x, *y, rstate[RS_ALTITUDE])) return 0;
     const int t = mactuel.t;
     if (dans(t, {122, 126, 127, 131, 157, 158, 159, 192, 216, 233})) affiche_mire(c.k, 1, &c.P[0], &c.P[1]);
     if (dans(t, {121, 124, 127, 159, 192, 216, 217, 233, 234}))

@@ -26,18 +26,18 @@ constexpr int LONG_TEXTE_SIMPLIFIE = 50;
 void trace_texte_mire(int fen, TEXTE* r)
 {
     TXT& s = r->stxt;
-    if (s.len_texte <= 0 || cree_historique_texte(r, istate[35]) != 0) return;
+    if (s.len_texte <= 0 || cree_historique_texte(r, istate[IS_PLAN_ACTIF]) != 0) return;
     if (alloc_fca_texte(&s) == 0 && construit_texte(&s, r->elt) == 0) {
         if (s.type_texte == TXT_SIMPLE || s.type_texte == TXT_VOCAB) {
-            const int cadre = s.type_texte == TXT_SIMPLE ? 0 : bstate[387];
+            const int cadre = s.type_texte == TXT_SIMPLE ? 0 : bstate[BS_GD_IMPRESSION_387];
             pltext(fen, s.nplan, cadre, s.fca, s.nom_font, s.texte, s.nb_bit, s.tab_bit, s.nb_reel, s.tab_reel,
                    s.nb_pnt, s.tab_pnt);
         } else {
-            const int garde = bstate[193];
-            if (s.texte && int(std::strlen(s.texte)) > LONG_TEXTE_SIMPLIFIE) bstate[193] = 1;
+            const int garde = bstate[BS_ROTATION_INSTANTANEE];
+            if (s.texte && int(std::strlen(s.texte)) > LONG_TEXTE_SIMPLIFIE) bstate[BS_ROTATION_INSTANTANEE] = 1;
             pltext_bloc(fen, s.nplan, s.fca, s.nom_font, s.texte, s.nb_bit, s.tab_bit, s.nb_reel, s.tab_reel, s.nb_pnt,
-                        s.tab_pnt, bstate[516]);
-            bstate[193] = garde;
+                        s.tab_pnt, bstate[BS_DECOMPOSE_BLOC_TEXTE]);
+            bstate[BS_ROTATION_INSTANTANEE] = garde;
         }
     }
     desalloc_fca_texte(&s);
@@ -46,11 +46,11 @@ void trace_texte_mire(int fen, TEXTE* r)
 // 144: the text at the cursor, the record's reference element given the cursor.
 void texte_curseur(MireCtx& c, double* x, double* y)
 {
-    if (bstate[542] && get_fenetre() != istate[197]) return;
+    if (bstate[BS_GE_TXT_542] && get_fenetre() != istate[IS_FENETRE_FEUILLE]) return;
     c.courante = get_fenetre();
     select_fenetre(c.fen);
     systouser(*x, *y, &c.X, &c.Y);
-    double P[3] = {c.X, c.Y, rstate[2]};
+    double P[3] = {c.X, c.Y, rstate[RS_ALTITUDE]};
     double Pp[3] = {P[0], P[1], P[2]};
     int refplane = -1;
     bool place = false;
@@ -58,7 +58,7 @@ void texte_curseur(MireCtx& c, double* x, double* y)
         place = point_projete_fen_forcee(c.fen, c.w, P, Pp) != 0;
     } else {
         double Q[3] = {P[0], P[1], P[2]};
-        place = point_planref(bstate[39], np[c.fen], Q, Pp, &refplane) != 0 &&
+        place = point_planref(bstate[BS_OUI_3D], np[c.fen], Q, Pp, &refplane) != 0 &&
                 validite_point(c.w, refplane, 1, Pp, Pp) != 0;
     }
     if (!place) {
@@ -77,7 +77,7 @@ void texte_curseur(MireCtx& c, double* x, double* y)
         trace_texte_mire(c.fen, r);
     }
     affiche_mire(c.k, 2, &P[0], &P[1]);
-    if (bstate[1]) {
+    if (bstate[BS_GRILLE]) {
         // Without a reference plane (projection mode) the cursor is in the window's own frame.
         if (refplane < 0)
             usertosys(P[0], P[1], x, y);
@@ -98,12 +98,12 @@ int miret3d(double* x, double* y, int fen)
         texte_curseur(c, x, y);
         return 0;
     }
-    if (!bstate[13] && !bstate[1]) return 0;
+    if (!bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
     c.courante = get_fenetre();
     select_fenetre(fen);
     systouser(*x, *y, &c.X, &c.Y);
     affiche_mire(c.k, 1, &c.X, &c.Y);
-    if (bstate[1]) usertosys(c.X, c.Y, x, y);
+    if (bstate[BS_GRILLE]) usertosys(c.X, c.Y, x, y);
     fin_mire(c);
     return 0;
 }

@@ -94,7 +94,7 @@ int etape_centre(Moniteur& m)
     init_triplet(&m.centre);
     int lu = 0, typdef = 0, nbelt = 0;
     int p0 = -1, m0 = 0, p1 = -1, m1 = 0;
-    if (!point_commun(bstate[15], fen, m.element, x, y, nv, vals, m.centre.pt, &lu, &m.plan, &p0, &m0, &p1, &m1,
+    if (!point_commun(bstate[BS_ATTACHE], fen, m.element, x, y, nv, vals, m.centre.pt, &lu, &m.plan, &p0, &m0, &p1, &m1,
                       &typdef, &nbelt) ||
         !lu)
         return 0;
@@ -147,7 +147,7 @@ void etape_plan(Moniteur& m)
 
 int surf_base_moni(int code, int elt)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     Moniteur m(code, elt);
     int statut = 0;
     while (statut == 0 && m.etape != 0) {
@@ -161,13 +161,13 @@ int surf_base_moni(int code, int elt)
     if (statut == 0) {
         const bool nouveau = elt == MAXELT_gen;
         if (!nouveau) {
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(m.fen, elt, 0, 0);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
         }
         int e = elt;
-        int r = ecrit_surf_base(nouveau, code, istate[0], istate[67], istate[74], istate[2], istate[33], istate[32],
-                                istate[31], m.plan, m.centre, m.v1, m.v2, &e);
+        int r = ecrit_surf_base(nouveau, code, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_COULEUR], istate[IS_NB_COURBES], istate[IS_NBV_SURFACES],
+                                istate[IS_NBU_SURFACES], m.plan, m.centre, m.v1, m.v2, &e);
         if (r == 0) r = exec_surf_base(code, e);
         statut = su_acheve(code, nouveau, true, false, m.fen, e, r) == 0 ? code : 0;
     }
@@ -204,7 +204,7 @@ void su_remplace_carreaux(int elt, int nu, int nv, CARREAU** patches, int cas, i
 int su_acheve(int code, bool nouveau, bool undo, bool dissout, int fen, int e, int r)
 {
     if (r == 0) {
-        if (dissout && bstate[32]) a_profil();
+        if (dissout && bstate[BS_SUPPRO]) a_profil();
         if (nouveau && undo) prep_dmoins(code, 150, fen, e);
         pleltgeo_c(fen, e, 0, 0);
     } else {

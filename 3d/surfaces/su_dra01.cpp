@@ -153,9 +153,9 @@ int plcarreau(int fenetre, CARREAU* c, int avec_poles)
     if (fenetre == FENETRE_SEULE) {
         dessine(fenetre);
     } else {
-        for (int i = istate[5]; i >= 1; i--) {
+        for (int i = istate[IS_NB_FENETRES]; i >= 1; i--) {
             const int w = ordfen[i];
-            if (w <= 0 || (w != fenetre && (indfen[w] != 0 || istate[38] == 1)))
+            if (w <= 0 || (w != fenetre && (indfen[w] != 0 || istate[IS_MODE_FENETRE_UNIQUE] == 1)))
                 continue;
             if (interrompu(dessine(w)))
                 break;
@@ -167,7 +167,7 @@ int plcarreau(int fenetre, CARREAU* c, int avec_poles)
 
 int pl4iso_carreau(int fenetre, int elt)
 {
-    for (int i = istate[5]; i >= 1; i--) {
+    for (int i = istate[IS_NB_FENETRES]; i >= 1; i--) {
         const int w = ordfen[i];
         if (w <= 0 || (w != fenetre && indfen[w] != 0))
             continue;

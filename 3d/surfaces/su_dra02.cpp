@@ -103,8 +103,8 @@ int cercle(int proj, int elt)
         std::memcpy(data, v, sizeof(double) * std::min<size_t>(9, (size_t)nb * 3));
     double *poles = nullptr, *noeuds = nullptr;
     int nbp = 0, deg = 0, nbn = 0, type = 0;
-    const int r = bstate[33] == 0 ? cercle2nurbs(data, &poles, &nbp, &deg, &noeuds, &nbn, &type)
-                                  : cercle_bspline_3d(data, rstate[16], &poles, &nbp, &deg, &noeuds, &nbn, &type);
+    const int r = bstate[BS_NURBSBSPLINE] == 0 ? cercle2nurbs(data, &poles, &nbp, &deg, &noeuds, &nbn, &type)
+                                  : cercle_bspline_3d(data, rstate[RS_TOLERANCE_COURBE], &poles, &nbp, &deg, &noeuds, &nbn, &type);
     if (r != 0)
         return 0;
     const int w = type == 101 || type == 103 ? 4 : 3;
@@ -208,7 +208,7 @@ int plfrontieres(int mode, CARREAU c, int coul_v0, int coul_v1, int coul_u0, int
         COURBE k;
         if (agm_isoparametrique(c, b.direction, b.t, 0.0, 1.0, 0.1, &k) != 0)
             continue;
-        k.nb = istate[33];
+        k.nb = istate[IS_NB_COURBES];
         sysattribut_tracer_couleur(b.couleur);
         sysattribut_tracer_epaisseur(2);
         if (mode == 0)

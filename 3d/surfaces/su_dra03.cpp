@@ -34,7 +34,7 @@ int mode_poles(int type)
 template <class F>
 void fenetres(int fenetre, int elt, F f)
 {
-    for (int i = istate[5]; i >= 1; i--) {
+    for (int i = istate[IS_NB_FENETRES]; i >= 1; i--) {
         const int w = ordfen[i];
         if (w <= 0 || (w != fenetre && indfen[w] != 0))
             continue;
@@ -82,7 +82,7 @@ int redessinepoles_c(int fenetre)
 
 int plisosurface(int fenetre, int elt, int coul_v0, int coul_u0, int coul_v1, int coul_u1)
 {
-    const int garde = istate[1];
+    const int garde = istate[IS_MODE_TRACE];
     const struct {
         int mode, couleur;
     } bords[4] = {{64, coul_v0}, {65, coul_u0}, {67, coul_v1}, {68, coul_u1}};
@@ -93,6 +93,6 @@ int plisosurface(int fenetre, int elt, int coul_v0, int coul_u0, int coul_v1, in
                 plsur_3d(proj, cadre, elt, b.mode, w);
             }
     });
-    istate[1] = garde;
+    istate[IS_MODE_TRACE] = garde;
     return 0;
 }

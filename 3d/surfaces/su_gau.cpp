@@ -536,7 +536,7 @@ int borne(int e) { return e < 0 || e > MAXELT_gen ? MAXELT_gen : e; }
 
 int surf_gauches_moni(int code, int elt)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     Gauche g(code, elt);
     for (int i = 0; i < MAX_PROFILS; i++) g.deb[i] = g.fin[i] = -1, g.invdeb[i] = g.invfin[i] = 0;
     int statut = 0;
@@ -558,16 +558,16 @@ int surf_gauches_moni(int code, int elt)
         const bool nouveau = elt == MAXELT_gen;
         if (g.fen < 0) g.fen = 0;
         if (!nouveau) {
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(g.fen, elt, 0, 0);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
         }
         ETAT etat{};
         initialise_etats_a_t(g.fen, 0, &etat);
         int e = elt;
-        int r = ecrit_surf_gauches(nouveau, code, istate[0], istate[67], istate[74], istate[2], istate[33], istate[31],
-                                   istate[32], g.plan, g.n, istate[44] - 1, etat, g.deb, g.invdeb, g.fin, g.invfin,
-                                   rstate[22], bstate[33], rstate[16], istate[50] - 1, istate[54] - 1, istate[55] - 1,
+        int r = ecrit_surf_gauches(nouveau, code, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_COULEUR], istate[IS_NB_COURBES], istate[IS_NBU_SURFACES],
+                                   istate[IS_NBV_SURFACES], g.plan, g.n, istate[IS_DECOMPOSITION] - 1, etat, g.deb, g.invdeb, g.fin, g.invfin,
+                                   rstate[RS_COEFF_CONICITE], bstate[BS_NURBSBSPLINE], rstate[RS_TOLERANCE_COURBE], istate[IS_TANGENTE_FORCEE] - 1, istate[IS_POSITION_SURFACE] - 1, istate[IS_TANGENTE_SURFACE] - 1,
                                    g.vec[0].ref, g.vec[0].mode, g.vec[1].ref, g.vec[1].mode, g.vec[0].v, g.vec[1].v,
                                    &e);
         if (r == 0) r = exec_surf_gauches(code, e);

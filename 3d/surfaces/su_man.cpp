@@ -205,7 +205,7 @@ int exec_surf_isoparam(int, int elt)
     } else {
         COURBE ancienne;
         init_courbe(&ancienne);
-        const int nb = l_struct_courbe(&ancienne, elt) ? ancienne.nb : istate[33];
+        const int nb = l_struct_courbe(&ancienne, elt) ? ancienne.nb : istate[IS_NB_COURBES];
         sup_cou(elt);
         cre_cou(elt);
         k.nb = nb;
@@ -1024,15 +1024,15 @@ int cree_par_interface(AGC_HISTOGEO& h, int code, int histoire, int type, int co
     h.typdef = code, h.nofo = histoire, h.libre = libre;
     AGC_ELT n;
     agc_init_elt(&n);
-    n.type = type, n.trait = istate[0], n.couche = couche, n.couleur = istate[2], n.plan = plan;
+    n.type = type, n.trait = istate[IS_TRAIT], n.couche = couche, n.couleur = istate[IS_COULEUR], n.plan = plan;
     if (type >= 110) {
         n.tsur = 1;
         init_surface(&n.sur);
-        n.sur.nb = istate[33], n.sur.nbu = istate[31], n.sur.nbv = istate[32];
+        n.sur.nb = istate[IS_NB_COURBES], n.sur.nbu = istate[IS_NBU_SURFACES], n.sur.nbv = istate[IS_NBV_SURFACES];
     } else {
         n.tcou = 1;
         init_courbe(&n.cou);
-        n.cou.nb = istate[33];
+        n.cou.nb = istate[IS_NB_COURBES];
     }
     n.histo = &h;
     const int r = agc_cree_element(&n);
@@ -1093,7 +1093,7 @@ namespace {
 
 void trace_courbe(int mode, COURBE& k, int plan, int couleur)
 {
-    k.nb = istate[33];
+    k.nb = istate[IS_NB_COURBES];
     bufi[1] = mode ? 0 : -4, bufi[2] = plan;
     AGT_TRACER t{};
     t.cou = &k;
@@ -1274,19 +1274,19 @@ void trace_direction_offset_carreau(int e, int couleur)
     if (!carreau_source(e, &c)) return;
     double p[3], n[3];
     if (point_normale_carreau(c, 0.5, 0.5, p, n) != 0) return;
-    const int avant = istate[75];
-    istate[75] = couleur;
-    if (couleur == 0) istate[1] = -4;
+    const int avant = istate[IS_ATTR_COULEUR];
+    istate[IS_ATTR_COULEUR] = couleur;
+    if (couleur == 0) istate[IS_MODE_TRACE] = -4;
     plvecteur_3d(0, l_plan(e), p, n);
-    istate[1] = 0;
-    istate[75] = avant;
+    istate[IS_MODE_TRACE] = 0;
+    istate[IS_ATTR_COULEUR] = avant;
 }
 
 }  // namespace
 
 int cree_surf_parallele(int code, int)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     CREATION_BOITE box;
     init_moni_manip(&box);
     box.nomes1 = 721, box.flag_box = 3, box.mask = 3;
@@ -1305,11 +1305,11 @@ int cree_surf_parallele(int code, int)
             const int e = box.icas;
             if (box.sortie != 1 || e <= 0 || e >= MAXELT_gen || !valid_elt(e) || !type_carreau(l_type(e)))
                 break;
-            const int garde = bstate[38];
+            const int garde = bstate[BS_CARREAU];
             memorise_annule_etat_a_t();
             ecr_eff_bit_mani(1, &box);
             recupere_etat_a_t();
-            bstate[38] = garde;
+            bstate[BS_CARREAU] = garde;
             source = e, fen = box.f1;
             p.suit(2);
             break;
@@ -1360,9 +1360,9 @@ int cree_surf_parallele(int code, int)
         brkkbd();
         const int fin = fin_table();
         int e = MAXELT_gen;
-        int r = ecrit_surf_parallele(istate[0], istate[67], istate[74], istate[2], istate[33], istate[31], istate[32],
-                                     plan, istate[44] - 1, source, cote, d, rstate[22], bstate[33], rstate[16],
-                                     istate[50] - 1, rstate[23], &e);
+        int r = ecrit_surf_parallele(istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_COULEUR], istate[IS_NB_COURBES], istate[IS_NBU_SURFACES], istate[IS_NBV_SURFACES],
+                                     plan, istate[IS_DECOMPOSITION] - 1, source, cote, d, rstate[RS_COEFF_CONICITE], bstate[BS_NURBSBSPLINE], rstate[RS_TOLERANCE_COURBE],
+                                     istate[IS_TANGENTE_FORCEE] - 1, rstate[RS_FLECHE_LISSAGE], &e);
         if (r == 0) r = exec_surf_parallele(code, e);
         if (r == 0) {
             prep_dmoins(code, 150, fen, e);
@@ -1462,7 +1462,7 @@ int cree_surf_lien(int code, int)
         AGC_HISTOGEO h;
         agc_alloue_init_histo_geo(0, &h);
         h.poi0 = x[0].pos_bdd, h.poi1 = x[1].pos_bdd, h.mod0 = bords[0], h.mod1 = bords[1];
-        h.vec[6] = rstate[22];
+        h.vec[6] = rstate[RS_COEFF_CONICITE];
         int e = MAXELT_gen;
         const int r = cree_par_interface(h, code, HISTOIRE_LIEN, 113, couche, plan_nouveau, &e);
         if (r == 0) {

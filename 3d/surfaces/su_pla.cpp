@@ -130,8 +130,8 @@ int retrace_fenetre_topo_normale(int mode)
 {
     traite_fenetre_bdd_quelconque_ssredess(mode);
     const int vue = mode == 2 ? 1 : test_axonometrique();
-    istate[159] = ordfen[1];
-    for (int k = istate[5]; k >= 1; k--) {
+    istate[IS_FENETRE_ACTIVE] = ordfen[1];
+    for (int k = istate[IS_NB_FENETRES]; k >= 1; k--) {
         const int w = ordfen[k];
         np[w] = vue;
         initialise_vue_fenetre(w, vue);
@@ -321,7 +321,7 @@ bool points_uv_distance_surface_minimum(int n, const double* pts, const CARREAU&
     std::vector<double> best(n, infiniC);
     type_progression_bdd = 1;
     demarre_alarme(1);
-    const double h = rstate[294];
+    const double h = rstate[RS_SU_PLA_294];
     for (double u = 0; u <= 1 + h / 2; u += h)
         for (double v = 0; v <= 1 + h / 2; v += h) {
             reel_progression_bdd = (u + v / 100);
@@ -376,7 +376,7 @@ bool liste_uv_elts_polygonises(int plan, const CARREAU& c, std::vector<std::pair
     for (int e = 1; !fin_elt(e); e++) {
         if (!valid_elt(e) || !l_manip(e)) continue;
         const int type = l_type(e);
-        std::vector<double> p = points_elt(e, type, rstate[23]);
+        std::vector<double> p = points_elt(e, type, rstate[RS_FLECHE_LISSAGE]);
         if (p.empty()) continue;
         int err = 0;
         if (validite_projection(plan, l_plan(e), &err)) proj_3d(int(p.size() / 3), p.data());
@@ -593,9 +593,9 @@ int recree_surface_limitee(int code, int)
             continue;
         }
         if (r != 0 || e.ires == 3) {
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(0, surface, 0, 0);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
             ecrit_carreau(ancien.c, surface);
             pleltgeo_c(0, surface, 0, 0);
             if (r == 0) {

@@ -57,7 +57,7 @@ int courbe_bord(const CARREAU& c, Bord* b)
 {
     const double fixe = b->uv[1 - b->indice];
     init_courbe(&b->k);
-    int r = isoparam(c, b->indice, fixe, 0.0, 1.0, rstate[16], &b->k.adrpts, &b->k.nbp, &b->k.deg, &b->k.adrnod,
+    int r = isoparam(c, b->indice, fixe, 0.0, 1.0, rstate[RS_TOLERANCE_COURBE], &b->k.adrpts, &b->k.nbp, &b->k.deg, &b->k.adrnod,
                      &b->k.nbn, &b->k.cas);
     if (r != 0 || !b->k.adrpts) return r ? r : 100;
     b->k.rat = b->k.cas == 2 || b->k.cas == 4;

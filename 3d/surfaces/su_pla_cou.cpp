@@ -273,21 +273,21 @@ int cree_courbe_topologique(int code, int)
                 break;
             }
             if (debut == MAXELT_gen) debut = e;
-            e_plan(istate[35], e);
-            e_ngda(istate[74], e);
-            e_trait(istate[0], e);
-            e_couche(istate[67], e);
-            e_color(istate[2], e);
+            e_plan(istate[IS_PLAN_ACTIF], e);
+            e_ngda(istate[IS_MATERIAU], e);
+            e_trait(istate[IS_TRAIT], e);
+            e_couche(istate[IS_COUCHE], e);
+            e_color(istate[IS_COULEUR], e);
             cre_cou(e);
             COURBE courbe;
             init_courbe(&courbe);
             double boite[6] = {infiniC, infiniC, infiniC, -infiniC, -infiniC, -infiniC};
-            r = calcul_effectif_courbe_topologique(&c, i, rstate[23], istate[35], boite, &courbe);
+            r = calcul_effectif_courbe_topologique(&c, i, rstate[RS_FLECHE_LISSAGE], istate[IS_PLAN_ACTIF], boite, &courbe);
             if (r) {
                 libere_courbe(courbe);
                 break;
             }
-            courbe.nb = istate[33];
+            courbe.nb = istate[IS_NB_COURBES];
             e_struct_courbe(&courbe, e);
             e_tabfca(3, 2, boite, e);
             e_type(99 + courbe.cas, e);

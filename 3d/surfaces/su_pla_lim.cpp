@@ -450,7 +450,7 @@ bool copie(const Limites& s, Limites* d)
 
 void redessine_fenetres()
 {
-    for (int w = istate[5]; w >= 1; w--) {
+    for (int w = istate[IS_NB_FENETRES]; w >= 1; w--) {
         const int f = ordfen[w];
         if (np[f] == MAXPLA_gen) {
             gere_plan_fen(f);

@@ -87,13 +87,13 @@ int debug_point_joint(CARREAU c, RC_PT p)
     // A failed evaluation leaves a zero normal, never what the stack held.
     double pt[3] = {0, 0, 0}, n[3] = {0, 0, 0};
     point_normale_carreau(c, p.u, p.v, pt, n);
-    istate[75] = 2;
+    istate[IS_ATTR_COULEUR] = 2;
     init_attribut_tracer();
     plelement(1, 0, 0, pt, nullptr);
     const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     if (l > tolmC) {
         for (double& x : n) x /= l;
-        istate[75] = 3;
+        istate[IS_ATTR_COULEUR] = 3;
         init_attribut_tracer();
         plvecteur_3d(0, 0, pt, n);
     }

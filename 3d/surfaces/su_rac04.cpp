@@ -178,9 +178,9 @@ int etape_surface(Dialogue& d, int s)
     if (s == 1 && e == d.surf[0]) return 0;
     d.surf[s] = e;
     if (box.f1 > 0) d.fen = box.f1;
-    const int garde = bstate[38];
+    const int garde = bstate[BS_CARREAU];
     memorise_annule_etat_a_t();
-    bstate[38] = garde;
+    bstate[BS_CARREAU] = garde;
     ecr_eff_bit_mani(1, &box);
     recupere_etat_a_t();
     if (s == 0) {
@@ -188,7 +188,7 @@ int etape_surface(Dialogue& d, int s)
     } else if (d.genre != INTERSECTION) {
         d.suivante(3);
     } else {
-        d.x = rstate[16];
+        d.x = rstate[RS_TOLERANCE_COURBE];
         d.suivante(d.code == INTERSECTION_LIMITEE ? 10 : 99);
     }
     return 0;
@@ -215,7 +215,7 @@ int etape_rayon(Dialogue& d, int k)
         return 0;
     }
     d.rayon[k] = r;
-    if (k == 1) d.loi = std::fabs(d.rayon[0] - d.rayon[1]) < tolmC ? 0 : istate[346];
+    if (k == 1) d.loi = std::fabs(d.rayon[0] - d.rayon[1]) < tolmC ? 0 : istate[IS_SU_STD_346];
     d.suivante(k == 0 ? 4 : 10);
     return 0;
 }
@@ -286,28 +286,28 @@ void execute(Dialogue& d)
     const bool limitee = code == INTERSECTION_LIMITEE || code == RACCORD_LIMITE;
     if (limitee)
         for (int s : d.surf) {
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(d.fen, s, 0, 0);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
         }
     int e = MAXELT_gen;
     int r = 0;
-    const double valeurs[5] = {rstate[22], (double)bstate[33], rstate[16], (double)(istate[50] - 1), rstate[23]};
+    const double valeurs[5] = {rstate[RS_COEFF_CONICITE], (double)bstate[BS_NURBSBSPLINE], rstate[RS_TOLERANCE_COURBE], (double)(istate[IS_TANGENTE_FORCEE] - 1), rstate[RS_FLECHE_LISSAGE]};
     switch (d.genre) {
     case INTERSECTION:
-        r = ecrit_surf_intersection(code, istate[0], istate[67], istate[74], istate[2], istate[33], d.plan, d.x,
-                                    d.surf[0], d.cote[0], d.surf[1], d.cote[1], istate[29], rstate[23], &e);
+        r = ecrit_surf_intersection(code, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_COULEUR], istate[IS_NB_COURBES], d.plan, d.x,
+                                    d.surf[0], d.cote[0], d.surf[1], d.cote[1], istate[IS_DEGRE_LISSAGE], rstate[RS_FLECHE_LISSAGE], &e);
         if (r == 0) r = exec_surf_intersection(code, e);
         break;
     case RACCORD_SURFACE:
-        r = ecrit_surf_raccord(code, istate[0], istate[67], istate[74], istate[2], istate[33], istate[31], istate[32],
+        r = ecrit_surf_raccord(code, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_COULEUR], istate[IS_NB_COURBES], istate[IS_NBU_SURFACES], istate[IS_NBV_SURFACES],
                                d.plan, d.surf[0], d.cote[0], d.surf[1], d.cote[1], d.rayon[0], d.rayon[1], d.loi,
                                valeurs, &e);
         if (r == 0) r = exec_surf_raccord(code, e);
         break;
     case RACCORD_COURBES:
-        r = ecrit_surf_raccord_courbe(HISTOIRE_RACCORD_COURBE, istate[0], istate[67], istate[74], istate[2], istate[33],
-                                      d.plan, istate[29], d.surf[0], d.cote[0], d.surf[1], d.cote[1], d.rayon[0],
+        r = ecrit_surf_raccord_courbe(HISTOIRE_RACCORD_COURBE, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_COULEUR], istate[IS_NB_COURBES],
+                                      d.plan, istate[IS_DEGRE_LISSAGE], d.surf[0], d.cote[0], d.surf[1], d.cote[1], d.rayon[0],
                                       d.rayon[1], d.loi, valeurs, &e);
         if (r == 0) r = exec_surf_raccord_courbe(code, e);
         break;
@@ -339,7 +339,7 @@ void execute(Dialogue& d)
 
 int commande(int code, Genre genre)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     Dialogue d;
     d.code = code;
     d.genre = genre;

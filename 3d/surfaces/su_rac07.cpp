@@ -51,9 +51,9 @@ int etape_surface(Dialogue& g, CREATION_BOITE& box)
     if (e <= 0 || e >= MAXELT_gen || !valid_elt(e) || !type_carreau(l_type(e))) return 0;
     g.surf = e;
     if (box.f1 > 0) g.fen = box.f1;
-    const int garde = bstate[38];
+    const int garde = bstate[BS_CARREAU];
     memorise_annule_etat_a_t();
-    bstate[38] = garde;
+    bstate[BS_CARREAU] = garde;
     ecr_eff_bit_mani(1, &box);
     recupere_etat_a_t();
     g.pas.suit(2);
@@ -96,7 +96,7 @@ std::vector<int> resultats(int e)
 int cree_surf_planjoint(int code, int)
 {
     if (code != PLANJOINT && code != PLANJOINT_LIMITE) return 0;
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     Dialogue g;
     CREATION_BOITE box;
     init_moni_manip(&box);
@@ -116,8 +116,8 @@ int cree_surf_planjoint(int code, int)
         // Until the joint-plane curves can limit a surface, 20261 keeps the surface whole and
         // makes no copies: both variants make only the curves.
         int e = MAXELT_gen;
-        int r = ecrit_surf_planjoint(code, g.surf, 0, rstate[16], istate[33], istate[29], istate[67], istate[74],
-                                     istate[2], istate[0], g.d, g.ref, g.mode, g.plan, rstate[23], &e);
+        int r = ecrit_surf_planjoint(code, g.surf, 0, rstate[RS_TOLERANCE_COURBE], istate[IS_NB_COURBES], istate[IS_DEGRE_LISSAGE], istate[IS_COUCHE], istate[IS_MATERIAU],
+                                     istate[IS_COULEUR], istate[IS_TRAIT], g.d, g.ref, g.mode, g.plan, rstate[RS_FLECHE_LISSAGE], &e);
         if (r == 0) {
             dispm(134, 0);
             brkkbd();

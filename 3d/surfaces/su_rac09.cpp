@@ -67,7 +67,7 @@ double su_tolerance_chainage(double enregistree)
 {
     if (std::isfinite(enregistree) && enregistree > 0) return enregistree;
     // A tolerance of zero would join no piece at all: the model-space matching tolerance then.
-    return std::isfinite(rstate[16]) && rstate[16] > 0 ? rstate[16] : epsxyz;
+    return std::isfinite(rstate[RS_TOLERANCE_COURBE]) && rstate[RS_TOLERANCE_COURBE] > 0 ? rstate[RS_TOLERANCE_COURBE] : epsxyz;
 }
 
 int su_pieces_courbes(int nc, t_intersur** chaines, double tol, int* nb, type_resultat*** pieces)
@@ -306,6 +306,6 @@ int exec_surf_planjoint_multi(int, int elt)
 
 int exec_surf_raccord_courbe_multi(int, int)
 {
-    rc_plan_cre = istate[35];
+    rc_plan_cre = istate[IS_PLAN_ACTIF];
     return 1;
 }

@@ -390,17 +390,17 @@ void remplit(const Multi& m, AGC_HISTOGEO& h)
         }
     h.poi0 = MAXELT_gen, h.mod0 = (int)m.g[0].surf.size();
     h.poi1 = MAXELT_gen, h.mod1 = (int)m.g[1].surf.size();
-    h.vec[10] = rstate[23];
+    h.vec[10] = rstate[RS_FLECHE_LISSAGE];
     switch (m.genre) {
-    case INTER: h.vec[0] = rstate[16]; break;
+    case INTER: h.vec[0] = rstate[RS_TOLERANCE_COURBE]; break;
     case RACC:
-        h.vec[6] = rstate[22], h.vec[7] = bstate[33], h.vec[8] = rstate[16], h.vec[9] = istate[50] - 1;
+        h.vec[6] = rstate[RS_COEFF_CONICITE], h.vec[7] = bstate[BS_NURBSBSPLINE], h.vec[8] = rstate[RS_TOLERANCE_COURBE], h.vec[9] = istate[IS_TANGENTE_FORCEE] - 1;
         h.tri[0].pt[0] = m.r1, h.tri[0].pt[1] = m.r2;
         break;
     case JOINT:
         for (int c = 0; c < 3; c++) h.vec[c] = m.d[c];
         // The chaining tolerance at creation, which re-execution keeps.
-        h.vec[3] = rstate[16];
+        h.vec[3] = rstate[RS_TOLERANCE_COURBE];
         h.poi1 = m.ref, h.mod1 = m.modif;
         break;
     }
@@ -436,7 +436,7 @@ int commande(int code, Genre genre)
         agc_alloue_init_histo_geo(n, &h);
         remplit(m, h);
         const int histoire = genre == INTER ? 20500 : genre == RACC ? 20501 : 20502;
-        const int libre = genre == RACC ? (std::fabs(m.r1 - m.r2) < tolmC ? 0 : m.loi) : istate[29];
+        const int libre = genre == RACC ? (std::fabs(m.r1 - m.r2) < tolmC ? 0 : m.loi) : istate[IS_DEGRE_LISSAGE];
         r = cree_par_interface(h, code, histoire, genre == RACC ? 112 : 102, m.couche, m.plan, &e, libre);
     }
     if (r != 0) {

@@ -486,17 +486,17 @@ int ecrit_et_execute(Standard& s, bool nouveau, bool undo, int* e)
 {
     ETAT etat{};
     initialise_etats_a_t(s.fen, 0, &etat);
-    int r = ecrit_surf_standards(nouveau, s.code, istate[0], istate[67], istate[74], istate[2], istate[33], istate[32],
-                                 istate[31], s.plan, etat, s.a.e0, s.a.m0, s.a.e1, s.a.m1, s.b.e0, s.b.m0, s.b.e1,
-                                 s.b.m1, s.c.e0, s.c.m0, s.c.e1, s.c.m1, rstate[22], bstate[33], rstate[16],
-                                 istate[50] - 1, s.v1, s.v2, e);
+    int r = ecrit_surf_standards(nouveau, s.code, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_COULEUR], istate[IS_NB_COURBES], istate[IS_NBV_SURFACES],
+                                 istate[IS_NBU_SURFACES], s.plan, etat, s.a.e0, s.a.m0, s.a.e1, s.a.m1, s.b.e0, s.b.m0, s.b.e1,
+                                 s.b.m1, s.c.e0, s.c.m0, s.c.e1, s.c.m1, rstate[RS_COEFF_CONICITE], bstate[BS_NURBSBSPLINE], rstate[RS_TOLERANCE_COURBE],
+                                 istate[IS_TANGENTE_FORCEE] - 1, s.v1, s.v2, e);
     if (r == 0) r = exec_surf_standards(s.code, *e);
     return su_acheve(s.code, nouveau, undo, false, s.fen, *e, r);
 }
 
 int surf_standards_moni(int code, int elt)
 {
-    allumefctm(code, istate[23]);
+    allumefctm(code, istate[IS_COULEUR_FONCTION]);
     Standard s(code, elt);
     int statut = 0;
     while (statut == 0 && s.etape != 0) {
@@ -516,9 +516,9 @@ int surf_standards_moni(int code, int elt)
         const bool nouveau = elt == MAXELT_gen;
         if (s.fen < 0) s.fen = 0;
         if (!nouveau) {
-            istate[1] = -4;
+            istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(s.fen, elt, 0, 0);
-            istate[1] = 0;
+            istate[IS_MODE_TRACE] = 0;
         }
         if (code == 20220) {
             bool premier = true;
@@ -532,11 +532,11 @@ int surf_standards_moni(int code, int elt)
                 premier = false;
                 statut = code;
             }
-            if (bstate[32]) a_profil();
+            if (bstate[BS_SUPPRO]) a_profil();
         } else {
             int e = elt;
             if (ecrit_et_execute(s, nouveau, true, &e) == 0) {
-                if (bstate[32]) a_profil();
+                if (bstate[BS_SUPPRO]) a_profil();
                 statut = code;
             }
         }

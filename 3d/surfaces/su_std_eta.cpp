@@ -31,12 +31,12 @@ struct Slot {
 Slot slot(int code, int d)
 {
     switch (d) {
-    case 6: return {REEL, nullptr, &rstate[22]};
-    case 7: return {DRAPEAU, &bstate[33], nullptr};
-    case 8: return {REEL, nullptr, &rstate[16]};
-    case 9: return {CHOIX, &istate[50], nullptr};
-    case 10: return code >= 20230 && code <= 20249 ? Slot{CHOIX, &istate[54], nullptr} : Slot{REEL, nullptr, &rstate[23]};
-    default: return {CHOIX, &istate[55], nullptr};
+    case 6: return {REEL, nullptr, &rstate[RS_COEFF_CONICITE]};
+    case 7: return {DRAPEAU, &bstate[BS_NURBSBSPLINE], nullptr};
+    case 8: return {REEL, nullptr, &rstate[RS_TOLERANCE_COURBE]};
+    case 9: return {CHOIX, &istate[IS_TANGENTE_FORCEE], nullptr};
+    case 10: return code >= 20230 && code <= 20249 ? Slot{CHOIX, &istate[IS_POSITION_SURFACE], nullptr} : Slot{REEL, nullptr, &rstate[RS_FLECHE_LISSAGE]};
+    default: return {CHOIX, &istate[IS_TANGENTE_SURFACE], nullptr};
     }
 }
 
@@ -63,7 +63,7 @@ bool entier_valide(double x) { return std::isfinite(x) && std::fabs(x) < 1e9; }
 void label(int item, double v, int largeur, int decimales)
 {
     char texte[80] = "";
-    clc_convert_to_string(v, texte, 0, istate[132], largeur, decimales);
+    clc_convert_to_string(v, texte, 0, istate[IS_GE_SEG_132], largeur, decimales);
     change_champ_un_item_label(item, texte);
 }
 
@@ -81,7 +81,7 @@ int maj_state_surfaces(int genre, int item, int valeur, double reel, char*, int 
 {
     if (genre == 1) {
         if (item != 33) return 0;
-        if (!silencieux) bstate[33] = bstate[33] == 0 ? 1 : 0;
+        if (!silencieux) bstate[BS_NURBSBSPLINE] = bstate[BS_NURBSBSPLINE] == 0 ? 1 : 0;
         return 1;
     }
     if (genre == 2) {
@@ -95,7 +95,7 @@ int maj_state_surfaces(int genre, int item, int valeur, double reel, char*, int 
             return 1;
         }
         if (item == 22) {
-            if (std::isfinite(reel)) rstate[22] = reel;
+            if (std::isfinite(reel)) rstate[RS_COEFF_CONICITE] = reel;
             return 1;
         }
     }
@@ -109,11 +109,11 @@ int affecte_state_surfaces(int elt)
     if (blend(code)) {
         TRIPLET t;
         if (l_tri_his(0, &t, elt)) {
-            if (reel_valide(t.pt[0])) rstate[322] = t.pt[0];
-            if (reel_valide(t.pt[1])) rstate[323] = t.pt[1];
+            if (reel_valide(t.pt[0])) rstate[RS_SU_STD_322] = t.pt[0];
+            if (reel_valide(t.pt[1])) rstate[RS_SU_STD_323] = t.pt[1];
         }
         int loi = 0;
-        if (l_mod_his(0, &loi, elt)) istate[346] = loi;
+        if (l_mod_his(0, &loi, elt)) istate[IS_SU_STD_346] = loi;
     }
     for (int d = 6; d <= 11; d++) {
         double x = 0;
@@ -136,11 +136,11 @@ int reinjecte_state_surfaces(int elt)
     if (blend(code)) {
         TRIPLET t;
         if (l_tri_his(0, &t, elt)) {
-            t.pt[0] = rstate[322], t.pt[1] = rstate[323];
+            t.pt[0] = rstate[RS_SU_STD_322], t.pt[1] = rstate[RS_SU_STD_323];
             e_tri_his(0, t, elt);
         }
         int loi = 0;
-        if (l_mod_his(0, &loi, elt)) e_mod_his(0, istate[346], elt);
+        if (l_mod_his(0, &loi, elt)) e_mod_his(0, istate[IS_SU_STD_346], elt);
     }
     const int nb = tes_dou_his(elt);
     for (int d = 6; d <= 11 && d < nb; d++) {
@@ -182,16 +182,16 @@ int formes_canonique_surface(int elt)
     if (l_adrfca(3, &nb, &f, elt) && f && nb >= 2)
         for (int i = 0; i < 6; i++) boite[i] = f[i];
     int err = 0;
-    if (validite_projection(istate[35], l_plan(elt), &err)) proj_3d(2, boite);
-    for (int i = 0; i < 6; i++) label(10 + i, boite[i], 8, istate[180]);
+    if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(elt), &err)) proj_3d(2, boite);
+    for (int i = 0; i < 6; i++) label(10 + i, boite[i], 8, istate[IS_CO_FCA_180]);
     const int comptes[6] = {c.nbpu, c.nbpv, c.nbnu, c.nbnv, c.degu, c.degv};
     for (int i = 0; i < 6; i++) label(20 + i, comptes[i], 4, 0);
     double d6 = 0, d7 = 0, d8 = 0;
     l_dou_his(6, &d6, elt);
     l_dou_his(7, &d7, elt);
     l_dou_his(8, &d8, elt);
-    label(26, d8, 8, istate[180]);
+    label(26, d8, 8, istate[IS_CO_FCA_180]);
     label_texte(27, d7 == 0 ? 60 : 61);
-    label(28, d6, 8, istate[180]);
+    label(28, d6, 8, istate[IS_CO_FCA_180]);
     return 0;
 }

@@ -243,7 +243,7 @@ Widget grx_cree_atome(char* label, char* accelerateur, int mnemonic, int no_fo, 
 
 int grx_cree_menu_bar(Widget parent)
 {
-    const int mode = istate[233];
+    const int mode = istate[IS_MODE_METIER];
     const char* nom = mode == 0 ? "MNU_COMM.DAT" : mode == 1 ? "MNU_MECA.DAT" : "MNU_ARCH.DAT";
     FILE* fic = nullptr;
     if (ftext_open(&fic, sstate[15], nom, MODE_FIC_R) != 0) {

@@ -24,7 +24,7 @@ namespace {
 void trace_brut(int kind, int mode, double* coords, int colour)
 {
     char vide[1] = "";
-    istate[75] = colour;
+    istate[IS_ATTR_COULEUR] = colour;
     init_attribut_tracer();
     plelement(kind, 0, mode, coords, vide);
 }

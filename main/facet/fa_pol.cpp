@@ -260,7 +260,7 @@ int cree_surf_2polyedre(int nofo, int)
 {
     CREATION_BOITE boite;
     init_moni_manip(&boite);
-    allumefctm(nofo, istate[23]);
+    allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     int fen = 0, dernier = 0, plan = 0;
     if (test_manip_valid(&fen, &dernier, &plan) != 0) {
         nofo_select = nofo;
@@ -292,7 +292,7 @@ int cree_surf_2polyedre(int nofo, int)
             if (!l_manip(e) || !(type_carreau(l_type(e)) || type_solide(l_type(e))))
                 continue;
             int n = MAXELT_gen;
-            erreur = ecrit_surf_2polyedre(nofo, e, tol, couche, istate[2], istate[35], &n);
+            erreur = ecrit_surf_2polyedre(nofo, e, tol, couche, istate[IS_COULEUR], istate[IS_PLAN_ACTIF], &n);
             if (premier == MAXELT_gen)
                 premier = n;
             if (erreur)

@@ -288,12 +288,12 @@ TEST_F(MachiningTrace, AnotherModeOnlySetsTheWindowAndThePlane)
     for (int mode : {0, 3, -1}) {
         for (int k = 0; k < 10; k++)
             bufi[k] = 100 + k;
-        const int couleur = istate ? istate[75] : 0;
+        const int couleur = istate ? istate[IS_ATTR_COULEUR] : 0;
         EXPECT_EQ(tracer_usinage3d(v, pt, ps, mode, 7, 4), 0);
         for (int k = 0; k < 10; k++)
             EXPECT_EQ(bufi[k], k == 0 ? 1 : k == 2 ? 7 : 100 + k) << k;
         if (istate) {
-            EXPECT_EQ(istate[75], couleur);
+            EXPECT_EQ(istate[IS_ATTR_COULEUR], couleur);
         }
     }
     for (int k = 0; k < 10; k++)
@@ -316,8 +316,8 @@ protected:
         MAXELT_gen = 64;
         ASSERT_NE(alloue_glo_elt(), 0);
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
-        istate[1] = 0;
-        istate[5] = 1;
+        istate[IS_MODE_TRACE] = 0;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = n_;
         montre(n_, 7);
         montre(1, 7);

@@ -42,7 +42,7 @@ protected:
         ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
         init_tab_fic();
-        istate[60] = 1;
+        istate[IS_GD_VOC_60] = 1;
     }
     void TearDown() override
     {
@@ -95,7 +95,7 @@ TEST_F(CatalogueList, DirectoryLayoutNameDateAndSize)
     ajoute("A.ZOR", 0, 0, 0);
     ajoute("NODATE.ZOR", 42, 1010507, 0);
     prepare_page_catalog(1, 0, "/d/", "/i/");
-    bstate[142] = 0;
+    bstate[BS_CATALOGUE_CHANGE] = 0;
     ASSERT_EQ(formate_catalog(), 0);
     EXPECT_EQ(lnstate[7], 3);
     EXPECT_EQ(listate[7], 0);
@@ -133,7 +133,7 @@ TEST_F(CatalogueList, CatalogueLayoutsByMode)
     };
     for (const Cas& c : cas) {
         prepare_page_catalog(1, c.mode, "", "");
-        istate[59] = c.choix;
+        istate[IS_FI_CAT_59] = c.choix;
         ASSERT_EQ(formate_catalog(), 0);
         ASSERT_EQ(lnstate[7], 1);
         EXPECT_EQ(lignes()[0], c.ligne) << c.mode << " " << c.choix;
@@ -141,7 +141,7 @@ TEST_F(CatalogueList, CatalogueLayoutsByMode)
     // Every line holds at most 79 characters.
     string_realloc(&r.nom_fic, std::string(120, 'N').c_str(), -1);
     prepare_page_catalog(1, 2, "", "");
-    istate[59] = 2;
+    istate[IS_FI_CAT_59] = 2;
     formate_catalog();
     EXPECT_EQ(lignes()[0], std::string(79, 'N'));
 }
@@ -165,12 +165,12 @@ TEST_F(CatalogueList, SortKeysOfTheColumns)
     ajoute("C.PCE", 10);
     ajoute("A.PCE", 20);
     prepare_page_catalog(1, 0, "", "");
-    istate[45] = 1;
-    bstate[142] = 1;
+    istate[IS_FI_CAT_45] = 1;
+    bstate[BS_CATALOGUE_CHANGE] = 1;
     reconstruit();
     EXPECT_EQ(noms(), (std::vector<std::string>{"B.PCE", "C.PCE", "A.PCE"}));
-    istate[45] = 4, istate[46] = 2;
-    bstate[142] = 1;
+    istate[IS_FI_CAT_45] = 4, istate[IS_FI_CAT_46] = 2;
+    bstate[BS_CATALOGUE_CHANGE] = 1;
     reconstruit();
     EXPECT_EQ(noms(), (std::vector<std::string>{"B.PCE", "A.PCE", "C.PCE"}));
     EXPECT_EQ(lignes()[0].substr(0, 5), "B.PCE");
@@ -178,11 +178,11 @@ TEST_F(CatalogueList, SortKeysOfTheColumns)
     clique({2});
     memo_select_fichier_catalog();
     strcpy(sstate[37], "B*");
-    bstate[142] = 1;
+    bstate[BS_CATALOGUE_CHANGE] = 1;
     reconstruit();
     EXPECT_EQ(noms(), (std::vector<std::string>{"B.PCE", "C.PCE"}));
     EXPECT_EQ(choisis(), std::vector<int>{1});
-    EXPECT_EQ(bstate[142], 0);
+    EXPECT_EQ(bstate[BS_CATALOGUE_CHANGE], 0);
 }
 
 TEST_F(CatalogueList, SizeSummary)
@@ -318,13 +318,13 @@ protected:
         char t[TAILLE_TEXTE_MSG];
         ASSERT_EQ(f_me_open(zvtest::data_file("msg").c_str(), t), 0) << t;
         ASSERT_EQ(f_er_open(zvtest::data_file("msg").c_str(), t), 0) << t;
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         g_ = open_fenetre(200, 800, 200, 600);
         ASSERT_GT(g_, 0);
         select_fenetre(g_);
         setscale(0, 600, 0, 400);
-        istate[60] = 1;
+        istate[IS_GD_VOC_60] = 1;
         // Large enough for the panel's buttons to show below the list.
         grx_affecte_position_taille_panel_selection(-1, -1, 600, 460);
         for (const char* n : {"A.PCE", "B.PCE", "C.PCE", "X.DXF"}) std::ofstream(dir_.file(n)) << n;
@@ -454,10 +454,10 @@ TEST_F(CataloguePanel, OneFileTypedClickedOrCancelled)
     };
     for (const Cas& c : cas) {
         desalloue_tab_fic();
-        istate[142] = c.exige;
+        istate[IS_BA_MAJ_142] = c.exige;
         sstate[38][0] = 0;
         // The list sorted by name: lines A, B, C.
-        istate[45] = 2, istate[46] = 1;
+        istate[IS_FI_CAT_45] = 2, istate[IS_FI_CAT_46] = 1;
         char rep[LONG_SSTATE], ext[] = "PCE", icones[] = "";
         snprintf(rep, sizeof rep, "%s", d().c_str());
         const int r = joue([&] { return gere_fic(rep, nullptr, ext, icones, 0, 0, 0); }, c.script);
@@ -484,8 +484,8 @@ TEST_F(CataloguePanel, OneFileTypedClickedOrCancelled)
 // Several files clicked in the order C, A, B: the table starts with them in that order.
 TEST_F(CataloguePanel, SeveralFilesInTheOrderOfTheClicks)
 {
-    istate[142] = 1;
-    istate[45] = 2, istate[46] = 1;
+    istate[IS_BA_MAJ_142] = 1;
+    istate[IS_FI_CAT_45] = 2, istate[IS_FI_CAT_46] = 1;
     char rep[LONG_SSTATE], ext[] = "PCE", icones[] = "";
     snprintf(rep, sizeof rep, "%s", d().c_str());
     strcpy(sstate[38], "stale");
@@ -505,7 +505,7 @@ TEST_F(CataloguePanel, SeveralFilesInTheOrderOfTheClicks)
 TEST_F(CataloguePanel, EmptyDirectory)
 {
     zvtest::TempDir vide;
-    istate[142] = 0;
+    istate[IS_BA_MAJ_142] = 0;
     char rep[LONG_SSTATE], ext[] = "PCE", icones[] = "";
     snprintf(rep, sizeof rep, "%s", vide.path().c_str());
     const int r = joue([&] { return gere_fic(rep, nullptr, ext, icones, 0, 0, 0); },
@@ -573,8 +573,8 @@ TEST_F(CataloguePanel, IconCycleOfTheLastSelectedFile)
     fichier("A.PCE", {"I1.BMP", "I2.BMP", "I3.BMP", "I4.BMP"});
     fichier("B.PCE", {"J1.BMP", "J2.BMP"});
     fichier("C.PCE", {});
-    istate[142] = 1;
-    istate[45] = 0;
+    istate[IS_BA_MAJ_142] = 1;
+    istate[IS_FI_CAT_45] = 0;
     sstate[38][0] = 0;
     // The colour in the middle of the icon button after each step of the script.
     std::vector<unsigned long> lu;

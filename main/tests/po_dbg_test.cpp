@@ -49,8 +49,8 @@ protected:
         MAXTAM = 100;
         ASSERT_EQ(allocation_tampon(nullptr), 0);
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
-        istate[1] = 0;
-        istate[5] = 1;
+        istate[IS_MODE_TRACE] = 0;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = n_;
         montre(n_, 2);
         ancien_icol_ = icol_p;
@@ -173,7 +173,7 @@ TEST_F(Dump, BufferElementsArePrintedInTheirFormats)
     EXPECT_TRUE(pres(dessin(), 10, 20, 110.5, 20, 60));
     EXPECT_FALSE(dessin().empty());
     EXPECT_EQ(capture([&] { debugg(2, 0, 0, 0, 2, a, b, 4); }), "");
-    EXPECT_EQ(istate[75], istate[2]);
+    EXPECT_EQ(istate[IS_ATTR_COULEUR], istate[IS_COULEUR]);
 }
 
 // Numbers past the table's end are skipped, not printed with the last element's values.

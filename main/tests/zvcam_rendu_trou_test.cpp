@@ -55,8 +55,8 @@ void ecrit_piece(const fs::path& dir, const char* nom)
     initialise_etats(&genre, rep.c_str());
     testing::internal::GetCapturedStdout();
     std::snprintf(sstate[1], LONG_SSTATE, "%s", rep.c_str());
-    istate[5] = 0;
-    istate[107] = 0;
+    istate[IS_NB_FENETRES] = 0;
+    istate[IS_DISPOSITION_VUES] = 0;
     affecte_tolc(0.0001, 1e-08, 4 * std::atan(1.0), 999999999.9);
 
     const int s = aj_bdd_elt();

@@ -36,8 +36,8 @@ struct Piece {
     {
         dir = repertoire_bench("zv_acis_dra_bench");
         if (!ouvre_base_bench(dir, 4000)) return;
-        istate[31] = istate[32] = 4;
-        rstate[285] = 0.01;
+        istate[IS_NBU_SURFACES] = istate[IS_NBV_SURFACES] = 4;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;
         for (int i = 0; i < NB_SOLIDES; ++i) {
             BODY* b = nullptr;
             const double x = 40.0 * (i % 25), y = 40.0 * (i / 25);
@@ -105,7 +105,7 @@ void BM_Kit(benchmark::State& state)
     if (!p.ok) state.SkipWithError("piece");
     Compte c;
     std::vector<position> pts(500);
-    const double tol = std::max(tolC, rstate[285]);
+    const double tol = std::max(tolC, rstate[RS_CACHE_AFFICHAGE_REGLAGE]);
     for (auto _ : state) {
         c = {};
         for (BODY* b : p.corps) {

@@ -76,7 +76,7 @@ struct Piece {
     Piece()
     {
         if (!ouvre_base_bench(dir, 20000)) return;
-        rstate[16] = 0.01;
+        rstate[RS_TOLERANCE_COURBE] = 0.01;
         if (alloue_trav_poc() != 0 || alloue_cree_poc_() != 0) return;
         std::mt19937 g(105);
         std::uniform_real_distribution<double> u(0, 1);
@@ -122,7 +122,7 @@ struct Piece {
         ajoute_tam();
         const int it1 = dernier_tam() + 1;
         int ouvert = 0, suivant = it1, err = 0;
-        if (projete_profil_ds_tam(0, 8000, rstate[16], 0, 1, premier, MAXELT_gen, 0, 0, 1, 1, &ouvert, &suivant) != 0)
+        if (projete_profil_ds_tam(0, 8000, rstate[RS_TOLERANCE_COURBE], 0, 1, premier, MAXELT_gen, 0, 0, 1, 1, &ouvert, &suivant) != 0)
             return false;
         const int it2 = suivant - 1;
         calc_elt_tam(1.0, it1, it2, 0, 1, 1, infiniC, HAUTEUR, &suivant, &err);

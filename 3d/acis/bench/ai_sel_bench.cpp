@@ -52,8 +52,8 @@ struct Piece {
     {
         dir = repertoire_bench("zv_acis_sel_bench");
         if (!ouvre_base_bench(dir, 4000)) return;
-        rstate[285] = 0.01;
-        istate[5] = 0;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;
+        istate[IS_NB_FENETRES] = 0;
         const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
         std::copy(vue, vue + 12, ma[1]);
         np[1] = 1;

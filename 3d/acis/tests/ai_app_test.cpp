@@ -255,9 +255,9 @@ TEST_F(Solides, StateLoadersAndWritersByCommandNumber)
             e_dou_his(0, 2.5, n);
         }
         e_color(7, n);
-        istate[2] = 0;
+        istate[IS_COULEUR] = 0;
         EXPECT_EQ(affecte_state_edit(150, 0, n, commande_de(n)), 150);
-        EXPECT_EQ(istate[2], 7) << "the general state is loaded first";
+        EXPECT_EQ(istate[IS_COULEUR], 7) << "the general state is loaded first";
         std::vector<std::string> l = lu();
         const bool elevation = c.nom && std::string(c.nom) == "elevation";
         // The loaders and writers already written note nothing.
@@ -280,10 +280,10 @@ TEST_F(Solides, StateLoadersAndWritersByCommandNumber)
             EXPECT_TRUE(l.empty()) << c.commande << " " << l[0];
         }
         if (c.nom && std::string(c.nom) == "elevation") {
-            EXPECT_EQ(rstate[158], 2.5);
+            EXPECT_EQ(rstate[RS_EPAISSEUR_OBJET], 2.5);
         }
-        rstate[158] = 6.5;
-        istate[2] = 4;
+        rstate[RS_EPAISSEUR_OBJET] = 6.5;
+        istate[IS_COULEUR] = 4;
         EXPECT_EQ(reinjecte_state_edit(150, 0, n, commande_de(n)), 150);
         EXPECT_EQ(l_color(n), 4) << "the general state is written back";
         l = lu();
@@ -291,7 +291,7 @@ TEST_F(Solides, StateLoadersAndWritersByCommandNumber)
             EXPECT_TRUE(l.empty());
             double d = 0;
             l_dou_his(0, &d, n);
-            EXPECT_EQ(d, rstate[158]) << "the thickness written back";
+            EXPECT_EQ(d, rstate[RS_EPAISSEUR_OBJET]) << "the thickness written back";
         } else if (ecrits) {
             EXPECT_TRUE(l.empty()) << c.commande;
         } else if (c.nom) {
@@ -373,9 +373,9 @@ TEST_F(Solides, PanelItemsReactAsTheirTable)
         EXPECT_EQ(activites, c.actives) << c.genre << " " << c.item << " " << c.valeur;
     }
     // A chamfer clears the variable radius.
-    bstate[314] = 1;
+    bstate[BS_AI_BLN_314] = 1;
     acis_maj_state(1, 103, 1, 0, nullptr, 0);
-    EXPECT_EQ(bstate[314], 0);
+    EXPECT_EQ(bstate[BS_AI_BLN_314], 0);
     // Other items, text items and kinds: not the solids', nothing changed.
     const Blocs avant = Blocs::lus();
     activites.clear();
@@ -405,8 +405,8 @@ TEST_F(Solides, RealItemsRefusedAtTheTolerance)
         {158, 1, 10, -0.5 * t, true},   {158, 0, 10, 50, true},        {158, 1, 10, 50, false},
     };
     for (const Cas& c : cas) {
-        bstate[391] = c.drapeau391;
-        rstate[157] = c.r157;
+        bstate[BS_AI_OBJ_391] = c.drapeau391;
+        rstate[RS_RAYON_OBJET] = c.r157;
         rstate[c.item] = c.item == 157 ? c.r157 : 1.25;
         Blocs attendu = Blocs::lus();
         if (c.pris) attendu.r[c.item] = c.valeur;
@@ -414,31 +414,31 @@ TEST_F(Solides, RealItemsRefusedAtTheTolerance)
         EXPECT_TRUE(Blocs::lus() == attendu) << c.item << " " << c.valeur << " flag " << c.drapeau391;
     }
     // The second radius follows the first, whether or not the first was taken.
-    rstate[144] = 2, rstate[145] = 9;
+    rstate[RS_RAYON_CONGE_SOLIDE] = 2, rstate[RS_RAYON_CONGE_SOLIDE_2] = 9;
     acis_maj_state(3, 144, 0, -1, nullptr, 0);
-    EXPECT_EQ(rstate[144], 2);
-    EXPECT_EQ(rstate[145], 2);
+    EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE], 2);
+    EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE_2], 2);
     acis_maj_state(3, 144, 0, 3, nullptr, 0);
-    EXPECT_EQ(rstate[144], 3);
-    EXPECT_EQ(rstate[145], 3);
+    EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE], 3);
+    EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE_2], 3);
     acis_maj_state(3, 144, 0, -0.5 * t, nullptr, 0);
-    EXPECT_EQ(rstate[145], -0.5 * t);
+    EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE_2], -0.5 * t);
 }
 
 // Through the general handler, as a panel change comes: the solids' item is taken there.
 TEST_F(Solides, TheGeneralHandlerReachesTheSolids)
 {
-    bstate[391] = 1;
-    rstate[157] = 10;
-    rstate[158] = 1;
+    bstate[BS_AI_OBJ_391] = 1;
+    rstate[RS_RAYON_OBJET] = 10;
+    rstate[RS_EPAISSEUR_OBJET] = 1;
     maj_state_general(3, 158, 0, 0, 12.0, nullptr, 1);
-    EXPECT_EQ(rstate[158], 1);
+    EXPECT_EQ(rstate[RS_EPAISSEUR_OBJET], 1);
     maj_state_general(3, 158, 0, 0, 4.0, nullptr, 1);
-    EXPECT_EQ(rstate[158], 4);
+    EXPECT_EQ(rstate[RS_EPAISSEUR_OBJET], 4);
     activites.clear();
-    bstate[131] = 0;
+    bstate[BS_AI_OBJ_131] = 0;
     maj_state_general(1, 131, 0, 1, 0, nullptr, 1);
-    EXPECT_EQ(bstate[131], 1);
+    EXPECT_EQ(bstate[BS_AI_OBJ_131], 1);
     EXPECT_EQ(activites, (std::vector<Activite>{{4, 120, 1}, {4, 157, 1}}));
 }
 

@@ -129,8 +129,8 @@ class Suite : public aitest::BaseScriptee {
     void SetUp() override
     {
         BaseScriptee::SetUp();
-        bstate[103] = bstate[143] = bstate[506] = 0;
-        istate[305] = 1, istate[312] = 3, istate[313] = 0;
+        bstate[BS_AI_BLN_103] = bstate[BS_AI_BLN_143] = bstate[BS_AI_BLN_506] = 0;
+        istate[IS_AI_BLN_305] = 1, istate[IS_AI_BLN_312] = 3, istate[IS_AI_BLN_313] = 0;
         aitest::libelles().clear();
         aitest::dernier_clic() = {};
     }
@@ -256,8 +256,8 @@ class Coins : public Suite {
     {
         BODY* b = corps(s);
         const int ex = arete_entre(b, {0, 0, 0}, {20, 0, 0}), ey = arete_entre(b, {0, 0, 0}, {0, 30, 0});
-        rstate[146] = r146, rstate[145] = r145, rstate[144] = r144;
-        bstate[103] = chanfrein, bstate[143] = feuilles;
+        rstate[RS_AI_BLN_146] = r146, rstate[RS_RAYON_CONGE_SOLIDE_2] = r145, rstate[RS_RAYON_CONGE_SOLIDE] = r144;
+        bstate[BS_AI_BLN_103] = chanfrein, bstate[BS_AI_BLN_143] = feuilles;
         script_obj().piques = {{0, s, 0, ex * 10}, {0, s, 0, ey * 10}, {17, -1, 0, 0}};
         const int avant = dernier_elt();
         int r = lance(acis_objet_blend_ext, 30124);
@@ -430,7 +430,7 @@ TEST_F(Coins, CornerDisplayKeepsEachSolidsType)
     e_exis(ligne);
     BODY* b = corps(elev);
     const int ex = arete_entre(b, {0, 0, 0}, {20, 0, 0}), ey = arete_entre(b, {0, 0, 0}, {0, 30, 0});
-    rstate[146] = rstate[145] = rstate[144] = 2;
+    rstate[RS_AI_BLN_146] = rstate[RS_RAYON_CONGE_SOLIDE_2] = rstate[RS_RAYON_CONGE_SOLIDE] = 2;
     script_obj().piques = {{0, elev, 0, ex * 10}, {0, elev, 0, ey * 10}};
     EXPECT_EQ(lance(acis_objet_blend_ext, 30124), 30126) << sortie();
     const int n = dernier_elt();
@@ -544,7 +544,7 @@ TEST_F(Coins, TheEdgeBlendDialogLeavesAVertexRecord)
     EXPECT_EQ(affecte_state_acis_blend(n), 30124);
     EXPECT_EQ(std::vector<int32_t>(bstate, bstate + nbt_bstate), b);
     EXPECT_EQ(std::vector<double>(rstate, rstate + nbt_rstate), r);
-    rstate[144] = 77;
+    rstate[RS_RAYON_CONGE_SOLIDE] = 77;
     EXPECT_EQ(reinjecte_state_acis_blend(n), 30124);
     EXPECT_EQ(histoire(n), avant);
     // Through the editor's dispatch as well.
@@ -584,8 +584,8 @@ TEST_F(Paires, TwoFacesAreBlended)
     const int haut = face(b, [](const position& p) { return std::fabs(p.z() - 40) < 1e-9; });
     const int avant = face(b, [](const position& p) { return std::fabs(p.y()) < 1e-9; });
     ASSERT_TRUE(haut && avant);
-    rstate[144] = 3;
-    bstate[506] = 1;
+    rstate[RS_RAYON_CONGE_SOLIDE] = 3;
+    bstate[BS_AI_BLN_506] = 1;
     script_obj().piques = {{0, s, 0, 0}};
     script_obj().entrees = {clic_face(haut), clic_face(avant), aitest::tapees({10, 0, 40})};
     EXPECT_EQ(lance(acis_objet_blend_av, 30140), 30140) << sortie();
@@ -623,10 +623,10 @@ TEST_F(Paires, TwoFacesAreBlended)
     ASSERT_EQ(appel_aci_geo(30240, n), 0);
     EXPECT_NEAR(aitest::volume(corps(n)), v, 1e-9 * v);
     // The dialog state: the radius in and out.
-    rstate[144] = 0;
+    rstate[RS_RAYON_CONGE_SOLIDE] = 0;
     EXPECT_EQ(affecte_state_acis_blend_av(n), 30140);
-    EXPECT_EQ(rstate[144], 3);
-    rstate[144] = 4;
+    EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE], 3);
+    rstate[RS_RAYON_CONGE_SOLIDE] = 4;
     EXPECT_EQ(reinjecte_state_acis_blend_av(n), 30140);
     l_dou_his(0, &r, n);
     EXPECT_EQ(r, 4);
@@ -661,8 +661,8 @@ TEST_F(Paires, FacesPartedByAChamferAreRoundedReexecutedAndSaved)
     const int haut = face(b, [](const position& p) { return std::fabs(p.z() - 40) < 1e-9; });
     const int avant = face(b, [](const position& p) { return std::fabs(p.y()) < 1e-9; });
     ASSERT_TRUE(haut && avant);
-    rstate[144] = 3;
-    bstate[506] = 1;
+    rstate[RS_RAYON_CONGE_SOLIDE] = 3;
+    bstate[BS_AI_BLN_506] = 1;
     script_obj().piques = {{0, s, 0, 0}};
     script_obj().entrees = {clic_face(haut), clic_face(avant), aitest::tapees({10, 0, 40})};
     EXPECT_EQ(lance(acis_objet_blend_av, 30140), 30140) << sortie();
@@ -696,10 +696,10 @@ TEST_F(Paires, StepsAndRefusals)
     const int haut = face(b, [](const position& p) { return std::fabs(p.z() - 40) < 1e-9; });
     const int bas = face(b, [](const position& p) { return std::fabs(p.z()) < 1e-9; });
     const int avant = face(b, [](const position& p) { return std::fabs(p.y()) < 1e-9; });
-    rstate[144] = 2;
+    rstate[RS_RAYON_CONGE_SOLIDE] = 2;
     // The convexity flag cleared while the first face is asked.
     const auto concave = [](aitest::Entree e) {
-        e.panneau = [] { bstate[506] = 0; };
+        e.panneau = [] { bstate[BS_AI_BLN_506] = 0; };
         return e;
     };
     struct Cas {
@@ -728,7 +728,7 @@ TEST_F(Paires, StepsAndRefusals)
     };
     for (const Cas& k : cas) {
         const std::string avant_p = piece_entiere();
-        bstate[506] = 1;
+        bstate[BS_AI_BLN_506] = 1;
         script().erreurs.clear();
         script_obj().piques.assign(k.piques.begin(), k.piques.end());
         script_obj().entrees.assign(k.entrees.begin(), k.entrees.end());
@@ -817,8 +817,8 @@ TEST_F(Paires, EdgesAreRoundedToAFaceAndToAnEdge)
         const double avant = aitest::volume(b);
         const int a0 = arete_entre(b, k.arete[0], k.arete[0] + vector(0, 0, L));
         ASSERT_GE(a0, 0) << k.quoi;
-        rstate[144] = k.rayon;
-        bstate[506] = 0;
+        rstate[RS_RAYON_CONGE_SOLIDE] = k.rayon;
+        bstate[BS_AI_BLN_506] = 0;
         script_obj().piques = {{0, s, 0, 0}, {0, s, 0, 10 * a0}};
         script_obj().entrees.clear();
         std::vector<int> invites;
@@ -911,8 +911,8 @@ TEST_F(Paires, KitFaultsLeaveThePieceAsItWas)
         const int avant = face(b, [](const position& p) { return std::fabs(p.y()) < 1e-9; });
         const std::string avant_p = piece_entiere();
         const long corps_avant = kit_live_counts().bodies;
-        rstate[144] = 3;
-        bstate[506] = 1;
+        rstate[RS_RAYON_CONGE_SOLIDE] = 3;
+        bstate[BS_AI_BLN_506] = 1;
         script().erreurs.clear();
         script_obj().piques = {{0, s, 0, 0}};
         script_obj().entrees = {clic_face(haut), clic_face(avant), aitest::tapees({10, 0, 40})};
@@ -932,7 +932,7 @@ class Instructions : public Suite {
   protected:
     int instruit(int s, int idx, int transition, int* retour = nullptr)
     {
-        istate[305] = transition;
+        istate[IS_AI_BLN_305] = transition;
         script().erreurs.clear();
         script_obj().piques = {{0, s, 0, idx * 10}, {17, -1, 0, 0}};
         const int avant = dernier_elt();
@@ -983,7 +983,7 @@ TEST_F(Instructions, TransitionsByTheDialogItem)
         EXPECT_NEAR(aitest::volume(corps(n)), v, 1e-9);
         EXPECT_EQ(valid_elt(s), 0);
         EXPECT_EQ(transition(corps(s), 5), 0);
-        EXPECT_EQ(bstate[504], 0);
+        EXPECT_EQ(bstate[BS_AI_BLN_504], 0);
     }
 }
 
@@ -1085,8 +1085,8 @@ class Sequences : public Suite {
     int par_moniteur(int s, int idx, int genre, std::vector<double> valeurs, std::vector<aitest::Pique> plus = {},
                      std::vector<aitest::Entree> entrees = {}, int* retour = nullptr)
     {
-        istate[312] = genre;
-        bstate[143] = 1;
+        istate[IS_AI_BLN_312] = genre;
+        bstate[BS_AI_BLN_143] = 1;
         const int items[6] = {144, 145, 314, 315, 316, 317};
         for (std::size_t i = 0; i < valeurs.size(); ++i) rstate[items[i]] = valeurs[i];
         script().erreurs.clear();
@@ -1231,7 +1231,7 @@ TEST_F(Sequences, RadiiAtPlacedPoints)
     const position p = e->start_pos(), q = e->end_pos();
     auto point = [](const position& x, double r) {
         aitest::Entree en = aitest::tapees({x.x(), x.y(), x.z()});
-        en.panneau = [r] { rstate[144] = r; };
+        en.panneau = [r] { rstate[RS_RAYON_CONGE_SOLIDE] = r; };
         return en;
     };
     const position loin(100, 100, 100);
@@ -1318,20 +1318,20 @@ TEST_F(Sequences, DialogStateAndFaults)
     const int s = boite_elt(20, 30, 40);
     const int n = par_moniteur(s, 2, 5, {2, 5, 2, 5});
     ASSERT_GE(n, 0);
-    istate[312] = 1;
-    rstate[144] = rstate[145] = rstate[314] = rstate[315] = 0;
+    istate[IS_AI_BLN_312] = 1;
+    rstate[RS_RAYON_CONGE_SOLIDE] = rstate[RS_RAYON_CONGE_SOLIDE_2] = rstate[RS_AI_BLN_314] = rstate[RS_AI_BLN_315] = 0;
     aitest::activites_items().clear();
     EXPECT_EQ(affecte_state_acis_blend_avseq(n), 30144);
-    EXPECT_EQ(istate[312], 5);
-    EXPECT_EQ(bstate[143], 1);
-    EXPECT_EQ(rstate[144], 2);
-    EXPECT_EQ(rstate[145], 5);
-    EXPECT_EQ(rstate[314], 2);
-    EXPECT_EQ(rstate[315], 5);
+    EXPECT_EQ(istate[IS_AI_BLN_312], 5);
+    EXPECT_EQ(bstate[BS_AI_BLN_143], 1);
+    EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE], 2);
+    EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE_2], 5);
+    EXPECT_EQ(rstate[RS_AI_BLN_314], 2);
+    EXPECT_EQ(rstate[RS_AI_BLN_315], 5);
     bool coupe = false;
     for (const auto& [g, item, actif] : aitest::activites_items()) coupe = coupe || (g == 3 && item == 312 && actif == 0);
     EXPECT_TRUE(coupe);
-    rstate[145] = 6, rstate[315] = 6;
+    rstate[RS_RAYON_CONGE_SOLIDE_2] = 6, rstate[RS_AI_BLN_315] = 6;
     EXPECT_EQ(reinjecte_state_acis_blend_avseq(n), 30144);
     double d1 = 0, d3 = 0;
     l_dou_his(1, &d1, n), l_dou_his(3, &d3, n);
@@ -1359,18 +1359,18 @@ class Apercus : public Suite {
   protected:
     void TearDown() override
     {
-        istate[5] = 0;
+        istate[IS_NB_FENETRES] = 0;
         traces().clear();
         Suite::TearDown();
     }
     static std::vector<Trace> trace(void (*apercu)(int), int elt)
     {
         traces().clear();
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         script().actif = true;
         apercu(elt);
         script().actif = false;
-        istate[5] = 0;
+        istate[IS_NB_FENETRES] = 0;
         return traces();
     }
 };
@@ -1413,11 +1413,11 @@ TEST_F(Apercus, TheStoredEntitiesAreDrawn)
         EXPECT_EQ(vu, k.attendu) << k.commande << " " << k.n1 << " " << k.n2;
         // The dialog loader shows it as well.
         traces().clear();
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         script().actif = true;
         affecte_state_acis_blend_av(n);
         script().actif = false;
-        istate[5] = 0;
+        istate[IS_NB_FENETRES] = 0;
         EXPECT_EQ(traces().size(), tr.size());
     }
     // The sequence blend: the stored edge alone, though its sequence has more.

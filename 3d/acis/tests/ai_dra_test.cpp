@@ -54,8 +54,8 @@ class Fil : public aitest::Profils {
     void SetUp() override
     {
         Profils::SetUp();
-        istate[31] = istate[32] = 4;
-        rstate[285] = 0.01;
+        istate[IS_NBU_SURFACES] = istate[IS_NBV_SURFACES] = 4;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;
     }
     // How many iso-curves the kit itself gives each face of the body for these counts.
     static int isos_kit(BODY* b, bool partout)
@@ -66,9 +66,9 @@ class Fil : public aitest::Profils {
             FACE* face = static_cast<FACE*>(f[i]);
             const int k = face->geometry()->equation().type();
             if (k == 3 || k == 4 || partout)
-                api_face_nu_nv_isolines(istate[31], istate[32], face, nullptr, l);
+                api_face_nu_nv_isolines(istate[IS_NBU_SURFACES], istate[IS_NBV_SURFACES], face, nullptr, l);
             else if (k == 2)
-                api_face_nu_nv_isolines(2 * istate[31], 0, face, nullptr, l);
+                api_face_nu_nv_isolines(2 * istate[IS_NBU_SURFACES], 0, face, nullptr, l);
         }
         const int n = l.count();
         for (int i = 0; i < n; ++i) api_del_entity(l[i]);
@@ -172,7 +172,7 @@ TEST_F(Fil, SectionsAndCoarseEdges)
     EXPECT_EQ(d.n, 4);
     d.libere();
     const int c = solide(151, aitest::cylindre(1000, 5));
-    rstate[285] = 0.0001;
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.0001;
     d = decompose(c, decompose_objetacis_coins_bdd_dra);
     ASSERT_EQ(d.n, 3);
     for (int i = 0; i < 3; ++i) EXPECT_LE(d.nbp[i], 100);
@@ -198,13 +198,13 @@ TEST_F(Fil, ChordToleranceIsTheLargerOfTheTwo)
 {
     BODY* b = aitest::cylindre(50, 5);
     const int e = solide(161, b);
-    istate[31] = 0;
+    istate[IS_NBU_SURFACES] = 0;
     struct Cas {
         double tol, precision, attendue;
     };
     for (const Cas& c : {Cas{0.01, 0.001, 0.01}, Cas{0.0001, 0.05, 0.05}, Cas{0.0001, 0.0001, 0.0001}}) {
         affecte_tolc(c.tol, 1e-8, M_PI, 999999999.9);
-        rstate[285] = c.precision;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = c.precision;
         Decomp d = decompose(e);
         ASSERT_EQ(d.n, 3);
         // A circle of radius 50 at that tolerance: about pi / acos(1 - tol / r) chords, unless

@@ -31,8 +31,8 @@ class Elevation : public aitest::CommandesProfil {
     void SetUp() override
     {
         CommandesProfil::SetUp();
-        bstate[130] = 0;
-        rstate[158] = 0;
+        bstate[BS_AI_ELE_130] = 0;
+        rstate[RS_EPAISSEUR_OBJET] = 0;
     }
     // The profile of a chain of elements, first to last, as the profile input gives it.
     static TRIPLET profil(int premier, int dernier)
@@ -220,8 +220,8 @@ TEST_F(Elevation, TheMonitorFollowsItsAnswers)
         script() = {};
         script().actif = true;
         for (const Reponse& x : c.reponses) script().reponses.push_back(x);
-        bstate[130] = c.panneau;
-        rstate[168] = 0, rstate[169] = 0, rstate[170] = 5;
+        bstate[BS_AI_ELE_130] = c.panneau;
+        rstate[RS_NORMALE_X] = 0, rstate[RS_NORMALE_Y] = 0, rstate[RS_NORMALE_Z] = 5;
         const int avant = dernier_elt();
         EXPECT_EQ(acis_objet_elevation(30100, 0), c.retour) << c.quoi;
         EXPECT_EQ(script().appels_profil, c.profils) << c.quoi;
@@ -282,7 +282,7 @@ TEST_F(Elevation, FailedCreationsAndReedits)
     // Re-edited again with the rectangle: the new body replaces the old one.
     script().reponses = {profils({p})};
     EXPECT_EQ(acis_objet_elevation_modif(30150, e), 30150);
-    rstate[158] = 0;
+    rstate[RS_EPAISSEUR_OBJET] = 0;
     EXPECT_NE(l_exis(e), 0);
     EXPECT_NE(corps(e), b);
     EXPECT_NEAR(aitest::volume(corps(e)), 400, 1e-6);
@@ -325,12 +325,12 @@ TEST_F(Elevation, DialogState)
     const int r = rectangle({0, 0, 0}, {1, 1, 0});
     int err = 0;
     const int e = eleve({profil(r, r)}, {1, 2, 3}, 0.5, &err);
-    rstate[168] = rstate[169] = rstate[170] = 0;
+    rstate[RS_NORMALE_X] = rstate[RS_NORMALE_Y] = rstate[RS_NORMALE_Z] = 0;
     EXPECT_EQ(affecte_state_acis_elevation(e), 30100);
-    EXPECT_EQ(rstate[158], 0.5);
-    EXPECT_EQ((std::vector<double>{rstate[168], rstate[169], rstate[170]}), (std::vector<double>{1, 2, 3}));
-    EXPECT_EQ(bstate[130], 1);
-    rstate[158] = 0.25, rstate[170] = 7;
+    EXPECT_EQ(rstate[RS_EPAISSEUR_OBJET], 0.5);
+    EXPECT_EQ((std::vector<double>{rstate[RS_NORMALE_X], rstate[RS_NORMALE_Y], rstate[RS_NORMALE_Z]}), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(bstate[BS_AI_ELE_130], 1);
+    rstate[RS_EPAISSEUR_OBJET] = 0.25, rstate[RS_NORMALE_Z] = 7;
     EXPECT_EQ(reinjecte_state_acis_elevation(e), 30100);
     double d0 = 0, d3 = 0;
     l_dou_his(0, &d0, e);

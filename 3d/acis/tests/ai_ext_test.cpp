@@ -92,7 +92,7 @@ double volume_simpson(int premier_elt, double h)
     ajoute_tam();
     const int it1 = dernier_tam() + 1;
     int ouvert = 0, suivant = it1;
-    EXPECT_EQ(projete_profil_ds_tam(0, 8000, rstate[16], 0, 1, premier_elt, MAXELT_gen, 0, 0, 1, 1, &ouvert,
+    EXPECT_EQ(projete_profil_ds_tam(0, 8000, rstate[RS_TOLERANCE_COURBE], 0, 1, premier_elt, MAXELT_gen, 0, 0, 1, 1, &ouvert,
                                     &suivant),
               0);
     const int it2 = suivant - 1;
@@ -137,9 +137,9 @@ class Extrusion : public aitest::CommandesProfil {
     void SetUp() override
     {
         CommandesProfil::SetUp();
-        bstate[132] = 0;
-        bstate[188] = 0;
-        rstate[121] = rstate[122] = 0;
+        bstate[BS_AI_EXT_132] = 0;
+        bstate[BS_AI_EXT_188] = 0;
+        rstate[RS_AI_EXT_121] = rstate[RS_AI_SWP_122] = 0;
     }
     // An extrusion of the profile from premier to dernier written and re-executed; its element,
     // *err the re-execution's.
@@ -394,8 +394,8 @@ TEST_F(Extrusion, FailuresLeaveThePieceAsItWas)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(script().erreurs, std::vector<int>{437});
     EXPECT_EQ(piece(), avant);
-    EXPECT_EQ(bstate[132], 1) << "loaded from the element";
-    bstate[132] = 0;
+    EXPECT_EQ(bstate[BS_AI_EXT_132], 1) << "loaded from the element";
+    bstate[BS_AI_EXT_132] = 0;
     // A profile element that no longer exists: the profile projection's code; the old body
     // kept, the element not existing.
     e_dou_his(1, 0.0, e);
@@ -464,7 +464,7 @@ TEST_F(Extrusion, TheMonitorFollowsItsAnswers)
         for (const Reponse& x : c.profils) script().reponses.push_back(x);
         for (const Entree& x : c.valeurs) script_obj().entrees.push_back(x);
         script().questions = {c.questions.begin(), c.questions.end()};
-        bstate[132] = c.panneau, rstate[121] = 7, rstate[122] = 2, bstate[188] = 1;
+        bstate[BS_AI_EXT_132] = c.panneau, rstate[RS_AI_EXT_121] = 7, rstate[RS_AI_SWP_122] = 2, bstate[BS_AI_EXT_188] = 1;
         const int avant = dernier_elt();
         const std::string piece_avant = piece();
         EXPECT_EQ(acis_objet_extrusion(30106, 0), c.retour) << c.quoi;
@@ -511,11 +511,11 @@ TEST_F(Extrusion, DialogState)
     int err = -1;
     const int e = extrude(r, r, 50, 5, 1, &err);
     ASSERT_EQ(err, 0);
-    bstate[132] = 0, bstate[188] = 0, rstate[121] = rstate[122] = 0;
+    bstate[BS_AI_EXT_132] = 0, bstate[BS_AI_EXT_188] = 0, rstate[RS_AI_EXT_121] = rstate[RS_AI_SWP_122] = 0;
     EXPECT_EQ(affecte_state_acis_extrusion(e), 30106);
-    EXPECT_EQ((std::vector<double>{rstate[121], rstate[122], double(bstate[188]), double(bstate[132])}),
+    EXPECT_EQ((std::vector<double>{rstate[RS_AI_EXT_121], rstate[RS_AI_SWP_122], double(bstate[BS_AI_EXT_188]), double(bstate[BS_AI_EXT_132])}),
               (std::vector<double>{50, 5, 1, 1}));
-    rstate[121] = 8, rstate[122] = -3, bstate[188] = 0;
+    rstate[RS_AI_EXT_121] = 8, rstate[RS_AI_SWP_122] = -3, bstate[BS_AI_EXT_188] = 0;
     EXPECT_EQ(reinjecte_state_acis_extrusion(e), 30106);
     double h = 0, deg = 0;
     int racc = -1;
@@ -523,14 +523,14 @@ TEST_F(Extrusion, DialogState)
     l_dou_his(1, &deg, e);
     l_mod_his(0, &racc, e);
     EXPECT_EQ((std::vector<double>{h, deg, double(racc)}), (std::vector<double>{8, -3, 0}));
-    bstate[132] = 0, rstate[121] = 99;
+    bstate[BS_AI_EXT_132] = 0, rstate[RS_AI_EXT_121] = 99;
     EXPECT_EQ(reinjecte_state_acis_extrusion(e), 30106);
     l_dou_his(0, &h, e);
     EXPECT_EQ(h, 8) << "flag 132 clear: nothing written";
     e_ent_his(0, 30156, e);
-    rstate[121] = 1;
+    rstate[RS_AI_EXT_121] = 1;
     EXPECT_EQ(affecte_state_acis_extrusion(e), 30156);
-    EXPECT_EQ(rstate[121], 1);
+    EXPECT_EQ(rstate[RS_AI_EXT_121], 1);
 }
 
 // Buffer elements as edges: any other type gives 438 and no edge; an arc of two radii meets both

@@ -103,10 +103,10 @@ TEST_F(FaceCouverte, AMovedProfileMovesTheFace)
               0);
     BODY* ancien = corps(e);
     // Quietly: no key is asked for between elements.
-    const int silence = bstate[141];
-    bstate[141] = 0;
+    const int silence = bstate[BS_SANS_PAUSE];
+    bstate[BS_SANS_PAUSE] = 0;
     ASSERT_EQ(reexec_elt_elt_exec(r, e, -1, -1, -1), 0);
-    bstate[141] = silence;
+    bstate[BS_SANS_PAUSE] = silence;
     EXPECT_NE(corps(e), ancien);
     const auto x = boite(e);
     const std::array<double, 6> attendu{10, 20, 30, 110, 70, 30};

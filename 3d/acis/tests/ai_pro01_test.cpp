@@ -268,7 +268,7 @@ TEST_F(Proprietes, TheStlFileOfABoxEnclosesItsVolume)
     e_plan(1, e);
     const fs::path f = fs::path(dir_) / "boite.stl";
     std::strcpy(sstate[104], f.c_str());
-    rstate[310] = 0.1;
+    rstate[RS_PRECISION_STL] = 0.1;
     testing::internal::CaptureStdout();
     EXPECT_EQ(lance(30138, {e}), 0);
     testing::internal::GetCapturedStdout();

@@ -162,7 +162,7 @@ class CommandesProfil : public Profils {
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
         script() = {};
         script_obj() = {};
-        rstate[16] = 0.01;
+        rstate[RS_TOLERANCE_COURBE] = 0.01;
         ASSERT_EQ(alloue_trav_poc(), 0);
         ASSERT_EQ(alloue_cree_poc_(), 0);
     }

@@ -87,7 +87,7 @@ int init_attribut_tracer()
 {
     if (enr().actif) {
         int* a = enr().attributs;
-        a[0] = istate[1], a[1] = istate[75], a[2] = istate[76], a[3] = istate[77];
+        a[0] = istate[IS_MODE_TRACE], a[1] = istate[IS_ATTR_COULEUR], a[2] = istate[IS_ATTR_TYPE_TRAIT], a[3] = istate[IS_ATTR_EPAISSEUR];
     }
     static auto f = suivante<int (*)()>("_Z20init_attribut_tracerv");
     return f ? f() : 1;
@@ -129,8 +129,8 @@ class Selection : public aitest::Base {
         tolerances_.emplace();
         enr() = {};
         enr().actif = true;
-        rstate[285] = 0.01;
-        istate[5] = 1;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = 1;
         // Window 1 looks down the z axis onto plane 1.
         const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -380,8 +380,8 @@ TEST_F(Selection, EdgesDrawn)
 {
     BODY* cyl = aitest::cylindre(3, 5);
     const int e = numerote(cyl);
-    istate[1] = 0;
-    rstate[285] = 0.001;
+    istate[IS_MODE_TRACE] = 0;
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.001;
     trace_face_acis(cyl, 1, -1, e, 7, 1, 2);
     const std::vector<Segment> avant = enr().segments;
     ASSERT_GT(avant.size(), 20u);
@@ -403,7 +403,7 @@ TEST_F(Selection, EdgesDrawn)
     EXPECT_EQ(enr().segments.back().couleur, 3);
     EXPECT_EQ(enr().segments.back().style, 5);
     EXPECT_EQ(enr().segments.back().epaisseur, 2);
-    EXPECT_EQ(istate[1], 0);
+    EXPECT_EQ(istate[IS_MODE_TRACE], 0);
     // Reversed edges: the same segments, each either way round.
     auto cle = [](const Segment& s) {
         std::array<double, 6> a{}, b{};
@@ -511,7 +511,7 @@ class PickOnScreen : public gxtest::Graphics {
         indpiece_bdd = 0;
         affecte_tolc(1e-4, 1e-8, 4 * std::atan(1.0), 999999999.9);
         ASSERT_EQ(ouvre_acis(), 0);
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         g_ = open_fenetre(200, 800, 200, 600);
         ASSERT_GT(g_, 0);
@@ -521,7 +521,7 @@ class PickOnScreen : public gxtest::Graphics {
         settle();
         enr() = {};
         enr().actif = enr().questions_reelles = true;
-        rstate[285] = 0.01;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;
         const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
         std::copy(vue, vue + 12, ma[g_]);
         np[g_] = 1;

@@ -265,8 +265,8 @@ TEST_F(Import, BodiesBecomeSolidElements)
     api_delent(l[0]);
     api_delent(l[1]);
     ASSERT_EQ(ouvre("I.SAT"), 0);
-    istate[67] = 4;
-    istate[2] = 3;
+    istate[IS_COUCHE] = 4;
+    istate[IS_COULEUR] = 3;
     const int premier = dernier_elt() + 1;
     double x[4];
     EXPECT_EQ(trait_sat(x), 0);

@@ -29,9 +29,9 @@ class Revolution : public aitest::CommandesProfil {
     void SetUp() override
     {
         CommandesProfil::SetUp();
-        bstate[133] = 0;
-        rstate[251] = 0, rstate[122] = 0;
-        istate[138] = 1, istate[139] = 0;
+        bstate[BS_AI_SWP_133] = 0;
+        rstate[RS_AI_SWP_251] = 0, rstate[RS_AI_SWP_122] = 0;
+        istate[IS_AI_SWP_138] = 1, istate[IS_AI_SWP_139] = 0;
     }
     // A revolution written and re-executed: about the element axe (modifier 0) or, when axe is
     // -1, about the typed direction; *err the re-execution's.
@@ -119,10 +119,10 @@ TEST_F(Revolution, APickedAxisThatMoves)
     a_profil();
     P a{-20, 0, 0}, c{-20, 100, 0};
     ASSERT_EQ(ecrit_segmentgeom_s(0, 1400, 0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0, a.data(), c.data(), &axe), 0);
-    const int silence = bstate[141];
-    bstate[141] = 0;
+    const int silence = bstate[BS_SANS_PAUSE];
+    bstate[BS_SANS_PAUSE] = 0;
     ASSERT_EQ(reexec_elt_elt_exec(std::min(r, axe), e, -1, -1, -1), 0);
-    bstate[141] = silence;
+    bstate[BS_SANS_PAUSE] = silence;
     EXPECT_NEAR(aitest::volume(corps(e)), M_PI * ring(20, 30, 5), 1e-6 * M_PI * ring(20, 30, 5));
     b = aitest::boite(e);
     EXPECT_NEAR(b[0], -50, 1e-3);
@@ -196,12 +196,12 @@ TEST_F(Revolution, DialogState)
     const int e = tourne(r, -1, {0, 1, 0}, 45, 3, 1.5, 1, &err);
     ASSERT_EQ(err, 0);
     EXPECT_EQ(affecte_state_acis_revolution(e), 30105);
-    EXPECT_EQ(bstate[133], 1);
-    EXPECT_EQ(rstate[251], 45);
-    EXPECT_EQ(rstate[122], 1.5);
-    EXPECT_EQ(istate[139], 3);
-    EXPECT_EQ(istate[138], 2);
-    rstate[251] = 60, rstate[122] = 0, istate[139] = 0, istate[138] = 1;
+    EXPECT_EQ(bstate[BS_AI_SWP_133], 1);
+    EXPECT_EQ(rstate[RS_AI_SWP_251], 45);
+    EXPECT_EQ(rstate[RS_AI_SWP_122], 1.5);
+    EXPECT_EQ(istate[IS_AI_SWP_139], 3);
+    EXPECT_EQ(istate[IS_AI_SWP_138], 2);
+    rstate[RS_AI_SWP_251] = 60, rstate[RS_AI_SWP_122] = 0, istate[IS_AI_SWP_139] = 0, istate[IS_AI_SWP_138] = 1;
     EXPECT_EQ(reinjecte_state_acis_revolution(e), 30105);
     double d = 0;
     int n = -1;
@@ -212,19 +212,19 @@ TEST_F(Revolution, DialogState)
     l_ent_his(4, &n, e);
     EXPECT_EQ(n, 0);
     // Flag cleared: nothing written.
-    bstate[133] = 0;
-    rstate[251] = 10;
+    bstate[BS_AI_SWP_133] = 0;
+    rstate[RS_AI_SWP_251] = 10;
     reinjecte_state_acis_revolution(e);
     l_dou_his(0, &d, e);
     EXPECT_EQ(d, 60);
     // Another kind: the panel's defaults.
     e_ent_his(0, 30109, e);
-    rstate[251] = 5, istate[139] = 4;
+    rstate[RS_AI_SWP_251] = 5, istate[IS_AI_SWP_139] = 4;
     EXPECT_EQ(affecte_state_acis_revolution(e), 30109);
-    EXPECT_EQ(rstate[251], 0);
-    EXPECT_EQ(istate[139], 0);
-    EXPECT_EQ(istate[138], 1);
-    EXPECT_EQ(bstate[133], 1);
+    EXPECT_EQ(rstate[RS_AI_SWP_251], 0);
+    EXPECT_EQ(istate[IS_AI_SWP_139], 0);
+    EXPECT_EQ(istate[IS_AI_SWP_138], 1);
+    EXPECT_EQ(bstate[BS_AI_SWP_133], 1);
 }
 
 // The monitor by scripted answers: profile, axis and angle at each step, 35 going back one step
@@ -282,8 +282,8 @@ TEST_F(Revolution, TheMonitorFollowsItsAnswers)
         for (const Reponse& x : c.profils) script().reponses.push_back(x);
         for (const Direction& x : c.axes) script_obj().directions.push_back(x);
         for (const Entree& x : c.angles) script_obj().entrees.push_back(x);
-        bstate[133] = c.panneau;
-        rstate[251] = 180;
+        bstate[BS_AI_SWP_133] = c.panneau;
+        rstate[RS_AI_SWP_251] = 180;
         const std::string avant = piece();
         const int dernier = dernier_elt();
         EXPECT_EQ(acis_objet_revolution(30101, 0), c.retour) << c.quoi;
@@ -309,7 +309,7 @@ TEST_F(Revolution, TheMonitorFollowsItsAnswers)
     script() = {};
     script_obj() = {};
     script().actif = true;
-    bstate[133] = 0;
+    bstate[BS_AI_SWP_133] = 0;
     const std::string avant = piece();
     const kit_counts k = kit_live_counts();
     script().reponses = {profils({AGC_REF_PROFIL{point, 0, point, 0}})};
@@ -328,9 +328,9 @@ TEST_F(Revolution, TheMonitorFollowsItsAnswers)
     script().reponses = {profils({p})};
     script_obj().directions = {y};
     script_obj().entrees = {tapees({45})};
-    rstate[251] = 0;
+    rstate[RS_AI_SWP_251] = 0;
     EXPECT_EQ(acis_objet_revolution_modif(30151, e), 30151);
-    EXPECT_EQ(bstate[133], 1);
+    EXPECT_EQ(bstate[BS_AI_SWP_133], 1);
     EXPECT_NEAR(aitest::volume(corps(e)), tour / 4, 1e-6 * tour);
     EXPECT_TRUE(script_obj().entrees.size() == 1u);
     script_obj().entrees.clear();
@@ -347,7 +347,7 @@ TEST_F(Revolution, TheMonitorFollowsItsAnswers)
     script().reponses = {profils({po})};
     script_obj().directions = {y};
     script_obj().entrees = {tapees({0})};
-    bstate[133] = 0;
+    bstate[BS_AI_SWP_133] = 0;
     EXPECT_EQ(acis_objet_revolution(30101, 0), 30101);
     const int s = dernier_elt();
     ASSERT_NE(corps(s), nullptr);

@@ -25,8 +25,8 @@ class ElevationFilaire : public aitest::CommandesProfil {
     void SetUp() override
     {
         CommandesProfil::SetUp();
-        bstate[130] = 0;
-        rstate[168] = rstate[169] = rstate[170] = 0;
+        bstate[BS_AI_ELE_130] = 0;
+        rstate[RS_NORMALE_X] = rstate[RS_NORMALE_Y] = rstate[RS_NORMALE_Z] = 0;
     }
     static int eleve(int profil, P v, int* err)
     {
@@ -103,10 +103,10 @@ TEST_F(ElevationFilaire, APickedVectorFollowsItsElements)
     a_profil();
     P p{60, 0, 0}, q{60, 0, 40};
     ASSERT_EQ(ecrit_segmentgeom_s(0, 1400, 0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0, p.data(), q.data(), &b), 0);
-    const int silence = bstate[141];
-    bstate[141] = 0;
+    const int silence = bstate[BS_SANS_PAUSE];
+    bstate[BS_SANS_PAUSE] = 0;
     ASSERT_EQ(reexec_elt_elt_exec(r, e, -1, -1, -1), 0);
-    bstate[141] = silence;
+    bstate[BS_SANS_PAUSE] = silence;
     const auto x = aitest::boite(e);
     EXPECT_NEAR(x[5], 30, 1e-6);
     EXPECT_NEAR(x[3], 20, 1e-6);
@@ -175,8 +175,8 @@ TEST_F(ElevationFilaire, TheMonitorFollowsItsAnswers)
         script() = {};
         script().actif = true;
         for (const Reponse& x : k.reponses) script().reponses.push_back(x);
-        bstate[130] = k.panneau;
-        rstate[168] = 0, rstate[169] = 0, rstate[170] = 4;
+        bstate[BS_AI_ELE_130] = k.panneau;
+        rstate[RS_NORMALE_X] = 0, rstate[RS_NORMALE_Y] = 0, rstate[RS_NORMALE_Z] = 4;
         const std::string avant = piece();
         const int dernier = dernier_elt();
         EXPECT_EQ(acis_objet_elevation_filaire(30108, 0), k.retour) << k.quoi;
@@ -199,8 +199,8 @@ TEST_F(ElevationFilaire, TheMonitorFollowsItsAnswers)
     script() = {};
     script().actif = true;
     script().reponses = {profils({p})};
-    bstate[130] = 1;
-    rstate[168] = rstate[169] = rstate[170] = 0;
+    bstate[BS_AI_ELE_130] = 1;
+    rstate[RS_NORMALE_X] = rstate[RS_NORMALE_Y] = rstate[RS_NORMALE_Z] = 0;
     const std::string avant = piece();
     const kit_counts kc = kit_live_counts();
     EXPECT_EQ(acis_objet_elevation_filaire(30108, 0), 30108);
@@ -217,19 +217,19 @@ TEST_F(ElevationFilaire, TheMonitorFollowsItsAnswers)
     script().reponses = {profils({p}), points(a, 2, b, 2, 10, 0, 15)};
     EXPECT_EQ(acis_objet_elevation_filaire_modif(30158, picked), 30158);
     EXPECT_EQ(script().appels_vecteur, 1);
-    EXPECT_EQ(bstate[130], 0);
+    EXPECT_EQ(bstate[BS_AI_ELE_130], 0);
     int t = 0;
     l_ent_his(0, &t, picked);
     EXPECT_EQ(t, 30208);
     // Re-editing a typed one loads the vector and takes it from the panel.
     const int e = du_panneau;
-    rstate[170] = 0;
+    rstate[RS_NORMALE_Z] = 0;
     script().reponses = {profils({p})};
     script().appels_vecteur = 0;
     EXPECT_EQ(acis_objet_elevation_filaire_modif(30158, e), 30158);
     EXPECT_EQ(script().appels_vecteur, 0);
-    EXPECT_EQ(bstate[130], 1);
-    EXPECT_EQ(rstate[170], 4);
+    EXPECT_EQ(bstate[BS_AI_ELE_130], 1);
+    EXPECT_EQ(rstate[RS_NORMALE_Z], 4);
     script().actif = false;
 }
 

@@ -100,8 +100,8 @@ class Base : public batest::WorkDir {
         initialise_etats(&genre, dir_.c_str());
         testing::internal::GetCapturedStdout();
         strcpy(sstate[1], dir_.c_str());
-        istate[5] = 0;
-        istate[107] = 0;
+        istate[IS_NB_FENETRES] = 0;
+        istate[IS_DISPOSITION_VUES] = 0;
         avant_ = kit_live_counts();
     }
     void TearDown() override

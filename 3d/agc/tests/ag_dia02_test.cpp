@@ -77,11 +77,11 @@ protected:
         for (int n = 0; n < 8; n++)
             ASSERT_EQ(aj_bdd_elt(), n);
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
-        istate[1] = 0;
-        bstate[485] = 1;  // elements in their own colours
+        istate[IS_MODE_TRACE] = 0;
+        bstate[BS_COULEURS_PROPRES] = 1;  // elements in their own colours
         ag_raz_buffers();
         montre(n_);
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = n_;
         copie_hors_ecran(n_);
     }
@@ -138,7 +138,7 @@ TEST_F(Trace, SegmentIn2DGoesIntoTheCurrentWindowInItsColour)
 {
     double a[3] = {20, 30, 0}, b[3] = {220, 130, 0};
     EXPECT_EQ(agt_trace_segment(0, a, b, 4), 0);
-    EXPECT_EQ(istate[75], istate[2]) << "the pending colour is used once";
+    EXPECT_EQ(istate[IS_ATTR_COULEUR], istate[IS_COULEUR]) << "the pending colour is used once";
     Pixels s = dessin();
     ASSERT_FALSE(s.empty());
     EXPECT_TRUE(pres_du_segment(s, 20, 30, 220, 130, 1.5));
@@ -236,7 +236,7 @@ TEST_F(Trace, ElementDrawnWithTheModeOfTheBuffers)
     bufi[1] = 128;
     remplit_autres_buffers();
     EXPECT_EQ(agt_trace_elt(2), 1);
-    EXPECT_EQ(istate[1], 0);
+    EXPECT_EQ(istate[IS_MODE_TRACE], 0);
     EXPECT_TRUE(Buffers::lit().vides());
     Pixels une = dessin();
     ASSERT_FALSE(une.empty());
@@ -277,7 +277,7 @@ TEST_F(Trace, ElementKinds)
             EXPECT_TRUE(Buffers::lit().vides());
         else
             EXPECT_TRUE(Buffers::lit() == avant) << "nothing drawn: buffers as they were";
-        EXPECT_EQ(istate[1], 0);
+        EXPECT_EQ(istate[IS_MODE_TRACE], 0);
         ag_raz_buffers();
     }
 }
@@ -339,8 +339,8 @@ TEST_F(Trace, RequestKindsReachTheirRoutines)
         remplit_autres_buffers();
         EXPECT_EQ(agt_trace(c.genre, 2, t), 0);
         EXPECT_TRUE(Buffers::lit().vides());
-        EXPECT_EQ(istate[1], 0);
-        EXPECT_EQ(istate[75], istate[2]);
+        EXPECT_EQ(istate[IS_MODE_TRACE], 0);
+        EXPECT_EQ(istate[IS_ATTR_COULEUR], istate[IS_COULEUR]);
         const bool marque =
             c.routine && (strcmp(c.routine, "plfl_3d") == 0 || strcmp(c.routine, "plvecteur_3d") == 0 ||
                           strcmp(c.routine, "plcoincidence_3d") == 0 || strcmp(c.routine, "plpolygone") == 0 ||
@@ -500,7 +500,7 @@ protected:
     // Segments 1 - 2 - 3 chained; closed, 3 leads back to 1.
     void chaine(bool fermee)
     {
-        istate[14] = 4;  // the profile colour, a visible one
+        istate[IS_BA_PAR_14] = 4;  // the profile colour, a visible one
         segment(1, 10, 10, 200, 10);
         segment(2, 200, 10, 200, 150);
         segment(3, 200, 150, 10, 150);
@@ -549,7 +549,7 @@ TEST_F(Profil, NoProfileLeavesEverythingAsItWas)
         EXPECT_EQ(agt_trace_profil(profil), 0);
         EXPECT_TRUE(Buffers::lit() == avant);
         EXPECT_TRUE(dessin().empty());
-        EXPECT_EQ(istate[1], 0);
+        EXPECT_EQ(istate[IS_MODE_TRACE], 0);
         ag_raz_buffers();
     }
 }
@@ -597,10 +597,10 @@ TEST_F(Trace, RedrawOfEveryWindowFramesThemLastFirst)
     // The window order: m, then n_, then p.
     if (!ordfen)
         initialise_ordfen();
-    const int nb = istate[5];
+    const int nb = istate[IS_NB_FENETRES];
     int anciens[4];
     memcpy(anciens, ordfen, sizeof anciens);
-    istate[5] = 3;
+    istate[IS_NB_FENETRES] = 3;
     ordfen[1] = m;
     ordfen[2] = n_;
     ordfen[3] = p;
@@ -620,10 +620,10 @@ TEST_F(Trace, RedrawOfEveryWindowFramesThemLastFirst)
         cadre_defaut[w] = etendue(w, -80, 80, -60, 60);
         etendue(w, 0, 1, 0, 1);
     }
-    rstate[5] = -80;
-    rstate[6] = 80;
-    rstate[7] = -60;
-    rstate[8] = 60;
+    rstate[RS_ZONE_XMIN] = -80;
+    rstate[RS_ZONE_XMAX] = 80;
+    rstate[RS_ZONE_YMIN] = -60;
+    rstate[RS_ZONE_YMAX] = 60;
     for (int w : ordre) {
         montre(w);
         memozi[w][0] = 1;  // as the start-up leaves the zoom memories
@@ -697,7 +697,7 @@ TEST_F(Trace, RedrawOfEveryWindowFramesThemLastFirst)
     EXPECT_EQ(memozi[p][0], std::min(6, compte + 1));
     EXPECT_NEAR((get_xut_min(p) + get_xut_max(p)) / 2, 2, 1e-9);
     EXPECT_EQ(vue(m), cadre_defaut[m]) << "the other windows keep their extent";
-    istate[5] = nb;
+    istate[IS_NB_FENETRES] = nb;
     memcpy(ordfen, anciens, sizeof anciens);
 }
 

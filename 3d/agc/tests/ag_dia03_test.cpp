@@ -33,7 +33,7 @@ protected:
         script_recherche = SCRIPT_RECHERCHE{};
         recherche_scriptee = true;
         ag_raz_buffers();
-        istate[67] = 42;
+        istate[IS_COUCHE] = 42;
     }
     void TearDown() override
     {

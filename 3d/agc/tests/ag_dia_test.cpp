@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
         ASSERT_GE(Zone_info.Bou_mess.nobou, 0) << "no message line";
@@ -564,8 +564,8 @@ protected:
             ASSERT_EQ(e_type(types[n], n), 1);
             ASSERT_EQ(e_plan(20 + n, n), 1);
         }
-        istate[67] = 42;
-        istate[159] = g_;
+        istate[IS_COUCHE] = 42;
+        istate[IS_FENETRE_ACTIVE] = g_;
         script_recherche = {};
         recherche_scriptee = true;
     }
@@ -761,8 +761,8 @@ TEST_F(Pick, CommonPoint)
     digit_scripte = DigitScripte{};
     AGT_RECHERCHE r;
     memset(&r, 0, sizeof r);
-    bstate[14] = 0;
-    rstate[2] = 7;
+    bstate[BS_POLAIRE] = 0;
+    rstate[RS_ALTITUDE] = 7;
     int code = joue([&] { return agt_point_commun(&r); }, [&] { saisit("5;6"); });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(digit_scripte.appels, 0);

@@ -578,10 +578,10 @@ TEST_F(Input, AltitudeAndDepth)
     agc_annule_profil(MAXELT_gen);
 
     // From the state: no prompt for either.
-    bstate[112] = 1;
-    rstate[2] = 12.5;
-    bstate[113] = 1;
-    rstate[127] = 3.25;
+    bstate[BS_GE_HAC_112] = 1;
+    rstate[RS_ALTITUDE] = 12.5;
+    bstate[BS_AG_PRO_113] = 1;
+    rstate[RS_AG_PRO_127] = 3.25;
     demandes.clear();
     EXPECT_EQ(lance({pick(1, 0), choix(1), pick(9, 0), choix(1)}), 0);
     EXPECT_EQ(demandes.size(), 4u);
@@ -692,8 +692,8 @@ TEST_F(Input, BackFromTheApproachRunsTheProfileAgain)
 TEST_F(Input, LassoBuildsTheProfilesInTheBox)
 {
     // Segments and arcs may be picked; the mask keeps both switches.
-    bstate[9] = bstate[10] = 1;
-    istate[63] = 2;
+    bstate[BS_DROITE] = bstate[BS_CERCLE] = 1;
+    istate[IS_PROFIL] = 2;
     // s1 stored from (10, 0) to the origin: the chain found from it runs clockwise.
     double inverse[12] = {10, 0, 0, 0, 0, 0};
     e_tabfca(1, 12, inverse, s1);
@@ -744,7 +744,7 @@ TEST_F(Input, LassoBuildsTheProfilesInTheBox)
     // Switches off: the window shows no segment or arc, so neither the box nor the nearest
     // search finds one; nothing is linked.
     const auto sans = libres();
-    bstate[9] = bstate[10] = 0;
+    bstate[BS_DROITE] = bstate[BS_CERCLE] = 0;
     EXPECT_EQ(lance_boite({pick(2, -2)}, {{2, -2}, {16, 12}}), 0);
     EXPECT_EQ(s.nbprof, 0);
     EXPECT_EQ(liens(), sans);
@@ -760,7 +760,7 @@ TEST_F(Input, LassoBuildsTheProfilesInTheBox)
 TEST_F(Input, PlaneStepTakesTheMachiningPlane)
 {
     s.plan = 1;
-    istate[35] = 0;
+    istate[IS_PLAN_ACTIF] = 0;
     EXPECT_EQ(lance({pick(1, 0), choix(1), pick(9, 0), choix(1)}), 0);
     EXPECT_EQ(s.nbprof, 1);
     EXPECT_GE(s.nplanusi, 0);
@@ -768,7 +768,7 @@ TEST_F(Input, PlaneStepTakesTheMachiningPlane)
     // A negative work plane refuses the plane: the dialogue ends with 17, nothing linked.
     agc_desalloue_saisie_profil(&s);
     const auto avant = libres();
-    istate[35] = -3;
+    istate[IS_PLAN_ACTIF] = -3;
     EXPECT_EQ(lance({pick(1, 0), choix(1), pick(9, 0), choix(1)}), 17);
     EXPECT_EQ(s.nbprof, 0);
     EXPECT_EQ(liens(), avant);
@@ -782,7 +782,7 @@ TEST_F(Input, PlaneOfWork)
     };
     for (Case k : {Case{1, 0, 0, 0, 0}, Case{0, 0, 0, 0, 0}, Case{1, 0, 10, 0, 0},
                    Case{1, 0, 0, -1, 17}, Case{1, 0, 7, 0, 17}}) {
-        istate[35] = k.plan_etat;
+        istate[IS_PLAN_ACTIF] = k.plan_etat;
         bufi[0] = k.mode;
         bufi[1] = k.controle;
         bufi[3] = k.attendu;

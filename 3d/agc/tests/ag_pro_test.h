@@ -98,10 +98,10 @@ protected:
         pixel_units(fen_);
         // The window alone on the screen, showing the database along plane 0 in the base view:
         // the display's marks reach it.
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = fen_;
         indfen[fen_] = 0;
-        istate[38] = 0;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
         bd[fen_] = indice_passerelle_bdd();
         np[fen_] = 0;
         const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -118,8 +118,8 @@ protected:
         for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
             bstate[d] = 1;
         memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
-        bstate[485] = 1;  // elements in their own colours
-        istate[14] = 4;   // the profile colour, a visible one
+        bstate[BS_COULEURS_PROPRES] = 1;  // elements in their own colours
+        istate[IS_BA_PAR_14] = 4;   // the profile colour, a visible one
         agc_raz_buf();
         settle();
     }

@@ -149,7 +149,7 @@ bool prepare()
     static bool ok = [] {
         if (alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT) != 0 || alloue_init(nullptr) != 0) return false;
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
-        istate[11] = MAXELT_gen;
+        istate[IS_ELEMENT_SUITE] = MAXELT_gen;
         return true;
     }();
     return ok;

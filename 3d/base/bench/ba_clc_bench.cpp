@@ -18,7 +18,7 @@ void load_names()
     // The shipped names, found from this source file in the tree.
     std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "../../../data/msg";
     snprintf(sstate[6], LONG_SSTATE, "%s", dir.c_str());
-    rstate[9] = 1.0;
+    rstate[RS_COEF_UNITE] = 1.0;
     config_calculatrice();
 }
 

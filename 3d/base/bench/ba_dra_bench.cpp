@@ -71,7 +71,7 @@ struct Piece {
         traite_bdd_dra(0, dernier_elt());
         cree_bdd_dra();
         const int w = f.n;
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = w;
         indfen[w] = 0;
         bd[w] = indice_passerelle_bdd();

@@ -54,7 +54,7 @@ struct Piece {
             fprintf(stderr, "no display cache\n");
             return;
         }
-        bstate[141] = 1;
+        bstate[BS_SANS_PAUSE] = 1;
         base = aj_bdd_elt();
         e_type(2, base);
         place_base(0);

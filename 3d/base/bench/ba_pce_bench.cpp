@@ -68,7 +68,7 @@ struct Piece {
         ::close(garde);
         ::close(nul);
         std::strcpy(sstate[1], dir.c_str());
-        istate[5] = 0;
+        istate[IS_NB_FENETRES] = 0;
         init_undo();
     }
     void rouvre()

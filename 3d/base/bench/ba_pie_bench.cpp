@@ -79,10 +79,10 @@ struct Piece {
         if (fenetre < 1) return;
         const int w = fenetre;
         for (int k = -7; k <= 17; k++) ordfen[k] = k;
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = w;
-        istate[159] = w;
-        istate[38] = 0;
+        istate[IS_FENETRE_ACTIVE] = w;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
         indfen[w] = 0;
         bd[w] = indice_passerelle_bdd();
         np[w] = bp[w] = bc[w] = bn[w] = bt[w] = 0;

@@ -57,16 +57,16 @@ struct Piece {
         traite_bdd_dra(0, dernier_elt());
         const int w = f.n;
         for (int k = -7; k <= 17; k++) ordfen[k] = k;
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = w;
-        istate[159] = w;
-        istate[38] = 0;
+        istate[IS_FENETRE_ACTIVE] = w;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
         indfen[w] = 0;
         bd[w] = indice_passerelle_bdd();
         np[w] = bp[w] = bc[w] = bn[w] = bt[w] = 0;
         bf[w] = gl[w] = 1;
         gi[w] = di[w] = cl[w] = 0;
-        bstate[25] = 0;
+        bstate[BS_AXES_ORIGINE_PLANS] = 0;
         gxbench::montre_tout(w);
         select_fenetre(w);
         setscale(0, 1000, 0, 1000);
@@ -77,13 +77,13 @@ struct Piece {
         plot.dim[3] = 11880;
         plot.pas = 25;
         plot.nbpen = 8;
-        istate[260] = 8;
-        bstate[284] = 1;
-        istate[207] = 0;
-        istate[293] = 16;
-        istate[203] = istate[204] = 1;
-        rstate[9] = 1;
-        bstate[100] = 0;
+        istate[IS_COULEURS_PERIPHERIQUE] = 8;
+        bstate[BS_SORTIE_TRACEUR] = 1;
+        istate[IS_BA_PLT_207] = 0;
+        istate[IS_BA_PLT_293] = 16;
+        istate[IS_ECHELLE_NUMERATEUR] = istate[IS_ECHELLE_DENOMINATEUR] = 1;
+        rstate[RS_COEF_UNITE] = 1;
+        bstate[BS_GD_FICHE_100] = 0;
         char modele[] = "/tmp/zvplotbenchXXXXXX";
         if (!mkdtemp(modele)) return;
         dossier = modele;
@@ -171,7 +171,7 @@ void BM_PlotPenByPen(benchmark::State& state)
         state.SkipWithError("no X server or no memory for the piece");
         return;
     }
-    bstate[361] = 1;
+    bstate[BS_BA_PLT_361] = 1;
     for (auto _ : state) {
         moniteurtraceur(82, 0);
         state.PauseTiming();
@@ -188,7 +188,7 @@ void BM_PlotOnePass(benchmark::State& state)
         state.SkipWithError("no X server or no memory for the piece");
         return;
     }
-    bstate[361] = 0;
+    bstate[BS_BA_PLT_361] = 0;
     const int w = gxbench::fenetre().n;
     double cadre[4];
     recup_cadre_traceur(cadre);

@@ -69,16 +69,16 @@ struct Piece {
         const int w = f.n;
         for (int k = -7; k <= 17; k++)
             ordfen[k] = k;
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = w;
-        istate[159] = w;
-        istate[38] = 0;
-        istate[23] = 2;
-        istate[197] = -1;
-        bstate[24] = 1;
-        bstate[56] = 1;
-        bstate[18] = bstate[54] = bstate[25] = 0;
-        istate[9] = 0;
+        istate[IS_FENETRE_ACTIVE] = w;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
+        istate[IS_COULEUR_FONCTION] = 2;
+        istate[IS_FENETRE_FEUILLE] = -1;
+        bstate[BS_REDESSIN_AUTO] = 1;
+        bstate[BS_TRACE_CONTENU] = 1;
+        bstate[BS_AXES_VISIBLES] = bstate[BS_POLES] = bstate[BS_AXES_ORIGINE_PLANS] = 0;
+        istate[IS_GENRE_GRILLE] = 0;
         indfen[w] = 0;
         bd[w] = indice_passerelle_bdd();
         np[w] = bp[w] = bc[w] = bn[w] = bt[w] = 0;

@@ -104,7 +104,7 @@ TEST_F(DisplayBufferWindow, ConfirmKeepsTheTypedValues)
         clic();
     });
     EXPECT_EQ(r, 1);
-    EXPECT_EQ(bstate[0], 1);
+    EXPECT_EQ(bstate[BS_VALIDATION_FENETRE_ITEM], 1);
     EXPECT_EQ(istate[compte_.indice], 4);
     EXPECT_STREQ(sstate[nom_.indice], "first");
 }
@@ -120,7 +120,7 @@ TEST_F(DisplayBufferWindow, CancelGivesZeroWhateverWasSet)
         clic();
     });
     EXPECT_EQ(r, 0);
-    EXPECT_EQ(bstate[0], 0);
+    EXPECT_EQ(bstate[BS_VALIDATION_FENETRE_ITEM], 0);
 }
 
 }  // namespace
@@ -210,7 +210,7 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
         // The message band with its entry field.
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
         g_ = open_fenetre(200, 800, 200, 600);

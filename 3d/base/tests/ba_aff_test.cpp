@@ -177,7 +177,7 @@ TEST_F(DisplayBuffer, TheChangeHandlerKeepsDomains)
         {3, reel.indice, 0, 9.0, "", 7, 99, 1.25},  // the mode does not lift a real's test
         {2, 40, 3, 0, "", 7, 99, 1.25},             // a slot that is no item's
     };
-    const int ancien40 = istate[40];
+    const int ancien40 = istate[IS_GD_PAGES_40];
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     for (const auto& c : cases) {
@@ -188,16 +188,16 @@ TEST_F(DisplayBuffer, TheChangeHandlerKeepsDomains)
     }
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(istate[40], ancien40);
+    EXPECT_EQ(istate[IS_GD_PAGES_40], ancien40);
     pmaj_mod_aff(0, texte.indice, 0, 0, "typed text");
     EXPECT_STREQ(sstate[texte.indice], "typed text");
     pmaj_mod_aff(1, drapeau.indice, 1, 0, "");
     EXPECT_EQ(bstate[drapeau.indice], 1);
     // The two buttons end the dialog: 1 confirms, 2 cancels whatever else was set.
     pmaj_mod_aff(1, 1, 1, 0, "");
-    EXPECT_EQ(bstate[0], 1);
+    EXPECT_EQ(bstate[BS_VALIDATION_FENETRE_ITEM], 1);
     pmaj_mod_aff(1, 2, 1, 0, "");
-    EXPECT_EQ(bstate[0], 0);
+    EXPECT_EQ(bstate[BS_VALIDATION_FENETRE_ITEM], 0);
     PROC_AFFICHE t;
     EXPECT_EQ(ptest_indice_tampon_aff(1, 1, &t), 1);
     EXPECT_EQ(ptest_indice_tampon_aff(2, reel.indice, &t), reel.indice == entier.indice ? 1 : 0);
@@ -235,12 +235,12 @@ TEST_F(DisplayBuffer, WindowSize)
             for (PROC_AFFICHE a : c.lignes[r])
                 ASSERT_EQ(pajout_tampon_aff(r == 0 ? 1 : 0, &a), 0);
         }
-        bstate[0] = bstate[1] = bstate[2] = 1;
+        bstate[BS_VALIDATION_FENETRE_ITEM] = bstate[BS_GRILLE] = bstate[BS_HORAIRE] = 1;
         int w = 0, h = 0;
         EXPECT_EQ(pcree_item_tampon_aff(&w, &h), 0);
         EXPECT_EQ(w, c.largeur) << "case " << n;
         EXPECT_EQ(h, c.hauteur) << "case " << n;
-        EXPECT_EQ(bstate[0] + bstate[1] + bstate[2], 0);
+        EXPECT_EQ(bstate[BS_VALIDATION_FENETRE_ITEM] + bstate[BS_GRILLE] + bstate[BS_HORAIRE], 0);
         ++n;
     }
 }

@@ -62,15 +62,15 @@ protected:
         testing::internal::GetCapturedStdout();
         strcpy(sstate[1], dir_.c_str());
         strcpy(sstate[7], dir_.c_str());
-        istate[48] = 0;
-        istate[4] = 0;
-        bstate[30] = 0;
-        affecte_tolc(rstate[4], 1e-8, 4 * atan(1.0), 999999999.9);
+        istate[IS_SANS_ECRITURE_PIECE] = 0;
+        istate[IS_GENRE_TRAVAIL] = 0;
+        bstate[BS_SUPERPOSITION] = 0;
+        affecte_tolc(rstate[RS_TOLERANCE], 1e-8, 4 * atan(1.0), 999999999.9);
         // The piece holds exactly its first 12 elements.
         while (dernier_elt() < 11)
             e_type(1, aj_bdd_elt());
         zstate[0] = -10, zstate[1] = 250, zstate[2] = -5.5, zstate[3] = 120;
-        rstate[4] = 0.0001, rstate[9] = 1, rstate[10] = 1;
+        rstate[RS_TOLERANCE] = 0.0001, rstate[RS_COEF_UNITE] = 1, rstate[RS_COEF_DIMENSION] = 1;
     }
     void nouvelle_piece()
     {
@@ -299,10 +299,10 @@ TEST_F(AsciiDump, SwitchedOffOrFailingWritesNothing)
 {
     element(1, 3, 0, 5, {1, 2, 3}, "P1");
     const auto avant = piece();
-    istate[48] = 1;
+    istate[IS_SANS_ECRITURE_PIECE] = 1;
     EXPECT_EQ(ecrit_bdd_asc(dir_.c_str(), "DUMP.ASG", "X"), 1);
     EXPECT_FALSE(fs::exists(dir_ / "DUMP.ASG"));
-    istate[48] = 0;
+    istate[IS_SANS_ECRITURE_PIECE] = 0;
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     EXPECT_EQ(ecrit_bdd_asc((dir_ / "absent").c_str(), "DUMP.ASG", "X"), 0);
@@ -346,7 +346,7 @@ TEST_F(AsciiDump, ReadBackGivesTheSameElements)
     ASSERT_EQ(ecrit_bdd_asc(dir_.c_str(), "DUMP.ASG", "THE PIECE"), 1);
     nouvelle_piece();
     zstate[0] = zstate[1] = zstate[2] = zstate[3] = 0;
-    rstate[4] = 0.01, rstate[9] = 2, rstate[10] = 3;
+    rstate[RS_TOLERANCE] = 0.01, rstate[RS_COEF_UNITE] = 2, rstate[RS_COEF_DIMENSION] = 3;
     char nom[ASC_TAILLE_NOM] = "";
     ASSERT_EQ(lire_bdd_asc(dir_.c_str(), "DUMP.ASG", nom), 1);
     EXPECT_STREQ(nom, "THE PIECE");
@@ -358,11 +358,11 @@ TEST_F(AsciiDump, ReadBackGivesTheSameElements)
         EXPECT_EQ(zstate[4 * g + 2], -5.5);
         EXPECT_EQ(zstate[4 * g + 3], 120);
     }
-    EXPECT_EQ(rstate[4], 0.0001);
+    EXPECT_EQ(rstate[RS_TOLERANCE], 0.0001);
     EXPECT_EQ(tolC, 0.0001);
     EXPECT_EQ(tolc_bdd_uni_gen[indpiece_bdd], 0.0001);
-    EXPECT_EQ(rstate[9], 1);
-    EXPECT_EQ(rstate[10], 1);
+    EXPECT_EQ(rstate[RS_COEF_UNITE], 1);
+    EXPECT_EQ(rstate[RS_COEF_DIMENSION], 1);
 }
 
 // An interface file written by hand: dimensions are ignored, colours come as the file names
@@ -385,7 +385,7 @@ TEST_F(AsciiDump, InterfaceFilesWrittenByHand)
     const std::vector<double> p{1, 2, 3, 0, 0, 0, 0, 0, 0};
     const std::vector<Elt> deux{{1, 9, 4, "A", p}, {2, 15, 2, "B", p}};
     EXPECT_EQ(piece(), deux);
-    EXPECT_EQ(rstate[4], 0.002);
+    EXPECT_EQ(rstate[RS_TOLERANCE], 0.002);
     // A broken record after one good element: the good one stays, nothing else is made.
     const std::string mauvais = tete + bloc("POINT", "GREEN ", 3, "C") + "SEGMENT\nNO COLOUR\n" + fin;
     std::ofstream(dir_ / "BAD.ASC") << mauvais;
@@ -429,14 +429,14 @@ TEST_F(AsciiDump, AScaleThatCannotBeOneIsNotTaken)
     tete.replace(tete.find("TOLER: 1.000000000000000e-04"), 28, "TOLER: 0.000000000000000e+00");
     tete.replace(tete.find("UNIT : 1.000000000000000e+00"), 28, "UNIT :-2.000000000000000e+00");
     std::ofstream(dir_ / "ZERO.ASC") << tete << fin;
-    rstate[4] = 0.0005, rstate[9] = 1.5, rstate[10] = 2.5;
+    rstate[RS_TOLERANCE] = 0.0005, rstate[RS_COEF_UNITE] = 1.5, rstate[RS_COEF_DIMENSION] = 2.5;
     tolC = 0.0005;
     char nom[ASC_TAILLE_NOM];
     ASSERT_EQ(lire_bdd_asc(dir_.c_str(), "ZERO.ASC", nom), 1);
-    EXPECT_EQ(rstate[4], 0.0005);
+    EXPECT_EQ(rstate[RS_TOLERANCE], 0.0005);
     EXPECT_EQ(tolC, 0.0005);
-    EXPECT_EQ(rstate[9], 1.5);
-    EXPECT_EQ(rstate[10], 1.0);
+    EXPECT_EQ(rstate[RS_COEF_UNITE], 1.5);
+    EXPECT_EQ(rstate[RS_COEF_DIMENSION], 1.0);
 }
 
 TEST(VersionDates, DecodedAsMonthAndYear)
@@ -529,9 +529,9 @@ TEST_F(AsciiDump, PieceCharacteristicsCountByKind)
                          110, 125, 150, 169, 200, 201, 210, 202, 27, 4, 170};
     for (int t : types) element(t, 1, 0, 0, {}, "E");
     sup_bdd_elt(element(1, 1, 0, 0, {}, "DELETED"));
-    istate[35] = 1;
+    istate[IS_PLAN_ACTIF] = 1;
     for (int i = 161; i <= 179; ++i) istate[i] = 77;
-    bstate[268] = bstate[269] = bstate[270] = 0;
+    bstate[BS_CARAC_COUCHE_ACTIVE] = bstate[BS_CARAC_MATERIAU_ACTIF] = bstate[BS_CARAC_PLAN_ACTIF] = 0;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(caracteristique_piece(470, 0), 0);
@@ -543,15 +543,15 @@ TEST_F(AsciiDump, PieceCharacteristicsCountByKind)
     // Only the active layer: the others are counted nowhere, not even in the total.
     const int autre = element(1, 1, 0, 9, {}, "OTHER LAYER");
     (void)autre;
-    istate[67] = 0;
-    bstate[268] = 1;
+    istate[IS_COUCHE] = 0;
+    bstate[BS_CARAC_COUCHE_ACTIVE] = 1;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     caracteristique_piece(470, 0);
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(std::vector<int>(istate + 161, istate + 180), attendu);
-    bstate[268] = 0;
+    bstate[BS_CARAC_COUCHE_ACTIVE] = 0;
 }
 
 }  // namespace

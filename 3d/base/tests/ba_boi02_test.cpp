@@ -268,13 +268,13 @@ TEST_F(SelectionBox, AxisRefusedPieceUnchanged)
 TEST_F(SelectionBox, MarkAndDelete)
 {
     const int a = seg(10, 10, 50, 10), c = seg(200, 10, 250, 10);
-    istate[11] = a;
+    istate[IS_ELEMENT_SUITE] = a;
     box(0, 0, 100, 100);
     EXPECT_EQ(ecr_eff_bit_mani(2, &b_), 0);
     EXPECT_FALSE(valid_elt(a));
     EXPECT_TRUE(valid_elt(c));
     EXPECT_FALSE(l_manip(c));
-    EXPECT_EQ(istate[11], MAXELT_gen);
+    EXPECT_EQ(istate[IS_ELEMENT_SUITE], MAXELT_gen);
 }
 
 // Each clearing service clears its kinds only and empties the order table.

@@ -37,7 +37,7 @@ protected:
         strcpy(sstate[1], dir_.c_str());
         strcpy(sstate[3], (dir_ / "ini").c_str());
         ASSERT_EQ(alloue_tampon_state_gfx(), 1);
-        affecte_tolc(rstate[4], 1e-8, 4 * atan(1.0), 999999999.9);
+        affecte_tolc(rstate[RS_TOLERANCE], 1e-8, 4 * atan(1.0), 999999999.9);
     }
     void TearDown() override
     {
@@ -70,18 +70,18 @@ TEST_F(Configuration, ItemsAndTheirOrder)
 
 TEST_F(Configuration, SavingUnderAnotherNameRewritesTheDefault)
 {
-    istate[345] = 3;
+    istate[IS_NB_FENETRES_DEMARRAGE] = 3;
     ASSERT_EQ(ecrit_fichier_config_nom(dir_.c_str(), "MINE.CFG"), 0);
     const std::string mine = lu(dir_ / "MINE.CFG");
     EXPECT_EQ(lu(dir_ / "DEFAULT.CFG"), mine);
     EXPECT_NE(mine.find("   |ISTATE|345|3|\n"), std::string::npos);
     EXPECT_EQ(mine.find("|ISTATE|12|"), std::string::npos);
     // Loading another file applies it and rewrites the default.
-    istate[345] = 5;
+    istate[IS_NB_FENETRES_DEMARRAGE] = 5;
     ASSERT_EQ(ecrit_fichier_config_nom(dir_.c_str(), "OTHER.CFG"), 0);
-    istate[345] = 1;
+    istate[IS_NB_FENETRES_DEMARRAGE] = 1;
     ASSERT_EQ(lit_fichier_config_nom(dir_.c_str(), "OTHER.CFG", 1), 0);
-    EXPECT_EQ(istate[345], 5);
+    EXPECT_EQ(istate[IS_NB_FENETRES_DEMARRAGE], 5);
     EXPECT_NE(lu(dir_ / "DEFAULT.CFG").find("   |ISTATE|345|5|\n"), std::string::npos);
     EXPECT_EQ(lit_fichier_config_nom(dir_.c_str(), "NONE.CFG", 1), 1);
 }
@@ -97,14 +97,14 @@ TEST_F(Configuration, TheEnvironmentWinsOverTheFile)
     EXPECT_EQ(init_config(), 0);
     EXPECT_EQ(std::string(sstate[49]), (dir_ / "frommat").string());
     // Only integer 345 in mode 3.
-    istate[345] = 9;
-    istate[238] = 77;
+    istate[IS_NB_FENETRES_DEMARRAGE] = 9;
+    istate[IS_DOUBLE_CLIC] = 77;
     ecrit_fichier_config();
-    istate[345] = 1;
-    istate[238] = 1;
+    istate[IS_NB_FENETRES_DEMARRAGE] = 1;
+    istate[IS_DOUBLE_CLIC] = 1;
     lit_fichier_config_nom(sstate[1], "DEFAULT.CFG", 3);
-    EXPECT_EQ(istate[345], 9);
-    EXPECT_EQ(istate[238], 1);
+    EXPECT_EQ(istate[IS_NB_FENETRES_DEMARRAGE], 9);
+    EXPECT_EQ(istate[IS_DOUBLE_CLIC], 1);
 }
 
 TEST_F(Configuration, HandlerLimits)
@@ -134,16 +134,16 @@ TEST_F(Configuration, HandlerLimits)
             EXPECT_EQ(rstate[c.item], c.attendu_r) << c.item << " " << c.reel;
     }
     // The icon size choice computes the icon width and height.
-    istate[244] = 1;
+    istate[IS_TAILLE_ICONES] = 1;
     maj_state_config(2, 244, 0, 4, 0, nullptr, 0, nullptr);
-    EXPECT_EQ(istate[242], 32);
-    EXPECT_EQ(istate[243], 32);
+    EXPECT_EQ(istate[IS_LARGEUR_ICONE], 32);
+    EXPECT_EQ(istate[IS_HAUTEUR_ICONE], 32);
     maj_state_config(2, 244, 0, 5, 0, nullptr, 0, nullptr);
-    EXPECT_EQ(istate[244], 4);
+    EXPECT_EQ(istate[IS_TAILLE_ICONES], 4);
     // Loaded values are claimed and left as they are.
-    istate[345] = 7;
+    istate[IS_NB_FENETRES_DEMARRAGE] = 7;
     EXPECT_EQ(maj_state_config(2, 345, 0, 3, 0, nullptr, 1, nullptr), 1);
-    EXPECT_EQ(istate[345], 7);
+    EXPECT_EQ(istate[IS_NB_FENETRES_DEMARRAGE], 7);
     // A typed directory that does not resolve is refused.
     char t[80] = "/no/such/directory";
     strcpy(sstate[61], "keep");
@@ -159,24 +159,24 @@ TEST_F(Configuration, HandlerLimits)
 
 TEST_F(Configuration, InitialisationFiles)
 {
-    istate[100] = 42;
+    istate[IS_BA_CFG_100] = 42;
     strcpy(sstate[95], "");
     ASSERT_EQ(ecrit_init_nom(sstate[3], "MY.INI"), 0);
-    istate[100] = 43;
+    istate[IS_BA_CFG_100] = 43;
     strcpy(sstate[95], "MY.INI");
     ASSERT_EQ(ecrit_init(), 0);
-    istate[100] = 1;
+    istate[IS_BA_CFG_100] = 1;
     sstate[95][0] = 0;
     // DEFAULT.INI names MY.INI in the initialisation directory: its values are loaded.
     EXPECT_EQ(lecture_init_stocke(), 0);
-    EXPECT_EQ(istate[100], 42);
+    EXPECT_EQ(istate[IS_BA_CFG_100], 42);
     // A named file that is missing loads no values.
     // (The name loaded last is what DEFAULT.INI records: write the file by hand.)
     strcpy(sstate[95], "GONE.INI");
     ASSERT_EQ(ecrit_init_nom(sstate[1], "DEFAULT.INI"), 0);
-    istate[100] = 1;
+    istate[IS_BA_CFG_100] = 1;
     EXPECT_EQ(lecture_init_stocke(), 0);
-    EXPECT_EQ(istate[100], 1);
+    EXPECT_EQ(istate[IS_BA_CFG_100], 1);
     for (int item : {95, 75, 76, 77, 94})
         strcpy(sstate[item], "X");
     reinit_init_default(30035, 0);

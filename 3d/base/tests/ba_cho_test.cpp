@@ -131,7 +131,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
         g_ = open_fenetre(200, 800, 200, 600);
@@ -143,12 +143,12 @@ protected:
         ouvre(200);
         if (HasFatalFailure())
             return;
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = g_;
-        istate[10] = 13;
-        istate[23] = 2;
-        istate[38] = 0;
-        istate[197] = -1;
+        istate[IS_COULEUR_OPTION_ALLUMEE] = 13;
+        istate[IS_COULEUR_FONCTION] = 2;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
+        istate[IS_FENETRE_FEUILLE] = -1;
         nombinter = noetat_com = 0;
         script_recherche = SCRIPT_RECHERCHE{};
         recherche_scriptee = true;
@@ -223,7 +223,7 @@ protected:
         ASSERT_GT(*w3, 0);
         for (int w : {*w3, *w2, g_})
             batest::fenetre_ouverte(w);
-        istate[5] = 3;
+        istate[IS_NB_FENETRES] = 3;
         ordfen[1] = g_;
         ordfen[2] = *w2;
         ordfen[3] = *w3;
@@ -271,28 +271,28 @@ TEST_F(Choices, TypedValuesSetTheirItemOrKeepIt)
         std::function<void(Etat&)> attendu;
         std::vector<int> erreurs;
     } cas[] = {
-        {"layer 255.7", choix_no_couche, 30013, "255.7", [] { istate[67] = 3; },
+        {"layer 255.7", choix_no_couche, 30013, "255.7", [] { istate[IS_COUCHE] = 3; },
          [](Etat& e) {
              EXPECT_EQ(voisins_appels["maj_nom_couche_active"], std::vector<int>{255});
              e.i[67] = 255;
          }, {}},
-        {"layer 256 kept", choix_no_couche, 30013, "256", [] { istate[67] = 3; },
+        {"layer 256 kept", choix_no_couche, 30013, "256", [] { istate[IS_COUCHE] = 3; },
          [](Etat&) { EXPECT_EQ(voisins_appels["maj_nom_couche_active"], std::vector<int>{3}); }, {}},
-        {"material 0 kept", choix_no_force, 30017, "0", [] { istate[74] = 7; },
+        {"material 0 kept", choix_no_force, 30017, "0", [] { istate[IS_MATERIAU] = 7; },
          [](Etat&) { EXPECT_EQ(voisins_appels["maj_nom_materiau_actif"], std::vector<int>{7}); }, {}},
-        {"material 8159", choix_no_force, 30017, "8159", [] { istate[74] = 7; },
+        {"material 8159", choix_no_force, 30017, "8159", [] { istate[IS_MATERIAU] = 7; },
          [](Etat& e) {
              EXPECT_EQ(voisins_appels["maj_nom_materiau_actif"], std::vector<int>{8159});
              e.i[74] = 8159;
          }, {}},
-        {"colour 12, style kept", choix_couleur_trait, 30024, "12", [] { istate[2] = 9, istate[0] = 2; },
+        {"colour 12, style kept", choix_couleur_trait, 30024, "12", [] { istate[IS_COULEUR] = 9, istate[IS_TRAIT] = 2; },
          [](Etat& e) { e.i[2] = 12, e.b.assign(bstate, bstate + nbt_bstate); }, {}},
         // The redisplay of the colour and line items keeps flags of its own.
-        {"colour 32 kept", choix_couleur_trait, 30024, "32", [] { istate[2] = 9, istate[0] = 2; },
+        {"colour 32 kept", choix_couleur_trait, 30024, "32", [] { istate[IS_COULEUR] = 9, istate[IS_TRAIT] = 2; },
          [](Etat& e) { e.b.assign(bstate, bstate + nbt_bstate); }, {}},
-        {"group 32767 refused, then 40", choix_no_groupe, 30014, "32767", [] { istate[56] = 1; },
+        {"group 32767 refused, then 40", choix_no_groupe, 30014, "32767", [] { istate[IS_GROUPE] = 1; },
          [](Etat& e) { e.i[56] = 40; }, {326}},
-        {"plane 2", choix_no_travail, 38, "2", [] { istate[35] = 1; },
+        {"plane 2", choix_no_travail, 38, "2", [] { istate[IS_PLAN_ACTIF] = 1; },
          [](Etat&) { EXPECT_EQ(voisins_appels["maj_nom_plan_actif"], std::vector<int>{1}); }, {}},
         {"label size 0 refused, then 40", choix_taille_lab, 26, "0", [] {}, [](Etat& e) { e.r[277] = 40; }, {267}},
         {"offset -0.5 refused, then 40", choix_offset_obs, 30021, "-0.5", [] {}, [](Etat& e) { e.r[37] = 40; }, {267}},
@@ -345,10 +345,10 @@ TEST_F(Choices, PickedElementsGiveTheirProperty)
         {"layer", choix_no_couche, 30013, [] { EXPECT_EQ(voisins_appels["maj_nom_couche_active"], std::vector<int>{44}); }},
         {"material", choix_no_force, 30017, [] { EXPECT_EQ(voisins_appels["maj_nom_materiau_actif"], std::vector<int>{77}); }},
         {"colour and style", choix_couleur_trait, 30024, [] {
-             EXPECT_EQ(istate[2], 6);
-             EXPECT_EQ(istate[0], 3);
+             EXPECT_EQ(istate[IS_COULEUR], 6);
+             EXPECT_EQ(istate[IS_TRAIT], 3);
          }},
-        {"group", choix_no_groupe, 30014, [] { EXPECT_EQ(istate[56], 12); }},
+        {"group", choix_no_groupe, 30014, [] { EXPECT_EQ(istate[IS_GROUPE], 12); }},
         {"plane", choix_no_travail, 38, [] { EXPECT_EQ(voisins_appels["maj_nom_plan_actif"], std::vector<int>{2}); }},
     };
     for (const Cas& c : cas) {
@@ -384,7 +384,7 @@ TEST_F(Choices, WindowLayerWithOneWindow)
     EXPECT_EQ(etat(), attendu);
     EXPECT_EQ(erreurs(), std::vector<int>{97});
     // Single-window mode with one window: nothing asked, nothing done.
-    istate[38] = 1;
+    istate[IS_MODE_FENETRE_UNIQUE] = 1;
     attendu = etat();
     EXPECT_EQ(choix_couche(32, 1), 0);
     EXPECT_EQ(choix_plan(29, 1), 0);
@@ -412,7 +412,7 @@ TEST_F(Choices, GridAngleFromAPickedSegment)
     script_recherche.nombre = 1;
     script_recherche.element[0] = e;
     EXPECT_EQ(joue([&] { return origine_grille_reticulaire(30038, 0); }, [&] { pique(200, 150); }), 0);
-    EXPECT_NEAR(rstate[320], a, 1e-9);
+    EXPECT_NEAR(rstate[RS_ANGLE_GRILLE_RETICULAIRE], a, 1e-9);
     EXPECT_EQ(script_recherche.nofo, 153);
 }
 
@@ -473,8 +473,8 @@ TEST_F(Choices, SwitchesAndChoicesNestedInsideAWaitingChoice)
     const int droite = cle(41, 20);
     const int taille = cle(26, 300);
     const int segment = cle(213, 600);
-    bstate[9] = 1;
-    istate[56] = 0;
+    bstate[BS_DROITE] = 1;
+    istate[IS_GROUPE] = 0;
     const int r = joue([&] { return choix_no_groupe(30014, 1); },
                        [&] {
                            vers_bouton(droite), clic();
@@ -483,19 +483,19 @@ TEST_F(Choices, SwitchesAndChoicesNestedInsideAWaitingChoice)
                            saisit("77");
                        });
     EXPECT_EQ(r, 0);
-    EXPECT_EQ(bstate[9], 0) << "the switch ran while the group was asked";
-    EXPECT_EQ(rstate[277], 12.5) << "the nested choice took its value";
-    EXPECT_EQ(istate[56], 77);
+    EXPECT_EQ(bstate[BS_DROITE], 0) << "the switch ran while the group was asked";
+    EXPECT_EQ(rstate[RS_HAUTEUR_ETIQUETTE], 12.5) << "the nested choice took its value";
+    EXPECT_EQ(istate[IS_GROUPE], 77);
     EXPECT_EQ(nombinter, 0);
     EXPECT_EQ(noetat_com, 0);
     // The segment command while the group waits: nothing set, the counters back to rest even
     // with outer commands, and the code returned to run next.
     nombinter = 2;
     noetat_com = 31;
-    istate[56] = 5;
+    istate[IS_GROUPE] = 5;
     const int r2 = joue([&] { return choix_no_groupe(30014, 1); }, [&] { vers_bouton(segment), clic(); });
     EXPECT_EQ(r2, 213);
-    EXPECT_EQ(istate[56], 5);
+    EXPECT_EQ(istate[IS_GROUPE], 5);
     EXPECT_EQ(nombinter, 0);
     EXPECT_EQ(noetat_com, 0);
 }
@@ -551,7 +551,7 @@ TEST_F(Choices, WindowPlaneByNameOrList)
     const int p = plan_nomme("PLAN A");
     ASSERT_EQ(nom_plan("PLAN A", 0), p);
     np[g_] = 0;
-    istate[35] = 1;
+    istate[IS_PLAN_ACTIF] = 1;
     Etat attendu = etat();
     notes().appels.clear();
     EXPECT_EQ(joue([&] { return choix_plan(29, 1); }, [&] { saisit("  plan a "); }), 0);
@@ -568,7 +568,7 @@ TEST_F(Choices, WindowPlaneByNameOrList)
         EXPECT_EQ(joue([&] { return choix_plan(29, 1); }, [&] { saisit(t); }), 0);
         compare(etat(), attendu);
     }
-    istate[197] = g_;
+    istate[IS_FENETRE_FEUILLE] = g_;
     np[g_] = 0;
     attendu = etat();
     EXPECT_EQ(joue([&] { return choix_plan(29, 1); }, [&] { saisit("PLAN A"); }), 0);
@@ -579,13 +579,13 @@ TEST_F(Choices, WindowPlaneByNameOrList)
 // message 98 and asks again; one of the current plane gives the z of its first point.
 TEST_F(Choices, AltitudeFromAPickedPoint)
 {
-    istate[35] = 4;
+    istate[IS_PLAN_ACTIF] = 4;
     script_point_digit.resultat = 1;
     script_point_digit.nombre = 1;
     script_point_digit.point[2] = 7.5;
     EXPECT_EQ(joue([&] { return choix_altitude(39, 1); }, [&] { pique(300, 200); }), 0);
-    EXPECT_EQ(rstate[2], 7.5);
-    EXPECT_EQ(rstate[58], 7.5);
+    EXPECT_EQ(rstate[RS_ALTITUDE], 7.5);
+    EXPECT_EQ(rstate[RS_ALTITUDE_COPIE], 7.5);
     EXPECT_EQ(script_point_digit.plan_recu, 4);
     EXPECT_EQ(script_point_digit.fenetre, g_);
     EXPECT_EQ(script_point_digit.limite, MAXELT_gen);
@@ -595,13 +595,13 @@ TEST_F(Choices, AltitudeFromAPickedPoint)
     script_point_digit.element = ailleurs;
     notes().appels.clear();
     EXPECT_EQ(joue([&] { return choix_altitude(39, 1); }, [&] { pique(300, 200), saisit("3"); }), 0);
-    EXPECT_EQ(rstate[2], 3.0);
+    EXPECT_EQ(rstate[RS_ALTITUDE], 3.0);
     EXPECT_EQ(erreurs(), std::vector<int>{98});
     script_point_digit.element = ici;
     EXPECT_EQ(joue([&] { return choix_altitude(30030, 2); }, [&] { pique(300, 200); }), 0);
     EXPECT_EQ(al[2], -2.25);
-    EXPECT_EQ(rstate[123], -2.25);
-    EXPECT_EQ(rstate[2], 3.0);
+    EXPECT_EQ(rstate[RS_AL_FENETRE], -2.25);
+    EXPECT_EQ(rstate[RS_ALTITUDE], 3.0);
 }
 
 // The altitude display of a window whose case is 0 asks the altitude: the window gets case 1 and
@@ -627,7 +627,7 @@ TEST_F(Choices, AltitudeDisplayAsksTheAltitude)
 TEST_F(Choices, TheSameChoiceChosenWhileItWaitsIsIgnored)
 {
     const int b = bouton_fonction(26);
-    rstate[277] = 1;
+    rstate[RS_HAUTEUR_ETIQUETTE] = 1;
     notes().appels.clear();
     EXPECT_EQ(joue([&] { return choix_taille_lab(26, 1); },
                    [&] {
@@ -635,7 +635,7 @@ TEST_F(Choices, TheSameChoiceChosenWhileItWaitsIsIgnored)
                        saisit("5");
                    }),
               0);
-    EXPECT_EQ(rstate[277], 5.0);
+    EXPECT_EQ(rstate[RS_HAUTEUR_ETIQUETTE], 5.0);
     EXPECT_EQ(nombinter, 0);
     EXPECT_EQ(noetat_com, 0);
     EXPECT_TRUE(erreurs().empty());

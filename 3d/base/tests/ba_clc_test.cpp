@@ -144,7 +144,7 @@ const Case kCases[] = {
 
 class Calc : public ::testing::Test {
 protected:
-    void SetUp() override { rstate[9] = 1.0; }
+    void SetUp() override { rstate[RS_COEF_UNITE] = 1.0; }
 };
 
 void run_table(const char* set_name, bool french)
@@ -191,7 +191,7 @@ TEST_F(Calc, BlankNamedReadsFeetInchesAndEighths)
     EXPECT_NEAR(eval("5 6").value, 66 * 25.4, 1e-9);
     EXPECT_NEAR(eval("5 6 3").value, 66.375 * 25.4, 1e-9);
     EXPECT_EQ(eval("1 2 3 4").err, 7);
-    rstate[9] = 0.1;  // working units per millimetre
+    rstate[RS_COEF_UNITE] = 0.1;  // working units per millimetre
     EXPECT_NEAR(eval("5 6").value, 66 * 2.54, 1e-9);
 }
 
@@ -296,7 +296,7 @@ TEST(CalcConfig, ReadingAndConflicts)
 
 TEST(CalcFormat, LengthsAnglesAndNumbers)
 {
-    rstate[9] = 1.0;
+    rstate[RS_COEF_UNITE] = 1.0;
     ASSERT_EQ(load_shipped(), 0);
     const struct {
         double x;

@@ -35,7 +35,7 @@ protected:
         int genre = 0;
         initialise_etats(&genre, dir_.c_str());
         testing::internal::GetCapturedStdout();
-        affecte_tolc(rstate[4], 1e-8, 4 * atan(1.0), 999999999.9);
+        affecte_tolc(rstate[RS_TOLERANCE], 1e-8, 4 * atan(1.0), 999999999.9);
         while (dernier_elt() < 11) e_type(1, aj_bdd_elt());
         // The elements that the old records refer to: points, and P3 a segment unless asked.
         for (int i = 0; i < 9; ++i) {

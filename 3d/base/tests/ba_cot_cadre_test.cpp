@@ -30,7 +30,7 @@ protected:
             return;
         affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.c_str());
-        rstate[10] = 1;
+        rstate[RS_COEF_DIMENSION] = 1;
     }
 };
 

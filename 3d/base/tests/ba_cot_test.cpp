@@ -160,22 +160,22 @@ TEST_F(Dimensions, PanelFormsOfTheSettings)
     COTATION c = record(20);
     c.type_cote_specif = -1;
     transfert_state_cotation(&c);
-    EXPECT_EQ(bstate[35], 0);
-    EXPECT_EQ(istate[89], 2);
+    EXPECT_EQ(bstate[BS_BA_COT_35], 0);
+    EXPECT_EQ(istate[IS_BA_COT_89], 2);
     // A vertical text goes back as an imposed angle of 90 degrees.
-    istate[73] = 3;
+    istate[IS_BA_COT_73] = 3;
     init_state_cotation(&c);
     EXPECT_NEAR(c.anglet, PI / 2, 1e-15);
     EXPECT_EQ(c.flag_texte & 2, 2);
     transfert_state_cotation(&c);
-    EXPECT_EQ(istate[73], 4);
-    EXPECT_NEAR(rstate[13], 90, 1e-12);
+    EXPECT_EQ(istate[IS_BA_COT_73], 4);
+    EXPECT_NEAR(rstate[RS_ANGLE_TEXTE_COTE], 90, 1e-12);
     // Horizontal text: angle 0; a choice that imposes nothing clears the bit.
-    istate[73] = 2;
+    istate[IS_BA_COT_73] = 2;
     init_state_cotation(&c);
     EXPECT_EQ(c.anglet, 0);
     EXPECT_EQ(c.flag_texte & 2, 2);
-    istate[73] = 1;
+    istate[IS_BA_COT_73] = 1;
     init_state_cotation(&c);
     EXPECT_EQ(c.flag_texte & 2, 0);
     // The text shift: exactly 0 stays 0; below tolmC it is 0; else half the height further out.
@@ -183,16 +183,16 @@ TEST_F(Dimensions, PanelFormsOfTheSettings)
         double panneau, hauteur, dy;
     } shifts[] = {{0, 2, 0}, {tolmC / 2, 2, 0}, {-tolmC / 2, 2, 0}, {3, 2, 4}, {-3, 2, -4}};
     for (const auto& s : shifts) {
-        rstate[15] = s.panneau;
-        rstate[11] = s.hauteur;
+        rstate[RS_GE_COT_15] = s.panneau;
+        rstate[RS_HAUTEUR_TEXTE_COTE] = s.hauteur;
         init_state_cotation(&c);
         EXPECT_EQ(c.dy, s.dy) << s.panneau;
     }
     c.dy = 0;
     c.hautc = 2;
-    rstate[15] = 9;
+    rstate[RS_GE_COT_15] = 9;
     transfert_state_cotation(&c);
-    EXPECT_EQ(rstate[15], 0);
+    EXPECT_EQ(rstate[RS_GE_COT_15], 0);
     // Arrow codes.
     const struct {
         int code1, code2, choix1, choix2, taille, marque;
@@ -202,15 +202,15 @@ TEST_F(Dimensions, PanelFormsOfTheSettings)
         c.typfleche1 = f.code1;
         c.typfleche2 = f.code2;
         transfert_state_cotation(&c);
-        EXPECT_EQ(istate[65], f.choix1) << f.code1;
-        EXPECT_EQ(istate[64], f.choix2) << f.code2;
-        EXPECT_EQ(bstate[60], f.taille) << f.code1 << " " << f.code2;
-        EXPECT_EQ(bstate[272], f.marque) << f.code1 << " " << f.code2;
+        EXPECT_EQ(istate[IS_FLECHE1_COTE], f.choix1) << f.code1;
+        EXPECT_EQ(istate[IS_FLECHE2_COTE], f.choix2) << f.code2;
+        EXPECT_EQ(bstate[BS_BA_COT_60], f.taille) << f.code1 << " " << f.code2;
+        EXPECT_EQ(bstate[BS_BA_COT_272], f.marque) << f.code1 << " " << f.code2;
     }
     const int choix[][2] = {{0, 0}, {1, 0}, {2, 1}, {7, 6}, {12, 11}, {13, 0}, {-2, 0}};
     for (const auto& x : choix)
         EXPECT_EQ(init_state_fleche(x[0]), x[1]) << x[0];
-    istate[65] = 3, istate[64] = 12, bstate[60] = 1, bstate[272] = 1;
+    istate[IS_FLECHE1_COTE] = 3, istate[IS_FLECHE2_COTE] = 12, bstate[BS_BA_COT_60] = 1, bstate[BS_BA_COT_272] = 1;
     init_state_cotation(&c);
     EXPECT_EQ(c.typfleche1, 152);
     EXPECT_EQ(c.typfleche2, 161);
@@ -218,8 +218,8 @@ TEST_F(Dimensions, PanelFormsOfTheSettings)
     const int notations[][3] = {{2, 1, 1}, {2, 4, 4}, {2, 9, 9}, {2, 0, 4}, {2, 10, 4}, {3, 5, 10}, {4, 5, 16},
                                 {1, 5, 0}, {5, 5, 0}};
     for (const auto& n : notations) {
-        istate[66] = n[0];
-        istate[68] = n[1];
+        istate[IS_BA_COT_66] = n[0];
+        istate[IS_BA_COT_68] = n[1];
         init_state_cotation(&c);
         EXPECT_EQ(c.norme, n[2]) << n[0] << " " << n[1];
     }
@@ -246,7 +246,7 @@ TEST_F(Dimensions, StandardPrefixes)
     };
     for (const auto& k : cases) {
         COTATION c = record(k.kind);
-        istate[92] = istate[108] = k.choix;
+        istate[IS_BA_COT_92] = istate[IS_BA_COT_108] = k.choix;
         snprintf(sstate[24], LONG_SSTATE, "%s", k.saisi);
         init_state_cotation(&c);
         EXPECT_STREQ(c.prfx, k.prfx) << k.kind << " [" << k.saisi << "]";
@@ -258,7 +258,7 @@ TEST_F(Dimensions, TheElementEditorKeepsTheAttributes)
 {
     COTATION c = record(20);
     c.trait = 3, c.couleur = 4, c.groupe = 5, c.couche = 6, c.niveau = 7;
-    istate[0] = 13, istate[2] = 14, istate[56] = 15, istate[67] = 16, istate[74] = 17;
+    istate[IS_TRAIT] = 13, istate[IS_COULEUR] = 14, istate[IS_GROUPE] = 15, istate[IS_COUCHE] = 16, istate[IS_MATERIAU] = 17;
     set_nofo_courant(9051);
     init_state_cotation(&c);
     EXPECT_EQ(std::vector<int>({c.trait, c.couleur, c.groupe, c.couche, c.niveau}), std::vector<int>({3, 4, 5, 6, 7}));
@@ -284,7 +284,7 @@ TEST_F(Dimensions, SettingsFileWrittenAndReadBack)
         rstate[r[k]] = 0.125 * double(k) - 1;
     for (size_t k = 0; k < s.size(); k++)
         snprintf(sstate[s[k]], LONG_SSTATE, "TEXT %zu", k);
-    bstate[37] = 1, istate[1] = 77, rstate[1] = 7.5;
+    bstate[BS_LMIRE] = 1, istate[IS_MODE_TRACE] = 77, rstate[RS_PAS_GRILLE_1] = 7.5;
     char rep[512], nom[] = "COTE.CFG";
     snprintf(rep, sizeof rep, "%s", dir_.c_str());
     ASSERT_EQ(ecriture_state_cotation(rep, nom), 0);
@@ -297,7 +297,7 @@ TEST_F(Dimensions, SettingsFileWrittenAndReadBack)
         rstate[k] = 99;
     for (int k : s)
         snprintf(sstate[k], LONG_SSTATE, "%s", "CHANGED");
-    bstate[37] = 0, istate[1] = 78, rstate[1] = 8.5;
+    bstate[BS_LMIRE] = 0, istate[IS_MODE_TRACE] = 78, rstate[RS_PAS_GRILLE_1] = 8.5;
     ASSERT_EQ(lecture_state_general(0, dir_.c_str(), nom), 0);
     for (size_t k = 0; k < b.size(); k++)
         EXPECT_EQ(bstate[b[k]], int(k % 2)) << "bstate " << b[k];
@@ -307,9 +307,9 @@ TEST_F(Dimensions, SettingsFileWrittenAndReadBack)
         EXPECT_EQ(rstate[r[k]], 0.125 * double(k) - 1) << "rstate " << r[k];
     for (size_t k = 0; k < s.size(); k++)
         EXPECT_EQ(std::string(sstate[s[k]]), "TEXT " + std::to_string(k)) << "sstate " << s[k];
-    EXPECT_EQ(bstate[37], 0);
-    EXPECT_EQ(istate[1], 78);
-    EXPECT_EQ(rstate[1], 8.5);
+    EXPECT_EQ(bstate[BS_LMIRE], 0);
+    EXPECT_EQ(istate[IS_MODE_TRACE], 78);
+    EXPECT_EQ(rstate[RS_PAS_GRILLE_1], 8.5);
     // The header, and one value line an item.
     std::ifstream f(dir_ / nom);
     std::string entete;
@@ -920,16 +920,16 @@ TEST_F(Dimensions, EditorOperations)
     Exemple x = exemple(a, b);
     int n = 0;
     ASSERT_EQ(ecrit_cote(1, &x.cot, &n), 0);
-    rstate[11] = 0;
-    istate[65] = 0;
+    rstate[RS_HAUTEUR_TEXTE_COTE] = 0;
+    istate[IS_FLECHE1_COTE] = 0;
     EXPECT_EQ(affecte_state_cotation(n), 7922);
-    EXPECT_EQ(rstate[11], 2.5);
-    EXPECT_EQ(istate[65], 2);
-    EXPECT_EQ(bstate[272], 1);
-    EXPECT_EQ(istate[89], 3);
-    EXPECT_EQ(istate[67], 3);
-    rstate[11] = 6;
-    bstate[35] = 1, istate[91] = 1;
+    EXPECT_EQ(rstate[RS_HAUTEUR_TEXTE_COTE], 2.5);
+    EXPECT_EQ(istate[IS_FLECHE1_COTE], 2);
+    EXPECT_EQ(bstate[BS_BA_COT_272], 1);
+    EXPECT_EQ(istate[IS_BA_COT_89], 3);
+    EXPECT_EQ(istate[IS_COUCHE], 3);
+    rstate[RS_HAUTEUR_TEXTE_COTE] = 6;
+    bstate[BS_BA_COT_35] = 1, istate[IS_GE_COT_91] = 1;
     EXPECT_EQ(reinjecte_state_cotation(n), 7922);
     COTATION lu{};
     ELT_COTATION e[3];
@@ -938,9 +938,9 @@ TEST_F(Dimensions, EditorOperations)
     EXPECT_EQ(lu.type_cote_specif, 4);
     // Under the element edit command the variant stays the stored one and so do the attributes.
     set_nofo_courant(9051);
-    bstate[35] = 0, istate[89] = 4;
-    istate[67] = 12;
-    rstate[11] = 8;
+    bstate[BS_BA_COT_35] = 0, istate[IS_BA_COT_89] = 4;
+    istate[IS_COUCHE] = 12;
+    rstate[RS_HAUTEUR_TEXTE_COTE] = 8;
     EXPECT_EQ(reinjecte_state_cotation(n), 7922);
     ASSERT_EQ(lit_histo_cote(n, &lu, &e[0], &e[1], &e[2]), 0);
     EXPECT_EQ(lu.type_cote_specif, 4);

@@ -77,8 +77,8 @@ protected:
         initialise_etats(&genre, dir_.c_str());
         testing::internal::GetCapturedStdout();
         strcpy(sstate[1], dir_.c_str());
-        istate[5] = 0;
-        istate[107] = 0;
+        istate[IS_NB_FENETRES] = 0;
+        istate[IS_DISPOSITION_VUES] = 0;
     }
     std::vector<std::string> journal()
     {

@@ -25,7 +25,7 @@ protected:
             return;
         affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.c_str());
-        rstate[10] = 1;
+        rstate[RS_COEF_DIMENSION] = 1;
     }
 };
 
@@ -118,7 +118,7 @@ TEST_F(CotTexte, UnitStylesGiveTheTextsOfTheirExamples)
 TEST_F(CotTexte, LengthsAreDividedByThePieceCoefficient)
 {
     // Model units of centimetres: the coefficient turns 36.5 into 365 millimetres.
-    rstate[10] = 0.1;
+    rstate[RS_COEF_DIMENSION] = 0.1;
     char t[80];
     genere_texte_norme(10, 36.5, 0, 0, 1, t);
     EXPECT_STREQ(t, "36;5");

@@ -86,7 +86,7 @@ protected:
         for (int c : GEOM) element(c);
         trajectoire(USI);
         if (HasFatalFailure()) return;
-        istate[159] = W;
+        istate[IS_FENETRE_ACTIVE] = W;
         Visi = 1;
         memset(cv[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
         memset(fc[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
@@ -344,7 +344,7 @@ TEST_F(Mosaique, ARefreshFollowsTheWindowAndTheOccupation)
     memset(cv[7], '0', 256);
     cv[7][9] = '1';
     element(90);
-    istate[159] = 7;
+    istate[IS_FENETRE_ACTIVE] = 7;
     EXPECT_EQ(raj_mosaique_couches(), 0);
     settle();
     std::string montre(256, '0');
@@ -376,9 +376,9 @@ protected:
         snprintf(sstate[1], LONG_SSTATE, "%s", dir_.path().c_str());
         dir_.write("DEFAULT.LAY", lit(zvtest::data_file("DEFAULT.LAY")));
         ASSERT_EQ(alloue_couches(), 0);
-        istate[159] = 1;
-        istate[90] = 27;
-        istate[67] = 3;
+        istate[IS_FENETRE_ACTIVE] = 1;
+        istate[IS_BA_COU_90] = 27;
+        istate[IS_COUCHE] = 3;
         principale_ = charge_panels(dir_, lit(zvtest::data_file("PAN_COMM.DAT")).c_str(), lit(zvtest::data_file("msg/MSG_PANE.DAT")).c_str());
         ASSERT_NE(principale_, FEN_NON_OUVERTE);
         dir_.write("PAN_TABL.DAT", lit(zvtest::data_file("PAN_TABL.DAT")));
@@ -426,7 +426,7 @@ protected:
 TEST_F(CommandeCouches, ThePanelInsteadOfTheMosaicWhenAsked)
 {
     // The mosaic first.
-    bstate[545] = 0;
+    bstate[BS_BA_COU_545] = 0;
     ASSERT_EQ(affiche_couches(119, 0), 0);
     ASSERT_NE(attend_fenetre("Layer mosaic"), 0u);
     const std::string mosaique = tbltest::etat_slot(T);
@@ -434,7 +434,7 @@ TEST_F(CommandeCouches, ThePanelInsteadOfTheMosaicWhenAsked)
     ASSERT_EQ(affiche_couches(119, 0), 0);
     settle();
     EXPECT_EQ(tbltest::etat_slot(T), mosaique);
-    bstate[545] = 1;
+    bstate[BS_BA_COU_545] = 1;
     ASSERT_EQ(affiche_couches(119, 0), 0);
     ASSERT_NE(attend_fenetre("Layers"), 0u);
     EXPECT_EQ(panel_ouvert_ref(4), 1);

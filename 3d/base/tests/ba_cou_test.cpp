@@ -113,7 +113,7 @@ protected:
         memset(cv[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
         memset(fc[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
         snprintf(sstate[1], LONG_SSTATE, "%s", dir_.c_str());
-        istate[159] = 1;
+        istate[IS_FENETRE_ACTIVE] = 1;
         nb_familles_couche = 10;
         nb_couches_famille = 25;
         ASSERT_EQ(alloue_couches(), 0);
@@ -529,9 +529,9 @@ protected:
         for (int k = 0; k < 15; ++k) init_couche(&record(k));
         for (int f = 0; f < 3; ++f) snprintf(famille(f).nom, 40, "Fam%d", f);
         for (int n = 1; n <= 12; ++n) snprintf(couche(n).nom, 40, "L%d", n);
-        istate[159] = 2;
-        istate[90] = 0;
-        istate[67] = 0;
+        istate[IS_FENETRE_ACTIVE] = 2;
+        istate[IS_BA_COU_90] = 0;
+        istate[IS_COUCHE] = 0;
     }
     void TearDown() override
     {
@@ -563,25 +563,25 @@ TEST_F(Panneau, ListsShowTheFlagsOfTheWindowAndTheSelection)
     cv[2][11] = '0';
     fc[2][12] = '0';
     cv[1][10] = '0';  // another window's flags are not shown
-    istate[90] = 11;
+    istate[IS_BA_COU_90] = 11;
     EXPECT_EQ(couche_maj_lst(1), 0);
     EXPECT_EQ(lignes(1), (std::vector<std::string>{" o  +     Fam0", "    +  *  Fam2"}));
     EXPECT_EQ(choisies(1), std::vector<int>{1});
-    EXPECT_EQ(bstate[209], 0);
-    EXPECT_EQ(bstate[210], 1);
+    EXPECT_EQ(bstate[BS_COUCHES_FAMILLE_VISIBLES], 0);
+    EXPECT_EQ(bstate[BS_COUCHES_FAMILLE_RECHERCHE], 1);
     EXPECT_STREQ(sstate[54], "Fam2");
     EXPECT_EQ(fenetre_couche, 2);
     EXPECT_EQ(couche_maj_lst(2), 0);
     EXPECT_EQ(lignes(2), (std::vector<std::string>{" o  +  *  <10> L10", "    +     <11> L11", " o        <12> L12"}));
     EXPECT_EQ(choisies(2), std::vector<int>{1});
-    EXPECT_EQ(bstate[212], 0);
-    EXPECT_EQ(bstate[213], 1);
+    EXPECT_EQ(bstate[BS_COUCHE_VISIBLE_FENETRE], 0);
+    EXPECT_EQ(bstate[BS_COUCHE_RECHERCHE_FENETRE], 1);
     EXPECT_STREQ(sstate[55], "L11");
     // The records follow the window shown.
     EXPECT_EQ(couche(11).vis, '0');
     EXPECT_EQ(couche(12).rec, '0');
     // No selection: list 2 is empty.
-    istate[90] = 0;
+    istate[IS_BA_COU_90] = 0;
     EXPECT_EQ(couche_maj_lst(2), 0);
     EXPECT_TRUE(lignes(2).empty());
     EXPECT_TRUE(choisies(2).empty());
@@ -591,25 +591,25 @@ TEST_F(Panneau, ChoosingALineSelectsItsFamilyOrLayer)
 {
     famille(0).aff = '0';
     famille(2).rec = '0';
-    istate[90] = 5;
+    istate[IS_BA_COU_90] = 5;
     couche_maj_lst(1);
     couche_maj_lst(2);
     choisit(1, 1);  // the second listed family: family 2
     EXPECT_EQ(couche_fct_maj_liste_state(1), 0);
-    EXPECT_EQ(istate[90], 9);
-    EXPECT_EQ(bstate[209], 1);
-    EXPECT_EQ(bstate[210], 0);
+    EXPECT_EQ(istate[IS_BA_COU_90], 9);
+    EXPECT_EQ(bstate[BS_COUCHES_FAMILLE_VISIBLES], 1);
+    EXPECT_EQ(bstate[BS_COUCHES_FAMILLE_RECHERCHE], 0);
     EXPECT_STREQ(sstate[54], "Fam2");
     EXPECT_EQ(lignes(2).size(), 4u);
     fc[2][11] = '0';
     choisit(2, 2);
     EXPECT_EQ(couche_fct_maj_liste_state(2), 0);
-    EXPECT_EQ(istate[90], 11);
-    EXPECT_EQ(bstate[212], 1);
-    EXPECT_EQ(bstate[213], 0);
+    EXPECT_EQ(istate[IS_BA_COU_90], 11);
+    EXPECT_EQ(bstate[BS_COUCHE_VISIBLE_FENETRE], 1);
+    EXPECT_EQ(bstate[BS_COUCHE_RECHERCHE_FENETRE], 0);
     EXPECT_STREQ(sstate[55], "L11");
     // A plain choice does not make the layer active.
-    EXPECT_EQ(istate[67], 0);
+    EXPECT_EQ(istate[IS_COUCHE], 0);
     // A position past the list selects nothing.
     const Etat avant = etat();
     choisit(2, 7);
@@ -638,25 +638,25 @@ TEST_F(Panneau, SwitchesChangeFlagsOfTheShownWindow)
          [] {
              famille(1).vis = '0';
              for (int n = 5; n <= 8; ++n) couche(n).vis = cv[2][n] = '0';
-             bstate[209] = 0;
-             bstate[212] = 0;
+             bstate[BS_COUCHES_FAMILLE_VISIBLES] = 0;
+             bstate[BS_COUCHE_VISIBLE_FENETRE] = 0;
          }},
         {"family search from off", 1, 1, [] { famille(1).rec = '0'; },
          [] {
              famille(1).rec = '1';
-             bstate[210] = 1;
-             bstate[213] = 1;
+             bstate[BS_COUCHES_FAMILLE_RECHERCHE] = 1;
+             bstate[BS_COUCHE_RECHERCHE_FENETRE] = 1;
          }},
         {"apply to all", 1, 2,
          [] {
-             bstate[209] = 0;
-             bstate[210] = 1;
+             bstate[BS_COUCHES_FAMILLE_VISIBLES] = 0;
+             bstate[BS_COUCHES_FAMILLE_RECHERCHE] = 1;
          },
          [] {
              for (int k = 0; k < 15; ++k) record(k).vis = '0';
              for (int n = 1; n <= 12; ++n) cv[2][n] = '0';
-             bstate[212] = 0;
-             bstate[213] = 1;
+             bstate[BS_COUCHE_VISIBLE_FENETRE] = 0;
+             bstate[BS_COUCHE_RECHERCHE_FENETRE] = 1;
          }},
         {"invert all", 1, 3, [] { cv[2][3] = '0'; },
          [] {
@@ -664,18 +664,18 @@ TEST_F(Panneau, SwitchesChangeFlagsOfTheShownWindow)
              for (int n = 1; n <= 12; ++n) cv[2][n] = '0';
              cv[2][3] = '1';
              couche(3).vis = '1';
-             bstate[209] = 0;
-             bstate[212] = 0;
+             bstate[BS_COUCHES_FAMILLE_VISIBLES] = 0;
+             bstate[BS_COUCHE_VISIBLE_FENETRE] = 0;
          }},
         {"layer visibility", 2, 0, [] {},
          [] {
              couche(6).vis = cv[2][6] = '0';
-             bstate[212] = 0;
+             bstate[BS_COUCHE_VISIBLE_FENETRE] = 0;
          }},
         {"layer search", 2, 1, [] { fc[2][6] = '0'; },
          [] {
              couche(6).rec = fc[2][6] = '1';
-             bstate[213] = 1;
+             bstate[BS_COUCHE_RECHERCHE_FENETRE] = 1;
          }},
     };
     for (const auto& c : cas) {
@@ -684,12 +684,12 @@ TEST_F(Panneau, SwitchesChangeFlagsOfTheShownWindow)
         for (int n = 1; n <= 12; ++n) snprintf(couche(n).nom, 40, "L%d", n);
         memset(cv[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
         memset(fc[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
-        istate[90] = 6;
+        istate[IS_BA_COU_90] = 6;
         c.prepare();
         couche_maj_lst(1);
         couche_maj_lst(2);
         c.prepare();  // the rebuild copied the window's flags into the records
-        bstate[211] = bstate[214] = 0;
+        bstate[BS_BA_COU_211] = bstate[BS_BA_COU_214] = 0;
         c.attendu();
         // The lists the switch leaves must be those a rebuild makes from the same flags.
         const Etat attendu = etat();
@@ -704,8 +704,8 @@ TEST_F(Panneau, SwitchesChangeFlagsOfTheShownWindow)
         couche_maj_lst(2);
         c.prepare();
         if (c.ind == 1 && c.cas == 2) {
-            bstate[209] = 0;
-            bstate[210] = 1;
+            bstate[BS_COUCHES_FAMILLE_VISIBLES] = 0;
+            bstate[BS_COUCHES_FAMILLE_RECHERCHE] = 1;
         }
         EXPECT_EQ(inverse_vis_rec_couche(c.ind, c.cas), 1) << c.nom;
         Etat apres = etat();
@@ -718,7 +718,7 @@ TEST_F(Panneau, SwitchesChangeFlagsOfTheShownWindow)
         EXPECT_EQ(v2, lignes(2)) << c.nom;
     }
     // Without a selected layer nothing changes.
-    istate[90] = 0;
+    istate[IS_BA_COU_90] = 0;
     for (int ind : {1, 2})
         for (int k : {0, 1, 2, 3}) {
             if (ind == 2 && k > 1) continue;
@@ -740,37 +740,37 @@ TEST_F(Panneau, AddingAndDeletingFamiliesAndLayers)
         {"add a family into the first free slot", [] { famille(1).aff = famille(2).aff = '0'; }, 1, 0, 1,
          [] {
              famille(1).aff = '1';
-             istate[90] = 5;
+             istate[IS_BA_COU_90] = 5;
          }},
         {"no free family slot", [] {}, 1, 0, 0, [] {}},
-        {"delete the last family, its layer selected", [] { istate[90] = 10; }, 1, 1, 1,
+        {"delete the last family, its layer selected", [] { istate[IS_BA_COU_90] = 10; }, 1, 1, 1,
          [] {
              famille(2).aff = '0';
-             istate[90] = 5;
+             istate[IS_BA_COU_90] = 5;
          }},
-        {"delete a family before the selection", [] { famille(2).aff = '0'; istate[90] = 3; }, 1, 1, 1,
+        {"delete a family before the selection", [] { famille(2).aff = '0'; istate[IS_BA_COU_90] = 3; }, 1, 1, 1,
          [] { famille(1).aff = '0'; }},
-        {"family 0 is never deleted", [] { famille(1).aff = famille(2).aff = '0'; istate[90] = 1; }, 1, 1, 0, [] {}},
-        {"add a layer", [] { couche(7).aff = couche(8).aff = '0'; istate[90] = 5; }, 2, 0, 1,
+        {"family 0 is never deleted", [] { famille(1).aff = famille(2).aff = '0'; istate[IS_BA_COU_90] = 1; }, 1, 1, 0, [] {}},
+        {"add a layer", [] { couche(7).aff = couche(8).aff = '0'; istate[IS_BA_COU_90] = 5; }, 2, 0, 1,
          [] {
              couche(7).aff = '1';
-             istate[90] = 7;
+             istate[IS_BA_COU_90] = 7;
          }},
-        {"no free layer", [] { istate[90] = 5; }, 2, 0, 0, [] {}},
-        {"delete the selected last layer", [] { istate[90] = 8; }, 2, 1, 1,
+        {"no free layer", [] { istate[IS_BA_COU_90] = 5; }, 2, 0, 0, [] {}},
+        {"delete the selected last layer", [] { istate[IS_BA_COU_90] = 8; }, 2, 1, 1,
          [] {
              couche(8).aff = '0';
-             istate[90] = 7;
+             istate[IS_BA_COU_90] = 7;
          }},
-        {"delete another layer", [] { couche(8).aff = '0'; istate[90] = 5; }, 2, 1, 1, [] { couche(7).aff = '0'; }},
-        {"the first layer stays", [] { couche(6).aff = couche(7).aff = couche(8).aff = '0'; istate[90] = 5; }, 2, 1, 0,
+        {"delete another layer", [] { couche(8).aff = '0'; istate[IS_BA_COU_90] = 5; }, 2, 1, 1, [] { couche(7).aff = '0'; }},
+        {"the first layer stays", [] { couche(6).aff = couche(7).aff = couche(8).aff = '0'; istate[IS_BA_COU_90] = 5; }, 2, 1, 0,
          [] {}},
         {"add a layer without a selection", [] { couche(7).aff = '0'; }, 2, 0, 0, [] {}},
         {"delete a layer without a selection", [] {}, 2, 1, 0, [] {}},
     };
     for (const auto& c : cas) {
         for (int k = 0; k < 15; ++k) init_couche(&record(k));
-        istate[90] = 0;
+        istate[IS_BA_COU_90] = 0;
         c.prepare();
         couche_maj_lst(1);
         couche_maj_lst(2);
@@ -779,7 +779,7 @@ TEST_F(Panneau, AddingAndDeletingFamiliesAndLayers)
         couche_maj_lst(2);
         const Etat attendu = etat();
         for (int k = 0; k < 15; ++k) init_couche(&record(k));
-        istate[90] = 0;
+        istate[IS_BA_COU_90] = 0;
         c.prepare();
         couche_maj_lst(1);
         couche_maj_lst(2);
@@ -791,8 +791,8 @@ TEST_F(Panneau, AddingAndDeletingFamiliesAndLayers)
 
 TEST_F(Panneau, RenamingCutsAndRefusesEmptyNames)
 {
-    istate[90] = 6;
-    istate[67] = 6;
+    istate[IS_BA_COU_90] = 6;
+    istate[IS_COUCHE] = 6;
     couche_maj_lst(1);
     couche_maj_lst(2);
     char famille_nom[] = "  Walls and floors  ";
@@ -812,7 +812,7 @@ TEST_F(Panneau, RenamingCutsAndRefusesEmptyNames)
     Etat avant = etat();
     EXPECT_EQ(change_nom_couche(1, vide), 0);
     EXPECT_EQ(change_nom_couche(2, vide), 0);
-    istate[90] = 0;
+    istate[IS_BA_COU_90] = 0;
     avant.i[90] = 0;
     EXPECT_EQ(change_nom_couche(2, nom), 0);
     EXPECT_EQ(change_nom_couche(1, nom), 0);
@@ -830,7 +830,7 @@ TEST_F(Panneau, ActiveLayerText)
     } cas[] = {{0, "<0> "}, {1, "<1> rec10"}, {250, "<250> rec259"}, {255, "<255> "}};
     for (const auto& c : cas) {
         EXPECT_EQ(maj_nom_couche_active(c.n), 0);
-        EXPECT_EQ(istate[67], c.n);
+        EXPECT_EQ(istate[IS_COUCHE], c.n);
         EXPECT_STREQ(sstate[30], c.texte) << c.n;
     }
 }
@@ -862,7 +862,7 @@ TEST_F(Couches, ATableOfAFormerAllocatorIsDropped)
 // A chosen layer past the table (a smaller file was read since) is no choice.
 TEST_F(Panneau, AChoicePastTheTableIsNone)
 {
-    istate[90] = 40;
+    istate[IS_BA_COU_90] = 40;
     EXPECT_EQ(couche_maj_lst(2), 0);
     EXPECT_TRUE(lignes(2).empty());
     const Etat avant = etat();

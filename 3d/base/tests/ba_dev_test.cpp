@@ -392,7 +392,7 @@ TEST_F(DeviceFile, StartUpStepsAroundTheDeviceFile)
     EXPECT_TRUE(fs::exists(dir_ / "DEV.ZOR"));
     // Every window's remembered frames and the six global frames take the default frame.
     const double cadre[4] = {-12.5, 40, -3, 7.25};
-    for (int k = 0; k < 4; ++k) rstate[5 + k] = cadre[k];
+    for (int k = 0; k < 4; ++k) rstate[RS_ZONE_XMIN + k] = cadre[k];
     ASSERT_EQ(initialise_zooms(), 0);
     for (int w = 0; w < NB_FENETRES_STATE; ++w)
         for (int j = 0; j < 6; ++j)

@@ -61,8 +61,8 @@ protected:
         ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
         ouvre(64);
-        bstate[547] = 1;
-        bstate[308] = 1;
+        bstate[BS_MODE_PARAMETRIQUE] = 1;
+        bstate[BS_FILTRE_FENETRES] = 1;
         debut_ = batest::etat_allocateur();
         ASSERT_EQ(ouvre_bdd_dra(), 0);
     }

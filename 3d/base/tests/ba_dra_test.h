@@ -28,7 +28,7 @@ struct Base {
         for (int n = 0; n < 4; n++)
             ASSERT_EQ(aj_bdd_elt(), n);
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
-        rstate[285] = 0.01;  // the chord tolerance of sampled arcs
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;  // the chord tolerance of sampled arcs
     }
     void ferme()
     {
@@ -68,7 +68,7 @@ protected:
 // base view, every filter open.
 inline void fenetre_ouverte(int w)
 {
-    istate[5] = 1;
+    istate[IS_NB_FENETRES] = 1;
     ordfen[1] = w;
     indfen[w] = 0;
     bd[w] = indice_passerelle_bdd();
@@ -84,7 +84,7 @@ inline void fenetre_ouverte(int w)
     memset(fn[w], '1', LONG_MASQUE_STATE);
     memset(pv[w], '1', LONG_MASQUE_PLAN_STATE);
     memset(fp[w], '1', LONG_MASQUE_PLAN_STATE);
-    istate[38] = 0;
+    istate[IS_MODE_FENETRE_UNIQUE] = 0;
 }
 
 class Display : public gxtest::Figures, protected Base {
@@ -99,14 +99,14 @@ protected:
             return;
         ASSERT_EQ(ouvre_bdd_dra(), 0);
         fenetre_ouverte(n_);
-        bstate[308] = 1;
+        bstate[BS_FILTRE_FENETRES] = 1;
         // The element-type filter that item 308 applies shows every kind, colour and line.
         for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
             bstate[d] = 1;
         memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
-        istate[1] = 0;
-        istate[2] = 5;
-        rstate[226] = 0.005;
+        istate[IS_MODE_TRACE] = 0;
+        istate[IS_COULEUR] = 5;
+        rstate[RS_CONSTANTE_CROIX] = 0.005;
     }
     void TearDown() override
     {

@@ -91,12 +91,12 @@ protected:
         affecte_couleur_neutre();
         affecte_couleur_contrastee();
         desalloue_equivalences_plotter();
-        bstate[284] = 1;  // the plotter is the output device
+        bstate[BS_SORTIE_TRACEUR] = 1;  // the plotter is the output device
         plot.nbpen = 8;
         plot.typ |= PLT_EPAISSEUR;
-        bstate[12] = 0;
-        bstate[484] = bstate[485] = 1;
-        istate[2] = 7;
+        bstate[BS_COLILL] = 0;
+        bstate[BS_EPAISSEUR_STYLE] = bstate[BS_COULEURS_PROPRES] = 1;
+        istate[IS_COULEUR] = 7;
         const double l[8] = {0.13, 0.18, 0.25, 0.35, 0.5, 0.7, 1.0, 1.4};
         const int items[8] = {245, 246, 247, 248, 249, 257, 258, 259};
         for (int k = 0; k < 8; ++k) rstate[items[k]] = l[k];
@@ -113,7 +113,7 @@ protected:
         // The device and its width capability as a fresh run has them.
         plot = PLOTTER{};
         gWidthPeri = 0;
-        bstate[284] = 0;
+        bstate[BS_SORTIE_TRACEUR] = 0;
         WorkDir::TearDown();
     }
     // An existing element of the given kind, colour and line code.
@@ -137,7 +137,7 @@ protected:
 TEST_F(Equivalences, CombinationsOfTheDrawingMakeTheTable)
 {
     ASSERT_EQ(init_var_equi_peri(), 0);
-    EXPECT_EQ(istate[260], 8);
+    EXPECT_EQ(istate[IS_COULEURS_PERIPHERIQUE], 8);
     // Nothing in the drawing yet: no combination, the table stays empty.
     EXPECT_EQ(collecte(), 2);
     EXPECT_TRUE(table().empty());
@@ -189,9 +189,9 @@ TEST_F(Equivalences, LineCodesColoursAndPens)
     for (const auto& c : cas) {
         desalloue_equivalences_plotter();
         const int n = cree(c.type, c.couleur, c.trait);
-        bstate[484] = c.b484;
-        bstate[485] = c.b485;
-        bstate[12] = c.b12;
+        bstate[BS_EPAISSEUR_STYLE] = c.b484;
+        bstate[BS_COULEURS_PROPRES] = c.b485;
+        bstate[BS_COLILL] = c.b12;
         plot.nbpen = c.pens;
         ASSERT_EQ(init_var_equi_peri(), 0);
         EXPECT_EQ(collecte(), c.attendu.empty() ? 2 : 0) << c.type << " " << c.trait;
@@ -223,10 +223,10 @@ TEST_F(Equivalences, RandomDrawingsAgainstACountMadeHere)
         ferme();
         ouvre(400);
         desalloue_equivalences_plotter();
-        bstate[484] = int(rng() % 2);
-        bstate[485] = int(rng() % 2);
-        bstate[12] = int(rng() % 2);
-        istate[2] = 1 + int(rng() % 12);
+        bstate[BS_EPAISSEUR_STYLE] = int(rng() % 2);
+        bstate[BS_COULEURS_PROPRES] = int(rng() % 2);
+        bstate[BS_COLILL] = int(rng() % 2);
+        istate[IS_COULEUR] = 1 + int(rng() % 12);
         plot.nbpen = 1 + int(rng() % 10);
         ASSERT_EQ(init_var_equi_peri(), 0);
         std::vector<std::tuple<int, int, int>> vu;
@@ -249,10 +249,10 @@ TEST_F(Equivalences, RandomDrawingsAgainstACountMadeHere)
                 if (!existe) a_exis(e);
             }
             if (!existe || (type >= 10 && type <= 14)) continue;
-            const bool contraste = bstate[12] && (type == 5 || type == 6 || type == 9 || type == 19 || type == 66);
-            const int c = contraste ? recup_couleur_contrastee() : bstate[485] ? couleur : istate[2];
+            const bool contraste = bstate[BS_COLILL] && (type == 5 || type == 6 || type == 9 || type == 19 || type == 66);
+            const int c = contraste ? recup_couleur_contrastee() : bstate[BS_COULEURS_PROPRES] ? couleur : istate[IS_COULEUR];
             if (c <= 0 || c == fond_ || c == neutre_) continue;
-            const int ep = bstate[484] ? trait / 100 : 0;
+            const int ep = bstate[BS_EPAISSEUR_STYLE] ? trait / 100 : 0;
             int lt = trait % 100;
             if (ep > 7) continue;
             if (lt < 1 || lt > 7) lt = 0;
@@ -387,21 +387,21 @@ TEST_F(Equivalences, EditsThroughTheStateHandler)
     ASSERT_EQ(lnstate[5], 3);
     int res = 0;
     char vide[1] = "";
-    bstate[319] = bstate[351] = 1;
+    bstate[BS_BA_PLT_319] = bstate[BS_BA_PLT_351] = 1;
     // Two rows selected: the single edit shows 0 and 0; a pen then goes to both.
     selectionne(5, {0, 2});
     EXPECT_EQ(maj_state_equi_plot(1, 451, 1, 0, vide, 0, &res), 1);
-    EXPECT_EQ(bstate[451], 0);
-    EXPECT_EQ(istate[213], 0);
-    EXPECT_EQ(istate[214], 0);
+    EXPECT_EQ(bstate[BS_BA_PLT_451], 0);
+    EXPECT_EQ(istate[IS_TRAIT_TRACEUR], 0);
+    EXPECT_EQ(istate[IS_PLUME_TRACEUR], 0);
     EXPECT_EQ(maj_state_equi_plot(2, 214, 6, 0, vide, 0, &res), 1);
     EXPECT_EQ(table(), (std::vector<Rec>{{0, 3, 1, 6, 1}, {1, 5, 2, 5, 2}, {0, 3, 2, 6, 2}}));
     EXPECT_NE(lignes(5)[0].find("Pen 6"), std::string::npos);
     // One row: its line type counted from 1 and its pen.
     selectionne(5, {1});
     equiplotter_maj_selection();
-    EXPECT_EQ(istate[213], 3);
-    EXPECT_EQ(istate[214], 5);
+    EXPECT_EQ(istate[IS_TRAIT_TRACEUR], 3);
+    EXPECT_EQ(istate[IS_PLUME_TRACEUR], 5);
     EXPECT_EQ(maj_state_equi_plot(2, 213, 5, 0, vide, 0, &res), 1);
     EXPECT_EQ(table()[1], (Rec{1, 5, 2, 5, 4}));
     // Refused edits change nothing at all: a pen above the device's, a pen edit while the pen
@@ -413,21 +413,21 @@ TEST_F(Equivalences, EditsThroughTheStateHandler)
     } refus[] = {{2, 214, 9, 0, 1, 1}, {2, 220, 9, 0, 1, 1}, {2, 214, 2, 0, 0, 1},
                  {2, 213, 0, 0, 1, 1}, {3, 256, 0, 0.0, 1, 1}, {3, 256, 0, 100.0, 1, 1}};
     for (const auto& r : refus) {
-        bstate[351] = r.b351;
-        bstate[319] = r.b319;
+        bstate[BS_BA_PLT_351] = r.b351;
+        bstate[BS_BA_PLT_319] = r.b319;
         const std::vector<Rec> t = table();
         const std::vector<std::string> l = lignes(5);
         std::vector<double> w(tab_equi_epais, tab_equi_epais + 8);
-        const double r256 = rstate[256];
+        const double r256 = rstate[RS_BA_PLT_256];
         EXPECT_EQ(maj_state_equi_plot(r.genre, r.item, r.valeur, r.reel, vide, 0, &res), 1);
         EXPECT_EQ(table(), t) << r.item << " " << r.valeur;
         EXPECT_EQ(lignes(5), l);
         EXPECT_EQ(std::vector<double>(tab_equi_epais, tab_equi_epais + 8), w);
         if (r.genre == 3) {
-            EXPECT_EQ(rstate[256], r256);
+            EXPECT_EQ(rstate[RS_BA_PLT_256], r256);
         }
     }
-    bstate[319] = bstate[351] = 1;
+    bstate[BS_BA_PLT_319] = bstate[BS_BA_PLT_351] = 1;
     // By colour: every record of colour 3 gets pen 2.
     selectionne(12, {0});
     EXPECT_EQ(maj_state_equi_plot(2, 220, 2, 0, vide, 0, &res), 1);
@@ -446,8 +446,8 @@ TEST_F(Equivalences, EditsThroughTheStateHandler)
     EXPECT_EQ(maj_state_equi_plot(1, 317, 1, 0, vide, 0, &res), 1);
     EXPECT_EQ(maj_state_equi_plot(1, 318, 1, 0, vide, 0, &res), 1);
     EXPECT_EQ(table(), (std::vector<Rec>{{0, 3, 1, 3, 1}, {1, 5, 2, 5, 2}, {0, 3, 2, 3, 2}}));
-    EXPECT_EQ(bstate[317] + bstate[318], 0);
-    EXPECT_EQ(istate[214] + istate[213], 2);
+    EXPECT_EQ(bstate[BS_BA_PLT_317] + bstate[BS_BA_PLT_318], 0);
+    EXPECT_EQ(istate[IS_PLUME_TRACEUR] + istate[IS_TRAIT_TRACEUR], 2);
     EXPECT_EQ(maj_state_equi_plot(1, 298, 1, 0, vide, 0, &res), 1);
     EXPECT_DOUBLE_EQ(tab_equi_epais[1], 0.18);
     // Items of other dialogues are not its own.
@@ -469,16 +469,16 @@ TEST_F(Equivalences, WidthsLiveInTheRealState)
     tab_equi_epais[7] = 2.0;
     desalloue_equivalences_plotter();
     EXPECT_EQ(tab_equi_epais, nullptr);
-    EXPECT_DOUBLE_EQ(rstate[245], 0.3);
-    EXPECT_DOUBLE_EQ(rstate[259], 2.0);
+    EXPECT_DOUBLE_EQ(rstate[RS_BA_EQU_245], 0.3);
+    EXPECT_DOUBLE_EQ(rstate[RS_BA_EQU_259], 2.0);
     ASSERT_EQ(init_var_equi_peri(), 0);
     EXPECT_DOUBLE_EQ(tab_equi_epais[0], 0.3);
     EXPECT_DOUBLE_EQ(tab_equi_epais[7], 2.0);
     // A printer without width capability: 0, and item 300 forced off.
-    bstate[284] = 0;
+    bstate[BS_SORTIE_TRACEUR] = 0;
     ASSERT_EQ(init_var_equi_peri(), 0);
     EXPECT_EQ(gWidthPeri, GetWidthPeriphe(3));
-    EXPECT_EQ(istate[260], GetNbColorPeriphe(3));
+    EXPECT_EQ(istate[IS_COULEURS_PERIPHERIQUE], GetNbColorPeriphe(3));
 }
 
 TEST_F(Equivalences, EquivalenceFilesWrittenAndReadBack)

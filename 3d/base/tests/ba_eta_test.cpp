@@ -23,7 +23,7 @@ protected:
         memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
         for (int d : {8, 9, 306, 10, 549, 307, 34, 38, 41, 59, 65, 122, 144, 191, 192, 332, 333, 57})
             bstate[d] = 1;
-        bstate[12] = 0;
+        bstate[BS_COLILL] = 0;
     }
     static bool egal(const ETAT& a, const ETAT& b) { return memcmp(&a, &b, sizeof a) == 0; }
     static ETAT prise(int w)
@@ -44,10 +44,10 @@ TEST_F(Snapshots, PutBackAsTaken)
         bn[w] = g() & 1;
         bp[w] = g() & 1;
         np[w] = static_cast<int>(g() % 9);
-        istate[67] = 1 + static_cast<int>(g() % 200);
-        istate[74] = 1 + static_cast<int>(g() % 200);
-        istate[2] = static_cast<int>(g() % 150);
-        istate[63] = static_cast<int>(g() % 50);
+        istate[IS_COUCHE] = 1 + static_cast<int>(g() % 200);
+        istate[IS_MATERIAU] = 1 + static_cast<int>(g() % 200);
+        istate[IS_COULEUR] = static_cast<int>(g() % 150);
+        istate[IS_PROFIL] = static_cast<int>(g() % 50);
         for (int d : {8, 9, 306, 10, 549, 307, 34, 38, 41, 59, 65, 122, 144, 191, 192, 332, 333, 39, 12})
             bstate[d] = g() & 1;
         gi[w] = g() & 1;
@@ -66,7 +66,7 @@ TEST_F(Snapshots, PutBackAsTaken)
             bits_filtre_couleur[i] = '0' + (g() & 1);
         ETAT avant = prise(w);
         reinit_tout_etat();
-        istate[2] = istate[67] = istate[74] = istate[63] = 0;
+        istate[IS_COULEUR] = istate[IS_COUCHE] = istate[IS_MATERIAU] = istate[IS_PROFIL] = 0;
         reinjecte_etats_a_t(w, 0, &avant);
         EXPECT_TRUE(egal(prise(w), avant)) << essai;
     }
@@ -76,7 +76,7 @@ TEST_F(Snapshots, SwitchesComeBackFromTheSigns)
 {
     const int w = 2;
     bc[w] = 1;
-    istate[67] = 0;
+    istate[IS_COUCHE] = 0;
     bp[w] = 1;
     np[w] = 0;
     ETAT e = prise(w);
@@ -87,11 +87,11 @@ TEST_F(Snapshots, SwitchesComeBackFromTheSigns)
     EXPECT_EQ(np[w], 0);
     // Without activation the current layer, material, colour and profile stay.
     bc[w] = 0;
-    istate[67] = 5;
+    istate[IS_COUCHE] = 5;
     e = prise(w);
-    istate[67] = 9;
+    istate[IS_COUCHE] = 9;
     reinjecte_etats_ss_activation(w, &e);
-    EXPECT_EQ(istate[67], 9);
+    EXPECT_EQ(istate[IS_COUCHE], 9);
     EXPECT_EQ(bc[w], 0);
 }
 
@@ -126,27 +126,27 @@ TEST_F(Snapshots, FilterTest)
     bits_filtre_couleur[200 + 2] = '1';
     // A line of a hidden colour passes while lines ignore colours; a segment does not.
     bits_filtre_couleur[3] = '0';
-    bstate[12] = 1;
+    bstate[BS_COLILL] = 1;
     EXPECT_EQ(traite_etat_a_t(5, 3, 1), 1);
     EXPECT_EQ(traite_etat_a_t(2, 3, 1), 0);
 }
 
 TEST_F(Snapshots, MemorisedSnapshot)
 {
-    bstate[9] = 0;
+    bstate[BS_DROITE] = 0;
     memorise_annule_etat_a_t();
     for (int genre : {1, 2, 3, 4, 5, 6, 20, 26, 40, 63, 66, 80, 100, 110, 150, 200, 201, 202, 210})
         EXPECT_EQ(traite_etat_a_t(genre, 3, 1), 0) << genre;
     EXPECT_EQ(traite_etat_a_t(700, 3, 1), 1);
-    bstate[38] = 1;
+    bstate[BS_CARREAU] = 1;
     EXPECT_EQ(traite_etat_a_t(110, 3, 1), 1);
     recupere_etat_a_t();
-    EXPECT_EQ(bstate[8], 1);
-    EXPECT_EQ(bstate[9], 0);
-    EXPECT_EQ(bstate[38], 1);
+    EXPECT_EQ(bstate[BS_POINTTROU], 1);
+    EXPECT_EQ(bstate[BS_DROITE], 0);
+    EXPECT_EQ(bstate[BS_CARREAU], 1);
     inverse_affiche_etat_a_t();
-    EXPECT_EQ(bstate[8], 0);
-    EXPECT_EQ(bstate[9], 1);
+    EXPECT_EQ(bstate[BS_POINTTROU], 0);
+    EXPECT_EQ(bstate[BS_DROITE], 1);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(StateFiles, RealsAreWrittenShort)
     } cases[] = {{0.5, "0.5"}, {1000.0, "1000"}, {1e-8, "0.00000001"}, {4e-11, "0"},
                  {-4e-11, "0"}, {-2.25, "-2.25"}, {1.0 / 3, "0.3333333333"}};
     for (const auto& c : cases) {
-        rstate[7] = c.valeur;
+        rstate[RS_ZONE_YMIN] = c.valeur;
         int liste[] = {7}, vide[] = {0};
         ASSERT_EQ(ecriture_state(dir_.c_str(), "S.CFG", vide, 0, vide, 0, liste, 1, vide, 0), 0);
         EXPECT_NE(contenu().find(std::string("   |RSTATE|7|") + c.texte + "|\n"), std::string::npos)
@@ -118,26 +118,26 @@ TEST_F(StateFiles, LineGrammar)
         {"# |ISTATE|40|1|\n", 0, 5, ""},
     };
     for (const auto& c : cases) {
-        bstate[12] = 0;
-        istate[40] = 5;
+        bstate[BS_COLILL] = 0;
+        istate[IS_GD_PAGES_40] = 5;
         fichier(std::string(ENTETE) + c.lignes);
         testing::internal::CaptureStdout();
         EXPECT_EQ(lit(), 0);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.sortie) << c.lignes;
-        EXPECT_EQ(bstate[12], c.b12) << c.lignes;
-        EXPECT_EQ(istate[40], c.i40) << c.lignes;
+        EXPECT_EQ(bstate[BS_COLILL], c.b12) << c.lignes;
+        EXPECT_EQ(istate[IS_GD_PAGES_40], c.i40) << c.lignes;
     }
 }
 
 TEST_F(StateFiles, OnlyLinesAfterTheExactHeaderCount)
 {
-    istate[40] = 5;
+    istate[IS_GD_PAGES_40] = 5;
     fichier("|ISTATE|40|1|\n#  Fichier de type config : Ne pas modifier cette Ligne\n|ISTATE|40|2|\n");
     EXPECT_EQ(lit(), 0);
-    EXPECT_EQ(istate[40], 5);
+    EXPECT_EQ(istate[IS_GD_PAGES_40], 5);
     fichier(std::string("|ISTATE|40|1|\n") + ENTETE + "|ISTATE|40|3|\n");
     EXPECT_EQ(lit(), 0);
-    EXPECT_EQ(istate[40], 3);
+    EXPECT_EQ(istate[IS_GD_PAGES_40], 3);
 }
 
 TEST_F(StateFiles, ItemsOutsideTheirBlockChangeNothing)
@@ -181,14 +181,14 @@ TEST_F(StateFiles, PartialReadTakesOnlyListedItems)
 {
     strcpy(sstate[95], "old95");
     strcpy(sstate[11], "old11");
-    istate[40] = 5;
+    istate[IS_GD_PAGES_40] = 5;
     fichier(std::string(ENTETE) + "|SSTATE|95|new95|\n|SSTATE|11|new11|\n|ISTATE|40|1|\n");
     int textes[] = {95};
     EXPECT_EQ(lecture_state_partiel(0, dir_.c_str(), "S.CFG", nullptr, 0, nullptr, 0, nullptr, 0,
                                     textes, 1), 0);
     EXPECT_STREQ(sstate[95], "new95");
     EXPECT_STREQ(sstate[11], "old11");
-    EXPECT_EQ(istate[40], 5);
+    EXPECT_EQ(istate[IS_GD_PAGES_40], 5);
 }
 
 TEST_F(StateFiles, AppliedValuesGoThroughTheHandler)
@@ -199,14 +199,14 @@ TEST_F(StateFiles, AppliedValuesGoThroughTheHandler)
     strcpy(sstate[11], "old11");
     fichier(std::string(ENTETE) + "|SSTATE|49|" + (dir_ / "mat").string() + "|\n" +
             "|SSTATE|11|NEW.ASC|\n|ISTATE|40|8|\n|ISTATE|41|8|\n|BSTATE|12|-1|\n");
-    istate[40] = 3;
+    istate[IS_GD_PAGES_40] = 3;
     EXPECT_EQ(lecture_maj_state(dir_.c_str(), "S.CFG"), 0);
     EXPECT_STREQ(sstate[49], "old49");
     EXPECT_STREQ(sstate[11], "NEW.ASC");
     // Integer 40 is never changed through the handler; 41 is stored.
-    EXPECT_EQ(istate[40], 3);
-    EXPECT_EQ(istate[41], 8);
-    EXPECT_EQ(bstate[12], 1);
+    EXPECT_EQ(istate[IS_GD_PAGES_40], 3);
+    EXPECT_EQ(istate[IS_BA_PIE_41], 8);
+    EXPECT_EQ(bstate[BS_COLILL], 1);
 }
 
 TEST_F(StateFiles, DirectoryCheck)
@@ -275,25 +275,25 @@ TEST_F(StateFiles, StartValues)
     int genre = 2;
     ASSERT_EQ(initialise_etats(&genre, dir_.c_str()), 0);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(istate[233], 2);
-    EXPECT_EQ(istate[7], 4);
-    EXPECT_EQ(istate[8], 2);
-    EXPECT_EQ(istate[11], MAXELT_gen);
-    EXPECT_EQ(istate[304], MAXELT_gen);
-    EXPECT_EQ(istate[57], 1);
-    EXPECT_EQ(istate[197], -1);
+    EXPECT_EQ(istate[IS_MODE_METIER], 2);
+    EXPECT_EQ(istate[IS_VERSION_MAJEURE], 4);
+    EXPECT_EQ(istate[IS_VERSION_MINEURE], 2);
+    EXPECT_EQ(istate[IS_ELEMENT_SUITE], MAXELT_gen);
+    EXPECT_EQ(istate[IS_ELEMENT_MEMO_8], MAXELT_gen);
+    EXPECT_EQ(istate[IS_COPIE_21_JEU1], 1);
+    EXPECT_EQ(istate[IS_FENETRE_FEUILLE], -1);
     EXPECT_STRNE(sstate[8], "");
     EXPECT_STREQ(sstate[0], "04-02-97");
     for (int n : {24, 27, 33, 38, 100, 277})
         EXPECT_EQ(rstate[n], 5.0) << n;
-    EXPECT_EQ(rstate[98], 2.5);
-    EXPECT_EQ(rstate[65], 100.0 / 3);
+    EXPECT_EQ(rstate[RS_BA_COT_98], 2.5);
+    EXPECT_EQ(rstate[RS_GE_POI_65], 100.0 / 3);
     int uns = 0;
     for (int n = 1; n < nbt_bstate; ++n)
         uns += bstate[n] == 1;
     EXPECT_EQ(uns, 212);
-    EXPECT_EQ(bstate[2] + bstate[4] + bstate[566], 3);
-    EXPECT_EQ(bstate[1] + bstate[5] + bstate[567], 0);
+    EXPECT_EQ(bstate[BS_HORAIRE] + bstate[BS_GE_MES_4] + bstate[BS_GE_REP_566], 3);
+    EXPECT_EQ(bstate[BS_GRILLE] + bstate[BS_VISUEXT] + bstate[BS_BA_ETF_567], 0);
     for (int p = 0; p < NB_BDD; ++p)
         EXPECT_EQ(tolc_bdd_uni_gen[p], 0.0001);
     for (int f = 0; f < NB_FENETRES_STATE; ++f) {
@@ -310,7 +310,7 @@ TEST_F(StateFiles, StartValues)
     testing::internal::CaptureStdout();
     initialise_etats(&genre, dir_.c_str());
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(istate[233], 0);
+    EXPECT_EQ(istate[IS_MODE_METIER], 0);
     fs::current_path(ici);
 }
 

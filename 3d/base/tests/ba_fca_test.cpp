@@ -59,7 +59,7 @@ protected:
         initialise_etats(&genre, dir_.c_str());
         testing::internal::GetCapturedStdout();
         // No graphic window is open: the active plane's axes are drawn in none.
-        istate[5] = 0;
+        istate[IS_NB_FENETRES] = 0;
         std::ofstream(dir_ / "MSG_FCAN.DAT") << "|0|62|Element of type|\n|0|88|Text|\n|0|89|Dimension text|\n"
                                                 "|0|91|Text line|\n";
         char t[256];
@@ -146,20 +146,20 @@ TEST_F(CanonicalForms, TheHeaderNamesTheElementsOwnThenTheActiveAgain)
     std::ofstream(dir_ / "M.MAT") << "#  Fichier de type materiau      : Ne pas modifier cette Ligne \n# nbf =  1\n"
                                      "F | 1 | 1 | 1 | 2\nFive | 1 | 5\nNine | 1 | 9\n# nbc =  0\n";
     alloue_materiau_nom(dir_.c_str(), "M.MAT");
-    istate[35] = 3, istate[67] = 4, istate[74] = 5;
+    istate[IS_PLAN_ACTIF] = 3, istate[IS_COUCHE] = 4, istate[IS_MATERIAU] = 5;
     const int n = element(2, "MY SEGMENT", 7, 8, 9);
     trouve_nofo_panel_formes_canonique_elt(n);
     journal();
     EXPECT_EQ(entete_formes_can_elt(n), 0);
     EXPECT_TRUE(journal().empty());
     // The element's layer and material were named, then the active ones again, which stay active.
-    EXPECT_EQ(istate[67], 4);
+    EXPECT_EQ(istate[IS_COUCHE], 4);
     EXPECT_STREQ(sstate[30], "<4> ");
-    EXPECT_EQ(istate[74], 5);
+    EXPECT_EQ(istate[IS_MATERIAU], 5);
     EXPECT_STREQ(sstate[31], "<5> Five");
     desalloue_materiau();
     EXPECT_STREQ(sstate[69], "MY SEGMENT");
-    EXPECT_EQ(istate[35], 3);
+    EXPECT_EQ(istate[IS_PLAN_ACTIF], 3);
     // Texts show the canonical-form message of their kind instead of a name.
     const struct {
         int type;

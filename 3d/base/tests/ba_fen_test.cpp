@@ -21,7 +21,7 @@ using batest::Fenetres;
 std::vector<int> ordre()
 {
     std::vector<int> o;
-    for (int k = 1; k <= istate[5]; k++)
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; k++)
         o.push_back(ordfen[k]);
     return o;
 }
@@ -37,7 +37,7 @@ protected:
             return;
         for (int i = 0; i < 3; i++)
             w_.push_back(ouvre_fen(60 + 300 * i, 340 + 300 * i, 300, 580));
-        istate[159] = 0;
+        istate[IS_FENETRE_ACTIVE] = 0;
         appels().clear();
         agu_exec_essai = espion;
     }
@@ -153,10 +153,10 @@ TEST_F(Garde, NestedZoomRedrawsItsWindowAtItsEnd)
     element(2, {-70, -70, 0, 70, 70, 0}, 0, 3);
     traite_bdd_dra(0, dernier_elt());
     cree_bdd_dra();
-    bstate[56] = 1;
-    bstate[18] = 0;
-    bstate[54] = 0;
-    istate[9] = 0;
+    bstate[BS_TRACE_CONTENU] = 1;
+    bstate[BS_AXES_VISIBLES] = 0;
+    bstate[BS_POLES] = 0;
+    istate[IS_GENRE_GRILLE] = 0;
     // Every window painted over: a redraw clears it.
     select_fenetre(w_[0]);
     sysclearall();
@@ -224,7 +224,7 @@ TEST(OrdreFenetres, FrontTakeOutAndAdd)
     for (int essai = 0; essai < 200; essai++) {
         // A model of the order beside the table.
         std::vector<int> modele;
-        istate[5] = 0;
+        istate[IS_NB_FENETRES] = 0;
         std::vector<int> libres = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
         std::shuffle(libres.begin(), libres.end(), g);
         for (int i = 0; i < 40; i++) {
@@ -267,7 +267,7 @@ TEST_F(Commandes, KillTakesTheWindowOutAndTheFrontOneBecomesCurrent)
 {
     const int a = ouvre_fen(60, 340, 300, 580), b = ouvre_fen(360, 640, 300, 580), c = ouvre_fen(660, 940, 300, 580);
     // Order (c, b, a); the current window is b.
-    istate[159] = b;
+    istate[IS_FENETRE_ACTIVE] = b;
     ASSERT_EQ(ordre(), (std::vector<int>{c, b, a}));
     const struct {
         int fen, courant_avant;
@@ -280,11 +280,11 @@ TEST_F(Commandes, KillTakesTheWindowOutAndTheFrontOneBecomesCurrent)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.fen);
-        istate[159] = k.courant_avant;
+        istate[IS_FENETRE_ACTIVE] = k.courant_avant;
         EXPECT_EQ(kill_fenetre(1, k.fen), 17);
         EXPECT_EQ(ordre(), k.ordre_apres);
-        EXPECT_EQ(istate[5], int(k.ordre_apres.size()));
-        EXPECT_EQ(istate[159], k.courant_apres);
+        EXPECT_EQ(istate[IS_NB_FENETRES], int(k.ordre_apres.size()));
+        EXPECT_EQ(istate[IS_FENETRE_ACTIVE], k.courant_apres);
         EXPECT_FALSE(visible(k.fen)) << "gone from the server";
         for (int w : k.ordre_apres)
             EXPECT_TRUE(visible(w));
@@ -308,10 +308,10 @@ TEST_F(Commandes, KillOfTheSpecialWindowOrOfAWindowNotOpenChangesNoOrder)
 TEST_F(Commandes, ChoiceOfAWindow)
 {
     const int a = ouvre_fen(60, 340, 300, 580);
-    istate[159] = 0;
+    istate[IS_FENETRE_ACTIVE] = 0;
     // One window: no question.
     EXPECT_EQ(choix_fenetre(30019, 0), 0);
-    EXPECT_EQ(istate[159], a);
+    EXPECT_EQ(istate[IS_FENETRE_ACTIVE], a);
     const int b = ouvre_fen(360, 640, 300, 580), c = ouvre_fen(660, 940, 300, 580);
     // Several: the picked window comes to the front and becomes current; a pick in an
     // auxiliary window (the main window) is asked again.
@@ -323,7 +323,7 @@ TEST_F(Commandes, ChoiceOfAWindow)
                   clique(dans_b);
               }),
               0);
-    EXPECT_EQ(istate[159], b);
+    EXPECT_EQ(istate[IS_FENETRE_ACTIVE], b);
     EXPECT_EQ(ordre(), (std::vector<int>{b, c, a}));
     EXPECT_EQ(nombinter, 0);
     // Escape: nothing changes.
@@ -366,15 +366,15 @@ TEST_F(Commandes, RedrawOfOneOrAllWindows)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.code);
         peins();
-        istate[159] = k.courant;
-        istate[38] = k.seul;
+        istate[IS_FENETRE_ACTIVE] = k.courant;
+        istate[IS_MODE_FENETRE_UNIQUE] = k.seul;
         EXPECT_EQ(redess(k.code, 0), 0);
         settle();
         for (size_t i = 0; i < w.size(); i++)
             EXPECT_EQ(!peinte(w[i]), k.redessinee[i]) << "window " << w[i];
         EXPECT_EQ(nombinter, 0);
     }
-    istate[38] = 0;
+    istate[IS_MODE_FENETRE_UNIQUE] = 0;
     // All windows are drawn from the back one: the front window is selected last.
     EXPECT_EQ(redess(30028, 0), 0);
     EXPECT_EQ(get_fenetre(), ordfen[1]);
@@ -408,11 +408,11 @@ TEST_F(Commandes, TracePlanDrawsOnlyWhenAsked)
     const batest::EtatFenetres avant = etat();
     EXPECT_EQ(trace_plan(1, 0, 0, 0, 0, 0), 0);
     EXPECT_TRUE(etat() == avant);
-    bstate[24] = 0;
+    bstate[BS_REDESSIN_AUTO] = 0;
     np[a] = 7;
     EXPECT_EQ(trace_plan(0, a, 0, 0, 0, 0), 0);
     EXPECT_EQ(np[a], 7) << "no view given";
-    bstate[24] = 1;
+    bstate[BS_REDESSIN_AUTO] = 1;
     EXPECT_EQ(trace_plan(0, a, 0, 0, 0, 0), 0);
     EXPECT_EQ(np[a], 0) << "the window shows the plane";
 }
@@ -454,11 +454,11 @@ TEST_F(Commandes, WindowByTwoCornersOnTheScreen)
                   clique(c2);
               }),
               0);
-    ASSERT_EQ(istate[5], 2);
+    ASSERT_EQ(istate[IS_NB_FENETRES], 2);
     const int w = ordfen[1];
     EXPECT_NE(w, fond);
     EXPECT_EQ(ordre(), (std::vector<int>{w, fond}));
-    EXPECT_EQ(istate[159], w) << "the front window becomes current";
+    EXPECT_EQ(istate[IS_FENETRE_ACTIVE], w) << "the front window becomes current";
     const auto g = geometrie(w);
     EXPECT_NEAR(g[0], 100, 1);
     EXPECT_NEAR(g[1], 400, 1);
@@ -478,14 +478,14 @@ TEST_F(Commandes, TypedCountsLayFullWindows)
         SCOPED_TRACE(k.texte);
         ouvre_fen(100, 300, 100, 300);
         EXPECT_EQ(joue([] { return def_fenetre(31, 0); }, [&] { saisit(k.texte); }), 0);
-        EXPECT_EQ(istate[5], k.nombre);
+        EXPECT_EQ(istate[IS_NB_FENETRES], k.nombre);
         int ouvertes = 0;
         for (int w = 1; w <= 16; w++)
             ouvertes += visible(w);
         EXPECT_EQ(ouvertes, k.nombre) << "on the server";
         for (int i = 1; i <= k.nombre; i++)
             EXPECT_TRUE(visible(ordfen[i]));
-        EXPECT_EQ(istate[159], ordfen[1]);
+        EXPECT_EQ(istate[IS_FENETRE_ACTIVE], ordfen[1]);
     }
 }
 
@@ -504,7 +504,7 @@ TEST_F(Commandes, TypedValueAtTheSecondCornerKeepsTheFirstWindowsSettings)
                   saisit("1");
               }),
               0);
-    ASSERT_EQ(istate[5], 1);
+    ASSERT_EQ(istate[IS_NB_FENETRES], 1);
     const int w = ordfen[1];
     EXPECT_EQ(np[w], 3);
     EXPECT_EQ(tp[w], 13);
@@ -531,9 +531,9 @@ TEST_F(Commandes, SixteenWindowsOpenGiveErrorAtTheSecondCorner)
 {
     for (int i = 0; i < 16; i++)
         ouvre_fen(40 + 70 * i, 100 + 70 * i, 100 + 20 * i, 200 + 20 * i);
-    ASSERT_EQ(istate[5], 16);
+    ASSERT_EQ(istate[IS_NB_FENETRES], 16);
     // The command ends normally: the front window is current before and after.
-    istate[159] = ordfen[1];
+    istate[IS_FENETRE_ACTIVE] = ordfen[1];
     const batest::EtatFenetres avant = etat();
     const Clic c1 = clic_user(ordfen[1], 0, 0), c2 = clic_user(ordfen[1], 20, 20);
     std::atomic<bool> erreur{false};
@@ -552,8 +552,8 @@ TEST_F(Commandes, SixteenWindowsOpenGiveErrorAtTheSecondCorner)
 TEST_F(Commandes, SingleWindowModeIgnoresACountAndMoves)
 {
     const int a = ouvre_fen(100, 400, 120, 300);
-    istate[38] = 1;
-    istate[159] = a;
+    istate[IS_MODE_FENETRE_UNIQUE] = 1;
+    istate[IS_FENETRE_ACTIVE] = a;
     const batest::EtatFenetres avant = etat();
     EXPECT_EQ(joue([] { return def_fenetre(31, 0); }, [&] {
                   saisit("4");
@@ -566,8 +566,8 @@ TEST_F(Commandes, SingleWindowModeIgnoresACountAndMoves)
         EXPECT_EQ(apres.v[i], avant.v[i]) << i;
     EXPECT_EQ(dep_fenetre(119, a), 0);
     EXPECT_TRUE(etat() == avant);
-    bstate[546] = 1;
-    istate[38] = 0;
+    bstate[BS_MODE_FEUILLE] = 1;
+    istate[IS_MODE_FENETRE_UNIQUE] = 0;
     const batest::EtatFenetres hors = etat();
     EXPECT_EQ(def_fenetre(31, 0), 0);
     EXPECT_TRUE(etat() == hors) << "definition switched off";

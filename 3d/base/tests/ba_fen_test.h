@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
         ouvre(400);
@@ -68,19 +68,19 @@ protected:
         init_zoom();
         for (int k = -7; k <= 17; k++)
             ordfen[k] = k;
-        istate[5] = 0;
-        istate[159] = 0;
-        istate[38] = 0;
-        istate[23] = 2;
-        istate[197] = -1;
-        istate[37] = 2;
-        bstate[20] = 1;
-        bstate[24] = 1;
-        bstate[25] = 0;
-        bstate[546] = 0;
+        istate[IS_NB_FENETRES] = 0;
+        istate[IS_FENETRE_ACTIVE] = 0;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
+        istate[IS_COULEUR_FONCTION] = 2;
+        istate[IS_FENETRE_FEUILLE] = -1;
+        istate[IS_COTE_FENETRE_AUXILIAIRE] = 2;
+        bstate[BS_CACHE_AFFICHAGE] = 1;
+        bstate[BS_REDESSIN_AUTO] = 1;
+        bstate[BS_AXES_ORIGINE_PLANS] = 0;
+        bstate[BS_MODE_FEUILLE] = 0;
         const double defaut[4] = {-80, 80, -80, 80};
         for (int i = 0; i < 4; i++)
-            rstate[5 + i] = defaut[i];
+            rstate[RS_ZONE_XMIN + i] = defaut[i];
         for (int k = 0; k < 6; k++)
             for (int i = 0; i < 4; i++)
                 zstate[4 * k + i] = defaut[i];
@@ -113,9 +113,9 @@ protected:
     // the database through every filter at the default extent.
     int ouvre_fen(int x1, int x2, int y1, int y2)
     {
-        const int n = istate[5];
+        const int n = istate[IS_NB_FENETRES];
         EXPECT_EQ(def_fenetre_general(31, 0, 2, 0, x1, x2, y1, y2), 0);
-        EXPECT_EQ(istate[5], n + 1);
+        EXPECT_EQ(istate[IS_NB_FENETRES], n + 1);
         const int w = ordfen[1];
         tables(w);
         select_fenetre(w);
@@ -140,11 +140,11 @@ protected:
         memset(pv[w], '1', LONG_MASQUE_PLAN_STATE);
         memset(fp[w], '1', LONG_MASQUE_PLAN_STATE);
         // The element-type filter that item 308 applies shows every kind, colour and line.
-        bstate[308] = 1;
+        bstate[BS_FILTRE_FENETRES] = 1;
         for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
             bstate[d] = 1;
         memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
-        bstate[485] = 1;
+        bstate[BS_COULEURS_PROPRES] = 1;
     }
 
     // Where the user clicks for the user point (xu, yu) of window w, and what the engine gives.
@@ -244,7 +244,7 @@ protected:
     static Ext proportions(int w, Ext e)
     {
         const double h = get_yfen_h(w) - get_yfen_b(w) + 1, l = get_xfen_d(w) - get_xfen_g(w) + 1;
-        const double r = rstate[225] * h / l, dx = e.x1 - e.x0, dy = e.y1 - e.y0;
+        const double r = rstate[RS_RAPPORT_DISTANCE_LARGEUR] * h / l, dx = e.x1 - e.x0, dy = e.y1 - e.y0;
         if (dy / dx > r) {
             const double c = (e.x0 + e.x1) / 2;
             return {c - dy / r / 2, c + dy / r / 2, e.y0, e.y1};
@@ -260,7 +260,7 @@ protected:
             e.v.push_back(ordfen[k]);
         for (int i : {5, 159, 38, 197})
             e.v.push_back(istate[i]);
-        e.v.push_back(bstate[20]);
+        e.v.push_back(bstate[BS_CACHE_AFFICHAGE]);
         e.v.push_back(nombinter);
         e.v.push_back(noetat_com);
         for (int w = 0; w < NB_FENETRES_STATE; w++) {

@@ -67,16 +67,16 @@ protected:
         affecte_tolc(1e-4, 1e-8, 4 * atan(1.0), 999999999.9);
         dir_.write("PAN_COMM.DAT", PANELS);
         snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
-        istate[233] = 0;
+        istate[IS_MODE_METIER] = 0;
         // Reals shown with four decimals.
-        istate[180] = 4;
-        istate[182] = istate[183] = 2;
-        rstate[9] = rstate[10] = 1.0;
-        rstate[68] = 10, rstate[47] = rstate[60] = 20;
-        bstate[224] = 0, bstate[225] = 1, bstate[226] = 0;
-        istate[80] = 2;
-        istate[131] = 65;
-        istate[18] = 3;
+        istate[IS_CO_FCA_180] = 4;
+        istate[IS_UNITE_DEMANDEE] = istate[IS_UNITE_PIECE] = 2;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1.0;
+        rstate[RS_GE_BLO_68] = 10, rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 20;
+        bstate[BS_RADIO_80_1] = 0, bstate[BS_RADIO_80_2] = 1, bstate[BS_RADIO_80_3] = 0;
+        istate[IS_CHOIX_224_226] = 2;
+        istate[IS_LW_HAC_131] = 65;
+        istate[IS_BA_COT_18] = 3;
         // The calculator's words, as the start-up reads them: reals are written with them.
         ASSERT_TRUE(montre_panels(10));
     }
@@ -133,7 +133,7 @@ TEST_F(PanelUpdate, AUnitChangeRedisplaysItsFactors)
 
     // Loaded: the state follows, the panel does not until it is redisplayed.
     EXPECT_EQ(maj_state_general(2, 183, 0, 1, 0.0, nullptr, 1), 0);
-    EXPECT_EQ(rstate[10], 1000.0);
+    EXPECT_EQ(rstate[RS_COEF_DIMENSION], 1000.0);
     settle();
     EXPECT_EQ(champs({I183, R10}), (std::vector<std::string>{tout[1], tout[3]}));
     reaffiche_panels();
@@ -146,7 +146,7 @@ TEST_F(PanelUpdate, AUnitChangeRedisplaysItsFactors)
 TEST_F(PanelUpdate, CoupledItemsAreEnabledAndDisabled)
 {
     for (int silencieux : {0, 1}) {
-        bstate[72] = 0;
+        bstate[BS_GE_BLO_72] = 0;
         maj_state_general(1, 72, 0, 1, 0.0, nullptr, silencieux);
         settle();
         EXPECT_TRUE(sensible(R68));
@@ -159,7 +159,7 @@ TEST_F(PanelUpdate, CoupledItemsAreEnabledAndDisabled)
         EXPECT_TRUE(sensible(R60));
     }
     // Integer 66 at 2 enables integer 68 and disables the dimension unit.
-    istate[66] = 1;
+    istate[IS_BA_COT_66] = 1;
     maj_state_general(2, 66, 0, 2, 0.0, nullptr, 0);
     settle();
     EXPECT_FALSE(sensible(I183));
@@ -169,7 +169,7 @@ TEST_F(PanelUpdate, CoupledItemsAreEnabledAndDisabled)
     // Integer 141 chooses which of the reals 147 to 150 are open.
     const char* const actifs[] = {"1000", "0100", "0010", "0011", "1010", "0110", "1001", "0101", "0011"};
     for (int v = 1; v <= 9; ++v) {
-        istate[141] = 0;
+        istate[IS_GENRE_POINTS_FICHIER] = 0;
         maj_state_general(2, 141, 0, v, 0.0, nullptr, 0);
         settle();
         const int items[] = {R147, R148, R149, R150};
@@ -202,8 +202,8 @@ TEST_F(PanelUpdate, ARefusedCountShowsItsOldValue)
     EXPECT_EQ(maj_state_general(2, 131, 0, 300, 0.0, nullptr, 0), 0);
     EXPECT_EQ(maj_state_general(2, 18, 0, 9, 0.0, nullptr, 0), 0);
     settle();
-    EXPECT_EQ(istate[131], 65);
-    EXPECT_EQ(istate[18], 3);
+    EXPECT_EQ(istate[IS_LW_HAC_131], 65);
+    EXPECT_EQ(istate[IS_BA_COT_18], 3);
     EXPECT_EQ(champ(I131), "65");
     EXPECT_EQ(champ(I18), "9");
 }

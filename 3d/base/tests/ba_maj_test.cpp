@@ -143,10 +143,10 @@ protected:
         testing::internal::GetCapturedStdout();
         strcpy(sstate[1], dir_.c_str());
         ASSERT_EQ(alloue_tampon_state_gfx(), 1);
-        affecte_tolc(rstate[4], 1e-8, 4 * atan(1.0), 999999999.9);
-        epsuv = rstate[293];
+        affecte_tolc(rstate[RS_TOLERANCE], 1e-8, 4 * atan(1.0), 999999999.9);
+        epsuv = rstate[RS_EPSUV];
         indpiece_bdd = 0;
-        istate[5] = 3;
+        istate[IS_NB_FENETRES] = 3;
         journal_ = dir_ / "journal.txt";
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
         // Messages of the handler, shown on the error output without a window layer.
@@ -157,7 +157,7 @@ protected:
         ASSERT_EQ(f_er_open(dir_.c_str(), t), 0);
         // A fresh layer table (no layers file here) with the first layer chosen in the panel.
         ASSERT_EQ(alloue_couches(), 0);
-        istate[90] = 1;
+        istate[IS_BA_COU_90] = 1;
         fenetre_couche = 0;
     }
     void TearDown() override
@@ -444,13 +444,13 @@ TEST_F(StateUpdate, EveryKindOfItemKeepsItsLimits)
 TEST_F(StateUpdate, AnUnchangedValueStopsAtOnce)
 {
     strcpy(sstate[60], "same");
-    bstate[209] = 1;
+    bstate[BS_COUCHES_FAMILLE_VISIBLES] = 1;
     const Cas cas[] = {
         {"same text", 0, 60, 0, 0, "same", 0, 0, nullptr},
         {"same button flag", 1, 209, 1, 0, nullptr, 0, 0, nullptr},
-        {"same int", 2, 182, istate[182], 0, nullptr, 0, 0, nullptr},
-        {"real within tolmC", 3, 60, 0, rstate[60] + 5e-9, nullptr, 0, 0, nullptr},
-        {"same configuration flag", 1, 369, bstate[369], 0, nullptr, 0, 0, nullptr},
+        {"same int", 2, 182, istate[IS_UNITE_DEMANDEE], 0, nullptr, 0, 0, nullptr},
+        {"real within tolmC", 3, 60, 0, rstate[RS_GE_BLO_60] + 5e-9, nullptr, 0, 0, nullptr},
+        {"same configuration flag", 1, 369, bstate[BS_MENU_FIXE_BIT0], 0, nullptr, 0, 0, nullptr},
     };
     for (const Cas& c : cas) {
         const Etat avant = etat();
@@ -463,8 +463,8 @@ TEST_F(StateUpdate, AnUnchangedValueStopsAtOnce)
     EXPECT_EQ(maj(1, 209, 0, 0, nullptr, 0), 0);
     EXPECT_TRUE(attendu == etat()) << differences(attendu, etat());
     // A real change of more than tolmC is taken.
-    EXPECT_EQ(maj(3, 60, 0, rstate[60] + 2e-8, nullptr, 0), 0);
-    EXPECT_DOUBLE_EQ(rstate[60], 20 + 2e-8);
+    EXPECT_EQ(maj(3, 60, 0, rstate[RS_GE_BLO_60] + 2e-8, nullptr, 0), 0);
+    EXPECT_DOUBLE_EQ(rstate[RS_GE_BLO_60], 20 + 2e-8);
 }
 
 // The configuration handler sees the change first and its limits hold.
@@ -474,10 +474,10 @@ TEST_F(StateUpdate, TheConfigurationHandlerComesFirst)
     EXPECT_EQ(maj(2, 345, 0, 0, nullptr, 0), 0);
     EXPECT_TRUE(avant == etat()) << differences(avant, etat());
     EXPECT_EQ(maj(2, 345, 3, 0, nullptr, 0), 0);
-    EXPECT_EQ(istate[345], 3);
+    EXPECT_EQ(istate[IS_NB_FENETRES_DEMARRAGE], 3);
     // Loaded configuration items are claimed and left as they are.
     EXPECT_EQ(maj(2, 345, 5, 0, nullptr, 1), 0);
-    EXPECT_EQ(istate[345], 3);
+    EXPECT_EQ(istate[IS_NB_FENETRES_DEMARRAGE], 3);
 }
 
 TEST_F(StateUpdate, EveryButtonStartsItsAction)
@@ -552,7 +552,7 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
         for (int silencieux : {1, 0}) {
             charge();
             // The panel's lists were last built for window 1.
-            istate[111] = 2, istate[322] = 20000, istate[159] = 1;
+            istate[IS_MATERIAU_CHOISI] = 2, istate[IS_MATERIAU_PANEL] = 20000, istate[IS_FENETRE_ACTIVE] = 1;
             fenetre_materiau = 1;
             const Etat avant = etat();
             const std::string t0 = tables();
@@ -584,16 +584,16 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
         const int filtres[] = {8, 9, 306, 10, 549, 307, 34, 38, 41, 59, 65, 122, 144, 191, 192, 332, 333};
         Etat attendu = etat();
         for (int f : filtres) attendu.b[f] = attendu.b[f] ? 0 : 1;
-        EXPECT_EQ(maj(1, 195, bstate[195] ? 0 : 1, 0, nullptr, 0), 0);
+        EXPECT_EQ(maj(1, 195, bstate[BS_BA_MAJ_195] ? 0 : 1, 0, nullptr, 0), 0);
         EXPECT_TRUE(attendu == etat()) << differences(attendu, etat());
     }
     // Emptying the section texts and values.
     strcpy(sstate[24], "a");
     strcpy(sstate[26], "c");
-    rstate[73] = 4;
-    rstate[74] = 5;
+    rstate[RS_COTE_TL1] = 4;
+    rstate[RS_COTE_TL2] = 5;
     const Etat avant = etat();
-    EXPECT_EQ(maj(1, 562, bstate[562] ? 0 : 1, 0, nullptr, 0), 0);
+    EXPECT_EQ(maj(1, 562, bstate[BS_BA_MAJ_562] ? 0 : 1, 0, nullptr, 0), 0);
     Etat attendu = avant;
     attendu.s[24] = attendu.s[26] = "";
     attendu.r[73] = attendu.r[74] = 0;
@@ -613,42 +613,42 @@ TEST_F(StateUpdate, TheAltitudeButtonGivesBackTheRunningCommand)
     batest::notes() = {};
     ASSERT_EQ(erreurs.size(), 1u);
     EXPECT_EQ(erreurs[0].a, 105);
-    EXPECT_EQ(bstate[565], 0);
+    EXPECT_EQ(bstate[BS_BA_MAJ_565], 0);
     nombinter = 0;
     set_nofo_courant(0);
 }
 
 TEST_F(StateUpdate, ChoiceFlagsActAsOne)
 {
-    // Radio buttons 224 to 226 kept in istate[80].
-    bstate[224] = 1, bstate[225] = 0, bstate[226] = 1;
-    istate[80] = 1;
+    // Radio buttons 224 to 226 kept in istate[IS_CHOIX_224_226].
+    bstate[BS_RADIO_80_1] = 1, bstate[BS_RADIO_80_2] = 0, bstate[BS_RADIO_80_3] = 1;
+    istate[IS_CHOIX_224_226] = 1;
     EXPECT_EQ(maj(1, 225, 1, 0, nullptr, 0), 0);
-    EXPECT_EQ(bstate[224], 0);
-    EXPECT_EQ(bstate[225], 1);
-    EXPECT_EQ(bstate[226], 0);
-    EXPECT_EQ(istate[80], 2);
+    EXPECT_EQ(bstate[BS_RADIO_80_1], 0);
+    EXPECT_EQ(bstate[BS_RADIO_80_2], 1);
+    EXPECT_EQ(bstate[BS_RADIO_80_3], 0);
+    EXPECT_EQ(istate[IS_CHOIX_224_226], 2);
     // Pressing the set one again changes nothing, even when the panel sends the other value.
     const Etat avant = etat();
     EXPECT_EQ(traite_booleen_like_entier(225, 224, 3, 80), 1);
     EXPECT_EQ(maj(1, 225, 0, 0, nullptr, 0), 0);
     EXPECT_TRUE(avant == etat()) << differences(avant, etat());
     EXPECT_EQ(maj(1, 226, 1, 0, nullptr, 1), 0);
-    EXPECT_EQ(istate[80], 3);
-    EXPECT_EQ(bstate[225], 0);
+    EXPECT_EQ(istate[IS_CHOIX_224_226], 3);
+    EXPECT_EQ(bstate[BS_RADIO_80_2], 0);
 
     // Bits of the attribute mask.
     for (int b = 233; b <= 242; ++b) bstate[b] = 0;
-    istate[160] = 0;
+    istate[IS_MASQUE_ATTRIBUTS] = 0;
     maj(1, 233, 1, 0, nullptr, 0);
     maj(1, 235, 1, 0, nullptr, 0);
-    EXPECT_EQ(istate[160], 5);
+    EXPECT_EQ(istate[IS_MASQUE_ATTRIBUTS], 5);
     maj(1, 233, 0, 0, nullptr, 0);
-    EXPECT_EQ(istate[160], 4);
-    EXPECT_EQ(bstate[233], 0);
-    EXPECT_EQ(bstate[235], 1);
+    EXPECT_EQ(istate[IS_MASQUE_ATTRIBUTS], 4);
+    EXPECT_EQ(bstate[BS_BA_MAJ_233], 0);
+    EXPECT_EQ(bstate[BS_BA_MAJ_235], 1);
     maj(1, 242, 1, 0, nullptr, 1);
-    EXPECT_EQ(istate[160], 4 | 512);
+    EXPECT_EQ(istate[IS_MASQUE_ATTRIBUTS], 4 | 512);
 
     // One-shot scale choices.
     const struct {
@@ -666,31 +666,31 @@ TEST_F(StateUpdate, UnitsAndFactorsReachTheCurrentPiece)
 {
     // Length unit 9 is the inch; its dimension unit follows.
     EXPECT_EQ(maj(2, 182, 9, 0, nullptr, 0), 0);
-    EXPECT_DOUBLE_EQ(rstate[9], 0.03937007874015748);
-    EXPECT_DOUBLE_EQ(rstate[10], 0.03937007874015748);
-    EXPECT_EQ(istate[183], 9);
+    EXPECT_DOUBLE_EQ(rstate[RS_COEF_UNITE], 0.03937007874015748);
+    EXPECT_DOUBLE_EQ(rstate[RS_COEF_DIMENSION], 0.03937007874015748);
+    EXPECT_EQ(istate[IS_UNITE_PIECE], 9);
     EXPECT_DOUBLE_EQ(coef_bdd_uni_gen[0], 1 / 25.4);
     EXPECT_DOUBLE_EQ(coef_bdd_dim_gen[0], 1 / 25.4);
     EXPECT_EQ(coef_bdd_uni_gen[1], 1.0);
     EXPECT_EQ(coef_bdd_dim_gen[49], 1.0);
     // The paper format follows the unit; no format list was read: the free format is chosen.
     EXPECT_TRUE(lignes(journal_).empty());
-    EXPECT_EQ(istate[195], 1);
+    EXPECT_EQ(istate[IS_GD_GLOBALE_195], 1);
     EXPECT_EQ(messages_, "");
     // A unit factor gives its unit choice.
     EXPECT_EQ(maj(3, 9, 0, 0.001, nullptr, 0), 0);
-    EXPECT_EQ(istate[182], 5);
-    EXPECT_EQ(istate[183], 5);
-    EXPECT_DOUBLE_EQ(rstate[10], 0.001);
+    EXPECT_EQ(istate[IS_UNITE_DEMANDEE], 5);
+    EXPECT_EQ(istate[IS_UNITE_PIECE], 5);
+    EXPECT_DOUBLE_EQ(rstate[RS_COEF_DIMENSION], 0.001);
     EXPECT_DOUBLE_EQ(coef_bdd_dim_gen[0], 0.001);
     EXPECT_EQ(coef_bdd_dim_gen[1], 1.0);
     // The dimension unit alone.
     EXPECT_EQ(maj(2, 183, 1, 0, nullptr, 0), 0);
-    EXPECT_DOUBLE_EQ(rstate[10], 1000);
-    EXPECT_DOUBLE_EQ(rstate[9], 0.001);
+    EXPECT_DOUBLE_EQ(rstate[RS_COEF_DIMENSION], 1000);
+    EXPECT_DOUBLE_EQ(rstate[RS_COEF_UNITE], 0.001);
     EXPECT_DOUBLE_EQ(coef_bdd_dim_gen[0], 1000);
     EXPECT_EQ(maj(3, 10, 0, 0.01, nullptr, 0), 0);
-    EXPECT_EQ(istate[183], 4);
+    EXPECT_EQ(istate[IS_UNITE_PIECE], 4);
 
     // Loaded: every piece takes the factor, nothing is shown; the length unit alone is stored.
     const Etat avant = etat();
@@ -713,10 +713,10 @@ TEST_F(StateUpdate, UnitsAndFactorsReachTheCurrentPiece)
     e_type(1, aj_bdd_elt());
     EXPECT_EQ(maj(2, 182, 2, 0, nullptr, 0), 0);
     EXPECT_EQ(messages_, "Length unit changed\n");
-    EXPECT_DOUBLE_EQ(rstate[9], 1.0);
+    EXPECT_DOUBLE_EQ(rstate[RS_COEF_UNITE], 1.0);
     EXPECT_EQ(maj(3, 10, 0, 1e-6, nullptr, 0), 0);
     EXPECT_EQ(messages_, "Dimension unit changed\n");
-    EXPECT_EQ(istate[183], 8);
+    EXPECT_EQ(istate[IS_UNITE_PIECE], 8);
     EXPECT_EQ(maj(3, 10, 0, 1e-5, nullptr, 1), 0);
     EXPECT_EQ(messages_, "");
 }
@@ -735,7 +735,7 @@ TEST_F(StateUpdate, UnitChoiceOfAFactor)
 // stay as they are.
 TEST_F(StateUpdate, TheUnitSystemIsAConfigurationItem)
 {
-    istate[132] = 1;
+    istate[IS_GE_SEG_132] = 1;
     Etat attendu = etat();
     EXPECT_EQ(maj(2, 132, 2, 0, nullptr, 0), 0);
     attendu.i[132] = 2;
@@ -746,25 +746,25 @@ TEST_F(StateUpdate, TheKindOfWorkAndTheCreationCommands)
 {
     const int travail[] = {1, 2, 6, 7, 3};
     for (int v = 1; v <= 5; ++v) {
-        istate[140] = 0;
+        istate[IS_BA_MAJ_140] = 0;
         EXPECT_EQ(maj(2, 140, v, 0, nullptr, v % 2), 0);
-        EXPECT_EQ(istate[4], travail[v - 1]) << v;
+        EXPECT_EQ(istate[IS_GENRE_TRAVAIL], travail[v - 1]) << v;
     }
-    istate[4] = 2;
+    istate[IS_GENRE_TRAVAIL] = 2;
     maj(2, 140, 9, 0, nullptr, 0);
-    EXPECT_EQ(istate[140], 9);
-    EXPECT_EQ(istate[4], 2);
+    EXPECT_EQ(istate[IS_BA_MAJ_140], 9);
+    EXPECT_EQ(istate[IS_GENRE_TRAVAIL], 2);
 
-    // Integer 26 starts the creation command of istate[292] and comes back to 1.
+    // Integer 26 starts the creation command of istate[IS_BA_MAJ_292] and comes back to 1.
     const struct {
         int commande;
         const char* appel;
     } cas[] = {{1, nullptr}, {2, nullptr}, {3, "cree_courbe"}};
     for (const auto& c : cas) {
         fs::remove(journal_);
-        istate[292] = c.commande;
+        istate[IS_BA_MAJ_292] = c.commande;
         EXPECT_EQ(maj(2, 26, 4, 0, nullptr, 0), 0);
-        EXPECT_EQ(istate[26], 1);
+        EXPECT_EQ(istate[IS_ENTREE_SPLINE], 1);
         // The point and segment commands are written and note nothing; the curve command is noted.
         EXPECT_EQ(lignes(journal_), c.appel ? std::vector<std::string>{c.appel} : std::vector<std::string>{});
     }
@@ -778,12 +778,12 @@ TEST_F(StateUpdate, TheKindOfWorkAndTheCreationCommands)
 // Making a window active brings it to the front of the window order.
 TEST_F(StateUpdate, TheActiveWindowComesFirst)
 {
-    istate[5] = 3;
+    istate[IS_NB_FENETRES] = 3;
     ordfen[1] = 2, ordfen[2] = 4, ordfen[3] = 1, ordfen[4] = 9;
-    istate[159] = 2;
+    istate[IS_FENETRE_ACTIVE] = 2;
     EXPECT_EQ(maj(2, 159, 4, 0, nullptr, 0, 4), 0);
     EXPECT_EQ(std::vector<int>(ordfen + 1, ordfen + 5), (std::vector<int>{4, 2, 1, 9}));
-    EXPECT_EQ(istate[159], 4);
+    EXPECT_EQ(istate[IS_FENETRE_ACTIVE], 4);
     // The layer mosaic (not open here: nothing to refresh), then the window's own state taken
     // into the blocks with its layers.
     EXPECT_TRUE(lignes(journal_).empty());
@@ -802,33 +802,33 @@ TEST_F(StateUpdate, TheActiveWindowComesFirst)
 // current attributes go to the selected set.
 TEST_F(StateUpdate, TextAttributeSets)
 {
-    istate[57] = 11, istate[58] = 12, istate[70] = 13, istate[71] = 14;
-    rstate[24] = 1.5, rstate[27] = 2.5, rstate[25] = 0.7, rstate[28] = 0.9;
-    rstate[26] = 10, rstate[29] = 20, rstate[34] = 5, rstate[35] = -5;
-    bstate[519] = 1, bstate[520] = 0;
+    istate[IS_COPIE_21_JEU1] = 11, istate[IS_COPIE_21_JEU2] = 12, istate[IS_COPIE_267_JEU1] = 13, istate[IS_COPIE_267_JEU2] = 14;
+    rstate[RS_BA_MAJ_24] = 1.5, rstate[RS_BA_MAJ_27] = 2.5, rstate[RS_COPIE_39_JEU1] = 0.7, rstate[RS_COPIE_39_JEU2] = 0.9;
+    rstate[RS_COPIE_194_JEU1] = 10, rstate[RS_COPIE_194_JEU2] = 20, rstate[RS_COPIE_195_JEU1] = 5, rstate[RS_COPIE_195_JEU2] = -5;
+    bstate[BS_BA_MAJ_519] = 1, bstate[BS_BA_MAJ_520] = 0;
     strcpy(sstate[19], "ONE.ASC");
     strcpy(sstate[20], "TWO.ASC");
-    bstate[16] = 1;
+    bstate[BS_ATTRIBUTS_JEU1] = 1;
     EXPECT_EQ(maj(1, 16, 0, 0, nullptr, 0), 0);
-    EXPECT_EQ(istate[21], 12);
-    EXPECT_EQ(istate[267], 14);
-    EXPECT_EQ(rstate[38], 2.5);
-    EXPECT_EQ(rstate[39], 0.9);
-    EXPECT_EQ(rstate[194], 20);
-    EXPECT_EQ(rstate[195], -5);
-    EXPECT_EQ(bstate[518], 0);
+    EXPECT_EQ(istate[IS_BA_TXT_21], 12);
+    EXPECT_EQ(istate[IS_BA_TXT_267], 14);
+    EXPECT_EQ(rstate[RS_BA_TXT_38], 2.5);
+    EXPECT_EQ(rstate[RS_BA_TXT_39], 0.9);
+    EXPECT_EQ(rstate[RS_TEXTE_REEL_194], 20);
+    EXPECT_EQ(rstate[RS_INCLINAISON_TEXTE], -5);
+    EXPECT_EQ(bstate[BS_TEXTE_REMPLI], 0);
     EXPECT_STREQ(sstate[85], "TWO.ASC");
     EXPECT_EQ(lignes(journal_), std::vector<std::string>{"affiche_apercu_font"});
     EXPECT_EQ(maj(1, 16, 1, 0, nullptr, 1), 0);
-    EXPECT_EQ(istate[21], 11);
-    EXPECT_EQ(rstate[195], 5);
+    EXPECT_EQ(istate[IS_BA_TXT_21], 11);
+    EXPECT_EQ(rstate[RS_INCLINAISON_TEXTE], 5);
     EXPECT_STREQ(sstate[85], "ONE.ASC");
 
     // Changes of the current attributes: into set 1 (flag 16 set) only while flag 90 is set.
-    bstate[90] = 0;
+    bstate[BS_BA_MAJ_90] = 0;
     maj(2, 21, 3, 0, nullptr, 0);
-    EXPECT_EQ(istate[57], 11);
-    bstate[90] = 1;
+    EXPECT_EQ(istate[IS_COPIE_21_JEU1], 11);
+    bstate[BS_BA_MAJ_90] = 1;
     const struct {
         int genre, item;
         double valeur;
@@ -847,9 +847,9 @@ TEST_F(StateUpdate, TextAttributeSets)
     }
     // Loaded values stay in the current attributes.
     maj(2, 21, 9, 0, nullptr, 1);
-    EXPECT_EQ(istate[21], 9);
-    EXPECT_EQ(istate[57], 4);
-    EXPECT_EQ(istate[58], 12);
+    EXPECT_EQ(istate[IS_BA_TXT_21], 9);
+    EXPECT_EQ(istate[IS_COPIE_21_JEU1], 4);
+    EXPECT_EQ(istate[IS_COPIE_21_JEU2], 12);
 }
 
 // Fonts are found in the font directory; the extension "ASC" is added when missing.
@@ -876,7 +876,7 @@ TEST_F(StateUpdate, FontsMustBeFound)
     EXPECT_EQ(messages_, "Font not found\n");
     // Font 85 also goes to the selected set while flag 90 is set.
     strcpy(sstate[33], (dir_ / "font").c_str());
-    bstate[90] = 1, bstate[16] = 0;
+    bstate[BS_BA_MAJ_90] = 1, bstate[BS_ATTRIBUTS_JEU1] = 0;
     strcpy(sstate[19], "ONE.ASC");
     fs::remove(journal_);
     EXPECT_EQ(maj(0, 85, 0, 0, "ROMAN", 0), 0);
@@ -891,7 +891,7 @@ TEST_F(StateUpdate, TextCaseAndCatalogueNames)
     strcpy(sstate[23], "MiXed 1");
     EXPECT_EQ(maj(1, 462, 1, 0, nullptr, 0), 0);
     EXPECT_STREQ(sstate[23], "MIXED 1");
-    EXPECT_EQ(bstate[529], 1);
+    EXPECT_EQ(bstate[BS_TEXTE_23_CHANGE], 1);
     maj(1, 462, 0, 0, nullptr, 1);
     EXPECT_STREQ(sstate[23], "mixed 1");
 
@@ -909,11 +909,11 @@ TEST_F(StateUpdate, TextCaseAndCatalogueNames)
     EXPECT_STREQ(sstate[38], "VALVE.ZOR");
     EXPECT_EQ(get_flag_g(0), 0);
     EXPECT_EQ(get_flag_g(1), 1);
-    istate[142] = 1;
+    istate[IS_BA_MAJ_142] = 1;
     EXPECT_EQ(maj(0, 38, 0, 0, "GATE", 0), 0);
     EXPECT_STREQ(sstate[38], "GATE.ZOR ??");
     EXPECT_EQ(get_flag_g(1), 0);
-    istate[142] = 0;
+    istate[IS_BA_MAJ_142] = 0;
     EXPECT_EQ(maj(0, 38, 0, 0, "GATE.DAT", 0), 581);
     EXPECT_STREQ(sstate[38], "GATE.DAT");
     EXPECT_TRUE(lignes(journal_).empty());
@@ -922,11 +922,11 @@ TEST_F(StateUpdate, TextCaseAndCatalogueNames)
     EXPECT_EQ(maj(0, 38, 0, 0, "PUMP", 1), 0);
     EXPECT_TRUE(avant == etat()) << differences(avant, etat());
     // A sort column sorts the list again at once (column 2 descending: names descending).
-    istate[46] = 2;
-    bstate[142] = 0;
+    istate[IS_FI_CAT_46] = 2;
+    bstate[BS_CATALOGUE_CHANGE] = 0;
     EXPECT_EQ(maj(2, 45, 2, 0, nullptr, 0), 0);
-    EXPECT_EQ(istate[45], 2);
-    EXPECT_EQ(bstate[142], 0);
+    EXPECT_EQ(istate[IS_FI_CAT_45], 2);
+    EXPECT_EQ(bstate[BS_CATALOGUE_CHANGE], 0);
     EXPECT_STREQ(tab[0].nom_fic.str, "VALVE.ZOR");
     ASSERT_EQ(lnstate[7], 2);
     EXPECT_EQ(std::string(lsstate[7]).substr(0, 9), "VALVE.ZOR");

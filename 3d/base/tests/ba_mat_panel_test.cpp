@@ -43,16 +43,16 @@ protected:
         coef_bdd_uni_gen[0] = 1.0;
         std::filesystem::copy_file(zvtest::data_file("PAN_COMM.DAT"), dir_.path() / "PAN_COMM.DAT");
         snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
-        istate[233] = 0;
+        istate[IS_MODE_METIER] = 0;
         snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
         ASSERT_EQ(config_calculatrice(), 0);
         init_msg_std();
         const std::string d = zvtest::data_file("").string();
         ASSERT_EQ(alloue_materiau_nom(d.c_str(), "DEFAULT.MAT"), 0);
         ASSERT_EQ(nbf_materiau, 3);
-        istate[159] = 1;
-        istate[111] = 1;
-        istate[322] = 0;
+        istate[IS_FENETRE_ACTIVE] = 1;
+        istate[IS_MATERIAU_CHOISI] = 1;
+        istate[IS_MATERIAU_PANEL] = 0;
         testing::internal::CaptureStdout();
         const int r = init_panels();
         testing::internal::GetCapturedStdout();
@@ -173,14 +173,14 @@ TEST_F(MaterialsPanelWindow, PickedLinesShowTheMaterial)
     EXPECT_EQ(lignes(22), (std::vector<std::string>{"    <20000> Cavity wall", "    <20001> Partition"}));
     // The user picks the third family: its first material is selected and its list shown.
     clique_ligne(3, 3);
-    ASSERT_TRUE(pompe([] { return istate[111] == 65; }));
+    ASSERT_TRUE(pompe([] { return istate[IS_MATERIAU_CHOISI] == 65; }));
     settle();
     pompe([] { return false; }, 0s);
     EXPECT_EQ(lignes(4), (std::vector<std::string>{"    <65> Plaster", "    <66> Timber cladding"}));
     EXPECT_EQ(champ(1, 56), "Finishes");
     // Then its second material: the panel shows its values.
     clique_ligne(4, 2);
-    ASSERT_TRUE(pompe([] { return istate[111] == 66; }));
+    ASSERT_TRUE(pompe([] { return istate[IS_MATERIAU_CHOISI] == 66; }));
     settle();
     pompe([] { return false; }, 0s);
     EXPECT_EQ(champ(1, 57), "Timber cladding");
@@ -193,7 +193,7 @@ TEST_F(MaterialsPanelWindow, PickedLinesShowTheMaterial)
     EXPECT_EQ(choisies(4), std::vector<int>{2});
     // A composite picked shows its width and its members.
     clique_ligne(22, 1);
-    ASSERT_TRUE(pompe([] { return istate[322] == 20000; }));
+    ASSERT_TRUE(pompe([] { return istate[IS_MATERIAU_PANEL] == 20000; }));
     settle();
     pompe([] { return false; }, 0s);
     EXPECT_EQ(champ(1, 107), "Cavity wall");
@@ -205,7 +205,7 @@ TEST_F(MaterialsPanelWindow, PickedLinesShowTheMaterial)
 TEST_F(MaterialsPanelWindow, ButtonsAddAMaterialAndSwitchAFamily)
 {
     clique_ligne(3, 2);
-    ASSERT_TRUE(pompe([] { return istate[111] == 33; }));
+    ASSERT_TRUE(pompe([] { return istate[IS_MATERIAU_CHOISI] == 33; }));
     const int ajout = bouton(251);
     ASSERT_GE(ajout, 0);
     vers_bouton(ajout);
@@ -213,7 +213,7 @@ TEST_F(MaterialsPanelWindow, ButtonsAddAMaterialAndSwitchAFamily)
     ASSERT_TRUE(pompe([] { return nbf_materiau > 1 && tab_fameriau[1].nbm == 3; }));
     settle();
     pompe([] { return false; }, 0s);
-    EXPECT_EQ(istate[111], 35);
+    EXPECT_EQ(istate[IS_MATERIAU_CHOISI], 35);
     EXPECT_EQ(lignes(4), (std::vector<std::string>{"    <33> Mineral wool", "    <34> Polystyrene", "    <35> ****"}));
     EXPECT_EQ(choisies(4), std::vector<int>{3});
     // The visibility box hides the family in the current window and its line shows it.

@@ -45,7 +45,7 @@ std::string tables()
 {
     std::ostringstream o;
     o.precision(17);
-    o << "nbf " << nbf_materiau << " nbc " << nbc_materiau << " tri " << bstate[535] << "\n";
+    o << "nbf " << nbf_materiau << " nbc " << nbc_materiau << " tri " << bstate[BS_BA_MAT_535] << "\n";
     for (int f = 0; f < nbf_materiau; ++f) {
         const FAMILLE_MATERIAU& F = tab_fameriau[f];
         o << "F " << F.aff << F.vis << F.rec << F.occ << " " << F.nbm << " [" << F.nom << "]\n";
@@ -187,7 +187,7 @@ protected:
         coef_bdd_uni_gen[0] = 1.0;
         std::memset(qk[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
         std::memset(fn[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
-        bstate[535] = 0;
+        bstate[BS_BA_MAT_535] = 0;
         vide_ = batest::etat_allocateur();
     }
     void TearDown() override
@@ -245,11 +245,11 @@ TEST_F(Materials, GeneratedFilesRoundTripWithTheirValues)
     for (int tour = 0; tour < 40; ++tour) {
         const Modele md = modele_aleatoire(g);
         const std::string texte = md.texte();
-        bstate[535] = 0;
+        bstate[BS_BA_MAT_535] = 0;
         lit(texte);
         ASSERT_EQ(nbf_materiau, int(md.fams.size())) << tour;
         ASSERT_EQ(nbc_materiau, int(md.cps.size())) << tour;
-        EXPECT_EQ(bstate[535], md.tri);
+        EXPECT_EQ(bstate[BS_BA_MAT_535], md.tri);
         for (size_t f = 0; f < md.fams.size(); ++f) {
             const FAMILLE_MATERIAU& F = tab_fameriau[f];
             EXPECT_EQ(F.nom, md.fams[f].nom);
@@ -439,7 +439,7 @@ TEST_F(Materials, CompositesSortAlphabeticallyOrByNumber)
         else EXPECT_EQ(ordre, (std::vector<std::pair<std::string, int>>{{"B", 20000}, {"B", 20001}, {"a", 20002}, {"b", 20003}}));
     }
     // The last one moves to its place.
-    bstate[535] = 1;
+    bstate[BS_BA_MAT_535] = 1;
     std::snprintf(tab_compsiau[3].nom, NB_CAR_NOM_MATERIAU, "A");
     tri_dernier_elt_composite();
     EXPECT_STREQ(tab_compsiau[0].nom, "A");
@@ -535,7 +535,7 @@ TEST_F(Materials, OccupationFollowsTheElements)
     EXPECT_EQ(traite_difference_occupation_materiaux(), 1);
     EXPECT_EQ(tab_matemem[2], '0');
     const int nouveau = element(3);
-    istate[74] = 3;
+    istate[IS_MATERIAU] = 3;
     EXPECT_EQ(traite_difference_occupation_materiaux(), 1);
     EXPECT_EQ(tab_matemem[2], '1');
     EXPECT_STREQ(sstate[31], "<3> Stone");
@@ -555,10 +555,10 @@ protected:
         Materials::SetUp();
         if (HasFatalFailure()) return;
         lit(contenu(zvtest::data_file("DEFAULT.MAT")));
-        istate[159] = 1;
-        istate[111] = 1;
-        istate[322] = 0;
-        istate[74] = 0;
+        istate[IS_FENETRE_ACTIVE] = 1;
+        istate[IS_MATERIAU_CHOISI] = 1;
+        istate[IS_MATERIAU_PANEL] = 0;
+        istate[IS_MATERIAU] = 0;
     }
     void TearDown() override
     {
@@ -608,25 +608,25 @@ TEST_F(MaterialsPanel, ListsShowTheTables)
     for (int l : {3, 4, 22, 23}) materiau_maj_lst(l);
     EXPECT_EQ(lignes(3), (std::vector<std::string>{"    +     Masonry", " o  +  *  Insulation", " o        Finishes"}));
     EXPECT_EQ(choix(3), std::vector<int>{0});
-    EXPECT_EQ(bstate[243], 0);
-    EXPECT_EQ(bstate[244], 1);
+    EXPECT_EQ(bstate[BS_MATERIAUX_FAMILLE_VISIBLES], 0);
+    EXPECT_EQ(bstate[BS_MATERIAUX_FAMILLE_RECHERCHE], 1);
     EXPECT_STREQ(sstate[56], "Masonry");
     EXPECT_EQ(lignes(4), (std::vector<std::string>{"    <1> Solid brick", " *  <2> Hollow block", "    <3> Stone"}));
     EXPECT_EQ(choix(4), std::vector<int>{0});
-    EXPECT_EQ(istate[112], 20);
-    EXPECT_EQ(rstate[110], 220.0);
+    EXPECT_EQ(istate[IS_COULEUR_MATERIAU], 20);
+    EXPECT_EQ(rstate[RS_EPAISSEUR_MATERIAU], 220.0);
     EXPECT_STREQ(sstate[39], "brick_red");
     EXPECT_STREQ(sstate[58], "BRICK");
     EXPECT_EQ(lignes(22), (std::vector<std::string>{"    <20000> Cavity wall", "    <20001> Partition"}));
     EXPECT_TRUE(lignes(23).empty());
-    istate[322] = 20001;
+    istate[IS_MATERIAU_PANEL] = 20001;
     materiau_maj_lst(23);
     EXPECT_EQ(lignes(23), (std::vector<std::string>{"<65> Plaster", "<2> Hollow block", "<65> Plaster"}));
     // The unit coefficient scales what the panel shows and what it stores.
     coef_bdd_uni_gen[0] = 0.001;
     EXPECT_EQ(affiche_caracs_base_materiau(33), 1);
-    EXPECT_DOUBLE_EQ(rstate[110], 0.1);
-    rstate[110] = 0.25;
+    EXPECT_DOUBLE_EQ(rstate[RS_EPAISSEUR_MATERIAU], 0.1);
+    rstate[RS_EPAISSEUR_MATERIAU] = 0.25;
     EXPECT_EQ(valide_materiau(), 0);
     EXPECT_DOUBLE_EQ(tab_fameriau[1].tab[0].epaisseur, 250.0);
 }
@@ -636,33 +636,33 @@ TEST_F(MaterialsPanel, ChosenLinesSelectAndActivate)
     for (int l : {3, 4, 22}) materiau_maj_lst(l);
     choisit(3, 2);
     materiau_fct_maj_liste_state(3);
-    EXPECT_EQ(istate[111], 65);
+    EXPECT_EQ(istate[IS_MATERIAU_CHOISI], 65);
     EXPECT_STREQ(sstate[56], "Finishes");
     EXPECT_EQ(lignes(4), (std::vector<std::string>{"    <65> Plaster", "    <66> Timber cladding"}));
     // Without the activating click only the characteristics are shown.
     choisit(4, 1);
-    istate[2] = 7, istate[0] = 8;
+    istate[IS_COULEUR] = 7, istate[IS_TRAIT] = 8;
     materiau_fct_maj_liste_state(4);
-    EXPECT_EQ(istate[111], 66);
-    EXPECT_EQ(istate[74], 0);
-    EXPECT_EQ(istate[2], 7);
+    EXPECT_EQ(istate[IS_MATERIAU_CHOISI], 66);
+    EXPECT_EQ(istate[IS_MATERIAU], 0);
+    EXPECT_EQ(istate[IS_COULEUR], 7);
     EXPECT_STREQ(sstate[57], "Timber cladding");
     // With it (a double click), the drawing colour and line type become the material's.
     caracs_entree.etat = 1;
     caracs_entree.etatbouton = 1;
     materiau_fct_maj_liste_state(4);
-    EXPECT_EQ(istate[74], 66);
-    EXPECT_EQ(istate[2], 41);
-    EXPECT_EQ(istate[0], 3);
-    EXPECT_EQ(rstate[53], 4000.0);
-    EXPECT_EQ(rstate[48], 2400.0);
-    EXPECT_EQ(rstate[60], 22.0);
+    EXPECT_EQ(istate[IS_MATERIAU], 66);
+    EXPECT_EQ(istate[IS_COULEUR], 41);
+    EXPECT_EQ(istate[IS_TRAIT], 3);
+    EXPECT_EQ(rstate[RS_GE_BLO_53], 4000.0);
+    EXPECT_EQ(rstate[RS_GE_BLO_48], 2400.0);
+    EXPECT_EQ(rstate[RS_GE_BLO_60], 22.0);
     EXPECT_STREQ(sstate[31], "<66> Timber cladding");
     choisit(22, 0);
     caracs_entree.etat = caracs_entree.etatbouton = 1;
     materiau_fct_maj_liste_state(22);
-    EXPECT_EQ(istate[74], 20000);
-    EXPECT_DOUBLE_EQ(rstate[47], 220 + 100 + 200 + 15);
+    EXPECT_EQ(istate[IS_MATERIAU], 20000);
+    EXPECT_DOUBLE_EQ(rstate[RS_GE_BLO_47], 220 + 100 + 200 + 15);
     EXPECT_STREQ(sstate[31], "<20000> Cavity wall");
     EXPECT_EQ(lignes(23).size(), 4u);
     // A family without materials selects the number its first one would take.
@@ -672,7 +672,7 @@ TEST_F(MaterialsPanel, ChosenLinesSelectAndActivate)
     choisit(3, 1);
     caracs_entree.etat = caracs_entree.etatbouton = 1;
     materiau_fct_maj_liste_state(3);
-    EXPECT_EQ(istate[111], 33);
+    EXPECT_EQ(istate[IS_MATERIAU_CHOISI], 33);
     EXPECT_TRUE(lignes(4).empty());
     EXPECT_EQ(ajoute_supprime_materiau(4, 0), 1);
     ASSERT_EQ(tab_fameriau[1].nbm, 1);
@@ -688,28 +688,28 @@ TEST_F(MaterialsPanel, RefusalsChangeNothing)
         std::function<void()> avant;
         std::function<int()> operation;
     } cas[] = {
-        {"switch without selection", [] { istate[111] = 0; }, [] { return inverse_vis_rec_materiau(0); }},
-        {"add material without selection", [] { istate[111] = 0; }, [] { return ajoute_supprime_materiau(4, 0); }},
-        {"delete material without selection", [] { istate[111] = 0; }, [] { return ajoute_supprime_materiau(4, 1); }},
-        {"rename without selection", [] { istate[111] = 0; }, [] { static char n[] = "X"; return change_nom_materiau(4, n); }},
+        {"switch without selection", [] { istate[IS_MATERIAU_CHOISI] = 0; }, [] { return inverse_vis_rec_materiau(0); }},
+        {"add material without selection", [] { istate[IS_MATERIAU_CHOISI] = 0; }, [] { return ajoute_supprime_materiau(4, 0); }},
+        {"delete material without selection", [] { istate[IS_MATERIAU_CHOISI] = 0; }, [] { return ajoute_supprime_materiau(4, 1); }},
+        {"rename without selection", [] { istate[IS_MATERIAU_CHOISI] = 0; }, [] { static char n[] = "X"; return change_nom_materiau(4, n); }},
         {"empty name", [] {}, [] { static char n[] = "   "; return change_nom_materiau(3, n); }},
-        {"selected family past the table", [] { istate[111] = 200; }, [] { return inverse_vis_rec_materiau(1); }},
+        {"selected family past the table", [] { istate[IS_MATERIAU_CHOISI] = 200; }, [] { return inverse_vis_rec_materiau(1); }},
         {"full family", [] {
-             istate[111] = 1;
+             istate[IS_MATERIAU_CHOISI] = 1;
              for (int k = 0; k < 29; ++k) ajoute_supprime_materiau(4, 0);
          }, [] { return ajoute_supprime_materiau(4, 0); }},
         {"only the first material left", [] {
-             istate[111] = 65;
+             istate[IS_MATERIAU_CHOISI] = 65;
              ajoute_supprime_materiau(4, 1);
          }, [] { return ajoute_supprime_materiau(4, 1); }},
         {"only family 0 left", [] {
              ajoute_supprime_materiau(3, 1);
              ajoute_supprime_materiau(3, 1);
          }, [] { return ajoute_supprime_materiau(3, 1); }},
-        {"no composite selected", [] { istate[322] = 20099; }, [] { return ajoute_supprime_materiau(22, 1); }},
-        {"member without material chosen", [] { istate[322] = 20000; }, [] { return ajoute_supprime_materiau(23, 0); }},
+        {"no composite selected", [] { istate[IS_MATERIAU_PANEL] = 20099; }, [] { return ajoute_supprime_materiau(22, 1); }},
+        {"member without material chosen", [] { istate[IS_MATERIAU_PANEL] = 20000; }, [] { return ajoute_supprime_materiau(23, 0); }},
         {"member delete past the end", [this] {
-             istate[322] = 20001;
+             istate[IS_MATERIAU_PANEL] = 20001;
              choisit(23, 3);
          }, [] { return ajoute_supprime_materiau(23, 1); }},
         {"255 families", [] {
@@ -720,8 +720,8 @@ TEST_F(MaterialsPanel, RefusalsChangeNothing)
         vide_listes();
         desalloue_materiau();
         lit(contenu(zvtest::data_file("DEFAULT.MAT")));
-        istate[111] = 1;
-        istate[322] = 0;
+        istate[IS_MATERIAU_CHOISI] = 1;
+        istate[IS_MATERIAU_PANEL] = 0;
         materiau_maj_lst(3);
         c.avant();
         const std::string avant = tout();
@@ -742,14 +742,14 @@ TEST_F(MaterialsPanel, AddDeleteAndRename)
     tab_fameriau[1].aff = '0';
     EXPECT_EQ(ajoute_supprime_materiau(3, 0), 1);
     EXPECT_EQ(tab_fameriau[1].aff, '1');
-    EXPECT_EQ(istate[111], 33);
+    EXPECT_EQ(istate[IS_MATERIAU_CHOISI], 33);
     EXPECT_EQ(nbf_materiau, 3);
     // A new family holds one fresh material numbered f * 32 + 1.
     EXPECT_EQ(ajoute_supprime_materiau(3, 0), 1);
     ASSERT_EQ(nbf_materiau, 4);
     EXPECT_EQ(tab_fameriau[3].nbm, 1);
     EXPECT_EQ(tab_fameriau[3].tab[0].index, 97);
-    EXPECT_EQ(istate[111], 97);
+    EXPECT_EQ(istate[IS_MATERIAU_CHOISI], 97);
     // Renaming the fresh family names its first material too.
     char nom[] = "  Metals  ";
     EXPECT_EQ(change_nom_materiau(3, nom), 1);
@@ -762,19 +762,19 @@ TEST_F(MaterialsPanel, AddDeleteAndRename)
     // Deleting the selected family's first material selects the family before.
     EXPECT_EQ(ajoute_supprime_materiau(3, 1), 1);
     EXPECT_EQ(tab_fameriau[3].aff, '0');
-    EXPECT_EQ(istate[111], 65);
+    EXPECT_EQ(istate[IS_MATERIAU_CHOISI], 65);
     // Materials: deleted from the end until the first, which stays.
-    istate[111] = 3;
+    istate[IS_MATERIAU_CHOISI] = 3;
     EXPECT_EQ(ajoute_supprime_materiau(4, 1), 1);
-    EXPECT_EQ(istate[111], 2);
+    EXPECT_EQ(istate[IS_MATERIAU_CHOISI], 2);
     EXPECT_EQ(ajoute_supprime_materiau(4, 1), 1);
     EXPECT_EQ(ajoute_supprime_materiau(4, 1), 0);
     EXPECT_EQ(lignes(4), std::vector<std::string>{"    <1> Solid brick"});
     EXPECT_EQ(ajoute_supprime_materiau(4, 0), 1);
-    EXPECT_EQ(istate[111], 2);
+    EXPECT_EQ(istate[IS_MATERIAU_CHOISI], 2);
     EXPECT_EQ(tab_fameriau[0].tab[1].aff, '1');
     // Renaming a material stores the panel values into it.
-    rstate[110] = 333, istate[2] = 9;
+    rstate[RS_EPAISSEUR_MATERIAU] = 333, istate[IS_COULEUR] = 9;
     char nom3[] = "Block B";
     EXPECT_EQ(change_nom_materiau(4, nom3), 1);
     EXPECT_STREQ(tab_fameriau[0].tab[1].nom, "Block B");
@@ -784,21 +784,21 @@ TEST_F(MaterialsPanel, AddDeleteAndRename)
     // Composites: the smallest free number from 20000.
     desalloue_materiau();
     lit(std::string(HEADER) + "\n# nbf =  1\nA | 1 | 1 | 1 | 2\na | 1 | 1 | | 3 | 4 | 50\nb | 1 | 2 | | 5 | 6 | 70\n# nbc =  3\n# tri =  0\nx | 20000 | 0\ny | 20003 | 0\nz | 20001 | 0\n");
-    istate[111] = 1;
+    istate[IS_MATERIAU_CHOISI] = 1;
     EXPECT_EQ(ajoute_supprime_materiau(22, 0), 1);
-    EXPECT_EQ(istate[322], 20002);
+    EXPECT_EQ(istate[IS_MATERIAU_PANEL], 20002);
     EXPECT_EQ(ajoute_supprime_materiau(22, 0), 1);
-    EXPECT_EQ(istate[322], 20004);
+    EXPECT_EQ(istate[IS_MATERIAU_PANEL], 20004);
     EXPECT_EQ(lignes(22).back(), "    <20004> ****");
-    istate[322] = 20003;
+    istate[IS_MATERIAU_PANEL] = 20003;
     EXPECT_EQ(ajoute_supprime_materiau(22, 1), 1);
     std::vector<int> numeros;
     for (int c = 0; c < nbc_materiau; ++c) numeros.push_back(tab_compsiau[c].index);
     EXPECT_EQ(numeros, (std::vector<int>{20000, 20001, 20002, 20004}));
     EXPECT_EQ(ajoute_supprime_materiau(22, 0), 1);
-    EXPECT_EQ(istate[322], 20003);
+    EXPECT_EQ(istate[IS_MATERIAU_PANEL], 20003);
     // Members: with nothing chosen, after inserts at 1 (0 when empty), before inserts at 0.
-    istate[322] = 20000;
+    istate[IS_MATERIAU_PANEL] = 20000;
     materiau_maj_lst(4);
     choisit(4, 0);
     EXPECT_EQ(ajoute_supprime_materiau(23, 0), 1);
@@ -807,16 +807,16 @@ TEST_F(MaterialsPanel, AddDeleteAndRename)
     EXPECT_EQ(ajoute_supprime_materiau(23, 2), 1);
     EXPECT_EQ(lignes(23), (std::vector<std::string>{"<2> b", "<1> a", "<2> b"}));
     EXPECT_EQ(tab_compsiau[0].largeur, 190.0);
-    EXPECT_EQ(rstate[318], 190.0);
+    EXPECT_EQ(rstate[RS_BA_MAT_318], 190.0);
     EXPECT_EQ(tab_compsiau[0].cma[1], 3);
     choisit(23, 0);
     EXPECT_EQ(ajoute_supprime_materiau(23, 1), 1);
     EXPECT_EQ(lignes(23), (std::vector<std::string>{"<1> a", "<2> b"}));
     EXPECT_EQ(tab_compsiau[0].largeur, 120.0);
     // Renaming a composite puts it back in order.
-    bstate[535] = 1;
+    bstate[BS_BA_MAT_535] = 1;
     tri_alpha_index_composite();
-    istate[322] = 20000;
+    istate[IS_MATERIAU_PANEL] = 20000;
     char nom4[] = "zz";
     EXPECT_EQ(change_nom_materiau(22, nom4), 1);
     EXPECT_EQ(tab_compsiau[nbc_materiau - 1].index, 20000);
@@ -831,7 +831,7 @@ TEST_F(MaterialsPanel, AddDeleteAndRename)
 TEST_F(MaterialsPanel, FamilySwitches)
 {
     materiau_maj_lst(3);
-    istate[111] = 34;
+    istate[IS_MATERIAU_CHOISI] = 34;
     EXPECT_EQ(inverse_vis_rec_materiau(0), 1);
     EXPECT_EQ(tab_fameriau[1].vis, '0');
     EXPECT_EQ(qk[1][1], '0');
@@ -840,12 +840,12 @@ TEST_F(MaterialsPanel, FamilySwitches)
     EXPECT_EQ(fn[1][1], '0');
     EXPECT_EQ(qk[2][1], '1');
     // Every family alike from items 243 and 244.
-    bstate[243] = 0, bstate[244] = 1;
+    bstate[BS_MATERIAUX_FAMILLE_VISIBLES] = 0, bstate[BS_MATERIAUX_FAMILLE_RECHERCHE] = 1;
     EXPECT_EQ(inverse_vis_rec_materiau(2), 1);
     for (int f = 0; f < 3; ++f) EXPECT_EQ(std::string() + qk[1][f] + fn[1][f], "01");
     EXPECT_EQ(inverse_vis_rec_materiau(3), 1);
     for (int f = 0; f < 3; ++f) EXPECT_EQ(qk[1][f], '1');
-    EXPECT_EQ(bstate[243], 1);
+    EXPECT_EQ(bstate[BS_MATERIAUX_FAMILLE_VISIBLES], 1);
     // A written file stores the window's flags, read back into every window.
     fn[1][2] = '0';
     materiau_maj_lst(3);
@@ -861,7 +861,7 @@ TEST_F(MaterialsPanel, FamilySwitches)
 TEST_F(MaterialsPanel, ActiveMaterialText)
 {
     EXPECT_EQ(maj_nom_materiau_actif(34), 0);
-    EXPECT_EQ(istate[74], 34);
+    EXPECT_EQ(istate[IS_MATERIAU], 34);
     EXPECT_STREQ(sstate[31], "<34> Polystyrene");
     maj_nom_materiau_actif(20001);
     EXPECT_STREQ(sstate[31], "<20001> Partition");

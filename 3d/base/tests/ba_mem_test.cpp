@@ -142,9 +142,9 @@ TEST_F(Memo, AttributesIntoTheStateAndBack)
     e_groupe(4, n);
     e_couche(12, n);
     e_ngda(5, n);
-    istate[160] = 0x15;  // bits 0, 2, 4
+    istate[IS_MASQUE_ATTRIBUTS] = 0x15;  // bits 0, 2, 4
     EXPECT_EQ(affecte_state_generales_attributs(n), 0);
-    EXPECT_EQ((std::vector<int>{istate[0], istate[2], istate[56], istate[67], istate[74]}),
+    EXPECT_EQ((std::vector<int>{istate[IS_TRAIT], istate[IS_COULEUR], istate[IS_GROUPE], istate[IS_COUCHE], istate[IS_MATERIAU]}),
               (std::vector<int>{3, 7, 4, 12, 5}));
     EXPECT_EQ((std::vector<int>(bstate + 233, bstate + 238)), (std::vector<int>{1, 0, 1, 0, 1}));
     EXPECT_STREQ(sstate[30], "<12> ");
@@ -164,12 +164,12 @@ TEST_F(Memo, AttributesIntoTheStateAndBack)
         e_groupe(3, n);
         e_couche(4, n);
         e_ngda(5, n);
-        istate[0] = 11;
-        istate[2] = 12;
-        istate[56] = 13;
-        istate[67] = 14;
-        istate[74] = 15;
-        istate[160] = c.masque;
+        istate[IS_TRAIT] = 11;
+        istate[IS_COULEUR] = 12;
+        istate[IS_GROUPE] = 13;
+        istate[IS_COUCHE] = 14;
+        istate[IS_MATERIAU] = 15;
+        istate[IS_MASQUE_ATTRIBUTS] = c.masque;
         EXPECT_EQ(reinjecte_generales_attributs(n), 0);
         std::vector<int> lu = {l_trait(n), l_color(n), l_groupe(n), l_couche(n), l_ngda(n)};
         std::vector<int> attendu;
@@ -196,16 +196,16 @@ TEST_F(Memo, ElementIntoTheStateAndBack)
     t.m0 = 2;
     t.pt[0] = 9;
     e_tri_his(1, t, n);
-    rstate[2] = -1;
+    rstate[RS_ALTITUDE] = -1;
     EXPECT_EQ(affecte_state_generales(n), 213);
-    EXPECT_EQ(istate[35], 3);
+    EXPECT_EQ(istate[IS_PLAN_ACTIF], 3);
     EXPECT_STREQ(sstate[86], "ROMAN.FNT");
-    EXPECT_EQ(rstate[2], 7.5);
-    EXPECT_EQ(istate[67], l_couche(n));
+    EXPECT_EQ(rstate[RS_ALTITUDE], 7.5);
+    EXPECT_EQ(istate[IS_COUCHE], l_couche(n));
     EXPECT_EQ(std::string(sstate[30]), "<" + std::to_string(l_couche(n)) + "> ");
 
     // Back into the element: plane and font from the state, history references read back the same.
-    istate[35] = 6;
+    istate[IS_PLAN_ACTIF] = 6;
     snprintf(sstate[86], LONG_SSTATE, "%s", "ISO.ASC");
     std::vector<TRIPLET> avant(2);
     for (int i = 0; i < 2; ++i) l_tri_his(i, &avant[size_t(i)], n);
@@ -222,9 +222,9 @@ TEST_F(Memo, ElementIntoTheStateAndBack)
 
     // Without a history and without coordinates: none can be built; the altitude stays.
     const int sans = element(5);
-    rstate[2] = 4.25;
+    rstate[RS_ALTITUDE] = 4.25;
     EXPECT_EQ(affecte_state_generales(sans), 0);
-    EXPECT_EQ(rstate[2], 4.25);
+    EXPECT_EQ(rstate[RS_ALTITUDE], 4.25);
     EXPECT_FALSE(tes_his(sans));
     EXPECT_EQ(reinjecte_state_generales_elt(sans), 0);
     // A history built from the geometry gives its code: the unlimited line's.
@@ -283,7 +283,7 @@ TEST_F(Memo, DatabaseSwitchFollowsWithTheUnits)
     tolc_bdd_uni_gen[0] = 0.0001, coef_bdd_uni_gen[0] = 1, coef_bdd_dim_gen[0] = 1;
     tolc_bdd_uni_gen[3] = 0.002, coef_bdd_uni_gen[3] = 0.001, coef_bdd_dim_gen[3] = 1 / 25.4;
     tolC = 0.0001;
-    rstate[2] = 9, rstate[4] = 0.0001, rstate[9] = 1, rstate[10] = 1;
+    rstate[RS_ALTITUDE] = 9, rstate[RS_TOLERANCE] = 0.0001, rstate[RS_COEF_UNITE] = 1, rstate[RS_COEF_DIMENSION] = 1;
     // Already current, or closed: nothing of the state moves.
     for (int base : {0, 7, -1, 50}) {
         const State avant = state();
@@ -305,8 +305,8 @@ TEST_F(Memo, DatabaseSwitchFollowsWithTheUnits)
     EXPECT_TRUE(state() == avant);
     EXPECT_EQ(passerelle_bdd(0), 0);
     EXPECT_EQ(tolC, 0.0001);
-    EXPECT_EQ(istate[182], 2);
-    EXPECT_EQ(istate[183], 2);
+    EXPECT_EQ(istate[IS_UNITE_DEMANDEE], 2);
+    EXPECT_EQ(istate[IS_UNITE_PIECE], 2);
     EXPECT_EQ(ferme_bdd_annexe(3), 1);
 }
 
@@ -369,7 +369,7 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
     remplit(2, 3, {});
     snprintf(sstate[1], LONG_SSTATE, "%s", dir_.c_str());
     ASSERT_EQ(alloue_couches(), 0);
-    istate[90] = 2;
+    istate[IS_BA_COU_90] = 2;
     EXPECT_EQ(maj_liste_state(2), 0);
     EXPECT_EQ(lnstate[2], 25);
     EXPECT_STREQ(lsstate[2] + LONG_SSTATE, " o  +     <2> ");
@@ -410,15 +410,15 @@ TEST_F(Memo, ClicksInTheLists)
     // code follows.
     snprintf(sstate[1], LONG_SSTATE, "%s", dir_.c_str());
     ASSERT_EQ(alloue_couches(), 0);
-    istate[90] = 1;
-    istate[159] = 1;
+    istate[IS_BA_COU_90] = 1;
+    istate[IS_FENETRE_ACTIVE] = 1;
     for (int l : {1, 2}) maj_liste_state(l);
     lcstate[1][0] = 3;
     EXPECT_EQ(fct_maj_liste_state(1), 0);
-    EXPECT_EQ(istate[90], 76);
+    EXPECT_EQ(istate[IS_BA_COU_90], 76);
     lcstate[2][0] = 4;
     EXPECT_EQ(fct_maj_liste_state(2), 0);
-    EXPECT_EQ(istate[90], 80);
+    EXPECT_EQ(istate[IS_BA_COU_90], 80);
     for (int l : {1, 2}) {
         freeC(lsstate[l], unsigned(lnstate[l]) * LONG_SSTATE);
         freeC(lcstate[l], unsigned(listate[l]) * 4u);
@@ -471,17 +471,17 @@ TEST_F(Memo, PanelsFollowTheActiveWindow)
         int fenetres, active, attendue, base;
     } cas[] = {{3, 2, 2, 0}, {3, 9, 9, 0}, {3, 5, 4, 3}, {3, 4, 4, 3}, {0, 7, 0, 0}, {1, 2, 4, 3}};
     for (const auto& c : cas) {
-        istate[5] = c.fenetres;
-        istate[159] = c.active;
-        istate[4] = 0;
-        istate[35] = lit_max_pla() + 5;
+        istate[IS_NB_FENETRES] = c.fenetres;
+        istate[IS_FENETRE_ACTIVE] = c.active;
+        istate[IS_GENRE_TRAVAIL] = 0;
+        istate[IS_PLAN_ACTIF] = lit_max_pla() + 5;
         EXPECT_EQ(reaffiche_panels_complets(), 1);
-        EXPECT_EQ(istate[159], c.attendue);
+        EXPECT_EQ(istate[IS_FENETRE_ACTIVE], c.attendue);
         EXPECT_EQ(indice_passerelle_bdd(), c.base);
-        EXPECT_EQ(istate[128], c.base + 1);
+        EXPECT_EQ(istate[IS_BDD_FENETRE], c.base + 1);
         // The line colour is shown again by the palettes themselves; the plane table by its own
         // service, which brings an active plane past the last one back to plane 1.
-        EXPECT_EQ(istate[35], 1);
+        EXPECT_EQ(istate[IS_PLAN_ACTIF], 1);
     }
     EXPECT_EQ(reaffiche_panels_complets_occupations(), 1);
     // The plane occupation was computed: one mark per plane.
@@ -502,9 +502,9 @@ TEST_F(Memo, KindOfWork)
         int plan, b40, b13, b29;
     } cas[] = {{1, revolution ? revolution : nouveau, 1, 1, 1}, {2, 1, 0, 1, 0}, {3, 1, 0, 1, 0}, {6, 1, 0, 1, 0}, {4, 1, 0, 1, 1}};
     for (const auto& c : cas) {
-        istate[38] = 0;
-        istate[4] = c.genre;
-        istate[35] = 77, bstate[40] = 5, bstate[13] = 5, bstate[29] = 5, rstate[2] = 3;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
+        istate[IS_GENRE_TRAVAIL] = c.genre;
+        istate[IS_PLAN_ACTIF] = 77, bstate[BS_ALTITUDE] = 5, bstate[BS_BA_PIE_13] = 5, bstate[BS_ONOFFOUTIL] = 5, rstate[RS_ALTITUDE] = 3;
         const State avant = state();
         EXPECT_EQ(change_type_version(), 0);
         State attendu = avant;
@@ -512,16 +512,16 @@ TEST_F(Memo, KindOfWork)
         EXPECT_TRUE(state() == attendu) << c.genre;
         EXPECT_EQ(test_revolution(), revolution ? revolution : nouveau) << c.genre;
     }
-    // Another kind leaves these slots; istate[38] = 1 leaves everything.
+    // Another kind leaves these slots; istate[IS_MODE_FENETRE_UNIQUE] = 1 leaves everything.
     for (int genre : {0, 5}) {
-        istate[38] = 0;
-        istate[4] = genre;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
+        istate[IS_GENRE_TRAVAIL] = genre;
         const State avant = state();
         EXPECT_EQ(change_type_version(), 0);
         EXPECT_TRUE(state() == avant) << genre;
     }
-    istate[38] = 1;
-    istate[4] = 2;
+    istate[IS_MODE_FENETRE_UNIQUE] = 1;
+    istate[IS_GENRE_TRAVAIL] = 2;
     const State avant = state();
     EXPECT_EQ(change_type_version(), 0);
     EXPECT_TRUE(state() == avant);
@@ -529,7 +529,7 @@ TEST_F(Memo, KindOfWork)
 
 TEST_F(Memo, ZoomMemoriesAndScales)
 {
-    rstate[5] = -80, rstate[6] = 120, rstate[7] = -40, rstate[8] = 60;
+    rstate[RS_ZONE_XMIN] = -80, rstate[RS_ZONE_XMAX] = 120, rstate[RS_ZONE_YMIN] = -40, rstate[RS_ZONE_YMAX] = 60;
     for (int w = 0; w < NB_FENETRES_STATE; ++w) {
         memozi[w][0] = 0, memozi[w][1] = 9;
         put_xfen_g(w, 0), put_xfen_d(w, 199 + 10 * w), put_yfen_b(w, 0), put_yfen_h(w, 149);
@@ -623,7 +623,7 @@ namespace {
 // compacted, a closed slot is not, and the current database comes back.
 TEST_F(Memo, CompactionVisitsTheOpenDatabases)
 {
-    istate[5] = 0;
+    istate[IS_NB_FENETRES] = 0;
     ASSERT_EQ(ouvre_bdd_annexe(4), 0);
     ASSERT_EQ(ouvre_bdd_annexe(49), 0);
     auto troue = [](int base) {

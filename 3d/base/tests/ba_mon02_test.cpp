@@ -19,7 +19,7 @@ protected:
     {
         Base::SetUp();
         while (dernier_elt() < 11) element(0, {});
-        rstate[19] = 2.0, rstate[14] = 0.5;  // d = 1.5, h = 0.5
+        rstate[RS_SURFACAGE] = 2.0, rstate[RS_VISUDEP] = 0.5;  // d = 1.5, h = 0.5
     }
     static int obstacle(int type, std::vector<double> p, bool choisi = true)
     {

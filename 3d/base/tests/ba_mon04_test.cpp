@@ -52,7 +52,7 @@ protected:
         if (HasFatalFailure()) return;
         ax[fen_] = 0;
         put_rap_search(3 * get_xutsys(fen_));
-        istate[159] = fen_;
+        istate[IS_FENETRE_ACTIVE] = fen_;
         seg_ = visible(segment(100, 250, 0, 200, 250, 0));
         pt_ = visible(point(400, 150, 0));
     }
@@ -174,7 +174,7 @@ TEST_F(MonitorDialogues, VectorFromASegmentMiddleGivesTheStart)
         EXPECT_NEAR(v.vt[0], 0.6, 1e-12);
         EXPECT_NEAR(v.vt[1], 0.8, 1e-12);
         double w[3] = {0, 0, 0}, o[3] = {0, 0, 0};
-        ASSERT_EQ(calcul_vecteur(v.itab, v.modf, istate[35], w, o), 0);
+        ASSERT_EQ(calcul_vecteur(v.itab, v.modf, istate[IS_PLAN_ACTIF], w, o), 0);
         const double sens = inverse ? -1 : 1;
         EXPECT_NEAR(w[0], sens * 0.6, 1e-12);
         EXPECT_NEAR(w[1], sens * 0.8, 1e-12);
@@ -398,12 +398,12 @@ TEST_F(PlaneDialogue, NumberNotAPlaneRefused)
 TEST_F(PlaneDialogue, PickedBackOrCancelled)
 {
     // A window on plane 1 shows its element.
-    np[fen_] = istate[35] = plan_;
+    np[fen_] = istate[IS_PLAN_ACTIF] = plan_;
     Plan p = demande([&] { clique_u(238, 500, 300); });
     EXPECT_EQ(p.r, 0);
     EXPECT_EQ(p.fen, fen_);
     EXPECT_EQ(p.nplan, plan_);
-    np[fen_] = istate[35] = 0;
+    np[fen_] = istate[IS_PLAN_ACTIF] = 0;
     for (double x : {150.0, 500.0}) {
         p = demande([&] { clique_u(238, x, x == 150 ? 250 : 50); });
         EXPECT_EQ(p.r, 0);
@@ -440,7 +440,7 @@ struct Reference {
 TEST_F(MonitorDialogues, ReferenceByPickNumberOrName)
 {
     e_snom("PIECE A", seg_);
-    bstate[15] = 1;  // the search designates the ends
+    bstate[BS_ATTACHE] = 1;  // the search designates the ends
     struct Case {
         const char* nom;
         std::function<void()> geste;
@@ -513,7 +513,7 @@ TEST_F(MonitorDialogues, ReferenceDeletedOrRefused)
 // element, an empty pick answers no element.
 TEST_F(MonitorDialogues, ReferenceReturnTypedPointOrEmptyPick)
 {
-    rstate[2] = 7.5;
+    rstate[RS_ALTITUDE] = 7.5;
     Reference f{};
     f.r = joue([&] { return moni_elt_reference_retour(&f.fen, &f.iclavier, &f.itab, &f.itype, &f.supprime); },
                [&] { tape_u(261, ""); });

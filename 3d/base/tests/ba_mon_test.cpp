@@ -38,10 +38,10 @@ protected:
         ax[fen_] = 0;
         for (int e = 4; e <= dernier_elt(); e++)
             if (l_type(e) == 1) a_exis(e);
-        bstate[39] = 0;
-        bstate[14] = 0;
-        bstate[11] = 0;
-        rstate[2] = 0;
+        bstate[BS_OUI_3D] = 0;
+        bstate[BS_POLAIRE] = 0;
+        bstate[BS_SUITE] = 0;
+        rstate[RS_ALTITUDE] = 0;
         caracs_entree = CARACS_ENTREE{-1, 0, 0, {-1, -1, -1, -1}};
         // The piece: two crossing segments, a point element, an arc and a line.
         a_ = segment(100, 100, 0, 300, 100, 0);
@@ -156,11 +156,11 @@ TEST_F(Digit, TypedValues)
         {0, 1, {1, 0, 0}, 0, 0, 0, 0, 0},
         {0, 4, {1, 2, 3}, 0, 0, 0, 0, 0},
     };
-    rstate[2] = 7.5;
+    rstate[RS_ALTITUDE] = 7.5;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << " values, polar " << c.polaire);
         notes().appels.clear();
-        bstate[14] = c.polaire;
+        bstate[BS_POLAIRE] = c.polaire;
         double v[3] = {c.v[0], c.v[1], c.v[2]}, pt[3] = {0, 0, 0};
         int trouve = -1, plan = -1, e1 = 77, m1 = 77, e2 = 77, m2 = 77, typdef = -1, nb = -1;
         const int r = point_commun(1, fen_, MAXELT_gen, 0, 0, c.n, v, pt, &trouve, &plan, &e1, &m1,
@@ -170,7 +170,7 @@ TEST_F(Digit, TypedValues)
             EXPECT_EQ(trouve, 2);
             EXPECT_EQ(typdef, c.typdef);
             EXPECT_EQ(nb, 0);
-            EXPECT_EQ(plan, istate[35]);
+            EXPECT_EQ(plan, istate[IS_PLAN_ACTIF]);
             EXPECT_NEAR(pt[0], c.x, 1e-9);
             EXPECT_NEAR(pt[1], c.y, 1e-9);
             EXPECT_NEAR(pt[2], c.z, 1e-9);
@@ -211,10 +211,10 @@ TEST_F(Digit, RefusedPicksLeaveThePiece)
     EXPECT_EQ(erreurs().size(), 1u);
     // No plane for the cursor point.
     notes().appels.clear();
-    istate[35] = -1;
+    istate[IS_PLAN_ACTIF] = -1;
     plan = -1;
     EXPECT_EQ(point_digit(0, 0, fen_, MAXELT_gen, 50, 350, pt, &plan, &e1, &m1, &e2, &m2, &typdef, &nb), 0);
-    istate[35] = 0;
+    istate[IS_PLAN_ACTIF] = 0;
     EXPECT_EQ(erreurs(), std::vector<int>{254});
     // A window number outside the window tables.
     for (int f : {-3, NB_FENETRES_STATE, 1000}) {
@@ -412,7 +412,7 @@ TEST_F(Digit, PlaneFilter)
         SCOPED_TRACE(testing::Message() << "3D " << c.trois_d << " kind " << c.typdef << " planes "
                                         << c.elt << " " << c.fen << " " << c.fin);
         notes().appels.clear();
-        bstate[39] = c.trois_d;
+        bstate[BS_OUI_3D] = c.trois_d;
         int elt = c.elt, fin = c.fin;
         EXPECT_EQ(filtre_plan(c.typdef, &elt, c.fen, &fin), c.r);
         EXPECT_EQ(elt, c.elt_apres);
@@ -440,9 +440,9 @@ TEST_F(Digit, Continuation)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nom);
-        bstate[11] = c.option;
-        istate[11] = c.elt == 'a' ? a_ : c.elt == 'l' ? l_ : c.elt;
-        istate[79] = c.modif;
+        bstate[BS_SUITE] = c.option;
+        istate[IS_ELEMENT_SUITE] = c.elt == 'a' ? a_ : c.elt == 'l' ? l_ : c.elt;
+        istate[IS_MODIF_SUITE] = c.modif;
         int p0 = -7, m0 = -7;
         double pt[3] = {-7, -7, -7};
         EXPECT_EQ(suite_digit(c.cas, &p0, &m0, pt), c.r);
@@ -479,7 +479,7 @@ TEST_F(Digit, Helpers)
         EXPECT_EQ(a, m.m1) << m.kind;
         EXPECT_EQ(b, m.m2) << m.kind;
     }
-    istate[35] = 0;
+    istate[IS_PLAN_ACTIF] = 0;
     int f = 0, p = 9;
     EXPECT_EQ(caracteristiques_plan_fenetre(&f, &p), 0);
     EXPECT_EQ(f, ordfen[1]);

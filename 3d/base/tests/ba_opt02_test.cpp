@@ -90,7 +90,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
         g_ = open_fenetre(200, 800, 200, 600);
@@ -98,11 +98,11 @@ protected:
         ouvre(200);
         if (HasFatalFailure())
             return;
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = g_;
-        istate[10] = 13;
-        istate[23] = 2;
-        istate[38] = 0;
+        istate[IS_COULEUR_OPTION_ALLUMEE] = 13;
+        istate[IS_COULEUR_FONCTION] = 2;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
         nombinter = noetat_com = 0;
         delai_script_ = std::chrono::milliseconds(400);
         settle();
@@ -327,7 +327,7 @@ TEST_F(CurveOptions, SteppedChoicesAtTheEndsOfInt)
         c.o.item.pose(attendu, c.apres);
         compare(etat(), attendu);
     }
-    istate[50] = INT_MAX - 20;
+    istate[IS_TANGENTE_FORCEE] = INT_MAX - 20;
     notes().appels.clear();
     in_actgteforcee(20056, 0);
     EXPECT_EQ(textes(20056), std::vector<std::string>{""});
@@ -450,7 +450,7 @@ TEST_F(CurveOptions, QuestionsInsideTheGuard)
     nombinter = 4;
     noetat_com = 213;
     EXPECT_EQ(joue([&] { return actolercourbe(20055, 0); }, [&] { saisit("0.5"); }), 0);
-    EXPECT_EQ(rstate[16], 0.5);
+    EXPECT_EQ(rstate[RS_TOLERANCE_COURBE], 0.5);
     EXPECT_EQ(nombinter, 4);
     EXPECT_EQ(noetat_com, 213);
 }
@@ -460,7 +460,7 @@ TEST_F(CurveOptions, QuestionsInsideTheGuard)
 TEST_F(CurveOptions, OptionClickedWhileANumberIsAsked)
 {
     const int spline = cle(20051, 20);
-    istate[26] = 1;
+    istate[IS_ENTREE_SPLINE] = 1;
     Etat attendu = etat();
     const int r = joue([&] { return exec_fonction(20057, 0); },
                        [&] {

@@ -74,9 +74,9 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
-        istate[242] = 28;
-        istate[243] = 24;
-        istate[5] = 0;
+        istate[IS_LARGEUR_ICONE] = 28;
+        istate[IS_HAUTEUR_ICONE] = 24;
+        istate[IS_NB_FENETRES] = 0;
         for (int i : {371, 372, 374, 375, 22})
             bstate[i] = 1;
         for (int k = -7; k <= 17; k++)
@@ -93,20 +93,20 @@ protected:
         int n = 3, numeros[NB_FEN_UTIL] = {};
         cree_desfenetres_pleines(&n, numeros);
         ASSERT_EQ(n, 3);
-        istate[5] = 3;
+        istate[IS_NB_FENETRES] = 3;
         for (int k = 1; k <= 3; k++) {
             const int w = numeros[k - 1];
             batest::fenetre_ouverte(w);
             pixel_units(w);
         }
-        istate[5] = 3;
+        istate[IS_NB_FENETRES] = 3;
         for (int k = 1; k <= 3; k++)
             ordfen[k] = k;
-        istate[10] = 13;
-        istate[23] = 2;
-        bstate[24] = 1;
-        bstate[308] = 1;
-        bstate[56] = 1;
+        istate[IS_COULEUR_OPTION_ALLUMEE] = 13;
+        istate[IS_COULEUR_FONCTION] = 2;
+        bstate[BS_REDESSIN_AUTO] = 1;
+        bstate[BS_FILTRE_FENETRES] = 1;
+        bstate[BS_TRACE_CONTENU] = 1;
         voisins_appels.clear();
         voisins_notes = true;
         settle();
@@ -217,7 +217,7 @@ TEST_F(Switches, EachOptionKeyShowsAndSwitchesItsState)
         for (int depart : {0, 1}) {
             for (int redessin : {1, 0}) {
                 SCOPED_TRACE("start " + std::to_string(depart) + " redraw " + std::to_string(redessin));
-                bstate[24] = redessin;
+                bstate[BS_REDESSIN_AUTO] = redessin;
                 for (int k = 1; k <= 3; k++)
                     ordfen[k] = k;
                 if (c.genre == FENETRE) {
@@ -257,7 +257,7 @@ TEST_F(Switches, EachOptionKeyShowsAndSwitchesItsState)
                     EXPECT_EQ(c.commande(code, 0), 0);
                     avant.fen[c.item][0] = 1 - depart;
                     EXPECT_EQ(etat(), avant);
-                    const int lit = depart == 0 ? istate[10] : 15;
+                    const int lit = depart == 0 ? istate[IS_COULEUR_OPTION_ALLUMEE] : 15;
                     std::vector<Appel> v = pris();
                     ASSERT_EQ(v.size(), 1u);
                     if (code == 2 || code == 8)
@@ -274,9 +274,9 @@ TEST_F(Switches, EachOptionKeyShowsAndSwitchesItsState)
                 std::vector<Appel> v = pris();
                 ASSERT_EQ(v.size(), 1u);
                 if (c.genre == NOMME)
-                    EXPECT_EQ(v[0], (Appel{"affiche", code, istate[10], message(depart ? c.texte_mis : c.texte_clair)}));
+                    EXPECT_EQ(v[0], (Appel{"affiche", code, istate[IS_COULEUR_OPTION_ALLUMEE], message(depart ? c.texte_mis : c.texte_clair)}));
                 else
-                    EXPECT_EQ(v[0], (Appel{"allume", code, depart ? istate[10] : 15, ""}));
+                    EXPECT_EQ(v[0], (Appel{"allume", code, depart ? istate[IS_COULEUR_OPTION_ALLUMEE] : 15, ""}));
                 EXPECT_EQ(c.commande(code, 2), 0);
                 Etat apres = etat();
                 avant.b[c.item] = 1 - depart;
@@ -284,9 +284,9 @@ TEST_F(Switches, EachOptionKeyShowsAndSwitchesItsState)
                 v = pris();
                 ASSERT_FALSE(v.empty());
                 if (c.genre == NOMME)
-                    EXPECT_EQ(v[0], (Appel{"affiche", code, istate[10], message(depart ? c.texte_clair : c.texte_mis)}));
+                    EXPECT_EQ(v[0], (Appel{"affiche", code, istate[IS_COULEUR_OPTION_ALLUMEE], message(depart ? c.texte_clair : c.texte_mis)}));
                 else
-                    EXPECT_EQ(v[0], (Appel{"allume", code, depart ? 15 : istate[10], ""}));
+                    EXPECT_EQ(v[0], (Appel{"allume", code, depart ? 15 : istate[IS_COULEUR_OPTION_ALLUMEE], ""}));
                 // Only the element families redraw, every open window, the front-most last.
                 const std::vector<int> toutes{3, 2, 1}, aucune;
                 EXPECT_EQ(redessinees(v), c.genre == DIRECT && redessin ? toutes : aucune);
@@ -300,22 +300,22 @@ TEST_F(Switches, EachOptionKeyShowsAndSwitchesItsState)
 TEST_F(Switches, GridKeyChangesOnlyItsLook)
 {
     for (int depart : {0, 1}) {
-        bstate[1] = depart;
+        bstate[BS_GRILLE] = depart;
         Etat avant = etat();
         pris();
         EXPECT_EQ(grille(28, 0), 0);
         EXPECT_EQ(etat(), avant);
-        EXPECT_EQ(pris(), (std::vector<Appel>{{"allume", 28, depart ? 15 : istate[10], ""}}));
+        EXPECT_EQ(pris(), (std::vector<Appel>{{"allume", 28, depart ? 15 : istate[IS_COULEUR_OPTION_ALLUMEE], ""}}));
         in_grille(28, 0);
-        EXPECT_EQ(pris(), (std::vector<Appel>{{"allume", 28, depart ? istate[10] : 15, ""}}));
+        EXPECT_EQ(pris(), (std::vector<Appel>{{"allume", 28, depart ? istate[IS_COULEUR_OPTION_ALLUMEE] : 15, ""}}));
     }
 }
 
-// The altitude case of a window steps 1, 2, 3, 0 and redraws the window whatever bstate[24];
+// The altitude case of a window steps 1, 2, 3, 0 and redraws the window whatever bstate[BS_REDESSIN_AUTO];
 // from the menus it only inverts entry 0.
 TEST_F(Switches, AltitudeCasesStepAndRedrawTheWindow)
 {
-    bstate[24] = 0;
+    bstate[BS_REDESSIN_AUTO] = 0;
     struct Cas {
         int depart, apres, couleur;
     } cas[] = {{1, 2, 13}, {2, 3, 13}, {3, 0, 15}, {7, 7, 15}};
@@ -350,12 +350,12 @@ TEST_F(Switches, SteppedChoicesCycleAndNameTheirValue)
         int32_t* item;
         int depart, apres, message, couleur;
     } cas[] = {
-        {46, actrait, &istate[0], 0, 1, 663, 13},        {46, actrait, &istate[0], 2, 3, 665, 13},
-        {46, actrait, &istate[0], 3, 0, 662, 15},        {46, actrait, &istate[0], 9, 10, 0, 13},
-        {30007, accaracmanip, &istate[53], 0, 1, 881, 13}, {30007, accaracmanip, &istate[53], 3, 0, 880, 13},
-        {30007, accaracmanip, &istate[53], 7, 0, 880, 13}, {30000, acgeometrie, &istate[51], 0, 1, 810, 13},
-        {30000, acgeometrie, &istate[51], 1, 2, 811, 13},  {30000, acgeometrie, &istate[51], 5, 0, 809, 15},
-        {108, acserieparallel, &bstate[55], 1, 0, 917, 13}, {108, acserieparallel, &bstate[55], 2, 1, 918, 13},
+        {46, actrait, &istate[IS_TRAIT], 0, 1, 663, 13},        {46, actrait, &istate[IS_TRAIT], 2, 3, 665, 13},
+        {46, actrait, &istate[IS_TRAIT], 3, 0, 662, 15},        {46, actrait, &istate[IS_TRAIT], 9, 10, 0, 13},
+        {30007, accaracmanip, &istate[IS_CARAC_MANIP], 0, 1, 881, 13}, {30007, accaracmanip, &istate[IS_CARAC_MANIP], 3, 0, 880, 13},
+        {30007, accaracmanip, &istate[IS_CARAC_MANIP], 7, 0, 880, 13}, {30000, acgeometrie, &istate[IS_OPTION_LECTURE_GEOMETRIE], 0, 1, 810, 13},
+        {30000, acgeometrie, &istate[IS_OPTION_LECTURE_GEOMETRIE], 1, 2, 811, 13},  {30000, acgeometrie, &istate[IS_OPTION_LECTURE_GEOMETRIE], 5, 0, 809, 15},
+        {108, acserieparallel, &bstate[BS_SERIEPARALLEL], 1, 0, 917, 13}, {108, acserieparallel, &bstate[BS_SERIEPARALLEL], 2, 1, 918, 13},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::to_string(c.code) + " from " + std::to_string(c.depart));
@@ -374,9 +374,9 @@ TEST_F(Switches, SteppedChoicesCycleAndNameTheirValue)
         int (*initialiseur)(int, int);
         int32_t* item;
         int valeur, message;
-    } vus[] = {{in_affichage_outil, &istate[28], 0, 980}, {in_affichage_outil, &istate[28], 2, 981},
-               {in_affichage_outil, &istate[28], 3, 979}, {in_affichage_outil, &istate[28], 1, 0},
-               {in_status_simulation, &bstate[66], 1, 970}, {in_status_simulation, &bstate[66], 0, 971}};
+    } vus[] = {{in_affichage_outil, &istate[IS_AFFICHAGE_OUTIL], 0, 980}, {in_affichage_outil, &istate[IS_AFFICHAGE_OUTIL], 2, 981},
+               {in_affichage_outil, &istate[IS_AFFICHAGE_OUTIL], 3, 979}, {in_affichage_outil, &istate[IS_AFFICHAGE_OUTIL], 1, 0},
+               {in_status_simulation, &bstate[BS_STATUT_SIMULATION], 1, 970}, {in_status_simulation, &bstate[BS_STATUT_SIMULATION], 0, 971}};
     for (const Vu& v : vus) {
         *v.item = v.valeur;
         pris();
@@ -388,16 +388,16 @@ TEST_F(Switches, SteppedChoicesCycleAndNameTheirValue)
 // The keys of the choices name their value: message, separator and number.
 TEST_F(Switches, ChoiceKeysNameTheirValue)
 {
-    istate[35] = 7;
-    rstate[2] = -3.456;
-    rstate[277] = 2.25;
-    istate[67] = 255;
-    istate[56] = 12;
-    rstate[36] = 0.5;
-    rstate[37] = 10;
-    rstate[14] = 1;
-    rstate[19] = -0.125;
-    istate[22] = 3;
+    istate[IS_PLAN_ACTIF] = 7;
+    rstate[RS_ALTITUDE] = -3.456;
+    rstate[RS_HAUTEUR_ETIQUETTE] = 2.25;
+    istate[IS_COUCHE] = 255;
+    istate[IS_GROUPE] = 12;
+    rstate[RS_DECALAGE_OBSTACLE_XY] = 0.5;
+    rstate[RS_DECALAGE_OBSTACLE_Z] = 10;
+    rstate[RS_VISUDEP] = 1;
+    rstate[RS_SURFACAGE] = -0.125;
+    istate[IS_MULTITECHNOS] = 3;
     struct Cas {
         int (*initialiseur)(int, int);
         int code, message;
@@ -448,7 +448,7 @@ TEST_F(Switches, EveryElementVisibleAgainFromTwelve)
         element(2, {0, 0, 0, 10, 10, 0});
     for (int n = 4; n < 20; n++)
         a_visu(n);
-    bstate[24] = 0;
+    bstate[BS_REDESSIN_AUTO] = 0;
     EXPECT_EQ(annule_tous_visibles(30033, 0), 0);
     for (int n = 4; n < 20; n++)
         EXPECT_EQ(l_visu(n) != 0, n >= 12) << n;
@@ -464,23 +464,23 @@ TEST_F(Switches, EveryElementVisibleAgainFromTwelve)
 }
 
 // The search resets: the stored sets reset, then the element-family flags inverted once (and
-// bstate[308] cleared) or twice (and set).
+// bstate[BS_FILTRE_FENETRES] cleared) or twice (and set).
 TEST_F(Switches, SearchResetsInvertTheFamilyFlags)
 {
     const int familles[] = {8, 9, 10, 34, 38, 41, 59, 65, 191, 192};
     for (int k : familles)
         bstate[k] = 1;
-    bstate[9] = 0;
+    bstate[BS_DROITE] = 0;
     // The stored filter sets are reset first: every family on, then inverted.
     EXPECT_EQ(annule_toute_recherche(30036, 0), 0);
     for (int k : familles)
         EXPECT_EQ(bstate[k], 0) << k;
-    EXPECT_EQ(bstate[308], 0);
-    bstate[9] = 0;
+    EXPECT_EQ(bstate[BS_FILTRE_FENETRES], 0);
+    bstate[BS_DROITE] = 0;
     EXPECT_EQ(reinit_toute_recherche(30037, 0), 0);
     for (int k : familles)
         EXPECT_EQ(bstate[k], 1) << k;
-    EXPECT_EQ(bstate[308], 1);
+    EXPECT_EQ(bstate[BS_FILTRE_FENETRES], 1);
 }
 
 // A view plane of the piece: its plane element (type 13, history code) and four elements.
@@ -513,11 +513,11 @@ int plan_vue(int code)
 
 TEST_F(Switches, PlaneSwapGoesToTheThreeDViewAndBack)
 {
-    istate[4] = 6;
+    istate[IS_GENRE_TRAVAIL] = 6;
     const int axo = plan_vue(12913);
     ASSERT_EQ(test_axonometrique(), axo);
-    istate[35] = 0;
-    istate[159] = 2;
+    istate[IS_PLAN_ACTIF] = 0;
+    istate[IS_FENETRE_ACTIVE] = 2;
     np[2] = 0;
     EXPECT_EQ(inverse_plan_fenetre(30034, 0), 0);
     EXPECT_EQ(np[2], axo);
@@ -530,18 +530,18 @@ TEST_F(Switches, PlaneSwapGoesToTheThreeDViewAndBack)
     EXPECT_TRUE(voisins_appels["maj_nom_plan_actif"].empty()) << "the work plane stays";
     // Version type 1: the isometric view, made when the piece has none; the work plane becomes
     // the revolution view's (none: 0), which names the first plane active.
-    istate[4] = 1;
-    istate[35] = 5;
+    istate[IS_GENRE_TRAVAIL] = 1;
+    istate[IS_PLAN_ACTIF] = 5;
     np[2] = 0;
     ASSERT_EQ(test_isometrique(), 0);
     EXPECT_EQ(inverse_plan_fenetre(30034, 0), 0);
     EXPECT_EQ(voisins_appels["maj_nom_plan_actif"], std::vector<int>{0});
-    EXPECT_EQ(istate[35], 1);
+    EXPECT_EQ(istate[IS_PLAN_ACTIF], 1);
     EXPECT_EQ(voisins_appels["cree_isometrique"].size(), 1u);
     EXPECT_GT(test_isometrique(), 0) << "the view was made";
     EXPECT_EQ(np[2], test_isometrique());
     // No current window: nothing.
-    istate[159] = 0;
+    istate[IS_FENETRE_ACTIVE] = 0;
     Etat avant = etat();
     EXPECT_EQ(inverse_plan_fenetre(30034, 0), 0);
     EXPECT_EQ(etat(), avant);

@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
     }
     void SetUp() override
@@ -64,10 +64,10 @@ protected:
         annule_double_clic();
         affecte_inter_clic(0);
         for (int b : {2, 11, 14, 15, 32, 40}) bstate[b] = 0;
-        bstate[39] = 1;
-        bstate[141] = 1;
-        bstate[308] = 0;
-        istate[23] = 2;
+        bstate[BS_OUI_3D] = 1;
+        bstate[BS_SANS_PAUSE] = 1;
+        bstate[BS_FILTRE_FENETRES] = 0;
+        istate[IS_COULEUR_FONCTION] = 2;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
         delai_script_ = 400ms;
@@ -291,7 +291,7 @@ TEST_F(History, SelectionPicksOneElement)
     build(100, 300);
     ax[fen_] = 0;
     put_rap_search(3 * get_xutsys(fen_));
-    istate[159] = fen_;
+    istate[IS_FENETRE_ACTIVE] = fen_;
     for (int e : spare_) ASSERT_EQ(sup_bdd_elt(e), 1);
     // s5 from a moved p3: only s5 follows.
     const auto old_s5 = coords(chain_.s5);
@@ -356,7 +356,7 @@ TEST_F(History, SilentRunFromAnElement)
     a_exis(chain_.base);  // the crossings would fail and show an error if they ran
     runs.clear();
     EXPECT_EQ(reexec_simplifiee(9051, chain_.s4), 0);
-    EXPECT_EQ(bstate[141], 1);
+    EXPECT_EQ(bstate[BS_SANS_PAUSE], 1);
     EXPECT_EQ(nb_erreur_reexec, 0);
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ(runs.front().second, chain_.s4);
@@ -383,10 +383,10 @@ TEST_F(History, ErrorServices)
     EXPECT_EQ(nb_erreur_reexec, 1);
     EXPECT_EQ(print_erreur_reexec(158, 0), 0) << "a second error is not shown";
     init_erreur_reexec();
-    bstate[141] = 0;
+    bstate[BS_SANS_PAUSE] = 0;
     EXPECT_EQ(print_erreur_reexec(158, 0), 0);
     EXPECT_EQ(stop_reexec(), 0);
-    bstate[141] = 1;
+    bstate[BS_SANS_PAUSE] = 1;
     EXPECT_EQ(nb_erreur_reexec, 0);
     double v[12] = {0};
     int32_t nb = 4;

@@ -98,8 +98,8 @@ TEST_F(EditCodes, TransferFamilies)
     const double f[9] = {10, 25, 0, 10, 25, 0, 10, 20, 0};
     e_tabfca(3, 3, const_cast<double*>(f), c);
     EXPECT_EQ(affecte_state_edit(6, 9068, c, 1600), 6);
-    EXPECT_EQ(rstate[44], 5);
-    rstate[44] = 8;
+    EXPECT_EQ(rstate[RS_RAYON], 5);
+    rstate[RS_RAYON] = 8;
     EXPECT_EQ(reinjecte_state_edit(6, 9068, c, 1600), 6);
     EXPECT_EQ(record(c).dou, std::vector<double>{8});
     const int s = avec_histoire(50, 754, 0);
@@ -120,8 +120,8 @@ protected:
         if (HasFatalFailure()) return;
         ax[fen_] = 0;
         put_rap_search(3 * get_xutsys(fen_));
-        istate[159] = fen_;
-        bstate[426] = 1;
+        istate[IS_FENETRE_ACTIVE] = fen_;
+        bstate[BS_BA_PAR_426] = 1;
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
         double c[3] = {300, 200, 0};
         cercle_ = MAXELT_gen;
@@ -167,7 +167,7 @@ protected:
     {
         ASSERT_NE(attend_fenetre("Question"), 0u);
         std::this_thread::sleep_for(200ms);
-        if (rayon > 0) rstate[44] = rayon;  // what the user types in the circle's panel
+        if (rayon > 0) rstate[RS_RAYON] = rayon;  // what the user types in the circle's panel
         vers(500, 300), tape(lettre);
         std::this_thread::sleep_for(150ms);
     }
@@ -205,7 +205,7 @@ TEST_F(Editor, EditingTheAncestorRebuildsItsDescendants)
     EXPECT_EQ(differences(65), "");
     EXPECT_EQ(nofo_dmoins, 198);
     EXPECT_EQ(l_manip(cercle_), 0) << "the marks are cleared";
-    EXPECT_NE(rstate[44], 65) << "the user's own panel values come back";
+    EXPECT_NE(rstate[RS_RAYON], 65) << "the user's own panel values come back";
     relit_et_reexecute();
     EXPECT_EQ(differences(65), "");
     EXPECT_EQ(record(cercle_).dou, std::vector<double>{65});
@@ -255,8 +255,8 @@ TEST_F(Editor, EditingASegmentsEndMovesItAndThePointOnIt)
         ASSERT_NE(attend_fenetre("Question"), 0u);
         std::this_thread::sleep_for(200ms);
         // The panel shows the two ends; the user types the new end.
-        montre = rstate[298] == 100 && rstate[299] == 400 && rstate[301] == 250 && rstate[302] == 400;
-        rstate[301] = 180, rstate[302] = 250;
+        montre = rstate[RS_GE_PLA_298] == 100 && rstate[RS_GE_PLA_299] == 400 && rstate[RS_BA_PAR_301] == 250 && rstate[RS_BA_PAR_302] == 400;
+        rstate[RS_BA_PAR_301] = 180, rstate[RS_BA_PAR_302] = 250;
         vers(500, 300), tape("v");
         std::this_thread::sleep_for(150ms);
     });
@@ -356,7 +356,7 @@ TEST_F(Editor, RefusedEditsChangeNothing)
 // re-execution, and the undo is recorded all the same. The take-over (9053) leaves the circle's radius in the panels.
 TEST_F(Editor, WithoutFollowAndTakeOver)
 {
-    bstate[426] = 0;
+    bstate[BS_BA_PAR_426] = 0;
     e_manip(cercle_);
     int r = joue([&] { return edit_element(9051, 0); }, [&] { repond("v", 55); });
     EXPECT_EQ(r, 9051);
@@ -365,12 +365,12 @@ TEST_F(Editor, WithoutFollowAndTakeOver)
     EXPECT_EQ(nofo_dmoins, 198) << "the edit can be undone all the same";
     EXPECT_EQ(reexec(), "");
     EXPECT_EQ(differences(55), "");
-    rstate[44] = 1;
+    rstate[RS_RAYON] = 1;
     const std::string before = state();
     e_manip(cercle_);
     r = edit_element(9053, 0);
     EXPECT_EQ(r, 0);
-    EXPECT_EQ(rstate[44], 55) << "the circle's radius stays in the panels";
+    EXPECT_EQ(rstate[RS_RAYON], 55) << "the circle's radius stays in the panels";
     EXPECT_TRUE(state() == before) << "the piece changed";
 }
 
@@ -403,13 +403,13 @@ TEST_F(Editor, AttributesOfSeveralElements)
     e_trait(1, cercle_);
     e_manip(seg_);
     e_manip(cercle_);
-    istate[160] = 32767;
+    istate[IS_MASQUE_ATTRIBUTS] = 32767;
     int masque = -1;
     const int r = joue([&] { return edit_attribut(9052, 0); }, [&] {
         ASSERT_NE(attend_fenetre("Question"), 0u);
         std::this_thread::sleep_for(200ms);
-        masque = istate[160];
-        istate[0] = 3;  // the line style the user chooses
+        masque = istate[IS_MASQUE_ATTRIBUTS];
+        istate[IS_TRAIT] = 3;  // the line style the user chooses
         vers(500, 300), tape("v");
     });
     EXPECT_EQ(r, 9052);
@@ -418,14 +418,14 @@ TEST_F(Editor, AttributesOfSeveralElements)
     EXPECT_EQ(l_trait(cercle_), 3);
     EXPECT_EQ(l_color(seg_), 4);
     EXPECT_EQ(l_color(cercle_), 6);
-    EXPECT_EQ(istate[160], 32765);
+    EXPECT_EQ(istate[IS_MASQUE_ATTRIBUTS], 32765);
     EXPECT_EQ(l_manip(seg_), 0);
     // The take-over keeps the model's attributes in the panels.
     e_manip(seg_);
-    istate[0] = 0;
+    istate[IS_TRAIT] = 0;
     EXPECT_EQ(edit_attribut(9054, 0), 0);
-    EXPECT_EQ(istate[0], 3);
-    EXPECT_EQ(istate[2], 4);
+    EXPECT_EQ(istate[IS_TRAIT], 3);
+    EXPECT_EQ(istate[IS_COULEUR], 4);
 }
 
 // The move in the element order: the point may not go before its circle (257) nor, the mend,

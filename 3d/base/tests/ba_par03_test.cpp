@@ -193,7 +193,7 @@ protected:
         if (HasFatalFailure()) return;
         ax[fen_] = 0;
         put_rap_search(3 * get_xutsys(fen_));
-        istate[159] = fen_;
+        istate[IS_FENETRE_ACTIVE] = fen_;
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
         seg_ = segment(100, 250, 0, 200, 250, 0);
         pt_ = point(400, 150, 0);

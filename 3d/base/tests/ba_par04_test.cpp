@@ -138,7 +138,7 @@ protected:
     {
         CommandScreen::SetUp();
         if (HasFatalFailure()) return;
-        istate[159] = fen_;
+        istate[IS_FENETRE_ACTIVE] = fen_;
         snprintf(sstate[1], LONG_SSTATE, "%s/", work_.path().c_str());
         seg_ = segment(100, 100, 0, 300, 100, 0);
         double z[3] = {0, 0, 0};
@@ -159,8 +159,8 @@ protected:
     void TearDown() override
     {
         agu_exec_essai = nullptr;
-        bstate[6] = 0;
-        bstate[547] = 1;
+        bstate[BS_GD_DOCUMENT_6] = 0;
+        bstate[BS_MODE_PARAMETRIQUE] = 1;
         CommandScreen::TearDown();
     }
     void repond(const char* lettre)
@@ -204,7 +204,7 @@ TEST_F(HistoryCommands, DeletingTheHistoriesOfASelection)
 TEST_F(HistoryCommands, ParametricModeOff)
 {
     ASSERT_EQ(ouvre_bdd_dra(), 0);
-    bstate[547] = 0;
+    bstate[BS_MODE_PARAMETRIQUE] = 0;
     traitebdddra(pts_[1]);
     EXPECT_FALSE(tes_his(pts_[1]));
     EXPECT_TRUE(tes_his(pts_[0]));
@@ -244,7 +244,7 @@ TEST_F(HistoryCommands, SavingThePieceAndItsConfiguration)
     EXPECT_TRUE(vus.empty());
     for (const char* f : {"SAUV_BDD", "DEFAULT.INI", "DEFAULT.COL"})
         EXPECT_TRUE(fs::exists(work_.path() / f)) << f;
-    bstate[6] = 1;
+    bstate[BS_GD_DOCUMENT_6] = 1;
     EXPECT_EQ(sauv_bdd_elt(98, 0), 0);
     EXPECT_EQ(vus, (std::vector<std::pair<int, int>>{{9002, 0}}));
     agu_exec_essai = nullptr;

@@ -124,7 +124,7 @@ protected:
         if (HasFatalFailure()) return;
         ax[fen_] = 0;
         put_rap_search(3 * get_xutsys(fen_));
-        istate[159] = fen_;
+        istate[IS_FENETRE_ACTIVE] = fen_;
         snprintf(sstate[1], LONG_SSTATE, "%s/", work_.path().c_str());
         seg_ = segment(100, 100, 0, 300, 100, 0);
         double z[3] = {0, 0, 0};

@@ -59,9 +59,9 @@ protected:
         initialise_etats(&genre, dir_.c_str());
         testing::internal::GetCapturedStdout();
         strcpy(sstate[1], dir_.c_str());
-        istate[5] = 0;
+        istate[IS_NB_FENETRES] = 0;
         // A layout without standard views: a new piece holds only what the tests add.
-        istate[107] = 0;
+        istate[IS_DISPOSITION_VUES] = 0;
     }
     void TearDown() override
     {
@@ -143,9 +143,9 @@ TEST_F(Pieces, OnlyTheStandardViewsIsNothingToSave)
     EXPECT_FALSE(fs::exists(dir_ / "SAUV_BDD"));
     ajoute({1});
     EXPECT_EQ(existe_elts_autres_que_vue(), 1);
-    bstate[498] = 1;
+    bstate[BS_PIECE_MODIFIEE] = 1;
     EXPECT_EQ(utilite_sauvegarde(), 1);
-    bstate[554] = 1;
+    bstate[BS_SAUVE_FIN_TRAVAIL] = 1;
     sstate[10][0] = 0;
     EXPECT_EQ(utilite_sauvegarde(), 0);
 }
@@ -166,9 +166,9 @@ TEST_F(Pieces, SavedPieceReadsBackWhole)
     EXPECT_EQ(octets(), sauve);
     EXPECT_STREQ(lu, "PART.ZOR");
     EXPECT_STREQ(sstate[10], "PART.ZOR");
-    EXPECT_EQ(istate[52], 1);
+    EXPECT_EQ(istate[IS_BA_DMO_52], 1);
     EXPECT_STREQ(cstate[0], "PART.ZOR");
-    EXPECT_EQ(rstate[4], tolc_bdd_uni_gen[indpiece_bdd]);
+    EXPECT_EQ(rstate[RS_TOLERANCE], tolc_bdd_uni_gen[indpiece_bdd]);
 }
 
 TEST_F(Pieces, AnnexNamesFollowTheFileName)
@@ -240,7 +240,7 @@ TEST_F(Pieces, TheListOfFilesReadKeepsTheLastTen)
         char lu[256];
         ASSERT_EQ(lire_bdd_elt(dir_.c_str(), nom.c_str(), "S.SAT", lu), 1);
     }
-    EXPECT_EQ(istate[52], 10);
+    EXPECT_EQ(istate[IS_BA_DMO_52], 10);
     EXPECT_STREQ(cstate[0], "P2.ZOR");
     EXPECT_STREQ(cstate[9], "P11.ZOR");
     // The save files clear the current name, the undo pair keeps it; both are listed.
@@ -339,7 +339,7 @@ TEST_F(Pieces, UndoRecord)
     EXPECT_EQ(traite_dmoins(36, 0), 0);
     prep_dmoins(213, 0, 0, 0);
     prep_dmoins(231, 0, 4, 17);
-    EXPECT_EQ(bstate[498], 1);
+    EXPECT_EQ(bstate[BS_PIECE_MODIFIEE], 1);
     EXPECT_EQ(nofo_dapp, 231);
     EXPECT_EQ(fenetre_dmoins(), 4);
     EXPECT_EQ(undo(), 0);
@@ -353,15 +353,15 @@ TEST_F(Pieces, CancellingKeepsTheContinuationElementAcrossCompaction)
     ajoute({1, 2, 5});
     const int premier = dernier_elt() - 2, suite = dernier_elt();
     sup_bdd_elt(premier);
-    bstate[11] = 1;
-    istate[11] = suite;
+    bstate[BS_SUITE] = 1;
+    istate[IS_ELEMENT_SUITE] = suite;
     annule_dmoins();
-    EXPECT_TRUE(valid_elt(istate[11]));
-    EXPECT_EQ(istate[11], suite - 1);
-    EXPECT_EQ(l_type(istate[11]), 5);
-    bstate[11] = 0;
+    EXPECT_TRUE(valid_elt(istate[IS_ELEMENT_SUITE]));
+    EXPECT_EQ(istate[IS_ELEMENT_SUITE], suite - 1);
+    EXPECT_EQ(l_type(istate[IS_ELEMENT_SUITE]), 5);
+    bstate[BS_SUITE] = 0;
     annule_dmoins();
-    EXPECT_EQ(istate[11], MAXELT_gen);
+    EXPECT_EQ(istate[IS_ELEMENT_SUITE], MAXELT_gen);
 }
 
 }  // namespace

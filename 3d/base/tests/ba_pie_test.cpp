@@ -59,7 +59,7 @@ protected:
         select_fenetre(a_);
         setscale(-200, 200, -200, 200);
         tp[a_] = 10;
-        istate[159] = a_;
+        istate[IS_FENETRE_ACTIVE] = a_;
         NBCOUL_FAC = 43;
     }
     void TearDown() override
@@ -252,8 +252,8 @@ TEST_F(PieceWindow, FailedPreparationPutsBackWhatItChanged)
     std::vector<double> s;
     triangle(s, 0, 0, 0, 50);
     polyedre(s);
-    istate[41] = 7;
-    bstate[23] = bstate[24] = bstate[13] = 1;
+    istate[IS_BA_PIE_41] = 7;
+    bstate[BS_STOPTRAJET] = bstate[BS_REDESSIN_AUTO] = bstate[BS_BA_PIE_13] = 1;
     for (int32_t* t : {gl, gi, di, cl, bc, nc, bp, np, tp})
         t[17] = 5;
     cf0[17] = 2.5, cf1[17] = 3.5;
@@ -393,7 +393,7 @@ TEST_F(PieceWindow, InstantaneousRotationTypedOnTheKeypad)
                        }),
                   0);
         proche(k.attendu, ma[a_], "view");
-        EXPECT_EQ(bstate[193], 0);
+        EXPECT_EQ(bstate[BS_ROTATION_INSTANTANEE], 0);
     }
     // Cancelled: the view and the extent of before.
     memcpy(ma[a_], I3.data(), 9 * sizeof(double));
@@ -543,26 +543,26 @@ TEST_F(PieceWindow, WireViewTurnsThePieceByTheMatrix)
     EXPECT_GT(traces, 20);
     screenshot("piece_wire");
     kill_xyz(0, &m1, &m2, &m3, &m4);
-    EXPECT_EQ(istate[41], m1);
+    EXPECT_EQ(istate[IS_BA_PIE_41], m1);
 }
 
 // Release gives back the four memorised state items; a new plane with window 0 does nothing.
 TEST_F(PieceWindow, ReleaseRestoresAndPlaneOfWindowZeroDoesNothing)
 {
-    istate[41] = 6;
-    bstate[23] = 1, bstate[24] = 1, bstate[13] = 1;
+    istate[IS_BA_PIE_41] = 6;
+    bstate[BS_STOPTRAJET] = 1, bstate[BS_REDESSIN_AUTO] = 1, bstate[BS_BA_PIE_13] = 1;
     double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     int m1 = 0, m2 = 0, m3 = 0, m4 = 0;
     ASSERT_EQ(cree_xyz(0, a_, &m1, &m2, &m3, &m4, I), 1);
-    EXPECT_EQ(istate[41], 3);
-    EXPECT_EQ(bstate[23] + bstate[24] + bstate[13], 0);
+    EXPECT_EQ(istate[IS_BA_PIE_41], 3);
+    EXPECT_EQ(bstate[BS_STOPTRAJET] + bstate[BS_REDESSIN_AUTO] + bstate[BS_BA_PIE_13], 0);
     EXPECT_EQ(np[17], -1);
     EXPECT_EQ(tp[17], 10);
     EXPECT_EQ(gl[17], gl[a_]);
     EXPECT_EQ(0, memcmp(cv[17], cv[a_], LONG_MASQUE_STATE));
     kill_xyz(0, &m1, &m2, &m3, &m4);
-    EXPECT_EQ(istate[41], 6);
-    EXPECT_EQ(bstate[23] + bstate[24] + bstate[13], 3);
+    EXPECT_EQ(istate[IS_BA_PIE_41], 6);
+    EXPECT_EQ(bstate[BS_STOPTRAJET] + bstate[BS_REDESSIN_AUTO] + bstate[BS_BA_PIE_13], 3);
     EXPECT_FALSE(get_fenflag(17));
 
     const batest::EtatFenetres avant = etat();
@@ -621,7 +621,7 @@ TEST_F(PieceWindow, FullScreenShowsThePickedWindowUntilAKey)
     settle();
     const Clic dans_a = clic_user(a_, 50, 50);
     std::atomic<bool> ouverte{false};
-    bstate[23] = 1, bstate[13] = 1;
+    bstate[BS_STOPTRAJET] = 1, bstate[BS_BA_PIE_13] = 1;
     EXPECT_EQ(joue([] { return plein_ecran(96, 0); },
                    [&] {
                        clique(dans_a);
@@ -632,8 +632,8 @@ TEST_F(PieceWindow, FullScreenShowsThePickedWindowUntilAKey)
               0);
     EXPECT_TRUE(ouverte);
     EXPECT_FALSE(get_fenflag(17));
-    EXPECT_EQ(bstate[23], 1);
-    EXPECT_EQ(bstate[13], 1);
+    EXPECT_EQ(bstate[BS_STOPTRAJET], 1);
+    EXPECT_EQ(bstate[BS_BA_PIE_13], 1);
     EXPECT_EQ(np[17], np[a_]);
     EXPECT_EQ(0, memcmp(fp[17], fp[a_], LONG_MASQUE_PLAN_STATE));
 
@@ -685,7 +685,7 @@ TEST_F(PieceWindow, FailedRotationPlaneKeepsTheElementsOfBefore)
 // key leaves the processor alone.
 TEST_F(PieceWindow, InstantaneousRotationTurnsTheCheckedWindowAndWaitsIdle)
 {
-    istate[159] = 0;
+    istate[IS_FENETRE_ACTIVE] = 0;
     memcpy(ma[a_], I3.data(), 9 * sizeof(double));
     const Clic dedans = clic_user(a_, 0, 0);
     timespec t0{}, t1{};

@@ -43,7 +43,7 @@ TEST_F(Display, ColourPassesFollowTheEquivalenceTableOrThePalette)
     ASSERT_NE(tab_textures_traceur, nullptr);
     memcpy(tab_textures_traceur, t, sizeof t);
     nb_textures_traceur = 3;
-    bstate[361] = 1;
+    bstate[BS_BA_PLT_361] = 1;
     {
         Enregistre e;
         EXPECT_EQ(plall_color_c(n_, 0), 0);
@@ -51,7 +51,7 @@ TEST_F(Display, ColourPassesFollowTheEquivalenceTableOrThePalette)
     }
     EXPECT_EQ(equivalence_couleur_type, 0);
     // Without the switch: every colour of the palette but the background and the neutral one.
-    bstate[361] = 0;
+    bstate[BS_BA_PLT_361] = 0;
     {
         Enregistre e;
         EXPECT_EQ(plall_color_c(n_, 0), 0);
@@ -81,8 +81,8 @@ TEST_F(Display, ColourPassesFollowTheEquivalenceTableOrThePalette)
 // any more gets no pass, a new colour gets one, and a pen chosen for a known combination stays.
 TEST_F(Display, ThePlotTakesTheCombinationsOfTheDrawing)
 {
-    bstate[485] = bstate[484] = 1;
-    bstate[12] = 0;
+    bstate[BS_COULEURS_PROPRES] = bstate[BS_EPAISSEUR_STYLE] = 1;
+    bstate[BS_COLILL] = 0;
     int c1 = 3, c2 = 6;
     for (int* c : {&c1, &c2})
         while (*c == grx_recup_couleur_fond() || *c == recup_couleur_neutre()) ++*c;
@@ -99,8 +99,8 @@ TEST_F(Display, ThePlotTakesTheCombinationsOfTheDrawing)
     tab_textures_traceur[0] = {0, 9, 1, 1, 1};
     tab_textures_traceur[1] = {0, c1, 1, 2, 3};
     nb_textures_traceur = 2;
-    istate[260] = 8;  // the device's pens
-    bstate[361] = 1;
+    istate[IS_COULEURS_PERIPHERIQUE] = 8;  // the device's pens
+    bstate[BS_BA_PLT_361] = 1;
     {
         Enregistre e;
         EXPECT_EQ(plall_color_c(n_, 0), 0);
@@ -112,13 +112,13 @@ TEST_F(Display, ThePlotTakesTheCombinationsOfTheDrawing)
     EXPECT_EQ(tab_textures_traceur[0].trait_traceur, 3);
     EXPECT_EQ(tab_textures_traceur[1].couleur, c2);
     desalloue_equivalences_plotter();
-    bstate[361] = 0;
+    bstate[BS_BA_PLT_361] = 0;
 }
 
 // An element of an ordinary colour is drawn by its pass; one of the background colour is not.
 TEST_F(Display, ElementsOfTheBackgroundColourAreNeverPlotted)
 {
-    bstate[361] = 0;
+    bstate[BS_BA_PLT_361] = 0;
     const int fond = grx_recup_couleur_fond();
     const int visible = fond == 3 ? 4 : 3;
     element(2, {20, 20, 0, 120, 20, 0}, 0, visible);

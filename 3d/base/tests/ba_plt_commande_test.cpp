@@ -93,15 +93,15 @@ protected:
         plot.pas = 25;
         plot.nbpen = 8;
         // The device's pen count, which opening the device reads again.
-        istate[260] = 8;
-        bstate[284] = 1;
-        istate[207] = 0;
-        istate[293] = 16;
-        istate[203] = istate[204] = 1;
-        rstate[9] = 1;
-        istate[2] = 5;
-        bstate[100] = 1;
-        bstate[361] = 0;
+        istate[IS_COULEURS_PERIPHERIQUE] = 8;
+        bstate[BS_SORTIE_TRACEUR] = 1;
+        istate[IS_BA_PLT_207] = 0;
+        istate[IS_BA_PLT_293] = 16;
+        istate[IS_ECHELLE_NUMERATEUR] = istate[IS_ECHELLE_DENOMINATEUR] = 1;
+        rstate[RS_COEF_UNITE] = 1;
+        istate[IS_COULEUR] = 5;
+        bstate[BS_GD_FICHE_100] = 1;
+        bstate[BS_BA_PLT_361] = 0;
         snprintf(sstate[48], LONG_SSTATE, "%s", sortie_.path().c_str());
         // Temporary names need a work directory.
         setenv("ZZCUR", "/tmp", 1);
@@ -112,7 +112,7 @@ protected:
     {
         if (fenetre_speciale_existe()) close_fenetre_speciale();
         desalloue_equivalences_plotter();
-        bstate[361] = 0;
+        bstate[BS_BA_PLT_361] = 0;
         plot = PLOTTER{};
         unsetenv("ZZCUR");
         Fenetres::TearDown();
@@ -140,8 +140,8 @@ protected:
         tab_textures_traceur[0] = {0, c1_, 1, 2, 1};
         tab_textures_traceur[1] = {0, c2_, 1, 5, 1};
         nb_textures_traceur = 2;
-        istate[260] = 8;
-        bstate[361] = 1;
+        istate[IS_COULEURS_PERIPHERIQUE] = 8;
+        bstate[BS_BA_PLT_361] = 1;
     }
     std::vector<fs::path> fichiers() const
     {
@@ -211,7 +211,7 @@ TEST_F(PlotCommand, FramePlacedOnTheWindowAtTheScale)
         {"1:1 picked centre", 1, 1, 1, false, -40, 60},
     };
     for (const auto& c : cas) {
-        istate[203] = c.num, istate[204] = c.den, rstate[9] = c.unite;
+        istate[IS_ECHELLE_NUMERATEUR] = c.num, istate[IS_ECHELLE_DENOMINATEUR] = c.den, rstate[RS_COEF_UNITE] = c.unite;
         const Clic ici = clic_user(w_, c.x, c.y);
         const int r = joue([] { return moniteurtraceur(78, 0); }, [&] {
             pause();
@@ -247,7 +247,7 @@ TEST_F(PlotCommand, ScaleWithoutSizeGivesMessage7)
         double unite;
     } cas[] = {{1, 0, 1}, {1, -2, 1}, {1, 1, 0}, {1, 1, -1}, {0, 1, 1}};
     for (const auto& c : cas) {
-        istate[203] = c.num, istate[204] = c.den, rstate[9] = c.unite;
+        istate[IS_ECHELLE_NUMERATEUR] = c.num, istate[IS_ECHELLE_DENOMINATEUR] = c.den, rstate[RS_COEF_UNITE] = c.unite;
         const Etat avant = etat();
         bool message = false;
         const int r = joue([] { return moniteurtraceur(78, 0); }, [&] {
@@ -294,16 +294,16 @@ TEST_F(PlotCommand, PlotSelectsThePensAndFillsTheFrame)
     const int haut = grx_recup_hauteur_fenetre(get_nofen_systeme(w_));
     const int large = grx_recup_largeur_fenetre(get_nofen_systeme(w_));
     const int bornes[4] = {get_xfen_g(w_), get_xfen_d(w_), get_yfen_b(w_), get_yfen_h(w_)};
-    bstate[23] = 1, bstate[26] = 1, bstate[29] = 0;
+    bstate[BS_STOPTRAJET] = 1, bstate[BS_SIMOUTIL] = 1, bstate[BS_ONOFFOUTIL] = 0;
     EXPECT_EQ(moniteurtraceur(82, 0), 0);
     // The window and the switches are given back.
     EXPECT_EQ(grx_recup_hauteur_fenetre(get_nofen_systeme(w_)), haut);
     EXPECT_EQ(grx_recup_largeur_fenetre(get_nofen_systeme(w_)), large);
     const int apres[4] = {get_xfen_g(w_), get_xfen_d(w_), get_yfen_b(w_), get_yfen_h(w_)};
     EXPECT_TRUE(std::equal(bornes, bornes + 4, apres));
-    EXPECT_EQ(bstate[23], 1);
-    EXPECT_EQ(bstate[26], 1);
-    EXPECT_EQ(bstate[29], 0);
+    EXPECT_EQ(bstate[BS_STOPTRAJET], 1);
+    EXPECT_EQ(bstate[BS_SIMOUTIL], 1);
+    EXPECT_EQ(bstate[BS_ONOFFOUTIL], 0);
     const std::string hpgl = plot_ecrit();
     const auto t = traits(hpgl);
     ASSERT_FALSE(t.empty()) << hpgl;
@@ -401,7 +401,7 @@ TEST_F(PlotCommand, PlotWithoutTheFrame)
     equivalences();
     const double cadre[4] = {-210, -148.5, 210, 148.5};
     affecte_cadre_traceur(w_, cadre);
-    bstate[100] = 0;
+    bstate[BS_GD_FICHE_100] = 0;
     EXPECT_EQ(moniteurtraceur(82, 0), 0);
     const auto t = traits(plot_ecrit());
     int dessines = 0;
@@ -435,10 +435,10 @@ TEST_F(PlotCommand, PreviewShowsThePaperInWindow17)
     dessin();
     const double cadre[4] = {-210, -148.5, 210, 148.5};
     affecte_cadre_traceur(w_, cadre);
-    bstate[23] = 1;
+    bstate[BS_STOPTRAJET] = 1;
     EXPECT_EQ(moniteurtraceur(81, 0), 0);
     ASSERT_TRUE(fenetre_speciale_existe());
-    EXPECT_EQ(bstate[23], 1);
+    EXPECT_EQ(bstate[BS_STOPTRAJET], 1);
     settle();
     // The paper rectangle in the window's pixels, from the screen size alone.
     const int W = grx_recup_lar_ecran() / 2 - 2, H = grx_recup_hau_ecran() / 2 - 2;
@@ -529,7 +529,7 @@ TEST_F(PlotCommand, CancelledPlotterChoiceRestoresIt)
 {
     snprintf(sstate[1], LONG_SSTATE, "%s/", (zvtest::source_dir() / "data").c_str());
     snprintf(sstate[34], LONG_SSTATE, "%s", "FIRST");
-    istate[206] = 0, istate[205] = 1, istate[293] = 16, bstate[99] = 0;
+    istate[IS_TRACEUR_CHOISI] = 0, istate[IS_FORMAT_TRACEUR] = 1, istate[IS_BA_PLT_293] = 16, bstate[BS_BA_PLT_99] = 0;
     const auto b = boutons({123, 580, 83});
     int charge = -1;
     const int r = joue([] { return moniteurtraceur(78, 0); }, [&] {
@@ -540,7 +540,7 @@ TEST_F(PlotCommand, CancelledPlotterChoiceRestoresIt)
         charge = traceur.nbplotter;
         // The user's changes in the plotter panel.
         snprintf(sstate[34], LONG_SSTATE, "%s", "OTHER");
-        istate[206] = 1, istate[205] = 3, istate[293] = 4, bstate[99] = 1;
+        istate[IS_TRACEUR_CHOISI] = 1, istate[IS_FORMAT_TRACEUR] = 3, istate[IS_BA_PLT_293] = 4, bstate[BS_BA_PLT_99] = 1;
         vers_bouton(b[1]);
         clic();
         pause();
@@ -551,10 +551,10 @@ TEST_F(PlotCommand, CancelledPlotterChoiceRestoresIt)
     EXPECT_GT(charge, 0) << "the catalogue is loaded while the plotter is chosen";
     EXPECT_EQ(traceur.nbplotter, 0);
     EXPECT_STREQ(sstate[34], "FIRST");
-    EXPECT_EQ(istate[206], 0);
-    EXPECT_EQ(istate[205], 1);
-    EXPECT_EQ(istate[293], 16);
-    EXPECT_EQ(bstate[99], 0);
+    EXPECT_EQ(istate[IS_TRACEUR_CHOISI], 0);
+    EXPECT_EQ(istate[IS_FORMAT_TRACEUR], 1);
+    EXPECT_EQ(istate[IS_BA_PLT_293], 16);
+    EXPECT_EQ(bstate[BS_BA_PLT_99], 0);
 }
 
 }  // namespace

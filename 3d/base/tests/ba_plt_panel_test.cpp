@@ -49,14 +49,14 @@ protected:
         ASSERT_EQ(ouvre_bdd(), 0);
         indpiece_bdd = 0;
         affecte_tolc(0.0001, 1e-8, 4 * atan(1.0), 1e10);
-        rstate[9] = 1;
+        rstate[RS_COEF_UNITE] = 1;
         fs::copy_file(zvtest::data_file("PAN_COMM.DAT"), dir_.path() / "PAN_COMM.DAT");
         snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
         fs::create_directory(dir_.path() / "inst");
         snprintf(sstate[1], LONG_SSTATE, "%s/", dir_.path().c_str());
         snprintf(sstate[35], LONG_SSTATE, "%s/inst/", dir_.path().c_str());
         std::ofstream(dir_.path() / "DEFAULT.PLT", std::ios::binary) << DEFAULT_PLT;
-        istate[233] = 0;
+        istate[IS_MODE_METIER] = 0;
         snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
         ASSERT_EQ(config_calculatrice(), 0);
         init_msg_std();
@@ -64,9 +64,9 @@ protected:
         ASSERT_EQ(f_me_open(zvtest::data_file("msg").c_str(), t), 0) << t;
         for (int b : {410, 411, 412, 413, 414, 415, 416, 417, 418, 419}) bstate[b] = 0;
         ASSERT_EQ(LoadPlotterConfiguration(), 0);
-        istate[206] = 0;
-        istate[205] = 1;
-        istate[207] = 1;
+        istate[IS_TRACEUR_CHOISI] = 0;
+        istate[IS_FORMAT_TRACEUR] = 1;
+        istate[IS_BA_PLT_207] = 1;
         testing::internal::CaptureStdout();
         const int r = init_panels();
         testing::internal::GetCapturedStdout();
@@ -153,7 +153,7 @@ TEST_F(PlotterPanels, NewPlotterTypedAndValidatedIntoTheFile)
     ASSERT_TRUE(pompe([] { return panel_ouvert_ref(199) && !panel_ouvert_ref(194); }));
     ASSERT_NE(attend_fenetre("Plotter definition"), 0u);
     settle();
-    EXPECT_EQ(bstate[419], 1);
+    EXPECT_EQ(bstate[BS_TRACEUR_DERNIER], 1);
     // Only the name is open for input at first.
     EXPECT_TRUE(sensible(definition_, D_NOM));
     for (int pos : {D_PLUMES, D_FORMAT_NOM, D_X1, D_Y1, D_X2, D_Y2})
@@ -185,7 +185,7 @@ TEST_F(PlotterPanels, NewPlotterTypedAndValidatedIntoTheFile)
 
     appuie(definition_, D_VALIDE);
     ASSERT_TRUE(pompe([] { return !panel_ouvert_ref(199) && panel_ouvert_ref(194); }));
-    EXPECT_EQ(bstate[419], 0);
+    EXPECT_EQ(bstate[BS_TRACEUR_DERNIER], 0);
     EXPECT_EQ(traceur.modified, 0);
 
     // The file read back holds both plotters, the new one as typed.

@@ -215,11 +215,11 @@ TEST_F(PlotterCatalogue, TheDefaultPlotterGoesIntoTheDeviceRecord)
         {1, 5, 0, "B", "A0", {1, 2, 3, 4}, 1, 2, 0, 1, 1},         // beyond: the first format
     };
     for (const auto& c : cas) {
-        istate[206] = c.traceur;
-        istate[205] = c.format;
-        bstate[99] = c.orientation;
-        istate[207] = 1;
-        istate[212] = 1;
+        istate[IS_TRACEUR_CHOISI] = c.traceur;
+        istate[IS_FORMAT_TRACEUR] = c.format;
+        bstate[BS_BA_PLT_99] = c.orientation;
+        istate[IS_BA_PLT_207] = 1;
+        istate[IS_BA_PLT_212] = 1;
         plot = PLOTTER{};
         EXPECT_EQ(LoadDefaultPlotter(), 0);
         EXPECT_STREQ(plot.nplotter, c.nom);
@@ -228,19 +228,19 @@ TEST_F(PlotterCatalogue, TheDefaultPlotterGoesIntoTheDeviceRecord)
         EXPECT_EQ(plot.language, c.langue);
         EXPECT_EQ(plot.langrast, c.raster);
         EXPECT_EQ(plot.orient, c.orient);
-        EXPECT_EQ(istate[206], c.traceur_apres);
-        EXPECT_EQ(istate[205], c.format_apres);
+        EXPECT_EQ(istate[IS_TRACEUR_CHOISI], c.traceur_apres);
+        EXPECT_EQ(istate[IS_FORMAT_TRACEUR], c.format_apres);
         // No port of this driver is serial: no protocol string.
         EXPECT_STREQ(plot.chnprot, "");
-        EXPECT_EQ(istate[208], 1);
+        EXPECT_EQ(istate[IS_IO_DEV_208], 1);
         EXPECT_EQ(traceur.nbplotter, 0);
     }
     // A plotter without start string leaves the former one; B has one.
     snprintf(plot.chndeb, sizeof plot.chndeb, "%s", "former");
-    istate[206] = 0;
+    istate[IS_TRACEUR_CHOISI] = 0;
     LoadDefaultPlotter();
     EXPECT_STREQ(plot.chndeb, "former");
-    istate[206] = 1;
+    istate[IS_TRACEUR_CHOISI] = 1;
     LoadDefaultPlotter();
     EXPECT_STREQ(plot.chndeb, "IN;SP1;");
     EXPECT_EQ(plot.typ, 37);
@@ -251,8 +251,8 @@ TEST_F(PlotterCatalogue, ThePlotterListAndItsFormats)
 {
     ecrit(dir_ / "DEFAULT.PLT", "SPLOTTER\nNOM|P1|HP-GL|40\nFOR|A4|0,0,1,1\nNOM|P2|HP-GL|40\nFOR|A3|0,0,2,2\nEPLOTTER\n");
     ASSERT_EQ(LoadPlotterConfiguration(), 0);
-    istate[206] = 1;
-    istate[205] = 3;
+    istate[IS_TRACEUR_CHOISI] = 1;
+    istate[IS_FORMAT_TRACEUR] = 3;
     snprintf(sstate[34], LONG_SSTATE, "%s", "P2");
     ASSERT_EQ(maj_liste_state(6), 0);
     ASSERT_EQ(lnstate[6], 2);
@@ -261,12 +261,12 @@ TEST_F(PlotterCatalogue, ThePlotterListAndItsFormats)
     ASSERT_EQ(listate[6], 1);
     EXPECT_EQ(lcstate[6][0], 1);
     // The same plotter keeps its format; a click on another one takes its first format.
-    EXPECT_EQ(istate[205], 3);
+    EXPECT_EQ(istate[IS_FORMAT_TRACEUR], 3);
     lcstate[6][0] = 0;
     EXPECT_EQ(fct_maj_liste_state(6), 0);
-    EXPECT_EQ(istate[206], 0);
+    EXPECT_EQ(istate[IS_TRACEUR_CHOISI], 0);
     EXPECT_STREQ(sstate[34], "P1");
-    EXPECT_EQ(istate[205], 1);
+    EXPECT_EQ(istate[IS_FORMAT_TRACEUR], 1);
 }
 
 TEST_F(PlotterCatalogue, FieldsAreSplitWithinTheirBounds)
@@ -352,10 +352,10 @@ protected:
     {
         PlotterCatalogue::SetUp();
         affecte_tolc(0.0001, 1e-8, 3.14159265358979323846, 1e10);
-        rstate[9] = 1;
+        rstate[RS_COEF_UNITE] = 1;
         ecrit(dir_ / "DEFAULT.PLT", "SPLOTTER\nNOM|OLD|HP-GL|40\nFOR|A4|0,0,11880,8400\nCOU|8\nEPLOTTER\n");
         ASSERT_EQ(LoadPlotterConfiguration(), 0);
-        istate[206] = 0;
+        istate[IS_TRACEUR_CHOISI] = 0;
         for (int b : {410, 411, 412, 413, 414, 415, 416, 417, 418, 419}) bstate[b] = 0;
     }
     static int texte(int item, const char* t)
@@ -370,8 +370,8 @@ protected:
     void nouveau(const char* nom)
     {
         drapeau(419, 1);
-        ASSERT_EQ(bstate[419], 1);
-        ASSERT_EQ(bstate[416], 1);
+        ASSERT_EQ(bstate[BS_TRACEUR_DERNIER], 1);
+        ASSERT_EQ(bstate[BS_BA_PLT_416], 1);
         texte(73, nom);
         texte(74, "F1");
         entier(256, 10);
@@ -400,11 +400,11 @@ TEST_F(PlotterDialogue, ANewPlotterIsValidatedIntoTheFile)
         drapeau(410, c.raster_flag);
         entier(261, c.raster);
         entier(285, 300);
-        rstate[260] = c.pas;
+        rstate[RS_PAS_TRACEUR] = c.pas;
         entier(253, 6);
         drapeau(413, 1);
-        EXPECT_EQ(bstate[419], 0) << c.nom;
-        EXPECT_EQ(bstate[413], 0) << c.nom;
+        EXPECT_EQ(bstate[BS_TRACEUR_DERNIER], 0) << c.nom;
+        EXPECT_EQ(bstate[BS_BA_PLT_413], 0) << c.nom;
         EXPECT_EQ(traceur.modified, 0);
         // The file holds the new plotter as the dialogue gave it.
         UnloadPlotterConfiguration();
@@ -437,14 +437,14 @@ TEST_F(PlotterDialogue, RefusedDefinitionsLeaveTheCatalogueAsItWas)
     texte(73, "NEW");
     ASSERT_EQ(traceur.nbplotter, 2);
     drapeau(413, 1);
-    EXPECT_EQ(bstate[419], 1);
+    EXPECT_EQ(bstate[BS_TRACEUR_DERNIER], 1);
     EXPECT_EQ(traceur.nbplotter, 2);
     // Cancelled after two formats: only the former plotters are left.
     texte(74, "F1");
     texte(74, "F2");
     EXPECT_EQ(traceur.plt[1].nbformat, 2);
     drapeau(414, 1);
-    EXPECT_EQ(bstate[419], 0);
+    EXPECT_EQ(bstate[BS_TRACEUR_DERNIER], 0);
     EXPECT_EQ(gModifPlot, 0);
     EXPECT_EQ(catalogue(), avant);
     // A name already in the catalogue is refused and its field emptied.
@@ -464,9 +464,9 @@ TEST_F(PlotterDialogue, ModifyRenamesFormatsAndTheirAreas)
 {
     drapeau(417, 1);
     EXPECT_STREQ(sstate[73], "OLD");
-    EXPECT_EQ(istate[254], 1);
-    EXPECT_EQ(istate[253], 8);
-    EXPECT_EQ(istate[257], 11880);
+    EXPECT_EQ(istate[IS_BA_PLT_254], 1);
+    EXPECT_EQ(istate[IS_PLUMES_TRACEUR], 8);
+    EXPECT_EQ(istate[IS_BA_PLT_257], 11880);
     EXPECT_STREQ(sstate[74], "A4");
     // Outside the add-format mode a new name renames the current format, a used one is refused.
     texte(74, "LETTER");
@@ -495,24 +495,24 @@ TEST_F(PlotterDialogue, PlotPanelSettingsAreChecked)
         {203, 2, 2},     {204, 5, 5},     {203, 0, 2},   {204, -1, 5},  {285, 89, 90},  {285, 2001, 90},
         {285, 600, 600}, {293, 0, 7},     {293, 101, 7}, {293, 100, 100},
     };
-    istate[203] = 1;
-    istate[204] = 1;
-    istate[285] = 90;
-    istate[293] = 7;
+    istate[IS_ECHELLE_NUMERATEUR] = 1;
+    istate[IS_ECHELLE_DENOMINATEUR] = 1;
+    istate[IS_RASTRES_TRACEUR] = 90;
+    istate[IS_BA_PLT_293] = 7;
     for (const auto& c : cas) {
         EXPECT_EQ(entier(c.item, c.valeur), 0);
         EXPECT_EQ(istate[c.item], c.attendu) << c.item << " " << c.valeur;
     }
     // A ratio at or below the tolerance is refused.
-    istate[203] = 1;
-    istate[204] = 1;
+    istate[IS_ECHELLE_NUMERATEUR] = 1;
+    istate[IS_ECHELLE_DENOMINATEUR] = 1;
     entier(204, 100000000);
-    EXPECT_EQ(istate[204], 1);
+    EXPECT_EQ(istate[IS_ECHELLE_DENOMINATEUR], 1);
     // The port type takes its port names again.
-    istate[208] = 0;
+    istate[IS_IO_DEV_208] = 0;
     entier(207, 2);
-    EXPECT_EQ(istate[207], 2);
-    EXPECT_EQ(istate[208], 1);
+    EXPECT_EQ(istate[IS_BA_PLT_207], 2);
+    EXPECT_EQ(istate[IS_IO_DEV_208], 1);
 }
 
 }  // namespace

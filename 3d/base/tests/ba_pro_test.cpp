@@ -51,7 +51,7 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_EQ(alloue_ordre(), 0);
         put_rap_search(3 * get_xutsys(fen_));
-        istate[159] = fen_;
+        istate[IS_FENETRE_ACTIVE] = fen_;
         for (int b : {8, 9, 10, 306, 307}) bstate[b] = 1;
     }
     void TearDown() override

@@ -259,9 +259,9 @@ TEST(Windows, AgreementOfTheOpenWindows)
 {
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
     ASSERT_EQ(alloue_init(nullptr), 0);
-    istate[5] = 0;
+    istate[IS_NB_FENETRES] = 0;
     EXPECT_EQ(traite_fen(), 0);
-    istate[5] = 3;
+    istate[IS_NB_FENETRES] = 3;
     ordfen[1] = 4;
     ordfen[2] = 2;
     ordfen[3] = 7;
@@ -357,7 +357,7 @@ TEST_F(Display, MarksInTheWindowsThatShowThem)
     settle();
     batest::fenetre_ouverte(m);
     Graphics::pixel_units(m);
-    istate[5] = 2;
+    istate[IS_NB_FENETRES] = 2;
     ordfen[1] = n_;
     ordfen[2] = m;
     select_fenetre(n_);
@@ -423,7 +423,7 @@ TEST_F(Display, MarksInTheWindowsThatShowThem)
     EXPECT_GT(marque(n_), 0);
     EXPECT_GT(marque(m), 0);
     efface();
-    istate[38] = 1;
+    istate[IS_MODE_FENETRE_UNIQUE] = 1;
     sysattribut_tracer(0, 3, 0, 0, 0);
     plelement(2, 0, 0, s, vide);
     EXPECT_EQ(marque(n_), 0);
@@ -433,7 +433,7 @@ TEST_F(Display, MarksInTheWindowsThatShowThem)
     EXPECT_GT(marque(m), 0);
     EXPECT_EQ(marque(n_), 0);
     EXPECT_EQ(get_fenetre(), m);
-    istate[38] = 0;
+    istate[IS_MODE_FENETRE_UNIQUE] = 0;
     // A window of another database gets nothing.
     efface();
     bd[m] = 7;

@@ -45,11 +45,11 @@ TEST_F(StateAlloc, BlocksAreClearedAndGivenBackWhole)
 {
     Snapshot avant = snapshot();
     ASSERT_EQ(alloue_init(nullptr), 0);
-    EXPECT_EQ(istate[132], 0);
-    EXPECT_EQ(rstate[9], 0.0);
+    EXPECT_EQ(istate[IS_GE_SEG_132], 0);
+    EXPECT_EQ(rstate[RS_COEF_UNITE], 0.0);
     EXPECT_EQ(sstate[156][79], 0);  // last string of the third extension block
-    EXPECT_EQ(istate[425], 0);
-    EXPECT_EQ(rstate[421], 0.0);
+    EXPECT_EQ(istate[IS_BA_STA_425], 0);
+    EXPECT_EQ(rstate[RS_BA_STA_421], 0.0);
     for (int i = 0; i < nbt_lstate; ++i) {
         EXPECT_EQ(lsstate[i], nullptr);
         EXPECT_EQ(lnstate[i], 0);
@@ -139,13 +139,13 @@ TEST_F(StateAlloc, SecondStartInOneProcess)
         lsstate[4] = static_cast<char*>(mallocC(2 * LONG_SSTATE));
         listate[4] = 1;
         lcstate[4] = static_cast<int32_t*>(mallocC(sizeof(int32_t)));
-        istate[7] = 99;
+        istate[IS_VERSION_MAJEURE] = 99;
         if (nouvel_allocateur) {
             ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
         }
         Snapshot vide = snapshot();
         ASSERT_EQ(alloue_init(nullptr), 0);
-        EXPECT_EQ(istate[7], 0);
+        EXPECT_EQ(istate[IS_VERSION_MAJEURE], 0);
         EXPECT_EQ(lnstate[4], 0);
         EXPECT_EQ(lsstate[4], nullptr);
         ASSERT_EQ(desalloue_init(), 0);

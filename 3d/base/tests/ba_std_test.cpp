@@ -74,7 +74,7 @@ protected:
         for (int i : {63, 64, 75, 76, 77, 94, 95, 96, 97, 98, 113})
             sstate[i][0] = 0;
         ASSERT_EQ(alloue_tampon_state_gfx(), 1);
-        affecte_tolc(rstate[4], 1e-8, 4 * atan(1.0), 999999999.9);
+        affecte_tolc(rstate[RS_TOLERANCE], 1e-8, 4 * atan(1.0), 999999999.9);
         journal_ = dir_ / "journal.txt";
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
     }
@@ -153,16 +153,16 @@ TEST_F(DataFiles, TheChooserAloneChangesNothing)
 
 TEST_F(DataFiles, ConfigurationSavedAndLoadedUnderTheChosenName)
 {
-    istate[345] = 3;
+    istate[IS_NB_FENETRES_DEMARRAGE] = 3;
     batest::script_choix() = batest::ScriptChoix{true, 1, (dir_ / "ini").string(), "MINE.CFG"};
     EXPECT_EQ(fichier_config(0), 0);
     EXPECT_STREQ(sstate[113], "MINE.CFG");
     std::ifstream f(dir_ / "ini" / "MINE.CFG");
     const std::string texte((std::istreambuf_iterator<char>(f)), {});
     EXPECT_NE(texte.find("   |ISTATE|345|3|\n"), std::string::npos) << texte;
-    istate[345] = 1;
+    istate[IS_NB_FENETRES_DEMARRAGE] = 1;
     EXPECT_EQ(fichier_config(1), 0);
-    EXPECT_EQ(istate[345], 3);
+    EXPECT_EQ(istate[IS_NB_FENETRES_DEMARRAGE], 3);
     EXPECT_EQ(journal(), (std::vector<std::string>{"select_un_fic 1 CFG", "select_un_fic 0 CFG"}));
 }
 
@@ -225,7 +225,7 @@ TEST_F(DataFiles, SymbolsAndFrames)
         batest::script_choix() = batest::ScriptChoix{true, 1, rep, c.fichier};
         strcpy(sstate[63], "KEEP");
         strcpy(sstate[64], "KEEP");
-        rstate[201] = rstate[202] = rstate[203] = rstate[64] = -1;
+        rstate[RS_BLOC_LONGUEUR] = rstate[RS_BLOC_LARGEUR] = rstate[RS_BLOC_HAUTEUR] = rstate[RS_BLOC_CADRE_LONGUEUR] = -1;
         questions.clear();
         questions_validees = true;
         const int autre = c.courant == 64 ? 63 : 64;
@@ -238,10 +238,10 @@ TEST_F(DataFiles, SymbolsAndFrames)
         EXPECT_EQ(fs::exists(dir_ / "ini" / c.fichier), c.existe) << "case " << n;
         if (c.mode == 3 && c.existe) {
             if (c.courant == 64)
-                EXPECT_EQ(std::vector<double>({rstate[201], rstate[202], rstate[203]}),
+                EXPECT_EQ(std::vector<double>({rstate[RS_BLOC_LONGUEUR], rstate[RS_BLOC_LARGEUR], rstate[RS_BLOC_HAUTEUR]}),
                           std::vector<double>({900, 200, 2150})) << "case " << n;
             else
-                EXPECT_EQ(rstate[64], 900) << "case " << n;
+                EXPECT_EQ(rstate[RS_BLOC_CADRE_LONGUEUR], 900) << "case " << n;
         }
         // A file read stays current in the obstacle database.
         EXPECT_EQ(indice_passerelle_bdd(), c.mode == 1 && c.existe ? 1 : 0) << "case " << n;

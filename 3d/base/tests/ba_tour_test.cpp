@@ -30,7 +30,7 @@ protected:
         std::memcpy(garde_, sstate[1], sizeof garde_);
         std::snprintf(sstate[1], LONG_SSTATE, "%s/", rep_.c_str());
         raz_compteur_sauve_bdd();
-        istate[12] = 20;
+        istate[IS_PERIODE_SAUVEGARDE_AUTO] = 20;
     }
     void TearDown() override
     {
@@ -100,7 +100,7 @@ TEST_F(AutoSave, ResetsAndTheEndOfWork)
     dec_compteur_sauve_bdd();
     EXPECT_EQ(compteur_sauve_bdd(), 0);
 
-    istate[12] = 0;
+    istate[IS_PERIODE_SAUVEGARDE_AUTO] = 0;
     for (int k = 0; k < 50; ++k)
         sauvegarde(100);
     EXPECT_EQ(saves(), 0);

@@ -169,7 +169,7 @@ TEST_F(Display, ChordsMeetingTheFrameAreDrawnWhole)
     put_rap_dist_larg(1);
 }
 
-// Exclusive-or twice leaves the window as it was; the mode comes from istate[1].
+// Exclusive-or twice leaves the window as it was; the mode comes from istate[IS_MODE_TRACE].
 TEST_F(Display, ExclusiveOrTwiceRestoresThePixels)
 {
     double cadre[4];
@@ -179,8 +179,8 @@ TEST_F(Display, ExclusiveOrTwiceRestoresThePixels)
     const auto avant = grab(n_);
     char vide[1] = "";
     auto dessine = [&] {
-        istate[1] = 128;
-        istate[75] = 6;
+        istate[IS_MODE_TRACE] = 128;
+        istate[IS_ATTR_COULEUR] = 6;
         init_attribut_tracer();
         double c[9] = {150, 100, 0, 150, 100, 0, 100, 100, 0};
         plelt_3d(0, 1, cadre, c, vide, 6, 0, n_, vide, 0, 0);
@@ -191,7 +191,7 @@ TEST_F(Display, ExclusiveOrTwiceRestoresThePixels)
     EXPECT_NE(grab(n_), avant);
     dessine();
     EXPECT_EQ(grab(n_), avant);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
 }
 
 // The corner trihedron: its X, Y and Z axes and letters in construction colours 16 + 2, + 4 and
@@ -199,8 +199,8 @@ TEST_F(Display, ExclusiveOrTwiceRestoresThePixels)
 TEST_F(Display, TrihedronColours)
 {
     tp[n_] = 10;
-    istate[1] = 0;
-    rstate[278] = 1;
+    istate[IS_MODE_TRACE] = 0;
+    rstate[RS_RAPPORT_ETIQUETTE] = 1;
     double cadre[4];
     cadre_exact_fenetre(n_, cadre);
     std::map<int, unsigned long> ref;
@@ -236,9 +236,9 @@ TEST_F(Display, TrihedronColours)
     EXPECT_TRUE(tourne.count(ref[2]));
     EXPECT_TRUE(tourne.count(ref[6])) << "Z";
     // Erase mode takes it off again.
-    istate[1] = -4;
+    istate[IS_MODE_TRACE] = -4;
     trace_axe_c(n_, 0, 1, cadre);
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     settle();
     EXPECT_TRUE(lit().empty()) << "drawn in erase mode, the trihedron is gone";
     // A window of kind 15 shows no axis.
@@ -260,12 +260,12 @@ TEST_F(Display, DrawingAttributes)
         {16, 5, 0, 5, 2}, {130, 0, 0, 2, 0}, {0, 7, 3, 7, 3}, {3, 0, 0, 1, 0},
     };
     for (const auto& c : cas) {
-        istate[1] = c.mode;
-        istate[2] = 9;
-        istate[75] = 4;
-        istate[76] = c.trait;
-        istate[77] = c.epaisseur;
-        istate[78] = 1;
+        istate[IS_MODE_TRACE] = c.mode;
+        istate[IS_COULEUR] = 9;
+        istate[IS_ATTR_COULEUR] = 4;
+        istate[IS_ATTR_TYPE_TRAIT] = c.trait;
+        istate[IS_ATTR_EPAISSEUR] = c.epaisseur;
+        istate[IS_ATTR_INTENSITE] = 1;
         // What the pending slots become is read back through the override, before the reset.
         int t = c.trait, e = c.epaisseur;
         const int h = c.mode > 0 ? c.mode / 4 : c.mode == -16 ? 4 : 0, l = c.mode > 0 ? c.mode % 4 : 0;
@@ -278,12 +278,12 @@ TEST_F(Display, DrawingAttributes)
         EXPECT_EQ(t, c.attendu_trait) << c.mode;
         EXPECT_EQ(e, c.attendu_epaisseur) << c.mode;
         EXPECT_EQ(init_attribut_tracer(), 1);
-        EXPECT_EQ(istate[75], 9);
-        EXPECT_EQ(istate[76], 0);
-        EXPECT_EQ(istate[77], 0);
-        EXPECT_EQ(istate[78], 0);
+        EXPECT_EQ(istate[IS_ATTR_COULEUR], 9);
+        EXPECT_EQ(istate[IS_ATTR_TYPE_TRAIT], 0);
+        EXPECT_EQ(istate[IS_ATTR_EPAISSEUR], 0);
+        EXPECT_EQ(istate[IS_ATTR_INTENSITE], 0);
     }
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
     // Erase mode draws in the background: a line drawn over a lit one takes it off.
     sysattribut_tracer(0, 5, 0, 0, 0);
     sysclearall();
@@ -291,13 +291,13 @@ TEST_F(Display, DrawingAttributes)
     xline(10, 50, 200, 50);
     settle();
     ASSERT_TRUE(on(100, 50));
-    istate[1] = -4;
-    istate[75] = 3;
+    istate[IS_MODE_TRACE] = -4;
+    istate[IS_ATTR_COULEUR] = 3;
     init_attribut_tracer();
     xline(10, 50, 200, 50);
     settle();
     EXPECT_FALSE(on(100, 50));
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
 }
 
 TEST_F(Display, PlotterEquivalences)
@@ -317,7 +317,7 @@ TEST_F(Display, PlotterEquivalences)
     for (const auto& c : cas) {
         equivalence_couleur_type = c.actif;
         int a = c.couleur, b = c.trait, e = c.epaisseur;
-        bstate[284] = 1;
+        bstate[BS_SORTIE_TRACEUR] = 1;
         EXPECT_EQ(equivalence_plotter(&a, &b, &e), 0);
         EXPECT_EQ(a, c.c);
         EXPECT_EQ(b, c.tr);
@@ -326,11 +326,11 @@ TEST_F(Display, PlotterEquivalences)
         else
             EXPECT_EQ(e, c.actif && c.c != c.couleur ? 0 : c.ep);
     }
-    bstate[284] = 0;
+    bstate[BS_SORTIE_TRACEUR] = 0;
     EXPECT_EQ(GetCurrentOutputType(), 3);
-    bstate[284] = 1;
+    bstate[BS_SORTIE_TRACEUR] = 1;
     EXPECT_EQ(GetCurrentOutputType(), 2);
-    bstate[284] = 0;
+    bstate[BS_SORTIE_TRACEUR] = 0;
     equivalence_couleur_type = 0;
     tab_textures_traceur = nullptr;
     nb_textures_traceur = 0;
@@ -351,8 +351,8 @@ TEST_F(Display, GridsAndTheirDegenerateSteps)
     // A grid step at or below tolC draws nothing.
     EXPECT_TRUE(trace([&] { trace_grille(0, tolC, 20, 20, 0, 0, 0, 300, 200); }).empty());
     EXPECT_TRUE(trace([&] { trace_grille(1, tolC / 2, 20, 20, 0, 0, 0, 300, 200); }).empty());
-    istate[9] = 2;
-    rstate[1] = tolC;
+    istate[IS_GENRE_GRILLE] = 2;
+    rstate[RS_PAS_GRILLE_1] = tolC;
     EXPECT_TRUE(trace([&] { trace_grille_axe(n_, 0, 1, cadre, 4, 0, tolC, tolC); }).empty());
     // The polar dot grid reaches every corner of the bounds, the far ones included.
     Pixels d = trace([&] { trace_grille(1, 10, 40, 40, 0, 0, 0, 360, 260); });
@@ -371,11 +371,11 @@ TEST_F(Display, RedrawOfWindowsBackToFront)
     const int cer = element(6, {150, 120, 0, 150, 120, 0, 110, 120, 0}, 0, 4);
     traite_bdd_dra(0, dernier_elt());
     cree_bdd_dra();
-    bstate[56] = 1;
-    bstate[18] = 0;
-    bstate[54] = 0;
-    bstate[25] = 0;
-    istate[9] = 0;
+    bstate[BS_TRACE_CONTENU] = 1;
+    bstate[BS_AXES_VISIBLES] = 0;
+    bstate[BS_POLES] = 0;
+    bstate[BS_AXES_ORIGINE_PLANS] = 0;
+    istate[IS_GENRE_GRILLE] = 0;
     put_rap_dist_larg(0.5);
     sysattribut_tracer(0, 2, 0, 0, 0);
     xfill(0, 0, 400, 300);
@@ -390,7 +390,7 @@ TEST_F(Display, RedrawOfWindowsBackToFront)
     const int m = open_fenetre(300, 700, 200, 500);
     ASSERT_GT(m, 0);
     batest::fenetre_ouverte(m);
-    istate[5] = 2;
+    istate[IS_NB_FENETRES] = 2;
     ordfen[1] = m;
     ordfen[2] = n_;
     select_fenetre(m);
@@ -501,8 +501,8 @@ TEST_F(Display8, ExclusiveOrAndEraseOnPseudoColour)
     double c[9] = {150, 100, 0, 150, 100, 0, 100, 100, 0};
     double r[9] = {20, 20, 0, 300, 220, 0, 300, 20, 0};
     auto dessine = [&](int mode) {
-        istate[1] = mode;
-        istate[75] = 6;
+        istate[IS_MODE_TRACE] = mode;
+        istate[IS_ATTR_COULEUR] = 6;
         init_attribut_tracer();
         plelt_3d(0, 1, cadre, c, vide, 6, 0, n_, vide, 0, 0);
         plelt_3d(0, 1, cadre, r, vide, 9, 0, n_, vide, 0, 0);
@@ -518,7 +518,7 @@ TEST_F(Display8, ExclusiveOrAndEraseOnPseudoColour)
     dessine(-4);
     settle();
     EXPECT_FALSE(on(300, 100));
-    istate[1] = 0;
+    istate[IS_MODE_TRACE] = 0;
 }
 
 TEST_F(Display, ScreenshotOfDrawnElements)
@@ -544,7 +544,7 @@ TEST_F(Display, ScreenshotOfDrawnElements)
     sysattribut_tracer(0, 5, 0, 0, 0);
     sysclearall();
     for (auto& e : elts) {
-        istate[75] = e.couleur;
+        istate[IS_ATTR_COULEUR] = e.couleur;
         init_attribut_tracer();
         e.p.resize(12);
         plelt_3d(0, 1, cadre, e.p.data(), e.type == 29 ? nom : vide, e.type, 0, n_, vide, 0, 0);

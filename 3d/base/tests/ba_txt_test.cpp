@@ -56,15 +56,15 @@ protected:
         affecte_tolc(0.0001, 1e-8, 4 * std::atan(1.0), 999999999.9);
         snprintf(sstate[48], LONG_SSTATE, "%s", dir_.c_str());
         set_nofo_courant(-9999);
-        istate[0] = 3, istate[2] = 5, istate[56] = 7, istate[67] = 11, istate[74] = 13, istate[35] = 17;
-        rstate[2] = 2.5, bstate[40] = 1, rstate[38] = 4, rstate[39] = 0.75;
-        rstate[194] = 30, rstate[195] = -15;
+        istate[IS_TRAIT] = 3, istate[IS_COULEUR] = 5, istate[IS_GROUPE] = 7, istate[IS_COUCHE] = 11, istate[IS_MATERIAU] = 13, istate[IS_PLAN_ACTIF] = 17;
+        rstate[RS_ALTITUDE] = 2.5, bstate[BS_ALTITUDE] = 1, rstate[RS_BA_TXT_38] = 4, rstate[RS_BA_TXT_39] = 0.75;
+        rstate[RS_TEXTE_REEL_194] = 30, rstate[RS_INCLINAISON_TEXTE] = -15;
         snprintf(sstate[85], LONG_SSTATE, "ROMAN");
         snprintf(sstate[14], LONG_SSTATE, "OTHER");
-        istate[267] = 3, bstate[518] = 1, rstate[275] = -1.5, istate[88] = 2;
-        rstate[319] = 12.5, bstate[543] = 1, istate[21] = 5, istate[49] = 8;
+        istate[IS_BA_TXT_267] = 3, bstate[BS_TEXTE_REMPLI] = 1, rstate[RS_INTERLIGNE] = -1.5, istate[IS_BA_TXT_88] = 2;
+        rstate[RS_LONG_CADRE_TEXTE] = 12.5, bstate[BS_BA_TXT_543] = 1, istate[IS_BA_TXT_21] = 5, istate[IS_BA_TXT_49] = 8;
         snprintf(sstate[23], LONG_SSTATE, "HELLO");
-        bstate[529] = 0;
+        bstate[BS_TEXTE_23_CHANGE] = 0;
     }
     void TearDown() override
     {
@@ -85,7 +85,7 @@ TEST_F(TexteEtat, RecordTakesEachItemWithItsConversion)
         {26, 1, 0, 5}, {27, 1, 12.5, 5}, {27, 0, 0, 5}, {28, 1, 0, 8},
     };
     for (const auto& c : cas) {
-        bstate[543] = c.flag543;
+        bstate[BS_BA_TXT_543] = c.flag543;
         TXT t{};
         t.type_texte = c.type;
         ASSERT_EQ(init_state_texte(&t), 0);
@@ -138,14 +138,14 @@ TEST_F(TexteEtat, ChangedTextReplacesTheOldBlock)
     init_state_texte(&t);
     EXPECT_EQ(t.texte, ancien) << "flag 529 clear leaves the text";
     EXPECT_EQ(t.len_texte, 4);
-    bstate[529] = 1;
+    bstate[BS_TEXTE_23_CHANGE] = 1;
     init_state_texte(&t);
     EXPECT_EQ(texte_de(t), "HELLO");
     EXPECT_EQ(t.len_texte, 6);
-    EXPECT_EQ(bstate[529], 0);
+    EXPECT_EQ(bstate[BS_TEXTE_23_CHANGE], 0);
     // An empty item gives no text, not an empty block.
     sstate[23][0] = 0;
-    bstate[529] = 1;
+    bstate[BS_TEXTE_23_CHANGE] = 1;
     init_state_texte(&t);
     EXPECT_EQ(t.texte, nullptr);
     EXPECT_EQ(t.len_texte, 0);
@@ -169,20 +169,20 @@ TEST_F(TexteEtat, StateGivenBackReadsTheSameRecord)
         ASSERT_EQ(transfert_state_texte(&t), 0);
         EXPECT_STREQ(sstate[14], "GOTHIC");
         EXPECT_STREQ(sstate[85], "GOTHIC");
-        EXPECT_EQ(istate[267], 1);
-        EXPECT_NEAR(rstate[194], 0.3 * 180 / piC, 1e-12);
+        EXPECT_EQ(istate[IS_BA_TXT_267], 1);
+        EXPECT_NEAR(rstate[RS_TEXTE_REEL_194], 0.3 * 180 / piC, 1e-12);
         if (type == 28) {
             EXPECT_EQ(lit(edi()), "ONE\nTWO\nTHREE\n");
         } else {
             EXPECT_STREQ(sstate[23], "SINGLE");
         }
         if (type == 27) {
-            EXPECT_EQ(bstate[543], 1);
+            EXPECT_EQ(bstate[BS_BA_TXT_543], 1);
         }
 
         TXT r{};
         r.type_texte = type;
-        bstate[529] = 1;
+        bstate[BS_TEXTE_23_CHANGE] = 1;
         init_state_texte(&r);
         EXPECT_EQ(texte_de(r), texte) << type;
         EXPECT_EQ(r.len_texte, t.len_texte);
@@ -218,7 +218,7 @@ TEST_F(TexteEtat, BlockWithoutTextLeavesAnEmptyFile)
     EXPECT_EQ(lit(edi()), "");
     TXT r{};
     r.type_texte = 28;
-    bstate[529] = 1;
+    bstate[BS_TEXTE_23_CHANGE] = 1;
     init_state_texte(&r);
     EXPECT_EQ(r.texte, nullptr);
     EXPECT_EQ(r.len_texte, 0);
@@ -228,7 +228,7 @@ TEST_F(TexteEtat, DialogueRecordStartsEmpty)
 {
     TEXTE d;
     memset(&d, 0x5a, sizeof d);
-    bstate[529] = 1;
+    bstate[BS_TEXTE_23_CHANGE] = 1;
     ASSERT_EQ(initialise_texte(426, 77, &d), 0);
     EXPECT_EQ(d.stxt.type_texte, 26);
     EXPECT_EQ(d.stxt.typdef, 8000);
@@ -250,7 +250,7 @@ TEST_F(TexteEtat, DialogueRecordStartsEmpty)
     EXPECT_EQ(d.elt.typdef, -1);
     EXPECT_EQ(d.elt.nplan, -1);
     libere(d.stxt);
-    istate[35] = 40;
+    istate[IS_PLAN_ACTIF] = 40;
     maj_state_texte(&d);
     EXPECT_EQ(d.nplan_e, 40);
     EXPECT_EQ(d.stxt.nplan, 40);
@@ -360,11 +360,11 @@ TEST_F(TexteEtat, MissingEditFileGivesNoText)
     EXPECT_EQ(t, reinterpret_cast<char*>(this));
     TXT r{};
     r.type_texte = 28;
-    bstate[529] = 1;
+    bstate[BS_TEXTE_23_CHANGE] = 1;
     init_state_texte(&r);
     EXPECT_EQ(r.texte, nullptr);
     EXPECT_EQ(r.len_texte, 0);
-    EXPECT_EQ(bstate[529], 0);
+    EXPECT_EQ(bstate[BS_TEXTE_23_CHANGE], 0);
 }
 
 }  // namespace

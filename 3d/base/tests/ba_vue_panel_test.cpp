@@ -73,11 +73,11 @@ protected:
         dessus_ = cree_vuedessus();
         ASSERT_NE(dessus_, 0);
         ASSERT_EQ(alloue_typevue(), 0);
-        istate[5] = 0;
-        istate[159] = 0;
-        istate[35] = second_;
+        istate[IS_NB_FENETRES] = 0;
+        istate[IS_FENETRE_ACTIVE] = 0;
+        istate[IS_PLAN_ACTIF] = second_;
         nv[0] = -third_;
-        bstate[39] = 0;
+        bstate[BS_OUI_3D] = 0;
         dir_.write("PAN_COMM.DAT", PANELS);
         snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
         ASSERT_TRUE(montre_panels(10));
@@ -188,7 +188,7 @@ TEST_F(PlaneLists, AChoiceShowsThePlaneAndTheButtonRewritesItsMarks)
     // Choosing THIRD in list 10 sets the toggles from its flags; hiding it rewrites its line on
     // the panel.
     EXPECT_EQ(choisit(10, third_ - 1), 1);
-    EXPECT_EQ(bstate[220], 1);
+    EXPECT_EQ(bstate[BS_PLAN_VISIBLE_FENETRE], 1);
     EXPECT_EQ(inverse_vis_rec_planvue(0), 1);
     EXPECT_EQ(pv[0][third_], '0');
     EXPECT_EQ(lignes(10)[size_t(third_ - 1)], "    +     <" + std::to_string(third_) + "> THIRD");
@@ -198,7 +198,7 @@ TEST_F(PlaneLists, AChoiceShowsThePlaneAndTheButtonRewritesItsMarks)
     EXPECT_EQ(traite_difference_occupation_plan(), 1);
     EXPECT_EQ(lignes(10)[size_t(second_ - 1)], " o  +  *  <" + std::to_string(second_) + "> SECOND");
     // Renaming the chosen plane of list 0 shows the new name in both lists.
-    istate[181] = second_ - 1;
+    istate[IS_VUE_CHOISIE] = second_ - 1;
     char t[80] = "RENAMED";
     EXPECT_EQ(change_nom_planvue(0, t), 1);
     EXPECT_EQ(lignes(0)[size_t(second_ - 1)], "RENAMED");

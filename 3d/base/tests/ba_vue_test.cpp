@@ -167,9 +167,9 @@ protected:
         initialise_etats(&genre, dir_.c_str());
         testing::internal::GetCapturedStdout();
         strcpy(sstate[1], dir_.c_str());
-        istate[5] = 0;
-        istate[4] = 0;
-        istate[107] = 0;
+        istate[IS_NB_FENETRES] = 0;
+        istate[IS_GENRE_TRAVAIL] = 0;
+        istate[IS_DISPOSITION_VUES] = 0;
         for (int k = 0; k < 18; ++k)
             ordfen_p[k + 7] = k;
     }
@@ -350,10 +350,10 @@ TEST_F(Vues, WindowsTakeTheViewsOfTheirLayout)
     };
     for (const auto& c : cas) {
         nouvelle_piece();
-        istate[107] = c.disposition;
-        istate[5] = c.fenetres;
-        istate[4] = c.version;
-        istate[35] = 77;
+        istate[IS_DISPOSITION_VUES] = c.disposition;
+        istate[IS_NB_FENETRES] = c.fenetres;
+        istate[IS_GENRE_TRAVAIL] = c.version;
+        istate[IS_PLAN_ACTIF] = 77;
         EXPECT_EQ(cree_plan_fen(), 0);
         const int oblique = c.version == 1 ? test_isometrique() : test_axonometrique();
         auto attendu = [&](int k) {
@@ -378,7 +378,7 @@ TEST_F(Vues, WindowsTakeTheViewsOfTheirLayout)
         EXPECT_EQ(test_vuecote() != 0, l3) << quoi;
         EXPECT_EQ(test_vuedroite(), 0);
         EXPECT_EQ(test_revolution() != 0, c.version == 1) << quoi;
-        EXPECT_EQ(istate[35], c.version == 1 ? test_revolution() : 1) << quoi;
+        EXPECT_EQ(istate[IS_PLAN_ACTIF], c.version == 1 ? test_revolution() : 1) << quoi;
         for (int f = 1; f <= c.fenetres; ++f) {
             const int p = attendu(c.plans[size_t(f - 1)]);
             ASSERT_NE(p, 0) << quoi;
@@ -401,7 +401,7 @@ TEST_F(Vues, WindowsTakeTheViewsOfTheirLayout)
 
 TEST_F(Vues, AWindowBeyondTheCountIsLeftAlone)
 {
-    istate[5] = 2;
+    istate[IS_NB_FENETRES] = 2;
     np[3] = 5, nv[3] = 9, tp[3] = 4, cf0[3] = 7;
     EXPECT_EQ(gere_plan_fen(3), 0);
     EXPECT_EQ(np[3], 5);
@@ -420,8 +420,8 @@ TEST_F(Vues, OnlyTheViewsIsNothingWorthSaving)
 {
     while (dernier_elt() < 11)
         element(1, 1);
-    istate[107] = 1;
-    istate[5] = 4;
+    istate[IS_DISPOSITION_VUES] = 1;
+    istate[IS_NB_FENETRES] = 4;
     cree_plan_fen();
     EXPECT_EQ(test_nbvuesactuelles(), 3);
     EXPECT_EQ(existe_elts_autres_que_vue(), 0);
@@ -469,7 +469,7 @@ protected:
     {
         std::vector<double> v = m;
         ASSERT_EQ(maj_typevue(w, v.data()), 1);
-        istate[181] = lit_max_pla() + nv[w];
+        istate[IS_VUE_CHOISIE] = lit_max_pla() + nv[w];
         char t[80];
         snprintf(t, sizeof t, "%s", texte);
         ASSERT_EQ(change_nom_planvue(0, t), 1);
@@ -505,7 +505,7 @@ TEST_F(TypesVue, TheUnnamedEntryFollowsTheLatestWindowChange)
     EXPECT_EQ(maj_typevue(4, m.data()), 1);
     EXPECT_EQ(table(), (Table{{"**********"}, {m}, {{-14, 14, -9, 9}}}));
     EXPECT_EQ(nv[4], 0);
-    EXPECT_EQ(istate[159], 4);
+    EXPECT_EQ(istate[IS_FENETRE_ACTIVE], 4);
     EXPECT_EQ(fenetre_planvue, 4);
     // List 0 then selects the unnamed line, after the planes.
     planvue_maj_lst(0);
@@ -521,14 +521,14 @@ TEST_F(TypesVue, NamingKeepsTheViewAndStartsAFreshUnnamedOne)
     EXPECT_EQ(table(), (Table{{"FRONT", "**********"}, {m, IDENTITE}, {{-12, 12, -7, 7}, {-10, 10, -5, 5}}}));
     // List 0 was rebuilt, its chosen line in the text.
     ASSERT_EQ(listate[0], 1);
-    EXPECT_STREQ(sstate[29], lsstate[0] + LONG_SSTATE * istate[181]);
+    EXPECT_STREQ(sstate[29], lsstate[0] + LONG_SSTATE * istate[IS_VUE_CHOISIE]);
     // List 0 was rebuilt: the planes, then both view types.
     const int p = lit_max_pla();
     ASSERT_EQ(lnstate[0], p + 2);
     EXPECT_STREQ(lsstate[0] + LONG_SSTATE * p, "FRONT");
     EXPECT_STREQ(lsstate[0] + LONG_SSTATE * (p + 1), "**********");
     // A named entry is renamed in place; a long name keeps 39 characters; an empty one is refused.
-    istate[181] = p;
+    istate[IS_VUE_CHOISIE] = p;
     char t[80] = "SIDE";
     EXPECT_EQ(change_nom_planvue(0, t), 1);
     EXPECT_STREQ(tab_typevue[0].nom, "SIDE");
@@ -553,14 +553,14 @@ TEST_F(TypesVue, DeletionRefusesTheUnnamedEntryAndIndexesOutside)
         EXPECT_TRUE(table() == avant) << i;
     }
     // The unnamed line of list 0 deletes nothing either.
-    istate[181] = lit_max_pla() + 2;
+    istate[IS_VUE_CHOISIE] = lit_max_pla() + 2;
     EXPECT_EQ(suppression_planvue(0), 1);
     EXPECT_TRUE(table() == avant);
     // A named one goes; the later ones move down.
-    istate[181] = lit_max_pla();
+    istate[IS_VUE_CHOISIE] = lit_max_pla();
     EXPECT_EQ(suppression_planvue(0), 1);
     EXPECT_EQ(table().noms, (std::vector<std::string>{"TWO", "**********"}));
-    EXPECT_EQ(istate[181], 0);
+    EXPECT_EQ(istate[IS_VUE_CHOISIE], 0);
     EXPECT_EQ(sup_typevue(0), 1);
     EXPECT_EQ(table().noms, (std::vector<std::string>{"**********"}));
 }
@@ -708,7 +708,7 @@ TEST_F(TypesVue, AMachiningTrajectoryOccupiesItsPlane)
     std::string attendu(size_t(nbt_planocc), '0');
     attendu[size_t(p3 - 1)] = '1';
     EXPECT_EQ(std::string(tab_planocc, size_t(nbt_planocc)), attendu);
-    istate[35] = p3;
+    istate[IS_PLAN_ACTIF] = p3;
     const std::vector<char> avant = octets();
     EXPECT_EQ(suppression_planvue(10), 1);
     EXPECT_TRUE(octets() == avant);
@@ -734,12 +734,12 @@ TEST_F(TypesVue, ListsShowThePlanesTheirMarksAndTheViews)
     element(2, p3);
     determine_occupation_plan();
     const int w = 3;
-    istate[159] = w;
+    istate[IS_FENETRE_ACTIVE] = w;
     pv[w][p2] = '0';
     fp[w][p3] = '0';
-    istate[35] = p3;
+    istate[IS_PLAN_ACTIF] = p3;
     nv[w] = -p2;
-    bstate[39] = 0;
+    bstate[BS_OUI_3D] = 0;
     planvue_maj_lst(0);
     const int p = lit_max_pla();
     ASSERT_EQ(lnstate[0], p + 1);
@@ -748,7 +748,7 @@ TEST_F(TypesVue, ListsShowThePlanesTheirMarksAndTheViews)
     EXPECT_STREQ(lsstate[0] + LONG_SSTATE * p, "**********");
     ASSERT_EQ(listate[0], 1);
     EXPECT_EQ(lcstate[0][0], p2 - 1);
-    EXPECT_EQ(istate[181], p2 - 1);
+    EXPECT_EQ(istate[IS_VUE_CHOISIE], p2 - 1);
     EXPECT_STREQ(sstate[29], "SECOND");
 
     planvue_maj_lst(10);
@@ -760,13 +760,13 @@ TEST_F(TypesVue, ListsShowThePlanesTheirMarksAndTheViews)
     EXPECT_EQ(std::string(lsstate[10] + LONG_SSTATE * (p3 - 1)), ligne10(true, false, true, p3, "THIRD"));
     ASSERT_EQ(listate[10], 1);
     EXPECT_EQ(lcstate[10][0], p3 - 1);
-    EXPECT_EQ(bstate[220], 1);
-    EXPECT_EQ(bstate[221], 0);
+    EXPECT_EQ(bstate[BS_PLAN_VISIBLE_FENETRE], 1);
+    EXPECT_EQ(bstate[BS_PLAN_RECHERCHE_FENETRE], 0);
     EXPECT_EQ(std::string(sstate[28]), "<" + std::to_string(p3) + "> THIRD");
 
     // With the filter flag the axonometric view's plane leaves list 10, not list 0, and giving it
     // as the active plane makes its reference plane active.
-    bstate[39] = 1;
+    bstate[BS_OUI_3D] = 1;
     planvue_maj_lst(10);
     EXPECT_EQ(lnstate[10], p - 1);
     for (int i = 0; i < lnstate[10]; ++i)
@@ -776,11 +776,11 @@ TEST_F(TypesVue, ListsShowThePlanesTheirMarksAndTheViews)
     int reference = 0;
     reference_vue(1, axo, &reference);
     maj_nom_plan_actif(axo);
-    EXPECT_EQ(istate[35], reference ? reference : 1);
-    EXPECT_NE(istate[35], axo);
-    bstate[39] = 0;
+    EXPECT_EQ(istate[IS_PLAN_ACTIF], reference ? reference : 1);
+    EXPECT_NE(istate[IS_PLAN_ACTIF], axo);
+    bstate[BS_OUI_3D] = 0;
     maj_nom_plan_actif(axo);
-    EXPECT_EQ(istate[35], axo);
+    EXPECT_EQ(istate[IS_PLAN_ACTIF], axo);
     EXPECT_EQ(std::string(sstate[28]), "<" + std::to_string(axo) + "> Axonometric view");
 }
 
@@ -790,8 +790,8 @@ TEST_F(TypesVue, LongPlaneNamesAreCutToTheLine)
     const std::string long_nom(200, 'N');
     const int p2 = plan(long_nom.c_str());
     ASSERT_EQ(nom(lire_pos_pla(p2)), long_nom);
-    istate[159] = 1;
-    istate[35] = p2;
+    istate[IS_FENETRE_ACTIVE] = 1;
+    istate[IS_PLAN_ACTIF] = p2;
     nv[1] = -p2;
     planvue_maj_lst(0);
     planvue_maj_lst(10);
@@ -811,7 +811,7 @@ TEST_F(TypesVue, ChoosingALineShowsThePlaneOrTheView)
     const std::vector<double> m = {0, 1, 0, 0, 0, 1, 1, 0, 0, 7, 8, 9};
     nomme(4, m, "SAVED");
     const int w = 4;
-    istate[159] = w;
+    istate[IS_FENETRE_ACTIVE] = w;
     planvue_maj_lst(0);
     // A plane line: the window shows that plane.
     lcstate[0][0] = dessus - 1;
@@ -821,7 +821,7 @@ TEST_F(TypesVue, ChoosingALineShowsThePlaneOrTheView)
     const std::vector<double> c = coordonnees(lire_pos_pla(dessus));
     EXPECT_EQ(std::vector<double>(ma[w], ma[w] + 12), std::vector<double>(c.begin(), c.begin() + 12));
     EXPECT_STREQ(sstate[29], "Top view");
-    EXPECT_EQ(istate[181], dessus - 1);
+    EXPECT_EQ(istate[IS_VUE_CHOISIE], dessus - 1);
     // A view-type line: its matrix and extents.
     etendue(w, 0, 1, 0, 1);
     lcstate[0][0] = lit_max_pla();
@@ -835,7 +835,7 @@ TEST_F(TypesVue, ChoosingALineShowsThePlaneOrTheView)
     EXPECT_EQ(montre, (std::vector<double>{get_xut_min(w), get_xut_max(w), get_yut_min(w), get_yut_max(w)}));
     EXPECT_STREQ(sstate[29], "SAVED");
     // Renaming a plane line writes the plane element's name.
-    istate[181] = p2 - 1;
+    istate[IS_VUE_CHOISIE] = p2 - 1;
     char t[80] = " RENAMED ";
     EXPECT_EQ(change_nom_planvue(0, t), 1);
     EXPECT_EQ(nom(lire_pos_pla(p2)), "RENAMED");
@@ -865,8 +865,8 @@ TEST_F(TypesVue, FlagButtonsWorkOnTheChosenPlane)
     const int p2 = plan("SECOND");
     plan("THIRD");
     const int w = 2;
-    istate[159] = w;
-    istate[35] = p2;
+    istate[IS_FENETRE_ACTIVE] = w;
+    istate[IS_PLAN_ACTIF] = p2;
     planvue_maj_lst(10);
     const int p = lit_max_pla();
     // Case 0 and 1 invert the chosen plane's flags and its marks.
@@ -874,15 +874,15 @@ TEST_F(TypesVue, FlagButtonsWorkOnTheChosenPlane)
     EXPECT_EQ(inverse_vis_rec_planvue(0), 1);
     attendu.pv[size_t(w * LONG_MASQUE_PLAN_STATE + p2)] = '0';
     EXPECT_TRUE(drapeaux() == attendu);
-    EXPECT_EQ(bstate[220], 0);
+    EXPECT_EQ(bstate[BS_PLAN_VISIBLE_FENETRE], 0);
     EXPECT_EQ(std::string(lsstate[10] + LONG_SSTATE * (p2 - 1)), ligne10(false, true, false, p2, "SECOND"));
     EXPECT_EQ(inverse_vis_rec_planvue(1), 1);
     attendu.fp[size_t(w * LONG_MASQUE_PLAN_STATE + p2)] = '0';
     EXPECT_TRUE(drapeaux() == attendu);
-    EXPECT_EQ(bstate[221], 0);
+    EXPECT_EQ(bstate[BS_PLAN_RECHERCHE_FENETRE], 0);
     EXPECT_EQ(std::string(lsstate[10] + LONG_SSTATE * (p2 - 1)), ligne10(false, false, false, p2, "SECOND"));
     // Case 2 with the visibility toggle off hides every plane of the window, pick kept on.
-    bstate[220] = 0, bstate[221] = 1;
+    bstate[BS_PLAN_VISIBLE_FENETRE] = 0, bstate[BS_PLAN_RECHERCHE_FENETRE] = 1;
     EXPECT_EQ(inverse_vis_rec_planvue(2), 1);
     for (int k = 1; k <= p; ++k) {
         attendu.pv[size_t(w * LONG_MASQUE_PLAN_STATE + k)] = '0';
@@ -901,11 +901,11 @@ TEST_F(TypesVue, FlagButtonsWorkOnTheChosenPlane)
     freeC(lcstate[10], unsigned(listate[10]) * sizeof(int32_t));
     lcstate[10] = nullptr, listate[10] = 0;
     for (int cas = 0; cas < 4; ++cas) {
-        const int32_t b220 = bstate[220], b221 = bstate[221];
+        const int32_t b220 = bstate[BS_PLAN_VISIBLE_FENETRE], b221 = bstate[BS_PLAN_RECHERCHE_FENETRE];
         EXPECT_EQ(inverse_vis_rec_planvue(cas), 0);
         EXPECT_TRUE(drapeaux() == attendu);
-        EXPECT_EQ(bstate[220], b220);
-        EXPECT_EQ(bstate[221], b221);
+        EXPECT_EQ(bstate[BS_PLAN_VISIBLE_FENETRE], b220);
+        EXPECT_EQ(bstate[BS_PLAN_RECHERCHE_FENETRE], b221);
     }
 }
 
@@ -916,19 +916,19 @@ TEST_F(TypesVue, PlanesAbove127HaveNoFlagsToWrite)
     while (lit_max_pla() < 130)
         ASSERT_NE(plan("MANY"), 0);
     const int w = 5;
-    istate[159] = w;
-    istate[35] = 129;
+    istate[IS_FENETRE_ACTIVE] = w;
+    istate[IS_PLAN_ACTIF] = 129;
     planvue_maj_lst(10);
     ASSERT_EQ(lnstate[10], lit_max_pla());
     EXPECT_EQ(std::string(lsstate[10] + LONG_SSTATE * 128), ligne10(false, false, false, 129, "MANY"));
-    EXPECT_EQ(bstate[220], 0);
-    EXPECT_EQ(bstate[221], 0);
+    EXPECT_EQ(bstate[BS_PLAN_VISIBLE_FENETRE], 0);
+    EXPECT_EQ(bstate[BS_PLAN_RECHERCHE_FENETRE], 0);
     Drapeaux attendu = drapeaux();
     // The chosen plane 129 has no flag to invert.
     EXPECT_EQ(inverse_vis_rec_planvue(0), 1);
     EXPECT_EQ(inverse_vis_rec_planvue(1), 1);
     EXPECT_TRUE(drapeaux() == attendu);
-    bstate[220] = 0, bstate[221] = 0;
+    bstate[BS_PLAN_VISIBLE_FENETRE] = 0, bstate[BS_PLAN_RECHERCHE_FENETRE] = 0;
     EXPECT_EQ(inverse_vis_rec_planvue(2), 1);
     for (int k = 1; k <= 127; ++k) {
         attendu.pv[size_t(w * LONG_MASQUE_PLAN_STATE + k)] = '0';
@@ -946,25 +946,25 @@ TEST_F(TypesVue, OnlyAFreeActivePlaneIsDeletedFromList10)
     const int p2 = plan("SECOND"), p3 = plan("THIRD");
     element(2, p3);
     determine_occupation_plan();
-    istate[159] = 1;
+    istate[IS_FENETRE_ACTIVE] = 1;
     // An occupied active plane stays.
-    istate[35] = p3;
+    istate[IS_PLAN_ACTIF] = p3;
     std::vector<char> avant = octets();
     EXPECT_EQ(suppression_planvue(10), 1);
     EXPECT_TRUE(octets() == avant);
     EXPECT_EQ(lit_max_pla(), p3);
     // A plane number above the occupation count is not deleted either.
     const int p4 = plan("FOURTH");
-    istate[35] = p4;
+    istate[IS_PLAN_ACTIF] = p4;
     avant = octets();
     EXPECT_EQ(suppression_planvue(10), 1);
     EXPECT_TRUE(octets() == avant);
     // A free one goes; plane 1 is refused with message 202.
-    istate[35] = p2;
+    istate[IS_PLAN_ACTIF] = p2;
     EXPECT_EQ(suppression_planvue(10), 1);
     EXPECT_EQ(lit_max_pla(), p4 - 1);
     determine_occupation_plan();
-    istate[35] = 1;
+    istate[IS_PLAN_ACTIF] = 1;
     avant = octets();
     EXPECT_EQ(suppression_planvue(10), 1);
     EXPECT_TRUE(octets() == avant);

@@ -50,7 +50,7 @@ protected:
             return;
         a_ = ouvre_fen(40, 440, 200, 600);
         b_ = ouvre_fen(460, 860, 200, 600);
-        istate[159] = b_;
+        istate[IS_FENETRE_ACTIVE] = b_;
     }
     static void attend(int w, Ext e)
     {
@@ -141,7 +141,7 @@ TEST_F(Zooms, DefaultExtentWithoutCurrentWindowChangesNoExtent)
 {
     select_fenetre(a_);
     setscale(0, 10, 0, 10);
-    istate[159] = 0;
+    istate[IS_FENETRE_ACTIVE] = 0;
     const batest::EtatFenetres avant = etat();
     EXPECT_EQ(original(24, 0), 0);
     EXPECT_TRUE(etat() == avant);
@@ -171,7 +171,7 @@ TEST_F(Zooms, FramingOfEveryWindow)
         select_fenetre(w);
         setscale(-80, 80, -80, 80);
     }
-    istate[159] = a_;
+    istate[IS_FENETRE_ACTIVE] = a_;
     EXPECT_EQ(cadrage(22, 0), 0);
     attend(a_, {-28, 68, 8, 32});
     attend(b_, {-80, 80, -80, 80});
@@ -201,21 +201,21 @@ TEST_F(Zooms, PicksAndTypedValues)
              attend(b_, {2 * pb.xu - 0 - 80, 2 * pb.xu + 80, 2 * pb.yu - 80, 2 * pb.yu + 80});
              EXPECT_EQ(memozi[b_][0], 2);
              EXPECT_EQ(ordfen[1], b_);
-             EXPECT_EQ(istate[159], b_);
+             EXPECT_EQ(istate[IS_FENETRE_ACTIVE], b_);
          }},
         {"pan of the back window brings it to the front and makes it current",
          [] { return panoramique(23, 0); }, [&] { clique(pa); },
          [&] {
              attend(a_, {2 * pa.xu - 80, 2 * pa.xu + 80, 2 * pa.yu - 80, 2 * pa.yu + 80});
              EXPECT_EQ(ordfen[1], a_);
-             EXPECT_EQ(istate[159], a_);
+             EXPECT_EQ(istate[IS_FENETRE_ACTIVE], a_);
          }},
         {"zoom in: half the extent around the pick, the current window kept", [] { return zoomgrand(30026, 0); },
          [&] { clique(pa); },
          [&] {
              attend(a_, {pa.xu - 40, pa.xu + 40, pa.yu - 40, pa.yu + 40});
              EXPECT_EQ(ordfen[1], a_);
-             EXPECT_EQ(istate[159], b_);
+             EXPECT_EQ(istate[IS_FENETRE_ACTIVE], b_);
          }},
         {"zoom on two corners", [] { return zoom(19, 0); },
          [&] {
@@ -285,7 +285,7 @@ TEST_F(Zooms, PicksAndTypedValues)
              attend(a_, {pb.xu - 40, pb.xu + 40, pb.yu - 40, pb.yu + 40});
              attend(b_, e);
              EXPECT_EQ(ordfen[1], a_);
-             EXPECT_EQ(istate[159], a_);
+             EXPECT_EQ(istate[IS_FENETRE_ACTIVE], a_);
          }},
         {"a named frame stored from a picked window", [] { return zoommemo(25, 0); },
          [&] {
@@ -330,10 +330,10 @@ TEST_F(Zooms, PicksAndTypedValues)
         // Window b in front and current, a named frame 6; for the walk no current window and an
         // extent memorised in each window.
         devant_ordfen(b_);
-        istate[159] = b_;
+        istate[IS_FENETRE_ACTIVE] = b_;
         memcpy(zstate + 20, cadre6, sizeof cadre6);
         if (std::string(k.nom).find("step back") != std::string::npos) {
-            istate[159] = 0;
+            istate[IS_FENETRE_ACTIVE] = 0;
             memorise(a_, {0, 10, 0, 10});
             memorise(b_, {0, 10, 0, 10});
         }
@@ -347,7 +347,7 @@ TEST_F(Zooms, PicksAndTypedValues)
         k.verifie();
         EXPECT_EQ(nombinter, 0);
         EXPECT_EQ(noetat_com, 0);
-        EXPECT_EQ(bstate[20], 1);
+        EXPECT_EQ(bstate[BS_CACHE_AFFICHAGE], 1);
     }
 }
 

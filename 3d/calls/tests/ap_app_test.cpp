@@ -371,7 +371,7 @@ TEST_F(CallTables, CurveOptionsAndTheirInitialisers)
         int32_t* item;
         int avant, apres;
     } pas[] = {
-        {20051, &istate[26], 3, 1}, {20053, &istate[44], 1, 2}, {20054, &bstate[33], 1, 0}, {20056, &istate[50], 4, 0},
+        {20051, &istate[IS_ENTREE_SPLINE], 3, 1}, {20053, &istate[IS_DECOMPOSITION], 1, 2}, {20054, &bstate[BS_NURBSBSPLINE], 1, 0}, {20056, &istate[IS_TANGENTE_FORCEE], 4, 0},
     };
     for (const auto& c : pas) {
         *c.item = c.avant;
@@ -382,14 +382,14 @@ TEST_F(CallTables, CurveOptionsAndTheirInitialisers)
         EXPECT_EQ(test_affichage_noplan(), 0) << c.code;
     }
     nombinter = 10;
-    istate[29] = 4;
-    rstate[22] = rstate[16] = rstate[23] = 0.5;
+    istate[IS_DEGRE_LISSAGE] = 4;
+    rstate[RS_COEFF_CONICITE] = rstate[RS_TOLERANCE_COURBE] = rstate[RS_FLECHE_LISSAGE] = 0.5;
     for (int code : {20050, 20052, 20055, 20057}) {
         EXPECT_EQ(appel_cou_geo(code, 7), 0) << code;
         EXPECT_TRUE(lu().empty()) << code;
     }
-    EXPECT_EQ(istate[29], 4);
-    EXPECT_EQ(rstate[22] + rstate[16] + rstate[23], 1.5);
+    EXPECT_EQ(istate[IS_DEGRE_LISSAGE], 4);
+    EXPECT_EQ(rstate[RS_COEFF_CONICITE] + rstate[RS_TOLERANCE_COURBE] + rstate[RS_FLECHE_LISSAGE], 1.5);
     nombinter = 0;
     const struct {
         int code, resultat;

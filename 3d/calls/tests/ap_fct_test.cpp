@@ -233,17 +233,17 @@ TEST_F(Dispatcher, SwitchesAndChoicesAtTheirRoutes)
 {
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
     ASSERT_EQ(alloue_init(nullptr), 0);
-    istate[5] = 0;
-    bstate[24] = 0;
+    istate[IS_NB_FENETRES] = 0;
+    bstate[BS_REDESSIN_AUTO] = 0;
     struct {
         int code;
         int32_t* item;
         int avant, apres;
     } cases[] = {
-        {2, &bc[0], 0, 1},         {11, &istate[2], 9, 9},     {16, &istate[2], 9, 9},
-        {54, &bstate[3], 1, 0},    {106, &istate[2], 9, 9},    {30000, &istate[51], 0, 1},
-        {30003, &bstate[48], 0, 1}, {30090, &ba[0], 0, 1},     {30091, &ax[0], 1, 0},
-        {30009, &istate[54], 2, 0}, {30010, &istate[55], 1, 2},
+        {2, &bc[0], 0, 1},         {11, &istate[IS_COULEUR], 9, 9},     {16, &istate[IS_COULEUR], 9, 9},
+        {54, &bstate[BS_ILLIMITE], 1, 0},    {106, &istate[IS_COULEUR], 9, 9},    {30000, &istate[IS_OPTION_LECTURE_GEOMETRIE], 0, 1},
+        {30003, &bstate[BS_USIBATCH], 0, 1}, {30090, &ba[0], 0, 1},     {30091, &ax[0], 1, 0},
+        {30009, &istate[IS_POSITION_SURFACE], 2, 0}, {30010, &istate[IS_TANGENTE_SURFACE], 1, 2},
     };
     testing::internal::CaptureStdout();
     for (const auto& c : cases) {
@@ -253,12 +253,12 @@ TEST_F(Dispatcher, SwitchesAndChoicesAtTheirRoutes)
         EXPECT_TRUE(lu().empty()) << c.code;
     }
     nombinter = 10;
-    rstate[36] = rstate[37] = rstate[2] = rstate[320] = 0.5;
+    rstate[RS_DECALAGE_OBSTACLE_XY] = rstate[RS_DECALAGE_OBSTACLE_Z] = rstate[RS_ALTITUDE] = rstate[RS_ANGLE_GRILLE_RETICULAIRE] = 0.5;
     for (int code : {30020, 30021, 30030, 30038}) {
         EXPECT_EQ(exec_fonction(code, 0), 0) << code;
         EXPECT_TRUE(lu().empty()) << code;
     }
-    EXPECT_EQ(rstate[36] + rstate[37] + rstate[2] + rstate[320], 2.0);
+    EXPECT_EQ(rstate[RS_DECALAGE_OBSTACLE_XY] + rstate[RS_DECALAGE_OBSTACLE_Z] + rstate[RS_ALTITUDE] + rstate[RS_ANGLE_GRILLE_RETICULAIRE], 2.0);
     nombinter = 0;
     testing::internal::GetCapturedStdout();
     desalloue_init();
@@ -289,7 +289,7 @@ TEST_F(Dispatcher, PartFileCommandsReachTheSheetModuleInSheetMode)
 {
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
     ASSERT_EQ(alloue_init(nullptr), 0);
-    bstate[546] = 1;
+    bstate[BS_MODE_FEUILLE] = 1;
     sstate[10][0] = sstate[87][0] = 0;
     for (int code = 1030; code <= 1034; ++code) {
         EXPECT_EQ(exec_fonction(code, 0), 0) << code;

@@ -25,11 +25,11 @@ protected:
     {
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
-        istate[29] = 3;
-        istate[26] = 1;
-        istate[33] = 12;
-        bstate[11] = 0;
-        istate[11] = MAXELT_gen;
+        istate[IS_DEGRE_LISSAGE] = 3;
+        istate[IS_ENTREE_SPLINE] = 1;
+        istate[IS_NB_COURBES] = 12;
+        bstate[BS_SUITE] = 0;
+        istate[IS_ELEMENT_SUITE] = MAXELT_gen;
     }
     // The element the command made: the last one of the piece.
     static int derniere()
@@ -81,7 +81,7 @@ TEST_F(CurveThroughPoints, ThreeClicksAndZeroGiveTheBSpline)
     EXPECT_EQ(h.ent[1], 20002);
     EXPECT_EQ(h.ent[2], 3);
     EXPECT_EQ(h.ent[3], 2);
-    EXPECT_EQ(istate[11], e);
+    EXPECT_EQ(istate[IS_ELEMENT_SUITE], e);
     EXPECT_EQ(nofo_dmoins, 150);
     const std::string avant = state();
     EXPECT_EQ(reexec(e), 0);
@@ -161,7 +161,7 @@ TEST_F(CurveThroughPoints, PointsFileGivesItsCurve)
     const std::string f = (rep_.path() / "POINTS.DAT").string();
     std::ofstream(f) << "# three points\n10 20\n30 40 5\n50 60 7 1\n";
     snprintf(sstate[36], LONG_SSTATE, "%s", f.c_str());
-    istate[26] = 2;
+    istate[IS_ENTREE_SPLINE] = 2;
     EXPECT_EQ(cree_courbe(20004, 0), 0);
     const int e = derniere();
     ASSERT_GT(e, 0);
@@ -200,7 +200,7 @@ TEST_F(CurveThroughPoints, FailedModificationLosesNothing)
     const int q = point(20, 40, 0);
     const std::string avant = state();
     script_picks({libre(10, 10), {1, 2, 0, -1, 0, q, 0, {20, 40, 0}}, libre(60, 30)});
-    istate[26] = 0;
+    istate[IS_ENTREE_SPLINE] = 0;
     const int r = dialogue([e] { return courbemodif(20004, e); }, {clic_(), clic_(), clic_(), frappe("0"), erreur()});
     EXPECT_EQ(r, 0);
     EXPECT_EQ(largeurs_.size(), 1u) << "the failure is shown";

@@ -30,8 +30,8 @@ protected:
     {
         CommandScreen::SetUp();
         if (HasFatalFailure()) return;
-        istate[33] = 24;
-        istate[0] = 0;
+        istate[IS_NB_COURBES] = 24;
+        istate[IS_TRAIT] = 0;
         // A pick aperture of 3 units, and the display cache that the search reads.
         put_rap_search(3 * get_xutsys(fen_));
         ASSERT_EQ(ouvre_bdd_dra(), 0);

@@ -23,10 +23,10 @@ protected:
     {
         CurveDialogue::SetUp();
         if (HasFatalFailure()) return;
-        istate[33] = 40;
+        istate[IS_NB_COURBES] = 40;
         axes(40, 20, 30);
     }
-    static void axes(double a, double b, double deg) { rstate[70] = a, rstate[71] = b, rstate[72] = deg; }
+    static void axes(double a, double b, double deg) { rstate[RS_ELLIPSE_A] = a, rstate[RS_ELLIPSE_B] = b, rstate[RS_ELLIPSE_ANGLE] = deg; }
     static int derniere()
     {
         int n = 0;
@@ -132,7 +132,7 @@ TEST_F(Ellipse, EscapeWritesNothing)
 TEST_F(Ellipse, ReexecutionFollowsTheCentreAndItsOptions)
 {
     const int p = point(200, 150, 0);
-    bstate[40] = 1;
+    bstate[BS_ALTITUDE] = 1;
     script_picks({getest::point_elt(p, 200, 150)});
     dialogue([] { return cree_ellipse(20009, 0); }, {clic_()});
     const int e = derniere();
@@ -149,7 +149,7 @@ TEST_F(Ellipse, ReexecutionFollowsTheCentreAndItsOptions)
     EXPECT_EQ(reexec(e), 0);
     EXPECT_LT(ecart(e, c1, 40, 20, 120), 1e-12) << "a quarter turn more";
 
-    bstate[40] = 0;
+    bstate[BS_ALTITUDE] = 0;
     script_picks({getest::point_elt(p, 220, 160)});
     dialogue([] { return cree_ellipse(20009, 0); }, {clic_()});
     const int f = derniere();
@@ -171,9 +171,9 @@ TEST_F(Ellipse, PanelTransfersAndModification)
     ASSERT_GT(e, 0);
     axes(0, 0, 0);
     EXPECT_NE(affecte_state_ellipse(e), 0);
-    EXPECT_EQ(rstate[70], 40);
-    EXPECT_EQ(rstate[71], 20);
-    EXPECT_NEAR(rstate[72], 30, 1e-12);
+    EXPECT_EQ(rstate[RS_ELLIPSE_A], 40);
+    EXPECT_EQ(rstate[RS_ELLIPSE_B], 20);
+    EXPECT_NEAR(rstate[RS_ELLIPSE_ANGLE], 30, 1e-12);
     axes(10, 5, 60);
     EXPECT_NE(reinjecte_state_ellipse(e), 0);
     EXPECT_EQ(reexec(e), 0);

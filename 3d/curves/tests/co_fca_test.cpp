@@ -32,11 +32,11 @@ protected:
         f_mess_fcan_close();
         ASSERT_EQ(f_mess_fcan_open(rep_.path().c_str(), t), 0) << t;
         ASSERT_EQ(getest::charge_panels_livres(dir_.path(), true), 0);
-        istate[29] = 3;
-        istate[33] = 12;
-        istate[132] = 1;  // decimal units
-        istate[180] = 3;
-        istate[11] = MAXELT_gen;
+        istate[IS_DEGRE_LISSAGE] = 3;
+        istate[IS_NB_COURBES] = 12;
+        istate[IS_GE_SEG_132] = 1;  // decimal units
+        istate[IS_CO_FCA_180] = 3;
+        istate[IS_ELEMENT_SUITE] = MAXELT_gen;
     }
     void TearDown() override
     {
@@ -52,7 +52,7 @@ protected:
         for (const auto& p : points) o << p[0] << " " << p[1] << " " << p[2] << "\n";
         o.close();
         snprintf(sstate[36], LONG_SSTATE, "%s", f.c_str());
-        istate[26] = 2;
+        istate[IS_ENTREE_SPLINE] = 2;
         EXPECT_EQ(cree_courbe(code, 0), 0);
         int e = 0;
         for (int n = 12; n < MAXELT_gen; n++)

@@ -24,10 +24,10 @@ protected:
     {
         Clics::SetUp();
         if (HasFatalFailure()) return;
-        istate[29] = 3;
-        istate[33] = 12;
-        istate[316] = 1;
-        bstate[15] = 0;
+        istate[IS_DEGRE_LISSAGE] = 3;
+        istate[IS_NB_COURBES] = 12;
+        istate[IS_EDITION_POINTS_COURBE] = 1;
+        bstate[BS_ATTACHE] = 0;
         // The display cache, whose polylines the element search reads for curves.
         ASSERT_EQ(ouvre_bdd_dra(), 0);
     }

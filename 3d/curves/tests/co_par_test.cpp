@@ -26,11 +26,11 @@ protected:
     {
         CurveDialogue::SetUp();
         if (HasFatalFailure()) return;
-        istate[33] = 40;
-        istate[44] = 1;
-        rstate[22] = 0.01;
-        rstate[16] = 7;
-        rstate[23] = 9;
+        istate[IS_NB_COURBES] = 40;
+        istate[IS_DECOMPOSITION] = 1;
+        rstate[RS_COEFF_CONICITE] = 0.01;
+        rstate[RS_TOLERANCE_COURBE] = 7;
+        rstate[RS_FLECHE_LISSAGE] = 9;
     }
     // The command run while the user clicks at user point (x, y) of the window, then closes the
     // error window when one is expected.
@@ -60,7 +60,7 @@ protected:
     int cercle() { return arc_elt(300, 200, 10, 0, 2 * M_PI); }
     int offset_cercle(double d)
     {
-        rstate[75] = d;
+        rstate[RS_DISTANCE_PARALLELE] = d;
         EXPECT_EQ(pique([] { return cree_courbe_parallele(20330, 0); }, 310, 200), 20330);
         return derniere();
     }
@@ -104,7 +104,7 @@ TEST_F(Offset, CircleOfTenGivesEightAndTwelve)
 TEST_F(Offset, StraightBaseGivesABSplineAndFollowsIt)
 {
     const int b = cotest::courbe_elt(1, 2, {100, 200, 0, 200, 200, 0, 300, 200, 0}, {});
-    rstate[75] = 5;
+    rstate[RS_DISTANCE_PARALLELE] = 5;
     EXPECT_EQ(pique([] { return cree_courbe_parallele(20330, 0); }, 200, 200), 20330);
     const int e = derniere();
     ASSERT_GT(e, b);
@@ -128,7 +128,7 @@ TEST_F(Offset, StraightBaseGivesABSplineAndFollowsIt)
 TEST_F(Offset, ZeroDistanceAsksAgain)
 {
     cercle();
-    rstate[75] = 0;
+    rstate[RS_DISTANCE_PARALLELE] = 0;
     const std::string avant = state();
     const int r = joue([] { return cree_courbe_parallele(20330, 0); }, [&] {
         clique_user(310, 200);
@@ -149,7 +149,7 @@ TEST_F(Offset, FailedCreationRemovesOnlyItsElement)
     const int a = arc_elt(150, 100, 5, 0.2, 2.5);
     const int c = cercle();
     const std::vector<int> avant = valides();
-    rstate[75] = 6;
+    rstate[RS_DISTANCE_PARALLELE] = 6;
     EXPECT_EQ(pique([] { return cree_courbe_parallele(20330, 0); }, x_arc, y_arc, true), 20330);
     EXPECT_EQ(largeurs_.size(), 1u) << "the failure is shown";
     EXPECT_EQ(valides(), avant);
@@ -163,17 +163,17 @@ TEST_F(Offset, ModificationKeepsTheSide)
     cercle();
     const int e = offset_cercle(-2);
     ASSERT_GT(e, 0);
-    rstate[75] = 0;
+    rstate[RS_DISTANCE_PARALLELE] = 0;
     EXPECT_NE(affecte_state_courbe_parallele(e), 0);
-    EXPECT_EQ(rstate[75], -2);
-    EXPECT_EQ(rstate[16], 7);
-    EXPECT_EQ(rstate[22], 0.01);
-    EXPECT_EQ(rstate[23], 9);
-    rstate[75] = 5;
+    EXPECT_EQ(rstate[RS_DISTANCE_PARALLELE], -2);
+    EXPECT_EQ(rstate[RS_TOLERANCE_COURBE], 7);
+    EXPECT_EQ(rstate[RS_COEFF_CONICITE], 0.01);
+    EXPECT_EQ(rstate[RS_FLECHE_LISSAGE], 9);
+    rstate[RS_DISTANCE_PARALLELE] = 5;
     EXPECT_EQ(pique([e] { return courbe_parallele_modif(9095, e); }, 310, 200), 9095);
     EXPECT_EQ(derniere(), e) << "the same element";
     EXPECT_LT(ecart_rayon(e, 300, 200, 12), 1e-9) << "the loaded -2 keeps the outer side";
-    rstate[75] = 3;
+    rstate[RS_DISTANCE_PARALLELE] = 3;
     EXPECT_NE(reinjecte_state_courbe_parallele(e), 0);
     const getest::Record h = getest::record(e);
     EXPECT_EQ(h.tri[0].m0, 0);

@@ -26,7 +26,7 @@ protected:
     {
         CurveDialogue::SetUp();
         if (HasFatalFailure()) return;
-        rstate[16] = 0.01;
+        rstate[RS_TOLERANCE_COURBE] = 0.01;
     }
     static int derniere() { return dernier_elt(); }
     // Largest distance between samples of a curve before, at parameters t of a source whose

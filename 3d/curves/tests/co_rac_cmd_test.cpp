@@ -48,10 +48,10 @@ protected:
     {
         Clics::SetUp();
         if (HasFatalFailure()) return;
-        bstate[126] = 0;
-        bstate[33] = 0;
-        rstate[69] = 0;
-        istate[33] = 12;
+        bstate[BS_RAYON_CONGE_PANEL] = 0;
+        bstate[BS_NURBSBSPLINE] = 0;
+        rstate[RS_RAYON_CONGE] = 0;
+        istate[IS_NB_COURBES] = 12;
     }
     int seg(double x0, double y0, double x1, double y1)
     {
@@ -116,7 +116,7 @@ TEST_F(BlendCommands, MeetingPointBlendAndItsReexecution)
 TEST_F(BlendCommands, FilletWithATypedRadius)
 {
     for (int ordre : {1, 0}) {
-        bstate[2] = ordre;
+        bstate[BS_HORAIRE] = ordre;
         const double x = ordre ? 0 : 300;
         const int a = seg(x + 30, 100, x + 250, 100), b = seg(x + 100, 30, x + 100, 250);
         const int F = dernier_elt() + 1;
@@ -158,8 +158,8 @@ TEST_F(BlendCommands, RadiusBelowTheToleranceIsAskedAgain)
 // or not the side picks hit; a panel radius below the tolerance creates nothing.
 TEST_F(BlendCommands, PanelRadiusIsTheFilletsOnEveryPath)
 {
-    bstate[126] = 1;
-    rstate[69] = 30;
+    bstate[BS_RAYON_CONGE_PANEL] = 1;
+    rstate[RS_RAYON_CONGE] = 30;
     seg(30, 100, 250, 100), seg(100, 30, 100, 250);
     const int F = dernier_elt() + 1;
     lance([] { return cree_raccord_courbe(20016, 0); }, {en(200, 100), en(100, 200), tape_("0"), tape_("0")});
@@ -167,7 +167,7 @@ TEST_F(BlendCommands, PanelRadiusIsTheFilletsOnEveryPath)
     EXPECT_EQ(getest::record(F).tri[0].pt[2], 30);
     expect_near(coords(F), {100, 130, 0, 130, 100, 0, 130, 130, 0}, 1e-3, "arc of the panel's radius");
 
-    rstate[69] = 0;
+    rstate[RS_RAYON_CONGE] = 0;
     seg(330, 100, 550, 100), seg(400, 30, 400, 250);
     const auto avant = vivants();
     const int G = dernier_elt() + 1;

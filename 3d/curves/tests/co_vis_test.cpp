@@ -109,7 +109,7 @@ TEST_F(CurveCommand, CuttingDisplayReportsCountAndDeviation)
 
 // The drawing precision: without a selection it hands over to the selection (500) and changes
 // nothing; with one, Cancel changes nothing; Apply gives the selected curves the display
-// segments of istate[33] and leaves the unselected curve, the selected segment and, with the
+// segments of istate[IS_NB_COURBES] and leaves the unselected curve, the selected segment and, with the
 // state value 0, the count of a curve as they were; the selection is cleared.
 TEST_F(CurveCommand, DrawingPrecisionOnTheSelectionAlone)
 {
@@ -121,7 +121,7 @@ TEST_F(CurveCommand, DrawingPrecisionOnTheSelectionAlone)
         l_struct_courbe(&c, e);
         return c.nb;
     };
-    istate[33] = 7;
+    istate[IS_NB_COURBES] = 7;
     std::string avant = state();
     nofo_select = 0;
     EXPECT_EQ(modif_prec_tracer_bezier(20030, 0), 500);
@@ -140,7 +140,7 @@ TEST_F(CurveCommand, DrawingPrecisionOnTheSelectionAlone)
     for (int e : {a, b, s, hors}) EXPECT_EQ(l_manip(e), 0) << e;
     EXPECT_EQ(nofo_select, 0);
     // A state value 0 leaves the count.
-    istate[33] = 0;
+    istate[IS_NB_COURBES] = 0;
     e_manip(a);
     EXPECT_EQ(joue([] { return modif_prec_tracer_bezier(20030, 0); }, [&] { repond("a"); }), 20030);
     EXPECT_EQ(nb(a), 7);

@@ -49,14 +49,14 @@ protected:
 TEST_F(Transfers, TheToleranceIsProposedKeptAndGivenBack)
 {
     precision = 1.0;  // as the program starts
-    rstate[285] = 0.05;
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.05;
     tolerance().change = true;
     tolerance().valeur = 0.2;
     ASSERT_EQ(cree_fic_dxf((dir_ / "A.DXF").c_str(), 12), 0);
     EXPECT_EQ(tolerance().propose, 1.0);
-    EXPECT_EQ(rstate[285], 0.2);  // the export runs with it
+    EXPECT_EQ(rstate[RS_CACHE_AFFICHAGE_REGLAGE], 0.2);  // the export runs with it
     EXPECT_EQ(sauve_bdd_en_dxf(), 0);
-    EXPECT_EQ(rstate[285], 0.05);
+    EXPECT_EQ(rstate[RS_CACHE_AFFICHAGE_REGLAGE], 0.05);
     EXPECT_EQ(ferme_fic_dxf(), 0);
     expect_nothing_left();
     // The confirmed value is the next proposal; a cancel keeps both values.
@@ -64,7 +64,7 @@ TEST_F(Transfers, TheToleranceIsProposedKeptAndGivenBack)
     tolerance().reponse = 2;
     EXPECT_EQ(cree_fic_dxf((dir_ / "B.DXF").c_str(), 12), 3);
     EXPECT_EQ(tolerance().propose, 0.2);
-    EXPECT_EQ(rstate[285], 0.05);
+    EXPECT_EQ(rstate[RS_CACHE_AFFICHAGE_REGLAGE], 0.05);
     EXPECT_EQ(precision, 0.2);
     expect_nothing_left();
     // The break key answers the panel: cancelled too, even with a typed value.
@@ -73,7 +73,7 @@ TEST_F(Transfers, TheToleranceIsProposedKeptAndGivenBack)
     tolerance().change = true;
     tolerance().valeur = 9;
     EXPECT_EQ(cree_fic_dxf((dir_ / "B.DXF").c_str(), 12), 3);
-    EXPECT_EQ(rstate[285], 0.05);
+    EXPECT_EQ(rstate[RS_CACHE_AFFICHAGE_REGLAGE], 0.05);
     EXPECT_EQ(precision, 0.2);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "B.DXF"));
     // A failed export gives the user's value back too.
@@ -82,14 +82,14 @@ TEST_F(Transfers, TheToleranceIsProposedKeptAndGivenBack)
     setenv("DWGKIT_FAIL", "adSaveFile", 1);
     EXPECT_EQ(sauve_bdd_en_dxf(), 2);
     unsetenv("DWGKIT_FAIL");
-    EXPECT_EQ(rstate[285], 0.05);
+    EXPECT_EQ(rstate[RS_CACHE_AFFICHAGE_REGLAGE], 0.05);
     EXPECT_EQ(ferme_fic_dxf(), 0);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "C.DXF"));
 }
 
 TEST_F(Transfers, FailuresOfTheCreationLeaveNothing)
 {
-    rstate[285] = 0.5;
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.5;
     const struct {
         const char* fail;
         int result;
@@ -98,7 +98,7 @@ TEST_F(Transfers, FailuresOfTheCreationLeaveNothing)
         setenv("DWGKIT_FAIL", c.fail, 1);
         EXPECT_EQ(cree_fic_dwg((dir_ / "X.DWG").c_str(), 13), c.result) << c.fail;
         unsetenv("DWGKIT_FAIL");
-        EXPECT_EQ(rstate[285], 0.5) << c.fail;
+        EXPECT_EQ(rstate[RS_CACHE_AFFICHAGE_REGLAGE], 0.5) << c.fail;
         expect_nothing_left();
     }
     // A path szFileName cannot hold is refused before anything is asked or made.
@@ -125,7 +125,7 @@ TEST_F(Transfers, ReleaseTwelveGivesAC1009AndEveryOtherValueAC1012)
 // A DWG export is of the release asked, 12 or 13; it reads back with its extents.
 TEST_F(Transfers, ADwgExportIsOfTheReleaseAskedAndReadsBack)
 {
-    rstate[5] = -10, rstate[6] = 90, rstate[7] = -5, rstate[8] = 45;
+    rstate[RS_ZONE_XMIN] = -10, rstate[RS_ZONE_XMAX] = 90, rstate[RS_ZONE_YMIN] = -5, rstate[RS_ZONE_YMAX] = 45;
     for (int release : {12, 13}) {
         const std::string p = (dir_ / ("R" + std::to_string(release) + ".DWG")).string();
         ASSERT_EQ(cree_fic_dwg(p.c_str(), release), 0);
@@ -149,7 +149,7 @@ TEST_F(Transfers, ADwgExportIsOfTheReleaseAskedAndReadsBack)
 
 TEST_F(Transfers, AnExportWritesItsFilesAndTheHeaderExtents)
 {
-    rstate[5] = -10, rstate[6] = 90, rstate[7] = -5, rstate[8] = 45;
+    rstate[RS_ZONE_XMIN] = -10, rstate[RS_ZONE_XMAX] = 90, rstate[RS_ZONE_YMIN] = -5, rstate[RS_ZONE_YMAX] = 45;
     ASSERT_EQ(exporte("PIECE.DXF", 13), 0);
     EXPECT_EQ(lit(dir_ / "export.log"), "");
     EXPECT_TRUE(std::filesystem::exists(dir_ / "export.log"));

@@ -723,10 +723,10 @@ TEST_F(Blocs, APieceForTheProgram)
                   V{-150, -40, 10}, V{-90, -40, 10}, V{-90, -100, 10}},
             "SYM|0|");
     e_color(6, s);
-    const int fenetres = istate[5];
-    istate[5] = 0;
+    const int fenetres = istate[IS_NB_FENETRES];
+    istate[IS_NB_FENETRES] = 0;
     ASSERT_EQ(ecrit_bdd_elt(la, "SAUV_BDD", "SAUV_ACI", ""), 1);
-    istate[5] = fenetres;
+    istate[IS_NB_FENETRES] = fenetres;
     EXPECT_GT(fs::file_size(fs::path(la) / "SAUV_BDD"), 0u);
 }
 

@@ -22,9 +22,9 @@ extern "C" int __wrap__Z14question_paneliiiPiS_(int code_panel, int message, int
         return __real__Z14question_paneliiiPiS_(code_panel, message, groupe, fenetre, reponse);
     dwtest::ReponseTolerance& t = dwtest::tolerance();
     t.appels++;
-    t.propose = rstate[285];
+    t.propose = rstate[RS_CACHE_AFFICHAGE_REGLAGE];
     if (t.change)
-        rstate[285] = t.valeur;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = t.valeur;
     *fenetre = 0;
     *reponse = t.reponse;
     return t.code;

@@ -947,11 +947,11 @@ TEST_F(Walls, AWallReadBackFromItsPieceFileHasTheSameFaces)
     ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "MUR.ZOR", "MUR.SAT", ""), 1);
     if (const char* la = std::getenv("ZV_MUR_PIECE")) {
         // Without windows: the headless state has none, and the program shows it in its own.
-        const int fenetres = istate[5];
-        istate[5] = 0;
+        const int fenetres = istate[IS_NB_FENETRES];
+        istate[IS_NB_FENETRES] = 0;
         ASSERT_EQ(ecrit_bdd_elt(la, "SAUV_BDD", "SAUV_ACI", ""), 1);
         ASSERT_EQ(ecrit_bdd_elt(la, "MUR.PCE", "MUR.SAT", ""), 1);
-        istate[5] = fenetres;
+        istate[IS_NB_FENETRES] = fenetres;
     }
     desalloue_ouvertures();
     suppression_bdd();

@@ -66,9 +66,9 @@ protected:
         // in an allocator since freed.
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.c_str());
         init_tab_font();
-        istate[5] = 0;
+        istate[IS_NB_FENETRES] = 0;
         // A layout without standard views: a new piece holds only what the tests add.
-        istate[107] = 0;
+        istate[IS_DISPOSITION_VUES] = 0;
         init_undo();
         tolC = 0.0001;
         journal_ = (dir_ / "journal.txt").string();

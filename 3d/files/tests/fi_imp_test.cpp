@@ -82,7 +82,7 @@ protected:
         script_choix_fichier.adrs = adr();
         script_choix_fichier.fics = std::move(fics);
     }
-    std::vector<double> zoom() const { return {rstate[5], rstate[6], rstate[7], rstate[8]}; }
+    std::vector<double> zoom() const { return {rstate[RS_ZONE_XMIN], rstate[RS_ZONE_XMAX], rstate[RS_ZONE_YMIN], rstate[RS_ZONE_YMAX]}; }
 };
 
 TEST_F(Import, ReadersAreTriedInOrderUntilOneAnswersOtherThanThree)
@@ -154,7 +154,7 @@ TEST_F(Import, ZoomWindowFollowsAnExtentWiderThanTheTolerance)
         {0, {0, 10, -2, 5}, {-7, 7, -8, 8}},             // the view is not to be framed
     };
     for (const auto& c : cases) {
-        rstate[5] = -7, rstate[6] = 7, rstate[7] = -8, rstate[8] = 8;
+        rstate[RS_ZONE_XMIN] = -7, rstate[RS_ZONE_XMAX] = 7, rstate[RS_ZONE_YMIN] = -8, rstate[RS_ZONE_YMAX] = 8;
         flag_maj_fenetre = c.drapeau;
         std::array<double, 4> e = c.etendue;
         EXPECT_EQ(maj_rstate(e.data()), 0);
@@ -168,23 +168,23 @@ TEST_F(Import, ImportCommandFramesTheViewAndNamesThePart)
     std::ofstream(dir_ / "PLAN.DXF") << dxf_etendue(-1, 4, 2, 3);
     snprintf(sstate[7], LONG_SSTATE, "%s", adr().c_str());
     snprintf(sstate[10], LONG_SSTATE, "%s", "OLD.PCE");
-    bstate[498] = 0;
-    bstate[30] = 0;
-    istate[15] = istate[16] = 5;
+    bstate[BS_PIECE_MODIFIEE] = 0;
+    bstate[BS_SUPERPOSITION] = 0;
+    istate[IS_GD_FICHE_15] = istate[IS_GD_FICHE_16] = 5;
     choisit({"PLAN.DXF"});
     EXPECT_EQ(monit_fic_import_export(1002, 1), 0);
     EXPECT_EQ(zoom(), (std::vector<double>{-1, 4, 2, 3}));
     EXPECT_STREQ(sstate[10], "PLAN.PCE");
-    EXPECT_EQ(bstate[498], 1);
-    EXPECT_EQ(istate[15], 0);
-    EXPECT_EQ(istate[16], 0);
+    EXPECT_EQ(bstate[BS_PIECE_MODIFIEE], 1);
+    EXPECT_EQ(istate[IS_GD_FICHE_15], 0);
+    EXPECT_EQ(istate[IS_GD_FICHE_16], 0);
     EXPECT_STREQ(extension_def, "DXF");
     // The chooser was offered the current part's name without its extension, for reading.
     EXPECT_EQ(script_choix_fichier.mode, 0);
     EXPECT_EQ(script_choix_fichier.nom_offert, "OLD");
     EXPECT_EQ(script_choix_fichier.adrs_offert, adr());
     // lire_import_fichier_general reads the same file and leaves the zoom window alone.
-    rstate[5] = -7, rstate[6] = 7, rstate[7] = -8, rstate[8] = 8;
+    rstate[RS_ZONE_XMIN] = -7, rstate[RS_ZONE_XMAX] = 7, rstate[RS_ZONE_YMIN] = -8, rstate[RS_ZONE_YMAX] = 8;
     char a[256], n[] = "PLAN.DXF";
     snprintf(a, sizeof a, "%s", adr().c_str());
     EXPECT_EQ(lire_import_fichier_general(a, n), 0);
@@ -480,8 +480,8 @@ protected:
     {
         std::ofstream(dir_ / "PLAN.DXF") << texte;
         snprintf(sstate[7], LONG_SSTATE, "%s", adr().c_str());
-        bstate[498] = 0;
-        bstate[30] = 0;
+        bstate[BS_PIECE_MODIFIEE] = 0;
+        bstate[BS_SUPERPOSITION] = 0;
         choisit({"PLAN.DXF"});
         return monit_fic_import_export(1002, 1);
     }
@@ -503,11 +503,11 @@ TEST_F(ImportEtendue, AnUnsetHeaderExtentGivesWayToTheBoxOfWhatWasRead)
                 ents.push_back({g == 1 ? ENTITE::CERCLE : ENTITE::ARC,
                                 {coord(alea), coord(alea), rayon(alea), angle(alea), angle(alea)}});
         }
-        rstate[5] = -7, rstate[6] = 7, rstate[7] = -8, rstate[8] = 8;
+        rstate[RS_ZONE_XMIN] = -7, rstate[RS_ZONE_XMAX] = 7, rstate[RS_ZONE_YMIN] = -8, rstate[RS_ZONE_YMAX] = 8;
         ASSERT_EQ(importe(dxf_entites(NON_CALCULE_MIN, NON_CALCULE_MAX, ents)), 0);
         const std::array<double, 4> b = boite(ents);
         for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(rstate[5 + k], b[k], 1e-9) << essai << " " << k;
+            EXPECT_NEAR(rstate[RS_ZONE_XMIN + k], b[k], 1e-9) << essai << " " << k;
     }
 }
 
@@ -550,15 +550,15 @@ TEST_F(ImportEtendue, ADrawingOfEzdxfIsFramedOnTheBoxOfItsEntities)
         GTEST_SKIP() << "ezdxf is not at hand";
     ASSERT_EQ(boites.size(), 6u);
     for (size_t k = 0; k < boites.size(); ++k) {
-        rstate[5] = -7, rstate[6] = 7, rstate[7] = -8, rstate[8] = 8;
+        rstate[RS_ZONE_XMIN] = -7, rstate[RS_ZONE_XMAX] = 7, rstate[RS_ZONE_YMIN] = -8, rstate[RS_ZONE_YMAX] = 8;
         fiimp::fs::copy_file(dir_ / ("D" + std::to_string(k) + ".DXF"), dir_ / "PLAN.DXF",
                       fiimp::fs::copy_options::overwrite_existing);
-        bstate[498] = 0;
-        bstate[30] = 0;
+        bstate[BS_PIECE_MODIFIEE] = 0;
+        bstate[BS_SUPERPOSITION] = 0;
         choisit({"PLAN.DXF"});
         ASSERT_EQ(monit_fic_import_export(1002, 1), 0);
         for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(rstate[5 + i], boites[k][i], 1e-6) << k << " " << i;
+            EXPECT_NEAR(rstate[RS_ZONE_XMIN + i], boites[k][i], 1e-6) << k << " " << i;
     }
 }
 
@@ -583,17 +583,17 @@ TEST_F(ImportEtendue, HeaderExtentsThatAreNoBoxAreReplacedAndABoxIsKept)
         {"", "", lus},
     };
     for (const auto& c : cases) {
-        rstate[5] = -7, rstate[6] = 7, rstate[7] = -8, rstate[8] = 8;
+        rstate[RS_ZONE_XMIN] = -7, rstate[RS_ZONE_XMAX] = 7, rstate[RS_ZONE_YMIN] = -8, rstate[RS_ZONE_YMAX] = 8;
         ASSERT_EQ(importe(dxf_entites(c.extmin, c.extmax, ents)), 0);
         for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(rstate[5 + k], c.zoom[k], 1e-9) << c.extmin << c.extmax << k;
+            EXPECT_NEAR(rstate[RS_ZONE_XMIN + k], c.zoom[k], 1e-9) << c.extmin << c.extmax << k;
     }
 }
 
 TEST_F(ImportEtendue, AnEmptyDrawingWithAnUnsetExtentLeavesTheRealStateAlone)
 {
     const dwtest::Repertoire ici(dir_);
-    rstate[5] = -7, rstate[6] = 7, rstate[7] = -8, rstate[8] = 8;
+    rstate[RS_ZONE_XMIN] = -7, rstate[RS_ZONE_XMAX] = 7, rstate[RS_ZONE_YMIN] = -8, rstate[RS_ZONE_YMAX] = 8;
     const std::vector<double> avant(rstate, rstate + nbt_rstate);
     ASSERT_EQ(importe(dxf_entites(NON_CALCULE_MIN, NON_CALCULE_MAX, {})), 0);
     EXPECT_EQ(std::vector<double>(rstate, rstate + nbt_rstate), avant);

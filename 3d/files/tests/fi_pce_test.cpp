@@ -81,10 +81,10 @@ protected:
     };
     Etat etat()
     {
-        Etat e{octets(), sstate[10], sstate[2], bstate[498], {nofo_dapp, nofo_dmoins, f_dmoins, noel_dmoins}, {}};
+        Etat e{octets(), sstate[10], sstate[2], bstate[BS_PIECE_MODIFIEE], {nofo_dapp, nofo_dmoins, f_dmoins, noel_dmoins}, {}};
         for (int k = 0; k < NB_FICHIERS_LUS; ++k)
             e.lus.emplace_back(cstate[k]);
-        e.lus.emplace_back(std::to_string(istate[52]));
+        e.lus.emplace_back(std::to_string(istate[IS_BA_DMO_52]));
         return e;
     }
 };
@@ -121,13 +121,13 @@ TEST_F(Parts, SaveUnderTheCurrentNameReadsBackWhole)
 {
     ajoute({1, 2, 5, 2});
     const std::vector<int> avant = types();
-    bstate[498] = 1;
+    bstate[BS_PIECE_MODIFIEE] = 1;
     char rep[80], ext[] = "PCE", nom[80] = "PART.PCE";
     snprintf(rep, sizeof rep, "%s", dir_.c_str());
     int err = -1, inter = -1;
     ASSERT_EQ(gere_piece(2, rep, ext, nom, &err, &inter), 1);
     EXPECT_EQ(err, 0);
-    EXPECT_EQ(bstate[498], 0);
+    EXPECT_EQ(bstate[BS_PIECE_MODIFIEE], 0);
     EXPECT_TRUE(fs::exists(dir_ / "PART.PCE"));
     EXPECT_TRUE(utilisateur().messages.empty());
     // New part: the database goes back to the standard views.
@@ -145,14 +145,14 @@ TEST_F(Parts, SaveForAllUsersMakesFilesEveryoneCanWrite)
     char rep[80], ext[] = "PCE", nom[80] = "SHARED.PCE";
     snprintf(rep, sizeof rep, "%s", dir_.c_str());
     int err = -1, inter = -1;
-    bstate[498] = 1;
+    bstate[BS_PIECE_MODIFIEE] = 1;
     ASSERT_EQ(gere_piece(6, rep, ext, nom, &err, &inter), 1);
     const mode_t apres = umask(garde);
     EXPECT_EQ(apres, 077u);
     struct stat st;
     ASSERT_EQ(stat((dir_ / "SHARED.PCE").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0666, 0666u);
-    EXPECT_EQ(bstate[498], 1);
+    EXPECT_EQ(bstate[BS_PIECE_MODIFIEE], 1);
 }
 
 TEST_F(Parts, SaveThatFailsIsReported)
@@ -161,13 +161,13 @@ TEST_F(Parts, SaveThatFailsIsReported)
     char rep[80], ext[] = "PCE", nom[80] = "PART.PCE";
     snprintf(rep, sizeof rep, "%s", dir_.c_str());
     int err = 0, inter = 0;
-    bstate[498] = 1;
+    bstate[BS_PIECE_MODIFIEE] = 1;
     // The solids cannot be written: the part is not saved whole.
     kit_test_fail_call("api_save_entity_list", 1);
-    ASSERT_EQ(istate[48], 0);
+    ASSERT_EQ(istate[IS_SANS_ECRITURE_PIECE], 0);
     EXPECT_EQ(gere_piece(2, rep, ext, nom, &err, &inter), 0);
     EXPECT_NE(err, 0);
-    EXPECT_EQ(bstate[498], 1);
+    EXPECT_EQ(bstate[BS_PIECE_MODIFIEE], 1);
     EXPECT_EQ(utilisateur().messages, std::vector<int>{108});
 }
 
@@ -178,8 +178,8 @@ TEST_F(Parts, SaveCommandUsesTheCurrentName)
     EXPECT_EQ(monit_fichier_piece(1031, 1), 0);
     EXPECT_TRUE(fs::exists(dir_ / "commande.PCE"));
     EXPECT_STREQ(sstate[10], "commande.PCE");
-    EXPECT_EQ(istate[17], dernier_tra() + 1);
-    EXPECT_EQ(istate[15], 0);
+    EXPECT_EQ(istate[IS_TRAJET_SUIVANT], dernier_tra() + 1);
+    EXPECT_EQ(istate[IS_GD_FICHE_15], 0);
     // Codes outside the five commands do nothing.
     const auto avant = fitest::liste(dir_);
     EXPECT_EQ(monit_fichier_piece(1035, 1), 0);
@@ -193,7 +193,7 @@ TEST_F(Parts, DrawingSheetModeForwardsEveryCommand)
 {
     ajoute({1});
     strcpy(sstate[10], "FICHE.PCE");
-    bstate[546] = 1;
+    bstate[BS_MODE_FEUILLE] = 1;
     EXPECT_EQ(monit_fichier_piece(1031, 1), 0);
     std::set<std::string> noms;
     for (const auto& f : fitest::liste(dir_)) noms.insert(f.first);
@@ -209,7 +209,7 @@ TEST_F(Parts, DrawingSheetModeForwardsEveryCommand)
             << code;
         EXPECT_FALSE(fitest::liste(dir_).count("FICHE.PCE")) << code;
     }
-    bstate[546] = 0;
+    bstate[BS_MODE_FEUILLE] = 0;
 }
 
 }  // namespace
@@ -310,8 +310,8 @@ protected:
         snprintf(sstate[2], 80, "%s", (dir_ / "mine").c_str());
         strcpy(sstate[10], "MINE.PCE");
         prep_dmoins(500, 198, 3, 2);
-        bstate[498] = 0;  // no save question: the test answers none
-        istate[52] = 2;
+        bstate[BS_PIECE_MODIFIEE] = 0;  // no save question: the test answers none
+        istate[IS_BA_DMO_52] = 2;
         strcpy(cstate[0], "FIRST.PCE");
         strcpy(cstate[1], "MINE.PCE");
     }

@@ -204,14 +204,14 @@ protected:
         initialise_etats(&genre, dir_.c_str());
         testing::internal::GetCapturedStdout();
         // A layout without standard views: a new piece holds only what the tests add.
-        istate[107] = 0;
+        istate[IS_DISPOSITION_VUES] = 0;
         init_undo();
         snprintf(sstate[1], 80, "%s/", dir_.c_str());
         for (int k : {2, 3, 49, 50, 51, 52, 93, 100})
             snprintf(sstate[k], 80, "%s", dir_.c_str());
-        istate[5] = 0;
-        istate[252] = 0;
-        istate[126] = -1;
+        istate[IS_NB_FENETRES] = 0;
+        istate[IS_FI_ENT_252] = 0;
+        istate[IS_FI_ENT_126] = -1;
         utilisateur().raz();
     }
     void TearDown() override

@@ -32,11 +32,11 @@ public:
     void vide()
     {
         gd_undef_fenetre_base_gdao(0);
-        istate[197] = -1;
+        istate[IS_FENETRE_FEUILLE] = -1;
         for (int n = 1; n <= FEN_TRAVAIL; n++)
             if (get_fenflag(n))
                 close_fenetre(n);
-        istate[5] = 0;
+        istate[IS_NB_FENETRES] = 0;
         for (int s = 6; s < NB_BDD; s++)
             if (test_passerelle_bdd(s))
                 ferme_multi_bdd_annexe(s);

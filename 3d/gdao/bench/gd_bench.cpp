@@ -33,8 +33,8 @@ struct Feuille {
             return;
         select_fenetre(fen[0]);
         setscale(0, 1000, 0, 1000);
-        istate[197] = fen[0];
-        rstate[192] = 297, rstate[193] = 420, rstate[9] = 1;
+        istate[IS_FENETRE_FEUILLE] = fen[0];
+        rstate[RS_HAUTEUR_PAPIER] = 297, rstate[RS_LARGEUR_PAPIER] = 420, rstate[RS_COEF_UNITE] = 1;
         for (int i = 1; i < NB_FENETRES; i++) {
             fen[i] = open_fenetre(20 + 60 * i, 300 + 60 * i, 20 + 40 * i, 220 + 40 * i);
             if (fen[i] < 1)

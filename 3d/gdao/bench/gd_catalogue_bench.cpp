@@ -252,9 +252,9 @@ bool feuille_fiche(gdbench::Banc& b, const fs::path& cartes)
     snprintf(sstate[12], LONG_SSTATE, "%s/", cartes.c_str());
     snprintf(sstate[2], LONG_SSTATE, "%s", repertoire_choix.c_str());
     snprintf(sstate[10], LONG_SSTATE, "MOTOR.PCE");
-    istate[252] = 4;
-    istate[159] = istate[197];
-    bstate[329] = 0;
+    istate[IS_FI_ENT_252] = 4;
+    istate[IS_FENETRE_ACTIVE] = istate[IS_FENETRE_FEUILLE];
+    bstate[BS_GD_FICHE_329] = 0;
     for (int k = 0; k < NB_BASES; k++)
         b.fenetre(5, -100 + 40.0 * (k % 5) + 2, -100 + 100.0 * (k / 5) + 2, -100 + 40.0 * (k % 5 + 1) - 2,
                   -100 + 100.0 * (k / 5 + 1) - 2, k + 1);

@@ -59,9 +59,9 @@ bool piece()
 std::vector<int> feuille(gdbench::Banc& b, const std::vector<std::array<double, 4>>& cadres)
 {
     b.vide();
-    bstate[485] = 1;
-    bstate[56] = 1;
-    istate[2] = 5;
+    bstate[BS_COULEURS_PROPRES] = 1;
+    bstate[BS_TRACE_CONTENU] = 1;
+    istate[IS_COULEUR] = 5;
     if (b.base() <= 0 || !piece())
         return {};
     std::vector<int> elts;
@@ -99,7 +99,7 @@ std::vector<int> feuille(gdbench::Banc& b, const std::vector<std::array<double, 
 void traceur(const fs::path& d)
 {
     gdtest::traceur_hpgl(d.c_str());
-    istate[203] = 1, istate[204] = 1;
+    istate[IS_ECHELLE_NUMERATEUR] = 1, istate[IS_ECHELLE_DENOMINATEUR] = 1;
 }
 
 // The pen-down strokes of pen 3 in the plots written into d, which are removed: each stroke its
@@ -144,7 +144,7 @@ int trace_direct(int w, const std::array<double, 4>& cadre)
     double dx0 = 0, dy0 = 0, dx1 = 0, dy1 = 0, sx = 1, sy = 1;
     GetDimensionPeriphe(periph, &dx0, &dy0, &dx1, &dy1);
     GetNbStepMMPeriphe(periph, &sx, &sy);
-    const double lx = dx1 - dx0, ly = dy1 - dy0, e = double(istate[203]) / istate[204] / gd_get_rstate9(istate[197]);
+    const double lx = dx1 - dx0, ly = dy1 - dy0, e = double(istate[IS_ECHELLE_NUMERATEUR]) / istate[IS_ECHELLE_DENOMINATEUR] / gd_get_rstate9(istate[IS_FENETRE_FEUILLE]);
     const int sysw = get_nofen_systeme(w);
     select_fenetre(w);
     const double u0 = get_xut_min(w), u1 = get_xut_max(w), v0 = get_yut_min(w), v1 = get_yut_max(w);
@@ -251,7 +251,7 @@ std::vector<std::array<double, 4>> grille()
 // The pixels of the base window and of every view window.
 std::vector<std::vector<unsigned long>> ecran(const std::vector<int>& w)
 {
-    std::vector<std::vector<unsigned long>> v = {gxbench::image(XtWindow(grx_recup_objet_fen(get_nofen_systeme(istate[197]))))};
+    std::vector<std::vector<unsigned long>> v = {gxbench::image(XtWindow(grx_recup_objet_fen(get_nofen_systeme(istate[IS_FENETRE_FEUILLE]))))};
     for (int n : w)
         v.push_back(gxbench::image(XtWindow(grx_recup_objet_fen(get_nofen_systeme(n)))));
     return v;
@@ -265,17 +265,17 @@ void redessine_fenetres(const std::vector<int>& w)
     int memo[7];
     for (int k = 0; k < 7; k++)
         memo[k] = bstate[items[k]], bstate[items[k]] = 0;
-    const int memo9 = istate[9];
-    istate[9] = 1;
+    const int memo9 = istate[IS_GENRE_GRILLE];
+    istate[IS_GENRE_GRILLE] = 1;
     passerelle_bdd(GD_BDD_FEUILLE);
-    redessine_c(istate[197], 1);
+    redessine_c(istate[IS_FENETRE_FEUILLE], 1);
     for (int n : w) {
         passerelle_bdd(bd[n]);
         redessine_c(n, 1);
     }
     for (int k = 0; k < 7; k++)
         bstate[items[k]] = memo[k];
-    istate[9] = memo9;
+    istate[IS_GENRE_GRILLE] = memo9;
     passerelle_bdd(GD_BDD_FEUILLE);
 }
 

@@ -113,7 +113,7 @@ void raz_edition()
 {
     gd_combo_deja_init = gd_liste_deja_init = 0;
     lcc = nullptr;
-    istate[319] = 0, istate[320] = 1, bstate[522] = 1, bstate[542] = 0;
+    istate[IS_GD_EDIT_319] = 0, istate[IS_GD_EDIT_320] = 1, bstate[BS_GD_CMD_522] = 1, bstate[BS_GE_TXT_542] = 0;
 }
 
 class FieldCommands : public gdtest::Feuille {
@@ -142,12 +142,12 @@ protected:
 TEST_F(FieldCommands, KindChoiceGivesTheCreationCode)
 {
     for (int k = 1; k <= 6; k++) {
-        istate[332] = k;
+        istate[IS_GD_CMD_332] = k;
         EXPECT_EQ(gd_vocab(25100, 0), 25100 + k);
     }
     // Never the vocabulary code itself again: an unset choice is the user kind.
     for (int k : {0, 7, -1}) {
-        istate[332] = k;
+        istate[IS_GD_CMD_332] = k;
         EXPECT_EQ(gd_vocab(25100, 0), 25101) << k;
     }
 }
@@ -183,11 +183,11 @@ TEST_F(FieldCommands, LoadedEditedAndWrittenBack)
         const int e = champ_vocab(c.octets, c.paires, c.base);
         const std::string avant = feuille();
         gd_affecte_state_vocab(e);
-        EXPECT_EQ(istate[319], c.i319) << c.quoi;
-        EXPECT_EQ(istate[332], c.i332) << c.quoi;
-        EXPECT_EQ(istate[317], c.i317) << c.quoi;
-        EXPECT_EQ(istate[318], c.i318) << c.quoi;
-        EXPECT_EQ(bstate[522], c.qr) << c.quoi;
+        EXPECT_EQ(istate[IS_GD_EDIT_319], c.i319) << c.quoi;
+        EXPECT_EQ(istate[IS_GD_CMD_332], c.i332) << c.quoi;
+        EXPECT_EQ(istate[IS_GD_EDIT_317], c.i317) << c.quoi;
+        EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], c.i318) << c.quoi;
+        EXPECT_EQ(bstate[BS_GD_CMD_522], c.qr) << c.quoi;
         EXPECT_EQ(specs(), c.lspec) << c.quoi;
         EXPECT_STREQ(sstate[23], c.mire) << c.quoi;
         EXPECT_STREQ(sstate[108], c.base) << c.quoi;
@@ -197,7 +197,7 @@ TEST_F(FieldCommands, LoadedEditedAndWrittenBack)
         gd_reinjecte_state_vocab(e);
         EXPECT_EQ(fiche(e), c.ecrit) << c.quoi;
         EXPECT_EQ(lspec.nb_version, 0) << c.quoi;
-        EXPECT_EQ(bstate[542], 0) << c.quoi;
+        EXPECT_EQ(bstate[BS_GE_TXT_542], 0) << c.quoi;
         EXPECT_EQ(gd_combo_deja_init + gd_liste_deja_init, 0) << c.quoi;
     }
 }
@@ -209,11 +209,11 @@ TEST_F(FieldCommands, BaseGoneTakesTheFirstOfItsKind)
     gd_affecte_state_vocab(e);
     const std::string montre = testing::internal::GetCapturedStderr();
     EXPECT_NE(montre.find("gone from the vocabulary"), std::string::npos) << montre;
-    EXPECT_EQ(istate[317], 1);
+    EXPECT_EQ(istate[IS_GD_EDIT_317], 1);
     EXPECT_STREQ(sstate[108], "Atelier");
     // Its saved key is put back: the first base holds it too.
     EXPECT_EQ(specs(), "-1/201");
-    EXPECT_EQ(istate[318], 1);
+    EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], 1);
     EXPECT_STREQ(sstate[23], "Chief");
     // A CSVBDD base is listed but not found by name in the user kind.
     raz_edition();
@@ -235,9 +235,9 @@ TEST_F(FieldCommands, TechnicalVersionsKeepTheirKeys)
     }
     const int e = champ_vocab(octets(11, 1, 0, 2, 0, {1, 1}), {5, 20, 6, 21}, "T");
     gd_affecte_state_vocab(e);
-    EXPECT_EQ(istate[332], 5);
+    EXPECT_EQ(istate[IS_GD_CMD_332], 5);
     EXPECT_EQ(specs(), "5/20 | 6/21");
-    EXPECT_EQ(istate[318], 2);
+    EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], 2);
     gd_reinjecte_state_vocab(e);
     EXPECT_EQ(fiche(e), (Fiche{2, 1, {5, 20, 6, 21}, "T"}));
 }
@@ -272,11 +272,11 @@ TEST_F(FieldCommands, RefusedWritesLeaveTheSheetAsItWas)
     string_alloc(&m.nom_bdd, GD_NOM_BDD_VIERGE, -1);
     gd_append_membre_liste_bdd(&m);
     ASSERT_EQ(gd_is_fiche_remplie(), 1);
-    istate[333] = 40;
+    istate[IS_GD_DOCUMENT_333] = 40;
     for (int code : {25101, 25103, 25106})
         EXPECT_EQ(gd_vocab_creation(code, 0), 0);
     EXPECT_EQ(gd_vocab_modif(25111, e), 0);
-    EXPECT_EQ(istate[333], 40);
+    EXPECT_EQ(istate[IS_GD_DOCUMENT_333], 40);
     EXPECT_EQ(feuille(), plein);
 }
 
@@ -286,8 +286,8 @@ TEST_F(FieldCommands, ElementWithoutRecord)
     change(2, 332, 2);
     const int e = champ_vocab({}, {}, "");
     gd_affecte_state_vocab(e);
-    EXPECT_EQ(istate[319], 2);
-    EXPECT_EQ(istate[332], 2);
+    EXPECT_EQ(istate[IS_GD_EDIT_319], 2);
+    EXPECT_EQ(istate[IS_GD_CMD_332], 2);
     change(2, 318, 2);
     EXPECT_EQ(specs(), "-1/202");
     gd_reinjecte_state_vocab(e);
@@ -311,13 +311,13 @@ protected:
         raz_edition();
         base_ = ouvre_base(100, 1100, 100, 600);
         ASSERT_GT(base_, 0);
-        bstate[15] = 0, bstate[1] = 0;
-        istate[35] = 1;
+        bstate[BS_ATTACHE] = 0, bstate[BS_GRILLE] = 0;
+        istate[IS_PLAN_ACTIF] = 1;
         np[base_] = 1;
         // Texts 20 high, without a font or a frame.
         snprintf(sstate[85], LONG_SSTATE, "%s", "AUCUNE");
-        rstate[38] = 20, rstate[39] = 1;
-        rstate[11] = 20, rstate[12] = 1;
+        rstate[RS_BA_TXT_38] = 20, rstate[RS_BA_TXT_39] = 1;
+        rstate[RS_HAUTEUR_TEXTE_COTE] = 20, rstate[RS_RAPPORT_TEXTE_COTE] = 1;
         for (int b : {516, 518, 543})
             bstate[b] = 0;
         delai_script_ = std::chrono::milliseconds(300);
@@ -347,7 +347,7 @@ protected:
 TEST_F(FieldCommandOnScreen, QuestionThenAnswerNumberedInTurn)
 {
     // The user kind, base Client, field Name, as the panel gives them.
-    istate[332] = 1;
+    istate[IS_GD_CMD_332] = 1;
     gd_prepare_panel_vocab(1);
     int inter = 0;
     char t[LONG_SSTATE] = "";
@@ -362,8 +362,8 @@ TEST_F(FieldCommandOnScreen, QuestionThenAnswerNumberedInTurn)
     EXPECT_EQ(l_type(q), GD_TYPE_VOCAB);
     EXPECT_EQ(texte_elt(q), "Name");
     EXPECT_EQ(fiche(q), (Fiche{1, 1, {-1, 201}, "Client"}));
-    EXPECT_EQ(bstate[522], 0);
-    EXPECT_EQ(istate[333], 2);
+    EXPECT_EQ(bstate[BS_GD_CMD_522], 0);
+    EXPECT_EQ(istate[IS_GD_DOCUMENT_333], 2);
     EXPECT_EQ(place(25101, 160, 100), 25101);
     passerelle_bdd(3);
     const int r = dernier_elt();
@@ -371,8 +371,8 @@ TEST_F(FieldCommandOnScreen, QuestionThenAnswerNumberedInTurn)
     ASSERT_EQ(r, q + 1);
     EXPECT_EQ(texte_elt(r), "Field:2");
     EXPECT_EQ(fiche(r), (Fiche{2, 0, {-1, 201}, "Client"}));
-    EXPECT_EQ(istate[333], 3);
-    EXPECT_EQ(bstate[542], 0);
+    EXPECT_EQ(istate[IS_GD_DOCUMENT_333], 3);
+    EXPECT_EQ(bstate[BS_GE_TXT_542], 0);
     // Escape at the prompt: back to the menu, the sheet as it was.
     const std::string plein = feuille();
     EXPECT_EQ(joue([&] { return appel_gdao(25101, MAXELT_gen); }, [&] { touche(XK_Escape); }), 0);
@@ -380,12 +380,12 @@ TEST_F(FieldCommandOnScreen, QuestionThenAnswerNumberedInTurn)
     // A base without fields shows no label: no text is placed, and the sheet's last field is
     // not taken for one.
     gd_maj_state_vocab(2, 317, 3, 0, t, 0, &inter);
-    EXPECT_EQ(bstate[522], 1);
+    EXPECT_EQ(bstate[BS_GD_CMD_522], 1);
     EXPECT_STREQ(sstate[23], "");
     EXPECT_EQ(place(25101, 100, 250), 25101);
     EXPECT_EQ(feuille(), plein);
     // A text placed while the base has no field: removed again.
-    bstate[522] = 0;
+    bstate[BS_GD_CMD_522] = 0;
     EXPECT_EQ(place(25101, 100, 250), 25101);
     EXPECT_EQ(feuille(), plein);
 }

@@ -38,11 +38,11 @@ TEST_F(Feuille, WindowTypeChoicesAndNumbering)
         int b310, b311, typdef;
     } kinds[] = {{0, 0, 3600}, {1, 0, 3601}, {0, 1, 3602}, {1, 1, 3603}};
     for (const auto& k : kinds) {
-        bstate[310] = k.b310, bstate[311] = k.b311;
+        bstate[BS_GD_COMMANDE_310] = k.b310, bstate[BS_GD_COMMANDE_311] = k.b311;
         EXPECT_EQ(gd_evalue_typdef(), k.typdef);
         EXPECT_EQ(gd_evalue_sortie(), k.typdef == 3603 ? 3603 : 0);
     }
-    bstate[310] = bstate[311] = 0;
+    bstate[BS_GD_COMMANDE_310] = bstate[BS_GD_COMMANDE_311] = 0;
     // Windows of code 7 in zone 0 with reference indices 0 and 3; one of code 2.
     for (auto [type, ref, cre] : std::vector<std::array<int, 3>>{{7, 0, 0}, {7, 3, 0}, {7, 3, 1}, {2, 0, 0}}) {
         double a[3] = {0, 0, 0}, b[3] = {10, 10, 0};
@@ -56,20 +56,20 @@ TEST_F(Feuille, WindowTypeChoicesAndNumbering)
     EXPECT_EQ(maxi, 1);
     gd_cherche_fenetre_identique(0, 5, 0, &maxi);
     EXPECT_EQ(maxi, -1);
-    istate[198] = 6;
+    istate[IS_GD_COMMANDE_198] = 6;
     EXPECT_EQ(gd_ind_creation_fen(), 4);
-    istate[198] = 5;
+    istate[IS_GD_COMMANDE_198] = 5;
     EXPECT_EQ(gd_ind_creation_fen(), 0);
     char vide[1] = "";
     int res = 0;
     // The sub-kind shortcut and the proposal that follows the choice.
     EXPECT_EQ(gd_maj_state_fenetre(2, 198, 6, 0, vide, 0, &res), 1);
-    EXPECT_EQ(istate[200], 4);
+    EXPECT_EQ(istate[IS_GD_COMMANDE_200], 4);
     EXPECT_EQ(gd_maj_state_fenetre(2, 200, 9, 0, vide, 1, &res), 1);
-    EXPECT_EQ(istate[200], 4) << "a loaded proposal is ignored";
-    rstate[196] = 12;
+    EXPECT_EQ(istate[IS_GD_COMMANDE_200], 4) << "a loaded proposal is ignored";
+    rstate[RS_HAUTEUR_CADRE_FEUILLE] = 12;
     EXPECT_EQ(gd_maj_state_fenetre(3, 196, 0, 0, vide, 1, &res), 1);
-    EXPECT_EQ(rstate[196], 12);
+    EXPECT_EQ(rstate[RS_HAUTEUR_CADRE_FEUILLE], 12);
     char nom[81];
     gd_get_nom_fenetre(10, nom);
     EXPECT_STRNE(nom, "");
@@ -91,15 +91,15 @@ TEST_F(Feuille, PanelStateLoadedAndWrittenBack)
               0);
     ASSERT_EQ(gd_exec_fen_gdao(GD_NOFO_FEN_GDAO, n), 0);
     gd_affecte_state_fen_gdao(n);
-    EXPECT_EQ(istate[198], 1) << "code 8 shows choice 1";
-    EXPECT_EQ(rstate[197], 60);
-    EXPECT_EQ(rstate[196], 40);
-    EXPECT_EQ(istate[200], 2);
-    EXPECT_EQ(bstate[310] + bstate[311], 0);
+    EXPECT_EQ(istate[IS_GD_COMMANDE_198], 1) << "code 8 shows choice 1";
+    EXPECT_EQ(rstate[RS_LARGEUR_CADRE_FEUILLE], 60);
+    EXPECT_EQ(rstate[RS_HAUTEUR_CADRE_FEUILLE], 40);
+    EXPECT_EQ(istate[IS_GD_COMMANDE_200], 2);
+    EXPECT_EQ(bstate[BS_GD_COMMANDE_310] + bstate[BS_GD_COMMANDE_311], 0);
     // Fixed width 30 and height 20, attached at the first point's bottom left.
-    bstate[310] = bstate[311] = 1;
-    rstate[196] = 20, rstate[197] = 30;
-    istate[198] = 2, istate[199] = 1;
+    bstate[BS_GD_COMMANDE_310] = bstate[BS_GD_COMMANDE_311] = 1;
+    rstate[RS_HAUTEUR_CADRE_FEUILLE] = 20, rstate[RS_LARGEUR_CADRE_FEUILLE] = 30;
+    istate[IS_GD_COMMANDE_198] = 2, istate[IS_GD_COMMANDE_199] = 1;
     EXPECT_EQ(gd_reinjecte_state_fen_gdao(n), 3603);
     ASSERT_EQ(gd_exec_fen_gdao(GD_NOFO_FEN_GDAO, n), 0);
     int attach = 0, typ = 0;
@@ -108,7 +108,7 @@ TEST_F(Feuille, PanelStateLoadedAndWrittenBack)
     gd_lit_typ_fen_gdao(n, &typ);
     EXPECT_EQ(typ, 2);
     EXPECT_EQ((std::vector<double>{c[0], c[1], c[3], c[4]}), (std::vector<double>{10, 20, 40, 40}));
-    bstate[310] = bstate[311] = 0;
+    bstate[BS_GD_COMMANDE_310] = bstate[BS_GD_COMMANDE_311] = 0;
 }
 
 class WindowCommand : public gdtest::Document {
@@ -123,11 +123,11 @@ protected:
             return;
         base_ = ouvre_base(100, 1100, 100, 600);
         ASSERT_GT(base_, 0);
-        bstate[310] = bstate[311] = 0;
-        bstate[15] = 0;
-        bstate[1] = 0;
-        istate[198] = 1, istate[199] = 1, istate[200] = 0;
-        istate[35] = 1;
+        bstate[BS_GD_COMMANDE_310] = bstate[BS_GD_COMMANDE_311] = 0;
+        bstate[BS_ATTACHE] = 0;
+        bstate[BS_GRILLE] = 0;
+        istate[IS_GD_COMMANDE_198] = 1, istate[IS_GD_COMMANDE_199] = 1, istate[IS_GD_COMMANDE_200] = 0;
+        istate[IS_PLAN_ACTIF] = 1;
         np[base_] = 1;
         // A pick aperture of 3 pixels.
         put_rap_search(3 * get_xutsys(base_));
@@ -176,9 +176,9 @@ TEST_F(WindowCommand, LaidByTwoClicks)
 
 TEST_F(WindowCommand, FixedSizeWindowTakesOnePoint)
 {
-    bstate[310] = bstate[311] = 1;
-    rstate[196] = 40, rstate[197] = 60;
-    istate[199] = 5;
+    bstate[BS_GD_COMMANDE_310] = bstate[BS_GD_COMMANDE_311] = 1;
+    rstate[RS_HAUTEUR_CADRE_FEUILLE] = 40, rstate[RS_LARGEUR_CADRE_FEUILLE] = 60;
+    istate[IS_GD_COMMANDE_199] = 5;
     const int r = joue([&] { return appel_gdao(25171, 0); }, [&] { clique(177, 250); });
     EXPECT_EQ(r, 25171);
     passerelle_bdd(3);
@@ -203,9 +203,9 @@ TEST_F(WindowCommand, CancelledOrFailedLeavesTheSheetAsItWas)
     EXPECT_EQ(r, 0);
     EXPECT_EQ(etat_feuille(), avant);
     // A write that fails (an attachment that no byte holds): shown, and the new window deleted.
-    bstate[310] = bstate[311] = 1;
-    rstate[196] = 40, rstate[197] = 60;
-    istate[199] = 300;
+    bstate[BS_GD_COMMANDE_310] = bstate[BS_GD_COMMANDE_311] = 1;
+    rstate[RS_HAUTEUR_CADRE_FEUILLE] = 40, rstate[RS_LARGEUR_CADRE_FEUILLE] = 60;
+    istate[IS_GD_COMMANDE_199] = 300;
     int largeur = 0;
     r = joue([&] { return appel_gdao(25171, 0); }, [&] {
         clique(177, 250);

@@ -18,7 +18,7 @@ using Feuille = gdtest::Feuille;
 TEST_F(Feuille, PaperFittedIntoTheRectangle)
 {
     // W = 210, H = 297: portrait A4 in units of the sheet.
-    rstate[193] = 210, rstate[192] = 297;
+    rstate[RS_LARGEUR_PAPIER] = 210, rstate[RS_HAUTEUR_PAPIER] = 297;
     const struct {
         int typ, xg, xd, yb, yh;
         std::array<int, 4> rect;
@@ -45,7 +45,7 @@ TEST_F(Feuille, PaperFittedIntoTheRectangle)
             EXPECT_NEAR(e[k], c.extent[k], 1e-9) << c.typ << " " << c.xd << "x" << c.yh << " " << k;
     }
     // Zero paper: the rectangle stays, the extent is the (empty) paper.
-    rstate[193] = 0;
+    rstate[RS_LARGEUR_PAPIER] = 0;
     int r[4] = {0, 1000, 0, 500};
     double e[4];
     gd_calcul_format_papier_gdao(1, &r[0], &r[1], &r[2], &r[3], &e[0], &e[1], &e[2], &e[3]);
@@ -55,7 +55,7 @@ TEST_F(Feuille, PaperFittedIntoTheRectangle)
 
 TEST_F(Feuille, LevelsOfEachViewType)
 {
-    istate[197] = 2;
+    istate[IS_FENETRE_FEUILLE] = 2;
     const struct {
         int type;
         std::string niveaux;
@@ -71,55 +71,55 @@ TEST_F(Feuille, LevelsOfEachViewType)
         }
         EXPECT_EQ(vus, c.niveaux) << c.type;
     }
-    istate[197] = -1;
+    istate[IS_FENETRE_FEUILLE] = -1;
 }
 
 // Without a sheet the chain takes its own items only and re-lays nothing.
 TEST_F(Feuille, StateChainAnswersItsOwnItems)
 {
-    istate[197] = -1;
+    istate[IS_FENETRE_FEUILLE] = -1;
     char vide[1] = "";
     int res = 0;
-    rstate[192] = 297, rstate[193] = 210;
+    rstate[RS_HAUTEUR_PAPIER] = 297, rstate[RS_LARGEUR_PAPIER] = 210;
     EXPECT_EQ(maj_state_gdao(2, 196, 2, 0, vide, 0, &res), 1);
-    EXPECT_EQ(istate[196], 2);
-    EXPECT_EQ(rstate[192], 210);
-    EXPECT_EQ(rstate[193], 297);
+    EXPECT_EQ(istate[IS_GD_PAPIER_196], 2);
+    EXPECT_EQ(rstate[RS_HAUTEUR_PAPIER], 210);
+    EXPECT_EQ(rstate[RS_LARGEUR_PAPIER], 297);
     EXPECT_EQ(maj_state_gdao(2, 196, 1, 0, vide, 1, &res), 1);
-    EXPECT_EQ(rstate[192], 297);
-    EXPECT_EQ(rstate[193], 210);
+    EXPECT_EQ(rstate[RS_HAUTEUR_PAPIER], 297);
+    EXPECT_EQ(rstate[RS_LARGEUR_PAPIER], 210);
     // A size of 0 or less is refused, still answered.
     EXPECT_EQ(maj_state_gdao(3, 192, 0, -5, vide, 0, &res), 1);
-    EXPECT_EQ(rstate[192], 297);
+    EXPECT_EQ(rstate[RS_HAUTEUR_PAPIER], 297);
     EXPECT_EQ(maj_state_gdao(3, 193, 0, 250, vide, 0, &res), 1);
-    EXPECT_EQ(rstate[193], 250);
+    EXPECT_EQ(rstate[RS_LARGEUR_PAPIER], 250);
     // The base window's number is taken only outside a reading.
     EXPECT_EQ(maj_state_gdao(2, 197, 5, 0, vide, 1, &res), 1);
-    EXPECT_EQ(istate[197], -1);
+    EXPECT_EQ(istate[IS_FENETRE_FEUILLE], -1);
     // Scale fraction reduced.
-    istate[268] = 4;
+    istate[IS_ECHELLE_FEUILLE_NUM] = 4;
     EXPECT_EQ(maj_state_gdao(2, 269, 8, 0, vide, 1, &res), 1);
-    EXPECT_EQ(istate[268], 1);
-    EXPECT_EQ(istate[269], 2);
+    EXPECT_EQ(istate[IS_ECHELLE_FEUILLE_NUM], 1);
+    EXPECT_EQ(istate[IS_ECHELLE_FEUILLE_DEN], 2);
     EXPECT_EQ(maj_state_gdao(2, 268, 0, 0, vide, 1, &res), 1);
-    EXPECT_EQ(istate[268], 1);
+    EXPECT_EQ(istate[IS_ECHELLE_FEUILLE_NUM], 1);
     // The window command's items.
     EXPECT_EQ(maj_state_gdao(3, 196, 0, 0, vide, 1, &res), 1);
     EXPECT_EQ(maj_state_gdao(1, 310, 1, 0, vide, 1, &res), 1);
-    EXPECT_EQ(bstate[310], 1);
+    EXPECT_EQ(bstate[BS_GD_COMMANDE_310], 1);
     // Stored but left to the general handler; and items that are not the sheet's.
     EXPECT_EQ(maj_state_gdao(2, 334, 3, 0, vide, 1, &res), 0);
-    EXPECT_EQ(istate[334], 3);
+    EXPECT_EQ(istate[IS_GD_VOC_334], 3);
     for (auto [type, item] : std::vector<std::pair<int, int>>{{2, 41}, {1, 547}, {3, 191}, {0, 87}, {2, 4}})
         EXPECT_EQ(maj_state_gdao(type, item, 1, 1, vide, 1, &res), 0) << type << " " << item;
-    bstate[310] = 0;
+    bstate[BS_GD_COMMANDE_310] = 0;
 }
 
 using Document = gdtest::Document;
 
 TEST_F(Document, BaseWindowOnThePaperCreatedRelaidAndRemoved)
 {
-    bstate[374] = 1, bstate[375] = 1, istate[12] = 3, bstate[6] = 1;
+    bstate[BS_GD_DOCUMENT_374] = 1, bstate[BS_GD_DOCUMENT_375] = 1, istate[IS_PERIODE_SAUVEGARDE_AUTO] = 3, bstate[BS_GD_DOCUMENT_6] = 1;
     gd_memorise_bstate();
     gd_set_etat_fenetre();
     // A working window of the modeller stays open beside the sheet.
@@ -127,7 +127,7 @@ TEST_F(Document, BaseWindowOnThePaperCreatedRelaidAndRemoved)
     ASSERT_GT(travail, 0);
     const int b = ouvre_base(100, 1100, 100, 600);
     ASSERT_GT(b, 0);
-    EXPECT_EQ(b, istate[197]);
+    EXPECT_EQ(b, istate[IS_FENETRE_FEUILLE]);
     EXPECT_TRUE(test_passerelle_bdd(3));
     EXPECT_EQ(indice_passerelle_bdd(), 3);
     EXPECT_EQ(bd[b], 3);
@@ -168,7 +168,7 @@ TEST_F(Document, BaseWindowOnThePaperCreatedRelaidAndRemoved)
     EXPECT_GE(traits, 2) << "both upright sides at mid-height";
     screenshot("gd_document");
     // Landscape: the paper sizes swap and the border is rewritten in place.
-    rstate[192] = 210, rstate[193] = 297;
+    rstate[RS_HAUTEUR_PAPIER] = 210, rstate[RS_LARGEUR_PAPIER] = 297;
     gd_format_papier_gdao(1, 1, 100, 1100, 100, 600);
     settle();
     const std::array<int, 4> g2 = geometrie(b);
@@ -184,30 +184,30 @@ TEST_F(Document, BaseWindowOnThePaperCreatedRelaidAndRemoved)
     // Removal: window and sheet database gone, the settings given back.
     EXPECT_EQ(appel_gdao(25051, 0), 0);
     settle();
-    EXPECT_EQ(istate[197], -1);
+    EXPECT_EQ(istate[IS_FENETRE_FEUILLE], -1);
     EXPECT_FALSE(gd_is_fenetre_presente(b));
     EXPECT_TRUE(gd_is_fenetre_presente(travail));
-    EXPECT_EQ(istate[5], 1);
+    EXPECT_EQ(istate[IS_NB_FENETRES], 1);
     EXPECT_FALSE(test_passerelle_bdd(3));
-    EXPECT_EQ(bstate[546], 0);
-    EXPECT_EQ((std::array<int, 4>{bstate[374], bstate[375], istate[12], bstate[6]}), (std::array<int, 4>{1, 1, 3, 1}));
-    EXPECT_EQ(istate[200], 1);
-    EXPECT_EQ(istate[333], 1);
+    EXPECT_EQ(bstate[BS_MODE_FEUILLE], 0);
+    EXPECT_EQ((std::array<int, 4>{bstate[BS_GD_DOCUMENT_374], bstate[BS_GD_DOCUMENT_375], istate[IS_PERIODE_SAUVEGARDE_AUTO], bstate[BS_GD_DOCUMENT_6]}), (std::array<int, 4>{1, 1, 3, 1}));
+    EXPECT_EQ(istate[IS_GD_COMMANDE_200], 1);
+    EXPECT_EQ(istate[IS_GD_DOCUMENT_333], 1);
     // Code 25050 in the free screen area above the message window: opened once, re-laid without
     // a second saving of the settings and with its lists kept; the sheet database opened afresh.
     ouvre_zone_messages();
-    bstate[374] = 0;
+    bstate[BS_GD_DOCUMENT_374] = 0;
     int xg = 0, xd = 0, yb = 0, yh = 0;
     gd_espace_fenetre_libre(&xg, &xd, &yb, &yh);
     ASSERT_GT(xd - xg, 100) << "free area " << xg << " " << xd;
     ASSERT_GT(yh - yb, 100) << "free area " << yb << " " << yh;
-    bstate[374] = 1;
+    bstate[BS_GD_DOCUMENT_374] = 1;
     EXPECT_EQ(appel_gdao(25050, 0), 0);
     settle();
-    const int b2 = istate[197];
+    const int b2 = istate[IS_FENETRE_FEUILLE];
     ASSERT_GT(b2, 0);
-    EXPECT_EQ(bstate[546], 1);
-    EXPECT_EQ(bstate[374], 0);
+    EXPECT_EQ(bstate[BS_MODE_FEUILLE], 1);
+    EXPECT_EQ(bstate[BS_GD_DOCUMENT_374], 0);
     // The paper's proportions, within the free area.
     const std::array<int, 4> g3 = geometrie(b2);
     EXPECT_NEAR(double(g3[1] - g3[0]) / (g3[3] - g3[2]), 210.0 / 297, 0.01);
@@ -222,13 +222,13 @@ TEST_F(Document, BaseWindowOnThePaperCreatedRelaidAndRemoved)
     m.famille = 1;
     gd_append_membre_liste_bdd(&m);
     EXPECT_EQ(gd_nb_liste_bdd(), 1);
-    bstate[374] = 1;
+    bstate[BS_GD_DOCUMENT_374] = 1;
     EXPECT_EQ(appel_gdao(25050, 0), 0);
-    EXPECT_EQ(istate[197], b2) << "re-laid, not opened again";
+    EXPECT_EQ(istate[IS_FENETRE_FEUILLE], b2) << "re-laid, not opened again";
     EXPECT_EQ(gd_nb_liste_bdd(), 1);
     EXPECT_EQ(appel_gdao(25051, 0), 0);
-    EXPECT_EQ(bstate[374], 1) << "the first saving is the one given back";
-    EXPECT_EQ(istate[197], -1);
+    EXPECT_EQ(bstate[BS_GD_DOCUMENT_374], 1) << "the first saving is the one given back";
+    EXPECT_EQ(istate[IS_FENETRE_FEUILLE], -1);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
         activites.clear();
         gd_combo_deja_init = gd_liste_deja_init = 0;
         lcc = nullptr;
-        istate[319] = 0, istate[320] = 1, istate[333] = 7, bstate[522] = 1;
+        istate[IS_GD_EDIT_319] = 0, istate[IS_GD_EDIT_320] = 1, istate[IS_GD_DOCUMENT_333] = 7, bstate[BS_GD_CMD_522] = 1;
     }
     void TearDown() override
     {
@@ -128,12 +128,12 @@ void joue(const char* cas, const std::vector<Pas>& pas, int (*change)(int, int, 
     for (const Pas& p : pas) {
         choix_vus.clear();
         EXPECT_EQ(change(p.genre, p.item, p.valeur, p.lect, nullptr), p.reponse) << cas << ": " << p.quoi;
-        EXPECT_EQ(istate[317], p.i317) << cas << ": " << p.quoi;
-        EXPECT_EQ(istate[318], p.i318) << cas << ": " << p.quoi;
+        EXPECT_EQ(istate[IS_GD_EDIT_317], p.i317) << cas << ": " << p.quoi;
+        EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], p.i318) << cas << ": " << p.quoi;
         EXPECT_STREQ(sstate[108], p.base) << cas << ": " << p.quoi;
         EXPECT_STREQ(sstate[23], p.mire) << cas << ": " << p.quoi;
-        EXPECT_EQ(bstate[522], p.b522) << cas << ": " << p.quoi;
-        EXPECT_EQ(bstate[542], p.b542) << cas << ": " << p.quoi;
+        EXPECT_EQ(bstate[BS_GD_CMD_522], p.b522) << cas << ": " << p.quoi;
+        EXPECT_EQ(bstate[BS_GE_TXT_542], p.b542) << cas << ": " << p.quoi;
         EXPECT_EQ(specs(), p.lspec) << cas << ": " << p.quoi;
         EXPECT_EQ(choix(318), p.choix318) << cas << ": " << p.quoi;
     }
@@ -142,7 +142,7 @@ void joue(const char* cas, const std::vector<Pas>& pas, int (*change)(int, int, 
 TEST_F(EditingState, UserKindThroughTheHandler)
 {
     gd_prepare_panel_vocab(1);
-    EXPECT_EQ(istate[319], 1);
+    EXPECT_EQ(istate[IS_GD_EDIT_319], 1);
     EXPECT_EQ(choix(317), "Atelier,Client,Vide");
     EXPECT_EQ(choix(318), "Chief");
     EXPECT_STREQ(sstate[108], "Atelier");
@@ -174,13 +174,13 @@ TEST_F(EditingState, UserKindThroughTheHandler)
          "-1/0/", "None"},
     };
     joue("user", pas, change, choix, specs);
-    EXPECT_EQ(bstate[540], 0);
+    EXPECT_EQ(bstate[BS_GD_EDIT_540], 0);
     // Stored items, and the zone number only when it is not read with the states.
     const struct {
         int genre, item, valeur, lect, attendu;
     } stockes[] = {{1, 528, 1, 0, 1}, {1, 543, 1, 1, 1}, {2, 321, 3, 0, 3}, {2, 335, 2, 0, 2}, {2, 336, 5, 0, 5},
                    {2, 337, 9, 1, 9}, {2, 342, 4, 0, 4}, {2, 325, 2, 0, 2}, {2, 344, 5, 1, 0}, {2, 344, 6, 0, 6}};
-    istate[344] = 0;
+    istate[IS_GD_ATT_344] = 0;
     for (const auto& s : stockes) {
         EXPECT_EQ(change(s.genre, s.item, s.valeur, s.lect), 1) << s.item;
         EXPECT_EQ(s.genre == 1 ? bstate[s.item] : istate[s.item], s.attendu) << s.item;
@@ -189,12 +189,12 @@ TEST_F(EditingState, UserKindThroughTheHandler)
     change(2, 317, 2);
     change(2, 318, 3);
     gd_prepare_panel_vocab(1);
-    EXPECT_EQ(istate[317], 2);
-    EXPECT_EQ(istate[318], 3);
+    EXPECT_EQ(istate[IS_GD_EDIT_317], 2);
+    EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], 3);
     EXPECT_EQ(specs(), "-1/201/Name");
     gd_prepare_panel_vocab(2);
-    EXPECT_EQ(istate[319], 2);
-    EXPECT_EQ(istate[317], 1);
+    EXPECT_EQ(istate[IS_GD_EDIT_319], 2);
+    EXPECT_EQ(istate[IS_GD_EDIT_317], 1);
     EXPECT_EQ(choix(317), "Fiche");
     EXPECT_EQ(choix(318), "Record-card directory,Record-card file");
     EXPECT_EQ(specs(), "-1/201/");
@@ -204,10 +204,10 @@ TEST_F(EditingState, KindChoiceSheetAndSystem)
 {
     // The kind choice prepares the kind of its code; a base choice keeps the question flag
     // outside the user kind.
-    bstate[522] = 0;
+    bstate[BS_GD_CMD_522] = 0;
     EXPECT_EQ(change(2, 332, 3), 1);
-    EXPECT_EQ(istate[319], 3);
-    EXPECT_EQ(bstate[522], 1);
+    EXPECT_EQ(istate[IS_GD_EDIT_319], 3);
+    EXPECT_EQ(bstate[BS_GD_CMD_522], 1);
     EXPECT_EQ(choix(317), "System");
     EXPECT_EQ(choix(318), "Date,Date and time,Domain name,Groups,Host name,Login,Node name,Time");
     EXPECT_STREQ(sstate[23], "Date");
@@ -217,15 +217,15 @@ TEST_F(EditingState, KindChoiceSheetAndSystem)
     change(1, 522, 0);
     EXPECT_STREQ(sstate[23], "Field:7");
     change(2, 317, 1);
-    EXPECT_EQ(bstate[522], 0);
+    EXPECT_EQ(bstate[BS_GD_CMD_522], 0);
     EXPECT_EQ(specs(), "-1/201/");
     change(2, 332, 2);
-    EXPECT_EQ(istate[319], 2);
+    EXPECT_EQ(istate[IS_GD_EDIT_319], 2);
     EXPECT_STREQ(sstate[108], "Fiche");
     EXPECT_STREQ(sstate[23], "Record-card directory");
     // A kind choice outside the six codes is the user kind.
     change(2, 332, 9);
-    EXPECT_EQ(istate[319], 1);
+    EXPECT_EQ(istate[IS_GD_EDIT_319], 1);
     EXPECT_STREQ(sstate[108], "Atelier");
 }
 
@@ -233,7 +233,7 @@ TEST_F(EditingState, VersionedTechnicalBases)
 {
     bases_techniques();
     gd_prepare_panel_vocab(11);
-    EXPECT_EQ(istate[320], 1);
+    EXPECT_EQ(istate[IS_GD_EDIT_320], 1);
     EXPECT_EQ(choix(317), "T1,T2");
     EXPECT_STREQ(sstate[108], "T1");
     EXPECT_EQ(choix(318), "a,b");
@@ -249,7 +249,7 @@ TEST_F(EditingState, VersionedTechnicalBases)
     EXPECT_EQ(specs(), "-1/12/b | -1/21/d");
     // Back to version 1: its own key chosen again.
     change(2, 320, 1);
-    EXPECT_EQ(istate[318], 2);
+    EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], 2);
     // The second base exists only in version 1: version 2 has no such base and no field.
     change(2, 317, 2);
     EXPECT_EQ(specs(), "-1/13/ | -1/22/");
@@ -270,7 +270,7 @@ TEST_F(EditingState, KeyedEntryListWithTheEmptyTechnicalModule)
     // The technical module builds nothing (580): a selected keyed entry list gives no base, and
     // the field state is cleared, never a field of a base that is not there.
     gd_prepare_panel_vocab(12);
-    EXPECT_EQ(istate[319], 12);
+    EXPECT_EQ(istate[IS_GD_EDIT_319], 12);
     EXPECT_EQ(gd_liste_deja_init, 1);
     EXPECT_EQ(choix(317), "None");
     EXPECT_EQ(lcc, nullptr);
@@ -284,7 +284,7 @@ TEST_F(EditingState, KeyedEntryListWithTheEmptyTechnicalModule)
     EXPECT_STREQ(sstate[108], "");
     EXPECT_STREQ(sstate[23], "");
     EXPECT_EQ(choix(318), "None");
-    EXPECT_EQ(istate[318], 1);
+    EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], 1);
     // Nothing selected: the same.
     listate[LVOCAB] = 0;
     snprintf(sstate[108], LONG_SSTATE, "stale");
@@ -304,7 +304,7 @@ TEST_F(EditingState, PanelActivityInItsOrder)
     int inter = 0;
     char t[LONG_SSTATE] = "";
     EXPECT_EQ(maj_state_gdao(2, 321, 4, 0.0, t, 0, &inter), 1);
-    EXPECT_EQ(istate[321], 4);
+    EXPECT_EQ(istate[IS_GD_ATT_321], 4);
     activites.clear();
     change_activite_panel_vocab(0);
     const std::vector<std::tuple<int, int, int>> attendu = {{3, 332, 0}, {3, 317, 0}, {3, 318, 0}, {2, 522, 0},

@@ -45,13 +45,13 @@ protected:
             return;
         for (int k = -7; k <= 17; k++)
             ordfen[k] = k;
-        istate[5] = 0;
-        istate[38] = 1;  // closing a window redraws nothing beneath
-        bstate[44] = 1;
+        istate[IS_NB_FENETRES] = 0;
+        istate[IS_MODE_FENETRE_UNIQUE] = 1;  // closing a window redraws nothing beneath
+        bstate[BS_GD_OUVERTURE_FENETRE] = 1;
         base_ = open_fenetre(100, 900, 150, 750);
         ASSERT_GT(base_, 0);
-        istate[197] = base_;
-        istate[5] = 1;
+        istate[IS_FENETRE_FEUILLE] = base_;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = base_;
         pixel_units(base_);
         affecte_maxi_bdd_annexes(6, 120, 1, 10, 1);
@@ -62,7 +62,7 @@ protected:
     void TearDown() override
     {
         gd_libere_bdd();
-        istate[197] = -1;
+        istate[IS_FENETRE_FEUILLE] = -1;
         gdtest::ferme_bases();
         Graphics::TearDown();
     }
@@ -96,7 +96,7 @@ TEST_F(SheetWindows, ViewWindowsOpenWhereTheirFramesLie)
     gd_trouve_nofen_fgx_gdao(s2, &w2);
     ASSERT_GT(w1, 0);
     ASSERT_GT(w2, 0);
-    EXPECT_EQ(istate[5], 3);
+    EXPECT_EQ(istate[IS_NB_FENETRES], 3);
     EXPECT_EQ(ordfen[1], w2) << "the last window opened is in front";
     EXPECT_EQ(ordfen[2], w1);
     EXPECT_EQ(ordfen[3], base_);
@@ -128,7 +128,7 @@ TEST_F(SheetWindows, ViewWindowsOpenWhereTheirFramesLie)
     gd_lit_indfen_fgx_gdao(e1, &s1);
     EXPECT_EQ(s1, -1);
     EXPECT_FALSE(gd_is_fenetre_presente(w1));
-    EXPECT_EQ(istate[5], 1);
+    EXPECT_EQ(istate[IS_NB_FENETRES], 1);
     EXPECT_EQ(ordfen[1], base_);
 }
 
@@ -148,7 +148,7 @@ TEST_F(SheetWindows, FramesThatCannotBecomeWindows)
         }
     }
     double f[9] = {10, 10, 0, 60, 60, 0, 60, 10, 0}, r[9];
-    istate[5] = 16;
+    istate[IS_NB_FENETRES] = 16;
     EXPECT_EQ(gd_test_ouverture_fenetre(1, f, r), 2);
     // Sixteen windows open: the sheet's message, and no window.
     ASSERT_TRUE(ouvre_messages(zvtest::data_file("msg").string()));
@@ -158,20 +158,20 @@ TEST_F(SheetWindows, FramesThatCannotBecomeWindows)
     EXPECT_EQ(active, 0);
     EXPECT_EQ(no_fen, 0);
     EXPECT_GT(largeur, 0) << "the error window of message 9 of group 9";
-    istate[5] = 1;
+    istate[IS_NB_FENETRES] = 1;
     // With opening switched off no window comes and the element keeps no slot.
-    bstate[44] = 0;
+    bstate[BS_GD_OUVERTURE_FENETRE] = 0;
     const int e = fenetre(2, 20, 30, 320, 230);
     gd_init_tab_ind_fen();
     gd_cree_fen_graphique();
     int s = 0;
     gd_lit_indfen_fgx_gdao(e, &s);
     EXPECT_EQ(s, -1);
-    EXPECT_EQ(istate[5], 1);
+    EXPECT_EQ(istate[IS_NB_FENETRES], 1);
     double xa, xb, ya, yb, ech = 0;
     gd_lit_zoom_fenetre_gdao(0, &xa, &xb, &ya, &yb, &ech);
-    EXPECT_EQ(std::vector<double>({xa, xb, ya, yb, ech}), (std::vector<double>{rstate[5], rstate[6], rstate[7],
-                                                                                rstate[8], 1.0}));
+    EXPECT_EQ(std::vector<double>({xa, xb, ya, yb, ech}), (std::vector<double>{rstate[RS_ZONE_XMIN], rstate[RS_ZONE_XMAX], rstate[RS_ZONE_YMIN],
+                                                                                rstate[RS_ZONE_YMAX], 1.0}));
 }
 
 // The zoom of a view window is its extent, widened to its proportions, and memorised.
@@ -208,7 +208,7 @@ TEST_F(SheetWindows, PageZonesAppliedAndReadBack)
 {
     // Type 5: no window type spreads its attributes to the other pages.
     const int e1 = fenetre(5, 20, 30, 320, 230, 1), e2 = fenetre(5, 400, 300, 700, 550, 2);
-    rstate[192] = 297, rstate[193] = 420;
+    rstate[RS_HAUTEUR_PAPIER] = 297, rstate[RS_LARGEUR_PAPIER] = 420;
     // Millimetres in the sheet and in the blank database.
     for (int b : {3, 6})
         coef_bdd_uni_gen[b] = 1, tolc_bdd_uni_gen[b] = 0.0001;

@@ -48,12 +48,12 @@ inline void traceur_hpgl(const char* d)
     plot.pas = 25;
     plot.nbpen = 8;
     plot.orient = 1;  // portrait paper: the page is not turned
-    istate[260] = 8;
+    istate[IS_COULEURS_PERIPHERIQUE] = 8;
     snprintf(sstate[48], LONG_SSTATE, "%s", d);
     setenv("ZZCUR", "/tmp", 1);
-    istate[207] = 0;
-    istate[293] = 16;
-    bstate[284] = 1;
+    istate[IS_BA_PLT_207] = 0;
+    istate[IS_BA_PLT_293] = 16;
+    bstate[BS_SORTIE_TRACEUR] = 1;
 }
 
 class Document : public gxtest::Graphics {
@@ -72,14 +72,14 @@ protected:
         std::filesystem::copy_file(zvtest::data_file("RES_GDAO.DAT"), dir_.file("RES_GDAO.DAT"));
         for (int k = -7; k <= 17; k++)
             ordfen[k] = k;
-        istate[5] = 0;
-        istate[38] = 1;
-        istate[197] = -1;
-        istate[42] = 2;
-        istate[195] = 5;
-        rstate[192] = 297, rstate[193] = 210;
-        bstate[44] = 1;
-        bstate[548] = 0;
+        istate[IS_NB_FENETRES] = 0;
+        istate[IS_MODE_FENETRE_UNIQUE] = 1;
+        istate[IS_FENETRE_FEUILLE] = -1;
+        istate[IS_GD_DOCUMENT_42] = 2;
+        istate[IS_GD_GLOBALE_195] = 5;
+        rstate[RS_HAUTEUR_PAPIER] = 297, rstate[RS_LARGEUR_PAPIER] = 210;
+        bstate[BS_GD_OUVERTURE_FENETRE] = 1;
+        bstate[BS_GD_DOCUMENT_548] = 0;
         for (int b : {0, 3, 6})
             coef_bdd_uni_gen[b] = 1, tolc_bdd_uni_gen[b] = 0.0001;
         affecte_maxi_bdd_annexes(6, 120, 1, 10, 1);
@@ -96,7 +96,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(zvtest::data_file("msg").string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         message_ = true;
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
@@ -110,8 +110,8 @@ protected:
             memcpy(ckeys[67].ps, separateur_, sizeof separateur_);
         }
         gd_undef_fenetre_base_gdao(0);
-        istate[197] = -1;
-        for (int k = istate[5]; k >= 1; k--)
+        istate[IS_FENETRE_FEUILLE] = -1;
+        for (int k = istate[IS_NB_FENETRES]; k >= 1; k--)
             kill_fenetre(0, ordfen[k]);
         // The plane occupation that the panels' refresh took goes with this test's allocator.
         desalloue_typevue();
@@ -121,12 +121,12 @@ protected:
     // The base window laid in that screen rectangle (x left, x right, y bottom, y top).
     int ouvre_base(int xg, int xd, int yb, int yh, int typ_format = 1)
     {
-        bstate[546] = 1;
+        bstate[BS_MODE_FEUILLE] = 1;
         gd_format_papier_gdao(typ_format, 1, xg, xd, yb, yh);
         gd_init_liste_bdd();
         gd_init_liste_fen();
         settle();
-        const int b = istate[197];
+        const int b = istate[IS_FENETRE_FEUILLE];
         if (b > 0)
             bf[b] = 1;
         return b;
@@ -236,9 +236,9 @@ protected:
         Document::SetUp();
         if (HasFatalFailure())
             return;
-        bstate[485] = 1;  // elements in their own colours
-        bstate[56] = 1;   // the elements drawn on a redraw
-        istate[2] = 5;
+        bstate[BS_COULEURS_PROPRES] = 1;  // elements in their own colours
+        bstate[BS_TRACE_CONTENU] = 1;   // the elements drawn on a redraw
+        istate[IS_COULEUR] = 5;
         base_ = ouvre_base(100, 1100, 100, 600);
         ASSERT_GT(base_, 0);
         passerelle_bdd(0);

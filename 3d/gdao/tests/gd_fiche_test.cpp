@@ -76,9 +76,9 @@ protected:
         snprintf(sstate[12], LONG_SSTATE, "%s/", cartes_.c_str());
         snprintf(sstate[2], LONG_SSTATE, "%s/", pieces_.c_str());
         snprintf(sstate[10], LONG_SSTATE, "MOTOR.PCE");
-        istate[252] = 4;
-        istate[159] = base_;
-        bstate[329] = 0;
+        istate[IS_FI_ENT_252] = 4;
+        istate[IS_FENETRE_ACTIVE] = base_;
+        bstate[BS_GD_FICHE_329] = 0;
         passerelle_bdd(3);
         e1_ = fenetre(5, -90, 20, -10, 120, 1);
         e2_ = fenetre(5, 10, -120, 90, -20, 2);
@@ -165,7 +165,7 @@ TEST_F(RecordCard, StoredWithItsCompanionsAndReadBackWhole)
     EXPECT_EQ(fichiers(cartes_), (std::set<std::string>{"CARD.FIC", "CARD.SFIC", "CARD.1", "CARD.S1", "CARD.3",
                                                           "CARD.S3", "CARD.BMP"}));
     // The sheet stays as it was after its store.
-    EXPECT_EQ(istate[197], base_);
+    EXPECT_EQ(istate[IS_FENETRE_FEUILLE], base_);
     EXPECT_EQ(gd_nb_liste_bdd(), 3);
     // Histories go only in the written copies.
     EXPECT_EQ(contenu(1), p1);
@@ -195,22 +195,22 @@ TEST_F(RecordCard, StoredWithItsCompanionsAndReadBackWhole)
     ASSERT_EQ(gd_lire_fiche(sstate[12], nom, &err), 0);
     settle();
     EXPECT_EQ(err, 0);
-    EXPECT_GT(istate[197], 0);
+    EXPECT_GT(istate[IS_FENETRE_FEUILLE], 0);
     EXPECT_EQ(modele_sans_slots(), avant);
     EXPECT_EQ(contenu(1).first, p1.first);
     EXPECT_EQ(contenu(3).first, p3.first);
     GD_SBDDGDAO a, b;
     EXPECT_NE(gd_trouve_membre_liste_bdd(1, &a), gd_trouve_membre_liste_bdd(3, &b));
-    EXPECT_EQ(bstate[546], 1);
+    EXPECT_EQ(bstate[BS_MODE_FEUILLE], 1);
     screenshot("gd_fiche_relue");
 }
 
 TEST_F(RecordCard, LinkFlagStoresTheCardAlone)
 {
-    bstate[329] = 1;
+    bstate[BS_GD_FICHE_329] = 1;
     ASSERT_EQ(stocke("LINK.FIC"), 0);
     EXPECT_EQ(fichiers(cartes_), (std::set<std::string>{"LINK.FIC", "LINK.SFIC", "LINK.BMP"}));
-    EXPECT_EQ(istate[197], base_);
+    EXPECT_EQ(istate[IS_FENETRE_FEUILLE], base_);
     EXPECT_EQ(gd_nb_liste_bdd(), 3);
 }
 
@@ -278,7 +278,7 @@ TEST_F(RecordCard, CardThatCannotBeReadLeavesNoSheet)
         EXPECT_GT(l1, 0) << n;
         EXPECT_GT(l2, 0) << n;
         EXPECT_NE(err, 0) << n;
-        EXPECT_EQ(istate[197], -1) << n;
+        EXPECT_EQ(istate[IS_FENETRE_FEUILLE], -1) << n;
         EXPECT_FALSE(test_passerelle_bdd(3)) << n;
         EXPECT_EQ(gd_nb_liste_bdd(), 0) << n;
         for (int s = 6; s < NB_BDD; s++)

@@ -62,7 +62,7 @@ GLOBALE* sous(const GLOBALE* g, int c, int k) { return reinterpret_cast<GLOBALE*
 TEST_F(SheetGlobals, BlockLayoutFieldByField)
 {
     construit_feuille(1, 2, 3, 2, 1);
-    bstate[329] = 0x1ff;
+    bstate[BS_GD_FICHE_329] = 0x1ff;
     GLOBALE g{};
     ASSERT_EQ(gd_ecrit_gdao_globale(&g), 1);
     EXPECT_EQ(champs(&g), (std::vector<Champ>{{1, 1}, {1, 2}, {1, 1}, {1, 4}}));
@@ -146,9 +146,9 @@ TEST_F(SheetGlobals, WholeModelReadsBackEqual)
     GLOBALE g{};
     ASSERT_EQ(gd_ecrit_gdao_globale(&g), 1);
     vide_modele();
-    istate[40] = istate[195] = istate[196] = istate[215] = 0;
-    rstate[192] = rstate[193] = 0;
-    bstate[329] = 0;
+    istate[IS_GD_PAGES_40] = istate[IS_GD_GLOBALE_195] = istate[IS_GD_PAPIER_196] = istate[IS_GD_REMPLIR_215] = 0;
+    rstate[RS_HAUTEUR_PAPIER] = rstate[RS_LARGEUR_PAPIER] = 0;
+    bstate[BS_GD_FICHE_329] = 0;
     ASSERT_EQ(gd_lit_gdao_globale(&g), 1);
     EXPECT_EQ(modele_complet(), avant);
     desalloue_stucture_globale(&g);

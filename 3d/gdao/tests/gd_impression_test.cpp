@@ -28,7 +28,7 @@ protected:
     void traceur()
     {
         gdtest::traceur_hpgl(plots_.path().c_str());
-        istate[203] = 1, istate[204] = 1;
+        istate[IS_ECHELLE_NUMERATEUR] = 1, istate[IS_ECHELLE_DENOMINATEUR] = 1;
     }
     size_t traces() const
     {
@@ -93,14 +93,14 @@ TEST_F(SheetPreview, PreviewShowsThePageInTheSpecialWindow)
     ASSERT_FALSE(HasFatalFailure());
     traceur();
     for (int disposition : {2, 1}) {
-        istate[42] = disposition;
-        bstate[5] = 1, bstate[387] = 1;
+        istate[IS_GD_DOCUMENT_42] = disposition;
+        bstate[BS_VISUEXT] = 1, bstate[BS_GD_IMPRESSION_387] = 1;
         const std::string feuille = etat_feuille();
         EXPECT_EQ(appel_gdao(25052, 0), 0);
         ASSERT_TRUE(fenetre_speciale_existe());
-        EXPECT_EQ(istate[42], disposition);
-        EXPECT_EQ(bstate[5], 1);
-        EXPECT_EQ(bstate[387], 1);
+        EXPECT_EQ(istate[IS_GD_DOCUMENT_42], disposition);
+        EXPECT_EQ(bstate[BS_VISUEXT], 1);
+        EXPECT_EQ(bstate[BS_GD_IMPRESSION_387], 1);
         EXPECT_EQ(etat_feuille(), feuille) << "the window elements shown again";
         screenshot(disposition == 2 ? "gd_apercu" : "gd_apercu_disposition1");
         verifie_apercu();
@@ -118,7 +118,7 @@ TEST_F(SheetPreview, PreviewInLayoutOneAfterLayoutTwoShowsTheSamePage)
     std::vector<unsigned long> images[2];
     std::array<int, 4> places[2];
     for (int disposition : {2, 1}) {
-        istate[42] = disposition;
+        istate[IS_GD_DOCUMENT_42] = disposition;
         EXPECT_EQ(appel_gdao(25052, 0), 0);
         ASSERT_TRUE(fenetre_speciale_existe());
         images[disposition - 1] = verifie_apercu();
@@ -189,7 +189,7 @@ TEST_F(SheetPreview, DocumentPrintedPageAfterPageEndsOnTheCurrentPage)
     gd_change_page(2);
     EXPECT_EQ(appel_gdao(25190, 0), 0);
     EXPECT_EQ(traces(), 3u);
-    EXPECT_EQ(istate[40], 2);
+    EXPECT_EQ(istate[IS_GD_PAGES_40], 2);
 }
 
 // Preview then print with a device that cannot be opened: message 197, no plot, and the display
@@ -198,16 +198,16 @@ TEST_F(SheetPreview, PreviewAndPrintOnADeviceThatCannotBeOpened)
 {
     ASSERT_TRUE(ouvre_messages(zvtest::data_file("msg").string()));
     traceur();
-    bstate[284] = 0;
+    bstate[BS_SORTIE_TRACEUR] = 0;
     device_output = 0;
-    bstate[5] = 1, bstate[387] = 1;
+    bstate[BS_VISUEXT] = 1, bstate[BS_GD_IMPRESSION_387] = 1;
     const std::string avant = etat();
     int largeur = 0;
     joue_avec([&] { EXPECT_EQ(appel_gdao(25192, 0), 0); }, [&] { largeur = ferme_fenetre_erreur(); });
     EXPECT_GT(largeur, 0) << "the error window of message 197";
     EXPECT_TRUE(fenetre_speciale_existe()) << "the preview was made";
-    EXPECT_EQ(bstate[5], 1);
-    EXPECT_EQ(bstate[387], 1);
+    EXPECT_EQ(bstate[BS_VISUEXT], 1);
+    EXPECT_EQ(bstate[BS_GD_IMPRESSION_387], 1);
     EXPECT_EQ(etat(), avant);
     EXPECT_EQ(traces(), 0u);
 }
@@ -216,7 +216,7 @@ TEST_F(SheetPreview, PreviewAndPrintOnADeviceThatCannotBeOpened)
 TEST_F(SheetPreview, NothingWithoutABaseWindow)
 {
     gd_undef_fenetre_base_gdao(0);
-    ASSERT_EQ(istate[197], -1);
+    ASSERT_EQ(istate[IS_FENETRE_FEUILLE], -1);
     for (int code : {25052, 25192, 25190})
         EXPECT_EQ(appel_gdao(code, 0), 0) << code;
     EXPECT_FALSE(fenetre_speciale_existe());

@@ -107,9 +107,9 @@ protected:
         Document::SetUp();
         if (HasFatalFailure())
             return;
-        bstate[485] = 1;  // elements in their own colours
-        bstate[56] = 1;   // the elements drawn on a redraw
-        istate[2] = 5;    // the border's colour, not the background's
+        bstate[BS_COULEURS_PROPRES] = 1;  // elements in their own colours
+        bstate[BS_TRACE_CONTENU] = 1;   // the elements drawn on a redraw
+        istate[IS_COULEUR] = 5;    // the border's colour, not the background's
         base_ = ouvre_base(100, 1100, 100, 600);
         ASSERT_GT(base_, 0);
         // The piece: two crossing segments in plane 1.
@@ -182,13 +182,13 @@ protected:
 TEST_F(SheetPages, PagesAddedChangedAndCompactedKeepTheirZones)
 {
     EXPECT_EQ(gd_cherche_derniere_page(), 1);
-    EXPECT_EQ(istate[40], 1);
+    EXPECT_EQ(istate[IS_GD_PAGES_40], 1);
     const struct {
         int code, page, pages;
     } pas[] = {{25127, 2, 2}, {25126, 1, 2}, {25126, 1, 2}, {25125, 2, 2}, {25127, 3, 3}, {25124, 1, 3}};
     for (const auto& p : pas) {
         EXPECT_EQ(appel_gdao(p.code, 0), 0) << p.code;
-        EXPECT_EQ(istate[40], p.page) << p.code;
+        EXPECT_EQ(istate[IS_GD_PAGES_40], p.page) << p.code;
         EXPECT_EQ(gd_cherche_derniere_page(), p.pages) << p.code;
     }
     // Page 1 still shows the piece at its own extents; the new pages the blank database.
@@ -204,8 +204,8 @@ TEST_F(SheetPages, PagesAddedChangedAndCompactedKeepTheirZones)
     // Blank trailing pages dropped: one page left, page 1 still showing the piece.
     EXPECT_EQ(appel_gdao(25128, 0), 0);
     EXPECT_EQ(gd_cherche_derniere_page(), 1);
-    EXPECT_EQ(istate[40], 1);
-    EXPECT_EQ(bstate[498], 1);
+    EXPECT_EQ(istate[IS_GD_PAGES_40], 1);
+    EXPECT_EQ(bstate[BS_PIECE_MODIFIEE], 1);
     gd_trouve_bdd2(5, 1, 2, 0, 0, &ind);
     EXPECT_EQ(ind, piece_);
     EXPECT_NEAR(get_xut_max(w_[0]), 100, 1e-6);
@@ -263,7 +263,7 @@ TEST_F(SheetPages, RedrawShowsEachWindowsDatabaseAtItsExtent)
 TEST_F(SheetPages, PrintedPageHoldsEachWindowInsideItsFrame)
 {
     traceur();
-    istate[203] = 1, istate[204] = 1;
+    istate[IS_ECHELLE_NUMERATEUR] = 1, istate[IS_ECHELLE_DENOMINATEUR] = 1;
     ASSERT_EQ(gd_imprim_page(), 0);
     const std::string plan = dernier_trace();
     ASSERT_FALSE(plan.empty());
@@ -307,7 +307,7 @@ TEST_F(SheetPages, PrintedPageHoldsEachWindowInsideItsFrame)
     const std::vector<Trait> t1 = traits_hpgl(plan);
     EXPECT_EQ(segments(t1, 1), (std::array<int, 2>{2, 2}));
     // Scale 1 / 2: every stroke of the segments halves about the paper's centre.
-    istate[204] = 2;
+    istate[IS_ECHELLE_DENOMINATEUR] = 2;
     ASSERT_EQ(gd_imprim_page(), 0);
     const std::vector<Trait> t2 = traits_hpgl(dernier_trace());
     ASSERT_EQ(t2.size(), t1.size());
@@ -322,7 +322,7 @@ TEST_F(SheetPages, PrintedPageHoldsEachWindowInsideItsFrame)
     }
     // The same plot rendered to PostScript by hp2xx: it strokes the pen-down moves and fits their
     // extent.
-    istate[204] = 1;
+    istate[IS_ECHELLE_DENOMINATEUR] = 1;
     ASSERT_EQ(gd_imprim_page(), 0);
     const fs::path hp = plots_.file("page.hp"), eps = plots_.file("page.eps");
     {
@@ -401,15 +401,15 @@ TEST_F(SheetPages, DeviceThatCannotBeOpenedChangesNothing)
 {
     ASSERT_TRUE(ouvre_messages(zvtest::data_file("msg").string()));
     traceur();
-    bstate[284] = 0;
+    bstate[BS_SORTIE_TRACEUR] = 0;
     device_output = 0;
-    bstate[5] = 1, bstate[387] = 1;
+    bstate[BS_VISUEXT] = 1, bstate[BS_GD_IMPRESSION_387] = 1;
     gd_montre_petite_fenetre(0, 0);
     auto etat = [&] {
         GD_ATT_FEN_GDAO a;
         gd_init_att_fen(&a);
         gd_fen_copie_att_fgx(base_, &a);
-        std::vector<double> v = {double(bstate[5]), double(bstate[387]), double(get_xfen_g(base_)),
+        std::vector<double> v = {double(bstate[BS_VISUEXT]), double(bstate[BS_GD_IMPRESSION_387]), double(get_xfen_g(base_)),
                                  double(get_xfen_d(base_)), double(get_yfen_b(base_)), double(get_yfen_h(base_)),
                                  get_xut_min(base_), get_xut_max(base_), get_yut_min(base_), get_yut_max(base_),
                                  double(a.nc), double(a.np), double(a.tp), a.cf0, a.cf1, double(a.gl), double(a.ax)};

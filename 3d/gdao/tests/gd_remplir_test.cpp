@@ -30,7 +30,7 @@ protected:
         Feuille::SetUp();
         if (HasFatalFailure())
             return;
-        istate[197] = -1;
+        istate[IS_FENETRE_FEUILLE] = -1;
         rep_ = dir_.path().string();
         gd_set_controle_unicite_bdd();
     }
@@ -296,7 +296,7 @@ class VocabularyPanel : public gdtest::Document {};
 
 TEST_F(VocabularyPanel, ItemsAndTheirHandler)
 {
-    istate[0] = 3, istate[2] = 6;
+    istate[IS_TRAIT] = 3, istate[IS_COULEUR] = 6;
     snprintf(sstate[2], LONG_SSTATE, "/pieces/");
     snprintf(sstate[5], LONG_SSTATE, "/res/");
     const std::string s2 = sstate[2], s5 = sstate[5];
@@ -358,11 +358,11 @@ TEST_F(VocabularyPanel, ItemsAndTheirHandler)
     for (int key : {2, 1}) {
         int x = 0;
         gd_maj_panel_vocab(1, key, &x, nullptr, nullptr);
-        EXPECT_EQ(bstate[0], key == 1 ? 1 : 0);
+        EXPECT_EQ(bstate[BS_VALIDATION_FENETRE_ITEM], key == 1 ? 1 : 0);
     }
     ASSERT_EQ(gd_detruit_panel_vocab(), 0);
-    EXPECT_EQ(istate[0], 3);
-    EXPECT_EQ(istate[2], 6);
+    EXPECT_EQ(istate[IS_TRAIT], 3);
+    EXPECT_EQ(istate[IS_COULEUR], 6);
     EXPECT_EQ(sstate[2], s2);
     EXPECT_EQ(sstate[5], s5);
 }

@@ -34,12 +34,12 @@ protected:
             return;
         base_ = ouvre_base(100, 1100, 100, 600);
         ASSERT_GT(base_, 0);
-        bstate[15] = 0, bstate[1] = 0;
-        istate[35] = 1;
+        bstate[BS_ATTACHE] = 0, bstate[BS_GRILLE] = 0;
+        istate[IS_PLAN_ACTIF] = 1;
         np[base_] = 1;
         put_rap_search(3 * get_xutsys(base_));
         delai_script_ = std::chrono::milliseconds(300);
-        istate[95] = 2;
+        istate[IS_GE_MAN_95] = 2;
         // Zones 0 to 5, one window each, 20 units high, stacked from y 100 down.
         for (int z = 0; z <= 5; z++)
             fen_[z] = fenetre(1, -80, 100 - 25 * z, 20, 120 - 25 * z, z);
@@ -86,8 +86,8 @@ TEST_F(ZoneRepetition, TwoZonesRepeatedTwiceDownwards)
     passerelle_bdd(3);
     e_color(5, fen_[2]);
     e_color(6, fen_[3]);
-    bstate[315] = 1;
-    istate[0] = 9;
+    bstate[BS_GD_REPET_315] = 1;
+    istate[IS_TRAIT] = 9;
     selectionne({fen_[2], fen_[3]});
     const int avant = dernier_elt();
     std::array<int, 2> pa, pb;
@@ -99,7 +99,7 @@ TEST_F(ZoneRepetition, TwoZonesRepeatedTwiceDownwards)
         clique(pb[0], pb[1]);
     });
     EXPECT_EQ(r, 0);
-    EXPECT_EQ(bstate[315], 1) << "put back";
+    EXPECT_EQ(bstate[BS_GD_REPET_315], 1) << "put back";
     passerelle_bdd(3);
     ASSERT_EQ(dernier_elt(), avant + 4);
     struct Copie {
@@ -121,7 +121,7 @@ TEST_F(ZoneRepetition, TwoZonesRepeatedTwiceDownwards)
     for (int z = 0; z <= 5; z++)
         EXPECT_EQ(zone(fen_[z]), z);
     EXPECT_FALSE(l_manip(fen_[2]) || l_manip(fen_[3])) << "selection cleared";
-    bstate[315] = 0;
+    bstate[BS_GD_REPET_315] = 0;
 }
 
 // Nothing selected: 500 for the selection command, nothing changed; a cancel keeps the marks.
@@ -174,7 +174,7 @@ TEST_F(ZoneRepetition, FailuresLeaveTheSheetAsItWas)
         const int dernier = dernier_elt();
         const std::string avant = etat_feuille();
         selectionne({fen_[2], fen_[3]});
-        istate[95] = c.nb;
+        istate[IS_GE_MAN_95] = c.nb;
         std::array<int, 2> pa, pb;
         vecteur({50, 50}, {50, 40}, pa, pb);
         int largeur = 0;

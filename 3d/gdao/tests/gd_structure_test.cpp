@@ -30,7 +30,7 @@ protected:
     {
         Feuille::SetUp();
         affecte_maxi_bdd_annexes(6, 120, 1, 10, 1);
-        istate[197] = -1;
+        istate[IS_FENETRE_FEUILLE] = -1;
     }
     void TearDown() override
     {
@@ -138,11 +138,11 @@ TEST_F(SheetStructure, WindowOfAGraphicWindow)
     gd_ecrit_indfen_fgx_gdao(a, -1);
     EXPECT_EQ(gd_cherche_fen_bdd(9), -1) << "the walk stops at a closed window";
     passerelle_bdd(0);
-    const double r9 = rstate[9];
+    const double r9 = rstate[RS_COEF_UNITE];
     bd[2] = 3;
     gd_get_rstate9(2);
     EXPECT_EQ(indice_passerelle_bdd(), 0);
-    EXPECT_EQ(rstate[9], r9);
+    EXPECT_EQ(rstate[RS_COEF_UNITE], r9);
 }
 
 TEST_F(SheetStructure, FillingPathsAndSharedWindows)
@@ -277,7 +277,7 @@ TEST_F(SheetStructure, ScaleArithmeticAgainstItsInverse)
     std::mt19937 alea(1302);
     std::uniform_int_distribution<int> pixels(20, 900);
     std::uniform_real_distribution<double> u(-500, 500), l(1, 800);
-    istate[197] = 1;
+    istate[IS_FENETRE_FEUILLE] = 1;
     bd[1] = bd[2] = 3;
     for (int essai = 0; essai < 500; essai++) {
         for (int w : {1, 2}) {
@@ -286,15 +286,15 @@ TEST_F(SheetStructure, ScaleArithmeticAgainstItsInverse)
             put_xfen_d(w, pixels(alea));
             put_yfen_h(w, pixels(alea));
         }
-        rstate[192] = l(alea);
-        rstate[193] = l(alea);
+        rstate[RS_HAUTEUR_PAPIER] = l(alea);
+        rstate[RS_LARGEUR_PAPIER] = l(alea);
         const double x1 = u(alea), y1 = u(alea), x2 = x1 + l(alea), y2 = y1 + l(alea);
         put_xut_min(2, x1), put_xut_max(2, x2), put_yut_min(2, y1), put_yut_max(2, y2);
         const double a = u(alea), b = a + l(alea), c = u(alea), d = c + l(alea);
         double e = -1;
         ASSERT_EQ(minmax2echelle(2, a, b, c, d, &e), 1);
         const bool vertical = get_yfen_h(2) > get_xfen_d(2);
-        const double P = vertical ? rstate[192] : rstate[193];
+        const double P = vertical ? rstate[RS_HAUTEUR_PAPIER] : rstate[RS_LARGEUR_PAPIER];
         const double dB = vertical ? get_yfen_h(1) : get_xfen_d(1), dF = vertical ? get_yfen_h(2) : get_xfen_d(2);
         // Paper length of the window over the user length shown.
         EXPECT_NEAR(e, P * dF / dB / (vertical ? d - c : b - a), 1e-9 * e);

@@ -44,7 +44,7 @@ inline void ouvre_bases(const zvtest::TempDir& dir, int elements = 300)
     affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
     snprintf(sstate[1], LONG_SSTATE, "%s", dir.path().c_str());
     snprintf(sstate[5], LONG_SSTATE, "%s", dir.path().c_str());
-    rstate[9] = 1;
+    rstate[RS_COEF_UNITE] = 1;
     char t[256];
     init_msg_std();
     const std::string msg = zvtest::data_file("msg").string();

@@ -58,8 +58,8 @@ TEST_F(ViewCommands, ScaleValidatedInItsPanelSetsTheWindowsExtent)
                            clique_milieu(w);
                            // The panel's numerator as its field hands it to the state, doubled.
                            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                           propose[0] = istate[268], propose[1] = istate[269];
-                           istate[268] = 2 * propose[0];
+                           propose[0] = istate[IS_ECHELLE_FEUILLE_NUM], propose[1] = istate[IS_ECHELLE_FEUILLE_DEN];
+                           istate[IS_ECHELLE_FEUILLE_NUM] = 2 * propose[0];
                            vers_bouton(ok[0]);
                            clic();
                        });
@@ -104,7 +104,7 @@ TEST_F(ViewCommands, ScaleRefusesAnImageWindowAndChangesNothing)
 // first's screen row and keeps its column, vertically its column and keeps its row.
 TEST_F(ViewCommands, AlignmentBringsTheSecondPointOntoTheFirstsRowOrColumn)
 {
-    bstate[15] = 1;
+    bstate[BS_ATTACHE] = 1;
     const struct {
         int code;
         bool horizontal;
@@ -140,7 +140,7 @@ TEST_F(ViewCommands, PanelAlignmentRunsTheChosenCommand)
 {
     const int attendu[][2] = {{1, 25163}, {2, 25164}, {0, 0}};
     for (const auto& a : attendu) {
-        istate[331] = a[0];
+        istate[IS_GD_VUES_331] = a[0];
         EXPECT_EQ(appel_gdao(25165, 0), a[1]) << a[0];
     }
 }
@@ -148,7 +148,7 @@ TEST_F(ViewCommands, PanelAlignmentRunsTheChosenCommand)
 // Escape at the first point, or at the second after a pick in the base window, changes nothing.
 TEST_F(ViewCommands, CancelledAlignmentChangesNothing)
 {
-    bstate[15] = 1;
+    bstate[BS_ATTACHE] = 1;
     const std::string avant = etat();
     int r = joue([&] { return appel_gdao(25163, 0); }, [&] { touche(XK_Escape); });
     EXPECT_EQ(r, 0);

@@ -36,7 +36,7 @@ struct Profil {
             fprintf(stderr, "no window\n");
             return;
         }
-        bstate[141] = 1;
+        bstate[BS_SANS_PAUSE] = 1;
         ferme_bdd_dra();
         desalloue_glo_elt();
         MAXELT_gen = 4 * NB_SEG + 64;
@@ -44,9 +44,9 @@ struct Profil {
         for (int n = 0; n < 4; n++) aj_bdd_elt();
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
         if (ouvre_bdd_dra() != 0) return;
-        istate[80] = 1, istate[26] = 1, istate[35] = 0;
-        bstate[11] = bstate[72] = bstate[73] = bstate[536] = 0;
-        rstate[47] = rstate[60] = 200, rstate[48] = rstate[139] = 2500;
+        istate[IS_CHOIX_224_226] = 1, istate[IS_ENTREE_SPLINE] = 1, istate[IS_PLAN_ACTIF] = 0;
+        bstate[BS_SUITE] = bstate[BS_GE_BLO_72] = bstate[BS_GE_REP_73] = bstate[BS_GE_BLO_536] = 0;
+        rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 200, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 2500;
         for (int i : {2, 45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
         for (int i = 0; i <= NB_SEG; i++) points.insert(points.end(), {3000.0 * i, i % 2 ? 1500.0 : 0.0, 0});
         const int L = MAXELT_gen;

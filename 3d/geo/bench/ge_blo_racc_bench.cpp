@@ -49,7 +49,7 @@ struct Joints {
     Joints()
     {
         if (!gxbench::fenetre().ok) return;
-        bstate[141] = 1;
+        bstate[BS_SANS_PAUSE] = 1;
         ferme_bdd_dra();
         desalloue_glo_elt();
         MAXELT_gen = 4 * NB_L + 4 * NB_T + 4 * NB_CASSE + 64;
@@ -60,22 +60,22 @@ struct Joints {
         // The piece open as the program has it, its elements keeping their histories: the
         // joins and breaks copy blocks in it.
         test_bdd_ouverte[indpiece_bdd] = 1;
-        bstate[547] = 1;
+        bstate[BS_MODE_PARAMETRIQUE] = 1;
         for (int i : {0, 2, 35, 56, 67, 74}) istate[i] = 0;
-        istate[26] = 0, istate[80] = 2;
-        bstate[11] = bstate[72] = bstate[536] = 0;
-        rstate[2] = 0, rstate[47] = rstate[60] = W, rstate[48] = rstate[139] = H;
+        istate[IS_ENTREE_SPLINE] = 0, istate[IS_CHOIX_224_226] = 2;
+        bstate[BS_SUITE] = bstate[BS_GE_BLO_72] = bstate[BS_GE_BLO_536] = 0;
+        rstate[RS_ALTITUDE] = 0, rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = W, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = H;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
         premier = dernier_elt() + 1;
         std::vector<int> coins_l;
         for (int i = 0; i < NB_L; i++) {
             const double X = (i % 25) * 20000.0, Y = (i / 25) * 20000.0;
             std::vector<double> p = {X, Y, 0, X + LA, Y, 0, X + LA, Y + LB, 0};
-            bstate[73] = 1;
+            bstate[BS_GE_REP_73] = 1;
             if (const int r = creation_bloc_chaine(701, 3, p.data())) { fprintf(stderr, "corner %d: %d\n", i, r); return; }
             coins_l.push_back(dernier_elt() - 1);
         }
-        bstate[73] = 0;
+        bstate[BS_GE_REP_73] = 0;
         // The corner is a mitre of the left turn: on the first wall's end and the second wall's
         // start the corner on the inner side (face 1) and the one on the outer side (face 0) move
         // half the width along the wall, the inner ones towards the wall's middle.

@@ -36,7 +36,7 @@ struct Murs {
             fprintf(stderr, "no window\n");
             return;
         }
-        bstate[141] = 1;
+        bstate[BS_SANS_PAUSE] = 1;
         ferme_bdd_dra();
         desalloue_glo_elt();
         MAXELT_gen = NB_BLOCS + NB_OUV + 64;

@@ -46,7 +46,7 @@ struct Piece {
         if (!gxbench::table_elements(3 * NB))
             return;
         snprintf(sstate[33], LONG_SSTATE, "%s", rep);
-        rstate[9] = rstate[10] = 1;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         for (int i = 0; i < NB; i++) {
             const double x = (i % 100) * 100.0, y = (i / 100) * 50.0;
             const double pa[3] = {x, y, 0}, pb[3] = {x + 10 + i % 37, y + i % 11, 0};

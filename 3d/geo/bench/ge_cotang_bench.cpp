@@ -36,12 +36,12 @@ struct Cas {
 // arrows drawn, no text offset; diameters.
 void reglages()
 {
-    rstate[9] = rstate[10] = 1;
-    rstate[11] = 2, rstate[12] = 1, rstate[15] = 0, rstate[33] = 3;
-    istate[18] = 3, istate[72] = 1;
-    istate[92] = 2, istate[93] = istate[94] = 1;
-    bstate[61] = bstate[62] = bstate[63] = 1;
-    bstate[11] = bstate[55] = bstate[67] = 0;
+    rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
+    rstate[RS_HAUTEUR_TEXTE_COTE] = 2, rstate[RS_RAPPORT_TEXTE_COTE] = 1, rstate[RS_GE_COT_15] = 0, rstate[RS_BA_COT_33] = 3;
+    istate[IS_BA_COT_18] = 3, istate[IS_BA_COT_72] = 1;
+    istate[IS_BA_COT_92] = 2, istate[IS_BA_COT_93] = istate[IS_BA_COT_94] = 1;
+    bstate[BS_BA_COT_61] = bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = 1;
+    bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = bstate[BS_GE_COT_67] = 0;
 }
 
 struct Piece {

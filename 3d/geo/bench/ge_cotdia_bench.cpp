@@ -71,7 +71,7 @@ struct Piece {
         }
         for (int n = 0; n < 4; n++) aj_bdd_elt();
         affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
-        rstate[9] = rstate[10] = 1;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         for (int i = 0; i < NB; i++) {
             const double x = (i % 100) * 100.0, y = (i / 100) * 100.0;
             Cote k{i % 2 ? 22 : 21, 0, 0, 0, 0, {0, 0}, 0, 0, 0};

@@ -67,11 +67,11 @@ struct Piece {
         for (int n = 0; n < 12; n++) aj_bdd_elt();
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
         test_bdd_ouverte[indpiece_bdd] = 1;
-        rstate[9] = 1;
-        rstate[176] = 1000, rstate[179] = 40, rstate[180] = 30, rstate[181] = 20, rstate[182] = 40;
-        rstate[183] = 300, rstate[184] = 900, rstate[185] = 7000, rstate[186] = 175, rstate[187] = 260;
-        rstate[2] = 0;
-        istate[194] = 40, istate[35] = 0, istate[2] = 5, istate[67] = 3, istate[0] = 0, istate[56] = 0;
+        rstate[RS_COEF_UNITE] = 1;
+        rstate[RS_ESC_LONGM] = 1000, rstate[RS_ESC_EPAISSEURM] = 40, rstate[RS_ESC_NEZM] = 30, rstate[RS_ESC_EPAISSEURCM] = 20, rstate[RS_ESC_EPAISSEURLIMON] = 40;
+        rstate[RS_ESC_HAUTEURLIMON] = 300, rstate[RS_ESC_HAUTEURMAINC] = 900, rstate[RS_ESC_HAUTSOLSOL] = 7000, rstate[RS_ESC_HAUTM] = 175, rstate[RS_ESC_LARGM] = 260;
+        rstate[RS_ALTITUDE] = 0;
+        istate[IS_ESC_NBMARCHES_COMPO] = 40, istate[IS_PLAN_ACTIF] = 0, istate[IS_COULEUR] = 5, istate[IS_COUCHE] = 3, istate[IS_TRAIT] = 0, istate[IS_GROUPE] = 0;
         for (int b : {281, 297, 294, 295, 296, 289, 290, 291, 292, 293}) bstate[b] = 1;
         for (int b : {499, 500, 185, 302}) bstate[b] = 0;
         for (int c : {0, 1, 0, 2, 0}) esc_remplit_tab_elem(c, 0);
@@ -88,10 +88,10 @@ struct Piece {
         // stringers on both sides, no handrail.
         desalloue_escaliers();
         esc_remplit_tab_elem(15, 0);
-        bstate[279] = bstate[286] = bstate[287] = bstate[303] = 1;
-        bstate[292] = bstate[293] = 0;
-        rstate[177] = 2600, rstate[178] = 1000, rstate[188] = 3, rstate[185] = 36 * 175.0;
-        istate[240] = 36;
+        bstate[BS_GE_ESC_279] = bstate[BS_ESC_DIAMEXT] = bstate[BS_ESC_NBTOUR] = bstate[BS_ESC_NBM_SPIRHELIC] = 1;
+        bstate[BS_ESC_MAINC_BIT1] = bstate[BS_ESC_MAINC_BIT0] = 0;
+        rstate[RS_ESC_DIAMETREEXT] = 2600, rstate[RS_ESC_DIAMETREINT] = 1000, rstate[RS_ESC_NBTOURS] = 3, rstate[RS_ESC_HAUTSOLSOL] = 36 * 175.0;
+        istate[IS_ESC_NBMARCHES_SPIRHELIC] = 36;
         tri1.pt[0] = 1300;
         if (ecrit_escalier_depuis_state(1, nullptr, nullptr, 0, &helice.n) || exec_escalier_geom_new(752, helice.n))
             return;

@@ -40,7 +40,7 @@ constexpr int NB = 100000;
 // 3D search on, a pick aperture of 3 pixels.
 void vue_du_plan(int w)
 {
-    istate[5] = 1;
+    istate[IS_NB_FENETRES] = 1;
     ordfen[1] = w;
     indfen[w] = 0;
     bd[w] = indice_passerelle_bdd();
@@ -56,10 +56,10 @@ void vue_du_plan(int w)
     for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
         bstate[d] = 1;
     memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
-    bstate[308] = 0;
-    bstate[485] = 1;
-    bstate[39] = 1;
-    istate[1] = 0;
+    bstate[BS_FILTRE_FENETRES] = 0;
+    bstate[BS_COULEURS_PROPRES] = 1;
+    bstate[BS_OUI_3D] = 1;
+    istate[IS_MODE_TRACE] = 0;
     put_rap_search(3);
 }
 

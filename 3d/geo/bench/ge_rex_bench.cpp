@@ -44,7 +44,7 @@ struct Chaine {
             fprintf(stderr, "no start-up\n");
             return;
         }
-        bstate[141] = 1;
+        bstate[BS_SANS_PAUSE] = 1;
         if (MAXELT_gen - dernier_elt() < NB + 8) {
             fprintf(stderr, "no room for the chain\n");
             return;

@@ -45,7 +45,7 @@ struct Piece {
         if (!gxbench::table_elements(2 * NB))
             return;
         snprintf(sstate[33], LONG_SSTATE, "%s", rep);
-        rstate[9] = rstate[10] = 1;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         for (int i = 0; i < NB / 4; i++) {
             const double x = 20 + (i % 160) * 6.0, y = 20 + (i / 160) * 6.0;
             const double arc[9] = {x + 4, y, 0, x, y + 4, 0, x, y, 0};
@@ -61,18 +61,18 @@ struct Piece {
         traite_bdd_dra(0, dernier_elt());
         const int w = f.n;
         for (int k = -7; k <= 17; k++) ordfen[k] = k;
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = w;
-        istate[159] = w;
-        istate[38] = 0;
-        istate[9] = 0;
+        istate[IS_FENETRE_ACTIVE] = w;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
+        istate[IS_GENRE_GRILLE] = 0;
         indfen[w] = 0;
         bd[w] = indice_passerelle_bdd();
         np[w] = bp[w] = bc[w] = bn[w] = bt[w] = 0;
         bf[w] = gl[w] = gi[w] = di[w] = 1;
         gxbench::montre_tout(w);
-        bstate[56] = 1;
-        bstate[18] = bstate[25] = bstate[54] = 0;
+        bstate[BS_TRACE_CONTENU] = 1;
+        bstate[BS_AXES_VISIBLES] = bstate[BS_AXES_ORIGINE_PLANS] = bstate[BS_POLES] = 0;
         select_fenetre(w);
         ok = true;
     }

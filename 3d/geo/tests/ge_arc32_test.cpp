@@ -122,8 +122,8 @@ TEST_F(Arc3Dialogue, Constructions)
             cs.verifie(coords(e), quoi);
             EXPECT_EQ(nofo_dmoins, 150) << quoi;
             EXPECT_EQ(noel_dmoins, e) << quoi;
-            EXPECT_EQ(istate[11], e) << quoi;
-            EXPECT_EQ(istate[79], 2) << quoi;
+            EXPECT_EQ(istate[IS_ELEMENT_SUITE], e) << quoi;
+            EXPECT_EQ(istate[IS_MODIF_SUITE], 2) << quoi;
             EXPECT_EQ(pick_no(), picks().size()) << quoi;
             // What the dialogue saw is what re-execution gives.
             const auto f = coords(e);
@@ -167,9 +167,9 @@ TEST_F(Arc3Dialogue, NoSolutionStartsAgain)
 TEST_F(Arc3Dialogue, ContinuedDrawingAndFullCircle)
 {
     const int s = segment(-10, -10, 0, -10, 0, 0);
-    bstate[11] = 1;
-    istate[11] = s;
-    istate[79] = 2;
+    bstate[BS_SUITE] = 1;
+    istate[IS_ELEMENT_SUITE] = s;
+    istate[IS_MODIF_SUITE] = 2;
     script_picks({libre(0, 10), libre(10, 0)});
     const int last = dernier_elt();
     EXPECT_EQ(dialogue([] { return arc3geom(235, 0); }, {clic_(), clic_()}), 235);
@@ -185,8 +185,8 @@ TEST_F(Arc3Dialogue, ContinuedDrawingAndFullCircle)
 
     script_picks({libre(0, 10), libre(-10, 0), libre(10, 0)});
     EXPECT_EQ(dialogue([] { return arc3geom(30507, 0); }, {clic_(), clic_(), clic_()}), 30507);
-    EXPECT_EQ(bstate[11], 0);
-    EXPECT_EQ(bstate[3], 1) << "restored";
+    EXPECT_EQ(bstate[BS_SUITE], 0);
+    EXPECT_EQ(bstate[BS_ILLIMITE], 1) << "restored";
     ASSERT_EQ(dernier_elt(), last + 2);
     EXPECT_EQ(l_type(last + 2), 6);
     EXPECT_EQ(record(last + 2).ent[0], 2000);
@@ -196,7 +196,7 @@ TEST_F(Arc3Dialogue, ContinuedDrawingAndFullCircle)
 // the facing value.
 TEST_F(Arc3Dialogue, ObstacleCircle)
 {
-    rstate[19] = 9;
+    rstate[RS_SURFACAGE] = 9;
     script_picks({libre(0, 10), libre(-10, 0), libre(10, 0)});
     const int last = dernier_elt();
     EXPECT_EQ(dialogue([] { return arc3geom(236, 0); }, {clic_(), clic_(), clic_()}), 236);

@@ -96,7 +96,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
@@ -107,12 +107,12 @@ protected:
         annule_double_clic();
         affecte_inter_clic(0);
         for (int b : {2, 3, 11, 14, 15, 39, 40, 127, 128}) bstate[b] = 0;
-        bstate[2] = 1;
-        bstate[3] = 1;
-        rstate[2] = 0;
-        istate[23] = 2;
-        istate[2] = 3;
-        istate[11] = MAXELT_gen;
+        bstate[BS_HORAIRE] = 1;
+        bstate[BS_ILLIMITE] = 1;
+        rstate[RS_ALTITUDE] = 0;
+        istate[IS_COULEUR_FONCTION] = 2;
+        istate[IS_COULEUR] = 3;
+        istate[IS_ELEMENT_SUITE] = MAXELT_gen;
         picks.clear();
         pick_no = 0;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
@@ -359,8 +359,8 @@ TEST_F(Dialogue, SeveralRadiiMakeSeveralCircles)
 TEST_F(Dialogue, RadiusGivenInThePanel)
 {
     const int c = element(6, {0, 4, 0, 0, 4, 0, 0, 0, 0});
-    bstate[127] = 1;
-    rstate[44] = 6;
+    bstate[BS_GE_ARC_127] = 1;
+    rstate[RS_RAYON] = 6;
     script_picks({libre(1, 2)});
     const int last = dernier_elt();
     EXPECT_EQ(dialogue([] { return cerclegeom(231, 0); }, {clic_()}), 231);
@@ -482,7 +482,7 @@ TEST_F(Dialogue, ArcThroughTwoPoints)
         double side_y;
     } cases[] = {{1, 10}, {1, -10}, {0, 10}, {0, -10}};
     for (const auto& cs : cases) {
-        bstate[2] = cs.sens;
+        bstate[BS_HORAIRE] = cs.sens;
         script_picks({libre(0, 0), libre(12, 0), libre(6, cs.side_y)});
         const int last = dernier_elt();
         const auto g = std::vector<Geste>{clic_(), clic_(), frappe("10"), clic_()};
@@ -510,8 +510,8 @@ TEST_F(Dialogue, ArcThroughTwoPoints)
         EXPECT_NEAR(f[1], 0, 1e-9);
         EXPECT_NEAR(f[3], s1x, 1e-9);
         EXPECT_NEAR(f[4], 0, 1e-9);
-        EXPECT_EQ(istate[11], n);
-        EXPECT_EQ(istate[79], cs.sens ? 2 : 1);
+        EXPECT_EQ(istate[IS_ELEMENT_SUITE], n);
+        EXPECT_EQ(istate[IS_MODIF_SUITE], cs.sens ? 2 : 1);
         EXPECT_EQ(nofo_dmoins, 150);
         EXPECT_EQ(noel_dmoins, n);
     }
@@ -532,7 +532,7 @@ TEST_F(Dialogue, ArcThroughTwoPointsOnRandomCases)
         // The pick: off the chord's middle on side s.
         const double mx = (ax + bx) / 2, my = (ay + by) / 2, nx = -dy / L, ny = dx / L;
         const double px = mx + s * 5 * nx, py = my + s * 5 * ny;
-        bstate[2] = sens;
+        bstate[BS_HORAIRE] = sens;
         script_picks({libre(ax, ay), libre(bx, by), libre(px, py)});
         char rayon[40];
         snprintf(rayon, sizeof rayon, "%.10f", R);
@@ -614,16 +614,16 @@ TEST_F(Dialogue, ArcAndFullCircleVariants)
         int nofo, b3, type;
     } cases[] = {{30503, 0, 3}, {30506, 1, 6}, {233, 0, 6}, {233, 1, 3}};
     for (const auto& cs : cases) {
-        bstate[3] = cs.b3;
-        bstate[11] = 1;
-        istate[11] = MAXELT_gen;
+        bstate[BS_ILLIMITE] = cs.b3;
+        bstate[BS_SUITE] = 1;
+        istate[IS_ELEMENT_SUITE] = MAXELT_gen;
         script_picks({libre(0, 0), libre(12, 0), libre(6, 10)});
         const int last = dernier_elt();
         const int nofo = cs.nofo;
         EXPECT_EQ(dialogue([nofo] { return arcgeom(nofo, 0); }, {clic_(), clic_(), frappe("10"), clic_()}), nofo);
         EXPECT_EQ(l_type(last + 1), cs.type) << nofo;
-        EXPECT_EQ(bstate[3], cs.b3) << nofo;
-        EXPECT_EQ(bstate[11], nofo == 30506 ? 0 : 1) << nofo;
+        EXPECT_EQ(bstate[BS_ILLIMITE], cs.b3) << nofo;
+        EXPECT_EQ(bstate[BS_SUITE], nofo == 30506 ? 0 : 1) << nofo;
         const auto f = coords(last + 1);
         ASSERT_EQ(f.size(), 9u);
         EXPECT_NEAR(f[6], 6, 1e-9);
@@ -636,9 +636,9 @@ TEST_F(Dialogue, ArcAndFullCircleVariants)
 TEST_F(Dialogue, ContinuedDrawing)
 {
     const int s = segment(-10, 0, 0, 0, 0, 0);
-    bstate[11] = 1;
-    istate[11] = s;
-    istate[79] = 2;
+    bstate[BS_SUITE] = 1;
+    istate[IS_ELEMENT_SUITE] = s;
+    istate[IS_MODIF_SUITE] = 2;
     script_picks({libre(12, 0), libre(6, 10)});
     const int last = dernier_elt();
     EXPECT_EQ(dialogue([] { return arcgeom(233, 0); }, {clic_(), frappe("10"), clic_()}), 233);
@@ -655,8 +655,8 @@ TEST_F(Dialogue, ContinuedDrawing)
 // tolC shows 44 and asks for the radius instead of waiting for nothing.
 TEST_F(Dialogue, ArcRadiusGivenInThePanel)
 {
-    bstate[128] = 1;
-    rstate[152] = 10;
+    bstate[BS_GE_ARC_128] = 1;
+    rstate[RS_GE_ARC_152] = 10;
     script_picks({libre(0, 0), libre(12, 0), libre(6, -3)});
     int last = dernier_elt();
     EXPECT_EQ(dialogue([] { return arcgeom(233, 0); }, {clic_(), clic_(), clic_()}), 233);
@@ -664,7 +664,7 @@ TEST_F(Dialogue, ArcRadiusGivenInThePanel)
     EXPECT_NEAR(f[7], -8, 1e-9);
     EXPECT_EQ(record(last + 1).dou, std::vector<double>{10});
 
-    rstate[152] = 0;
+    rstate[RS_GE_ARC_152] = 0;
     script_picks({libre(0, 0), libre(12, 0), libre(6, 3)});
     last = dernier_elt();
     EXPECT_EQ(dialogue([] { return arcgeom(233, 0); }, {clic_(), clic_(), erreur(), frappe("10"), clic_()}), 233);
@@ -816,12 +816,12 @@ TEST_F(PanelState, ItemsAndTheirCoupling)
     allumefctm(231, 2);
     for (const auto& c : cases) {
         for (bool modification : {false, true}) {
-            rstate[44] = 1, rstate[76] = 2, rstate[152] = 1, rstate[153] = 2, rstate[140] = 1, rstate[141] = 1;
-            bstate[127] = bstate[128] = bstate[136] = bstate[137] = 0;
+            rstate[RS_RAYON] = 1, rstate[RS_DIAMETRE] = 2, rstate[RS_GE_ARC_152] = 1, rstate[RS_GE_ARC_153] = 2, rstate[RS_GE_ARC_140] = 1, rstate[RS_GE_ARC_141] = 1;
+            bstate[BS_GE_ARC_127] = bstate[BS_GE_ARC_128] = bstate[BS_GE_ARC_136] = bstate[BS_GE_ARC_137] = 0;
             if (modification) {
                 const int e = element(6, {0, 1, 0, 0, 1, 0, 0, 0, 0});
                 affecte_state_cercle_arc(e);
-                rstate[44] = 1, rstate[76] = 2, rstate[152] = 1, rstate[153] = 2;
+                rstate[RS_RAYON] = 1, rstate[RS_DIAMETRE] = 2, rstate[RS_GE_ARC_152] = 1, rstate[RS_GE_ARC_153] = 2;
             }
             ASSERT_EQ(ge_arc_recree(), modification);
             int suite = -7;
@@ -859,18 +859,18 @@ TEST_F(PanelState, LoadingAndWritingBack)
     const int c = ecrit_cercle(1600, 5, {3, 9, 0, 3, 9, 0, 3, 4, 0});
     EXPECT_EQ(affecte_state_cercle_arc(c), 1600);
     EXPECT_TRUE(ge_arc_recree());
-    EXPECT_EQ(rstate[44], 5);
-    EXPECT_EQ(rstate[76], 10);
-    EXPECT_EQ(bstate[127], 0);
-    rstate[44] = 7;
+    EXPECT_EQ(rstate[RS_RAYON], 5);
+    EXPECT_EQ(rstate[RS_DIAMETRE], 10);
+    EXPECT_EQ(bstate[BS_GE_ARC_127], 0);
+    rstate[RS_RAYON] = 7;
     EXPECT_EQ(reinjecte_state_cercle_arc(c), 1600);
     EXPECT_FALSE(ge_arc_recree());
     EXPECT_EQ(record(c).dou, std::vector<double>{7});
 
     const int k = ecrit_cercle(1640, -2, {0, 3, 0, 0, 3, 0, 0, 0, 0});
     EXPECT_EQ(affecte_state_cercle_arc(k), 1640);
-    EXPECT_EQ(rstate[44], -2);
-    EXPECT_EQ(rstate[76], -4);
+    EXPECT_EQ(rstate[RS_RAYON], -2);
+    EXPECT_EQ(rstate[RS_DIAMETRE], -4);
     reinjecte_state_cercle_arc(k);
 
     double pt[3] = {0, 0, 0};
@@ -878,15 +878,15 @@ TEST_F(PanelState, LoadingAndWritingBack)
     ASSERT_EQ(ecrit_arcgeom(1, 1800, 3, 0, 0, 0, 0, 0, 0, 0, 1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 1, 1, 1, pt, pt, 6, &a), 0);
     const double fa[9] = {6, 0, 0, 0, 6, 0, 0, 0, 0};
     e_tabfca(3, 3, fa, a);
-    bstate[2] = 0;
-    bstate[128] = 1;
+    bstate[BS_HORAIRE] = 0;
+    bstate[BS_GE_ARC_128] = 1;
     EXPECT_EQ(affecte_state_cercle_arc(a), 1800);
-    EXPECT_EQ(bstate[2], 1);
-    EXPECT_EQ(bstate[128], 0);
-    EXPECT_EQ(rstate[152], 6);
-    EXPECT_EQ(rstate[153], 12);
-    bstate[2] = 0;
-    rstate[152] = 9;
+    EXPECT_EQ(bstate[BS_HORAIRE], 1);
+    EXPECT_EQ(bstate[BS_GE_ARC_128], 0);
+    EXPECT_EQ(rstate[RS_GE_ARC_152], 6);
+    EXPECT_EQ(rstate[RS_GE_ARC_153], 12);
+    bstate[BS_HORAIRE] = 0;
+    rstate[RS_GE_ARC_152] = 9;
     EXPECT_EQ(reinjecte_state_cercle_arc(a), 1800);
     EXPECT_EQ(l_sarc(a), 0);
     EXPECT_EQ(record(a).dou, std::vector<double>{9});
@@ -895,7 +895,7 @@ TEST_F(PanelState, LoadingAndWritingBack)
     // radius comes from the geometry.
     const int nu = element(6, {0, 2, 0, 0, 2, 0, 0, 0, 0});
     EXPECT_EQ(affecte_state_cercle_arc(nu), 1600);
-    EXPECT_EQ(rstate[44], 2);
+    EXPECT_EQ(rstate[RS_RAYON], 2);
     EXPECT_EQ(reinjecte_state_cercle_arc(nu), 1600);
     EXPECT_FALSE(ge_arc_recree());
 }
@@ -928,13 +928,13 @@ TEST_F(PanelState, ArcByCentre)
         e_dou_his(0, 5, n);
         all_mod_his(2, n);
         EXPECT_EQ(affecte_state_arc2centremoni(n), c.ret) << c.typdef;
-        EXPECT_EQ(bstate[136], c.b136) << c.typdef;
-        EXPECT_EQ(bstate[137], c.b137) << c.typdef;
-        EXPECT_NEAR(rstate[140], 5, 1e-12);
-        EXPECT_NEAR(rstate[141], 90, 1e-9);
+        EXPECT_EQ(bstate[BS_GE_ARC_136], c.b136) << c.typdef;
+        EXPECT_EQ(bstate[BS_GE_ARC_137], c.b137) << c.typdef;
+        EXPECT_NEAR(rstate[RS_GE_ARC_140], 5, 1e-12);
+        EXPECT_NEAR(rstate[RS_GE_ARC_141], 90, 1e-9);
         const auto avant = record(n);
-        rstate[140] = 8;
-        rstate[141] = 120;
+        rstate[RS_GE_ARC_140] = 8;
+        rstate[RS_GE_ARC_141] = 120;
         EXPECT_EQ(reinjecte_state_arc2centremoni(n), c.typdef) << c.typdef;
         const auto apres = record(n);
         EXPECT_EQ(apres.ent[0], c.typdef);
@@ -967,7 +967,7 @@ protected:
     {
         Dialogue::SetUp();
         for (int b : {136, 137}) bstate[b] = 0;
-        rstate[140] = rstate[141] = 0;
+        rstate[RS_GE_ARC_140] = rstate[RS_GE_ARC_141] = 0;
     }
 };
 
@@ -1001,7 +1001,7 @@ TEST_F(ArcParCentre, Constructions)
          1700, {6, 4, 0, 3, 7, 0, 3, 4, 0}},
     };
     for (const auto& c : cases) {
-        bstate[136] = c.b136, bstate[137] = c.b137, rstate[140] = c.r140, rstate[141] = c.r141, bstate[2] = c.sens;
+        bstate[BS_GE_ARC_136] = c.b136, bstate[BS_GE_ARC_137] = c.b137, rstate[RS_GE_ARC_140] = c.r140, rstate[RS_GE_ARC_141] = c.r141, bstate[BS_HORAIRE] = c.sens;
         script_picks(c.picks);
         nofo_dmoins = 0;
         const int last = dernier_elt();
@@ -1022,8 +1022,8 @@ TEST_F(ArcParCentre, Constructions)
         EXPECT_EQ(pick_no, picks.size()) << c.quoi;
         for (int l : limites) EXPECT_EQ(l, MAXELT_gen) << c.quoi << ": a creation picks among all elements";
         if (c.typdef % 10 == 4 && !c.b136) {
-            EXPECT_EQ(bstate[136], 0) << c.quoi << ": the typed radius is not kept as given";
-            EXPECT_EQ(rstate[140], 7) << c.quoi;
+            EXPECT_EQ(bstate[BS_GE_ARC_136], 0) << c.quoi << ": the typed radius is not kept as given";
+            EXPECT_EQ(rstate[RS_GE_ARC_140], 7) << c.quoi;
         }
         if (c.typdef / 10 % 10 == 4) {
             EXPECT_EQ(h.tri[2].pt[0], c.r141) << c.quoi;
@@ -1056,8 +1056,8 @@ TEST_F(ArcParCentre, Failures)
         largeurs_.clear();
         const std::string avant = state();
         nofo_dmoins = 0;
-        bstate[137] = 1;
-        rstate[141] = angle;
+        bstate[BS_GE_ARC_137] = 1;
+        rstate[RS_GE_ARC_141] = angle;
         script_picks({libre(0, 0), libre(3, 0)});
         EXPECT_EQ(dialogue([] { return arc2centregeom(298, 0); }, {clic_(), clic_(), erreur()}), 0) << angle;
         EXPECT_EQ(largeurs_, largeurs({E360})) << angle;
@@ -1066,7 +1066,7 @@ TEST_F(ArcParCentre, Failures)
         EXPECT_TRUE(state() == avant) << angle;
         EXPECT_EQ(nofo_dmoins, 0) << angle;
     }
-    bstate[137] = 0;
+    bstate[BS_GE_ARC_137] = 0;
     const std::string avant = state();
     for (const auto& e : std::vector<std::vector<Geste>>{{echap()}, {clic_(), echap()}, {clic_(), clic_(), echap()}}) {
         script_picks({libre(1, 1), libre(4, 1)});
@@ -1081,9 +1081,9 @@ TEST_F(ArcParCentre, ReExecutionFollowsTheReferences)
 {
     const int a = segment(-10, 0, 0, 10, 0, 0);
     const int b = segment(0, -10, 0, 0, 10, 0);
-    bstate[136] = bstate[137] = 1;
-    rstate[140] = 3;
-    rstate[141] = 90;
+    bstate[BS_GE_ARC_136] = bstate[BS_GE_ARC_137] = 1;
+    rstate[RS_GE_ARC_140] = 3;
+    rstate[RS_GE_ARC_141] = 90;
     script_picks({{1, 2, 2, a, 1, b, 1, {0, 0, 0}}});
     EXPECT_EQ(dialogue([] { return arc2centregeom(298, 0); }, {clic_(), frappe("0")}), 298);
     const int n = dernier_elt();
@@ -1106,19 +1106,19 @@ TEST_F(ArcParCentre, ReExecutionFollowsTheReferences)
     const int s = segment(0, 0, 0, 1, 1, 0);
     EXPECT_EQ(exec_arc2centregeom(297, s), 119);
 
-    bstate[136] = bstate[137] = 0;
+    bstate[BS_GE_ARC_136] = bstate[BS_GE_ARC_137] = 0;
     const int p = point(2, 3, 5);
-    rstate[2] = 1.5;
+    rstate[RS_ALTITUDE] = 1.5;
     for (int impose : {1, 0}) {
-        bstate[40] = impose;
+        bstate[BS_ALTITUDE] = impose;
         script_picks({point_elt(p, 2, 3), libre(6, 3), libre(2, 9)});
         EXPECT_EQ(dialogue([] { return arc2centregeom(298, 0); }, {clic_(), clic_(), clic_()}), 298);
         const double z = impose ? 1.5 : 5;
         attend_arc(dernier_elt(), {6, 3, z, 2, 7, z, 2, 3, z}, impose ? "altitude imposed" : "the point's altitude");
         EXPECT_EQ(record(dernier_elt()).mod[1], impose);
     }
-    bstate[40] = 0;
-    rstate[2] = 0;
+    bstate[BS_ALTITUDE] = 0;
+    rstate[RS_ALTITUDE] = 0;
 }
 
 // A modification rewrites the same element, records no undo, picks only among the elements

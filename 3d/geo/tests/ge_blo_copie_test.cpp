@@ -25,14 +25,14 @@ protected:
         Base::SetUp();
         ouverte_ = test_bdd_ouverte[indpiece_bdd];
         test_bdd_ouverte[indpiece_bdd] = 1;
-        istate[80] = 1;
-        istate[26] = 1;
-        istate[35] = 0;
-        istate[67] = 3, istate[2] = 5, istate[0] = 1, istate[56] = 0, istate[74] = 0;
-        bstate[11] = bstate[72] = bstate[73] = bstate[536] = 0;
-        rstate[2] = 0;
-        rstate[47] = rstate[60] = 200;
-        rstate[48] = rstate[139] = 2500;
+        istate[IS_CHOIX_224_226] = 1;
+        istate[IS_ENTREE_SPLINE] = 1;
+        istate[IS_PLAN_ACTIF] = 0;
+        istate[IS_COUCHE] = 3, istate[IS_COULEUR] = 5, istate[IS_TRAIT] = 1, istate[IS_GROUPE] = 0, istate[IS_MATERIAU] = 0;
+        bstate[BS_SUITE] = bstate[BS_GE_BLO_72] = bstate[BS_GE_REP_73] = bstate[BS_GE_BLO_536] = 0;
+        rstate[RS_ALTITUDE] = 0;
+        rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 200;
+        rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 2500;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
         sstate[63][0] = 0;
     }

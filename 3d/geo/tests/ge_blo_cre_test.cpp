@@ -41,17 +41,17 @@ protected:
         // The piece open as the program has it: copies of elements are made in it.
         ouverte_ = test_bdd_ouverte[indpiece_bdd];
         test_bdd_ouverte[indpiece_bdd] = 1;
-        istate[80] = 1;
-        istate[26] = 1;
-        istate[35] = 0;
-        istate[67] = 3, istate[2] = 5, istate[0] = 1, istate[56] = 0, istate[74] = 0;
-        bstate[11] = bstate[72] = bstate[73] = bstate[536] = 0;
-        rstate[2] = 0;
-        rstate[47] = rstate[60] = 200;
-        rstate[48] = rstate[139] = 2500;
+        istate[IS_CHOIX_224_226] = 1;
+        istate[IS_ENTREE_SPLINE] = 1;
+        istate[IS_PLAN_ACTIF] = 0;
+        istate[IS_COUCHE] = 3, istate[IS_COULEUR] = 5, istate[IS_TRAIT] = 1, istate[IS_GROUPE] = 0, istate[IS_MATERIAU] = 0;
+        bstate[BS_SUITE] = bstate[BS_GE_BLO_72] = bstate[BS_GE_REP_73] = bstate[BS_GE_BLO_536] = 0;
+        rstate[RS_ALTITUDE] = 0;
+        rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 200;
+        rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 2500;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
-        istate[81] = 2, istate[149] = 1, istate[97] = 2, istate[277] = 1;
-        rstate[61] = 2100, rstate[62] = 0, rstate[63] = 2100, rstate[64] = 900, rstate[66] = 30, rstate[67] = 0;
+        istate[IS_GE_BLO_81] = 2, istate[IS_GE_BLO_149] = 1, istate[IS_GE_BLO_97] = 2, istate[IS_GE_BLO_277] = 1;
+        rstate[RS_GE_BLO_61] = 2100, rstate[RS_OB_FIL_62] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_MI_BLO_66] = 30, rstate[RS_GE_BLO_67] = 0;
         sstate[63][0] = 0;
     }
     void TearDown() override
@@ -81,7 +81,7 @@ protected:
     // from its left side to its right side.
     static bool murs_en_t(int* m, int* t)
     {
-        istate[80] = 2;
+        istate[IS_CHOIX_224_226] = 2;
         for (int k = 0; k < 3; k++)
             if (bloc(0, 400 - 200.0 * k, 6000, 400 - 200.0 * k, &m[k])) return false;
         for (int k = 0; k < 5; k++)
@@ -106,8 +106,8 @@ protected:
         t1.p0 = t1.p1 = MAXELT_gen;
         double z[9] = {0};
         *n = MAXELT_gen;
-        int r = ecrit_blocgeom(1, code, 201, 0, 3, 0, 0, 2, 0, 0, 0, t0, t1, z, z, 0, rstate[61], rstate[62], just,
-                               pour, dist, rstate[63], rstate[63], rstate[64], z, n);
+        int r = ecrit_blocgeom(1, code, 201, 0, 3, 0, 0, 2, 0, 0, 0, t0, t1, z, z, 0, rstate[RS_GE_BLO_61], rstate[RS_OB_FIL_62], just,
+                               pour, dist, rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR], z, n);
         if (!r) r = exec_blocgeom(702, *n);
         return r;
     }
@@ -248,7 +248,7 @@ TEST_F(BlockCreation, WallAndItsRecord)
     l_mod_his(0, &v, n);
     EXPECT_EQ(v, 1);
     EXPECT_EQ(tes_dou_his(n), 11);
-    EXPECT_EQ(istate[79], encode_modificateur_bloc(3, 8, 0));
+    EXPECT_EQ(istate[IS_MODIF_SUITE], encode_modificateur_bloc(3, 8, 0));
     // A replay numbers the edge and face flags again, as a join's hidden face had them.
     rend_face_invisible(2, n);
     ASSERT_EQ(exec_blocgeom(702, n), 0);
@@ -264,8 +264,8 @@ TEST_F(BlockCreation, WallAndItsRecord)
     EXPECT_EQ(ensemble(coins(n)), ensemble(boite_axes(0, 4000, 0, 200, 0, 2500)));
 
     // Percentage widths: rstate 68 of 50 gives widths of half the length, mod 0 is 1000 + mode.
-    bstate[72] = 1;
-    rstate[68] = 50;
+    bstate[BS_GE_BLO_72] = 1;
+    rstate[RS_GE_BLO_68] = 50;
     ASSERT_EQ(bloc(0, 0, 3000, 0, &n), 0);
     l_mod_his(0, &v, n);
     EXPECT_EQ(v, 1001);
@@ -276,7 +276,7 @@ TEST_F(BlockCreation, WallAndItsRecord)
 // collinear points give two blocks of kind 0 with no reference between them.
 TEST_F(BlockCreation, Chains)
 {
-    istate[26] = 0;
+    istate[IS_ENTREE_SPLINE] = 0;
     std::vector<double> carre = {0, 0, 0, 4000, 0, 0, 4000, 3000, 0, 0, 3000, 0, 0, 0, 0};
     const int premier = dernier_elt() + 1;
     ASSERT_EQ(creation_bloc_chaine(701, 5, carre.data()), 0);
@@ -294,8 +294,8 @@ TEST_F(BlockCreation, Chains)
     l_tri_his(1, &t1, premier + 3);
     EXPECT_EQ(t1.p0, premier);
     EXPECT_EQ(t1.m0, encode_modificateur_bloc(2, 9, 1));
-    EXPECT_EQ(istate[11], MAXELT_gen);
-    EXPECT_EQ(bstate[11], 0);
+    EXPECT_EQ(istate[IS_ELEMENT_SUITE], MAXELT_gen);
+    EXPECT_EQ(bstate[BS_SUITE], 0);
 
     std::vector<double> droite = {0, 5000, 0, 2000, 5000, 0, 4000, 5000, 0};
     const int p2 = dernier_elt() + 1;
@@ -382,7 +382,7 @@ TEST_F(BlockCreation, OpeningsThroughTheirRecord)
         {"beside the face", 706, 212, 150, 0, 900, 0, 2100, 361, 0, 0},
     };
     for (const Cas& c : table) {
-        rstate[61] = c.linteau, rstate[62] = c.allege, rstate[63] = c.linteau - c.allege, rstate[64] = c.W;
+        rstate[RS_GE_BLO_61] = c.linteau, rstate[RS_OB_FIL_62] = c.allege, rstate[RS_BLOC_CADRE_HAUTEUR] = c.linteau - c.allege, rstate[RS_BLOC_CADRE_LONGUEUR] = c.W;
         int o = -1;
         EXPECT_EQ(ouverture(b, c.code, c.just, c.pour, c.dist, &o), c.r) << c.quoi;
         if (c.r) {
@@ -414,7 +414,7 @@ TEST_F(BlockCreation, Distribution)
     for (const Cas& c : table) {
         int b = -1;
         ASSERT_EQ(bloc(0, 0, c.L, 0, &b), 0);
-        rstate[64] = c.W, rstate[266] = c.g;
+        rstate[RS_BLOC_CADRE_LONGUEUR] = c.W, rstate[RS_GE_BLO_266] = c.g;
         const int premier = dernier_elt() + 1;
         double pt[3] = {0, 0, 0};
         EXPECT_EQ(cree_repartitions_ouvertures(b, 0, 0, 1, pt), c.r) << c.L;
@@ -450,7 +450,7 @@ TEST_F(BlockCreation, FailedCreationsLeaveTheDatabase)
     MAXELT_gen = garde;
     EXPECT_EQ(etat(), avant);
     // The refused block is deleted again.
-    rstate[47] = rstate[60] = 0;
+    rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 0;
     EXPECT_EQ(bloc(0, 1000, 4000, 1000, &n), 100);
     EXPECT_EQ(etat(), avant);
     EXPECT_EQ(exec_blocgeom(702, 0), 119);
@@ -469,7 +469,7 @@ TEST_F(BlockCreation, RecordNamesRefused)
     for (const Cas& c : table) EXPECT_EQ(nom_indice_valide(c.nom.c_str()), c.ok) << c.nom;
     int b = -1, o = -1;
     ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
-    rstate[64] = 900, rstate[266] = 0;
+    rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_GE_BLO_266] = 0;
     snprintf(sstate[63], LONG_SSTATE, "../DOOR");
     const int premier = dernier_elt() + 1;
     double pt[3] = {0, 0, 0};
@@ -511,10 +511,10 @@ TEST_F(BlockCreation, RepetitionAlongTheEdgeAndInRows)
     for (const Cas& c : table) {
         int b = -1, o = -1;
         ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
-        rstate[61] = c.linteau, rstate[62] = c.allege, rstate[63] = c.linteau - c.allege, rstate[64] = 900;
+        rstate[RS_GE_BLO_61] = c.linteau, rstate[RS_OB_FIL_62] = c.allege, rstate[RS_BLOC_CADRE_HAUTEUR] = c.linteau - c.allege, rstate[RS_BLOC_CADRE_LONGUEUR] = 900;
         ASSERT_EQ(ouverture(b, 706, 212, c.pour, 0, &o), 0) << c.quoi;
-        istate[229] = c.copies, istate[230] = c.rangs;
-        rstate[217] = c.gap, rstate[218] = c.pas;
+        istate[IS_GE_BLO_229] = c.copies, istate[IS_GE_BLO_230] = c.rangs;
+        rstate[RS_GE_BLO_217] = c.gap, rstate[RS_GE_BLO_218] = c.pas;
         std::vector<int> crees;
         EXPECT_EQ(repete_ouverture_geo(o, c.sens, crees), c.r) << c.quoi;
         ASSERT_EQ(crees.size(), c.faits.size()) << c.quoi;
@@ -537,14 +537,14 @@ TEST_F(BlockCreation, RepetitionAlongTheEdgeAndInRows)
 TEST_F(BlockCreation, RepetitionCopyThatDoesNotFit)
 {
     int b = -1, o = -1;
-    rstate[52] = 45;
+    rstate[RS_GE_BLO_52] = 45;
     ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
-    rstate[52] = 0;
-    rstate[61] = 2100, rstate[62] = 0, rstate[63] = 2100, rstate[64] = 900;
+    rstate[RS_GE_BLO_52] = 0;
+    rstate[RS_GE_BLO_61] = 2100, rstate[RS_OB_FIL_62] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900;
     ASSERT_EQ(ouverture(b, 706, 212, 30, 0, &o), 0);
     const std::string avant = etat();
-    istate[229] = 3, istate[230] = 0;
-    rstate[217] = 600;
+    istate[IS_GE_BLO_229] = 3, istate[IS_GE_BLO_230] = 0;
+    rstate[RS_GE_BLO_217] = 600;
     std::vector<int> crees;
     EXPECT_EQ(repete_ouverture_geo(o, 1, crees), 361);
     EXPECT_TRUE(crees.empty());
@@ -666,9 +666,9 @@ TEST_F(BlockCreation, FourPointsBlockFollowsItsPoints)
     EXPECT_NEAR(c[3 * 2], 5000, 1e-9);
     EXPECT_NEAR(c[3 * 2 + 1], 3500, 1e-9);
     const std::string avant = etat();
-    rstate[48] = 0;
+    rstate[RS_GE_BLO_48] = 0;
     EXPECT_NE(affecte_state_bloc_4_points(n), 0);
-    EXPECT_EQ(rstate[48], 250);
+    EXPECT_EQ(rstate[RS_GE_BLO_48], 250);
     EXPECT_NE(reinjecte_state_bloc_4_points(n), 0);
     EXPECT_EQ(etat(), avant);
     EXPECT_EQ(exec_bloc_4_pointsgeom(721, 0), 119);
@@ -680,9 +680,9 @@ TEST_F(BlockCreation, FourPointsBlockFollowsItsPoints)
 // areas add up to the area of the L's outline).
 TEST_F(BlockCreation, AutomaticLJoinOfAChain)
 {
-    istate[26] = 0;
-    istate[80] = 2;
-    bstate[73] = 1;
+    istate[IS_ENTREE_SPLINE] = 0;
+    istate[IS_CHOIX_224_226] = 2;
+    bstate[BS_GE_REP_73] = 1;
     std::vector<double> p = {0, 0, 0, 4000, 0, 0, 4000, 3000, 0};
     const int premier = dernier_elt() + 1;
     ASSERT_EQ(creation_bloc_chaine(701, 3, p.data()), 0);
@@ -731,7 +731,7 @@ TEST_F(BlockCreation, AutomaticLJoinOfAChain)
 // piece is left as it was, compared whole; joining a block to itself is refused.
 TEST_F(BlockCreation, TJoinAndItsFailures)
 {
-    istate[80] = 2;
+    istate[IS_CHOIX_224_226] = 2;
     int maitre = -1, tige = -1;
     ASSERT_EQ(bloc(0, 0, 4000, 0, &maitre), 0);
     ASSERT_EQ(bloc(2000, 1000, 2000, 500, &tige), 0);
@@ -766,7 +766,7 @@ TEST_F(BlockCreation, TJoinAndItsFailures)
 // block its replay had deleted is taken back; the piece compared whole.
 TEST_F(BlockCreation, LJoinTakenBackWhenItsSecondHalfFails)
 {
-    istate[80] = 2;
+    istate[IS_CHOIX_224_226] = 2;
     int a = -1, b = -1;
     ASSERT_EQ(bloc(0, 0, 4000, 0, &a), 0);
     ASSERT_EQ(bloc(4000, 0, 4000, 3000, &b), 0);
@@ -902,9 +902,9 @@ TEST_F(BlockCreation, BreakOnACuttingBlocksFace)
 // the same chain drawn fresh through the moved corner.
 TEST_F(BlockCreation, JoinsFollowAMovedWall)
 {
-    istate[26] = 0;
-    istate[80] = 2;
-    bstate[73] = 1;
+    istate[IS_ENTREE_SPLINE] = 0;
+    istate[IS_CHOIX_224_226] = 2;
+    bstate[BS_GE_REP_73] = 1;
     std::vector<double> p = {0, 0, 0, 4000, 0, 0, 4000, 3000, 0};
     const int premier = dernier_elt() + 1;
     ASSERT_EQ(creation_bloc_chaine(701, 3, p.data()), 0);
@@ -1048,7 +1048,7 @@ TEST_F(BlockCreation, GroupTJoinOfLayeredWalls)
 // nothing made and the element number given back as it came, the piece as it was.
 TEST_F(BlockCreation, GroupTJoinWithoutCutPoints)
 {
-    istate[80] = 2;
+    istate[IS_CHOIX_224_226] = 2;
     int m[2], t[2];
     for (int k = 0; k < 2; k++) ASSERT_EQ(bloc(0, 200.0 * k, 6000, 200.0 * k, &m[k]), 0);
     for (int k = 0; k < 2; k++) ASSERT_EQ(bloc(1000, 1000 + 200.0 * k, 3000, 1000 + 200.0 * k, &t[k]), 0);

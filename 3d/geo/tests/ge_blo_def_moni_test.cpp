@@ -25,10 +25,10 @@ protected:
     {
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
-        istate[80] = 2, istate[26] = 1, istate[35] = 0;
-        bstate[72] = bstate[73] = bstate[11] = bstate[69] = bstate[364] = 0;
-        bstate[426] = 1;
-        rstate[47] = rstate[60] = 200, rstate[48] = rstate[139] = 2500;
+        istate[IS_CHOIX_224_226] = 2, istate[IS_ENTREE_SPLINE] = 1, istate[IS_PLAN_ACTIF] = 0;
+        bstate[BS_GE_BLO_72] = bstate[BS_GE_REP_73] = bstate[BS_SUITE] = bstate[BS_MODHIS] = bstate[BS_GE_BLO_364] = 0;
+        bstate[BS_BA_PAR_426] = 1;
+        rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 200, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 2500;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
         select_fenetre(fen_);
         setscale(0, 6000, 0, 4000);
@@ -88,7 +88,7 @@ TEST_F(DeformationMonitor, FacePushedByADistance)
     pousse_une_face(avant, coins(b), 100);
     EXPECT_FALSE(tes_his(b));
 
-    bstate[364] = 1, rstate[59] = 250;
+    bstate[BS_GE_BLO_364] = 1, rstate[RS_GE_BLO_59] = 250;
     avant = coins(b);
     EXPECT_EQ(clics([] { return deforme_bloc(717, 0); }, {{2000, 100}}), 717);
     pousse_une_face(avant, coins(b), 250);

@@ -35,15 +35,15 @@ protected:
         Base::SetUp();
         ouverte_ = test_bdd_ouverte[indpiece_bdd];
         test_bdd_ouverte[indpiece_bdd] = 1;
-        istate[80] = 1, istate[26] = 1, istate[35] = 0;
-        istate[67] = 3, istate[2] = 5, istate[0] = 1, istate[56] = 0, istate[74] = 0;
-        bstate[11] = bstate[72] = bstate[73] = bstate[536] = bstate[69] = bstate[32] = 0;
-        rstate[2] = 0;
-        rstate[47] = rstate[60] = 200;
-        rstate[48] = rstate[139] = 2500;
+        istate[IS_CHOIX_224_226] = 1, istate[IS_ENTREE_SPLINE] = 1, istate[IS_PLAN_ACTIF] = 0;
+        istate[IS_COUCHE] = 3, istate[IS_COULEUR] = 5, istate[IS_TRAIT] = 1, istate[IS_GROUPE] = 0, istate[IS_MATERIAU] = 0;
+        bstate[BS_SUITE] = bstate[BS_GE_BLO_72] = bstate[BS_GE_REP_73] = bstate[BS_GE_BLO_536] = bstate[BS_MODHIS] = bstate[BS_SUPPRO] = 0;
+        rstate[RS_ALTITUDE] = 0;
+        rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 200;
+        rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 2500;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
-        istate[81] = 2, istate[149] = 1, istate[97] = 2, istate[277] = 1;
-        rstate[61] = 2100, rstate[62] = 0, rstate[63] = 2100, rstate[64] = 900, rstate[66] = 30, rstate[67] = 0;
+        istate[IS_GE_BLO_81] = 2, istate[IS_GE_BLO_149] = 1, istate[IS_GE_BLO_97] = 2, istate[IS_GE_BLO_277] = 1;
+        rstate[RS_GE_BLO_61] = 2100, rstate[RS_OB_FIL_62] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_MI_BLO_66] = 30, rstate[RS_GE_BLO_67] = 0;
         sstate[63][0] = 0;
     }
     void TearDown() override
@@ -105,10 +105,10 @@ protected:
     // The deformation of mode m of block b on modifier ext by a typed distance; 1 when made.
     static int deforme(int b, int m, int ext, double d)
     {
-        istate[136] = m;
+        istate[IS_MODE_DEFORMATION] = m;
         double seg[6], pts[24];
         if (!dist_deformation_bloc(b, ext, d, seg) || !calcule_bloc_deforme(b, ext, seg, pts)) return 0;
-        return modifie_bloc_deforme(b, bstate[69], pts);
+        return modifie_bloc_deforme(b, bstate[BS_MODHIS], pts);
     }
 };
 
@@ -257,7 +257,7 @@ TEST_F(BlockDeformation, EdgePushedAcrossItsFaceLeansTheOther)
 // a raised side face loses it all the same.
 TEST_F(BlockDeformation, RewrittenHistoryReplaysTheShape)
 {
-    bstate[69] = 1;
+    bstate[BS_MODHIS] = 1;
     struct Cas {
         int mode, ext;
         double d;
@@ -316,7 +316,7 @@ TEST_F(BlockDeformation, BlocksAlongProfiles)
 {
     for (int unitaire : {1, 0}) {
         SCOPED_TRACE(unitaire);
-        istate[26] = unitaire;
+        istate[IS_ENTREE_SPLINE] = unitaire;
         const int s0 = segment(0, 0, 4000, 0), s1 = segment(4000, 0, 4000, 3000), s2 = segment(4000, 3000, 0, 3000),
                   s3 = segment(0, 3000, 0, 0);
         chaine({s0, s1, s2, s3});
@@ -336,7 +336,7 @@ TEST_F(BlockDeformation, BlocksAlongProfiles)
         const double longueurs[4] = {4000, 3000, 4000, 3000};
         for (size_t i = 0; i < 4; i++)
             EXPECT_NEAR(getest::volume_divergence(coins(b[i]).data()) / 2500 / 200, longueurs[i], 1e-6) << i;
-        EXPECT_EQ(istate[11], MAXELT_gen);
+        EXPECT_EQ(istate[IS_ELEMENT_SUITE], MAXELT_gen);
 
         const int a0 = segment(0, 5000, 2000, 5000);
         const int arc = element(3, {2000, 5000, 0, 3000, 6000, 0, 2000, 6000, 0});

@@ -41,9 +41,9 @@ protected:
         ASSERT_EQ(getest::charge_panels_livres(dir_.path(), true), 0);
         snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
         ASSERT_EQ(config_calculatrice(), 0);
-        istate[132] = 1;
-        istate[180] = 4;
-        istate[35] = 0;
+        istate[IS_GE_SEG_132] = 1;
+        istate[IS_CO_FCA_180] = 4;
+        istate[IS_PLAN_ACTIF] = 0;
     }
     void TearDown() override
     {
@@ -70,7 +70,7 @@ protected:
     static std::string angle_montre(double degres)
     {
         char t[80] = "";
-        clc_convert_to_string(degres, t, 2, istate[132], 8, istate[180]);
+        clc_convert_to_string(degres, t, 2, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
         return t;
     }
     zvtest::TempDir dir_;

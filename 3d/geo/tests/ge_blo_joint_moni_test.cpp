@@ -26,9 +26,9 @@ protected:
     {
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
-        istate[80] = 2, istate[26] = 1, istate[35] = 0;
-        bstate[72] = bstate[73] = bstate[11] = 0;
-        rstate[47] = rstate[60] = 200, rstate[48] = rstate[139] = 2500;
+        istate[IS_CHOIX_224_226] = 2, istate[IS_ENTREE_SPLINE] = 1, istate[IS_PLAN_ACTIF] = 0;
+        bstate[BS_GE_BLO_72] = bstate[BS_GE_REP_73] = bstate[BS_SUITE] = 0;
+        rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 200, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 2500;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
         select_fenetre(fen_);
         setscale(0, 6000, 0, 4000);

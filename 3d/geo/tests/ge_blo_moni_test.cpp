@@ -21,12 +21,12 @@ protected:
     {
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
-        istate[80] = 1, istate[81] = 2, istate[149] = 1, istate[97] = 2, istate[277] = 1;
-        rstate[47] = rstate[60] = 200, rstate[48] = rstate[139] = 2500;
+        istate[IS_CHOIX_224_226] = 1, istate[IS_GE_BLO_81] = 2, istate[IS_GE_BLO_149] = 1, istate[IS_GE_BLO_97] = 2, istate[IS_GE_BLO_277] = 1;
+        rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 200, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 2500;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
-        rstate[61] = 2100, rstate[62] = 0, rstate[63] = 2100, rstate[64] = 900, rstate[66] = 30, rstate[67] = 0;
+        rstate[RS_GE_BLO_61] = 2100, rstate[RS_OB_FIL_62] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_MI_BLO_66] = 30, rstate[RS_GE_BLO_67] = 0;
         sstate[63][0] = 0;
-        bstate[72] = bstate[73] = bstate[11] = 0;
+        bstate[BS_GE_BLO_72] = bstate[BS_GE_REP_73] = bstate[BS_SUITE] = 0;
         double a[3] = {0, 0, 0}, b[3] = {4000, 0, 0}, z[9] = {0};
         const int L = MAXELT_gen;
         ASSERT_EQ(creation_bloc_unitaire(L, 701, 0, 0, 0, z, L, L, L, L, 0, 0, 0, 0, a, b, z, z, 0, 0, &mur_), 0);
@@ -68,7 +68,7 @@ TEST_F(OpeningMonitor, PickedOnTheWallAfterASegment)
     EXPECT_NEAR(std::max(p[0], p[3]), 1650, 1e-6);
 
     // The re-edit of 9088 with a new width rewrites the same element.
-    rstate[64] = 600;
+    rstate[RS_BLOC_CADRE_LONGUEUR] = 600;
     script_picks({sur_mur(mur_)});
     EXPECT_EQ(dialogue([o] { return ouverturemodif(9088, o); }, {clic_()}), 9088);
     EXPECT_EQ(dernier_elt(), o);
@@ -81,7 +81,7 @@ TEST_F(OpeningMonitor, BackAndEscapeChangeNothing)
     const std::string avant = state();
     EXPECT_EQ(dialogue([] { return ouverturegeom(706, 0); }, {retour(), echap()}), 0);
     EXPECT_EQ(state(), avant);
-    istate[81] = 6;
+    istate[IS_GE_BLO_81] = 6;
     script_picks({sur_mur(mur_)});
     EXPECT_EQ(dialogue([] { return ouverturegeom(706, 0); }, {clic_(), retour(), echap()}), 0);
     EXPECT_EQ(state(), avant);
@@ -115,7 +115,7 @@ TEST_F(OpeningMonitor, DialogGoesWithTheCommand)
     EXPECT_FALSE(montre()) << "the dialog still on the screen after Escape";
 
     // Escape at the second step of a two-point kind ends it too.
-    istate[81] = 6;
+    istate[IS_GE_BLO_81] = 6;
     script_picks({sur_mur(mur_)});
     EXPECT_EQ(dialogue(ouvre_dialogue, {clic_(), echap()}), 0);
     EXPECT_EQ(state(), avant);

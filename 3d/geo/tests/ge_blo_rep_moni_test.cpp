@@ -31,15 +31,15 @@ protected:
         // Copies of elements are made in the piece as the program has it open.
         ouverte_ = test_bdd_ouverte[indpiece_bdd];
         test_bdd_ouverte[indpiece_bdd] = 1;
-        istate[80] = 1, istate[81] = 2, istate[149] = 1, istate[97] = 2, istate[277] = 1;
-        istate[0] = 1, istate[67] = 3, istate[56] = 0, istate[74] = 0;
-        rstate[47] = rstate[60] = 200, rstate[48] = rstate[139] = 2500;
+        istate[IS_CHOIX_224_226] = 1, istate[IS_GE_BLO_81] = 2, istate[IS_GE_BLO_149] = 1, istate[IS_GE_BLO_97] = 2, istate[IS_GE_BLO_277] = 1;
+        istate[IS_TRAIT] = 1, istate[IS_COUCHE] = 3, istate[IS_GROUPE] = 0, istate[IS_MATERIAU] = 0;
+        rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 200, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 2500;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
-        rstate[61] = 2100, rstate[62] = 0, rstate[63] = 2100, rstate[64] = 900, rstate[66] = 30, rstate[67] = 0;
-        rstate[217] = 100, rstate[218] = 0, rstate[266] = 0;
-        istate[229] = 1, istate[230] = 0;
+        rstate[RS_GE_BLO_61] = 2100, rstate[RS_OB_FIL_62] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_MI_BLO_66] = 30, rstate[RS_GE_BLO_67] = 0;
+        rstate[RS_GE_BLO_217] = 100, rstate[RS_GE_BLO_218] = 0, rstate[RS_GE_BLO_266] = 0;
+        istate[IS_GE_BLO_229] = 1, istate[IS_GE_BLO_230] = 0;
         sstate[63][0] = 0;
-        bstate[72] = bstate[73] = bstate[11] = bstate[536] = 0;
+        bstate[BS_GE_BLO_72] = bstate[BS_GE_REP_73] = bstate[BS_SUITE] = bstate[BS_GE_BLO_536] = 0;
     }
     void TearDown() override
     {
@@ -65,8 +65,8 @@ protected:
         t1.p0 = t1.p1 = MAXELT_gen;
         double z[9] = {0};
         int n = MAXELT_gen;
-        EXPECT_EQ(ecrit_blocgeom(1, 706, 201, 0, 3, 0, 0, 2, 0, 0, 0, t0, t1, z, z, 0, rstate[61], rstate[62], 212,
-                                 pour, 0, rstate[63], rstate[63], rstate[64], z, &n),
+        EXPECT_EQ(ecrit_blocgeom(1, 706, 201, 0, 3, 0, 0, 2, 0, 0, 0, t0, t1, z, z, 0, rstate[RS_GE_BLO_61], rstate[RS_OB_FIL_62], 212,
+                                 pour, 0, rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR], z, &n),
                   0);
         EXPECT_EQ(exec_blocgeom(702, n), 0);
         return n;
@@ -162,9 +162,9 @@ TEST_F(OpeningsInNumbers, RepetitionFollowsTheAnsweredDirection)
 TEST_F(OpeningsInNumbers, RowsWithoutCopiesAskNoDirection)
 {
     const int b = mur(0, 4000);
-    rstate[61] = 1500, rstate[62] = 900, rstate[63] = 600;
+    rstate[RS_GE_BLO_61] = 1500, rstate[RS_OB_FIL_62] = 900, rstate[RS_BLOC_CADRE_HAUTEUR] = 600;
     const int o = porte(b, 30);
-    istate[229] = 0, istate[230] = 5, rstate[218] = 600;
+    istate[IS_GE_BLO_229] = 0, istate[IS_GE_BLO_230] = 5, rstate[RS_GE_BLO_218] = 600;
     script_picks({sur(o, 201)});
     EXPECT_EQ(repetition({'c'}), 730);
     ASSERT_EQ(dernier_elt(), o + 1);
@@ -176,9 +176,9 @@ TEST_F(OpeningsInNumbers, RowsWithoutCopiesAskNoDirection)
 // end of a wall leaning 45 degrees) is shown and deleted: every live element as it was.
 TEST_F(OpeningsInNumbers, RefusedOrCancelledRepetitionChangesNothing)
 {
-    rstate[52] = 45;
+    rstate[RS_GE_BLO_52] = 45;
     const int b = mur(0, 4000);
-    rstate[52] = 0;
+    rstate[RS_GE_BLO_52] = 0;
     const int o = porte(b, 30);
     const std::string avant = state(), vifs = vivants();
     struct Cas {
@@ -194,8 +194,8 @@ TEST_F(OpeningsInNumbers, RefusedOrCancelledRepetitionChangesNothing)
         {"a copy beyond the slanted end", {sur(o, 201)}, {'c', 'a', 'X'}, 730, 600},
     };
     for (const Cas& c : table) {
-        rstate[217] = c.gap;
-        istate[229] = 3;
+        rstate[RS_GE_BLO_217] = c.gap;
+        istate[IS_GE_BLO_229] = 3;
         largeurs_.clear();
         script_picks(c.picks);
         EXPECT_EQ(repetition(c.gestes), c.r) << c.quoi;
@@ -239,7 +239,7 @@ TEST_F(OpeningsInNumbers, RefusedDistributionChangesNothing)
     const std::string avant = state(), nb = std::to_string(b);
     EXPECT_EQ(dialogue([] { return repartition_ouvertures(731, 0); }, {echap()}), 0);
     EXPECT_EQ(state(), avant);
-    rstate[64] = 2500;
+    rstate[RS_BLOC_CADRE_LONGUEUR] = 2500;
     EXPECT_EQ(dialogue([] { return repartition_ouvertures(731, 0); }, {frappe(nb.c_str()), erreur()}), 0);
     EXPECT_EQ(state(), avant);
     EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("The openings do not fit in this face")}));
@@ -267,7 +267,7 @@ TEST_F(OpeningsInNumbers, WallFromTypedPoints)
         EXPECT_EQ(h.dou[4], 2500);
         EXPECT_EQ(nofo_dmoins, 150);
         EXPECT_EQ(noel_dmoins, n);
-        EXPECT_EQ(istate[84], 0) << "the block mode is reset";
+        EXPECT_EQ(istate[IS_GE_BLO_84], 0) << "the block mode is reset";
     }
 }
 
@@ -279,7 +279,7 @@ TEST_F(OpeningsInNumbers, CancelledOrFailedWallChangesNothing)
     const std::string avant = state();
     EXPECT_EQ(dialogue([] { return blocgeom(701, 0); }, {frappe("0;1000"), echap()}), 0);
     EXPECT_EQ(state(), avant);
-    EXPECT_EQ(istate[84], 0);
+    EXPECT_EQ(istate[IS_GE_BLO_84], 0);
     const int garde = MAXELT_gen;
     MAXELT_gen = dernier_elt() + 1;
     // The error shown, the command starts again.
@@ -288,5 +288,5 @@ TEST_F(OpeningsInNumbers, CancelledOrFailedWallChangesNothing)
     EXPECT_EQ(r, 701);
     EXPECT_EQ(state(), avant);
     EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("No room is left for another element")}));
-    EXPECT_EQ(istate[84], 0);
+    EXPECT_EQ(istate[IS_GE_BLO_84], 0);
 }

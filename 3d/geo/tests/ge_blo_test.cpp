@@ -237,8 +237,8 @@ TEST_F(Blocks, CompositePartsUnderAColourFilter)
         ASSERT_TRUE(e_tout_adrcps(1, k, GLO_GLOBALE, 1, m, e));
     }
     ASSERT_EQ(max_cps(e), 2);
-    bstate[27] = 1;
-    bstate[485] = 1;
+    bstate[BS_BA_BOI_27] = 1;
+    bstate[BS_COULEURS_PROPRES] = 1;
     // Reference pixels of colours 6 and 2.
     select_fenetre(fen_);
     sysclearall();
@@ -272,7 +272,7 @@ TEST_F(Blocks, CompositePartsUnderAColourFilter)
     EXPECT_TRUE(porte(300, 80, p2)) << "layer of colour 2 in its own";
 
     const int f = bloc(201, gauche, std::vector<unsigned char>(12, 1));
-    bstate[332] = 1;
+    bstate[BS_TRIHUI] = 1;
     sysclearall();
     const auto vide = grab(fen_);
     plbloc_uni(0, f, fen_, 3);

@@ -40,10 +40,10 @@ protected:
         for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
             bstate[d] = 1;
         std::memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
-        bstate[308] = 0;
-        bstate[39] = 0;
-        istate[35] = 0;
-        istate[63] = 1;
+        bstate[BS_FILTRE_FENETRES] = 0;
+        bstate[BS_OUI_3D] = 0;
+        istate[IS_PLAN_ACTIF] = 0;
+        istate[IS_PROFIL] = 1;
         initialise_etats_a_t(1, 0, &eta_);
     }
     static int montre(int n)

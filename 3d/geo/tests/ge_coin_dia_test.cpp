@@ -137,7 +137,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
@@ -148,12 +148,12 @@ protected:
         annule_double_clic();
         affecte_inter_clic(0);
         for (int b : {3, 11, 14, 15, 32, 39, 40, 126, 450}) bstate[b] = 0;
-        rstate[2] = 0;
+        rstate[RS_ALTITUDE] = 0;
         for (int i : {0, 56, 67, 74}) istate[i] = 0;
-        istate[23] = 2;
-        istate[2] = 3;
-        istate[11] = MAXELT_gen;
-        istate[231] = 1;
+        istate[IS_COULEUR_FONCTION] = 2;
+        istate[IS_COULEUR] = 3;
+        istate[IS_ELEMENT_SUITE] = MAXELT_gen;
+        istate[IS_GE_SEG_231] = 1;
         picks.clear();
         pick_no = 0;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
@@ -395,7 +395,7 @@ TEST_F(CornerDialogue, ChamferDialogueTable)
     for (bool retours : {false, true}) {
         CasChanf cs = cs0;
         const int a = segment(50, 0, 0, 0, 0, 0), b = segment(0, 0, 0, 0, 40, 0);
-        istate[231] = cs.mode;
+        istate[IS_GE_SEG_231] = cs.mode;
         const auto p = cs.picks(a, b);
         script_picks(retours ? doubles(p, cs.gestes) : p);
         const int F = dernier_elt() + 1;
@@ -427,19 +427,19 @@ TEST_F(CornerDialogue, ChamferDialogueTable)
 TEST_F(CornerDialogue, ChamferAngleRangeAndZeroSize)
 {
     int ignore = 0;
-    istate[231] = 1;
+    istate[IS_GE_SEG_231] = 1;
     maj_state_chanfrein(3, 220, 0, 1e17 + 90, nullptr, 0, &ignore);
-    EXPECT_GE(rstate[220], 0);
-    EXPECT_LE(rstate[220], 360);
+    EXPECT_GE(rstate[RS_GE_SEG_220], 0);
+    EXPECT_LE(rstate[RS_GE_SEG_220], 360);
     maj_state_chanfrein(3, 220, 0, -90, nullptr, 0, &ignore);
-    EXPECT_NEAR(rstate[220], 270, 1e-12);
+    EXPECT_NEAR(rstate[RS_GE_SEG_220], 270, 1e-12);
     maj_state_chanfrein(3, 220, 0, 720, nullptr, 0, &ignore);
-    EXPECT_NEAR(rstate[220], 360, 1e-12);
+    EXPECT_NEAR(rstate[RS_GE_SEG_220], 360, 1e-12);
 
     const int a = segment(50, 0, 0, 2, 0, 0), b = segment(0, -3, 0, 0, 40, 0);
-    istate[231] = 2;
-    bstate[450] = 1;
-    rstate[219] = rstate[220] = 0;
+    istate[IS_GE_SEG_231] = 2;
+    bstate[BS_GE_SEG_450] = 1;
+    rstate[RS_GE_SEG_219] = rstate[RS_GE_SEG_220] = 0;
     script_picks({coin(a, b, 0, 0)});
     const int F = dernier_elt() + 1;
     EXPECT_EQ(dialogue([] { return chanfreingeom(218, 0); }, {clic_()}), 219);
@@ -448,7 +448,7 @@ TEST_F(CornerDialogue, ChamferAngleRangeAndZeroSize)
     EXPECT_EQ(valid_elt(F), 0);
     EXPECT_EQ(coords(F + 1), (V{50, 0, 0, 0, 0, 0}));
     EXPECT_EQ(coords(F + 2), (V{0, 0, 0, 0, 40, 0}));
-    bstate[450] = 0;
+    bstate[BS_GE_SEG_450] = 0;
 }
 
 // Typed "!221" in the entry field, a radius and two clicks on two drawn segments: the fillet
@@ -608,18 +608,18 @@ TEST_F(CornerDialogue, ModificationShowsTheFilletOnItsLines)
 TEST_F(CornerDialogue, PanelHooks)
 {
     int inter = 0;
-    rstate[69] = 2;
+    rstate[RS_RAYON_CONGE] = 2;
     EXPECT_EQ(maj_state_conge(3, 69, 0, -1, nullptr, 0, &inter), 1);
-    EXPECT_EQ(rstate[69], 2);
+    EXPECT_EQ(rstate[RS_RAYON_CONGE], 2);
     EXPECT_EQ(maj_state_conge(3, 69, 0, 6, nullptr, 0, &inter), 1);
-    EXPECT_EQ(rstate[69], 6);
+    EXPECT_EQ(rstate[RS_RAYON_CONGE], 6);
     EXPECT_EQ(maj_state_conge(1, 126, 1, 0, nullptr, 0, &inter), 1);
-    EXPECT_EQ(bstate[126], 1);
+    EXPECT_EQ(bstate[BS_RAYON_CONGE_PANEL], 1);
     EXPECT_EQ(maj_state_conge(1, 127, 1, 0, nullptr, 0, &inter), 0);
-    bstate[126] = 0;
+    bstate[BS_RAYON_CONGE_PANEL] = 0;
     EXPECT_EQ(maj_state_chanfrein(1, 450, 1, 0, nullptr, 0, &inter), 1);
-    EXPECT_EQ(bstate[450], 1);
-    bstate[450] = 0;
+    EXPECT_EQ(bstate[BS_GE_SEG_450], 1);
+    bstate[BS_GE_SEG_450] = 0;
 }
 
 // A ring of four linked sides gets four fillets; their undo takes every corner of the run away
@@ -649,32 +649,32 @@ TEST_F(CornerDialogue, StateLoadersAndWriteBacks)
     int F = MAXELT_gen;
     ASSERT_EQ(ecrit_ch_co_geom(3183, 0, 0, 0, 0, 3, 0, a, b, 0, 0, 0, 4.5, 0, -1, -1, 1, 0, &F), 0);
     EXPECT_EQ(affecte_state_conge(F), 3183);
-    EXPECT_EQ(bstate[126], 1);
-    EXPECT_EQ(rstate[69], 4.5);
-    rstate[69] = 6;
+    EXPECT_EQ(bstate[BS_RAYON_CONGE_PANEL], 1);
+    EXPECT_EQ(rstate[RS_RAYON_CONGE], 4.5);
+    rstate[RS_RAYON_CONGE] = 6;
     EXPECT_EQ(reinjecte_state_conge(F), 3183);
     EXPECT_EQ(record(F).dou[0], 6);
-    bstate[126] = 0;
+    bstate[BS_RAYON_CONGE_PANEL] = 0;
 
     int G = MAXELT_gen;
     ASSERT_EQ(ecrit_ch_co_geom(1503, 0, 0, 0, 0, 3, 0, a, b, 0, 0, 0, 2, 135, -1, 0, 1, 0, &G), 0);
-    istate[231] = 1;
+    istate[IS_GE_SEG_231] = 1;
     EXPECT_EQ(affecte_state_chanfrein(G), 1503);
-    EXPECT_EQ(istate[231], 3);
-    EXPECT_EQ(bstate[450], 1);
-    EXPECT_EQ(rstate[219], 2);
-    EXPECT_EQ(rstate[220], 135);
-    rstate[219] = 3, rstate[220] = 60;
-    istate[231] = 2;
+    EXPECT_EQ(istate[IS_GE_SEG_231], 3);
+    EXPECT_EQ(bstate[BS_GE_SEG_450], 1);
+    EXPECT_EQ(rstate[RS_GE_SEG_219], 2);
+    EXPECT_EQ(rstate[RS_GE_SEG_220], 135);
+    rstate[RS_GE_SEG_219] = 3, rstate[RS_GE_SEG_220] = 60;
+    istate[IS_GE_SEG_231] = 2;
     EXPECT_EQ(reinjecte_state_chanfrein(G), 1503);
     const auto h = record(G);
     EXPECT_EQ(h.ent[0], 1503);
     EXPECT_EQ(h.dou[0], 3);
     EXPECT_EQ(h.dou[1], 60);
-    bstate[450] = 0;
+    bstate[BS_GE_SEG_450] = 0;
 
     // Escape at the chamfer's first prompt: nothing written, the cancel taken as 0.
-    istate[231] = 2;
+    istate[IS_GE_SEG_231] = 2;
     const auto avant = vivants();
     EXPECT_EQ(dialogue([] { return chanfreingeom(218, 0); }, {echap()}), 0);
     EXPECT_TRUE(vivants() == avant);
@@ -689,8 +689,8 @@ protected:
         CornerDialogue::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(getest::charge_panels_livres(dir_.path()), 0);
-        istate[132] = 1;  // decimal units
-        istate[180] = 3;
+        istate[IS_GE_SEG_132] = 1;  // decimal units
+        istate[IS_CO_FCA_180] = 3;
     }
     void TearDown() override
     {
@@ -701,7 +701,7 @@ protected:
 
 TEST_F(FilletPanel, CodeTwoTwentyOneShowsTheRadiusPanel)
 {
-    rstate[69] = 7.5;
+    rstate[RS_RAYON_CONGE] = 7.5;
     ASSERT_FALSE(panel_ouvert_ref(14));
     const std::string avant = state();
     script_picks({});
@@ -717,7 +717,7 @@ TEST_F(FilletPanel, CodeTwoTwentyOneShowsTheRadiusPanel)
 
     // The panel's radius in use: no radius asked, the fillet has the panel's radius.
     supprime_panel_ref(14);
-    bstate[126] = 1;
+    bstate[BS_RAYON_CONGE_PANEL] = 1;
     const int a = segment(50, 0, 0, 0, 0, 0), b = segment(0, 0, 0, 0, 40, 0);
     script_picks({coin(a, b, 0, 0)});
     const int F = dernier_elt() + 1;

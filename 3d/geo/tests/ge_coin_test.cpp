@@ -52,8 +52,8 @@ protected:
         Screen::SetUp();
         if (HasFatalFailure()) return;
         for (int i : {0, 2, 56, 67, 74}) istate[i] = 0;
-        istate[2] = 3;
-        istate[67] = 4;
+        istate[IS_COULEUR] = 3;
+        istate[IS_COUCHE] = 4;
     }
     static int arc(double cx, double cy, double r, double a0, double a1, double z = 0)
     {

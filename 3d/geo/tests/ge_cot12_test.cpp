@@ -55,7 +55,7 @@ protected:
         if (HasFatalFailure())
             return;
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.path().c_str());
-        rstate[9] = rstate[10] = 1;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
     }
     void TearDown() override
     {
@@ -419,7 +419,7 @@ TEST_F(ConstructionCoteLin, AnglesAndValues)
     calcul_cot_lin(0, a, a, x, 1, 1, &v);
     EXPECT_EQ(v, 0);
     // At the scale of the piece.
-    rstate[10] = 2, rstate[9] = 4;
+    rstate[RS_COEF_DIMENSION] = 2, rstate[RS_COEF_UNITE] = 4;
     calcul_cot_lin(0, a, b, x, 1, 1, &v);
     EXPECT_NEAR(v, 2.5, kEps);
 }

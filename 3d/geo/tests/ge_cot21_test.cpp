@@ -47,11 +47,11 @@ protected:
     {
         CoteDialogue::SetUp();
         if (HasFatalFailure()) return;
-        rstate[15] = 0;  // no text shift: the dimension line runs through the position
-        rstate[11] = 4;  // text height
-        rstate[9] = rstate[10] = 1;
-        istate[92] = 2;  // diameter
-        bstate[11] = bstate[55] = bstate[68] = 0;
+        rstate[RS_GE_COT_15] = 0;  // no text shift: the dimension line runs through the position
+        rstate[RS_HAUTEUR_TEXTE_COTE] = 4;  // text height
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
+        istate[IS_BA_COT_92] = 2;  // diameter
+        bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = bstate[BS_BA_COT_68] = 0;
         c1 = cercle(C1, 10);
         c2 = cercle(C2, 15);
     }
@@ -77,7 +77,7 @@ TEST_F(CoteDiamCmd, PlacesDiametersAndRadiiOfRandomCircles)
     for (int i = 0; i < 12; i++) {
         SCOPED_TRACE(i);
         const int diametre = i % 2 == 0;
-        istate[92] = diametre ? 2 : 1;
+        istate[IS_BA_COT_92] = diametre ? 2 : 1;
         const Pt c = {u(g), u(g)};
         const double r = rr(g), a = ang(g), k = d(g);
         const Pt q = {c.x + k * r * std::cos(a), c.y + k * r * std::sin(a)};
@@ -87,7 +87,7 @@ TEST_F(CoteDiamCmd, PlacesDiametersAndRadiiOfRandomCircles)
         EXPECT_EQ(cree({sur_elt(e, 6, c.x + r, c.y), libre_(q)}, {clic_(), clic_(), echap()}), 0);
         ASSERT_EQ(dernier_elt(), n);
         EXPECT_EQ(l_type(n), 21);
-        EXPECT_EQ(istate[11], n);
+        EXPECT_EQ(istate[IS_ELEMENT_SUITE], n);
         const Record rec = record(n);
         EXPECT_EQ(rec.ent, (std::vector<int>{diametre ? 7910 : 7920, 491, 1}));
         ASSERT_EQ(rec.tri.size(), 1u);
@@ -124,7 +124,7 @@ TEST_F(CoteDiamCmd, PicksAcceptedPerVariant)
     EXPECT_EQ(pick_no(), picks().size());
     ASSERT_EQ(dernier_elt(), n);
     EXPECT_EQ(record(n).tri[0].p0, c1);
-    istate[92] = 1;
+    istate[IS_BA_COT_92] = 1;
     EXPECT_EQ(cree({sur_elt(arc, 3, 120, 300), libre_(q)}, {clic_(), clic_(), echap()}), 0);
     ASSERT_EQ(dernier_elt(), n + 1);
     EXPECT_EQ(record(n + 1).tri[0].p0, arc);
@@ -135,17 +135,17 @@ TEST_F(CoteDiamCmd, PicksAcceptedPerVariant)
 // format 1 (3 with bstate 68), the leader angle that of the leader point.
 TEST_F(CoteDiamCmd, FilletRadiusAsksTwoPositions)
 {
-    istate[92] = 1;
+    istate[IS_BA_COT_92] = 1;
     for (int b68 : {0, 1}) {
         SCOPED_TRACE(b68);
-        bstate[68] = b68;
+        bstate[BS_BA_COT_68] = b68;
         const Pt q1 = {125, 125}, q2 = {160, 125};
         const int n = dernier_elt() + 1;
         script_picks({sur_elt(c1, 6, 110, 100), libre_(q1), libre_(q2)});
         EXPECT_EQ(dialogue([] { return cote_diam_conge(426, 0); }, {clic_(), clic_(), clic_(), echap()}), 0);
         EXPECT_EQ(pick_no(), picks().size());
         ASSERT_EQ(dernier_elt(), n);
-        EXPECT_EQ(bstate[67], 1);
+        EXPECT_EQ(bstate[BS_GE_COT_67], 1);
         const Lu l = lu(n);
         EXPECT_EQ(l.c.type_cote_format, b68 ? 3 : 1);
         EXPECT_EQ(record(n).ent, (std::vector<int>{7920, 491, 1}));
@@ -156,7 +156,7 @@ TEST_F(CoteDiamCmd, FilletRadiusAsksTwoPositions)
     // 425 afterwards clears the shelf flag.
     script_picks({sur_elt(c1, 6, 110, 100), libre_({130, 100})});
     EXPECT_EQ(dialogue([] { return cote_diam_conge(425, 0); }, {clic_(), clic_(), echap()}), 0);
-    EXPECT_EQ(bstate[67], 0);
+    EXPECT_EQ(bstate[BS_GE_COT_67], 0);
 }
 
 // Back at the position asks it again; back at the circle stays there; back at the shelf end
@@ -172,7 +172,7 @@ TEST_F(CoteDiamCmd, BackStepsAndCancel)
     ASSERT_EQ(dernier_elt(), n);
     expect_angle(n, C1, {10, 10}, "the position after back");
 
-    istate[92] = 1;
+    istate[IS_BA_COT_92] = 1;
     script_picks({sur_elt(c1, 6, 110, 100), libre_({200, 100}), libre_({125, 125}), libre_({160, 125})});
     EXPECT_EQ(dialogue([] { return cote_diam_conge(426, 0); },
                        {clic_(), clic_(), retour(), clic_(), clic_(), echap()}),
@@ -181,7 +181,7 @@ TEST_F(CoteDiamCmd, BackStepsAndCancel)
     ASSERT_EQ(dernier_elt(), n + 1);
     EXPECT_NEAR(lu(n + 1).c.dou[0], M_PI / 4, 1e-9) << "the leader point given again";
 
-    istate[92] = 2;
+    istate[IS_BA_COT_92] = 2;
     for (int etapes = 0; etapes < 2; etapes++) {
         std::vector<Geste> g = {clic_(), clic_()};
         g.resize(etapes);
@@ -211,8 +211,8 @@ TEST_F(CoteDiamCmd, AutomaticPlacementOfFollowingDimensions)
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.quoi);
-        bstate[11] = 1;
-        bstate[55] = k.empile;
+        bstate[BS_SUITE] = 1;
+        bstate[BS_SERIEPARALLEL] = k.empile;
         const int n = dernier_elt() + 1;
         EXPECT_EQ(cree({sur_elt(c1, 6, 110, 100), libre_(k.q), sur_elt(c2, 6, 315, 200)},
                        {clic_(), clic_(), clic_(), echap()}),
@@ -235,7 +235,7 @@ TEST_F(CoteDiamCmd, AutomaticPlacementOfFollowingDimensions)
 // nothing written, the command offered again.
 TEST_F(CoteDiamCmd, PlacementErrorWritesNothing)
 {
-    rstate[15] = 5;
+    rstate[RS_GE_COT_15] = 5;
     const std::string avant = state();
     EXPECT_EQ(cree({sur_elt(c1, 6, 110, 100), libre_({C1.x, C1.y - 50})}, {clic_(), clic_(), erreur()}), 425);
     EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E278 the dimension cannot be placed")}));

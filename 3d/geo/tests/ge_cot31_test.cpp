@@ -62,13 +62,13 @@ protected:
     {
         CoteDialogue::SetUp();
         if (HasFatalFailure()) return;
-        rstate[15] = 0;  // no text offset: the arc runs through the position
-        rstate[11] = 4;
-        rstate[119] = 10;
-        istate[18] = 2;  // two decimals
-        istate[72] = 1;  // decimal degrees
-        istate[93] = istate[94] = 1;
-        bstate[11] = bstate[55] = 0;
+        rstate[RS_GE_COT_15] = 0;  // no text offset: the arc runs through the position
+        rstate[RS_HAUTEUR_TEXTE_COTE] = 4;
+        rstate[RS_GE_COT_119] = 10;
+        istate[IS_BA_COT_18] = 2;  // two decimals
+        istate[IS_BA_COT_72] = 1;  // decimal degrees
+        istate[IS_BA_COT_93] = istate[IS_BA_COT_94] = 1;
+        bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
     }
     // The value shown by dimension n, in degrees.
     static double valeur(int n)
@@ -115,7 +115,7 @@ TEST_F(CoteAngleCmd, PlacesAnglesOfRandomLinePairs)
         EXPECT_EQ(pick_no(), picks().size());
         ASSERT_EQ(dernier_elt(), n);
         EXPECT_EQ(l_type(n), 22);
-        EXPECT_EQ(istate[11], n);
+        EXPECT_EQ(istate[IS_ELEMENT_SUITE], n);
         const Record rec = record(n);
         EXPECT_EQ(rec.ent, (std::vector<int>{8033, 499, 2}));
         ASSERT_EQ(rec.tri.size(), 2u);
@@ -193,7 +193,7 @@ TEST_F(CoteAngleCmd, SideRubberBandHoldsTheFirstSide)
         ASSERT_EQ(bandes().size(), c.p.size());
         const PARAM_MIRE& m = bandes()[c.p.size() - 2];
         EXPECT_EQ(m.t, c.t);
-        EXPECT_EQ(m.fen, istate[35]);
+        EXPECT_EQ(m.fen, istate[IS_PLAN_ACTIF]);
         for (size_t i = 0; i < c.e1.size(); i++) EXPECT_NEAR(m.e1[i], c.e1[i], 1e-12) << "e1[" << i << "]";
         EXPECT_EQ(bandes().back().t, 168) << "the position previews the dimension";
     }
@@ -259,8 +259,8 @@ TEST_F(CoteAngleCmd, ContinuousAndBaselineChains)
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.quoi);
-        bstate[11] = 1;
-        bstate[55] = k.base;
+        bstate[BS_SUITE] = 1;
+        bstate[BS_SERIEPARALLEL] = k.base;
         const int n = dernier_elt() + 1;
         EXPECT_EQ(cree({ligne(a, polaire(V, 50, ra)), ligne(b, polaire(V, 50, rb)), libre_(polaire(V, R, aq)),
                         ligne(c, polaire(V, 50, rc))},
@@ -288,7 +288,7 @@ TEST_F(CoteAngleCmd, ChainAfterSidesOnOneRay)
 {
     const int v = point(0, 0, 0), a = point(50, 0, 0), b = point(100, 0, 0), c = point(0, 50, 0);
     const Pt q = {30, 20};
-    bstate[11] = 1;
+    bstate[BS_SUITE] = 1;
     const int n = dernier_elt() + 1;
     EXPECT_EQ(cree({pt_elt(v, {0, 0}), pt_elt(a, {50, 0}), pt_elt(b, {100, 0}), libre_(q), pt_elt(c, {0, 50})},
                    {clic_(), clic_(), clic_(), clic_(), clic_(), echap()}),

@@ -60,15 +60,15 @@ protected:
     {
         CoteDialogue::SetUp();
         if (HasFatalFailure()) return;
-        rstate[15] = 0;  // no text offset: the dimension line runs through the position
-        rstate[11] = 4;
-        rstate[9] = rstate[10] = 1;
-        rstate[119] = 10;
-        istate[18] = 2;  // two decimals
-        istate[98] = 0;  // no justification
-        istate[108] = 1;  // diameter
-        istate[109] = 1;
-        bstate[11] = bstate[55] = 0;
+        rstate[RS_GE_COT_15] = 0;  // no text offset: the dimension line runs through the position
+        rstate[RS_HAUTEUR_TEXTE_COTE] = 4;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
+        rstate[RS_GE_COT_119] = 10;
+        istate[IS_BA_COT_18] = 2;  // two decimals
+        istate[IS_BA_COT_98] = 0;  // no justification
+        istate[IS_BA_COT_108] = 1;  // diameter
+        istate[IS_BA_COT_109] = 1;
+        bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
         axe = seg(A, B);
     }
     static double valeur(int n)
@@ -100,7 +100,7 @@ TEST_F(CoteAxeCmd, PlacesRandomAxialDimensions)
     for (int i = 0; i < 10; i++) {
         SCOPED_TRACE(i);
         const int diametre = i % 2 == 0;
-        istate[108] = diametre ? 1 : 2;
+        istate[IS_BA_COT_108] = diametre ? 1 : 2;
         const Pt a = {u(g), u(g)};
         const double aa = ang(g);
         const Pt b = {a.x + lon(g) * std::cos(aa), a.y + lon(g) * std::sin(aa)};
@@ -113,7 +113,7 @@ TEST_F(CoteAxeCmd, PlacesRandomAxialDimensions)
         EXPECT_EQ(pick_no(), picks().size());
         ASSERT_EQ(dernier_elt(), n);
         EXPECT_EQ(l_type(n), 23);
-        EXPECT_EQ(istate[11], n);
+        EXPECT_EQ(istate[IS_ELEMENT_SUITE], n);
         const Record rec = record(n);
         EXPECT_EQ(rec.ent, (std::vector<int>{8902, 416, 2}));
         ASSERT_EQ(rec.tri.size(), 2u);
@@ -180,8 +180,8 @@ TEST_F(CoteAxeCmd, ContinuousAndBaselineChains)
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.quoi);
-        bstate[11] = 1;
-        bstate[55] = k.base;
+        bstate[BS_SUITE] = 1;
+        bstate[BS_SERIEPARALLEL] = k.base;
         const int n = dernier_elt() + 1;
         EXPECT_EQ(cree({ligne(axe, {100, 0}), pt_elt(p1, P1), libre_(X), pt_elt(p2, P2), pt_elt(p3, P3)},
                        {clic_(), clic_(), clic_(), clic_(), clic_(), echap()}),

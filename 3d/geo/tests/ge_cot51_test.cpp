@@ -220,12 +220,12 @@ protected:
     {
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
-        rstate[9] = rstate[10] = 1;
-        rstate[15] = 0;
-        istate[18] = 2;
-        istate[314] = 1;  // length
-        istate[98] = 0;   // no justification: the text at the pick
-        bstate[32] = 0;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
+        rstate[RS_GE_COT_15] = 0;
+        istate[IS_BA_COT_18] = 2;
+        istate[IS_BA_COT_314] = 1;  // length
+        istate[IS_BA_COT_98] = 0;   // no justification: the text at the pick
+        bstate[BS_SUPPRO] = 0;
         s = {seg({0, 0}, {10, 0}), seg({10, 0}, {10, 10}), seg({10, 10}, {0, 10}), seg({0, 10}, {0, 0})};
         chaine_profil(s);
     }
@@ -280,7 +280,7 @@ TEST_F(CoteProfilCmd, PositionHistoryAndWriting)
     agc_desalloue_saisie_profil(&c.profil);
     ASSERT_EQ(dernier_elt(), n);
     EXPECT_EQ(l_type(n), 24);
-    EXPECT_EQ(istate[11], n);
+    EXPECT_EQ(istate[IS_ELEMENT_SUITE], n);
     const Record r = record(n);
     EXPECT_EQ(r.ent, (std::vector<int>{9000, 431, 2}));
     ASSERT_EQ(r.tri.size(), 2u);
@@ -304,7 +304,7 @@ TEST_F(CoteProfilCmd, CommandPicksTheProfileAndThePosition)
     chaine_profil(q);
     for (int b32 : {0, 1}) {
         SCOPED_TRACE(b32);
-        bstate[32] = b32;
+        bstate[BS_SUPPRO] = b32;
         const int n = dernier_elt() + 1;
         script_picks({libre(120, 250)});
         EXPECT_EQ(dialogue([] { return exec_fonction(430, MAXELT_gen); }, {clic_(), clic_()}), 430);

@@ -55,10 +55,10 @@ protected:
     {
         CommandScreen::SetUp();
         if (HasFatalFailure()) return;
-        rstate[15] = 0;
-        istate[98] = 0;
-        rstate[9] = rstate[10] = 1;
-        rstate[11] = 4, rstate[12] = 1;
+        rstate[RS_GE_COT_15] = 0;
+        istate[IS_BA_COT_98] = 0;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
+        rstate[RS_HAUTEUR_TEXTE_COTE] = 4, rstate[RS_RAPPORT_TEXTE_COTE] = 1;
         nofo_select = 0;
     }
     void TearDown() override
@@ -200,7 +200,7 @@ protected:
         EXPECT_NEAR(v.c.dou[0], -(VERTICALE.x - b.e[2].p.x), tol);
         EXPECT_NE(l_exis(n), 0);
         EXPECT_NE(l_exis(n + 1), 0);
-        EXPECT_EQ(istate[11], n + 1);
+        EXPECT_EQ(istate[IS_ELEMENT_SUITE], n + 1);
     }
 };
 

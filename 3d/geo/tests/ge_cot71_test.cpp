@@ -52,14 +52,14 @@ protected:
         CommandScreen::SetUp();
         if (HasFatalFailure()) return;
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.path().c_str());
-        rstate[9] = rstate[10] = 1;
-        rstate[15] = 0;
-        istate[98] = 0;
-        istate[92] = 2;
-        bstate[11] = bstate[55] = 0;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
+        rstate[RS_GE_COT_15] = 0;
+        istate[IS_BA_COT_98] = 0;
+        istate[IS_BA_COT_92] = 2;
+        bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
         // Text 4 high, extension and dimension lines drawn.
-        rstate[11] = 4, rstate[12] = 1;
-        bstate[61] = bstate[62] = bstate[63] = 1;
+        rstate[RS_HAUTEUR_TEXTE_COTE] = 4, rstate[RS_RAPPORT_TEXTE_COTE] = 1;
+        bstate[BS_BA_COT_61] = bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = 1;
     }
     void TearDown() override
     {
@@ -171,7 +171,7 @@ TEST_F(CoteDeplace, MovesTheLineOrTheTextOfALinearDimension)
         traite_dmoins(36, 0);
         EXPECT_TRUE(state() == avant) << "the undo gives the dimension back";
         // The piece read back from the undo pair brings its own dimension coefficients.
-        rstate[9] = rstate[10] = 1;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
     }
 }
 
@@ -186,8 +186,8 @@ TEST_F(CoteDeplace, BackAndRefusedPicks)
     settle();
     const std::string avant = state();
     const auto ecran = grab(fen_);
-    const double r165 = rstate[165];
-    rstate[165] = -77;
+    const double r165 = rstate[RS_GE_COT_165];
+    rstate[RS_GE_COT_165] = -77;
     EXPECT_EQ(joue([] { return deplace_cote(451, 0); }, [&] {
                   clique_u(204, 550, 100);
                   std::this_thread::sleep_for(400ms);
@@ -200,8 +200,8 @@ TEST_F(CoteDeplace, BackAndRefusedPicks)
               }),
               0);
     EXPECT_TRUE(state() == avant);
-    EXPECT_EQ(rstate[165], -77) << "the panels as before the dimension was loaded";
-    rstate[165] = r165;
+    EXPECT_EQ(rstate[RS_GE_COT_165], -77) << "the panels as before the dimension was loaded";
+    rstate[RS_GE_COT_165] = r165;
     settle();
     EXPECT_FALSE(change(ecran, grab(fen_), 300, 220)) << "drawn again where it was";
 }
@@ -394,7 +394,7 @@ protected:
         EXPECT_EQ(nofo_dmoins, 198);
         traite_dmoins(36, 0);
         EXPECT_TRUE(state() == piece) << "the undo gives the dimension back";
-        rstate[9] = rstate[10] = 1;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
     }
     // Command nofo moves dimension n from p to q; check reads the moved record, then the rules
     // of every move and its undo are checked.
@@ -453,7 +453,7 @@ TEST_F(CoteDeplaceAutres, MovesAnAxialDimension)
     const Pt p = {300, 200};
     const int pe = point(p.x, p.y, 0);
     const Pt q0 = {250, 160};
-    istate[108] = istate[109] = 1;
+    istate[IS_BA_COT_108] = istate[IS_BA_COT_109] = 1;
     const int n = axiale(s, {100, 120}, {500, 120}, pe, p, q0);
     ASSERT_EQ(l_type(n), 23);
     const double d0 = lu(n).c.dou[0];
@@ -534,8 +534,8 @@ TEST_F(CoteDeplaceAutres, PanelsRestoredAfterLoadingTwoDimensions)
     angle(s1, s2, q0);
     cote(200, 400, 60, 20);
     const std::string avant = state();
-    const double r165 = rstate[165], r166 = rstate[166], r15 = rstate[15];
-    rstate[165] = -77, rstate[166] = -78, rstate[15] = 0.25;
+    const double r165 = rstate[RS_GE_COT_165], r166 = rstate[RS_GE_COT_166], r15 = rstate[RS_GE_COT_15];
+    rstate[RS_GE_COT_165] = -77, rstate[RS_GE_COT_166] = -78, rstate[RS_GE_COT_15] = 0.25;
     EXPECT_EQ(joue([] { return deplace_cote(451, 0); }, [&] {
                   clique_u(204, q0.x, q0.y);
                   EXPECT_TRUE(attend_invite(202));
@@ -546,10 +546,10 @@ TEST_F(CoteDeplaceAutres, PanelsRestoredAfterLoadingTwoDimensions)
                   echap(204);
               }),
               0);
-    EXPECT_EQ(rstate[165], -77);
-    EXPECT_EQ(rstate[166], -78);
-    EXPECT_EQ(rstate[15], 0.25);
-    rstate[165] = r165, rstate[166] = r166, rstate[15] = r15;
+    EXPECT_EQ(rstate[RS_GE_COT_165], -77);
+    EXPECT_EQ(rstate[RS_GE_COT_166], -78);
+    EXPECT_EQ(rstate[RS_GE_COT_15], 0.25);
+    rstate[RS_GE_COT_165] = r165, rstate[RS_GE_COT_166] = r166, rstate[RS_GE_COT_15] = r15;
     EXPECT_TRUE(state() == avant);
 }
 
@@ -563,7 +563,7 @@ TEST_F(CoteDeplaceAutres, MovedKindsSavedReadBackAndReexecuted)
     ASSERT_EQ(deplace(451, q0, {300 + 120 * std::cos(0.3), 200 + 120 * std::sin(0.3)}), 451);
     const int ax = seg({100, 60}, {500, 60});
     const int pe = point(300, 100, 0);
-    istate[108] = istate[109] = 1;
+    istate[IS_BA_COT_108] = istate[IS_BA_COT_109] = 1;
     const int b = axiale(ax, {100, 60}, {500, 60}, pe, {300, 100}, {250, 80});
     ASSERT_EQ(deplace(451, {250, 80}, {230, 90}), 451);
     const std::vector<int> s = {seg({500, 300}, {550, 300}), seg({550, 300}, {550, 350})};
@@ -598,7 +598,7 @@ protected:
         if (HasFatalFailure()) return;
         std::filesystem::copy_file(zvtest::data_file("PAN_COMM.DAT"), dir_.path() / "PAN_COMM.DAT");
         snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
-        istate[233] = 0;
+        istate[IS_MODE_METIER] = 0;
         testing::internal::CaptureStdout();
         const int r = init_panels();
         testing::internal::GetCapturedStdout();
@@ -640,7 +640,7 @@ TEST_F(CoteTaille, ScalesTheSelectedDimensions)
     e_manip(a);
     e_manip(d);
     const Lu la = lu(a), lb = lu(b), ld = lu(d);
-    rstate[338] = 2;
+    rstate[RS_GE_COT_338] = 2;
     const std::string avant = state();
     EXPECT_EQ(joue([] { return cote_taille(412, 0); }, [&] {
                   EXPECT_TRUE(attend_invite(320));
@@ -695,7 +695,7 @@ TEST_F(CoteTaille, AFailedRebuildKeepsThatDimension)
     const std::string ha = histoire(a);
     const DessinCote da = lit_dessin_cote(a);
     const Lu lb = lu(b);
-    rstate[338] = 2;
+    rstate[RS_GE_COT_338] = 2;
     int largeur = 0;
     EXPECT_EQ(joue([] { return cote_taille(412, 0); }, [&] {
                   EXPECT_TRUE(attend_invite(320));

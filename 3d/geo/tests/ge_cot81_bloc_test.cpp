@@ -22,17 +22,17 @@ protected:
     {
         Ecran::SetUp();
         if (HasFatalFailure()) return;
-        rstate[15] = 0;
-        istate[98] = 0;
-        rstate[9] = rstate[10] = 1;
-        rstate[11] = 4, rstate[12] = 1;
-        bstate[62] = bstate[63] = 1;
-        bstate[61] = bstate[64] = bstate[71] = 0;
-        istate[91] = 0;
-        bstate[507] = 0, bstate[77] = 0;
-        rstate[40] = 0;
-        istate[23] = 2;
-        istate[2] = 3;  // drawing colour of new elements
+        rstate[RS_GE_COT_15] = 0;
+        istate[IS_BA_COT_98] = 0;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
+        rstate[RS_HAUTEUR_TEXTE_COTE] = 4, rstate[RS_RAPPORT_TEXTE_COTE] = 1;
+        bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = 1;
+        bstate[BS_BA_COT_61] = bstate[BS_BA_COT_64] = bstate[BS_BA_COT_71] = 0;
+        istate[IS_GE_COT_91] = 0;
+        bstate[BS_GE_COT_507] = 0, bstate[BS_GE_COT_77] = 0;
+        rstate[RS_GE_COT_40] = 0;
+        istate[IS_COULEUR_FONCTION] = 2;
+        istate[IS_COULEUR] = 3;  // drawing colour of new elements
         zoom(fen_, 1);
     }
     void TearDown() override
@@ -100,8 +100,8 @@ TEST_F(CoteAutoBlocs, BlocksAndOpenings)
     constexpr double Y = 300;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
-        istate[192] = c.ouverture;
-        bstate[480] = c.contour;
+        istate[IS_GE_COT_192] = c.ouverture;
+        bstate[BS_GE_COT_480] = c.contour;
         const int p = point(120, 130);
         const int b = ecrit_bloc_essai(*c.coins);
         e_type(c.type, b);

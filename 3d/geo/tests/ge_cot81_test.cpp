@@ -46,16 +46,16 @@ protected:
     {
         CommandScreen::SetUp();
         if (HasFatalFailure()) return;
-        rstate[15] = 0;
-        istate[98] = 0;
-        rstate[9] = rstate[10] = 1;
-        rstate[11] = 4, rstate[12] = 1;
-        bstate[62] = bstate[63] = 1;  // both extension lines
-        bstate[61] = bstate[64] = bstate[71] = 0;
-        istate[91] = 0;  // automatic
-        bstate[507] = 0, bstate[77] = 0, istate[192] = 0, bstate[480] = 0;
-        rstate[40] = 0;
-        rstate[119] = 12;
+        rstate[RS_GE_COT_15] = 0;
+        istate[IS_BA_COT_98] = 0;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
+        rstate[RS_HAUTEUR_TEXTE_COTE] = 4, rstate[RS_RAPPORT_TEXTE_COTE] = 1;
+        bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = 1;  // both extension lines
+        bstate[BS_BA_COT_61] = bstate[BS_BA_COT_64] = bstate[BS_BA_COT_71] = 0;
+        istate[IS_GE_COT_91] = 0;  // automatic
+        bstate[BS_GE_COT_507] = 0, bstate[BS_GE_COT_77] = 0, istate[IS_GE_COT_192] = 0, bstate[BS_GE_COT_480] = 0;
+        rstate[RS_GE_COT_40] = 0;
+        rstate[RS_GE_COT_119] = 12;
         nofo_select = 0;
     }
     void TearDown() override
@@ -167,9 +167,9 @@ TEST_F(CoteAuto, SeededRowsAgainstSortedPoints)
         const double tol = T(gen);
         SCOPED_TRACE(std::string(c.base ? "baseline" : "chain") + (c.haut ? " from the high end" : "") +
                      (c.clic.x == AU_DESSUS.x ? " above" : " right") + " tolerance " + std::to_string(tol));
-        bstate[507] = c.base;
-        bstate[77] = c.haut;
-        rstate[40] = tol;
+        bstate[BS_GE_COT_507] = c.base;
+        bstate[BS_GE_COT_77] = c.haut;
+        rstate[RS_GE_COT_40] = tol;
         std::vector<int> choisis;
         for (int k = 0; k < 7; k++) {
             int n = -1;
@@ -189,7 +189,7 @@ TEST_F(CoteAuto, SeededRowsAgainstSortedPoints)
         const int dernier = dernier_elt();
         EXPECT_EQ(place(c.clic), 429);
         expect_rangee(dernier + 1, w, horizontal ? 1 : 2);
-        EXPECT_EQ(istate[11], dernier_elt());
+        EXPECT_EQ(istate[IS_ELEMENT_SUITE], dernier_elt());
         EXPECT_EQ(nofo_dmoins, 150);
         EXPECT_EQ(noel_dmoins, dernier + 1);
         for (int n = 4; !fin_elt(n); n++) EXPECT_EQ(l_manip(n), 0) << n;
@@ -234,7 +234,7 @@ TEST_F(CoteAuto, HandMadeRow)
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.quoi);
-        bstate[507] = k.base;
+        bstate[BS_GE_COT_507] = k.base;
         for (int n : {s1, s2, p, c}) e_manip(n);
         const int dernier = dernier_elt();
         EXPECT_EQ(place({250, 370}), 429);
@@ -261,7 +261,7 @@ TEST_F(CoteAuto, HandMadeRow)
 // degrees; the points are written in drawing coordinates, the line is the third reference.
 TEST_F(CoteAuto, AlongAPickedLine)
 {
-    istate[91] = 4;
+    istate[IS_GE_COT_91] = 4;
     const double a = 2 * M_PI / 3;
     const Pt o = {450, 100};
     const int ligne = segment(o.x, o.y, 0, o.x + 150 * std::cos(a), o.y + 150 * std::sin(a), 0);
@@ -382,7 +382,7 @@ TEST_F(CoteAuto, NoPointTable)
 // anything is written: message 117, the piece, the undo and the selection as they were.
 TEST_F(CoteAuto, ProjectionErrorStopsTheRow)
 {
-    istate[91] = 4;
+    istate[IS_GE_COT_91] = 4;
     const int ligne = segment(100, 300, 0, 400, 300, 0);
     const int a = point(150, 100, 0), b = point(250, 120, 0);
     e_manip(a);
@@ -412,8 +412,8 @@ TEST_F(CoteAuto, ProjectionErrorStopsTheRow)
 // points hold.
 TEST_F(CoteAuto, FullTableWarns)
 {
-    bstate[507] = 1;
-    rstate[40] = 50;
+    bstate[BS_GE_COT_507] = 1;
+    rstate[RS_GE_COT_40] = 50;
     for (int k = 0; k < 260; k++) e_manip(segment(k, 100, 0, k + 0.5, 120, 0));
     const int dernier = dernier_elt();
     int largeur = 0;

@@ -33,8 +33,8 @@ protected:
         CommandScreen::SetUp();
         if (HasFatalFailure()) return;
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.path().c_str());
-        rstate[9] = rstate[10] = 1;
-        rstate[119] = 8;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
+        rstate[RS_GE_COT_119] = 8;
     }
     void TearDown() override
     {

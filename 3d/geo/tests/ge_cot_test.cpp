@@ -39,9 +39,9 @@ protected:
         if (HasFatalFailure())
             return;
         snprintf(sstate[33], sizeof sstate[33], "%s", dir_.path().c_str());
-        bstate[51] = 1;
-        bstate[53] = 0;
-        bstate[193] = 0;
+        bstate[BS_GE_REV_51] = 1;
+        bstate[BS_GE_REV_53] = 0;
+        bstate[BS_ROTATION_INSTANTANEE] = 0;
         ec[fen_] = 1;
         sysattribut_tracer_couleur(3);
     }
@@ -204,7 +204,7 @@ TEST_F(Dimensions, ArrowsOfALinearDimension)
         const double s = recup_long_point(4.0);
         ASSERT_GT(s * k, 8);
         for (int simplifie = 0; simplifie < 2; simplifie++) {
-            bstate[193] = simplifie;
+            bstate[BS_ROTATION_INSTANTANEE] = simplifie;
             double P6[2] = {100, 100}, P7[2] = {250, 100};
             const auto v1 = dessin([&] { plextremcote(0, 0, cadre_, 0, P6, -1, 0, 1.0, 30); }, k);
             verifie(v1, fleche(100, 100, 1, 0, s, true, !simplifie), 100, 100);
@@ -217,7 +217,7 @@ TEST_F(Dimensions, ArrowsOfALinearDimension)
             });
             EXPECT_EQ(plein, !simplifie);
         }
-        bstate[193] = 0;
+        bstate[BS_ROTATION_INSTANTANEE] = 0;
         // Kind 50: the dimension's size, 30 model units whatever the zoom.
         double P6[2] = {100, 100};
         const auto v = dessin([&] { plextremcote(50, 0, cadre_, 0, P6, -1, 0, 1.0, 30); }, k);
@@ -265,8 +265,8 @@ TEST_F(Dimensions, TheTextOrItsRectangle)
         SCOPED_TRACE(k.haut);
         SCOPED_TRACE(k.force);
         SCOPED_TRACE(k.simplifie);
-        bstate[53] = k.force;
-        bstate[193] = k.simplifie;
+        bstate[BS_GE_REV_53] = k.force;
+        bstate[BS_ROTATION_INSTANTANEE] = k.simplifie;
         std::vector<Lu> v;
         for (const Lu& p : dessin([&] { trace(k.e); }))
             if (std::fabs(p.y - 100) > 1.6)
@@ -381,10 +381,10 @@ TEST_F(Dimensions, TheNeutralColour)
     const auto avant = grab(fen_);
     const auto neutre = image([&] { trace(e); });
     EXPECT_EQ(lecattribut_tracer_couleur(), 3);
-    bstate[51] = 0;
+    bstate[BS_GE_REV_51] = 0;
     const auto propre = image([&] { trace(e); });
     EXPECT_NE(neutre, propre);
-    bstate[51] = 1;
+    bstate[BS_GE_REV_51] = 1;
     c.bits[5] = 0;
     const int f = getest::ecrit_cote_essai(c);
     EXPECT_EQ(image([&] { trace(f); }), propre);
@@ -412,7 +412,7 @@ TEST_F(Dimensions, TextsWithoutEndOrWithoutCharacters)
     ASSERT_FALSE(vide.empty());
     EXPECT_TRUE(std::all_of(vide.begin(), vide.end(), [&](const Lu& p) { return std::fabs(p.y - 100) < 1.6 || sur_rectangle(p); }));
     memset(t80, 'I', 80);
-    bstate[53] = 1;
+    bstate[BS_GE_REV_53] = 1;
     const auto plein = dessin([&] { trace(e); });
     EXPECT_GT(std::count_if(plein.begin(), plein.end(), [](const Lu& p) { return p.y > 108 && p.x > 199 && p.x < 249; }), 80);
 }

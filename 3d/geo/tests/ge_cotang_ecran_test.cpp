@@ -99,25 +99,25 @@ protected:
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.path().c_str());
         snprintf(sstate[48], LONG_SSTATE, "%s", rep_.path().c_str());
         // Dimensions: no text offset, the arc through the position, whole degrees.
-        rstate[9] = rstate[10] = 1;
-        rstate[15] = 0;
-        rstate[11] = 12;
-        rstate[12] = 1;
-        istate[18] = 0;
-        istate[72] = 1;
-        istate[93] = istate[94] = 1;
-        bstate[11] = bstate[55] = 0;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
+        rstate[RS_GE_COT_15] = 0;
+        rstate[RS_HAUTEUR_TEXTE_COTE] = 12;
+        rstate[RS_RAPPORT_TEXTE_COTE] = 1;
+        istate[IS_BA_COT_18] = 0;
+        istate[IS_BA_COT_72] = 1;
+        istate[IS_BA_COT_93] = istate[IS_BA_COT_94] = 1;
+        bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
         // The arc and both extension lines drawn, arrows 6 long.
-        bstate[61] = bstate[62] = bstate[63] = 1;
-        bstate[64] = 0;
-        rstate[33] = 6;
+        bstate[BS_BA_COT_61] = bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = 1;
+        bstate[BS_BA_COT_64] = 0;
+        rstate[RS_BA_COT_33] = 6;
         // Texts: 8 characters 20 high at their anchor 1, no frame.
         snprintf(sstate[85], LONG_SSTATE, "%s", "AUCUNE");
         snprintf(sstate[23], LONG_SSTATE, "%s", "ABCDEFGH");
-        rstate[38] = 20;
-        rstate[39] = 1;
-        rstate[194] = rstate[195] = 0;
-        istate[21] = istate[49] = istate[88] = istate[267] = 1;
+        rstate[RS_BA_TXT_38] = 20;
+        rstate[RS_BA_TXT_39] = 1;
+        rstate[RS_TEXTE_REEL_194] = rstate[RS_INCLINAISON_TEXTE] = 0;
+        istate[IS_BA_TXT_21] = istate[IS_BA_TXT_49] = istate[IS_BA_TXT_88] = istate[IS_BA_TXT_267] = 1;
         for (int b : {14, 15, 40, 516, 518, 542, 543}) bstate[b] = 0;
     }
     void TearDown() override

@@ -75,8 +75,8 @@ void Cotes::SetUp()
     // Fonts measured under an allocator that is gone are forgotten.
     init_tab_font();
     echec_malloc = 0;
-    rstate[9] = rstate[10] = 1;
-    rstate[15] = 0;
+    rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
+    rstate[RS_GE_COT_15] = 0;
 }
 
 void Cotes::TearDown()

@@ -144,7 +144,7 @@ TEST_F(CoteDiam, ValueShown)
 {
     double f[9] = {13, 4, 0, 0, 0, 0, 10, 0, 0};
     double v = 0;
-    rstate[9] = 2, rstate[10] = 3;
+    rstate[RS_COEF_UNITE] = 2, rstate[RS_COEF_DIMENSION] = 3;
     EXPECT_EQ(calcul_diam_rayon(0, f, &v), 0);
     EXPECT_NEAR(v, 15, 1e-12);  // 2 x 5 / 2 x 3
     calcul_diam_rayon(1, f, &v);

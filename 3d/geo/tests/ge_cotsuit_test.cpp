@@ -24,7 +24,7 @@ protected:
         Screen::SetUp();
         if (HasFatalFailure()) return;
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.path().c_str());
-        rstate[9] = rstate[10] = 1;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
     }
     void TearDown() override
     {

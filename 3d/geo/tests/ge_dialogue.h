@@ -103,7 +103,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
@@ -114,12 +114,12 @@ protected:
         annule_double_clic();
         affecte_inter_clic(0);
         for (int b : {2, 3, 11, 14, 15, 39, 40, 127, 128}) bstate[b] = 0;
-        bstate[2] = 1;
-        bstate[3] = 1;
-        rstate[2] = 0;
-        istate[23] = 2;
-        istate[2] = 3;
-        istate[11] = MAXELT_gen;
+        bstate[BS_HORAIRE] = 1;
+        bstate[BS_ILLIMITE] = 1;
+        rstate[RS_ALTITUDE] = 0;
+        istate[IS_COULEUR_FONCTION] = 2;
+        istate[IS_COULEUR] = 3;
+        istate[IS_ELEMENT_SUITE] = MAXELT_gen;
         picks().clear();
         pick_no() = 0;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;

@@ -36,7 +36,7 @@ std::vector<std::pair<int, int>> le_long(int e)
 
 TEST_F(Figures, DecomposedKindsDrawnFromTheCache)
 {
-    rstate[285] = 0.05;
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.05;
     const int rect = element(9, {20, 20, 0, 120, 80, 0, 120, 20, 0}, 0, 3);
     const int obl = element(19, {160, 30, 0, 300, 90, 0, 300, 30, 0}, 0, 4);
     const int cer = element(6, {90, 180, 0, 90, 180, 0, 60, 180, 0}, 0, 3);
@@ -52,11 +52,11 @@ TEST_F(Figures, DecomposedKindsDrawnFromTheCache)
     }
     traite_bdd_dra(0, dernier_elt());
     cree_bdd_dra();
-    bstate[56] = 1;
-    bstate[18] = 0;
-    bstate[54] = 0;
-    bstate[25] = 0;
-    istate[9] = 0;
+    bstate[BS_TRACE_CONTENU] = 1;
+    bstate[BS_AXES_VISIBLES] = 0;
+    bstate[BS_POLES] = 0;
+    bstate[BS_AXES_ORIGINE_PLANS] = 0;
+    istate[IS_GENRE_GRILLE] = 0;
     put_rap_dist_larg(0.5);
     const auto vide = trace([] {});
     EXPECT_TRUE(vide.empty());

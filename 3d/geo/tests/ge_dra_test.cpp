@@ -32,8 +32,8 @@ protected:
         getest::Base::SetUp();
         if (HasFatalFailure())
             return;
-        bstate[547] = 1;
-        bstate[308] = 1;
+        bstate[BS_MODE_PARAMETRIQUE] = 1;
+        bstate[BS_FILTRE_FENETRES] = 1;
         ASSERT_EQ(ouvre_bdd_dra(), 0);
     }
     void TearDown() override
@@ -74,7 +74,7 @@ TEST_F(Cache, CirclesAndArcsWithinTheChordTolerance)
         const bool cercle = i % 3 == 0;
         const double cx = u(rng), cy = u(rng), R = ray(rng), a0 = an(rng), w = cercle ? 2 * M_PI : sw(rng);
         const double z0 = u(rng), z1 = cercle ? z0 : u(rng);
-        rstate[285] = tol(rng);
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = tol(rng);
         const double s[3] = {cx + R * std::cos(a0), cy + R * std::sin(a0), z0};
         const double e[3] = {cercle ? s[0] : cx + R * std::cos(a0 + w), cercle ? s[1] : cy + R * std::sin(a0 + w), z1};
         const int n = element(cercle ? 6 : 3, {s[0], s[1], s[2], e[0], e[1], e[2], cx, cy, z0});
@@ -87,16 +87,16 @@ TEST_F(Cache, CirclesAndArcsWithinTheChordTolerance)
         near3(r.point(0, 0), s, 1e-9 * (1 + R), "start");
         near3(r.point(0, m - 1), e, 1e-8 * (1 + R), "end");
         const long double sag = R * (1 - std::cos((long double)w / (m - 1) / 2));
-        EXPECT_LE(double(sag), rstate[285] * (1 + 1e-9)) << i;
+        EXPECT_LE(double(sag), rstate[RS_CACHE_AFFICHAGE_REGLAGE] * (1 + 1e-9)) << i;
         if (m > 2) {
-            EXPECT_GT(double(R * (1 - std::cos((long double)w / (m - 2) / 2))), rstate[285] * (1 - 1e-9)) << i;
+            EXPECT_GT(double(R * (1 - std::cos((long double)w / (m - 2) / 2))), rstate[RS_CACHE_AFFICHAGE_REGLAGE] * (1 - 1e-9)) << i;
         }
     }
 }
 
 TEST_F(Cache, CircleCounts)
 {
-    rstate[285] = 0.01;
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;
     const Record a = record(element(6, {5, 0, 0, 5, 0, 0, 0, 0, 0}));
     ASSERT_EQ(a.nbp, std::vector<int>{51});
     near3(a.point(0, 50), a.point(0, 0), 1e-12, "closed");
@@ -104,7 +104,7 @@ TEST_F(Cache, CircleCounts)
     const Record b = record(element(3, {0.001, 0, 0, 0, 0.001, 0, 0, 0, 0}));
     EXPECT_EQ(b.nbp, std::vector<int>{100});
     // A tolerance below tolmC: no record.
-    rstate[285] = 0;
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0;
     EXPECT_TRUE(record(element(6, {5, 0, 0, 5, 0, 0, 0, 0, 0})).nbp.empty());
 }
 
@@ -114,7 +114,7 @@ TEST_F(Cache, RectanglesAndOblongs)
 {
     std::mt19937 rng(131);
     std::uniform_real_distribution<double> u(-50, 50), l(0.5, 30), an(0, 2 * M_PI);
-    rstate[285] = 0.01;
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;
     for (int i = 0; i < 200; i++) {
         const double ax = u(rng), ay = u(rng), z = u(rng), th = an(rng), m = l(rng), f = l(rng);
         const double ux = std::cos(th), uy = std::sin(th);
@@ -230,7 +230,7 @@ TEST_F(Cache, RawStock)
         EXPECT_EQ(ecrit_brut_origine_2d(int(t.size()), types, forms, pts, n), 1);
         return n;
     };
-    rstate[285] = 0.01;
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;
     const Record r = record(brut({2}, {0, 5, 0, 10, 5, 0, 0, 0, 0}));
     ASSERT_EQ(r.nbp.size(), 14u);
     EXPECT_EQ(r.pts.size(), 3u * 50);
@@ -338,7 +338,7 @@ TEST_F(Helice, SegmentsSampledForTheHelix)
     std::mt19937 rng(161);
     std::uniform_real_distribution<double> x(0, 5), y(-400, 400), tol(0.001, 0.5);
     for (int i = 0; i < 200; i++) {
-        rstate[285] = tol(rng);
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = tol(rng);
         const double p0[3] = {x(rng), y(rng), 1}, p1[3] = {x(rng), y(rng), 2};
         const Record r = droite(2, {p0[0], p0[1], p0[2], p1[0], p1[1], p1[2]});
         ASSERT_EQ(r.nbp.size(), 1u) << i;
@@ -349,12 +349,12 @@ TEST_F(Helice, SegmentsSampledForTheHelix)
                 EXPECT_NEAR(r.pts[3 * k + c], p0[c] + (p1[c] - p0[c]) * k / (m - 1), 1e-9) << i;
         const long double h = std::max(std::fabs(1 + 2 * p0[0]), std::fabs(1 + 2 * p1[0]));
         const long double a = std::fabs(p1[1] - p0[1]) * M_PIl / 180;
-        EXPECT_LE(double(h * (1 - std::cos(a / (m - 1) / 2))), rstate[285] * (1 + 1e-9)) << i;
+        EXPECT_LE(double(h * (1 - std::cos(a / (m - 1) / 2))), rstate[RS_CACHE_AFFICHAGE_REGLAGE] * (1 + 1e-9)) << i;
         if (m > 2) {
-            EXPECT_GT(double(h * (1 - std::cos(a / (m - 2) / 2))), rstate[285] * (1 - 1e-9)) << i;
+            EXPECT_GT(double(h * (1 - std::cos(a / (m - 2) / 2))), rstate[RS_CACHE_AFFICHAGE_REGLAGE] * (1 - 1e-9)) << i;
         }
     }
-    rstate[285] = 0.01;
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;
     // Radii within the tolerance: the two ends.
     EXPECT_EQ(droite(2, {-0.5, 0, 0, -0.5, 300, 0}).nbp, std::vector<int>{2});
     // An unlimited line of a developed plane has no record.

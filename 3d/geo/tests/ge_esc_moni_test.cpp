@@ -32,7 +32,7 @@ protected:
             std::filesystem::copy_file(zvtest::data_file(f), rep_.path() / f,
                                        std::filesystem::copy_options::overwrite_existing);
         snprintf(sstate[15], LONG_SSTATE, "%s", rep_.path().c_str());
-        istate[233] = 2;
+        istate[IS_MODE_METIER] = 2;
         testing::internal::CaptureStdout();
         ASSERT_EQ(init_panels(), 0);
         testing::internal::GetCapturedStdout();
@@ -42,13 +42,13 @@ protected:
     // helical panel; the list one straight flight.
     static void defauts()
     {
-        rstate[9] = 1;
-        istate[35] = 0, istate[67] = 3, istate[2] = 5, istate[0] = 1, istate[56] = 0;
+        rstate[RS_COEF_UNITE] = 1;
+        istate[IS_PLAN_ACTIF] = 0, istate[IS_COUCHE] = 3, istate[IS_COULEUR] = 5, istate[IS_TRAIT] = 1, istate[IS_GROUPE] = 0;
         esc_change_panel(93);
-        rstate[176] = 1200, rstate[177] = 3400, rstate[178] = 1000, rstate[179] = 40, rstate[180] = 0;
-        rstate[181] = 0, rstate[182] = 40, rstate[183] = 300, rstate[184] = 900, rstate[185] = 2800;
-        rstate[186] = 175, rstate[187] = 260, rstate[188] = 1, rstate[216] = 610;
-        istate[194] = 16, istate[240] = 12, istate[228] = 1, istate[74] = 0;
+        rstate[RS_ESC_LONGM] = 1200, rstate[RS_ESC_DIAMETREEXT] = 3400, rstate[RS_ESC_DIAMETREINT] = 1000, rstate[RS_ESC_EPAISSEURM] = 40, rstate[RS_ESC_NEZM] = 0;
+        rstate[RS_ESC_EPAISSEURCM] = 0, rstate[RS_ESC_EPAISSEURLIMON] = 40, rstate[RS_ESC_HAUTEURLIMON] = 300, rstate[RS_ESC_HAUTEURMAINC] = 900, rstate[RS_ESC_HAUTSOLSOL] = 2800;
+        rstate[RS_ESC_HAUTM] = 175, rstate[RS_ESC_LARGM] = 260, rstate[RS_ESC_NBTOURS] = 1, rstate[RS_ESC_FOULEE] = 610;
+        istate[IS_ESC_NBMARCHES_COMPO] = 16, istate[IS_ESC_NBMARCHES_SPIRHELIC] = 12, istate[IS_GE_ESC_228] = 1, istate[IS_MATERIAU] = 0;
         for (int b : {281, 297, 294, 295, 296, 290, 291, 292, 293, 303, 287, 279}) bstate[b] = 1;
         for (int b : {286, 289, 302, 499, 500, 185}) bstate[b] = 0;
         compositem = 11, compositecm = 12, compositel = 13;
@@ -104,7 +104,7 @@ TEST_F(StaircaseCommand, AnswerSequences)
          {0, 0, 0}},
         {"composite, steps only: the third question gives the height", 751,
          [] {
-             bstate[294] = 0, bstate[296] = 0;
+             bstate[BS_ESC_HAUTEURSOL] = 0, bstate[BS_ESC_HAUTEURM] = 0;
              for (int b : {290, 291, 292, 293}) bstate[b] = 0;
          },
          {A, B}, {clic_(), clic_(), frappe("0;5000;3000")}, 0, 1, {0, 0, 0}},
@@ -112,15 +112,15 @@ TEST_F(StaircaseCommand, AnswerSequences)
         {"composite, Escape at the last question", 751, [] {}, {A}, {clic_(), echap()}, 17, 0, {}},
         {"circular helical", 753, [] {}, {A, C}, {clic_(), clic_()}, 0, 1, {0, 0, 0}},
         {"circular helical, Escape at the first question", 753, [] {}, {}, {echap()}, 17, 0, {}},
-        {"helical in an outline of 5 points", 753, [] { bstate[279] = 0; },
+        {"helical in an outline of 5 points", 753, [] { bstate[BS_GE_ESC_279] = 0; },
          {A, en(1000, 0), en(1500, 0), en(0, -1500), en(-1500, 0), en(0, 1500), en(1500, -300)},
          {clic_(), clic_(), clic_(), clic_(), clic_(), clic_(), clic_(), frappe("0")}, 0, 1, {0, 0, 0}},
         {"outline of less than a turn: 0 refused after 3 points, taken after 4", 753,
-         [] { bstate[279] = 0, rstate[188] = 0.5; },
+         [] { bstate[BS_GE_ESC_279] = 0, rstate[RS_ESC_NBTOURS] = 0.5; },
          {A, en(1000, 0), en(1500, 0), en(1500, -1500), en(-1500, -1500), en(-1500, 1500)},
          {clic_(), clic_(), clic_(), clic_(), clic_(), frappe("0"), erreur(), clic_(), frappe("0")}, 0, 1,
          {0, 0, 0}},
-        {"outline of a turn: 0 after 4 points refused, Escape", 753, [] { bstate[279] = 0; },
+        {"outline of a turn: 0 after 4 points refused, Escape", 753, [] { bstate[BS_GE_ESC_279] = 0; },
          {A, en(1000, 0), en(1500, 0), en(1500, -1500), en(-1500, -1500), en(-1500, 1500)},
          {clic_(), clic_(), clic_(), clic_(), clic_(), clic_(), frappe("0"), erreur(), echap()}, 17, 0, {}},
     };
@@ -149,10 +149,10 @@ TEST_F(StaircaseCommand, AnswerSequences)
         const Record h = record(s);
         EXPECT_EQ(h.ent[0], c.nofo == 751 ? 752 : 753);
         for (int j = 0; j < 3; j++) EXPECT_NEAR(h.tri[0].pt[j], c.t0[size_t(j)], 1e-9) << j;
-        if (bstate[279] == 0 && c.nofo == 753) {
+        if (bstate[BS_GE_ESC_279] == 0 && c.nofo == 753) {
             EXPECT_GE(h.ent[13], 4) << "the outline points";
         }
-        if (!bstate[294] && c.nofo == 751) {
+        if (!bstate[BS_ESC_HAUTEURSOL] && c.nofo == 751) {
             const std::vector<double> b = coords(s);
             ASSERT_EQ(b.size(), 6u);
             EXPECT_NEAR(b[5], 3000, 1e-6) << "the top tread at the height of the third answer";
@@ -163,7 +163,7 @@ TEST_F(StaircaseCommand, AnswerSequences)
 // Refused parameters: the message shown, the panel of the command kept open, nothing written.
 TEST_F(StaircaseCommand, RefusedParametersKeepTheDialog)
 {
-    rstate[176] = -1;
+    rstate[RS_ESC_LONGM] = -1;
     const std::string avant = state();
     EXPECT_EQ(dialogue([] { return escalier_geom_new(751, 0); }, {erreur()}), 0);
     EXPECT_EQ(state(), avant);
@@ -213,12 +213,12 @@ TEST_F(StaircaseCommand, DialogItems)
 {
     ASSERT_GE(affiche_panel_ref(93), 0);
     EXPECT_EQ(esc_panel_courant(), 93);
-    EXPECT_EQ(rstate[187], 26.0);
-    EXPECT_EQ(rstate[216], 2 * rstate[186] + 26);
+    EXPECT_EQ(rstate[RS_ESC_LARGM], 26.0);
+    EXPECT_EQ(rstate[RS_ESC_FOULEE], 2 * rstate[RS_ESC_HAUTM] + 26);
     supprime_panels();
     ASSERT_GE(affiche_panel_ref(94), 0);
     EXPECT_EQ(esc_panel_courant(), 94);
-    EXPECT_NEAR(rstate[187], 2 * M_PI * 1 * (500 + 500) / 12, 1e-9);
+    EXPECT_NEAR(rstate[RS_ESC_LARGM], 2 * M_PI * 1 * (500 + 500) / 12, 1e-9);
     supprime_panels();
     ASSERT_GE(affiche_panel_ref(93), 0);
     struct Cas {
@@ -229,31 +229,31 @@ TEST_F(StaircaseCommand, DialogItems)
         std::function<bool()> vrai;
     };
     const std::vector<Cas> cas = {
-        {"296 off with 295 off stays on", [] { bstate[295] = 0, bstate[296] = 1; }, 1, 296, 0, 0,
-         [] { return bstate[296] == 1; }},
-        {"295 off with 296 on", [] { bstate[295] = 1, bstate[296] = 1; }, 1, 295, 0, 0,
-         [] { return bstate[295] == 0; }},
-        {"295 off with 296 off stays on", [] { bstate[295] = 1, bstate[296] = 0; }, 1, 295, 0, 0,
-         [] { return bstate[295] == 1; }},
+        {"296 off with 295 off stays on", [] { bstate[BS_ESC_NBM_COMPO] = 0, bstate[BS_ESC_HAUTEURM] = 1; }, 1, 296, 0, 0,
+         [] { return bstate[BS_ESC_HAUTEURM] == 1; }},
+        {"295 off with 296 on", [] { bstate[BS_ESC_NBM_COMPO] = 1, bstate[BS_ESC_HAUTEURM] = 1; }, 1, 295, 0, 0,
+         [] { return bstate[BS_ESC_NBM_COMPO] == 0; }},
+        {"295 off with 296 off stays on", [] { bstate[BS_ESC_NBM_COMPO] = 1, bstate[BS_ESC_HAUTEURM] = 0; }, 1, 295, 0, 0,
+         [] { return bstate[BS_ESC_NBM_COMPO] == 1; }},
         {"a quarter turn right appended, the button released", [] {}, 1, 274, 1, 0,
-         [] { return bstate[274] == 0 && liste() == std::vector<int>{0, 1}; }},
-        {"circular: one code 15, the outer diameter from the width", [] { bstate[279] = 0; }, 1, 279, 1, 0,
-         [] { return liste() == std::vector<int>{15} && rstate[177] == 1000 + 2 * 1200; }},
+         [] { return bstate[BS_GE_ESC_274] == 0 && liste() == std::vector<int>{0, 1}; }},
+        {"circular: one code 15, the outer diameter from the width", [] { bstate[BS_GE_ESC_279] = 0; }, 1, 279, 1, 0,
+         [] { return liste() == std::vector<int>{15} && rstate[RS_ESC_DIAMETREEXT] == 1000 + 2 * 1200; }},
         {"in an outline: one code 31", [] {}, 1, 279, 0, 0, [] { return liste() == std::vector<int>{31}; }},
-        {"switching the kind off refused while a stair is edited", [] { escalier_edition = 1, bstate[279] = 1; },
-         1, 279, 0, 0, [] { return bstate[279] == 1 && liste() == std::vector<int>{31}; }},
+        {"switching the kind off refused while a stair is edited", [] { escalier_edition = 1, bstate[BS_GE_ESC_279] = 1; },
+         1, 279, 0, 0, [] { return bstate[BS_GE_ESC_279] == 1 && liste() == std::vector<int>{31}; }},
         {"the steps typed: both counts", [] {}, 2, 194, 20, 0,
-         [] { return istate[194] == 20 && istate[240] == 20 && std::fabs(rstate[186] - 140) < 1e-9; }},
-        {"a going above the composite limit refused", [] {}, 3, 187, 0, 500, [] { return rstate[187] == 26; }},
+         [] { return istate[IS_ESC_NBMARCHES_COMPO] == 20 && istate[IS_ESC_NBMARCHES_SPIRHELIC] == 20 && std::fabs(rstate[RS_ESC_HAUTM] - 140) < 1e-9; }},
+        {"a going above the composite limit refused", [] {}, 3, 187, 0, 500, [] { return rstate[RS_ESC_LARGM] == 26; }},
         {"a going taken, the stride follows", [] {}, 3, 187, 0, 300,
-         [] { return rstate[187] == 300 && rstate[216] == 2 * 140 + 300; }},
-        {"the stride sets the going", [] {}, 3, 216, 0, 650, [] { return rstate[187] == 370 && rstate[216] == 650; }},
-        {"a flight narrower than 500 mm refused", [] {}, 3, 176, 0, 400, [] { return rstate[176] == 1200; }},
-        {"no nosing", [] { rstate[180] = 20; }, 3, 180, 0, 0, [] { return rstate[180] == 0; }},
-        {"a nosing under 5 mm refused", [] {}, 3, 180, 0, 3, [] { return rstate[180] == 0; }},
+         [] { return rstate[RS_ESC_LARGM] == 300 && rstate[RS_ESC_FOULEE] == 2 * 140 + 300; }},
+        {"the stride sets the going", [] {}, 3, 216, 0, 650, [] { return rstate[RS_ESC_LARGM] == 370 && rstate[RS_ESC_FOULEE] == 650; }},
+        {"a flight narrower than 500 mm refused", [] {}, 3, 176, 0, 400, [] { return rstate[RS_ESC_LONGM] == 1200; }},
+        {"no nosing", [] { rstate[RS_ESC_NEZM] = 20; }, 3, 180, 0, 0, [] { return rstate[RS_ESC_NEZM] == 0; }},
+        {"a nosing under 5 mm refused", [] {}, 3, 180, 0, 3, [] { return rstate[RS_ESC_NEZM] == 0; }},
         {"the floor height through the solving", [] {}, 3, 185, 0, 3500,
-         [] { return rstate[185] == 3500 && std::fabs(rstate[186] - 175) < 1e-9; }},
-        {"not a staircase item", [] {}, 1, 15, 1, 0, [] { return bstate[15] == 1; }},
+         [] { return rstate[RS_ESC_HAUTSOLSOL] == 3500 && std::fabs(rstate[RS_ESC_HAUTM] - 175) < 1e-9; }},
+        {"not a staircase item", [] {}, 1, 15, 1, 0, [] { return bstate[BS_ATTACHE] == 1; }},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
@@ -278,7 +278,7 @@ TEST_F(StaircaseCommand, OutlineAcquisition)
 {
     TRIPLET* t = nullptr;
     int n = 0;
-    bstate[37] = 0;
+    bstate[BS_LMIRE] = 0;
     script_picks({en(0, 0), en(0, 0), en(10, 0), en(10, 10)});
     EXPECT_EQ(dialogue([&] { return esc_contours_acquisition(&t, &n); },
                        {clic_(), clic_(), erreur(), clic_(), clic_(), retour()}),
@@ -286,7 +286,7 @@ TEST_F(StaircaseCommand, OutlineAcquisition)
     ASSERT_EQ(n, 3);
     EXPECT_EQ(t[1].pt[0], 10);
     EXPECT_EQ(t[2].pt[1], 10);
-    EXPECT_EQ(bstate[37], 0) << "the long cross-hair back as it was";
+    EXPECT_EQ(bstate[BS_LMIRE], 0) << "the long cross-hair back as it was";
     script_picks({en(5, 5)});
     EXPECT_EQ(dialogue([&] { return esc_contours_acquisition(&t, &n); }, {clic_(), echap()}), 17);
     EXPECT_EQ(n, 0);
@@ -297,11 +297,11 @@ TEST_F(StaircaseCommand, OutlineAcquisition)
 // floor height from the steps and the riser) and answers that code.
 TEST_F(StaircaseCommand, HeightQuestion)
 {
-    bstate[294] = 0;
+    bstate[BS_ESC_HAUTEURSOL] = 0;
     int inter = 0;
     EXPECT_EQ(dialogue([&] { return ger_entreed_esc(&inter, 751); }, {frappe("!751")}), 751);
     EXPECT_EQ(inter, 751);
-    EXPECT_EQ(rstate[185], 16 * 175.0);
+    EXPECT_EQ(rstate[RS_ESC_HAUTSOLSOL], 16 * 175.0);
 }
 
 }  // namespace

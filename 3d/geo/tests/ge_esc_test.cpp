@@ -31,14 +31,14 @@ protected:
         Base::SetUp();
         ouverte_ = test_bdd_ouverte[indpiece_bdd];
         test_bdd_ouverte[indpiece_bdd] = 1;
-        rstate[9] = 1;
-        istate[35] = 0, istate[67] = 3, istate[2] = 5, istate[0] = 1, istate[56] = 0;
+        rstate[RS_COEF_UNITE] = 1;
+        istate[IS_PLAN_ACTIF] = 0, istate[IS_COUCHE] = 3, istate[IS_COULEUR] = 5, istate[IS_TRAIT] = 1, istate[IS_GROUPE] = 0;
         esc_change_panel(93);
         // A straight stair of 16 steps, 280 high, 1200 wide, going 260, no nosing nor riser boards.
-        rstate[176] = 1200, rstate[177] = 3400, rstate[178] = 1000, rstate[179] = 40, rstate[180] = 0;
-        rstate[181] = 0, rstate[182] = 40, rstate[183] = 300, rstate[184] = 900, rstate[185] = 2800;
-        rstate[186] = 175, rstate[187] = 260, rstate[188] = 1, rstate[2] = 0;
-        istate[194] = 16, istate[240] = 10, istate[228] = 1;
+        rstate[RS_ESC_LONGM] = 1200, rstate[RS_ESC_DIAMETREEXT] = 3400, rstate[RS_ESC_DIAMETREINT] = 1000, rstate[RS_ESC_EPAISSEURM] = 40, rstate[RS_ESC_NEZM] = 0;
+        rstate[RS_ESC_EPAISSEURCM] = 0, rstate[RS_ESC_EPAISSEURLIMON] = 40, rstate[RS_ESC_HAUTEURLIMON] = 300, rstate[RS_ESC_HAUTEURMAINC] = 900, rstate[RS_ESC_HAUTSOLSOL] = 2800;
+        rstate[RS_ESC_HAUTM] = 175, rstate[RS_ESC_LARGM] = 260, rstate[RS_ESC_NBTOURS] = 1, rstate[RS_ALTITUDE] = 0;
+        istate[IS_ESC_NBMARCHES_COMPO] = 16, istate[IS_ESC_NBMARCHES_SPIRHELIC] = 10, istate[IS_GE_ESC_228] = 1;
         for (int b : {281, 297, 294, 295, 296, 290, 291, 292, 293}) bstate[b] = 1;
         for (int b : {279, 286, 287, 289, 303, 302, 499, 500, 185}) bstate[b] = 0;
         compositem = 11, compositecm = 12, compositel = 13;
@@ -149,34 +149,34 @@ TEST_F(Staircase, HeightSolvingOverTheImposedQuantities)
         {1, 0, 1, 10, 300, 280, 0, 175, 2800, 16},   // no whole step fits
     };
     for (const Cas& c : cas) {
-        rstate[179] = 5;
-        rstate[185] = 2800, rstate[186] = 175, istate[194] = 16;
-        bstate[294] = c.h294, bstate[295] = c.s295, bstate[296] = c.h296;
+        rstate[RS_ESC_EPAISSEURM] = 5;
+        rstate[RS_ESC_HAUTSOLSOL] = 2800, rstate[RS_ESC_HAUTM] = 175, istate[IS_ESC_NBMARCHES_COMPO] = 16;
+        bstate[BS_ESC_HAUTEURSOL] = c.h294, bstate[BS_ESC_NBM_COMPO] = c.s295, bstate[BS_ESC_HAUTEURM] = c.h296;
         EXPECT_EQ(calcul_composants(c.n, c.h, c.H), c.accepte) << c.n << " " << c.h << " " << c.H;
-        EXPECT_NEAR(rstate[186], c.hautm, 1e-9) << c.n << " " << c.h << " " << c.H;
-        EXPECT_NEAR(rstate[185], c.hautsolsol, 1e-9) << c.n << " " << c.h;
-        EXPECT_EQ(istate[194], c.nbm) << c.n << " " << c.h;
+        EXPECT_NEAR(rstate[RS_ESC_HAUTM], c.hautm, 1e-9) << c.n << " " << c.h << " " << c.H;
+        EXPECT_NEAR(rstate[RS_ESC_HAUTSOLSOL], c.hautsolsol, 1e-9) << c.n << " " << c.h;
+        EXPECT_EQ(istate[IS_ESC_NBMARCHES_COMPO], c.nbm) << c.n << " " << c.h;
         if (c.accepte) {
-            EXPECT_NEAR(rstate[216], 2 * rstate[186] + rstate[187], 1e-9);
+            EXPECT_NEAR(rstate[RS_ESC_FOULEE], 2 * rstate[RS_ESC_HAUTM] + rstate[RS_ESC_LARGM], 1e-9);
             if (c.h294) {
-                EXPECT_NEAR(rstate[186] * (c.s295 ? c.n : istate[194]), c.H, 1e-9) << "risers sum to the height";
+                EXPECT_NEAR(rstate[RS_ESC_HAUTM] * (c.s295 ? c.n : istate[IS_ESC_NBMARCHES_COMPO]), c.H, 1e-9) << "risers sum to the height";
             }
         }
     }
     // A riser equal to the tread thickness only without riser boards.
-    bstate[294] = bstate[295] = bstate[296] = 1;
-    rstate[179] = 17.5;
-    bstate[289] = 0;
+    bstate[BS_ESC_HAUTEURSOL] = bstate[BS_ESC_NBM_COMPO] = bstate[BS_ESC_HAUTEURM] = 1;
+    rstate[RS_ESC_EPAISSEURM] = 17.5;
+    bstate[BS_ESC_CONTREMARCHE] = 0;
     EXPECT_EQ(calcul_composants(16, 18, 280), 1);
-    bstate[289] = 1;
+    bstate[BS_ESC_CONTREMARCHE] = 1;
     EXPECT_EQ(calcul_composants(16, 18, 280), 0);
     // The flag coupling: the steps follow an unset riser, the riser unset steps.
     for (int m = 0; m < 8; m++) {
-        bstate[294] = m & 1, bstate[295] = (m >> 1) & 1, bstate[296] = (m >> 2) & 1;
+        bstate[BS_ESC_HAUTEURSOL] = m & 1, bstate[BS_ESC_NBM_COMPO] = (m >> 1) & 1, bstate[BS_ESC_HAUTEURM] = (m >> 2) & 1;
         esc_couple_drapeaux();
-        EXPECT_EQ(bstate[295], ((m >> 1) & 1) || !((m >> 2) & 1)) << m;
-        EXPECT_EQ(bstate[294], m & 1) << m;
-        EXPECT_EQ(bstate[296], (m >> 2) & 1) << m;
+        EXPECT_EQ(bstate[BS_ESC_NBM_COMPO], ((m >> 1) & 1) || !((m >> 2) & 1)) << m;
+        EXPECT_EQ(bstate[BS_ESC_HAUTEURSOL], m & 1) << m;
+        EXPECT_EQ(bstate[BS_ESC_HAUTEURM], (m >> 2) & 1) << m;
     }
 }
 
@@ -242,13 +242,13 @@ TEST_F(Staircase, ParameterChecks)
         if (c.genre == 'i') istate[c.item] = int(garde);
         if (c.genre == 'r') rstate[c.item] = garde;
     }
-    bstate[289] = 1, rstate[181] = -1;
+    bstate[BS_ESC_CONTREMARCHE] = 1, rstate[RS_ESC_EPAISSEURCM] = -1;
     EXPECT_EQ(control_params(751), 397);
     desalloue_escaliers();
-    bstate[289] = 0;
+    bstate[BS_ESC_CONTREMARCHE] = 0;
     EXPECT_EQ(control_params(751), 0);
     EXPECT_EQ(liste_lue(), (std::vector<int>{0})) << "an empty list becomes one straight flight";
-    bstate[279] = 1, rstate[177] = 900;
+    bstate[BS_GE_ESC_279] = 1, rstate[RS_ESC_DIAMETREEXT] = 900;
     EXPECT_EQ(control_params(753), 401);
     EXPECT_EQ(liste_lue(), (std::vector<int>{15}));
 }
@@ -258,8 +258,8 @@ TEST_F(Staircase, ParameterChecks)
 TEST_F(Staircase, RecordWrittenAndLoadedBack)
 {
     liste({0, 2, 0, 5, 0});
-    bstate[302] = 1, bstate[499] = 1, bstate[500] = 1, bstate[185] = 1, bstate[291] = 0, bstate[292] = 0;
-    bstate[289] = 1, rstate[181] = 25, rstate[2] = 123;
+    bstate[BS_ESC_SENS_INVERSE] = 1, bstate[BS_ESC_TYPE_CREATION] = 1, bstate[BS_ESC_JUSTIFICATION] = 1, bstate[BS_TYPE_ALTITUDE] = 1, bstate[BS_ESC_LIMON_BIT0] = 0, bstate[BS_ESC_MAINC_BIT1] = 0;
+    bstate[BS_ESC_CONTREMARCHE] = 1, rstate[RS_ESC_EPAISSEURCM] = 25, rstate[RS_ALTITUDE] = 123;
     int n = MAXELT_gen;
     ASSERT_EQ(ecrit_escalier_depuis_state(1, nullptr, nullptr, 0, &n), 0);
     EXPECT_EQ(l_type(n), 50);
@@ -291,7 +291,7 @@ TEST_F(Staircase, RecordWrittenAndLoadedBack)
     EXPECT_EQ(escalier_edition, 1);
     // Changed in the dialog and written back.
     esc_remplit_tab_elem(6, 0);
-    rstate[187] = 250;
+    rstate[RS_ESC_LARGM] = 250;
     reinjecte_state_escalier(n);
     EXPECT_EQ(escalier_edition, 0);
     EXPECT_EQ(tes_ent_his(n), 26 + 6);
@@ -302,10 +302,10 @@ TEST_F(Staircase, RecordWrittenAndLoadedBack)
     e_ent_his(19, 40, n);
     const std::string avant = etat();
     const std::vector<int> l = liste_lue();
-    rstate[187] = 1;
+    rstate[RS_ESC_LARGM] = 1;
     EXPECT_EQ(affecte_state_escalier(n), 119);
     EXPECT_EQ(liste_lue(), l);
-    EXPECT_EQ(rstate[187], 1);
+    EXPECT_EQ(rstate[RS_ESC_LARGM], 1);
     EXPECT_EQ(etat(), avant);
     EXPECT_NE(exec_escalier_geom_new(752, n), 0);
     EXPECT_FALSE(l_exis(n));
@@ -322,7 +322,7 @@ TEST_F(Staircase, QuarterTurnWinders)
     };
     for (const Cas& c : {Cas{1200, 3}, Cas{800, 2}, Cas{600, 2}, Cas{400, 0}}) {
         liste({0, 1, 0});
-        rstate[176] = c.largeur;
+        rstate[RS_ESC_LONGM] = c.largeur;
         const int avant = valides();
         const std::string etat_avant = etat();
         int n = -1;
@@ -360,7 +360,7 @@ TEST_F(Staircase, QuarterTurnWinders)
     }
     // The split of the straight steps: first flight 6 steps along x, second 7 along -y.
     liste({0, 1, 0});
-    rstate[176] = 1200;
+    rstate[RS_ESC_LONGM] = 1200;
     int n = -1;
     ASSERT_EQ(escalier(&n), 0);
     int premier = 0, second = 0;
@@ -395,7 +395,7 @@ TEST_F(Staircase, CompositeFlightsReachTheFloorForEveryStepCount)
     const std::vector<std::vector<int>> listes = {{0, 5, 0},       {0, 6, 0},       {0, 1, 0},       {0, 2, 0},
                                                   {0, 5, 0, 5, 0}, {0, 6, 0, 6, 0}, {0, 1, 0, 1, 0}, {0, 2, 0, 2, 0},
                                                   {0, 5, 0, 1, 0}, {0, 2, 0, 6, 0}};
-    rstate[176] = 1200, rstate[187] = 260, rstate[186] = 175;
+    rstate[RS_ESC_LONGM] = 1200, rstate[RS_ESC_LARGM] = 260, rstate[RS_ESC_HAUTM] = 175;
     for (const auto& l : listes) {
         int droites = 0, paliers = 0, quarts = 0;
         for (int c : l) droites += c == 0, paliers += c == 5 || c == 6, quarts += c == 1 || c == 2;
@@ -403,7 +403,7 @@ TEST_F(Staircase, CompositeFlightsReachTheFloorForEveryStepCount)
             const std::string nom = "list " + std::to_string(l.size()) + "/" + std::to_string(l[1]) + "/" +
                                     std::to_string(l.size() > 3 ? l[3] : -1) + " steps " + std::to_string(nb);
             liste(l);
-            istate[194] = nb, rstate[185] = nb * 175.0;
+            istate[IS_ESC_NBMARCHES_COMPO] = nb, rstate[RS_ESC_HAUTSOLSOL] = nb * 175.0;
             int n = -1;
             const int r = escalier(&n);
             // Three winders a quarter turn at this width.
@@ -418,7 +418,7 @@ TEST_F(Staircase, CompositeFlightsReachTheFloorForEveryStepCount)
             ASSERT_EQ(int(hauteurs.size()), nb) << nom;
             long k = 1;
             for (long z : hauteurs) EXPECT_EQ(z, 175 * k++) << nom;
-            EXPECT_EQ(*hauteurs.rbegin(), std::lround(rstate[185])) << nom;
+            EXPECT_EQ(*hauteurs.rbegin(), std::lround(rstate[RS_ESC_HAUTSOLSOL])) << nom;
             sup_bdd_elt(n);
         }
     }
@@ -428,15 +428,15 @@ TEST_F(Staircase, CompositeFlightsReachTheFloorForEveryStepCount)
 // altitude + n x riser, the stringers lowered under the treads and cut at the base altitude.
 TEST_F(Staircase, StraightFlightAgainstClosedForm)
 {
-    bstate[290] = bstate[291] = 0;
+    bstate[BS_ESC_LIMON_BIT1] = bstate[BS_ESC_LIMON_BIT0] = 0;
     std::mt19937 alea(5);
     std::uniform_real_distribution<double> u(0, 1);
     for (int essai = 0; essai < 6; essai++) {
         const int nb = 3 + int(u(alea) * 15);
         const double H = 1500 + 1500 * u(alea), going = 220 + 80 * u(alea), w = 700 + 900 * u(alea);
         const double alt = -500 + 1000 * u(alea), a = 2 * M_PI * u(alea);
-        rstate[176] = w, rstate[187] = going, rstate[185] = H, istate[194] = nb;
-        rstate[186] = H / nb;
+        rstate[RS_ESC_LONGM] = w, rstate[RS_ESC_LARGM] = going, rstate[RS_ESC_HAUTSOLSOL] = H, istate[IS_ESC_NBMARCHES_COMPO] = nb;
+        rstate[RS_ESC_HAUTM] = H / nb;
         tri0.pt[0] = 100 * u(alea), tri0.pt[1] = 100 * u(alea), tri0.pt[2] = alt;
         tri1.pt[0] = tri0.pt[0] + std::cos(a), tri1.pt[1] = tri0.pt[1] + std::sin(a), tri1.pt[2] = alt;
         liste({0});
@@ -449,7 +449,7 @@ TEST_F(Staircase, StraightFlightAgainstClosedForm)
             const auto q = coins(i, n);
             ASSERT_EQ(q.size(), 8u);
             top = std::max(top, zmax(q));
-            EXPECT_NEAR(zmax(q) - zmin(q), rstate[179], 1e-6);
+            EXPECT_NEAR(zmax(q) - zmin(q), rstate[RS_ESC_EPAISSEURM], 1e-6);
             // Edges of the base: going along the axis, width across it.
             std::vector<double> e;
             for (int k = 0; k < 4; k++) e.push_back(std::hypot(q[size_t((k + 1) % 4)][0] - q[size_t(k)][0], q[size_t((k + 1) % 4)][1] - q[size_t(k)][1]));
@@ -463,11 +463,11 @@ TEST_F(Staircase, StraightFlightAgainstClosedForm)
         sup_bdd_elt(n);
     }
     // Stringers: lowered by (hauteurlimon - epaisseurm - hautm) / 2 + epaisseurm, cut at the base.
-    bstate[290] = bstate[291] = 1;
-    bstate[292] = bstate[293] = 0;
+    bstate[BS_ESC_LIMON_BIT1] = bstate[BS_ESC_LIMON_BIT0] = 1;
+    bstate[BS_ESC_MAINC_BIT1] = bstate[BS_ESC_MAINC_BIT0] = 0;
     tri0 = TRIPLET{}, tri0.p0 = tri0.p1 = MAXELT_gen;
     tri1 = tri0, tri1.pt[0] = 1;
-    rstate[176] = 1200, rstate[187] = 260, rstate[185] = 2800, istate[194] = 16, rstate[186] = 175;
+    rstate[RS_ESC_LONGM] = 1200, rstate[RS_ESC_LARGM] = 260, rstate[RS_ESC_HAUTSOLSOL] = 2800, istate[IS_ESC_NBMARCHES_COMPO] = 16, rstate[RS_ESC_HAUTM] = 175;
     liste({0});
     int n = -1;
     ASSERT_EQ(escalier(&n), 0);
@@ -497,7 +497,7 @@ TEST_F(Staircase, ReplayFollowsReferencePoints)
     tri0.p0 = a, tri0.m0 = 1;
     tri1.p0 = b, tri1.m0 = 1;
     liste({0, 2, 0});
-    rstate[176] = 1000;
+    rstate[RS_ESC_LONGM] = 1000;
     const int avant = valides();
     int n = -1;
     ASSERT_EQ(escalier(&n), 0);
@@ -562,7 +562,7 @@ TEST_F(Staircase, MemberFailureAndTurnAtTheOrigin)
     EXPECT_EQ(etat(), avant);
     // Flights along y from the origin: the left side runs on x = 0. Without a left stringer its
     // segment records lie wholly on x = 0 and still carry the left handrail.
-    bstate[290] = 0;
+    bstate[BS_ESC_LIMON_BIT1] = 0;
     tri1.pt[0] = 0, tri1.pt[1] = 1;
     for (const std::vector<int>& l : {std::vector<int>{0}, std::vector<int>{0, 1, 0}}) {
         liste(l);
@@ -611,7 +611,7 @@ std::string octets_membre(int i, int g)
 // and height, with the stair's attributes.
 TEST_F(Staircase, MembersAreTheFourPointsBlocksOfTheirCorners)
 {
-    bstate[289] = 1, rstate[181] = 20, rstate[180] = 30;
+    bstate[BS_ESC_CONTREMARCHE] = 1, rstate[RS_ESC_EPAISSEURCM] = 20, rstate[RS_ESC_NEZM] = 30;
     liste({0, 1, 0, 6, 0});
     int n = -1;
     ASSERT_EQ(escalier(&n), 0);
@@ -653,17 +653,17 @@ namespace {
 // downward ends at its start point.
 TEST_F(Staircase, LayoutsWithEveryOption)
 {
-    bstate[289] = 1, rstate[181] = 20, rstate[180] = 30;
+    bstate[BS_ESC_CONTREMARCHE] = 1, rstate[RS_ESC_EPAISSEURCM] = 20, rstate[RS_ESC_NEZM] = 30;
     const std::vector<std::vector<int>> listes = {{0}, {0, 5, 0}, {0, 6, 0}, {0, 1, 0, 2, 0}, {0, 2, 0, 6, 0, 1, 0}};
     for (const auto& l : listes)
         for (int bas = 0; bas < 2; bas++)
             for (int just = 0; just < 2; just++) {
                 liste(l);
-                bstate[499] = bas, bstate[500] = just;
+                bstate[BS_ESC_TYPE_CREATION] = bas, bstate[BS_ESC_JUSTIFICATION] = just;
                 tri0.pt[0] = 300, tri0.pt[1] = -200, tri0.pt[2] = 1000;
                 tri1.pt[0] = 300, tri1.pt[1] = 800, tri1.pt[2] = 1000;
                 const int nb = 10 + 4 * int(l.size());
-                istate[194] = nb, rstate[185] = 175.0 * nb, rstate[186] = 175;
+                istate[IS_ESC_NBMARCHES_COMPO] = nb, rstate[RS_ESC_HAUTSOLSOL] = 175.0 * nb, rstate[RS_ESC_HAUTM] = 175;
                 int n = -1;
                 const std::string cas = std::to_string(l.size()) + " " + std::to_string(bas) + std::to_string(just);
                 ASSERT_EQ(escalier(&n), 0) << cas;
@@ -684,7 +684,7 @@ TEST_F(Staircase, LayoutsWithEveryOption)
                     const auto q = coins(i, n);
                     const double bas_c = zmin(q) - alt, haut_c = zmax(q) - alt;
                     EXPECT_NEAR(std::fmod(bas_c, 175.0), 0, 1e-6) << cas;
-                    EXPECT_NEAR(haut_c - bas_c, 175 - rstate[179], 1e-6) << cas;
+                    EXPECT_NEAR(haut_c - bas_c, 175 - rstate[RS_ESC_EPAISSEURM], 1e-6) << cas;
                 }
                 if (bas && l.size() == 1) {
                     // The top tread touches the start point's height and lies beside it.
@@ -851,9 +851,9 @@ TEST_F(Staircase, HelixInAnOutline)
 TEST_F(Staircase, HelicalReplay)
 {
     liste({15});
-    bstate[279] = 1, bstate[286] = 0, bstate[303] = 1, bstate[287] = 1;
-    istate[240] = 12, rstate[188] = 1, rstate[178] = 1000, rstate[186] = 175, rstate[185] = 2100;
-    bstate[292] = bstate[293] = 0;
+    bstate[BS_GE_ESC_279] = 1, bstate[BS_ESC_DIAMEXT] = 0, bstate[BS_ESC_NBM_SPIRHELIC] = 1, bstate[BS_ESC_NBTOUR] = 1;
+    istate[IS_ESC_NBMARCHES_SPIRHELIC] = 12, rstate[RS_ESC_NBTOURS] = 1, rstate[RS_ESC_DIAMETREINT] = 1000, rstate[RS_ESC_HAUTM] = 175, rstate[RS_ESC_HAUTSOLSOL] = 2100;
+    bstate[BS_ESC_MAINC_BIT1] = bstate[BS_ESC_MAINC_BIT0] = 0;
     tri0.pt[0] = tri0.pt[1] = tri0.pt[2] = 0;
     tri1.pt[0] = 0, tri1.pt[1] = 520, tri1.pt[2] = 0;
     const int avant = valides();
@@ -875,7 +875,7 @@ TEST_F(Staircase, HelicalReplay)
     EXPECT_EQ(*hauts.rbegin(), 12 * 175);
     // The direction stored inverted: item 302 set turns the stair the other way.
     const std::vector<double> fca = getest::coords(n);
-    bstate[302] = 1;
+    bstate[BS_ESC_SENS_INVERSE] = 1;
     int m = -1;
     ASSERT_EQ(escalier(&m), 0);
     const std::vector<double> fcb = getest::coords(m);

@@ -185,7 +185,7 @@ protected:
         for (const auto& f : fs::directory_iterator(zvtest::source_dir() / "data" / "msg"))
             fs::copy_file(f.path(), rep_.path() / f.path().filename());
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
     }
     void SetUp() override
@@ -317,7 +317,7 @@ TEST_F(Insertion, ADamagedFileLeavesThePieceWithOneBox)
     choix_nom = "HALF.PCE";
     point(1, 2, 3);
     segment(5, 5, 0, 40, 5, 0);
-    bstate[498] = 0;
+    bstate[BS_PIECE_MODIFIEE] = 0;
     const std::string avant = state();
     picks = {{{0, 0, 0}, -1, 0, -1, 0, 0}, {{1, 0, 0}, -1, 0, -1, 0, 0}, {{0, 1, 0}, -1, 0, -1, 0, 0}};
     int boites = 0;
@@ -343,7 +343,7 @@ TEST_F(Insertion, ADamagedFileLeavesThePieceWithOneBox)
     EXPECT_EQ(r, 17);
     EXPECT_EQ(boites, 1) << "one box, naming the file";
     EXPECT_TRUE(state() == avant) << "nothing of the file stays in the piece";
-    EXPECT_EQ(bstate[498], 0) << "the piece is not marked changed";
+    EXPECT_EQ(bstate[BS_PIECE_MODIFIEE], 0) << "the piece is not marked changed";
     EXPECT_NE(nofo_dapp, 1099) << "no undo of an insertion that did not take place";
 }
 

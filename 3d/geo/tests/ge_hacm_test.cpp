@@ -77,17 +77,17 @@ protected:
     {
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
-        bstate[9] = bstate[10] = 1;
-        bstate[32] = 0;
-        istate[130] = 1;
-        istate[131] = 'x';
-        rstate[128] = 3, rstate[129] = 1, rstate[130] = 0;
-        rstate[131] = 4.5;
-        rstate[132] = 30;
-        rstate[133] = 2;
-        rstate[285] = 0.5;
+        bstate[BS_DROITE] = bstate[BS_CERCLE] = 1;
+        bstate[BS_SUPPRO] = 0;
+        istate[IS_LW_HAC_130] = 1;
+        istate[IS_LW_HAC_131] = 'x';
+        rstate[RS_ORIGINE_HACHURE_X] = 3, rstate[RS_ORIGINE_HACHURE_Y] = 1, rstate[RS_ORIGINE_HACHURE_Z] = 0;
+        rstate[RS_PAS_HACHURE] = 4.5;
+        rstate[RS_ANGLE_HACHURE] = 30;
+        rstate[RS_TAILLE_HACHURE] = 2;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.5;
         std::snprintf(sstate[40], LONG_SSTATE, "%s", "");
-        istate[0] = 0, istate[35] = 0, istate[67] = 4;
+        istate[IS_TRAIT] = 0, istate[IS_PLAN_ACTIF] = 0, istate[IS_COUCHE] = 4;
         oublie_entites_dwg();
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
         // Window 0 searches as the program's base window does: every class shown.
@@ -249,9 +249,9 @@ TEST_F(HachureCommande, SeededIslandsAgainstAScanline)
         iles += f.size() - 1;
         dessine_figure(f);
         std::uniform_real_distribution<double> pas(2.5, 7), u(-20, 20);
-        rstate[131] = pas(g);
-        rstate[132] = angles[graine - 1];
-        rstate[128] = 400 + u(g), rstate[129] = 150 + u(g);
+        rstate[RS_PAS_HACHURE] = pas(g);
+        rstate[RS_ANGLE_HACHURE] = angles[graine - 1];
+        rstate[RS_ORIGINE_HACHURE_X] = 400 + u(g), rstate[RS_ORIGINE_HACHURE_Y] = 150 + u(g);
         const int h = dernier_elt() + 1;
         ASSERT_EQ(hachure_boite(280, 20, 560, 285), 287);
         ASSERT_EQ(dernier_elt(), h);
@@ -266,14 +266,14 @@ TEST_F(HachureCommande, SeededIslandsAgainstAScanline)
         ASSERT_EQ(r.dou.size(), 1u);
         EXPECT_EQ(r.dou[0], 0.5);
         EXPECT_EQ(r.tri.size(), f.size());
-        EXPECT_EQ(l_hac_pas(h), rstate[131]);
-        EXPECT_EQ(l_hac_angle(h), rstate[132]);
+        EXPECT_EQ(l_hac_pas(h), rstate[RS_PAS_HACHURE]);
+        EXPECT_EQ(l_hac_angle(h), rstate[RS_ANGLE_HACHURE]);
         EXPECT_EQ(l_hac_char(h), 'x');
         EXPECT_EQ(l_couche(h), 4);
-        EXPECT_EQ(l_color(h), istate[2]);
+        EXPECT_EQ(l_color(h), istate[IS_COULEUR]);
         EXPECT_EQ(nofo_dmoins, 150);
         EXPECT_EQ(noel_dmoins, h);
-        verifie_lignes(h, f, rstate[132], rstate[131], {rstate[128], rstate[129]});
+        verifie_lignes(h, f, rstate[RS_ANGLE_HACHURE], rstate[RS_PAS_HACHURE], {rstate[RS_ORIGINE_HACHURE_X], rstate[RS_ORIGINE_HACHURE_Y]});
     }
     EXPECT_GE(iles, 3u);
 }
@@ -317,7 +317,7 @@ TEST_F(HachureCommande, SavedReadBackReexecutedAndFollowsItsContour)
     EXPECT_EQ(reexe_source(9002, 0), 0);
     EXPECT_TRUE(l_exis(h));
     EXPECT_NE(contour(h), c0);
-    verifie_lignes(h, f, rstate[132], rstate[131], {rstate[128], rstate[129]});
+    verifie_lignes(h, f, rstate[RS_ANGLE_HACHURE], rstate[RS_PAS_HACHURE], {rstate[RS_ORIGINE_HACHURE_X], rstate[RS_ORIGINE_HACHURE_Y]});
 }
 
 const Poly CARRE = {{100, 60}, {250, 60}, {250, 220}, {100, 220}};
@@ -341,12 +341,12 @@ TEST_F(HachureCommande, ModificationKeepsTheNumberAndFollowsTheNewProfiles)
     EXPECT_TRUE(state() == avant);
 
     // The state is loaded from the element, whatever it held before.
-    rstate[131] = 99, rstate[132] = 0;
+    rstate[RS_PAS_HACHURE] = 99, rstate[RS_ANGLE_HACHURE] = 0;
     nofo_dmoins = 0;
     ASSERT_EQ(modifie_boite(h, 290, 20, 560, 285), 9081);
     EXPECT_EQ(dernier_elt(), h);
-    EXPECT_EQ(rstate[131], 4.5);
-    EXPECT_EQ(rstate[132], 30);
+    EXPECT_EQ(rstate[RS_PAS_HACHURE], 4.5);
+    EXPECT_EQ(rstate[RS_ANGLE_HACHURE], 30);
     const Record r = record(h);
     EXPECT_EQ(r.ent[2], int(f.size()));
     EXPECT_EQ(r.tri.size(), f.size());
@@ -432,12 +432,12 @@ TEST_F(HachureCommande, StateTransfer)
     polygone(CARRE);
     const int h = dernier_elt() + 1;
     ASSERT_EQ(hachure_boite(80, 40, 270, 240), 287);
-    istate[130] = 3, istate[131] = 0x141;
-    rstate[128] = 7, rstate[129] = 8, rstate[130] = 9, rstate[131] = 1.25, rstate[132] = -15, rstate[133] = 6;
+    istate[IS_LW_HAC_130] = 3, istate[IS_LW_HAC_131] = 0x141;
+    rstate[RS_ORIGINE_HACHURE_X] = 7, rstate[RS_ORIGINE_HACHURE_Y] = 8, rstate[RS_ORIGINE_HACHURE_Z] = 9, rstate[RS_PAS_HACHURE] = 1.25, rstate[RS_ANGLE_HACHURE] = -15, rstate[RS_TAILLE_HACHURE] = 6;
     std::snprintf(sstate[40], LONG_SSTATE, "%s", "STICK");
     reinjecte_state_hachure(h);
-    EXPECT_EQ(istate[130], 3);
-    EXPECT_EQ(istate[131], 0x141);
+    EXPECT_EQ(istate[IS_LW_HAC_130], 3);
+    EXPECT_EQ(istate[IS_LW_HAC_131], 0x141);
     EXPECT_EQ(l_hac_type(h), 2);
     EXPECT_EQ(l_hac_char(h), 'A');
     double p[3];
@@ -450,15 +450,15 @@ TEST_F(HachureCommande, StateTransfer)
     char font[LONG_NOM_MAX + 1] = "";
     l_font(font, h);
     EXPECT_STREQ(font, "STICK");
-    istate[130] = 1, istate[131] = 0, rstate[131] = 0, rstate[132] = 0, rstate[133] = 0, rstate[128] = 0;
+    istate[IS_LW_HAC_130] = 1, istate[IS_LW_HAC_131] = 0, rstate[RS_PAS_HACHURE] = 0, rstate[RS_ANGLE_HACHURE] = 0, rstate[RS_TAILLE_HACHURE] = 0, rstate[RS_ORIGINE_HACHURE_X] = 0;
     sstate[40][0] = 0;
     affecte_state_hachure(h);
-    EXPECT_EQ(istate[130], 3);
-    EXPECT_EQ(istate[131], 'A');
-    EXPECT_EQ(rstate[128], 7);
-    EXPECT_EQ(rstate[131], 1.25);
-    EXPECT_EQ(rstate[132], -15);
-    EXPECT_EQ(rstate[133], 6);
+    EXPECT_EQ(istate[IS_LW_HAC_130], 3);
+    EXPECT_EQ(istate[IS_LW_HAC_131], 'A');
+    EXPECT_EQ(rstate[RS_ORIGINE_HACHURE_X], 7);
+    EXPECT_EQ(rstate[RS_PAS_HACHURE], 1.25);
+    EXPECT_EQ(rstate[RS_ANGLE_HACHURE], -15);
+    EXPECT_EQ(rstate[RS_TAILLE_HACHURE], 6);
     EXPECT_STREQ(sstate[40], "STICK");
 }
 
@@ -719,13 +719,13 @@ protected:
     {
         CommandScreen::SetUp();
         if (HasFatalFailure()) return;
-        bstate[32] = 0;
-        istate[130] = 1;
-        rstate[128] = rstate[129] = rstate[130] = 0;
-        rstate[131] = 7;
-        rstate[132] = 45;
-        rstate[285] = 0.5;
-        istate[0] = 0, istate[35] = 0, istate[67] = 0;
+        bstate[BS_SUPPRO] = 0;
+        istate[IS_LW_HAC_130] = 1;
+        rstate[RS_ORIGINE_HACHURE_X] = rstate[RS_ORIGINE_HACHURE_Y] = rstate[RS_ORIGINE_HACHURE_Z] = 0;
+        rstate[RS_PAS_HACHURE] = 7;
+        rstate[RS_ANGLE_HACHURE] = 45;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.5;
+        istate[IS_TRAIT] = 0, istate[IS_PLAN_ACTIF] = 0, istate[IS_COUCHE] = 0;
         oublie_entites_dwg();
     }
     void TearDown() override

@@ -139,8 +139,8 @@ TEST_F(HelixDrawing, BoxesFollowThePathOnTheHelix)
     std::mt19937 rng(1604);
     std::uniform_real_distribution<double> x(0, 5), y(-400, 400), z(-3, 3), tol(0.001, 0.2), r(0.5, 3);
     for (int i = 0; i < 60; i++) {
-        rstate[285] = tol(rng);
-        const double t = rstate[285];
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = tol(rng);
+        const double t = rstate[RS_CACHE_AFFICHAGE_REGLAGE];
         const double p0[3] = {x(rng), y(rng), z(rng)}, p1[3] = {x(rng), y(rng), z(rng)};
         const Boite s = helice(i % 2 ? 2 : 1011, {p0[0], p0[1], p0[2], p1[0], p1[1], p1[2]}, k1, k2);
         compare(s, dense([&](double u, double* q) {
@@ -165,7 +165,7 @@ TEST_F(HelixDrawing, BoxesFollowThePathOnTheHelix)
 // leave the box as it was; 1013 is an arc.
 TEST_F(HelixDrawing, BoxesByType)
 {
-    rstate[285] = 0.01;
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;
     const double k1 = 1, k2 = 3;
     double q[3] = {2, 30, 1};
     const Boite p = helice(1, {2, 30, 1}, k1, k2);
@@ -225,7 +225,7 @@ protected:
         maj_pla();
         int err = 0;
         ASSERT_EQ(validite_projection(0, 4, &err), 20);
-        rstate[285] = 0.05;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.05;
         select_fenetre(fen_);
         sysclearall();
         sysattribut_tracer(0, 3, 0, 0, 0);

@@ -126,9 +126,9 @@ TEST_F(LimCommand, SelectionCutIntoPieces)
         const int obl = contour(19, 500, 100, 600, 140);
         for (int e : {c, seg, rect, obl}) e_manip(e);
         (void)libre;
-        bstate[537] = k.garde;
-        bstate[40] = k.alt;
-        rstate[2] = 8;
+        bstate[BS_GE_LIM_537] = k.garde;
+        bstate[BS_ALTITUDE] = k.alt;
+        rstate[RS_ALTITUDE] = 8;
         const int first = dernier_elt() + 1;
         const int r = illim_2_lim(245, 0);
         EXPECT_EQ(r, 245);
@@ -154,7 +154,7 @@ TEST_F(LimCommand, SelectionCutIntoPieces)
         EXPECT_EQ(noel_dmoins, first);
         EXPECT_EQ(nofo_select, 0);
         for (int n = 12; !fin_elt(n); n++) a_manip(n);
-        bstate[40] = 0;
+        bstate[BS_ALTITUDE] = 0;
     }
 }
 

@@ -158,7 +158,7 @@ protected:
     void SetUp() override
     {
         getest::Base::SetUp();
-        istate[35] = 0;
+        istate[IS_PLAN_ACTIF] = 0;
     }
 
 public:

@@ -51,9 +51,9 @@ protected:
     {
         Screen::SetUp();
         if (HasFatalFailure()) return;
-        istate[35] = 0;
-        bstate[69] = 1;
-        bstate[315] = 0;
+        istate[IS_PLAN_ACTIF] = 0;
+        bstate[BS_MODHIS] = 1;
+        bstate[BS_GD_REPET_315] = 0;
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
     }
     void TearDown() override
@@ -228,10 +228,10 @@ TEST_F(ManipChrono, UndoOfAMoveInPlaceRestoresThePiece)
     const std::string avant = state();
     const V fillet = coords(f_);
     sauv_bdd_dmoins(0, 0);
-    istate[11] = dernier_elt() + 1;
+    istate[IS_ELEMENT_SUITE] = dernier_elt() + 1;
     MANIPULATION m = translation(4501, 7, -3, 2);
     ASSERT_EQ(lance(m, {a_, b_, f_}), 0);
-    EXPECT_EQ(dernier_elt(), istate[11] - 1);
+    EXPECT_EQ(dernier_elt(), istate[IS_ELEMENT_SUITE] - 1);
     proche(coords(a_), {57, -3, 2, 7, -3, 2}, "moved line");
     proche(coords(f_), decale(fillet, 7, -3, 2), "moved fillet");
     EXPECT_EQ(coords(autre), (V{-5, -5, 0, -9, -1, 0}));

@@ -44,8 +44,8 @@ protected:
         nofo_select = 0;
         affecte_fenetre_ref(0);
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
-        istate[35] = 0;
-        bstate[40] = bstate[556] = 0;
+        istate[IS_PLAN_ACTIF] = 0;
+        bstate[BS_ALTITUDE] = bstate[BS_GE_MAN_556] = 0;
         // A plane through three points off the base plane: its frame for the expected values.
         const double elt[9] = {10, -5, 3, 30, 5, 8, 2, 20, -4};
         cible_ = lit_max_pla();
@@ -163,10 +163,10 @@ TEST_F(PlaneTransfer, ProjectionOnAPlane)
     e_visu(normale);
     std::vector<int> tous = v;
     tous.push_back(normale);
-    rstate[2] = 12.5;
+    rstate[RS_ALTITUDE] = 12.5;
     for (int drapeau : {0, 1}) {
         SCOPED_TRACE(drapeau);
-        bstate[40] = drapeau;
+        bstate[BS_ALTITUDE] = drapeau;
         const double z = drapeau ? 12.5 : 0;
         std::vector<V> sources;
         for (int e : tous) sources.push_back(coords(e));
@@ -215,7 +215,7 @@ TEST_F(PlaneTransfer, PlaneModificationInPlaceAndByCopies)
     traite_dmoins(180, 0);
     EXPECT_TRUE(meme_piece(avant));
 
-    bstate[556] = 1;
+    bstate[BS_GE_MAN_556] = 1;
     marque(v);
     ASSERT_EQ(lance(modf_plan, 508, {frappe(tape_)}), 508);
     ASSERT_EQ(dernier_elt(), dernier + int(v.size()));

@@ -49,7 +49,7 @@ protected:
         if (HasFatalFailure()) return;
         poi_droite_sym = 0;
         num_fenetre = 0;
-        istate[0] = 3, istate[67] = 7, istate[56] = 0, istate[2] = 5;
+        istate[IS_TRAIT] = 3, istate[IS_COUCHE] = 7, istate[IS_GROUPE] = 0, istate[IS_COULEUR] = 5;
         bd[0] = bd[fen_], bf[0] = gl[0] = gi[0] = di[0] = cl[0] = ax[0] = 1, bp[0] = 0, np[0] = 0;
     }
     void TearDown() override

@@ -43,9 +43,9 @@ protected:
     {
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
-        rstate[84] = 33;
-        rstate[85] = 2, rstate[86] = 3, rstate[87] = 4;
-        bstate[39] = 0;
+        rstate[RS_GE_MAN_84] = 33;
+        rstate[RS_GE_MAN_85] = 2, rstate[RS_GE_MAN_86] = 3, rstate[RS_GE_MAN_87] = 4;
+        bstate[BS_OUI_3D] = 0;
     }
     Sortie lance(Moniteur m, const std::vector<Pick>& p, const std::vector<Geste>& g)
     {

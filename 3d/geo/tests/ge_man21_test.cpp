@@ -276,7 +276,7 @@ TEST_F(BreakCommand, PicksUnderTheServerAndUndo)
     const int pe = visible(point(200, 250, 0));
     for (int e : {l, pe}) pleltgeo_c(fen_, e, 0, 0);
     settle();
-    rstate[2] = 99;
+    rstate[RS_ALTITUDE] = 99;
     const std::string avant = state();
     int largeur = 0;
     int r = joue([&] { return casse_elt(257, 0); }, [&] {
@@ -291,7 +291,7 @@ TEST_F(BreakCommand, PicksUnderTheServerAndUndo)
     int lg = 0;
     f_er_lire(0, 71, texte, &lg);
     EXPECT_EQ(largeur, int(strlen(texte) + 1) * grx_recup_lar_carac_alpha() + 50) << "message 71";
-    EXPECT_EQ(rstate[2], 99) << "real item 2 restored";
+    EXPECT_EQ(rstate[RS_ALTITUDE], 99) << "real item 2 restored";
     const int p0 = pe + 1;
     ASSERT_EQ(dernier_elt(), p0 + 1);
     EXPECT_FALSE(valid_elt(l)) << "the broken element is deleted";
@@ -303,7 +303,7 @@ TEST_F(BreakCommand, PicksUnderTheServerAndUndo)
     EXPECT_TRUE(state() == avant) << "the undo restores the piece";
 
     // Typed polar values: radius 200, 30 degrees, from the origin.
-    bstate[14] = 1;
+    bstate[BS_POLAIRE] = 1;
     const int l2 = visible(segment(100, 100, 0, 300, 100, 0));
     pleltgeo_c(fen_, l2, 0, 0);
     settle();
@@ -312,7 +312,7 @@ TEST_F(BreakCommand, PicksUnderTheServerAndUndo)
         EXPECT_TRUE(attend_invite(229));
         saisit("200;30");
     });
-    bstate[14] = 0;
+    bstate[BS_POLAIRE] = 0;
     EXPECT_EQ(r, 257);
     const int q = dernier_elt() - 1;
     const getest::Record h = getest::record(q);

@@ -29,7 +29,7 @@ protected:
         if (HasFatalFailure()) return;
         nofo_select = 0;
         affecte_fenetre_ref(0);
-        bstate[12] = 0;
+        bstate[BS_COLILL] = 0;
         a_ = segment(100, 100, 0, 200, 100, 0);
         b_ = segment(100, 150, 0, 200, 150, 0);
         c_ = segment(100, 200, 0, 200, 200, 0);   // never selected
@@ -133,7 +133,7 @@ TEST_F(AttributeCommands, TypedAndPickedValues)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
-        bstate[12] = c.flag12;
+        bstate[BS_COLILL] = c.flag12;
         std::vector<int> sel = {a_, b_};
         if (bas_ > 0) sel.push_back(bas_);
         selectionne(sel);
@@ -158,7 +158,7 @@ TEST_F(AttributeCommands, TypedAndPickedValues)
         EXPECT_TRUE(rien_de_marque());
         EXPECT_TRUE(state() == voulu);
     }
-    bstate[12] = 0;
+    bstate[BS_COLILL] = 0;
 }
 
 // Escape at the value prompt leaves the piece as it was and nothing selected, so that no later

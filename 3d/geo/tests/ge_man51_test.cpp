@@ -43,7 +43,7 @@ protected:
         CommandScreen::SetUp();
         if (HasFatalFailure()) return;
         maj_pla();
-        istate[0] = 2, istate[67] = 9, istate[2] = 6;
+        istate[IS_TRAIT] = 2, istate[IS_COUCHE] = 9, istate[IS_COULEUR] = 6;
     }
     static int dernier()
     {

@@ -42,8 +42,8 @@ protected:
         init_ordre();
         nofo_select = 0;
         for (int b : {14, 15, 39, 40, 69, 97, 426}) bstate[b] = 0;
-        bstate[96] = 1;
-        istate[26] = 1;
+        bstate[BS_GE_SEG_96] = 1;
+        istate[IS_ENTREE_SPLINE] = 1;
         XWindowAttributes a;
         XGetWindowAttributes(peer_, xwindow(fen_), &a);
         h_ = a.height;
@@ -329,7 +329,7 @@ TEST_F(StretchCommands, DynamicStretchWithoutAMove)
     const std::vector<Attendu> a = piece(7, v);
     const std::string avant = state();
     nofo_dapp = nofo_dmoins = 0;
-    const double r30 = rstate[30], r31 = rstate[31];
+    const double r30 = rstate[RS_ORIGINE_GRILLE_X], r31 = rstate[RS_ORIGINE_GRILLE_Y];
     auto dynamique = [&](bool vide, bool clic_final) {
         return joue([] { return stretchinggeom_dynamique(290, 0); }, [&] {
             boite();
@@ -352,8 +352,8 @@ TEST_F(StretchCommands, DynamicStretchWithoutAMove)
     EXPECT_EQ(dynamique(false, false), 0);
     EXPECT_TRUE(state() == avant);
     EXPECT_EQ(nofo_dmoins, 0) << "no stretch recorded";
-    EXPECT_EQ(rstate[30], r30);
-    EXPECT_EQ(rstate[31], r31);
+    EXPECT_EQ(rstate[RS_ORIGINE_GRILLE_X], r30);
+    EXPECT_EQ(rstate[RS_ORIGINE_GRILLE_Y], r31);
 
     // The pointer's way to the centre may move the elements there and back: only rounding is
     // left.
@@ -442,8 +442,8 @@ TEST_F(StretchCommands, DynamicStretchWhateverTheLineOptions)
     const int point_dedans = a[0].n;
     for (auto [borne, mode] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{1, 1}, std::pair{0, 2}}) {
         SCOPED_TRACE(testing::Message() << "bounded " << borne << ", line mode " << mode);
-        bstate[96] = borne;
-        istate[84] = mode;
+        bstate[BS_GE_SEG_96] = borne;
+        istate[IS_GE_BLO_84] = mode;
         const int r = joue([] { return stretchinggeom_dynamique(290, 0); }, [&] {
             boite();
             pause();
@@ -452,7 +452,7 @@ TEST_F(StretchCommands, DynamicStretchWhateverTheLineOptions)
             pause();
             clique(340, 180);
         });
-        istate[84] = 0;
+        istate[IS_GE_BLO_84] = 0;
         EXPECT_EQ(r, 290);
         const std::vector<double> p = coords(point_dedans);
         EXPECT_NEAR(p[0] - a[0].avant[0], 340 - (B0X + B1X) / 2.0, 1.01);

@@ -32,8 +32,8 @@ protected:
     void SetUp() override
     {
         getest::Base::SetUp();
-        istate[35] = 0;
-        bstate[69] = 0;
+        istate[IS_PLAN_ACTIF] = 0;
+        bstate[BS_MODHIS] = 0;
     }
     static MANIPULATION manip(int typdef, int creat = 0)
     {
@@ -60,8 +60,8 @@ protected:
 
 TEST_F(ManipRecord, InitialValues)
 {
-    istate[35] = 7;
-    bstate[69] = 1;
+    istate[IS_PLAN_ACTIF] = 7;
+    bstate[BS_MODHIS] = 1;
     MANIPULATION m;
     std::memset(&m, 0x5a, sizeof m);
     EXPECT_EQ(init_structure_manip(&m), 0);
@@ -90,7 +90,7 @@ TEST_F(ManipRecord, InitialValues)
         EXPECT_EQ(t.m1, v.m1);
         for (int c = 0; c < 3; c++) EXPECT_EQ(t.pt[c], v.pt[c]);
     }
-    bstate[69] = 0;
+    bstate[BS_MODHIS] = 0;
     init_structure_manip(&m);
     EXPECT_EQ(m.blien, 0);
 }
@@ -390,7 +390,7 @@ TEST_F(ManipSelection, Table)
             if (d & CACHE) a_visu(n);
             if (d & SUP) sup_bdd_elt(n);
         }
-        istate[35] = 6;
+        istate[IS_PLAN_ACTIF] = 6;
         for (int valide : {0, 1}) {
             int fen = -7, last = -7, plan = -7;
             const int r = valide ? test_manip_valid(&fen, &last, &plan) : test_manip(&fen, &last, &plan);

@@ -23,10 +23,10 @@ protected:
         nofo_select = 0;
         affecte_fenetre_ref(0);
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
-        istate[35] = 0;
-        bstate[69] = 0;
-        bstate[315] = 0;
-        rstate[2] = 0;
+        istate[IS_PLAN_ACTIF] = 0;
+        bstate[BS_MODHIS] = 0;
+        bstate[BS_GD_REPET_315] = 0;
+        rstate[RS_ALTITUDE] = 0;
     }
     void TearDown() override
     {

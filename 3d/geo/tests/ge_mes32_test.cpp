@@ -120,9 +120,9 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure())
             return;
-        bstate[3] = 1;
-        bstate[15] = 0;
-        rstate[175] = -1;
+        bstate[BS_ILLIMITE] = 1;
+        bstate[BS_ATTACHE] = 0;
+        rstate[RS_MESURE_ANGLE] = -1;
         std::snprintf(sstate[59], LONG_SSTATE, "old");
     }
     int mesure(const std::vector<Geste>& g) { return dialogue([] { return mesure_angle(405, 0); }, g); }
@@ -159,7 +159,7 @@ TEST_F(AngleDialogue, LinesPointsAndArc)
     for (const Cas& c : cas) {
         script_picks(c.picks);
         EXPECT_EQ(mesure(c.gestes), 405) << c.quoi;
-        EXPECT_NEAR(rstate[175], c.angle, 1e-9) << c.quoi;
+        EXPECT_NEAR(rstate[RS_MESURE_ANGLE], c.angle, 1e-9) << c.quoi;
         EXPECT_STREQ(sstate[59], c.dms) << c.quoi;
         EXPECT_EQ(pick_no(), c.picks.size()) << c.quoi;
     }
@@ -175,15 +175,15 @@ TEST_F(AngleDialogue, ThreePointRubberBands)
     script_picks({libre(V[0], V[1]), libre(A[0], A[1]), libre(1, 12)});
     script_digit = {espion_bande, espion_bande};
     EXPECT_EQ(mesure({clic_(), clic_(), clic_(), clic_()}), 405);
-    EXPECT_NEAR(rstate[175], 90, 1e-9);
+    EXPECT_NEAR(rstate[RS_MESURE_ANGLE], 90, 1e-9);
     ASSERT_EQ(bandes().size(), 3u);
     const PARAM_MIRE& a = bandes()[1];
     EXPECT_EQ(a.t, 101);
-    EXPECT_EQ(a.fen, istate[35]);
+    EXPECT_EQ(a.fen, istate[IS_PLAN_ACTIF]);
     for (int i = 0; i < 3; i++) EXPECT_EQ(a.e1[i], V[i]) << i;
     const PARAM_MIRE& b = bandes()[2];
     EXPECT_EQ(b.t, 143);
-    EXPECT_EQ(b.fen, istate[35]);
+    EXPECT_EQ(b.fen, istate[IS_PLAN_ACTIF]);
     for (int i = 0; i < 3; i++) {
         EXPECT_EQ(b.e1[i], A[i]) << i;
         EXPECT_EQ(b.e2[i], A[i]) << "start " << i;
@@ -199,13 +199,13 @@ TEST_F(AngleDialogue, BackStepsAndCancel)
     EXPECT_EQ(mesure({clic_(), clic_(), retour(), clic_(), retour(), retour(), clic_(), clic_(), clic_(), clic_()}),
               405);
     // Vertex (0, 0), legs to (0, 10) and (-10, 0): a quarter turn counter-clockwise.
-    EXPECT_NEAR(rstate[175], 90, 1e-9);
+    EXPECT_NEAR(rstate[RS_MESURE_ANGLE], 90, 1e-9);
     EXPECT_EQ(pick_no(), 6u);
     // Cancel: nothing measured, the items cleared, the element table untouched.
     const int n = dernier_elt();
     script_picks({libre(0, 0)});
     EXPECT_EQ(mesure({clic_(), echap()}), 0);
-    EXPECT_EQ(rstate[175], 0);
+    EXPECT_EQ(rstate[RS_MESURE_ANGLE], 0);
     EXPECT_STREQ(sstate[59], "");
     EXPECT_EQ(dernier_elt(), n);
 }
@@ -213,12 +213,12 @@ TEST_F(AngleDialogue, BackStepsAndCancel)
 TEST_F(AngleDialogue, ParallelLinesAndForcedAltitudeKept)
 {
     const int h = segment(-10, 0, 0, 10, 0, 0), k = segment(-10, 5, 0, 10, 5, 0);
-    bstate[40] = 1;
+    bstate[BS_ALTITUDE] = 1;
     script_picks({sur_elt(h, 2, 8, 0), sur_elt(k, 2, 8, 5)});
     EXPECT_EQ(mesure({clic_(), clic_(), erreur()}), 405);
     EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E51 parallel")}));
-    EXPECT_EQ(rstate[175], 0);
-    EXPECT_EQ(bstate[40], 1);
+    EXPECT_EQ(rstate[RS_MESURE_ANGLE], 0);
+    EXPECT_EQ(bstate[BS_ALTITUDE], 1);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(MesurePick, PointThenRisingSegment)
     const int s = segment(-1000, 0, 0, 1000, 0, 200);
     e_color(7, p);
     e_color(9, s);
-    bstate[40] = 1;
+    bstate[BS_ALTITUDE] = 1;
     script_picks({point_elt(p, 3, 4), sur_elt(s, 2, 0, 0)});
     Picks r{};
     ASSERT_EQ(pick(r, {clic_(), clic_()}), 0);
@@ -49,9 +49,9 @@ TEST_F(MesurePick, PointThenRisingSegment)
     EXPECT_NEAR(r.clic[1], 0.0, 1e-9);
     EXPECT_NEAR(r.clic[2], 100.0 + 0.1 * r.clic[0], 1e-9);
     // Measured in the current work plane.
-    EXPECT_EQ(r.plan, istate[35]);
+    EXPECT_EQ(r.plan, istate[IS_PLAN_ACTIF]);
     EXPECT_GT(r.fen, 0);
-    EXPECT_EQ(bstate[40], 1);
+    EXPECT_EQ(bstate[BS_ALTITUDE], 1);
     EXPECT_EQ(pick_no(), picks().size());
 }
 
@@ -71,7 +71,7 @@ TEST_F(MesurePick, LineThenSegmentIsExchangedAndUnboundedForms)
     EXPECT_NEAR(r.clic[1], 0.0, 1e-9);
     // Without limited elements a segment measures as its line, an arc as its circle; a click
     // away from every element is refused and asked again.
-    bstate[3] = 0;
+    bstate[BS_ILLIMITE] = 0;
     script_picks({libre(5, 5), sur_elt(s, 2, 0, 0), sur_elt(a, 3, 0, 0)});
     Picks u{};
     ASSERT_EQ(pick(u, {clic_(), clic_(), clic_()}), 0);
@@ -84,8 +84,8 @@ TEST_F(MesurePick, BackStepsCancelAndCircleAsCentre)
 {
     const int s = segment(0, 0, 0, 4, 0, 0);
     const int c = element(6, {3, 0, 1, 3, 0, 1, 0, 0, 1});
-    bstate[15] = 1;
-    bstate[40] = 1;
+    bstate[BS_ATTACHE] = 1;
+    bstate[BS_ALTITUDE] = 1;
     // Back at the first prompt asks it again; back at the second returns to the first.
     script_picks({sur_elt(s, 2, 0, 0), sur_elt(c, 6, 0, 0), sur_elt(c, 6, 0, 0)});
     Picks r{};
@@ -98,7 +98,7 @@ TEST_F(MesurePick, BackStepsCancelAndCircleAsCentre)
     script_picks({sur_elt(s, 2, 0, 0)});
     Picks e{};
     EXPECT_EQ(pick(e, {clic_(), echap()}), 17);
-    EXPECT_EQ(bstate[40], 1);
+    EXPECT_EQ(bstate[BS_ALTITUDE], 1);
 }
 
 }  // namespace
@@ -111,10 +111,10 @@ protected:
     void SetUp() override
     {
         MesurePick::SetUp();
-        istate[132] = 1;  // metric values
-        istate[180] = 3;
+        istate[IS_GE_SEG_132] = 1;  // metric values
+        istate[IS_CO_FCA_180] = 3;
     }
-    std::vector<double> panel() const { return {rstate[171], rstate[172], rstate[173], rstate[174]}; }
+    std::vector<double> panel() const { return {rstate[RS_MESURE_DISTANCE], rstate[RS_MESURE_DX], rstate[RS_MESURE_DY], rstate[RS_MESURE_DZ]}; }
     // The last k values offered as default answers, in the order offered (the list holds the
     // newest first).
     static std::vector<std::string> offerts(int k)
@@ -130,7 +130,7 @@ protected:
     static std::string texte(double v)
     {
         char t[80] = "";
-        clc_convert_to_string(v, t, 1, istate[132], 8, istate[180]);
+        clc_convert_to_string(v, t, 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
         return t;
     }
 };
@@ -167,7 +167,7 @@ TEST_F(MesureCommande, DistanceAndComponentsShownInTurn)
 TEST_F(MesureCommande, RefusedPairAndCancel)
 {
     const int a = element(3, {1, 0, 0, -1, 0, 0, 0, 0, 0}), b = element(3, {1, 5, 0, -1, 5, 0, 0, 5, 0});
-    rstate[171] = 9;
+    rstate[RS_MESURE_DISTANCE] = 9;
     script_picks({sur_elt(a, 3, 0, 0), sur_elt(b, 3, 0, 0)});
     const std::string avant = state();
     EXPECT_EQ(dialogue([] { return mesure_dist_elt(403, 0); }, {clic_(), clic_(), erreur()}), 403);

@@ -79,7 +79,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
@@ -89,10 +89,10 @@ protected:
         if (HasFatalFailure()) return;
         annule_double_clic();
         affecte_inter_clic(0);
-        bstate[14] = bstate[15] = bstate[39] = bstate[40] = 0;
-        rstate[2] = 0;
-        istate[23] = 2;
-        istate[2] = 3;
+        bstate[BS_POLAIRE] = bstate[BS_ATTACHE] = bstate[BS_OUI_3D] = bstate[BS_ALTITUDE] = 0;
+        rstate[RS_ALTITUDE] = 0;
+        istate[IS_COULEUR_FONCTION] = 2;
+        istate[IS_COULEUR] = 3;
         picks.clear();
         pick_no = 0;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
@@ -207,8 +207,8 @@ TEST_F(Monitor, TypedValues)
         {"10;90;5", 1, 1010, {10, 90, 5}, {0, 10, 5}},
     };
     for (const auto& c : cases) {
-        bstate[14] = c.polar;
-        rstate[2] = 2.5;
+        bstate[BS_POLAIRE] = c.polar;
+        rstate[RS_ALTITUDE] = 2.5;
         int r = joue([&] { return pointgeom(203, 0); }, [&] { saisit(c.typed); });
         EXPECT_EQ(r, 203) << c.typed;
         const int n = dernier_elt();
@@ -262,8 +262,8 @@ TEST_F(Monitor, RelativePoint)
         {0, false, {5, -4, -3}, {15, 16, 0}},
     };
     for (const auto& c : cases) {
-        bstate[40] = c.alt;
-        rstate[2] = 7;
+        bstate[BS_ALTITUDE] = c.alt;
+        rstate[RS_ALTITUDE] = 7;
         std::vector<Pick> v = {{1, 1, 1, p, 1, -1, 0, {10, 20, 3}}};
         if (!c.typed) v.push_back({1, 0, 0, -1, 0, -1, 0, {15, 16, 0}});
         script_picks(v);
@@ -293,8 +293,8 @@ TEST_F(Monitor, RelativePoint)
 TEST_F(Monitor, ExtremityRefusesAnIntersection)
 {
     const int s = segment(0, 0, 0, 10, 0, 0), t = segment(5, -5, 0, 5, 5, 0);
-    bstate[40] = 1;
-    rstate[2] = 4;
+    bstate[BS_ALTITUDE] = 1;
+    rstate[RS_ALTITUDE] = 4;
     script_picks({{1, 2, 2002, s, 1, t, 1, {5, 0, 0}}, {1, 1, 2, s, 2, -1, 0, {10, 0, 0}}});
     int r = joue([&] { return extremitegeom(206, 0); }, [&] {
         clique(100, 100);
@@ -321,7 +321,7 @@ TEST_F(Monitor, CoefficientPoints)
         std::vector<double> xs;
     } cases[] = {{50, {1080}, {5}}, {30, {1081, 1081}, {3, 7}}};
     for (const auto& c : cases) {
-        rstate[65] = c.pct;
+        rstate[RS_GE_POI_65] = c.pct;
         const int first = dernier_elt() + 1;
         script_picks({{0, 1, 2, s, 0, -1, 0, {4, 1, 0}}});
         int r = joue([&] { return point_coefgeom(30511, 0); }, [&] { clique(100, 100); });
@@ -349,7 +349,7 @@ TEST_F(SmallMonitor, FailedRunRemovesWhatItMade)
     const int s = segment(0, 0, 0, 10, 0, 0);
     while (dernier_elt() + 2 < MAXELT_gen) ASSERT_GT(aj_bdd_elt(), 0);
     const std::string before = state();
-    rstate[65] = 30;
+    rstate[RS_GE_POI_65] = 30;
     script_picks({{0, 1, 2, s, 0, -1, 0, {4, 1, 0}}});
     int r = joue([&] { return point_coefgeom(30511, 0); }, [&] { clique(100, 100), ferme_erreur(); });
     EXPECT_EQ(r, 0);
@@ -418,23 +418,23 @@ TEST_F(Monitor, ModificationKeepsTheElement)
 // point; in the point-file mode it changes nothing.
 TEST_F(Monitor, GridOrigin)
 {
-    rstate[30] = rstate[31] = -1;
+    rstate[RS_ORIGINE_GRILLE_X] = rstate[RS_ORIGINE_GRILLE_Y] = -1;
     int r = joue([&] { return modifie_origine_grille(30513, 0); }, [&] { saisit("12;13"); });
     EXPECT_EQ(r, 0);
     const int n = dernier_elt();
-    EXPECT_EQ(rstate[30], 12);
-    EXPECT_EQ(rstate[31], 13);
-    EXPECT_EQ(bstate[11], 1);
-    EXPECT_EQ(istate[11], n);
+    EXPECT_EQ(rstate[RS_ORIGINE_GRILLE_X], 12);
+    EXPECT_EQ(rstate[RS_ORIGINE_GRILLE_Y], 13);
+    EXPECT_EQ(bstate[BS_SUITE], 1);
+    EXPECT_EQ(istate[IS_ELEMENT_SUITE], n);
 
-    istate[26] = 2;
-    rstate[30] = rstate[31] = -1;
-    bstate[11] = 0;
+    istate[IS_ENTREE_SPLINE] = 2;
+    rstate[RS_ORIGINE_GRILLE_X] = rstate[RS_ORIGINE_GRILLE_Y] = -1;
+    bstate[BS_SUITE] = 0;
     const std::string before = state();
     EXPECT_EQ(modifie_origine_grille(30513, 0), 0);
-    EXPECT_EQ(rstate[30], -1);
-    EXPECT_EQ(bstate[11], 0);
-    EXPECT_EQ(istate[11], MAXELT_gen);
+    EXPECT_EQ(rstate[RS_ORIGINE_GRILLE_X], -1);
+    EXPECT_EQ(bstate[BS_SUITE], 0);
+    EXPECT_EQ(istate[IS_ELEMENT_SUITE], MAXELT_gen);
     EXPECT_TRUE(state() == before);
 }
 
@@ -458,8 +458,8 @@ TEST_F(Monitor, AltitudePointDialogue)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        istate[141] = c.kind + 1;
-        for (int k = 0; k < 4; k++) rstate[147 + k] = c.v[k];
+        istate[IS_GENRE_POINTS_FICHIER] = c.kind + 1;
+        for (int k = 0; k < 4; k++) rstate[RS_GE_PFI_147 + k] = c.v[k];
         double x1, y1, x2, y2, xd, yd;
         attendu(100, 100, &x1, &y1);
         attendu(160, 180, &x2, &y2);

@@ -32,7 +32,7 @@ inline int charge_panels_livres(const std::filesystem::path& rep, bool formes = 
     for (const char* f : fichiers)
         std::filesystem::copy_file(zvtest::data_file(f), rep / f, std::filesystem::copy_options::overwrite_existing);
     snprintf(sstate[15], LONG_SSTATE, "%s", rep.c_str());
-    istate[233] = 0;
+    istate[IS_MODE_METIER] = 0;
     testing::internal::CaptureStdout();
     const int r = init_panels();
     testing::internal::GetCapturedStdout();

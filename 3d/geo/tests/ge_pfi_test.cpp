@@ -26,13 +26,13 @@ protected:
     {
         Screen::SetUp();
         if (HasFatalFailure()) return;
-        bstate[14] = 0;
-        istate[26] = 1;
+        bstate[BS_POLAIRE] = 0;
+        istate[IS_ENTREE_SPLINE] = 1;
         nofo_dmoins = noel_dmoins = 0;
     }
     void TearDown() override
     {
-        istate[26] = 1;
+        istate[IS_ENTREE_SPLINE] = 1;
         Screen::TearDown();
     }
     // The file read into a fresh store: the result and the records.
@@ -125,7 +125,7 @@ TEST_F(PointFile, PointCommandMakesOnePointPerLine)
 {
     files_.write("pts.txt", "0 0 1\n30 40 2 5\n# end\n1 0\n");
     snprintf(sstate[36], LONG_SSTATE, "%s", files_.file("pts.txt").c_str());
-    istate[26] = 2;
+    istate[IS_ENTREE_SPLINE] = 2;
     const int premier = dernier_elt() + 1;
     EXPECT_EQ(pointfichier(237, 0), 0);
     ASSERT_EQ(dernier_elt(), premier + 2);
@@ -150,12 +150,12 @@ TEST_F(PointFile, PointCommandMakesOnePointPerLine)
     EXPECT_EQ(nofo_dmoins, 150);
     EXPECT_EQ(noel_dmoins, premier);
 
-    istate[26] = 3;
-    bstate[14] = 1;
+    istate[IS_ENTREE_SPLINE] = 3;
+    bstate[BS_POLAIRE] = 1;
     files_.write("pts.txt", "0 0\n10 0\n1 0\n");
     const int second = dernier_elt() + 1;
     EXPECT_EQ(pointfichier(237, 0), 0);
-    bstate[14] = 0;
+    bstate[BS_POLAIRE] = 0;
     ASSERT_EQ(dernier_elt(), second + 2);
     EXPECT_EQ(record(second).ent[0], 1010);
     EXPECT_EQ(record(second + 1).tri[0].pt[0], 1);
@@ -168,7 +168,7 @@ TEST_F(PointFile, NothingFromAnUnreadableOrEmptyFile)
     files_.write("vide.txt", "# nothing\n3\n");
     for (const std::string& nom : {files_.file("absent.txt").string(), files_.file("vide.txt").string()}) {
         snprintf(sstate[36], LONG_SSTATE, "%s", nom.c_str());
-        istate[26] = 2;
+        istate[IS_ENTREE_SPLINE] = 2;
         const std::string avant = state();
         EXPECT_EQ(pointfichier(237, 0), 0);
         EXPECT_TRUE(state() == avant) << nom;
@@ -189,7 +189,7 @@ TEST_F(PointFileFull, AFailureRemovesEveryPointOfTheFile)
     for (int i = 0; i < 10; i++) texte += std::to_string(i) + " 1\n";
     files_.write("pts.txt", texte);
     snprintf(sstate[36], LONG_SSTATE, "%s", files_.file("pts.txt").c_str());
-    istate[26] = 2;
+    istate[IS_ENTREE_SPLINE] = 2;
     const std::string avant = state();
     const int dernier = dernier_elt();
     EXPECT_EQ(pointfichier(237, 0), 0);
@@ -252,12 +252,12 @@ TEST_F(AltitudePoint, RecordAndStateFunctions)
     EXPECT_EQ(l_color(n), 4);
 
     EXPECT_EQ(affecte_state_point_altitude(n), 1103);
-    EXPECT_EQ(istate[141], 4);
-    EXPECT_EQ(rstate[147], 10);
-    EXPECT_EQ(rstate[150], 40);
-    EXPECT_EQ(rstate[2], 3);
-    istate[141] = 6;
-    rstate[148] = 25;
+    EXPECT_EQ(istate[IS_GENRE_POINTS_FICHIER], 4);
+    EXPECT_EQ(rstate[RS_GE_PFI_147], 10);
+    EXPECT_EQ(rstate[RS_GE_PFI_150], 40);
+    EXPECT_EQ(rstate[RS_ALTITUDE], 3);
+    istate[IS_GENRE_POINTS_FICHIER] = 6;
+    rstate[RS_GE_PFI_148] = 25;
     EXPECT_EQ(reinjecte_state_point_altitude(n), 1105);
     EXPECT_EQ(record(n).ent[0], 1105);
     EXPECT_EQ(record(n).dou, (std::vector<double>{10, 25, 30, 40}));

@@ -41,10 +41,10 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         maj_pla();
-        bstate[17] = 1;
-        istate[67] = 3;
-        istate[159] = fen_;
-        istate[35] = 1;
+        bstate[BS_GE_PLA_17] = 1;
+        istate[IS_COUCHE] = 3;
+        istate[IS_FENETRE_ACTIVE] = fen_;
+        istate[IS_PLAN_ACTIF] = 1;
         tp[fen_] = 10;
     }
     static int dernier_plan()
@@ -81,7 +81,7 @@ TEST_F(SectionCommand, AnglesAndOrigins)
     };
     for (const Cas& c : cas) {
         script_picks(c.picks);
-        istate[35] = 1;
+        istate[IS_PLAN_ACTIF] = 1;
         const int plans = lit_max_pla();
         nofo_dmoins = 0;
         ASSERT_EQ(dialogue([] { return plancou(311, 0); }, c.gestes), 311) << c.quoi;
@@ -99,7 +99,7 @@ TEST_F(SectionCommand, AnglesAndOrigins)
         ASSERT_EQ(f.size(), 14u);
         for (int k = 0; k < 9; k++) EXPECT_NEAR(f[k], c.m[k], 1e-12) << c.quoi << " " << k;
         for (int k = 0; k < 3; k++) EXPECT_NEAR(f[9 + k], c.ori[k], 1e-12) << c.quoi << " origin " << k;
-        EXPECT_EQ(istate[35], l_plan(e)) << c.quoi;
+        EXPECT_EQ(istate[IS_PLAN_ACTIF], l_plan(e)) << c.quoi;
         EXPECT_EQ(nofo_dmoins, 150) << c.quoi;
         EXPECT_EQ(noel_dmoins, e) << c.quoi;
     }
@@ -126,7 +126,7 @@ TEST_F(SectionCommand, RefusedReferenceAndTheLimit)
     const int e = dernier_plan();
     e_type(12, e);
     maj_pla();
-    istate[35] = l_plan(e);
+    istate[IS_PLAN_ACTIF] = l_plan(e);
     const std::string avant = getest::etat_plans();
     EXPECT_EQ(dialogue([] { return plancou(311, 0); }, {frappe("0"), frappe("0;0;0"), erreur(), echap()}), 0);
     EXPECT_TRUE(getest::etat_plans() == avant);
@@ -135,7 +135,7 @@ TEST_F(SectionCommand, RefusedReferenceAndTheLimit)
     maj_pla();
     largeurs_.clear();
     while (lit_max_pla() < 9) {
-        istate[35] = 1;
+        istate[IS_PLAN_ACTIF] = 1;
         ASSERT_EQ(dialogue([] { return plancou(311, 0); }, {frappe("0"), frappe("0;0;0")}), 311);
     }
     const std::string plein = state();

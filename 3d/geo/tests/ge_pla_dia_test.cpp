@@ -64,9 +64,9 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         maj_pla();
-        bstate[17] = 1;
-        istate[67] = 3;
-        istate[159] = fen_;
+        bstate[BS_GE_PLA_17] = 1;
+        istate[IS_COUCHE] = 3;
+        istate[IS_FENETRE_ACTIVE] = fen_;
     }
     // The plane element written last, 0 when the last element is no plane.
     static int dernier_plan()
@@ -114,12 +114,12 @@ TEST_F(PlaneCommand, ThreeAnglesTypedOrPicked)
         EXPECT_EQ(lit_max_pla(), plans + 1) << c.quoi;
         EXPECT_EQ(getest::record(e).ent[0], c.typdef) << c.quoi;
         expect_frame(e, zxz(c.ang[0], c.ang[1], c.ang[2]), c.ori, c.quoi);
-        EXPECT_EQ(istate[35], l_plan(e)) << c.quoi;
+        EXPECT_EQ(istate[IS_PLAN_ACTIF], l_plan(e)) << c.quoi;
         EXPECT_EQ(l_couche(e), 3) << c.quoi;
         EXPECT_EQ(nofo_dapp, 303) << c.quoi;
         EXPECT_EQ(nofo_dmoins, 150) << c.quoi;
         EXPECT_EQ(noel_dmoins, e) << c.quoi;
-        istate[35] = 0;
+        istate[IS_PLAN_ACTIF] = 0;
     }
 }
 
@@ -174,7 +174,7 @@ TEST_F(PlaneCommand, TheReferencePlaneStepChecksTheKind)
     const int pos = lire_pos_pla(p);
     e_type(12, pos);
     maj_pla();
-    istate[35] = p;
+    istate[IS_PLAN_ACTIF] = p;
     double o[3];
     int p0, p1, pplan, m0, m1, f1 = fen_, typlan, nplan;
     PARAM_MIRE mire{};
@@ -187,7 +187,7 @@ TEST_F(PlaneCommand, TheReferencePlaneStepChecksTheKind)
     EXPECT_EQ(typlan, PLA_ORIGINE_TAPEE);
     EXPECT_EQ(moni_ref_plan(0, 2, &mire, o, &p0, &p1, &pplan, &m0, &m1, &f1, &typlan, &nplan), 0);
     // No plane element as current plane: plane 1 is taken.
-    istate[35] = 0;
+    istate[IS_PLAN_ACTIF] = 0;
     EXPECT_EQ(moni_ref_plan(0, 0, &mire, o, &p0, &p1, &pplan, &m0, &m1, &f1, &typlan, &nplan), 0);
     EXPECT_EQ(pplan, lire_pos_pla(1));
 }
@@ -232,28 +232,28 @@ TEST_F(PlaneCommand, PanelHandlerOfThePlaneItems)
 {
     int res = 0;
     char t[80] = "";
-    istate[296] = 2;
+    istate[IS_GE_PLA_296] = 2;
     EXPECT_EQ(maj_state_plan(2, 296, 4, 0, t, 0, &res), 1);
-    EXPECT_EQ(istate[296], 2);
+    EXPECT_EQ(istate[IS_GE_PLA_296], 2);
     EXPECT_EQ(maj_state_plan(2, 296, 3, 0, t, 0, &res), 1);
-    EXPECT_EQ(istate[296], 3);
+    EXPECT_EQ(istate[IS_GE_PLA_296], 3);
     EXPECT_EQ(maj_state_plan(2, 296, 2, 0, t, 0, &res), 1);
-    EXPECT_EQ(istate[296], 2);
+    EXPECT_EQ(istate[IS_GE_PLA_296], 2);
     EXPECT_EQ(maj_state_plan(2, 295, 3, 0, t, 0, &res), 1);
-    EXPECT_EQ(istate[295], 3);
-    rstate[295] = 1;
+    EXPECT_EQ(istate[IS_GE_PLA_295], 3);
+    rstate[RS_GE_PLA_295] = 1;
     EXPECT_EQ(maj_state_plan(3, 295, 0, 360.00001, t, 0, &res), 1);
-    EXPECT_EQ(rstate[295], 360.00001);
+    EXPECT_EQ(rstate[RS_GE_PLA_295], 360.00001);
     EXPECT_EQ(maj_state_plan(3, 295, 0, 361, t, 0, &res), 1);
-    EXPECT_EQ(rstate[295], 360.00001);
+    EXPECT_EQ(rstate[RS_GE_PLA_295], 360.00001);
     EXPECT_EQ(maj_state_plan(3, 300, 0, -1234.5, t, 0, &res), 1);
-    EXPECT_EQ(rstate[300], -1234.5);
-    bstate[523] = 0;
+    EXPECT_EQ(rstate[RS_GE_PLA_300], -1234.5);
+    bstate[BS_GE_PLA_523] = 0;
     EXPECT_EQ(maj_state_plan(1, 523, 0, 0, t, 0, &res), 1);
-    EXPECT_EQ(bstate[523], 1);
+    EXPECT_EQ(bstate[BS_GE_PLA_523], 1);
     // Values being loaded change nothing; items of other families are left to their handlers.
     EXPECT_EQ(maj_state_plan(1, 523, 0, 0, t, 1, &res), 1);
-    EXPECT_EQ(bstate[523], 1);
+    EXPECT_EQ(bstate[BS_GE_PLA_523], 1);
     for (auto [g, i] : {std::pair{2, 294}, {2, 305}, {3, 290}, {3, 310}, {1, 524}})
         EXPECT_EQ(maj_state_plan(g, i, 0, 0, t, 0, &res), 0) << g << " " << i;
 }
@@ -261,11 +261,11 @@ TEST_F(PlaneCommand, PanelHandlerOfThePlaneItems)
 // Switched off (boolean item 546), the window layouts change nothing.
 TEST_F(PlaneCommand, LayoutsSwitchedOffLeaveTheWindows)
 {
-    bstate[546] = 1;
-    const int n = istate[5], w = ordfen[1];
+    bstate[BS_MODE_FEUILLE] = 1;
+    const int n = istate[IS_NB_FENETRES], w = ordfen[1];
     EXPECT_EQ(une_vue(321, 0), 0);
     EXPECT_EQ(quatre_vues(309, 0), 0);
-    EXPECT_EQ(istate[5], n);
+    EXPECT_EQ(istate[IS_NB_FENETRES], n);
     EXPECT_EQ(ordfen[1], w);
 }
 

@@ -65,15 +65,15 @@ protected:
         np[fen_] = p;
         tp[fen_] = 10;
         maj_matrice_fen(fen_);
-        istate[35] = p;
-        istate[159] = fen_;
-        istate[67] = 4;
-        bstate[17] = 1;    // the new plane becomes the current one
-        bstate[546] = 0;   // the window layouts are on
-        istate[107] = 1;   // the layout of the four views: oblique, top and left views
-        istate[9] = 0;     // no grid
-        bstate[25] = 0;    // no axes of the other planes: only the axes group is drawn
-        bstate[56] = 1;    // the elements are drawn
+        istate[IS_PLAN_ACTIF] = p;
+        istate[IS_FENETRE_ACTIVE] = fen_;
+        istate[IS_COUCHE] = 4;
+        bstate[BS_GE_PLA_17] = 1;    // the new plane becomes the current one
+        bstate[BS_MODE_FEUILLE] = 0;   // the window layouts are on
+        istate[IS_DISPOSITION_VUES] = 1;   // the layout of the four views: oblique, top and left views
+        istate[IS_GENRE_GRILLE] = 0;     // no grid
+        bstate[BS_AXES_ORIGINE_PLANS] = 0;    // no axes of the other planes: only the axes group is drawn
+        bstate[BS_TRACE_CONTENU] = 1;    // the elements are drawn
         // Every window shows the piece, as after the start-up.
         for (int w = 1; w < NB_FENETRES_STATE; w++) bf[w] = ax[w] = 1, bd[w] = bd[fen_];
         redessine_c(fen_, 0);
@@ -149,7 +149,7 @@ TEST_F(PlaneOnScreen, ThreeClickedPointsThenTheFourViews)
     const int e = dernier_plan();
     ASSERT_GT(e, 0);
     const int plan = l_plan(e);
-    EXPECT_EQ(istate[35], plan);
+    EXPECT_EQ(istate[IS_PLAN_ACTIF], plan);
     EXPECT_EQ(nofo_dmoins, 150);
     EXPECT_EQ(noel_dmoins, e);
     const auto h = getest::record(e);
@@ -180,11 +180,11 @@ TEST_F(PlaneOnScreen, ThreeClickedPointsThenTheFourViews)
 
     // The four views.
     ASSERT_EQ(quatre_vues(309, 0), 0);
-    ASSERT_EQ(istate[5], 4);
+    ASSERT_EQ(istate[IS_NB_FENETRES], 4);
     // The layout gives every window its plane and makes plane 1 current; only the current
     // plane shows its axes, so the user makes the new plane current again.
-    EXPECT_EQ(istate[35], 1);
-    istate[35] = plan;
+    EXPECT_EQ(istate[IS_PLAN_ACTIF], 1);
+    istate[IS_PLAN_ACTIF] = plan;
     const P3 origine{f[9], f[10], f[11]};
     std::vector<int> vues;
     for (int k = 1; k <= 4; k++) {

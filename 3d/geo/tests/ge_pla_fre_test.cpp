@@ -34,10 +34,10 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         maj_pla();
-        bstate[17] = 1;
-        istate[67] = 3;
-        istate[159] = fen_;
-        istate[35] = 1;
+        bstate[BS_GE_PLA_17] = 1;
+        istate[IS_COUCHE] = 3;
+        istate[IS_FENETRE_ACTIVE] = fen_;
+        istate[IS_PLAN_ACTIF] = 1;
         tp[fen_] = 10;
     }
     // The newest plane element, 0 when there is none.
@@ -87,7 +87,7 @@ TEST_F(FrenetPlane, TheCommandOnALine)
     auto f = getest::coords(e);
     ASSERT_EQ(f.size(), 14u);
     for (int k = 0; k < 12; k++) EXPECT_NEAR(f[k], f0[k], 1e-9) << k;
-    EXPECT_EQ(istate[35], l_plan(e));
+    EXPECT_EQ(istate[IS_PLAN_ACTIF], l_plan(e));
     EXPECT_EQ(nofo_dmoins, 150);
     EXPECT_EQ(noel_dmoins, e);
 

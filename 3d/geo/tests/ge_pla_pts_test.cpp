@@ -152,10 +152,10 @@ TEST_F(GivenPointsPlane, EditHooksOfAPlaneByPoints)
     ASSERT_EQ(cree_plan3points_manuel(elt, &n), 0);
     const int e = dernier_plan();
     ASSERT_EQ(affecte_state_plan_digit(e), 14110);
-    EXPECT_EQ(istate[296], 4);
-    EXPECT_EQ(istate[27], l_plan(lire_pos_pla(1)));
+    EXPECT_EQ(istate[IS_GE_PLA_296], 4);
+    EXPECT_EQ(istate[IS_GE_PLA_27], l_plan(lire_pos_pla(1)));
     const double attendu[12] = {1, 2, 3, 1, 2, 3, 4, 2, 3, 1, 5, 3};
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(rstate[298 + i], attendu[i]) << i;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(rstate[RS_GE_PLA_298 + i], attendu[i]) << i;
     for (int i = 297; i <= 304; ++i) EXPECT_EQ(istate[i], MAXELT_gen) << i;
 
     struct Cas {
@@ -163,13 +163,13 @@ TEST_F(GivenPointsPlane, EditHooksOfAPlaneByPoints)
     } cas[] = {{5, 14610}, {4, 14110}, {3, 14510}, {2, 14010}};
     for (const Cas& c : cas) {
         ASSERT_EQ(affecte_state_plan_digit(e), getest::record(e).ent[0]);
-        istate[296] = c.choix;
-        rstate[301] = 7;  // the first point moved
+        istate[IS_GE_PLA_296] = c.choix;
+        rstate[RS_BA_PAR_301] = 7;  // the first point moved
         EXPECT_EQ(reinjecte_state_plan_digit(e), c.typdef) << c.choix;
         EXPECT_EQ(getest::record(e).ent[0], c.typdef) << c.choix;
         EXPECT_EQ(getest::record(e).tri[1].pt[0], 7) << c.choix;
         ASSERT_EQ(affecte_state_plan_digit(e), c.typdef);
-        EXPECT_EQ(istate[296], c.choix) << c.typdef;
+        EXPECT_EQ(istate[IS_GE_PLA_296], c.choix) << c.typdef;
     }
     EXPECT_EQ(plan_digit_modif(9251, 0), 0);
 }
@@ -186,10 +186,10 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         maj_pla();
-        bstate[17] = 1;
-        istate[67] = 3;
-        istate[159] = fen_;
-        istate[35] = 0;
+        bstate[BS_GE_PLA_17] = 1;
+        istate[IS_COUCHE] = 3;
+        istate[IS_FENETRE_ACTIVE] = fen_;
+        istate[IS_PLAN_ACTIF] = 0;
         tp[fen_] = 10;  // the window shows the base plane
     }
     int clics(const std::function<int()>& commande, int n)
@@ -231,7 +231,7 @@ TEST_F(PointPlaneCommand, PlanesByPickedPoints)
         const int e = dernier_plan();
         ASSERT_GT(e, 0) << c.nofo;
         EXPECT_EQ(lit_max_pla(), plans + 1) << c.nofo;
-        EXPECT_EQ(istate[35], l_plan(e)) << c.nofo;
+        EXPECT_EQ(istate[IS_PLAN_ACTIF], l_plan(e)) << c.nofo;
         EXPECT_EQ(nofo_dmoins, 150) << c.nofo;
         EXPECT_EQ(noel_dmoins, e) << c.nofo;
         const auto h = getest::record(e);
@@ -246,7 +246,7 @@ TEST_F(PointPlaneCommand, PlanesByPickedPoints)
         const auto f = getest::coords(e);
         ASSERT_EQ(exec_plan(301, e), 0);
         EXPECT_EQ(getest::coords(e), f);
-        istate[35] = 0;
+        istate[IS_PLAN_ACTIF] = 0;
     }
 }
 
@@ -302,7 +302,7 @@ TEST_F(PointPlaneCommand, TheOrientationAnswersOfThreePoints)
         P3 x = a, y = cross(z, a);
         if (c.typdef == 13610) x = cross(a, z), y = a;
         expect_frame(e, {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2], 1, 2, 3}, quoi);
-        istate[35] = 0;
+        istate[IS_PLAN_ACTIF] = 0;
     }
 }
 

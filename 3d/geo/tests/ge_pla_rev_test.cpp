@@ -44,10 +44,10 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         maj_pla();
-        bstate[17] = 1;
-        istate[67] = 3;
-        istate[159] = fen_;
-        istate[35] = 1;
+        bstate[BS_GE_PLA_17] = 1;
+        istate[IS_COUCHE] = 3;
+        istate[IS_FENETRE_ACTIVE] = fen_;
+        istate[IS_PLAN_ACTIF] = 1;
         tp[fen_] = 10;
     }
     static int dernier_plan()
@@ -88,12 +88,12 @@ TEST_F(RevolutionCommand, ARevolutionPlaneOnTheBasePlane)
     const std::vector<double> attendu = {0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1};
     ASSERT_EQ(f.size(), 14u);
     for (int k = 0; k < 14; k++) EXPECT_NEAR(f[k], attendu[k], 1e-12) << k;
-    EXPECT_EQ(istate[35], l_plan(e));
+    EXPECT_EQ(istate[IS_PLAN_ACTIF], l_plan(e));
     EXPECT_EQ(l_couche(e), 3);
     EXPECT_EQ(nofo_dmoins, 150);
     EXPECT_EQ(noel_dmoins, e);
 
-    istate[35] = 1;
+    istate[IS_PLAN_ACTIF] = 1;
     const std::string avant = state();
     EXPECT_EQ(joue([] { return planrev(305, 0); }, [&] { largeurs_.push_back(ferme_fenetre_erreur()); }), 0);
     EXPECT_TRUE(state() == avant);
@@ -109,7 +109,7 @@ TEST_F(RevolutionCommand, TypedRadiusAndBothSenses)
         double c;
     } cas[] = {{"p", 40}, {"m", -40}};
     for (const Cas& k : cas) {
-        istate[35] = 1;
+        istate[IS_PLAN_ACTIF] = 1;
         ASSERT_EQ(joue([] { return plandev(306, 0); },
                        [&] {
                            saisit("40");
@@ -163,7 +163,7 @@ TEST_F(RevolutionCommand, TwoPickedPoints)
     const std::vector<double> axes = {0, 0, 1, 1, 0, 0, 0, 1, 0};
     for (int k = 0; k < 9; k++) EXPECT_NEAR(f[k], axes[k], 1e-12) << k;
 
-    istate[35] = 1;
+    istate[IS_PLAN_ACTIF] = 1;
     script_picks({libre3(10, 0, 0), libre3(0, 10, 5)});
     const std::string avant = getest::etat_plans();
     EXPECT_EQ(joue([] { return plandev(306, 0); },
@@ -184,7 +184,7 @@ TEST_F(RevolutionCommand, TwoPickedPoints)
 TEST_F(RevolutionCommand, TheLimitOfPlanesRefuses)
 {
     while (lit_max_pla() < 9) {
-        istate[35] = 1;
+        istate[IS_PLAN_ACTIF] = 1;
         ASSERT_EQ(joue([] { return plandev(306, 0); },
                        [&] {
                            saisit("5");

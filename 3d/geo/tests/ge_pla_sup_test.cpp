@@ -42,11 +42,11 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         maj_pla();
-        bstate[17] = 0;
-        istate[4] = 0;
-        istate[67] = 3;
-        istate[159] = fen_;
-        istate[35] = 1;
+        bstate[BS_GE_PLA_17] = 0;
+        istate[IS_GENRE_TRAVAIL] = 0;
+        istate[IS_COUCHE] = 3;
+        istate[IS_FENETRE_ACTIVE] = fen_;
+        istate[IS_PLAN_ACTIF] = 1;
         tp[fen_] = 10;
     }
     // A plane by angles on reference element ref (0: none); its number, its element in *elt.
@@ -139,7 +139,7 @@ TEST_F(PlaneDeletion, ByNumberRefusesPlanesInUse)
 TEST_F(PlaneDeletion, ByNumberDeletesAndUndoes)
 {
     SetUpPieces();
-    istate[35] = t_;
+    istate[IS_PLAN_ACTIF] = t_;
     const std::string avant = getest::etat_plans();
     const int plans0 = lit_max_pla();
     ASSERT_EQ(plans(), "REFERENCE A B C D T ");
@@ -152,16 +152,16 @@ TEST_F(PlaneDeletion, ByNumberDeletesAndUndoes)
             EXPECT_GT(lire_pos_pla(l_plan(e)), 0) << e;
         }
     }
-    EXPECT_EQ(istate[35], 1);
+    EXPECT_EQ(istate[IS_PLAN_ACTIF], 1);
     EXPECT_EQ(nofo_dmoins, 198);
     traite_dmoins(36, 0);
     maj_pla();
     EXPECT_TRUE(getest::etat_plans() == avant);
     EXPECT_EQ(lire_pos_pla(c_), ec_);
     // A current plane below the deleted one stays.
-    istate[35] = b_;
+    istate[IS_PLAN_ACTIF] = b_;
     EXPECT_EQ(supprime_physiquement_plan(t_), 1);
-    EXPECT_EQ(istate[35], b_);
+    EXPECT_EQ(istate[IS_PLAN_ACTIF], b_);
     EXPECT_EQ(plans(), "REFERENCE A B C D ");
 }
 
@@ -173,12 +173,12 @@ TEST_F(PlaneDeletion, TheCommandOnTheCurrentPlane)
     SetUpPieces();
     trajectoires(t_, 2);
     const std::string avant = getest::etat_plans();
-    istate[35] = c_;
+    istate[IS_PLAN_ACTIF] = c_;
     int r = 0;
     EXPECT_EQ(ferme([] { return supprime_plan(310, 0); }, 0, &r), std::vector<int>{});
     EXPECT_EQ(r, 310);
     EXPECT_EQ(plans(), "REFERENCE A B D T ");
-    EXPECT_EQ(istate[35], 1);
+    EXPECT_EQ(istate[IS_PLAN_ACTIF], 1);
     EXPECT_EQ(nofo_dmoins, 198);
     EXPECT_EQ(nofo_dapp, 310);
     traite_dmoins(36, 0);
@@ -190,23 +190,23 @@ TEST_F(PlaneDeletion, TheCommandOnTheCurrentPlane)
         int plan, messages;
     } cas[] = {{a_, 1}, {d_, 1}, {t_, 2}};
     for (const Cas& c : cas) {
-        istate[35] = c.plan;
+        istate[IS_PLAN_ACTIF] = c.plan;
         EXPECT_EQ(ferme([] { return supprime_plan(310, 0); }, c.messages, &r),
                   std::vector<int>(size_t(c.messages), m202))
             << c.plan;
         EXPECT_EQ(r, 310);
         EXPECT_TRUE(getest::etat_plans() == avant) << c.plan;
-        EXPECT_EQ(istate[35], 1) << c.plan;
+        EXPECT_EQ(istate[IS_PLAN_ACTIF], 1) << c.plan;
     }
     // Plane 1 is never deleted.
-    istate[35] = 1;
+    istate[IS_PLAN_ACTIF] = 1;
     EXPECT_EQ(ferme([] { return supprime_plan(310, 0); }, 0, &r), std::vector<int>{});
     EXPECT_TRUE(getest::etat_plans() == avant);
     // Once the plane made on the first one is gone, the first one goes too.
-    istate[35] = b_;
+    istate[IS_PLAN_ACTIF] = b_;
     EXPECT_EQ(ferme([] { return supprime_plan(310, 0); }, 0, &r), std::vector<int>{});
     EXPECT_EQ(plans(), "REFERENCE A C D T ");
-    istate[35] = l_plan(ea_);
+    istate[IS_PLAN_ACTIF] = l_plan(ea_);
     EXPECT_EQ(ferme([] { return supprime_plan(310, 0); }, 0, &r), std::vector<int>{});
     EXPECT_EQ(plans(), "REFERENCE C D T ");
 }

@@ -63,10 +63,10 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         maj_pla();
-        bstate[17] = 0;
-        istate[67] = 3;
-        istate[159] = fen_;
-        istate[35] = 1;
+        bstate[BS_GE_PLA_17] = 0;
+        istate[IS_COUCHE] = 3;
+        istate[IS_FENETRE_ACTIVE] = fen_;
+        istate[IS_PLAN_ACTIF] = 1;
         // Rotary axes about Z, then about X.
         machine_ = {1, 2, {2, 0, 0}, {-360, -360, 0}, {360, 360, 0}};
         machine_essai = &machine_;
@@ -213,22 +213,22 @@ TEST_F(MachiningPlane, TheChoiceReplayedAndEdited)
     machine_.amin[0] = -360, machine_.amax[0] = 360;
 
     ASSERT_EQ(affecte_state_plan_usinage(e), 323);
-    EXPECT_EQ(istate[27], l_plan(ref));
-    EXPECT_EQ(bstate[492], 0);
-    EXPECT_EQ(bstate[493], 1);
-    EXPECT_EQ((std::vector<double>{rstate[286], rstate[287], rstate[288], rstate[289]}),
+    EXPECT_EQ(istate[IS_GE_PLA_27], l_plan(ref));
+    EXPECT_EQ(bstate[BS_GE_PLA_492], 0);
+    EXPECT_EQ(bstate[BS_GE_PLA_493], 1);
+    EXPECT_EQ((std::vector<double>{rstate[RS_PLAN_PSI0], rstate[RS_PLAN_TETA0], rstate[RS_PLAN_PSI1], rstate[RS_PLAN_TETA1]}),
               (std::vector<double>{90, 315, 270, 45}));
     EXPECT_EQ(maj_state_plan(1, 492, 0, 0.0, nullptr, 0, nullptr), 1);
-    EXPECT_EQ(bstate[492], 1);
-    EXPECT_EQ(bstate[493], 0);
+    EXPECT_EQ(bstate[BS_GE_PLA_492], 1);
+    EXPECT_EQ(bstate[BS_GE_PLA_493], 0);
     ASSERT_EQ(reinjecte_state_plan_usinage(e), 323);
     EXPECT_EQ(getest::record(e).mod, (std::vector<int>{1}));
     // With one solution the flags do not move.
     machine_.amin[0] = 0, machine_.amax[0] = 90;
     ASSERT_EQ(affecte_state_plan_usinage(e), 323);
     EXPECT_EQ(maj_state_plan(1, 493, 0, 0.0, nullptr, 0, nullptr), 1);
-    EXPECT_EQ(bstate[492], 1);
-    EXPECT_EQ(bstate[493], 0);
+    EXPECT_EQ(bstate[BS_GE_PLA_492], 1);
+    EXPECT_EQ(bstate[BS_GE_PLA_493], 0);
     EXPECT_EQ(planusinage_modif(9098, 0), 0);
 }
 
@@ -270,7 +270,7 @@ TEST_F(MachiningPlane, TheCommandWithoutAMachineAndOnAnExistingPlane)
     const int ref = plan({30, 40, 0});
     int ier = -1;
     ASSERT_GT(usinage(ref, &ier), 0);
-    istate[35] = l_plan(ref);
+    istate[IS_PLAN_ACTIF] = l_plan(ref);
     const std::string avant = getest::etat_plans();
     char numero[16];
     snprintf(numero, sizeof numero, "%d", l_plan(ref));

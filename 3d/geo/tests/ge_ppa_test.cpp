@@ -32,8 +32,8 @@ protected:
         Screen::SetUp();
         if (HasFatalFailure())
             return;
-        bstate[39] = 1;
-        bstate[308] = 0;
+        bstate[BS_OUI_3D] = 1;
+        bstate[BS_FILTRE_FENETRES] = 0;
     }
 
     // A closed chain of segments through the vertices, in their order; its segments.
@@ -262,14 +262,14 @@ TEST_F(Parallel, StateLoadedAndWrittenBack)
 {
     const auto s = polygone({{100, 100}, {200, 100}, {150, 180}});
     const int h = tete(s.front(), s.back(), 6.5, 2, 1);
-    rstate[134] = 0, rstate[16] = 0, istate[133] = 0, istate[134] = 0, bstate[123] = 0;
+    rstate[RS_GE_PRO_134] = 0, rstate[RS_TOLERANCE_COURBE] = 0, istate[IS_GE_PRO_133] = 0, istate[IS_GE_PRO_134] = 0, bstate[BS_GE_PRO_123] = 0;
     affecte_state_profil_parallele(h);
-    EXPECT_EQ(rstate[134], 6.5);
-    EXPECT_EQ(rstate[16], 0.1);
-    EXPECT_EQ(istate[133], 2);
-    EXPECT_EQ(istate[134], 1);
-    EXPECT_EQ(bstate[123], 1);
-    rstate[134] = 9.25, istate[133] = 1, bstate[123] = 0;
+    EXPECT_EQ(rstate[RS_GE_PRO_134], 6.5);
+    EXPECT_EQ(rstate[RS_TOLERANCE_COURBE], 0.1);
+    EXPECT_EQ(istate[IS_GE_PRO_133], 2);
+    EXPECT_EQ(istate[IS_GE_PRO_134], 1);
+    EXPECT_EQ(bstate[BS_GE_PRO_123], 1);
+    rstate[RS_GE_PRO_134] = 9.25, istate[IS_GE_PRO_133] = 1, bstate[BS_GE_PRO_123] = 0;
     reinjecte_state_profil_parallele(h);
     double d = 0;
     int v = -1;

@@ -26,8 +26,8 @@ protected:
         Screen::SetUp();
         if (HasFatalFailure())
             return;
-        bstate[39] = 1;
-        bstate[308] = 0;
+        bstate[BS_OUI_3D] = 1;
+        bstate[BS_FILTRE_FENETRES] = 0;
     }
     // A chain of segments through the points.
     std::vector<int> ligne(const std::vector<std::array<double, 2>>& p)
@@ -184,22 +184,22 @@ TEST_F(OnProfile, RecordAndPanelItems)
     EXPECT_EQ(d, 5.0);
     EXPECT_EQ(v, 12);
     affecte_state_profil_sur_profil(h);
-    EXPECT_EQ(bstate[541], 1);
-    EXPECT_EQ(istate[328], 5);
-    EXPECT_EQ(rstate[135], 1.0);
-    EXPECT_EQ(istate[284], 3);
+    EXPECT_EQ(bstate[BS_GE_PRO_541], 1);
+    EXPECT_EQ(istate[IS_GE_PRO_328], 5);
+    EXPECT_EQ(rstate[RS_GE_PRO_135], 1.0);
+    EXPECT_EQ(istate[IS_GE_PRO_284], 3);
     // Distance 12.5 written back and read again.
-    bstate[541] = 0;
-    rstate[135] = 12.5;
-    istate[284] = 1;
+    bstate[BS_GE_PRO_541] = 0;
+    rstate[RS_GE_PRO_135] = 12.5;
+    istate[IS_GE_PRO_284] = 1;
     reinjecte_state_profil_sur_profil(h);
     l_dou_his(0, &d, h);
     l_ent_his(3, &v, h);
     EXPECT_EQ(d, 12.5);
     EXPECT_EQ(v, 0);
     affecte_state_profil_sur_profil(h);
-    EXPECT_EQ(rstate[135], 12.5);
-    EXPECT_EQ(istate[328], 1);
+    EXPECT_EQ(rstate[RS_GE_PRO_135], 12.5);
+    EXPECT_EQ(istate[IS_GE_PRO_328], 1);
     // The older form keeps the case in the second point reference.
     const int vieux = point(6, 6, 0);
     cre_his(vieux);
@@ -209,29 +209,29 @@ TEST_F(OnProfile, RecordAndPanelItems)
     e_dou_his(0, 7.0, vieux);
     e_pnt_his(1, 14, vieux);
     affecte_state_profil_sur_profil(vieux);
-    EXPECT_EQ(bstate[541], 1);
-    EXPECT_EQ(istate[328], 7);
-    EXPECT_EQ(istate[284], 5);
-    istate[284] = 3;
+    EXPECT_EQ(bstate[BS_GE_PRO_541], 1);
+    EXPECT_EQ(istate[IS_GE_PRO_328], 7);
+    EXPECT_EQ(istate[IS_GE_PRO_284], 5);
+    istate[IS_GE_PRO_284] = 3;
     reinjecte_state_profil_sur_profil(vieux);
     l_pnt_his(1, &v, vieux);
     EXPECT_EQ(v, 12);
 
     // The panel: a count below 2 is refused, a distance of 0 becomes the curve tolerance.
     int inter = 0;
-    istate[328] = 4;
+    istate[IS_GE_PRO_328] = 4;
     EXPECT_EQ(maj_state_prof_s_prof(2, 328, 1, 0, nullptr, 0, &inter), 1);
-    EXPECT_EQ(istate[328], 4);
+    EXPECT_EQ(istate[IS_GE_PRO_328], 4);
     EXPECT_EQ(maj_state_prof_s_prof(2, 328, 6, 0, nullptr, 0, &inter), 1);
-    EXPECT_EQ(istate[328], 6);
-    rstate[16] = 0.1;
+    EXPECT_EQ(istate[IS_GE_PRO_328], 6);
+    rstate[RS_TOLERANCE_COURBE] = 0.1;
     EXPECT_EQ(maj_state_prof_s_prof(3, 135, 0, 0.0, nullptr, 0, &inter), 1);
-    EXPECT_EQ(rstate[135], 0.1);
-    bstate[541] = 0;
+    EXPECT_EQ(rstate[RS_GE_PRO_135], 0.1);
+    bstate[BS_GE_PRO_541] = 0;
     EXPECT_EQ(maj_state_prof_s_prof(1, 541, 1, 0, nullptr, 1, &inter), 1);
-    EXPECT_EQ(bstate[541], 0) << "a read leaves the flag";
+    EXPECT_EQ(bstate[BS_GE_PRO_541], 0) << "a read leaves the flag";
     EXPECT_EQ(maj_state_prof_s_prof(1, 541, 1, 0, nullptr, 0, &inter), 1);
-    EXPECT_EQ(bstate[541], 1);
+    EXPECT_EQ(bstate[BS_GE_PRO_541], 1);
     EXPECT_EQ(maj_state_prof_s_prof(3, 134, 0, 1.0, nullptr, 0, &inter), 0);
 }
 

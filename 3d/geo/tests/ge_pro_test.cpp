@@ -239,8 +239,8 @@ TEST_F(Marche, TheWindowIsPutBackAfterTheWalk)
     EXPECT_EQ(comp_trietat(&avant_fen, &apres), 1);
     EXPECT_EQ(std::memcmp(avant_fen.fc, apres.fc, sizeof apres.fc), 0);
     EXPECT_EQ(bd[1], 77);
-    EXPECT_EQ(istate[63], 1);
-    EXPECT_EQ(bstate[39], 0);
+    EXPECT_EQ(istate[IS_PROFIL], 1);
+    EXPECT_EQ(bstate[BS_OUI_3D], 0);
     EXPECT_EQ(bp[1], bp1);
     EXPECT_EQ(np[1], np1);
     bd[1] = bd1;

@@ -51,8 +51,8 @@ protected:
         if (HasFatalFailure()) return;
         for (int b : {52, 566}) bstate[b] = 0;
         for (int i : {0, 56, 67, 74}) istate[i] = 0;
-        istate[180] = 3;
-        rstate[45] = rstate[46] = 0;
+        istate[IS_CO_FCA_180] = 3;
+        rstate[RS_GE_SEG_45] = rstate[RS_GE_SEG_46] = 0;
         avant_pick = nullptr;
         // The undo function's button lies over the back button.
         defaire_ = bouton_fonction(36);
@@ -192,7 +192,7 @@ TEST_F(PointAPoint, StaircaseFromTypedStart)
     } cases[] = {{0, 120}, {1, 150}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.relatif);
-        bstate[566] = k.relatif;
+        bstate[BS_GE_REP_566] = k.relatif;
         base_ = dernier_elt();
         const int r = joue([] { return point_a_point_geom(258, 0); }, [&] {
             tape(229, "100;100");
@@ -269,7 +269,7 @@ TEST_F(PointAPoint, StartOnAReferenceLine)
 // length, and the horizontal step after it follows from the new point.
 TEST_F(PointAPoint, InclinedStepAndItsAngle)
 {
-    bstate[566] = 1;
+    bstate[BS_GE_REP_566] = 1;
     const int par = base_ + 3, inc = base_ + 4, ang = base_ + 5;
     picks({sur_elt(par, 5, 0, 0), sur_elt(ang, 22, 0, 0)});
     const int r = joue([] { return point_a_point_geom(258, 0); }, [&] {
@@ -312,7 +312,7 @@ TEST_F(PointAPoint, InclinedStepAndItsAngle)
 // vertical construction line through the point is moved by its size on the typed side.
 TEST_F(PointAPoint, NegativeOffsetAfterAnInclinedStep)
 {
-    bstate[566] = 1;
+    bstate[BS_GE_REP_566] = 1;
     const int par = base_ + 3;
     picks({sur_elt(par, 5, 0, 0)});
     const int r = joue([] { return point_a_point_geom(258, 0); }, [&] {
@@ -589,7 +589,7 @@ TEST_F(PointAPoint, UndoBeforeAnyStepAndBlockRefusal)
     EXPECT_EQ(nofo_dmoins, 0);
 
     compact_elt();
-    rstate[47] = rstate[60] = 0;
+    rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 0;
     const std::string avant = state();
     bool encore = false;
     const int r2 = joue([] { return point_a_point_bloc(728, 0); }, [&] {

@@ -142,7 +142,7 @@ TEST_F(RepCommand, CircleDirectionFromThePick)
             echap(111);
         });
         EXPECT_EQ(r, 0);
-        EXPECT_EQ(bstate[2], k.sens);
+        EXPECT_EQ(bstate[BS_HORAIRE], k.sens);
         ASSERT_EQ(dernier_elt(), last + 1);
         const int n = last + 1;
         EXPECT_EQ(record(n).ent[0], 3365);
@@ -241,9 +241,9 @@ TEST_F(RepCommand, DirectionOfAnArc)
         int avant, apres;
     } cases[] = {{0, 10, 0, 1}, {0, -10, 1, 0}, {20, 0, 1, 1}, {-20, 0, 0, 0}, {0, 0, 1, 1}};
     for (const Case& k : cases) {
-        bstate[2] = k.avant;
+        bstate[BS_HORAIRE] = k.avant;
         EXPECT_EQ(trouve_sens_arc(pm, pc, k.x, k.y, 0, 0), 0);
-        EXPECT_EQ(bstate[2], k.apres) << k.x << " " << k.y;
+        EXPECT_EQ(bstate[BS_HORAIRE], k.apres) << k.x << " " << k.y;
     }
     double e[9];
     int plan = -1, t = 100;

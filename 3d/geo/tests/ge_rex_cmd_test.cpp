@@ -39,7 +39,7 @@ protected:
             fs::copy_file(f.path(), rep_.path() / f.path().filename());
         zvtest::ajoute_messages(rep_.path() / "MSG_ERRE.DAT", erreurs_essai, std::size(erreurs_essai));
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
@@ -49,8 +49,8 @@ protected:
         if (HasFatalFailure()) return;
         annule_double_clic();
         affecte_inter_clic(0);
-        bstate[32] = 0;
-        istate[23] = 2;
+        bstate[BS_SUPPRO] = 0;
+        istate[IS_COULEUR_FONCTION] = 2;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
         delai_script_ = 400ms;

@@ -194,28 +194,28 @@ protected:
         char t[TAILLE_TEXTE_MSG];
         ASSERT_EQ(f_me_open(rep_.path().c_str(), t), 0) << t;
         for (int b : {11, 14, 15, 32, 39, 40, 55, 97, 126, 450}) bstate[b] = 0;
-        bstate[96] = 1;
-        bstate[141] = 1;
-        bstate[9] = bstate[10] = 1;
+        bstate[BS_GE_SEG_96] = 1;
+        bstate[BS_SANS_PAUSE] = 1;
+        bstate[BS_DROITE] = bstate[BS_CERCLE] = 1;
         for (int i : {0, 35, 56, 74}) istate[i] = 0;
-        istate[67] = 4;
-        istate[231] = 2;  // the chamfer by two distances
-        rstate[45] = rstate[46] = 0;
+        istate[IS_COUCHE] = 4;
+        istate[IS_GE_SEG_231] = 2;  // the chamfer by two distances
+        rstate[RS_GE_SEG_45] = rstate[RS_GE_SEG_46] = 0;
         for (int i = 101; i <= 106; i++) rstate[i] = 0;
         // Dimensions: aligned, no text shift nor justification.
-        rstate[15] = 0;
-        istate[98] = 0;
-        istate[89] = 2;
-        istate[91] = 2;
-        istate[99] = 0;
-        rstate[119] = 10;
-        rstate[9] = rstate[10] = 1;
+        rstate[RS_GE_COT_15] = 0;
+        istate[IS_BA_COT_98] = 0;
+        istate[IS_BA_COT_89] = 2;
+        istate[IS_GE_COT_91] = 2;
+        istate[IS_BA_COT_99] = 0;
+        rstate[RS_GE_COT_119] = 10;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         // Hatching: lines, no pattern file.
-        istate[130] = 1;
-        istate[131] = 'x';
-        rstate[130] = 0;
-        rstate[133] = 2;
-        rstate[285] = 0.5;
+        istate[IS_LW_HAC_130] = 1;
+        istate[IS_LW_HAC_131] = 'x';
+        rstate[RS_ORIGINE_HACHURE_Z] = 0;
+        rstate[RS_TAILLE_HACHURE] = 2;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.5;
         std::snprintf(sstate[40], LONG_SSTATE, "%s", "");
         oublie_entites_dwg();
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
@@ -330,9 +330,9 @@ protected:
         const std::array<std::pair<int, P>, 4> v = {{{p.e_p5, p.p5}, {p.e_h1, p.h1}, {p.e_h2, p.h2}, {p.e_h3, p.h3}}};
         for (size_t i = 0; i < 4; i++) p.contour.push_back(segment_points(v[i].first, v[i].second, v[(i + 1) % 4].first, v[(i + 1) % 4].second));
         for (size_t i = 0; i < 3; i++) p.ilot.push_back(segment_tape(p.ile[i], p.ile[(i + 1) % 3]));
-        rstate[131] = p.pas;
-        rstate[132] = p.angle;
-        rstate[128] = p.ref.x, rstate[129] = p.ref.y;
+        rstate[RS_PAS_HACHURE] = p.pas;
+        rstate[RS_ANGLE_HACHURE] = p.angle;
+        rstate[RS_ORIGINE_HACHURE_X] = p.ref.x, rstate[RS_ORIGINE_HACHURE_Y] = p.ref.y;
         p.hach = dernier_elt() + 1;
         ASSERT_EQ(cree(287, {clic_(), clic_()}, {libre(340, 15), libre(595, 385)}), 287);
         ASSERT_EQ(l_type(p.hach), 41);
@@ -390,12 +390,12 @@ protected:
     // side and distance from the panel, the profile chains cleared after, as in the program.
     int profil_parallele(P a, P b, int cote, double decal)
     {
-        istate[133] = cote;
-        istate[134] = 1;
-        bstate[123] = 0;
-        rstate[134] = decal;
-        rstate[16] = 0.1;
-        bstate[32] = 1;
+        istate[IS_GE_PRO_133] = cote;
+        istate[IS_GE_PRO_134] = 1;
+        bstate[BS_GE_PRO_123] = 0;
+        rstate[RS_GE_PRO_134] = decal;
+        rstate[RS_TOLERANCE_COURBE] = 0.1;
+        bstate[BS_SUPPRO] = 1;
         std::array<std::array<int, 2>, 4> clics{};
         pixel_de(a, &clics[0][0], &clics[0][1]);
         pixel_de(b, &clics[2][0], &clics[2][1]);
@@ -412,7 +412,7 @@ protected:
                 clique(x, y);
             }
         });
-        bstate[32] = 0;
+        bstate[BS_SUPPRO] = 0;
         return r;
     }
     zvtest::TempDir undo_;
@@ -611,7 +611,7 @@ TEST_F(Graine, DependentsFollowTheMovedPoints)
         }
         std::mt19937 g(piece);
         Piece p = tirage(g);
-        istate[18] = 4;
+        istate[IS_BA_COT_18] = 4;
         construit(p);
         if (HasFatalFailure()) return;
         ASSERT_EQ(ecarts(p), "") << "as built";
@@ -685,7 +685,7 @@ TEST_F(Graine, SavedReadBackAndReexecuted)
         }
         std::mt19937 g(graine);
         Piece p = tirage(g);
-        istate[18] = 4;
+        istate[IS_BA_COT_18] = 4;
         construit(p);
         if (HasFatalFailure()) return;
         std::uniform_real_distribution<double> u(-14, 14);

@@ -38,9 +38,9 @@ protected:
     {
         Screen::SetUp();
         if (HasFatalFailure()) return;
-        bstate[39] = 1;
-        bstate[308] = 0;
-        bstate[141] = 1;
+        bstate[BS_OUI_3D] = 1;
+        bstate[BS_FILTRE_FENETRES] = 0;
+        bstate[BS_SANS_PAUSE] = 1;
         runs.clear();
         agu_exec_essai = observe;
     }

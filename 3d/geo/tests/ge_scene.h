@@ -33,14 +33,14 @@ protected:
         affecte_tolc(0.0001, 1e-8, M_PI, 999999999.9);
         // The default display state: every kind, colour, line type and thickness shown.
         reinit_tout_etat();
-        istate[5] = 0;
+        istate[IS_NB_FENETRES] = 0;
         fen_ = fenetre(100, 700, 100, 500);
-        istate[38] = 0;
-        istate[35] = 0;
-        bstate[39] = 1;
-        bstate[308] = 0;
-        bstate[485] = 1;  // elements in their own colours
-        istate[1] = 0;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
+        istate[IS_PLAN_ACTIF] = 0;
+        bstate[BS_OUI_3D] = 1;
+        bstate[BS_FILTRE_FENETRES] = 0;
+        bstate[BS_COULEURS_PROPRES] = 1;  // elements in their own colours
+        istate[IS_MODE_TRACE] = 0;
         settle();
     }
     void TearDown() override
@@ -59,7 +59,7 @@ protected:
             return n;
         select_fenetre(n);
         pixel_units(n);
-        ordfen[++istate[5]] = n;
+        ordfen[++istate[IS_NB_FENETRES]] = n;
         indfen[n] = 0;
         bd[n] = indice_passerelle_bdd();
         np[n] = 0;

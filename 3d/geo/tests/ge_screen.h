@@ -92,21 +92,21 @@ protected:
         reinit_tout_etat();
         // Undo pieces and settings files go to this test's own directory, never a shared one.
         snprintf(sstate[1], LONG_SSTATE, "%s", dir_.path().c_str());
-        istate[5] = 0;
-        bstate[485] = 1;  // elements in their own colours
-        istate[1] = 0;
+        istate[IS_NB_FENETRES] = 0;
+        bstate[BS_COULEURS_PROPRES] = 1;  // elements in their own colours
+        istate[IS_MODE_TRACE] = 0;
         before_window();
         if (HasFatalFailure()) return;
         fen_ = open_fenetre(200, 800, 200, 600);
         ASSERT_GT(fen_, 0);
         select_fenetre(fen_);
         pixel_units(fen_);
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = fen_;
         indfen[fen_] = 0;
-        istate[38] = 0;
-        istate[26] = 1;
-        istate[35] = 0;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
+        istate[IS_ENTREE_SPLINE] = 1;
+        istate[IS_PLAN_ACTIF] = 0;
         bd[fen_] = indice_passerelle_bdd();
         np[fen_] = 0;
         bf[fen_] = gl[fen_] = gi[fen_] = di[fen_] = cl[fen_] = ax[fen_] = 1;

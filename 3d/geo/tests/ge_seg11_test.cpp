@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
@@ -65,14 +65,14 @@ protected:
         annule_double_clic();
         affecte_inter_clic(0);
         for (int b : {14, 15, 39, 40, 52, 74, 124, 392}) bstate[b] = 0;
-        rstate[2] = 0;
-        rstate[54] = 90, rstate[55] = 50, rstate[284] = 2;
-        rstate[252] = 10, rstate[253] = 15, rstate[254] = 30, rstate[255] = 40;
+        rstate[RS_ALTITUDE] = 0;
+        rstate[RS_GE_BLO_54] = 90, rstate[RS_GE_SEG_55] = 50, rstate[RS_GE_SEG_284] = 2;
+        rstate[RS_GE_SEG_252] = 10, rstate[RS_GE_SEG_253] = 15, rstate[RS_GE_SEG_254] = 30, rstate[RS_GE_SEG_255] = 40;
         for (int i = 101; i <= 106; i++) rstate[i] = 0;
-        istate[23] = 2;
-        istate[2] = 3;
-        istate[25] = 1;
-        istate[84] = 0;
+        istate[IS_COULEUR_FONCTION] = 2;
+        istate[IS_COULEUR] = 3;
+        istate[IS_GE_SEG_25] = 1;
+        istate[IS_GE_BLO_84] = 0;
         getest::picks().clear();
         getest::pick_no() = 0;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
@@ -177,7 +177,7 @@ TEST_F(LineDialogue, ScriptsMakeTheirRecords)
          {{0, 50, 0, 2, 50, 0}}, seg},
     };
     for (const auto& k : cases) {
-        bstate[74] = k.by_value;
+        bstate[BS_GE_SEG_74] = k.by_value;
         script_picks(k.picks);
         const int last = dernier_elt();
         nofo_dmoins = 0;
@@ -224,15 +224,15 @@ TEST_F(LineDialogue, CancelAndAnotherFunctionWriteNothing)
 TEST_F(LineDialogue, SegmentFromOnePointAndMultipleParallels)
 {
     int last = dernier_elt();
-    rstate[284] = 7;
+    rstate[RS_GE_SEG_284] = 7;
     EXPECT_EQ(dialogue([] { return segmentunpointgeom(30514, 0); }, {frappe("1;1"), frappe("0")}), 30514);
     ASSERT_EQ(dernier_elt(), last + 1);
     EXPECT_EQ(l_type(last + 1), 2);
     expect_fca(last + 1, {1, 1, 0, 8, 1, 0}, "segment");
-    EXPECT_EQ(istate[84], 0);
+    EXPECT_EQ(istate[IS_GE_BLO_84], 0);
 
-    rstate[284] = 1;
-    istate[25] = 2;
+    rstate[RS_GE_SEG_284] = 1;
+    istate[IS_GE_SEG_25] = 2;
     last = dernier_elt();
     EXPECT_EQ(dialogue([] { return droitemultigeom(30512, 0); }, {frappe("0;0"), frappe("0")}), 30512);
     ASSERT_EQ(dernier_elt(), last + 3);
@@ -243,14 +243,14 @@ TEST_F(LineDialogue, SegmentFromOnePointAndMultipleParallels)
         EXPECT_EQ(h.ent[0], 1230);
         EXPECT_EQ(h.tri[0].p0, base);
         EXPECT_EQ(h.tri[0].m0, 1);
-        EXPECT_EQ(h.dou[0], rstate[252 + j]);
-        expect_fca(base + 1 + j, {0, rstate[252 + j], 0, 1, rstate[252 + j], 0}, "parallel");
+        EXPECT_EQ(h.dou[0], rstate[RS_GE_SEG_252 + j]);
+        expect_fca(base + 1 + j, {0, rstate[RS_GE_SEG_252 + j], 0, 1, rstate[RS_GE_SEG_252 + j], 0}, "parallel");
     }
-    EXPECT_EQ(bstate[392], 0);
+    EXPECT_EQ(bstate[BS_GE_SEG_392], 0);
     EXPECT_EQ(noel_dmoins, base);
     inverse_valeurs_decalages_droites_multiples();
-    EXPECT_EQ(rstate[252], -10);
-    EXPECT_EQ(rstate[255], -40);
+    EXPECT_EQ(rstate[RS_GE_SEG_252], -10);
+    EXPECT_EQ(rstate[RS_GE_SEG_255], -40);
 }
 
 // A modification rewrites the same element from the first typed value only, records no undo.
@@ -274,14 +274,14 @@ TEST_F(LineDialogue, BlocksAndSymbolsThatWriteNothing)
 {
     const int mien = segment(0, 0, 0, 5, 5, 0);
     const std::string before = state();
-    istate[84] = 2;
+    istate[IS_GE_BLO_84] = 2;
     sstate[64][0] = 0;
     EXPECT_EQ(dialogue([] { return droitemoni(729, MAXELT_gen, 2, 0, 0); }, {frappe("1;1"), frappe("0")}), 729);
     EXPECT_TRUE(state() == before);
     EXPECT_EQ(nofo_dmoins, 0);
 
     // A full table: the block writer finds no free element.
-    istate[84] = 1;
+    istate[IS_GE_BLO_84] = 1;
     while (aj_bdd_elt() > 0) {
     }
     const std::string plein = state();
@@ -289,15 +289,15 @@ TEST_F(LineDialogue, BlocksAndSymbolsThatWriteNothing)
     EXPECT_TRUE(valid_elt(mien)) << "the user's element is kept";
     EXPECT_TRUE(state() == plein);
     EXPECT_EQ(nofo_dmoins, 0);
-    istate[84] = 0;
+    istate[IS_GE_BLO_84] = 0;
 }
 
 // A symbol is written through the block writer and named with its index.
 TEST_F(LineDialogue, SymbolIsNamedWithItsIndex)
 {
-    istate[84] = 2;
+    istate[IS_GE_BLO_84] = 2;
     snprintf(sstate[64], LONG_SSTATE, "DOOR");
-    rstate[201] = rstate[202] = rstate[203] = 50;  // the symbol's length, width and height
+    rstate[RS_BLOC_LONGUEUR] = rstate[RS_BLOC_LARGEUR] = rstate[RS_BLOC_HAUTEUR] = 50;  // the symbol's length, width and height
     const int last = dernier_elt();
     EXPECT_EQ(dialogue([] { return droitemoni(729, MAXELT_gen, 2, 0, 0); }, {frappe("1;1"), frappe("0")}), 729);
     ASSERT_EQ(dernier_elt(), last + 1);
@@ -305,7 +305,7 @@ TEST_F(LineDialogue, SymbolIsNamedWithItsIndex)
     l_snom(nom, last + 1);
     EXPECT_STREQ(nom, "DOOR|0|");
     EXPECT_EQ(nofo_dmoins, 150);
-    istate[84] = 0;
+    istate[IS_GE_BLO_84] = 0;
 }
 
 class LineState : public getest::Screen {};
@@ -316,21 +316,21 @@ TEST_F(LineState, PanelHandler)
 {
     int r = 0;
     EXPECT_EQ(maj_state_droite(1, 74, 1, 0, nullptr, 1, &r), 1);
-    EXPECT_EQ(bstate[74], 1);
+    EXPECT_EQ(bstate[BS_GE_SEG_74], 1);
     EXPECT_EQ(r, 0);
     EXPECT_EQ(maj_state_droite(1, 74, 0, 0, nullptr, 0, &r), 1);
-    EXPECT_EQ(bstate[74], 0);
+    EXPECT_EQ(bstate[BS_GE_SEG_74], 0);
     EXPECT_EQ(r, get_nofo_courant());
-    rstate[252] = 1, rstate[253] = 2, rstate[254] = 3, rstate[255] = 4;
+    rstate[RS_GE_SEG_252] = 1, rstate[RS_GE_SEG_253] = 2, rstate[RS_GE_SEG_254] = 3, rstate[RS_GE_SEG_255] = 4;
     EXPECT_EQ(maj_state_droite(1, 393, 1, 0, nullptr, 0, &r), 1);
-    EXPECT_EQ(rstate[252], -1);
-    EXPECT_EQ(rstate[255], -4);
+    EXPECT_EQ(rstate[RS_GE_SEG_252], -1);
+    EXPECT_EQ(rstate[RS_GE_SEG_255], -4);
     EXPECT_EQ(maj_state_droite(2, 25, 3, 0, nullptr, 0, &r), 0);
-    EXPECT_EQ(istate[25], 3);
+    EXPECT_EQ(istate[IS_GE_SEG_25], 3);
     EXPECT_EQ(maj_state_droite(3, 54, 0, 12.5, nullptr, 0, &r), 1);
-    EXPECT_EQ(rstate[54], 12.5);
+    EXPECT_EQ(rstate[RS_GE_BLO_54], 12.5);
     EXPECT_EQ(maj_state_droite(3, 55, 0, 7.5, nullptr, 0, &r), 1);
-    EXPECT_EQ(rstate[55], 7.5);
+    EXPECT_EQ(rstate[RS_GE_SEG_55], 7.5);
     EXPECT_EQ(maj_state_droite(3, 56, 0, 7.5, nullptr, 0, &r), 0);
 
     // While the state of a line is loaded for editing, the switch does not restart.
@@ -357,12 +357,12 @@ TEST_F(LineState, LoaderAndWriteBack)
     for (const auto& k : cases) {
         int n = MAXELT_gen;
         ASSERT_EQ(ecrit_droitegeom(1, k.typdef, 5, 0, 0, 0, 0, 3, 0, 0, -1, -1, -1, -1, 0, 0, 0, 0, a, a, a, 8, 3, &n), 0);
-        rstate[54] = rstate[55] = rstate[284] = 0;
+        rstate[RS_GE_BLO_54] = rstate[RS_GE_SEG_55] = rstate[RS_GE_SEG_284] = 0;
         EXPECT_EQ(affecte_state_droite(n), k.typdef);
         EXPECT_EQ(rstate[k.item], 8) << k.typdef;
         EXPECT_EQ(rstate[k.item == 55 ? 54 : 55], 0) << k.typdef;
-        EXPECT_EQ(rstate[284], 3);
-        rstate[k.item] = 11, rstate[284] = 4;
+        EXPECT_EQ(rstate[RS_GE_SEG_284], 3);
+        rstate[k.item] = 11, rstate[RS_GE_SEG_284] = 4;
         EXPECT_EQ(reinjecte_state_droite(n), k.typdef);
         EXPECT_EQ(record(n).dou, (std::vector<double>{11, 4}));
     }

@@ -169,7 +169,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
@@ -179,10 +179,10 @@ protected:
         if (HasFatalFailure()) return;
         annule_double_clic();
         affecte_inter_clic(0);
-        bstate[40] = 0;
-        rstate[2] = 0;
-        istate[23] = 2;
-        istate[2] = 3;
+        bstate[BS_ALTITUDE] = 0;
+        rstate[RS_ALTITUDE] = 0;
+        istate[IS_COULEUR_FONCTION] = 2;
+        istate[IS_COULEUR] = 3;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
         getest::picks().clear();
         getest::pick_no() = 0;
@@ -372,8 +372,8 @@ TEST_F(BisectorDialogue, AngleBisectorSteps)
 {
     const int a = element(2, {-5, 0, 0, 5, 0, 0}), b = element(2, {0, -5, 0, 0, 5, 0});
     const int c = element(3, {1, 0, 0, -1, 0, 0, 0, 0, 0});
-    bstate[40] = 1;
-    rstate[2] = 4;
+    bstate[BS_ALTITUDE] = 1;
+    rstate[RS_ALTITUDE] = 4;
     script_picks({rencontre(a, c, 2, 3), seul(a), rencontre(a, b), libre(-1, -1)});
     const int last = dernier_elt();
     EXPECT_EQ(dialogue([] { return bissectgeom(216, 0); }, {clic_(), clic_(), clic_(), retour(), clic_()}), 216);

@@ -23,7 +23,7 @@ protected:
         Screen::SetUp();
         if (HasFatalFailure()) return;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
-        istate[11] = MAXELT_gen;
+        istate[IS_ELEMENT_SUITE] = MAXELT_gen;
     }
     static bool supprime(int e) { return !valid_elt(e); }
 };

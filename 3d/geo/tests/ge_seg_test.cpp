@@ -747,7 +747,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
@@ -757,14 +757,14 @@ protected:
         if (HasFatalFailure()) return;
         annule_double_clic();
         affecte_inter_clic(0);
-        bstate[11] = bstate[14] = bstate[15] = bstate[39] = bstate[40] = bstate[97] = 0;
-        bstate[96] = 1;
-        rstate[2] = 0;
-        rstate[45] = rstate[46] = 0;
+        bstate[BS_SUITE] = bstate[BS_POLAIRE] = bstate[BS_ATTACHE] = bstate[BS_OUI_3D] = bstate[BS_ALTITUDE] = bstate[BS_DECALAGE_ORIGINE_GRILLE] = 0;
+        bstate[BS_GE_SEG_96] = 1;
+        rstate[RS_ALTITUDE] = 0;
+        rstate[RS_GE_SEG_45] = rstate[RS_GE_SEG_46] = 0;
         for (int i = 101; i <= 106; i++) rstate[i] = 0;
-        istate[23] = 2;
-        istate[2] = 3;
-        istate[11] = MAXELT_gen;
+        istate[IS_COULEUR_FONCTION] = 2;
+        istate[IS_COULEUR] = 3;
+        istate[IS_ELEMENT_SUITE] = MAXELT_gen;
         picks.clear();
         pick_no = 0;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
@@ -824,10 +824,10 @@ TEST_F(SegmentDialogue, TypedInputsMakeTheirRecords)
     };
     for (bool back : {false, true}) {
         for (const auto& c : cases) {
-            bstate[97] = c.relative;
-            bstate[14] = c.polar;
-            bstate[96] = c.nofo == 30502 ? 0 : 1;
-            rstate[2] = 0.5;
+            bstate[BS_DECALAGE_ORIGINE_GRILLE] = c.relative;
+            bstate[BS_POLAIRE] = c.polar;
+            bstate[BS_GE_SEG_96] = c.nofo == 30502 ? 0 : 1;
+            rstate[RS_ALTITUDE] = 0.5;
             const int last = dernier_elt();
             const std::string what = std::string(c.what) + (back ? " with back steps" : "");
             int r = joue([&] { return segmentgeom(c.nofo, 0); }, [&] {
@@ -863,11 +863,11 @@ TEST_F(SegmentDialogue, TypedInputsMakeTheirRecords)
             for (size_t k = 0; k < f.size(); k++) EXPECT_NEAR(f[k], c.fca[k], 1e-9) << what << " " << k;
             EXPECT_EQ(nofo_dmoins, 150) << what;
             EXPECT_EQ(noel_dmoins, n) << what;
-            EXPECT_EQ(bstate[96], c.nofo == 30502 ? 0 : 1) << what << ": the limited flag is given back";
+            EXPECT_EQ(bstate[BS_GE_SEG_96], c.nofo == 30502 ? 0 : 1) << what << ": the limited flag is given back";
             if (c.nofo == 30505) {
-                EXPECT_EQ(bstate[11], 0);
+                EXPECT_EQ(bstate[BS_SUITE], 0);
             }
-            EXPECT_EQ(istate[11], n) << what << ": the next segment continues this one";
+            EXPECT_EQ(istate[IS_ELEMENT_SUITE], n) << what << ": the next segment continues this one";
         }
     }
 }
@@ -904,7 +904,7 @@ TEST_F(SegmentDialogue, PickedPointsWithOffsets)
     const auto [x1, y1] = user(100, 100);
     const auto [x2, y2] = user(200, 100);
     const int p = point(x1, y1, 0), q = point(x2, y2, 0);
-    rstate[101] = 1, rstate[102] = 2, rstate[104] = -1, rstate[105] = -2;
+    rstate[RS_GE_BLO_101] = 1, rstate[RS_GE_BLO_102] = 2, rstate[RS_GE_BLO_104] = -1, rstate[RS_GE_BLO_105] = -2;
     int r = joue([&] { return segmentgeom(213, 0); }, [&] {
         clique(100, 100);
         pause();
@@ -982,13 +982,13 @@ TEST_F(SegmentDialogue, RawPicksOfAnEndAndACrossing)
     const int b = segment(cx - 50, cy - 50, 0, cx + 50, cy + 50, 0);
     const int c = segment(cx - 50, cy + 50, 0, cx + 50, cy - 50, 0);
     put_rap_search(3 * get_xutsys(fen_));
-    bstate[15] = 1;
+    bstate[BS_ATTACHE] = 1;
     int r = joue([&] { return segmentgeom(213, 0); }, [&] {
         clique(99, 301);
         pause();
         clique(401, 101);
     });
-    bstate[15] = 0;
+    bstate[BS_ATTACHE] = 0;
     EXPECT_EQ(r, 213);
     const int n = dernier_elt();
     ASSERT_GT(n, c);
@@ -1008,9 +1008,9 @@ TEST_F(SegmentDialogue, RawPicksOfAnEndAndACrossing)
 TEST_F(SegmentDialogue, ContinuationStartsAtTheLastEnd)
 {
     const int s = segment(0, 0, 0, 10, 0, 0);
-    bstate[11] = 1;
-    istate[11] = s;
-    istate[79] = 2;
+    bstate[BS_SUITE] = 1;
+    istate[IS_ELEMENT_SUITE] = s;
+    istate[IS_MODIF_SUITE] = 2;
     int r = joue([&] { return segmentgeom(213, 0); }, [&] { saisit("10;5"); });
     EXPECT_EQ(r, 213);
     const int n = dernier_elt();
@@ -1047,10 +1047,10 @@ TEST_F(SegmentDialogue, PointFileMakesAChain)
     zvtest::TempDir d;
     d.write("pts.txt", "# a chain\n0 0 0\n10 0 1\n10 10 2 # corner\n0 10\n");
     snprintf(sstate[36], LONG_SSTATE, "%s", d.file("pts.txt").c_str());
-    istate[26] = 2;
+    istate[IS_ENTREE_SPLINE] = 2;
     const int first = dernier_elt() + 1;
     EXPECT_EQ(segmentfichier(238, 0), 0);
-    istate[26] = 1;
+    istate[IS_ENTREE_SPLINE] = 1;
     ASSERT_EQ(dernier_elt(), first + 2);
     const std::vector<std::vector<double>> want = {{0, 0, 0, 10, 0, 1}, {10, 0, 1, 10, 10, 2}, {10, 10, 2, 0, 10, 0}};
     for (int i = 0; i < 3; i++) {
@@ -1060,13 +1060,13 @@ TEST_F(SegmentDialogue, PointFileMakesAChain)
     }
     EXPECT_EQ(nofo_dmoins, 150);
     EXPECT_EQ(noel_dmoins, first);
-    EXPECT_EQ(istate[11], MAXELT_gen);
+    EXPECT_EQ(istate[IS_ELEMENT_SUITE], MAXELT_gen);
 
     snprintf(sstate[36], LONG_SSTATE, "%s", d.file("absent.txt").c_str());
-    istate[26] = 2;
+    istate[IS_ENTREE_SPLINE] = 2;
     const std::string before = state();
     EXPECT_EQ(segmentfichier(238, 0), 0);
-    istate[26] = 1;
+    istate[IS_ENTREE_SPLINE] = 1;
     EXPECT_TRUE(state() == before);
 }
 
@@ -1242,8 +1242,8 @@ namespace {
 // tool diameter in a third reference and in the third point of their form.
 TEST_F(SegmentDialogue, ObstacleSegments)
 {
-    rstate[19] = 3;
-    istate[0] = 1;
+    rstate[RS_SURFACAGE] = 3;
+    istate[IS_TRAIT] = 1;
     struct Case {
         int nofo, type, trait;
     } cases[] = {{229, 1012, 1}, {239, 1011, 2}};

@@ -28,7 +28,7 @@ protected:
     {
         ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
-        bstate[547] = 1;  // the parametric mode's default: elements keep their histories
+        bstate[BS_MODE_PARAMETRIQUE] = 1;  // the parametric mode's default: elements keep their histories
         // Undo pieces and settings files go to this test's own directory, never a shared one.
         snprintf(sstate[1], LONG_SSTATE, "%s", travail_.path().c_str());
         ancien_ = MAXELT_gen;
@@ -37,7 +37,7 @@ protected:
         for (int n = 0; n < 4; n++)
             ASSERT_EQ(aj_bdd_elt(), n);
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
-        rstate[285] = 0.01;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;
     }
     void TearDown() override
     {

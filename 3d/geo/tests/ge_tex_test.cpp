@@ -29,8 +29,8 @@ protected:
         if (HasFatalFailure())
             return;
         snprintf(sstate[33], sizeof sstate[33], "%s", dir_.path().c_str());
-        bstate[193] = 0;
-        bstate[387] = 1;
+        bstate[BS_ROTATION_INSTANTANEE] = 0;
+        bstate[BS_GD_IMPRESSION_387] = 1;
         sysattribut_tracer_couleur(3);
     }
     // The pixels that drawing adds to the cleared window fen_.
@@ -121,7 +121,7 @@ TEST_F(Texts, UnreadableTextIsItsFrameRectangle)
         SCOPED_TRACE(c.k);
         SCOPED_TRACE(c.simplifie);
         zoom(fen_, c.k);
-        bstate[193] = c.simplifie;
+        bstate[BS_ROTATION_INSTANTANEE] = c.simplifie;
         const auto v = dessin([&] { trace(e); }, c.k);
         ASSERT_FALSE(v.empty());
         const double tol = 1.5 / c.k;
@@ -270,9 +270,9 @@ TEST_F(Texts, SheetFieldMarkFollowsItsSwitch)
     const auto vide_image = image([] {});
     EXPECT_EQ(image([&] { trace(champ); }), attendu);
     EXPECT_EQ(image([&] { trace(simple); }), vide_image);
-    bstate[387] = 0;
+    bstate[BS_GD_IMPRESSION_387] = 0;
     EXPECT_EQ(image([&] { trace(champ); }), vide_image);
-    bstate[387] = 1;
+    bstate[BS_GD_IMPRESSION_387] = 1;
     f.reels = {0};
     const int sans_longueur = getest::ecrit_texte_essai(27, "\\i", f);
     EXPECT_EQ(image([&] { trace(sans_longueur); }), vide_image);
@@ -417,9 +417,9 @@ TEST_F(Texts, TheWindowLoopReachesTheWindowsThatShowTheText)
         SCOPED_TRACE(c.nommee);
         for (int w : fens)
             efface(w);
-        istate[38] = c.mode;
+        istate[IS_MODE_FENETRE_UNIQUE] = c.mode;
         pltext(c.nommee, 0, 0, f.fca.data(), font, texte, 3, f.bits.data(), 2, f.reels.data(), 3, f.pnt.data());
-        istate[38] = 0;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
         settle();
         for (int k = 0; k < 3; k++)
             EXPECT_EQ(allumes(fens[k]) > 0, c.attendu[k]) << "window " << fens[k];
@@ -429,8 +429,8 @@ TEST_F(Texts, TheWindowLoopReachesTheWindowsThatShowTheText)
 // The label text fills its box around the label's centre.
 TEST_F(Texts, TheLabelTextLiesInItsBox)
 {
-    rstate[277] = 20;
-    rstate[278] = 0.8;
+    rstate[RS_HAUTEUR_ETIQUETTE] = 20;
+    rstate[RS_RAPPORT_ETIQUETTE] = 0.8;
     char t[] = "LABEL";
     const auto v = dessin([&] { pllabel(fen_, 200, 150, 0, 0, t, -1); });
     ASSERT_GT(v.size(), size_t(60));

@@ -94,9 +94,9 @@ TEST_F(Drawing, LooseGeometryReachesTheWindowsDrawnWithTheNamedOne)
             int vides[3];
             for (int k = 0; k < 3; k++)
                 vides[k] = allumes(fens[k]);
-            istate[38] = mode;
+            istate[IS_MODE_FENETRE_UNIQUE] = mode;
             EXPECT_EQ(c.trace(nommee), 0);
-            istate[38] = 0;
+            istate[IS_MODE_FENETRE_UNIQUE] = 0;
             settle();
             for (int k = 0; k < 3; k++)
                 EXPECT_EQ(allumes(fens[k]) > vides[k], attendu[k]) << "named " << nommee << ", window " << fens[k];
@@ -153,23 +153,23 @@ TEST_F(Drawing, AttributesOfTheElement)
 {
     const int s = segment(0, 0, 10, 0, 4);
     e_trait(204, s);
-    bstate[485] = 1;
-    bstate[484] = 1;
-    istate[1] = 0;
+    bstate[BS_COULEURS_PROPRES] = 1;
+    bstate[BS_EPAISSEUR_STYLE] = 1;
+    istate[IS_MODE_TRACE] = 0;
     init_attribut_tracer_elt(-1, s);
-    EXPECT_EQ(istate[75], istate[2]) << "work items reset after use";
+    EXPECT_EQ(istate[IS_ATTR_COULEUR], istate[IS_COULEUR]) << "work items reset after use";
     // The drawing colour as the device got it.
     EXPECT_EQ(lecattribut_tracer_couleur() >= 0, true);
-    bstate[484] = 0;
+    bstate[BS_EPAISSEUR_STYLE] = 0;
     init_attribut_tracer_elt(-1, s);
     ASSERT_EQ(e_prof(s, MAXELT_gen, MAXELT_gen), 1);
-    istate[14] = 6;
+    istate[IS_BA_PAR_14] = 6;
     init_attribut_tracer_elt(-1, s);
     const int c6 = lecattribut_tracer_couleur();
-    istate[14] = 9;
+    istate[IS_BA_PAR_14] = 9;
     init_attribut_tracer_elt(-1, s);
     const int c3 = lecattribut_tracer_couleur();
-    istate[14] = 3;
+    istate[IS_BA_PAR_14] = 3;
     init_attribut_tracer_elt(-1, s);
     EXPECT_EQ(lecattribut_tracer_couleur(), c3);
     EXPECT_NE(c6, c3);
@@ -301,7 +301,7 @@ TEST_F(Drawing, PixelVerticesSaturate)
 {
     const int s = element(6, {40100, 100, 0, 40100, 100, 0, 40000, 100, 0});
     ASSERT_EQ(ouvre_bdd_dra(), 0);
-    rstate[285] = 0.01;  // the chord tolerance of sampled circles
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;  // the chord tolerance of sampled circles
     traite_bdd_dra(s, s);
     int n = 0, *nbp = nullptr;
     double* pts = nullptr;
@@ -334,10 +334,10 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_EQ(ouvre_bdd_dra(), 0);
-        rstate[285] = 0.5;  // the chord tolerance of sampled circles
-        bstate[56] = 1;     // the contents in a full redraw
-        bstate[18] = bstate[25] = bstate[54] = 0;
-        istate[9] = 0;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.5;  // the chord tolerance of sampled circles
+        bstate[BS_TRACE_CONTENU] = 1;     // the contents in a full redraw
+        bstate[BS_AXES_VISIBLES] = bstate[BS_AXES_ORIGINE_PLANS] = bstate[BS_POLES] = 0;
+        istate[IS_GENRE_GRILLE] = 0;
         s1_ = segment(20, 20, 250, 200);
         s2_ = segment(300, 50, 500, 350, 4);
         s3_ = segment(40, 300, 200, 320, 5);
@@ -396,7 +396,7 @@ TEST_F(KeptPass, EachKindOfChangeIsDrawnAnew)
              traitebdddra(c_);
          },
          true, 0},
-        {"the elements shown in the current colour", [&] { bstate[485] = 0; istate[2] = 7; }, true, 0},
+        {"the elements shown in the current colour", [&] { bstate[BS_COULEURS_PROPRES] = 0; istate[IS_COULEUR] = 7; }, true, 0},
         {"a zoom", [&] { setscale(0, 300, 0, 200); }, true, LONG_MIN},
         {"a pan", [&] { setscale(100, 400, 50, 250); }, true, LONG_MIN},
     };
@@ -499,7 +499,7 @@ TEST_F(KeptPass, ARedrawAfterAChangeAZoomOrAPanIsARedrawFromScratch)
         {"the circle moved", [&] { bouge(c, 30, 30); }},
         {"a zoom out", [&] { setscale(-500, 1500, -300, 700); }},
         {"back to the start", [&] { setscale(0, 1000, 0, 400); }},
-        {"the elements in the current colour", [&] { bstate[485] = 0; istate[2] = 5; }},
+        {"the elements in the current colour", [&] { bstate[BS_COULEURS_PROPRES] = 0; istate[IS_COULEUR] = 5; }},
     };
     redessine();
     for (const Cas& k : cas) {

@@ -126,7 +126,7 @@ protected:
         if (HasFatalFailure()) return;
         std::filesystem::copy_file(zvtest::data_file("PAN_COMM.DAT"), dir_.path() / "PAN_COMM.DAT");
         snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
-        istate[233] = 0;
+        istate[IS_MODE_METIER] = 0;
         snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
         char t[256] = "";
         ASSERT_EQ(f_me_open(zvtest::data_file("msg").c_str(), t), 0) << t;
@@ -135,9 +135,9 @@ protected:
         sstate[85][0] = '\0';
         snprintf(sstate[23], LONG_SSTATE, "AB");
         // A current colour of its own for the characters.
-        istate[2] = 1;
-        while (istate[2] == grx_recup_couleur_fond() || istate[2] == recup_couleur_mire()) ++istate[2];
-        istate[159] = 1;
+        istate[IS_COULEUR] = 1;
+        while (istate[IS_COULEUR] == grx_recup_couleur_fond() || istate[IS_COULEUR] == recup_couleur_mire()) ++istate[IS_COULEUR];
+        istate[IS_FENETRE_ACTIVE] = 1;
         testing::internal::CaptureStdout();
         const int r = init_panels();
         testing::internal::GetCapturedStdout();

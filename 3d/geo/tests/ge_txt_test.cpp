@@ -158,21 +158,21 @@ protected:
         snprintf(sstate[33], LONG_SSTATE, "%s", rep_.path().c_str());
         snprintf(sstate[85], LONG_SSTATE, "%s", "AUCUNE");
         snprintf(sstate[23], LONG_SSTATE, "%s", "ABCDEFGH");
-        rstate[38] = H;
-        rstate[39] = 1;
-        rstate[194] = 0;
-        rstate[195] = 0;
-        rstate[275] = 5;
-        istate[21] = 1;
-        istate[49] = 1;
-        istate[88] = 1;
-        istate[267] = 1;
-        bstate[518] = 0;
-        bstate[542] = bstate[543] = 0;
-        bstate[516] = 0;
-        bstate[14] = 0;
-        bstate[15] = 0;
-        bstate[40] = 0;
+        rstate[RS_BA_TXT_38] = H;
+        rstate[RS_BA_TXT_39] = 1;
+        rstate[RS_TEXTE_REEL_194] = 0;
+        rstate[RS_INCLINAISON_TEXTE] = 0;
+        rstate[RS_INTERLIGNE] = 5;
+        istate[IS_BA_TXT_21] = 1;
+        istate[IS_BA_TXT_49] = 1;
+        istate[IS_BA_TXT_88] = 1;
+        istate[IS_BA_TXT_267] = 1;
+        bstate[BS_TEXTE_REMPLI] = 0;
+        bstate[BS_GE_TXT_542] = bstate[BS_BA_TXT_543] = 0;
+        bstate[BS_DECOMPOSE_BLOC_TEXTE] = 0;
+        bstate[BS_POLAIRE] = 0;
+        bstate[BS_ATTACHE] = 0;
+        bstate[BS_ALTITUDE] = 0;
         editeur() = {};
         choix() = {};
         haut_ = get_yut_max(fen_);
@@ -208,7 +208,7 @@ protected:
         const std::string f = (rep_.path() / "SAUV_EDI").string();
         const int r = joue([] { return exec_fonction(TXT_NOFO_BLOC, MAXELT_gen); }, [&] {
             ecrit(f, lignes);
-            bstate[529] = 1;
+            bstate[BS_TEXTE_23_CHANGE] = 1;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             vers(150, 100), clic();
         });
@@ -326,10 +326,10 @@ TEST_F(TextCommand, PlacesSimpleTextsByEachPositionKind)
 // gave: read back and re-executed, the text stays where it was typed.
 TEST_F(TextCommand, TypedPolarPositionIsStoredAsItsPoint)
 {
-    bstate[14] = 1;
+    bstate[BS_POLAIRE] = 1;
     const int n = dernier_elt() + 1;
     EXPECT_EQ(lance(TXT_NOFO_SIMPLE, MAXELT_gen, {}, {frappe("100;30")}), TXT_NOFO_SIMPLE);
-    bstate[14] = 0;
+    bstate[BS_POLAIRE] = 0;
     ASSERT_EQ(dernier_elt(), n);
     const double x = 100 * std::cos(M_PI / 6), y = 100 * std::sin(M_PI / 6);
     const Record r = record(n);
@@ -403,11 +403,11 @@ TEST_F(TextCommand, FailedCreationLeavesThePieceAsItWas)
     const int seg = segment(100, 100, 0, 300, 200, 0);
     const std::vector<std::string> avant = vivants();
     const int dernier = dernier_elt();
-    const int n11 = istate[11];
+    const int n11 = istate[IS_ELEMENT_SUITE];
     lance(TXT_NOFO_SIMPLE, MAXELT_gen, {bout(seg, 7, 300, 200)}, {clic_(), erreur(), echap()});
     EXPECT_EQ(largeurs_.size(), 1u) << "one error shown";
     EXPECT_TRUE(vivants() == avant);
-    EXPECT_EQ(istate[11], n11);
+    EXPECT_EQ(istate[IS_ELEMENT_SUITE], n11);
     for (int i = dernier + 1; !fin_elt(i); i++) EXPECT_FALSE(valid_elt(i)) << i;
 }
 
@@ -417,15 +417,15 @@ TEST_F(TextCommand, ModifiesSimpleAndBlockTextsInPlace)
 {
     const int n = texte_en(40, 50);
     snprintf(sstate[23], LONG_SSTATE, "%s", "XY");
-    bstate[529] = 1;
-    rstate[38] = 10;
+    bstate[BS_TEXTE_23_CHANGE] = 1;
+    rstate[RS_BA_TXT_38] = 10;
     // The panels are loaded from the element first: the typed string is taken when its flag says
     // so, as the panel handler sets it.
     script_picks({libre(60, 70)});
     const int r = joue([n] { return exec_fonction(TXT_NOFO_MODIF_SIMPLE, n); }, [&] {
         snprintf(sstate[23], LONG_SSTATE, "%s", "XY");
-        rstate[38] = 10;
-        bstate[529] = 1;
+        rstate[RS_BA_TXT_38] = 10;
+        bstate[BS_TEXTE_23_CHANGE] = 1;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         vers(150, 100), clic();
     });
@@ -440,7 +440,7 @@ TEST_F(TextCommand, ModifiesSimpleAndBlockTextsInPlace)
     const std::string f = (rep_.path() / "SAUV_EDI").string();
     const int rb = joue([b] { return exec_fonction(TXT_NOFO_MODIF_BLOC, b); }, [&] {
         ecrit(f, "un\ndeux\ntrois\n");
-        bstate[529] = 1;
+        bstate[BS_TEXTE_23_CHANGE] = 1;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         vers(150, 100), clic();
     });
@@ -547,7 +547,7 @@ TEST_F(TextCommand, FailedSplitKeepsTheBlock)
 TEST_F(TextCommand, CopiesAndMovesTexts)
 {
     const int t = texte_en(120, yclic() - 10);
-    rstate[38] = 7;  // the user's own setting is kept around the copy
+    rstate[RS_BA_TXT_38] = 7;  // the user's own setting is kept around the copy
     const int n = dernier_elt() + 1;
     EXPECT_EQ(lance(TXT_NOFO_COPIE, MAXELT_gen, {libre(20, 30)}, {clic_(), clic_()}), TXT_NOFO_COPIE);
     ASSERT_EQ(dernier_elt(), n);
@@ -555,7 +555,7 @@ TEST_F(TextCommand, CopiesAndMovesTexts)
     EXPECT_EQ(nom(n), "ABCDEFGH");
     EXPECT_EQ(record(n).dou[0], H);
     expect_points(affiche(n), 20, 30, 8 * H, 1, "copy");
-    EXPECT_EQ(rstate[38], 7);
+    EXPECT_EQ(rstate[RS_BA_TXT_38], 7);
     EXPECT_EQ(nofo_dmoins, 198);
 
     // A text placed relative to t (kind 7) follows it when t moves.
@@ -589,9 +589,9 @@ TEST_F(TextCommand, CopiesAndMovesTexts)
 // new position; the picked text stays where it was.
 TEST_F(TextCommand, CopiesAVocabularyTextByDuplicatingIt)
 {
-    bstate[542] = 1;
+    bstate[BS_GE_TXT_542] = 1;
     const int t = texte_en(120, yclic() - 10);
-    bstate[542] = 0;
+    bstate[BS_GE_TXT_542] = 0;
     ASSERT_EQ(l_type(t), TXT_VOCAB);
     const Record avant = record(t);
     const int n = dernier_elt() + 1;
@@ -602,7 +602,7 @@ TEST_F(TextCommand, CopiesAVocabularyTextByDuplicatingIt)
     EXPECT_NEAR(record(n).tri[0].pt[0], 20, 1e-9);
     expect_points(affiche(n), 20, 30, 8 * H, 1, "copy");
     EXPECT_NEAR(record(t).tri[0].pt[0], avant.tri[0].pt[0], 1e-12);
-    EXPECT_EQ(bstate[542], 0);
+    EXPECT_EQ(bstate[BS_GE_TXT_542], 0);
 }
 
 // The parameters of one text copied onto the selected texts: each target keeps its string and
@@ -612,7 +612,7 @@ TEST_F(TextCommand, CopiesParametersOntoTheSelectedTexts)
     EXPECT_EQ(exec_fonction(TXT_NOFO_PARAM, MAXELT_gen), 500);
     EXPECT_EQ(nofo_select, TXT_NOFO_PARAM);
     const int source = texte_en(120, yclic() - 10);
-    rstate[38] = 5;
+    rstate[RS_BA_TXT_38] = 5;
     const int a = texte_en(10, 20, "AB");
     const int b = bloc_en(40, 60, "x\nyy\n");
     e_manip(a);
@@ -623,7 +623,7 @@ TEST_F(TextCommand, CopiesParametersOntoTheSelectedTexts)
     EXPECT_EQ(record(a).dou[0], H);
     EXPECT_EQ(record(b).dou[0], H);
     expect_points(affiche(a), 10, 20, 2 * H, 1, "simple target");
-    EXPECT_EQ(rstate[38], 5) << "the user's settings come back";
+    EXPECT_EQ(rstate[RS_BA_TXT_38], 5) << "the user's settings come back";
     EXPECT_FALSE(l_manip(a) || l_manip(b)) << "selection cleared";
     EXPECT_EQ(nofo_dmoins, 198);
     (void)source;
@@ -660,13 +660,13 @@ TEST_F(TextCommand, EditorAndImportCopyTheBlockFile)
         SCOPED_TRACE(c.quoi);
         ecrit(tmp, "vieux\n");
         if (!c.nom.empty() && c.nom != "   " && c.nom != "SAUV_EDI") ecrit(c.rep + "/" + c.nom, "un\ndeux\n");
-        bstate[529] = 7;
+        bstate[BS_TEXTE_23_CHANGE] = 7;
         Fichier& f = c.import ? choix() : editeur();
         f = {true, c.statut, c.rep, c.nom, c.import ? "" : "un\ndeux\n", 0};
         EXPECT_EQ(c.import ? import_texte_bloc() : edite_texte_bloc(), c.resultat);
         EXPECT_EQ(f.appels, 1);
         EXPECT_EQ(lit(tmp), c.attendu);
-        EXPECT_EQ(bstate[529], c.import && c.resultat == 0 ? 7 : c.drapeau);
+        EXPECT_EQ(bstate[BS_TEXTE_23_CHANGE], c.import && c.resultat == 0 ? 7 : c.drapeau);
         f = {};
     }
     EXPECT_FALSE(fs::exists("pwned") || fs::exists(rep_.path() / "pwned") || fs::exists("pwned2"));
@@ -691,7 +691,7 @@ TEST_F(TextCommand, CopiedMovedAndEditedTextsStayInPlaceWhenReadBackAndReexecute
     script_picks({libre(120, y)});
     const int rb = joue([b] { return exec_fonction(TXT_NOFO_MODIF_BLOC, b); }, [&] {
         ecrit(f, "un\ndeux\ntrois\n");
-        bstate[529] = 1;
+        bstate[BS_TEXTE_23_CHANGE] = 1;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         vers(150, 100), clic();
     });

@@ -28,7 +28,7 @@ protected:
         Screen::SetUp();
         if (HasFatalFailure()) return;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
-        istate[11] = MAXELT_gen;
+        istate[IS_ELEMENT_SUITE] = MAXELT_gen;
     }
     // The change's undo as a command records it, then the undo command; its answer.
     int annule(int code, int mark)
@@ -67,11 +67,11 @@ TEST_F(Undo, CreationOfTwoElements)
     const int p = point(1, 2, 0);
     const std::string before = state();
     const int a = cree(1020, p), b = cree(1020, p);
-    istate[11] = b;
+    istate[IS_ELEMENT_SUITE] = b;
     EXPECT_EQ(annule(150, a), COMMANDE);
     EXPECT_TRUE(state() == before);
-    EXPECT_EQ(istate[11], p);
-    EXPECT_EQ(istate[79], 1);
+    EXPECT_EQ(istate[IS_ELEMENT_SUITE], p);
+    EXPECT_EQ(istate[IS_MODIF_SUITE], 1);
     EXPECT_EQ(noel_dmoins, 0);
     EXPECT_EQ(nofo_dmoins, 0);
 }

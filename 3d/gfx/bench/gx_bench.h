@@ -32,9 +32,9 @@ struct Fenetre {
         server = std::make_unique<zvtest::Xvfb>(24);
         // Room for the display benchmarks' pieces of 100,000 elements.
         if (!server->ok() || alloue_allocC(2 * MAXLOC_DEFAUT, 4 * MAXBOC_DEFAUT) || alloue_init(nullptr)) return;
-        istate[234] = 1280;
-        istate[235] = 1024;
-        rstate[225] = 1.0;
+        istate[IS_LARGEUR_ECRAN] = 1280;
+        istate[IS_HAUTEUR_ECRAN] = 1024;
+        rstate[RS_RAPPORT_DISTANCE_LARGEUR] = 1.0;
         if (grx_alloue_base_fenetres() || grx_alloue_base_boutons()) return;
         grx_determine_palette_trace();
         grx_determine_palette_icone();
@@ -100,11 +100,11 @@ inline void montre_tout(int w)
         memset(m, '1', LONG_MASQUE_STATE);
     for (char* m : {pv[w], fp[w]})
         memset(m, '1', LONG_MASQUE_PLAN_STATE);
-    bstate[308] = 1;
+    bstate[BS_FILTRE_FENETRES] = 1;
     for (int d : {8, 9, 306, 10, 307, 549, 122, 34, 38, 41, 59, 65, 144, 191, 192, 332, 333})
         bstate[d] = 1;
     memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
-    bstate[485] = 1;
+    bstate[BS_COULEURS_PROPRES] = 1;
 }
 
 // A subject and its anchor timed in turn in the same run: each iteration times the subject,

@@ -57,7 +57,7 @@ protected:
         ASSERT_GT(g_, 0);
         select_fenetre(g_);
         setscale(0, 600, 0, 400);
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = g_;
         tp[g_] = 0;
         bd[g_] = 0;
@@ -193,7 +193,7 @@ TEST_F(Rotation, DragsTurnTheViewByTheirLength)
 
 TEST_F(Rotation, MiddleDragPansAndRightDragZooms)
 {
-    rstate[2] = 0;
+    rstate[RS_ALTITUDE] = 0;
     const Etendue avant = etendue();
     const double xr = avant.xmax - avant.xmin, yr = avant.ymax - avant.ymin;
     double m[12];

@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
         g_ = open_fenetre(200, 800, 200, 600);
@@ -391,7 +391,7 @@ TEST_F(Entrees, InterruptionFunctionsAskAgain)
     EXPECT_EQ(interruption(9999, 1), 9999);
     // In the sheet, a sheet window function runs at once: centring a window asks for it, and
     // Escape there ends it; the request is then asked again.
-    istate[38] = 1;
+    istate[IS_MODE_FENETRE_UNIQUE] = 1;
     r = joue(
         [] {
             Resultat r;
@@ -400,7 +400,7 @@ TEST_F(Entrees, InterruptionFunctionsAskAgain)
         },
         [&] { vers(150, 100), touche(XK_Escape); });
     EXPECT_EQ(r.code, 0);
-    istate[38] = 0;
+    istate[IS_MODE_FENETRE_UNIQUE] = 0;
     EXPECT_EQ(interruption(25161, 1), 25161);
 }
 
@@ -506,9 +506,9 @@ TEST_F(Entrees, PanelValidation)
     int nb = Nb_pan;
     Tab_pan = &panel;
     Nb_pan = 1;
-    rstate[56] = 1.5;
-    rstate[57] = -2;
-    rstate[58] = 40;
+    rstate[RS_GR_ENT_56] = 1.5;
+    rstate[RS_GR_ENT_57] = -2;
+    rstate[RS_ALTITUDE_COPIE] = 40;
     int b = bouton_fonction(51000);
     auto valide = [&] { vers_bouton(b), clic(); };
     Resultat r = joue(valeurs, valide);

@@ -32,9 +32,9 @@ protected:
         Graphics::SetUp();
         if (HasFatalFailure())
             return;
-        istate[242] = 28;
-        istate[243] = 24;
-        istate[5] = 0;
+        istate[IS_LARGEUR_ICONE] = 28;
+        istate[IS_HAUTEUR_ICONE] = 24;
+        istate[IS_NB_FENETRES] = 0;
         for (int i : {371, 372, 374, 375, 22})
             bstate[i] = 1;
         // The window order of the state's start-up.
@@ -68,7 +68,7 @@ protected:
     {
         int numeros[NB_FEN_UTIL] = {};
         cree_desfenetres_pleines(&n, numeros);
-        istate[5] = n;
+        istate[IS_NB_FENETRES] = n;
         for (int i = 0; i < n; i++)
             ordfen[i + 1] = numeros[i];
         numeros_.assign(numeros, numeros + n);
@@ -94,7 +94,7 @@ Etat etat()
         e.v.push_back(get_fenflag(n));
     for (int k = -DECALAGE_FEN; k <= FEN_TRAVAIL; k++)
         e.v.push_back(ordfen[k]);
-    e.v.insert(e.v.end(), {bstate[22], istate[5], test_fenetre_speciale(FEN_TRAVAIL), fenetre_speciale_existe(), Nof});
+    e.v.insert(e.v.end(), {bstate[BS_GR_FEN_22], istate[IS_NB_FENETRES], test_fenetre_speciale(FEN_TRAVAIL), fenetre_speciale_existe(), Nof});
     return e;
 }
 
@@ -155,14 +155,14 @@ TEST_F(Layout, TilesFollowTheGridOverTheFreeArea)
 TEST_F(Layout, WorkWindowSavesAndRestoresTheTable)
 {
     tuile(3);
-    istate[37] = 0;
+    istate[IS_COTE_FENETRE_AUXILIAIRE] = 0;
     Etat avant = etat();
     ASSERT_EQ(fenetretravail(102), 0);
     for (int n = -DECALAGE_FEN; n <= FEN_TRAVAIL; n++)
         EXPECT_EQ(get_fenflag(n), n == -2 || n == FEN_TRAVAIL ? 1 : 0) << n;
-    EXPECT_EQ(istate[5], FEN_TRAVAIL);
+    EXPECT_EQ(istate[IS_NB_FENETRES], FEN_TRAVAIL);
     EXPECT_EQ(ordfen[FEN_TRAVAIL], FEN_TRAVAIL);
-    EXPECT_EQ(bstate[22], 0);
+    EXPECT_EQ(bstate[BS_GR_FEN_22], 0);
     EXPECT_EQ(Nof, FEN_TRAVAIL);
     // Cleared: every pixel of window 17 is its background.
     auto px = grab(FEN_TRAVAIL);
@@ -322,7 +322,7 @@ TEST_F(Layout, ToggleBoxesShowTheWindowsSwitches)
     EXPECT_EQ(test_bouton_gi(999), 0);
     // Codes 4 to 7 light the boxes of the current window, other codes change nothing.
     select_fenetre(2);
-    istate[23] = 13;
+    istate[IS_COULEUR_FONCTION] = 13;
     auto etats = [&] {
         std::vector<int> e;
         for (int n : {1, 2})
@@ -450,7 +450,7 @@ TEST_F(Layout, EveryLabelOfTheColumnIsShownWhole)
         if (c.fichier[0] == 0)
             screenshot("tiles_labels");
         close_toutes_fen_graph();
-        istate[5] = 0;
+        istate[IS_NB_FENETRES] = 0;
         settle();
     }
 }
@@ -473,13 +473,13 @@ TEST_F(Layout, DecorationsSwitchedOnAllWindows)
     // The toggle boxes and the scroll bars, one switch each, for all windows.
     traite_gi_sur_fenetres(3);
     EXPECT_EQ(recup_bgi(), 0);
-    EXPECT_EQ(bstate[374], 0);
+    EXPECT_EQ(bstate[BS_GD_DOCUMENT_374], 0);
     for (int n = 1; n <= 3; n++)
         EXPECT_EQ(test_bouton_gi(Bou_gi[n][0]), 0);
     traite_gi_sur_fenetres(2);
     settle();
     EXPECT_EQ(recup_bscroll(), 0);
-    EXPECT_EQ(bstate[375], 0);
+    EXPECT_EQ(bstate[BS_GD_DOCUMENT_375], 0);
     EXPECT_EQ(test_presence_scroll(), 0);
     for (int n = 1; n <= 3; n++) {
         EXPECT_FALSE(grx_is_fenetre_avec_scroll(get_nofen_systeme(n)));
@@ -487,7 +487,7 @@ TEST_F(Layout, DecorationsSwitchedOnAllWindows)
     }
     screenshot("tiles_bare");
     // The settings say otherwise: applied to every window, then the switches follow them.
-    bstate[374] = bstate[375] = 1;
+    bstate[BS_GD_DOCUMENT_374] = bstate[BS_GD_DOCUMENT_375] = 1;
     EXPECT_EQ(reaffecte_attributs_fenetres_graphiques(), 0);
     settle();
     EXPECT_EQ(recup_bgi(), 1);
@@ -523,7 +523,7 @@ TEST_F(Layout, RebuildTilesTheWindowsAgainAtTheirCurrentZoom)
     }
     ASSERT_EQ(redefinition_fenetres_graphiques(1), 0);
     settle();
-    ASSERT_EQ(istate[5], 3);
+    ASSERT_EQ(istate[IS_NB_FENETRES], 3);
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE(k);
         const int w = ordfen[k];
@@ -545,15 +545,15 @@ TEST_F(Layout, RebuildKeepsDrawingSheetWindowsInFront)
     ASSERT_EQ(tuile(3), 3);
     const int feuille = ordfen[2];
     const Window x = xwindow(feuille);
-    istate[197] = feuille;
+    istate[IS_FENETRE_FEUILLE] = feuille;
     ASSERT_EQ(redefinition_fenetres_graphiques(0), 0);
     settle();
-    EXPECT_EQ(istate[5], 3);
+    EXPECT_EQ(istate[IS_NB_FENETRES], 3);
     EXPECT_EQ(ordfen[1], feuille);
     EXPECT_EQ(xwindow(feuille), x);
-    for (int k = 2; k <= istate[5]; ++k)
+    for (int k = 2; k <= istate[IS_NB_FENETRES]; ++k)
         EXPECT_NE(ordfen[k], feuille);
-    istate[197] = 0;
+    istate[IS_FENETRE_FEUILLE] = 0;
 }
 
 TEST_F(Layout, RebuildWithOnlyDrawingSheetWindowsClosesAndCreatesNothing)
@@ -561,14 +561,14 @@ TEST_F(Layout, RebuildWithOnlyDrawingSheetWindowsClosesAndCreatesNothing)
     ASSERT_EQ(tuile(1), 1);
     const int feuille = ordfen[1];
     const Window x = xwindow(feuille);
-    istate[197] = feuille;
+    istate[IS_FENETRE_FEUILLE] = feuille;
     std::vector<int> avant(ordfen - DECALAGE_FEN, ordfen + FEN_TRAVAIL + 1);
     ASSERT_EQ(redefinition_fenetres_graphiques(0), 0);
     settle();
-    EXPECT_EQ(istate[5], 1);
+    EXPECT_EQ(istate[IS_NB_FENETRES], 1);
     EXPECT_EQ(std::vector<int>(ordfen - DECALAGE_FEN, ordfen + FEN_TRAVAIL + 1), avant);
     EXPECT_EQ(xwindow(feuille), x);
-    istate[197] = 0;
+    istate[IS_FENETRE_FEUILLE] = 0;
 }
 
 }  // namespace

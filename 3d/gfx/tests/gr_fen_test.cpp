@@ -88,9 +88,9 @@ TEST_F(WindowTable, FullTables)
     EXPECT_EQ(recup_type_fenetre(5), 1);
     EXPECT_EQ(is_fenetre_gdao(5), 1);
     EXPECT_EQ(is_fenetre_gdao(4), 0);
-    istate[197] = 4;
+    istate[IS_FENETRE_FEUILLE] = 4;
     EXPECT_EQ(is_fenetre_gdao(4), 1);
-    istate[197] = 0;
+    istate[IS_FENETRE_FEUILLE] = 0;
 
     for (int i = 1; i <= DECALAGE_FEN; i++)
         ASSERT_EQ(open_fenetre_negative(700, 800, 10 * i, 10 * i + 50, 5, 0x10, 0, 1, "t", "m", 1), -i);

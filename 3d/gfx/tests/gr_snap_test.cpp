@@ -38,7 +38,7 @@ protected:
     {
         ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
-        bstate[1] = 1;
+        bstate[BS_GRILLE] = 1;
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
     }
     void TearDown() override
@@ -76,11 +76,11 @@ TEST_F(Snapping, CartesianAndPolarTable)
         {100, 10, 15, 1, 16, 4, 13, 4},
     };
     for (const auto& c : cases) {
-        rstate[1] = c.h1;
-        rstate[3] = c.h3;
-        bstate[97] = c.origine;
-        rstate[30] = 3;
-        rstate[31] = 4;
+        rstate[RS_PAS_GRILLE_1] = c.h1;
+        rstate[RS_PAS_GRILLE_2] = c.h3;
+        bstate[BS_DECALAGE_ORIGINE_GRILLE] = c.origine;
+        rstate[RS_ORIGINE_GRILLE_X] = 3;
+        rstate[RS_ORIGINE_GRILLE_Y] = 4;
         auto [x, y] = snap(c.mode, c.x, c.y);
         EXPECT_NEAR(x, c.sx, 1e-9) << c.mode << " " << c.x << " " << c.y;
         EXPECT_NEAR(y, c.sy, 1e-9) << c.mode << " " << c.x << " " << c.y;
@@ -101,18 +101,18 @@ TEST_F(Snapping, RefusedSteps)
         for (const auto& c : cases) {
             if (tol == 0 && c.h1 == 1e-12)
                 continue;
-            bstate[1] = c.grille;
-            rstate[1] = c.h1;
-            rstate[3] = c.h3;
+            bstate[BS_GRILLE] = c.grille;
+            rstate[RS_PAS_GRILLE_1] = c.h1;
+            rstate[RS_PAS_GRILLE_2] = c.h3;
             auto [x, y] = snap(c.mode, 14.9, -7.3);
             EXPECT_EQ(x, 14.9) << c.mode << " " << c.h1 << " " << c.h3 << " " << tol;
             EXPECT_EQ(y, -7.3) << c.mode << " " << c.h1 << " " << c.h3 << " " << tol;
         }
     }
     affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
-    bstate[1] = 1;
+    bstate[BS_GRILLE] = 1;
     // Far from the origin with a fine step: no int in the way.
-    rstate[1] = 1e-3;
+    rstate[RS_PAS_GRILLE_1] = 1e-3;
     auto [x, y] = snap(0, 4.2e9 + 0.0004, -3.1e8 - 0.0006);
     EXPECT_NEAR(x, 4.2e9, 1e-3);
     EXPECT_NEAR(y, -3.1e8 - 0.001, 1e-3);
@@ -125,7 +125,7 @@ TEST_F(Snapping, NearestNodeOnRandomPoints)
     std::uniform_real_distribution<double> u(-500, 500), pas(0.5, 40), pas_a(5, 90);
     for (int i = 0; i < 2000; i++) {
         double h = pas(rng), x = u(rng), y = u(rng);
-        rstate[1] = rstate[3] = h;
+        rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = h;
         auto [sx, sy] = snap(0, x, y);
         for (auto [c, s] : {std::pair{x, sx}, {y, sy}}) {
             double k = std::round(s / h);
@@ -134,7 +134,7 @@ TEST_F(Snapping, NearestNodeOnRandomPoints)
         }
         // Polar: a node at a whole number of steps of radius and angle, nearest in each.
         double ha = pas_a(rng);
-        rstate[3] = ha;
+        rstate[RS_PAS_GRILLE_2] = ha;
         auto [px, py] = snap(100, x, y);
         // The nearest radius step, and the nearest angle step counted from +x in [0, 360).
         double r = std::hypot(x, y), t = std::atan2(y, x) * 180 / M_PI;
@@ -150,8 +150,8 @@ TEST_F(Snapping, NearestNodeOnRandomPoints)
 
 TEST_F(Snapping, AngularGrid)
 {
-    rstate[41] = 15;
-    rstate[320] = 0;
+    rstate[RS_GR_UTI_41] = 15;
+    rstate[RS_ANGLE_GRILLE_RETICULAIRE] = 0;
     double in[6] = {0, 0, 2, 10, 1, 7}, out[6];
     ASSERT_EQ(grille_angulaire_reticule(1, 0, in, out), 1);
     EXPECT_NEAR(out[3], std::hypot(10, 1), 1e-9);
@@ -165,14 +165,14 @@ TEST_F(Snapping, AngularGrid)
         EXPECT_EQ(w[i], v[i]) << i;
     EXPECT_EQ(w[3], 1);
     // A step too small: 0 and out untouched.
-    rstate[41] = 0;
+    rstate[RS_GR_UTI_41] = 0;
     double garde[6] = {9, 9, 9, 9, 9, 9};
     ASSERT_EQ(grille_angulaire_reticule(1, 0, in, garde), 0);
     for (double g : garde)
         EXPECT_EQ(g, 9);
     // Just below the grid origin the nearer step lies below it too.
-    rstate[41] = 15;
-    rstate[320] = 10 * M_PI / 180;
+    rstate[RS_GR_UTI_41] = 15;
+    rstate[RS_ANGLE_GRILLE_RETICULAIRE] = 10 * M_PI / 180;
     double b[6] = {0, 0, 0, 10, 0, 0}, c[6];
     ASSERT_EQ(grille_angulaire_reticule(1, 0, b, c), 1);
     EXPECT_NEAR(std::atan2(c[4], c[3]) * 180 / M_PI, -5, 1e-9);
@@ -184,8 +184,8 @@ TEST_F(Snapping, AngularGridOnRandomSegments)
     std::uniform_real_distribution<double> u(-100, 100), pas(1, 60), o(-1, 1);
     for (int i = 0; i < 2000; i++) {
         double s = pas(rng), org = o(rng);
-        rstate[41] = s;
-        rstate[320] = org;
+        rstate[RS_GR_UTI_41] = s;
+        rstate[RS_ANGLE_GRILLE_RETICULAIRE] = org;
         double in[6] = {u(rng), u(rng), u(rng), u(rng), u(rng), u(rng)}, out[6];
         if (std::fabs(in[3] - in[0]) < 1e-3)
             continue;
@@ -241,17 +241,17 @@ protected:
         courant_ = this;
         recherche_essai = &Highlight::cherche;
         init_element_mire();
-        rstate[2] = 0;
-        istate[1] = 0;
+        rstate[RS_ALTITUDE] = 0;
+        istate[IS_MODE_TRACE] = 0;
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
         affecte_cte_croix_crt(4.0 / width());
         warp(600, 500);
         // The window alone on the screen, showing this database along plane 0: the marks reach it.
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = n_;
         indfen[n_] = 0;
-        istate[38] = 0;
-        istate[35] = 0;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
+        istate[IS_PLAN_ACTIF] = 0;
         bd[n_] = indice_passerelle_bdd();
         np[n_] = 0;
         const double vue[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -264,7 +264,7 @@ protected:
             memset(m[n_], '1', LONG_MASQUE_STATE);
         for (auto* m : {pv, fp})
             memset(m[n_], '1', LONG_MASQUE_PLAN_STATE);
-        bstate[485] = 1;
+        bstate[BS_COULEURS_PROPRES] = 1;
         const int sys = get_nofen_systeme(n_);
         select_fenetre(n_);
         grx_cree_bitmap_backingstore(sys);
@@ -312,7 +312,7 @@ protected:
     // Shows the element as the display would, in its colour.
     void show(int n)
     {
-        istate[1] = 0;
+        istate[IS_MODE_TRACE] = 0;
         pleltgeo_c(n_, n, 0, 1);
     }
     void warp(int x, int y)
@@ -379,14 +379,14 @@ TEST_F(Highlight, SwitchingOnAndOff)
     // A window number without a slot in the per-window state: nothing happens.
     init_mask_flying_enculator(0, 2, 5, 0, 0, 0);
     auto avant = grab(n_);
-    int fenetre = get_fenetre(), b193 = bstate[193];
+    int fenetre = get_fenetre(), b193 = bstate[BS_ROTATION_INSTANTANEE];
     double x = 10, y = 10;
     for (int w : {-1, NB_FENETRES_STATE, 1000}) {
         EXPECT_EQ(flying_enculator(&x, &y, w, 1), 0);
         EXPECT_EQ(flying_enculator(&x, &y, w, 0), 0);
     }
     EXPECT_EQ(get_fenetre(), fenetre);
-    EXPECT_EQ(bstate[193], b193);
+    EXPECT_EQ(bstate[BS_ROTATION_INSTANTANEE], b193);
     EXPECT_EQ(found(), MAXELT_gen);
     EXPECT_EQ(grab(n_), avant);
 }
@@ -433,7 +433,7 @@ TEST_F(Highlight, DelayAndExclusiveOr)
     touches_ = {{12, 0}};
     init_mask_flying_enculator(0, 2, 5, 0, 0, 0);
     int fenetre = get_fenetre();
-    int i1 = istate[1], b193 = bstate[193];
+    int i1 = istate[IS_MODE_TRACE], b193 = bstate[BS_ROTATION_INSTANTANEE];
 
     move(150, 100);  // from far away: too fast to search
     EXPECT_EQ(found(), MAXELT_gen);
@@ -450,8 +450,8 @@ TEST_F(Highlight, DelayAndExclusiveOr)
     // The element keeps its colour and line type, the state its switches, the window stays.
     EXPECT_EQ(l_color(12), 3);
     EXPECT_EQ(l_trait(12), 2);
-    EXPECT_EQ(istate[1], i1);
-    EXPECT_EQ(bstate[193], b193);
+    EXPECT_EQ(istate[IS_MODE_TRACE], i1);
+    EXPECT_EQ(bstate[BS_ROTATION_INSTANTANEE], b193);
     EXPECT_EQ(get_fenetre(), fenetre);
 
     // Moving on fast: the highlight goes, nothing is found.
@@ -597,8 +597,8 @@ TEST_F(Highlight, IntersectionDrawnAndTakenOff)
     EXPECT_EQ(l_color(13), 4);
 
     touches_ = {{16, 0}};
-    rstate[277] = 12;  // the label size
-    rstate[278] = 1;
+    rstate[RS_HAUTEUR_ETIQUETTE] = 12;  // the label size
+    rstate[RS_RAPPORT_ETIQUETTE] = 1;
     init_mask_flying_enculator(0, 2, 5, 1, 0, 0);
     rest(60, 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(320));
@@ -608,11 +608,11 @@ TEST_F(Highlight, IntersectionDrawnAndTakenOff)
     char texte[8] = "5.25";
     select_fenetre(n_);
     sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
-    plch(60, 60, rstate[277], rstate[277] * rstate[278], texte);
+    plch(60, 60, rstate[RS_HAUTEUR_ETIQUETTE], rstate[RS_HAUTEUR_ETIQUETTE] * rstate[RS_RAPPORT_ETIQUETTE], texte);
     move(500, 500);
     EXPECT_NE(grab(n_), avant);
     sysattribut_tracer(2048, recup_couleur_mire(), 0, 0, 0);
-    plch(60, 60, rstate[277], rstate[277] * rstate[278], texte);
+    plch(60, 60, rstate[RS_HAUTEUR_ETIQUETTE], rstate[RS_HAUTEUR_ETIQUETTE] * rstate[RS_RAPPORT_ETIQUETTE], texte);
     EXPECT_EQ(grab(n_), avant);
 }
 
@@ -633,7 +633,7 @@ TEST_F(Highlight, SolidShownByItsBox)
     for (auto [x, y] : {std::pair{120, 150}, {260, 150}, {200, 80}, {200, 200}})
         EXPECT_TRUE(on(x, y)) << x << " " << y;
     EXPECT_FALSE(on(200, 150));
-    EXPECT_EQ(istate[1], 0);
+    EXPECT_EQ(istate[IS_MODE_TRACE], 0);
     move(500, 500);
     EXPECT_EQ(grab(n_), avant);
     EXPECT_EQ(l_color(20), 3);
@@ -644,7 +644,7 @@ TEST_F(Highlight, CrossHair)
 {
     auto avant = grab(n_);
     double x = g_ + 150, y = b_ + 120;
-    bstate[19] = 0;
+    bstate[BS_GRILLE_RETICULAIRE] = 0;
     EXPECT_EQ(mire_longue(&x, &y, n_), 1);
     for (auto [a, b] : {std::pair{2, 120}, {width() - 2, 120}, {150, 20}, {150, 250}})
         EXPECT_EQ(at(a, b), picker()) << a << " " << b;
@@ -652,9 +652,9 @@ TEST_F(Highlight, CrossHair)
     EXPECT_EQ(mire_longue(&x, &y, n_), 1);
     EXPECT_EQ(grab(n_), avant);
     // Along the angular grid's directions while the grid is off.
-    bstate[19] = 1;
-    bstate[1] = 0;
-    rstate[320] = M_PI / 6;
+    bstate[BS_GRILLE_RETICULAIRE] = 1;
+    bstate[BS_GRILLE] = 0;
+    rstate[RS_ANGLE_GRILLE_RETICULAIRE] = M_PI / 6;
     mire_longue(&x, &y, n_);
     auto s = lit();
     int xa = 150 + (int)std::lround(100 * std::cos(M_PI / 6)), ya = 120 + (int)std::lround(100 * std::sin(M_PI / 6));
@@ -666,12 +666,12 @@ TEST_F(Highlight, CrossHair)
     int autre = open_fenetre(600, 800, 100, 300);
     ASSERT_GT(autre, 0);
     select_fenetre_gfx(autre);
-    const int plan = istate[35];
-    istate[35] = -1;  // no plane to project into
+    const int plan = istate[IS_PLAN_ACTIF];
+    istate[IS_PLAN_ACTIF] = -1;  // no plane to project into
     EXPECT_EQ(mire_longue(&x, &y, n_), 0);
     EXPECT_EQ(get_fenetre(), autre);
     EXPECT_EQ(mire_longue(&x, &y, 0), 0);
-    istate[35] = plan;
+    istate[IS_PLAN_ACTIF] = plan;
     // Without a machining module the tool outline draws nothing.
     EXPECT_EQ(mire_outil(&x, &y, n_), 1);
     EXPECT_EQ(get_fenetre(), autre);

@@ -73,7 +73,7 @@ protected:
     static void montre(int w, int plan = 0)
     {
         indfen[w] = 0;
-        istate[38] = 0;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
         bd[w] = indice_passerelle_bdd();
         np[w] = plan;
         bp[w] = bc[w] = bn[w] = 0;

@@ -57,29 +57,29 @@ Window cherche(Display* d, Window w, const char* nom)
 
 void reglages_ecran()
 {
-    istate[234] = 1280;
-    istate[235] = 1024;
-    istate[238] = 200;
-    istate[239] = 10;
-    bstate[369] = bstate[370] = 1;
-    rstate[225] = 1.0;
-    rstate[226] = 0.005;
-    rstate[227] = 0.01;
+    istate[IS_LARGEUR_ECRAN] = 1280;
+    istate[IS_HAUTEUR_ECRAN] = 1024;
+    istate[IS_DOUBLE_CLIC] = 200;
+    istate[IS_ZONE_ICONES] = 10;
+    bstate[BS_MENU_FIXE_BIT0] = bstate[BS_MENU_FIXE_BIT1] = 1;
+    rstate[RS_RAPPORT_DISTANCE_LARGEUR] = 1.0;
+    rstate[RS_CONSTANTE_CROIX] = 0.005;
+    rstate[RS_RAPPORT_RECHERCHE] = 0.01;
 }
 
 void demarre_application(const std::function<void()>& avant_application)
 {
     ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
     ASSERT_EQ(alloue_init(nullptr), 0);
-    bstate[547] = 1;  // the parametric mode's default: elements keep their histories
+    bstate[BS_MODE_PARAMETRIQUE] = 1;  // the parametric mode's default: elements keep their histories
     std::string data = (zvtest::source_dir() / "data").string();
     snprintf(sstate[18], LONG_SSTATE, "%s", data.c_str());
     snprintf(sstate[15], LONG_SSTATE, "%s", data.c_str());
     reglages_ecran();
     // Graphic windows with their title, border and scroll bars but without the toggle-box column,
     // so that drawing starts at the left edge; the tests of the column switch it on.
-    bstate[371] = bstate[372] = bstate[375] = 1;
-    bstate[374] = 0;
+    bstate[BS_BORD_MENU] = bstate[BS_TITRE_MENU] = bstate[BS_GD_DOCUMENT_375] = 1;
+    bstate[BS_GD_DOCUMENT_374] = 0;
     init_boutons_fenetres();
     ASSERT_EQ(grx_alloue_base_fenetres(), 0);
     ASSERT_EQ(grx_alloue_base_boutons(), 0);

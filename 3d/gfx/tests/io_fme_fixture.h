@@ -63,8 +63,8 @@ protected:
         // The calculator's separators, which lengths are written with.
         initcompilst();
         ASSERT_EQ(config_calculatrice(), 0);
-        bstate[380] = 1;
-        bstate[13] = 1;
+        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_BA_PIE_13] = 1;
     }
     void TearDown() override
     {

@@ -63,9 +63,9 @@ protected:
 
 TEST_F(Band, MainWindowBandAndMessageLineAreInTheWidgetTree)
 {
-    istate[7] = 3;
-    istate[8] = 2;
-    istate[60] = 1;
+    istate[IS_VERSION_MAJEURE] = 3;
+    istate[IS_VERSION_MINEURE] = 2;
+    istate[IS_GD_VOC_60] = 1;
     ouvre();
     Window principale = xwindow(No_fen_mess);
     ASSERT_NE(principale, 0u);
@@ -131,7 +131,7 @@ TEST_F(Band, FieldsFollowTheBandWidth)
 {
     for (int aire : {1200, 640, 560}) {
         SCOPED_TRACE(aire);
-        bstate[379] = 1;  // double height: both rows shown
+        bstate[BS_DOUBLE_HAUTEUR_MESSAGES] = 1;  // double height: both rows shown
         ouvre(aire, 700);
         int W = largeur_bandeau();
         int cw = grx_recup_lar_carac_alpha(), ch = grx_recup_hau_carac_alpha();
@@ -255,14 +255,14 @@ TEST_F(Band, WholeMessagesFitTheMessageField)
 // Labels from the panel message file, with the marked altitude; fields refreshed only on change.
 TEST_F(Band, LabelsAndFieldsFollowTheState)
 {
-    bstate[40] = 1;
-    istate[159] = 2;
-    istate[35] = 14;
-    istate[67] = 255;
-    istate[74] = 3;
-    rstate[2] = 12.5;
-    istate[132] = 1;  // metric
-    istate[180] = 3;
+    bstate[BS_ALTITUDE] = 1;
+    istate[IS_FENETRE_ACTIVE] = 2;
+    istate[IS_PLAN_ACTIF] = 14;
+    istate[IS_COUCHE] = 255;
+    istate[IS_MATERIAU] = 3;
+    rstate[RS_ALTITUDE] = 12.5;
+    istate[IS_GE_SEG_132] = 1;  // metric
+    istate[IS_CO_FCA_180] = 3;
     ouvre();
     struct Cas {
         GRX_BOUTON* b;
@@ -303,23 +303,23 @@ TEST_F(Band, LabelsAndFieldsFollowTheState)
     maj_champs_bandeau();
     for (const Champ& c : champs)
         EXPECT_EQ(texte(c.b->nobou), "zz");
-    istate[67] = 7;
+    istate[IS_COUCHE] = 7;
     force_reaffiche_altitude();
     maj_champs_bandeau();
     EXPECT_EQ(texte(Zone_info.Bou_saisie_couche.nobou), "7");
     EXPECT_EQ(texte(Zone_info.Bou_saisie_alt.nobou), longueur);
     EXPECT_EQ(texte(Zone_info.Bou_saisie_fen.nobou), "zz");
-    bstate[14] = 1;
+    bstate[BS_POLAIRE] = 1;
     maj_champs_bandeau();
     EXPECT_EQ(texte(Zone_info.Bou_polaire.nobou), "P");
 
-    // Coordinates: cut to 8 characters in the caller's texts; nothing while bstate[13] is clear.
+    // Coordinates: cut to 8 characters in the caller's texts; nothing while bstate[BS_BA_PIE_13] is clear.
     char x[] = "1234567890", y[] = "-0.5", z[] = "99";
     change_affichage_xyz(x, y, z);
     EXPECT_STREQ(x, "12345678");
     EXPECT_EQ(texte(Zone_info.Bou_aff_x.nobou), "12345678");
     EXPECT_EQ(texte(Zone_info.Bou_aff_y.nobou), "-0.5");
-    bstate[13] = 0;
+    bstate[BS_BA_PIE_13] = 0;
     char x2[] = "777777777";
     change_affichage_xyz(x2, y, z);
     EXPECT_STREQ(x2, "777777777");
@@ -336,8 +336,8 @@ TEST_F(Band, GridAndPolarSwitches)
     } pas[] = {{1, 0, "1"}, {0, 1, "2"}, {0, 0, "-"}, {1, 0, "1"}, {0, 1, "2"}};
     for (int i = 0; i < 5; i++) {
         change_etat_grille();
-        EXPECT_EQ(bstate[1], pas[i].b1) << i;
-        EXPECT_EQ(bstate[19], pas[i].b19) << i;
+        EXPECT_EQ(bstate[BS_GRILLE], pas[i].b1) << i;
+        EXPECT_EQ(bstate[BS_GRILLE_RETICULAIRE], pas[i].b19) << i;
         EXPECT_EQ(texte(Zone_info.Bou_grille.nobou), pas[i].label) << i;
     }
     retrace_fenetre_liste();
@@ -348,20 +348,20 @@ TEST_F(Band, GridAndPolarSwitches)
         const char* label;
     } polaires[] = {{0, 1, "P"}, {1, 0, "C"}, {-3, 1, "P"}, {5, 0, "C"}};
     for (const Polaire& p : polaires) {
-        bstate[14] = p.avant;
+        bstate[BS_POLAIRE] = p.avant;
         change_etat_polaire();
-        EXPECT_EQ(bstate[14], p.apres) << p.avant;
+        EXPECT_EQ(bstate[BS_POLAIRE], p.apres) << p.avant;
         EXPECT_EQ(texte(Zone_info.Bou_polaire.nobou), p.label) << p.avant;
     }
 
     // A closed band changes nothing.
     cache_fenetre_liste();
     EXPECT_EQ(fenetre_liste_ouverte(), 0);
-    int b1 = bstate[1], b14 = bstate[14];
+    int b1 = bstate[BS_GRILLE], b14 = bstate[BS_POLAIRE];
     change_etat_grille();
     change_etat_polaire();
-    EXPECT_EQ(bstate[1], b1);
-    EXPECT_EQ(bstate[14], b14);
+    EXPECT_EQ(bstate[BS_GRILLE], b1);
+    EXPECT_EQ(bstate[BS_POLAIRE], b14);
     int x = 1, y = 1, l = 1, h = 1;
     recup_position_taille_fenetre_liste(&x, &y, &l, &h);
     EXPECT_EQ(x + y + l + h, 0);
@@ -410,7 +410,7 @@ TEST_F(Band, EntryFieldsRecallAndLighting)
     EXPECT_EQ(recup_chaine_liste(4, t), 0);
 
     // Lit while its function runs: the band's state labels carry function codes.
-    allumefctm(30013, istate[23]);
+    allumefctm(30013, istate[IS_COULEUR_FONCTION]);
     EXPECT_TRUE(grx_bouton_est_il_enfonce(Zone_info.Bou_couche.nobou));
     EXPECT_FALSE(grx_bouton_est_il_enfonce(Zone_info.Bou_fen.nobou));
     allumefctm(30013, COULEUR_ETEINT);
@@ -424,7 +424,7 @@ TEST_F(Band, EntryFieldsRecallAndLighting)
     recup_saisie_fen_message(t);
     EXPECT_STREQ(t, "");
     force_texte_saisie("x");
-    allumefctm_liste(30013, istate[23]);
+    allumefctm_liste(30013, istate[IS_COULEUR_FONCTION]);
 }
 
 // Double height: the band's height doubles; graphic windows reaching under it give way, others
@@ -442,7 +442,7 @@ TEST_F(Band, DoubleHeightMovesTheWindowsUnderTheBand)
     int haut = open_fenetre(600, 1000, y0 + 400, y0 + 700);
     ASSERT_GT(bas, 0);
     ASSERT_GT(haut, 0);
-    istate[5] = 2;
+    istate[IS_NB_FENETRES] = 2;
     ordfen[1] = bas;
     ordfen[2] = haut;
     settle();
@@ -457,7 +457,7 @@ TEST_F(Band, DoubleHeightMovesTheWindowsUnderTheBand)
     int h2 = 0;
     recup_position_taille_fenetre_liste(&bx, &by, &bl, &h2);
     EXPECT_GT(h2, h1);
-    EXPECT_EQ(bstate[379], 1);
+    EXPECT_EQ(bstate[BS_DOUBLE_HAUTEUR_MESSAGES], 1);
     EXPECT_EQ(recup_double_hauteur(), 1);
     EXPECT_TRUE(visible(Zone_info.Bou_grille.nobou));
     EXPECT_LT(taille(bas), hb);
@@ -468,20 +468,20 @@ TEST_F(Band, DoubleHeightMovesTheWindowsUnderTheBand)
     recup_position_taille_fenetre_liste(&bx, &by, &bl, &h3);
     EXPECT_LT(h3, h2);
     EXPECT_LE(std::abs(h3 - h1), 1) << "the layer gives half the double height back";
-    EXPECT_EQ(bstate[379], 0);
+    EXPECT_EQ(bstate[BS_DOUBLE_HAUTEUR_MESSAGES], 0);
     EXPECT_FALSE(visible(Zone_info.Bou_grille.nobou));
     EXPECT_EQ(taille(haut), hh);
 
     // The settings applied at once: the band shown or closed, its height.
-    bstate[379] = 1;
+    bstate[BS_DOUBLE_HAUTEUR_MESSAGES] = 1;
     EXPECT_EQ(reaffecte_attributs_fenetre_liste(), 1);
     EXPECT_TRUE(visible(Zone_info.Bou_grille.nobou));
     EXPECT_EQ(reaffecte_attributs_fenetre_liste(), 0);
-    bstate[380] = 0;
+    bstate[BS_IO_FME_380] = 0;
     EXPECT_EQ(reaffecte_attributs_fenetre_liste(), 1);
     EXPECT_EQ(fenetre_liste_ouverte(), 0);
     EXPECT_EQ(Zone_info.Bou_mess.nobou, -1);
-    istate[5] = 0;
+    istate[IS_NB_FENETRES] = 0;
 }
 
 // Titles of the graphic windows, read back from the window manager's name of each shell.
@@ -492,7 +492,7 @@ TEST_F(Band, GraphicWindowTitles)
     int b = open_fenetre(500, 800, 300, 500);
     ASSERT_GT(a, 0);
     ASSERT_GT(b, 0);
-    istate[5] = 2;
+    istate[IS_NB_FENETRES] = 2;
     ordfen[1] = a;
     ordfen[2] = b;
     bd[a] = 0;
@@ -507,13 +507,13 @@ TEST_F(Band, GraphicWindowTitles)
     };
     EXPECT_EQ(titre(a), "Base:piece    File:(no file)    Window #" + std::to_string(a) + "    ");
     EXPECT_EQ(titre(b), "Base:other    File:(no file)    Window #" + std::to_string(b) + "    ");
-    istate[5] = 0;
+    istate[IS_NB_FENETRES] = 0;
 }
 
 // Full screen: the application area becomes the screen less the window manager's frame.
 TEST_F(Band, FullScreenMainWindow)
 {
-    bstate[368] = 1;
+    bstate[BS_IO_FME_368] = 1;
     ouvre(600, 400);
     int x = 0, y = 0, l = 0, h = 0;
     grx_recup_taille_position_fenetre_message_plein_ecran(&x, &y, &l, &h);
@@ -521,13 +521,13 @@ TEST_F(Band, FullScreenMainWindow)
     EXPECT_EQ(grx_get_pos_appli_y(), y);
     EXPECT_EQ(grx_get_nbr_xpel_crt(), l);
     EXPECT_EQ(grx_get_nbr_ypel_crt(), h);
-    EXPECT_DOUBLE_EQ(rap_search, l * rstate[227]);
+    EXPECT_DOUBLE_EQ(rap_search, l * rstate[RS_RAPPORT_RECHERCHE]);
     int lm = 0, hm = 0;
     recup_taille_fenetre_message(&lm, &hm);
     EXPECT_EQ(lm, l);
     EXPECT_EQ(hm, h);
     EXPECT_EQ(largeur_bandeau(), l);
-    bstate[368] = 0;
+    bstate[BS_IO_FME_368] = 0;
 }
 
 }  // namespace

@@ -39,12 +39,12 @@ protected:
         Graphics::SetUp();
         if (HasFatalFailure())
             return;
-        istate[242] = IX;
-        istate[243] = IY;
-        istate[244] = 1;
-        istate[233] = 0;
-        istate[2] = 3;
-        bstate[369] = bstate[370] = 0;
+        istate[IS_LARGEUR_ICONE] = IX;
+        istate[IS_HAUTEUR_ICONE] = IY;
+        istate[IS_TAILLE_ICONES] = 1;
+        istate[IS_MODE_METIER] = 0;
+        istate[IS_COULEUR] = 3;
+        bstate[BS_MENU_FIXE_BIT0] = bstate[BS_MENU_FIXE_BIT1] = 0;
         std::string data = (zvtest::source_dir() / "data").string();
         icones_ = data + "/icons";
         grx_init_repertoire_icones(icones_.data());
@@ -251,7 +251,7 @@ TEST_F(MenuWindows, ShippedFilesGiveTheMenuAndToolWindowsOfTheirApplicationKind)
     } cas[] = {{0, "MNU_COMM.DAT"}, {1, "MNU_MECA.DAT"}, {7, "MNU_ARCH.DAT"}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.fichier);
-        istate[233] = c.kind;
+        istate[IS_MODE_METIER] = c.kind;
         ASSERT_EQ(ouvre(), 0) << sortie_;
         Entrees e = lit_menu((zvtest::source_dir() / "data" / c.fichier).string());
         ASSERT_FALSE(e.principales.empty());
@@ -297,13 +297,13 @@ TEST_F(MenuWindows, ShippedFilesGiveTheMenuAndToolWindowsOfTheirApplicationKind)
                 present = present || std::find(s.begin(), s.end(), code) != s.end();
             EXPECT_TRUE(present) << code;
         }
-        EXPECT_EQ(bstate[373], 1);
-        EXPECT_EQ(bstate[378], 1);
+        EXPECT_EQ(bstate[BS_FENETRE_MENU_VISIBLE], 1);
+        EXPECT_EQ(bstate[BS_FENETRE_OUTIL_VISIBLE], 1);
         EXPECT_GE(recup_bouton_couleur_menu(), 0);
         ferme_fenetre_menu();
         EXPECT_TRUE(positions().empty());
-        EXPECT_EQ(bstate[373], 0);
-        EXPECT_EQ(bstate[378], 0);
+        EXPECT_EQ(bstate[BS_FENETRE_MENU_VISIBLE], 0);
+        EXPECT_EQ(bstate[BS_FENETRE_OUTIL_VISIBLE], 0);
     }
 }
 
@@ -374,7 +374,7 @@ TEST_F(MenuWindows, HatchingIsReachedFromTheContoursPullDown)
 {
     for (int kind : {0, 1, 7}) {
         SCOPED_TRACE(kind);
-        istate[233] = kind;
+        istate[IS_MODE_METIER] = kind;
         ASSERT_EQ(ouvre(), 0) << sortie_;
         const int b = bouton_de(224);
         ASSERT_GE(b, 0);
@@ -625,7 +625,7 @@ TEST_F(MenuWindows, WindowManagerRequestsOnMenuWindows)
     p = positions();
     EXPECT_EQ(p.size(), 1u);
     EXPECT_EQ(p.count(DEROU_MENU), 1u);
-    EXPECT_EQ(bstate[378], 0);
+    EXPECT_EQ(bstate[BS_FENETRE_OUTIL_VISIBLE], 0);
     EXPECT_EQ(recup_visibilite_fenetre_outil(), 0);
     // Not a menu window: not for the menus.
     ev.destruction.nofen = get_nofen_systeme(principale_);
@@ -655,8 +655,8 @@ TEST_F(MenuWindows, PositionsSavedAndRestored)
     for (const auto& [quel, v] : avant)
         for (int k = 0; k < 4; k++)
             EXPECT_NEAR(apres[quel][k], v[k], 2) << quel << " " << k;
-    EXPECT_EQ(bstate[373], 1);
-    EXPECT_EQ(bstate[378], 1);
+    EXPECT_EQ(bstate[BS_FENETRE_MENU_VISIBLE], 1);
+    EXPECT_EQ(bstate[BS_FENETRE_OUTIL_VISIBLE], 1);
 }
 
 TEST_F(MenuWindows, CurrentFunctionIsCreatedPressedAndHighlightingFindsTheButtons)
@@ -670,7 +670,7 @@ TEST_F(MenuWindows, CurrentFunctionIsCreatedPressedAndHighlightingFindsTheButton
     // Lighting 231 presses its icon in the menu window and, once torn off, in its pull-down too.
     ouvre_fenetre_derou(2, 600, 500, 3 * IX, IY);
     settle();
-    istate[23] = 13;
+    istate[IS_COULEUR_FONCTION] = 13;
     allumefctm(231, 13);
     int n = 10, boutons[10];
     char noms[10][256];
@@ -751,7 +751,7 @@ TEST_F(MenuWindows, SensitiveCornerOfTheCurrentFunctionIsConsumed)
 
 TEST_F(MenuWindows, EmbeddedWindowsAreStripsOfTheMainWindow)
 {
-    bstate[369] = bstate[370] = 1;
+    bstate[BS_MENU_FIXE_BIT0] = bstate[BS_MENU_FIXE_BIT1] = 1;
     ASSERT_EQ(ouvre(), 0) << sortie_;
     EXPECT_EQ(grx_get_menu_fixe(), 3);
     EXPECT_EQ(test_menu_incruste(DEROU_MENU), 1);
@@ -791,8 +791,8 @@ TEST_F(MenuWindows, EmbeddedWindowsAreStripsOfTheMainWindow)
     // Hidden strips give their room back.
     traite_fenetre_menu();
     traite_fenetre_outils();
-    EXPECT_EQ(bstate[373], 0);
-    EXPECT_EQ(bstate[378], 0);
+    EXPECT_EQ(bstate[BS_FENETRE_MENU_VISIBLE], 0);
+    EXPECT_EQ(bstate[BS_FENETRE_OUTIL_VISIBLE], 0);
     caracs_fenetrepleine(&g, &d, &bas, &haut);
     EXPECT_EQ(g, mx);
     EXPECT_EQ(d, mx + mw);
@@ -802,22 +802,22 @@ TEST_F(MenuWindows, ChangedSettingsAreApplied)
 {
     ASSERT_EQ(ouvre(), 0) << sortie_;
     EXPECT_EQ(reaffecte_attributs_deroulants(), 0);
-    bstate[373] = 0;
+    bstate[BS_FENETRE_MENU_VISIBLE] = 0;
     EXPECT_EQ(reaffecte_attributs_deroulants(), 3);
     EXPECT_EQ(recup_visibilite_fenetre_menu(), 0);
-    bstate[378] = 0;
+    bstate[BS_FENETRE_OUTIL_VISIBLE] = 0;
     EXPECT_EQ(reaffecte_attributs_deroulants(), 4);
     EXPECT_EQ(recup_visibilite_fenetre_outil(), 0);
-    bstate[373] = bstate[378] = 1;
+    bstate[BS_FENETRE_MENU_VISIBLE] = bstate[BS_FENETRE_OUTIL_VISIBLE] = 1;
     EXPECT_EQ(reaffecte_attributs_deroulants(), 4);
     EXPECT_EQ(recup_visibilite_fenetre_menu(), 1);
     EXPECT_EQ(recup_visibilite_fenetre_outil(), 1);
-    bstate[369] = 1;
+    bstate[BS_MENU_FIXE_BIT0] = 1;
     EXPECT_EQ(reaffecte_attributs_deroulants(), 2);
     EXPECT_EQ(grx_get_menu_fixe(), 1);
     EXPECT_EQ(positions()[DEROU_MENU][2], IX + 10);
-    istate[242] = 32;
-    istate[243] = 32;
+    istate[IS_LARGEUR_ICONE] = 32;
+    istate[IS_HAUTEUR_ICONE] = 32;
     testing::internal::CaptureStdout();
     EXPECT_EQ(reaffecte_attributs_deroulants(), 1);
     testing::internal::GetCapturedStdout();

@@ -14,8 +14,8 @@ protected:
     {
         ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
-        istate[23] = 3;
-        istate[10] = 4;
+        istate[IS_COULEUR_FONCTION] = 3;
+        istate[IS_COULEUR_OPTION_ALLUMEE] = 4;
     }
     void TearDown() override
     {
@@ -44,7 +44,7 @@ TEST_F(Highlighting, ModesAndColours)
         EXPECT_EQ(couleur, c.affiche) << c.nofo << " " << c.couleur;
     }
     // Two equal state colours: the running colour wins.
-    istate[10] = 3;
+    istate[IS_COULEUR_OPTION_ALLUMEE] = 3;
     int mode = 0, couleur = 3;
     traite_couleur_allume(213, &mode, &couleur);
     EXPECT_EQ(mode, 1);
@@ -54,13 +54,13 @@ TEST_F(Highlighting, ModesAndColours)
 TEST_F(Highlighting, CurrentFunction)
 {
     set_nofo_courant(-9999);
-    allumefctm(213, istate[23]);
+    allumefctm(213, istate[IS_COULEUR_FONCTION]);
     EXPECT_EQ(get_nofo_courant(), 213);
     allumefctm(213, COULEUR_ETEINT);
     EXPECT_EQ(get_nofo_courant(), -9999);
     // Code 36, and codes below 7, leave the current function alone.
-    allumefctm(213, istate[23]);
-    allumefctm(36, istate[23]);
+    allumefctm(213, istate[IS_COULEUR_FONCTION]);
+    allumefctm(36, istate[IS_COULEUR_FONCTION]);
     allumefctm(5, COULEUR_ETEINT);
     allumefctm(36, COULEUR_ETEINT);
     EXPECT_EQ(get_nofo_courant(), 213);

@@ -32,7 +32,7 @@ protected:
             snprintf(sstate[i], LONG_SSTATE, "%s", data.c_str());
         snprintf(sstate[6], LONG_SSTATE, "%s/msg", data.c_str());
         gxtest::reglages_ecran();
-        istate[251] = 1;
+        istate[IS_VERSION_AFFICHEE] = 1;
         // As the start-up does before the graphics: the palettes and "DEFAULT.COL".
         alloue_palette();
         liberations.clear();
@@ -117,7 +117,7 @@ TEST_F(StartUp, FailureAtEachLevelReleasesExactlyTheLevelsReached)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         etape_en_echec = c.comment == CROCHET ? c.etape : 0;
-        istate[235] = c.comment == SANS_HAUTEUR ? 0 : 1024;
+        istate[IS_HAUTEUR_ECRAN] = c.comment == SANS_HAUTEUR ? 0 : 1024;
         // A display number that no server answers.
         setenv("DISPLAY", c.comment == SANS_SERVEUR ? ":4093" : display.c_str(), 1);
         std::string sortie;
@@ -154,7 +154,7 @@ TEST_F(StartUp, TwoCyclesAroundAnExternalProgram)
         std::string sortie;
         ASSERT_EQ(demarre(&sortie), 1) << sortie;
         EXPECT_EQ(niveau_ouverture, 5);
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetres_de_base();
         ASSERT_NE(No_fen_mess, FEN_NON_OUVERTE);
         EXPECT_GE(Zone_info.Bou_mess.nobou, 0);
@@ -206,12 +206,12 @@ TEST_F(StartUp, MessageFilesOfTheLanguage)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         snprintf(sstate[6], LONG_SSTATE, "%s", c.adresse.c_str());
-        istate[251] = c.langue;
+        istate[IS_VERSION_AFFICHEE] = c.langue;
         testing::internal::CaptureStdout();
         int r = c.demarrage ? init_fichiers_messages() : ouvre_fichiers_messages();
         std::string sortie = testing::internal::GetCapturedStdout();
         EXPECT_EQ(r, 0) << sortie;
-        EXPECT_EQ(istate[251], c.langue_apres);
+        EXPECT_EQ(istate[IS_VERSION_AFFICHEE], c.langue_apres);
         EXPECT_EQ(I_lang, c.langue_apres);
         EXPECT_EQ(std::string(sstate[6]), c.repertoire_apres);
         char texte[TAILLE_TEXTE_MSG];
@@ -225,7 +225,7 @@ TEST_F(StartUp, MessageFilesOfTheLanguage)
     // A file missing from the list: the ones before it open, the ones after it do not.
     fs::remove(msg / "MSG_PROC.DAT");
     snprintf(sstate[6], LONG_SSTATE, "%s", msg.string().c_str());
-    istate[251] = 1;
+    istate[IS_VERSION_AFFICHEE] = 1;
     testing::internal::CaptureStdout();
     EXPECT_EQ(init_fichiers_messages(), 1);
     std::string sortie = testing::internal::GetCapturedStdout();
@@ -258,13 +258,13 @@ TEST_F(StartUp, LanguageChangeRebuildsTheBaseWindows)
     ASSERT_EQ(init_fichiers_messages(), 0);
     std::string sortie;
     ASSERT_EQ(demarre(&sortie), 1) << sortie;
-    bstate[380] = 1;
+    bstate[BS_IO_FME_380] = 1;
     ouvre_fenetres_de_base();
     ASSERT_GE(Zone_info.Bou_fen.nobou, 0);
     EXPECT_EQ(gxtest::texte_bouton(Zone_info.Bou_fen.nobou), "Window");
     EXPECT_EQ(reaffecte_attributs_messages(), 0);
 
-    istate[251] = 2;
+    istate[IS_VERSION_AFFICHEE] = 2;
     EXPECT_EQ(reaffecte_attributs_messages(), 1);
     EXPECT_EQ(I_lang, 2);
     EXPECT_EQ(std::string(sstate[6]), (msg / "2").string());

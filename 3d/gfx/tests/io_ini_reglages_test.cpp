@@ -57,12 +57,12 @@ protected:
         principale_ = charge_panels(dir_, PANELS, "|0|1|Title|\n");
         ASSERT_NE(principale_, FEN_NON_OUVERTE);
 
-        istate[242] = 28;
-        istate[243] = 24;
-        istate[244] = 1;
-        istate[233] = 0;
-        istate[2] = 3;
-        bstate[369] = bstate[370] = 0;
+        istate[IS_LARGEUR_ICONE] = 28;
+        istate[IS_HAUTEUR_ICONE] = 24;
+        istate[IS_TAILLE_ICONES] = 1;
+        istate[IS_MODE_METIER] = 0;
+        istate[IS_COULEUR] = 3;
+        bstate[BS_MENU_FIXE_BIT0] = bstate[BS_MENU_FIXE_BIT1] = 0;
         const std::string data = (zvtest::source_dir() / "data").string();
         for (const char* m : {"MNU_COMM.DAT", "MNU_MECA.DAT", "MNU_ARCH.DAT"}) {
             std::ifstream f(data + "/" + m);
@@ -314,13 +314,13 @@ TEST_F(Settings, ItemsAreCheckedStoredOrLeft)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(testing::Message() << "kind " << c.genre << " item " << c.item << " value " << c.valeur);
-        istate[5] = 3;
-        istate[242] = 28;
-        istate[243] = 24;
+        istate[IS_NB_FENETRES] = 3;
+        istate[IS_LARGEUR_ICONE] = 28;
+        istate[IS_HAUTEUR_ICONE] = 24;
         EXPECT_EQ(maj_state_gfx(c.genre, c.item, 0, c.valeur, c.reel, nullptr, 1, nullptr), c.resultat);
-        EXPECT_EQ(istate[5], c.istate5);
-        EXPECT_EQ(istate[242], c.i242);
-        EXPECT_EQ(istate[243], c.i243);
+        EXPECT_EQ(istate[IS_NB_FENETRES], c.istate5);
+        EXPECT_EQ(istate[IS_LARGEUR_ICONE], c.i242);
+        EXPECT_EQ(istate[IS_HAUTEUR_ICONE], c.i243);
     }
 }
 
@@ -339,27 +339,27 @@ TEST_F(Settings, RealItemsAndTheirRanges)
         EXPECT_EQ(rstate[c.item], c.garde ? c.reel : 7.0);
     }
     // Within the tolerance of the value held: not a change.
-    rstate[285] = 1.0;
+    rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 1.0;
     EXPECT_EQ(maj_state_gfx(3, 285, 0, 0, 1.0 + tolC / 2, nullptr, 1, nullptr), 1);
-    EXPECT_EQ(rstate[285], 1.0);
+    EXPECT_EQ(rstate[RS_CACHE_AFFICHAGE_REGLAGE], 1.0);
 }
 
 TEST_F(Settings, DisplaySwitchForEveryWindow)
 {
-    istate[5] = 3;
+    istate[IS_NB_FENETRES] = 3;
     for (int k = 1; k <= 3; ++k) {
         ordfen[k] = 4 - k;
         gl[ordfen[k]] = 1;
     }
-    bstate[86] = 1;
+    bstate[BS_BA_MEM_86] = 1;
     EXPECT_EQ(maj_state_gfx(1, 86, 0, 0, 0, nullptr, 1, nullptr), 1);
-    EXPECT_EQ(bstate[86], 0);
+    EXPECT_EQ(bstate[BS_BA_MEM_86], 0);
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(gl[ordfen[k]], 0) << k;
     // One window: the item takes that window's switch.
     gl[ordfen[2]] = 1;
     EXPECT_EQ(maj_state_gfx(1, 86, ordfen[2], 0, 0, nullptr, 1, nullptr), 1);
-    EXPECT_EQ(bstate[86], 1);
+    EXPECT_EQ(bstate[BS_BA_MEM_86], 1);
 }
 
 TEST_F(Settings, TheSettingsPanelTakesTheSettingsInForce)
@@ -372,21 +372,21 @@ TEST_F(Settings, TheSettingsPanelTakesTheSettingsInForce)
         EXPECT_EQ(bstate[i], 7) << i;
     grx_set_menu_fixe(2);
     EXPECT_EQ(maj_state_gfx(4, 2, 0, 0, 0, nullptr, 0, nullptr), 1);
-    EXPECT_EQ(bstate[369], 0);
-    EXPECT_EQ(bstate[370], 1);
-    EXPECT_EQ(bstate[373], recup_visibilite_fenetre_menu());
-    EXPECT_EQ(bstate[378], recup_visibilite_fenetre_outil());
-    EXPECT_EQ(bstate[380], fenetre_liste_ouverte());
-    EXPECT_EQ(bstate[376], 7);  // not a copied item
+    EXPECT_EQ(bstate[BS_MENU_FIXE_BIT0], 0);
+    EXPECT_EQ(bstate[BS_MENU_FIXE_BIT1], 1);
+    EXPECT_EQ(bstate[BS_FENETRE_MENU_VISIBLE], recup_visibilite_fenetre_menu());
+    EXPECT_EQ(bstate[BS_FENETRE_OUTIL_VISIBLE], recup_visibilite_fenetre_outil());
+    EXPECT_EQ(bstate[BS_IO_FME_380], fenetre_liste_ouverte());
+    EXPECT_EQ(bstate[BS_IO_INI_376], 7);  // not a copied item
     grx_set_menu_fixe(0);
 }
 
 TEST_F(Settings, ScreenAreaItemsAreActiveOnlyWhileTheFullScreenIsOff)
 {
     ASSERT_EQ(maj_state_gfx(1, 368, 0, 1, 0, nullptr, 0, nullptr), 1);
-    EXPECT_EQ(bstate[368], 1);
+    EXPECT_EQ(bstate[BS_IO_FME_368], 1);
     ASSERT_EQ(maj_state_gfx(1, 368, 0, 0, 0, nullptr, 0, nullptr), 1);
-    EXPECT_EQ(bstate[368], 0);
+    EXPECT_EQ(bstate[BS_IO_FME_368], 0);
 }
 
 TEST(IconSizes, ByKind)

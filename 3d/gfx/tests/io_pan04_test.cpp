@@ -108,8 +108,8 @@ protected:
         grx_init_double_clic();
         script_maj_state = chaine_couleur;
         memset(bits_filtre_couleur, '1', 256);
-        istate[0] = 0;
-        bstate[114] = bstate[402] = 1;
+        istate[IS_TRAIT] = 0;
+        bstate[BS_IO_PAN_114] = bstate[BS_IO_PAN_402] = 1;
     }
     void TearDown() override
     {
@@ -124,7 +124,7 @@ protected:
     {
         grx_affecte_max_couleur_trace(n);
         nres_ = grx_recup_max_couleur_reserve();
-        istate[2] = nres_ + 3;
+        istate[IS_COULEUR] = nres_ + 3;
         affiche_panel_ref(reference);
         settle();
         trace_palette_couleurs();
@@ -284,7 +284,7 @@ TEST_F(Palettes, ClicksPickTheColourUnderThePointer)
     };
 
     clic_dans(z.bouton, g.cx(17), g.cy(17));
-    ASSERT_TRUE(pompe([&] { return istate[2] == nres_ + 17; }));
+    ASSERT_TRUE(pompe([&] { return istate[IS_COULEUR] == nres_ + 17; }));
     attend(300ms);
     std::vector<unsigned long> im = image(z);
     EXPECT_TRUE(cadre(im, 17));
@@ -306,7 +306,7 @@ TEST_F(Palettes, ClicksPickTheColourUnderThePointer)
     EXPECT_EQ(image(z), im);
 
     clic_dans(z.bouton, g.cx(40), g.cy(40), 2);
-    ASSERT_TRUE(pompe([&] { return istate[2] == nres_ + 40; }));
+    ASSERT_TRUE(pompe([&] { return istate[IS_COULEUR] == nres_ + 40; }));
     attend(300ms);
     EXPECT_EQ(grx_is_fenetre_modif_palette_ouverte(), 1) << "a double click opens the editor";
     EXPECT_TRUE(cadre(image(z), 40));
@@ -316,9 +316,9 @@ TEST_F(Palettes, ClicksPickTheColourUnderThePointer)
 // line code follows.
 TEST_F(Palettes, ToggleRowsSetTheLineCode)
 {
-    istate[0] = 5;
-    bstate[114] = 0;
-    bstate[119] = 1;
+    istate[IS_TRAIT] = 5;
+    bstate[BS_IO_PAN_114] = 0;
+    bstate[BS_IO_PAN_119] = 1;
     ouvre(20, 32);
     int ipan = indice_panel_ref(20);
     struct Cas {
@@ -334,12 +334,12 @@ TEST_F(Palettes, ToggleRowsSetTheLineCode)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         clic_bouton(bouton_bstate(ipan, c.entree));
-        ASSERT_TRUE(pompe([&] { return istate[0] == c.code; })) << istate[0];
+        ASSERT_TRUE(pompe([&] { return istate[IS_TRAIT] == c.code; })) << istate[IS_TRAIT];
         attend(200ms);
-        EXPECT_EQ(istate[0], c.code);
+        EXPECT_EQ(istate[IS_TRAIT], c.code);
         for (int k = 0; k < 8; ++k) {
-            EXPECT_EQ(bstate[114 + k], k == c.code % 100 ? 1 : 0) << "type " << k;
-            EXPECT_EQ(bstate[402 + k], k == c.code / 100 ? 1 : 0) << "thickness " << k;
+            EXPECT_EQ(bstate[BS_IO_PAN_114 + k], k == c.code % 100 ? 1 : 0) << "type " << k;
+            EXPECT_EQ(bstate[BS_IO_PAN_402 + k], k == c.code / 100 ? 1 : 0) << "thickness " << k;
             EXPECT_EQ(grx_bouton_est_il_enfonce(bouton_bstate(ipan, 114 + k)), k == c.code % 100) << "type " << k;
             EXPECT_EQ(grx_bouton_est_il_enfonce(bouton_bstate(ipan, 402 + k)), k == c.code / 100) << "thickness " << k;
         }
@@ -350,12 +350,12 @@ TEST_F(Palettes, ToggleRowsSetTheLineCode)
         std::vector<unsigned long> im = image(s);
         int n = 0;
         for (int x = 0; x < s.largeur; ++x)
-            n += rgb_pixel(lu(im, s, x, s.hauteur - s.hauteur / 4)) == rgb_couleur(istate[2]);
+            n += rgb_pixel(lu(im, s, x, s.hauteur - s.hauteur / 4)) == rgb_couleur(istate[IS_COULEUR]);
         return n;
     };
     int tirets = couverts();
     clic_bouton(bouton_bstate(ipan, 114));
-    ASSERT_TRUE(pompe([&] { return istate[0] == 0; }));
+    ASSERT_TRUE(pompe([&] { return istate[IS_TRAIT] == 0; }));
     attend(200ms);
     int plein = couverts();
     EXPECT_GE(plein, s.largeur - 2);
@@ -366,7 +366,7 @@ TEST_F(Palettes, ToggleRowsSetTheLineCode)
 // inverts one colour.
 TEST_F(Palettes, TheFilterShowsHiddenColoursAndInvertsOnAClick)
 {
-    bstate[491] = 1;
+    bstate[BS_IO_PAN_491] = 1;
     memset(bits_filtre_couleur, '1', 256);
     ouvre(21, 16);
     affecte_couleur_visible(nres_ + 5, 0);
@@ -409,7 +409,7 @@ TEST_F(Palettes, TheFilterShowsHiddenColoursAndInvertsOnAClick)
     EXPECT_TRUE(croix(im, 6));
     EXPECT_TRUE(croix(im, 5));
     // Without the numbers a visible cell is its colour alone.
-    bstate[491] = 0;
+    bstate[BS_IO_PAN_491] = 0;
     trace_palette_filtre_couleurs();
     EXPECT_EQ(pixels_de(image(z), 7, grx_recup_couleur_fond()), 0);
 }
@@ -436,7 +436,7 @@ TEST_F(Palettes, ChangesFromElsewhereOnlyStoreWhatTheyMust)
     }
     // The numbers switch is stored whoever changes it.
     EXPECT_EQ(maj_state_couleur(1, 491, 1, 0.0, nullptr, 1, &r), 1);
-    EXPECT_EQ(bstate[491], 1);
+    EXPECT_EQ(bstate[BS_IO_PAN_491], 1);
 }
 
 // A point beside the grid is in no cell, even where the division would fold it into another
@@ -463,9 +463,9 @@ TEST_F(Palettes, PointsBesideTheGridAreInNoCell)
     }
     // The last cell of the first row, and the single cell of the last row, are cells.
     EXPECT_EQ(selectionne_couleur_xy(z.bouton, 145, 160, 139, 150), 1);
-    EXPECT_EQ(istate[2], nres_ + 6);
+    EXPECT_EQ(istate[IS_COULEUR], nres_ + 6);
     EXPECT_EQ(selectionne_couleur_xy(z.bouton, 145, 160, 5, 5), 1);
-    EXPECT_EQ(istate[2], nres_ + 49);
+    EXPECT_EQ(istate[IS_COULEUR], nres_ + 49);
 }
 
 // The palette buttons: a basic colour opens the editor on it; saving and reading back go through
@@ -515,15 +515,15 @@ TEST_F(Palettes, BasicColoursAndThePaletteFile)
 TEST_F(Palettes, RedisplayFollowsTheState)
 {
     ouvre(20, 32);
-    istate[0] = 604;
-    istate[2] = nres_ + 9;
+    istate[IS_TRAIT] = 604;
+    istate[IS_COULEUR] = nres_ + 9;
     affecte_type_trait_visible(3, 0);
     EXPECT_EQ(reaffiche_couleur_trait(), 1);
     attend(100ms);
     for (int k = 0; k < 8; ++k) {
-        EXPECT_EQ(bstate[114 + k], k == 4 ? 1 : 0);
-        EXPECT_EQ(bstate[402 + k], k == 6 ? 1 : 0);
-        EXPECT_EQ(bstate[427 + k], k == 3 ? 0 : 1);
+        EXPECT_EQ(bstate[BS_IO_PAN_114 + k], k == 4 ? 1 : 0);
+        EXPECT_EQ(bstate[BS_IO_PAN_402 + k], k == 6 ? 1 : 0);
+        EXPECT_EQ(bstate[BS_FILTRE_TYPE + k], k == 3 ? 0 : 1);
     }
     Zone z = zone(ZONE_PALETTE);
     Grille g(32, z.largeur, z.hauteur);

@@ -41,10 +41,10 @@ int mise_a_jour(int genre, int indice, int* ival, double*, char*)
 {
     appels.push_back({genre, indice, ival ? *ival : 0});
     if (genre == 1 && indice == 40) {
-        istate[12] = 99;
-        rstate[20] = 1.5;
+        istate[IS_PERIODE_SAUVEGARDE_AUTO] = 99;
+        rstate[RS_BA_COT_20] = 1.5;
         snprintf(sstate[30], LONG_SSTATE, "changed");
-        bstate[40] = 1;
+        bstate[BS_ALTITUDE] = 1;
     }
     if (genre == 1 && indice == 41)
         force_fin_fenetres_items();
@@ -77,8 +77,8 @@ protected:
         main_ = charge_panels(dir_, PANELS, "|0|1|Title|\n");
         ASSERT_NE(main_, FEN_NON_OUVERTE);
         appels.clear();
-        istate[12] = 7;
-        rstate[20] = 0.25;
+        istate[IS_PERIODE_SAUVEGARDE_AUTO] = 7;
+        rstate[RS_BA_COT_20] = 0.25;
         snprintf(sstate[30], LONG_SSTATE, "before");
     }
     void TearDown() override
@@ -191,7 +191,7 @@ TEST_F(Items, ADialogCentredOnTheApplicationEndsFromItsUpdateFunction)
         if (c.genre == 1)
             boutons.push_back(c);
     EXPECT_EQ(boutons, (std::vector<Appel>{{1, 40, 1}, {1, 41, 1}}));
-    EXPECT_EQ(istate[12], 99) << "the dialog's changes hold until it ends";
+    EXPECT_EQ(istate[IS_PERIODE_SAUVEGARDE_AUTO], 99) << "the dialog's changes hold until it ends";
 
     EXPECT_EQ(fin_creation_fenetres_items(), 0);
     EXPECT_TRUE(Etat::lu() == avant) << "every state entry as before the dialog";
@@ -220,7 +220,7 @@ TEST_F(Items, ClosedByTheWindowManager)
         zvtest::send_close_request(d, shell);
     });
     EXPECT_EQ(r, 1);
-    EXPECT_EQ(istate[12], 99);
+    EXPECT_EQ(istate[IS_PERIODE_SAUVEGARDE_AUTO], 99);
     EXPECT_EQ(Tab_pan[ipan].nofen, -1);
     EXPECT_EQ(Tab_pan[ipan].nb_items, 0) << "the closed window's items are removed";
     EXPECT_EQ(Tab_pan[ipan].tab_items, nullptr);

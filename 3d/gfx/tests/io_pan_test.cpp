@@ -71,7 +71,7 @@ void couches_listees(const zvtest::TempDir& dir, int n)
         snprintf(r.nom, sizeof r.nom, "entry %d", c - 1);
         r.aff = c <= n ? '1' : '0';
     }
-    istate[90] = 1;
+    istate[IS_BA_COU_90] = 1;
 }
 
 // The line of layer c (1 to 5) in list 2, as its owner writes it.
@@ -400,7 +400,7 @@ TEST_F(Panels, TheApplicationChoosesThePanelFile)
         const char* titre;
     } cas[] = {{0, "Values"}, {1, "Mechanics"}, {2, "Buildings"}, {-3, "Buildings"}};
     for (auto c : cas) {
-        istate[233] = c.application;
+        istate[IS_MODE_METIER] = c.application;
         charge();
         EXPECT_STREQ(Tab_pan[0].titre, c.titre);
         fin_panels();
@@ -581,9 +581,9 @@ TEST_F(Panels, GeometryFollowsThePanelFile)
 
 TEST_F(Panels, ItemsShowTheStateAndFollowIt)
 {
-    istate[12] = 42;
+    istate[IS_PERIODE_SAUVEGARDE_AUTO] = 42;
     snprintf(sstate[30], LONG_SSTATE, "part");
-    bstate[40] = 1;
+    bstate[BS_ALTITUDE] = 1;
     charge();
     affiche_panel_ref(10);
     EXPECT_EQ(Tab_pan[0].type, 1);
@@ -594,8 +594,8 @@ TEST_F(Panels, ItemsShowTheStateAndFollowIt)
     XtVaGetValues(widget(bouton(0, 3, 1)), XmNset, &droite, nullptr);
     EXPECT_TRUE(gauche);
     EXPECT_FALSE(droite);
-    istate[12] = -5;
-    bstate[40] = 0;
+    istate[IS_PERIODE_SAUVEGARDE_AUTO] = -5;
+    bstate[BS_ALTITUDE] = 0;
     reaffiche_un_item_panels(FAM_ISTATE, 12);
     EXPECT_EQ(champ(bouton(0, 0)), "-5");
     reaffiche_panels();
@@ -627,14 +627,14 @@ DEBUT
 FIN
 FIN_PANELS
 )");
-    istate[8] = 1;
+    istate[IS_VERSION_MINEURE] = 1;
     charge();
     // A fixed panel: lighting a function closes only the function panels of other functions.
     affiche_panel_nofo(50007);
     int b = bouton(0, 0);
     ASSERT_GE(b, 0);
     EXPECT_EQ(grx_bouton_est_il_enfonce(b), 0);
-    allumefctm(213, istate[23] = 3);
+    allumefctm(213, istate[IS_COULEUR_FONCTION] = 3);
     EXPECT_EQ(grx_bouton_est_il_enfonce(b), 1);
     allumefctm(213, COULEUR_ETEINT);
     EXPECT_EQ(grx_bouton_est_il_enfonce(b), 0);
@@ -818,7 +818,7 @@ TEST_F(Panels, ClosingAPanelClosesThePanelsOpenedFromIt)
 // "2*3+1" typed into an integer field with Return stores 7 and the field shows 7.
 TEST_F(Panels, AnExpressionTypedIntoAnIntegerField)
 {
-    istate[12] = 3;
+    istate[IS_PERIODE_SAUVEGARDE_AUTO] = 3;
     charge();
     affiche_panel_ref(10);
     attend(300ms);
@@ -830,15 +830,15 @@ TEST_F(Panels, AnExpressionTypedIntoAnIntegerField)
     XmTextFieldSetString(widget(b), const_cast<char*>(""));
     for (KeySym k : {XK_2, XK_KP_Multiply, XK_3, XK_KP_Add, XK_1}) zvtest::fake_key(peer_, k);
     zvtest::fake_key(peer_, XK_Return);
-    ASSERT_TRUE(pompe([] { return istate[12] == 7; })) << istate[12];
+    ASSERT_TRUE(pompe([] { return istate[IS_PERIODE_SAUVEGARDE_AUTO] == 7; })) << istate[IS_PERIODE_SAUVEGARDE_AUTO];
     EXPECT_EQ(champ(b), "7");
     EXPECT_EQ(valeurs(journal), (std::vector<Maj>{{2, 12, 7, 0, ""}}));
 }
 
 TEST_F(Panels, TypedValuesOfIntegerRealAndStringFields)
 {
-    istate[12] = 4;
-    rstate[20] = 1.5;
+    istate[IS_PERIODE_SAUVEGARDE_AUTO] = 4;
+    rstate[RS_BA_COT_20] = 1.5;
     charge();
     affiche_panel_ref(10);
     int fi = bouton(0, 0), fr = bouton(0, 1), fs = bouton(0, 2);
@@ -871,13 +871,13 @@ TEST_F(Panels, TypedValuesOfIntegerRealAndStringFields)
         journal.clear();
         EXPECT_EQ(gere_action_panel(activation(0, c.nobou, c.no_fo, 0, c.texte)), 1);
         EXPECT_EQ(journal, c.maj);
-        EXPECT_EQ(istate[12], c.istate12);
-        EXPECT_EQ(rstate[20], c.rstate20);
+        EXPECT_EQ(istate[IS_PERIODE_SAUVEGARDE_AUTO], c.istate12);
+        EXPECT_EQ(rstate[RS_BA_COT_20], c.rstate20);
         EXPECT_STREQ(sstate[30], c.sstate30);
         if (c.montre) EXPECT_EQ(champ(c.nobou), c.montre);
         else {
             char brut[128];
-            clc_convert_to_string(rstate[20], brut, 0, istate[132], 8, istate[180]);
+            clc_convert_to_string(rstate[RS_BA_COT_20], brut, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
             EXPECT_EQ(champ(c.nobou), brut);
         }
     }
@@ -886,7 +886,7 @@ TEST_F(Panels, TypedValuesOfIntegerRealAndStringFields)
 // Radio toggles change the state only from the toggle that is set now; the row stays exclusive.
 TEST_F(Panels, RadioRowsStayExclusive)
 {
-    bstate[40] = 1;
+    bstate[BS_ALTITUDE] = 1;
     charge();
     affiche_panel_ref(10);
     attend(300ms);
@@ -907,8 +907,8 @@ TEST_F(Panels, RadioRowsStayExclusive)
         int rx, ry;
         centre(c.w, &rx, &ry);
         zvtest::fake_click(peer_, rx, ry);
-        EXPECT_TRUE(pompe([&] { return bstate[40] == c.bstate40 && coches() == c.coches; }, 5s))
-            << bstate[40] << " " << coches().first << coches().second;
+        EXPECT_TRUE(pompe([&] { return bstate[BS_ALTITUDE] == c.bstate40 && coches() == c.coches; }, 5s))
+            << bstate[BS_ALTITUDE] << " " << coches().first << coches().second;
     }
     int changes = 0;
     for (const Maj& m : journal) changes += m.genre == 1;
@@ -921,10 +921,10 @@ TEST_F(Panels, PushButtonsAndValidation)
     affiche_panel_ref(11);
     int flag = bouton(1, 0);
     EXPECT_EQ(gere_action_panel(activation(1, flag, 52041, 0)), 1);
-    EXPECT_EQ(bstate[41], 1);
+    EXPECT_EQ(bstate[BS_POLYEDRE], 1);
     reponse_maj = 1234;
     EXPECT_EQ(gere_action_panel(activation(1, flag, 52041, 0)), 1);
-    EXPECT_EQ(bstate[41], 0);
+    EXPECT_EQ(bstate[BS_POLYEDRE], 0);
     EXPECT_EQ(inter_maj_state(), 1234);
     reponse_maj = 0;
     affiche_panel_ref(10);
@@ -1028,16 +1028,16 @@ TEST_F(Panels, ListClicksFollowTheSelection)
     // The owner is told of the click: its layer chosen is the first of the selection (layer 5
     // beforehand, so that every case shows the call).
     for (auto& c : cas) {
-        istate[90] = 5;
+        istate[IS_BA_COU_90] = 5;
         EXPECT_EQ(clic(c.selection, c.clique, c.double_click), 1);
         EXPECT_EQ(choisis(), c.attendu);
-        EXPECT_EQ(istate[90], c.attendu.empty() ? 5 : c.attendu[0] + 1);
+        EXPECT_EQ(istate[IS_BA_COU_90], c.attendu.empty() ? 5 : c.attendu[0] + 1);
     }
     affecte_maj_liste_state(0);
-    istate[90] = 5;
+    istate[IS_BA_COU_90] = 5;
     EXPECT_EQ(clic({2}, 2, 0), 1);
     EXPECT_EQ(choisis(), std::vector<int>{2});
-    EXPECT_EQ(istate[90], 5);
+    EXPECT_EQ(istate[IS_BA_COU_90], 5);
     EXPECT_EQ(clic({2}, 2, 0) , 1);
     // A list that is not a state list, or no list.
     l.ietat = 7;
@@ -1124,7 +1124,7 @@ TEST_F(ShippedPanels, FixedPanelsKeepTheirNumbersAndEveryPanelOpens)
 {
     for (int application : {0, 1, 2}) {
         SCOPED_TRACE(application);
-        istate[233] = application;
+        istate[IS_MODE_METIER] = application;
         charge();
         ASSERT_GE(recup_panel_fcan(), NB_PANELS_SPECIAUX);
         // The canonical-form file: a panel per element kind, then two question panels and the
@@ -1201,7 +1201,7 @@ TEST_F(ShippedPanels, MeasurementAndFilletPanelsAtTheirReferences)
     };
     for (int application : {0, 1, 2}) {
         SCOPED_TRACE(application);
-        istate[233] = application;
+        istate[IS_MODE_METIER] = application;
         charge();
         for (int r : {13, 14, 18, 19}) {
             EXPECT_EQ(compte(r), 1) << r;
@@ -1270,10 +1270,10 @@ TEST_F(Panels, OpenStateListsFollowTheFullRefresh)
     };
     EXPECT_EQ(montrees(), 5);
     couches_listees(dir_, 3);
-    const int fenetres = istate[5];
-    istate[5] = 0;
+    const int fenetres = istate[IS_NB_FENETRES];
+    istate[IS_NB_FENETRES] = 0;
     EXPECT_EQ(reaffiche_panels_complets(), 1);
-    istate[5] = fenetres;
+    istate[IS_NB_FENETRES] = fenetres;
     EXPECT_EQ(lnstate[L], 3);
     EXPECT_EQ(std::string(lsstate[L] + 2 * LONG_SSTATE), ligne_couche(3));
     EXPECT_EQ(montrees(), 3);

@@ -69,15 +69,15 @@ public:
         if (fen <= 0)
             return false;
         select_fenetre(fen);
-        istate[5] = 1, ordfen[1] = fen, istate[38] = 0, istate[26] = 1;
-        istate[159] = fen, istate[35] = 1, istate[23] = 2;
+        istate[IS_NB_FENETRES] = 1, ordfen[1] = fen, istate[IS_MODE_FENETRE_UNIQUE] = 0, istate[IS_ENTREE_SPLINE] = 1;
+        istate[IS_FENETRE_ACTIVE] = fen, istate[IS_PLAN_ACTIF] = 1, istate[IS_COULEUR_FONCTION] = 2;
         bd[fen] = 0, np[fen] = 1;
         bf[fen] = gl[fen] = gi[fen] = di[fen] = cl[fen] = ax[fen] = 1;
         ba[fen] = 0, bp[fen] = 0;
         std::memset(ma[fen], 0, sizeof ma[fen]);
         ma[fen][0] = ma[fen][4] = ma[fen][8] = 1;
         put_xut_min(fen, 0.0), put_xut_max(fen, 60000.0), put_yut_min(fen, 0.0), put_yut_max(fen, 60000.0);
-        bstate[308] = bstate[332] = 0;
+        bstate[BS_FILTRE_FENETRES] = bstate[BS_TRIHUI] = 0;
         pieces = dir_ / "lots";
         fs::create_directories(pieces);
         std::snprintf(sstate[110], LONG_SSTATE, "%s/", pieces.c_str());
@@ -143,10 +143,10 @@ void BM_BatchOfTenFacades(benchmark::State& state)
         return state.SkipWithError("no scene");
     lwk_init_batch();
     lwk_batch(30323, 0);
-    bstate[447] = 1;
+    bstate[BS_LW_COUPE_447] = 1;
     for (int k = 0; k < FACADES; k++) {
-        rstate[207] = b->vecteurs[size_t(k)][0], rstate[208] = b->vecteurs[size_t(k)][1];
-        rstate[209] = b->vecteurs[size_t(k)][2];
+        rstate[RS_FACADE_X] = b->vecteurs[size_t(k)][0], rstate[RS_FACADE_Y] = b->vecteurs[size_t(k)][1];
+        rstate[RS_FACADE_Z] = b->vecteurs[size_t(k)][2];
         std::snprintf(sstate[65], LONG_SSTATE, "%s", nom_piece(k).c_str());
         lwk_aj_batch();
     }
@@ -181,10 +181,10 @@ void BM_TenFacadesOneByOne(benchmark::State& state)
     for (auto _ : state) {
         comptes.clear();
         for (int k = 0; k < FACADES; k++) {
-            bd[b->fen] = 0, istate[128] = 1;
-            bstate[110] = 1;
-            rstate[207] = b->vecteurs[size_t(k)][0], rstate[208] = b->vecteurs[size_t(k)][1];
-            rstate[209] = b->vecteurs[size_t(k)][2];
+            bd[b->fen] = 0, istate[IS_BDD_FENETRE] = 1;
+            bstate[BS_LW_RND_110] = 1;
+            rstate[RS_FACADE_X] = b->vecteurs[size_t(k)][0], rstate[RS_FACADE_Y] = b->vecteurs[size_t(k)][1];
+            rstate[RS_FACADE_Z] = b->vecteurs[size_t(k)][2];
             if (lwk_facade(30318, 0) != 0)
                 return state.SkipWithError("no rendering window");
             passerelle_bdd(2);
@@ -198,12 +198,12 @@ void BM_TenFacadesOneByOne(benchmark::State& state)
             comptes.push_back(elements_bdd2());
             state.ResumeTiming();
         }
-        bstate[110] = 0;
-        bd[b->fen] = 0, istate[128] = 1;
+        bstate[BS_LW_RND_110] = 0;
+        bd[b->fen] = 0, istate[IS_BDD_FENETRE] = 1;
     }
     comptes_commande = comptes;
     state.counters["elements"] = double(std::accumulate(comptes.begin(), comptes.end(), 0));
-    if (istate[104] != 500 || istate[105] != 500)
+    if (istate[IS_LARGEUR_IMAGE] != 500 || istate[IS_HAUTEUR_IMAGE] != 500)
         state.SkipWithError("the command did not render at 500 x 500");
     compare(state);
 }

@@ -35,14 +35,14 @@ public:
         fs::create_directories(cfg);
         std::snprintf(sstate[1], LONG_SSTATE, "%s", cfg.c_str());
         std::snprintf(sstate[15], LONG_SSTATE, "%s", (zvtest::source_dir() / "data").c_str());
-        rstate[9] = 1;
+        rstate[RS_COEF_UNITE] = 1;
         libere_tableau_textures();
         libere_tableau_shaders();
         if (lit_tableau_shaders((zvtest::source_dir() / "data").c_str()) != 0)
             return false;
         lit_tableau_textures(cfg.c_str(), "DEFAULT.TTU");
-        istate[154] = 4, istate[155] = 0, istate[156] = 0, istate[157] = 0;
-        istate[158] = 2, istate[282] = 2;
+        istate[IS_LW_TXT_154] = 4, istate[IS_LW_TXT_155] = 0, istate[IS_LW_TXT_156] = 0, istate[IS_LW_TXT_157] = 0;
+        istate[IS_LW_INI_158] = 2, istate[IS_LW_INI_282] = 2;
         if (!montre_panels(110))
             return false;
         lwk_edit_shader(30321, 0);

@@ -65,13 +65,13 @@ protected:
         fs::create_directories(pieces_);
         std::snprintf(sstate[109], 80, "%s/", pieces_.c_str());
         sstate[27][0] = 0;
-        bstate[94] = 0, bstate[76] = 0, bstate[79] = 0;
-        istate[85] = 3, istate[104] = 200, istate[105] = 200, istate[113] = 0, istate[114] = 0, istate[159] = 1;
-        istate[281] = 50;
+        bstate[BS_TAILLE_IMAGE_ETAT] = 0, bstate[BS_LW_DRV_76] = 0, bstate[BS_CAMERA_FOCALE] = 0;
+        istate[IS_LW_INI_85] = 3, istate[IS_LARGEUR_IMAGE] = 200, istate[IS_HAUTEUR_IMAGE] = 200, istate[IS_LW_RND_113] = 0, istate[IS_LW_RND_114] = 0, istate[IS_FENETRE_ACTIVE] = 1;
+        istate[IS_LW_ACI_281] = 50;
         // The scene's lights: an eye light of intensity 1 and a sun of none, so that a hit is
         // lit from the eye alone.
-        bstate[365] = 1, istate[117] = 100, istate[193] = 0;
-        rstate[108] = 0;
+        bstate[BS_LW_LMP_365] = 1, istate[IS_LW_LMP_117] = 100, istate[IS_LW_LMP_193] = 0;
+        rstate[RS_CLIP_PROCHE] = 0;
         affecte_tolc(1e-4, 1e-8, 4 * std::atan(1.0), 999999999.9);
         // Every database takes the piece's tolerance, as the start-up gives it.
         for (double& t : tolc_bdd_uni_gen)
@@ -87,8 +87,8 @@ protected:
             std::memset(m[1], '1', LONG_MASQUE_STATE);
         for (auto* m : {pv, fp})
             std::memset(m[1], '1', LONG_MASQUE_PLAN_STATE);
-        bstate[308] = 0;
-        istate[38] = 0;
+        bstate[BS_FILTRE_FENETRES] = 0;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
         put_xfen_g(1, 0), put_xfen_d(1, 199), put_yfen_b(1, 0), put_yfen_h(1, 199);
         put_xut_min(1, -30.0), put_xut_max(1, 30.0), put_yut_min(1, -30.0), put_yut_max(1, 30.0);
         lwk_vue_independante();
@@ -296,7 +296,7 @@ TEST_F(Faceting, SphereAndTorusMeshesLieWithinTheAskedTolerance)
         const double d = (b.high() - b.low()).len();
         size_t avant = 0;
         for (int q : {0, 50, 100}) {
-            istate[281] = q;
+            istate[IS_LW_ACI_281] = q;
             const double tol = lwk_tolerance_facettes(d);
             EXPECT_NEAR(tol, d / 400 * (2 - 1.9 * q / 100.0), 1e-12);
             LiReference h = 0;
@@ -349,7 +349,7 @@ TEST_F(Faceting, TheToleranceFollowsTheViewOrTheQuality)
         {false, 0, 100, 0.15},  // D / 400 x 0.1
     };
     for (const Cas& c : cas) {
-        istate[281] = c.qualite;
+        istate[IS_LW_ACI_281] = c.qualite;
         if (c.dependante) {
             const double e[3] = {0, 0, 100}, t[3] = {0, 0, 0}, u[3] = {0, 1, 0};
             ASSERT_EQ(LiViewSetPinhole(0, e, t, u, LI_VIEW_PARALLEL, c.largeur), LI_STATUS_OK);
@@ -461,9 +461,9 @@ TEST_F(Faceting, TheSolidKitsViewFollowsTheRendering)
         int largeur, hauteur;
     };
     for (const Cas& c : {Cas{0, 0, 0, 40, 640, 480}, Cas{1, 0, 1, 35, 640, 480}, Cas{1, 1, 1, 35, 123, 45}}) {
-        bstate[79] = c.perspective;
-        bstate[94] = c.taille_etat;
-        istate[104] = 123, istate[105] = 45;
+        bstate[BS_CAMERA_FOCALE] = c.perspective;
+        bstate[BS_TAILLE_IMAGE_ETAT] = c.taille_etat;
+        istate[IS_LARGEUR_IMAGE] = 123, istate[IS_HAUTEUR_IMAGE] = 45;
         EXPECT_EQ(lwk_camera_acis(640, 480, oeil, cible, 40, 35), 0);
         s = kit_rh_get();
         EXPECT_EQ(s.projection, c.projection);
@@ -472,7 +472,7 @@ TEST_F(Faceting, TheSolidKitsViewFollowsTheRendering)
         EXPECT_EQ(s.width, c.largeur);
         EXPECT_EQ(s.height, c.hauteur);
     }
-    bstate[79] = bstate[94] = 0;
+    bstate[BS_CAMERA_FOCALE] = bstate[BS_TAILLE_IMAGE_ETAT] = 0;
     // Refused: eye on target, a negative size; the last resolution stays.
     EXPECT_EQ(lwk_vue_render_acis(99, 99, pt, pt, up, 55), 11);
     EXPECT_EQ(kit_rh_get().width, 123);
@@ -515,8 +515,8 @@ TEST_F(Faceting, ACubeFromACornerIsRecordedAsItsNineVisibleEdges)
     std::memcpy(ma[1], r, sizeof r);
     std::memcpy(ma[1] + 3, u, sizeof u);
     std::memcpy(ma[1] + 6, n, sizeof n);
-    istate[85] = 1;
-    bstate[94] = 1;
+    istate[IS_LW_INI_85] = 1;
+    bstate[BS_TAILLE_IMAGE_ETAT] = 1;
     std::strcpy(sstate[27], "CUBE.PCE");
     EXPECT_EQ(lwk_rendu(30300, 0), 0);
     screenshot("hidden-line-cube");
@@ -567,8 +567,8 @@ TEST_F(Faceting, ASolidRendersShadedAsTheExactSolid)
     BODY* b = nullptr;
     ASSERT_TRUE(api_solid_sphere(position(0, 0, 0), 20, b).ok());
     solide(b);
-    istate[85] = 3;
-    istate[281] = 100;
+    istate[IS_LW_INI_85] = 3;
+    istate[IS_LW_ACI_281] = 100;
     EXPECT_EQ(lwk_rendu(30300, 0), 0);
     ASSERT_NE(fen_visu, -1);
     screenshot("shaded-sphere");
@@ -599,8 +599,8 @@ TEST_F(Faceting, ASolidRendersShadedAsTheExactSolid)
 // space; at the smooth type (3) the slab is one colour.
 TEST_F(Faceting, ATexturedSolidShowsItsCheckerAtTheTexturesType)
 {
-    rstate[9] = 1;
-    bstate[422] = 1;
+    rstate[RS_COEF_UNITE] = 1;
+    bstate[BS_LW_TXT_422] = 1;
     libere_tableau_textures();
     libere_tableau_shaders();
     ASSERT_EQ(lit_tableau_shaders((zvtest::source_dir() / "data").c_str()), 0);
@@ -620,7 +620,7 @@ TEST_F(Faceting, ATexturedSolidShowsItsCheckerAtTheTexturesType)
     // Cell centres in the window's user coordinates: x from -30 to 30 over 200 pixels.
     const double centres[][2] = {{-15, -15}, {-5, -15}, {5, -15}, {15, 5}, {-5, 5}, {5, 15}, {-15, 15}};
     auto pixel = [](double u, double v) { return std::pair<int, int>{int((u + 30) / 0.3), int((30 - v) / 0.3)}; };
-    istate[85] = 5;
+    istate[IS_LW_INI_85] = 5;
     EXPECT_EQ(lwk_rendu(30300, 0), 0);
     screenshot("textured-slab");
     std::vector<uint8_t> im = ecran(199, 199);
@@ -634,7 +634,7 @@ TEST_F(Faceting, ATexturedSolidShowsItsCheckerAtTheTexturesType)
         else
             EXPECT_GT(int(p[2]), int(p[0]) + 100) << c[0] << " " << c[1];
     }
-    istate[85] = 3;
+    istate[IS_LW_INI_85] = 3;
     EXPECT_EQ(lwk_rendu(30300, 0), 0);
     im = ecran(199, 199);
     ASSERT_EQ(im.size(), size_t(199 * 199 * 3));
@@ -878,7 +878,7 @@ int pieces(BODY* b, int sorte)
 // seen from the front only, but for a hole's wall, which looks into its axis.
 TEST_F(Faceting, ExactFacesRenderAsTheFacetedSolid)
 {
-    istate[281] = 100;
+    istate[IS_LW_ACI_281] = 100;
     struct Cas {
         const char* nom;
         std::function<BODY*()> fait;
@@ -1026,7 +1026,7 @@ FACE* dessus(BODY* b)
 // those of the plate.
 TEST_F(Faceting, ABSplineFaceWithAHoleShowsTheBackgroundThroughIt)
 {
-    istate[281] = 100;
+    istate[IS_LW_ACI_281] = 100;
     const int e = solide(plaque_percee_spline(8));
     LiReference h = 0, g = 0;
     ASSERT_EQ(acisbody_lwk_prim(e, &h, 1), 0);

@@ -118,21 +118,21 @@ protected:
         initialise_globales_bdd(dir_.c_str());
         ASSERT_EQ(ouvre_bdd(), 0);
         tolC = 1e-4, tolmC = 1e-8, infiniC = 999999999.9;
-        bstate[79] = bstate[94] = bstate[95] = bstate[101] = bstate[194] = 0;
-        istate[104] = 160, istate[105] = 120, istate[159] = 1, istate[35] = 1;
+        bstate[BS_CAMERA_FOCALE] = bstate[BS_TAILLE_IMAGE_ETAT] = bstate[BS_LW_CAM_95] = bstate[BS_LW_CAM_101] = bstate[BS_LW_CAM_194] = 0;
+        istate[IS_LARGEUR_IMAGE] = 160, istate[IS_HAUTEUR_IMAGE] = 120, istate[IS_FENETRE_ACTIVE] = 1, istate[IS_PLAN_ACTIF] = 1;
         for (int i : {0, 2, 56, 67, 74})
             istate[i] = 0;
-        istate[2] = 3;
-        rstate[83] = 40, rstate[107] = 100, rstate[108] = 0, rstate[109] = 0;
+        istate[IS_COULEUR] = 3;
+        rstate[RS_FOCALE] = 40, rstate[RS_TAILLE_CAMERA] = 100, rstate[RS_CLIP_PROCHE] = 0, rstate[RS_LW_CAM_109] = 0;
         reinit_tout_etat();
-        bstate[485] = 1;
-        istate[1] = 0;
+        bstate[BS_COULEURS_PROPRES] = 1;
+        istate[IS_MODE_TRACE] = 0;
         // A graphic window looking down on plane 1, showing every kind of element.
         fen_ = open_fenetre(200, 600, 200, 500);
         ASSERT_GT(fen_, 0);
         select_fenetre(fen_);
-        istate[5] = 1, ordfen[1] = fen_, indfen[fen_] = 0, istate[38] = 0, istate[26] = 1;
-        istate[159] = fen_;
+        istate[IS_NB_FENETRES] = 1, ordfen[1] = fen_, indfen[fen_] = 0, istate[IS_MODE_FENETRE_UNIQUE] = 0, istate[IS_ENTREE_SPLINE] = 1;
+        istate[IS_FENETRE_ACTIVE] = fen_;
         bd[fen_] = indice_passerelle_bdd();
         np[fen_] = 1;
         bf[fen_] = gl[fen_] = gi[fen_] = di[fen_] = cl[fen_] = ax[fen_] = 1;
@@ -153,7 +153,7 @@ protected:
     static void items(const V3& oeil, const V3& cible)
     {
         for (int k = 0; k < 3; k++)
-            rstate[80 + k] = oeil[size_t(k)], rstate[77 + k] = cible[size_t(k)];
+            rstate[RS_CAMERA_CIBLE_X + k] = oeil[size_t(k)], rstate[RS_CAMERA_OEIL_X + k] = cible[size_t(k)];
     }
     // A camera element written as the commands write it, from the camera items.
     static int element(int type)
@@ -249,7 +249,7 @@ TEST_F(Cameras, ACameraPutsPointsOnTheirClosedFormPixels)
     };
     const std::vector<V3> pts = {{0, 0, 0}, {5, 3, 1}, {-6, 4, 2}, {3, -7, -1}, {-4, -5, 3}};
     for (const auto& c : cases) {
-        bstate[79] = c.perspective;
+        bstate[BS_CAMERA_FOCALE] = c.perspective;
         double oeil[3] = {c.oeil[0], c.oeil[1], c.oeil[2]}, cible[3] = {c.cible[0], c.cible[1], c.cible[2]};
         ASSERT_EQ(init_camera_lwk(l, h, oeil, cible, c.taille, c.focale), 0);
         const V3 f = unite(moins(c.cible, c.oeil)), r = unite(vect(f, {0, 0, 1})), u = vect(r, f);
@@ -359,9 +359,9 @@ TEST_F(Cameras, AStoredCameraMakesTheCameraElements)
     EXPECT_EQ(points(e), (std::vector<double>{100, -200, 50}));
     EXPECT_EQ(points(t), (std::vector<double>{10, 20, 5, 100, -200, 50}));
     EXPECT_STREQ(sstate[84], "FACADE");
-    EXPECT_EQ(bstate[79], 1);
-    EXPECT_EQ(rstate[83], 45);
-    EXPECT_EQ(rstate[108], 2);
+    EXPECT_EQ(bstate[BS_CAMERA_FOCALE], 1);
+    EXPECT_EQ(rstate[RS_FOCALE], 45);
+    EXPECT_EQ(rstate[RS_CLIP_PROCHE], 2);
     EXPECT_EQ(lwk_camera_cible_de(e), t);
     EXPECT_EQ(lwk_camera_cible_de(t), MAXELT_gen);
     EXPECT_NE(fen_visu, -1) << "the camera view is shown";
@@ -430,10 +430,10 @@ Table table()
 TEST_F(Cameras, StoredCamerasAreAddedRefusedRemovedAndFiled)
 {
     items({1.25, -3.5, 2}, {0.125, 4, -1});
-    bstate[79] = 0, rstate[107] = 250.5, rstate[108] = 0.75;
+    bstate[BS_CAMERA_FOCALE] = 0, rstate[RS_TAILLE_CAMERA] = 250.5, rstate[RS_CLIP_PROCHE] = 0.75;
     std::strcpy(sstate[84], "NORD");
     ASSERT_EQ(lwk_aj_camera(), 0);
-    bstate[79] = 1, rstate[83] = 42.5;
+    bstate[BS_CAMERA_FOCALE] = 1, rstate[RS_FOCALE] = 42.5;
     items({7, 8, 9}, {1, 1, 1});
     std::strcpy(sstate[84], "SUD");
     ASSERT_EQ(lwk_aj_camera(), 0);
@@ -497,14 +497,14 @@ protected:
         affecte_inter_clic(0);
         std::memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         std::snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
         // The band's main window came last: the graphic window goes back above it, where the
         // user's clicks reach it.
         Widget shell = grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(fen_)));
         XRaiseWindow(XtDisplay(shell), XtWindow(shell));
-        istate[23] = 2;
+        istate[IS_COULEUR_FONCTION] = 2;
         delai_script_ = std::chrono::milliseconds(400);
         settle();
     }
@@ -527,7 +527,7 @@ protected:
         }
         return b;
     }
-    static std::vector<double> items_oeil() { return {rstate[80], rstate[81], rstate[82]}; }
+    static std::vector<double> items_oeil() { return {rstate[RS_CAMERA_CIBLE_X], rstate[RS_CAMERA_CIBLE_Y], rstate[RS_CAMERA_CIBLE_Z]}; }
     char separateur_[CLC_LONG_NOM];
 };
 
@@ -604,7 +604,7 @@ TEST_F(CameraCommand, AxisLocksKeepTheirCoordinates)
     for (const auto& c : cases) {
         const auto avant = base();
         items({-5, -6, -7}, {0, 0, 0});
-        bstate[95] = c.x, bstate[101] = c.y, bstate[194] = c.z;
+        bstate[BS_LW_CAM_95] = c.x, bstate[BS_LW_CAM_101] = c.y, bstate[BS_LW_CAM_194] = c.z;
         int r = joue([&] { return lwk_camera(30315, 0); }, [&] {
             saisit("10;20;30");
             std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -136,8 +136,8 @@ protected:
         fen_ = open_fenetre(200, 600, 200, 500);
         ASSERT_GT(fen_, 0);
         select_fenetre(fen_);
-        istate[5] = 1, ordfen[1] = fen_, istate[38] = 0, istate[26] = 1;
-        istate[159] = fen_, istate[35] = 1, istate[23] = 2;
+        istate[IS_NB_FENETRES] = 1, ordfen[1] = fen_, istate[IS_MODE_FENETRE_UNIQUE] = 0, istate[IS_ENTREE_SPLINE] = 1;
+        istate[IS_FENETRE_ACTIVE] = fen_, istate[IS_PLAN_ACTIF] = 1, istate[IS_COULEUR_FONCTION] = 2;
         bd[fen_] = 0;
         np[fen_] = 1;
         bf[fen_] = gl[fen_] = gi[fen_] = di[fen_] = cl[fen_] = ax[fen_] = 1;
@@ -145,10 +145,10 @@ protected:
         std::memset(ma[fen_], 0, sizeof ma[fen_]);
         ma[fen_][0] = ma[fen_][4] = ma[fen_][8] = 1;
         put_xut_min(fen_, -200.0), put_xut_max(fen_, 600.0), put_yut_min(fen_, -150.0), put_yut_max(fen_, 450.0);
-        bstate[308] = bstate[332] = 0;
-        bstate[110] = bstate[111] = bstate[196] = bstate[458] = 0;
-        istate[83] = 1;
-        rstate[89] = 100, rstate[109] = 80, rstate[279] = 50;
+        bstate[BS_FILTRE_FENETRES] = bstate[BS_TRIHUI] = 0;
+        bstate[BS_LW_RND_110] = bstate[BS_LW_RND_111] = bstate[BS_LW_RND_196] = bstate[BS_LW_RND_458] = 0;
+        istate[IS_LW_RND_83] = 1;
+        rstate[RS_LW_RND_89] = 100, rstate[RS_LW_CAM_109] = 80, rstate[RS_LW_RND_279] = 50;
         sstate[65][0] = 0;
         std::snprintf(sstate[110], LONG_SSTATE, "%s/", dir_.c_str());
         ferme_multi_bdd_annexe(2);
@@ -227,8 +227,8 @@ TEST_F(SceneSections, TheDispatchCutsEachKindByItsCutterAndNothingElse)
     const double box[6] = {0, 0, 0, 500, 500, 500};
     e_tabfca(3, 2, box, s);
     fen_visu = fen_;
-    bstate[110] = 1;
-    double o[3] = {0, 0, rstate[89]}, n[3] = {0, 0, 1};
+    bstate[BS_LW_RND_110] = 1;
+    double o[3] = {0, 0, rstate[RS_LW_RND_89]}, n[3] = {0, 0, 1};
     lwk_coupe_entites(fen_, 1, o, n, 0, 1);
     const std::vector<Trait> r = releve(2);
     double la = 0, lb = 0;
@@ -251,8 +251,8 @@ TEST_F(SceneSections, NothingReachesAPlaneAboveTheScene)
     mur({0, 0, 0, 200, 40, 250});
     solide({300, 100, 20, 380, 160, 180});
     fen_visu = fen_;
-    bstate[110] = 1;
-    rstate[89] = 400;
+    bstate[BS_LW_RND_110] = 1;
+    rstate[RS_LW_RND_89] = 400;
     double o[3] = {0, 0, 400}, n[3] = {0, 0, 1};
     EXPECT_EQ(lwk_coupe_entites(fen_, 1, o, n, 0, 1), 0);
     for (const Trait& t : releve(2))
@@ -278,15 +278,15 @@ TEST_F(SceneSections, TheRenderedSectionClipsAtTheSlabAndTheDepth)
     };
     for (const Cas& c : table)
         mur(c.b);
-    istate[83] = 2;
-    bstate[110] = 1;
+    istate[IS_LW_RND_83] = 2;
+    bstate[BS_LW_RND_110] = 1;
     for (bool deux : {true, false}) {
         SCOPED_TRACE(deux ? "two passes" : "one pass");
         bd[fen_] = 0, np[fen_] = 1;
         std::memset(ma[fen_], 0, sizeof ma[fen_]);
         ma[fen_][0] = ma[fen_][4] = ma[fen_][8] = 1;
         put_xut_min(fen_, -200.0), put_xut_max(fen_, 600.0), put_yut_min(fen_, -150.0), put_yut_max(fen_, 450.0);
-        bstate[111] = deux;
+        bstate[BS_LW_RND_111] = deux;
         ASSERT_EQ(lwk_coupe(30316, fen_), 0);
         EXPECT_EQ(bd[fen_], 2);
         const std::vector<Trait> r = releve(2);
@@ -310,11 +310,11 @@ TEST_F(SceneSections, ARecordedSectionIsSavedAndReadsBackEqual)
     solide({300, 100, 20, 380, 160, 180});
     np[fen_] = 0;
     ma[fen_][0] = 1;
-    bstate[110] = 1;
+    bstate[BS_LW_RND_110] = 1;
     std::snprintf(sstate[65], LONG_SSTATE, "  COUPE.PCE ");
     ASSERT_EQ(lwk_coupe(30316, fen_), 0);
     EXPECT_EQ(bd[fen_], 2);
-    EXPECT_EQ(istate[128], 3);
+    EXPECT_EQ(istate[IS_BDD_FENETRE], 3);
     EXPECT_EQ(np[fen_], 1);
     EXPECT_TRUE(erreurs().empty());
     const std::vector<Trait> coupe = releve(2);
@@ -375,7 +375,7 @@ TEST_F(SceneSections, AFailedCopyIsReported)
     ferme_multi_bdd_annexe(2);
     MAXELT_gen_bdd[2] = 20;
     ouvre_multi_bdd_annexe(2);
-    bstate[110] = bstate[458] = 1;
+    bstate[BS_LW_RND_110] = bstate[BS_LW_RND_458] = 1;
     ASSERT_EQ(lwk_coupe(30316, fen_), 0);
     EXPECT_EQ(erreurs(), (std::vector<std::string>{"8 6"}));
     bd[fen_] = 0;
@@ -432,7 +432,7 @@ TEST_F(SceneSections, SpheresAndCylindersGiveClosedFormCirclesAndLines)
         {"cylinder, vertical planes", 12, {-5, 0, 0}, {1, 0, 0}, 6, 3},
         {"cylinder, one horizontal plane", 12, {0, 0, 0}, {0, 0, 1}, 12, 0},
     };
-    bstate[110] = 1;
+    bstate[BS_LW_RND_110] = 1;
     for (const Cas& c : table) {
         SCOPED_TRACE(c.quoi);
         const int n = quadrique(c.cas, p0, p1, p2);
@@ -477,7 +477,7 @@ TEST_F(SceneSections, AnUnreadableSurfaceIsPassedOver)
 {
     const int n = aj_bdd_elt();
     e_type(115, n), e_plan(0, n), e_exis(n), e_visu(n);
-    bstate[110] = 1;
+    bstate[BS_LW_RND_110] = 1;
     const std::vector<Trait> avant = releve(0);
     V3 pt{0, 0, 0}, vt{0, 0, 1};
     EXPECT_EQ(lwk_coupe_carreau(n, fen_, pt.data(), vt.data(), 0.1, 1, 3, 1), 155);
@@ -495,11 +495,11 @@ TEST_F(SceneSections, TheCompassTableDigitByDigit)
     const double z[5] = {9, -100, 0, 100, 9};
     for (int h = 0; h <= 4; h++)
         for (int p = 0; p <= 9; p++) {
-            rstate[207] = 7, rstate[208] = 8, rstate[209] = 9;
+            rstate[RS_FACADE_X] = 7, rstate[RS_FACADE_Y] = 8, rstate[RS_FACADE_Z] = 9;
             EXPECT_EQ(calcul_vecteur_facade(p + 10 * h), 0);
-            EXPECT_EQ(rstate[207], xy[p][0]) << p << " " << h;
-            EXPECT_EQ(rstate[208], xy[p][1]) << p << " " << h;
-            EXPECT_EQ(rstate[209], z[h]) << p << " " << h;
+            EXPECT_EQ(rstate[RS_FACADE_X], xy[p][0]) << p << " " << h;
+            EXPECT_EQ(rstate[RS_FACADE_Y], xy[p][1]) << p << " " << h;
+            EXPECT_EQ(rstate[RS_FACADE_Z], z[h]) << p << " " << h;
         }
 }
 
@@ -520,15 +520,15 @@ TEST_F(SceneSections, FacadesOfACubeAreItsOrthographicOutline)
         {"from above", {0, 0, 100}, 4 * s},
         {"from the north-east, above", {100, 100, 100}, 9 * s * std::sqrt(2.0 / 3)},
     };
-    bstate[110] = 1;
+    bstate[BS_LW_RND_110] = 1;
     for (const Cas& c : table) {
         SCOPED_TRACE(c.quoi);
         bd[fen_] = 0;
-        rstate[207] = c.v[0], rstate[208] = c.v[1], rstate[209] = c.v[2];
+        rstate[RS_FACADE_X] = c.v[0], rstate[RS_FACADE_Y] = c.v[1], rstate[RS_FACADE_Z] = c.v[2];
         ASSERT_EQ(lwk_facade(30318, 0), 0);
         EXPECT_EQ(bd[fen_], 2);
-        EXPECT_EQ(istate[128], 3);
-        const double pixel = rstate[151];
+        EXPECT_EQ(istate[IS_BDD_FENETRE], 3);
+        const double pixel = rstate[RS_LW_RND_151];
         EXPECT_GT(pixel, 0);
         const std::vector<Trait> r = releve(2);
         double total = 0;
@@ -556,8 +556,8 @@ namespace {
 TEST_F(SceneSections, WithoutACurrentWindowTheFirstWindowIsCut)
 {
     mur({0, 0, 0, 200, 40, 250});
-    istate[159] = 0;
-    bstate[110] = 1;
+    istate[IS_FENETRE_ACTIVE] = 0;
+    bstate[BS_LW_RND_110] = 1;
     ASSERT_EQ(lwk_coupe(30316, 0), 0);
     EXPECT_EQ(bd[fen_], 2);
     const std::vector<Trait> r = releve(2);
@@ -572,8 +572,8 @@ namespace {
 TEST_F(SceneSections, ANullFacadeVectorRendersNothing)
 {
     mur({0, 0, 0, 60, 60, 60});
-    bstate[110] = 1;
-    rstate[207] = rstate[208] = rstate[209] = 0;
+    bstate[BS_LW_RND_110] = 1;
+    rstate[RS_FACADE_X] = rstate[RS_FACADE_Y] = rstate[RS_FACADE_Z] = 0;
     ASSERT_EQ(lwk_facade(30318, 0), 0);
     EXPECT_EQ(bd[fen_], 2);
     EXPECT_TRUE(releve(2).empty());
@@ -596,7 +596,7 @@ protected:
         affecte_inter_clic(0);
         std::memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         std::snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
         Widget shell = grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(fen_)));
@@ -619,7 +619,7 @@ TEST_F(FacadeInput, TwoTypedPointsGiveTheFirstMinusTheSecond)
 {
     using namespace std::chrono_literals;
     const int retour = bouton_fonction(35);
-    rstate[207] = 1, rstate[208] = 2, rstate[209] = 3;
+    rstate[RS_FACADE_X] = 1, rstate[RS_FACADE_Y] = 2, rstate[RS_FACADE_Z] = 3;
     EXPECT_EQ(joue([&] { return lwk_saisie_facade(30322, 0); }, [&] { touche(XK_Escape); }), 0);
     EXPECT_EQ(std::vector<double>(rstate + 207, rstate + 210), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(joue([&] { return lwk_saisie_facade(30322, 0); }, [&] {
@@ -645,8 +645,8 @@ TEST_F(SceneSections, ThePiecesCarryTheAttributesAndTheExtraThickness)
     const int n = mur({0, 0, 0, 200, 40, 250});
     e_color(5, n), e_couche(7, n), e_trait(203, n);
     fen_visu = fen_;
-    bstate[110] = 1;
-    double o[3] = {0, 0, rstate[89]}, nn[3] = {0, 0, 1};
+    bstate[BS_LW_RND_110] = 1;
+    double o[3] = {0, 0, rstate[RS_LW_RND_89]}, nn[3] = {0, 0, 1};
     for (int ep : {0, 1}) {
         SCOPED_TRACE(ep);
         ferme_multi_bdd_annexe(2);
@@ -683,32 +683,32 @@ TEST_F(SceneSections, BatchEntriesGiveTheDrawingsOfTheCommandsAlone)
     np[w] = np[fen_];
     std::memcpy(ma[w], ma[fen_], sizeof ma[w]);
     put_xut_min(w, -200.0), put_xut_max(w, 600.0), put_yut_min(w, -150.0), put_yut_max(w, 450.0);
-    ordfen[1] = w, istate[159] = w;
+    ordfen[1] = w, istate[IS_FENETRE_ACTIVE] = w;
     fen_ = w;
     mur({0, 0, 0, 200, 40, 250});
     mur({300, 100, 0, 360, 400, 180});
     mur({-150, 200, 0, -50, 260, 120});
-    bstate[110] = 1;
-    rstate[207] = 100, rstate[208] = -60, rstate[209] = 80;
+    bstate[BS_LW_RND_110] = 1;
+    rstate[RS_FACADE_X] = 100, rstate[RS_FACADE_Y] = -60, rstate[RS_FACADE_Z] = 80;
     ASSERT_EQ(lwk_facade(30318, 0), 0);
-    ASSERT_EQ(istate[104], 500);
-    ASSERT_EQ(istate[105], 500);
+    ASSERT_EQ(istate[IS_LARGEUR_IMAGE], 500);
+    ASSERT_EQ(istate[IS_HAUTEUR_IMAGE], 500);
     const std::vector<Trait> facade = releve(2);
-    bd[fen_] = 0, istate[128] = 1;
-    istate[83] = 1;
+    bd[fen_] = 0, istate[IS_BDD_FENETRE] = 1;
+    istate[IS_LW_RND_83] = 1;
     ASSERT_EQ(lwk_coupe(30316, fen_), 0);
     const std::vector<Trait> coupe = releve(2);
-    bd[fen_] = 0, istate[128] = 1;
+    bd[fen_] = 0, istate[IS_BDD_FENETRE] = 1;
     ASSERT_GT(std::count_if(facade.begin(), facade.end(), [](const Trait& t) { return t.type == 2; }), 8);
     // The plane at 100 crosses the three walls.
     ASSERT_EQ(std::count_if(coupe.begin(), coupe.end(), [](const Trait& t) { return t.type == 2; }), 12);
 
     lwk_init_batch();
     lwk_batch(30323, 0);
-    bstate[447] = 1;
+    bstate[BS_LW_COUPE_447] = 1;
     std::snprintf(sstate[65], LONG_SSTATE, "FACADE.PCE");
     lwk_aj_batch();
-    bstate[447] = 0, bstate[446] = 0;
+    bstate[BS_LW_COUPE_447] = 0, bstate[BS_LW_RND_446] = 0;
     std::snprintf(sstate[65], LONG_SSTATE, "COUPE.PCE");
     lwk_aj_batch();
     ASSERT_EQ(nb_batch, 2);

@@ -70,10 +70,10 @@ protected:
         ASSERT_EQ(passerelle_bdd(2), 2);
         tolc_bdd_uni_gen[2] = tolC;
         passerelle_bdd(0);
-        rstate[285] = 0.01;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;
         fenetre_des_blocs();
         ftracer = ptracer = 1;
-        bstate[110] = 1;
+        bstate[BS_LW_RND_110] = 1;
         lwtest::hachures_materiaux()[MATERIAU] = "BETON";
         composites_.resize(1);
         std::strcpy(composites_[0].nom, "BETON");

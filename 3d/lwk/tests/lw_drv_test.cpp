@@ -407,8 +407,8 @@ TEST_F(DisplayDriver, TheImageFileCommandShowsTheFile)
     EXPECT_EQ(fenetre_speciale_existe(), 10);
     EXPECT_TRUE(montre(p, l, h));
     EXPECT_EQ(lwk_recup_image_rgb(std::vector<uint8_t>(p.size()).data(), nullptr, h, l), 1) << "buffer freed";
-    EXPECT_EQ(istate[104], l);
-    EXPECT_EQ(istate[105], h);
+    EXPECT_EQ(istate[IS_LARGEUR_IMAGE], l);
+    EXPECT_EQ(istate[IS_HAUTEUR_IMAGE], h);
     screenshot("driver-file");
     // A truncated file opens no window and leaves no image waiting.
     auto b = lit(dir_ / "IMAGE.TGA");
@@ -460,8 +460,8 @@ TEST_F(VectorOutput, VectorLinesBecomeSegmentsOfDatabase2)
     put_yut_min(fen_visu, 10.0);
     put_yut_max(fen_visu, 110.0);
     lwk_set_control_values(12, fen_visu);
-    const int32_t garde94 = bstate[94];
-    bstate[94] = 1;
+    const int32_t garde94 = bstate[BS_TAILLE_IMAGE_ETAT];
+    bstate[BS_TAILLE_IMAGE_ETAT] = 1;
     // A primitive of colour 3, layer 12, line type 2, thickness 1, element 417.
     const double q[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     const int32_t token = LI_TOKEN_POSITION;
@@ -485,7 +485,7 @@ TEST_F(VectorOutput, VectorLinesBecomeSegmentsOfDatabase2)
     const double a[4] = {0.5, 0.5, 0, 1}, b[4] = {1, 1, 0, 1};
     partie<LiLine4>(LI_CALLBACK_LINE4)(a, b);
     partie<LiImageEnd>(LI_CALLBACK_IMAGE_END)();
-    bstate[94] = garde94;
+    bstate[BS_TAILLE_IMAGE_ETAT] = garde94;
 
     // Expected in user coordinates: X = x/w * 200 - 50, Y = (1 - y/w) * 100 + 10.
     auto u = [](double x, double y, double w) { return std::array<double, 2>{x / w * 200 - 50, (1 - y / w) * 100 + 10}; };
@@ -630,8 +630,8 @@ TEST_F(VectorOutput, ABlocksHiddenEdgesAreDropped)
     lwk_set_control_values(14, 0);
     lwk_set_control_values(12, 1);
     lwk_set_control_values(15, 1);
-    const int32_t garde94 = bstate[94];
-    bstate[94] = 1;
+    const int32_t garde94 = bstate[BS_TAILLE_IMAGE_ETAT];
+    bstate[BS_TAILLE_IMAGE_ETAT] = 1;
     const double a[4] = {0.26, 1.1, 0, 1}, b[4] = {0.29, 1.1, 0, 1};
     const int32_t token = LI_TOKEN_POSITION;
     const double q[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
@@ -659,7 +659,7 @@ TEST_F(VectorOutput, ABlocksHiddenEdgesAreDropped)
             segments += valid_elt(e) && l_type(e) == 2;
         recus.push_back(segments);
     }
-    bstate[94] = garde94;
+    bstate[BS_TAILLE_IMAGE_ETAT] = garde94;
     passerelle_bdd(0);
     tolc_bdd_uni_gen[0] = garde[0];
     tolc_bdd_uni_gen[2] = garde[1];

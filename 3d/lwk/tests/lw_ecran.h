@@ -51,9 +51,9 @@ protected:
         Graphics::SetUp();
         if (HasFatalFailure())
             return;
-        istate[242] = 28;
-        istate[243] = 24;
-        istate[5] = 0;
+        istate[IS_LARGEUR_ICONE] = 28;
+        istate[IS_HAUTEUR_ICONE] = 24;
+        istate[IS_NB_FENETRES] = 0;
         for (int k = -DECALAGE_FEN; k <= FEN_TRAVAIL; k++)
             ordfen[k] = k;
         fmsg_init();
@@ -86,8 +86,8 @@ protected:
     // The rendering window of an image of that size; false when it did not open.
     bool fenetre_rendu(int l, int h)
     {
-        istate[104] = l;
-        istate[105] = h;
+        istate[IS_LARGEUR_IMAGE] = l;
+        istate[IS_HAUTEUR_IMAGE] = h;
         if (lwk_ouvre_fenetre_rendu(21, 1) != 0)
             return false;
         settle();

@@ -112,9 +112,9 @@ protected:
     static void dialogue(const char* nom, int genre, double pas, double angle, double x = 0)
     {
         std::snprintf(sstate[71], LONG_SSTATE, "%s", nom);
-        istate[2] = 5, istate[0] = 203, istate[130] = genre;
-        rstate[128] = x, rstate[129] = 2 * x, rstate[130] = 0;
-        rstate[131] = pas, rstate[132] = angle, rstate[133] = 30, istate[131] = 'X';
+        istate[IS_COULEUR] = 5, istate[IS_TRAIT] = 203, istate[IS_LW_HAC_130] = genre;
+        rstate[RS_ORIGINE_HACHURE_X] = x, rstate[RS_ORIGINE_HACHURE_Y] = 2 * x, rstate[RS_ORIGINE_HACHURE_Z] = 0;
+        rstate[RS_PAS_HACHURE] = pas, rstate[RS_ANGLE_HACHURE] = angle, rstate[RS_TAILLE_HACHURE] = 30, istate[IS_LW_HAC_131] = 'X';
         std::snprintf(sstate[40], LONG_SSTATE, "%s", "ROMAN");
     }
     static std::string table()
@@ -219,18 +219,18 @@ TEST_F(Composites, LoadingIntoTheDialogScalesTheLengths)
     dialogue("X", 2, 0, 0);
     ASSERT_EQ(lwk_hac_maj_sst(0), 0);
     EXPECT_STREQ(sstate[71], "BRIQUE");
-    EXPECT_EQ(istate[130], 1);
-    EXPECT_DOUBLE_EQ(rstate[128], 1);
-    EXPECT_DOUBLE_EQ(rstate[129], 2);
-    EXPECT_DOUBLE_EQ(rstate[131], 25);
-    EXPECT_DOUBLE_EQ(rstate[132], 45);
-    EXPECT_DOUBLE_EQ(rstate[133], 30);
+    EXPECT_EQ(istate[IS_LW_HAC_130], 1);
+    EXPECT_DOUBLE_EQ(rstate[RS_ORIGINE_HACHURE_X], 1);
+    EXPECT_DOUBLE_EQ(rstate[RS_ORIGINE_HACHURE_Y], 2);
+    EXPECT_DOUBLE_EQ(rstate[RS_PAS_HACHURE], 25);
+    EXPECT_DOUBLE_EQ(rstate[RS_ANGLE_HACHURE], 45);
+    EXPECT_DOUBLE_EQ(rstate[RS_TAILLE_HACHURE], 30);
     EXPECT_STREQ(sstate[40], "ROMAN");
     dialogue("Y", 3, 7, 8);
     for (int ind : {-1, 1}) {
         ASSERT_EQ(lwk_hac_maj_sst(ind), 0);
         EXPECT_STREQ(sstate[71], "Y");
-        EXPECT_DOUBLE_EQ(rstate[131], 7);
+        EXPECT_DOUBLE_EQ(rstate[RS_PAS_HACHURE], 7);
     }
 }
 
@@ -244,7 +244,7 @@ TEST_F(Composites, FilledAndLineCompositesHatchACutFace)
     passerelle_bdd(0);
     fenetre_des_blocs();
     ftracer = ptracer = 1;
-    bstate[110] = 1;
+    bstate[BS_LW_RND_110] = 1;
     dialogue("BRIQUE", 1, 25, 45);
     ASSERT_EQ(lwk_aj_composite(), 0);
     dialogue("BETON", 2, 0, 0);
@@ -406,7 +406,7 @@ TEST_F(CompositeScreens, TheCompositesPanelDrawsItsSample)
 {
     const int R = grx_recup_max_couleur_reserve();
     ASSERT_TRUE(montre_panels(113));
-    istate[2] = R + 3, istate[0] = 0, istate[130] = 2;
+    istate[IS_COULEUR] = R + 3, istate[IS_TRAIT] = 0, istate[IS_LW_HAC_130] = 2;
     ASSERT_EQ(lwk_edit_composites(30325, 0), 0);
     settle();
     int W = 0, H = 0;
@@ -416,8 +416,8 @@ TEST_F(CompositeScreens, TheCompositesPanelDrawsItsSample)
     EXPECT_TRUE(proche(pixel(3, W / 2, H / 2), rgb));
     screenshot("composite-sample");
     // Lines at 45 degrees, 8 apart: along the middle row the colour comes and goes.
-    istate[130] = 1, rstate[131] = 8, rstate[132] = 45;
-    rstate[128] = rstate[129] = rstate[130] = 0;
+    istate[IS_LW_HAC_130] = 1, rstate[RS_PAS_HACHURE] = 8, rstate[RS_ANGLE_HACHURE] = 45;
+    rstate[RS_ORIGINE_HACHURE_X] = rstate[RS_ORIGINE_HACHURE_Y] = rstate[RS_ORIGINE_HACHURE_Z] = 0;
     ASSERT_EQ(lwk_trace_composite(3), 0);
     settle();
     screenshot("composite-sample-lines");
@@ -449,7 +449,7 @@ TEST_F(CompositeScreens, TheKindEnablesItsFields)
     for (int k = 0; k < 3; k++) {
         ASSERT_EQ(lwk_hac_maj_sst(k), 0);
         settle();
-        EXPECT_EQ(istate[130], k + 1);
+        EXPECT_EQ(istate[IS_LW_HAC_130], k + 1);
         for (int j = 0; j < 4; j++) {
             int nb = 4, b[4] = {};
             recup_boutons_item(indice_panel_ref(113), 5 + j, &nb, b);

@@ -35,7 +35,7 @@ protected:
             std::memcpy(s_[i - 42], sstate[i], LONG_SSTATE);
         for (int i : {90, 91, 92, 93, 94, 95})
             r_.push_back(rstate[i]);
-        i_ = {istate[101], istate[143], istate[144]};
+        i_ = {istate[IS_LW_HEL_101], istate[IS_HELIO_JOUR], istate[IS_HELIO_MOIS]};
         helio_ = helio;
         place(21, 3, 0, 0, 0, "12:00", 1);
     }
@@ -46,16 +46,16 @@ protected:
         int k = 0;
         for (int i : {90, 91, 92, 93, 94, 95})
             rstate[i] = r_[size_t(k++)];
-        istate[101] = i_[0], istate[143] = i_[1], istate[144] = i_[2];
+        istate[IS_LW_HEL_101] = i_[0], istate[IS_HELIO_JOUR] = i_[1], istate[IS_HELIO_MOIS] = i_[2];
         helio = helio_;
         DisplayDriver::TearDown();
     }
     // The dialog at a date and place, its local time (reference time recomputed).
     static void place(int jour, int mois, double lon, double lat, double lon_ref, const char* local, int ajout)
     {
-        istate[143] = jour, istate[144] = mois;
-        rstate[90] = lon, rstate[91] = lat, rstate[92] = lon_ref, rstate[95] = 0;
-        istate[101] = ajout;
+        istate[IS_HELIO_JOUR] = jour, istate[IS_HELIO_MOIS] = mois;
+        rstate[RS_HELIO_LONGITUDE] = lon, rstate[RS_HELIO_LATITUDE] = lat, rstate[RS_HELIO_LONGITUDE_REF] = lon_ref, rstate[RS_LW_HEL_95] = 0;
+        istate[IS_LW_HEL_101] = ajout;
         std::snprintf(sstate[42], LONG_SSTATE, "%s", local);
         ASSERT_EQ(lwk_heliodon(5), 0);
     }
@@ -179,20 +179,20 @@ TEST_F(Heliodon, AzimuthQuadrantsAndTheZenith)
     };
     for (const auto& c : cases) {
         place(21, 3, 0, c.lat, 0, c.local, 1);
-        EXPECT_NEAR(rstate[93], c.hauteur, 1e-9) << c.name;
-        EXPECT_NEAR(rstate[94], c.azimut, 1e-9) << c.name;
+        EXPECT_NEAR(rstate[RS_HELIO_HAUTEUR], c.hauteur, 1e-9) << c.name;
+        EXPECT_NEAR(rstate[RS_HELIO_AZIMUT], c.azimut, 1e-9) << c.name;
         EXPECT_NEAR(helio.hauteur, c.hauteur, 1e-9) << c.name;
     }
     // Quadrants off the axes: south-west in the afternoon, south-east in the morning in the north.
     place(21, 3, 0, 45, 0, "14:00", 1);
-    EXPECT_GT(rstate[94], 180);
-    EXPECT_LT(rstate[94], 270);
+    EXPECT_GT(rstate[RS_HELIO_AZIMUT], 180);
+    EXPECT_LT(rstate[RS_HELIO_AZIMUT], 270);
     place(21, 3, 0, 45, 0, "10:00", 1);
-    EXPECT_GT(rstate[94], 270);
-    EXPECT_LT(rstate[94], 360);
+    EXPECT_GT(rstate[RS_HELIO_AZIMUT], 270);
+    EXPECT_LT(rstate[RS_HELIO_AZIMUT], 360);
     place(21, 3, 0, -45, 0, "10:00", 1);
-    EXPECT_GT(rstate[94], 0);
-    EXPECT_LT(rstate[94], 90);
+    EXPECT_GT(rstate[RS_HELIO_AZIMUT], 0);
+    EXPECT_LT(rstate[RS_HELIO_AZIMUT], 90);
 }
 
 TEST_F(Heliodon, SunriseAtSixAndSunsetAtEighteenAtTheEquator)
@@ -239,10 +239,10 @@ TEST_F(Heliodon, ClockTimesStayConsistent)
     lwk_heliodon(6);
     EXPECT_STREQ(sstate[42], " 8:40");
     EXPECT_STREQ(sstate[43], " 9:40");
-    rstate[92] = -15;
+    rstate[RS_HELIO_LONGITUDE_REF] = -15;
     lwk_heliodon(3);
     EXPECT_STREQ(sstate[44], " 7:00");
-    rstate[90] = 0;
+    rstate[RS_HELIO_LONGITUDE] = 0;
     lwk_heliodon(2);
     EXPECT_STREQ(sstate[42], " 8:00");
     const prmhelio avant = helio;
@@ -278,7 +278,7 @@ TEST_F(Heliodon, RandomDatesAndPlacesFollowTheSolarPosition)
         char texte[LONG_SSTATE];
         lwk_encode_heure(texte, t);
         place(j, m, lo, la, lo, texte, a);
-        rstate[95] = n;
+        rstate[RS_LW_HEL_95] = n;
         lwk_heliodon(0);
         int jour_an = j;
         for (int k = 0; k < m - 1; k++)
@@ -288,20 +288,20 @@ TEST_F(Heliodon, RandomDatesAndPlacesFollowTheSolarPosition)
         const double H = double((solaire - 720) / 4) * deg, phi = la * deg;
         const double sinh = std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(H);
         const double h = std::asin(sinh);
-        EXPECT_NEAR(rstate[93], h / deg, 1e-6) << i;
+        EXPECT_NEAR(rstate[RS_HELIO_HAUTEUR], h / deg, 1e-6) << i;
         // Azimuth from north, clockwise, then counter-clockwise from east.
         const double sa = -std::cos(dec) * std::sin(H), ca = std::sin(dec) * std::cos(phi) - std::cos(dec) * std::cos(H) * std::sin(phi);
         if (std::hypot(sa, ca) > 1e-6) {
             const double A = std::atan2(sa, ca) / deg;
             const double az = std::fmod(90 - A + 720, 360);
-            double d = std::fabs(rstate[94] - az);
+            double d = std::fabs(rstate[RS_HELIO_AZIMUT] - az);
             d = std::min(d, 360 - d);
-            EXPECT_LT(d, 1e-6) << i << " " << rstate[94] << " " << az;
+            EXPECT_LT(d, 1e-6) << i << " " << rstate[RS_HELIO_AZIMUT] << " " << az;
             vus++;
         }
         double sol[3];
         recup_pos_soleil(sol);
-        const double east = std::cos(h) * std::cos(rstate[94] * deg), north = std::cos(h) * std::sin(rstate[94] * deg);
+        const double east = std::cos(h) * std::cos(rstate[RS_HELIO_AZIMUT] * deg), north = std::cos(h) * std::sin(rstate[RS_HELIO_AZIMUT] * deg);
         const double b = -n * deg;
         EXPECT_NEAR(sol[0], std::cos(b) * east - std::sin(b) * north, 1e-9);
         EXPECT_NEAR(sol[1], std::cos(b) * north + std::sin(b) * east, 1e-9);
@@ -317,7 +317,7 @@ TEST_F(Heliodon, TheCommandShowsTheSunOnItsSampleScene)
 {
     std::snprintf(sstate[15], LONG_SSTATE, "%s", (zvtest::source_dir() / "data").c_str());
     ASSERT_TRUE(montre_panels(0));
-    istate[193] = 70, istate[348] = 100, istate[349] = 0, rstate[324] = 0;
+    istate[IS_LW_LMP_193] = 70, istate[IS_RESOLUTION_OMBRE] = 100, istate[IS_QUALITE_OMBRE] = 0, rstate[RS_DOUCEUR_OMBRE] = 0;
     place(21, 6, 0, 45, 0, "10:00", 1);
     ASSERT_EQ(lwk_heliodon_init(30313, 0), 0);
     ASSERT_TRUE(panel_ouvert_ref(107));

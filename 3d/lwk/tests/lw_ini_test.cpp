@@ -185,10 +185,10 @@ TEST_F(Renderer, TheParallelViewTakesTheLargerExtent)
         cases.push_back({u(g), u(g), u(g), u(g)});
     for (const auto& c : cases) {
         for (int i = 0; i < 4; i++)
-            rstate[5 + i] = c[size_t(i)];
+            rstate[RS_ZONE_XMIN + i] = c[size_t(i)];
         ASSERT_EQ(ouvre_lightworks(nullptr), 0);
         const double dx = c[1] - c[0], dy = c[3] - c[2];
-        EXPECT_EQ(rstate[107], dx > dy ? dx : dy);
+        EXPECT_EQ(rstate[RS_TAILLE_CAMERA], dx > dy ? dx : dy);
         ferme_lightworks();
     }
 }

@@ -78,17 +78,17 @@ protected:
         initialise_globales_bdd(dir_.c_str());
         ASSERT_EQ(ouvre_bdd(), 0);
         tolC = 1e-4, tolmC = 1e-8, infiniC = 999999999.9;
-        istate[104] = 160, istate[105] = 120, istate[35] = 1;
+        istate[IS_LARGEUR_IMAGE] = 160, istate[IS_HAUTEUR_IMAGE] = 120, istate[IS_PLAN_ACTIF] = 1;
         for (int i : {0, 2, 56, 67, 74})
             istate[i] = 0;
         reinit_tout_etat();
-        bstate[485] = 1;
-        istate[1] = 0;
+        bstate[BS_COULEURS_PROPRES] = 1;
+        istate[IS_MODE_TRACE] = 0;
         fen_ = open_fenetre(200, 600, 200, 500);
         ASSERT_GT(fen_, 0);
         select_fenetre(fen_);
-        istate[5] = 1, ordfen[1] = fen_, indfen[fen_] = 0, istate[38] = 0, istate[26] = 1;
-        istate[159] = fen_;
+        istate[IS_NB_FENETRES] = 1, ordfen[1] = fen_, indfen[fen_] = 0, istate[IS_MODE_FENETRE_UNIQUE] = 0, istate[IS_ENTREE_SPLINE] = 1;
+        istate[IS_FENETRE_ACTIVE] = fen_;
         bd[fen_] = indice_passerelle_bdd();
         np[fen_] = 1;
         bf[fen_] = gl[fen_] = gi[fen_] = di[fen_] = cl[fen_] = ax[fen_] = 1;
@@ -97,8 +97,8 @@ protected:
         ma[fen_][0] = ma[fen_][4] = ma[fen_][8] = 1;
         put_xut_min(fen_, -200.0), put_xut_max(fen_, 200.0), put_yut_min(fen_, -150.0), put_yut_max(fen_, 150.0);
         settle();
-        bstate[365] = 0, bstate[75] = 0;
-        istate[117] = 30, istate[193] = 60;
+        bstate[BS_LW_LMP_365] = 0, bstate[BS_LW_LMP_75] = 0;
+        istate[IS_LW_LMP_117] = 30, istate[IS_LW_LMP_193] = 60;
     }
     void TearDown() override
     {
@@ -190,23 +190,23 @@ TEST_F(Lamps, AWrittenLampKeepsItsRecordsAndShowsThemToTheDialog)
         EXPECT_EQ(std::vector<int16_t>(a.adrsho, a.adrsho + 7), std::vector<int16_t>(s, s + 7));
         EXPECT_EQ(std::vector<double>(a.adrdou, a.adrdou + 4), (std::vector<double>{l.cone, l.dcone, l.beam, l.softness}));
         // The dialog from the lamp.
-        istate[96] = bstate[83] = istate[118] = istate[119] = istate[120] = istate[121] = -1;
-        rstate[96] = rstate[97] = rstate[115] = rstate[88] = -1;
+        istate[IS_LW_LMP_96] = bstate[BS_LW_LMP_83] = istate[IS_LAMPE_ADRSHO_0] = istate[IS_LAMPE_ADRSHO_1] = istate[IS_LAMPE_ADRSHO_2] = istate[IS_LAMPE_ADRSHO_3] = -1;
+        rstate[RS_LAMPE_ADRDOU_0] = rstate[RS_LAMPE_ADRDOU_1] = rstate[RS_LAMPE_ADRDOU_2] = rstate[RS_LAMPE_ADRDOU_3] = -1;
         affecte_state_lampe(n);
-        EXPECT_EQ(istate[96], l.type - 202);
-        EXPECT_EQ(bstate[83], l.ombre);
-        EXPECT_EQ(istate[118], l.intensite);
-        EXPECT_EQ(istate[119], l.fall_off);
-        EXPECT_EQ(istate[120], l.resol);
-        EXPECT_EQ(istate[121], l.quality);
-        EXPECT_EQ(rstate[96], l.cone);
-        EXPECT_EQ(rstate[97], l.dcone);
-        EXPECT_EQ(rstate[115], l.beam);
-        EXPECT_EQ(rstate[88], l.softness);
+        EXPECT_EQ(istate[IS_LW_LMP_96], l.type - 202);
+        EXPECT_EQ(bstate[BS_LW_LMP_83], l.ombre);
+        EXPECT_EQ(istate[IS_LAMPE_ADRSHO_0], l.intensite);
+        EXPECT_EQ(istate[IS_LAMPE_ADRSHO_1], l.fall_off);
+        EXPECT_EQ(istate[IS_LAMPE_ADRSHO_2], l.resol);
+        EXPECT_EQ(istate[IS_LAMPE_ADRSHO_3], l.quality);
+        EXPECT_EQ(rstate[RS_LAMPE_ADRDOU_0], l.cone);
+        EXPECT_EQ(rstate[RS_LAMPE_ADRDOU_1], l.dcone);
+        EXPECT_EQ(rstate[RS_LAMPE_ADRDOU_2], l.beam);
+        EXPECT_EQ(rstate[RS_LAMPE_ADRDOU_3], l.softness);
         int c[3] = {0, 0, 0};
         get_RGB_palette(premier_indice_palette(), c);
         EXPECT_EQ(std::vector<int>(c, c + 3), std::vector<int>(l.col, l.col + 3));
-        EXPECT_EQ(istate[2], 3) << "the general state from the element";
+        EXPECT_EQ(istate[IS_COULEUR], 3) << "the general state from the element";
     }
 }
 
@@ -215,10 +215,10 @@ TEST_F(Lamps, TheDialogGoesBackIntoTheLampButNotItsKind)
 {
     const int n = ecrit(spot, point_seul(0, 0, 10), point_seul(0, 0, 0));
     affecte_state_lampe(n);
-    istate[96] = 1;
-    istate[118] = 55, istate[119] = 2, istate[120] = 150, istate[121] = 16;
-    bstate[83] = 0;
-    rstate[96] = 40, rstate[97] = 7, rstate[115] = 1, rstate[88] = 0.8;
+    istate[IS_LW_LMP_96] = 1;
+    istate[IS_LAMPE_ADRSHO_0] = 55, istate[IS_LAMPE_ADRSHO_1] = 2, istate[IS_LAMPE_ADRSHO_2] = 150, istate[IS_LAMPE_ADRSHO_3] = 16;
+    bstate[BS_LW_LMP_83] = 0;
+    rstate[RS_LAMPE_ADRDOU_0] = 40, rstate[RS_LAMPE_ADRDOU_1] = 7, rstate[RS_LAMPE_ADRDOU_2] = 1, rstate[RS_LAMPE_ADRDOU_3] = 0.8;
     int c[3] = {9, 99, 199};
     put_RGB_palette(premier_indice_palette(), c);
     reinjecte_state_lampe(n);
@@ -283,7 +283,7 @@ TEST_F(Lamps, TheLightsOfARenderingTakeTheLampsValues)
     recup_pos_soleil(sol);
     EXPECT_EQ(triple(l[1], "location"), std::vector<double>(sol, sol + 3));
     libere_lwk_lampes();
-    bstate[365] = 1;
+    bstate[BS_LW_LMP_365] = 1;
     const int s = ecrit(spot, point_seul(1, 2, 30), point_seul(4, 5, 0));
     ecrit(ampoule, point_seul(-1, -2, 8), point_seul(0, 0, 0));
     ecrit(soleil_bis, point_seul(0, 0, 1), point_seul(0, 1, 0));
@@ -318,7 +318,7 @@ TEST_F(Lamps, TheLightsOfARenderingTakeTheLampsValues)
     (void)s;
 }
 
-// Shadows need a rendering that allows them, bstate[75] and, for a lamp, its own bit; the sun
+// Shadows need a rendering that allows them, bstate[BS_LW_LMP_75] and, for a lamp, its own bit; the sun
 // only the first two. Resolution 100 gives the kit 0, 100 + k gives 256 + k.
 TEST_F(Lamps, ShadowsNeedTheRenderingTheSwitchAndTheLampsBit)
 {
@@ -327,14 +327,14 @@ TEST_F(Lamps, ShadowsNeedTheRenderingTheSwitchAndTheLampsBit)
     sans.ombre = 0;
     ecrit(sans, point_seul(1, 2, 30), point_seul(4, 5, 0));
     ecrit(soleil_bis, point_seul(0, 0, 1), point_seul(0, 0, 0));
-    istate[348] = 112, istate[349] = 9, rstate[324] = 0.25;
+    istate[IS_RESOLUTION_OMBRE] = 112, istate[IS_QUALITE_OMBRE] = 9, rstate[RS_DOUCEUR_OMBRE] = 0.25;
     const struct {
         int ombre, switch75;
         bool soleil, lampe, lampe_sans_bit;
     } cases[] = {{0, 0, false, false, false}, {1, 0, false, false, false}, {0, 1, false, false, false},
                  {1, 1, true, true, false}};
     for (const auto& c : cases) {
-        bstate[75] = c.switch75;
+        bstate[BS_LW_LMP_75] = c.switch75;
         ASSERT_EQ(definit_lwk_lampes(c.ombre), 0);
         const auto l = lumieres();
         ASSERT_EQ(l.size(), 5u);
@@ -380,7 +380,7 @@ TEST_F(Lamps, FreeingTheLightsLeavesNothingBehind)
 {
     ecrit(spot, point_seul(1, 2, 30), point_seul(4, 5, 0));
     ecrit(soleil_bis, point_seul(0, 0, 1), point_seul(0, 0, 0));
-    bstate[75] = 1;
+    bstate[BS_LW_LMP_75] = 1;
     std::vector<int32_t> avant;
     for (int k = 0; k < LI_KIND_COUNT; k++)
         avant.push_back(rkit_live(k));
@@ -407,9 +407,9 @@ protected:
 TEST_F(LampRenderings, TwoRenderingsWithLampsInARow)
 {
     sstate[27][0] = 0;
-    bstate[94] = 0, bstate[76] = 0, bstate[79] = 0, bstate[75] = 1;
-    istate[85] = 6, istate[113] = 0, istate[114] = 0;
-    rstate[108] = 0;
+    bstate[BS_TAILLE_IMAGE_ETAT] = 0, bstate[BS_LW_DRV_76] = 0, bstate[BS_CAMERA_FOCALE] = 0, bstate[BS_LW_LMP_75] = 1;
+    istate[IS_LW_INI_85] = 6, istate[IS_LW_RND_113] = 0, istate[IS_LW_RND_114] = 0;
+    rstate[RS_CLIP_PROCHE] = 0;
     ecrit(spot, point_seul(0, 0, 200), point_seul(0, 0, 0));
     ecrit(ampoule, point_seul(50, 50, 100), point_seul(0, 0, 0));
     std::vector<int32_t> avant;
@@ -445,14 +445,14 @@ protected:
         affecte_inter_clic(0);
         std::memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         std::snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[380] = 1;
+        bstate[BS_IO_FME_380] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
-        istate[23] = 2;
+        istate[IS_COULEUR_FONCTION] = 2;
         delai_script_ = std::chrono::milliseconds(400);
-        istate[118] = 80, istate[119] = 1, istate[120] = 100, istate[121] = 4;
-        bstate[83] = 1;
-        rstate[96] = 25, rstate[97] = 5, rstate[115] = 2, rstate[88] = 0.1;
+        istate[IS_LAMPE_ADRSHO_0] = 80, istate[IS_LAMPE_ADRSHO_1] = 1, istate[IS_LAMPE_ADRSHO_2] = 100, istate[IS_LAMPE_ADRSHO_3] = 4;
+        bstate[BS_LW_LMP_83] = 1;
+        rstate[RS_LAMPE_ADRDOU_0] = 25, rstate[RS_LAMPE_ADRDOU_1] = 5, rstate[RS_LAMPE_ADRDOU_2] = 2, rstate[RS_LAMPE_ADRDOU_3] = 0.1;
         settle();
     }
     void TearDown() override
@@ -483,7 +483,7 @@ TEST_F(LampCommand, TypedPointsPlaceASpotAndBackReturnsToThePosition)
     using namespace std::chrono_literals;
     const int retour = bouton_fonction(35);
     const int avant = dernier_elt();
-    istate[96] = 2;
+    istate[IS_LW_LMP_96] = 2;
     int r = joue([&] { return lwk_lampes(30312, 0); }, [&] {
         saisit("1;1;1");
         std::this_thread::sleep_for(300ms);
@@ -503,21 +503,21 @@ TEST_F(LampCommand, TypedPointsPlaceASpotAndBackReturnsToThePosition)
     EXPECT_EQ(std::vector<int16_t>(a.adrsho, a.adrsho + 7), (std::vector<int16_t>{80, 1, 100, 4, 255, 255, 255}));
     screenshot("lamp_spot_placed");
     // A point lamp takes its position alone; Escape makes nothing.
-    istate[96] = 1;
+    istate[IS_LW_LMP_96] = 1;
     r = joue([&] { return lwk_lampes(30312, 0); }, [&] { saisit("-3;4;5"); });
     EXPECT_EQ(r, 30312);
     EXPECT_EQ(l_type(e + 1), 203);
     EXPECT_EQ(points(e + 1), (std::vector<double>{-3, 4, 5, -3, 4, 5}));
     // A kind the dialog should not hold makes a point lamp, never another element type.
-    istate[96] = 7;
+    istate[IS_LW_LMP_96] = 7;
     r = joue([&] { return lwk_lampes(30312, 0); }, [&] { saisit("1;1;1"); });
     EXPECT_EQ(r, 30312);
     EXPECT_EQ(l_type(e + 2), 203);
     // The kind is the dialog's when the position is taken: a spot turned into a point lamp
     // while the position is asked takes its position alone.
-    istate[96] = 2;
+    istate[IS_LW_LMP_96] = 2;
     r = joue([&] { return lwk_lampes(30312, 0); }, [&] {
-        istate[96] = 1;
+        istate[IS_LW_LMP_96] = 1;
         saisit("4;4;4");
     });
     EXPECT_EQ(r, 30312);
@@ -535,8 +535,8 @@ TEST_F(LampCommand, EditingALampKeepsItsKindAndElement)
     const int n = ecrit(spot, point_seul(1, 2, 30), point_seul(4, 5, 0));
     const int avant = dernier_elt();
     int r = joue([&] { return lwk_lampe_edit(30350, n); }, [&] {
-        istate[96] = 1;
-        istate[118] = 20;
+        istate[IS_LW_LMP_96] = 1;
+        istate[IS_LAMPE_ADRSHO_0] = 20;
         saisit("7;8;9");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         saisit("0;0;0");
@@ -562,7 +562,7 @@ TEST_F(LampCommand, ALampTheTableCannotHoldIsSaidAndEndsTheCommand)
         e_exis(n);
     }
     const auto avant = base();
-    istate[96] = 1;
+    istate[IS_LW_LMP_96] = 1;
     int largeur = 0;
     int r = joue([&] { return lwk_lampes(30312, 0); }, [&] {
         saisit("10;20;30");

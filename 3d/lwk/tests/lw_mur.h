@@ -97,8 +97,8 @@ inline void fenetre_des_blocs()
     np[1] = 0;
     bf[1] = gl[1] = gi[1] = di[1] = cl[1] = ax[1] = 1;
     ba[1] = 0;
-    istate[38] = 0;
-    bstate[308] = 0;
+    istate[IS_MODE_FENETRE_UNIQUE] = 0;
+    bstate[BS_FILTRE_FENETRES] = 0;
 }
 
 }  // namespace lwtest::geo

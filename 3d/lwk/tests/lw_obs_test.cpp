@@ -178,7 +178,7 @@ TEST_F(ObstaclePrimitives, PlanPictures)
         {"frame, window 0, section: plan", f, 0, 1, 2, 0, {2}},
         {"symbol, another kind: nothing", s, 1, 0, 13, 0, {}},
     };
-    rstate[207] = 0, rstate[208] = 0, rstate[209] = 1;
+    rstate[RS_FACADE_X] = 0, rstate[RS_FACADE_Y] = 0, rstate[RS_FACADE_Z] = 1;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         LiReference l = 0;

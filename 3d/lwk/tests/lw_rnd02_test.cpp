@@ -76,7 +76,7 @@ std::string texte_bloc(const GLOBALE& g)
 // The table, its count and the batch list as the dialog shows them.
 std::string etat_batch()
 {
-    std::string s = texte_bloc(glo) + " n=" + std::to_string(nb_batch) + " i224=" + std::to_string(istate[224]);
+    std::string s = texte_bloc(glo) + " n=" + std::to_string(nb_batch) + " i224=" + std::to_string(istate[IS_LW_RND_224]);
     for (int i = 0; i < lnstate[14]; i++)
         s += " <" + std::string(lsstate[14] + i * LONG_SSTATE) + ">";
     return s;
@@ -107,16 +107,16 @@ protected:
         fs::create_directories(pieces_);
         std::snprintf(sstate[110], 80, "%s/", pieces_.c_str());
         erreurs().clear();
-        istate[159] = 1;
-        istate[104] = 160, istate[105] = 120;
+        istate[IS_FENETRE_ACTIVE] = 1;
+        istate[IS_LARGEUR_IMAGE] = 160, istate[IS_HAUTEUR_IMAGE] = 120;
         tolC = 1e-4, tolmC = 1e-8, infiniC = 999999999.9;
         std::memset(ma[1], 0, sizeof ma[1]);
         ma[1][0] = ma[1][4] = ma[1][8] = 1;
         np[1] = 1;
         put_xfen_g(1, 0), put_xfen_d(1, 159), put_yfen_b(1, 0), put_yfen_h(1, 119);
         put_xut_min(1, -80.0), put_xut_max(1, 80.0), put_yut_min(1, -60.0), put_yut_max(1, 60.0);
-        rstate[89] = 2.5, rstate[109] = 40, rstate[279] = 0.5;
-        bstate[110] = 0;
+        rstate[RS_LW_RND_89] = 2.5, rstate[RS_LW_CAM_109] = 40, rstate[RS_LW_RND_279] = 0.5;
+        bstate[BS_LW_RND_110] = 0;
         lwtest::messages().clear();
         lwk_init_batch();
         lwk_batch(30323, 0);
@@ -129,15 +129,15 @@ protected:
     }
     void facade(const char* nom, double x, double y, double z)
     {
-        bstate[447] = 1;
-        rstate[207] = x, rstate[208] = y, rstate[209] = z;
+        bstate[BS_LW_COUPE_447] = 1;
+        rstate[RS_FACADE_X] = x, rstate[RS_FACADE_Y] = y, rstate[RS_FACADE_Z] = z;
         std::snprintf(sstate[65], 80, "%s", nom);
         lwk_aj_batch();
     }
     void coupe(const char* nom, bool rendue, bool epais)
     {
-        bstate[447] = 0;
-        bstate[446] = rendue, bstate[111] = 1, bstate[196] = epais, bstate[458] = 0;
+        bstate[BS_LW_COUPE_447] = 0;
+        bstate[BS_LW_RND_446] = rendue, bstate[BS_LW_RND_111] = 1, bstate[BS_LW_RND_196] = epais, bstate[BS_LW_RND_458] = 0;
         std::snprintf(sstate[65], 80, "%s", nom);
         lwk_aj_batch();
     }
@@ -165,7 +165,7 @@ protected:
 TEST_F(Batch, EntriesKeepTheirKindParametersAndDisplayState)
 {
     trois_entrees();
-    EXPECT_EQ(istate[224], 3);
+    EXPECT_EQ(istate[IS_LW_RND_224], 3);
     ASSERT_EQ(lnstate[14], 3);
     const char* noms[] = {"NORD.PCE", "C1.PCE", "C2.PCE"};
     for (int i = 0; i < 3; i++) {
@@ -244,7 +244,7 @@ TEST_F(Batch, RemovingKeepsTheOrderAndStatesOfTheOthers)
     selectionne(1);
     lwk_supp_batch();
     ASSERT_EQ(nb_batch, 2);
-    EXPECT_EQ(istate[224], 2);
+    EXPECT_EQ(istate[IS_LW_RND_224], 2);
     EXPECT_EQ(nom(0), "NORD.PCE");
     EXPECT_EQ(nom(1), "C2.PCE");
     EXPECT_EQ(texte_bloc(reinterpret_cast<GLOBALE*>(glo.chp[2])[1]) + texte_bloc(parametres(1)), c2);
@@ -344,7 +344,7 @@ TEST_F(Batch, RunWritesOnePieceFilePerEntryAndEndsWithTheWindowAsItWas)
     ASSERT_EQ(lwk_calcul_batch(), 0);
     for (const char* n : {"NORD.PCE", "C1.PCE", "C2.PCE"})
         EXPECT_TRUE(fs::exists(pieces_ / n)) << n;
-    EXPECT_EQ(bstate[110], 0);
+    EXPECT_EQ(bstate[BS_LW_RND_110], 0);
     ETAT apres;
     initialise_etats_a_t(1, 0, &apres);
     EXPECT_EQ(comp_trietat(&avant, &apres), 1);
@@ -366,9 +366,9 @@ TEST_F(Batch, EmptyRunStillSwitchesRecordingOffAndGivesTheStateBack)
 {
     ETAT avant;
     initialise_etats_a_t(1, 0, &avant);
-    bstate[110] = 1;
+    bstate[BS_LW_RND_110] = 1;
     ASSERT_EQ(lwk_calcul_batch(), 0);
-    EXPECT_EQ(bstate[110], 0);
+    EXPECT_EQ(bstate[BS_LW_RND_110], 0);
     ETAT apres;
     initialise_etats_a_t(1, 0, &apres);
     EXPECT_EQ(comp_trietat(&avant, &apres), 1);
@@ -385,9 +385,9 @@ TEST_F(Batch, FailedWindowAndFailedPieceFileAreReported)
     ETAT avant;
     cv[1][9] = 0;
     initialise_etats_a_t(1, 0, &avant);
-    bstate[110] = 0;
+    bstate[BS_LW_RND_110] = 0;
     EXPECT_EQ(lwk_calcul_batch(), 1);
-    EXPECT_EQ(bstate[110], 0);
+    EXPECT_EQ(bstate[BS_LW_RND_110], 0);
     ETAT apres;
     initialise_etats_a_t(1, 0, &apres);
     EXPECT_EQ(comp_trietat(&avant, &apres), 1);

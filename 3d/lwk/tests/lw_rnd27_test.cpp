@@ -54,7 +54,7 @@ protected:
         fenetre_des_blocs();
         ftracer = ptracer = 1;
         epaisseur = 0;
-        bstate[110] = 1;
+        bstate[BS_LW_RND_110] = 1;
     }
     void TearDown() override
     {
@@ -317,16 +317,16 @@ TEST_F(CutPieces, TheDispatchCutsObstaclesOnlyWhenAsked)
     ec[1] = 0.01;
     const int garde_visu = fen_visu;
     fen_visu = 1;
-    rstate[89] = 100;
+    rstate[RS_LW_RND_89] = 100;
     double origine[3] = {0, 0, 100}, normale[3] = {0, 0, 1};
     for (const int demande : {0, 1}) {
         SCOPED_TRACE(demande);
-        bstate[332] = demande;
+        bstate[BS_TRIHUI] = demande;
         const size_t avant = pieces().size();
         lwk_coupe_entites(1, 0, origine, normale, 0, 1);
         EXPECT_EQ(pieces().size() - avant, demande ? 2u : 0u);
     }
-    bstate[332] = 0;
+    bstate[BS_TRIHUI] = 0;
     fen_visu = garde_visu;
     libere_obstacle(&o);
 }

@@ -96,11 +96,11 @@ protected:
         fs::create_directories(cfg_);
         std::snprintf(sstate[1], LONG_SSTATE, "%s", cfg_.c_str());
         std::snprintf(sstate[15], LONG_SSTATE, "%s", (zvtest::source_dir() / "data").c_str());
-        bstate[422] = 1;
-        rstate[9] = 1;
+        bstate[BS_LW_TXT_422] = 1;
+        rstate[RS_COEF_UNITE] = 1;
         for (int k = 154; k <= 157; k++)
             istate[k] = 0;
-        istate[158] = 2, istate[282] = 2;
+        istate[IS_LW_INI_158] = 2, istate[IS_LW_INI_282] = 2;
         libere_tableau_textures();
         libere_tableau_shaders();
         ASSERT_EQ(lit_tableau_shaders((zvtest::source_dir() / "data").c_str()), 0);
@@ -298,8 +298,8 @@ TEST_F(Material, FieldPagesShowAndTakeEveryTypeAndScale)
         pan.nb_chp = int(lignes.size());
         pan.chp_pan = reinterpret_cast<char(*)[80]>(lignes.data());
         shaders[0] = &v, nb_shader[0] = 1, panel_lwk = &pan, nb_panel_lwk = 1;
-        rstate[9] = c.coef;
-        istate[154] = 9;
+        rstate[RS_COEF_UNITE] = c.coef;
+        istate[IS_LW_TXT_154] = 9;
         init_shader_tmp();
         const t_shader avant = v;
         std::map<std::string, double> vu;
@@ -350,7 +350,7 @@ TEST_F(Material, FieldPagesShowAndTakeEveryTypeAndScale)
 // changes nothing and one without a page shows nothing.
 TEST_F(Material, ItemsAreBoundedAndTheBrowseKeepsTheConfiguration)
 {
-    istate[154] = 3;  // wrapped image
+    istate[IS_LW_TXT_154] = 3;  // wrapped image
     init_shader_tmp();
     lwk_type_fen2(1);
     const struct {
@@ -418,11 +418,11 @@ TEST_F(Material, AStoredTextureLoadsAndStoresBackUnchanged)
     EXPECT_EQ(temporaire().noms[0], "") << "positions outside the list load nothing";
     ASSERT_EQ(lwk_txt_maj_sst(0), 0);
     EXPECT_STREQ(sstate[53], "BOIS");
-    EXPECT_EQ(istate[154], 4);
-    EXPECT_EQ(istate[155], 3);
-    EXPECT_EQ(istate[156], 4);
-    EXPECT_EQ(istate[157], 2);
-    EXPECT_EQ(istate[158], 3);
+    EXPECT_EQ(istate[IS_LW_TXT_154], 4);
+    EXPECT_EQ(istate[IS_LW_TXT_155], 3);
+    EXPECT_EQ(istate[IS_LW_TXT_156], 4);
+    EXPECT_EQ(istate[IS_LW_TXT_157], 2);
+    EXPECT_EQ(istate[IS_LW_INI_158], 3);
     const Arguments stockee = arguments(tab_inst[1]);
     EXPECT_EQ(temporaire(), stockee);
     // The vocabulary holds the texture's values: the checker's size, colour and alternate colour.
@@ -436,7 +436,7 @@ TEST_F(Material, AStoredTextureLoadsAndStoresBackUnchanged)
     // Accepting a page of the plain transparency, then loading the texture again: the loaded
     // values win.
     lwk_type_fen2(2);
-    rstate[1] = 0.9;
+    rstate[RS_PAS_GRILLE_1] = 0.9;
     EXPECT_EQ(maj_shader_tmp(1, 3, 1), 0);
     lwk_type_fen2(0);
     ASSERT_EQ(lwk_txt_maj_sst(0), 0);
@@ -452,12 +452,12 @@ TEST_F(Material, AStoredTextureLoadsAndStoresBackUnchanged)
     EXPECT_EQ(tab_inst[1].modele, 3);
     EXPECT_EQ(tab_inst[1].ind_icone, 4);
     // A shader that left the vocabulary: choice 1, its arguments kept.
-    istate[154] = 4;
+    istate[IS_LW_TXT_154] = 4;
     ASSERT_EQ(lwk_txt_maj_sst(1), 0);
-    EXPECT_EQ(istate[154], 1);
+    EXPECT_EQ(istate[IS_LW_TXT_154], 1);
     EXPECT_EQ(temporaire().noms[0], "disparu");
     EXPECT_EQ(temporaire().nd[0], std::vector<double>{9.0});
-    EXPECT_EQ(istate[158], 2);
+    EXPECT_EQ(istate[IS_LW_INI_158], 2);
     // Abandon: the panel goes and the dialog's texture with it.
     EXPECT_TRUE(panel_ouvert_ref(108));
     EXPECT_EQ(lwk_abandon_textures(), 0);
@@ -483,7 +483,7 @@ int rouges(const std::vector<std::array<int, 3>>& p)
 // shows the floor alone; the flags and sizes the preview uses are given back.
 TEST_F(Material, EachModelKindShowsTheEditedColour)
 {
-    istate[154] = 2;  // plain colour
+    istate[IS_LW_TXT_154] = 2;  // plain colour
     ASSERT_TRUE(montre_panels(110));
     ASSERT_EQ(lwk_edit_shader(30321, 0), 0);
     ASSERT_TRUE(panel_ouvert_ref(108));
@@ -495,14 +495,14 @@ TEST_F(Material, EachModelKindShowsTheEditedColour)
     std::snprintf(sstate[1], LONG_SSTATE, "%s", ailleurs.c_str());
     // The user edits the colour button of the plain colour's page: pure red.
     lwk_type_fen2(1);
-    istate[10] = 255, istate[11] = 0;
+    istate[IS_COULEUR_OPTION_ALLUMEE] = 255, istate[IS_ELEMENT_SUITE] = 0;
     int bleu = 0;
-    istate[12] = 7;
+    istate[IS_PERIODE_SAUVEGARDE_AUTO] = 7;
     ASSERT_EQ(shader_general(2, 12, &bleu, nullptr, nullptr), 0);
     EXPECT_EQ(temporaire().nd[0], (std::vector<double>{1, 0, 0}));
     lwk_type_fen2(0);
-    const int b76 = bstate[76], b79 = bstate[79], b94 = bstate[94];
-    const int i104 = istate[104], i105 = istate[105], i106 = istate[106];
+    const int b76 = bstate[BS_LW_DRV_76], b79 = bstate[BS_CAMERA_FOCALE], b94 = bstate[BS_TAILLE_IMAGE_ETAT];
+    const int i104 = istate[IS_LARGEUR_IMAGE], i105 = istate[IS_HAUTEUR_IMAGE], i106 = istate[IS_LW_INI_106];
     int largeur = 0, hauteur = 0;
     for (int genre : {1, 2, 3, 4}) {
         SCOPED_TRACE(genre);
@@ -523,12 +523,12 @@ TEST_F(Material, EachModelKindShowsTheEditedColour)
         EXPECT_EQ(l, largeur);
         EXPECT_EQ(h, hauteur);
         EXPECT_EQ(rouges(f), rouges(p)) << "the file holds the image shown";
-        EXPECT_EQ(bstate[76], b76);
-        EXPECT_EQ(bstate[79], b79);
-        EXPECT_EQ(bstate[94], b94);
-        EXPECT_EQ(istate[104], i104);
-        EXPECT_EQ(istate[105], i105);
-        EXPECT_EQ(istate[106], i106);
+        EXPECT_EQ(bstate[BS_LW_DRV_76], b76);
+        EXPECT_EQ(bstate[BS_CAMERA_FOCALE], b79);
+        EXPECT_EQ(bstate[BS_TAILLE_IMAGE_ETAT], b94);
+        EXPECT_EQ(istate[IS_LARGEUR_IMAGE], i104);
+        EXPECT_EQ(istate[IS_HAUTEUR_IMAGE], i105);
+        EXPECT_EQ(istate[IS_LW_INI_106], i106);
     }
     // Every length of the scene and its camera is a multiple of the size unit: the sphere over
     // its checkered floor looks the same at every size exponent.
@@ -551,16 +551,16 @@ TEST_F(Material, EachModelKindShowsTheEditedColour)
 // missing is rendered and saved under its name; a zone that is not open shows nothing.
 TEST_F(Material, TheIconIsWrittenReadBackAndShownInTheMosaic)
 {
-    istate[154] = 4;  // wrapped checker
-    istate[158] = 2;
+    istate[IS_LW_TXT_154] = 4;  // wrapped checker
+    istate[IS_LW_INI_158] = 2;
     ASSERT_TRUE(montre_panels(110));
     ASSERT_EQ(lwk_edit_shader(30321, 0), 0);
     settle();
     lwk_type_fen2(1);
-    rstate[1] = 0.5;
-    istate[10] = 250, istate[11] = 0, istate[12] = 0;
+    rstate[RS_PAS_GRILLE_1] = 0.5;
+    istate[IS_COULEUR_OPTION_ALLUMEE] = 250, istate[IS_ELEMENT_SUITE] = 0, istate[IS_PERIODE_SAUVEGARDE_AUTO] = 0;
     int v = 1;
-    istate[13] = 0, istate[14] = 0, istate[15] = 5;
+    istate[IS_GE_BLO_13] = 0, istate[IS_BA_PAR_14] = 0, istate[IS_GD_FICHE_15] = 5;
     ASSERT_EQ(shader_general(2, 15, &v, nullptr, nullptr), 0);
     lwk_type_fen2(0);
     const auto vu = zone_pixels();

@@ -71,8 +71,8 @@ protected:
         cfg_ = dir_ / "cfg";
         fs::create_directories(cfg_);
         std::snprintf(sstate[1], LONG_SSTATE, "%s", cfg_.c_str());
-        bstate[422] = 1;
-        rstate[9] = 1;
+        bstate[BS_LW_TXT_422] = 1;
+        rstate[RS_COEF_UNITE] = 1;
         noms_materiaux().clear();
         lwtest::messages().clear();
         libere_tableau_textures();
@@ -198,7 +198,7 @@ TEST_F(Looks, PrimitivesGetTheirRecordAndTheirColoursMaterial)
 // material naming them take their material and space, unless textures are not shown.
 TEST_F(Looks, TexturesTakeTheirShadersAndSpaces)
 {
-    rstate[9] = 1000;
+    rstate[RS_COEF_UNITE] = 1000;
     textures("DTEXT | DAMIER | wrapped checker |  |  |  | 1 | 1 | \n"
              "- 0 |  7 |  0 |  0 |  0 |  0 |  0 |  0 |  0 |  0 |  0 |  0 | \n"
              "+3.00000 | 1.00000 | 0.00000 | 0.00000 | 0.00000 | 0.00000 | 1.00000 | \n"
@@ -240,7 +240,7 @@ TEST_F(Looks, TexturesTakeTheirShadersAndSpaces)
                  {6, 0, def_color_lwk(c), 0},           {-c, 1, def_color_lwk(c), 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.materiau) + " " + std::to_string(k.montrees));
-        bstate[422] = k.montrees;
+        bstate[BS_LW_TXT_422] = k.montrees;
         LiReference l = chaine(2);
         ASSERT_EQ(affecte_texture_light(&l, 1, k.materiau, c, 0, 0), 0);
         for (LiPrimitive p : primitives(l)) {
@@ -413,7 +413,7 @@ TEST_F(Looks, AddingATextureCopiesThePreview)
     EXPECT_EQ(texture_existe(), 1);
     std::strcpy(sstate[53], "NEUVE");
     EXPECT_EQ(texture_existe(), 0);
-    istate[158] = 3;
+    istate[IS_LW_INI_158] = 3;
     ASSERT_EQ(lwk_aj_textures(), 0);
     ASSERT_EQ(nb_textures, 3);
     EXPECT_EQ(tab_inst[2].ind_icone, 5);

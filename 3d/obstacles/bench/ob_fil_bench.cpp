@@ -85,7 +85,7 @@ struct Piece {
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
         snprintf(sstate[1], LONG_SSTATE, "%s", dir.c_str());
         snprintf(sstate[62], LONG_SSTATE, "%s/frames", dir.c_str());
-        rstate[285] = 1;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 1;
         coef_bdd_uni_gen[0] = coef_bdd_uni_gen[1] = 1;
         if (!obtest::ecrit_fichier_obstacle(sstate[62], "DOOR.HUI", 900, 200, 2150)) {
             fprintf(stderr, "no frame file\n");

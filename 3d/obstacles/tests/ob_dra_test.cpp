@@ -95,8 +95,8 @@ TEST_F(Drawing, SymbolDrawnByItsPlacement)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        bstate[485] = c.b485;
-        istate[2] = c.courant;
+        bstate[BS_COULEURS_PROPRES] = c.b485;
+        istate[IS_COULEUR] = c.courant;
         select_fenetre(fen_);
         sysclearall();
         settle();
@@ -111,7 +111,7 @@ TEST_F(Drawing, SymbolDrawnByItsPlacement)
         // Nothing beyond the local length of 200 (y 100 to 300).
         EXPECT_FALSE(allume(im, 275, 60));
     }
-    bstate[485] = 1;
+    bstate[BS_COULEURS_PROPRES] = 1;
     // A block whose name matches no record draws nothing.
     const int autre = bloc(202, 400, 100, 500, 300, "NONE|0|");
     sysclearall();
@@ -160,10 +160,10 @@ TEST_F(Drawing, ObstacleInTheWindowsThatShowIt)
     // Drawn for another window: this one takes it while its flag is 0 and istate 38 is not 1.
     sysclearall();
     settle();
-    istate[38] = 1;
+    istate[IS_MODE_FENETRE_UNIQUE] = 1;
     trace_obstacle(0, 0, o, m);
     EXPECT_EQ(grab(fen_), vide);
-    istate[38] = 0;
+    istate[IS_MODE_FENETRE_UNIQUE] = 0;
     trace_obstacle(0, 0, o, m);
     EXPECT_TRUE(allume(grab(fen_), 300, 150));
     desalloue_obstacle(&o);
@@ -176,27 +176,27 @@ TEST_F(Drawing, WindowsShowTheObstacleDatabaseAndComeBack)
     const int piece = indice_passerelle_bdd();
     // An annex database that is not open cannot be shown: nothing changes.
     std::vector<int32_t> bd0(bd, bd + 17), ax0(ax, ax + 17);
-    const int i128 = istate[128];
+    const int i128 = istate[IS_BDD_FENETRE];
     EXPECT_EQ(traite_fenetre_bdd_quelconque_ssredess(5), 0);
     EXPECT_EQ(std::vector<int32_t>(bd, bd + 17), bd0);
     EXPECT_EQ(std::vector<int32_t>(ax, ax + 17), ax0);
-    EXPECT_EQ(istate[128], i128);
+    EXPECT_EQ(istate[IS_BDD_FENETRE], i128);
     EXPECT_EQ(indice_passerelle_bdd(), piece);
     ASSERT_NE(ouvre_multi_bdd_annexe(1), 0) << "annex database 1";
-    bstate[322] = 1;
-    bstate[316] = 0;
-    istate[35] = 3;
+    bstate[BS_OB_DRA_322] = 1;
+    bstate[BS_RECADRE_FENETRES] = 0;
+    istate[IS_PLAN_ACTIF] = 3;
     EXPECT_EQ(traite_fenetre_bddobs(), 1);
     EXPECT_EQ(indice_passerelle_bdd(), 1);
-    EXPECT_EQ(istate[128], 2);
+    EXPECT_EQ(istate[IS_BDD_FENETRE], 2);
     for (int w = 0; w < 17; w++) {
         EXPECT_EQ(bd[w], 1) << w;
         EXPECT_EQ(ax[w], 0) << w;
     }
-    EXPECT_LE(istate[35], lit_max_pla());
+    EXPECT_LE(istate[IS_PLAN_ACTIF], lit_max_pla());
     passerelle_bdd(piece);
     EXPECT_EQ(traite_fenetre_bdd_quelconque(0), 1);
-    EXPECT_EQ(istate[128], 1);
+    EXPECT_EQ(istate[IS_BDD_FENETRE], 1);
     for (int w = 0; w < 17; w++) {
         EXPECT_EQ(bd[w], 0) << w;
         EXPECT_EQ(ax[w], 1) << w;

@@ -65,7 +65,7 @@ protected:
         std::filesystem::create_directories(frames_);
         snprintf(sstate[62], LONG_SSTATE, "%s", frames_.c_str());
         snprintf(sstate[61], LONG_SSTATE, "%s", frames_.c_str());
-        rstate[285] = 1;
+        rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 1;
         coef_bdd_uni_gen[0] = 1;
     }
     void TearDown() override
@@ -190,13 +190,13 @@ TEST_F(Fitting, FrameFileWrittenAndReadBack)
     EXPECT_EQ(nom(ref), "REFERENCE OBSTACLE:|900|200|2150|");
     EXPECT_EQ(reference(), (std::vector<double>{900, 200, 2150}));
     passerelle_bdd(0);
-    rstate[61] = 2500;
+    rstate[RS_GE_BLO_61] = 2500;
     double l = 0, w = 0, h = 0;
     EXPECT_EQ(decodage_caracs_huisserie_ouverture(&l, &w, &h), 1);
-    EXPECT_EQ(std::vector<double>({rstate[64], rstate[63], rstate[62], rstate[61]}),
+    EXPECT_EQ(std::vector<double>({rstate[RS_BLOC_CADRE_LONGUEUR], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_OB_FIL_62], rstate[RS_GE_BLO_61]}),
               std::vector<double>({900, 2150, 350, 2500}));
     EXPECT_EQ(decodage_caracs_symbole_bloc(&l, &w, &h), 1);
-    EXPECT_EQ(std::vector<double>({rstate[201], rstate[202], rstate[203]}), std::vector<double>({900, 200, 2150}));
+    EXPECT_EQ(std::vector<double>({rstate[RS_BLOC_LONGUEUR], rstate[RS_BLOC_LARGEUR], rstate[RS_BLOC_HAUTEUR]}), std::vector<double>({900, 200, 2150}));
     EXPECT_EQ(indice_passerelle_bdd(), 0);
     EXPECT_EQ(lecture_obstacle_huisserie_nom_affecte(frames_.c_str(), "NONE.HUI"), 107);
     EXPECT_STREQ(sstate[63], "");

@@ -282,10 +282,10 @@ bool ouvre_rendu()
         return false;
     auxCloseWindow(TK_FEN_OGL);
     premiere_liste = liste_par_bloc = 0;
-    istate[323] = istate[324] = 400;
-    istate[291] = 1;
-    istate[287] = 40, istate[288] = 60, istate[289] = 70;  // the light as the panel sets it first
-    bstate[524] = bstate[525] = bstate[494] = bstate[495] = 0;
+    istate[IS_LARGEUR_SIMU] = istate[IS_HAUTEUR_SIMU] = 400;
+    istate[IS_OGL_VUE_291] = 1;
+    istate[IS_OGL_BENCH_287] = 40, istate[IS_OGL_BENCH_288] = 60, istate[IS_OGL_BENCH_289] = 70;  // the light as the panel sets it first
+    bstate[BS_OGL_CARREAU_NURBS] = bstate[BS_OGL_RENDU_525] = bstate[BS_OGL_VUE_494] = bstate[BS_OGL_VUE_495] = 0;
     ogl_rendu();
     return tkContexteExiste(TK_FEN_OGL);
 }

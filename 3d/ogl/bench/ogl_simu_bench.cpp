@@ -91,8 +91,8 @@ struct Scene {
         char texte[256];
         if (f_me_open(zvtest::data_file("msg").string().c_str(), texte) != 0)
             return;
-        istate[323] = istate[324] = COTE;
-        istate[287] = 40, istate[288] = 60, istate[289] = 0;
+        istate[IS_LARGEUR_SIMU] = istate[IS_HAUTEUR_SIMU] = COTE;
+        istate[IS_OGL_BENCH_287] = 40, istate[IS_OGL_BENCH_288] = 60, istate[IS_OGL_BENCH_289] = 0;
         if (ogl_init_simulation(LLI{NB_OBJETS, listes.data()}, p.data()) != 0)
             return;
         P3 pts[6] = {{1, 0.3, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 0}, {0, 0, 3}};

@@ -97,7 +97,7 @@ TEST_F(Composers, KindsWithoutACompositionDrawNothing)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        bstate[332] = c.b332;
+        bstate[BS_TRIHUI] = c.b332;
         int r = 99;
         EXPECT_EQ(feedback([&] { r = ogl_compose_objet_ogl(c.elt); }).size(), 0u);
         EXPECT_EQ(r, c.attendu);
@@ -128,7 +128,7 @@ TEST_F(Composers, SolidFacetsLieOnTheBodyAndMatchItsDecomposition)
     int comptes[3] = {};
     for (int i = 0; i < 3; i++) {
         const int p = i * 50;
-        istate[294] = p;
+        istate[IS_PRECISION_OGL] = p;
         SCOPED_TRACE(p);
         const double tol = std::max((100 - p) * 50 * tolC, 10 * tolC);
         int nbg = 0, nbfg = 0, nbfn = 0, *npg = nullptr, *npn = nullptr;
@@ -198,8 +198,8 @@ TEST_F(Composers, PatchTrianglesLieOnTheSurfaceAndCoverIt)
     const int e = element(110, {0, 0, 0});
     ASSERT_TRUE(cre_sur(e));
     parabolique(e);
-    bstate[524] = 0;
-    istate[294] = 95;
+    bstate[BS_OGL_CARREAU_NURBS] = 0;
+    istate[IS_PRECISION_OGL] = 95;
     const auto t = triangles([&] { EXPECT_EQ(ogl_compose_objet_ogl(e), 0); });
     ASSERT_GT(t.size(), 2u);
     double aire = 0;
@@ -215,7 +215,7 @@ TEST_F(Composers, PatchTrianglesLieOnTheSurfaceAndCoverIt)
     }
     EXPECT_NEAR(aire, 4, 1e-3);
     // A finer precision gives more triangles.
-    istate[294] = 100;
+    istate[IS_PRECISION_OGL] = 100;
     EXPECT_GT(triangles([&] { ogl_compose_carreau(e, 0); }).size(), t.size());
 }
 
@@ -235,8 +235,8 @@ TEST_F(Composers, PatchOnAnotherWorkPlaneIsDrawnInTheModelFrame)
     e_plan(2, e);
     ASSERT_TRUE(cre_sur(e));
     parabolique(e, 2);
-    bstate[524] = 0;
-    istate[294] = 95;
+    bstate[BS_OGL_CARREAU_NURBS] = 0;
+    istate[IS_PRECISION_OGL] = 95;
     const auto t = triangles([&] { EXPECT_EQ(ogl_compose_objet_ogl(e), 0); });
     ASSERT_GT(t.size(), 2u);
     double aire = 0;
@@ -300,7 +300,7 @@ TEST_F(Composers, SymbolPolygonsTakeTheirColoursAndThePlacement)
     const int s = bloc(1, 2, 3, 2, 3, 4, -1, 202);
     ASSERT_TRUE(e_snom("SYM", s));
     glDisable(GL_LIGHTING);
-    bstate[332] = 0;  // a symbol is drawn whatever the frames flag says
+    bstate[BS_TRIHUI] = 0;  // a symbol is drawn whatever the frames flag says
     int r = 9;
     const auto p = feedback_couleur([&] { r = ogl_compose_objet_ogl(s); });
     EXPECT_EQ(r, 0);
@@ -377,7 +377,7 @@ bool dedans(const std::vector<std::vector<P>>& tris, const P& o)
 // inside the drawn mesh and those inside the analytic solid agree.
 TEST_F(Composers, StockSegmentsEncloseTheSolidOfRevolution)
 {
-    istate[294] = 100;
+    istate[IS_PRECISION_OGL] = 100;
     const double seg[][9] = {
         {0, 0, 0, 0, 3, 0, 0, 0, 0}, {0, 3, 0, 2, 3, 0, 0, 0, 0}, {2, 3, 0, 4, 1.5, 0, 0, 0, 0},
         {4, 1.5, 0, 6, 1.5, 0, 0, 0, 0}, {6, 1.5, 0, 6, 0, 0, 0, 0, 0},
@@ -410,7 +410,7 @@ TEST_F(Composers, SlicesFollowThePrecision)
     const std::pair<int, int> cas[] = {{0, 4}, {50, 16}, {100, 32}, {10, 4}};
     for (auto [p, tranches] : cas) {
         SCOPED_TRACE(p);
-        istate[294] = p;
+        istate[IS_PRECISION_OGL] = p;
         const size_t n = feedback([&] { ogl_trace_segments_brut(1, cone); }).size();
         const size_t direct = feedback([&] {
             GLUquadric* q = gluNewQuadric();
@@ -442,7 +442,7 @@ TEST_F(Composers, ToolOutlinesByKind)
     const std::vector<P> carre = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {3, 1, 0}};
     // A solid of revolution: radii 1 and 2 over x 1..4.
     const std::vector<P> rev = {{0, 0, 0}, {1, 1, 0}, {4, 2, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-    istate[294] = 50;
+    istate[IS_PRECISION_OGL] = 50;
     // Two discs and a cone of 16 slices as GLU draws them.
     const size_t revolution = feedback([] {
         GLUquadric* q = gluNewQuadric();

@@ -55,19 +55,19 @@ TEST_F(Entry, ItemsOfOtherModulesAreNotTaken)
 
 TEST_F(Entry, FlagsAndRealsOnlyStoreWhenNotReading)
 {
-    istate[291] = 0;
+    istate[IS_OGL_VUE_291] = 0;
     Etat avant = etat();
     EXPECT_EQ(ogl_maj_state(1, 525, 1, 0.0, nullptr, 1), 1);
     EXPECT_EQ(ogl_maj_state(3, 291, 0, 2.5, nullptr, 1), 1);
     EXPECT_TRUE(etat() == avant);
 
     EXPECT_EQ(ogl_maj_state(1, 525, 1, 0.0, nullptr, 0), 1);
-    EXPECT_EQ(bstate[525], 1);
-    EXPECT_EQ(istate[291], 1);
+    EXPECT_EQ(bstate[BS_OGL_RENDU_525], 1);
+    EXPECT_EQ(istate[IS_OGL_VUE_291], 1);
     EXPECT_EQ(ogl_maj_state(1, 495, 1, 0.0, nullptr, 0), 1);
-    EXPECT_EQ(bstate[495], 1);
+    EXPECT_EQ(bstate[BS_OGL_VUE_495], 1);
     EXPECT_EQ(ogl_maj_state(1, 494, 0, 0.0, nullptr, 0), 1);
-    EXPECT_EQ(bstate[494], 0);
+    EXPECT_EQ(bstate[BS_OGL_VUE_494], 0);
     for (int r : {290, 291, 292}) {
         EXPECT_EQ(ogl_maj_state(3, r, 0, r + 0.25, nullptr, 0), 1);
         EXPECT_EQ(rstate[r], r + 0.25);

@@ -41,7 +41,7 @@ protected:
         OglBdd::SetUp();
         erreurs_montrees.clear();
         textes_montres.clear();
-        nf_ = istate[5];
+        nf_ = istate[IS_NB_FENETRES];
         o1_ = ordfen[1];
         for (int w = 0; w < TK_NB_FEN; w++)
             types_[w] = ogl_get_type_fen(w);
@@ -49,11 +49,11 @@ protected:
     void TearDown() override
     {
         // Slot 17's type back to 0 through its cycle.
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = TK_FEN_OGL;
         while (ogl_get_type_fen(TK_FEN_OGL) != 0 && tkContexteExiste(TK_FEN_OGL))
             ogl_autorise_fenetre_opengl();
-        istate[5] = nf_;
+        istate[IS_NB_FENETRES] = nf_;
         ordfen[1] = o1_;
         ogl_desalloue_bdd();
         OglBdd::TearDown();
@@ -96,14 +96,14 @@ TEST_F(ModellerWindows, GraphicWindowsStayDrawnByX)
 // 30604 on the only window, which holds no context: error 5 of group 13, nothing changed.
 TEST_F(ModellerWindows, ChoosingAWindowWithoutContextIsError5)
 {
-    istate[5] = 1;
+    istate[IS_NB_FENETRES] = 1;
     ordfen[1] = 3;
     EXPECT_EQ(appel_opengl(30604, 0), 0);
     ASSERT_EQ(erreurs_montrees.size(), 1u);
     EXPECT_EQ(erreurs_montrees[0], std::make_pair(5, 13));
     EXPECT_EQ(types(), types_);
     // No window open: nothing at all.
-    istate[5] = 0;
+    istate[IS_NB_FENETRES] = 0;
     EXPECT_EQ(appel_opengl(30604, 0), 0);
     EXPECT_EQ(erreurs_montrees.size(), 1u);
 }
@@ -111,7 +111,7 @@ TEST_F(ModellerWindows, ChoosingAWindowWithoutContextIsError5)
 // Slot 17 holds a context: 30604 cycles its type, and a prepared view draws the element lists.
 TEST_F(ModellerWindows, AWindowWithAContextCyclesItsTypeAndDrawsTheLists)
 {
-    istate[5] = 1;
+    istate[IS_NB_FENETRES] = 1;
     ordfen[1] = TK_FEN_OGL;
     for (int attendu : {1, 2, 0}) {
         EXPECT_EQ(ogl_autorise_fenetre_opengl(), 0);
@@ -148,7 +148,7 @@ TEST_F(ModellerWindows, AWindowWithAContextCyclesItsTypeAndDrawsTheLists)
 // ends; another result ends the command with it.
 TEST_F(ModellerWindows, SeveralWindowsAreDesignatedInTurn)
 {
-    istate[5] = 2;
+    istate[IS_NB_FENETRES] = 2;
     struct Cas {
         const char* nom;
         std::vector<std::pair<int, int>> script;

@@ -222,7 +222,7 @@ TEST_F(NurbsPatches, TrianglesRiseWithThePrecision)
     const int e = cylindre();
     size_t n[3];
     for (int i = 0; i < 3; i++) {
-        istate[294] = 50 * i;
+        istate[IS_PRECISION_OGL] = 50 * i;
         tessellation(e);
         n[i] = ts.triangles.size();
     }
@@ -236,7 +236,7 @@ TEST_F(NurbsPatches, HolesAreTrimmedAway)
 {
     const Contour t1 = carre(0.2, 0.2, 0.4, 0.4), t2 = carre(0.6, 0.3, 0.8, 0.5);
     const int e = cylindre({carre(0, 0, 1, 1), t1, t2});
-    istate[294] = 100;
+    istate[IS_PRECISION_OGL] = 100;
     EXPECT_EQ(tessellation(e), 0);
     ASSERT_EQ(ts.boucles.size(), 3u);
     EXPECT_EQ(ts.boucles[0].size(), 9u * 5 - 8);
@@ -268,7 +268,7 @@ TEST_F(NurbsPatches, FullPatchTestComparesTheCorners)
         {"unit square from another corner", {{1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}}, 0, 1},
         {"diamond", {{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}, {0.5, 0}}, 1, 0.5},
     };
-    istate[294] = 100;
+    istate[IS_PRECISION_OGL] = 100;
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         const int e = cylindre({c.c});
@@ -345,7 +345,7 @@ TEST_F(NurbsPatches, ListIsTessellatedOnceWhenCompiled)
 {
     ogl_glu_nurbs = avant_;
     const int e = cylindre();
-    istate[294] = 90;
+    istate[IS_PRECISION_OGL] = 90;
     const GLuint l = glGenLists(1);
     glNewList(l, GL_COMPILE);
     ASSERT_EQ(ogl_compose_carreau_nurbs(e), 0);

@@ -101,11 +101,11 @@ protected:
             bstate_[i] = bstate[i];
         for (int i = 77; i <= 83; i++)
             rstate_[i] = rstate[i];
-        rstate_[107] = rstate[107];
-        istate[323] = W, istate[324] = H;
-        istate[287] = 40, istate[288] = 60, istate[289] = 0;
-        istate[290] = 1, istate[291] = 1, istate[343] = 2, istate[159] = 0;
-        bstate[494] = bstate[495] = bstate[525] = 0;
+        rstate_[107] = rstate[RS_TAILLE_CAMERA];
+        istate[IS_LARGEUR_SIMU] = W, istate[IS_HAUTEUR_SIMU] = H;
+        istate[IS_OGL_BENCH_287] = 40, istate[IS_OGL_BENCH_288] = 60, istate[IS_OGL_BENCH_289] = 0;
+        istate[IS_OGL_SOURIS_290] = 1, istate[IS_OGL_VUE_291] = 1, istate[IS_OGL_VUE_343] = 2, istate[IS_FENETRE_ACTIVE] = 0;
+        bstate[BS_OGL_VUE_494] = bstate[BS_OGL_VUE_495] = bstate[BS_OGL_RENDU_525] = 0;
     }
     void TearDown() override
     {
@@ -304,8 +304,8 @@ TEST_F(RenderingWindow, KeysSwitchShadingLightAndDithering)
 TEST_F(RenderingWindow, WalkDragsMoveTheEye)
 {
     bloc(0, 0, 0, 2, 2, 2, 4);
-    bstate[495] = 1;
-    istate[290] = 2;
+    bstate[BS_OGL_VUE_495] = 1;
+    istate[IS_OGL_SOURIS_290] = 2;
     appel_opengl(30601, 0);
     ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
     int rx = 0, ry = 0;
@@ -346,19 +346,19 @@ TEST_F(RenderingWindow, WalkDragsMoveTheEye)
 TEST_F(RenderingWindow, HandOverInWalkModeIsAPerspectiveFromTheEye)
 {
     bloc(1, 2, 3, 3, 4, 7, 4);
-    bstate[495] = 1;
-    istate[286] = 30;
+    bstate[BS_OGL_VUE_495] = 1;
+    istate[IS_ANGLE_VUE_OGL] = 30;
     appel_opengl(30601, 0);
     ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
     EXPECT_EQ(appel_opengl(30603, 0), 0);
     EXPECT_TRUE(erreurs_montrees.empty());
     const double r = std::sqrt(4 + 4 + 16) / 2;
     const double oeil[3] = {2 + r, 3 - r, 5}, cible[3] = {1 + r, 4 - r, 5};
-    EXPECT_EQ(bstate[79], 1);
-    EXPECT_NEAR(rstate[83], 54, 1e-9);
+    EXPECT_EQ(bstate[BS_CAMERA_FOCALE], 1);
+    EXPECT_NEAR(rstate[RS_FOCALE], 54, 1e-9);
     for (int k = 0; k < 3; k++) {
-        EXPECT_NEAR(rstate[80 + k], oeil[k], 1e-5);
-        EXPECT_NEAR(rstate[77 + k], cible[k], 1e-5);
+        EXPECT_NEAR(rstate[RS_CAMERA_CIBLE_X + k], oeil[k], 1e-5);
+        EXPECT_NEAR(rstate[RS_CAMERA_OEIL_X + k], cible[k], 1e-5);
     }
     EXPECT_EQ(nb_rendus, 1);
 }
@@ -387,7 +387,7 @@ TEST_F(RenderingWindow, FailuresCloseTheWindowWithTheirError)
         void (*prepare)();
         std::pair<int, int> erreur;
     } cas[] = {
-        {"textures on and none loadable", [] { bstate[525] = 1; }, {6, 13}},
+        {"textures on and none loadable", [] { bstate[BS_OGL_RENDU_525] = 1; }, {6, 13}},
         {"indirect context refused", [] { indirect_force = true; }, {5, 13}},
         {"single buffer obtained for double", [] { buffer_inverse = true; }, {5, 13}},
         {"no list names", [] { plages_refusees = true; }, {-5, 13}},
@@ -397,7 +397,7 @@ TEST_F(RenderingWindow, FailuresCloseTheWindowWithTheirError)
         erreurs_montrees.clear();
         c.prepare();
         EXPECT_EQ(appel_opengl(30601, 0), 0);
-        bstate[525] = 0;
+        bstate[BS_OGL_RENDU_525] = 0;
         indirect_force = buffer_inverse = plages_refusees = false;
         EXPECT_FALSE(tkContexteExiste(TK_FEN_OGL));
         ASSERT_EQ(erreurs_montrees.size(), 1u);
@@ -413,7 +413,7 @@ TEST_F(RenderingWindow, FailureAfterTheTexturePassReleasesTheTextures)
     const int b = bloc(0, 0, 0, 1, 1, 1, 3);
     e_ngda(7, b);
     images.materiau(7, {10, 200, 30});
-    bstate[525] = 1;
+    bstate[BS_OGL_RENDU_525] = 1;
     plages_refusees = true;
     EXPECT_EQ(appel_opengl(30601, 0), 0);
     EXPECT_FALSE(tkContexteExiste(TK_FEN_OGL));
@@ -431,12 +431,12 @@ TEST_F(RenderingWindow, TexturedAndPlainMaterialsSideBySide)
     e_ngda(7, a);
     e_ngda(8, b);
     images.materiau(7, {10, 200, 30});
-    bstate[525] = 1;
-    istate[291] = 0;  // textures on: shaded all the same
+    bstate[BS_OGL_RENDU_525] = 1;
+    istate[IS_OGL_VUE_291] = 0;  // textures on: shaded all the same
     EXPECT_EQ(appel_opengl(30601, 0), 0);
     ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
     EXPECT_TRUE(erreurs_montrees.empty());
-    EXPECT_EQ(istate[291], 0);
+    EXPECT_EQ(istate[IS_OGL_VUE_291], 0);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     const double u = 75 / ogl_vue.sphere_espace[3];
     proche(pixel(static_cast<int>(W / 2 - 1.5 * u), H / 2), Rgb{10, 200, 30}, "textured");
@@ -469,7 +469,7 @@ TEST_F(RenderingWindow, EscapeStopsTheBuildingAfterTheCurrentElement)
         if (c.textures)
             images.materiau(7, {10, 200, 30});
         erreurs_montrees.clear();
-        bstate[525] = c.textures;
+        bstate[BS_OGL_RENDU_525] = c.textures;
         echap_au_test = c.echap_a - 5 + 1;
         EXPECT_EQ(appel_opengl(30601, 0), 0);
         echap_au_test = 0;
@@ -567,11 +567,11 @@ TEST_F(RenderingWindow, HandOverPlacesTheCamera)
     const double r = std::sqrt(4 + 4 + 16) / 2;
     const double c[3] = {2, 3, 5};
     for (int k = 0; k < 3; k++) {
-        EXPECT_NEAR(rstate[80 + k], c[k] + (k == 2 ? r : 0), 1e-9);
-        EXPECT_NEAR(rstate[77 + k], c[k] + (k == 2 ? r - 1 : 0), 1e-9);
+        EXPECT_NEAR(rstate[RS_CAMERA_CIBLE_X + k], c[k] + (k == 2 ? r : 0), 1e-9);
+        EXPECT_NEAR(rstate[RS_CAMERA_OEIL_X + k], c[k] + (k == 2 ? r - 1 : 0), 1e-9);
     }
-    EXPECT_EQ(bstate[79], 0);
-    EXPECT_NEAR(rstate[107], 2 * r, 1e-9);
+    EXPECT_EQ(bstate[BS_CAMERA_FOCALE], 0);
+    EXPECT_NEAR(rstate[RS_TAILLE_CAMERA], 2 * r, 1e-9);
     const int oeil = premier + 2, cible = premier + 3;
     ASSERT_EQ(dernier_elt(), cible);
     EXPECT_EQ(l_type(oeil), 206);
@@ -619,7 +619,7 @@ TEST_F(RenderingWindow, HandOverFailuresRenderNothing)
         nb_rendus = 0;
         const std::vector<bool> avant = existants();
         const std::vector<double> items(rstate + 77, rstate + 108);
-        const int b79 = bstate[79];
+        const int b79 = bstate[BS_CAMERA_FOCALE];
         c.prepare();
         EXPECT_EQ(appel_opengl(30603, 0), 0);
         ASSERT_EQ(erreurs_montrees.size(), 1u);
@@ -632,7 +632,7 @@ TEST_F(RenderingWindow, HandOverFailuresRenderNothing)
         apres.resize(avant.size());
         EXPECT_EQ(apres, avant);
         EXPECT_EQ(std::vector<double>(rstate + 77, rstate + 108), items);
-        EXPECT_EQ(bstate[79], b79);
+        EXPECT_EQ(bstate[BS_CAMERA_FOCALE], b79);
         cible_refusee = false;
     }
     // With the window closed the hidden camera is not even looked at.

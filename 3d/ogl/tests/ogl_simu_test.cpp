@@ -211,8 +211,8 @@ protected:
         erreurs_montrees.clear();
         for (int i : {287, 288, 289, 323, 324})
             sauve_[i] = istate[i];
-        istate[323] = W, istate[324] = H;
-        istate[287] = 40, istate[288] = 60, istate[289] = 0;
+        istate[IS_LARGEUR_SIMU] = W, istate[IS_HAUTEUR_SIMU] = H;
+        istate[IS_OGL_BENCH_287] = 40, istate[IS_OGL_BENCH_288] = 60, istate[IS_OGL_BENCH_289] = 0;
         // The messages, as the program has them: the window's title among them, by which a
         // step sees that the window is still there.
         init_msg_std();
@@ -556,10 +556,10 @@ protected:
         erreurs_montrees.clear();
         for (int i : {287, 288, 289, 290, 323, 324})
             sauve_[i] = istate[i];
-        b495_ = bstate[495];
-        istate[323] = W, istate[324] = H;
-        istate[287] = 40, istate[288] = 60, istate[289] = 0;
-        bstate[495] = 0;
+        b495_ = bstate[BS_OGL_VUE_495];
+        istate[IS_LARGEUR_SIMU] = W, istate[IS_HAUTEUR_SIMU] = H;
+        istate[IS_OGL_BENCH_287] = 40, istate[IS_OGL_BENCH_288] = 60, istate[IS_OGL_BENCH_289] = 0;
+        bstate[BS_OGL_VUE_495] = 0;
     }
     void TearDown() override
     {
@@ -567,7 +567,7 @@ protected:
         segments_decoupe.clear();
         for (auto [i, v] : sauve_)
             istate[i] = v;
-        bstate[495] = b495_;
+        bstate[BS_OGL_VUE_495] = b495_;
         OglBdd::TearDown();
     }
     std::map<int, int> sauve_;
@@ -652,7 +652,7 @@ bool dedans(const std::vector<std::vector<P>>& polys, const P& o)
 // end and step discs) encloses the solid of revolution: our own voxel count agrees.
 TEST_F(Turning, StockOfACutProfileEnclosesTheSolid)
 {
-    istate[294] = 100;
+    istate[IS_PRECISION_OGL] = 100;
     const double boite[6] = {0, -3, -3, 6, 3, 3};
     ASSERT_EQ(ogl_init_simu_tour(boite), 0);
     segments_decoupe = {{0, 0, 0, 0, 3, 0, 0, 0, 0}, {0, 3, 0, 2, 3, 0, 0, 0, 0}, {2, 3, 0, 4, 1.5, 0, 0, 0, 0},

@@ -200,19 +200,19 @@ void OglBdd::SetUp()
     ASSERT_EQ(alloue_glo_env(), 1);
     for (int i = 0; i < NB_ELT_RESERVES; ++i)
         ASSERT_EQ(aj_bdd_elt(), i);
-    p294_ = istate[294];
-    b332_ = bstate[332];
-    b524_ = bstate[524];
-    istate[294] = 50;
+    p294_ = istate[IS_PRECISION_OGL];
+    b332_ = bstate[BS_TRIHUI];
+    b524_ = bstate[BS_OGL_CARREAU_NURBS];
+    istate[IS_PRECISION_OGL] = 50;
     ASSERT_TRUE(ouvre_17(TK_DOUBLE | TK_DEPTH, VUE_TAILLE, VUE_TAILLE));
     vue_ortho(VUE_TAILLE, VUE_DEMI);
 }
 
 void OglBdd::TearDown()
 {
-    istate[294] = p294_;
-    bstate[332] = b332_;
-    bstate[524] = b524_;
+    istate[IS_PRECISION_OGL] = p294_;
+    bstate[BS_TRIHUI] = b332_;
+    bstate[BS_OGL_CARREAU_NURBS] = b524_;
     desalloue_glo_env();
     desalloue_glo_elt();
     MAXELT_gen_bdd[0] = elt_;

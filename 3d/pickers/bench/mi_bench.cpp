@@ -43,17 +43,17 @@ struct Scene {
         n = f.n;
         gxbench::montre_tout(n);
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
-        istate[5] = 1;
+        istate[IS_NB_FENETRES] = 1;
         ordfen[1] = n;
         indfen[n] = 0;
-        istate[38] = 0;
-        istate[35] = 0;
+        istate[IS_MODE_FENETRE_UNIQUE] = 0;
+        istate[IS_PLAN_ACTIF] = 0;
         np[n] = 0;
         tp[n] = 0;
         bf[n] = gl[n] = gi[n] = di[n] = cl[n] = ax[n] = 1;
         bp[n] = 0;
         for (int b : {1, 2, 3, 13, 14, 19, 40, 72, 96}) bstate[b] = 0;
-        rstate[2] = 0;
+        rstate[RS_ALTITUDE] = 0;
         ok = true;
     }
 };
@@ -171,9 +171,9 @@ void BM_BlockAlongTheRubberBand(benchmark::State& state)
     init_param_mire(&mactuel);
     mactuel.t = 127;
     mactuel.e1[0] = 200, mactuel.e1[1] = 200;
-    bstate[96] = 1;
-    istate[84] = 1, istate[80] = 2;
-    rstate[47] = rstate[60] = 40, rstate[48] = rstate[139] = 30;
+    bstate[BS_GE_SEG_96] = 1;
+    istate[IS_GE_BLO_84] = 1, istate[IS_CHOIX_224_226] = 2;
+    rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 40, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 30;
     for (int i = 49; i <= 52; i++) rstate[i] = 0;
     double seg[6] = {200, 200, 0, 700, 500, 0}, coins[24], ang[4] = {0, 0, 0, 0};
     calcule_bloc(coins, seg, 2, 30, 30, 40, 40, ang);
@@ -183,8 +183,8 @@ void BM_BlockAlongTheRubberBand(benchmark::State& state)
     for (const auto& e : aretes)
         gxbench::ajoute_segment(v, coins[3 * e[0]], coins[3 * e[0] + 1], coins[3 * e[1]], coins[3 * e[1] + 1], H);
     mesure(state, 700, 500, v);
-    bstate[96] = 0;
-    istate[84] = 0;
+    bstate[BS_GE_SEG_96] = 0;
+    istate[IS_GE_BLO_84] = 0;
 }
 
 // The pixels two drawings change, as a mask.
@@ -210,13 +210,13 @@ void BM_BlockWithParallels(benchmark::State& state)
     mactuel.t = 121;
     const double q[3] = {200, 200, 0}, P[3] = {700, 500, 0};
     mactuel.e1[0] = q[0], mactuel.e1[1] = q[1];
-    bstate[96] = 0;
-    istate[84] = mode, istate[80] = 1;
-    rstate[284] = 300;
-    bstate[392] = 1;
-    istate[25] = 4;
+    bstate[BS_GE_SEG_96] = 0;
+    istate[IS_GE_BLO_84] = mode, istate[IS_CHOIX_224_226] = 1;
+    rstate[RS_GE_SEG_284] = 300;
+    bstate[BS_GE_SEG_392] = 1;
+    istate[IS_GE_SEG_25] = 4;
     const double decalages[4] = {10, 25, -15, 40};
-    for (int j = 0; j < 4; j++) rstate[252 + j] = decalages[j];
+    for (int j = 0; j < 4; j++) rstate[RS_GE_SEG_252 + j] = decalages[j];
     const double l = std::hypot(P[0] - q[0], P[1] - q[1]);
     const double u[2] = {(P[0] - q[0]) / l, (P[1] - q[1]) / l}, n[2] = {-u[1], u[0]};
     const int H = hauteur_device();
@@ -230,7 +230,7 @@ void BM_BlockWithParallels(benchmark::State& state)
             gxbench::ajoute_segment(v, a[0] - loin * u[0], a[1] - loin * u[1], a[0] + loin * u[0], a[1] + loin * u[1], H);
         }
     };
-    const double fin[2] = {q[0] + rstate[284] * u[0], q[1] + rstate[284] * u[1]};
+    const double fin[2] = {q[0] + rstate[RS_GE_SEG_284] * u[0], q[1] + rstate[RS_GE_SEG_284] * u[1]};
     ligne(q, fin);
     for (double o : decalages) {
         const double a[2] = {P[0] + o * n[0], P[1] + o * n[1]}, b[2] = {q[0] + o * n[0], q[1] + o * n[1]};
@@ -273,7 +273,7 @@ void BM_BlockWithParallels(benchmark::State& state)
     }
     mesure(state, P[0], P[1], v);
     for (int b : {392, 96}) bstate[b] = 0;
-    istate[84] = istate[25] = 0;
+    istate[IS_GE_BLO_84] = istate[IS_GE_SEG_25] = 0;
 }
 
 // The spline of 999 picked points and the cursor: its polygon and its curve.
@@ -411,11 +411,11 @@ void BM_LinearDimension(benchmark::State& state)
         state.SkipWithError("no X server");
         return;
     }
-    rstate[11] = 10, rstate[15] = 0, istate[89] = 2, istate[91] = 2, istate[98] = istate[99] = 0;
-    rstate[9] = rstate[10] = 1;
-    bstate[11] = bstate[55] = 0;
-    bstate[61] = bstate[62] = bstate[63] = 1;
-    rstate[98] = rstate[99] = 2, rstate[100] = 0, rstate[33] = 5;
+    rstate[RS_HAUTEUR_TEXTE_COTE] = 10, rstate[RS_GE_COT_15] = 0, istate[IS_BA_COT_89] = 2, istate[IS_GE_COT_91] = 2, istate[IS_BA_COT_98] = istate[IS_BA_COT_99] = 0;
+    rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
+    bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
+    bstate[BS_BA_COT_61] = bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = 1;
+    rstate[RS_BA_COT_98] = rstate[RS_BA_COT_99] = 2, rstate[RS_BA_COT_100] = 0, rstate[RS_BA_COT_33] = 5;
     static COTATION_LIN c;
     initialise_cote_lin(420, MAXELT_gen, &c);
     for (int i = 0; i < 2; i++) {
@@ -443,9 +443,9 @@ void BM_TextOf200Characters(benchmark::State& state)
     for (int i = 0; i < 200; i++) texte += char('A' + i % 26);
     snprintf(sstate[23], LONG_SSTATE, "%s", texte.c_str());
     sstate[85][0] = '\0';
-    rstate[38] = 30, rstate[39] = 0.35, rstate[194] = rstate[195] = 0;
-    istate[21] = 1, istate[267] = 1;
-    bstate[193] = bstate[542] = bstate[516] = 0;
+    rstate[RS_BA_TXT_38] = 30, rstate[RS_BA_TXT_39] = 0.35, rstate[RS_TEXTE_REEL_194] = rstate[RS_INCLINAISON_TEXTE] = 0;
+    istate[IS_BA_TXT_21] = 1, istate[IS_BA_TXT_267] = 1;
+    bstate[BS_ROTATION_INSTANTANEE] = bstate[BS_GE_TXT_542] = bstate[BS_DECOMPOSE_BLOC_TEXTE] = 0;
     initialise_texte_simple(TXT_NOFO_SIMPLE, MAXELT_gen, &t);
     t.entree.mire.t = 144;
     t.entree.mire.fen = -1;

@@ -33,7 +33,7 @@ TEST_F(Arcs, FiguresOfTheRecords)
         {"128 concentric to the picked circle", {128, {300, 260, 0, 300, 260, 0, 300, 200, 0}, {}, {}}, nullptr, 300, 300,
          {200, 100, 400, 300}},
         {"197 radius 40 under the cursor with its cross", {197, {40}, {}, {}}, nullptr, 300, 200, {256, 156, 344, 244}},
-        {"213 radius of the fillet", {213, {}, {}, {}}, [] { rstate[69] = 30; }, 300, 200, {267, 167, 333, 233}},
+        {"213 radius of the fillet", {213, {}, {}, {}}, [] { rstate[RS_RAYON_CONGE] = 30; }, 300, 200, {267, 167, 333, 233}},
         {"129 on the cursor tangent to the line", {129, {100, 100, 0, 500, 100, 0}, {}, {}}, nullptr, 300, 160,
          {240, 100, 360, 220}},
         {"129 on the line: nothing", {129, {100, 100, 0, 500, 100, 0}, {}, {}}, nullptr, 300, 100, {}},
@@ -46,7 +46,7 @@ TEST_F(Arcs, FiguresOfTheRecords)
          nullptr, 250, 250, {}},
         {"215 arc by centre, counter-clockwise from the start",
          {215, {300, 200, 0, 380, 200, 0, 80}, {}, {0, 0, 0, 0, 0, 0, 0, 1e10}},
-         [] { bstate[2] = 1; }, 300, 350, {300, 200, 380, 280}, 5},
+         [] { bstate[BS_HORAIRE] = 1; }, 300, 350, {300, 200, 380, 280}, 5},
         {"215 clockwise option clear: from the cursor's direction to the start",
          {215, {300, 200, 0, 380, 200, 0, 80}, {}, {0, 0, 0, 0, 0, 0, 0, 1e10}},
          nullptr, 300, 350, {220, 120, 380, 280}, 5},
@@ -58,14 +58,14 @@ TEST_F(Arcs, FiguresOfTheRecords)
 TEST_F(Arcs, GlobalsGivenBack)
 {
     const double rap = rap_dist_larg;
-    rstate[30] = 7, rstate[31] = 9;
+    rstate[RS_ORIGINE_GRILLE_X] = 7, rstate[RS_ORIGINE_GRILLE_Y] = 9;
     for (const mitest::Mire& m : {mitest::Mire{110, {300, 200, 0}, {}, {}}, mitest::Mire{232, {0, 0, 0}, {25}, {}},
                                    mitest::Mire{111, {200, 200, 0}, {300, 200, 0}, {0, 0, 0, 0, 0, 0, 0, 1e10, 1e10}}}) {
         charge(m);
         joue(340, 230);
         EXPECT_EQ(rap_dist_larg, rap);
-        EXPECT_EQ(rstate[30], 7);
-        EXPECT_EQ(rstate[31], 9);
+        EXPECT_EQ(rstate[RS_ORIGINE_GRILLE_X], 7);
+        EXPECT_EQ(rstate[RS_ORIGINE_GRILLE_Y], 9);
     }
 }
 
@@ -73,9 +73,9 @@ TEST_F(Arcs, GlobalsGivenBack)
 // the grid's direction.
 TEST_F(Arcs, AngularGridTurnsTheCursorAboutTheCentre)
 {
-    bstate[19] = 1;
-    rstate[41] = 45;
-    rstate[320] = 0;
+    bstate[BS_GRILLE_RETICULAIRE] = 1;
+    rstate[RS_GR_UTI_41] = 45;
+    rstate[RS_ANGLE_GRILLE_RETICULAIRE] = 0;
     charge({110, {300, 200, 0}, {}, {}});
     auto [x, y] = appel(370, 215);
     double X, Y;

@@ -130,8 +130,8 @@ protected:
         blocs.point_arete[0] = 150, blocs.point_arete[1] = 120;
         blocs.bout1[0] = 100, blocs.bout1[1] = 120, blocs.bout2[0] = 200, blocs.bout2[1] = 120;
         boite(140, 110, 160, 130, blocs.coins);
-        istate[149] = 2, istate[81] = 2, istate[97] = 1;
-        rstate[61] = 11, rstate[62] = 12, rstate[64] = 14, rstate[66] = 25, rstate[67] = 17;
+        istate[IS_GE_BLO_149] = 2, istate[IS_GE_BLO_81] = 2, istate[IS_GE_BLO_97] = 1;
+        rstate[RS_GE_BLO_61] = 11, rstate[RS_OB_FIL_62] = 12, rstate[RS_BLOC_CADRE_LONGUEUR] = 14, rstate[RS_MI_BLO_66] = 25, rstate[RS_GE_BLO_67] = 17;
     }
     void TearDown() override
     {
@@ -160,7 +160,7 @@ TEST_F(BlocsOuvertures, OpeningOnTheEdgeUnderTheCursor)
     } cas[] = {{2, 0, 0, 0.25}, {3, 1, 0, 0.5}, {4, 2, 0, 0.25}, {5, 0, 1, 0.25}, {7, 0, 1, 0.25}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.g);
-        istate[81] = c.g;
+        istate[IS_GE_BLO_81] = c.g;
         attend(bloc(211));
         dans_boite(joue(153, 127), attendue(140, 110, 160, 130), 2);
         EXPECT_EQ(blocs.type, 1);
@@ -177,8 +177,8 @@ TEST_F(BlocsOuvertures, OpeningOnTheEdgeUnderTheCursor)
         EXPECT_EQ(blocs.point[0], 150);
     }
     // With the grid, the edge point is written back whatever the cursor's place beside it.
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 10;
+    bstate[BS_GRILLE] = 1;
+    rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 10;
     attend(bloc(211));
     const auto [X, Y] = user(appel(153, 127));
     EXPECT_NEAR(X, 150, 1e-6);
@@ -190,8 +190,8 @@ TEST_F(BlocsOuvertures, OpeningOnTheEdgeUnderTheCursor)
 // point: nothing at all; a refused opening: the edge point without a figure.
 TEST_F(BlocsOuvertures, OpeningRefusals)
 {
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 10;
+    bstate[BS_GRILLE] = 1;
+    rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 10;
     const auto avant = grab(fen_);
     const int autre = segment(0, 0, 0, 10, 10, 0);
     struct Cas {
@@ -231,11 +231,11 @@ TEST_F(BlocsOuvertures, OpeningByASecondPoint)
 {
     attend(bloc(211));
     joue(153, 127);
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 10;
+    bstate[BS_GRILLE] = 1;
+    rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 10;
     for (auto [g, mode] : {std::pair{7, 3}, std::pair{2, 0}}) {
         SCOPED_TRACE(g);
-        istate[81] = g;
+        istate[IS_GE_BLO_81] = g;
         blocs.appels_ouverture = 0;
         attend(bloc(212));
         double x = 0, y = 0;
@@ -270,25 +270,25 @@ TEST_F(BlocsOuvertures, DeformationByDragging)
 {
     blocs.saisi[0] = 100, blocs.saisi[1] = 100;
     const PARAM_MIRE m = bloc(214, {double(bloc_), 215});
-    rstate[30] = rstate[31] = 0;
+    rstate[RS_ORIGINE_GRILLE_X] = rstate[RS_ORIGINE_GRILLE_Y] = 0;
     attend(m);
     dans_boite(joue(300, 250), attendue(100, 100, 300, 250), 2);
-    EXPECT_EQ(rstate[30], 100);
-    EXPECT_EQ(rstate[31], 100);
+    EXPECT_EQ(rstate[RS_ORIGINE_GRILLE_X], 100);
+    EXPECT_EQ(rstate[RS_ORIGINE_GRILLE_Y], 100);
     // The drag segment runs on the box's diagonal.
     attend(m);
     const auto avant = grab(fen_);
     EXPECT_TRUE(allume(avant, dessin(300, 250), 200, 175, 3));
     // Refused or no block: nothing drawn; the refusal leaves the origin.
-    rstate[30] = rstate[31] = 7;
+    rstate[RS_ORIGINE_GRILLE_X] = rstate[RS_ORIGINE_GRILLE_Y] = 7;
     blocs.deformation = false;
     attend(m);
     EXPECT_TRUE(joue(300, 250).vide());
-    EXPECT_EQ(rstate[30], 7);
+    EXPECT_EQ(rstate[RS_ORIGINE_GRILLE_X], 7);
     blocs.deformation = true, blocs.deforme = false;
     attend(m);
     EXPECT_TRUE(joue(300, 250).vide());
-    EXPECT_EQ(rstate[30], 100);
+    EXPECT_EQ(rstate[RS_ORIGINE_GRILLE_X], 100);
 }
 
 // 224: the same seven primitives wherever the cursor is.

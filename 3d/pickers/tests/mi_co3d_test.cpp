@@ -17,14 +17,14 @@ TEST_F(Construction, FiguresOfTheRecords)
         {"100 with a block of the second kind at the cursor",
          {100, {}, {}, {}},
          [] {
-             istate[84] = 2, istate[13] = 1, bstate[31] = 1;
-             rstate[201] = 120, rstate[202] = 30, rstate[203] = 0;
+             istate[IS_GE_BLO_84] = 2, istate[IS_GE_BLO_13] = 1, bstate[BS_GE_BLO_31] = 1;
+             rstate[RS_BLOC_LONGUEUR] = 120, rstate[RS_BLOC_LARGEUR] = 30, rstate[RS_BLOC_HAUTEUR] = 0;
              snprintf(sstate[64], LONG_SSTATE, "MUR");
          },
          200, 150, {200, 150, 320, 180}},
         {"100 block of the second kind without a name is not drawn",
          {100, {}, {}, {}},
-         [] { istate[84] = 2, rstate[201] = 120, rstate[202] = 30; },
+         [] { istate[IS_GE_BLO_84] = 2, rstate[RS_BLOC_LONGUEUR] = 120, rstate[RS_BLOC_LARGEUR] = 30; },
          200, 150, {}},
         {"101 rubber band from the first point", {101, {100, 100, 0}, {}, {}}, nullptr, 300, 250, {100, 100, 300, 250}},
         {"164 rubber band", {164, {350, 300, 0}, {}, {}}, nullptr, 150, 120, {150, 120, 350, 300}},
@@ -40,7 +40,7 @@ TEST_F(Construction, FiguresOfTheRecords)
         {"142 perpendicular to the line", {142, {100, 100, 0, 400, 100, 0}, {}, {0, 0, 0, 0, 0, 0, 0, 1e10}}, nullptr, 250, 250, {250, 100, 250, 250}},
         {"142 block of the first kind along the perpendicular",
          {142, {100, 100, 0, 400, 100, 0}, {}, {0, 0, 0, 0, 0, 0, 0, 1e10}},
-         [] { istate[84] = 1, istate[80] = 1, rstate[47] = rstate[60] = 40, rstate[48] = rstate[139] = 0; },
+         [] { istate[IS_GE_BLO_84] = 1, istate[IS_CHOIX_224_226] = 1, rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 40, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 0; },
          250, 250, {250, 100, 290, 250}},
         {"142 cursor on the line", {142, {100, 100, 0, 400, 100, 0}, {}, {}}, nullptr, 250, 100, {}},
         {"133 box seen from above: its face", {133, {100, 100, 0}, {}, {}}, nullptr, 300, 250, {100, 100, 300, 250}},
@@ -71,8 +71,8 @@ TEST_F(Construction, CutMarkAcrossLinesAndAlongRadii)
 // With the grid on the written-back position is the snapped point; 101 snaps the displacement.
 TEST_F(Construction, GridWritesTheSnappedPointBack)
 {
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 25;
+    bstate[BS_GRILLE] = 1;
+    rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 25;
     charge({100, {}, {}, {}});
     auto [x, y] = appel(212.4, 137.9);
     double X, Y;
@@ -84,7 +84,7 @@ TEST_F(Construction, GridWritesTheSnappedPointBack)
     systouser(x, y, &X, &Y);
     EXPECT_NEAR(X, 103 + 100, 1e-9);
     EXPECT_NEAR(Y, 104 + 25, 1e-9);
-    bstate[1] = 0;
+    bstate[BS_GRILLE] = 0;
     charge({100, {}, {}, {}});
     std::tie(x, y) = appel(212.4, 137.9);
     systouser(x, y, &X, &Y);

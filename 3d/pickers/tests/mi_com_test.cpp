@@ -22,13 +22,13 @@ TEST_F(Common2d, FiguresOfTheRecords)
         {"8 triangle on the cursor", {8, {100, 100, 0, 300, 120, 0}, {}, {}}, nullptr, 200, 250, {100, 100, 300, 250}},
         {"9 fixed triangle", {9, {100, 100, 0, 300, 120, 0, 220, 330, 0}, {}, {}}, nullptr, 20, 20, {100, 100, 300, 330}},
         {"33 pixel rectangle", {33, {120, 80, 0}, {}, {}}, nullptr, 320, 260, {120, 80, 320, 260}},
-        {"22 perpendicular segment", {22, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[3] = 1; }, 250, 250,
+        {"22 perpendicular segment", {22, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[BS_ILLIMITE] = 1; }, 250, 250,
          {250, 100, 250, 250}},
         {"42 perpendicular segment", {42, {100, 100, 0, 400, 100, 0}, {}, {}}, nullptr, 250, 250, {250, 100, 250, 250}},
         {"42 on the line: nothing", {42, {100, 100, 0, 400, 100, 0}, {}, {}}, nullptr, 250, 100, {}},
-        {"57 perpendicular slot", {57, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { rstate[19] = 20; }, 250, 250,
+        {"57 perpendicular slot", {57, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { rstate[RS_SURFACAGE] = 20; }, 250, 250,
          {240, 90, 260, 260}},
-        {"59 slot from P0", {59, {100, 200, 0}, {}, {}}, [] { rstate[19] = 20; }, 300, 200, {90, 190, 310, 210}},
+        {"59 slot from P0", {59, {100, 200, 0}, {}, {}}, [] { rstate[RS_SURFACAGE] = 20; }, 300, 200, {90, 190, 310, 210}},
         {"41 projection on the direction", {41, {100, 100, 0}, {0, 0, 0, 10, 0, 0}, {}}, nullptr, 300, 250, {102, 102, 302, 102}},
         {"41 without a direction: nothing", {41, {100, 100, 0}, {7, 7, 0, 7, 7, 0}, {}}, nullptr, 300, 250, {}},
         {"40 arc of the circle of P5 through P3",
@@ -42,7 +42,7 @@ TEST_F(Common2d, FiguresOfTheRecords)
         {"66 vector to the cursor", {66, {100, 100, 0}, {}, {}}, nullptr, 300, 100, {100, 100, 300, 100}, 12},
         {"37 connection to the segment", {37, {100, 100, 0, 400, 100, 0}, {}, {}}, nullptr, 250, 200, {250, 100, 250, 200}},
         {"37 foot beyond the end", {37, {100, 100, 0, 400, 100, 0}, {}, {}}, nullptr, 500, 200, {400, 100, 500, 200}},
-        {"30 draws nothing", {30, {100, 100, 0}, {}, {}}, [] { bstate[13] = 1; }, 300, 200, {}},
+        {"30 draws nothing", {30, {100, 100, 0}, {}, {}}, [] { bstate[BS_BA_PIE_13] = 1; }, 300, 200, {}},
     };
     for (const Cas& c : cas) verifie(c);
 }
@@ -88,17 +88,17 @@ TEST_F(Common2d, FramesOfTheWindowAndThePlot)
     verifie({"45", {45, {2}, {}, {}}, nullptr, 300, 200, {300 - W / 4, 200 - H / 4, 300 + W / 4, 200 + H / 4}});
     const double cx = 2 * 320 - W / 2, cy = 2 * 210 - H / 2;
     verifie({"5", {5, {}, {}, {}}, nullptr, 320, 210, {cx - W / 2, cy - H / 2, cx + W / 2, cy + H / 2}});
-    const int i203 = istate[203], i204 = istate[204];
+    const int i203 = istate[IS_ECHELLE_NUMERATEUR], i204 = istate[IS_ECHELLE_DENOMINATEUR];
     const double coef = coef_bdd_uni_gen[indpiece_bdd];
     coef_bdd_uni_gen[indpiece_bdd] = 1;
-    istate[203] = 1, istate[204] = 2;
+    istate[IS_ECHELLE_NUMERATEUR] = 1, istate[IS_ECHELLE_DENOMINATEUR] = 2;
     const double l = 0.5 / coef_bdd_uni_gen[indpiece_bdd];
     verifie({"7", {7, {50, 30}, {}, {}}, nullptr, 300, 200, {300 - 50 / l, 200 - 30 / l, 300 + 50 / l, 200 + 30 / l}});
-    istate[204] = 0;
+    istate[IS_ECHELLE_DENOMINATEUR] = 0;
     verifie({"7 without a scale", {7, {50, 30}, {}, {}}, nullptr, 300, 200, {}});
-    istate[203] = i203, istate[204] = i204;
+    istate[IS_ECHELLE_NUMERATEUR] = i203, istate[IS_ECHELLE_DENOMINATEUR] = i204;
     coef_bdd_uni_gen[indpiece_bdd] = coef;
-    EXPECT_EQ(istate[1], 0) << "the plot frame gives istate item 1 back";
+    EXPECT_EQ(istate[IS_MODE_TRACE], 0) << "the plot frame gives istate item 1 back";
 }
 
 // The cut mark of a circle is radial, of half-length 2 x window width x cte_croix.
@@ -114,8 +114,8 @@ TEST_F(Common2d, CutMarkOfACircleIsRadial)
 // back; the cursor window showing another plane draws nothing.
 TEST_F(Common2d, RubberBandSnapsItsDisplacement)
 {
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 25;
+    bstate[BS_GRILLE] = 1;
+    rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 25;
     charge({1, {103, 104, 0}, {}, {}});
     auto [x, y] = appel(212.4, 137.9);
     EXPECT_NEAR(mactuel.e1[3], 212.4, 1e-6);
@@ -124,7 +124,7 @@ TEST_F(Common2d, RubberBandSnapsItsDisplacement)
     systouser(x, y, &X, &Y);
     EXPECT_NEAR(X, 203, 1e-9);
     EXPECT_NEAR(Y, 129, 1e-9);
-    bstate[1] = 0;
+    bstate[BS_GRILLE] = 0;
     const int plan = np[fen_];
     np[fen_] = 3;
     np[2] = 0;

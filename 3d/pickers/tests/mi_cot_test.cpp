@@ -135,18 +135,18 @@ protected:
     {
         Travail::SetUp();
         if (HasFatalFailure()) return;
-        rstate[11] = 10;  // text height
-        rstate[15] = 0;   // the text on the dimension line
-        istate[89] = 2;   // aligned
-        istate[91] = 2;
-        istate[98] = istate[99] = 0;
-        rstate[9] = rstate[10] = 1;
-        bstate[11] = bstate[55] = 0;
+        rstate[RS_HAUTEUR_TEXTE_COTE] = 10;  // text height
+        rstate[RS_GE_COT_15] = 0;   // the text on the dimension line
+        istate[IS_BA_COT_89] = 2;   // aligned
+        istate[IS_GE_COT_91] = 2;
+        istate[IS_BA_COT_98] = istate[IS_BA_COT_99] = 0;
+        rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
+        bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
         // Both extension lines and the dimension line, arrows of 5.
-        bstate[61] = bstate[62] = bstate[63] = 1;
-        bstate[64] = bstate[71] = 0;
-        rstate[98] = rstate[99] = 2, rstate[100] = 0;
-        rstate[33] = 5;
+        bstate[BS_BA_COT_61] = bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = 1;
+        bstate[BS_BA_COT_64] = bstate[BS_BA_COT_71] = 0;
+        rstate[RS_BA_COT_98] = rstate[RS_BA_COT_99] = 2, rstate[RS_BA_COT_100] = 0;
+        rstate[RS_BA_COT_33] = 5;
     }
 
     // Plays the moves on the record rec whose picker record the dialogue step filled: every
@@ -186,7 +186,7 @@ TEST_F(Cotes, TheRecordAfterTheLastMoveIsWhatTheCommandComputes)
         suit_le_curseur(r, 145, [](COTATION_LIN& q) -> ELT_COTATION& { return q.elt[3]; }, 2,
                         [](COTATION_LIN* q) {
                             maj_state_cote_lin(q);
-                            return cree_historique_cote_lin(q, 1, istate[35]) ||
+                            return cree_historique_cote_lin(q, 1, istate[IS_PLAN_ACTIF]) ||
                                    construit(q->scot, [&] {
                                        return construit_cote_lin(&q->scot, q->elt[0], q->elt[1], q->elt[2]);
                                    });
@@ -199,7 +199,7 @@ TEST_F(Cotes, TheRecordAfterTheLastMoveIsWhatTheCommandComputes)
         suit_le_curseur(r, 148, [](COTATION_DIAM_CONGE& q) -> ELT_COTATION& { return q.elt[1]; }, 1,
                         [](COTATION_DIAM_CONGE* q) {
                             maj_state_cote_diam_conge(q);
-                            return cree_historique_cote_diam_conge(q, 1, istate[35]) ||
+                            return cree_historique_cote_diam_conge(q, 1, istate[IS_PLAN_ACTIF]) ||
                                    construit(q->scot, [&] { return construit_cote_diam_conge(&q->scot, q->elt[0]); });
                         },
                         chemin);
@@ -210,7 +210,7 @@ TEST_F(Cotes, TheRecordAfterTheLastMoveIsWhatTheCommandComputes)
         suit_le_curseur(r, 168, [](COTATION_ANGLE& q) -> ELT_COTATION& { return q.elt[3]; }, 1,
                         [](COTATION_ANGLE* q) {
                             maj_state_cote_angle(q);
-                            return cree_historique_cote_angle(q, 1, istate[35]) ||
+                            return cree_historique_cote_angle(q, 1, istate[IS_PLAN_ACTIF]) ||
                                    construit(q->scot, [&] {
                                        return construit_cote_angle(&q->scot, q->elt[0], q->elt[1], q->elt[2]);
                                    });
@@ -223,7 +223,7 @@ TEST_F(Cotes, TheRecordAfterTheLastMoveIsWhatTheCommandComputes)
         suit_le_curseur(r, 203, [](COTATION_AXIALE& q) -> ELT_COTATION& { return q.elt[2]; }, 2,
                         [](COTATION_AXIALE* q) {
                             maj_state_cote_axe(q);
-                            return cree_historique_cote_axe(q, 1, istate[35]) ||
+                            return cree_historique_cote_axe(q, 1, istate[IS_PLAN_ACTIF]) ||
                                    construit(q->scot, [&] {
                                        return construit_cote_axe(&q->scot, q->elt[0], q->elt[1]);
                                    });
@@ -237,7 +237,7 @@ TEST_F(Cotes, TheRecordAfterTheLastMoveIsWhatTheCommandComputes)
         suit_le_curseur(r, 172, [](COTATION_PROFIL& q) -> ELT_COTATION& { return q.elt; }, 2,
                         [](COTATION_PROFIL* q) {
                             maj_state_cote_pro(q);
-                            return cree_historique_cote_pro(q, 1, istate[35]) ||
+                            return cree_historique_cote_pro(q, 1, istate[IS_PLAN_ACTIF]) ||
                                    construit(q->scot, [&] { return construit_cote_pro(&q->scot); });
                         },
                         chemin);
@@ -275,8 +275,8 @@ TEST_F(Cotes, TheLinearDimensionLineFollowsTheCursor)
 // cursor (the snap comes after it).
 TEST_F(Cotes, TheGridSnapsThePlaceWrittenBack)
 {
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 10;
+    bstate[BS_GRILLE] = 1;
+    rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 10;
     COTATION_LIN r = lineaire(100, 100, 300, 100);
     attend(r.entree.mire);
     const auto [X, Y] = user(appel(203.4, 177.2));
@@ -318,7 +318,7 @@ TEST_F(Cotes, TextFramesAndTheirDimensionLines)
         m.fen = -1;
         m.e2[0] = c.e20;
         m.e3[0] = L;
-        istate[91] = c.i91, rstate[15] = c.r15, rstate[11] = c.r11;
+        istate[IS_GE_COT_91] = c.i91, rstate[RS_GE_COT_15] = c.r15, rstate[RS_HAUTEUR_TEXTE_COTE] = c.r11;
         attend(m);
         const auto avant = grab(fen_);
         const auto d = dessin(X, Y);

@@ -76,9 +76,9 @@ TEST_F(CurvePickers, PolygonToTheCursorAndTheCurveOfItsPoles)
     EXPECT_EQ(poles_[10], 120) << "the cursor is the floating pole";
     const auto polygone = image(194, 3, 420, 120);
     const auto bezier = image(193, 3, 420, 120);
-    istate[82] = 2;
+    istate[IS_VARIANTE_COURBE] = 2;
     EXPECT_TRUE(image(218, 3, 420, 120) == spline) << "218 with item 82 at 2 is the B-spline";
-    istate[82] = 0;
+    istate[IS_VARIANTE_COURBE] = 0;
     EXPECT_TRUE(image(218, 3, 420, 120) == polygone) << "218 otherwise is the polygon alone";
     EXPECT_TRUE(spline == bezier) << "four poles on a clamped cubic are its Bezier curve";
     size_t seul = 0, courbe = 0;
@@ -94,8 +94,8 @@ TEST_F(CurvePickers, PolygonToTheCursorAndTheCurveOfItsPoles)
     mactuel.ptr = reinterpret_cast<char*>(&points_);
     dans_boite(joue(420, 120), attendue(100, 100, 420, 120), 1);
     // None picked: nothing, the cursor still written back on the grid.
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 50;
+    bstate[BS_GRILLE] = 1;
+    rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 50;
     points_.n = 0;
     charge({195, {}, {}, {}});
     mactuel.ptr = reinterpret_cast<char*>(&points_);
@@ -218,8 +218,8 @@ TEST_F(PatchPicker, RationalPoleAndIndexBeyondTheNet)
 
     charge({196, {}, {}, {}});
     EXPECT_TRUE(joue(250, 200).vide());
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 50;
+    bstate[BS_GRILLE] = 1;
+    rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 50;
     charge({196, {}, {}, {}});
     EXPECT_TRUE(joue(240, 190).vide());
     auto [X, Y] = rendu(240, 190);

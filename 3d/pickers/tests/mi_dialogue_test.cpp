@@ -88,12 +88,12 @@ TEST_F(Dialogues, SegmentsAndLines)
     // when the option is on, the cursor's point otherwise.
     const int dernier = segment(100, 300, 0, 200, 350, 0);
     auto seg01_premier = [&](bool chaine) {
-        bstate[11] = chaine, istate[11] = dernier, istate[79] = 2;
+        bstate[BS_SUITE] = chaine, istate[IS_ELEMENT_SUITE] = dernier, istate[IS_MODIF_SUITE] = 2;
         Mire m = vierge(0);
         int p = -1, mo = 0;
         std::vector<double> rien(9, 0.0);
         EXPECT_EQ(trouve_typemire_seg(0, 0, 1, 0, &p, &mo, rien.data(), &m.t, m.e1.data()), chaine ? 1 : 0);
-        bstate[11] = 0, istate[11] = MAXELT_gen;
+        bstate[BS_SUITE] = 0, istate[IS_ELEMENT_SUITE] = MAXELT_gen;
         return m;
     };
     const Mire chaine = seg01_premier(true);
@@ -103,23 +103,23 @@ TEST_F(Dialogues, SegmentsAndLines)
     const double s = (get_xut_max(fen_) - get_xut_min(fen_)) * cte_croix;
     const double big = 1e6;
     const std::vector<Cas> cas = {
-        {"segment, point given: rubber band", point, [] { bstate[96] = 1; }, 300, 200, {100, 100, 300, 200}},
+        {"segment, point given: rubber band", point, [] { bstate[BS_GE_SEG_96] = 1; }, 300, 200, {100, 100, 300, 200}},
         {"segment, point given, unbounded line", point, nullptr, 300, 100, {-big, 100, big, 100}, 1},
-        {"segment, line picked: perpendicular", perp, [] { bstate[96] = 1; }, 250, 250, {250, 100, 250, 250}},
-        {"segment, line picked, cursor on it: nothing", perp, [] { bstate[96] = 1; }, 250, 100, {}},
-        {"line, first point: fixed length", premier, [] { istate[84] = 3, rstate[284] = 80; }, 400, 100,
+        {"segment, line picked: perpendicular", perp, [] { bstate[BS_GE_SEG_96] = 1; }, 250, 250, {250, 100, 250, 250}},
+        {"segment, line picked, cursor on it: nothing", perp, [] { bstate[BS_GE_SEG_96] = 1; }, 250, 100, {}},
+        {"line, first point: fixed length", premier, [] { istate[IS_GE_BLO_84] = 3, rstate[RS_GE_SEG_284] = 80; }, 400, 100,
          {100, 100, 180, 100}},
-        {"line, line picked: parallel through the cursor", parallele, [] { istate[84] = 3, rstate[284] = 80; }, 250,
+        {"line, line picked: parallel through the cursor", parallele, [] { istate[IS_GE_BLO_84] = 3, rstate[RS_GE_SEG_284] = 80; }, 250,
          200, {250, 200, 330, 200}},
-        {"segment, circle picked: the tangent to the cursor", tangente_seg, [] { bstate[96] = 1; }, 400, 200,
+        {"segment, circle picked: the tangent to the cursor", tangente_seg, [] { bstate[BS_GE_SEG_96] = 1; }, 400, 200,
          {325, 200, 400, ty}},
-        {"segment, circle picked, cursor inside it: nothing", tangente_seg, [] { bstate[96] = 1; }, 310, 210, {}},
+        {"segment, circle picked, cursor inside it: nothing", tangente_seg, [] { bstate[BS_GE_SEG_96] = 1; }, 310, 210, {}},
         {"line, circle picked: fixed length from the tangent point away from the cursor", tangente_ligne,
-         [] { istate[84] = 3, rstate[284] = 80; }, 400, 200, {325 - 40 * std::sqrt(3.0), ty, 325, ty + 40}},
-        {"line, circle picked, cursor inside it: nothing", tangente_ligne, [] { istate[84] = 3, rstate[284] = 80; },
+         [] { istate[IS_GE_BLO_84] = 3, rstate[RS_GE_SEG_284] = 80; }, 400, 200, {325 - 40 * std::sqrt(3.0), ty, 325, ty + 40}},
+        {"line, circle picked, cursor inside it: nothing", tangente_ligne, [] { istate[IS_GE_BLO_84] = 3, rstate[RS_GE_SEG_284] = 80; },
          300, 220, {}},
         {"segment, first point chained to the last element", chaine,
-         [dernier] { bstate[11] = 1, istate[11] = dernier, istate[79] = 2; }, 300, 250, {200, 250, 300, 350}},
+         [dernier] { bstate[BS_SUITE] = 1, istate[IS_ELEMENT_SUITE] = dernier, istate[IS_MODIF_SUITE] = 2; }, 300, 250, {200, 250, 300, 350}},
         {"segment, first point: the marker at the cursor", seul, nullptr, 300, 250, {300 - s, 250 - s, 300 + s, 250 + s},
          3},
     };
@@ -194,7 +194,7 @@ TEST_F(Dialogues, PointsPlanesVectors)
     Mire m = vierge(127);
     m.e1[0] = 120, m.e1[1] = 150;
     const std::vector<Cas> cas = {
-        {"bounded", m, [] { bstate[96] = 1; }, 320, 250, {120, 150, 320, 250}},
+        {"bounded", m, [] { bstate[BS_GE_SEG_96] = 1; }, 320, 250, {120, 150, 320, 250}},
         {"unbounded", m, nullptr, 320, 150, {-1e6, 150, 1e6, 150}, 1},
     };
     for (const Cas& c : cas) verifie(c);
@@ -232,18 +232,18 @@ TEST_F(Dialogues, Manipulations)
 // The plot frame (7): e1 half the paper's width and height.
 TEST_F(Dialogues, PlotFrame)
 {
-    const int i203 = istate[203], i204 = istate[204];
+    const int i203 = istate[IS_ECHELLE_NUMERATEUR], i204 = istate[IS_ECHELLE_DENOMINATEUR];
     const double coef = coef_bdd_uni_gen[indpiece_bdd];
     coef_bdd_uni_gen[indpiece_bdd] = 1;
-    istate[203] = 1, istate[204] = 2;
+    istate[IS_ECHELLE_NUMERATEUR] = 1, istate[IS_ECHELLE_DENOMINATEUR] = 2;
     const double l = 0.5;
     // place of the plot dialogue, code 124: a paper of 100 by 60.
     Mire m = vierge(7);
     m.e1[0] = 100 / 2.0, m.e1[1] = 60 / 2.0;
     verifie({"frame", m, nullptr, 300, 200, {300 - 50 / l, 200 - 30 / l, 300 + 50 / l, 200 + 30 / l}});
-    istate[204] = 0;
+    istate[IS_ECHELLE_DENOMINATEUR] = 0;
     verifie({"frame without a scale: nothing", m, nullptr, 300, 200, {}});
-    istate[203] = i203, istate[204] = i204;
+    istate[IS_ECHELLE_NUMERATEUR] = i203, istate[IS_ECHELLE_DENOMINATEUR] = i204;
     coef_bdd_uni_gen[indpiece_bdd] = coef;
 }
 
@@ -260,7 +260,7 @@ TEST_F(StretchingDialogue, EachMoveStretchesOnce)
     XWindowAttributes a;
     XGetWindowAttributes(peer_, xwindow(fen_), &a);
     const int h = a.height;
-    bstate[96] = 1;
+    bstate[BS_GE_SEG_96] = 1;
     for (int b : {14, 15, 39, 40, 69, 97, 426}) bstate[b] = 0;
     // A segment whose end lies in the box from (260, 160) to (340, 240), user units of one pixel.
     const int s = segment(100, 100, 0, 300, 200, 0);

@@ -74,8 +74,8 @@ TEST_F(Manipulations, RectangleAndOblongByTheirLastPoint)
     EXPECT_TRUE(figure(rec02(9, A, B), 100, 100).vide());
     EXPECT_TRUE(figure(rec02(19, O1, O1), 250, 230).vide());
     // The oblong with a grid of 10: a cursor 12 from the axis is written back 10 from it.
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 10;
+    bstate[BS_GRILLE] = 1;
+    rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 10;
     attend(rec02(19, O1, O2));
     const auto [X, Y] = user(appel(251, 212));
     EXPECT_NEAR(Y, 210, 1e-6);
@@ -98,9 +98,9 @@ TEST_F(Manipulations, RectangleByItsHeight)
     dans(figure(rec02(200, infiniC), 150, 160), 100, 100, 300, 160);
     dans(figure(rec02(200, infiniC), 150, 40), 100, 40, 300, 100);
     dans(figure(rec02(120, 0), 250, 170), 100, 100, 220, 170);
-    bstate[138] = 1, rstate[142] = 50;
+    bstate[BS_GE_REC_138] = 1, rstate[RS_GE_REC_142] = 50;
     dans(figure(rec02(200, 0), 150, 160), 100, 100, 150, 160);
-    bstate[138] = 0;
+    bstate[BS_GE_REC_138] = 0;
 }
 
 // The partial retrace (140, 141) on the records of the retrace dialogue: the arc from the start
@@ -124,10 +124,10 @@ TEST_F(Manipulations, PartialRetrace)
     EXPECT_EQ(arc.t, 140);
     EXPECT_EQ(seg.t, 141);
     // From the cursor's angle (90 degrees) back round to the start: three quarters.
-    bstate[2] = 0;
+    bstate[BS_HORAIRE] = 0;
     dans(figure(arc, 300, 350), 218, 118, 382, 282);
     // From the start to the cursor's angle: one quarter.
-    bstate[2] = 1;
+    bstate[BS_HORAIRE] = 1;
     dans(figure(arc, 300, 350), 300, 200, 382, 282);
     dans(figure(seg, 300, 180), 152, 102, 302, 102);
     dans(figure(seg, 50, 180), 52, 102, 152, 102);
@@ -155,10 +155,10 @@ TEST_F(Manipulations, AngleMeasureArc)
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.X + c.Y);
-        bstate[2] = c.sens;
+        bstate[BS_HORAIRE] = c.sens;
         dans(figure(m, c.X, c.Y), c.x0, c.y0, c.x1, c.y1);
     }
-    bstate[2] = 0;
+    bstate[BS_HORAIRE] = 0;
 }
 
 // The obstacle placement (190) on the record of the placement dialogue: the placement origin
@@ -177,7 +177,7 @@ TEST_F(Manipulations, ObstaclePlacement)
         const double R[3] = {v(g), w(g), 5 * (u(g) + 1)};
         const bool fixe = k % 3 == 2;
         const double F[3] = {v(g), w(g), 0};
-        PARAM_MIRE m = vierge(190, istate[35]);
+        PARAM_MIRE m = vierge(190, istate[IS_PLAN_ACTIF]);
         std::memcpy(m.e1, R, sizeof R);
         if (fixe) std::memcpy(m.e1 + 3, F, sizeof F);
         m.e2[0] = 1;
@@ -206,7 +206,7 @@ TEST_F(Manipulations, ObstaclePlacement)
     place.mat[0] = place.mat[4] = place.mat[8] = 1;
     OBSTACLE o{};
     o.mtx = &place;
-    PARAM_MIRE m = vierge(190, istate[35]);
+    PARAM_MIRE m = vierge(190, istate[IS_PLAN_ACTIF]);
     m.e1[0] = 50, m.e1[1] = 60;
     m.ptr = reinterpret_cast<char*>(&o);
     EXPECT_TRUE(figure(m, 250, 200).vide());
@@ -219,13 +219,13 @@ TEST_F(Manipulations, ObstaclePlacement)
 // there, so the click gives the snapped target.
 TEST_F(Manipulations, ObstaclePlacementOnTheAngularGrid)
 {
-    bstate[19] = 1;
-    rstate[41] = 45, rstate[320] = 0;
+    bstate[BS_GRILLE_RETICULAIRE] = 1;
+    rstate[RS_GR_UTI_41] = 45, rstate[RS_ANGLE_GRILLE_RETICULAIRE] = 0;
     MTXCONV place{};
     place.mat[0] = place.mat[4] = place.mat[8] = 1;
     OBSTACLE o{};
     o.mtx = &place;
-    PARAM_MIRE m = vierge(190, istate[35]);
+    PARAM_MIRE m = vierge(190, istate[IS_PLAN_ACTIF]);
     m.e1[0] = 100, m.e1[1] = 100;
     m.e2[0] = 1;
     m.ptr = reinterpret_cast<char*>(&o);
@@ -245,7 +245,7 @@ TEST_F(Manipulations, ObstaclePlacementOnTheAngularGrid)
         attend(m);
         joue(c.X, c.Y);
     }
-    bstate[19] = 0;
+    bstate[BS_GRILLE_RETICULAIRE] = 0;
 }
 
 }  // namespace

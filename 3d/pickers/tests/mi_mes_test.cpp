@@ -65,8 +65,8 @@ TEST_F(Mesures, ConnectionsFromACircleAndAnArc)
 // write-back still run.
 TEST_F(Mesures, ACursorOnTheCentreDrawsNothing)
 {
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 10;
+    bstate[BS_GRILLE] = 1;
+    rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 10;
     for (const PARAM_MIRE& m : {mesure(138, {380, 200, 0, 300, 280, 0, 300, 200, 0}), mesure(136, {300, 200, 0, 80})}) {
         SCOPED_TRACE(m.t);
         attend(m);

@@ -90,8 +90,8 @@ TEST_F(Triedres, EachVariantDrawsItsAxesInTheirColours)
 // Degenerate points: nothing drawn, the coordinates still shown, nothing written back.
 TEST_F(Triedres, DegeneratePointsDrawNothing)
 {
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 10;
+    bstate[BS_GRILLE] = 1;
+    rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 10;
     const double aligne[9] = {100, 100, 0, 200, 100, 0, 300, 100, 0};
     const double confondu[9] = {100, 100, 0, 100, 100, 0, 300, 200, 0};
     for (const double* p : {aligne, confondu}) {
@@ -124,7 +124,7 @@ TEST_F(Triedres, TheCallTablesReachThePickers)
         {141, appel_mire_man3d, mire_man3d, {150, 100, 0}, {100, 100, 0, 400, 100, 0}},
         {204, appel_mire_c3d, mirec3d, {}, {}},
     };
-    rstate[11] = 10;
+    rstate[RS_HAUTEUR_TEXTE_COTE] = 10;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.t);
         PARAM_MIRE m;

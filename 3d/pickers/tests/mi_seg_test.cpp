@@ -14,8 +14,8 @@ class Segments : public mitest::Pickers {};
 
 void bloc_premier(double largeur)
 {
-    istate[84] = 1, istate[80] = 1;
-    rstate[53] = 100, rstate[47] = rstate[60] = largeur, rstate[48] = rstate[139] = 0;
+    istate[IS_GE_BLO_84] = 1, istate[IS_CHOIX_224_226] = 1;
+    rstate[RS_GE_BLO_53] = 100, rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = largeur, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 0;
     for (int i = 49; i <= 52; i++) rstate[i] = 0;
 }
 
@@ -23,49 +23,49 @@ TEST_F(Segments, FiguresOfTheRecords)
 {
     const double big = 1e6;
     const std::vector<Cas> cas = {
-        {"127 bounded: the rubber band", {127, {100, 100, 0}, {}, {}}, [] { bstate[96] = 1; }, 300, 200, {100, 100, 300, 200}},
+        {"127 bounded: the rubber band", {127, {100, 100, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1; }, 300, 200, {100, 100, 300, 200}},
         {"127 unbounded: the line through the first point to the window's edges",
          {127, {100, 100, 0}, {}, {}}, nullptr, 300, 100, {-big, 100, big, 100}, 1},
-        {"127 line of fixed length", {127, {100, 100, 0}, {}, {}}, [] { istate[84] = 3, rstate[284] = 80; }, 400, 100,
+        {"127 line of fixed length", {127, {100, 100, 0}, {}, {}}, [] { istate[IS_GE_BLO_84] = 3, rstate[RS_GE_SEG_284] = 80; }, 400, 100,
          {100, 100, 180, 100}},
         {"127 parallels at 10 and 15 to the left",
          {127, {100, 100, 0}, {}, {}},
          [] {
-             istate[84] = 3, rstate[284] = 80, bstate[392] = 1, istate[25] = 2;
-             rstate[252] = 10, rstate[253] = 15;
+             istate[IS_GE_BLO_84] = 3, rstate[RS_GE_SEG_284] = 80, bstate[BS_GE_SEG_392] = 1, istate[IS_GE_SEG_25] = 2;
+             rstate[RS_GE_SEG_252] = 10, rstate[RS_GE_SEG_253] = 15;
          },
          400, 100, {100, 100, 400, 115}},
         {"121 block of fixed length centred on the first point", {121, {200, 100, 0}, {}, {}}, [] { bloc_premier(30); },
          400, 100, {150, 100, 250, 130}},
         {"121 block width at 10 % of its length",
          {121, {200, 100, 0}, {}, {}},
-         [] { bloc_premier(30), bstate[72] = 1, rstate[68] = 10; },
+         [] { bloc_premier(30), bstate[BS_GE_BLO_72] = 1, rstate[RS_GE_BLO_68] = 10; },
          400, 100, {150, 100, 250, 110}},
-        {"127 bounded block along the segment", {127, {100, 100, 0}, {}, {}}, [] { bloc_premier(30), bstate[96] = 1; },
+        {"127 bounded block along the segment", {127, {100, 100, 0}, {}, {}}, [] { bloc_premier(30), bstate[BS_GE_SEG_96] = 1; },
          300, 100, {100, 100, 300, 130}},
         {"127 bounded, second kind without a name: block of the first kind",
          {127, {100, 100, 0}, {}, {}},
-         [] { bloc_premier(30), istate[84] = 2, bstate[96] = 1; },
+         [] { bloc_premier(30), istate[IS_GE_BLO_84] = 2, bstate[BS_GE_SEG_96] = 1; },
          300, 100, {100, 100, 300, 130}},
         {"121 fixed length, second kind without a name: nothing",
          {121, {100, 100, 0}, {}, {}},
-         [] { istate[84] = 2, rstate[201] = 100, rstate[202] = 30; },
+         [] { istate[IS_GE_BLO_84] = 2, rstate[RS_BLOC_LONGUEUR] = 100, rstate[RS_BLOC_LARGEUR] = 30; },
          300, 100, {}},
         {"192 always bounded", {192, {100, 100, 0}, {}, {}}, nullptr, 300, 200, {100, 100, 300, 200}},
-        {"216 bounded", {216, {100, 300, 0}, {}, {}}, [] { bstate[96] = 1; }, 300, 200, {100, 200, 300, 300}},
+        {"216 bounded", {216, {100, 300, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1; }, 300, 200, {100, 200, 300, 300}},
         {"124 towards the plane origin whatever the cursor", {124, {200, 200, 0}, {}, {}},
-         [] { istate[84] = 3, rstate[284] = 100; }, 500, 380, {200 - 100 / std::sqrt(2), 200 - 100 / std::sqrt(2), 200, 200}},
-        {"159 slot from the first point", {159, {100, 200, 0}, {}, {}}, [] { bstate[96] = 1, rstate[19] = 20; }, 300, 200,
+         [] { istate[IS_GE_BLO_84] = 3, rstate[RS_GE_SEG_284] = 100; }, 500, 380, {200 - 100 / std::sqrt(2), 200 - 100 / std::sqrt(2), 200, 200}},
+        {"159 slot from the first point", {159, {100, 200, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1, rstate[RS_SURFACAGE] = 20; }, 300, 200,
          {90, 190, 310, 210}},
-        {"122 perpendicular, bounded", {122, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[96] = 1; }, 250, 250,
+        {"122 perpendicular, bounded", {122, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1; }, 250, 250,
          {250, 100, 250, 250}},
         {"122 perpendicular, unbounded", {122, {100, 100, 0, 400, 100, 0}, {}, {}}, nullptr, 250, 250, {250, -big, 250, big}, 1},
-        {"122 on the line: nothing", {122, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[96] = 1; }, 250, 100, {}},
-        {"157 perpendicular slot", {157, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[96] = 1, rstate[19] = 20; }, 250, 250,
+        {"122 on the line: nothing", {122, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1; }, 250, 100, {}},
+        {"157 perpendicular slot", {157, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1, rstate[RS_SURFACAGE] = 20; }, 250, 250,
          {240, 90, 260, 260}},
         {"123 parallel of fixed length through the cursor", {123, {100, 100, 0, 400, 100, 0}, {}, {}},
-         [] { istate[84] = 3, rstate[284] = 80; }, 250, 200, {250, 200, 330, 200}},
-        {"126 inside the circle: nothing", {126, {300, 250, 0, 300, 250, 0, 300, 200, 0}, {}, {}}, [] { bstate[96] = 1; }, 310,
+         [] { istate[IS_GE_BLO_84] = 3, rstate[RS_GE_SEG_284] = 80; }, 250, 200, {250, 200, 330, 200}},
+        {"126 inside the circle: nothing", {126, {300, 250, 0, 300, 250, 0, 300, 200, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1; }, 310,
          210, {}},
         {"198 two rays", {198, {100, 100, 0}, {400, 150, 0}, {}}, nullptr, 250, 300, {100, 100, 400, 300}},
         {"198 one ray when A and B coincide", {198, {100, 100, 0}, {100, 100, 0}, {}}, nullptr, 250, 300, {100, 100, 250, 300}},
@@ -77,7 +77,7 @@ TEST_F(Segments, FiguresOfTheRecords)
 // the centre.
 TEST_F(Segments, TangentSideFollowsTheCursor)
 {
-    bstate[96] = 1;
+    bstate[BS_GE_SEG_96] = 1;
     // Circle of centre (300, 200) and radius 50 picked at its top (300, 250).
     const mitest::Mire m{126, {300, 250, 0, 300, 250, 0, 300, 200, 0}, {}, {}};
     charge(m);
@@ -99,9 +99,9 @@ TEST_F(Segments, TangentSideFollowsTheCursor)
 // 123 with the grid: a cursor 13.7 from the line is written back 10 from it.
 TEST_F(Segments, ParallelSnapsItsDistance)
 {
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 10;
-    istate[84] = 3;
+    bstate[BS_GRILLE] = 1;
+    rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 10;
+    istate[IS_GE_BLO_84] = 3;
     charge({123, {100, 100, 0, 400, 100, 0}, {}, {}});
     auto [X, Y] = rendu(251, 113.7);
     EXPECT_NEAR(Y, 110, 1e-6);

@@ -55,12 +55,12 @@ protected:
     static void defaut()
     {
         for (int b : {1, 2, 3, 11, 13, 14, 19, 20, 37, 40, 72, 96, 97, 124, 136, 189, 31, 309, 392}) bstate[b] = 0;
-        istate[84] = 0;
-        istate[80] = 1;
-        istate[35] = 0;
-        istate[25] = 0;
-        rstate[2] = 0;
-        rstate[284] = 1;
+        istate[IS_GE_BLO_84] = 0;
+        istate[IS_CHOIX_224_226] = 1;
+        istate[IS_PLAN_ACTIF] = 0;
+        istate[IS_GE_SEG_25] = 0;
+        rstate[RS_ALTITUDE] = 0;
+        rstate[RS_GE_SEG_284] = 1;
         sstate[64][0] = '\0';
         init_param_mire(&mactuel);
     }

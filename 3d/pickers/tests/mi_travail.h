@@ -73,8 +73,8 @@ protected:
     // With a grid of 10 the call at (203.4, 177.2) writes (200, 180) back; the screen stays.
     void curseur_saisi()
     {
-        bstate[1] = 1;
-        rstate[1] = rstate[3] = 10;
+        bstate[BS_GRILLE] = 1;
+        rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 10;
         const auto avant = grab(fen_);
         const auto [X, Y] = user(appel(203.4, 177.2));
         EXPECT_NEAR(X, 200, 1e-6);
@@ -87,10 +87,10 @@ protected:
     {
         SCOPED_TRACE(m.t);
         attend(m);
-        bstate[1] = bstate[13] = 0;
+        bstate[BS_GRILLE] = bstate[BS_BA_PIE_13] = 0;
         rien_du_tout(m.t);
         curseur_saisi();
-        bstate[1] = 0;
+        bstate[BS_GRILLE] = 0;
     }
 
     // The user point of the pixels a picker wrote back.

@@ -29,13 +29,13 @@ protected:
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.path().c_str());
         snprintf(sstate[48], LONG_SSTATE, "%s", dir_.path().c_str());
         sstate[85][0] = '\0';
-        rstate[38] = H;
-        rstate[39] = 1;
-        rstate[194] = rstate[195] = 0;
-        istate[21] = 1;
-        istate[267] = 1;
-        bstate[193] = bstate[542] = bstate[516] = 0;
-        bstate[39] = 0;
+        rstate[RS_BA_TXT_38] = H;
+        rstate[RS_BA_TXT_39] = 1;
+        rstate[RS_TEXTE_REEL_194] = rstate[RS_INCLINAISON_TEXTE] = 0;
+        istate[IS_BA_TXT_21] = 1;
+        istate[IS_BA_TXT_267] = 1;
+        bstate[BS_ROTATION_INSTANTANEE] = bstate[BS_GE_TXT_542] = bstate[BS_DECOMPOSE_BLOC_TEXTE] = 0;
+        bstate[BS_OUI_3D] = 0;
         std::memset(&txt_, 0, sizeof txt_);
     }
     void TearDown() override
@@ -79,12 +79,12 @@ TEST_F(Textes, TheTextFollowsTheCursor)
     for (const auto& k : cas) {
         SCOPED_TRACE(k.nom);
         // The vocabulary text belongs to the drawing sheet windows: texts are kept to one.
-        bstate[542] = k.type == TXT_VOCAB, istate[197] = fen_;
+        bstate[BS_GE_TXT_542] = k.type == TXT_VOCAB, istate[IS_FENETRE_FEUILLE] = fen_;
         const PARAM_MIRE m = simple("HELLO");
         EXPECT_EQ(txt_.stxt.type_texte, k.type == TXT_BLOC ? TXT_SIMPLE : k.type);
         // A block keeps the text it was given; the state is not read again.
         txt_.stxt.type_texte = k.type;
-        bstate[529] = 0;
+        bstate[BS_TEXTE_23_CHANGE] = 0;
         attend(m);
         const auto avant = grab(fen_);
         const auto a = changes(avant, dessin(150, 150));
@@ -112,7 +112,7 @@ TEST_F(Textes, TheTextFollowsTheCursor)
         attend(m);
         joue(320, 260);
     }
-    bstate[542] = 0;
+    bstate[BS_GE_TXT_542] = 0;
 }
 
 // Nothing is drawn for an empty text, over another window than the one texts are restricted to,
@@ -121,13 +121,13 @@ TEST_F(Textes, WhereNothingIsDrawn)
 {
     attend(simple(""));
     curseur_saisi();
-    bstate[1] = 0;
+    bstate[BS_GRILLE] = 0;
     attend(simple("HELLO"));
-    bstate[542] = 1, istate[197] = fen_ + 1;
+    bstate[BS_GE_TXT_542] = 1, istate[IS_FENETRE_FEUILLE] = fen_ + 1;
     rien_du_tout(144);
-    istate[197] = fen_;
+    istate[IS_FENETRE_FEUILLE] = fen_;
     EXPECT_FALSE(joue(203.4, 177.2).vide()) << "in the window of the restriction";
-    bstate[542] = 0;
+    bstate[BS_GE_TXT_542] = 0;
     const auto avant = grab(fen_);
     double x = 0, y = 0;
     appel_mires(144, &x, &y, 0);
@@ -139,8 +139,8 @@ TEST_F(Textes, WhereNothingIsDrawn)
 // text left current (an oblique view's frame would move it).
 TEST_F(Textes, TheWriteBackNeverGoesThroughAStaleFrame)
 {
-    bstate[1] = 1;
-    rstate[1] = rstate[3] = 10;
+    bstate[BS_GRILLE] = 1;
+    rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 10;
     const double c = std::sqrt(0.5);
     const double oblique[12] = {1, 0, 0, 0, c, c, 0, -c, c, 0, 0, 0};
     for (const char* t : {"HELLO", ""}) {
@@ -164,11 +164,11 @@ TEST_F(Textes, LongBlockTextsKeepTheSimplifiedOption)
         SCOPED_TRACE(avant);
         PARAM_MIRE m = simple(std::string(60, 'A').c_str());
         txt_.stxt.type_texte = TXT_BLOC;
-        bstate[529] = 0;
-        bstate[193] = avant;
+        bstate[BS_TEXTE_23_CHANGE] = 0;
+        bstate[BS_ROTATION_INSTANTANEE] = avant;
         attend(m);
         EXPECT_FALSE(joue(100, 100).vide());
-        EXPECT_EQ(bstate[193], avant);
+        EXPECT_EQ(bstate[BS_ROTATION_INSTANTANEE], avant);
     }
 }
 

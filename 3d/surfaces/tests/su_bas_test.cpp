@@ -27,8 +27,8 @@ protected:
     {
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
-        istate[33] = 8, istate[32] = 5, istate[31] = 7;
-        istate[0] = 1, istate[67] = 4, istate[74] = 2, istate[2] = 6;
+        istate[IS_NB_COURBES] = 8, istate[IS_NBV_SURFACES] = 5, istate[IS_NBU_SURFACES] = 7;
+        istate[IS_TRAIT] = 1, istate[IS_COUCHE] = 4, istate[IS_MATERIAU] = 2, istate[IS_COULEUR] = 6;
     }
     static int derniere()
     {

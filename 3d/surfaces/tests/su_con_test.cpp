@@ -31,7 +31,7 @@ protected:
 // angle 0; against the reversed border the distance grows to the hypotenuse at the ends.
 TEST_F(BorderContinuity, KnownGapAndAngle)
 {
-    rstate[16] = 0.01;
+    rstate[RS_TOLERANCE_COURBE] = 0.01;
     const sutest::Patch bas = plat({0, 0, 0, 10, 0, 0, 0, 10, 0, 10, 10, 0});
     for (int essai = 0; essai < 8; essai++) {
         const double g = r(0, 2), a = r(0.05, 3.0), c = std::cos(a), s = std::sin(a);
@@ -64,7 +64,7 @@ TEST_F(BorderContinuity, KnownGapAndAngle)
 // walk with steps of 0.2 until the shorter in parameter ends.
 TEST_F(BorderContinuity, SameBorderAndUnequalLengths)
 {
-    rstate[16] = 0.01;
+    rstate[RS_TOLERANCE_COURBE] = 0.01;
     const sutest::Patch a = plat({0, 0, 0, 10, 0, 0, 0, 10, 0, 10, 10, 0});
     const sutest::Patch b = plat({0, 0, 1, 20, 0, 1.2, 0, 10, 1, 20, 10, 1.2});
     CONTINUITE m;

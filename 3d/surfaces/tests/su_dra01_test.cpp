@@ -194,7 +194,7 @@ TEST_F(Dessin, CurvePolygonsAndSegmentEnds)
         EXPECT_TRUE(allume_pres(vu, x, y, 3));
     // A quarter arc about (100, 100) from (200, 100) to (100, 200), in its exact rational form:
     // the polygon (200, 100), (200, 200), (100, 200).
-    bstate[33] = 0;
+    bstate[BS_NURBSBSPLINE] = 0;
     const int a = element(3, {200, 100, 0, 100, 200, 0, 100, 100, 0});
     const std::vector<std::pair<double, double>> qa = {{200, 100}, {200, 200}, {100, 200}};
     const Pixels arc = trace([&] { trace_eltpol(n_, a); });
@@ -293,10 +293,10 @@ TEST_F(Bords, IsoSurfaceDrawsTheChosenBordersInTheirColours)
         std::vector<Segment> choisis;
         for (const auto& [g, k] : bords)
             if (k) choisis.push_back(g);
-        istate[1] = 3;
+        istate[IS_MODE_TRACE] = 3;
         const Pixels vu = trace([&] { EXPECT_EQ(plisosurface(n_, e, c.v0, c.u0, c.v1, c.u1), 0); });
-        EXPECT_EQ(istate[1], 3);
-        istate[1] = 0;
+        EXPECT_EQ(istate[IS_MODE_TRACE], 3);
+        istate[IS_MODE_TRACE] = 0;
         EXPECT_EQ(hors(vu, choisis, 1.5), 0);
         std::vector<unsigned long> attendu;
         for (const auto& [g, k] : bords) attendu.push_back(k ? couleur(k) : fond);
@@ -318,7 +318,7 @@ TEST_F(Bords, PatchBordersInTheirColours)
     for (int mode : {1, 0}) {
         SCOPED_TRACE(mode);
         CARREAU c = carreau(4, 1, 1);
-        istate[33] = 8;
+        istate[IS_NB_COURBES] = 8;
         const Pixels vu = trace([&] { EXPECT_EQ(plfrontieres(mode, c, 3, 4, 6, 2), 0); });
         EXPECT_EQ(hors(vu, {V0, V1, U0, U1}, 2.5), 0);
         EXPECT_FALSE(allume_pres(vu, 140, 120, 10)) << "nothing inside the patch";

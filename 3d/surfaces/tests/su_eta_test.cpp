@@ -49,13 +49,13 @@ protected:
     // The panel items the table names, in its order.
     static std::vector<double> panel()
     {
-        return {rstate[22], double(bstate[33]), rstate[16], double(istate[50]), double(istate[54]),
-                rstate[23], double(istate[55]), rstate[322], rstate[323], double(istate[346])};
+        return {rstate[RS_COEFF_CONICITE], double(bstate[BS_NURBSBSPLINE]), rstate[RS_TOLERANCE_COURBE], double(istate[IS_TANGENTE_FORCEE]), double(istate[IS_POSITION_SURFACE]),
+                rstate[RS_FLECHE_LISSAGE], double(istate[IS_TANGENTE_SURFACE]), rstate[RS_SU_STD_322], rstate[RS_SU_STD_323], double(istate[IS_SU_STD_346])};
     }
     static void sentinelles()
     {
-        rstate[22] = -1, bstate[33] = 0, rstate[16] = -2, istate[50] = -3, istate[54] = -4, rstate[23] = -5;
-        istate[55] = -6, rstate[322] = -7, rstate[323] = -8, istate[346] = -9;
+        rstate[RS_COEFF_CONICITE] = -1, bstate[BS_NURBSBSPLINE] = 0, rstate[RS_TOLERANCE_COURBE] = -2, istate[IS_TANGENTE_FORCEE] = -3, istate[IS_POSITION_SURFACE] = -4, rstate[RS_FLECHE_LISSAGE] = -5;
+        istate[IS_TANGENTE_SURFACE] = -6, rstate[RS_SU_STD_322] = -7, rstate[RS_SU_STD_323] = -8, istate[IS_SU_STD_346] = -9;
     }
 };
 
@@ -111,8 +111,8 @@ TEST_F(SurfacePanel, EachCodeLoadsAndWritesItsOwnSlots)
         EXPECT_EQ(affecte_state_surfaces(e), c.code);
         EXPECT_EQ(panel(), c.panel);
         // Change every item, write back: the carried doubles follow, the others stay.
-        rstate[22] = 0.5, bstate[33] = 0, rstate[16] = 0.25, istate[50] = 1, istate[54] = 2, rstate[23] = 0.125;
-        istate[55] = 3, rstate[322] = 7, rstate[323] = 8, istate[346] = 0;
+        rstate[RS_COEFF_CONICITE] = 0.5, bstate[BS_NURBSBSPLINE] = 0, rstate[RS_TOLERANCE_COURBE] = 0.25, istate[IS_TANGENTE_FORCEE] = 1, istate[IS_POSITION_SURFACE] = 2, rstate[RS_FLECHE_LISSAGE] = 0.125;
+        istate[IS_TANGENTE_SURFACE] = 3, rstate[RS_SU_STD_322] = 7, rstate[RS_SU_STD_323] = 8, istate[IS_SU_STD_346] = 0;
         EXPECT_EQ(reinjecte_state_surfaces(e), c.code);
         EXPECT_EQ(tes_dou_his(e), c.nd) << "not extended";
         const double attendu[12] = {0, 0, 0, 0, 0, 0, 0.5, 0, 0.25, 0, c.code >= 20230 && c.code <= 20249 ? 1 : 0.125, 2};
@@ -142,9 +142,9 @@ TEST_F(SurfacePanel, ChoicesAndToleranceRoundTrip)
     e_dou_his(8, 0.0, e);
     sentinelles();
     ASSERT_EQ(affecte_state_surfaces(e), 20231);
-    EXPECT_EQ(istate[50], 1);
-    EXPECT_EQ(rstate[16], -2) << "tolerance 0 refused";
-    rstate[16] = 0.5;
+    EXPECT_EQ(istate[IS_TANGENTE_FORCEE], 1);
+    EXPECT_EQ(rstate[RS_TOLERANCE_COURBE], -2) << "tolerance 0 refused";
+    rstate[RS_TOLERANCE_COURBE] = 0.5;
     ASSERT_EQ(reinjecte_state_surfaces(e), 20231);
     double x = -1;
     l_dou_his(9, &x, e);

@@ -32,8 +32,8 @@ protected:
         initialise_etats(&genre, rep_.c_str());
         testing::internal::GetCapturedStdout();
         std::snprintf(sstate[1], LONG_SSTATE, "%s", rep_.c_str());
-        istate[5] = 0;
-        istate[107] = 0;
+        istate[IS_NB_FENETRES] = 0;
+        istate[IS_DISPOSITION_VUES] = 0;
         affecte_tolc(0.0001, 1e-08, 4 * std::atan(1.0), 999999999.9);
     }
     void TearDown() override

@@ -126,7 +126,7 @@ TEST_F(TopologicalPlane, ProfilesBecomeTheSurfaceContours)
     ASSERT_EQ(ouvre(s), 0);
     ASSERT_TRUE(test_passerelle_bdd(2));
     EXPECT_EQ(indice_passerelle_bdd(), 2);
-    for (int k = 1; k <= istate[5]; k++) EXPECT_EQ(bd[ordfen[k]], 2);
+    for (int k = 1; k <= istate[IS_NB_FENETRES]; k++) EXPECT_EQ(bd[ordfen[k]], 2);
     int marque = 0;
     for (int e = 8; !fin_elt(e) && !marque; e++) {
         char nom[256] = "";
@@ -177,7 +177,7 @@ TEST_F(TopologicalPlane, SelectedPointsGoToTheNearestGridNode)
     const int s = surface();
     ASSERT_EQ(ouvre(s), 0);
     passerelle_bdd(0);
-    rstate[294] = 0.05;
+    rstate[RS_SU_PLA_294] = 0.05;
     std::mt19937 rng(77);
     std::uniform_real_distribution<double> t(0, 1), bruit(-3, 3);
     std::vector<std::array<double, 2>> attendu;
@@ -266,7 +266,7 @@ TEST_F(TopologicalPlane, ProfilesBecomeCurvesOnTheSurface)
     const std::string piece = state();
     passerelle_bdd(2);
     // The sag thins the samples: kept points in a straight run would be collinear for the fit.
-    rstate[23] = 0.05;
+    rstate[RS_FLECHE_LISSAGE] = 0.05;
     // The piece's tolerance, taken again at each switch of database: the fit decides collinearity
     // with it.
     const double tol = tolc_bdd_uni_gen[0];

@@ -308,12 +308,12 @@ TEST_F(MultiSurface, GroupOfQuartersGivesTheCurvesOfTheWhole)
         EXPECT_LT(directed(cb, ca), 0.02);
         // Re-executed with today's curve tolerance far smaller, the chains keep the tolerance
         // recorded at creation.
-        const double garde = rstate[16];
-        rstate[16] = 1e-12;
+        const double garde = rstate[RS_TOLERANCE_COURBE];
+        rstate[RS_TOLERANCE_COURBE] = 1e-12;
         testing::internal::CaptureStdout();
         EXPECT_EQ(c.deux ? exec_surf_intersection_multi(0, b) : exec_surf_planjoint_multi(0, b), 0);
         testing::internal::GetCapturedStdout();
-        rstate[16] = garde;
+        rstate[RS_TOLERANCE_COURBE] = garde;
         EXPECT_EQ(curves(b).size(), cb.size());
         // And what the quarters give lies on the whole dome's curves found independently: N . d
         // vanishes or the plane holds.

@@ -150,7 +150,7 @@ TEST_F(Items, FieldItemsShowTheirValueAndHandBackTheField)
         if (c.attendu) attendu = c.attendu;
         else {
             char brut[128], net[128];
-            clc_convert_to_string(c.rval, brut, 0, istate[132], 8, istate[180]);
+            clc_convert_to_string(c.rval, brut, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
             str_trim(net, brut);
             attendu = net;
         }
@@ -283,7 +283,7 @@ TEST_F(Items, OptionMenuItemsShowTheirChoice)
     EXPECT_EQ(montre(), grx_recup_objet_bout(v[0]));
 
     // New choices: the title stays, the old choices go, the state's value is shown.
-    istate[9] = 2;
+    istate[IS_GENRE_GRILLE] = 2;
     const char* nouveaux[] = {"X", "YY"};
     ITEM_PANEL ip{31, 1, 9, 0, 0, 4, 1, nullptr};
     int titre = b.tab_bout[0];

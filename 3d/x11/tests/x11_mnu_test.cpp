@@ -202,13 +202,13 @@ TEST_F(MenuBar, RebuildKeepsOneSet)
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(children(submenu(c[0])).size(), 8u);
     // The working mode picks the file.
-    istate[233] = 5;
+    istate[IS_MODE_METIER] = 5;
     grx_detruit_menu_bar();
     grx_recree_menu_bar();
     c = cascades();
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(label(c[0]), "Arch");
-    istate[233] = 1;
+    istate[IS_MODE_METIER] = 1;
     grx_detruit_menu_bar();
     testing::internal::CaptureStdout();
     grx_recree_menu_bar();
@@ -232,11 +232,11 @@ TEST_F(ShippedMenus, EveryModeBuilds)
     const Cas cas[] = {{0, {"File", "Edit", "View", "Measure", "Sheet", "Exchange", "Help"}},
                        {1, {"File", "Edit", "View", "Measure", "Piece", "Sheet", "Exchange", "Rendering", "Help"}},
                        {2, {"File", "Edit", "View", "Measure", "Building", "Sheet", "Exchange", "Rendering", "Help"}}};
-    istate[233] = 0;
+    istate[IS_MODE_METIER] = 0;
     int n = window(2, 0x2010, 100, 300, 500, 300, "principale");
     grx_affecte_nofen_principale(n);
     for (const Cas& c : cas) {
-        istate[233] = c.mode;
+        istate[IS_MODE_METIER] = c.mode;
         grx_detruit_menu_bar();
         testing::internal::CaptureStdout();
         grx_recree_menu_bar();

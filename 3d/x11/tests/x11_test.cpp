@@ -29,7 +29,7 @@ void prepare_state(const std::string& config_dir)
     ASSERT_EQ(alloue_init(nullptr), 0);
     snprintf(sstate[18], LONG_SSTATE, "%s", config_dir.c_str());
     snprintf(sstate[15], LONG_SSTATE, "%s", config_dir.c_str());
-    istate[233] = 0;
+    istate[IS_MODE_METIER] = 0;
 }
 
 void Layer::SetUp()
