@@ -219,8 +219,22 @@ int code_plans(int a, int b)
     return c + code_source(genre(b));
 }
 
-void garde_repere(RepereGarde& g)
+// Keeps the frames the globals hold in the next keeping, for planes a and b (and the window
+// frame f when they were forced from one), and makes it the current one.
+void garde_repere(uint64_t version, int a, int b, const double* f)
 {
+    const int i = garde_suivante;
+    garde_suivante = (i + 1) % NB_GARDES;
+    RepereGarde& g = gardes[i];
+    g.version = version;
+    g.slot = indpiece_bdd;
+    g.maxpla = MAXPLA_gen;
+    g.a = a;
+    g.b = b;
+    g.force = f != nullptr;
+    if (f)
+        std::memcpy(g.f, f, sizeof g.f);
+    garde_courante = i;
     std::memcpy(g.matref1, MATREF1, sizeof g.matref1);
     std::memcpy(g.ptref1, PTREF1, sizeof g.ptref1);
     std::memcpy(g.matref2, MATREF2, sizeof g.matref2);
@@ -274,17 +288,7 @@ int calcule_repere_3d(int a, int b)
     copie(PTREF2, oa, 3);
     source_repere(b);
     derive_repere();
-    const int i = garde_suivante;
-    garde_suivante = (i + 1) % NB_GARDES;
-    RepereGarde& g = gardes[i];
-    g.version = version;
-    g.slot = indpiece_bdd;
-    g.maxpla = MAXPLA_gen;
-    g.a = a;
-    g.b = b;
-    g.force = false;
-    garde_repere(g);
-    garde_courante = i;
+    garde_repere(version, a, b, nullptr);
     return code_plans(a, b);
 }
 
@@ -334,18 +338,7 @@ int calcule_repere_fen_forcee_3d(const double f[12], int a, int b)
     copie(PTREF2, f + 9, 3);
     const int kb = source_repere(b);
     derive_repere();
-    const int i = garde_suivante;
-    garde_suivante = (i + 1) % NB_GARDES;
-    RepereGarde& g = gardes[i];
-    g.version = version;
-    g.slot = indpiece_bdd;
-    g.maxpla = MAXPLA_gen;
-    g.a = a;
-    g.b = b;
-    g.force = true;
-    std::memcpy(g.f, f, sizeof g.f);
-    garde_repere(g);
-    garde_courante = i;
+    garde_repere(version, a, b, f);
     return a != b ? c + code_source(kb) : c;
 }
 
