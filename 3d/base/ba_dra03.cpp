@@ -411,6 +411,37 @@ struct Traits {
     std::vector<Trait> traits;
 };
 
+// How one window showed the planes at the last picks, kept while what the projection reads stays
+// the same: the element records, the plane table, the window's frame, plane and base.
+struct Vus {
+    bool plein = false;
+    ETAT_TABLE_ELTS elts;
+    uint64_t plans = 0;
+    int piece = 0, maxpla = 0, plan = 0, seul = 0, oui_3d = 0, base = 0, passerelle = 0;
+    std::array<double, 12> repere{};
+    std::deque<Vu> vus;  // kept in place as planes are added
+
+    // Forgets the planes seen when anything the projection reads changed.
+    std::deque<Vu>& pour(int fen, int oui)
+    {
+        const int b = bd ? bd[fen] : -1, p = indice_passerelle_bdd();
+        const bool meme = plein && ma && elts == etat_table_elts() && plans == version_tab_pla() &&
+                          piece == indpiece_bdd && maxpla == MAXPLA_gen && plan == np[fen] &&
+                          seul == istate[38] && oui_3d == oui && base == b && passerelle == p &&
+                          std::equal(repere.begin(), repere.end(), ma[fen]);
+        if (!meme) {
+            vus.clear();
+            plein = ma != nullptr;
+            elts = etat_table_elts(), plans = version_tab_pla();
+            piece = indpiece_bdd, maxpla = MAXPLA_gen, plan = np[fen], seul = istate[38], oui_3d = oui;
+            base = b, passerelle = p;
+            if (ma)
+                std::copy(ma[fen], ma[fen] + 12, repere.begin());
+        }
+        return vus;
+    }
+};
+
 // Index of one database. bornes is kept at every refresh; the trees are a snapshot of the
 // boxes of elements 0 to nfige - 1, and the elements changed since (marked in change) are
 // tried from their current bornes instead.
@@ -431,8 +462,8 @@ struct Index {
     std::vector<int> plans_lignes;  // the planes of lignes_figees
     Traits traits[NB_FEN];
     std::vector<int> reponse;
+    Vus vus[NB_FEN];
     // Kept from one pick to the next for their memory only.
-    std::deque<Vu> vus;
     std::vector<std::pair<int, std::array<double, 12>>> cles;
 };
 
@@ -742,8 +773,7 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
     const int n = dernier_elt() + 1;
     if (!x.fige || x.nfige > n || int(x.changes.size()) > 256 + x.nfige / 16 || n - x.nfige > 256 + x.nfige / 16)
         fige(x, n);
-    x.vus.clear();
-    Plans plans{fen, oui_3d, x.vus};
+    Plans plans{fen, oui_3d, x.vus[fen].pour(fen, oui_3d)};
     x.reponse.clear();
     // A hair for the rounding of the test's own arithmetic.
     const double e = 1e-9 * (1 + std::fabs(xc) + std::fabs(yc));
