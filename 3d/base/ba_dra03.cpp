@@ -382,6 +382,8 @@ struct Arbres {
 // projection.
 struct Vue {
     uint32_t generation = 0;
+    uint32_t epoque = 0;  // of the window's planes seen (Vus) it was made or found good for
+    bool vide = false;
     std::vector<std::pair<int, std::array<double, 12>>> cles;
     Arbres arbres;
 };
@@ -407,6 +409,7 @@ struct Trait {
 // window shows one of their planes changes.
 struct Traits {
     uint32_t generation = 0;
+    uint32_t epoque = 0;
     std::vector<Vu> cles;
     std::vector<Trait> traits;
 };
@@ -415,6 +418,7 @@ struct Traits {
 // the same: the element records, the plane table, the window's frame, plane and base.
 struct Vus {
     bool plein = false;
+    uint32_t epoque = 0;  // grows each time the planes seen are forgotten
     ETAT_TABLE_ELTS elts;
     uint64_t plans = 0;
     int piece = 0, maxpla = 0, plan = 0, seul = 0, oui_3d = 0, base = 0, passerelle = 0;
@@ -431,6 +435,7 @@ struct Vus {
                           std::equal(repere.begin(), repere.end(), ma[fen]);
         if (!meme) {
             vus.clear();
+            epoque++;
             plein = ma != nullptr;
             elts = etat_table_elts(), plans = version_tab_pla();
             piece = indpiece_bdd, maxpla = MAXPLA_gen, plan = np[fen], seul = istate[38], oui_3d = oui;
@@ -576,6 +581,7 @@ void fige(Index& x, int n)
 
 struct Plans {
     int fen, oui_3d;
+    uint32_t epoque;
     std::deque<Vu>& vus;  // kept in place as planes are added
     const Vu& vu(int plan)
     {
@@ -627,11 +633,19 @@ void cartes(const Index& x, Plans& plans, Cartes& c)
 // one of them changed; null when the window projects no plane that has boxes.
 const Arbres* vue(Index& x, Plans& plans)
 {
+    Vue& v = x.vues[plans.fen];
+    // Nothing the trees were made from changed since the last pick in this window.
+    if (v.epoque == plans.epoque && v.generation == x.generation)
+        return v.vide ? nullptr : &v.arbres;
     Cartes& cles = x.cles;
     cartes(x, plans, cles);
-    if (cles.empty())
+    v.epoque = plans.epoque;
+    v.vide = cles.empty();
+    if (v.vide) {
+        v.cles.clear();
+        v.generation = x.generation;
         return nullptr;
-    Vue& v = x.vues[plans.fen];
+    }
     if (v.generation == x.generation && v.cles == cles)
         return &v.arbres;
     std::vector<Entree> e;
@@ -702,6 +716,9 @@ Trait trait_de(int ind, int plan, const double* q, Plans& plans)
 const std::vector<Trait>& traits(Index& x, Plans& plans)
 {
     Traits& t = x.traits[plans.fen];
+    if (t.epoque == plans.epoque && t.generation == x.generation)
+        return t.traits;
+    t.epoque = plans.epoque;
     bool meme = t.generation == x.generation && t.cles.size() == x.plans_lignes.size();
     for (size_t k = 0; k < x.plans_lignes.size() && meme; k++) {
         const Vu& v = plans.vu(x.plans_lignes[k]);
@@ -773,7 +790,8 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
     const int n = dernier_elt() + 1;
     if (!x.fige || x.nfige > n || int(x.changes.size()) > 256 + x.nfige / 16 || n - x.nfige > 256 + x.nfige / 16)
         fige(x, n);
-    Plans plans{fen, oui_3d, x.vus[fen].pour(fen, oui_3d)};
+    std::deque<Vu>& vus = x.vus[fen].pour(fen, oui_3d);
+    Plans plans{fen, oui_3d, x.vus[fen].epoque, vus};
     x.reponse.clear();
     // A hair for the rounding of the test's own arithmetic.
     const double e = 1e-9 * (1 + std::fabs(xc) + std::fabs(yc));
