@@ -403,6 +403,7 @@ struct Trait {
     int ind;
     bool saute, partout;
     double x0, y0, dx, dy, l, h;
+    int plan = 0, axe = -1;  // axe: which axis of its plane it is (test_axe_plan), or -1
 };
 
 // The infinite lines of the snapshot in one window, made again when the snapshot or how the
@@ -689,7 +690,7 @@ void transforme(const double* m, double* p)
 // The infinite line ind through the two points of q, of that plane, in window fen.
 Trait trait_de(int ind, int plan, const double* q, Plans& plans)
 {
-    Trait t{ind, false, false, 0, 0, 0, 0, 0, 0};
+    Trait t{ind, false, false, 0, 0, 0, 0, 0, 0, plan, -1};
     const Etat s = plans.etat(plan);
     if (s == SAUTE) {
         t.saute = true;
@@ -737,9 +738,10 @@ const std::vector<Trait>& traits(Index& x, Plans& plans)
         if (it != x.lignes.end()) {
             t.traits.push_back(trait_de(i, plan, it->second.data(), plans));
         } else {
-            Trait a{i, plans.etat(plan) == SAUTE, true, 0, 0, 0, 0, 0, 0};
+            Trait a{i, plans.etat(plan) == SAUTE, true, 0, 0, 0, 0, 0, 0, plan, -1};
             t.traits.push_back(a);
         }
+        t.traits.back().axe = test_axe_plan(i, plan);
     }
     t.generation = x.generation;
     return t.traits;
@@ -821,8 +823,10 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
         auto it = x.lignes.find(i);
         return it == x.lignes.end() ? plans.etat(borne(x, i).plan) != SAUTE : pres_points(borne(x, i).plan, it->second.data());
     };
+    // The axes of a plane a window does not show, which the search's filter leaves.
+    auto axe_cache = [&](const Trait& t) { return t.axe >= 0 && (!ax[fen] || t.plan != istate[35] || t.axe == 4); };
     for (const Trait& t : traits(x, plans))
-        if (fige_ok(t.ind) && pres_trait(t))
+        if (fige_ok(t.ind) && !axe_cache(t) && pres_trait(t))
             x.reponse.push_back(t.ind);
     if (const Arbres* v = vue(x, plans))
         v->cherche(xc, yc, d, e, [&](const Entree& a) {
