@@ -64,7 +64,7 @@ int maj_pla_repere(int e);
 // numbers of `plans`, in increasing order; the elements before `premier` are all looked at.
 BDD_INTERNE int maj_pla_depuis(int premier, const int32_t* plans, int32_t nb);
 // Grows at every write of a record of any slot's table and at every allocation or freeing of one.
-BDD_INTERNE uint64_t version_tab_pla();
+uint64_t version_tab_pla();
 // Plane q's kind as caracs_plan_ref reports it: the element whose type it is, or -1 when it is
 // *type_fixe (the base plane, the fictive plane).
 BDD_INTERNE int genre_plan(int q, int* type_fixe);

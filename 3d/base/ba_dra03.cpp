@@ -382,6 +382,8 @@ struct Arbres {
 // projection.
 struct Vue {
     uint32_t generation = 0;
+    uint32_t epoque = 0;  // of the window's planes seen (Vus) it was made or found good for
+    bool vide = false;
     std::vector<std::pair<int, std::array<double, 12>>> cles;
     Arbres arbres;
 };
@@ -401,14 +403,49 @@ struct Trait {
     int ind;
     bool saute, partout;
     double x0, y0, dx, dy, l, h;
+    int plan = 0, axe = -1;  // axe: which axis of its plane it is (test_axe_plan), or -1
 };
 
 // The infinite lines of the snapshot in one window, made again when the snapshot or how the
 // window shows one of their planes changes.
 struct Traits {
     uint32_t generation = 0;
+    uint32_t epoque = 0;
     std::vector<Vu> cles;
     std::vector<Trait> traits;
+};
+
+// How one window showed the planes at the last picks, kept while what the projection reads stays
+// the same: the element records, the plane table, the window's frame, plane and base.
+struct Vus {
+    bool plein = false;
+    uint32_t epoque = 0;  // grows each time the planes seen are forgotten
+    ETAT_TABLE_ELTS elts;
+    uint64_t plans = 0;
+    int piece = 0, maxpla = 0, plan = 0, seul = 0, oui_3d = 0, base = 0, passerelle = 0;
+    std::array<double, 12> repere{};
+    std::deque<Vu> vus;  // kept in place as planes are added
+
+    // Forgets the planes seen when anything the projection reads changed.
+    std::deque<Vu>& pour(int fen, int oui)
+    {
+        const int b = bd ? bd[fen] : -1, p = indice_passerelle_bdd();
+        const bool meme = plein && ma && elts == etat_table_elts() && plans == version_tab_pla() &&
+                          piece == indpiece_bdd && maxpla == MAXPLA_gen && plan == np[fen] &&
+                          seul == istate[38] && oui_3d == oui && base == b && passerelle == p &&
+                          std::equal(repere.begin(), repere.end(), ma[fen]);
+        if (!meme) {
+            vus.clear();
+            epoque++;
+            plein = ma != nullptr;
+            elts = etat_table_elts(), plans = version_tab_pla();
+            piece = indpiece_bdd, maxpla = MAXPLA_gen, plan = np[fen], seul = istate[38], oui_3d = oui;
+            base = b, passerelle = p;
+            if (ma)
+                std::copy(ma[fen], ma[fen] + 12, repere.begin());
+        }
+        return vus;
+    }
 };
 
 // Index of one database. bornes is kept at every refresh; the trees are a snapshot of the
@@ -431,8 +468,8 @@ struct Index {
     std::vector<int> plans_lignes;  // the planes of lignes_figees
     Traits traits[NB_FEN];
     std::vector<int> reponse;
+    Vus vus[NB_FEN];
     // Kept from one pick to the next for their memory only.
-    std::deque<Vu> vus;
     std::vector<std::pair<int, std::array<double, 12>>> cles;
 };
 
@@ -545,6 +582,7 @@ void fige(Index& x, int n)
 
 struct Plans {
     int fen, oui_3d;
+    uint32_t epoque;
     std::deque<Vu>& vus;  // kept in place as planes are added
     const Vu& vu(int plan)
     {
@@ -596,11 +634,19 @@ void cartes(const Index& x, Plans& plans, Cartes& c)
 // one of them changed; null when the window projects no plane that has boxes.
 const Arbres* vue(Index& x, Plans& plans)
 {
+    Vue& v = x.vues[plans.fen];
+    // Nothing the trees were made from changed since the last pick in this window.
+    if (v.epoque == plans.epoque && v.generation == x.generation)
+        return v.vide ? nullptr : &v.arbres;
     Cartes& cles = x.cles;
     cartes(x, plans, cles);
-    if (cles.empty())
+    v.epoque = plans.epoque;
+    v.vide = cles.empty();
+    if (v.vide) {
+        v.cles.clear();
+        v.generation = x.generation;
         return nullptr;
-    Vue& v = x.vues[plans.fen];
+    }
     if (v.generation == x.generation && v.cles == cles)
         return &v.arbres;
     std::vector<Entree> e;
@@ -644,7 +690,7 @@ void transforme(const double* m, double* p)
 // The infinite line ind through the two points of q, of that plane, in window fen.
 Trait trait_de(int ind, int plan, const double* q, Plans& plans)
 {
-    Trait t{ind, false, false, 0, 0, 0, 0, 0, 0};
+    Trait t{ind, false, false, 0, 0, 0, 0, 0, 0, plan, -1};
     const Etat s = plans.etat(plan);
     if (s == SAUTE) {
         t.saute = true;
@@ -671,6 +717,9 @@ Trait trait_de(int ind, int plan, const double* q, Plans& plans)
 const std::vector<Trait>& traits(Index& x, Plans& plans)
 {
     Traits& t = x.traits[plans.fen];
+    if (t.epoque == plans.epoque && t.generation == x.generation)
+        return t.traits;
+    t.epoque = plans.epoque;
     bool meme = t.generation == x.generation && t.cles.size() == x.plans_lignes.size();
     for (size_t k = 0; k < x.plans_lignes.size() && meme; k++) {
         const Vu& v = plans.vu(x.plans_lignes[k]);
@@ -689,9 +738,10 @@ const std::vector<Trait>& traits(Index& x, Plans& plans)
         if (it != x.lignes.end()) {
             t.traits.push_back(trait_de(i, plan, it->second.data(), plans));
         } else {
-            Trait a{i, plans.etat(plan) == SAUTE, true, 0, 0, 0, 0, 0, 0};
+            Trait a{i, plans.etat(plan) == SAUTE, true, 0, 0, 0, 0, 0, 0, plan, -1};
             t.traits.push_back(a);
         }
+        t.traits.back().axe = test_axe_plan(i, plan);
     }
     t.generation = x.generation;
     return t.traits;
@@ -742,8 +792,8 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
     const int n = dernier_elt() + 1;
     if (!x.fige || x.nfige > n || int(x.changes.size()) > 256 + x.nfige / 16 || n - x.nfige > 256 + x.nfige / 16)
         fige(x, n);
-    x.vus.clear();
-    Plans plans{fen, oui_3d, x.vus};
+    std::deque<Vu>& vus = x.vus[fen].pour(fen, oui_3d);
+    Plans plans{fen, oui_3d, x.vus[fen].epoque, vus};
     x.reponse.clear();
     // A hair for the rounding of the test's own arithmetic.
     const double e = 1e-9 * (1 + std::fabs(xc) + std::fabs(yc));
@@ -773,8 +823,10 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
         auto it = x.lignes.find(i);
         return it == x.lignes.end() ? plans.etat(borne(x, i).plan) != SAUTE : pres_points(borne(x, i).plan, it->second.data());
     };
+    // The axes of a plane a window does not show, which the search's filter leaves.
+    auto axe_cache = [&](const Trait& t) { return t.axe >= 0 && (!ax[fen] || t.plan != istate[35] || t.axe == 4); };
     for (const Trait& t : traits(x, plans))
-        if (fige_ok(t.ind) && pres_trait(t))
+        if (fige_ok(t.ind) && !axe_cache(t) && pres_trait(t))
             x.reponse.push_back(t.ind);
     if (const Arbres* v = vue(x, plans))
         v->cherche(xc, yc, d, e, [&](const Entree& a) {
