@@ -432,14 +432,14 @@ struct Vus {
         const int b = bd ? bd[fen] : -1, p = indice_passerelle_bdd();
         const bool meme = plein && ma && elts == etat_table_elts() && plans == version_tab_pla() &&
                           piece == indpiece_bdd && maxpla == MAXPLA_gen && plan == np[fen] &&
-                          seul == istate[38] && oui_3d == oui && base == b && passerelle == p &&
+                          seul == istate[IS_MODE_FENETRE_UNIQUE] && oui_3d == oui && base == b && passerelle == p &&
                           std::equal(repere.begin(), repere.end(), ma[fen]);
         if (!meme) {
             vus.clear();
             epoque++;
             plein = ma != nullptr;
             elts = etat_table_elts(), plans = version_tab_pla();
-            piece = indpiece_bdd, maxpla = MAXPLA_gen, plan = np[fen], seul = istate[38], oui_3d = oui;
+            piece = indpiece_bdd, maxpla = MAXPLA_gen, plan = np[fen], seul = istate[IS_MODE_FENETRE_UNIQUE], oui_3d = oui;
             base = b, passerelle = p;
             if (ma)
                 std::copy(ma[fen], ma[fen] + 12, repere.begin());
@@ -824,7 +824,7 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
         return it == x.lignes.end() ? plans.etat(borne(x, i).plan) != SAUTE : pres_points(borne(x, i).plan, it->second.data());
     };
     // The axes of a plane a window does not show, which the search's filter leaves.
-    auto axe_cache = [&](const Trait& t) { return t.axe >= 0 && (!ax[fen] || t.plan != istate[35] || t.axe == 4); };
+    auto axe_cache = [&](const Trait& t) { return t.axe >= 0 && (!ax[fen] || t.plan != istate[IS_PLAN_ACTIF] || t.axe == 4); };
     for (const Trait& t : traits(x, plans))
         if (fige_ok(t.ind) && !axe_cache(t) && pres_trait(t))
             x.reponse.push_back(t.ind);
