@@ -158,12 +158,12 @@ protected:
         voisins_notes = true;
         delai_script_ = std::chrono::milliseconds(400);
         settle();
-        notes() = {};
+        notes().vide();
         notes().actif = true;
     }
     void TearDown() override
     {
-        notes() = {};
+        notes().vide();
         voisins_notes = false;
         script_recherche = SCRIPT_RECHERCHE{};
         recherche_scriptee = false;

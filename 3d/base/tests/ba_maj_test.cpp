@@ -606,11 +606,11 @@ TEST_F(StateUpdate, TheAltitudeButtonGivesBackTheRunningCommand)
 {
     set_nofo_courant(1234);
     nombinter = 10;
-    batest::notes() = {};
+    batest::notes().vide();
     batest::notes().actif = true;
     EXPECT_EQ(maj(1, 565, 1, 0, nullptr, 0, 2), 1234);
     const std::vector<batest::Appel> erreurs = batest::notes().de("erreur");
-    batest::notes() = {};
+    batest::notes().vide();
     ASSERT_EQ(erreurs.size(), 1u);
     EXPECT_EQ(erreurs[0].a, 105);
     EXPECT_EQ(bstate[BS_BA_MAJ_565], 0);

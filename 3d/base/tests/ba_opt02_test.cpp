@@ -106,12 +106,12 @@ protected:
         nombinter = noetat_com = 0;
         delai_script_ = std::chrono::milliseconds(400);
         settle();
-        notes() = {};
+        notes().vide();
         notes().actif = true;
     }
     void TearDown() override
     {
-        notes() = {};
+        notes().vide();
         ferme();
         ferme_fenetre_message();
         memo_mess[0] = memo_fonction[0] = 0;

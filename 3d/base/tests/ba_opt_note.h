@@ -3,6 +3,7 @@
 // (redessine_c). Each call still reaches its real body (the test program is linked with --wrap).
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,27 @@ struct Appel {
     bool operator==(const Appel&) const = default;
 };
 
+// The calls are noted by the program's thread while a test's user thread may read them: both
+// go through garde.
 struct Notes {
     bool actif = false;
     std::vector<Appel> appels;
+    mutable std::mutex garde;
+    // Nothing noted and noting off.
+    void vide()
+    {
+        std::lock_guard<std::mutex> l(garde);
+        actif = false;
+        appels.clear();
+    }
+    void ajoute(Appel a)
+    {
+        std::lock_guard<std::mutex> l(garde);
+        appels.push_back(std::move(a));
+    }
     std::vector<Appel> de(const std::string& quoi) const
     {
+        std::lock_guard<std::mutex> l(garde);
         std::vector<Appel> v;
         for (const Appel& a : appels)
             if (a.quoi == quoi)

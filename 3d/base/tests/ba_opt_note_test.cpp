@@ -17,7 +17,7 @@ void note(const char* quoi, int a, int b, const char* texte = "")
 {
     batest::Notes& n = batest::notes();
     if (n.actif)
-        n.appels.push_back({quoi, a, b, texte ? texte : ""});
+        n.ajoute({quoi, a, b, texte ? texte : ""});
 }
 
 }  // namespace

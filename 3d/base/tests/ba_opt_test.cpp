@@ -110,12 +110,12 @@ protected:
         voisins_appels.clear();
         voisins_notes = true;
         settle();
-        notes() = {};
+        notes().vide();
         notes().actif = true;
     }
     void TearDown() override
     {
-        notes() = {};
+        notes().vide();
         voisins_notes = false;
         ferme();
         close_toutes_fen_graph();

@@ -659,7 +659,7 @@ TEST_F(PieceWindow, FailedRotationPlaneKeepsTheElementsOfBefore)
     ASSERT_FALSE(remplis.empty());
     const int plans = lit_max_pla(), dernier = dernier_elt();
     const Clic dedans = clic_user(a_, 0, 0);
-    batest::notes() = {};
+    batest::notes().vide();
     batest::notes().actif = true;
     EXPECT_EQ(joue([] { return rotationxyz_piece(76, 0); },
                    [&] {
