@@ -830,7 +830,7 @@ protected:
     }
 };
 
-// The edge blend with a radius from 3 to 6 along the edge: its contact line on the top face
+// The edge blend with a radius from 3 to 6 along the edge: seen from the top, its contact line
 // runs slanting across the columns 3 to 6.
 TEST_F(BlendsSavedOnScreen, AVariableRoundIsSavedReadBackAndReexecuted)
 {
@@ -842,6 +842,14 @@ TEST_F(BlendsSavedOnScreen, AVariableRoundIsSavedReadBackAndReexecuted)
 TEST_F(BlendsSavedOnScreen, ATwoSidedRoundIsSavedReadBackAndReexecuted)
 {
     essaie({"two_sided", "!30144", "Variable-radius sequence blend", 9, {{0, "5"}, {1, "3"}, {2, "3"}, {3, "6"}, {4, "6"}}, 3});
+}
+
+// The sequence blend's fourth kind: a rotational ellipse of axes 6 and 3 at both ends, not
+// turned; seen from the top, the contact line 3 inside runs along the whole edge.
+TEST_F(BlendsSavedOnScreen, AnEllipticRoundIsSavedReadBackAndReexecuted)
+{
+    essaie({"ellipse", "!30144", "Variable-radius sequence blend", 9,
+            {{0, "4"}, {1, "6"}, {2, "3"}, {3, "6"}, {4, "3"}, {5, "0"}, {6, "0"}}, 1});
 }
 
 }  // namespace
