@@ -715,3 +715,141 @@ TEST_F(SurfaceThenElevationOnScreen, ARectangleIsElevatedAtOnceInAPieceWithASurf
 }
 
 }  // namespace
+
+namespace {
+
+// A box elevated from a rectangle, as above, and its left edge rounded, picked in the top view
+// with the values set in the command's panel. The piece saved is read back ("-r") and
+// re-executed ("-e"): the body is drawn the same. It is read in the top view in columns 1.5 to
+// 7.5 units inside the box's left side (the rows lit within a pixel of each), before the blend,
+// after it, and in both later runs.
+class BlendsSavedOnScreen : public Program {
+protected:
+    struct Cas {
+        const char* nom;
+        const char* code;
+        const char* panneau;
+        size_t nb_champs;
+        std::vector<std::pair<size_t, const char*>> valeurs;
+        int ligne;  // the column a contact line runs along the whole edge, -1 none
+    };
+    void essaie(const Cas& c)
+    {
+        int g = -1, h = -1, dr = -1, b = -1;
+        auto photo = [&](std::string nom) {
+            return regarde([&, nom](Display*, int, int) {
+                usleep(800000);
+                if (const char* dir = getenv("ZV_SHOT_DIR")) {
+                    const std::string s = "import -display " + x_->name() + " -window root " + dir + "/" + nom + ".png";
+                    if (system(s.c_str()) != 0) ADD_FAILURE() << s;
+                }
+            });
+        };
+        const Geste mesure = regarde([&](Display* d, int x, int y) {
+            for (int i = 0; i < 100; ++i) {
+                Image im(d, x + 70, y + 540, 420, 375);
+                if (im.ok() && im.frame(100, 60, &g, &h, &dr, &b) && dr - g > 100 && b - h > 60) break;
+                usleep(100000);
+            }
+        });
+        const Geste vecteur_tape = regarde([&](Display* d, int, int) {
+            const PanneauElevation p = panneau_elevation(d);
+            if (p.drapeau.l > 0) clique_centre(d, p.drapeau);
+            usleep(300000);
+        });
+        const Geste lasso = regarde([&](Display* d, int, int) {
+            zvtest::fake_click(d, g - 20, b + 20);
+            usleep(500000);
+            zvtest::fake_click(d, dr + 20, h - 20);
+            usleep(500000);
+        });
+        size_t nb_champs = 0;
+        const Geste valeurs = regarde([&](Display* d, int, int) {
+            const std::vector<Place> p = champs_panneau(d, c.panneau);
+            nb_champs = p.size();
+            for (const auto& [i, v] : c.valeurs) {
+                if (i >= p.size()) continue;
+                // A narrow field runs past the panel's right side: clicked near its left end.
+                Place q = champs_panneau(d, c.panneau)[i];
+                if (q.l < 60) q.l = 16;
+                remplit_champ(d, q, v);
+            }
+        });
+        const Geste cote_gauche = regarde([&](Display* d, int, int) {
+            zvtest::fake_click(d, g, (h + b) / 2);
+            usleep(1500000);
+        });
+        // The 50-unit side spans dr - g pixels.
+        auto lit = [&](std::vector<std::vector<int>>* lus) {
+            return regarde([&, lus](Display* d, int, int) {
+                usleep(800000);
+                std::vector<int> l;
+                for (int k = 15; k <= 75; k += 15) {
+                    const int x = g + (dr - g) * k / 500;
+                    Image im(d, x - 2, h, 5, b - h + 1);
+                    int n = 0;
+                    for (int y = h + 3; y <= b - 3; ++y) n += im.ok() && im.lit_near(x, y, 1);
+                    l.push_back(n);
+                }
+                lus->push_back(l);
+            });
+        };
+        std::vector<std::vector<int>> lus;
+        const Geste non = touche(XK_n);
+        Execution r = run("-m", "",
+                          {clic(21, 118), frappe("-90,-70"), frappe("50,0"), frappe("30"), touche(XK_Escape), mesure,
+                           frappe("!30100"), vecteur_tape, lasso, frappe("0,0,20"), touche(XK_Escape), lit(&lus),
+                           frappe(c.code), valeurs, cote_gauche, touche(XK_Escape),
+                           photo(std::string("blend_") + c.nom + "_made"), lit(&lus), SAUVE_AUTO, FIN, non});
+        ASSERT_EQ(r.status, 0) << r.sortie;
+        EXPECT_EQ(nb_champs, c.nb_champs);
+        ASSERT_GT(dr - g, 100) << "no rectangle drawn";
+        ASSERT_EQ(lus.size(), 2u);
+        EXPECT_EQ(lus[0], std::vector<int>(5, 0)) << "the plain box";
+        EXPECT_NE(lus[1], lus[0]) << "the blend drawn";
+        // Nothing drawn 1.5 inside (the round is seen edge on there) nor 7.5 inside, past the
+        // largest set-back.
+        EXPECT_EQ(lus[1][0], 0);
+        EXPECT_EQ(lus[1][4], 0);
+        if (c.ligne >= 0) {
+            EXPECT_GE(lus[1][size_t(c.ligne)], (b - h - 6) * 9 / 10) << "the contact line";
+        }
+        ASSERT_TRUE(fs::exists(dir_ / "SAUV_BDD"));
+        for (const char* option : {"-r", "-e"}) {
+            std::vector<std::vector<int>> relus;
+            g = h = dr = b = -1;
+            r = run(option, "",
+                    {mesure, lit(&relus), photo(std::string("blend_") + c.nom + (option[1] == 'e' ? "_reexecuted" : "_read")),
+                     FIN, touche(XK_n)});
+            EXPECT_EQ(r.status, 0) << option << "\n" << r.sortie;
+            EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0)
+                << option;
+            ASSERT_EQ(relus.size(), 1u) << option;
+            EXPECT_EQ(relus[0], lus[1]) << option << ": the body drawn as it was made";
+        }
+    }
+};
+
+// The edge blend with a radius from 3 to 6 along the edge: seen from the top, its contact line
+// runs slanting across the columns 3 to 6.
+TEST_F(BlendsSavedOnScreen, AVariableRoundIsSavedReadBackAndReexecuted)
+{
+    essaie({"variable", "!30120", "Edge blend", 2, {{0, "3"}, {1, "6"}}, -1});
+}
+
+// The sequence blend's fifth kind: a two-sided round of 3 on one face and 6 on the other; seen
+// from the top, the contact line 6 inside runs along the whole edge.
+TEST_F(BlendsSavedOnScreen, ATwoSidedRoundIsSavedReadBackAndReexecuted)
+{
+    essaie({"two_sided", "!30144", "Variable-radius sequence blend", 9, {{0, "5"}, {1, "3"}, {2, "3"}, {3, "6"}, {4, "6"}}, 3});
+}
+
+// The sequence blend's fourth kind: a rotational ellipse of axes 6 and 3 at both ends, not
+// turned; seen from the top, the contact line 3 inside runs along the whole edge.
+TEST_F(BlendsSavedOnScreen, AnEllipticRoundIsSavedReadBackAndReexecuted)
+{
+    essaie({"ellipse", "!30144", "Variable-radius sequence blend", 9,
+            {{0, "4"}, {1, "6"}, {2, "3"}, {3, "6"}, {4, "3"}, {5, "0"}, {6, "0"}}, 1});
+}
+
+}  // namespace

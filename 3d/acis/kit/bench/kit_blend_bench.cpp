@@ -1,8 +1,8 @@
 // The blends group: rounds set, graphed and fixed by the kit against the kernel's fillet on
 // the same edges and radii; both sides check the result: kit/blends-<case>/layer, /occt. The
 // kinds the kernel cannot make (an elliptic or two-sided section, one edge of a chain alone,
-// radii of their own along a chain) are timed against its nearest round: the same edge's
-// circular or variable round, the whole chain at one radius.
+// radii of their own along a chain, a fixed width) are timed against its nearest round: the
+// same edge's circular or variable round, the whole chain at one radius.
 #include "kit_plate.h"
 #include "../tests/kit_marks.h"
 
@@ -49,6 +49,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
             out.push_back(i);  // the rounded corner's top chain
         else if (which == 3 && a.Distance(gp_Pnt(0, 0, 0)) + b.Distance(gp_Pnt(0, 0, 30)) < 1e-9)
             out.push_back(i);  // the box's edge along z at the origin
+        else if (which == 6 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+                 BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle)
+            out.push_back(i);  // the cylinder's top circle
         else if (which == 4 && std::abs(a.Y()) + std::abs(b.Y()) + std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  std::abs(a.X() - b.X()) > 5)
             out.push_back(i);  // one top line of the rounded box
@@ -83,7 +86,10 @@ TopoDS_Shape rounded_box() {
     return box_rounded([](const gp_Pnt& a, const gp_Pnt& b) { return std::abs(a.Z() - b.Z()) > 1; }, 2);
 }
 
-enum class Kind { law, ellipse, two_sided, alone, stepped };
+// A cylinder of radius 5 and height 10.
+TopoDS_Shape cylinder() { return BRepPrimAPI_MakeCylinder(5, 10).Shape(); }
+
+enum class Kind { law, ellipse, two_sided, alone, stepped, fixed_width };
 
 struct Case {
     TopoDS_Shape (*make)();
@@ -103,6 +109,8 @@ const Case cases[] = {
     {box, 3, 1, 3, 1, Kind::two_sided},    // 1 to 3 and 3 to 1; the kernel's round 1 to 3
     {rounded_box, 4, 1, 1, 1, Kind::alone},  // the kernel rounds the whole chain
     {rounded_box, 2, 1, 0.6, 8, Kind::stepped},  // lines 1, arcs 0.6; the kernel's 1 all round
+    {rounded_corner, 5, 2, 2, 3, Kind::fixed_width},  // a chord of 2; the kernel's round of sqrt 2
+    {cylinder, 6, 2, 1, 1, Kind::ellipse},  // set-backs 2 and 1 on the circle; the kernel's round 2
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -130,6 +138,12 @@ outcome set_case(const Case& c, ENTITY_LIST& list) {
             if (!o.ok()) return o;
         }
         return outcome(0);
+    case Kind::fixed_width: {
+        var_radius* r = var_rad_fixed_width(c.r0);
+        outcome o = api_set_abh_blends(list, r, nullptr, nullptr, nullptr, nullptr, nullptr);
+        delete r;
+        return o;
+    }
     case Kind::alone:
     case Kind::law:
         break;
@@ -187,11 +201,13 @@ void BM_BlendsOcct(benchmark::State& state) {
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
         bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::stepped;
+        // Between faces square to each other a chord w is a radius w / sqrt 2.
+        double radius = c.kind == Kind::fixed_width ? c.r0 / std::sqrt(2.0) : c.r0;
         for (int i : which) {
             const TopoDS_Edge& e = TopoDS::Edge(edges(i));
             if (f.Contour(e) != 0) continue;
             if (constant) {
-                f.Add(c.r0, e);
+                f.Add(radius, e);
                 continue;
             }
             f.Add(e);
@@ -235,3 +251,7 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-alone/layer")->Arg(5)->Unit(benchmar
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-alone/occt")->Arg(5)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-stepped/layer")->Arg(6)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-stepped/occt")->Arg(6)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-fixed-width/layer")->Arg(7)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-fixed-width/occt")->Arg(7)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-circle-ellipse/layer")->Arg(8)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-circle-ellipse/occt")->Arg(8)->Unit(benchmark::kMillisecond)->Repetitions(5);
