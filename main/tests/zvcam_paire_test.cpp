@@ -1,10 +1,16 @@
 // The entity-pair blends of two edges and of an edge and a face in the program: a profile typed
 // as a chain of segments and elevated, the ball of the "Entity-pair blend" panel's radius laid
 // on the entities picked in the front view, the material under it filled; read back in the top
-// view.
+// view, then the saved body read back, and again once the piece is reopened and re-executed.
 #include <gtest/gtest.h>
 
 #include "zvcam_program.h"
+
+#include "kit_api.h"
+#include "kit_boolean.h"
+#include "kit_check.h"
+#include "kit_file.h"
+#include "kit_query.h"
 
 #include <cstdlib>
 #include <string>
@@ -36,12 +42,65 @@ struct Pique {
     bool face;
 };
 
+// The circular segment of a disc of radius r cut by a chord at distance d from its centre, and
+// the one under a chord that subtends the angle a.
+double segment(double r, double d) { return r * r * std::acos(d / r) - d * std::sqrt(r * r - d * d); }
+double secteur_moins_corde(double r, double a) { return r * r / 2 * (a - std::sin(a)); }
+
+// The area of the profile typed as moves from (-90, -70), by the shoelace formula.
+double aire(const std::vector<const char*>& profil)
+{
+    double x = -90, y = -70, a = 0;
+    for (const char* t : profil) {
+        double dx = 0, dy = 0;
+        std::sscanf(t, "%lf,%lf", &dx, &dy);
+        a += x * (y + dy) - (x + dx) * y;
+        x += dx, y += dy;
+    }
+    return std::fabs(a) / 2;
+}
+
+// The one body of a saved solid file: read back, its check, faces and volume.
+struct Corps {
+    bool lu = false, valide = false;
+    int faces = 0;
+    double volume = 0;
+};
+Corps corps_sauve(const fs::path& chemin)
+{
+    Corps c;
+    if (!api_start_modeller().ok()) return c;
+    FILE* f = std::fopen(chemin.c_str(), "r");
+    if (!f) return c;
+    ENTITY_LIST l;
+    const bool lu = api_restore_entity_list(f, 1, l).ok();
+    std::fclose(f);
+    if (!lu || l.count() != 1) return c;
+    BODY* b = static_cast<BODY*>(l[0]);
+    ENTITY_LIST problemes, faces;
+    c.valide = api_check_entity(b, &problemes).ok() && problemes.count() == 0;
+    api_get_faces(b, faces);
+    c.faces = faces.count();
+    position g;
+    tensor inertie;
+    double moments[3], precision = 0;
+    vector axes[3];
+    c.lu = api_body_mass_pr(b, position(0, 0, 0), unit_vector(0, 0, 1), 0, 1e-9, c.volume, g, inertie, moments, axes,
+                            precision)
+               .ok();
+    c.volume = std::fabs(c.volume);
+    api_del_entity(b);
+    return c;
+}
+
 // Each case: the profile typed as a chain of segments from (-90, -70), x up to -40 and y up to
 // `haut`, elevated by 20; the blend's code, radius, picks (the solid first) and typed help
 // point; where the ball's centre lies; in the top view, the points of the drawing the fill
 // takes away and the abscissas where the ball's arc is drawn after.
 struct Cas {
     const char* nom;
+    // The area the fill adds to the profile's.
+    double remplie;
     std::vector<const char*> profil;
     double haut;
     const char* code;
@@ -62,11 +121,11 @@ struct Cas {
 const std::vector<Cas>& cas()
 {
     static const std::vector<Cas> c = {
-        {"two edges", {"50,0", "0,30", "-22,0", "6,-10", "-20,0", "6,10", "-20,0", "0,-30"}, -40, "!30142",
+        {"two edges", 140 - segment(5, 3), {"50,0", "0,30", "-22,0", "6,-10", "-20,0", "6,10", "-20,0", "0,-30"}, -40, "!30142",
          {{-90, 10, false}, {-70, 10, false}, {-62, 10, false}}, "-66,-41,10", 5, {-66, -37},
          {{-70, -50}, {-68, -50}, {-66, -50}, {-64, -50}, {-62, -50}, {-74.2, -47}, {-73, -45}, {-71.8, -43}},
          {-68, -66, -64}},
-        {"an edge then a face", {"50,0", "0,20", "-36,0", "8,-5", "-22,0", "0,-15"}, -50, "!30141",
+        {"an edge then a face", 2.5 * (std::sqrt(35.0) + 8) - secteur_moins_corde(6, std::acos(-1.0) / 2 - std::atan(1 / std::sqrt(35.0))), {"50,0", "0,20", "-36,0", "8,-5", "-22,0", "0,-15"}, -50, "!30141",
          {{-90, 10, false}, {-76, 10, false}, {-85, 10, true}}, "-79,-53,10", 6, {-76 - std::sqrt(35.0), -49},
          {{-75, -55}, {-72.5, -55}, {-70, -55}, {-73.6, -51.5}, {-72, -52.5}, {-70.4, -53.5}},
          {-78, -77, -76.5}},
@@ -184,7 +243,7 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
                            frappe(k.code), rayon})
         gestes.push_back(x);
     for (Pique q : k.piques) gestes.push_back(pique(q));
-    for (const Geste& x : {frappe(k.aide), photo(tag + "_after"), lit, touche(XK_Escape), FIN, touche(XK_n)})
+    for (const Geste& x : {frappe(k.aide), photo(tag + "_after"), lit, touche(XK_Escape), SAUVE_AUTO, FIN, touche(XK_n)})
         gestes.push_back(x);
     const Execution r = run("-m", "", gestes);
     EXPECT_EQ(r.status, 0) << k.nom << "\n" << r.sortie;
@@ -195,6 +254,25 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     const int n = int(k.partis.size()), m = int(k.arc.size());
     EXPECT_EQ(vues[0], std::make_pair(n, 0)) << k.nom << ": before, the drawing whole and no arc";
     EXPECT_EQ(vues[1], std::make_pair(0, m)) << k.nom << ": after, the fill and its arc";
+    // The body saved, the same once the piece is read back (and saved again), the same once it
+    // is re-executed from what was read back; its volume the prism's and the fill's.
+    const Corps fait = corps_sauve(dir_ / "SAUV_ACI");
+    ASSERT_TRUE(fait.lu) << k.nom;
+    EXPECT_TRUE(fait.valide) << k.nom;
+    EXPECT_NEAR(fait.volume, 20 * (aire(k.profil) + k.remplie), 1e-4) << k.nom;
+    for (const char* option : {"-r", "-e"}) {
+        const Execution s = run(option, "", {photo(tag + (option[1] == 'e' ? "_reexecuted" : "_read")), SAUVE_AUTO,
+                                            FIN, touche(XK_n)});
+        EXPECT_EQ(s.status, 0) << k.nom << " " << option << "\n" << s.sortie;
+        EXPECT_EQ(s.sortie.find("api_"), std::string::npos) << k.nom << " " << option << "\n" << s.sortie;
+        EXPECT_EQ(std::count(s.journal.begin(), s.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0)
+            << k.nom << " " << option;
+        const Corps c = corps_sauve(dir_ / "SAUV_ACI");
+        ASSERT_TRUE(c.lu) << k.nom << " " << option;
+        EXPECT_TRUE(c.valide) << k.nom << " " << option;
+        EXPECT_EQ(c.faces, fait.faces) << k.nom << " " << option;
+        EXPECT_NEAR(c.volume, fait.volume, 1e-6 * fait.volume) << k.nom << " " << option;
+    }
   }
 }
 
