@@ -1,7 +1,8 @@
-// The entity-pair blends of two edges and of an edge and a face in the program: a profile typed
-// as a chain of segments and elevated, the ball of the "Entity-pair blend" panel's radius laid
-// on the entities picked in the front view, the material under it filled; read back in the top
-// view, then the saved body read back, and again once the piece is reopened and re-executed.
+// The entity-pair blends of two edges, of an edge and a face and of two faces in the program: a
+// profile typed as a chain of segments and elevated, the ball of the "Entity-pair blend" panel's
+// radius laid on the entities picked in the front and side views, the material under it filled;
+// read back in the top view, then the saved body read back, and again once the piece is
+// reopened and re-executed.
 #include <gtest/gtest.h>
 
 #include "zvcam_program.h"
@@ -32,14 +33,15 @@ void remplit(Display* d, const Place& champ, const std::string& texte)
     usleep(300000);
 }
 
-// A user point of the plane, and a click in the front view at abscissa u and height z, on a
-// face (its question accepted) or not.
+// A user point of the plane, and a click in the front view at abscissa u and height z (in the
+// side view at ordinate u, for a face seen from the side), on a face (its question accepted)
+// or not.
 struct Point {
     double u, v;
 };
 struct Pique {
     double u, z;
-    bool face;
+    bool face, cote = false;
 };
 
 // The circular segment of a disc of radius r cut by a chord at distance d from its centre, and
@@ -117,7 +119,10 @@ struct Cas {
 // both top edges has its centre at (-66, -37) and dips to y = -42; the fill hides the floor and
 // the walls. The step: a floor at y = -55 from -90 to -68, a wall leaning over it up to the
 // edge at (-76, -50); a ball of radius 6 on the floor touching that edge has its centre at
-// (-76 - sqrt(35), -49); the fill hides the wall and the floor right of the ball.
+// (-76 - sqrt(35), -49); the fill hides the wall and the floor right of the ball. The corner: a
+// floor at y = -54 from -90 to -67, a chamfer up to (-64, -51), a wall at x = -64 up to the
+// top; a ball of radius 8 on the floor and the wall (picked in the side view) has its centre at
+// (-72, -46), clear of the chamfer; the fill hides the chamfer and the faces near it.
 const std::vector<Cas>& cas()
 {
     static const std::vector<Cas> c = {
@@ -129,6 +134,10 @@ const std::vector<Cas>& cas()
          {{-90, 10, false}, {-76, 10, false}, {-85, 10, true}}, "-79,-53,10", 6, {-76 - std::sqrt(35.0), -49},
          {{-75, -55}, {-72.5, -55}, {-70, -55}, {-73.6, -51.5}, {-72, -52.5}, {-70.4, -53.5}},
          {-78, -77, -76.5}},
+        {"two faces", 64 - 16 * std::acos(-1.0) - 4.5, {"50,0", "0,30", "-24,0", "0,-11", "-3,-3", "-23,0", "0,-16"}, -40,
+         "!30140", {{-90, 10, false}, {-85, 10, true}, {-45, 10, true, true}}, "-71,-47,10", 8, {-72, -46},
+         {{-67.6, -54}, {-67.2, -54}, {-66.5, -53.5}, {-65.5, -52.5}, {-64.5, -51.5}, {-64, -51}, {-64, -50.5}},
+         {-68, -67, -66}},
     };
     return c;
 }
@@ -179,12 +188,14 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     });
     // With four views, the solid in the top view (window 1) and in the front view (window 3,
     // x across and z up), its z = 0 side on the horizontal axis.
-    int g1 = -1, h1 = -1, d1 = -1, b1 = -1, g3 = -1, h3 = -1, d3 = -1, b3 = -1;
+    int g1 = -1, h1 = -1, d1 = -1, b1 = -1, g3 = -1, h3 = -1, d3 = -1, b3 = -1, g2 = -1, h2 = -1, d2 = -1, b2 = -1;
     const Geste mesure4 = regarde([&](Display* d, int x, int y) {
         for (int i = 0; i < 100; ++i) {
-            Image im1(d, x + 70, y + 320, 250, 135), im3(d, x + 70, y + 540, 230, 375);
+            // The side view (window 2, y across and z up) on its z = 0 axis too.
+            Image im1(d, x + 70, y + 320, 250, 135), im3(d, x + 70, y + 540, 230, 375), im2(d, x + 685, y + 80, 230, 375);
             if (im1.ok() && im1.frame(60, 30, &g1, &h1, &d1, &b1) && d1 - g1 > 60 && im3.ok() &&
-                im3.frame(60, 30, &g3, &h3, &d3, &b3) && d3 - g3 > 60 && b3 - h3 > 15)
+                im3.frame(60, 30, &g3, &h3, &d3, &b3) && d3 - g3 > 60 && b3 - h3 > 15 && im2.ok() &&
+                im2.frame(40, 30, &g2, &h2, &d2, &b2) && d2 - g2 > 40 && b2 - h2 > 15)
                 break;
             usleep(100000);
         }
@@ -197,6 +208,10 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
         return std::array<int, 2>{int(std::lround(g3 + (u + 90) / 50 * (d3 - g3))),
                                   int(std::lround(b3 - z / 20 * (b3 - h3)))};
     };
+    auto cote = [&](double v, double z) {
+        return std::array<int, 2>{int(std::lround(g2 + (v + 70) / (k.haut + 70) * (d2 - g2))),
+                                  int(std::lround(b2 - z / 20 * (b2 - h2)))};
+    };
     size_t champs = 0;
     const Geste rayon = regarde([&](Display* d, int, int) {
         const std::vector<Place> c = champs_panneau(d, "Entity-pair blend");
@@ -206,11 +221,12 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     bool acceptees = true;
     auto pique = [&](Pique q) {
         return regarde([&, q](Display* d, int, int) {
-            const auto p = devant(q.u, q.z);
+            const auto p = q.cote ? cote(q.u, q.z) : devant(q.u, q.z);
             zvtest::fake_click(d, p[0], p[1]);
             usleep(800000);
             if (q.face) {
-                // The ray's first hit is the bottom side, the floor the next.
+                // The ray's first hit is the bottom side, the floor the next; from the side,
+                // the end and the wall.
                 acceptees = repond(d, true) && acceptees;
                 usleep(500000);
                 acceptees = accepte(d) && acceptees;
