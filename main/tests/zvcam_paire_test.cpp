@@ -42,6 +42,8 @@ struct Point {
 struct Pique {
     double u, z;
     bool face, cote = false;
+    // Typed instead of a click.
+    const char* tape = nullptr;
 };
 
 // The circular segment of a disc of radius r cut by a chord at distance d from its centre, and
@@ -112,6 +114,11 @@ struct Cas {
     Point centre;
     std::vector<Point> partis;
     std::vector<double> arc;
+    // The panel whose first field takes the radius (the angle), its count of fields; the
+    // other area the operation may add (a turn either way about its edge).
+    const char* panneau = "Entity-pair blend";
+    size_t champs = 1;
+    double autre = std::nan("");
 };
 
 // The slot: top edges at x = -70 and -62, walls leaning out to a floor at y = -50 from -76 to
@@ -122,7 +129,9 @@ struct Cas {
 // (-76 - sqrt(35), -49); the fill hides the wall and the floor right of the ball. The corner: a
 // floor at y = -54 from -90 to -67, a chamfer up to (-64, -51), a wall at x = -64 up to the
 // top; a ball of radius 8 on the floor and the wall (picked in the side view) has its centre at
-// (-72, -46), clear of the chamfer; the fill hides the chamfer and the faces near it.
+// (-72, -46), clear of the chamfer; the fill hides the chamfer and the faces near it. The same
+// chamfer turned by 20 degrees about its lower edge, picked in the front view: it meets the
+// wall at 65 or 25 degrees, as the edge runs up or down, and leaves its old place.
 const std::vector<Cas>& cas()
 {
     static const std::vector<Cas> c = {
@@ -138,6 +147,11 @@ const std::vector<Cas>& cas()
          "!30140", {{-90, 10, false}, {-85, 10, true}, {-45, 10, true, true}}, "-71,-47,10", 8, {-72, -46},
          {{-67.6, -54}, {-67.2, -54}, {-66.5, -53.5}, {-65.5, -52.5}, {-64.5, -51.5}, {-64, -51}, {-64, -50.5}},
          {-68, -67, -66}},
+        {"a face turned", 4.5 * (std::tan(std::acos(-1.0) * 65 / 180) - 1),
+         {"50,0", "0,30", "-24,0", "0,-11", "-3,-3", "-23,0", "0,-16"}, -40, "!30127",
+         {{-90, 10, false}, {-65.5, 10, true}, {0, 0, false, false, "0"}, {-67, 10, false}}, nullptr, 20, {-67, -54},
+         {{-65, -52}, {-64.6, -51.6}}, {}, "Local face operations", 2,
+         4.5 * (std::tan(std::acos(-1.0) * 25 / 180) - 1)},
     };
     return c;
 }
@@ -214,12 +228,13 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     };
     size_t champs = 0;
     const Geste rayon = regarde([&](Display* d, int, int) {
-        const std::vector<Place> c = champs_panneau(d, "Entity-pair blend");
+        const std::vector<Place> c = champs_panneau(d, k.panneau);
         champs = c.size();
         if (!c.empty()) remplit(d, c[0], std::to_string(int(k.rayon)));
     });
     bool acceptees = true;
     auto pique = [&](Pique q) {
+        if (q.tape) return frappe(q.tape);
         return regarde([&, q](Display* d, int, int) {
             const auto p = q.cote ? cote(q.u, q.z) : devant(q.u, q.z);
             zvtest::fake_click(d, p[0], p[1]);
@@ -259,11 +274,12 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
                            frappe(k.code), rayon})
         gestes.push_back(x);
     for (Pique q : k.piques) gestes.push_back(pique(q));
-    for (const Geste& x : {frappe(k.aide), photo(tag + "_after"), lit, touche(XK_Escape), SAUVE_AUTO, FIN, touche(XK_n)})
+    if (k.aide) gestes.push_back(frappe(k.aide));
+    for (const Geste& x : {photo(tag + "_after"), lit, touche(XK_Escape), SAUVE_AUTO, FIN, touche(XK_n)})
         gestes.push_back(x);
     const Execution r = run("-m", "", gestes);
     EXPECT_EQ(r.status, 0) << k.nom << "\n" << r.sortie;
-    EXPECT_EQ(champs, 1u) << k.nom << ": the panel's radius";
+    EXPECT_EQ(champs, k.champs) << k.nom << ": the panel's fields";
     EXPECT_TRUE(acceptees) << k.nom << ": the face's question";
     EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << k.nom << "\n" << r.sortie;
     ASSERT_EQ(vues.size(), 2u) << k.nom;
@@ -275,7 +291,9 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     const Corps fait = corps_sauve(dir_ / "SAUV_ACI");
     ASSERT_TRUE(fait.lu) << k.nom;
     EXPECT_TRUE(fait.valide) << k.nom;
-    EXPECT_NEAR(fait.volume, 20 * (aire(k.profil) + k.remplie), 1e-4) << k.nom;
+    const double v = 20 * (aire(k.profil) + k.remplie), w = 20 * (aire(k.profil) + k.autre);
+    EXPECT_TRUE(std::fabs(fait.volume - v) < 1e-4 || std::fabs(fait.volume - w) < 1e-4)
+        << k.nom << ": " << fait.volume << " for " << v << " (or " << w << ")";
     for (const char* option : {"-r", "-e"}) {
         const Execution s = run(option, "", {photo(tag + (option[1] == 'e' ? "_reexecuted" : "_read")), SAUVE_AUTO,
                                             FIN, touche(XK_n)});
