@@ -313,7 +313,7 @@ int hachure(const Contexte& c, double* p, int itab)
     return 0;
 }
 
-// The first display polyline of a curve, or every polyline of a surface or solid.
+// The first display polyline of a curve, or the nearest of a surface's or solid's polylines.
 int polylignes(const Contexte& c, int itab, bool premiere, int type)
 {
     int nbc = 0, *nbp = nullptr;
@@ -322,6 +322,8 @@ int polylignes(const Contexte& c, int itab, bool premiere, int type)
     if (!lit_dra(itab, &nbc, &nbp, &pts, &pol))
         return 0;
     int debut = 0;
+    bool trouve = false;
+    double proche = 0;
     for (int l = 0; l < (premiere ? 1 : nbc); l++) {
         const int n = nbp[l];
         std::vector<double> q(pts + 3 * debut, pts + 3 * (debut + n));
@@ -347,14 +349,22 @@ int polylignes(const Contexte& c, int itab, bool premiere, int type)
                 }
         }
         for (int j = 0; j + 1 < n; j++) {
-            if (!(dseg(c.pt, p + 3 * j, p + 3 * j + 3, 1) < c.dmini))
+            const double d = dseg(c.pt, p + 3 * j, p + 3 * j + 3, 1);
+            if (!(d < c.dmini))
                 continue;
             if (premiere) {
                 int v = j;
                 if (dist(c.pt, p + 3 * j + 3) < dist(c.pt, p + 3 * j))
                     v++;
                 *c.extre = c.triext == 2 ? (v < n / 2 ? 1 : 2) : int(10000.0 * v / n);
-            } else if (type >= 150) {
+                return 1;
+            }
+            // Of a surface's or solid's polylines, the nearest to the cursor.
+            if (trouve && !(d < proche))
+                continue;
+            trouve = true;
+            proche = d;
+            if (type >= 150) {
                 int part;
                 if (n == 2) {
                     const double L2 = std::pow(dist(p, p + 3), 2) / 3;
@@ -366,9 +376,10 @@ int polylignes(const Contexte& c, int itab, bool premiere, int type)
             } else {
                 *c.extre = l;
             }
-            return 1;
         }
     }
+    if (trouve)
+        return 1;
     lit_clavier(c.sortie);
     return 0;
 }

@@ -1,10 +1,17 @@
-// The entity-pair blends of two edges and of an edge and a face in the program: a profile typed
-// as a chain of segments and elevated, the ball of the "Entity-pair blend" panel's radius laid
-// on the entities picked in the front view, the material under it filled; read back in the top
-// view.
+// The entity-pair blends of two edges, of an edge and a face and of two faces in the program: a
+// profile typed as a chain of segments and elevated, the ball of the "Entity-pair blend" panel's
+// radius laid on the entities picked in the front and side views, the material under it filled;
+// read back in the top view, then the saved body read back, and again once the piece is
+// reopened and re-executed.
 #include <gtest/gtest.h>
 
 #include "zvcam_program.h"
+
+#include "kit_api.h"
+#include "kit_boolean.h"
+#include "kit_check.h"
+#include "kit_file.h"
+#include "kit_query.h"
 
 #include <cstdlib>
 #include <string>
@@ -26,15 +33,69 @@ void remplit(Display* d, const Place& champ, const std::string& texte)
     usleep(300000);
 }
 
-// A user point of the plane, and a click in the front view at abscissa u and height z, on a
-// face (its question accepted) or not.
+// A user point of the plane, and a click in the front view at abscissa u and height z (in the
+// side view at ordinate u, for a face seen from the side), on a face (its question accepted)
+// or not.
 struct Point {
     double u, v;
 };
 struct Pique {
     double u, z;
-    bool face;
+    bool face, cote = false;
+    // Typed instead of a click.
+    const char* tape = nullptr;
 };
+
+// The circular segment of a disc of radius r cut by a chord at distance d from its centre, and
+// the one under a chord that subtends the angle a.
+double segment(double r, double d) { return r * r * std::acos(d / r) - d * std::sqrt(r * r - d * d); }
+double secteur_moins_corde(double r, double a) { return r * r / 2 * (a - std::sin(a)); }
+
+// The area of the profile typed as moves from (-90, -70), by the shoelace formula.
+double aire(const std::vector<const char*>& profil)
+{
+    double x = -90, y = -70, a = 0;
+    for (const char* t : profil) {
+        double dx = 0, dy = 0;
+        std::sscanf(t, "%lf,%lf", &dx, &dy);
+        a += x * (y + dy) - (x + dx) * y;
+        x += dx, y += dy;
+    }
+    return std::fabs(a) / 2;
+}
+
+// The one body of a saved solid file: read back, its check, faces and volume.
+struct Corps {
+    bool lu = false, valide = false;
+    int faces = 0;
+    double volume = 0;
+};
+Corps corps_sauve(const fs::path& chemin)
+{
+    Corps c;
+    if (!api_start_modeller().ok()) return c;
+    FILE* f = std::fopen(chemin.c_str(), "r");
+    if (!f) return c;
+    ENTITY_LIST l;
+    const bool lu = api_restore_entity_list(f, 1, l).ok();
+    std::fclose(f);
+    if (!lu || l.count() != 1) return c;
+    BODY* b = static_cast<BODY*>(l[0]);
+    ENTITY_LIST problemes, faces;
+    c.valide = api_check_entity(b, &problemes).ok() && problemes.count() == 0;
+    api_get_faces(b, faces);
+    c.faces = faces.count();
+    position g;
+    tensor inertie;
+    double moments[3], precision = 0;
+    vector axes[3];
+    c.lu = api_body_mass_pr(b, position(0, 0, 0), unit_vector(0, 0, 1), 0, 1e-9, c.volume, g, inertie, moments, axes,
+                            precision)
+               .ok();
+    c.volume = std::fabs(c.volume);
+    api_del_entity(b);
+    return c;
+}
 
 // Each case: the profile typed as a chain of segments from (-90, -70), x up to -40 and y up to
 // `haut`, elevated by 20; the blend's code, radius, picks (the solid first) and typed help
@@ -42,6 +103,8 @@ struct Pique {
 // takes away and the abscissas where the ball's arc is drawn after.
 struct Cas {
     const char* nom;
+    // The area the fill adds to the profile's.
+    double remplie;
     std::vector<const char*> profil;
     double haut;
     const char* code;
@@ -51,6 +114,11 @@ struct Cas {
     Point centre;
     std::vector<Point> partis;
     std::vector<double> arc;
+    // The panel whose first field takes the radius (the angle), its count of fields; the
+    // other area the operation may add (a turn either way about its edge).
+    const char* panneau = "Entity-pair blend";
+    size_t champs = 1;
+    double autre = std::nan("");
 };
 
 // The slot: top edges at x = -70 and -62, walls leaning out to a floor at y = -50 from -76 to
@@ -58,18 +126,32 @@ struct Cas {
 // both top edges has its centre at (-66, -37) and dips to y = -42; the fill hides the floor and
 // the walls. The step: a floor at y = -55 from -90 to -68, a wall leaning over it up to the
 // edge at (-76, -50); a ball of radius 6 on the floor touching that edge has its centre at
-// (-76 - sqrt(35), -49); the fill hides the wall and the floor right of the ball.
+// (-76 - sqrt(35), -49); the fill hides the wall and the floor right of the ball. The corner: a
+// floor at y = -54 from -90 to -67, a chamfer up to (-64, -51), a wall at x = -64 up to the
+// top; a ball of radius 8 on the floor and the wall (picked in the side view) has its centre at
+// (-72, -46), clear of the chamfer; the fill hides the chamfer and the faces near it. The same
+// chamfer turned by 20 degrees about its lower edge, picked in the front view: it meets the
+// wall at 65 or 25 degrees, as the edge runs up or down, and leaves its old place.
 const std::vector<Cas>& cas()
 {
     static const std::vector<Cas> c = {
-        {"two edges", {"50,0", "0,30", "-22,0", "6,-10", "-20,0", "6,10", "-20,0", "0,-30"}, -40, "!30142",
+        {"two edges", 140 - segment(5, 3), {"50,0", "0,30", "-22,0", "6,-10", "-20,0", "6,10", "-20,0", "0,-30"}, -40, "!30142",
          {{-90, 10, false}, {-70, 10, false}, {-62, 10, false}}, "-66,-41,10", 5, {-66, -37},
          {{-70, -50}, {-68, -50}, {-66, -50}, {-64, -50}, {-62, -50}, {-74.2, -47}, {-73, -45}, {-71.8, -43}},
          {-68, -66, -64}},
-        {"an edge then a face", {"50,0", "0,20", "-36,0", "8,-5", "-22,0", "0,-15"}, -50, "!30141",
+        {"an edge then a face", 2.5 * (std::sqrt(35.0) + 8) - secteur_moins_corde(6, std::acos(-1.0) / 2 - std::atan(1 / std::sqrt(35.0))), {"50,0", "0,20", "-36,0", "8,-5", "-22,0", "0,-15"}, -50, "!30141",
          {{-90, 10, false}, {-76, 10, false}, {-85, 10, true}}, "-79,-53,10", 6, {-76 - std::sqrt(35.0), -49},
          {{-75, -55}, {-72.5, -55}, {-70, -55}, {-73.6, -51.5}, {-72, -52.5}, {-70.4, -53.5}},
          {-78, -77, -76.5}},
+        {"two faces", 64 - 16 * std::acos(-1.0) - 4.5, {"50,0", "0,30", "-24,0", "0,-11", "-3,-3", "-23,0", "0,-16"}, -40,
+         "!30140", {{-90, 10, false}, {-85, 10, true}, {-45, 10, true, true}}, "-71,-47,10", 8, {-72, -46},
+         {{-67.6, -54}, {-67.2, -54}, {-66.5, -53.5}, {-65.5, -52.5}, {-64.5, -51.5}, {-64, -51}, {-64, -50.5}},
+         {-68, -67, -66}},
+        {"a face turned", 4.5 * (std::tan(std::acos(-1.0) * 65 / 180) - 1),
+         {"50,0", "0,30", "-24,0", "0,-11", "-3,-3", "-23,0", "0,-16"}, -40, "!30127",
+         {{-90, 10, false}, {-65.5, 10, true}, {0, 0, false, false, "0"}, {-67, 10, false}}, nullptr, 20, {-67, -54},
+         {{-65, -52}, {-64.6, -51.6}}, {}, "Local face operations", 2,
+         4.5 * (std::tan(std::acos(-1.0) * 25 / 180) - 1)},
     };
     return c;
 }
@@ -120,12 +202,14 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     });
     // With four views, the solid in the top view (window 1) and in the front view (window 3,
     // x across and z up), its z = 0 side on the horizontal axis.
-    int g1 = -1, h1 = -1, d1 = -1, b1 = -1, g3 = -1, h3 = -1, d3 = -1, b3 = -1;
+    int g1 = -1, h1 = -1, d1 = -1, b1 = -1, g3 = -1, h3 = -1, d3 = -1, b3 = -1, g2 = -1, h2 = -1, d2 = -1, b2 = -1;
     const Geste mesure4 = regarde([&](Display* d, int x, int y) {
         for (int i = 0; i < 100; ++i) {
-            Image im1(d, x + 70, y + 320, 250, 135), im3(d, x + 70, y + 540, 230, 375);
+            // The side view (window 2, y across and z up) on its z = 0 axis too.
+            Image im1(d, x + 70, y + 320, 250, 135), im3(d, x + 70, y + 540, 230, 375), im2(d, x + 685, y + 80, 230, 375);
             if (im1.ok() && im1.frame(60, 30, &g1, &h1, &d1, &b1) && d1 - g1 > 60 && im3.ok() &&
-                im3.frame(60, 30, &g3, &h3, &d3, &b3) && d3 - g3 > 60 && b3 - h3 > 15)
+                im3.frame(60, 30, &g3, &h3, &d3, &b3) && d3 - g3 > 60 && b3 - h3 > 15 && im2.ok() &&
+                im2.frame(40, 30, &g2, &h2, &d2, &b2) && d2 - g2 > 40 && b2 - h2 > 15)
                 break;
             usleep(100000);
         }
@@ -138,20 +222,26 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
         return std::array<int, 2>{int(std::lround(g3 + (u + 90) / 50 * (d3 - g3))),
                                   int(std::lround(b3 - z / 20 * (b3 - h3)))};
     };
+    auto cote = [&](double v, double z) {
+        return std::array<int, 2>{int(std::lround(g2 + (v + 70) / (k.haut + 70) * (d2 - g2))),
+                                  int(std::lround(b2 - z / 20 * (b2 - h2)))};
+    };
     size_t champs = 0;
     const Geste rayon = regarde([&](Display* d, int, int) {
-        const std::vector<Place> c = champs_panneau(d, "Entity-pair blend");
+        const std::vector<Place> c = champs_panneau(d, k.panneau);
         champs = c.size();
         if (!c.empty()) remplit(d, c[0], std::to_string(int(k.rayon)));
     });
     bool acceptees = true;
     auto pique = [&](Pique q) {
+        if (q.tape) return frappe(q.tape);
         return regarde([&, q](Display* d, int, int) {
-            const auto p = devant(q.u, q.z);
+            const auto p = q.cote ? cote(q.u, q.z) : devant(q.u, q.z);
             zvtest::fake_click(d, p[0], p[1]);
             usleep(800000);
             if (q.face) {
-                // The ray's first hit is the bottom side, the floor the next.
+                // The ray's first hit is the bottom side, the floor the next; from the side,
+                // the end and the wall.
                 acceptees = repond(d, true) && acceptees;
                 usleep(500000);
                 acceptees = accepte(d) && acceptees;
@@ -184,17 +274,39 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
                            frappe(k.code), rayon})
         gestes.push_back(x);
     for (Pique q : k.piques) gestes.push_back(pique(q));
-    for (const Geste& x : {frappe(k.aide), photo(tag + "_after"), lit, touche(XK_Escape), FIN, touche(XK_n)})
+    if (k.aide) gestes.push_back(frappe(k.aide));
+    for (const Geste& x : {photo(tag + "_after"), lit, touche(XK_Escape), SAUVE_AUTO, FIN, touche(XK_n)})
         gestes.push_back(x);
     const Execution r = run("-m", "", gestes);
     EXPECT_EQ(r.status, 0) << k.nom << "\n" << r.sortie;
-    EXPECT_EQ(champs, 1u) << k.nom << ": the panel's radius";
+    EXPECT_EQ(champs, k.champs) << k.nom << ": the panel's fields";
     EXPECT_TRUE(acceptees) << k.nom << ": the face's question";
     EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << k.nom << "\n" << r.sortie;
     ASSERT_EQ(vues.size(), 2u) << k.nom;
     const int n = int(k.partis.size()), m = int(k.arc.size());
     EXPECT_EQ(vues[0], std::make_pair(n, 0)) << k.nom << ": before, the drawing whole and no arc";
     EXPECT_EQ(vues[1], std::make_pair(0, m)) << k.nom << ": after, the fill and its arc";
+    // The body saved, the same once the piece is read back (and saved again), the same once it
+    // is re-executed from what was read back; its volume the prism's and the fill's.
+    const Corps fait = corps_sauve(dir_ / "SAUV_ACI");
+    ASSERT_TRUE(fait.lu) << k.nom;
+    EXPECT_TRUE(fait.valide) << k.nom;
+    const double v = 20 * (aire(k.profil) + k.remplie), w = 20 * (aire(k.profil) + k.autre);
+    EXPECT_TRUE(std::fabs(fait.volume - v) < 1e-4 || std::fabs(fait.volume - w) < 1e-4)
+        << k.nom << ": " << fait.volume << " for " << v << " (or " << w << ")";
+    for (const char* option : {"-r", "-e"}) {
+        const Execution s = run(option, "", {photo(tag + (option[1] == 'e' ? "_reexecuted" : "_read")), SAUVE_AUTO,
+                                            FIN, touche(XK_n)});
+        EXPECT_EQ(s.status, 0) << k.nom << " " << option << "\n" << s.sortie;
+        EXPECT_EQ(s.sortie.find("api_"), std::string::npos) << k.nom << " " << option << "\n" << s.sortie;
+        EXPECT_EQ(std::count(s.journal.begin(), s.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0)
+            << k.nom << " " << option;
+        const Corps c = corps_sauve(dir_ / "SAUV_ACI");
+        ASSERT_TRUE(c.lu) << k.nom << " " << option;
+        EXPECT_TRUE(c.valide) << k.nom << " " << option;
+        EXPECT_EQ(c.faces, fait.faces) << k.nom << " " << option;
+        EXPECT_NEAR(c.volume, fait.volume, 1e-6 * fait.volume) << k.nom << " " << option;
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include "ba_dmo.h"
 #include "ba_dra.h"
 #include "ba_pce.h"
+#include "ba_trc.h"
 #include "bd_cou.h"
 #include "ge_ecr.h"
 #include "gx_test.h"
@@ -43,6 +44,7 @@
 #include <algorithm>
 
 #include <functional>
+#include <random>
 #include <regex>
 #include <string>
 
@@ -898,6 +900,53 @@ TEST_F(Paires, TheHelpPointFollowsItsElements)
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(a_sommet(corps(n), {10, 0, 0}));
     EXPECT_FALSE(a_sommet(corps(n), {-10, 0, 0}));
+}
+
+// A pick on a solid's drawing designates the edge nearest the cursor, whatever the order of its
+// edges: a thin box seen from above, its edges a unit apart, random cursors against the
+// distances to the edges' ends projected.
+TEST_F(Paires, ThePickDesignatesTheNearestEdge)
+{
+    ASSERT_EQ(alloue_bdd_dra(), 0);
+    const int s = boite_elt(20, 1, 40);
+    traitebdddra(s);
+    ENTITY_LIST l;
+    api_get_edges(corps(s), l);
+    ASSERT_EQ(l.count(), 12);
+    auto distance = [&](int i, double x, double y) {
+        const EDGE* e = static_cast<EDGE*>(l[i]);
+        const double ax = e->start_pos().x(), ay = e->start_pos().y();
+        const double dx = e->end_pos().x() - ax, dy = e->end_pos().y() - ay, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / l2, 0.0, 1.0) : 0;
+        return std::hypot(x - ax - t * dx, y - ay - t * dy);
+    };
+    std::mt19937 g(165);
+    std::uniform_real_distribution<double> ux(-3, 23), uy(-3, 4);
+    const double dmini = 2;
+    int touches = 0, autres_premieres = 0;
+    for (int k = 0; k < 400; ++k) {
+        const double x = ux(g), y = uy(g);
+        double proche = 1e300;
+        int premiere = -1;
+        for (int i = 0; i < l.count(); ++i) {
+            const double d = distance(i, x, y);
+            proche = std::min(proche, d);
+            if (premiere < 0 && d < dmini) premiere = i;
+        }
+        int extre = -1, sortie = 0;
+        const int r = recherche_3d(0, 0, 0, 0, 0, s, 153, 0, 0, x, y, dmini, &extre, &sortie);
+        ASSERT_EQ(r, proche < dmini ? 1 : 0) << x << " " << y;
+        if (!r) continue;
+        ++touches;
+        const int i = extre / 10;
+        ASSERT_GE(i, 0);
+        ASSERT_LT(i, l.count());
+        EXPECT_NEAR(distance(i, x, y), proche, 1e-9) << x << " " << y;
+        autres_premieres += distance(premiere, x, y) > proche + 1e-6;
+    }
+    EXPECT_GT(touches, 200);
+    // Where the first edge within reach is not the nearest, the pick still took the nearest.
+    EXPECT_GT(autres_premieres, 20);
 }
 
 // Kit faults along the entity-pair re-execution: the solid keeps an unblended copy, the new
