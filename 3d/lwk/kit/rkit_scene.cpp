@@ -197,14 +197,17 @@ LiStatus build_scene()
     r.smooth.resize(r.prims.size());
     r.owner.resize(nt);
     r.face_normal.resize(3 * nt);
-    r.trims.resize(r.prims.size());
+    // Tests only for the trimmed primitives, made first so that they stay where trim_of finds them.
+    size_t with_loops = 0;
+    for (LiPrimitive h : r.prims)
+        with_loops += !k.primitives.find(h)->surface->loops.empty();
+    r.trims.resize(with_loops);
     r.trim_of.assign(r.prims.size(), nullptr);
-    bool trimmed = false;
-    for (size_t i = 0; i < r.prims.size(); i++)
-        if (const rkit::Primitive* p = k.primitives.find(r.prims[i]); !p->surface.loops.empty()) {
-            r.trims[i].build(p->surface.loops);
-            r.trim_of[i] = &r.trims[i];
-            trimmed = true;
+    const bool trimmed = with_loops > 0;
+    for (size_t i = 0, j = 0; i < r.prims.size() && trimmed; i++)
+        if (const rkit::Primitive* p = k.primitives.find(r.prims[i]); !p->surface->loops.empty()) {
+            r.trims[j].build(p->surface->loops);
+            r.trim_of[i] = &r.trims[j++];
         }
     if (trimmed)
         r.vertex_uv.assign(2 * nv, 0);
