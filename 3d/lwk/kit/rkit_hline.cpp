@@ -58,10 +58,10 @@ std::vector<Item> scene_items()
             if (p->transformed)
                 for (size_t v = 0; v + 2 < p->positions.size(); v += 3)
                     rkit::transform_point(p->matrix, &p->positions[v], &it.at[v]);
-            if (!p->surface.loops.empty()) {
+            if (!p->surface->loops.empty()) {
                 it.trimmed = true;
                 it.uv = p->uv;
-                it.trim.build(p->surface.loops);
+                it.trim.build(p->surface->loops);
             }
             out.push_back(std::move(it));
         }
@@ -161,7 +161,7 @@ void add_trim_outlines(Topology& tp)
         if (!tp.items[i].trimmed)
             continue;
         const rkit::Primitive* p = k.primitives.find(tp.items[i].handle);
-        const rkit::Surface& s = p->surface;
+        const rkit::Surface& s = *p->surface;
         const double su = s.bounds[1] - s.bounds[0], sv = s.bounds[3] - s.bounds[2];
         for (const std::vector<double>& l : s.loops) {
             const size_t n = l.size() / 2;

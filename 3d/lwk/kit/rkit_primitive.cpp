@@ -183,10 +183,10 @@ LiStatus LiPrimitiveGetProperty(LiPrimitive primitive, LiProperty property, _dat
     if (p && property == LI_PROPERTY_BOUNDS) {
         if (!value)
             return status(LI_STATUS_BAD_ARGUMENT);
-        if (p->surface.kind == rkit::SURFACE_NONE)
+        if (p->surface->kind == rkit::SURFACE_NONE)
             return status(LI_STATUS_NOT_FOUND);
         value->type = LI_DATA_POINTER;
-        value->value.p = p->surface.bounds;
+        value->value.p = p->surface.edit().bounds;
         return status(LI_STATUS_OK);
     }
     if (!p || slot < 0)

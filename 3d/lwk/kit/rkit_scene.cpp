@@ -51,7 +51,7 @@ struct Rays {
     bool has_box = false;
     double lo[3] = {}, hi[3] = {};
     // The shading of the scene, kept between images: the looks of the materials in use (in
-    // materials' order), each primitive's look among them, and the textures, made only for an
+    // materials' order), each triangle's look among them, and the textures, made only for an
     // image that shows them. Valid while the scene and the state's counters stay.
     bool shaded = false, textured = false;
     uint64_t shading = 0, assignment = 0;
@@ -197,14 +197,17 @@ LiStatus build_scene()
     r.smooth.resize(r.prims.size());
     r.owner.resize(nt);
     r.face_normal.resize(3 * nt);
-    r.trims.resize(r.prims.size());
+    // Tests only for the trimmed primitives, made first so that they stay where trim_of finds them.
+    size_t with_loops = 0;
+    for (LiPrimitive h : r.prims)
+        with_loops += !k.primitives.find(h)->surface->loops.empty();
+    r.trims.resize(with_loops);
     r.trim_of.assign(r.prims.size(), nullptr);
-    bool trimmed = false;
-    for (size_t i = 0; i < r.prims.size(); i++)
-        if (const rkit::Primitive* p = k.primitives.find(r.prims[i]); !p->surface.loops.empty()) {
-            r.trims[i].build(p->surface.loops);
-            r.trim_of[i] = &r.trims[i];
-            trimmed = true;
+    const bool trimmed = with_loops > 0;
+    for (size_t i = 0, j = 0; i < r.prims.size() && trimmed; i++)
+        if (const rkit::Primitive* p = k.primitives.find(r.prims[i]); !p->surface->loops.empty()) {
+            r.trims[j].build(p->surface->loops);
+            r.trim_of[i] = &r.trims[j++];
         }
     if (trimmed)
         r.vertex_uv.assign(2 * nv, 0);
@@ -309,7 +312,7 @@ void shade_scene(int32_t code)
     const bool assigned = r.shaded && r.assignment == k.assignment;
     if (!assigned) {
         r.materials.clear();
-        r.look_index.assign(r.prims.size(), 0);
+        std::vector<uint32_t> of_prim(r.prims.size(), 0);
         std::unordered_map<LiMaterial, uint32_t> seen;
         for (size_t i = 0; i < r.prims.size(); i++) {
             const rkit::Primitive* p = k.primitives.find(r.prims[i]);
@@ -317,8 +320,12 @@ void shade_scene(int32_t code)
             const auto [at, fresh] = seen.try_emplace(m, uint32_t(r.materials.size()));
             if (fresh)
                 r.materials.push_back(m);
-            r.look_index[i] = at->second;
+            of_prim[i] = at->second;
         }
+        // Read at every hit: one load from the triangle, not two through its primitive.
+        r.look_index.resize(r.owner.size());
+        for (size_t t = 0; t < r.owner.size(); t++)
+            r.look_index[t] = of_prim[r.owner[t]];
     }
     if (!assigned || r.shading != k.shading) {
         // White and opaque without a material.
@@ -430,7 +437,7 @@ struct Job {
     const Camera* camera;
     int32_t code;
     const std::vector<rkit::Look>* looks;
-    const std::vector<uint32_t>* look_index; // a primitive's look
+    const std::vector<uint32_t>* look_index; // a triangle's look
     // Empty when the image shows no textures.
     const std::vector<uint8_t>* background; // a pixel's 3 bytes, rows top first
     const rkit::Lights* lights;
@@ -558,7 +565,7 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
     const Rays& r = rays();
     const size_t tri = size_t(h.triangle);
     const uint32_t prim = r.owner[tri];
-    rkit::Look look = (*job.looks)[(*job.look_index)[prim]];
+    rkit::Look look = (*job.looks)[(*job.look_index)[tri]];
     double v[3] = {-dir[0], -dir[1], -dir[2]};
     unit(v);
     const float* fn = &r.face_normal[3 * tri];
@@ -699,6 +706,24 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
                                       far_of[i],
                                       0,
                                       uint8_t(rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID)});
+            // What the shading of the packet's hits reads, asked for ahead so that the lanes'
+            // loads overlap: the triangles' records, then the primitives' and looks they name.
+            for (int i = 0; i < lanes; i++)
+                if (rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID) {
+                    const size_t t = rh.hit.primID[i];
+                    __builtin_prefetch(&r.owner[t]);
+                    __builtin_prefetch(&(*job.look_index)[t]);
+                    __builtin_prefetch(&r.face_normal[3 * t]);
+                }
+            for (int i = 0; i < lanes; i++)
+                if (rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID) {
+                    const size_t t = rh.hit.primID[i], p = r.owner[t];
+                    const rkit::Look* l = &(*job.looks)[(*job.look_index)[t]];
+                    __builtin_prefetch(l);
+                    __builtin_prefetch(reinterpret_cast<const char*>(l) + sizeof(rkit::Look) - 1);
+                    __builtin_prefetch(&r.one_sided[p]);
+                    __builtin_prefetch(&r.smooth[p]);
+                }
         }
         for (int i = 0; i < lanes; i++) {
             Hit h;

@@ -213,6 +213,42 @@ struct FaceLoop {
     size_t index = 0;
 };
 
+// A primitive's exact surface, held apart: plain polygons and meshes, most of a scene, have none
+// and pay one pointer for it. Read through ->; edit() makes it on the first change.
+class SurfaceSlot {
+public:
+    SurfaceSlot() = default;
+    SurfaceSlot(SurfaceSlot&&) = default;
+    SurfaceSlot& operator=(SurfaceSlot&&) = default;
+    SurfaceSlot(const SurfaceSlot& o) : held(o.held ? std::make_unique<Surface>(*o.held) : nullptr) {}
+    SurfaceSlot& operator=(const SurfaceSlot& o)
+    {
+        held = o.held ? std::make_unique<Surface>(*o.held) : nullptr;
+        return *this;
+    }
+    SurfaceSlot& operator=(Surface&& s)
+    {
+        held = std::make_unique<Surface>(std::move(s));
+        return *this;
+    }
+    const Surface* operator->() const { return held ? held.get() : &none(); }
+    const Surface& operator*() const { return *operator->(); }
+    Surface& edit()
+    {
+        if (!held)
+            held = std::make_unique<Surface>();
+        return *held;
+    }
+
+private:
+    static const Surface& none()
+    {
+        static const Surface s;
+        return s;
+    }
+    std::unique_ptr<Surface> held;
+};
+
 // Property values of a primitive: for each property set, its slot, then its words.
 // A polygon or mesh holds its triangles as index triples into positions (and normals, when
 // given), and two texture coordinates per vertex.
@@ -227,7 +263,7 @@ struct Primitive {
     LiMaterial material = 0;
     LiShader space = 0;
     std::vector<LiProperty> contents;
-    Surface surface;
+    SurfaceSlot surface;
 };
 
 struct Reference {

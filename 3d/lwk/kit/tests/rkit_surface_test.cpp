@@ -677,6 +677,63 @@ TEST_F(Surfaces, AHoleShowsWhatLiesBehindAndOutlinesThePatch)
     EXPECT_NEAR(square_length, 4 * 0.24, 0.01);
 }
 
+// Two trimmed patches, one above the other, over an untrimmed square, in every order of the
+// scene list: each pixel shows the topmost surface that keeps its (u, v) by its own loops, so
+// that no patch is cut by the other's holes wherever it stands in the list.
+TEST_F(Surfaces, EachTrimmedPatchKeepsItsOwnLoopsInAnyOrder)
+{
+    const double k[4] = {0, 0, 1, 1};
+    const std::vector<double> square = {0, 0, 1, 0, 1, 1, 0, 1};
+    const std::vector<double> hole_low = circle(0.35, 0.5, 0.2, 64), hole_high = circle(0.65, 0.5, 0.2, 64);
+    const int n = 200;
+    const double px = 5.0 / n;
+    // Sample points of (u, v), every one well away from both circles.
+    std::vector<std::array<double, 2>> samples;
+    for (double u = 0.05; u < 1; u += 0.05)
+        for (double v = 0.05; v < 1; v += 0.05)
+            if (std::fabs(std::hypot(u - 0.35, v - 0.5) - 0.2) > 0.03 && std::fabs(std::hypot(u - 0.65, v - 0.5) - 0.2) > 0.03)
+                samples.push_back({u, v});
+    const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2]);
+        LiTerminate();
+        SetUp();
+        const double below[12] = {-2.5, -2.5, -1, 2.5, -2.5, -1, 2.5, 2.5, -1, -2.5, 2.5, -1};
+        const int32_t token = LI_TOKEN_POSITION;
+        _data r{};
+        r.type = LI_DATA_TRIPLES, r.value.p = const_cast<double*>(below);
+        const LiPrimitive ground = LiPrimitiveCreatePolygon(4, 1, &token, &r);
+        paint(ground, 1, 0, 0);
+        LiPrimitive patch[2];
+        const std::vector<double>* holes[2] = {&hole_low, &hole_high};
+        for (int i = 0; i < 2; i++) {
+            const double z = i == 0 ? 0 : 0.5;
+            const double poles[12] = {-2, -2, z, 2, -2, z, -2, 2, z, 2, 2, z};
+            patch[i] = LiPrimitiveCreateBSplinePatch(0, 2, 2, k, 0, 1, 2, 2, k, 0, 1, poles);
+            paint(patch[i], 0, i == 0 ? 1 : 0, i == 0 ? 0 : 1);
+            std::vector<double> pts(square);
+            pts.insert(pts.end(), holes[i]->begin(), holes[i]->end());
+            const int32_t counts[2] = {4, 64};
+            ASSERT_EQ(LiPrimitiveLinearTrimming(patch[i], 2, counts, pts.data()), LI_STATUS_OK);
+        }
+        const LiPrimitive all[3] = {ground, patch[0], patch[1]};
+        scene({all[order[0]], all[order[1]], all[order[2]]});
+        look_down({0, 0, 0}, 5, n);
+        ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+        int wrong = 0;
+        for (const auto& [u, v] : samples) {
+            const bool in_low = std::hypot(u - 0.35, v - 0.5) < 0.2, in_high = std::hypot(u - 0.65, v - 0.5) < 0.2;
+            // The expected colour: blue from the high patch, else green from the low one, else red.
+            const int want = !in_high ? 2 : !in_low ? 1 : 0;
+            const int x = int((4 * u - 2) / px + n / 2.0), y = int(n / 2.0 - (4 * v - 2) / px);
+            const uint8_t* c = &sent_.rgb[3 * (size_t(y) * n + size_t(x))];
+            const int seen = c[2] > 200 ? 2 : c[1] > 200 ? 1 : c[0] > 200 ? 0 : -1;
+            wrong += seen != want;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // A surface takes the tolerance of the scene it is in: a sphere alone is made to its own size;
 // beside a polygon ten times larger it is made again, coarser, once.
 TEST_F(Surfaces, TessellationFollowsTheScenesSize)
