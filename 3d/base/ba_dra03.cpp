@@ -164,7 +164,9 @@ Borne borne_de(int ind)
             b.sorte = NULLE_PART;
         return b;
     }
-    if (!c.fini())
+    // Past 1e150 the squares in the exact test overflow and it may answer anywhere.
+    if (!c.fini() || !(std::max({std::fabs(c.x0), std::fabs(c.x1), std::fabs(c.y0), std::fabs(c.y1), std::fabs(c.z0),
+                                 std::fabs(c.z1)}) < 1e150))
         return b;
     b.x0 = bas(c.x0), b.y0 = bas(c.y0), b.z0 = bas(c.z0);
     b.x1 = haut(c.x1), b.y1 = haut(c.y1), b.z1 = haut(c.z1);
@@ -575,12 +577,6 @@ void fige(Index& x, int n)
 {
     if (x.bornes.size() < size_t(n))
         x.bornes.resize(size_t(n), INCONNU);
-    for (int i = 0; i < n; i++)
-        if (x.bornes[size_t(i)].sorte == INCONNUE && valid_elt(i) && l_exis(i)) {
-            const Borne b = notee(x, i);
-            compte_plan(x, b, 1);
-            x.bornes[size_t(i)] = b;
-        }
     x.nfige = n;
     x.fige = true;
     x.generation++;
@@ -592,7 +588,11 @@ void fige(Index& x, int n)
     std::vector<std::pair<int, int>>* suite = nullptr;
     int plan = 0;
     for (int i = 0; i < n; i++) {
-        const Borne& b = x.bornes[size_t(i)];
+        Borne& b = x.bornes[size_t(i)];
+        if (b.sorte == INCONNUE && valid_elt(i) && l_exis(i)) {
+            b = notee(x, i);
+            compte_plan(x, b, 1);
+        }
         if (b.sorte == ENCADRE) {
             if (!suite || plan != b.plan) {
                 suite = &x.par_plan[plan = b.plan];
