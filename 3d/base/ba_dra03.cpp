@@ -164,7 +164,9 @@ Borne borne_de(int ind)
             b.sorte = NULLE_PART;
         return b;
     }
-    if (!c.fini())
+    // Past 1e150 the squares in the exact test overflow and it may answer anywhere.
+    if (!c.fini() || !(std::max({std::fabs(c.x0), std::fabs(c.x1), std::fabs(c.y0), std::fabs(c.y1), std::fabs(c.z0),
+                                 std::fabs(c.z1)}) < 1e150))
         return b;
     b.x0 = bas(c.x0), b.y0 = bas(c.y0), b.z0 = bas(c.z0);
     b.x1 = haut(c.x1), b.y1 = haut(c.y1), b.z1 = haut(c.z1);
@@ -191,7 +193,11 @@ class Arbre {
 public:
     static constexpr int LARGEUR = 16;
 
-    void construit(std::vector<Entree>& e)
+    // A tree is made in three passes over its entries, in the order they come: voit (their
+    // bounds), compte (how many in each cell), pose (each in its place); then acheve.
+    // The entries go in the cells of a grid of 4^bits cells over their bounds, the cells in the
+    // order of a Z curve and the entries in their order within a cell, about 32 a cell.
+    void commence()
     {
         niveaux_.clear();
         for (auto* c : {&x0_, &y0_, &x1_, &y1_})
@@ -199,40 +205,56 @@ public:
         ids_.clear();
         marges_.clear();
         marge_ = 1;
-        if (e.empty())
-            return;
-        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        for (const Entree& a : e) {
-            const double cx = 0.5 * (double(a.b.x0) + a.b.x1), cy = 0.5 * (double(a.b.y0) + a.b.y1);
-            x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
-            marge_ = std::max(marge_, a.marge);
-        }
-        const double sx = x1 > x0 ? 65535 / (x1 - x0) : 0, sy = y1 > y0 ? 65535 / (y1 - y0) : 0;
-        std::vector<uint64_t> cle(e.size());
-        for (size_t k = 0; k < e.size(); k++) {
-            const Entree& a = e[k];
-            const auto qx = uint32_t((0.5 * (double(a.b.x0) + a.b.x1) - x0) * sx);
-            const auto qy = uint32_t((0.5 * (double(a.b.y0) + a.b.y1) - y0) * sy);
-            cle[k] = uint64_t(entrelace(qx) | entrelace(qy) << 1) << 32 | k;
-        }
-        trie(cle);
-        // Level 0 holds the entries' own boxes.
-        size_t n = e.size();
-        const size_t places = arrondi(n) + arrondi(n / LARGEUR + 1) * 2 + LARGEUR;
+        n_ = 0;
+        bx0_ = by0_ = INFINITY, bx1_ = by1_ = -INFINITY;
+    }
+    void voit(const Entree& a)
+    {
+        n_++;
+        bx0_ = std::min(bx0_, a.b.x0), bx1_ = std::max(bx1_, a.b.x1), by0_ = std::min(by0_, a.b.y0), by1_ = std::max(by1_, a.b.y1);
+        marge_ = std::max(marge_, a.marge);
+    }
+    void dimensionne()
+    {
+        bits_ = 1;
+        while (bits_ < 10 && (size_t(1) << (2 * bits_ + 5)) < n_)
+            bits_++;
+        cote_ = double(1u << bits_);
+        sx_ = bx1_ > bx0_ ? cote_ / (2.0 * (double(bx1_) - bx0_)) : 0;
+        sy_ = by1_ > by0_ ? cote_ / (2.0 * (double(by1_) - by0_)) : 0;
+        comptes_.assign(n_ ? (size_t(1) << (2 * bits_)) + 1 : 0, 0);
+    }
+    void compte(const Entree& a) { comptes_[cellule(a) + 1]++; }
+    // Level 0 holds the entries' own boxes, each put straight in its place: read in their
+    // order, the entries near each other in the plane go to the few places their cells are at.
+    void places()
+    {
+        for (size_t c = 1; c < comptes_.size(); c++)
+            comptes_[c] += comptes_[c - 1];
+        const size_t places = arrondi(n_) + arrondi(n_ / LARGEUR + 1) * 2 + LARGEUR;
         for (auto* c : {&x0_, &y0_, &x1_, &y1_})
             c->reserve(places);
-        ids_.reserve(arrondi(n));
-        marges_.reserve(arrondi(n));
-        niveaux_.push_back(0);
-        for (uint64_t c : cle) {
-            const Entree& a = e[size_t(c & 0xffffffffu)];
-            ajoute(a.b);
-            ids_.push_back(a.ind);
-            marges_.push_back(a.marge);
+        x0_.resize(arrondi(n_), INFINITY), y0_.resize(arrondi(n_), INFINITY);
+        x1_.resize(arrondi(n_), -INFINITY), y1_.resize(arrondi(n_), -INFINITY);
+        ids_.resize(arrondi(n_), -1);
+        marges_.resize(arrondi(n_), 0);
+    }
+    void pose(const Entree& a)
+    {
+        const uint32_t j = comptes_[cellule(a)]++;
+        x0_[j] = a.b.x0, y0_[j] = a.b.y0, x1_[j] = a.b.x1, y1_[j] = a.b.y1;
+        ids_[j] = a.ind;
+        marges_[j] = a.marge;
+    }
+    // The levels above, each the boxes of runs of LARGEUR nodes of the level below.
+    void acheve()
+    {
+        if (n_ == 0) {
+            commence();
+            return;
         }
-        complete();
-        ids_.resize(x0_.size(), -1);
-        marges_.resize(x0_.size(), 0);
+        niveaux_.push_back(0);
+        size_t n = n_;
         while (n > 1) {
             const size_t debut = niveaux_.back();
             niveaux_.push_back(x0_.size());
@@ -279,6 +301,12 @@ public:
     int marge() const { return marge_; }
 
 private:
+    // The cell of a coordinate (0 for one that is not a number).
+    static uint32_t place(double v, double s, double cote, uint32_t dernier)
+    {
+        v *= s;
+        return v >= 0 ? std::min(dernier, uint32_t(std::min(v, cote))) : 0;
+    }
     static size_t arrondi(size_t n) { return (n + LARGEUR - 1) / LARGEUR * LARGEUR; }
     void ajoute(const Boite& b)
     {
@@ -309,21 +337,6 @@ private:
 #endif
         return m;
     }
-    // Sorts on the high 32 bits, a byte at a time, the low ones kept in order.
-    static void trie(std::vector<uint64_t>& v)
-    {
-        std::vector<uint64_t> w(v.size());
-        for (int octet = 4; octet < 8; octet++) {
-            size_t compte[257] = {};
-            for (uint64_t c : v)
-                compte[((c >> (8 * octet)) & 0xff) + 1]++;
-            for (int k = 1; k < 257; k++)
-                compte[k] += compte[k - 1];
-            for (uint64_t c : v)
-                w[compte[(c >> (8 * octet)) & 0xff]++] = c;
-            v.swap(w);
-        }
-    }
     static uint64_t entrelace(uint32_t v)
     {
         uint64_t x = v & 0xffff;
@@ -338,32 +351,54 @@ private:
     std::vector<int> ids_;  // level 0's elements
     std::vector<uint8_t> marges_;
     uint8_t marge_ = 1;
+    // While it is made.
+    size_t n_ = 0;
+    float bx0_ = 0, by0_ = 0, bx1_ = 0, by1_ = 0;
+    int bits_ = 1;
+    double cote_ = 2, sx_ = 0, sy_ = 0;
+    std::vector<uint32_t> comptes_;
+    uint32_t cellule(const Entree& a) const
+    {
+        const uint32_t dernier = (1u << bits_) - 1;
+        const uint32_t qx = place(double(a.b.x0) + a.b.x1 - 2.0 * bx0_, sx_, cote_, dernier);
+        const uint32_t qy = place(double(a.b.y0) + a.b.y1 - 2.0 * by0_, sy_, cote_, dernier);
+        return uint32_t(entrelace(qx) | entrelace(qy) << 1);
+    }
 };
 
 // Boxes much larger than most go to a tree of their own, so that they do not widen the nodes of
 // the small ones.
 struct Arbres {
     Arbre petits, grands;
-    void construit(std::vector<Entree>& e)
+    // The trees of the entries entree(k, a) gives, k < n (false for none). The median size is
+    // taken from a sample of them.
+    template <class F> void construit(size_t n, F&& entree)
     {
-        std::vector<float> t;
-        t.reserve(e.size());
-        for (const Entree& a : e)
-            t.push_back(std::max(a.b.x1 - a.b.x0, a.b.y1 - a.b.y0));
+        auto taille = [](const Entree& a) { return std::max(a.b.x1 - a.b.x0, a.b.y1 - a.b.y0); };
+        std::array<float, 1024> t;
+        size_t m = 0;
+        Entree a;
+        for (size_t j = 0; j < t.size() && j < n; j++)
+            if (entree(j * n / std::min(n, t.size()), a))
+                t[m++] = taille(a);
         float seuil = INFINITY;
-        if (!t.empty()) {
-            auto m = t.begin() + ptrdiff_t(t.size() / 2);
-            std::nth_element(t.begin(), m, t.end());
-            if (*m > 0)
-                seuil = 32 * *m;
+        if (m > 0) {
+            std::nth_element(t.begin(), t.begin() + ptrdiff_t(m / 2), t.begin() + ptrdiff_t(m));
+            if (t[m / 2] > 0)
+                seuil = 32 * t[m / 2];
         }
-        std::vector<Entree> g;
-        auto fin = std::partition(e.begin(), e.end(),
-                                  [seuil](const Entree& a) { return std::max(a.b.x1 - a.b.x0, a.b.y1 - a.b.y0) <= seuil; });
-        g.assign(fin, e.end());
-        e.erase(fin, e.end());
-        petits.construit(e);
-        grands.construit(g);
+        auto passe = [&](auto&& f) {
+            for (size_t k = 0; k < n; k++)
+                if (entree(k, a))
+                    f(taille(a) <= seuil ? petits : grands, a);
+        };
+        petits.commence(), grands.commence();
+        passe([](Arbre& r, const Entree& e) { r.voit(e); });
+        petits.dimensionne(), grands.dimensionne();
+        passe([](Arbre& r, const Entree& e) { r.compte(e); });
+        petits.places(), grands.places();
+        passe([](Arbre& r, const Entree& e) { r.pose(e); });
+        petits.acheve(), grands.acheve();
     }
     template <class F> void cherche(double xc, double yc, double d, double e, F&& f) const
     {
@@ -459,7 +494,8 @@ struct Index {
     int nfige = 0;
     uint32_t generation = 0;
     Arbres arbres;
-    std::map<int, std::vector<int>> par_plan;  // the boxed elements of each plane
+    // Per plane, runs of elements [first, end) in which every boxed element is of that plane.
+    std::map<int, std::vector<std::pair<int, int>>> par_plan;
     std::vector<int> toujours, lignes_figees;
     std::map<int, std::array<double, 6>> lignes;  // the two points of each infinite line
     std::vector<uint8_t> change;
@@ -541,12 +577,6 @@ void fige(Index& x, int n)
 {
     if (x.bornes.size() < size_t(n))
         x.bornes.resize(size_t(n), INCONNU);
-    for (int i = 0; i < n; i++)
-        if (x.bornes[size_t(i)].sorte == INCONNUE && valid_elt(i) && l_exis(i)) {
-            const Borne b = notee(x, i);
-            compte_plan(x, b, 1);
-            x.bornes[size_t(i)] = b;
-        }
     x.nfige = n;
     x.fige = true;
     x.generation++;
@@ -555,17 +585,20 @@ void fige(Index& x, int n)
     x.toujours.clear();
     x.lignes_figees.clear();
     x.par_plan.clear();
-    std::vector<Entree> e;
-    e.reserve(size_t(std::min<int>(n, int(x.bornes.size()))));
-    std::vector<int>* liste = nullptr;
+    std::vector<std::pair<int, int>>* suite = nullptr;
     int plan = 0;
     for (int i = 0; i < n; i++) {
-        const Borne& b = borne(x, i);
+        Borne& b = x.bornes[size_t(i)];
+        if (b.sorte == INCONNUE && valid_elt(i) && l_exis(i)) {
+            b = notee(x, i);
+            compte_plan(x, b, 1);
+        }
         if (b.sorte == ENCADRE) {
-            e.push_back({{b.x0, b.y0, b.x1, b.y1}, i, b.marge});
-            if (!liste || plan != b.plan)
-                liste = &x.par_plan[plan = b.plan];
-            liste->push_back(i);
+            if (!suite || plan != b.plan) {
+                suite = &x.par_plan[plan = b.plan];
+                suite->emplace_back(i, i);
+            }
+            suite->back().second = i + 1;
         } else if (b.sorte == LIGNE) {
             x.lignes_figees.push_back(i);
         } else if (b.sorte != NULLE_PART) {
@@ -577,7 +610,13 @@ void fige(Index& x, int n)
         x.plans_lignes.push_back(borne(x, i).plan);
     std::sort(x.plans_lignes.begin(), x.plans_lignes.end());
     x.plans_lignes.erase(std::unique(x.plans_lignes.begin(), x.plans_lignes.end()), x.plans_lignes.end());
-    x.arbres.construit(e);
+    x.arbres.construit(size_t(n), [&x](size_t i, Entree& a) {
+        const Borne& b = x.bornes[i];
+        if (b.sorte != ENCADRE)
+            return false;
+        a = {{b.x0, b.y0, b.x1, b.y1}, int(i), b.marge};
+        return true;
+    });
 }
 
 struct Plans {
@@ -655,26 +694,32 @@ const Arbres* vue(Index& x, Plans& plans)
         if (it == x.par_plan.end())
             continue;
         repere(plans.fen, plan, c);
-        for (int i : it->second) {
-            const Borne& b = x.bornes[size_t(i)];
-            double p[24];
-            for (int k = 0; k < 8; k++) {
-                p[3 * k] = k & 1 ? b.x1 : b.x0;
-                p[3 * k + 1] = k & 2 ? b.y1 : b.y0;
-                p[3 * k + 2] = k & 4 ? b.z1 : b.z0;
+        for (const auto& [debut, fin] : it->second)
+            for (int i = debut; i < fin; i++) {
+                const Borne& b = x.bornes[size_t(i)];
+                if (b.sorte != ENCADRE)
+                    continue;
+                double p[24];
+                for (int k = 0; k < 8; k++) {
+                    p[3 * k] = k & 1 ? b.x1 : b.x0;
+                    p[3 * k + 1] = k & 2 ? b.y1 : b.y0;
+                    p[3 * k + 2] = k & 4 ? b.z1 : b.z0;
+                }
+                proj_3d(8, p);
+                Cadre q;
+                for (int k = 0; k < 8; k++)
+                    q.ajoute(p + 3 * k);
+                if (!q.fini())
+                    continue;
+                // A hair for the rounding of the projection of the element's own points.
+                const double h = 1e-12 * (1 + std::max({std::fabs(q.x0), std::fabs(q.x1), std::fabs(q.y0), std::fabs(q.y1)}));
+                e.push_back({{bas(q.x0 - h), bas(q.y0 - h), haut(q.x1 + h), haut(q.y1 + h)}, i, b.marge});
             }
-            proj_3d(8, p);
-            Cadre q;
-            for (int k = 0; k < 8; k++)
-                q.ajoute(p + 3 * k);
-            if (!q.fini())
-                continue;
-            // A hair for the rounding of the projection of the element's own points.
-            const double h = 1e-12 * (1 + std::max({std::fabs(q.x0), std::fabs(q.x1), std::fabs(q.y0), std::fabs(q.y1)}));
-            e.push_back({{bas(q.x0 - h), bas(q.y0 - h), haut(q.x1 + h), haut(q.y1 + h)}, i, b.marge});
-        }
     }
-    v.arbres.construit(e);
+    v.arbres.construit(e.size(), [&e](size_t k, Entree& a) {
+        a = e[k];
+        return true;
+    });
     v.cles.swap(cles);
     v.generation = x.generation;
     return &v.arbres;

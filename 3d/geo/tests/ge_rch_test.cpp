@@ -389,6 +389,48 @@ TEST_F(IndexedSearch, RandomPiecesAgainstTheWalkOfEveryElement)
     EXPECT_GT(misses, 50);
 }
 
+// A larger piece, taken whole into the index at the first pick, with elements reaching far past
+// what a float holds, across the window and out of it (the exact test, whose squares overflow,
+// takes the one across the window anywhere): the search still finds what the walk finds, and
+// tries only the elements near the cursor.
+TEST_F(IndexedSearch, LargePieceWithHugeCoordinatesAgainstTheWalk)
+{
+    ASSERT_LT(dernier_elt() + 1900, MAXELT_gen);
+    std::mt19937 rng(8117);
+    std::uniform_int_distribution<int> kind(0, 6);
+    std::uniform_real_distribution<double> x(0, 600), y(0, 400), l(-30, 30), r(1, 25), a(0, 2 * M_PI);
+    std::vector<int> enormes;
+    for (int i = 0; i < 1800; i++) {
+        const double x0 = x(rng), y0 = y(rng);
+        if (i % 600 == 300) {
+            // Across everything at one height; far out of the window; a point beyond floats.
+            enormes.push_back(refreshed(element(2, {-1e300, y0, 0, 1e300, y0, 0})));
+            enormes.push_back(refreshed(element(2, {1e300, 1e300, 0, 1e300 + 1e290, 1e300, 0})));
+            enormes.push_back(refreshed(point(3e38 * (1 + i), 0)));
+        }
+        if (kind(rng) < 3) {
+            refreshed(segment(x0, y0, x0 + l(rng), y0 + l(rng)));
+        } else {
+            const double rr = r(rng), a0 = a(rng), a1 = a(rng);
+            refreshed(element(3, {x0 + rr * std::cos(a0), y0 + rr * std::sin(a0), 0, x0 + rr * std::cos(a1),
+                                  y0 + rr * std::sin(a1), 0, x0, y0, 0}));
+        }
+    }
+    std::uniform_int_distribution<int> debut(0, dernier_elt());
+    int ordinaires = 0, enormes_trouves = 0;
+    for (int k = 0; k < 300; k++) {
+        const double px = x(rng), py = y(rng);
+        const int d = debut(rng), want = walk(px, py, d);
+        EXPECT_EQ(found(px, py, d), want) << "pick " << k << " at " << px << ", " << py << " from " << d;
+        (std::count(enormes.begin(), enormes.end(), want) ? enormes_trouves : ordinaires)++;
+        if (k % 10 == 0) {
+            EXPECT_LT(expect_candidates_hold_the_hits(px, py, "pick " + std::to_string(k)), 120);
+        }
+    }
+    EXPECT_GT(ordinaires, 50);
+    EXPECT_GT(enormes_trouves, 20);
+}
+
 // After each kind of change the index answers as the walk does, at the element's old place and
 // its new one: a move, a deletion, its undoing, an addition refreshed or not yet refreshed, a
 // move of more elements than the index keeps aside before it is rebuilt, and a compaction.
