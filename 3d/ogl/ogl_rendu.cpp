@@ -140,7 +140,9 @@ int passe_textures(bool& echap)
 
 // Untextured elements whose composition sets no material of its own and that follow each other
 // in one colour share the list of the first of them: the redraw sets that material once and the
-// engine draws the run at once. The other names of the run stay empty lists.
+// engine draws the run at once. The other names of the run stay empty lists. A list and a
+// material for each element would double the redraw of a model of many small elements: the
+// engine's cost of a list call and of a material change is then that of their triangles.
 bool partage_liste(int t) { return !bstate[BS_OGL_RENDU_525] && t != 201 && t != 202; }
 
 void passe_composition(bool& echap, int nb_elem_max)

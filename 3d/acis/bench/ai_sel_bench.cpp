@@ -99,9 +99,13 @@ int numero(ENTITY* e)
 }
 
 // The numbers the kit's first hits give, summed: the reference of both sides. The ray is cast
-// on a copy of the body, or on the body itself as the pick does for a solid of plane 1.
-long somme_kit(const Piece& p, bool sur_copie = true)
+// on a copy of the body, or on the body itself as the pick does for a solid of plane 1; with
+// montre, the first hit's edges are faceted at the pick's display tolerance as its highlight
+// needs them.
+long somme_kit(const Piece& p, bool sur_copie = true, bool montre = false)
 {
+    std::vector<position> pts(500);
+    const double tol = 10 * rstate[RS_CACHE_AFFICHAGE_REGLAGE];
     long s = 0;
     BODY* corps = corps_elt(p.plaque);
     const box bx = get_body_box(corps);
@@ -114,6 +118,17 @@ long somme_kit(const Piece& p, bool sur_copie = true)
         api_ray_test_body(position(p.xy[2 * i], p.xy[2 * i + 1], z), unit_vector(0, 0, -1), tolC, 0,
                           sur_copie ? copie : corps, l, par);
         if (l.count() > 0) s += numero(l[0]);
+        if (montre && l.count() > 0) {
+            ENTITY_LIST aretes;
+            api_get_edges(l[0], aretes);
+            for (int k = 0; k < aretes.count(); ++k) {
+                EDGE* e = static_cast<EDGE*>(aretes[k]);
+                int n = 0;
+                if (e->geometry())
+                    api_facet_curve(e->geometry()->equation(), e->start_param(), e->end_param(), tol, 500, n, pts.data(), nullptr);
+                if (n < 2) s = -1000000;  // a highlight that cannot be drawn
+            }
+        }
         std::free(par);
         if (copie) api_delent(copie);
     }
@@ -142,8 +157,11 @@ void BM_PickKit(benchmark::State& state)
 {
     Piece& p = piece();
     if (!p.ok) state.SkipWithError("piece");
+    const bool montre = state.range(0) == 2;
+    const long attendu = p.ok ? somme_kit(p) : 0;
     long s = 0;
-    for (auto _ : state) s = somme_kit(p, state.range(0) != 0);
+    for (auto _ : state) s = somme_kit(p, state.range(0) == 1, montre);
+    if (s != attendu) state.SkipWithError("the hits differ from those on a copy");
     state.counters["sum"] = double(s);
 }
 
@@ -200,7 +218,8 @@ void BM_LectureKit(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_Pick)->Name("acis/picking-faces/bridge")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-// On a copy (1), or on the body itself (0), the work the pick does for a solid of plane 1.
-BENCHMARK(BM_PickKit)->Name("acis/picking-faces/kit")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+// On a copy (1), or on the body itself (0), the work the pick does for a solid of plane 1; on
+// the body with the hit face's edges faceted for its highlight (2).
+BENCHMARK(BM_PickKit)->Name("acis/picking-faces/kit")->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_Lecture)->Name("acis/picking-edges/bridge")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_LectureKit)->Name("acis/picking-edges/kit")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);

@@ -3,6 +3,7 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BSplCLib.hxx>
+#include <ElCLib.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
 #include <Geom2dAPI_Interpolate.hxx>
 #include <GeomAPI_Interpolate.hxx>
@@ -249,6 +250,27 @@ outcome api_facet_curve(const curve& c, double start, double end, double toleran
             double shift = std::floor((a - first) / period) * period;
             a -= shift;
             b -= shift;
+        }
+        // A circle within its radius: even steps of the chord's angle, the points the kernel's
+        // tangential sampling gives, without its sequences.
+        if (const Handle(Geom_Circle) cercle = Handle(Geom_Circle)::DownCast(g);
+            !cercle.IsNull() && tolerance < cercle->Radius()) {
+            const double pas = std::min(M_PI, 2 * std::acos(1 - tolerance / cercle->Radius()));
+            const double m = std::ceil((b - a) / pas);
+            if (m + 1 <= maximum) {
+                const int n = static_cast<int>(m) + 1;
+                const double du = (b - a) / m;
+                const gp_Circ& cc = cercle->Circ();
+                double u = a;
+                for (int i = 0; i < n; ++i, u += du) {
+                    const double t = i == n - 1 ? b : u;
+                    const int k = backwards ? n - 1 - i : i;
+                    if (positions) positions[k] = kit::to_position(ElCLib::Value(t, cc));
+                    if (params) params[k] = sign * t;
+                }
+                count = n;
+                return outcome(0);
+            }
         }
         GeomAdaptor_Curve adaptor(g, a, b);
         GCPnts_TangentialDeflection points(adaptor, a, b, M_PI, tolerance, 2);

@@ -6,6 +6,7 @@
 #include <BRep_Builder.hxx>
 #include <TopoDS_Shell.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Ellipse.hxx>
@@ -198,6 +199,48 @@ TEST_F(KitCurves, ArcFacetsMeetTheirToleranceWithNearlyTheLeastSegments) {
         ASSERT_TRUE(api_facet_curve(eq, e->start_param(), e->end_param(), c.tol, 3, m, pts.data(), t.data()).ok());
         EXPECT_EQ(m, 3);
         EXPECT_NEAR(t[1] - t[0], t[2] - t[1], 1e-12);
+        ASSERT_TRUE(api_del_entity(e).ok());
+    }
+}
+
+// Random arcs and circles in any plane, faceted at tolerances from a ten-thousandth of the
+// radius to beyond it, forwards and backwards: the kernel's tangential sampling of the edge
+// itself gives the same points.
+TEST_F(KitCurves, ArcFacetsAreTheKernelsTangentialSampling) {
+    for (int trial = 0; trial < 60; ++trial) {
+        const double r = uniform(0.01, 200);
+        const position c = random_point(50);
+        const vector x = normalise(random_point(1) - P(0, 0, 0));
+        const unit_vector w = normalise(cross(x, random_point(1) - P(0, 0, 0)));
+        const vector y = cross(w, x);
+        const double theta = trial % 4 == 0 ? 2 * pi : uniform(0.05, 2 * pi - 0.05);
+        auto on = [&](double a) { return c + r * std::cos(a) * x + r * std::sin(a) * y; };
+        EDGE* e = nullptr;
+        if (trial % 4 == 0)
+            ASSERT_TRUE(api_curve_arc_center_edge(c, on(0), on(0), &w, e).ok());
+        else
+            ASSERT_TRUE(api_curve_arc_center_edge(c, on(0), on(theta), &w, e).ok());
+        const double tol = r * std::pow(10.0, uniform(-4, 0.3));
+        BRepAdaptor_Curve k(TopoDS::Edge(kit::shape_of(e)));
+        GCPnts_TangentialDeflection ref(k, k.FirstParameter(), k.LastParameter(), pi, tol, 2);
+        const int nref = ref.NbPoints();
+        const curve& eq = e->geometry()->equation();
+        const double s = e->start_param(), f = e->end_param();
+        std::vector<position> pts(5000), rev(5000);
+        std::vector<double> t(5000);
+        int n = 0, nr = 0;
+        ASSERT_TRUE(api_facet_curve(eq, s, f, tol, 5000, n, pts.data(), t.data()).ok());
+        ASSERT_TRUE(api_facet_curve(eq, f, s, tol, 5000, nr, rev.data(), nullptr).ok());
+        ASSERT_EQ(n, nref) << r << " " << theta << " " << tol;
+        ASSERT_EQ(nr, n);
+        EXPECT_EQ(t[0], s);
+        EXPECT_EQ(t[n - 1], f);
+        for (int i = 0; i < n; ++i) {
+            const position q = kit::to_position(ref.Value(i + 1));
+            EXPECT_LT(distance(pts[i], q), 1e-9 * (1 + r)) << i << " of " << n;
+            EXPECT_LT(distance(rev[n - 1 - i], q), 1e-9 * (1 + r)) << i << " of " << n;
+            EXPECT_LT(distance(eq.eval_position(t[i]), pts[i]), 1e-9 * (1 + r));
+        }
         ASSERT_TRUE(api_del_entity(e).ok());
     }
 }
