@@ -276,7 +276,7 @@ namespace {
 constexpr int PASSES_GRILLE = 10;   // rounds of the grid measure
 constexpr int COUPES_MAX = 64;      // most pieces one interval is cut into at a round
 constexpr int VALEURS_MAX = 4096;   // most values of a refined list
-constexpr double VISEE = 0.8;       // share of the tolerance the layout of the lists aims at
+constexpr double VISEE = 1.0;       // share of the tolerance the first layout of the lists aims at
 constexpr double ELARGI = 1.0 / 3;  // fewest new intervals per measured one (widest widening)
 constexpr double BAISSE = 0.85;     // aim of each further layout against the one before
 constexpr int MISES_EN_PLACE = 2;   // layouts of the lists at most
