@@ -1,4 +1,5 @@
 // Typed lists: LI, LD, LLI, LLD, LLLI, their empty values, the switch INITLISTE and comparators.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
@@ -76,12 +77,17 @@ int plat_unique(L* li, double tol, bool exacte)
     return 0;
 }
 
-// Exchange sort, all passes run: equal members keep their order.
+// Exchange sort, all passes run: equal members keep their order. A stable sort gives the same
+// order when every member compares; only a list holding a NaN takes the passes themselves.
 template <class L>
 int plat_sort(L* li)
 {
     if (!li) return 0;
     int n = li->n;
+    if (std::none_of(li->l, li->l + n, [](auto x) { return x != x; })) {
+        std::stable_sort(li->l, li->l + n);
+        return 0;
+    }
     for (int p = 0; p < n; p++)
         for (int j = 1; j < n - p; j++)
             if (li->l[j] < li->l[j - 1]) {

@@ -1,7 +1,8 @@
 // Faceting of a bicubic patch limited by a square with two round holes, at chord tolerances 0.1,
 // 0.01 and 0.001: facettiser_carreau_lim against Open CASCADE's mesher at the same deflection on
 // the same trimmed face. Both report their triangles and their largest measured distance from the
-// surface (edge midpoints and centroids projected onto it), checked before the timing.
+// surface (every triangle's edge midpoints and centroid projected onto it), checked before the
+// timing.
 #include <benchmark/benchmark.h>
 
 #include <BRepTools.hxx>
@@ -76,12 +77,13 @@ Jeu& jeu()
 
 double ecart_triangle(const Handle(Geom_Surface)& s, const P3 q[3])
 {
+    static const occfac::Distance distance(s, 24);
     double d = 0;
     const P3 g{(q[0].x + q[1].x + q[2].x) / 3, (q[0].y + q[1].y + q[2].y) / 3, (q[0].z + q[1].z + q[2].z) / 3};
-    d = std::max(d, occfac::distance(s, g));
+    d = std::max(d, distance(g));
     for (int e = 0; e < 3; e++)
-        d = std::max(d, occfac::distance(s, {(q[e].x + q[(e + 1) % 3].x) / 2, (q[e].y + q[(e + 1) % 3].y) / 2,
-                                             (q[e].z + q[(e + 1) % 3].z) / 2}));
+        d = std::max(d, distance({(q[e].x + q[(e + 1) % 3].x) / 2, (q[e].y + q[(e + 1) % 3].y) / 2,
+                                  (q[e].z + q[(e + 1) % 3].z) / 2}));
     return d;
 }
 
@@ -99,7 +101,7 @@ int nous(double tol, double* ecart)
         n += ph.nface;
         if (!ecart)
             continue;
-        for (int f = 0; f < ph.nface; f += std::max(1, ph.nface / 40)) {
+        for (int f = 0; f < ph.nface; f++) {
             const LI& l = ph.face[f].l[0];
             P3 q[3];
             for (int k = 0; k < 3; k++) {
@@ -124,7 +126,7 @@ int oracle(double tol, double* ecart)
     if (t.IsNull())
         return -1;
     if (ecart)
-        for (int i = 1; i <= t->NbTriangles(); i += std::max(1, t->NbTriangles() / 400)) {
+        for (int i = 1; i <= t->NbTriangles(); i++) {
             int a, b, c;
             t->Triangle(i).Get(a, b, c);
             P3 q[3];

@@ -276,6 +276,10 @@ namespace {
 constexpr int PASSES_GRILLE = 10;   // rounds of the grid measure
 constexpr int COUPES_MAX = 64;      // most pieces one interval is cut into at a round
 constexpr int VALEURS_MAX = 4096;   // most values of a refined list
+constexpr double VISEE = 1.0;       // share of the tolerance the first layout of the lists aims at
+constexpr double ELARGI = 1.0 / 3;  // fewest new intervals per measured one (widest widening)
+constexpr double BAISSE = 0.85;     // aim of each further layout against the one before
+constexpr int MISES_EN_PLACE = 2;   // layouts of the lists at most
 
 double dist(const P3& a, const P3& b)
 {
@@ -304,6 +308,42 @@ std::vector<double> recoupe(const std::vector<double>& w, const std::vector<int>
         for (int s = 1; s < k; s++)
             r.push_back(w[i] + (w[i + 1] - w[i]) * s / k);
         r.push_back(w[i + 1]);
+    }
+    return r;
+}
+
+// Values from w[0] to w.back() spread so that each interval of w holds about c[i] of the new
+// intervals; every value of w within ECART of a crease stays, and no gap is below ECART.
+std::vector<double> repartit(const std::vector<double>& w, const std::vector<double>& c,
+                             const std::vector<double>& plis)
+{
+    std::vector<size_t> fixes{0};
+    for (size_t i = 1; i + 1 < w.size(); i++)
+        for (double x : plis)
+            if (std::fabs(w[i] - x) < ECART) {
+                fixes.push_back(i);
+                break;
+            }
+    fixes.push_back(w.size() - 1);
+    std::vector<double> r{w[0]};
+    for (size_t f = 0; f + 1 < fixes.size(); f++) {
+        const size_t p = fixes[f], q = fixes[f + 1];
+        double total = 0;
+        for (size_t i = p; i < q; i++)
+            total += c[i];
+        const int n = std::max(1, (int)std::ceil(total - 1e-9));
+        const double pas = total / n;
+        double cumul = 0, cible = pas;
+        for (size_t i = p; i < q; i++) {
+            while (cible < cumul + c[i] - 1e-9 && cible < total - 1e-9) {
+                const double x = w[i] + (w[i + 1] - w[i]) * (cible - cumul) / c[i];
+                if (x > r.back() + ECART && x < w[q] - ECART)
+                    r.push_back(x);
+                cible += pas;
+            }
+            cumul += c[i];
+        }
+        r.push_back(w[q]);
     }
     return r;
 }
@@ -344,7 +384,70 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
         return std::min(d, dist(m, point(u1, v1)));
     };
     bool change = false;
-    for (int passe = 0; passe < PASSES_GRILLE; passe++) {
+    // The lists laid out afresh from what their grid measures, each direction's values spread by
+    // the cuts its worst cells ask for (finer where the patch bends, wider where it is flat,
+    // creases kept), aiming lower at each layout that still strays; the rounds below only cut.
+    double visee = VISEE * tol;
+    std::vector<double> bu, bv;  // the grid of fewest cells measured within tol
+    for (int essai = 0; essai <= MISES_EN_PLACE; essai++) {
+        const size_t a = us.size(), b = vs.size();
+        std::vector<P3> P(a * b);
+        for (size_t i = 0; i < a; i++)
+            for (size_t j = 0; j < b; j++)
+                P[i * b + j] = point(us[i], vs[j]);
+        auto at = [&](size_t i, size_t j) { return P[i * b + j]; };
+        std::vector<double> eu((a - 1) * b), ev(a * (b - 1));
+        for (size_t i = 0; i + 1 < a; i++)
+            for (size_t j = 0; j < b; j++)
+                eu[i * b + j] = ecart(bary(at(i, j), at(i + 1, j), at(i, j), 0.5, 0.5, 0), (us[i] + us[i + 1]) / 2, vs[j]);
+        for (size_t i = 0; i < a; i++)
+            for (size_t j = 0; j + 1 < b; j++)
+                ev[i * (b - 1) + j] =
+                    ecart(bary(at(i, j), at(i, j + 1), at(i, j), 0.5, 0.5, 0), us[i], (vs[j] + vs[j + 1]) / 2);
+        double pire = 0;
+        std::vector<double> du(a - 1, 0), dv(b - 1, 0);
+        for (size_t i = 0; i + 1 < a; i++)
+            for (size_t j = 0; j + 1 < b; j++) {
+                const double u0 = us[i], u1 = us[i + 1], v0 = vs[j], v1 = vs[j + 1];
+                const P3 A = at(i, j), B = at(i + 1, j), C = at(i + 1, j + 1), D = at(i, j + 1);
+                const double uc = (u0 + u1) / 2, vc = (v0 + v1) / 2;
+                double ed = ecart(bary(B, D, B, 0.5, 0.5, 0), uc, vc);
+                ed = std::max(ed, ecart(bary(A, B, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (2 * u0 + u1) / 3, (2 * v0 + v1) / 3));
+                ed = std::max(ed, ecart(bary(B, C, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (u0 + 2 * u1) / 3, (v0 + 2 * v1) / 3));
+                if (diagonales == 2) {
+                    ed = std::max(ed, ecart(bary(A, C, A, 0.5, 0.5, 0), uc, vc));
+                    ed = std::max(ed, ecart(bary(A, B, C, 1.0 / 3, 1.0 / 3, 1.0 / 3), (u0 + 2 * u1) / 3, (2 * v0 + v1) / 3));
+                    ed = std::max(ed, ecart(bary(A, C, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (2 * u0 + u1) / 3, (v0 + 2 * v1) / 3));
+                }
+                const double su = std::max(eu[i * b + j], eu[i * b + j + 1]);
+                const double sv = std::max(ev[i * (b - 1) + j], ev[(i + 1) * (b - 1) + j]);
+                pire = std::max({pire, su, sv, ed});
+                // Cuts per interval: a side falls with the square of its own step, what the inside
+                // adds beyond the sides with the product of both.
+                double cu = std::max(ELARGI, std::sqrt(su / visee)), cv = std::max(ELARGI, std::sqrt(sv / visee));
+                const double k = std::sqrt(ed / visee) / std::sqrt(cu * cv);
+                if (k > 1)
+                    cu *= k, cv *= k;
+                du[i] = std::max(du[i], cu);
+                dv[j] = std::max(dv[j], cv);
+            }
+        if (pire <= tol && (bu.empty() || (a - 1) * (b - 1) < (bu.size() - 1) * (bv.size() - 1)))
+            bu = us, bv = vs;
+        else if (essai > 0 && pire > tol)
+            visee *= BAISSE;
+        if (essai == MISES_EN_PLACE)
+            break;
+        std::vector<double> nu = repartit(us, du, noeuds_anguleux(car, 0, us.front(), us.back()));
+        std::vector<double> nv = repartit(vs, dv, noeuds_anguleux(car, 1, vs.front(), vs.back()));
+        if (nu.size() > VALEURS_MAX || nv.size() > VALEURS_MAX || (nu == us && nv == vs))
+            break;
+        us = nu;
+        vs = nv;
+        change = true;
+    }
+    if (!bu.empty())
+        us = bu, vs = bv;
+    for (int passe = 0; passe < PASSES_GRILLE && bu.empty(); passe++) {
         const size_t a = us.size(), b = vs.size();
         std::vector<P3> P(a * b);
         for (size_t i = 0; i < a; i++)

@@ -15,10 +15,13 @@ int point_uv_3d_repli(int mode, int side, double r1, double r2, double r3, BS3* 
 // only continuous (multiplicity at least the degree): its creases, which a cut must follow.
 std::vector<double> noeuds_anguleux(const CARREAU& car, int dir, double min, double max);
 
-// The cut values lu, lv refined until every cell of their grid lies within tol of the patch:
-// its sides, its diagonals (both when diagonales is 2, that of the grid's split else) and the
-// centroids of its triangles, each measured against the patch point of the same parameters,
-// which bounds the distance from above. A measured cell too far is cut evenly by the square
-// root of its excess, in the direction whose sides stray. 0 or TK_MEMOIRE.
+// The cut values lu, lv laid out and refined until every cell of their grid lies within tol of
+// the patch: its sides, its diagonals (both when diagonales is 2, that of the grid's split else)
+// and the centroids of its triangles, each measured against the patch point of the same
+// parameters, which bounds the distance from above. The values are first spread afresh by the
+// cuts the measured cells ask for (closer where the patch bends, wider where it is flat, creases
+// kept), and the grid of fewest cells measured within tol is kept; when none is, a cell too far
+// is cut evenly by the square root of its excess, in the direction whose sides stray.
+// 0 or TK_MEMOIRE.
 int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs, const CARREAU& car, double tol,
                    int diagonales, LD* lu, LD* lv);
