@@ -931,31 +931,34 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
             lot.ajoute(k.groupe, memo.traits.data() + 4 * size_t(k.debut), k.nombre);
         } else if (dessine && reprise && m == 0 && k.groupe_ligne >= 0) {
             // A plain segment at another extent: converted from its ends as xline converts them.
-            // The rectangles made again, or emptied when they cannot be made.
+            // The rectangles left to be made when the search first reads them, or emptied when
+            // they cannot be made.
             if (refait) {
                 if (!vue_lue)
                     vue_lue = prepare_boite_dra(fen, &vb) == 1;
-                if ((vue_lue ? calc_boite_vue_dra(&vb, e, m) : calc_boite_bdd_dra(fen, e, m)) != 1)
+                if ((vue_lue ? due_boite_vue_dra(&vb, e, m) : calc_boite_bdd_dra(fen, e, m)) != 1)
                     supp_boite_bdd_dra(fen, e);
             }
             int16_t seg[4];
             const int n = xline_calcul(k.ligne[0], k.ligne[1], k.ligne[3], k.ligne[4], seg);
             garde_traits(memo, k, seg, n, m, k.groupe_ligne);
             lot.ajoute(k.groupe_ligne, seg, uint32_t(n));
+        } else if (!dessine) {
+            // Nothing drawn: the batch goes on, the window stays as it was read.
+            if (refait)
+                supp_boite_bdd_dra(fen, e);
         } else {
             lot.vide();
             traces_ici = true;
             vue_lue = false;
             if (refait)
                 supp_boite_bdd_dra(fen, e);
-            if (dessine) {
-                const GRX_POSITION_TRACES p = grx_position_traces(traces);
-                trace_elt(c0, fen, e, cadre, m, couleur, refait);
-                if (reprise && reprenable(t) && !lit_bit_dra(e)) {
-                    retient_traits(memo, k, traces, p, m);
-                    if (m == 0 && segment_simple(e, t))
-                        retient_ligne(k, e);
-                }
+            const GRX_POSITION_TRACES p = grx_position_traces(traces);
+            trace_elt(c0, fen, e, cadre, m, couleur, refait);
+            if (reprise && reprenable(t) && !lit_bit_dra(e)) {
+                retient_traits(memo, k, traces, p, m);
+                if (m == 0 && segment_simple(e, t))
+                    retient_ligne(k, e);
             }
         }
         k.boite = int8_t(boite);
