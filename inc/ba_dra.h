@@ -17,7 +17,7 @@ struct enr_fic_rec {
     uint8_t ty;      // 1: infinite line, stretched across the window
     uint8_t alt;     // 0: 24 doubles a box, 1: 9, 2: 8, 3: 10
     int16_t nbfen;   // windows allocated in every cad[k]
-    uint8_t* vis;    // 18 flags: the window's rectangles are computed
+    uint8_t* vis;    // 18 flags: 1 the window's rectangles are computed, 2 and up they are due
     double* elt;     // nb boxes
     uint16_t** cad;  // per box, 4 values per window
 };
@@ -70,11 +70,20 @@ struct VUE_BOITE_DRA {
     int fen = -1;
     VUE_FENETRE vue{};
     double rap = 0;  // the search margin in pixels
+    int due = -1;    // where the rectangles this view leaves due find it
+    uint32_t tour = 0;
 };
 // Selects window fen and reads it into v; 0 when no rectangle can be made there.
 int prepare_boite_dra(int fen, VUE_BOITE_DRA* v);
 // calc_boite_bdd_dra in the window v was prepared for.
 int calc_boite_vue_dra(const VUE_BOITE_DRA* v, int ind, int proj);
+// The same rectangles of an element the window's filter took (valid and existing), left due:
+// made, with the same values, when they are first read (the search's test of an element,
+// boites_a_jour_dra), or emptied by supp_boite_bdd_dra. 1 when left due or made; 0 as
+// calc_boite_vue_dra.
+int due_boite_vue_dra(const VUE_BOITE_DRA* v, int ind, int proj);
+// Every rectangle of window fen left due in the current database, made.
+int boites_a_jour_dra(int fen);
 int supp_boite_bdd_dra(int fen, int ind);
 int validite_elt_bdd_dra(int fen, int mask, int ind, int xpel, int ypel);
 int cree_bdd_dra(void);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -427,8 +428,10 @@ bool plat(const double* c, uint16_t* rect, const VUE_FENETRE& v)
 namespace {
 
 // The rectangles of element ind in window fen, from the window's bounds, extent and search
-// margin; pret, when given, holds them for window fen selected.
-int calcule_boite(int fen, int ind, int proj, const VUE_BOITE_DRA* pret)
+// margin; pret, when given, holds them for window fen selected. du: rectangles a pass left due
+// with pret, made now as it would have made them: the element was found valid then, and the
+// window, which may show another extent now, is neither read nor selected.
+int calcule_boite(int fen, int ind, int proj, const VUE_BOITE_DRA* pret, bool du = false)
 {
     if (ind < 0 || ind > dernier_elt() || fen < 0 || fen >= NB_FEN)
         return 0;
@@ -443,7 +446,7 @@ int calcule_boite(int fen, int ind, int proj, const VUE_BOITE_DRA* pret)
     }
     const uint64_t v = dessus ? version_elt(ind) : 0;
     const bool tenu = p && p->pris && p->version == v && p->r == r && p->elt == r->elt;
-    if (!tenu && (!valid_elt(ind) || !l_exis(ind))) {
+    if (!du && !tenu && (!valid_elt(ind) || !l_exis(ind))) {
         if (r)
             r->vis[fen] = 0;
         return 0;
@@ -546,7 +549,12 @@ int calcule_boite(int fen, int ind, int proj, const VUE_BOITE_DRA* pret)
         int x0 = dr, y0 = h, x1 = g, y1 = b;
         for (int i = 0; i < 8; i++) {
             double px = 0, py = 0;
-            usertosys(c[3 * i], c[3 * i + 1], &px, &py);
+            if (pret) {
+                px = vf.xfen_g + (c[3 * i] - vf.xut_min) * vf.xutsys;
+                py = vf.yfen_b + (c[3 * i + 1] - vf.yut_min) * vf.yutsys;
+            } else {
+                usertosys(c[3 * i], c[3 * i + 1], &px, &py);
+            }
             const int ix = borne(px, g, dr), iy = borne(py, b, h);
             x0 = std::min(x0, ix);
             y0 = std::min(y0, iy);
@@ -558,8 +566,75 @@ int calcule_boite(int fen, int ind, int proj, const VUE_BOITE_DRA* pret)
         rect[2] = uint16_t(x1);
         rect[3] = uint16_t(y1);
     }
-    select_fenetre(fen);
+    if (!du)
+        select_fenetre(fen);
     return 1;
+}
+
+// Rectangles left due by a pass: vis[fen] of a record is 2 + k, k the table entry of window fen
+// holding the view they are to be made in. A new view takes the entries in turn; one is taken
+// again only once the rectangles still due in it are made.
+constexpr int NB_DUES = 32;
+
+struct Dues {
+    VUE_BOITE_DRA vue[NB_DUES];
+    uint32_t tour[NB_DUES] = {};  // 0: never used
+    int courant = -1;
+    uint32_t compteur = 0;
+};
+
+std::unique_ptr<Dues> dues[50][NB_FEN];
+
+Dues* dues_de(int fen, bool cree)
+{
+    if (indpiece_bdd < 0 || indpiece_bdd >= 50 || fen < 0 || fen >= NB_FEN)
+        return nullptr;
+    std::unique_ptr<Dues>& d = dues[indpiece_bdd][fen];
+    if (!d && cree)
+        d = std::make_unique<Dues>();
+    return d.get();
+}
+
+bool meme_vue(const VUE_BOITE_DRA& a, const VUE_BOITE_DRA& b)
+{
+    return a.fen == b.fen && a.rap == b.rap && a.vue.xfen_g == b.vue.xfen_g && a.vue.xfen_d == b.vue.xfen_d &&
+           a.vue.yfen_b == b.vue.yfen_b && a.vue.yfen_h == b.vue.yfen_h && a.vue.xut_min == b.vue.xut_min &&
+           a.vue.yut_min == b.vue.yut_min && a.vue.xutsys == b.vue.xutsys && a.vue.yutsys == b.vue.yutsys;
+}
+
+// The rectangles of record r (element ind) due in window fen, made.
+void fait_dues(int fen, int ind, enr_fic_rec* r)
+{
+    const int k = r->vis[fen] - 2;
+    const Dues* d = dues_de(fen, false);
+    if (!d || d->tour[k] == 0 || calcule_boite(fen, ind, 0, &d->vue[k], true) != 1) {
+        // As the pass does when they cannot be made: emptied.
+        r->vis[fen] = 1;
+        if (fen < r->nbfen)
+            for (int b = 0; b < r->nb; b++)
+                rectangle_vide(fen, r->cad[b] + 4 * fen);
+    }
+}
+
+// Every rectangle of window fen due in entry k (every entry when k is negative), made.
+void fait_toutes_dues(int fen, int k)
+{
+    const enr_fic_dra* t = addra_gen[indpiece_bdd];
+    if (!t || fen < 0 || fen >= NB_FEN)
+        return;
+    const int fin = dernier_elt();
+    for (int i = 0; i <= fin; i++) {
+        enr_fic_rec* r = t[i].boite ? nullptr : t[i].rec;
+        if (r && r->vis[fen] >= 2 && (k < 0 || r->vis[fen] == 2 + k))
+            fait_dues(fen, i, r);
+    }
+}
+
+// The rectangles of window fen of record r, up to date.
+inline void a_jour(int fen, int ind, enr_fic_rec* r)
+{
+    if (r->vis[fen] >= 2)
+        fait_dues(fen, ind, r);
 }
 
 }  // namespace
@@ -573,12 +648,58 @@ int prepare_boite_dra(int fen, VUE_BOITE_DRA* v)
     select_fenetre(fen);
     v->fen = fen;
     v->rap = get_rap_search();
-    return lit_vue_fenetre(fen, &v->vue) ? 1 : 0;
+    v->due = -1;
+    v->tour = 0;
+    if (!lit_vue_fenetre(fen, &v->vue))
+        return 0;
+    // The entry of the rectangles this view leaves due.
+    if (Dues* d = dues_de(fen, true)) {
+        // A view seen lately keeps its entry.
+        for (int k = 0; k < NB_DUES && (d->courant < 0 || !meme_vue(d->vue[d->courant], *v)); k++)
+            if (d->tour[k] != 0 && meme_vue(d->vue[k], *v))
+                d->courant = k;
+        if (d->courant < 0 || !meme_vue(d->vue[d->courant], *v)) {
+            const int k = (d->courant + 1) % NB_DUES;
+            if (d->tour[k] != 0)
+                fait_toutes_dues(fen, k);
+            d->vue[k] = *v;
+            if (++d->compteur == 0)
+                d->compteur = 1;
+            d->tour[k] = d->compteur;
+            d->courant = k;
+        }
+        v->due = d->courant;
+        v->tour = d->tour[d->courant];
+    }
+    return 1;
 }
 
 int calc_boite_vue_dra(const VUE_BOITE_DRA* v, int ind, int proj)
 {
     return v && v->fen >= 0 ? calcule_boite(v->fen, ind, proj, v) : 0;
+}
+
+int due_boite_vue_dra(const VUE_BOITE_DRA* v, int ind, int proj)
+{
+    if (!v || v->fen < 0)
+        return 0;
+    const Dues* d = proj == 0 && v->due >= 0 ? dues_de(v->fen, false) : nullptr;
+    if (d && d->tour[v->due] == v->tour && ind >= 0 && ind <= dernier_elt()) {
+        enr_fic_rec* r = rec_de(ind);
+        // What the rectangles are made of stays with the record; a line stretched across the
+        // window reads the window itself.
+        if (r && r->ty != 1) {
+            r->vis[v->fen] = uint8_t(2 + v->due);
+            return 1;
+        }
+    }
+    return calcule_boite(v->fen, ind, proj, v);
+}
+
+int boites_a_jour_dra(int fen)
+{
+    fait_toutes_dues(fen, -1);
+    return 0;
 }
 
 int supp_boite_bdd_dra(int fen, int ind)
@@ -588,7 +709,15 @@ int supp_boite_bdd_dra(int fen, int ind)
     if (!s || s->boite)
         return 0;
     enr_fic_rec* r = s->rec;
-    if (fen < 0 || !r || fen >= r->nbfen)
+    if (fen < 0 || fen >= NB_FEN || !r)
+        return 0;
+    // Due rectangles emptied as they would be once made.
+    if (r->vis[fen] >= 2) {
+        r->vis[fen] = 1;
+        if (fen >= r->nbfen)
+            agrandit_pixels(r, fen + 1);
+    }
+    if (fen >= r->nbfen)
         return 0;
     for (int k = 0; k < r->nb; k++)
         rectangle_vide(fen, r->cad[k] + 4 * fen);
@@ -608,6 +737,7 @@ int validite_elt_bdd_dra(int fen, int mask, int ind, int xpel, int ypel)
     enr_fic_rec* r = rec_de(ind);
     if (!search_actif_gen[indpiece_bdd] || !r)
         return 1;
+    a_jour(fen, ind, r);
     if (!r->vis[fen] || fen >= r->nbfen)
         return 0;
     for (int k = 0; k < r->nb; k++) {

@@ -415,6 +415,7 @@ struct Memoire {
     std::vector<int16_t> traits;
     size_t vivants = 0;
     std::vector<int16_t> lot;  // the buffer of the batches
+    std::vector<int> directs;
 };
 
 Memoire memoires[NB_FEN];
@@ -870,9 +871,11 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
     const bool reprise = traces != nullptr && c0 == 0 && couleur == -1;
     Lot lot(memo.lot);
     lot.nofen = get_nofen_systeme(fen);
-    // Whether an element was drawn here rather than sent again: only such a drawing sets the
-    // marks of the elements drawn directly, cleared below for each element before its turn.
-    bool traces_ici = false;
+    // The elements drawn here rather than sent again that left their mark of being drawn
+    // directly: only such a drawing sets it, on the element drawn, cleared below for each
+    // element before its turn.
+    std::vector<int>& directs = memo.directs;
+    directs.clear();
     // The window as the rectangles of the plain segments take it, read again after anything
     // that may select another window or change this one.
     VUE_BOITE_DRA vb;
@@ -931,31 +934,35 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
             lot.ajoute(k.groupe, memo.traits.data() + 4 * size_t(k.debut), k.nombre);
         } else if (dessine && reprise && m == 0 && k.groupe_ligne >= 0) {
             // A plain segment at another extent: converted from its ends as xline converts them.
-            // The rectangles made again, or emptied when they cannot be made.
+            // The rectangles left to be made when the search first reads them, or emptied when
+            // they cannot be made.
             if (refait) {
                 if (!vue_lue)
                     vue_lue = prepare_boite_dra(fen, &vb) == 1;
-                if ((vue_lue ? calc_boite_vue_dra(&vb, e, m) : calc_boite_bdd_dra(fen, e, m)) != 1)
+                if ((vue_lue ? due_boite_vue_dra(&vb, e, m) : calc_boite_bdd_dra(fen, e, m)) != 1)
                     supp_boite_bdd_dra(fen, e);
             }
             int16_t seg[4];
             const int n = xline_calcul(k.ligne[0], k.ligne[1], k.ligne[3], k.ligne[4], seg);
             garde_traits(memo, k, seg, n, m, k.groupe_ligne);
             lot.ajoute(k.groupe_ligne, seg, uint32_t(n));
+        } else if (!dessine) {
+            // Nothing drawn: the batch goes on, the window stays as it was read.
+            if (refait)
+                supp_boite_bdd_dra(fen, e);
         } else {
             lot.vide();
-            traces_ici = true;
             vue_lue = false;
             if (refait)
                 supp_boite_bdd_dra(fen, e);
-            if (dessine) {
-                const GRX_POSITION_TRACES p = grx_position_traces(traces);
-                trace_elt(c0, fen, e, cadre, m, couleur, refait);
-                if (reprise && reprenable(t) && !lit_bit_dra(e)) {
-                    retient_traits(memo, k, traces, p, m);
-                    if (m == 0 && segment_simple(e, t))
-                        retient_ligne(k, e);
-                }
+            const GRX_POSITION_TRACES p = grx_position_traces(traces);
+            trace_elt(c0, fen, e, cadre, m, couleur, refait);
+            if (lit_bit_dra(e)) {
+                directs.push_back(e);
+            } else if (reprise && reprenable(t)) {
+                retient_traits(memo, k, traces, p, m);
+                if (m == 0 && segment_simple(e, t))
+                    retient_ligne(k, e);
             }
         }
         k.boite = int8_t(boite);
@@ -967,7 +974,8 @@ int plgeo_matcalculee_c(int c0, int fen, int vitesse, int m0, double* cadre, int
         }
     }
     lot.vide();
-    for (int e = 0; traces_ici && !fin_elt(e) && !tr.arret; e++) {
+    for (size_t i = 0; i < directs.size() && !fin_elt(directs[i]) && !tr.arret; i++) {
+        const int e = directs[i];
         if (lit_bit_dra(e) && (g != 0 || ogl_get_validite_bdd(e) == 0)) {
             trace_direct_geo(0, e, fen);
             tr.fin_element();

@@ -462,6 +462,74 @@ TEST_F(Display, TheRectangleSeenFromAboveHoldsTheSegmentAtEachExtent)
     pixel_units();
 }
 
+// Rectangles left due at an extent are made, when first read, as they were to be made there,
+// whatever the window shows by then: for random elements each left due at one of 40 random
+// extents (more than are kept apart at once), some twice, read at another extent through the
+// search's test or all at once, they are those made at once at their last extent; emptied before
+// they are made, they are those made and emptied.
+TEST_F(Display, RectanglesLeftDueAreThoseOfTheirExtent)
+{
+    std::mt19937 hasard(23);
+    std::uniform_real_distribution<double> u(-300, 1300), r(5, 200);
+    std::vector<int> elts;
+    for (int i = 0; i < 120; i++) {
+        const double x = u(hasard), y = u(hasard);
+        if (i % 4 == 3)
+            elts.push_back(element(6, {x + r(hasard), y, 0, x, y, 0, x, y, 0}));
+        else if (i % 10 == 5)
+            elts.push_back(element(5, {x, y, 0, u(hasard), u(hasard), 0}));
+        else
+            elts.push_back(element(2, {x, y, 0, u(hasard), u(hasard), 0}));
+    }
+    cree_bdd_dra();
+    auto lit = [&](int e) {
+        const enr_fic_rec* q = slot_dra(e)->rec;
+        std::vector<int> v{q->vis[n_]};
+        for (int k = 0; k < q->nb && n_ < q->nbfen; k++)
+            v.insert(v.end(), q->cad[k] + 4 * n_, q->cad[k] + 4 * n_ + 4);
+        return v;
+    };
+    std::vector<std::array<double, 4>> vues;
+    std::vector<int> derniere(elts.size(), -1);
+    std::vector<bool> vide(elts.size(), false);
+    for (int v = 0; v < 40; v++) {
+        const double x0 = u(hasard), y0 = u(hasard), l = std::pow(10.0, v % 3 - 1) * 400;
+        vues.push_back({x0, x0 + l, y0, y0 + l * 0.75});
+        setscale(x0, x0 + l, y0, y0 + l * 0.75);
+        VUE_BOITE_DRA vb;
+        ASSERT_EQ(prepare_boite_dra(n_, &vb), 1);
+        for (size_t i = 0; i < elts.size(); i++)
+            if ((i + size_t(v)) % 9 == 0 || (v == 39 && derniere[i] < 0)) {
+                EXPECT_EQ(due_boite_vue_dra(&vb, elts[i], 0), 1);
+                derniere[i] = v;
+                vide[i] = v % 5 == 0 && i % 2 == 0;
+                if (vide[i])
+                    supp_boite_bdd_dra(n_, elts[i]);
+            }
+    }
+    setscale(-2000, 3000, -1000, 2000);
+    const int g = get_xfen_g(n_), b = get_yfen_b(n_);
+    std::vector<std::vector<int>> lus(elts.size());
+    for (size_t i = 0; i < elts.size(); i += 2) {
+        validite_elt_bdd_dra(n_, 0, elts[i], g + 1, b + 1);
+        lus[i] = lit(elts[i]);
+    }
+    boites_a_jour_dra(n_);
+    for (size_t i = 1; i < elts.size(); i += 2)
+        lus[i] = lit(elts[i]);
+    for (size_t i = 0; i < elts.size(); i++) {
+        SCOPED_TRACE(i);
+        const auto& w = vues[size_t(derniere[i])];
+        setscale(w[0], w[1], w[2], w[3]);
+        EXPECT_EQ(calc_boite_bdd_dra(n_, elts[i], 0), 1);
+        if (vide[i])
+            supp_boite_bdd_dra(n_, elts[i]);
+        EXPECT_EQ(lus[i], lit(elts[i]));
+        EXPECT_EQ(lus[i][0], 1);
+    }
+    pixel_units();
+}
+
 // At a heavy zoom the pixel values are clipped before they are narrowed to 16 bits.
 TEST_F(Display, HeavyZoomDoesNotWrap)
 {

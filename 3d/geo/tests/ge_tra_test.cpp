@@ -438,9 +438,10 @@ TEST_F(KeptPass, AWriteInPlaceShowsOnceTheElementsAreSaidToHaveChanged)
     EXPECT_EQ(redessine(), apres);
 }
 
-// The search rectangles of every element in the window, with their flag.
+// The search rectangles of every element in the window, with their flag, as the search reads them.
 std::vector<std::array<int, 5>> rectangles(int fen)
 {
+    boites_a_jour_dra(fen);
     std::vector<std::array<int, 5>> v;
     const enr_fic_dra* t = addra_gen[indpiece_bdd];
     for (int e = 0; t && e <= dernier_elt(); e++) {
