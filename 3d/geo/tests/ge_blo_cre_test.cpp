@@ -5,6 +5,7 @@
 #include "ge_test.h"
 #include "ge_blo_volume.h"
 #include "ge_blo_coins.h"
+#include "ge_blo_fixture.h"
 
 #include "ba_dmo.h"
 #include "ba_par.h"
@@ -33,33 +34,14 @@ using getest::boite_axes;
 using getest::coins;
 using getest::ensemble;
 
-class BlockCreation : public getest::Base {
+class BlockCreation : public getest::BlocBase {
 protected:
     void SetUp() override
     {
-        Base::SetUp();
-        // The piece open as the program has it: copies of elements are made in it.
-        ouverte_ = test_bdd_ouverte[indpiece_bdd];
-        test_bdd_ouverte[indpiece_bdd] = 1;
-        istate[IS_CHOIX_224_226] = 1;
-        istate[IS_ENTREE_SPLINE] = 1;
-        istate[IS_PLAN_ACTIF] = 0;
-        istate[IS_COUCHE] = 3, istate[IS_COULEUR] = 5, istate[IS_TRAIT] = 1, istate[IS_GROUPE] = 0, istate[IS_MATERIAU] = 0;
-        bstate[BS_SUITE] = bstate[BS_GE_BLO_72] = bstate[BS_GE_REP_73] = bstate[BS_GE_BLO_536] = 0;
-        rstate[RS_ALTITUDE] = 0;
-        rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 200;
-        rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 2500;
-        for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
+        BlocBase::SetUp();
         istate[IS_GE_BLO_81] = 2, istate[IS_GE_BLO_149] = 1, istate[IS_GE_BLO_97] = 2, istate[IS_GE_BLO_277] = 1;
         rstate[RS_GE_BLO_61] = 2100, rstate[RS_OB_FIL_62] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_MI_BLO_66] = 30, rstate[RS_GE_BLO_67] = 0;
-        sstate[63][0] = 0;
     }
-    void TearDown() override
-    {
-        test_bdd_ouverte[indpiece_bdd] = ouverte_;
-        Base::TearDown();
-    }
-    int32_t ouverte_ = 0;
     // f's answer with room for n more elements only.
     template <class F> static int avec_place(int n, F f)
     {
