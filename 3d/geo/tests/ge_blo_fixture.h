@@ -21,10 +21,10 @@ protected:
         istate[IS_ENTREE_SPLINE] = 1;
         istate[IS_PLAN_ACTIF] = 0;
         istate[IS_COUCHE] = 3, istate[IS_COULEUR] = 5, istate[IS_TRAIT] = 1, istate[IS_GROUPE] = 0, istate[IS_MATERIAU] = 0;
-        bstate[BS_SUITE] = bstate[BS_GE_BLO_72] = bstate[BS_GE_REP_73] = bstate[BS_GE_BLO_536] = 0;
+        bstate[BS_SUITE] = bstate[BS_LARGEUR_BLOC_UNIQUE] = bstate[BS_GE_REP_73] = bstate[BS_RHUIS_BLOC] = 0;
         rstate[RS_ALTITUDE] = 0;
-        rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 200;
-        rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 2500;
+        rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 200;
+        rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 2500;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
         sstate[63][0] = 0;
     }
