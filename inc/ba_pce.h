@@ -57,5 +57,5 @@ int monit_sup_memoire(int* drapeau);
 int sup_memoire(int nofo, int elt);
 int relit_bdd(int nofo, int elt);
 
-// The last ten piece files read (cstate) and their count (istate[IS_BA_DMO_52]).
+// The last ten piece files read (cstate) and their count (istate[IS_NB_PIECES_LUES]).
 #define NB_FICHIERS_LUS 10

@@ -50,7 +50,7 @@ int xwait(void);
 // that reset the window's pixel bounds. The application window number of the last event.
 int ent2dcar(double* x, double* y, char* texte, int* genre);
 // Shows the picker's position (modes 1, 2), direction (3) or value (4 to 6) in the band when
-// bstate[BS_BA_PIE_13] is set; kind 100 or more shows a position as radius and angle.
+// bstate[BS_AFFICHAGE_COORDONNEES] is set; kind 100 or more shows a position as radius and angle.
 int affichage(int genre, int mode, double x, double y);
 int affiche_mire_manip(char* t1, char* t2, char* t3, char* t4, char* t5);
 int affichenelt(int n);

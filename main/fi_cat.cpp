@@ -309,9 +309,9 @@ int calc_no_tri(int mode, int colonne, int sens, int* cle)
 
 int tri_catalog(void)
 {
-    if (istate[IS_FI_CAT_45] <= 1) return 0;
+    if (istate[IS_COLONNE_TRI_CATALOGUE] <= 1) return 0;
     int cle = 0;
-    calc_no_tri(mode_affichage, istate[IS_FI_CAT_45], istate[IS_FI_CAT_46], &cle);
+    calc_no_tri(mode_affichage, istate[IS_COLONNE_TRI_CATALOGUE], istate[IS_SENS_TRI_CATALOGUE], &cle);
     tri_tableau(cle);
     return 0;
 }

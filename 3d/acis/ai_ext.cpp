@@ -153,18 +153,18 @@ int affecte_state_acis_extrusion(int ind)
     l_dou_his(1, &rstate[RS_AI_SWP_122], ind);
     int rac = 0;
     l_mod_his(0, &rac, ind);
-    bstate[BS_AI_EXT_188] = rac;
-    bstate[BS_AI_EXT_132] = 1;
+    bstate[BS_RACCORD_EXTRUSION] = rac;
+    bstate[BS_EXTRUSION_LUE] = 1;
     a6_trace_extrusion(ind);
     return typdef;
 }
 
 int reinjecte_state_acis_extrusion(int ind)
 {
-    if (bstate[BS_AI_EXT_132] == 1) {
+    if (bstate[BS_EXTRUSION_LUE] == 1) {
         e_dou_his(0, rstate[RS_AI_EXT_121], ind);
         e_dou_his(1, rstate[RS_AI_SWP_122], ind);
-        e_mod_his(0, bstate[BS_AI_EXT_188], ind);
+        e_mod_his(0, bstate[BS_RACCORD_EXTRUSION], ind);
     }
     return CREATION;
 }
@@ -285,7 +285,7 @@ int moniteur(int nofo, int ind)
 {
     bufi[1] = 8;
     char vide[1] = "";
-    acis_maj_state(1, 132, bstate[BS_AI_EXT_132], 0.0, vide, 0);
+    acis_maj_state(1, 132, bstate[BS_EXTRUSION_LUE], 0.0, vide, 0);
     agt_allumefctm(nofo, 2);
     AGC_SAISIE_PROFIL profil;
     std::memset(&profil, 0, sizeof profil);
@@ -309,10 +309,10 @@ int moniteur(int nofo, int ind)
                 // Exactly one profile.
                 agc_desalloue_saisie_profil(&profil);
                 saisie_faite = false;
-            } else if (m.reponse == 0 && bstate[BS_AI_EXT_132]) {
+            } else if (m.reponse == 0 && bstate[BS_EXTRUSION_LUE]) {
                 m.avance(1);
                 elev = rstate[RS_AI_EXT_121], angl = rstate[RS_AI_SWP_122];
-                racc = bstate[BS_AI_EXT_188] != 0 ? 1 : 0;
+                racc = bstate[BS_RACCORD_EXTRUSION] != 0 ? 1 : 0;
                 m.commande = nofo;
             } else if (m.reponse == 0) {
                 m.avance(2);

@@ -233,11 +233,11 @@ int affecte_state_acis_objet_base(int ind)
         vecteur(true);
         rstate[RS_EPAISSEUR_OBJET] = epaisseur, rstate[RS_RAYON_OBJET] = 0, bstate[BS_AI_OBJ_391] = 0;
     } else if ((typdef >= 32000 && typdef <= 32068) || (typdef >= 33000 && typdef <= 33068)) {
-        rstate[RS_RAYON_OBJET] = rayon, rstate[RS_AI_OBJ_250] = rayha, rstate[RS_ALTITUDE] = altitude, rstate[RS_EPAISSEUR_OBJET] = epaisseur;
+        rstate[RS_RAYON_OBJET] = rayon, rstate[RS_RAYHA_OBJET] = rayha, rstate[RS_ALTITUDE] = altitude, rstate[RS_EPAISSEUR_OBJET] = epaisseur;
         bstate[BS_AI_OBJ_105] = bstate[BS_AI_OBJ_131] = bstate[BS_AI_OBJ_391] = 1;
         vecteur(false);
     } else if ((typdef >= 32100 && typdef <= 32168) || (typdef >= 33100 && typdef <= 33168)) {
-        rstate[RS_AI_OBJ_250] = rayha, rstate[RS_ALTITUDE] = altitude, bstate[BS_AI_OBJ_105] = bstate[BS_AI_OBJ_131] = 1;
+        rstate[RS_RAYHA_OBJET] = rayha, rstate[RS_ALTITUDE] = altitude, bstate[BS_AI_OBJ_105] = bstate[BS_AI_OBJ_131] = 1;
         vecteur(true);
         rstate[RS_EPAISSEUR_OBJET] = epaisseur, bstate[BS_AI_OBJ_391] = 0, rstate[RS_RAYON_OBJET] = 0;
     } else if (typdef >= 34000 && typdef <= 34060) {
@@ -261,12 +261,12 @@ int reinjecte_state_acis_objet_base(int ind)
         e_dou_his(3, rstate[RS_EPAISSEUR_OBJET], ind);
     } else if ((typdef >= 32000 && typdef <= 32068) || (typdef >= 33000 && typdef <= 33068)) {
         e_dou_his(0, rstate[RS_RAYON_OBJET], ind);
-        e_dou_his(1, rstate[RS_AI_OBJ_250], ind);
+        e_dou_his(1, rstate[RS_RAYHA_OBJET], ind);
         e_dou_his(2, rstate[RS_ALTITUDE], ind);
         e_dou_his(3, rstate[RS_EPAISSEUR_OBJET], ind);
     } else if ((typdef >= 32100 && typdef <= 32168) || (typdef >= 33100 && typdef <= 33168)) {
         vecteur();
-        e_dou_his(1, rstate[RS_AI_OBJ_250], ind);
+        e_dou_his(1, rstate[RS_RAYHA_OBJET], ind);
         e_dou_his(3, rstate[RS_EPAISSEUR_OBJET], ind);
     } else if (typdef >= 34000 && typdef <= 34060) {
         e_dou_his(0, rstate[RS_RAYON_OBJET] / 2, ind);
@@ -352,8 +352,8 @@ void etape_rayon(int nofo, EtapesSolide& m, Saisie& s)
 // for again, a typed one refused.
 void etape_hauteur(EtapesSolide& m, Saisie& s)
 {
-    if (bstate[BS_AI_OBJ_105] == 1 && std::fabs(rstate[RS_AI_OBJ_250]) >= tolC) {
-        s.rayha = rstate[RS_AI_OBJ_250];
+    if (bstate[BS_AI_OBJ_105] == 1 && std::fabs(rstate[RS_RAYHA_OBJET]) >= tolC) {
+        s.rayha = rstate[RS_RAYHA_OBJET];
         s.genre_haut = POINT_VALEUR;
         return m.avance(FIN);
     }

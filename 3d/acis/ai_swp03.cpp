@@ -161,10 +161,10 @@ int affecte_state_acis_tuyau(int elt)
         bstate[BS_AI_SWP_102] = typdef - PLIE;
         int genre = 0;
         l_ent_his(3, &genre, elt);
-        istate[IS_AI_SWP_138] = genre + 1;
+        istate[IS_GENRE_REVOLUTION] = genre + 1;
         l_dou_his(0, &rstate[RS_AI_SWP_122], elt);
     } else {
-        bstate[BS_AI_SWP_102] = 0, istate[IS_AI_SWP_138] = 1, rstate[RS_AI_SWP_122] = 0;
+        bstate[BS_AI_SWP_102] = 0, istate[IS_GENRE_REVOLUTION] = 1, rstate[RS_AI_SWP_122] = 0;
     }
     return typdef;
 }
@@ -173,7 +173,7 @@ int reinjecte_state_acis_tuyau(int elt)
 {
     const int typdef = PLIE + bstate[BS_AI_SWP_102];
     e_ent_his(0, typdef, elt);
-    e_ent_his(3, istate[IS_AI_SWP_138] - 1, elt);
+    e_ent_his(3, istate[IS_GENRE_REVOLUTION] - 1, elt);
     e_dou_his(0, rstate[RS_AI_SWP_122], elt);
     return typdef;
 }
@@ -219,7 +219,7 @@ int moniteur(int code, int elt)
     }
     if (m.reponse == 0) {
         const double depouille = rstate[RS_AI_SWP_122];
-        const int genre = istate[IS_AI_SWP_138] - 1;
+        const int genre = istate[IS_GENRE_REVOLUTION] - 1;
         ETAT etat;
         initialise_etats_a_t(section.fen, 0, &etat);
         int e = MAXELT_gen;

@@ -46,9 +46,9 @@ int choix_borne(int choix, int bas, int haut)
 
 int notation()
 {
-    switch (istate[IS_BA_COT_66]) {
+    switch (istate[IS_GENRE_NOTATION_COTE]) {
     case 2: {
-        const int n = istate[IS_BA_COT_68];
+        const int n = istate[IS_NOTATION_COTE];
         return n >= 1 && n <= 9 && n != 4 ? n : 4;
     }
     case 3:
@@ -79,18 +79,18 @@ void specifique_etat(COTATION* c)
     switch (c->type_cote_general) {
     case 20:
         if (!bstate[BS_BA_COT_35])
-            c->type_cote_specif = istate[IS_BA_COT_89] == 1 ? -1 : istate[IS_BA_COT_89] == 3 ? 1 : istate[IS_BA_COT_89] == 4 ? 2 : 0;
+            c->type_cote_specif = istate[IS_GENRE_COTE_LINEAIRE] == 1 ? -1 : istate[IS_GENRE_COTE_LINEAIRE] == 3 ? 1 : istate[IS_GENRE_COTE_LINEAIRE] == 4 ? 2 : 0;
         else
             c->type_cote_specif = istate[IS_GE_COT_91] == 1 ? 4 : 3;
-        c->type_cote_format = istate[IS_BA_COT_99] == 2 ? 1 : istate[IS_BA_COT_99] == 3 ? 2 : 0;
+        c->type_cote_format = istate[IS_FORMAT_COTE_LINEAIRE] == 2 ? 1 : istate[IS_FORMAT_COTE_LINEAIRE] == 3 ? 2 : 0;
         c->norme = notation();
         break;
     case 21:
-        c->type_cote_specif = istate[IS_BA_COT_92] == 2 ? 0 : 1;
+        c->type_cote_specif = istate[IS_DIAMETRE_OU_RAYON_COTE] == 2 ? 0 : 1;
         if (!bstate[BS_GE_COT_67]) {
-            c->type_cote_format = c->type_cote_specif == 1 && bstate[BS_BA_COT_68] ? 2 : 0;
+            c->type_cote_format = c->type_cote_specif == 1 && bstate[BS_COTE_FORMAT_2_OU_3] ? 2 : 0;
         } else {
-            c->type_cote_format = bstate[BS_BA_COT_68] ? 3 : 1;
+            c->type_cote_format = bstate[BS_COTE_FORMAT_2_OU_3] ? 3 : 1;
             c->flag_texte |= 2;
             c->anglet = 0;
         }
@@ -98,13 +98,13 @@ void specifique_etat(COTATION* c)
         prefixe_standard(c, c->type_cote_specif != 0);
         break;
     case 22:
-        c->type_cote_specif = istate[IS_BA_COT_94] == 2 ? 1 : 0;
-        c->norme = istate[IS_BA_COT_72] >= 2 && istate[IS_BA_COT_72] <= 5 ? istate[IS_BA_COT_72] + 10 : 11;
-        c->type_cote_format = istate[IS_BA_COT_93] == 2 ? 1 : 0;
+        c->type_cote_specif = istate[IS_GENRE_COTE_ANGULAIRE] == 2 ? 1 : 0;
+        c->norme = istate[IS_NORME_COTE] >= 2 && istate[IS_NORME_COTE] <= 5 ? istate[IS_NORME_COTE] + 10 : 11;
+        c->type_cote_format = istate[IS_FORMAT_COTE_ANGULAIRE] == 2 ? 1 : 0;
         break;
     case 23:
-        c->type_cote_specif = istate[IS_BA_COT_108] == 2 ? 1 : 0;
-        c->type_cote_format = istate[IS_BA_COT_109] >= 2 && istate[IS_BA_COT_109] <= 4 ? istate[IS_BA_COT_109] - 1 : 0;
+        c->type_cote_specif = istate[IS_GENRE_COTE_AXIALE] == 2 ? 1 : 0;
+        c->type_cote_format = istate[IS_FORMAT_COTE_AXIALE] >= 2 && istate[IS_FORMAT_COTE_AXIALE] <= 4 ? istate[IS_FORMAT_COTE_AXIALE] - 1 : 0;
         c->norme = notation();
         prefixe_standard(c, c->type_cote_specif == 1);
         break;
@@ -113,7 +113,7 @@ void specifique_etat(COTATION* c)
         c->offset_attache = c->offset_ligne_cote = c->offset_retrait = 0;
         c->tailfleche = 0;
         c->typfleche1 = c->typfleche2 = 1;
-        c->type_cote_specif = istate[IS_BA_COT_314] == 2 ? 1 : 0;
+        c->type_cote_specif = istate[IS_GENRE_COTE_PROFIL] == 2 ? 1 : 0;
         c->type_cote_format = 0;
         c->norme = notation();
         break;
@@ -126,23 +126,23 @@ void specifique_transfert(const COTATION* c)
 {
     switch (c->type_cote_general) {
     case 20:
-        istate[IS_BA_COT_99] = c->type_cote_format == 1 ? 2 : c->type_cote_format == 2 ? 3 : 1;
+        istate[IS_FORMAT_COTE_LINEAIRE] = c->type_cote_format == 1 ? 2 : c->type_cote_format == 2 ? 3 : 1;
         break;
     case 21:
-        istate[IS_BA_COT_92] = c->type_cote_specif == 0 ? 2 : 1;
+        istate[IS_DIAMETRE_OU_RAYON_COTE] = c->type_cote_specif == 0 ? 2 : 1;
         bstate[BS_GE_COT_67] = c->type_cote_format == 3 || c->type_cote_format == 1;
-        bstate[BS_BA_COT_68] = c->type_cote_format == 3 || c->type_cote_format == 2;
+        bstate[BS_COTE_FORMAT_2_OU_3] = c->type_cote_format == 3 || c->type_cote_format == 2;
         break;
     case 22:
-        istate[IS_BA_COT_93] = c->type_cote_format == 1 ? 2 : 1;
+        istate[IS_FORMAT_COTE_ANGULAIRE] = c->type_cote_format == 1 ? 2 : 1;
         break;
     case 23:
-        istate[IS_BA_COT_108] = c->type_cote_specif == 1 ? 2 : 1;
-        istate[IS_BA_COT_109] = c->type_cote_format >= 1 && c->type_cote_format <= 3 ? c->type_cote_format + 1 : 1;
+        istate[IS_GENRE_COTE_AXIALE] = c->type_cote_specif == 1 ? 2 : 1;
+        istate[IS_FORMAT_COTE_AXIALE] = c->type_cote_format >= 1 && c->type_cote_format <= 3 ? c->type_cote_format + 1 : 1;
         break;
     case 24:
-        istate[IS_BA_COT_314] = c->type_cote_specif == 1 ? 2 : 1;
-        istate[IS_BA_MAJ_315] = c->justif == 4 ? 2 : 1;
+        istate[IS_GENRE_COTE_PROFIL] = c->type_cote_specif == 1 ? 2 : 1;
+        istate[IS_JUSTIFICATION_COTE_PROFIL] = c->justif == 4 ? 2 : 1;
         break;
     default:
         break;
@@ -212,21 +212,21 @@ int init_state_cotation(COTATION* cote)
     cote->nplan = istate[IS_PLAN_ACTIF];
     cote->altitude = rstate[RS_ALTITUDE];
     cote->flag_trait = 0;
-    bit(cote->flag_trait, 1, bstate[BS_BA_COT_62]);
-    bit(cote->flag_trait, 2, bstate[BS_BA_COT_63]);
-    bit(cote->flag_trait, 4, bstate[BS_BA_COT_61]);
-    bit(cote->flag_trait, 8, bstate[BS_BA_COT_64]);
-    bit(cote->flag_trait, 16, bstate[BS_BA_COT_71]);
-    cote->offset_attache = rstate[RS_BA_COT_98];
-    cote->offset_ligne_cote = rstate[RS_BA_COT_99];
-    cote->offset_retrait = rstate[RS_BA_COT_100];
-    cote->tailfleche = rstate[RS_BA_COT_33];
+    bit(cote->flag_trait, 1, bstate[BS_COTE_TRAIT_BIT1]);
+    bit(cote->flag_trait, 2, bstate[BS_COTE_TRAIT_BIT2]);
+    bit(cote->flag_trait, 4, bstate[BS_COTE_TRAIT_BIT4]);
+    bit(cote->flag_trait, 8, bstate[BS_COTE_TRAIT_BIT8]);
+    bit(cote->flag_trait, 16, bstate[BS_COTE_TRAIT_BIT16]);
+    cote->offset_attache = rstate[RS_DECALAGE_ATTACHE_COTE];
+    cote->offset_ligne_cote = rstate[RS_DECALAGE_LIGNE_COTE];
+    cote->offset_retrait = rstate[RS_DECALAGE_RETRAIT_COTE];
+    cote->tailfleche = rstate[RS_TAILLE_FLECHE_COTE];
     cote->typfleche1 = init_state_fleche(istate[IS_FLECHE1_COTE]);
     cote->typfleche2 = init_state_fleche(istate[IS_FLECHE2_COTE]);
-    const int plus = (bstate[BS_BA_COT_60] ? 50 : 0) + (bstate[BS_BA_COT_272] ? 100 : 0);
+    const int plus = (bstate[BS_COTE_FLECHE_PLUS50] ? 50 : 0) + (bstate[BS_COTE_FLECHE_PLUS100] ? 100 : 0);
     cote->typfleche1 += plus;
     cote->typfleche2 += plus;
-    cote->nb_car_ap = istate[IS_BA_COT_18];
+    cote->nb_car_ap = istate[IS_DECIMALES_COTE];
     cote->flag_texte = 0;
     copie80(cote->prfx, sstate[24]);
     copie80(cote->cotnom, sstate[25]);
@@ -238,23 +238,23 @@ int init_state_cotation(COTATION* cote)
     cote->tl2 = rstate[RS_COTE_TL2];
     cote->flag_texte |= 2;
     cote->anglet = 0;
-    if (istate[IS_BA_COT_73] == 3)
+    if (istate[IS_MODE_ANGLE_TEXTE_COTE] == 3)
         cote->anglet = PI / 2;
-    else if (istate[IS_BA_COT_73] == 4)
+    else if (istate[IS_MODE_ANGLE_TEXTE_COTE] == 4)
         cote->anglet = rstate[RS_ANGLE_TEXTE_COTE] * PI / 180;
-    else if (istate[IS_BA_COT_73] != 2)
+    else if (istate[IS_MODE_ANGLE_TEXTE_COTE] != 2)
         cote->flag_texte &= ~2;
-    bit(cote->flag_texte, 4, bstate[BS_BA_COT_58]);
+    bit(cote->flag_texte, 4, bstate[BS_COTE_TEXTE_BIT4]);
     bit(cote->flag_texte, 8, bstate[BS_COTE_TEXTE_BIT8]);
     bit(cote->flag_texte, 16, bstate[BS_COTE_TEXTE_BIT16]);
     bit(cote->flag_texte, 32, bstate[BS_COTE_TEXTE_BIT32]);
-    cote->justif = choix_borne(istate[IS_BA_COT_98], 2, 8);
+    cote->justif = choix_borne(istate[IS_JUSTIFICATION_COTE], 2, 8);
     // The record's shift is the panel's moved away from the line by half the text height.
     const double d = rstate[RS_GE_COT_15];
     cote->dy = std::fabs(d) < tolmC ? 0 : d < 0 ? d - rstate[RS_HAUTEUR_TEXTE_COTE] / 2 : d + rstate[RS_HAUTEUR_TEXTE_COTE] / 2;
     cote->hautc = rstate[RS_HAUTEUR_TEXTE_COTE];
     cote->ratiot = rstate[RS_RAPPORT_TEXTE_COTE];
-    cote->inclint = rstate[RS_BA_COT_20] * PI / 180;
+    cote->inclint = rstate[RS_INCLINAISON_COTE] * PI / 180;
     cote->typcadre = choix_borne(istate[IS_CADRE_COTE], 2, 7);
     cote->couleurt = istate[IS_COULEUR];
     copie80(cote->nom_font, sstate[14]);
@@ -271,14 +271,14 @@ int state_cote_type_specif(COTATION* cote)
             istate[IS_GE_COT_91] = cote->type_cote_specif == 4 ? 1 : 2;
         } else {
             bstate[BS_BA_COT_35] = 0;
-            istate[IS_BA_COT_89] = cote->type_cote_specif == 1 ? 3 : cote->type_cote_specif == 2 ? 4 : 2;
+            istate[IS_GENRE_COTE_LINEAIRE] = cote->type_cote_specif == 1 ? 3 : cote->type_cote_specif == 2 ? 4 : 2;
         }
         break;
     case 21:
         bstate[BS_GE_COT_67] = cote->type_cote_format == 1 || cote->type_cote_format == 3;
         break;
     case 22:
-        istate[IS_BA_COT_94] = cote->type_cote_specif == 1 ? 2 : 1;
+        istate[IS_GENRE_COTE_ANGULAIRE] = cote->type_cote_specif == 1 ? 2 : 1;
         break;
     default:
         break;
@@ -295,61 +295,61 @@ int transfert_state_cotation(COTATION* cote)
     istate[IS_MATERIAU] = cote->niveau;
     istate[IS_PLAN_ACTIF] = cote->nplan;
     rstate[RS_ALTITUDE] = cote->altitude;
-    bstate[BS_BA_COT_62] = (cote->flag_trait & 1) != 0;
-    bstate[BS_BA_COT_63] = (cote->flag_trait & 2) != 0;
-    bstate[BS_BA_COT_61] = (cote->flag_trait & 4) != 0;
-    bstate[BS_BA_COT_64] = (cote->flag_trait & 8) != 0;
-    bstate[BS_BA_COT_71] = (cote->flag_trait & 16) != 0;
-    rstate[RS_BA_COT_98] = cote->offset_attache;
-    rstate[RS_BA_COT_99] = cote->offset_ligne_cote;
-    rstate[RS_BA_COT_100] = cote->offset_retrait;
-    rstate[RS_BA_COT_33] = cote->tailfleche;
+    bstate[BS_COTE_TRAIT_BIT1] = (cote->flag_trait & 1) != 0;
+    bstate[BS_COTE_TRAIT_BIT2] = (cote->flag_trait & 2) != 0;
+    bstate[BS_COTE_TRAIT_BIT4] = (cote->flag_trait & 4) != 0;
+    bstate[BS_COTE_TRAIT_BIT8] = (cote->flag_trait & 8) != 0;
+    bstate[BS_COTE_TRAIT_BIT16] = (cote->flag_trait & 16) != 0;
+    rstate[RS_DECALAGE_ATTACHE_COTE] = cote->offset_attache;
+    rstate[RS_DECALAGE_LIGNE_COTE] = cote->offset_ligne_cote;
+    rstate[RS_DECALAGE_RETRAIT_COTE] = cote->offset_retrait;
+    rstate[RS_TAILLE_FLECHE_COTE] = cote->tailfleche;
     istate[IS_FLECHE1_COTE] = transfert_state_fleche(cote->typfleche1);
     istate[IS_FLECHE2_COTE] = transfert_state_fleche(cote->typfleche2);
-    bstate[BS_BA_COT_272] = cote->typfleche1 >= 100 || cote->typfleche2 >= 100;
-    const int moins = bstate[BS_BA_COT_272] ? 100 : 0;
-    bstate[BS_BA_COT_60] = cote->typfleche1 - moins >= 50 || cote->typfleche2 - moins >= 50;
-    istate[IS_BA_COT_18] = cote->nb_car_ap;
+    bstate[BS_COTE_FLECHE_PLUS100] = cote->typfleche1 >= 100 || cote->typfleche2 >= 100;
+    const int moins = bstate[BS_COTE_FLECHE_PLUS100] ? 100 : 0;
+    bstate[BS_COTE_FLECHE_PLUS50] = cote->typfleche1 - moins >= 50 || cote->typfleche2 - moins >= 50;
+    istate[IS_DECIMALES_COTE] = cote->nb_car_ap;
     snprintf(sstate[24], LONG_SSTATE, "%s", cote->prfx);
     snprintf(sstate[25], LONG_SSTATE, "%s", cote->cotnom);
     snprintf(sstate[26], LONG_SSTATE, "%s", cote->sufx);
     rstate[RS_COTE_TL1] = cote->tl1;
     rstate[RS_COTE_TL2] = cote->tl2;
-    istate[IS_BA_COT_73] = 1;
+    istate[IS_MODE_ANGLE_TEXTE_COTE] = 1;
     rstate[RS_ANGLE_TEXTE_COTE] = 0;
     if (cote->flag_texte & 2) {
-        istate[IS_BA_COT_73] = 4;
+        istate[IS_MODE_ANGLE_TEXTE_COTE] = 4;
         rstate[RS_ANGLE_TEXTE_COTE] = cote->anglet * 180 / PI;
     }
-    bstate[BS_BA_COT_58] = (cote->flag_texte & 4) != 0;
+    bstate[BS_COTE_TEXTE_BIT4] = (cote->flag_texte & 4) != 0;
     bstate[BS_COTE_TEXTE_BIT8] = (cote->flag_texte & 8) != 0;
     bstate[BS_COTE_TEXTE_BIT16] = (cote->flag_texte & 16) != 0;
     bstate[BS_COTE_TEXTE_BIT32] = (cote->flag_texte & 32) != 0;
-    istate[IS_BA_COT_98] = cote->justif >= 1 && cote->justif <= 7 ? cote->justif + 1 : 1;
+    istate[IS_JUSTIFICATION_COTE] = cote->justif >= 1 && cote->justif <= 7 ? cote->justif + 1 : 1;
     rstate[RS_HAUTEUR_TEXTE_COTE] = cote->hautc;
     rstate[RS_GE_COT_15] = cote->dy == 0 ? 0 : cote->dy < 0 ? cote->dy + cote->hautc / 2 : cote->dy - cote->hautc / 2;
     rstate[RS_RAPPORT_TEXTE_COTE] = cote->ratiot;
-    rstate[RS_BA_COT_20] = cote->inclint * 180 / PI;
-    rstate[RS_GE_COT_165] = cote->dou[0];
-    rstate[RS_GE_COT_166] = cote->dou[1];
-    rstate[RS_GE_COT_167] = cote->dx;
+    rstate[RS_INCLINAISON_COTE] = cote->inclint * 180 / PI;
+    rstate[RS_COTE_DOU0] = cote->dou[0];
+    rstate[RS_COTE_DOU1] = cote->dou[1];
+    rstate[RS_COTE_DX] = cote->dx;
     istate[IS_COTE_MOD0] = cote->mod0;
     istate[IS_COTE_MOD1] = cote->mod1;
     istate[IS_CADRE_COTE] = cote->typcadre >= 1 && cote->typcadre <= 6 ? cote->typcadre + 1 : 1;
     snprintf(sstate[14], LONG_SSTATE, "%s", cote->nom_font);
     const int n = cote->norme;
     if (n >= 1 && n <= 9) {
-        istate[IS_BA_COT_66] = 2;
-        istate[IS_BA_COT_68] = n;
+        istate[IS_GENRE_NOTATION_COTE] = 2;
+        istate[IS_NOTATION_COTE] = n;
     } else if (n == 10) {
-        istate[IS_BA_COT_66] = 3;
+        istate[IS_GENRE_NOTATION_COTE] = 3;
     } else if (n >= 11 && n <= 15) {
-        istate[IS_BA_COT_72] = n - 10;
+        istate[IS_NORME_COTE] = n - 10;
     } else if (n == 16) {
-        istate[IS_BA_COT_66] = 4;
+        istate[IS_GENRE_NOTATION_COTE] = 4;
     } else {
-        istate[IS_BA_COT_66] = 1;
-        istate[IS_BA_COT_72] = 1;
+        istate[IS_GENRE_NOTATION_COTE] = 1;
+        istate[IS_NORME_COTE] = 1;
     }
     state_cote_type_specif(cote);
     specifique_transfert(cote);

@@ -222,7 +222,7 @@ int initialisation(int* genre_version, char* debug, int)
         istate[IS_NB_FENETRES] = 0;
         istate[IS_GENRE_TRAVAIL] = 10;
         istate[IS_PERIODE_SAUVEGARDE_AUTO] = 0;
-        bstate[BS_BA_PIE_13] = 0;
+        bstate[BS_AFFICHAGE_COORDONNEES] = 0;
         APPEL(effacefen3);
         return 1;
     }

@@ -140,7 +140,7 @@ int garde_piece(PIECE_GARDEE* g)
     g->dmoins = nofo_dmoins;
     g->argument = f_dmoins;
     g->elt = noel_dmoins;
-    g->nb_lus = istate[IS_BA_DMO_52];
+    g->nb_lus = istate[IS_NB_PIECES_LUES];
     for (int k = 0; k < NB_FICHIERS_LUS; ++k)
         memcpy(g->lus[k], cstate[k], LONG_SSTATE);
     return 1;
@@ -158,7 +158,7 @@ int remet_piece(const PIECE_GARDEE* g)
     nofo_dmoins = g->dmoins;
     f_dmoins = g->argument;
     noel_dmoins = g->elt;
-    istate[IS_BA_DMO_52] = g->nb_lus;
+    istate[IS_NB_PIECES_LUES] = g->nb_lus;
     for (int k = 0; k < NB_FICHIERS_LUS; ++k)
         memcpy(cstate[k], g->lus[k], LONG_SSTATE);
     affecte_nom_fenetre(0);

@@ -112,7 +112,7 @@ void message_unite(const Changement& c, int numero)
 // A font typed or chosen for text item 85 also goes to the selected attribute set.
 void police_dans_le_jeu(const Changement& c)
 {
-    if (c.silencieux || !bstate[BS_BA_MAJ_90]) return;
+    if (c.silencieux || !bstate[BS_COPIE_ATTRIBUTS_TEXTE]) return;
     stocke_texte(bstate[BS_ATTRIBUTS_JEU1] ? 19 : 20, sstate[85]);
     reaffiche_un_item_panels(R_TEXTE, 20);
     reaffiche_un_item_panels(R_TEXTE, 19);
@@ -256,7 +256,7 @@ void choisit_jeu_texte(const Changement& c)
 // While flag 90 is set, a user change of a current text attribute also goes to the selected set.
 void attribut_dans_le_jeu(const Changement& c, int famille, int courant)
 {
-    if (c.silencieux || !bstate[BS_BA_MAJ_90]) return;
+    if (c.silencieux || !bstate[BS_COPIE_ATTRIBUTS_TEXTE]) return;
     for (const Attribut& a : attributs_texte)
         if (a.famille == famille && a.courant == courant) {
             copie_attribut(a, courant, bstate[BS_ATTRIBUTS_JEU1] ? a.jeu1 : a.jeu2);
@@ -315,7 +315,7 @@ bool bouton(Changement& c)
         if (choix_fichier_police(85, true) == 1) police_dans_le_jeu(c);
     } else if (i == 508) {
         grx_select_font_truetype(sstate[85]);
-        if (bstate[BS_BA_MAJ_90]) {
+        if (bstate[BS_COPIE_ATTRIBUTS_TEXTE]) {
             stocke_texte(bstate[BS_ATTRIBUTS_JEU1] ? 19 : 20, sstate[85]);
             supprime_panel_ref(282);
             reaffiche_un_item_panels(R_TEXTE, 20);
@@ -368,7 +368,7 @@ void maj_drapeau(Changement& c)
     switch (i) {
     case 13:
         if (c.silencieux) return;
-        bstate[BS_BA_PIE_13] = v;
+        bstate[BS_AFFICHAGE_COORDONNEES] = v;
         affiche_cache_xy(v);
         return;
     case 16:
@@ -387,13 +387,13 @@ void maj_drapeau(Changement& c)
         if (!c.silencieux) valide_texte_altitude(v);
         return;
     case 72:
-        bstate[BS_GE_BLO_72] = v;
+        bstate[BS_LARGEUR_BLOC_UNIQUE] = v;
         active(R_REEL, 68, v != 0);
         active(R_REEL, 47, v == 0);
         active(R_REEL, 60, v == 0);
         return;
     case 363:
-        bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = bstate[BS_BA_MAJ_363] = v;
+        bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = bstate[BS_BA_MAJ_363] = v;
         active(R_DRAPEAU, 62, v != 0);
         active(R_DRAPEAU, 63, v != 0);
         reaffiche(c, R_DRAPEAU, 62);
@@ -522,23 +522,23 @@ void maj_entier(Changement& c)
         if (v >= 0) istate[i] = v;
         return;
     case 18:
-        if (v >= 0 && v < 7) istate[IS_BA_COT_18] = v;
+        if (v >= 0 && v < 7) istate[IS_DECIMALES_COTE] = v;
         return;
     case 21: case 57: case 58:
         istate[i] = v;
         if (i == 21) attribut_dans_le_jeu(c, R_ENTIER, 21);
         return;
     case 267:
-        istate[IS_BA_TXT_267] = v;
+        istate[IS_CADRE_TEXTE] = v;
         attribut_dans_le_jeu(c, R_ENTIER, 267);
         return;
     case 26:
         if (c.silencieux || v < 2) return;
         istate[IS_ENTREE_SPLINE] = v;
         reaffiche_un_item_panels(R_ENTIER, 26);
-        if (istate[IS_BA_MAJ_292] == 1) c.resultat = pointgeom(0, 0);
-        else if (istate[IS_BA_MAJ_292] == 2) c.resultat = segmentgeom(0, 0);
-        else if (istate[IS_BA_MAJ_292] == 3) c.resultat = cree_courbe(20023, 0);
+        if (istate[IS_COMMANDE_CREATION] == 1) c.resultat = pointgeom(0, 0);
+        else if (istate[IS_COMMANDE_CREATION] == 2) c.resultat = segmentgeom(0, 0);
+        else if (istate[IS_COMMANDE_CREATION] == 3) c.resultat = cree_courbe(20023, 0);
         istate[IS_ENTREE_SPLINE] = 1;
         reaffiche_un_item_panels(R_ENTIER, 26);
         return;
@@ -553,12 +553,12 @@ void maj_entier(Changement& c)
         if (!c.silencieux) selection_catalogue();
         return;
     case 66:
-        istate[IS_BA_COT_66] = v;
+        istate[IS_GENRE_NOTATION_COTE] = v;
         active(R_ENTIER, 68, v == 2);
         active(R_ENTIER, 183, v != 2);
         return;
     case 92:
-        istate[IS_BA_COT_92] = v;
+        istate[IS_DIAMETRE_OU_RAYON_COTE] = v;
         active(R_DRAPEAU, 68, v != 2);
         return;
     case 67:
@@ -640,7 +640,7 @@ void maj_entier(Changement& c)
         if (v != 10) unite_cote(c);
         return;
     case 315:
-        istate[IS_BA_MAJ_315] = v;
+        istate[IS_JUSTIFICATION_COTE_PROFIL] = v;
         maj_state_general(2, 98, c.fenetre, v == 1 ? 1 : 5, c.reel, const_cast<char*>(c.texte), c.silencieux);
         return;
     default:
@@ -745,16 +745,16 @@ void maj_reel(Changement& c)
         if (!c.silencieux) rstate[i] = v;
         return;
     case 47:
-        if (v > tolC) rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = v;
+        if (v > tolC) rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = v;
         return;
     case 48:
-        rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = v;
+        rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = v;
         return;
     case 65:
-        if (v > tolmC && v < 100 - tolmC) rstate[RS_GE_POI_65] = v;
+        if (v > tolmC && v < 100 - tolmC) rstate[RS_POURCENT_POINT] = v;
         return;
     case 68:
-        if (v >= 0) rstate[RS_GE_BLO_68] = v;
+        if (v >= 0) rstate[RS_LARGEUR_BLOC_UNIQUE] = v;
         return;
     case 85:
         if (v > tolC) rstate[RS_GE_MAN_85] = rstate[RS_GE_MAN_86] = rstate[RS_GE_MAN_87] = v;
@@ -774,7 +774,7 @@ void maj_reel(Changement& c)
         }
         return;
     case 134:
-        rstate[RS_GE_PRO_134] = v < -tolC ? 0.0 : v;
+        rstate[RS_DECALAGE_PROFIL_PARALLELE] = v < -tolC ? 0.0 : v;
         return;
     case 147:
         if (std::fabs(v) - 90 < tolC) rstate[RS_GE_PFI_147] = v;
@@ -786,7 +786,7 @@ void maj_reel(Changement& c)
         if (v > epsuv - tolmC && v < 0.5) rstate[RS_SU_PLA_294] = v;
         return;
     case 313:
-        if (v > tolC && v < 0.5) rstate[RS_GE_MAN_313] = v;
+        if (v > tolC && v < 0.5) rstate[RS_TOLERANCE_DISCONTINUITE] = v;
         return;
     case 320:
         rstate[RS_ANGLE_GRILLE_RETICULAIRE] = c.silencieux ? 0.0 : v;

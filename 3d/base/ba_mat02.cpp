@@ -814,9 +814,9 @@ int affecte_caracs_materiau(int no_m)
     if (!affecte_caracs_base_materiau(no_m)) return 0;
     const CARACS_MATERIAU* m = materiau(no_m);
     const double c = coef_unite();
-    rstate[RS_GE_BLO_53] = m->longueur * c;
-    rstate[RS_GE_BLO_139] = rstate[RS_GE_BLO_48] = m->hauteur * c;
-    rstate[RS_GE_BLO_60] = rstate[RS_GE_BLO_47] = m->epaisseur * c;
+    rstate[RS_LONGUEUR_BLOC] = m->longueur * c;
+    rstate[RS_HAUTEUR_BLOC_ARRIVEE] = rstate[RS_HAUTEUR_BLOC_DEPART] = m->hauteur * c;
+    rstate[RS_LARGEUR_BLOC_ARRIVEE] = rstate[RS_LARGEUR_BLOC_DEPART] = m->epaisseur * c;
     init_nom_materiau_actif(no_m);
     istate[IS_COULEUR] = m->couleur;
     istate[IS_TRAIT] = m->trait;
@@ -858,7 +858,7 @@ int affecte_caracs_composite(int no_c)
 {
     istate[IS_MATERIAU] = no_c;
     if (!affecte_caracs_base_composite(no_c)) return 0;
-    rstate[RS_GE_BLO_60] = rstate[RS_GE_BLO_47] = rstate[RS_BA_MAT_318];
+    rstate[RS_LARGEUR_BLOC_ARRIVEE] = rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_BA_MAT_318];
     init_nom_materiau_actif(no_c);
     return 1;
 }

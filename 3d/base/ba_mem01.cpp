@@ -124,11 +124,11 @@ int maj_state_fen(int fenetre)
 {
     if (!bstate || !gl || fenetre < 0 || fenetre >= NB_FENETRES_STATE) return 0;
     const int w = fenetre;
-    bstate[BS_OB_DRA_322] = ax[w] != 0;
-    bstate[BS_BA_MEM_86] = gl[w] != 0;
-    bstate[BS_BA_MEM_87] = gi[w] != 0;
-    bstate[BS_BA_MEM_88] = di[w] != 0;
-    bstate[BS_BA_MEM_89] = cl[w] != 0;
+    bstate[BS_FENETRE_AX] = ax[w] != 0;
+    bstate[BS_FENETRE_GL] = gl[w] != 0;
+    bstate[BS_FENETRE_GI] = gi[w] != 0;
+    bstate[BS_FENETRE_DI] = di[w] != 0;
+    bstate[BS_FENETRE_CL] = cl[w] != 0;
     istate[IS_BA_FENETRE] = ba[w] + 1;
     rstate[RS_AL_FENETRE] = al[w];
     istate[IS_BDD_FENETRE] = bd[w] + 1;

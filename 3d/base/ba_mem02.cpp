@@ -218,7 +218,7 @@ int change_type_version(void)
         istate[IS_PLAN_ACTIF] = plan;
         bstate[BS_ALTITUDE] = 1;
         rstate[RS_ALTITUDE] = 0.0;
-        bstate[BS_BA_PIE_13] = 1;
+        bstate[BS_AFFICHAGE_COORDONNEES] = 1;
         bstate[BS_ONOFFOUTIL] = 1;
         break;
     }
@@ -226,7 +226,7 @@ int change_type_version(void)
         istate[IS_PLAN_ACTIF] = 1;
         bstate[BS_ALTITUDE] = 0;
         rstate[RS_ALTITUDE] = 0.0;
-        bstate[BS_BA_PIE_13] = 1;
+        bstate[BS_AFFICHAGE_COORDONNEES] = 1;
         bstate[BS_ONOFFOUTIL] = istate[IS_GENRE_TRAVAIL] == 4 ? 1 : 0;
         break;
     default:

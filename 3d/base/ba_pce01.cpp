@@ -246,7 +246,7 @@ void copie_slot_c(int i, const char* texte) { copie_80(cstate[i], texte); }
 
 void ajoute_fichier_lu(const char* nom)
 {
-    int& nombre = istate[IS_BA_DMO_52];
+    int& nombre = istate[IS_NB_PIECES_LUES];
     if (nombre < 0 || nombre > NB_FICHIERS_LUS)
         nombre = 0;
     if (nombre < NB_FICHIERS_LUS) {

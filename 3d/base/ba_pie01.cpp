@@ -271,15 +271,15 @@ int prepare_17(bool specifique, int shaded, int window, int* memo1, int* memo2, 
     const double x0 = get_xut_min(window), x1 = get_xut_max(window), y0 = get_yut_min(window),
                  y1 = get_yut_max(window);
     *memo1 = istate[IS_BA_PIE_41];
-    *memo2 = bstate[BS_STOPTRAJET], *memo3 = bstate[BS_REDESSIN_AUTO], *memo4 = bstate[BS_BA_PIE_13];
+    *memo2 = bstate[BS_STOPTRAJET], *memo3 = bstate[BS_REDESSIN_AUTO], *memo4 = bstate[BS_AFFICHAGE_COORDONNEES];
     auto rend_etats = [&] {
         istate[IS_BA_PIE_41] = *memo1;
-        bstate[BS_STOPTRAJET] = *memo2, bstate[BS_REDESSIN_AUTO] = *memo3, bstate[BS_BA_PIE_13] = *memo4;
+        bstate[BS_STOPTRAJET] = *memo2, bstate[BS_REDESSIN_AUTO] = *memo3, bstate[BS_AFFICHAGE_COORDONNEES] = *memo4;
         ordfen[FEN_PIECE] = ordre17;
         rend_17(avant);
     };
     istate[IS_BA_PIE_41] = 3;
-    bstate[BS_STOPTRAJET] = bstate[BS_REDESSIN_AUTO] = bstate[BS_BA_PIE_13] = 0;
+    bstate[BS_STOPTRAJET] = bstate[BS_REDESSIN_AUTO] = bstate[BS_AFFICHAGE_COORDONNEES] = 0;
     if (fenetretravail(specifique ? window + 100 : 0) != 0) {
         rend_etats();
         return 0;
@@ -322,7 +322,7 @@ int libere_17(int shaded, int mode, int* memo1, int* memo2, int* memo3, int* mem
     }
     grx_desalloue_image();
     istate[IS_BA_PIE_41] = *memo1;
-    bstate[BS_STOPTRAJET] = *memo2, bstate[BS_REDESSIN_AUTO] = *memo3, bstate[BS_BA_PIE_13] = *memo4;
+    bstate[BS_STOPTRAJET] = *memo2, bstate[BS_REDESSIN_AUTO] = *memo3, bstate[BS_AFFICHAGE_COORDONNEES] = *memo4;
     kill_fenetretravail(mode);
     return 0;
 }
@@ -587,8 +587,8 @@ int plein_ecran(int code, int)
         r = entreed(223, 0, &mire, &fen, &x, &y);
     while (r == 35);
     if (r == 0 && fenetre_valide(fen)) {
-        const int m23 = bstate[BS_STOPTRAJET], m13 = bstate[BS_BA_PIE_13];
-        bstate[BS_STOPTRAJET] = bstate[BS_BA_PIE_13] = 0;
+        const int m23 = bstate[BS_STOPTRAJET], m13 = bstate[BS_AFFICHAGE_COORDONNEES];
+        bstate[BS_STOPTRAJET] = bstate[BS_AFFICHAGE_COORDONNEES] = 0;
         if (fenetretravail(0) == 0) {
             const int d = FEN_PIECE;
             const double x0 = get_xut_min(fen), x1 = get_xut_max(fen), y0 = get_yut_min(fen),
@@ -603,10 +603,10 @@ int plein_ecran(int code, int)
             plall_c(d, 1);
             grx_flush_server();
             xwait();
-            bstate[BS_BA_PIE_13] = m13;
+            bstate[BS_AFFICHAGE_COORDONNEES] = m13;
             kill_fenetretravail(0);
         }
-        bstate[BS_BA_PIE_13] = m13;
+        bstate[BS_AFFICHAGE_COORDONNEES] = m13;
         bstate[BS_STOPTRAJET] = m23;
     }
     allumefctm(code, 15);

@@ -350,7 +350,7 @@ int AffecteDefaultPlotter(TRACEUR_CONFIG* p, int format, int orientation, int po
     plot.orient = orientation ? 1 : 0;
     if (p->chndeb) snprintf(plot.chndeb, sizeof plot.chndeb, "%s", p->chndeb);
     if (p->chnfin) snprintf(plot.chnfin, sizeof plot.chnfin, "%s", p->chnfin);
-    const int poignee = is_plt_on_serial_port(port) && istate[IS_BA_PLT_212] != 3 ? istate[IS_BA_PLT_212] : 0;
+    const int poignee = is_plt_on_serial_port(port) && istate[IS_CONTROLE_FLUX_TRACEUR] != 3 ? istate[IS_CONTROLE_FLUX_TRACEUR] : 0;
     plot.chnprot[0] = 0;
     const char* prot = nullptr;
     if (poignee == 1) prot = plot.language == 0 ? traceur.hpglXonXoffChn : plot.language == 1 ? traceur.hpgl2XonXoffChn : nullptr;
@@ -366,7 +366,7 @@ int LoadDefaultPlotter(void)
     if (istate[IS_TRACEUR_CHOISI] >= traceur.nbplotter || istate[IS_TRACEUR_CHOISI] < 0) istate[IS_TRACEUR_CHOISI] = 0;
     TRACEUR_CONFIG* p = &traceur.plt[istate[IS_TRACEUR_CHOISI]];
     if (p->nbformat < istate[IS_FORMAT_TRACEUR] || istate[IS_FORMAT_TRACEUR] < 1) istate[IS_FORMAT_TRACEUR] = 1;
-    AffecteDefaultPlotter(p, istate[IS_FORMAT_TRACEUR] - 1, bstate[BS_BA_PLT_99], istate[IS_BA_PLT_207]);
+    AffecteDefaultPlotter(p, istate[IS_FORMAT_TRACEUR] - 1, bstate[BS_ORIENTATION_TRACEUR], istate[IS_PORT_TRACEUR]);
     UnloadPlotterConfiguration();
     initialise_list_port();
     return 0;
@@ -425,13 +425,13 @@ int initialise_list_port(void)
         choix[i] = courts[i];
     }
     change_combo(194, 207, 2, choix, nullptr, 12);
-    if (istate[IS_BA_PLT_207] > 2) istate[IS_BA_PLT_207] = 2;
-    return initialise_para_port(istate[IS_BA_PLT_207]);
+    if (istate[IS_PORT_TRACEUR] > 2) istate[IS_PORT_TRACEUR] = 2;
+    return initialise_para_port(istate[IS_PORT_TRACEUR]);
 }
 
 int initialise_para_port(int port)
 {
-    istate[IS_IO_DEV_208] = 1;
+    istate[IS_NUMERO_PORT_TRACEUR] = 1;
     if (port == 1 || port == 2) {
         change_combo(194, 208, 0, nullptr, nullptr, 12);
         change_choix_item(3, 208, 0, nullptr);

@@ -87,7 +87,7 @@ int ajoute_lst_format(int k)
         std::vector<char*> noms;
         for (int f = 0; f < p->nbformat; ++f) noms.push_back(p->nformat[f]);
         change_choix_item(3, 255, p->nbformat, noms.data());
-        if (bstate[BS_BA_PLT_416]) {
+        if (bstate[BS_NOUVEAU_TRACEUR]) {
             istate[IS_FORMATS_TRACEUR] = p->nbformat;
             actif(R_DRAPEAU, 416, true);
         }
@@ -149,7 +149,7 @@ int init_pan_new_plot(int ouvert)
 {
     if (ouvert == 0) {
         bstate[BS_TRACEUR_TYP_BIT0] = bstate[BS_TRACEUR_TYP_BIT5] = bstate[BS_TRACEUR_TYP_BIT4] = 0;
-        istate[IS_BA_PLT_254] = 1;
+        istate[IS_LANGAGE_TRACEUR] = 1;
         for (int item : CHAMPS_AIRE) istate[item] = 0;
         istate[IS_FORMATS_TRACEUR] = 1;
         istate[IS_PLUMES_TRACEUR] = 0;
@@ -168,7 +168,7 @@ int init_pan_new_plot(int ouvert)
 
 int maj_pan_new_plot(void)
 {
-    if (istate[IS_BA_PLT_254] == 2) {
+    if (istate[IS_LANGAGE_TRACEUR] == 2) {
         for (int item : {411, 412, 410}) actif(R_DRAPEAU, item, true);
         actif(R_ENTIER, 261, bstate[BS_TRACEUR_TYP_BIT0] == 1);
         actif(R_ENTIER, 285, bstate[BS_TRACEUR_TYP_BIT0] == 1);
@@ -181,7 +181,7 @@ int maj_pan_new_plot(void)
             reaffiche_un_item_panels(R_DRAPEAU, item);
         }
     }
-    actif(R_REEL, 260, istate[IS_BA_PLT_254] > 2);
+    actif(R_REEL, 260, istate[IS_LANGAGE_TRACEUR] > 2);
     return 0;
 }
 
@@ -234,7 +234,7 @@ int ajoute_format_plot(void)
     TRACEUR_CONFIG* p = courant();
     if (traceur.nbplotter <= 0 || !p) return 1;
     const int f = verifie_nom_format();
-    if (bstate[BS_BA_PLT_416]) {
+    if (bstate[BS_NOUVEAU_TRACEUR]) {
         if (f < 0) {
             void* noms = p->nformat;
             if (!agrandit_tableau(&noms, p->nbformat, sizeof *p->nformat)) return -3;
@@ -295,7 +295,7 @@ int modif_plotter(void)
     const TRACEUR_CONFIG& p = traceur.plt[k];
     snprintf(sstate[73], LONG_SSTATE, "%s", traceur.nplotter[k]);
     for (int i = 0; i < 4; ++i)
-        if (p.language && strcmp(p.language, chnLang[i]) == 0) istate[IS_BA_PLT_254] = i + 1;
+        if (p.language && strcmp(p.language, chnLang[i]) == 0) istate[IS_LANGAGE_TRACEUR] = i + 1;
     istate[IS_PLUMES_TRACEUR] = p.nbpen;
     ajoute_lst_format(k);
     istate[IS_FORMATS_TRACEUR] = 1;
@@ -306,7 +306,7 @@ int modif_plotter(void)
     bstate[BS_TRACEUR_TYP_BIT5] = (p.typ >> 5) & 1;
     rstate[RS_PAS_TRACEUR] = p.pas;
     istate[IS_RASTRES_TRACEUR] = p.rastres;
-    istate[IS_BA_PLT_261] = !p.langrast ? 1 : strcmp(p.langrast, chnLangRast[0]) == 0 ? 2 : 3;
+    istate[IS_LANGAGE_RASTER_TRACEUR] = !p.langrast ? 1 : strcmp(p.langrast, chnLangRast[0]) == 0 ? 2 : 3;
     return maj_pan_new_plot();
 }
 
@@ -322,12 +322,12 @@ int valid_new_plot(void)
         return 0;
     }
     snprintf(traceur.nplotter[indice_courant()], TRC_LONG_NOM, "%s", sstate[73]);
-    p->language = chnLang[istate[IS_BA_PLT_254] >= 1 && istate[IS_BA_PLT_254] <= 4 ? istate[IS_BA_PLT_254] - 1 : 0];
+    p->language = chnLang[istate[IS_LANGAGE_TRACEUR] >= 1 && istate[IS_LANGAGE_TRACEUR] <= 4 ? istate[IS_LANGAGE_TRACEUR] - 1 : 0];
     p->nbpen = istate[IS_PLUMES_TRACEUR];
     p->typ = bstate[BS_TRACEUR_TYP_BIT0] + 2 * bstate[BS_TRACEUR_TYP_BIT1] + 16 * bstate[BS_TRACEUR_TYP_BIT4] + 32 * bstate[BS_TRACEUR_TYP_BIT5];
     p->pas = int(rstate[RS_PAS_TRACEUR]);
-    if ((p->typ & 1) && istate[IS_BA_PLT_261] >= 2 && istate[IS_BA_PLT_261] <= 3) {
-        p->langrast = chnLangRast[istate[IS_BA_PLT_261] - 2];
+    if ((p->typ & 1) && istate[IS_LANGAGE_RASTER_TRACEUR] >= 2 && istate[IS_LANGAGE_RASTER_TRACEUR] <= 3) {
+        p->langrast = chnLangRast[istate[IS_LANGAGE_RASTER_TRACEUR] - 2];
         p->rastres = istate[IS_RASTRES_TRACEUR];
     } else {
         p->langrast = nullptr;
@@ -340,7 +340,7 @@ int valid_new_plot(void)
     }
     traceur.modified = 0;
     gModifPlot = 0;
-    bstate[BS_TRACEUR_DERNIER] = bstate[BS_BA_PLT_417] = 0;
+    bstate[BS_TRACEUR_DERNIER] = bstate[BS_MODIFIE_TRACEUR] = 0;
     supprime_panel_ref(PANEL_DEFINITION);
     init_pan_new_plot(0);
     affiche_panel_ref(PANEL_CHOIX);
@@ -363,11 +363,11 @@ int annule_new_plot(void)
         traceur.nbplotter = k;
         traceur.modified = 0;
         gModifPlot = 0;
-    } else if (bstate[BS_BA_PLT_417]) {
+    } else if (bstate[BS_MODIFIE_TRACEUR]) {
         UnloadPlotterConfiguration();
         LoadPlotterConfiguration();
     }
-    bstate[BS_TRACEUR_DERNIER] = bstate[BS_BA_PLT_417] = 0;
+    bstate[BS_TRACEUR_DERNIER] = bstate[BS_MODIFIE_TRACEUR] = 0;
     supprime_panel_ref(PANEL_DEFINITION);
     init_pan_new_plot(0);
     affiche_panel_ref(PANEL_CHOIX);
@@ -423,7 +423,7 @@ int maj_state_modif_plot(int genre, int item, int valeur, double reel, char* tex
     if (genre == 1) {
         switch (item) {
         case 410:
-            if (user && istate[IS_BA_PLT_254] == 2) {
+            if (user && istate[IS_LANGAGE_TRACEUR] == 2) {
                 bstate[BS_TRACEUR_TYP_BIT0] = valeur;
                 actif(R_ENTIER, 261, valeur == 1);
                 actif(R_ENTIER, 285, valeur == 1);
@@ -438,38 +438,38 @@ int maj_state_modif_plot(int genre, int item, int valeur, double reel, char* tex
             }
             return 1;
         case 416:
-            if (user) bstate[BS_BA_PLT_416] = valeur;
+            if (user) bstate[BS_NOUVEAU_TRACEUR] = valeur;
             return 1;
         case 417:
             if (user) {
-                bstate[BS_BA_PLT_417] = valeur;
-                bstate[BS_BA_PLT_416] = bstate[BS_TRACEUR_DERNIER] = 0;
+                bstate[BS_MODIFIE_TRACEUR] = valeur;
+                bstate[BS_NOUVEAU_TRACEUR] = bstate[BS_TRACEUR_DERNIER] = 0;
                 modif_plotter();
             }
             return 1;
         case 418:
             if (user) {
-                bstate[BS_BA_PLT_418] = 0;
-                bstate[BS_BA_PLT_416] = 0;
+                bstate[BS_SUPPRIME_TRACEUR] = 0;
+                bstate[BS_NOUVEAU_TRACEUR] = 0;
                 del_plotter();
             }
             return 1;
         case 419:
             if (user) {
                 bstate[BS_TRACEUR_DERNIER] = valeur;
-                bstate[BS_BA_PLT_416] = 1;
-                bstate[BS_BA_PLT_417] = 0;
+                bstate[BS_NOUVEAU_TRACEUR] = 1;
+                bstate[BS_MODIFIE_TRACEUR] = 0;
                 new_plot();
             }
             return 1;
         case 509:
             if (user) {
-                if (is_plt_on_reseau_port(istate[IS_BA_PLT_207])) {
+                if (is_plt_on_reseau_port(istate[IS_PORT_TRACEUR])) {
                     const int forme = grx_recup_curseur_graphique();
                     change_curseur_graphique(5);
-                    if (getnetqueue() > 0) initialise_para_port(istate[IS_BA_PLT_207]);
+                    if (getnetqueue() > 0) initialise_para_port(istate[IS_PORT_TRACEUR]);
                     change_curseur_graphique(forme);
-                } else if (is_plt_on_serial_port(istate[IS_BA_PLT_207])) {
+                } else if (is_plt_on_serial_port(istate[IS_PORT_TRACEUR])) {
                     remplace_panel(PANEL_CHOIX, 195);
                 }
             }
@@ -491,7 +491,7 @@ int maj_state_modif_plot(int genre, int item, int valeur, double reel, char* tex
         return 1;
     }
     case 207: {
-        istate[IS_BA_PLT_207] = valeur;
+        istate[IS_PORT_TRACEUR] = valeur;
         initialise_para_port(valeur);
         char titre[LONG_SSTATE];
         const bool reseau = is_plt_on_reseau_port(valeur) != 0;
@@ -506,7 +506,7 @@ int maj_state_modif_plot(int genre, int item, int valeur, double reel, char* tex
     }
     case 254:
         if (user) {
-            istate[IS_BA_PLT_254] = valeur;
+            istate[IS_LANGAGE_TRACEUR] = valeur;
             maj_pan_new_plot();
         }
         return 1;
@@ -521,7 +521,7 @@ int maj_state_modif_plot(int genre, int item, int valeur, double reel, char* tex
         return 1;
     case 261:
         if (user) {
-            istate[IS_BA_PLT_261] = valeur;
+            istate[IS_LANGAGE_RASTER_TRACEUR] = valeur;
             istate[IS_RASTRES_TRACEUR] = valeur == 1 ? 0 : 90;
         }
         return 1;
@@ -529,7 +529,7 @@ int maj_state_modif_plot(int genre, int item, int valeur, double reel, char* tex
         if (user && valeur >= 90 && valeur <= 2000) istate[IS_RASTRES_TRACEUR] = valeur;
         return 1;
     case 293:
-        if (valeur >= 1 && valeur <= 100) istate[IS_BA_PLT_293] = valeur;
+        if (valeur >= 1 && valeur <= 100) istate[IS_OUVERTURE_TRACEUR] = valeur;
         return 1;
     }
     return 0;

@@ -539,7 +539,7 @@ int equiplotter_maj_selection(void)
     supprime_panel_ref(PANEL_LISTE);
     affiche_panel_ref(PANEL_UNE);
     const int n = selection(LISTE_COMBINAISONS) ? listate[LISTE_COMBINAISONS] : 0;
-    bool plume_active = bstate[BS_BA_PLT_351] == 1;
+    bool plume_active = bstate[BS_PLUMES_TRACEUR] == 1;
     if (n == 1) {
         const int r = lcstate[LISTE_COMBINAISONS][0];
         if (r >= 0 && r < nb_textures_traceur && tab_textures_traceur) {
@@ -553,7 +553,7 @@ int equiplotter_maj_selection(void)
         plume_active = false;
     }
     actif(R_ENTIER, 214, plume_active);
-    actif(R_ENTIER, 213, bstate[BS_BA_PLT_319] == 1);
+    actif(R_ENTIER, 213, bstate[BS_TRAITS_TRACEUR] == 1);
     reaffiche_un_item_panels(R_ENTIER, 213);
     reaffiche_un_item_panels(R_ENTIER, 214);
     return 0;
@@ -575,10 +575,10 @@ int equiplotter_maj_lst_selection(void)
 
 int equicoul_maj_lst_selection(void)
 {
-    istate[IS_BA_PLT_219] = istate[IS_BA_PLT_220] = 0;
+    istate[IS_TRAIT_EQUI_COULEUR] = istate[IS_PLUME_EQUI_COULEUR] = 0;
     const bool choix = selection(LISTE_COULEURS);
-    actif(R_ENTIER, 220, choix && bstate[BS_BA_PLT_351] == 1);
-    actif(R_ENTIER, 219, choix && bstate[BS_BA_PLT_319] == 1);
+    actif(R_ENTIER, 220, choix && bstate[BS_PLUMES_TRACEUR] == 1);
+    actif(R_ENTIER, 219, choix && bstate[BS_TRAITS_TRACEUR] == 1);
     retrace_equi_zone_graph(choix ? 1 : 0, 1);
     reaffiche_un_item_panels(R_ENTIER, 219);
     reaffiche_un_item_panels(R_ENTIER, 220);
@@ -587,19 +587,19 @@ int equicoul_maj_lst_selection(void)
 
 int equiepais_maj_lst_selection(void)
 {
-    istate[IS_BA_PLT_221] = istate[IS_BA_PLT_222] = 0;
-    rstate[RS_BA_PLT_256] = 0;
+    istate[IS_TRAIT_EQUI_EPAISSEUR] = istate[IS_PLUME_EQUI_EPAISSEUR] = 0;
+    rstate[RS_EPAISSEUR_EQUIVALENTE] = 0;
     const bool choix = selection(LISTE_EPAISSEURS);
     actif(R_DRAPEAU, 299, choix);
-    if (gWidthPeri == 0) bstate[BS_BA_PLT_300] = 0;
+    if (gWidthPeri == 0) bstate[BS_EPAISSEUR_PAR_LARGEUR] = 0;
     actif(R_DRAPEAU, 300, choix && gWidthPeri != 0);
-    actif(R_ENTIER, 222, choix && bstate[BS_BA_PLT_299] && bstate[BS_BA_PLT_351] == 1);
-    actif(R_ENTIER, 221, choix && bstate[BS_BA_PLT_299] && bstate[BS_BA_PLT_319] == 1);
-    actif(R_REEL, 256, choix && bstate[BS_BA_PLT_300] && gWidthPeri != 0);
+    actif(R_ENTIER, 222, choix && bstate[BS_EPAISSEUR_PAR_TRAIT] && bstate[BS_PLUMES_TRACEUR] == 1);
+    actif(R_ENTIER, 221, choix && bstate[BS_EPAISSEUR_PAR_TRAIT] && bstate[BS_TRAITS_TRACEUR] == 1);
+    actif(R_REEL, 256, choix && bstate[BS_EPAISSEUR_PAR_LARGEUR] && gWidthPeri != 0);
     if (choix && listate[LISTE_EPAISSEURS] == 1 && tab_equi_epais) {
         const int r = lcstate[LISTE_EPAISSEURS][0];
         if (r >= 0 && r < nb_epais_ecran && tab_epais_ecran[r] >= 0 && tab_epais_ecran[r] < NB_EPAISSEURS_PLT)
-            rstate[RS_BA_PLT_256] = tab_equi_epais[tab_epais_ecran[r]];
+            rstate[RS_EPAISSEUR_EQUIVALENTE] = tab_equi_epais[tab_epais_ecran[r]];
     }
     retrace_equi_zone_graph(choix ? 1 : 0, 2);
     for (int item : {221, 222}) reaffiche_un_item_panels(R_ENTIER, item);
@@ -620,7 +620,7 @@ bool applique_edit(int item, Vise vise)
     const int valeur = istate[item];
     // Line types are counted from 1 and pens are 1 to the number of pens: 0 names neither.
     if (valeur < 1) return false;
-    if (type ? !bstate[BS_BA_PLT_319] : !bstate[BS_BA_PLT_351]) return false;
+    if (type ? !bstate[BS_TRAITS_TRACEUR] : !bstate[BS_PLUMES_TRACEUR]) return false;
     bool change = false;
     for (int k = 0; k < nb_textures_traceur; ++k) {
         TEXTURE_TRACEUR& t = tab_textures_traceur[k];
@@ -652,7 +652,7 @@ int maj_equi_couleurs_ecran_traceur(int item)
 
 int maj_equi_epaisseurs_ecran_traceur(int item)
 {
-    if (!bstate[BS_BA_PLT_299]) return 0;
+    if (!bstate[BS_EPAISSEUR_PAR_TRAIT]) return 0;
     return applique_edit(item, [](int, const TEXTURE_TRACEUR& t) {
                const int e = trouv_epais_ecran(t.epaisseur);
                return e >= 0 && choisi(LISTE_EPAISSEURS, e);
@@ -682,7 +682,7 @@ int maj_equi_epais_ecran_periph(void)
         if (code < 0 || code >= NB_EPAISSEURS_PLT) continue;
         bool utilise = false;
         for (int j = 0; j < nb_textures_traceur && !utilise; ++j) utilise = tab_textures_traceur[j].epaisseur == code;
-        if (utilise) tab_equi_epais[code] = rstate[RS_BA_PLT_256];
+        if (utilise) tab_equi_epais[code] = rstate[RS_EPAISSEUR_EQUIVALENTE];
     }
     reecrit_liste_combinaisons();
     return 0;
@@ -768,13 +768,13 @@ int maj_state_equi_plot(int genre, int item, int valeur, double reel, char* text
             return 1;
         case 317:
             bstate[BS_BA_PLT_317] = 0;
-            istate[IS_PLUME_TRACEUR] = istate[IS_BA_PLT_220] = istate[IS_BA_PLT_222] = 1;
+            istate[IS_PLUME_TRACEUR] = istate[IS_PLUME_EQUI_COULEUR] = istate[IS_PLUME_EQUI_EPAISSEUR] = 1;
             init_plume_traceur();
             if (redisplay) reaffiche_un_item_panels(R_LISTE, LISTE_COMBINAISONS);
             return 1;
         case 318:
             bstate[BS_BA_PLT_318] = 0;
-            istate[IS_TRAIT_TRACEUR] = istate[IS_BA_PLT_219] = istate[IS_BA_PLT_221] = 1;
+            istate[IS_TRAIT_TRACEUR] = istate[IS_TRAIT_EQUI_COULEUR] = istate[IS_TRAIT_EQUI_EPAISSEUR] = 1;
             init_trait_traceur();
             if (redisplay) reaffiche_un_item_panels(R_LISTE, LISTE_COMBINAISONS);
             return 1;
@@ -787,7 +787,7 @@ int maj_state_equi_plot(int genre, int item, int valeur, double reel, char* text
             return 1;
         case 361:
             actif(R_FONCTION, 50696, valeur != 0);
-            bstate[BS_BA_PLT_361] = valeur;
+            bstate[BS_TEXTURES_TRACEUR] = valeur;
             if (redisplay) reaffiche_un_item_panels(R_DRAPEAU, 361);
             return 1;
         case 451:
@@ -821,7 +821,7 @@ int maj_state_equi_plot(int genre, int item, int valeur, double reel, char* text
     }
     if (genre == 3 && item == 256) {
         if (reel > 0 && reel < 100) {
-            rstate[RS_BA_PLT_256] = reel;
+            rstate[RS_EPAISSEUR_EQUIVALENTE] = reel;
             maj_equi_epais_ecran_periph();
         }
         if (redisplay) reaffiche_un_item_panels(R_REEL, 256);

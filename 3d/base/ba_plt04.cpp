@@ -144,8 +144,8 @@ void choisit_traceur()
     snprintf(choix_avant.nom, sizeof choix_avant.nom, "%s", sstate[34]);
     choix_avant.traceur = istate[IS_TRACEUR_CHOISI];
     choix_avant.format = istate[IS_FORMAT_TRACEUR];
-    choix_avant.ouverture = istate[IS_BA_PLT_293];
-    choix_avant.orientation = bstate[BS_BA_PLT_99];
+    choix_avant.ouverture = istate[IS_OUVERTURE_TRACEUR];
+    choix_avant.orientation = bstate[BS_ORIENTATION_TRACEUR];
     if (LoadPlotterConfiguration() == 0) {
         supprime_panel_nofo(78);
         affiche_panel_ref(PANEL_CHOIX);
@@ -157,8 +157,8 @@ void annule_choix_traceur()
     snprintf(sstate[34], LONG_SSTATE, "%s", choix_avant.nom);
     istate[IS_TRACEUR_CHOISI] = choix_avant.traceur;
     istate[IS_FORMAT_TRACEUR] = choix_avant.format;
-    istate[IS_BA_PLT_293] = choix_avant.ouverture;
-    bstate[BS_BA_PLT_99] = choix_avant.orientation;
+    istate[IS_OUVERTURE_TRACEUR] = choix_avant.ouverture;
+    bstate[BS_ORIENTATION_TRACEUR] = choix_avant.orientation;
     supprime_panel_ref(PANEL_CHOIX);
     affiche_panel_ref(PANEL_PLACEMENT);
     UnloadPlotterConfiguration();
@@ -167,7 +167,7 @@ void annule_choix_traceur()
 void valide_choix_traceur()
 {
     if (istate[IS_TRACEUR_CHOISI] >= 0 && istate[IS_TRACEUR_CHOISI] < traceur.nbplotter)
-        AffecteDefaultPlotter(&traceur.plt[istate[IS_TRACEUR_CHOISI]], istate[IS_FORMAT_TRACEUR] - 1, bstate[BS_BA_PLT_99], istate[IS_BA_PLT_207]);
+        AffecteDefaultPlotter(&traceur.plt[istate[IS_TRACEUR_CHOISI]], istate[IS_FORMAT_TRACEUR] - 1, bstate[BS_ORIENTATION_TRACEUR], istate[IS_PORT_TRACEUR]);
     supprime_panel_ref(PANEL_CHOIX);
     affiche_panel_ref(PANEL_PLACEMENT);
     UnloadPlotterConfiguration();

@@ -22,7 +22,7 @@ int plall_color_c(int window, int mode)
     double cadre[4];
     cadre_exact_fenetre(window, cadre);
     const bool geometrie = gl[window] || gi[window] || di[window];
-    if (bstate[BS_BA_PLT_361] && tab_textures_traceur && nb_textures_traceur > 0) {
+    if (bstate[BS_TEXTURES_TRACEUR] && tab_textures_traceur && nb_textures_traceur > 0) {
         equivalence_couleur_type = 1;
         prepa_apercu();
         // Each screen colour of the table once, in the order of its first record.

@@ -154,17 +154,17 @@ int init_state_texte(TXT* stxt)
     stxt->nplan = istate[IS_PLAN_ACTIF];
     stxt->altitude = rstate[RS_ALTITUDE];
     stxt->alt_forcee = bstate[BS_ALTITUDE];
-    stxt->hautc = rstate[RS_BA_TXT_38];
-    stxt->ratiot = rstate[RS_BA_TXT_39];
+    stxt->hautc = rstate[RS_HAUTEUR_CAR_TEXTE];
+    stxt->ratiot = rstate[RS_RAPPORT_CAR_TEXTE];
     stxt->anglet = rstate[RS_TEXTE_REEL_194] * piC / 180;
     snprintf(stxt->nom_font, sizeof stxt->nom_font, "%s", sstate[85]);
     stxt->inclint = rstate[RS_INCLINAISON_TEXTE] * piC / 180;
-    stxt->typ_cadre = istate[IS_BA_TXT_267] - 1;
+    stxt->typ_cadre = istate[IS_CADRE_TEXTE] - 1;
     stxt->text_rempli = bstate[BS_TEXTE_REMPLI];
     stxt->interligne = rstate[RS_INTERLIGNE];
-    stxt->justif = istate[IS_BA_TXT_88];
-    stxt->long_cadre = stxt->type_texte == TXT_VOCAB && bstate[BS_BA_TXT_543] ? rstate[RS_LONG_CADRE_TEXTE] : 0;
-    stxt->mod_attache = ligne ? istate[IS_BA_TXT_21] : istate[IS_BA_TXT_49];
+    stxt->justif = istate[IS_JUSTIFICATION_TEXTE];
+    stxt->long_cadre = stxt->type_texte == TXT_VOCAB && bstate[BS_CADRE_LONG_TEXTE] ? rstate[RS_LONG_CADRE_TEXTE] : 0;
+    stxt->mod_attache = ligne ? istate[IS_ATTACHE_TEXTE_LIGNE] : istate[IS_ATTACHE_TEXTE_AUTRE];
     if (!bstate[BS_TEXTE_23_CHANGE])
         return 0;
     libere_texte(stxt);
@@ -195,7 +195,7 @@ int init_state_texte(TXT* stxt)
 
 int transfert_state_texte_simple(TXT* stxt)
 {
-    istate[IS_BA_TXT_21] = stxt->mod_attache;
+    istate[IS_ATTACHE_TEXTE_LIGNE] = stxt->mod_attache;
     copie_item(sstate[23], stxt->len_texte ? stxt->texte : "");
     return 0;
 }
@@ -204,15 +204,15 @@ int transfert_state_texte_vocab(TXT* stxt)
 {
     transfert_state_texte_simple(stxt);
     rstate[RS_LONG_CADRE_TEXTE] = stxt->long_cadre;
-    bstate[BS_BA_TXT_543] = stxt->long_cadre > 0 ? 1 : 0;
+    bstate[BS_CADRE_LONG_TEXTE] = stxt->long_cadre > 0 ? 1 : 0;
     return 0;
 }
 
 int transfert_state_texte_bloc(TXT* stxt)
 {
     rstate[RS_INTERLIGNE] = stxt->interligne;
-    istate[IS_BA_TXT_88] = stxt->justif;
-    istate[IS_BA_TXT_49] = stxt->mod_attache;
+    istate[IS_JUSTIFICATION_TEXTE] = stxt->justif;
+    istate[IS_ATTACHE_TEXTE_AUTRE] = stxt->mod_attache;
     char adrs[LONG_SSTATE], nomfic[LONG_SSTATE];
     recup_fichier_tmp(adrs, nomfic);
     if (stxt->len_texte && stxt->texte) {
@@ -235,8 +235,8 @@ int transfert_state_texte(TXT* stxt)
     rstate[RS_ALTITUDE] = stxt->altitude;
     bstate[BS_ALTITUDE] = stxt->alt_forcee;
     copie_item(sstate[14], stxt->nom_font);
-    rstate[RS_BA_TXT_38] = stxt->hautc;
-    rstate[RS_BA_TXT_39] = stxt->ratiot;
+    rstate[RS_HAUTEUR_CAR_TEXTE] = stxt->hautc;
+    rstate[RS_RAPPORT_CAR_TEXTE] = stxt->ratiot;
     rstate[RS_TEXTE_REEL_194] = stxt->anglet * 180 / piC;
     if (stxt->type_texte == TXT_SIMPLE)
         transfert_state_texte_simple(stxt);
@@ -246,7 +246,7 @@ int transfert_state_texte(TXT* stxt)
         transfert_state_texte_bloc(stxt);
     copie_item(sstate[85], stxt->nom_font);
     rstate[RS_INCLINAISON_TEXTE] = stxt->inclint * 180 / piC;
-    istate[IS_BA_TXT_267] = stxt->typ_cadre + 1;
+    istate[IS_CADRE_TEXTE] = stxt->typ_cadre + 1;
     bstate[BS_TEXTE_REMPLI] = stxt->text_rempli;
     return 0;
 }

@@ -164,7 +164,7 @@ int get_exe_interface(int sens, int no, char* prog)
 
 int get_no_inter(void)
 {
-    const int choix = istate[IS_FI_GIN_274];
+    const int choix = istate[IS_CHOIX_INTERFACE];
     return choix >= 1 && choix <= 15 ? choix - 1 : 50;
 }
 
@@ -207,7 +207,7 @@ int ecrit_fic_param_dao_zorl(char* ninter, char* adr, char* nom, char* adr_resul
                                               : chemin_de(sstate[88], nom_fic_inter)));
     l.push_back("-o " + chemin_de(sstate[7], nom_fic_zor));
     l.push_back(ligne_ln());
-    const int p = istate[IS_FI_GIN_272];
+    const int p = istate[IS_OPTION_PLANS];
     l.push_back(std::string("-p ") + (p >= 1 && p <= 4 ? plans[p] : ""));
     if (!item_trim(90).empty())
         l.push_back("-l" + item_trim(90));
@@ -215,12 +215,12 @@ int ecrit_fic_param_dao_zorl(char* ninter, char* adr, char* nom, char* adr_resul
     if (rstate[RS_TOLERANCE] > 1e-6)
         l.push_back("-t " + nombre(rstate[RS_TOLERANCE], 10, 10));
     l.push_back("-c " + nombre(rstate[RS_COEF_UNITE], 10, 10));
-    if (rstate[RS_FI_GIN_280] > 1e-6)
-        l.push_back("-co " + nombre(rstate[RS_FI_GIN_280], 10, 10));
+    if (rstate[RS_OPTION_CO] > 1e-6)
+        l.push_back("-co " + nombre(rstate[RS_OPTION_CO], 10, 10));
     if (!item_trim(91).empty())
         l.push_back("-a " + item_trim(91));
     l.push_back(ligne_s());
-    l.push_back("-uv " + nombre(istate[IS_FI_GIN_273], 5, 0));
+    l.push_back("-uv " + nombre(istate[IS_OPTION_UV], 5, 0));
     if (!item_trim(92).empty())
         l.push_back("-cl \"" + item_trim(92) + "\"");
     return ecrit_lignes(adr, nom, l);
@@ -236,8 +236,8 @@ int ecrit_fic_param_zorl_dao(char* ninter, char* adr, char* nom, char* adr_resul
     l.push_back("-o " + chemin_de(sstate[88], nom_fic_inter));
     l.push_back(ligne_ln());
     l.push_back("-r " + chemin_de(adr_result, fic_result));
-    if (rstate[RS_FI_GIN_280] > 1e-6)
-        l.push_back("-co " + nombre(rstate[RS_FI_GIN_280], 10, 10));
+    if (rstate[RS_OPTION_CO] > 1e-6)
+        l.push_back("-co " + nombre(rstate[RS_OPTION_CO], 10, 10));
     if (!item_trim(90).empty())
         l.push_back("-l" + item_trim(90));
     l.push_back(ligne_s());
@@ -333,13 +333,13 @@ int liste_inter(int ival)
     sstate[89][0] = 0;
     change_activite_un_item_panels(ITEM_CHAINE, 92, 0);
     if (no_nofo == 1095) {
-        istate[IS_FI_GIN_274] = ival;
+        istate[IS_CHOIX_INTERFACE] = ival;
         if (ival == 9)
             change_activite_un_item_panels(ITEM_CHAINE, 92, 1);
     } else if (ival > 8 || ival == 7) {
         agt_erreur(505);
     } else {
-        istate[IS_FI_GIN_274] = ival;
+        istate[IS_CHOIX_INTERFACE] = ival;
     }
     reaffiche_un_item_panels(ITEM_ENTIER, 274);
     reaffiche_un_item_panels(ITEM_CHAINE, 89);
@@ -415,7 +415,7 @@ int maj_state_ginters(int type, int ind, int ival, double rval, char* sval, int 
         return 0;
     case 3:
         if (ind == 280) {
-            rstate[RS_FI_GIN_280] = rval;
+            rstate[RS_OPTION_CO] = rval;
             return 1;
         }
         return 0;
@@ -475,7 +475,7 @@ int dialogue(int nofo)
     litmess(import ? 1272 : 1273, 0, titre);
     sstate[89][0] = 0;
     sstate[92][0] = 0;
-    rstate[RS_FI_GIN_280] = rstate[RS_COEF_UNITE];
+    rstate[RS_OPTION_CO] = rstate[RS_COEF_UNITE];
     affiche_panel_ref(256);
     change_titre_panel(indice_panel_ref(256), titre);
     const int attente = attend_validation();

@@ -29,8 +29,8 @@ int gd_state_to_normel(void)
     }
 }
 
-int gd_state_to_normea(void) { return istate[IS_GD_ATT_338] >= 2 && istate[IS_GD_ATT_338] <= 5 ? 10 + istate[IS_GD_ATT_338] : 11; }
-int gd_state_to_normet(void) { return istate[IS_GD_ATT_340] >= 2 && istate[IS_GD_ATT_340] <= 5 ? 16 + istate[IS_GD_ATT_340] : 17; }
+int gd_state_to_normea(void) { return istate[IS_NORMEA_VOCAB] >= 2 && istate[IS_NORMEA_VOCAB] <= 5 ? 10 + istate[IS_NORMEA_VOCAB] : 11; }
+int gd_state_to_normet(void) { return istate[IS_NORMET_VOCAB] >= 2 && istate[IS_NORMET_VOCAB] <= 5 ? 16 + istate[IS_NORMET_VOCAB] : 17; }
 
 int gd_normel_to_state(int norme)
 {
@@ -48,21 +48,21 @@ int gd_normel_to_state(int norme)
 int gd_normea_to_state(int norme)
 {
     if (norme == 11)
-        istate[IS_GD_ATT_338] = 1;
+        istate[IS_NORMEA_VOCAB] = 1;
     else if (norme >= 12 && norme <= 15)
-        istate[IS_GD_ATT_338] = norme - 10;
+        istate[IS_NORMEA_VOCAB] = norme - 10;
     return 0;
 }
 
 int gd_normet_to_state(int norme)
 {
-    istate[IS_GD_ATT_340] = norme >= 18 && norme <= 21 ? norme - 16 : 1;
+    istate[IS_NORMET_VOCAB] = norme >= 18 && norme <= 21 ? norme - 16 : 1;
     return 0;
 }
 
 int gd_verifie_cst_fct_voc(int clef)
 {
-    switch (istate[IS_GD_EDIT_319]) {
+    switch (istate[IS_TYPE_EDITION_VOCAB]) {
     case 3: return 1;
     case 2: return clef == 201 || clef == 202 || clef == 102 || clef == 103 ? 1 : 0;
     case 10:
@@ -91,7 +91,7 @@ int gd_cree_structure_attribut(GD_LISPEC_VERSION* l, ATT* a)
     }
     a->nbb = GD_NB_OCTETS_VOC + v, a->nbe = 2 * s, a->nbd = 0, a->nbs = 1;
     a->adrbit = bits, a->adrsho = shorts, a->adrstr = chaines;
-    bits[0] = octet(istate[IS_GD_EDIT_319]);
+    bits[0] = octet(istate[IS_TYPE_EDITION_VOCAB]);
     bits[1] = octet(bstate[BS_GD_CMD_522]);
     bits[2] = octet(istate[IS_GD_ATT_344]);
     bits[3] = octet(istate[IS_GD_DOCUMENT_333]);
@@ -124,7 +124,7 @@ int gd_cree_structure_lispec(ATT* a, GD_LISPEC_VERSION* l)
     if (a->nbb < GD_NB_OCTETS_VOC || !a->adrbit)
         return 0;
     const unsigned char* b = a->adrbit;
-    istate[IS_GD_EDIT_319] = b[0], bstate[BS_GD_CMD_522] = b[1], istate[IS_GD_ATT_344] = b[2], istate[IS_GD_DOCUMENT_333] = b[3], istate[IS_GD_ATT_342] = b[4];
+    istate[IS_TYPE_EDITION_VOCAB] = b[0], bstate[BS_GD_CMD_522] = b[1], istate[IS_GD_ATT_344] = b[2], istate[IS_GD_DOCUMENT_333] = b[3], istate[IS_GD_ATT_342] = b[4];
     istate[IS_GD_ATT_321] = b[5];
     gd_normel_to_state(b[6]);
     gd_normea_to_state(b[7]);

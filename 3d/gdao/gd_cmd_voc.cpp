@@ -102,7 +102,7 @@ int gd_vocab_general(int nofo, int ind)
         gd_prepare_panel_vocab(gd_convert_nofo_type_vocab(nofo));
     } else {
         gd_affecte_state_vocab(ind);
-        nofo = gd_convert_type_vocab_nofo(istate[IS_GD_EDIT_319]);
+        nofo = gd_convert_type_vocab_nofo(istate[IS_TYPE_EDITION_VOCAB]);
     }
     change_activite_panel_vocab(1);
     affiche_panel_nofo(nofo);
@@ -127,14 +127,14 @@ int gd_vocab_general(int nofo, int ind)
                 sup_bdd_elt(e);
             }
         }
-        r = gd_convert_type_vocab_nofo(istate[IS_GD_EDIT_319]) + (creation ? 0 : 10);
+        r = gd_convert_type_vocab_nofo(istate[IS_TYPE_EDITION_VOCAB]) + (creation ? 0 : 10);
     }
     bstate[BS_GE_TXT_542] = 0;
     return r;
 }
 
 // A kind choice outside the six would give this code again for ever: the user kind then.
-int gd_vocab(int nofo, int) { return nofo + (istate[IS_GD_CMD_332] >= 1 && istate[IS_GD_CMD_332] <= 6 ? istate[IS_GD_CMD_332] : 1); }
+int gd_vocab(int nofo, int) { return nofo + (istate[IS_CHOIX_VOCAB] >= 1 && istate[IS_CHOIX_VOCAB] <= 6 ? istate[IS_CHOIX_VOCAB] : 1); }
 
 int gd_vocab_creation(int nofo, int) { return gd_vocab_general(nofo, MAXELT_gen); }
 
@@ -152,9 +152,9 @@ int gd_affecte_state_vocab(int ind)
     GD_LISPEC_VERSION sauve;
     // A field without a record keeps the kind the panel had (the user kind when it had none).
     gd_cree_structure_lispec(&a, &sauve);
-    if (!type_simple(istate[IS_GD_EDIT_319]) && istate[IS_GD_EDIT_319] != 11 && istate[IS_GD_EDIT_319] != 12)
-        istate[IS_GD_EDIT_319] = 1;
-    const int type = istate[IS_GD_EDIT_319];
+    if (!type_simple(istate[IS_TYPE_EDITION_VOCAB]) && istate[IS_TYPE_EDITION_VOCAB] != 11 && istate[IS_TYPE_EDITION_VOCAB] != 12)
+        istate[IS_TYPE_EDITION_VOCAB] = 1;
+    const int type = istate[IS_TYPE_EDITION_VOCAB];
     char nom[LONG_SSTATE];
     snprintf(nom, sizeof nom, "%s", sstate[108]);
     const int qr = bstate[BS_GD_CMD_522];
@@ -163,9 +163,9 @@ int gd_affecte_state_vocab(int ind)
     const int bdd = indice_passerelle_bdd();
     affecte_state_texte(ind);
     passerelle_bdd(bdd);
-    istate[IS_GD_EDIT_320] = 1, istate[IS_GD_CMD_325] = 1;
+    istate[IS_VERSION_EDITION_VOCAB] = 1, istate[IS_GD_CMD_325] = 1;
     raz_drapeaux();
-    istate[IS_GD_CMD_332] = choix_type(type);
+    istate[IS_CHOIX_VOCAB] = choix_type(type);
     gd_prepare_panel_vocab(type);
     GD_LISTE_BASE* bases = gd_bases_type_vocab(type, 0);
     int b = bases ? gd_recherche_base(bases, gd_code_base_type_vocab(type), nom) : -1;

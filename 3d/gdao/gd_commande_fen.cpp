@@ -106,11 +106,11 @@ int gd_transfert_state_typfen(int code)
 
 int gd_evalue_typdef(void)
 {
-    if (bstate[BS_GD_COMMANDE_310] && bstate[BS_GD_COMMANDE_311])
+    if (bstate[BS_COMMANDE_FENETRE_BIT1] && bstate[BS_COMMANDE_FENETRE_BIT2])
         return 3603;
-    if (bstate[BS_GD_COMMANDE_310])
+    if (bstate[BS_COMMANDE_FENETRE_BIT1])
         return 3601;
-    if (bstate[BS_GD_COMMANDE_311])
+    if (bstate[BS_COMMANDE_FENETRE_BIT2])
         return 3602;
     return 3600;
 }
@@ -209,8 +209,8 @@ int gd_affecte_state_fen_gdao(int ind)
     double cadre[9] = {};
     gd_recup_histo_fenetre_gdao(ind, &z, &t, &r, &c, &w);
     gd_recup_cadre_fenetre(ind, &attach, cadre);
-    bstate[BS_GD_COMMANDE_310] = typdef == 3601 || typdef == 3603;
-    bstate[BS_GD_COMMANDE_311] = typdef == 3602 || typdef == 3603;
+    bstate[BS_COMMANDE_FENETRE_BIT1] = typdef == 3601 || typdef == 3603;
+    bstate[BS_COMMANDE_FENETRE_BIT2] = typdef == 3602 || typdef == 3603;
     rstate[RS_HAUTEUR_CADRE_FEUILLE] = cadre[4] - cadre[1];
     rstate[RS_LARGEUR_CADRE_FEUILLE] = cadre[3] - cadre[0];
     istate[IS_GD_COMMANDE_198] = gd_transfert_state_typfen(t);

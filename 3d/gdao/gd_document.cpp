@@ -231,15 +231,15 @@ int gd_format_papier_gdao(int typ_format, int flag_dim, int xgauche, int xdroit,
     const int w0 = xdroit - xgauche, h0 = yhaut - ybas;
     // The toggle-box column on the left may be wider than a scroll bar.
     const int marge = grx_recup_largeur_scrollbar(), colonne = largeur_colonne_boites();
-    if (bstate[BS_GD_DOCUMENT_374])
+    if (bstate[BS_COLONNE_BOITES])
         xgauche += colonne;
-    if (bstate[BS_GD_DOCUMENT_375])
+    if (bstate[BS_BARRES_DEFILEMENT])
         xdroit -= marge, ybas += marge;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     gd_calcul_format_papier_gdao(typ_format, &xgauche, &xdroit, &ybas, &yhaut, &x1, &x2, &y1, &y2);
-    if (bstate[BS_GD_DOCUMENT_374])
+    if (bstate[BS_COLONNE_BOITES])
         xgauche -= colonne;
-    if (bstate[BS_GD_DOCUMENT_375])
+    if (bstate[BS_BARRES_DEFILEMENT])
         xdroit += marge, ybas -= marge;
     if (!base_ouverte()) {
         if (gd_fenetre_base_gdao(xgauche, xdroit, ybas, yhaut) != 0)
@@ -258,7 +258,7 @@ int gd_format_papier_gdao(int typ_format, int flag_dim, int xgauche, int xdroit,
         gd_select_fenetre_fiche();
         // The scroll bars' and the column's widths are known once the window has them: laid
         // again on the measured ones, the drawing area gets the paper's proportions.
-        if ((bstate[BS_GD_DOCUMENT_374] || bstate[BS_GD_DOCUMENT_375]) &&
+        if ((bstate[BS_COLONNE_BOITES] || bstate[BS_BARRES_DEFILEMENT]) &&
             (grx_recup_largeur_scrollbar() != marge || largeur_colonne_boites() != colonne))
             gd_format_papier_gdao(typ_format, 0, demande[0], demande[1], demande[2], demande[3]);
         redessine_c(b, 0);
@@ -292,7 +292,7 @@ int gd_def_fenetre_base_gdao(int typ_format, int flag_dim)
 int gd_fenetre_base_maxi_normale(void)
 {
     if (base_ouverte())
-        gd_def_fenetre_base_gdao(istate[IS_GD_DOCUMENT_42] - 1, 1);
+        gd_def_fenetre_base_gdao(istate[IS_FENETRE_BASE_DOCUMENT] - 1, 1);
     return 0;
 }
 
@@ -301,8 +301,8 @@ int gd_memorise_bstate(void)
     if (memo_memo == 1)
         return 0;
     memo_bstate6 = bstate[BS_GD_DOCUMENT_6];
-    memo_bstate374 = bstate[BS_GD_DOCUMENT_374];
-    memo_bstate375 = bstate[BS_GD_DOCUMENT_375];
+    memo_bstate374 = bstate[BS_COLONNE_BOITES];
+    memo_bstate375 = bstate[BS_BARRES_DEFILEMENT];
     memo_istate12 = istate[IS_PERIODE_SAUVEGARDE_AUTO];
     memo_bstate498 = bstate[BS_PIECE_MODIFIEE];
     memo_piece_en_cours = 0;
@@ -316,8 +316,8 @@ int gd_restitue_bstate(void)
     if (memo_memo == 1)
         bstate[BS_PIECE_MODIFIEE] = memo_bstate498;
     bstate[BS_GD_DOCUMENT_6] = memo_bstate6;
-    bstate[BS_GD_DOCUMENT_374] = memo_bstate374;
-    bstate[BS_GD_DOCUMENT_375] = memo_bstate375;
+    bstate[BS_COLONNE_BOITES] = memo_bstate374;
+    bstate[BS_BARRES_DEFILEMENT] = memo_bstate375;
     istate[IS_PERIODE_SAUVEGARDE_AUTO] = memo_istate12;
     memo_piece_en_cours = 0;
     memo_memo = 0;
@@ -327,7 +327,7 @@ int gd_restitue_bstate(void)
 int gd_set_etat_fenetre(void)
 {
     bstate[BS_GD_DOCUMENT_6] = 0;
-    bstate[BS_GD_DOCUMENT_374] = bstate[BS_GD_DOCUMENT_375] = 0;
+    bstate[BS_COLONNE_BOITES] = bstate[BS_BARRES_DEFILEMENT] = 0;
     reaffiche(2, 374);
     reaffiche(2, 375);
     istate[IS_PERIODE_SAUVEGARDE_AUTO] = 0;
@@ -418,7 +418,7 @@ int gd_cree_fenetre_base_gdao(int nofo, int)
         gd_maj_combo_fmt_papier(0);
         sstate[87][0] = '\0';
         gd_memorise_bstate();
-        if (bstate[BS_GD_DOCUMENT_548] && gd_supprime_fenetres_zorvan() != 0) {
+        if (bstate[BS_DOCUMENT_FERME_FENETRES] && gd_supprime_fenetres_zorvan() != 0) {
             gd_restitue_bstate();
             bstate[BS_MODE_FEUILLE] = 0;
             agt_allumefctm(nofo, 15);
@@ -427,7 +427,7 @@ int gd_cree_fenetre_base_gdao(int nofo, int)
         // A new sheet is unchanged; the piece's mark waits for the sheet to close.
         bstate[BS_PIECE_MODIFIEE] = 0;
     }
-    gd_def_fenetre_base_gdao(istate[IS_GD_DOCUMENT_42] - 1, 1);
+    gd_def_fenetre_base_gdao(istate[IS_FENETRE_BASE_DOCUMENT] - 1, 1);
     gd_set_etat_fenetre();
     if (!existait && base_ouverte()) {
         gd_init_liste_bdd();
@@ -472,7 +472,7 @@ int gd_nouvelle_fenetre_base_gdao(int nofo, int)
     // The piece's windows, given back by the sheet that goes, were closed and asked about for it:
     // the new sheet closes them again without asking, so that no Cancel comes after the old sheet
     // has gone.
-    const bool fenetres_fermees = base_ouverte() && bstate[BS_GD_DOCUMENT_548];
+    const bool fenetres_fermees = base_ouverte() && bstate[BS_DOCUMENT_FERME_FENETRES];
     if (ferme_feuille()) {
         piece_repondue = fenetres_fermees;
         gd_cree_fenetre_base_gdao(25050, 0);
@@ -540,7 +540,7 @@ int gd_undef_fenetre_base_gdao(int flag_cree_fen)
 int gd_set_glgi(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
-    bstate[BS_GD_DOCUMENT_374] = !bstate[BS_GD_DOCUMENT_374];
+    bstate[BS_COLONNE_BOITES] = !bstate[BS_COLONNE_BOITES];
     reaffiche(2, 374);
     reaffecte_attributs_fenetres_graphiques();
     agt_allumefctm(nofo, 15);
@@ -561,22 +561,22 @@ int gd_maj_state_init(int type, int ind, int ival, double rval, char*, int lect,
     if (type == 1 && ind == 546)
         return 1;
     if (type == 1 && ind == 548) {
-        bstate[BS_GD_DOCUMENT_548] = ival;
+        bstate[BS_DOCUMENT_FERME_FENETRES] = ival;
         return 1;
     }
     if (type == 2 && ind == 42) {
-        istate[IS_GD_DOCUMENT_42] = ival;
+        istate[IS_FENETRE_BASE_DOCUMENT] = ival;
         gd_fenetre_base_maxi_normale();
         return 1;
     }
     if (type == 2 && ind == 195) {
-        istate[IS_GD_GLOBALE_195] = ival;
+        istate[IS_CHOIX_FORMAT_PAPIER] = ival;
         gd_maj_dim_fmt_papier(lect);
         gd_fenetre_base_maxi_normale();
         return 1;
     }
     if (type == 2 && ind == 196) {
-        istate[IS_GD_PAPIER_196] = ival;
+        istate[IS_ORIENTATION_PAPIER] = ival;
         const double a = rstate[RS_HAUTEUR_PAPIER], b = rstate[RS_LARGEUR_PAPIER];
         const double petit = a < b ? a : b, grand = a < b ? b : a;
         if (ival == 2)
@@ -639,7 +639,7 @@ int gd_maj_state_visual(int type, int ind, int ival, double, char*, int lect, in
         }
         return 1;
     case 270:
-        istate[IS_GD_PAPIER_270] = ival;
+        istate[IS_CHOIX_ECHELLE_PAPIER] = ival;
         gd_maj_echelle(lect);
         return 1;
     case 334:

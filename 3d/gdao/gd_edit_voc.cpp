@@ -40,7 +40,7 @@ GD_BASE* base_de(GD_LISTE_BASE* l, int b)
 GD_LISTE_SPEC* version_spec(int v) { return v >= 0 && v < lspec.nb_version ? &lspec.liste_version[v] : nullptr; }
 
 // The version of lspec that the panel edits: the chosen one for kinds 11 and 12, else the first.
-int version_courante(void) { return istate[IS_GD_EDIT_319] == 11 || istate[IS_GD_EDIT_319] == 12 ? istate[IS_GD_EDIT_320] - 1 : 0; }
+int version_courante(void) { return istate[IS_TYPE_EDITION_VOCAB] == 11 || istate[IS_TYPE_EDITION_VOCAB] == 12 ? istate[IS_VERSION_EDITION_VOCAB] - 1 : 0; }
 
 void nomme_base(const GD_BASE* b) { snprintf(sstate[108], LONG_SSTATE, "%s", b ? texte(b->nom_base) : ""); }
 
@@ -183,7 +183,7 @@ int gd_raz_combo_318(void)
 
 int gd_affecte_lcc(void)
 {
-    const int type = istate[IS_GD_EDIT_319], b = istate[IS_GD_EDIT_317] - 1, v = istate[IS_GD_EDIT_320] - 1;
+    const int type = istate[IS_TYPE_EDITION_VOCAB], b = istate[IS_GD_EDIT_317] - 1, v = istate[IS_VERSION_EDITION_VOCAB] - 1;
     if (type == 12) {
         gd_recree_liste();
         gd_select_1er_liste();
@@ -201,8 +201,8 @@ int gd_activation_liste_no_attachement(void)
     char nom[256] = "";
     litmess(255, GROUPE, nom);
     int trouve = -1;
-    if (istate[IS_GD_EDIT_319] == 11 || istate[IS_GD_EDIT_319] == 12) {
-        GD_LISTE_BASE* l = gd_bases_type_vocab(istate[IS_GD_EDIT_319], istate[IS_GD_EDIT_320] - 1);
+    if (istate[IS_TYPE_EDITION_VOCAB] == 11 || istate[IS_TYPE_EDITION_VOCAB] == 12) {
+        GD_LISTE_BASE* l = gd_bases_type_vocab(istate[IS_TYPE_EDITION_VOCAB], istate[IS_VERSION_EDITION_VOCAB] - 1);
         if (l)
             trouve = gd_recherche_base(l, GD_BASE_TECHNIC, nom);
     }
@@ -244,7 +244,7 @@ static void ajoute_version_defaut(void)
 
 int gd_prepare_liste_318(void)
 {
-    const int type = istate[IS_GD_EDIT_319], b = istate[IS_GD_EDIT_317] - 1, v = istate[IS_GD_EDIT_320] - 1;
+    const int type = istate[IS_TYPE_EDITION_VOCAB], b = istate[IS_GD_EDIT_317] - 1, v = istate[IS_VERSION_EDITION_VOCAB] - 1;
     gd_desalloue_lispec_version(&lspec);
     if (type_simple(type)) {
         nomme_base(base_de(gd_bases_type_vocab(type, 0), b));
@@ -267,12 +267,12 @@ int gd_prepare_liste_318(void)
 
 int gd_reforme_liste_318(void)
 {
-    const int type = istate[IS_GD_EDIT_319];
+    const int type = istate[IS_TYPE_EDITION_VOCAB];
     if (type == 12)
         return gd_maj_vocab();
     if (!type_simple(type) && type != 11)
         return 0;
-    const GD_LISTE_SPEC* l = version_spec(type == 11 ? istate[IS_GD_EDIT_320] - 1 : 0);
+    const GD_LISTE_SPEC* l = version_spec(type == 11 ? istate[IS_VERSION_EDITION_VOCAB] - 1 : 0);
     montre_champ(l && l->nb_spec > 0 ? l->liste_spec[0].clef : 0, "gd_reforme_liste : Clef Non trouve\n");
     return 0;
 }
@@ -284,10 +284,10 @@ int gd_prepare_panel_vocab(int type)
     bstate[BS_GE_TXT_542] = bstate[BS_GD_CMD_522] == 0 ? 2 : 1;
     if (!type_simple(type) && type != 11 && type != 12)
         return 0;
-    if (istate[IS_GD_EDIT_319] != type || !gd_combo_deja_init) {
-        istate[IS_GD_EDIT_319] = type;
+    if (istate[IS_TYPE_EDITION_VOCAB] != type || !gd_combo_deja_init) {
+        istate[IS_TYPE_EDITION_VOCAB] = type;
         if (type == 11 || type == 12) {
-            istate[IS_GD_EDIT_320] = 1;
+            istate[IS_VERSION_EDITION_VOCAB] = 1;
             reaffiche_un_item_panels(P_ISTATE, 320);
         }
         gd_maj_combo_type(317, gd_bases_type_vocab(type, 0));
@@ -318,7 +318,7 @@ int gd_change_type(void)
 {
     gd_prepare_liste_318();
     gd_reforme_liste_318();
-    if (istate[IS_GD_EDIT_319] == 1)
+    if (istate[IS_TYPE_EDITION_VOCAB] == 1)
         maj_qr(1);
     return gd_maj_texte_mire();
 }
@@ -332,7 +332,7 @@ int gd_change_vocab(void)
             gd_printf("gd_change_vocab : Erreur sur istate[318]\n");
             istate[IS_CHAMP_VOCABULAIRE] = 1;
         }
-        if (istate[IS_GD_EDIT_319] == 12)
+        if (istate[IS_TYPE_EDITION_VOCAB] == 12)
             gd_modif_ligne_liste_vocab();
         else {
             const GD_VOCAB& c = lcc->liste_champ[istate[IS_CHAMP_VOCABULAIRE] - 1];
@@ -345,14 +345,14 @@ int gd_change_vocab(void)
 
 int gd_change_version(void)
 {
-    if (istate[IS_GD_EDIT_319] == 11) {
-        GD_BASE* base = base_de(gd_bases_type_vocab(11, istate[IS_GD_EDIT_320] - 1), istate[IS_GD_EDIT_317] - 1);
+    if (istate[IS_TYPE_EDITION_VOCAB] == 11) {
+        GD_BASE* base = base_de(gd_bases_type_vocab(11, istate[IS_VERSION_EDITION_VOCAB] - 1), istate[IS_GD_EDIT_317] - 1);
         lcc = base ? &base->contenu_base : nullptr;
         nomme_base(base);
         gd_reforme_liste_318();
         return gd_maj_texte_mire();
     }
-    if (istate[IS_GD_EDIT_319] == 12)
+    if (istate[IS_TYPE_EDITION_VOCAB] == 12)
         return gd_maj_liste_vocab();
     return 0;
 }
@@ -367,7 +367,7 @@ int gd_change_mode_liste(void) { return gd_maj_vocab(); }
 
 int gd_change_raz_liste(void)
 {
-    if (GD_LISTE_SPEC* l = version_spec(istate[IS_GD_EDIT_320] - 1))
+    if (GD_LISTE_SPEC* l = version_spec(istate[IS_VERSION_EDITION_VOCAB] - 1))
         for (int i = 0; i < l->nb_spec; i++)
             l->liste_spec[i].clef = 0;
     return gd_maj_liste_vocab();
@@ -377,7 +377,7 @@ int gd_change_famille(void) { return 0; }
 
 int gd_change_type_general(void)
 {
-    const int nofo = istate[IS_GD_CMD_332] + 25100;
+    const int nofo = istate[IS_CHOIX_VOCAB] + 25100;
     const int type = gd_convert_nofo_type_vocab(nofo);
     bstate[BS_GD_CMD_522] = 1;
     gd_prepare_panel_vocab(type);
@@ -404,7 +404,7 @@ static int ligne_choisie(const char* diagnostic)
 {
     if (!listate || listate[LVOCAB] <= 0 || !lcstate || !lcstate[LVOCAB])
         return -1;
-    const GD_LISTE_SPEC* l = version_spec(istate[IS_GD_EDIT_320] - 1);
+    const GD_LISTE_SPEC* l = version_spec(istate[IS_VERSION_EDITION_VOCAB] - 1);
     const int ligne = lcstate[LVOCAB][0];
     if (ligne >= 0 && l && ligne < l->nb_spec)
         return ligne;
@@ -424,7 +424,7 @@ int gd_maj_vocab(void)
     gd_tri_base(&btecspe);
     lcc = &btecspe.liste_base[0].contenu_base;
     nomme_base(base_de(&btecs, istate[IS_GD_EDIT_317] - 1));
-    const GD_LISTE_SPEC* l = version_spec(istate[IS_GD_EDIT_320] - 1);
+    const GD_LISTE_SPEC* l = version_spec(istate[IS_VERSION_EDITION_VOCAB] - 1);
     montre_champ(l && ligne < l->nb_spec ? l->liste_spec[ligne].clef : 0, "gd_maj_vocab : Clef Non trouve\n");
     return gd_maj_texte_mire();
 }
@@ -442,7 +442,7 @@ int gd_modif_ligne_liste_vocab(void)
         i = 0;
     }
     const int ligne = ligne_choisie("gd_modif_ligne_liste_vocab : Erreur sur lcstate[LVOCAB][0]\n");
-    GD_LISTE_SPEC* l = version_spec(istate[IS_GD_EDIT_320] - 1);
+    GD_LISTE_SPEC* l = version_spec(istate[IS_VERSION_EDITION_VOCAB] - 1);
     if (l && ligne >= 0 && ligne < l->nb_spec)
         l->liste_spec[ligne].clef = champs.liste_champ[i].clef;
     gd_recree_liste();

@@ -369,7 +369,7 @@ int gd_maj_fenetre_piece(int* nb_fen_modif)
     const int p = gd_bdd_famille_presente(2);
     if (p < 0)
         return 0;
-    return gd_remp_fen(0, 1, 0, istate[IS_GD_PAGES_40], 2, 0, 0, 0, p, nb_fen_modif);
+    return gd_remp_fen(0, 1, 0, istate[IS_PAGE_DOCUMENT], 2, 0, 0, 0, p, nb_fen_modif);
 }
 
 int gd_maj_contenu_fiche(int* nb_fen_modif)
@@ -389,7 +389,7 @@ int gd_maj_fiche_gdao(int nofo, int)
     gd_set_flag_sauvegarde();
     int nb = 0;
     if (gd_maj_contenu_fiche(&nb) == 0) {
-        gd_prepa_fenetre(istate[IS_GD_PAGES_40]);
+        gd_prepa_fenetre(istate[IS_PAGE_DOCUMENT]);
         gd_affecte_tous_vocabulaires();
         if (nb < 2) {
             gd_redessine_fenetre_base();
@@ -410,7 +410,7 @@ int gd_lire_fiche(char* adrs, char* nom, int* err)
     snprintf(nom, LONG_SSTATE, "%s", garde);
     // The piece whose windows the sheet is to replace is asked about before the sheet is read:
     // Cancel leaves the piece, its windows and its mark as they were.
-    if (bstate[BS_GD_DOCUMENT_548] && piece_visible && gd_question_piece() != 0) {
+    if (bstate[BS_DOCUMENT_FERME_FENETRES] && piece_visible && gd_question_piece() != 0) {
         *err = 0;
         return 0;
     }
@@ -441,22 +441,22 @@ int gd_lire_fiche(char* adrs, char* nom, int* err)
     }
     gd_maj_combo_fmt_papier(0);
     gd_relit_bdds(adrs, nom, err);
-    if (bstate[BS_GD_DOCUMENT_548])
+    if (bstate[BS_DOCUMENT_FERME_FENETRES])
         gd_supprime_fenetres_zorvan();
-    gd_def_fenetre_base_gdao(istate[IS_GD_DOCUMENT_42] - 1, 1);
+    gd_def_fenetre_base_gdao(istate[IS_FENETRE_BASE_DOCUMENT] - 1, 1);
     gd_set_etat_fenetre();
     gd_select_fenetre_fiche();
     if (bstate[BS_GD_FICHE_329]) {
-        const int page = istate[IS_GD_PAGES_40];
-        istate[IS_GD_PAGES_40] = 1;
+        const int page = istate[IS_PAGE_DOCUMENT];
+        istate[IS_PAGE_DOCUMENT] = 1;
         int nb = 0;
         gd_maj_fenetre_piece(&nb);
-        istate[IS_GD_PAGES_40] = page;
+        istate[IS_PAGE_DOCUMENT] = page;
     }
     gd_init_tab_ind_fen();
     if (gd_nb_liste_bdd() > 0) {
         gd_cree_fen_graphique();
-        gd_prepa_fenetre(istate[IS_GD_PAGES_40]);
+        gd_prepa_fenetre(istate[IS_PAGE_DOCUMENT]);
         reaffiche_un_item_panels(3, 40);
         gd_force_mode_apercu_voc();
     } else

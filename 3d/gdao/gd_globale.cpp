@@ -169,7 +169,7 @@ int gd_affecte_globale_etat(GLOBALE* g)
         return 0;
     valeurs<uint8_t>(g, 0)[0] = static_cast<uint8_t>(bstate[BS_GD_FICHE_329] & 0xff);
     int32_t* e = valeurs<int32_t>(g, 1);
-    e[0] = istate[IS_GD_PAGES_40], e[1] = istate[IS_GD_GLOBALE_195], e[2] = istate[IS_GD_PAPIER_196], e[3] = istate[IS_GD_REMPLIR_215];
+    e[0] = istate[IS_PAGE_DOCUMENT], e[1] = istate[IS_CHOIX_FORMAT_PAPIER], e[2] = istate[IS_ORIENTATION_PAPIER], e[3] = istate[IS_MODE_REMPLISSAGE];
     double* d = valeurs<double>(g, 2);
     d[0] = rstate[RS_HAUTEUR_PAPIER], d[1] = rstate[RS_LARGEUR_PAPIER];
     return 1;
@@ -389,7 +389,7 @@ int gd_branche_etat_globale(int no, GLOBALE* glo)
     const GLOBALE* g = bloc(glo, no, 0);
     bstate[BS_GD_FICHE_329] = valeurs<uint8_t>(g, 0)[0];
     const int32_t* e = valeurs<int32_t>(g, 1);
-    istate[IS_GD_PAGES_40] = e[0], istate[IS_GD_GLOBALE_195] = e[1], istate[IS_GD_PAPIER_196] = e[2], istate[IS_GD_REMPLIR_215] = e[3];
+    istate[IS_PAGE_DOCUMENT] = e[0], istate[IS_CHOIX_FORMAT_PAPIER] = e[1], istate[IS_ORIENTATION_PAPIER] = e[2], istate[IS_MODE_REMPLISSAGE] = e[3];
     const double* d = valeurs<double>(g, 2);
     rstate[RS_HAUTEUR_PAPIER] = d[0], rstate[RS_LARGEUR_PAPIER] = d[1];
     return 1;

@@ -68,11 +68,11 @@ bool image_zone(int typ, int zone, int ref, int cre, char* adrs, char* fic, int*
     int ind_bdd = -1;
     GD_SBDDGDAO m;
     gd_init_membre_liste_bdd(&m);
-    if (gd_trouve_bdd2(typ, istate[IS_GD_PAGES_40], zone, ref, cre, &ind_bdd) != 0 || ind_bdd < 0 ||
+    if (gd_trouve_bdd2(typ, istate[IS_PAGE_DOCUMENT], zone, ref, cre, &ind_bdd) != 0 || ind_bdd < 0 ||
         gd_trouve_membre_liste_bdd(ind_bdd, &m) != 0 || !m.nom_bdd.str || !m.nom_bdd.str[0] ||
         strcmp(m.nom_bdd.str, GD_NOM_BDD_VIERGE) == 0)
         return false;
-    gd_get_att_ima_cadre(typ, istate[IS_GD_PAGES_40], zone, ref, cre, icadre);
+    gd_get_att_ima_cadre(typ, istate[IS_PAGE_DOCUMENT], zone, ref, cre, icadre);
     gd_get_adrs_fic_rendu(m, adrs, fic);
     return lwk_taille_fichier(adrs, fic, w, h) == 0;
 }
@@ -107,7 +107,7 @@ int gd_taille_papier_traceur(double* xmin, double* xmax, double* ymin, double* y
 int gd_origin_fenetre_base(void)
 {
     gd_select_fenetre_fiche();
-    if (bstate[BS_GD_DOCUMENT_374])
+    if (bstate[BS_COLONNE_BOITES])
         gd_set_glgi(25162, 0);
     const int b = istate[IS_FENETRE_FEUILLE];
     const double W = rstate[RS_LARGEUR_PAPIER], H = rstate[RS_HAUTEUR_PAPIER];
@@ -263,10 +263,10 @@ int gd_apercu_page(int, int flag_image, int larg_ini, int haut_ini)
         return 0;
     EtatAffichage etat;
     etat.prend();
-    if (istate[IS_GD_DOCUMENT_42] == 1) {
-        istate[IS_GD_DOCUMENT_42] = 2;
+    if (istate[IS_FENETRE_BASE_DOCUMENT] == 1) {
+        istate[IS_FENETRE_BASE_DOCUMENT] = 2;
         gd_traite_resize_fen_gdao(istate[IS_FENETRE_FEUILLE]);
-        istate[IS_GD_DOCUMENT_42] = 1;
+        istate[IS_FENETRE_BASE_DOCUMENT] = 1;
     }
     gd_origin_fenetre_base();
     gd_montre_petite_fenetre(0, 0);
@@ -452,7 +452,7 @@ int gd_apercu_fenetre_gdao(int nofo, int)
         return 0;
     agt_allumefctm(nofo, 2);
     gd_init_remplissage();
-    gd_recup_attrib_fenetre(istate[IS_GD_PAGES_40]);
+    gd_recup_attrib_fenetre(istate[IS_PAGE_DOCUMENT]);
     if (nofo == 25192) {
         gd_apercu_page(0, 0, 0, 0);
         gd_imprim_page();
@@ -469,7 +469,7 @@ int gd_imprim_document(int nofo, int)
         return 0;
     agt_allumefctm(nofo, 2);
     gd_init_remplissage();
-    const int courante = istate[IS_GD_PAGES_40];
+    const int courante = istate[IS_PAGE_DOCUMENT];
     const int derniere = gd_cherche_derniere_page();
     for (int p = 1; p <= derniere; p++) {
         gd_change_page(p);

@@ -85,7 +85,7 @@ int miregdao(double* xpel, double* ypel, int numfen)
         select_fenetre(avant);
         return 0;
     }
-    if (!(bstate[BS_BA_PIE_13] || bstate[BS_GRILLE]))
+    if (!(bstate[BS_AFFICHAGE_COORDONNEES] || bstate[BS_GRILLE]))
         return 0;
     select_fenetre(numfen);
     if (point_curseur(numfen, npl, *xpel, *ypel, s))

@@ -71,7 +71,7 @@ int gd_init_remplissage(void)
     gd_cree_fen_graphique();
     if (gd_cree_struct_fen() != 0 || gd_cree_struct_vocab() != 0)
         return 0;
-    istate[IS_GD_PAGES_40] = 1;
+    istate[IS_PAGE_DOCUMENT] = 1;
     reaffiche_un_item_panels(3, 40);
     gd_prepa_fenetre(1);
     gd_redessine_tout();
@@ -80,12 +80,12 @@ int gd_init_remplissage(void)
 
 int gd_change_page(int new_pg)
 {
-    gd_recup_attrib_fenetre(istate[IS_GD_PAGES_40]);
+    gd_recup_attrib_fenetre(istate[IS_PAGE_DOCUMENT]);
     const int derniere = gd_cherche_derniere_page();
-    if (new_pg > istate[IS_GD_PAGES_40] && new_pg > derniere)
+    if (new_pg > istate[IS_PAGE_DOCUMENT] && new_pg > derniere)
         for (int k = derniere; k < new_pg; k++)
             gd_cree_page_supp(gd_ind_bdd_vierge());
-    istate[IS_GD_PAGES_40] = new_pg;
+    istate[IS_PAGE_DOCUMENT] = new_pg;
     reaffiche_un_item_panels(3, 40);
     gd_prepa_fenetre(new_pg);
     return 0;
@@ -94,7 +94,7 @@ int gd_change_page(int new_pg)
 int gd_modif_page(int new_pg)
 {
     gd_init_remplissage();
-    if (new_pg != istate[IS_GD_PAGES_40]) {
+    if (new_pg != istate[IS_PAGE_DOCUMENT]) {
         gd_change_page(new_pg);
         gd_redessine_tout();
         gd_change_page_apercu();
@@ -208,12 +208,12 @@ int gd_trace_une_fenetre(int no_zone, int typ_fen, int ind_ref, int ind_cre, int
         int ind_bdd = -1;
         GD_SBDDGDAO m;
         gd_init_membre_liste_bdd(&m);
-        if (gd_trouve_bdd2(typ_fen, istate[IS_GD_PAGES_40], no_zone, ind_ref, ind_cre, &ind_bdd) == 0 && ind_bdd >= 0 &&
+        if (gd_trouve_bdd2(typ_fen, istate[IS_PAGE_DOCUMENT], no_zone, ind_ref, ind_cre, &ind_bdd) == 0 && ind_bdd >= 0 &&
             gd_trouve_membre_liste_bdd(ind_bdd, &m) == 0 && m.nom_bdd.str && m.nom_bdd.str[0] &&
             strcmp(m.nom_bdd.str, GD_NOM_BDD_VIERGE) != 0) {
             int W = 0, H = 0, icadre = 0, w = 0, h = 0;
             grx_recup_taille_fenetre(get_nofen_systeme(no_fen), &W, &H);
-            gd_get_att_ima_cadre(typ_fen, istate[IS_GD_PAGES_40], no_zone, ind_ref, ind_cre, &icadre);
+            gd_get_att_ima_cadre(typ_fen, istate[IS_PAGE_DOCUMENT], no_zone, ind_ref, ind_cre, &icadre);
             char adrs[LONG_SSTATE] = "", fic[LONG_SSTATE] = "";
             gd_get_adrs_fic_rendu(m, adrs, fic);
             if (lwk_taille_fichier(adrs, fic, &w, &h) == 0) {
@@ -234,7 +234,7 @@ int gd_trace_une_fenetre(int no_zone, int typ_fen, int ind_ref, int ind_cre, int
 
 int gd_redessine_une_fenetre_bdd(int fen)
 {
-    if (bstate[BS_GD_DOCUMENT_374]) {
+    if (bstate[BS_COLONNE_BOITES]) {
         in_visugel(4, fen);
         in_visugei(5, fen);
         in_visudim(6, fen);
@@ -329,9 +329,9 @@ int gd_compacte_nb_page(int nofo, int)
 {
     allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     gd_init_remplissage();
-    gd_recup_attrib_fenetre(istate[IS_GD_PAGES_40]);
+    gd_recup_attrib_fenetre(istate[IS_PAGE_DOCUMENT]);
     gd_nettoye_liste_zab(gd_ind_bdd_vierge());
-    istate[IS_GD_PAGES_40] = 1;
+    istate[IS_PAGE_DOCUMENT] = 1;
     reaffiche_un_item_panels(3, 40);
     gd_prepa_fenetre(1);
     gd_set_flag_sauvegarde();
@@ -344,12 +344,12 @@ int gd_gestion_page_gdao(int nofo, int)
 {
     allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     gd_init_remplissage();
-    int page = istate[IS_GD_PAGES_40], r = 0;
+    int page = istate[IS_PAGE_DOCUMENT], r = 0;
     switch (nofo) {
     case 25124: page = 1; break;
     case 25125: page = gd_cherche_derniere_page(); break;
-    case 25126: page = istate[IS_GD_PAGES_40] > 1 ? istate[IS_GD_PAGES_40] - 1 : 1; break;
-    case 25127: page = istate[IS_GD_PAGES_40] + 1; break;
+    case 25126: page = istate[IS_PAGE_DOCUMENT] > 1 ? istate[IS_PAGE_DOCUMENT] - 1 : 1; break;
+    case 25127: page = istate[IS_PAGE_DOCUMENT] + 1; break;
     default: {
         PARAM_MIRE mire;
         init_param_mire(&mire);
@@ -362,7 +362,7 @@ int gd_gestion_page_gdao(int nofo, int)
         }
     }
     }
-    if (r == 0 && page != istate[IS_GD_PAGES_40] && page >= 1) {
+    if (r == 0 && page != istate[IS_PAGE_DOCUMENT] && page >= 1) {
         gd_change_page(page);
         gd_redessine_tout();
         gd_change_page_apercu();

@@ -190,15 +190,15 @@ int gd_affecte_dim_papier(char* ligne, int lect)
     str_atof(t1, &d1);
     str_atof(t2, &d2);
     const double s = d1 < d2 ? d1 : d2, l = d1 < d2 ? d2 : d1;
-    rstate[RS_HAUTEUR_PAPIER] = (istate[IS_GD_PAPIER_196] == 2 ? s : l) * rstate[RS_COEF_UNITE];
-    rstate[RS_LARGEUR_PAPIER] = (istate[IS_GD_PAPIER_196] == 2 ? l : s) * rstate[RS_COEF_UNITE];
+    rstate[RS_HAUTEUR_PAPIER] = (istate[IS_ORIENTATION_PAPIER] == 2 ? s : l) * rstate[RS_COEF_UNITE];
+    rstate[RS_LARGEUR_PAPIER] = (istate[IS_ORIENTATION_PAPIER] == 2 ? l : s) * rstate[RS_COEF_UNITE];
     gd_reaff_dim_papier(lect, 0);
     return 1;
 }
 
 int gd_affecte_dim_papier_libre(int lect)
 {
-    istate[IS_GD_GLOBALE_195] = nb_choix_fmt + 1;
+    istate[IS_CHOIX_FORMAT_PAPIER] = nb_choix_fmt + 1;
     gd_reaff_dim_papier(lect, 1);
     return 0;
 }
@@ -236,7 +236,7 @@ int gd_affecte_echelle(char* ligne, int lect)
 
 int gd_affecte_echelle_libre(int lect)
 {
-    istate[IS_GD_PAPIER_270] = nb_choix_ech + 1;
+    istate[IS_CHOIX_ECHELLE_PAPIER] = nb_choix_ech + 1;
     gd_reaff_echelle(lect, 1);
     return 0;
 }

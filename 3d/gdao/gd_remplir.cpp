@@ -79,7 +79,7 @@ void redessine(int nb_fen_modif, const Fenetre& f)
 void apres_remplissage(int nb_fen_modif, const Fenetre& f)
 {
     gd_set_flag_sauvegarde();
-    gd_prepa_fenetre(istate[IS_GD_PAGES_40]);
+    gd_prepa_fenetre(istate[IS_PAGE_DOCUMENT]);
     gd_affecte_tous_vocabulaires();
     redessine(nb_fen_modif, f);
 }
@@ -399,7 +399,7 @@ int gd_remplir_fenetre(int nofo, int)
                 gd_change_page(1);
             int ind = -1;
             gd_charge_bdd(1, typ_bdd, typ_fic, adrs, nom, 1, &ind);
-            gd_remp_fen(0, flag_auto, istate[IS_GD_REMPLIR_215], istate[IS_GD_PAGES_40], f.typ, f.zone, f.ref, f.cre, ind, &nb);
+            gd_remp_fen(0, flag_auto, istate[IS_MODE_REMPLISSAGE], istate[IS_PAGE_DOCUMENT], f.typ, f.zone, f.ref, f.cre, ind, &nb);
             rempli = true;
         }
     }
@@ -476,9 +476,9 @@ int gd_remplir_document(int nofo, int)
                 gd_change_page(1);
             int ind = -1;
             gd_charge_bdd(flag_fichier, gd_conv_typ_fen(f.typ), typ_fic, adrs, nom, 1, &ind);
-            gd_remp_fen(0, flag_auto, istate[IS_GD_REMPLIR_215], istate[IS_GD_PAGES_40], f.typ, f.zone, f.ref, f.cre, ind, &nb);
+            gd_remp_fen(0, flag_auto, istate[IS_MODE_REMPLISSAGE], istate[IS_PAGE_DOCUMENT], f.typ, f.zone, f.ref, f.cre, ind, &nb);
             Fenetre s;
-            if (gd_premiere_fenetre_vide(istate[IS_GD_PAGES_40], b, &s.typ, &s.zone, &s.ref, &s.cre) != 0)
+            if (gd_premiere_fenetre_vide(istate[IS_PAGE_DOCUMENT], b, &s.typ, &s.zone, &s.ref, &s.cre) != 0)
                 break;
             gd_cherche_fenetre(s.zone, s.typ, s.ref, &s.elt);
             f = s;
@@ -494,7 +494,7 @@ int gd_remplir_document(int nofo, int)
         gd_remplir_vocab_constants();
         gd_remplir_vocab_utilisateur();
         gd_set_flag_sauvegarde();
-        gd_prepa_fenetre(istate[IS_GD_PAGES_40]);
+        gd_prepa_fenetre(istate[IS_PAGE_DOCUMENT]);
         gd_force_mode_apercu_voc();
         gd_affecte_tous_vocabulaires();
         redessine(nb, f);
@@ -528,18 +528,18 @@ int gd_remplir_catalogue(int nofo, int)
         int z = 0, derniere = 0;
         for (int i = 0; i < sfic.nb_fics; i++) {
             if (z > dern) {
-                istate[IS_GD_PAGES_40]++;
+                istate[IS_PAGE_DOCUMENT]++;
                 reaffiche_un_item_panels(3, 40);
                 gd_cree_page_supp(b);
                 z = 0;
             }
             int ind = -1;
             gd_charge_bdd(1, gd_conv_typ_fen(f.typ), typ_fic, adrs, sfic.fics[i].str, 1, &ind);
-            gd_remp_fen(0, 0, istate[IS_GD_REMPLIR_215], istate[IS_GD_PAGES_40], f.typ, z, f.ref, f.cre, ind, &nb);
+            gd_remp_fen(0, 0, istate[IS_MODE_REMPLISSAGE], istate[IS_PAGE_DOCUMENT], f.typ, z, f.ref, f.cre, ind, &nb);
             derniere = z++;
         }
         gd_set_flag_sauvegarde();
-        gd_prepa_fenetre(istate[IS_GD_PAGES_40]);
+        gd_prepa_fenetre(istate[IS_PAGE_DOCUMENT]);
         if (nb < 2) {
             gd_affecte_tous_vocabulaires();
             gd_redessine_fenetre_base();
@@ -601,7 +601,7 @@ int gd_raz_fenetre(int nofo, int)
         if (f.ind_fen != -1 && b >= 0) {
             if (f.typ == 2)
                 gd_change_page(1);
-            if (gd_remp_fen(0, 1, istate[IS_GD_REMPLIR_215], istate[IS_GD_PAGES_40], f.typ, f.zone, f.ref, f.cre, b, &nb) == 0) {
+            if (gd_remp_fen(0, 1, istate[IS_MODE_REMPLISSAGE], istate[IS_PAGE_DOCUMENT], f.typ, f.zone, f.ref, f.cre, b, &nb) == 0) {
                 apres_remplissage(nb, f);
                 res = nofo;
             }
@@ -622,7 +622,7 @@ int gd_raz_contenu_fiche_gdao(void)
     gd_free_liste_voc();
     sstate[87][0] = 0;
     gd_unset_flag_sauvegarde();
-    istate[IS_GD_PAGES_40] = 1;
+    istate[IS_PAGE_DOCUMENT] = 1;
     reaffiche_un_item_panels(3, 40);
     gd_force_mode_tous_voc();
     gd_affecte_tous_vocabulaires();
@@ -649,8 +649,8 @@ int gd_centre_ou_cadre_fen(int nofo, int)
         identite(elt, &f);
         if (f.typ == 10 || f.typ == 13) {
             int ima = 0;
-            gd_get_att_ima_cadre(f.typ, istate[IS_GD_PAGES_40], f.zone, f.ref, f.cre, &ima);
-            gd_put_att_ima_cadre(f.typ, istate[IS_GD_PAGES_40], f.zone, f.ref, f.cre, ima != 1 ? 1 : 0);
+            gd_get_att_ima_cadre(f.typ, istate[IS_PAGE_DOCUMENT], f.zone, f.ref, f.cre, &ima);
+            gd_put_att_ima_cadre(f.typ, istate[IS_PAGE_DOCUMENT], f.zone, f.ref, f.cre, ima != 1 ? 1 : 0);
             gd_redessine_une_fenetre(f.typ, f.zone, f.ref, f.cre);
             gd_set_flag_sauvegarde();
         }

@@ -76,8 +76,8 @@ int demande_vecteur(double vect[3], int* nb, bool* fini)
             const int panel = recup_panel_validation();
             if (nval != 0 || panel != -1) {
                 if (panel == PANEL_REPET) {
-                    vect[0] = rstate[RS_GE_MAN_198], vect[1] = rstate[RS_GE_MAN_199], vect[2] = 0;
-                    *nb = istate[IS_GE_MAN_95];
+                    vect[0] = rstate[RS_VECTEUR_REPETITION_X], vect[1] = rstate[RS_VECTEUR_REPETITION_Y], vect[2] = 0;
+                    *nb = istate[IS_NB_REPETITIONS];
                     *fini = true;
                 }
                 continue;
@@ -98,7 +98,7 @@ int demande_vecteur(double vect[3], int* nb, bool* fini)
                 break;
             if (point_base(fen, x, y, p2, &nplan)) {
                 vect[0] = p2[0] - p1[0], vect[1] = p2[1] - p1[1], vect[2] = 0;
-                *nb = istate[IS_GE_MAN_95];
+                *nb = istate[IS_NB_REPETITIONS];
                 *fini = true;
             }
         }

@@ -140,7 +140,7 @@ void texte_champ(const Champ& c, int mode_aff, int version_vue, int page, const 
 
 int gd_set_tous_vocabulaires(int flag_aff)
 {
-    const int mode_aff = istate[IS_GD_VOC_334], version_vue = istate[IS_GD_VOC_350] - 1, page = istate[IS_GD_PAGES_40];
+    const int mode_aff = istate[IS_MODE_AFFICHAGE_VOCAB], version_vue = istate[IS_VERSION_VUE_VOCAB] - 1, page = istate[IS_PAGE_DOCUMENT];
     char prefixe[LONG_REPONSE] = "";
     litmess(267, 9, prefixe);
     gd_select_fenetre_fiche();
@@ -233,14 +233,14 @@ int gd_cree_struct_vocab(void)
 
 int gd_force_mode_apercu_voc(void)
 {
-    istate[IS_GD_VOC_334] = 1;
+    istate[IS_MODE_AFFICHAGE_VOCAB] = 1;
     reaffiche_un_item_panels(3, 334);
     return 0;
 }
 
 int gd_force_mode_tous_voc(void)
 {
-    istate[IS_GD_VOC_334] = 2;
+    istate[IS_MODE_AFFICHAGE_VOCAB] = 2;
     reaffiche_un_item_panels(3, 334);
     return 0;
 }

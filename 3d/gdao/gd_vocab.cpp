@@ -351,10 +351,10 @@ int gd_verifie_version_vocab(const Champ& c, int* version)
         *version = premiere;
         return 0;
     }
-    istate[IS_GD_VOCAB_347] = premiere + 1 > 0 ? premiere + 1 : 1;
+    istate[IS_VERSION_VOCAB] = premiere + 1 > 0 ? premiere + 1 : 1;
     if (gd_monit_panel_version() == ANNULE)
         return ANNULE;
-    *version = istate[IS_GD_VOCAB_347] - 1;
+    *version = istate[IS_VERSION_VOCAB] - 1;
     return 0;
 }
 
@@ -374,14 +374,14 @@ int gd_raz_remplir_vocab_simple(int type_vocab, int ind_elt, int ope)
         return 0;
     bool change = false;
     if (ope == 1) {
-        Selection s{-1, c.typeg(), version, ind_elt, 1, istate[IS_GD_PAGES_40]};
+        Selection s{-1, c.typeg(), version, ind_elt, 1, istate[IS_PAGE_DOCUMENT]};
         bool offert = false;
         gd_gere_panel_vocabulaires(s, &offert);
         if (!offert)
             dispe(31, 9, 0);
         change = offert;
     } else
-        change = gd_annule_reponse(c.typeg(), version, c.no_ch(), 0, c.clef(version), istate[IS_GD_PAGES_40], c.zone()) == 1;
+        change = gd_annule_reponse(c.typeg(), version, c.no_ch(), 0, c.clef(version), istate[IS_PAGE_DOCUMENT], c.zone()) == 1;
     if (change)
         gd_set_flag_sauvegarde();
     gd_montre_vocab(ind_elt);
@@ -458,12 +458,12 @@ int gd_remplir_vocab_systeme(void)
     return 0;
 }
 
-int gd_remplir_vocab_gdao(void) { return gd_remp_vocab_gdao(istate[IS_GD_PAGES_40]); }
+int gd_remplir_vocab_gdao(void) { return gd_remp_vocab_gdao(istate[IS_PAGE_DOCUMENT]); }
 
 int gd_remplir_vocab_constants(void)
 {
     bool offert = false;
-    gd_gere_panel_vocabulaires({1, 0, 0, 0, 0, istate[IS_GD_PAGES_40]}, &offert);
+    gd_gere_panel_vocabulaires({1, 0, 0, 0, 0, istate[IS_PAGE_DOCUMENT]}, &offert);
     if (offert)
         gd_set_flag_sauvegarde();
     return 0;
@@ -472,7 +472,7 @@ int gd_remplir_vocab_constants(void)
 int gd_remplir_vocab_utilisateur(void)
 {
     bool offert = false;
-    gd_gere_panel_vocabulaires({0, 1, 0, 0, 0, istate[IS_GD_PAGES_40]}, &offert);
+    gd_gere_panel_vocabulaires({0, 1, 0, 0, 0, istate[IS_PAGE_DOCUMENT]}, &offert);
     if (offert)
         gd_set_flag_sauvegarde();
     return 0;

@@ -45,7 +45,7 @@ int fenetre_elt(int e, int* ind_fen)
 
 bool fenetre_29(int e) { return valid_elt(e) && l_type(e) == GD_TYPE_FEN_GDAO; }
 
-void sauve_page() { gd_recup_attrib_fenetre(istate[IS_GD_PAGES_40]); }
+void sauve_page() { gd_recup_attrib_fenetre(istate[IS_PAGE_DOCUMENT]); }
 
 // A point of window w's elements caught near (x, y); true with it in pt.
 bool attrape_point(int w, double x, double y, double* pt)
@@ -118,7 +118,7 @@ int gd_montre_petite_fenetre(int nofo, int)
         }
         return true;
     });
-    gd_affecte_fenetre_remplie(istate[IS_GD_PAGES_40]);
+    gd_affecte_fenetre_remplie(istate[IS_PAGE_DOCUMENT]);
     gd_redessine_toutes_fenetres();
     gd_select_fenetre_fiche();
     allumefctm(nofo, 15);
@@ -153,7 +153,7 @@ int gd_cache_petite_fenetre(int nofo, int)
 int gd_replace_fenetre_gdao(int nofo, int)
 {
     agt_allumefctm(nofo, 2);
-    gd_affecte_fenetre_remplie(istate[IS_GD_PAGES_40]);
+    gd_affecte_fenetre_remplie(istate[IS_PAGE_DOCUMENT]);
     int xb = 0, yb = 0;
     grx_recup_position_fenetre(get_nofen_systeme(istate[IS_FENETRE_FEUILLE]), &xb, &yb);
     pour_fenetres([&](int e, int slot, int w, bool presente) {
@@ -171,7 +171,7 @@ int gd_replace_fenetre_gdao(int nofo, int)
         }
         return true;
     });
-    gd_affecte_fenetre_remplie(istate[IS_GD_PAGES_40]);
+    gd_affecte_fenetre_remplie(istate[IS_PAGE_DOCUMENT]);
     gd_redessine_toutes_fenetres();
     gd_select_fenetre_fiche();
     agt_allumefctm(nofo, 15);
@@ -327,7 +327,7 @@ int gd_traite_resize_fen_gdao(int fen)
     const int sys = get_nofen_systeme(fen);
     grx_recup_position_fenetre(sys, &x, &y);
     grx_recup_taille_fenetre(sys, &w, &h);
-    gd_format_papier_gdao(istate[IS_GD_DOCUMENT_42] - 1, 0, x, x + w, y, y + h);
+    gd_format_papier_gdao(istate[IS_FENETRE_BASE_DOCUMENT] - 1, 0, x, x + w, y, y + h);
     gd_detruit_fen(1);
     return 0;
 }

@@ -74,8 +74,8 @@ void pose_rayon_cercle(double r)
 
 void pose_rayon_arc(double r)
 {
-    rstate[RS_GE_ARC_152] = r;
-    rstate[RS_GE_ARC_153] = 2 * r;
+    rstate[RS_RAYON_ARC] = r;
+    rstate[RS_DIAMETRE_ARC] = 2 * r;
 }
 
 // The nine values of an element's canonical form, missing values 0.
@@ -117,16 +117,16 @@ int maj_state_cercle_arc(int genre, int item, int valeur, double reel, char*, in
         if (reel > tolC) pose_rayon_cercle(reel / 2), rstate[RS_DIAMETRE] = reel, relance();
         return 1;
     case 140:
-        if (reel > tolC) rstate[RS_GE_ARC_140] = reel;
+        if (reel > tolC) rstate[RS_RAYON_ARC_CENTRE] = reel;
         return 1;
     case 141:
-        rstate[RS_GE_ARC_141] = reel;
+        rstate[RS_ANGLE_ARC] = reel;
         return 1;
     case 152:
         if (reel > tolC) pose_rayon_arc(reel);
         return 1;
     case 153:
-        if (reel > tolC) pose_rayon_arc(reel / 2), rstate[RS_GE_ARC_153] = reel;
+        if (reel > tolC) pose_rayon_arc(reel / 2), rstate[RS_DIAMETRE_ARC] = reel;
         return 1;
     default:
         return 0;
@@ -168,7 +168,7 @@ int reinjecte_state_cercle_arc(int ind)
         e_sarc(ind);
     else
         a_sarc(ind);
-    if (typdef && tes_dou_his(ind) > 0) e_dou_his(0, typdef / 100 == 16 ? rstate[RS_RAYON] : rstate[RS_GE_ARC_152], ind);
+    if (typdef && tes_dou_his(ind) > 0) e_dou_his(0, typdef / 100 == 16 ? rstate[RS_RAYON] : rstate[RS_RAYON_ARC], ind);
     return typdef;
 }
 
@@ -179,14 +179,14 @@ int affecte_state_arc2centremoni(int ind)
     bstate[BS_HORAIRE] = l_sarc(ind) ? 1 : 0;
     double v[9];
     forme9(ind, v);
-    rstate[RS_GE_ARC_140] = dist2d(v, v + 6);
-    rstate[RS_GE_ARC_141] = (angle(v[3] - v[6], v[4] - v[7]) - angle(v[0] - v[6], v[1] - v[7])) * 180 / piC;
-    bstate[BS_GE_ARC_136] = bstate[BS_GE_ARC_137] = 0;
+    rstate[RS_RAYON_ARC_CENTRE] = dist2d(v, v + 6);
+    rstate[RS_ANGLE_ARC] = (angle(v[3] - v[6], v[4] - v[7]) - angle(v[0] - v[6], v[1] - v[7])) * 180 / piC;
+    bstate[BS_RAYON_ARC_IMPOSE] = bstate[BS_ANGLE_ARC_IMPOSE] = 0;
     int r = 0;
     if (typdef) {
         r = typdef - 1700;
-        bstate[BS_GE_ARC_136] = r % 10 == 4;
-        bstate[BS_GE_ARC_137] = r / 10 == 4;
+        bstate[BS_RAYON_ARC_IMPOSE] = r % 10 == 4;
+        bstate[BS_ANGLE_ARC_IMPOSE] = r / 10 == 4;
     }
     reaffiche_un_item_panels(ITEM_B, 136);
     reaffiche_un_item_panels(ITEM_R, 140);
@@ -204,13 +204,13 @@ int reinjecte_state_arc2centremoni(int ind)
     else
         a_sarc(ind);
     if (!r) return 0;
-    const int typdef = 1700 + 40 * (bstate[BS_GE_ARC_137] ? 1 : 0) + 4 * (bstate[BS_GE_ARC_136] ? 1 : 0);
+    const int typdef = 1700 + 40 * (bstate[BS_ANGLE_ARC_IMPOSE] ? 1 : 0) + 4 * (bstate[BS_RAYON_ARC_IMPOSE] ? 1 : 0);
     e_ent_his(0, typdef, ind);
-    e_dou_his(0, rstate[RS_GE_ARC_140], ind);
-    if (bstate[BS_GE_ARC_137]) {
+    e_dou_his(0, rstate[RS_RAYON_ARC_CENTRE], ind);
+    if (bstate[BS_ANGLE_ARC_IMPOSE]) {
         TRIPLET t;
         l_tri_his(2, &t, ind);
-        t.pt[0] = rstate[RS_GE_ARC_141];
+        t.pt[0] = rstate[RS_ANGLE_ARC];
         e_tri_his(2, t, ind);
     }
     return typdef;
@@ -906,7 +906,7 @@ void arc_etape_12(DARC& d)
     init_param_mire(&d.mire);
     if (depart) {
         d.mire.t = bstate[BS_GE_ARC_128] ? 232 : 130;
-        if (bstate[BS_GE_ARC_128]) d.mire.e2[0] = rstate[RS_GE_ARC_152];
+        if (bstate[BS_GE_ARC_128]) d.mire.e2[0] = rstate[RS_RAYON_ARC];
         d.mire.fen = istate[IS_PLAN_ACTIF];
     } else {
         d.mire.t = 192;
@@ -1015,9 +1015,9 @@ void arc_etape_3(DARC& d)
     std::memcpy(d.mire.e1, ech ? e2 : e1, sizeof e1);
     std::memcpy(d.mire.e2, ech ? e1 : e2, sizeof e2);
     SAISIE s;
-    if (bstate[BS_GE_ARC_128] && rstate[RS_GE_ARC_152] > tolC) {
+    if (bstate[BS_GE_ARC_128] && rstate[RS_RAYON_ARC] > tolC) {
         s.count = 1;
-        s.val[0] = rstate[RS_GE_ARC_152];
+        s.val[0] = rstate[RS_RAYON_ARC];
     } else {
         // A given radius too small to use is shown and asked for.
         if (bstate[BS_GE_ARC_128]) dispe(44, 0, 0);
@@ -1087,7 +1087,7 @@ void arc_etape_4(DARC& d)
     }
     int v = 0;
     if (traitement_infos_clic(1, &v, fen)) return;
-    if (d.absolu && rstate[RS_GE_ARC_152] > tolC) d.mire.e3[6] = rstate[RS_GE_ARC_152];
+    if (d.absolu && rstate[RS_RAYON_ARC] > tolC) d.mire.e3[6] = rstate[RS_RAYON_ARC];
     if (fen <= 0) return;
     d.fene = fen;
     int plan = -1, type = 0, n = 0;
@@ -1364,9 +1364,9 @@ void a2c_etape_1(DA2C& d)
     }
     a2c_marque(d, d.f1, d.tri0.pt);
     encode_modalt(0, bstate[BS_ALTITUDE], &d.balt);
-    d.rayon = rstate[RS_GE_ARC_140];
-    d.deang = rstate[RS_GE_ARC_141];
-    a2c_pousse(d, bstate[BS_GE_ARC_136] ? 4 : 2);
+    d.rayon = rstate[RS_RAYON_ARC_CENTRE];
+    d.deang = rstate[RS_ANGLE_ARC];
+    a2c_pousse(d, bstate[BS_RAYON_ARC_IMPOSE] ? 4 : 2);
 }
 
 double alt_mire(const DA2C& d) { return decode_modalt(0, d.balt) ? rstate[RS_ALTITUDE] : infiniC; }
@@ -1384,8 +1384,8 @@ void a2c_etape_2(DA2C& d)
             dispe(44, 0, 0);
             return;
         }
-        bstate[BS_GE_ARC_136] = 1;
-        rstate[RS_GE_ARC_140] = d.rayon;
+        bstate[BS_RAYON_ARC_IMPOSE] = 1;
+        rstate[RS_RAYON_ARC_CENTRE] = d.rayon;
         active(ITEM_B, 136, 1);
         active(ITEM_R, 140, 1);
         a2c_pousse(d, 4);
@@ -1398,9 +1398,9 @@ void a2c_etape_2(DA2C& d)
     }
     a2c_marque(d, d.f2, d.tri1.pt);
     d.rayon = dist2d(d.tri0.pt, d.tri1.pt);
-    d.deang = rstate[RS_GE_ARC_141];
+    d.deang = rstate[RS_ANGLE_ARC];
     a2c_pousse(d, 3);
-    if (bstate[BS_GE_ARC_137]) {
+    if (bstate[BS_ANGLE_ARC_IMPOSE]) {
         d.tri2.pt[0] = d.deang;
         d.typdef1 = 0;
         d.typdef2 = 4;
@@ -1428,10 +1428,10 @@ void a2c_etape_4(DA2C& d)
     }
     a2c_marque(d, d.f2, d.tri1.pt);
     if (!d.iclavier) d.rayon = dist2d(d.tri0.pt, d.tri1.pt);
-    d.deang = rstate[RS_GE_ARC_141];
+    d.deang = rstate[RS_ANGLE_ARC];
     a2c_pousse(d, 5);
-    if (bstate[BS_GE_ARC_137]) {
-        d.rayon = rstate[RS_GE_ARC_140];
+    if (bstate[BS_ANGLE_ARC_IMPOSE]) {
+        d.rayon = rstate[RS_RAYON_ARC_CENTRE];
         d.typdef1 = 4;
         d.typdef2 = 4;
         d.tri2.pt[0] = d.deang;
@@ -1458,8 +1458,8 @@ void a2c_etape_fin(DA2C& d)
         return;
     }
     d.typdef2 = 0;
-    d.rayon = rstate[RS_GE_ARC_140];
-    d.typdef1 = bstate[BS_GE_ARC_136] || d.irayon ? 4 : 0;
+    d.rayon = rstate[RS_RAYON_ARC_CENTRE];
+    d.typdef1 = bstate[BS_RAYON_ARC_IMPOSE] || d.irayon ? 4 : 0;
     d.sortie = BASE_A2C + 10 * d.typdef2 + d.typdef1;
 }
 
@@ -1527,7 +1527,7 @@ int arc2centremoni(int nofo, int indelt)
         }
     }
     if (d.irayon) {
-        bstate[BS_GE_ARC_136] = 0;
+        bstate[BS_RAYON_ARC_IMPOSE] = 0;
         active(ITEM_B, 136, 0);
         active(ITEM_R, 140, 0);
     }
@@ -1542,9 +1542,9 @@ namespace {
 void a2c_items()
 {
     active(ITEM_B, 136, 1);
-    active(ITEM_R, 140, bstate[BS_GE_ARC_136]);
+    active(ITEM_R, 140, bstate[BS_RAYON_ARC_IMPOSE]);
     active(ITEM_B, 137, 1);
-    active(ITEM_R, 141, bstate[BS_GE_ARC_137]);
+    active(ITEM_R, 141, bstate[BS_ANGLE_ARC_IMPOSE]);
 }
 
 }  // namespace

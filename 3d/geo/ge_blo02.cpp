@@ -262,8 +262,8 @@ int creation_bloc_unitaire(int ind, int nofo, int fen, int typdef, int balt, con
     elt1[2] = alt1;
     const int ka = typdef / 10, kb = typdef % 10;
     if (ka == 4 || kb == 4) calcul_mod_dr(typdef, elt0, elt1, dr, dr + 3, &m0, &m2);
-    if (decale_depart(ka)) elt0[0] = rstate[RS_GE_BLO_101], elt0[1] = rstate[RS_GE_BLO_102], elt0[2] += rstate[RS_GE_BLO_103];
-    if (decale_arrivee(kb)) elt1[0] = rstate[RS_GE_BLO_104], elt1[1] = rstate[RS_GE_BLO_105], elt1[2] += rstate[RS_GE_BLO_106];
+    if (decale_depart(ka)) elt0[0] = rstate[RS_DECALAGE_DEPART_X], elt0[1] = rstate[RS_DECALAGE_DEPART_Y], elt0[2] += rstate[RS_DECALAGE_DEPART_Z];
+    if (decale_arrivee(kb)) elt1[0] = rstate[RS_DECALAGE_ARRIVEE_X], elt1[1] = rstate[RS_DECALAGE_ARRIVEE_Y], elt1[2] += rstate[RS_DECALAGE_ARRIVEE_Z];
     const int code = BASE_SEGMENT + typdef;
     *noelt = libre;
     if (!nouveau) {
@@ -281,12 +281,12 @@ int creation_bloc_unitaire(int ind, int nofo, int fen, int typdef, int balt, con
     if (valide(p3)) t1.p1 = p3, t1.m1 = m3;
     std::memcpy(t0.pt, elt0, 3 * sizeof(double));
     std::memcpy(t1.pt, elt1, 3 * sizeof(double));
-    const int just = istate[IS_CHOIX_224_226] + (bstate[BS_GE_BLO_72] ? 1000 : 0);
-    const double l0 = bstate[BS_GE_BLO_72] ? rstate[RS_GE_BLO_68] : rstate[RS_GE_BLO_47], l1 = bstate[BS_GE_BLO_72] ? rstate[RS_GE_BLO_68] : rstate[RS_GE_BLO_60];
-    double ang[4] = {rstate[RS_GE_BLO_49], rstate[RS_GE_BLO_50], rstate[RS_GE_BLO_51], rstate[RS_GE_BLO_52]};
+    const int just = istate[IS_CHOIX_224_226] + (bstate[BS_LARGEUR_BLOC_UNIQUE] ? 1000 : 0);
+    const double l0 = bstate[BS_LARGEUR_BLOC_UNIQUE] ? rstate[RS_LARGEUR_BLOC_UNIQUE] : rstate[RS_LARGEUR_BLOC_DEPART], l1 = bstate[BS_LARGEUR_BLOC_UNIQUE] ? rstate[RS_LARGEUR_BLOC_UNIQUE] : rstate[RS_LARGEUR_BLOC_ARRIVEE];
+    double ang[4] = {rstate[RS_ANGLE_BLOC_1], rstate[RS_ANGLE_BLOC_2], rstate[RS_ANGLE_BLOC_3], rstate[RS_ANGLE_BLOC_4]};
     r = ecrit_blocgeom(nouveau, code, 200, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF],
-                       balt, bstate[BS_GE_BLO_536], t0, t1, trnum0, trnum1, rstate[RS_GE_BLO_54], rstate[RS_GE_SEG_45], rstate[RS_GE_SEG_46], just, l0, l1,
-                       rstate[RS_GE_BLO_48], rstate[RS_GE_BLO_139], rstate[RS_GE_BLO_53], ang, noelt);
+                       balt, bstate[BS_RHUIS_BLOC], t0, t1, trnum0, trnum1, rstate[RS_ANGLE_DEPART_BLOC], rstate[RS_DECALAGE_BLOC_DEPART], rstate[RS_DECALAGE_BLOC_ARRIVEE], just, l0, l1,
+                       rstate[RS_HAUTEUR_BLOC_DEPART], rstate[RS_HAUTEUR_BLOC_ARRIVEE], rstate[RS_LONGUEUR_BLOC], ang, noelt);
     if (!r) r = exec_blocgeom(nofo, *noelt);
     if (!r && nouveau)
         r = calcul_raccord_automatique(typdef, t0.p0, t0.m0, t0.pt, t1.p0, t1.m0, t1.pt, *noelt);

@@ -154,7 +154,7 @@ int ecrit(MONI_4P& m)
         istate[IS_MODE_TRACE] = 0;
     }
     int r = ecrit_bloc_4_pointsgeom(nouveau, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF],
-                                    m.balt, m.t[0], m.t[1], m.t[2], m.t[3], rstate[RS_GE_BLO_48], &elt);
+                                    m.balt, m.t[0], m.t[1], m.t[2], m.t[3], rstate[RS_HAUTEUR_BLOC_DEPART], &elt);
     if (!r) r = exec_bloc_4_pointsgeom(m.nofo, elt);
     if (r) {
         if (nouveau) supprime_crees_geo(premier);
@@ -283,13 +283,13 @@ int exec_bloc_4_pointsgeom(int, int ind)
 int affecte_state_bloc_4_points(int ind)
 {
     const int r = affecte_state_generales(ind);
-    if (r) l_dou_his(0, &rstate[RS_GE_BLO_48], ind);
+    if (r) l_dou_his(0, &rstate[RS_HAUTEUR_BLOC_DEPART], ind);
     return r;
 }
 
 int reinjecte_state_bloc_4_points(int ind)
 {
     const int r = reinjecte_state_generales_elt(ind);
-    if (r) e_dou_his(0, rstate[RS_GE_BLO_48], ind);
+    if (r) e_dou_his(0, rstate[RS_HAUTEUR_BLOC_DEPART], ind);
     return r;
 }

@@ -348,7 +348,7 @@ int cree_historique_fictif_bloc(int ind)
     double zero[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     int n = ind;
     return ecrit_blocgeom(0, 1400, l_type(ind), l_trait(ind), l_couche(ind), l_ngda(ind), l_groupe(ind),
-                          l_color(ind), l_plan(ind), 1, bstate[BS_GE_BLO_536], t0, t1, zero, zero, 0, 0, 0, 3, ld, lf, hd, hf,
+                          l_color(ind), l_plan(ind), 1, bstate[BS_RHUIS_BLOC], t0, t1, zero, zero, 0, 0, 0, 3, ld, lf, hd, hf,
                           lg, ang, &n);
 }
 

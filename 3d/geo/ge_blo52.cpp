@@ -76,14 +76,14 @@ void etape_bloc(MONI_OUV& m)
     int plan = -1, p0 = -1, m0 = 0, p1 = -1, m1 = 0, type = 0, nb = 0;
     point_digit(11, 0, fen, MAXELT_gen, x, y, pt, &plan, &p0, &m0, &p1, &m1, &type, &nb);
     if (!valide(p0) || fin_elt(p0) || l_type(p0) != 200) return;
-    const int kind = istate[IS_GE_BLO_81];
+    const int kind = istate[IS_GENRE_OUVERTURE];
     m.bloc = p0, m.modf = m0;
-    m.pour = rstate[RS_MI_BLO_66];
+    m.pour = rstate[RS_POURCENT_OUVERTURE];
     m.just = kind * 100;
     init_triplet(&m.t1);
     m.t1.p0 = m.t1.p1 = MAXELT_gen;
     double base[9] = {x, y, rstate[RS_ALTITUDE], 0, 0, 0, 0, 0, 0};
-    if (determine_pt_sur_arete(fen, p0, m0, istate[IS_GE_BLO_149] - 1, base)) std::memcpy(m.pt, base, sizeof m.pt);
+    if (determine_pt_sur_arete(fen, p0, m0, istate[IS_MODF_OUVERTURE] - 1, base)) std::memcpy(m.pt, base, sizeof m.pt);
     else std::memcpy(m.pt, pt, sizeof m.pt);
     if (kind >= 6) {
         m.pile.push_back(1);
@@ -103,7 +103,7 @@ void etape_bloc(MONI_OUV& m)
         break;
     case 1: {
         int are = 0, arp = 0, fac = 0;
-        decode_modf_ouverture(istate[IS_GE_BLO_149] - 1, p0, m0, &are, &arp, &fac);
+        decode_modf_ouverture(istate[IS_MODF_OUVERTURE] - 1, p0, m0, &are, &arp, &fac);
         m.pour = inverse_distance_fct_face(fac, are) ? 100 - fraction : fraction;
         m.code = 706;
         break;
@@ -158,11 +158,11 @@ int ecrit_ouverture(MONI_OUV& m)
     init_triplet(&t0);
     if (valide(m.bloc)) t0.p0 = m.bloc, t0.m0 = m.modf;
     std::memcpy(t0.pt, m.pt, sizeof m.pt);
-    const int just = m.just + istate[IS_GE_BLO_97] + 10 * istate[IS_GE_BLO_149];
+    const int just = m.just + istate[IS_JUSTIFICATION_OUVERTURE] + 10 * istate[IS_MODF_OUVERTURE];
     double zeros[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     int elt = nouveau ? MAXELT_gen : m.indelt;
     int r = ecrit_blocgeom(nouveau, m.code, 201, istate[IS_TRAIT], istate[IS_COUCHE], 0, istate[IS_GROUPE], istate[IS_COULEUR], l_plan(m.bloc), 0,
-                           istate[IS_GE_BLO_277] - 1, t0, m.t1, zeros, zeros, 0, rstate[RS_GE_BLO_61], rstate[RS_OB_FIL_62], just, m.pour,
+                           istate[IS_CADRE_OUVERTURE] - 1, t0, m.t1, zeros, zeros, 0, rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_HAUTEUR_SOUS_OUVERTURE], just, m.pour,
                            rstate[RS_GE_BLO_67], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR], zeros, &elt);
     if (!r) {
         char nom[LONG_NOM_MAX + 1] = "";

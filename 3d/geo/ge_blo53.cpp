@@ -279,7 +279,7 @@ int cree_repartitions_ouvertures(int iblo, int iext, int nface, int cote, double
     for (int i = 0; i < n && !r; i++, pour += pas) {
         int elt = MAXELT_gen;
         r = ecrit_blocgeom(1, 706, 201, istate[IS_TRAIT], istate[IS_COUCHE], 0, istate[IS_GROUPE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF], 0,
-                           istate[IS_GE_BLO_277] - 1, t0, t1, zeros, zeros, 0, rstate[RS_GE_BLO_61], rstate[RS_OB_FIL_62], justification(cote),
+                           istate[IS_CADRE_OUVERTURE] - 1, t0, t1, zeros, zeros, 0, rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_HAUTEUR_SOUS_OUVERTURE], justification(cote),
                            pour, rstate[RS_GE_BLO_67], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_HAUTEUR], W, zeros, &elt);
         if (!r) {
             e_snom(nom, elt);

@@ -115,10 +115,10 @@ int affecte_state_bloc(int ind)
     l_tri_his(0, &t, ind);
     const int debut = kind / 10, fin = kind % 10;
     if (debut == 2 || debut == 5 || debut == 6 || debut == 7)
-        rstate[RS_GE_BLO_101] = t.pt[0], rstate[RS_GE_BLO_102] = t.pt[1];
+        rstate[RS_DECALAGE_DEPART_X] = t.pt[0], rstate[RS_DECALAGE_DEPART_Y] = t.pt[1];
     l_tri_his(1, &t, ind);
     if (fin == 2 || fin == 5 || fin == 6)
-        rstate[RS_GE_BLO_104] = t.pt[0], rstate[RS_GE_BLO_105] = t.pt[1];
+        rstate[RS_DECALAGE_ARRIVEE_X] = t.pt[0], rstate[RS_DECALAGE_ARRIVEE_Y] = t.pt[1];
     if (kind < 0) {
         kind += 200;
         if (kind >= 0) {
@@ -126,18 +126,18 @@ int affecte_state_bloc(int ind)
             rstate[kind / 10 == 3 ? 155 : 154] = dou(0, ind);
         }
     } else {
-        rstate[RS_GE_SEG_45] = dou(0, ind);
-        rstate[RS_GE_SEG_46] = dou(1, ind);
+        rstate[RS_DECALAGE_BLOC_DEPART] = dou(0, ind);
+        rstate[RS_DECALAGE_BLOC_ARRIVEE] = dou(1, ind);
     }
     int m = mod(0, ind);
     if (m > 1000) {
         m -= 1000;
-        rstate[RS_GE_BLO_68] = dou(2, ind);
-        bstate[BS_GE_BLO_72] = 1;
+        rstate[RS_LARGEUR_BLOC_UNIQUE] = dou(2, ind);
+        bstate[BS_LARGEUR_BLOC_UNIQUE] = 1;
     } else {
-        rstate[RS_GE_BLO_47] = dou(2, ind);
-        rstate[RS_GE_BLO_60] = dou(3, ind);
-        bstate[BS_GE_BLO_72] = 0;
+        rstate[RS_LARGEUR_BLOC_DEPART] = dou(2, ind);
+        rstate[RS_LARGEUR_BLOC_ARRIVEE] = dou(3, ind);
+        bstate[BS_LARGEUR_BLOC_UNIQUE] = 0;
     }
     if (m > 100) {
         m -= 100;
@@ -147,12 +147,12 @@ int affecte_state_bloc(int ind)
     }
     istate[IS_CHOIX_224_226] = m;
     maj_cote_bloc_pilote();
-    bstate[BS_GE_BLO_536] = mod(2, ind);
-    rstate[RS_GE_BLO_48] = dou(4, ind);
-    rstate[RS_GE_BLO_139] = dou(5, ind);
-    rstate[RS_GE_BLO_53] = dou(6, ind);
+    bstate[BS_RHUIS_BLOC] = mod(2, ind);
+    rstate[RS_HAUTEUR_BLOC_DEPART] = dou(4, ind);
+    rstate[RS_HAUTEUR_BLOC_ARRIVEE] = dou(5, ind);
+    rstate[RS_LONGUEUR_BLOC] = dou(6, ind);
     for (int k = 0; k < 4; k++)
-        rstate[RS_GE_BLO_49 + k] = dou(7 + k, ind);
+        rstate[RS_ANGLE_BLOC_1 + k] = dou(7 + k, ind);
     return kind;
 }
 
@@ -162,28 +162,28 @@ int reinjecte_state_bloc(int ind)
     if (typdef == 0)
         return 0;
     if (typdef >= 1400) {
-        e_dou_his(0, rstate[RS_GE_SEG_45], ind);
-        e_dou_his(1, rstate[RS_GE_SEG_46], ind);
+        e_dou_his(0, rstate[RS_DECALAGE_BLOC_DEPART], ind);
+        e_dou_his(1, rstate[RS_DECALAGE_BLOC_ARRIVEE], ind);
     } else if (typdef >= 1200) {
         e_dou_his(0, rstate[(typdef - 1200) / 10 == 3 ? 155 : 154], ind);
     }
     int m = istate[IS_CHOIX_224_226];
-    if (bstate[BS_GE_BLO_72]) {
+    if (bstate[BS_LARGEUR_BLOC_UNIQUE]) {
         m += 1000;
-        e_dou_his(2, rstate[RS_GE_BLO_68], ind);
+        e_dou_his(2, rstate[RS_LARGEUR_BLOC_UNIQUE], ind);
     } else {
-        e_dou_his(2, rstate[RS_GE_BLO_47], ind);
-        e_dou_his(3, rstate[RS_GE_BLO_60], ind);
+        e_dou_his(2, rstate[RS_LARGEUR_BLOC_DEPART], ind);
+        e_dou_his(3, rstate[RS_LARGEUR_BLOC_ARRIVEE], ind);
     }
     if (bstate[BS_GE_BLO_189])
         m += 100;
     e_mod_his(0, m, ind);
-    e_mod_his(2, bstate[BS_GE_BLO_536], ind);
-    e_dou_his(4, rstate[RS_GE_BLO_48], ind);
-    e_dou_his(5, rstate[RS_GE_BLO_139], ind);
-    e_dou_his(6, rstate[RS_GE_BLO_53], ind);
+    e_mod_his(2, bstate[BS_RHUIS_BLOC], ind);
+    e_dou_his(4, rstate[RS_HAUTEUR_BLOC_DEPART], ind);
+    e_dou_his(5, rstate[RS_HAUTEUR_BLOC_ARRIVEE], ind);
+    e_dou_his(6, rstate[RS_LONGUEUR_BLOC], ind);
     for (int k = 0; k < 4; k++)
-        e_dou_his(7 + k, rstate[RS_GE_BLO_49 + k], ind);
+        e_dou_his(7 + k, rstate[RS_ANGLE_BLOC_1 + k], ind);
     return typdef;
 }
 

@@ -33,11 +33,11 @@ void reel(int item, double v)
 // Head = sill + opening height once the opening height changed.
 void hauteurs_depuis_ouverture()
 {
-    if (rstate[RS_BLOC_CADRE_HAUTEUR] > rstate[RS_GE_BLO_61] - tolC) {
+    if (rstate[RS_BLOC_CADRE_HAUTEUR] > rstate[RS_HAUTEUR_DESSUS_OUVERTURE] - tolC) {
         reel(61, rstate[RS_BLOC_CADRE_HAUTEUR]);
         reel(62, 0);
     } else {
-        reel(62, rstate[RS_GE_BLO_61] - rstate[RS_BLOC_CADRE_HAUTEUR]);
+        reel(62, rstate[RS_HAUTEUR_DESSUS_OUVERTURE] - rstate[RS_BLOC_CADRE_HAUTEUR]);
     }
 }
 
@@ -80,7 +80,7 @@ bool drapeau(int ind, int lect, int* inter)
 bool entier(int ind, int ival, int lect)
 {
     if (ind == 81) {
-        istate[IS_GE_BLO_81] = ival;
+        istate[IS_GENRE_OUVERTURE] = ival;
         actif(REEL, 66, ival == 2);
         actif(REEL, 67, ival == 3 || ival == 7);
         return true;
@@ -114,16 +114,16 @@ bool reel_saisi(int ind, double v)
     switch (ind) {
     case 61:
         if (v > tolC) {
-            rstate[RS_GE_BLO_61] = v;
-            if (rstate[RS_GE_BLO_61] - rstate[RS_BLOC_CADRE_HAUTEUR] < tolC)
-                reel(63, rstate[RS_GE_BLO_61]);
-            reel(62, rstate[RS_GE_BLO_61] - rstate[RS_BLOC_CADRE_HAUTEUR]);
+            rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = v;
+            if (rstate[RS_HAUTEUR_DESSUS_OUVERTURE] - rstate[RS_BLOC_CADRE_HAUTEUR] < tolC)
+                reel(63, rstate[RS_HAUTEUR_DESSUS_OUVERTURE]);
+            reel(62, rstate[RS_HAUTEUR_DESSUS_OUVERTURE] - rstate[RS_BLOC_CADRE_HAUTEUR]);
         }
         return true;
     case 62:
-        if (v < rstate[RS_GE_BLO_61] - tolC) {
-            rstate[RS_OB_FIL_62] = v;
-            reel(63, rstate[RS_GE_BLO_61] - rstate[RS_OB_FIL_62]);
+        if (v < rstate[RS_HAUTEUR_DESSUS_OUVERTURE] - tolC) {
+            rstate[RS_HAUTEUR_SOUS_OUVERTURE] = v;
+            reel(63, rstate[RS_HAUTEUR_DESSUS_OUVERTURE] - rstate[RS_HAUTEUR_SOUS_OUVERTURE]);
         }
         return true;
     case 63:
@@ -138,7 +138,7 @@ bool reel_saisi(int ind, double v)
         return true;
     case 66:
         if (v >= 0)
-            rstate[RS_MI_BLO_66] = v;
+            rstate[RS_POURCENT_OUVERTURE] = v;
         return true;
     case 67: case 201: case 202: case 203:
         rstate[ind] = v;
@@ -170,7 +170,7 @@ int maj_cote_ouverture_pilote(void)
 
 int incremente_cote_ouverture_pilote(void)
 {
-    istate[IS_GE_BLO_97] = istate[IS_GE_BLO_97] == 3 ? 1 : istate[IS_GE_BLO_97] + 1;
+    istate[IS_JUSTIFICATION_OUVERTURE] = istate[IS_JUSTIFICATION_OUVERTURE] == 3 ? 1 : istate[IS_JUSTIFICATION_OUVERTURE] + 1;
     maj_cote_ouverture_pilote();
     reaffiche_un_item_panels(ENTIER, 97);
     for (int k = 230; k <= 232; k++)
@@ -187,11 +187,11 @@ int affecte_state_ouverture(int ind)
     int just = 0, cadre = 0;
     l_mod_his(0, &just, ind);
     l_mod_his(2, &cadre, ind);
-    istate[IS_GE_BLO_81] = just / 100;
-    istate[IS_GE_BLO_149] = (just % 100) / 10;
-    istate[IS_GE_BLO_97] = just % 10;
+    istate[IS_GENRE_OUVERTURE] = just / 100;
+    istate[IS_MODF_OUVERTURE] = (just % 100) / 10;
+    istate[IS_JUSTIFICATION_OUVERTURE] = just % 10;
     maj_cote_ouverture_pilote();
-    istate[IS_GE_BLO_277] = cadre + 1;
+    istate[IS_CADRE_OUVERTURE] = cadre + 1;
     const int reels[6] = {61, 62, 66, 67, 63, 64}, dous[6] = {0, 1, 2, 3, 4, 6};
     for (int k = 0; k < 6; k++)
         l_dou_his(dous[k], &rstate[reels[k]], ind);
@@ -206,10 +206,10 @@ int reinjecte_state_ouverture(int ind)
         return r;
     int just = 0;
     l_mod_his(0, &just, ind);
-    istate[IS_GE_BLO_81] = just / 100;
-    istate[IS_GE_BLO_149] = (just % 100) / 10;
-    e_mod_his(0, istate[IS_GE_BLO_81] * 100 + istate[IS_GE_BLO_149] * 10 + istate[IS_GE_BLO_97], ind);
-    e_mod_his(2, istate[IS_GE_BLO_277] - 1, ind);
+    istate[IS_GENRE_OUVERTURE] = just / 100;
+    istate[IS_MODF_OUVERTURE] = (just % 100) / 10;
+    e_mod_his(0, istate[IS_GENRE_OUVERTURE] * 100 + istate[IS_MODF_OUVERTURE] * 10 + istate[IS_JUSTIFICATION_OUVERTURE], ind);
+    e_mod_his(2, istate[IS_CADRE_OUVERTURE] - 1, ind);
     const int reels[6] = {61, 62, 66, 67, 63, 64}, dous[6] = {0, 1, 2, 3, 4, 6};
     for (int k = 0; k < 6; k++)
         e_dou_his(dous[k], rstate[reels[k]], ind);

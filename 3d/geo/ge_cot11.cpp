@@ -141,7 +141,7 @@ void decale_ligne_base(COTATION_LIN* c)
     point_projete(&c->elt[0], c->nplan_e);
     const double vx = c->origin.fcaproj[0] - c->elt[0].fcaproj[0];
     const double vy = c->origin.fcaproj[1] - c->elt[0].fcaproj[1];
-    const double d = signe(ux * vy - uy * vx) * std::fabs(rstate[RS_GE_COT_119]);
+    const double d = signe(ux * vy - uy * vx) * std::fabs(rstate[RS_DECALAGE_COTE]);
     c->elt[3].trip.pt[0] -= d * uy;
     c->elt[3].trip.pt[1] += d * ux;
 }
@@ -318,7 +318,7 @@ int cree_historique_cote_lin(COTATION_LIN* cot, int, int plan)
         r = calcul_distmod_cot(s.type_cote_specif, x, y, s.dy, e[0].fcaproj, e[1].fcaproj, e[2].fcaproj, &s.dou[0],
                                &dx, &sens);
     } else {
-        s.dou[0] = rstate[RS_GE_COT_165];
+        s.dou[0] = rstate[RS_COTE_DOU0];
         r = calcul_dymod_cot(s.type_cote_specif, x, y, s.dou[0], e[0].fcaproj, e[1].fcaproj, e[2].fcaproj, &dx,
                              &s.dy);
     }

@@ -272,7 +272,7 @@ int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* cot, int, int plan)
             if (calcul_ang_diam_conge(e[0].typdef, fca, s.dy, x1, y1, &s.dou[0], &len) != 1)
                 return COT_DIA_ERR_PLACEMENT;
         } else {
-            s.dou[0] = rstate[RS_GE_COT_165];
+            s.dou[0] = rstate[RS_COTE_DOU0];
             calcul_dy_diam_conge(x1, y1, s.dou[0], fca, &len, &s.dy);
         }
         s.dou[1] = 0;
@@ -282,9 +282,9 @@ int cree_historique_cote_diam_conge(COTATION_DIAM_CONGE* cot, int, int plan)
             if (calcul_ang_diam_conge(e[0].typdef, fca, 0.0, x1, y1, &s.dou[0], &len) != 1)
                 return COT_DIA_ERR_PLACEMENT;
         } else {
-            s.dou[0] = rstate[RS_GE_COT_165];
+            s.dou[0] = rstate[RS_COTE_DOU0];
             calcul_dy_diam_conge(x1, y1, s.dou[0], fca, &len, &s.dy);
-            len = rstate[RS_GE_COT_167];
+            len = rstate[RS_COTE_DX];
             s.dy = (y2 - fca[7]) - std::sin(s.dou[0]) * len - rstate[RS_HAUTEUR_TEXTE_COTE] / 2;
         }
         double leader[9];

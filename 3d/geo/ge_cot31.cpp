@@ -119,7 +119,7 @@ void place_auto(COTATION_ANGLE* c)
     if (!cotes_du_sommet(l, I, &a1, &a2)) return;
     const double m = c->pcent_ang * (a2 + a1) / 2;
     double R = std::hypot(p[0] - I[0], p[1] - I[1]);
-    if (c->mode == 2) R += std::fabs(rstate[RS_GE_COT_119]);
+    if (c->mode == 2) R += std::fabs(rstate[RS_DECALAGE_COTE]);
     pos->trip.pt[0] = I[0] + R * std::cos(m);
     pos->trip.pt[1] = I[1] + R * std::sin(m);
     pos->trip.pt[2] = p[2];
@@ -380,11 +380,11 @@ int cree_historique_cote_angle(COTATION_ANGLE* cot, int, int plan)
     } else {
         double I[3] = {};
         if (dintd(l.l1, l.l2, I) != 0) return COT_ANG_ERR_PLACEMENT;
-        s.dou[1] = rstate[RS_GE_COT_166];
+        s.dou[1] = rstate[RS_COTE_DOU1];
         s.mod0 = istate[IS_COTE_MOD0];
         s.mod1 = istate[IS_COTE_MOD1];
         s.dou[0] = angle(x - I[0], y - I[1]);
-        s.dy = std::hypot(x - I[0], y - I[1]) - rstate[RS_GE_COT_166];
+        s.dy = std::hypot(x - I[0], y - I[1]) - rstate[RS_COTE_DOU1];
         t = s.dou[0] >= 0 && s.dou[0] < piC ? s.dou[0] - piC / 2 : s.dou[0] + piC / 2;
     }
     if (cot->debut == 1) cot->pcent_ang = calc_pcent_ang(cot);

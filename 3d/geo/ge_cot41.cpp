@@ -76,7 +76,7 @@ void place_auto(COTATION_AXIALE* c)
     double p[3];
     if (projette(c->elt[1].trip.pt, 1, c->elt[1].nplan, c->nplan_e, p) != 0) return;
     const double vx = c->origin.fcaproj[0] - p[0], vy = c->origin.fcaproj[1] - p[1];
-    const double d = signe(ux * vy - uy * vx) * std::fabs(rstate[RS_GE_COT_119]);
+    const double d = signe(ux * vy - uy * vx) * std::fabs(rstate[RS_DECALAGE_COTE]);
     c->elt[2].trip.pt[0] -= d * uy;
     c->elt[2].trip.pt[1] += d * ux;
 }
@@ -210,7 +210,7 @@ int cree_historique_cote_axe(COTATION_AXIALE* cot, int, int plan)
         int sens = 0;
         r = calcul_distmod_cot(TRAVERS, x, y, s.dy, q, e[1].fcaproj, e[0].fcaproj, &s.dou[0], &dx, &sens);
     } else {
-        s.dou[0] = rstate[RS_GE_COT_165];
+        s.dou[0] = rstate[RS_COTE_DOU0];
         r = calcul_dymod_cot(TRAVERS, x, y, s.dou[0], q, e[1].fcaproj, e[0].fcaproj, &dx, &s.dy);
     }
     if (r != 0) return COT_AXE_ERR_PLACEMENT;

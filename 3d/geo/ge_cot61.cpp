@@ -282,7 +282,7 @@ int cote_lin_encombre(int nofo, int)
         q.inter = SELECTION;
     }
     char exemple[] = "!100.0!";
-    q.mire.e3[0] = calc_long_cote(exemple, 0, 0, rstate[RS_HAUTEUR_TEXTE_COTE], rstate[RS_RAPPORT_TEXTE_COTE], istate[IS_BA_COT_18], 0, bstate[BS_BA_COT_58], 0, sstate[14]);
+    q.mire.e3[0] = calc_long_cote(exemple, 0, 0, rstate[RS_HAUTEUR_TEXTE_COTE], rstate[RS_RAPPORT_TEXTE_COTE], istate[IS_DECIMALES_COTE], 0, bstate[BS_COTE_TEXTE_BIT4], 0, sstate[14]);
     while (q.inter == 0 && q.fin == 0) {
         if (q.numques == 99) {
             caracteristiques_plan_fenetre(&q.f1, &q.nplan_e);

@@ -120,7 +120,7 @@ void prepare_mire(COTATION_AUTO* c)
         m.e2[0] = angle(f[3] - f[0], f[4] - f[1]);
     }
     char exemple[] = "!100.0!";
-    m.e3[0] = calc_long_cote(exemple, 0, 0, rstate[RS_HAUTEUR_TEXTE_COTE], rstate[RS_RAPPORT_TEXTE_COTE], istate[IS_BA_COT_18], 0, bstate[BS_BA_COT_58], 0, sstate[14]);
+    m.e3[0] = calc_long_cote(exemple, 0, 0, rstate[RS_HAUTEUR_TEXTE_COTE], rstate[RS_RAPPORT_TEXTE_COTE], istate[IS_DECIMALES_COTE], 0, bstate[BS_COTE_TEXTE_BIT4], 0, sstate[14]);
     bufi[0] = MIRE_AUTO;
     c->numques = 2;
 }
@@ -206,7 +206,7 @@ int une_cote(COTATION_AUTO* c, const PT_EXT& s, const PT_EXT& q, int i, int n, i
     cl.scot.type_cote_specif = c->type_cote_saisie == -1 ? c->type_cote : c->type_cote_saisie;
     if (cl.scot.justif == 0) cl.scot.justif = 4;
     traite_ligne_attache_superpose(btrait_precedent, i, n, c, &cl);
-    if (bstate[BS_BA_COT_71]) {
+    if (bstate[BS_COTE_TRAIT_BIT16]) {
         const PT_EXT& p = std::fabs(q.min_max) < std::fabs(s.min_max) ? q : s;
         cl.scot.offset_retrait += std::fabs(p.min_max - dist_min);
     }
@@ -244,7 +244,7 @@ int une_cote(COTATION_AUTO* c, const PT_EXT& s, const PT_EXT& q, int i, int n, i
 // The walk over the sorted points: chain or baseline dimensions, close points passed over.
 void ecrit_rangee(COTATION_AUTO* c, PT_EXT* t, int n, double dist_min)
 {
-    const double decal = std::fabs(rstate[RS_GE_COT_119]);
+    const double decal = std::fabs(rstate[RS_DECALAGE_COTE]);
     const bool chaine = c->type_pose == 1;
     int iold = 0, idern = 0, btrait_precedent = 0, prem_elt = -1;
     for (int i = 1; i < n; i++) {
@@ -339,12 +339,12 @@ int maj_state_cote_auto(COTATION_AUTO* cot)
     cot->nplan_e = istate[IS_PLAN_ACTIF];
     const int v = istate[IS_GE_COT_91];
     cot->type_cote_saisie = v >= 2 && v <= 5 ? v - 1 : -1;
-    cot->type_pose = bstate[BS_GE_COT_507] == 1 ? 2 : 1;
-    cot->type_origine = bstate[BS_GE_COT_77] + 1;
+    cot->type_pose = bstate[BS_POSE_COTE] == 1 ? 2 : 1;
+    cot->type_origine = bstate[BS_TYPE_ORIGINE_COTE] + 1;
     const int o = istate[IS_GE_COT_192];
     cot->flag_ouverture = o == 2 ? 1 : o == 3 ? 2 : 0;
-    cot->flag_contour = bstate[BS_GE_COT_480];
-    cot->tolercot = rstate[RS_GE_COT_40];
+    cot->flag_contour = bstate[BS_CONTOUR_COTE];
+    cot->tolercot = rstate[RS_TOLERANCE_COTE];
     return 0;
 }
 

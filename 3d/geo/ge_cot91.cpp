@@ -210,7 +210,7 @@ int aligne_superpose_deux_cotes(int ref, int a_deplacer, int superpose)
     double extra = 0;
     if (superpose) {
         const Pt e{M.x - d.dou[0] * sd - I[0], M.y + d.dou[0] * cd - I[1]};
-        extra = std::fabs(rstate[RS_GE_COT_119]) * signe(cr * e.y - sr * e.x);
+        extra = std::fabs(rstate[RS_DECALAGE_COTE]) * signe(cr * e.y - sr * e.x);
     }
     d.dou[0] = -sd * (I[0] - M.x) + cd * (I[1] - M.y) + extra;
     d.dou[1] = 0;

@@ -157,7 +157,7 @@ int control_params_compo(void)
 
 int control_params_hel_spir(void)
 {
-    if (taille_liste(1)) elem[0] = bstate[BS_GE_ESC_279] ? 15 : 31;
+    if (taille_liste(1)) elem[0] = bstate[BS_ESC_DIAMETRES_LIES] ? 15 : 31;
     if (bstate[BS_ESC_DIAMEXT] && rstate[RS_ESC_DIAMETREEXT] <= 0) return 400;
     if (rstate[RS_ESC_DIAMETREEXT] <= rstate[RS_ESC_DIAMETREINT]) return 401;
     if (bstate[BS_ESC_NBTOUR] && rstate[RS_ESC_NBTOURS] <= 0) return 402;

@@ -75,7 +75,7 @@ int booleen(int ind, int v, int lect)
     }
     case 279:
         if (escalier_edition && !v) break;
-        bstate[BS_GE_ESC_279] = v;
+        bstate[BS_ESC_DIAMETRES_LIES] = v;
         esc_remplit_tab_elem(v ? 15 : 31, 0);
         if (v) {
             rstate[RS_ESC_DIAMETREEXT] = rstate[RS_ESC_DIAMETREINT] + 2 * rstate[RS_ESC_LONGM];
@@ -183,18 +183,18 @@ int reel(int ind, double v, int lect)
     case 176:
         if (longueur(v, 500)) {
             rstate[RS_ESC_LONGM] = v;
-            if (bstate[BS_GE_ESC_279]) rstate[RS_ESC_DIAMETREEXT] = rstate[RS_ESC_DIAMETREINT] + 2 * v, montre_r(177, lect);
+            if (bstate[BS_ESC_DIAMETRES_LIES]) rstate[RS_ESC_DIAMETREEXT] = rstate[RS_ESC_DIAMETREINT] + 2 * v, montre_r(177, lect);
         }
         break;
     case 177: {
         const double d = v - 2 * rstate[RS_ESC_LONGM];
-        if (bstate[BS_GE_ESC_279] && v > 0 && d > 0 && d < v) rstate[RS_ESC_DIAMETREEXT] = v, rstate[RS_ESC_DIAMETREINT] = d, montre_r(178, lect);
+        if (bstate[BS_ESC_DIAMETRES_LIES] && v > 0 && d > 0 && d < v) rstate[RS_ESC_DIAMETREEXT] = v, rstate[RS_ESC_DIAMETREINT] = d, montre_r(178, lect);
         break;
     }
     case 178:
         if (longueur(v, 200)) {
             rstate[RS_ESC_DIAMETREINT] = v;
-            if (bstate[BS_GE_ESC_279]) rstate[RS_ESC_DIAMETREEXT] = v + 2 * rstate[RS_ESC_LONGM], montre_r(177, lect);
+            if (bstate[BS_ESC_DIAMETRES_LIES]) rstate[RS_ESC_DIAMETREEXT] = v + 2 * rstate[RS_ESC_LONGM], montre_r(177, lect);
         }
         break;
     case 179: if (longueur(v, 10)) rstate[RS_ESC_EPAISSEURM] = v; break;
@@ -253,9 +253,9 @@ int panel_ouvre(int ipan, int lect)
         rstate[RS_ESC_LARGM] = 26.0;
     } else if (ref == PANEL_HELIC) {
         esc_change_panel(PANEL_HELIC);
-        active(FAM_BSTATE, 286, bstate[BS_GE_ESC_279]), active(FAM_RSTATE, 177, bstate[BS_GE_ESC_279]);
-        active(FAM_RSTATE, 177, bstate[BS_ESC_DIAMEXT]), active(FAM_BSTATE, 281, bstate[BS_GE_ESC_279]);
-        active(FAM_RSTATE, 176, bstate[BS_GE_ESC_279]), active(FAM_RSTATE, 188, bstate[BS_ESC_NBTOUR]);
+        active(FAM_BSTATE, 286, bstate[BS_ESC_DIAMETRES_LIES]), active(FAM_RSTATE, 177, bstate[BS_ESC_DIAMETRES_LIES]);
+        active(FAM_RSTATE, 177, bstate[BS_ESC_DIAMEXT]), active(FAM_BSTATE, 281, bstate[BS_ESC_DIAMETRES_LIES]);
+        active(FAM_RSTATE, 176, bstate[BS_ESC_DIAMETRES_LIES]), active(FAM_RSTATE, 188, bstate[BS_ESC_NBTOUR]);
         active(FAM_ISTATE, 240, bstate[BS_ESC_NBM_SPIRHELIC]);
         rstate[RS_ESC_LARGM] = giron_helical();
     } else {

@@ -67,15 +67,15 @@ void montre_genre(int genre)
     switch (genre) {
     case 1:
         for (int k = 0; k < 3; ++k) {
-            rstate[RS_GE_MAN_198 + k] = rstate[RS_GE_MAN_136 + k];
+            rstate[RS_VECTEUR_REPETITION_X + k] = rstate[RS_GE_MAN_136 + k];
             item_valeur(198 + k, 834 + k);
             change_attribut_un_item_panels(FAM_RSTATE, 198 + k, 1);
         }
         break;
     case 3:
-        rstate[RS_GE_MAN_198] = rstate[RS_GE_MAN_84];
-        rstate[RS_GE_MAN_199] = rstate[RS_GE_MAN_321];
-        rstate[RS_GE_MAN_200] = 0;
+        rstate[RS_VECTEUR_REPETITION_X] = rstate[RS_GE_MAN_84];
+        rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_GE_MAN_321];
+        rstate[RS_VECTEUR_REPETITION_Z] = 0;
         item_valeur(198, 837);
         item_valeur(199, 836);
         item_valeur(200, 0);
@@ -84,15 +84,15 @@ void montre_genre(int genre)
         break;
     case 4:
         for (int k = 0; k < 3; ++k) {
-            rstate[RS_GE_MAN_198 + k] = rstate[RS_GE_MAN_85 + k];
+            rstate[RS_VECTEUR_REPETITION_X + k] = rstate[RS_GE_MAN_85 + k];
             item_valeur(198 + k, 838 + k);
             change_attribut_un_item_panels(FAM_RSTATE, 198 + k, 0);
         }
         boutons_validation(0);
         break;
     case 6:
-        rstate[RS_GE_MAN_198] = rstate[RS_GE_MAN_84];
-        rstate[RS_GE_MAN_199] = rstate[RS_GE_MAN_200] = 0;
+        rstate[RS_VECTEUR_REPETITION_X] = rstate[RS_GE_MAN_84];
+        rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_VECTEUR_REPETITION_Z] = 0;
         item_valeur(198, 837);
         item_valeur(199, 0);
         item_valeur(200, 0);
@@ -130,14 +130,14 @@ void montre_mode_groupe(int mode)
 
 bool reel_manipulation(int item, double v)
 {
-    const int genre = istate[IS_GE_MAN_202];
+    const int genre = istate[IS_GENRE_MANIPULATION];
     if (item == 198) {
         if (genre == 1)
-            rstate[RS_GE_MAN_198] = rstate[RS_GE_MAN_136] = v;
+            rstate[RS_VECTEUR_REPETITION_X] = rstate[RS_GE_MAN_136] = v;
         else if (genre == 3 || genre == 6)
-            rstate[RS_GE_MAN_198] = rstate[RS_GE_MAN_84] = v;
+            rstate[RS_VECTEUR_REPETITION_X] = rstate[RS_GE_MAN_84] = v;
         else if (genre == 4 && v >= tolmC) {
-            rstate[RS_GE_MAN_198] = rstate[RS_GE_MAN_199] = rstate[RS_GE_MAN_200] = v;
+            rstate[RS_VECTEUR_REPETITION_X] = rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_VECTEUR_REPETITION_Z] = v;
             rstate[RS_GE_MAN_85] = rstate[RS_GE_MAN_86] = rstate[RS_GE_MAN_87] = v;
             reaffiche_un_item_panels(FAM_RSTATE, 199);
             reaffiche_un_item_panels(FAM_RSTATE, 200);
@@ -146,11 +146,11 @@ bool reel_manipulation(int item, double v)
     }
     if (item == 199) {
         if (genre == 1)
-            rstate[RS_GE_MAN_199] = rstate[RS_GE_MAN_137] = v;
+            rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_GE_MAN_137] = v;
         else if (genre == 3)
-            rstate[RS_GE_MAN_199] = rstate[RS_GE_MAN_321] = v;
+            rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_GE_MAN_321] = v;
         else if (genre == 4 && v >= tolmC) {
-            rstate[RS_GE_MAN_199] = rstate[RS_GE_MAN_200] = v;
+            rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_VECTEUR_REPETITION_Z] = v;
             rstate[RS_GE_MAN_86] = rstate[RS_GE_MAN_87] = v;
             reaffiche_un_item_panels(FAM_RSTATE, 200);
         }
@@ -158,9 +158,9 @@ bool reel_manipulation(int item, double v)
     }
     if (item == 200) {
         if (genre == 1)
-            rstate[RS_GE_MAN_200] = rstate[RS_GE_MAN_138] = v;
+            rstate[RS_VECTEUR_REPETITION_Z] = rstate[RS_GE_MAN_138] = v;
         else if (genre == 4 && v >= tolmC)
-            rstate[RS_GE_MAN_200] = rstate[RS_GE_MAN_87] = v;
+            rstate[RS_VECTEUR_REPETITION_Z] = rstate[RS_GE_MAN_87] = v;
         return true;
     }
     return false;
@@ -269,8 +269,8 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
     switch (etape) {
     case 1:
         if (valide) {
-            memcpy(m.tri[0].pt, &rstate[RS_GE_MAN_198], 3 * sizeof(double));
-            complete(m, 4001, 0, istate[IS_GE_MAN_95]);
+            memcpy(m.tri[0].pt, &rstate[RS_VECTEUR_REPETITION_X], 3 * sizeof(double));
+            complete(m, 4001, 0, istate[IS_NB_REPETITIONS]);
             *fini = true;
         } else if (nb == 0 && s.fen > 0 && pique(s, bstate[BS_ATTACHE], 0, x, y, m.tri[0], &type, &trouves)) {
             m.creat = creat_premier(trouves, type);
@@ -293,7 +293,7 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
             } else {
                 m.creat += trouves == 2 ? 5 : type == 1 ? 2 : 6;
             }
-            complete(m, 4001, m.creat, istate[IS_GE_MAN_95]);
+            complete(m, 4001, m.creat, istate[IS_NB_REPETITIONS]);
             *fini = true;
         }
         break;
@@ -324,7 +324,7 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
             m.tri[0].pt[2] = nb == 3 ? val[2] : rstate[RS_ALTITUDE];
             valeurs();
             m.nplan_ref = istate[IS_PLAN_ACTIF];
-            complete(m, typdef, 0, istate[IS_GE_MAN_95]);
+            complete(m, typdef, 0, istate[IS_NB_REPETITIONS]);
             *fini = true;
         } else if (nb == 0 && s.fen > 0) {
             TRIPLET t = m.tri[0];
@@ -332,7 +332,7 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
             if (trouves == 1 || trouves == 2) {
                 m.tri[0] = t;
                 valeurs();
-                complete(m, typdef, creat_premier(trouves, type), istate[IS_GE_MAN_95]);
+                complete(m, typdef, creat_premier(trouves, type), istate[IS_NB_REPETITIONS]);
                 *fini = true;
             }
         }
@@ -368,7 +368,7 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
             m.tri[0].pt[2] = nb == 3 ? val[2] : 0;
             m.tri[1].pt[0] = rstate[RS_GE_MAN_84];
             m.nplan_ref = istate[IS_PLAN_ACTIF];
-            complete(m, 4013, 0, istate[IS_GE_MAN_95]);
+            complete(m, 4013, 0, istate[IS_NB_REPETITIONS]);
             *fini = true;
         } else if (nb == 0 && s.fen > 0) {
             TRIPLET t = m.tri[0];
@@ -376,7 +376,7 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
             if (trouves == 1 && (type == 2 || type == 5)) {
                 m.tri[0] = t;
                 m.tri[1].pt[0] = rstate[RS_GE_MAN_84];
-                complete(m, 4013, 30, istate[IS_GE_MAN_95]);
+                complete(m, 4013, 30, istate[IS_NB_REPETITIONS]);
                 *fini = true;
             }
         }
@@ -387,7 +387,7 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
 
 int dialogue_manip(Saisie& s)
 {
-    int genre = istate[IS_GE_MAN_202];
+    int genre = istate[IS_GENRE_MANIPULATION];
     if (genre < 1 || genre > 6)
         genre = 1;
     int etape = genre;
@@ -583,7 +583,7 @@ int manipulation(int nofo, int)
         change_activite_un_item_panels(FAM_VALIDE, PANEL_COPIES, 1);
     }
     int suite = 0;
-    maj_state_manipulation(2, 202, istate[IS_GE_MAN_202], 0, nullptr, 0, &suite);
+    maj_state_manipulation(2, 202, istate[IS_GENRE_MANIPULATION], 0, nullptr, 0, &suite);
     Saisie s{nofo, &man};
     int r = dialogue_manip(s);
     if (r == 0) {
@@ -616,7 +616,7 @@ int maj_state_manipulation(int genre, int item, int valeur, double reel, char*, 
     if (genre == 2) {
         if (item == 95) {
             if (valeur >= 1)
-                istate[IS_GE_MAN_95] = valeur;
+                istate[IS_NB_REPETITIONS] = valeur;
             return 1;
         }
         if (item == 229 || item == 230) {
@@ -625,7 +625,7 @@ int maj_state_manipulation(int genre, int item, int valeur, double reel, char*, 
             return 1;
         }
         if (item == 202) {
-            istate[IS_GE_MAN_202] = valeur;
+            istate[IS_GENRE_MANIPULATION] = valeur;
             montre_genre(valeur);
             *resultat = get_nofo_courant();
             return 1;
@@ -656,8 +656,8 @@ int affecte_state_manip(int e)
 {
     const int typdef = affecte_state_generales(e);
     bstate[BS_MODHIS] = 1;
-    istate[IS_GE_MAN_95] = 1;
-    istate[IS_GE_MAN_202] = typdef - 4000 > 10 ? typdef - 4010 : typdef - 4000;
+    istate[IS_NB_REPETITIONS] = 1;
+    istate[IS_GENRE_MANIPULATION] = typdef - 4000 > 10 ? typdef - 4010 : typdef - 4000;
     int creat = 0;
     l_ent_his(3, &creat, e);
     TRIPLET t0, t1;
@@ -683,7 +683,7 @@ int affecte_state_manip(int e)
         break;
     }
     int suite = 0;
-    maj_state_manipulation(2, 202, istate[IS_GE_MAN_202], 0, nullptr, 0, &suite);
+    maj_state_manipulation(2, 202, istate[IS_GENRE_MANIPULATION], 0, nullptr, 0, &suite);
     reaffiche_un_item_panels(FAM_ISTATE, 202);
     reaffiche_un_item_panels(FAM_BSTATE, 69);
     reaffiche_un_item_panels(FAM_ISTATE, 95);
@@ -691,7 +691,7 @@ int affecte_state_manip(int e)
     change_activite_un_item_panels(FAM_BSTATE, 69, 0);
     change_activite_un_item_panels(FAM_ISTATE, 95, 0);
     change_activite_un_item_panels(FAM_VALIDE, PANEL_COPIES, 0);
-    if (istate[IS_GE_MAN_202] == 1 && creat != 0)
+    if (istate[IS_GENRE_MANIPULATION] == 1 && creat != 0)
         for (int i = 198; i <= 200; ++i)
             change_activite_un_item_panels(FAM_RSTATE, i, 1);
     return typdef;

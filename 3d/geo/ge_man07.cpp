@@ -192,7 +192,7 @@ int modf_plan(int nofo, int)
     if (r != 0)
         return ferme_transfert(nofo, r, allume);
     const int premier = dernier_elt() + 1;
-    const bool copies = bstate[BS_GE_MAN_556] != 0;
+    const bool copies = bstate[BS_COPIES_TRANSFERT] != 0;
     MANIPULATION man;
     init_structure_manip(&man);
     man.blien = 1;

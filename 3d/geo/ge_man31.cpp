@@ -114,7 +114,7 @@ int traite(const std::vector<int>& compte)
     }
     const int count = int(elements.size());
     auto tab = reinterpret_cast<double(*)[9]>(extremites.data());
-    if (!discontinuites_geometriques(rstate[RS_GE_MAN_313], tab, types.data(), changes.data(), count))
+    if (!discontinuites_geometriques(rstate[RS_TOLERANCE_DISCONTINUITE], tab, types.data(), changes.data(), count))
         return 98;
     for (int i = 0; i < count; ++i) {
         const int n = elements[(size_t)i];

@@ -98,11 +98,11 @@ int ecrit_plan_commande(int nofo, int fen, const SAISIE_PLAN& s, int tpl)
         r = exec_plan(nofo, elt);
     const int f = s.f1 > 0 ? s.f1 : fen > 0 ? fen : istate[IS_FENETRE_ACTIVE];
     if (r == 0) {
-        if (bstate[BS_GE_PLA_17])
+        if (bstate[BS_TRACE_PLAN])
             istate[IS_PLAN_ACTIF] = iplan;
         maj_tab_pla();
         prep_dmoins(nofo, 150, f, elt);
-        trace_plan(bstate[BS_GE_PLA_17], f, iplan, tpl, 1.0, 1.0);
+        trace_plan(bstate[BS_TRACE_PLAN], f, iplan, tpl, 1.0, 1.0);
         return nofo;
     }
     if (elt > 0 && elt < MAXELT_gen)
@@ -320,12 +320,12 @@ int maj_state_plan(int genre, int item, int valeur, double reel, char*, int lect
     } else if (genre == 1 && (item == 492 || item == 493)) {
         // The two solution flags stay exclusive, and move only when both solutions are available.
         if (typang_planusinage == 3) {
-            bstate[BS_GE_PLA_492] = bstate[BS_GE_PLA_492] ? 0 : 1;
-            bstate[BS_GE_PLA_493] = bstate[BS_GE_PLA_493] ? 0 : 1;
+            bstate[BS_PLAN_USINAGE_BIT1] = bstate[BS_PLAN_USINAGE_BIT1] ? 0 : 1;
+            bstate[BS_PLAN_USINAGE_BIT2] = bstate[BS_PLAN_USINAGE_BIT2] ? 0 : 1;
             reaffiche_un_item_panels(2, 492);
             reaffiche_un_item_panels(2, 493);
             for (int i = 286; i <= 289; ++i)
-                change_activite_un_item_panels(ITEM_R, i, i < 288 ? bstate[BS_GE_PLA_492] : bstate[BS_GE_PLA_493]);
+                change_activite_un_item_panels(ITEM_R, i, i < 288 ? bstate[BS_PLAN_USINAGE_BIT1] : bstate[BS_PLAN_USINAGE_BIT2]);
         }
     } else if (genre == 3 && item >= 295 && item <= 297) {
         if (reel > -(360.0 + tolC) && reel < 360.0 + tolC)
@@ -361,7 +361,7 @@ int affecte_state_plan_naxes(int ind)
     istate[IS_ELEMENT_MEMO_1] = t.p0;
     istate[IS_ELEMENT_MEMO_2] = t.p1;
     for (int i = 0; i < 3; ++i)
-        rstate[RS_GE_PLA_298 + i] = t.pt[i];
+        rstate[RS_POINTS_PLAN_X1 + i] = t.pt[i];
     const bool sur_elt = t.p0 < MAXELT_gen;
     change_activite_un_item_panels(ITEM_E, 298, t.p1 < MAXELT_gen ? 1 : 0);
     change_activite_un_item_panels(ITEM_E, 297, sur_elt ? 1 : 0);
@@ -383,7 +383,7 @@ int reinjecte_state_plan_naxes(int ind)
     TRIPLET t;
     if (l_tri_his(0, &t, ind) && t.p0 >= MAXELT_gen) {
         for (int i = 0; i < 3; ++i)
-            t.pt[i] = rstate[RS_GE_PLA_298 + i];
+            t.pt[i] = rstate[RS_POINTS_PLAN_X1 + i];
         e_tri_his(0, t, ind);
     }
     for (int i = 0; i < 3; ++i)

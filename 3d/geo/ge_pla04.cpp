@@ -77,12 +77,12 @@ int ecrit_revol(int nofo, const SAISIE_REVOL& s, int genre)
         return nofo;
     }
     // The plane's own number: after a deletion it is not the count of planes.
-    if (bstate[BS_GE_PLA_17])
+    if (bstate[BS_TRACE_PLAN])
         istate[IS_PLAN_ACTIF] = iplan;
     maj_tab_pla();
     prep_dmoins(nofo, 150, s.f1, elt);
     if (genre == 11) {
-        trace_plan(bstate[BS_GE_PLA_17], s.f1, iplan, 11, 1.0, 1.0);
+        trace_plan(bstate[BS_TRACE_PLAN], s.f1, iplan, 11, 1.0, 1.0);
     } else {
         int32_t n = 14;
         double t[14] = {};
@@ -239,7 +239,7 @@ int affecte_state_plan_revol(int ind)
     int pplan = MAXELT_gen;
     l_pnt_his(0, &pplan, ind);
     istate[IS_GE_PLA_27] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
-    l_dou_his(0, &rstate[RS_GE_PLA_298], ind);
+    l_dou_his(0, &rstate[RS_POINTS_PLAN_X1], ind);
     change_activite_un_item_panels(ITEM_R, 298, 1);
     return r;
 }
@@ -248,6 +248,6 @@ int reinjecte_state_plan_revol(int ind)
 {
     const int r = reinjecte_state_generales_elt(ind);
     if (r != 0 && tes_his(ind))
-        e_dou_his(0, rstate[RS_GE_PLA_298], ind);
+        e_dou_his(0, rstate[RS_POINTS_PLAN_X1], ind);
     return r;
 }

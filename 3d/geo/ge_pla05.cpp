@@ -74,11 +74,11 @@ int ecrit_coupe(int nofo, const SAISIE_COUPE& s)
         return nofo;
     }
     // The plane's own number: after a deletion it is not the count of planes.
-    if (bstate[BS_GE_PLA_17])
+    if (bstate[BS_TRACE_PLAN])
         istate[IS_PLAN_ACTIF] = iplan;
     maj_tab_pla();
     prep_dmoins(nofo, 150, s.f1, elt);
-    trace_plan(bstate[BS_GE_PLA_17], s.f1, iplan, 14, 1.0, 1.0);
+    trace_plan(bstate[BS_TRACE_PLAN], s.f1, iplan, 14, 1.0, 1.0);
     return nofo;
 }
 
@@ -134,7 +134,7 @@ int affecte_state_plan_coupe(int ind)
     istate[IS_ELEMENT_MEMO_1] = t.p0;
     istate[IS_ELEMENT_MEMO_2] = t.p1;
     for (int i = 0; i < 3; ++i)
-        rstate[RS_GE_PLA_298 + i] = t.pt[i];
+        rstate[RS_POINTS_PLAN_X1 + i] = t.pt[i];
     const bool sur_elt = t.p0 >= 0 && t.p0 < MAXELT_gen;
     change_activite_un_item_panels(ITEM_E, 298, t.p1 >= 0 && t.p1 < MAXELT_gen ? 1 : 0);
     change_activite_un_item_panels(ITEM_E, 297, sur_elt ? 1 : 0);
@@ -153,7 +153,7 @@ int reinjecte_state_plan_coupe(int ind)
     // A picked origin follows its elements: only a typed one takes the coordinates.
     if (l_tri_his(0, &t, ind) && t.p0 == MAXELT_gen) {
         for (int i = 0; i < 3; ++i)
-            t.pt[i] = rstate[RS_GE_PLA_298 + i];
+            t.pt[i] = rstate[RS_POINTS_PLAN_X1 + i];
         e_tri_his(0, t, ind);
     }
     e_dou_his(0, rstate[RS_GE_PLA_295], ind);

@@ -159,11 +159,11 @@ int termine_commande(int nofo, int fen, const SAISIE_POINTS& s)
         return nofo;
     }
     const int f = s.f1 > 0 ? s.f1 : fen > 0 ? fen : istate[IS_FENETRE_ACTIVE];
-    if (bstate[BS_GE_PLA_17])
+    if (bstate[BS_TRACE_PLAN])
         istate[IS_PLAN_ACTIF] = lit_max_pla();
     maj_tab_pla();
     prep_dmoins(nofo, 150, f, elt);
-    trace_plan(bstate[BS_GE_PLA_17], f, iplan, 10, 1.0, 1.0);
+    trace_plan(bstate[BS_TRACE_PLAN], f, iplan, 10, 1.0, 1.0);
     return nofo;
 }
 
@@ -513,7 +513,7 @@ int affecte_state_plan_digit(int ind)
         istate[IS_ELEMENT_MEMO_1 + 2 * k] = t.p0;
         istate[IS_ELEMENT_MEMO_2 + 2 * k] = t.p1;
         for (int i = 0; i < 3; ++i)
-            rstate[RS_GE_PLA_298 + 3 * k + i] = t.pt[i];
+            rstate[RS_POINTS_PLAN_X1 + 3 * k + i] = t.pt[i];
         change_activite_un_item_panels(ITEM_E, 298 + 2 * k, t.p1 >= 0 && t.p1 < MAXELT_gen ? 1 : 0);
         const bool sur_elt = t.p0 >= 0 && t.p0 < MAXELT_gen;
         change_activite_un_item_panels(ITEM_E, 297 + 2 * k, sur_elt ? 1 : 0);
@@ -555,7 +555,7 @@ int reinjecte_state_plan_digit(int ind)
         if (t.p0 >= 0 && t.p0 < MAXELT_gen)
             continue;
         for (int i = 0; i < 3; ++i)
-            t.pt[i] = rstate[RS_GE_PLA_298 + 3 * k + i];
+            t.pt[i] = rstate[RS_POINTS_PLAN_X1 + 3 * k + i];
         e_tri_his(k, t, ind);
     }
     return typdef;

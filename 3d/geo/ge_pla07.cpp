@@ -156,11 +156,11 @@ int planfrenet(int nofo, int)
         if (code == 0)
             code = exec_plan(nofo, elt);
         if (code == 0) {
-            if (bstate[BS_GE_PLA_17])
+            if (bstate[BS_TRACE_PLAN])
                 istate[IS_PLAN_ACTIF] = iplan;
             maj_tab_pla();
             prep_dmoins(nofo, 150, f1, elt);
-            trace_plan(bstate[BS_GE_PLA_17], f1, iplan, 10, 1.0, 1.0);
+            trace_plan(bstate[BS_TRACE_PLAN], f1, iplan, 10, 1.0, 1.0);
         } else {
             if (elt > 0 && elt < MAXELT_gen)
                 supprime_crees_geo(elt);

@@ -155,7 +155,7 @@ int init_activite_state(int type, int noplan, double psi0, double teta0, double 
     rstate[RS_PLAN_PSI1] = psi1;
     rstate[RS_PLAN_TETA1] = teta1;
     for (int i = 286; i <= 289; ++i)
-        change_activite_un_item_panels(ITEM_R, i, i < 288 ? bstate[BS_GE_PLA_492] : bstate[BS_GE_PLA_493]);
+        change_activite_un_item_panels(ITEM_R, i, i < 288 ? bstate[BS_PLAN_USINAGE_BIT1] : bstate[BS_PLAN_USINAGE_BIT2]);
     change_activite_un_item_panels(ITEM_B, 492, 1);
     change_activite_un_item_panels(ITEM_B, 493, 1);
     if (type == 1)
@@ -189,8 +189,8 @@ int trouve_planusinage(int caspan, int irefpla, int casref, int* nouveau, int* t
     }
     *type = s.type;
     *nouveau = 1;
-    bstate[BS_GE_PLA_492] = s.type == 1 || s.type == 3 ? 1 : 0;
-    bstate[BS_GE_PLA_493] = 1 - bstate[BS_GE_PLA_492];
+    bstate[BS_PLAN_USINAGE_BIT1] = s.type == 1 || s.type == 3 ? 1 : 0;
+    bstate[BS_PLAN_USINAGE_BIT2] = 1 - bstate[BS_PLAN_USINAGE_BIT1];
     if (caspan)
         init_activite_state(s.type, *noplan, s.psi0, s.teta0, s.psi1, s.teta1);
     return 0;
@@ -262,7 +262,7 @@ int determine_planusinage_commun(int caspan, int* noplan, int* ier)
         return 0;
     if (nouveau == 0) {
         if (caspan)
-            trace_plan(bstate[BS_GE_PLA_17], ordfen[1], *noplan, 10, 1.0, 1.0);
+            trace_plan(bstate[BS_TRACE_PLAN], ordfen[1], *noplan, 10, 1.0, 1.0);
         return 0;
     }
     char nom[LONG_SSTATE] = "";
@@ -281,7 +281,7 @@ int determine_planusinage_commun(int caspan, int* noplan, int* ier)
         break;
     }
     int iplan = lit_max_pla(), elt = MAXELT_gen;
-    int code = ecrit_plan_usinage(&iplan, istate[IS_COUCHE], irefpla, bstate[BS_GE_PLA_492] + 2 * bstate[BS_GE_PLA_493], nom, &elt);
+    int code = ecrit_plan_usinage(&iplan, istate[IS_COUCHE], irefpla, bstate[BS_PLAN_USINAGE_BIT1] + 2 * bstate[BS_PLAN_USINAGE_BIT2], nom, &elt);
     if (code == 0)
         code = exec_planusinage(322, elt);
     if (code != 0) {
@@ -294,9 +294,9 @@ int determine_planusinage_commun(int caspan, int* noplan, int* ier)
     maj_tab_pla();
     prep_dmoins(322, 150, 0, elt);
     if (caspan) {
-        if (bstate[BS_GE_PLA_17])
+        if (bstate[BS_TRACE_PLAN])
             istate[IS_PLAN_ACTIF] = iplan;
-        trace_plan(bstate[BS_GE_PLA_17], ordfen[1], iplan, 10, 1.0, 1.0);
+        trace_plan(bstate[BS_TRACE_PLAN], ordfen[1], iplan, 10, 1.0, 1.0);
     }
     return 0;
 }
@@ -353,8 +353,8 @@ int affecte_state_plan_usinage(int ind)
     typang_planusinage = s.type;
     int modf = 0;
     l_mod_his(0, &modf, ind);
-    bstate[BS_GE_PLA_492] = modf % 2;
-    bstate[BS_GE_PLA_493] = modf / 2;
+    bstate[BS_PLAN_USINAGE_BIT1] = modf % 2;
+    bstate[BS_PLAN_USINAGE_BIT2] = modf / 2;
     init_activite_state(typang_planusinage, istate[IS_GE_PLA_27], s.psi0, s.teta0, s.psi1, s.teta1);
     return r;
 }
@@ -363,6 +363,6 @@ int reinjecte_state_plan_usinage(int ind)
 {
     const int r = reinjecte_state_generales_elt(ind);
     if (r != 0 && tes_his(ind))
-        e_mod_his(0, bstate[BS_GE_PLA_492] + 2 * bstate[BS_GE_PLA_493], ind);
+        e_mod_his(0, bstate[BS_PLAN_USINAGE_BIT1] + 2 * bstate[BS_PLAN_USINAGE_BIT2], ind);
     return r;
 }

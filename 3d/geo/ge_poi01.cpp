@@ -428,12 +428,12 @@ int pointcoefmoni(int cas, int nofo, int indelt)
     un_elt(m, 1, 1, true, 80);
     if (m.inter) return sortie(m, m.inter);
     bool paire = false;
-    if (cas != 0 && std::fabs(rstate[RS_GE_POI_65] - 50) >= tolC) {
+    if (cas != 0 && std::fabs(rstate[RS_POURCENT_POINT] - 50) >= tolC) {
         m.typdef = 81;
-        m.pt[0] = rstate[RS_GE_POI_65];
+        m.pt[0] = rstate[RS_POURCENT_POINT];
         paire = true;
     }
-    const int r = fin(m, paire, 100 - rstate[RS_GE_POI_65]);
+    const int r = fin(m, paire, 100 - rstate[RS_POURCENT_POINT]);
     return sortie(m, r ? 0 : nofo);
 }
 
@@ -685,7 +685,7 @@ int affecte_state_point_coef(int ind)
 {
     const int typdef = affecte_state_generales(ind);
     TRIPLET t;
-    if (typdef && l_tri_his(0, &t, ind)) rstate[RS_GE_POI_65] = t.pt[0];
+    if (typdef && l_tri_his(0, &t, ind)) rstate[RS_POURCENT_POINT] = t.pt[0];
     return typdef;
 }
 
@@ -694,7 +694,7 @@ int reinjecte_state_point_coef(int ind)
     const int typdef = reinjecte_state_generales_elt(ind);
     TRIPLET t;
     if (typdef && l_tri_his(0, &t, ind)) {
-        t.pt[0] = rstate[RS_GE_POI_65];
+        t.pt[0] = rstate[RS_POURCENT_POINT];
         e_tri_his(0, t, ind);
     }
     return typdef;

@@ -151,8 +151,8 @@ int profil_parallele_moni(int nofo, int indelt)
         if (profil.nbprof == 0) {
             ier = SANS_PROFIL;
         } else {
-            const int raccord = bstate[BS_GE_PRO_123], cote = istate[IS_GE_PRO_133], decoupe = istate[IS_GE_PRO_134];
-            const double decal = rstate[RS_GE_PRO_134], tolerance = rstate[RS_TOLERANCE_COURBE];
+            const int raccord = bstate[BS_RACCORD_PROFIL_PARALLELE], cote = istate[IS_COTE_PROFIL_PARALLELE], decoupe = istate[IS_DECOUPE_PROFIL_PARALLELE];
+            const double decal = rstate[RS_DECALAGE_PROFIL_PARALLELE], tolerance = rstate[RS_TOLERANCE_COURBE];
             if (modif) {
                 istate[IS_MODE_TRACE] = -4;
                 pleltgeo_c(0, indelt, 0, 0);
@@ -204,13 +204,13 @@ int affecte_state_profil_parallele(int ind)
     int v = 0;
     double d = 0;
     if (l_ent_his(3, &v, ind))
-        bstate[BS_GE_PRO_123] = v;
+        bstate[BS_RACCORD_PROFIL_PARALLELE] = v;
     if (l_ent_his(4, &v, ind))
-        istate[IS_GE_PRO_133] = v;
+        istate[IS_COTE_PROFIL_PARALLELE] = v;
     if (l_ent_his(5, &v, ind))
-        istate[IS_GE_PRO_134] = v;
+        istate[IS_DECOUPE_PROFIL_PARALLELE] = v;
     if (l_dou_his(0, &d, ind))
-        rstate[RS_GE_PRO_134] = d;
+        rstate[RS_DECALAGE_PROFIL_PARALLELE] = d;
     if (l_dou_his(1, &d, ind))
         rstate[RS_TOLERANCE_COURBE] = d;
     return r;
@@ -219,10 +219,10 @@ int affecte_state_profil_parallele(int ind)
 int reinjecte_state_profil_parallele(int ind)
 {
     const int r = reinjecte_state_generales_elt(ind);
-    e_ent_his(3, bstate[BS_GE_PRO_123], ind);
-    e_ent_his(4, istate[IS_GE_PRO_133], ind);
-    e_ent_his(5, istate[IS_GE_PRO_134], ind);
-    e_dou_his(0, rstate[RS_GE_PRO_134], ind);
+    e_ent_his(3, bstate[BS_RACCORD_PROFIL_PARALLELE], ind);
+    e_ent_his(4, istate[IS_COTE_PROFIL_PARALLELE], ind);
+    e_ent_his(5, istate[IS_DECOUPE_PROFIL_PARALLELE], ind);
+    e_dou_his(0, rstate[RS_DECALAGE_PROFIL_PARALLELE], ind);
     e_dou_his(1, rstate[RS_TOLERANCE_COURBE], ind);
     return r;
 }

@@ -147,10 +147,10 @@ int profil_sur_profil_moni(int nofo, int indelt)
         }
     }
     if (sortie && inter == 0) {
-        int cas = istate[IS_GE_PRO_284] - 1;
-        double pas = rstate[RS_GE_PRO_135];
+        int cas = istate[IS_CAS_PROFIL_SUR_PROFIL] - 1;
+        double pas = rstate[RS_PAS_PROFIL_SUR_PROFIL];
         if (bstate[BS_GE_PRO_541]) {
-            pas = istate[IS_GE_PRO_328];
+            pas = istate[IS_PAS_PROFIL_SUR_PROFIL];
             cas += 10;
         }
         if (modif) {
@@ -195,11 +195,11 @@ int maj_state_prof_s_prof(int type, int ind, int ival, double rval, char*, int l
     }
     if (type == 2 && ind == 328) {
         if (ival >= 2)
-            istate[IS_GE_PRO_328] = ival;
+            istate[IS_PAS_PROFIL_SUR_PROFIL] = ival;
         return 1;
     }
     if (type == 3 && ind == 135) {
-        rstate[RS_GE_PRO_135] = rval < tolmC ? rstate[RS_TOLERANCE_COURBE] : rval;
+        rstate[RS_PAS_PROFIL_SUR_PROFIL] = rval < tolmC ? rstate[RS_TOLERANCE_COURBE] : rval;
         return 1;
     }
     return 0;
@@ -208,8 +208,8 @@ int maj_state_prof_s_prof(int type, int ind, int ival, double rval, char*, int l
 int affecte_state_profil_sur_profil(int ind)
 {
     const int r = affecte_state_generales(ind);
-    istate[IS_GE_PRO_328] = 1;
-    rstate[RS_GE_PRO_135] = 1.0;
+    istate[IS_PAS_PROFIL_SUR_PROFIL] = 1;
+    rstate[RS_PAS_PROFIL_SUR_PROFIL] = 1.0;
     double pasnb = 0;
     l_dou_his(0, &pasnb, ind);
     int cas = 0;
@@ -217,24 +217,24 @@ int affecte_state_profil_sur_profil(int ind)
     if (cas >= 10) {
         cas -= 10;
         bstate[BS_GE_PRO_541] = 1;
-        istate[IS_GE_PRO_328] = int(pasnb + 0.1);
+        istate[IS_PAS_PROFIL_SUR_PROFIL] = int(pasnb + 0.1);
         active_items(true);
     } else {
         bstate[BS_GE_PRO_541] = 0;
-        rstate[RS_GE_PRO_135] = pasnb;
+        rstate[RS_PAS_PROFIL_SUR_PROFIL] = pasnb;
         active_items(false);
     }
-    istate[IS_GE_PRO_284] = cas + 1;
+    istate[IS_CAS_PROFIL_SUR_PROFIL] = cas + 1;
     return r;
 }
 
 int reinjecte_state_profil_sur_profil(int ind)
 {
     const int r = reinjecte_state_generales_elt(ind);
-    int cas = istate[IS_GE_PRO_284] - 1;
-    double pasnb = rstate[RS_GE_PRO_135];
+    int cas = istate[IS_CAS_PROFIL_SUR_PROFIL] - 1;
+    double pasnb = rstate[RS_PAS_PROFIL_SUR_PROFIL];
     if (bstate[BS_GE_PRO_541]) {
-        pasnb = istate[IS_GE_PRO_328];
+        pasnb = istate[IS_PAS_PROFIL_SUR_PROFIL];
         cas += 10;
     }
     e_dou_his(0, pasnb, ind);

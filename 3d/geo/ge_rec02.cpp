@@ -231,12 +231,12 @@ int rectanglemoni(int a, int e)
             valeur_pick = false;
             elt_val = MAXELT_gen;
             if (rect && bstate[BS_GE_REC_362]) {
-                valeur = rstate[RS_GE_REC_221];
+                valeur = rstate[RS_ANGLE_RECTANGLE];
                 pas.empile(99);
                 continue;
             }
-            if (!rect && bstate[BS_GE_REC_139]) {
-                valeur = rstate[RS_GE_REC_143] / 2;
+            if (!rect && bstate[BS_LONGUEUR2_RECT_IMPOSEE]) {
+                valeur = rstate[RS_LONGUEUR2_RECTANGLE] / 2;
                 pas.empile(99);
                 continue;
             }
@@ -351,8 +351,8 @@ int rectanglemoni_simple(int a, int e)
             digits = 10 * p.mode;
             pas.empile(2);
         } else {
-            if (bstate[BS_GE_REC_138] && bstate[BS_GE_REC_139] && bstate[BS_GE_REC_362]) {
-                theta = rstate[RS_GE_REC_221], L1 = rstate[RS_GE_REC_142], L2 = rstate[RS_GE_REC_143];
+            if (bstate[BS_LONGUEUR1_RECT_IMPOSEE] && bstate[BS_LONGUEUR2_RECT_IMPOSEE] && bstate[BS_GE_REC_362]) {
+                theta = rstate[RS_ANGLE_RECTANGLE], L1 = rstate[RS_LONGUEUR1_RECTANGLE], L2 = rstate[RS_LONGUEUR2_RECTANGLE];
                 pas.empile(99);
                 continue;
             }
@@ -470,7 +470,7 @@ int rectanglemoni_new(int a, int e)
             marque(fen, plan0, p0);
             option = 0;
             encode_modalt(0, bstate[BS_ALTITUDE], &option);
-            pas.empile(bstate[BS_GE_REC_138] ? 4 : 2);
+            pas.empile(bstate[BS_LONGUEUR1_RECT_IMPOSEE] ? 4 : 2);
         } else if (q == 2 || q == 4) {
             mire.t = 127;
             mire.fen = plan0;
@@ -495,7 +495,7 @@ int rectanglemoni_new(int a, int e)
             if (q == 2 && s.nb > 0) {
                 if (s.nb < 2) continue;
                 pt[0] = s.val[0], pt[1] = s.val[1], pt[2] = s.nb == 2 ? rstate[RS_ALTITUDE] : s.val[2];
-                if (bstate[BS_DECALAGE_ORIGINE_GRILLE] && !bstate[BS_GE_REC_139]) pt[0] += p0[0], pt[1] += p0[1];
+                if (bstate[BS_DECALAGE_ORIGINE_GRILLE] && !bstate[BS_LONGUEUR2_RECT_IMPOSEE]) pt[0] += p0[0], pt[1] += p0[1];
                 pl = istate[IS_PLAN_ACTIF];
                 copie3(n.pt, pt);
             } else if (!pick_triplet(s, &n, pt, &pl)) {
@@ -512,10 +512,10 @@ int rectanglemoni_new(int a, int e)
             if (q == 2)
                 L = dist_2pts_2d(p0, p1), w = 0;
             else
-                L = rstate[RS_GE_REC_142], w = 4;
-            if (bstate[BS_GE_REC_139]) {
+                L = rstate[RS_LONGUEUR1_RECTANGLE], w = 4;
+            if (bstate[BS_LONGUEUR2_RECT_IMPOSEE]) {
                 init_triplet(&t[2]);
-                t[2].pt[0] = rstate[RS_GE_REC_143];
+                t[2].pt[0] = rstate[RS_LONGUEUR2_RECTANGLE];
                 h = 4;
                 fini = true;
             } else {
@@ -547,8 +547,8 @@ int rectanglemoni_new(int a, int e)
                 if (!pick_triplet(s, &t[2], pt, &pl)) continue;
                 h = 0;
             }
-            w = bstate[BS_GE_REC_138] ? 4 : 0;
-            L = rstate[RS_GE_REC_142];
+            w = bstate[BS_LONGUEUR1_RECT_IMPOSEE] ? 4 : 0;
+            L = rstate[RS_LONGUEUR1_RECTANGLE];
             fini = true;
         }
     }
@@ -629,7 +629,7 @@ int rectanglegeom(int nofo, int) { return creation_modif_rectangle_oblong(nofo, 
 int creation_modif_rectangle_oblong(int c, int e)
 {
     allumefctm(c, istate[IS_COULEUR_FONCTION]);
-    const int mode = istate[IS_GE_REC_232];
+    const int mode = istate[IS_GENRE_RECTANGLE];
     int courant;
     if (c == 224)
         courant = mode == 1 ? 294 : mode == 3 ? 267 : 224;
@@ -641,7 +641,7 @@ int creation_modif_rectangle_oblong(int c, int e)
     char vide[1] = "";
     maj_state_rect_oblo(2, 232, mode, 0.0, vide, 0, &inutile);
     int r;
-    const SAUVE_BOOL sauve[3] = {{138, bstate[BS_GE_REC_138]}, {139, bstate[BS_GE_REC_139]}, {362, bstate[BS_GE_REC_362]}};
+    const SAUVE_BOOL sauve[3] = {{138, bstate[BS_LONGUEUR1_RECT_IMPOSEE]}, {139, bstate[BS_LONGUEUR2_RECT_IMPOSEE]}, {362, bstate[BS_GE_REC_362]}};
     if (mode == 3) {
         for (const auto& s : sauve) pose_bool(s.item, 1);
         r = rectanglemoni_simple(courant, e);
@@ -703,10 +703,10 @@ int finition_rectangle_oblong(int nouveau, int, int fen, int e)
 
 int rectanglemodif(int code, int e)
 {
-    const int mode = istate[IS_GE_REC_232];
+    const int mode = istate[IS_GENRE_RECTANGLE];
     int typdef = 0;
     l_ent_his(0, &typdef, e);
-    istate[IS_GE_REC_232] = typdef < 3400 ? 2 : 1;
+    istate[IS_GENRE_RECTANGLE] = typdef < 3400 ? 2 : 1;
     reaffiche_un_item_panels(ENTIER, 232);
     active(ENTIER, 232, 0);
     for (const auto& [g, i] : {std::pair{BOOL, 138}, {REEL, 142}, {BOOL, 139}, {REEL, 143}, {BOOL, 362}, {REEL, 221}})
@@ -715,7 +715,7 @@ int rectanglemodif(int code, int e)
     int r = creation_modif_rectangle_oblong(code == 9071 ? 224 : 228, e);
     modification_en_cours = 0;
     if (r == 224 || r == 228 || r == 267 || r == 268 || r == 294 || r == 299) r = code;
-    istate[IS_GE_REC_232] = mode;
+    istate[IS_GENRE_RECTANGLE] = mode;
     active(ENTIER, 232, 1);
     reaffiche_un_item_panels(ENTIER, 232);
     return r;
@@ -752,7 +752,7 @@ int maj_state_rect_oblo(int genre, int item, int valeur, double reel, char*, int
         return 1;
     }
     if (genre == 2 && item == 232) {
-        istate[IS_GE_REC_232] = valeur;
+        istate[IS_GENRE_RECTANGLE] = valeur;
         if (libre) return 1;
         active_mode(f);
         *resultat = suivant(f);
@@ -766,7 +766,7 @@ int maj_state_rect_oblo(int genre, int item, int valeur, double reel, char*, int
         return 1;
     }
     if (genre == 3 && item == 221) {
-        rstate[RS_GE_REC_221] = reel;
+        rstate[RS_ANGLE_RECTANGLE] = reel;
         if (!silencieux) *resultat = suivant(f);
         return 1;
     }
@@ -780,9 +780,9 @@ int affecte_state_rectangle_oblong(int e)
     int32_t nb = 3;
     l_tabfca(3, &nb, p, e);
     const double *A = p, *B = p + 3, *C = p + 6;
-    rstate[RS_GE_REC_142] = dist_2pts_2d(A, C);
-    rstate[RS_GE_REC_143] = dist_2pts_2d(C, B);
-    rstate[RS_GE_REC_221] = angle(C[0] - A[0], C[1] - A[1]) * 180 / piC;
+    rstate[RS_LONGUEUR1_RECTANGLE] = dist_2pts_2d(A, C);
+    rstate[RS_LONGUEUR2_RECTANGLE] = dist_2pts_2d(C, B);
+    rstate[RS_ANGLE_RECTANGLE] = angle(C[0] - A[0], C[1] - A[1]) * 180 / piC;
     auto montre = [](int genre, int item, int on) {
         reaffiche_un_item_panels(genre, item);
         active(genre, item, on);
@@ -791,32 +791,32 @@ int affecte_state_rectangle_oblong(int e)
     l_pnt_his(0, &ref, e);
     const bool elt_val = ref >= 1 && ref < MAXELT_gen;
     if (typdef >= 3400 && typdef < 3700) {
-        bstate[BS_GE_REC_138] = (typdef - 3400) % 10 == 4;
-        bstate[BS_GE_REC_139] = (typdef - 3400) / 10 % 10 == 4;
-        istate[IS_GE_REC_232] = 1;
+        bstate[BS_LONGUEUR1_RECT_IMPOSEE] = (typdef - 3400) % 10 == 4;
+        bstate[BS_LONGUEUR2_RECT_IMPOSEE] = (typdef - 3400) / 10 % 10 == 4;
+        istate[IS_GENRE_RECTANGLE] = 1;
         montre(ENTIER, 232, 0);
         bstate[BS_GE_REC_362] = 0;
         montre(BOOL, 362, 0);
         active(REEL, 221, 0);
         montre(BOOL, 138, 0);
         montre(BOOL, 139, 0);
-        montre(REEL, 142, bstate[BS_GE_REC_138]);
-        montre(REEL, 143, bstate[BS_GE_REC_139]);
+        montre(REEL, 142, bstate[BS_LONGUEUR1_RECT_IMPOSEE]);
+        montre(REEL, 143, bstate[BS_LONGUEUR2_RECT_IMPOSEE]);
     } else {
-        istate[IS_GE_REC_232] = 2;
+        istate[IS_GENRE_RECTANGLE] = 2;
         montre(ENTIER, 232, 0);
-        bstate[BS_GE_REC_138] = 0;
+        bstate[BS_LONGUEUR1_RECT_IMPOSEE] = 0;
         montre(BOOL, 138, 0);
         active(REEL, 142, 0);
         if (l_type(e) == 9) {
-            bstate[BS_GE_REC_139] = 0;
+            bstate[BS_LONGUEUR2_RECT_IMPOSEE] = 0;
             montre(BOOL, 139, 0);
             active(REEL, 143, 0);
             bstate[BS_GE_REC_362] = elt_val ? 0 : 1;
             montre(BOOL, 362, 0);
             active(REEL, 221, !elt_val);
         } else {
-            bstate[BS_GE_REC_139] = elt_val ? 0 : 1;
+            bstate[BS_LONGUEUR2_RECT_IMPOSEE] = elt_val ? 0 : 1;
             montre(BOOL, 139, 0);
             active(REEL, 143, !elt_val);
             bstate[BS_GE_REC_362] = 0;
@@ -836,13 +836,13 @@ int reinjecte_state_rectangle_oblong(int e)
         active(g, i, 1);
     if (!typdef) return 0;
     if (typdef >= 3400 && typdef < 3700) {
-        typdef = 3400 + 40 * (bstate[BS_GE_REC_139] ? 1 : 0) + 4 * (bstate[BS_GE_REC_138] ? 1 : 0);
+        typdef = 3400 + 40 * (bstate[BS_LONGUEUR2_RECT_IMPOSEE] ? 1 : 0) + 4 * (bstate[BS_LONGUEUR1_RECT_IMPOSEE] ? 1 : 0);
         e_ent_his(0, typdef, e);
-        e_dou_his(0, rstate[RS_GE_REC_142], e);
-        if (bstate[BS_GE_REC_139]) {
+        e_dou_his(0, rstate[RS_LONGUEUR1_RECTANGLE], e);
+        if (bstate[BS_LONGUEUR2_RECT_IMPOSEE]) {
             TRIPLET t;
             if (l_tri_his(2, &t, e)) {
-                t.pt[0] = rstate[RS_GE_REC_143];
+                t.pt[0] = rstate[RS_LONGUEUR2_RECTANGLE];
                 e_tri_his(2, t, e);
             }
         }
@@ -850,7 +850,7 @@ int reinjecte_state_rectangle_oblong(int e)
         int ref = MAXELT_gen;
         l_pnt_his(0, &ref, e);
         if (!(ref >= 1 && ref < MAXELT_gen))
-            e_dou_his(0, l_type(e) == 9 ? rstate[RS_GE_REC_221] : rstate[RS_GE_REC_143] / 2, e);
+            e_dou_his(0, l_type(e) == 9 ? rstate[RS_ANGLE_RECTANGLE] : rstate[RS_LONGUEUR2_RECTANGLE] / 2, e);
     }
     return typdef;
 }

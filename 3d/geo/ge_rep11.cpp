@@ -554,7 +554,7 @@ int etape_segment(int bbloc, int p0, int p1, int pfin0, int mfin0, int* pbloc, i
         double a[3] = {0, 0, 0}, b[3] = {0, 0, 0}, c[3] = {0, 0, 0}, d[3] = {0, 0, 0};
         int r = ecrit_segmentgeom(1, 1456, 2, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR],
                                   istate[IS_PLAN_ACTIF], 0, 0, 0, 0, 0, 0, p0, p1, pfin0, -1, 1, 1, mfin0, 0, a, b, c, d,
-                                  rstate[RS_GE_SEG_45], rstate[RS_GE_SEG_46], noelt);
+                                  rstate[RS_DECALAGE_BLOC_DEPART], rstate[RS_DECALAGE_BLOC_ARRIVEE], noelt);
         if (!r) r = exec_segmentgeom(NOFO_SEGMENT, *noelt);
         return r;
     }

@@ -426,8 +426,8 @@ int creation_segment(int ind, int nofo, int fen, int nbpts, int cas, int balt, c
         if (ka == 4 || kb == 4) calcul_mod_dr(cas, elt0, elt1, dr, dr + 3, &m0, &m2);
         elt0[2] = alt0;
         elt1[2] = alt1;
-        if (sur_element(ka)) elt0[0] = rstate[RS_GE_BLO_101], elt0[1] = rstate[RS_GE_BLO_102], elt0[2] += rstate[RS_GE_BLO_103];
-        if (sur_element(kb)) elt1[0] = rstate[RS_GE_BLO_104], elt1[1] = rstate[RS_GE_BLO_105], elt1[2] += rstate[RS_GE_BLO_106];
+        if (sur_element(ka)) elt0[0] = rstate[RS_DECALAGE_DEPART_X], elt0[1] = rstate[RS_DECALAGE_DEPART_Y], elt0[2] += rstate[RS_DECALAGE_DEPART_Z];
+        if (sur_element(kb)) elt1[0] = rstate[RS_DECALAGE_ARRIVEE_X], elt1[1] = rstate[RS_DECALAGE_ARRIVEE_Y], elt1[2] += rstate[RS_DECALAGE_ARRIVEE_Z];
         const int typdef = 1400 + cas;
         int elt = MAXELT_gen;
         if (modif) {
@@ -447,8 +447,8 @@ int creation_segment(int ind, int nofo, int fen, int nbpts, int cas, int balt, c
         }
         r = ecrit_segmentgeom(!modif, typdef, type, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE],
                               istate[IS_COULEUR], istate[IS_PLAN_ACTIF], balt, obs[0], obs[1], obs[2], 0, 0, p0, p1,
-                              p2, p3, m0, m1, m2, m3, elt0, elt1, trnum0, trnum1, rstate[RS_GE_SEG_45],
-                              rstate[RS_GE_SEG_46], &elt);
+                              p2, p3, m0, m1, m2, m3, elt0, elt1, trnum0, trnum1, rstate[RS_DECALAGE_BLOC_DEPART],
+                              rstate[RS_DECALAGE_BLOC_ARRIVEE], &elt);
         if (!modif && !r) *noelt = elt;
         if (!r) r = exec_segmentgeom(nofo, elt);
         if (!r && nofo == 30517 && !modif) e_blov(1, elt);
@@ -466,8 +466,8 @@ int creation_segment(int ind, int nofo, int fen, int nbpts, int cas, int balt, c
             int elt = MAXELT_gen;
             r = ecrit_segmentgeom(1, 1400, 2, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE],
                                   istate[IS_COULEUR], istate[IS_PLAN_ACTIF], balt, obs[0], obs[1], obs[2], 0, 0, ref,
-                                  -1, -1, -1, 0, 0, 0, 0, a, b, trnum0, trnum1, rstate[RS_GE_SEG_45],
-                                  rstate[RS_GE_SEG_46], &elt);
+                                  -1, -1, -1, 0, 0, 0, 0, a, b, trnum0, trnum1, rstate[RS_DECALAGE_BLOC_DEPART],
+                                  rstate[RS_DECALAGE_BLOC_ARRIVEE], &elt);
             if (!r && *noelt == MAXELT_gen) *noelt = elt;
             if (!r) r = exec_segmentgeom(nofo, elt);
             std::memcpy(a, b, sizeof a);

@@ -69,8 +69,8 @@ int item_valeur(int typdef) { return (typdef - 1200) / 10 == 3 ? 55 : 54; }
 void active_valeurs()
 {
     change_activite_un_item_panels(ITEM_B, 74, 1);
-    change_activite_un_item_panels(ITEM_R, 54, bstate[BS_GE_SEG_74] ? 1 : 0);
-    change_activite_un_item_panels(ITEM_R, 55, bstate[BS_GE_SEG_74] ? 1 : 0);
+    change_activite_un_item_panels(ITEM_R, 54, bstate[BS_ABSOLU_SEGMENT] ? 1 : 0);
+    change_activite_un_item_panels(ITEM_R, 55, bstate[BS_ABSOLU_SEGMENT] ? 1 : 0);
 }
 
 // The state of one run of the dialogue.
@@ -161,7 +161,7 @@ void etape1(MONI_DROITE& m)
         m.inter = ANNULE;
         return;
     }
-    m.absolu = m.bloc == 0 ? bstate[BS_GE_SEG_74] : m.bloc == 1 ? bstate[BS_MI_CO3D_124] : 0;
+    m.absolu = m.bloc == 0 ? bstate[BS_ABSOLU_SEGMENT] : m.bloc == 1 ? bstate[BS_ABSOLU_BLOC] : 0;
     m.nplan_f = plan_fenetre(m.f1);
     m.nplan0 = -1;
     int nb = 0;
@@ -254,7 +254,7 @@ bool reponse_non_clic(MONI_DROITE& m, int r, double panneau, int suivante)
         depile(m);
         return true;
     }
-    if (r == m.nofo && m.bloc == 0 && bstate[BS_GE_SEG_74] && bstate[BS_GE_SEG_74] != m.b_tog) {
+    if (r == m.nofo && m.bloc == 0 && bstate[BS_ABSOLU_SEGMENT] && bstate[BS_ABSOLU_SEGMENT] != m.b_tog) {
         m.iclavier2 = 1;
         m.taba[0] = panneau;
         empile(m, suivante);
@@ -271,11 +271,11 @@ void etape2(MONI_DROITE& m)
 {
     m.mire.t = m.typemire;
     prepare_mire(m, 3);
-    m.b_tog = bstate[BS_GE_SEG_74];
+    m.b_tog = bstate[BS_ABSOLU_SEGMENT];
     init_mask_flying_enculator(m.nofo, 1, 214, -1, 0, 1);
     const int r = entreedvnm(49, 0, &m.mire, &m.f1, &m.xref2, &m.yref2, m.taba, &m.iclavier2);
     annule_mask_flying_enculator();
-    if (reponse_non_clic(m, r, rstate[RS_GE_BLO_54], FIN)) return;
+    if (reponse_non_clic(m, r, rstate[RS_ANGLE_DEPART_BLOC], FIN)) return;
     if (clic_consomme(m, 2)) return;
     m.variante = m.variante1;
     if (m.iclavier2 > 0) {
@@ -328,7 +328,7 @@ void etape3(MONI_DROITE& m)
 {
     m.mire.t = 123;
     prepare_mire(m, 2);
-    m.b_tog = bstate[BS_GE_SEG_74];
+    m.b_tog = bstate[BS_ABSOLU_SEGMENT];
     init_mask_flying_enculator(m.nofo, 1, 210, -1, 0, 1);
     const int r = entreedvnm(m.bdiam ? 891 : 50, 0, &m.mire, &m.f1, &m.xref2, &m.yref2, m.taba,
                              &m.iclavier2);
@@ -472,13 +472,13 @@ int ecrit_bloc(const MONI_DROITE& m, int typdef, double angle, int* no)
     std::memcpy(trnum, m.trnum, sizeof trnum);
     const int ajout = est_elt(m.indelt) ? 0 : 1;
     if (m.bloc == 1) {
-        const int just = istate[IS_CHOIX_224_226] + 100 * bstate[BS_GE_BLO_189] + (bstate[BS_GE_BLO_72] ? 1000 : 0);
-        const double l1 = bstate[BS_GE_BLO_72] ? rstate[RS_GE_BLO_68] : rstate[RS_GE_BLO_47], l2 = bstate[BS_GE_BLO_72] ? rstate[RS_GE_BLO_68] : rstate[RS_GE_BLO_60];
-        double quatre[4] = {rstate[RS_GE_BLO_49], rstate[RS_GE_BLO_50], rstate[RS_GE_BLO_51], rstate[RS_GE_BLO_52]};
+        const int just = istate[IS_CHOIX_224_226] + 100 * bstate[BS_GE_BLO_189] + (bstate[BS_LARGEUR_BLOC_UNIQUE] ? 1000 : 0);
+        const double l1 = bstate[BS_LARGEUR_BLOC_UNIQUE] ? rstate[RS_LARGEUR_BLOC_UNIQUE] : rstate[RS_LARGEUR_BLOC_DEPART], l2 = bstate[BS_LARGEUR_BLOC_UNIQUE] ? rstate[RS_LARGEUR_BLOC_UNIQUE] : rstate[RS_LARGEUR_BLOC_ARRIVEE];
+        double quatre[4] = {rstate[RS_ANGLE_BLOC_1], rstate[RS_ANGLE_BLOC_2], rstate[RS_ANGLE_BLOC_3], rstate[RS_ANGLE_BLOC_4]};
         return ecrit_blocgeom(ajout, typdef, 200, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE],
-                              istate[IS_COULEUR], istate[IS_PLAN_ACTIF], m.balt, bstate[BS_GE_BLO_536], t0, t1, trnum, trnum,
-                              angle, rstate[RS_GE_SEG_45], rstate[RS_GE_SEG_46], just, l1, l2, rstate[RS_GE_BLO_48], rstate[RS_GE_BLO_139],
-                              rstate[RS_GE_BLO_53], quatre, no);
+                              istate[IS_COULEUR], istate[IS_PLAN_ACTIF], m.balt, bstate[BS_RHUIS_BLOC], t0, t1, trnum, trnum,
+                              angle, rstate[RS_DECALAGE_BLOC_DEPART], rstate[RS_DECALAGE_BLOC_ARRIVEE], just, l1, l2, rstate[RS_HAUTEUR_BLOC_DEPART], rstate[RS_HAUTEUR_BLOC_ARRIVEE],
+                              rstate[RS_LONGUEUR_BLOC], quatre, no);
     }
     double zeros[4] = {0, 0, 0, 0};
     return ecrit_blocgeom(ajout, typdef, 202, 0, istate[IS_COUCHE], istate[IS_MATERIAU], 0, recup_couleur_neutre(),
@@ -516,9 +516,9 @@ int ecrit_construction(MONI_DROITE& m)
     }
     const int nombre = modif ? 1 : std::max(1, m.iclavier2);
     if (sur_element(m.typdef1)) {
-        m.pt0[0] = rstate[RS_GE_BLO_101];
-        m.pt0[1] = rstate[RS_GE_BLO_102];
-        m.pt0[2] += rstate[RS_GE_BLO_103];
+        m.pt0[0] = rstate[RS_DECALAGE_DEPART_X];
+        m.pt0[1] = rstate[RS_DECALAGE_DEPART_Y];
+        m.pt0[2] += rstate[RS_DECALAGE_DEPART_Z];
     }
     // What this construction writes starts after the last element: a failure removes exactly it.
     const int premier = dernier_elt() + 1;
@@ -556,8 +556,8 @@ int ecrit_construction(MONI_DROITE& m)
         init_triplet(&tri1);
         tri.p0 = noelt, tri.m0 = 1;
         const int base = m.variante;
-        for (int j = 0; j < istate[IS_GE_SEG_25] && j < 4 && !ier; j++) {
-            double dec = rstate[RS_GE_SEG_252 + j];
+        for (int j = 0; j < istate[IS_NB_DECALAGES_SEGMENT] && j < 4 && !ier; j++) {
+            double dec = rstate[RS_DECALAGE_SEGMENT_1 + j];
             if (base >= 40 && base <= 49) dec = -dec;
             no = libre;
             ier = ecrit_droitegeom(1, 1230, 5 - 3 * m.segme, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU],
@@ -672,16 +672,16 @@ int segmentunpointmodif(int nofo, int ind)
 int maj_state_droite(int genre, int item, int valeur, double reel, char*, int lect, int* resultat)
 {
     if (genre == 1 && item == 74) {
-        bstate[BS_GE_SEG_74] = valeur;
+        bstate[BS_ABSOLU_SEGMENT] = valeur;
         if (lect) return 1;
-        change_activite_un_item_panels(ITEM_R, 54, bstate[BS_GE_SEG_74] ? 1 : 0);
-        change_activite_un_item_panels(ITEM_R, 55, bstate[BS_GE_SEG_74] ? 1 : 0);
+        change_activite_un_item_panels(ITEM_R, 54, bstate[BS_ABSOLU_SEGMENT] ? 1 : 0);
+        change_activite_un_item_panels(ITEM_R, 55, bstate[BS_ABSOLU_SEGMENT] ? 1 : 0);
         if (!Recree) *resultat = get_nofo_courant();
         return 1;
     }
     if (genre == 1 && item == 393) return inverse_valeurs_decalages_droites_multiples();
     if (genre == 2 && item == 25) {
-        istate[IS_GE_SEG_25] = valeur;
+        istate[IS_NB_DECALAGES_SEGMENT] = valeur;
         const int n = valeur == 1 ? 0 : valeur == 2 ? 1 : valeur == 3 ? 2 : 3;
         for (int i = 0; i < 3; i++) change_activite_un_item_panels(ITEM_R, 253 + i, i < n ? 1 : 0);
         return 0;

@@ -320,7 +320,7 @@ void etape_plan(DCHANF& d)
 
 void creation(DCHANF& d)
 {
-    if (bstate[BS_GE_SEG_450]) val1 = rstate[RS_GE_SEG_219], val2 = rstate[RS_GE_SEG_220];
+    if (bstate[BS_GE_SEG_450]) val1 = rstate[RS_CHANFREIN_VALEUR1], val2 = rstate[RS_CHANFREIN_VALEUR2];
     int F = MAXELT_gen;
     int err = ecrit_ch_co_geom(1300 + d.variante, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE],
                                istate[IS_COULEUR], d.plan, d.e1, d.e2, point_ref, d.m0, d.m1, val1, val2,
@@ -359,14 +359,14 @@ int chanfreingeom(int nofo, int)
     change_activite_un_item_panels(3, 231, 1);
     change_activite_un_item_panels(2, 450, 1);
     int ignore = 0;
-    maj_state_chanfrein(2, 231, istate[IS_GE_SEG_231], 0.0, nullptr, 0, &ignore);
+    maj_state_chanfrein(2, 231, istate[IS_MODE_CHANFREIN], 0.0, nullptr, 0, &ignore);
     DCHANF d;
     d.nofo = nofo;
-    d.mode = istate[IS_GE_SEG_231] >= 1 && istate[IS_GE_SEG_231] <= 3 ? istate[IS_GE_SEG_231] : 1;
+    d.mode = istate[IS_MODE_CHANFREIN] >= 1 && istate[IS_MODE_CHANFREIN] <= 3 ? istate[IS_MODE_CHANFREIN] : 1;
     ioption = 10 * d.mode + 170;
     bool suite = nofo == SUITE;
     if (bstate[BS_GE_SEG_450]) {
-        val1 = rstate[RS_GE_SEG_219], val2 = rstate[RS_GE_SEG_220];
+        val1 = rstate[RS_CHANFREIN_VALEUR1], val2 = rstate[RS_CHANFREIN_VALEUR2];
         suite = true;
     }
     if (suite) {
@@ -419,18 +419,18 @@ int affecte_state_chanfrein(int ind)
     const int typdef = affecte_state_generales(ind);
     if (!typdef) return 0;
     if (typdef >= 1480 && typdef <= 1483)
-        istate[IS_GE_SEG_231] = 1;
+        istate[IS_MODE_CHANFREIN] = 1;
     else if (typdef >= 1490 && typdef <= 1493)
-        istate[IS_GE_SEG_231] = 2;
+        istate[IS_MODE_CHANFREIN] = 2;
     else if (typdef >= 1500 && typdef <= 1513)
-        istate[IS_GE_SEG_231] = 3;
+        istate[IS_MODE_CHANFREIN] = 3;
     int ignore = 0;
-    maj_state_chanfrein(2, 231, istate[IS_GE_SEG_231], 0.0, nullptr, 0, &ignore);
+    maj_state_chanfrein(2, 231, istate[IS_MODE_CHANFREIN], 0.0, nullptr, 0, &ignore);
     change_activite_un_item_panels(3, 231, 0);
     bstate[BS_GE_SEG_450] = 1;
     change_activite_un_item_panels(2, 450, 0);
-    l_dou_his(0, &rstate[RS_GE_SEG_219], ind);
-    l_dou_his(1, &rstate[RS_GE_SEG_220], ind);
+    l_dou_his(0, &rstate[RS_CHANFREIN_VALEUR1], ind);
+    l_dou_his(1, &rstate[RS_CHANFREIN_VALEUR2], ind);
     return typdef;
 }
 
@@ -440,8 +440,8 @@ int reinjecte_state_chanfrein(int ind)
     change_activite_un_item_panels(3, 231, 1);
     change_activite_un_item_panels(2, 450, 1);
     if (r) {
-        e_dou_his(0, rstate[RS_GE_SEG_219], ind);
-        e_dou_his(1, rstate[RS_GE_SEG_220], ind);
+        e_dou_his(0, rstate[RS_CHANFREIN_VALEUR1], ind);
+        e_dou_his(1, rstate[RS_CHANFREIN_VALEUR2], ind);
     }
     return r;
 }
@@ -454,7 +454,7 @@ int maj_state_chanfrein(int type, int ind, int ival, double rval, char*, int, in
         return 1;
     }
     if (type == 2 && ind == 231) {
-        istate[IS_GE_SEG_231] = ival;
+        istate[IS_MODE_CHANFREIN] = ival;
         char t824[256] = "", t825[256] = "";
         int l = 0;
         f_mess_pane_lire(0, 824, t824, &l);
@@ -470,14 +470,14 @@ int maj_state_chanfrein(int type, int ind, int ival, double rval, char*, int, in
         return 1;
     }
     if (type == 3 && ind == 219) {
-        if (rval > -tolC) rstate[RS_GE_SEG_219] = rval;
+        if (rval > -tolC) rstate[RS_CHANFREIN_VALEUR1] = rval;
         return 1;
     }
     if (type == 3 && ind == 220) {
-        if (istate[IS_GE_SEG_231] == 2) {
-            if (rval > -tolC) rstate[RS_GE_SEG_220] = rval;
+        if (istate[IS_MODE_CHANFREIN] == 2) {
+            if (rval > -tolC) rstate[RS_CHANFREIN_VALEUR2] = rval;
         } else if (std::isfinite(rval)) {
-            rstate[RS_GE_SEG_220] = dans_tour(rval);
+            rstate[RS_CHANFREIN_VALEUR2] = dans_tour(rval);
         }
         return 1;
     }

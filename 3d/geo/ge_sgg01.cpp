@@ -45,7 +45,7 @@ int affecte_state_generales_geo(int typdef, int ind)
     for (int k = 0; k < 3 && l_tri_his(k, &t, ind); k++) {
         istate[IS_ELEMENT_MEMO_1 + 2 * k] = t.p0;
         istate[IS_ELEMENT_MEMO_2 + 2 * k] = t.p1;
-        for (int c = 0; c < 3; c++) rstate[RS_GE_PLA_298 + 3 * k + c] = t.pt[c];
+        for (int c = 0; c < 3; c++) rstate[RS_POINTS_PLAN_X1 + 3 * k + c] = t.pt[c];
         if (est_elt(t.p1)) change_activite_un_item_panels(ITEM_I, 298 + 2 * k, 1);
         if (est_elt(t.p0)) change_activite_un_item_panels(ITEM_I, 297 + 2 * k, 1);
         if (point_editable(k, typdef, t))
@@ -60,7 +60,7 @@ int reinjecte_state_generales_geo(int typdef, int ind)
     TRIPLET t;
     for (int k = 0; k < 3 && l_tri_his(k, &t, ind); k++) {
         if (!point_editable(k, typdef, t)) continue;
-        for (int c = 0; c < 3; c++) t.pt[c] = rstate[RS_GE_PLA_298 + 3 * k + c];
+        for (int c = 0; c < 3; c++) t.pt[c] = rstate[RS_POINTS_PLAN_X1 + 3 * k + c];
         e_tri_his(k, t, ind);
     }
     return typdef;

@@ -33,7 +33,7 @@ void montre_valeurs(void)
     // A unit setting the formatter refuses leaves the text empty.
     char t[3][256] = {"", "", ""};
     for (int i = 0; i < 3; ++i)
-        clc_convert_to_string(rstate[RS_GR_UTI_124 + i], t[i], 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(rstate[RS_COORD_AFFICHEE_1 + i], t[i], 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
     change_affichage_xyz(t[0], t[1], t[2]);
 }
 
@@ -147,7 +147,7 @@ int ent2dcar(double* x, double* y, char* texte, int* genre)
 
 int affichage(int genre, int mode, double x, double y)
 {
-    if (!bstate[BS_BA_PIE_13])
+    if (!bstate[BS_AFFICHAGE_COORDONNEES])
         return 0;
     switch (mode) {
     case 1:
@@ -157,24 +157,24 @@ int affichage(int genre, int mode, double x, double y)
             y -= rstate[RS_ORIGINE_GRILLE_Y];
         }
         if (genre < 100) {
-            rstate[RS_GR_UTI_124] = x;
-            rstate[RS_GR_UTI_125] = y;
+            rstate[RS_COORD_AFFICHEE_1] = x;
+            rstate[RS_COORD_AFFICHEE_2] = y;
         } else {
             double r = std::sqrt(x * x + y * y);
-            rstate[RS_GR_UTI_124] = r;
-            rstate[RS_GR_UTI_125] = r > tolC ? degres(x, y) : 0.0;
+            rstate[RS_COORD_AFFICHEE_1] = r;
+            rstate[RS_COORD_AFFICHEE_2] = r > tolC ? degres(x, y) : 0.0;
         }
-        rstate[RS_GR_UTI_126] = rstate[RS_ALTITUDE];
+        rstate[RS_COORD_AFFICHEE_3] = rstate[RS_ALTITUDE];
         break;
     case 3:
-        rstate[RS_GR_UTI_124] = x * x + y * y > tolC * tolC ? degres(x, y) : 0.0;
-        rstate[RS_GR_UTI_125] = 0.0;
+        rstate[RS_COORD_AFFICHEE_1] = x * x + y * y > tolC * tolC ? degres(x, y) : 0.0;
+        rstate[RS_COORD_AFFICHEE_2] = 0.0;
         break;
     case 4:
     case 5:
     case 6:
-        rstate[RS_GR_UTI_124] = x;
-        rstate[RS_GR_UTI_125] = rstate[RS_GR_UTI_126] = 0.0;
+        rstate[RS_COORD_AFFICHEE_1] = x;
+        rstate[RS_COORD_AFFICHEE_2] = rstate[RS_COORD_AFFICHEE_3] = 0.0;
         break;
     default: return 0;
     }
@@ -184,14 +184,14 @@ int affichage(int genre, int mode, double x, double y)
 
 int affiche_mire_manip(char* t1, char* t2, char* t3, char* t4, char* t5)
 {
-    int memo = bstate[BS_BA_PIE_13];
-    bstate[BS_BA_PIE_13] = 0;
+    int memo = bstate[BS_AFFICHAGE_COORDONNEES];
+    bstate[BS_AFFICHAGE_COORDONNEES] = 0;
     char* t[5] = {t1, t2, t3, t4, t5};
     for (int i = 0; i < 5; ++i) {
         faffiche_no_tjs(i + 1);
         affiche_co(t[i], i + 1);
     }
-    bstate[BS_BA_PIE_13] = memo;
+    bstate[BS_AFFICHAGE_COORDONNEES] = memo;
     return 0;
 }
 

@@ -286,7 +286,7 @@ int OpenPeriphe(int periph)
         if (!device_output || StartDocumentOutput() != 0)
             r = -1;
     } else if (periph == PERIPH_TRACEUR) {
-        if (is_plt_on_file(istate[IS_BA_PLT_207])) {
+        if (is_plt_on_file(istate[IS_PORT_TRACEUR])) {
             int erreur = 0;
             const int choisi = select_un_fic(1, sstate[21], plot.npath, const_cast<char*>("PLT"),
                                              plot.nfile, &erreur);
@@ -299,7 +299,7 @@ int OpenPeriphe(int periph)
             if (nomfic_tmp(sstate[48], plot.nfile, 3) != 0)
                 r = -2;
         }
-        if (r == periph && plt_open(plot.npath, plot.nfile, istate[IS_BA_PLT_293]) != 0)
+        if (r == periph && plt_open(plot.npath, plot.nfile, istate[IS_OUVERTURE_TRACEUR]) != 0)
             r = -2;
     } else {
         r = -3;
@@ -316,7 +316,7 @@ int ClosePeriphe(int periph)
         EndDocumentOutput();
     } else if (periph == PERIPH_TRACEUR) {
         plt_close();
-        const bool vers_fichier = is_plt_on_file(istate[IS_BA_PLT_207]);
+        const bool vers_fichier = is_plt_on_file(istate[IS_PORT_TRACEUR]);
         if (!is_plt_ok()) {
             // A plot that was not written whole is never sent; the message line says so.
             dispm(1165, 0);
@@ -327,9 +327,9 @@ int ClosePeriphe(int periph)
             char message[256] = "";
             litmess(1164, 0, message);
             LoadAbortPlotterComm(82, 56002, message);
-            statut = OutputFileOnPort(istate[IS_BA_PLT_207], sstate[48], plot.nfile, plot.nplotter, plot.nformat,
-                                      istate[IS_IO_DEV_208], istate[IS_IO_DEV_209], istate[IS_IO_DEV_210], istate[IS_IO_DEV_211], istate[IS_IO_DEV_223],
-                                      istate[IS_BA_PLT_212]);
+            statut = OutputFileOnPort(istate[IS_PORT_TRACEUR], sstate[48], plot.nfile, plot.nplotter, plot.nformat,
+                                      istate[IS_NUMERO_PORT_TRACEUR], istate[IS_VITESSE_PORT_TRACEUR], istate[IS_BITS_DONNEES_TRACEUR], istate[IS_PARITE_TRACEUR], istate[IS_BITS_STOP_TRACEUR],
+                                      istate[IS_CONTROLE_FLUX_TRACEUR]);
             if (statut != 0)
                 suppfic_zor(sstate[48], plot.nfile);
         }

@@ -470,7 +470,7 @@ int ouvre_fenetre_liste(void)
     cree_liste(ch);
     rangee_etats(W, cw, ch);
     grx_cree_boutons_fenetre_info(&Zone_info, &Haut_fenetre_info);
-    if (!bstate[BS_BA_PIE_13])
+    if (!bstate[BS_AFFICHAGE_COORDONNEES])
         grx_affiche_cache_xy(0, Zone_info);
     memoistate159 = memoistate35 = memoistate67 = memoistate74 = -1;
     memorstate2 = ALTITUDE_NON_AFFICHEE;
@@ -694,7 +694,7 @@ int affiche_cache_xy(int montre)
 
 int change_affichage_xyz(char* x, char* y, char*)
 {
-    if (!bstate[BS_BA_PIE_13])
+    if (!bstate[BS_AFFICHAGE_COORDONNEES])
         return 0;
     if (strlen(x) > 8)
         x[8] = 0;

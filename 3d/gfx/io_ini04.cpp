@@ -154,8 +154,8 @@ int panel_reglages(int panel)
     bstate[BS_MENU_FIXE_BIT1] = (fixe >> 1) & 1;
     bstate[BS_BORD_MENU] = recup_bbord();
     bstate[BS_TITRE_MENU] = recup_btitre();
-    bstate[BS_GD_DOCUMENT_374] = recup_bgi();
-    bstate[BS_GD_DOCUMENT_375] = recup_bscroll();
+    bstate[BS_COLONNE_BOITES] = recup_bgi();
+    bstate[BS_BARRES_DEFILEMENT] = recup_bscroll();
     bstate[BS_FENETRE_MENU_VISIBLE] = recup_visibilite_fenetre_menu();
     bstate[BS_FENETRE_OUTIL_VISIBLE] = recup_visibilite_fenetre_outil();
     bstate[BS_DOUBLE_HAUTEUR_MESSAGES] = recup_double_hauteur();

@@ -66,7 +66,7 @@ bool premier_point(int n, double p[3])
 // Stores a point into the eye (80) or target (77) items, the locked coordinates kept.
 void range_point(int premier_item, const double p[3])
 {
-    const int verrou[3] = {bstate[BS_LW_CAM_95], bstate[BS_LW_CAM_101], bstate[BS_LW_CAM_194]};
+    const int verrou[3] = {bstate[BS_VERROU_CAMERA_1], bstate[BS_VERROU_CAMERA_2], bstate[BS_VERROU_CAMERA_3]};
     for (int k = 0; k < 3; k++)
         if (!verrou[k])
             rstate[premier_item + k] = p[k];
@@ -260,12 +260,12 @@ void memo_vue_lwk(void)
     memo.focale = rstate[RS_FOCALE];
     memo.taille = rstate[RS_TAILLE_CAMERA];
     memo.clip_n = rstate[RS_CLIP_PROCHE];
-    memo.clip_f = rstate[RS_LW_CAM_109];
+    memo.clip_f = rstate[RS_COUPE_LOIN];
 }
 
 int maj_vue_lwk(void)
 {
-    const double focale = rstate[RS_FOCALE], taille = rstate[RS_TAILLE_CAMERA], clip_n = rstate[RS_CLIP_PROCHE], clip_f = rstate[RS_LW_CAM_109];
+    const double focale = rstate[RS_FOCALE], taille = rstate[RS_TAILLE_CAMERA], clip_n = rstate[RS_CLIP_PROCHE], clip_f = rstate[RS_COUPE_LOIN];
     double oeil[3], cible[3];
     int filtre = 0;
     if (!recup_position_camera(oeil, cible, &filtre) || !filtre)
@@ -285,11 +285,11 @@ int maj_vue_lwk(void)
     const int t = lwk_camera_cible_de(e);
     if (!reel(e))
         return 0;
-    rstate[RS_FOCALE] = memo.focale, rstate[RS_TAILLE_CAMERA] = memo.taille, rstate[RS_CLIP_PROCHE] = memo.clip_n, rstate[RS_LW_CAM_109] = memo.clip_f;
+    rstate[RS_FOCALE] = memo.focale, rstate[RS_TAILLE_CAMERA] = memo.taille, rstate[RS_CLIP_PROCHE] = memo.clip_n, rstate[RS_COUPE_LOIN] = memo.clip_f;
     if (reel(t))
         efface(0, t);
     efface(0, e);
-    rstate[RS_FOCALE] = focale, rstate[RS_TAILLE_CAMERA] = taille, rstate[RS_CLIP_PROCHE] = clip_n, rstate[RS_LW_CAM_109] = clip_f;
+    rstate[RS_FOCALE] = focale, rstate[RS_TAILLE_CAMERA] = taille, rstate[RS_CLIP_PROCHE] = clip_n, rstate[RS_COUPE_LOIN] = clip_f;
     exec_lwk_camera_oeil(30315, e);
     if (reel(t))
         exec_lwk_camera_cible(30316, t);

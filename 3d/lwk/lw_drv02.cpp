@@ -120,7 +120,7 @@ bool ligne_possible(bool rgb)
 LiStatus display_begin(LiDriver driver)
 {
     if (ecran_8bits())
-        return LiDriverInitialiseImageUtils(bstate[BS_LW_DRV_76] ? 4 : 3, driver);
+        return LiDriverInitialiseImageUtils(bstate[BS_PALETTE_GRIS] ? 4 : 3, driver);
     return 0;
 }
 

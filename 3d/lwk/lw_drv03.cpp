@@ -51,8 +51,8 @@ int lwk_definition_palette(int gris)
     const int n = dernier_indice_palette() - premier;
     if (n < 9)
         return LI_STATUS_TOO_FEW_COLOURS;
-    const int32_t garde = bstate[BS_LW_DRV_76];
-    bstate[BS_LW_DRV_76] = gris ? 1 : 0;
+    const int32_t garde = bstate[BS_PALETTE_GRIS];
+    bstate[BS_PALETTE_GRIS] = gris ? 1 : 0;
     int r = 0;
     if (gris) {
         controle(LI_CONTROL_SIZE, LI_DATA_INT, n - 1);
@@ -80,7 +80,7 @@ int lwk_definition_palette(int gris)
                     put_RGB_palette(premier + i * c * c + j * c + k, rgb);
                 }
     }
-    bstate[BS_LW_DRV_76] = garde;
+    bstate[BS_PALETTE_GRIS] = garde;
     return r;
 }
 

@@ -129,7 +129,7 @@ int lwk_calcul_fichier(int code, int)
 {
     if (!sstate[41][0])
         return 0;
-    lwk_definition_palette(bstate[BS_LW_DRV_76]);
+    lwk_definition_palette(bstate[BS_PALETTE_GRIS]);
     if (fen_visu != -1 && fenetre_speciale_existe()) {
         detruit_primitives_lwk();
         close_fenetre_speciale();

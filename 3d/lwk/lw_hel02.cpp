@@ -167,8 +167,8 @@ int lwk_heliodon(int ce_qui_change)
     rad_decline(n, e, &delta);
     calsol(soleil, H, helio.latitude, delta);
     std::memcpy(el_direction, soleil, sizeof soleil);
-    if (rstate[RS_LW_HEL_95] != 0) {
-        const double a = -rstate[RS_LW_HEL_95] * xpisur180;
+    if (rstate[RS_ROTATION_HELIO] != 0) {
+        const double a = -rstate[RS_ROTATION_HELIO] * xpisur180;
         const double x = el_direction[0], y = el_direction[1];
         el_direction[0] = std::cos(a) * x - std::sin(a) * y;
         el_direction[1] = std::cos(a) * y + std::sin(a) * x;
@@ -205,7 +205,7 @@ int affiche_prim_helio(void)
 {
     const int perspective = bstate[BS_CAMERA_FOCALE], largeur = istate[IS_LARGEUR_IMAGE], hauteur = istate[IS_HAUTEUR_IMAGE];
     const double taille = rstate[RS_TAILLE_CAMERA];
-    lwk_definition_palette(bstate[BS_LW_DRV_76]);
+    lwk_definition_palette(bstate[BS_PALETTE_GRIS]);
     lwk_set_control_values(4, 1);
     lwk_set_control_values(2, 1);
     int nb = 0, boutons[5] = {0}, largeurs[5] = {0}, hauteurs[5] = {0};
@@ -224,12 +224,12 @@ int affiche_prim_helio(void)
     Scene s = cree_prim_helio();
     const LiTransform tr = LiTransformCreate();
     const double origine[3] = {0, 0, 0}, axe[3] = {0, 0, 1};
-    LiTransformRotateAxis(tr, origine, axe, -rstate[RS_LW_HEL_95]);
+    LiTransformRotateAxis(tr, origine, axe, -rstate[RS_ROTATION_HELIO]);
     LiPrimitiveSetTransform(s.lettre, tr);
     LiPrimitiveListSet(s.liste);
     lwk_set_clipping(1.0, 10000.0);
     LiShader lumieres[2] = {LiShaderCreate(LI_SHADER_LIGHT, "ambient"), LiShaderCreate(LI_SHADER_LIGHT, "distant")};
-    const _data ambiante = reel(0.4), intensite = reel(istate[IS_LW_LMP_193] / 100.0);
+    const _data ambiante = reel(0.4), intensite = reel(istate[IS_INTENSITE_SOLEIL] / 100.0);
     LiShaderSetArg(lumieres[0], "intensity", &ambiante);
     LiShaderSetArg(lumieres[1], "intensity", &intensite);
     double sol[3];

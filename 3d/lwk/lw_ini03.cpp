@@ -63,10 +63,10 @@ void avec_extension(char* nom, const char* ext)
 
 const char* extension_resultat(void)
 {
-    if (istate[IS_LW_INI_85] == 1)
+    if (istate[IS_TYPE_RENDU] == 1)
         return ".PCE";
     static const char* const ext[] = {".TGA", ".TIF", ".LWI", ".PS", ".BMP"};
-    return istate[IS_LW_INI_106] >= 1 && istate[IS_LW_INI_106] <= 5 ? ext[istate[IS_LW_INI_106] - 1] : nullptr;
+    return istate[IS_FORMAT_IMAGE_RENDU] >= 1 && istate[IS_FORMAT_IMAGE_RENDU] <= 5 ? ext[istate[IS_FORMAT_IMAGE_RENDU] - 1] : nullptr;
 }
 
 void redessine_composites(void)
@@ -158,14 +158,14 @@ int texte(int item, const char* t, int loading)
 
 void choix_facade(int item)
 {
-    if (item == 342 && istate[IS_LW_INI_218] == 2) {
-        bstate[BS_LW_INI_349] = 0, bstate[BS_LW_INI_350] = 1, istate[IS_LW_INI_218] = 3;
+    if (item == 342 && istate[IS_HAUTEUR_FACADE] == 2) {
+        bstate[BS_HAUTEUR_FACADE_2] = 0, bstate[BS_HAUTEUR_FACADE_3] = 1, istate[IS_HAUTEUR_FACADE] = 3;
         refresh(FAM_BSTATE, 349);
         refresh(FAM_BSTATE, 350);
         refresh(FAM_ISTATE, 218);
     }
     traite_booleen_like_entier(item, 338, 9, 217);
-    calcul_vecteur_facade(istate[IS_LW_INI_217] + 10 * istate[IS_LW_INI_218]);
+    calcul_vecteur_facade(istate[IS_CHOIX_FACADE] + 10 * istate[IS_HAUTEUR_FACADE]);
     refresh(FAM_RSTATE, 207);
     refresh(FAM_RSTATE, 208);
 }
@@ -173,7 +173,7 @@ void choix_facade(int item)
 void choix_hauteur(int item)
 {
     traite_booleen_like_entier(item, 348, 3, 218);
-    calcul_vecteur_facade(istate[IS_LW_INI_217] + 10 * istate[IS_LW_INI_218]);
+    calcul_vecteur_facade(istate[IS_CHOIX_FACADE] + 10 * istate[IS_HAUTEUR_FACADE]);
     refresh(FAM_RSTATE, 209);
 }
 
@@ -219,7 +219,7 @@ int drapeau(int item, int v, int loading)
         maj_vue_lwk();
         return 1;
     case 83:
-        bstate[BS_LW_LMP_83] = v;
+        bstate[BS_LAMPE_BIT0] = v;
         active(FAM_ISTATE, 120, v != 0);
         active(FAM_ISTATE, 121, v != 0);
         active(FAM_RSTATE, 88, v != 0);
@@ -245,7 +245,7 @@ int drapeau(int item, int v, int loading)
     case 205: case 206: case 207: case 208:
         if (!loading && bouton) {
             lwk_type_fen2(item - 204);
-            lwk_page_shader(item - 205, istate[IS_LW_TXT_154 + item - 205]);
+            lwk_page_shader(item - 205, istate[IS_SHADER_PAGE_1 + item - 205]);
         }
         refresh(FAM_BSTATE, item);
         return 1;
@@ -253,7 +253,7 @@ int drapeau(int item, int v, int loading)
         choix_facade(item);
         return 1;
     case 348: case 349: case 350:
-        if (item == 349 && istate[IS_LW_INI_217] == 5)
+        if (item == 349 && istate[IS_CHOIX_FACADE] == 5)
             return 1;
         choix_hauteur(item);
         return 1;
@@ -333,7 +333,7 @@ int drapeau(int item, int v, int loading)
     case 358: lwk_init_batch(); break;
     case 384: lwk_aj_composite(); break;
     case 385: lwk_supp_composite(); break;
-    case 425: lwk_affiche_tour(istate[IS_LW_INI_85], bstate[BS_LW_INI_424]); break;
+    case 425: lwk_affiche_tour(istate[IS_TYPE_RENDU], bstate[BS_LW_INI_424]); break;
     case 552: lwk_camera_affiche(); break;
     default: break;
     }
@@ -362,7 +362,7 @@ int entier(int item, int v, int loading)
     case 85:
         if (loading)
             return 1;
-        istate[IS_LW_INI_85] = v;
+        istate[IS_TYPE_RENDU] = v;
         if (v > 1) {
             avec_extension(sstate[27], extension_resultat());
             active(FAM_BSTATE, 75, v > 4);
@@ -375,7 +375,7 @@ int entier(int item, int v, int loading)
         }
         return 1;
     case 96:
-        istate[IS_LW_LMP_96] = v;
+        istate[IS_GENRE_LAMPE] = v;
         for (int k : {96, 97, 115})
             active(FAM_RSTATE, k, v == 2);
         return 1;
@@ -383,17 +383,17 @@ int entier(int item, int v, int loading)
         istate[item] = v;
         return 1;
     case 106:
-        istate[IS_LW_INI_106] = v;
-        if (istate[IS_LW_INI_85] != 1)
+        istate[IS_FORMAT_IMAGE_RENDU] = v;
+        if (istate[IS_TYPE_RENDU] != 1)
             avec_extension(sstate[27], extension_resultat());
         return 1;
     case 113:
-        istate[IS_LW_RND_113] = v;
+        istate[IS_FOND_RENDU] = v;
         for (int p : {111, 103, 112, 115})
             ferme_panel(p);
         return 0;
     case 114:
-        istate[IS_LW_RND_114] = v;
+        istate[IS_AVANT_PLAN_RENDU] = v;
         ferme_panel(104);
         ferme_panel(105);
         return 0;
@@ -435,9 +435,9 @@ int entier(int item, int v, int loading)
         istate[item] = v;
         return 1;
     case 158:
-        if (loading || v == istate[IS_LW_INI_158])
+        if (loading || v == istate[IS_PRIMITIVE_APERCU])
             return 1;
-        istate[IS_LW_INI_158] = v;
+        istate[IS_PRIMITIVE_APERCU] = v;
         change_prim_preview(v);
         affiche_prim_preview(0, 1);
         return 1;
@@ -447,7 +447,7 @@ int entier(int item, int v, int loading)
         if (loading || v == istate[IS_LW_INI_282])
             return 1;
         istate[IS_LW_INI_282] = v;
-        change_prim_preview(istate[IS_LW_INI_158]);
+        change_prim_preview(istate[IS_PRIMITIVE_APERCU]);
         affiche_prim_preview(0, 1);
         return 1;
     default:
@@ -487,7 +487,7 @@ int reel(int item, double v, int loading)
         return 1;
     case 95:
         if (!loading) {
-            rstate[RS_LW_HEL_95] = std::clamp(v, -360.0, 360.0);
+            rstate[RS_ROTATION_HELIO] = std::clamp(v, -360.0, 360.0);
             lwk_heliodon(0);
         }
         return 1;

@@ -123,15 +123,15 @@ int lwk_lampes_moni(int nofo, int indelt)
         change_activite_un_item_panels(FAM_ENTIER, ITEM_GENRE, 1);
     }
     char vide[1] = "";
-    lwk_maj_state(2, 96, istate[IS_LW_LMP_96], 0, vide, 0);
-    lwk_maj_state(1, 83, bstate[BS_LW_LMP_83], 0, vide, 0);
+    lwk_maj_state(2, 96, istate[IS_GENRE_LAMPE], 0, vide, 0);
+    lwk_maj_state(1, 83, bstate[BS_LAMPE_BIT0], 0, vide, 0);
     // A new lamp's kind is the dialog's as it stands at each step (its item is enabled while
     // the points are asked); an existing lamp keeps its own whatever the dialog says.
     // A kind outside 1 to 3 would write another element type: it is taken as a point lamp.
     auto type = [&] {
         if (!nouvelle)
             return l_type(indelt);
-        return istate[IS_LW_LMP_96] >= 1 && istate[IS_LW_LMP_96] <= 3 ? istate[IS_LW_LMP_96] + 202 : TYPE_POINT;
+        return istate[IS_GENRE_LAMPE] >= 1 && istate[IS_GENRE_LAMPE] <= 3 ? istate[IS_GENRE_LAMPE] + 202 : TYPE_POINT;
     };
     TRIPLET position = triplet_vide(), cible = triplet_vide();
     int etape = 1, resultat = 0;
@@ -177,7 +177,7 @@ int lwk_lampes_moni(int nofo, int indelt)
         int col[3] = {255, 255, 255};
         couleur_palette(col);
         int e = indelt;
-        if (ecrit_lwk_lampe(nouvelle, nofo, position, cible, istate[IS_LAMPE_ADRSHO_0], bstate[BS_LW_LMP_83], rstate[RS_LAMPE_ADRDOU_0], rstate[RS_LAMPE_ADRDOU_1],
+        if (ecrit_lwk_lampe(nouvelle, nofo, position, cible, istate[IS_LAMPE_ADRSHO_0], bstate[BS_LAMPE_BIT0], rstate[RS_LAMPE_ADRDOU_0], rstate[RS_LAMPE_ADRDOU_1],
                             rstate[RS_LAMPE_ADRDOU_2], istate[IS_LAMPE_ADRSHO_1], istate[IS_LAMPE_ADRSHO_2], istate[IS_LAMPE_ADRSHO_3], rstate[RS_LAMPE_ADRDOU_3], col, istate[IS_PLAN_ACTIF], istate[IS_TRAIT],
                             istate[IS_COULEUR], istate[IS_GROUPE], istate[IS_COUCHE], istate[IS_MATERIAU], genre, &e) == 0) {
             exec_lwk_lampe(nofo, e);
@@ -307,7 +307,7 @@ int affecte_state_lampe(int ind)
     ATT a;
     l_struct_att_elt(&a, ind);
     if (a.nbb >= 1 && a.adrbit)
-        bstate[BS_LW_LMP_83] = a.adrbit[0] & 1;
+        bstate[BS_LAMPE_BIT0] = a.adrbit[0] & 1;
     int col[3] = {255, 255, 255};
     if (a.nbe >= NB_SHORTS && a.adrsho) {
         istate[IS_LAMPE_ADRSHO_0] = a.adrsho[0];
@@ -323,7 +323,7 @@ int affecte_state_lampe(int ind)
         rstate[RS_LAMPE_ADRDOU_2] = a.adrdou[2];
         rstate[RS_LAMPE_ADRDOU_3] = a.adrdou[3];
     }
-    istate[IS_LW_LMP_96] = l_type(ind) - 202;
+    istate[IS_GENRE_LAMPE] = l_type(ind) - 202;
     put_RGB_palette(premier_indice_palette(), col);
     change_couleur_un_item_panels(FAM_BOOLEEN, ITEM_COULEUR, premier_indice_palette());
     change_activite_un_item_panels(FAM_ENTIER, ITEM_GENRE, 0);
@@ -337,7 +337,7 @@ int reinjecte_state_lampe(int ind)
     l_struct_att_elt(&a, ind);
     // The dialog's values go into the record's own arrays, changed in place.
     if (a.nbb >= 1 && a.adrbit)
-        a.adrbit[0] = bstate[BS_LW_LMP_83] ? 1 : 0;
+        a.adrbit[0] = bstate[BS_LAMPE_BIT0] ? 1 : 0;
     if (a.nbe >= NB_SHORTS && a.adrsho) {
         int col[3] = {255, 255, 255};
         couleur_palette(col);

@@ -129,10 +129,10 @@ int definit_lwk_lampes(int permet_ombre)
         return 0;
     }
     const LiShader premiere = LiShaderCreate(LI_SHADER_LIGHT, bstate[BS_LW_LMP_365] ? "eye" : "ambient");
-    arg_reel(premiere, "intensity", istate[IS_LW_LMP_117] / 100.0);
+    arg_reel(premiere, "intensity", istate[IS_INTENSITE_LAMPE] / 100.0);
     table_lampes[nb_lampes++] = premiere;
     const LiShader soleil = LiShaderCreate(LI_SHADER_LIGHT, "distant");
-    arg_reel(soleil, "intensity", istate[IS_LW_LMP_193] / 100.0);
+    arg_reel(soleil, "intensity", istate[IS_INTENSITE_SOLEIL] / 100.0);
     double sol[3] = {0, 0, 1};
     recup_pos_soleil(sol);
     arg_triple(soleil, "location", LI_DATA_POINT, sol);

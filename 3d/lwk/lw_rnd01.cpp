@@ -437,7 +437,7 @@ int set_primitive_disp_state_lwk(void)
 int definit_grounds(void)
 {
     my_back = my_fore = 0;
-    switch (istate[IS_LW_RND_113]) {
+    switch (istate[IS_FOND_RENDU]) {
     case 1: {
         int c[3] = {0, 0, 0};
         get_RGB_palette(grx_recup_couleur_fond(), c);
@@ -453,9 +453,9 @@ int definit_grounds(void)
         my_back = LiShaderCreate(LI_SHADER_BACKGROUND, "clouds");
         _data d{};
         d.type = LI_DATA_INT;
-        d.value.i = istate[IS_LW_RND_115] / 10 + 1;
+        d.value.i = istate[IS_DETAIL_NUAGES] / 10 + 1;
         LiShaderSetArg(my_back, "detail", &d);
-        arg_double(my_back, "scale", istate[IS_LW_RND_116] / 10.0 + 1);
+        arg_double(my_back, "scale", istate[IS_ECHELLE_NUAGES] / 10.0 + 1);
         break;
     }
     case 4:
@@ -475,17 +475,17 @@ int definit_grounds(void)
     }
     default: break;
     }
-    switch (istate[IS_LW_RND_114]) {
+    switch (istate[IS_AVANT_PLAN_RENDU]) {
     case 1: my_fore = LiShaderCreate(LI_SHADER_FOREGROUND, "none"); break;
     case 2:
         my_fore = LiShaderCreate(LI_SHADER_FOREGROUND, "fog");
-        arg_double(my_fore, "distance", rstate[RS_LW_RND_114]);
+        arg_double(my_fore, "distance", rstate[RS_DISTANCE_AVANT_PLAN]);
         arg_couleur(my_fore, "fog colour", Col_b);
         break;
     case 3:
         my_fore = LiShaderCreate(LI_SHADER_FOREGROUND, "depth cue");
         arg_double(my_fore, "near", rstate[RS_LAMPE_ADRDOU_2]);
-        arg_double(my_fore, "far", rstate[RS_LW_RND_114]);
+        arg_double(my_fore, "far", rstate[RS_DISTANCE_AVANT_PLAN]);
         arg_couleur(my_fore, "background colour", Col_dc);
         break;
     case 4: my_fore = LiShaderCreate(LI_SHADER_FOREGROUND, "snow"); break;
@@ -593,8 +593,8 @@ int lwk_rendu(int code, int)
     if (panel_ouvert_ref(108))
         supprime_panel_ref(108);
     message_ligne(0, 134);
-    int result = lwk_definition_palette(bstate[BS_LW_DRV_76]);
-    const bool lignes = istate[IS_LW_INI_85] == 1;
+    int result = lwk_definition_palette(bstate[BS_PALETTE_GRIS]);
+    const bool lignes = istate[IS_TYPE_RENDU] == 1;
     if (bstate[BS_TAILLE_IMAGE_ETAT] && result == 0) {
         // The file the rendering will write: the piece file of a line drawing, else the image.
         const char* repertoire = lignes ? sstate[109] : sstate[83];
@@ -610,7 +610,7 @@ int lwk_rendu(int code, int)
             lwk_set_control_values(12, istate[IS_FENETRE_ACTIVE]);
             passerelle_bdd(0);
         } else {
-            result = lwk_sauvegarde_fichier(istate[IS_LW_INI_106], istate[IS_LARGEUR_IMAGE], istate[IS_HAUTEUR_IMAGE], sstate[83], sstate[27]);
+            result = lwk_sauvegarde_fichier(istate[IS_FORMAT_IMAGE_RENDU], istate[IS_LARGEUR_IMAGE], istate[IS_HAUTEUR_IMAGE], sstate[83], sstate[27]);
         }
     }
     if (fenetre_speciale_existe() == 1 && fen_visu != -1) {
@@ -653,7 +653,7 @@ int lwk_rendu(int code, int)
         else
             agt_error(result);
     } else {
-        reaffiche_rendu(istate[IS_LW_INI_85], view_window);
+        reaffiche_rendu(istate[IS_TYPE_RENDU], view_window);
     }
     if (bstate[BS_TAILLE_IMAGE_ETAT]) {
         if (lignes) {
@@ -755,7 +755,7 @@ int ouvre_panel_couleur(int panel, bool deux)
 
 int lwk_option_bg(int, int)
 {
-    switch (istate[IS_LW_RND_113]) {
+    switch (istate[IS_FOND_RENDU]) {
     case 2: return ouvre_panel_couleur(111, true);
     case 3: return ouvre_panel_couleur(103, true);
     case 4: return ouvre_panel_couleur(112, true);
@@ -766,7 +766,7 @@ int lwk_option_bg(int, int)
 
 int lwk_option_fg(int, int)
 {
-    switch (istate[IS_LW_RND_114]) {
+    switch (istate[IS_AVANT_PLAN_RENDU]) {
     case 2: return ouvre_panel_couleur(104, false);
     case 3: return ouvre_panel_couleur(105, false);
     default: return 0;

@@ -77,7 +77,7 @@ void reconstruit_liste(void)
 void montre_nombre(void)
 {
     if (istate)
-        istate[IS_LW_RND_224] = nb_batch;
+        istate[IS_NB_LOTS_RENDU] = nb_batch;
 }
 
 // A parameter block of n fields of the given types and counts, zeroed; false (nothing left)
@@ -129,7 +129,7 @@ void parametres_coupe(int w, double* d)
     lwk_cree_camera_fen(w, 1, 250000.0, 0.0, oeil, cible, up, &fov, &dist);
     passerelle_bdd(0);
     d[4] = fov, d[5] = dist;
-    d[6] = rstate[RS_LW_RND_89], d[7] = rstate[RS_LW_CAM_109], d[8] = rstate[RS_LW_RND_279];
+    d[6] = rstate[RS_LW_RND_89], d[7] = rstate[RS_COUPE_LOIN], d[8] = rstate[RS_COUPE_PRES];
     double origine[3] = {0, 0, rstate[RS_LW_RND_89]}, normale[3] = {0, 0, 1};
     int err = 0;
     if (validite_projection_fen_forcee(ma[w], np[w], 1, &err)) {
@@ -261,7 +261,7 @@ void calcule_coupe(int i, int w)
     const double* d = reinterpret_cast<const double*>(p->chp[3]);
     np[w] = 1;
     std::memcpy(ma[w], d + 24, 12 * sizeof(double));
-    rstate[RS_LW_RND_89] = d[6], rstate[RS_LW_CAM_109] = d[7], rstate[RS_LW_RND_279] = d[8];
+    rstate[RS_LW_RND_89] = d[6], rstate[RS_COUPE_LOIN] = d[7], rstate[RS_COUPE_PRES] = d[8];
     bstate[BS_LW_RND_111] = o[1], bstate[BS_LW_RND_196] = o[2], bstate[BS_LW_RND_458] = o[3];
     bstate[BS_LW_RND_110] = 1;
     istate[IS_LW_RND_83] = o[0] ? 2 : 1;
@@ -333,7 +333,7 @@ int lwk_aj_batch(void)
     GLOBALE par{0, nullptr, nullptr, nullptr}, eta{0, nullptr, nullptr, nullptr};
     if (!e_tout_eta(&eta, &etat))
         return 0;
-    const bool facade = bstate[BS_LW_COUPE_447] != 0;
+    const bool facade = bstate[BS_FACADE_COUPE] != 0;
     if (facade ? !cree_parametres(&par, 3, TYPES_FACADE, COMPTES_FACADE)
                : !cree_parametres(&par, 4, TYPES_COUPE, COMPTES_COUPE)) {
         desalloue_stucture_globale(&eta);

@@ -287,7 +287,7 @@ int lwk_rendu_facade(double* vect, int lar, int hau)
 
     setscale(xmin, xmax, ymin, ymax);
     lwk_set_control_values(1, fen_visu);
-    rapx = rstate[RS_LW_RND_151] = (xmax - xmin) / lar;
+    rapx = rstate[RS_ECHELLE_X_RENDU] = (xmax - xmin) / lar;
     LiExecute(LI_EXECUTE_HIDDEN_LINES);
     lwk_libere_image();
     grx_flush_server();

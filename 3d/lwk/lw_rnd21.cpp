@@ -173,7 +173,7 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
             istate[IS_ATTR_TYPE_TRAIT] = 2;
             init_attribut_tracer();
             lwk_set_control_values(3, 2);
-            lwk_set_clipping(plan - rstate[RS_LW_RND_279], plan);
+            lwk_set_clipping(plan - rstate[RS_COUPE_PRES], plan);
             lwk_set_control_values(5, 1);
             execute();
         }
@@ -181,7 +181,7 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
             istate[IS_ATTR_TYPE_TRAIT] = 0;
             init_attribut_tracer();
             lwk_set_control_values(3, 0);
-            lwk_set_clipping(plan, plan + rstate[RS_LW_CAM_109]);
+            lwk_set_clipping(plan, plan + rstate[RS_COUPE_LOIN]);
             if (bstate[BS_LW_RND_111])
                 lwk_set_control_values(5, 0);
             execute();
@@ -196,7 +196,7 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
     if (bstate[BS_LW_RND_110]) {
         lwk_suppress_confondus(tolC, dernier);
         if (bstate[BS_LW_RND_458])
-            resultat = recup_element_2d(fen, normale, rstate[RS_LW_RND_279], -rstate[RS_LW_CAM_109]);
+            resultat = recup_element_2d(fen, normale, rstate[RS_COUPE_PRES], -rstate[RS_COUPE_LOIN]);
     }
     reglages_fin();
     return resultat;

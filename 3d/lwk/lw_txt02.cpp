@@ -146,7 +146,7 @@ int ajoute_liste_shader(int k)
     }
     tab_space[k] = t_texture_space{};
     recup_shader_tmp(&tab_text[k], &tab_inst[k], &tab_space[k]);
-    tab_inst[k].modele = int8_t(istate ? istate[IS_LW_INI_158] : 0);
+    tab_inst[k].modele = int8_t(istate ? istate[IS_PRIMITIVE_APERCU] : 0);
     if (nouvelle)
         nb_textures++;
     rafraichit_liste();

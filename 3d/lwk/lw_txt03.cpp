@@ -361,7 +361,7 @@ int init_shader_tmp(void)
     tmp.espace = t_texture_space{};
     tmp.actif = true;
     for (int k = 0; k < 4; k++)
-        maj_shader_init(k, istate[IS_LW_TXT_154 + k]);
+        maj_shader_init(k, istate[IS_SHADER_PAGE_1 + k]);
     return 0;
 }
 
@@ -616,10 +616,10 @@ int charge_shader_tmp(void)
         copie_categorie(tmp.inst.comp[c], u);
         t_shader* v = par_nom(c, u.nom_shader);
         if (!v) {
-            istate[IS_LW_TXT_154 + c] = 1;
+            istate[IS_SHADER_PAGE_1 + c] = 1;
             continue;
         }
-        istate[IS_LW_TXT_154 + c] = v->ind_istate;
+        istate[IS_SHADER_PAGE_1 + c] = v->ind_istate;
         int ni = 0, nd = 0, ns = 0;
         for (int k = 0; k < v->nb_chp && k < 11; k++) {
             t_shader_unit& f = v->comp[k];
@@ -646,8 +646,8 @@ int charge_shader_tmp(void)
             }
         }
     }
-    istate[IS_LW_INI_158] = s.modele;
-    change_prim_preview(istate[IS_LW_INI_158]);
+    istate[IS_PRIMITIVE_APERCU] = s.modele;
+    change_prim_preview(istate[IS_PRIMITIVE_APERCU]);
     reconstruit_materiau();
     return 0;
 }

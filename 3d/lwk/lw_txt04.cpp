@@ -173,7 +173,7 @@ int cree_prim_preview(void)
     if (scene.cree)
         return 0;
     const double s = unite();
-    change_prim_preview(istate[IS_LW_INI_158]);
+    change_prim_preview(istate[IS_PRIMITIVE_APERCU]);
     scene.lumieres[0] = LiShaderCreate(LI_SHADER_LIGHT, "ambient");
     pose(scene.lumieres[0], "intensity", LI_DATA_DOUBLE, 0.2);
     scene.lumieres[1] = LiShaderCreate(LI_SHADER_LIGHT, "distant");
@@ -215,11 +215,11 @@ int detruit_prim_preview(void)
 
 int affiche_prim_preview(int icone, int zone)
 {
-    const int b76 = bstate[BS_LW_DRV_76], b79 = bstate[BS_CAMERA_FOCALE], b94 = bstate[BS_TAILLE_IMAGE_ETAT];
-    const int i104 = istate[IS_LARGEUR_IMAGE], i105 = istate[IS_HAUTEUR_IMAGE], i106 = istate[IS_LW_INI_106];
+    const int b76 = bstate[BS_PALETTE_GRIS], b79 = bstate[BS_CAMERA_FOCALE], b94 = bstate[BS_TAILLE_IMAGE_ETAT];
+    const int i104 = istate[IS_LARGEUR_IMAGE], i105 = istate[IS_HAUTEUR_IMAGE], i106 = istate[IS_FORMAT_IMAGE_RENDU];
     auto rend = [&] {
-        bstate[BS_LW_DRV_76] = b76, bstate[BS_CAMERA_FOCALE] = b79, bstate[BS_TAILLE_IMAGE_ETAT] = b94;
-        istate[IS_LARGEUR_IMAGE] = i104, istate[IS_HAUTEUR_IMAGE] = i105, istate[IS_LW_INI_106] = i106;
+        bstate[BS_PALETTE_GRIS] = b76, bstate[BS_CAMERA_FOCALE] = b79, bstate[BS_TAILLE_IMAGE_ETAT] = b94;
+        istate[IS_LARGEUR_IMAGE] = i104, istate[IS_HAUTEUR_IMAGE] = i105, istate[IS_FORMAT_IMAGE_RENDU] = i106;
         return 0;
     };
     if (!scene.cree && icone <= 0)
@@ -244,10 +244,10 @@ int affiche_prim_preview(int icone, int zone)
         lwk_bouton(1, &zone_fenetre);
         istate[IS_LARGEUR_IMAGE] = zone_largeur, istate[IS_HAUTEUR_IMAGE] = zone_hauteur;
     }
-    bstate[BS_LW_DRV_76] = 0;
+    bstate[BS_PALETTE_GRIS] = 0;
     bstate[BS_CAMERA_FOCALE] = 1;
     bstate[BS_TAILLE_IMAGE_ETAT] = icone <= 0 ? 1 : 0;
-    istate[IS_LW_INI_106] = 1;
+    istate[IS_FORMAT_IMAGE_RENDU] = 1;
     char nom[32] = "IMGTMP";
     if (icone != 0)
         lwk_compose_nom_texture("DEFAULT.", std::abs(icone), nom);

@@ -28,7 +28,7 @@ int traite_fenetre_bdd_quelconque_ssredess(int ind_bdd)
     istate[IS_BDD_FENETRE] = ind_bdd + 1;
     for (int w = 0; w < NB_FENETRES_BDD; w++) {
         bd[w] = ind_bdd;
-        ax[w] = ind_bdd == 1 ? 0 : bstate[BS_OB_DRA_322];
+        ax[w] = ind_bdd == 1 ? 0 : bstate[BS_FENETRE_AX];
     }
     reaffiche_panels_complets_occupations();
     return 1;

@@ -254,10 +254,10 @@ int decodage_caracs_huisserie_ouverture(double* logu, double* larg, double* haut
     *logu *= c, *larg *= c, *haut *= c;
     rstate[RS_BLOC_CADRE_LONGUEUR] = *logu;
     rstate[RS_BLOC_CADRE_HAUTEUR] = *haut;
-    rstate[RS_OB_FIL_62] = rstate[RS_GE_BLO_61] - rstate[RS_BLOC_CADRE_HAUTEUR];
-    if (rstate[RS_OB_FIL_62] < tolC) {
-        rstate[RS_OB_FIL_62] = 0;
-        rstate[RS_GE_BLO_61] = rstate[RS_BLOC_CADRE_HAUTEUR];
+    rstate[RS_HAUTEUR_SOUS_OUVERTURE] = rstate[RS_HAUTEUR_DESSUS_OUVERTURE] - rstate[RS_BLOC_CADRE_HAUTEUR];
+    if (rstate[RS_HAUTEUR_SOUS_OUVERTURE] < tolC) {
+        rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 0;
+        rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = rstate[RS_BLOC_CADRE_HAUTEUR];
     }
     return 1;
 }

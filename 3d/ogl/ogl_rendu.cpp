@@ -330,7 +330,7 @@ int ogl_passe_vers_lwk(int)
             r = cree_camera();
         if (r == 0) {
             const OglEtatVue& v = ogl_vue;
-            if (bstate[BS_OGL_VUE_495] == 1) {
+            if (bstate[BS_VUE_MARCHE] == 1) {
                 bstate[BS_CAMERA_FOCALE] = 1;
                 rstate[RS_FOCALE] = istate[IS_ANGLE_VUE_OGL] * 1.8;
                 const double e[3] = {v.eyex, v.eyey, v.eyez}, d[3] = {v.directx, v.directy, v.directz};

@@ -30,7 +30,7 @@ namespace {
 OglEtatTour& t = ogl_tour;
 constexpr int F = TK_FEN_OGL, GROUPE_OGL = 13;
 
-bool camera() { return bstate[BS_OGL_VUE_495] != 0; }
+bool camera() { return bstate[BS_VUE_MARCHE] != 0; }
 double rayon() { return t.sphere_espace[3]; }
 
 void def_proj() { ogl_projection_etat(t, camera()); }

@@ -23,7 +23,7 @@ namespace {
 OglEtatVue& v = ogl_vue;
 constexpr int F = TK_FEN_OGL;
 
-bool marche() { return bstate[BS_OGL_VUE_495] == 1; }
+bool marche() { return bstate[BS_VUE_MARCHE] == 1; }
 double rayon() { return v.sphere_espace[3]; }
 
 void def_proj() { ogl_projection_etat(v, marche()); }

@@ -273,7 +273,7 @@ void arc_par_centre(MireCtx& c)
 {
     const double* e = mactuel.e1;
     angulaire_autour(c.fen, e, c.P);
-    const double r = bstate[BS_GE_ARC_136] ? rstate[RS_GE_ARC_140] : e[6];
+    const double r = bstate[BS_RAYON_ARC_IMPOSE] ? rstate[RS_RAYON_ARC_CENTRE] : e[6];
     const double a1 = angle_autour(e, e + 3), a2 = angle_autour(e, c.P);
     const double z = donnee(mactuel.e3[7]) ? mactuel.e3[7] : rstate[RS_ALTITUDE];
     const double d1[3] = {e[0] + r * std::cos(a1), e[1] + r * std::sin(a1), z};
@@ -293,7 +293,7 @@ int mire_arc3d(double* x, double* y, int fen)
     const int t = mactuel.t;
     const bool connu = t == 110 || t == 128 || t == 129 || t == 197 || t == 213 || t == 232 ||
                        (t >= 111 && t <= 120 && t != 112) || t == 112 || t == 161 || t == 215;
-    if (!connu && !bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
+    if (!connu && !bstate[BS_AFFICHAGE_COORDONNEES] && !bstate[BS_GRILLE]) return 0;
     MireCtx c;
     prepare_mire_3d(c, fen);
     if (fen < 1 || fen >= NB_FENETRES_STATE) return 0;

@@ -30,7 +30,7 @@ int modif_ouverture = 0;
 
 int ouverture(int mode, int flag, double ratio, double* R, int bloc, int modif, double* coins)
 {
-    return calcule_ouverture_complete(istate[IS_GE_BLO_149] - 1, mode, flag, rstate[RS_OB_FIL_62], rstate[RS_GE_BLO_61], rstate[RS_BLOC_CADRE_LONGUEUR], 2 - istate[IS_GE_BLO_97],
+    return calcule_ouverture_complete(istate[IS_MODF_OUVERTURE] - 1, mode, flag, rstate[RS_HAUTEUR_SOUS_OUVERTURE], rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_BLOC_CADRE_LONGUEUR], 2 - istate[IS_JUSTIFICATION_OUVERTURE],
                                       ratio, rstate[RS_GE_BLO_67], R, bloc, modif, coins);
 }
 
@@ -42,10 +42,10 @@ void ouverture_arete(MireCtx& c, double* x, double* y)
     int modif = 0;
     const int bloc = get_element0_mire(&modif);
     if (l_type(bloc) == TYPE_BLOC) {
-        if (determine_pt_sur_arete(c.fen, bloc, modif, istate[IS_GE_BLO_149] - 1, R) == 0) return;
-        double ratio = rstate[RS_MI_BLO_66] / 100;
+        if (determine_pt_sur_arete(c.fen, bloc, modif, istate[IS_MODF_OUVERTURE] - 1, R) == 0) return;
+        double ratio = rstate[RS_POURCENT_OUVERTURE] / 100;
         int mode = 0, flag = 0;
-        switch (istate[IS_GE_BLO_81]) {
+        switch (istate[IS_GENRE_OUVERTURE]) {
         case 2: break;
         case 3: {
             mode = 1;
@@ -76,7 +76,7 @@ void ouverture_second_point(const MireCtx& c)
     if (l_type(bloc_ouverture) == TYPE_BLOC) {
         if (point_projete_fen_forcee(c.fen, c.w, R, R) == 0) return;
         double coins[24];
-        if (ouverture(istate[IS_GE_BLO_81] == 7 ? 3 : 0, 1, rstate[RS_MI_BLO_66] / 100, R, bloc_ouverture, modif_ouverture, coins) != 0)
+        if (ouverture(istate[IS_GENRE_OUVERTURE] == 7 ? 3 : 0, 1, rstate[RS_POURCENT_OUVERTURE] / 100, R, bloc_ouverture, modif_ouverture, coins) != 0)
             plbloc(c.fen, c.w, coins);
     }
     affichage(c.k, 1, R[0], R[1]);
@@ -137,7 +137,7 @@ int mire_blo3d(double* x, double* y, int fen)
     if (fen < 1 || fen >= NB_FENETRES_STATE) return 0;
     const int t = mactuel.t;
     const bool connu = t == 211 || t == 212 || t == 214 || t == 222 || t == 224;
-    if (!connu && !bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
+    if (!connu && !bstate[BS_AFFICHAGE_COORDONNEES] && !bstate[BS_GRILLE]) return 0;
     c.courante = get_fenetre();
     select_fenetre(fen);
     systouser(*x, *y, &c.X, &c.Y);

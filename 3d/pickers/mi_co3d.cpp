@@ -43,9 +43,9 @@ double* point(int i) { return i < 3 ? mactuel.e1 + 3 * i : i < 6 ? mactuel.e2 + 
 void bloc_point_libre(MireCtx& c)
 {
     const int mode = istate[IS_GE_BLO_84];
-    if (!(mode == 2 || (mode == 1 && bstate[BS_MI_CO3D_124]))) return;
+    if (!(mode == 2 || (mode == 1 && bstate[BS_ABSOLU_BLOC]))) return;
     double u[3] = {1, 0, 0};
-    if (mode == 1 && bstate[BS_MI_CO3D_124]) {
+    if (mode == 1 && bstate[BS_ABSOLU_BLOC]) {
         const double a = rstate[RS_GE_BLO_154] * piC / 180;
         u[0] = std::cos(a), u[1] = std::sin(a);
     }
@@ -293,7 +293,7 @@ int mireco3d2(double* x, double* y, int fen)
     prepare_mire_3d(c, fen, 101);
     if (fen < 1 || fen >= NB_FENETRES_STATE) return 0;
     if (mactuel.t != 137) {
-        if (!bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
+        if (!bstate[BS_AFFICHAGE_COORDONNEES] && !bstate[BS_GRILLE]) return 0;
         if (!projette_mire_3d(c, *x, *y, rstate[RS_ALTITUDE])) return 0;
         affiche(c);
         retour_grille(c, x, y);

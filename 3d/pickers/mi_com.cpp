@@ -283,7 +283,7 @@ void vecteur(Mire2d& c, double* x, double* y)
 // The fallback of the numbers without a figure: the cursor snapped, shown and written back.
 void curseur_seul(Mire2d& c, double* x, double* y)
 {
-    if (!(bstate[BS_BA_PIE_13] || bstate[BS_GRILLE]) || !fenetre_ok(c.fen)) return;
+    if (!(bstate[BS_AFFICHAGE_COORDONNEES] || bstate[BS_GRILLE]) || !fenetre_ok(c.fen)) return;
     selectionne(c, *x, *y);
     epilogue(c, 1, x, y);
 }
@@ -339,7 +339,7 @@ int mirecom1(double* x, double* y, int fen)
         sysdraw(get_xfen_d(fen), int(*y));
         sysmove(int(*x), get_yfen_h(fen));
         sysdraw(int(*x), get_yfen_b(fen));
-        if (bstate[BS_BA_PIE_13] || bstate[BS_GRILLE]) epilogue(c, 1, x, y);
+        if (bstate[BS_AFFICHAGE_COORDONNEES] || bstate[BS_GRILLE]) epilogue(c, 1, x, y);
         break;
     case 4:
         if (fen != mactuel.fen) break;

@@ -192,7 +192,7 @@ int mirec3d(double* x, double* y, int fen)
     const int t = mactuel.t;
     const bool figure = t == 173 || t == 200 || t == 202 || t == 204 || t == 205;
     const bool cote = construit_dimension(t);
-    if (!figure && !cote && !bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
+    if (!figure && !cote && !bstate[BS_AFFICHAGE_COORDONNEES] && !bstate[BS_GRILLE]) return 0;
     if (!projette_mire_3d(c, *x, *y, rstate[RS_ALTITUDE])) return 0;
     if (cote) dimension(c);
     if (t == 173 && !deux_segments(c)) {

@@ -73,7 +73,7 @@ int mireb3d(double* x, double* y, int fen)
     if (fen < 1 || fen >= NB_FENETRES_STATE) return 0;
     const int t = mactuel.t;
     const bool connu = (t >= 193 && t <= 195) || (t >= 218 && t <= 220);
-    if (!connu && !bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
+    if (!connu && !bstate[BS_AFFICHAGE_COORDONNEES] && !bstate[BS_GRILLE]) return 0;
     if (!projette_mire_3d(c, *x, *y, rstate[RS_ALTITUDE])) return 0;
     affiche_mire(c.k, 1, &c.P[0], &c.P[1]);
     if (t == 219 || t == 220)

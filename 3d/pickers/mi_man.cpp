@@ -96,7 +96,7 @@ void rectangle_hauteur(MireCtx& c, double* x, double* y)
     affiche_mire(c.k, 1, &c.P[0], &c.P[1]);
     const double* e = mactuel.e1;
     const double a = angle(e[3] - e[0], e[4] - e[1]);
-    const double L = bstate[BS_GE_REC_138] ? rstate[RS_GE_REC_142] : e[6];
+    const double L = bstate[BS_LONGUEUR1_RECT_IMPOSEE] ? rstate[RS_LONGUEUR1_RECTANGLE] : e[6];
     double h = pdistd(c.P, e, 0);
     if ((e[3] - e[0]) * (c.P[1] - e[1]) - (e[4] - e[1]) * (c.P[0] - e[0]) < 0) h = -h;
     double C0[2] = {e[0], e[1]};

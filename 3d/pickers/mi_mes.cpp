@@ -77,7 +77,7 @@ int mirem3d(double* x, double* y, int fen)
     if (fen < 1 || fen >= NB_FENETRES_STATE) return 0;
     const int t = mactuel.t;
     const bool figure = t == 136 || t == 138 || t == 139;
-    if (!figure && !bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
+    if (!figure && !bstate[BS_AFFICHAGE_COORDONNEES] && !bstate[BS_GRILLE]) return 0;
     c.courante = get_fenetre();
     select_fenetre(fen);
     systouser(*x, *y, &c.X, &c.Y);

@@ -180,10 +180,10 @@ namespace {
 // Widths as a percentage of the base length when that option is on.
 void largeur_pourcentage(const double* base, double* w1, double* w2)
 {
-    if (!bstate[BS_GE_BLO_72] || rstate[RS_GE_BLO_68] <= tolC) return;
+    if (!bstate[BS_LARGEUR_BLOC_UNIQUE] || rstate[RS_LARGEUR_BLOC_UNIQUE] <= tolC) return;
     double seg[6];
     std::memcpy(seg, base, sizeof seg);
-    *w1 = *w2 = longueur_3d(2, seg) * rstate[RS_GE_BLO_68] / 100;
+    *w1 = *w2 = longueur_3d(2, seg) * rstate[RS_LARGEUR_BLOC_UNIQUE] / 100;
 }
 
 }  // namespace
@@ -193,14 +193,14 @@ void trace_bloc_fixe(int fen, int w, int mode, const double* s, const double* u,
     const bool premier = mode == 1;
     const int just = premier ? istate[IS_CHOIX_224_226] : istate[IS_GE_BLO_13];
     const bool depart = premier ? bstate[BS_GE_BLO_189] : bstate[BS_GE_BLO_31];
-    const double L = premier ? rstate[RS_GE_BLO_53] : rstate[RS_BLOC_LONGUEUR];
-    double w1 = premier ? rstate[RS_GE_BLO_47] : rstate[RS_BLOC_LARGEUR];
-    double w2 = premier ? rstate[RS_GE_BLO_60] : rstate[RS_BLOC_LARGEUR];
-    const double h1 = premier ? rstate[RS_GE_BLO_48] : rstate[RS_BLOC_HAUTEUR];
-    const double h2 = premier ? rstate[RS_GE_BLO_139] : rstate[RS_BLOC_HAUTEUR];
+    const double L = premier ? rstate[RS_LONGUEUR_BLOC] : rstate[RS_BLOC_LONGUEUR];
+    double w1 = premier ? rstate[RS_LARGEUR_BLOC_DEPART] : rstate[RS_BLOC_LARGEUR];
+    double w2 = premier ? rstate[RS_LARGEUR_BLOC_ARRIVEE] : rstate[RS_BLOC_LARGEUR];
+    const double h1 = premier ? rstate[RS_HAUTEUR_BLOC_DEPART] : rstate[RS_BLOC_HAUTEUR];
+    const double h2 = premier ? rstate[RS_HAUTEUR_BLOC_ARRIVEE] : rstate[RS_BLOC_HAUTEUR];
     double angles[4] = {0, 0, 0, 0};
     if (premier)
-        for (int i = 0; i < 4; i++) angles[i] = rstate[RS_GE_BLO_49 + i];
+        for (int i = 0; i < 4; i++) angles[i] = rstate[RS_ANGLE_BLOC_1 + i];
     double base[6];
     for (int i = 0; i < 3; i++) {
         const double d = sens * u[i];
@@ -215,12 +215,12 @@ void trace_bloc_fixe(int fen, int w, int mode, const double* s, const double* u,
 
 void trace_bloc_segment(int fen, int w, const double* seg)
 {
-    double w1 = rstate[RS_GE_BLO_47], w2 = rstate[RS_GE_BLO_60];
+    double w1 = rstate[RS_LARGEUR_BLOC_DEPART], w2 = rstate[RS_LARGEUR_BLOC_ARRIVEE];
     largeur_pourcentage(seg, &w1, &w2);
-    double angles[4] = {rstate[RS_GE_BLO_49], rstate[RS_GE_BLO_50], rstate[RS_GE_BLO_51], rstate[RS_GE_BLO_52]};
+    double angles[4] = {rstate[RS_ANGLE_BLOC_1], rstate[RS_ANGLE_BLOC_2], rstate[RS_ANGLE_BLOC_3], rstate[RS_ANGLE_BLOC_4]};
     double base[6];
     std::memcpy(base, seg, sizeof base);
     double coins[24];
-    if (calcule_bloc(coins, base, istate[IS_CHOIX_224_226], rstate[RS_GE_BLO_48], rstate[RS_GE_BLO_139], w1, w2, angles) == 0)
+    if (calcule_bloc(coins, base, istate[IS_CHOIX_224_226], rstate[RS_HAUTEUR_BLOC_DEPART], rstate[RS_HAUTEUR_BLOC_ARRIVEE], w1, w2, angles) == 0)
         plbloc(fen, w, coins);
 }

@@ -64,7 +64,7 @@ int mirep3d(double* x, double* y, int fen)
     if (fen < 1 || fen >= NB_FENETRES_STATE) return 0;
     const int t = mactuel.t;
     const bool variante = t >= 180 && t <= 187;
-    if (!variante && !bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
+    if (!variante && !bstate[BS_AFFICHAGE_COORDONNEES] && !bstate[BS_GRILLE]) return 0;
     if (!projette_mire_3d(c, *x, *y, rstate[RS_ALTITUDE])) return 0;
     affiche_mire(c.k, 1, &c.P[0], &c.P[1]);
     if (variante) {

@@ -64,8 +64,8 @@ void figure_ligne(const MireCtx& c, const double* S, const double* u, double ell
     trace(kind, c, S, fin);
     if (!bstate[BS_GE_SEG_392]) return;
     const double n[2] = {-u[1], u[0]};
-    for (int j = 0; j < istate[IS_GE_SEG_25] && j < 4; j++) {
-        const double o = rstate[RS_GE_SEG_252 + j];
+    for (int j = 0; j < istate[IS_NB_DECALAGES_SEGMENT] && j < 4; j++) {
+        const double o = rstate[RS_DECALAGE_SEGMENT_1 + j];
         const double pa[3] = {a[0] + o * n[0], a[1] + o * n[1], a[2]};
         const double pb[3] = {b[0] + o * n[0], b[1] + o * n[1], b[2]};
         trace(paralleles_infinies ? 5 : kind, c, pa, pb);

@@ -98,7 +98,7 @@ int miret3d(double* x, double* y, int fen)
         texte_curseur(c, x, y);
         return 0;
     }
-    if (!bstate[BS_BA_PIE_13] && !bstate[BS_GRILLE]) return 0;
+    if (!bstate[BS_AFFICHAGE_COORDONNEES] && !bstate[BS_GRILLE]) return 0;
     c.courante = get_fenetre();
     select_fenetre(fen);
     systouser(*x, *y, &c.X, &c.Y);

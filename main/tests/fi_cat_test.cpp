@@ -165,11 +165,11 @@ TEST_F(CatalogueList, SortKeysOfTheColumns)
     ajoute("C.PCE", 10);
     ajoute("A.PCE", 20);
     prepare_page_catalog(1, 0, "", "");
-    istate[IS_FI_CAT_45] = 1;
+    istate[IS_COLONNE_TRI_CATALOGUE] = 1;
     bstate[BS_CATALOGUE_CHANGE] = 1;
     reconstruit();
     EXPECT_EQ(noms(), (std::vector<std::string>{"B.PCE", "C.PCE", "A.PCE"}));
-    istate[IS_FI_CAT_45] = 4, istate[IS_FI_CAT_46] = 2;
+    istate[IS_COLONNE_TRI_CATALOGUE] = 4, istate[IS_SENS_TRI_CATALOGUE] = 2;
     bstate[BS_CATALOGUE_CHANGE] = 1;
     reconstruit();
     EXPECT_EQ(noms(), (std::vector<std::string>{"B.PCE", "A.PCE", "C.PCE"}));
@@ -457,7 +457,7 @@ TEST_F(CataloguePanel, OneFileTypedClickedOrCancelled)
         istate[IS_BA_MAJ_142] = c.exige;
         sstate[38][0] = 0;
         // The list sorted by name: lines A, B, C.
-        istate[IS_FI_CAT_45] = 2, istate[IS_FI_CAT_46] = 1;
+        istate[IS_COLONNE_TRI_CATALOGUE] = 2, istate[IS_SENS_TRI_CATALOGUE] = 1;
         char rep[LONG_SSTATE], ext[] = "PCE", icones[] = "";
         snprintf(rep, sizeof rep, "%s", d().c_str());
         const int r = joue([&] { return gere_fic(rep, nullptr, ext, icones, 0, 0, 0); }, c.script);
@@ -485,7 +485,7 @@ TEST_F(CataloguePanel, OneFileTypedClickedOrCancelled)
 TEST_F(CataloguePanel, SeveralFilesInTheOrderOfTheClicks)
 {
     istate[IS_BA_MAJ_142] = 1;
-    istate[IS_FI_CAT_45] = 2, istate[IS_FI_CAT_46] = 1;
+    istate[IS_COLONNE_TRI_CATALOGUE] = 2, istate[IS_SENS_TRI_CATALOGUE] = 1;
     char rep[LONG_SSTATE], ext[] = "PCE", icones[] = "";
     snprintf(rep, sizeof rep, "%s", d().c_str());
     strcpy(sstate[38], "stale");
@@ -574,7 +574,7 @@ TEST_F(CataloguePanel, IconCycleOfTheLastSelectedFile)
     fichier("B.PCE", {"J1.BMP", "J2.BMP"});
     fichier("C.PCE", {});
     istate[IS_BA_MAJ_142] = 1;
-    istate[IS_FI_CAT_45] = 0;
+    istate[IS_COLONNE_TRI_CATALOGUE] = 0;
     sstate[38][0] = 0;
     // The colour in the middle of the icon button after each step of the script.
     std::vector<unsigned long> lu;

@@ -48,7 +48,7 @@ class SolidesDeBase : public aitest::Profils {
         aitest::script() = {};
         aitest::script_obj() = {};
         bstate[BS_AI_OBJ_131] = 1, bstate[BS_AI_OBJ_391] = 1, bstate[BS_AI_OBJ_105] = 1;
-        rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, rstate[RS_AI_OBJ_120] = 20, rstate[RS_AI_OBJ_250] = 100, rstate[RS_ALTITUDE] = 0;
+        rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, rstate[RS_AI_OBJ_120] = 20, rstate[RS_RAYHA_OBJET] = 100, rstate[RS_ALTITUDE] = 0;
         rstate[RS_NORMALE_X] = 0, rstate[RS_NORMALE_Y] = 0, rstate[RS_NORMALE_Z] = 100;
         istate[IS_AI_OBJ_87] = 1;
     }
@@ -336,7 +336,7 @@ TEST_F(SolidesDeBase, TheMonitorFollowsItsAnswers)
         {"cylinder to a typed top", 30131, {tapees({0, 0, 0}), tapees({0, 0, 60})},
          [] { rstate[RS_RAYON_OBJET] = 10, bstate[BS_AI_OBJ_105] = 0; }, 30131, {308, 408}, 32000, 2, pi * 100 * 60, {}},
         {"height 0 of the panel is asked, 0 typed refused", 30131, {tapees({5, 5, 5}), tapees({0}), tapees({40})},
-         [] { rstate[RS_RAYON_OBJET] = 10, rstate[RS_AI_OBJ_250] = 0; }, 30131, {308, 408, 408}, 32008, 1, pi * 100 * 40, {}},
+         [] { rstate[RS_RAYON_OBJET] = 10, rstate[RS_RAYHA_OBJET] = 0; }, 30131, {308, 408, 408}, 32008, 1, pi * 100 * 40, {}},
         {"hollow cylinder", 30131, {tapees({0, 0, 0})}, [] { rstate[RS_RAYON_OBJET] = 20, rstate[RS_EPAISSEUR_OBJET] = 5; }, 30131, {308},
          32008, 1, pi * 175 * 100, {}},
         {"cone radius typed", 30132, {tapees({0, 0, 0}), tapees({30})}, [] { bstate[BS_AI_OBJ_131] = 0; }, 30132,
@@ -352,7 +352,7 @@ TEST_F(SolidesDeBase, TheMonitorFollowsItsAnswers)
     };
     for (const Cas& k : cas) {
         bstate[BS_AI_OBJ_131] = 1, bstate[BS_AI_OBJ_391] = 1, bstate[BS_AI_OBJ_105] = 1;
-        rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, rstate[RS_AI_OBJ_120] = 20, rstate[RS_AI_OBJ_250] = 100, rstate[RS_ALTITUDE] = 0;
+        rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, rstate[RS_AI_OBJ_120] = 20, rstate[RS_RAYHA_OBJET] = 100, rstate[RS_ALTITUDE] = 0;
         rstate[RS_NORMALE_X] = 0, rstate[RS_NORMALE_Y] = 0, rstate[RS_NORMALE_Z] = 100;
         k.panneau();
         joue(k.entrees);
@@ -404,7 +404,7 @@ TEST_F(SolidesDeBase, FailuresLeaveThePieceAsItWas)
         {"zero vector", 30130, [] { bstate[BS_AI_OBJ_391] = 0, rstate[RS_NORMALE_Z] = 0; }, {tapees({0, 0, 0})}, {438}},
     };
     for (const Cas& k : cas) {
-        rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, bstate[BS_AI_OBJ_131] = 1, bstate[BS_AI_OBJ_391] = 1, rstate[RS_NORMALE_Z] = 100, rstate[RS_AI_OBJ_250] = 100;
+        rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, bstate[BS_AI_OBJ_131] = 1, bstate[BS_AI_OBJ_391] = 1, rstate[RS_NORMALE_Z] = 100, rstate[RS_RAYHA_OBJET] = 100;
         k.panneau();
         const std::string avant = aitest::piece();
         const kit_counts corps_avant = kit_live_counts();
@@ -437,13 +437,13 @@ TEST_F(SolidesDeBase, ReeditsKeepTheElement)
     BODY* b = corps(e);
     const int dernier = dernier_elt();
     // The panel takes the element's values: radius 10, height 100, full.
-    rstate[RS_RAYON_OBJET] = 1, rstate[RS_AI_OBJ_250] = 1, rstate[RS_EPAISSEUR_OBJET] = 3;
+    rstate[RS_RAYON_OBJET] = 1, rstate[RS_RAYHA_OBJET] = 1, rstate[RS_EPAISSEUR_OBJET] = 3;
     joue({tapees({0, 0, 0})});
     const kit_counts avant = kit_live_counts();
     EXPECT_EQ(acis_objet_base_modif(30181, e), 30181);
     aitest::script().actif = false;
     EXPECT_EQ(rstate[RS_RAYON_OBJET], 10);
-    EXPECT_EQ(rstate[RS_AI_OBJ_250], 100);
+    EXPECT_EQ(rstate[RS_RAYHA_OBJET], 100);
     EXPECT_EQ(rstate[RS_EPAISSEUR_OBJET], 0);
     EXPECT_EQ(dernier_elt(), dernier);
     EXPECT_NE(corps(e), b);
@@ -481,8 +481,8 @@ TEST_F(SolidesDeBase, DialogState)
         {"sphere", 31000, 12, 0, 2, {}, [] { EXPECT_EQ(rstate[RS_RAYON_OBJET], 12); EXPECT_EQ(rstate[RS_EPAISSEUR_OBJET], 2); EXPECT_EQ(bstate[BS_AI_OBJ_391], 1); }},
         {"sphere by vector", 31100, 0, 0, 1, {0, 0, 40},
          [] { EXPECT_EQ(rstate[RS_NORMALE_Z], 40); EXPECT_EQ(bstate[BS_AI_OBJ_391], 0); EXPECT_EQ(rstate[RS_RAYON_OBJET], 0); }},
-        {"cylinder", 32008, 7, 30, 1, {}, [] { EXPECT_EQ(rstate[RS_AI_OBJ_250], 30); EXPECT_EQ(bstate[BS_AI_OBJ_105], 1); }},
-        {"cone by vector", 33108, 0, 30, 1, {0, 20, 0}, [] { EXPECT_EQ(rstate[RS_NORMALE_Y], 20); EXPECT_EQ(rstate[RS_AI_OBJ_250], 30); }},
+        {"cylinder", 32008, 7, 30, 1, {}, [] { EXPECT_EQ(rstate[RS_RAYHA_OBJET], 30); EXPECT_EQ(bstate[BS_AI_OBJ_105], 1); }},
+        {"cone by vector", 33108, 0, 30, 1, {0, 20, 0}, [] { EXPECT_EQ(rstate[RS_NORMALE_Y], 20); EXPECT_EQ(rstate[RS_RAYHA_OBJET], 30); }},
         {"torus", 34000, 25, 20, 0, {}, [] { EXPECT_EQ(rstate[RS_RAYON_OBJET], 50); EXPECT_EQ(rstate[RS_AI_OBJ_120], 20); }},
     };
     for (const Cas& k : cas) {

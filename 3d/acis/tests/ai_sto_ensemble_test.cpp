@@ -69,7 +69,7 @@ class Ensemble : public aitest::Base {
     {
         courbes(2);
         solide(153, boite(4, 4, 4));
-        rstate[RS_BA_COT_20] += 1.5;
+        rstate[RS_INCLINAISON_COTE] += 1.5;
     }
     // Runs f in a child; its exit code, or 1000 + the signal that ended it.
     template <class F> static int enfant(F f)

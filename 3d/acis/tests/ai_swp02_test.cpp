@@ -29,9 +29,9 @@ class Revolution : public aitest::CommandesProfil {
     void SetUp() override
     {
         CommandesProfil::SetUp();
-        bstate[BS_AI_SWP_133] = 0;
+        bstate[BS_REVOLUTION_LUE] = 0;
         rstate[RS_AI_SWP_251] = 0, rstate[RS_AI_SWP_122] = 0;
-        istate[IS_AI_SWP_138] = 1, istate[IS_AI_SWP_139] = 0;
+        istate[IS_GENRE_REVOLUTION] = 1, istate[IS_AI_SWP_139] = 0;
     }
     // A revolution written and re-executed: about the element axe (modifier 0) or, when axe is
     // -1, about the typed direction; *err the re-execution's.
@@ -196,12 +196,12 @@ TEST_F(Revolution, DialogState)
     const int e = tourne(r, -1, {0, 1, 0}, 45, 3, 1.5, 1, &err);
     ASSERT_EQ(err, 0);
     EXPECT_EQ(affecte_state_acis_revolution(e), 30105);
-    EXPECT_EQ(bstate[BS_AI_SWP_133], 1);
+    EXPECT_EQ(bstate[BS_REVOLUTION_LUE], 1);
     EXPECT_EQ(rstate[RS_AI_SWP_251], 45);
     EXPECT_EQ(rstate[RS_AI_SWP_122], 1.5);
     EXPECT_EQ(istate[IS_AI_SWP_139], 3);
-    EXPECT_EQ(istate[IS_AI_SWP_138], 2);
-    rstate[RS_AI_SWP_251] = 60, rstate[RS_AI_SWP_122] = 0, istate[IS_AI_SWP_139] = 0, istate[IS_AI_SWP_138] = 1;
+    EXPECT_EQ(istate[IS_GENRE_REVOLUTION], 2);
+    rstate[RS_AI_SWP_251] = 60, rstate[RS_AI_SWP_122] = 0, istate[IS_AI_SWP_139] = 0, istate[IS_GENRE_REVOLUTION] = 1;
     EXPECT_EQ(reinjecte_state_acis_revolution(e), 30105);
     double d = 0;
     int n = -1;
@@ -212,7 +212,7 @@ TEST_F(Revolution, DialogState)
     l_ent_his(4, &n, e);
     EXPECT_EQ(n, 0);
     // Flag cleared: nothing written.
-    bstate[BS_AI_SWP_133] = 0;
+    bstate[BS_REVOLUTION_LUE] = 0;
     rstate[RS_AI_SWP_251] = 10;
     reinjecte_state_acis_revolution(e);
     l_dou_his(0, &d, e);
@@ -223,8 +223,8 @@ TEST_F(Revolution, DialogState)
     EXPECT_EQ(affecte_state_acis_revolution(e), 30109);
     EXPECT_EQ(rstate[RS_AI_SWP_251], 0);
     EXPECT_EQ(istate[IS_AI_SWP_139], 0);
-    EXPECT_EQ(istate[IS_AI_SWP_138], 1);
-    EXPECT_EQ(bstate[BS_AI_SWP_133], 1);
+    EXPECT_EQ(istate[IS_GENRE_REVOLUTION], 1);
+    EXPECT_EQ(bstate[BS_REVOLUTION_LUE], 1);
 }
 
 // The monitor by scripted answers: profile, axis and angle at each step, 35 going back one step
@@ -282,7 +282,7 @@ TEST_F(Revolution, TheMonitorFollowsItsAnswers)
         for (const Reponse& x : c.profils) script().reponses.push_back(x);
         for (const Direction& x : c.axes) script_obj().directions.push_back(x);
         for (const Entree& x : c.angles) script_obj().entrees.push_back(x);
-        bstate[BS_AI_SWP_133] = c.panneau;
+        bstate[BS_REVOLUTION_LUE] = c.panneau;
         rstate[RS_AI_SWP_251] = 180;
         const std::string avant = piece();
         const int dernier = dernier_elt();
@@ -309,7 +309,7 @@ TEST_F(Revolution, TheMonitorFollowsItsAnswers)
     script() = {};
     script_obj() = {};
     script().actif = true;
-    bstate[BS_AI_SWP_133] = 0;
+    bstate[BS_REVOLUTION_LUE] = 0;
     const std::string avant = piece();
     const kit_counts k = kit_live_counts();
     script().reponses = {profils({AGC_REF_PROFIL{point, 0, point, 0}})};
@@ -330,7 +330,7 @@ TEST_F(Revolution, TheMonitorFollowsItsAnswers)
     script_obj().entrees = {tapees({45})};
     rstate[RS_AI_SWP_251] = 0;
     EXPECT_EQ(acis_objet_revolution_modif(30151, e), 30151);
-    EXPECT_EQ(bstate[BS_AI_SWP_133], 1);
+    EXPECT_EQ(bstate[BS_REVOLUTION_LUE], 1);
     EXPECT_NEAR(aitest::volume(corps(e)), tour / 4, 1e-6 * tour);
     EXPECT_TRUE(script_obj().entrees.size() == 1u);
     script_obj().entrees.clear();
@@ -347,7 +347,7 @@ TEST_F(Revolution, TheMonitorFollowsItsAnswers)
     script().reponses = {profils({po})};
     script_obj().directions = {y};
     script_obj().entrees = {tapees({0})};
-    bstate[BS_AI_SWP_133] = 0;
+    bstate[BS_REVOLUTION_LUE] = 0;
     EXPECT_EQ(acis_objet_revolution(30101, 0), 30101);
     const int s = dernier_elt();
     ASSERT_NE(corps(s), nullptr);

@@ -31,7 +31,7 @@ class Tuyau : public aitest::CommandesProfil {
     {
         CommandesProfil::SetUp();
         bstate[BS_AI_SWP_102] = 0;
-        istate[IS_AI_SWP_138] = 1;
+        istate[IS_GENRE_REVOLUTION] = 1;
         rstate[RS_AI_SWP_122] = 0;
     }
     static int tuyau(int section, int chemin, int typdef, double depouille, int genre, int* err)
@@ -182,9 +182,9 @@ TEST_F(Tuyau, DialogState)
     ASSERT_EQ(err, 0);
     EXPECT_EQ(affecte_state_acis_tuyau(e), 30103);
     EXPECT_EQ(bstate[BS_AI_SWP_102], 1);
-    EXPECT_EQ(istate[IS_AI_SWP_138], 3);
+    EXPECT_EQ(istate[IS_GENRE_REVOLUTION], 3);
     EXPECT_EQ(rstate[RS_AI_SWP_122], 3.5);
-    bstate[BS_AI_SWP_102] = 0, istate[IS_AI_SWP_138] = 2, rstate[RS_AI_SWP_122] = 1;
+    bstate[BS_AI_SWP_102] = 0, istate[IS_GENRE_REVOLUTION] = 2, rstate[RS_AI_SWP_122] = 1;
     EXPECT_EQ(reinjecte_state_acis_tuyau(e), 30102);
     int n = 0;
     double d = 0;
@@ -197,7 +197,7 @@ TEST_F(Tuyau, DialogState)
     e_ent_his(0, 30109, e);
     EXPECT_EQ(affecte_state_acis_tuyau(e), 30109);
     EXPECT_EQ(bstate[BS_AI_SWP_102], 0);
-    EXPECT_EQ(istate[IS_AI_SWP_138], 1);
+    EXPECT_EQ(istate[IS_GENRE_REVOLUTION], 1);
     EXPECT_EQ(rstate[RS_AI_SWP_122], 0);
 }
 

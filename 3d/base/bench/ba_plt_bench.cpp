@@ -79,8 +79,8 @@ struct Piece {
         plot.nbpen = 8;
         istate[IS_COULEURS_PERIPHERIQUE] = 8;
         bstate[BS_SORTIE_TRACEUR] = 1;
-        istate[IS_BA_PLT_207] = 0;
-        istate[IS_BA_PLT_293] = 16;
+        istate[IS_PORT_TRACEUR] = 0;
+        istate[IS_OUVERTURE_TRACEUR] = 16;
         istate[IS_ECHELLE_NUMERATEUR] = istate[IS_ECHELLE_DENOMINATEUR] = 1;
         rstate[RS_COEF_UNITE] = 1;
         bstate[BS_GD_FICHE_100] = 0;
@@ -171,7 +171,7 @@ void BM_PlotPenByPen(benchmark::State& state)
         state.SkipWithError("no X server or no memory for the piece");
         return;
     }
-    bstate[BS_BA_PLT_361] = 1;
+    bstate[BS_TEXTURES_TRACEUR] = 1;
     for (auto _ : state) {
         moniteurtraceur(82, 0);
         state.PauseTiming();
@@ -188,7 +188,7 @@ void BM_PlotOnePass(benchmark::State& state)
         state.SkipWithError("no X server or no memory for the piece");
         return;
     }
-    bstate[BS_BA_PLT_361] = 0;
+    bstate[BS_TEXTURES_TRACEUR] = 0;
     const int w = gxbench::fenetre().n;
     double cadre[4];
     recup_cadre_traceur(cadre);

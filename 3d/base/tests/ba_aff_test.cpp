@@ -177,7 +177,7 @@ TEST_F(DisplayBuffer, TheChangeHandlerKeepsDomains)
         {3, reel.indice, 0, 9.0, "", 7, 99, 1.25},  // the mode does not lift a real's test
         {2, 40, 3, 0, "", 7, 99, 1.25},             // a slot that is no item's
     };
-    const int ancien40 = istate[IS_GD_PAGES_40];
+    const int ancien40 = istate[IS_PAGE_DOCUMENT];
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     for (const auto& c : cases) {
@@ -188,7 +188,7 @@ TEST_F(DisplayBuffer, TheChangeHandlerKeepsDomains)
     }
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(istate[IS_GD_PAGES_40], ancien40);
+    EXPECT_EQ(istate[IS_PAGE_DOCUMENT], ancien40);
     pmaj_mod_aff(0, texte.indice, 0, 0, "typed text");
     EXPECT_STREQ(sstate[texte.indice], "typed text");
     pmaj_mod_aff(1, drapeau.indice, 1, 0, "");

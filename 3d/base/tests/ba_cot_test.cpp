@@ -161,21 +161,21 @@ TEST_F(Dimensions, PanelFormsOfTheSettings)
     c.type_cote_specif = -1;
     transfert_state_cotation(&c);
     EXPECT_EQ(bstate[BS_BA_COT_35], 0);
-    EXPECT_EQ(istate[IS_BA_COT_89], 2);
+    EXPECT_EQ(istate[IS_GENRE_COTE_LINEAIRE], 2);
     // A vertical text goes back as an imposed angle of 90 degrees.
-    istate[IS_BA_COT_73] = 3;
+    istate[IS_MODE_ANGLE_TEXTE_COTE] = 3;
     init_state_cotation(&c);
     EXPECT_NEAR(c.anglet, PI / 2, 1e-15);
     EXPECT_EQ(c.flag_texte & 2, 2);
     transfert_state_cotation(&c);
-    EXPECT_EQ(istate[IS_BA_COT_73], 4);
+    EXPECT_EQ(istate[IS_MODE_ANGLE_TEXTE_COTE], 4);
     EXPECT_NEAR(rstate[RS_ANGLE_TEXTE_COTE], 90, 1e-12);
     // Horizontal text: angle 0; a choice that imposes nothing clears the bit.
-    istate[IS_BA_COT_73] = 2;
+    istate[IS_MODE_ANGLE_TEXTE_COTE] = 2;
     init_state_cotation(&c);
     EXPECT_EQ(c.anglet, 0);
     EXPECT_EQ(c.flag_texte & 2, 2);
-    istate[IS_BA_COT_73] = 1;
+    istate[IS_MODE_ANGLE_TEXTE_COTE] = 1;
     init_state_cotation(&c);
     EXPECT_EQ(c.flag_texte & 2, 0);
     // The text shift: exactly 0 stays 0; below tolmC it is 0; else half the height further out.
@@ -204,13 +204,13 @@ TEST_F(Dimensions, PanelFormsOfTheSettings)
         transfert_state_cotation(&c);
         EXPECT_EQ(istate[IS_FLECHE1_COTE], f.choix1) << f.code1;
         EXPECT_EQ(istate[IS_FLECHE2_COTE], f.choix2) << f.code2;
-        EXPECT_EQ(bstate[BS_BA_COT_60], f.taille) << f.code1 << " " << f.code2;
-        EXPECT_EQ(bstate[BS_BA_COT_272], f.marque) << f.code1 << " " << f.code2;
+        EXPECT_EQ(bstate[BS_COTE_FLECHE_PLUS50], f.taille) << f.code1 << " " << f.code2;
+        EXPECT_EQ(bstate[BS_COTE_FLECHE_PLUS100], f.marque) << f.code1 << " " << f.code2;
     }
     const int choix[][2] = {{0, 0}, {1, 0}, {2, 1}, {7, 6}, {12, 11}, {13, 0}, {-2, 0}};
     for (const auto& x : choix)
         EXPECT_EQ(init_state_fleche(x[0]), x[1]) << x[0];
-    istate[IS_FLECHE1_COTE] = 3, istate[IS_FLECHE2_COTE] = 12, bstate[BS_BA_COT_60] = 1, bstate[BS_BA_COT_272] = 1;
+    istate[IS_FLECHE1_COTE] = 3, istate[IS_FLECHE2_COTE] = 12, bstate[BS_COTE_FLECHE_PLUS50] = 1, bstate[BS_COTE_FLECHE_PLUS100] = 1;
     init_state_cotation(&c);
     EXPECT_EQ(c.typfleche1, 152);
     EXPECT_EQ(c.typfleche2, 161);
@@ -218,8 +218,8 @@ TEST_F(Dimensions, PanelFormsOfTheSettings)
     const int notations[][3] = {{2, 1, 1}, {2, 4, 4}, {2, 9, 9}, {2, 0, 4}, {2, 10, 4}, {3, 5, 10}, {4, 5, 16},
                                 {1, 5, 0}, {5, 5, 0}};
     for (const auto& n : notations) {
-        istate[IS_BA_COT_66] = n[0];
-        istate[IS_BA_COT_68] = n[1];
+        istate[IS_GENRE_NOTATION_COTE] = n[0];
+        istate[IS_NOTATION_COTE] = n[1];
         init_state_cotation(&c);
         EXPECT_EQ(c.norme, n[2]) << n[0] << " " << n[1];
     }
@@ -246,7 +246,7 @@ TEST_F(Dimensions, StandardPrefixes)
     };
     for (const auto& k : cases) {
         COTATION c = record(k.kind);
-        istate[IS_BA_COT_92] = istate[IS_BA_COT_108] = k.choix;
+        istate[IS_DIAMETRE_OU_RAYON_COTE] = istate[IS_GENRE_COTE_AXIALE] = k.choix;
         snprintf(sstate[24], LONG_SSTATE, "%s", k.saisi);
         init_state_cotation(&c);
         EXPECT_STREQ(c.prfx, k.prfx) << k.kind << " [" << k.saisi << "]";
@@ -925,8 +925,8 @@ TEST_F(Dimensions, EditorOperations)
     EXPECT_EQ(affecte_state_cotation(n), 7922);
     EXPECT_EQ(rstate[RS_HAUTEUR_TEXTE_COTE], 2.5);
     EXPECT_EQ(istate[IS_FLECHE1_COTE], 2);
-    EXPECT_EQ(bstate[BS_BA_COT_272], 1);
-    EXPECT_EQ(istate[IS_BA_COT_89], 3);
+    EXPECT_EQ(bstate[BS_COTE_FLECHE_PLUS100], 1);
+    EXPECT_EQ(istate[IS_GENRE_COTE_LINEAIRE], 3);
     EXPECT_EQ(istate[IS_COUCHE], 3);
     rstate[RS_HAUTEUR_TEXTE_COTE] = 6;
     bstate[BS_BA_COT_35] = 1, istate[IS_GE_COT_91] = 1;
@@ -938,7 +938,7 @@ TEST_F(Dimensions, EditorOperations)
     EXPECT_EQ(lu.type_cote_specif, 4);
     // Under the element edit command the variant stays the stored one and so do the attributes.
     set_nofo_courant(9051);
-    bstate[BS_BA_COT_35] = 0, istate[IS_BA_COT_89] = 4;
+    bstate[BS_BA_COT_35] = 0, istate[IS_GENRE_COTE_LINEAIRE] = 4;
     istate[IS_COUCHE] = 12;
     rstate[RS_HAUTEUR_TEXTE_COTE] = 8;
     EXPECT_EQ(reinjecte_state_cotation(n), 7922);

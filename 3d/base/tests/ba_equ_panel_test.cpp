@@ -57,7 +57,7 @@ protected:
         plot.typ |= PLT_EPAISSEUR;
         bstate[BS_COLILL] = 0;
         bstate[BS_EPAISSEUR_STYLE] = bstate[BS_COULEURS_PROPRES] = 1;
-        bstate[BS_BA_PLT_319] = bstate[BS_BA_PLT_351] = 1;
+        bstate[BS_TRAITS_TRACEUR] = bstate[BS_PLUMES_TRACEUR] = 1;
         const int items[8] = {245, 246, 247, 248, 249, 257, 258, 259};
         for (int k = 0; k < 8; ++k) rstate[items[k]] = 0.1 * (k + 1);
         desalloue_equivalences_plotter();

@@ -387,7 +387,7 @@ TEST_F(Equivalences, EditsThroughTheStateHandler)
     ASSERT_EQ(lnstate[5], 3);
     int res = 0;
     char vide[1] = "";
-    bstate[BS_BA_PLT_319] = bstate[BS_BA_PLT_351] = 1;
+    bstate[BS_TRAITS_TRACEUR] = bstate[BS_PLUMES_TRACEUR] = 1;
     // Two rows selected: the single edit shows 0 and 0; a pen then goes to both.
     selectionne(5, {0, 2});
     EXPECT_EQ(maj_state_equi_plot(1, 451, 1, 0, vide, 0, &res), 1);
@@ -413,21 +413,21 @@ TEST_F(Equivalences, EditsThroughTheStateHandler)
     } refus[] = {{2, 214, 9, 0, 1, 1}, {2, 220, 9, 0, 1, 1}, {2, 214, 2, 0, 0, 1},
                  {2, 213, 0, 0, 1, 1}, {3, 256, 0, 0.0, 1, 1}, {3, 256, 0, 100.0, 1, 1}};
     for (const auto& r : refus) {
-        bstate[BS_BA_PLT_351] = r.b351;
-        bstate[BS_BA_PLT_319] = r.b319;
+        bstate[BS_PLUMES_TRACEUR] = r.b351;
+        bstate[BS_TRAITS_TRACEUR] = r.b319;
         const std::vector<Rec> t = table();
         const std::vector<std::string> l = lignes(5);
         std::vector<double> w(tab_equi_epais, tab_equi_epais + 8);
-        const double r256 = rstate[RS_BA_PLT_256];
+        const double r256 = rstate[RS_EPAISSEUR_EQUIVALENTE];
         EXPECT_EQ(maj_state_equi_plot(r.genre, r.item, r.valeur, r.reel, vide, 0, &res), 1);
         EXPECT_EQ(table(), t) << r.item << " " << r.valeur;
         EXPECT_EQ(lignes(5), l);
         EXPECT_EQ(std::vector<double>(tab_equi_epais, tab_equi_epais + 8), w);
         if (r.genre == 3) {
-            EXPECT_EQ(rstate[RS_BA_PLT_256], r256);
+            EXPECT_EQ(rstate[RS_EPAISSEUR_EQUIVALENTE], r256);
         }
     }
-    bstate[BS_BA_PLT_319] = bstate[BS_BA_PLT_351] = 1;
+    bstate[BS_TRAITS_TRACEUR] = bstate[BS_PLUMES_TRACEUR] = 1;
     // By colour: every record of colour 3 gets pen 2.
     selectionne(12, {0});
     EXPECT_EQ(maj_state_equi_plot(2, 220, 2, 0, vide, 0, &res), 1);

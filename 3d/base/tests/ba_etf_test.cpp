@@ -119,25 +119,25 @@ TEST_F(StateFiles, LineGrammar)
     };
     for (const auto& c : cases) {
         bstate[BS_COLILL] = 0;
-        istate[IS_GD_PAGES_40] = 5;
+        istate[IS_PAGE_DOCUMENT] = 5;
         fichier(std::string(ENTETE) + c.lignes);
         testing::internal::CaptureStdout();
         EXPECT_EQ(lit(), 0);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.sortie) << c.lignes;
         EXPECT_EQ(bstate[BS_COLILL], c.b12) << c.lignes;
-        EXPECT_EQ(istate[IS_GD_PAGES_40], c.i40) << c.lignes;
+        EXPECT_EQ(istate[IS_PAGE_DOCUMENT], c.i40) << c.lignes;
     }
 }
 
 TEST_F(StateFiles, OnlyLinesAfterTheExactHeaderCount)
 {
-    istate[IS_GD_PAGES_40] = 5;
+    istate[IS_PAGE_DOCUMENT] = 5;
     fichier("|ISTATE|40|1|\n#  Fichier de type config : Ne pas modifier cette Ligne\n|ISTATE|40|2|\n");
     EXPECT_EQ(lit(), 0);
-    EXPECT_EQ(istate[IS_GD_PAGES_40], 5);
+    EXPECT_EQ(istate[IS_PAGE_DOCUMENT], 5);
     fichier(std::string("|ISTATE|40|1|\n") + ENTETE + "|ISTATE|40|3|\n");
     EXPECT_EQ(lit(), 0);
-    EXPECT_EQ(istate[IS_GD_PAGES_40], 3);
+    EXPECT_EQ(istate[IS_PAGE_DOCUMENT], 3);
 }
 
 TEST_F(StateFiles, ItemsOutsideTheirBlockChangeNothing)
@@ -181,14 +181,14 @@ TEST_F(StateFiles, PartialReadTakesOnlyListedItems)
 {
     strcpy(sstate[95], "old95");
     strcpy(sstate[11], "old11");
-    istate[IS_GD_PAGES_40] = 5;
+    istate[IS_PAGE_DOCUMENT] = 5;
     fichier(std::string(ENTETE) + "|SSTATE|95|new95|\n|SSTATE|11|new11|\n|ISTATE|40|1|\n");
     int textes[] = {95};
     EXPECT_EQ(lecture_state_partiel(0, dir_.c_str(), "S.CFG", nullptr, 0, nullptr, 0, nullptr, 0,
                                     textes, 1), 0);
     EXPECT_STREQ(sstate[95], "new95");
     EXPECT_STREQ(sstate[11], "old11");
-    EXPECT_EQ(istate[IS_GD_PAGES_40], 5);
+    EXPECT_EQ(istate[IS_PAGE_DOCUMENT], 5);
 }
 
 TEST_F(StateFiles, AppliedValuesGoThroughTheHandler)
@@ -199,12 +199,12 @@ TEST_F(StateFiles, AppliedValuesGoThroughTheHandler)
     strcpy(sstate[11], "old11");
     fichier(std::string(ENTETE) + "|SSTATE|49|" + (dir_ / "mat").string() + "|\n" +
             "|SSTATE|11|NEW.ASC|\n|ISTATE|40|8|\n|ISTATE|41|8|\n|BSTATE|12|-1|\n");
-    istate[IS_GD_PAGES_40] = 3;
+    istate[IS_PAGE_DOCUMENT] = 3;
     EXPECT_EQ(lecture_maj_state(dir_.c_str(), "S.CFG"), 0);
     EXPECT_STREQ(sstate[49], "old49");
     EXPECT_STREQ(sstate[11], "NEW.ASC");
     // Integer 40 is never changed through the handler; 41 is stored.
-    EXPECT_EQ(istate[IS_GD_PAGES_40], 3);
+    EXPECT_EQ(istate[IS_PAGE_DOCUMENT], 3);
     EXPECT_EQ(istate[IS_BA_PIE_41], 8);
     EXPECT_EQ(bstate[BS_COLILL], 1);
 }
@@ -286,8 +286,8 @@ TEST_F(StateFiles, StartValues)
     EXPECT_STREQ(sstate[0], "04-02-97");
     for (int n : {24, 27, 33, 38, 100, 277})
         EXPECT_EQ(rstate[n], 5.0) << n;
-    EXPECT_EQ(rstate[RS_BA_COT_98], 2.5);
-    EXPECT_EQ(rstate[RS_GE_POI_65], 100.0 / 3);
+    EXPECT_EQ(rstate[RS_DECALAGE_ATTACHE_COTE], 2.5);
+    EXPECT_EQ(rstate[RS_POURCENT_POINT], 100.0 / 3);
     int uns = 0;
     for (int n = 1; n < nbt_bstate; ++n)
         uns += bstate[n] == 1;

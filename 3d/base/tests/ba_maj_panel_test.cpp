@@ -72,11 +72,11 @@ protected:
         istate[IS_CO_FCA_180] = 4;
         istate[IS_UNITE_DEMANDEE] = istate[IS_UNITE_PIECE] = 2;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1.0;
-        rstate[RS_GE_BLO_68] = 10, rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 20;
+        rstate[RS_LARGEUR_BLOC_UNIQUE] = 10, rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 20;
         bstate[BS_RADIO_80_1] = 0, bstate[BS_RADIO_80_2] = 1, bstate[BS_RADIO_80_3] = 0;
         istate[IS_CHOIX_224_226] = 2;
         istate[IS_LW_HAC_131] = 65;
-        istate[IS_BA_COT_18] = 3;
+        istate[IS_DECIMALES_COTE] = 3;
         // The calculator's words, as the start-up reads them: reals are written with them.
         ASSERT_TRUE(montre_panels(10));
     }
@@ -146,7 +146,7 @@ TEST_F(PanelUpdate, AUnitChangeRedisplaysItsFactors)
 TEST_F(PanelUpdate, CoupledItemsAreEnabledAndDisabled)
 {
     for (int silencieux : {0, 1}) {
-        bstate[BS_GE_BLO_72] = 0;
+        bstate[BS_LARGEUR_BLOC_UNIQUE] = 0;
         maj_state_general(1, 72, 0, 1, 0.0, nullptr, silencieux);
         settle();
         EXPECT_TRUE(sensible(R68));
@@ -159,7 +159,7 @@ TEST_F(PanelUpdate, CoupledItemsAreEnabledAndDisabled)
         EXPECT_TRUE(sensible(R60));
     }
     // Integer 66 at 2 enables integer 68 and disables the dimension unit.
-    istate[IS_BA_COT_66] = 1;
+    istate[IS_GENRE_NOTATION_COTE] = 1;
     maj_state_general(2, 66, 0, 2, 0.0, nullptr, 0);
     settle();
     EXPECT_FALSE(sensible(I183));
@@ -203,7 +203,7 @@ TEST_F(PanelUpdate, ARefusedCountShowsItsOldValue)
     EXPECT_EQ(maj_state_general(2, 18, 0, 9, 0.0, nullptr, 0), 0);
     settle();
     EXPECT_EQ(istate[IS_LW_HAC_131], 65);
-    EXPECT_EQ(istate[IS_BA_COT_18], 3);
+    EXPECT_EQ(istate[IS_DECIMALES_COTE], 3);
     EXPECT_EQ(champ(I131), "65");
     EXPECT_EQ(champ(I18), "9");
 }

@@ -449,7 +449,7 @@ TEST_F(StateUpdate, AnUnchangedValueStopsAtOnce)
         {"same text", 0, 60, 0, 0, "same", 0, 0, nullptr},
         {"same button flag", 1, 209, 1, 0, nullptr, 0, 0, nullptr},
         {"same int", 2, 182, istate[IS_UNITE_DEMANDEE], 0, nullptr, 0, 0, nullptr},
-        {"real within tolmC", 3, 60, 0, rstate[RS_GE_BLO_60] + 5e-9, nullptr, 0, 0, nullptr},
+        {"real within tolmC", 3, 60, 0, rstate[RS_LARGEUR_BLOC_ARRIVEE] + 5e-9, nullptr, 0, 0, nullptr},
         {"same configuration flag", 1, 369, bstate[BS_MENU_FIXE_BIT0], 0, nullptr, 0, 0, nullptr},
     };
     for (const Cas& c : cas) {
@@ -463,8 +463,8 @@ TEST_F(StateUpdate, AnUnchangedValueStopsAtOnce)
     EXPECT_EQ(maj(1, 209, 0, 0, nullptr, 0), 0);
     EXPECT_TRUE(attendu == etat()) << differences(attendu, etat());
     // A real change of more than tolmC is taken.
-    EXPECT_EQ(maj(3, 60, 0, rstate[RS_GE_BLO_60] + 2e-8, nullptr, 0), 0);
-    EXPECT_DOUBLE_EQ(rstate[RS_GE_BLO_60], 20 + 2e-8);
+    EXPECT_EQ(maj(3, 60, 0, rstate[RS_LARGEUR_BLOC_ARRIVEE] + 2e-8, nullptr, 0), 0);
+    EXPECT_DOUBLE_EQ(rstate[RS_LARGEUR_BLOC_ARRIVEE], 20 + 2e-8);
 }
 
 // The configuration handler sees the change first and its limits hold.
@@ -675,7 +675,7 @@ TEST_F(StateUpdate, UnitsAndFactorsReachTheCurrentPiece)
     EXPECT_EQ(coef_bdd_dim_gen[49], 1.0);
     // The paper format follows the unit; no format list was read: the free format is chosen.
     EXPECT_TRUE(lignes(journal_).empty());
-    EXPECT_EQ(istate[IS_GD_GLOBALE_195], 1);
+    EXPECT_EQ(istate[IS_CHOIX_FORMAT_PAPIER], 1);
     EXPECT_EQ(messages_, "");
     // A unit factor gives its unit choice.
     EXPECT_EQ(maj(3, 9, 0, 0.001, nullptr, 0), 0);
@@ -755,14 +755,14 @@ TEST_F(StateUpdate, TheKindOfWorkAndTheCreationCommands)
     EXPECT_EQ(istate[IS_BA_MAJ_140], 9);
     EXPECT_EQ(istate[IS_GENRE_TRAVAIL], 2);
 
-    // Integer 26 starts the creation command of istate[IS_BA_MAJ_292] and comes back to 1.
+    // Integer 26 starts the creation command of istate[IS_COMMANDE_CREATION] and comes back to 1.
     const struct {
         int commande;
         const char* appel;
     } cas[] = {{1, nullptr}, {2, nullptr}, {3, "cree_courbe"}};
     for (const auto& c : cas) {
         fs::remove(journal_);
-        istate[IS_BA_MAJ_292] = c.commande;
+        istate[IS_COMMANDE_CREATION] = c.commande;
         EXPECT_EQ(maj(2, 26, 4, 0, nullptr, 0), 0);
         EXPECT_EQ(istate[IS_ENTREE_SPLINE], 1);
         // The point and segment commands are written and note nothing; the curve command is noted.
@@ -803,32 +803,32 @@ TEST_F(StateUpdate, TheActiveWindowComesFirst)
 TEST_F(StateUpdate, TextAttributeSets)
 {
     istate[IS_COPIE_21_JEU1] = 11, istate[IS_COPIE_21_JEU2] = 12, istate[IS_COPIE_267_JEU1] = 13, istate[IS_COPIE_267_JEU2] = 14;
-    rstate[RS_BA_MAJ_24] = 1.5, rstate[RS_BA_MAJ_27] = 2.5, rstate[RS_COPIE_39_JEU1] = 0.7, rstate[RS_COPIE_39_JEU2] = 0.9;
+    rstate[RS_COPIE_38_JEU1] = 1.5, rstate[RS_COPIE_38_JEU2] = 2.5, rstate[RS_COPIE_39_JEU1] = 0.7, rstate[RS_COPIE_39_JEU2] = 0.9;
     rstate[RS_COPIE_194_JEU1] = 10, rstate[RS_COPIE_194_JEU2] = 20, rstate[RS_COPIE_195_JEU1] = 5, rstate[RS_COPIE_195_JEU2] = -5;
     bstate[BS_BA_MAJ_519] = 1, bstate[BS_BA_MAJ_520] = 0;
     strcpy(sstate[19], "ONE.ASC");
     strcpy(sstate[20], "TWO.ASC");
     bstate[BS_ATTRIBUTS_JEU1] = 1;
     EXPECT_EQ(maj(1, 16, 0, 0, nullptr, 0), 0);
-    EXPECT_EQ(istate[IS_BA_TXT_21], 12);
-    EXPECT_EQ(istate[IS_BA_TXT_267], 14);
-    EXPECT_EQ(rstate[RS_BA_TXT_38], 2.5);
-    EXPECT_EQ(rstate[RS_BA_TXT_39], 0.9);
+    EXPECT_EQ(istate[IS_ATTACHE_TEXTE_LIGNE], 12);
+    EXPECT_EQ(istate[IS_CADRE_TEXTE], 14);
+    EXPECT_EQ(rstate[RS_HAUTEUR_CAR_TEXTE], 2.5);
+    EXPECT_EQ(rstate[RS_RAPPORT_CAR_TEXTE], 0.9);
     EXPECT_EQ(rstate[RS_TEXTE_REEL_194], 20);
     EXPECT_EQ(rstate[RS_INCLINAISON_TEXTE], -5);
     EXPECT_EQ(bstate[BS_TEXTE_REMPLI], 0);
     EXPECT_STREQ(sstate[85], "TWO.ASC");
     EXPECT_EQ(lignes(journal_), std::vector<std::string>{"affiche_apercu_font"});
     EXPECT_EQ(maj(1, 16, 1, 0, nullptr, 1), 0);
-    EXPECT_EQ(istate[IS_BA_TXT_21], 11);
+    EXPECT_EQ(istate[IS_ATTACHE_TEXTE_LIGNE], 11);
     EXPECT_EQ(rstate[RS_INCLINAISON_TEXTE], 5);
     EXPECT_STREQ(sstate[85], "ONE.ASC");
 
     // Changes of the current attributes: into set 1 (flag 16 set) only while flag 90 is set.
-    bstate[BS_BA_MAJ_90] = 0;
+    bstate[BS_COPIE_ATTRIBUTS_TEXTE] = 0;
     maj(2, 21, 3, 0, nullptr, 0);
     EXPECT_EQ(istate[IS_COPIE_21_JEU1], 11);
-    bstate[BS_BA_MAJ_90] = 1;
+    bstate[BS_COPIE_ATTRIBUTS_TEXTE] = 1;
     const struct {
         int genre, item;
         double valeur;
@@ -847,7 +847,7 @@ TEST_F(StateUpdate, TextAttributeSets)
     }
     // Loaded values stay in the current attributes.
     maj(2, 21, 9, 0, nullptr, 1);
-    EXPECT_EQ(istate[IS_BA_TXT_21], 9);
+    EXPECT_EQ(istate[IS_ATTACHE_TEXTE_LIGNE], 9);
     EXPECT_EQ(istate[IS_COPIE_21_JEU1], 4);
     EXPECT_EQ(istate[IS_COPIE_21_JEU2], 12);
 }
@@ -876,7 +876,7 @@ TEST_F(StateUpdate, FontsMustBeFound)
     EXPECT_EQ(messages_, "Font not found\n");
     // Font 85 also goes to the selected set while flag 90 is set.
     strcpy(sstate[33], (dir_ / "font").c_str());
-    bstate[BS_BA_MAJ_90] = 1, bstate[BS_ATTRIBUTS_JEU1] = 0;
+    bstate[BS_COPIE_ATTRIBUTS_TEXTE] = 1, bstate[BS_ATTRIBUTS_JEU1] = 0;
     strcpy(sstate[19], "ONE.ASC");
     fs::remove(journal_);
     EXPECT_EQ(maj(0, 85, 0, 0, "ROMAN", 0), 0);
@@ -922,10 +922,10 @@ TEST_F(StateUpdate, TextCaseAndCatalogueNames)
     EXPECT_EQ(maj(0, 38, 0, 0, "PUMP", 1), 0);
     EXPECT_TRUE(avant == etat()) << differences(avant, etat());
     // A sort column sorts the list again at once (column 2 descending: names descending).
-    istate[IS_FI_CAT_46] = 2;
+    istate[IS_SENS_TRI_CATALOGUE] = 2;
     bstate[BS_CATALOGUE_CHANGE] = 0;
     EXPECT_EQ(maj(2, 45, 2, 0, nullptr, 0), 0);
-    EXPECT_EQ(istate[IS_FI_CAT_45], 2);
+    EXPECT_EQ(istate[IS_COLONNE_TRI_CATALOGUE], 2);
     EXPECT_EQ(bstate[BS_CATALOGUE_CHANGE], 0);
     EXPECT_STREQ(tab[0].nom_fic.str, "VALVE.ZOR");
     ASSERT_EQ(lnstate[7], 2);

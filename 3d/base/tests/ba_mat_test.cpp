@@ -654,15 +654,15 @@ TEST_F(MaterialsPanel, ChosenLinesSelectAndActivate)
     EXPECT_EQ(istate[IS_MATERIAU], 66);
     EXPECT_EQ(istate[IS_COULEUR], 41);
     EXPECT_EQ(istate[IS_TRAIT], 3);
-    EXPECT_EQ(rstate[RS_GE_BLO_53], 4000.0);
-    EXPECT_EQ(rstate[RS_GE_BLO_48], 2400.0);
-    EXPECT_EQ(rstate[RS_GE_BLO_60], 22.0);
+    EXPECT_EQ(rstate[RS_LONGUEUR_BLOC], 4000.0);
+    EXPECT_EQ(rstate[RS_HAUTEUR_BLOC_DEPART], 2400.0);
+    EXPECT_EQ(rstate[RS_LARGEUR_BLOC_ARRIVEE], 22.0);
     EXPECT_STREQ(sstate[31], "<66> Timber cladding");
     choisit(22, 0);
     caracs_entree.etat = caracs_entree.etatbouton = 1;
     materiau_fct_maj_liste_state(22);
     EXPECT_EQ(istate[IS_MATERIAU], 20000);
-    EXPECT_DOUBLE_EQ(rstate[RS_GE_BLO_47], 220 + 100 + 200 + 15);
+    EXPECT_DOUBLE_EQ(rstate[RS_LARGEUR_BLOC_DEPART], 220 + 100 + 200 + 15);
     EXPECT_STREQ(sstate[31], "<20000> Cavity wall");
     EXPECT_EQ(lignes(23).size(), 4u);
     // A family without materials selects the number its first one would take.

@@ -504,7 +504,7 @@ TEST_F(Memo, KindOfWork)
     for (const auto& c : cas) {
         istate[IS_MODE_FENETRE_UNIQUE] = 0;
         istate[IS_GENRE_TRAVAIL] = c.genre;
-        istate[IS_PLAN_ACTIF] = 77, bstate[BS_ALTITUDE] = 5, bstate[BS_BA_PIE_13] = 5, bstate[BS_ONOFFOUTIL] = 5, rstate[RS_ALTITUDE] = 3;
+        istate[IS_PLAN_ACTIF] = 77, bstate[BS_ALTITUDE] = 5, bstate[BS_AFFICHAGE_COORDONNEES] = 5, bstate[BS_ONOFFOUTIL] = 5, rstate[RS_ALTITUDE] = 3;
         const State avant = state();
         EXPECT_EQ(change_type_version(), 0);
         State attendu = avant;

@@ -255,7 +255,7 @@ TEST_F(Editor, EditingASegmentsEndMovesItAndThePointOnIt)
         ASSERT_NE(attend_fenetre("Question"), 0u);
         std::this_thread::sleep_for(200ms);
         // The panel shows the two ends; the user types the new end.
-        montre = rstate[RS_GE_PLA_298] == 100 && rstate[RS_GE_PLA_299] == 400 && rstate[RS_BA_PAR_301] == 250 && rstate[RS_BA_PAR_302] == 400;
+        montre = rstate[RS_POINTS_PLAN_X1] == 100 && rstate[RS_POINTS_PLAN_Y1] == 400 && rstate[RS_BA_PAR_301] == 250 && rstate[RS_BA_PAR_302] == 400;
         rstate[RS_BA_PAR_301] = 180, rstate[RS_BA_PAR_302] = 250;
         vers(500, 300), tape("v");
         std::this_thread::sleep_for(150ms);

@@ -166,7 +166,7 @@ TEST_F(Pieces, SavedPieceReadsBackWhole)
     EXPECT_EQ(octets(), sauve);
     EXPECT_STREQ(lu, "PART.ZOR");
     EXPECT_STREQ(sstate[10], "PART.ZOR");
-    EXPECT_EQ(istate[IS_BA_DMO_52], 1);
+    EXPECT_EQ(istate[IS_NB_PIECES_LUES], 1);
     EXPECT_STREQ(cstate[0], "PART.ZOR");
     EXPECT_EQ(rstate[RS_TOLERANCE], tolc_bdd_uni_gen[indpiece_bdd]);
 }
@@ -240,7 +240,7 @@ TEST_F(Pieces, TheListOfFilesReadKeepsTheLastTen)
         char lu[256];
         ASSERT_EQ(lire_bdd_elt(dir_.c_str(), nom.c_str(), "S.SAT", lu), 1);
     }
-    EXPECT_EQ(istate[IS_BA_DMO_52], 10);
+    EXPECT_EQ(istate[IS_NB_PIECES_LUES], 10);
     EXPECT_STREQ(cstate[0], "P2.ZOR");
     EXPECT_STREQ(cstate[9], "P11.ZOR");
     // The save files clear the current name, the undo pair keeps it; both are listed.

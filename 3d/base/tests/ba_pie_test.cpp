@@ -253,7 +253,7 @@ TEST_F(PieceWindow, FailedPreparationPutsBackWhatItChanged)
     triangle(s, 0, 0, 0, 50);
     polyedre(s);
     istate[IS_BA_PIE_41] = 7;
-    bstate[BS_STOPTRAJET] = bstate[BS_REDESSIN_AUTO] = bstate[BS_BA_PIE_13] = 1;
+    bstate[BS_STOPTRAJET] = bstate[BS_REDESSIN_AUTO] = bstate[BS_AFFICHAGE_COORDONNEES] = 1;
     for (int32_t* t : {gl, gi, di, cl, bc, nc, bp, np, tp})
         t[17] = 5;
     cf0[17] = 2.5, cf1[17] = 3.5;
@@ -550,19 +550,19 @@ TEST_F(PieceWindow, WireViewTurnsThePieceByTheMatrix)
 TEST_F(PieceWindow, ReleaseRestoresAndPlaneOfWindowZeroDoesNothing)
 {
     istate[IS_BA_PIE_41] = 6;
-    bstate[BS_STOPTRAJET] = 1, bstate[BS_REDESSIN_AUTO] = 1, bstate[BS_BA_PIE_13] = 1;
+    bstate[BS_STOPTRAJET] = 1, bstate[BS_REDESSIN_AUTO] = 1, bstate[BS_AFFICHAGE_COORDONNEES] = 1;
     double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     int m1 = 0, m2 = 0, m3 = 0, m4 = 0;
     ASSERT_EQ(cree_xyz(0, a_, &m1, &m2, &m3, &m4, I), 1);
     EXPECT_EQ(istate[IS_BA_PIE_41], 3);
-    EXPECT_EQ(bstate[BS_STOPTRAJET] + bstate[BS_REDESSIN_AUTO] + bstate[BS_BA_PIE_13], 0);
+    EXPECT_EQ(bstate[BS_STOPTRAJET] + bstate[BS_REDESSIN_AUTO] + bstate[BS_AFFICHAGE_COORDONNEES], 0);
     EXPECT_EQ(np[17], -1);
     EXPECT_EQ(tp[17], 10);
     EXPECT_EQ(gl[17], gl[a_]);
     EXPECT_EQ(0, memcmp(cv[17], cv[a_], LONG_MASQUE_STATE));
     kill_xyz(0, &m1, &m2, &m3, &m4);
     EXPECT_EQ(istate[IS_BA_PIE_41], 6);
-    EXPECT_EQ(bstate[BS_STOPTRAJET] + bstate[BS_REDESSIN_AUTO] + bstate[BS_BA_PIE_13], 3);
+    EXPECT_EQ(bstate[BS_STOPTRAJET] + bstate[BS_REDESSIN_AUTO] + bstate[BS_AFFICHAGE_COORDONNEES], 3);
     EXPECT_FALSE(get_fenflag(17));
 
     const batest::EtatFenetres avant = etat();
@@ -621,7 +621,7 @@ TEST_F(PieceWindow, FullScreenShowsThePickedWindowUntilAKey)
     settle();
     const Clic dans_a = clic_user(a_, 50, 50);
     std::atomic<bool> ouverte{false};
-    bstate[BS_STOPTRAJET] = 1, bstate[BS_BA_PIE_13] = 1;
+    bstate[BS_STOPTRAJET] = 1, bstate[BS_AFFICHAGE_COORDONNEES] = 1;
     EXPECT_EQ(joue([] { return plein_ecran(96, 0); },
                    [&] {
                        clique(dans_a);
@@ -633,7 +633,7 @@ TEST_F(PieceWindow, FullScreenShowsThePickedWindowUntilAKey)
     EXPECT_TRUE(ouverte);
     EXPECT_FALSE(get_fenflag(17));
     EXPECT_EQ(bstate[BS_STOPTRAJET], 1);
-    EXPECT_EQ(bstate[BS_BA_PIE_13], 1);
+    EXPECT_EQ(bstate[BS_AFFICHAGE_COORDONNEES], 1);
     EXPECT_EQ(np[17], np[a_]);
     EXPECT_EQ(0, memcmp(fp[17], fp[a_], LONG_MASQUE_PLAN_STATE));
 

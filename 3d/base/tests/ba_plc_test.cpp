@@ -43,7 +43,7 @@ TEST_F(Display, ColourPassesFollowTheEquivalenceTableOrThePalette)
     ASSERT_NE(tab_textures_traceur, nullptr);
     memcpy(tab_textures_traceur, t, sizeof t);
     nb_textures_traceur = 3;
-    bstate[BS_BA_PLT_361] = 1;
+    bstate[BS_TEXTURES_TRACEUR] = 1;
     {
         Enregistre e;
         EXPECT_EQ(plall_color_c(n_, 0), 0);
@@ -51,7 +51,7 @@ TEST_F(Display, ColourPassesFollowTheEquivalenceTableOrThePalette)
     }
     EXPECT_EQ(equivalence_couleur_type, 0);
     // Without the switch: every colour of the palette but the background and the neutral one.
-    bstate[BS_BA_PLT_361] = 0;
+    bstate[BS_TEXTURES_TRACEUR] = 0;
     {
         Enregistre e;
         EXPECT_EQ(plall_color_c(n_, 0), 0);
@@ -100,7 +100,7 @@ TEST_F(Display, ThePlotTakesTheCombinationsOfTheDrawing)
     tab_textures_traceur[1] = {0, c1, 1, 2, 3};
     nb_textures_traceur = 2;
     istate[IS_COULEURS_PERIPHERIQUE] = 8;  // the device's pens
-    bstate[BS_BA_PLT_361] = 1;
+    bstate[BS_TEXTURES_TRACEUR] = 1;
     {
         Enregistre e;
         EXPECT_EQ(plall_color_c(n_, 0), 0);
@@ -112,13 +112,13 @@ TEST_F(Display, ThePlotTakesTheCombinationsOfTheDrawing)
     EXPECT_EQ(tab_textures_traceur[0].trait_traceur, 3);
     EXPECT_EQ(tab_textures_traceur[1].couleur, c2);
     desalloue_equivalences_plotter();
-    bstate[BS_BA_PLT_361] = 0;
+    bstate[BS_TEXTURES_TRACEUR] = 0;
 }
 
 // An element of an ordinary colour is drawn by its pass; one of the background colour is not.
 TEST_F(Display, ElementsOfTheBackgroundColourAreNeverPlotted)
 {
-    bstate[BS_BA_PLT_361] = 0;
+    bstate[BS_TEXTURES_TRACEUR] = 0;
     const int fond = grx_recup_couleur_fond();
     const int visible = fond == 3 ? 4 : 3;
     element(2, {20, 20, 0, 120, 20, 0}, 0, visible);

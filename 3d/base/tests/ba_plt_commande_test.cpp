@@ -95,13 +95,13 @@ protected:
         // The device's pen count, which opening the device reads again.
         istate[IS_COULEURS_PERIPHERIQUE] = 8;
         bstate[BS_SORTIE_TRACEUR] = 1;
-        istate[IS_BA_PLT_207] = 0;
-        istate[IS_BA_PLT_293] = 16;
+        istate[IS_PORT_TRACEUR] = 0;
+        istate[IS_OUVERTURE_TRACEUR] = 16;
         istate[IS_ECHELLE_NUMERATEUR] = istate[IS_ECHELLE_DENOMINATEUR] = 1;
         rstate[RS_COEF_UNITE] = 1;
         istate[IS_COULEUR] = 5;
         bstate[BS_GD_FICHE_100] = 1;
-        bstate[BS_BA_PLT_361] = 0;
+        bstate[BS_TEXTURES_TRACEUR] = 0;
         snprintf(sstate[48], LONG_SSTATE, "%s", sortie_.path().c_str());
         // Temporary names need a work directory.
         setenv("ZZCUR", "/tmp", 1);
@@ -112,7 +112,7 @@ protected:
     {
         if (fenetre_speciale_existe()) close_fenetre_speciale();
         desalloue_equivalences_plotter();
-        bstate[BS_BA_PLT_361] = 0;
+        bstate[BS_TEXTURES_TRACEUR] = 0;
         plot = PLOTTER{};
         unsetenv("ZZCUR");
         Fenetres::TearDown();
@@ -141,7 +141,7 @@ protected:
         tab_textures_traceur[1] = {0, c2_, 1, 5, 1};
         nb_textures_traceur = 2;
         istate[IS_COULEURS_PERIPHERIQUE] = 8;
-        bstate[BS_BA_PLT_361] = 1;
+        bstate[BS_TEXTURES_TRACEUR] = 1;
     }
     std::vector<fs::path> fichiers() const
     {
@@ -529,7 +529,7 @@ TEST_F(PlotCommand, CancelledPlotterChoiceRestoresIt)
 {
     snprintf(sstate[1], LONG_SSTATE, "%s/", (zvtest::source_dir() / "data").c_str());
     snprintf(sstate[34], LONG_SSTATE, "%s", "FIRST");
-    istate[IS_TRACEUR_CHOISI] = 0, istate[IS_FORMAT_TRACEUR] = 1, istate[IS_BA_PLT_293] = 16, bstate[BS_BA_PLT_99] = 0;
+    istate[IS_TRACEUR_CHOISI] = 0, istate[IS_FORMAT_TRACEUR] = 1, istate[IS_OUVERTURE_TRACEUR] = 16, bstate[BS_ORIENTATION_TRACEUR] = 0;
     const auto b = boutons({123, 580, 83});
     int charge = -1;
     const int r = joue([] { return moniteurtraceur(78, 0); }, [&] {
@@ -540,7 +540,7 @@ TEST_F(PlotCommand, CancelledPlotterChoiceRestoresIt)
         charge = traceur.nbplotter;
         // The user's changes in the plotter panel.
         snprintf(sstate[34], LONG_SSTATE, "%s", "OTHER");
-        istate[IS_TRACEUR_CHOISI] = 1, istate[IS_FORMAT_TRACEUR] = 3, istate[IS_BA_PLT_293] = 4, bstate[BS_BA_PLT_99] = 1;
+        istate[IS_TRACEUR_CHOISI] = 1, istate[IS_FORMAT_TRACEUR] = 3, istate[IS_OUVERTURE_TRACEUR] = 4, bstate[BS_ORIENTATION_TRACEUR] = 1;
         vers_bouton(b[1]);
         clic();
         pause();
@@ -553,8 +553,8 @@ TEST_F(PlotCommand, CancelledPlotterChoiceRestoresIt)
     EXPECT_STREQ(sstate[34], "FIRST");
     EXPECT_EQ(istate[IS_TRACEUR_CHOISI], 0);
     EXPECT_EQ(istate[IS_FORMAT_TRACEUR], 1);
-    EXPECT_EQ(istate[IS_BA_PLT_293], 16);
-    EXPECT_EQ(bstate[BS_BA_PLT_99], 0);
+    EXPECT_EQ(istate[IS_OUVERTURE_TRACEUR], 16);
+    EXPECT_EQ(bstate[BS_ORIENTATION_TRACEUR], 0);
 }
 
 }  // namespace

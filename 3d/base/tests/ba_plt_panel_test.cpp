@@ -66,7 +66,7 @@ protected:
         ASSERT_EQ(LoadPlotterConfiguration(), 0);
         istate[IS_TRACEUR_CHOISI] = 0;
         istate[IS_FORMAT_TRACEUR] = 1;
-        istate[IS_BA_PLT_207] = 1;
+        istate[IS_PORT_TRACEUR] = 1;
         testing::internal::CaptureStdout();
         const int r = init_panels();
         testing::internal::GetCapturedStdout();

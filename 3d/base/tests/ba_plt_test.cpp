@@ -217,9 +217,9 @@ TEST_F(PlotterCatalogue, TheDefaultPlotterGoesIntoTheDeviceRecord)
     for (const auto& c : cas) {
         istate[IS_TRACEUR_CHOISI] = c.traceur;
         istate[IS_FORMAT_TRACEUR] = c.format;
-        bstate[BS_BA_PLT_99] = c.orientation;
-        istate[IS_BA_PLT_207] = 1;
-        istate[IS_BA_PLT_212] = 1;
+        bstate[BS_ORIENTATION_TRACEUR] = c.orientation;
+        istate[IS_PORT_TRACEUR] = 1;
+        istate[IS_CONTROLE_FLUX_TRACEUR] = 1;
         plot = PLOTTER{};
         EXPECT_EQ(LoadDefaultPlotter(), 0);
         EXPECT_STREQ(plot.nplotter, c.nom);
@@ -232,7 +232,7 @@ TEST_F(PlotterCatalogue, TheDefaultPlotterGoesIntoTheDeviceRecord)
         EXPECT_EQ(istate[IS_FORMAT_TRACEUR], c.format_apres);
         // No port of this driver is serial: no protocol string.
         EXPECT_STREQ(plot.chnprot, "");
-        EXPECT_EQ(istate[IS_IO_DEV_208], 1);
+        EXPECT_EQ(istate[IS_NUMERO_PORT_TRACEUR], 1);
         EXPECT_EQ(traceur.nbplotter, 0);
     }
     // A plotter without start string leaves the former one; B has one.
@@ -371,7 +371,7 @@ protected:
     {
         drapeau(419, 1);
         ASSERT_EQ(bstate[BS_TRACEUR_DERNIER], 1);
-        ASSERT_EQ(bstate[BS_BA_PLT_416], 1);
+        ASSERT_EQ(bstate[BS_NOUVEAU_TRACEUR], 1);
         texte(73, nom);
         texte(74, "F1");
         entier(256, 10);
@@ -464,7 +464,7 @@ TEST_F(PlotterDialogue, ModifyRenamesFormatsAndTheirAreas)
 {
     drapeau(417, 1);
     EXPECT_STREQ(sstate[73], "OLD");
-    EXPECT_EQ(istate[IS_BA_PLT_254], 1);
+    EXPECT_EQ(istate[IS_LANGAGE_TRACEUR], 1);
     EXPECT_EQ(istate[IS_PLUMES_TRACEUR], 8);
     EXPECT_EQ(istate[IS_BA_PLT_257], 11880);
     EXPECT_STREQ(sstate[74], "A4");
@@ -498,7 +498,7 @@ TEST_F(PlotterDialogue, PlotPanelSettingsAreChecked)
     istate[IS_ECHELLE_NUMERATEUR] = 1;
     istate[IS_ECHELLE_DENOMINATEUR] = 1;
     istate[IS_RASTRES_TRACEUR] = 90;
-    istate[IS_BA_PLT_293] = 7;
+    istate[IS_OUVERTURE_TRACEUR] = 7;
     for (const auto& c : cas) {
         EXPECT_EQ(entier(c.item, c.valeur), 0);
         EXPECT_EQ(istate[c.item], c.attendu) << c.item << " " << c.valeur;
@@ -509,10 +509,10 @@ TEST_F(PlotterDialogue, PlotPanelSettingsAreChecked)
     entier(204, 100000000);
     EXPECT_EQ(istate[IS_ECHELLE_DENOMINATEUR], 1);
     // The port type takes its port names again.
-    istate[IS_IO_DEV_208] = 0;
+    istate[IS_NUMERO_PORT_TRACEUR] = 0;
     entier(207, 2);
-    EXPECT_EQ(istate[IS_BA_PLT_207], 2);
-    EXPECT_EQ(istate[IS_IO_DEV_208], 1);
+    EXPECT_EQ(istate[IS_PORT_TRACEUR], 2);
+    EXPECT_EQ(istate[IS_NUMERO_PORT_TRACEUR], 1);
 }
 
 }  // namespace

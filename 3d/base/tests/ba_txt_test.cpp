@@ -57,12 +57,12 @@ protected:
         snprintf(sstate[48], LONG_SSTATE, "%s", dir_.c_str());
         set_nofo_courant(-9999);
         istate[IS_TRAIT] = 3, istate[IS_COULEUR] = 5, istate[IS_GROUPE] = 7, istate[IS_COUCHE] = 11, istate[IS_MATERIAU] = 13, istate[IS_PLAN_ACTIF] = 17;
-        rstate[RS_ALTITUDE] = 2.5, bstate[BS_ALTITUDE] = 1, rstate[RS_BA_TXT_38] = 4, rstate[RS_BA_TXT_39] = 0.75;
+        rstate[RS_ALTITUDE] = 2.5, bstate[BS_ALTITUDE] = 1, rstate[RS_HAUTEUR_CAR_TEXTE] = 4, rstate[RS_RAPPORT_CAR_TEXTE] = 0.75;
         rstate[RS_TEXTE_REEL_194] = 30, rstate[RS_INCLINAISON_TEXTE] = -15;
         snprintf(sstate[85], LONG_SSTATE, "ROMAN");
         snprintf(sstate[14], LONG_SSTATE, "OTHER");
-        istate[IS_BA_TXT_267] = 3, bstate[BS_TEXTE_REMPLI] = 1, rstate[RS_INTERLIGNE] = -1.5, istate[IS_BA_TXT_88] = 2;
-        rstate[RS_LONG_CADRE_TEXTE] = 12.5, bstate[BS_BA_TXT_543] = 1, istate[IS_BA_TXT_21] = 5, istate[IS_BA_TXT_49] = 8;
+        istate[IS_CADRE_TEXTE] = 3, bstate[BS_TEXTE_REMPLI] = 1, rstate[RS_INTERLIGNE] = -1.5, istate[IS_JUSTIFICATION_TEXTE] = 2;
+        rstate[RS_LONG_CADRE_TEXTE] = 12.5, bstate[BS_CADRE_LONG_TEXTE] = 1, istate[IS_ATTACHE_TEXTE_LIGNE] = 5, istate[IS_ATTACHE_TEXTE_AUTRE] = 8;
         snprintf(sstate[23], LONG_SSTATE, "HELLO");
         bstate[BS_TEXTE_23_CHANGE] = 0;
     }
@@ -85,7 +85,7 @@ TEST_F(TexteEtat, RecordTakesEachItemWithItsConversion)
         {26, 1, 0, 5}, {27, 1, 12.5, 5}, {27, 0, 0, 5}, {28, 1, 0, 8},
     };
     for (const auto& c : cas) {
-        bstate[BS_BA_TXT_543] = c.flag543;
+        bstate[BS_CADRE_LONG_TEXTE] = c.flag543;
         TXT t{};
         t.type_texte = c.type;
         ASSERT_EQ(init_state_texte(&t), 0);
@@ -169,7 +169,7 @@ TEST_F(TexteEtat, StateGivenBackReadsTheSameRecord)
         ASSERT_EQ(transfert_state_texte(&t), 0);
         EXPECT_STREQ(sstate[14], "GOTHIC");
         EXPECT_STREQ(sstate[85], "GOTHIC");
-        EXPECT_EQ(istate[IS_BA_TXT_267], 1);
+        EXPECT_EQ(istate[IS_CADRE_TEXTE], 1);
         EXPECT_NEAR(rstate[RS_TEXTE_REEL_194], 0.3 * 180 / piC, 1e-12);
         if (type == 28) {
             EXPECT_EQ(lit(edi()), "ONE\nTWO\nTHREE\n");
@@ -177,7 +177,7 @@ TEST_F(TexteEtat, StateGivenBackReadsTheSameRecord)
             EXPECT_STREQ(sstate[23], "SINGLE");
         }
         if (type == 27) {
-            EXPECT_EQ(bstate[BS_BA_TXT_543], 1);
+            EXPECT_EQ(bstate[BS_CADRE_LONG_TEXTE], 1);
         }
 
         TXT r{};

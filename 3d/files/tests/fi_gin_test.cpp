@@ -60,12 +60,12 @@ protected:
             sstate[i][0] = 0;
         for (int i = 463; i <= 478; ++i)
             bstate[i] = 0;
-        istate[IS_FI_GIN_272] = 1;
-        istate[IS_FI_GIN_273] = 0;
-        istate[IS_FI_GIN_274] = 1;
+        istate[IS_OPTION_PLANS] = 1;
+        istate[IS_OPTION_UV] = 0;
+        istate[IS_CHOIX_INTERFACE] = 1;
         rstate[RS_TOLERANCE] = 0.0001;
         rstate[RS_COEF_UNITE] = 1;
-        rstate[RS_FI_GIN_280] = 0;
+        rstate[RS_OPTION_CO] = 0;
         no_nofo = 1095;
     }
     void TearDown() override
@@ -97,8 +97,8 @@ TEST_F(Converter, ImportParameterFileLineByLine)
     etat(89, "part one.igs");
     etat(90, "  L1 ");
     rstate[RS_TOLERANCE] = 1.5e-6;
-    rstate[RS_FI_GIN_280] = 2.5;
-    istate[IS_FI_GIN_273] = 3;
+    rstate[RS_OPTION_CO] = 2.5;
+    istate[IS_OPTION_UV] = 3;
     for (int i : {464, 466, 477})
         bstate[i] = 1;
     ASSERT_EQ(lance_interface(0, 0), 0);
@@ -156,7 +156,7 @@ TEST_F(Converter, ImportOptionalLinesFollowTheirItems)
         etat(9, c.pd);
         etat(91, c.a);
         etat(92, c.cl);
-        istate[IS_FI_GIN_272] = c.plan;
+        istate[IS_OPTION_PLANS] = c.plan;
         rstate[RS_TOLERANCE] = c.tolerance;
         ASSERT_EQ(lance_interface(0, c.no), 0) << c.quoi;
         EXPECT_EQ(parametres(), c.attendu) << c.quoi;
@@ -169,7 +169,7 @@ TEST_F(Converter, ExportWritesTheExchangeFileThenItsParameterFile)
     const std::string E = etranger_.string(), X = echange_.string(), T = tmp_.string();
     etat(89, "out part.vda");
     etat(90, "L");
-    rstate[RS_FI_GIN_280] = 1e-6;
+    rstate[RS_OPTION_CO] = 1e-6;
     bstate[BS_FI_GIN_470] = 1;
     ASSERT_EQ(lance_interface(1, 5), 0);
     EXPECT_EQ(parametres(), "-m e2vda\n"
@@ -182,7 +182,7 @@ TEST_F(Converter, ExportWritesTheExchangeFileThenItsParameterFile)
     EXPECT_TRUE(fs::exists(echange_ / "out part.ASG"));
     // The log beside the produced file when item 463 is set.
     bstate[BS_JOURNAL_GIN] = 1;
-    rstate[RS_FI_GIN_280] = 3;
+    rstate[RS_OPTION_CO] = 3;
     ASSERT_EQ(lance_interface(1, 5), 0);
     EXPECT_NE(parametres().find("-r " + E + "/out part.BIL\n-co 3.0000000000\n"), std::string::npos);
     EXPECT_TRUE(fs::exists(etranger_ / "out part.BIL"));
@@ -273,7 +273,7 @@ TEST_F(Converter, InterfaceNumbersSuffixesAndModes)
                  {15, 14, "tel", "tel2e", "e2tel"}, {16, 50, "pts", "pts2e", "e2pts"},
                  {99, 50, "pts", "pts2e", "e2pts"}, {0, 50, "pts", "pts2e", "e2pts"}};
     for (const auto& c : cases) {
-        istate[IS_FI_GIN_274] = c.choix;
+        istate[IS_CHOIX_INTERFACE] = c.choix;
         EXPECT_EQ(get_no_inter(), c.no) << c.choix;
         char s[8] = "keep", p[16] = "x";
         get_sufx_interface(c.no, s);
@@ -317,11 +317,11 @@ TEST_F(Converter, InterfaceChoiceForAnExportRefusesWhatCannotBeWritten)
                  {1096, 16, 1}, {1095, 9, 9}, {1095, 16, 16}};
     for (const auto& c : cases) {
         no_nofo = c.fonction;
-        istate[IS_FI_GIN_274] = 1;
+        istate[IS_CHOIX_INTERFACE] = 1;
         etat(89, "NAME");
         etat(92, "TEXT");
         EXPECT_EQ(liste_inter(c.choix), 0);
-        EXPECT_EQ(istate[IS_FI_GIN_274], c.garde) << c.fonction << " " << c.choix;
+        EXPECT_EQ(istate[IS_CHOIX_INTERFACE], c.garde) << c.fonction << " " << c.choix;
         EXPECT_STREQ(sstate[89], "");
         EXPECT_STREQ(sstate[92], "");
     }
@@ -330,7 +330,7 @@ TEST_F(Converter, InterfaceChoiceForAnExportRefusesWhatCannotBeWritten)
 TEST_F(Converter, TypedNamesAreCheckedForTheirDirection)
 {
     std::ofstream(etranger_ / "THERE.IGS") << "x";
-    istate[IS_FI_GIN_274] = 1;
+    istate[IS_CHOIX_INTERFACE] = 1;
     const struct {
         int fonction;
         const char* precedent;
@@ -386,19 +386,19 @@ TEST_F(Converter, PanelItemsReachTheirState)
         } else if (c.type == 2 && c.ind != 274) {
             EXPECT_EQ(istate[c.ind], c.ival);
         } else if (c.type == 3) {
-            EXPECT_EQ(rstate[RS_FI_GIN_280], c.rval);
+            EXPECT_EQ(rstate[RS_OPTION_CO], c.rval);
         }
         EXPECT_EQ(rstate[RS_TOLERANCE], r4);
     }
     // While the panel is filled, the typed name and the list are not acted on.
     etat(89, "KEEP");
-    istate[IS_FI_GIN_274] = 2;
+    istate[IS_CHOIX_INTERFACE] = 2;
     char z[] = "OTHER";
     int inter = 0;
     maj_state_ginters(0, 89, 0, 0, z, 1, &inter);
     maj_state_ginters(2, 274, 7, 0, z, 1, &inter);
     EXPECT_STREQ(sstate[89], "KEEP");
-    EXPECT_EQ(istate[IS_FI_GIN_274], 2);
+    EXPECT_EQ(istate[IS_CHOIX_INTERFACE], 2);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ protected:
         Etat e{octets(), sstate[10], sstate[2], bstate[BS_PIECE_MODIFIEE], {nofo_dapp, nofo_dmoins, f_dmoins, noel_dmoins}, {}};
         for (int k = 0; k < NB_FICHIERS_LUS; ++k)
             e.lus.emplace_back(cstate[k]);
-        e.lus.emplace_back(std::to_string(istate[IS_BA_DMO_52]));
+        e.lus.emplace_back(std::to_string(istate[IS_NB_PIECES_LUES]));
         return e;
     }
 };
@@ -311,7 +311,7 @@ protected:
         strcpy(sstate[10], "MINE.PCE");
         prep_dmoins(500, 198, 3, 2);
         bstate[BS_PIECE_MODIFIEE] = 0;  // no save question: the test answers none
-        istate[IS_BA_DMO_52] = 2;
+        istate[IS_NB_PIECES_LUES] = 2;
         strcpy(cstate[0], "FIRST.PCE");
         strcpy(cstate[1], "MINE.PCE");
     }

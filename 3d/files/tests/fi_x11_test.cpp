@@ -42,7 +42,7 @@ protected:
         settle();
         snprintf(sstate[88], LONG_SSTATE, "%s", dir_.path().c_str());
         dir_.write("THERE.IGS", "x");
-        istate[IS_FI_GIN_274] = 1;
+        istate[IS_CHOIX_INTERFACE] = 1;
         no_nofo = 1096;
     }
     void TearDown() override

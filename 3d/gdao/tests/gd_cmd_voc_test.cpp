@@ -113,7 +113,7 @@ void raz_edition()
 {
     gd_combo_deja_init = gd_liste_deja_init = 0;
     lcc = nullptr;
-    istate[IS_GD_EDIT_319] = 0, istate[IS_GD_EDIT_320] = 1, bstate[BS_GD_CMD_522] = 1, bstate[BS_GE_TXT_542] = 0;
+    istate[IS_TYPE_EDITION_VOCAB] = 0, istate[IS_VERSION_EDITION_VOCAB] = 1, bstate[BS_GD_CMD_522] = 1, bstate[BS_GE_TXT_542] = 0;
 }
 
 class FieldCommands : public gdtest::Feuille {
@@ -142,12 +142,12 @@ protected:
 TEST_F(FieldCommands, KindChoiceGivesTheCreationCode)
 {
     for (int k = 1; k <= 6; k++) {
-        istate[IS_GD_CMD_332] = k;
+        istate[IS_CHOIX_VOCAB] = k;
         EXPECT_EQ(gd_vocab(25100, 0), 25100 + k);
     }
     // Never the vocabulary code itself again: an unset choice is the user kind.
     for (int k : {0, 7, -1}) {
-        istate[IS_GD_CMD_332] = k;
+        istate[IS_CHOIX_VOCAB] = k;
         EXPECT_EQ(gd_vocab(25100, 0), 25101) << k;
     }
 }
@@ -183,8 +183,8 @@ TEST_F(FieldCommands, LoadedEditedAndWrittenBack)
         const int e = champ_vocab(c.octets, c.paires, c.base);
         const std::string avant = feuille();
         gd_affecte_state_vocab(e);
-        EXPECT_EQ(istate[IS_GD_EDIT_319], c.i319) << c.quoi;
-        EXPECT_EQ(istate[IS_GD_CMD_332], c.i332) << c.quoi;
+        EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], c.i319) << c.quoi;
+        EXPECT_EQ(istate[IS_CHOIX_VOCAB], c.i332) << c.quoi;
         EXPECT_EQ(istate[IS_GD_EDIT_317], c.i317) << c.quoi;
         EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], c.i318) << c.quoi;
         EXPECT_EQ(bstate[BS_GD_CMD_522], c.qr) << c.quoi;
@@ -235,7 +235,7 @@ TEST_F(FieldCommands, TechnicalVersionsKeepTheirKeys)
     }
     const int e = champ_vocab(octets(11, 1, 0, 2, 0, {1, 1}), {5, 20, 6, 21}, "T");
     gd_affecte_state_vocab(e);
-    EXPECT_EQ(istate[IS_GD_CMD_332], 5);
+    EXPECT_EQ(istate[IS_CHOIX_VOCAB], 5);
     EXPECT_EQ(specs(), "5/20 | 6/21");
     EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], 2);
     gd_reinjecte_state_vocab(e);
@@ -286,8 +286,8 @@ TEST_F(FieldCommands, ElementWithoutRecord)
     change(2, 332, 2);
     const int e = champ_vocab({}, {}, "");
     gd_affecte_state_vocab(e);
-    EXPECT_EQ(istate[IS_GD_EDIT_319], 2);
-    EXPECT_EQ(istate[IS_GD_CMD_332], 2);
+    EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], 2);
+    EXPECT_EQ(istate[IS_CHOIX_VOCAB], 2);
     change(2, 318, 2);
     EXPECT_EQ(specs(), "-1/202");
     gd_reinjecte_state_vocab(e);
@@ -316,7 +316,7 @@ protected:
         np[base_] = 1;
         // Texts 20 high, without a font or a frame.
         snprintf(sstate[85], LONG_SSTATE, "%s", "AUCUNE");
-        rstate[RS_BA_TXT_38] = 20, rstate[RS_BA_TXT_39] = 1;
+        rstate[RS_HAUTEUR_CAR_TEXTE] = 20, rstate[RS_RAPPORT_CAR_TEXTE] = 1;
         rstate[RS_HAUTEUR_TEXTE_COTE] = 20, rstate[RS_RAPPORT_TEXTE_COTE] = 1;
         for (int b : {516, 518, 543})
             bstate[b] = 0;
@@ -347,7 +347,7 @@ protected:
 TEST_F(FieldCommandOnScreen, QuestionThenAnswerNumberedInTurn)
 {
     // The user kind, base Client, field Name, as the panel gives them.
-    istate[IS_GD_CMD_332] = 1;
+    istate[IS_CHOIX_VOCAB] = 1;
     gd_prepare_panel_vocab(1);
     int inter = 0;
     char t[LONG_SSTATE] = "";

@@ -38,11 +38,11 @@ TEST_F(Feuille, WindowTypeChoicesAndNumbering)
         int b310, b311, typdef;
     } kinds[] = {{0, 0, 3600}, {1, 0, 3601}, {0, 1, 3602}, {1, 1, 3603}};
     for (const auto& k : kinds) {
-        bstate[BS_GD_COMMANDE_310] = k.b310, bstate[BS_GD_COMMANDE_311] = k.b311;
+        bstate[BS_COMMANDE_FENETRE_BIT1] = k.b310, bstate[BS_COMMANDE_FENETRE_BIT2] = k.b311;
         EXPECT_EQ(gd_evalue_typdef(), k.typdef);
         EXPECT_EQ(gd_evalue_sortie(), k.typdef == 3603 ? 3603 : 0);
     }
-    bstate[BS_GD_COMMANDE_310] = bstate[BS_GD_COMMANDE_311] = 0;
+    bstate[BS_COMMANDE_FENETRE_BIT1] = bstate[BS_COMMANDE_FENETRE_BIT2] = 0;
     // Windows of code 7 in zone 0 with reference indices 0 and 3; one of code 2.
     for (auto [type, ref, cre] : std::vector<std::array<int, 3>>{{7, 0, 0}, {7, 3, 0}, {7, 3, 1}, {2, 0, 0}}) {
         double a[3] = {0, 0, 0}, b[3] = {10, 10, 0};
@@ -95,9 +95,9 @@ TEST_F(Feuille, PanelStateLoadedAndWrittenBack)
     EXPECT_EQ(rstate[RS_LARGEUR_CADRE_FEUILLE], 60);
     EXPECT_EQ(rstate[RS_HAUTEUR_CADRE_FEUILLE], 40);
     EXPECT_EQ(istate[IS_GD_COMMANDE_200], 2);
-    EXPECT_EQ(bstate[BS_GD_COMMANDE_310] + bstate[BS_GD_COMMANDE_311], 0);
+    EXPECT_EQ(bstate[BS_COMMANDE_FENETRE_BIT1] + bstate[BS_COMMANDE_FENETRE_BIT2], 0);
     // Fixed width 30 and height 20, attached at the first point's bottom left.
-    bstate[BS_GD_COMMANDE_310] = bstate[BS_GD_COMMANDE_311] = 1;
+    bstate[BS_COMMANDE_FENETRE_BIT1] = bstate[BS_COMMANDE_FENETRE_BIT2] = 1;
     rstate[RS_HAUTEUR_CADRE_FEUILLE] = 20, rstate[RS_LARGEUR_CADRE_FEUILLE] = 30;
     istate[IS_GD_COMMANDE_198] = 2, istate[IS_GD_COMMANDE_199] = 1;
     EXPECT_EQ(gd_reinjecte_state_fen_gdao(n), 3603);
@@ -108,7 +108,7 @@ TEST_F(Feuille, PanelStateLoadedAndWrittenBack)
     gd_lit_typ_fen_gdao(n, &typ);
     EXPECT_EQ(typ, 2);
     EXPECT_EQ((std::vector<double>{c[0], c[1], c[3], c[4]}), (std::vector<double>{10, 20, 40, 40}));
-    bstate[BS_GD_COMMANDE_310] = bstate[BS_GD_COMMANDE_311] = 0;
+    bstate[BS_COMMANDE_FENETRE_BIT1] = bstate[BS_COMMANDE_FENETRE_BIT2] = 0;
 }
 
 class WindowCommand : public gdtest::Document {
@@ -123,7 +123,7 @@ protected:
             return;
         base_ = ouvre_base(100, 1100, 100, 600);
         ASSERT_GT(base_, 0);
-        bstate[BS_GD_COMMANDE_310] = bstate[BS_GD_COMMANDE_311] = 0;
+        bstate[BS_COMMANDE_FENETRE_BIT1] = bstate[BS_COMMANDE_FENETRE_BIT2] = 0;
         bstate[BS_ATTACHE] = 0;
         bstate[BS_GRILLE] = 0;
         istate[IS_GD_COMMANDE_198] = 1, istate[IS_GD_COMMANDE_199] = 1, istate[IS_GD_COMMANDE_200] = 0;
@@ -176,7 +176,7 @@ TEST_F(WindowCommand, LaidByTwoClicks)
 
 TEST_F(WindowCommand, FixedSizeWindowTakesOnePoint)
 {
-    bstate[BS_GD_COMMANDE_310] = bstate[BS_GD_COMMANDE_311] = 1;
+    bstate[BS_COMMANDE_FENETRE_BIT1] = bstate[BS_COMMANDE_FENETRE_BIT2] = 1;
     rstate[RS_HAUTEUR_CADRE_FEUILLE] = 40, rstate[RS_LARGEUR_CADRE_FEUILLE] = 60;
     istate[IS_GD_COMMANDE_199] = 5;
     const int r = joue([&] { return appel_gdao(25171, 0); }, [&] { clique(177, 250); });
@@ -203,7 +203,7 @@ TEST_F(WindowCommand, CancelledOrFailedLeavesTheSheetAsItWas)
     EXPECT_EQ(r, 0);
     EXPECT_EQ(etat_feuille(), avant);
     // A write that fails (an attachment that no byte holds): shown, and the new window deleted.
-    bstate[BS_GD_COMMANDE_310] = bstate[BS_GD_COMMANDE_311] = 1;
+    bstate[BS_COMMANDE_FENETRE_BIT1] = bstate[BS_COMMANDE_FENETRE_BIT2] = 1;
     rstate[RS_HAUTEUR_CADRE_FEUILLE] = 40, rstate[RS_LARGEUR_CADRE_FEUILLE] = 60;
     istate[IS_GD_COMMANDE_199] = 300;
     int largeur = 0;

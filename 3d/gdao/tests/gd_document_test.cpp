@@ -82,7 +82,7 @@ TEST_F(Feuille, StateChainAnswersItsOwnItems)
     int res = 0;
     rstate[RS_HAUTEUR_PAPIER] = 297, rstate[RS_LARGEUR_PAPIER] = 210;
     EXPECT_EQ(maj_state_gdao(2, 196, 2, 0, vide, 0, &res), 1);
-    EXPECT_EQ(istate[IS_GD_PAPIER_196], 2);
+    EXPECT_EQ(istate[IS_ORIENTATION_PAPIER], 2);
     EXPECT_EQ(rstate[RS_HAUTEUR_PAPIER], 210);
     EXPECT_EQ(rstate[RS_LARGEUR_PAPIER], 297);
     EXPECT_EQ(maj_state_gdao(2, 196, 1, 0, vide, 1, &res), 1);
@@ -106,20 +106,20 @@ TEST_F(Feuille, StateChainAnswersItsOwnItems)
     // The window command's items.
     EXPECT_EQ(maj_state_gdao(3, 196, 0, 0, vide, 1, &res), 1);
     EXPECT_EQ(maj_state_gdao(1, 310, 1, 0, vide, 1, &res), 1);
-    EXPECT_EQ(bstate[BS_GD_COMMANDE_310], 1);
+    EXPECT_EQ(bstate[BS_COMMANDE_FENETRE_BIT1], 1);
     // Stored but left to the general handler; and items that are not the sheet's.
     EXPECT_EQ(maj_state_gdao(2, 334, 3, 0, vide, 1, &res), 0);
-    EXPECT_EQ(istate[IS_GD_VOC_334], 3);
+    EXPECT_EQ(istate[IS_MODE_AFFICHAGE_VOCAB], 3);
     for (auto [type, item] : std::vector<std::pair<int, int>>{{2, 41}, {1, 547}, {3, 191}, {0, 87}, {2, 4}})
         EXPECT_EQ(maj_state_gdao(type, item, 1, 1, vide, 1, &res), 0) << type << " " << item;
-    bstate[BS_GD_COMMANDE_310] = 0;
+    bstate[BS_COMMANDE_FENETRE_BIT1] = 0;
 }
 
 using Document = gdtest::Document;
 
 TEST_F(Document, BaseWindowOnThePaperCreatedRelaidAndRemoved)
 {
-    bstate[BS_GD_DOCUMENT_374] = 1, bstate[BS_GD_DOCUMENT_375] = 1, istate[IS_PERIODE_SAUVEGARDE_AUTO] = 3, bstate[BS_GD_DOCUMENT_6] = 1;
+    bstate[BS_COLONNE_BOITES] = 1, bstate[BS_BARRES_DEFILEMENT] = 1, istate[IS_PERIODE_SAUVEGARDE_AUTO] = 3, bstate[BS_GD_DOCUMENT_6] = 1;
     gd_memorise_bstate();
     gd_set_etat_fenetre();
     // A working window of the modeller stays open beside the sheet.
@@ -190,24 +190,24 @@ TEST_F(Document, BaseWindowOnThePaperCreatedRelaidAndRemoved)
     EXPECT_EQ(istate[IS_NB_FENETRES], 1);
     EXPECT_FALSE(test_passerelle_bdd(3));
     EXPECT_EQ(bstate[BS_MODE_FEUILLE], 0);
-    EXPECT_EQ((std::array<int, 4>{bstate[BS_GD_DOCUMENT_374], bstate[BS_GD_DOCUMENT_375], istate[IS_PERIODE_SAUVEGARDE_AUTO], bstate[BS_GD_DOCUMENT_6]}), (std::array<int, 4>{1, 1, 3, 1}));
+    EXPECT_EQ((std::array<int, 4>{bstate[BS_COLONNE_BOITES], bstate[BS_BARRES_DEFILEMENT], istate[IS_PERIODE_SAUVEGARDE_AUTO], bstate[BS_GD_DOCUMENT_6]}), (std::array<int, 4>{1, 1, 3, 1}));
     EXPECT_EQ(istate[IS_GD_COMMANDE_200], 1);
     EXPECT_EQ(istate[IS_GD_DOCUMENT_333], 1);
     // Code 25050 in the free screen area above the message window: opened once, re-laid without
     // a second saving of the settings and with its lists kept; the sheet database opened afresh.
     ouvre_zone_messages();
-    bstate[BS_GD_DOCUMENT_374] = 0;
+    bstate[BS_COLONNE_BOITES] = 0;
     int xg = 0, xd = 0, yb = 0, yh = 0;
     gd_espace_fenetre_libre(&xg, &xd, &yb, &yh);
     ASSERT_GT(xd - xg, 100) << "free area " << xg << " " << xd;
     ASSERT_GT(yh - yb, 100) << "free area " << yb << " " << yh;
-    bstate[BS_GD_DOCUMENT_374] = 1;
+    bstate[BS_COLONNE_BOITES] = 1;
     EXPECT_EQ(appel_gdao(25050, 0), 0);
     settle();
     const int b2 = istate[IS_FENETRE_FEUILLE];
     ASSERT_GT(b2, 0);
     EXPECT_EQ(bstate[BS_MODE_FEUILLE], 1);
-    EXPECT_EQ(bstate[BS_GD_DOCUMENT_374], 0);
+    EXPECT_EQ(bstate[BS_COLONNE_BOITES], 0);
     // The paper's proportions, within the free area.
     const std::array<int, 4> g3 = geometrie(b2);
     EXPECT_NEAR(double(g3[1] - g3[0]) / (g3[3] - g3[2]), 210.0 / 297, 0.01);
@@ -222,12 +222,12 @@ TEST_F(Document, BaseWindowOnThePaperCreatedRelaidAndRemoved)
     m.famille = 1;
     gd_append_membre_liste_bdd(&m);
     EXPECT_EQ(gd_nb_liste_bdd(), 1);
-    bstate[BS_GD_DOCUMENT_374] = 1;
+    bstate[BS_COLONNE_BOITES] = 1;
     EXPECT_EQ(appel_gdao(25050, 0), 0);
     EXPECT_EQ(istate[IS_FENETRE_FEUILLE], b2) << "re-laid, not opened again";
     EXPECT_EQ(gd_nb_liste_bdd(), 1);
     EXPECT_EQ(appel_gdao(25051, 0), 0);
-    EXPECT_EQ(bstate[BS_GD_DOCUMENT_374], 1) << "the first saving is the one given back";
+    EXPECT_EQ(bstate[BS_COLONNE_BOITES], 1) << "the first saving is the one given back";
     EXPECT_EQ(istate[IS_FENETRE_FEUILLE], -1);
 }
 

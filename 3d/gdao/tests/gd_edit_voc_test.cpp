@@ -48,7 +48,7 @@ protected:
         activites.clear();
         gd_combo_deja_init = gd_liste_deja_init = 0;
         lcc = nullptr;
-        istate[IS_GD_EDIT_319] = 0, istate[IS_GD_EDIT_320] = 1, istate[IS_GD_DOCUMENT_333] = 7, bstate[BS_GD_CMD_522] = 1;
+        istate[IS_TYPE_EDITION_VOCAB] = 0, istate[IS_VERSION_EDITION_VOCAB] = 1, istate[IS_GD_DOCUMENT_333] = 7, bstate[BS_GD_CMD_522] = 1;
     }
     void TearDown() override
     {
@@ -142,7 +142,7 @@ void joue(const char* cas, const std::vector<Pas>& pas, int (*change)(int, int, 
 TEST_F(EditingState, UserKindThroughTheHandler)
 {
     gd_prepare_panel_vocab(1);
-    EXPECT_EQ(istate[IS_GD_EDIT_319], 1);
+    EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], 1);
     EXPECT_EQ(choix(317), "Atelier,Client,Vide");
     EXPECT_EQ(choix(318), "Chief");
     EXPECT_STREQ(sstate[108], "Atelier");
@@ -193,7 +193,7 @@ TEST_F(EditingState, UserKindThroughTheHandler)
     EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], 3);
     EXPECT_EQ(specs(), "-1/201/Name");
     gd_prepare_panel_vocab(2);
-    EXPECT_EQ(istate[IS_GD_EDIT_319], 2);
+    EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], 2);
     EXPECT_EQ(istate[IS_GD_EDIT_317], 1);
     EXPECT_EQ(choix(317), "Fiche");
     EXPECT_EQ(choix(318), "Record-card directory,Record-card file");
@@ -206,7 +206,7 @@ TEST_F(EditingState, KindChoiceSheetAndSystem)
     // outside the user kind.
     bstate[BS_GD_CMD_522] = 0;
     EXPECT_EQ(change(2, 332, 3), 1);
-    EXPECT_EQ(istate[IS_GD_EDIT_319], 3);
+    EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], 3);
     EXPECT_EQ(bstate[BS_GD_CMD_522], 1);
     EXPECT_EQ(choix(317), "System");
     EXPECT_EQ(choix(318), "Date,Date and time,Domain name,Groups,Host name,Login,Node name,Time");
@@ -220,12 +220,12 @@ TEST_F(EditingState, KindChoiceSheetAndSystem)
     EXPECT_EQ(bstate[BS_GD_CMD_522], 0);
     EXPECT_EQ(specs(), "-1/201/");
     change(2, 332, 2);
-    EXPECT_EQ(istate[IS_GD_EDIT_319], 2);
+    EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], 2);
     EXPECT_STREQ(sstate[108], "Fiche");
     EXPECT_STREQ(sstate[23], "Record-card directory");
     // A kind choice outside the six codes is the user kind.
     change(2, 332, 9);
-    EXPECT_EQ(istate[IS_GD_EDIT_319], 1);
+    EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], 1);
     EXPECT_STREQ(sstate[108], "Atelier");
 }
 
@@ -233,7 +233,7 @@ TEST_F(EditingState, VersionedTechnicalBases)
 {
     bases_techniques();
     gd_prepare_panel_vocab(11);
-    EXPECT_EQ(istate[IS_GD_EDIT_320], 1);
+    EXPECT_EQ(istate[IS_VERSION_EDITION_VOCAB], 1);
     EXPECT_EQ(choix(317), "T1,T2");
     EXPECT_STREQ(sstate[108], "T1");
     EXPECT_EQ(choix(318), "a,b");
@@ -270,7 +270,7 @@ TEST_F(EditingState, KeyedEntryListWithTheEmptyTechnicalModule)
     // The technical module builds nothing (580): a selected keyed entry list gives no base, and
     // the field state is cleared, never a field of a base that is not there.
     gd_prepare_panel_vocab(12);
-    EXPECT_EQ(istate[IS_GD_EDIT_319], 12);
+    EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], 12);
     EXPECT_EQ(gd_liste_deja_init, 1);
     EXPECT_EQ(choix(317), "None");
     EXPECT_EQ(lcc, nullptr);

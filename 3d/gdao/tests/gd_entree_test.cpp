@@ -112,9 +112,9 @@ TEST_F(SheetEntry, EveryCodeReachesItsCommand)
         }
     }
     // The vocabulary code gives the creation code of the kind chosen.
-    istate[IS_GD_CMD_332] = 3;
+    istate[IS_CHOIX_VOCAB] = 3;
     EXPECT_EQ(exec_fonction(25100, 5), 25103);
-    istate[IS_GD_CMD_332] = 0;
+    istate[IS_CHOIX_VOCAB] = 0;
     // An element without history: the replay gives its message number.
     const int n = aj_bdd_elt();
     e_type(GD_TYPE_FEN_GDAO, n);

@@ -51,8 +51,8 @@ inline void traceur_hpgl(const char* d)
     istate[IS_COULEURS_PERIPHERIQUE] = 8;
     snprintf(sstate[48], LONG_SSTATE, "%s", d);
     setenv("ZZCUR", "/tmp", 1);
-    istate[IS_BA_PLT_207] = 0;
-    istate[IS_BA_PLT_293] = 16;
+    istate[IS_PORT_TRACEUR] = 0;
+    istate[IS_OUVERTURE_TRACEUR] = 16;
     bstate[BS_SORTIE_TRACEUR] = 1;
 }
 
@@ -75,11 +75,11 @@ protected:
         istate[IS_NB_FENETRES] = 0;
         istate[IS_MODE_FENETRE_UNIQUE] = 1;
         istate[IS_FENETRE_FEUILLE] = -1;
-        istate[IS_GD_DOCUMENT_42] = 2;
-        istate[IS_GD_GLOBALE_195] = 5;
+        istate[IS_FENETRE_BASE_DOCUMENT] = 2;
+        istate[IS_CHOIX_FORMAT_PAPIER] = 5;
         rstate[RS_HAUTEUR_PAPIER] = 297, rstate[RS_LARGEUR_PAPIER] = 210;
         bstate[BS_GD_OUVERTURE_FENETRE] = 1;
-        bstate[BS_GD_DOCUMENT_548] = 0;
+        bstate[BS_DOCUMENT_FERME_FENETRES] = 0;
         for (int b : {0, 3, 6})
             coef_bdd_uni_gen[b] = 1, tolc_bdd_uni_gen[b] = 0.0001;
         affecte_maxi_bdd_annexes(6, 120, 1, 10, 1);

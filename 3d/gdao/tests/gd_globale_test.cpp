@@ -146,7 +146,7 @@ TEST_F(SheetGlobals, WholeModelReadsBackEqual)
     GLOBALE g{};
     ASSERT_EQ(gd_ecrit_gdao_globale(&g), 1);
     vide_modele();
-    istate[IS_GD_PAGES_40] = istate[IS_GD_GLOBALE_195] = istate[IS_GD_PAPIER_196] = istate[IS_GD_REMPLIR_215] = 0;
+    istate[IS_PAGE_DOCUMENT] = istate[IS_CHOIX_FORMAT_PAPIER] = istate[IS_ORIENTATION_PAPIER] = istate[IS_MODE_REMPLISSAGE] = 0;
     rstate[RS_HAUTEUR_PAPIER] = rstate[RS_LARGEUR_PAPIER] = 0;
     bstate[BS_GD_FICHE_329] = 0;
     ASSERT_EQ(gd_lit_gdao_globale(&g), 1);

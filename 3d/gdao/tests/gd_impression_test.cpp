@@ -93,12 +93,12 @@ TEST_F(SheetPreview, PreviewShowsThePageInTheSpecialWindow)
     ASSERT_FALSE(HasFatalFailure());
     traceur();
     for (int disposition : {2, 1}) {
-        istate[IS_GD_DOCUMENT_42] = disposition;
+        istate[IS_FENETRE_BASE_DOCUMENT] = disposition;
         bstate[BS_VISUEXT] = 1, bstate[BS_GD_IMPRESSION_387] = 1;
         const std::string feuille = etat_feuille();
         EXPECT_EQ(appel_gdao(25052, 0), 0);
         ASSERT_TRUE(fenetre_speciale_existe());
-        EXPECT_EQ(istate[IS_GD_DOCUMENT_42], disposition);
+        EXPECT_EQ(istate[IS_FENETRE_BASE_DOCUMENT], disposition);
         EXPECT_EQ(bstate[BS_VISUEXT], 1);
         EXPECT_EQ(bstate[BS_GD_IMPRESSION_387], 1);
         EXPECT_EQ(etat_feuille(), feuille) << "the window elements shown again";
@@ -118,7 +118,7 @@ TEST_F(SheetPreview, PreviewInLayoutOneAfterLayoutTwoShowsTheSamePage)
     std::vector<unsigned long> images[2];
     std::array<int, 4> places[2];
     for (int disposition : {2, 1}) {
-        istate[IS_GD_DOCUMENT_42] = disposition;
+        istate[IS_FENETRE_BASE_DOCUMENT] = disposition;
         EXPECT_EQ(appel_gdao(25052, 0), 0);
         ASSERT_TRUE(fenetre_speciale_existe());
         images[disposition - 1] = verifie_apercu();
@@ -189,7 +189,7 @@ TEST_F(SheetPreview, DocumentPrintedPageAfterPageEndsOnTheCurrentPage)
     gd_change_page(2);
     EXPECT_EQ(appel_gdao(25190, 0), 0);
     EXPECT_EQ(traces(), 3u);
-    EXPECT_EQ(istate[IS_GD_PAGES_40], 2);
+    EXPECT_EQ(istate[IS_PAGE_DOCUMENT], 2);
 }
 
 // Preview then print with a device that cannot be opened: message 197, no plot, and the display

@@ -182,13 +182,13 @@ protected:
 TEST_F(SheetPages, PagesAddedChangedAndCompactedKeepTheirZones)
 {
     EXPECT_EQ(gd_cherche_derniere_page(), 1);
-    EXPECT_EQ(istate[IS_GD_PAGES_40], 1);
+    EXPECT_EQ(istate[IS_PAGE_DOCUMENT], 1);
     const struct {
         int code, page, pages;
     } pas[] = {{25127, 2, 2}, {25126, 1, 2}, {25126, 1, 2}, {25125, 2, 2}, {25127, 3, 3}, {25124, 1, 3}};
     for (const auto& p : pas) {
         EXPECT_EQ(appel_gdao(p.code, 0), 0) << p.code;
-        EXPECT_EQ(istate[IS_GD_PAGES_40], p.page) << p.code;
+        EXPECT_EQ(istate[IS_PAGE_DOCUMENT], p.page) << p.code;
         EXPECT_EQ(gd_cherche_derniere_page(), p.pages) << p.code;
     }
     // Page 1 still shows the piece at its own extents; the new pages the blank database.
@@ -204,7 +204,7 @@ TEST_F(SheetPages, PagesAddedChangedAndCompactedKeepTheirZones)
     // Blank trailing pages dropped: one page left, page 1 still showing the piece.
     EXPECT_EQ(appel_gdao(25128, 0), 0);
     EXPECT_EQ(gd_cherche_derniere_page(), 1);
-    EXPECT_EQ(istate[IS_GD_PAGES_40], 1);
+    EXPECT_EQ(istate[IS_PAGE_DOCUMENT], 1);
     EXPECT_EQ(bstate[BS_PIECE_MODIFIEE], 1);
     gd_trouve_bdd2(5, 1, 2, 0, 0, &ind);
     EXPECT_EQ(ind, piece_);

@@ -30,7 +30,7 @@ protected:
         Feuille::SetUp();
         choix_vus.clear();
         rstate[RS_COEF_UNITE] = 2;
-        istate[IS_GD_PAPIER_196] = 1;
+        istate[IS_ORIENTATION_PAPIER] = 1;
         rstate[RS_HAUTEUR_PAPIER] = -1, rstate[RS_LARGEUR_PAPIER] = -2;
         istate[IS_ECHELLE_FEUILLE_NUM] = istate[IS_ECHELLE_FEUILLE_DEN] = -3;
     }
@@ -40,7 +40,7 @@ protected:
         int fmt, ech, num, den;
         bool operator==(const Etat&) const = default;
     };
-    static Etat etat() { return {rstate[RS_HAUTEUR_PAPIER], rstate[RS_LARGEUR_PAPIER], istate[IS_GD_GLOBALE_195], istate[IS_GD_PAPIER_270], istate[IS_ECHELLE_FEUILLE_NUM], istate[IS_ECHELLE_FEUILLE_DEN]}; }
+    static Etat etat() { return {rstate[RS_HAUTEUR_PAPIER], rstate[RS_LARGEUR_PAPIER], istate[IS_CHOIX_FORMAT_PAPIER], istate[IS_CHOIX_ECHELLE_PAPIER], istate[IS_ECHELLE_FEUILLE_NUM], istate[IS_ECHELLE_FEUILLE_DEN]}; }
 };
 
 const char* const normal = "# formats\n"
@@ -61,19 +61,19 @@ TEST_F(PaperFormats, OrientationAndLists)
         double h, l;
     } cas[] = {{2, 1, 840, 594}, {2, 2, 594, 840}, {1, 1, 594, 420}, {1, 2, 420, 594}};
     for (const auto& c : cas) {
-        istate[IS_GD_GLOBALE_195] = c.choix;
-        istate[IS_GD_PAPIER_196] = c.orientation;
+        istate[IS_CHOIX_FORMAT_PAPIER] = c.choix;
+        istate[IS_ORIENTATION_PAPIER] = c.orientation;
         choix_vus.clear();
         ASSERT_EQ(gd_maj_combo_fmt_papier(0), 0);
         EXPECT_EQ(rstate[RS_HAUTEUR_PAPIER], c.h) << c.choix << " " << c.orientation;
         EXPECT_EQ(rstate[RS_LARGEUR_PAPIER], c.l);
-        EXPECT_EQ(istate[IS_GD_GLOBALE_195], c.choix);
+        EXPECT_EQ(istate[IS_CHOIX_FORMAT_PAPIER], c.choix);
         ASSERT_EQ(choix_vus.size(), 1u);
         EXPECT_EQ(choix_vus[0].famille, 3);
         EXPECT_EQ(choix_vus[0].item, 195);
         EXPECT_EQ(choix_vus[0].textes, (std::vector<std::string>{"A4", "A3", "Free"}));
     }
-    istate[IS_GD_PAPIER_270] = 1;
+    istate[IS_CHOIX_ECHELLE_PAPIER] = 1;
     choix_vus.clear();
     ASSERT_EQ(gd_maj_combo_echelle(0), 0);
     EXPECT_EQ(istate[IS_ECHELLE_FEUILLE_NUM], 1);
@@ -82,13 +82,13 @@ TEST_F(PaperFormats, OrientationAndLists)
     EXPECT_EQ(choix_vus[0].item, 270);
     EXPECT_EQ(choix_vus[0].textes, (std::vector<std::string>{"1 / 50", "1 / 2", "Free"}));
     // A change of the database unit: the chosen format follows it.
-    istate[IS_GD_GLOBALE_195] = 2;
-    istate[IS_GD_PAPIER_196] = 1;
+    istate[IS_CHOIX_FORMAT_PAPIER] = 2;
+    istate[IS_ORIENTATION_PAPIER] = 1;
     rstate[RS_COEF_UNITE] = 0.5;
     ASSERT_EQ(gd_maj_dim_fmt_papier(1), 0);
     EXPECT_EQ(rstate[RS_HAUTEUR_PAPIER], 210);
     EXPECT_EQ(rstate[RS_LARGEUR_PAPIER], 148.5);
-    istate[IS_GD_PAPIER_270] = 2;
+    istate[IS_CHOIX_ECHELLE_PAPIER] = 2;
     ASSERT_EQ(gd_maj_echelle(0), 0);
     EXPECT_EQ(istate[IS_ECHELLE_FEUILLE_DEN], 2);
 }
@@ -96,23 +96,23 @@ TEST_F(PaperFormats, OrientationAndLists)
 TEST_F(PaperFormats, FreeChoicesKeepTheValues)
 {
     // Until a list is read every choice is free.
-    istate[IS_GD_GLOBALE_195] = 2;
+    istate[IS_CHOIX_FORMAT_PAPIER] = 2;
     EXPECT_EQ(gd_maj_combo_fmt_papier(0), 1);
     EXPECT_EQ(gd_maj_dim_fmt_papier(0), 0);
-    EXPECT_EQ(istate[IS_GD_GLOBALE_195], 1);
+    EXPECT_EQ(istate[IS_CHOIX_FORMAT_PAPIER], 1);
     EXPECT_EQ(rstate[RS_HAUTEUR_PAPIER], -1);
     fichier(normal);
-    istate[IS_GD_GLOBALE_195] = 3;
+    istate[IS_CHOIX_FORMAT_PAPIER] = 3;
     ASSERT_EQ(gd_maj_combo_fmt_papier(0), 0);
-    EXPECT_EQ(istate[IS_GD_GLOBALE_195], 3);
+    EXPECT_EQ(istate[IS_CHOIX_FORMAT_PAPIER], 3);
     EXPECT_EQ(rstate[RS_HAUTEUR_PAPIER], -1);
     EXPECT_EQ(rstate[RS_LARGEUR_PAPIER], -2);
-    istate[IS_GD_GLOBALE_195] = 7;
+    istate[IS_CHOIX_FORMAT_PAPIER] = 7;
     ASSERT_EQ(gd_maj_dim_fmt_papier(0), 0);
-    EXPECT_EQ(istate[IS_GD_GLOBALE_195], 3) << "past the last format: the free one";
-    istate[IS_GD_PAPIER_270] = 9;
+    EXPECT_EQ(istate[IS_CHOIX_FORMAT_PAPIER], 3) << "past the last format: the free one";
+    istate[IS_CHOIX_ECHELLE_PAPIER] = 9;
     ASSERT_EQ(gd_maj_combo_echelle(0), 0);
-    EXPECT_EQ(istate[IS_GD_PAPIER_270], 3);
+    EXPECT_EQ(istate[IS_CHOIX_ECHELLE_PAPIER], 3);
     EXPECT_EQ(istate[IS_ECHELLE_FEUILLE_NUM], -3);
 }
 
@@ -136,29 +136,29 @@ TEST_F(PaperFormats, MalformedAndOverlongLines)
     } formats[] = {{1, -1, -2, 6}, {2, 200, 0, 2}, {4, 594, 420, 4}, {5, 40, 20, 5}};
     for (const auto& f : formats) {
         rstate[RS_HAUTEUR_PAPIER] = -1, rstate[RS_LARGEUR_PAPIER] = -2;
-        istate[IS_GD_GLOBALE_195] = f.choix;
+        istate[IS_CHOIX_FORMAT_PAPIER] = f.choix;
         choix_vus.clear();
         ASSERT_EQ(gd_maj_combo_fmt_papier(0), 0);
         EXPECT_EQ(rstate[RS_HAUTEUR_PAPIER], f.h) << f.choix;
         EXPECT_EQ(rstate[RS_LARGEUR_PAPIER], f.l) << f.choix;
-        EXPECT_EQ(istate[IS_GD_GLOBALE_195], f.apres) << f.choix;
+        EXPECT_EQ(istate[IS_CHOIX_FORMAT_PAPIER], f.apres) << f.choix;
         ASSERT_EQ(choix_vus.size(), 1u);
         EXPECT_EQ(choix_vus[0].textes, (std::vector<std::string>{"X", "LONG", "A4", "DERNIER", "Free"}));
     }
     // The overlong line is cut at 255 characters: its second dimension is the digits kept.
-    istate[IS_GD_GLOBALE_195] = 3;
+    istate[IS_CHOIX_FORMAT_PAPIER] = 3;
     ASSERT_EQ(gd_maj_combo_fmt_papier(0), 0);
     EXPECT_EQ(rstate[RS_HAUTEUR_PAPIER], 2 * std::stod(std::string(255 - 13, '7')));
     for (int c : {1, 2, 4}) {
         istate[IS_ECHELLE_FEUILLE_NUM] = istate[IS_ECHELLE_FEUILLE_DEN] = -3;
-        istate[IS_GD_PAPIER_270] = c;
+        istate[IS_CHOIX_ECHELLE_PAPIER] = c;
         choix_vus.clear();
         ASSERT_EQ(gd_maj_combo_echelle(0), 0);
-        EXPECT_EQ(istate[IS_GD_PAPIER_270], 5) << c;
+        EXPECT_EQ(istate[IS_CHOIX_ECHELLE_PAPIER], 5) << c;
         EXPECT_EQ(istate[IS_ECHELLE_FEUILLE_DEN], -3) << "a zero denominator is never taken";
         EXPECT_EQ(choix_vus[0].textes, (std::vector<std::string>{"1 / 25", "Free"}));
     }
-    istate[IS_GD_PAPIER_270] = 3;
+    istate[IS_CHOIX_ECHELLE_PAPIER] = 3;
     ASSERT_EQ(gd_maj_combo_echelle(0), 0);
     EXPECT_EQ(istate[IS_ECHELLE_FEUILLE_NUM], 1);
     EXPECT_EQ(istate[IS_ECHELLE_FEUILLE_DEN], 25);
@@ -167,8 +167,8 @@ TEST_F(PaperFormats, MalformedAndOverlongLines)
 TEST_F(PaperFormats, MissingOrUnreadableFileChangesNothing)
 {
     fichier(normal);
-    istate[IS_GD_GLOBALE_195] = 2;
-    istate[IS_GD_PAPIER_270] = 1;
+    istate[IS_CHOIX_FORMAT_PAPIER] = 2;
+    istate[IS_CHOIX_ECHELLE_PAPIER] = 1;
     ASSERT_EQ(gd_maj_combo_fmt_papier(0), 0);
     ASSERT_EQ(gd_maj_combo_echelle(0), 0);
     std::filesystem::remove(dir_.file("RES_GDAO.DAT"));
@@ -184,7 +184,7 @@ TEST_F(PaperFormats, MissingOrUnreadableFileChangesNothing)
         attendu.fmt = 1;
         EXPECT_TRUE(etat() == attendu);
         std::filesystem::remove(dir_.file("RES_GDAO.DAT"));
-        istate[IS_GD_GLOBALE_195] = 2;
+        istate[IS_CHOIX_FORMAT_PAPIER] = 2;
     }
     char a[40] = "x", b[40] = "y", c[40] = "z";
     EXPECT_EQ(info_vocab(1, 2, 3, 4, a, b, c), 0);
@@ -199,13 +199,13 @@ TEST_F(PaperFormats, BundledFile)
 {
     snprintf(sstate[5], LONG_SSTATE, "%s", zvtest::data_file("").c_str());
     rstate[RS_COEF_UNITE] = 1;
-    istate[IS_GD_GLOBALE_195] = 5;
+    istate[IS_CHOIX_FORMAT_PAPIER] = 5;
     ASSERT_EQ(gd_maj_combo_fmt_papier(0), 0);
     EXPECT_EQ(rstate[RS_HAUTEUR_PAPIER], 297);
     EXPECT_EQ(rstate[RS_LARGEUR_PAPIER], 210);
     EXPECT_EQ(choix_vus.back().textes.front(), "A0");
     EXPECT_EQ(choix_vus.back().textes.size(), 6u);
-    istate[IS_GD_PAPIER_270] = 6;
+    istate[IS_CHOIX_ECHELLE_PAPIER] = 6;
     ASSERT_EQ(gd_maj_combo_echelle(0), 0);
     EXPECT_EQ(istate[IS_ECHELLE_FEUILLE_DEN], 50);
 }

@@ -39,7 +39,7 @@ protected:
         np[base_] = 1;
         put_rap_search(3 * get_xutsys(base_));
         delai_script_ = std::chrono::milliseconds(300);
-        istate[IS_GE_MAN_95] = 2;
+        istate[IS_NB_REPETITIONS] = 2;
         // Zones 0 to 5, one window each, 20 units high, stacked from y 100 down.
         for (int z = 0; z <= 5; z++)
             fen_[z] = fenetre(1, -80, 100 - 25 * z, 20, 120 - 25 * z, z);
@@ -174,7 +174,7 @@ TEST_F(ZoneRepetition, FailuresLeaveTheSheetAsItWas)
         const int dernier = dernier_elt();
         const std::string avant = etat_feuille();
         selectionne({fen_[2], fen_[3]});
-        istate[IS_GE_MAN_95] = c.nb;
+        istate[IS_NB_REPETITIONS] = c.nb;
         std::array<int, 2> pa, pb;
         vecteur({50, 50}, {50, 40}, pa, pb);
         int largeur = 0;

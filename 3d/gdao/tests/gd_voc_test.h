@@ -64,8 +64,8 @@ inline std::string modele_complet()
 {
     std::ostringstream o;
     o.precision(17);
-    o << "state " << bstate[BS_GD_FICHE_329] << " " << istate[IS_GD_PAGES_40] << " " << istate[IS_GD_GLOBALE_195] << " " << istate[IS_GD_PAPIER_196] << " "
-      << istate[IS_GD_REMPLIR_215] << " " << rstate[RS_HAUTEUR_PAPIER] << " " << rstate[RS_LARGEUR_PAPIER] << "\n";
+    o << "state " << bstate[BS_GD_FICHE_329] << " " << istate[IS_PAGE_DOCUMENT] << " " << istate[IS_CHOIX_FORMAT_PAPIER] << " " << istate[IS_ORIENTATION_PAPIER] << " "
+      << istate[IS_MODE_REMPLISSAGE] << " " << rstate[RS_HAUTEUR_PAPIER] << " " << rstate[RS_LARGEUR_PAPIER] << "\n";
     for (int k = 0;; k++) {
         GD_SBDDGDAO m;
         if (gd_get_membre_liste_bdd(k, &m))
@@ -134,7 +134,7 @@ inline void construit_feuille(int types, int vues, int pages, int bases, int rep
                 a.ma[k] = k * 0.1 + n;
             a.cv[n % 8] = 0xdeadbeefu, a.fp[7] = 0x80000001u ^ uint32_t(n), a.tv[0] = uint32_t(n);
         }
-    istate[IS_GD_PAGES_40] = 2, istate[IS_GD_GLOBALE_195] = 4, istate[IS_GD_PAPIER_196] = 2, istate[IS_GD_REMPLIR_215] = 3;
+    istate[IS_PAGE_DOCUMENT] = 2, istate[IS_CHOIX_FORMAT_PAPIER] = 4, istate[IS_ORIENTATION_PAPIER] = 2, istate[IS_MODE_REMPLISSAGE] = 3;
     rstate[RS_HAUTEUR_PAPIER] = 420.5, rstate[RS_LARGEUR_PAPIER] = 297.25;
     bstate[BS_GD_FICHE_329] = 1;
     const int kinds[4] = {1, 2, 3, 11};

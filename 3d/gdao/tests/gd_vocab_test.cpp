@@ -555,8 +555,8 @@ TEST_F(Vocabulary, AttributeRecordsRoundTrip)
             for (size_t k = 0; k < c.versions[i].size(); k++, s++)
                 l.liste_version[i].liste_spec[k] = {c.versions[i][k].first, "msg", c.versions[i][k].second};
         }
-        istate[IS_GD_EDIT_319] = c.kind, bstate[BS_GD_CMD_522] = 0, istate[IS_GD_ATT_344] = c.zone, istate[IS_GD_DOCUMENT_333] = c.champ, istate[IS_GD_ATT_342] = 4;
-        istate[IS_GD_ATT_321] = 3, istate[IS_GD_ATT_335] = c.lin335, istate[IS_GD_ATT_336] = c.lin336, istate[IS_GD_ATT_338] = c.ang, istate[IS_GD_ATT_340] = c.tps;
+        istate[IS_TYPE_EDITION_VOCAB] = c.kind, bstate[BS_GD_CMD_522] = 0, istate[IS_GD_ATT_344] = c.zone, istate[IS_GD_DOCUMENT_333] = c.champ, istate[IS_GD_ATT_342] = 4;
+        istate[IS_GD_ATT_321] = 3, istate[IS_GD_ATT_335] = c.lin335, istate[IS_GD_ATT_336] = c.lin336, istate[IS_NORMEA_VOCAB] = c.ang, istate[IS_NORMET_VOCAB] = c.tps;
         istate[IS_GD_ATT_337] = 5, bstate[BS_GD_ATT_528] = c.cst;
         snprintf(sstate[108], LONG_SSTATE, "Base %d", c.kind);
         ATT a;
@@ -568,21 +568,21 @@ TEST_F(Vocabulary, AttributeRecordsRoundTrip)
         const int e = champ_vocab({0}, {}, "");
         ASSERT_EQ(e_struct_att_elt(&a, e), 1);
         EXPECT_EQ(gd_get_nofo_edit_vocab(e), gd_convert_type_vocab_nofo(c.kind) + 10);
-        istate[IS_GD_EDIT_319] = istate[IS_GD_ATT_344] = istate[IS_GD_DOCUMENT_333] = istate[IS_GD_ATT_342] = istate[IS_GD_ATT_321] = istate[IS_GD_ATT_335] = istate[IS_GD_ATT_336] = 0;
-        istate[IS_GD_ATT_338] = istate[IS_GD_ATT_340] = istate[IS_GD_ATT_337] = bstate[BS_GD_ATT_528] = -1;
+        istate[IS_TYPE_EDITION_VOCAB] = istate[IS_GD_ATT_344] = istate[IS_GD_DOCUMENT_333] = istate[IS_GD_ATT_342] = istate[IS_GD_ATT_321] = istate[IS_GD_ATT_335] = istate[IS_GD_ATT_336] = 0;
+        istate[IS_NORMEA_VOCAB] = istate[IS_NORMET_VOCAB] = istate[IS_GD_ATT_337] = bstate[BS_GD_ATT_528] = -1;
         sstate[108][0] = 0;
         ATT b;
         ASSERT_EQ(l_struct_att_elt(&b, e), 1);
         GD_LISPEC_VERSION r;
         gd_cree_structure_lispec(&b, &r);
-        EXPECT_EQ(istate[IS_GD_EDIT_319], c.kind);
+        EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], c.kind);
         EXPECT_EQ(istate[IS_GD_ATT_344], c.zone);
         EXPECT_EQ(istate[IS_GD_DOCUMENT_333], c.champ_relu);
         EXPECT_EQ(istate[IS_GD_ATT_342], 4);
         EXPECT_EQ(istate[IS_GD_ATT_321], 3);
         EXPECT_EQ(gd_state_to_normel(), c.lin_relu == 0 ? 0 : c.lin_relu) << c.kind;
-        EXPECT_EQ(istate[IS_GD_ATT_338], c.ang);
-        EXPECT_EQ(istate[IS_GD_ATT_340], c.tps_relu);
+        EXPECT_EQ(istate[IS_NORMEA_VOCAB], c.ang);
+        EXPECT_EQ(istate[IS_NORMET_VOCAB], c.tps_relu);
         EXPECT_EQ(istate[IS_GD_ATT_337], 5);
         EXPECT_EQ(bstate[BS_GD_ATT_528], c.octet10);
         EXPECT_EQ(std::string(sstate[108]), "Base " + std::to_string(c.kind));
@@ -621,8 +621,8 @@ TEST_F(Vocabulary, EditCodesAndTheLastFieldNumber)
 // they change, and the question field of a response field.
 TEST_F(Vocabulary, FieldsDeclareKeysAndShowTheirResponses)
 {
-    istate[IS_GD_PAGES_40] = 2;
-    istate[IS_GD_VOC_350] = 2;
+    istate[IS_PAGE_DOCUMENT] = 2;
+    istate[IS_VERSION_VUE_VOCAB] = 2;
     // A plain element between the fields.
     double a[3] = {0, 0, 0}, b[3] = {1, 1, 0};
     int seg = -1;
@@ -639,12 +639,12 @@ TEST_F(Vocabulary, FieldsDeclareKeysAndShowTheirResponses)
                     " version 1\n  key 15 0 0 0 -1 402\nkind 10\n version 0\n  key 14 0 0 0 -1 301\n version 1\n"
                     "  key 14 0 0 0 -1 302\n");
     // Nothing answered: blanks in preview, identifications in the other mode.
-    istate[IS_GD_VOC_334] = 1;
+    istate[IS_MODE_AFFICHAGE_VOCAB] = 1;
     gd_affecte_tous_vocabulaires();
     EXPECT_EQ(nom(q1), " ");
     EXPECT_EQ(nom(rep), "old");
     EXPECT_EQ(nom(tech), " ");
-    istate[IS_GD_VOC_334] = 2;
+    istate[IS_MODE_AFFICHAGE_VOCAB] = 2;
     gd_affecte_tous_vocabulaires();
     EXPECT_EQ(nom(q1), "Field:11");
     EXPECT_EQ(nom(q10), "Field:14");
@@ -660,7 +660,7 @@ TEST_F(Vocabulary, FieldsDeclareKeysAndShowTheirResponses)
     compose_texte_norme(0, 1, 2.5, 1, 0, 2, 1, v);
     EXPECT_EQ(nom(q10), v);  // kind 10 shows version 0 whatever version is chosen
     EXPECT_EQ(nom(q1b), "Field:15");  // a user field shows its first version in this mode
-    istate[IS_GD_VOC_334] = 1;
+    istate[IS_MODE_AFFICHAGE_VOCAB] = 1;
     gd_affecte_tous_vocabulaires();
     EXPECT_EQ(nom(q1b), "version 1");
     // Unchanged responses: no field is rebuilt (its geometry, cleared here, stays cleared); a
@@ -728,7 +728,7 @@ TEST_F(VocabularyOnScreen, DisplayPassRedrawsTheChangedFields)
     ouvre_bdd_dra();
     traite_bdd_dra(0, dernier_elt());
     gd_cree_struct_vocab();
-    istate[IS_GD_PAGES_40] = 1, istate[IS_GD_VOC_334] = 2, istate[IS_GD_VOC_350] = 1;
+    istate[IS_PAGE_DOCUMENT] = 1, istate[IS_MODE_AFFICHAGE_VOCAB] = 2, istate[IS_VERSION_VUE_VOCAB] = 1;
     redessine_c(base_, 0);
     settle();
     const std::vector<unsigned long> avant = grab(base_);
@@ -835,7 +835,7 @@ TEST_F(SystemVocabulary, KeysFromTheClockAndTheHost)
     // A display pass runs nothing.
     champ_vocab(octets(3, 0, 0, 1, 1, {1}), {-1, 204}, "System");
     gd_cree_struct_vocab();
-    istate[IS_GD_VOC_334] = 2;
+    istate[IS_MODE_AFFICHAGE_VOCAB] = 2;
     gd_affecte_tous_vocabulaires();
     gd_affecte_tous_vocabulaires();
     EXPECT_EQ(runs(), 7);

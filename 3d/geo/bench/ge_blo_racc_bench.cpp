@@ -63,8 +63,8 @@ struct Joints {
         bstate[BS_MODE_PARAMETRIQUE] = 1;
         for (int i : {0, 2, 35, 56, 67, 74}) istate[i] = 0;
         istate[IS_ENTREE_SPLINE] = 0, istate[IS_CHOIX_224_226] = 2;
-        bstate[BS_SUITE] = bstate[BS_GE_BLO_72] = bstate[BS_GE_BLO_536] = 0;
-        rstate[RS_ALTITUDE] = 0, rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = W, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = H;
+        bstate[BS_SUITE] = bstate[BS_LARGEUR_BLOC_UNIQUE] = bstate[BS_RHUIS_BLOC] = 0;
+        rstate[RS_ALTITUDE] = 0, rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = W, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = H;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
         premier = dernier_elt() + 1;
         std::vector<int> coins_l;

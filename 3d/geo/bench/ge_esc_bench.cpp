@@ -88,7 +88,7 @@ struct Piece {
         // stringers on both sides, no handrail.
         desalloue_escaliers();
         esc_remplit_tab_elem(15, 0);
-        bstate[BS_GE_ESC_279] = bstate[BS_ESC_DIAMEXT] = bstate[BS_ESC_NBTOUR] = bstate[BS_ESC_NBM_SPIRHELIC] = 1;
+        bstate[BS_ESC_DIAMETRES_LIES] = bstate[BS_ESC_DIAMEXT] = bstate[BS_ESC_NBTOUR] = bstate[BS_ESC_NBM_SPIRHELIC] = 1;
         bstate[BS_ESC_MAINC_BIT1] = bstate[BS_ESC_MAINC_BIT0] = 0;
         rstate[RS_ESC_DIAMETREEXT] = 2600, rstate[RS_ESC_DIAMETREINT] = 1000, rstate[RS_ESC_NBTOURS] = 3, rstate[RS_ESC_HAUTSOLSOL] = 36 * 175.0;
         istate[IS_ESC_NBMARCHES_SPIRHELIC] = 36;

@@ -656,7 +656,7 @@ TEST_F(Dialogue, ContinuedDrawing)
 TEST_F(Dialogue, ArcRadiusGivenInThePanel)
 {
     bstate[BS_GE_ARC_128] = 1;
-    rstate[RS_GE_ARC_152] = 10;
+    rstate[RS_RAYON_ARC] = 10;
     script_picks({libre(0, 0), libre(12, 0), libre(6, -3)});
     int last = dernier_elt();
     EXPECT_EQ(dialogue([] { return arcgeom(233, 0); }, {clic_(), clic_(), clic_()}), 233);
@@ -664,7 +664,7 @@ TEST_F(Dialogue, ArcRadiusGivenInThePanel)
     EXPECT_NEAR(f[7], -8, 1e-9);
     EXPECT_EQ(record(last + 1).dou, std::vector<double>{10});
 
-    rstate[RS_GE_ARC_152] = 0;
+    rstate[RS_RAYON_ARC] = 0;
     script_picks({libre(0, 0), libre(12, 0), libre(6, 3)});
     last = dernier_elt();
     EXPECT_EQ(dialogue([] { return arcgeom(233, 0); }, {clic_(), clic_(), erreur(), frappe("10"), clic_()}), 233);
@@ -816,12 +816,12 @@ TEST_F(PanelState, ItemsAndTheirCoupling)
     allumefctm(231, 2);
     for (const auto& c : cases) {
         for (bool modification : {false, true}) {
-            rstate[RS_RAYON] = 1, rstate[RS_DIAMETRE] = 2, rstate[RS_GE_ARC_152] = 1, rstate[RS_GE_ARC_153] = 2, rstate[RS_GE_ARC_140] = 1, rstate[RS_GE_ARC_141] = 1;
-            bstate[BS_GE_ARC_127] = bstate[BS_GE_ARC_128] = bstate[BS_GE_ARC_136] = bstate[BS_GE_ARC_137] = 0;
+            rstate[RS_RAYON] = 1, rstate[RS_DIAMETRE] = 2, rstate[RS_RAYON_ARC] = 1, rstate[RS_DIAMETRE_ARC] = 2, rstate[RS_RAYON_ARC_CENTRE] = 1, rstate[RS_ANGLE_ARC] = 1;
+            bstate[BS_GE_ARC_127] = bstate[BS_GE_ARC_128] = bstate[BS_RAYON_ARC_IMPOSE] = bstate[BS_ANGLE_ARC_IMPOSE] = 0;
             if (modification) {
                 const int e = element(6, {0, 1, 0, 0, 1, 0, 0, 0, 0});
                 affecte_state_cercle_arc(e);
-                rstate[RS_RAYON] = 1, rstate[RS_DIAMETRE] = 2, rstate[RS_GE_ARC_152] = 1, rstate[RS_GE_ARC_153] = 2;
+                rstate[RS_RAYON] = 1, rstate[RS_DIAMETRE] = 2, rstate[RS_RAYON_ARC] = 1, rstate[RS_DIAMETRE_ARC] = 2;
             }
             ASSERT_EQ(ge_arc_recree(), modification);
             int suite = -7;
@@ -883,10 +883,10 @@ TEST_F(PanelState, LoadingAndWritingBack)
     EXPECT_EQ(affecte_state_cercle_arc(a), 1800);
     EXPECT_EQ(bstate[BS_HORAIRE], 1);
     EXPECT_EQ(bstate[BS_GE_ARC_128], 0);
-    EXPECT_EQ(rstate[RS_GE_ARC_152], 6);
-    EXPECT_EQ(rstate[RS_GE_ARC_153], 12);
+    EXPECT_EQ(rstate[RS_RAYON_ARC], 6);
+    EXPECT_EQ(rstate[RS_DIAMETRE_ARC], 12);
     bstate[BS_HORAIRE] = 0;
-    rstate[RS_GE_ARC_152] = 9;
+    rstate[RS_RAYON_ARC] = 9;
     EXPECT_EQ(reinjecte_state_cercle_arc(a), 1800);
     EXPECT_EQ(l_sarc(a), 0);
     EXPECT_EQ(record(a).dou, std::vector<double>{9});
@@ -928,13 +928,13 @@ TEST_F(PanelState, ArcByCentre)
         e_dou_his(0, 5, n);
         all_mod_his(2, n);
         EXPECT_EQ(affecte_state_arc2centremoni(n), c.ret) << c.typdef;
-        EXPECT_EQ(bstate[BS_GE_ARC_136], c.b136) << c.typdef;
-        EXPECT_EQ(bstate[BS_GE_ARC_137], c.b137) << c.typdef;
-        EXPECT_NEAR(rstate[RS_GE_ARC_140], 5, 1e-12);
-        EXPECT_NEAR(rstate[RS_GE_ARC_141], 90, 1e-9);
+        EXPECT_EQ(bstate[BS_RAYON_ARC_IMPOSE], c.b136) << c.typdef;
+        EXPECT_EQ(bstate[BS_ANGLE_ARC_IMPOSE], c.b137) << c.typdef;
+        EXPECT_NEAR(rstate[RS_RAYON_ARC_CENTRE], 5, 1e-12);
+        EXPECT_NEAR(rstate[RS_ANGLE_ARC], 90, 1e-9);
         const auto avant = record(n);
-        rstate[RS_GE_ARC_140] = 8;
-        rstate[RS_GE_ARC_141] = 120;
+        rstate[RS_RAYON_ARC_CENTRE] = 8;
+        rstate[RS_ANGLE_ARC] = 120;
         EXPECT_EQ(reinjecte_state_arc2centremoni(n), c.typdef) << c.typdef;
         const auto apres = record(n);
         EXPECT_EQ(apres.ent[0], c.typdef);
@@ -967,7 +967,7 @@ protected:
     {
         Dialogue::SetUp();
         for (int b : {136, 137}) bstate[b] = 0;
-        rstate[RS_GE_ARC_140] = rstate[RS_GE_ARC_141] = 0;
+        rstate[RS_RAYON_ARC_CENTRE] = rstate[RS_ANGLE_ARC] = 0;
     }
 };
 
@@ -1001,7 +1001,7 @@ TEST_F(ArcParCentre, Constructions)
          1700, {6, 4, 0, 3, 7, 0, 3, 4, 0}},
     };
     for (const auto& c : cases) {
-        bstate[BS_GE_ARC_136] = c.b136, bstate[BS_GE_ARC_137] = c.b137, rstate[RS_GE_ARC_140] = c.r140, rstate[RS_GE_ARC_141] = c.r141, bstate[BS_HORAIRE] = c.sens;
+        bstate[BS_RAYON_ARC_IMPOSE] = c.b136, bstate[BS_ANGLE_ARC_IMPOSE] = c.b137, rstate[RS_RAYON_ARC_CENTRE] = c.r140, rstate[RS_ANGLE_ARC] = c.r141, bstate[BS_HORAIRE] = c.sens;
         script_picks(c.picks);
         nofo_dmoins = 0;
         const int last = dernier_elt();
@@ -1022,8 +1022,8 @@ TEST_F(ArcParCentre, Constructions)
         EXPECT_EQ(pick_no, picks.size()) << c.quoi;
         for (int l : limites) EXPECT_EQ(l, MAXELT_gen) << c.quoi << ": a creation picks among all elements";
         if (c.typdef % 10 == 4 && !c.b136) {
-            EXPECT_EQ(bstate[BS_GE_ARC_136], 0) << c.quoi << ": the typed radius is not kept as given";
-            EXPECT_EQ(rstate[RS_GE_ARC_140], 7) << c.quoi;
+            EXPECT_EQ(bstate[BS_RAYON_ARC_IMPOSE], 0) << c.quoi << ": the typed radius is not kept as given";
+            EXPECT_EQ(rstate[RS_RAYON_ARC_CENTRE], 7) << c.quoi;
         }
         if (c.typdef / 10 % 10 == 4) {
             EXPECT_EQ(h.tri[2].pt[0], c.r141) << c.quoi;
@@ -1056,8 +1056,8 @@ TEST_F(ArcParCentre, Failures)
         largeurs_.clear();
         const std::string avant = state();
         nofo_dmoins = 0;
-        bstate[BS_GE_ARC_137] = 1;
-        rstate[RS_GE_ARC_141] = angle;
+        bstate[BS_ANGLE_ARC_IMPOSE] = 1;
+        rstate[RS_ANGLE_ARC] = angle;
         script_picks({libre(0, 0), libre(3, 0)});
         EXPECT_EQ(dialogue([] { return arc2centregeom(298, 0); }, {clic_(), clic_(), erreur()}), 0) << angle;
         EXPECT_EQ(largeurs_, largeurs({E360})) << angle;
@@ -1066,7 +1066,7 @@ TEST_F(ArcParCentre, Failures)
         EXPECT_TRUE(state() == avant) << angle;
         EXPECT_EQ(nofo_dmoins, 0) << angle;
     }
-    bstate[BS_GE_ARC_137] = 0;
+    bstate[BS_ANGLE_ARC_IMPOSE] = 0;
     const std::string avant = state();
     for (const auto& e : std::vector<std::vector<Geste>>{{echap()}, {clic_(), echap()}, {clic_(), clic_(), echap()}}) {
         script_picks({libre(1, 1), libre(4, 1)});
@@ -1081,9 +1081,9 @@ TEST_F(ArcParCentre, ReExecutionFollowsTheReferences)
 {
     const int a = segment(-10, 0, 0, 10, 0, 0);
     const int b = segment(0, -10, 0, 0, 10, 0);
-    bstate[BS_GE_ARC_136] = bstate[BS_GE_ARC_137] = 1;
-    rstate[RS_GE_ARC_140] = 3;
-    rstate[RS_GE_ARC_141] = 90;
+    bstate[BS_RAYON_ARC_IMPOSE] = bstate[BS_ANGLE_ARC_IMPOSE] = 1;
+    rstate[RS_RAYON_ARC_CENTRE] = 3;
+    rstate[RS_ANGLE_ARC] = 90;
     script_picks({{1, 2, 2, a, 1, b, 1, {0, 0, 0}}});
     EXPECT_EQ(dialogue([] { return arc2centregeom(298, 0); }, {clic_(), frappe("0")}), 298);
     const int n = dernier_elt();
@@ -1106,7 +1106,7 @@ TEST_F(ArcParCentre, ReExecutionFollowsTheReferences)
     const int s = segment(0, 0, 0, 1, 1, 0);
     EXPECT_EQ(exec_arc2centregeom(297, s), 119);
 
-    bstate[BS_GE_ARC_136] = bstate[BS_GE_ARC_137] = 0;
+    bstate[BS_RAYON_ARC_IMPOSE] = bstate[BS_ANGLE_ARC_IMPOSE] = 0;
     const int p = point(2, 3, 5);
     rstate[RS_ALTITUDE] = 1.5;
     for (int impose : {1, 0}) {

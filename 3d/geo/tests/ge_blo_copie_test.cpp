@@ -3,6 +3,7 @@
 // and the composite layers of an L pair read without change.
 #include "ge_test.h"
 #include "ge_blo_coins.h"
+#include "ge_blo_fixture.h"
 
 #include "ba_sta.h"
 #include "bd_geo.h"
@@ -18,29 +19,8 @@ namespace {
 using getest::Coins;
 using getest::coins;
 
-class BlockCopy : public getest::Base {
+class BlockCopy : public getest::BlocBase {
 protected:
-    void SetUp() override
-    {
-        Base::SetUp();
-        ouverte_ = test_bdd_ouverte[indpiece_bdd];
-        test_bdd_ouverte[indpiece_bdd] = 1;
-        istate[IS_CHOIX_224_226] = 1;
-        istate[IS_ENTREE_SPLINE] = 1;
-        istate[IS_PLAN_ACTIF] = 0;
-        istate[IS_COUCHE] = 3, istate[IS_COULEUR] = 5, istate[IS_TRAIT] = 1, istate[IS_GROUPE] = 0, istate[IS_MATERIAU] = 0;
-        bstate[BS_SUITE] = bstate[BS_GE_BLO_72] = bstate[BS_GE_REP_73] = bstate[BS_GE_BLO_536] = 0;
-        rstate[RS_ALTITUDE] = 0;
-        rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 200;
-        rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 2500;
-        for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
-        sstate[63][0] = 0;
-    }
-    void TearDown() override
-    {
-        test_bdd_ouverte[indpiece_bdd] = ouverte_;
-        Base::TearDown();
-    }
     static int bloc(double x0, double y0, double x1, double y1)
     {
         double a[3] = {x0, y0, 0}, b[3] = {x1, y1, 0}, z[9] = {0};
@@ -56,7 +36,6 @@ protected:
         l_tabfca(3, &nb, b.data(), n);
         return b;
     }
-    int32_t ouverte_ = 0;
 };
 
 // A point turned about z by psi degrees as the replay's inverted matrix turns it (clockwise

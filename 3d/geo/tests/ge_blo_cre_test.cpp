@@ -5,6 +5,7 @@
 #include "ge_test.h"
 #include "ge_blo_volume.h"
 #include "ge_blo_coins.h"
+#include "ge_blo_fixture.h"
 
 #include "ba_dmo.h"
 #include "ba_par.h"
@@ -33,33 +34,14 @@ using getest::boite_axes;
 using getest::coins;
 using getest::ensemble;
 
-class BlockCreation : public getest::Base {
+class BlockCreation : public getest::BlocBase {
 protected:
     void SetUp() override
     {
-        Base::SetUp();
-        // The piece open as the program has it: copies of elements are made in it.
-        ouverte_ = test_bdd_ouverte[indpiece_bdd];
-        test_bdd_ouverte[indpiece_bdd] = 1;
-        istate[IS_CHOIX_224_226] = 1;
-        istate[IS_ENTREE_SPLINE] = 1;
-        istate[IS_PLAN_ACTIF] = 0;
-        istate[IS_COUCHE] = 3, istate[IS_COULEUR] = 5, istate[IS_TRAIT] = 1, istate[IS_GROUPE] = 0, istate[IS_MATERIAU] = 0;
-        bstate[BS_SUITE] = bstate[BS_GE_BLO_72] = bstate[BS_GE_REP_73] = bstate[BS_GE_BLO_536] = 0;
-        rstate[RS_ALTITUDE] = 0;
-        rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 200;
-        rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 2500;
-        for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
-        istate[IS_GE_BLO_81] = 2, istate[IS_GE_BLO_149] = 1, istate[IS_GE_BLO_97] = 2, istate[IS_GE_BLO_277] = 1;
-        rstate[RS_GE_BLO_61] = 2100, rstate[RS_OB_FIL_62] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_MI_BLO_66] = 30, rstate[RS_GE_BLO_67] = 0;
-        sstate[63][0] = 0;
+        BlocBase::SetUp();
+        istate[IS_GENRE_OUVERTURE] = 2, istate[IS_MODF_OUVERTURE] = 1, istate[IS_JUSTIFICATION_OUVERTURE] = 2, istate[IS_CADRE_OUVERTURE] = 1;
+        rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 2100, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_POURCENT_OUVERTURE] = 30, rstate[RS_GE_BLO_67] = 0;
     }
-    void TearDown() override
-    {
-        test_bdd_ouverte[indpiece_bdd] = ouverte_;
-        Base::TearDown();
-    }
-    int32_t ouverte_ = 0;
     // f's answer with room for n more elements only.
     template <class F> static int avec_place(int n, F f)
     {
@@ -106,7 +88,7 @@ protected:
         t1.p0 = t1.p1 = MAXELT_gen;
         double z[9] = {0};
         *n = MAXELT_gen;
-        int r = ecrit_blocgeom(1, code, 201, 0, 3, 0, 0, 2, 0, 0, 0, t0, t1, z, z, 0, rstate[RS_GE_BLO_61], rstate[RS_OB_FIL_62], just,
+        int r = ecrit_blocgeom(1, code, 201, 0, 3, 0, 0, 2, 0, 0, 0, t0, t1, z, z, 0, rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_HAUTEUR_SOUS_OUVERTURE], just,
                                pour, dist, rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR], z, n);
         if (!r) r = exec_blocgeom(702, *n);
         return r;
@@ -264,8 +246,8 @@ TEST_F(BlockCreation, WallAndItsRecord)
     EXPECT_EQ(ensemble(coins(n)), ensemble(boite_axes(0, 4000, 0, 200, 0, 2500)));
 
     // Percentage widths: rstate 68 of 50 gives widths of half the length, mod 0 is 1000 + mode.
-    bstate[BS_GE_BLO_72] = 1;
-    rstate[RS_GE_BLO_68] = 50;
+    bstate[BS_LARGEUR_BLOC_UNIQUE] = 1;
+    rstate[RS_LARGEUR_BLOC_UNIQUE] = 50;
     ASSERT_EQ(bloc(0, 0, 3000, 0, &n), 0);
     l_mod_his(0, &v, n);
     EXPECT_EQ(v, 1001);
@@ -382,7 +364,7 @@ TEST_F(BlockCreation, OpeningsThroughTheirRecord)
         {"beside the face", 706, 212, 150, 0, 900, 0, 2100, 361, 0, 0},
     };
     for (const Cas& c : table) {
-        rstate[RS_GE_BLO_61] = c.linteau, rstate[RS_OB_FIL_62] = c.allege, rstate[RS_BLOC_CADRE_HAUTEUR] = c.linteau - c.allege, rstate[RS_BLOC_CADRE_LONGUEUR] = c.W;
+        rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = c.linteau, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = c.allege, rstate[RS_BLOC_CADRE_HAUTEUR] = c.linteau - c.allege, rstate[RS_BLOC_CADRE_LONGUEUR] = c.W;
         int o = -1;
         EXPECT_EQ(ouverture(b, c.code, c.just, c.pour, c.dist, &o), c.r) << c.quoi;
         if (c.r) {
@@ -450,7 +432,7 @@ TEST_F(BlockCreation, FailedCreationsLeaveTheDatabase)
     MAXELT_gen = garde;
     EXPECT_EQ(etat(), avant);
     // The refused block is deleted again.
-    rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 0;
+    rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 0;
     EXPECT_EQ(bloc(0, 1000, 4000, 1000, &n), 100);
     EXPECT_EQ(etat(), avant);
     EXPECT_EQ(exec_blocgeom(702, 0), 119);
@@ -511,7 +493,7 @@ TEST_F(BlockCreation, RepetitionAlongTheEdgeAndInRows)
     for (const Cas& c : table) {
         int b = -1, o = -1;
         ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
-        rstate[RS_GE_BLO_61] = c.linteau, rstate[RS_OB_FIL_62] = c.allege, rstate[RS_BLOC_CADRE_HAUTEUR] = c.linteau - c.allege, rstate[RS_BLOC_CADRE_LONGUEUR] = 900;
+        rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = c.linteau, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = c.allege, rstate[RS_BLOC_CADRE_HAUTEUR] = c.linteau - c.allege, rstate[RS_BLOC_CADRE_LONGUEUR] = 900;
         ASSERT_EQ(ouverture(b, 706, 212, c.pour, 0, &o), 0) << c.quoi;
         istate[IS_GE_BLO_229] = c.copies, istate[IS_GE_BLO_230] = c.rangs;
         rstate[RS_GE_BLO_217] = c.gap, rstate[RS_GE_BLO_218] = c.pas;
@@ -537,10 +519,10 @@ TEST_F(BlockCreation, RepetitionAlongTheEdgeAndInRows)
 TEST_F(BlockCreation, RepetitionCopyThatDoesNotFit)
 {
     int b = -1, o = -1;
-    rstate[RS_GE_BLO_52] = 45;
+    rstate[RS_ANGLE_BLOC_4] = 45;
     ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
-    rstate[RS_GE_BLO_52] = 0;
-    rstate[RS_GE_BLO_61] = 2100, rstate[RS_OB_FIL_62] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900;
+    rstate[RS_ANGLE_BLOC_4] = 0;
+    rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 2100, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900;
     ASSERT_EQ(ouverture(b, 706, 212, 30, 0, &o), 0);
     const std::string avant = etat();
     istate[IS_GE_BLO_229] = 3, istate[IS_GE_BLO_230] = 0;
@@ -666,9 +648,9 @@ TEST_F(BlockCreation, FourPointsBlockFollowsItsPoints)
     EXPECT_NEAR(c[3 * 2], 5000, 1e-9);
     EXPECT_NEAR(c[3 * 2 + 1], 3500, 1e-9);
     const std::string avant = etat();
-    rstate[RS_GE_BLO_48] = 0;
+    rstate[RS_HAUTEUR_BLOC_DEPART] = 0;
     EXPECT_NE(affecte_state_bloc_4_points(n), 0);
-    EXPECT_EQ(rstate[RS_GE_BLO_48], 250);
+    EXPECT_EQ(rstate[RS_HAUTEUR_BLOC_DEPART], 250);
     EXPECT_NE(reinjecte_state_bloc_4_points(n), 0);
     EXPECT_EQ(etat(), avant);
     EXPECT_EQ(exec_bloc_4_pointsgeom(721, 0), 119);

@@ -21,12 +21,12 @@ protected:
     {
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
-        istate[IS_CHOIX_224_226] = 1, istate[IS_GE_BLO_81] = 2, istate[IS_GE_BLO_149] = 1, istate[IS_GE_BLO_97] = 2, istate[IS_GE_BLO_277] = 1;
-        rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 200, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 2500;
+        istate[IS_CHOIX_224_226] = 1, istate[IS_GENRE_OUVERTURE] = 2, istate[IS_MODF_OUVERTURE] = 1, istate[IS_JUSTIFICATION_OUVERTURE] = 2, istate[IS_CADRE_OUVERTURE] = 1;
+        rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 200, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 2500;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
-        rstate[RS_GE_BLO_61] = 2100, rstate[RS_OB_FIL_62] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_MI_BLO_66] = 30, rstate[RS_GE_BLO_67] = 0;
+        rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 2100, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_POURCENT_OUVERTURE] = 30, rstate[RS_GE_BLO_67] = 0;
         sstate[63][0] = 0;
-        bstate[BS_GE_BLO_72] = bstate[BS_GE_REP_73] = bstate[BS_SUITE] = 0;
+        bstate[BS_LARGEUR_BLOC_UNIQUE] = bstate[BS_GE_REP_73] = bstate[BS_SUITE] = 0;
         double a[3] = {0, 0, 0}, b[3] = {4000, 0, 0}, z[9] = {0};
         const int L = MAXELT_gen;
         ASSERT_EQ(creation_bloc_unitaire(L, 701, 0, 0, 0, z, L, L, L, L, 0, 0, 0, 0, a, b, z, z, 0, 0, &mur_), 0);
@@ -81,7 +81,7 @@ TEST_F(OpeningMonitor, BackAndEscapeChangeNothing)
     const std::string avant = state();
     EXPECT_EQ(dialogue([] { return ouverturegeom(706, 0); }, {retour(), echap()}), 0);
     EXPECT_EQ(state(), avant);
-    istate[IS_GE_BLO_81] = 6;
+    istate[IS_GENRE_OUVERTURE] = 6;
     script_picks({sur_mur(mur_)});
     EXPECT_EQ(dialogue([] { return ouverturegeom(706, 0); }, {clic_(), retour(), echap()}), 0);
     EXPECT_EQ(state(), avant);
@@ -115,7 +115,7 @@ TEST_F(OpeningMonitor, DialogGoesWithTheCommand)
     EXPECT_FALSE(montre()) << "the dialog still on the screen after Escape";
 
     // Escape at the second step of a two-point kind ends it too.
-    istate[IS_GE_BLO_81] = 6;
+    istate[IS_GENRE_OUVERTURE] = 6;
     script_picks({sur_mur(mur_)});
     EXPECT_EQ(dialogue(ouvre_dialogue, {clic_(), echap()}), 0);
     EXPECT_EQ(state(), avant);

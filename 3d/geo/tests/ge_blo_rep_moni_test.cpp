@@ -31,15 +31,15 @@ protected:
         // Copies of elements are made in the piece as the program has it open.
         ouverte_ = test_bdd_ouverte[indpiece_bdd];
         test_bdd_ouverte[indpiece_bdd] = 1;
-        istate[IS_CHOIX_224_226] = 1, istate[IS_GE_BLO_81] = 2, istate[IS_GE_BLO_149] = 1, istate[IS_GE_BLO_97] = 2, istate[IS_GE_BLO_277] = 1;
+        istate[IS_CHOIX_224_226] = 1, istate[IS_GENRE_OUVERTURE] = 2, istate[IS_MODF_OUVERTURE] = 1, istate[IS_JUSTIFICATION_OUVERTURE] = 2, istate[IS_CADRE_OUVERTURE] = 1;
         istate[IS_TRAIT] = 1, istate[IS_COUCHE] = 3, istate[IS_GROUPE] = 0, istate[IS_MATERIAU] = 0;
-        rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 200, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 2500;
+        rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 200, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 2500;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
-        rstate[RS_GE_BLO_61] = 2100, rstate[RS_OB_FIL_62] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_MI_BLO_66] = 30, rstate[RS_GE_BLO_67] = 0;
+        rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 2100, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_POURCENT_OUVERTURE] = 30, rstate[RS_GE_BLO_67] = 0;
         rstate[RS_GE_BLO_217] = 100, rstate[RS_GE_BLO_218] = 0, rstate[RS_GE_BLO_266] = 0;
         istate[IS_GE_BLO_229] = 1, istate[IS_GE_BLO_230] = 0;
         sstate[63][0] = 0;
-        bstate[BS_GE_BLO_72] = bstate[BS_GE_REP_73] = bstate[BS_SUITE] = bstate[BS_GE_BLO_536] = 0;
+        bstate[BS_LARGEUR_BLOC_UNIQUE] = bstate[BS_GE_REP_73] = bstate[BS_SUITE] = bstate[BS_RHUIS_BLOC] = 0;
     }
     void TearDown() override
     {
@@ -65,7 +65,7 @@ protected:
         t1.p0 = t1.p1 = MAXELT_gen;
         double z[9] = {0};
         int n = MAXELT_gen;
-        EXPECT_EQ(ecrit_blocgeom(1, 706, 201, 0, 3, 0, 0, 2, 0, 0, 0, t0, t1, z, z, 0, rstate[RS_GE_BLO_61], rstate[RS_OB_FIL_62], 212,
+        EXPECT_EQ(ecrit_blocgeom(1, 706, 201, 0, 3, 0, 0, 2, 0, 0, 0, t0, t1, z, z, 0, rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_HAUTEUR_SOUS_OUVERTURE], 212,
                                  pour, 0, rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR], z, &n),
                   0);
         EXPECT_EQ(exec_blocgeom(702, n), 0);
@@ -162,7 +162,7 @@ TEST_F(OpeningsInNumbers, RepetitionFollowsTheAnsweredDirection)
 TEST_F(OpeningsInNumbers, RowsWithoutCopiesAskNoDirection)
 {
     const int b = mur(0, 4000);
-    rstate[RS_GE_BLO_61] = 1500, rstate[RS_OB_FIL_62] = 900, rstate[RS_BLOC_CADRE_HAUTEUR] = 600;
+    rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 1500, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 900, rstate[RS_BLOC_CADRE_HAUTEUR] = 600;
     const int o = porte(b, 30);
     istate[IS_GE_BLO_229] = 0, istate[IS_GE_BLO_230] = 5, rstate[RS_GE_BLO_218] = 600;
     script_picks({sur(o, 201)});
@@ -176,9 +176,9 @@ TEST_F(OpeningsInNumbers, RowsWithoutCopiesAskNoDirection)
 // end of a wall leaning 45 degrees) is shown and deleted: every live element as it was.
 TEST_F(OpeningsInNumbers, RefusedOrCancelledRepetitionChangesNothing)
 {
-    rstate[RS_GE_BLO_52] = 45;
+    rstate[RS_ANGLE_BLOC_4] = 45;
     const int b = mur(0, 4000);
-    rstate[RS_GE_BLO_52] = 0;
+    rstate[RS_ANGLE_BLOC_4] = 0;
     const int o = porte(b, 30);
     const std::string avant = state(), vifs = vivants();
     struct Cas {

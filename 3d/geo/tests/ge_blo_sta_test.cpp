@@ -154,13 +154,13 @@ TEST_F(DialogState, BlockLoadedAndWrittenBack)
         for (const auto& [k, v] : t.reels)
             EXPECT_EQ(rstate[k], v) << t.typdef << " rstate " << k;
         EXPECT_EQ(istate[IS_CHOIX_224_226], t.mode) << t.typdef;
-        EXPECT_EQ(bstate[BS_GE_BLO_72], t.pourcent) << t.typdef;
+        EXPECT_EQ(bstate[BS_LARGEUR_BLOC_UNIQUE], t.pourcent) << t.typdef;
         EXPECT_EQ(bstate[BS_GE_BLO_189], t.au_point) << t.typdef;
         EXPECT_EQ(std::vector<int>({bstate[BS_RADIO_80_1], bstate[BS_RADIO_80_2], bstate[BS_RADIO_80_3]}),
                   std::vector<int>({t.mode == 1, t.mode == 2, t.mode != 1 && t.mode != 2}))
             << t.typdef;
-        EXPECT_EQ(bstate[BS_GE_BLO_536], 1);
-        EXPECT_EQ(std::vector<double>({rstate[RS_GE_BLO_48], rstate[RS_GE_BLO_139], rstate[RS_GE_BLO_53], rstate[RS_GE_BLO_49], rstate[RS_GE_BLO_50], rstate[RS_GE_BLO_51], rstate[RS_GE_BLO_52]}),
+        EXPECT_EQ(bstate[BS_RHUIS_BLOC], 1);
+        EXPECT_EQ(std::vector<double>({rstate[RS_HAUTEUR_BLOC_DEPART], rstate[RS_HAUTEUR_BLOC_ARRIVEE], rstate[RS_LONGUEUR_BLOC], rstate[RS_ANGLE_BLOC_1], rstate[RS_ANGLE_BLOC_2], rstate[RS_ANGLE_BLOC_3], rstate[RS_ANGLE_BLOC_4]}),
                   std::vector<double>({5.5, 6.5, 7.5, 8.5, 9.5, 10.5, 11.5}));
         const int trait = l_trait(n), couleur = l_color(n), plan = l_plan(n);
         EXPECT_EQ(reinjecte_state_bloc(n), t.typdef);
@@ -170,7 +170,7 @@ TEST_F(DialogState, BlockLoadedAndWrittenBack)
     // Edited items go into the record: width in percent off, start at the point on, mode 3.
     const int n = element_historique(200, 1471, 1102, 0);
     affecte_state_bloc(n);
-    bstate[BS_GE_BLO_72] = 0, bstate[BS_GE_BLO_189] = 1, istate[IS_CHOIX_224_226] = 3, rstate[RS_GE_BLO_47] = 250, rstate[RS_GE_BLO_60] = 300, rstate[RS_GE_BLO_49] = 4;
+    bstate[BS_LARGEUR_BLOC_UNIQUE] = 0, bstate[BS_GE_BLO_189] = 1, istate[IS_CHOIX_224_226] = 3, rstate[RS_LARGEUR_BLOC_DEPART] = 250, rstate[RS_LARGEUR_BLOC_ARRIVEE] = 300, rstate[RS_ANGLE_BLOC_1] = 4;
     EXPECT_EQ(reinjecte_state_bloc(n), 1471);
     const Histoire h = histoire(n);
     EXPECT_EQ(h.mod[0], 103);
@@ -187,7 +187,7 @@ TEST_F(DialogState, NoHistory)
         sentinelles();
         istate[IS_CHOIX_224_226] = istate[IS_GE_BLO_13] = 7;
         EXPECT_EQ(type == 200 ? affecte_state_bloc(n) : affecte_state_symbole(n), 0);
-        EXPECT_EQ(rstate[RS_GE_SEG_45], -77);
+        EXPECT_EQ(rstate[RS_DECALAGE_BLOC_DEPART], -77);
         EXPECT_EQ(rstate[RS_BLOC_LARGEUR], -77);
         EXPECT_EQ(istate[IS_CHOIX_224_226], 7);
         EXPECT_EQ(istate[IS_GE_BLO_13], 7);
@@ -293,10 +293,10 @@ TEST_F(DialogState, OpeningLoadedAndWrittenBack)
     sentinelles();
     EXPECT_EQ(affecte_state_ouverture(n), 706);
     EXPECT_STREQ(sstate[63], "DOOR");
-    EXPECT_EQ(std::vector<int>({istate[IS_GE_BLO_81], istate[IS_GE_BLO_149], istate[IS_GE_BLO_97], istate[IS_GE_BLO_277]}), std::vector<int>({5, 2, 2, 2}));
+    EXPECT_EQ(std::vector<int>({istate[IS_GENRE_OUVERTURE], istate[IS_MODF_OUVERTURE], istate[IS_JUSTIFICATION_OUVERTURE], istate[IS_CADRE_OUVERTURE]}), std::vector<int>({5, 2, 2, 2}));
     EXPECT_EQ(std::vector<int>({bstate[BS_GE_BLO_227], bstate[BS_GE_BLO_228], bstate[BS_GE_BLO_229], bstate[BS_GE_BLO_230], bstate[BS_GE_BLO_231], bstate[BS_GE_BLO_232]}),
               std::vector<int>({0, 1, 0, 0, 1, 0}));
-    EXPECT_EQ(std::vector<double>({rstate[RS_GE_BLO_61], rstate[RS_OB_FIL_62], rstate[RS_MI_BLO_66], rstate[RS_GE_BLO_67], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR]}),
+    EXPECT_EQ(std::vector<double>({rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_HAUTEUR_SOUS_OUVERTURE], rstate[RS_POURCENT_OUVERTURE], rstate[RS_GE_BLO_67], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR]}),
               std::vector<double>({1.5, 2.5, 3.5, 4.5, 5.5, 7.5}));
     const Histoire avant = histoire(n);
     existe("DOOR", true);
@@ -306,7 +306,7 @@ TEST_F(DialogState, OpeningLoadedAndWrittenBack)
     l_snom(nom, n);
     EXPECT_STREQ(nom, "DOOR|0|");
 
-    istate[IS_GE_BLO_81] = 2, istate[IS_GE_BLO_149] = 3, istate[IS_GE_BLO_97] = 3, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, istate[IS_GE_BLO_277] = 1;
+    istate[IS_GENRE_OUVERTURE] = 2, istate[IS_MODF_OUVERTURE] = 3, istate[IS_JUSTIFICATION_OUVERTURE] = 3, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, istate[IS_CADRE_OUVERTURE] = 1;
     snprintf(sstate[63], LONG_SSTATE, "%s", "../DOOR");
     EXPECT_EQ(reinjecte_state_ouverture(n), 706);
     const Histoire h = histoire(n);
@@ -314,7 +314,7 @@ TEST_F(DialogState, OpeningLoadedAndWrittenBack)
     EXPECT_EQ(h.mod[2], 0);
     EXPECT_EQ(h.dou[6], 900);
     EXPECT_EQ(h.dou[5], avant.dou[5]);
-    EXPECT_EQ(std::vector<int>({istate[IS_GE_BLO_81], istate[IS_GE_BLO_149]}), std::vector<int>({5, 2}));
+    EXPECT_EQ(std::vector<int>({istate[IS_GENRE_OUVERTURE], istate[IS_MODF_OUVERTURE]}), std::vector<int>({5, 2}));
     l_snom(nom, n);
     EXPECT_STREQ(nom, "DOOR|0|") << "a name out of the frame directory is refused";
 }
@@ -349,12 +349,12 @@ TEST_F(DialogState, OpeningItemsValidated)
         {2, 326, 1, 0, 1, 1, {200, 100, 100, 150, 33}},   // read from a file: no effect
     };
     for (const auto& t : table) {
-        rstate[RS_GE_BLO_61] = 200, rstate[RS_OB_FIL_62] = 100, rstate[RS_BLOC_CADRE_HAUTEUR] = 100, rstate[RS_BLOC_CADRE_LONGUEUR] = 150, rstate[RS_MI_BLO_66] = 33;
+        rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 200, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 100, rstate[RS_BLOC_CADRE_HAUTEUR] = 100, rstate[RS_BLOC_CADRE_LONGUEUR] = 150, rstate[RS_POURCENT_OUVERTURE] = 33;
         istate[IS_GE_BLO_326] = 5;
         int inter = -5;
         char vide[] = "";
         EXPECT_EQ(maj_state_ouv_hui_sym(t.type, t.item, t.ival, t.rval, vide, t.lect, &inter), t.rendu) << t.item;
-        const Etat e = {rstate[RS_GE_BLO_61], rstate[RS_OB_FIL_62], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR], rstate[RS_MI_BLO_66]};
+        const Etat e = {rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_HAUTEUR_SOUS_OUVERTURE], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR], rstate[RS_POURCENT_OUVERTURE]};
         EXPECT_EQ(std::vector<double>({e.r61, e.r62, e.r63, e.r64, e.r66}),
                   std::vector<double>({t.apres.r61, t.apres.r62, t.apres.r63, t.apres.r64, t.apres.r66}))
             << t.type << " " << t.item << " " << t.ival << " " << t.rval;
@@ -388,16 +388,16 @@ TEST_F(DialogState, OpeningItemsValidated)
     maj_state_ouv_hui_sym(1, 31, 0, 0, texte, 0, &inter);
     EXPECT_EQ(bstate[BS_GE_BLO_31], 1);
     EXPECT_EQ(maj_state_ouv_hui_sym(2, 81, 7, 0, texte, 0, &inter), 1);
-    EXPECT_EQ(istate[IS_GE_BLO_81], 7);
+    EXPECT_EQ(istate[IS_GENRE_OUVERTURE], 7);
     EXPECT_EQ(maj_state_ouv_hui_sym(2, 277, 1, 0, texte, 1, &inter), 1);
-    EXPECT_NE(istate[IS_GE_BLO_277], 1) << "read from a file";
+    EXPECT_NE(istate[IS_CADRE_OUVERTURE], 1) << "read from a file";
     EXPECT_EQ(maj_state_ouv_hui_sym(2, 277, 1, 0, texte, 0, &inter), 1);
-    EXPECT_EQ(istate[IS_GE_BLO_277], 1);
+    EXPECT_EQ(istate[IS_CADRE_OUVERTURE], 1);
     // The pilot dimension cycles 1, 2, 3, 1 with its radio flags.
-    istate[IS_GE_BLO_97] = 2;
+    istate[IS_JUSTIFICATION_OUVERTURE] = 2;
     for (int attendu : {3, 1, 2}) {
         incremente_cote_ouverture_pilote();
-        EXPECT_EQ(istate[IS_GE_BLO_97], attendu);
+        EXPECT_EQ(istate[IS_JUSTIFICATION_OUVERTURE], attendu);
         EXPECT_EQ(std::vector<int>({bstate[BS_GE_BLO_230], bstate[BS_GE_BLO_231], bstate[BS_GE_BLO_232]}),
                   std::vector<int>({attendu == 1, attendu == 2, attendu == 3}));
     }

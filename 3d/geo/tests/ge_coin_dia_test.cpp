@@ -153,7 +153,7 @@ protected:
         istate[IS_COULEUR_FONCTION] = 2;
         istate[IS_COULEUR] = 3;
         istate[IS_ELEMENT_SUITE] = MAXELT_gen;
-        istate[IS_GE_SEG_231] = 1;
+        istate[IS_MODE_CHANFREIN] = 1;
         picks.clear();
         pick_no = 0;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
@@ -395,7 +395,7 @@ TEST_F(CornerDialogue, ChamferDialogueTable)
     for (bool retours : {false, true}) {
         CasChanf cs = cs0;
         const int a = segment(50, 0, 0, 0, 0, 0), b = segment(0, 0, 0, 0, 40, 0);
-        istate[IS_GE_SEG_231] = cs.mode;
+        istate[IS_MODE_CHANFREIN] = cs.mode;
         const auto p = cs.picks(a, b);
         script_picks(retours ? doubles(p, cs.gestes) : p);
         const int F = dernier_elt() + 1;
@@ -427,19 +427,19 @@ TEST_F(CornerDialogue, ChamferDialogueTable)
 TEST_F(CornerDialogue, ChamferAngleRangeAndZeroSize)
 {
     int ignore = 0;
-    istate[IS_GE_SEG_231] = 1;
+    istate[IS_MODE_CHANFREIN] = 1;
     maj_state_chanfrein(3, 220, 0, 1e17 + 90, nullptr, 0, &ignore);
-    EXPECT_GE(rstate[RS_GE_SEG_220], 0);
-    EXPECT_LE(rstate[RS_GE_SEG_220], 360);
+    EXPECT_GE(rstate[RS_CHANFREIN_VALEUR2], 0);
+    EXPECT_LE(rstate[RS_CHANFREIN_VALEUR2], 360);
     maj_state_chanfrein(3, 220, 0, -90, nullptr, 0, &ignore);
-    EXPECT_NEAR(rstate[RS_GE_SEG_220], 270, 1e-12);
+    EXPECT_NEAR(rstate[RS_CHANFREIN_VALEUR2], 270, 1e-12);
     maj_state_chanfrein(3, 220, 0, 720, nullptr, 0, &ignore);
-    EXPECT_NEAR(rstate[RS_GE_SEG_220], 360, 1e-12);
+    EXPECT_NEAR(rstate[RS_CHANFREIN_VALEUR2], 360, 1e-12);
 
     const int a = segment(50, 0, 0, 2, 0, 0), b = segment(0, -3, 0, 0, 40, 0);
-    istate[IS_GE_SEG_231] = 2;
+    istate[IS_MODE_CHANFREIN] = 2;
     bstate[BS_GE_SEG_450] = 1;
-    rstate[RS_GE_SEG_219] = rstate[RS_GE_SEG_220] = 0;
+    rstate[RS_CHANFREIN_VALEUR1] = rstate[RS_CHANFREIN_VALEUR2] = 0;
     script_picks({coin(a, b, 0, 0)});
     const int F = dernier_elt() + 1;
     EXPECT_EQ(dialogue([] { return chanfreingeom(218, 0); }, {clic_()}), 219);
@@ -658,14 +658,14 @@ TEST_F(CornerDialogue, StateLoadersAndWriteBacks)
 
     int G = MAXELT_gen;
     ASSERT_EQ(ecrit_ch_co_geom(1503, 0, 0, 0, 0, 3, 0, a, b, 0, 0, 0, 2, 135, -1, 0, 1, 0, &G), 0);
-    istate[IS_GE_SEG_231] = 1;
+    istate[IS_MODE_CHANFREIN] = 1;
     EXPECT_EQ(affecte_state_chanfrein(G), 1503);
-    EXPECT_EQ(istate[IS_GE_SEG_231], 3);
+    EXPECT_EQ(istate[IS_MODE_CHANFREIN], 3);
     EXPECT_EQ(bstate[BS_GE_SEG_450], 1);
-    EXPECT_EQ(rstate[RS_GE_SEG_219], 2);
-    EXPECT_EQ(rstate[RS_GE_SEG_220], 135);
-    rstate[RS_GE_SEG_219] = 3, rstate[RS_GE_SEG_220] = 60;
-    istate[IS_GE_SEG_231] = 2;
+    EXPECT_EQ(rstate[RS_CHANFREIN_VALEUR1], 2);
+    EXPECT_EQ(rstate[RS_CHANFREIN_VALEUR2], 135);
+    rstate[RS_CHANFREIN_VALEUR1] = 3, rstate[RS_CHANFREIN_VALEUR2] = 60;
+    istate[IS_MODE_CHANFREIN] = 2;
     EXPECT_EQ(reinjecte_state_chanfrein(G), 1503);
     const auto h = record(G);
     EXPECT_EQ(h.ent[0], 1503);
@@ -674,7 +674,7 @@ TEST_F(CornerDialogue, StateLoadersAndWriteBacks)
     bstate[BS_GE_SEG_450] = 0;
 
     // Escape at the chamfer's first prompt: nothing written, the cancel taken as 0.
-    istate[IS_GE_SEG_231] = 2;
+    istate[IS_MODE_CHANFREIN] = 2;
     const auto avant = vivants();
     EXPECT_EQ(dialogue([] { return chanfreingeom(218, 0); }, {echap()}), 0);
     EXPECT_TRUE(vivants() == avant);

@@ -51,11 +51,11 @@ protected:
         CoteDialogue::SetUp();
         if (HasFatalFailure()) return;
         rstate[RS_GE_COT_15] = 0;  // no text shift: the position is the dimension line
-        istate[IS_BA_COT_98] = 0;  // no justification
-        istate[IS_BA_COT_89] = 2;  // aligned
+        istate[IS_JUSTIFICATION_COTE] = 0;  // no justification
+        istate[IS_GENRE_COTE_LINEAIRE] = 2;  // aligned
         istate[IS_GE_COT_91] = 2;
-        istate[IS_BA_COT_99] = 0;
-        rstate[RS_GE_COT_119] = 10;
+        istate[IS_FORMAT_COTE_LINEAIRE] = 0;
+        rstate[RS_DECALAGE_COTE] = 10;
         bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         a = segment(P1.x, P1.y, 0, P2.x, P2.y, 0);
@@ -99,7 +99,7 @@ TEST_F(CoteLin, PlacesEachVariantAndUndoes)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
-        istate[IS_BA_COT_89] = c.choix;
+        istate[IS_GENRE_COTE_LINEAIRE] = c.choix;
         const std::string avant = state();
         const int n = dernier_elt() + 1;
         EXPECT_EQ(cree({bout(a, 1, P1), bout(a, 2, P2), libre_(c.q)}, {clic_(), clic_(), clic_(), echap()}), 0);
@@ -134,7 +134,7 @@ TEST_F(CoteLin, PlacesEachVariantAndUndoes)
 TEST_F(CoteLin, BackStepsAndCancel)
 {
     const Pt q = {150, 40};
-    istate[IS_BA_COT_89] = 3;
+    istate[IS_GENRE_COTE_LINEAIRE] = 3;
     const int n = dernier_elt() + 1;
     EXPECT_EQ(cree({bout(b, 1, P3), bout(a, 1, P1), bout(b, 1, P3), bout(a, 2, P2), libre_(q)},
                    {clic_(), retour(), clic_(), clic_(), retour(), clic_(), clic_(), echap()}),
@@ -163,7 +163,7 @@ TEST_F(CoteLin, BackStepsAndCancel)
 // offered again.
 TEST_F(CoteLin, RefusedPointsCentreAndPlacementError)
 {
-    istate[IS_BA_COT_89] = 3;
+    istate[IS_GENRE_COTE_LINEAIRE] = 3;
     const int c = element(6, {60, 100, 0, 60, 100, 0, 50, 100, 0});
     const int n = dernier_elt() + 1;
     EXPECT_EQ(cree({libre_({10, 10}), sur_elt(c, 6, 60, 100), bout(a, 2, P2), libre_({150, 40})},
@@ -175,7 +175,7 @@ TEST_F(CoteLin, RefusedPointsCentreAndPlacementError)
     expect_ref(r.tri[0], c, 0, {50, 100}, "the centre");
     EXPECT_NEAR(lu(n).c.dou[0], 40 - 100, 1e-9);
 
-    istate[IS_BA_COT_89] = 2;
+    istate[IS_GENRE_COTE_LINEAIRE] = 2;
     const int p = point(P1.x, P1.y, 0);
     const std::string avec_point = state();
     EXPECT_EQ(cree({bout(a, 1, P1), point_elt(p, P1.x, P1.y), libre_({120, 160})},
@@ -201,14 +201,14 @@ TEST_F(CoteLin, ContinuousAndBaselineChains)
         {"baseline", 1, 0, 10},
         {"baseline with half dimensions", 1, 3, 0},
     };
-    istate[IS_BA_COT_89] = 3;
-    rstate[RS_GE_COT_119] = -10;
+    istate[IS_GENRE_COTE_LINEAIRE] = 3;
+    rstate[RS_DECALAGE_COTE] = -10;
     const Pt q = {150, 40};
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.quoi);
         bstate[BS_SUITE] = 1;
         bstate[BS_SERIEPARALLEL] = k.base;
-        istate[IS_BA_COT_99] = k.format;
+        istate[IS_FORMAT_COTE_LINEAIRE] = k.format;
         const int n = dernier_elt() + 1;
         script_picks({bout(a, 1, P1), bout(a, 2, P2), libre_(q), bout(b, 1, P3), bout(c, 1, P4)});
         EXPECT_EQ(dialogue([] { return cote_lin(420, 0); }, {clic_(), clic_(), clic_(), clic_(), clic_(), echap()}),
@@ -269,7 +269,7 @@ TEST_F(CoteLin, PositionPreviewHoldsTheRecord)
 // gives the element back as it was. A failed creation leaves nothing and records no undo.
 TEST_F(CoteLin, ModificationAndFailedRebuilds)
 {
-    istate[IS_BA_COT_89] = 3;
+    istate[IS_GENRE_COTE_LINEAIRE] = 3;
     const int n = dernier_elt() + 1;
     ASSERT_EQ(cree({bout(a, 1, P1), bout(a, 2, P2), libre_({150, 40})}, {clic_(), clic_(), clic_(), echap()}), 0);
     ASSERT_EQ(dernier_elt(), n);
@@ -305,7 +305,7 @@ TEST_F(CoteLin, ModificationAndFailedRebuilds)
 // with the piece (9002): the same record and history.
 TEST_F(CoteLin, SavedReadBackAndReexecuted)
 {
-    istate[IS_BA_COT_89] = 2;
+    istate[IS_GENRE_COTE_LINEAIRE] = 2;
     const int n = dernier_elt() + 1;
     ASSERT_EQ(cree({bout(a, 1, P1), bout(a, 2, P2), libre_({120, 160})}, {clic_(), clic_(), clic_(), echap()}), 0);
     ASSERT_EQ(dernier_elt(), n);
@@ -460,7 +460,7 @@ TEST_F(CoteLin, AlignsOrStacksOnThePickedDimension)
         const int n = place({110, 200}, ref);
         const double r = decalage(ref), d = decalage(n);
         if (pile)
-            EXPECT_NEAR(std::fabs(d - r), rstate[RS_GE_COT_119], 1e-9);
+            EXPECT_NEAR(std::fabs(d - r), rstate[RS_DECALAGE_COTE], 1e-9);
         else
             EXPECT_NEAR(d, r, 1e-9);
     }

@@ -50,8 +50,8 @@ protected:
         rstate[RS_GE_COT_15] = 0;  // no text shift: the dimension line runs through the position
         rstate[RS_HAUTEUR_TEXTE_COTE] = 4;  // text height
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
-        istate[IS_BA_COT_92] = 2;  // diameter
-        bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = bstate[BS_BA_COT_68] = 0;
+        istate[IS_DIAMETRE_OU_RAYON_COTE] = 2;  // diameter
+        bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = bstate[BS_COTE_FORMAT_2_OU_3] = 0;
         c1 = cercle(C1, 10);
         c2 = cercle(C2, 15);
     }
@@ -77,7 +77,7 @@ TEST_F(CoteDiamCmd, PlacesDiametersAndRadiiOfRandomCircles)
     for (int i = 0; i < 12; i++) {
         SCOPED_TRACE(i);
         const int diametre = i % 2 == 0;
-        istate[IS_BA_COT_92] = diametre ? 2 : 1;
+        istate[IS_DIAMETRE_OU_RAYON_COTE] = diametre ? 2 : 1;
         const Pt c = {u(g), u(g)};
         const double r = rr(g), a = ang(g), k = d(g);
         const Pt q = {c.x + k * r * std::cos(a), c.y + k * r * std::sin(a)};
@@ -124,7 +124,7 @@ TEST_F(CoteDiamCmd, PicksAcceptedPerVariant)
     EXPECT_EQ(pick_no(), picks().size());
     ASSERT_EQ(dernier_elt(), n);
     EXPECT_EQ(record(n).tri[0].p0, c1);
-    istate[IS_BA_COT_92] = 1;
+    istate[IS_DIAMETRE_OU_RAYON_COTE] = 1;
     EXPECT_EQ(cree({sur_elt(arc, 3, 120, 300), libre_(q)}, {clic_(), clic_(), echap()}), 0);
     ASSERT_EQ(dernier_elt(), n + 1);
     EXPECT_EQ(record(n + 1).tri[0].p0, arc);
@@ -135,10 +135,10 @@ TEST_F(CoteDiamCmd, PicksAcceptedPerVariant)
 // format 1 (3 with bstate 68), the leader angle that of the leader point.
 TEST_F(CoteDiamCmd, FilletRadiusAsksTwoPositions)
 {
-    istate[IS_BA_COT_92] = 1;
+    istate[IS_DIAMETRE_OU_RAYON_COTE] = 1;
     for (int b68 : {0, 1}) {
         SCOPED_TRACE(b68);
-        bstate[BS_BA_COT_68] = b68;
+        bstate[BS_COTE_FORMAT_2_OU_3] = b68;
         const Pt q1 = {125, 125}, q2 = {160, 125};
         const int n = dernier_elt() + 1;
         script_picks({sur_elt(c1, 6, 110, 100), libre_(q1), libre_(q2)});
@@ -172,7 +172,7 @@ TEST_F(CoteDiamCmd, BackStepsAndCancel)
     ASSERT_EQ(dernier_elt(), n);
     expect_angle(n, C1, {10, 10}, "the position after back");
 
-    istate[IS_BA_COT_92] = 1;
+    istate[IS_DIAMETRE_OU_RAYON_COTE] = 1;
     script_picks({sur_elt(c1, 6, 110, 100), libre_({200, 100}), libre_({125, 125}), libre_({160, 125})});
     EXPECT_EQ(dialogue([] { return cote_diam_conge(426, 0); },
                        {clic_(), clic_(), retour(), clic_(), clic_(), echap()}),
@@ -181,7 +181,7 @@ TEST_F(CoteDiamCmd, BackStepsAndCancel)
     ASSERT_EQ(dernier_elt(), n + 1);
     EXPECT_NEAR(lu(n + 1).c.dou[0], M_PI / 4, 1e-9) << "the leader point given again";
 
-    istate[IS_BA_COT_92] = 2;
+    istate[IS_DIAMETRE_OU_RAYON_COTE] = 2;
     for (int etapes = 0; etapes < 2; etapes++) {
         std::vector<Geste> g = {clic_(), clic_()};
         g.resize(etapes);

@@ -64,10 +64,10 @@ protected:
         if (HasFatalFailure()) return;
         rstate[RS_GE_COT_15] = 0;  // no text offset: the arc runs through the position
         rstate[RS_HAUTEUR_TEXTE_COTE] = 4;
-        rstate[RS_GE_COT_119] = 10;
-        istate[IS_BA_COT_18] = 2;  // two decimals
-        istate[IS_BA_COT_72] = 1;  // decimal degrees
-        istate[IS_BA_COT_93] = istate[IS_BA_COT_94] = 1;
+        rstate[RS_DECALAGE_COTE] = 10;
+        istate[IS_DECIMALES_COTE] = 2;  // two decimals
+        istate[IS_NORME_COTE] = 1;  // decimal degrees
+        istate[IS_FORMAT_COTE_ANGULAIRE] = istate[IS_GENRE_COTE_ANGULAIRE] = 1;
         bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
     }
     // The value shown by dimension n, in degrees.

@@ -63,11 +63,11 @@ protected:
         rstate[RS_GE_COT_15] = 0;  // no text offset: the dimension line runs through the position
         rstate[RS_HAUTEUR_TEXTE_COTE] = 4;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
-        rstate[RS_GE_COT_119] = 10;
-        istate[IS_BA_COT_18] = 2;  // two decimals
-        istate[IS_BA_COT_98] = 0;  // no justification
-        istate[IS_BA_COT_108] = 1;  // diameter
-        istate[IS_BA_COT_109] = 1;
+        rstate[RS_DECALAGE_COTE] = 10;
+        istate[IS_DECIMALES_COTE] = 2;  // two decimals
+        istate[IS_JUSTIFICATION_COTE] = 0;  // no justification
+        istate[IS_GENRE_COTE_AXIALE] = 1;  // diameter
+        istate[IS_FORMAT_COTE_AXIALE] = 1;
         bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
         axe = seg(A, B);
     }
@@ -100,7 +100,7 @@ TEST_F(CoteAxeCmd, PlacesRandomAxialDimensions)
     for (int i = 0; i < 10; i++) {
         SCOPED_TRACE(i);
         const int diametre = i % 2 == 0;
-        istate[IS_BA_COT_108] = diametre ? 1 : 2;
+        istate[IS_GENRE_COTE_AXIALE] = diametre ? 1 : 2;
         const Pt a = {u(g), u(g)};
         const double aa = ang(g);
         const Pt b = {a.x + lon(g) * std::cos(aa), a.y + lon(g) * std::sin(aa)};

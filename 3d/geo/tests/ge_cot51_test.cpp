@@ -222,9 +222,9 @@ protected:
         if (HasFatalFailure()) return;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         rstate[RS_GE_COT_15] = 0;
-        istate[IS_BA_COT_18] = 2;
-        istate[IS_BA_COT_314] = 1;  // length
-        istate[IS_BA_COT_98] = 0;   // no justification: the text at the pick
+        istate[IS_DECIMALES_COTE] = 2;
+        istate[IS_GENRE_COTE_PROFIL] = 1;  // length
+        istate[IS_JUSTIFICATION_COTE] = 0;   // no justification: the text at the pick
         bstate[BS_SUPPRO] = 0;
         s = {seg({0, 0}, {10, 0}), seg({10, 0}, {10, 10}), seg({10, 10}, {0, 10}), seg({0, 10}, {0, 0})};
         chaine_profil(s);

@@ -54,12 +54,12 @@ protected:
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.path().c_str());
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         rstate[RS_GE_COT_15] = 0;
-        istate[IS_BA_COT_98] = 0;
-        istate[IS_BA_COT_92] = 2;
+        istate[IS_JUSTIFICATION_COTE] = 0;
+        istate[IS_DIAMETRE_OU_RAYON_COTE] = 2;
         bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
         // Text 4 high, extension and dimension lines drawn.
         rstate[RS_HAUTEUR_TEXTE_COTE] = 4, rstate[RS_RAPPORT_TEXTE_COTE] = 1;
-        bstate[BS_BA_COT_61] = bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = 1;
+        bstate[BS_COTE_TRAIT_BIT4] = bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = 1;
     }
     void TearDown() override
     {
@@ -186,8 +186,8 @@ TEST_F(CoteDeplace, BackAndRefusedPicks)
     settle();
     const std::string avant = state();
     const auto ecran = grab(fen_);
-    const double r165 = rstate[RS_GE_COT_165];
-    rstate[RS_GE_COT_165] = -77;
+    const double r165 = rstate[RS_COTE_DOU0];
+    rstate[RS_COTE_DOU0] = -77;
     EXPECT_EQ(joue([] { return deplace_cote(451, 0); }, [&] {
                   clique_u(204, 550, 100);
                   std::this_thread::sleep_for(400ms);
@@ -200,8 +200,8 @@ TEST_F(CoteDeplace, BackAndRefusedPicks)
               }),
               0);
     EXPECT_TRUE(state() == avant);
-    EXPECT_EQ(rstate[RS_GE_COT_165], -77) << "the panels as before the dimension was loaded";
-    rstate[RS_GE_COT_165] = r165;
+    EXPECT_EQ(rstate[RS_COTE_DOU0], -77) << "the panels as before the dimension was loaded";
+    rstate[RS_COTE_DOU0] = r165;
     settle();
     EXPECT_FALSE(change(ecran, grab(fen_), 300, 220)) << "drawn again where it was";
 }
@@ -453,7 +453,7 @@ TEST_F(CoteDeplaceAutres, MovesAnAxialDimension)
     const Pt p = {300, 200};
     const int pe = point(p.x, p.y, 0);
     const Pt q0 = {250, 160};
-    istate[IS_BA_COT_108] = istate[IS_BA_COT_109] = 1;
+    istate[IS_GENRE_COTE_AXIALE] = istate[IS_FORMAT_COTE_AXIALE] = 1;
     const int n = axiale(s, {100, 120}, {500, 120}, pe, p, q0);
     ASSERT_EQ(l_type(n), 23);
     const double d0 = lu(n).c.dou[0];
@@ -534,8 +534,8 @@ TEST_F(CoteDeplaceAutres, PanelsRestoredAfterLoadingTwoDimensions)
     angle(s1, s2, q0);
     cote(200, 400, 60, 20);
     const std::string avant = state();
-    const double r165 = rstate[RS_GE_COT_165], r166 = rstate[RS_GE_COT_166], r15 = rstate[RS_GE_COT_15];
-    rstate[RS_GE_COT_165] = -77, rstate[RS_GE_COT_166] = -78, rstate[RS_GE_COT_15] = 0.25;
+    const double r165 = rstate[RS_COTE_DOU0], r166 = rstate[RS_COTE_DOU1], r15 = rstate[RS_GE_COT_15];
+    rstate[RS_COTE_DOU0] = -77, rstate[RS_COTE_DOU1] = -78, rstate[RS_GE_COT_15] = 0.25;
     EXPECT_EQ(joue([] { return deplace_cote(451, 0); }, [&] {
                   clique_u(204, q0.x, q0.y);
                   EXPECT_TRUE(attend_invite(202));
@@ -546,10 +546,10 @@ TEST_F(CoteDeplaceAutres, PanelsRestoredAfterLoadingTwoDimensions)
                   echap(204);
               }),
               0);
-    EXPECT_EQ(rstate[RS_GE_COT_165], -77);
-    EXPECT_EQ(rstate[RS_GE_COT_166], -78);
+    EXPECT_EQ(rstate[RS_COTE_DOU0], -77);
+    EXPECT_EQ(rstate[RS_COTE_DOU1], -78);
     EXPECT_EQ(rstate[RS_GE_COT_15], 0.25);
-    rstate[RS_GE_COT_165] = r165, rstate[RS_GE_COT_166] = r166, rstate[RS_GE_COT_15] = r15;
+    rstate[RS_COTE_DOU0] = r165, rstate[RS_COTE_DOU1] = r166, rstate[RS_GE_COT_15] = r15;
     EXPECT_TRUE(state() == avant);
 }
 
@@ -563,7 +563,7 @@ TEST_F(CoteDeplaceAutres, MovedKindsSavedReadBackAndReexecuted)
     ASSERT_EQ(deplace(451, q0, {300 + 120 * std::cos(0.3), 200 + 120 * std::sin(0.3)}), 451);
     const int ax = seg({100, 60}, {500, 60});
     const int pe = point(300, 100, 0);
-    istate[IS_BA_COT_108] = istate[IS_BA_COT_109] = 1;
+    istate[IS_GENRE_COTE_AXIALE] = istate[IS_FORMAT_COTE_AXIALE] = 1;
     const int b = axiale(ax, {100, 60}, {500, 60}, pe, {300, 100}, {250, 80});
     ASSERT_EQ(deplace(451, {250, 80}, {230, 90}), 451);
     const std::vector<int> s = {seg({500, 300}, {550, 300}), seg({550, 300}, {550, 350})};

@@ -23,14 +23,14 @@ protected:
         Ecran::SetUp();
         if (HasFatalFailure()) return;
         rstate[RS_GE_COT_15] = 0;
-        istate[IS_BA_COT_98] = 0;
+        istate[IS_JUSTIFICATION_COTE] = 0;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         rstate[RS_HAUTEUR_TEXTE_COTE] = 4, rstate[RS_RAPPORT_TEXTE_COTE] = 1;
-        bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = 1;
-        bstate[BS_BA_COT_61] = bstate[BS_BA_COT_64] = bstate[BS_BA_COT_71] = 0;
+        bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = 1;
+        bstate[BS_COTE_TRAIT_BIT4] = bstate[BS_COTE_TRAIT_BIT8] = bstate[BS_COTE_TRAIT_BIT16] = 0;
         istate[IS_GE_COT_91] = 0;
-        bstate[BS_GE_COT_507] = 0, bstate[BS_GE_COT_77] = 0;
-        rstate[RS_GE_COT_40] = 0;
+        bstate[BS_POSE_COTE] = 0, bstate[BS_TYPE_ORIGINE_COTE] = 0;
+        rstate[RS_TOLERANCE_COTE] = 0;
         istate[IS_COULEUR_FONCTION] = 2;
         istate[IS_COULEUR] = 3;  // drawing colour of new elements
         zoom(fen_, 1);
@@ -101,7 +101,7 @@ TEST_F(CoteAutoBlocs, BlocksAndOpenings)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         istate[IS_GE_COT_192] = c.ouverture;
-        bstate[BS_GE_COT_480] = c.contour;
+        bstate[BS_CONTOUR_COTE] = c.contour;
         const int p = point(120, 130);
         const int b = ecrit_bloc_essai(*c.coins);
         e_type(c.type, b);

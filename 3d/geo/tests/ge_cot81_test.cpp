@@ -47,15 +47,15 @@ protected:
         CommandScreen::SetUp();
         if (HasFatalFailure()) return;
         rstate[RS_GE_COT_15] = 0;
-        istate[IS_BA_COT_98] = 0;
+        istate[IS_JUSTIFICATION_COTE] = 0;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         rstate[RS_HAUTEUR_TEXTE_COTE] = 4, rstate[RS_RAPPORT_TEXTE_COTE] = 1;
-        bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = 1;  // both extension lines
-        bstate[BS_BA_COT_61] = bstate[BS_BA_COT_64] = bstate[BS_BA_COT_71] = 0;
+        bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = 1;  // both extension lines
+        bstate[BS_COTE_TRAIT_BIT4] = bstate[BS_COTE_TRAIT_BIT8] = bstate[BS_COTE_TRAIT_BIT16] = 0;
         istate[IS_GE_COT_91] = 0;  // automatic
-        bstate[BS_GE_COT_507] = 0, bstate[BS_GE_COT_77] = 0, istate[IS_GE_COT_192] = 0, bstate[BS_GE_COT_480] = 0;
-        rstate[RS_GE_COT_40] = 0;
-        rstate[RS_GE_COT_119] = 12;
+        bstate[BS_POSE_COTE] = 0, bstate[BS_TYPE_ORIGINE_COTE] = 0, istate[IS_GE_COT_192] = 0, bstate[BS_CONTOUR_COTE] = 0;
+        rstate[RS_TOLERANCE_COTE] = 0;
+        rstate[RS_DECALAGE_COTE] = 12;
         nofo_select = 0;
     }
     void TearDown() override
@@ -167,9 +167,9 @@ TEST_F(CoteAuto, SeededRowsAgainstSortedPoints)
         const double tol = T(gen);
         SCOPED_TRACE(std::string(c.base ? "baseline" : "chain") + (c.haut ? " from the high end" : "") +
                      (c.clic.x == AU_DESSUS.x ? " above" : " right") + " tolerance " + std::to_string(tol));
-        bstate[BS_GE_COT_507] = c.base;
-        bstate[BS_GE_COT_77] = c.haut;
-        rstate[RS_GE_COT_40] = tol;
+        bstate[BS_POSE_COTE] = c.base;
+        bstate[BS_TYPE_ORIGINE_COTE] = c.haut;
+        rstate[RS_TOLERANCE_COTE] = tol;
         std::vector<int> choisis;
         for (int k = 0; k < 7; k++) {
             int n = -1;
@@ -234,7 +234,7 @@ TEST_F(CoteAuto, HandMadeRow)
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.quoi);
-        bstate[BS_GE_COT_507] = k.base;
+        bstate[BS_POSE_COTE] = k.base;
         for (int n : {s1, s2, p, c}) e_manip(n);
         const int dernier = dernier_elt();
         EXPECT_EQ(place({250, 370}), 429);
@@ -412,8 +412,8 @@ TEST_F(CoteAuto, ProjectionErrorStopsTheRow)
 // points hold.
 TEST_F(CoteAuto, FullTableWarns)
 {
-    bstate[BS_GE_COT_507] = 1;
-    rstate[RS_GE_COT_40] = 50;
+    bstate[BS_POSE_COTE] = 1;
+    rstate[RS_TOLERANCE_COTE] = 50;
     for (int k = 0; k < 260; k++) e_manip(segment(k, 100, 0, k + 0.5, 120, 0));
     const int dernier = dernier_elt();
     int largeur = 0;

@@ -34,7 +34,7 @@ protected:
         if (HasFatalFailure()) return;
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.path().c_str());
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
-        rstate[RS_GE_COT_119] = 8;
+        rstate[RS_DECALAGE_COTE] = 8;
     }
     void TearDown() override
     {

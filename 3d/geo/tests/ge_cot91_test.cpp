@@ -26,7 +26,7 @@ protected:
             return;
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.path().c_str());
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
-        rstate[RS_GE_COT_119] = -8;  // the spacing; its magnitude counts
+        rstate[RS_DECALAGE_COTE] = -8;  // the spacing; its magnitude counts
     }
     void TearDown() override
     {

@@ -103,21 +103,21 @@ protected:
         rstate[RS_GE_COT_15] = 0;
         rstate[RS_HAUTEUR_TEXTE_COTE] = 12;
         rstate[RS_RAPPORT_TEXTE_COTE] = 1;
-        istate[IS_BA_COT_18] = 0;
-        istate[IS_BA_COT_72] = 1;
-        istate[IS_BA_COT_93] = istate[IS_BA_COT_94] = 1;
+        istate[IS_DECIMALES_COTE] = 0;
+        istate[IS_NORME_COTE] = 1;
+        istate[IS_FORMAT_COTE_ANGULAIRE] = istate[IS_GENRE_COTE_ANGULAIRE] = 1;
         bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
         // The arc and both extension lines drawn, arrows 6 long.
-        bstate[BS_BA_COT_61] = bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = 1;
-        bstate[BS_BA_COT_64] = 0;
-        rstate[RS_BA_COT_33] = 6;
+        bstate[BS_COTE_TRAIT_BIT4] = bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = 1;
+        bstate[BS_COTE_TRAIT_BIT8] = 0;
+        rstate[RS_TAILLE_FLECHE_COTE] = 6;
         // Texts: 8 characters 20 high at their anchor 1, no frame.
         snprintf(sstate[85], LONG_SSTATE, "%s", "AUCUNE");
         snprintf(sstate[23], LONG_SSTATE, "%s", "ABCDEFGH");
-        rstate[RS_BA_TXT_38] = 20;
-        rstate[RS_BA_TXT_39] = 1;
+        rstate[RS_HAUTEUR_CAR_TEXTE] = 20;
+        rstate[RS_RAPPORT_CAR_TEXTE] = 1;
         rstate[RS_TEXTE_REEL_194] = rstate[RS_INCLINAISON_TEXTE] = 0;
-        istate[IS_BA_TXT_21] = istate[IS_BA_TXT_49] = istate[IS_BA_TXT_88] = istate[IS_BA_TXT_267] = 1;
+        istate[IS_ATTACHE_TEXTE_LIGNE] = istate[IS_ATTACHE_TEXTE_AUTRE] = istate[IS_JUSTIFICATION_TEXTE] = istate[IS_CADRE_TEXTE] = 1;
         for (int b : {14, 15, 40, 516, 518, 542, 543}) bstate[b] = 0;
     }
     void TearDown() override

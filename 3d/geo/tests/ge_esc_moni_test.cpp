@@ -112,15 +112,15 @@ TEST_F(StaircaseCommand, AnswerSequences)
         {"composite, Escape at the last question", 751, [] {}, {A}, {clic_(), echap()}, 17, 0, {}},
         {"circular helical", 753, [] {}, {A, C}, {clic_(), clic_()}, 0, 1, {0, 0, 0}},
         {"circular helical, Escape at the first question", 753, [] {}, {}, {echap()}, 17, 0, {}},
-        {"helical in an outline of 5 points", 753, [] { bstate[BS_GE_ESC_279] = 0; },
+        {"helical in an outline of 5 points", 753, [] { bstate[BS_ESC_DIAMETRES_LIES] = 0; },
          {A, en(1000, 0), en(1500, 0), en(0, -1500), en(-1500, 0), en(0, 1500), en(1500, -300)},
          {clic_(), clic_(), clic_(), clic_(), clic_(), clic_(), clic_(), frappe("0")}, 0, 1, {0, 0, 0}},
         {"outline of less than a turn: 0 refused after 3 points, taken after 4", 753,
-         [] { bstate[BS_GE_ESC_279] = 0, rstate[RS_ESC_NBTOURS] = 0.5; },
+         [] { bstate[BS_ESC_DIAMETRES_LIES] = 0, rstate[RS_ESC_NBTOURS] = 0.5; },
          {A, en(1000, 0), en(1500, 0), en(1500, -1500), en(-1500, -1500), en(-1500, 1500)},
          {clic_(), clic_(), clic_(), clic_(), clic_(), frappe("0"), erreur(), clic_(), frappe("0")}, 0, 1,
          {0, 0, 0}},
-        {"outline of a turn: 0 after 4 points refused, Escape", 753, [] { bstate[BS_GE_ESC_279] = 0; },
+        {"outline of a turn: 0 after 4 points refused, Escape", 753, [] { bstate[BS_ESC_DIAMETRES_LIES] = 0; },
          {A, en(1000, 0), en(1500, 0), en(1500, -1500), en(-1500, -1500), en(-1500, 1500)},
          {clic_(), clic_(), clic_(), clic_(), clic_(), clic_(), frappe("0"), erreur(), echap()}, 17, 0, {}},
     };
@@ -149,7 +149,7 @@ TEST_F(StaircaseCommand, AnswerSequences)
         const Record h = record(s);
         EXPECT_EQ(h.ent[0], c.nofo == 751 ? 752 : 753);
         for (int j = 0; j < 3; j++) EXPECT_NEAR(h.tri[0].pt[j], c.t0[size_t(j)], 1e-9) << j;
-        if (bstate[BS_GE_ESC_279] == 0 && c.nofo == 753) {
+        if (bstate[BS_ESC_DIAMETRES_LIES] == 0 && c.nofo == 753) {
             EXPECT_GE(h.ent[13], 4) << "the outline points";
         }
         if (!bstate[BS_ESC_HAUTEURSOL] && c.nofo == 751) {
@@ -237,11 +237,11 @@ TEST_F(StaircaseCommand, DialogItems)
          [] { return bstate[BS_ESC_NBM_COMPO] == 1; }},
         {"a quarter turn right appended, the button released", [] {}, 1, 274, 1, 0,
          [] { return bstate[BS_GE_ESC_274] == 0 && liste() == std::vector<int>{0, 1}; }},
-        {"circular: one code 15, the outer diameter from the width", [] { bstate[BS_GE_ESC_279] = 0; }, 1, 279, 1, 0,
+        {"circular: one code 15, the outer diameter from the width", [] { bstate[BS_ESC_DIAMETRES_LIES] = 0; }, 1, 279, 1, 0,
          [] { return liste() == std::vector<int>{15} && rstate[RS_ESC_DIAMETREEXT] == 1000 + 2 * 1200; }},
         {"in an outline: one code 31", [] {}, 1, 279, 0, 0, [] { return liste() == std::vector<int>{31}; }},
-        {"switching the kind off refused while a stair is edited", [] { escalier_edition = 1, bstate[BS_GE_ESC_279] = 1; },
-         1, 279, 0, 0, [] { return bstate[BS_GE_ESC_279] == 1 && liste() == std::vector<int>{31}; }},
+        {"switching the kind off refused while a stair is edited", [] { escalier_edition = 1, bstate[BS_ESC_DIAMETRES_LIES] = 1; },
+         1, 279, 0, 0, [] { return bstate[BS_ESC_DIAMETRES_LIES] == 1 && liste() == std::vector<int>{31}; }},
         {"the steps typed: both counts", [] {}, 2, 194, 20, 0,
          [] { return istate[IS_ESC_NBMARCHES_COMPO] == 20 && istate[IS_ESC_NBMARCHES_SPIRHELIC] == 20 && std::fabs(rstate[RS_ESC_HAUTM] - 140) < 1e-9; }},
         {"a going above the composite limit refused", [] {}, 3, 187, 0, 500, [] { return rstate[RS_ESC_LARGM] == 26; }},

@@ -248,7 +248,7 @@ TEST_F(Staircase, ParameterChecks)
     bstate[BS_ESC_CONTREMARCHE] = 0;
     EXPECT_EQ(control_params(751), 0);
     EXPECT_EQ(liste_lue(), (std::vector<int>{0})) << "an empty list becomes one straight flight";
-    bstate[BS_GE_ESC_279] = 1, rstate[RS_ESC_DIAMETREEXT] = 900;
+    bstate[BS_ESC_DIAMETRES_LIES] = 1, rstate[RS_ESC_DIAMETREEXT] = 900;
     EXPECT_EQ(control_params(753), 401);
     EXPECT_EQ(liste_lue(), (std::vector<int>{15}));
 }
@@ -851,7 +851,7 @@ TEST_F(Staircase, HelixInAnOutline)
 TEST_F(Staircase, HelicalReplay)
 {
     liste({15});
-    bstate[BS_GE_ESC_279] = 1, bstate[BS_ESC_DIAMEXT] = 0, bstate[BS_ESC_NBM_SPIRHELIC] = 1, bstate[BS_ESC_NBTOUR] = 1;
+    bstate[BS_ESC_DIAMETRES_LIES] = 1, bstate[BS_ESC_DIAMEXT] = 0, bstate[BS_ESC_NBM_SPIRHELIC] = 1, bstate[BS_ESC_NBTOUR] = 1;
     istate[IS_ESC_NBMARCHES_SPIRHELIC] = 12, rstate[RS_ESC_NBTOURS] = 1, rstate[RS_ESC_DIAMETREINT] = 1000, rstate[RS_ESC_HAUTM] = 175, rstate[RS_ESC_HAUTSOLSOL] = 2100;
     bstate[BS_ESC_MAINC_BIT1] = bstate[BS_ESC_MAINC_BIT0] = 0;
     tri0.pt[0] = tri0.pt[1] = tri0.pt[2] = 0;

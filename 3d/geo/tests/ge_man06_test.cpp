@@ -67,8 +67,8 @@ protected:
     {
         ManipDialogue::SetUp();
         if (HasFatalFailure()) return;
-        istate[IS_GE_MAN_95] = 1;
-        istate[IS_GE_MAN_202] = 1;
+        istate[IS_NB_REPETITIONS] = 1;
+        istate[IS_GENRE_MANIPULATION] = 1;
     }
     void TearDown() override
     {
@@ -206,8 +206,8 @@ TEST_F(ManipCommand, CopiesOfEveryKindAgainstTheirTransformations)
     rstate[RS_GE_MAN_85] = 2, rstate[RS_GE_MAN_86] = 3, rstate[RS_GE_MAN_87] = 0.5;
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);
-        istate[IS_GE_MAN_202] = k.genre;
-        istate[IS_GE_MAN_95] = k.fois;
+        istate[IS_GENRE_MANIPULATION] = k.genre;
+        istate[IS_NB_REPETITIONS] = k.fois;
         marque(k.marques);
         const int premier = dernier_elt() + 1;
         nofo_dmoins = 0;
@@ -237,8 +237,8 @@ TEST_F(ManipCommand, MovesInPlaceAndMovedCopiesAreUndone)
     for (int e : tous()) sources.push_back(coords(e));
     const int dernier = dernier_elt();
 
-    istate[IS_GE_MAN_202] = 1;
-    istate[IS_GE_MAN_95] = 3;  // forced to one application
+    istate[IS_GENRE_MANIPULATION] = 1;
+    istate[IS_NB_REPETITIONS] = 3;  // forced to one application
     ASSERT_EQ(lance(513, {libre(1, 2), libre(11, -3)}, {clic_(), clic_()}), 513);
     EXPECT_EQ(dernier_elt(), dernier) << "nothing created";
     const auto t = tous();
@@ -254,7 +254,7 @@ TEST_F(ManipCommand, MovesInPlaceAndMovedCopiesAreUndone)
 
     // Scaling in place by 2 about the origin, three factors of the panel.
     marque(tous());
-    istate[IS_GE_MAN_202] = 4;
+    istate[IS_GENRE_MANIPULATION] = 4;
     rstate[RS_GE_MAN_85] = rstate[RS_GE_MAN_86] = rstate[RS_GE_MAN_87] = 2;
     ASSERT_EQ(lance(513, {}, {frappe("0;0;0")}), 513);
     for (size_t i = 0; i < t.size(); i++)
@@ -265,7 +265,7 @@ TEST_F(ManipCommand, MovesInPlaceAndMovedCopiesAreUndone)
 
     // A moved copy: the sources go, one copy each, at the vector.
     marque(tous());
-    istate[IS_GE_MAN_202] = 1;
+    istate[IS_GENRE_MANIPULATION] = 1;
     ASSERT_EQ(lance(523, {libre(0, 0), libre(-7, 4)}, {clic_(), clic_()}), 0);
     for (int e : t) EXPECT_FALSE(valid_elt(e)) << e;
     std::vector<int> nouveaux;
@@ -286,8 +286,8 @@ TEST_F(ManipCommand, CopiesWithTheirOwnHistoryFollowTheirSource)
 {
     const int s = segment(0, 0, 0, 10, 5, 1), p = point(3, 4, 2);
     marque({s, p});
-    istate[IS_GE_MAN_202] = 1;
-    istate[IS_GE_MAN_95] = 2;
+    istate[IS_GENRE_MANIPULATION] = 1;
+    istate[IS_NB_REPETITIONS] = 2;
     const int premier = dernier_elt() + 1;
     ASSERT_EQ(lance(533, {libre(0, 0), libre(5, 1)}, {clic_(), clic_()}), 0);
     ASSERT_EQ(dernier_elt(), premier + 3);
@@ -336,7 +336,7 @@ TEST_F(ManipCommand, LinkedCopyOfAFilletFollowsItsLines)
     ASSERT_EQ(exec_conge_geom(220, f), 0);
     marque({a, b, f});
     bstate[BS_MODHIS] = 1;
-    istate[IS_GE_MAN_202] = 1;
+    istate[IS_GENRE_MANIPULATION] = 1;
     const int premier = dernier_elt() + 1;
     ASSERT_EQ(lance(512, {libre(0, 0), libre(-70, 20)}, {clic_(), clic_()}), 0);
     ASSERT_EQ(dernier_elt(), premier + 2);
@@ -404,7 +404,7 @@ TEST_F(ManipFull, CopiesWithoutRoomAreDeleted)
     std::vector<std::pair<getest::Record, V>> avant;
     for (int e = 4; e <= dernier; ++e) avant.push_back({record(e), coords(e)});
     marque(tous());
-    istate[IS_GE_MAN_95] = 1;
+    istate[IS_NB_REPETITIONS] = 1;
     EXPECT_EQ(lance(512, {libre(0, 0), libre(5, 5)}, {clic_(), clic_(), erreur()}), 0);
     EXPECT_EQ(largeurs_, (std::vector<int>{getest::largeur_attendue("No room is left for another element")}));
     EXPECT_GT(dernier_elt(), dernier) << "some copies were made";
@@ -433,9 +433,9 @@ TEST_F(ManipCommand, PanelHook)
     } genres[] = {{1, {1, 2, 3}}, {2, {0, 0, 0}}, {3, {45, 7, 0}}, {4, {2, 3, 4}}, {5, {0, 0, 0}}, {6, {45, 0, 0}}};
     for (const Genre& g : genres) {
         EXPECT_EQ(maj_state_manipulation(2, 202, g.genre, 0, nullptr, 0, &suite), 1);
-        EXPECT_EQ(istate[IS_GE_MAN_202], g.genre);
+        EXPECT_EQ(istate[IS_GENRE_MANIPULATION], g.genre);
         EXPECT_EQ(suite, get_nofo_courant());
-        for (int k = 0; k < 3; k++) EXPECT_EQ(rstate[RS_GE_MAN_198 + k], g.valeurs[k]) << g.genre;
+        for (int k = 0; k < 3; k++) EXPECT_EQ(rstate[RS_VECTEUR_REPETITION_X + k], g.valeurs[k]) << g.genre;
     }
     struct Reel {
         int genre, item;
@@ -453,16 +453,16 @@ TEST_F(ManipCommand, PanelHook)
         {2, 198, 8, {{198, 0}}},
     };
     for (const Reel& r : reels) {
-        istate[IS_GE_MAN_202] = r.genre;
-        if (r.genre == 2) rstate[RS_GE_MAN_198] = 0;
+        istate[IS_GENRE_MANIPULATION] = r.genre;
+        if (r.genre == 2) rstate[RS_VECTEUR_REPETITION_X] = 0;
         EXPECT_EQ(maj_state_manipulation(3, r.item, 0, r.v, nullptr, 0, &suite), 1);
         for (auto [i, v] : r.apres) EXPECT_DOUBLE_EQ(rstate[i], v) << r.genre << " item " << r.item << " -> " << i;
     }
-    istate[IS_GE_MAN_95] = 4;
+    istate[IS_NB_REPETITIONS] = 4;
     EXPECT_EQ(maj_state_manipulation(2, 95, 0, 0, nullptr, 0, &suite), 1);
-    EXPECT_EQ(istate[IS_GE_MAN_95], 4) << "0 copies keeps the former value";
+    EXPECT_EQ(istate[IS_NB_REPETITIONS], 4) << "0 copies keeps the former value";
     EXPECT_EQ(maj_state_manipulation(2, 95, 2, 0, nullptr, 0, &suite), 1);
-    EXPECT_EQ(istate[IS_GE_MAN_95], 2);
+    EXPECT_EQ(istate[IS_NB_REPETITIONS], 2);
     istate[IS_GE_BLO_229] = 3;
     EXPECT_EQ(maj_state_manipulation(2, 229, -1, 0, nullptr, 0, &suite), 1);
     EXPECT_EQ(istate[IS_GE_BLO_229], 3);
@@ -509,22 +509,22 @@ TEST_F(ManipCommand, EditHooks)
     const int x = copie(4013, 30, {0, 0, 0}, {75, 0, 0});
     const int h = copie(4014, 0, {0, 0, 0}, {2, 3, 4});
     EXPECT_EQ(affecte_state_manip(t1), 4001);
-    EXPECT_EQ(istate[IS_GE_MAN_202], 1);
+    EXPECT_EQ(istate[IS_GENRE_MANIPULATION], 1);
     EXPECT_EQ((P3{rstate[RS_GE_MAN_136], rstate[RS_GE_MAN_137], rstate[RS_GE_MAN_138]}), (P3{4, 5, 6}));
     EXPECT_EQ(affecte_state_manip(t2), 4001);
     EXPECT_EQ((P3{rstate[RS_GE_MAN_136], rstate[RS_GE_MAN_137], rstate[RS_GE_MAN_138]}), (P3{3, 5, 7}));
     EXPECT_EQ(affecte_state_manip(r), 4003);
-    EXPECT_EQ(istate[IS_GE_MAN_202], 3);
+    EXPECT_EQ(istate[IS_GENRE_MANIPULATION], 3);
     EXPECT_EQ(rstate[RS_GE_MAN_84], 30);
     EXPECT_EQ(rstate[RS_GE_MAN_321], 10);
     EXPECT_EQ(affecte_state_manip(x), 4013);
-    EXPECT_EQ(istate[IS_GE_MAN_202], 3) << "4013 shows kind 3";
+    EXPECT_EQ(istate[IS_GENRE_MANIPULATION], 3) << "4013 shows kind 3";
     EXPECT_EQ(rstate[RS_GE_MAN_84], 75);
     EXPECT_EQ(affecte_state_manip(h), 4014);
-    EXPECT_EQ(istate[IS_GE_MAN_202], 4);
+    EXPECT_EQ(istate[IS_GENRE_MANIPULATION], 4);
     EXPECT_EQ((P3{rstate[RS_GE_MAN_85], rstate[RS_GE_MAN_86], rstate[RS_GE_MAN_87]}), (P3{2, 3, 4}));
     EXPECT_EQ(bstate[BS_MODHIS], 1);
-    EXPECT_EQ(istate[IS_GE_MAN_95], 1);
+    EXPECT_EQ(istate[IS_NB_REPETITIONS], 1);
 
     rstate[RS_GE_MAN_136] = -1, rstate[RS_GE_MAN_137] = -2, rstate[RS_GE_MAN_138] = -3;
     rstate[RS_GE_MAN_84] = 15, rstate[RS_GE_MAN_321] = 2;

@@ -45,7 +45,7 @@ protected:
         affecte_fenetre_ref(0);
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
         istate[IS_PLAN_ACTIF] = 0;
-        bstate[BS_ALTITUDE] = bstate[BS_GE_MAN_556] = 0;
+        bstate[BS_ALTITUDE] = bstate[BS_COPIES_TRANSFERT] = 0;
         // A plane through three points off the base plane: its frame for the expected values.
         const double elt[9] = {10, -5, 3, 30, 5, 8, 2, 20, -4};
         cible_ = lit_max_pla();
@@ -215,7 +215,7 @@ TEST_F(PlaneTransfer, PlaneModificationInPlaceAndByCopies)
     traite_dmoins(180, 0);
     EXPECT_TRUE(meme_piece(avant));
 
-    bstate[BS_GE_MAN_556] = 1;
+    bstate[BS_COPIES_TRANSFERT] = 1;
     marque(v);
     ASSERT_EQ(lance(modf_plan, 508, {frappe(tape_)}), 508);
     ASSERT_EQ(dernier_elt(), dernier + int(v.size()));

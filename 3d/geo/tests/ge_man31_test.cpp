@@ -32,7 +32,7 @@ protected:
         if (HasFatalFailure()) return;
         nofo_select = 0;
         affecte_fenetre_ref(0);
-        rstate[RS_GE_MAN_313] = 0.1;
+        rstate[RS_TOLERANCE_DISCONTINUITE] = 0.1;
     }
     void TearDown() override
     {
@@ -113,7 +113,7 @@ TEST_F(DiscontinuityTreatment, ChainsAreJoined)
 // undo gives the piece back.
 TEST_F(DiscontinuityTreatment, OnePlaneOneToleranceAndUndo)
 {
-    rstate[RS_GE_MAN_313] = 2.0;
+    rstate[RS_TOLERANCE_DISCONTINUITE] = 2.0;
     const int a = visible(segment(100, 100, 0, 200, 100, 0));
     const int b = visible(segment(200.3, 100, 0, 200.3, 200, 0));  // 0.3 away: joined
     const int c = visible(segment(201.1, 200, 0, 300, 200, 0));    // 0.8 away: not within 0.5

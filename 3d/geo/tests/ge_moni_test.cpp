@@ -321,7 +321,7 @@ TEST_F(Monitor, CoefficientPoints)
         std::vector<double> xs;
     } cases[] = {{50, {1080}, {5}}, {30, {1081, 1081}, {3, 7}}};
     for (const auto& c : cases) {
-        rstate[RS_GE_POI_65] = c.pct;
+        rstate[RS_POURCENT_POINT] = c.pct;
         const int first = dernier_elt() + 1;
         script_picks({{0, 1, 2, s, 0, -1, 0, {4, 1, 0}}});
         int r = joue([&] { return point_coefgeom(30511, 0); }, [&] { clique(100, 100); });
@@ -349,7 +349,7 @@ TEST_F(SmallMonitor, FailedRunRemovesWhatItMade)
     const int s = segment(0, 0, 0, 10, 0, 0);
     while (dernier_elt() + 2 < MAXELT_gen) ASSERT_GT(aj_bdd_elt(), 0);
     const std::string before = state();
-    rstate[RS_GE_POI_65] = 30;
+    rstate[RS_POURCENT_POINT] = 30;
     script_picks({{0, 1, 2, s, 0, -1, 0, {4, 1, 0}}});
     int r = joue([&] { return point_coefgeom(30511, 0); }, [&] { clique(100, 100), ferme_erreur(); });
     EXPECT_EQ(r, 0);

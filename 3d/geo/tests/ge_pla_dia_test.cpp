@@ -64,7 +64,7 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         maj_pla();
-        bstate[BS_GE_PLA_17] = 1;
+        bstate[BS_TRACE_PLAN] = 1;
         istate[IS_COUCHE] = 3;
         istate[IS_FENETRE_ACTIVE] = fen_;
     }
@@ -247,7 +247,7 @@ TEST_F(PlaneCommand, PanelHandlerOfThePlaneItems)
     EXPECT_EQ(maj_state_plan(3, 295, 0, 361, t, 0, &res), 1);
     EXPECT_EQ(rstate[RS_GE_PLA_295], 360.00001);
     EXPECT_EQ(maj_state_plan(3, 300, 0, -1234.5, t, 0, &res), 1);
-    EXPECT_EQ(rstate[RS_GE_PLA_300], -1234.5);
+    EXPECT_EQ(rstate[RS_POINTS_PLAN_Z1], -1234.5);
     bstate[BS_GE_PLA_523] = 0;
     EXPECT_EQ(maj_state_plan(1, 523, 0, 0, t, 0, &res), 1);
     EXPECT_EQ(bstate[BS_GE_PLA_523], 1);

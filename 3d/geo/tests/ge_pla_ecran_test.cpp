@@ -68,7 +68,7 @@ protected:
         istate[IS_PLAN_ACTIF] = p;
         istate[IS_FENETRE_ACTIVE] = fen_;
         istate[IS_COUCHE] = 4;
-        bstate[BS_GE_PLA_17] = 1;    // the new plane becomes the current one
+        bstate[BS_TRACE_PLAN] = 1;    // the new plane becomes the current one
         bstate[BS_MODE_FEUILLE] = 0;   // the window layouts are on
         istate[IS_DISPOSITION_VUES] = 1;   // the layout of the four views: oblique, top and left views
         istate[IS_GENRE_GRILLE] = 0;     // no grid

@@ -34,7 +34,7 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         maj_pla();
-        bstate[BS_GE_PLA_17] = 1;
+        bstate[BS_TRACE_PLAN] = 1;
         istate[IS_COUCHE] = 3;
         istate[IS_FENETRE_ACTIVE] = fen_;
         istate[IS_PLAN_ACTIF] = 1;

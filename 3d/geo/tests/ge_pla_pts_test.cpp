@@ -155,7 +155,7 @@ TEST_F(GivenPointsPlane, EditHooksOfAPlaneByPoints)
     EXPECT_EQ(istate[IS_GE_PLA_296], 4);
     EXPECT_EQ(istate[IS_GE_PLA_27], l_plan(lire_pos_pla(1)));
     const double attendu[12] = {1, 2, 3, 1, 2, 3, 4, 2, 3, 1, 5, 3};
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(rstate[RS_GE_PLA_298 + i], attendu[i]) << i;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(rstate[RS_POINTS_PLAN_X1 + i], attendu[i]) << i;
     for (int i = 297; i <= 304; ++i) EXPECT_EQ(istate[i], MAXELT_gen) << i;
 
     struct Cas {
@@ -186,7 +186,7 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         maj_pla();
-        bstate[BS_GE_PLA_17] = 1;
+        bstate[BS_TRACE_PLAN] = 1;
         istate[IS_COUCHE] = 3;
         istate[IS_FENETRE_ACTIVE] = fen_;
         istate[IS_PLAN_ACTIF] = 0;

@@ -42,7 +42,7 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         maj_pla();
-        bstate[BS_GE_PLA_17] = 0;
+        bstate[BS_TRACE_PLAN] = 0;
         istate[IS_GENRE_TRAVAIL] = 0;
         istate[IS_COUCHE] = 3;
         istate[IS_FENETRE_ACTIVE] = fen_;

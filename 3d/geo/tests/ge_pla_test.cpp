@@ -715,9 +715,9 @@ TEST_F(PlaneElement, EditingHooksOfAPlaneByAxes)
     EXPECT_EQ(istate[IS_ELEMENT_MEMO_1], q);
     EXPECT_EQ(istate[IS_ELEMENT_MEMO_2], MAXELT_gen);
     for (int k = 0; k < 3; k++) EXPECT_NEAR(rstate[RS_GE_PLA_295 + k], 10.0 * (k + 1), 1e-9);
-    EXPECT_EQ((std::vector<double>{rstate[RS_GE_PLA_298], rstate[RS_GE_PLA_299], rstate[RS_GE_PLA_300]}), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ((std::vector<double>{rstate[RS_POINTS_PLAN_X1], rstate[RS_POINTS_PLAN_Y1], rstate[RS_POINTS_PLAN_Z1]}), (std::vector<double>{1, 2, 3}));
     istate[IS_GE_PLA_295] = 3;
-    rstate[RS_GE_PLA_295] = 40, rstate[RS_GE_PLA_298] = 9;
+    rstate[RS_GE_PLA_295] = 40, rstate[RS_POINTS_PLAN_X1] = 9;
     EXPECT_EQ(reinjecte_state_plan_naxes(e), 11410);
     auto h = record(e);
     EXPECT_EQ(h.ent[0], 11410);
@@ -731,7 +731,7 @@ TEST_F(PlaneElement, EditingHooksOfAPlaneByAxes)
     const int f = cree(t);
     ASSERT_EQ(affecte_state_plan_naxes(f), 12410);
     EXPECT_EQ(istate[IS_GE_PLA_295], 3);
-    rstate[RS_GE_PLA_298] = 7, rstate[RS_GE_PLA_299] = 8, rstate[RS_GE_PLA_300] = 9;
+    rstate[RS_POINTS_PLAN_X1] = 7, rstate[RS_POINTS_PLAN_Y1] = 8, rstate[RS_POINTS_PLAN_Z1] = 9;
     istate[IS_GE_PLA_295] = 1;
     EXPECT_EQ(reinjecte_state_plan_naxes(f), 12110);
     h = record(f);
@@ -1003,11 +1003,11 @@ TEST_F(RevolutionPlane, EditHooksMoveTheOrigin)
     rv.typdef = 12011;
     rv.pplan = base;
     const int e = cree(rv);
-    rstate[RS_GE_PLA_298] = -1;
+    rstate[RS_POINTS_PLAN_X1] = -1;
     ASSERT_EQ(affecte_state_plan_revol(e), 12011);
-    EXPECT_EQ(rstate[RS_GE_PLA_298], 0.0);
+    EXPECT_EQ(rstate[RS_POINTS_PLAN_X1], 0.0);
     EXPECT_EQ(istate[IS_GE_PLA_27], l_plan(base));
-    rstate[RS_GE_PLA_298] = 50;
+    rstate[RS_POINTS_PLAN_X1] = 50;
     ASSERT_EQ(reinjecte_state_plan_revol(e), 12011);
     EXPECT_EQ(record(e).dou[0], 50);
     ASSERT_EQ(exec_plan(301, e), 0);
@@ -1089,7 +1089,7 @@ TEST_F(SectionPlane, PickedOriginSavedAndEdited)
     EXPECT_EQ(istate[IS_GE_PLA_27], l_plan(base));
     EXPECT_EQ(rstate[RS_GE_PLA_295], 30);
     rstate[RS_GE_PLA_295] = 60;
-    rstate[RS_GE_PLA_298] = 100;
+    rstate[RS_POINTS_PLAN_X1] = 100;
     ASSERT_EQ(reinjecte_state_plan_coupe(e), 11014);
     auto h = record(e);
     EXPECT_EQ(h.dou[0], 60);
@@ -1100,9 +1100,9 @@ TEST_F(SectionPlane, PickedOriginSavedAndEdited)
     expect_near(coords(e), {0.5, sqrt(3) / 2, 0, 0, 0, 1, sqrt(3) / 2, -0.5, 0}, {4, 5, 6}, "edited angle");
 
     ASSERT_EQ(affecte_state_plan_coupe(f), 12014);
-    EXPECT_EQ((std::vector<double>{rstate[RS_GE_PLA_298], rstate[RS_GE_PLA_299], rstate[RS_GE_PLA_300]}), (std::vector<double>{7, 8, 9}));
+    EXPECT_EQ((std::vector<double>{rstate[RS_POINTS_PLAN_X1], rstate[RS_POINTS_PLAN_Y1], rstate[RS_POINTS_PLAN_Z1]}), (std::vector<double>{7, 8, 9}));
     EXPECT_EQ(rstate[RS_GE_PLA_295], -45);
-    rstate[RS_GE_PLA_298] = 10, rstate[RS_GE_PLA_299] = 11, rstate[RS_GE_PLA_300] = 12;
+    rstate[RS_POINTS_PLAN_X1] = 10, rstate[RS_POINTS_PLAN_Y1] = 11, rstate[RS_POINTS_PLAN_Z1] = 12;
     ASSERT_EQ(reinjecte_state_plan_coupe(f), 12014);
     h = record(f);
     EXPECT_EQ(h.ent[0], 12014);

@@ -63,7 +63,7 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         maj_pla();
-        bstate[BS_GE_PLA_17] = 0;
+        bstate[BS_TRACE_PLAN] = 0;
         istate[IS_COUCHE] = 3;
         istate[IS_FENETRE_ACTIVE] = fen_;
         istate[IS_PLAN_ACTIF] = 1;
@@ -214,21 +214,21 @@ TEST_F(MachiningPlane, TheChoiceReplayedAndEdited)
 
     ASSERT_EQ(affecte_state_plan_usinage(e), 323);
     EXPECT_EQ(istate[IS_GE_PLA_27], l_plan(ref));
-    EXPECT_EQ(bstate[BS_GE_PLA_492], 0);
-    EXPECT_EQ(bstate[BS_GE_PLA_493], 1);
+    EXPECT_EQ(bstate[BS_PLAN_USINAGE_BIT1], 0);
+    EXPECT_EQ(bstate[BS_PLAN_USINAGE_BIT2], 1);
     EXPECT_EQ((std::vector<double>{rstate[RS_PLAN_PSI0], rstate[RS_PLAN_TETA0], rstate[RS_PLAN_PSI1], rstate[RS_PLAN_TETA1]}),
               (std::vector<double>{90, 315, 270, 45}));
     EXPECT_EQ(maj_state_plan(1, 492, 0, 0.0, nullptr, 0, nullptr), 1);
-    EXPECT_EQ(bstate[BS_GE_PLA_492], 1);
-    EXPECT_EQ(bstate[BS_GE_PLA_493], 0);
+    EXPECT_EQ(bstate[BS_PLAN_USINAGE_BIT1], 1);
+    EXPECT_EQ(bstate[BS_PLAN_USINAGE_BIT2], 0);
     ASSERT_EQ(reinjecte_state_plan_usinage(e), 323);
     EXPECT_EQ(getest::record(e).mod, (std::vector<int>{1}));
     // With one solution the flags do not move.
     machine_.amin[0] = 0, machine_.amax[0] = 90;
     ASSERT_EQ(affecte_state_plan_usinage(e), 323);
     EXPECT_EQ(maj_state_plan(1, 493, 0, 0.0, nullptr, 0, nullptr), 1);
-    EXPECT_EQ(bstate[BS_GE_PLA_492], 1);
-    EXPECT_EQ(bstate[BS_GE_PLA_493], 0);
+    EXPECT_EQ(bstate[BS_PLAN_USINAGE_BIT1], 1);
+    EXPECT_EQ(bstate[BS_PLAN_USINAGE_BIT2], 0);
     EXPECT_EQ(planusinage_modif(9098, 0), 0);
 }
 

@@ -282,13 +282,13 @@ TEST_F(PointRecord, StateFunctionsShowAndWriteBackTheReferences)
         EXPECT_EQ(istate[IS_ELEMENT_MEMO_2], MAXELT_gen);
         for (int i = 299; i <= 304; i++) EXPECT_EQ(istate[i], MAXELT_gen) << i;
         EXPECT_EQ(istate[IS_GE_SGG_306], 1);
-        EXPECT_EQ(rstate[RS_GE_PLA_298], 1);
-        EXPECT_EQ(rstate[RS_GE_PLA_299], 2);
-        EXPECT_EQ(rstate[RS_GE_PLA_300], 3);
+        EXPECT_EQ(rstate[RS_POINTS_PLAN_X1], 1);
+        EXPECT_EQ(rstate[RS_POINTS_PLAN_Y1], 2);
+        EXPECT_EQ(rstate[RS_POINTS_PLAN_Z1], 3);
         for (int i = 301; i <= 309; i++) EXPECT_EQ(rstate[i], 0) << i;
-        rstate[RS_GE_PLA_298] = 4;
-        rstate[RS_GE_PLA_299] = 5;
-        rstate[RS_GE_PLA_300] = 6;
+        rstate[RS_POINTS_PLAN_X1] = 4;
+        rstate[RS_POINTS_PLAN_Y1] = 5;
+        rstate[RS_POINTS_PLAN_Z1] = 6;
         EXPECT_EQ(reinjecte_state_point(n), 1000);
         ASSERT_EQ(exec_pointgeom(202, n), 0);
         EXPECT_EQ(coords(n), (std::vector<double>{4, 5, 6}));
@@ -299,7 +299,7 @@ TEST_F(PointRecord, StateFunctionsShowAndWriteBackTheReferences)
         EXPECT_EQ(istate[IS_ELEMENT_MEMO_1], s);
         EXPECT_EQ(istate[IS_ELEMENT_MEMO_2], t);
         const auto before = record(n);
-        rstate[RS_GE_PLA_298] = 40;
+        rstate[RS_POINTS_PLAN_X1] = 40;
         EXPECT_EQ(reinjecte_state_point(n), 1070);
         const auto after = record(n);
         EXPECT_EQ(after.tri[0].pt[0], before.tri[0].pt[0]);
@@ -308,8 +308,8 @@ TEST_F(PointRecord, StateFunctionsShowAndWriteBackTheReferences)
     {
         const int n = ecrit(1020, 0, p, -1, 1, 0, {0.5, 0.25, 0});
         EXPECT_EQ(affecte_state_point(n), 1020);
-        EXPECT_EQ(rstate[RS_GE_PLA_298], 0.5);
-        rstate[RS_GE_PLA_298] = 2;
+        EXPECT_EQ(rstate[RS_POINTS_PLAN_X1], 0.5);
+        rstate[RS_POINTS_PLAN_X1] = 2;
         EXPECT_EQ(reinjecte_state_point(n), 1020);
         ASSERT_EQ(exec_pointgeom(202, n), 0);
         EXPECT_EQ(coords(n)[0], 3);
@@ -330,11 +330,11 @@ TEST_F(PointRecord, StateFunctionsShowAndWriteBackTheReferences)
     }
     // Without a record kind nothing is touched.
     istate[IS_ELEMENT_MEMO_1] = -5;
-    rstate[RS_GE_PLA_298] = -5;
+    rstate[RS_POINTS_PLAN_X1] = -5;
     EXPECT_EQ(affecte_state_generales_geo(0, s), 0);
     EXPECT_EQ(reinjecte_state_generales_geo(0, s), 0);
     EXPECT_EQ(istate[IS_ELEMENT_MEMO_1], -5);
-    EXPECT_EQ(rstate[RS_GE_PLA_298], -5);
+    EXPECT_EQ(rstate[RS_POINTS_PLAN_X1], -5);
 }
 
 // The coefficient's state: the percentage item holds the first reference's x and goes back.
@@ -342,10 +342,10 @@ TEST_F(PointRecord, CoefficientState)
 {
     const int s = segment(0, 0, 0, 10, 0, 0);
     const int n = ecrit(1081, 0, s, -1, 0, 0, {30, 0, 0});
-    rstate[RS_GE_POI_65] = 0;
+    rstate[RS_POURCENT_POINT] = 0;
     EXPECT_EQ(affecte_state_point_coef(n), 1081);
-    EXPECT_EQ(rstate[RS_GE_POI_65], 30);
-    rstate[RS_GE_POI_65] = 80;
+    EXPECT_EQ(rstate[RS_POURCENT_POINT], 30);
+    rstate[RS_POURCENT_POINT] = 80;
     EXPECT_EQ(reinjecte_state_point_coef(n), 1081);
     ASSERT_EQ(exec_pointgeom(202, n), 0);
     EXPECT_NEAR(coords(n)[0], 8, 1e-12);

@@ -262,14 +262,14 @@ TEST_F(Parallel, StateLoadedAndWrittenBack)
 {
     const auto s = polygone({{100, 100}, {200, 100}, {150, 180}});
     const int h = tete(s.front(), s.back(), 6.5, 2, 1);
-    rstate[RS_GE_PRO_134] = 0, rstate[RS_TOLERANCE_COURBE] = 0, istate[IS_GE_PRO_133] = 0, istate[IS_GE_PRO_134] = 0, bstate[BS_GE_PRO_123] = 0;
+    rstate[RS_DECALAGE_PROFIL_PARALLELE] = 0, rstate[RS_TOLERANCE_COURBE] = 0, istate[IS_COTE_PROFIL_PARALLELE] = 0, istate[IS_DECOUPE_PROFIL_PARALLELE] = 0, bstate[BS_RACCORD_PROFIL_PARALLELE] = 0;
     affecte_state_profil_parallele(h);
-    EXPECT_EQ(rstate[RS_GE_PRO_134], 6.5);
+    EXPECT_EQ(rstate[RS_DECALAGE_PROFIL_PARALLELE], 6.5);
     EXPECT_EQ(rstate[RS_TOLERANCE_COURBE], 0.1);
-    EXPECT_EQ(istate[IS_GE_PRO_133], 2);
-    EXPECT_EQ(istate[IS_GE_PRO_134], 1);
-    EXPECT_EQ(bstate[BS_GE_PRO_123], 1);
-    rstate[RS_GE_PRO_134] = 9.25, istate[IS_GE_PRO_133] = 1, bstate[BS_GE_PRO_123] = 0;
+    EXPECT_EQ(istate[IS_COTE_PROFIL_PARALLELE], 2);
+    EXPECT_EQ(istate[IS_DECOUPE_PROFIL_PARALLELE], 1);
+    EXPECT_EQ(bstate[BS_RACCORD_PROFIL_PARALLELE], 1);
+    rstate[RS_DECALAGE_PROFIL_PARALLELE] = 9.25, istate[IS_COTE_PROFIL_PARALLELE] = 1, bstate[BS_RACCORD_PROFIL_PARALLELE] = 0;
     reinjecte_state_profil_parallele(h);
     double d = 0;
     int v = -1;

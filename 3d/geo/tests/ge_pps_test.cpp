@@ -185,21 +185,21 @@ TEST_F(OnProfile, RecordAndPanelItems)
     EXPECT_EQ(v, 12);
     affecte_state_profil_sur_profil(h);
     EXPECT_EQ(bstate[BS_GE_PRO_541], 1);
-    EXPECT_EQ(istate[IS_GE_PRO_328], 5);
-    EXPECT_EQ(rstate[RS_GE_PRO_135], 1.0);
-    EXPECT_EQ(istate[IS_GE_PRO_284], 3);
+    EXPECT_EQ(istate[IS_PAS_PROFIL_SUR_PROFIL], 5);
+    EXPECT_EQ(rstate[RS_PAS_PROFIL_SUR_PROFIL], 1.0);
+    EXPECT_EQ(istate[IS_CAS_PROFIL_SUR_PROFIL], 3);
     // Distance 12.5 written back and read again.
     bstate[BS_GE_PRO_541] = 0;
-    rstate[RS_GE_PRO_135] = 12.5;
-    istate[IS_GE_PRO_284] = 1;
+    rstate[RS_PAS_PROFIL_SUR_PROFIL] = 12.5;
+    istate[IS_CAS_PROFIL_SUR_PROFIL] = 1;
     reinjecte_state_profil_sur_profil(h);
     l_dou_his(0, &d, h);
     l_ent_his(3, &v, h);
     EXPECT_EQ(d, 12.5);
     EXPECT_EQ(v, 0);
     affecte_state_profil_sur_profil(h);
-    EXPECT_EQ(rstate[RS_GE_PRO_135], 12.5);
-    EXPECT_EQ(istate[IS_GE_PRO_328], 1);
+    EXPECT_EQ(rstate[RS_PAS_PROFIL_SUR_PROFIL], 12.5);
+    EXPECT_EQ(istate[IS_PAS_PROFIL_SUR_PROFIL], 1);
     // The older form keeps the case in the second point reference.
     const int vieux = point(6, 6, 0);
     cre_his(vieux);
@@ -210,23 +210,23 @@ TEST_F(OnProfile, RecordAndPanelItems)
     e_pnt_his(1, 14, vieux);
     affecte_state_profil_sur_profil(vieux);
     EXPECT_EQ(bstate[BS_GE_PRO_541], 1);
-    EXPECT_EQ(istate[IS_GE_PRO_328], 7);
-    EXPECT_EQ(istate[IS_GE_PRO_284], 5);
-    istate[IS_GE_PRO_284] = 3;
+    EXPECT_EQ(istate[IS_PAS_PROFIL_SUR_PROFIL], 7);
+    EXPECT_EQ(istate[IS_CAS_PROFIL_SUR_PROFIL], 5);
+    istate[IS_CAS_PROFIL_SUR_PROFIL] = 3;
     reinjecte_state_profil_sur_profil(vieux);
     l_pnt_his(1, &v, vieux);
     EXPECT_EQ(v, 12);
 
     // The panel: a count below 2 is refused, a distance of 0 becomes the curve tolerance.
     int inter = 0;
-    istate[IS_GE_PRO_328] = 4;
+    istate[IS_PAS_PROFIL_SUR_PROFIL] = 4;
     EXPECT_EQ(maj_state_prof_s_prof(2, 328, 1, 0, nullptr, 0, &inter), 1);
-    EXPECT_EQ(istate[IS_GE_PRO_328], 4);
+    EXPECT_EQ(istate[IS_PAS_PROFIL_SUR_PROFIL], 4);
     EXPECT_EQ(maj_state_prof_s_prof(2, 328, 6, 0, nullptr, 0, &inter), 1);
-    EXPECT_EQ(istate[IS_GE_PRO_328], 6);
+    EXPECT_EQ(istate[IS_PAS_PROFIL_SUR_PROFIL], 6);
     rstate[RS_TOLERANCE_COURBE] = 0.1;
     EXPECT_EQ(maj_state_prof_s_prof(3, 135, 0, 0.0, nullptr, 0, &inter), 1);
-    EXPECT_EQ(rstate[RS_GE_PRO_135], 0.1);
+    EXPECT_EQ(rstate[RS_PAS_PROFIL_SUR_PROFIL], 0.1);
     bstate[BS_GE_PRO_541] = 0;
     EXPECT_EQ(maj_state_prof_s_prof(1, 541, 1, 0, nullptr, 1, &inter), 1);
     EXPECT_EQ(bstate[BS_GE_PRO_541], 0) << "a read leaves the flag";

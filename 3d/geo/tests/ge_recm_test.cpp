@@ -80,11 +80,11 @@ protected:
         affecte_inter_clic(0);
         for (int i : {14, 15, 39, 40, 97, 138, 139, 140, 362}) bstate[i] = 0;
         rstate[RS_ALTITUDE] = 0;
-        rstate[RS_GE_REC_221] = 0;
-        rstate[RS_GE_REC_142] = rstate[RS_GE_REC_143] = 1;
+        rstate[RS_ANGLE_RECTANGLE] = 0;
+        rstate[RS_LONGUEUR1_RECTANGLE] = rstate[RS_LONGUEUR2_RECTANGLE] = 1;
         istate[IS_COULEUR_FONCTION] = 2;
         istate[IS_COULEUR] = 3;
-        istate[IS_GE_REC_232] = 2;
+        istate[IS_GENRE_RECTANGLE] = 2;
         picks.clear();
         pick_no = 0;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
@@ -196,7 +196,7 @@ TEST_F(RectMonitor, TwoCornersClickedAndDrawn)
 // the rectangle on that side.
 TEST_F(RectMonitor, ThreePointsClickedAndDrawn)
 {
-    istate[IS_GE_REC_232] = 1;
+    istate[IS_GENRE_RECTANGLE] = 1;
     struct Case {
         int hx, hy;
         int want_top;
@@ -239,7 +239,7 @@ TEST_F(RectMonitor, ThreePointsClickedAndDrawn)
 // panel (3700) and a two-corner oblong with its width from the panel: no third prompt, radius 5.
 TEST_F(RectMonitor, TypedValuesAndPanelValues)
 {
-    istate[IS_GE_REC_232] = 1;
+    istate[IS_GENRE_RECTANGLE] = 1;
     int r = joue([&] { return rectanglegeom(224, 0); }, [&] {
         saisit("0;0");
         pause();
@@ -252,8 +252,8 @@ TEST_F(RectMonitor, TypedValuesAndPanelValues)
     EXPECT_EQ(record(n).ent[0], 3440);
     EXPECT_EQ(coords(n), (std::vector<double>{0, 0, 0, 40, 25, 0, 40, 0, 0}));
 
-    istate[IS_GE_REC_232] = 3;
-    rstate[RS_GE_REC_221] = 0, rstate[RS_GE_REC_142] = 20, rstate[RS_GE_REC_143] = 10;
+    istate[IS_GENRE_RECTANGLE] = 3;
+    rstate[RS_ANGLE_RECTANGLE] = 0, rstate[RS_LONGUEUR1_RECTANGLE] = 20, rstate[RS_LONGUEUR2_RECTANGLE] = 10;
     r = joue([&] { return rectanglegeom(224, 0); }, [&] { saisit("50;50"); });
     EXPECT_EQ(r, 224);
     n = dernier_elt();
@@ -261,12 +261,12 @@ TEST_F(RectMonitor, TypedValuesAndPanelValues)
     const auto p = coords(n);
     const std::vector<double> want = {40, 45, 0, 60, 55, 0, 60, 45, 0};
     for (int k = 0; k < 9; k++) EXPECT_NEAR(p[k], want[k], 1e-9) << k;
-    EXPECT_EQ(bstate[BS_GE_REC_138], 0) << "the switches set for the centred run are put back";
+    EXPECT_EQ(bstate[BS_LONGUEUR1_RECT_IMPOSEE], 0) << "the switches set for the centred run are put back";
     EXPECT_EQ(bstate[BS_GE_REC_362], 0);
 
-    istate[IS_GE_REC_232] = 2;
-    bstate[BS_GE_REC_139] = 1;
-    rstate[RS_GE_REC_143] = 10;
+    istate[IS_GENRE_RECTANGLE] = 2;
+    bstate[BS_LONGUEUR2_RECT_IMPOSEE] = 1;
+    rstate[RS_LONGUEUR2_RECTANGLE] = 10;
     r = joue([&] { return rectanglegeom(228, 0); }, [&] {
         saisit("0;0");
         pause();
@@ -283,7 +283,7 @@ TEST_F(RectMonitor, TypedValuesAndPanelValues)
 // half the second side), and modifying an oblong keeps it an oblong.
 TEST_F(RectMonitor, OblongModes)
 {
-    istate[IS_GE_REC_232] = 1;
+    istate[IS_GENRE_RECTANGLE] = 1;
     int r = joue([&] { return rectanglegeom(228, 0); }, [&] {
         saisit("0;0");
         pause();
@@ -297,8 +297,8 @@ TEST_F(RectMonitor, OblongModes)
     EXPECT_EQ(record(n).ent[0], 3440);
     EXPECT_EQ(coords(n), (std::vector<double>{0, 0, 0, 20, 6, 0, 20, 0, 0}));
 
-    istate[IS_GE_REC_232] = 3;
-    rstate[RS_GE_REC_221] = 0, rstate[RS_GE_REC_142] = 20, rstate[RS_GE_REC_143] = 6;
+    istate[IS_GENRE_RECTANGLE] = 3;
+    rstate[RS_ANGLE_RECTANGLE] = 0, rstate[RS_LONGUEUR1_RECTANGLE] = 20, rstate[RS_LONGUEUR2_RECTANGLE] = 6;
     r = joue([&] { return rectanglegeom(228, 0); }, [&] { saisit("0;0"); });
     EXPECT_EQ(r, 228);
     const int o = dernier_elt();
@@ -310,7 +310,7 @@ TEST_F(RectMonitor, OblongModes)
     const std::vector<double> want = {-10, -3, 0, 10, 3, 0, 10, -3, 0};
     for (int k = 0; k < 9; k++) EXPECT_NEAR(p[k], want[k], 1e-9) << k;
 
-    istate[IS_GE_REC_232] = 2;
+    istate[IS_GENRE_RECTANGLE] = 2;
     r = joue([&] { return rectanglemodif(9072, n); }, [&] {
         saisit("0;0");
         pause();
@@ -439,7 +439,7 @@ TEST_F(SmallRectMonitor, FailedPieceRemovesEveryPiece)
 TEST_F(RectMonitor, FailedRecomputationRemovesTheElement)
 {
     bstate[BS_GE_REC_362] = 1;
-    rstate[RS_GE_REC_221] = 45;
+    rstate[RS_ANGLE_RECTANGLE] = 45;
     compact_elt();
     const std::string before = state();
     const int r = joue([&] { return rectanglegeom(224, 0); }, [&] {
@@ -465,7 +465,7 @@ TEST_F(RectMonitor, ModificationKeepsTheElementAndIsNeverSplit)
     ASSERT_EQ(ecrit_rectanglegeom(1, 3700, 9, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, 0, 0, 0, 0, a, b, 0, &n), 0);
     ASSERT_EQ(exec_rectanglegeom(223, n), 0);
     bstate[BS_GE_REC_140] = 1;
-    istate[IS_GE_REC_232] = 3;
+    istate[IS_GENRE_RECTANGLE] = 3;
     const int last = dernier_elt();
     const int r = joue([&] { return rectanglemodif(9071, n); }, [&] {
         saisit("1;1");
@@ -475,7 +475,7 @@ TEST_F(RectMonitor, ModificationKeepsTheElementAndIsNeverSplit)
         saisit("3");
     });
     EXPECT_EQ(r, 9071);
-    EXPECT_EQ(istate[IS_GE_REC_232], 3);
+    EXPECT_EQ(istate[IS_GENRE_RECTANGLE], 3);
     EXPECT_EQ(dernier_elt(), last);
     EXPECT_TRUE(valid_elt(n));
     EXPECT_EQ(record(n).ent[0], 3440);
@@ -502,9 +502,9 @@ TEST_F(RectMonitor, PanelHandler)
         {224, 1, 140, 1, 0, 1, 1, 0, true},    {224, 1, 141, 1, 0, 0, 0, 0, false},
     };
     for (const auto& c : cases) {
-        bstate[BS_GE_REC_138] = bstate[BS_GE_REC_362] = bstate[BS_GE_REC_140] = bstate[BS_SANS_PAUSE] = 0;
-        istate[IS_GE_REC_232] = 2;
-        rstate[RS_GE_REC_142] = rstate[RS_GE_REC_143] = rstate[RS_GE_REC_221] = 1;
+        bstate[BS_LONGUEUR1_RECT_IMPOSEE] = bstate[BS_GE_REC_362] = bstate[BS_GE_REC_140] = bstate[BS_SANS_PAUSE] = 0;
+        istate[IS_GENRE_RECTANGLE] = 2;
+        rstate[RS_LONGUEUR1_RECTANGLE] = rstate[RS_LONGUEUR2_RECTANGLE] = rstate[RS_ANGLE_RECTANGLE] = 1;
         set_nofo_courant(c.courant);
         int next = 0;
         char vide[1] = "";
@@ -530,14 +530,14 @@ TEST_F(RectMonitor, StateFunctions)
     ASSERT_EQ(ecrit_rectanglegeom_new(1, 3444, 9, 0, 0, 0, 0, 0, 0, 0, t0, t1, t2, 6, &n), 0);
     ASSERT_EQ(exec_rectanglegeom_new(289, n), 0);
     EXPECT_EQ(affecte_state_rectangle_oblong(n), 44);
-    EXPECT_NEAR(rstate[RS_GE_REC_142], 6, 1e-12);
-    EXPECT_NEAR(rstate[RS_GE_REC_143], 2, 1e-12);
-    EXPECT_NEAR(rstate[RS_GE_REC_221], 90, 1e-9);
-    EXPECT_EQ(bstate[BS_GE_REC_138], 1);
-    EXPECT_EQ(bstate[BS_GE_REC_139], 1);
-    EXPECT_EQ(istate[IS_GE_REC_232], 1);
-    rstate[RS_GE_REC_142] = 8, rstate[RS_GE_REC_143] = 3;
-    bstate[BS_GE_REC_138] = 0;
+    EXPECT_NEAR(rstate[RS_LONGUEUR1_RECTANGLE], 6, 1e-12);
+    EXPECT_NEAR(rstate[RS_LONGUEUR2_RECTANGLE], 2, 1e-12);
+    EXPECT_NEAR(rstate[RS_ANGLE_RECTANGLE], 90, 1e-9);
+    EXPECT_EQ(bstate[BS_LONGUEUR1_RECT_IMPOSEE], 1);
+    EXPECT_EQ(bstate[BS_LONGUEUR2_RECT_IMPOSEE], 1);
+    EXPECT_EQ(istate[IS_GENRE_RECTANGLE], 1);
+    rstate[RS_LONGUEUR1_RECTANGLE] = 8, rstate[RS_LONGUEUR2_RECTANGLE] = 3;
+    bstate[BS_LONGUEUR1_RECT_IMPOSEE] = 0;
     EXPECT_EQ(reinjecte_state_rectangle_oblong(n), 3440);
     const auto h = record(n);
     EXPECT_EQ(h.dou[0], 8);
@@ -552,11 +552,11 @@ TEST_F(RectMonitor, StateFunctions)
     int o = MAXELT_gen;
     ASSERT_EQ(ecrit_rectanglegeom(1, 3200, 19, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, c, 0, 0, 0, 0, a, b, 7, &o), 0);
     ASSERT_EQ(exec_rectanglegeom(223, o), 0);
-    bstate[BS_GE_REC_139] = 1;
+    bstate[BS_LONGUEUR2_RECT_IMPOSEE] = 1;
     EXPECT_EQ(affecte_state_rectangle_oblong(o), 0);
-    EXPECT_EQ(bstate[BS_GE_REC_139], 0) << "a picked circle: no panel width";
-    EXPECT_EQ(istate[IS_GE_REC_232], 2);
-    rstate[RS_GE_REC_143] = 12;
+    EXPECT_EQ(bstate[BS_LONGUEUR2_RECT_IMPOSEE], 0) << "a picked circle: no panel width";
+    EXPECT_EQ(istate[IS_GENRE_RECTANGLE], 2);
+    rstate[RS_LONGUEUR2_RECTANGLE] = 12;
     EXPECT_EQ(reinjecte_state_rectangle_oblong(o), 3200);
     EXPECT_EQ(record(o).dou[0], 7) << "with a value element nothing is written";
 }

@@ -52,7 +52,7 @@ protected:
         for (int b : {52, 566}) bstate[b] = 0;
         for (int i : {0, 56, 67, 74}) istate[i] = 0;
         istate[IS_CO_FCA_180] = 3;
-        rstate[RS_GE_SEG_45] = rstate[RS_GE_SEG_46] = 0;
+        rstate[RS_DECALAGE_BLOC_DEPART] = rstate[RS_DECALAGE_BLOC_ARRIVEE] = 0;
         avant_pick = nullptr;
         // The undo function's button lies over the back button.
         defaire_ = bouton_fonction(36);
@@ -589,7 +589,7 @@ TEST_F(PointAPoint, UndoBeforeAnyStepAndBlockRefusal)
     EXPECT_EQ(nofo_dmoins, 0);
 
     compact_elt();
-    rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 0;
+    rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 0;
     const std::string avant = state();
     bool encore = false;
     const int r2 = joue([] { return point_a_point_bloc(728, 0); }, [&] {

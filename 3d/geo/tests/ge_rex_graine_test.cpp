@@ -199,16 +199,16 @@ protected:
         bstate[BS_DROITE] = bstate[BS_CERCLE] = 1;
         for (int i : {0, 35, 56, 74}) istate[i] = 0;
         istate[IS_COUCHE] = 4;
-        istate[IS_GE_SEG_231] = 2;  // the chamfer by two distances
-        rstate[RS_GE_SEG_45] = rstate[RS_GE_SEG_46] = 0;
+        istate[IS_MODE_CHANFREIN] = 2;  // the chamfer by two distances
+        rstate[RS_DECALAGE_BLOC_DEPART] = rstate[RS_DECALAGE_BLOC_ARRIVEE] = 0;
         for (int i = 101; i <= 106; i++) rstate[i] = 0;
         // Dimensions: aligned, no text shift nor justification.
         rstate[RS_GE_COT_15] = 0;
-        istate[IS_BA_COT_98] = 0;
-        istate[IS_BA_COT_89] = 2;
+        istate[IS_JUSTIFICATION_COTE] = 0;
+        istate[IS_GENRE_COTE_LINEAIRE] = 2;
         istate[IS_GE_COT_91] = 2;
-        istate[IS_BA_COT_99] = 0;
-        rstate[RS_GE_COT_119] = 10;
+        istate[IS_FORMAT_COTE_LINEAIRE] = 0;
+        rstate[RS_DECALAGE_COTE] = 10;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         // Hatching: lines, no pattern file.
         istate[IS_LW_HAC_130] = 1;
@@ -390,10 +390,10 @@ protected:
     // side and distance from the panel, the profile chains cleared after, as in the program.
     int profil_parallele(P a, P b, int cote, double decal)
     {
-        istate[IS_GE_PRO_133] = cote;
-        istate[IS_GE_PRO_134] = 1;
-        bstate[BS_GE_PRO_123] = 0;
-        rstate[RS_GE_PRO_134] = decal;
+        istate[IS_COTE_PROFIL_PARALLELE] = cote;
+        istate[IS_DECOUPE_PROFIL_PARALLELE] = 1;
+        bstate[BS_RACCORD_PROFIL_PARALLELE] = 0;
+        rstate[RS_DECALAGE_PROFIL_PARALLELE] = decal;
         rstate[RS_TOLERANCE_COURBE] = 0.1;
         bstate[BS_SUPPRO] = 1;
         std::array<std::array<int, 2>, 4> clics{};
@@ -611,7 +611,7 @@ TEST_F(Graine, DependentsFollowTheMovedPoints)
         }
         std::mt19937 g(piece);
         Piece p = tirage(g);
-        istate[IS_BA_COT_18] = 4;
+        istate[IS_DECIMALES_COTE] = 4;
         construit(p);
         if (HasFatalFailure()) return;
         ASSERT_EQ(ecarts(p), "") << "as built";
@@ -685,7 +685,7 @@ TEST_F(Graine, SavedReadBackAndReexecuted)
         }
         std::mt19937 g(graine);
         Piece p = tirage(g);
-        istate[IS_BA_COT_18] = 4;
+        istate[IS_DECIMALES_COTE] = 4;
         construit(p);
         if (HasFatalFailure()) return;
         std::uniform_real_distribution<double> u(-14, 14);

@@ -66,12 +66,12 @@ protected:
         affecte_inter_clic(0);
         for (int b : {14, 15, 39, 40, 52, 74, 124, 392}) bstate[b] = 0;
         rstate[RS_ALTITUDE] = 0;
-        rstate[RS_GE_BLO_54] = 90, rstate[RS_GE_SEG_55] = 50, rstate[RS_GE_SEG_284] = 2;
-        rstate[RS_GE_SEG_252] = 10, rstate[RS_GE_SEG_253] = 15, rstate[RS_GE_SEG_254] = 30, rstate[RS_GE_SEG_255] = 40;
+        rstate[RS_ANGLE_DEPART_BLOC] = 90, rstate[RS_GE_SEG_55] = 50, rstate[RS_GE_SEG_284] = 2;
+        rstate[RS_DECALAGE_SEGMENT_1] = 10, rstate[RS_DECALAGE_SEGMENT_2] = 15, rstate[RS_DECALAGE_SEGMENT_3] = 30, rstate[RS_DECALAGE_SEGMENT_4] = 40;
         for (int i = 101; i <= 106; i++) rstate[i] = 0;
         istate[IS_COULEUR_FONCTION] = 2;
         istate[IS_COULEUR] = 3;
-        istate[IS_GE_SEG_25] = 1;
+        istate[IS_NB_DECALAGES_SEGMENT] = 1;
         istate[IS_GE_BLO_84] = 0;
         getest::picks().clear();
         getest::pick_no() = 0;
@@ -177,7 +177,7 @@ TEST_F(LineDialogue, ScriptsMakeTheirRecords)
          {{0, 50, 0, 2, 50, 0}}, seg},
     };
     for (const auto& k : cases) {
-        bstate[BS_GE_SEG_74] = k.by_value;
+        bstate[BS_ABSOLU_SEGMENT] = k.by_value;
         script_picks(k.picks);
         const int last = dernier_elt();
         nofo_dmoins = 0;
@@ -232,7 +232,7 @@ TEST_F(LineDialogue, SegmentFromOnePointAndMultipleParallels)
     EXPECT_EQ(istate[IS_GE_BLO_84], 0);
 
     rstate[RS_GE_SEG_284] = 1;
-    istate[IS_GE_SEG_25] = 2;
+    istate[IS_NB_DECALAGES_SEGMENT] = 2;
     last = dernier_elt();
     EXPECT_EQ(dialogue([] { return droitemultigeom(30512, 0); }, {frappe("0;0"), frappe("0")}), 30512);
     ASSERT_EQ(dernier_elt(), last + 3);
@@ -243,14 +243,14 @@ TEST_F(LineDialogue, SegmentFromOnePointAndMultipleParallels)
         EXPECT_EQ(h.ent[0], 1230);
         EXPECT_EQ(h.tri[0].p0, base);
         EXPECT_EQ(h.tri[0].m0, 1);
-        EXPECT_EQ(h.dou[0], rstate[RS_GE_SEG_252 + j]);
-        expect_fca(base + 1 + j, {0, rstate[RS_GE_SEG_252 + j], 0, 1, rstate[RS_GE_SEG_252 + j], 0}, "parallel");
+        EXPECT_EQ(h.dou[0], rstate[RS_DECALAGE_SEGMENT_1 + j]);
+        expect_fca(base + 1 + j, {0, rstate[RS_DECALAGE_SEGMENT_1 + j], 0, 1, rstate[RS_DECALAGE_SEGMENT_1 + j], 0}, "parallel");
     }
     EXPECT_EQ(bstate[BS_GE_SEG_392], 0);
     EXPECT_EQ(noel_dmoins, base);
     inverse_valeurs_decalages_droites_multiples();
-    EXPECT_EQ(rstate[RS_GE_SEG_252], -10);
-    EXPECT_EQ(rstate[RS_GE_SEG_255], -40);
+    EXPECT_EQ(rstate[RS_DECALAGE_SEGMENT_1], -10);
+    EXPECT_EQ(rstate[RS_DECALAGE_SEGMENT_4], -40);
 }
 
 // A modification rewrites the same element from the first typed value only, records no undo.
@@ -316,19 +316,19 @@ TEST_F(LineState, PanelHandler)
 {
     int r = 0;
     EXPECT_EQ(maj_state_droite(1, 74, 1, 0, nullptr, 1, &r), 1);
-    EXPECT_EQ(bstate[BS_GE_SEG_74], 1);
+    EXPECT_EQ(bstate[BS_ABSOLU_SEGMENT], 1);
     EXPECT_EQ(r, 0);
     EXPECT_EQ(maj_state_droite(1, 74, 0, 0, nullptr, 0, &r), 1);
-    EXPECT_EQ(bstate[BS_GE_SEG_74], 0);
+    EXPECT_EQ(bstate[BS_ABSOLU_SEGMENT], 0);
     EXPECT_EQ(r, get_nofo_courant());
-    rstate[RS_GE_SEG_252] = 1, rstate[RS_GE_SEG_253] = 2, rstate[RS_GE_SEG_254] = 3, rstate[RS_GE_SEG_255] = 4;
+    rstate[RS_DECALAGE_SEGMENT_1] = 1, rstate[RS_DECALAGE_SEGMENT_2] = 2, rstate[RS_DECALAGE_SEGMENT_3] = 3, rstate[RS_DECALAGE_SEGMENT_4] = 4;
     EXPECT_EQ(maj_state_droite(1, 393, 1, 0, nullptr, 0, &r), 1);
-    EXPECT_EQ(rstate[RS_GE_SEG_252], -1);
-    EXPECT_EQ(rstate[RS_GE_SEG_255], -4);
+    EXPECT_EQ(rstate[RS_DECALAGE_SEGMENT_1], -1);
+    EXPECT_EQ(rstate[RS_DECALAGE_SEGMENT_4], -4);
     EXPECT_EQ(maj_state_droite(2, 25, 3, 0, nullptr, 0, &r), 0);
-    EXPECT_EQ(istate[IS_GE_SEG_25], 3);
+    EXPECT_EQ(istate[IS_NB_DECALAGES_SEGMENT], 3);
     EXPECT_EQ(maj_state_droite(3, 54, 0, 12.5, nullptr, 0, &r), 1);
-    EXPECT_EQ(rstate[RS_GE_BLO_54], 12.5);
+    EXPECT_EQ(rstate[RS_ANGLE_DEPART_BLOC], 12.5);
     EXPECT_EQ(maj_state_droite(3, 55, 0, 7.5, nullptr, 0, &r), 1);
     EXPECT_EQ(rstate[RS_GE_SEG_55], 7.5);
     EXPECT_EQ(maj_state_droite(3, 56, 0, 7.5, nullptr, 0, &r), 0);
@@ -357,7 +357,7 @@ TEST_F(LineState, LoaderAndWriteBack)
     for (const auto& k : cases) {
         int n = MAXELT_gen;
         ASSERT_EQ(ecrit_droitegeom(1, k.typdef, 5, 0, 0, 0, 0, 3, 0, 0, -1, -1, -1, -1, 0, 0, 0, 0, a, a, a, 8, 3, &n), 0);
-        rstate[RS_GE_BLO_54] = rstate[RS_GE_SEG_55] = rstate[RS_GE_SEG_284] = 0;
+        rstate[RS_ANGLE_DEPART_BLOC] = rstate[RS_GE_SEG_55] = rstate[RS_GE_SEG_284] = 0;
         EXPECT_EQ(affecte_state_droite(n), k.typdef);
         EXPECT_EQ(rstate[k.item], 8) << k.typdef;
         EXPECT_EQ(rstate[k.item == 55 ? 54 : 55], 0) << k.typdef;

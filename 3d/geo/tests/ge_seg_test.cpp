@@ -760,7 +760,7 @@ protected:
         bstate[BS_SUITE] = bstate[BS_POLAIRE] = bstate[BS_ATTACHE] = bstate[BS_OUI_3D] = bstate[BS_ALTITUDE] = bstate[BS_DECALAGE_ORIGINE_GRILLE] = 0;
         bstate[BS_GE_SEG_96] = 1;
         rstate[RS_ALTITUDE] = 0;
-        rstate[RS_GE_SEG_45] = rstate[RS_GE_SEG_46] = 0;
+        rstate[RS_DECALAGE_BLOC_DEPART] = rstate[RS_DECALAGE_BLOC_ARRIVEE] = 0;
         for (int i = 101; i <= 106; i++) rstate[i] = 0;
         istate[IS_COULEUR_FONCTION] = 2;
         istate[IS_COULEUR] = 3;
@@ -904,7 +904,7 @@ TEST_F(SegmentDialogue, PickedPointsWithOffsets)
     const auto [x1, y1] = user(100, 100);
     const auto [x2, y2] = user(200, 100);
     const int p = point(x1, y1, 0), q = point(x2, y2, 0);
-    rstate[RS_GE_BLO_101] = 1, rstate[RS_GE_BLO_102] = 2, rstate[RS_GE_BLO_104] = -1, rstate[RS_GE_BLO_105] = -2;
+    rstate[RS_DECALAGE_DEPART_X] = 1, rstate[RS_DECALAGE_DEPART_Y] = 2, rstate[RS_DECALAGE_ARRIVEE_X] = -1, rstate[RS_DECALAGE_ARRIVEE_Y] = -2;
     int r = joue([&] { return segmentgeom(213, 0); }, [&] {
         clique(100, 100);
         pause();

@@ -158,17 +158,17 @@ protected:
         snprintf(sstate[33], LONG_SSTATE, "%s", rep_.path().c_str());
         snprintf(sstate[85], LONG_SSTATE, "%s", "AUCUNE");
         snprintf(sstate[23], LONG_SSTATE, "%s", "ABCDEFGH");
-        rstate[RS_BA_TXT_38] = H;
-        rstate[RS_BA_TXT_39] = 1;
+        rstate[RS_HAUTEUR_CAR_TEXTE] = H;
+        rstate[RS_RAPPORT_CAR_TEXTE] = 1;
         rstate[RS_TEXTE_REEL_194] = 0;
         rstate[RS_INCLINAISON_TEXTE] = 0;
         rstate[RS_INTERLIGNE] = 5;
-        istate[IS_BA_TXT_21] = 1;
-        istate[IS_BA_TXT_49] = 1;
-        istate[IS_BA_TXT_88] = 1;
-        istate[IS_BA_TXT_267] = 1;
+        istate[IS_ATTACHE_TEXTE_LIGNE] = 1;
+        istate[IS_ATTACHE_TEXTE_AUTRE] = 1;
+        istate[IS_JUSTIFICATION_TEXTE] = 1;
+        istate[IS_CADRE_TEXTE] = 1;
         bstate[BS_TEXTE_REMPLI] = 0;
-        bstate[BS_GE_TXT_542] = bstate[BS_BA_TXT_543] = 0;
+        bstate[BS_GE_TXT_542] = bstate[BS_CADRE_LONG_TEXTE] = 0;
         bstate[BS_DECOMPOSE_BLOC_TEXTE] = 0;
         bstate[BS_POLAIRE] = 0;
         bstate[BS_ATTACHE] = 0;
@@ -418,13 +418,13 @@ TEST_F(TextCommand, ModifiesSimpleAndBlockTextsInPlace)
     const int n = texte_en(40, 50);
     snprintf(sstate[23], LONG_SSTATE, "%s", "XY");
     bstate[BS_TEXTE_23_CHANGE] = 1;
-    rstate[RS_BA_TXT_38] = 10;
+    rstate[RS_HAUTEUR_CAR_TEXTE] = 10;
     // The panels are loaded from the element first: the typed string is taken when its flag says
     // so, as the panel handler sets it.
     script_picks({libre(60, 70)});
     const int r = joue([n] { return exec_fonction(TXT_NOFO_MODIF_SIMPLE, n); }, [&] {
         snprintf(sstate[23], LONG_SSTATE, "%s", "XY");
-        rstate[RS_BA_TXT_38] = 10;
+        rstate[RS_HAUTEUR_CAR_TEXTE] = 10;
         bstate[BS_TEXTE_23_CHANGE] = 1;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         vers(150, 100), clic();
@@ -547,7 +547,7 @@ TEST_F(TextCommand, FailedSplitKeepsTheBlock)
 TEST_F(TextCommand, CopiesAndMovesTexts)
 {
     const int t = texte_en(120, yclic() - 10);
-    rstate[RS_BA_TXT_38] = 7;  // the user's own setting is kept around the copy
+    rstate[RS_HAUTEUR_CAR_TEXTE] = 7;  // the user's own setting is kept around the copy
     const int n = dernier_elt() + 1;
     EXPECT_EQ(lance(TXT_NOFO_COPIE, MAXELT_gen, {libre(20, 30)}, {clic_(), clic_()}), TXT_NOFO_COPIE);
     ASSERT_EQ(dernier_elt(), n);
@@ -555,7 +555,7 @@ TEST_F(TextCommand, CopiesAndMovesTexts)
     EXPECT_EQ(nom(n), "ABCDEFGH");
     EXPECT_EQ(record(n).dou[0], H);
     expect_points(affiche(n), 20, 30, 8 * H, 1, "copy");
-    EXPECT_EQ(rstate[RS_BA_TXT_38], 7);
+    EXPECT_EQ(rstate[RS_HAUTEUR_CAR_TEXTE], 7);
     EXPECT_EQ(nofo_dmoins, 198);
 
     // A text placed relative to t (kind 7) follows it when t moves.
@@ -612,7 +612,7 @@ TEST_F(TextCommand, CopiesParametersOntoTheSelectedTexts)
     EXPECT_EQ(exec_fonction(TXT_NOFO_PARAM, MAXELT_gen), 500);
     EXPECT_EQ(nofo_select, TXT_NOFO_PARAM);
     const int source = texte_en(120, yclic() - 10);
-    rstate[RS_BA_TXT_38] = 5;
+    rstate[RS_HAUTEUR_CAR_TEXTE] = 5;
     const int a = texte_en(10, 20, "AB");
     const int b = bloc_en(40, 60, "x\nyy\n");
     e_manip(a);
@@ -623,7 +623,7 @@ TEST_F(TextCommand, CopiesParametersOntoTheSelectedTexts)
     EXPECT_EQ(record(a).dou[0], H);
     EXPECT_EQ(record(b).dou[0], H);
     expect_points(affiche(a), 10, 20, 2 * H, 1, "simple target");
-    EXPECT_EQ(rstate[RS_BA_TXT_38], 5) << "the user's settings come back";
+    EXPECT_EQ(rstate[RS_HAUTEUR_CAR_TEXTE], 5) << "the user's settings come back";
     EXPECT_FALSE(l_manip(a) || l_manip(b)) << "selection cleared";
     EXPECT_EQ(nofo_dmoins, 198);
     (void)source;

@@ -473,13 +473,13 @@ TEST_F(Layout, DecorationsSwitchedOnAllWindows)
     // The toggle boxes and the scroll bars, one switch each, for all windows.
     traite_gi_sur_fenetres(3);
     EXPECT_EQ(recup_bgi(), 0);
-    EXPECT_EQ(bstate[BS_GD_DOCUMENT_374], 0);
+    EXPECT_EQ(bstate[BS_COLONNE_BOITES], 0);
     for (int n = 1; n <= 3; n++)
         EXPECT_EQ(test_bouton_gi(Bou_gi[n][0]), 0);
     traite_gi_sur_fenetres(2);
     settle();
     EXPECT_EQ(recup_bscroll(), 0);
-    EXPECT_EQ(bstate[BS_GD_DOCUMENT_375], 0);
+    EXPECT_EQ(bstate[BS_BARRES_DEFILEMENT], 0);
     EXPECT_EQ(test_presence_scroll(), 0);
     for (int n = 1; n <= 3; n++) {
         EXPECT_FALSE(grx_is_fenetre_avec_scroll(get_nofen_systeme(n)));
@@ -487,7 +487,7 @@ TEST_F(Layout, DecorationsSwitchedOnAllWindows)
     }
     screenshot("tiles_bare");
     // The settings say otherwise: applied to every window, then the switches follow them.
-    bstate[BS_GD_DOCUMENT_374] = bstate[BS_GD_DOCUMENT_375] = 1;
+    bstate[BS_COLONNE_BOITES] = bstate[BS_BARRES_DEFILEMENT] = 1;
     EXPECT_EQ(reaffecte_attributs_fenetres_graphiques(), 0);
     settle();
     EXPECT_EQ(recup_bgi(), 1);

@@ -366,7 +366,7 @@ protected:
         if (HasFatalFailure())
             return;
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
-        bstate[BS_BA_PIE_13] = 1;
+        bstate[BS_AFFICHAGE_COORDONNEES] = 1;
         istate[IS_GE_SEG_132] = 1;
         istate[IS_CO_FCA_180] = 3;
         rstate[RS_ALTITUDE] = 7.5;
@@ -412,11 +412,11 @@ TEST_F(Coordonnees, PositionsDirectionsAndValues)
         bstate[BS_DECALAGE_ORIGINE_GRILLE] = c.reference ? 1 : 0;
         rstate[RS_ORIGINE_GRILLE_X] = 1.5;
         rstate[RS_ORIGINE_GRILLE_Y] = 2.5;
-        rstate[RS_GR_UTI_126] = -99;
+        rstate[RS_COORD_AFFICHEE_3] = -99;
         EXPECT_EQ(affichage(c.genre, c.mode, c.x, c.y), 0);
-        EXPECT_NEAR(rstate[RS_GR_UTI_124], c.e124, 1e-12);
-        EXPECT_NEAR(rstate[RS_GR_UTI_125], c.e125, 1e-12);
-        EXPECT_NEAR(rstate[RS_GR_UTI_126], c.e126, 1e-12);
+        EXPECT_NEAR(rstate[RS_COORD_AFFICHEE_1], c.e124, 1e-12);
+        EXPECT_NEAR(rstate[RS_COORD_AFFICHEE_2], c.e125, 1e-12);
+        EXPECT_NEAR(rstate[RS_COORD_AFFICHEE_3], c.e126, 1e-12);
         Montre m = montre();
         EXPECT_EQ(m.x, format(c.e124));
         EXPECT_EQ(m.y, format(c.e125));
@@ -433,11 +433,11 @@ TEST_F(Coordonnees, PolarAnglesAgainstAtan2)
         double r = std::hypot(x, y), a = std::atan2(y, x) * 180 / M_PI;
         if (a < 0)
             a += 360;
-        ASSERT_NEAR(rstate[RS_GR_UTI_124], r, 1e-9) << x << " " << y;
+        ASSERT_NEAR(rstate[RS_COORD_AFFICHEE_1], r, 1e-9) << x << " " << y;
         if (r > tolC) {
-            ASSERT_GE(rstate[RS_GR_UTI_125], 0.0);
-            ASSERT_LT(rstate[RS_GR_UTI_125], 360.0);
-            ASSERT_NEAR(std::fmod(rstate[RS_GR_UTI_125] - a + 720 + 180, 360) - 180, 0, 1e-9) << x << " " << y;
+            ASSERT_GE(rstate[RS_COORD_AFFICHEE_2], 0.0);
+            ASSERT_LT(rstate[RS_COORD_AFFICHEE_2], 360.0);
+            ASSERT_NEAR(std::fmod(rstate[RS_COORD_AFFICHEE_2] - a + 720 + 180, 360) - 180, 0, 1e-9) << x << " " << y;
         }
     }
 }
@@ -453,7 +453,7 @@ TEST_F(Coordonnees, SwitchedOffOrUnknownModeChangesNothing)
     } cas[] = {{0, 1}, {0, 3}, {0, 4}, {1, 0}, {1, 7}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.mode);
-        bstate[BS_BA_PIE_13] = c.drapeau;
+        bstate[BS_AFFICHAGE_COORDONNEES] = c.drapeau;
         affichage(100, c.mode, 55, 66);
         EXPECT_EQ(std::vector<double>(rstate, rstate + nbt_rstate), avant);
         EXPECT_EQ(montre().x, m.x);

@@ -78,8 +78,8 @@ void demarre_application(const std::function<void()>& avant_application)
     reglages_ecran();
     // Graphic windows with their title, border and scroll bars but without the toggle-box column,
     // so that drawing starts at the left edge; the tests of the column switch it on.
-    bstate[BS_BORD_MENU] = bstate[BS_TITRE_MENU] = bstate[BS_GD_DOCUMENT_375] = 1;
-    bstate[BS_GD_DOCUMENT_374] = 0;
+    bstate[BS_BORD_MENU] = bstate[BS_TITRE_MENU] = bstate[BS_BARRES_DEFILEMENT] = 1;
+    bstate[BS_COLONNE_BOITES] = 0;
     init_boutons_fenetres();
     ASSERT_EQ(grx_alloue_base_fenetres(), 0);
     ASSERT_EQ(grx_alloue_base_boutons(), 0);

@@ -33,7 +33,7 @@ protected:
         snprintf(sstate[48], LONG_SSTATE, "%s", dir_.path().c_str());
         // Temporary names need a work directory.
         setenv("ZZCUR", "/tmp", 1);
-        istate[IS_BA_PLT_293] = 16;
+        istate[IS_OUVERTURE_TRACEUR] = 16;
     }
     void TearDown() override
     {
@@ -57,14 +57,14 @@ TEST_F(PlotOutput, DevicesAnswers)
     device_output = 0;
     EXPECT_EQ(OpenPeriphe(PERIPH_IMPRIMANTE), -1);
     // A plot to a file asks the chooser, which has chosen nothing.
-    istate[IS_BA_PLT_207] = 2;
+    istate[IS_PORT_TRACEUR] = 2;
     EXPECT_EQ(OpenPeriphe(PERIPH_TRACEUR), -4);
     EXPECT_TRUE(fichiers().empty());
 }
 
 TEST_F(PlotOutput, APlotGoesFromTheTemporaryDirectory)
 {
-    istate[IS_BA_PLT_207] = 0;
+    istate[IS_PORT_TRACEUR] = 0;
     ASSERT_EQ(OpenPeriphe(PERIPH_TRACEUR), PERIPH_TRACEUR);
     plt_move(100, 100);
     plt_draw(2000, 1500);
@@ -78,7 +78,7 @@ TEST_F(PlotOutput, APlotGoesFromTheTemporaryDirectory)
 
 TEST_F(PlotOutput, APlotNotWrittenWholeIsReportedAndNeverSent)
 {
-    istate[IS_BA_PLT_207] = 0;
+    istate[IS_PORT_TRACEUR] = 0;
     ASSERT_EQ(OpenPeriphe(PERIPH_TRACEUR), PERIPH_TRACEUR);
     // The disk is full from now on: the plot's last writes fail.
     signal(SIGXFSZ, SIG_IGN);

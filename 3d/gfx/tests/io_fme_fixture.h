@@ -64,7 +64,7 @@ protected:
         initcompilst();
         ASSERT_EQ(config_calculatrice(), 0);
         bstate[BS_IO_FME_380] = 1;
-        bstate[BS_BA_PIE_13] = 1;
+        bstate[BS_AFFICHAGE_COORDONNEES] = 1;
     }
     void TearDown() override
     {

@@ -313,13 +313,13 @@ TEST_F(Band, LabelsAndFieldsFollowTheState)
     maj_champs_bandeau();
     EXPECT_EQ(texte(Zone_info.Bou_polaire.nobou), "P");
 
-    // Coordinates: cut to 8 characters in the caller's texts; nothing while bstate[BS_BA_PIE_13] is clear.
+    // Coordinates: cut to 8 characters in the caller's texts; nothing while bstate[BS_AFFICHAGE_COORDONNEES] is clear.
     char x[] = "1234567890", y[] = "-0.5", z[] = "99";
     change_affichage_xyz(x, y, z);
     EXPECT_STREQ(x, "12345678");
     EXPECT_EQ(texte(Zone_info.Bou_aff_x.nobou), "12345678");
     EXPECT_EQ(texte(Zone_info.Bou_aff_y.nobou), "-0.5");
-    bstate[BS_BA_PIE_13] = 0;
+    bstate[BS_AFFICHAGE_COORDONNEES] = 0;
     char x2[] = "777777777";
     change_affichage_xyz(x2, y, z);
     EXPECT_STREQ(x2, "777777777");

@@ -351,15 +351,15 @@ TEST_F(Settings, DisplaySwitchForEveryWindow)
         ordfen[k] = 4 - k;
         gl[ordfen[k]] = 1;
     }
-    bstate[BS_BA_MEM_86] = 1;
+    bstate[BS_FENETRE_GL] = 1;
     EXPECT_EQ(maj_state_gfx(1, 86, 0, 0, 0, nullptr, 1, nullptr), 1);
-    EXPECT_EQ(bstate[BS_BA_MEM_86], 0);
+    EXPECT_EQ(bstate[BS_FENETRE_GL], 0);
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(gl[ordfen[k]], 0) << k;
     // One window: the item takes that window's switch.
     gl[ordfen[2]] = 1;
     EXPECT_EQ(maj_state_gfx(1, 86, ordfen[2], 0, 0, nullptr, 1, nullptr), 1);
-    EXPECT_EQ(bstate[BS_BA_MEM_86], 1);
+    EXPECT_EQ(bstate[BS_FENETRE_GL], 1);
 }
 
 TEST_F(Settings, TheSettingsPanelTakesTheSettingsInForce)

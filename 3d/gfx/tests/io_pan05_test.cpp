@@ -42,7 +42,7 @@ int mise_a_jour(int genre, int indice, int* ival, double*, char*)
     appels.push_back({genre, indice, ival ? *ival : 0});
     if (genre == 1 && indice == 40) {
         istate[IS_PERIODE_SAUVEGARDE_AUTO] = 99;
-        rstate[RS_BA_COT_20] = 1.5;
+        rstate[RS_INCLINAISON_COTE] = 1.5;
         snprintf(sstate[30], LONG_SSTATE, "changed");
         bstate[BS_ALTITUDE] = 1;
     }
@@ -78,7 +78,7 @@ protected:
         ASSERT_NE(main_, FEN_NON_OUVERTE);
         appels.clear();
         istate[IS_PERIODE_SAUVEGARDE_AUTO] = 7;
-        rstate[RS_BA_COT_20] = 0.25;
+        rstate[RS_INCLINAISON_COTE] = 0.25;
         snprintf(sstate[30], LONG_SSTATE, "before");
     }
     void TearDown() override

@@ -838,7 +838,7 @@ TEST_F(Panels, AnExpressionTypedIntoAnIntegerField)
 TEST_F(Panels, TypedValuesOfIntegerRealAndStringFields)
 {
     istate[IS_PERIODE_SAUVEGARDE_AUTO] = 4;
-    rstate[RS_BA_COT_20] = 1.5;
+    rstate[RS_INCLINAISON_COTE] = 1.5;
     charge();
     affiche_panel_ref(10);
     int fi = bouton(0, 0), fr = bouton(0, 1), fs = bouton(0, 2);
@@ -872,12 +872,12 @@ TEST_F(Panels, TypedValuesOfIntegerRealAndStringFields)
         EXPECT_EQ(gere_action_panel(activation(0, c.nobou, c.no_fo, 0, c.texte)), 1);
         EXPECT_EQ(journal, c.maj);
         EXPECT_EQ(istate[IS_PERIODE_SAUVEGARDE_AUTO], c.istate12);
-        EXPECT_EQ(rstate[RS_BA_COT_20], c.rstate20);
+        EXPECT_EQ(rstate[RS_INCLINAISON_COTE], c.rstate20);
         EXPECT_STREQ(sstate[30], c.sstate30);
         if (c.montre) EXPECT_EQ(champ(c.nobou), c.montre);
         else {
             char brut[128];
-            clc_convert_to_string(rstate[RS_BA_COT_20], brut, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+            clc_convert_to_string(rstate[RS_INCLINAISON_COTE], brut, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
             EXPECT_EQ(champ(c.nobou), brut);
         }
     }

@@ -143,7 +143,7 @@ void BM_BatchOfTenFacades(benchmark::State& state)
         return state.SkipWithError("no scene");
     lwk_init_batch();
     lwk_batch(30323, 0);
-    bstate[BS_LW_COUPE_447] = 1;
+    bstate[BS_FACADE_COUPE] = 1;
     for (int k = 0; k < FACADES; k++) {
         rstate[RS_FACADE_X] = b->vecteurs[size_t(k)][0], rstate[RS_FACADE_Y] = b->vecteurs[size_t(k)][1];
         rstate[RS_FACADE_Z] = b->vecteurs[size_t(k)][2];

@@ -65,12 +65,12 @@ protected:
         fs::create_directories(pieces_);
         std::snprintf(sstate[109], 80, "%s/", pieces_.c_str());
         sstate[27][0] = 0;
-        bstate[BS_TAILLE_IMAGE_ETAT] = 0, bstate[BS_LW_DRV_76] = 0, bstate[BS_CAMERA_FOCALE] = 0;
-        istate[IS_LW_INI_85] = 3, istate[IS_LARGEUR_IMAGE] = 200, istate[IS_HAUTEUR_IMAGE] = 200, istate[IS_LW_RND_113] = 0, istate[IS_LW_RND_114] = 0, istate[IS_FENETRE_ACTIVE] = 1;
+        bstate[BS_TAILLE_IMAGE_ETAT] = 0, bstate[BS_PALETTE_GRIS] = 0, bstate[BS_CAMERA_FOCALE] = 0;
+        istate[IS_TYPE_RENDU] = 3, istate[IS_LARGEUR_IMAGE] = 200, istate[IS_HAUTEUR_IMAGE] = 200, istate[IS_FOND_RENDU] = 0, istate[IS_AVANT_PLAN_RENDU] = 0, istate[IS_FENETRE_ACTIVE] = 1;
         istate[IS_LW_ACI_281] = 50;
         // The scene's lights: an eye light of intensity 1 and a sun of none, so that a hit is
         // lit from the eye alone.
-        bstate[BS_LW_LMP_365] = 1, istate[IS_LW_LMP_117] = 100, istate[IS_LW_LMP_193] = 0;
+        bstate[BS_LW_LMP_365] = 1, istate[IS_INTENSITE_LAMPE] = 100, istate[IS_INTENSITE_SOLEIL] = 0;
         rstate[RS_CLIP_PROCHE] = 0;
         affecte_tolc(1e-4, 1e-8, 4 * std::atan(1.0), 999999999.9);
         // Every database takes the piece's tolerance, as the start-up gives it.
@@ -515,7 +515,7 @@ TEST_F(Faceting, ACubeFromACornerIsRecordedAsItsNineVisibleEdges)
     std::memcpy(ma[1], r, sizeof r);
     std::memcpy(ma[1] + 3, u, sizeof u);
     std::memcpy(ma[1] + 6, n, sizeof n);
-    istate[IS_LW_INI_85] = 1;
+    istate[IS_TYPE_RENDU] = 1;
     bstate[BS_TAILLE_IMAGE_ETAT] = 1;
     std::strcpy(sstate[27], "CUBE.PCE");
     EXPECT_EQ(lwk_rendu(30300, 0), 0);
@@ -567,7 +567,7 @@ TEST_F(Faceting, ASolidRendersShadedAsTheExactSolid)
     BODY* b = nullptr;
     ASSERT_TRUE(api_solid_sphere(position(0, 0, 0), 20, b).ok());
     solide(b);
-    istate[IS_LW_INI_85] = 3;
+    istate[IS_TYPE_RENDU] = 3;
     istate[IS_LW_ACI_281] = 100;
     EXPECT_EQ(lwk_rendu(30300, 0), 0);
     ASSERT_NE(fen_visu, -1);
@@ -620,7 +620,7 @@ TEST_F(Faceting, ATexturedSolidShowsItsCheckerAtTheTexturesType)
     // Cell centres in the window's user coordinates: x from -30 to 30 over 200 pixels.
     const double centres[][2] = {{-15, -15}, {-5, -15}, {5, -15}, {15, 5}, {-5, 5}, {5, 15}, {-15, 15}};
     auto pixel = [](double u, double v) { return std::pair<int, int>{int((u + 30) / 0.3), int((30 - v) / 0.3)}; };
-    istate[IS_LW_INI_85] = 5;
+    istate[IS_TYPE_RENDU] = 5;
     EXPECT_EQ(lwk_rendu(30300, 0), 0);
     screenshot("textured-slab");
     std::vector<uint8_t> im = ecran(199, 199);
@@ -634,7 +634,7 @@ TEST_F(Faceting, ATexturedSolidShowsItsCheckerAtTheTexturesType)
         else
             EXPECT_GT(int(p[2]), int(p[0]) + 100) << c[0] << " " << c[1];
     }
-    istate[IS_LW_INI_85] = 3;
+    istate[IS_TYPE_RENDU] = 3;
     EXPECT_EQ(lwk_rendu(30300, 0), 0);
     im = ecran(199, 199);
     ASSERT_EQ(im.size(), size_t(199 * 199 * 3));

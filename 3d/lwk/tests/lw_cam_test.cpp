@@ -118,12 +118,12 @@ protected:
         initialise_globales_bdd(dir_.c_str());
         ASSERT_EQ(ouvre_bdd(), 0);
         tolC = 1e-4, tolmC = 1e-8, infiniC = 999999999.9;
-        bstate[BS_CAMERA_FOCALE] = bstate[BS_TAILLE_IMAGE_ETAT] = bstate[BS_LW_CAM_95] = bstate[BS_LW_CAM_101] = bstate[BS_LW_CAM_194] = 0;
+        bstate[BS_CAMERA_FOCALE] = bstate[BS_TAILLE_IMAGE_ETAT] = bstate[BS_VERROU_CAMERA_1] = bstate[BS_VERROU_CAMERA_2] = bstate[BS_VERROU_CAMERA_3] = 0;
         istate[IS_LARGEUR_IMAGE] = 160, istate[IS_HAUTEUR_IMAGE] = 120, istate[IS_FENETRE_ACTIVE] = 1, istate[IS_PLAN_ACTIF] = 1;
         for (int i : {0, 2, 56, 67, 74})
             istate[i] = 0;
         istate[IS_COULEUR] = 3;
-        rstate[RS_FOCALE] = 40, rstate[RS_TAILLE_CAMERA] = 100, rstate[RS_CLIP_PROCHE] = 0, rstate[RS_LW_CAM_109] = 0;
+        rstate[RS_FOCALE] = 40, rstate[RS_TAILLE_CAMERA] = 100, rstate[RS_CLIP_PROCHE] = 0, rstate[RS_COUPE_LOIN] = 0;
         reinit_tout_etat();
         bstate[BS_COULEURS_PROPRES] = 1;
         istate[IS_MODE_TRACE] = 0;
@@ -604,7 +604,7 @@ TEST_F(CameraCommand, AxisLocksKeepTheirCoordinates)
     for (const auto& c : cases) {
         const auto avant = base();
         items({-5, -6, -7}, {0, 0, 0});
-        bstate[BS_LW_CAM_95] = c.x, bstate[BS_LW_CAM_101] = c.y, bstate[BS_LW_CAM_194] = c.z;
+        bstate[BS_VERROU_CAMERA_1] = c.x, bstate[BS_VERROU_CAMERA_2] = c.y, bstate[BS_VERROU_CAMERA_3] = c.z;
         int r = joue([&] { return lwk_camera(30315, 0); }, [&] {
             saisit("10;20;30");
             std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -148,7 +148,7 @@ protected:
         bstate[BS_FILTRE_FENETRES] = bstate[BS_TRIHUI] = 0;
         bstate[BS_LW_RND_110] = bstate[BS_LW_RND_111] = bstate[BS_LW_RND_196] = bstate[BS_LW_RND_458] = 0;
         istate[IS_LW_RND_83] = 1;
-        rstate[RS_LW_RND_89] = 100, rstate[RS_LW_CAM_109] = 80, rstate[RS_LW_RND_279] = 50;
+        rstate[RS_LW_RND_89] = 100, rstate[RS_COUPE_LOIN] = 80, rstate[RS_COUPE_PRES] = 50;
         sstate[65][0] = 0;
         std::snprintf(sstate[110], LONG_SSTATE, "%s/", dir_.c_str());
         ferme_multi_bdd_annexe(2);
@@ -528,7 +528,7 @@ TEST_F(SceneSections, FacadesOfACubeAreItsOrthographicOutline)
         ASSERT_EQ(lwk_facade(30318, 0), 0);
         EXPECT_EQ(bd[fen_], 2);
         EXPECT_EQ(istate[IS_BDD_FENETRE], 3);
-        const double pixel = rstate[RS_LW_RND_151];
+        const double pixel = rstate[RS_ECHELLE_X_RENDU];
         EXPECT_GT(pixel, 0);
         const std::vector<Trait> r = releve(2);
         double total = 0;
@@ -705,10 +705,10 @@ TEST_F(SceneSections, BatchEntriesGiveTheDrawingsOfTheCommandsAlone)
 
     lwk_init_batch();
     lwk_batch(30323, 0);
-    bstate[BS_LW_COUPE_447] = 1;
+    bstate[BS_FACADE_COUPE] = 1;
     std::snprintf(sstate[65], LONG_SSTATE, "FACADE.PCE");
     lwk_aj_batch();
-    bstate[BS_LW_COUPE_447] = 0, bstate[BS_LW_RND_446] = 0;
+    bstate[BS_FACADE_COUPE] = 0, bstate[BS_LW_RND_446] = 0;
     std::snprintf(sstate[65], LONG_SSTATE, "COUPE.PCE");
     lwk_aj_batch();
     ASSERT_EQ(nb_batch, 2);

@@ -54,7 +54,7 @@ protected:
     static void place(int jour, int mois, double lon, double lat, double lon_ref, const char* local, int ajout)
     {
         istate[IS_HELIO_JOUR] = jour, istate[IS_HELIO_MOIS] = mois;
-        rstate[RS_HELIO_LONGITUDE] = lon, rstate[RS_HELIO_LATITUDE] = lat, rstate[RS_HELIO_LONGITUDE_REF] = lon_ref, rstate[RS_LW_HEL_95] = 0;
+        rstate[RS_HELIO_LONGITUDE] = lon, rstate[RS_HELIO_LATITUDE] = lat, rstate[RS_HELIO_LONGITUDE_REF] = lon_ref, rstate[RS_ROTATION_HELIO] = 0;
         istate[IS_LW_HEL_101] = ajout;
         std::snprintf(sstate[42], LONG_SSTATE, "%s", local);
         ASSERT_EQ(lwk_heliodon(5), 0);
@@ -278,7 +278,7 @@ TEST_F(Heliodon, RandomDatesAndPlacesFollowTheSolarPosition)
         char texte[LONG_SSTATE];
         lwk_encode_heure(texte, t);
         place(j, m, lo, la, lo, texte, a);
-        rstate[RS_LW_HEL_95] = n;
+        rstate[RS_ROTATION_HELIO] = n;
         lwk_heliodon(0);
         int jour_an = j;
         for (int k = 0; k < m - 1; k++)
@@ -317,7 +317,7 @@ TEST_F(Heliodon, TheCommandShowsTheSunOnItsSampleScene)
 {
     std::snprintf(sstate[15], LONG_SSTATE, "%s", (zvtest::source_dir() / "data").c_str());
     ASSERT_TRUE(montre_panels(0));
-    istate[IS_LW_LMP_193] = 70, istate[IS_RESOLUTION_OMBRE] = 100, istate[IS_QUALITE_OMBRE] = 0, rstate[RS_DOUCEUR_OMBRE] = 0;
+    istate[IS_INTENSITE_SOLEIL] = 70, istate[IS_RESOLUTION_OMBRE] = 100, istate[IS_QUALITE_OMBRE] = 0, rstate[RS_DOUCEUR_OMBRE] = 0;
     place(21, 6, 0, 45, 0, "10:00", 1);
     ASSERT_EQ(lwk_heliodon_init(30313, 0), 0);
     ASSERT_TRUE(panel_ouvert_ref(107));

@@ -127,14 +127,14 @@ void base(void)
 {
     nb_bit = 24;
     tolC = 1e-4, tolmC = 1e-8;
-    istate[IS_LW_INI_85] = 2, istate[IS_LW_INI_106] = 1;
-    istate[IS_LW_TXT_154] = 1, istate[IS_LW_INI_158] = 1, istate[IS_LW_INI_282] = 1, istate[IS_LW_HAC_131] = 7, istate[IS_LW_INI_217] = 1, istate[IS_LW_INI_218] = 2;
-    bstate[BS_LW_INI_338] = 1, bstate[BS_LW_INI_349] = 1, bstate[BS_LW_INI_445] = 1, bstate[BS_TAILLE_IMAGE_ETAT] = 1;
+    istate[IS_TYPE_RENDU] = 2, istate[IS_FORMAT_IMAGE_RENDU] = 1;
+    istate[IS_SHADER_PAGE_1] = 1, istate[IS_PRIMITIVE_APERCU] = 1, istate[IS_LW_INI_282] = 1, istate[IS_LW_HAC_131] = 7, istate[IS_CHOIX_FACADE] = 1, istate[IS_HAUTEUR_FACADE] = 2;
+    bstate[BS_FACADE_1] = 1, bstate[BS_HAUTEUR_FACADE_2] = 1, bstate[BS_LW_INI_445] = 1, bstate[BS_TAILLE_IMAGE_ETAT] = 1;
     for (int k = 339; k <= 346; k++)
         bstate[k] = 0;
-    bstate[BS_LW_INI_348] = bstate[BS_LW_INI_350] = bstate[BS_LW_RND_446] = bstate[BS_LW_COUPE_447] = 0;
+    bstate[BS_HAUTEUR_FACADE_1] = bstate[BS_HAUTEUR_FACADE_3] = bstate[BS_LW_RND_446] = bstate[BS_FACADE_COUPE] = 0;
     istate[IS_LW_RND_83] = 1;
-    rstate[RS_LW_CAM_109] = 40, rstate[RS_LW_RND_325] = 3, rstate[RS_CAMERA_OEIL_X] = 0;
+    rstate[RS_COUPE_LOIN] = 40, rstate[RS_LW_RND_325] = 3, rstate[RS_CAMERA_OEIL_X] = 0;
     rstate[RS_FACADE_X] = -100, rstate[RS_FACADE_Y] = 100, rstate[RS_FACADE_Z] = 0;
     std::snprintf(sstate[27], LONG_SSTATE, "OLD.TGA");
     for (int k : {32, 53, 65, 96})
@@ -146,9 +146,9 @@ TEST_F(Dialog, EveryItemStoresLimitsRefusesAndCallsAsItsTableSays)
     const auto rien = [] {};
     const Cas cas[] = {
         // String items.
-        {"27 cut at its first dot, BMP", 0, 27, 0, 0, "  maison.a.b ", 0, [] { istate[IS_LW_INI_106] = 5; }, 1, {"s27=maison.BMP"}, {}},
-        {"27 of a line drawing", 0, 27, 0, 0, "X.Y", 0, [] { istate[IS_LW_INI_85] = 1; }, 1, {"s27=X.PCE"}, {}},
-        {"27 empty stays empty", 0, 27, 0, 0, "", 0, [] { istate[IS_LW_INI_106] = 5; }, 1, {"s27="}, {}},
+        {"27 cut at its first dot, BMP", 0, 27, 0, 0, "  maison.a.b ", 0, [] { istate[IS_FORMAT_IMAGE_RENDU] = 5; }, 1, {"s27=maison.BMP"}, {}},
+        {"27 of a line drawing", 0, 27, 0, 0, "X.Y", 0, [] { istate[IS_TYPE_RENDU] = 1; }, 1, {"s27=X.PCE"}, {}},
+        {"27 empty stays empty", 0, 27, 0, 0, "", 0, [] { istate[IS_FORMAT_IMAGE_RENDU] = 5; }, 1, {"s27="}, {}},
         {"32 upper case", 0, 32, 0, 0, " fond.tga", 0, rien, 1, {"s32=FOND.TGA"}, {"ref(1,32)"}},
         {"53 cut to 19", 0, 53, 0, 0, "abcdefghijklmnopqrstuvwxyz", 0, rien, 1, {"s53=ABCDEFGHIJKLMNOPQRS"}, {"ref(1,53)"}},
         {"53 not loaded", 0, 53, 0, 0, "abc", 1, rien, 1, {}, {}},
@@ -158,22 +158,22 @@ TEST_F(Dialog, EveryItemStoresLimitsRefusesAndCallsAsItsTableSays)
         // Flag items.
         {"75 stored", 1, 75, 1, 0, nullptr, 0, [] { bstate[BS_LW_LMP_75] = 0; }, 1, {"b75=1"}, {}},
         {"79 not loaded", 1, 79, 1, 0, nullptr, 1, [] { bstate[BS_CAMERA_FOCALE] = 0; }, 1, {}, {}},
-        {"83 enables the shadow items", 1, 83, 1, 0, nullptr, 0, [] { bstate[BS_LW_LMP_83] = 0; }, 1, {"b83=1"},
+        {"83 enables the shadow items", 1, 83, 1, 0, nullptr, 0, [] { bstate[BS_LAMPE_BIT0] = 0; }, 1, {"b83=1"},
          {"act(3,120,1)", "act(3,121,1)", "act(4,88,1)"}},
         {"94 off disables the file items", 1, 94, 0, 0, nullptr, 0, rien, 1, {"b94=0"}, {"act(1,27,0)", "act(3,106,0)"}},
-        {"101 locks y", 1, 101, 1, 0, nullptr, 0, [] { bstate[BS_LW_CAM_101] = 0; }, 1, {"b101=1"}, {"act(4,78,0)", "act(4,81,0)"}},
+        {"101 locks y", 1, 101, 1, 0, nullptr, 0, [] { bstate[BS_VERROU_CAMERA_2] = 0; }, 1, {"b101=1"}, {"act(4,78,0)", "act(4,81,0)"}},
         // A shader the vocabulary does not hold has no page: nothing is disabled or shown.
         {"205 asks for the page of the first shader", 1, 205, 1, 0, nullptr, 0,
-         [] { libere_tableau_shaders(); istate[IS_LW_TXT_154] = 3; }, 1, {}, {"ref(2,205)"}},
+         [] { libere_tableau_shaders(); istate[IS_SHADER_PAGE_1] = 3; }, 1, {}, {"ref(2,205)"}},
         {"205 while loading only refreshed", 1, 205, 1, 0, nullptr, 1, rien, 1, {}, {"ref(2,205)"}},
         {"342 from level height goes above", 1, 342, 1, 0, nullptr, 0, rien, 1,
          {"b338=0", "b342=1", "b349=0", "b350=1", "i217=5", "i218=3", "r207=0.000000", "r208=0.000000", "r209=100.000000"},
          {"ref(2,349)", "ref(2,350)", "ref(3,218)", "ref(4,207)", "ref(4,208)"}},
-        {"342 acts while loading", 1, 342, 1, 0, nullptr, 1, [] { istate[IS_LW_INI_218] = 3, bstate[BS_LW_INI_349] = 0, bstate[BS_LW_INI_350] = 1; }, 1,
+        {"342 acts while loading", 1, 342, 1, 0, nullptr, 1, [] { istate[IS_HAUTEUR_FACADE] = 3, bstate[BS_HAUTEUR_FACADE_2] = 0, bstate[BS_HAUTEUR_FACADE_3] = 1; }, 1,
          {"b338=0", "b342=1", "i217=5", "r207=0.000000", "r208=0.000000", "r209=100.000000"}, {"ref(4,207)", "ref(4,208)"}},
-        {"349 refused straight above", 1, 349, 1, 0, nullptr, 0, [] { istate[IS_LW_INI_217] = 5, bstate[BS_LW_INI_349] = 0, bstate[BS_LW_INI_348] = 1; },
+        {"349 refused straight above", 1, 349, 1, 0, nullptr, 0, [] { istate[IS_CHOIX_FACADE] = 5, bstate[BS_HAUTEUR_FACADE_2] = 0, bstate[BS_HAUTEUR_FACADE_1] = 1; },
          1, {}, {}},
-        {"350 above", 1, 350, 1, 0, nullptr, 0, [] { istate[IS_LW_INI_217] = 2; }, 1,
+        {"350 above", 1, 350, 1, 0, nullptr, 0, [] { istate[IS_CHOIX_FACADE] = 2; }, 1,
          {"b349=0", "b350=1", "i218=3", "r207=0.000000", "r209=100.000000"}, {"ref(4,209)"}},
         {"447 facade mode", 1, 447, 1, 0, nullptr, 0, rien, 1, {"b445=0", "b447=1", "i83=3"}, facade_enabling(true)},
         {"446 rendered section", 1, 446, 1, 0, nullptr, 0, rien, 1, {"b445=0", "b446=1", "i83=2"}, facade_enabling(false)},
@@ -182,12 +182,12 @@ TEST_F(Dialog, EveryItemStoresLimitsRefusesAndCallsAsItsTableSays)
         {"flag of another module", 1, 999, 1, 0, nullptr, 0, rien, 0, {}, {}},
         // Integer items.
         {"85 lines", 2, 85, 1, 0, nullptr, 0, rien, 1, {"i85=1", "s27=OLD.PCE"}, {"act(2,75,0)", "act(2,76,0)"}},
-        {"85 shaded above 4", 2, 85, 5, 0, nullptr, 0, [] { istate[IS_LW_INI_106] = 2; }, 1, {"i85=5", "s27=OLD.TIF"}, {"act(2,75,1)"}},
+        {"85 shaded above 4", 2, 85, 5, 0, nullptr, 0, [] { istate[IS_FORMAT_IMAGE_RENDU] = 2; }, 1, {"i85=5", "s27=OLD.TIF"}, {"act(2,75,1)"}},
         {"85 not loaded", 2, 85, 5, 0, nullptr, 1, rien, 1, {}, {}},
-        {"96 spot", 2, 96, 2, 0, nullptr, 0, [] { istate[IS_LW_LMP_96] = 1; }, 1, {"i96=2"}, {"act(4,96,1)", "act(4,97,1)", "act(4,115,1)"}},
+        {"96 spot", 2, 96, 2, 0, nullptr, 0, [] { istate[IS_GENRE_LAMPE] = 1; }, 1, {"i96=2"}, {"act(4,96,1)", "act(4,97,1)", "act(4,115,1)"}},
         {"106 BMP", 2, 106, 5, 0, nullptr, 0, rien, 1, {"i106=5", "s27=OLD.BMP"}, {}},
-        {"117 below 0", 2, 117, -5, 0, nullptr, 0, [] { istate[IS_LW_LMP_117] = 50; }, 1, {"i117=0"}, {}},
-        {"117 above 100", 2, 117, 150, 0, nullptr, 0, [] { istate[IS_LW_LMP_117] = 50; }, 1, {"i117=100"}, {}},
+        {"117 below 0", 2, 117, -5, 0, nullptr, 0, [] { istate[IS_INTENSITE_LAMPE] = 50; }, 1, {"i117=0"}, {}},
+        {"117 above 100", 2, 117, 150, 0, nullptr, 0, [] { istate[IS_INTENSITE_LAMPE] = 50; }, 1, {"i117=100"}, {}},
         {"130 kind 3", 2, 130, 3, 0, nullptr, 0, [] { istate[IS_LW_HAC_130] = 1; }, 1, {"i130=3"},
          {"act(4,131,0)", "act(4,132,1)", "act(4,133,1)", "act(3,131,1)"}},
         {"131 refused above 255", 2, 131, 300, 0, nullptr, 0, rien, 1, {}, {"ref(3,131)"}},
@@ -198,9 +198,9 @@ TEST_F(Dialog, EveryItemStoresLimitsRefusesAndCallsAsItsTableSays)
         {"154 changed", 2, 154, 4, 0, nullptr, 0, rien, 1, {"i154=4"}, {}},
         {"154 unchanged", 2, 154, 1, 0, nullptr, 0, rien, 1, {}, {}},
         {"158 preview model", 2, 158, 2, 0, nullptr, 0, rien, 1, {"i158=2"}, {}},
-        {"282 rebuilds the model of 158", 2, 282, 3, 0, nullptr, 0, [] { istate[IS_LW_INI_158] = 2; }, 1, {"i282=3"}, {}},
+        {"282 rebuilds the model of 158", 2, 282, 3, 0, nullptr, 0, [] { istate[IS_PRIMITIVE_APERCU] = 2; }, 1, {"i282=3"}, {}},
         {"224 nothing", 2, 224, 5, 0, nullptr, 0, rien, 1, {}, {}},
-        {"113 left to the general handler", 2, 113, 2, 0, nullptr, 0, [] { istate[IS_LW_RND_113] = 0; }, 0, {"i113=2"}, {}},
+        {"113 left to the general handler", 2, 113, 2, 0, nullptr, 0, [] { istate[IS_FOND_RENDU] = 0; }, 0, {"i113=2"}, {}},
         {"integer of another module", 2, 700, 2, 0, nullptr, 0, rien, 0, {}, {}},
         // Real items.
         {"109 too small kept", 3, 109, 0, 1e-6, nullptr, 0, rien, 1, {}, {}},
@@ -270,7 +270,7 @@ TEST_F(Dialog, RenderingListsAreFilledAndChosen)
 {
     lwk_init_batch();
     lwk_batch(30323, 0);
-    bstate[BS_LW_COUPE_447] = 1;
+    bstate[BS_FACADE_COUPE] = 1;
     istate[IS_FENETRE_ACTIVE] = 1;
     for (const char* n : {"UN.PCE", "DEUX.PCE"}) {
         std::snprintf(sstate[65], LONG_SSTATE, "%s", n);

@@ -98,7 +98,7 @@ protected:
         put_xut_min(fen_, -200.0), put_xut_max(fen_, 200.0), put_yut_min(fen_, -150.0), put_yut_max(fen_, 150.0);
         settle();
         bstate[BS_LW_LMP_365] = 0, bstate[BS_LW_LMP_75] = 0;
-        istate[IS_LW_LMP_117] = 30, istate[IS_LW_LMP_193] = 60;
+        istate[IS_INTENSITE_LAMPE] = 30, istate[IS_INTENSITE_SOLEIL] = 60;
     }
     void TearDown() override
     {
@@ -190,11 +190,11 @@ TEST_F(Lamps, AWrittenLampKeepsItsRecordsAndShowsThemToTheDialog)
         EXPECT_EQ(std::vector<int16_t>(a.adrsho, a.adrsho + 7), std::vector<int16_t>(s, s + 7));
         EXPECT_EQ(std::vector<double>(a.adrdou, a.adrdou + 4), (std::vector<double>{l.cone, l.dcone, l.beam, l.softness}));
         // The dialog from the lamp.
-        istate[IS_LW_LMP_96] = bstate[BS_LW_LMP_83] = istate[IS_LAMPE_ADRSHO_0] = istate[IS_LAMPE_ADRSHO_1] = istate[IS_LAMPE_ADRSHO_2] = istate[IS_LAMPE_ADRSHO_3] = -1;
+        istate[IS_GENRE_LAMPE] = bstate[BS_LAMPE_BIT0] = istate[IS_LAMPE_ADRSHO_0] = istate[IS_LAMPE_ADRSHO_1] = istate[IS_LAMPE_ADRSHO_2] = istate[IS_LAMPE_ADRSHO_3] = -1;
         rstate[RS_LAMPE_ADRDOU_0] = rstate[RS_LAMPE_ADRDOU_1] = rstate[RS_LAMPE_ADRDOU_2] = rstate[RS_LAMPE_ADRDOU_3] = -1;
         affecte_state_lampe(n);
-        EXPECT_EQ(istate[IS_LW_LMP_96], l.type - 202);
-        EXPECT_EQ(bstate[BS_LW_LMP_83], l.ombre);
+        EXPECT_EQ(istate[IS_GENRE_LAMPE], l.type - 202);
+        EXPECT_EQ(bstate[BS_LAMPE_BIT0], l.ombre);
         EXPECT_EQ(istate[IS_LAMPE_ADRSHO_0], l.intensite);
         EXPECT_EQ(istate[IS_LAMPE_ADRSHO_1], l.fall_off);
         EXPECT_EQ(istate[IS_LAMPE_ADRSHO_2], l.resol);
@@ -215,9 +215,9 @@ TEST_F(Lamps, TheDialogGoesBackIntoTheLampButNotItsKind)
 {
     const int n = ecrit(spot, point_seul(0, 0, 10), point_seul(0, 0, 0));
     affecte_state_lampe(n);
-    istate[IS_LW_LMP_96] = 1;
+    istate[IS_GENRE_LAMPE] = 1;
     istate[IS_LAMPE_ADRSHO_0] = 55, istate[IS_LAMPE_ADRSHO_1] = 2, istate[IS_LAMPE_ADRSHO_2] = 150, istate[IS_LAMPE_ADRSHO_3] = 16;
-    bstate[BS_LW_LMP_83] = 0;
+    bstate[BS_LAMPE_BIT0] = 0;
     rstate[RS_LAMPE_ADRDOU_0] = 40, rstate[RS_LAMPE_ADRDOU_1] = 7, rstate[RS_LAMPE_ADRDOU_2] = 1, rstate[RS_LAMPE_ADRDOU_3] = 0.8;
     int c[3] = {9, 99, 199};
     put_RGB_palette(premier_indice_palette(), c);
@@ -407,8 +407,8 @@ protected:
 TEST_F(LampRenderings, TwoRenderingsWithLampsInARow)
 {
     sstate[27][0] = 0;
-    bstate[BS_TAILLE_IMAGE_ETAT] = 0, bstate[BS_LW_DRV_76] = 0, bstate[BS_CAMERA_FOCALE] = 0, bstate[BS_LW_LMP_75] = 1;
-    istate[IS_LW_INI_85] = 6, istate[IS_LW_RND_113] = 0, istate[IS_LW_RND_114] = 0;
+    bstate[BS_TAILLE_IMAGE_ETAT] = 0, bstate[BS_PALETTE_GRIS] = 0, bstate[BS_CAMERA_FOCALE] = 0, bstate[BS_LW_LMP_75] = 1;
+    istate[IS_TYPE_RENDU] = 6, istate[IS_FOND_RENDU] = 0, istate[IS_AVANT_PLAN_RENDU] = 0;
     rstate[RS_CLIP_PROCHE] = 0;
     ecrit(spot, point_seul(0, 0, 200), point_seul(0, 0, 0));
     ecrit(ampoule, point_seul(50, 50, 100), point_seul(0, 0, 0));
@@ -451,7 +451,7 @@ protected:
         istate[IS_COULEUR_FONCTION] = 2;
         delai_script_ = std::chrono::milliseconds(400);
         istate[IS_LAMPE_ADRSHO_0] = 80, istate[IS_LAMPE_ADRSHO_1] = 1, istate[IS_LAMPE_ADRSHO_2] = 100, istate[IS_LAMPE_ADRSHO_3] = 4;
-        bstate[BS_LW_LMP_83] = 1;
+        bstate[BS_LAMPE_BIT0] = 1;
         rstate[RS_LAMPE_ADRDOU_0] = 25, rstate[RS_LAMPE_ADRDOU_1] = 5, rstate[RS_LAMPE_ADRDOU_2] = 2, rstate[RS_LAMPE_ADRDOU_3] = 0.1;
         settle();
     }
@@ -483,7 +483,7 @@ TEST_F(LampCommand, TypedPointsPlaceASpotAndBackReturnsToThePosition)
     using namespace std::chrono_literals;
     const int retour = bouton_fonction(35);
     const int avant = dernier_elt();
-    istate[IS_LW_LMP_96] = 2;
+    istate[IS_GENRE_LAMPE] = 2;
     int r = joue([&] { return lwk_lampes(30312, 0); }, [&] {
         saisit("1;1;1");
         std::this_thread::sleep_for(300ms);
@@ -503,21 +503,21 @@ TEST_F(LampCommand, TypedPointsPlaceASpotAndBackReturnsToThePosition)
     EXPECT_EQ(std::vector<int16_t>(a.adrsho, a.adrsho + 7), (std::vector<int16_t>{80, 1, 100, 4, 255, 255, 255}));
     screenshot("lamp_spot_placed");
     // A point lamp takes its position alone; Escape makes nothing.
-    istate[IS_LW_LMP_96] = 1;
+    istate[IS_GENRE_LAMPE] = 1;
     r = joue([&] { return lwk_lampes(30312, 0); }, [&] { saisit("-3;4;5"); });
     EXPECT_EQ(r, 30312);
     EXPECT_EQ(l_type(e + 1), 203);
     EXPECT_EQ(points(e + 1), (std::vector<double>{-3, 4, 5, -3, 4, 5}));
     // A kind the dialog should not hold makes a point lamp, never another element type.
-    istate[IS_LW_LMP_96] = 7;
+    istate[IS_GENRE_LAMPE] = 7;
     r = joue([&] { return lwk_lampes(30312, 0); }, [&] { saisit("1;1;1"); });
     EXPECT_EQ(r, 30312);
     EXPECT_EQ(l_type(e + 2), 203);
     // The kind is the dialog's when the position is taken: a spot turned into a point lamp
     // while the position is asked takes its position alone.
-    istate[IS_LW_LMP_96] = 2;
+    istate[IS_GENRE_LAMPE] = 2;
     r = joue([&] { return lwk_lampes(30312, 0); }, [&] {
-        istate[IS_LW_LMP_96] = 1;
+        istate[IS_GENRE_LAMPE] = 1;
         saisit("4;4;4");
     });
     EXPECT_EQ(r, 30312);
@@ -535,7 +535,7 @@ TEST_F(LampCommand, EditingALampKeepsItsKindAndElement)
     const int n = ecrit(spot, point_seul(1, 2, 30), point_seul(4, 5, 0));
     const int avant = dernier_elt();
     int r = joue([&] { return lwk_lampe_edit(30350, n); }, [&] {
-        istate[IS_LW_LMP_96] = 1;
+        istate[IS_GENRE_LAMPE] = 1;
         istate[IS_LAMPE_ADRSHO_0] = 20;
         saisit("7;8;9");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -562,7 +562,7 @@ TEST_F(LampCommand, ALampTheTableCannotHoldIsSaidAndEndsTheCommand)
         e_exis(n);
     }
     const auto avant = base();
-    istate[IS_LW_LMP_96] = 1;
+    istate[IS_GENRE_LAMPE] = 1;
     int largeur = 0;
     int r = joue([&] { return lwk_lampes(30312, 0); }, [&] {
         saisit("10;20;30");

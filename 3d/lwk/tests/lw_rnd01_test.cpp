@@ -47,13 +47,13 @@ protected:
         std::snprintf(sstate[109], 80, "%s/", pieces_.c_str());
         sstate[27][0] = 0;
         bstate[BS_TAILLE_IMAGE_ETAT] = 0;
-        bstate[BS_LW_DRV_76] = 0;
+        bstate[BS_PALETTE_GRIS] = 0;
         bstate[BS_CAMERA_FOCALE] = 0;
-        istate[IS_LW_INI_85] = 3;
+        istate[IS_TYPE_RENDU] = 3;
         istate[IS_LARGEUR_IMAGE] = 160;
         istate[IS_HAUTEUR_IMAGE] = 120;
-        istate[IS_LW_RND_113] = 0;
-        istate[IS_LW_RND_114] = 0;
+        istate[IS_FOND_RENDU] = 0;
+        istate[IS_AVANT_PLAN_RENDU] = 0;
         istate[IS_FENETRE_ACTIVE] = 1;
         rstate[RS_CLIP_PROCHE] = 0;
         tolC = 1e-4, tolmC = 1e-8, infiniC = 999999999.9;
@@ -81,7 +81,7 @@ protected:
         put_RGB_palette(p, a);
         put_RGB_palette(p + 1, b);
         lwk_recup_couleur(112);
-        istate[IS_LW_RND_113] = 4;
+        istate[IS_FOND_RENDU] = 4;
     }
     fs::path images_, pieces_;
 };
@@ -109,7 +109,7 @@ TEST_F(RenderRoad, TheRenderCommandShowsItsGrounds)
     int grey[3] = {90, 91, 92};
     put_RGB_palette(p, grey);
     lwk_recup_couleur(111);
-    istate[IS_LW_RND_113] = 2;
+    istate[IS_FOND_RENDU] = 2;
     const int fenetre = fen_visu;
     EXPECT_EQ(lwk_rendu(30300, 0), 0);
     EXPECT_EQ(fen_visu, fenetre);
@@ -141,10 +141,10 @@ TEST_F(RenderRoad, TheOverwriteQuestionTestsTheFileThatWillBeWritten)
         if (fenetre_speciale_existe())
             close_fenetre_speciale();
         fen_visu = -1;
-        istate[IS_LW_INI_85] = c.type;
+        istate[IS_TYPE_RENDU] = c.type;
         istate[IS_LARGEUR_IMAGE] = 160;
         istate[IS_HAUTEUR_IMAGE] = 120;
-        istate[IS_LW_INI_106] = 1;
+        istate[IS_FORMAT_IMAGE_RENDU] = 1;
         bstate[BS_TAILLE_IMAGE_ETAT] = 1;
         std::snprintf(sstate[27], 80, "RENDU.PCE");
         fs::remove(pieces_ / "RENDU.PCE");

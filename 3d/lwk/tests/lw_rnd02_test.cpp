@@ -76,7 +76,7 @@ std::string texte_bloc(const GLOBALE& g)
 // The table, its count and the batch list as the dialog shows them.
 std::string etat_batch()
 {
-    std::string s = texte_bloc(glo) + " n=" + std::to_string(nb_batch) + " i224=" + std::to_string(istate[IS_LW_RND_224]);
+    std::string s = texte_bloc(glo) + " n=" + std::to_string(nb_batch) + " i224=" + std::to_string(istate[IS_NB_LOTS_RENDU]);
     for (int i = 0; i < lnstate[14]; i++)
         s += " <" + std::string(lsstate[14] + i * LONG_SSTATE) + ">";
     return s;
@@ -115,7 +115,7 @@ protected:
         np[1] = 1;
         put_xfen_g(1, 0), put_xfen_d(1, 159), put_yfen_b(1, 0), put_yfen_h(1, 119);
         put_xut_min(1, -80.0), put_xut_max(1, 80.0), put_yut_min(1, -60.0), put_yut_max(1, 60.0);
-        rstate[RS_LW_RND_89] = 2.5, rstate[RS_LW_CAM_109] = 40, rstate[RS_LW_RND_279] = 0.5;
+        rstate[RS_LW_RND_89] = 2.5, rstate[RS_COUPE_LOIN] = 40, rstate[RS_COUPE_PRES] = 0.5;
         bstate[BS_LW_RND_110] = 0;
         lwtest::messages().clear();
         lwk_init_batch();
@@ -129,14 +129,14 @@ protected:
     }
     void facade(const char* nom, double x, double y, double z)
     {
-        bstate[BS_LW_COUPE_447] = 1;
+        bstate[BS_FACADE_COUPE] = 1;
         rstate[RS_FACADE_X] = x, rstate[RS_FACADE_Y] = y, rstate[RS_FACADE_Z] = z;
         std::snprintf(sstate[65], 80, "%s", nom);
         lwk_aj_batch();
     }
     void coupe(const char* nom, bool rendue, bool epais)
     {
-        bstate[BS_LW_COUPE_447] = 0;
+        bstate[BS_FACADE_COUPE] = 0;
         bstate[BS_LW_RND_446] = rendue, bstate[BS_LW_RND_111] = 1, bstate[BS_LW_RND_196] = epais, bstate[BS_LW_RND_458] = 0;
         std::snprintf(sstate[65], 80, "%s", nom);
         lwk_aj_batch();
@@ -165,7 +165,7 @@ protected:
 TEST_F(Batch, EntriesKeepTheirKindParametersAndDisplayState)
 {
     trois_entrees();
-    EXPECT_EQ(istate[IS_LW_RND_224], 3);
+    EXPECT_EQ(istate[IS_NB_LOTS_RENDU], 3);
     ASSERT_EQ(lnstate[14], 3);
     const char* noms[] = {"NORD.PCE", "C1.PCE", "C2.PCE"};
     for (int i = 0; i < 3; i++) {
@@ -244,7 +244,7 @@ TEST_F(Batch, RemovingKeepsTheOrderAndStatesOfTheOthers)
     selectionne(1);
     lwk_supp_batch();
     ASSERT_EQ(nb_batch, 2);
-    EXPECT_EQ(istate[IS_LW_RND_224], 2);
+    EXPECT_EQ(istate[IS_NB_LOTS_RENDU], 2);
     EXPECT_EQ(nom(0), "NORD.PCE");
     EXPECT_EQ(nom(1), "C2.PCE");
     EXPECT_EQ(texte_bloc(reinterpret_cast<GLOBALE*>(glo.chp[2])[1]) + texte_bloc(parametres(1)), c2);

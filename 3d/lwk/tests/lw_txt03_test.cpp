@@ -100,7 +100,7 @@ protected:
         rstate[RS_COEF_UNITE] = 1;
         for (int k = 154; k <= 157; k++)
             istate[k] = 0;
-        istate[IS_LW_INI_158] = 2, istate[IS_LW_INI_282] = 2;
+        istate[IS_PRIMITIVE_APERCU] = 2, istate[IS_LW_INI_282] = 2;
         libere_tableau_textures();
         libere_tableau_shaders();
         ASSERT_EQ(lit_tableau_shaders((zvtest::source_dir() / "data").c_str()), 0);
@@ -299,7 +299,7 @@ TEST_F(Material, FieldPagesShowAndTakeEveryTypeAndScale)
         pan.chp_pan = reinterpret_cast<char(*)[80]>(lignes.data());
         shaders[0] = &v, nb_shader[0] = 1, panel_lwk = &pan, nb_panel_lwk = 1;
         rstate[RS_COEF_UNITE] = c.coef;
-        istate[IS_LW_TXT_154] = 9;
+        istate[IS_SHADER_PAGE_1] = 9;
         init_shader_tmp();
         const t_shader avant = v;
         std::map<std::string, double> vu;
@@ -350,7 +350,7 @@ TEST_F(Material, FieldPagesShowAndTakeEveryTypeAndScale)
 // changes nothing and one without a page shows nothing.
 TEST_F(Material, ItemsAreBoundedAndTheBrowseKeepsTheConfiguration)
 {
-    istate[IS_LW_TXT_154] = 3;  // wrapped image
+    istate[IS_SHADER_PAGE_1] = 3;  // wrapped image
     init_shader_tmp();
     lwk_type_fen2(1);
     const struct {
@@ -418,11 +418,11 @@ TEST_F(Material, AStoredTextureLoadsAndStoresBackUnchanged)
     EXPECT_EQ(temporaire().noms[0], "") << "positions outside the list load nothing";
     ASSERT_EQ(lwk_txt_maj_sst(0), 0);
     EXPECT_STREQ(sstate[53], "BOIS");
-    EXPECT_EQ(istate[IS_LW_TXT_154], 4);
-    EXPECT_EQ(istate[IS_LW_TXT_155], 3);
-    EXPECT_EQ(istate[IS_LW_TXT_156], 4);
-    EXPECT_EQ(istate[IS_LW_TXT_157], 2);
-    EXPECT_EQ(istate[IS_LW_INI_158], 3);
+    EXPECT_EQ(istate[IS_SHADER_PAGE_1], 4);
+    EXPECT_EQ(istate[IS_SHADER_PAGE_2], 3);
+    EXPECT_EQ(istate[IS_SHADER_PAGE_3], 4);
+    EXPECT_EQ(istate[IS_SHADER_PAGE_4], 2);
+    EXPECT_EQ(istate[IS_PRIMITIVE_APERCU], 3);
     const Arguments stockee = arguments(tab_inst[1]);
     EXPECT_EQ(temporaire(), stockee);
     // The vocabulary holds the texture's values: the checker's size, colour and alternate colour.
@@ -452,12 +452,12 @@ TEST_F(Material, AStoredTextureLoadsAndStoresBackUnchanged)
     EXPECT_EQ(tab_inst[1].modele, 3);
     EXPECT_EQ(tab_inst[1].ind_icone, 4);
     // A shader that left the vocabulary: choice 1, its arguments kept.
-    istate[IS_LW_TXT_154] = 4;
+    istate[IS_SHADER_PAGE_1] = 4;
     ASSERT_EQ(lwk_txt_maj_sst(1), 0);
-    EXPECT_EQ(istate[IS_LW_TXT_154], 1);
+    EXPECT_EQ(istate[IS_SHADER_PAGE_1], 1);
     EXPECT_EQ(temporaire().noms[0], "disparu");
     EXPECT_EQ(temporaire().nd[0], std::vector<double>{9.0});
-    EXPECT_EQ(istate[IS_LW_INI_158], 2);
+    EXPECT_EQ(istate[IS_PRIMITIVE_APERCU], 2);
     // Abandon: the panel goes and the dialog's texture with it.
     EXPECT_TRUE(panel_ouvert_ref(108));
     EXPECT_EQ(lwk_abandon_textures(), 0);
@@ -483,7 +483,7 @@ int rouges(const std::vector<std::array<int, 3>>& p)
 // shows the floor alone; the flags and sizes the preview uses are given back.
 TEST_F(Material, EachModelKindShowsTheEditedColour)
 {
-    istate[IS_LW_TXT_154] = 2;  // plain colour
+    istate[IS_SHADER_PAGE_1] = 2;  // plain colour
     ASSERT_TRUE(montre_panels(110));
     ASSERT_EQ(lwk_edit_shader(30321, 0), 0);
     ASSERT_TRUE(panel_ouvert_ref(108));
@@ -501,8 +501,8 @@ TEST_F(Material, EachModelKindShowsTheEditedColour)
     ASSERT_EQ(shader_general(2, 12, &bleu, nullptr, nullptr), 0);
     EXPECT_EQ(temporaire().nd[0], (std::vector<double>{1, 0, 0}));
     lwk_type_fen2(0);
-    const int b76 = bstate[BS_LW_DRV_76], b79 = bstate[BS_CAMERA_FOCALE], b94 = bstate[BS_TAILLE_IMAGE_ETAT];
-    const int i104 = istate[IS_LARGEUR_IMAGE], i105 = istate[IS_HAUTEUR_IMAGE], i106 = istate[IS_LW_INI_106];
+    const int b76 = bstate[BS_PALETTE_GRIS], b79 = bstate[BS_CAMERA_FOCALE], b94 = bstate[BS_TAILLE_IMAGE_ETAT];
+    const int i104 = istate[IS_LARGEUR_IMAGE], i105 = istate[IS_HAUTEUR_IMAGE], i106 = istate[IS_FORMAT_IMAGE_RENDU];
     int largeur = 0, hauteur = 0;
     for (int genre : {1, 2, 3, 4}) {
         SCOPED_TRACE(genre);
@@ -523,12 +523,12 @@ TEST_F(Material, EachModelKindShowsTheEditedColour)
         EXPECT_EQ(l, largeur);
         EXPECT_EQ(h, hauteur);
         EXPECT_EQ(rouges(f), rouges(p)) << "the file holds the image shown";
-        EXPECT_EQ(bstate[BS_LW_DRV_76], b76);
+        EXPECT_EQ(bstate[BS_PALETTE_GRIS], b76);
         EXPECT_EQ(bstate[BS_CAMERA_FOCALE], b79);
         EXPECT_EQ(bstate[BS_TAILLE_IMAGE_ETAT], b94);
         EXPECT_EQ(istate[IS_LARGEUR_IMAGE], i104);
         EXPECT_EQ(istate[IS_HAUTEUR_IMAGE], i105);
-        EXPECT_EQ(istate[IS_LW_INI_106], i106);
+        EXPECT_EQ(istate[IS_FORMAT_IMAGE_RENDU], i106);
     }
     // Every length of the scene and its camera is a multiple of the size unit: the sphere over
     // its checkered floor looks the same at every size exponent.
@@ -551,8 +551,8 @@ TEST_F(Material, EachModelKindShowsTheEditedColour)
 // missing is rendered and saved under its name; a zone that is not open shows nothing.
 TEST_F(Material, TheIconIsWrittenReadBackAndShownInTheMosaic)
 {
-    istate[IS_LW_TXT_154] = 4;  // wrapped checker
-    istate[IS_LW_INI_158] = 2;
+    istate[IS_SHADER_PAGE_1] = 4;  // wrapped checker
+    istate[IS_PRIMITIVE_APERCU] = 2;
     ASSERT_TRUE(montre_panels(110));
     ASSERT_EQ(lwk_edit_shader(30321, 0), 0);
     settle();

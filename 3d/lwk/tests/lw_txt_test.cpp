@@ -413,7 +413,7 @@ TEST_F(Looks, AddingATextureCopiesThePreview)
     EXPECT_EQ(texture_existe(), 1);
     std::strcpy(sstate[53], "NEUVE");
     EXPECT_EQ(texture_existe(), 0);
-    istate[IS_LW_INI_158] = 3;
+    istate[IS_PRIMITIVE_APERCU] = 3;
     ASSERT_EQ(lwk_aj_textures(), 0);
     ASSERT_EQ(nb_textures, 3);
     EXPECT_EQ(tab_inst[2].ind_icone, 5);

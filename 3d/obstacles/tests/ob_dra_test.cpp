@@ -183,7 +183,7 @@ TEST_F(Drawing, WindowsShowTheObstacleDatabaseAndComeBack)
     EXPECT_EQ(istate[IS_BDD_FENETRE], i128);
     EXPECT_EQ(indice_passerelle_bdd(), piece);
     ASSERT_NE(ouvre_multi_bdd_annexe(1), 0) << "annex database 1";
-    bstate[BS_OB_DRA_322] = 1;
+    bstate[BS_FENETRE_AX] = 1;
     bstate[BS_RECADRE_FENETRES] = 0;
     istate[IS_PLAN_ACTIF] = 3;
     EXPECT_EQ(traite_fenetre_bddobs(), 1);

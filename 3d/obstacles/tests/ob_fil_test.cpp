@@ -190,10 +190,10 @@ TEST_F(Fitting, FrameFileWrittenAndReadBack)
     EXPECT_EQ(nom(ref), "REFERENCE OBSTACLE:|900|200|2150|");
     EXPECT_EQ(reference(), (std::vector<double>{900, 200, 2150}));
     passerelle_bdd(0);
-    rstate[RS_GE_BLO_61] = 2500;
+    rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 2500;
     double l = 0, w = 0, h = 0;
     EXPECT_EQ(decodage_caracs_huisserie_ouverture(&l, &w, &h), 1);
-    EXPECT_EQ(std::vector<double>({rstate[RS_BLOC_CADRE_LONGUEUR], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_OB_FIL_62], rstate[RS_GE_BLO_61]}),
+    EXPECT_EQ(std::vector<double>({rstate[RS_BLOC_CADRE_LONGUEUR], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_HAUTEUR_SOUS_OUVERTURE], rstate[RS_HAUTEUR_DESSUS_OUVERTURE]}),
               std::vector<double>({900, 2150, 350, 2500}));
     EXPECT_EQ(decodage_caracs_symbole_bloc(&l, &w, &h), 1);
     EXPECT_EQ(std::vector<double>({rstate[RS_BLOC_LONGUEUR], rstate[RS_BLOC_LARGEUR], rstate[RS_BLOC_HAUTEUR]}), std::vector<double>({900, 200, 2150}));

@@ -65,7 +65,7 @@ TEST_F(Entry, FlagsAndRealsOnlyStoreWhenNotReading)
     EXPECT_EQ(bstate[BS_OGL_RENDU_525], 1);
     EXPECT_EQ(istate[IS_OGL_VUE_291], 1);
     EXPECT_EQ(ogl_maj_state(1, 495, 1, 0.0, nullptr, 0), 1);
-    EXPECT_EQ(bstate[BS_OGL_VUE_495], 1);
+    EXPECT_EQ(bstate[BS_VUE_MARCHE], 1);
     EXPECT_EQ(ogl_maj_state(1, 494, 0, 0.0, nullptr, 0), 1);
     EXPECT_EQ(bstate[BS_OGL_VUE_494], 0);
     for (int r : {290, 291, 292}) {

@@ -105,7 +105,7 @@ protected:
         istate[IS_LARGEUR_SIMU] = W, istate[IS_HAUTEUR_SIMU] = H;
         istate[IS_OGL_BENCH_287] = 40, istate[IS_OGL_BENCH_288] = 60, istate[IS_OGL_BENCH_289] = 0;
         istate[IS_OGL_SOURIS_290] = 1, istate[IS_OGL_VUE_291] = 1, istate[IS_OGL_VUE_343] = 2, istate[IS_FENETRE_ACTIVE] = 0;
-        bstate[BS_OGL_VUE_494] = bstate[BS_OGL_VUE_495] = bstate[BS_OGL_RENDU_525] = 0;
+        bstate[BS_OGL_VUE_494] = bstate[BS_VUE_MARCHE] = bstate[BS_OGL_RENDU_525] = 0;
     }
     void TearDown() override
     {
@@ -304,7 +304,7 @@ TEST_F(RenderingWindow, KeysSwitchShadingLightAndDithering)
 TEST_F(RenderingWindow, WalkDragsMoveTheEye)
 {
     bloc(0, 0, 0, 2, 2, 2, 4);
-    bstate[BS_OGL_VUE_495] = 1;
+    bstate[BS_VUE_MARCHE] = 1;
     istate[IS_OGL_SOURIS_290] = 2;
     appel_opengl(30601, 0);
     ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
@@ -346,7 +346,7 @@ TEST_F(RenderingWindow, WalkDragsMoveTheEye)
 TEST_F(RenderingWindow, HandOverInWalkModeIsAPerspectiveFromTheEye)
 {
     bloc(1, 2, 3, 3, 4, 7, 4);
-    bstate[BS_OGL_VUE_495] = 1;
+    bstate[BS_VUE_MARCHE] = 1;
     istate[IS_ANGLE_VUE_OGL] = 30;
     appel_opengl(30601, 0);
     ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));

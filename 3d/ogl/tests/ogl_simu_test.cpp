@@ -556,10 +556,10 @@ protected:
         erreurs_montrees.clear();
         for (int i : {287, 288, 289, 290, 323, 324})
             sauve_[i] = istate[i];
-        b495_ = bstate[BS_OGL_VUE_495];
+        b495_ = bstate[BS_VUE_MARCHE];
         istate[IS_LARGEUR_SIMU] = W, istate[IS_HAUTEUR_SIMU] = H;
         istate[IS_OGL_BENCH_287] = 40, istate[IS_OGL_BENCH_288] = 60, istate[IS_OGL_BENCH_289] = 0;
-        bstate[BS_OGL_VUE_495] = 0;
+        bstate[BS_VUE_MARCHE] = 0;
     }
     void TearDown() override
     {
@@ -567,7 +567,7 @@ protected:
         segments_decoupe.clear();
         for (auto [i, v] : sauve_)
             istate[i] = v;
-        bstate[BS_OGL_VUE_495] = b495_;
+        bstate[BS_VUE_MARCHE] = b495_;
         OglBdd::TearDown();
     }
     std::map<int, int> sauve_;

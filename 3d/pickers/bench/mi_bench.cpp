@@ -173,7 +173,7 @@ void BM_BlockAlongTheRubberBand(benchmark::State& state)
     mactuel.e1[0] = 200, mactuel.e1[1] = 200;
     bstate[BS_GE_SEG_96] = 1;
     istate[IS_GE_BLO_84] = 1, istate[IS_CHOIX_224_226] = 2;
-    rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 40, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 30;
+    rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 40, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 30;
     for (int i = 49; i <= 52; i++) rstate[i] = 0;
     double seg[6] = {200, 200, 0, 700, 500, 0}, coins[24], ang[4] = {0, 0, 0, 0};
     calcule_bloc(coins, seg, 2, 30, 30, 40, 40, ang);
@@ -214,9 +214,9 @@ void BM_BlockWithParallels(benchmark::State& state)
     istate[IS_GE_BLO_84] = mode, istate[IS_CHOIX_224_226] = 1;
     rstate[RS_GE_SEG_284] = 300;
     bstate[BS_GE_SEG_392] = 1;
-    istate[IS_GE_SEG_25] = 4;
+    istate[IS_NB_DECALAGES_SEGMENT] = 4;
     const double decalages[4] = {10, 25, -15, 40};
-    for (int j = 0; j < 4; j++) rstate[RS_GE_SEG_252 + j] = decalages[j];
+    for (int j = 0; j < 4; j++) rstate[RS_DECALAGE_SEGMENT_1 + j] = decalages[j];
     const double l = std::hypot(P[0] - q[0], P[1] - q[1]);
     const double u[2] = {(P[0] - q[0]) / l, (P[1] - q[1]) / l}, n[2] = {-u[1], u[0]};
     const int H = hauteur_device();
@@ -273,7 +273,7 @@ void BM_BlockWithParallels(benchmark::State& state)
     }
     mesure(state, P[0], P[1], v);
     for (int b : {392, 96}) bstate[b] = 0;
-    istate[IS_GE_BLO_84] = istate[IS_GE_SEG_25] = 0;
+    istate[IS_GE_BLO_84] = istate[IS_NB_DECALAGES_SEGMENT] = 0;
 }
 
 // The spline of 999 picked points and the cursor: its polygon and its curve.
@@ -411,11 +411,11 @@ void BM_LinearDimension(benchmark::State& state)
         state.SkipWithError("no X server");
         return;
     }
-    rstate[RS_HAUTEUR_TEXTE_COTE] = 10, rstate[RS_GE_COT_15] = 0, istate[IS_BA_COT_89] = 2, istate[IS_GE_COT_91] = 2, istate[IS_BA_COT_98] = istate[IS_BA_COT_99] = 0;
+    rstate[RS_HAUTEUR_TEXTE_COTE] = 10, rstate[RS_GE_COT_15] = 0, istate[IS_GENRE_COTE_LINEAIRE] = 2, istate[IS_GE_COT_91] = 2, istate[IS_JUSTIFICATION_COTE] = istate[IS_FORMAT_COTE_LINEAIRE] = 0;
     rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
     bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
-    bstate[BS_BA_COT_61] = bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = 1;
-    rstate[RS_BA_COT_98] = rstate[RS_BA_COT_99] = 2, rstate[RS_BA_COT_100] = 0, rstate[RS_BA_COT_33] = 5;
+    bstate[BS_COTE_TRAIT_BIT4] = bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = 1;
+    rstate[RS_DECALAGE_ATTACHE_COTE] = rstate[RS_DECALAGE_LIGNE_COTE] = 2, rstate[RS_DECALAGE_RETRAIT_COTE] = 0, rstate[RS_TAILLE_FLECHE_COTE] = 5;
     static COTATION_LIN c;
     initialise_cote_lin(420, MAXELT_gen, &c);
     for (int i = 0; i < 2; i++) {
@@ -443,8 +443,8 @@ void BM_TextOf200Characters(benchmark::State& state)
     for (int i = 0; i < 200; i++) texte += char('A' + i % 26);
     snprintf(sstate[23], LONG_SSTATE, "%s", texte.c_str());
     sstate[85][0] = '\0';
-    rstate[RS_BA_TXT_38] = 30, rstate[RS_BA_TXT_39] = 0.35, rstate[RS_TEXTE_REEL_194] = rstate[RS_INCLINAISON_TEXTE] = 0;
-    istate[IS_BA_TXT_21] = 1, istate[IS_BA_TXT_267] = 1;
+    rstate[RS_HAUTEUR_CAR_TEXTE] = 30, rstate[RS_RAPPORT_CAR_TEXTE] = 0.35, rstate[RS_TEXTE_REEL_194] = rstate[RS_INCLINAISON_TEXTE] = 0;
+    istate[IS_ATTACHE_TEXTE_LIGNE] = 1, istate[IS_CADRE_TEXTE] = 1;
     bstate[BS_ROTATION_INSTANTANEE] = bstate[BS_GE_TXT_542] = bstate[BS_DECOMPOSE_BLOC_TEXTE] = 0;
     initialise_texte_simple(TXT_NOFO_SIMPLE, MAXELT_gen, &t);
     t.entree.mire.t = 144;

@@ -130,8 +130,8 @@ protected:
         blocs.point_arete[0] = 150, blocs.point_arete[1] = 120;
         blocs.bout1[0] = 100, blocs.bout1[1] = 120, blocs.bout2[0] = 200, blocs.bout2[1] = 120;
         boite(140, 110, 160, 130, blocs.coins);
-        istate[IS_GE_BLO_149] = 2, istate[IS_GE_BLO_81] = 2, istate[IS_GE_BLO_97] = 1;
-        rstate[RS_GE_BLO_61] = 11, rstate[RS_OB_FIL_62] = 12, rstate[RS_BLOC_CADRE_LONGUEUR] = 14, rstate[RS_MI_BLO_66] = 25, rstate[RS_GE_BLO_67] = 17;
+        istate[IS_MODF_OUVERTURE] = 2, istate[IS_GENRE_OUVERTURE] = 2, istate[IS_JUSTIFICATION_OUVERTURE] = 1;
+        rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 11, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 12, rstate[RS_BLOC_CADRE_LONGUEUR] = 14, rstate[RS_POURCENT_OUVERTURE] = 25, rstate[RS_GE_BLO_67] = 17;
     }
     void TearDown() override
     {
@@ -160,7 +160,7 @@ TEST_F(BlocsOuvertures, OpeningOnTheEdgeUnderTheCursor)
     } cas[] = {{2, 0, 0, 0.25}, {3, 1, 0, 0.5}, {4, 2, 0, 0.25}, {5, 0, 1, 0.25}, {7, 0, 1, 0.25}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.g);
-        istate[IS_GE_BLO_81] = c.g;
+        istate[IS_GENRE_OUVERTURE] = c.g;
         attend(bloc(211));
         dans_boite(joue(153, 127), attendue(140, 110, 160, 130), 2);
         EXPECT_EQ(blocs.type, 1);
@@ -235,7 +235,7 @@ TEST_F(BlocsOuvertures, OpeningByASecondPoint)
     rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 10;
     for (auto [g, mode] : {std::pair{7, 3}, std::pair{2, 0}}) {
         SCOPED_TRACE(g);
-        istate[IS_GE_BLO_81] = g;
+        istate[IS_GENRE_OUVERTURE] = g;
         blocs.appels_ouverture = 0;
         attend(bloc(212));
         double x = 0, y = 0;

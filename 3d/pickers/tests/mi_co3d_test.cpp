@@ -40,7 +40,7 @@ TEST_F(Construction, FiguresOfTheRecords)
         {"142 perpendicular to the line", {142, {100, 100, 0, 400, 100, 0}, {}, {0, 0, 0, 0, 0, 0, 0, 1e10}}, nullptr, 250, 250, {250, 100, 250, 250}},
         {"142 block of the first kind along the perpendicular",
          {142, {100, 100, 0, 400, 100, 0}, {}, {0, 0, 0, 0, 0, 0, 0, 1e10}},
-         [] { istate[IS_GE_BLO_84] = 1, istate[IS_CHOIX_224_226] = 1, rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = 40, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 0; },
+         [] { istate[IS_GE_BLO_84] = 1, istate[IS_CHOIX_224_226] = 1, rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 40, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 0; },
          250, 250, {250, 100, 290, 250}},
         {"142 cursor on the line", {142, {100, 100, 0, 400, 100, 0}, {}, {}}, nullptr, 250, 100, {}},
         {"133 box seen from above: its face", {133, {100, 100, 0}, {}, {}}, nullptr, 300, 250, {100, 100, 300, 250}},

@@ -42,7 +42,7 @@ TEST_F(Common2d, FiguresOfTheRecords)
         {"66 vector to the cursor", {66, {100, 100, 0}, {}, {}}, nullptr, 300, 100, {100, 100, 300, 100}, 12},
         {"37 connection to the segment", {37, {100, 100, 0, 400, 100, 0}, {}, {}}, nullptr, 250, 200, {250, 100, 250, 200}},
         {"37 foot beyond the end", {37, {100, 100, 0, 400, 100, 0}, {}, {}}, nullptr, 500, 200, {400, 100, 500, 200}},
-        {"30 draws nothing", {30, {100, 100, 0}, {}, {}}, [] { bstate[BS_BA_PIE_13] = 1; }, 300, 200, {}},
+        {"30 draws nothing", {30, {100, 100, 0}, {}, {}}, [] { bstate[BS_AFFICHAGE_COORDONNEES] = 1; }, 300, 200, {}},
     };
     for (const Cas& c : cas) verifie(c);
 }

@@ -137,16 +137,16 @@ protected:
         if (HasFatalFailure()) return;
         rstate[RS_HAUTEUR_TEXTE_COTE] = 10;  // text height
         rstate[RS_GE_COT_15] = 0;   // the text on the dimension line
-        istate[IS_BA_COT_89] = 2;   // aligned
+        istate[IS_GENRE_COTE_LINEAIRE] = 2;   // aligned
         istate[IS_GE_COT_91] = 2;
-        istate[IS_BA_COT_98] = istate[IS_BA_COT_99] = 0;
+        istate[IS_JUSTIFICATION_COTE] = istate[IS_FORMAT_COTE_LINEAIRE] = 0;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
         // Both extension lines and the dimension line, arrows of 5.
-        bstate[BS_BA_COT_61] = bstate[BS_BA_COT_62] = bstate[BS_BA_COT_63] = 1;
-        bstate[BS_BA_COT_64] = bstate[BS_BA_COT_71] = 0;
-        rstate[RS_BA_COT_98] = rstate[RS_BA_COT_99] = 2, rstate[RS_BA_COT_100] = 0;
-        rstate[RS_BA_COT_33] = 5;
+        bstate[BS_COTE_TRAIT_BIT4] = bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = 1;
+        bstate[BS_COTE_TRAIT_BIT8] = bstate[BS_COTE_TRAIT_BIT16] = 0;
+        rstate[RS_DECALAGE_ATTACHE_COTE] = rstate[RS_DECALAGE_LIGNE_COTE] = 2, rstate[RS_DECALAGE_RETRAIT_COTE] = 0;
+        rstate[RS_TAILLE_FLECHE_COTE] = 5;
     }
 
     // Plays the moves on the record rec whose picker record the dialogue step filled: every

@@ -98,9 +98,9 @@ TEST_F(Manipulations, RectangleByItsHeight)
     dans(figure(rec02(200, infiniC), 150, 160), 100, 100, 300, 160);
     dans(figure(rec02(200, infiniC), 150, 40), 100, 40, 300, 100);
     dans(figure(rec02(120, 0), 250, 170), 100, 100, 220, 170);
-    bstate[BS_GE_REC_138] = 1, rstate[RS_GE_REC_142] = 50;
+    bstate[BS_LONGUEUR1_RECT_IMPOSEE] = 1, rstate[RS_LONGUEUR1_RECTANGLE] = 50;
     dans(figure(rec02(200, 0), 150, 160), 100, 100, 150, 160);
-    bstate[BS_GE_REC_138] = 0;
+    bstate[BS_LONGUEUR1_RECT_IMPOSEE] = 0;
 }
 
 // The partial retrace (140, 141) on the records of the retrace dialogue: the arc from the start

@@ -15,7 +15,7 @@ class Segments : public mitest::Pickers {};
 void bloc_premier(double largeur)
 {
     istate[IS_GE_BLO_84] = 1, istate[IS_CHOIX_224_226] = 1;
-    rstate[RS_GE_BLO_53] = 100, rstate[RS_GE_BLO_47] = rstate[RS_GE_BLO_60] = largeur, rstate[RS_GE_BLO_48] = rstate[RS_GE_BLO_139] = 0;
+    rstate[RS_LONGUEUR_BLOC] = 100, rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = largeur, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 0;
     for (int i = 49; i <= 52; i++) rstate[i] = 0;
 }
 
@@ -31,15 +31,15 @@ TEST_F(Segments, FiguresOfTheRecords)
         {"127 parallels at 10 and 15 to the left",
          {127, {100, 100, 0}, {}, {}},
          [] {
-             istate[IS_GE_BLO_84] = 3, rstate[RS_GE_SEG_284] = 80, bstate[BS_GE_SEG_392] = 1, istate[IS_GE_SEG_25] = 2;
-             rstate[RS_GE_SEG_252] = 10, rstate[RS_GE_SEG_253] = 15;
+             istate[IS_GE_BLO_84] = 3, rstate[RS_GE_SEG_284] = 80, bstate[BS_GE_SEG_392] = 1, istate[IS_NB_DECALAGES_SEGMENT] = 2;
+             rstate[RS_DECALAGE_SEGMENT_1] = 10, rstate[RS_DECALAGE_SEGMENT_2] = 15;
          },
          400, 100, {100, 100, 400, 115}},
         {"121 block of fixed length centred on the first point", {121, {200, 100, 0}, {}, {}}, [] { bloc_premier(30); },
          400, 100, {150, 100, 250, 130}},
         {"121 block width at 10 % of its length",
          {121, {200, 100, 0}, {}, {}},
-         [] { bloc_premier(30), bstate[BS_GE_BLO_72] = 1, rstate[RS_GE_BLO_68] = 10; },
+         [] { bloc_premier(30), bstate[BS_LARGEUR_BLOC_UNIQUE] = 1, rstate[RS_LARGEUR_BLOC_UNIQUE] = 10; },
          400, 100, {150, 100, 250, 110}},
         {"127 bounded block along the segment", {127, {100, 100, 0}, {}, {}}, [] { bloc_premier(30), bstate[BS_GE_SEG_96] = 1; },
          300, 100, {100, 100, 300, 130}},

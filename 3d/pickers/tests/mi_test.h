@@ -58,7 +58,7 @@ protected:
         istate[IS_GE_BLO_84] = 0;
         istate[IS_CHOIX_224_226] = 1;
         istate[IS_PLAN_ACTIF] = 0;
-        istate[IS_GE_SEG_25] = 0;
+        istate[IS_NB_DECALAGES_SEGMENT] = 0;
         rstate[RS_ALTITUDE] = 0;
         rstate[RS_GE_SEG_284] = 1;
         sstate[64][0] = '\0';

@@ -87,7 +87,7 @@ protected:
     {
         SCOPED_TRACE(m.t);
         attend(m);
-        bstate[BS_GRILLE] = bstate[BS_BA_PIE_13] = 0;
+        bstate[BS_GRILLE] = bstate[BS_AFFICHAGE_COORDONNEES] = 0;
         rien_du_tout(m.t);
         curseur_saisi();
         bstate[BS_GRILLE] = 0;

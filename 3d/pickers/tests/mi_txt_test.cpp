@@ -29,11 +29,11 @@ protected:
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.path().c_str());
         snprintf(sstate[48], LONG_SSTATE, "%s", dir_.path().c_str());
         sstate[85][0] = '\0';
-        rstate[RS_BA_TXT_38] = H;
-        rstate[RS_BA_TXT_39] = 1;
+        rstate[RS_HAUTEUR_CAR_TEXTE] = H;
+        rstate[RS_RAPPORT_CAR_TEXTE] = 1;
         rstate[RS_TEXTE_REEL_194] = rstate[RS_INCLINAISON_TEXTE] = 0;
-        istate[IS_BA_TXT_21] = 1;
-        istate[IS_BA_TXT_267] = 1;
+        istate[IS_ATTACHE_TEXTE_LIGNE] = 1;
+        istate[IS_CADRE_TEXTE] = 1;
         bstate[BS_ROTATION_INSTANTANEE] = bstate[BS_GE_TXT_542] = bstate[BS_DECOMPOSE_BLOC_TEXTE] = 0;
         bstate[BS_OUI_3D] = 0;
         std::memset(&txt_, 0, sizeof txt_);
