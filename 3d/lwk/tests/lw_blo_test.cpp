@@ -14,6 +14,7 @@
 #include "ba_alloc_test.h"
 #include "ba_cal.h"
 #include "ba_dem.h"
+#include "ba_dra.h"
 #include "ba_eta.h"
 #include "ba_fen.h"
 #include "ba_ini.h"
@@ -272,6 +273,8 @@ protected:
     {
         desalloue_ouvertures();
         passerelle_bdd(0);
+        // A piece emptied during the test opened the display cache: it goes before the tables.
+        ferme_bdd_dra();
         ferme_bdd();
         DisplayDriver::TearDown();
     }
