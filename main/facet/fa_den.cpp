@@ -383,6 +383,47 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
         const double v1 = std::clamp(v + (g11 * h2 - g12 * h1) / det, 0.0, 1.0);
         return std::min(d, dist(m, point(u1, v1)));
     };
+    // The grid's points, and the deviation at the middle of each side: along u at every v value,
+    // along v at every u value.
+    struct Grille {
+        size_t b;
+        std::vector<P3> P;
+        std::vector<double> eu, ev;
+        P3 at(size_t i, size_t j) const { return P[i * b + j]; }
+    };
+    auto mesure = [&](const std::vector<double>& us, const std::vector<double>& vs) {
+        const size_t a = us.size(), b = vs.size();
+        Grille g{b, std::vector<P3>(a * b), std::vector<double>((a - 1) * b), std::vector<double>(a * (b - 1))};
+        for (size_t i = 0; i < a; i++)
+            for (size_t j = 0; j < b; j++)
+                g.P[i * b + j] = point(us[i], vs[j]);
+        for (size_t i = 0; i + 1 < a; i++)
+            for (size_t j = 0; j < b; j++)
+                g.eu[i * b + j] =
+                    ecart(bary(g.at(i, j), g.at(i + 1, j), g.at(i, j), 0.5, 0.5, 0), (us[i] + us[i + 1]) / 2, vs[j]);
+        for (size_t i = 0; i < a; i++)
+            for (size_t j = 0; j + 1 < b; j++)
+                g.ev[i * (b - 1) + j] =
+                    ecart(bary(g.at(i, j), g.at(i, j + 1), g.at(i, j), 0.5, 0.5, 0), us[i], (vs[j] + vs[j + 1]) / 2);
+        return g;
+    };
+    // The worst deviation inside cell (i, j): the grid splits along B-D; a limited cell may take
+    // either diagonal.
+    auto interieur = [&](const Grille& g, const std::vector<double>& us, const std::vector<double>& vs, size_t i,
+                         size_t j) {
+        const double u0 = us[i], u1 = us[i + 1], v0 = vs[j], v1 = vs[j + 1];
+        const P3 A = g.at(i, j), B = g.at(i + 1, j), C = g.at(i + 1, j + 1), D = g.at(i, j + 1);
+        const double uc = (u0 + u1) / 2, vc = (v0 + v1) / 2;
+        double ed = ecart(bary(B, D, B, 0.5, 0.5, 0), uc, vc);
+        ed = std::max(ed, ecart(bary(A, B, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (2 * u0 + u1) / 3, (2 * v0 + v1) / 3));
+        ed = std::max(ed, ecart(bary(B, C, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (u0 + 2 * u1) / 3, (v0 + 2 * v1) / 3));
+        if (diagonales == 2) {
+            ed = std::max(ed, ecart(bary(A, C, A, 0.5, 0.5, 0), uc, vc));
+            ed = std::max(ed, ecart(bary(A, B, C, 1.0 / 3, 1.0 / 3, 1.0 / 3), (u0 + 2 * u1) / 3, (2 * v0 + v1) / 3));
+            ed = std::max(ed, ecart(bary(A, C, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (2 * u0 + u1) / 3, (v0 + 2 * v1) / 3));
+        }
+        return ed;
+    };
     bool change = false;
     // The lists laid out afresh from what their grid measures, each direction's values spread by
     // the cuts its worst cells ask for (finer where the patch bends, wider where it is flat,
@@ -391,34 +432,13 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
     std::vector<double> bu, bv;  // the grid of fewest cells measured within tol
     for (int essai = 0; essai <= MISES_EN_PLACE; essai++) {
         const size_t a = us.size(), b = vs.size();
-        std::vector<P3> P(a * b);
-        for (size_t i = 0; i < a; i++)
-            for (size_t j = 0; j < b; j++)
-                P[i * b + j] = point(us[i], vs[j]);
-        auto at = [&](size_t i, size_t j) { return P[i * b + j]; };
-        std::vector<double> eu((a - 1) * b), ev(a * (b - 1));
-        for (size_t i = 0; i + 1 < a; i++)
-            for (size_t j = 0; j < b; j++)
-                eu[i * b + j] = ecart(bary(at(i, j), at(i + 1, j), at(i, j), 0.5, 0.5, 0), (us[i] + us[i + 1]) / 2, vs[j]);
-        for (size_t i = 0; i < a; i++)
-            for (size_t j = 0; j + 1 < b; j++)
-                ev[i * (b - 1) + j] =
-                    ecart(bary(at(i, j), at(i, j + 1), at(i, j), 0.5, 0.5, 0), us[i], (vs[j] + vs[j + 1]) / 2);
+        const Grille g = mesure(us, vs);
+        const std::vector<double>&eu = g.eu, &ev = g.ev;
         double pire = 0;
         std::vector<double> du(a - 1, 0), dv(b - 1, 0);
         for (size_t i = 0; i + 1 < a; i++)
             for (size_t j = 0; j + 1 < b; j++) {
-                const double u0 = us[i], u1 = us[i + 1], v0 = vs[j], v1 = vs[j + 1];
-                const P3 A = at(i, j), B = at(i + 1, j), C = at(i + 1, j + 1), D = at(i, j + 1);
-                const double uc = (u0 + u1) / 2, vc = (v0 + v1) / 2;
-                double ed = ecart(bary(B, D, B, 0.5, 0.5, 0), uc, vc);
-                ed = std::max(ed, ecart(bary(A, B, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (2 * u0 + u1) / 3, (2 * v0 + v1) / 3));
-                ed = std::max(ed, ecart(bary(B, C, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (u0 + 2 * u1) / 3, (v0 + 2 * v1) / 3));
-                if (diagonales == 2) {
-                    ed = std::max(ed, ecart(bary(A, C, A, 0.5, 0.5, 0), uc, vc));
-                    ed = std::max(ed, ecart(bary(A, B, C, 1.0 / 3, 1.0 / 3, 1.0 / 3), (u0 + 2 * u1) / 3, (2 * v0 + v1) / 3));
-                    ed = std::max(ed, ecart(bary(A, C, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (2 * u0 + u1) / 3, (v0 + 2 * v1) / 3));
-                }
+                const double ed = interieur(g, us, vs, i, j);
                 const double su = std::max(eu[i * b + j], eu[i * b + j + 1]);
                 const double sv = std::max(ev[i * (b - 1) + j], ev[(i + 1) * (b - 1) + j]);
                 pire = std::max({pire, su, sv, ed});
@@ -449,40 +469,14 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
         us = bu, vs = bv;
     for (int passe = 0; passe < PASSES_GRILLE && bu.empty(); passe++) {
         const size_t a = us.size(), b = vs.size();
-        std::vector<P3> P(a * b);
-        for (size_t i = 0; i < a; i++)
-            for (size_t j = 0; j < b; j++)
-                P[i * b + j] = point(us[i], vs[j]);
-        auto at = [&](size_t i, size_t j) { return P[i * b + j]; };
-        // Sides along u at every v value, sides along v at every u value.
-        std::vector<double> eu((a - 1) * b), ev(a * (b - 1));
-        for (size_t i = 0; i + 1 < a; i++)
-            for (size_t j = 0; j < b; j++) {
-                const P3 m = bary(at(i, j), at(i + 1, j), at(i, j), 0.5, 0.5, 0);
-                eu[i * b + j] = ecart(m, (us[i] + us[i + 1]) / 2, vs[j]);
-            }
-        for (size_t i = 0; i < a; i++)
-            for (size_t j = 0; j + 1 < b; j++) {
-                const P3 m = bary(at(i, j), at(i, j + 1), at(i, j), 0.5, 0.5, 0);
-                ev[i * (b - 1) + j] = ecart(m, us[i], (vs[j] + vs[j + 1]) / 2);
-            }
+        const Grille g = mesure(us, vs);
+        const std::vector<double>&eu = g.eu, &ev = g.ev;
         std::vector<int> fu(a - 1, 1), fv(b - 1, 1);
         for (size_t i = 0; i + 1 < a; i++)
             for (size_t j = 0; j + 1 < b; j++) {
-                const double u0 = us[i], u1 = us[i + 1], v0 = vs[j], v1 = vs[j + 1];
-                const P3 A = at(i, j), B = at(i + 1, j), C = at(i + 1, j + 1), D = at(i, j + 1);
                 const int ku = coupes(std::max(eu[i * b + j], eu[i * b + j + 1]), tol);
                 const int kv = coupes(std::max(ev[i * (b - 1) + j], ev[(i + 1) * (b - 1) + j]), tol);
-                // The grid splits along B-D; a limited cell may take either diagonal.
-                const double uc = (u0 + u1) / 2, vc = (v0 + v1) / 2;
-                double ed = ecart(bary(B, D, B, 0.5, 0.5, 0), uc, vc);
-                ed = std::max(ed, ecart(bary(A, B, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (2 * u0 + u1) / 3, (2 * v0 + v1) / 3));
-                ed = std::max(ed, ecart(bary(B, C, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (u0 + 2 * u1) / 3, (v0 + 2 * v1) / 3));
-                if (diagonales == 2) {
-                    ed = std::max(ed, ecart(bary(A, C, A, 0.5, 0.5, 0), uc, vc));
-                    ed = std::max(ed, ecart(bary(A, B, C, 1.0 / 3, 1.0 / 3, 1.0 / 3), (u0 + 2 * u1) / 3, (2 * v0 + v1) / 3));
-                    ed = std::max(ed, ecart(bary(A, C, D, 1.0 / 3, 1.0 / 3, 1.0 / 3), (2 * u0 + u1) / 3, (v0 + 2 * v1) / 3));
-                }
+                const double ed = interieur(g, us, vs, i, j);
                 fu[i] = std::max(fu[i], ku);
                 fv[j] = std::max(fv[j], kv);
                 // What the sides' cuts leave of the inner deviation: the twist falls with both steps.

@@ -143,6 +143,46 @@ PanneauElevation panneau_elevation(Display* d)
     return r;
 }
 
+// The profile's frame in the single view, waited for.
+struct Cadre {
+    int g = -1, h = -1, dr = -1, b = -1;
+};
+Geste mesure_cadre(Cadre* k)
+{
+    return regarde([k](Display* d, int x, int y) {
+        for (int i = 0; i < 100; ++i) {
+            Image im(d, x + 70, y + 540, 420, 375);
+            if (im.ok() && im.frame(100, 60, &k->g, &k->h, &k->dr, &k->b) && k->dr - k->g > 100 && k->b - k->h > 60)
+                break;
+            usleep(100000);
+        }
+    });
+}
+// Two corners of a box about the frame, in empty places.
+Geste lasso_cadre(const Cadre* k)
+{
+    return regarde([k](Display* d, int, int) {
+        zvtest::fake_click(d, k->g - 20, k->b + 20);
+        usleep(500000);
+        zvtest::fake_click(d, k->dr + 20, k->h - 20);
+        usleep(500000);
+    });
+}
+// The Elevation panel's flag set, for the vector the panel holds.
+const Geste vecteur_tape = regarde([](Display* d, int, int) {
+    const PanneauElevation p = panneau_elevation(d);
+    if (p.drapeau.l > 0) clique_centre(d, p.drapeau);
+    usleep(300000);
+});
+// A screenshot once the screen has settled.
+Geste photo_posee(const std::string& nom)
+{
+    return regarde([nom](Display* d, int, int) {
+        usleep(800000);
+        capture(DisplayString(d), (nom + ".png").c_str());
+    });
+}
+
 TEST_F(SolidsOnScreen, AnElevationIsMadeReEditedAndUndoneFromTheMenus)
 {
     int g = -1, h = -1, dr = -1, b = -1;
@@ -410,34 +450,9 @@ namespace {
 // left open. Screenshots of each state.
 TEST_F(SolidsOnScreen, AnEdgeIsRoundedUndoneAndTheBoxHollowedFromTheMenus)
 {
-    int g = -1, h = -1, dr = -1, b = -1;
-    auto photo = [&](const char* nom) {
-        return regarde([&, nom](Display*, int, int) {
-            usleep(800000);
-            if (const char* dir = getenv("ZV_SHOT_DIR")) {
-                const std::string c = "import -display " + x_->name() + " -window root " + dir + "/" + nom + ".png";
-                if (system(c.c_str()) != 0) ADD_FAILURE() << c;
-            }
-        });
-    };
-    const Geste mesure = regarde([&](Display* d, int x, int y) {
-        for (int i = 0; i < 100; ++i) {
-            Image im(d, x + 70, y + 540, 420, 375);
-            if (im.ok() && im.frame(100, 60, &g, &h, &dr, &b) && dr - g > 100 && b - h > 60) break;
-            usleep(100000);
-        }
-    });
-    const Geste vecteur_tape = regarde([&](Display* d, int, int) {
-        const PanneauElevation p = panneau_elevation(d);
-        if (p.drapeau.l > 0) clique_centre(d, p.drapeau);
-        usleep(300000);
-    });
-    const Geste lasso = regarde([&](Display* d, int, int) {
-        zvtest::fake_click(d, g - 20, b + 20);
-        usleep(500000);
-        zvtest::fake_click(d, dr + 20, h - 20);
-        usleep(500000);
-    });
+    Cadre k;
+    const auto photo = photo_posee;
+    const Geste mesure = mesure_cadre(&k), lasso = lasso_cadre(&k);
     int g1 = -1, h1 = -1, d1 = -1, b1 = -1;
     const Geste mesure4 = regarde([&](Display* d, int x, int y) {
         for (int i = 0; i < 100; ++i) {
@@ -735,34 +750,10 @@ protected:
     };
     void essaie(const Cas& c)
     {
-        int g = -1, h = -1, dr = -1, b = -1;
-        auto photo = [&](std::string nom) {
-            return regarde([&, nom](Display*, int, int) {
-                usleep(800000);
-                if (const char* dir = getenv("ZV_SHOT_DIR")) {
-                    const std::string s = "import -display " + x_->name() + " -window root " + dir + "/" + nom + ".png";
-                    if (system(s.c_str()) != 0) ADD_FAILURE() << s;
-                }
-            });
-        };
-        const Geste mesure = regarde([&](Display* d, int x, int y) {
-            for (int i = 0; i < 100; ++i) {
-                Image im(d, x + 70, y + 540, 420, 375);
-                if (im.ok() && im.frame(100, 60, &g, &h, &dr, &b) && dr - g > 100 && b - h > 60) break;
-                usleep(100000);
-            }
-        });
-        const Geste vecteur_tape = regarde([&](Display* d, int, int) {
-            const PanneauElevation p = panneau_elevation(d);
-            if (p.drapeau.l > 0) clique_centre(d, p.drapeau);
-            usleep(300000);
-        });
-        const Geste lasso = regarde([&](Display* d, int, int) {
-            zvtest::fake_click(d, g - 20, b + 20);
-            usleep(500000);
-            zvtest::fake_click(d, dr + 20, h - 20);
-            usleep(500000);
-        });
+        Cadre k;
+        int &g = k.g, &h = k.h, &dr = k.dr, &b = k.b;
+        const auto photo = photo_posee;
+        const Geste mesure = mesure_cadre(&k), lasso = lasso_cadre(&k);
         size_t nb_champs = 0;
         const Geste valeurs = regarde([&](Display* d, int, int) {
             const std::vector<Place> p = champs_panneau(d, c.panneau);
