@@ -7,6 +7,11 @@
 // - The weight sin(theta / 2), theta the faces' angle, makes the section with equal set-backs
 //   a circle's arc; unequal set-backs give its affine image, the quarter ellipse at a right
 //   angle.
+// - A straight edge between a plane and a cylinder along it, or two such cylinders, has the
+//   same section at every station: the contact on a cylinder lies the set-back away along
+//   its circle, the apex where the tangents at the contacts meet, the weight sin(phi / 2) of
+//   the angle phi there. The region is that section swept straight along the edge, its sides
+//   on the faces' own surfaces.
 // - The region between the faces and the sections is a solid, ruled between the sections of
 //   a straight edge and revolved about a circle's axis. A convex edge's is cut away, run past
 //   the ends (the end faces trim it there) unless the round stops at the vertex; a concave
@@ -28,6 +33,7 @@
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRep_Tool.hxx>
+#include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -54,11 +60,11 @@ bool on_surface(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& dis
     return true;
 }
 
-// Whether the point lies inside the face, off its boundary.
-bool inside(const TopoDS_Face& f, const gp_Pnt& p) {
+// Whether the point lies inside the face, off its boundary, within the distance of its surface.
+bool inside(const TopoDS_Face& f, const gp_Pnt& p, double near = 1e-7) {
     gp_Pnt2d uv;
     double d;
-    if (!on_surface(f, p, uv, d) || d > 1e-7) return false;
+    if (!on_surface(f, p, uv, d) || d > near) return false;
     return BRepClass_FaceClassifier(f, uv, 1e-9).State() == TopAbs_IN;
 }
 
@@ -91,9 +97,10 @@ bool corner_at(const TopoDS_Face& f1, const TopoDS_Face& f2, const gp_Pnt& p, co
         gp_Vec v = t.Normalized().Crossed(n[i]);
         if (v.Magnitude() < 1e-9) return false;
         v.Normalize();
+        // A step along the tangent: off a curved face by its curvature, on its side.
         double step = 1e-3 * reach;
-        if (!inside(*f[i], p.Translated(step * v))) v.Reverse();
-        if (!inside(*f[i], p.Translated(step * v))) return false;
+        if (!inside(*f[i], p.Translated(step * v), step)) v.Reverse();
+        if (!inside(*f[i], p.Translated(step * v), step)) return false;
         u[i] = v;
     }
     c.u1 = u[0];
@@ -126,6 +133,65 @@ gp_Pnt within(const gp_Pnt& p, const Corner& c, double d1, double d2) {
     return p.Translated(0.15 * (d1 * c.u1 + d2 * c.u2));
 }
 
+// One side of a straight edge's constant section: the contact, the tangent there away from
+// the edge, and the face's leg from the edge's point p to the contact.
+struct Leg {
+    gp_Pnt contact;
+    gp_Vec away;
+    TopoDS_Edge edge;
+};
+
+bool leg_on(const BRepAdaptor_Surface& s, const gp_Pnt& p, const gp_Vec& u, double d, Leg& leg) {
+    if (s.GetType() == GeomAbs_Plane) {
+        leg.contact = p.Translated(d * u);
+        leg.away = u;
+        leg.edge = BRepBuilderAPI_MakeEdge(p, leg.contact).Edge();
+        return true;
+    }
+    if (s.GetType() != GeomAbs_Cylinder) return false;
+    gp_Ax1 axis = s.Cylinder().Axis();
+    double radius = s.Cylinder().Radius();
+    if (!(radius > 0) || !(d < M_PI * radius)) return false;
+    gp_Vec z(axis.Direction());
+    gp_Pnt o = axis.Location().Translated(z * gp_Vec(axis.Location(), p).Dot(z));
+    double turn = d / radius;
+    if (z.Crossed(gp_Vec(o, p)).Dot(u) < 0) turn = -turn;
+    leg.contact = p.Rotated(axis, turn);
+    leg.away = z.Crossed(gp_Vec(o, leg.contact)).Normalized() * (turn > 0 ? 1 : -1);
+    GC_MakeArcOfCircle arc(p, p.Rotated(axis, turn / 2), leg.contact);
+    if (!arc.IsDone()) return false;
+    leg.edge = BRepBuilderAPI_MakeEdge(arc.Value()).Edge();
+    return true;
+}
+
+// The closed section from the legs: the first leg, the conic from contact to contact with its
+// apex where their tangents meet, the second leg back; false where the tangents meet behind.
+bool legs_section(const Leg& l1, const Leg& l2, TopoDS_Wire& wire) {
+    gp_Vec w1 = l1.away, w2 = l2.away, gap(l2.contact, l1.contact);
+    double c = w1.Dot(w2), det = c * c - 1;
+    if (std::abs(det) < 1e-9) return false;
+    double b1 = w1.Dot(gap), b2 = w2.Dot(gap);
+    double s1 = (-b1 + c * b2) / det, s2 = (b2 - c * b1) / det;
+    if (!(s1 > 1e-9) || !(s2 > 1e-9)) return false;
+    gp_Pnt apex = l1.contact.Translated(-s1 * w1);
+    if (apex.Distance(l2.contact.Translated(-s2 * w2)) > 1e-9 * (1 + s1 + s2)) return false;
+    TColgp_Array1OfPnt poles(1, 3);
+    poles(1) = l1.contact;
+    poles(2) = apex;
+    poles(3) = l2.contact;
+    TColStd_Array1OfReal weights(1, 3);
+    weights(1) = 1;
+    weights(2) = std::sin(w1.Angle(w2) / 2);
+    weights(3) = 1;
+    BRepBuilderAPI_MakeWire w;
+    w.Add(l1.edge);
+    w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(new Geom_BezierCurve(poles, weights))).Edge());
+    w.Add(TopoDS::Edge(l2.edge.Reversed()));
+    if (!w.IsDone()) return false;
+    wire = w.Wire();
+    return true;
+}
+
 // Whether a face at the vertex other than the edge's two is a plane square to the edge.
 bool planar_end(const TopoDS_Vertex& v, const gp_Vec& t, const TopTools_IndexedDataMapOfShapeListOfShape& vertex_faces,
                 const TopoDS_Face& f1, const TopoDS_Face& f2) {
@@ -136,6 +202,66 @@ bool planar_end(const TopoDS_Vertex& v, const gp_Vec& t, const TopTools_IndexedD
             return true;
     }
     return false;
+}
+
+// The solid of a straight edge between planes and cylinders along it, constant set-backs: the
+// section at the edge's middle swept along it; 0 or the error.
+int ruled_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeListOfShape& vertex_faces,
+               const kit::ConicRound& r, const TopoDS_Face& f1, const TopoDS_Face& f2, const double d1[2],
+               const double d2[2], double reach, TopoDS_Shape& tool, bool& convex) {
+    BRepAdaptor_Curve c(r.edge);
+    const BRepAdaptor_Surface s[2] = {BRepAdaptor_Surface(f1), BRepAdaptor_Surface(f2)};
+    double a = c.FirstParameter(), b = c.LastParameter();
+    gp_Vec t(c.Value(a), c.Value(b));
+    double length = t.Magnitude();
+    if (!(length > 0)) return KIT_BLEND_ELLIPSE;
+    t /= length;
+    for (const BRepAdaptor_Surface& f : s) {
+        if (f.GetType() == GeomAbs_Plane) continue;
+        if (f.GetType() != GeomAbs_Cylinder || !f.Cylinder().Axis().IsParallel(gp_Ax1(c.Value(a), t), 1e-9))
+            return KIT_BLEND_ELLIPSE;
+    }
+    if (r.radius > 0 || d1[0] != d1[1] || d2[0] != d2[1]) return KIT_BLEND_ELLIPSE;
+    gp_Pnt mid = c.Value(0.5 * (a + b));
+    Corner k;
+    if (!corner_at(f1, f2, mid, t, reach, k)) return KIT_BLEND_ELLIPSE;
+    convex = k.convex;
+    Leg l1, l2;
+    if (!(d1[0] > 0) || !(d2[0] > 0) || !leg_on(s[0], mid, k.u1, d1[0], l1) || !leg_on(s[1], mid, k.u2, d2[0], l2))
+        return KIT_BLEND_TWO_SIDED;
+    for (double f : {1e-3, 0.5, 1 - 1e-3}) {
+        gp_Vec shift = (f - 0.5) * length * t;
+        if (!inside(f1, l1.contact.Translated(shift)) || !inside(f2, l2.contact.Translated(shift)))
+            return KIT_BLEND_TWO_SIDED;
+    }
+    // The region swept between the sections at its two ends, each built on its own.
+    gp_Vec into = 0.15 * (gp_Vec(mid, l1.contact) + gp_Vec(mid, l2.contact));
+    double from = -0.5 * length, to = 0.5 * length, run = 4 * reach;
+    TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
+    for (int end = 0; end < 2; ++end) {
+        if (!convex && !r.stop[end] && !planar_end(ends[end], t, vertex_faces, f1, f2)) return KIT_BLEND_ELLIPSE;
+        if (!convex || r.stop[end]) continue;
+        double sign = end ? 1 : -1;
+        for (double x : {0.5 * length + run, 0.5 * length + 0.5 * run}) {
+            BRepClass3d_SolidClassifier in(body, mid.Translated(sign * x * t + into), 1e-9);
+            if (in.State() != TopAbs_OUT) return KIT_BLEND_TWO_SIDED;
+        }
+        (end ? to : from) += sign * run;
+    }
+    BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
+    loft.CheckCompatibility(Standard_False);
+    for (double x : {from, to}) {
+        gp_Pnt q = mid.Translated(x * t);
+        Leg e1, e2;
+        TopoDS_Wire wire;
+        if (!leg_on(s[0], q, k.u1, d1[0], e1) || !leg_on(s[1], q, k.u2, d2[0], e2)) return KIT_BLEND_TWO_SIDED;
+        if (!legs_section(e1, e2, wire)) return KIT_BLEND_ELLIPSE;
+        loft.AddWire(wire);
+    }
+    loft.Build();
+    if (!loft.IsDone()) return KIT_BLEND_FAILED;
+    tool = loft.Shape();
+    return 0;
 }
 
 // The solid between the faces and the sections of one round; 0 or the error.
@@ -158,7 +284,8 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     if (!(reach > 0)) return KIT_BLEND_TWO_SIDED;
     Corner k;
     if (c.GetType() == GeomAbs_Line) {
-        if (s1.GetType() != GeomAbs_Plane || s2.GetType() != GeomAbs_Plane) return KIT_BLEND_ELLIPSE;
+        if (s1.GetType() != GeomAbs_Plane || s2.GetType() != GeomAbs_Plane)
+            return ruled_tool(body, vertex_faces, r, f1, f2, d1, d2, reach, tool, convex);
         if (!corner_at(f1, f2, c.Value(0.5 * (a + b)), t0, reach, k)) return KIT_BLEND_ELLIPSE;
     } else if (c.GetType() == GeomAbs_Circle) {
         // A whole circle between surfaces of revolution about its axis with straight meridians.

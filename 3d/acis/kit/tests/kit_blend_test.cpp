@@ -28,6 +28,7 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
@@ -1033,6 +1034,140 @@ TEST_F(Blends, ConicRoundsOfCircularEdgesHaveThePappusVolume) {
     }
 }
 
+// One side of a section across a straight edge along z, in the plane z = 0: a plane leaving
+// the edge's point in direction (ux, uy), or a cylinder about (cx, cy) turning `turn` (+1
+// anticlockwise) from the point.
+struct Side {
+    bool cylinder;
+    double ux, uy, cx, cy;
+    int turn;
+};
+
+// The contact on a side at set-back d, the tangent there away from the edge, and n + 1 points
+// of the leg from the edge's point to it.
+void side_at(const Side& s, gp_XY p, double d, gp_XY& contact, gp_XY& away, std::vector<gp_XY>& leg, int n) {
+    leg.clear();
+    if (!s.cylinder) {
+        gp_XY u(s.ux, s.uy);
+        contact = p + d * u;
+        away = u;
+        for (int i = 0; i <= n; ++i) leg.push_back(p + (d * i / n) * u);
+        return;
+    }
+    gp_XY r = p - gp_XY(s.cx, s.cy);
+    double radius = r.Modulus(), start = std::atan2(r.Y(), r.X()), sweep = s.turn * d / radius;
+    for (int i = 0; i <= n; ++i) {
+        double a = start + sweep * i / n;
+        leg.push_back(gp_XY(s.cx + radius * std::cos(a), s.cy + radius * std::sin(a)));
+    }
+    contact = leg.back();
+    double a = start + sweep;
+    away = gp_XY(-std::sin(a), std::cos(a)) * s.turn;
+}
+
+// The quadratic from a to b, apex m, middle weight w, at t.
+gp_XY conic_at(gp_XY a, gp_XY m, gp_XY b, double w, double t) {
+    double b0 = (1 - t) * (1 - t), b1 = 2 * w * t * (1 - t), b2 = t * t;
+    return (b0 * a + b1 * m + b2 * b) / (b0 + b1 + b2);
+}
+
+TEST_F(Blends, ConicRoundsAlongCylindersHaveTheirSectionAndSetBacks) {
+    auto cylinder = [] { return BRepPrimAPI_MakeCylinder(5, 10).Shape(); };
+    const double x2 = std::sqrt(21.0);
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+        double px, py;  // the edge, from z = 0 to 10
+        Side plane, round;
+        double sign;    // -1 cut, +1 filled
+        double dp, dc;  // set-backs on the plane and on the cylinder
+        bool ellipse;   // a rotational ellipse, else two sides each constant
+    } cases[] = {
+        {"half cylinder, right angle",
+         [&] { return BRepAlgoAPI_Common(cylinder(), BRepPrimAPI_MakeBox(gp_Pnt(-6, 0, -1), 12, 6, 12).Shape()).Shape(); },
+         5, 0, {false, -1, 0, 0, 0, 0}, {true, 0, 0, 0, 0, +1}, -1, 2, 1, true},
+        {"cylinder cut aslant of its axis, obtuse",
+         [&] { return BRepAlgoAPI_Common(cylinder(), BRepPrimAPI_MakeBox(gp_Pnt(-6, -6, -1), 12, 8, 12).Shape()).Shape(); },
+         -x2, 2, {false, 1, 0, 0, 0, 0}, {true, 0, 0, 0, 0, +1}, -1, 1, 2.5, false},
+        {"boss on a plate, concave",
+         [&] { return BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(gp_Pnt(-10, -10, 0), 20, 10, 10).Shape(), cylinder()).Shape(); },
+         5, 0, {false, 1, 0, 0, 0, 0}, {true, 0, 0, 0, 0, +1}, +1, 1.5, 1, true},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.make());
+        EDGE* e = edge_between(b, {c.px, c.py, 0}, {c.px, c.py, 10});
+        ASSERT_TRUE(e) << c.name;
+        Gathered g = gather(b);
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
+        bool plane_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(first))).GetType() == GeomAbs_Plane;
+        double d1 = plane_first ? c.dp : c.dc, d2 = plane_first ? c.dc : c.dp;
+        double before = exact_volume(b);
+        ENTITY_LIST l = list_of({e});
+        var_radius *r = nullptr, *r2 = nullptr;
+        if (c.ellipse) r = var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1);
+        else {
+            r = var_rad_two_ends(d1, d1);
+            r2 = var_rad_two_ends(d2, d2);
+        }
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, r2, nullptr, nullptr, e, e))) << c.name;
+        delete r;
+        delete r2;
+        ASSERT_TRUE(done(api_fix_blends(l))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        // The section worked out in the plane: contacts, the apex where their tangents meet.
+        gp_XY p(c.px, c.py), ca, cb, ta, tb;
+        std::vector<gp_XY> la, lb;
+        const int n = 20000;
+        side_at(c.plane, p, c.dp, ca, ta, la, n);
+        side_at(c.round, p, c.dc, cb, tb, lb, n);
+        double det = ta.X() * (-tb.Y()) - ta.Y() * (-tb.X());
+        gp_XY gap = cb - ca;
+        double s = (gap.X() * (-tb.Y()) - gap.Y() * (-tb.X())) / det;
+        gp_XY apex = ca + s * ta;  // the tangents meet behind the contacts
+        double w = std::sin(std::acos(std::clamp(ta.Dot(tb), -1.0, 1.0)) / 2);
+        std::vector<gp_XY> ring(la);
+        for (int i = 1; i < n; ++i) ring.push_back(conic_at(ca, apex, cb, w, double(i) / n));
+        for (auto it = lb.rbegin(); it != lb.rend(); ++it) ring.push_back(*it);
+        double area = 0;
+        for (std::size_t i = 0; i < ring.size(); ++i) area += ring[i].Crossed(ring[(i + 1) % ring.size()]);
+        area = std::abs(area) / 2;
+        EXPECT_NEAR((exact_volume(b) - before) * c.sign, 10 * area, 1e-7 * 10 * area) << c.name;
+        std::printf("%s: section area %.9f, volume error %.2e\n", c.name, area,
+                    (exact_volume(b) - before) * c.sign - 10 * area);
+        // The set-backs: a vertex of the body at each contact on the end face; a cut leaves none
+        // at the edge (a filling's ends are faces of their own beside the end faces).
+        TopoDS_Shape result = kit::shape_of(b);
+        auto nearest = [&](const gp_Pnt& q) {
+            double best = 1e9;
+            for (TopExp_Explorer x(result, TopAbs_VERTEX); x.More(); x.Next())
+                best = std::min(best, BRep_Tool::Pnt(TopoDS::Vertex(x.Current())).Distance(q));
+            return best;
+        };
+        for (double z : {0.0, 10.0}) {
+            EXPECT_LT(nearest(gp_Pnt(ca.X(), ca.Y(), z)), 1e-7) << c.name << " plane contact";
+            EXPECT_LT(nearest(gp_Pnt(cb.X(), cb.Y(), z)), 1e-7) << c.name << " cylinder contact";
+            if (c.sign < 0) {
+                EXPECT_GT(nearest(gp_Pnt(p.X(), p.Y(), z)), 0.5) << c.name << " edge";
+            }
+        }
+        // The section at stations: points of the conic on the body's faces.
+        TopoDS_Compound skin;
+        BRep_Builder builder;
+        builder.MakeCompound(skin);
+        for (TopExp_Explorer x(result, TopAbs_FACE); x.More(); x.Next()) builder.Add(skin, x.Current());
+        for (double z : {2.5, 5.0, 7.5})
+            for (double t : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+                gp_XY q = conic_at(ca, apex, cb, w, t);
+                BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(gp_Pnt(q.X(), q.Y(), z)).Vertex(), skin);
+                ASSERT_TRUE(d.IsDone());
+                EXPECT_LT(d.Value(), 1e-7) << c.name << " z " << z << " t " << t;
+            }
+        api_delent(b);
+    }
+}
+
 TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
     struct Case {
         const char* name;
@@ -1076,6 +1211,31 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              delete r;
          },
          KIT_BLEND_APART},
+        {"a set-back past a cylinder", [] {
+             TopoDS_Shape half = BRepAlgoAPI_Common(BRepPrimAPI_MakeCylinder(5, 10).Shape(),
+                                                    BRepPrimAPI_MakeBox(gp_Pnt(-6, 0, -1), 12, 6, 12).Shape()).Shape();
+             return kit::make_registered_body(half);
+         },
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
+             var_radius* r = var_rad_rot_ellipse(16, 16, 16, 16, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+         },
+         KIT_BLEND_TWO_SIDED},
+        {"set-backs changing along a cylinder", [] {
+             TopoDS_Shape half = BRepAlgoAPI_Common(BRepPrimAPI_MakeCylinder(5, 10).Shape(),
+                                                    BRepPrimAPI_MakeBox(gp_Pnt(-6, 0, -1), 12, 6, 12).Shape()).Shape();
+             return kit::make_registered_body(half);
+         },
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
+             var_radius *r = var_rad_two_ends(1, 2), *s = var_rad_two_ends(1, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, s, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+             delete s;
+         },
+         KIT_BLEND_ELLIPSE},
         {"a curved edge", [] { return kit::make_registered_body(aslant_cylinder()); },
          [](BODY* b) {
              Gathered g = gather(b);
