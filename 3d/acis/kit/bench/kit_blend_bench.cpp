@@ -7,6 +7,7 @@
 #include "../tests/kit_marks.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepGProp.hxx>
@@ -52,6 +53,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 6 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle)
             out.push_back(i);  // the cylinder's top circle
+        else if (which == 7 && std::abs(a.X() - 5) + std::abs(b.X() - 5) + std::abs(a.Y()) + std::abs(b.Y()) < 1e-9 &&
+                 a.Distance(b) > 9)
+            out.push_back(i);  // the half cylinder's edge between its plane and its cylinder
         else if (which == 4 && std::abs(a.Y()) + std::abs(b.Y()) + std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  std::abs(a.X() - b.X()) > 5)
             out.push_back(i);  // one top line of the rounded box
@@ -89,6 +93,11 @@ TopoDS_Shape rounded_box() {
 // A cylinder of radius 5 and height 10.
 TopoDS_Shape cylinder() { return BRepPrimAPI_MakeCylinder(5, 10).Shape(); }
 
+// Its half on the side y >= 0: a plane and the cylinder meet along two lines.
+TopoDS_Shape half_cylinder() {
+    return BRepAlgoAPI_Common(cylinder(), BRepPrimAPI_MakeBox(gp_Pnt(-6, 0, -1), 12, 6, 12).Shape()).Shape();
+}
+
 enum class Kind { law, ellipse, two_sided, alone, stepped, fixed_width };
 
 struct Case {
@@ -111,6 +120,7 @@ const Case cases[] = {
     {rounded_box, 2, 1, 0.6, 8, Kind::stepped},  // lines 1, arcs 0.6; the kernel's 1 all round
     {rounded_corner, 5, 2, 2, 3, Kind::fixed_width},  // a chord of 2; the kernel's round of sqrt 2
     {cylinder, 6, 2, 1, 1, Kind::ellipse},  // set-backs 2 and 1 on the circle; the kernel's round 2
+    {half_cylinder, 7, 2, 1, 1, Kind::ellipse},  // set-backs 2 and 1 along the cylinder; the kernel's round 2
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -255,3 +265,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-fixed-width/layer")->Arg(7)->Unit(be
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-fixed-width/occt")->Arg(7)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-circle-ellipse/layer")->Arg(8)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-circle-ellipse/occt")->Arg(8)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-cylinder-line-ellipse/layer")->Arg(9)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-cylinder-line-ellipse/occt")->Arg(9)->Unit(benchmark::kMillisecond)->Repetitions(5);
