@@ -12,9 +12,11 @@
 namespace kit {
 
 // The round of one edge: at each station a rational quadratic from the contact on the first
-// face to the contact on the second, tangent to both, its apex on the edge. The set-backs
-// change linearly from the edge's start to its end (its own way). With a radius the section
-// is that circle's arc and the set-backs follow from the faces' angle.
+// face to the contact on the second, tangent to both, its apex where the tangents at the
+// contacts meet (on the edge between planes). A set-back is measured on its face, along the
+// circle on a cylinder. The set-backs change linearly from the edge's start to its end (its
+// own way); along a cylinder they are constant. With a radius the section is that circle's
+// arc and the set-backs follow from the faces' angle.
 struct ConicRound {
     TopoDS_Edge edge;      // forward
     TopoDS_Face first;     // the face of the set-backs d1
