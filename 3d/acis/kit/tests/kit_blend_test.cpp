@@ -1078,9 +1078,9 @@ TEST_F(Blends, ConicRoundsAlongCylindersHaveTheirSectionAndSetBacks) {
         const char* name;
         std::function<TopoDS_Shape()> make;
         double px, py;  // the edge, from z = 0 to 10
-        Side plane, round;
+        Side one, two;  // the edge's faces
         double sign;    // -1 cut, +1 filled
-        double dp, dc;  // set-backs on the plane and on the cylinder
+        double dp, dc;  // set-backs on the faces one and two
         bool ellipse;   // a rotational ellipse, else two sides each constant
     } cases[] = {
         {"half cylinder, right angle",
@@ -1092,6 +1092,12 @@ TEST_F(Blends, ConicRoundsAlongCylindersHaveTheirSectionAndSetBacks) {
         {"boss on a plate, concave",
          [&] { return BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(gp_Pnt(-10, -10, 0), 20, 10, 10).Shape(), cylinder()).Shape(); },
          5, 0, {false, 1, 0, 0, 0, 0}, {true, 0, 0, 0, 0, +1}, +1, 1.5, 1, true},
+        {"two cylinders, concave",
+         [&] {
+             TopoDS_Shape other = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(6, 0, 0), gp::DZ()), 5, 10).Shape();
+             return BRepAlgoAPI_Fuse(cylinder(), other).Shape();
+         },
+         3, 4, {true, 0, 0, 0, 0, +1}, {true, 0, 0, 6, 0, -1}, +1, 1, 1.5, false},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.make());
@@ -1101,8 +1107,16 @@ TEST_F(Blends, ConicRoundsAlongCylindersHaveTheirSectionAndSetBacks) {
         ENTITY_LIST faces;
         ASSERT_TRUE(done(api_get_faces(e, faces)));
         ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
-        bool plane_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(first))).GetType() == GeomAbs_Plane;
-        double d1 = plane_first ? c.dp : c.dc, d2 = plane_first ? c.dc : c.dp;
+        // The section worked out in the plane: contacts, the apex where their tangents meet.
+        gp_XY p(c.px, c.py), ca, cb, ta, tb;
+        std::vector<gp_XY> la, lb;
+        const int n = 20000;
+        side_at(c.one, p, c.dp, ca, ta, la, n);
+        side_at(c.two, p, c.dc, cb, tb, lb, n);
+        // Whether the body's first face of the edge is face one: the contact one lies on it.
+        GeomAPI_ProjectPointOnSurf on(gp_Pnt(ca.X(), ca.Y(), 5), BRep_Tool::Surface(TopoDS::Face(kit::shape_of(first))));
+        bool one_first = on.NbPoints() > 0 && on.LowerDistance() < 1e-9;
+        double d1 = one_first ? c.dp : c.dc, d2 = one_first ? c.dc : c.dp;
         double before = exact_volume(b);
         ENTITY_LIST l = list_of({e});
         var_radius *r = nullptr, *r2 = nullptr;
@@ -1116,12 +1130,6 @@ TEST_F(Blends, ConicRoundsAlongCylindersHaveTheirSectionAndSetBacks) {
         delete r2;
         ASSERT_TRUE(done(api_fix_blends(l))) << c.name;
         EXPECT_TRUE(valid(b)) << c.name;
-        // The section worked out in the plane: contacts, the apex where their tangents meet.
-        gp_XY p(c.px, c.py), ca, cb, ta, tb;
-        std::vector<gp_XY> la, lb;
-        const int n = 20000;
-        side_at(c.plane, p, c.dp, ca, ta, la, n);
-        side_at(c.round, p, c.dc, cb, tb, lb, n);
         double det = ta.X() * (-tb.Y()) - ta.Y() * (-tb.X());
         gp_XY gap = cb - ca;
         double s = (gap.X() * (-tb.Y()) - gap.Y() * (-tb.X())) / det;
@@ -1146,8 +1154,8 @@ TEST_F(Blends, ConicRoundsAlongCylindersHaveTheirSectionAndSetBacks) {
             return best;
         };
         for (double z : {0.0, 10.0}) {
-            EXPECT_LT(nearest(gp_Pnt(ca.X(), ca.Y(), z)), 1e-7) << c.name << " plane contact";
-            EXPECT_LT(nearest(gp_Pnt(cb.X(), cb.Y(), z)), 1e-7) << c.name << " cylinder contact";
+            EXPECT_LT(nearest(gp_Pnt(ca.X(), ca.Y(), z)), 1e-7) << c.name << " contact one";
+            EXPECT_LT(nearest(gp_Pnt(cb.X(), cb.Y(), z)), 1e-7) << c.name << " contact two";
             if (c.sign < 0) {
                 EXPECT_GT(nearest(gp_Pnt(p.X(), p.Y(), z)), 0.5) << c.name << " edge";
             }
