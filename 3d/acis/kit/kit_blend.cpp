@@ -781,6 +781,26 @@ Law chain_law(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
     return corrected_law(shape, edge_faces, fillet, ic, [&](double t) { return law_value(law, t); });
 }
 
+// Whether the edge's blend can be made on it alone, the rest of its chain left: a constant
+// round, a fixed width, or a radius changing linearly along it when no other edge of the chain
+// shares its law (which runs over their whole sequence).
+bool alone_blend(BODY* body, const TopoDS_Shape& shape, EDGE* edge) {
+    const BLEND_MARK& m = *mark_of(edge);
+    if (m.kind == Blend::round || m.kind == Blend::fixed_width) return true;
+    if (m.kind != Blend::law || m.law.size() < 2) return false;
+    const auto& [t0, r0] = m.law.front();
+    const auto& [t1, r1] = m.law.back();
+    if (t0 != 0 || t1 != 1) return false;
+    for (const auto& [t, r] : m.law)
+        if (std::abs(r - (r0 + t * (r1 - r0))) > 1e-12 * std::max(r0, r1)) return false;
+    for (const Step& s : chain_of(shape, edge_shape(edge))) {
+        if (s.edge.IsSame(edge_shape(edge))) continue;
+        const BLEND_MARK* other = mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
+        if (other && same_blend(*other, m)) return false;
+    }
+    return true;
+}
+
 // The marked edges the fix takes: every marked edge of the body, or the listed ones.
 std::vector<EDGE*> marked_edges(ENTITY_LIST& list, BODY*& body) {
     std::vector<EDGE*> out;
@@ -1072,7 +1092,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 if (!round_set.count(s.edge.TShape().get())) {
                     bool unmarked = !mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
                     if (sheet && unmarked) continue;
-                    if (mark_of(e)->kind != Blend::round) return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
+                    if (!alone_blend(body, shape, e)) return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
                     alone.insert(e);
                 }
         if (!alone.empty()) {
@@ -1198,7 +1218,25 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                             if (x.Current().IsSame(ends[k])) r.stop[k] = true;
                 }
                 if (m.kind == Blend::round) r.radius = m.a;
-                else {
+                else if (m.kind == Blend::fixed_width || m.kind == Blend::law) {
+                    // Between planes: the faces' angle the same all along a straight edge.
+                    BRepAdaptor_Curve c(r.edge);
+                    double u = 0.5 * (c.FirstParameter() + c.LastParameter());
+                    const TopTools_ListOfShape& two = edge_faces.FindFromKey(edge_shape(e));
+                    double phi = face_normal(TopoDS::Face(two.First()), r.edge, u)
+                                     .Angle(face_normal(TopoDS::Face(two.Last()), r.edge, u));
+                    if (!(std::sin(phi / 2) > 1e-6)) return kit::fail(KIT_BLEND_BAD_EDGE, name);
+                    if (m.kind == Blend::fixed_width) r.radius = m.a / (2 * std::sin(phi / 2));
+                    else {
+                        // A radius changing linearly: circular sections whose set-backs change so.
+                        gp_Pnt p0(m.start[0], m.start[1], m.start[2]);
+                        bool reversed = BRep_Tool::Pnt(ends[0]).Distance(p0) > 1e-6;
+                        for (int k = 0; k < 2; ++k) {
+                            double t = (k == 1) != reversed ? 1 : 0;
+                            r.d1[k] = r.d2[k] = law_at(m, t) / std::tan((M_PI - phi) / 2);
+                        }
+                    }
+                } else {
                     gp_Pnt p0(m.start[0], m.start[1], m.start[2]);
                     bool reversed = BRep_Tool::Pnt(ends[0]).Distance(p0) > 1e-6;
                     for (int k = 0; k < 2; ++k) {

@@ -381,14 +381,15 @@ TEST_F(Blends, TopEdgesOfARoundedBoxFormOneChainInOrder) {
     EXPECT_NEAR(m.z(), 10, 1e-9);
     EXPECT_NEAR(std::abs(s.y()), 0, 1e-9);  // starts on the first entry's line
     bs3_curve_delete(curve);
-    // One of its edges alone, a variable round, is refused, body and marks unchanged.
+    // One of its edges alone, its variable round running over two, is refused, body and marks
+    // unchanged.
     {
-        ENTITY_LIST one = list_of({top});
-        ASSERT_TRUE(done(api_set_var_blends(one, 1, 2, 0, 0, nullptr, top, top)));
+        ENTITY_LIST two = list_of({top, chain[1]}), one = list_of({top});
+        ASSERT_TRUE(done(api_set_var_blends(two, 1, 2, 0, 0, nullptr, top, nullptr)));
         State before = state_of(b);
         EXPECT_EQ(api_fix_blends(one).error_number(), KIT_BLEND_PARTIAL_CHAIN);
         EXPECT_TRUE(state_of(b) == before);
-        ASSERT_TRUE(done(api_delete_blends(one)));
+        ASSERT_TRUE(done(api_delete_blends(two)));
         EXPECT_EQ(pending(b), 0);
     }
     double v = volume_of(b);
@@ -1310,6 +1311,112 @@ TEST_F(Blends, MixedBlendsAlongOneChainFollowEachLaw) {
         EXPECT_EQ(o.error_number(), KIT_BLEND_MIXED_CHAIN);
         EXPECT_STRNE(find_err_mess(o.error_number()), "");
         EXPECT_TRUE(state_of(b) == before);
+    }
+    api_delent(b);
+}
+
+TEST_F(Blends, OneEdgeOfAChainAloneTakesALinearRadiusOrAFixedWidth) {
+    // The rounded corner's top line y = 0, from x = 0 to the arc at x = 7, rounded alone: the
+    // round runs out through the face x = 0 and stops in the plane x = 7 with an end cap.
+    const double quarter = 1 - M_PI / 4;
+    struct Case {
+        const char* name;
+        int kind;       // 0 a linear radius from r0 at the edge's start to r1, 1 a fixed width r0
+        double r0, r1;
+    } cases[] = {
+        {"linear 1 to 2", 0, 1, 2},
+        {"linear 2 to 0.5", 0, 2, 0.5},
+        {"linear, equal ends", 0, 1.25, 1.25},
+        {"fixed width 2", 1, 2, 0},
+    };
+    BODY* b = rounded_corner();
+    const double base = exact_volume(b);
+    EXPECT_NEAR(base, 1000 - quarter * 9 * 10, 1e-6);
+    for (const Case& c : cases) {
+        BODY* copy = nullptr;
+        ASSERT_TRUE(done(api_copy_body(b, copy)));
+        EDGE* e = edge_between(copy, {0, 0, 10}, {7, 0, 10});
+        ASSERT_TRUE(e);
+        bool from_origin = e->start_pos().x() < 1e-9;
+        ENTITY_LIST one = list_of({e});
+        if (c.kind == 0) ASSERT_TRUE(done(api_set_var_blends(one, c.r0, c.r1, 0, 0, nullptr, e, nullptr)));
+        else {
+            var_radius* w = var_rad_fixed_width(c.r0);
+            ASSERT_TRUE(done(api_set_abh_blends(one, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
+            delete w;
+        }
+        // The radius at x, independently of how the edge runs.
+        auto radius = [&](double x) {
+            if (c.kind == 1) return c.r0 / std::sqrt(2.0);
+            double t = from_origin ? x / 7 : 1 - x / 7;
+            return c.r0 + t * (c.r1 - c.r0);
+        };
+        ASSERT_TRUE(done(api_fix_blends(one))) << c.name;
+        EXPECT_TRUE(valid(copy)) << c.name;
+        EXPECT_EQ(pending(copy), 0) << c.name;
+        double ra = radius(0), rb = radius(7);
+        EXPECT_NEAR(exact_volume(copy), base - quarter * 7 * (ra * ra + ra * rb + rb * rb) / 3, 1e-6) << c.name;
+        double worst = 0;
+        for (int k = 0; k < 12; ++k) {
+            double x = (k + 0.5) / 12 * 7;
+            double r = to_face_boundary(copy, gp_Pnt(x, 0, 10), gp_Vec(0, 1, 0), 10);
+            EXPECT_NEAR(r, radius(x), 1e-6) << c.name << ", station " << k;
+            worst = std::max(worst, std::abs(r - radius(x)));
+        }
+        // The end cap: the round's section in the plane x = 7, square to the chain there.
+        double cap = 0;
+        int caps = 0;
+        for (TopExp_Explorer f(kit::shape_of(copy), TopAbs_FACE); f.More(); f.Next()) {
+            BRepAdaptor_Surface sf(TopoDS::Face(f.Current()));
+            if (sf.GetType() != GeomAbs_Plane) continue;
+            gp_Pln pl = sf.Plane();
+            if (pl.Axis().Direction().IsParallel(gp::DX(), 1e-9) && std::abs(pl.Location().X() - 7) < 1e-9 &&
+                std::abs(pl.Distance(gp_Pnt(7, 0, 10))) < 1e-9) {
+                cap += exact_area(f.Current());
+                ++caps;
+            }
+        }
+        EXPECT_EQ(caps, 1) << c.name;
+        EXPECT_NEAR(cap, quarter * rb * rb, 1e-7) << c.name;
+        // The round meets the top and the side y = 0 without a crease.
+        double crease = 0;
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(copy), TopAbs_EDGE, TopAbs_FACE, ef);
+        int contacts = 0;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            TopoDS_Face f[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
+            Bnd_Box box;
+            BRepBndLib::AddOptimal(ef.FindKey(i), box, false, false);
+            double x0, y0, z0, x1, y1, z1;
+            box.Get(x0, y0, z0, x1, y1, z1);
+            if (x1 > 7 + 1e-6 || x1 - x0 < 6.9) continue;  // along the whole edge only
+            bool curved[2] = {BRepAdaptor_Surface(f[0]).GetType() != GeomAbs_Plane,
+                              BRepAdaptor_Surface(f[1]).GetType() != GeomAbs_Plane};
+            if (curved[0] == curved[1]) continue;
+            ++contacts;
+            BRepAdaptor_Curve curve(TopoDS::Edge(ef.FindKey(i)));
+            for (int k = 1; k <= 5; ++k) {
+                double u = curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * k / 6;
+                gp_Pnt p = curve.Value(u);
+                gp_Dir n[2];
+                for (int j = 0; j < 2; ++j) {
+                    GeomAPI_ProjectPointOnSurf proj(p, BRep_Tool::Surface(f[j]));
+                    double su, sv;
+                    proj.LowerDistanceParameters(su, sv);
+                    BRepGProp_Face props(f[j]);
+                    gp_Pnt q;
+                    gp_Vec nv;
+                    props.Normal(su, sv, q, nv);
+                    n[j] = gp_Dir(nv);
+                }
+                crease = std::max(crease, n[0].Angle(n[1]));
+            }
+        }
+        EXPECT_EQ(contacts, 2) << c.name;
+        EXPECT_LT(crease, 1e-6) << c.name;
+        std::printf("%s alone: worst radius error %.2e, cap %.3f, worst crease %.2e rad\n", c.name, worst, cap, crease);
+        api_delent(copy);
     }
     api_delent(b);
 }
