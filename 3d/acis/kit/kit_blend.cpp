@@ -4,12 +4,15 @@
 // - A pending blend is an attribute of the edge (BLEND_MARK): it follows splits, is copied
 //   and saved with the body. A law is kept as radii at fractions of its sequence's length,
 //   measured from the sequence's start point.
-// - Fixing makes the rounds in one fillet, then the chamfers in one chamfer on its result;
-//   the result must pass the kernel's check. Only then the body takes it, attributes carried,
-//   and the fixed marks go. A failure leaves the body and every mark as they were.
-// - The kernel rounds whole tangent chains. A constant round of one edge of a chain, and the
-//   elliptic and two-sided rounds, are built of conic sections instead (kit_conic.cpp); the
-//   set-backs on the edge's first face in the body's face order, as a chamfer's first distance.
+// - Fixing makes the rounds in one fillet, then the chamfers in one chamfer on its result,
+//   then the conic rounds on that; the result must pass the kernel's check. Only then the body
+//   takes it, attributes carried, and the fixed marks go. A failure leaves the body and every
+//   mark as they were.
+// - The kernel rounds whole tangent chains, one law a chain: edges of one chain with different
+//   blends get one law made of theirs. A constant, linear or fixed-width round of one edge of a
+//   chain, and the elliptic and two-sided rounds, are built of conic sections instead
+//   (kit_conic.cpp); the set-backs on the edge's first face in the body's face order, as a
+//   chamfer's first distance.
 #include "internal/kit_attrib.h"
 #include "internal/kit_conic.h"
 #include "internal/kit_pair.h"
