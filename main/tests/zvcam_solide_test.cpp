@@ -4,7 +4,15 @@
 
 #include "zvcam_program.h"
 
+#include "kit_api.h"
+#include "kit_boolean.h"
+#include "kit_check.h"
+#include "kit_file.h"
+#include "kit_query.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -841,6 +849,164 @@ TEST_F(BlendsSavedOnScreen, AnEllipticRoundIsSavedReadBackAndReexecuted)
 {
     essaie({"ellipse", "!30144", "Variable-radius sequence blend", 9,
             {{0, "4"}, {1, "6"}, {2, "3"}, {3, "6"}, {4, "3"}, {5, "0"}, {6, "0"}}, 1});
+}
+
+// Blends along the tangent chain a round of a vertical edge makes on top of the 50 x 30 x 20
+// box: the top line x = -40, the round's arc and the top line it turns into. A radius from 2
+// to 4, on that line alone (flag "The picked edge alone") or along the whole chain; the body
+// saved, read back and re-executed, read from the saved file each time.
+class ChainBlendsSavedOnScreen : public Program {
+protected:
+    struct Corps {
+        bool lu = false, valide = false;
+        int faces = 0;
+        double volume = 0;
+    };
+    // The last body of the saved solid file: its check, faces and volume.
+    static Corps corps_sauve(const fs::path& chemin)
+    {
+        Corps c;
+        if (!api_start_modeller().ok()) return c;
+        FILE* f = std::fopen(chemin.c_str(), "r");
+        if (!f) return c;
+        ENTITY_LIST l;
+        const bool lu = api_restore_entity_list(f, 1, l).ok();
+        std::fclose(f);
+        if (!lu || l.count() < 1) return c;
+        BODY* b = static_cast<BODY*>(l[l.count() - 1]);
+        ENTITY_LIST problemes, faces;
+        c.valide = api_check_entity(b, &problemes).ok() && problemes.count() == 0;
+        api_get_faces(b, faces);
+        c.faces = faces.count();
+        position g;
+        tensor inertie;
+        double moments[3], precision = 0;
+        vector axes[3];
+        c.lu = api_body_mass_pr(b, position(0, 0, 0), unit_vector(0, 0, 1), 0, 1e-9, c.volume, g, inertie, moments,
+                                axes, precision)
+                   .ok();
+        c.volume = std::fabs(c.volume);
+        for (int i = 0; i < l.count(); ++i) api_del_entity(l[i]);
+        return c;
+    }
+    // The volume the round from r0 to r1 removes along lines of lengths a and then b, with an arc
+    // of the radius 6 round between them: (1 - pi/4) r^2 a section, its centroid 0.2234 r in
+    // from the edge, on the arc nearer the round's axis.
+    static double enleve(double r0, double r1, const std::vector<double>& morceaux)
+    {
+        const double q = 1 - M_PI / 4, k = (10 - 3 * M_PI) / (3 * (4 - M_PI));
+        double total = 0;
+        for (double l : morceaux) total += l;
+        double v = 0, s = 0;
+        const int n = 20000;
+        for (double l : morceaux) {
+            const bool arc = l < 10;
+            for (int i = 0; i < n; ++i) {
+                const double t = s + (i + 0.5) / n * l, r = r0 + (r1 - r0) * t / total;
+                v += q * r * r * (arc ? 1 - k * r / 6 : 1) * l / n;
+            }
+            s += l;
+        }
+        return v;
+    }
+    void essaie(bool seule, double attendu, double autre)
+    {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Cadre k;
+        const Geste mesure = mesure_cadre(&k), lasso = lasso_cadre(&k);
+        // The four views: the front (x across, z up) and the side (y across, z up).
+        int g3 = -1, h3 = -1, d3 = -1, b3 = -1, g2 = -1, h2 = -1, d2 = -1, b2 = -1;
+        const Geste mesure4 = regarde([&](Display* d, int x, int y) {
+            for (int i = 0; i < 100; ++i) {
+                Image im3(d, x + 70, y + 540, 230, 375), im2(d, x + 685, y + 80, 230, 375);
+                if (im3.ok() && im3.frame(60, 30, &g3, &h3, &d3, &b3) && d3 - g3 > 60 && b3 - h3 > 15 && im2.ok() &&
+                    im2.frame(40, 30, &g2, &h2, &d2, &b2) && d2 - g2 > 40 && b2 - h2 > 15)
+                    break;
+                usleep(100000);
+            }
+        });
+        size_t champs = 0;
+        bool drapeau = false;
+        // The radii typed; the flag "The picked edge alone", set by default, cleared or not.
+        auto panneau = [&](const char* r0, const char* r1, bool efface) {
+            return regarde([&, r0, r1, efface](Display* d, int, int) {
+                const std::vector<Place> c = champs_panneau(d, "Edge blend");
+                champs = c.size();
+                if (c.size() < 2) return;
+                remplit_champ(d, c[0], r0);
+                remplit_champ(d, champs_panneau(d, "Edge blend")[1], r1);
+                if (!efface) return;
+                // The flags' boxes down the panel's left half: chamfer, the picked edge alone, variable.
+                Window w = attend_fenetre(d, "Edge blend");
+                const Place p = place(d, w);
+                std::vector<Window> f;
+                feuilles(d, w, &f);
+                std::vector<Place> gauche;
+                for (Window x : f)
+                    if (Place q = place(d, x); q.h > 10 && q.h < 20 && q.l < 20 && q.x < p.x + p.l / 2) gauche.push_back(q);
+                std::sort(gauche.begin(), gauche.end(), [](auto& a, auto& b) { return a.y < b.y; });
+                if (gauche.size() != 3) return;
+                clique_centre(d, gauche[1]);
+                drapeau = true;
+                usleep(300000);
+            });
+        };
+        const Geste devant = regarde([&](Display* d, int, int) {
+            zvtest::fake_click(d, d3, (h3 + b3) / 2);  // the vertical edges at x = -40
+            usleep(1500000);
+        });
+        const Geste cote = regarde([&](Display* d, int, int) {
+            zvtest::fake_click(d, g2 + (d2 - g2) * 2 / 5, h2);  // the top lines along y, at y = -58
+            usleep(1500000);
+        });
+        const std::string nom = seule ? "chain_alone" : "chain_sequence";
+        Execution r = run("-m", "",
+                          {clic(21, 118), frappe("-90,-70"), frappe("50,0"), frappe("30"), touche(XK_Escape), mesure,
+                           frappe("!30100"), vecteur_tape, lasso, frappe("0,0,20"), touche(XK_Escape), frappe("!309"),
+                           mesure4, frappe("!30120"), panneau("6", "6", false), devant, touche(XK_Escape),
+                           frappe("!30120"), panneau("2", "4", !seule), photo_posee(std::string("blend_") + nom + "_panel"), cote, touche(XK_Escape),
+                           photo_posee(std::string("blend_") + nom + "_made"), SAUVE_AUTO, FIN, touche(XK_n)});
+        ASSERT_EQ(r.status, 0) << r.sortie;
+        EXPECT_EQ(champs, 2u);
+        EXPECT_EQ(drapeau, !seule);
+        EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << r.sortie;
+        const Corps fait = corps_sauve(dir_ / "SAUV_ACI");
+        ASSERT_TRUE(fait.lu);
+        EXPECT_TRUE(fait.valide);
+        const double rond = 30000 - (1 - M_PI / 4) * 36 * 20;
+        EXPECT_TRUE(std::fabs(rond - fait.volume - attendu) < 2e-3 * attendu ||
+                    std::fabs(rond - fait.volume - autre) < 2e-3 * autre)
+            << "removed " << rond - fait.volume << " for " << attendu << " (or " << autre << ")";
+        std::printf("%s: removed %.6f for %.6f (or %.6f), %d faces\n", nom.c_str(), rond - fait.volume, attendu, autre,
+                    fait.faces);
+        for (const char* option : {"-r", "-e"}) {
+            const Execution e = run(option, "", {photo_posee(std::string("blend_") + nom + (option[1] == 'e' ? "_reexecuted" : "_read")),
+                                                SAUVE_AUTO, FIN, touche(XK_n)});
+            EXPECT_EQ(e.status, 0) << option << "\n" << e.sortie;
+            EXPECT_EQ(e.sortie.find("api_"), std::string::npos) << option << "\n" << e.sortie;
+            EXPECT_EQ(std::count(e.journal.begin(), e.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0) << option;
+            const Corps c = corps_sauve(dir_ / "SAUV_ACI");
+            ASSERT_TRUE(c.lu) << option;
+            EXPECT_TRUE(c.valide) << option;
+            EXPECT_EQ(c.faces, fait.faces) << option;
+            EXPECT_NEAR(c.volume, fait.volume, 1e-6 * fait.volume) << option;
+        }
+    }
+};
+
+// The line alone, 24 long between the round and the side y = -40 (or -70): closed by an end
+// cap at the arc.
+TEST_F(ChainBlendsSavedOnScreen, OneLineOfTheChainAloneTakesAChangingRadius)
+{
+    essaie(true, enleve(2, 4, {24}), enleve(4, 2, {24}));
+}
+
+// The chain of three: the line 24 long, the arc 3 pi, the line 44 long, the radius from 2 to 4
+// from either end.
+TEST_F(ChainBlendsSavedOnScreen, TheWholeChainTakesAChangingRadius)
+{
+    essaie(false, enleve(2, 4, {24, 3 * M_PI, 44}), enleve(2, 4, {44, 3 * M_PI, 24}));
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 // - A pending blend is an attribute of the edge (BLEND_MARK): it follows splits, is copied
 //   and saved with the body. A law is kept as radii at fractions of its sequence's length,
 //   measured from the sequence's start point.
-// - Fixing makes the rounds in one fillet, then the chamfers in one chamfer on its result;
-//   the result must pass the kernel's check. Only then the body takes it, attributes carried,
-//   and the fixed marks go. A failure leaves the body and every mark as they were.
-// - The kernel rounds whole tangent chains. A constant round of one edge of a chain, and the
-//   elliptic and two-sided rounds, are built of conic sections instead (kit_conic.cpp); the
-//   set-backs on the edge's first face in the body's face order, as a chamfer's first distance.
+// - Fixing makes the rounds in one fillet, then the chamfers in one chamfer on its result,
+//   then the conic rounds on that; the result must pass the kernel's check. Only then the body
+//   takes it, attributes carried, and the fixed marks go. A failure leaves the body and every
+//   mark as they were.
+// - The kernel rounds whole tangent chains, one law a chain: edges of one chain with different
+//   blends get one law made of theirs. A constant, linear or fixed-width round of one edge of a
+//   chain, and the elliptic and two-sided rounds, are built of conic sections instead
+//   (kit_conic.cpp); the set-backs on the edge's first face in the body's face order, as a
+//   chamfer's first distance.
 #include "internal/kit_attrib.h"
 #include "internal/kit_conic.h"
 #include "internal/kit_pair.h"
@@ -690,46 +693,115 @@ Law fixed_width_law(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfSh
     return law();
 }
 
-// A contour whose edges carry constant rounds of different radii: each edge its own radius,
-// changing smoothly across each vertex over a fifth of the shorter edge on either side.
-Law stepped_law(BODY* body, const BRepFilletAPI_MakeFillet& fillet, int ic) {
+// Two marks that make one blend.
+bool same_blend(const BLEND_MARK& x, const BLEND_MARK& y) {
+    return x.kind == y.kind && x.a == y.a && x.b == y.b && x.law == y.law &&
+           std::equal(x.start, x.start + 3, y.start);
+}
+
+// A contour whose edges carry different blends: constant rounds of their own radii and laws,
+// each law over the run of consecutive edges that carry it, from its start point. The radius
+// changes smoothly across each vertex where the two sides differ, over a fifth of the shorter
+// edge on either side. A contour of constant rounds holds each radius away from the vertices,
+// where the kernel's smoothing of the contour does not reach; one with a law is corrected as
+// a law of its own.
+Law chain_law(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+              const BRepFilletAPI_MakeFillet& fillet, int ic) {
     Contour c = contour_of(fillet, ic);
     const std::size_t n = c.edges.size();
     bool closed = fillet.FirstVertex(ic).IsSame(fillet.LastVertex(ic));
-    std::vector<double> radius(n, 0), start(n + 1, 0);
+    std::vector<const BLEND_MARK*> marks(n, nullptr);
+    std::vector<double> start(n + 1, 0);
     for (std::size_t j = 0; j < n; ++j) {
-        if (const BLEND_MARK* m = mark_of(kit::entity_of(body, kit::Kind::edge, c.edges[j]))) radius[j] = m->a;
+        marks[j] = mark_of(kit::entity_of(body, kit::Kind::edge, c.edges[j]));
         start[j + 1] = start[j] + c.length[j];
     }
-    // An edge a sheet's fix took in unmarked keeps the radius before it.
+    // An edge a sheet's fix took in unmarked keeps the blend before it.
     for (std::size_t k = 0; k < 2 * n; ++k)
-        if (radius[k % n] == 0) radius[k % n] = radius[(k + n - 1) % n];
+        if (!marks[k % n]) marks[k % n] = marks[(k + n - 1) % n];
+    bool varies = false;
+    for (const BLEND_MARK* m : marks) varies = varies || (m && m->kind != Blend::round);
+    // Each edge's run: from the first edge of its blend to the last, around a closed contour.
+    auto same = [&](std::size_t i, std::size_t j) { return marks[i] && marks[j] && same_blend(*marks[i], *marks[j]); };
+    std::vector<double> run_from(n), run_length(n);
+    std::vector<gp_Pnt> run_start(n), run_end(n);
+    auto point_at = [&](std::size_t j, bool end) {
+        bool first = c.forward[j] != end;
+        return BRep_Tool::Pnt(first ? TopExp::FirstVertex(c.edges[j]) : TopExp::LastVertex(c.edges[j]));
+    };
+    for (std::size_t j = 0; j < n; ++j) {
+        std::size_t i = j, k = j, steps = 0;
+        while ((i > 0 || closed) && same((i + n - 1) % n, j) && steps++ < n) i = (i + n - 1) % n;
+        steps = 0;
+        while ((k + 1 < n || closed) && same((k + 1) % n, j) && steps++ < n) k = (k + 1) % n;
+        run_from[j] = start[i];
+        double to = start[k + 1];
+        run_length[j] = to > start[i] ? to - start[i] : to - start[i] + c.total;
+        run_start[j] = point_at(i, false);
+        run_end[j] = point_at(k, true);
+    }
+    auto radius_of = [&](std::size_t j, double s) {
+        const BLEND_MARK* m = marks[j];
+        if (!m) return 0.0;
+        if (m->kind == Blend::round) return m->a;
+        double t = s - run_from[j];
+        if (closed && t < 0 && t + c.total <= run_length[j] + 1e-9) t += c.total;
+        t /= run_length[j];
+        gp_Pnt p0(m->start[0], m->start[1], m->start[2]);
+        bool reversed = run_start[j].Distance(p0) > 1e-6 && run_end[j].Distance(p0) <= 1e-6;
+        return law_at(*m, reversed ? 1 - t : t);
+    };
     auto asked = [&](double t) {
         double s = t * c.total;
         std::size_t j = 0;
         while (j + 1 < n && s >= start[j + 1]) ++j;
-        double r = radius[j];
+        double r = radius_of(j, s);
         // The vertices at the edge's ends: v between edges v - 1 and v (0 and n the ends).
         for (std::size_t v : {j, j + 1}) {
             if ((v == 0 || v == n) && !closed) continue;
             std::size_t before = (v + n - 1) % n, after = v % n;
+            if (same(before, after)) continue;
             double h = 0.2 * std::min(c.length[before], c.length[after]);
             double at = v == n ? c.total : start[v];
             double u = (s - (at - h)) / (2 * h);
             if (u <= 0 || u >= 1) continue;
-            r = radius[before] + (radius[after] - radius[before]) * u * u * (3 - 2 * u);
+            // The side across the contour's start measured on around it.
+            double sb = s, sa = s;
+            if (v == 0) sb += c.total;
+            if (v == n) sa -= c.total;
+            double rb = radius_of(before, sb), ra = radius_of(after, sa);
+            r = rb + (ra - rb) * u * u * (3 - 2 * u);
         }
         return r;
     };
-    // Each edge's own radius holds away from the vertices, where the kernel's smoothing of the
-    // contour does not reach: the law needs no correction.
     Law law;
     const int stations = 24 * static_cast<int>(n) + 1;
     for (int k = 0; k < stations; ++k) {
         double t = double(k) / (stations - 1);
         law.emplace_back(t, asked(t));
     }
-    return law;
+    if (!varies) return law;
+    return corrected_law(shape, edge_faces, fillet, ic, [&](double t) { return law_value(law, t); });
+}
+
+// Whether the edge's blend can be made on it alone, the rest of its chain left: a constant
+// round, a fixed width, or a radius changing linearly along it when no other edge of the chain
+// shares its law (which runs over their whole sequence).
+bool alone_blend(BODY* body, const TopoDS_Shape& shape, EDGE* edge) {
+    const BLEND_MARK& m = *mark_of(edge);
+    if (m.kind == Blend::round || m.kind == Blend::fixed_width) return true;
+    if (m.kind != Blend::law || m.law.size() < 2) return false;
+    const auto& [t0, r0] = m.law.front();
+    const auto& [t1, r1] = m.law.back();
+    if (t0 != 0 || t1 != 1) return false;
+    for (const auto& [t, r] : m.law)
+        if (std::abs(r - (r0 + t * (r1 - r0))) > 1e-12 * std::max(r0, r1)) return false;
+    for (const Step& s : chain_of(shape, edge_shape(edge))) {
+        if (s.edge.IsSame(edge_shape(edge))) continue;
+        const BLEND_MARK* other = mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
+        if (other && same_blend(*other, m)) return false;
+    }
+    return true;
 }
 
 // The marked edges the fix takes: every marked edge of the body, or the listed ones.
@@ -1023,7 +1095,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 if (!round_set.count(s.edge.TShape().get())) {
                     bool unmarked = !mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
                     if (sheet && unmarked) continue;
-                    if (mark_of(e)->kind != Blend::round) return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
+                    if (!alone_blend(body, shape, e)) return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
                     alone.insert(e);
                 }
         if (!alone.empty()) {
@@ -1032,68 +1104,54 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             conics.insert(conics.end(), alone.begin(), alone.end());
         }
 
+        // Conic rounds are made on the other blends' result: none of those may reach their ends.
+        if (!conics.empty() && (!rounds.empty() || !chamfers.empty())) {
+            TopTools_IndexedMapOfShape ends;
+            for (EDGE* e : conics) TopExp::MapShapes(edge_shape(e), TopAbs_VERTEX, ends);
+            auto reaches = [&](const TopoDS_Shape& edge) {
+                for (TopExp_Explorer x(edge, TopAbs_VERTEX); x.More(); x.Next())
+                    if (ends.Contains(x.Current())) return true;
+                return false;
+            };
+            for (EDGE* e : rounds)
+                for (const Step& s : chain_of(shape, edge_shape(e)))
+                    if (reaches(s.edge)) return kit::fail(KIT_BLEND_APART, name);
+            for (EDGE* e : chamfers)
+                if (reaches(edge_shape(e))) return kit::fail(KIT_BLEND_APART, name);
+        }
         TopoDS_Shape result = shape;
         std::unique_ptr<BRepFilletAPI_MakeFillet> fillet;
         Handle(BRepTools_History) history = new BRepTools_History();
         TopTools_ListOfShape args;
         args.Append(shape);
-        if (!conics.empty()) {
-            if (!rounds.empty() || !chamfers.empty()) return kit::fail(KIT_BLEND_APART, name);
-            std::vector<kit::ConicRound> made;
-            for (EDGE* e : conics) {
-                const BLEND_MARK& m = *mark_of(e);
-                kit::ConicRound r;
-                r.edge = TopoDS::Edge(edge_shape(e).Oriented(TopAbs_FORWARD));
-                r.first = TopoDS::Face(first_face(r.edge, edge_faces, faces));
-                TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
-                for (const Step& s : chain_of(shape, r.edge)) {
-                    if (s.edge.IsSame(r.edge)) continue;
-                    if (m.kind == Blend::conic && mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
-                        return kit::fail(KIT_BLEND_ELLIPSE, name);  // a sequence of several edges
-                    for (int k = 0; k < 2; ++k)
-                        for (TopExp_Explorer x(s.edge, TopAbs_VERTEX); x.More(); x.Next())
-                            if (x.Current().IsSame(ends[k])) r.stop[k] = true;
-                }
-                if (m.kind == Blend::round) r.radius = m.a;
-                else {
-                    gp_Pnt p0(m.start[0], m.start[1], m.start[2]);
-                    bool reversed = BRep_Tool::Pnt(ends[0]).Distance(p0) > 1e-6;
-                    for (int k = 0; k < 2; ++k) {
-                        double t = (k == 1) != reversed ? 1 : 0;
-                        r.d1[k] = law_value(m.law, t);
-                        r.d2[k] = m.a + t * (m.b - m.a);
-                    }
-                }
-                made.push_back(r);
-            }
-            if (int err = kit::conic_rounds(shape, made, result, history))
-                return kit::fail(err == KIT_BLEND_ELLIPSE && !alone.empty() ? KIT_BLEND_PARTIAL_CHAIN : err, name);
-        }
         if (!rounds.empty()) {
             fillet = std::make_unique<BRepFilletAPI_MakeFillet>(shape);
             std::vector<const BLEND_MARK*> heads;  // the first mark of each contour
-            std::set<int> stepped;                 // contours of constant rounds of several radii
+            std::set<int> mixed;                   // contours whose edges carry different blends
             for (EDGE* e : rounds) {
                 const TopoDS_Edge& te = edge_shape(e);
                 const BLEND_MARK& m = *mark_of(e);
                 if (int ic = fillet->Contour(te)) {
-                    // One law a chain: its edges agree, or are constant rounds of their own radii.
                     const BLEND_MARK& head = *heads[ic - 1];
-                    if (head.kind == Blend::round && m.kind == Blend::round) {
-                        if (head.a != m.a) stepped.insert(ic);
-                        continue;
-                    }
-                    if (head.kind != m.kind || head.a != m.a || head.b != m.b || head.law != m.law)
+                    if (same_blend(head, m)) continue;
+                    // A fixed width is a chord, not a radius: it takes a chain of its own.
+                    if (head.kind == Blend::fixed_width || m.kind == Blend::fixed_width)
                         return kit::fail(KIT_BLEND_MIXED_CHAIN, name);
+                    mixed.insert(ic);
                     continue;
                 }
                 heads.push_back(&m);
-                if (m.kind == Blend::round) {
-                    fillet->Add(m.a, te);
+                if (m.kind == Blend::round) fillet->Add(m.a, te);
+                else fillet->Add(te);
+            }
+            for (int ic = 1; ic <= static_cast<int>(heads.size()); ++ic) {
+                const BLEND_MARK& m = *heads[ic - 1];
+                if (mixed.count(ic)) {
+                    Law law = chain_law(body, shape, edge_faces, *fillet, ic);
+                    set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
                     continue;
                 }
-                fillet->Add(te);
-                int ic = fillet->NbContours();
+                if (m.kind == Blend::round) continue;
                 if (m.kind == Blend::fixed_width) {
                     Law law = fixed_width_law(shape, edge_faces, *fillet, ic, m.a);
                     if (law.empty()) return kit::fail(KIT_BLEND_BAD_EDGE, name);
@@ -1106,10 +1164,6 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                                 BRep_Tool::Pnt(fillet->LastVertex(ic)).Distance(p0) <= 1e-6;
                 Law law = corrected_law(shape, edge_faces, *fillet, ic,
                                         [&](double t) { return law_at(m, reversed ? 1 - t : t); });
-                set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
-            }
-            for (int ic : stepped) {
-                Law law = stepped_law(body, *fillet, ic);
                 set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
             }
             fillet->Build();
@@ -1139,6 +1193,74 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             if (fillet) history->Merge(h);
             else history = h;
             result = chamfer.Shape();
+        }
+        if (!conics.empty()) {
+            // Made on the other blends' result: each edge and face found again there.
+            TopTools_IndexedMapOfShape present;
+            TopExp::MapShapes(result, present);
+            auto again = [&](const TopoDS_Shape& s) -> TopoDS_Shape {
+                if (present.Contains(s)) return s;
+                if (result.IsSame(shape)) return TopoDS_Shape();
+                for (const TopoDS_Shape& i : history->Modified(s))
+                    if (present.Contains(i)) return i;
+                return TopoDS_Shape();
+            };
+            std::vector<kit::ConicRound> made;
+            for (EDGE* e : conics) {
+                const BLEND_MARK& m = *mark_of(e);
+                kit::ConicRound r;
+                r.edge = TopoDS::Edge(edge_shape(e).Oriented(TopAbs_FORWARD));
+                r.first = TopoDS::Face(first_face(r.edge, edge_faces, faces));
+                TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
+                for (const Step& s : chain_of(shape, r.edge)) {
+                    if (s.edge.IsSame(r.edge)) continue;
+                    if (m.kind == Blend::conic && mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
+                        return kit::fail(KIT_BLEND_ELLIPSE, name);  // a sequence of several edges
+                    for (int k = 0; k < 2; ++k)
+                        for (TopExp_Explorer x(s.edge, TopAbs_VERTEX); x.More(); x.Next())
+                            if (x.Current().IsSame(ends[k])) r.stop[k] = true;
+                }
+                if (m.kind == Blend::round) r.radius = m.a;
+                else if (m.kind == Blend::fixed_width || m.kind == Blend::law) {
+                    // Between planes: the faces' angle the same all along a straight edge.
+                    BRepAdaptor_Curve c(r.edge);
+                    double u = 0.5 * (c.FirstParameter() + c.LastParameter());
+                    const TopTools_ListOfShape& two = edge_faces.FindFromKey(edge_shape(e));
+                    double phi = face_normal(TopoDS::Face(two.First()), r.edge, u)
+                                     .Angle(face_normal(TopoDS::Face(two.Last()), r.edge, u));
+                    if (!(std::sin(phi / 2) > 1e-6)) return kit::fail(KIT_BLEND_BAD_EDGE, name);
+                    if (m.kind == Blend::fixed_width) r.radius = m.a / (2 * std::sin(phi / 2));
+                    else {
+                        // A radius changing linearly: circular sections whose set-backs change so.
+                        gp_Pnt p0(m.start[0], m.start[1], m.start[2]);
+                        bool reversed = BRep_Tool::Pnt(ends[0]).Distance(p0) > 1e-6;
+                        for (int k = 0; k < 2; ++k) {
+                            double t = (k == 1) != reversed ? 1 : 0;
+                            r.d1[k] = r.d2[k] = law_at(m, t) / std::tan((M_PI - phi) / 2);
+                        }
+                    }
+                } else {
+                    gp_Pnt p0(m.start[0], m.start[1], m.start[2]);
+                    bool reversed = BRep_Tool::Pnt(ends[0]).Distance(p0) > 1e-6;
+                    for (int k = 0; k < 2; ++k) {
+                        double t = (k == 1) != reversed ? 1 : 0;
+                        r.d1[k] = law_value(m.law, t);
+                        r.d2[k] = m.a + t * (m.b - m.a);
+                    }
+                }
+                TopoDS_Shape ie = again(r.edge), iface = again(r.first);
+                if (ie.IsNull() || iface.IsNull()) return kit::fail(KIT_BLEND_APART, name);
+                r.edge = TopoDS::Edge(ie.Oriented(TopAbs_FORWARD));
+                r.first = TopoDS::Face(iface);
+                made.push_back(r);
+            }
+            TopoDS_Shape rounded;
+            Handle(BRepTools_History) step = new BRepTools_History();
+            if (int err = kit::conic_rounds(result, made, rounded, step))
+                return kit::fail(err == KIT_BLEND_ELLIPSE && !alone.empty() ? KIT_BLEND_PARTIAL_CHAIN : err, name);
+            if (result.IsSame(shape)) history = step;
+            else history->Merge(step);
+            result = rounded;
         }
         if (!BRepCheck_Analyzer(result).IsValid()) return kit::fail(KIT_BLEND_FAILED, name);
         TopoDS_Compound out;

@@ -56,7 +56,7 @@ const ErrorText error_table[] = {
     {KIT_BLEND_NO_PAIR, "no ball of that radius and convexity rolls on both entities"},
     {KIT_BLEND_MIXED_CHAIN, "the edges of one tangent chain carry different blends"},
     {KIT_BLEND_BAD_LAW, "the law's curve is not a graph of radius over position"},
-    {KIT_BLEND_APART, "elliptic, two-sided, one-edge and entity-pair blends are fixed apart from other blends"},
+    {KIT_BLEND_APART, "elliptic, two-sided and one-edge rounds that share a vertex with other blends, and entity-pair blends, are fixed apart from them"},
     {KIT_LOCAL_FAILED, "the faces could not be offset, hollowed or tapered"},
     {KIT_LOCAL_TURN_ONLY, "only rigid motions (turns and translations) of faces can be made"},
     {KIT_LOCAL_TOPOLOGY, "the faces cannot be moved so without changing the body's faces or edges"},

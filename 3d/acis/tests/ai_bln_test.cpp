@@ -20,6 +20,7 @@
 #include "ba_fen.h"
 #include "ba_mon.h"
 #include "gr_ent.h"
+#include "kit_check.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
@@ -383,7 +384,8 @@ TEST_F(Blends, VariableRadiiAndTheirEnds)
 }
 
 // A tangent chain: the top edges of a box whose vertical edge is rounded. Its sequence is
-// blended as one (the engine's own chain); one of its edges alone is refused by the kernel: 444,
+// blended as one (the engine's own chain); one of its lines alone takes a constant or a linear
+// round, closed by an end cap at the arc; the arc alone with a changing radius is refused: 444,
 // the kit's text under the call's name, the piece as it was.
 TEST_F(Blends, TangentChainsAndTheRefusalOfOneEdge)
 {
@@ -415,11 +417,16 @@ TEST_F(Blends, TangentChainsAndTheRefusalOfOneEdge)
             f1.Add(6, x);
     }
     const TopoDS_Shape rond = f1.Shape();
-    // The refusal first, a variable round of the edge alone: the piece compared whole.
+    // The refusal first, a variable round of the arc alone: the piece compared whole.
+    const int arc = arete(corps(s), [&](const position& p, const position& q) {
+        return std::fabs(p.z() - c) < 1e-9 && std::fabs(q.z() - c) < 1e-9 && std::fabs(p.x() - q.x()) > 1 &&
+               std::fabs(p.y() - q.y()) > 1;
+    });
+    ASSERT_GE(arc, 0);
     const std::string avant = piece_entiere();
     const double v_avant = aitest::volume(corps(s));
     int retour = -1;
-    EXPECT_EQ(par_moniteur(s, haut * 10, 2, 3, 0, 1, &retour), -1);
+    EXPECT_EQ(par_moniteur(s, arc * 10, 2, 3, 0, 1, &retour), -1);
     EXPECT_EQ(retour, 30120);
     EXPECT_EQ(script().erreurs, std::vector<int>{444});
     EXPECT_NE(sortie().find("api_fix_blends()"), std::string::npos) << sortie();
@@ -456,6 +463,24 @@ TEST_F(Blends, TangentChainsAndTheRefusalOfOneEdge)
     EXPECT_GT(aitest::volume(corps(seul)), aitest::volume(corps(n)));
     ASSERT_EQ(exec_acis_objet_blend(30220, seul), 0);
     EXPECT_NEAR(v2 - aitest::volume(corps(seul)), (1 - PI / 4) * 4 * L, 1e-7 * a * b * c);
+    // A radius from 2 to 3 along the edge alone: its sections removed, (1 - pi/4) of the
+    // integral of r squared; the same once re-executed.
+    const int s3 = par_moniteur(boite_elt(a, b, c), vert * 10, 6, 6);
+    ASSERT_GE(s3, 0) << sortie();
+    const double v3 = aitest::volume(corps(s3));
+    const int faces = compte(corps(s3), TopAbs_FACE);
+    const int lineaire = par_moniteur(s3, haut * 10, 2, 3, 0, 1);
+    ASSERT_GE(lineaire, 0) << sortie();
+    const double enleve = (1 - PI / 4) * L * (4 + 6 + 9) / 3;
+    for (int fois = 0; fois < 2; ++fois) {
+        if (fois) {
+            ASSERT_EQ(exec_acis_objet_blend(30220, lineaire), 0);
+        }
+        EXPECT_NEAR(v3 - aitest::volume(corps(lineaire)), enleve, 1e-7 * a * b * c) << fois;
+        EXPECT_EQ(compte(corps(lineaire), TopAbs_FACE), faces + 2) << fois;  // the round and its cap
+        ENTITY_LIST problemes;
+        EXPECT_TRUE(api_check_entity(corps(lineaire), &problemes).ok() && problemes.count() == 0) << fois;
+    }
 }
 
 // The edge found again: its stored index moved, the numbers of its faces lead to it; face 1

@@ -1,8 +1,9 @@
 // The blends group: rounds set, graphed and fixed by the kit against the kernel's fillet on
 // the same edges and radii; both sides check the result: kit/blends-<case>/layer, /occt. The
 // kinds the kernel cannot make (an elliptic or two-sided section, one edge of a chain alone,
-// radii of their own along a chain, a fixed width) are timed against its nearest round: the
-// same edge's circular or variable round, the whole chain at one radius.
+// radii of their own along a chain, a fixed width, different blends along one chain, a conic
+// round fixed with rounds and chamfers) are timed against its nearest round: the same edge's
+// circular or variable round, the whole chain at one radius or law, the same edges' rounds.
 #include "kit_plate.h"
 #include "../tests/kit_marks.h"
 
@@ -53,7 +54,14 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 6 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle)
             out.push_back(i);  // the cylinder's top circle
-        else if (which == 7 && std::abs(a.X() - 5) + std::abs(b.X() - 5) + std::abs(a.Y()) + std::abs(b.Y()) < 1e-9 &&
+        else if (which == 7 && std::abs(a.Y()) + std::abs(b.Y()) + std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+                 BRepAdaptor_Curve(e).GetType() == GeomAbs_Line)
+            out.push_back(i);  // the rounded corner's top line y = 0
+        else if (which == 8 && std::abs(a.X() - b.X()) + std::abs(a.Y() - b.Y()) < 1e-9 &&
+                 (std::abs(a.X()) + std::abs(a.Y()) < 1e-9 || std::abs(a.X() - 10) + std::abs(a.Y() - 20) < 1e-9 ||
+                  std::abs(a.X() - 10) + std::abs(a.Y()) < 1e-9))
+            out.push_back(i);  // the box's vertical edges at (0, 0), (10, 0) and (10, 20)
+        else if (which == 9 && std::abs(a.X() - 5) + std::abs(b.X() - 5) + std::abs(a.Y()) + std::abs(b.Y()) < 1e-9 &&
                  a.Distance(b) > 9)
             out.push_back(i);  // the half cylinder's edge between its plane and its cylinder
         else if (which == 4 && std::abs(a.Y()) + std::abs(b.Y()) + std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
@@ -98,7 +106,7 @@ TopoDS_Shape half_cylinder() {
     return BRepAlgoAPI_Common(cylinder(), BRepPrimAPI_MakeBox(gp_Pnt(-6, 0, -1), 12, 6, 12).Shape()).Shape();
 }
 
-enum class Kind { law, ellipse, two_sided, alone, stepped, fixed_width };
+enum class Kind { law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others };
 
 struct Case {
     TopoDS_Shape (*make)();
@@ -106,7 +114,10 @@ struct Case {
     double r0, r1;
     int edges;
     Kind kind = Kind::law;
+    double removed = 0;  // the volume the blends remove, where known in closed form
 };
+
+constexpr double quarter = 1 - M_PI / 4;
 
 TopoDS_Shape box() { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }
 
@@ -120,7 +131,14 @@ const Case cases[] = {
     {rounded_box, 2, 1, 0.6, 8, Kind::stepped},  // lines 1, arcs 0.6; the kernel's 1 all round
     {rounded_corner, 5, 2, 2, 3, Kind::fixed_width},  // a chord of 2; the kernel's round of sqrt 2
     {cylinder, 6, 2, 1, 1, Kind::ellipse},  // set-backs 2 and 1 on the circle; the kernel's round 2
-    {half_cylinder, 7, 2, 1, 1, Kind::ellipse},  // set-backs 2 and 1 along the cylinder; the kernel's round 2
+    // The first line at 1, then 1 to 2 over the arc and the last line; the kernel's 1 to 2 over all.
+    {rounded_corner, 5, 1, 2, 3, Kind::mixed},
+    // The first line alone, 1 to 2; the kernel's 1 to 2 over the whole chain.
+    {rounded_corner, 7, 1, 2, 1, Kind::alone_law, quarter * 7 * (1 + 2 + 4) / 3},
+    // Set-backs 3 and 1.5 at the origin, a round 1 at (10, 20), a chamfer 1 at (10, 0); the kernel's
+    // rounds 1 of the three.
+    {box, 8, 1, 1, 3, Kind::with_others, quarter * (3 * 1.5 + 1) * 30 + 0.5 * 30},
+    {half_cylinder, 9, 2, 1, 1, Kind::ellipse},  // set-backs 2 and 1 along the cylinder; the kernel's round 2
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -154,7 +172,41 @@ outcome set_case(const Case& c, ENTITY_LIST& list) {
         delete r;
         return o;
     }
+    case Kind::mixed: {
+        ENTITY_LIST first, rest;
+        for (int i = 0; i < list.count(); ++i) {
+            const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
+            gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(e)), b = BRep_Tool::Pnt(TopExp::LastVertex(e));
+            (std::abs(a.Y()) + std::abs(b.Y()) < 1e-9 ? first : rest).add(list[i]);
+        }
+        outcome o = api_set_const_rounds(first, c.r0);
+        if (!o.ok()) return o;
+        // From the arc, where the first line ends.
+        EDGE* arc = nullptr;
+        for (int i = 0; i < rest.count(); ++i)
+            if (BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(rest[i]))).GetType() != GeomAbs_Line)
+                arc = static_cast<EDGE*>(rest[i]);
+        return api_set_var_blends(rest, c.r0, c.r1, 0, 0, nullptr, arc, nullptr);
+    }
+    case Kind::with_others:
+        for (int i = 0; i < list.count(); ++i) {
+            ENTITY_LIST one;
+            one.add(list[i]);
+            gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(list[i]))));
+            outcome o(0);
+            if (std::abs(a.X()) + std::abs(a.Y()) < 1e-9) {
+                var_radius* r = var_rad_rot_ellipse(3, 1.5, 3, 1.5, 0, 0, 1);
+                o = api_set_abh_blends(one, r, nullptr, nullptr, nullptr, nullptr, nullptr);
+                delete r;
+            } else if (a.Y() > 1)
+                o = api_set_const_rounds(one, c.r0);
+            else
+                o = api_set_const_chamfers(one, c.r0, c.r0);
+            if (!o.ok()) return o;
+        }
+        return outcome(0);
     case Kind::alone:
+    case Kind::alone_law:
     case Kind::law:
         break;
     }
@@ -186,14 +238,20 @@ void BM_BlendsLayer(benchmark::State& state) {
         state.ResumeTiming();
         outcome o = set_case(c, list);
         ENTITY_LIST graph;
-        if (o.ok()) o = api_blend_graph(list[0], graph);
-        if (o.ok()) o = api_fix_blends(graph);
+        // Blends apart from each other are fixed by their list, the others by their graph.
+        if (o.ok() && c.kind == Kind::with_others) o = api_fix_blends(list);
+        else {
+            if (o.ok()) o = api_blend_graph(list[0], graph);
+            if (o.ok()) o = api_fix_blends(graph);
+        }
         if (!o.ok()) {
             state.SkipWithError("blend failed");
             break;
         }
         state.PauseTiming();
         if (!valid_and_smaller(kit::shape_of(body), before)) state.SkipWithError("wrong blend");
+        if (c.removed > 0 && std::abs(before - volume(kit::shape_of(body)) - c.removed) > 1e-6 * before)
+            state.SkipWithError("wrong volume");
         api_delent(body);
         state.ResumeTiming();
     }
@@ -265,5 +323,11 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-fixed-width/layer")->Arg(7)->Unit(be
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-fixed-width/occt")->Arg(7)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-circle-ellipse/layer")->Arg(8)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-circle-ellipse/occt")->Arg(8)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_BlendsLayer)->Name("kit/blends-cylinder-line-ellipse/layer")->Arg(9)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_BlendsOcct)->Name("kit/blends-cylinder-line-ellipse/occt")->Arg(9)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-mixed/layer")->Arg(9)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-mixed/occt")->Arg(9)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-alone-law/layer")->Arg(10)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-alone-law/occt")->Arg(10)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-with-others/layer")->Arg(11)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-with-others/occt")->Arg(11)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-cylinder-line-ellipse/layer")->Arg(12)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-cylinder-line-ellipse/occt")->Arg(12)->Unit(benchmark::kMillisecond)->Repetitions(5);

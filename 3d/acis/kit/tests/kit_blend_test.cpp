@@ -15,7 +15,10 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp_Face.hxx>
+#include <Bnd_Box.hxx>
 #include <functional>
 #include <GProp_GProps.hxx>
 #include <BRepGProp.hxx>
@@ -379,14 +382,15 @@ TEST_F(Blends, TopEdgesOfARoundedBoxFormOneChainInOrder) {
     EXPECT_NEAR(m.z(), 10, 1e-9);
     EXPECT_NEAR(std::abs(s.y()), 0, 1e-9);  // starts on the first entry's line
     bs3_curve_delete(curve);
-    // One of its edges alone, a variable round, is refused, body and marks unchanged.
+    // One of its edges alone, its variable round running over two, is refused, body and marks
+    // unchanged.
     {
-        ENTITY_LIST one = list_of({top});
-        ASSERT_TRUE(done(api_set_var_blends(one, 1, 2, 0, 0, nullptr, top, top)));
+        ENTITY_LIST two = list_of({top, chain[1]}), one = list_of({top});
+        ASSERT_TRUE(done(api_set_var_blends(two, 1, 2, 0, 0, nullptr, top, nullptr)));
         State before = state_of(b);
         EXPECT_EQ(api_fix_blends(one).error_number(), KIT_BLEND_PARTIAL_CHAIN);
         EXPECT_TRUE(state_of(b) == before);
-        ASSERT_TRUE(done(api_delete_blends(one)));
+        ASSERT_TRUE(done(api_delete_blends(two)));
         EXPECT_EQ(pending(b), 0);
     }
     double v = volume_of(b);
@@ -1209,10 +1213,10 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              delete r;
          },
          KIT_BLEND_ELLIPSE},
-        {"with a kernel round", [] { return box(10, 20, 30); },
+        {"beside a kernel round at a vertex", [] { return box(10, 20, 30); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
-             ENTITY_LIST k = list_of({edge_between(b, {10, 20, 0}, {10, 20, 30})});
+             ENTITY_LIST k = list_of({edge_between(b, {0, 0, 30}, {10, 0, 30})});
              var_radius* r = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
              ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
              ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
@@ -1274,6 +1278,315 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
         EXPECT_TRUE(state_of(b) == before) << c.name;
         api_delent(b);
     }
+}
+
+// The bounding box of the body's face that is neither a plane nor a cylinder's side about z
+// and lies near the point: a blend's face.
+Bnd_Box blend_face_near(BODY* b, const gp_Pnt& p) {
+    Bnd_Box out;
+    for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
+        if (BRepAdaptor_Surface(TopoDS::Face(f.Current())).GetType() == GeomAbs_Plane) continue;
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(f.Current(), box, false, false);
+        if (box.Distance(Bnd_Box(p.XYZ(), p.XYZ())) < 1e-6) out.Add(box);
+    }
+    return out;
+}
+
+int face_count(BODY* b) {
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(kit::shape_of(b), TopAbs_FACE, faces);
+    return faces.Extent();
+}
+
+TEST_F(Blends, ConicRoundsFixedWithOtherBlendsHaveTheClosedForm) {
+    // On a 10 x 20 x 30 box, a conic round of the vertical edge at the origin with kernel
+    // rounds and chamfers of edges that share no vertex with it, fixed in one call.
+    const double quarter = 1 - M_PI / 4;
+    struct Case {
+        const char* name;
+        bool ellipse;
+        double d1[2], d2[2];  // the conic's set-backs on the face x = 0 and on y = 0, from z = 0
+        double round;         // the far vertical edge's radius, 0 for none
+        double chamfer[2];    // the vertical edge at (10, 0): on x = 10, on y = 0; 0 for none
+        double top_round;     // the top edge at y = 20, 0 for none
+        int faces;
+    } cases[] = {
+        {"ellipse, round and chamfer", true, {2, 2}, {1, 1}, 1, {1.5, 0.5}, 0, 9},
+        {"two ends and a top round", false, {1, 3}, {2, 1}, 0, {0, 0}, 1, 8},
+        {"two ends, round and chamfer", false, {0.5, 2}, {1.5, 1}, 2, {1, 1}, 0, 9},
+    };
+    for (const Case& c : cases) {
+        BODY* b = box(10, 20, 30);
+        number_faces(b);
+        EDGE* conic = edge_between(b, {0, 0, 0}, {0, 0, 30});
+        ENTITY_LIST l = list_of({conic});
+        var_radius *r = c.ellipse ? var_rad_rot_ellipse(c.d1[0], c.d2[0], c.d1[1], c.d2[1], 0, 0, 1)
+                                  : var_rad_two_ends(c.d1[0], c.d1[1]),
+                   *q = c.ellipse ? nullptr : var_rad_two_ends(c.d2[0], c.d2[1]);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, q, nullptr, nullptr, conic, nullptr))) << c.name;
+        delete r;
+        delete q;
+        double removed = quarter * 30 * product_integral(c.d1[0], c.d1[1], c.d2[0], c.d2[1]);
+        if (c.round > 0) {
+            ENTITY_LIST k = list_of({edge_between(b, {10, 20, 0}, {10, 20, 30})});
+            ASSERT_TRUE(done(api_set_const_rounds(k, c.round)));
+            removed += quarter * c.round * c.round * 30;
+        }
+        if (c.chamfer[0] > 0) {
+            ENTITY_LIST k = list_of({edge_between(b, {10, 0, 0}, {10, 0, 30})});
+            ASSERT_TRUE(done(api_set_const_chamfers(k, c.chamfer[0], c.chamfer[1])));
+            removed += c.chamfer[0] * c.chamfer[1] / 2 * 30;
+        }
+        if (c.top_round > 0) {
+            ENTITY_LIST k = list_of({edge_between(b, {0, 20, 30}, {10, 20, 30})});
+            ASSERT_TRUE(done(api_set_const_rounds(k, c.top_round)));
+            removed += quarter * c.top_round * c.top_round * 10;
+        }
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        EXPECT_EQ(face_count(b), c.faces) << c.name;
+        EXPECT_NEAR(exact_volume(b), 6000 - removed, 1e-6 * 6000) << c.name;
+        // The conic's set-backs: d1 along y on the face x = 0, d2 along x on y = 0.
+        for (int k = 0; k < 2; ++k) {
+            double z = 30.0 * k;
+            Bnd_Box f = blend_face_near(b, gp_Pnt(0, 0, std::max(1.0, std::min(29.0, z))));
+            ASSERT_FALSE(f.IsVoid()) << c.name;
+            double x0, y0, z0, x1, y1, z1;
+            f.Get(x0, y0, z0, x1, y1, z1);
+            EXPECT_NEAR(y1, std::max(c.d1[0], c.d1[1]), 1e-6) << c.name;
+            EXPECT_NEAR(x1, std::max(c.d2[0], c.d2[1]), 1e-6) << c.name;
+        }
+        api_delent(b);
+    }
+}
+
+namespace {
+// The largest angle between the normals of two faces across each edge that two curved faces
+// share, at five points along it.
+double worst_crease_between_curved(BODY* b) {
+    TopTools_IndexedDataMapOfShapeListOfShape ef;
+    TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
+    double worst = 0;
+    for (int i = 1; i <= ef.Extent(); ++i) {
+        const TopTools_ListOfShape& fs = ef(i);
+        if (fs.Extent() != 2) continue;
+        TopoDS_Face f[2] = {TopoDS::Face(fs.First()), TopoDS::Face(fs.Last())};
+        if (BRepAdaptor_Surface(f[0]).GetType() == GeomAbs_Plane || BRepAdaptor_Surface(f[1]).GetType() == GeomAbs_Plane)
+            continue;
+        const TopoDS_Edge& e = TopoDS::Edge(ef.FindKey(i));
+        if (BRep_Tool::Degenerated(e)) continue;
+        BRepAdaptor_Curve curve(e);
+        for (int k = 1; k <= 5; ++k) {
+            double u = curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * k / 6;
+            gp_Pnt p = curve.Value(u);
+            gp_Dir n[2];
+            for (int j = 0; j < 2; ++j) {
+                GeomAPI_ProjectPointOnSurf proj(p, BRep_Tool::Surface(f[j]));
+                double su, sv;
+                proj.LowerDistanceParameters(su, sv);
+                BRepGProp_Face props(f[j]);
+                gp_Pnt q;
+                gp_Vec nv;
+                props.Normal(su, sv, q, nv);
+                n[j] = gp_Dir(nv);
+            }
+            worst = std::max(worst, n[0].Angle(n[1]));
+        }
+    }
+    return worst;
+}
+}  // namespace
+
+TEST_F(Blends, MixedBlendsAlongOneChainFollowEachLaw) {
+    // The rounded corner's top chain: the line y = 0 (s from 0 to 7), the arc, the line x = 10.
+    const double total = corner_chain_length, arc_end = 7 + 1.5 * M_PI;
+    struct Case {
+        const char* name;
+        std::function<void(BODY*, ENTITY_LIST&)> set;  // given the chain in order from the origin
+        std::function<double(double)> law;
+        std::vector<double> steps;  // where the radius steps: stations within 1 of them are left out
+    } cases[] = {
+        {"a round, then a law over the arc and the last line",
+         [](BODY*, ENTITY_LIST& ch) {
+             ENTITY_LIST one = list_of({ch[0]}), rest = list_of({ch[1], ch[2]});
+             ASSERT_TRUE(done(api_set_const_rounds(one, 1)));
+             ASSERT_TRUE(done(api_set_var_blends(rest, 1, 2, 0, 0, nullptr, static_cast<EDGE*>(ch[1]),
+                                                 static_cast<EDGE*>(ch[2]))));
+         },
+         [&](double s) { return s <= 7 ? 1 : 1 + (s - 7) / (total - 7); }, {}},
+        {"a law down the first line, rounds of their own after it",
+         [](BODY*, ENTITY_LIST& ch) {
+             ENTITY_LIST one = list_of({ch[0]}), arc = list_of({ch[1]}), last = list_of({ch[2]});
+             ASSERT_TRUE(done(api_set_var_blends(one, 2, 1, 0, 0, nullptr, static_cast<EDGE*>(ch[0]), nullptr)));
+             ASSERT_TRUE(done(api_set_const_rounds(arc, 1)));
+             ASSERT_TRUE(done(api_set_const_rounds(last, 1.5)));
+         },
+         [&](double s) { return s <= 7 ? 2 - s / 7 : s <= arc_end ? 1 : 1.5; }, {arc_end}},
+    };
+    BODY* b = rounded_corner();
+    for (const Case& c : cases) {
+        BODY* copy = nullptr;
+        ASSERT_TRUE(done(api_copy_body(b, copy)));
+        ENTITY_LIST seq;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(copy, {0, 0, 10}, {7, 0, 10}), seq)));
+        ASSERT_EQ(seq.count(), 3);
+        // In order from the origin.
+        ENTITY_LIST chain = list_of({seq[0]});
+        EDGE* arc = nullptr;
+        EDGE* last = nullptr;
+        for (int i = 1; i < 3; ++i) {
+            bool line = BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(seq[i]))).GetType() == GeomAbs_Line;
+            (line ? last : arc) = static_cast<EDGE*>(seq[i]);
+        }
+        ASSERT_TRUE(arc && last);
+        chain.add(arc);
+        chain.add(last);
+        c.set(copy, chain);
+        ASSERT_TRUE(done(api_fix_blends(chain))) << c.name;
+        EXPECT_TRUE(valid(copy)) << c.name;
+        EXPECT_EQ(pending(copy), 0) << c.name;
+        double worst = 0;
+        for (int k = 0; k < 12; ++k) {
+            double s = (k + 0.5) / 12 * total;
+            bool near_step = false;
+            for (double at : c.steps) near_step = near_step || std::abs(s - at) < 1;
+            if (near_step) continue;
+            gp_Vec in;
+            gp_Pnt p = corner_chain_at(s, in);
+            double r = to_face_boundary(copy, p, in, 10);
+            EXPECT_NEAR(r, c.law(s), 0.01) << c.name << ", station " << k;
+            worst = std::max(worst, std::abs(r - c.law(s)));
+        }
+        double crease = worst_crease_between_curved(copy);
+        EXPECT_LT(crease, 1e-2) << c.name;
+        std::printf("%s: worst radius error %.2e, worst crease %.2e rad\n", c.name, worst, crease);
+        api_delent(copy);
+    }
+    // A fixed width with a round on one chain stays refused, the body as it was.
+    {
+        ENTITY_LIST seq;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {0, 0, 10}, {7, 0, 10}), seq)));
+        ENTITY_LIST one = list_of({seq[0]}), rest = list_of({seq[1], seq[2]});
+        var_radius* w = var_rad_fixed_width(1);
+        ASSERT_TRUE(done(api_set_abh_blends(one, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
+        delete w;
+        ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
+        State before = state_of(b);
+        outcome o = api_fix_blends(seq);
+        EXPECT_EQ(o.error_number(), KIT_BLEND_MIXED_CHAIN);
+        EXPECT_STRNE(find_err_mess(o.error_number()), "");
+        EXPECT_TRUE(state_of(b) == before);
+    }
+    api_delent(b);
+}
+
+TEST_F(Blends, OneEdgeOfAChainAloneTakesALinearRadiusOrAFixedWidth) {
+    // The rounded corner's top line y = 0, from x = 0 to the arc at x = 7, rounded alone: the
+    // round runs out through the face x = 0 and stops in the plane x = 7 with an end cap.
+    const double quarter = 1 - M_PI / 4;
+    struct Case {
+        const char* name;
+        int kind;       // 0 a linear radius from r0 at the edge's start to r1, 1 a fixed width r0
+        double r0, r1;
+    } cases[] = {
+        {"linear 1 to 2", 0, 1, 2},
+        {"linear 2 to 0.5", 0, 2, 0.5},
+        {"linear, equal ends", 0, 1.25, 1.25},
+        {"fixed width 2", 1, 2, 0},
+    };
+    BODY* b = rounded_corner();
+    const double base = exact_volume(b);
+    EXPECT_NEAR(base, 1000 - quarter * 9 * 10, 1e-6);
+    for (const Case& c : cases) {
+        BODY* copy = nullptr;
+        ASSERT_TRUE(done(api_copy_body(b, copy)));
+        EDGE* e = edge_between(copy, {0, 0, 10}, {7, 0, 10});
+        ASSERT_TRUE(e);
+        bool from_origin = e->start_pos().x() < 1e-9;
+        ENTITY_LIST one = list_of({e});
+        if (c.kind == 0) ASSERT_TRUE(done(api_set_var_blends(one, c.r0, c.r1, 0, 0, nullptr, e, nullptr)));
+        else {
+            var_radius* w = var_rad_fixed_width(c.r0);
+            ASSERT_TRUE(done(api_set_abh_blends(one, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
+            delete w;
+        }
+        // The radius at x, independently of how the edge runs.
+        auto radius = [&](double x) {
+            if (c.kind == 1) return c.r0 / std::sqrt(2.0);
+            double t = from_origin ? x / 7 : 1 - x / 7;
+            return c.r0 + t * (c.r1 - c.r0);
+        };
+        ASSERT_TRUE(done(api_fix_blends(one))) << c.name;
+        EXPECT_TRUE(valid(copy)) << c.name;
+        EXPECT_EQ(pending(copy), 0) << c.name;
+        double ra = radius(0), rb = radius(7);
+        EXPECT_NEAR(exact_volume(copy), base - quarter * 7 * (ra * ra + ra * rb + rb * rb) / 3, 1e-6) << c.name;
+        double worst = 0;
+        for (int k = 0; k < 12; ++k) {
+            double x = (k + 0.5) / 12 * 7;
+            double r = to_face_boundary(copy, gp_Pnt(x, 0, 10), gp_Vec(0, 1, 0), 10);
+            EXPECT_NEAR(r, radius(x), 1e-6) << c.name << ", station " << k;
+            worst = std::max(worst, std::abs(r - radius(x)));
+        }
+        // The end cap: the round's section in the plane x = 7, square to the chain there.
+        double cap = 0;
+        int caps = 0;
+        for (TopExp_Explorer f(kit::shape_of(copy), TopAbs_FACE); f.More(); f.Next()) {
+            BRepAdaptor_Surface sf(TopoDS::Face(f.Current()));
+            if (sf.GetType() != GeomAbs_Plane) continue;
+            gp_Pln pl = sf.Plane();
+            if (pl.Axis().Direction().IsParallel(gp::DX(), 1e-9) && std::abs(pl.Location().X() - 7) < 1e-9 &&
+                std::abs(pl.Distance(gp_Pnt(7, 0, 10))) < 1e-9) {
+                cap += exact_area(f.Current());
+                ++caps;
+            }
+        }
+        EXPECT_EQ(caps, 1) << c.name;
+        EXPECT_NEAR(cap, quarter * rb * rb, 1e-7) << c.name;
+        // The round meets the top and the side y = 0 without a crease.
+        double crease = 0;
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(copy), TopAbs_EDGE, TopAbs_FACE, ef);
+        int contacts = 0;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            TopoDS_Face f[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
+            Bnd_Box box;
+            BRepBndLib::AddOptimal(ef.FindKey(i), box, false, false);
+            double x0, y0, z0, x1, y1, z1;
+            box.Get(x0, y0, z0, x1, y1, z1);
+            if (x1 > 7 + 1e-6 || x1 - x0 < 6.9) continue;  // along the whole edge only
+            bool curved[2] = {BRepAdaptor_Surface(f[0]).GetType() != GeomAbs_Plane,
+                              BRepAdaptor_Surface(f[1]).GetType() != GeomAbs_Plane};
+            if (curved[0] == curved[1]) continue;
+            ++contacts;
+            BRepAdaptor_Curve curve(TopoDS::Edge(ef.FindKey(i)));
+            for (int k = 1; k <= 5; ++k) {
+                double u = curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * k / 6;
+                gp_Pnt p = curve.Value(u);
+                gp_Dir n[2];
+                for (int j = 0; j < 2; ++j) {
+                    GeomAPI_ProjectPointOnSurf proj(p, BRep_Tool::Surface(f[j]));
+                    double su, sv;
+                    proj.LowerDistanceParameters(su, sv);
+                    BRepGProp_Face props(f[j]);
+                    gp_Pnt q;
+                    gp_Vec nv;
+                    props.Normal(su, sv, q, nv);
+                    n[j] = gp_Dir(nv);
+                }
+                crease = std::max(crease, n[0].Angle(n[1]));
+            }
+        }
+        EXPECT_EQ(contacts, 2) << c.name;
+        EXPECT_LT(crease, 1e-6) << c.name;
+        std::printf("%s alone: worst radius error %.2e, cap %.3f, worst crease %.2e rad\n", c.name, worst, cap, crease);
+        api_delent(copy);
+    }
+    api_delent(b);
 }
 
 TEST_F(Blends, WrongCallsAreRefused) {
