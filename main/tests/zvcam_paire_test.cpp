@@ -5,6 +5,7 @@
 // reopened and re-executed.
 #include <gtest/gtest.h>
 
+#include "zvcam_corps.h"
 #include "zvcam_program.h"
 
 #include "kit_api.h"
@@ -62,39 +63,6 @@ double aire(const std::vector<const char*>& profil)
         x += dx, y += dy;
     }
     return std::fabs(a) / 2;
-}
-
-// The one body of a saved solid file: read back, its check, faces and volume.
-struct Corps {
-    bool lu = false, valide = false;
-    int faces = 0;
-    double volume = 0;
-};
-Corps corps_sauve(const fs::path& chemin)
-{
-    Corps c;
-    if (!api_start_modeller().ok()) return c;
-    FILE* f = std::fopen(chemin.c_str(), "r");
-    if (!f) return c;
-    ENTITY_LIST l;
-    const bool lu = api_restore_entity_list(f, 1, l).ok();
-    std::fclose(f);
-    if (!lu || l.count() != 1) return c;
-    BODY* b = static_cast<BODY*>(l[0]);
-    ENTITY_LIST problemes, faces;
-    c.valide = api_check_entity(b, &problemes).ok() && problemes.count() == 0;
-    api_get_faces(b, faces);
-    c.faces = faces.count();
-    position g;
-    tensor inertie;
-    double moments[3], precision = 0;
-    vector axes[3];
-    c.lu = api_body_mass_pr(b, position(0, 0, 0), unit_vector(0, 0, 1), 0, 1e-9, c.volume, g, inertie, moments, axes,
-                            precision)
-               .ok();
-    c.volume = std::fabs(c.volume);
-    api_del_entity(b);
-    return c;
 }
 
 // Each case: the profile typed as a chain of segments from (-90, -70), x up to -40 and y up to
@@ -290,6 +258,7 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     // is re-executed from what was read back; its volume the prism's and the fill's.
     const Corps fait = corps_sauve(dir_ / "SAUV_ACI");
     ASSERT_TRUE(fait.lu) << k.nom;
+    EXPECT_EQ(fait.corps, 1) << k.nom;
     EXPECT_TRUE(fait.valide) << k.nom;
     const double v = 20 * (aire(k.profil) + k.remplie), w = 20 * (aire(k.profil) + k.autre);
     EXPECT_TRUE(std::fabs(fait.volume - v) < 1e-4 || std::fabs(fait.volume - w) < 1e-4)
@@ -303,6 +272,7 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
             << k.nom << " " << option;
         const Corps c = corps_sauve(dir_ / "SAUV_ACI");
         ASSERT_TRUE(c.lu) << k.nom << " " << option;
+        EXPECT_EQ(c.corps, 1) << k.nom << " " << option;
         EXPECT_TRUE(c.valide) << k.nom << " " << option;
         EXPECT_EQ(c.faces, fait.faces) << k.nom << " " << option;
         EXPECT_NEAR(c.volume, fait.volume, 1e-6 * fait.volume) << k.nom << " " << option;

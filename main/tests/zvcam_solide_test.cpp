@@ -2,6 +2,7 @@
 // entry, a command started and left with Escape lets the program go on, and it ends cleanly.
 #include <gtest/gtest.h>
 
+#include "zvcam_corps.h"
 #include "zvcam_program.h"
 
 #include "kit_api.h"
@@ -857,38 +858,6 @@ TEST_F(BlendsSavedOnScreen, AnEllipticRoundIsSavedReadBackAndReexecuted)
 // saved, read back and re-executed, read from the saved file each time.
 class ChainBlendsSavedOnScreen : public Program {
 protected:
-    struct Corps {
-        bool lu = false, valide = false;
-        int faces = 0;
-        double volume = 0;
-    };
-    // The last body of the saved solid file: its check, faces and volume.
-    static Corps corps_sauve(const fs::path& chemin)
-    {
-        Corps c;
-        if (!api_start_modeller().ok()) return c;
-        FILE* f = std::fopen(chemin.c_str(), "r");
-        if (!f) return c;
-        ENTITY_LIST l;
-        const bool lu = api_restore_entity_list(f, 1, l).ok();
-        std::fclose(f);
-        if (!lu || l.count() < 1) return c;
-        BODY* b = static_cast<BODY*>(l[l.count() - 1]);
-        ENTITY_LIST problemes, faces;
-        c.valide = api_check_entity(b, &problemes).ok() && problemes.count() == 0;
-        api_get_faces(b, faces);
-        c.faces = faces.count();
-        position g;
-        tensor inertie;
-        double moments[3], precision = 0;
-        vector axes[3];
-        c.lu = api_body_mass_pr(b, position(0, 0, 0), unit_vector(0, 0, 1), 0, 1e-9, c.volume, g, inertie, moments,
-                                axes, precision)
-                   .ok();
-        c.volume = std::fabs(c.volume);
-        for (int i = 0; i < l.count(); ++i) api_del_entity(l[i]);
-        return c;
-    }
     // The volume the round from r0 to r1 removes along lines of lengths a and then b, with an arc
     // of the radius 6 round between them: (1 - pi/4) r^2 a section, its centroid 0.2234 r in
     // from the edge, on the arc nearer the round's axis.
