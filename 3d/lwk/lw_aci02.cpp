@@ -127,8 +127,6 @@ int maille_face(FACE* face, Maille& m, Chaine& chaine, bool double_face)
     if (base + size_t(im->m_nVertex) > (size_t(1) << 26))
         return 10;
     try {
-        m.positions.reserve(m.positions.size() + 3 * size_t(im->m_nVertex));
-        m.normales.reserve(m.normales.size() + 3 * size_t(im->m_nVertex));
         for (int i = 0; i < im->m_nVertex; i++) {
             const position p = im->get_position(i);
             const unit_vector n = im->get_normal(i);
