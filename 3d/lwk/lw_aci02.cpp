@@ -1,5 +1,5 @@
 // Solids and surface bodies faceted into rendering meshes with normals, and the view, camera and
-// clipping of the solid kit's rendering interface; solids handed over face by face as meshes,
+// clipping of the solid kit's rendering interface; solids handed over as one mesh a body,
 // trimmed quadrics and trimmed B-spline patches, and the callbacks through which the renderer
 // may evaluate a solid face itself.
 #include "lw_rnd.h"
@@ -37,31 +37,19 @@ namespace {
 // Vertex template of the faceting: positions and normals.
 const int ptoken[2] = {POSITION_TOKEN, NORMAL_TOKEN};
 
-// The scratch arrays of one faceting: positions and normals grown to the largest mesh, the
-// counts and indices of one face.
-struct Tableaux {
-    double* positions = nullptr;
-    double* normales = nullptr;
-    unsigned taille_p = 0, taille_n = 0; // bytes of each
-    ~Tableaux()
+// The faces of one body gathered into a mesh: each face keeps its own vertices and normals, one
+// polygon a facet, so that the kit cuts and shades every triangle as it would the face alone.
+struct Maille {
+    std::vector<double> positions, normales;
+    std::vector<uint32_t> comptes, indices;
+    int cotes = 0; // the kit's sidedness of the faces gathered
+    bool vide() const { return comptes.empty(); }
+    void vide_tout()
     {
-        freeC(positions, taille_p);
-        freeC(normales, taille_n);
-    }
-    static bool grandit(double*& t, unsigned& taille, unsigned voulu)
-    {
-        if (voulu <= taille)
-            return true;
-        double* p = static_cast<double*>(t ? reallocC(t, taille, voulu) : mallocC(voulu));
-        if (!p)
-            return false;
-        t = p;
-        taille = voulu;
-        return true;
-    }
-    bool grandit(unsigned sommets)
-    {
-        return grandit(positions, taille_p, 24u * sommets) && grandit(normales, taille_n, 24u * sommets);
+        positions.clear();
+        normales.clear();
+        comptes.clear();
+        indices.clear();
     }
 };
 
@@ -100,53 +88,60 @@ double lwk_tolerance_facettes(double d)
 
 namespace {
 
-// One face's indexed mesh as a mesh primitive: 0 when made or when the face has none.
-int maille_face(FACE* face, Tableaux& t, Chaine& chaine, bool double_face)
+// The gathered faces as one mesh primitive appended to the chain: 0 when made or when none.
+int envoie(Maille& m, Chaine& chaine)
 {
-    INDEXED_MESH* m = nullptr;
-    if (!af_query(face, KIT_IDX_ID, KIT_IDX_ID, m) || !m || m->m_nPolygon <= 0)
+    if (m.vide())
         return 0;
-    if (!t.grandit(unsigned(m->m_nVertex)))
-        return 10;
-    for (int i = 0; i < m->m_nVertex; i++) {
-        const position p = m->get_position(i);
-        const unit_vector n = m->get_normal(i);
-        for (int c = 0; c < 3; c++)
-            t.positions[3 * i + c] = p.coordinate(c), t.normales[3 * i + c] = n.component(c);
-    }
-    unsigned total = 0;
-    for (int i = 0; i < m->m_nPolygon; i++)
-        total += unsigned(m->get_polygon(i)->num_vertex());
-    const unsigned octets_comptes = 4u * unsigned(m->m_nPolygon), octets_indices = 4u * std::max(1u, total);
-    auto* comptes = static_cast<uint32_t*>(mallocC(octets_comptes));
-    auto* indices = static_cast<uint32_t*>(mallocC(octets_indices));
-    if (!comptes || !indices) {
-        if (comptes)
-            freeC(comptes, octets_comptes);
-        if (indices)
-            freeC(indices, octets_indices);
-        return 10;
-    }
-    unsigned k = 0;
-    for (int i = 0; i < m->m_nPolygon; i++) {
-        const indexed_polygon* p = m->get_polygon(i);
-        comptes[i] = uint32_t(p->num_vertex());
-        for (int j = 0; j < p->num_vertex(); j++)
-            indices[k++] = uint32_t(m->get_vertex_index(p->get_vertex(j)));
-    }
     const int32_t jetons[2] = {LI_TOKEN_POSITION, LI_TOKEN_NORMAL};
     _data donnees[2] = {};
     donnees[0].type = donnees[1].type = LI_DATA_TRIPLES;
-    donnees[0].value.p = t.positions;
-    donnees[1].value.p = t.normales;
-    const LiPrimitive prim = LiPrimitiveCreateMesh(m->m_nPolygon, nullptr, comptes, indices, 2, jetons, donnees);
-    freeC(comptes, octets_comptes);
-    freeC(indices, octets_indices);
+    donnees[0].value.p = m.positions.data();
+    donnees[1].value.p = m.normales.data();
+    const LiPrimitive prim = LiPrimitiveCreateMesh(int32_t(m.comptes.size()), nullptr, m.comptes.data(),
+                                                   m.indices.data(), 2, jetons, donnees);
+    m.vide_tout();
     if (!prim)
         return 10;
-    // The kit's sidedness: 2 seen from both sides, 1 from the front only.
-    LiPrimitiveSetSidedness(prim, double_face || face->sides() == 1 ? 2 : 1);
+    LiPrimitiveSetSidedness(prim, m.cotes);
     chaine.ajoute(prim);
+    return 0;
+}
+
+// One face's indexed mesh added to the body's mesh; a face of another sidedness than those
+// gathered before it sends them first, so that the triangles keep the faces' order. 0 when
+// added or when the face has none.
+int maille_face(FACE* face, Maille& m, Chaine& chaine, bool double_face)
+{
+    INDEXED_MESH* im = nullptr;
+    if (!af_query(face, KIT_IDX_ID, KIT_IDX_ID, im) || !im || im->m_nPolygon <= 0)
+        return 0;
+    // The kit's sidedness: 2 seen from both sides, 1 from the front only.
+    const int cotes = double_face || face->sides() == 1 ? 2 : 1;
+    if (cotes != m.cotes) {
+        if (envoie(m, chaine) != 0)
+            return 10;
+        m.cotes = cotes;
+    }
+    const size_t base = m.positions.size() / 3;
+    if (base + size_t(im->m_nVertex) > (size_t(1) << 26))
+        return 10;
+    try {
+        for (int i = 0; i < im->m_nVertex; i++) {
+            const position p = im->get_position(i);
+            const unit_vector n = im->get_normal(i);
+            for (int c = 0; c < 3; c++)
+                m.positions.push_back(p.coordinate(c)), m.normales.push_back(n.component(c));
+        }
+        for (int i = 0; i < im->m_nPolygon; i++) {
+            const indexed_polygon* p = im->get_polygon(i);
+            m.comptes.push_back(uint32_t(p->num_vertex()));
+            for (int j = 0; j < p->num_vertex(); j++)
+                m.indices.push_back(uint32_t(base + size_t(im->get_vertex_index(p->get_vertex(j)))));
+        }
+    } catch (const std::bad_alloc&) {
+        return 10;
+    }
     return 0;
 }
 
@@ -176,7 +171,7 @@ int facet_objet_acis(BODY* bo, void* ob, int8_t vue_dependante, int8_t coupe, do
     MESH_MANAGER* ancien = nullptr;
     api_get_mesh_manager(ancien);
     Chaine chaine{static_cast<LiReference*>(ob), *static_cast<LiReference*>(ob)};
-    Tableaux t;
+    Maille m;
     int resultat = 0;
     INDEXED_MESH_MANAGER* gestionnaire = new INDEXED_MESH_MANAGER();
     REFINEMENT *r1 = nullptr, *r2 = nullptr;
@@ -214,8 +209,10 @@ int facet_objet_acis(BODY* bo, void* ob, int8_t vue_dependante, int8_t coupe, do
             for (int i = 0; resultat == 0 && cadre.erreur() == 0 && i < faces.count(); i++) {
                 FACE* f = static_cast<FACE*>(faces[i]);
                 if (f->geometry())
-                    resultat = maille_face(f, t, chaine, double_face);
+                    resultat = maille_face(f, m, chaine, double_face);
             }
+            if (resultat == 0 && cadre.erreur() == 0)
+                resultat = envoie(m, chaine);
         }
         // An error of the kit inside the block is a failure: nothing made stays.
         if (cadre.fin() != 0 && resultat == 0)

@@ -57,7 +57,7 @@ std::vector<Item> scene_items()
             Item it{r->primitive, p->type, p->positions, &p->triangles, {}, false, {}};
             if (p->transformed)
                 for (size_t v = 0; v + 2 < p->positions.size(); v += 3)
-                    rkit::transform_point(p->matrix, &p->positions[v], &it.at[v]);
+                    rkit::transform_point(p->matrix(), &p->positions[v], &it.at[v]);
             if (!p->surface->loops.empty()) {
                 it.trimmed = true;
                 it.uv = p->uv;
@@ -175,7 +175,7 @@ void add_trim_outlines(Topology& tp)
                     double at[3], moved[3];
                     rkit::mesh_point(*p, a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1]), at);
                     if (p->transformed) {
-                        rkit::transform_point(p->matrix, at, moved);
+                        rkit::transform_point(p->matrix(), at, moved);
                         std::memcpy(at, moved, sizeof at);
                     }
                     if (q > 0) {

@@ -347,8 +347,12 @@ LiStatus LiPrimitiveSetTransform(LiPrimitive primitive, LiTransform transform)
         return status(LI_STATUS_BAD_HANDLE);
     p->transformed = t != nullptr;
     state().epoch++;
-    if (t)
-        std::memcpy(p->matrix, t->m, sizeof p->matrix);
+    if (t) {
+        auto m = std::make_shared<std::array<double, 16>>();
+        std::memcpy(m->data(), t->m, sizeof t->m);
+        p->placement = std::move(m);
+    } else
+        p->placement.reset();
     return LI_STATUS_OK;
 }
 
@@ -556,7 +560,7 @@ LiStatus rkit_primitive_transform(LiPrimitive primitive, double matrix[16])
     if (!p)
         return LI_STATUS_BAD_HANDLE;
     static const rkit::Transform identity;
-    std::memcpy(matrix, p->transformed ? p->matrix : identity.m, 16 * sizeof(double));
+    std::memcpy(matrix, p->transformed ? p->matrix() : identity.m, 16 * sizeof(double));
     return LI_STATUS_OK;
 }
 

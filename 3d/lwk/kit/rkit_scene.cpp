@@ -17,7 +17,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_map>
 
 using rkit::state;
 using rkit::status;
@@ -230,6 +229,7 @@ LiStatus build_scene()
             return LI_STATUS_NO_MEMORY;
         }
         size_t base = 0, tri = 0;
+        std::vector<double> moved;
         for (int c = 0; c < 3; c++)
             r.lo[c] = INFINITY, r.hi[c] = -INFINITY;
         for (size_t i = 0; i < r.prims.size(); i++) {
@@ -237,10 +237,14 @@ LiStatus build_scene()
             const size_t n = p->positions.size() / 3;
             r.one_sided[i] = p->sides == 1;
             r.smooth[i] = p->normals.size() == p->positions.size();
-            std::vector<double> at(p->positions);
-            if (p->transformed)
+            // The points where the primitive's transform puts them.
+            const double* at = p->positions.data();
+            if (p->transformed) {
+                moved.resize(p->positions.size());
                 for (size_t q = 0; q < n; q++)
-                    transform_point(p->matrix, &p->positions[3 * q], &at[3 * q]);
+                    transform_point(p->matrix(), &p->positions[3 * q], &moved[3 * q]);
+                at = moved.data();
+            }
             for (size_t q = 0; q < n; q++) {
                 for (int c = 0; c < 3; c++) {
                     v[3 * (base + q) + size_t(c)] = float(at[3 * q + size_t(c)]);
@@ -251,7 +255,7 @@ LiStatus build_scene()
                 double nn[3] = {0, 0, 0};
                 if (r.smooth[i]) {
                     if (p->transformed)
-                        transform_normal(p->matrix, &p->normals[3 * q], nn);
+                        transform_normal(p->matrix(), &p->normals[3 * q], nn);
                     else
                         std::memcpy(nn, &p->normals[3 * q], sizeof nn);
                     const double l = std::sqrt(nn[0] * nn[0] + nn[1] * nn[1] + nn[2] * nn[2]);
@@ -313,14 +317,20 @@ void shade_scene(int32_t code)
     if (!assigned) {
         r.materials.clear();
         std::vector<uint32_t> of_prim(r.prims.size(), 0);
-        std::unordered_map<LiMaterial, uint32_t> seen;
+        // A material's place among those in use, by its slot in the table (0: not yet; the
+        // last entry for no material).
+        const size_t none = k.materials.items.size();
+        std::vector<uint32_t> seen(none + 1, 0);
         for (size_t i = 0; i < r.prims.size(); i++) {
             const rkit::Primitive* p = k.primitives.find(r.prims[i]);
             const LiMaterial m = p ? p->material : 0;
-            const auto [at, fresh] = seen.try_emplace(m, uint32_t(r.materials.size()));
-            if (fresh)
-                r.materials.push_back(m);
-            of_prim[i] = at->second;
+            const int64_t s = m ? k.materials.slot(m) : -1;
+            uint32_t& at = seen[s < 0 ? none : size_t(s)];
+            if (at == 0) {
+                r.materials.push_back(s < 0 ? 0 : m);
+                at = uint32_t(r.materials.size());
+            }
+            of_prim[i] = at - 1;
         }
         // Read at every hit: one load from the triangle, not two through its primitive.
         r.look_index.resize(r.owner.size());
@@ -912,7 +922,7 @@ LiStatus LiExecute(int32_t code)
                     std::lock_guard<std::mutex> l(m);
                     ready[size_t(q)] = 1;
                 }
-                cv.notify_all();
+                cv.notify_one(); // only the command thread waits
             }
         };
         std::vector<std::thread> pool;

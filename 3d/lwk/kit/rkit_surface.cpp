@@ -481,7 +481,7 @@ double scene_diagonal()
             for (size_t v = 0; v + 2 < p->positions.size(); v += 3) {
                 double at[3];
                 if (p->transformed)
-                    transform_point(p->matrix, &p->positions[v], at);
+                    transform_point(p->matrix(), &p->positions[v], at);
                 else
                     std::memcpy(at, &p->positions[v], sizeof at);
                 for (int c = 0; c < 3; c++)

@@ -393,7 +393,7 @@ std::vector<Texture> textures_of(const std::vector<LiPrimitive>& primitives, int
             t.transformed = true;
             for (int r = 0; r < 3; r++)
                 for (int c = 0; c < 3; c++)
-                    t.to_object[3 * r + c] = p->matrix[4 * c + r];
+                    t.to_object[3 * r + c] = p->matrix()[4 * c + r];
         }
     }
     return out;

@@ -34,6 +34,7 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <fstream>
@@ -197,16 +198,16 @@ BODY* corps(int n)
     return static_cast<BODY*>(a.pnt);
 }
 
-// A box gives one mesh a face, in face order: each vertex on its face's plane with the face's
-// outward unit normal, seen from the front only; the element's body is as it was.
-TEST_F(Faceting, ABoxGivesSixMeshesWithOutwardUnitNormals)
+// A box gives one mesh: its six faces, each with vertices of its own on its plane with the
+// face's outward unit normal, seen from the front only; the element's body is as it was.
+TEST_F(Faceting, ABoxGivesOneMeshOfSixFacesWithOutwardUnitNormals)
 {
     const int e = solide(boite(-10, -20, -30, 10, 20, 30));
     const std::string avant = texte(corps(e));
     LiReference h = 0;
     ASSERT_EQ(facettise_objet_acis(e, -1, &h, 1, 0, 0, nullptr), 0);
     const std::vector<LiPrimitive> p = primitives(h);
-    ASSERT_EQ(p.size(), 6u);
+    ASSERT_EQ(p.size(), 1u);
     std::map<std::pair<int, int>, int> faces;
     for (LiPrimitive prim : p) {
         const Maillage m = maillage(prim);
@@ -214,7 +215,8 @@ TEST_F(Faceting, ABoxGivesSixMeshesWithOutwardUnitNormals)
         ASSERT_FALSE(m.t.empty());
         EXPECT_EQ(rkit_primitive_sidedness(prim), 1);
         const double half[3] = {10, 20, 30};
-        int axe = -1, signe = 0;
+        // The face of each vertex, from its normal; every vertex is used.
+        std::vector<std::pair<int, int>> face_de(m.p.size() / 3, {-1, 0});
         for (size_t v = 0; v < m.p.size(); v += 3) {
             const double* n = &m.n[v];
             EXPECT_NEAR(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]), 1, 1e-12);
@@ -223,21 +225,25 @@ TEST_F(Faceting, ABoxGivesSixMeshesWithOutwardUnitNormals)
                 if (std::fabs(n[c]) > std::fabs(n[a]))
                     a = c;
             const int s = n[a] > 0 ? 1 : -1;
-            if (axe < 0)
-                axe = a, signe = s;
-            EXPECT_EQ(a, axe);
-            EXPECT_EQ(s, signe);
             EXPECT_NEAR(std::fabs(n[a]), 1, 1e-12);
             EXPECT_NEAR(m.p[v + size_t(a)], s * half[a], 1e-9);
+            face_de[v / 3] = {a, s};
         }
-        // Triangles turn round the outward normal.
+        std::vector<bool> pris(face_de.size(), false);
+        // A triangle's corners are of one face, and it turns round the face's outward normal.
         for (size_t k = 0; k < m.t.size(); k += 3) {
+            const auto f = face_de[m.t[k]];
+            for (int c = 0; c < 3; c++) {
+                EXPECT_EQ(face_de[m.t[k + size_t(c)]], f);
+                pris[m.t[k + size_t(c)]] = true;
+            }
             const double *a = &m.p[3 * m.t[k]], *b = &m.p[3 * m.t[k + 1]], *c = &m.p[3 * m.t[k + 2]];
             const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
             const double x[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
-            EXPECT_GT(x[axe] * signe, 0);
+            EXPECT_GT(x[f.first] * f.second, 0);
+            faces[f]++;
         }
-        faces[{axe, signe}]++;
+        EXPECT_EQ(std::count(pris.begin(), pris.end(), false), 0);
     }
     EXPECT_EQ(faces.size(), 6u);
     EXPECT_EQ(texte(corps(e)), avant);
@@ -380,7 +386,7 @@ TEST_F(Faceting, AFailedFacetingLeavesTheSolidAndTheHandleAsTheyWere)
     // Whole: the meshes lie on the base box.
     LiReference h = 0;
     ASSERT_EQ(facettise_objet_acis(e, -1, &h, 1, 0, 0, nullptr), 0);
-    ASSERT_EQ(primitives(h).size(), 6u);
+    ASSERT_EQ(primitives(h).size(), 1u);
     for (LiPrimitive prim : primitives(h)) {
         const Maillage m = maillage(prim);
         for (size_t k = 0; k < m.p.size(); k += 3) {
@@ -412,7 +418,7 @@ TEST_F(Faceting, AFailedFacetingLeavesTheSolidAndTheHandleAsTheyWere)
         kit_test_fail_at(0);
         EXPECT_EQ(texte(corps(e)), avant) << "step " << n;
         if (r == 0) {
-            EXPECT_EQ(primitives(g).size(), 6u) << "step " << n;
+            EXPECT_EQ(primitives(g).size(), 1u) << "step " << n;
             LiPrimitiveReferenceDestroy(g, 1);
             faits++;
         } else {
@@ -986,6 +992,47 @@ TEST_F(Faceting, ExactFacesRenderAsTheFacetedSolid)
         LiPrimitiveReferenceDestroy(exacte, 1);
         LiPrimitiveReferenceDestroy(facettes, 1);
     }
+}
+
+// A body's one mesh renders pixel for pixel as its triangles sent one primitive each, with the
+// same corners, normals and sidedness: gathering the faces changes no pixel, from any side.
+TEST_F(Faceting, ABodysMeshRendersAsItsTrianglesAlone)
+{
+    const int e = solide(cylindre(5, 10));
+    LiReference corps_entier = 0;
+    ASSERT_EQ(facettise_objet_acis(e, -1, &corps_entier, 1, 0, 0, nullptr), 0);
+    ASSERT_EQ(primitives(corps_entier).size(), 1u);
+    LiReference seuls = 0;
+    size_t triangles = 0;
+    for (LiPrimitive prim : primitives(corps_entier)) {
+        const Maillage m = maillage(prim);
+        for (size_t k = 0; k < m.t.size(); k += 3, triangles++) {
+            double p[9], n[9];
+            for (int c = 0; c < 3; c++)
+                for (int d = 0; d < 3; d++)
+                    p[3 * c + d] = m.p[3 * m.t[k + size_t(c)] + size_t(d)], n[3 * c + d] = m.n[3 * m.t[k + size_t(c)] + size_t(d)];
+            const uint32_t compte = 3, indices[3] = {0, 1, 2};
+            const int32_t jetons[2] = {LI_TOKEN_POSITION, LI_TOKEN_NORMAL};
+            _data donnees[2] = {};
+            donnees[0].type = donnees[1].type = LI_DATA_TRIPLES;
+            donnees[0].value.p = p;
+            donnees[1].value.p = n;
+            const LiPrimitive t = LiPrimitiveCreateMesh(1, nullptr, &compte, indices, 2, jetons, donnees);
+            ASSERT_NE(t, 0u);
+            LiPrimitiveSetSidedness(t, rkit_primitive_sidedness(prim));
+            const LiReference r = LiPrimitiveReferenceCreate(t);
+            seuls = seuls ? LiPrimitiveReferenceAppend(seuls, r) : r;
+        }
+    }
+    ASSERT_GT(triangles, 20u);
+    for (const auto& oeil : std::vector<std::array<double, 3>>{{30, -40, 25}, {0, 0, 50}, {-20, 35, -30}}) {
+        const std::vector<uint8_t> a = rendu(corps_entier, oeil.data(), 30), b = rendu(seuls, oeil.data(), 30);
+        ASSERT_EQ(a.size(), size_t(3 * COTE * COTE));
+        EXPECT_GT(std::count_if(a.begin(), a.end(), [](uint8_t v) { return v != 0; }), 1000);
+        EXPECT_TRUE(a == b) << oeil[0] << " " << oeil[1] << " " << oeil[2];
+    }
+    LiPrimitiveReferenceDestroy(corps_entier, 1);
+    LiPrimitiveReferenceDestroy(seuls, 1);
 }
 
 // A plate [-20, 20] x [-20, 20] x [-2, 2] with a round hole of radius r along z, every face on

@@ -3,6 +3,8 @@
 
 #include "rkit.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -16,10 +18,30 @@ namespace rkit __attribute__((visibility("hidden"))) {
 // A table of the objects of one kind. A handle holds the kind, the slot's generation and the
 // slot's index + 1; removing an object moves its slot's generation on, so that every handle
 // given for it is refused afterwards, also once the slot serves another object.
+// The objects of a table in blocks of fixed size: an object stays where it is while the table
+// grows, and growing never holds two copies of the table.
+template <class T> class Blocks {
+public:
+    static constexpr size_t per_block = std::max<size_t>(1, 65536 / sizeof(T));
+    size_t size() const { return count; }
+    T& operator[](size_t i) { return blocks[i / per_block][i % per_block]; }
+    const T& operator[](size_t i) const { return blocks[i / per_block][i % per_block]; }
+    void push_back(T&& item)
+    {
+        if (count == blocks.size() * per_block)
+            blocks.push_back(std::make_unique<T[]>(per_block));
+        (*this)[count++] = std::move(item);
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> blocks;
+    size_t count = 0;
+};
+
 template <class T> struct Table {
     explicit Table(int32_t k) : kind(k) {}
     int32_t kind;
-    std::vector<T> items;
+    Blocks<T> items;
     std::vector<uint32_t> generation;
     std::vector<uint8_t> live;
     std::vector<uint32_t> free_slots;
@@ -259,7 +281,9 @@ struct Primitive {
     std::vector<uint32_t> properties;
     int32_t sides = 2;
     bool transformed = false;
-    double matrix[16] = {};
+    // The transform's matrix, held apart and shared by copies: most primitives have none.
+    std::shared_ptr<const std::array<double, 16>> placement;
+    const double* matrix() const { return placement->data(); }
     LiMaterial material = 0;
     LiShader space = 0;
     std::vector<LiProperty> contents;

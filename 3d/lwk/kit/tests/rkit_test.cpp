@@ -434,6 +434,61 @@ TEST_F(Kit, RotationsAboutAnAxisAgreeWithRodriguesOnRandomCases)
         EXPECT_EQ(identity[i], i % 5 == 0 ? 1.0 : 0.0);
 }
 
+// A copy and its primitive each keep their own transform whatever the other is given later;
+// many primitives made one after another keep their points, each its own, however far the
+// store grows, and each destroyed one's handle is refused.
+TEST_F(Kit, CopiesKeepTheirTransformsAndPrimitivesTheirPoints)
+{
+    const double o[3] = {1, 2, 3}, z[3] = {0, 0, 1}, x[3] = {1, 0, 0};
+    const LiTransform a = LiTransformCreate(), b = LiTransformCreate();
+    ASSERT_EQ(LiTransformRotateAxis(a, o, z, 30), LI_STATUS_OK);
+    ASSERT_EQ(LiTransformRotateAxis(b, o, x, 70), LI_STATUS_OK);
+    const LiPrimitive p = triangle();
+    ASSERT_EQ(LiPrimitiveSetTransform(p, a), LI_STATUS_OK);
+    double ma[16], mb[16], got[16];
+    ASSERT_EQ(rkit_primitive_transform(p, ma), LI_STATUS_OK);
+    const LiPrimitive q = LiPrimitiveCopy(p);
+    ASSERT_NE(q, 0u);
+    ASSERT_EQ(rkit_primitive_transform(q, got), LI_STATUS_OK);
+    EXPECT_EQ(std::memcmp(got, ma, sizeof ma), 0);
+    ASSERT_EQ(LiPrimitiveSetTransform(q, b), LI_STATUS_OK);
+    ASSERT_EQ(rkit_primitive_transform(q, mb), LI_STATUS_OK);
+    EXPECT_NE(std::memcmp(mb, ma, sizeof ma), 0);
+    ASSERT_EQ(rkit_primitive_transform(p, got), LI_STATUS_OK);
+    EXPECT_EQ(std::memcmp(got, ma, sizeof ma), 0);
+    ASSERT_EQ(LiPrimitiveSetTransform(p, 0), LI_STATUS_OK);
+    ASSERT_EQ(rkit_primitive_transform(q, got), LI_STATUS_OK);
+    EXPECT_EQ(std::memcmp(got, mb, sizeof mb), 0);
+    LiTransformDestroy(a);
+    LiTransformDestroy(b);
+
+    constexpr int n = 20000;
+    std::vector<LiPrimitive> made(n);
+    const int32_t token = LI_TOKEN_POSITION;
+    for (int i = 0; i < n; i++) {
+        const double v[9] = {double(i), 0, 0, double(i) + 1, 0, 0, double(i), 1, 0};
+        _data d{};
+        d.type = LI_DATA_TRIPLES;
+        d.value.p = const_cast<double*>(v);
+        made[size_t(i)] = LiPrimitiveCreatePolygon(3, 1, &token, &d);
+        ASSERT_NE(made[size_t(i)], 0u);
+        if (i % 3 == 0) {
+            ASSERT_EQ(LiPrimitiveDestroy(made[size_t(i)]), LI_STATUS_OK);
+        }
+    }
+    for (int i = 0; i < n; i++) {
+        double v[9] = {};
+        if (i % 3 == 0) {
+            EXPECT_EQ(rkit_primitive_vertices(made[size_t(i)], v, 3), -1) << i;
+            continue;
+        }
+        ASSERT_EQ(rkit_primitive_vertices(made[size_t(i)], v, 3), 3) << i;
+        EXPECT_EQ(v[0], double(i));
+        EXPECT_EQ(v[3], double(i) + 1);
+        EXPECT_EQ(v[7], 1.0);
+    }
+}
+
 TEST_F(Kit, ShadersKeepTheirArgumentsAndMaterialsTheirShaders)
 {
     EXPECT_EQ(LiShaderCreate(LI_SHADER_DISPLACEMENT, "modez"), 0u);
