@@ -9,8 +9,8 @@
 //   ball's sweep; of it only the pieces out of the body (a fill) or in it (a cut) that the
 //   ball's sweep bounds are taken, so that nothing else of the body is touched.
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
-//   revolution and a torus. Edges must be straight and their paths straight; other paths are
-//   refused.
+//   revolution and a torus; any other path lofts the wedge through its sections at stations
+//   along the path and sweeps the ball as a tube about it. Edges must be straight.
 #include "internal/kit_pair.h"
 
 #include "internal/kit_attrib.h"
@@ -30,6 +30,9 @@
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
@@ -264,9 +267,6 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     }
     if (best < 0) return KIT_BLEND_NO_PAIR;
     Handle(Geom_Curve) basis = basis_of(path);
-    if (basis->DynamicType() != STANDARD_TYPE(Geom_Line) &&
-        (basis->DynamicType() != STANDARD_TYPE(Geom_Circle) || !t1.e.IsNull() || !t2.e.IsNull()))
-        return KIT_BLEND_PAIR_KIND;
     // Out to where the ball stops standing, each way: the last standing sample, then halving.
     // A circle is followed across its seam, once round at most.
     double step = (hi - lo) / samples, period = 0;
@@ -317,7 +317,9 @@ TopoDS_Face wedge_section(const Station& s, double factor) {
 // path.
 bool on_ball(const TopoDS_Face& f, const Handle(Geom_Curve)& path, double r) {
     BRepAdaptor_Surface a(f);
-    if (a.GetType() != GeomAbs_Cylinder && a.GetType() != GeomAbs_Torus) return false;
+    bool swept = path->DynamicType() != STANDARD_TYPE(Geom_Line) && path->DynamicType() != STANDARD_TYPE(Geom_Circle);
+    if (swept ? a.GetType() == GeomAbs_Plane : a.GetType() != GeomAbs_Cylinder && a.GetType() != GeomAbs_Torus)
+        return false;
     gp_Pnt p = a.Value(0.5 * (a.FirstUParameter() + a.LastUParameter()), 0.5 * (a.FirstVParameter() + a.LastVParameter()));
     GeomAPI_ProjectPointOnCurve to(p, path);
     return to.NbPoints() > 0 && std::abs(to.LowerDistance() - r) <= 1e-6 * (1 + r);
@@ -415,8 +417,42 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         far = BRepPrimAPI_MakeRevol(far_edge, axis, turn).Shape();
         gp_Ax2 frame(circle->Location(), axis.Direction(), gp_Dir(gp_Vec(circle->Location(), s0.c)));
         ball = BRepPrimAPI_MakeTorus(frame, circle->Radius(), r, turn).Shape();
-    } else
-        return KIT_BLEND_FAILED;
+    } else {
+        // The wedge lofted through its sections, which lie in the path's normal planes, and
+        // the ball's tube about the path.
+        const int stations = 32;
+        BRepOffsetAPI_ThruSections loft(Standard_True, Standard_False, 1e-7);
+        BRepOffsetAPI_ThruSections side(Standard_False, Standard_False, 1e-7);
+        for (int k = 0; k <= stations; ++k) {
+            Station st;
+            if (!stands(body, t1, t2, convexity, r, spine.curve->Value(spine.first + span * k / stations), st))
+                return KIT_BLEND_FAILED;
+            gp_Pnt a = st.c.Translated(gp_Vec(st.c, st.a) * factor), b = st.c.Translated(gp_Vec(st.c, st.b) * factor);
+            loft.AddWire(BRepBuilderAPI_MakePolygon(st.c, a, b, Standard_True).Wire());
+            side.AddWire(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(a, b).Edge()).Wire());
+        }
+        loft.CheckCompatibility(Standard_False);
+        side.CheckCompatibility(Standard_False);
+        loft.Build();
+        side.Build();
+        if (!loft.IsDone() || !side.IsDone()) return KIT_BLEND_FAILED;
+        wedge = loft.Shape();
+        far = side.Shape();
+        Handle(Geom_Curve) piece = new Geom_TrimmedCurve(spine.curve, spine.first, spine.last);
+        TopoDS_Wire along = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(piece).Edge()).Wire();
+        gp_Pnt c0;
+        gp_Vec d0;
+        spine.curve->D1(spine.first, c0, d0);
+        if (d0.Magnitude() < 1e-12) return KIT_BLEND_FAILED;
+        Handle(Geom_Circle) rim = new Geom_Circle(gp_Ax2(c0, gp_Dir(d0)), r);
+        TopoDS_Face disc =
+            BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(rim).Edge()).Wire(), Standard_True)
+                .Face();
+        BRepOffsetAPI_MakePipe tube(along, disc);
+        tube.Build();
+        if (!tube.IsDone()) return KIT_BLEND_FAILED;
+        ball = tube.Shape();
+    }
 
     BRepAlgoAPI_Cut tool(wedge, ball);
     if (!tool.IsDone() || tool.HasErrors()) return KIT_BLEND_FAILED;
