@@ -31,7 +31,7 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
-#include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -445,12 +445,12 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         spine.curve->D1(spine.first, c0, d0);
         if (d0.Magnitude() < 1e-12) return KIT_BLEND_FAILED;
         Handle(Geom_Circle) rim = new Geom_Circle(gp_Ax2(c0, gp_Dir(d0)), r);
-        TopoDS_Face disc =
-            BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(rim).Edge()).Wire(), Standard_True)
-                .Face();
-        BRepOffsetAPI_MakePipe tube(along, disc);
+        BRepOffsetAPI_MakePipeShell tube(along);
+        tube.SetMode(Standard_False);
+        tube.SetTolerance(1e-8, 1e-8, 1e-8);
+        tube.Add(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(rim).Edge()).Wire());
         tube.Build();
-        if (!tube.IsDone()) return KIT_BLEND_FAILED;
+        if (!tube.IsDone() || !tube.MakeSolid()) return KIT_BLEND_FAILED;
         ball = tube.Shape();
     }
 

@@ -2001,7 +2001,7 @@ TEST_F(Blends, PairRoundsFromAnEdgeOverARisingFloor) {
                 integral += 0.5 * (zb - za) * gw[jz] * row;
             }
         EXPECT_GT(made, 0) << c.name;
-        EXPECT_NEAR(made, integral, 1e-4 * integral) << c.name;
+        EXPECT_NEAR(made, integral, 1e-6 * integral) << c.name;
         // The blend's faces lie at the radius from the path.
         double worst = 0;
         int blends = 0;
@@ -2017,7 +2017,7 @@ TEST_F(Blends, PairRoundsFromAnEdgeOverARisingFloor) {
                 }
         }
         EXPECT_GE(blends, 1) << c.name;
-        EXPECT_LT(worst, 1e-5) << c.name;
+        EXPECT_LT(worst, 1e-8) << c.name;
         std::printf("%s: fill in the slab %.10g, integrated %.10g, radius off by %.3g over %d faces\n", c.name, made,
                     integral, worst, blends);
         api_delent(b);
