@@ -42,6 +42,7 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_IntSS.hxx>
+#include <GeomLProp_CLProps.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <ElCLib.hxx>
@@ -420,17 +421,40 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     } else {
         // The wedge lofted through its sections, which lie in the path's normal planes, and
         // the ball's tube about the path.
+        // A path once round closes the loft on its first section. The wedge reaches a few
+        // radii, short of the path's centre of curvature.
         const int stations = 32;
+        bool round = spine.curve->IsPeriodic() && std::abs(span - spine.curve->Period()) <= 1e-9 * (1 + span);
+        std::vector<Station> at(round ? stations : stations + 1);
+        double reach = std::min(factor, 4 / std::cos(half));
+        for (int k = 0; k < int(at.size()); ++k) {
+            double t = spine.first + span * k / stations;
+            if (!stands(body, t1, t2, convexity, r, spine.curve->Value(t), at[k])) return KIT_BLEND_FAILED;
+            GeomLProp_CLProps bend(spine.curve, t, 2, 1e-12);
+            if (!bend.IsTangentDefined()) return KIT_BLEND_FAILED;
+            if (double k2 = bend.Curvature(); k2 > 1e-12) {
+                gp_Dir normal;
+                bend.Normal(normal);
+                for (const gp_Pnt& q : {at[k].a, at[k].b})
+                    if (double inward = gp_Vec(at[k].c, q).Dot(gp_Vec(normal)); inward > 0)
+                        reach = std::min(reach, 0.5 / (k2 * inward));
+            }
+        }
+        if (reach <= 1 + 1e-3) return KIT_BLEND_FAILED;
         BRepOffsetAPI_ThruSections loft(Standard_True, Standard_False, 1e-7);
         BRepOffsetAPI_ThruSections side(Standard_False, Standard_False, 1e-7);
-        for (int k = 0; k <= stations; ++k) {
-            Station st;
-            if (!stands(body, t1, t2, convexity, r, spine.curve->Value(spine.first + span * k / stations), st))
-                return KIT_BLEND_FAILED;
-            gp_Pnt a = st.c.Translated(gp_Vec(st.c, st.a) * factor), b = st.c.Translated(gp_Vec(st.c, st.b) * factor);
-            loft.AddWire(BRepBuilderAPI_MakePolygon(st.c, a, b, Standard_True).Wire());
-            side.AddWire(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(a, b).Edge()).Wire());
+        std::vector<TopoDS_Wire> sections, sides;
+        for (const Station& st : at) {
+            gp_Pnt a = st.c.Translated(gp_Vec(st.c, st.a) * reach), b = st.c.Translated(gp_Vec(st.c, st.b) * reach);
+            sections.push_back(BRepBuilderAPI_MakePolygon(st.c, a, b, Standard_True).Wire());
+            sides.push_back(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(a, b).Edge()).Wire());
         }
+        if (round) {
+            sections.push_back(sections.front());
+            sides.push_back(sides.front());
+        }
+        for (const TopoDS_Wire& w : sections) loft.AddWire(w);
+        for (const TopoDS_Wire& w : sides) side.AddWire(w);
         loft.CheckCompatibility(Standard_False);
         side.CheckCompatibility(Standard_False);
         loft.Build();

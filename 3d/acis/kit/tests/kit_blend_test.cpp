@@ -5,6 +5,7 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
@@ -1905,6 +1906,102 @@ TEST_F(Blends, PairRoundsFromStraightEdges) {
         EXPECT_LT(worst, 1e-7) << c.name;
         std::printf("%s: volume added %.12g, directly %.12g, closed form %.12g, radius off by %.3g\n", c.name,
                     exact_volume(b) - before, g.Mass() - before, c.area * L, worst);
+        api_delent(b);
+    }
+}
+
+// A drum cut by a tilted plane, its rim chamfered: the round between the side and the top runs
+// on an ellipse, once round. Against every ball of the radius inside the drum; the blend's
+// faces measured against both surfaces.
+TEST_F(Blends, PairRoundsBetweenACylinderAndATiltedTop) {
+    const double R = 10, H = 10;
+    struct Case {
+        const char* name;
+        double tilt, r, chamfer;
+    } cases[] = {
+        {"tilted by 15 degrees", 15, 2, 0.5},
+        {"tilted by 25 degrees, a larger ball", 25, 3, 0.8},
+    };
+    for (const Case& c : cases) {
+        gp_Dir up(0, -std::sin(c.tilt * M_PI / 180), std::cos(c.tilt * M_PI / 180));
+        // The drum of the radius whose top passes at the height over the axis.
+        auto drum = [&](double radius, double bottom, double height) {
+            TopoDS_Shape d = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, bottom), gp::DZ()), radius, 4 * H).Shape();
+            TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(
+                                     BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, height), up)).Face(),
+                                     gp_Pnt(0, 0, height).Translated(gp_Vec(up) * 5))
+                                     .Solid();
+            d = BRepAlgoAPI_Cut(d, above).Shape();
+            return BRepBuilderAPI_Copy(d).Shape();
+        };
+        auto rim_of = [&](const TopoDS_Shape& s) {
+            for (TopExp_Explorer x(s, TopAbs_EDGE); x.More(); x.Next()) {
+                BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+                if (k.GetType() == GeomAbs_Ellipse) return TopoDS::Edge(x.Current());
+            }
+            return TopoDS_Edge();
+        };
+        TopoDS_Shape plain = drum(R, -2 * H, H);
+        TopoDS_Edge rim = rim_of(plain);
+        ASSERT_FALSE(rim.IsNull()) << c.name;
+        BRepFilletAPI_MakeChamfer cut(plain);
+        cut.Add(c.chamfer, rim);
+        ASSERT_TRUE(cut.IsDone() || (cut.Build(), cut.IsDone())) << c.name;
+        // Independently: every ball of the radius inside the drum, the drum shrunk by the
+        // radius and grown again with its edges rounded, compared above its bottom.
+        BRepOffsetAPI_MakeOffsetShape grown;
+        grown.PerformByJoin(drum(R - c.r, -2 * H + c.r, H - c.r / up.Z()), c.r, 1e-9, BRepOffset_Skin, Standard_False,
+                            Standard_False, GeomAbs_Arc);
+        ASSERT_TRUE(grown.IsDone()) << c.name;
+        TopoDS_Solid opened = BRepBuilderAPI_MakeSolid(TopoDS::Shell(grown.Shape())).Solid();
+        auto above_bottom = [&](const TopoDS_Shape& x) {
+            GProp_GProps g;
+            BRepGProp::VolumeProperties(
+                BRepAlgoAPI_Common(
+                    x, BRepPrimAPI_MakeBox(gp_Pnt(-2 * R, -2 * R, -H), gp_Pnt(2 * R, 2 * R, 3 * H)).Shape())
+                    .Shape(),
+                g, 1e-12);
+            return g.Mass();
+        };
+        BODY* b = kit::make_registered_body(BRepBuilderAPI_Copy(cut.Shape()).Shape());
+        ENTITY* f[2] = {face_through(b, gp_Pnt(R, 0, H / 2)), face_through(b, gp_Pnt(R / 2, 0, H))};
+        ASSERT_TRUE(f[0] && f[1]) << c.name;
+        Handle(Geom_Surface) surfaces[2] = {BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[0]))),
+                                            BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[1])))};
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, f[0], f[1], 1, position(R - 1, 0, H - 1), c.r))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        double made = above_bottom(kit::shape_of(b)), direct = above_bottom(opened);
+        EXPECT_NEAR(made, direct, 1e-7 * direct) << c.name;
+        // Each point of a new face, moved by the radius into the material, lies at the radius
+        // from both surfaces.
+        double worst = 0;
+        int blends = 0;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+            BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
+            if (a.GetType() == GeomAbs_Plane || a.GetType() == GeomAbs_Cylinder) continue;
+            ++blends;
+            for (int i = 1; i < 8; ++i)
+                for (int j = 1; j < 8; ++j) {
+                    double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
+                    double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
+                    gp_Pnt q;
+                    gp_Vec du, dv;
+                    a.D1(u, v, q, du, dv);
+                    gp_Vec out = du.Crossed(dv).Normalized();
+                    if (x.Current().Orientation() == TopAbs_REVERSED) out.Reverse();
+                    gp_Pnt centre = q.Translated(out * -c.r);
+                    for (const auto& surface : surfaces) {
+                        GeomAPI_ProjectPointOnSurf to(centre, surface);
+                        worst = std::max(worst, to.NbPoints() ? std::abs(to.LowerDistance() - c.r) : 1e300);
+                    }
+                }
+        }
+        EXPECT_GE(blends, 1) << c.name;
+        EXPECT_LT(worst, 1e-8) << c.name;
+        std::printf("%s: volume %.10g, directly %.10g, radius off by %.3g over %d faces\n", c.name, made, direct,
+                    worst, blends);
         api_delent(b);
     }
 }
