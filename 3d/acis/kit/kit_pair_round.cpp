@@ -10,7 +10,8 @@
 //   ball's sweep bounds are taken, so that nothing else of the body is touched.
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
 //   revolution and a torus; any other path lofts the wedge through its sections at stations
-//   along the path and sweeps the ball as a tube about it. Edges must be straight.
+//   along the path and sweeps the ball as a tube about it. Edges must be straight, and two
+//   edges parallel.
 #include "internal/kit_pair.h"
 
 #include "internal/kit_attrib.h"
@@ -268,6 +269,9 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     }
     if (best < 0) return KIT_BLEND_NO_PAIR;
     Handle(Geom_Curve) basis = basis_of(path);
+    // Two edges: a straight path only.
+    if (!t1.e.IsNull() && !t2.e.IsNull() && basis->DynamicType() != STANDARD_TYPE(Geom_Line))
+        return KIT_BLEND_PAIR_KIND;
     // Out to where the ball stops standing, each way: the last standing sample, then halving.
     // A circle is followed across its seam, once round at most.
     double step = (hi - lo) / samples, period = 0;
@@ -321,9 +325,18 @@ bool on_ball(const TopoDS_Face& f, const Handle(Geom_Curve)& path, double r) {
     bool swept = path->DynamicType() != STANDARD_TYPE(Geom_Line) && path->DynamicType() != STANDARD_TYPE(Geom_Circle);
     if (swept ? a.GetType() == GeomAbs_Plane : a.GetType() != GeomAbs_Cylinder && a.GetType() != GeomAbs_Torus)
         return false;
-    gp_Pnt p = a.Value(0.5 * (a.FirstUParameter() + a.LastUParameter()), 0.5 * (a.FirstVParameter() + a.LastVParameter()));
-    GeomAPI_ProjectPointOnCurve to(p, path);
-    return to.NbPoints() > 0 && std::abs(to.LowerDistance() - r) <= 1e-6 * (1 + r);
+    // Points of the face inside it, all at the radius from the path.
+    int in = 0;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * (i + 0.5) / 5;
+            double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * (j + 0.5) / 5;
+            if (BRepClass_FaceClassifier(f, gp_Pnt2d(u, v), 1e-9).State() != TopAbs_IN) continue;
+            GeomAPI_ProjectPointOnCurve to(a.Value(u, v), path);
+            if (!to.NbPoints() || std::abs(to.LowerDistance() - r) > 1e-6 * (1 + r)) return false;
+            ++in;
+        }
+    return in > 0;
 }
 
 double volume(const TopoDS_Shape& s) {

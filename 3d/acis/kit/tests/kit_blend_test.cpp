@@ -2121,8 +2121,9 @@ TEST_F(Blends, PairRoundsFromAnEdgeOverARisingFloor) {
     }
 }
 
-// Edge rounds the kit does not make are refused, the body whole as it was: a curved edge, balls
-// too small to reach, a ball inside the material, an edge of the face itself.
+// Edge rounds the kit does not make are refused, the body whole as it was: a curved edge, two
+// edges that are not parallel, balls too small to reach, a ball inside the material, an edge of
+// the face itself.
 TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     const double L = 20;
     auto step = [&] {
@@ -2130,6 +2131,15 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     };
     auto slot = [&] {
         return prism_over({{0, -10}, {24, -10}, {24, 6}, {14, 6}, {14, 2}, {10, 2}, {10, 6}, {0, 6}}, L);
+    };
+    // The slot narrowing by 1 along its length.
+    auto narrowing = [&] {
+        TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(24, 6, L)).Shape();
+        BRepBuilderAPI_MakePolygon poly(gp_Pnt(10, 2, 0), gp_Pnt(14, 2, 0), gp_Pnt(13, 2, L), gp_Pnt(10, 2, L),
+                                        Standard_True);
+        TopoDS_Shape notch =
+            BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(0, 10, 0)).Shape();
+        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
     };
     auto drum = [&] { return BRepBuilderAPI_Copy(BRepPrimAPI_MakeCylinder(5, 10).Shape()).Shape(); };
     struct Case {
@@ -2145,6 +2155,8 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
         int error;
     } cases[] = {
         {"a circular edge", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2, {5, 0, 5}, KIT_BLEND_PAIR_KIND},
+        {"two edges not parallel", narrowing, {{10, 6, 0}, {10, 6, L}}, {14, 6, 0}, {13, 6, L}, false, 2, 3,
+         {12, 6, L / 2}, KIT_BLEND_PAIR_KIND},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
          KIT_BLEND_NO_PAIR},
         {"a ball inside the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 1, 5, {8, -2, L / 2},
