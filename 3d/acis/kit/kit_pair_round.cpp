@@ -9,9 +9,9 @@
 //   ball's sweep; of it only the pieces out of the body (a fill) or in it (a cut) that the
 //   ball's sweep bounds are taken, so that nothing else of the body is touched.
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
-//   revolution and a torus; any other path lofts the wedge through its sections at stations
-//   along the path and sweeps the ball as a tube about it. Edges must be straight, and two
-//   edges parallel.
+//   revolution and a torus; any other path, once round, lofts the wedge through its sections
+//   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
+//   is refused. Edges must be straight, and two edges parallel.
 #include "internal/kit_pair.h"
 
 #include "internal/kit_attrib.h"
@@ -297,6 +297,10 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
         ends[way] = good;
     }
     if (!(ends[1] - ends[0] > 1e-9 * (1 + std::abs(ends[0])))) return KIT_BLEND_NO_PAIR;
+    // A path neither straight nor circular is taken once round only: its ends are not made.
+    bool plain = basis->DynamicType() == STANDARD_TYPE(Geom_Line) || basis->DynamicType() == STANDARD_TYPE(Geom_Circle);
+    if (!plain && !(period > 0 && std::abs(ends[1] - ends[0] - period) <= 1e-9 * (1 + period)))
+        return KIT_BLEND_OPEN_CURVE;
     spine.curve = path;
     spine.first = ends[0];
     spine.last = ends[1];
@@ -438,6 +442,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         // radii, short of the path's centre of curvature.
         const int stations = 32;
         bool round = spine.curve->IsPeriodic() && std::abs(span - spine.curve->Period()) <= 1e-9 * (1 + span);
+        if (!round) return KIT_BLEND_OPEN_CURVE;
         std::vector<Station> at(round ? stations : stations + 1);
         double reach = std::min(factor, 4 / std::cos(half));
         for (int k = 0; k < int(at.size()); ++k) {

@@ -2006,117 +2006,81 @@ TEST_F(Blends, PairRoundsBetweenACylinderAndATiltedTop) {
     }
 }
 
-// A floor rising along the wall's top edge: the ball's centre runs on an ellipse, at the radius
-// from the edge's line and above the floor. The fill is measured in a slab across the middle
-// against its sections integrated, each bounded by the wall, the floor and the ball's tube
-// found by searching the centre's path point by point.
-TEST_F(Blends, PairRoundsFromAnEdgeOverARisingFloor) {
-    const double L = 20, top = 4, wall = 10;
-    struct Case {
-        const char* name;
-        double rise, r;
-    } cases[] = {
-        {"floor rising by 1", 1, 5},
-        {"floor rising by 3", 3, 5},
-        {"floor rising by 2, a small ball", 2, 4.2},
-    };
-    for (const Case& c : cases) {
-        const double s = std::hypot(L, c.rise), r = c.r;
+// Rounds whose ball runs on an open path neither straight nor circular are refused, the body
+// whole as it was: an edge over a floor rising along it (the centre on an elliptic arc), and a
+// half drum's side and tilted top across their chamfer, cut above its bottom or over its whole
+// height.
+TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
+    const double L = 20, top = 4, wall = 10, R = 10, H = 10;
+    auto rising = [&](double rise) {
         TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(20, top, L)).Shape();
-        BRepBuilderAPI_MakePolygon poly(gp_Pnt(-1, 0, 0), gp_Pnt(-1, c.rise, L), gp_Pnt(-1, 10, L),
-                                        gp_Pnt(-1, 10, 0), Standard_True);
+        BRepBuilderAPI_MakePolygon poly(gp_Pnt(-1, 0, 0), gp_Pnt(-1, rise, L), gp_Pnt(-1, 10, L), gp_Pnt(-1, 10, 0),
+                                        Standard_True);
         TopoDS_Shape notch =
             BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(wall + 1, 0, 0))
                 .Shape();
-        TopoDS_Shape shape = BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
-        // The centre at the angle t about the edge, where its height over the floor is r.
-        auto centre = [&](double t) {
-            double y = top + r * std::sin(t);
-            return gp_Pnt(wall + r * std::cos(t), y, (L * y - r * s) / c.rise);
-        };
-        auto reach = [&](const gp_Pnt& p) {
-            double lo = M_PI - 1.5, hi = M_PI + 0.3, best = 1e300, at = lo;
-            for (int k = 0; k <= 120; ++k) {
-                double t = lo + (hi - lo) * k / 120, d = p.Distance(centre(t));
-                if (d < best) best = d, at = t;
-            }
-            double a = at - (hi - lo) / 120, b = at + (hi - lo) / 120;
-            for (int k = 0; k < 80; ++k) {
-                double m1 = a + 0.382 * (b - a), m2 = a + 0.618 * (b - a);
-                if (p.Distance(centre(m1)) < p.Distance(centre(m2))) b = m2;
-                else a = m1;
-            }
-            return p.Distance(centre(0.5 * (a + b)));
-        };
+        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
+    };
+    auto half_drum = [&](double tilt, double chamfer, double cut_from) {
+        gp_Dir up(0, -std::sin(tilt * M_PI / 180), std::cos(tilt * M_PI / 180));
+        TopoDS_Shape d = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -2 * H), gp::DZ()), R, 4 * H).Shape();
+        TopoDS_Shape above =
+            BRepPrimAPI_MakeHalfSpace(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, H), up)).Face(),
+                                      gp_Pnt(0, 0, H).Translated(gp_Vec(up) * 5))
+                .Solid();
+        d = BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(d, above).Shape()).Shape();
+        TopoDS_Edge rim;
+        for (TopExp_Explorer x(d, TopAbs_EDGE); x.More() && rim.IsNull(); x.Next())
+            if (BRepAdaptor_Curve(TopoDS::Edge(x.Current())).GetType() == GeomAbs_Ellipse) rim = TopoDS::Edge(x.Current());
+        if (rim.IsNull()) return TopoDS_Shape();
+        BRepFilletAPI_MakeChamfer cut(d);
+        cut.Add(chamfer, rim);
+        cut.Build();
+        if (!cut.IsDone()) return TopoDS_Shape();
+        TopoDS_Shape side = BRepPrimAPI_MakeBox(gp_Pnt(-2 * R, -2 * R, cut_from), gp_Pnt(0, 2 * R, 3 * H)).Shape();
+        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(cut.Shape(), side).Shape()).Shape();
+    };
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+        bool edge;                  // the first entity the wall's top edge, else the face through it
+        gp_Pnt first, second;       // points of the entities
+        int convexity;
+        double r;
+        gp_Pnt help;
+    } cases[] = {
+        {"an edge over a floor rising by 1", [&] { return rising(1); }, true, {wall, top, L / 2}, {5, 0.5, L / 2}, 2, 5,
+         {6, 1.5, L / 2}},
+        {"an edge over a floor rising by 3", [&] { return rising(3); }, true, {wall, top, L / 2}, {5, 1.5, L / 2}, 2, 5,
+         {6, 2.5, L / 2}},
+        {"a half drum, its lower body whole", [&] { return half_drum(15, 0.5, 0); }, false, {R, 0, H / 2},
+         {R / 2, 0, H}, 1, 2, {R - 1, 0, H - 1}},
+        {"a half drum cut over its whole height", [&] { return half_drum(15, 0.5, -3 * H); }, false, {R, 0, H / 2},
+         {R / 2, 0, H}, 1, 2, {R - 1, 0, H - 1}},
+        {"a half drum, a larger ball", [&] { return half_drum(25, 0.8, -3 * H); }, false, {R, 0, H / 2},
+         {R / 2, 0, H}, 1, 3, {R - 1, 0, H - 1}},
+    };
+    for (const Case& c : cases) {
+        TopoDS_Shape shape = c.make();
+        ASSERT_FALSE(shape.IsNull()) << c.name;
         BODY* b = kit::make_registered_body(shape);
-        ENTITY* first = edge_between(b, gp_Pnt(wall, top, 0), gp_Pnt(wall, top, L));
-        ENTITY* second = face_through(b, gp_Pnt(5, c.rise / 2, L / 2));
-        ASSERT_TRUE(first && second) << c.name;
-        gp_Pnt mid = centre(M_PI - std::asin(((c.rise * L / 2 + r * s) / L - top) / r));
-        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(mid.X(), mid.Y() - r - 0.3, mid.Z()), r)))
+        number_faces(b);
+        ENTITY* first = c.edge ? edge_between(b, gp_Pnt(wall, top, 0), gp_Pnt(wall, top, L)) : face_through(b, c.first);
+        ENTITY* second = face_through(b, c.second);
+        ASSERT_TRUE(first && second) << c.name << " " << !first << !second;
+        State before = state_of(b);
+        TopoDS_Shape whole_before = kit::shape_of(b);
+        EXPECT_EQ(api_set_ee_cr_blend(b, first, second, c.convexity, position(c.help.X(), c.help.Y(), c.help.Z()),
+                                      c.r)
+                      .error_number(),
+                  KIT_BLEND_OPEN_CURVE)
             << c.name;
+        EXPECT_TRUE(state_of(b) == before) << c.name;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << c.name;
+        EXPECT_EQ(pending_on_body(b), 0) << c.name;
         ENTITY_LIST whole = list_of({b});
-        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
-        EXPECT_TRUE(valid(b)) << c.name;
-        // The fill in the slab, from the shapes.
-        const double z0 = 5, z1 = 15;
-        auto in_slab = [&](const TopoDS_Shape& x) {
-            GProp_GProps g;
-            BRepGProp::VolumeProperties(
-                BRepAlgoAPI_Common(x, BRepPrimAPI_MakeBox(gp_Pnt(-1, -11, z0), gp_Pnt(21, 11, z1)).Shape()).Shape(), g,
-                1e-12);
-            return g.Mass();
-        };
-        double made = in_slab(kit::shape_of(b)) - in_slab(shape);
-        // And integrated: Gauss over z and over x from the floor's contact to the wall, the
-        // height from the floor up to the tube.
-        const double gx[] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290, -0.1834346424956498,
-                             0.1834346424956498,  0.5255324099163290,  0.7966664774136267,  0.9602898564975363};
-        const double gw[] = {0.1012285362903763, 0.2223810344533745, 0.3137066515861768, 0.3626837833783620,
-                             0.3626837833783620, 0.3137066515861768, 0.2223810344533745, 0.1012285362903763};
-        double integral = 0;
-        const int zcells = 8, xcells = 8;
-        for (int iz = 0; iz < zcells; ++iz)
-            for (int jz = 0; jz < 8; ++jz) {
-                double za = z0 + (z1 - z0) * iz / zcells, zb = z0 + (z1 - z0) * (iz + 1) / zcells;
-                double z = 0.5 * (za + zb) + 0.5 * (zb - za) * gx[jz], floor = c.rise * z / L;
-                double zc = z - r * c.rise / s;
-                double t = M_PI - std::asin(((c.rise * zc + r * s) / L - top) / r);
-                double xc = wall + r * std::cos(t), row = 0;
-                for (int ix = 0; ix < xcells; ++ix)
-                    for (int jx = 0; jx < 8; ++jx) {
-                        double xa = xc + (wall - xc) * ix / xcells, xb = xc + (wall - xc) * (ix + 1) / xcells;
-                        double x = 0.5 * (xa + xb) + 0.5 * (xb - xa) * gx[jx];
-                        double lo = floor, hi = floor;
-                        while (hi < top && reach(gp_Pnt(x, hi, z)) > r) lo = hi, hi = std::min(top, hi + 0.05);
-                        for (int k = 0; k < 50 && reach(gp_Pnt(x, hi, z)) <= r; ++k) {
-                            double m = 0.5 * (lo + hi);
-                            (reach(gp_Pnt(x, m, z)) > r ? lo : hi) = m;
-                        }
-                        row += 0.5 * (xb - xa) * gw[jx] * (0.5 * (lo + hi) - floor);
-                    }
-                integral += 0.5 * (zb - za) * gw[jz] * row;
-            }
-        EXPECT_GT(made, 0) << c.name;
-        EXPECT_NEAR(made, integral, 1e-6 * integral) << c.name;
-        // The blend's faces lie at the radius from the path.
-        double worst = 0;
-        int blends = 0;
-        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
-            BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
-            if (a.GetType() == GeomAbs_Plane) continue;
-            ++blends;
-            for (int i = 1; i < 8; ++i)
-                for (int j = 1; j < 8; ++j) {
-                    double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
-                    double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
-                    worst = std::max(worst, std::abs(reach(a.Value(u, v)) - r));
-                }
-        }
-        EXPECT_GE(blends, 1) << c.name;
-        EXPECT_LT(worst, 1e-8) << c.name;
-        std::printf("%s: fill in the slab %.10g, integrated %.10g, radius off by %.3g over %d faces\n", c.name, made,
-                    integral, worst, blends);
+        EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_NO_PENDING_BLEND) << c.name;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << c.name;
         api_delent(b);
     }
 }
