@@ -9,8 +9,9 @@
 //   ball's sweep; of it only the pieces out of the body (a fill) or in it (a cut) that the
 //   ball's sweep bounds are taken, so that nothing else of the body is touched.
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
-//   revolution and a torus. Edges must be straight and their paths straight; other paths are
-//   refused.
+//   revolution and a torus; any other path, once round, lofts the wedge through its sections
+//   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
+//   is refused. Edges must be straight, and two edges parallel.
 #include "internal/kit_pair.h"
 
 #include "internal/kit_attrib.h"
@@ -30,6 +31,9 @@
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
@@ -39,6 +43,7 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_IntSS.hxx>
+#include <GeomLProp_CLProps.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <ElCLib.hxx>
@@ -264,8 +269,8 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     }
     if (best < 0) return KIT_BLEND_NO_PAIR;
     Handle(Geom_Curve) basis = basis_of(path);
-    if (basis->DynamicType() != STANDARD_TYPE(Geom_Line) &&
-        (basis->DynamicType() != STANDARD_TYPE(Geom_Circle) || !t1.e.IsNull() || !t2.e.IsNull()))
+    // Two edges: a straight path only.
+    if (!t1.e.IsNull() && !t2.e.IsNull() && basis->DynamicType() != STANDARD_TYPE(Geom_Line))
         return KIT_BLEND_PAIR_KIND;
     // Out to where the ball stops standing, each way: the last standing sample, then halving.
     // A circle is followed across its seam, once round at most.
@@ -292,6 +297,10 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
         ends[way] = good;
     }
     if (!(ends[1] - ends[0] > 1e-9 * (1 + std::abs(ends[0])))) return KIT_BLEND_NO_PAIR;
+    // A path neither straight nor circular is taken once round only: its ends are not made.
+    bool plain = basis->DynamicType() == STANDARD_TYPE(Geom_Line) || basis->DynamicType() == STANDARD_TYPE(Geom_Circle);
+    if (!plain && !(period > 0 && std::abs(ends[1] - ends[0] - period) <= 1e-9 * (1 + period)))
+        return KIT_BLEND_OPEN_CURVE;
     spine.curve = path;
     spine.first = ends[0];
     spine.last = ends[1];
@@ -317,10 +326,21 @@ TopoDS_Face wedge_section(const Station& s, double factor) {
 // path.
 bool on_ball(const TopoDS_Face& f, const Handle(Geom_Curve)& path, double r) {
     BRepAdaptor_Surface a(f);
-    if (a.GetType() != GeomAbs_Cylinder && a.GetType() != GeomAbs_Torus) return false;
-    gp_Pnt p = a.Value(0.5 * (a.FirstUParameter() + a.LastUParameter()), 0.5 * (a.FirstVParameter() + a.LastVParameter()));
-    GeomAPI_ProjectPointOnCurve to(p, path);
-    return to.NbPoints() > 0 && std::abs(to.LowerDistance() - r) <= 1e-6 * (1 + r);
+    bool swept = path->DynamicType() != STANDARD_TYPE(Geom_Line) && path->DynamicType() != STANDARD_TYPE(Geom_Circle);
+    if (swept ? a.GetType() == GeomAbs_Plane : a.GetType() != GeomAbs_Cylinder && a.GetType() != GeomAbs_Torus)
+        return false;
+    // Points of the face inside it, all at the radius from the path.
+    int in = 0;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * (i + 0.5) / 5;
+            double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * (j + 0.5) / 5;
+            if (BRepClass_FaceClassifier(f, gp_Pnt2d(u, v), 1e-9).State() != TopAbs_IN) continue;
+            GeomAPI_ProjectPointOnCurve to(a.Value(u, v), path);
+            if (!to.NbPoints() || std::abs(to.LowerDistance() - r) > 1e-6 * (1 + r)) return false;
+            ++in;
+        }
+    return in > 0;
 }
 
 double volume(const TopoDS_Shape& s) {
@@ -415,8 +435,66 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         far = BRepPrimAPI_MakeRevol(far_edge, axis, turn).Shape();
         gp_Ax2 frame(circle->Location(), axis.Direction(), gp_Dir(gp_Vec(circle->Location(), s0.c)));
         ball = BRepPrimAPI_MakeTorus(frame, circle->Radius(), r, turn).Shape();
-    } else
-        return KIT_BLEND_FAILED;
+    } else {
+        // The wedge lofted through its sections, which lie in the path's normal planes, and
+        // the ball's tube about the path.
+        // A path once round closes the loft on its first section. The wedge reaches a few
+        // radii, short of the path's centre of curvature.
+        const int stations = 32;
+        bool round = spine.curve->IsPeriodic() && std::abs(span - spine.curve->Period()) <= 1e-9 * (1 + span);
+        if (!round) return KIT_BLEND_OPEN_CURVE;
+        std::vector<Station> at(round ? stations : stations + 1);
+        double reach = std::min(factor, 4 / std::cos(half));
+        for (int k = 0; k < int(at.size()); ++k) {
+            double t = spine.first + span * k / stations;
+            if (!stands(body, t1, t2, convexity, r, spine.curve->Value(t), at[k])) return KIT_BLEND_FAILED;
+            GeomLProp_CLProps bend(spine.curve, t, 2, 1e-12);
+            if (!bend.IsTangentDefined()) return KIT_BLEND_FAILED;
+            if (double k2 = bend.Curvature(); k2 > 1e-12) {
+                gp_Dir normal;
+                bend.Normal(normal);
+                for (const gp_Pnt& q : {at[k].a, at[k].b})
+                    if (double inward = gp_Vec(at[k].c, q).Dot(gp_Vec(normal)); inward > 0)
+                        reach = std::min(reach, 0.5 / (k2 * inward));
+            }
+        }
+        if (reach <= 1 + 1e-3) return KIT_BLEND_FAILED;
+        BRepOffsetAPI_ThruSections loft(Standard_True, Standard_False, 1e-7);
+        BRepOffsetAPI_ThruSections side(Standard_False, Standard_False, 1e-7);
+        std::vector<TopoDS_Wire> sections, sides;
+        for (const Station& st : at) {
+            gp_Pnt a = st.c.Translated(gp_Vec(st.c, st.a) * reach), b = st.c.Translated(gp_Vec(st.c, st.b) * reach);
+            sections.push_back(BRepBuilderAPI_MakePolygon(st.c, a, b, Standard_True).Wire());
+            sides.push_back(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(a, b).Edge()).Wire());
+        }
+        if (round) {
+            sections.push_back(sections.front());
+            sides.push_back(sides.front());
+        }
+        for (const TopoDS_Wire& w : sections) loft.AddWire(w);
+        for (const TopoDS_Wire& w : sides) side.AddWire(w);
+        loft.CheckCompatibility(Standard_False);
+        side.CheckCompatibility(Standard_False);
+        loft.Build();
+        side.Build();
+        if (!loft.IsDone() || !side.IsDone()) return KIT_BLEND_FAILED;
+        wedge = loft.Shape();
+        far = side.Shape();
+        Handle(Geom_Curve) piece = new Geom_TrimmedCurve(spine.curve, spine.first, spine.last);
+        TopoDS_Wire along = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(piece).Edge()).Wire();
+        gp_Pnt c0;
+        gp_Vec d0;
+        spine.curve->D1(spine.first, c0, d0);
+        if (d0.Magnitude() < 1e-12) return KIT_BLEND_FAILED;
+        Handle(Geom_Circle) rim = new Geom_Circle(gp_Ax2(c0, gp_Dir(d0)), r);
+        BRepOffsetAPI_MakePipeShell tube(along);
+        tube.SetMode(Standard_False);
+        tube.SetTolerance(1e-8, 1e-8, 1e-8);
+        tube.Add(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(rim).Edge()).Wire());
+        tube.Build();
+        if (!tube.IsDone() || !tube.MakeSolid()) return KIT_BLEND_FAILED;
+        ball = tube.Shape();
+    }
 
     BRepAlgoAPI_Cut tool(wedge, ball);
     if (!tool.IsDone() || tool.HasErrors()) return KIT_BLEND_FAILED;

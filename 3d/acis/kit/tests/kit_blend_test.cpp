@@ -5,6 +5,7 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
@@ -2389,9 +2390,184 @@ TEST_F(Blends, PairRoundsFromStraightEdges) {
     }
 }
 
-// Edge rounds the kit does not make are refused, the body whole as it was: a curved edge, a
-// floor rising along the edge (the ball's path an ellipse), balls too small to reach, a ball
-// inside the material, an edge of the face itself.
+// A drum cut by a tilted plane, its rim chamfered: the round between the side and the top runs
+// on an ellipse, once round. Against every ball of the radius inside the drum; the blend's
+// faces measured against both surfaces.
+TEST_F(Blends, PairRoundsBetweenACylinderAndATiltedTop) {
+    const double R = 10, H = 10;
+    struct Case {
+        const char* name;
+        double tilt, r, chamfer;
+    } cases[] = {
+        {"tilted by 15 degrees", 15, 2, 0.5},
+        {"tilted by 25 degrees, a larger ball", 25, 3, 0.8},
+    };
+    for (const Case& c : cases) {
+        gp_Dir up(0, -std::sin(c.tilt * M_PI / 180), std::cos(c.tilt * M_PI / 180));
+        // The drum of the radius whose top passes at the height over the axis.
+        auto drum = [&](double radius, double bottom, double height) {
+            TopoDS_Shape d = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, bottom), gp::DZ()), radius, 4 * H).Shape();
+            TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(
+                                     BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, height), up)).Face(),
+                                     gp_Pnt(0, 0, height).Translated(gp_Vec(up) * 5))
+                                     .Solid();
+            d = BRepAlgoAPI_Cut(d, above).Shape();
+            return BRepBuilderAPI_Copy(d).Shape();
+        };
+        auto rim_of = [&](const TopoDS_Shape& s) {
+            for (TopExp_Explorer x(s, TopAbs_EDGE); x.More(); x.Next()) {
+                BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+                if (k.GetType() == GeomAbs_Ellipse) return TopoDS::Edge(x.Current());
+            }
+            return TopoDS_Edge();
+        };
+        TopoDS_Shape plain = drum(R, -2 * H, H);
+        TopoDS_Edge rim = rim_of(plain);
+        ASSERT_FALSE(rim.IsNull()) << c.name;
+        BRepFilletAPI_MakeChamfer cut(plain);
+        cut.Add(c.chamfer, rim);
+        ASSERT_TRUE(cut.IsDone() || (cut.Build(), cut.IsDone())) << c.name;
+        // Independently: every ball of the radius inside the drum, the drum shrunk by the
+        // radius and grown again with its edges rounded, compared above its bottom.
+        BRepOffsetAPI_MakeOffsetShape grown;
+        grown.PerformByJoin(drum(R - c.r, -2 * H + c.r, H - c.r / up.Z()), c.r, 1e-9, BRepOffset_Skin, Standard_False,
+                            Standard_False, GeomAbs_Arc);
+        ASSERT_TRUE(grown.IsDone()) << c.name;
+        TopoDS_Solid opened = BRepBuilderAPI_MakeSolid(TopoDS::Shell(grown.Shape())).Solid();
+        auto above_bottom = [&](const TopoDS_Shape& x) {
+            GProp_GProps g;
+            BRepGProp::VolumeProperties(
+                BRepAlgoAPI_Common(
+                    x, BRepPrimAPI_MakeBox(gp_Pnt(-2 * R, -2 * R, -H), gp_Pnt(2 * R, 2 * R, 3 * H)).Shape())
+                    .Shape(),
+                g, 1e-12);
+            return g.Mass();
+        };
+        BODY* b = kit::make_registered_body(BRepBuilderAPI_Copy(cut.Shape()).Shape());
+        ENTITY* f[2] = {face_through(b, gp_Pnt(R, 0, H / 2)), face_through(b, gp_Pnt(R / 2, 0, H))};
+        ASSERT_TRUE(f[0] && f[1]) << c.name;
+        Handle(Geom_Surface) surfaces[2] = {BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[0]))),
+                                            BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[1])))};
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, f[0], f[1], 1, position(R - 1, 0, H - 1), c.r))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        double made = above_bottom(kit::shape_of(b)), direct = above_bottom(opened);
+        EXPECT_NEAR(made, direct, 1e-7 * direct) << c.name;
+        // Each point of a new face, moved by the radius into the material, lies at the radius
+        // from both surfaces.
+        double worst = 0;
+        int blends = 0;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+            BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
+            if (a.GetType() == GeomAbs_Plane || a.GetType() == GeomAbs_Cylinder) continue;
+            ++blends;
+            for (int i = 1; i < 8; ++i)
+                for (int j = 1; j < 8; ++j) {
+                    double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
+                    double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
+                    gp_Pnt q;
+                    gp_Vec du, dv;
+                    a.D1(u, v, q, du, dv);
+                    gp_Vec out = du.Crossed(dv).Normalized();
+                    if (x.Current().Orientation() == TopAbs_REVERSED) out.Reverse();
+                    gp_Pnt centre = q.Translated(out * -c.r);
+                    for (const auto& surface : surfaces) {
+                        GeomAPI_ProjectPointOnSurf to(centre, surface);
+                        worst = std::max(worst, to.NbPoints() ? std::abs(to.LowerDistance() - c.r) : 1e300);
+                    }
+                }
+        }
+        EXPECT_GE(blends, 1) << c.name;
+        EXPECT_LT(worst, 1e-8) << c.name;
+        std::printf("%s: volume %.10g, directly %.10g, radius off by %.3g over %d faces\n", c.name, made, direct,
+                    worst, blends);
+        api_delent(b);
+    }
+}
+
+// Rounds whose ball runs on an open path neither straight nor circular are refused, the body
+// whole as it was: an edge over a floor rising along it (the centre on an elliptic arc), and a
+// half drum's side and tilted top across their chamfer, cut above its bottom or over its whole
+// height.
+TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
+    const double L = 20, top = 4, wall = 10, R = 10, H = 10;
+    auto rising = [&](double rise) {
+        TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(20, top, L)).Shape();
+        BRepBuilderAPI_MakePolygon poly(gp_Pnt(-1, 0, 0), gp_Pnt(-1, rise, L), gp_Pnt(-1, 10, L), gp_Pnt(-1, 10, 0),
+                                        Standard_True);
+        TopoDS_Shape notch =
+            BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(wall + 1, 0, 0))
+                .Shape();
+        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
+    };
+    auto half_drum = [&](double tilt, double chamfer, double cut_from) {
+        gp_Dir up(0, -std::sin(tilt * M_PI / 180), std::cos(tilt * M_PI / 180));
+        TopoDS_Shape d = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -2 * H), gp::DZ()), R, 4 * H).Shape();
+        TopoDS_Shape above =
+            BRepPrimAPI_MakeHalfSpace(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, H), up)).Face(),
+                                      gp_Pnt(0, 0, H).Translated(gp_Vec(up) * 5))
+                .Solid();
+        d = BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(d, above).Shape()).Shape();
+        TopoDS_Edge rim;
+        for (TopExp_Explorer x(d, TopAbs_EDGE); x.More() && rim.IsNull(); x.Next())
+            if (BRepAdaptor_Curve(TopoDS::Edge(x.Current())).GetType() == GeomAbs_Ellipse) rim = TopoDS::Edge(x.Current());
+        if (rim.IsNull()) return TopoDS_Shape();
+        BRepFilletAPI_MakeChamfer cut(d);
+        cut.Add(chamfer, rim);
+        cut.Build();
+        if (!cut.IsDone()) return TopoDS_Shape();
+        TopoDS_Shape side = BRepPrimAPI_MakeBox(gp_Pnt(-2 * R, -2 * R, cut_from), gp_Pnt(0, 2 * R, 3 * H)).Shape();
+        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(cut.Shape(), side).Shape()).Shape();
+    };
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+        bool edge;                  // the first entity the wall's top edge, else the face through it
+        gp_Pnt first, second;       // points of the entities
+        int convexity;
+        double r;
+        gp_Pnt help;
+    } cases[] = {
+        {"an edge over a floor rising by 1", [&] { return rising(1); }, true, {wall, top, L / 2}, {5, 0.5, L / 2}, 2, 5,
+         {6, 1.5, L / 2}},
+        {"an edge over a floor rising by 3", [&] { return rising(3); }, true, {wall, top, L / 2}, {5, 1.5, L / 2}, 2, 5,
+         {6, 2.5, L / 2}},
+        {"a half drum, its lower body whole", [&] { return half_drum(15, 0.5, 0); }, false, {R, 0, H / 2},
+         {R / 2, 0, H}, 1, 2, {R - 1, 0, H - 1}},
+        {"a half drum cut over its whole height", [&] { return half_drum(15, 0.5, -3 * H); }, false, {R, 0, H / 2},
+         {R / 2, 0, H}, 1, 2, {R - 1, 0, H - 1}},
+        {"a half drum, a larger ball", [&] { return half_drum(25, 0.8, -3 * H); }, false, {R, 0, H / 2},
+         {R / 2, 0, H}, 1, 3, {R - 1, 0, H - 1}},
+    };
+    for (const Case& c : cases) {
+        TopoDS_Shape shape = c.make();
+        ASSERT_FALSE(shape.IsNull()) << c.name;
+        BODY* b = kit::make_registered_body(shape);
+        number_faces(b);
+        ENTITY* first = c.edge ? edge_between(b, gp_Pnt(wall, top, 0), gp_Pnt(wall, top, L)) : face_through(b, c.first);
+        ENTITY* second = face_through(b, c.second);
+        ASSERT_TRUE(first && second) << c.name << " " << !first << !second;
+        State before = state_of(b);
+        TopoDS_Shape whole_before = kit::shape_of(b);
+        EXPECT_EQ(api_set_ee_cr_blend(b, first, second, c.convexity, position(c.help.X(), c.help.Y(), c.help.Z()),
+                                      c.r)
+                      .error_number(),
+                  KIT_BLEND_OPEN_CURVE)
+            << c.name;
+        EXPECT_TRUE(state_of(b) == before) << c.name;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << c.name;
+        EXPECT_EQ(pending_on_body(b), 0) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_NO_PENDING_BLEND) << c.name;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << c.name;
+        api_delent(b);
+    }
+}
+
+// Edge rounds the kit does not make are refused, the body whole as it was: a curved edge, two
+// edges that are not parallel, balls too small to reach, a ball inside the material, an edge of
+// the face itself.
 TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     const double L = 20;
     auto step = [&] {
@@ -2400,14 +2576,13 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     auto slot = [&] {
         return prism_over({{0, -10}, {24, -10}, {24, 6}, {14, 6}, {14, 2}, {10, 2}, {10, 6}, {0, 6}}, L);
     };
-    // The step whose floor rises by 1 along the edge.
-    auto ramp = [&] {
-        TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(20, 4, L)).Shape();
-        BRepBuilderAPI_MakePolygon poly(gp_Pnt(-1, 0, 0), gp_Pnt(-1, 1, L), gp_Pnt(-1, 10, L), gp_Pnt(-1, 10, 0),
+    // The slot narrowing by 1 along its length.
+    auto narrowing = [&] {
+        TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(24, 6, L)).Shape();
+        BRepBuilderAPI_MakePolygon poly(gp_Pnt(10, 2, 0), gp_Pnt(14, 2, 0), gp_Pnt(13, 2, L), gp_Pnt(10, 2, L),
                                         Standard_True);
         TopoDS_Shape notch =
-            BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(11, 0, 0))
-                .Shape();
+            BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(0, 10, 0)).Shape();
         return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
     };
     auto drum = [&] { return BRepBuilderAPI_Copy(BRepPrimAPI_MakeCylinder(5, 10).Shape()).Shape(); };
@@ -2424,8 +2599,8 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
         int error;
     } cases[] = {
         {"a circular edge", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2, {5, 0, 5}, KIT_BLEND_PAIR_KIND},
-        {"a floor rising along the edge", ramp, {{10, 4, 0}, {10, 4, L}}, {5, 0.5, L / 2}, {}, true, 2, 5,
-         {5, 3, L / 2}, KIT_BLEND_PAIR_KIND},
+        {"two edges not parallel", narrowing, {{10, 6, 0}, {10, 6, L}}, {14, 6, 0}, {13, 6, L}, false, 2, 3,
+         {12, 6, L / 2}, KIT_BLEND_PAIR_KIND},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
          KIT_BLEND_NO_PAIR},
         {"a ball inside the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 1, 5, {8, -2, L / 2},
