@@ -22,6 +22,13 @@ namespace {
 constexpr int MAX_POINTS = 500;
 constexpr double TOL_SEQUENCE = 0.1;
 
+// The points of one edge, kept between highlights: a pick draws its candidate's edges each time.
+std::vector<position>& tampon_points()
+{
+    static thread_local std::vector<position> pts(MAX_POINTS);
+    return pts;
+}
+
 // The edge as points within tol (none without geometry or when the faceting fails).
 int facette_arete(EDGE* e, double tol, std::vector<position>& pts)
 {
@@ -143,7 +150,7 @@ void trace_face_acis(ENTITY* entite, int plan, int mode, int elt, int couleur, i
     api_get_edges(entite, aretes);
     {
         cadre_api cadre;
-        std::vector<position> pts(MAX_POINTS);
+        std::vector<position>& pts = tampon_points();
         for (int i = 0; i < aretes.count() && cadre.erreur() == 0; ++i) {
             const int k = facette_arete(static_cast<EDGE*>(aretes[i]), tol, pts);
             if (mode < 0) {

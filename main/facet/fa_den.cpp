@@ -280,6 +280,8 @@ constexpr double VISEE = 1.0;       // share of the tolerance the first layout o
 constexpr double ELARGI = 1.0 / 3;  // fewest new intervals per measured one (widest widening)
 constexpr double BAISSE = 0.85;     // aim of each further layout against the one before
 constexpr int MISES_EN_PLACE = 2;   // layouts of the lists at most
+constexpr double PRECIS = 0.4;      // share of the tolerance above which a distance is projected
+constexpr int PAS_PROJECTION = 1;   // Gauss-Newton steps at most of one distance
 
 double dist(const P3& a, const P3& b)
 {
@@ -362,26 +364,37 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
         return P3{p[0], p[1], p[2]};
     };
     // The distance of m to the patch, bounded from above by its distance to the patch point at
-    // (u, v) and to the one a Gauss-Newton step from there reaches (tangents by differences).
+    // (u, v) and to those Gauss-Newton steps from there reach (the patch's own tangents, or
+    // differences on an offset). A distance below the tolerance is projected too: the layouts
+    // widen the lists where the measure is small, and where the patch's speed varies (rational
+    // weights) the point at (u, v) can be far from the nearest one.
     auto ecart = [&](const P3& m, double u, double v) {
-        const P3 S = point(u, v);
-        const double d = dist(m, S);
-        if (!(d > tol))
-            return d;
-        const double du = u < 0.5 ? 1e-7 : -1e-7, dv = v < 0.5 ? 1e-7 : -1e-7;
-        const P3 Su = point(u + du, v), Sv = point(u, v + dv);
-        const double a[3] = {(Su.x - S.x) / du, (Su.y - S.y) / du, (Su.z - S.z) / du};
-        const double b[3] = {(Sv.x - S.x) / dv, (Sv.y - S.y) / dv, (Sv.z - S.z) / dv};
-        const double r[3] = {m.x - S.x, m.y - S.y, m.z - S.z};
-        const double g11 = a[0] * a[0] + a[1] * a[1] + a[2] * a[2], g12 = a[0] * b[0] + a[1] * b[1] + a[2] * b[2],
-                     g22 = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
-        const double h1 = a[0] * r[0] + a[1] * r[1] + a[2] * r[2], h2 = b[0] * r[0] + b[1] * r[1] + b[2] * r[2];
-        const double det = g11 * g22 - g12 * g12;
-        if (!(det > 1e-12 * g11 * g22))
-            return d;
-        const double u1 = std::clamp(u + (h1 * g22 - h2 * g12) / det, 0.0, 1.0);
-        const double v1 = std::clamp(v + (g11 * h2 - g12 * h1) / det, 0.0, 1.0);
-        return std::min(d, dist(m, point(u1, v1)));
+        P3 S = point(u, v);
+        double d = dist(m, S);
+        for (int pas = 0; pas < PAS_PROJECTION && d > PRECIS * tol; pas++) {
+            double a[3], b[3], P[3], d2[3];
+            if (mode != 1 || point_derivees_carreau(1, car, u, v, P, a, b, d2, d2, d2) != 0) {
+                const double du = u < 0.5 ? 1e-7 : -1e-7, dv = v < 0.5 ? 1e-7 : -1e-7;
+                const P3 Su = point(u + du, v), Sv = point(u, v + dv);
+                a[0] = (Su.x - S.x) / du, a[1] = (Su.y - S.y) / du, a[2] = (Su.z - S.z) / du;
+                b[0] = (Sv.x - S.x) / dv, b[1] = (Sv.y - S.y) / dv, b[2] = (Sv.z - S.z) / dv;
+            }
+            const double r[3] = {m.x - S.x, m.y - S.y, m.z - S.z};
+            const double g11 = a[0] * a[0] + a[1] * a[1] + a[2] * a[2], g12 = a[0] * b[0] + a[1] * b[1] + a[2] * b[2],
+                         g22 = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+            const double h1 = a[0] * r[0] + a[1] * r[1] + a[2] * r[2], h2 = b[0] * r[0] + b[1] * r[1] + b[2] * r[2];
+            const double det = g11 * g22 - g12 * g12;
+            if (!(det > 1e-12 * g11 * g22))
+                break;
+            const double u1 = std::clamp(u + (h1 * g22 - h2 * g12) / det, 0.0, 1.0);
+            const double v1 = std::clamp(v + (g11 * h2 - g12 * h1) / det, 0.0, 1.0);
+            const P3 S1 = point(u1, v1);
+            const double d1 = dist(m, S1);
+            if (!(d1 < d))
+                break;
+            u = u1, v = v1, S = S1, d = d1;
+        }
+        return d;
     };
     // The grid's points, and the deviation at the middle of each side: along u at every v value,
     // along v at every u value.

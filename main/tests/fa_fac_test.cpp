@@ -340,7 +340,7 @@ std::vector<Tri> occ_triangles(const TopoDS_Face& f, double deflection)
 // Random plain and rational patches, whole and limited by a square with a round hole, at
 // deflections 0.1, 0.01 and 0.001: every measured centroid and edge midpoint within the
 // tolerance of the surface, and about as many triangles as Open CASCADE's mesher makes on the
-// same face at the same deflection.
+// same face at the same deflection (all patches together at most 1.3 times as many).
 TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
 {
     std::vector<occfac::Contour> trou(1);
@@ -348,6 +348,8 @@ TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
         trou[0].push_back({0.5 + 0.2 * std::cos(2 * M_PI * k / 32), 0.5 + 0.2 * std::sin(2 * M_PI * k / 32)});
     const occfac::Contour bord = {{0.02, 0.02}, {0.98, 0.02}, {0.98, 0.98}, {0.02, 0.98}};
     double pire_rapport = 0, rapport_max = 0;
+    const double tols[3] = {0.1, 0.01, 0.001};
+    size_t nous[3] = {}, maille[3] = {};
     for (int k = 0; k < 12; k++) {
         const bool rationnel = k % 3 == 2, limite = k % 2 == 1;
         const sutest::Patch p = bosse(rng_, rationnel);
@@ -359,7 +361,8 @@ TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
         const Handle(Geom_Surface) s = sutest::oracle(p);
         const occfac::Distance distance(s, 24);
         const TopoDS_Face f = limite ? occfac::face(s, bord, trou, true) : BRepBuilderAPI_MakeFace(s, 1e-7).Face();
-        for (double tol : {0.1, 0.01, 0.001}) {
+        for (int it = 0; it < 3; it++) {
+            const double tol = tols[it];
             LPH lph;
             ASSERT_EQ(facette(c, tol, &lph), 0) << k;
             const std::vector<Tri> t = fatest::triangles(lph);
@@ -369,6 +372,8 @@ TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
             const double e = pire_ecart(distance, t);
             EXPECT_LE(e, tol) << k << " " << tol;
             const double rapport = double(t.size()) / o.size();
+            nous[it] += t.size();
+            maille[it] += o.size();
             pire_rapport = std::max(pire_rapport, e / tol);
             rapport_max = std::max(rapport_max, rapport);
             printf("patch %d %s%s tol %g: %zu triangles (mesher %zu, %.2f), deviation %.3g tol (mesher %.3g)\n", k,
@@ -377,6 +382,9 @@ TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
         }
     }
     printf("worst deviation %.3g tol, largest triangle ratio %.2f\n", pire_rapport, rapport_max);
+    for (int it = 0; it < 3; it++)
+        EXPECT_LE(double(nous[it]), 1.3 * double(maille[it]))
+            << tols[it] << ": " << nous[it] << " against " << maille[it];
 }
 
 }  // namespace
