@@ -101,8 +101,12 @@ int largeur_montree(const PANEL& p)
     for (int i = 0; i < p.nb_items; ++i) {
         const ITEM_PANEL& it = p.tab_items[i];
         const int famille = it.type / 10;
-        if ((famille == FAM_SSTATE || famille == FAM_ISTATE || famille == FAM_RSTATE) && it.tx_item > 0)
-            l = std::max(l, it.x + cw * (it.tx_item + 2));
+        if ((famille == FAM_SSTATE || famille == FAM_ISTATE || famille == FAM_RSTATE) && it.tx_item > 0) {
+            // With the window layer's margins, as the panel's own width has them.
+            int w = it.x + cw * (it.tx_item + 2), h = 0;
+            grx_demande_taille_optimale_panel(&w, &h);
+            l = std::max(l, w);
+        }
     }
     return l;
 }
