@@ -46,6 +46,18 @@ void oublie_slots() {
     }
 }
 
+// The allocator the slots and the process-wide records were obtained from. Once it is released
+// or created anew, by a start-up or by a caller that handles the allocator itself, what they
+// held is gone with it: forgotten, never freed nor closed.
+uint32_t generation_tables = 0;
+
+void oublie_si_autre_allocateur() {
+    if (generation_tables == generation_allocC()) return;
+    oublie_process();
+    oublie_slots();
+    generation_tables = generation_allocC();
+}
+
 bool annexe(int slot) { return slot >= 0 && slot < NB_BDD; }
 
 // Frees the tables of the failed step and of the steps before it, newest first. Each release
@@ -83,6 +95,7 @@ void ferme_process_slot0() {
 // the slot closed; from the process-wide records on, the slot stays open so that
 // closing it frees everything.
 int ouvre_bdd_unitaire(int s) {
+    oublie_si_autre_allocateur();
     indpiece_bdd = s;
     if (test_bdd_ouverte[s]) return ERR_OUV_ALLOC;
     if (!alloue_glo_elt()) return abandonne_ouverture(ERR_OUV_ELT);
@@ -102,6 +115,7 @@ int ouvre_bdd_unitaire(int s) {
 
 // Closes slot s when open (1), else 0; slot 0 is current afterwards either way.
 int ferme_bdd_unitaire(int s) {
+    oublie_si_autre_allocateur();
     if (!test_bdd_ouverte[s]) return 0;
     indpiece_bdd = s;
     if (s == 0) ferme_process_slot0();

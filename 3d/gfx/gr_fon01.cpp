@@ -3,6 +3,7 @@
 #include "gx_int.h"
 
 #include "ba_str.h"
+#include "bd_loc.h"
 #include "zvx11.h"
 
 #include <array>
@@ -23,6 +24,9 @@ short typeflabel;
 namespace {
 
 SFONT* tab_font_mem;
+// The allocator generation the chain was taken under: a chain of an allocator since released
+// or created anew is gone and is forgotten, never walked.
+uint32_t generation_font;
 
 // The built-in font, cell 36 x 20 with spacing 2, baseline y = 7, capitals and digits from 7 to
 // 35, x height 25, descenders to 0. A glyph is strokes separated by "/", each stroke the points
@@ -320,6 +324,14 @@ void copie_nom(char* dst, const char* src)
     snprintf(dst, 80, "%s", src);
 }
 
+// A chain whose allocator was released or created anew since is gone: the current font goes
+// back to the menu's and the chain starts empty.
+void oublie_chaine_perimee()
+{
+    if (tab_font_mem && generation_font != generation_allocC())
+        init_tab_font();
+}
+
 }  // namespace
 
 int init_tab_font(void)
@@ -333,6 +345,7 @@ int init_tab_font(void)
 
 int desalloue_tab_font(void)
 {
+    oublie_chaine_perimee();
     for (SFONT* n = tab_font_mem; n;) {
         SFONT* suivant = n->suiv;
         grx_free(reinterpret_cast<char*>(n->eng_font), sizeof(ENR_JEU));
@@ -382,6 +395,7 @@ int charge_font(const char* repertoire, const char* nom)
     copie_nom(nom_font, nu.c_str());
     if (!nom_font[0])
         copie_nom(nom_font, "POLICE PAR DEFAUT");
+    oublie_chaine_perimee();
     if (strcmp(nom_font, fontlabel) == 0)
         return 0;
     SFONT** fin = &tab_font_mem;
@@ -407,6 +421,8 @@ int charge_font(const char* repertoire, const char* nom)
         copie_nom(n->nom_font, nom_font);
         n->eng_font = table;
         n->suiv = nullptr;
+        if (!tab_font_mem)
+            generation_font = generation_allocC();
         *fin = n;
     }
     int s = n->eng_font->signature;

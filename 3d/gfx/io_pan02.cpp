@@ -92,6 +92,25 @@ void cree_separateurs(int nofen, int hauteur, int mode)
     }
 }
 
+// The width the panel is shown with: its own, or wider where a value field would end past its
+// right side (a field is its characters and one more, after its x), with one character to spare.
+int largeur_montree(const PANEL& p)
+{
+    const int cw = largeur_caractere();
+    int l = p.tx;
+    for (int i = 0; i < p.nb_items; ++i) {
+        const ITEM_PANEL& it = p.tab_items[i];
+        const int famille = it.type / 10;
+        if ((famille == FAM_SSTATE || famille == FAM_ISTATE || famille == FAM_RSTATE) && it.tx_item > 0) {
+            // With the window layer's margins, as the panel's own width has them.
+            int w = it.x + cw * (it.tx_item + 2), h = 0;
+            grx_demande_taille_optimale_panel(&w, &h);
+            l = std::max(l, w);
+        }
+    }
+    return l;
+}
+
 // An item window (fenetre_items) refreshes no list state and gives no item the focus.
 void cree_items(int ipan, int largeur, int hauteur, bool fenetre_items = false)
 {
@@ -251,7 +270,7 @@ int affiche_panel_general(int mode, int ipan)
 {
     if (!Tab_pan || ipan < 0 || ipan >= Nb_pan) return 0;
     PANEL& p = Tab_pan[ipan];
-    int largeur = p.tx, hauteur = p.ty, H = hauteur_ecran();
+    int largeur = largeur_montree(p), hauteur = p.ty, H = hauteur_ecran();
     int x, haut;  // top-left corner, y downward
     if (ipan == PANEL_GRAPHIQUE) {
         int px = 0, py = 0;

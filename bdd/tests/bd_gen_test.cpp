@@ -368,6 +368,58 @@ TEST_F(BuffersBase, EverythingOpenedIsGivenBackAtClose) {
     desalloue_allocC();
 }
 
+// Fixtures that create the allocator themselves and release it without closing, one after the
+// other in one process: the next opening and closing forget what the former allocator held
+// instead of freeing it, and the database they open is whole and new.
+TEST_F(BuffersBase, AnOpeningAfterTheAllocatorWasReleasedForgetsItsTables) {
+    dir_.write("INI_MBDD.MAX", "MAXELT 100\n");
+    rep_ = dir_.path().string();
+    for (int cycle = 0; cycle < 3; cycle++) {
+        SCOPED_TRACE(cycle);
+        initialise_globales_bdd(rep_.c_str());
+        ASSERT_EQ(alloue_allocC(MAXLOC, MAXBOC), 0);
+        const long debut = bytes_in_use();
+        ASSERT_EQ(ouvre_bdd(), 0);
+        const int premiers = dernier_elt();
+        remplit_un_peu();
+        ASSERT_GT(dernier_elt(), premiers);
+        ASSERT_EQ(ouvre_bdd_annexe(9), 0);
+        passerelle_seule_bdd(0);
+        if (cycle == 1) {
+            // Closed after the release: there is nothing left to close.
+            desalloue_allocC();
+            ferme_bdd();
+            for (int s = 0; s < NB_BDD; s++) EXPECT_EQ(test_passerelle_bdd(s), 0) << s;
+            continue;
+        }
+        if (cycle == 2) {
+            // Opened and closed in full once more under the same allocator: all given back.
+            ferme_bdd();
+            desallocation_tampon("");
+            EXPECT_EQ(bytes_in_use(), debut);
+            ASSERT_EQ(ouvre_bdd(), 0);
+            EXPECT_EQ(dernier_elt(), premiers);
+            ferme_bdd();
+            desallocation_tampon("");
+            EXPECT_EQ(bytes_in_use(), debut);
+        }
+        desalloue_allocC();
+    }
+    // A last opening after a release without closing starts from the first elements.
+    ASSERT_EQ(alloue_allocC(MAXLOC, MAXBOC), 0);
+    ASSERT_EQ(ouvre_bdd(), 0);
+    remplit_un_peu();
+    desalloue_allocC();
+    ASSERT_EQ(alloue_allocC(MAXLOC, MAXBOC), 0);
+    const long debut = bytes_in_use();
+    ASSERT_EQ(ouvre_bdd(), 0);
+    EXPECT_GT(bytes_in_use(), debut);
+    ferme_bdd();
+    desallocation_tampon("");
+    EXPECT_EQ(bytes_in_use(), debut);
+    desalloue_allocC();
+}
+
 TEST_F(BuffersBase, CloseReleasesTheAllocatorAndLeaksNothing) {
     ouvre("MAXELT 100\n");
     remplit_un_peu();

@@ -168,4 +168,107 @@ TEST_F(MenuOnScreen, RenderingAndExchangeFromTheMenuBar)
     EXPECT_TRUE(choix) << "Exchange > Export as DXF opens the file chooser";
 }
 
+// The first icon of the tool bar along the main window's right side, Zoom.
+Place icone_zoom(Display* d)
+{
+    const Place p = place(d, fenetre(d, DefaultRootWindow(d), "Copyright"));
+    std::vector<Window> f;
+    if (p.w) feuilles(d, p.w, &f);
+    Place r;
+    for (Window w : f)
+        if (Place q = place(d, w); q.x > p.x + p.l - 80 && q.l >= 16 && q.l <= 40 && q.h >= 16 && q.h <= 40 &&
+                                   (!r.w || q.y < r.y))
+            r = q;
+    return r;
+}
+
+// The prompt's pixels of the message line, low on the left of the main window of height h
+// whose corner is (x, y).
+std::vector<unsigned long> ligne_message(Display* d, int x, int y, int h)
+{
+    std::vector<unsigned long> p;
+    if (h <= 22) return p;
+    Image im(d, x + 200, y + h - 22, 240, 20);
+    for (int j = 0; j < 20 && im.ok(); ++j)
+        for (int i = 0; i < 240; ++i) p.push_back(im.pixel(x + 200 + i, y + h - 22 + j));
+    return p;
+}
+
+// The zoom reached by the icon or by View > Zoom, on the segment typed from (-80, -40) to
+// (-10, -40), then the corners (-85, -55) and (-5, -25): its prompt, and the view after the
+// corners, measured on the segment, now alone across the middle of the window.
+struct Zoom {
+    std::vector<unsigned long> repos, invite;
+    int hauteur = 0;  // the main window's, whatever title a command gives it
+    double s_avant = 0, s_apres = 0;
+    int rangee = -1;
+};
+
+TEST_F(MenuOnScreen, TheZoomIconZoomsAsTheViewMenuDoes)
+{
+    Zoom z[2];
+    for (int icone = 0; icone < 2; ++icone) {
+        SCOPED_TRACE(icone ? "icon" : "menu");
+        Zoom& v = z[icone];
+        s_ = 0;
+        std::vector<Geste> g = segment();
+        g.push_back(regarde([&](Display* d, int x, int y) {
+            v.s_avant = s_;
+            v.hauteur = place(d, fenetre(d, DefaultRootWindow(d), "Copyright")).h;
+            v.repos = ligne_message(d, x, y, v.hauteur);
+        }));
+        if (icone) {
+            g.push_back(regarde([&](Display* d, int, int) {
+                const Place i = icone_zoom(d);
+                if (!i.w) ADD_FAILURE() << "no tool bar";
+                else clique_centre(d, i);
+            }));
+        } else {
+            Geste menu;
+            menu.menu = 3;
+            menu.entree = 1;
+            g.push_back(menu);
+        }
+        g.push_back(regarde([&](Display* d, int x, int y) {
+            attend([&] {
+                const std::vector<unsigned long> i = ligne_message(d, x, y, v.hauteur);
+                return !i.empty() && i != v.repos;
+            });
+            usleep(300000);
+            v.invite = ligne_message(d, x, y, v.hauteur);
+            photo(icone ? "zoom_icone_invite" : "zoom_menu_invite");
+        }));
+        // The corners are given a moment each: the icon titles the main window with the command's
+        // name, where the prompt the gesture would wait for is looked up by its first title.
+        g.push_back(clic(-85, -55, 1, false));
+        g.push_back(clic(-5, -25, 1, false));
+        g.push_back(regarde([&](Display* d, int, int) {
+            usleep(1000000);
+            photo(icone ? "zoom_icone_vue" : "zoom_menu_vue");
+            const Place w = place(d, fenetre(d, DefaultRootWindow(d), "Window #1"));
+            if (w.l < 200 || w.h < 200) return;
+            Image im(d, w.x, w.y, w.l, w.h);
+            // The row of the band about the middle with the most lit pixels: the segment.
+            int meilleur = 0;
+            for (int j = w.y + w.h / 2 - 40; j < w.y + w.h / 2 + 40; ++j) {
+                int n = 0, a = -1, b = -1;
+                for (int i = w.x + 30; i < w.x + w.l - 30; ++i)
+                    if (im.lit(i, j)) ++n, b = i, a = a < 0 ? i : a;
+                if (n > meilleur) meilleur = n, v.rangee = j, v.s_apres = (b - a) / 70.0;
+            }
+        }));
+        g.insert(g.end(), {touche(XK_Escape), FIN, touche(XK_n)});
+        const Execution r = run("-m", "", g);
+        EXPECT_EQ(r.status, 0) << r.sortie;
+        ASSERT_GT(v.s_avant, 1) << "no view measured";
+        ASSERT_FALSE(v.invite.empty());
+        EXPECT_NE(v.invite, v.repos) << "the zoom prompts for its first corner";
+        // The corners span 80 units where the view showed far more: the segment is drawn larger.
+        EXPECT_GT(v.s_apres, 2 * v.s_avant) << "before " << v.s_avant << ", after " << v.s_apres;
+    }
+    EXPECT_EQ(z[1].invite, z[0].invite) << "the icon's prompt is the menu's";
+    EXPECT_NEAR(z[1].s_apres, z[0].s_apres, 2.0 / 70) << "the icon's view is the menu's";
+    EXPECT_NEAR(z[1].rangee, z[0].rangee, 1);
+}
+
 }  // namespace

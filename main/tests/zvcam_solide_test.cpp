@@ -841,14 +841,14 @@ TEST_F(BlendsSavedOnScreen, AVariableRoundIsSavedReadBackAndReexecuted)
 // from the top, the contact line 6 inside runs along the whole edge.
 TEST_F(BlendsSavedOnScreen, ATwoSidedRoundIsSavedReadBackAndReexecuted)
 {
-    essaie({"two_sided", "!30144", "Variable-radius sequence blend", 9, {{0, "5"}, {1, "3"}, {2, "3"}, {3, "6"}, {4, "6"}}, 3});
+    essaie({"two_sided", "!30144", "Variable-radius sequence blend", 8, {{0, "5"}, {1, "3"}, {2, "3"}, {3, "6"}, {4, "6"}}, 3});
 }
 
 // The sequence blend's fourth kind: a rotational ellipse of axes 6 and 3 at both ends, not
 // turned; seen from the top, the contact line 3 inside runs along the whole edge.
 TEST_F(BlendsSavedOnScreen, AnEllipticRoundIsSavedReadBackAndReexecuted)
 {
-    essaie({"ellipse", "!30144", "Variable-radius sequence blend", 9,
+    essaie({"ellipse", "!30144", "Variable-radius sequence blend", 8,
             {{0, "4"}, {1, "6"}, {2, "3"}, {3, "6"}, {4, "3"}, {5, "0"}, {6, "0"}}, 1});
 }
 

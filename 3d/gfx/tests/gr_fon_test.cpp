@@ -380,6 +380,42 @@ TEST_F(Fonts, AFailedAllocationLeavesTheCurrentFontAsItWas)
     EXPECT_EQ(englabel->h, 30);
 }
 
+// Fixtures that release the allocator and create it anew, one after the other in one process,
+// without emptying the chain: the chain of a released allocator is forgotten, not walked nor
+// given back, and the next load reads the file again.
+TEST_F(Fonts, AChainOfAReleasedAllocatorIsForgotten)
+{
+    const char* d = dir_.path().c_str();
+    for (int cycle = 0; cycle < 2; cycle++) {
+        SCOPED_TRACE(cycle);
+        for (bool vide_d_abord : {true, false}) {
+            const int h = 30 + cycle * 2 + (vide_d_abord ? 0 : 1);
+            dir_.write("F.FNT", newfont(h, 25, 3, pointeurs_A(), codes_A));
+            dir_.write("G.FNT", newfont(h + 4, 25, 3, pointeurs_A(), codes_A));
+            charge_font(d, "G.FNT");
+            charge_font(d, "F.FNT");
+            ASSERT_EQ(englabel->h, h);
+            ASSERT_STREQ(fontlabel, "F.FNT");
+            desalloue_allocC();
+            ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+            if (vide_d_abord) {
+                desalloue_tab_font();
+                EXPECT_EQ(englabel, &engmenu);
+                EXPECT_STREQ(fontlabel, "");
+            }
+            // Both files changed: what is current comes from disk, not from the old chain.
+            dir_.write("F.FNT", newfont(h + 10, 25, 3, pointeurs_A(), codes_A));
+            charge_font(d, "F.FNT");
+            EXPECT_EQ(englabel->h, h + 10);
+            EXPECT_STREQ(fontlabel, "F.FNT");
+            desalloue_allocC();
+            ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
+        }
+    }
+    desalloue_tab_font();
+    EXPECT_EQ(englabel, &engmenu);
+}
+
 TEST_F(Fonts, LabelSettings)
 {
     // Window 0 with 2 pixels a unit across and 3 up.

@@ -748,6 +748,49 @@ TEST_F(Panels, PanelsOfOneKindShareTheirBottomLeftCorner)
     EXPECT_EQ(ay, grx_recup_hau_ecran() - y0);
 }
 
+// A value field placed past the panel's right side widens the panel shown to hold it, with a
+// character to spare; a panel whose fields fit keeps the width of its file.
+TEST_F(Panels, APanelIsShownWideEnoughForItsFields)
+{
+    std::string fichier = PANELS;
+    fichier.insert(fichier.find("FIN_PANELS"), "DEBUT\n|TITRE||Narrow|\n|NOFO|205|\n|TAILLE|60,300|\n|REFERENCE|14|\n"
+                                              "|RSTATE|21|0|1||Width|10,150,10|\n"
+                                              "|ISTATE|15|0|1||Kind of the thing (1 to 5)|30,280,6|\nFIN\n");
+    dir_.write("PAN_COMM.DAT", fichier);
+    charge();
+    struct {
+        int ref, largeur;
+    } cas[] = {{12, 300 * cw_ / 10 + 2}, {14, 280 * cw_ / 10 + 8 * cw_ + 2}};
+    for (auto c : cas) {
+        SCOPED_TRACE(c.ref);
+        affiche_panel_ref(c.ref);
+        const int ipan = indice_panel_ref(c.ref);
+        ASSERT_GE(ipan, 0);
+        const PANEL& p = Tab_pan[ipan];
+        ASSERT_NE(p.nofen, -1);
+        settle();
+        XWindowAttributes a;
+        XGetWindowAttributes(peer_, XtWindow(grx_recup_objet_fen(p.nofen)), &a);
+        EXPECT_EQ(p.tx, 300 * cw_ / 10 + 2) << "the panel's own width, with the layer's margins, is kept";
+        EXPECT_EQ(a.width, c.largeur);
+        // Every field ends inside the window.
+        int vus = 0;
+        for (int i = 0; i < p.nb_items; i++)
+            for (int k = 0; bouton(ipan, i, k) >= 0; k++) {
+                Widget w = widget(bouton(ipan, i, k));
+                if (!w) continue;
+                int x = 0, y = 0;
+                place(ipan, w, &x, &y);
+                XWindowAttributes b;
+                XGetWindowAttributes(peer_, XtWindow(w), &b);
+                EXPECT_LE(x + b.width, a.width) << i << " " << k;
+                ++vus;
+            }
+        EXPECT_GE(vus, p.nb_items);
+        supprime_panel_ref(c.ref);
+    }
+}
+
 // Panel 2 belongs to a graphic window: it takes that window's title and opens against the
 // pointer, its bottom-left corner there.
 TEST_F(Panels, TheGraphicWindowPanelOpensAtThePointer)
