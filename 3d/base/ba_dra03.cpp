@@ -198,8 +198,7 @@ public:
     // place); then acheve. The entries go in the cells of a grid of 4^bits cells over the
     // sample's bounds (the entries outside in the cells at its edges), the cells in the
     // order of a Hilbert curve (no jumps, so that no run of entries spans far) and the entries in
-    // their order within a cell, about 32 a cell. Each entry's cell, found when it is counted, is
-    // kept for its placing.
+    // their order within a cell, about 32 a cell.
     void commence()
     {
         niveaux_.clear();
@@ -207,8 +206,6 @@ public:
             c->clear();
         ids_.clear();
         marges_.clear();
-        cases_.clear();
-        suivante_ = 0;
         marge_ = 1;
         n_ = 0;
         bx0_ = by0_ = INFINITY, bx1_ = by1_ = -INFINITY;
@@ -227,15 +224,12 @@ public:
         sx_ = bx1_ > bx0_ ? cote_ / (2.0 * (double(bx1_) - bx0_)) : 0;
         sy_ = by1_ > by0_ ? cote_ / (2.0 * (double(by1_) - by0_)) : 0;
         comptes_.assign((size_t(1) << (2 * bits_)) + 1, 0);
-        cases_.reserve(n + n / 4 + LARGEUR);
     }
     void compte(const Entree& a)
     {
         n_++;
         marge_ = std::max(marge_, a.marge);
-        const uint32_t c = cellule(a);
-        cases_.push_back(c);
-        comptes_[c + 1]++;
+        comptes_[cellule(a) + 1]++;
     }
     // Level 0 holds the entries' own boxes, each put straight in its place: read in their
     // order, the entries near each other in the plane go to the few places their cells are at.
@@ -256,7 +250,7 @@ public:
     }
     void pose(const Entree& a)
     {
-        const uint32_t j = comptes_[cases_[suivante_++]]++;
+        const uint32_t j = comptes_[cellule(a)]++;
         x0_[j] = a.b.x0, y0_[j] = a.b.y0, x1_[j] = a.b.x1, y1_[j] = a.b.y1;
         ids_[j] = a.ind;
         marges_[j] = a.marge;
@@ -407,8 +401,6 @@ private:
     int bits_ = 1;
     double cote_ = 2, sx_ = 0, sy_ = 0;
     std::vector<uint32_t> comptes_;
-    std::vector<uint32_t> cases_;  // the cell of each entry counted, in their order
-    size_t suivante_ = 0;
     uint32_t cellule(const Entree& a) const
     {
         const uint32_t dernier = (1u << bits_) - 1;
