@@ -185,7 +185,7 @@ struct Entree {
     uint8_t marge;
 };
 
-// Packed tree of boxes: the entries in the order of their centres along a Z curve, then each
+// Packed tree of boxes: the entries in the order of their centres along a Hilbert curve, then each
 // level the boxes of runs of LARGEUR nodes of the level below, up to a single root. Each level
 // keeps its bounds coordinate by coordinate, a node's LARGEUR children side by side (padded with
 // boxes that meet nothing), so that a node is tested against the query in one sweep.
@@ -193,10 +193,12 @@ class Arbre {
 public:
     static constexpr int LARGEUR = 16;
 
-    // A tree is made in three passes over its entries, in the order they come: voit (their
-    // bounds), compte (how many in each cell), pose (each in its place); then acheve.
-    // The entries go in the cells of a grid of 4^bits cells over their bounds, the cells in the
-    // order of a Z curve and the entries in their order within a cell, about 32 a cell.
+    // A tree is made from a sample of its entries, voit (their bounds), then in two passes over
+    // all of them, in the order they come: compte (how many in each cell), pose (each in its
+    // place); then acheve. The entries go in the cells of a grid of 4^bits cells over the
+    // sample's bounds (the entries outside in the cells at its edges), the cells in the
+    // order of a Hilbert curve (no jumps, so that no run of entries spans far) and the entries in
+    // their order within a cell, about 32 a cell.
     void commence()
     {
         niveaux_.clear();
@@ -210,21 +212,25 @@ public:
     }
     void voit(const Entree& a)
     {
-        n_++;
         bx0_ = std::min(bx0_, a.b.x0), bx1_ = std::max(bx1_, a.b.x1), by0_ = std::min(by0_, a.b.y0), by1_ = std::max(by1_, a.b.y1);
-        marge_ = std::max(marge_, a.marge);
     }
-    void dimensionne()
+    // For about n entries.
+    void dimensionne(size_t n)
     {
         bits_ = 1;
-        while (bits_ < 10 && (size_t(1) << (2 * bits_ + 5)) < n_)
+        while (bits_ < 10 && (size_t(1) << (2 * bits_ + 5)) < n)
             bits_++;
         cote_ = double(1u << bits_);
         sx_ = bx1_ > bx0_ ? cote_ / (2.0 * (double(bx1_) - bx0_)) : 0;
         sy_ = by1_ > by0_ ? cote_ / (2.0 * (double(by1_) - by0_)) : 0;
-        comptes_.assign(n_ ? (size_t(1) << (2 * bits_)) + 1 : 0, 0);
+        comptes_.assign((size_t(1) << (2 * bits_)) + 1, 0);
     }
-    void compte(const Entree& a) { comptes_[cellule(a) + 1]++; }
+    void compte(const Entree& a)
+    {
+        n_++;
+        marge_ = std::max(marge_, a.marge);
+        comptes_[cellule(a) + 1]++;
+    }
     // Level 0 holds the entries' own boxes, each put straight in its place: read in their
     // order, the entries near each other in the plane go to the few places their cells are at.
     void places()
@@ -234,10 +240,13 @@ public:
         const size_t places = arrondi(n_) + arrondi(n_ / LARGEUR + 1) * 2 + LARGEUR;
         for (auto* c : {&x0_, &y0_, &x1_, &y1_})
             c->reserve(places);
-        x0_.resize(arrondi(n_), INFINITY), y0_.resize(arrondi(n_), INFINITY);
-        x1_.resize(arrondi(n_), -INFINITY), y1_.resize(arrondi(n_), -INFINITY);
-        ids_.resize(arrondi(n_), -1);
-        marges_.resize(arrondi(n_), 0);
+        // Every place but the padding is written by pose.
+        for (auto* c : {&x0_, &y0_, &x1_, &y1_})
+            c->resize(arrondi(n_));
+        ids_.resize(arrondi(n_));
+        marges_.resize(arrondi(n_));
+        for (size_t j = n_; j < arrondi(n_); j++)
+            x0_[j] = y0_[j] = INFINITY, x1_[j] = y1_[j] = -INFINITY, ids_[j] = -1;
     }
     void pose(const Entree& a)
     {
@@ -337,14 +346,49 @@ private:
 #endif
         return m;
     }
-    static uint64_t entrelace(uint32_t v)
+    // One step down the Hilbert curve: for a state (whether the quadrant is turned, whether it
+    // is mirrored) and the next bits of x and y, the quadrant's rank and the state within it.
+    static constexpr std::array<uint8_t, 16> pas_hilbert()
     {
-        uint64_t x = v & 0xffff;
-        x = (x | x << 8) & 0x00ff00ff;
-        x = (x | x << 4) & 0x0f0f0f0f;
-        x = (x | x << 2) & 0x33333333;
-        x = (x | x << 1) & 0x55555555;
-        return x;
+        std::array<uint8_t, 16> t{};
+        for (int e = 0; e < 4; e++)
+            for (int q = 0; q < 4; q++) {
+                const int tourne = e >> 1, miroir = e & 1, bx = q >> 1, by = q & 1;
+                const int rx = (tourne ? by : bx) ^ miroir, ry = (tourne ? bx : by) ^ miroir;
+                int t2 = tourne, m2 = miroir;
+                if (!ry)
+                    m2 ^= rx, t2 ^= 1;
+                t[size_t(4 * e + q)] = uint8_t(((3 * rx) ^ ry) | (t2 << 1 | m2) << 2);
+            }
+        return t;
+    }
+    // Two steps at once: for a state and the next two bits of x and of y, the four bits of rank
+    // and the state after.
+    static constexpr std::array<uint8_t, 64> deux_pas_hilbert()
+    {
+        constexpr std::array<uint8_t, 16> t = pas_hilbert();
+        std::array<uint8_t, 64> d{};
+        for (int e = 0; e < 4; e++)
+            for (int x = 0; x < 4; x++)
+                for (int y = 0; y < 4; y++) {
+                    const uint8_t a = t[size_t(4 * e + ((x >> 1) << 1 | (y >> 1)))];
+                    const uint8_t b = t[size_t(4 * (a >> 2) + ((x & 1) << 1 | (y & 1)))];
+                    d[size_t(16 * e + 4 * x + y)] = uint8_t((a & 3) << 2 | (b & 3) | (b >> 2) << 4);
+                }
+        return d;
+    }
+    // The rank of cell (x, y) along a Hilbert curve over 2^bits by 2^bits cells (with an odd
+    // bits, the quadrant of a curve one step finer).
+    static uint32_t rang(uint32_t x, uint32_t y, int bits)
+    {
+        static constexpr std::array<uint8_t, 64> T = deux_pas_hilbert();
+        uint32_t d = 0, e = 0;
+        for (int i = (bits + 1) / 2 * 2 - 2; i >= 0; i -= 2) {
+            const uint8_t v = T[16 * e + ((x >> i & 3) << 2 | (y >> i & 3))];
+            d = d << 4 | (v & 15u);
+            e = v >> 4;
+        }
+        return d;
     }
     std::vector<size_t> niveaux_;  // start of each level in the bounds
     std::vector<float> x0_, y0_, x1_, y1_;
@@ -362,7 +406,7 @@ private:
         const uint32_t dernier = (1u << bits_) - 1;
         const uint32_t qx = place(double(a.b.x0) + a.b.x1 - 2.0 * bx0_, sx_, cote_, dernier);
         const uint32_t qy = place(double(a.b.y0) + a.b.y1 - 2.0 * by0_, sy_, cote_, dernier);
-        return uint32_t(entrelace(qx) | entrelace(qy) << 1);
+        return rang(qx, qy, bits_);
     }
 };
 
@@ -370,31 +414,40 @@ private:
 // the small ones.
 struct Arbres {
     Arbre petits, grands;
-    // The trees of the entries entree(k, a) gives, k < n (false for none). The median size is
-    // taken from a sample of them.
+    // The trees of the entries entree(k, a) gives, k < n (false for none). The median size, the
+    // bounds of each tree and how many entries it gets are taken from a sample of them.
     template <class F> void construit(size_t n, F&& entree)
     {
         auto taille = [](const Entree& a) { return std::max(a.b.x1 - a.b.x0, a.b.y1 - a.b.y0); };
-        std::array<float, 1024> t;
+        constexpr size_t NB_ECHANTILLON = 1024;
+        std::array<float, NB_ECHANTILLON> t;
+        std::array<Entree, NB_ECHANTILLON> echantillon;
+        const size_t pris = std::min(n, NB_ECHANTILLON);
         size_t m = 0;
         Entree a;
-        for (size_t j = 0; j < t.size() && j < n; j++)
-            if (entree(j * n / std::min(n, t.size()), a))
-                t[m++] = taille(a);
+        for (size_t j = 0; j < pris; j++)
+            if (entree(j * n / pris, a))
+                echantillon[m] = a, t[m] = taille(a), m++;
         float seuil = INFINITY;
         if (m > 0) {
             std::nth_element(t.begin(), t.begin() + ptrdiff_t(m / 2), t.begin() + ptrdiff_t(m));
             if (t[m / 2] > 0)
                 seuil = 32 * t[m / 2];
         }
+        petits.commence(), grands.commence();
+        size_t nb_grands = 0;
+        for (size_t j = 0; j < m; j++) {
+            const bool grand = !(taille(echantillon[j]) <= seuil);
+            (grand ? grands : petits).voit(echantillon[j]);
+            nb_grands += grand;
+        }
+        petits.dimensionne(pris ? (m - nb_grands) * n / pris + 1 : 0);
+        grands.dimensionne(pris ? nb_grands * n / pris + 1 : 0);
         auto passe = [&](auto&& f) {
             for (size_t k = 0; k < n; k++)
                 if (entree(k, a))
                     f(taille(a) <= seuil ? petits : grands, a);
         };
-        petits.commence(), grands.commence();
-        passe([](Arbre& r, const Entree& e) { r.voit(e); });
-        petits.dimensionne(), grands.dimensionne();
         passe([](Arbre& r, const Entree& e) { r.compte(e); });
         petits.places(), grands.places();
         passe([](Arbre& r, const Entree& e) { r.pose(e); });
