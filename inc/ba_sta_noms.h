@@ -21,7 +21,8 @@ constexpr int BS_SIMOUTIL = 26;  // tool simulation (option `acsimoutil`)
 constexpr int BS_BA_BOI_27 = 27;  // flag read and set by ba_boi02.cpp, ge_blo01.cpp, ge_blo_test.cpp
 constexpr int BS_ONOFFOUTIL = 29;  // tool display (option `aconoffoutil`)
 constexpr int BS_SUPERPOSITION = 30;  // superposed-element check (option `acsuperposition`)
-constexpr int BS_BA_COT_35 = 35;  // flag read and set by ba_cot01.cpp, ba_cot_test.cpp, ge_cot71.cpp
+// the linear dimension measures parallel or perpendicular to a reference line (code 423, else 420)
+constexpr int BS_COTE_LIN_REFERENCE = 35;
 constexpr int BS_COTE_TEXTE_BIT8 = 36;  // bit 8 of the current dimension's text flags (`flag_texte`)
 constexpr int BS_OUI_3D = 39;  // 3D mode (`ETAT` field `oui_3d`)
 // the windows of an opened file are added to the open windows instead of replacing them
@@ -99,8 +100,10 @@ constexpr int BS_BA_MAJ_462 = 462;  // flag read and set by ba_maj01.cpp
 constexpr int BS_COULEURS_PROPRES = 485;  // elements are drawn in their own colours
 constexpr int BS_PIECE_MODIFIEE = 498;  // the piece has changed since it was last saved
 constexpr int BS_TEXTE_REMPLI = 518;  // text filled (`text_rempli`)
-constexpr int BS_BA_MAJ_519 = 519;  // flag read and set by ba_maj_test.cpp
-constexpr int BS_BA_MAJ_520 = 520;  // flag read and set by ba_maj_test.cpp
+// copy of the text-filled flag bstate[518] in attribute set 1
+constexpr int BS_TEXTE_REMPLI_JEU1 = 519;
+// copy of the text-filled flag bstate[518] in attribute set 2
+constexpr int BS_TEXTE_REMPLI_JEU2 = 520;
 constexpr int BS_COTE_TEXTE_BIT16 = 521;  // bit 16 of the current dimension's text flags (`flag_texte`)
 constexpr int BS_BA_MAT_535 = 535;  // flag read and set by ba_mat_test.cpp, ba_mat02.cpp, ba_mat01.cpp
 // vocabulary texts get the frame length `RS_LONG_CADRE_TEXTE` (`long_cadre`)
@@ -154,8 +157,8 @@ constexpr int IS_JUSTIFICATION_TEXTE = 88;  // justification of texts (`justif`)
 // kind of linear dimension: 2 inclined, 3 horizontal, 4 vertical (`type_cote_specif` 0, 1, 2; 1 gives -1)
 constexpr int IS_GENRE_COTE_LINEAIRE = 89;
 constexpr int IS_BA_COU_90 = 90;  // integer read and set by ba_cou_test.cpp, ba_cou01.cpp, io_pan_test.cpp
-// integer read and set by ge_cot11_test.cpp, ge_cot81_test.cpp, mi_cot_test.cpp
-constexpr int IS_GE_COT_91 = 91;
+// case of a dimension to a reference line (1 gives `type_cote_specif` 4, else 3); 2..5 give `type_cote_saisie` 1..4
+constexpr int IS_CAS_COTE_REFERENCE = 91;
 // diameter or fillet dimension: 2 gives `type_cote_specif` 0 (diameter prefix), else 1 (radius prefix)
 constexpr int IS_DIAMETRE_OU_RAYON_COTE = 92;
 // format of the angular dimension: 2 gives `type_cote_format` 1, else 0
@@ -218,7 +221,8 @@ constexpr int IS_GENRE_COTE_PROFIL = 314;
 // 2 when the profile dimension's justification is 4, else 1
 constexpr int IS_JUSTIFICATION_COTE_PROFIL = 315;
 constexpr int IS_MATERIAU_PANEL = 322;  // material shown in the material panel
-constexpr int IS_BA_STA_425 = 425;  // integer read and set by ba_sta_test.cpp
+// last integer of the extension blocks (from istate[353]; cleared at start-up)
+constexpr int IS_EXTENSION_DERNIER = 425;
 constexpr int RS_PAS_GRILLE_2 = 3;  // grid step; for a polar grid the angular step in degrees
 constexpr int RS_TOLERANCE = 4;  // tolerance of the piece
 constexpr int RS_ZONE_XMIN = 5;  // work area, first x bound (`initialise_zooms`)
@@ -230,7 +234,8 @@ constexpr int RS_COEF_DIMENSION = 10;  // dimension coefficient of the piece
 constexpr int RS_HAUTEUR_TEXTE_COTE = 11;  // text height of new dimensions
 constexpr int RS_ANGLE_TEXTE_COTE = 13;  // text angle of new dimensions, in degrees
 constexpr int RS_VISUDEP = 14;  // value of the option `acvisudep`
-constexpr int RS_GE_COT_15 = 15;  // real read and set by ge_cot71_test.cpp, ba_cot_test.cpp, ge_cot71.cpp
+// shift of the dimension's text off its line (`dy` beyond half the text height `hautc`)
+constexpr int RS_DECALAGE_TEXTE_COTE = 15;
 // slant of the current dimension's text, in degrees (`inclint`)
 constexpr int RS_INCLINAISON_COTE = 20;
 constexpr int RS_COPIE_38_JEU1 = 24;  // copy of text real rstate[38] in attribute set 1
@@ -277,7 +282,8 @@ constexpr int RS_BA_PAR_301 = 301;  // real read and set by ba_par02_test.cpp, g
 constexpr int RS_BA_PAR_302 = 302;  // real read and set by ba_par02_test.cpp
 constexpr int RS_BA_MAT_318 = 318;  // real read and set by ba_mat02.cpp, ba_mat_test.cpp
 constexpr int RS_LONG_CADRE_TEXTE = 319;  // frame length of a vocabulary text (`long_cadre`)
-constexpr int RS_BA_STA_421 = 421;  // real read and set by ba_sta_test.cpp
+// last real of the extension blocks (from rstate[339]; cleared at start-up)
+constexpr int RS_EXTENSION_DERNIER = 421;
 
 // ---- 3d/geo: the geometry commands (points, segments, arcs, blocks, dimensions, texts)
 
@@ -287,7 +293,8 @@ constexpr int BS_GE_MES_4 = 4;  // flag read and set by ge_mes41.cpp, ge_sel01.c
 constexpr int BS_SUITE = 11;  // option of the command `acsuite`
 constexpr int BS_ATTACHE = 15;  // attachment (option `acattache`)
 constexpr int BS_TRACE_PLAN = 17;  // the plane commands draw the plane they make (`trace_plan`)
-constexpr int BS_GE_BLO_31 = 31;  // flag read and set by ge_blo61.cpp, ge_blo_sta_test.cpp, ge_blo71.cpp
+// the symbol starts at the picked point (adds 100 to its history's mode)
+constexpr int BS_SYMBOLE_AU_POINT = 31;
 constexpr int BS_SUPPRO = 32;  // `acsuppro` option
 constexpr int BS_LMIRE = 37;  // `aclmire` option
 constexpr int BS_ALTITUDE = 40;  // altitude option (`acaltitude`)
@@ -297,11 +304,12 @@ constexpr int BS_GE_REV_53 = 53;  // flag read and set by ge_rev01.cpp, ge_tra01
 constexpr int BS_POLES = 54;  // draw the pole nets of curves and surfaces (toggle `acpoles`)
 constexpr int BS_SERIEPARALLEL = 55;  // series or parallel (option `acserieparallel`)
 constexpr int BS_COTE_TEXTE_BIT4 = 58;  // bit 4 of the current dimension's text flags (`flag_texte`)
-constexpr int BS_GE_COT_67 = 67;  // flag read and set by ge_cot71.cpp, ba_cot01.cpp, ge_cot21_test.cpp
+// the diameter or fillet dimension is of the fillet-radius variant (code 426, else 425)
+constexpr int BS_COTE_RAYON_CONGE = 67;
 constexpr int BS_MODHIS = 69;  // history modification (option `acmodhis`)
 // both ends of the block take `RS_LARGEUR_BLOC_UNIQUE` (the justification gets 1000 more)
 constexpr int BS_LARGEUR_BLOC_UNIQUE = 72;
-constexpr int BS_GE_REP_73 = 73;  // flag read and set by ge_rep11.cpp, ge_blo02.cpp, ge_blo43.cpp
+constexpr int BS_JOINT_AUTO_BLOC = 73;  // automatic join with the referenced blocks
 constexpr int BS_ABSOLU_SEGMENT = 74;  // the segment command's co-ordinates are absolute (`absolu`)
 // origin kind of the ordinate dimension is 2, else 1 (`type_origine`)
 constexpr int BS_TYPE_ORIGINE_COTE = 77;
@@ -323,7 +331,8 @@ constexpr int BS_LONGUEUR2_RECT_IMPOSEE = 139;
 constexpr int BS_GE_REC_140 = 140;  // flag read and set by ge_recm_test.cpp, ge_rec02.cpp
 // altitude type of blocks and staircases (`type_altitude`): set forces the altitude rstate[2]
 constexpr int BS_TYPE_ALTITUDE = 185;
-constexpr int BS_GE_BLO_189 = 189;  // flag read and set by ge_blo61.cpp, ge_blo_sta_test.cpp, ge_seg11.cpp
+// the block starts at the picked point (adds 100 to its history's mode)
+constexpr int BS_BLOC_AU_POINT = 189;
 constexpr int BS_GE_PFI_190 = 190;  // flag read and set by ge_pfi01.cpp
 // set for the duration of an instantaneous rotation of the piece
 constexpr int BS_ROTATION_INSTANTANEE = 193;
@@ -353,15 +362,17 @@ constexpr int BS_ESC_SENS_INVERSE = 302;  // the staircase's direction `sens` is
 // step count flag of a spiral or helical staircase (`nbm_spirhelic`)
 constexpr int BS_ESC_NBM_SPIRHELIC = 303;
 constexpr int BS_GD_REPET_315 = 315;  // flag read and set by gd_repet.cpp, gd_repet_test.cpp, ge_man91.cpp
-constexpr int BS_GE_BLO_334 = 334;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_BLO_335 = 335;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_BLO_336 = 336;  // flag read and set by ge_blo_sta_test.cpp
+constexpr int BS_JUSTIF_SYMBOLE_1 = 334;  // symbol pilot: the symbol's justification mode is 1
+constexpr int BS_JUSTIF_SYMBOLE_2 = 335;  // symbol pilot: the symbol's justification mode is 2
+// symbol pilot: the symbol's justification mode is neither 1 nor 2
+constexpr int BS_JUSTIF_SYMBOLE_AUTRE = 336;
 constexpr int BS_GE_MAN_359 = 359;  // flag read and set by ge_mgr_test.cpp, ge_man06.cpp, ge_mgr01.cpp
 constexpr int BS_GE_REC_362 = 362;  // flag read and set by ge_rec02.cpp, ge_recm_test.cpp
 constexpr int BS_GE_BLO_364 = 364;  // flag read and set by ge_blo_def_moni_test.cpp, ge_blo13.cpp
 constexpr int BS_IO_FME_380 = 380;  // flag read and set by io_fme01.cpp, io_ini01_test.cpp, ai_bln_test.cpp
 constexpr int BS_GE_SEG_392 = 392;  // flag read and set by ge_seg11.cpp, ge_seg11_test.cpp, mi_seg.cpp
-constexpr int BS_BA_PAR_426 = 426;  // flag read and set by ge_man91_test.cpp, ba_par02.cpp, ba_par02_test.cpp
+// the elements that follow an edited element are re-executed after the edit (default 1)
+constexpr int BS_REEXEC_APRES_EDITION = 426;
 constexpr int BS_GE_SEG_450 = 450;  // flag read and set by ge_coin_dia_test.cpp, ge_seg31.cpp
 constexpr int BS_CONTOUR_COTE = 480;  // contour flag of the ordinate dimension (`flag_contour`)
 constexpr int BS_EPAISSEUR_STYLE = 484;  // line widths are taken from the line style (style / 100)
@@ -385,14 +396,15 @@ constexpr int BS_GE_TXT_542 = 542;  // flag read and set by ge_txt02.cpp, mi_txt
 constexpr int BS_GE_SEL_544 = 544;  // flag read and set by ge_sel_test.cpp, ge_sel01.cpp
 // the transfer to another work plane makes copies (`copies`)
 constexpr int BS_COPIES_TRANSFERT = 556;
-constexpr int BS_GE_REP_566 = 566;  // flag read and set by ge_rep11_test.cpp, ge_rep11.cpp, ba_etf_test.cpp
+// point-to-point input is relative (`relatif` of `cree_point_a_point`)
+constexpr int BS_POINT_A_POINT_RELATIF = 566;
 constexpr int IS_TRAIT = 0;  // line style given to new elements
 constexpr int IS_MODE_TRACE = 1;  // drawing mode; negative draws in erase mode
 constexpr int IS_COULEUR = 2;  // colour given to new elements (`ETAT` field `couleur`)
 // element remembered for the continuation option (`MAXELT_gen` of the current piece: none)
 constexpr int IS_ELEMENT_SUITE = 11;
-// integer read and set by ge_blo_sta_test.cpp, ge_blo61.cpp, lw_txt03_test.cpp
-constexpr int IS_GE_BLO_13 = 13;
+// justification mode of the symbol (pilot flags bstate[334..336])
+constexpr int IS_JUSTIFICATION_SYMBOLE = 13;
 constexpr int IS_COULEUR_FONCTION = 23;  // colour in which the running function is lit (`allumefctm`)
 // number of offset copies the segment command makes (up to 4)
 constexpr int IS_NB_DECALAGES_SEGMENT = 25;
@@ -408,11 +420,13 @@ constexpr int IS_ATTR_INTENSITE = 78;  // pending intensity
 constexpr int IS_MODIF_SUITE = 79;
 constexpr int IS_CHOIX_224_226 = 80;  // one choice among the three flags 224 to 226, kept as 1..3
 constexpr int IS_GENRE_OUVERTURE = 81;  // kind of the opening (the hundreds of its `just`)
-constexpr int IS_GE_BLO_84 = 84;  // integer read and set by ge_blo02.cpp, mi_seg_test.cpp, ge_seg11_test.cpp
+// block input mode of the dialogues and pickers: 1 block, 2 symbol, 0 none
+constexpr int IS_MODE_SAISIE_BLOC = 84;
 constexpr int IS_NB_REPETITIONS = 95;  // number of repetitions of the manipulation (`gd_repet`)
 // justification of the opening, 1 to 3 (the units of its `just`)
 constexpr int IS_JUSTIFICATION_OUVERTURE = 97;
-constexpr int IS_GE_SEG_132 = 132;  // integer read and set by ge_seg01.cpp, ge_seg11.cpp, ge_mes_dia_test.cpp
+// units of the numbers the panels show (`unites` of `clc_convert_to_string`)
+constexpr int IS_UNITES_NOMBRES = 132;
 constexpr int IS_COTE_PROFIL_PARALLELE = 133;  // side of the parallel profile (`cote`)
 constexpr int IS_DECOUPE_PROFIL_PARALLELE = 134;  // cutting of the parallel profile (`decoupe`)
 // block deformation mode (1 move, 2 push a face, 3 push an edge across its face, ...)
@@ -420,11 +434,12 @@ constexpr int IS_MODE_DEFORMATION = 136;
 constexpr int IS_GENRE_POINTS_FICHIER = 141;  // kind of the point-file command: `typdef` - 1099
 // placing mode of the opening plus 1 (`decode_modf_ouverture`)
 constexpr int IS_MODF_OUVERTURE = 149;
-constexpr int IS_CO_FCA_180 = 180;  // integer read and set by co_fca01.cpp, ge_seg01.cpp, su_std_eta.cpp
+// decimals of the numbers the panels show (`decimales` of `clc_convert_to_string`)
+constexpr int IS_DECIMALES_NOMBRES = 180;
 constexpr int IS_COTE_MOD0 = 190;  // dimension modifier `mod0`
 constexpr int IS_COTE_MOD1 = 191;  // dimension modifier `mod1`
-// integer read and set by ge_cot81.cpp, ge_cot81_test.cpp, ge_cot81_bloc_test.cpp
-constexpr int IS_GE_COT_192 = 192;
+// opening of the dimension (`flag_ouverture`: 2 gives 1, 3 gives 2, else 0)
+constexpr int IS_OUVERTURE_COTE = 192;
 constexpr int IS_ESC_NBMARCHES_COMPO = 194;  // step count of a composed staircase (`nbmarches_compo`)
 constexpr int IS_GENRE_MANIPULATION = 202;  // kind of manipulation (`genre`)
 constexpr int IS_GE_MAN_216 = 216;  // integer read and set by ge_mgr_test.cpp, ge_man06.cpp, ge_mgr01.cpp
@@ -441,7 +456,7 @@ constexpr int IS_ESC_NBMARCHES_SPIRHELIC = 240;
 constexpr int IS_GE_MAN_265 = 265;  // integer read and set by ge_man71_test.cpp, ge_man71.cpp
 constexpr int IS_GE_MAN_266 = 266;  // integer read and set by ge_man71.cpp, ge_man71_test.cpp
 constexpr int IS_CADRE_OUVERTURE = 277;  // frame of the opening plus 1 (`cadre`)
-constexpr int IS_GE_BLO_278 = 278;  // integer read and set by ge_blo61.cpp, ge_seg11.cpp, ge_blo_sta_test.cpp
+constexpr int IS_INDICE_SYMBOLE = 278;  // the symbol's index in its list, counted from 1
 constexpr int IS_CAS_PROFIL_SUR_PROFIL = 284;  // case of the profile-on-profile move plus 1 (`cas`)
 // integer read and set by ge_pla03.cpp, ge_pla_test.cpp, ge_pla_dia_test.cpp
 constexpr int IS_GE_PLA_295 = 295;
@@ -515,10 +530,11 @@ constexpr int RS_RAYON_ARC_CENTRE = 140;  // radius of the arc given by its cent
 constexpr int RS_ANGLE_ARC = 141;  // angle of the arc, in degrees (`deang`)
 constexpr int RS_LONGUEUR1_RECTANGLE = 142;  // first side of the rectangle (`L1`)
 constexpr int RS_LONGUEUR2_RECTANGLE = 143;  // second side of the rectangle (`L2`)
-constexpr int RS_GE_PFI_147 = 147;  // real read and set by ge_pfi01.cpp, ge_pfi_test.cpp, ba_maj01.cpp
-constexpr int RS_GE_PFI_148 = 148;  // real read and set by ge_pfi01.cpp, ge_pfi_test.cpp
-constexpr int RS_GE_PFI_149 = 149;  // real read and set by ge_pfi01.cpp
-constexpr int RS_GE_PFI_150 = 150;  // real read and set by ge_pfi01.cpp, ge_pfi_test.cpp
+// slope angle of an altitude point (`ang_pente`, -90 to 90 degrees)
+constexpr int RS_PENTE_POINT_ALTITUDE = 147;
+constexpr int RS_POURCENT_POINT_ALTITUDE = 148;  // percentage of an altitude point (`pourcent`)
+constexpr int RS_HAUTEUR_POINT_ALTITUDE = 149;  // height of an altitude point (`hauteur`)
+constexpr int RS_LONGUEUR_POINT_ALTITUDE = 150;  // length of an altitude point (`longueur`)
 constexpr int RS_RAYON_ARC = 152;  // radius of the arc given by its radius
 constexpr int RS_DIAMETRE_ARC = 153;  // diameter of the arc (twice `RS_RAYON_ARC`)
 constexpr int RS_GE_BLO_154 = 154;  // real read and set by ge_blo61.cpp, mi_co3d.cpp
@@ -583,11 +599,12 @@ constexpr int RS_POINTS_PLAN_Z1 = 300;  // z of the plane's first point
 // tolerance of the geometric discontinuity search (`discontinuites_geometriques`)
 constexpr int RS_TOLERANCE_DISCONTINUITE = 313;
 constexpr int RS_GE_MAN_321 = 321;  // real read and set by ge_man06.cpp, ge_man06_test.cpp
-constexpr int RS_GE_COT_338 = 338;  // real read and set by ge_cot71_test.cpp, ge_cot71.cpp
+// coefficient (`coef`) applied to every selected dimension
+constexpr int RS_COEF_COTES_SELECTION = 338;
 
 // ---- 3d/lwk: photo-realistic rendering (scenes, lamps, cameras, materials)
 
-constexpr int BS_LW_LMP_75 = 75;  // flag read and set by lw_lmp_test.cpp, lw_lmp02.cpp, lw_ini03_test.cpp
+constexpr int BS_OMBRES = 75;  // shadows are cast (with a rendering that allows them)
 constexpr int BS_PALETTE_GRIS = 76;  // the rendering palette is grey (`lwk_definition_palette`)
 // the rendering camera uses the focal length and projection type 1; clear: the size and type 0
 constexpr int BS_CAMERA_FOCALE = 79;
@@ -596,8 +613,7 @@ constexpr int BS_LAMPE_BIT0 = 83;  // bit 0 of the current lamp's flags (`adrbit
 constexpr int BS_TAILLE_IMAGE_ETAT = 94;
 constexpr int BS_VERROU_CAMERA_1 = 95;  // first lock of the camera (`verrou`)
 constexpr int BS_VERROU_CAMERA_2 = 101;  // second lock of the camera (`verrou`)
-// flag read and set by lw_coupe_scene_test.cpp, lw_rnd21.cpp, lw_rnd02_test.cpp
-constexpr int BS_LW_RND_110 = 110;
+constexpr int BS_COUPE_VERS_DESSIN = 110;  // the section is output into the drawing
 // flag read and set by lw_rnd21.cpp, lw_rnd02.cpp, lw_coupe_scene_test.cpp
 constexpr int BS_LW_RND_111 = 111;
 constexpr int BS_VERROU_CAMERA_3 = 194;  // third lock of the camera (`verrou`)
@@ -611,8 +627,8 @@ constexpr int BS_HAUTEUR_FACADE_1 = 348;
 constexpr int BS_HAUTEUR_FACADE_2 = 349;
 // third of the three facade height flags (`IS_HAUTEUR_FACADE`)
 constexpr int BS_HAUTEUR_FACADE_3 = 350;
-constexpr int BS_LW_LMP_365 = 365;  // flag read and set by lw_lmp_test.cpp, lw_lmp02.cpp, lw_aci_test.cpp
-constexpr int BS_LW_TXT_422 = 422;  // flag read and set by lw_txt_test.cpp, lw_txt01.cpp, lw_aci_test.cpp
+constexpr int BS_LUMIERE_OEIL = 365;  // the first light is an eye light, else an ambient light
+constexpr int BS_TEXTURES_VISIBLES = 422;  // textures shown
 constexpr int BS_LW_INI_424 = 424;  // flag read and set by lw_ini03.cpp
 constexpr int BS_LW_INI_445 = 445;  // flag read and set by lw_ini03_test.cpp
 // flag read and set by lw_rnd02.cpp, lw_coupe_scene_test.cpp, lw_rnd02_test.cpp
@@ -640,8 +656,8 @@ constexpr int IS_LAMPE_ADRSHO_0 = 118;  // shader word 0 of the lamp (`adrsho[0]
 constexpr int IS_LAMPE_ADRSHO_1 = 119;  // shader word 1 of the lamp (`adrsho[1]`)
 constexpr int IS_LAMPE_ADRSHO_2 = 120;  // shader word 2 of the lamp (`adrsho[2]`)
 constexpr int IS_LAMPE_ADRSHO_3 = 121;  // shader word 3 of the lamp (`adrsho[3]`)
-constexpr int IS_LW_HAC_130 = 130;  // integer read and set by ge_hacm_test.cpp, lw_hac_test.cpp, lw_hac02.cpp
-constexpr int IS_LW_HAC_131 = 131;  // integer read and set by ge_hacm_test.cpp, lw_hac02.cpp, ge_hac02.cpp
+constexpr int IS_TYPE_HACHURE = 130;  // hatch type plus 1 (`hac_type` + 1)
+constexpr int IS_CARACTERE_HACHURE = 131;  // character of a character hatch (`nochar`, 1 to 255)
 constexpr int IS_HELIO_JOUR = 143;  // day of the sun position
 constexpr int IS_HELIO_MOIS = 144;  // month of the sun position
 constexpr int IS_SHADER_PAGE_1 = 154;  // shader chosen on the first page of the texture panel
@@ -656,8 +672,10 @@ constexpr int IS_CHOIX_FACADE = 217;  // facade chosen among the nine flags 338 
 // height of the facade chosen among the three flags 348 to 350
 constexpr int IS_HAUTEUR_FACADE = 218;
 constexpr int IS_NB_LOTS_RENDU = 224;  // number of rendering batches (`nb_batch`)
-constexpr int IS_LW_ACI_281 = 281;  // integer read and set by lw_aci_test.cpp, lw_aci02.cpp, lw_aci_bench.cpp
-constexpr int IS_LW_INI_282 = 282;  // integer read and set by lw_ini03.cpp, lw_txt04.cpp, lw_txt03_test.cpp
+// quality of the faceting, in percent (the tolerance shrinks as it grows)
+constexpr int IS_QUALITE_FACETTES = 281;
+// unit of the rendering's lengths as a power of ten: 10^(value - 2)
+constexpr int IS_PUISSANCE_UNITE = 282;
 constexpr int IS_RESOLUTION_OMBRE = 348;  // shadow resolution of the sun and lamps (100 gives 0)
 constexpr int IS_QUALITE_OMBRE = 349;  // shadow quality of the sun and lamps
 constexpr int IS_LW_RND_351 = 351;  // integer read and set by lw_rnd22.cpp
@@ -703,8 +721,8 @@ constexpr int RS_LW_RND_326 = 326;  // real read and set by lw_rnd22.cpp
 // ---- 3d/gdao: drawing sheets: their windows, vocabulary, paper and printing
 
 constexpr int BS_VISUEXT = 5;  // element extremities shown (`acvisuext`)
-// flag read and set by gd_document.cpp, gd_document_test.cpp, ba_par04_test.cpp
-constexpr int BS_GD_DOCUMENT_6 = 6;
+// the whole piece is re-executed after each save (default 0)
+constexpr int BS_REEXEC_APRES_SAUVEGARDE = 6;
 constexpr int BS_GD_OUVERTURE_FENETRE = 44;  // the document manager opens a window for an element
 constexpr int BS_GD_REMPLIR_47 = 47;  // flag read and set by gd_remplir.cpp
 constexpr int BS_TRACE_CONTENU = 56;  // draw the window contents during a full redraw
@@ -729,7 +747,7 @@ constexpr int IS_PERIODE_SAUVEGARDE_AUTO = 12;  // automatic save period, in fun
 constexpr int IS_PAGE_DOCUMENT = 40;  // current page of the document
 // base window of the document, from 1 (`gd_def_fenetre_base_gdao`)
 constexpr int IS_FENETRE_BASE_DOCUMENT = 42;
-constexpr int IS_GD_VOC_60 = 60;  // integer read and set by fi_cat_test.cpp, gd_voc_struct.cpp, fi_ent01.cpp
+constexpr int IS_FORMAT_DATE = 60;  // date format, 1 or 2 (from the choice istate[251])
 constexpr int IS_GD_COMMANDE_110 = 110;  // integer read and set by gd_commande_fen.cpp
 constexpr int IS_BDD_FENETRE = 128;  // database of the current window + 1 (`bd` + 1)
 constexpr int IS_CHOIX_FORMAT_PAPIER = 195;  // paper format chosen (one past the list: a free size)
@@ -859,7 +877,8 @@ constexpr int IS_ATTR_EPAISSEUR = 77;  // pending thickness
 constexpr int IS_AI_OBJ_87 = 87;  // integer read and set by ai_obj11.cpp, ai_obj_test.cpp
 constexpr int IS_GENRE_REVOLUTION = 138;  // kind of the revolution plus 1 (`genre`)
 constexpr int IS_AI_SWP_139 = 139;  // integer read and set by ai_swp02_test.cpp, ai_swp02.cpp
-constexpr int IS_AI_BLN_305 = 305;  // integer read and set by ai_bln_ext_test.cpp, ai_bln_instr.cpp
+// transition kind of a blend (`genre_transition`, plus 10 times the edge kind)
+constexpr int IS_GENRE_TRANSITION_RACCORD = 305;
 constexpr int IS_AI_BLN_312 = 312;  // integer read and set by ai_bln_avseq.cpp, ai_bln_ext_test.cpp
 constexpr int IS_AI_BLN_313 = 313;  // integer read and set by ai_bln_avseq.cpp, ai_bln_ext_test.cpp
 constexpr int RS_AI_OBJ_120 = 120;  // real read and set by ai_obj_test.cpp, ai_obj11.cpp
@@ -903,8 +922,8 @@ constexpr int BS_AXES_ORIGINE_PLANS = 25;  // draw the origin axes of the planes
 constexpr int BS_JOURNAL_GIN = 463;  // a log is written beside the produced file
 constexpr int BS_DRAPEAUX_GEOMETRIE = 464;  // first of the 14 geometry flags the exchange file is written with
 constexpr int BS_FI_GIN_470 = 470;  // flag read and set by fi_gin_test.cpp
-// integer read and set by fi_imp_test.cpp, gd_fiche.cpp, lw_txt03_test.cpp
-constexpr int IS_GD_FICHE_15 = 15;
+// element of the undo record of code 1015 (`noel_dmoins`), 0 when none
+constexpr int IS_NOEL_DMOINS = 15;
 constexpr int IS_GD_FICHE_16 = 16;  // integer read and set by fi_imp_test.cpp, gd_fiche.cpp, fi_imp01.cpp
 constexpr int IS_FI_ENT_126 = 126;  // integer read and set by fi_ent01.cpp, fi_ent_test.cpp, fi_test.h
 // integer read and set by fi_ent01.cpp, fi_ent_test.cpp, gd_fiche_test.cpp

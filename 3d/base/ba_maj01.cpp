@@ -472,7 +472,7 @@ void unite_cote(const Changement& c)
 
 void systeme_unites(const Changement& c)
 {
-    istate[IS_GE_SEG_132] = c.valeur;
+    istate[IS_UNITES_NOMBRES] = c.valeur;
     const bool metrique = c.valeur == 1;
     char* t = const_cast<char*>(c.texte);
     maj_state_general(2, 182, c.fenetre, metrique ? 2 : 9, c.reel, t, c.silencieux);
@@ -585,7 +585,7 @@ void maj_entier(Changement& c)
         c.resultat = 17;
         return;
     case 130:
-        istate[IS_LW_HAC_130] = v;
+        istate[IS_TYPE_HACHURE] = v;
         if (v >= 1 && v <= 3) {
             active(R_REEL, 131, v == 1);
             active(R_REEL, 132, v != 2);
@@ -594,7 +594,7 @@ void maj_entier(Changement& c)
         }
         return;
     case 131:
-        if (v >= 1 && v < 256) istate[IS_LW_HAC_131] = v;
+        if (v >= 1 && v < 256) istate[IS_CARACTERE_HACHURE] = v;
         else reaffiche(c, R_ENTIER, 131);
         return;
     case 132:
@@ -733,8 +733,8 @@ void maj_reel(Changement& c)
     case 11:
         if (v <= tolmC) return;
         rstate[RS_HAUTEUR_TEXTE_COTE] = v;
-        if (rstate[RS_GE_COT_15] != 0) {
-            rstate[RS_GE_COT_15] = 0.4 * v;
+        if (rstate[RS_DECALAGE_TEXTE_COTE] != 0) {
+            rstate[RS_DECALAGE_TEXTE_COTE] = 0.4 * v;
             reaffiche(c, R_REEL, 15);
         }
         return;
@@ -777,7 +777,7 @@ void maj_reel(Changement& c)
         rstate[RS_DECALAGE_PROFIL_PARALLELE] = v < -tolC ? 0.0 : v;
         return;
     case 147:
-        if (std::fabs(v) - 90 < tolC) rstate[RS_GE_PFI_147] = v;
+        if (std::fabs(v) - 90 < tolC) rstate[RS_PENTE_POINT_ALTITUDE] = v;
         return;
     case 293:
         if (v > tolmC && v < 0.5) rstate[RS_EPSUV] = epsuv = v;

@@ -240,7 +240,7 @@ void ecrit_icone(int flag_gdao, int type_fic, char* nom_log, char* icone)
         recup_nom_prod(type_fic, titre);
         int version = 0, release = 0;
         char date[16];
-        lit_caracs_version(istate[IS_GD_VOC_60], &version, &release, date);
+        lit_caracs_version(istate[IS_FORMAT_DATE], &version, &release, date);
         creer_dir(ad, nom, titre, version);
     }
     char nom_icone[40], disc[CAT_TAILLE_NOM_DISC];

@@ -574,7 +574,7 @@ int gd_monit_fichier_gdao(int nofo, int)
     int err = 0, inter = 0;
     char ext[] = "FIC";
     if (gd_gere_fiche(cas, sstate[12], ext, sstate[87], &err, &inter) == 1) {
-        istate[IS_GD_FICHE_15] = istate[IS_GD_FICHE_16] = 0;
+        istate[IS_NOEL_DMOINS] = istate[IS_GD_FICHE_16] = 0;
         istate[IS_TRAJET_SUIVANT] = dernier_tra() + 1;
         agc_annule_dmoins();
     }

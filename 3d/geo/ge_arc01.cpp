@@ -245,7 +245,7 @@ bool forme_plan_courant(int ind, double* v)
 void label(int item, double v, int quantite)
 {
     char texte[80] = "";
-    clc_convert_to_string(v, texte, quantite, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+    clc_convert_to_string(v, texte, quantite, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
     change_champ_un_item_label(item, texte);
 }
 

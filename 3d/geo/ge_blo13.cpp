@@ -164,7 +164,7 @@ void deforme(SAISIE_DEFORMATION& s)
     double coins[24];
     if (!ok || !calcule_bloc_deforme(s.bloc, s.modif, seg, coins)) return;
     if (!modifie_bloc_deforme(s.bloc, bstate[BS_MODHIS], coins)) return;
-    if (bstate[BS_BA_PAR_426]) reexec_simplifiee(s.nofo, s.bloc);
+    if (bstate[BS_REEXEC_APRES_EDITION]) reexec_simplifiee(s.nofo, s.bloc);
 }
 
 }  // namespace

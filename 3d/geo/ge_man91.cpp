@@ -248,7 +248,7 @@ int change_altitude(int nofo, int)
                 change = true;
             }
         }
-        if (bstate[BS_BA_PAR_426] && change) {
+        if (bstate[BS_REEXEC_APRES_EDITION] && change) {
             reexec_simplifiee(nofo, 0);
             redessine_tout();
         }

@@ -121,7 +121,7 @@ int mesure_longueur_trajet(int nofo, int)
         efface_ligne(40);
         char m[256] = "", v[64] = "";
         litmess(196, 0, m);
-        clc_convert_to_string(lg, v, 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(lg, v, 1, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
         const std::string t = std::string(m) + v;
         outmsg(35, 15, t.c_str(), 0);
         entree_default(v);

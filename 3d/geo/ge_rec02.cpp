@@ -866,7 +866,7 @@ int formes_canonique(int e, bool oblong)
     if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(e), &err)) proj_3d(3, p);
     auto label = [](int item, double v, int genre) {
         char texte[80] = "";
-        clc_convert_to_string(v, texte, genre, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(v, texte, genre, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
         change_champ_un_item_label(item, texte);
     };
     for (int k = 0; k < 6; k++) label(10 + k, p[k], 0);

@@ -321,7 +321,7 @@ int recup_chaine_copyright(char* texte)
 {
     char date[80] = "";
     int v = 0, r = 0;
-    lit_caracs_version(istate[IS_GD_VOC_60], &v, &r, date);
+    lit_caracs_version(istate[IS_FORMAT_DATE], &v, &r, date);
     snprintf(texte, 256, "%.79s  %1d . %1d    %.40s    %s", sstate[8], istate[IS_VERSION_MAJEURE], istate[IS_VERSION_MINEURE], date,
              "Copyright (c) the ZORVAN developers");
     return 0;
@@ -629,7 +629,7 @@ int maj_champs_bandeau(void)
     ecrit_entier(z.Bou_saisie_force, istate[IS_MATERIAU], &memoistate74);
     if (z.Bou_saisie_alt.nobou >= 0 && rstate[RS_ALTITUDE] != memorstate2) {
         char t[80] = "";
-        clc_convert_to_string(rstate[RS_ALTITUDE], t, 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(rstate[RS_ALTITUDE], t, 1, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
         grx_affecte_champ_texte(z.Bou_saisie_alt.nobou, t);
         memorstate2 = rstate[RS_ALTITUDE];
     }

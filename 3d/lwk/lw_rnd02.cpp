@@ -212,7 +212,7 @@ void rend_facade(int i)
     const double* v = reinterpret_cast<const double*>(p->chp[2]);
     const int32_t* taille = reinterpret_cast<const int32_t*>(p->chp[1]);
     rstate[RS_FACADE_X] = v[0], rstate[RS_FACADE_Y] = v[1], rstate[RS_FACADE_Z] = v[2];
-    bstate[BS_LW_RND_110] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     passerelle_bdd(0);
     dispm(134, 0);
     if (fenetre_speciale_existe()) {
@@ -263,7 +263,7 @@ void calcule_coupe(int i, int w)
     std::memcpy(ma[w], d + 24, 12 * sizeof(double));
     rstate[RS_LW_RND_89] = d[6], rstate[RS_COUPE_LOIN] = d[7], rstate[RS_COUPE_PRES] = d[8];
     bstate[BS_LW_RND_111] = o[1], bstate[BS_LW_RND_196] = o[2], bstate[BS_LW_RND_458] = o[3];
-    bstate[BS_LW_RND_110] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     istate[IS_LW_RND_83] = o[0] ? 2 : 1;
     put_xut_min(w, d[0]), put_xut_max(w, d[1]), put_yut_min(w, d[2]), put_yut_max(w, d[3]);
     select_fenetre(fen_visu);
@@ -284,7 +284,7 @@ void calcule_coupe(int i, int w)
 // Recording off and the window's display state back: how every run ends.
 void fin_calcul(ETAT* initial)
 {
-    bstate[BS_LW_RND_110] = 0;
+    bstate[BS_COUPE_VERS_DESSIN] = 0;
     reinjecte_etats_a_t(istate[IS_FENETRE_ACTIVE], 0, initial);
 }
 

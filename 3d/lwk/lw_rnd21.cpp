@@ -193,7 +193,7 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
     const int dernier = dernier_elt();
     lwk_coupe_entites(fen, 1, origine, normale, bstate[BS_LW_RND_196], 1);
     int resultat = 0;
-    if (bstate[BS_LW_RND_110]) {
+    if (bstate[BS_COUPE_VERS_DESSIN]) {
         lwk_suppress_confondus(tolC, dernier);
         if (bstate[BS_LW_RND_458])
             resultat = recup_element_2d(fen, normale, rstate[RS_COUPE_PRES], -rstate[RS_COUPE_LOIN]);
@@ -212,7 +212,7 @@ int lwk_coupe(int nofo, int)
         return 0;
     }
     double origine[3], normale[3];
-    if (!bstate[BS_LW_RND_110] && istate[IS_LW_RND_83] == 1) {
+    if (!bstate[BS_COUPE_VERS_DESSIN] && istate[IS_LW_RND_83] == 1) {
         dispm(134, 0);
         plan_coupe(fen, origine, normale);
         lwk_coupe_entites(fen, 1, origine, normale, 1, 0);
@@ -220,7 +220,7 @@ int lwk_coupe(int nofo, int)
         return 0;
     }
     str_trim(sstate[65], sstate[65]);
-    if (bstate[BS_LW_RND_110] && sstate[65][0] && test_fic_zor(sstate[110], sstate[65], 2) == 0) {
+    if (bstate[BS_COUPE_VERS_DESSIN] && sstate[65][0] && test_fic_zor(sstate[110], sstate[65], 2) == 0) {
         int f = 0, reponse = 0;
         if (question_mess(83, 0, &f, &reponse) != 0 || reponse != 2) {
             allumefctm(nofo, 15);
@@ -236,7 +236,7 @@ int lwk_coupe(int nofo, int)
     }
     istate[IS_LARGEUR_IMAGE] = get_xfen_d(fen) - get_xfen_g(fen) + 1;
     istate[IS_HAUTEUR_IMAGE] = get_yfen_h(fen) - get_yfen_b(fen) + 1;
-    if (bstate[BS_LW_RND_110]) {
+    if (bstate[BS_COUPE_VERS_DESSIN]) {
         fen_visu = fen;
         select_fenetre(fen);
     } else {
@@ -252,7 +252,7 @@ int lwk_coupe(int nofo, int)
     lwk_set_control_values(0, fen_visu);
     lwk_set_control_values(4, 1);
     setscale(get_xut_min(fen), get_xut_max(fen), get_yut_min(fen), get_yut_max(fen));
-    if (bstate[BS_LW_RND_110]) {
+    if (bstate[BS_COUPE_VERS_DESSIN]) {
         ferme_multi_bdd_annexe(2);
         ouvre_multi_bdd_annexe(2);
         coef_bdd_uni_gen[2] = coef_bdd_uni_gen[0];
@@ -274,7 +274,7 @@ int lwk_coupe(int nofo, int)
         grx_trace_image(1);
         grx_desalloue_image();
     }
-    if (bstate[BS_LW_RND_110]) {
+    if (bstate[BS_COUPE_VERS_DESSIN]) {
         passerelle_bdd(2);
         bd[fen] = 2;
         istate[IS_BDD_FENETRE] = bd[fen] + 1;

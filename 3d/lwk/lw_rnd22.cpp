@@ -90,7 +90,7 @@ int traite_segment(int nplan, double* seg, int ind_bdd)
     init_attribut_tracer();
     char vide[1] = "";
     plelement(2, ordfen[1], nplan, seg, vide);
-    if (!bstate[BS_LW_RND_110])
+    if (!bstate[BS_COUPE_VERS_DESSIN])
         return 0;
     const int n = aj_bdd_elt();
     if (n <= 0)

@@ -42,7 +42,7 @@ protected:
         ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
         init_tab_fic();
-        istate[IS_GD_VOC_60] = 1;
+        istate[IS_FORMAT_DATE] = 1;
     }
     void TearDown() override
     {
@@ -324,7 +324,7 @@ protected:
         ASSERT_GT(g_, 0);
         select_fenetre(g_);
         setscale(0, 600, 0, 400);
-        istate[IS_GD_VOC_60] = 1;
+        istate[IS_FORMAT_DATE] = 1;
         // Large enough for the panel's buttons to show below the list.
         grx_affecte_position_taille_panel_selection(-1, -1, 600, 460);
         for (const char* n : {"A.PCE", "B.PCE", "C.PCE", "X.DXF"}) std::ofstream(dir_.file(n)) << n;

@@ -132,7 +132,7 @@ class Suite : public aitest::BaseScriptee {
     {
         BaseScriptee::SetUp();
         bstate[BS_AI_BLN_103] = bstate[BS_AI_BLN_143] = bstate[BS_AI_BLN_506] = 0;
-        istate[IS_AI_BLN_305] = 1, istate[IS_AI_BLN_312] = 3, istate[IS_AI_BLN_313] = 0;
+        istate[IS_GENRE_TRANSITION_RACCORD] = 1, istate[IS_AI_BLN_312] = 3, istate[IS_AI_BLN_313] = 0;
         aitest::libelles().clear();
         aitest::dernier_clic() = {};
     }
@@ -981,7 +981,7 @@ class Instructions : public Suite {
   protected:
     int instruit(int s, int idx, int transition, int* retour = nullptr)
     {
-        istate[IS_AI_BLN_305] = transition;
+        istate[IS_GENRE_TRANSITION_RACCORD] = transition;
         script().erreurs.clear();
         script_obj().piques = {{0, s, 0, idx * 10}, {17, -1, 0, 0}};
         const int avant = dernier_elt();

@@ -68,7 +68,7 @@ class SolidPanel : public gxtest::Graphics {
         affecte_tolc(1e-4, 1e-8, 4 * atan(1.0), 999999999.9);
         dir_.write("PAN_COMM.DAT", PANELS);
         snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
-        istate[IS_CO_FCA_180] = 4;
+        istate[IS_DECIMALES_NOMBRES] = 4;
         ASSERT_TRUE(montre_panels(10));
     }
     void TearDown() override

@@ -735,7 +735,7 @@ TEST_F(StateUpdate, UnitChoiceOfAFactor)
 // stay as they are.
 TEST_F(StateUpdate, TheUnitSystemIsAConfigurationItem)
 {
-    istate[IS_GE_SEG_132] = 1;
+    istate[IS_UNITES_NOMBRES] = 1;
     Etat attendu = etat();
     EXPECT_EQ(maj(2, 132, 2, 0, nullptr, 0), 0);
     attendu.i[132] = 2;
@@ -805,7 +805,7 @@ TEST_F(StateUpdate, TextAttributeSets)
     istate[IS_COPIE_21_JEU1] = 11, istate[IS_COPIE_21_JEU2] = 12, istate[IS_COPIE_267_JEU1] = 13, istate[IS_COPIE_267_JEU2] = 14;
     rstate[RS_COPIE_38_JEU1] = 1.5, rstate[RS_COPIE_38_JEU2] = 2.5, rstate[RS_COPIE_39_JEU1] = 0.7, rstate[RS_COPIE_39_JEU2] = 0.9;
     rstate[RS_COPIE_194_JEU1] = 10, rstate[RS_COPIE_194_JEU2] = 20, rstate[RS_COPIE_195_JEU1] = 5, rstate[RS_COPIE_195_JEU2] = -5;
-    bstate[BS_BA_MAJ_519] = 1, bstate[BS_BA_MAJ_520] = 0;
+    bstate[BS_TEXTE_REMPLI_JEU1] = 1, bstate[BS_TEXTE_REMPLI_JEU2] = 0;
     strcpy(sstate[19], "ONE.ASC");
     strcpy(sstate[20], "TWO.ASC");
     bstate[BS_ATTRIBUTS_JEU1] = 1;

@@ -664,7 +664,7 @@ TEST_F(BlockCreation, AutomaticLJoinOfAChain)
 {
     istate[IS_ENTREE_SPLINE] = 0;
     istate[IS_CHOIX_224_226] = 2;
-    bstate[BS_GE_REP_73] = 1;
+    bstate[BS_JOINT_AUTO_BLOC] = 1;
     std::vector<double> p = {0, 0, 0, 4000, 0, 0, 4000, 3000, 0};
     const int premier = dernier_elt() + 1;
     ASSERT_EQ(creation_bloc_chaine(701, 3, p.data()), 0);
@@ -886,7 +886,7 @@ TEST_F(BlockCreation, JoinsFollowAMovedWall)
 {
     istate[IS_ENTREE_SPLINE] = 0;
     istate[IS_CHOIX_224_226] = 2;
-    bstate[BS_GE_REP_73] = 1;
+    bstate[BS_JOINT_AUTO_BLOC] = 1;
     std::vector<double> p = {0, 0, 0, 4000, 0, 0, 4000, 3000, 0};
     const int premier = dernier_elt() + 1;
     ASSERT_EQ(creation_bloc_chaine(701, 3, p.data()), 0);

@@ -39,7 +39,7 @@ protected:
         rstate[RS_GE_BLO_217] = 100, rstate[RS_GE_BLO_218] = 0, rstate[RS_GE_BLO_266] = 0;
         istate[IS_GE_BLO_229] = 1, istate[IS_GE_BLO_230] = 0;
         sstate[63][0] = 0;
-        bstate[BS_LARGEUR_BLOC_UNIQUE] = bstate[BS_GE_REP_73] = bstate[BS_SUITE] = bstate[BS_RHUIS_BLOC] = 0;
+        bstate[BS_LARGEUR_BLOC_UNIQUE] = bstate[BS_JOINT_AUTO_BLOC] = bstate[BS_SUITE] = bstate[BS_RHUIS_BLOC] = 0;
     }
     void TearDown() override
     {
@@ -267,7 +267,7 @@ TEST_F(OpeningsInNumbers, WallFromTypedPoints)
         EXPECT_EQ(h.dou[4], 2500);
         EXPECT_EQ(nofo_dmoins, 150);
         EXPECT_EQ(noel_dmoins, n);
-        EXPECT_EQ(istate[IS_GE_BLO_84], 0) << "the block mode is reset";
+        EXPECT_EQ(istate[IS_MODE_SAISIE_BLOC], 0) << "the block mode is reset";
     }
 }
 
@@ -279,7 +279,7 @@ TEST_F(OpeningsInNumbers, CancelledOrFailedWallChangesNothing)
     const std::string avant = state();
     EXPECT_EQ(dialogue([] { return blocgeom(701, 0); }, {frappe("0;1000"), echap()}), 0);
     EXPECT_EQ(state(), avant);
-    EXPECT_EQ(istate[IS_GE_BLO_84], 0);
+    EXPECT_EQ(istate[IS_MODE_SAISIE_BLOC], 0);
     const int garde = MAXELT_gen;
     MAXELT_gen = dernier_elt() + 1;
     // The error shown, the command starts again.
@@ -288,5 +288,5 @@ TEST_F(OpeningsInNumbers, CancelledOrFailedWallChangesNothing)
     EXPECT_EQ(r, 701);
     EXPECT_EQ(state(), avant);
     EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("No room is left for another element")}));
-    EXPECT_EQ(istate[IS_GE_BLO_84], 0);
+    EXPECT_EQ(istate[IS_MODE_SAISIE_BLOC], 0);
 }

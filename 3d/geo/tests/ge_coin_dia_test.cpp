@@ -689,8 +689,8 @@ protected:
         CornerDialogue::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(getest::charge_panels_livres(dir_.path()), 0);
-        istate[IS_GE_SEG_132] = 1;  // decimal units
-        istate[IS_CO_FCA_180] = 3;
+        istate[IS_UNITES_NOMBRES] = 1;  // decimal units
+        istate[IS_DECIMALES_NOMBRES] = 3;
     }
     void TearDown() override
     {

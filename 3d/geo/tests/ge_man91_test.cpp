@@ -57,7 +57,7 @@ protected:
     {
         ManipDialogue::SetUp();
         if (HasFatalFailure()) return;
-        bstate[BS_BA_PAR_426] = 0;
+        bstate[BS_REEXEC_APRES_EDITION] = 0;
         ibdd_ = indice_passerelle_bdd();
     }
     void TearDown() override
@@ -316,7 +316,7 @@ TEST_F(Clipboard, AltitudeChangeRewritesTheSourceHistories)
         e_visu(lie);
         e_manip(p);
         const auto copie_avant = record(lie);
-        bstate[BS_BA_PAR_426] = c.reexec;
+        bstate[BS_REEXEC_APRES_EDITION] = c.reexec;
         rstate[RS_ALTITUDE] = c.alt;
         nofo_dmoins = 0;
         ASSERT_EQ(change_altitude(525, 0), 0);

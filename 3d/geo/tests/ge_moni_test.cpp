@@ -459,7 +459,7 @@ TEST_F(Monitor, AltitudePointDialogue)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         istate[IS_GENRE_POINTS_FICHIER] = c.kind + 1;
-        for (int k = 0; k < 4; k++) rstate[RS_GE_PFI_147 + k] = c.v[k];
+        for (int k = 0; k < 4; k++) rstate[RS_PENTE_POINT_ALTITUDE + k] = c.v[k];
         double x1, y1, x2, y2, xd, yd;
         attendu(100, 100, &x1, &y1);
         attendu(160, 180, &x2, &y2);

@@ -367,8 +367,8 @@ protected:
             return;
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
         bstate[BS_AFFICHAGE_COORDONNEES] = 1;
-        istate[IS_GE_SEG_132] = 1;
-        istate[IS_CO_FCA_180] = 3;
+        istate[IS_UNITES_NOMBRES] = 1;
+        istate[IS_DECIMALES_NOMBRES] = 3;
         rstate[RS_ALTITUDE] = 7.5;
     }
     void TearDown() override
@@ -379,7 +379,7 @@ protected:
     std::string format(double v)
     {
         char t[256];
-        clc_convert_to_string(v, t, 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(v, t, 1, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
         t[8] = 0;
         return t;
     }

@@ -65,7 +65,7 @@ TEST_F(Band, MainWindowBandAndMessageLineAreInTheWidgetTree)
 {
     istate[IS_VERSION_MAJEURE] = 3;
     istate[IS_VERSION_MINEURE] = 2;
-    istate[IS_GD_VOC_60] = 1;
+    istate[IS_FORMAT_DATE] = 1;
     ouvre();
     Window principale = xwindow(No_fen_mess);
     ASSERT_NE(principale, 0u);
@@ -261,8 +261,8 @@ TEST_F(Band, LabelsAndFieldsFollowTheState)
     istate[IS_COUCHE] = 255;
     istate[IS_MATERIAU] = 3;
     rstate[RS_ALTITUDE] = 12.5;
-    istate[IS_GE_SEG_132] = 1;  // metric
-    istate[IS_CO_FCA_180] = 3;
+    istate[IS_UNITES_NOMBRES] = 1;  // metric
+    istate[IS_DECIMALES_NOMBRES] = 3;
     ouvre();
     struct Cas {
         GRX_BOUTON* b;

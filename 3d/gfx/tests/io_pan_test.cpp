@@ -877,7 +877,7 @@ TEST_F(Panels, TypedValuesOfIntegerRealAndStringFields)
         if (c.montre) EXPECT_EQ(champ(c.nobou), c.montre);
         else {
             char brut[128];
-            clc_convert_to_string(rstate[RS_INCLINAISON_COTE], brut, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+            clc_convert_to_string(rstate[RS_INCLINAISON_COTE], brut, 0, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
             EXPECT_EQ(champ(c.nobou), brut);
         }
     }

@@ -54,7 +54,7 @@ protected:
         fenetre_des_blocs();
         ftracer = ptracer = 1;
         epaisseur = 0;
-        bstate[BS_LW_RND_110] = 1;
+        bstate[BS_COUPE_VERS_DESSIN] = 1;
     }
     void TearDown() override
     {
