@@ -333,7 +333,8 @@ constexpr int BS_GE_REC_140 = 140;  // flag read and set by ge_recm_test.cpp, ge
 constexpr int BS_TYPE_ALTITUDE = 185;
 // the block starts at the picked point (adds 100 to its history's mode)
 constexpr int BS_BLOC_AU_POINT = 189;
-constexpr int BS_GE_PFI_190 = 190;  // flag read and set by ge_pfi01.cpp
+// bit 0 of the option word of a file point (`encode_modalt`)
+constexpr int BS_OPTION_POINT_FICHIER = 190;
 // set for the duration of an instantaneous rotation of the piece
 constexpr int BS_ROTATION_INSTANTANEE = 193;
 constexpr int BS_GE_BLO_227 = 227;  // flag read and set by ge_blo_sta_test.cpp
@@ -369,7 +370,7 @@ constexpr int BS_JUSTIF_SYMBOLE_AUTRE = 336;
 constexpr int BS_GE_MAN_359 = 359;  // flag read and set by ge_mgr_test.cpp, ge_man06.cpp, ge_mgr01.cpp
 constexpr int BS_GE_REC_362 = 362;  // flag read and set by ge_rec02.cpp, ge_recm_test.cpp
 constexpr int BS_GE_BLO_364 = 364;  // flag read and set by ge_blo_def_moni_test.cpp, ge_blo13.cpp
-constexpr int BS_IO_FME_380 = 380;  // flag read and set by io_fme01.cpp, io_ini01_test.cpp, ai_bln_test.cpp
+constexpr int BS_FENETRE_LISTE_OUVERTE = 380;  // the list window is open
 constexpr int BS_GE_SEG_392 = 392;  // flag read and set by ge_seg11.cpp, ge_seg11_test.cpp, mi_seg.cpp
 // the elements that follow an edited element are re-executed after the edit (default 1)
 constexpr int BS_REEXEC_APRES_EDITION = 426;
@@ -443,7 +444,8 @@ constexpr int IS_OUVERTURE_COTE = 192;
 constexpr int IS_ESC_NBMARCHES_COMPO = 194;  // step count of a composed staircase (`nbmarches_compo`)
 constexpr int IS_GENRE_MANIPULATION = 202;  // kind of manipulation (`genre`)
 constexpr int IS_GE_MAN_216 = 216;  // integer read and set by ge_mgr_test.cpp, ge_man06.cpp, ge_mgr01.cpp
-constexpr int IS_GE_ESC_228 = 228;  // integer read and set by ge_esc01.cpp, ge_blo.h, ge_esc05.cpp
+// staircase component whose material is set: 1 `compositem`, 2 `compositecm`, 3 `compositel`
+constexpr int IS_COMPOSANT_ESCALIER = 228;
 // integer read and set by ge_blo_rep_moni_test.cpp, ge_blo53.cpp, ge_man06_test.cpp
 constexpr int IS_GE_BLO_229 = 229;
 // integer read and set by ge_blo53.cpp, ge_blo_rep_moni_test.cpp, ge_blo_cre_test.cpp
@@ -496,7 +498,8 @@ constexpr int RS_BLOC_CADRE_LONGUEUR = 64;  // length of a block's frame
 constexpr int RS_POURCENT_POINT = 65;
 // place of the opening along its edge, in percent (`pour`)
 constexpr int RS_POURCENT_OUVERTURE = 66;
-constexpr int RS_GE_BLO_67 = 67;  // real read and set by ge_blo52.cpp, ge_blo53.cpp, ge_blo_sta_test.cpp
+// distance of an opening (`dist` of `calcule_ouverture_complete`)
+constexpr int RS_DISTANCE_OUVERTURE = 67;
 // width of both ends when `BS_LARGEUR_BLOC_UNIQUE` is set
 constexpr int RS_LARGEUR_BLOC_UNIQUE = 68;
 constexpr int RS_RAYON_CONGE = 69;  // fillet radius from the panel
@@ -617,8 +620,8 @@ constexpr int BS_COUPE_VERS_DESSIN = 110;  // the section is output into the dra
 // flag read and set by lw_rnd21.cpp, lw_rnd02.cpp, lw_coupe_scene_test.cpp
 constexpr int BS_LW_RND_111 = 111;
 constexpr int BS_VERROU_CAMERA_3 = 194;  // third lock of the camera (`verrou`)
-// flag read and set by lw_rnd02.cpp, lw_rnd21.cpp, lw_coupe_scene_test.cpp
-constexpr int BS_LW_RND_196 = 196;
+// thickness option of the section (`ep` of `lwk_coupe_entites`)
+constexpr int BS_COUPE_EPAISSEUR = 196;
 constexpr int BS_TRIHUI = 332;  // `ETAT` field `trihui`
 constexpr int BS_FACADE_1 = 338;  // first of the nine facade flags (`IS_CHOIX_FACADE`)
 // first of the three facade height flags (`IS_HAUTEUR_FACADE`)
@@ -678,7 +681,7 @@ constexpr int IS_QUALITE_FACETTES = 281;
 constexpr int IS_PUISSANCE_UNITE = 282;
 constexpr int IS_RESOLUTION_OMBRE = 348;  // shadow resolution of the sun and lamps (100 gives 0)
 constexpr int IS_QUALITE_OMBRE = 349;  // shadow quality of the sun and lamps
-constexpr int IS_LW_RND_351 = 351;  // integer read and set by lw_rnd22.cpp
+constexpr int IS_NB_DECOUPES = 351;  // number of cuts of a section (`nb_dec`)
 constexpr int RS_CAMERA_OEIL_X = 77;  // rendering camera eye, x
 constexpr int RS_CAMERA_OEIL_Y = 78;  // rendering camera eye, y
 constexpr int RS_CAMERA_OEIL_Z = 79;  // rendering camera eye, z
@@ -687,7 +690,7 @@ constexpr int RS_CAMERA_CIBLE_Y = 81;  // rendering camera target, y
 constexpr int RS_CAMERA_CIBLE_Z = 82;  // rendering camera target, z
 constexpr int RS_FOCALE = 83;  // focal length of the rendering camera
 constexpr int RS_LAMPE_ADRDOU_3 = 88;  // real 3 of the lamp (`adrdou[3]`)
-constexpr int RS_LW_RND_89 = 89;  // real read and set by lw_coupe_scene_test.cpp, lw_rnd21.cpp, lw_rnd02.cpp
+constexpr int RS_COUPE_ALTITUDE = 89;  // altitude of the section plane
 constexpr int RS_HELIO_LONGITUDE = 90;  // longitude of the place for the sun position
 constexpr int RS_HELIO_LATITUDE = 91;  // latitude of the place for the sun position
 constexpr int RS_HELIO_LONGITUDE_REF = 92;  // reference longitude for the sun position
@@ -715,8 +718,8 @@ constexpr int RS_FACADE_Y = 208;  // y of the facade vector of a facade renderin
 constexpr int RS_FACADE_Z = 209;  // z of the facade vector of a facade rendering
 constexpr int RS_COUPE_PRES = 279;  // depth kept before the cut plane (`lwk_set_clipping` near side)
 constexpr int RS_DOUCEUR_OMBRE = 324;  // shadow softness of the sun and lamps
-constexpr int RS_LW_RND_325 = 325;  // real read and set by lw_rnd22.cpp, lw_ini03.cpp, lw_ini03_test.cpp
-constexpr int RS_LW_RND_326 = 326;  // real read and set by lw_rnd22.cpp
+constexpr int RS_TOLERANCE_DECOUPE = 325;  // tolerance of the cuts of a section (`toldecoupe`)
+constexpr int RS_PAS_DECOUPE = 326;  // step between the cuts of a section (`pas`)
 
 // ---- 3d/gdao: drawing sheets: their windows, vocabulary, paper and printing
 
@@ -754,18 +757,15 @@ constexpr int IS_CHOIX_FORMAT_PAPIER = 195;  // paper format chosen (one past th
 // orientation of the paper (2: the height is the short side)
 constexpr int IS_ORIENTATION_PAPIER = 196;
 constexpr int IS_FENETRE_FEUILLE = 197;  // current drawing-sheet window, -1 for none
-// integer read and set by gd_commande_fen.cpp, gd_commande_fen_test.cpp
-constexpr int IS_GD_COMMANDE_198 = 198;
-// integer read and set by gd_commande_fen.cpp, gd_commande_fen_test.cpp, gd_mire.cpp
-constexpr int IS_GD_COMMANDE_199 = 199;
-// integer read and set by gd_commande_fen.cpp, gd_commande_fen_test.cpp, gd_document.cpp
-constexpr int IS_GD_COMMANDE_200 = 200;
+// kind of the sheet window (`type_fen`, through `gd_init_state_typfen`)
+constexpr int IS_TYPE_FENETRE_GDAO = 198;
+constexpr int IS_ATTACHE_FENETRE_GDAO = 199;  // attachment of the sheet window (`attach`)
+constexpr int IS_REFERENCE_FENETRE_GDAO = 200;  // reference window of the sheet window (`ind_ref`)
 constexpr int IS_MODE_REMPLISSAGE = 215;  // filling mode of the sheet's windows (`gd_remp_fen`)
 constexpr int IS_ECHELLE_FEUILLE_NUM = 268;  // numerator of the drawing-sheet scale
 constexpr int IS_ECHELLE_FEUILLE_DEN = 269;  // denominator of the drawing-sheet scale
 constexpr int IS_CHOIX_ECHELLE_PAPIER = 270;  // paper scale chosen (one past the list: a free scale)
-// integer read and set by gd_edit_voc.cpp, gd_edit_voc_test.cpp, gd_cmd_voc_test.cpp
-constexpr int IS_GD_EDIT_317 = 317;
+constexpr int IS_BASE_EDITION_VOCAB = 317;  // base of the vocabulary edited, counted from 1
 constexpr int IS_CHAMP_VOCABULAIRE = 318;  // field index of the vocabulary text in `lcc`
 constexpr int IS_TYPE_EDITION_VOCAB = 319;  // kind of the vocabulary edit (11 and 12 have versions)
 constexpr int IS_VERSION_EDITION_VOCAB = 320;  // version edited in the vocabulary plus 1
@@ -775,8 +775,8 @@ constexpr int IS_GD_CMD_325 = 325;  // integer read and set by gd_cmd_voc.cpp
 constexpr int IS_GD_VUES_331 = 331;  // integer read and set by gd_vues.cpp, gd_vues_test.cpp
 // which of the six vocabulary commands the code leads to (added to it)
 constexpr int IS_CHOIX_VOCAB = 332;
-// integer read and set by gd_cmd_voc_test.cpp, gd_vocab_test.cpp, gd_document.cpp
-constexpr int IS_GD_DOCUMENT_333 = 333;
+// field number of the vocabulary (the next after the last one when a command starts)
+constexpr int IS_CHAMP_VOCAB = 333;
 constexpr int IS_MODE_AFFICHAGE_VOCAB = 334;  // display mode of the vocabulary (`mode_aff`)
 constexpr int IS_GD_ATT_335 = 335;  // integer read and set by gd_att_voc.cpp, gd_vocab_test.cpp
 constexpr int IS_GD_ATT_336 = 336;  // integer read and set by gd_att_voc.cpp, gd_vocab_test.cpp
@@ -806,8 +806,8 @@ constexpr int BS_POLYEDRE = 41;  // polyhedra (type 80) (option `acpolyedre`)
 constexpr int BS_IO_PAN_114 = 114;  // flag read and set by io_pan04_test.cpp
 constexpr int BS_IO_PAN_119 = 119;  // flag read and set by io_pan04_test.cpp
 constexpr int BS_GR_ENT_309 = 309;  // flag read and set by gr_ent01.cpp
-// flag read and set by io_fme_test.cpp, io_ini_reglages_test.cpp, io_fme01.cpp
-constexpr int BS_IO_FME_368 = 368;
+// the message window opens at its full-screen size and place
+constexpr int BS_MESSAGE_PLEIN_ECRAN = 368;
 constexpr int BS_MENU_FIXE_BIT0 = 369;  // bit 0 of the fixed-menu mode (`grx_set_menu_fixe`)
 constexpr int BS_MENU_FIXE_BIT1 = 370;  // bit 1 of the fixed-menu mode (`grx_set_menu_fixe`)
 constexpr int BS_BORD_MENU = 371;  // menu window border (`recup_bbord`)
@@ -863,30 +863,34 @@ constexpr int BS_AI_OBJ_131 = 131;  // flag read and set by ai_obj_test.cpp, ai_
 constexpr int BS_EXTRUSION_LUE = 132;
 constexpr int BS_REVOLUTION_LUE = 133;  // a revolution's record was read into the state
 constexpr int BS_AI_SLC_134 = 134;  // flag read and set by ai_slc_test.cpp, ai_slc01.cpp
-constexpr int BS_AI_BLN_143 = 143;  // flag read and set by ai_bln_test.cpp, ai_bln.cpp, ai_bln_ext_test.cpp
+// flag of value 1 of a blend (`feuilles` of the extended blend)
+constexpr int BS_RACCORD_FEUILLES = 143;
 constexpr int BS_RACCORD_EXTRUSION = 188;  // join mode of the extrusion (`rac`)
-constexpr int BS_AI_BLN_314 = 314;  // flag read and set by ai_bln.cpp, ai_bln_test.cpp, ai_maj_panel_test.cpp
-constexpr int BS_AI_OBJ_391 = 391;  // flag read and set by ai_obj11.cpp, ai_obj_test.cpp, ai_app_test.cpp
-constexpr int BS_AI_T2D_454 = 454;  // flag read and set by ai_t2d_test.cpp, ai_t2d.cpp
+constexpr int BS_RACCORD_DRAPEAU_2 = 314;  // flag of value 2 of a blend (`drapeaux`)
+// the object is given by its radius (`RS_RAYON_OBJET`), else by a vector
+constexpr int BS_OBJET_PAR_RAYON = 391;
+constexpr int BS_TOUTES_ARETES = 454;  // every edge of the solid is taken, else only the one picked
 constexpr int BS_AI_BLN_504 = 504;  // flag read and set by ai_bln_instr.cpp, ai_bln_ext_test.cpp
-constexpr int BS_AI_BLN_506 = 506;  // flag read and set by ai_bln_ext_test.cpp, ai_bln_av.cpp
+constexpr int BS_CONVEXITE_RACCORD = 506;  // convexity of an advanced blend (`convexite`)
 constexpr int BS_AI_LOC_514 = 514;  // flag read and set by ai_bln_test.cpp, ai_loc.cpp
 // pending line type (0 solid, 1 to 7 the dash patterns of the window layer)
 constexpr int IS_ATTR_TYPE_TRAIT = 76;
 constexpr int IS_ATTR_EPAISSEUR = 77;  // pending thickness
 constexpr int IS_AI_OBJ_87 = 87;  // integer read and set by ai_obj11.cpp, ai_obj_test.cpp
 constexpr int IS_GENRE_REVOLUTION = 138;  // kind of the revolution plus 1 (`genre`)
-constexpr int IS_AI_SWP_139 = 139;  // integer read and set by ai_swp02_test.cpp, ai_swp02.cpp
+constexpr int IS_ETAPES_REVOLUTION = 139;  // steps of a revolution (`steps`)
 // transition kind of a blend (`genre_transition`, plus 10 times the edge kind)
 constexpr int IS_GENRE_TRANSITION_RACCORD = 305;
-constexpr int IS_AI_BLN_312 = 312;  // integer read and set by ai_bln_avseq.cpp, ai_bln_ext_test.cpp
+// input kind of a blend sequence (`genre`: a curve element, points, or another)
+constexpr int IS_GENRE_RACCORD_SEQUENCE = 312;
 constexpr int IS_AI_BLN_313 = 313;  // integer read and set by ai_bln_avseq.cpp, ai_bln_ext_test.cpp
 constexpr int RS_AI_OBJ_120 = 120;  // real read and set by ai_obj_test.cpp, ai_obj11.cpp
-constexpr int RS_AI_EXT_121 = 121;  // real read and set by ai_ext_test.cpp, ai_ext.cpp
-constexpr int RS_AI_SWP_122 = 122;  // real read and set by ai_ext_test.cpp, ai_swp02.cpp, ai_swp03.cpp
+constexpr int RS_ELEVATION_EXTRUSION = 121;  // height of an extrusion (`elevation`)
+// draft angle of an extrusion or a revolution (`angle_dep`, `draft_angle`)
+constexpr int RS_ANGLE_DEPOUILLE = 122;
 constexpr int RS_RAYON_CONGE_SOLIDE = 144;  // first radius of a solid blend
 constexpr int RS_RAYON_CONGE_SOLIDE_2 = 145;  // second radius of a solid blend
-constexpr int RS_AI_BLN_146 = 146;  // real read and set by ai_bln_ext_test.cpp, ai_bln_ext.cpp
+constexpr int RS_RAYON_CONGE_SOLIDE_3 = 146;  // third radius of an extended blend (`rayon_c`)
 constexpr int RS_RAYON_OBJET = 157;  // radius of a solid object from the panel
 constexpr int RS_EPAISSEUR_OBJET = 158;  // thickness of a solid object from the panel
 constexpr int RS_NORMALE_X = 168;  // x of the normal of a slice or a profile
@@ -894,7 +898,7 @@ constexpr int RS_NORMALE_Y = 169;  // y of the normal of a slice or a profile
 constexpr int RS_NORMALE_Z = 170;  // z of the normal of a slice or a profile
 // second radius `rayha` of the solid objects of kinds 32000 and 33000
 constexpr int RS_RAYHA_OBJET = 250;
-constexpr int RS_AI_SWP_251 = 251;  // real read and set by ai_swp02_test.cpp, ai_swp02.cpp
+constexpr int RS_ANGLE_REVOLUTION = 251;  // angle of a revolution (`ang`)
 constexpr int RS_PRECISION_STL = 310;  // precision of the STL export of solids
 constexpr int RS_AI_BLN_314 = 314;  // real read and set by ai_bln_ext_test.cpp
 constexpr int RS_AI_BLN_315 = 315;  // real read and set by ai_bln_ext_test.cpp
@@ -907,11 +911,12 @@ constexpr int IS_NBU_SURFACES = 31;  // u count (`nbu`) of new surfaces
 constexpr int IS_NBV_SURFACES = 32;  // v count (`nbv`) of new surfaces
 constexpr int IS_NB_COURBES = 33;  // count (`nb`) of new curves and surfaces
 constexpr int IS_TANGENTE_FORCEE = 50;  // forced tangent mode (0 to 4)
-constexpr int IS_SU_STD_346 = 346;  // integer read and set by su_eta_test.cpp, su_std_eta.cpp, su_rac04.cpp
+// law of a surface blend between two radii (`loi`; 0 when the radii are equal)
+constexpr int IS_LOI_RACCORD_SURFACE = 346;
 constexpr int RS_TOLERANCE_COURBE = 16;  // curve tolerance (option `actolercourbe`), at least `tolC`
 constexpr int RS_COEFF_CONICITE = 22;  // conicity coefficient (option `accoeffconicite`), `tolC` to 1
 constexpr int RS_FLECHE_LISSAGE = 23;  // smoothing sag (option `acflechelissage`), at least `tolC`
-constexpr int RS_SU_PLA_294 = 294;  // real read and set by su_pla.cpp, su_pla_test.cpp, ba_maj01.cpp
+constexpr int RS_PAS_BALAYAGE_UV = 294;  // step of the (u, v) scan of a surface (below 0.5)
 constexpr int RS_SU_STD_322 = 322;  // real read and set by su_eta_test.cpp, su_std_eta.cpp
 constexpr int RS_SU_STD_323 = 323;  // real read and set by su_eta_test.cpp, su_std_eta.cpp
 

@@ -437,7 +437,7 @@ int moniteur(int nofo)
     }
     if (m.reponse == 0) {
         const int solide = s.solide;
-        const int mode = (nofo == DECALE && bstate[BS_AI_LOC_514] ? 1 : 0) + 10 * (bstate[BS_AI_BLN_143] ? 1 : 0);
+        const int mode = (nofo == DECALE && bstate[BS_AI_LOC_514] ? 1 : 0) + 10 * (bstate[BS_RACCORD_FEUILLES] ? 1 : 0);
         int e = MAXELT_gen;
         int err = ecrit_acis_operation_locale(1, nofo, solide, int(s.faces.size()), s.faces.data(), s.arete, mode,
                                               rstate[item_valeur(nofo)], s.p1.e1, s.p1.m1, s.p1.e2, s.p1.m2, s.p1.pt,

@@ -227,19 +227,19 @@ int affecte_state_acis_objet_base(int ind)
         for (int i = 0; i < 3; ++i) rstate[RS_NORMALE_X + i] = du_record ? d[4 + i] : 0;
     };
     if (typdef >= 31000 && typdef <= 31060) {
-        rstate[RS_RAYON_OBJET] = rayon, rstate[RS_EPAISSEUR_OBJET] = epaisseur, bstate[BS_AI_OBJ_391] = 1, bstate[BS_AI_OBJ_131] = 1;
+        rstate[RS_RAYON_OBJET] = rayon, rstate[RS_EPAISSEUR_OBJET] = epaisseur, bstate[BS_OBJET_PAR_RAYON] = 1, bstate[BS_AI_OBJ_131] = 1;
         vecteur(false);
     } else if (typdef >= 31100 && typdef <= 31160) {
         vecteur(true);
-        rstate[RS_EPAISSEUR_OBJET] = epaisseur, rstate[RS_RAYON_OBJET] = 0, bstate[BS_AI_OBJ_391] = 0;
+        rstate[RS_EPAISSEUR_OBJET] = epaisseur, rstate[RS_RAYON_OBJET] = 0, bstate[BS_OBJET_PAR_RAYON] = 0;
     } else if ((typdef >= 32000 && typdef <= 32068) || (typdef >= 33000 && typdef <= 33068)) {
         rstate[RS_RAYON_OBJET] = rayon, rstate[RS_RAYHA_OBJET] = rayha, rstate[RS_ALTITUDE] = altitude, rstate[RS_EPAISSEUR_OBJET] = epaisseur;
-        bstate[BS_AI_OBJ_105] = bstate[BS_AI_OBJ_131] = bstate[BS_AI_OBJ_391] = 1;
+        bstate[BS_AI_OBJ_105] = bstate[BS_AI_OBJ_131] = bstate[BS_OBJET_PAR_RAYON] = 1;
         vecteur(false);
     } else if ((typdef >= 32100 && typdef <= 32168) || (typdef >= 33100 && typdef <= 33168)) {
         rstate[RS_RAYHA_OBJET] = rayha, rstate[RS_ALTITUDE] = altitude, bstate[BS_AI_OBJ_105] = bstate[BS_AI_OBJ_131] = 1;
         vecteur(true);
-        rstate[RS_EPAISSEUR_OBJET] = epaisseur, bstate[BS_AI_OBJ_391] = 0, rstate[RS_RAYON_OBJET] = 0;
+        rstate[RS_EPAISSEUR_OBJET] = epaisseur, bstate[BS_OBJET_PAR_RAYON] = 0, rstate[RS_RAYON_OBJET] = 0;
     } else if (typdef >= 34000 && typdef <= 34060) {
         rstate[RS_RAYON_OBJET] = 2 * rayon, rstate[RS_AI_OBJ_120] = rayha, bstate[BS_AI_OBJ_131] = 1;
     }
@@ -322,7 +322,7 @@ void etape_base(EtapesSolide& m, Saisie& s)
     if (s.forme == TORE) {
         if (bstate[BS_AI_OBJ_131]) s.rayon = rstate[RS_RAYON_OBJET] / 2;
         m.avance(bstate[BS_AI_OBJ_131] ? 3 : 2);
-    } else if (bstate[BS_AI_OBJ_391]) {
+    } else if (bstate[BS_OBJET_PAR_RAYON]) {
         if (bstate[BS_AI_OBJ_131]) s.rayon = rstate[RS_RAYON_OBJET];
         m.avance(!bstate[BS_AI_OBJ_131] ? 2 : s.forme == SPHERE ? FIN : 3);
     } else {
@@ -416,7 +416,7 @@ int moniteur(int nofo, int ind)
     Saisie s;
     s.forme = forme_du_code(nofo);
     acis_maj_state(1, 131, bstate[BS_AI_OBJ_131], 0, const_cast<char*>(""), 0);
-    acis_maj_state(1, 391, bstate[BS_AI_OBJ_391], 0, const_cast<char*>(""), 0);
+    acis_maj_state(1, 391, bstate[BS_OBJET_PAR_RAYON], 0, const_cast<char*>(""), 0);
     EtapesSolide m;
     while (m.en_cours()) {
         switch (m.etape) {
@@ -437,7 +437,7 @@ int moniteur(int nofo, int ind)
     if (m.reponse == 0) {
         s.haut.complete();
         const int col = istate[IS_AI_OBJ_87] == 3 ? 1 : 0;
-        const bool vecteur_mode = !bstate[BS_AI_OBJ_391] && s.forme != TORE;
+        const bool vecteur_mode = !bstate[BS_OBJET_PAR_RAYON] && s.forme != TORE;
         const bool axe = s.forme == CYLINDRE || s.forme == CONE;
         const int typdef = 1000 * (31 + s.forme) + (vecteur_mode ? 100 : 0) + 10 * s.genre_base +
                            (axe ? s.genre_haut : 0);

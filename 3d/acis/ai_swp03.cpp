@@ -162,9 +162,9 @@ int affecte_state_acis_tuyau(int elt)
         int genre = 0;
         l_ent_his(3, &genre, elt);
         istate[IS_GENRE_REVOLUTION] = genre + 1;
-        l_dou_his(0, &rstate[RS_AI_SWP_122], elt);
+        l_dou_his(0, &rstate[RS_ANGLE_DEPOUILLE], elt);
     } else {
-        bstate[BS_AI_SWP_102] = 0, istate[IS_GENRE_REVOLUTION] = 1, rstate[RS_AI_SWP_122] = 0;
+        bstate[BS_AI_SWP_102] = 0, istate[IS_GENRE_REVOLUTION] = 1, rstate[RS_ANGLE_DEPOUILLE] = 0;
     }
     return typdef;
 }
@@ -174,7 +174,7 @@ int reinjecte_state_acis_tuyau(int elt)
     const int typdef = PLIE + bstate[BS_AI_SWP_102];
     e_ent_his(0, typdef, elt);
     e_ent_his(3, istate[IS_GENRE_REVOLUTION] - 1, elt);
-    e_dou_his(0, rstate[RS_AI_SWP_122], elt);
+    e_dou_his(0, rstate[RS_ANGLE_DEPOUILLE], elt);
     return typdef;
 }
 
@@ -218,7 +218,7 @@ int moniteur(int code, int elt)
         }
     }
     if (m.reponse == 0) {
-        const double depouille = rstate[RS_AI_SWP_122];
+        const double depouille = rstate[RS_ANGLE_DEPOUILLE];
         const int genre = istate[IS_GENRE_REVOLUTION] - 1;
         ETAT etat;
         initialise_etats_a_t(section.fen, 0, &etat);

@@ -783,7 +783,7 @@ void maj_reel(Changement& c)
         if (v > tolmC && v < 0.5) rstate[RS_EPSUV] = epsuv = v;
         return;
     case 294:
-        if (v > epsuv - tolmC && v < 0.5) rstate[RS_SU_PLA_294] = v;
+        if (v > epsuv - tolmC && v < 0.5) rstate[RS_PAS_BALAYAGE_UV] = v;
         return;
     case 313:
         if (v > tolC && v < 0.5) rstate[RS_TOLERANCE_DISCONTINUITE] = v;

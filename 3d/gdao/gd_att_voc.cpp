@@ -94,7 +94,7 @@ int gd_cree_structure_attribut(GD_LISPEC_VERSION* l, ATT* a)
     bits[0] = octet(istate[IS_TYPE_EDITION_VOCAB]);
     bits[1] = octet(bstate[BS_GD_CMD_522]);
     bits[2] = octet(istate[IS_GD_ATT_344]);
-    bits[3] = octet(istate[IS_GD_DOCUMENT_333]);
+    bits[3] = octet(istate[IS_CHAMP_VOCAB]);
     bits[4] = octet(istate[IS_GD_ATT_342]);
     bits[5] = octet(istate[IS_GD_ATT_321]);
     bits[6] = octet(gd_state_to_normel());
@@ -124,7 +124,7 @@ int gd_cree_structure_lispec(ATT* a, GD_LISPEC_VERSION* l)
     if (a->nbb < GD_NB_OCTETS_VOC || !a->adrbit)
         return 0;
     const unsigned char* b = a->adrbit;
-    istate[IS_TYPE_EDITION_VOCAB] = b[0], bstate[BS_GD_CMD_522] = b[1], istate[IS_GD_ATT_344] = b[2], istate[IS_GD_DOCUMENT_333] = b[3], istate[IS_GD_ATT_342] = b[4];
+    istate[IS_TYPE_EDITION_VOCAB] = b[0], bstate[BS_GD_CMD_522] = b[1], istate[IS_GD_ATT_344] = b[2], istate[IS_CHAMP_VOCAB] = b[3], istate[IS_GD_ATT_342] = b[4];
     istate[IS_GD_ATT_321] = b[5];
     gd_normel_to_state(b[6]);
     gd_normea_to_state(b[7]);

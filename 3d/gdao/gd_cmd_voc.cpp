@@ -63,7 +63,7 @@ void restaure_specs(int type, const GD_LISPEC_VERSION& s)
 
 int gd_compte_nombre_de_champs(void)
 {
-    istate[IS_GD_DOCUMENT_333] = gd_get_dernier_ch_vocab() + 1;
+    istate[IS_CHAMP_VOCAB] = gd_get_dernier_ch_vocab() + 1;
     return gd_maj_texte_mire();
 }
 
@@ -173,7 +173,7 @@ int gd_affecte_state_vocab(int ind)
         dispe(29, 9, 0);
         b = 0;
     }
-    istate[IS_GD_EDIT_317] = b + 1;
+    istate[IS_BASE_EDITION_VOCAB] = b + 1;
     gd_change_type();
     restaure_specs(type, sauve);
     gd_desalloue_lispec_version(&sauve);

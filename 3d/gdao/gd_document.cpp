@@ -337,7 +337,7 @@ int gd_set_etat_fenetre(void)
 
 int gd_set_etat_vocab(void)
 {
-    istate[IS_GD_DOCUMENT_333] = 1;
+    istate[IS_CHAMP_VOCAB] = 1;
     return 0;
 }
 
@@ -499,7 +499,7 @@ int gd_undef_fenetre_base_gdao(int flag_cree_fen)
     if (existait) {
         passerelle_bdd(0);
         sstate[87][0] = '\0';
-        istate[IS_GD_COMMANDE_200] = istate[IS_GD_DOCUMENT_333] = 1;
+        istate[IS_REFERENCE_FENETRE_GDAO] = istate[IS_CHAMP_VOCAB] = 1;
         supprime_panel_ref(190);
         const int piece = memo_piece_en_cours;
         gd_restitue_bstate();

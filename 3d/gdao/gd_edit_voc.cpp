@@ -163,7 +163,7 @@ int gd_maj_texte_mire(void)
     } else if (lcc) {
         char champ[256] = "";
         litmess(267, GROUPE, champ);
-        snprintf(t, sizeof t, "%.60s:%d", champ, istate[IS_GD_DOCUMENT_333]);
+        snprintf(t, sizeof t, "%.60s:%d", champ, istate[IS_CHAMP_VOCAB]);
         bstate[BS_GE_TXT_542] = 2;
     }
     maj_state_general(0, 23, 1, 0, 0.0, t, 0);
@@ -183,7 +183,7 @@ int gd_raz_combo_318(void)
 
 int gd_affecte_lcc(void)
 {
-    const int type = istate[IS_TYPE_EDITION_VOCAB], b = istate[IS_GD_EDIT_317] - 1, v = istate[IS_VERSION_EDITION_VOCAB] - 1;
+    const int type = istate[IS_TYPE_EDITION_VOCAB], b = istate[IS_BASE_EDITION_VOCAB] - 1, v = istate[IS_VERSION_EDITION_VOCAB] - 1;
     if (type == 12) {
         gd_recree_liste();
         gd_select_1er_liste();
@@ -206,7 +206,7 @@ int gd_activation_liste_no_attachement(void)
         if (l)
             trouve = gd_recherche_base(l, GD_BASE_TECHNIC, nom);
     }
-    change_activite_un_item_panels(P_ISTATE, 342, trouve >= 0 && trouve == istate[IS_GD_EDIT_317] - 1 ? 1 : 0);
+    change_activite_un_item_panels(P_ISTATE, 342, trouve >= 0 && trouve == istate[IS_BASE_EDITION_VOCAB] - 1 ? 1 : 0);
     return 0;
 }
 
@@ -244,7 +244,7 @@ static void ajoute_version_defaut(void)
 
 int gd_prepare_liste_318(void)
 {
-    const int type = istate[IS_TYPE_EDITION_VOCAB], b = istate[IS_GD_EDIT_317] - 1, v = istate[IS_VERSION_EDITION_VOCAB] - 1;
+    const int type = istate[IS_TYPE_EDITION_VOCAB], b = istate[IS_BASE_EDITION_VOCAB] - 1, v = istate[IS_VERSION_EDITION_VOCAB] - 1;
     gd_desalloue_lispec_version(&lspec);
     if (type_simple(type)) {
         nomme_base(base_de(gd_bases_type_vocab(type, 0), b));
@@ -346,7 +346,7 @@ int gd_change_vocab(void)
 int gd_change_version(void)
 {
     if (istate[IS_TYPE_EDITION_VOCAB] == 11) {
-        GD_BASE* base = base_de(gd_bases_type_vocab(11, istate[IS_VERSION_EDITION_VOCAB] - 1), istate[IS_GD_EDIT_317] - 1);
+        GD_BASE* base = base_de(gd_bases_type_vocab(11, istate[IS_VERSION_EDITION_VOCAB] - 1), istate[IS_BASE_EDITION_VOCAB] - 1);
         lcc = base ? &base->contenu_base : nullptr;
         nomme_base(base);
         gd_reforme_liste_318();
@@ -423,7 +423,7 @@ int gd_maj_vocab(void)
         return gd_raz_combo_318();
     gd_tri_base(&btecspe);
     lcc = &btecspe.liste_base[0].contenu_base;
-    nomme_base(base_de(&btecs, istate[IS_GD_EDIT_317] - 1));
+    nomme_base(base_de(&btecs, istate[IS_BASE_EDITION_VOCAB] - 1));
     const GD_LISTE_SPEC* l = version_spec(istate[IS_VERSION_EDITION_VOCAB] - 1);
     montre_champ(l && ligne < l->nb_spec ? l->liste_spec[ligne].clef : 0, "gd_maj_vocab : Clef Non trouve\n");
     return gd_maj_texte_mire();

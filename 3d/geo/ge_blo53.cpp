@@ -280,7 +280,7 @@ int cree_repartitions_ouvertures(int iblo, int iext, int nface, int cote, double
         int elt = MAXELT_gen;
         r = ecrit_blocgeom(1, 706, 201, istate[IS_TRAIT], istate[IS_COUCHE], 0, istate[IS_GROUPE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF], 0,
                            istate[IS_CADRE_OUVERTURE] - 1, t0, t1, zeros, zeros, 0, rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_HAUTEUR_SOUS_OUVERTURE], justification(cote),
-                           pour, rstate[RS_GE_BLO_67], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_HAUTEUR], W, zeros, &elt);
+                           pour, rstate[RS_DISTANCE_OUVERTURE], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_HAUTEUR], W, zeros, &elt);
         if (!r) {
             e_snom(nom, elt);
             r = exec_blocgeom(706, elt);

@@ -165,7 +165,7 @@ int entier(int ind, int v, int lect)
         pas_foulee(lect);
         return 1;
     case 228:
-        istate[IS_GE_ESC_228] = v;
+        istate[IS_COMPOSANT_ESCALIER] = v;
         maj_mat_esc(v);
         montre_i(228, lect);
         return 1;

@@ -415,7 +415,7 @@ void etape_premier(SAISIE_ALT& s)
         init_triplet(&t);
     point_pick(s, 0, s.p1);
     s.balt = 0;
-    encode_modalt(0, bstate[BS_GE_PFI_190] != 0, &s.balt);
+    encode_modalt(0, bstate[BS_OPTION_POINT_FICHIER] != 0, &s.balt);
     s.genre = istate[IS_GENRE_POINTS_FICHIER] - 1;
     empile(s, s.genre < 4 ? 2 : 3);
 }

@@ -330,7 +330,7 @@ int recup_chaine_copyright(char* texte)
 int ouvre_fenetre_message(void)
 {
     grx_charge_icones();
-    if (bstate[BS_IO_FME_368]) {
+    if (bstate[BS_MESSAGE_PLEIN_ECRAN]) {
         int x = 0, y = 0, l = 0, h = 0;
         grx_recup_taille_position_fenetre_message_plein_ecran(&x, &y, &l, &h);
         grx_set_pos_appli_x(x);
@@ -367,7 +367,7 @@ int ouvre_fenetre_message(void)
     snprintf(logo.icone, sizeof logo.icone, "%.79s", adresse);
     No_bou_logo = grx_cree_bouton(&logo) == 0 ? logo.nobou : -1;
 
-    B_liste = bstate[BS_IO_FME_380] ? 1 : 0;
+    B_liste = bstate[BS_FENETRE_LISTE_OUVERTE] ? 1 : 0;
     affecte_double_hauteur(bstate[BS_DOUBLE_HAUTEUR_MESSAGES]);
     init_fenetre_liste();
     if (B_liste)
@@ -565,9 +565,9 @@ int fenetre_liste_ouverte(void) { return B_liste; }
 int reaffecte_attributs_fenetre_liste(void)
 {
     int change = 0;
-    if (B_liste != (bstate[BS_IO_FME_380] ? 1 : 0)) {
+    if (B_liste != (bstate[BS_FENETRE_LISTE_OUVERTE] ? 1 : 0)) {
         change = 1;
-        if (bstate[BS_IO_FME_380])
+        if (bstate[BS_FENETRE_LISTE_OUVERTE])
             affiche_fenetre_liste();
         else
             cache_fenetre_liste();

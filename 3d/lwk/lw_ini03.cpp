@@ -507,7 +507,7 @@ int reel(int item, double v, int loading)
         return 0;
     case 325:
         if (std::fabs(v) > tolC)
-            rstate[RS_LW_RND_325] = v;
+            rstate[RS_TOLERANCE_DECOUPE] = v;
         return 0;
     default:
         return 0;

@@ -129,8 +129,8 @@ void parametres_coupe(int w, double* d)
     lwk_cree_camera_fen(w, 1, 250000.0, 0.0, oeil, cible, up, &fov, &dist);
     passerelle_bdd(0);
     d[4] = fov, d[5] = dist;
-    d[6] = rstate[RS_LW_RND_89], d[7] = rstate[RS_COUPE_LOIN], d[8] = rstate[RS_COUPE_PRES];
-    double origine[3] = {0, 0, rstate[RS_LW_RND_89]}, normale[3] = {0, 0, 1};
+    d[6] = rstate[RS_COUPE_ALTITUDE], d[7] = rstate[RS_COUPE_LOIN], d[8] = rstate[RS_COUPE_PRES];
+    double origine[3] = {0, 0, rstate[RS_COUPE_ALTITUDE]}, normale[3] = {0, 0, 1};
     int err = 0;
     if (validite_projection_fen_forcee(ma[w], np[w], 1, &err)) {
         invrotproj_3d(1, normale);
@@ -261,8 +261,8 @@ void calcule_coupe(int i, int w)
     const double* d = reinterpret_cast<const double*>(p->chp[3]);
     np[w] = 1;
     std::memcpy(ma[w], d + 24, 12 * sizeof(double));
-    rstate[RS_LW_RND_89] = d[6], rstate[RS_COUPE_LOIN] = d[7], rstate[RS_COUPE_PRES] = d[8];
-    bstate[BS_LW_RND_111] = o[1], bstate[BS_LW_RND_196] = o[2], bstate[BS_LW_RND_458] = o[3];
+    rstate[RS_COUPE_ALTITUDE] = d[6], rstate[RS_COUPE_LOIN] = d[7], rstate[RS_COUPE_PRES] = d[8];
+    bstate[BS_LW_RND_111] = o[1], bstate[BS_COUPE_EPAISSEUR] = o[2], bstate[BS_LW_RND_458] = o[3];
     bstate[BS_COUPE_VERS_DESSIN] = 1;
     istate[IS_LW_RND_83] = o[0] ? 2 : 1;
     put_xut_min(w, d[0]), put_xut_max(w, d[1]), put_yut_min(w, d[2]), put_yut_max(w, d[3]);
@@ -346,7 +346,7 @@ int lwk_aj_batch(void)
         std::memcpy(par.chp[1], taille, sizeof taille);
         std::memcpy(par.chp[2], v, sizeof v);
     } else {
-        const unsigned char o[4] = {bstate[BS_LW_RND_446] != 0, bstate[BS_LW_RND_111] != 0, bstate[BS_LW_RND_196] != 0, bstate[BS_LW_RND_458] != 0};
+        const unsigned char o[4] = {bstate[BS_LW_RND_446] != 0, bstate[BS_LW_RND_111] != 0, bstate[BS_COUPE_EPAISSEUR] != 0, bstate[BS_LW_RND_458] != 0};
         int32_t taille[2];
         taille[0] = get_xfen_d(w) - get_xfen_g(w) + 1;
         taille[1] = get_yfen_h(w) - get_yfen_b(w) + 1;

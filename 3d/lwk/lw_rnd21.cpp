@@ -52,7 +52,7 @@ bool type_plan(int t)
 // The section plane of window fen in world coordinates: its origin and unit normal.
 void plan_coupe(int fen, double* origine, double* normale)
 {
-    origine[0] = origine[1] = 0, origine[2] = rstate[RS_LW_RND_89];
+    origine[0] = origine[1] = 0, origine[2] = rstate[RS_COUPE_ALTITUDE];
     normale[0] = normale[1] = 0, normale[2] = 1;
     int err = 0;
     if (validite_projection_fen_forcee(ma[fen], np[fen], 1, &err)) {
@@ -94,7 +94,7 @@ int lwk_coupe_entites(int fen, int nplan, double* origine, double* normale, int 
     for (int n = 4; !fin_elt(n); n++) {
         if (!valid_elt(n) || !elt_filtre(fen, n, 0))
             continue;
-        al[fen] = rstate[RS_LW_RND_89];
+        al[fen] = rstate[RS_COUPE_ALTITUDE];
         ba[fen] = 1;
         const int atteint = tri_altitudefen(0, fen, n);
         al[fen] = garde_al;
@@ -164,7 +164,7 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
         def_mode_primitive(bstate[BS_LW_RND_111] ? 2 : 1);
         passerelle_bdd(0);
         creation_primitives_lwk(1);
-        const double plan = DISTANCE_CAMERA - rstate[RS_LW_RND_89];
+        const double plan = DISTANCE_CAMERA - rstate[RS_COUPE_ALTITUDE];
         if (bstate[BS_LW_RND_111]) {
             if (def_primitives(2) == 0) {
                 reglages_fin();
@@ -191,7 +191,7 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
     }
     passerelle_bdd(2);
     const int dernier = dernier_elt();
-    lwk_coupe_entites(fen, 1, origine, normale, bstate[BS_LW_RND_196], 1);
+    lwk_coupe_entites(fen, 1, origine, normale, bstate[BS_COUPE_EPAISSEUR], 1);
     int resultat = 0;
     if (bstate[BS_COUPE_VERS_DESSIN]) {
         lwk_suppress_confondus(tolC, dernier);

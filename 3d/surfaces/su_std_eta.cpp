@@ -113,7 +113,7 @@ int affecte_state_surfaces(int elt)
             if (reel_valide(t.pt[1])) rstate[RS_SU_STD_323] = t.pt[1];
         }
         int loi = 0;
-        if (l_mod_his(0, &loi, elt)) istate[IS_SU_STD_346] = loi;
+        if (l_mod_his(0, &loi, elt)) istate[IS_LOI_RACCORD_SURFACE] = loi;
     }
     for (int d = 6; d <= 11; d++) {
         double x = 0;
@@ -140,7 +140,7 @@ int reinjecte_state_surfaces(int elt)
             e_tri_his(0, t, elt);
         }
         int loi = 0;
-        if (l_mod_his(0, &loi, elt)) e_mod_his(0, istate[IS_SU_STD_346], elt);
+        if (l_mod_his(0, &loi, elt)) e_mod_his(0, istate[IS_LOI_RACCORD_SURFACE], elt);
     }
     const int nb = tes_dou_his(elt);
     for (int d = 6; d <= 11 && d < nb; d++) {

@@ -318,7 +318,7 @@ protected:
         char t[TAILLE_TEXTE_MSG];
         ASSERT_EQ(f_me_open(zvtest::data_file("msg").c_str(), t), 0) << t;
         ASSERT_EQ(f_er_open(zvtest::data_file("msg").c_str(), t), 0) << t;
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         g_ = open_fenetre(200, 800, 200, 600);
         ASSERT_GT(g_, 0);

@@ -167,7 +167,7 @@ class Blends : public aitest::BaseScriptee {
     void SetUp() override
     {
         BaseScriptee::SetUp();
-        bstate[BS_AI_BLN_103] = bstate[BS_AI_BLN_143] = bstate[BS_AI_BLN_314] = bstate[BS_AI_LOC_514] = 0;
+        bstate[BS_AI_BLN_103] = bstate[BS_RACCORD_FEUILLES] = bstate[BS_RACCORD_DRAPEAU_2] = bstate[BS_AI_LOC_514] = 0;
         libelles().clear();
         dernier_clic() = {};
     }
@@ -219,8 +219,8 @@ class Blends : public aitest::BaseScriptee {
     static int par_moniteur(int solide_e, int modif, double r1, double r2, int chanfrein = 0, int seule = 1,
                             int* retour = nullptr)
     {
-        bstate[BS_AI_BLN_103] = chanfrein, bstate[BS_AI_BLN_143] = seule;
-        bstate[BS_AI_BLN_314] = std::fabs(r1 - r2) > 1e-12 ? 1 : 0;
+        bstate[BS_AI_BLN_103] = chanfrein, bstate[BS_RACCORD_FEUILLES] = seule;
+        bstate[BS_RACCORD_DRAPEAU_2] = std::fabs(r1 - r2) > 1e-12 ? 1 : 0;
         rstate[RS_RAYON_CONGE_SOLIDE] = r1, rstate[RS_RAYON_CONGE_SOLIDE_2] = r2;
         script().actif = true;
         script_obj().piques = {{0, solide_e, 0, modif}};
@@ -712,7 +712,7 @@ TEST_F(Blends, TheMonitorAsksAgain)
         script().actif = true;
         script_obj().piques.assign(k.piques.begin(), k.piques.end());
         rstate[RS_RAYON_CONGE_SOLIDE] = rstate[RS_RAYON_CONGE_SOLIDE_2] = 2;
-        bstate[BS_AI_BLN_143] = 1;
+        bstate[BS_RACCORD_FEUILLES] = 1;
         testing::internal::CaptureStdout();
         EXPECT_EQ(acis_objet_blend(30120, 0), k.retour) << k.quoi;
         testing::internal::GetCapturedStdout();
@@ -746,8 +746,8 @@ TEST_F(Blends, DialogState)
         e_dou_his(1, 7.25, n);
         EXPECT_EQ(affecte_state_acis_blend(n), k.i0);
         EXPECT_EQ(bstate[BS_AI_BLN_103], k.f103);
-        EXPECT_EQ(bstate[BS_AI_BLN_143], k.f143);
-        EXPECT_EQ(bstate[BS_AI_BLN_314], k.f314);
+        EXPECT_EQ(bstate[BS_RACCORD_FEUILLES], k.f143);
+        EXPECT_EQ(bstate[BS_RACCORD_DRAPEAU_2], k.f314);
         EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE], 4.5);
         EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE_2], 7.25);
         rstate[RS_RAYON_CONGE_SOLIDE] = 1.5, rstate[RS_RAYON_CONGE_SOLIDE_2] = 2.5;
@@ -773,7 +773,7 @@ class Locales : public Blends {
     static int par_moniteur_loc(int code, int s, std::vector<int> faces, double valeur, int exactes = 1,
                                 int arete_idx = -1, std::vector<aitest::Entree> points = {})
     {
-        bstate[BS_AI_BLN_143] = exactes;
+        bstate[BS_RACCORD_FEUILLES] = exactes;
         rstate[code == 30128 || code == 30134 ? 312 : 311] = valeur;
         script().actif = true;
         script_obj().piques = {{0, s, 0, 0}};
@@ -1092,7 +1092,7 @@ class ApercuEcran : public gxtest::Graphics {
         indpiece_bdd = 0;
         affecte_tolc(1e-4, 1e-8, 4 * std::atan(1.0), 999999999.9);
         ASSERT_EQ(ouvre_acis(), 0);
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         g_ = open_fenetre(200, 800, 200, 600);
         ASSERT_GT(g_, 0);
@@ -1160,7 +1160,7 @@ TEST_F(ApercuEcran, ThePreviewWritesTheRadiiAtTheEnds)
     EXPECT_NEAR(libelles()[1].y, q.y(), 1e-9);
     // The variable round's ends on the body: 5 at the start, 8 at the end.
     EXPECT_EQ(affecte_state_acis_blend(n), 30120);
-    EXPECT_EQ(bstate[BS_AI_BLN_314], 1);
+    EXPECT_EQ(bstate[BS_RACCORD_DRAPEAU_2], 1);
     // No window open: nothing written.
     istate[IS_NB_FENETRES] = 0;
     script().actif = true;

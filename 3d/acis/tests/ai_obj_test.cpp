@@ -47,7 +47,7 @@ class SolidesDeBase : public aitest::Profils {
         Profils::SetUp();
         aitest::script() = {};
         aitest::script_obj() = {};
-        bstate[BS_AI_OBJ_131] = 1, bstate[BS_AI_OBJ_391] = 1, bstate[BS_AI_OBJ_105] = 1;
+        bstate[BS_AI_OBJ_131] = 1, bstate[BS_OBJET_PAR_RAYON] = 1, bstate[BS_AI_OBJ_105] = 1;
         rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, rstate[RS_AI_OBJ_120] = 20, rstate[RS_RAYHA_OBJET] = 100, rstate[RS_ALTITUDE] = 0;
         rstate[RS_NORMALE_X] = 0, rstate[RS_NORMALE_Y] = 0, rstate[RS_NORMALE_Z] = 100;
         istate[IS_AI_OBJ_87] = 1;
@@ -347,11 +347,11 @@ TEST_F(SolidesDeBase, TheMonitorFollowsItsAnswers)
          [] { rstate[RS_AI_OBJ_120] = 0; }, 30133, {308, 8804}, 34000, 1, 2 * pi * pi * 25 * 100, {}},
         {"torus typed", 30133, {tapees({0, 0, 0}), tapees({25}), tapees({0}), tapees({20})},
          [] { bstate[BS_AI_OBJ_131] = 0; }, 30133, {308, 11308, 8804, 8804}, 34000, 1, 2 * pi * pi * 25 * 100, {}},
-        {"sphere by the panel's vector", 30130, {tapees({0, 0, 0})}, [] { bstate[BS_AI_OBJ_391] = 0; }, 30130, {308}, 31100, 2,
+        {"sphere by the panel's vector", 30130, {tapees({0, 0, 0})}, [] { bstate[BS_OBJET_PAR_RAYON] = 0; }, 30130, {308}, 31100, 2,
          4 * pi / 3 * 125000, {}},
     };
     for (const Cas& k : cas) {
-        bstate[BS_AI_OBJ_131] = 1, bstate[BS_AI_OBJ_391] = 1, bstate[BS_AI_OBJ_105] = 1;
+        bstate[BS_AI_OBJ_131] = 1, bstate[BS_OBJET_PAR_RAYON] = 1, bstate[BS_AI_OBJ_105] = 1;
         rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, rstate[RS_AI_OBJ_120] = 20, rstate[RS_RAYHA_OBJET] = 100, rstate[RS_ALTITUDE] = 0;
         rstate[RS_NORMALE_X] = 0, rstate[RS_NORMALE_Y] = 0, rstate[RS_NORMALE_Z] = 100;
         k.panneau();
@@ -401,10 +401,10 @@ TEST_F(SolidesDeBase, FailuresLeaveThePieceAsItWas)
         {"thickness at the radius", 30130, [] { rstate[RS_EPAISSEUR_OBJET] = 50; }, {tapees({0, 0, 0})}, {438}},
         {"thickness above a typed radius", 30130, [] { rstate[RS_EPAISSEUR_OBJET] = 5, bstate[BS_AI_OBJ_131] = 0; },
          {tapees({0, 0, 0}), tapees({4})}, {438}},
-        {"zero vector", 30130, [] { bstate[BS_AI_OBJ_391] = 0, rstate[RS_NORMALE_Z] = 0; }, {tapees({0, 0, 0})}, {438}},
+        {"zero vector", 30130, [] { bstate[BS_OBJET_PAR_RAYON] = 0, rstate[RS_NORMALE_Z] = 0; }, {tapees({0, 0, 0})}, {438}},
     };
     for (const Cas& k : cas) {
-        rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, bstate[BS_AI_OBJ_131] = 1, bstate[BS_AI_OBJ_391] = 1, rstate[RS_NORMALE_Z] = 100, rstate[RS_RAYHA_OBJET] = 100;
+        rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, bstate[BS_AI_OBJ_131] = 1, bstate[BS_OBJET_PAR_RAYON] = 1, rstate[RS_NORMALE_Z] = 100, rstate[RS_RAYHA_OBJET] = 100;
         k.panneau();
         const std::string avant = aitest::piece();
         const kit_counts corps_avant = kit_live_counts();
@@ -478,9 +478,9 @@ TEST_F(SolidesDeBase, DialogState)
         std::function<void()> verifie;
     };
     const std::vector<Cas> cas = {
-        {"sphere", 31000, 12, 0, 2, {}, [] { EXPECT_EQ(rstate[RS_RAYON_OBJET], 12); EXPECT_EQ(rstate[RS_EPAISSEUR_OBJET], 2); EXPECT_EQ(bstate[BS_AI_OBJ_391], 1); }},
+        {"sphere", 31000, 12, 0, 2, {}, [] { EXPECT_EQ(rstate[RS_RAYON_OBJET], 12); EXPECT_EQ(rstate[RS_EPAISSEUR_OBJET], 2); EXPECT_EQ(bstate[BS_OBJET_PAR_RAYON], 1); }},
         {"sphere by vector", 31100, 0, 0, 1, {0, 0, 40},
-         [] { EXPECT_EQ(rstate[RS_NORMALE_Z], 40); EXPECT_EQ(bstate[BS_AI_OBJ_391], 0); EXPECT_EQ(rstate[RS_RAYON_OBJET], 0); }},
+         [] { EXPECT_EQ(rstate[RS_NORMALE_Z], 40); EXPECT_EQ(bstate[BS_OBJET_PAR_RAYON], 0); EXPECT_EQ(rstate[RS_RAYON_OBJET], 0); }},
         {"cylinder", 32008, 7, 30, 1, {}, [] { EXPECT_EQ(rstate[RS_RAYHA_OBJET], 30); EXPECT_EQ(bstate[BS_AI_OBJ_105], 1); }},
         {"cone by vector", 33108, 0, 30, 1, {0, 20, 0}, [] { EXPECT_EQ(rstate[RS_NORMALE_Y], 20); EXPECT_EQ(rstate[RS_RAYHA_OBJET], 30); }},
         {"torus", 34000, 25, 20, 0, {}, [] { EXPECT_EQ(rstate[RS_RAYON_OBJET], 50); EXPECT_EQ(rstate[RS_AI_OBJ_120], 20); }},

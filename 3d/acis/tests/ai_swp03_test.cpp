@@ -32,7 +32,7 @@ class Tuyau : public aitest::CommandesProfil {
         CommandesProfil::SetUp();
         bstate[BS_AI_SWP_102] = 0;
         istate[IS_GENRE_REVOLUTION] = 1;
-        rstate[RS_AI_SWP_122] = 0;
+        rstate[RS_ANGLE_DEPOUILLE] = 0;
     }
     static int tuyau(int section, int chemin, int typdef, double depouille, int genre, int* err)
     {
@@ -183,8 +183,8 @@ TEST_F(Tuyau, DialogState)
     EXPECT_EQ(affecte_state_acis_tuyau(e), 30103);
     EXPECT_EQ(bstate[BS_AI_SWP_102], 1);
     EXPECT_EQ(istate[IS_GENRE_REVOLUTION], 3);
-    EXPECT_EQ(rstate[RS_AI_SWP_122], 3.5);
-    bstate[BS_AI_SWP_102] = 0, istate[IS_GENRE_REVOLUTION] = 2, rstate[RS_AI_SWP_122] = 1;
+    EXPECT_EQ(rstate[RS_ANGLE_DEPOUILLE], 3.5);
+    bstate[BS_AI_SWP_102] = 0, istate[IS_GENRE_REVOLUTION] = 2, rstate[RS_ANGLE_DEPOUILLE] = 1;
     EXPECT_EQ(reinjecte_state_acis_tuyau(e), 30102);
     int n = 0;
     double d = 0;
@@ -198,7 +198,7 @@ TEST_F(Tuyau, DialogState)
     EXPECT_EQ(affecte_state_acis_tuyau(e), 30109);
     EXPECT_EQ(bstate[BS_AI_SWP_102], 0);
     EXPECT_EQ(istate[IS_GENRE_REVOLUTION], 1);
-    EXPECT_EQ(rstate[RS_AI_SWP_122], 0);
+    EXPECT_EQ(rstate[RS_ANGLE_DEPOUILLE], 0);
 }
 
 // The monitor: the section, then the path; 35 at the section asks it again, at the path goes back

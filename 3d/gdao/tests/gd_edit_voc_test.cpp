@@ -48,7 +48,7 @@ protected:
         activites.clear();
         gd_combo_deja_init = gd_liste_deja_init = 0;
         lcc = nullptr;
-        istate[IS_TYPE_EDITION_VOCAB] = 0, istate[IS_VERSION_EDITION_VOCAB] = 1, istate[IS_GD_DOCUMENT_333] = 7, bstate[BS_GD_CMD_522] = 1;
+        istate[IS_TYPE_EDITION_VOCAB] = 0, istate[IS_VERSION_EDITION_VOCAB] = 1, istate[IS_CHAMP_VOCAB] = 7, bstate[BS_GD_CMD_522] = 1;
     }
     void TearDown() override
     {
@@ -128,7 +128,7 @@ void joue(const char* cas, const std::vector<Pas>& pas, int (*change)(int, int, 
     for (const Pas& p : pas) {
         choix_vus.clear();
         EXPECT_EQ(change(p.genre, p.item, p.valeur, p.lect, nullptr), p.reponse) << cas << ": " << p.quoi;
-        EXPECT_EQ(istate[IS_GD_EDIT_317], p.i317) << cas << ": " << p.quoi;
+        EXPECT_EQ(istate[IS_BASE_EDITION_VOCAB], p.i317) << cas << ": " << p.quoi;
         EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], p.i318) << cas << ": " << p.quoi;
         EXPECT_STREQ(sstate[108], p.base) << cas << ": " << p.quoi;
         EXPECT_STREQ(sstate[23], p.mire) << cas << ": " << p.quoi;
@@ -189,12 +189,12 @@ TEST_F(EditingState, UserKindThroughTheHandler)
     change(2, 317, 2);
     change(2, 318, 3);
     gd_prepare_panel_vocab(1);
-    EXPECT_EQ(istate[IS_GD_EDIT_317], 2);
+    EXPECT_EQ(istate[IS_BASE_EDITION_VOCAB], 2);
     EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], 3);
     EXPECT_EQ(specs(), "-1/201/Name");
     gd_prepare_panel_vocab(2);
     EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], 2);
-    EXPECT_EQ(istate[IS_GD_EDIT_317], 1);
+    EXPECT_EQ(istate[IS_BASE_EDITION_VOCAB], 1);
     EXPECT_EQ(choix(317), "Fiche");
     EXPECT_EQ(choix(318), "Record-card directory,Record-card file");
     EXPECT_EQ(specs(), "-1/201/");

@@ -555,7 +555,7 @@ TEST_F(Vocabulary, AttributeRecordsRoundTrip)
             for (size_t k = 0; k < c.versions[i].size(); k++, s++)
                 l.liste_version[i].liste_spec[k] = {c.versions[i][k].first, "msg", c.versions[i][k].second};
         }
-        istate[IS_TYPE_EDITION_VOCAB] = c.kind, bstate[BS_GD_CMD_522] = 0, istate[IS_GD_ATT_344] = c.zone, istate[IS_GD_DOCUMENT_333] = c.champ, istate[IS_GD_ATT_342] = 4;
+        istate[IS_TYPE_EDITION_VOCAB] = c.kind, bstate[BS_GD_CMD_522] = 0, istate[IS_GD_ATT_344] = c.zone, istate[IS_CHAMP_VOCAB] = c.champ, istate[IS_GD_ATT_342] = 4;
         istate[IS_GD_ATT_321] = 3, istate[IS_GD_ATT_335] = c.lin335, istate[IS_GD_ATT_336] = c.lin336, istate[IS_NORMEA_VOCAB] = c.ang, istate[IS_NORMET_VOCAB] = c.tps;
         istate[IS_GD_ATT_337] = 5, bstate[BS_GD_ATT_528] = c.cst;
         snprintf(sstate[108], LONG_SSTATE, "Base %d", c.kind);
@@ -568,7 +568,7 @@ TEST_F(Vocabulary, AttributeRecordsRoundTrip)
         const int e = champ_vocab({0}, {}, "");
         ASSERT_EQ(e_struct_att_elt(&a, e), 1);
         EXPECT_EQ(gd_get_nofo_edit_vocab(e), gd_convert_type_vocab_nofo(c.kind) + 10);
-        istate[IS_TYPE_EDITION_VOCAB] = istate[IS_GD_ATT_344] = istate[IS_GD_DOCUMENT_333] = istate[IS_GD_ATT_342] = istate[IS_GD_ATT_321] = istate[IS_GD_ATT_335] = istate[IS_GD_ATT_336] = 0;
+        istate[IS_TYPE_EDITION_VOCAB] = istate[IS_GD_ATT_344] = istate[IS_CHAMP_VOCAB] = istate[IS_GD_ATT_342] = istate[IS_GD_ATT_321] = istate[IS_GD_ATT_335] = istate[IS_GD_ATT_336] = 0;
         istate[IS_NORMEA_VOCAB] = istate[IS_NORMET_VOCAB] = istate[IS_GD_ATT_337] = bstate[BS_GD_ATT_528] = -1;
         sstate[108][0] = 0;
         ATT b;
@@ -577,7 +577,7 @@ TEST_F(Vocabulary, AttributeRecordsRoundTrip)
         gd_cree_structure_lispec(&b, &r);
         EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], c.kind);
         EXPECT_EQ(istate[IS_GD_ATT_344], c.zone);
-        EXPECT_EQ(istate[IS_GD_DOCUMENT_333], c.champ_relu);
+        EXPECT_EQ(istate[IS_CHAMP_VOCAB], c.champ_relu);
         EXPECT_EQ(istate[IS_GD_ATT_342], 4);
         EXPECT_EQ(istate[IS_GD_ATT_321], 3);
         EXPECT_EQ(gd_state_to_normel(), c.lin_relu == 0 ? 0 : c.lin_relu) << c.kind;

@@ -296,7 +296,7 @@ TEST_F(DialogState, OpeningLoadedAndWrittenBack)
     EXPECT_EQ(std::vector<int>({istate[IS_GENRE_OUVERTURE], istate[IS_MODF_OUVERTURE], istate[IS_JUSTIFICATION_OUVERTURE], istate[IS_CADRE_OUVERTURE]}), std::vector<int>({5, 2, 2, 2}));
     EXPECT_EQ(std::vector<int>({bstate[BS_GE_BLO_227], bstate[BS_GE_BLO_228], bstate[BS_GE_BLO_229], bstate[BS_GE_BLO_230], bstate[BS_GE_BLO_231], bstate[BS_GE_BLO_232]}),
               std::vector<int>({0, 1, 0, 0, 1, 0}));
-    EXPECT_EQ(std::vector<double>({rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_HAUTEUR_SOUS_OUVERTURE], rstate[RS_POURCENT_OUVERTURE], rstate[RS_GE_BLO_67], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR]}),
+    EXPECT_EQ(std::vector<double>({rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_HAUTEUR_SOUS_OUVERTURE], rstate[RS_POURCENT_OUVERTURE], rstate[RS_DISTANCE_OUVERTURE], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR]}),
               std::vector<double>({1.5, 2.5, 3.5, 4.5, 5.5, 7.5}));
     const Histoire avant = histoire(n);
     existe("DOOR", true);

@@ -154,7 +154,7 @@ Releve commande(const Scene&)
 {
     return coupe([&] {
         fen_visu = 1;
-        rstate[RS_LW_RND_89] = HAUTEUR;
+        rstate[RS_COUPE_ALTITUDE] = HAUTEUR;
         lwk_coupe_entites(1, 1, o, nrm, 0, 1);
     });
 }

@@ -146,9 +146,9 @@ protected:
         ma[fen_][0] = ma[fen_][4] = ma[fen_][8] = 1;
         put_xut_min(fen_, -200.0), put_xut_max(fen_, 600.0), put_yut_min(fen_, -150.0), put_yut_max(fen_, 450.0);
         bstate[BS_FILTRE_FENETRES] = bstate[BS_TRIHUI] = 0;
-        bstate[BS_COUPE_VERS_DESSIN] = bstate[BS_LW_RND_111] = bstate[BS_LW_RND_196] = bstate[BS_LW_RND_458] = 0;
+        bstate[BS_COUPE_VERS_DESSIN] = bstate[BS_LW_RND_111] = bstate[BS_COUPE_EPAISSEUR] = bstate[BS_LW_RND_458] = 0;
         istate[IS_LW_RND_83] = 1;
-        rstate[RS_LW_RND_89] = 100, rstate[RS_COUPE_LOIN] = 80, rstate[RS_COUPE_PRES] = 50;
+        rstate[RS_COUPE_ALTITUDE] = 100, rstate[RS_COUPE_LOIN] = 80, rstate[RS_COUPE_PRES] = 50;
         sstate[65][0] = 0;
         std::snprintf(sstate[110], LONG_SSTATE, "%s/", dir_.c_str());
         ferme_multi_bdd_annexe(2);
@@ -228,7 +228,7 @@ TEST_F(SceneSections, TheDispatchCutsEachKindByItsCutterAndNothingElse)
     e_tabfca(3, 2, box, s);
     fen_visu = fen_;
     bstate[BS_COUPE_VERS_DESSIN] = 1;
-    double o[3] = {0, 0, rstate[RS_LW_RND_89]}, n[3] = {0, 0, 1};
+    double o[3] = {0, 0, rstate[RS_COUPE_ALTITUDE]}, n[3] = {0, 0, 1};
     lwk_coupe_entites(fen_, 1, o, n, 0, 1);
     const std::vector<Trait> r = releve(2);
     double la = 0, lb = 0;
@@ -252,7 +252,7 @@ TEST_F(SceneSections, NothingReachesAPlaneAboveTheScene)
     solide({300, 100, 20, 380, 160, 180});
     fen_visu = fen_;
     bstate[BS_COUPE_VERS_DESSIN] = 1;
-    rstate[RS_LW_RND_89] = 400;
+    rstate[RS_COUPE_ALTITUDE] = 400;
     double o[3] = {0, 0, 400}, n[3] = {0, 0, 1};
     EXPECT_EQ(lwk_coupe_entites(fen_, 1, o, n, 0, 1), 0);
     for (const Trait& t : releve(2))
@@ -596,7 +596,7 @@ protected:
         affecte_inter_clic(0);
         std::memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         std::snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
         Widget shell = grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(fen_)));
@@ -646,7 +646,7 @@ TEST_F(SceneSections, ThePiecesCarryTheAttributesAndTheExtraThickness)
     e_color(5, n), e_couche(7, n), e_trait(203, n);
     fen_visu = fen_;
     bstate[BS_COUPE_VERS_DESSIN] = 1;
-    double o[3] = {0, 0, rstate[RS_LW_RND_89]}, nn[3] = {0, 0, 1};
+    double o[3] = {0, 0, rstate[RS_COUPE_ALTITUDE]}, nn[3] = {0, 0, 1};
     for (int ep : {0, 1}) {
         SCOPED_TRACE(ep);
         ferme_multi_bdd_annexe(2);

@@ -134,7 +134,7 @@ void base(void)
         bstate[k] = 0;
     bstate[BS_HAUTEUR_FACADE_1] = bstate[BS_HAUTEUR_FACADE_3] = bstate[BS_LW_RND_446] = bstate[BS_FACADE_COUPE] = 0;
     istate[IS_LW_RND_83] = 1;
-    rstate[RS_COUPE_LOIN] = 40, rstate[RS_LW_RND_325] = 3, rstate[RS_CAMERA_OEIL_X] = 0;
+    rstate[RS_COUPE_LOIN] = 40, rstate[RS_TOLERANCE_DECOUPE] = 3, rstate[RS_CAMERA_OEIL_X] = 0;
     rstate[RS_FACADE_X] = -100, rstate[RS_FACADE_Y] = 100, rstate[RS_FACADE_Z] = 0;
     std::snprintf(sstate[27], LONG_SSTATE, "OLD.TGA");
     for (int k : {32, 53, 65, 96})

@@ -115,7 +115,7 @@ protected:
         np[1] = 1;
         put_xfen_g(1, 0), put_xfen_d(1, 159), put_yfen_b(1, 0), put_yfen_h(1, 119);
         put_xut_min(1, -80.0), put_xut_max(1, 80.0), put_yut_min(1, -60.0), put_yut_max(1, 60.0);
-        rstate[RS_LW_RND_89] = 2.5, rstate[RS_COUPE_LOIN] = 40, rstate[RS_COUPE_PRES] = 0.5;
+        rstate[RS_COUPE_ALTITUDE] = 2.5, rstate[RS_COUPE_LOIN] = 40, rstate[RS_COUPE_PRES] = 0.5;
         bstate[BS_COUPE_VERS_DESSIN] = 0;
         lwtest::messages().clear();
         lwk_init_batch();
@@ -137,7 +137,7 @@ protected:
     void coupe(const char* nom, bool rendue, bool epais)
     {
         bstate[BS_FACADE_COUPE] = 0;
-        bstate[BS_LW_RND_446] = rendue, bstate[BS_LW_RND_111] = 1, bstate[BS_LW_RND_196] = epais, bstate[BS_LW_RND_458] = 0;
+        bstate[BS_LW_RND_446] = rendue, bstate[BS_LW_RND_111] = 1, bstate[BS_COUPE_EPAISSEUR] = epais, bstate[BS_LW_RND_458] = 0;
         std::snprintf(sstate[65], 80, "%s", nom);
         lwk_aj_batch();
     }
