@@ -328,7 +328,7 @@ constexpr int BS_ANGLE_ARC_IMPOSE = 137;
 constexpr int BS_LONGUEUR1_RECT_IMPOSEE = 138;
 // the second side `RS_LONGUEUR2_RECTANGLE` is imposed (tens digit 4 of the code)
 constexpr int BS_LONGUEUR2_RECT_IMPOSEE = 139;
-constexpr int BS_GE_REC_140 = 140;  // flag read and set by ge_recm_test.cpp, ge_rec02.cpp
+constexpr int BS_RECT_DECOMPOSE = 140;  // a new rectangle or polygon is split into its sides
 // altitude type of blocks and staircases (`type_altitude`): set forces the altitude rstate[2]
 constexpr int BS_TYPE_ALTITUDE = 185;
 // the block starts at the picked point (adds 100 to its history's mode)
@@ -368,13 +368,16 @@ constexpr int BS_JUSTIF_SYMBOLE_2 = 335;  // symbol pilot: the symbol's justific
 // symbol pilot: the symbol's justification mode is neither 1 nor 2
 constexpr int BS_JUSTIF_SYMBOLE_AUTRE = 336;
 constexpr int BS_GE_MAN_359 = 359;  // flag read and set by ge_mgr_test.cpp, ge_man06.cpp, ge_mgr01.cpp
-constexpr int BS_GE_REC_362 = 362;  // flag read and set by ge_rec02.cpp, ge_recm_test.cpp
-constexpr int BS_GE_BLO_364 = 364;  // flag read and set by ge_blo_def_moni_test.cpp, ge_blo13.cpp
+constexpr int BS_ANGLE_RECT_IMPOSE = 362;  // the rectangle's angle is imposed (`RS_ANGLE_RECTANGLE`)
+// the block deformation takes the typed distance `RS_DISTANCE_DEFORMATION`
+constexpr int BS_DEFORMATION_DISTANCE_TAPEE = 364;
 constexpr int BS_FENETRE_LISTE_OUVERTE = 380;  // the list window is open
-constexpr int BS_GE_SEG_392 = 392;  // flag read and set by ge_seg11.cpp, ge_seg11_test.cpp, mi_seg.cpp
+// the multiple-line command is running (`droitemultigeom`)
+constexpr int BS_DROITES_MULTIPLES = 392;
 // the elements that follow an edited element are re-executed after the edit (default 1)
 constexpr int BS_REEXEC_APRES_EDITION = 426;
-constexpr int BS_GE_SEG_450 = 450;  // flag read and set by ge_coin_dia_test.cpp, ge_seg31.cpp
+// the chamfer takes the typed values `RS_CHANFREIN_VALEUR1` and `RS_CHANFREIN_VALEUR2`
+constexpr int BS_CHANFREIN_PAR_VALEURS = 450;
 constexpr int BS_CONTOUR_COTE = 480;  // contour flag of the ordinate dimension (`flag_contour`)
 constexpr int BS_EPAISSEUR_STYLE = 484;  // line widths are taken from the line style (style / 100)
 constexpr int BS_GE_ESC_490 = 490;  // flag read and set by ge_esc05.cpp
@@ -390,9 +393,12 @@ constexpr int BS_DECOMPOSE_BLOC_TEXTE = 516;  // a text block is decomposed into
 constexpr int BS_GE_PLA_523 = 523;  // flag read and set by ge_pla_dia_test.cpp, ge_pla06.cpp, ge_pla03.cpp
 constexpr int BS_TEXTE_23_CHANGE = 529;  // set when text item 23 is stored
 constexpr int BS_RHUIS_BLOC = 536;  // the block's flag `icps_rhuis` (`ecrit_blocgeom`)
-constexpr int BS_GE_LIM_537 = 537;  // flag read and set by ge_lim01.cpp, ge_repm.h, ge_lim_test.cpp
-constexpr int BS_GE_BLO_539 = 539;  // flag read and set by ge_blo01.cpp
-constexpr int BS_GE_PRO_541 = 541;  // flag read and set by ge_pps_test.cpp, ge_pro13.cpp
+// the element cut is removed once its pieces are made
+constexpr int BS_SUPPRIME_ELEMENT_LIMITE = 537;
+// symbols are drawn also where the drawing tests them (`teste_symbole`)
+constexpr int BS_TRACE_SYMBOLES = 539;
+// profile on profile by a count (`IS_PAS_PROFIL_SUR_PROFIL`, case + 10), else by a length step
+constexpr int BS_PROFIL_SUR_PROFIL_NOMBRE = 541;
 constexpr int BS_GE_TXT_542 = 542;  // flag read and set by ge_txt02.cpp, mi_txt_test.cpp, ge_txt_test.cpp
 constexpr int BS_GE_SEL_544 = 544;  // flag read and set by ge_sel_test.cpp, ge_sel01.cpp
 // the transfer to another work plane makes copies (`copies`)
@@ -446,17 +452,17 @@ constexpr int IS_GENRE_MANIPULATION = 202;  // kind of manipulation (`genre`)
 constexpr int IS_GE_MAN_216 = 216;  // integer read and set by ge_mgr_test.cpp, ge_man06.cpp, ge_mgr01.cpp
 // staircase component whose material is set: 1 `compositem`, 2 `compositecm`, 3 `compositel`
 constexpr int IS_COMPOSANT_ESCALIER = 228;
-// integer read and set by ge_blo_rep_moni_test.cpp, ge_blo53.cpp, ge_man06_test.cpp
-constexpr int IS_GE_BLO_229 = 229;
-// integer read and set by ge_blo53.cpp, ge_blo_rep_moni_test.cpp, ge_blo_cre_test.cpp
-constexpr int IS_GE_BLO_230 = 230;
+constexpr int IS_NB_REPETITIONS_BLOC = 229;  // number of copies of a block along its wall
+// number of rows of the copies of a block (bounded by the height)
+constexpr int IS_NB_RANGS_REPETITION = 230;
 constexpr int IS_MODE_CHANFREIN = 231;  // mode of the chamfer (1 to 3)
 // kind of the rectangle command: 1 for the codes 3400 to 3699, 2 for the others
 constexpr int IS_GENRE_RECTANGLE = 232;
 // step count of a spiral or helical staircase (`nbmarches_spirhelic`)
 constexpr int IS_ESC_NBMARCHES_SPIRHELIC = 240;
-constexpr int IS_GE_MAN_265 = 265;  // integer read and set by ge_man71_test.cpp, ge_man71.cpp
-constexpr int IS_GE_MAN_266 = 266;  // integer read and set by ge_man71.cpp, ge_man71_test.cpp
+constexpr int IS_TYPE_INFO_GEOM = 265;  // kind of an element's information (`type` of `INFO_GEOM`)
+// number of elements found with the information searched (values summed in `RS_SOMME_MESURES`)
+constexpr int IS_NB_INFOS_TROUVEES = 266;
 constexpr int IS_CADRE_OUVERTURE = 277;  // frame of the opening plus 1 (`cadre`)
 constexpr int IS_INDICE_SYMBOLE = 278;  // the symbol's index in its list, counted from 1
 constexpr int IS_CAS_PROFIL_SUR_PROFIL = 284;  // case of the profile-on-profile move plus 1 (`cas`)
@@ -487,7 +493,7 @@ constexpr int RS_ANGLE_BLOC_4 = 52;  // fourth of the block's four angles
 constexpr int RS_LONGUEUR_BLOC = 53;  // length of the block (`longueur`)
 constexpr int RS_ANGLE_DEPART_BLOC = 54;  // angle at the block's start (`angd`)
 constexpr int RS_GE_SEG_55 = 55;  // real read and set by ge_seg11_test.cpp, ge_seg11.cpp
-constexpr int RS_GE_BLO_59 = 59;  // real read and set by ge_blo13.cpp, ge_blo_def_moni_test.cpp
+constexpr int RS_DISTANCE_DEFORMATION = 59;  // typed distance of a block deformation
 constexpr int RS_LARGEUR_BLOC_ARRIVEE = 60;  // width at the block's end (`largeura`)
 constexpr int RS_HAUTEUR_DESSUS_OUVERTURE = 61;  // height of the top of the opening
 // height under the opening's frame: the top height less the frame height, never below 0
@@ -574,10 +580,8 @@ constexpr int RS_GE_MGR_204 = 204;  // real read and set by ge_mgr_test.cpp, ge_
 constexpr int RS_GE_MGR_205 = 205;  // real read and set by ge_mgr_test.cpp, ge_man06_test.cpp
 constexpr int RS_GE_MGR_206 = 206;  // real read and set by ge_mgr_test.cpp, ge_man06_test.cpp
 constexpr int RS_ESC_FOULEE = 216;  // twice the step height rstate[186] plus the tread width rstate[187]
-// real read and set by ge_blo_rep_moni_test.cpp, ge_blo_cre_test.cpp, ge_blo53.cpp
-constexpr int RS_GE_BLO_217 = 217;
-// real read and set by ge_blo_rep_moni_test.cpp, ge_blo53.cpp, ge_blo_cre_test.cpp
-constexpr int RS_GE_BLO_218 = 218;
+constexpr int RS_ECART_REPETITION_BLOC = 217;  // gap between the copies of a block along its wall
+constexpr int RS_PAS_RANGS_REPETITION = 218;  // step between the rows of the copies of a block
 constexpr int RS_CHANFREIN_VALEUR1 = 219;  // first value of the chamfer
 constexpr int RS_CHANFREIN_VALEUR2 = 220;  // second value of the chamfer
 constexpr int RS_ANGLE_RECTANGLE = 221;  // angle of the rectangle (`theta`)
@@ -585,8 +589,7 @@ constexpr int RS_DECALAGE_SEGMENT_1 = 252;  // offset of the first copy of the s
 constexpr int RS_DECALAGE_SEGMENT_2 = 253;  // offset of the second copy of the segment command
 constexpr int RS_DECALAGE_SEGMENT_3 = 254;  // offset of the third copy of the segment command
 constexpr int RS_DECALAGE_SEGMENT_4 = 255;  // offset of the fourth copy of the segment command
-// real read and set by ge_blo_cre_test.cpp, ge_blo53.cpp, ge_blo_rep_moni_test.cpp
-constexpr int RS_GE_BLO_266 = 266;
+constexpr int RS_ECART_BLOCS_FACE = 266;  // gap between the blocks placed along a face (`g`)
 constexpr int RS_SOMME_MESURES = 273;  // sum of the measured values
 constexpr int RS_MOYENNE_MESURES = 274;  // mean of the measured values
 constexpr int RS_GE_SEG_284 = 284;  // real read and set by ge_seg11_test.cpp, ge_seg11.cpp, mi_seg_test.cpp

@@ -143,9 +143,9 @@ void va(SAISIE_DEFORMATION& s, int etape)
 // After the pick and after the face of the edge: the typed distance or the target step.
 void apres_choix(SAISIE_DEFORMATION& s)
 {
-    if (bstate[BS_GE_BLO_364]) {
+    if (bstate[BS_DEFORMATION_DISTANCE_TAPEE]) {
         s.genre = 0;
-        s.valeur = rstate[RS_GE_BLO_59];
+        s.valeur = rstate[RS_DISTANCE_DEFORMATION];
         s.calcul = true;
     } else {
         va(s, 2);

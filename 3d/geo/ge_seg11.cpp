@@ -635,10 +635,10 @@ int droitegeom(int nofo, int)
 int droitemultigeom(int nofo, int)
 {
     Recree = false;
-    bstate[BS_GE_SEG_392] = 1;
+    bstate[BS_DROITES_MULTIPLES] = 1;
     active_valeurs();
     const int r = droitemoni(nofo, MAXELT_gen, 0, 0, 1);
-    bstate[BS_GE_SEG_392] = 0;
+    bstate[BS_DROITES_MULTIPLES] = 0;
     return r;
 }
 

@@ -62,7 +62,7 @@ void figure_ligne(const MireCtx& c, const double* S, const double* u, double ell
     const int kind = mode == 0 ? 5 : 2;
     const double fin[3] = {S[0] + ell * u[0], S[1] + ell * u[1], S[2] + ell * u[2]};
     trace(kind, c, S, fin);
-    if (!bstate[BS_GE_SEG_392]) return;
+    if (!bstate[BS_DROITES_MULTIPLES]) return;
     const double n[2] = {-u[1], u[0]};
     for (int j = 0; j < istate[IS_NB_DECALAGES_SEGMENT] && j < 4; j++) {
         const double o = rstate[RS_DECALAGE_SEGMENT_1 + j];

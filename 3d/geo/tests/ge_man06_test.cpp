@@ -463,9 +463,9 @@ TEST_F(ManipCommand, PanelHook)
     EXPECT_EQ(istate[IS_NB_REPETITIONS], 4) << "0 copies keeps the former value";
     EXPECT_EQ(maj_state_manipulation(2, 95, 2, 0, nullptr, 0, &suite), 1);
     EXPECT_EQ(istate[IS_NB_REPETITIONS], 2);
-    istate[IS_GE_BLO_229] = 3;
+    istate[IS_NB_REPETITIONS_BLOC] = 3;
     EXPECT_EQ(maj_state_manipulation(2, 229, -1, 0, nullptr, 0, &suite), 1);
-    EXPECT_EQ(istate[IS_GE_BLO_229], 3);
+    EXPECT_EQ(istate[IS_NB_REPETITIONS_BLOC], 3);
     EXPECT_EQ(maj_state_manipulation(1, 359, 1, 0, nullptr, 0, &suite), 1);
     EXPECT_EQ(bstate[BS_GE_MAN_359], 1);
     // Group modes: counts accept positive reals, steps whole numbers of at least one.
@@ -482,7 +482,7 @@ TEST_F(ManipCommand, PanelHook)
     EXPECT_EQ(maj_state_manipulation(3, 206, 0, 0.5, nullptr, 0, &suite), 1);
     EXPECT_EQ(rstate[RS_GE_MGR_206], 3);
     EXPECT_EQ(maj_state_manipulation(3, 217, 0, -8, nullptr, 0, &suite), 1);
-    EXPECT_EQ(rstate[RS_GE_BLO_217], -8);
+    EXPECT_EQ(rstate[RS_ECART_REPETITION_BLOC], -8);
     EXPECT_EQ(maj_state_manipulation(3, 300, 0, 1, nullptr, 0, &suite), 0);
     EXPECT_EQ(maj_state_manipulation(2, 203, 1, 0, nullptr, 0, &suite), 0);
 }

@@ -145,7 +145,7 @@ protected:
         annule_double_clic();
         affecte_inter_clic(0);
         for (int b : {2, 11, 14, 15, 39, 40}) bstate[b] = 0;
-        bstate[BS_GE_LIM_537] = 1;
+        bstate[BS_SUPPRIME_ELEMENT_LIMITE] = 1;
         rstate[RS_ALTITUDE] = 0;
         istate[IS_COULEUR_FONCTION] = 2;
         istate[IS_COULEUR] = 3;

@@ -246,7 +246,7 @@ TEST_F(LineDialogue, SegmentFromOnePointAndMultipleParallels)
         EXPECT_EQ(h.dou[0], rstate[RS_DECALAGE_SEGMENT_1 + j]);
         expect_fca(base + 1 + j, {0, rstate[RS_DECALAGE_SEGMENT_1 + j], 0, 1, rstate[RS_DECALAGE_SEGMENT_1 + j], 0}, "parallel");
     }
-    EXPECT_EQ(bstate[BS_GE_SEG_392], 0);
+    EXPECT_EQ(bstate[BS_DROITES_MULTIPLES], 0);
     EXPECT_EQ(noel_dmoins, base);
     inverse_valeurs_decalages_droites_multiples();
     EXPECT_EQ(rstate[RS_DECALAGE_SEGMENT_1], -10);

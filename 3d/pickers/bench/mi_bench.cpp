@@ -213,7 +213,7 @@ void BM_BlockWithParallels(benchmark::State& state)
     bstate[BS_GE_SEG_96] = 0;
     istate[IS_MODE_SAISIE_BLOC] = mode, istate[IS_CHOIX_224_226] = 1;
     rstate[RS_GE_SEG_284] = 300;
-    bstate[BS_GE_SEG_392] = 1;
+    bstate[BS_DROITES_MULTIPLES] = 1;
     istate[IS_NB_DECALAGES_SEGMENT] = 4;
     const double decalages[4] = {10, 25, -15, 40};
     for (int j = 0; j < 4; j++) rstate[RS_DECALAGE_SEGMENT_1 + j] = decalages[j];

@@ -31,7 +31,7 @@ TEST_F(Segments, FiguresOfTheRecords)
         {"127 parallels at 10 and 15 to the left",
          {127, {100, 100, 0}, {}, {}},
          [] {
-             istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_GE_SEG_284] = 80, bstate[BS_GE_SEG_392] = 1, istate[IS_NB_DECALAGES_SEGMENT] = 2;
+             istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_GE_SEG_284] = 80, bstate[BS_DROITES_MULTIPLES] = 1, istate[IS_NB_DECALAGES_SEGMENT] = 2;
              rstate[RS_DECALAGE_SEGMENT_1] = 10, rstate[RS_DECALAGE_SEGMENT_2] = 15;
          },
          400, 100, {100, 100, 400, 115}},
