@@ -367,7 +367,8 @@ constexpr int BS_JUSTIF_SYMBOLE_1 = 334;  // symbol pilot: the symbol's justific
 constexpr int BS_JUSTIF_SYMBOLE_2 = 335;  // symbol pilot: the symbol's justification mode is 2
 // symbol pilot: the symbol's justification mode is neither 1 nor 2
 constexpr int BS_JUSTIF_SYMBOLE_AUTRE = 336;
-constexpr int BS_GE_MAN_359 = 359;  // flag read and set by ge_mgr_test.cpp, ge_man06.cpp, ge_mgr01.cpp
+// the copies of an array keep the selection's orientation
+constexpr int BS_RESEAU_GARDE_ORIENTATION = 359;
 constexpr int BS_ANGLE_RECT_IMPOSE = 362;  // the rectangle's angle is imposed (`RS_ANGLE_RECTANGLE`)
 // the block deformation takes the typed distance `RS_DISTANCE_DEFORMATION`
 constexpr int BS_DEFORMATION_DISTANCE_TAPEE = 364;
@@ -390,7 +391,7 @@ constexpr int BS_ESC_JUSTIFICATION = 500;  // justification of a staircase (`jus
 // placing kind of the ordinate dimension is 2, else 1 (`type_pose`)
 constexpr int BS_POSE_COTE = 507;
 constexpr int BS_DECOMPOSE_BLOC_TEXTE = 516;  // a text block is decomposed into simple texts after it is made
-constexpr int BS_GE_PLA_523 = 523;  // flag read and set by ge_pla_dia_test.cpp, ge_pla06.cpp, ge_pla03.cpp
+constexpr int BS_SENS_DEVELOPPEMENT = 523;  // development sense of a developed plane
 constexpr int BS_TEXTE_23_CHANGE = 529;  // set when text item 23 is stored
 constexpr int BS_RHUIS_BLOC = 536;  // the block's flag `icps_rhuis` (`ecrit_blocgeom`)
 // the element cut is removed once its pieces are made
@@ -416,7 +417,7 @@ constexpr int IS_COULEUR_FONCTION = 23;  // colour in which the running function
 // number of offset copies the segment command makes (up to 4)
 constexpr int IS_NB_DECALAGES_SEGMENT = 25;
 constexpr int IS_ENTREE_SPLINE = 26;  // spline input mode (1, 2, 3)
-constexpr int IS_GE_PLA_27 = 27;  // integer read and set by ge_pla08.cpp, ge_pla03.cpp, ge_pla_test.cpp
+constexpr int IS_PLAN_REFERENCE = 27;  // plane number of a plane's first reference element
 constexpr int IS_PLAN_ACTIF = 35;  // active work plane
 constexpr int IS_GROUPE = 56;  // group given to new elements
 constexpr int IS_COUCHE = 67;  // active layer (`ETAT` field `couche`)
@@ -449,7 +450,8 @@ constexpr int IS_COTE_MOD1 = 191;  // dimension modifier `mod1`
 constexpr int IS_OUVERTURE_COTE = 192;
 constexpr int IS_ESC_NBMARCHES_COMPO = 194;  // step count of a composed staircase (`nbmarches_compo`)
 constexpr int IS_GENRE_MANIPULATION = 202;  // kind of manipulation (`genre`)
-constexpr int IS_GE_MAN_216 = 216;  // integer read and set by ge_mgr_test.cpp, ge_man06.cpp, ge_mgr01.cpp
+// array mode: 1 fill the frame, 2 numbers of copies per axis, 3 steps per axis
+constexpr int IS_MODE_RESEAU = 216;
 // staircase component whose material is set: 1 `compositem`, 2 `compositecm`, 3 `compositel`
 constexpr int IS_COMPOSANT_ESCALIER = 228;
 constexpr int IS_NB_REPETITIONS_BLOC = 229;  // number of copies of a block along its wall
@@ -466,14 +468,14 @@ constexpr int IS_NB_INFOS_TROUVEES = 266;
 constexpr int IS_CADRE_OUVERTURE = 277;  // frame of the opening plus 1 (`cadre`)
 constexpr int IS_INDICE_SYMBOLE = 278;  // the symbol's index in its list, counted from 1
 constexpr int IS_CAS_PROFIL_SUR_PROFIL = 284;  // case of the profile-on-profile move plus 1 (`cas`)
-// integer read and set by ge_pla03.cpp, ge_pla_test.cpp, ge_pla_dia_test.cpp
-constexpr int IS_GE_PLA_295 = 295;
-// integer read and set by ge_pla06.cpp, ge_pla_dia_test.cpp, ge_pla_pts_test.cpp
-constexpr int IS_GE_PLA_296 = 296;
+// convention digit of a plane's definition type (3 shown as 1, 4 as 3)
+constexpr int IS_CONVENTION_PLAN = 295;
+constexpr int IS_CHOIX_CONSTRUCTION_PLAN = 296;  // construction choice of an edited plane
 constexpr int IS_ELEMENT_MEMO_1 = 297;  // element number remembered by commands (`MAXELT_gen`: none)
 constexpr int IS_ELEMENT_MEMO_2 = 298;  // element number remembered by commands (`MAXELT_gen`: none)
 constexpr int IS_ELEMENT_MEMO_3 = 299;  // element number remembered by commands (`MAXELT_gen`: none)
-constexpr int IS_GE_SGG_306 = 306;  // integer read and set by ge_poi_test.cpp, ge_sgg01.cpp
+// type of the element loaded into the panel (5 shown as 4, 6 as 5)
+constexpr int IS_TYPE_ELEMENT_CHARGE = 306;
 constexpr int IS_GE_BLO_326 = 326;  // integer read and set by ge_blo_sta_test.cpp
 constexpr int IS_PAS_PROFIL_SUR_PROFIL = 328;  // integer step of the profile-on-profile move (`pas`)
 constexpr int RS_ALTITUDE = 2;  // current altitude (`choix_altitude`), the height of the grid
@@ -510,10 +512,11 @@ constexpr int RS_DISTANCE_OUVERTURE = 67;
 constexpr int RS_LARGEUR_BLOC_UNIQUE = 68;
 constexpr int RS_RAYON_CONGE = 69;  // fillet radius from the panel
 constexpr int RS_DIAMETRE = 76;  // diameter of circles and arcs
-constexpr int RS_GE_MAN_84 = 84;  // real read and set by ge_man06.cpp, ge_man06_test.cpp, ge_man12.cpp
-constexpr int RS_GE_MAN_85 = 85;  // real read and set by ge_man06_test.cpp, ge_man06.cpp, ge_man12_test.cpp
-constexpr int RS_GE_MAN_86 = 86;  // real read and set by ge_man06_test.cpp, ge_man06.cpp, ge_man12_test.cpp
-constexpr int RS_GE_MAN_87 = 87;  // real read and set by ge_man06_test.cpp, ge_man06.cpp, ge_man12_test.cpp
+// angle of a rotation manipulation (in the plane about a centre, or about an axis)
+constexpr int RS_ANGLE_ROTATION_MANIP = 84;
+constexpr int RS_FACTEUR_ECHELLE_X = 85;  // x factor of a scaling manipulation about a centre
+constexpr int RS_FACTEUR_ECHELLE_Y = 86;  // y factor of a scaling manipulation about a centre
+constexpr int RS_FACTEUR_ECHELLE_Z = 87;  // z factor of a scaling manipulation about a centre
 // x of the block's start point when it starts on an element (`decale_depart`)
 constexpr int RS_DECALAGE_DEPART_X = 101;
 // y of the block's start point when it starts on an element (`decale_depart`)
@@ -531,9 +534,9 @@ constexpr int RS_DECALAGE_COTE = 119;
 constexpr int RS_DECALAGE_PROFIL_PARALLELE = 134;  // offset of the parallel profile (`decal`)
 // step of the profile-on-profile move (`pas`; the curve tolerance when too small)
 constexpr int RS_PAS_PROFIL_SUR_PROFIL = 135;
-constexpr int RS_GE_MAN_136 = 136;  // real read and set by ge_man06_test.cpp, ge_man06.cpp
-constexpr int RS_GE_MAN_137 = 137;  // real read and set by ge_man06_test.cpp, ge_man06.cpp
-constexpr int RS_GE_MAN_138 = 138;  // real read and set by ge_man06_test.cpp, ge_man06.cpp
+constexpr int RS_TRANSLATION_MANIP_X = 136;  // x of the vector of a translation manipulation
+constexpr int RS_TRANSLATION_MANIP_Y = 137;  // y of the vector of a translation manipulation
+constexpr int RS_TRANSLATION_MANIP_Z = 138;  // z of the vector of a translation manipulation
 constexpr int RS_HAUTEUR_BLOC_ARRIVEE = 139;  // height at the block's end (`hauteura`)
 constexpr int RS_RAYON_ARC_CENTRE = 140;  // radius of the arc given by its centre (`rayon`)
 constexpr int RS_ANGLE_ARC = 141;  // angle of the arc, in degrees (`deang`)
@@ -576,9 +579,9 @@ constexpr int RS_VECTEUR_REPETITION_Z = 200;  // z of the repetition's translati
 constexpr int RS_BLOC_LONGUEUR = 201;  // reference length of a block (`logu`)
 constexpr int RS_BLOC_LARGEUR = 202;  // reference width of a block (`larg`)
 constexpr int RS_BLOC_HAUTEUR = 203;  // reference height of a block (`haut`)
-constexpr int RS_GE_MGR_204 = 204;  // real read and set by ge_mgr_test.cpp, ge_man06_test.cpp
-constexpr int RS_GE_MGR_205 = 205;  // real read and set by ge_mgr_test.cpp, ge_man06_test.cpp
-constexpr int RS_GE_MGR_206 = 206;  // real read and set by ge_mgr_test.cpp, ge_man06_test.cpp
+constexpr int RS_RESEAU_X = 204;  // the array mode's value for the first axis (a count or a step)
+constexpr int RS_RESEAU_Y = 205;  // the array mode's value for the second axis (a count or a step)
+constexpr int RS_RESEAU_Z = 206;  // the array mode's value for the third axis (a count or a step)
 constexpr int RS_ESC_FOULEE = 216;  // twice the step height rstate[186] plus the tread width rstate[187]
 constexpr int RS_ECART_REPETITION_BLOC = 217;  // gap between the copies of a block along its wall
 constexpr int RS_PAS_RANGS_REPETITION = 218;  // step between the rows of the copies of a block
@@ -604,7 +607,8 @@ constexpr int RS_POINTS_PLAN_Y1 = 299;  // y of the plane's first point
 constexpr int RS_POINTS_PLAN_Z1 = 300;  // z of the plane's first point
 // tolerance of the geometric discontinuity search (`discontinuites_geometriques`)
 constexpr int RS_TOLERANCE_DISCONTINUITE = 313;
-constexpr int RS_GE_MAN_321 = 321;  // real read and set by ge_man06.cpp, ge_man06_test.cpp
+// height step of a rotation in the plane (each copy rises by one more step)
+constexpr int RS_PAS_HAUTEUR_ROTATION = 321;
 // coefficient (`coef`) applied to every selected dimension
 constexpr int RS_COEF_COTES_SELECTION = 338;
 

@@ -757,7 +757,7 @@ void maj_reel(Changement& c)
         if (v >= 0) rstate[RS_LARGEUR_BLOC_UNIQUE] = v;
         return;
     case 85:
-        if (v > tolC) rstate[RS_GE_MAN_85] = rstate[RS_GE_MAN_86] = rstate[RS_GE_MAN_87] = v;
+        if (v > tolC) rstate[RS_FACTEUR_ECHELLE_X] = rstate[RS_FACTEUR_ECHELLE_Y] = rstate[RS_FACTEUR_ECHELLE_Z] = v;
         return;
     case 86: case 87: case 139: case 150:
         if (v > -tolC) rstate[i] = v;

@@ -127,7 +127,7 @@ int affecte_state_plan_coupe(int ind)
         return r;
     int pplan = MAXELT_gen;
     l_pnt_his(0, &pplan, ind);
-    istate[IS_GE_PLA_27] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
+    istate[IS_PLAN_REFERENCE] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
     TRIPLET t;
     init_triplet(&t);
     l_tri_his(0, &t, ind);
