@@ -119,7 +119,8 @@ constexpr int IS_GENRE_TRAVAIL = 4;  // kind of work
 constexpr int IS_NB_FENETRES = 5;  // number of windows in the window order `ordfen`
 constexpr int IS_GENRE_GRILLE = 9;  // grid kind
 constexpr int IS_COULEUR_OPTION_ALLUMEE = 10;  // colour in which option buttons that are on are lit
-constexpr int IS_BA_PAR_14 = 14;  // integer read and set by ge_tra_test.cpp, ba_par05.cpp, ge_tra01.cpp
+// line style of the drawing routines (4 a profile's start, 6 its end)
+constexpr int IS_STYLE_TRACE = 14;
 constexpr int IS_TRAJET_SUIVANT = 17;  // the next trajectory number
 // digits after the point of the current dimension (`nb_car_ap`, 0 to 6)
 constexpr int IS_DECIMALES_COTE = 18;
@@ -269,10 +270,12 @@ constexpr int RS_BOITE_ENGLOBANTE = 159;
 constexpr int RS_TEXTE_REEL_194 = 194;  // text real copied into rstate[26] or rstate[29] by attribute set
 constexpr int RS_INCLINAISON_TEXTE = 195;  // text slant, -70 to 70
 constexpr int RS_CONSTANTE_CROIX = 226;  // the cross constant of the input layer
-constexpr int RS_BA_EQU_245 = 245;  // real read and set by ba_equ_test.cpp
+// plotter line width for screen thickness code 0 (codes 0 to 4 in 245 to 249)
+constexpr int RS_EPAISSEUR_TRACEUR_0 = 245;
 // plotted thickness equivalent to the chosen screen thickness (`tab_equi_epais`)
 constexpr int RS_EPAISSEUR_EQUIVALENTE = 256;
-constexpr int RS_BA_EQU_259 = 259;  // real read and set by ba_equ_test.cpp
+// plotter line width for screen thickness code 7 (codes 5 to 7 in 257 to 259)
+constexpr int RS_EPAISSEUR_TRACEUR_7 = 259;
 constexpr int RS_PAS_TRACEUR = 260;  // step of the chosen plotter (`pas`)
 constexpr int RS_INTERLIGNE = 275;  // line spacing of texts (`interligne`)
 constexpr int RS_HAUTEUR_ETIQUETTE = 277;  // label height
@@ -289,7 +292,8 @@ constexpr int RS_EXTENSION_DERNIER = 421;
 
 constexpr int BS_HORAIRE = 2;  // arcs turn clockwise (`achoraire`)
 constexpr int BS_ILLIMITE = 3;  // unlimited elements (option command `acillimite`)
-constexpr int BS_GE_MES_4 = 4;  // flag read and set by ge_mes41.cpp, ge_sel01.cpp, ge_man51.cpp
+// a command's function key goes back to colour 10 or 11 at its end, else 15
+constexpr int BS_COULEUR_FIN_FONCTION = 4;
 constexpr int BS_SUITE = 11;  // option of the command `acsuite`
 constexpr int BS_ATTACHE = 15;  // attachment (option `acattache`)
 constexpr int BS_TRACE_PLAN = 17;  // the plane commands draw the plane they make (`trace_plan`)
@@ -337,12 +341,18 @@ constexpr int BS_BLOC_AU_POINT = 189;
 constexpr int BS_OPTION_POINT_FICHIER = 190;
 // set for the duration of an instantaneous rotation of the piece
 constexpr int BS_ROTATION_INSTANTANEE = 193;
-constexpr int BS_GE_BLO_227 = 227;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_BLO_228 = 228;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_BLO_229 = 229;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_BLO_230 = 230;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_BLO_231 = 231;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_BLO_232 = 232;  // flag read and set by ge_blo_sta_test.cpp
+// radio of the opening's reference side `IS_MODF_OUVERTURE`: side 1
+constexpr int BS_MODF_OUVERTURE_1 = 227;
+// radio of the opening's reference side `IS_MODF_OUVERTURE`: side 2
+constexpr int BS_MODF_OUVERTURE_2 = 228;
+// radio of the opening's reference side `IS_MODF_OUVERTURE`: side 3
+constexpr int BS_MODF_OUVERTURE_3 = 229;
+// radio of the opening's pilot dimension `IS_JUSTIFICATION_OUVERTURE`: dimension 1
+constexpr int BS_JUSTIF_OUVERTURE_1 = 230;
+// radio of the opening's pilot dimension `IS_JUSTIFICATION_OUVERTURE`: dimension 2
+constexpr int BS_JUSTIF_OUVERTURE_2 = 231;
+// radio of the opening's pilot dimension `IS_JUSTIFICATION_OUVERTURE`: dimension 3
+constexpr int BS_JUSTIF_OUVERTURE_3 = 232;
 constexpr int BS_GE_ESC_274 = 274;  // flag read and set by ge_esc_moni_test.cpp
 // the outer diameter of the stair follows the inner one and the step length
 constexpr int BS_ESC_DIAMETRES_LIES = 279;
@@ -362,7 +372,8 @@ constexpr int BS_ESC_LARGEUR = 297;  // tread width flag of a staircase (`largeu
 constexpr int BS_ESC_SENS_INVERSE = 302;  // the staircase's direction `sens` is the negation of this flag
 // step count flag of a spiral or helical staircase (`nbm_spirhelic`)
 constexpr int BS_ESC_NBM_SPIRHELIC = 303;
-constexpr int BS_GD_REPET_315 = 315;  // flag read and set by gd_repet.cpp, gd_repet_test.cpp, ge_man91.cpp
+// the copies of a manipulation take the current attributes
+constexpr int BS_ATTRIBUTS_COURANTS_MANIP = 315;
 constexpr int BS_JUSTIF_SYMBOLE_1 = 334;  // symbol pilot: the symbol's justification mode is 1
 constexpr int BS_JUSTIF_SYMBOLE_2 = 335;  // symbol pilot: the symbol's justification mode is 2
 // symbol pilot: the symbol's justification mode is neither 1 nor 2
@@ -400,8 +411,10 @@ constexpr int BS_SUPPRIME_ELEMENT_LIMITE = 537;
 constexpr int BS_TRACE_SYMBOLES = 539;
 // profile on profile by a count (`IS_PAS_PROFIL_SUR_PROFIL`, case + 10), else by a length step
 constexpr int BS_PROFIL_SUR_PROFIL_NOMBRE = 541;
-constexpr int BS_GE_TXT_542 = 542;  // flag read and set by ge_txt02.cpp, mi_txt_test.cpp, ge_txt_test.cpp
-constexpr int BS_GE_SEL_544 = 544;  // flag read and set by ge_sel_test.cpp, ge_sel01.cpp
+// the simple text is of kind 27 (a drawing sheet's vocabulary text), else 26
+constexpr int BS_TEXTE_VOCAB = 542;
+// deleting with a selection made for another command asks a new one, else deletes it at once
+constexpr int BS_NOUVELLE_SELECTION_SUPPRESSION = 544;
 // the transfer to another work plane makes copies (`copies`)
 constexpr int BS_COPIES_TRANSFERT = 556;
 // point-to-point input is relative (`relatif` of `cree_point_a_point`)
@@ -476,7 +489,8 @@ constexpr int IS_ELEMENT_MEMO_2 = 298;  // element number remembered by commands
 constexpr int IS_ELEMENT_MEMO_3 = 299;  // element number remembered by commands (`MAXELT_gen`: none)
 // type of the element loaded into the panel (5 shown as 4, 6 as 5)
 constexpr int IS_TYPE_ELEMENT_CHARGE = 306;
-constexpr int IS_GE_BLO_326 = 326;  // integer read and set by ge_blo_sta_test.cpp
+// unit multiplier choice for the opening sizes
+constexpr int IS_MULTIPLICATEUR_UNITE_OUVERTURE = 326;
 constexpr int IS_PAS_PROFIL_SUR_PROFIL = 328;  // integer step of the profile-on-profile move (`pas`)
 constexpr int RS_ALTITUDE = 2;  // current altitude (`choix_altitude`), the height of the grid
 constexpr int RS_RAPPORT_TEXTE_COTE = 12;  // text ratio of new dimensions
@@ -549,8 +563,10 @@ constexpr int RS_HAUTEUR_POINT_ALTITUDE = 149;  // height of an altitude point (
 constexpr int RS_LONGUEUR_POINT_ALTITUDE = 150;  // length of an altitude point (`longueur`)
 constexpr int RS_RAYON_ARC = 152;  // radius of the arc given by its radius
 constexpr int RS_DIAMETRE_ARC = 153;  // diameter of the arc (twice `RS_RAYON_ARC`)
-constexpr int RS_GE_BLO_154 = 154;  // real read and set by ge_blo61.cpp, mi_co3d.cpp
-constexpr int RS_GE_BLO_155 = 155;  // real read and set by ge_blo61.cpp
+// angle, in degrees, of a line-made block (dou 0 of typdef 1200..1399 unless its tens digit is 3)
+constexpr int RS_ANGLE_BLOC_LIGNE = 154;
+// dou 0 of a line-made block whose line kind's tens digit is 3
+constexpr int RS_DOU0_BLOC_LIGNE_3X = 155;
 constexpr int RS_COTE_DOU0 = 165;  // first real of the current dimension (`dou[0]`)
 constexpr int RS_COTE_DOU1 = 166;  // second real of the current dimension (`dou[1]`)
 constexpr int RS_COTE_DX = 167;  // length of the current dimension (`dx`)
@@ -600,7 +616,7 @@ constexpr int RS_PLAN_PSI0 = 286;  // plane angle `psi0` (`init_activite_state`)
 constexpr int RS_PLAN_TETA0 = 287;  // plane angle `teta0` (`init_activite_state`)
 constexpr int RS_PLAN_PSI1 = 288;  // plane angle `psi1` (`init_activite_state`)
 constexpr int RS_PLAN_TETA1 = 289;  // plane angle `teta1` (`init_activite_state`)
-constexpr int RS_GE_PLA_295 = 295;  // real read and set by ge_pla_test.cpp, ge_pla_dia_test.cpp, ge_pla05.cpp
+constexpr int RS_ANGC_PLAN = 295;  // angle `angc` of a plane, in degrees
 // the plane's three points, three co-ordinates each from here (x of the first)
 constexpr int RS_POINTS_PLAN_X1 = 298;
 constexpr int RS_POINTS_PLAN_Y1 = 299;  // y of the plane's first point
@@ -640,14 +656,13 @@ constexpr int BS_HAUTEUR_FACADE_3 = 350;
 constexpr int BS_LUMIERE_OEIL = 365;  // the first light is an eye light, else an ambient light
 constexpr int BS_TEXTURES_VISIBLES = 422;  // textures shown
 constexpr int BS_LW_INI_424 = 424;  // flag read and set by lw_ini03.cpp
-constexpr int BS_LW_INI_445 = 445;  // flag read and set by lw_ini03_test.cpp
-// flag read and set by lw_rnd02.cpp, lw_coupe_scene_test.cpp, lw_rnd02_test.cpp
-constexpr int BS_LW_RND_446 = 446;
+constexpr int BS_GENRE_COUPE_1 = 445;  // radio of the section kind `IS_GENRE_COUPE`: kind 1
+constexpr int BS_GENRE_COUPE_2 = 446;  // radio of the section kind `IS_GENRE_COUPE`: kind 2
 constexpr int BS_FACADE_COUPE = 447;  // the cut of the scene is a facade (`facade`)
 // flag read and set by lw_rnd02.cpp, lw_coupe_scene_test.cpp, lw_rnd21.cpp
 constexpr int BS_LW_RND_458 = 458;
-// integer read and set by lw_rnd21.cpp, lw_rnd02.cpp, lw_coupe_scene_test.cpp
-constexpr int IS_LW_RND_83 = 83;
+// kind of the scene's section, 1 to 3 (radio flags 445, 446 and the facade 447)
+constexpr int IS_GENRE_COUPE = 83;
 constexpr int IS_TYPE_RENDU = 85;  // kind of rendering shown again (`reaffiche_rendu`)
 constexpr int IS_GENRE_LAMPE = 96;  // kind of the lamp: its element type less 202 (1 to 3)
 constexpr int IS_LW_HEL_101 = 101;  // integer read and set by lw_hel_test.cpp, lw_hel02.cpp
@@ -736,8 +751,7 @@ constexpr int BS_REEXEC_APRES_SAUVEGARDE = 6;
 constexpr int BS_GD_OUVERTURE_FENETRE = 44;  // the document manager opens a window for an element
 constexpr int BS_GD_REMPLIR_47 = 47;  // flag read and set by gd_remplir.cpp
 constexpr int BS_TRACE_CONTENU = 56;  // draw the window contents during a full redraw
-// flag read and set by gd_fiche.cpp, ba_plt04.cpp, ba_plt_commande_test.cpp
-constexpr int BS_GD_FICHE_100 = 100;
+constexpr int BS_CADRE_SORTIE = 100;  // the frame is drawn on the output
 // bit 1 of the window command's code (3600 plus the bits)
 constexpr int BS_COMMANDE_FENETRE_BIT1 = 310;
 // bit 2 of the window command's code (3600 plus the bits)
@@ -848,8 +862,9 @@ constexpr int IS_TAILLE_ICONES = 244;  // icon size choice 1..4
 constexpr int IS_VERSION_AFFICHEE = 251;  // 2 or other, copied into istate[60] as 2 or 1
 constexpr int IS_GR_ENT_276 = 276;  // integer read and set by gr_ent01.cpp
 constexpr int RS_GR_UTI_41 = 41;  // real read and set by gr_snap_test.cpp, gr_uti01.cpp, mi_man_test.cpp
-constexpr int RS_GR_ENT_56 = 56;  // real read and set by gr_ent01.cpp, gr_ent_test.cpp
-constexpr int RS_GR_ENT_57 = 57;  // real read and set by gr_ent01.cpp, gr_ent_test.cpp
+// first value a panel validation returns (then rstate[57] and the altitude copy)
+constexpr int RS_VALEUR_VALIDATION_1 = 56;
+constexpr int RS_VALEUR_VALIDATION_2 = 57;  // second value a panel validation returns
 // first displayed co-ordinate (x, or the radius in polar display)
 constexpr int RS_COORD_AFFICHEE_1 = 124;
 // second displayed co-ordinate (y, or the angle in polar display)
@@ -861,37 +876,45 @@ constexpr int RS_ANGLE_GRILLE_RETICULAIRE = 320;  // angle of the reticular grid
 
 // ---- 3d/acis: the solid commands (extrusions, sweeps, blends, solid objects)
 
-constexpr int BS_AI_SWP_102 = 102;  // flag read and set by ai_swp03.cpp, ai_swp03_test.cpp
-constexpr int BS_AI_BLN_103 = 103;  // flag read and set by ai_bln.cpp, ai_bln_test.cpp, ai_bln_ext_test.cpp
-constexpr int BS_AI_OBJ_105 = 105;  // flag read and set by ai_obj_test.cpp, ai_obj11.cpp
-constexpr int BS_AI_ELE_130 = 130;  // flag read and set by ai_swp04_test.cpp, ai_ele.cpp, ai_ele_test.cpp
-constexpr int BS_AI_OBJ_131 = 131;  // flag read and set by ai_obj_test.cpp, ai_obj11.cpp, ai_app_test.cpp
+constexpr int BS_BALAYAGE_RIGIDE = 102;  // variant of the sweep: 1 rigid sweep, 0 along the path
+// the blend is a chamfer, else a fillet (adds 1 to the command code)
+constexpr int BS_CHANFREIN_SOLIDE = 103;
+// the height of a cylinder or a cone is taken from the panel (real 250)
+constexpr int BS_HAUTEUR_OBJET_PANEL = 105;
+// the elevation's vector is taken from the panel values
+constexpr int BS_VECTEUR_ELEVATION_PANEL = 130;
+// the radius (and the torus's tube diameter) is taken from the panel instead of asked
+constexpr int BS_RAYON_OBJET_PANEL = 131;
 // an extrusion's record was read into the state (written back on re-execution)
 constexpr int BS_EXTRUSION_LUE = 132;
 constexpr int BS_REVOLUTION_LUE = 133;  // a revolution's record was read into the state
-constexpr int BS_AI_SLC_134 = 134;  // flag read and set by ai_slc_test.cpp, ai_slc01.cpp
-// flag of value 1 of a blend (`feuilles` of the extended blend)
-constexpr int BS_RACCORD_FEUILLES = 143;
+// the slice's normal is held in the panel (reals 168 to 170)
+constexpr int BS_NORMALE_TRANCHE_PANEL = 134;
+// the blend takes the picked edge alone, else its smooth sequence (`feuilles` of the extended blend)
+constexpr int BS_RACCORD_ARETE_SEULE = 143;
 constexpr int BS_RACCORD_EXTRUSION = 188;  // join mode of the extrusion (`rac`)
-constexpr int BS_RACCORD_DRAPEAU_2 = 314;  // flag of value 2 of a blend (`drapeaux`)
+// the blend has a variable radius (adds 2 to its flags)
+constexpr int BS_RAYON_VARIABLE_RACCORD = 314;
 // the object is given by its radius (`RS_RAYON_OBJET`), else by a vector
 constexpr int BS_OBJET_PAR_RAYON = 391;
 constexpr int BS_TOUTES_ARETES = 454;  // every edge of the solid is taken, else only the one picked
 constexpr int BS_AI_BLN_504 = 504;  // flag read and set by ai_bln_instr.cpp, ai_bln_ext_test.cpp
 constexpr int BS_CONVEXITE_RACCORD = 506;  // convexity of an advanced blend (`convexite`)
-constexpr int BS_AI_LOC_514 = 514;  // flag read and set by ai_bln_test.cpp, ai_loc.cpp
+constexpr int BS_DECALAGE_FACES = 514;  // the offset moves the picked faces, else the whole body
 // pending line type (0 solid, 1 to 7 the dash patterns of the window layer)
 constexpr int IS_ATTR_TYPE_TRAIT = 76;
 constexpr int IS_ATTR_EPAISSEUR = 77;  // pending thickness
-constexpr int IS_AI_OBJ_87 = 87;  // integer read and set by ai_obj11.cpp, ai_obj_test.cpp
+// axis choice of a basic solid; 3 keeps the axis vertical (`col`)
+constexpr int IS_CHOIX_AXE_OBJET = 87;
 constexpr int IS_GENRE_REVOLUTION = 138;  // kind of the revolution plus 1 (`genre`)
 constexpr int IS_ETAPES_REVOLUTION = 139;  // steps of a revolution (`steps`)
 // transition kind of a blend (`genre_transition`, plus 10 times the edge kind)
 constexpr int IS_GENRE_TRANSITION_RACCORD = 305;
 // input kind of a blend sequence (`genre`: a curve element, points, or another)
 constexpr int IS_GENRE_RACCORD_SEQUENCE = 312;
-constexpr int IS_AI_BLN_313 = 313;  // integer read and set by ai_bln_avseq.cpp, ai_bln_ext_test.cpp
-constexpr int RS_AI_OBJ_120 = 120;  // real read and set by ai_obj_test.cpp, ai_obj11.cpp
+// cross section recorded for a blend sequence (tens digit of its mode)
+constexpr int IS_SECTION_RACCORD = 313;
+constexpr int RS_DIAMETRE_TUBE_TORE = 120;  // tube diameter of the torus
 constexpr int RS_ELEVATION_EXTRUSION = 121;  // height of an extrusion (`elevation`)
 // draft angle of an extrusion or a revolution (`angle_dep`, `draft_angle`)
 constexpr int RS_ANGLE_DEPOUILLE = 122;
@@ -937,9 +960,10 @@ constexpr int BS_FI_GIN_470 = 470;  // flag read and set by fi_gin_test.cpp
 // element of the undo record of code 1015 (`noel_dmoins`), 0 when none
 constexpr int IS_NOEL_DMOINS = 15;
 constexpr int IS_GD_FICHE_16 = 16;  // integer read and set by fi_imp_test.cpp, gd_fiche.cpp, fi_imp01.cpp
-constexpr int IS_FI_ENT_126 = 126;  // integer read and set by fi_ent01.cpp, fi_ent_test.cpp, fi_test.h
-// integer read and set by fi_ent01.cpp, fi_ent_test.cpp, gd_fiche_test.cpp
-constexpr int IS_FI_ENT_252 = 252;
+// answer given in advance to the replace question (1 or 2), else it is asked
+constexpr int IS_REPONSE_REMPLACEMENT = 126;
+// icon mode: 2 only when the file has none, 3 always (the user points the area), 4 always, unasked
+constexpr int IS_MODE_ICONE = 252;
 constexpr int IS_OPTION_PLANS = 272;  // planes given to the interface (its option -p, 1 to 4)
 constexpr int IS_OPTION_UV = 273;  // value of the interface's option -uv
 constexpr int IS_CHOIX_INTERFACE = 274;  // interface chosen for the exchange, 1 to 15

@@ -357,7 +357,7 @@ int moniteur(int nofo)
             for (int i : items) valeurs.push_back(rstate[i]);
         else
             valeurs.push_back(rstate[RS_RAYON_CONGE_SOLIDE]);
-        const int mode = (bstate[BS_RACCORD_FEUILLES] ? 1 : 0) + 10 * istate[IS_AI_BLN_313] + 100 * genre + 1000 * int(valeurs.size());
+        const int mode = (bstate[BS_RACCORD_ARETE_SEULE] ? 1 : 0) + 10 * istate[IS_SECTION_RACCORD] + 100 * genre + 1000 * int(valeurs.size());
         err = ecrit_acis_objet_blend_avseq(1, nofo, so, s.modif, s.faces[0], s.faces[1], s.faces[2], s.faces[3],
                                            mode, valeurs.data(), s.points.data(),
                                            genre == COURBE_ELT ? s.courbe : MAXELT_gen, istate[IS_TRAIT], istate[IS_COUCHE],
@@ -401,7 +401,7 @@ int affecte_state_acis_blend_avseq(int elt)
     l_ent_his(3, &mode, elt);
     const int genre = (mode % 1000) / 100;
     istate[IS_GENRE_RACCORD_SEQUENCE] = genre;
-    bstate[BS_RACCORD_FEUILLES] = mode % 10;
+    bstate[BS_RACCORD_ARETE_SEULE] = mode % 10;
     const std::vector<int>& items = items_valeurs(genre);
     for (std::size_t i = 0; i < items.size(); ++i) l_dou_his(int(i), &rstate[items[i]], elt);
     a6_trace_blend_avseq(elt);

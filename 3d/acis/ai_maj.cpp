@@ -32,7 +32,7 @@ int drapeau(int item, int valeur)
         return 1;
     case 103:
         bstate[item] = valeur;
-        if (leve) bstate[BS_RACCORD_DRAPEAU_2] = 0;
+        if (leve) bstate[BS_RAYON_VARIABLE_RACCORD] = 0;
         active(ITEM_DRAPEAU, 314, !leve);
         return 1;
     case 105: bstate[item] = valeur; active_reels({250}, leve); return 1;

@@ -129,7 +129,7 @@ int gd_vocab_general(int nofo, int ind)
         }
         r = gd_convert_type_vocab_nofo(istate[IS_TYPE_EDITION_VOCAB]) + (creation ? 0 : 10);
     }
-    bstate[BS_GE_TXT_542] = 0;
+    bstate[BS_TEXTE_VOCAB] = 0;
     return r;
 }
 
@@ -198,7 +198,7 @@ int gd_reinjecte_state_vocab(int ind)
     reinjecte_state_texte(ind);
     gd_cree_vocab(ind);
     gd_desalloue_lispec_version(&lspec);
-    bstate[BS_GE_TXT_542] = 0;
+    bstate[BS_TEXTE_VOCAB] = 0;
     raz_drapeaux();
     if (gd_is_fiche_remplie())
         change_activite_panel_vocab(1);

@@ -159,12 +159,12 @@ int gd_maj_texte_mire(void)
             }
             snprintf(t, sizeof t, "%s", texte(lcc->liste_champ[i].msg));
         }
-        bstate[BS_GE_TXT_542] = 1;
+        bstate[BS_TEXTE_VOCAB] = 1;
     } else if (lcc) {
         char champ[256] = "";
         litmess(267, GROUPE, champ);
         snprintf(t, sizeof t, "%.60s:%d", champ, istate[IS_CHAMP_VOCAB]);
-        bstate[BS_GE_TXT_542] = 2;
+        bstate[BS_TEXTE_VOCAB] = 2;
     }
     maj_state_general(0, 23, 1, 0, 0.0, t, 0);
     reaffiche_un_item_panels(P_SSTATE, 23);
@@ -281,7 +281,7 @@ int gd_reforme_liste_318(void)
 
 int gd_prepare_panel_vocab(int type)
 {
-    bstate[BS_GE_TXT_542] = bstate[BS_GD_CMD_522] == 0 ? 2 : 1;
+    bstate[BS_TEXTE_VOCAB] = bstate[BS_GD_CMD_522] == 0 ? 2 : 1;
     if (!type_simple(type) && type != 11 && type != 12)
         return 0;
     if (istate[IS_TYPE_EDITION_VOCAB] != type || !gd_combo_deja_init) {

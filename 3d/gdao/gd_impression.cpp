@@ -152,7 +152,7 @@ int gd_vis_invis_elt_29(int flag)
             e_visu(e);
             if (t && nb > 0)
                 t[2] = 0.0;
-        } else if (bstate[BS_GD_FICHE_100]) {
+        } else if (bstate[BS_CADRE_SORTIE]) {
             if (t && nb > 0)
                 t[2] = 1.0;
         } else {

@@ -122,7 +122,7 @@ int affecte_state_bloc(int ind)
     if (kind < 0) {
         kind += 200;
         if (kind >= 0) {
-            rstate[RS_GE_BLO_154] = rstate[RS_GE_BLO_155] = 0;
+            rstate[RS_ANGLE_BLOC_LIGNE] = rstate[RS_DOU0_BLOC_LIGNE_3X] = 0;
             rstate[kind / 10 == 3 ? 155 : 154] = dou(0, ind);
         }
     } else {

@@ -53,7 +53,7 @@ int mesure_date_heure(int nofo, int)
     outmsg(35, 15, t, 0);
     xwait();
     efface_ligne(n + 35);
-    allumefctm(nofo, bstate[BS_GE_MES_4] ? 11 : 15);
+    allumefctm(nofo, bstate[BS_COULEUR_FIN_FONCTION] ? 11 : 15);
     return ANNULE;
 }
 
@@ -131,7 +131,7 @@ int mesure_longueur_trajet(int nofo, int)
     }
     if (r == ANNULE)
         r = 0;
-    allumefctm(nofo, bstate[BS_GE_MES_4] ? 11 : 15);
+    allumefctm(nofo, bstate[BS_COULEUR_FIN_FONCTION] ? 11 : 15);
     return r;
 }
 

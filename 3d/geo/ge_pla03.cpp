@@ -368,7 +368,7 @@ int affecte_state_plan_naxes(int ind)
     for (int i = 298; i <= 300; ++i)
         change_activite_un_item_panels(ITEM_R, i, sur_elt ? 0 : 1);
     for (int i = 0; i < 3; ++i)
-        l_dou_his(i, &rstate[RS_GE_PLA_295 + i], ind);
+        l_dou_his(i, &rstate[RS_ANGC_PLAN + i], ind);
     return typdef;
 }
 
@@ -387,6 +387,6 @@ int reinjecte_state_plan_naxes(int ind)
         e_tri_his(0, t, ind);
     }
     for (int i = 0; i < 3; ++i)
-        e_dou_his(i, rstate[RS_GE_PLA_295 + i], ind);
+        e_dou_his(i, rstate[RS_ANGC_PLAN + i], ind);
     return typdef;
 }

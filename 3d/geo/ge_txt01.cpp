@@ -196,7 +196,7 @@ int texte_com_moni(int nofo, int indelt)
 int initialise_texte_simple(int nofo, int indelt, TEXTE* txt)
 {
     initialise_texte(nofo, indelt, txt);
-    txt->stxt.type_texte = bstate[BS_GE_TXT_542] ? TXT_VOCAB : TXT_SIMPLE;
+    txt->stxt.type_texte = bstate[BS_TEXTE_VOCAB] ? TXT_VOCAB : TXT_SIMPLE;
     txt->stxt.typdef = TXT_TYPDEF_LIGNE;
     txt->stxt.nofo_exec = TXT_NOFO_EXEC;
     txt->numques = 101;

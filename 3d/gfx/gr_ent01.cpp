@@ -399,8 +399,8 @@ Activation activation(const _GRX_EVENEMENT& ev, ENTREE* e)
     if (nofo_panel(f.no_fo) != 0) {
         if (gere_action_panel(ev) == 2) {
             Panel_valide = f.no_fo - 51000;
-            e->tval[0] = rstate[RS_GR_ENT_56];
-            e->tval[1] = rstate[RS_GR_ENT_57];
+            e->tval[0] = rstate[RS_VALEUR_VALIDATION_1];
+            e->tval[1] = rstate[RS_VALEUR_VALIDATION_2];
             e->tval[2] = rstate[RS_ALTITUDE_COPIE];
             e->nb_val = 3;
             return VALIDE;

@@ -154,7 +154,7 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
     lwk_set_control_values(5, 1);
     lwk_set_control_values(14, 0);
     lwk_set_control_values(15, 1);
-    if (istate[IS_LW_RND_83] == 2) {
+    if (istate[IS_GENRE_COUPE] == 2) {
         const double ut[4] = {get_xut_min(fen), get_xut_max(fen), get_yut_min(fen), get_yut_max(fen)};
         put_xut_min(fen, x_ut_min), put_xut_max(fen, x_ut_max), put_yut_min(fen, y_ut_min), put_yut_max(fen, y_ut_max);
         lwk_set_control_values(1, fen);
@@ -212,7 +212,7 @@ int lwk_coupe(int nofo, int)
         return 0;
     }
     double origine[3], normale[3];
-    if (!bstate[BS_COUPE_VERS_DESSIN] && istate[IS_LW_RND_83] == 1) {
+    if (!bstate[BS_COUPE_VERS_DESSIN] && istate[IS_GENRE_COUPE] == 1) {
         dispm(134, 0);
         plan_coupe(fen, origine, normale);
         lwk_coupe_entites(fen, 1, origine, normale, 1, 0);
@@ -240,7 +240,7 @@ int lwk_coupe(int nofo, int)
         fen_visu = fen;
         select_fenetre(fen);
     } else {
-        lwk_ouvre_fenetre_rendu(istate[IS_LW_RND_83] == 3 ? 20 : 19, 1);
+        lwk_ouvre_fenetre_rendu(istate[IS_GENRE_COUPE] == 3 ? 20 : 19, 1);
         if (fen_visu == -1) {
             istate[IS_LARGEUR_IMAGE] = garde_l, istate[IS_HAUTEUR_IMAGE] = garde_h;
             allumefctm(nofo, 15);
@@ -258,7 +258,7 @@ int lwk_coupe(int nofo, int)
         coef_bdd_uni_gen[2] = coef_bdd_uni_gen[0];
     }
     int erreur = 0;
-    if (istate[IS_LW_RND_83] == 3) {
+    if (istate[IS_GENRE_COUPE] == 3) {
         double v[3] = {rstate[RS_FACADE_X], rstate[RS_FACADE_Y], rstate[RS_FACADE_Z]};
         erreur = lwk_rendu_facade(v, istate[IS_LARGEUR_IMAGE], istate[IS_HAUTEUR_IMAGE]);
     } else {

@@ -46,7 +46,7 @@ void bloc_point_libre(MireCtx& c)
     if (!(mode == 2 || (mode == 1 && bstate[BS_ABSOLU_BLOC]))) return;
     double u[3] = {1, 0, 0};
     if (mode == 1 && bstate[BS_ABSOLU_BLOC]) {
-        const double a = rstate[RS_GE_BLO_154] * piC / 180;
+        const double a = rstate[RS_ANGLE_BLOC_LIGNE] * piC / 180;
         u[0] = std::cos(a), u[1] = std::sin(a);
     }
     trace_bloc_fixe(c.fen, c.w, mode, c.P, u, 1);

@@ -46,7 +46,7 @@ void trace_texte_mire(int fen, TEXTE* r)
 // 144: the text at the cursor, the record's reference element given the cursor.
 void texte_curseur(MireCtx& c, double* x, double* y)
 {
-    if (bstate[BS_GE_TXT_542] && get_fenetre() != istate[IS_FENETRE_FEUILLE]) return;
+    if (bstate[BS_TEXTE_VOCAB] && get_fenetre() != istate[IS_FENETRE_FEUILLE]) return;
     c.courante = get_fenetre();
     select_fenetre(c.fen);
     systouser(*x, *y, &c.X, &c.Y);

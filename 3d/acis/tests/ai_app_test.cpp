@@ -373,9 +373,9 @@ TEST_F(Solides, PanelItemsReactAsTheirTable)
         EXPECT_EQ(activites, c.actives) << c.genre << " " << c.item << " " << c.valeur;
     }
     // A chamfer clears the variable radius.
-    bstate[BS_RACCORD_DRAPEAU_2] = 1;
+    bstate[BS_RAYON_VARIABLE_RACCORD] = 1;
     acis_maj_state(1, 103, 1, 0, nullptr, 0);
-    EXPECT_EQ(bstate[BS_RACCORD_DRAPEAU_2], 0);
+    EXPECT_EQ(bstate[BS_RAYON_VARIABLE_RACCORD], 0);
     // Other items, text items and kinds: not the solids', nothing changed.
     const Blocs avant = Blocs::lus();
     activites.clear();
@@ -436,9 +436,9 @@ TEST_F(Solides, TheGeneralHandlerReachesTheSolids)
     maj_state_general(3, 158, 0, 0, 4.0, nullptr, 1);
     EXPECT_EQ(rstate[RS_EPAISSEUR_OBJET], 4);
     activites.clear();
-    bstate[BS_AI_OBJ_131] = 0;
+    bstate[BS_RAYON_OBJET_PANEL] = 0;
     maj_state_general(1, 131, 0, 1, 0, nullptr, 1);
-    EXPECT_EQ(bstate[BS_AI_OBJ_131], 1);
+    EXPECT_EQ(bstate[BS_RAYON_OBJET_PANEL], 1);
     EXPECT_EQ(activites, (std::vector<Activite>{{4, 120, 1}, {4, 157, 1}}));
 }
 

@@ -131,8 +131,8 @@ class Suite : public aitest::BaseScriptee {
     void SetUp() override
     {
         BaseScriptee::SetUp();
-        bstate[BS_AI_BLN_103] = bstate[BS_RACCORD_FEUILLES] = bstate[BS_CONVEXITE_RACCORD] = 0;
-        istate[IS_GENRE_TRANSITION_RACCORD] = 1, istate[IS_GENRE_RACCORD_SEQUENCE] = 3, istate[IS_AI_BLN_313] = 0;
+        bstate[BS_CHANFREIN_SOLIDE] = bstate[BS_RACCORD_ARETE_SEULE] = bstate[BS_CONVEXITE_RACCORD] = 0;
+        istate[IS_GENRE_TRANSITION_RACCORD] = 1, istate[IS_GENRE_RACCORD_SEQUENCE] = 3, istate[IS_SECTION_RACCORD] = 0;
         aitest::libelles().clear();
         aitest::dernier_clic() = {};
     }
@@ -259,7 +259,7 @@ class Coins : public Suite {
         BODY* b = corps(s);
         const int ex = arete_entre(b, {0, 0, 0}, {20, 0, 0}), ey = arete_entre(b, {0, 0, 0}, {0, 30, 0});
         rstate[RS_RAYON_CONGE_SOLIDE_3] = r146, rstate[RS_RAYON_CONGE_SOLIDE_2] = r145, rstate[RS_RAYON_CONGE_SOLIDE] = r144;
-        bstate[BS_AI_BLN_103] = chanfrein, bstate[BS_RACCORD_FEUILLES] = feuilles;
+        bstate[BS_CHANFREIN_SOLIDE] = chanfrein, bstate[BS_RACCORD_ARETE_SEULE] = feuilles;
         script_obj().piques = {{0, s, 0, ex * 10}, {0, s, 0, ey * 10}, {17, -1, 0, 0}};
         const int avant = dernier_elt();
         int r = lance(acis_objet_blend_ext, 30124);
@@ -1135,7 +1135,7 @@ class Sequences : public Suite {
                      std::vector<aitest::Entree> entrees = {}, int* retour = nullptr)
     {
         istate[IS_GENRE_RACCORD_SEQUENCE] = genre;
-        bstate[BS_RACCORD_FEUILLES] = 1;
+        bstate[BS_RACCORD_ARETE_SEULE] = 1;
         const int items[6] = {144, 145, 314, 315, 316, 317};
         for (std::size_t i = 0; i < valeurs.size(); ++i) rstate[items[i]] = valeurs[i];
         script().erreurs.clear();
@@ -1372,7 +1372,7 @@ TEST_F(Sequences, DialogStateAndFaults)
     aitest::activites_items().clear();
     EXPECT_EQ(affecte_state_acis_blend_avseq(n), 30144);
     EXPECT_EQ(istate[IS_GENRE_RACCORD_SEQUENCE], 5);
-    EXPECT_EQ(bstate[BS_RACCORD_FEUILLES], 1);
+    EXPECT_EQ(bstate[BS_RACCORD_ARETE_SEULE], 1);
     EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE], 2);
     EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE_2], 5);
     EXPECT_EQ(rstate[RS_AI_BLN_314], 2);

@@ -132,10 +132,10 @@ TEST_F(SolidPanel, DependentItemsFollowOnScreen)
 // A chamfer unsets the variable radius on screen as in the state.
 TEST_F(SolidPanel, AChamferUnsetsTheVariableRadius)
 {
-    bstate[BS_RACCORD_DRAPEAU_2] = 1;
+    bstate[BS_RAYON_VARIABLE_RACCORD] = 1;
     EXPECT_EQ(maj_state_general(1, 103, 0, 1, 0.0, nullptr, 0), 0);
-    EXPECT_EQ(bstate[BS_AI_BLN_103], 1);
-    EXPECT_EQ(bstate[BS_RACCORD_DRAPEAU_2], 0);
+    EXPECT_EQ(bstate[BS_CHANFREIN_SOLIDE], 1);
+    EXPECT_EQ(bstate[BS_RAYON_VARIABLE_RACCORD], 0);
     EXPECT_FALSE(sensibles({B314})[0]);
 }
 

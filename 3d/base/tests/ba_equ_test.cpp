@@ -469,8 +469,8 @@ TEST_F(Equivalences, WidthsLiveInTheRealState)
     tab_equi_epais[7] = 2.0;
     desalloue_equivalences_plotter();
     EXPECT_EQ(tab_equi_epais, nullptr);
-    EXPECT_DOUBLE_EQ(rstate[RS_BA_EQU_245], 0.3);
-    EXPECT_DOUBLE_EQ(rstate[RS_BA_EQU_259], 2.0);
+    EXPECT_DOUBLE_EQ(rstate[RS_EPAISSEUR_TRACEUR_0], 0.3);
+    EXPECT_DOUBLE_EQ(rstate[RS_EPAISSEUR_TRACEUR_7], 2.0);
     ASSERT_EQ(init_var_equi_peri(), 0);
     EXPECT_DOUBLE_EQ(tab_equi_epais[0], 0.3);
     EXPECT_DOUBLE_EQ(tab_equi_epais[7], 2.0);

@@ -113,7 +113,7 @@ void raz_edition()
 {
     gd_combo_deja_init = gd_liste_deja_init = 0;
     lcc = nullptr;
-    istate[IS_TYPE_EDITION_VOCAB] = 0, istate[IS_VERSION_EDITION_VOCAB] = 1, bstate[BS_GD_CMD_522] = 1, bstate[BS_GE_TXT_542] = 0;
+    istate[IS_TYPE_EDITION_VOCAB] = 0, istate[IS_VERSION_EDITION_VOCAB] = 1, bstate[BS_GD_CMD_522] = 1, bstate[BS_TEXTE_VOCAB] = 0;
 }
 
 class FieldCommands : public gdtest::Feuille {
@@ -197,7 +197,7 @@ TEST_F(FieldCommands, LoadedEditedAndWrittenBack)
         gd_reinjecte_state_vocab(e);
         EXPECT_EQ(fiche(e), c.ecrit) << c.quoi;
         EXPECT_EQ(lspec.nb_version, 0) << c.quoi;
-        EXPECT_EQ(bstate[BS_GE_TXT_542], 0) << c.quoi;
+        EXPECT_EQ(bstate[BS_TEXTE_VOCAB], 0) << c.quoi;
         EXPECT_EQ(gd_combo_deja_init + gd_liste_deja_init, 0) << c.quoi;
     }
 }
@@ -372,7 +372,7 @@ TEST_F(FieldCommandOnScreen, QuestionThenAnswerNumberedInTurn)
     EXPECT_EQ(texte_elt(r), "Field:2");
     EXPECT_EQ(fiche(r), (Fiche{2, 0, {-1, 201}, "Client"}));
     EXPECT_EQ(istate[IS_CHAMP_VOCAB], 3);
-    EXPECT_EQ(bstate[BS_GE_TXT_542], 0);
+    EXPECT_EQ(bstate[BS_TEXTE_VOCAB], 0);
     // Escape at the prompt: back to the menu, the sheet as it was.
     const std::string plein = feuille();
     EXPECT_EQ(joue([&] { return appel_gdao(25101, MAXELT_gen); }, [&] { touche(XK_Escape); }), 0);

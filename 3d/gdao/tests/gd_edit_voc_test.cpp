@@ -133,7 +133,7 @@ void joue(const char* cas, const std::vector<Pas>& pas, int (*change)(int, int, 
         EXPECT_STREQ(sstate[108], p.base) << cas << ": " << p.quoi;
         EXPECT_STREQ(sstate[23], p.mire) << cas << ": " << p.quoi;
         EXPECT_EQ(bstate[BS_GD_CMD_522], p.b522) << cas << ": " << p.quoi;
-        EXPECT_EQ(bstate[BS_GE_TXT_542], p.b542) << cas << ": " << p.quoi;
+        EXPECT_EQ(bstate[BS_TEXTE_VOCAB], p.b542) << cas << ": " << p.quoi;
         EXPECT_EQ(specs(), p.lspec) << cas << ": " << p.quoi;
         EXPECT_EQ(choix(318), p.choix318) << cas << ": " << p.quoi;
     }

@@ -294,7 +294,7 @@ TEST_F(DialogState, OpeningLoadedAndWrittenBack)
     EXPECT_EQ(affecte_state_ouverture(n), 706);
     EXPECT_STREQ(sstate[63], "DOOR");
     EXPECT_EQ(std::vector<int>({istate[IS_GENRE_OUVERTURE], istate[IS_MODF_OUVERTURE], istate[IS_JUSTIFICATION_OUVERTURE], istate[IS_CADRE_OUVERTURE]}), std::vector<int>({5, 2, 2, 2}));
-    EXPECT_EQ(std::vector<int>({bstate[BS_GE_BLO_227], bstate[BS_GE_BLO_228], bstate[BS_GE_BLO_229], bstate[BS_GE_BLO_230], bstate[BS_GE_BLO_231], bstate[BS_GE_BLO_232]}),
+    EXPECT_EQ(std::vector<int>({bstate[BS_MODF_OUVERTURE_1], bstate[BS_MODF_OUVERTURE_2], bstate[BS_MODF_OUVERTURE_3], bstate[BS_JUSTIF_OUVERTURE_1], bstate[BS_JUSTIF_OUVERTURE_2], bstate[BS_JUSTIF_OUVERTURE_3]}),
               std::vector<int>({0, 1, 0, 0, 1, 0}));
     EXPECT_EQ(std::vector<double>({rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_HAUTEUR_SOUS_OUVERTURE], rstate[RS_POURCENT_OUVERTURE], rstate[RS_DISTANCE_OUVERTURE], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR]}),
               std::vector<double>({1.5, 2.5, 3.5, 4.5, 5.5, 7.5}));
@@ -350,7 +350,7 @@ TEST_F(DialogState, OpeningItemsValidated)
     };
     for (const auto& t : table) {
         rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 200, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 100, rstate[RS_BLOC_CADRE_HAUTEUR] = 100, rstate[RS_BLOC_CADRE_LONGUEUR] = 150, rstate[RS_POURCENT_OUVERTURE] = 33;
-        istate[IS_GE_BLO_326] = 5;
+        istate[IS_MULTIPLICATEUR_UNITE_OUVERTURE] = 5;
         int inter = -5;
         char vide[] = "";
         EXPECT_EQ(maj_state_ouv_hui_sym(t.type, t.item, t.ival, t.rval, vide, t.lect, &inter), t.rendu) << t.item;
@@ -358,7 +358,7 @@ TEST_F(DialogState, OpeningItemsValidated)
         EXPECT_EQ(std::vector<double>({e.r61, e.r62, e.r63, e.r64, e.r66}),
                   std::vector<double>({t.apres.r61, t.apres.r62, t.apres.r63, t.apres.r64, t.apres.r66}))
             << t.type << " " << t.item << " " << t.ival << " " << t.rval;
-        EXPECT_EQ(istate[IS_GE_BLO_326], 5);
+        EXPECT_EQ(istate[IS_MULTIPLICATEUR_UNITE_OUVERTURE], 5);
         EXPECT_EQ(inter, -5);
     }
     // Names typed into the name fields are not stored; boolean 479 empties the frame name.
@@ -398,7 +398,7 @@ TEST_F(DialogState, OpeningItemsValidated)
     for (int attendu : {3, 1, 2}) {
         incremente_cote_ouverture_pilote();
         EXPECT_EQ(istate[IS_JUSTIFICATION_OUVERTURE], attendu);
-        EXPECT_EQ(std::vector<int>({bstate[BS_GE_BLO_230], bstate[BS_GE_BLO_231], bstate[BS_GE_BLO_232]}),
+        EXPECT_EQ(std::vector<int>({bstate[BS_JUSTIF_OUVERTURE_1], bstate[BS_JUSTIF_OUVERTURE_2], bstate[BS_JUSTIF_OUVERTURE_3]}),
                   std::vector<int>({attendu == 1, attendu == 2, attendu == 3}));
     }
 }

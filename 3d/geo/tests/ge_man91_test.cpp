@@ -179,17 +179,17 @@ TEST_F(Clipboard, CopyKeepsTheSelectionAndTwoPastesAreIndependent)
     int premier = dernier_elt() + 1;
     // The pasted elements keep their own attributes though manipulated elements take the
     // current ones.
-    bstate[BS_GD_REPET_315] = 1;
+    bstate[BS_ATTRIBUTS_COURANTS_MANIP] = 1;
     istate[IS_COULEUR] = 9, istate[IS_GROUPE] = 3, istate[IS_COUCHE] = 4;
     ASSERT_EQ(colle({libre(d1[0], d1[1])}, {clic_()}), 0);
-    EXPECT_EQ(bstate[BS_GD_REPET_315], 1);
+    EXPECT_EQ(bstate[BS_ATTRIBUTS_COURANTS_MANIP], 1);
     for (int e = premier; !fin_elt(e); e++)
         if (valid_elt(e)) {
             EXPECT_EQ(l_color(e), l_color(elts[0])) << e;
             EXPECT_EQ(l_groupe(e), l_groupe(elts[0])) << e;
             EXPECT_EQ(l_couche(e), l_couche(elts[0])) << e;
         }
-    bstate[BS_GD_REPET_315] = 0;
+    bstate[BS_ATTRIBUTS_COURANTS_MANIP] = 0;
     for (int e : elts) EXPECT_FALSE(l_manip(e)) << "the paste cleared the marks first";
     const auto un = valides_depuis(premier);
     copies(sources, un, 0, b.data(), d1);

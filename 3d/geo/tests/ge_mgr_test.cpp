@@ -133,7 +133,7 @@ protected:
         istate[IS_MODE_RESEAU] = 2;
         bstate[BS_RESEAU_GARDE_ORIENTATION] = 0;
         bstate[BS_MODHIS] = 0;
-        bstate[BS_GD_REPET_315] = 0;
+        bstate[BS_ATTRIBUTS_COURANTS_MANIP] = 0;
     }
     void TearDown() override
     {

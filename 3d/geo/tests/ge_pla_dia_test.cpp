@@ -241,11 +241,11 @@ TEST_F(PlaneCommand, PanelHandlerOfThePlaneItems)
     EXPECT_EQ(istate[IS_CHOIX_CONSTRUCTION_PLAN], 2);
     EXPECT_EQ(maj_state_plan(2, 295, 3, 0, t, 0, &res), 1);
     EXPECT_EQ(istate[IS_CONVENTION_PLAN], 3);
-    rstate[RS_GE_PLA_295] = 1;
+    rstate[RS_ANGC_PLAN] = 1;
     EXPECT_EQ(maj_state_plan(3, 295, 0, 360.00001, t, 0, &res), 1);
-    EXPECT_EQ(rstate[RS_GE_PLA_295], 360.00001);
+    EXPECT_EQ(rstate[RS_ANGC_PLAN], 360.00001);
     EXPECT_EQ(maj_state_plan(3, 295, 0, 361, t, 0, &res), 1);
-    EXPECT_EQ(rstate[RS_GE_PLA_295], 360.00001);
+    EXPECT_EQ(rstate[RS_ANGC_PLAN], 360.00001);
     EXPECT_EQ(maj_state_plan(3, 300, 0, -1234.5, t, 0, &res), 1);
     EXPECT_EQ(rstate[RS_POINTS_PLAN_Z1], -1234.5);
     bstate[BS_SENS_DEVELOPPEMENT] = 0;

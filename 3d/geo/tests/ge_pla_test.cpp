@@ -714,10 +714,10 @@ TEST_F(PlaneElement, EditingHooksOfAPlaneByAxes)
     EXPECT_EQ(istate[IS_CONVENTION_PLAN], 2);
     EXPECT_EQ(istate[IS_ELEMENT_MEMO_1], q);
     EXPECT_EQ(istate[IS_ELEMENT_MEMO_2], MAXELT_gen);
-    for (int k = 0; k < 3; k++) EXPECT_NEAR(rstate[RS_GE_PLA_295 + k], 10.0 * (k + 1), 1e-9);
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(rstate[RS_ANGC_PLAN + k], 10.0 * (k + 1), 1e-9);
     EXPECT_EQ((std::vector<double>{rstate[RS_POINTS_PLAN_X1], rstate[RS_POINTS_PLAN_Y1], rstate[RS_POINTS_PLAN_Z1]}), (std::vector<double>{1, 2, 3}));
     istate[IS_CONVENTION_PLAN] = 3;
-    rstate[RS_GE_PLA_295] = 40, rstate[RS_POINTS_PLAN_X1] = 9;
+    rstate[RS_ANGC_PLAN] = 40, rstate[RS_POINTS_PLAN_X1] = 9;
     EXPECT_EQ(reinjecte_state_plan_naxes(e), 11410);
     auto h = record(e);
     EXPECT_EQ(h.ent[0], 11410);
@@ -1087,8 +1087,8 @@ TEST_F(SectionPlane, PickedOriginSavedAndEdited)
     EXPECT_EQ(istate[IS_ELEMENT_MEMO_1], q);
     EXPECT_EQ(istate[IS_ELEMENT_MEMO_2], MAXELT_gen);
     EXPECT_EQ(istate[IS_PLAN_REFERENCE], l_plan(base));
-    EXPECT_EQ(rstate[RS_GE_PLA_295], 30);
-    rstate[RS_GE_PLA_295] = 60;
+    EXPECT_EQ(rstate[RS_ANGC_PLAN], 30);
+    rstate[RS_ANGC_PLAN] = 60;
     rstate[RS_POINTS_PLAN_X1] = 100;
     ASSERT_EQ(reinjecte_state_plan_coupe(e), 11014);
     auto h = record(e);
@@ -1101,7 +1101,7 @@ TEST_F(SectionPlane, PickedOriginSavedAndEdited)
 
     ASSERT_EQ(affecte_state_plan_coupe(f), 12014);
     EXPECT_EQ((std::vector<double>{rstate[RS_POINTS_PLAN_X1], rstate[RS_POINTS_PLAN_Y1], rstate[RS_POINTS_PLAN_Z1]}), (std::vector<double>{7, 8, 9}));
-    EXPECT_EQ(rstate[RS_GE_PLA_295], -45);
+    EXPECT_EQ(rstate[RS_ANGC_PLAN], -45);
     rstate[RS_POINTS_PLAN_X1] = 10, rstate[RS_POINTS_PLAN_Y1] = 11, rstate[RS_POINTS_PLAN_Z1] = 12;
     ASSERT_EQ(reinjecte_state_plan_coupe(f), 12014);
     h = record(f);

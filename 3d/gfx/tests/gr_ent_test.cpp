@@ -506,8 +506,8 @@ TEST_F(Entrees, PanelValidation)
     int nb = Nb_pan;
     Tab_pan = &panel;
     Nb_pan = 1;
-    rstate[RS_GR_ENT_56] = 1.5;
-    rstate[RS_GR_ENT_57] = -2;
+    rstate[RS_VALEUR_VALIDATION_1] = 1.5;
+    rstate[RS_VALEUR_VALIDATION_2] = -2;
     rstate[RS_ALTITUDE_COPIE] = 40;
     int b = bouton_fonction(51000);
     auto valide = [&] { vers_bouton(b), clic(); };

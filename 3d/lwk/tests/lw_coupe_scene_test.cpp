@@ -147,7 +147,7 @@ protected:
         put_xut_min(fen_, -200.0), put_xut_max(fen_, 600.0), put_yut_min(fen_, -150.0), put_yut_max(fen_, 450.0);
         bstate[BS_FILTRE_FENETRES] = bstate[BS_TRIHUI] = 0;
         bstate[BS_COUPE_VERS_DESSIN] = bstate[BS_LW_RND_111] = bstate[BS_COUPE_EPAISSEUR] = bstate[BS_LW_RND_458] = 0;
-        istate[IS_LW_RND_83] = 1;
+        istate[IS_GENRE_COUPE] = 1;
         rstate[RS_COUPE_ALTITUDE] = 100, rstate[RS_COUPE_LOIN] = 80, rstate[RS_COUPE_PRES] = 50;
         sstate[65][0] = 0;
         std::snprintf(sstate[110], LONG_SSTATE, "%s/", dir_.c_str());
@@ -278,7 +278,7 @@ TEST_F(SceneSections, TheRenderedSectionClipsAtTheSlabAndTheDepth)
     };
     for (const Cas& c : table)
         mur(c.b);
-    istate[IS_LW_RND_83] = 2;
+    istate[IS_GENRE_COUPE] = 2;
     bstate[BS_COUPE_VERS_DESSIN] = 1;
     for (bool deux : {true, false}) {
         SCOPED_TRACE(deux ? "two passes" : "one pass");
@@ -695,7 +695,7 @@ TEST_F(SceneSections, BatchEntriesGiveTheDrawingsOfTheCommandsAlone)
     ASSERT_EQ(istate[IS_HAUTEUR_IMAGE], 500);
     const std::vector<Trait> facade = releve(2);
     bd[fen_] = 0, istate[IS_BDD_FENETRE] = 1;
-    istate[IS_LW_RND_83] = 1;
+    istate[IS_GENRE_COUPE] = 1;
     ASSERT_EQ(lwk_coupe(30316, fen_), 0);
     const std::vector<Trait> coupe = releve(2);
     bd[fen_] = 0, istate[IS_BDD_FENETRE] = 1;
@@ -708,7 +708,7 @@ TEST_F(SceneSections, BatchEntriesGiveTheDrawingsOfTheCommandsAlone)
     bstate[BS_FACADE_COUPE] = 1;
     std::snprintf(sstate[65], LONG_SSTATE, "FACADE.PCE");
     lwk_aj_batch();
-    bstate[BS_FACADE_COUPE] = 0, bstate[BS_LW_RND_446] = 0;
+    bstate[BS_FACADE_COUPE] = 0, bstate[BS_GENRE_COUPE_2] = 0;
     std::snprintf(sstate[65], LONG_SSTATE, "COUPE.PCE");
     lwk_aj_batch();
     ASSERT_EQ(nb_batch, 2);

@@ -129,11 +129,11 @@ void base(void)
     tolC = 1e-4, tolmC = 1e-8;
     istate[IS_TYPE_RENDU] = 2, istate[IS_FORMAT_IMAGE_RENDU] = 1;
     istate[IS_SHADER_PAGE_1] = 1, istate[IS_PRIMITIVE_APERCU] = 1, istate[IS_PUISSANCE_UNITE] = 1, istate[IS_CARACTERE_HACHURE] = 7, istate[IS_CHOIX_FACADE] = 1, istate[IS_HAUTEUR_FACADE] = 2;
-    bstate[BS_FACADE_1] = 1, bstate[BS_HAUTEUR_FACADE_2] = 1, bstate[BS_LW_INI_445] = 1, bstate[BS_TAILLE_IMAGE_ETAT] = 1;
+    bstate[BS_FACADE_1] = 1, bstate[BS_HAUTEUR_FACADE_2] = 1, bstate[BS_GENRE_COUPE_1] = 1, bstate[BS_TAILLE_IMAGE_ETAT] = 1;
     for (int k = 339; k <= 346; k++)
         bstate[k] = 0;
-    bstate[BS_HAUTEUR_FACADE_1] = bstate[BS_HAUTEUR_FACADE_3] = bstate[BS_LW_RND_446] = bstate[BS_FACADE_COUPE] = 0;
-    istate[IS_LW_RND_83] = 1;
+    bstate[BS_HAUTEUR_FACADE_1] = bstate[BS_HAUTEUR_FACADE_3] = bstate[BS_GENRE_COUPE_2] = bstate[BS_FACADE_COUPE] = 0;
+    istate[IS_GENRE_COUPE] = 1;
     rstate[RS_COUPE_LOIN] = 40, rstate[RS_TOLERANCE_DECOUPE] = 3, rstate[RS_CAMERA_OEIL_X] = 0;
     rstate[RS_FACADE_X] = -100, rstate[RS_FACADE_Y] = 100, rstate[RS_FACADE_Z] = 0;
     std::snprintf(sstate[27], LONG_SSTATE, "OLD.TGA");

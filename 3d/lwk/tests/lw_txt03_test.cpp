@@ -560,7 +560,7 @@ TEST_F(Material, TheIconIsWrittenReadBackAndShownInTheMosaic)
     rstate[RS_PAS_GRILLE_1] = 0.5;
     istate[IS_COULEUR_OPTION_ALLUMEE] = 250, istate[IS_ELEMENT_SUITE] = 0, istate[IS_PERIODE_SAUVEGARDE_AUTO] = 0;
     int v = 1;
-    istate[IS_JUSTIFICATION_SYMBOLE] = 0, istate[IS_BA_PAR_14] = 0, istate[IS_NOEL_DMOINS] = 5;
+    istate[IS_JUSTIFICATION_SYMBOLE] = 0, istate[IS_STYLE_TRACE] = 0, istate[IS_NOEL_DMOINS] = 5;
     ASSERT_EQ(shader_general(2, 15, &v, nullptr, nullptr), 0);
     lwk_type_fen2(0);
     const auto vu = zone_pixels();

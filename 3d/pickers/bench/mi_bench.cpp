@@ -445,7 +445,7 @@ void BM_TextOf200Characters(benchmark::State& state)
     sstate[85][0] = '\0';
     rstate[RS_HAUTEUR_CAR_TEXTE] = 30, rstate[RS_RAPPORT_CAR_TEXTE] = 0.35, rstate[RS_TEXTE_REEL_194] = rstate[RS_INCLINAISON_TEXTE] = 0;
     istate[IS_ATTACHE_TEXTE_LIGNE] = 1, istate[IS_CADRE_TEXTE] = 1;
-    bstate[BS_ROTATION_INSTANTANEE] = bstate[BS_GE_TXT_542] = bstate[BS_DECOMPOSE_BLOC_TEXTE] = 0;
+    bstate[BS_ROTATION_INSTANTANEE] = bstate[BS_TEXTE_VOCAB] = bstate[BS_DECOMPOSE_BLOC_TEXTE] = 0;
     initialise_texte_simple(TXT_NOFO_SIMPLE, MAXELT_gen, &t);
     t.entree.mire.t = 144;
     t.entree.mire.fen = -1;
