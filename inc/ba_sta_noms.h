@@ -105,7 +105,8 @@ constexpr int BS_TEXTE_REMPLI_JEU1 = 519;
 // copy of the text-filled flag bstate[518] in attribute set 2
 constexpr int BS_TEXTE_REMPLI_JEU2 = 520;
 constexpr int BS_COTE_TEXTE_BIT16 = 521;  // bit 16 of the current dimension's text flags (`flag_texte`)
-constexpr int BS_BA_MAT_535 = 535;  // flag read and set by ba_mat_test.cpp, ba_mat02.cpp, ba_mat01.cpp
+// the materials are sorted alphabetically, else by number (written as "# tri")
+constexpr int BS_TRI_ALPHA_MATERIAUX = 535;
 // vocabulary texts get the frame length `RS_LONG_CADRE_TEXTE` (`long_cadre`)
 constexpr int BS_CADRE_LONG_TEXTE = 543;
 constexpr int BS_BA_COU_545 = 545;  // flag read and set by ba_cou_mosaique_test.cpp, ba_cou02.cpp
@@ -157,7 +158,7 @@ constexpr int IS_MODE_ANGLE_TEXTE_COTE = 73;
 constexpr int IS_JUSTIFICATION_TEXTE = 88;  // justification of texts (`justif`)
 // kind of linear dimension: 2 inclined, 3 horizontal, 4 vertical (`type_cote_specif` 0, 1, 2; 1 gives -1)
 constexpr int IS_GENRE_COTE_LINEAIRE = 89;
-constexpr int IS_BA_COU_90 = 90;  // integer read and set by ba_cou_test.cpp, ba_cou01.cpp, io_pan_test.cpp
+constexpr int IS_COUCHE_CHOISIE = 90;  // the selected layer, from 1; 0 when none
 // case of a dimension to a reference line (1 gives `type_cote_specif` 4, else 3); 2..5 give `type_cote_saisie` 1..4
 constexpr int IS_CAS_COTE_REFERENCE = 91;
 // diameter or fillet dimension: 2 gives `type_cote_specif` 0 (diameter prefix), else 1 (radius prefix)
@@ -323,7 +324,7 @@ constexpr int BS_GE_HAC_112 = 112;  // flag read and set by ge_hac02.cpp, ag_pro
 constexpr int BS_RACCORD_PROFIL_PARALLELE = 123;  // join flag of the parallel profile (`raccord`)
 constexpr int BS_RAYON_CONGE_PANEL = 126;  // the fillet radius is taken from the panel without asking
 constexpr int BS_GE_ARC_127 = 127;  // flag read and set by ge_arc01.cpp, ge_arc_test.cpp
-constexpr int BS_GE_ARC_128 = 128;  // flag read and set by ge_arc01.cpp, ge_arc_test.cpp
+constexpr int BS_RAYON_ARC_DONNE = 128;  // the arc's radius is given (`RS_RAYON_ARC`), else asked
 // the radius `RS_RAYON_ARC_CENTRE` of the arc is imposed (units digit 4 of its code)
 constexpr int BS_RAYON_ARC_IMPOSE = 136;
 // the angle `RS_ANGLE_ARC` of the arc is imposed (tens digit 4 of its code)
@@ -665,7 +666,8 @@ constexpr int BS_LW_RND_458 = 458;
 constexpr int IS_GENRE_COUPE = 83;
 constexpr int IS_TYPE_RENDU = 85;  // kind of rendering shown again (`reaffiche_rendu`)
 constexpr int IS_GENRE_LAMPE = 96;  // kind of the lamp: its element type less 202 (1 to 3)
-constexpr int IS_LW_HEL_101 = 101;  // integer read and set by lw_hel_test.cpp, lw_hel02.cpp
+// hours added to the local time for the sun: 1 none, 2 one, any other two
+constexpr int IS_HEURES_AJOUTEES = 101;
 constexpr int IS_LARGEUR_IMAGE = 104;  // width of the rendered image
 constexpr int IS_HAUTEUR_IMAGE = 105;  // height of the rendered image
 // format of the rendering's image file: 1 TGA, 2 TIF, 3 LWI, 4 PS, 5 BMP
@@ -759,8 +761,8 @@ constexpr int BS_COMMANDE_FENETRE_BIT2 = 311;
 constexpr int BS_GD_FICHE_329 = 329;  // flag read and set by gd_fiche.cpp, gd_globale.cpp, gd_fiche_test.cpp
 constexpr int BS_COLONNE_BOITES = 374;  // the document window has the toggle-box column on its left
 constexpr int BS_BARRES_DEFILEMENT = 375;  // the document window has scroll bars (right and bottom)
-// flag read and set by gd_impression_test.cpp, ge_tex_test.cpp, gd_impression.cpp
-constexpr int BS_GD_IMPRESSION_387 = 387;
+// vocabulary texts (kind 27) are drawn with their mark (`marque`); cleared for printing
+constexpr int BS_MARQUE_TEXTES_VOCAB = 387;
 // flag read and set by gd_cmd_voc.cpp, gd_cmd_voc_test.cpp, gd_edit_voc_test.cpp
 constexpr int BS_GD_CMD_522 = 522;
 constexpr int BS_GD_ATT_528 = 528;  // flag read and set by gd_att_voc.cpp, gd_vocab_test.cpp

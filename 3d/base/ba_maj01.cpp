@@ -425,7 +425,7 @@ void maj_drapeau(Changement& c)
         return;
     case 535:
         if (c.silencieux) return;
-        bstate[BS_BA_MAT_535] = v;
+        bstate[BS_TRI_ALPHA_MATERIAUX] = v;
         tri_alpha_index_composite();
         liste_rafraichie(22);
         return;

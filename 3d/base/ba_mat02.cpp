@@ -380,10 +380,10 @@ int supprime_un_materiau()
 
 void trie_par_numero()
 {
-    const int tri = bstate[BS_BA_MAT_535];
-    bstate[BS_BA_MAT_535] = 0;
+    const int tri = bstate[BS_TRI_ALPHA_MATERIAUX];
+    bstate[BS_TRI_ALPHA_MATERIAUX] = 0;
     tri_alpha_index_composite();
-    bstate[BS_BA_MAT_535] = tri;
+    bstate[BS_TRI_ALPHA_MATERIAUX] = tri;
 }
 
 int ajoute_composite()

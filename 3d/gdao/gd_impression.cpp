@@ -50,13 +50,13 @@ struct EtatAffichage {
     {
         b5 = bstate[BS_VISUEXT];
         bstate[BS_VISUEXT] = 0;
-        bstate[BS_GD_IMPRESSION_387] = 0;
+        bstate[BS_MARQUE_TEXTES_VOCAB] = 0;
         gd_force_mode_apercu_voc();
     }
     void rend() const
     {
         bstate[BS_VISUEXT] = b5;
-        bstate[BS_GD_IMPRESSION_387] = 1;
+        bstate[BS_MARQUE_TEXTES_VOCAB] = 1;
     }
 };
 

@@ -377,7 +377,7 @@ protected:
         dir_.write("DEFAULT.LAY", lit(zvtest::data_file("DEFAULT.LAY")));
         ASSERT_EQ(alloue_couches(), 0);
         istate[IS_FENETRE_ACTIVE] = 1;
-        istate[IS_BA_COU_90] = 27;
+        istate[IS_COUCHE_CHOISIE] = 27;
         istate[IS_COUCHE] = 3;
         principale_ = charge_panels(dir_, lit(zvtest::data_file("PAN_COMM.DAT")).c_str(), lit(zvtest::data_file("msg/MSG_PANE.DAT")).c_str());
         ASSERT_NE(principale_, FEN_NON_OUVERTE);

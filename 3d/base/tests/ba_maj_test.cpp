@@ -157,7 +157,7 @@ protected:
         ASSERT_EQ(f_er_open(dir_.c_str(), t), 0);
         // A fresh layer table (no layers file here) with the first layer chosen in the panel.
         ASSERT_EQ(alloue_couches(), 0);
-        istate[IS_BA_COU_90] = 1;
+        istate[IS_COUCHE_CHOISIE] = 1;
         fenetre_couche = 0;
     }
     void TearDown() override
