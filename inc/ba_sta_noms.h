@@ -763,9 +763,9 @@ constexpr int BS_COLONNE_BOITES = 374;  // the document window has the toggle-bo
 constexpr int BS_BARRES_DEFILEMENT = 375;  // the document window has scroll bars (right and bottom)
 // vocabulary texts (kind 27) are drawn with their mark (`marque`); cleared for printing
 constexpr int BS_MARQUE_TEXTES_VOCAB = 387;
-// flag read and set by gd_cmd_voc.cpp, gd_cmd_voc_test.cpp, gd_edit_voc_test.cpp
-constexpr int BS_GD_CMD_522 = 522;
-constexpr int BS_GD_ATT_528 = 528;  // flag read and set by gd_att_voc.cpp, gd_vocab_test.cpp
+// question/response flag of a vocabulary field: 1 a response field, 0 a question field
+constexpr int BS_CHAMP_REPONSE = 522;
+constexpr int BS_VOCAB_CONSTANT = 528;  // constant-vocabulary flag of a vocabulary field (`voc_cst`)
 constexpr int BS_GD_EDIT_540 = 540;  // flag read and set by gd_edit_voc_test.cpp
 constexpr int BS_MODE_FEUILLE = 546;  // drawing-sheet mode
 constexpr int BS_DOCUMENT_FERME_FENETRES = 548;  // opening a document closes the modeller's windows
@@ -792,8 +792,8 @@ constexpr int IS_BASE_EDITION_VOCAB = 317;  // base of the vocabulary edited, co
 constexpr int IS_CHAMP_VOCABULAIRE = 318;  // field index of the vocabulary text in `lcc`
 constexpr int IS_TYPE_EDITION_VOCAB = 319;  // kind of the vocabulary edit (11 and 12 have versions)
 constexpr int IS_VERSION_EDITION_VOCAB = 320;  // version edited in the vocabulary plus 1
-// integer read and set by gd_vocab_test.cpp, gd_att_voc.cpp, gd_edit_voc_test.cpp
-constexpr int IS_GD_ATT_321 = 321;
+// characters after the decimal point of a vocabulary field (`nb_car_ap`)
+constexpr int IS_DECIMALES_VOCAB = 321;
 constexpr int IS_GD_CMD_325 = 325;  // integer read and set by gd_cmd_voc.cpp
 constexpr int IS_GD_VUES_331 = 331;  // integer read and set by gd_vues.cpp, gd_vues_test.cpp
 // which of the six vocabulary commands the code leads to (added to it)
@@ -801,16 +801,17 @@ constexpr int IS_CHOIX_VOCAB = 332;
 // field number of the vocabulary (the next after the last one when a command starts)
 constexpr int IS_CHAMP_VOCAB = 333;
 constexpr int IS_MODE_AFFICHAGE_VOCAB = 334;  // display mode of the vocabulary (`mode_aff`)
-constexpr int IS_GD_ATT_335 = 335;  // integer read and set by gd_att_voc.cpp, gd_vocab_test.cpp
-constexpr int IS_GD_ATT_336 = 336;  // integer read and set by gd_att_voc.cpp, gd_vocab_test.cpp
-constexpr int IS_GD_ATT_337 = 337;  // integer read and set by gd_vocab_test.cpp, gd_att_voc.cpp
+// length unit style of a vocabulary field (`normelin`): 1 none, 2 `IS_UNITE_LONGUEUR_VOCAB`, 3 unit 10, 4 unit 16
+constexpr int IS_STYLE_UNITE_LONGUEUR_VOCAB = 335;
+// length unit 1 to 9 of a vocabulary field when its unit style is 2 (any other gives 4)
+constexpr int IS_UNITE_LONGUEUR_VOCAB = 336;
+constexpr int IS_PRECISION_VOCAB = 337;  // precision of a vocabulary field (`precision`)
 // standard `normea` of the vocabulary's attributes: 2 to 5 give 12 to 15, else 11
 constexpr int IS_NORMEA_VOCAB = 338;
 // standard `normet` of the vocabulary's attributes: 2 to 5 give 18 to 21, else 17
 constexpr int IS_NORMET_VOCAB = 340;
-constexpr int IS_GD_ATT_342 = 342;  // integer read and set by gd_vocab_test.cpp, gd_att_voc.cpp
-// integer read and set by gd_vocab_test.cpp, gd_att_voc.cpp, gd_edit_voc_test.cpp
-constexpr int IS_GD_ATT_344 = 344;
+constexpr int IS_ATTACHE_VOCAB = 342;  // attachment number of a vocabulary field (`no_att`)
+constexpr int IS_ZONE_VOCAB = 344;  // zone number of a vocabulary field (`no_zone`)
 constexpr int IS_NB_FENETRES_DEMARRAGE = 345;  // number of windows opened at start (becomes istate[5])
 constexpr int IS_VERSION_VOCAB = 347;  // version of the vocabulary plus 1
 constexpr int IS_VERSION_VUE_VOCAB = 350;  // version of the vocabulary shown plus 1 (`version_vue`)

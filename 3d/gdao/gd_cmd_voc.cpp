@@ -115,8 +115,8 @@ int gd_vocab_general(int nofo, int ind)
         if (!creation || (e > avant && valid_elt(e))) {
             const int ecrit = gd_cree_vocab(e);
             if (creation && ecrit) {
-                if (bstate[BS_GD_CMD_522] == 1) {
-                    bstate[BS_GD_CMD_522] = 0;
+                if (bstate[BS_CHAMP_REPONSE] == 1) {
+                    bstate[BS_CHAMP_REPONSE] = 0;
                     gd_change_qr();
                 }
                 gd_compte_nombre_de_champs();
@@ -157,7 +157,7 @@ int gd_affecte_state_vocab(int ind)
     const int type = istate[IS_TYPE_EDITION_VOCAB];
     char nom[LONG_SSTATE];
     snprintf(nom, sizeof nom, "%s", sstate[108]);
-    const int qr = bstate[BS_GD_CMD_522];
+    const int qr = bstate[BS_CHAMP_REPONSE];
     // The text state's panel refresh makes the active window's database current: the field
     // stays in its own.
     const int bdd = indice_passerelle_bdd();
@@ -182,8 +182,8 @@ int gd_affecte_state_vocab(int ind)
         gd_maj_texte_mire();
     } else
         gd_change_version();
-    if (bstate[BS_GD_CMD_522] != qr) {
-        bstate[BS_GD_CMD_522] = qr;
+    if (bstate[BS_CHAMP_REPONSE] != qr) {
+        bstate[BS_CHAMP_REPONSE] = qr;
         reaffiche_un_item_panels(2, 522);
         gd_maj_texte_mire();
     }

@@ -84,7 +84,7 @@ void montre_champ(int clef, const char* diagnostic)
 
 void maj_qr(int valeur)
 {
-    bstate[BS_GD_CMD_522] = valeur;
+    bstate[BS_CHAMP_REPONSE] = valeur;
     reaffiche_un_item_panels(P_BSTATE, 522);
 }
 
@@ -150,7 +150,7 @@ int gd_maj_combo_vocab(int item, GD_LISTE_VOCAB* champs)
 int gd_maj_texte_mire(void)
 {
     char t[LONG_SSTATE] = "";
-    if (lcc && bstate[BS_GD_CMD_522] == 1) {
+    if (lcc && bstate[BS_CHAMP_REPONSE] == 1) {
         if (lcc->nb_champ > 0) {
             int i = istate[IS_CHAMP_VOCABULAIRE] - 1;
             if (i < 0 || i >= lcc->nb_champ) {
@@ -281,7 +281,7 @@ int gd_reforme_liste_318(void)
 
 int gd_prepare_panel_vocab(int type)
 {
-    bstate[BS_TEXTE_VOCAB] = bstate[BS_GD_CMD_522] == 0 ? 2 : 1;
+    bstate[BS_TEXTE_VOCAB] = bstate[BS_CHAMP_REPONSE] == 0 ? 2 : 1;
     if (!type_simple(type) && type != 11 && type != 12)
         return 0;
     if (istate[IS_TYPE_EDITION_VOCAB] != type || !gd_combo_deja_init) {
@@ -379,7 +379,7 @@ int gd_change_type_general(void)
 {
     const int nofo = istate[IS_CHOIX_VOCAB] + 25100;
     const int type = gd_convert_nofo_type_vocab(nofo);
-    bstate[BS_GD_CMD_522] = 1;
+    bstate[BS_CHAMP_REPONSE] = 1;
     gd_prepare_panel_vocab(type);
     affiche_panel_nofo(nofo);
     return 0;

@@ -113,7 +113,7 @@ void raz_edition()
 {
     gd_combo_deja_init = gd_liste_deja_init = 0;
     lcc = nullptr;
-    istate[IS_TYPE_EDITION_VOCAB] = 0, istate[IS_VERSION_EDITION_VOCAB] = 1, bstate[BS_GD_CMD_522] = 1, bstate[BS_TEXTE_VOCAB] = 0;
+    istate[IS_TYPE_EDITION_VOCAB] = 0, istate[IS_VERSION_EDITION_VOCAB] = 1, bstate[BS_CHAMP_REPONSE] = 1, bstate[BS_TEXTE_VOCAB] = 0;
 }
 
 class FieldCommands : public gdtest::Feuille {
@@ -187,7 +187,7 @@ TEST_F(FieldCommands, LoadedEditedAndWrittenBack)
         EXPECT_EQ(istate[IS_CHOIX_VOCAB], c.i332) << c.quoi;
         EXPECT_EQ(istate[IS_BASE_EDITION_VOCAB], c.i317) << c.quoi;
         EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], c.i318) << c.quoi;
-        EXPECT_EQ(bstate[BS_GD_CMD_522], c.qr) << c.quoi;
+        EXPECT_EQ(bstate[BS_CHAMP_REPONSE], c.qr) << c.quoi;
         EXPECT_EQ(specs(), c.lspec) << c.quoi;
         EXPECT_STREQ(sstate[23], c.mire) << c.quoi;
         EXPECT_STREQ(sstate[108], c.base) << c.quoi;
@@ -362,7 +362,7 @@ TEST_F(FieldCommandOnScreen, QuestionThenAnswerNumberedInTurn)
     EXPECT_EQ(l_type(q), GD_TYPE_VOCAB);
     EXPECT_EQ(texte_elt(q), "Name");
     EXPECT_EQ(fiche(q), (Fiche{1, 1, {-1, 201}, "Client"}));
-    EXPECT_EQ(bstate[BS_GD_CMD_522], 0);
+    EXPECT_EQ(bstate[BS_CHAMP_REPONSE], 0);
     EXPECT_EQ(istate[IS_CHAMP_VOCAB], 2);
     EXPECT_EQ(place(25101, 160, 100), 25101);
     passerelle_bdd(3);
@@ -380,12 +380,12 @@ TEST_F(FieldCommandOnScreen, QuestionThenAnswerNumberedInTurn)
     // A base without fields shows no label: no text is placed, and the sheet's last field is
     // not taken for one.
     gd_maj_state_vocab(2, 317, 3, 0, t, 0, &inter);
-    EXPECT_EQ(bstate[BS_GD_CMD_522], 1);
+    EXPECT_EQ(bstate[BS_CHAMP_REPONSE], 1);
     EXPECT_STREQ(sstate[23], "");
     EXPECT_EQ(place(25101, 100, 250), 25101);
     EXPECT_EQ(feuille(), plein);
     // A text placed while the base has no field: removed again.
-    bstate[BS_GD_CMD_522] = 0;
+    bstate[BS_CHAMP_REPONSE] = 0;
     EXPECT_EQ(place(25101, 100, 250), 25101);
     EXPECT_EQ(feuille(), plein);
 }
