@@ -320,7 +320,8 @@ constexpr int BS_ABSOLU_SEGMENT = 74;  // the segment command's co-ordinates are
 constexpr int BS_TYPE_ORIGINE_COTE = 77;
 constexpr int BS_GE_SEG_96 = 96;  // flag read and set by mi_seg_test.cpp, mi_dialogue_test.cpp, ge_seg01.cpp
 constexpr int BS_DECALAGE_ORIGINE_GRILLE = 97;  // the grid origin offset (rstate[30], rstate[31]) is in use
-constexpr int BS_GE_HAC_112 = 112;  // flag read and set by ge_hac02.cpp, ag_pro03.cpp, ag_pro03_test.cpp
+// in the other altitude modes a profile's `alta` is the current altitude
+constexpr int BS_ALTA_ALTITUDE_COURANTE = 112;
 constexpr int BS_RACCORD_PROFIL_PARALLELE = 123;  // join flag of the parallel profile (`raccord`)
 constexpr int BS_RAYON_CONGE_PANEL = 126;  // the fillet radius is taken from the panel without asking
 constexpr int BS_GE_ARC_127 = 127;  // flag read and set by ge_arc01.cpp, ge_arc_test.cpp
@@ -863,8 +864,9 @@ constexpr int IS_LARGEUR_ICONE = 242;  // icon width, from the icon size choice 
 constexpr int IS_HAUTEUR_ICONE = 243;  // icon height, from the icon size choice istate[244]
 constexpr int IS_TAILLE_ICONES = 244;  // icon size choice 1..4
 constexpr int IS_VERSION_AFFICHEE = 251;  // 2 or other, copied into istate[60] as 2 or 1
-constexpr int IS_GR_ENT_276 = 276;  // integer read and set by gr_ent01.cpp
-constexpr int RS_GR_UTI_41 = 41;  // real read and set by gr_snap_test.cpp, gr_uti01.cpp, mi_man_test.cpp
+// function of a click on an element: 2 code 9051, 3 code 9052, 4 code 9040, else 74
+constexpr int IS_FONCTION_CLIC_ELEMENT = 276;
+constexpr int RS_PAS_GRILLE_RETICULAIRE = 41;  // angular step of the reticular grid, in degrees
 // first value a panel validation returns (then rstate[57] and the altitude copy)
 constexpr int RS_VALEUR_VALIDATION_1 = 56;
 constexpr int RS_VALEUR_VALIDATION_2 = 57;  // second value a panel validation returns
@@ -974,12 +976,11 @@ constexpr int RS_OPTION_CO = 280;  // value of the interface's option -co (left 
 
 // ---- 3d/ogl: the OpenGL views
 
-// flag read and set by ogl_vue.cpp, ogl_rendu_test.cpp, ogl_entree_test.cpp
-constexpr int BS_OGL_VUE_494 = 494;
+constexpr int BS_DECOUPE_VUE_OGL = 494;  // clipping plane 0 of the shaded view is on
 constexpr int BS_VUE_MARCHE = 495;  // walk-through mode of the OpenGL view (`marche`)
 constexpr int BS_OGL_CARREAU_NURBS = 524;  // patches are composed as NURBS for the OpenGL views
 constexpr int BS_OGL_RENDU_525 = 525;  // flag read and set by ogl_rendu_test.cpp, ogl_rendu.cpp, ogl_vue.cpp
-constexpr int IS_OGL_TEXTURES_259 = 259;  // integer read and set by ogl_textures.cpp
+constexpr int IS_FENETRE_TEXTURES = 259;  // window the textures are loaded in
 constexpr int IS_ANGLE_VUE_OGL = 286;  // perspective angle of the OpenGL view, in units of 1.8 degrees
 // integer read and set by ogl_simu_test.cpp, ogl_rendu_test.cpp, ogl_bench.cpp
 constexpr int IS_OGL_BENCH_287 = 287;
@@ -987,13 +988,14 @@ constexpr int IS_OGL_BENCH_287 = 287;
 constexpr int IS_OGL_BENCH_288 = 288;
 // integer read and set by ogl_simu_test.cpp, ogl_rendu_test.cpp, ogl_bench.cpp
 constexpr int IS_OGL_BENCH_289 = 289;
-constexpr int IS_OGL_SOURIS_290 = 290;  // integer read and set by ogl_rendu_test.cpp, ogl_souris.h
+constexpr int IS_MODE_SOURIS_OGL = 290;  // mouse mode of the shaded view (mode 1 while walking)
 // integer read and set by ogl_rendu_test.cpp, ogl_entree_test.cpp, ogl_vue.cpp
 constexpr int IS_OGL_VUE_291 = 291;
 constexpr int IS_PRECISION_OGL = 294;  // tessellation precision of the OpenGL views (0 to 100)
 constexpr int IS_LARGEUR_SIMU = 323;  // width of the simulation image
 constexpr int IS_HAUTEUR_SIMU = 324;  // height of the simulation image
-constexpr int IS_OGL_VUE_343 = 343;  // integer read and set by ogl_vue.cpp, ogl_rendu_test.cpp
+// drawing quality of the shaded view: 1 fastest, 3 nicest, any other the default
+constexpr int IS_QUALITE_VUE_OGL = 343;
 
 // ---- 3d/agc: the programming interface: database handle and element states
 
@@ -1001,11 +1003,12 @@ constexpr int BS_POINTTROU = 8;  // points and holes (types 1, 203 to 207) (opti
 constexpr int BS_DROITE = 9;  // segments (type 2) (option `acdroite`)
 constexpr int BS_CERCLE = 10;  // arcs (types 3, 63) (option `accercle`)
 constexpr int BS_COURBE = 34;  // curves (types 100 to 103) (option `accourbe`)
-constexpr int BS_AG_PRO_113 = 113;  // flag read and set by ag_pro03.cpp, ag_pro03_test.cpp
+constexpr int BS_ALTP_PROFIL_ETAT = 113;  // a profile's `altp` is taken from `RS_ALTP_PROFIL`
 constexpr int BS_TRICER = 307;  // `ETAT` field `tricer`
-constexpr int BS_AG_PRO_481 = 481;  // flag read and set by ag_pro03.cpp
-constexpr int RS_AG_PRO_127 = 127;  // real read and set by ag_pro03.cpp, ag_pro03_test.cpp
-constexpr int RS_AG_PRO_282 = 282;  // real read and set by ag_pro03.cpp
+// in altitude mode 2 a profile's `alta` is taken from `RS_ALTA_PROFIL`
+constexpr int BS_ALTA_PROFIL_ETAT = 481;
+constexpr int RS_ALTP_PROFIL = 127;  // `altp` of a profile input
+constexpr int RS_ALTA_PROFIL = 282;  // `alta` of a profile input in altitude mode 2
 
 // ---- 3d/pickers: the point pickers (mouse, grid, co-ordinates)
 
@@ -1035,7 +1038,7 @@ constexpr int BS_CATALOGUE_CHANGE = 142;  // set when a catalogue item is stored
 // column the catalogue is sorted on (`calc_no_tri`; 0 or 1: unsorted)
 constexpr int IS_COLONNE_TRI_CATALOGUE = 45;
 constexpr int IS_SENS_TRI_CATALOGUE = 46;  // direction of the catalogue's sort (`calc_no_tri`)
-constexpr int IS_FI_CAT_59 = 59;  // integer read and set by fi_cat_test.cpp, fi_cat.cpp
+constexpr int IS_DISPOSITION_CATALOGUE = 59;  // layout choice of the catalogue's lines
 
 // ---- 3d/obstacles: obstacles
 

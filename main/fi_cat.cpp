@@ -67,7 +67,7 @@ void libere_select()
 int choix_disposition()
 {
     if (mode_affichage == 0) return 0;
-    switch (istate[IS_FI_CAT_59]) {
+    switch (istate[IS_DISPOSITION_CATALOGUE]) {
     case 2: return mode_affichage == 2 ? 1 : 2;
     case 3: return 3;
     case 4: return 4;

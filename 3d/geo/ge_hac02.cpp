@@ -472,7 +472,7 @@ struct SauveHachure {
 
 int saisie_profil_hachure(AGC_SAISIE_PROFIL* profil)
 {
-    const int garde112 = bstate[BS_GE_HAC_112];
+    const int garde112 = bstate[BS_ALTA_ALTITUDE_COURANTE];
     agc_init_cree_profil(profil);
     profil->masq = 2;
     profil->altitude = 1;

@@ -155,7 +155,7 @@ bool relache(const _GRX_EVENEMENT& ev, ENTREE* e)
     if (search_3d_c(0, xu, yu, 69, 4, caracs_entree.fen, &a, &element, &b)) {
         e_manip(element);
         static const int codes[] = {9051, 9052, 9040};
-        int s = istate[IS_GR_ENT_276];
+        int s = istate[IS_FONCTION_CLIC_ELEMENT];
         e->no_fo = (s >= 2 && s <= 4) ? codes[s - 2] : 74;
     } else {
         int o[6] = {0, 0, 0, 0, 0, 0};

@@ -133,7 +133,7 @@ TEST_F(CatalogueList, CatalogueLayoutsByMode)
     };
     for (const Cas& c : cas) {
         prepare_page_catalog(1, c.mode, "", "");
-        istate[IS_FI_CAT_59] = c.choix;
+        istate[IS_DISPOSITION_CATALOGUE] = c.choix;
         ASSERT_EQ(formate_catalog(), 0);
         ASSERT_EQ(lnstate[7], 1);
         EXPECT_EQ(lignes()[0], c.ligne) << c.mode << " " << c.choix;
@@ -141,7 +141,7 @@ TEST_F(CatalogueList, CatalogueLayoutsByMode)
     // Every line holds at most 79 characters.
     string_realloc(&r.nom_fic, std::string(120, 'N').c_str(), -1);
     prepare_page_catalog(1, 2, "", "");
-    istate[IS_FI_CAT_59] = 2;
+    istate[IS_DISPOSITION_CATALOGUE] = 2;
     formate_catalog();
     EXPECT_EQ(lignes()[0], std::string(79, 'N'));
 }
