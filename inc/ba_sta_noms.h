@@ -48,7 +48,7 @@ constexpr int BS_COPIE_ATTRIBUTS_TEXTE = 90;
 // page orientation of the plotter (`orientation` of the plot choice)
 constexpr int BS_ORIENTATION_TRACEUR = 99;
 constexpr int BS_SANS_PAUSE = 141;  // quiet: no key is asked for between elements
-constexpr int BS_BA_MAJ_195 = 195;  // flag read and set by ba_maj_test.cpp
+constexpr int BS_BOUTON_INVERSE_FILTRES = 195;  // button: inverts the seventeen element-kind filters
 constexpr int BS_COUCHES_FAMILLE_VISIBLES = 209;  // every layer of the chosen family is visible
 constexpr int BS_COUCHES_FAMILLE_RECHERCHE = 210;  // every layer of the chosen family is pickable (`rec`)
 constexpr int BS_BA_COU_211 = 211;  // flag read and set by ba_cou_test.cpp
@@ -60,8 +60,10 @@ constexpr int BS_PLAN_RECHERCHE_FENETRE = 221;  // the chosen plane is pickable 
 constexpr int BS_RADIO_80_1 = 224;  // first of the three radio flags kept as 1..3 in istate[80]
 constexpr int BS_RADIO_80_2 = 225;  // second of the three radio flags kept as 1..3 in istate[80]
 constexpr int BS_RADIO_80_3 = 226;  // third of the three radio flags kept as 1..3 in istate[80]
-constexpr int BS_BA_MAJ_233 = 233;  // flag read and set by ba_maj_test.cpp
-constexpr int BS_BA_MAJ_235 = 235;  // flag read and set by ba_maj_test.cpp
+// bit 0 (value 1) of the attribute mask `IS_MASQUE_ATTRIBUTS`
+constexpr int BS_MASQUE_ATTRIBUTS_BIT0 = 233;
+// bit 2 (value 4) of the attribute mask `IS_MASQUE_ATTRIBUTS`
+constexpr int BS_MASQUE_ATTRIBUTS_BIT2 = 235;
 constexpr int BS_MATERIAUX_FAMILLE_VISIBLES = 243;  // every material of the chosen family is visible
 // every material of the chosen family is pickable (`rec`)
 constexpr int BS_MATERIAUX_FAMILLE_RECHERCHE = 244;
@@ -71,20 +73,21 @@ constexpr int BS_CARAC_MATERIAU_ACTIF = 269;
 constexpr int BS_CARAC_PLAN_ACTIF = 270;  // piece characteristics count only the active plane istate[35]
 // the current dimension's arrow codes carry 100 more (an arrow code of 100 or more)
 constexpr int BS_COTE_FLECHE_PLUS100 = 272;
-constexpr int BS_BA_PLT_298 = 298;  // flag read and set by ba_plt03.cpp
+constexpr int BS_BOUTON_INIT_EPAISSEURS_TRACEUR = 298;  // button: resets the plotter's line widths
 // the chosen thicknesses are plotted by line style or pen
 constexpr int BS_EPAISSEUR_PAR_TRAIT = 299;
 // the chosen thicknesses are plotted by width (only when the device has widths)
 constexpr int BS_EPAISSEUR_PAR_LARGEUR = 300;
 constexpr int BS_FILTRE_FENETRES = 308;  // the element-family flags also filter what the windows show
-constexpr int BS_BA_PLT_317 = 317;  // flag read and set by ba_plt03.cpp, ba_equ_test.cpp
-constexpr int BS_BA_PLT_318 = 318;  // flag read and set by ba_plt03.cpp, ba_equ_test.cpp
+constexpr int BS_BOUTON_INIT_PLUMES_TRACEUR = 317;  // button: resets the plotter's pens
+constexpr int BS_BOUTON_INIT_TRAITS_TRACEUR = 318;  // button: resets the plotter's line styles
 // the plotter has line styles: the line-style items can be set
 constexpr int BS_TRAITS_TRACEUR = 319;
 constexpr int BS_TRISYM = 333;  // `ETAT` field `trisym`
 constexpr int BS_PLUMES_TRACEUR = 351;  // the plotter has pens: the pen items can be set
 constexpr int BS_TEXTURES_TRACEUR = 361;  // plotting uses the plotter's textures
-constexpr int BS_BA_MAJ_363 = 363;  // flag read and set by ba_maj01.cpp
+// switches bits 1 and 2 of the current dimension's line flags together
+constexpr int BS_COTE_TRAIT_BIT1_ET_2 = 363;
 constexpr int BS_TRACEUR_TYP_BIT0 = 410;  // bit 0 of the plotter's type word `typ`
 constexpr int BS_TRACEUR_TYP_BIT5 = 411;  // bit 5 of the plotter's type word `typ`
 constexpr int BS_TRACEUR_TYP_BIT4 = 412;  // bit 4 of the plotter's type word `typ`
@@ -95,8 +98,9 @@ constexpr int BS_MODIFIE_TRACEUR = 417;  // the plotter panel modifies the chose
 // button flag of the plotter's deletion, cleared when it runs
 constexpr int BS_SUPPRIME_TRACEUR = 418;
 constexpr int BS_TRACEUR_DERNIER = 419;  // the plotter edited is the last of the list, not istate[206]
-constexpr int BS_BA_PLT_451 = 451;  // flag read and set by ba_plt03.cpp, ba_equ_test.cpp
-constexpr int BS_BA_MAJ_462 = 462;  // flag read and set by ba_maj01.cpp
+constexpr int BS_BOUTON_EDITE_COMBINAISON = 451;  // button: edits the selected plotter combination
+// the text sstate[23] is in capitals (switching it changes its case)
+constexpr int BS_MAJUSCULES_TEXTE_23 = 462;
 constexpr int BS_COULEURS_PROPRES = 485;  // elements are drawn in their own colours
 constexpr int BS_PIECE_MODIFIEE = 498;  // the piece has changed since it was last saved
 constexpr int BS_TEXTE_REMPLI = 518;  // text filled (`text_rempli`)
@@ -109,12 +113,13 @@ constexpr int BS_COTE_TEXTE_BIT16 = 521;  // bit 16 of the current dimension's t
 constexpr int BS_TRI_ALPHA_MATERIAUX = 535;
 // vocabulary texts get the frame length `RS_LONG_CADRE_TEXTE` (`long_cadre`)
 constexpr int BS_CADRE_LONG_TEXTE = 543;
-constexpr int BS_BA_COU_545 = 545;  // flag read and set by ba_cou_mosaique_test.cpp, ba_cou02.cpp
+// the layers are shown in panel 4, else in the spreadsheet or the mosaic
+constexpr int BS_COUCHES_PAR_PANEL = 545;
 constexpr int BS_MODE_PARAMETRIQUE = 547;  // parametric mode: elements keep their histories
 constexpr int BS_SAUVE_FIN_TRAVAIL = 554;  // save the piece when the work ends
 constexpr int BS_COTE_TEXTE_BIT32 = 555;  // bit 32 of the current dimension's text flags (`flag_texte`)
-constexpr int BS_BA_MAJ_562 = 562;  // flag read and set by ba_maj_test.cpp
-constexpr int BS_BA_MAJ_565 = 565;  // flag read and set by ba_maj_test.cpp
+constexpr int BS_BOUTON_VIDE_COUPE = 562;  // button: empties the section texts and values
+constexpr int BS_BOUTON_ALTITUDE = 565;  // altitude button (cleared once used)
 constexpr int BS_BA_ETF_567 = 567;  // flag read and set by ba_etf_test.cpp
 constexpr int IS_GENRE_TRAVAIL = 4;  // kind of work
 constexpr int IS_NB_FENETRES = 5;  // number of windows in the window order `ordfen`

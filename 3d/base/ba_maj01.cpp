@@ -393,14 +393,14 @@ void maj_drapeau(Changement& c)
         active(R_REEL, 60, v == 0);
         return;
     case 363:
-        bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = bstate[BS_BA_MAJ_363] = v;
+        bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = bstate[BS_COTE_TRAIT_BIT1_ET_2] = v;
         active(R_DRAPEAU, 62, v != 0);
         active(R_DRAPEAU, 63, v != 0);
         reaffiche(c, R_DRAPEAU, 62);
         reaffiche(c, R_DRAPEAU, 63);
         return;
     case 462:
-        bstate[BS_BA_MAJ_462] = v;
+        bstate[BS_MAJUSCULES_TEXTE_23] = v;
         for (char* p = sstate[23]; *p; ++p)
             *p = char(v ? toupper(static_cast<unsigned char>(*p)) : tolower(static_cast<unsigned char>(*p)));
         bstate[BS_TEXTE_23_CHANGE] = 1;

@@ -426,7 +426,7 @@ protected:
 TEST_F(CommandeCouches, ThePanelInsteadOfTheMosaicWhenAsked)
 {
     // The mosaic first.
-    bstate[BS_BA_COU_545] = 0;
+    bstate[BS_COUCHES_PAR_PANEL] = 0;
     ASSERT_EQ(affiche_couches(119, 0), 0);
     ASSERT_NE(attend_fenetre("Layer mosaic"), 0u);
     const std::string mosaique = tbltest::etat_slot(T);
@@ -434,7 +434,7 @@ TEST_F(CommandeCouches, ThePanelInsteadOfTheMosaicWhenAsked)
     ASSERT_EQ(affiche_couches(119, 0), 0);
     settle();
     EXPECT_EQ(tbltest::etat_slot(T), mosaique);
-    bstate[BS_BA_COU_545] = 1;
+    bstate[BS_COUCHES_PAR_PANEL] = 1;
     ASSERT_EQ(affiche_couches(119, 0), 0);
     ASSERT_NE(attend_fenetre("Layers"), 0u);
     EXPECT_EQ(panel_ouvert_ref(4), 1);

@@ -584,7 +584,7 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
         const int filtres[] = {8, 9, 306, 10, 549, 307, 34, 38, 41, 59, 65, 122, 144, 191, 192, 332, 333};
         Etat attendu = etat();
         for (int f : filtres) attendu.b[f] = attendu.b[f] ? 0 : 1;
-        EXPECT_EQ(maj(1, 195, bstate[BS_BA_MAJ_195] ? 0 : 1, 0, nullptr, 0), 0);
+        EXPECT_EQ(maj(1, 195, bstate[BS_BOUTON_INVERSE_FILTRES] ? 0 : 1, 0, nullptr, 0), 0);
         EXPECT_TRUE(attendu == etat()) << differences(attendu, etat());
     }
     // Emptying the section texts and values.
@@ -593,7 +593,7 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
     rstate[RS_COTE_TL1] = 4;
     rstate[RS_COTE_TL2] = 5;
     const Etat avant = etat();
-    EXPECT_EQ(maj(1, 562, bstate[BS_BA_MAJ_562] ? 0 : 1, 0, nullptr, 0), 0);
+    EXPECT_EQ(maj(1, 562, bstate[BS_BOUTON_VIDE_COUPE] ? 0 : 1, 0, nullptr, 0), 0);
     Etat attendu = avant;
     attendu.s[24] = attendu.s[26] = "";
     attendu.r[73] = attendu.r[74] = 0;
@@ -613,7 +613,7 @@ TEST_F(StateUpdate, TheAltitudeButtonGivesBackTheRunningCommand)
     batest::notes().vide();
     ASSERT_EQ(erreurs.size(), 1u);
     EXPECT_EQ(erreurs[0].a, 105);
-    EXPECT_EQ(bstate[BS_BA_MAJ_565], 0);
+    EXPECT_EQ(bstate[BS_BOUTON_ALTITUDE], 0);
     nombinter = 0;
     set_nofo_courant(0);
 }
@@ -645,8 +645,8 @@ TEST_F(StateUpdate, ChoiceFlagsActAsOne)
     EXPECT_EQ(istate[IS_MASQUE_ATTRIBUTS], 5);
     maj(1, 233, 0, 0, nullptr, 0);
     EXPECT_EQ(istate[IS_MASQUE_ATTRIBUTS], 4);
-    EXPECT_EQ(bstate[BS_BA_MAJ_233], 0);
-    EXPECT_EQ(bstate[BS_BA_MAJ_235], 1);
+    EXPECT_EQ(bstate[BS_MASQUE_ATTRIBUTS_BIT0], 0);
+    EXPECT_EQ(bstate[BS_MASQUE_ATTRIBUTS_BIT2], 1);
     maj(1, 242, 1, 0, nullptr, 1);
     EXPECT_EQ(istate[IS_MASQUE_ATTRIBUTS], 4 | 512);
 
