@@ -186,7 +186,8 @@ constexpr int IS_FORMAT_COTE_AXIALE = 109;
 // material chosen in the material panel; its family is (value - 1) / 32
 constexpr int IS_MATERIAU_CHOISI = 111;
 constexpr int IS_COULEUR_MATERIAU = 112;  // colour of the chosen material
-constexpr int IS_BA_MAJ_140 = 140;  // integer read and set by ba_maj_test.cpp, ba_maj01.cpp
+// choice of the kind of work: 1 to 5 give `IS_GENRE_TRAVAIL` 1, 2, 6, 7, 3
+constexpr int IS_CHOIX_TRAVAIL = 140;
 constexpr int IS_BA_MAJ_142 = 142;  // integer read and set by fi_cat_test.cpp, ba_maj_test.cpp, ba_maj01.cpp
 constexpr int IS_TRAIT_MATERIAU = 145;  // line style of the chosen material
 constexpr int IS_FENETRE_ACTIVE = 159;  // the active window
@@ -363,7 +364,8 @@ constexpr int BS_JUSTIF_OUVERTURE_3 = 232;
 constexpr int BS_GE_ESC_274 = 274;  // flag read and set by ge_esc_moni_test.cpp
 // the outer diameter of the stair follows the inner one and the step length
 constexpr int BS_ESC_DIAMETRES_LIES = 279;
-constexpr int BS_GE_ESC_280 = 280;  // flag read and set by ge_esc05.cpp
+// button: destroys the staircase's table of elements
+constexpr int BS_BOUTON_VIDE_ELEMENTS_ESCALIER = 280;
 constexpr int BS_ESC_LARGVOLEE = 281;  // flight width flag (`largvolee`)
 constexpr int BS_ESC_DIAMEXT = 286;  // outer diameter flag: the diameter is imposed (`diamext`)
 constexpr int BS_ESC_NBTOUR = 287;  // number of turns flag (`nbtour`)
@@ -399,7 +401,8 @@ constexpr int BS_REEXEC_APRES_EDITION = 426;
 constexpr int BS_CHANFREIN_PAR_VALEURS = 450;
 constexpr int BS_CONTOUR_COTE = 480;  // contour flag of the ordinate dimension (`flag_contour`)
 constexpr int BS_EPAISSEUR_STYLE = 484;  // line widths are taken from the line style (style / 100)
-constexpr int BS_GE_ESC_490 = 490;  // flag read and set by ge_esc05.cpp
+// button: closes the staircase's materials panel
+constexpr int BS_BOUTON_FERME_MATERIAUX_ESCALIER = 490;
 // bit 1 of the machining plane's kind given to `ecrit_plan_usinage`
 constexpr int BS_PLAN_USINAGE_BIT1 = 492;
 // bit 2 of the machining plane's kind given to `ecrit_plan_usinage`
@@ -801,7 +804,8 @@ constexpr int IS_VERSION_EDITION_VOCAB = 320;  // version edited in the vocabula
 // characters after the decimal point of a vocabulary field (`nb_car_ap`)
 constexpr int IS_DECIMALES_VOCAB = 321;
 constexpr int IS_GD_CMD_325 = 325;  // integer read and set by gd_cmd_voc.cpp
-constexpr int IS_GD_VUES_331 = 331;  // integer read and set by gd_vues.cpp, gd_vues_test.cpp
+// alignment of a sheet window: 1 code 25163, 2 code 25164, else none
+constexpr int IS_ALIGNEMENT_FENETRE = 331;
 // which of the six vocabulary commands the code leads to (added to it)
 constexpr int IS_CHOIX_VOCAB = 332;
 // field number of the vocabulary (the next after the last one when a command starts)
@@ -833,9 +837,11 @@ constexpr int BS_POLAIRE = 14;  // polar input (`acpolaire`)
 constexpr int BS_GR_FEN_22 = 22;  // flag read and set by gr_fen_layout_test.cpp, gr_fen03.cpp
 constexpr int BS_BEEP = 28;  // beep (`acbeep`)
 constexpr int BS_POLYEDRE = 41;  // polyhedra (type 80) (option `acpolyedre`)
-constexpr int BS_IO_PAN_114 = 114;  // flag read and set by io_pan04_test.cpp
-constexpr int BS_IO_PAN_119 = 119;  // flag read and set by io_pan04_test.cpp
-constexpr int BS_GR_ENT_309 = 309;  // flag read and set by gr_ent01.cpp
+// radio flag of line type 0, first of eight (units digit of `IS_TRAIT`)
+constexpr int BS_TYPE_TRAIT_0 = 114;
+// radio flag of line type 5 (among the eight from `BS_TYPE_TRAIT_0`)
+constexpr int BS_TYPE_TRAIT_5 = 119;
+constexpr int BS_MIRE_OUTIL = 309;  // the tool cursor is drawn (`mire_outil`)
 // the message window opens at its full-screen size and place
 constexpr int BS_MESSAGE_PLEIN_ECRAN = 368;
 constexpr int BS_MENU_FIXE_BIT0 = 369;  // bit 0 of the fixed-menu mode (`grx_set_menu_fixe`)
@@ -846,7 +852,8 @@ constexpr int BS_FENETRE_MENU_VISIBLE = 373;  // menu window shown (`recup_visib
 constexpr int BS_IO_INI_376 = 376;  // flag read and set by io_ini_reglages_test.cpp
 constexpr int BS_FENETRE_OUTIL_VISIBLE = 378;  // tool window shown (`recup_visibilite_fenetre_outil`)
 constexpr int BS_DOUBLE_HAUTEUR_MESSAGES = 379;  // message band of double height
-constexpr int BS_IO_PAN_402 = 402;  // flag read and set by io_pan04_test.cpp
+// radio flag of line thickness 0, first of eight (hundreds of `IS_TRAIT`)
+constexpr int BS_EPAISSEUR_TRAIT_0 = 402;
 constexpr int BS_IO_PAN_491 = 491;  // flag read and set by io_pan04_test.cpp
 constexpr int IS_VERSION_MAJEURE = 7;  // program version number / 1000
 constexpr int IS_VERSION_MINEURE = 8;  // program version number % 1000

@@ -606,7 +606,7 @@ void maj_entier(Changement& c)
         active(R_REEL, 59, v != 3);
         return;
     case 140: {
-        istate[IS_BA_MAJ_140] = v;
+        istate[IS_CHOIX_TRAVAIL] = v;
         static const int travail[] = {1, 2, 6, 7, 3};
         const int avant = istate[IS_GENRE_TRAVAIL];
         if (v >= 1 && v <= 5) istate[IS_GENRE_TRAVAIL] = travail[v - 1];

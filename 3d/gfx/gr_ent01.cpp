@@ -749,7 +749,7 @@ void fmire(double* x, double* y, int fenetre, int mode)
             flying_enculator(x, y, fenetre, mode);
         if (bstate[BS_LMIRE])
             mire_longue(x, y, fenetre);
-        if (bstate[BS_GR_ENT_309])
+        if (bstate[BS_MIRE_OUTIL])
             mire_outil(x, y, fenetre);
     }
     if (fenetre > 0 && appel_mires(mactuel.t, x, y, fenetre) == 0) {

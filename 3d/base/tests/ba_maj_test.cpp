@@ -746,13 +746,13 @@ TEST_F(StateUpdate, TheKindOfWorkAndTheCreationCommands)
 {
     const int travail[] = {1, 2, 6, 7, 3};
     for (int v = 1; v <= 5; ++v) {
-        istate[IS_BA_MAJ_140] = 0;
+        istate[IS_CHOIX_TRAVAIL] = 0;
         EXPECT_EQ(maj(2, 140, v, 0, nullptr, v % 2), 0);
         EXPECT_EQ(istate[IS_GENRE_TRAVAIL], travail[v - 1]) << v;
     }
     istate[IS_GENRE_TRAVAIL] = 2;
     maj(2, 140, 9, 0, nullptr, 0);
-    EXPECT_EQ(istate[IS_BA_MAJ_140], 9);
+    EXPECT_EQ(istate[IS_CHOIX_TRAVAIL], 9);
     EXPECT_EQ(istate[IS_GENRE_TRAVAIL], 2);
 
     // Integer 26 starts the creation command of istate[IS_COMMANDE_CREATION] and comes back to 1.
