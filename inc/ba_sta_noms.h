@@ -288,9 +288,10 @@ constexpr int RS_INTERLIGNE = 275;  // line spacing of texts (`interligne`)
 constexpr int RS_HAUTEUR_ETIQUETTE = 277;  // label height
 constexpr int RS_RAPPORT_ETIQUETTE = 278;  // character ratio of labels
 constexpr int RS_EPSUV = 293;  // parametric tolerance `epsuv` (above `tolmC`, below 0.5)
-constexpr int RS_BA_PAR_301 = 301;  // real read and set by ba_par02_test.cpp, ge_pla_pts_test.cpp
-constexpr int RS_BA_PAR_302 = 302;  // real read and set by ba_par02_test.cpp
-constexpr int RS_BA_MAT_318 = 318;  // real read and set by ba_mat02.cpp, ba_mat_test.cpp
+constexpr int RS_POINTS_PLAN_X2 = 301;  // x of the plane's second point
+constexpr int RS_POINTS_PLAN_Y2 = 302;  // y of the plane's second point
+// width of the chosen composite material, in the current unit
+constexpr int RS_LARGEUR_COMPOSITE = 318;
 constexpr int RS_LONG_CADRE_TEXTE = 319;  // frame length of a vocabulary text (`long_cadre`)
 // last real of the extension blocks (from rstate[339]; cleared at start-up)
 constexpr int RS_EXTENSION_DERNIER = 421;

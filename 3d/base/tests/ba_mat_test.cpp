@@ -807,7 +807,7 @@ TEST_F(MaterialsPanel, AddDeleteAndRename)
     EXPECT_EQ(ajoute_supprime_materiau(23, 2), 1);
     EXPECT_EQ(lignes(23), (std::vector<std::string>{"<2> b", "<1> a", "<2> b"}));
     EXPECT_EQ(tab_compsiau[0].largeur, 190.0);
-    EXPECT_EQ(rstate[RS_BA_MAT_318], 190.0);
+    EXPECT_EQ(rstate[RS_LARGEUR_COMPOSITE], 190.0);
     EXPECT_EQ(tab_compsiau[0].cma[1], 3);
     choisit(23, 0);
     EXPECT_EQ(ajoute_supprime_materiau(23, 1), 1);

@@ -255,8 +255,8 @@ TEST_F(Editor, EditingASegmentsEndMovesItAndThePointOnIt)
         ASSERT_NE(attend_fenetre("Question"), 0u);
         std::this_thread::sleep_for(200ms);
         // The panel shows the two ends; the user types the new end.
-        montre = rstate[RS_POINTS_PLAN_X1] == 100 && rstate[RS_POINTS_PLAN_Y1] == 400 && rstate[RS_BA_PAR_301] == 250 && rstate[RS_BA_PAR_302] == 400;
-        rstate[RS_BA_PAR_301] = 180, rstate[RS_BA_PAR_302] = 250;
+        montre = rstate[RS_POINTS_PLAN_X1] == 100 && rstate[RS_POINTS_PLAN_Y1] == 400 && rstate[RS_POINTS_PLAN_X2] == 250 && rstate[RS_POINTS_PLAN_Y2] == 400;
+        rstate[RS_POINTS_PLAN_X2] = 180, rstate[RS_POINTS_PLAN_Y2] = 250;
         vers(500, 300), tape("v");
         std::this_thread::sleep_for(150ms);
     });

@@ -164,7 +164,7 @@ TEST_F(GivenPointsPlane, EditHooksOfAPlaneByPoints)
     for (const Cas& c : cas) {
         ASSERT_EQ(affecte_state_plan_digit(e), getest::record(e).ent[0]);
         istate[IS_CHOIX_CONSTRUCTION_PLAN] = c.choix;
-        rstate[RS_BA_PAR_301] = 7;  // the first point moved
+        rstate[RS_POINTS_PLAN_X2] = 7;  // the first point moved
         EXPECT_EQ(reinjecte_state_plan_digit(e), c.typdef) << c.choix;
         EXPECT_EQ(getest::record(e).ent[0], c.typdef) << c.choix;
         EXPECT_EQ(getest::record(e).tri[1].pt[0], 7) << c.choix;
