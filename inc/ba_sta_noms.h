@@ -164,7 +164,7 @@ constexpr int IS_JUSTIFICATION_TEXTE = 88;  // justification of texts (`justif`)
 // kind of linear dimension: 2 inclined, 3 horizontal, 4 vertical (`type_cote_specif` 0, 1, 2; 1 gives -1)
 constexpr int IS_GENRE_COTE_LINEAIRE = 89;
 constexpr int IS_COUCHE_CHOISIE = 90;  // the selected layer, from 1; 0 when none
-// case of a dimension to a reference line (1 gives `type_cote_specif` 4, else 3); 2..5 give `type_cote_saisie` 1..4
+// dimension to a reference line: 1 gives `type_cote_specif` 4, else 3; 2..5 give `type_cote_saisie` 1..4
 constexpr int IS_CAS_COTE_REFERENCE = 91;
 // diameter or fillet dimension: 2 gives `type_cote_specif` 0 (diameter prefix), else 1 (radius prefix)
 constexpr int IS_DIAMETRE_OU_RAYON_COTE = 92;
@@ -812,7 +812,7 @@ constexpr int IS_CHOIX_VOCAB = 332;
 // field number of the vocabulary (the next after the last one when a command starts)
 constexpr int IS_CHAMP_VOCAB = 333;
 constexpr int IS_MODE_AFFICHAGE_VOCAB = 334;  // display mode of the vocabulary (`mode_aff`)
-// length unit style of a vocabulary field (`normelin`): 1 none, 2 `IS_UNITE_LONGUEUR_VOCAB`, 3 unit 10, 4 unit 16
+// length unit style of a vocabulary field (`normelin`): 1 none, 2 the unit below, 3 unit 10, 4 unit 16
 constexpr int IS_STYLE_UNITE_LONGUEUR_VOCAB = 335;
 // length unit 1 to 9 of a vocabulary field when its unit style is 2 (any other gives 4)
 constexpr int IS_UNITE_LONGUEUR_VOCAB = 336;
