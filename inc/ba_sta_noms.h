@@ -21,7 +21,8 @@ constexpr int BS_SIMOUTIL = 26;  // tool simulation (option `acsimoutil`)
 constexpr int BS_BA_BOI_27 = 27;  // flag read and set by ba_boi02.cpp, ge_blo01.cpp, ge_blo_test.cpp
 constexpr int BS_ONOFFOUTIL = 29;  // tool display (option `aconoffoutil`)
 constexpr int BS_SUPERPOSITION = 30;  // superposed-element check (option `acsuperposition`)
-constexpr int BS_BA_COT_35 = 35;  // flag read and set by ba_cot01.cpp, ba_cot_test.cpp, ge_cot71.cpp
+// the linear dimension measures parallel or perpendicular to a reference line (code 423, else 420)
+constexpr int BS_COTE_LIN_REFERENCE = 35;
 constexpr int BS_COTE_TEXTE_BIT8 = 36;  // bit 8 of the current dimension's text flags (`flag_texte`)
 constexpr int BS_OUI_3D = 39;  // 3D mode (`ETAT` field `oui_3d`)
 // the windows of an opened file are added to the open windows instead of replacing them
@@ -47,7 +48,7 @@ constexpr int BS_COPIE_ATTRIBUTS_TEXTE = 90;
 // page orientation of the plotter (`orientation` of the plot choice)
 constexpr int BS_ORIENTATION_TRACEUR = 99;
 constexpr int BS_SANS_PAUSE = 141;  // quiet: no key is asked for between elements
-constexpr int BS_BA_MAJ_195 = 195;  // flag read and set by ba_maj_test.cpp
+constexpr int BS_BOUTON_INVERSE_FILTRES = 195;  // button: inverts the seventeen element-kind filters
 constexpr int BS_COUCHES_FAMILLE_VISIBLES = 209;  // every layer of the chosen family is visible
 constexpr int BS_COUCHES_FAMILLE_RECHERCHE = 210;  // every layer of the chosen family is pickable (`rec`)
 constexpr int BS_BA_COU_211 = 211;  // flag read and set by ba_cou_test.cpp
@@ -59,8 +60,10 @@ constexpr int BS_PLAN_RECHERCHE_FENETRE = 221;  // the chosen plane is pickable 
 constexpr int BS_RADIO_80_1 = 224;  // first of the three radio flags kept as 1..3 in istate[80]
 constexpr int BS_RADIO_80_2 = 225;  // second of the three radio flags kept as 1..3 in istate[80]
 constexpr int BS_RADIO_80_3 = 226;  // third of the three radio flags kept as 1..3 in istate[80]
-constexpr int BS_BA_MAJ_233 = 233;  // flag read and set by ba_maj_test.cpp
-constexpr int BS_BA_MAJ_235 = 235;  // flag read and set by ba_maj_test.cpp
+// bit 0 (value 1) of the attribute mask `IS_MASQUE_ATTRIBUTS`
+constexpr int BS_MASQUE_ATTRIBUTS_BIT0 = 233;
+// bit 2 (value 4) of the attribute mask `IS_MASQUE_ATTRIBUTS`
+constexpr int BS_MASQUE_ATTRIBUTS_BIT2 = 235;
 constexpr int BS_MATERIAUX_FAMILLE_VISIBLES = 243;  // every material of the chosen family is visible
 // every material of the chosen family is pickable (`rec`)
 constexpr int BS_MATERIAUX_FAMILLE_RECHERCHE = 244;
@@ -70,20 +73,21 @@ constexpr int BS_CARAC_MATERIAU_ACTIF = 269;
 constexpr int BS_CARAC_PLAN_ACTIF = 270;  // piece characteristics count only the active plane istate[35]
 // the current dimension's arrow codes carry 100 more (an arrow code of 100 or more)
 constexpr int BS_COTE_FLECHE_PLUS100 = 272;
-constexpr int BS_BA_PLT_298 = 298;  // flag read and set by ba_plt03.cpp
+constexpr int BS_BOUTON_INIT_EPAISSEURS_TRACEUR = 298;  // button: resets the plotter's line widths
 // the chosen thicknesses are plotted by line style or pen
 constexpr int BS_EPAISSEUR_PAR_TRAIT = 299;
 // the chosen thicknesses are plotted by width (only when the device has widths)
 constexpr int BS_EPAISSEUR_PAR_LARGEUR = 300;
 constexpr int BS_FILTRE_FENETRES = 308;  // the element-family flags also filter what the windows show
-constexpr int BS_BA_PLT_317 = 317;  // flag read and set by ba_plt03.cpp, ba_equ_test.cpp
-constexpr int BS_BA_PLT_318 = 318;  // flag read and set by ba_plt03.cpp, ba_equ_test.cpp
+constexpr int BS_BOUTON_INIT_PLUMES_TRACEUR = 317;  // button: resets the plotter's pens
+constexpr int BS_BOUTON_INIT_TRAITS_TRACEUR = 318;  // button: resets the plotter's line styles
 // the plotter has line styles: the line-style items can be set
 constexpr int BS_TRAITS_TRACEUR = 319;
 constexpr int BS_TRISYM = 333;  // `ETAT` field `trisym`
 constexpr int BS_PLUMES_TRACEUR = 351;  // the plotter has pens: the pen items can be set
 constexpr int BS_TEXTURES_TRACEUR = 361;  // plotting uses the plotter's textures
-constexpr int BS_BA_MAJ_363 = 363;  // flag read and set by ba_maj01.cpp
+// switches bits 1 and 2 of the current dimension's line flags together
+constexpr int BS_COTE_TRAIT_BIT1_ET_2 = 363;
 constexpr int BS_TRACEUR_TYP_BIT0 = 410;  // bit 0 of the plotter's type word `typ`
 constexpr int BS_TRACEUR_TYP_BIT5 = 411;  // bit 5 of the plotter's type word `typ`
 constexpr int BS_TRACEUR_TYP_BIT4 = 412;  // bit 4 of the plotter's type word `typ`
@@ -94,29 +98,35 @@ constexpr int BS_MODIFIE_TRACEUR = 417;  // the plotter panel modifies the chose
 // button flag of the plotter's deletion, cleared when it runs
 constexpr int BS_SUPPRIME_TRACEUR = 418;
 constexpr int BS_TRACEUR_DERNIER = 419;  // the plotter edited is the last of the list, not istate[206]
-constexpr int BS_BA_PLT_451 = 451;  // flag read and set by ba_plt03.cpp, ba_equ_test.cpp
-constexpr int BS_BA_MAJ_462 = 462;  // flag read and set by ba_maj01.cpp
+constexpr int BS_BOUTON_EDITE_COMBINAISON = 451;  // button: edits the selected plotter combination
+// the text sstate[23] is in capitals (switching it changes its case)
+constexpr int BS_MAJUSCULES_TEXTE_23 = 462;
 constexpr int BS_COULEURS_PROPRES = 485;  // elements are drawn in their own colours
 constexpr int BS_PIECE_MODIFIEE = 498;  // the piece has changed since it was last saved
 constexpr int BS_TEXTE_REMPLI = 518;  // text filled (`text_rempli`)
-constexpr int BS_BA_MAJ_519 = 519;  // flag read and set by ba_maj_test.cpp
-constexpr int BS_BA_MAJ_520 = 520;  // flag read and set by ba_maj_test.cpp
+// copy of the text-filled flag bstate[518] in attribute set 1
+constexpr int BS_TEXTE_REMPLI_JEU1 = 519;
+// copy of the text-filled flag bstate[518] in attribute set 2
+constexpr int BS_TEXTE_REMPLI_JEU2 = 520;
 constexpr int BS_COTE_TEXTE_BIT16 = 521;  // bit 16 of the current dimension's text flags (`flag_texte`)
-constexpr int BS_BA_MAT_535 = 535;  // flag read and set by ba_mat_test.cpp, ba_mat02.cpp, ba_mat01.cpp
+// the materials are sorted alphabetically, else by number (written as "# tri")
+constexpr int BS_TRI_ALPHA_MATERIAUX = 535;
 // vocabulary texts get the frame length `RS_LONG_CADRE_TEXTE` (`long_cadre`)
 constexpr int BS_CADRE_LONG_TEXTE = 543;
-constexpr int BS_BA_COU_545 = 545;  // flag read and set by ba_cou_mosaique_test.cpp, ba_cou02.cpp
+// the layers are shown in panel 4, else in the spreadsheet or the mosaic
+constexpr int BS_COUCHES_PAR_PANEL = 545;
 constexpr int BS_MODE_PARAMETRIQUE = 547;  // parametric mode: elements keep their histories
 constexpr int BS_SAUVE_FIN_TRAVAIL = 554;  // save the piece when the work ends
 constexpr int BS_COTE_TEXTE_BIT32 = 555;  // bit 32 of the current dimension's text flags (`flag_texte`)
-constexpr int BS_BA_MAJ_562 = 562;  // flag read and set by ba_maj_test.cpp
-constexpr int BS_BA_MAJ_565 = 565;  // flag read and set by ba_maj_test.cpp
+constexpr int BS_BOUTON_VIDE_COUPE = 562;  // button: empties the section texts and values
+constexpr int BS_BOUTON_ALTITUDE = 565;  // altitude button (cleared once used)
 constexpr int BS_BA_ETF_567 = 567;  // flag read and set by ba_etf_test.cpp
 constexpr int IS_GENRE_TRAVAIL = 4;  // kind of work
 constexpr int IS_NB_FENETRES = 5;  // number of windows in the window order `ordfen`
 constexpr int IS_GENRE_GRILLE = 9;  // grid kind
 constexpr int IS_COULEUR_OPTION_ALLUMEE = 10;  // colour in which option buttons that are on are lit
-constexpr int IS_BA_PAR_14 = 14;  // integer read and set by ge_tra_test.cpp, ba_par05.cpp, ge_tra01.cpp
+// line style of the drawing routines (4 a profile's start, 6 its end)
+constexpr int IS_STYLE_TRACE = 14;
 constexpr int IS_TRAJET_SUIVANT = 17;  // the next trajectory number
 // digits after the point of the current dimension (`nb_car_ap`, 0 to 6)
 constexpr int IS_DECIMALES_COTE = 18;
@@ -153,9 +163,9 @@ constexpr int IS_MODE_ANGLE_TEXTE_COTE = 73;
 constexpr int IS_JUSTIFICATION_TEXTE = 88;  // justification of texts (`justif`)
 // kind of linear dimension: 2 inclined, 3 horizontal, 4 vertical (`type_cote_specif` 0, 1, 2; 1 gives -1)
 constexpr int IS_GENRE_COTE_LINEAIRE = 89;
-constexpr int IS_BA_COU_90 = 90;  // integer read and set by ba_cou_test.cpp, ba_cou01.cpp, io_pan_test.cpp
-// integer read and set by ge_cot11_test.cpp, ge_cot81_test.cpp, mi_cot_test.cpp
-constexpr int IS_GE_COT_91 = 91;
+constexpr int IS_COUCHE_CHOISIE = 90;  // the selected layer, from 1; 0 when none
+// dimension to a reference line: 1 gives `type_cote_specif` 4, else 3; 2..5 give `type_cote_saisie` 1..4
+constexpr int IS_CAS_COTE_REFERENCE = 91;
 // diameter or fillet dimension: 2 gives `type_cote_specif` 0 (diameter prefix), else 1 (radius prefix)
 constexpr int IS_DIAMETRE_OU_RAYON_COTE = 92;
 // format of the angular dimension: 2 gives `type_cote_format` 1, else 0
@@ -176,7 +186,8 @@ constexpr int IS_FORMAT_COTE_AXIALE = 109;
 // material chosen in the material panel; its family is (value - 1) / 32
 constexpr int IS_MATERIAU_CHOISI = 111;
 constexpr int IS_COULEUR_MATERIAU = 112;  // colour of the chosen material
-constexpr int IS_BA_MAJ_140 = 140;  // integer read and set by ba_maj_test.cpp, ba_maj01.cpp
+// choice of the kind of work: 1 to 5 give `IS_GENRE_TRAVAIL` 1, 2, 6, 7, 3
+constexpr int IS_CHOIX_TRAVAIL = 140;
 constexpr int IS_BA_MAJ_142 = 142;  // integer read and set by fi_cat_test.cpp, ba_maj_test.cpp, ba_maj01.cpp
 constexpr int IS_TRAIT_MATERIAU = 145;  // line style of the chosen material
 constexpr int IS_FENETRE_ACTIVE = 159;  // the active window
@@ -218,7 +229,8 @@ constexpr int IS_GENRE_COTE_PROFIL = 314;
 // 2 when the profile dimension's justification is 4, else 1
 constexpr int IS_JUSTIFICATION_COTE_PROFIL = 315;
 constexpr int IS_MATERIAU_PANEL = 322;  // material shown in the material panel
-constexpr int IS_BA_STA_425 = 425;  // integer read and set by ba_sta_test.cpp
+// last integer of the extension blocks (from istate[353]; cleared at start-up)
+constexpr int IS_EXTENSION_DERNIER = 425;
 constexpr int RS_PAS_GRILLE_2 = 3;  // grid step; for a polar grid the angular step in degrees
 constexpr int RS_TOLERANCE = 4;  // tolerance of the piece
 constexpr int RS_ZONE_XMIN = 5;  // work area, first x bound (`initialise_zooms`)
@@ -230,7 +242,8 @@ constexpr int RS_COEF_DIMENSION = 10;  // dimension coefficient of the piece
 constexpr int RS_HAUTEUR_TEXTE_COTE = 11;  // text height of new dimensions
 constexpr int RS_ANGLE_TEXTE_COTE = 13;  // text angle of new dimensions, in degrees
 constexpr int RS_VISUDEP = 14;  // value of the option `acvisudep`
-constexpr int RS_GE_COT_15 = 15;  // real read and set by ge_cot71_test.cpp, ba_cot_test.cpp, ge_cot71.cpp
+// shift of the dimension's text off its line (`dy` beyond half the text height `hautc`)
+constexpr int RS_DECALAGE_TEXTE_COTE = 15;
 // slant of the current dimension's text, in degrees (`inclint`)
 constexpr int RS_INCLINAISON_COTE = 20;
 constexpr int RS_COPIE_38_JEU1 = 24;  // copy of text real rstate[38] in attribute set 1
@@ -264,30 +277,36 @@ constexpr int RS_BOITE_ENGLOBANTE = 159;
 constexpr int RS_TEXTE_REEL_194 = 194;  // text real copied into rstate[26] or rstate[29] by attribute set
 constexpr int RS_INCLINAISON_TEXTE = 195;  // text slant, -70 to 70
 constexpr int RS_CONSTANTE_CROIX = 226;  // the cross constant of the input layer
-constexpr int RS_BA_EQU_245 = 245;  // real read and set by ba_equ_test.cpp
+// plotter line width for screen thickness code 0 (codes 0 to 4 in 245 to 249)
+constexpr int RS_EPAISSEUR_TRACEUR_0 = 245;
 // plotted thickness equivalent to the chosen screen thickness (`tab_equi_epais`)
 constexpr int RS_EPAISSEUR_EQUIVALENTE = 256;
-constexpr int RS_BA_EQU_259 = 259;  // real read and set by ba_equ_test.cpp
+// plotter line width for screen thickness code 7 (codes 5 to 7 in 257 to 259)
+constexpr int RS_EPAISSEUR_TRACEUR_7 = 259;
 constexpr int RS_PAS_TRACEUR = 260;  // step of the chosen plotter (`pas`)
 constexpr int RS_INTERLIGNE = 275;  // line spacing of texts (`interligne`)
 constexpr int RS_HAUTEUR_ETIQUETTE = 277;  // label height
 constexpr int RS_RAPPORT_ETIQUETTE = 278;  // character ratio of labels
 constexpr int RS_EPSUV = 293;  // parametric tolerance `epsuv` (above `tolmC`, below 0.5)
-constexpr int RS_BA_PAR_301 = 301;  // real read and set by ba_par02_test.cpp, ge_pla_pts_test.cpp
-constexpr int RS_BA_PAR_302 = 302;  // real read and set by ba_par02_test.cpp
-constexpr int RS_BA_MAT_318 = 318;  // real read and set by ba_mat02.cpp, ba_mat_test.cpp
+constexpr int RS_POINTS_PLAN_X2 = 301;  // x of the plane's second point
+constexpr int RS_POINTS_PLAN_Y2 = 302;  // y of the plane's second point
+// width of the chosen composite material, in the current unit
+constexpr int RS_LARGEUR_COMPOSITE = 318;
 constexpr int RS_LONG_CADRE_TEXTE = 319;  // frame length of a vocabulary text (`long_cadre`)
-constexpr int RS_BA_STA_421 = 421;  // real read and set by ba_sta_test.cpp
+// last real of the extension blocks (from rstate[339]; cleared at start-up)
+constexpr int RS_EXTENSION_DERNIER = 421;
 
 // ---- 3d/geo: the geometry commands (points, segments, arcs, blocks, dimensions, texts)
 
 constexpr int BS_HORAIRE = 2;  // arcs turn clockwise (`achoraire`)
 constexpr int BS_ILLIMITE = 3;  // unlimited elements (option command `acillimite`)
-constexpr int BS_GE_MES_4 = 4;  // flag read and set by ge_mes41.cpp, ge_sel01.cpp, ge_man51.cpp
+// a command's function key goes back to colour 10 or 11 at its end, else 15
+constexpr int BS_COULEUR_FIN_FONCTION = 4;
 constexpr int BS_SUITE = 11;  // option of the command `acsuite`
 constexpr int BS_ATTACHE = 15;  // attachment (option `acattache`)
 constexpr int BS_TRACE_PLAN = 17;  // the plane commands draw the plane they make (`trace_plan`)
-constexpr int BS_GE_BLO_31 = 31;  // flag read and set by ge_blo61.cpp, ge_blo_sta_test.cpp, ge_blo71.cpp
+// the symbol starts at the picked point (adds 100 to its history's mode)
+constexpr int BS_SYMBOLE_AU_POINT = 31;
 constexpr int BS_SUPPRO = 32;  // `acsuppro` option
 constexpr int BS_LMIRE = 37;  // `aclmire` option
 constexpr int BS_ALTITUDE = 40;  // altitude option (`acaltitude`)
@@ -297,21 +316,23 @@ constexpr int BS_GE_REV_53 = 53;  // flag read and set by ge_rev01.cpp, ge_tra01
 constexpr int BS_POLES = 54;  // draw the pole nets of curves and surfaces (toggle `acpoles`)
 constexpr int BS_SERIEPARALLEL = 55;  // series or parallel (option `acserieparallel`)
 constexpr int BS_COTE_TEXTE_BIT4 = 58;  // bit 4 of the current dimension's text flags (`flag_texte`)
-constexpr int BS_GE_COT_67 = 67;  // flag read and set by ge_cot71.cpp, ba_cot01.cpp, ge_cot21_test.cpp
+// the diameter or fillet dimension is of the fillet-radius variant (code 426, else 425)
+constexpr int BS_COTE_RAYON_CONGE = 67;
 constexpr int BS_MODHIS = 69;  // history modification (option `acmodhis`)
 // both ends of the block take `RS_LARGEUR_BLOC_UNIQUE` (the justification gets 1000 more)
 constexpr int BS_LARGEUR_BLOC_UNIQUE = 72;
-constexpr int BS_GE_REP_73 = 73;  // flag read and set by ge_rep11.cpp, ge_blo02.cpp, ge_blo43.cpp
+constexpr int BS_JOINT_AUTO_BLOC = 73;  // automatic join with the referenced blocks
 constexpr int BS_ABSOLU_SEGMENT = 74;  // the segment command's co-ordinates are absolute (`absolu`)
 // origin kind of the ordinate dimension is 2, else 1 (`type_origine`)
 constexpr int BS_TYPE_ORIGINE_COTE = 77;
 constexpr int BS_GE_SEG_96 = 96;  // flag read and set by mi_seg_test.cpp, mi_dialogue_test.cpp, ge_seg01.cpp
 constexpr int BS_DECALAGE_ORIGINE_GRILLE = 97;  // the grid origin offset (rstate[30], rstate[31]) is in use
-constexpr int BS_GE_HAC_112 = 112;  // flag read and set by ge_hac02.cpp, ag_pro03.cpp, ag_pro03_test.cpp
+// in the other altitude modes a profile's `alta` is the current altitude
+constexpr int BS_ALTA_ALTITUDE_COURANTE = 112;
 constexpr int BS_RACCORD_PROFIL_PARALLELE = 123;  // join flag of the parallel profile (`raccord`)
 constexpr int BS_RAYON_CONGE_PANEL = 126;  // the fillet radius is taken from the panel without asking
 constexpr int BS_GE_ARC_127 = 127;  // flag read and set by ge_arc01.cpp, ge_arc_test.cpp
-constexpr int BS_GE_ARC_128 = 128;  // flag read and set by ge_arc01.cpp, ge_arc_test.cpp
+constexpr int BS_RAYON_ARC_DONNE = 128;  // the arc's radius is given (`RS_RAYON_ARC`), else asked
 // the radius `RS_RAYON_ARC_CENTRE` of the arc is imposed (units digit 4 of its code)
 constexpr int BS_RAYON_ARC_IMPOSE = 136;
 // the angle `RS_ANGLE_ARC` of the arc is imposed (tens digit 4 of its code)
@@ -320,23 +341,32 @@ constexpr int BS_ANGLE_ARC_IMPOSE = 137;
 constexpr int BS_LONGUEUR1_RECT_IMPOSEE = 138;
 // the second side `RS_LONGUEUR2_RECTANGLE` is imposed (tens digit 4 of the code)
 constexpr int BS_LONGUEUR2_RECT_IMPOSEE = 139;
-constexpr int BS_GE_REC_140 = 140;  // flag read and set by ge_recm_test.cpp, ge_rec02.cpp
+constexpr int BS_RECT_DECOMPOSE = 140;  // a new rectangle or polygon is split into its sides
 // altitude type of blocks and staircases (`type_altitude`): set forces the altitude rstate[2]
 constexpr int BS_TYPE_ALTITUDE = 185;
-constexpr int BS_GE_BLO_189 = 189;  // flag read and set by ge_blo61.cpp, ge_blo_sta_test.cpp, ge_seg11.cpp
-constexpr int BS_GE_PFI_190 = 190;  // flag read and set by ge_pfi01.cpp
+// the block starts at the picked point (adds 100 to its history's mode)
+constexpr int BS_BLOC_AU_POINT = 189;
+// bit 0 of the option word of a file point (`encode_modalt`)
+constexpr int BS_OPTION_POINT_FICHIER = 190;
 // set for the duration of an instantaneous rotation of the piece
 constexpr int BS_ROTATION_INSTANTANEE = 193;
-constexpr int BS_GE_BLO_227 = 227;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_BLO_228 = 228;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_BLO_229 = 229;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_BLO_230 = 230;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_BLO_231 = 231;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_BLO_232 = 232;  // flag read and set by ge_blo_sta_test.cpp
+// radio of the opening's reference side `IS_MODF_OUVERTURE`: side 1
+constexpr int BS_MODF_OUVERTURE_1 = 227;
+// radio of the opening's reference side `IS_MODF_OUVERTURE`: side 2
+constexpr int BS_MODF_OUVERTURE_2 = 228;
+// radio of the opening's reference side `IS_MODF_OUVERTURE`: side 3
+constexpr int BS_MODF_OUVERTURE_3 = 229;
+// radio of the opening's pilot dimension `IS_JUSTIFICATION_OUVERTURE`: dimension 1
+constexpr int BS_JUSTIF_OUVERTURE_1 = 230;
+// radio of the opening's pilot dimension `IS_JUSTIFICATION_OUVERTURE`: dimension 2
+constexpr int BS_JUSTIF_OUVERTURE_2 = 231;
+// radio of the opening's pilot dimension `IS_JUSTIFICATION_OUVERTURE`: dimension 3
+constexpr int BS_JUSTIF_OUVERTURE_3 = 232;
 constexpr int BS_GE_ESC_274 = 274;  // flag read and set by ge_esc_moni_test.cpp
 // the outer diameter of the stair follows the inner one and the step length
 constexpr int BS_ESC_DIAMETRES_LIES = 279;
-constexpr int BS_GE_ESC_280 = 280;  // flag read and set by ge_esc05.cpp
+// button: destroys the staircase's table of elements
+constexpr int BS_BOUTON_VIDE_ELEMENTS_ESCALIER = 280;
 constexpr int BS_ESC_LARGVOLEE = 281;  // flight width flag (`largvolee`)
 constexpr int BS_ESC_DIAMEXT = 286;  // outer diameter flag: the diameter is imposed (`diamext`)
 constexpr int BS_ESC_NBTOUR = 287;  // number of turns flag (`nbtour`)
@@ -352,20 +382,28 @@ constexpr int BS_ESC_LARGEUR = 297;  // tread width flag of a staircase (`largeu
 constexpr int BS_ESC_SENS_INVERSE = 302;  // the staircase's direction `sens` is the negation of this flag
 // step count flag of a spiral or helical staircase (`nbm_spirhelic`)
 constexpr int BS_ESC_NBM_SPIRHELIC = 303;
-constexpr int BS_GD_REPET_315 = 315;  // flag read and set by gd_repet.cpp, gd_repet_test.cpp, ge_man91.cpp
-constexpr int BS_GE_BLO_334 = 334;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_BLO_335 = 335;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_BLO_336 = 336;  // flag read and set by ge_blo_sta_test.cpp
-constexpr int BS_GE_MAN_359 = 359;  // flag read and set by ge_mgr_test.cpp, ge_man06.cpp, ge_mgr01.cpp
-constexpr int BS_GE_REC_362 = 362;  // flag read and set by ge_rec02.cpp, ge_recm_test.cpp
-constexpr int BS_GE_BLO_364 = 364;  // flag read and set by ge_blo_def_moni_test.cpp, ge_blo13.cpp
-constexpr int BS_IO_FME_380 = 380;  // flag read and set by io_fme01.cpp, io_ini01_test.cpp, ai_bln_test.cpp
-constexpr int BS_GE_SEG_392 = 392;  // flag read and set by ge_seg11.cpp, ge_seg11_test.cpp, mi_seg.cpp
-constexpr int BS_BA_PAR_426 = 426;  // flag read and set by ge_man91_test.cpp, ba_par02.cpp, ba_par02_test.cpp
-constexpr int BS_GE_SEG_450 = 450;  // flag read and set by ge_coin_dia_test.cpp, ge_seg31.cpp
+// the copies of a manipulation take the current attributes
+constexpr int BS_ATTRIBUTS_COURANTS_MANIP = 315;
+constexpr int BS_JUSTIF_SYMBOLE_1 = 334;  // symbol pilot: the symbol's justification mode is 1
+constexpr int BS_JUSTIF_SYMBOLE_2 = 335;  // symbol pilot: the symbol's justification mode is 2
+// symbol pilot: the symbol's justification mode is neither 1 nor 2
+constexpr int BS_JUSTIF_SYMBOLE_AUTRE = 336;
+// the copies of an array keep the selection's orientation
+constexpr int BS_RESEAU_GARDE_ORIENTATION = 359;
+constexpr int BS_ANGLE_RECT_IMPOSE = 362;  // the rectangle's angle is imposed (`RS_ANGLE_RECTANGLE`)
+// the block deformation takes the typed distance `RS_DISTANCE_DEFORMATION`
+constexpr int BS_DEFORMATION_DISTANCE_TAPEE = 364;
+constexpr int BS_FENETRE_LISTE_OUVERTE = 380;  // the list window is open
+// the multiple-line command is running (`droitemultigeom`)
+constexpr int BS_DROITES_MULTIPLES = 392;
+// the elements that follow an edited element are re-executed after the edit (default 1)
+constexpr int BS_REEXEC_APRES_EDITION = 426;
+// the chamfer takes the typed values `RS_CHANFREIN_VALEUR1` and `RS_CHANFREIN_VALEUR2`
+constexpr int BS_CHANFREIN_PAR_VALEURS = 450;
 constexpr int BS_CONTOUR_COTE = 480;  // contour flag of the ordinate dimension (`flag_contour`)
 constexpr int BS_EPAISSEUR_STYLE = 484;  // line widths are taken from the line style (style / 100)
-constexpr int BS_GE_ESC_490 = 490;  // flag read and set by ge_esc05.cpp
+// button: closes the staircase's materials panel
+constexpr int BS_BOUTON_FERME_MATERIAUX_ESCALIER = 490;
 // bit 1 of the machining plane's kind given to `ecrit_plan_usinage`
 constexpr int BS_PLAN_USINAGE_BIT1 = 492;
 // bit 2 of the machining plane's kind given to `ecrit_plan_usinage`
@@ -375,29 +413,35 @@ constexpr int BS_ESC_JUSTIFICATION = 500;  // justification of a staircase (`jus
 // placing kind of the ordinate dimension is 2, else 1 (`type_pose`)
 constexpr int BS_POSE_COTE = 507;
 constexpr int BS_DECOMPOSE_BLOC_TEXTE = 516;  // a text block is decomposed into simple texts after it is made
-constexpr int BS_GE_PLA_523 = 523;  // flag read and set by ge_pla_dia_test.cpp, ge_pla06.cpp, ge_pla03.cpp
+constexpr int BS_SENS_DEVELOPPEMENT = 523;  // development sense of a developed plane
 constexpr int BS_TEXTE_23_CHANGE = 529;  // set when text item 23 is stored
 constexpr int BS_RHUIS_BLOC = 536;  // the block's flag `icps_rhuis` (`ecrit_blocgeom`)
-constexpr int BS_GE_LIM_537 = 537;  // flag read and set by ge_lim01.cpp, ge_repm.h, ge_lim_test.cpp
-constexpr int BS_GE_BLO_539 = 539;  // flag read and set by ge_blo01.cpp
-constexpr int BS_GE_PRO_541 = 541;  // flag read and set by ge_pps_test.cpp, ge_pro13.cpp
-constexpr int BS_GE_TXT_542 = 542;  // flag read and set by ge_txt02.cpp, mi_txt_test.cpp, ge_txt_test.cpp
-constexpr int BS_GE_SEL_544 = 544;  // flag read and set by ge_sel_test.cpp, ge_sel01.cpp
+// the element cut is removed once its pieces are made
+constexpr int BS_SUPPRIME_ELEMENT_LIMITE = 537;
+// symbols are drawn also where the drawing tests them (`teste_symbole`)
+constexpr int BS_TRACE_SYMBOLES = 539;
+// profile on profile by a count (`IS_PAS_PROFIL_SUR_PROFIL`, case + 10), else by a length step
+constexpr int BS_PROFIL_SUR_PROFIL_NOMBRE = 541;
+// the simple text is of kind 27 (a drawing sheet's vocabulary text), else 26
+constexpr int BS_TEXTE_VOCAB = 542;
+// deleting with a selection made for another command asks a new one, else deletes it at once
+constexpr int BS_NOUVELLE_SELECTION_SUPPRESSION = 544;
 // the transfer to another work plane makes copies (`copies`)
 constexpr int BS_COPIES_TRANSFERT = 556;
-constexpr int BS_GE_REP_566 = 566;  // flag read and set by ge_rep11_test.cpp, ge_rep11.cpp, ba_etf_test.cpp
+// point-to-point input is relative (`relatif` of `cree_point_a_point`)
+constexpr int BS_POINT_A_POINT_RELATIF = 566;
 constexpr int IS_TRAIT = 0;  // line style given to new elements
 constexpr int IS_MODE_TRACE = 1;  // drawing mode; negative draws in erase mode
 constexpr int IS_COULEUR = 2;  // colour given to new elements (`ETAT` field `couleur`)
 // element remembered for the continuation option (`MAXELT_gen` of the current piece: none)
 constexpr int IS_ELEMENT_SUITE = 11;
-// integer read and set by ge_blo_sta_test.cpp, ge_blo61.cpp, lw_txt03_test.cpp
-constexpr int IS_GE_BLO_13 = 13;
+// justification mode of the symbol (pilot flags bstate[334..336])
+constexpr int IS_JUSTIFICATION_SYMBOLE = 13;
 constexpr int IS_COULEUR_FONCTION = 23;  // colour in which the running function is lit (`allumefctm`)
 // number of offset copies the segment command makes (up to 4)
 constexpr int IS_NB_DECALAGES_SEGMENT = 25;
 constexpr int IS_ENTREE_SPLINE = 26;  // spline input mode (1, 2, 3)
-constexpr int IS_GE_PLA_27 = 27;  // integer read and set by ge_pla08.cpp, ge_pla03.cpp, ge_pla_test.cpp
+constexpr int IS_PLAN_REFERENCE = 27;  // plane number of a plane's first reference element
 constexpr int IS_PLAN_ACTIF = 35;  // active work plane
 constexpr int IS_GROUPE = 56;  // group given to new elements
 constexpr int IS_COUCHE = 67;  // active layer (`ETAT` field `couche`)
@@ -408,11 +452,13 @@ constexpr int IS_ATTR_INTENSITE = 78;  // pending intensity
 constexpr int IS_MODIF_SUITE = 79;
 constexpr int IS_CHOIX_224_226 = 80;  // one choice among the three flags 224 to 226, kept as 1..3
 constexpr int IS_GENRE_OUVERTURE = 81;  // kind of the opening (the hundreds of its `just`)
-constexpr int IS_GE_BLO_84 = 84;  // integer read and set by ge_blo02.cpp, mi_seg_test.cpp, ge_seg11_test.cpp
+// block input mode of the dialogues and pickers: 1 block, 2 symbol, 0 none
+constexpr int IS_MODE_SAISIE_BLOC = 84;
 constexpr int IS_NB_REPETITIONS = 95;  // number of repetitions of the manipulation (`gd_repet`)
 // justification of the opening, 1 to 3 (the units of its `just`)
 constexpr int IS_JUSTIFICATION_OUVERTURE = 97;
-constexpr int IS_GE_SEG_132 = 132;  // integer read and set by ge_seg01.cpp, ge_seg11.cpp, ge_mes_dia_test.cpp
+// units of the numbers the panels show (`unites` of `clc_convert_to_string`)
+constexpr int IS_UNITES_NOMBRES = 132;
 constexpr int IS_COTE_PROFIL_PARALLELE = 133;  // side of the parallel profile (`cote`)
 constexpr int IS_DECOUPE_PROFIL_PARALLELE = 134;  // cutting of the parallel profile (`decoupe`)
 // block deformation mode (1 move, 2 push a face, 3 push an edge across its face, ...)
@@ -420,38 +466,42 @@ constexpr int IS_MODE_DEFORMATION = 136;
 constexpr int IS_GENRE_POINTS_FICHIER = 141;  // kind of the point-file command: `typdef` - 1099
 // placing mode of the opening plus 1 (`decode_modf_ouverture`)
 constexpr int IS_MODF_OUVERTURE = 149;
-constexpr int IS_CO_FCA_180 = 180;  // integer read and set by co_fca01.cpp, ge_seg01.cpp, su_std_eta.cpp
+// decimals of the numbers the panels show (`decimales` of `clc_convert_to_string`)
+constexpr int IS_DECIMALES_NOMBRES = 180;
 constexpr int IS_COTE_MOD0 = 190;  // dimension modifier `mod0`
 constexpr int IS_COTE_MOD1 = 191;  // dimension modifier `mod1`
-// integer read and set by ge_cot81.cpp, ge_cot81_test.cpp, ge_cot81_bloc_test.cpp
-constexpr int IS_GE_COT_192 = 192;
+// opening of the dimension (`flag_ouverture`: 2 gives 1, 3 gives 2, else 0)
+constexpr int IS_OUVERTURE_COTE = 192;
 constexpr int IS_ESC_NBMARCHES_COMPO = 194;  // step count of a composed staircase (`nbmarches_compo`)
 constexpr int IS_GENRE_MANIPULATION = 202;  // kind of manipulation (`genre`)
-constexpr int IS_GE_MAN_216 = 216;  // integer read and set by ge_mgr_test.cpp, ge_man06.cpp, ge_mgr01.cpp
-constexpr int IS_GE_ESC_228 = 228;  // integer read and set by ge_esc01.cpp, ge_blo.h, ge_esc05.cpp
-// integer read and set by ge_blo_rep_moni_test.cpp, ge_blo53.cpp, ge_man06_test.cpp
-constexpr int IS_GE_BLO_229 = 229;
-// integer read and set by ge_blo53.cpp, ge_blo_rep_moni_test.cpp, ge_blo_cre_test.cpp
-constexpr int IS_GE_BLO_230 = 230;
+// array mode: 1 fill the frame, 2 numbers of copies per axis, 3 steps per axis
+constexpr int IS_MODE_RESEAU = 216;
+// staircase component whose material is set: 1 `compositem`, 2 `compositecm`, 3 `compositel`
+constexpr int IS_COMPOSANT_ESCALIER = 228;
+constexpr int IS_NB_REPETITIONS_BLOC = 229;  // number of copies of a block along its wall
+// number of rows of the copies of a block (bounded by the height)
+constexpr int IS_NB_RANGS_REPETITION = 230;
 constexpr int IS_MODE_CHANFREIN = 231;  // mode of the chamfer (1 to 3)
 // kind of the rectangle command: 1 for the codes 3400 to 3699, 2 for the others
 constexpr int IS_GENRE_RECTANGLE = 232;
 // step count of a spiral or helical staircase (`nbmarches_spirhelic`)
 constexpr int IS_ESC_NBMARCHES_SPIRHELIC = 240;
-constexpr int IS_GE_MAN_265 = 265;  // integer read and set by ge_man71_test.cpp, ge_man71.cpp
-constexpr int IS_GE_MAN_266 = 266;  // integer read and set by ge_man71.cpp, ge_man71_test.cpp
+constexpr int IS_TYPE_INFO_GEOM = 265;  // kind of an element's information (`type` of `INFO_GEOM`)
+// number of elements found with the information searched (values summed in `RS_SOMME_MESURES`)
+constexpr int IS_NB_INFOS_TROUVEES = 266;
 constexpr int IS_CADRE_OUVERTURE = 277;  // frame of the opening plus 1 (`cadre`)
-constexpr int IS_GE_BLO_278 = 278;  // integer read and set by ge_blo61.cpp, ge_seg11.cpp, ge_blo_sta_test.cpp
+constexpr int IS_INDICE_SYMBOLE = 278;  // the symbol's index in its list, counted from 1
 constexpr int IS_CAS_PROFIL_SUR_PROFIL = 284;  // case of the profile-on-profile move plus 1 (`cas`)
-// integer read and set by ge_pla03.cpp, ge_pla_test.cpp, ge_pla_dia_test.cpp
-constexpr int IS_GE_PLA_295 = 295;
-// integer read and set by ge_pla06.cpp, ge_pla_dia_test.cpp, ge_pla_pts_test.cpp
-constexpr int IS_GE_PLA_296 = 296;
+// convention digit of a plane's definition type (3 shown as 1, 4 as 3)
+constexpr int IS_CONVENTION_PLAN = 295;
+constexpr int IS_CHOIX_CONSTRUCTION_PLAN = 296;  // construction choice of an edited plane
 constexpr int IS_ELEMENT_MEMO_1 = 297;  // element number remembered by commands (`MAXELT_gen`: none)
 constexpr int IS_ELEMENT_MEMO_2 = 298;  // element number remembered by commands (`MAXELT_gen`: none)
 constexpr int IS_ELEMENT_MEMO_3 = 299;  // element number remembered by commands (`MAXELT_gen`: none)
-constexpr int IS_GE_SGG_306 = 306;  // integer read and set by ge_poi_test.cpp, ge_sgg01.cpp
-constexpr int IS_GE_BLO_326 = 326;  // integer read and set by ge_blo_sta_test.cpp
+// type of the element loaded into the panel (5 shown as 4, 6 as 5)
+constexpr int IS_TYPE_ELEMENT_CHARGE = 306;
+// unit multiplier choice for the opening sizes
+constexpr int IS_MULTIPLICATEUR_UNITE_OUVERTURE = 326;
 constexpr int IS_PAS_PROFIL_SUR_PROFIL = 328;  // integer step of the profile-on-profile move (`pas`)
 constexpr int RS_ALTITUDE = 2;  // current altitude (`choix_altitude`), the height of the grid
 constexpr int RS_RAPPORT_TEXTE_COTE = 12;  // text ratio of new dimensions
@@ -470,7 +520,7 @@ constexpr int RS_ANGLE_BLOC_4 = 52;  // fourth of the block's four angles
 constexpr int RS_LONGUEUR_BLOC = 53;  // length of the block (`longueur`)
 constexpr int RS_ANGLE_DEPART_BLOC = 54;  // angle at the block's start (`angd`)
 constexpr int RS_GE_SEG_55 = 55;  // real read and set by ge_seg11_test.cpp, ge_seg11.cpp
-constexpr int RS_GE_BLO_59 = 59;  // real read and set by ge_blo13.cpp, ge_blo_def_moni_test.cpp
+constexpr int RS_DISTANCE_DEFORMATION = 59;  // typed distance of a block deformation
 constexpr int RS_LARGEUR_BLOC_ARRIVEE = 60;  // width at the block's end (`largeura`)
 constexpr int RS_HAUTEUR_DESSUS_OUVERTURE = 61;  // height of the top of the opening
 // height under the opening's frame: the top height less the frame height, never below 0
@@ -481,15 +531,17 @@ constexpr int RS_BLOC_CADRE_LONGUEUR = 64;  // length of a block's frame
 constexpr int RS_POURCENT_POINT = 65;
 // place of the opening along its edge, in percent (`pour`)
 constexpr int RS_POURCENT_OUVERTURE = 66;
-constexpr int RS_GE_BLO_67 = 67;  // real read and set by ge_blo52.cpp, ge_blo53.cpp, ge_blo_sta_test.cpp
+// distance of an opening (`dist` of `calcule_ouverture_complete`)
+constexpr int RS_DISTANCE_OUVERTURE = 67;
 // width of both ends when `BS_LARGEUR_BLOC_UNIQUE` is set
 constexpr int RS_LARGEUR_BLOC_UNIQUE = 68;
 constexpr int RS_RAYON_CONGE = 69;  // fillet radius from the panel
 constexpr int RS_DIAMETRE = 76;  // diameter of circles and arcs
-constexpr int RS_GE_MAN_84 = 84;  // real read and set by ge_man06.cpp, ge_man06_test.cpp, ge_man12.cpp
-constexpr int RS_GE_MAN_85 = 85;  // real read and set by ge_man06_test.cpp, ge_man06.cpp, ge_man12_test.cpp
-constexpr int RS_GE_MAN_86 = 86;  // real read and set by ge_man06_test.cpp, ge_man06.cpp, ge_man12_test.cpp
-constexpr int RS_GE_MAN_87 = 87;  // real read and set by ge_man06_test.cpp, ge_man06.cpp, ge_man12_test.cpp
+// angle of a rotation manipulation (in the plane about a centre, or about an axis)
+constexpr int RS_ANGLE_ROTATION_MANIP = 84;
+constexpr int RS_FACTEUR_ECHELLE_X = 85;  // x factor of a scaling manipulation about a centre
+constexpr int RS_FACTEUR_ECHELLE_Y = 86;  // y factor of a scaling manipulation about a centre
+constexpr int RS_FACTEUR_ECHELLE_Z = 87;  // z factor of a scaling manipulation about a centre
 // x of the block's start point when it starts on an element (`decale_depart`)
 constexpr int RS_DECALAGE_DEPART_X = 101;
 // y of the block's start point when it starts on an element (`decale_depart`)
@@ -507,22 +559,25 @@ constexpr int RS_DECALAGE_COTE = 119;
 constexpr int RS_DECALAGE_PROFIL_PARALLELE = 134;  // offset of the parallel profile (`decal`)
 // step of the profile-on-profile move (`pas`; the curve tolerance when too small)
 constexpr int RS_PAS_PROFIL_SUR_PROFIL = 135;
-constexpr int RS_GE_MAN_136 = 136;  // real read and set by ge_man06_test.cpp, ge_man06.cpp
-constexpr int RS_GE_MAN_137 = 137;  // real read and set by ge_man06_test.cpp, ge_man06.cpp
-constexpr int RS_GE_MAN_138 = 138;  // real read and set by ge_man06_test.cpp, ge_man06.cpp
+constexpr int RS_TRANSLATION_MANIP_X = 136;  // x of the vector of a translation manipulation
+constexpr int RS_TRANSLATION_MANIP_Y = 137;  // y of the vector of a translation manipulation
+constexpr int RS_TRANSLATION_MANIP_Z = 138;  // z of the vector of a translation manipulation
 constexpr int RS_HAUTEUR_BLOC_ARRIVEE = 139;  // height at the block's end (`hauteura`)
 constexpr int RS_RAYON_ARC_CENTRE = 140;  // radius of the arc given by its centre (`rayon`)
 constexpr int RS_ANGLE_ARC = 141;  // angle of the arc, in degrees (`deang`)
 constexpr int RS_LONGUEUR1_RECTANGLE = 142;  // first side of the rectangle (`L1`)
 constexpr int RS_LONGUEUR2_RECTANGLE = 143;  // second side of the rectangle (`L2`)
-constexpr int RS_GE_PFI_147 = 147;  // real read and set by ge_pfi01.cpp, ge_pfi_test.cpp, ba_maj01.cpp
-constexpr int RS_GE_PFI_148 = 148;  // real read and set by ge_pfi01.cpp, ge_pfi_test.cpp
-constexpr int RS_GE_PFI_149 = 149;  // real read and set by ge_pfi01.cpp
-constexpr int RS_GE_PFI_150 = 150;  // real read and set by ge_pfi01.cpp, ge_pfi_test.cpp
+// slope angle of an altitude point (`ang_pente`, -90 to 90 degrees)
+constexpr int RS_PENTE_POINT_ALTITUDE = 147;
+constexpr int RS_POURCENT_POINT_ALTITUDE = 148;  // percentage of an altitude point (`pourcent`)
+constexpr int RS_HAUTEUR_POINT_ALTITUDE = 149;  // height of an altitude point (`hauteur`)
+constexpr int RS_LONGUEUR_POINT_ALTITUDE = 150;  // length of an altitude point (`longueur`)
 constexpr int RS_RAYON_ARC = 152;  // radius of the arc given by its radius
 constexpr int RS_DIAMETRE_ARC = 153;  // diameter of the arc (twice `RS_RAYON_ARC`)
-constexpr int RS_GE_BLO_154 = 154;  // real read and set by ge_blo61.cpp, mi_co3d.cpp
-constexpr int RS_GE_BLO_155 = 155;  // real read and set by ge_blo61.cpp
+// angle, in degrees, of a line-made block (dou 0 of typdef 1200..1399 unless its tens digit is 3)
+constexpr int RS_ANGLE_BLOC_LIGNE = 154;
+// dou 0 of a line-made block whose line kind's tens digit is 3
+constexpr int RS_DOU0_BLOC_LIGNE_3X = 155;
 constexpr int RS_COTE_DOU0 = 165;  // first real of the current dimension (`dou[0]`)
 constexpr int RS_COTE_DOU1 = 166;  // second real of the current dimension (`dou[1]`)
 constexpr int RS_COTE_DX = 167;  // length of the current dimension (`dx`)
@@ -551,14 +606,12 @@ constexpr int RS_VECTEUR_REPETITION_Z = 200;  // z of the repetition's translati
 constexpr int RS_BLOC_LONGUEUR = 201;  // reference length of a block (`logu`)
 constexpr int RS_BLOC_LARGEUR = 202;  // reference width of a block (`larg`)
 constexpr int RS_BLOC_HAUTEUR = 203;  // reference height of a block (`haut`)
-constexpr int RS_GE_MGR_204 = 204;  // real read and set by ge_mgr_test.cpp, ge_man06_test.cpp
-constexpr int RS_GE_MGR_205 = 205;  // real read and set by ge_mgr_test.cpp, ge_man06_test.cpp
-constexpr int RS_GE_MGR_206 = 206;  // real read and set by ge_mgr_test.cpp, ge_man06_test.cpp
+constexpr int RS_RESEAU_X = 204;  // the array mode's value for the first axis (a count or a step)
+constexpr int RS_RESEAU_Y = 205;  // the array mode's value for the second axis (a count or a step)
+constexpr int RS_RESEAU_Z = 206;  // the array mode's value for the third axis (a count or a step)
 constexpr int RS_ESC_FOULEE = 216;  // twice the step height rstate[186] plus the tread width rstate[187]
-// real read and set by ge_blo_rep_moni_test.cpp, ge_blo_cre_test.cpp, ge_blo53.cpp
-constexpr int RS_GE_BLO_217 = 217;
-// real read and set by ge_blo_rep_moni_test.cpp, ge_blo53.cpp, ge_blo_cre_test.cpp
-constexpr int RS_GE_BLO_218 = 218;
+constexpr int RS_ECART_REPETITION_BLOC = 217;  // gap between the copies of a block along its wall
+constexpr int RS_PAS_RANGS_REPETITION = 218;  // step between the rows of the copies of a block
 constexpr int RS_CHANFREIN_VALEUR1 = 219;  // first value of the chamfer
 constexpr int RS_CHANFREIN_VALEUR2 = 220;  // second value of the chamfer
 constexpr int RS_ANGLE_RECTANGLE = 221;  // angle of the rectangle (`theta`)
@@ -566,8 +619,7 @@ constexpr int RS_DECALAGE_SEGMENT_1 = 252;  // offset of the first copy of the s
 constexpr int RS_DECALAGE_SEGMENT_2 = 253;  // offset of the second copy of the segment command
 constexpr int RS_DECALAGE_SEGMENT_3 = 254;  // offset of the third copy of the segment command
 constexpr int RS_DECALAGE_SEGMENT_4 = 255;  // offset of the fourth copy of the segment command
-// real read and set by ge_blo_cre_test.cpp, ge_blo53.cpp, ge_blo_rep_moni_test.cpp
-constexpr int RS_GE_BLO_266 = 266;
+constexpr int RS_ECART_BLOCS_FACE = 266;  // gap between the blocks placed along a face (`g`)
 constexpr int RS_SOMME_MESURES = 273;  // sum of the measured values
 constexpr int RS_MOYENNE_MESURES = 274;  // mean of the measured values
 constexpr int RS_GE_SEG_284 = 284;  // real read and set by ge_seg11_test.cpp, ge_seg11.cpp, mi_seg_test.cpp
@@ -575,19 +627,21 @@ constexpr int RS_PLAN_PSI0 = 286;  // plane angle `psi0` (`init_activite_state`)
 constexpr int RS_PLAN_TETA0 = 287;  // plane angle `teta0` (`init_activite_state`)
 constexpr int RS_PLAN_PSI1 = 288;  // plane angle `psi1` (`init_activite_state`)
 constexpr int RS_PLAN_TETA1 = 289;  // plane angle `teta1` (`init_activite_state`)
-constexpr int RS_GE_PLA_295 = 295;  // real read and set by ge_pla_test.cpp, ge_pla_dia_test.cpp, ge_pla05.cpp
+constexpr int RS_ANGC_PLAN = 295;  // angle `angc` of a plane, in degrees
 // the plane's three points, three co-ordinates each from here (x of the first)
 constexpr int RS_POINTS_PLAN_X1 = 298;
 constexpr int RS_POINTS_PLAN_Y1 = 299;  // y of the plane's first point
 constexpr int RS_POINTS_PLAN_Z1 = 300;  // z of the plane's first point
 // tolerance of the geometric discontinuity search (`discontinuites_geometriques`)
 constexpr int RS_TOLERANCE_DISCONTINUITE = 313;
-constexpr int RS_GE_MAN_321 = 321;  // real read and set by ge_man06.cpp, ge_man06_test.cpp
-constexpr int RS_GE_COT_338 = 338;  // real read and set by ge_cot71_test.cpp, ge_cot71.cpp
+// height step of a rotation in the plane (each copy rises by one more step)
+constexpr int RS_PAS_HAUTEUR_ROTATION = 321;
+// coefficient (`coef`) applied to every selected dimension
+constexpr int RS_COEF_COTES_SELECTION = 338;
 
 // ---- 3d/lwk: photo-realistic rendering (scenes, lamps, cameras, materials)
 
-constexpr int BS_LW_LMP_75 = 75;  // flag read and set by lw_lmp_test.cpp, lw_lmp02.cpp, lw_ini03_test.cpp
+constexpr int BS_OMBRES = 75;  // shadows are cast (with a rendering that allows them)
 constexpr int BS_PALETTE_GRIS = 76;  // the rendering palette is grey (`lwk_definition_palette`)
 // the rendering camera uses the focal length and projection type 1; clear: the size and type 0
 constexpr int BS_CAMERA_FOCALE = 79;
@@ -596,13 +650,12 @@ constexpr int BS_LAMPE_BIT0 = 83;  // bit 0 of the current lamp's flags (`adrbit
 constexpr int BS_TAILLE_IMAGE_ETAT = 94;
 constexpr int BS_VERROU_CAMERA_1 = 95;  // first lock of the camera (`verrou`)
 constexpr int BS_VERROU_CAMERA_2 = 101;  // second lock of the camera (`verrou`)
-// flag read and set by lw_coupe_scene_test.cpp, lw_rnd21.cpp, lw_rnd02_test.cpp
-constexpr int BS_LW_RND_110 = 110;
+constexpr int BS_COUPE_VERS_DESSIN = 110;  // the section is output into the drawing
 // flag read and set by lw_rnd21.cpp, lw_rnd02.cpp, lw_coupe_scene_test.cpp
 constexpr int BS_LW_RND_111 = 111;
 constexpr int BS_VERROU_CAMERA_3 = 194;  // third lock of the camera (`verrou`)
-// flag read and set by lw_rnd02.cpp, lw_rnd21.cpp, lw_coupe_scene_test.cpp
-constexpr int BS_LW_RND_196 = 196;
+// thickness option of the section (`ep` of `lwk_coupe_entites`)
+constexpr int BS_COUPE_EPAISSEUR = 196;
 constexpr int BS_TRIHUI = 332;  // `ETAT` field `trihui`
 constexpr int BS_FACADE_1 = 338;  // first of the nine facade flags (`IS_CHOIX_FACADE`)
 // first of the three facade height flags (`IS_HAUTEUR_FACADE`)
@@ -611,20 +664,20 @@ constexpr int BS_HAUTEUR_FACADE_1 = 348;
 constexpr int BS_HAUTEUR_FACADE_2 = 349;
 // third of the three facade height flags (`IS_HAUTEUR_FACADE`)
 constexpr int BS_HAUTEUR_FACADE_3 = 350;
-constexpr int BS_LW_LMP_365 = 365;  // flag read and set by lw_lmp_test.cpp, lw_lmp02.cpp, lw_aci_test.cpp
-constexpr int BS_LW_TXT_422 = 422;  // flag read and set by lw_txt_test.cpp, lw_txt01.cpp, lw_aci_test.cpp
+constexpr int BS_LUMIERE_OEIL = 365;  // the first light is an eye light, else an ambient light
+constexpr int BS_TEXTURES_VISIBLES = 422;  // textures shown
 constexpr int BS_LW_INI_424 = 424;  // flag read and set by lw_ini03.cpp
-constexpr int BS_LW_INI_445 = 445;  // flag read and set by lw_ini03_test.cpp
-// flag read and set by lw_rnd02.cpp, lw_coupe_scene_test.cpp, lw_rnd02_test.cpp
-constexpr int BS_LW_RND_446 = 446;
+constexpr int BS_GENRE_COUPE_1 = 445;  // radio of the section kind `IS_GENRE_COUPE`: kind 1
+constexpr int BS_GENRE_COUPE_2 = 446;  // radio of the section kind `IS_GENRE_COUPE`: kind 2
 constexpr int BS_FACADE_COUPE = 447;  // the cut of the scene is a facade (`facade`)
 // flag read and set by lw_rnd02.cpp, lw_coupe_scene_test.cpp, lw_rnd21.cpp
 constexpr int BS_LW_RND_458 = 458;
-// integer read and set by lw_rnd21.cpp, lw_rnd02.cpp, lw_coupe_scene_test.cpp
-constexpr int IS_LW_RND_83 = 83;
+// kind of the scene's section, 1 to 3 (radio flags 445, 446 and the facade 447)
+constexpr int IS_GENRE_COUPE = 83;
 constexpr int IS_TYPE_RENDU = 85;  // kind of rendering shown again (`reaffiche_rendu`)
 constexpr int IS_GENRE_LAMPE = 96;  // kind of the lamp: its element type less 202 (1 to 3)
-constexpr int IS_LW_HEL_101 = 101;  // integer read and set by lw_hel_test.cpp, lw_hel02.cpp
+// hours added to the local time for the sun: 1 none, 2 one, any other two
+constexpr int IS_HEURES_AJOUTEES = 101;
 constexpr int IS_LARGEUR_IMAGE = 104;  // width of the rendered image
 constexpr int IS_HAUTEUR_IMAGE = 105;  // height of the rendered image
 // format of the rendering's image file: 1 TGA, 2 TIF, 3 LWI, 4 PS, 5 BMP
@@ -640,8 +693,8 @@ constexpr int IS_LAMPE_ADRSHO_0 = 118;  // shader word 0 of the lamp (`adrsho[0]
 constexpr int IS_LAMPE_ADRSHO_1 = 119;  // shader word 1 of the lamp (`adrsho[1]`)
 constexpr int IS_LAMPE_ADRSHO_2 = 120;  // shader word 2 of the lamp (`adrsho[2]`)
 constexpr int IS_LAMPE_ADRSHO_3 = 121;  // shader word 3 of the lamp (`adrsho[3]`)
-constexpr int IS_LW_HAC_130 = 130;  // integer read and set by ge_hacm_test.cpp, lw_hac_test.cpp, lw_hac02.cpp
-constexpr int IS_LW_HAC_131 = 131;  // integer read and set by ge_hacm_test.cpp, lw_hac02.cpp, ge_hac02.cpp
+constexpr int IS_TYPE_HACHURE = 130;  // hatch type plus 1 (`hac_type` + 1)
+constexpr int IS_CARACTERE_HACHURE = 131;  // character of a character hatch (`nochar`, 1 to 255)
 constexpr int IS_HELIO_JOUR = 143;  // day of the sun position
 constexpr int IS_HELIO_MOIS = 144;  // month of the sun position
 constexpr int IS_SHADER_PAGE_1 = 154;  // shader chosen on the first page of the texture panel
@@ -656,11 +709,13 @@ constexpr int IS_CHOIX_FACADE = 217;  // facade chosen among the nine flags 338 
 // height of the facade chosen among the three flags 348 to 350
 constexpr int IS_HAUTEUR_FACADE = 218;
 constexpr int IS_NB_LOTS_RENDU = 224;  // number of rendering batches (`nb_batch`)
-constexpr int IS_LW_ACI_281 = 281;  // integer read and set by lw_aci_test.cpp, lw_aci02.cpp, lw_aci_bench.cpp
-constexpr int IS_LW_INI_282 = 282;  // integer read and set by lw_ini03.cpp, lw_txt04.cpp, lw_txt03_test.cpp
+// quality of the faceting, in percent (the tolerance shrinks as it grows)
+constexpr int IS_QUALITE_FACETTES = 281;
+// unit of the rendering's lengths as a power of ten: 10^(value - 2)
+constexpr int IS_PUISSANCE_UNITE = 282;
 constexpr int IS_RESOLUTION_OMBRE = 348;  // shadow resolution of the sun and lamps (100 gives 0)
 constexpr int IS_QUALITE_OMBRE = 349;  // shadow quality of the sun and lamps
-constexpr int IS_LW_RND_351 = 351;  // integer read and set by lw_rnd22.cpp
+constexpr int IS_NB_DECOUPES = 351;  // number of cuts of a section (`nb_dec`)
 constexpr int RS_CAMERA_OEIL_X = 77;  // rendering camera eye, x
 constexpr int RS_CAMERA_OEIL_Y = 78;  // rendering camera eye, y
 constexpr int RS_CAMERA_OEIL_Z = 79;  // rendering camera eye, z
@@ -669,7 +724,7 @@ constexpr int RS_CAMERA_CIBLE_Y = 81;  // rendering camera target, y
 constexpr int RS_CAMERA_CIBLE_Z = 82;  // rendering camera target, z
 constexpr int RS_FOCALE = 83;  // focal length of the rendering camera
 constexpr int RS_LAMPE_ADRDOU_3 = 88;  // real 3 of the lamp (`adrdou[3]`)
-constexpr int RS_LW_RND_89 = 89;  // real read and set by lw_coupe_scene_test.cpp, lw_rnd21.cpp, lw_rnd02.cpp
+constexpr int RS_COUPE_ALTITUDE = 89;  // altitude of the section plane
 constexpr int RS_HELIO_LONGITUDE = 90;  // longitude of the place for the sun position
 constexpr int RS_HELIO_LATITUDE = 91;  // latitude of the place for the sun position
 constexpr int RS_HELIO_LONGITUDE_REF = 92;  // reference longitude for the sun position
@@ -697,19 +752,18 @@ constexpr int RS_FACADE_Y = 208;  // y of the facade vector of a facade renderin
 constexpr int RS_FACADE_Z = 209;  // z of the facade vector of a facade rendering
 constexpr int RS_COUPE_PRES = 279;  // depth kept before the cut plane (`lwk_set_clipping` near side)
 constexpr int RS_DOUCEUR_OMBRE = 324;  // shadow softness of the sun and lamps
-constexpr int RS_LW_RND_325 = 325;  // real read and set by lw_rnd22.cpp, lw_ini03.cpp, lw_ini03_test.cpp
-constexpr int RS_LW_RND_326 = 326;  // real read and set by lw_rnd22.cpp
+constexpr int RS_TOLERANCE_DECOUPE = 325;  // tolerance of the cuts of a section (`toldecoupe`)
+constexpr int RS_PAS_DECOUPE = 326;  // step between the cuts of a section (`pas`)
 
 // ---- 3d/gdao: drawing sheets: their windows, vocabulary, paper and printing
 
 constexpr int BS_VISUEXT = 5;  // element extremities shown (`acvisuext`)
-// flag read and set by gd_document.cpp, gd_document_test.cpp, ba_par04_test.cpp
-constexpr int BS_GD_DOCUMENT_6 = 6;
+// the whole piece is re-executed after each save (default 0)
+constexpr int BS_REEXEC_APRES_SAUVEGARDE = 6;
 constexpr int BS_GD_OUVERTURE_FENETRE = 44;  // the document manager opens a window for an element
 constexpr int BS_GD_REMPLIR_47 = 47;  // flag read and set by gd_remplir.cpp
 constexpr int BS_TRACE_CONTENU = 56;  // draw the window contents during a full redraw
-// flag read and set by gd_fiche.cpp, ba_plt04.cpp, ba_plt_commande_test.cpp
-constexpr int BS_GD_FICHE_100 = 100;
+constexpr int BS_CADRE_SORTIE = 100;  // the frame is drawn on the output
 // bit 1 of the window command's code (3600 plus the bits)
 constexpr int BS_COMMANDE_FENETRE_BIT1 = 310;
 // bit 2 of the window command's code (3600 plus the bits)
@@ -717,11 +771,11 @@ constexpr int BS_COMMANDE_FENETRE_BIT2 = 311;
 constexpr int BS_GD_FICHE_329 = 329;  // flag read and set by gd_fiche.cpp, gd_globale.cpp, gd_fiche_test.cpp
 constexpr int BS_COLONNE_BOITES = 374;  // the document window has the toggle-box column on its left
 constexpr int BS_BARRES_DEFILEMENT = 375;  // the document window has scroll bars (right and bottom)
-// flag read and set by gd_impression_test.cpp, ge_tex_test.cpp, gd_impression.cpp
-constexpr int BS_GD_IMPRESSION_387 = 387;
-// flag read and set by gd_cmd_voc.cpp, gd_cmd_voc_test.cpp, gd_edit_voc_test.cpp
-constexpr int BS_GD_CMD_522 = 522;
-constexpr int BS_GD_ATT_528 = 528;  // flag read and set by gd_att_voc.cpp, gd_vocab_test.cpp
+// vocabulary texts (kind 27) are drawn with their mark (`marque`); cleared for printing
+constexpr int BS_MARQUE_TEXTES_VOCAB = 387;
+// question/response flag of a vocabulary field: 1 a response field, 0 a question field
+constexpr int BS_CHAMP_REPONSE = 522;
+constexpr int BS_VOCAB_CONSTANT = 528;  // constant-vocabulary flag of a vocabulary field (`voc_cst`)
 constexpr int BS_GD_EDIT_540 = 540;  // flag read and set by gd_edit_voc_test.cpp
 constexpr int BS_MODE_FEUILLE = 546;  // drawing-sheet mode
 constexpr int BS_DOCUMENT_FERME_FENETRES = 548;  // opening a document closes the modeller's windows
@@ -729,47 +783,46 @@ constexpr int IS_PERIODE_SAUVEGARDE_AUTO = 12;  // automatic save period, in fun
 constexpr int IS_PAGE_DOCUMENT = 40;  // current page of the document
 // base window of the document, from 1 (`gd_def_fenetre_base_gdao`)
 constexpr int IS_FENETRE_BASE_DOCUMENT = 42;
-constexpr int IS_GD_VOC_60 = 60;  // integer read and set by fi_cat_test.cpp, gd_voc_struct.cpp, fi_ent01.cpp
+constexpr int IS_FORMAT_DATE = 60;  // date format, 1 or 2 (from the choice istate[251])
 constexpr int IS_GD_COMMANDE_110 = 110;  // integer read and set by gd_commande_fen.cpp
 constexpr int IS_BDD_FENETRE = 128;  // database of the current window + 1 (`bd` + 1)
 constexpr int IS_CHOIX_FORMAT_PAPIER = 195;  // paper format chosen (one past the list: a free size)
 // orientation of the paper (2: the height is the short side)
 constexpr int IS_ORIENTATION_PAPIER = 196;
 constexpr int IS_FENETRE_FEUILLE = 197;  // current drawing-sheet window, -1 for none
-// integer read and set by gd_commande_fen.cpp, gd_commande_fen_test.cpp
-constexpr int IS_GD_COMMANDE_198 = 198;
-// integer read and set by gd_commande_fen.cpp, gd_commande_fen_test.cpp, gd_mire.cpp
-constexpr int IS_GD_COMMANDE_199 = 199;
-// integer read and set by gd_commande_fen.cpp, gd_commande_fen_test.cpp, gd_document.cpp
-constexpr int IS_GD_COMMANDE_200 = 200;
+// kind of the sheet window (`type_fen`, through `gd_init_state_typfen`)
+constexpr int IS_TYPE_FENETRE_GDAO = 198;
+constexpr int IS_ATTACHE_FENETRE_GDAO = 199;  // attachment of the sheet window (`attach`)
+constexpr int IS_REFERENCE_FENETRE_GDAO = 200;  // reference window of the sheet window (`ind_ref`)
 constexpr int IS_MODE_REMPLISSAGE = 215;  // filling mode of the sheet's windows (`gd_remp_fen`)
 constexpr int IS_ECHELLE_FEUILLE_NUM = 268;  // numerator of the drawing-sheet scale
 constexpr int IS_ECHELLE_FEUILLE_DEN = 269;  // denominator of the drawing-sheet scale
 constexpr int IS_CHOIX_ECHELLE_PAPIER = 270;  // paper scale chosen (one past the list: a free scale)
-// integer read and set by gd_edit_voc.cpp, gd_edit_voc_test.cpp, gd_cmd_voc_test.cpp
-constexpr int IS_GD_EDIT_317 = 317;
+constexpr int IS_BASE_EDITION_VOCAB = 317;  // base of the vocabulary edited, counted from 1
 constexpr int IS_CHAMP_VOCABULAIRE = 318;  // field index of the vocabulary text in `lcc`
 constexpr int IS_TYPE_EDITION_VOCAB = 319;  // kind of the vocabulary edit (11 and 12 have versions)
 constexpr int IS_VERSION_EDITION_VOCAB = 320;  // version edited in the vocabulary plus 1
-// integer read and set by gd_vocab_test.cpp, gd_att_voc.cpp, gd_edit_voc_test.cpp
-constexpr int IS_GD_ATT_321 = 321;
+// characters after the decimal point of a vocabulary field (`nb_car_ap`)
+constexpr int IS_DECIMALES_VOCAB = 321;
 constexpr int IS_GD_CMD_325 = 325;  // integer read and set by gd_cmd_voc.cpp
-constexpr int IS_GD_VUES_331 = 331;  // integer read and set by gd_vues.cpp, gd_vues_test.cpp
+// alignment of a sheet window: 1 code 25163, 2 code 25164, else none
+constexpr int IS_ALIGNEMENT_FENETRE = 331;
 // which of the six vocabulary commands the code leads to (added to it)
 constexpr int IS_CHOIX_VOCAB = 332;
-// integer read and set by gd_cmd_voc_test.cpp, gd_vocab_test.cpp, gd_document.cpp
-constexpr int IS_GD_DOCUMENT_333 = 333;
+// field number of the vocabulary (the next after the last one when a command starts)
+constexpr int IS_CHAMP_VOCAB = 333;
 constexpr int IS_MODE_AFFICHAGE_VOCAB = 334;  // display mode of the vocabulary (`mode_aff`)
-constexpr int IS_GD_ATT_335 = 335;  // integer read and set by gd_att_voc.cpp, gd_vocab_test.cpp
-constexpr int IS_GD_ATT_336 = 336;  // integer read and set by gd_att_voc.cpp, gd_vocab_test.cpp
-constexpr int IS_GD_ATT_337 = 337;  // integer read and set by gd_vocab_test.cpp, gd_att_voc.cpp
+// length unit style of a vocabulary field (`normelin`): 1 none, 2 the unit below, 3 unit 10, 4 unit 16
+constexpr int IS_STYLE_UNITE_LONGUEUR_VOCAB = 335;
+// length unit 1 to 9 of a vocabulary field when its unit style is 2 (any other gives 4)
+constexpr int IS_UNITE_LONGUEUR_VOCAB = 336;
+constexpr int IS_PRECISION_VOCAB = 337;  // precision of a vocabulary field (`precision`)
 // standard `normea` of the vocabulary's attributes: 2 to 5 give 12 to 15, else 11
 constexpr int IS_NORMEA_VOCAB = 338;
 // standard `normet` of the vocabulary's attributes: 2 to 5 give 18 to 21, else 17
 constexpr int IS_NORMET_VOCAB = 340;
-constexpr int IS_GD_ATT_342 = 342;  // integer read and set by gd_vocab_test.cpp, gd_att_voc.cpp
-// integer read and set by gd_vocab_test.cpp, gd_att_voc.cpp, gd_edit_voc_test.cpp
-constexpr int IS_GD_ATT_344 = 344;
+constexpr int IS_ATTACHE_VOCAB = 342;  // attachment number of a vocabulary field (`no_att`)
+constexpr int IS_ZONE_VOCAB = 344;  // zone number of a vocabulary field (`no_zone`)
 constexpr int IS_NB_FENETRES_DEMARRAGE = 345;  // number of windows opened at start (becomes istate[5])
 constexpr int IS_VERSION_VOCAB = 347;  // version of the vocabulary plus 1
 constexpr int IS_VERSION_VUE_VOCAB = 350;  // version of the vocabulary shown plus 1 (`version_vue`)
@@ -785,11 +838,13 @@ constexpr int BS_POLAIRE = 14;  // polar input (`acpolaire`)
 constexpr int BS_GR_FEN_22 = 22;  // flag read and set by gr_fen_layout_test.cpp, gr_fen03.cpp
 constexpr int BS_BEEP = 28;  // beep (`acbeep`)
 constexpr int BS_POLYEDRE = 41;  // polyhedra (type 80) (option `acpolyedre`)
-constexpr int BS_IO_PAN_114 = 114;  // flag read and set by io_pan04_test.cpp
-constexpr int BS_IO_PAN_119 = 119;  // flag read and set by io_pan04_test.cpp
-constexpr int BS_GR_ENT_309 = 309;  // flag read and set by gr_ent01.cpp
-// flag read and set by io_fme_test.cpp, io_ini_reglages_test.cpp, io_fme01.cpp
-constexpr int BS_IO_FME_368 = 368;
+// radio flag of line type 0, first of eight (units digit of `IS_TRAIT`)
+constexpr int BS_TYPE_TRAIT_0 = 114;
+// radio flag of line type 5 (among the eight from `BS_TYPE_TRAIT_0`)
+constexpr int BS_TYPE_TRAIT_5 = 119;
+constexpr int BS_MIRE_OUTIL = 309;  // the tool cursor is drawn (`mire_outil`)
+// the message window opens at its full-screen size and place
+constexpr int BS_MESSAGE_PLEIN_ECRAN = 368;
 constexpr int BS_MENU_FIXE_BIT0 = 369;  // bit 0 of the fixed-menu mode (`grx_set_menu_fixe`)
 constexpr int BS_MENU_FIXE_BIT1 = 370;  // bit 1 of the fixed-menu mode (`grx_set_menu_fixe`)
 constexpr int BS_BORD_MENU = 371;  // menu window border (`recup_bbord`)
@@ -798,7 +853,8 @@ constexpr int BS_FENETRE_MENU_VISIBLE = 373;  // menu window shown (`recup_visib
 constexpr int BS_IO_INI_376 = 376;  // flag read and set by io_ini_reglages_test.cpp
 constexpr int BS_FENETRE_OUTIL_VISIBLE = 378;  // tool window shown (`recup_visibilite_fenetre_outil`)
 constexpr int BS_DOUBLE_HAUTEUR_MESSAGES = 379;  // message band of double height
-constexpr int BS_IO_PAN_402 = 402;  // flag read and set by io_pan04_test.cpp
+// radio flag of line thickness 0, first of eight (hundreds of `IS_TRAIT`)
+constexpr int BS_EPAISSEUR_TRAIT_0 = 402;
 constexpr int BS_IO_PAN_491 = 491;  // flag read and set by io_pan04_test.cpp
 constexpr int IS_VERSION_MAJEURE = 7;  // program version number / 1000
 constexpr int IS_VERSION_MINEURE = 8;  // program version number % 1000
@@ -821,10 +877,12 @@ constexpr int IS_LARGEUR_ICONE = 242;  // icon width, from the icon size choice 
 constexpr int IS_HAUTEUR_ICONE = 243;  // icon height, from the icon size choice istate[244]
 constexpr int IS_TAILLE_ICONES = 244;  // icon size choice 1..4
 constexpr int IS_VERSION_AFFICHEE = 251;  // 2 or other, copied into istate[60] as 2 or 1
-constexpr int IS_GR_ENT_276 = 276;  // integer read and set by gr_ent01.cpp
-constexpr int RS_GR_UTI_41 = 41;  // real read and set by gr_snap_test.cpp, gr_uti01.cpp, mi_man_test.cpp
-constexpr int RS_GR_ENT_56 = 56;  // real read and set by gr_ent01.cpp, gr_ent_test.cpp
-constexpr int RS_GR_ENT_57 = 57;  // real read and set by gr_ent01.cpp, gr_ent_test.cpp
+// function of a click on an element: 2 code 9051, 3 code 9052, 4 code 9040, else 74
+constexpr int IS_FONCTION_CLIC_ELEMENT = 276;
+constexpr int RS_PAS_GRILLE_RETICULAIRE = 41;  // angular step of the reticular grid, in degrees
+// first value a panel validation returns (then rstate[57] and the altitude copy)
+constexpr int RS_VALEUR_VALIDATION_1 = 56;
+constexpr int RS_VALEUR_VALIDATION_2 = 57;  // second value a panel validation returns
 // first displayed co-ordinate (x, or the radius in polar display)
 constexpr int RS_COORD_AFFICHEE_1 = 124;
 // second displayed co-ordinate (y, or the angle in polar display)
@@ -836,38 +894,51 @@ constexpr int RS_ANGLE_GRILLE_RETICULAIRE = 320;  // angle of the reticular grid
 
 // ---- 3d/acis: the solid commands (extrusions, sweeps, blends, solid objects)
 
-constexpr int BS_AI_SWP_102 = 102;  // flag read and set by ai_swp03.cpp, ai_swp03_test.cpp
-constexpr int BS_AI_BLN_103 = 103;  // flag read and set by ai_bln.cpp, ai_bln_test.cpp, ai_bln_ext_test.cpp
-constexpr int BS_AI_OBJ_105 = 105;  // flag read and set by ai_obj_test.cpp, ai_obj11.cpp
-constexpr int BS_AI_ELE_130 = 130;  // flag read and set by ai_swp04_test.cpp, ai_ele.cpp, ai_ele_test.cpp
-constexpr int BS_AI_OBJ_131 = 131;  // flag read and set by ai_obj_test.cpp, ai_obj11.cpp, ai_app_test.cpp
+constexpr int BS_BALAYAGE_RIGIDE = 102;  // variant of the sweep: 1 rigid sweep, 0 along the path
+// the blend is a chamfer, else a fillet (adds 1 to the command code)
+constexpr int BS_CHANFREIN_SOLIDE = 103;
+// the height of a cylinder or a cone is taken from the panel (real 250)
+constexpr int BS_HAUTEUR_OBJET_PANEL = 105;
+// the elevation's vector is taken from the panel values
+constexpr int BS_VECTEUR_ELEVATION_PANEL = 130;
+// the radius (and the torus's tube diameter) is taken from the panel instead of asked
+constexpr int BS_RAYON_OBJET_PANEL = 131;
 // an extrusion's record was read into the state (written back on re-execution)
 constexpr int BS_EXTRUSION_LUE = 132;
 constexpr int BS_REVOLUTION_LUE = 133;  // a revolution's record was read into the state
-constexpr int BS_AI_SLC_134 = 134;  // flag read and set by ai_slc_test.cpp, ai_slc01.cpp
-constexpr int BS_AI_BLN_143 = 143;  // flag read and set by ai_bln_test.cpp, ai_bln.cpp, ai_bln_ext_test.cpp
+// the slice's normal is held in the panel (reals 168 to 170)
+constexpr int BS_NORMALE_TRANCHE_PANEL = 134;
+// the blend takes the picked edge alone, else its smooth sequence (`feuilles` of the extended blend)
+constexpr int BS_RACCORD_ARETE_SEULE = 143;
 constexpr int BS_RACCORD_EXTRUSION = 188;  // join mode of the extrusion (`rac`)
-constexpr int BS_AI_BLN_314 = 314;  // flag read and set by ai_bln.cpp, ai_bln_test.cpp, ai_maj_panel_test.cpp
-constexpr int BS_AI_OBJ_391 = 391;  // flag read and set by ai_obj11.cpp, ai_obj_test.cpp, ai_app_test.cpp
-constexpr int BS_AI_T2D_454 = 454;  // flag read and set by ai_t2d_test.cpp, ai_t2d.cpp
+// the blend has a variable radius (adds 2 to its flags)
+constexpr int BS_RAYON_VARIABLE_RACCORD = 314;
+// the object is given by its radius (`RS_RAYON_OBJET`), else by a vector
+constexpr int BS_OBJET_PAR_RAYON = 391;
+constexpr int BS_TOUTES_ARETES = 454;  // every edge of the solid is taken, else only the one picked
 constexpr int BS_AI_BLN_504 = 504;  // flag read and set by ai_bln_instr.cpp, ai_bln_ext_test.cpp
-constexpr int BS_AI_BLN_506 = 506;  // flag read and set by ai_bln_ext_test.cpp, ai_bln_av.cpp
-constexpr int BS_AI_LOC_514 = 514;  // flag read and set by ai_bln_test.cpp, ai_loc.cpp
+constexpr int BS_CONVEXITE_RACCORD = 506;  // convexity of an advanced blend (`convexite`)
+constexpr int BS_DECALAGE_FACES = 514;  // the offset moves the picked faces, else the whole body
 // pending line type (0 solid, 1 to 7 the dash patterns of the window layer)
 constexpr int IS_ATTR_TYPE_TRAIT = 76;
 constexpr int IS_ATTR_EPAISSEUR = 77;  // pending thickness
-constexpr int IS_AI_OBJ_87 = 87;  // integer read and set by ai_obj11.cpp, ai_obj_test.cpp
+// axis choice of a basic solid; 3 keeps the axis vertical (`col`)
+constexpr int IS_CHOIX_AXE_OBJET = 87;
 constexpr int IS_GENRE_REVOLUTION = 138;  // kind of the revolution plus 1 (`genre`)
-constexpr int IS_AI_SWP_139 = 139;  // integer read and set by ai_swp02_test.cpp, ai_swp02.cpp
-constexpr int IS_AI_BLN_305 = 305;  // integer read and set by ai_bln_ext_test.cpp, ai_bln_instr.cpp
-constexpr int IS_AI_BLN_312 = 312;  // integer read and set by ai_bln_avseq.cpp, ai_bln_ext_test.cpp
-constexpr int IS_AI_BLN_313 = 313;  // integer read and set by ai_bln_avseq.cpp, ai_bln_ext_test.cpp
-constexpr int RS_AI_OBJ_120 = 120;  // real read and set by ai_obj_test.cpp, ai_obj11.cpp
-constexpr int RS_AI_EXT_121 = 121;  // real read and set by ai_ext_test.cpp, ai_ext.cpp
-constexpr int RS_AI_SWP_122 = 122;  // real read and set by ai_ext_test.cpp, ai_swp02.cpp, ai_swp03.cpp
+constexpr int IS_ETAPES_REVOLUTION = 139;  // steps of a revolution (`steps`)
+// transition kind of a blend (`genre_transition`, plus 10 times the edge kind)
+constexpr int IS_GENRE_TRANSITION_RACCORD = 305;
+// input kind of a blend sequence (`genre`: a curve element, points, or another)
+constexpr int IS_GENRE_RACCORD_SEQUENCE = 312;
+// cross section recorded for a blend sequence (tens digit of its mode)
+constexpr int IS_SECTION_RACCORD = 313;
+constexpr int RS_DIAMETRE_TUBE_TORE = 120;  // tube diameter of the torus
+constexpr int RS_ELEVATION_EXTRUSION = 121;  // height of an extrusion (`elevation`)
+// draft angle of an extrusion or a revolution (`angle_dep`, `draft_angle`)
+constexpr int RS_ANGLE_DEPOUILLE = 122;
 constexpr int RS_RAYON_CONGE_SOLIDE = 144;  // first radius of a solid blend
 constexpr int RS_RAYON_CONGE_SOLIDE_2 = 145;  // second radius of a solid blend
-constexpr int RS_AI_BLN_146 = 146;  // real read and set by ai_bln_ext_test.cpp, ai_bln_ext.cpp
+constexpr int RS_RAYON_CONGE_SOLIDE_3 = 146;  // third radius of an extended blend (`rayon_c`)
 constexpr int RS_RAYON_OBJET = 157;  // radius of a solid object from the panel
 constexpr int RS_EPAISSEUR_OBJET = 158;  // thickness of a solid object from the panel
 constexpr int RS_NORMALE_X = 168;  // x of the normal of a slice or a profile
@@ -875,7 +946,7 @@ constexpr int RS_NORMALE_Y = 169;  // y of the normal of a slice or a profile
 constexpr int RS_NORMALE_Z = 170;  // z of the normal of a slice or a profile
 // second radius `rayha` of the solid objects of kinds 32000 and 33000
 constexpr int RS_RAYHA_OBJET = 250;
-constexpr int RS_AI_SWP_251 = 251;  // real read and set by ai_swp02_test.cpp, ai_swp02.cpp
+constexpr int RS_ANGLE_REVOLUTION = 251;  // angle of a revolution (`ang`)
 constexpr int RS_PRECISION_STL = 310;  // precision of the STL export of solids
 constexpr int RS_AI_BLN_314 = 314;  // real read and set by ai_bln_ext_test.cpp
 constexpr int RS_AI_BLN_315 = 315;  // real read and set by ai_bln_ext_test.cpp
@@ -888,11 +959,12 @@ constexpr int IS_NBU_SURFACES = 31;  // u count (`nbu`) of new surfaces
 constexpr int IS_NBV_SURFACES = 32;  // v count (`nbv`) of new surfaces
 constexpr int IS_NB_COURBES = 33;  // count (`nb`) of new curves and surfaces
 constexpr int IS_TANGENTE_FORCEE = 50;  // forced tangent mode (0 to 4)
-constexpr int IS_SU_STD_346 = 346;  // integer read and set by su_eta_test.cpp, su_std_eta.cpp, su_rac04.cpp
+// law of a surface blend between two radii (`loi`; 0 when the radii are equal)
+constexpr int IS_LOI_RACCORD_SURFACE = 346;
 constexpr int RS_TOLERANCE_COURBE = 16;  // curve tolerance (option `actolercourbe`), at least `tolC`
 constexpr int RS_COEFF_CONICITE = 22;  // conicity coefficient (option `accoeffconicite`), `tolC` to 1
 constexpr int RS_FLECHE_LISSAGE = 23;  // smoothing sag (option `acflechelissage`), at least `tolC`
-constexpr int RS_SU_PLA_294 = 294;  // real read and set by su_pla.cpp, su_pla_test.cpp, ba_maj01.cpp
+constexpr int RS_PAS_BALAYAGE_UV = 294;  // step of the (u, v) scan of a surface (below 0.5)
 constexpr int RS_SU_STD_322 = 322;  // real read and set by su_eta_test.cpp, su_std_eta.cpp
 constexpr int RS_SU_STD_323 = 323;  // real read and set by su_eta_test.cpp, su_std_eta.cpp
 
@@ -903,12 +975,13 @@ constexpr int BS_AXES_ORIGINE_PLANS = 25;  // draw the origin axes of the planes
 constexpr int BS_JOURNAL_GIN = 463;  // a log is written beside the produced file
 constexpr int BS_DRAPEAUX_GEOMETRIE = 464;  // first of the 14 geometry flags the exchange file is written with
 constexpr int BS_FI_GIN_470 = 470;  // flag read and set by fi_gin_test.cpp
-// integer read and set by fi_imp_test.cpp, gd_fiche.cpp, lw_txt03_test.cpp
-constexpr int IS_GD_FICHE_15 = 15;
+// element of the undo record of code 1015 (`noel_dmoins`), 0 when none
+constexpr int IS_NOEL_DMOINS = 15;
 constexpr int IS_GD_FICHE_16 = 16;  // integer read and set by fi_imp_test.cpp, gd_fiche.cpp, fi_imp01.cpp
-constexpr int IS_FI_ENT_126 = 126;  // integer read and set by fi_ent01.cpp, fi_ent_test.cpp, fi_test.h
-// integer read and set by fi_ent01.cpp, fi_ent_test.cpp, gd_fiche_test.cpp
-constexpr int IS_FI_ENT_252 = 252;
+// answer given in advance to the replace question (1 or 2), else it is asked
+constexpr int IS_REPONSE_REMPLACEMENT = 126;
+// icon mode: 2 only when the file has none, 3 always (the user points the area), 4 always, unasked
+constexpr int IS_MODE_ICONE = 252;
 constexpr int IS_OPTION_PLANS = 272;  // planes given to the interface (its option -p, 1 to 4)
 constexpr int IS_OPTION_UV = 273;  // value of the interface's option -uv
 constexpr int IS_CHOIX_INTERFACE = 274;  // interface chosen for the exchange, 1 to 15
@@ -916,12 +989,11 @@ constexpr int RS_OPTION_CO = 280;  // value of the interface's option -co (left 
 
 // ---- 3d/ogl: the OpenGL views
 
-// flag read and set by ogl_vue.cpp, ogl_rendu_test.cpp, ogl_entree_test.cpp
-constexpr int BS_OGL_VUE_494 = 494;
+constexpr int BS_DECOUPE_VUE_OGL = 494;  // clipping plane 0 of the shaded view is on
 constexpr int BS_VUE_MARCHE = 495;  // walk-through mode of the OpenGL view (`marche`)
 constexpr int BS_OGL_CARREAU_NURBS = 524;  // patches are composed as NURBS for the OpenGL views
 constexpr int BS_OGL_RENDU_525 = 525;  // flag read and set by ogl_rendu_test.cpp, ogl_rendu.cpp, ogl_vue.cpp
-constexpr int IS_OGL_TEXTURES_259 = 259;  // integer read and set by ogl_textures.cpp
+constexpr int IS_FENETRE_TEXTURES = 259;  // window the textures are loaded in
 constexpr int IS_ANGLE_VUE_OGL = 286;  // perspective angle of the OpenGL view, in units of 1.8 degrees
 // integer read and set by ogl_simu_test.cpp, ogl_rendu_test.cpp, ogl_bench.cpp
 constexpr int IS_OGL_BENCH_287 = 287;
@@ -929,13 +1001,14 @@ constexpr int IS_OGL_BENCH_287 = 287;
 constexpr int IS_OGL_BENCH_288 = 288;
 // integer read and set by ogl_simu_test.cpp, ogl_rendu_test.cpp, ogl_bench.cpp
 constexpr int IS_OGL_BENCH_289 = 289;
-constexpr int IS_OGL_SOURIS_290 = 290;  // integer read and set by ogl_rendu_test.cpp, ogl_souris.h
+constexpr int IS_MODE_SOURIS_OGL = 290;  // mouse mode of the shaded view (mode 1 while walking)
 // integer read and set by ogl_rendu_test.cpp, ogl_entree_test.cpp, ogl_vue.cpp
 constexpr int IS_OGL_VUE_291 = 291;
 constexpr int IS_PRECISION_OGL = 294;  // tessellation precision of the OpenGL views (0 to 100)
 constexpr int IS_LARGEUR_SIMU = 323;  // width of the simulation image
 constexpr int IS_HAUTEUR_SIMU = 324;  // height of the simulation image
-constexpr int IS_OGL_VUE_343 = 343;  // integer read and set by ogl_vue.cpp, ogl_rendu_test.cpp
+// drawing quality of the shaded view: 1 fastest, 3 nicest, any other the default
+constexpr int IS_QUALITE_VUE_OGL = 343;
 
 // ---- 3d/agc: the programming interface: database handle and element states
 
@@ -943,11 +1016,12 @@ constexpr int BS_POINTTROU = 8;  // points and holes (types 1, 203 to 207) (opti
 constexpr int BS_DROITE = 9;  // segments (type 2) (option `acdroite`)
 constexpr int BS_CERCLE = 10;  // arcs (types 3, 63) (option `accercle`)
 constexpr int BS_COURBE = 34;  // curves (types 100 to 103) (option `accourbe`)
-constexpr int BS_AG_PRO_113 = 113;  // flag read and set by ag_pro03.cpp, ag_pro03_test.cpp
+constexpr int BS_ALTP_PROFIL_ETAT = 113;  // a profile's `altp` is taken from `RS_ALTP_PROFIL`
 constexpr int BS_TRICER = 307;  // `ETAT` field `tricer`
-constexpr int BS_AG_PRO_481 = 481;  // flag read and set by ag_pro03.cpp
-constexpr int RS_AG_PRO_127 = 127;  // real read and set by ag_pro03.cpp, ag_pro03_test.cpp
-constexpr int RS_AG_PRO_282 = 282;  // real read and set by ag_pro03.cpp
+// in altitude mode 2 a profile's `alta` is taken from `RS_ALTA_PROFIL`
+constexpr int BS_ALTA_PROFIL_ETAT = 481;
+constexpr int RS_ALTP_PROFIL = 127;  // `altp` of a profile input
+constexpr int RS_ALTA_PROFIL = 282;  // `alta` of a profile input in altitude mode 2
 
 // ---- 3d/pickers: the point pickers (mouse, grid, co-ordinates)
 
@@ -977,7 +1051,7 @@ constexpr int BS_CATALOGUE_CHANGE = 142;  // set when a catalogue item is stored
 // column the catalogue is sorted on (`calc_no_tri`; 0 or 1: unsorted)
 constexpr int IS_COLONNE_TRI_CATALOGUE = 45;
 constexpr int IS_SENS_TRI_CATALOGUE = 46;  // direction of the catalogue's sort (`calc_no_tri`)
-constexpr int IS_FI_CAT_59 = 59;  // integer read and set by fi_cat_test.cpp, fi_cat.cpp
+constexpr int IS_DISPOSITION_CATALOGUE = 59;  // layout choice of the catalogue's lines
 
 // ---- 3d/obstacles: obstacles
 

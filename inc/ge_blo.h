@@ -106,7 +106,7 @@ int caracteristiques_bloc(int ind, double* hauteurd, double* hauteurf, double* l
 int calcule_bloc_profil(int nofo, int debut, int invdeb, int fin, int invfin);
 int calcule_bloc_profil_sshisto(int nofo, int debut, int invdeb, int fin, int invfin);
 
-// Stores the material into the staircase component chosen by istate[IS_GE_ESC_228]; does nothing yet.
+// Stores the material into the staircase component chosen by istate[IS_COMPOSANT_ESCALIER]; does nothing yet.
 int affecte_caracs_esc_materiaux(int no_m);
 // The stairs list of the panels.
 int escalier_maj_lst(void);

@@ -67,7 +67,7 @@ void libere_select()
 int choix_disposition()
 {
     if (mode_affichage == 0) return 0;
-    switch (istate[IS_FI_CAT_59]) {
+    switch (istate[IS_DISPOSITION_CATALOGUE]) {
     case 2: return mode_affichage == 2 ? 1 : 2;
     case 3: return 3;
     case 4: return 4;
@@ -120,7 +120,7 @@ void ecrit_ligne(int disposition, int i, char* sortie)
         break;
     default: {
         char date[256] = "              ", taille[32] = "        ";
-        if (r.date > 0 && r.heure > 0) date_2_tc_formate(double(r.date), r.heure, istate[IS_GD_VOC_60] - 1, date);
+        if (r.date > 0 && r.heure > 0) date_2_tc_formate(double(r.date), r.heure, istate[IS_FORMAT_DATE] - 1, date);
         if (r.taille > 0) snprintf(taille, sizeof taille, "%8ld", long(r.taille));
         snprintf(modele, sizeof modele, "%%-%ds %%-8s %%8s", w);
         snprintf(sortie, LONG_SSTATE, modele, texte(r.nom_fic), date, taille);

@@ -319,9 +319,9 @@ int moniteur(int nofo)
     const int s = p.solide;
     int e = MAXELT_gen, err = 0;
     if (m.reponse == 0)
-        err = ecrit_acis_objet_blend(1, nofo + (bstate[BS_AI_BLN_103] ? 1 : 0), s, p.modif, rstate[RS_RAYON_CONGE_SOLIDE], rstate[RS_RAYON_CONGE_SOLIDE_2],
+        err = ecrit_acis_objet_blend(1, nofo + (bstate[BS_CHANFREIN_SOLIDE] ? 1 : 0), s, p.modif, rstate[RS_RAYON_CONGE_SOLIDE], rstate[RS_RAYON_CONGE_SOLIDE_2],
                                      p.face1, p.face2, p.face_debut, p.face_fin,
-                                     (bstate[BS_AI_BLN_143] ? 1 : 0) + 2 * (bstate[BS_AI_BLN_314] ? 1 : 0), istate[IS_TRAIT], istate[IS_COUCHE],
+                                     (bstate[BS_RACCORD_ARETE_SEULE] ? 1 : 0) + 2 * (bstate[BS_RAYON_VARIABLE_RACCORD] ? 1 : 0), istate[IS_TRAIT], istate[IS_COUCHE],
                                      l_color(s), l_plan(s), TYPE_RESULTAT, l_ngda(s), istate[IS_GROUPE], &e);
     return a6_fin_moniteur_blend(nofo, m.reponse, err, exec_acis_objet_blend, s, e);
 }
@@ -414,13 +414,13 @@ int affecte_state_acis_blend(int elt)
     l_ent_his(0, &commande, elt);
     if (coin(commande)) return commande;
     l_ent_his(3, &drapeaux, elt);
-    bstate[BS_AI_BLN_103] = commande > CREATION ? 1 : 0;
+    bstate[BS_CHANFREIN_SOLIDE] = commande > CREATION ? 1 : 0;
     if (drapeaux >= 2) {
-        bstate[BS_AI_BLN_314] = 1;
-        bstate[BS_AI_BLN_143] = drapeaux - 2;
+        bstate[BS_RAYON_VARIABLE_RACCORD] = 1;
+        bstate[BS_RACCORD_ARETE_SEULE] = drapeaux - 2;
     } else {
-        bstate[BS_AI_BLN_314] = 0;
-        bstate[BS_AI_BLN_143] = drapeaux;
+        bstate[BS_RAYON_VARIABLE_RACCORD] = 0;
+        bstate[BS_RACCORD_ARETE_SEULE] = drapeaux;
     }
     l_dou_his(0, &rstate[RS_RAYON_CONGE_SOLIDE], elt);
     l_dou_his(1, &rstate[RS_RAYON_CONGE_SOLIDE_2], elt);
@@ -435,8 +435,8 @@ int reinjecte_state_acis_blend(int elt)
     if (coin(enregistre)) return enregistre;
     e_dou_his(0, rstate[RS_RAYON_CONGE_SOLIDE], elt);
     e_dou_his(1, rstate[RS_RAYON_CONGE_SOLIDE_2], elt);
-    const int commande = CREATION + bstate[BS_AI_BLN_103];
+    const int commande = CREATION + bstate[BS_CHANFREIN_SOLIDE];
     e_ent_his(0, commande, elt);
-    e_ent_his(3, bstate[BS_AI_BLN_143] + 2 * bstate[BS_AI_BLN_314], elt);
+    e_ent_his(3, bstate[BS_RACCORD_ARETE_SEULE] + 2 * bstate[BS_RAYON_VARIABLE_RACCORD], elt);
     return commande;
 }

@@ -250,7 +250,7 @@ int moniteur(int nofo)
     const int so = s.solide;
     int e = MAXELT_gen, err = 0;
     if (m.reponse == 0)
-        err = ecrit_acis_objet_blend_av(1, nofo, bstate[BS_AI_BLN_506] ? 1 : 0, so, rstate[RS_RAYON_CONGE_SOLIDE], s.numeros[0], s.numeros[1],
+        err = ecrit_acis_objet_blend_av(1, nofo, bstate[BS_CONVEXITE_RACCORD] ? 1 : 0, so, rstate[RS_RAYON_CONGE_SOLIDE], s.numeros[0], s.numeros[1],
                                         &s.point, istate[IS_TRAIT], istate[IS_COUCHE], l_color(so), l_plan(so), TYPE_RESULTAT,
                                         l_ngda(so), istate[IS_GROUPE], &e);
     return a6_fin_moniteur_blend(nofo, m.reponse, err, exec_acis_objet_blend_av, so, e);

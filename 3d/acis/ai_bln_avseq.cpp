@@ -269,7 +269,7 @@ void etape_arete(EtapesSolide& m, Saisie& s)
         return;
     }
     if (!a6_lit_arete_blend(q, &s.solide, &s.modif, s.faces)) return;
-    const int genre = istate[IS_AI_BLN_312];
+    const int genre = istate[IS_GENRE_RACCORD_SEQUENCE];
     m.avance(genre == COURBE_ELT ? 2 : genre == POINTS ? 3 : 4);
 }
 
@@ -335,7 +335,7 @@ int moniteur(int nofo)
 {
     agt_allumefctm(nofo, 2);
     change_activite_un_item_panels(3, 312, 1);
-    acis_maj_state(2, 312, istate[IS_AI_BLN_312], 0, nullptr, 1);
+    acis_maj_state(2, 312, istate[IS_GENRE_RACCORD_SEQUENCE], 0, nullptr, 1);
     EtapesSolide m;
     Saisie s;
     while (m.en_cours()) {
@@ -349,7 +349,7 @@ int moniteur(int nofo)
     const int so = s.solide;
     int e = MAXELT_gen, err = 0;
     if (m.reponse == 0) {
-        const int genre = istate[IS_AI_BLN_312];
+        const int genre = istate[IS_GENRE_RACCORD_SEQUENCE];
         std::vector<double> valeurs;
         if (genre == POINTS)
             valeurs = s.rayons;
@@ -357,7 +357,7 @@ int moniteur(int nofo)
             for (int i : items) valeurs.push_back(rstate[i]);
         else
             valeurs.push_back(rstate[RS_RAYON_CONGE_SOLIDE]);
-        const int mode = (bstate[BS_AI_BLN_143] ? 1 : 0) + 10 * istate[IS_AI_BLN_313] + 100 * genre + 1000 * int(valeurs.size());
+        const int mode = (bstate[BS_RACCORD_ARETE_SEULE] ? 1 : 0) + 10 * istate[IS_SECTION_RACCORD] + 100 * genre + 1000 * int(valeurs.size());
         err = ecrit_acis_objet_blend_avseq(1, nofo, so, s.modif, s.faces[0], s.faces[1], s.faces[2], s.faces[3],
                                            mode, valeurs.data(), s.points.data(),
                                            genre == COURBE_ELT ? s.courbe : MAXELT_gen, istate[IS_TRAIT], istate[IS_COUCHE],
@@ -400,14 +400,14 @@ int affecte_state_acis_blend_avseq(int elt)
     l_ent_his(0, &commande, elt);
     l_ent_his(3, &mode, elt);
     const int genre = (mode % 1000) / 100;
-    istate[IS_AI_BLN_312] = genre;
-    bstate[BS_AI_BLN_143] = mode % 10;
+    istate[IS_GENRE_RACCORD_SEQUENCE] = genre;
+    bstate[BS_RACCORD_ARETE_SEULE] = mode % 10;
     const std::vector<int>& items = items_valeurs(genre);
     for (std::size_t i = 0; i < items.size(); ++i) l_dou_his(int(i), &rstate[items[i]], elt);
     a6_trace_blend_avseq(elt);
     // A recorded blend keeps its kind: the dialog cannot change it.
     change_activite_un_item_panels(3, 312, 0);
-    acis_maj_state(2, 312, istate[IS_AI_BLN_312], 0, nullptr, 1);
+    acis_maj_state(2, 312, istate[IS_GENRE_RACCORD_SEQUENCE], 0, nullptr, 1);
     return commande;
 }
 
@@ -415,7 +415,7 @@ int reinjecte_state_acis_blend_avseq(int elt)
 {
     int commande = 0;
     l_ent_his(0, &commande, elt);
-    const std::vector<int>& items = items_valeurs(istate[IS_AI_BLN_312]);
+    const std::vector<int>& items = items_valeurs(istate[IS_GENRE_RACCORD_SEQUENCE]);
     for (std::size_t i = 0; i < items.size(); ++i) e_dou_his(int(i), rstate[items[i]], elt);
     return commande;
 }

@@ -155,8 +155,8 @@ int moniteur(int nofo)
     if (m.reponse != 0) return m.reponse;
     const int s = c.solide;
     int e = MAXELT_gen;
-    int err = ecrit_acis_objet_blend_ext(1, CREATION + (bstate[BS_AI_BLN_103] ? 1 : 0), s, c.index, rstate[RS_RAYON_CONGE_SOLIDE], rstate[RS_RAYON_CONGE_SOLIDE_2],
-                                         rstate[RS_AI_BLN_146], 0, c.face1, c.face2, c.face3, 0, bstate[BS_AI_BLN_143] ? 1 : 0,
+    int err = ecrit_acis_objet_blend_ext(1, CREATION + (bstate[BS_CHANFREIN_SOLIDE] ? 1 : 0), s, c.index, rstate[RS_RAYON_CONGE_SOLIDE], rstate[RS_RAYON_CONGE_SOLIDE_2],
+                                         rstate[RS_RAYON_CONGE_SOLIDE_3], 0, c.face1, c.face2, c.face3, 0, bstate[BS_RACCORD_ARETE_SEULE] ? 1 : 0,
                                          istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_COULEUR], l_plan(s), TYPE_RESULTAT, l_ngda(s),
                                          istate[IS_GROUPE], &e);
     if (err == 0) err = exec_acis_objet_blend_ext(nofo, e);

@@ -142,7 +142,7 @@ int moniteur(int nofo)
     }
     if (m.reponse == 0) {
         int e = MAXELT_gen;
-        int err = ecrit_acis_instr_blend(1, nofo, s, numero, istate[IS_AI_BLN_305] + 10 * ARETE, istate[IS_TRAIT], istate[IS_COUCHE],
+        int err = ecrit_acis_instr_blend(1, nofo, s, numero, istate[IS_GENRE_TRANSITION_RACCORD] + 10 * ARETE, istate[IS_TRAIT], istate[IS_COUCHE],
                                          l_color(s), l_plan(s), TYPE_RESULTAT, l_ngda(s), istate[IS_GROUPE], &e);
         if (err == 0) err = exec_acis_instr_blend(nofo, e);
         m.reponse = ai_fin_tour_remplace(nofo, err, err != ERR_PLEIN, s, e);

@@ -313,7 +313,7 @@ int affecte_state_acis_elevation(int elt)
         if (valeurs) l_dou_his(1 + i, &rstate[RS_NORMALE_X + i], elt);
         change_activite_un_item_panels(4, 168 + i, valeurs ? 1 : 0);
     }
-    bstate[BS_AI_ELE_130] = valeurs ? 1 : 0;
+    bstate[BS_VECTEUR_ELEVATION_PANEL] = valeurs ? 1 : 0;
     if (valeurs) a6_trace_elevation(elt);
     change_activite_un_item_panels(2, 130, 0);
     return commande;
@@ -392,7 +392,7 @@ void ai_saisie_elevation(EtapesSolide& m, int elt, const ReglesElevation& r, Sai
                 agc_desalloue_saisie_profil(&s.profil);
                 s.faite = false;
             } else if (m.reponse == 0 && (!r.un_seul || s.profil.nbprof == 1)) {
-                m.avance(bstate[BS_AI_ELE_130] ? 3 : 2);
+                m.avance(bstate[BS_VECTEUR_ELEVATION_PANEL] ? 3 : 2);
             }
             break;
         case 2: {
@@ -420,7 +420,7 @@ namespace {
 int moniteur(int code, int elt)
 {
     change_activite_un_item_panels(2, 130, 1);
-    acis_maj_state(1, 130, bstate[BS_AI_ELE_130], 0, nullptr, 0);
+    acis_maj_state(1, 130, bstate[BS_VECTEUR_ELEVATION_PANEL], 0, nullptr, 0);
     agt_allumefctm(code, 2);
     EtapesSolide m;
     SaisieElevation s;

@@ -149,8 +149,8 @@ int affecte_state_acis_extrusion(int ind)
     int typdef = 0;
     l_ent_his(0, &typdef, ind);
     if (typdef != CREATION) return typdef;
-    l_dou_his(0, &rstate[RS_AI_EXT_121], ind);
-    l_dou_his(1, &rstate[RS_AI_SWP_122], ind);
+    l_dou_his(0, &rstate[RS_ELEVATION_EXTRUSION], ind);
+    l_dou_his(1, &rstate[RS_ANGLE_DEPOUILLE], ind);
     int rac = 0;
     l_mod_his(0, &rac, ind);
     bstate[BS_RACCORD_EXTRUSION] = rac;
@@ -162,8 +162,8 @@ int affecte_state_acis_extrusion(int ind)
 int reinjecte_state_acis_extrusion(int ind)
 {
     if (bstate[BS_EXTRUSION_LUE] == 1) {
-        e_dou_his(0, rstate[RS_AI_EXT_121], ind);
-        e_dou_his(1, rstate[RS_AI_SWP_122], ind);
+        e_dou_his(0, rstate[RS_ELEVATION_EXTRUSION], ind);
+        e_dou_his(1, rstate[RS_ANGLE_DEPOUILLE], ind);
         e_mod_his(0, bstate[BS_RACCORD_EXTRUSION], ind);
     }
     return CREATION;
@@ -311,7 +311,7 @@ int moniteur(int nofo, int ind)
                 saisie_faite = false;
             } else if (m.reponse == 0 && bstate[BS_EXTRUSION_LUE]) {
                 m.avance(1);
-                elev = rstate[RS_AI_EXT_121], angl = rstate[RS_AI_SWP_122];
+                elev = rstate[RS_ELEVATION_EXTRUSION], angl = rstate[RS_ANGLE_DEPOUILLE];
                 racc = bstate[BS_RACCORD_EXTRUSION] != 0 ? 1 : 0;
                 m.commande = nofo;
             } else if (m.reponse == 0) {

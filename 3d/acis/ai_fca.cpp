@@ -35,7 +35,7 @@ int message_titre(int elt)
 void montre(int item, double v)
 {
     char texte[80] = "";
-    clc_convert_to_string(v, texte, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+    clc_convert_to_string(v, texte, 0, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
     change_champ_un_item_label(item, texte);
 }
 

@@ -336,7 +336,7 @@ void etape_solide(EtapesSolide& m, int nofo, Saisie& s)
     if (q.pos1 < 0 || q.pos1 >= MAXELT_gen || !valid_elt(q.pos1) || !tes_aci_elt(q.pos1)) return;
     s.solide = q.pos1;
     s.faces.clear();
-    m.avance(nofo == DECALE && !bstate[BS_AI_LOC_514] ? FIN : 2);
+    m.avance(nofo == DECALE && !bstate[BS_DECALAGE_FACES] ? FIN : 2);
 }
 
 // Step 2: faces clicked one by one, until typed values or a click that ends the selection.
@@ -437,7 +437,7 @@ int moniteur(int nofo)
     }
     if (m.reponse == 0) {
         const int solide = s.solide;
-        const int mode = (nofo == DECALE && bstate[BS_AI_LOC_514] ? 1 : 0) + 10 * (bstate[BS_AI_BLN_143] ? 1 : 0);
+        const int mode = (nofo == DECALE && bstate[BS_DECALAGE_FACES] ? 1 : 0) + 10 * (bstate[BS_RACCORD_ARETE_SEULE] ? 1 : 0);
         int e = MAXELT_gen;
         int err = ecrit_acis_operation_locale(1, nofo, solide, int(s.faces.size()), s.faces.data(), s.arete, mode,
                                               rstate[item_valeur(nofo)], s.p1.e1, s.p1.m1, s.p1.e2, s.p1.m2, s.p1.pt,

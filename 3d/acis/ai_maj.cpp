@@ -32,7 +32,7 @@ int drapeau(int item, int valeur)
         return 1;
     case 103:
         bstate[item] = valeur;
-        if (leve) bstate[BS_AI_BLN_314] = 0;
+        if (leve) bstate[BS_RAYON_VARIABLE_RACCORD] = 0;
         active(ITEM_DRAPEAU, 314, !leve);
         return 1;
     case 105: bstate[item] = valeur; active_reels({250}, leve); return 1;
@@ -84,7 +84,7 @@ int reel(int item, double valeur)
         if (valeur > -tolC) rstate[item] = valeur;
         return 1;
     case 158:
-        if (valeur > -tolC && (bstate[BS_AI_OBJ_391] == 0 || valeur < rstate[RS_RAYON_OBJET] - tolC)) rstate[item] = valeur;
+        if (valeur > -tolC && (bstate[BS_OBJET_PAR_RAYON] == 0 || valeur < rstate[RS_RAYON_OBJET] - tolC)) rstate[item] = valeur;
         return 1;
     default: return 0;
     }

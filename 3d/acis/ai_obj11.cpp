@@ -227,21 +227,21 @@ int affecte_state_acis_objet_base(int ind)
         for (int i = 0; i < 3; ++i) rstate[RS_NORMALE_X + i] = du_record ? d[4 + i] : 0;
     };
     if (typdef >= 31000 && typdef <= 31060) {
-        rstate[RS_RAYON_OBJET] = rayon, rstate[RS_EPAISSEUR_OBJET] = epaisseur, bstate[BS_AI_OBJ_391] = 1, bstate[BS_AI_OBJ_131] = 1;
+        rstate[RS_RAYON_OBJET] = rayon, rstate[RS_EPAISSEUR_OBJET] = epaisseur, bstate[BS_OBJET_PAR_RAYON] = 1, bstate[BS_RAYON_OBJET_PANEL] = 1;
         vecteur(false);
     } else if (typdef >= 31100 && typdef <= 31160) {
         vecteur(true);
-        rstate[RS_EPAISSEUR_OBJET] = epaisseur, rstate[RS_RAYON_OBJET] = 0, bstate[BS_AI_OBJ_391] = 0;
+        rstate[RS_EPAISSEUR_OBJET] = epaisseur, rstate[RS_RAYON_OBJET] = 0, bstate[BS_OBJET_PAR_RAYON] = 0;
     } else if ((typdef >= 32000 && typdef <= 32068) || (typdef >= 33000 && typdef <= 33068)) {
         rstate[RS_RAYON_OBJET] = rayon, rstate[RS_RAYHA_OBJET] = rayha, rstate[RS_ALTITUDE] = altitude, rstate[RS_EPAISSEUR_OBJET] = epaisseur;
-        bstate[BS_AI_OBJ_105] = bstate[BS_AI_OBJ_131] = bstate[BS_AI_OBJ_391] = 1;
+        bstate[BS_HAUTEUR_OBJET_PANEL] = bstate[BS_RAYON_OBJET_PANEL] = bstate[BS_OBJET_PAR_RAYON] = 1;
         vecteur(false);
     } else if ((typdef >= 32100 && typdef <= 32168) || (typdef >= 33100 && typdef <= 33168)) {
-        rstate[RS_RAYHA_OBJET] = rayha, rstate[RS_ALTITUDE] = altitude, bstate[BS_AI_OBJ_105] = bstate[BS_AI_OBJ_131] = 1;
+        rstate[RS_RAYHA_OBJET] = rayha, rstate[RS_ALTITUDE] = altitude, bstate[BS_HAUTEUR_OBJET_PANEL] = bstate[BS_RAYON_OBJET_PANEL] = 1;
         vecteur(true);
-        rstate[RS_EPAISSEUR_OBJET] = epaisseur, bstate[BS_AI_OBJ_391] = 0, rstate[RS_RAYON_OBJET] = 0;
+        rstate[RS_EPAISSEUR_OBJET] = epaisseur, bstate[BS_OBJET_PAR_RAYON] = 0, rstate[RS_RAYON_OBJET] = 0;
     } else if (typdef >= 34000 && typdef <= 34060) {
-        rstate[RS_RAYON_OBJET] = 2 * rayon, rstate[RS_AI_OBJ_120] = rayha, bstate[BS_AI_OBJ_131] = 1;
+        rstate[RS_RAYON_OBJET] = 2 * rayon, rstate[RS_DIAMETRE_TUBE_TORE] = rayha, bstate[BS_RAYON_OBJET_PANEL] = 1;
     }
     return typdef;
 }
@@ -270,7 +270,7 @@ int reinjecte_state_acis_objet_base(int ind)
         e_dou_his(3, rstate[RS_EPAISSEUR_OBJET], ind);
     } else if (typdef >= 34000 && typdef <= 34060) {
         e_dou_his(0, rstate[RS_RAYON_OBJET] / 2, ind);
-        e_dou_his(1, rstate[RS_AI_OBJ_120], ind);
+        e_dou_his(1, rstate[RS_DIAMETRE_TUBE_TORE], ind);
     }
     return typdef;
 }
@@ -320,11 +320,11 @@ void etape_base(EtapesSolide& m, Saisie& s)
     for (double& v : s.vecteur) v = 0;
     s.epaisseur = rstate[RS_EPAISSEUR_OBJET];
     if (s.forme == TORE) {
-        if (bstate[BS_AI_OBJ_131]) s.rayon = rstate[RS_RAYON_OBJET] / 2;
-        m.avance(bstate[BS_AI_OBJ_131] ? 3 : 2);
-    } else if (bstate[BS_AI_OBJ_391]) {
-        if (bstate[BS_AI_OBJ_131]) s.rayon = rstate[RS_RAYON_OBJET];
-        m.avance(!bstate[BS_AI_OBJ_131] ? 2 : s.forme == SPHERE ? FIN : 3);
+        if (bstate[BS_RAYON_OBJET_PANEL]) s.rayon = rstate[RS_RAYON_OBJET] / 2;
+        m.avance(bstate[BS_RAYON_OBJET_PANEL] ? 3 : 2);
+    } else if (bstate[BS_OBJET_PAR_RAYON]) {
+        if (bstate[BS_RAYON_OBJET_PANEL]) s.rayon = rstate[RS_RAYON_OBJET];
+        m.avance(!bstate[BS_RAYON_OBJET_PANEL] ? 2 : s.forme == SPHERE ? FIN : 3);
     } else {
         for (int i = 0; i < 3; ++i) s.vecteur[i] = rstate[RS_NORMALE_X + i];
         m.avance(s.forme == SPHERE ? FIN : 3);
@@ -352,7 +352,7 @@ void etape_rayon(int nofo, EtapesSolide& m, Saisie& s)
 // for again, a typed one refused.
 void etape_hauteur(EtapesSolide& m, Saisie& s)
 {
-    if (bstate[BS_AI_OBJ_105] == 1 && std::fabs(rstate[RS_RAYHA_OBJET]) >= tolC) {
+    if (bstate[BS_HAUTEUR_OBJET_PANEL] == 1 && std::fabs(rstate[RS_RAYHA_OBJET]) >= tolC) {
         s.rayha = rstate[RS_RAYHA_OBJET];
         s.genre_haut = POINT_VALEUR;
         return m.avance(FIN);
@@ -386,8 +386,8 @@ void etape_hauteur(EtapesSolide& m, Saisie& s)
 void etape_tube(int nofo, EtapesSolide& m, Saisie& s)
 {
     // A tube of the panel too thin to make is asked for.
-    if (bstate[BS_AI_OBJ_131] && rstate[RS_AI_OBJ_120] / 2 >= tolC) {
-        s.rayha = rstate[RS_AI_OBJ_120];
+    if (bstate[BS_RAYON_OBJET_PANEL] && rstate[RS_DIAMETRE_TUBE_TORE] / 2 >= tolC) {
+        s.rayha = rstate[RS_DIAMETRE_TUBE_TORE];
     } else {
         PARAM_MIRE mire;
         init_param_mire(&mire);
@@ -415,8 +415,8 @@ int moniteur(int nofo, int ind)
     allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     Saisie s;
     s.forme = forme_du_code(nofo);
-    acis_maj_state(1, 131, bstate[BS_AI_OBJ_131], 0, const_cast<char*>(""), 0);
-    acis_maj_state(1, 391, bstate[BS_AI_OBJ_391], 0, const_cast<char*>(""), 0);
+    acis_maj_state(1, 131, bstate[BS_RAYON_OBJET_PANEL], 0, const_cast<char*>(""), 0);
+    acis_maj_state(1, 391, bstate[BS_OBJET_PAR_RAYON], 0, const_cast<char*>(""), 0);
     EtapesSolide m;
     while (m.en_cours()) {
         switch (m.etape) {
@@ -436,8 +436,8 @@ int moniteur(int nofo, int ind)
     }
     if (m.reponse == 0) {
         s.haut.complete();
-        const int col = istate[IS_AI_OBJ_87] == 3 ? 1 : 0;
-        const bool vecteur_mode = !bstate[BS_AI_OBJ_391] && s.forme != TORE;
+        const int col = istate[IS_CHOIX_AXE_OBJET] == 3 ? 1 : 0;
+        const bool vecteur_mode = !bstate[BS_OBJET_PAR_RAYON] && s.forme != TORE;
         const bool axe = s.forme == CYLINDRE || s.forme == CONE;
         const int typdef = 1000 * (31 + s.forme) + (vecteur_mode ? 100 : 0) + 10 * s.genre_base +
                            (axe ? s.genre_haut : 0);

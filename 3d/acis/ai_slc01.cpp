@@ -150,14 +150,14 @@ int affecte_state_acis_slice(int ind)
         rstate[RS_NORMALE_X + i] = 0;
         if (tapee) l_dou_his(i, &rstate[RS_NORMALE_X + i], ind);
     }
-    if (slice) bstate[BS_AI_SLC_134] = 1;
+    if (slice) bstate[BS_NORMALE_TRANCHE_PANEL] = 1;
     return typdef;
 }
 
 // The normal goes back only into a record that holds a typed one.
 int reinjecte_state_acis_slice(int ind)
 {
-    if (bstate[BS_AI_SLC_134] == 1 && normale_tapee(ind))
+    if (bstate[BS_NORMALE_TRANCHE_PANEL] == 1 && normale_tapee(ind))
         for (int i = 0; i < 3; ++i) e_dou_his(i, rstate[RS_NORMALE_X + i], ind);
     return CREATION;
 }

@@ -165,14 +165,14 @@ int affecte_state_acis_revolution(int elt)
     l_ent_his(0, &typdef, elt);
     bstate[BS_REVOLUTION_LUE] = 1;
     if (typdef == TYPDEF) {
-        l_dou_his(0, &rstate[RS_AI_SWP_251], elt);
-        l_dou_his(4, &rstate[RS_AI_SWP_122], elt);
-        l_ent_his(3, &istate[IS_AI_SWP_139], elt);
+        l_dou_his(0, &rstate[RS_ANGLE_REVOLUTION], elt);
+        l_dou_his(4, &rstate[RS_ANGLE_DEPOUILLE], elt);
+        l_ent_his(3, &istate[IS_ETAPES_REVOLUTION], elt);
         int genre = 0;
         l_ent_his(4, &genre, elt);
         istate[IS_GENRE_REVOLUTION] = genre + 1;
     } else {
-        istate[IS_AI_SWP_139] = 0, rstate[RS_AI_SWP_122] = 0, rstate[RS_AI_SWP_251] = 0, istate[IS_GENRE_REVOLUTION] = 1;
+        istate[IS_ETAPES_REVOLUTION] = 0, rstate[RS_ANGLE_DEPOUILLE] = 0, rstate[RS_ANGLE_REVOLUTION] = 0, istate[IS_GENRE_REVOLUTION] = 1;
     }
     a6_trace_revolution(elt);
     return typdef;
@@ -183,9 +183,9 @@ int reinjecte_state_acis_revolution(int elt)
     int typdef = 0;
     l_ent_his(0, &typdef, elt);
     if (typdef == TYPDEF && bstate[BS_REVOLUTION_LUE]) {
-        e_dou_his(0, rstate[RS_AI_SWP_251], elt);
-        e_dou_his(4, rstate[RS_AI_SWP_122], elt);
-        e_ent_his(3, istate[IS_AI_SWP_139], elt);
+        e_dou_his(0, rstate[RS_ANGLE_REVOLUTION], elt);
+        e_dou_his(4, rstate[RS_ANGLE_DEPOUILLE], elt);
+        e_ent_his(3, istate[IS_ETAPES_REVOLUTION], elt);
         e_ent_his(4, istate[IS_GENRE_REVOLUTION] - 1, elt);
     }
     return typdef;
@@ -363,7 +363,7 @@ int moniteur(int code, int elt)
                     pris = type == 2 || type == 5;
                 }
                 if (pris && bstate[BS_REVOLUTION_LUE]) {
-                    angle = rstate[RS_AI_SWP_251];
+                    angle = rstate[RS_ANGLE_REVOLUTION];
                     m.commande = code;
                 } else if (pris) {
                     m.avance(3);
@@ -394,7 +394,7 @@ int moniteur(int code, int elt)
         if (!nouveau) avant.lit(e);
         const AGC_REF_PROFIL& p = saisie.lprof[0];
         int err = ecrit_acis_objet_revolution(nouveau, TYPDEF, p.debut, p.invdeb, p.fin, p.invfin, axe, mod, dir,
-                                              rstate[RS_AI_SWP_122], istate[IS_AI_SWP_139], istate[IS_GENRE_REVOLUTION] - 1, angle, istate[IS_TRAIT],
+                                              rstate[RS_ANGLE_DEPOUILLE], istate[IS_ETAPES_REVOLUTION], istate[IS_GENRE_REVOLUTION] - 1, angle, istate[IS_TRAIT],
                                               istate[IS_COUCHE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF], etat, TYPE_REVOLUTION, istate[IS_MATERIAU],
                                               istate[IS_GROUPE], &e);
         if (err == 0) err = exec_acis_objet_revolution(code, e);

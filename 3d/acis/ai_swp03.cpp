@@ -158,23 +158,23 @@ int affecte_state_acis_tuyau(int elt)
     int typdef = 0;
     l_ent_his(0, &typdef, elt);
     if (typdef == PLIE || typdef == RIGIDE) {
-        bstate[BS_AI_SWP_102] = typdef - PLIE;
+        bstate[BS_BALAYAGE_RIGIDE] = typdef - PLIE;
         int genre = 0;
         l_ent_his(3, &genre, elt);
         istate[IS_GENRE_REVOLUTION] = genre + 1;
-        l_dou_his(0, &rstate[RS_AI_SWP_122], elt);
+        l_dou_his(0, &rstate[RS_ANGLE_DEPOUILLE], elt);
     } else {
-        bstate[BS_AI_SWP_102] = 0, istate[IS_GENRE_REVOLUTION] = 1, rstate[RS_AI_SWP_122] = 0;
+        bstate[BS_BALAYAGE_RIGIDE] = 0, istate[IS_GENRE_REVOLUTION] = 1, rstate[RS_ANGLE_DEPOUILLE] = 0;
     }
     return typdef;
 }
 
 int reinjecte_state_acis_tuyau(int elt)
 {
-    const int typdef = PLIE + bstate[BS_AI_SWP_102];
+    const int typdef = PLIE + bstate[BS_BALAYAGE_RIGIDE];
     e_ent_his(0, typdef, elt);
     e_ent_his(3, istate[IS_GENRE_REVOLUTION] - 1, elt);
-    e_dou_his(0, rstate[RS_AI_SWP_122], elt);
+    e_dou_his(0, rstate[RS_ANGLE_DEPOUILLE], elt);
     return typdef;
 }
 
@@ -199,7 +199,7 @@ int moniteur(int code, int elt)
     std::memset(&section, 0, sizeof section);
     std::memset(&chemin, 0, sizeof chemin);
     bool section_faite = false, chemin_fait = false;
-    acis_maj_state(1, 102, bstate[BS_AI_SWP_102], 0, nullptr, 0);
+    acis_maj_state(1, 102, bstate[BS_BALAYAGE_RIGIDE], 0, nullptr, 0);
     EtapesSolide m;
     while (m.en_cours()) {
         bool un = false;
@@ -218,7 +218,7 @@ int moniteur(int code, int elt)
         }
     }
     if (m.reponse == 0) {
-        const double depouille = rstate[RS_AI_SWP_122];
+        const double depouille = rstate[RS_ANGLE_DEPOUILLE];
         const int genre = istate[IS_GENRE_REVOLUTION] - 1;
         ETAT etat;
         initialise_etats_a_t(section.fen, 0, &etat);
@@ -228,7 +228,7 @@ int moniteur(int code, int elt)
         if (!nouveau) avant.lit(e);
         const int niveau = section.fen >= 1 ? nn[section.fen] : 0;
         const AGC_REF_PROFIL &s = section.lprof[0], &c = chemin.lprof[0];
-        int err = ecrit_acis_objet_tuyau1(nouveau, PLIE + bstate[BS_AI_SWP_102], s.debut, s.invdeb, s.fin, s.invfin, c.debut,
+        int err = ecrit_acis_objet_tuyau1(nouveau, PLIE + bstate[BS_BALAYAGE_RIGIDE], s.debut, s.invdeb, s.fin, s.invfin, c.debut,
                                           c.invdeb, c.fin, c.invfin, depouille, genre, istate[IS_TRAIT], istate[IS_COUCHE],
                                           istate[IS_COULEUR], istate[IS_PLAN_ACTIF], etat, TYPE_TUYAU, niveau, istate[IS_GROUPE], &e);
         if (err == 0) err = exec_acis_objet_tuyau1(code, e);

@@ -122,7 +122,7 @@ int affecte_state_acis_elevation_filaire(int ind)
         if (valeurs) l_dou_his(i, &rstate[RS_NORMALE_X + i], ind);
         change_activite_un_item_panels(4, 168 + i, valeurs ? 1 : 0);
     }
-    bstate[BS_AI_ELE_130] = valeurs ? 1 : 0;
+    bstate[BS_VECTEUR_ELEVATION_PANEL] = valeurs ? 1 : 0;
     change_activite_un_item_panels(2, 130, 0);
     if (valeurs) a6_trace_elevation_filaire(ind);
     return typdef;
@@ -181,7 +181,7 @@ namespace {
 int moniteur(int nofo, int ind)
 {
     change_activite_un_item_panels(2, 130, 1);
-    acis_maj_state(1, 130, bstate[BS_AI_ELE_130], 0, nullptr, 0);
+    acis_maj_state(1, 130, bstate[BS_VECTEUR_ELEVATION_PANEL], 0, nullptr, 0);
     agt_allumefctm(nofo, 2);
     EtapesSolide m;
     SaisieElevation s;

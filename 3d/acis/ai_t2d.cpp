@@ -161,7 +161,7 @@ int a6_transf_body_2d(int elt, int arete)
     if (err != 0) return err;
     ENTITY_LIST aretes;
     if (!api_get_edges(b, aretes).ok()) return 1;
-    const bool toutes = bstate[BS_AI_T2D_454] != 0;
+    const bool toutes = bstate[BS_TOUTES_ARETES] != 0;
     if (!toutes && (arete < 0 || arete >= aretes.count())) return 1;
     const int premiere = toutes ? 0 : arete, derniere = toutes ? aretes.count() - 1 : arete;
     cadre_api cadre;

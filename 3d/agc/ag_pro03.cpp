@@ -432,9 +432,9 @@ struct Dialogue {
 
     void etape5()
     {
-        const bool depuis_etat = s->altitude == 2 ? bstate[BS_AG_PRO_481] != 0 : bstate[BS_GE_HAC_112] != 0;
+        const bool depuis_etat = s->altitude == 2 ? bstate[BS_ALTA_PROFIL_ETAT] != 0 : bstate[BS_ALTA_ALTITUDE_COURANTE] != 0;
         if (depuis_etat) {
-            s->alta = s->altitude == 2 ? rstate[RS_AG_PRO_282] : rstate[RS_ALTITUDE];
+            s->alta = s->altitude == 2 ? rstate[RS_ALTA_PROFIL] : rstate[RS_ALTITUDE];
             s->iextra = 1;
             return va(apres_altitude());
         }
@@ -459,8 +459,8 @@ struct Dialogue {
 
     void etape6()
     {
-        if (bstate[BS_AG_PRO_113]) {
-            s->altp = rstate[RS_AG_PRO_127];
+        if (bstate[BS_ALTP_PROFIL_ETAT]) {
+            s->altp = rstate[RS_ALTP_PROFIL];
             s->iextrp = 1;
             return va(FINI);
         }

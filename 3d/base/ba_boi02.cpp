@@ -410,7 +410,7 @@ struct Dialogue {
 
     void un_element(int elt)
     {
-        initialise_etats_a_t(b->f1, istate[IS_GD_FICHE_15], &b->box.eta);
+        initialise_etats_a_t(b->f1, istate[IS_NOEL_DMOINS], &b->box.eta);
         b->icas = elt;
         b->npl = l_plan(elt);
     }

@@ -334,7 +334,7 @@ int maj_state_config(int genre, int item, int fenetre, int valeur, double reel, 
                 return 1;
             }
         if (item == 368) {
-            bstate[BS_IO_FME_368] = valeur;
+            bstate[BS_MESSAGE_PLEIN_ECRAN] = valeur;
             for (int i = 234; i <= 237; ++i)
                 change_activite_un_item_panels(3, i, valeur ? 0 : 1);
         } else if (item == 376) {

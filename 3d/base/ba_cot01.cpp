@@ -78,16 +78,16 @@ void specifique_etat(COTATION* c)
 {
     switch (c->type_cote_general) {
     case 20:
-        if (!bstate[BS_BA_COT_35])
+        if (!bstate[BS_COTE_LIN_REFERENCE])
             c->type_cote_specif = istate[IS_GENRE_COTE_LINEAIRE] == 1 ? -1 : istate[IS_GENRE_COTE_LINEAIRE] == 3 ? 1 : istate[IS_GENRE_COTE_LINEAIRE] == 4 ? 2 : 0;
         else
-            c->type_cote_specif = istate[IS_GE_COT_91] == 1 ? 4 : 3;
+            c->type_cote_specif = istate[IS_CAS_COTE_REFERENCE] == 1 ? 4 : 3;
         c->type_cote_format = istate[IS_FORMAT_COTE_LINEAIRE] == 2 ? 1 : istate[IS_FORMAT_COTE_LINEAIRE] == 3 ? 2 : 0;
         c->norme = notation();
         break;
     case 21:
         c->type_cote_specif = istate[IS_DIAMETRE_OU_RAYON_COTE] == 2 ? 0 : 1;
-        if (!bstate[BS_GE_COT_67]) {
+        if (!bstate[BS_COTE_RAYON_CONGE]) {
             c->type_cote_format = c->type_cote_specif == 1 && bstate[BS_COTE_FORMAT_2_OU_3] ? 2 : 0;
         } else {
             c->type_cote_format = bstate[BS_COTE_FORMAT_2_OU_3] ? 3 : 1;
@@ -130,7 +130,7 @@ void specifique_transfert(const COTATION* c)
         break;
     case 21:
         istate[IS_DIAMETRE_OU_RAYON_COTE] = c->type_cote_specif == 0 ? 2 : 1;
-        bstate[BS_GE_COT_67] = c->type_cote_format == 3 || c->type_cote_format == 1;
+        bstate[BS_COTE_RAYON_CONGE] = c->type_cote_format == 3 || c->type_cote_format == 1;
         bstate[BS_COTE_FORMAT_2_OU_3] = c->type_cote_format == 3 || c->type_cote_format == 2;
         break;
     case 22:
@@ -250,7 +250,7 @@ int init_state_cotation(COTATION* cote)
     bit(cote->flag_texte, 32, bstate[BS_COTE_TEXTE_BIT32]);
     cote->justif = choix_borne(istate[IS_JUSTIFICATION_COTE], 2, 8);
     // The record's shift is the panel's moved away from the line by half the text height.
-    const double d = rstate[RS_GE_COT_15];
+    const double d = rstate[RS_DECALAGE_TEXTE_COTE];
     cote->dy = std::fabs(d) < tolmC ? 0 : d < 0 ? d - rstate[RS_HAUTEUR_TEXTE_COTE] / 2 : d + rstate[RS_HAUTEUR_TEXTE_COTE] / 2;
     cote->hautc = rstate[RS_HAUTEUR_TEXTE_COTE];
     cote->ratiot = rstate[RS_RAPPORT_TEXTE_COTE];
@@ -267,15 +267,15 @@ int state_cote_type_specif(COTATION* cote)
     switch (cote->type_cote_general) {
     case 20:
         if (cote->type_cote_specif == 4 || cote->type_cote_specif == 3) {
-            bstate[BS_BA_COT_35] = 1;
-            istate[IS_GE_COT_91] = cote->type_cote_specif == 4 ? 1 : 2;
+            bstate[BS_COTE_LIN_REFERENCE] = 1;
+            istate[IS_CAS_COTE_REFERENCE] = cote->type_cote_specif == 4 ? 1 : 2;
         } else {
-            bstate[BS_BA_COT_35] = 0;
+            bstate[BS_COTE_LIN_REFERENCE] = 0;
             istate[IS_GENRE_COTE_LINEAIRE] = cote->type_cote_specif == 1 ? 3 : cote->type_cote_specif == 2 ? 4 : 2;
         }
         break;
     case 21:
-        bstate[BS_GE_COT_67] = cote->type_cote_format == 1 || cote->type_cote_format == 3;
+        bstate[BS_COTE_RAYON_CONGE] = cote->type_cote_format == 1 || cote->type_cote_format == 3;
         break;
     case 22:
         istate[IS_GENRE_COTE_ANGULAIRE] = cote->type_cote_specif == 1 ? 2 : 1;
@@ -327,7 +327,7 @@ int transfert_state_cotation(COTATION* cote)
     bstate[BS_COTE_TEXTE_BIT32] = (cote->flag_texte & 32) != 0;
     istate[IS_JUSTIFICATION_COTE] = cote->justif >= 1 && cote->justif <= 7 ? cote->justif + 1 : 1;
     rstate[RS_HAUTEUR_TEXTE_COTE] = cote->hautc;
-    rstate[RS_GE_COT_15] = cote->dy == 0 ? 0 : cote->dy < 0 ? cote->dy + cote->hautc / 2 : cote->dy - cote->hautc / 2;
+    rstate[RS_DECALAGE_TEXTE_COTE] = cote->dy == 0 ? 0 : cote->dy < 0 ? cote->dy + cote->hautc / 2 : cote->dy - cote->hautc / 2;
     rstate[RS_RAPPORT_TEXTE_COTE] = cote->ratiot;
     rstate[RS_INCLINAISON_COTE] = cote->inclint * 180 / PI;
     rstate[RS_COTE_DOU0] = cote->dou[0];

@@ -72,7 +72,7 @@ bool fenetre_valide(int w) { return cv && fc && w >= 0 && w < NB_FENETRES_STATE;
 // The selected layer (istate item 90), 0 when none or past the table.
 int couche_choisie()
 {
-    const int n = istate[IS_BA_COU_90];
+    const int n = istate[IS_COUCHE_CHOISIE];
     return n >= 1 && n <= nb_couches() ? n : 0;
 }
 int famille_choisie()
@@ -417,7 +417,7 @@ int ajoute_famille()
     while (f < nb_familles_couche && famille(f).aff != '0') ++f;
     if (f == nb_familles_couche) return 0;
     famille(f).aff = '1';
-    istate[IS_BA_COU_90] = f * nb_couches_famille + 1;
+    istate[IS_COUCHE_CHOISIE] = f * nb_couches_famille + 1;
     reconstruit_listes();
     return 1;
 }
@@ -429,7 +429,7 @@ int supprime_famille()
     while (f >= 1 && famille(f).aff != '1') --f;
     if (f < 1) return 0;
     famille(f).aff = '0';
-    if (f * nb_couches_famille < istate[IS_BA_COU_90]) istate[IS_BA_COU_90] = (f - 1) * nb_couches_famille + 1;
+    if (f * nb_couches_famille < istate[IS_COUCHE_CHOISIE]) istate[IS_COUCHE_CHOISIE] = (f - 1) * nb_couches_famille + 1;
     reconstruit_listes();
     return 1;
 }
@@ -444,7 +444,7 @@ int ajoute_couche()
     while (n < debut + nb_couches_famille && couche(n).aff != '0') ++n;
     if (n == debut + nb_couches_famille) return 0;
     couche(n).aff = '1';
-    istate[IS_BA_COU_90] = n;
+    istate[IS_COUCHE_CHOISIE] = n;
     reconstruit(2);
     return 1;
 }
@@ -459,7 +459,7 @@ int supprime_couche()
     while (n > debut && couche(n).aff != '1') --n;
     if (n <= debut) return 0;
     couche(n).aff = '0';
-    if (istate[IS_BA_COU_90] == n) istate[IS_BA_COU_90] = n - 1;
+    if (istate[IS_COUCHE_CHOISIE] == n) istate[IS_COUCHE_CHOISIE] = n - 1;
     reconstruit(2);
     return 1;
 }
@@ -707,7 +707,7 @@ int couche_fct_maj_liste_state(int liste)
     if (liste == 1) {
         int f = -1;
         if (!no_famille_couche_state(&f)) return 0;
-        istate[IS_BA_COU_90] = f * nb_couches_famille + 1;
+        istate[IS_COUCHE_CHOISIE] = f * nb_couches_famille + 1;
         reconstruit(2);
         bstate[BS_COUCHES_FAMILLE_VISIBLES] = famille(f).vis == '0' ? 0 : 1;
         bstate[BS_COUCHES_FAMILLE_RECHERCHE] = famille(f).rec == '0' ? 0 : 1;
@@ -718,7 +718,7 @@ int couche_fct_maj_liste_state(int liste)
     } else if (liste == 2) {
         int n = 0, actif = 0;
         if (!no_couche_state(&n, &actif)) return 0;
-        istate[IS_BA_COU_90] = n;
+        istate[IS_COUCHE_CHOISIE] = n;
         if (actif) maj_nom_couche_active(n);
         const int w = fenetre_couche;
         bstate[BS_COUCHE_VISIBLE_FENETRE] = fenetre_valide(w) && cv[w][n] == '0' ? 0 : 1;

@@ -178,7 +178,7 @@ int callback(TB_ACTION* act)
 int affiche_couches(int, int)
 {
     if (!bstate) return 0;
-    if (!bstate[BS_BA_COU_545]) {
+    if (!bstate[BS_COUCHES_PAR_PANEL]) {
         if (tbl_tableur_ouvert(TABLEUR))
             tbl_retrace_tableur(TABLEUR);
         else

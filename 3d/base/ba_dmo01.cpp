@@ -109,7 +109,7 @@ int traite_dmoins(int nofo, int)
     allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     b_dmoins = 1;
     if (nofo_dmoins == 1015)
-        istate[IS_GD_FICHE_15] = noel_dmoins;
+        istate[IS_NOEL_DMOINS] = noel_dmoins;
     const int code = nofo_dmoins, argument = f_dmoins;
     f_dmoins = nofo_dmoins = nofo_dapp = b_dmoins = 0;
     const int r = agu_exec_fonction(code, argument);

@@ -393,14 +393,14 @@ void maj_drapeau(Changement& c)
         active(R_REEL, 60, v == 0);
         return;
     case 363:
-        bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = bstate[BS_BA_MAJ_363] = v;
+        bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = bstate[BS_COTE_TRAIT_BIT1_ET_2] = v;
         active(R_DRAPEAU, 62, v != 0);
         active(R_DRAPEAU, 63, v != 0);
         reaffiche(c, R_DRAPEAU, 62);
         reaffiche(c, R_DRAPEAU, 63);
         return;
     case 462:
-        bstate[BS_BA_MAJ_462] = v;
+        bstate[BS_MAJUSCULES_TEXTE_23] = v;
         for (char* p = sstate[23]; *p; ++p)
             *p = char(v ? toupper(static_cast<unsigned char>(*p)) : tolower(static_cast<unsigned char>(*p)));
         bstate[BS_TEXTE_23_CHANGE] = 1;
@@ -425,7 +425,7 @@ void maj_drapeau(Changement& c)
         return;
     case 535:
         if (c.silencieux) return;
-        bstate[BS_BA_MAT_535] = v;
+        bstate[BS_TRI_ALPHA_MATERIAUX] = v;
         tri_alpha_index_composite();
         liste_rafraichie(22);
         return;
@@ -472,7 +472,7 @@ void unite_cote(const Changement& c)
 
 void systeme_unites(const Changement& c)
 {
-    istate[IS_GE_SEG_132] = c.valeur;
+    istate[IS_UNITES_NOMBRES] = c.valeur;
     const bool metrique = c.valeur == 1;
     char* t = const_cast<char*>(c.texte);
     maj_state_general(2, 182, c.fenetre, metrique ? 2 : 9, c.reel, t, c.silencieux);
@@ -585,7 +585,7 @@ void maj_entier(Changement& c)
         c.resultat = 17;
         return;
     case 130:
-        istate[IS_LW_HAC_130] = v;
+        istate[IS_TYPE_HACHURE] = v;
         if (v >= 1 && v <= 3) {
             active(R_REEL, 131, v == 1);
             active(R_REEL, 132, v != 2);
@@ -594,7 +594,7 @@ void maj_entier(Changement& c)
         }
         return;
     case 131:
-        if (v >= 1 && v < 256) istate[IS_LW_HAC_131] = v;
+        if (v >= 1 && v < 256) istate[IS_CARACTERE_HACHURE] = v;
         else reaffiche(c, R_ENTIER, 131);
         return;
     case 132:
@@ -606,7 +606,7 @@ void maj_entier(Changement& c)
         active(R_REEL, 59, v != 3);
         return;
     case 140: {
-        istate[IS_BA_MAJ_140] = v;
+        istate[IS_CHOIX_TRAVAIL] = v;
         static const int travail[] = {1, 2, 6, 7, 3};
         const int avant = istate[IS_GENRE_TRAVAIL];
         if (v >= 1 && v <= 5) istate[IS_GENRE_TRAVAIL] = travail[v - 1];
@@ -733,8 +733,8 @@ void maj_reel(Changement& c)
     case 11:
         if (v <= tolmC) return;
         rstate[RS_HAUTEUR_TEXTE_COTE] = v;
-        if (rstate[RS_GE_COT_15] != 0) {
-            rstate[RS_GE_COT_15] = 0.4 * v;
+        if (rstate[RS_DECALAGE_TEXTE_COTE] != 0) {
+            rstate[RS_DECALAGE_TEXTE_COTE] = 0.4 * v;
             reaffiche(c, R_REEL, 15);
         }
         return;
@@ -757,7 +757,7 @@ void maj_reel(Changement& c)
         if (v >= 0) rstate[RS_LARGEUR_BLOC_UNIQUE] = v;
         return;
     case 85:
-        if (v > tolC) rstate[RS_GE_MAN_85] = rstate[RS_GE_MAN_86] = rstate[RS_GE_MAN_87] = v;
+        if (v > tolC) rstate[RS_FACTEUR_ECHELLE_X] = rstate[RS_FACTEUR_ECHELLE_Y] = rstate[RS_FACTEUR_ECHELLE_Z] = v;
         return;
     case 86: case 87: case 139: case 150:
         if (v > -tolC) rstate[i] = v;
@@ -777,13 +777,13 @@ void maj_reel(Changement& c)
         rstate[RS_DECALAGE_PROFIL_PARALLELE] = v < -tolC ? 0.0 : v;
         return;
     case 147:
-        if (std::fabs(v) - 90 < tolC) rstate[RS_GE_PFI_147] = v;
+        if (std::fabs(v) - 90 < tolC) rstate[RS_PENTE_POINT_ALTITUDE] = v;
         return;
     case 293:
         if (v > tolmC && v < 0.5) rstate[RS_EPSUV] = epsuv = v;
         return;
     case 294:
-        if (v > epsuv - tolmC && v < 0.5) rstate[RS_SU_PLA_294] = v;
+        if (v > epsuv - tolmC && v < 0.5) rstate[RS_PAS_BALAYAGE_UV] = v;
         return;
     case 313:
         if (v > tolC && v < 0.5) rstate[RS_TOLERANCE_DISCONTINUITE] = v;

@@ -159,7 +159,7 @@ void deplace(int i, int j)
     tab_compsiau[j] = c;
 }
 
-bool alpha_state() { return bstate && bstate[BS_BA_MAT_535] != 0; }
+bool alpha_state() { return bstate && bstate[BS_TRI_ALPHA_MATERIAUX] != 0; }
 
 CARACS_MATERIAU* materiau(int no_m)
 {
@@ -243,7 +243,7 @@ Fin lit_familles(int* nbc)
                 if (!text_lec(suite)) return Fin::Arret;
                 int tri = 0;
                 decode_nb_famille_materiaux_nb_composites_tri(suite, &tri);
-                if (bstate) bstate[BS_BA_MAT_535] = tri;
+                if (bstate) bstate[BS_TRI_ALPHA_MATERIAUX] = tri;
                 *nbc = n;
                 return Fin::Composites;
             }
@@ -511,7 +511,7 @@ int ecrit_materiau_nom(const char* adr, const char* nom)
     }
     if (ok) ok = ecrit("# nbc =  " + std::to_string(nbc_materiau));
     if (ok && nbc_materiau != 0) {
-        ok = ecrit("# tri =  " + std::to_string(bstate ? bstate[BS_BA_MAT_535] : 0));
+        ok = ecrit("# tri =  " + std::to_string(bstate ? bstate[BS_TRI_ALPHA_MATERIAUX] : 0));
         for (int c = 0; ok && c < nbc_materiau; ++c) {
             chaine_compsiau(tampon(64 + 48 * size_t(tab_compsiau[c].nbm + 2)), &tab_compsiau[c]);
             ok = ecrit(t);

@@ -380,10 +380,10 @@ int supprime_un_materiau()
 
 void trie_par_numero()
 {
-    const int tri = bstate[BS_BA_MAT_535];
-    bstate[BS_BA_MAT_535] = 0;
+    const int tri = bstate[BS_TRI_ALPHA_MATERIAUX];
+    bstate[BS_TRI_ALPHA_MATERIAUX] = 0;
     tri_alpha_index_composite();
-    bstate[BS_BA_MAT_535] = tri;
+    bstate[BS_TRI_ALPHA_MATERIAUX] = tri;
 }
 
 int ajoute_composite()
@@ -841,7 +841,7 @@ int affecte_caracs_base_composite(int no_c)
 {
     const COMPOSI_MATERIAU* c = composite(no_c);
     if (!c) return 0;
-    rstate[RS_BA_MAT_318] = c->largeur * coef_unite();
+    rstate[RS_LARGEUR_COMPOSITE] = c->largeur * coef_unite();
     copie(sstate[107], c->nom, LONG_SSTATE);
     return 1;
 }
@@ -858,7 +858,7 @@ int affecte_caracs_composite(int no_c)
 {
     istate[IS_MATERIAU] = no_c;
     if (!affecte_caracs_base_composite(no_c)) return 0;
-    rstate[RS_LARGEUR_BLOC_ARRIVEE] = rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_BA_MAT_318];
+    rstate[RS_LARGEUR_BLOC_ARRIVEE] = rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_COMPOSITE];
     init_nom_materiau_actif(no_c);
     return 1;
 }

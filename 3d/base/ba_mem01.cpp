@@ -60,7 +60,7 @@ int affecte_state_generales_attributs(int n)
     istate[IS_COUCHE] = l_couche(n);
     istate[IS_MATERIAU] = l_ngda(n);
     maj_nom_couche_active(istate[IS_COUCHE]);
-    for (int k = 0; k < 5; ++k) bstate[BS_BA_MAJ_233 + k] = (masque >> k) & 1;
+    for (int k = 0; k < 5; ++k) bstate[BS_MASQUE_ATTRIBUTS_BIT0 + k] = (masque >> k) & 1;
     return 0;
 }
 

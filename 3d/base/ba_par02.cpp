@@ -257,7 +257,7 @@ int modification_libre(int nofo, int fen, int i, const Racine& a, int no_f)
     fin_invisible_provisoire(fen, a.elt);
     int r = ANNULE;
     if (rc == no_f) {
-        if (bstate[BS_BA_PAR_426])
+        if (bstate[BS_REEXEC_APRES_EDITION])
             reexec_simplifiee(nofo, 0);
         else
             prep_dmoins(nofo, UNDO_BASE_SAUVEE, 0, 0);
@@ -281,7 +281,7 @@ int edition_panel(int nofo, int i, const Racine& a, int no_f)
     if (r == 0 && rep == 2) r = ANNULE;
     if (r == 0) {
         for (int b : ancetres) reinjecte_state_edit(a.type, no_f, b, a.typdef);
-        if (bstate[BS_BA_PAR_426])
+        if (bstate[BS_REEXEC_APRES_EDITION])
             reexec_simplifiee(nofo, 0);
         else
             prep_dmoins(nofo, UNDO_BASE_SAUVEE, 0, 0);

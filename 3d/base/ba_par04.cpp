@@ -186,7 +186,7 @@ int sauv_bdd_elt(int nofo, int fen)
     // Noted in the start-up journal, as the control loop notes the services it runs.
     journal_demarrage("sauv_bdd_elt");
     annule_dmoins();
-    if (save_bdd_elt(nofo, fen) == 1 && bstate[BS_GD_DOCUMENT_6]) agu_exec_fonction(SOURCE, 0);
+    if (save_bdd_elt(nofo, fen) == 1 && bstate[BS_REEXEC_APRES_SAUVEGARDE]) agu_exec_fonction(SOURCE, 0);
     sauv_config_bdd_elt();
     return 0;
 }

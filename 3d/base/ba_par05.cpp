@@ -410,13 +410,13 @@ void trace_extremite(int fen, int e, int inv, int* cell, int efface, bool debut)
         if (seul) e_prof(e, MAXELT_gen, MAXELT_gen);
         const bool inverse = inv == 1 && !l_sinv(e);
         if (inverse) e_sinv(e);
-        const int style = istate[IS_BA_PAR_14];
-        istate[IS_BA_PAR_14] = debut ? 4 : 6;
+        const int style = istate[IS_STYLE_TRACE];
+        istate[IS_STYLE_TRACE] = debut ? 4 : 6;
         bufi[0] = 0;
         bufi[1] = couleur;
         bufi[4] = 0;
         agt_trace_elt(e);
-        istate[IS_BA_PAR_14] = style;
+        istate[IS_STYLE_TRACE] = style;
         if (inverse) a_sinv(e);
         if (seul) a_prof(e);
         istate[IS_MODE_TRACE] = 0;

@@ -757,7 +757,7 @@ int maj_state_equi_plot(int genre, int item, int valeur, double reel, char* text
     if (genre == 1) {
         switch (item) {
         case 298:
-            bstate[BS_BA_PLT_298] = 0;
+            bstate[BS_BOUTON_INIT_EPAISSEURS_TRACEUR] = 0;
             init_epais_traceur();
             if (redisplay) reaffiche_un_item_panels(R_LISTE, LISTE_COMBINAISONS);
             return 1;
@@ -767,13 +767,13 @@ int maj_state_equi_plot(int genre, int item, int valeur, double reel, char* text
             equiepais_maj_lst_selection();
             return 1;
         case 317:
-            bstate[BS_BA_PLT_317] = 0;
+            bstate[BS_BOUTON_INIT_PLUMES_TRACEUR] = 0;
             istate[IS_PLUME_TRACEUR] = istate[IS_PLUME_EQUI_COULEUR] = istate[IS_PLUME_EQUI_EPAISSEUR] = 1;
             init_plume_traceur();
             if (redisplay) reaffiche_un_item_panels(R_LISTE, LISTE_COMBINAISONS);
             return 1;
         case 318:
-            bstate[BS_BA_PLT_318] = 0;
+            bstate[BS_BOUTON_INIT_TRAITS_TRACEUR] = 0;
             istate[IS_TRAIT_TRACEUR] = istate[IS_TRAIT_EQUI_COULEUR] = istate[IS_TRAIT_EQUI_EPAISSEUR] = 1;
             init_trait_traceur();
             if (redisplay) reaffiche_un_item_panels(R_LISTE, LISTE_COMBINAISONS);
@@ -791,7 +791,7 @@ int maj_state_equi_plot(int genre, int item, int valeur, double reel, char* text
             if (redisplay) reaffiche_un_item_panels(R_DRAPEAU, 361);
             return 1;
         case 451:
-            bstate[BS_BA_PLT_451] = 0;
+            bstate[BS_BOUTON_EDITE_COMBINAISON] = 0;
             equiplotter_maj_selection();
             return 1;
         default: return 0;

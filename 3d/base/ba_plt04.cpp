@@ -268,7 +268,7 @@ int apercu()
     copietatfen(fen_trace, FEN_APERCU);
     grx_alloue_image(FEN_APERCU);
     grx_enable_backingstore(sys, 1);
-    if (bstate[BS_GD_FICHE_100])
+    if (bstate[BS_CADRE_SORTIE])
         trace_cadre(MODE_CADRE);
     plall_color_c(FEN_APERCU, 1);
     grx_trace_image(0);
@@ -316,7 +316,7 @@ int trace()
         put_cte_croix(2.5 * pas_x);
         put_cte_croix_fixe(1);
         echelle_periphe(2, fen_trace, cadre[0], cadre[2], cadre[1], cadre[3]);
-        if (bstate[BS_GD_FICHE_100])
+        if (bstate[BS_CADRE_SORTIE])
             trace_cadre(MODE_CADRE);
         plall_color_c(fen_trace, 1);
         select_fenetre(fen_trace);
@@ -356,7 +356,7 @@ int moniteurtraceur(int nofo, int)
             }
         resultat = 0;
     }
-    allumefctm(nofo, bstate[BS_GE_MES_4] ? 10 : 15);
+    allumefctm(nofo, bstate[BS_COULEUR_FIN_FONCTION] ? 10 : 15);
     return resultat;
 }
 

@@ -22,7 +22,7 @@ namespace {
 void label(int item, double v, int quantite, int largeur, int decimales)
 {
     char texte[80] = "";
-    clc_convert_to_string(v, texte, quantite, istate[IS_GE_SEG_132], largeur, decimales);
+    clc_convert_to_string(v, texte, quantite, istate[IS_UNITES_NOMBRES], largeur, decimales);
     change_champ_un_item_label(item, texte);
 }
 
@@ -55,17 +55,17 @@ int formes_canonique_courbe(int elt)
     lit_extrema_eltgeo(ext, elt);
     int err = 0;
     if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(elt), &err)) proj_3d(2, ext);
-    for (int i = 0; i < 6; i++) label(10 + i, ext[i], 0, 8, istate[IS_CO_FCA_180]);
+    for (int i = 0; i < 6; i++) label(10 + i, ext[i], 0, 8, istate[IS_DECIMALES_NOMBRES]);
     COURBE c;
     init_courbe(&c);
     if (!l_struct_courbe(&c, elt) || !c.adrpts) return 0;
     double t0[3] = {}, t1[3] = {}, aux[3] = {};
     vecteur_tgt(0, 0, type, c.nbp, c.rat, c.adrpts, t0, aux);
     vecteur_tgt(1, 0, type, c.nbp, c.rat, c.adrpts, t1, aux);
-    for (int i = 0; i < 3; i++) label(20 + i, t0[i], 0, 8, istate[IS_CO_FCA_180]), label(23 + i, t1[i], 0, 8, istate[IS_CO_FCA_180]);
+    for (int i = 0; i < 3; i++) label(20 + i, t0[i], 0, 8, istate[IS_DECIMALES_NOMBRES]), label(23 + i, t1[i], 0, 8, istate[IS_DECIMALES_NOMBRES]);
     double longueur = 0;
     calcul_longueur_courbe(c.adrpts, c.nbp, c.deg, c.adrnod, c.nbn, c.cas, 0, 1, &longueur);
-    label(28, longueur, 1, 8, istate[IS_CO_FCA_180]);
+    label(28, longueur, 1, 8, istate[IS_DECIMALES_NOMBRES]);
     int par_piece = 0, nombre = 0;
     pieces(c, type, &par_piece, &nombre);
     label(26, par_piece, 0, 4, 0);

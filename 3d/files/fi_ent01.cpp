@@ -240,7 +240,7 @@ void ecrit_icone(int flag_gdao, int type_fic, char* nom_log, char* icone)
         recup_nom_prod(type_fic, titre);
         int version = 0, release = 0;
         char date[16];
-        lit_caracs_version(istate[IS_GD_VOC_60], &version, &release, date);
+        lit_caracs_version(istate[IS_FORMAT_DATE], &version, &release, date);
         creer_dir(ad, nom, titre, version);
     }
     char nom_icone[40], disc[CAT_TAILLE_NOM_DISC];
@@ -297,7 +297,7 @@ int ecriture_catalogue(int flag_gdao, char* nom_log, char* nom_disc, int type_fi
     bool remplace = !existe;
     if (existe) {
         get_registre_ch40(4, icone);
-        if (istate[IS_FI_ENT_126] == 1 || istate[IS_FI_ENT_126] == 2)
+        if (istate[IS_REPONSE_REMPLACEMENT] == 1 || istate[IS_REPONSE_REMPLACEMENT] == 2)
             remplace = type_fic != 308;
         else
             remplace = question(type_fic == 308 ? 915 : 83);
@@ -504,7 +504,7 @@ int stocke_image_fichier(int cas, char* adrs, char* nom, int* ierr)
 {
     char icone[TAILLE_NOM_FIC];
     gen_nom_icone(nom, icone);
-    const int mode = istate[IS_FI_ENT_252];
+    const int mode = istate[IS_MODE_ICONE];
     if ((mode == 2 && test_fic_zor(adrs, icone, 2) != 0) || mode == 3 || mode == 4)
         return ecriture_image_std(cas, adrs, icone, 1, 80, 80, ierr);
     return 0;
@@ -517,7 +517,7 @@ int ecriture_image_std(int cas, char* adr, char* nom, int type_bm, int dimimax, 
     etat.garde();
     int fen = 0, x = 0, y = 0;
     bool mode_fenetre = true;
-    if (istate[IS_FI_ENT_252] == 4) {
+    if (istate[IS_MODE_ICONE] == 4) {
         fen = istate[IS_FENETRE_ACTIVE];
     } else {
         *ierr = 1;

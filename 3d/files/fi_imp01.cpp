@@ -377,7 +377,7 @@ int monit_fic_import_export(int nofo, int)
                 nouvelle_extension(pce, nom);
                 copie_etat(sstate[10], nom);
                 bstate[BS_PIECE_MODIFIEE] = 1;
-                istate[IS_GD_FICHE_15] = 0;
+                istate[IS_NOEL_DMOINS] = 0;
                 istate[IS_GD_FICHE_16] = 0;
                 istate[IS_TRAJET_SUIVANT] = dernier_tra() + 1;
             }

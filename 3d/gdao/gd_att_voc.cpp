@@ -18,9 +18,9 @@ unsigned char octet(int v) { return static_cast<unsigned char>(v & 0xff); }
 
 int gd_state_to_normel(void)
 {
-    switch (istate[IS_GD_ATT_335]) {
+    switch (istate[IS_STYLE_UNITE_LONGUEUR_VOCAB]) {
     case 2: {
-        const int c = istate[IS_GD_ATT_336];
+        const int c = istate[IS_UNITE_LONGUEUR_VOCAB];
         return (c >= 1 && c <= 9 && c != 4) ? c : 4;
     }
     case 3: return 10;
@@ -35,13 +35,13 @@ int gd_state_to_normet(void) { return istate[IS_NORMET_VOCAB] >= 2 && istate[IS_
 int gd_normel_to_state(int norme)
 {
     if (norme == 0)
-        istate[IS_GD_ATT_335] = 1, istate[IS_GD_ATT_336] = 1;
+        istate[IS_STYLE_UNITE_LONGUEUR_VOCAB] = 1, istate[IS_UNITE_LONGUEUR_VOCAB] = 1;
     else if (norme >= 1 && norme <= 9)
-        istate[IS_GD_ATT_335] = 2, istate[IS_GD_ATT_336] = norme;
+        istate[IS_STYLE_UNITE_LONGUEUR_VOCAB] = 2, istate[IS_UNITE_LONGUEUR_VOCAB] = norme;
     else if (norme == 10)
-        istate[IS_GD_ATT_335] = 3, istate[IS_GD_ATT_336] = 1;
+        istate[IS_STYLE_UNITE_LONGUEUR_VOCAB] = 3, istate[IS_UNITE_LONGUEUR_VOCAB] = 1;
     else if (norme == 16)
-        istate[IS_GD_ATT_335] = 4, istate[IS_GD_ATT_336] = 1;
+        istate[IS_STYLE_UNITE_LONGUEUR_VOCAB] = 4, istate[IS_UNITE_LONGUEUR_VOCAB] = 1;
     return 0;
 }
 
@@ -68,7 +68,7 @@ int gd_verifie_cst_fct_voc(int clef)
     case 10:
     case 11:
     case 12: return 0;
-    default: return bstate[BS_GD_ATT_528];
+    default: return bstate[BS_VOCAB_CONSTANT];
     }
 }
 
@@ -92,16 +92,16 @@ int gd_cree_structure_attribut(GD_LISPEC_VERSION* l, ATT* a)
     a->nbb = GD_NB_OCTETS_VOC + v, a->nbe = 2 * s, a->nbd = 0, a->nbs = 1;
     a->adrbit = bits, a->adrsho = shorts, a->adrstr = chaines;
     bits[0] = octet(istate[IS_TYPE_EDITION_VOCAB]);
-    bits[1] = octet(bstate[BS_GD_CMD_522]);
-    bits[2] = octet(istate[IS_GD_ATT_344]);
-    bits[3] = octet(istate[IS_GD_DOCUMENT_333]);
-    bits[4] = octet(istate[IS_GD_ATT_342]);
-    bits[5] = octet(istate[IS_GD_ATT_321]);
+    bits[1] = octet(bstate[BS_CHAMP_REPONSE]);
+    bits[2] = octet(istate[IS_ZONE_VOCAB]);
+    bits[3] = octet(istate[IS_CHAMP_VOCAB]);
+    bits[4] = octet(istate[IS_ATTACHE_VOCAB]);
+    bits[5] = octet(istate[IS_DECIMALES_VOCAB]);
     bits[6] = octet(gd_state_to_normel());
     bits[7] = octet(gd_state_to_normea());
     bits[8] = octet(gd_state_to_normet());
-    bits[9] = octet(istate[IS_GD_ATT_337]);
-    bits[10] = octet(bstate[BS_GD_ATT_528]);
+    bits[9] = octet(istate[IS_PRECISION_VOCAB]);
+    bits[10] = octet(bstate[BS_VOCAB_CONSTANT]);
     if (v >= 1 && l->liste_version[0].nb_spec >= 1)
         bits[10] = octet(gd_verifie_cst_fct_voc(l->liste_version[0].liste_spec[0].clef));
     bits[11] = octet(v);
@@ -124,13 +124,13 @@ int gd_cree_structure_lispec(ATT* a, GD_LISPEC_VERSION* l)
     if (a->nbb < GD_NB_OCTETS_VOC || !a->adrbit)
         return 0;
     const unsigned char* b = a->adrbit;
-    istate[IS_TYPE_EDITION_VOCAB] = b[0], bstate[BS_GD_CMD_522] = b[1], istate[IS_GD_ATT_344] = b[2], istate[IS_GD_DOCUMENT_333] = b[3], istate[IS_GD_ATT_342] = b[4];
-    istate[IS_GD_ATT_321] = b[5];
+    istate[IS_TYPE_EDITION_VOCAB] = b[0], bstate[BS_CHAMP_REPONSE] = b[1], istate[IS_ZONE_VOCAB] = b[2], istate[IS_CHAMP_VOCAB] = b[3], istate[IS_ATTACHE_VOCAB] = b[4];
+    istate[IS_DECIMALES_VOCAB] = b[5];
     gd_normel_to_state(b[6]);
     gd_normea_to_state(b[7]);
     gd_normet_to_state(b[8]);
-    istate[IS_GD_ATT_337] = b[9];
-    bstate[BS_GD_ATT_528] = b[10];
+    istate[IS_PRECISION_VOCAB] = b[9];
+    bstate[BS_VOCAB_CONSTANT] = b[10];
     int k = 0;
     for (int i = 0; i < b[11] && GD_NB_OCTETS_VOC + i < a->nbb; i++) {
         gd_ajoute_lispec_version(l);

@@ -63,7 +63,7 @@ void restaure_specs(int type, const GD_LISPEC_VERSION& s)
 
 int gd_compte_nombre_de_champs(void)
 {
-    istate[IS_GD_DOCUMENT_333] = gd_get_dernier_ch_vocab() + 1;
+    istate[IS_CHAMP_VOCAB] = gd_get_dernier_ch_vocab() + 1;
     return gd_maj_texte_mire();
 }
 
@@ -115,8 +115,8 @@ int gd_vocab_general(int nofo, int ind)
         if (!creation || (e > avant && valid_elt(e))) {
             const int ecrit = gd_cree_vocab(e);
             if (creation && ecrit) {
-                if (bstate[BS_GD_CMD_522] == 1) {
-                    bstate[BS_GD_CMD_522] = 0;
+                if (bstate[BS_CHAMP_REPONSE] == 1) {
+                    bstate[BS_CHAMP_REPONSE] = 0;
                     gd_change_qr();
                 }
                 gd_compte_nombre_de_champs();
@@ -129,7 +129,7 @@ int gd_vocab_general(int nofo, int ind)
         }
         r = gd_convert_type_vocab_nofo(istate[IS_TYPE_EDITION_VOCAB]) + (creation ? 0 : 10);
     }
-    bstate[BS_GE_TXT_542] = 0;
+    bstate[BS_TEXTE_VOCAB] = 0;
     return r;
 }
 
@@ -157,7 +157,7 @@ int gd_affecte_state_vocab(int ind)
     const int type = istate[IS_TYPE_EDITION_VOCAB];
     char nom[LONG_SSTATE];
     snprintf(nom, sizeof nom, "%s", sstate[108]);
-    const int qr = bstate[BS_GD_CMD_522];
+    const int qr = bstate[BS_CHAMP_REPONSE];
     // The text state's panel refresh makes the active window's database current: the field
     // stays in its own.
     const int bdd = indice_passerelle_bdd();
@@ -173,7 +173,7 @@ int gd_affecte_state_vocab(int ind)
         dispe(29, 9, 0);
         b = 0;
     }
-    istate[IS_GD_EDIT_317] = b + 1;
+    istate[IS_BASE_EDITION_VOCAB] = b + 1;
     gd_change_type();
     restaure_specs(type, sauve);
     gd_desalloue_lispec_version(&sauve);
@@ -182,8 +182,8 @@ int gd_affecte_state_vocab(int ind)
         gd_maj_texte_mire();
     } else
         gd_change_version();
-    if (bstate[BS_GD_CMD_522] != qr) {
-        bstate[BS_GD_CMD_522] = qr;
+    if (bstate[BS_CHAMP_REPONSE] != qr) {
+        bstate[BS_CHAMP_REPONSE] = qr;
         reaffiche_un_item_panels(2, 522);
         gd_maj_texte_mire();
     }
@@ -198,7 +198,7 @@ int gd_reinjecte_state_vocab(int ind)
     reinjecte_state_texte(ind);
     gd_cree_vocab(ind);
     gd_desalloue_lispec_version(&lspec);
-    bstate[BS_GE_TXT_542] = 0;
+    bstate[BS_TEXTE_VOCAB] = 0;
     raz_drapeaux();
     if (gd_is_fiche_remplie())
         change_activite_panel_vocab(1);

@@ -153,7 +153,7 @@ int gd_ind_creation_fen(void)
 {
     int maxi = -1;
     const int avant = indice_passerelle_bdd();
-    gd_cherche_ind_fenetre_identique(0, gd_init_state_typfen(istate[IS_GD_COMMANDE_198]), &maxi);
+    gd_cherche_ind_fenetre_identique(0, gd_init_state_typfen(istate[IS_TYPE_FENETRE_GDAO]), &maxi);
     passerelle_bdd(avant);
     return maxi + 1;
 }
@@ -175,18 +175,18 @@ int gd_maj_state_fenetre(int type, int ind, int ival, double rval, char*, int le
             }
             return 1;
         case 198:
-            istate[IS_GD_COMMANDE_198] = ival;
+            istate[IS_TYPE_FENETRE_GDAO] = ival;
             if (!lect) {
-                istate[IS_GD_COMMANDE_200] = gd_ind_creation_fen();
+                istate[IS_REFERENCE_FENETRE_GDAO] = gd_ind_creation_fen();
                 reaffiche(3, 200);
             }
             return 1;
         case 199:
-            istate[IS_GD_COMMANDE_199] = ival;
+            istate[IS_ATTACHE_FENETRE_GDAO] = ival;
             return 1;
         case 200:
             if (!lect)
-                istate[IS_GD_COMMANDE_200] = ival;
+                istate[IS_REFERENCE_FENETRE_GDAO] = ival;
             return 1;
         }
         return 0;
@@ -213,9 +213,9 @@ int gd_affecte_state_fen_gdao(int ind)
     bstate[BS_COMMANDE_FENETRE_BIT2] = typdef == 3602 || typdef == 3603;
     rstate[RS_HAUTEUR_CADRE_FEUILLE] = cadre[4] - cadre[1];
     rstate[RS_LARGEUR_CADRE_FEUILLE] = cadre[3] - cadre[0];
-    istate[IS_GD_COMMANDE_198] = gd_transfert_state_typfen(t);
-    istate[IS_GD_COMMANDE_199] = attach;
-    istate[IS_GD_COMMANDE_200] = r;
+    istate[IS_TYPE_FENETRE_GDAO] = gd_transfert_state_typfen(t);
+    istate[IS_ATTACHE_FENETRE_GDAO] = attach;
+    istate[IS_REFERENCE_FENETRE_GDAO] = r;
     if (gd_is_fiche_remplie())
         active_choix(0);
     return typdef;
@@ -244,11 +244,11 @@ int gd_reinjecte_state_fen_gdao(int ind)
     e_ent_his(0, typdef, ind);
     e_dou_his(0, rstate[RS_LARGEUR_CADRE_FEUILLE], ind);
     e_dou_his(1, rstate[RS_HAUTEUR_CADRE_FEUILLE], ind);
-    const int code = gd_init_state_typfen(istate[IS_GD_COMMANDE_198]);
+    const int code = gd_init_state_typfen(istate[IS_TYPE_FENETRE_GDAO]);
     char nom[81];
     gd_get_nom_fenetre(code, nom);
     e_snom(nom, ind);
-    gd_ecrit_att_fen_gdao(ind, code, istate[IS_GD_COMMANDE_199], istate[IS_GD_COMMANDE_200]);
+    gd_ecrit_att_fen_gdao(ind, code, istate[IS_ATTACHE_FENETRE_GDAO], istate[IS_REFERENCE_FENETRE_GDAO]);
     active_choix(1);
     return typdef;
 }
@@ -333,12 +333,12 @@ int gd_fen_gdao_moni(int nofo, int indelt)
             pleltgeo_c(istate[IS_FENETRE_FEUILLE], indelt, 0, 0);
             istate[IS_MODE_TRACE] = memo;
         }
-        const int code = gd_init_state_typfen(istate[IS_GD_COMMANDE_198]);
-        const int ind_ref = (code == 6 || code == 7 || (code >= 9 && code <= 12)) ? istate[IS_GD_COMMANDE_200] : 0;
+        const int code = gd_init_state_typfen(istate[IS_TYPE_FENETRE_GDAO]);
+        const int ind_ref = (code == 6 || code == 7 || (code >= 9 && code <= 12)) ? istate[IS_REFERENCE_FENETRE_GDAO] : 0;
         int cre_maxi = -1;
         gd_cherche_fenetre_identique(0, code, ind_ref, &cre_maxi);
         const int ind_cre = cre_maxi + 1;
-        int attach = istate[IS_GD_COMMANDE_199];
+        int attach = istate[IS_ATTACHE_FENETRE_GDAO];
         if (sortie == 3600)
             gd_det_mode_attache_defaut(pt1, pt2, &attach);
         char nom[81];
@@ -353,7 +353,7 @@ int gd_fen_gdao_moni(int nofo, int indelt)
             if (nouveau)
                 prep_dmoins(nofo, 150, istate[IS_FENETRE_FEUILLE], noelt);
             pleltgeo_c(istate[IS_FENETRE_FEUILLE], noelt, 0, 0);
-            istate[IS_GD_COMMANDE_200] = gd_ind_creation_fen();
+            istate[IS_REFERENCE_FENETRE_GDAO] = gd_ind_creation_fen();
             reaffiche(3, 200);
             r = nofo;
         } else {

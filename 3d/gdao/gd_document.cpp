@@ -300,7 +300,7 @@ int gd_memorise_bstate(void)
 {
     if (memo_memo == 1)
         return 0;
-    memo_bstate6 = bstate[BS_GD_DOCUMENT_6];
+    memo_bstate6 = bstate[BS_REEXEC_APRES_SAUVEGARDE];
     memo_bstate374 = bstate[BS_COLONNE_BOITES];
     memo_bstate375 = bstate[BS_BARRES_DEFILEMENT];
     memo_istate12 = istate[IS_PERIODE_SAUVEGARDE_AUTO];
@@ -315,7 +315,7 @@ int gd_restitue_bstate(void)
     // The piece's changed mark comes back as the sheet found it: only a save clears it.
     if (memo_memo == 1)
         bstate[BS_PIECE_MODIFIEE] = memo_bstate498;
-    bstate[BS_GD_DOCUMENT_6] = memo_bstate6;
+    bstate[BS_REEXEC_APRES_SAUVEGARDE] = memo_bstate6;
     bstate[BS_COLONNE_BOITES] = memo_bstate374;
     bstate[BS_BARRES_DEFILEMENT] = memo_bstate375;
     istate[IS_PERIODE_SAUVEGARDE_AUTO] = memo_istate12;
@@ -326,7 +326,7 @@ int gd_restitue_bstate(void)
 
 int gd_set_etat_fenetre(void)
 {
-    bstate[BS_GD_DOCUMENT_6] = 0;
+    bstate[BS_REEXEC_APRES_SAUVEGARDE] = 0;
     bstate[BS_COLONNE_BOITES] = bstate[BS_BARRES_DEFILEMENT] = 0;
     reaffiche(2, 374);
     reaffiche(2, 375);
@@ -337,7 +337,7 @@ int gd_set_etat_fenetre(void)
 
 int gd_set_etat_vocab(void)
 {
-    istate[IS_GD_DOCUMENT_333] = 1;
+    istate[IS_CHAMP_VOCAB] = 1;
     return 0;
 }
 
@@ -499,7 +499,7 @@ int gd_undef_fenetre_base_gdao(int flag_cree_fen)
     if (existait) {
         passerelle_bdd(0);
         sstate[87][0] = '\0';
-        istate[IS_GD_COMMANDE_200] = istate[IS_GD_DOCUMENT_333] = 1;
+        istate[IS_REFERENCE_FENETRE_GDAO] = istate[IS_CHAMP_VOCAB] = 1;
         supprime_panel_ref(190);
         const int piece = memo_piece_en_cours;
         gd_restitue_bstate();

@@ -84,7 +84,7 @@ void montre_champ(int clef, const char* diagnostic)
 
 void maj_qr(int valeur)
 {
-    bstate[BS_GD_CMD_522] = valeur;
+    bstate[BS_CHAMP_REPONSE] = valeur;
     reaffiche_un_item_panels(P_BSTATE, 522);
 }
 
@@ -150,7 +150,7 @@ int gd_maj_combo_vocab(int item, GD_LISTE_VOCAB* champs)
 int gd_maj_texte_mire(void)
 {
     char t[LONG_SSTATE] = "";
-    if (lcc && bstate[BS_GD_CMD_522] == 1) {
+    if (lcc && bstate[BS_CHAMP_REPONSE] == 1) {
         if (lcc->nb_champ > 0) {
             int i = istate[IS_CHAMP_VOCABULAIRE] - 1;
             if (i < 0 || i >= lcc->nb_champ) {
@@ -159,12 +159,12 @@ int gd_maj_texte_mire(void)
             }
             snprintf(t, sizeof t, "%s", texte(lcc->liste_champ[i].msg));
         }
-        bstate[BS_GE_TXT_542] = 1;
+        bstate[BS_TEXTE_VOCAB] = 1;
     } else if (lcc) {
         char champ[256] = "";
         litmess(267, GROUPE, champ);
-        snprintf(t, sizeof t, "%.60s:%d", champ, istate[IS_GD_DOCUMENT_333]);
-        bstate[BS_GE_TXT_542] = 2;
+        snprintf(t, sizeof t, "%.60s:%d", champ, istate[IS_CHAMP_VOCAB]);
+        bstate[BS_TEXTE_VOCAB] = 2;
     }
     maj_state_general(0, 23, 1, 0, 0.0, t, 0);
     reaffiche_un_item_panels(P_SSTATE, 23);
@@ -183,7 +183,7 @@ int gd_raz_combo_318(void)
 
 int gd_affecte_lcc(void)
 {
-    const int type = istate[IS_TYPE_EDITION_VOCAB], b = istate[IS_GD_EDIT_317] - 1, v = istate[IS_VERSION_EDITION_VOCAB] - 1;
+    const int type = istate[IS_TYPE_EDITION_VOCAB], b = istate[IS_BASE_EDITION_VOCAB] - 1, v = istate[IS_VERSION_EDITION_VOCAB] - 1;
     if (type == 12) {
         gd_recree_liste();
         gd_select_1er_liste();
@@ -206,7 +206,7 @@ int gd_activation_liste_no_attachement(void)
         if (l)
             trouve = gd_recherche_base(l, GD_BASE_TECHNIC, nom);
     }
-    change_activite_un_item_panels(P_ISTATE, 342, trouve >= 0 && trouve == istate[IS_GD_EDIT_317] - 1 ? 1 : 0);
+    change_activite_un_item_panels(P_ISTATE, 342, trouve >= 0 && trouve == istate[IS_BASE_EDITION_VOCAB] - 1 ? 1 : 0);
     return 0;
 }
 
@@ -244,7 +244,7 @@ static void ajoute_version_defaut(void)
 
 int gd_prepare_liste_318(void)
 {
-    const int type = istate[IS_TYPE_EDITION_VOCAB], b = istate[IS_GD_EDIT_317] - 1, v = istate[IS_VERSION_EDITION_VOCAB] - 1;
+    const int type = istate[IS_TYPE_EDITION_VOCAB], b = istate[IS_BASE_EDITION_VOCAB] - 1, v = istate[IS_VERSION_EDITION_VOCAB] - 1;
     gd_desalloue_lispec_version(&lspec);
     if (type_simple(type)) {
         nomme_base(base_de(gd_bases_type_vocab(type, 0), b));
@@ -281,7 +281,7 @@ int gd_reforme_liste_318(void)
 
 int gd_prepare_panel_vocab(int type)
 {
-    bstate[BS_GE_TXT_542] = bstate[BS_GD_CMD_522] == 0 ? 2 : 1;
+    bstate[BS_TEXTE_VOCAB] = bstate[BS_CHAMP_REPONSE] == 0 ? 2 : 1;
     if (!type_simple(type) && type != 11 && type != 12)
         return 0;
     if (istate[IS_TYPE_EDITION_VOCAB] != type || !gd_combo_deja_init) {
@@ -346,7 +346,7 @@ int gd_change_vocab(void)
 int gd_change_version(void)
 {
     if (istate[IS_TYPE_EDITION_VOCAB] == 11) {
-        GD_BASE* base = base_de(gd_bases_type_vocab(11, istate[IS_VERSION_EDITION_VOCAB] - 1), istate[IS_GD_EDIT_317] - 1);
+        GD_BASE* base = base_de(gd_bases_type_vocab(11, istate[IS_VERSION_EDITION_VOCAB] - 1), istate[IS_BASE_EDITION_VOCAB] - 1);
         lcc = base ? &base->contenu_base : nullptr;
         nomme_base(base);
         gd_reforme_liste_318();
@@ -379,7 +379,7 @@ int gd_change_type_general(void)
 {
     const int nofo = istate[IS_CHOIX_VOCAB] + 25100;
     const int type = gd_convert_nofo_type_vocab(nofo);
-    bstate[BS_GD_CMD_522] = 1;
+    bstate[BS_CHAMP_REPONSE] = 1;
     gd_prepare_panel_vocab(type);
     affiche_panel_nofo(nofo);
     return 0;
@@ -423,7 +423,7 @@ int gd_maj_vocab(void)
         return gd_raz_combo_318();
     gd_tri_base(&btecspe);
     lcc = &btecspe.liste_base[0].contenu_base;
-    nomme_base(base_de(&btecs, istate[IS_GD_EDIT_317] - 1));
+    nomme_base(base_de(&btecs, istate[IS_BASE_EDITION_VOCAB] - 1));
     const GD_LISTE_SPEC* l = version_spec(istate[IS_VERSION_EDITION_VOCAB] - 1);
     montre_champ(l && ligne < l->nb_spec ? l->liste_spec[ligne].clef : 0, "gd_maj_vocab : Clef Non trouve\n");
     return gd_maj_texte_mire();

@@ -531,11 +531,11 @@ int gd_gere_fiche(int cas, char* adrs, char* ext, char* nom_def, int* err, int* 
             if (rempli)
                 r = stocke_image_fichier(1, sstate[12], nom_def, &ierr);
             else {
-                const int garde = bstate[BS_GD_FICHE_100];
-                bstate[BS_GD_FICHE_100] = 1;
+                const int garde = bstate[BS_CADRE_SORTIE];
+                bstate[BS_CADRE_SORTIE] = 1;
                 gd_vis_invis_elt_29(0);
                 r = stocke_image_fichier(0, sstate[12], nom_def, &ierr);
-                bstate[BS_GD_FICHE_100] = garde;
+                bstate[BS_CADRE_SORTIE] = garde;
                 gd_vis_invis_elt_29(1);
                 gd_redessine_fenetre_base();
             }
@@ -574,7 +574,7 @@ int gd_monit_fichier_gdao(int nofo, int)
     int err = 0, inter = 0;
     char ext[] = "FIC";
     if (gd_gere_fiche(cas, sstate[12], ext, sstate[87], &err, &inter) == 1) {
-        istate[IS_GD_FICHE_15] = istate[IS_GD_FICHE_16] = 0;
+        istate[IS_NOEL_DMOINS] = istate[IS_GD_FICHE_16] = 0;
         istate[IS_TRAJET_SUIVANT] = dernier_tra() + 1;
         agc_annule_dmoins();
     }

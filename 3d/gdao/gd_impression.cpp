@@ -50,13 +50,13 @@ struct EtatAffichage {
     {
         b5 = bstate[BS_VISUEXT];
         bstate[BS_VISUEXT] = 0;
-        bstate[BS_GD_IMPRESSION_387] = 0;
+        bstate[BS_MARQUE_TEXTES_VOCAB] = 0;
         gd_force_mode_apercu_voc();
     }
     void rend() const
     {
         bstate[BS_VISUEXT] = b5;
-        bstate[BS_GD_IMPRESSION_387] = 1;
+        bstate[BS_MARQUE_TEXTES_VOCAB] = 1;
     }
 };
 
@@ -152,7 +152,7 @@ int gd_vis_invis_elt_29(int flag)
             e_visu(e);
             if (t && nb > 0)
                 t[2] = 0.0;
-        } else if (bstate[BS_GD_FICHE_100]) {
+        } else if (bstate[BS_CADRE_SORTIE]) {
             if (t && nb > 0)
                 t[2] = 1.0;
         } else {

@@ -61,11 +61,11 @@ int miregdao(double* xpel, double* ypel, int numfen)
         double cadre[9] = {};
         bool trace = false;
         if (k == 4) {
-            gd_calcul_cadre_fen_gdao(4, s, s, istate[IS_GD_COMMANDE_199], rstate[RS_LARGEUR_CADRE_FEUILLE], rstate[RS_HAUTEUR_CADRE_FEUILLE], cadre);
+            gd_calcul_cadre_fen_gdao(4, s, s, istate[IS_ATTACHE_FENETRE_GDAO], rstate[RS_LARGEUR_CADRE_FEUILLE], rstate[RS_HAUTEUR_CADRE_FEUILLE], cadre);
             trace = true;
         } else if (t == 226) {
             double p1[3] = {mactuel.e1[0], mactuel.e1[1], mactuel.e1[2]};
-            gd_calcul_cadre_fen_gdao(k, p1, s, istate[IS_GD_COMMANDE_199], rstate[RS_LARGEUR_CADRE_FEUILLE], rstate[RS_HAUTEUR_CADRE_FEUILLE], cadre);
+            gd_calcul_cadre_fen_gdao(k, p1, s, istate[IS_ATTACHE_FENETRE_GDAO], rstate[RS_LARGEUR_CADRE_FEUILLE], rstate[RS_HAUTEUR_CADRE_FEUILLE], cadre);
             trace = true;
         }
         if (trace)

@@ -129,8 +129,8 @@ int repete(int nofo, int ifin, const double vect[3], int nb)
     int ier = 0;
     if (zone_max >= 0 && nb > 0 && no_zone_init + 1 + zone_max + (nb - 1) * pas > ZONE_MAX)
         ier = GD_ERR_OCTET_FEN;
-    const int memo_b315 = bstate[BS_GD_REPET_315];
-    bstate[BS_GD_REPET_315] = 0;
+    const int memo_b315 = bstate[BS_ATTRIBUTS_COURANTS_MANIP];
+    bstate[BS_ATTRIBUTS_COURANTS_MANIP] = 0;
     MANIPULATION man;
     init_structure_manip(&man);
     man.typdef = 4020;
@@ -167,7 +167,7 @@ int repete(int nofo, int ifin, const double vect[3], int nb)
     if (ier != 0)
         for (int e = dernier_elt(); e >= premier; e--)
             sup_bdd_elt(e);
-    bstate[BS_GD_REPET_315] = memo_b315;
+    bstate[BS_ATTRIBUTS_COURANTS_MANIP] = memo_b315;
     supprime_panel_ref(PANEL_REPET);
     return ier;
 }

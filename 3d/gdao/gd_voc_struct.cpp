@@ -253,7 +253,7 @@ int gd_get_reponse_systeme(int clef, char* reponse)
     reponse[0] = 0;
     if (clef >= 201 && clef <= 203) {
         char t[LONG_REPONSE] = "";
-        gd_horloge_vocab(t, istate[IS_GD_VOC_60]);
+        gd_horloge_vocab(t, istate[IS_FORMAT_DATE]);
         t[255] = 0;
         const char* blanc = strchr(t, ' ');
         if (clef == 203 || !blanc)

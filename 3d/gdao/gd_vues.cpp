@@ -311,9 +311,9 @@ int gd_aligne_gdao(int nofo, int)
 
 int gd_aligne_fenetre(int, int)
 {
-    if (istate[IS_GD_VUES_331] == 1)
+    if (istate[IS_ALIGNEMENT_FENETRE] == 1)
         return 25163;
-    if (istate[IS_GD_VUES_331] == 2)
+    if (istate[IS_ALIGNEMENT_FENETRE] == 2)
         return 25164;
     return 0;
 }

@@ -142,7 +142,7 @@ int affecte_state_cercle_arc(int ind)
     forme9(ind, v);
     const double r = dist2d(v, v + 6);
     if (typdef >= 1800) {
-        bstate[BS_GE_ARC_128] = 0;
+        bstate[BS_RAYON_ARC_DONNE] = 0;
         reaffiche_un_item_panels(ITEM_B, 128);
         active(ITEM_B, 128, 0);
         pose_rayon_arc(r);
@@ -245,7 +245,7 @@ bool forme_plan_courant(int ind, double* v)
 void label(int item, double v, int quantite)
 {
     char texte[80] = "";
-    clc_convert_to_string(v, texte, quantite, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+    clc_convert_to_string(v, texte, quantite, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
     change_champ_un_item_label(item, texte);
 }
 
@@ -905,8 +905,8 @@ void arc_etape_12(DARC& d)
     const bool depart = d.numques == 1;
     init_param_mire(&d.mire);
     if (depart) {
-        d.mire.t = bstate[BS_GE_ARC_128] ? 232 : 130;
-        if (bstate[BS_GE_ARC_128]) d.mire.e2[0] = rstate[RS_RAYON_ARC];
+        d.mire.t = bstate[BS_RAYON_ARC_DONNE] ? 232 : 130;
+        if (bstate[BS_RAYON_ARC_DONNE]) d.mire.e2[0] = rstate[RS_RAYON_ARC];
         d.mire.fen = istate[IS_PLAN_ACTIF];
     } else {
         d.mire.t = 192;
@@ -936,7 +936,7 @@ void arc_etape_12(DARC& d)
         d.inter = s.r;
         return;
     }
-    d.absolu = bstate[BS_GE_ARC_128];
+    d.absolu = bstate[BS_RAYON_ARC_DONNE];
     d.fene = s.fen > 0 ? s.fen : d.fene;
     if (!depart) {
         arc_fin_pick(d, s);
@@ -1015,12 +1015,12 @@ void arc_etape_3(DARC& d)
     std::memcpy(d.mire.e1, ech ? e2 : e1, sizeof e1);
     std::memcpy(d.mire.e2, ech ? e1 : e2, sizeof e2);
     SAISIE s;
-    if (bstate[BS_GE_ARC_128] && rstate[RS_RAYON_ARC] > tolC) {
+    if (bstate[BS_RAYON_ARC_DONNE] && rstate[RS_RAYON_ARC] > tolC) {
         s.count = 1;
         s.val[0] = rstate[RS_RAYON_ARC];
     } else {
         // A given radius too small to use is shown and asked for.
-        if (bstate[BS_GE_ARC_128]) dispe(44, 0, 0);
+        if (bstate[BS_RAYON_ARC_DONNE]) dispe(44, 0, 0);
         init_mask_flying_enculator(232, 1, 0, 0, 0, 1);
         s.r = entreedvnm(44, 0, &d.mire, &s.fen, &s.x, &s.y, s.val, &s.count);
         annule_mask_flying_enculator();
@@ -1221,8 +1221,8 @@ int arcgeom(int nofo, int)
     if (nofo == 30503) bstate[BS_ILLIMITE] = 1;
     if (nofo == 30506) bstate[BS_ILLIMITE] = 0, bstate[BS_SUITE] = 0;
     active(ITEM_B, 128, 1);
-    active(ITEM_R, 152, bstate[BS_GE_ARC_128]);
-    active(ITEM_R, 153, bstate[BS_GE_ARC_128]);
+    active(ITEM_R, 152, bstate[BS_RAYON_ARC_DONNE]);
+    active(ITEM_R, 153, bstate[BS_RAYON_ARC_DONNE]);
     const int r = arcmoni(nofo, MAXELT_gen);
     bstate[BS_ILLIMITE] = memo0;
     return r;
@@ -1232,8 +1232,8 @@ int arcmodif(int nofo, int ind)
 {
     affecte_state_cercle_arc(ind);
     active(ITEM_B, 128, 1);
-    active(ITEM_R, 152, bstate[BS_GE_ARC_128]);
-    active(ITEM_R, 153, bstate[BS_GE_ARC_128]);
+    active(ITEM_R, 152, bstate[BS_RAYON_ARC_DONNE]);
+    active(ITEM_R, 153, bstate[BS_RAYON_ARC_DONNE]);
     Recree = true;
     const int r = arcmoni(nofo, ind);
     Recree = false;

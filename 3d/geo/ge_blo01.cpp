@@ -99,7 +99,7 @@ int bloc_de_membre(int mode, int membre, int e, int fen, int couleur, int type, 
     } else if (type == 202) {
         if (couleur == -1)
             trace_bloc_glb(mode, membre, e, fen);
-        if (!teste_symbole || bstate[BS_GE_BLO_539])
+        if (!teste_symbole || bstate[BS_TRACE_SYMBOLES])
             trace_symbole(mode, membre, e, fen, couleur);
     } else {
         trace_bloc_glb(mode, membre, e, fen);

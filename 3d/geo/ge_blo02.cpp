@@ -129,9 +129,9 @@ int coins_ouverture(int typdef, int e, int H, int R, int modf2, const double* d,
 
 int blocgeom(int nofo, int)
 {
-    istate[IS_GE_BLO_84] = 1;
+    istate[IS_MODE_SAISIE_BLOC] = 1;
     const int r = segmentmoni(nofo, MAXELT_gen, 1);
-    istate[IS_GE_BLO_84] = 0;
+    istate[IS_MODE_SAISIE_BLOC] = 0;
     return r;
 }
 
@@ -143,17 +143,17 @@ int blocmodif(int nofo, int elt)
     affecte_caracs_materiau(istate[IS_MATERIAU]);
     affecte_state_bloc(elt);
     reaffiche_panels_complets();
-    istate[IS_GE_BLO_84] = 1;
+    istate[IS_MODE_SAISIE_BLOC] = 1;
     const int r = segmentmoni(nofo, elt, 1);
-    istate[IS_GE_BLO_84] = 0;
+    istate[IS_MODE_SAISIE_BLOC] = 0;
     return r;
 }
 
 int blocptgeom(int nofo, int)
 {
-    istate[IS_GE_BLO_84] = 1;
+    istate[IS_MODE_SAISIE_BLOC] = 1;
     const int r = droitemoni(nofo, MAXELT_gen, 1, 0, 0);
-    istate[IS_GE_BLO_84] = 0;
+    istate[IS_MODE_SAISIE_BLOC] = 0;
     return r;
 }
 
@@ -163,18 +163,18 @@ int blocptmodif(int nofo, int elt)
     affecte_caracs_materiau(istate[IS_MATERIAU]);
     affecte_state_bloc(elt);
     reaffiche_panels_complets();
-    istate[IS_GE_BLO_84] = 1;
+    istate[IS_MODE_SAISIE_BLOC] = 1;
     const int r = droitemoni(nofo, elt, 1, 0, 0);
-    istate[IS_GE_BLO_84] = 0;
+    istate[IS_MODE_SAISIE_BLOC] = 0;
     return r;
 }
 
 int blocsymbolegeom(int nofo, int)
 {
     affiche_panel_nofo(nofo);
-    istate[IS_GE_BLO_84] = 2;
+    istate[IS_MODE_SAISIE_BLOC] = 2;
     const int r = droitemoni(nofo, MAXELT_gen, 2, 0, 0);
-    istate[IS_GE_BLO_84] = 0;
+    istate[IS_MODE_SAISIE_BLOC] = 0;
     return r;
 }
 
@@ -182,9 +182,9 @@ int blocsymbolemodif(int nofo, int elt)
 {
     affecte_state_symbole(elt);
     reaffiche_panels_complets();
-    istate[IS_GE_BLO_84] = 2;
+    istate[IS_MODE_SAISIE_BLOC] = 2;
     const int r = droitemoni(nofo, elt, 2, 0, 0);
-    istate[IS_GE_BLO_84] = 0;
+    istate[IS_MODE_SAISIE_BLOC] = 0;
     return r;
 }
 
@@ -243,7 +243,7 @@ int creation_bloc_chaine(int nofo, int nbp, double* pts)
         r = creation_bloc_unitaire(libre, nofo, 0, kind, 0, zero, ps, libre, pe, libre, ms, 0, me, 0, c, d, zero,
                                    zero, rstate[RS_ALTITUDE], rstate[RS_ALTITUDE], &no);
         // The second block's automatic join replaced the first by two join elements.
-        if (!r && i == 1 && kind / 10 == 7 && bstate[BS_GE_REP_73]) F += 2;
+        if (!r && i == 1 && kind / 10 == 7 && bstate[BS_JOINT_AUTO_BLOC]) F += 2;
     }
     if (!r) istate[IS_ELEMENT_SUITE] = MAXELT_gen;
     bstate[BS_SUITE] = continu;
@@ -305,8 +305,8 @@ int calcul_raccord_automatique(int typdef, int p0, int m0, double* pt0, int p1, 
 {
     const int npl = istate[IS_PLAN_ACTIF];
     const int ka = typdef / 10, kb = typdef % 10;
-    const bool debut = est_bloc(p0) && ((bstate[BS_SUITE] && p0 == istate[IS_ELEMENT_SUITE]) || bstate[BS_GE_REP_73]) && bout_joint(ka, pt0, true);
-    const bool fin = est_bloc(p1) && bstate[BS_GE_REP_73] && p1 != p0 && bout_joint(kb, pt1, false);
+    const bool debut = est_bloc(p0) && ((bstate[BS_SUITE] && p0 == istate[IS_ELEMENT_SUITE]) || bstate[BS_JOINT_AUTO_BLOC]) && bout_joint(ka, pt0, true);
+    const bool fin = est_bloc(p1) && bstate[BS_JOINT_AUTO_BLOC] && p1 != p0 && bout_joint(kb, pt1, false);
     int r = 0;
     bool joint_debut = false, joint_fin = false;
     if (debut) {

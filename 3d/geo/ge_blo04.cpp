@@ -120,7 +120,7 @@ int calcule_bloc_profil(int nofo, int debut, int invdeb, int fin, int invfin)
         if (!r && ferme && !valide(F) && valide(istate[IS_ELEMENT_SUITE]) && !valide(l_propr(s))) {
             F = istate[IS_ELEMENT_SUITE];
             const int suivant = l_prosu(s);
-            if (valide(suivant) && l_type(suivant) == 2 && bstate[BS_GE_REP_73]) F += 2;
+            if (valide(suivant) && l_type(suivant) == 2 && bstate[BS_JOINT_AUTO_BLOC]) F += 2;
             J = istate[IS_CHOIX_224_226];
         }
     }

@@ -39,7 +39,7 @@ double croix(const double* a, const double* b, const double* c)
 void montre(int item, double v, int genre)
 {
     char texte[80] = "";
-    clc_convert_to_string(v, texte, genre, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+    clc_convert_to_string(v, texte, genre, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
     change_champ_un_item_label(item, texte);
 }
 

@@ -143,9 +143,9 @@ void va(SAISIE_DEFORMATION& s, int etape)
 // After the pick and after the face of the edge: the typed distance or the target step.
 void apres_choix(SAISIE_DEFORMATION& s)
 {
-    if (bstate[BS_GE_BLO_364]) {
+    if (bstate[BS_DEFORMATION_DISTANCE_TAPEE]) {
         s.genre = 0;
-        s.valeur = rstate[RS_GE_BLO_59];
+        s.valeur = rstate[RS_DISTANCE_DEFORMATION];
         s.calcul = true;
     } else {
         va(s, 2);
@@ -164,7 +164,7 @@ void deforme(SAISIE_DEFORMATION& s)
     double coins[24];
     if (!ok || !calcule_bloc_deforme(s.bloc, s.modif, seg, coins)) return;
     if (!modifie_bloc_deforme(s.bloc, bstate[BS_MODHIS], coins)) return;
-    if (bstate[BS_BA_PAR_426]) reexec_simplifiee(s.nofo, s.bloc);
+    if (bstate[BS_REEXEC_APRES_EDITION]) reexec_simplifiee(s.nofo, s.bloc);
 }
 
 }  // namespace

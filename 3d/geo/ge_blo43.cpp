@@ -294,11 +294,11 @@ int cassebloc2ptsgeom(int nofo, int)
             if ((inter = etapes_bloc(nofo, 1042, nofo == 723, presel, &etape, &bloc, &modf))) break;
         } else {
             // The cutting block drawn along the two points, its face 0 on their line.
-            const int just = istate[IS_CHOIX_224_226], joint = bstate[BS_GE_REP_73];
+            const int just = istate[IS_CHOIX_224_226], joint = bstate[BS_JOINT_AUTO_BLOC];
             istate[IS_ELEMENT_SUITE] = MAXELT_gen;
-            istate[IS_CHOIX_224_226] = 1, bstate[BS_GE_REP_73] = 0;
+            istate[IS_CHOIX_224_226] = 1, bstate[BS_JOINT_AUTO_BLOC] = 0;
             const int r = blocvirtuelgeom(nofo + 2, MAXELT_gen);
-            istate[IS_CHOIX_224_226] = just, bstate[BS_GE_REP_73] = joint;
+            istate[IS_CHOIX_224_226] = just, bstate[BS_JOINT_AUTO_BLOC] = joint;
             if (r != nofo + 2) {
                 inter = r;
                 break;

@@ -163,7 +163,7 @@ int ecrit_ouverture(MONI_OUV& m)
     int elt = nouveau ? MAXELT_gen : m.indelt;
     int r = ecrit_blocgeom(nouveau, m.code, 201, istate[IS_TRAIT], istate[IS_COUCHE], 0, istate[IS_GROUPE], istate[IS_COULEUR], l_plan(m.bloc), 0,
                            istate[IS_CADRE_OUVERTURE] - 1, t0, m.t1, zeros, zeros, 0, rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_HAUTEUR_SOUS_OUVERTURE], just, m.pour,
-                           rstate[RS_GE_BLO_67], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR], zeros, &elt);
+                           rstate[RS_DISTANCE_OUVERTURE], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR], zeros, &elt);
     if (!r) {
         char nom[LONG_NOM_MAX + 1] = "";
         if (nom_indice_valide(sstate[63])) encode_indice_huisserie_symbole(sstate[63], 0, nom);

@@ -114,11 +114,11 @@ int repete_ouverture_geo(int source, int sens, std::vector<int>& crees)
     const double L = std::sqrt(AB[0] * AB[0] + AB[1] * AB[1] + AB[2] * AB[2]);
     if (L < tolC) return ERR_PLACE;
     double p = 100 * calcule_pourcentage_3d(s.A, s.B, s.C);
-    double q = 100 * (std::fabs(rstate[RS_GE_BLO_217]) + W) * sens / L;
+    double q = 100 * (std::fabs(rstate[RS_ECART_REPETITION_BLOC]) + W) * sens / L;
     if (s.miroir) p = 100 - p, q = -q;
     std::vector<int> faits = {s.elt};
     int r = 0;
-    for (int i = 1; i <= istate[IS_GE_BLO_229] && !r; i++) {
+    for (int i = 1; i <= istate[IS_NB_REPETITIONS_BLOC] && !r; i++) {
         const double pos = p + i * q;
         if (pos + q / 2 > 100 || pos + q / 2 < 0) break;
         const int copie = aj_cpy_bdd_elt(1, s.elt);
@@ -135,13 +135,13 @@ int repete_ouverture_geo(int source, int sens, std::vector<int>& crees)
             faits.push_back(copie);
         }
     }
-    if (r || istate[IS_GE_BLO_230] <= 0 || (s.cote != 1 && s.cote != 2)) return r;
-    const double pas = rstate[RS_GE_BLO_218];
+    if (r || istate[IS_NB_RANGS_REPETITION] <= 0 || (s.cote != 1 && s.cote != 2)) return r;
+    const double pas = rstate[RS_PAS_RANGS_REPETITION];
     // A step of no height would stack the rows in place.
     if (std::fabs(pas) < tolC) return ERR_PLACE;
     const double hauteur = dou(4, s.bloc);
     const double place = pas > 0 ? hauteur - linteau : dou(1, s.elt);
-    const int rangs = std::min(istate[IS_GE_BLO_230], int(std::floor(place / std::fabs(pas))));
+    const int rangs = std::min(istate[IS_NB_RANGS_REPETITION], int(std::floor(place / std::fabs(pas))));
     for (int k = 1; k <= rangs; k++) {
         for (int e : faits) {
             if (!valide(e)) continue;
@@ -186,7 +186,7 @@ int ouverturemanip(int nofo, int)
             if (!valide(p0) || l_type(p0) != 201 || !lit_source(p0, &s)) continue;
             source = p0;
             sens = 1;
-            numques = istate[IS_GE_BLO_229] == 0 ? 3 : 2;
+            numques = istate[IS_NB_REPETITIONS_BLOC] == 0 ? 3 : 2;
         } else if (demande_direction(nofo, s, &sens, &inter)) {
             numques = 3;
         }
@@ -258,7 +258,7 @@ int cree_repartitions_ouvertures(int iblo, int iext, int nface, int cote, double
     double q[12];
     if (!lit_points_face(iblo, nface, q)) return ERR_PLACE;
     const double L = std::hypot(q[9] - q[6], q[10] - q[7]);
-    const double W = rstate[RS_BLOC_CADRE_LONGUEUR], g = rstate[RS_GE_BLO_266];
+    const double W = rstate[RS_BLOC_CADRE_LONGUEUR], g = rstate[RS_ECART_BLOCS_FACE];
     if (L < W || W + g < tolC) return ERR_PLACE;
     int n = int(std::floor(L / (W + g)));
     if (n < 2) return ERR_PLACE;
@@ -280,7 +280,7 @@ int cree_repartitions_ouvertures(int iblo, int iext, int nface, int cote, double
         int elt = MAXELT_gen;
         r = ecrit_blocgeom(1, 706, 201, istate[IS_TRAIT], istate[IS_COUCHE], 0, istate[IS_GROUPE], istate[IS_COULEUR], istate[IS_PLAN_ACTIF], 0,
                            istate[IS_CADRE_OUVERTURE] - 1, t0, t1, zeros, zeros, 0, rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_HAUTEUR_SOUS_OUVERTURE], justification(cote),
-                           pour, rstate[RS_GE_BLO_67], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_HAUTEUR], W, zeros, &elt);
+                           pour, rstate[RS_DISTANCE_OUVERTURE], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_HAUTEUR], W, zeros, &elt);
         if (!r) {
             e_snom(nom, elt);
             r = exec_blocgeom(706, elt);

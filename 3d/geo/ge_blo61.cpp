@@ -122,7 +122,7 @@ int affecte_state_bloc(int ind)
     if (kind < 0) {
         kind += 200;
         if (kind >= 0) {
-            rstate[RS_GE_BLO_154] = rstate[RS_GE_BLO_155] = 0;
+            rstate[RS_ANGLE_BLOC_LIGNE] = rstate[RS_DOU0_BLOC_LIGNE_3X] = 0;
             rstate[kind / 10 == 3 ? 155 : 154] = dou(0, ind);
         }
     } else {
@@ -141,9 +141,9 @@ int affecte_state_bloc(int ind)
     }
     if (m > 100) {
         m -= 100;
-        bstate[BS_GE_BLO_189] = 1;
+        bstate[BS_BLOC_AU_POINT] = 1;
     } else {
-        bstate[BS_GE_BLO_189] = 0;
+        bstate[BS_BLOC_AU_POINT] = 0;
     }
     istate[IS_CHOIX_224_226] = m;
     maj_cote_bloc_pilote();
@@ -175,7 +175,7 @@ int reinjecte_state_bloc(int ind)
         e_dou_his(2, rstate[RS_LARGEUR_BLOC_DEPART], ind);
         e_dou_his(3, rstate[RS_LARGEUR_BLOC_ARRIVEE], ind);
     }
-    if (bstate[BS_GE_BLO_189])
+    if (bstate[BS_BLOC_AU_POINT])
         m += 100;
     e_mod_his(0, m, ind);
     e_mod_his(2, bstate[BS_RHUIS_BLOC], ind);
@@ -194,15 +194,15 @@ int affecte_state_symbole(int ind)
     if (typdef == 0)
         return 0;
     int m = mod(0, ind);
-    istate[IS_GE_BLO_278] = mod(2, ind) + 1;
+    istate[IS_INDICE_SYMBOLE] = mod(2, ind) + 1;
     rstate[RS_BLOC_LARGEUR] = dou(2, ind);
     if (m > 100) {
         m -= 100;
-        bstate[BS_GE_BLO_31] = 1;
+        bstate[BS_SYMBOLE_AU_POINT] = 1;
     } else {
-        bstate[BS_GE_BLO_31] = 0;
+        bstate[BS_SYMBOLE_AU_POINT] = 0;
     }
-    istate[IS_GE_BLO_13] = m;
+    istate[IS_JUSTIFICATION_SYMBOLE] = m;
     maj_cote_symbole_pilote();
     rstate[RS_BLOC_HAUTEUR] = dou(4, ind);
     rstate[RS_BLOC_LONGUEUR] = dou(6, ind);
@@ -217,8 +217,8 @@ int reinjecte_state_symbole(int ind)
         return 0;
     e_dou_his(2, rstate[RS_BLOC_LARGEUR], ind);
     e_dou_his(3, rstate[RS_BLOC_LARGEUR], ind);
-    e_mod_his(0, istate[IS_GE_BLO_13] + (bstate[BS_GE_BLO_31] ? 100 : 0), ind);
-    e_mod_his(2, istate[IS_GE_BLO_278] - 1, ind);
+    e_mod_his(0, istate[IS_JUSTIFICATION_SYMBOLE] + (bstate[BS_SYMBOLE_AU_POINT] ? 100 : 0), ind);
+    e_mod_his(2, istate[IS_INDICE_SYMBOLE] - 1, ind);
     e_dou_his(4, rstate[RS_BLOC_HAUTEUR], ind);
     e_dou_his(5, rstate[RS_BLOC_HAUTEUR], ind);
     e_dou_his(6, rstate[RS_BLOC_LONGUEUR], ind);

@@ -44,7 +44,7 @@ void hauteurs_depuis_ouverture()
 bool drapeau(int ind, int lect, int* inter)
 {
     if (ind == 31) {
-        bstate[BS_GE_BLO_31] = bstate[BS_GE_BLO_31] ? 0 : 1;
+        bstate[BS_SYMBOLE_AU_POINT] = bstate[BS_SYMBOLE_AU_POINT] ? 0 : 1;
         reaffiche_un_item_panels(DRAPEAU, 31);
     } else if (ind >= 227 && ind <= 229) {
         traite_booleen_like_entier(ind, 227, 3, 149);

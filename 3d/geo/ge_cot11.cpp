@@ -202,7 +202,7 @@ int initialise_cote_lin(int nofo, int indelt, COTATION_LIN* cot)
     cot->nplan_f = -1;
     cot->nplan_e = istate[IS_PLAN_ACTIF];
     if (creation_de(cot)) {
-        bstate[BS_BA_COT_35] = nofo == 420 ? 0 : 1;
+        bstate[BS_COTE_LIN_REFERENCE] = nofo == 420 ? 0 : 1;
         maj_state_cote_lin(cot);
     }
     return 0;

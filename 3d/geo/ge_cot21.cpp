@@ -197,7 +197,7 @@ int initialise_cote_diam_conge(int nofo, int indelt, COTATION_DIAM_CONGE* cot)
     initialise_saisie_cote(cot, nofo, indelt, 21, 1);
     initialise_placement_cote(cot);
     if (creation_de(cot)) {
-        bstate[BS_GE_COT_67] = nofo == 425 ? 0 : 1;
+        bstate[BS_COTE_RAYON_CONGE] = nofo == 425 ? 0 : 1;
         maj_state_cote_diam_conge(cot);
     }
     return 0;

@@ -152,7 +152,7 @@ int calcul_ang_diam_conge(int typdef, double* fca, double d, double x, double y,
 {
     const V C = vpt(fca + 6), P{x, y};
     const double dist = std::sqrt(carre(P - C));
-    double pres = std::fabs(rstate[RS_GE_COT_15]);
+    double pres = std::fabs(rstate[RS_DECALAGE_TEXTE_COTE]);
     if (pres < tolmC)
         pres = 3 * rstate[RS_COEF_UNITE];
     if (dist < pres) {

@@ -131,7 +131,7 @@ void pose_record(Deplacement& d, Cote& c, int n, int t)
 // The linear record as its own modification fills it, the references where it reads them.
 void prepare_lin(Deplacement& d)
 {
-    d.nofo_cote = bstate[BS_BA_COT_35] ? 423 : 420;
+    d.nofo_cote = bstate[BS_COTE_LIN_REFERENCE] ? 423 : 420;
     initialise_record(d, d.cotlin, initialise_cote_lin, maj_state_cote_lin);
     pose_record(d, d.cotlin, 3, 145);
 }
@@ -141,10 +141,10 @@ void prepare_lin(Deplacement& d)
 void prepare_diam(Deplacement& d)
 {
     COTATION_DIAM_CONGE& c = d.cotcir;
-    d.nofo_cote = bstate[BS_GE_COT_67] ? 426 : 425;
+    d.nofo_cote = bstate[BS_COTE_RAYON_CONGE] ? 426 : 425;
     initialise_record(d, c, initialise_cote_diam_conge, maj_state_cote_diam_conge);
     c.elt[0] = d.elt[0];
-    if (bstate[BS_GE_COT_67]) {
+    if (bstate[BS_COTE_RAYON_CONGE]) {
         ELT_COTATION& e = c.elt[1];
         initialise_elt_cotation(&e);
         e.typdef = 2;
@@ -155,7 +155,7 @@ void prepare_diam(Deplacement& d)
         e.trip.pt[2] = d.scot.altitude;
     }
     c.noelt = d.pcot;
-    d.entree.mire.t = bstate[BS_GE_COT_67] ? 201 : 148;
+    d.entree.mire.t = bstate[BS_COTE_RAYON_CONGE] ? 201 : 148;
     d.entree.mire.ptr = reinterpret_cast<char*>(&c);
 }
 
@@ -164,7 +164,7 @@ void prepare_angle(Deplacement& d)
 {
     COTATION_ANGLE& c = d.cotang;
     d.nofo_cote = 427;
-    if (!(d.scot.dou[0] >= 0 && d.scot.dou[0] < M_PI)) rstate[RS_GE_COT_15] = -rstate[RS_GE_COT_15];
+    if (!(d.scot.dou[0] >= 0 && d.scot.dou[0] < M_PI)) rstate[RS_DECALAGE_TEXTE_COTE] = -rstate[RS_DECALAGE_TEXTE_COTE];
     initialise_record(d, c, initialise_cote_angle, maj_state_cote_angle);
     c.flag_point = d.scot.nb_triplets == 3 ? 1 : 0;
     pose_record(d, c, 3, 168);
@@ -296,7 +296,7 @@ int historique(Deplacement& d, int fen)
     case COTE_PRO:
         return historique_record(d, d.cotpro, maj_state_cote_pro, d.cotpro.elt, cree_historique_cote_pro, fen);
     default:
-        return historique_record(d, d.cotcir, maj_state_cote_diam_conge, d.cotcir.elt[bstate[BS_GE_COT_67] ? 2 : 1],
+        return historique_record(d, d.cotcir, maj_state_cote_diam_conge, d.cotcir.elt[bstate[BS_COTE_RAYON_CONGE] ? 2 : 1],
                                  cree_historique_cote_diam_conge, fen);
     }
 }
@@ -469,7 +469,7 @@ int cote_taille(int nofo, int)
     if (attend_validation() == 0) {
         sauv_bdd_dmoins(0, 0);
         istate[IS_ELEMENT_SUITE] = MAXELT_gen;
-        const double coef = rstate[RS_GE_COT_338];
+        const double coef = rstate[RS_COEF_COTES_SELECTION];
         for (int ind = 12; ind <= ifin && !fin_elt(ind); ind++) {
             const int type = l_type(ind);
             if (!l_manip(ind) || !valid_elt(ind) || type < 20 || type > 25) continue;

@@ -337,11 +337,11 @@ int initialise_cote_auto(int nofo, COTATION_AUTO* cot)
 int maj_state_cote_auto(COTATION_AUTO* cot)
 {
     cot->nplan_e = istate[IS_PLAN_ACTIF];
-    const int v = istate[IS_GE_COT_91];
+    const int v = istate[IS_CAS_COTE_REFERENCE];
     cot->type_cote_saisie = v >= 2 && v <= 5 ? v - 1 : -1;
     cot->type_pose = bstate[BS_POSE_COTE] == 1 ? 2 : 1;
     cot->type_origine = bstate[BS_TYPE_ORIGINE_COTE] + 1;
-    const int o = istate[IS_GE_COT_192];
+    const int o = istate[IS_OUVERTURE_COTE];
     cot->flag_ouverture = o == 2 ? 1 : o == 3 ? 2 : 0;
     cot->flag_contour = bstate[BS_CONTOUR_COTE];
     cot->tolercot = rstate[RS_TOLERANCE_COTE];

@@ -246,7 +246,7 @@ int escalier_maj_lst(void)
 
 int affecte_caracs_esc_materiaux(int no_m)
 {
-    switch (istate[IS_GE_ESC_228]) {
+    switch (istate[IS_COMPOSANT_ESCALIER]) {
     case 1: compositem = no_m; break;
     case 2: compositecm = no_m; break;
     case 3: compositel = no_m; break;
@@ -267,9 +267,9 @@ int maj_mat_esc(int no)
 
 int affecte_ind_mat(void)
 {
-    if (istate[IS_GE_ESC_228] == 1) istate[IS_MATERIAU] = compositem;
-    else if (istate[IS_GE_ESC_228] == 2) istate[IS_MATERIAU] = compositecm;
-    else if (istate[IS_GE_ESC_228] == 3) istate[IS_MATERIAU] = compositel;
+    if (istate[IS_COMPOSANT_ESCALIER] == 1) istate[IS_MATERIAU] = compositem;
+    else if (istate[IS_COMPOSANT_ESCALIER] == 2) istate[IS_MATERIAU] = compositecm;
+    else if (istate[IS_COMPOSANT_ESCALIER] == 3) istate[IS_MATERIAU] = compositel;
     return 0;
 }
 

@@ -87,7 +87,7 @@ int booleen(int ind, int v, int lect)
         active(FAM_RSTATE, 177, v && bstate[BS_ESC_DIAMEXT]);
         break;
     case 280:
-        bstate[BS_GE_ESC_280] = 0;
+        bstate[BS_BOUTON_VIDE_ELEMENTS_ESCALIER] = 0;
         esc_detruit_tab_elem();
         break;
     case 281: case 297: bstate[ind] = 1; break;
@@ -139,7 +139,7 @@ int booleen(int ind, int v, int lect)
         active(FAM_RSTATE, 188, bstate[BS_ESC_NBTOUR]);
         break;
     case 490:
-        bstate[BS_GE_ESC_490] = 0;
+        bstate[BS_BOUTON_FERME_MATERIAUX_ESCALIER] = 0;
         supprime_panel_ref(PANEL_MATERIAUX);
         if (!panel_ouvert_ref(esc_panel_courant())) affiche_panel_ref(esc_panel_courant());
         break;
@@ -165,7 +165,7 @@ int entier(int ind, int v, int lect)
         pas_foulee(lect);
         return 1;
     case 228:
-        istate[IS_GE_ESC_228] = v;
+        istate[IS_COMPOSANT_ESCALIER] = v;
         maj_mat_esc(v);
         montre_i(228, lect);
         return 1;

@@ -355,13 +355,13 @@ int affecte_variables_hachure(int* hac_type, double* ptoff, double* pas_hachure,
                               double* inclinaison_hachure, double* taille_char, char* nochar,
                               char* nomfonte)
 {
-    *hac_type = istate[IS_LW_HAC_130] - 1;
+    *hac_type = istate[IS_TYPE_HACHURE] - 1;
     for (int c = 0; c < 3; c++)
         ptoff[c] = rstate[RS_ORIGINE_HACHURE_X + c];
     *pas_hachure = rstate[RS_PAS_HACHURE];
     *inclinaison_hachure = rstate[RS_ANGLE_HACHURE];
     *taille_char = rstate[RS_TAILLE_HACHURE];
-    *nochar = static_cast<char>(istate[IS_LW_HAC_131] & 0xff);
+    *nochar = static_cast<char>(istate[IS_CARACTERE_HACHURE] & 0xff);
     std::snprintf(nomfonte, LONG_SSTATE, "%s", sstate[40]);
     return 0;
 }
@@ -391,13 +391,13 @@ int affecte_state_hachure(int ind)
     double pt[3], pas, angle, taille;
     char car = 0, f[LONG_SSTATE];
     lecture_variables_hachure_elt(&type, pt, &pas, &angle, &taille, &car, f, ind);
-    istate[IS_LW_HAC_130] = type + 1;
+    istate[IS_TYPE_HACHURE] = type + 1;
     for (int c = 0; c < 3; c++)
         rstate[RS_ORIGINE_HACHURE_X + c] = pt[c];
     rstate[RS_PAS_HACHURE] = pas;
     rstate[RS_ANGLE_HACHURE] = angle;
     rstate[RS_TAILLE_HACHURE] = taille;
-    istate[IS_LW_HAC_131] = static_cast<unsigned char>(car);
+    istate[IS_CARACTERE_HACHURE] = static_cast<unsigned char>(car);
     std::snprintf(sstate[40], LONG_SSTATE, "%s", f);
     return r;
 }
@@ -472,7 +472,7 @@ struct SauveHachure {
 
 int saisie_profil_hachure(AGC_SAISIE_PROFIL* profil)
 {
-    const int garde112 = bstate[BS_GE_HAC_112];
+    const int garde112 = bstate[BS_ALTA_ALTITUDE_COURANTE];
     agc_init_cree_profil(profil);
     profil->masq = 2;
     profil->altitude = 1;

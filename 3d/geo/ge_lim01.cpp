@@ -135,7 +135,7 @@ int illim_2_lim(int nofo, int)
             if (!r) r = exec_illim_lim(246, piece);
             if (!r && premier >= MAXELT_gen) premier = piece;
         }
-        if (nb > 0 && !r && bstate[BS_GE_LIM_537]) {
+        if (nb > 0 && !r && bstate[BS_SUPPRIME_ELEMENT_LIMITE]) {
             istate[IS_MODE_TRACE] = -4;
             pleltgeo_c(0, n, 0, 0);
             sup_bdd_elt(n);

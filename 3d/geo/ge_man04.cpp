@@ -422,7 +422,7 @@ int exec_manipulation(int, int ind)
 
 int affecte_attributs_elt(int ind)
 {
-    if (!bstate[BS_GD_REPET_315])
+    if (!bstate[BS_ATTRIBUTS_COURANTS_MANIP])
         return 0;
     if (l_type(ind) != 202) {
         e_trait(istate[IS_TRAIT], ind);

@@ -67,14 +67,14 @@ void montre_genre(int genre)
     switch (genre) {
     case 1:
         for (int k = 0; k < 3; ++k) {
-            rstate[RS_VECTEUR_REPETITION_X + k] = rstate[RS_GE_MAN_136 + k];
+            rstate[RS_VECTEUR_REPETITION_X + k] = rstate[RS_TRANSLATION_MANIP_X + k];
             item_valeur(198 + k, 834 + k);
             change_attribut_un_item_panels(FAM_RSTATE, 198 + k, 1);
         }
         break;
     case 3:
-        rstate[RS_VECTEUR_REPETITION_X] = rstate[RS_GE_MAN_84];
-        rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_GE_MAN_321];
+        rstate[RS_VECTEUR_REPETITION_X] = rstate[RS_ANGLE_ROTATION_MANIP];
+        rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_PAS_HAUTEUR_ROTATION];
         rstate[RS_VECTEUR_REPETITION_Z] = 0;
         item_valeur(198, 837);
         item_valeur(199, 836);
@@ -84,14 +84,14 @@ void montre_genre(int genre)
         break;
     case 4:
         for (int k = 0; k < 3; ++k) {
-            rstate[RS_VECTEUR_REPETITION_X + k] = rstate[RS_GE_MAN_85 + k];
+            rstate[RS_VECTEUR_REPETITION_X + k] = rstate[RS_FACTEUR_ECHELLE_X + k];
             item_valeur(198 + k, 838 + k);
             change_attribut_un_item_panels(FAM_RSTATE, 198 + k, 0);
         }
         boutons_validation(0);
         break;
     case 6:
-        rstate[RS_VECTEUR_REPETITION_X] = rstate[RS_GE_MAN_84];
+        rstate[RS_VECTEUR_REPETITION_X] = rstate[RS_ANGLE_ROTATION_MANIP];
         rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_VECTEUR_REPETITION_Z] = 0;
         item_valeur(198, 837);
         item_valeur(199, 0);
@@ -116,7 +116,7 @@ void montre_genre(int genre)
 void montre_mode_groupe(int mode)
 {
     for (int k = 0; k < 3; ++k) {
-        rstate[RS_GE_MGR_204 + k] = 0;
+        rstate[RS_RESEAU_X + k] = 0;
         if (mode == 2 || mode == 3) {
             change_activite_un_item_panels(FAM_RSTATE, 204 + k, 1);
             titre_item(FAM_RSTATE, 204 + k, (mode == 2 ? 841 : 844) + k);
@@ -133,12 +133,12 @@ bool reel_manipulation(int item, double v)
     const int genre = istate[IS_GENRE_MANIPULATION];
     if (item == 198) {
         if (genre == 1)
-            rstate[RS_VECTEUR_REPETITION_X] = rstate[RS_GE_MAN_136] = v;
+            rstate[RS_VECTEUR_REPETITION_X] = rstate[RS_TRANSLATION_MANIP_X] = v;
         else if (genre == 3 || genre == 6)
-            rstate[RS_VECTEUR_REPETITION_X] = rstate[RS_GE_MAN_84] = v;
+            rstate[RS_VECTEUR_REPETITION_X] = rstate[RS_ANGLE_ROTATION_MANIP] = v;
         else if (genre == 4 && v >= tolmC) {
             rstate[RS_VECTEUR_REPETITION_X] = rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_VECTEUR_REPETITION_Z] = v;
-            rstate[RS_GE_MAN_85] = rstate[RS_GE_MAN_86] = rstate[RS_GE_MAN_87] = v;
+            rstate[RS_FACTEUR_ECHELLE_X] = rstate[RS_FACTEUR_ECHELLE_Y] = rstate[RS_FACTEUR_ECHELLE_Z] = v;
             reaffiche_un_item_panels(FAM_RSTATE, 199);
             reaffiche_un_item_panels(FAM_RSTATE, 200);
         }
@@ -146,21 +146,21 @@ bool reel_manipulation(int item, double v)
     }
     if (item == 199) {
         if (genre == 1)
-            rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_GE_MAN_137] = v;
+            rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_TRANSLATION_MANIP_Y] = v;
         else if (genre == 3)
-            rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_GE_MAN_321] = v;
+            rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_PAS_HAUTEUR_ROTATION] = v;
         else if (genre == 4 && v >= tolmC) {
             rstate[RS_VECTEUR_REPETITION_Y] = rstate[RS_VECTEUR_REPETITION_Z] = v;
-            rstate[RS_GE_MAN_86] = rstate[RS_GE_MAN_87] = v;
+            rstate[RS_FACTEUR_ECHELLE_Y] = rstate[RS_FACTEUR_ECHELLE_Z] = v;
             reaffiche_un_item_panels(FAM_RSTATE, 200);
         }
         return true;
     }
     if (item == 200) {
         if (genre == 1)
-            rstate[RS_VECTEUR_REPETITION_Z] = rstate[RS_GE_MAN_138] = v;
+            rstate[RS_VECTEUR_REPETITION_Z] = rstate[RS_TRANSLATION_MANIP_Z] = v;
         else if (genre == 4 && v >= tolmC)
-            rstate[RS_VECTEUR_REPETITION_Z] = rstate[RS_GE_MAN_87] = v;
+            rstate[RS_VECTEUR_REPETITION_Z] = rstate[RS_FACTEUR_ECHELLE_Z] = v;
         return true;
     }
     return false;
@@ -311,11 +311,11 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
         const int typdef = etape == 3 ? 4003 : 4014;
         auto valeurs = [&] {
             if (etape == 3) {
-                m.tri[1].pt[0] = rstate[RS_GE_MAN_84];
-                m.tri[1].pt[1] = rstate[RS_GE_MAN_321];
+                m.tri[1].pt[0] = rstate[RS_ANGLE_ROTATION_MANIP];
+                m.tri[1].pt[1] = rstate[RS_PAS_HAUTEUR_ROTATION];
                 m.tri[1].pt[2] = 0;
             } else {
-                memcpy(m.tri[1].pt, &rstate[RS_GE_MAN_85], 3 * sizeof(double));
+                memcpy(m.tri[1].pt, &rstate[RS_FACTEUR_ECHELLE_X], 3 * sizeof(double));
             }
         };
         if (nb == 2 || nb == 3) {
@@ -366,7 +366,7 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
             m.tri[0].pt[0] = val[0];
             m.tri[0].pt[1] = val[1];
             m.tri[0].pt[2] = nb == 3 ? val[2] : 0;
-            m.tri[1].pt[0] = rstate[RS_GE_MAN_84];
+            m.tri[1].pt[0] = rstate[RS_ANGLE_ROTATION_MANIP];
             m.nplan_ref = istate[IS_PLAN_ACTIF];
             complete(m, 4013, 0, istate[IS_NB_REPETITIONS]);
             *fini = true;
@@ -375,7 +375,7 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
             pique(s, 0, 1, x, y, t, &type, &trouves);
             if (trouves == 1 && (type == 2 || type == 5)) {
                 m.tri[0] = t;
-                m.tri[1].pt[0] = rstate[RS_GE_MAN_84];
+                m.tri[1].pt[0] = rstate[RS_ANGLE_ROTATION_MANIP];
                 complete(m, 4013, 30, istate[IS_NB_REPETITIONS]);
                 *fini = true;
             }
@@ -610,7 +610,7 @@ int manipulation(int nofo, int)
 int maj_state_manipulation(int genre, int item, int valeur, double reel, char*, int, int* resultat)
 {
     if (genre == 1 && item == 359) {
-        bstate[BS_GE_MAN_359] = valeur;
+        bstate[BS_RESEAU_GARDE_ORIENTATION] = valeur;
         return 1;
     }
     if (genre == 2) {
@@ -631,7 +631,7 @@ int maj_state_manipulation(int genre, int item, int valeur, double reel, char*, 
             return 1;
         }
         if (item == 216) {
-            istate[IS_GE_MAN_216] = valeur;
+            istate[IS_MODE_RESEAU] = valeur;
             montre_mode_groupe(valeur);
             return 1;
         }
@@ -639,8 +639,8 @@ int maj_state_manipulation(int genre, int item, int valeur, double reel, char*, 
     }
     if (genre == 3) {
         if (item >= 204 && item <= 206) {
-            if (istate[IS_GE_MAN_216] == 2 ? reel > 0 : (double)(int)reel >= 1)
-                rstate[item] = istate[IS_GE_MAN_216] == 2 ? reel : (double)(int)reel;
+            if (istate[IS_MODE_RESEAU] == 2 ? reel > 0 : (double)(int)reel >= 1)
+                rstate[item] = istate[IS_MODE_RESEAU] == 2 ? reel : (double)(int)reel;
             return 1;
         }
         if (item == 217 || item == 218) {
@@ -666,18 +666,18 @@ int affecte_state_manip(int e)
     switch (typdef) {
     case 4001:
         for (int k = 0; k < 3; ++k)
-            rstate[RS_GE_MAN_136 + k] = creat == 0 ? t0.pt[k] : t1.pt[k] - t0.pt[k];
+            rstate[RS_TRANSLATION_MANIP_X + k] = creat == 0 ? t0.pt[k] : t1.pt[k] - t0.pt[k];
         break;
     case 4003:
-        rstate[RS_GE_MAN_84] = t1.pt[0];
-        rstate[RS_GE_MAN_321] = t1.pt[1];
+        rstate[RS_ANGLE_ROTATION_MANIP] = t1.pt[0];
+        rstate[RS_PAS_HAUTEUR_ROTATION] = t1.pt[1];
         break;
     case 4013:
-        rstate[RS_GE_MAN_84] = t1.pt[0];
+        rstate[RS_ANGLE_ROTATION_MANIP] = t1.pt[0];
         break;
     case 4004:
     case 4014:
-        memcpy(&rstate[RS_GE_MAN_85], t1.pt, sizeof t1.pt);
+        memcpy(&rstate[RS_FACTEUR_ECHELLE_X], t1.pt, sizeof t1.pt);
         break;
     default:
         break;
@@ -711,19 +711,19 @@ int reinjecte_state_manip(int e)
     if (typdef == 4001 && creat == 0) {
         TRIPLET t;
         l_tri_his(0, &t, e);
-        memcpy(t.pt, &rstate[RS_GE_MAN_136], sizeof t.pt);
+        memcpy(t.pt, &rstate[RS_TRANSLATION_MANIP_X], sizeof t.pt);
         e_tri_his(0, t, e);
         return typdef;
     }
     TRIPLET t;
     l_tri_his(1, &t, e);
     if (typdef == 4003) {
-        t.pt[0] = rstate[RS_GE_MAN_84];
-        t.pt[1] = rstate[RS_GE_MAN_321];
+        t.pt[0] = rstate[RS_ANGLE_ROTATION_MANIP];
+        t.pt[1] = rstate[RS_PAS_HAUTEUR_ROTATION];
     } else if (typdef == 4013) {
-        t.pt[0] = rstate[RS_GE_MAN_84];
+        t.pt[0] = rstate[RS_ANGLE_ROTATION_MANIP];
     } else if (typdef == 4004 || typdef == 4014) {
-        memcpy(t.pt, &rstate[RS_GE_MAN_85], sizeof t.pt);
+        memcpy(t.pt, &rstate[RS_FACTEUR_ECHELLE_X], sizeof t.pt);
     } else {
         return typdef;
     }

@@ -205,7 +205,7 @@ int moniteur_rotat(int* point, int* modif, double* reels, int* creat, int* plan_
                 continue;
             *creat = 10 * chiffre_point(nb, type, true);
             memcpy(reels, pt, sizeof pt);
-            reels[3] = rstate[RS_GE_MAN_84];
+            reels[3] = rstate[RS_ANGLE_ROTATION_MANIP];
             return 0;
         }
         PARAM_MIRE mire;
@@ -268,7 +268,7 @@ int moniteur_homot(int* point, int* modif, double* reels, int* creat, int* plan_
         *creat = 10 * chiffre_point(nb, type, false);
         memcpy(reels, pt, sizeof pt);
         for (int k = 0; k < 3; ++k)
-            reels[3 + k] = rstate[RS_GE_MAN_85 + k];
+            reels[3 + k] = rstate[RS_FACTEUR_ECHELLE_X + k];
         return 0;
     }
 }

@@ -158,6 +158,6 @@ int plan_inter_plan_geom(int nofo, int)
         r = nofo;
         etape = 0;
     }
-    allumefctm(nofo, bstate[BS_GE_MES_4] ? 11 : 15);
+    allumefctm(nofo, bstate[BS_COULEUR_FIN_FONCTION] ? 11 : 15);
     return r == ANNULE ? 0 : r;
 }

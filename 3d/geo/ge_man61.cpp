@@ -293,7 +293,7 @@ int stretchinggeom(int nofo, int)
         sup_elts_manipes(box.f1, 0);
         if (err)
             affiche_err_stretch(err);
-        else if (debut < MAXELT_gen && bstate[BS_BA_PAR_426])
+        else if (debut < MAXELT_gen && bstate[BS_REEXEC_APRES_EDITION])
             reexec_simplifiee(nofo, debut);
         else if (sauve)
             prep_dmoins(nofo, UNDO_RECHARGE, 0, 0);

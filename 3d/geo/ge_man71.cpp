@@ -105,7 +105,7 @@ int ecrit_info_elt(int noelt, INFO_GEOM infos)
 int affecte_info_panel(INFO_GEOM infos)
 {
     copie_bornee(sstate[81], infos.designation, LONG_SSTATE);
-    istate[IS_GE_MAN_265] = infos.type;
+    istate[IS_TYPE_INFO_GEOM] = infos.type;
     copie_bornee(sstate[82], infos.valeur, LONG_SSTATE);
     reaffiche_un_item_panels(3, 265);
     reaffiche_un_item_panels(1, 81);
@@ -120,7 +120,7 @@ int recup_info_panel(INFO_GEOM* infos)
     copie_bornee(t, sstate[81], sizeof t);
     str_trim(t, t);
     copie_bornee(infos->designation, t, sizeof infos->designation);
-    infos->type = static_cast<unsigned char>(istate[IS_GE_MAN_265]);
+    infos->type = static_cast<unsigned char>(istate[IS_TYPE_INFO_GEOM]);
     copie_bornee(t, sstate[82], sizeof t);
     str_trim(t, t);
     copie_bornee(infos->valeur, t, sizeof infos->valeur);
@@ -166,7 +166,7 @@ int monit_info_geom(int nofo, int cas)
         ouvre_panel(PANEL_COMPTE);
         const int rep = attend_panel(PANEL_COMPTE);
         if (rep != 0) {
-            istate[IS_GE_MAN_266] = 0;
+            istate[IS_NB_INFOS_TROUVEES] = 0;
             rstate[RS_SOMME_MESURES] = rstate[RS_MOYENNE_MESURES] = 0;
             supprime_panel_ref(PANEL_COMPTE);
             r = rep;
@@ -188,7 +188,7 @@ int monit_info_geom(int nofo, int cas)
                     somme += v;
                 }
             }
-            istate[IS_GE_MAN_266] = nb;
+            istate[IS_NB_INFOS_TROUVEES] = nb;
             rstate[RS_SOMME_MESURES] = somme;
             rstate[RS_MOYENNE_MESURES] = nb > 0 ? somme / nb : somme;
             reaffiche_un_item_panels(3, 266);

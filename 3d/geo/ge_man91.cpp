@@ -210,14 +210,14 @@ int coller_geom(int nofo, int)
         r = moni_obstacle(o, 2, &fen, &flag_ret, &p);
         desalloue_obstacle(&o);
         const int ifin = dernier_elt();
-        const int b315 = bstate[BS_GD_REPET_315];
-        bstate[BS_GD_REPET_315] = 0;
+        const int b315 = bstate[BS_ATTRIBUTS_COURANTS_MANIP];
+        bstate[BS_ATTRIBUTS_COURANTS_MANIP] = 0;
         if (r == 0) {
             affiche_erreur(place_elements(p, ifin));
             sup_elts_manipes(0, 0);
             redessine_tout();
         }
-        bstate[BS_GD_REPET_315] = b315;
+        bstate[BS_ATTRIBUTS_COURANTS_MANIP] = b315;
     }
     allumefctm(nofo, 15);
     return r == 17 ? 0 : r;
@@ -248,7 +248,7 @@ int change_altitude(int nofo, int)
                 change = true;
             }
         }
-        if (bstate[BS_BA_PAR_426] && change) {
+        if (bstate[BS_REEXEC_APRES_EDITION] && change) {
             reexec_simplifiee(nofo, 0);
             redessine_tout();
         }

@@ -71,7 +71,7 @@ void montre_valeur(int quoi, double v)
     if (v < tolC) v = 0.0;
     efface_ligne();
     char valeur[80] = "", libelle[TAILLE_TEXTE_MSG] = "", message[TAILLE_TEXTE_MSG + 96] = "";
-    clc_convert_to_string(v, valeur, 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+    clc_convert_to_string(v, valeur, 1, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
     litmess(libelles[quoi], 0, libelle);
     char nom[TAILLE_TEXTE_MSG] = "", chiffres[80] = "";
     str_trim(nom, libelle);

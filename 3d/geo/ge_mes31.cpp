@@ -78,7 +78,7 @@ void pour_chaine(int elt, F f)
 std::string texte_valeur(double v, int genre)
 {
     char t[64] = "";
-    clc_convert_to_string(v, t, genre, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+    clc_convert_to_string(v, t, genre, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
     return t;
 }
 

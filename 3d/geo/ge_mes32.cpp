@@ -273,7 +273,7 @@ void montre(const Mesure& m, double ang, double* l1, double* l2, double* arc)
     affecte_var_panel(0, ang);
     char mess[256] = "", val[64] = "";
     litmess(26, 0, mess);
-    if (!str_ftoa_trim(val, ang, 7, istate[IS_CO_FCA_180]))
+    if (!str_ftoa_trim(val, ang, 7, istate[IS_DECIMALES_NOMBRES]))
         std::snprintf(val, sizeof val, " ");
     const std::string t = std::string(mess) + " " + val + " / " + sstate[ITEM_DMS];
     outmsg(35, 15, t.c_str(), 0);

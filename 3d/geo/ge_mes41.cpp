@@ -53,7 +53,7 @@ int mesure_date_heure(int nofo, int)
     outmsg(35, 15, t, 0);
     xwait();
     efface_ligne(n + 35);
-    allumefctm(nofo, bstate[BS_GE_MES_4] ? 11 : 15);
+    allumefctm(nofo, bstate[BS_COULEUR_FIN_FONCTION] ? 11 : 15);
     return ANNULE;
 }
 
@@ -121,7 +121,7 @@ int mesure_longueur_trajet(int nofo, int)
         efface_ligne(40);
         char m[256] = "", v[64] = "";
         litmess(196, 0, m);
-        clc_convert_to_string(lg, v, 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(lg, v, 1, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
         const std::string t = std::string(m) + v;
         outmsg(35, 15, t.c_str(), 0);
         entree_default(v);
@@ -131,7 +131,7 @@ int mesure_longueur_trajet(int nofo, int)
     }
     if (r == ANNULE)
         r = 0;
-    allumefctm(nofo, bstate[BS_GE_MES_4] ? 11 : 15);
+    allumefctm(nofo, bstate[BS_COULEUR_FIN_FONCTION] ? 11 : 15);
     return r;
 }
 

@@ -149,11 +149,11 @@ int ecrit_manipulation_groupe(int nplan, int n, const int* liste, TRIPLET t0, TR
         sup_bdd_elt(g);
         return 6;
     }
-    e_ent_his(0, 4600 + istate[IS_GE_MAN_216] + 10 * (bstate[BS_GE_MAN_359] ? 1 : 0), g);
+    e_ent_his(0, 4600 + istate[IS_MODE_RESEAU] + 10 * (bstate[BS_RESEAU_GARDE_ORIENTATION] ? 1 : 0), g);
     e_ent_his(1, NOFO_EXEC_GROUPE, g);
     e_ent_his(2, 3, g);
     for (int k = 0; k < 3; ++k)
-        e_dou_his(k, rstate[RS_GE_MGR_204 + k], g);
+        e_dou_his(k, rstate[RS_RESEAU_X + k], g);
     for (int i = 0; i < n; ++i)
         e_pnt_his(i, liste[i], g);
     e_tri_his(0, t0, g);
@@ -188,7 +188,7 @@ int manipulation_groupe(int nofo, int)
     if (!panel_ouvert_ref(PANEL_GROUPE)) {
         affiche_panel_ref(PANEL_GROUPE);
         int suite = 0;
-        maj_state_manipulation(2, 216, istate[IS_GE_MAN_216], 0, nullptr, 0, &suite);
+        maj_state_manipulation(2, 216, istate[IS_MODE_RESEAU], 0, nullptr, 0, &suite);
     }
     double box[6] = {infiniC, infiniC, infiniC, -infiniC, -infiniC, -infiniC};
     for (int e = 4; !fin_elt(e); ++e)

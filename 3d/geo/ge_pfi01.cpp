@@ -329,7 +329,7 @@ int affecte_state_point_altitude(int ind)
         return 0;
     istate[IS_GENRE_POINTS_FICHIER] = typdef - 1099;
     for (int i = 0; i < 4; i++)
-        l_dou_his(i, &rstate[RS_GE_PFI_147 + i], ind);
+        l_dou_his(i, &rstate[RS_PENTE_POINT_ALTITUDE + i], ind);
     TRIPLET t;
     if (l_tri_his(0, &t, ind))
         rstate[RS_ALTITUDE] = t.pt[2];
@@ -343,7 +343,7 @@ int reinjecte_state_point_altitude(int ind)
     const int typdef = istate[IS_GENRE_POINTS_FICHIER] + 1099;
     e_ent_his(0, typdef, ind);
     for (int i = 0; i < 4; i++)
-        e_dou_his(i, rstate[RS_GE_PFI_147 + i], ind);
+        e_dou_his(i, rstate[RS_PENTE_POINT_ALTITUDE + i], ind);
     return typdef;
 }
 
@@ -415,7 +415,7 @@ void etape_premier(SAISIE_ALT& s)
         init_triplet(&t);
     point_pick(s, 0, s.p1);
     s.balt = 0;
-    encode_modalt(0, bstate[BS_GE_PFI_190] != 0, &s.balt);
+    encode_modalt(0, bstate[BS_OPTION_POINT_FICHIER] != 0, &s.balt);
     s.genre = istate[IS_GENRE_POINTS_FICHIER] - 1;
     empile(s, s.genre < 4 ? 2 : 3);
 }
@@ -500,8 +500,8 @@ int fin_altitude(SAISIE_ALT& s)
     s.t[0].pt[2] = rstate[RS_ALTITUDE];
     const int premier = dernier_elt() + 1;
     int r = ecrit_point_altitudegeom(creation, s.typdef, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR],
-                                     istate[IS_PLAN_ACTIF], s.balt, s.t[0], s.t[1], s.t[2], rstate[RS_GE_PFI_147], rstate[RS_GE_PFI_148],
-                                     rstate[RS_GE_PFI_149], rstate[RS_GE_PFI_150], &elt);
+                                     istate[IS_PLAN_ACTIF], s.balt, s.t[0], s.t[1], s.t[2], rstate[RS_PENTE_POINT_ALTITUDE], rstate[RS_POURCENT_POINT_ALTITUDE],
+                                     rstate[RS_HAUTEUR_POINT_ALTITUDE], rstate[RS_LONGUEUR_POINT_ALTITUDE], &elt);
     if (!r)
         r = exec_point_altitudegeom(s.nofo, elt);
     if (!r) {

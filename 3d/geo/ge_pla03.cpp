@@ -309,14 +309,14 @@ int maj_state_plan(int genre, int item, int valeur, double reel, char*, int lect
     if (lect)
         return 1;
     if (genre == 1 && item == 523) {
-        bstate[BS_GE_PLA_523] = bstate[BS_GE_PLA_523] ? 0 : 1;
+        bstate[BS_SENS_DEVELOPPEMENT] = bstate[BS_SENS_DEVELOPPEMENT] ? 0 : 1;
     } else if (genre == 2 && item == 295) {
-        istate[IS_GE_PLA_295] = valeur;
+        istate[IS_CONVENTION_PLAN] = valeur;
     } else if (genre == 2 && item == 296) {
-        const int c = istate[IS_GE_PLA_296];
+        const int c = istate[IS_CHOIX_CONSTRUCTION_PLAN];
         if ((c == 2 && valeur == 3) || (c == 3 && valeur == 2) || (c == 4 && valeur == 5) ||
             (c == 5 && valeur == 4))
-            istate[IS_GE_PLA_296] = valeur;
+            istate[IS_CHOIX_CONSTRUCTION_PLAN] = valeur;
     } else if (genre == 1 && (item == 492 || item == 493)) {
         // The two solution flags stay exclusive, and move only when both solutions are available.
         if (typang_planusinage == 3) {
@@ -336,7 +336,7 @@ int maj_state_plan(int genre, int item, int valeur, double reel, char*, int lect
         char titre[256] = "", brut[256] = "", num[32];
         recup_titre_panel(item, brut);
         str_trim(titre, brut);
-        str_ftoa(num, istate[IS_GE_PLA_27], 3, 0);
+        str_ftoa(num, istate[IS_PLAN_REFERENCE], 3, 0);
         const std::string nouveau = std::string(titre) + num;
         const size_t n = std::min(nouveau.size(), sizeof brut - 1);
         memcpy(brut, nouveau.data(), n);
@@ -353,9 +353,9 @@ int affecte_state_plan_naxes(int ind)
         return 0;
     int pplan = MAXELT_gen;
     l_pnt_his(0, &pplan, ind);
-    istate[IS_GE_PLA_27] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
+    istate[IS_PLAN_REFERENCE] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
     const int digit = (typdef / 100) % 10;
-    istate[IS_GE_PLA_295] = digit == 3 ? 1 : digit == 4 ? 3 : digit;
+    istate[IS_CONVENTION_PLAN] = digit == 3 ? 1 : digit == 4 ? 3 : digit;
     TRIPLET t;
     l_tri_his(0, &t, ind);
     istate[IS_ELEMENT_MEMO_1] = t.p0;
@@ -368,7 +368,7 @@ int affecte_state_plan_naxes(int ind)
     for (int i = 298; i <= 300; ++i)
         change_activite_un_item_panels(ITEM_R, i, sur_elt ? 0 : 1);
     for (int i = 0; i < 3; ++i)
-        l_dou_his(i, &rstate[RS_GE_PLA_295 + i], ind);
+        l_dou_his(i, &rstate[RS_ANGC_PLAN + i], ind);
     return typdef;
 }
 
@@ -377,7 +377,7 @@ int reinjecte_state_plan_naxes(int ind)
     int typdef = 0;
     if (reinjecte_state_generales_elt(ind) == 0 || !l_ent_his(0, &typdef, ind))
         return 0;
-    const int conv = istate[IS_GE_PLA_295] == 3 ? 4 : istate[IS_GE_PLA_295];
+    const int conv = istate[IS_CONVENTION_PLAN] == 3 ? 4 : istate[IS_CONVENTION_PLAN];
     typdef = typdef - ((typdef / 100) % 10) * 100 + conv * 100;
     e_ent_his(0, typdef, ind);
     TRIPLET t;
@@ -387,6 +387,6 @@ int reinjecte_state_plan_naxes(int ind)
         e_tri_his(0, t, ind);
     }
     for (int i = 0; i < 3; ++i)
-        e_dou_his(i, rstate[RS_GE_PLA_295 + i], ind);
+        e_dou_his(i, rstate[RS_ANGC_PLAN + i], ind);
     return typdef;
 }

@@ -238,7 +238,7 @@ int affecte_state_plan_revol(int ind)
         return r;
     int pplan = MAXELT_gen;
     l_pnt_his(0, &pplan, ind);
-    istate[IS_GE_PLA_27] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
+    istate[IS_PLAN_REFERENCE] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
     l_dou_his(0, &rstate[RS_POINTS_PLAN_X1], ind);
     change_activite_un_item_panels(ITEM_R, 298, 1);
     return r;

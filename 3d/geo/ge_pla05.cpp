@@ -127,7 +127,7 @@ int affecte_state_plan_coupe(int ind)
         return r;
     int pplan = MAXELT_gen;
     l_pnt_his(0, &pplan, ind);
-    istate[IS_GE_PLA_27] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
+    istate[IS_PLAN_REFERENCE] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
     TRIPLET t;
     init_triplet(&t);
     l_tri_his(0, &t, ind);
@@ -140,7 +140,7 @@ int affecte_state_plan_coupe(int ind)
     change_activite_un_item_panels(ITEM_E, 297, sur_elt ? 1 : 0);
     for (int i = 298; i <= 300; ++i)
         change_activite_un_item_panels(ITEM_R, i, sur_elt ? 0 : 1);
-    l_dou_his(0, &rstate[RS_GE_PLA_295], ind);
+    l_dou_his(0, &rstate[RS_ANGC_PLAN], ind);
     return r;
 }
 
@@ -156,6 +156,6 @@ int reinjecte_state_plan_coupe(int ind)
             t.pt[i] = rstate[RS_POINTS_PLAN_X1 + i];
         e_tri_his(0, t, ind);
     }
-    e_dou_his(0, rstate[RS_GE_PLA_295], ind);
+    e_dou_his(0, rstate[RS_ANGC_PLAN], ind);
     return r;
 }

@@ -493,7 +493,7 @@ int affecte_state_plan_digit(int ind)
         return 0;
     int pplan = MAXELT_gen;
     l_pnt_his(0, &pplan, ind);
-    istate[IS_GE_PLA_27] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
+    istate[IS_PLAN_REFERENCE] = pplan > 0 && pplan < MAXELT_gen ? l_plan(pplan) : 0;
     const int typaxe = (typdef / 100) % 10;
     change_activite_un_item_panels(2, 523, 0);
     for (int i = 297; i <= 304; ++i) {
@@ -524,12 +524,12 @@ int affecte_state_plan_digit(int ind)
         change_activite_un_item_panels(2, 523, 1);
         int m = 0;
         l_mod_his(1, &m, ind);
-        bstate[BS_GE_PLA_523] = m;
-        istate[IS_GE_PLA_296] = 6;
+        bstate[BS_SENS_DEVELOPPEMENT] = m;
+        istate[IS_CHOIX_CONSTRUCTION_PLAN] = 6;
     } else if (lus == 2 && istate[IS_ELEMENT_MEMO_3] >= 0 && istate[IS_ELEMENT_MEMO_3] < MAXELT_gen) {
-        istate[IS_GE_PLA_296] = 1;
+        istate[IS_CHOIX_CONSTRUCTION_PLAN] = 1;
     } else {
-        istate[IS_GE_PLA_296] = (typaxe < 5 ? 2 : 3) + (typaxe % 5 != 0 ? 2 : 0);
+        istate[IS_CHOIX_CONSTRUCTION_PLAN] = (typaxe < 5 ? 2 : 3) + (typaxe % 5 != 0 ? 2 : 0);
     }
     return typdef;
 }
@@ -540,12 +540,12 @@ int reinjecte_state_plan_digit(int ind)
     if (reinjecte_state_generales_elt(ind) == 0 || !l_ent_his(0, &typdef, ind) || typdef == 0)
         return 0;
     if (l_type(ind) == 12) {
-        e_mod_his(1, bstate[BS_GE_PLA_523], ind);
+        e_mod_his(1, bstate[BS_SENS_DEVELOPPEMENT], ind);
         return typdef;
     }
     static const int CHIFFRE[6] = {0, 0, 0, 5, 1, 6};
-    if (istate[IS_GE_PLA_296] >= 2 && istate[IS_GE_PLA_296] <= 5) {
-        typdef = typdef - 100 * ((typdef / 100) % 10) + 100 * CHIFFRE[istate[IS_GE_PLA_296]];
+    if (istate[IS_CHOIX_CONSTRUCTION_PLAN] >= 2 && istate[IS_CHOIX_CONSTRUCTION_PLAN] <= 5) {
+        typdef = typdef - 100 * ((typdef / 100) % 10) + 100 * CHIFFRE[istate[IS_CHOIX_CONSTRUCTION_PLAN]];
         e_ent_his(0, typdef, ind);
     }
     for (int k = 0; k < 4; ++k) {

@@ -149,7 +149,7 @@ int calcul_planusinage(int irefpla, int casref, int* type, double* psi0, double*
 
 int init_activite_state(int type, int noplan, double psi0, double teta0, double psi1, double teta1)
 {
-    istate[IS_GE_PLA_27] = noplan;
+    istate[IS_PLAN_REFERENCE] = noplan;
     rstate[RS_PLAN_PSI0] = psi0;
     rstate[RS_PLAN_TETA0] = teta0;
     rstate[RS_PLAN_PSI1] = psi1;
@@ -347,7 +347,7 @@ int affecte_state_plan_usinage(int ind)
     if (r == 0 || !tes_his(ind))
         return r;
     const int pplan = reference_usinage(ind);
-    istate[IS_GE_PLA_27] = pplan > 0 ? l_plan(pplan) : 1;
+    istate[IS_PLAN_REFERENCE] = pplan > 0 ? l_plan(pplan) : 1;
     SOLUTIONS s;
     calcule(pplan, 0, s);
     typang_planusinage = s.type;
@@ -355,7 +355,7 @@ int affecte_state_plan_usinage(int ind)
     l_mod_his(0, &modf, ind);
     bstate[BS_PLAN_USINAGE_BIT1] = modf % 2;
     bstate[BS_PLAN_USINAGE_BIT2] = modf / 2;
-    init_activite_state(typang_planusinage, istate[IS_GE_PLA_27], s.psi0, s.teta0, s.psi1, s.teta1);
+    init_activite_state(typang_planusinage, istate[IS_PLAN_REFERENCE], s.psi0, s.teta0, s.psi1, s.teta1);
     return r;
 }
 

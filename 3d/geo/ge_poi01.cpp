@@ -709,7 +709,7 @@ int formes_canonique_point(int ind)
     if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(ind), &err)) proj_3d(1, p);
     for (int c = 0; c < 3; c++) {
         char texte[80] = "";
-        clc_convert_to_string(p[c], texte, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(p[c], texte, 0, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
         change_champ_un_item_label(10 + c, texte);
     }
     return 0;

@@ -149,7 +149,7 @@ int profil_sur_profil_moni(int nofo, int indelt)
     if (sortie && inter == 0) {
         int cas = istate[IS_CAS_PROFIL_SUR_PROFIL] - 1;
         double pas = rstate[RS_PAS_PROFIL_SUR_PROFIL];
-        if (bstate[BS_GE_PRO_541]) {
+        if (bstate[BS_PROFIL_SUR_PROFIL_NOMBRE]) {
             pas = istate[IS_PAS_PROFIL_SUR_PROFIL];
             cas += 10;
         }
@@ -188,7 +188,7 @@ int maj_state_prof_s_prof(int type, int ind, int ival, double rval, char*, int l
 {
     if (type == 1 && ind == 541) {
         if (!lect) {
-            bstate[BS_GE_PRO_541] = ival;
+            bstate[BS_PROFIL_SUR_PROFIL_NOMBRE] = ival;
             active_items(ival != 0);
         }
         return 1;
@@ -216,11 +216,11 @@ int affecte_state_profil_sur_profil(int ind)
     lit_casori(ind, &cas);
     if (cas >= 10) {
         cas -= 10;
-        bstate[BS_GE_PRO_541] = 1;
+        bstate[BS_PROFIL_SUR_PROFIL_NOMBRE] = 1;
         istate[IS_PAS_PROFIL_SUR_PROFIL] = int(pasnb + 0.1);
         active_items(true);
     } else {
-        bstate[BS_GE_PRO_541] = 0;
+        bstate[BS_PROFIL_SUR_PROFIL_NOMBRE] = 0;
         rstate[RS_PAS_PROFIL_SUR_PROFIL] = pasnb;
         active_items(false);
     }
@@ -233,7 +233,7 @@ int reinjecte_state_profil_sur_profil(int ind)
     const int r = reinjecte_state_generales_elt(ind);
     int cas = istate[IS_CAS_PROFIL_SUR_PROFIL] - 1;
     double pasnb = rstate[RS_PAS_PROFIL_SUR_PROFIL];
-    if (bstate[BS_GE_PRO_541]) {
+    if (bstate[BS_PROFIL_SUR_PROFIL_NOMBRE]) {
         pasnb = istate[IS_PAS_PROFIL_SUR_PROFIL];
         cas += 10;
     }

@@ -230,7 +230,7 @@ int rectanglemoni(int a, int e)
         } else {
             valeur_pick = false;
             elt_val = MAXELT_gen;
-            if (rect && bstate[BS_GE_REC_362]) {
+            if (rect && bstate[BS_ANGLE_RECT_IMPOSE]) {
                 valeur = rstate[RS_ANGLE_RECTANGLE];
                 pas.empile(99);
                 continue;
@@ -351,7 +351,7 @@ int rectanglemoni_simple(int a, int e)
             digits = 10 * p.mode;
             pas.empile(2);
         } else {
-            if (bstate[BS_LONGUEUR1_RECT_IMPOSEE] && bstate[BS_LONGUEUR2_RECT_IMPOSEE] && bstate[BS_GE_REC_362]) {
+            if (bstate[BS_LONGUEUR1_RECT_IMPOSEE] && bstate[BS_LONGUEUR2_RECT_IMPOSEE] && bstate[BS_ANGLE_RECT_IMPOSE]) {
                 theta = rstate[RS_ANGLE_RECTANGLE], L1 = rstate[RS_LONGUEUR1_RECTANGLE], L2 = rstate[RS_LONGUEUR2_RECTANGLE];
                 pas.empile(99);
                 continue;
@@ -641,7 +641,7 @@ int creation_modif_rectangle_oblong(int c, int e)
     char vide[1] = "";
     maj_state_rect_oblo(2, 232, mode, 0.0, vide, 0, &inutile);
     int r;
-    const SAUVE_BOOL sauve[3] = {{138, bstate[BS_LONGUEUR1_RECT_IMPOSEE]}, {139, bstate[BS_LONGUEUR2_RECT_IMPOSEE]}, {362, bstate[BS_GE_REC_362]}};
+    const SAUVE_BOOL sauve[3] = {{138, bstate[BS_LONGUEUR1_RECT_IMPOSEE]}, {139, bstate[BS_LONGUEUR2_RECT_IMPOSEE]}, {362, bstate[BS_ANGLE_RECT_IMPOSE]}};
     if (mode == 3) {
         for (const auto& s : sauve) pose_bool(s.item, 1);
         r = rectanglemoni_simple(courant, e);
@@ -676,7 +676,7 @@ int finition_rectangle_oblong(int nouveau, int, int fen, int e)
     const bool rect = l_type(e) == 9;
     const int u = rect ? 224 : 228;
     // An element being modified is never split: the undo of a creation would remove it.
-    if (!bstate[BS_GE_REC_140] || !nouveau) {
+    if (!bstate[BS_RECT_DECOMPOSE] || !nouveau) {
         if (nouveau) prep_dmoins(u, 150, fen, e);
         pleltgeo_c(fen, e, 1, 1);
         return 0;
@@ -795,7 +795,7 @@ int affecte_state_rectangle_oblong(int e)
         bstate[BS_LONGUEUR2_RECT_IMPOSEE] = (typdef - 3400) / 10 % 10 == 4;
         istate[IS_GENRE_RECTANGLE] = 1;
         montre(ENTIER, 232, 0);
-        bstate[BS_GE_REC_362] = 0;
+        bstate[BS_ANGLE_RECT_IMPOSE] = 0;
         montre(BOOL, 362, 0);
         active(REEL, 221, 0);
         montre(BOOL, 138, 0);
@@ -812,14 +812,14 @@ int affecte_state_rectangle_oblong(int e)
             bstate[BS_LONGUEUR2_RECT_IMPOSEE] = 0;
             montre(BOOL, 139, 0);
             active(REEL, 143, 0);
-            bstate[BS_GE_REC_362] = elt_val ? 0 : 1;
+            bstate[BS_ANGLE_RECT_IMPOSE] = elt_val ? 0 : 1;
             montre(BOOL, 362, 0);
             active(REEL, 221, !elt_val);
         } else {
             bstate[BS_LONGUEUR2_RECT_IMPOSEE] = elt_val ? 0 : 1;
             montre(BOOL, 139, 0);
             active(REEL, 143, !elt_val);
-            bstate[BS_GE_REC_362] = 0;
+            bstate[BS_ANGLE_RECT_IMPOSE] = 0;
             montre(BOOL, 362, 0);
             active(REEL, 221, 0);
         }
@@ -866,7 +866,7 @@ int formes_canonique(int e, bool oblong)
     if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(e), &err)) proj_3d(3, p);
     auto label = [](int item, double v, int genre) {
         char texte[80] = "";
-        clc_convert_to_string(v, texte, genre, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(v, texte, genre, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
         change_champ_un_item_label(item, texte);
     };
     for (int k = 0; k < 6; k++) label(10 + k, p[k], 0);

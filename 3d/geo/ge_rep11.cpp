@@ -309,7 +309,7 @@ bool valeurs_etape2(MONI_PAP& m)
         if (m.iclav != 1) return dispe(99, 0, 1), false;
         if (hori(m.mire.e2)) {
             double b = e1[0];
-            if (!bstate[BS_GE_REP_566]) {
+            if (!bstate[BS_POINT_A_POINT_RELATIF]) {
                 double f[9];
                 fca_elt(m.prefv, f);
                 b = f[0];
@@ -427,7 +427,7 @@ int construit_etape(MONI_PAP& m, const SAISIE& s)
         const int p0 = m.p0, p1 = m.p1, prefv = m.prefv, prefh = m.prefh, pbloc = m.pbloc;
         const int debut = dernier_elt() + 1;
         int nouv = MAXELT_gen;
-        err = cree_point_a_point(genre, m.bbloc, m.f1, m.nplan0, m.iclav, bstate[BS_GE_REP_566], &m.p0, &m.p1, pfin0,
+        err = cree_point_a_point(genre, m.bbloc, m.f1, m.nplan0, m.iclav, bstate[BS_POINT_A_POINT_RELATIF], &m.p0, &m.p1, pfin0,
                                  mfin0, &m.prefv, &m.prefh, &m.pbloc, m.trnum, m.elt, &nouv);
         if (!err) {
             prep_dmoins(m.nofo, 150, m.f1, m.no);
@@ -533,8 +533,8 @@ int par(int nplan, int X, int s, double d, int* n) { return cree_droite_parallel
 
 // The block join flags forced around a block step, put back on every way out.
 struct DRAPEAUX_BLOC {
-    int b11 = bstate[BS_SUITE], b73 = bstate[BS_GE_REP_73], i11 = istate[IS_ELEMENT_SUITE];
-    ~DRAPEAUX_BLOC() { bstate[BS_SUITE] = b11, bstate[BS_GE_REP_73] = b73, istate[IS_ELEMENT_SUITE] = i11; }
+    int b11 = bstate[BS_SUITE], b73 = bstate[BS_JOINT_AUTO_BLOC], i11 = istate[IS_ELEMENT_SUITE];
+    ~DRAPEAUX_BLOC() { bstate[BS_SUITE] = b11, bstate[BS_JOINT_AUTO_BLOC] = b73, istate[IS_ELEMENT_SUITE] = i11; }
 };
 
 double zeros_[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -559,11 +559,11 @@ int etape_segment(int bbloc, int p0, int p1, int pfin0, int mfin0, int* pbloc, i
         return r;
     }
     DRAPEAUX_BLOC garde;
-    bstate[BS_SUITE] = bstate[BS_GE_REP_73] = 0;
+    bstate[BS_SUITE] = bstate[BS_JOINT_AUTO_BLOC] = 0;
     int r = bloc_entre(56, p0, p1, pfin0, -1, noelt);
     if (r) return r;
     if (*pbloc != -1) {
-        bstate[BS_SUITE] = bstate[BS_GE_REP_73] = 1;
+        bstate[BS_SUITE] = bstate[BS_JOINT_AUTO_BLOC] = 1;
         istate[IS_ELEMENT_SUITE] = *pbloc;
         r = calcul_raccord_automatique(76, *pbloc, 0, zeros(), pfin0, 0, zeros(), *noelt);
         if (r) return r;
@@ -819,7 +819,7 @@ int cree_point_a_point(int typdef, int bbloc, int, int nplan, int iclav, int rel
     if ((r = bloc_entre(55, A1, A2, C1, C2, noelt))) return r;
     if (*pbloc != -1) {
         DRAPEAUX_BLOC garde;
-        bstate[BS_SUITE] = 1, bstate[BS_GE_REP_73] = 0, istate[IS_ELEMENT_SUITE] = *pbloc;
+        bstate[BS_SUITE] = 1, bstate[BS_JOINT_AUTO_BLOC] = 0, istate[IS_ELEMENT_SUITE] = *pbloc;
         r = calcul_raccord_automatique(70, *pbloc, 0, zeros(), *noelt, 0, zeros(), *noelt);
         if (r) return r;
         *pbloc = dernier_elt();
@@ -946,7 +946,7 @@ int modifie_cote_pap(int ind, int* erreur)
         v = angle_aigu(v);
     }
     char texte[64] = "";
-    str_ftoa(texte, v, 8, istate[IS_CO_FCA_180]);
+    str_ftoa(texte, v, 8, istate[IS_DECIMALES_NOMBRES]);
     PARAM_MIRE mire;
     std::memset(&mire, 0, sizeof mire);
     int nb = 0;

@@ -531,15 +531,15 @@ int formes_canonique_segment(int ind)
     char texte[80];
     for (int i = 0; i < 6; i++) {
         texte[0] = 0;
-        clc_convert_to_string(p[i], texte, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(p[i], texte, 0, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
         change_champ_un_item_label(10 + i, texte);
     }
     texte[0] = 0;
-    clc_convert_to_string(angle(p[3] - p[0], p[4] - p[1]) * 180 / piC, texte, 2, istate[IS_GE_SEG_132], 8,
-                          istate[IS_CO_FCA_180]);
+    clc_convert_to_string(angle(p[3] - p[0], p[4] - p[1]) * 180 / piC, texte, 2, istate[IS_UNITES_NOMBRES], 8,
+                          istate[IS_DECIMALES_NOMBRES]);
     change_champ_un_item_label(20, texte);
     texte[0] = 0;
-    clc_convert_to_string(longueur_3d(2, p), texte, 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+    clc_convert_to_string(longueur_3d(2, p), texte, 1, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
     change_champ_un_item_label(21, texte);
     return 0;
 }

@@ -156,7 +156,7 @@ void etape1(MONI_DROITE& m)
         return;
     }
     if (clic_consomme(m, 1)) return;
-    if (istate[IS_GE_BLO_84] == 2 && indice_passerelle_bdd() != 0) {
+    if (istate[IS_MODE_SAISIE_BLOC] == 2 && indice_passerelle_bdd() != 0) {
         dispe(385, 0, 1);
         m.inter = ANNULE;
         return;
@@ -472,7 +472,7 @@ int ecrit_bloc(const MONI_DROITE& m, int typdef, double angle, int* no)
     std::memcpy(trnum, m.trnum, sizeof trnum);
     const int ajout = est_elt(m.indelt) ? 0 : 1;
     if (m.bloc == 1) {
-        const int just = istate[IS_CHOIX_224_226] + 100 * bstate[BS_GE_BLO_189] + (bstate[BS_LARGEUR_BLOC_UNIQUE] ? 1000 : 0);
+        const int just = istate[IS_CHOIX_224_226] + 100 * bstate[BS_BLOC_AU_POINT] + (bstate[BS_LARGEUR_BLOC_UNIQUE] ? 1000 : 0);
         const double l1 = bstate[BS_LARGEUR_BLOC_UNIQUE] ? rstate[RS_LARGEUR_BLOC_UNIQUE] : rstate[RS_LARGEUR_BLOC_DEPART], l2 = bstate[BS_LARGEUR_BLOC_UNIQUE] ? rstate[RS_LARGEUR_BLOC_UNIQUE] : rstate[RS_LARGEUR_BLOC_ARRIVEE];
         double quatre[4] = {rstate[RS_ANGLE_BLOC_1], rstate[RS_ANGLE_BLOC_2], rstate[RS_ANGLE_BLOC_3], rstate[RS_ANGLE_BLOC_4]};
         return ecrit_blocgeom(ajout, typdef, 200, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE],
@@ -482,8 +482,8 @@ int ecrit_bloc(const MONI_DROITE& m, int typdef, double angle, int* no)
     }
     double zeros[4] = {0, 0, 0, 0};
     return ecrit_blocgeom(ajout, typdef, 202, 0, istate[IS_COUCHE], istate[IS_MATERIAU], 0, recup_couleur_neutre(),
-                          istate[IS_PLAN_ACTIF], m.balt, istate[IS_GE_BLO_278] - 1, t0, t1, trnum, trnum, angle, 0, 0,
-                          istate[IS_GE_BLO_13] + 100 * bstate[BS_GE_BLO_31], rstate[RS_BLOC_LARGEUR], rstate[RS_BLOC_LARGEUR], rstate[RS_BLOC_HAUTEUR],
+                          istate[IS_PLAN_ACTIF], m.balt, istate[IS_INDICE_SYMBOLE] - 1, t0, t1, trnum, trnum, angle, 0, 0,
+                          istate[IS_JUSTIFICATION_SYMBOLE] + 100 * bstate[BS_SYMBOLE_AU_POINT], rstate[RS_BLOC_LARGEUR], rstate[RS_BLOC_LARGEUR], rstate[RS_BLOC_HAUTEUR],
                           rstate[RS_BLOC_HAUTEUR], rstate[RS_BLOC_LONGUEUR], zeros, no);
 }
 
@@ -635,18 +635,18 @@ int droitegeom(int nofo, int)
 int droitemultigeom(int nofo, int)
 {
     Recree = false;
-    bstate[BS_GE_SEG_392] = 1;
+    bstate[BS_DROITES_MULTIPLES] = 1;
     active_valeurs();
     const int r = droitemoni(nofo, MAXELT_gen, 0, 0, 1);
-    bstate[BS_GE_SEG_392] = 0;
+    bstate[BS_DROITES_MULTIPLES] = 0;
     return r;
 }
 
 int segmentunpointgeom(int nofo, int)
 {
-    istate[IS_GE_BLO_84] = 3;
+    istate[IS_MODE_SAISIE_BLOC] = 3;
     const int r = droitemoni(nofo, MAXELT_gen, 0, 1, 0);
-    istate[IS_GE_BLO_84] = 0;
+    istate[IS_MODE_SAISIE_BLOC] = 0;
     return r;
 }
 
@@ -661,11 +661,11 @@ int droitemodif(int nofo, int ind)
 
 int segmentunpointmodif(int nofo, int ind)
 {
-    istate[IS_GE_BLO_84] = 3;
+    istate[IS_MODE_SAISIE_BLOC] = 3;
     affecte_state_segment(ind);
     reaffiche_panels_complets();
     const int r = droitemoni(nofo, ind, 0, 1, 0);
-    istate[IS_GE_BLO_84] = 0;
+    istate[IS_MODE_SAISIE_BLOC] = 0;
     return r;
 }
 
@@ -735,12 +735,12 @@ int formes_canonique_droite(int ind)
     char texte[80];
     for (int i = 0; i < 3; i++) {
         texte[0] = 0;
-        clc_convert_to_string(p[i], texte, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(p[i], texte, 0, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
         change_champ_un_item_label(10 + i, texte);
     }
     texte[0] = 0;
-    clc_convert_to_string(angle(p[3] - p[0], p[4] - p[1]) * 180 / piC, texte, 2, istate[IS_GE_SEG_132], 8,
-                          istate[IS_CO_FCA_180]);
+    clc_convert_to_string(angle(p[3] - p[0], p[4] - p[1]) * 180 / piC, texte, 2, istate[IS_UNITES_NOMBRES], 8,
+                          istate[IS_DECIMALES_NOMBRES]);
     change_champ_un_item_label(20, texte);
     return 0;
 }

@@ -320,7 +320,7 @@ void etape_plan(DCHANF& d)
 
 void creation(DCHANF& d)
 {
-    if (bstate[BS_GE_SEG_450]) val1 = rstate[RS_CHANFREIN_VALEUR1], val2 = rstate[RS_CHANFREIN_VALEUR2];
+    if (bstate[BS_CHANFREIN_PAR_VALEURS]) val1 = rstate[RS_CHANFREIN_VALEUR1], val2 = rstate[RS_CHANFREIN_VALEUR2];
     int F = MAXELT_gen;
     int err = ecrit_ch_co_geom(1300 + d.variante, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE],
                                istate[IS_COULEUR], d.plan, d.e1, d.e2, point_ref, d.m0, d.m1, val1, val2,
@@ -365,7 +365,7 @@ int chanfreingeom(int nofo, int)
     d.mode = istate[IS_MODE_CHANFREIN] >= 1 && istate[IS_MODE_CHANFREIN] <= 3 ? istate[IS_MODE_CHANFREIN] : 1;
     ioption = 10 * d.mode + 170;
     bool suite = nofo == SUITE;
-    if (bstate[BS_GE_SEG_450]) {
+    if (bstate[BS_CHANFREIN_PAR_VALEURS]) {
         val1 = rstate[RS_CHANFREIN_VALEUR1], val2 = rstate[RS_CHANFREIN_VALEUR2];
         suite = true;
     }
@@ -427,7 +427,7 @@ int affecte_state_chanfrein(int ind)
     int ignore = 0;
     maj_state_chanfrein(2, 231, istate[IS_MODE_CHANFREIN], 0.0, nullptr, 0, &ignore);
     change_activite_un_item_panels(3, 231, 0);
-    bstate[BS_GE_SEG_450] = 1;
+    bstate[BS_CHANFREIN_PAR_VALEURS] = 1;
     change_activite_un_item_panels(2, 450, 0);
     l_dou_his(0, &rstate[RS_CHANFREIN_VALEUR1], ind);
     l_dou_his(1, &rstate[RS_CHANFREIN_VALEUR2], ind);
@@ -449,7 +449,7 @@ int reinjecte_state_chanfrein(int ind)
 int maj_state_chanfrein(int type, int ind, int ival, double rval, char*, int, int* inter)
 {
     if (type == 1 && ind == 450) {
-        bstate[BS_GE_SEG_450] = ival;
+        bstate[BS_CHANFREIN_PAR_VALEURS] = ival;
         *inter = get_nofo_courant();
         return 1;
     }

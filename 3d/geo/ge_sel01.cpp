@@ -164,7 +164,7 @@ int select_tout(int nofo, int)
     boite.icas = -1;
     boite.ppl = 1;
     affiche_erreur_sel(ecr_eff_bit_mani(1, &boite));
-    allumefctm(nofo, bstate[BS_GE_MES_4] ? 11 : 15);
+    allumefctm(nofo, bstate[BS_COULEUR_FIN_FONCTION] ? 11 : 15);
     affecte_fenetre_ref(0);
     return 0;
 }
@@ -173,7 +173,7 @@ int annule_select(int nofo, int)
 {
     allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     sup_elts_manipes(recup_fenetre_ref(), 0);
-    allumefctm(nofo, bstate[BS_GE_MES_4] ? 11 : 15);
+    allumefctm(nofo, bstate[BS_COULEUR_FIN_FONCTION] ? 11 : 15);
     affecte_fenetre_ref(0);
     return 0;
 }
@@ -181,7 +181,7 @@ int annule_select(int nofo, int)
 int supgeom(int nofo, int)
 {
     allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
-    if (demande_selection(nofo, nofo_select == nofo || !bstate[BS_GE_SEL_544]) == 500)
+    if (demande_selection(nofo, nofo_select == nofo || !bstate[BS_NOUVELLE_SELECTION_SUPPRESSION]) == 500)
         return fin_commande(nofo, 500);
     const int fen = fenetre_selection();
     istate[IS_MODE_TRACE] = -4;

@@ -32,7 +32,7 @@ int affecte_state_generales_geo(int typdef, int ind)
 {
     if (!typdef) return 0;
     int type = l_type(ind);
-    istate[IS_GE_SGG_306] = type == 5 ? 4 : type == 6 ? 5 : type;
+    istate[IS_TYPE_ELEMENT_CHARGE] = type == 5 ? 4 : type == 6 ? 5 : type;
     for (int item = 297; item <= 304; item++) {
         istate[item] = MAXELT_gen;
         change_activite_un_item_panels(ITEM_I, item, 0);

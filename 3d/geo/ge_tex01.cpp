@@ -439,7 +439,7 @@ int trace_texte(int proj, double* cadre, int elt, int fen)
         return 0;
     char font[256];
     l_font(font, elt);
-    const int marque = l_type(elt) == 27 ? bstate[BS_GD_IMPRESSION_387] : 0;
+    const int marque = l_type(elt) == 27 ? bstate[BS_MARQUE_TEXTES_VOCAB] : 0;
     trace_texte_glb(proj, cadre, marque, fca, font, text, nb_bit, bits, nb_reel, reels, nb_pnt, pnts, fen);
     freeC(text, taille);
     return 0;

@@ -679,7 +679,7 @@ void init_attribut_tracer_elt(int membre, int e)
         if (t == 1)
             ep = 0;
         if (l_prof(e))
-            couleur = istate[IS_BA_PAR_14] < 7 ? istate[IS_BA_PAR_14] : 3;
+            couleur = istate[IS_STYLE_TRACE] < 7 ? istate[IS_STYLE_TRACE] : 3;
         if (l_manip(e))
             couleur = 5;
     }

@@ -196,7 +196,7 @@ int texte_com_moni(int nofo, int indelt)
 int initialise_texte_simple(int nofo, int indelt, TEXTE* txt)
 {
     initialise_texte(nofo, indelt, txt);
-    txt->stxt.type_texte = bstate[BS_GE_TXT_542] ? TXT_VOCAB : TXT_SIMPLE;
+    txt->stxt.type_texte = bstate[BS_TEXTE_VOCAB] ? TXT_VOCAB : TXT_SIMPLE;
     txt->stxt.typdef = TXT_TYPDEF_LIGNE;
     txt->stxt.nofo_exec = TXT_NOFO_EXEC;
     txt->numques = 101;
@@ -383,7 +383,7 @@ int formes_canonique_texte(int ind)
     if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(ind), &err)) proj_3d(1, p);
     for (int c = 0; c < 3; c++) {
         char texte[80] = "";
-        clc_convert_to_string(p[c], texte, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(p[c], texte, 0, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
         change_champ_un_item_label(10 + c, texte);
     }
     return 0;

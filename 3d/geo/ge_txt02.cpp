@@ -191,11 +191,11 @@ int copie_deplace_text_com_moni(int nofo, TEXTE* txt)
             break;
         case 2: {
             const int panel = type == TXT_BLOC ? TXT_NOFO_BLOC : TXT_NOFO_SIMPLE;
-            const int b542 = bstate[BS_GE_TXT_542];
+            const int b542 = bstate[BS_TEXTE_VOCAB];
             affiche_panel_nofo(panel);
-            if (type == TXT_VOCAB) bstate[BS_GE_TXT_542] = 1;
+            if (type == TXT_VOCAB) bstate[BS_TEXTE_VOCAB] = 1;
             demande_position_texte(txt);
-            bstate[BS_GE_TXT_542] = b542;
+            bstate[BS_TEXTE_VOCAB] = b542;
             supprime_panel_nofo(panel);
             if (txt->inter == RETOUR) {
                 txt->inter = 0;
@@ -269,10 +269,10 @@ int donne_param_text(int nofo, int)
                 transfert_state_texte_simple(&c);
             else if (source_bloc && cible == TXT_VOCAB)
                 transfert_state_texte_vocab(&c);
-            const int b542 = bstate[BS_GE_TXT_542];
-            if (cible == TXT_VOCAB) bstate[BS_GE_TXT_542] = 1;
+            const int b542 = bstate[BS_TEXTE_VOCAB];
+            if (cible == TXT_VOCAB) bstate[BS_TEXTE_VOCAB] = 1;
             init_state_texte(&c);
-            bstate[BS_GE_TXT_542] = b542;
+            bstate[BS_TEXTE_VOCAB] = b542;
             efface_dessin(0, i);
             int n = i;
             int ier = ecrit_texte(0, &c, &n);

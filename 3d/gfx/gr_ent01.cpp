@@ -155,7 +155,7 @@ bool relache(const _GRX_EVENEMENT& ev, ENTREE* e)
     if (search_3d_c(0, xu, yu, 69, 4, caracs_entree.fen, &a, &element, &b)) {
         e_manip(element);
         static const int codes[] = {9051, 9052, 9040};
-        int s = istate[IS_GR_ENT_276];
+        int s = istate[IS_FONCTION_CLIC_ELEMENT];
         e->no_fo = (s >= 2 && s <= 4) ? codes[s - 2] : 74;
     } else {
         int o[6] = {0, 0, 0, 0, 0, 0};
@@ -399,8 +399,8 @@ Activation activation(const _GRX_EVENEMENT& ev, ENTREE* e)
     if (nofo_panel(f.no_fo) != 0) {
         if (gere_action_panel(ev) == 2) {
             Panel_valide = f.no_fo - 51000;
-            e->tval[0] = rstate[RS_GR_ENT_56];
-            e->tval[1] = rstate[RS_GR_ENT_57];
+            e->tval[0] = rstate[RS_VALEUR_VALIDATION_1];
+            e->tval[1] = rstate[RS_VALEUR_VALIDATION_2];
             e->tval[2] = rstate[RS_ALTITUDE_COPIE];
             e->nb_val = 3;
             return VALIDE;
@@ -749,7 +749,7 @@ void fmire(double* x, double* y, int fenetre, int mode)
             flying_enculator(x, y, fenetre, mode);
         if (bstate[BS_LMIRE])
             mire_longue(x, y, fenetre);
-        if (bstate[BS_GR_ENT_309])
+        if (bstate[BS_MIRE_OUTIL])
             mire_outil(x, y, fenetre);
     }
     if (fenetre > 0 && appel_mires(mactuel.t, x, y, fenetre) == 0) {

@@ -486,7 +486,7 @@ void gril(int mode, double* x, double* y)
 
 int grille_angulaire_reticule(int window, int project, double* in, double* out)
 {
-    double s = rstate[RS_GR_UTI_41] * M_PI / 180, o = rstate[RS_ANGLE_GRILLE_RETICULAIRE];
+    double s = rstate[RS_PAS_GRILLE_RETICULAIRE] * M_PI / 180, o = rstate[RS_ANGLE_GRILLE_RETICULAIRE];
     if (!pas_utilisable(s))
         return 0;
     double p[6];

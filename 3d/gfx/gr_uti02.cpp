@@ -33,7 +33,7 @@ void montre_valeurs(void)
     // A unit setting the formatter refuses leaves the text empty.
     char t[3][256] = {"", "", ""};
     for (int i = 0; i < 3; ++i)
-        clc_convert_to_string(rstate[RS_COORD_AFFICHEE_1 + i], t[i], 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(rstate[RS_COORD_AFFICHEE_1 + i], t[i], 1, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
     change_affichage_xyz(t[0], t[1], t[2]);
 }
 

@@ -321,7 +321,7 @@ int recup_chaine_copyright(char* texte)
 {
     char date[80] = "";
     int v = 0, r = 0;
-    lit_caracs_version(istate[IS_GD_VOC_60], &v, &r, date);
+    lit_caracs_version(istate[IS_FORMAT_DATE], &v, &r, date);
     snprintf(texte, 256, "%.79s  %1d . %1d    %.40s    %s", sstate[8], istate[IS_VERSION_MAJEURE], istate[IS_VERSION_MINEURE], date,
              "Copyright (c) the ZORVAN developers");
     return 0;
@@ -330,7 +330,7 @@ int recup_chaine_copyright(char* texte)
 int ouvre_fenetre_message(void)
 {
     grx_charge_icones();
-    if (bstate[BS_IO_FME_368]) {
+    if (bstate[BS_MESSAGE_PLEIN_ECRAN]) {
         int x = 0, y = 0, l = 0, h = 0;
         grx_recup_taille_position_fenetre_message_plein_ecran(&x, &y, &l, &h);
         grx_set_pos_appli_x(x);
@@ -367,7 +367,7 @@ int ouvre_fenetre_message(void)
     snprintf(logo.icone, sizeof logo.icone, "%.79s", adresse);
     No_bou_logo = grx_cree_bouton(&logo) == 0 ? logo.nobou : -1;
 
-    B_liste = bstate[BS_IO_FME_380] ? 1 : 0;
+    B_liste = bstate[BS_FENETRE_LISTE_OUVERTE] ? 1 : 0;
     affecte_double_hauteur(bstate[BS_DOUBLE_HAUTEUR_MESSAGES]);
     init_fenetre_liste();
     if (B_liste)
@@ -565,9 +565,9 @@ int fenetre_liste_ouverte(void) { return B_liste; }
 int reaffecte_attributs_fenetre_liste(void)
 {
     int change = 0;
-    if (B_liste != (bstate[BS_IO_FME_380] ? 1 : 0)) {
+    if (B_liste != (bstate[BS_FENETRE_LISTE_OUVERTE] ? 1 : 0)) {
         change = 1;
-        if (bstate[BS_IO_FME_380])
+        if (bstate[BS_FENETRE_LISTE_OUVERTE])
             affiche_fenetre_liste();
         else
             cache_fenetre_liste();
@@ -629,7 +629,7 @@ int maj_champs_bandeau(void)
     ecrit_entier(z.Bou_saisie_force, istate[IS_MATERIAU], &memoistate74);
     if (z.Bou_saisie_alt.nobou >= 0 && rstate[RS_ALTITUDE] != memorstate2) {
         char t[80] = "";
-        clc_convert_to_string(rstate[RS_ALTITUDE], t, 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(rstate[RS_ALTITUDE], t, 1, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
         grx_affecte_champ_texte(z.Bou_saisie_alt.nobou, t);
         memorstate2 = rstate[RS_ALTITUDE];
     }

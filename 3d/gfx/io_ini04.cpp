@@ -41,7 +41,7 @@ int maj_bstate(int item, int fenetre, int valeur, int silencieux)
             return 1;
         }
     if (item == 368) {
-        bstate[BS_IO_FME_368] = valeur;
+        bstate[BS_MESSAGE_PLEIN_ECRAN] = valeur;
         for (int i = 234; i <= 237; ++i)
             change_activite_un_item_panels(FAMILLE_I, i, valeur ? 0 : 1);
         return 1;
@@ -159,7 +159,7 @@ int panel_reglages(int panel)
     bstate[BS_FENETRE_MENU_VISIBLE] = recup_visibilite_fenetre_menu();
     bstate[BS_FENETRE_OUTIL_VISIBLE] = recup_visibilite_fenetre_outil();
     bstate[BS_DOUBLE_HAUTEUR_MESSAGES] = recup_double_hauteur();
-    bstate[BS_IO_FME_380] = fenetre_liste_ouverte();
+    bstate[BS_FENETRE_LISTE_OUVERTE] = fenetre_liste_ouverte();
     return 1;
 }
 

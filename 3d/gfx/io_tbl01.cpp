@@ -240,7 +240,7 @@ int tb_decode_ligne(int t, char* ligne)
     c.indent = nombre(champ[0]);
     c.nb_sto = 80;
     c.nb_aff = nombre(champ[4]);
-    c.nb_dec = istate ? istate[IS_CO_FCA_180] : 0;
+    c.nb_dec = istate ? istate[IS_DECIMALES_NOMBRES] : 0;
     const char* virgule = strchr(champ[4], ',');
     if (sorte == TBL_RSTATE && virgule && virgule != champ[4]) c.nb_dec = nombre(virgule + 1);
     char titre[TBL_LONG_TOURNANT];

@@ -289,7 +289,7 @@ void tbl_rempli_champ(int show, int t, int m, int k, int r, int c, char* out)
         }
         break;
     case TBL_RSTATE:
-        clc_convert_to_string(ch.rval, texte, sous_kind(col), istate ? istate[IS_GE_SEG_132] : 0, 8, col.nb_dec);
+        clc_convert_to_string(ch.rval, texte, sous_kind(col), istate ? istate[IS_UNITES_NOMBRES] : 0, 8, col.nb_dec);
         break;
     case TBL_SSTATE:
         snprintf(texte, sizeof texte, "%s", ch.cval ? ch.cval : "");

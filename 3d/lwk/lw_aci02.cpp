@@ -82,7 +82,7 @@ double lwk_tolerance_facettes(double d)
     double boite[6], taille = 0;
     if (lwk_get_box_gen(boite, &taille) != 0)
         return std::max(std::min(taille, d / 50), d / 600);
-    const double q = istate[IS_LW_ACI_281] / 100.0;
+    const double q = istate[IS_QUALITE_FACETTES] / 100.0;
     return d / 400 * (2 - 1.9 * q);
 }
 

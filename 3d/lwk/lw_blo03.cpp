@@ -366,7 +366,7 @@ int ouvertures_du_bloc(int ind, int fen, int nplan, int8_t coupe, const double* 
         if (coupe == 1) {
             const int ba0 = ba[fen];
             const double al0 = al[fen];
-            ba[fen] = 1, al[fen] = rstate[RS_LW_RND_89];
+            ba[fen] = 1, al[fen] = rstate[RS_COUPE_ALTITUDE];
             const int dedans = tri_altitudefen(0, fen, o);
             ba[fen] = ba0, al[fen] = al0;
             if (!dedans && lwk_test_ouverture_vue(nplan, o, const_cast<double*>(dir_vue)) == 1)

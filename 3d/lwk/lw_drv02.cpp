@@ -263,7 +263,7 @@ void LiImageLine(int x1, int y1, int x2, int y2)
 
 bool sortie_base()
 {
-    return (bstate[BS_LW_RND_110] && coupe) || (bstate[BS_TAILLE_IMAGE_ETAT] && !wire);
+    return (bstate[BS_COUPE_VERS_DESSIN] && coupe) || (bstate[BS_TAILLE_IMAGE_ETAT] && !wire);
 }
 
 LiStatus line4(const double p1[4], const double p2[4])

@@ -138,13 +138,13 @@ int lwk_hac_maj_sst(int ind)
     std::snprintf(sstate[71], LONG_SSTATE, "%.*s", int(sizeof c.nom), c.nom);
     istate[IS_COULEUR] = c.col;
     istate[IS_TRAIT] = c.tra;
-    istate[IS_LW_HAC_130] = c.typ + 1;
+    istate[IS_TYPE_HACHURE] = c.typ + 1;
     for (int k = 0; k < 3; k++)
         rstate[RS_ORIGINE_HACHURE_X + k] = c.pt_off[k] * coef;
     rstate[RS_PAS_HACHURE] = c.pas * coef;
     rstate[RS_ANGLE_HACHURE] = c.ang;
     rstate[RS_TAILLE_HACHURE] = c.tai * coef;
-    istate[IS_LW_HAC_131] = c.car;
+    istate[IS_CARACTERE_HACHURE] = c.car;
     std::snprintf(sstate[40], LONG_SSTATE, "%.*s", int(sizeof c.fon), c.fon);
     reaffiche_couleur_trait();
     const int genre = c.typ + 1;
@@ -189,13 +189,13 @@ int lwk_aj_composite(void)
     std::snprintf(c.nom, sizeof c.nom, "%s", nom);
     c.col = istate[IS_COULEUR];
     c.tra = istate[IS_TRAIT];
-    c.typ = istate[IS_LW_HAC_130] - 1;
+    c.typ = istate[IS_TYPE_HACHURE] - 1;
     for (int q = 0; q < 3; q++)
         c.pt_off[q] = rstate[RS_ORIGINE_HACHURE_X + q] / coef;
     c.pas = rstate[RS_PAS_HACHURE] / coef;
     c.ang = rstate[RS_ANGLE_HACHURE];
     c.tai = rstate[RS_TAILLE_HACHURE] / coef;
-    c.car = istate[IS_LW_HAC_131];
+    c.car = istate[IS_CARACTERE_HACHURE];
     std::snprintf(c.fon, sizeof c.fon, "%s", sstate[40]);
     rafraichit_liste();
     return 0;
@@ -231,8 +231,8 @@ int lwk_trace_composite(int zone)
         select_bouton(fenetre[z]);
         grx_alloue_image_bouton(fenetre[z], 0);
         sysclearall_bouton();
-        dessine_echantillon(10, 10, W - 10, H - 10, istate[IS_COULEUR], istate[IS_TRAIT], istate[IS_LW_HAC_130] - 1, origine, rstate[RS_PAS_HACHURE],
-                            rstate[RS_ANGLE_HACHURE], rstate[RS_TAILLE_HACHURE], istate[IS_LW_HAC_131], sstate[40]);
+        dessine_echantillon(10, 10, W - 10, H - 10, istate[IS_COULEUR], istate[IS_TRAIT], istate[IS_TYPE_HACHURE] - 1, origine, rstate[RS_PAS_HACHURE],
+                            rstate[RS_ANGLE_HACHURE], rstate[RS_TAILLE_HACHURE], istate[IS_CARACTERE_HACHURE], sstate[40]);
         grx_trace_image_bouton(1);
         grx_desalloue_image_bouton();
     }

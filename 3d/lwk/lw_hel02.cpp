@@ -145,7 +145,7 @@ int lwk_heliodon(int ce_qui_change)
     helio.longipoin = rstate[RS_HELIO_LONGITUDE];
     helio.latitude = rstate[RS_HELIO_LATITUDE];
     helio.longiref = rstate[RS_HELIO_LONGITUDE_REF];
-    a_ajouter = short(istate[IS_LW_HEL_101] == 1 ? 0 : istate[IS_LW_HEL_101] == 2 ? 1 : 2);
+    a_ajouter = short(istate[IS_HEURES_AJOUTEES] == 1 ? 0 : istate[IS_HEURES_AJOUTEES] == 2 ? 1 : 2);
     const int c = ce_qui_change;
     if (c == 3 || c == 5)
         helio.eurref = eurlocal(helio.eurloc, helio.longipoin, helio.longiref);

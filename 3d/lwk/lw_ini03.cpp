@@ -403,7 +403,7 @@ int entier(int item, int v, int loading)
     case 130:
         if (loading)
             return 1;
-        istate[IS_LW_HAC_130] = v;
+        istate[IS_TYPE_HACHURE] = v;
         type_composite(v);
         redessine_composites();
         return 1;
@@ -411,7 +411,7 @@ int entier(int item, int v, int loading)
         if (loading)
             return 0;
         if (v >= 1 && v <= 255) {
-            istate[IS_LW_HAC_131] = v;
+            istate[IS_CARACTERE_HACHURE] = v;
             redessine_composites();
         } else {
             refresh(FAM_ISTATE, 131);
@@ -444,9 +444,9 @@ int entier(int item, int v, int loading)
     case 224:
         return 1;
     case 282:
-        if (loading || v == istate[IS_LW_INI_282])
+        if (loading || v == istate[IS_PUISSANCE_UNITE])
             return 1;
-        istate[IS_LW_INI_282] = v;
+        istate[IS_PUISSANCE_UNITE] = v;
         change_prim_preview(istate[IS_PRIMITIVE_APERCU]);
         affiche_prim_preview(0, 1);
         return 1;
@@ -507,7 +507,7 @@ int reel(int item, double v, int loading)
         return 0;
     case 325:
         if (std::fabs(v) > tolC)
-            rstate[RS_LW_RND_325] = v;
+            rstate[RS_TOLERANCE_DECOUPE] = v;
         return 0;
     default:
         return 0;

@@ -109,7 +109,7 @@ LiShader lumiere_lampe(int n, int permet_ombre)
     } else {
         arg_triple(s, "to", LI_DATA_POINT, p + 3);
     }
-    if (permet_ombre && (a.adrbit[0] & 1) && bstate[BS_LW_LMP_75])
+    if (permet_ombre && (a.adrbit[0] & 1) && bstate[BS_OMBRES])
         ombre(s, LI_DATA_INT2, c[2], c[3], a.adrdou[3]);
     return s;
 }
@@ -128,7 +128,7 @@ int definit_lwk_lampes(int permet_ombre)
         taille_table = 0;
         return 0;
     }
-    const LiShader premiere = LiShaderCreate(LI_SHADER_LIGHT, bstate[BS_LW_LMP_365] ? "eye" : "ambient");
+    const LiShader premiere = LiShaderCreate(LI_SHADER_LIGHT, bstate[BS_LUMIERE_OEIL] ? "eye" : "ambient");
     arg_reel(premiere, "intensity", istate[IS_INTENSITE_LAMPE] / 100.0);
     table_lampes[nb_lampes++] = premiere;
     const LiShader soleil = LiShaderCreate(LI_SHADER_LIGHT, "distant");
@@ -136,7 +136,7 @@ int definit_lwk_lampes(int permet_ombre)
     double sol[3] = {0, 0, 1};
     recup_pos_soleil(sol);
     arg_triple(soleil, "location", LI_DATA_POINT, sol);
-    if (permet_ombre && bstate[BS_LW_LMP_75])
+    if (permet_ombre && bstate[BS_OMBRES])
         ombre(soleil, LI_DATA_INT, istate[IS_RESOLUTION_OMBRE], istate[IS_QUALITE_OMBRE], rstate[RS_DOUCEUR_OMBRE]);
     table_lampes[nb_lampes++] = soleil;
     for (int n = 1; !fin_elt(n); n++) {

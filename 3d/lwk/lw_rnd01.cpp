@@ -305,7 +305,7 @@ int creation_primitives_lwk(int nplan)
             continue;
         int8_t classe = 0;
         if (mode_creation > 0 && vue_dependante && fenetre_ref) {
-            al[ref] = rstate[RS_LW_RND_89];
+            al[ref] = rstate[RS_COUPE_ALTITUDE];
             ba[ref] = 1;
             if (tri_altitudefen(0, ref, elt))
                 classe = 1;

@@ -129,8 +129,8 @@ void parametres_coupe(int w, double* d)
     lwk_cree_camera_fen(w, 1, 250000.0, 0.0, oeil, cible, up, &fov, &dist);
     passerelle_bdd(0);
     d[4] = fov, d[5] = dist;
-    d[6] = rstate[RS_LW_RND_89], d[7] = rstate[RS_COUPE_LOIN], d[8] = rstate[RS_COUPE_PRES];
-    double origine[3] = {0, 0, rstate[RS_LW_RND_89]}, normale[3] = {0, 0, 1};
+    d[6] = rstate[RS_COUPE_ALTITUDE], d[7] = rstate[RS_COUPE_LOIN], d[8] = rstate[RS_COUPE_PRES];
+    double origine[3] = {0, 0, rstate[RS_COUPE_ALTITUDE]}, normale[3] = {0, 0, 1};
     int err = 0;
     if (validite_projection_fen_forcee(ma[w], np[w], 1, &err)) {
         invrotproj_3d(1, normale);
@@ -212,7 +212,7 @@ void rend_facade(int i)
     const double* v = reinterpret_cast<const double*>(p->chp[2]);
     const int32_t* taille = reinterpret_cast<const int32_t*>(p->chp[1]);
     rstate[RS_FACADE_X] = v[0], rstate[RS_FACADE_Y] = v[1], rstate[RS_FACADE_Z] = v[2];
-    bstate[BS_LW_RND_110] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     passerelle_bdd(0);
     dispm(134, 0);
     if (fenetre_speciale_existe()) {
@@ -232,7 +232,7 @@ struct VueFenetre {
 
 VueFenetre garde_vue(int w)
 {
-    VueFenetre v{istate[IS_LW_RND_83], np[w], {}, {get_xut_min(w), get_xut_max(w), get_yut_min(w), get_yut_max(w)}};
+    VueFenetre v{istate[IS_GENRE_COUPE], np[w], {}, {get_xut_min(w), get_xut_max(w), get_yut_min(w), get_yut_max(w)}};
     std::memcpy(v.ma, ma[w], sizeof v.ma);
     return v;
 }
@@ -240,7 +240,7 @@ VueFenetre garde_vue(int w)
 void rend_vue(int w, const VueFenetre& v)
 {
     put_xut_min(w, v.ut[0]), put_xut_max(w, v.ut[1]), put_yut_min(w, v.ut[2]), put_yut_max(w, v.ut[3]);
-    istate[IS_LW_RND_83] = v.type_coupe;
+    istate[IS_GENRE_COUPE] = v.type_coupe;
     np[w] = v.np;
     std::memcpy(ma[w], v.ma, sizeof v.ma);
 }
@@ -261,10 +261,10 @@ void calcule_coupe(int i, int w)
     const double* d = reinterpret_cast<const double*>(p->chp[3]);
     np[w] = 1;
     std::memcpy(ma[w], d + 24, 12 * sizeof(double));
-    rstate[RS_LW_RND_89] = d[6], rstate[RS_COUPE_LOIN] = d[7], rstate[RS_COUPE_PRES] = d[8];
-    bstate[BS_LW_RND_111] = o[1], bstate[BS_LW_RND_196] = o[2], bstate[BS_LW_RND_458] = o[3];
-    bstate[BS_LW_RND_110] = 1;
-    istate[IS_LW_RND_83] = o[0] ? 2 : 1;
+    rstate[RS_COUPE_ALTITUDE] = d[6], rstate[RS_COUPE_LOIN] = d[7], rstate[RS_COUPE_PRES] = d[8];
+    bstate[BS_LW_RND_111] = o[1], bstate[BS_COUPE_EPAISSEUR] = o[2], bstate[BS_LW_RND_458] = o[3];
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
+    istate[IS_GENRE_COUPE] = o[0] ? 2 : 1;
     put_xut_min(w, d[0]), put_xut_max(w, d[1]), put_yut_min(w, d[2]), put_yut_max(w, d[3]);
     select_fenetre(fen_visu);
     setscale(d[0], d[1], d[2], d[3]);
@@ -284,7 +284,7 @@ void calcule_coupe(int i, int w)
 // Recording off and the window's display state back: how every run ends.
 void fin_calcul(ETAT* initial)
 {
-    bstate[BS_LW_RND_110] = 0;
+    bstate[BS_COUPE_VERS_DESSIN] = 0;
     reinjecte_etats_a_t(istate[IS_FENETRE_ACTIVE], 0, initial);
 }
 
@@ -346,7 +346,7 @@ int lwk_aj_batch(void)
         std::memcpy(par.chp[1], taille, sizeof taille);
         std::memcpy(par.chp[2], v, sizeof v);
     } else {
-        const unsigned char o[4] = {bstate[BS_LW_RND_446] != 0, bstate[BS_LW_RND_111] != 0, bstate[BS_LW_RND_196] != 0, bstate[BS_LW_RND_458] != 0};
+        const unsigned char o[4] = {bstate[BS_GENRE_COUPE_2] != 0, bstate[BS_LW_RND_111] != 0, bstate[BS_COUPE_EPAISSEUR] != 0, bstate[BS_LW_RND_458] != 0};
         int32_t taille[2];
         taille[0] = get_xfen_d(w) - get_xfen_g(w) + 1;
         taille[1] = get_yfen_h(w) - get_yfen_b(w) + 1;

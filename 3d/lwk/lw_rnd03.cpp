@@ -201,14 +201,14 @@ int lwk_facade(int nofo, int)
         return 1;
     }
     memo_visu();
-    if (bstate[BS_LW_RND_110]) {
+    if (bstate[BS_COUPE_VERS_DESSIN]) {
         ferme_multi_bdd_annexe(2);
         ouvre_multi_bdd_annexe(2);
         coef_bdd_uni_gen[2] = coef_bdd_uni_gen[0];
     }
     double v[3] = {rstate[RS_FACADE_X], rstate[RS_FACADE_Y], rstate[RS_FACADE_Z]};
     lwk_rendu_facade(v, istate[IS_LARGEUR_IMAGE], istate[IS_HAUTEUR_IMAGE]);
-    if (bstate[BS_LW_RND_110]) {
+    if (bstate[BS_COUPE_VERS_DESSIN]) {
         bd[w] = 2;
         istate[IS_BDD_FENETRE] = bd[w] + 1;
         redessine_c(w, 0);
@@ -291,7 +291,7 @@ int lwk_rendu_facade(double* vect, int lar, int hau)
     LiExecute(LI_EXECUTE_HIDDEN_LINES);
     lwk_libere_image();
     grx_flush_server();
-    if (bstate[BS_LW_RND_110]) {
+    if (bstate[BS_COUPE_VERS_DESSIN]) {
         passerelle_bdd(2);
         lwk_suppress_confondus(tolC, dernier_elt());
     }

@@ -52,7 +52,7 @@ bool type_plan(int t)
 // The section plane of window fen in world coordinates: its origin and unit normal.
 void plan_coupe(int fen, double* origine, double* normale)
 {
-    origine[0] = origine[1] = 0, origine[2] = rstate[RS_LW_RND_89];
+    origine[0] = origine[1] = 0, origine[2] = rstate[RS_COUPE_ALTITUDE];
     normale[0] = normale[1] = 0, normale[2] = 1;
     int err = 0;
     if (validite_projection_fen_forcee(ma[fen], np[fen], 1, &err)) {
@@ -94,7 +94,7 @@ int lwk_coupe_entites(int fen, int nplan, double* origine, double* normale, int 
     for (int n = 4; !fin_elt(n); n++) {
         if (!valid_elt(n) || !elt_filtre(fen, n, 0))
             continue;
-        al[fen] = rstate[RS_LW_RND_89];
+        al[fen] = rstate[RS_COUPE_ALTITUDE];
         ba[fen] = 1;
         const int atteint = tri_altitudefen(0, fen, n);
         al[fen] = garde_al;
@@ -154,7 +154,7 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
     lwk_set_control_values(5, 1);
     lwk_set_control_values(14, 0);
     lwk_set_control_values(15, 1);
-    if (istate[IS_LW_RND_83] == 2) {
+    if (istate[IS_GENRE_COUPE] == 2) {
         const double ut[4] = {get_xut_min(fen), get_xut_max(fen), get_yut_min(fen), get_yut_max(fen)};
         put_xut_min(fen, x_ut_min), put_xut_max(fen, x_ut_max), put_yut_min(fen, y_ut_min), put_yut_max(fen, y_ut_max);
         lwk_set_control_values(1, fen);
@@ -164,7 +164,7 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
         def_mode_primitive(bstate[BS_LW_RND_111] ? 2 : 1);
         passerelle_bdd(0);
         creation_primitives_lwk(1);
-        const double plan = DISTANCE_CAMERA - rstate[RS_LW_RND_89];
+        const double plan = DISTANCE_CAMERA - rstate[RS_COUPE_ALTITUDE];
         if (bstate[BS_LW_RND_111]) {
             if (def_primitives(2) == 0) {
                 reglages_fin();
@@ -191,9 +191,9 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
     }
     passerelle_bdd(2);
     const int dernier = dernier_elt();
-    lwk_coupe_entites(fen, 1, origine, normale, bstate[BS_LW_RND_196], 1);
+    lwk_coupe_entites(fen, 1, origine, normale, bstate[BS_COUPE_EPAISSEUR], 1);
     int resultat = 0;
-    if (bstate[BS_LW_RND_110]) {
+    if (bstate[BS_COUPE_VERS_DESSIN]) {
         lwk_suppress_confondus(tolC, dernier);
         if (bstate[BS_LW_RND_458])
             resultat = recup_element_2d(fen, normale, rstate[RS_COUPE_PRES], -rstate[RS_COUPE_LOIN]);
@@ -212,7 +212,7 @@ int lwk_coupe(int nofo, int)
         return 0;
     }
     double origine[3], normale[3];
-    if (!bstate[BS_LW_RND_110] && istate[IS_LW_RND_83] == 1) {
+    if (!bstate[BS_COUPE_VERS_DESSIN] && istate[IS_GENRE_COUPE] == 1) {
         dispm(134, 0);
         plan_coupe(fen, origine, normale);
         lwk_coupe_entites(fen, 1, origine, normale, 1, 0);
@@ -220,7 +220,7 @@ int lwk_coupe(int nofo, int)
         return 0;
     }
     str_trim(sstate[65], sstate[65]);
-    if (bstate[BS_LW_RND_110] && sstate[65][0] && test_fic_zor(sstate[110], sstate[65], 2) == 0) {
+    if (bstate[BS_COUPE_VERS_DESSIN] && sstate[65][0] && test_fic_zor(sstate[110], sstate[65], 2) == 0) {
         int f = 0, reponse = 0;
         if (question_mess(83, 0, &f, &reponse) != 0 || reponse != 2) {
             allumefctm(nofo, 15);
@@ -236,11 +236,11 @@ int lwk_coupe(int nofo, int)
     }
     istate[IS_LARGEUR_IMAGE] = get_xfen_d(fen) - get_xfen_g(fen) + 1;
     istate[IS_HAUTEUR_IMAGE] = get_yfen_h(fen) - get_yfen_b(fen) + 1;
-    if (bstate[BS_LW_RND_110]) {
+    if (bstate[BS_COUPE_VERS_DESSIN]) {
         fen_visu = fen;
         select_fenetre(fen);
     } else {
-        lwk_ouvre_fenetre_rendu(istate[IS_LW_RND_83] == 3 ? 20 : 19, 1);
+        lwk_ouvre_fenetre_rendu(istate[IS_GENRE_COUPE] == 3 ? 20 : 19, 1);
         if (fen_visu == -1) {
             istate[IS_LARGEUR_IMAGE] = garde_l, istate[IS_HAUTEUR_IMAGE] = garde_h;
             allumefctm(nofo, 15);
@@ -252,13 +252,13 @@ int lwk_coupe(int nofo, int)
     lwk_set_control_values(0, fen_visu);
     lwk_set_control_values(4, 1);
     setscale(get_xut_min(fen), get_xut_max(fen), get_yut_min(fen), get_yut_max(fen));
-    if (bstate[BS_LW_RND_110]) {
+    if (bstate[BS_COUPE_VERS_DESSIN]) {
         ferme_multi_bdd_annexe(2);
         ouvre_multi_bdd_annexe(2);
         coef_bdd_uni_gen[2] = coef_bdd_uni_gen[0];
     }
     int erreur = 0;
-    if (istate[IS_LW_RND_83] == 3) {
+    if (istate[IS_GENRE_COUPE] == 3) {
         double v[3] = {rstate[RS_FACADE_X], rstate[RS_FACADE_Y], rstate[RS_FACADE_Z]};
         erreur = lwk_rendu_facade(v, istate[IS_LARGEUR_IMAGE], istate[IS_HAUTEUR_IMAGE]);
     } else {
@@ -274,7 +274,7 @@ int lwk_coupe(int nofo, int)
         grx_trace_image(1);
         grx_desalloue_image();
     }
-    if (bstate[BS_LW_RND_110]) {
+    if (bstate[BS_COUPE_VERS_DESSIN]) {
         passerelle_bdd(2);
         bd[fen] = 2;
         istate[IS_BDD_FENETRE] = bd[fen] + 1;

@@ -90,7 +90,7 @@ int traite_segment(int nplan, double* seg, int ind_bdd)
     init_attribut_tracer();
     char vide[1] = "";
     plelement(2, ordfen[1], nplan, seg, vide);
-    if (!bstate[BS_LW_RND_110])
+    if (!bstate[BS_COUPE_VERS_DESSIN])
         return 0;
     const int n = aj_bdd_elt();
     if (n <= 0)
@@ -215,8 +215,8 @@ int lwk_coupe_surfaces(int nofo, int)
     else if (p0 >= 0 && p0 < limite)
         point_extrem1elt(0, 1, p0, &m0, pt);
     passerelle_bdd(0);
-    const double pas = rstate[RS_LW_RND_326];
-    const int n = nombre_plans(pas, istate[IS_LW_RND_351]);
+    const double pas = rstate[RS_PAS_DECOUPE];
+    const int n = nombre_plans(pas, istate[IS_NB_DECOUPES]);
     std::vector<double> po(3 * size_t(n)), mati(9 * size_t(n));
     for (int k = 0; k < n; k++) {
         double p[3], u[3], w[3], pu[3], pw[3], mat[9];
@@ -245,7 +245,7 @@ int lwk_coupe_surfaces(int nofo, int)
         std::snprintf(ligne, sizeof ligne, "%s%d", prefixe, e);
         change_message(ligne);
         grx_flush_tous_evenements();
-        lwk_coupe_carreau(e, f, pt, vt, rstate[RS_LW_RND_325], pas, istate[IS_LW_RND_351], 1);
+        lwk_coupe_carreau(e, f, pt, vt, rstate[RS_TOLERANCE_DECOUPE], pas, istate[IS_NB_DECOUPES], 1);
     }
     allumefctm(nofo, 15);
     return nofo;

@@ -71,7 +71,7 @@ void z_nuls(int n, double* p)
 // section is not recorded or no element can be added.
 int nouvel_element(int type, int couleur, int couche, int trait)
 {
-    if (!bstate[BS_LW_RND_110] || passerelle_bdd(2) != 2)
+    if (!bstate[BS_COUPE_VERS_DESSIN] || passerelle_bdd(2) != 2)
         return 0;
     const int n = aj_bdd_elt();
     if (n <= 0)
@@ -319,7 +319,7 @@ int traite_hachure_bloc(int nplan, int color, int trait, int couche, int type, d
     vers_vue(nplan, nb_pt, pt_hac);
     z_nuls(nb_pt, pt_hac);
     int r = 0;
-    if (bstate[BS_LW_RND_110] && passerelle_bdd(2) == 2) {
+    if (bstate[BS_COUPE_VERS_DESSIN] && passerelle_bdd(2) == 2) {
         const unsigned octets = unsigned(nb_pt) * 3u * unsigned(sizeof(double));
         double* copie = copie_points(nb_pt, pt_hac);
         const int n = copie ? aj_bdd_elt() : 0;

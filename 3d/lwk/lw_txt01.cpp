@@ -282,7 +282,7 @@ int affecte_texture_light(LiReference* primitives, int element, int materiau, in
         return 0;
     if (materiau < 0)
         couleur = -materiau, materiau = 0;
-    if (bstate && bstate[BS_LW_TXT_422] == 0)
+    if (bstate && bstate[BS_TEXTURES_VISIBLES] == 0)
         materiau = 0;
     PROP_ZOR r{mot_propriete(couleur, couche, trait), uint32_t(element)};
     _data d{};

@@ -37,7 +37,7 @@ Scene scene{};
 // The preview zone as last found.
 int zone_fenetre = -1, zone_largeur = 0, zone_hauteur = 0;
 
-double unite(void) { return std::pow(10.0, double(istate ? istate[IS_LW_INI_282] : 2) - 2); }
+double unite(void) { return std::pow(10.0, double(istate ? istate[IS_PUISSANCE_UNITE] : 2) - 2); }
 
 void pose(LiShader s, const char* nom, int32_t type, double a, double b = 0, double c = 0)
 {

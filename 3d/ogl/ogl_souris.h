@@ -41,7 +41,7 @@ template <class Etat>
 void ogl_appui_droit(Etat& e)
 {
     ogl_relache_droit(e);
-    const int mode = bstate[BS_VUE_MARCHE] == 1 ? 1 : istate[IS_OGL_SOURIS_290];
+    const int mode = bstate[BS_VUE_MARCHE] == 1 ? 1 : istate[IS_MODE_SOURIS_OGL];
     GLint x, y;
     ogl_souris(x, y);
     if (mode == 1) {

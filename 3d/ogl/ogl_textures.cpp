@@ -49,10 +49,10 @@ int lit_texture_bitmap(char* rep, char* nom, unsigned char** pixels, int* w, int
         return -2;
     const int8_t profondeur = nb_bit;
     nb_bit = 24;
-    select_fenetre(istate[IS_OGL_TEXTURES_259]);
+    select_fenetre(istate[IS_FENETRE_TEXTURES]);
     lwk_definition_palette(0);
     lwk_fenetre();
-    lwk_set_control_values(0, istate[IS_OGL_TEXTURES_259]);
+    lwk_set_control_values(0, istate[IS_FENETRE_TEXTURES]);
     for (int c : {5, 6, 7, 4})
         lwk_set_control_values(c, 0);
     lwk_set_control_values(9, *w);

@@ -180,7 +180,7 @@ int ogl_valide_params_dyn(void)
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         glDisable(GL_DEPTH_TEST);
     }
-    if (bstate[BS_OGL_VUE_494]) {
+    if (bstate[BS_DECOUPE_VUE_OGL]) {
         v.clipping_actif = GL_TRUE;
         glEnable(GL_CLIP_PLANE0);
     } else {
@@ -191,7 +191,7 @@ int ogl_valide_params_dyn(void)
         glEnable(GL_CULL_FACE);
     else
         glDisable(GL_CULL_FACE);
-    const int q = istate[IS_OGL_VUE_343];
+    const int q = istate[IS_QUALITE_VUE_OGL];
     const GLenum indice = q == 1 ? GL_FASTEST : q == 3 ? GL_NICEST : GL_DONT_CARE;
     const GLint filtre = q == 3 ? GL_LINEAR : GL_NEAREST;
     for (GLenum h : {GL_PERSPECTIVE_CORRECTION_HINT, GL_POLYGON_SMOOTH_HINT, GL_POINT_SMOOTH_HINT,

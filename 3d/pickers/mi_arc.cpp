@@ -89,7 +89,7 @@ void cercle_rayon_fixe(MireCtx& c)
     plelement(2, c.fen, c.w, v, texte_mire);
     if (t != 232 || !bstate[BS_SUITE] || istate[IS_ELEMENT_SUITE] == MAXELT_gen) return;
     int a = 0, b = 0;
-    if (suite_digit(istate[IS_GE_BLO_84], &a, &b, mactuel.e1) == 0) return;
+    if (suite_digit(istate[IS_MODE_SAISIE_BLOC], &a, &b, mactuel.e1) == 0) return;
     const double* q = mactuel.e1;
     const double origine[2] = {rstate[RS_ORIGINE_GRILLE_X], rstate[RS_ORIGINE_GRILLE_Y]};
     rstate[RS_ORIGINE_GRILLE_X] = q[0], rstate[RS_ORIGINE_GRILLE_Y] = q[1];

@@ -31,7 +31,7 @@ int modif_ouverture = 0;
 int ouverture(int mode, int flag, double ratio, double* R, int bloc, int modif, double* coins)
 {
     return calcule_ouverture_complete(istate[IS_MODF_OUVERTURE] - 1, mode, flag, rstate[RS_HAUTEUR_SOUS_OUVERTURE], rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_BLOC_CADRE_LONGUEUR], 2 - istate[IS_JUSTIFICATION_OUVERTURE],
-                                      ratio, rstate[RS_GE_BLO_67], R, bloc, modif, coins);
+                                      ratio, rstate[RS_DISTANCE_OUVERTURE], R, bloc, modif, coins);
 }
 
 // 211: the opening on the edge of the pre-highlighted block under the cursor.

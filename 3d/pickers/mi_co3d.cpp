@@ -42,11 +42,11 @@ double* point(int i) { return i < 3 ? mactuel.e1 + 3 * i : i < 6 ? mactuel.e2 + 
 // 100: the block of the line mode at the free cursor point.
 void bloc_point_libre(MireCtx& c)
 {
-    const int mode = istate[IS_GE_BLO_84];
+    const int mode = istate[IS_MODE_SAISIE_BLOC];
     if (!(mode == 2 || (mode == 1 && bstate[BS_ABSOLU_BLOC]))) return;
     double u[3] = {1, 0, 0};
     if (mode == 1 && bstate[BS_ABSOLU_BLOC]) {
-        const double a = rstate[RS_GE_BLO_154] * piC / 180;
+        const double a = rstate[RS_ANGLE_BLOC_LIGNE] * piC / 180;
         u[0] = std::cos(a), u[1] = std::sin(a);
     }
     trace_bloc_fixe(c.fen, c.w, mode, c.P, u, 1);
@@ -128,7 +128,7 @@ void perpendiculaire(MireCtx& c, double* x, double* y)
         seg[2] = seg[5] = c.P[2];
     else if (std::fabs(mactuel.e3[7]) < infiniC / 10)
         seg[2] = mactuel.e3[7];
-    if (istate[IS_GE_BLO_84] == 0)
+    if (istate[IS_MODE_SAISIE_BLOC] == 0)
         plelement(2, c.fen, c.w, seg, texte_mire);
     else
         trace_bloc_segment(c.fen, c.w, seg);
@@ -148,7 +148,7 @@ void premier_point_chaine(MireCtx& c, double* x, double* y, double X, double Y)
         return;
     }
     int a = 0, b = 0;
-    if (suite_digit(istate[IS_GE_BLO_84], &a, &b, mactuel.e1) == 0) return;
+    if (suite_digit(istate[IS_MODE_SAISIE_BLOC], &a, &b, mactuel.e1) == 0) return;
     if (!projette_mire_3d(c, X, Y, 0)) return;
     double q[3];
     std::memcpy(q, mactuel.e1, sizeof q);
@@ -158,7 +158,7 @@ void premier_point_chaine(MireCtx& c, double* x, double* y, double X, double Y)
     rstate[RS_ORIGINE_GRILLE_X] = origine[0], rstate[RS_ORIGINE_GRILLE_Y] = origine[1];
     if (mactuel.t == 130) {
         angulaire_mire(c.fen, q, c.P);
-        if (istate[IS_GE_BLO_84] == 0) {
+        if (istate[IS_MODE_SAISIE_BLOC] == 0) {
             segment(c.fen, c.w, c.P, q);
         } else {
             double seg[6] = {q[0], q[1], q[2], c.P[0], c.P[1], c.P[2]};

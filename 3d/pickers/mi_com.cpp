@@ -424,7 +424,7 @@ int mirecom1(double* x, double* y, int fen)
         }
         double bout[9] = {};
         int a = 0, b = 0;
-        if (suite_digit(istate[IS_GE_BLO_84], &a, &b, bout) == 0) break;
+        if (suite_digit(istate[IS_MODE_SAISIE_BLOC], &a, &b, bout) == 0) break;
         selectionne(c, *x, *y);
         const double fin_[3] = {c.X, c.Y, 0};
         trace(1012, c, bout, fin_, rstate[RS_SURFACAGE] / 2);

@@ -150,7 +150,7 @@ void cadre_texte(const MireCtx& c)
     case 204: a = 0; break;
     case 205: a = pi / 2; break;
     default:
-        switch (istate[IS_GE_COT_91]) {
+        switch (istate[IS_CAS_COTE_REFERENCE]) {
         case 2: a = 0; break;
         case 3: a = pi / 2; break;
         case 4: a = mactuel.e2[0]; break;
@@ -166,7 +166,7 @@ void cadre_texte(const MireCtx& c)
     plelement(9, c.fen, c.w, cadre, texte_mire);
     const double u[2] = {std::cos(a), std::sin(a)};
     const double v[2] = {std::cos(a + pi / 2), std::sin(a + pi / 2)};
-    const double o = rstate[RS_GE_COT_15];
+    const double o = rstate[RS_DECALAGE_TEXTE_COTE];
     const double b = std::fabs(o) < tolmC ? 0 : o < 0 ? o - h / 2 : o + h / 2;
     auto point = [&](double sv, double su, double* q) {
         q[0] = c.P[0] - sv * v[0] + su * u[0];

@@ -191,8 +191,8 @@ void largeur_pourcentage(const double* base, double* w1, double* w2)
 void trace_bloc_fixe(int fen, int w, int mode, const double* s, const double* u, double sens)
 {
     const bool premier = mode == 1;
-    const int just = premier ? istate[IS_CHOIX_224_226] : istate[IS_GE_BLO_13];
-    const bool depart = premier ? bstate[BS_GE_BLO_189] : bstate[BS_GE_BLO_31];
+    const int just = premier ? istate[IS_CHOIX_224_226] : istate[IS_JUSTIFICATION_SYMBOLE];
+    const bool depart = premier ? bstate[BS_BLOC_AU_POINT] : bstate[BS_SYMBOLE_AU_POINT];
     const double L = premier ? rstate[RS_LONGUEUR_BLOC] : rstate[RS_BLOC_LONGUEUR];
     double w1 = premier ? rstate[RS_LARGEUR_BLOC_DEPART] : rstate[RS_BLOC_LARGEUR];
     double w2 = premier ? rstate[RS_LARGEUR_BLOC_ARRIVEE] : rstate[RS_BLOC_LARGEUR];

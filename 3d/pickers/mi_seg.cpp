@@ -53,7 +53,7 @@ void offre_obstacle(const double* q, double* p, bool suivre)
 void figure_ligne(const MireCtx& c, const double* S, const double* u, double ell, const double* a,
                   const double* b, bool paralleles_infinies, double sens)
 {
-    const int mode = istate[IS_GE_BLO_84];
+    const int mode = istate[IS_MODE_SAISIE_BLOC];
     if (mode == 1 || mode == 2) {
         trace_bloc_fixe(c.fen, c.w, mode, S, u, sens);
         return;
@@ -62,7 +62,7 @@ void figure_ligne(const MireCtx& c, const double* S, const double* u, double ell
     const int kind = mode == 0 ? 5 : 2;
     const double fin[3] = {S[0] + ell * u[0], S[1] + ell * u[1], S[2] + ell * u[2]};
     trace(kind, c, S, fin);
-    if (!bstate[BS_GE_SEG_392]) return;
+    if (!bstate[BS_DROITES_MULTIPLES]) return;
     const double n[2] = {-u[1], u[0]};
     for (int j = 0; j < istate[IS_NB_DECALAGES_SEGMENT] && j < 4; j++) {
         const double o = rstate[RS_DECALAGE_SEGMENT_1 + j];
@@ -89,7 +89,7 @@ void retour(const MireCtx& c, double* x, double* y, bool condition)
 void premier_point(MireCtx& c, double* x, double* y)
 {
     const int t = mactuel.t;
-    const int mode = istate[IS_GE_BLO_84];
+    const int mode = istate[IS_MODE_SAISIE_BLOC];
     double q[3];
     std::memcpy(q, mactuel.e1, sizeof q);
     if (dans(t, {121, 124, 217, 234})) q[2] = c.P[2] = rstate[RS_ALTITUDE];
@@ -140,12 +140,12 @@ void perpendiculaire(MireCtx& c, double* x, double* y)
     if (dro_pt_dr(c.P, mactuel.e1, 1, seg) != 0) return;
     seg[2] = seg[5] = c.P[2];
     const double* pied = seg + 3;
-    if (bstate[BS_GE_SEG_96] == 0 && istate[IS_GE_BLO_84] == 0) {
+    if (bstate[BS_GE_SEG_96] == 0 && istate[IS_MODE_SAISIE_BLOC] == 0) {
         trace(5, c, c.P, pied);
     } else if (mactuel.t == 157) {
         offre_obstacle(pied, c.P, true);
         rainure(c, c.P, pied);
-    } else if (istate[IS_GE_BLO_84] == 0) {
+    } else if (istate[IS_MODE_SAISIE_BLOC] == 0) {
         trace(2, c, c.P, pied);
     } else {
         double s[6] = {pied[0], pied[1], pied[2], c.P[0], c.P[1], c.P[2]};
@@ -192,7 +192,7 @@ void tangente(MireCtx& c, double* x, double* y)
     const double* T = paire;
     double u[3];
     vect_norme_3d(T, paire + 3, u);
-    const int mode = istate[IS_GE_BLO_84];
+    const int mode = istate[IS_MODE_SAISIE_BLOC];
     const double L = rstate[RS_GE_SEG_284];
     if (t == 125 || (bstate[BS_GE_SEG_96] == 0 && (mode == 0 || mode == 3))) {
         const double W[3] = {T[0] - L * u[0], T[1] - L * u[1], T[2] - L * u[2]};

@@ -29,7 +29,7 @@ void trace_texte_mire(int fen, TEXTE* r)
     if (s.len_texte <= 0 || cree_historique_texte(r, istate[IS_PLAN_ACTIF]) != 0) return;
     if (alloc_fca_texte(&s) == 0 && construit_texte(&s, r->elt) == 0) {
         if (s.type_texte == TXT_SIMPLE || s.type_texte == TXT_VOCAB) {
-            const int cadre = s.type_texte == TXT_SIMPLE ? 0 : bstate[BS_GD_IMPRESSION_387];
+            const int cadre = s.type_texte == TXT_SIMPLE ? 0 : bstate[BS_MARQUE_TEXTES_VOCAB];
             pltext(fen, s.nplan, cadre, s.fca, s.nom_font, s.texte, s.nb_bit, s.tab_bit, s.nb_reel, s.tab_reel,
                    s.nb_pnt, s.tab_pnt);
         } else {
@@ -46,7 +46,7 @@ void trace_texte_mire(int fen, TEXTE* r)
 // 144: the text at the cursor, the record's reference element given the cursor.
 void texte_curseur(MireCtx& c, double* x, double* y)
 {
-    if (bstate[BS_GE_TXT_542] && get_fenetre() != istate[IS_FENETRE_FEUILLE]) return;
+    if (bstate[BS_TEXTE_VOCAB] && get_fenetre() != istate[IS_FENETRE_FEUILLE]) return;
     c.courante = get_fenetre();
     select_fenetre(c.fen);
     systouser(*x, *y, &c.X, &c.Y);

@@ -321,7 +321,7 @@ bool points_uv_distance_surface_minimum(int n, const double* pts, const CARREAU&
     std::vector<double> best(n, infiniC);
     type_progression_bdd = 1;
     demarre_alarme(1);
-    const double h = rstate[RS_SU_PLA_294];
+    const double h = rstate[RS_PAS_BALAYAGE_UV];
     for (double u = 0; u <= 1 + h / 2; u += h)
         for (double v = 0; v <= 1 + h / 2; v += h) {
             reel_progression_bdd = (u + v / 100);

@@ -215,7 +215,7 @@ int etape_rayon(Dialogue& d, int k)
         return 0;
     }
     d.rayon[k] = r;
-    if (k == 1) d.loi = std::fabs(d.rayon[0] - d.rayon[1]) < tolmC ? 0 : istate[IS_SU_STD_346];
+    if (k == 1) d.loi = std::fabs(d.rayon[0] - d.rayon[1]) < tolmC ? 0 : istate[IS_LOI_RACCORD_SURFACE];
     d.suivante(k == 0 ? 4 : 10);
     return 0;
 }

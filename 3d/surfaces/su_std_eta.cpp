@@ -63,7 +63,7 @@ bool entier_valide(double x) { return std::isfinite(x) && std::fabs(x) < 1e9; }
 void label(int item, double v, int largeur, int decimales)
 {
     char texte[80] = "";
-    clc_convert_to_string(v, texte, 0, istate[IS_GE_SEG_132], largeur, decimales);
+    clc_convert_to_string(v, texte, 0, istate[IS_UNITES_NOMBRES], largeur, decimales);
     change_champ_un_item_label(item, texte);
 }
 
@@ -113,7 +113,7 @@ int affecte_state_surfaces(int elt)
             if (reel_valide(t.pt[1])) rstate[RS_SU_STD_323] = t.pt[1];
         }
         int loi = 0;
-        if (l_mod_his(0, &loi, elt)) istate[IS_SU_STD_346] = loi;
+        if (l_mod_his(0, &loi, elt)) istate[IS_LOI_RACCORD_SURFACE] = loi;
     }
     for (int d = 6; d <= 11; d++) {
         double x = 0;
@@ -140,7 +140,7 @@ int reinjecte_state_surfaces(int elt)
             e_tri_his(0, t, elt);
         }
         int loi = 0;
-        if (l_mod_his(0, &loi, elt)) e_mod_his(0, istate[IS_SU_STD_346], elt);
+        if (l_mod_his(0, &loi, elt)) e_mod_his(0, istate[IS_LOI_RACCORD_SURFACE], elt);
     }
     const int nb = tes_dou_his(elt);
     for (int d = 6; d <= 11 && d < nb; d++) {
@@ -183,15 +183,15 @@ int formes_canonique_surface(int elt)
         for (int i = 0; i < 6; i++) boite[i] = f[i];
     int err = 0;
     if (validite_projection(istate[IS_PLAN_ACTIF], l_plan(elt), &err)) proj_3d(2, boite);
-    for (int i = 0; i < 6; i++) label(10 + i, boite[i], 8, istate[IS_CO_FCA_180]);
+    for (int i = 0; i < 6; i++) label(10 + i, boite[i], 8, istate[IS_DECIMALES_NOMBRES]);
     const int comptes[6] = {c.nbpu, c.nbpv, c.nbnu, c.nbnv, c.degu, c.degv};
     for (int i = 0; i < 6; i++) label(20 + i, comptes[i], 4, 0);
     double d6 = 0, d7 = 0, d8 = 0;
     l_dou_his(6, &d6, elt);
     l_dou_his(7, &d7, elt);
     l_dou_his(8, &d8, elt);
-    label(26, d8, 8, istate[IS_CO_FCA_180]);
+    label(26, d8, 8, istate[IS_DECIMALES_NOMBRES]);
     label_texte(27, d7 == 0 ? 60 : 61);
-    label(28, d6, 8, istate[IS_CO_FCA_180]);
+    label(28, d6, 8, istate[IS_DECIMALES_NOMBRES]);
     return 0;
 }

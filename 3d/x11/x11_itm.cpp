@@ -261,7 +261,7 @@ void cree_istate1(const GRX_MSG* m)
 void texte_reel(char* out, double v, int code, bool trim)
 {
     char brut[128];
-    clc_convert_to_string(v, brut, code % 10, istate ? istate[IS_GE_SEG_132] : 0, 8, istate ? istate[IS_CO_FCA_180] : 0);
+    clc_convert_to_string(v, brut, code % 10, istate ? istate[IS_UNITES_NOMBRES] : 0, 8, istate ? istate[IS_DECIMALES_NOMBRES] : 0);
     if (trim) str_trim(out, brut);
     else strcpy(out, brut);
 }

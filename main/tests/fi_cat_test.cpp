@@ -42,7 +42,7 @@ protected:
         ASSERT_EQ(alloue_allocC(MAXLOC_DEFAUT, MAXBOC_DEFAUT), 0);
         ASSERT_EQ(alloue_init(nullptr), 0);
         init_tab_fic();
-        istate[IS_GD_VOC_60] = 1;
+        istate[IS_FORMAT_DATE] = 1;
     }
     void TearDown() override
     {
@@ -133,7 +133,7 @@ TEST_F(CatalogueList, CatalogueLayoutsByMode)
     };
     for (const Cas& c : cas) {
         prepare_page_catalog(1, c.mode, "", "");
-        istate[IS_FI_CAT_59] = c.choix;
+        istate[IS_DISPOSITION_CATALOGUE] = c.choix;
         ASSERT_EQ(formate_catalog(), 0);
         ASSERT_EQ(lnstate[7], 1);
         EXPECT_EQ(lignes()[0], c.ligne) << c.mode << " " << c.choix;
@@ -141,7 +141,7 @@ TEST_F(CatalogueList, CatalogueLayoutsByMode)
     // Every line holds at most 79 characters.
     string_realloc(&r.nom_fic, std::string(120, 'N').c_str(), -1);
     prepare_page_catalog(1, 2, "", "");
-    istate[IS_FI_CAT_59] = 2;
+    istate[IS_DISPOSITION_CATALOGUE] = 2;
     formate_catalog();
     EXPECT_EQ(lignes()[0], std::string(79, 'N'));
 }
@@ -318,13 +318,13 @@ protected:
         char t[TAILLE_TEXTE_MSG];
         ASSERT_EQ(f_me_open(zvtest::data_file("msg").c_str(), t), 0) << t;
         ASSERT_EQ(f_er_open(zvtest::data_file("msg").c_str(), t), 0) << t;
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         g_ = open_fenetre(200, 800, 200, 600);
         ASSERT_GT(g_, 0);
         select_fenetre(g_);
         setscale(0, 600, 0, 400);
-        istate[IS_GD_VOC_60] = 1;
+        istate[IS_FORMAT_DATE] = 1;
         // Large enough for the panel's buttons to show below the list.
         grx_affecte_position_taille_panel_selection(-1, -1, 600, 460);
         for (const char* n : {"A.PCE", "B.PCE", "C.PCE", "X.DXF"}) std::ofstream(dir_.file(n)) << n;

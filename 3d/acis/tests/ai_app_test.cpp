@@ -373,9 +373,9 @@ TEST_F(Solides, PanelItemsReactAsTheirTable)
         EXPECT_EQ(activites, c.actives) << c.genre << " " << c.item << " " << c.valeur;
     }
     // A chamfer clears the variable radius.
-    bstate[BS_AI_BLN_314] = 1;
+    bstate[BS_RAYON_VARIABLE_RACCORD] = 1;
     acis_maj_state(1, 103, 1, 0, nullptr, 0);
-    EXPECT_EQ(bstate[BS_AI_BLN_314], 0);
+    EXPECT_EQ(bstate[BS_RAYON_VARIABLE_RACCORD], 0);
     // Other items, text items and kinds: not the solids', nothing changed.
     const Blocs avant = Blocs::lus();
     activites.clear();
@@ -405,7 +405,7 @@ TEST_F(Solides, RealItemsRefusedAtTheTolerance)
         {158, 1, 10, -0.5 * t, true},   {158, 0, 10, 50, true},        {158, 1, 10, 50, false},
     };
     for (const Cas& c : cas) {
-        bstate[BS_AI_OBJ_391] = c.drapeau391;
+        bstate[BS_OBJET_PAR_RAYON] = c.drapeau391;
         rstate[RS_RAYON_OBJET] = c.r157;
         rstate[c.item] = c.item == 157 ? c.r157 : 1.25;
         Blocs attendu = Blocs::lus();
@@ -428,7 +428,7 @@ TEST_F(Solides, RealItemsRefusedAtTheTolerance)
 // Through the general handler, as a panel change comes: the solids' item is taken there.
 TEST_F(Solides, TheGeneralHandlerReachesTheSolids)
 {
-    bstate[BS_AI_OBJ_391] = 1;
+    bstate[BS_OBJET_PAR_RAYON] = 1;
     rstate[RS_RAYON_OBJET] = 10;
     rstate[RS_EPAISSEUR_OBJET] = 1;
     maj_state_general(3, 158, 0, 0, 12.0, nullptr, 1);
@@ -436,9 +436,9 @@ TEST_F(Solides, TheGeneralHandlerReachesTheSolids)
     maj_state_general(3, 158, 0, 0, 4.0, nullptr, 1);
     EXPECT_EQ(rstate[RS_EPAISSEUR_OBJET], 4);
     activites.clear();
-    bstate[BS_AI_OBJ_131] = 0;
+    bstate[BS_RAYON_OBJET_PANEL] = 0;
     maj_state_general(1, 131, 0, 1, 0, nullptr, 1);
-    EXPECT_EQ(bstate[BS_AI_OBJ_131], 1);
+    EXPECT_EQ(bstate[BS_RAYON_OBJET_PANEL], 1);
     EXPECT_EQ(activites, (std::vector<Activite>{{4, 120, 1}, {4, 157, 1}}));
 }
 

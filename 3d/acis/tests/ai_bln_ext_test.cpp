@@ -131,8 +131,8 @@ class Suite : public aitest::BaseScriptee {
     void SetUp() override
     {
         BaseScriptee::SetUp();
-        bstate[BS_AI_BLN_103] = bstate[BS_AI_BLN_143] = bstate[BS_AI_BLN_506] = 0;
-        istate[IS_AI_BLN_305] = 1, istate[IS_AI_BLN_312] = 3, istate[IS_AI_BLN_313] = 0;
+        bstate[BS_CHANFREIN_SOLIDE] = bstate[BS_RACCORD_ARETE_SEULE] = bstate[BS_CONVEXITE_RACCORD] = 0;
+        istate[IS_GENRE_TRANSITION_RACCORD] = 1, istate[IS_GENRE_RACCORD_SEQUENCE] = 3, istate[IS_SECTION_RACCORD] = 0;
         aitest::libelles().clear();
         aitest::dernier_clic() = {};
     }
@@ -258,8 +258,8 @@ class Coins : public Suite {
     {
         BODY* b = corps(s);
         const int ex = arete_entre(b, {0, 0, 0}, {20, 0, 0}), ey = arete_entre(b, {0, 0, 0}, {0, 30, 0});
-        rstate[RS_AI_BLN_146] = r146, rstate[RS_RAYON_CONGE_SOLIDE_2] = r145, rstate[RS_RAYON_CONGE_SOLIDE] = r144;
-        bstate[BS_AI_BLN_103] = chanfrein, bstate[BS_AI_BLN_143] = feuilles;
+        rstate[RS_RAYON_CONGE_SOLIDE_3] = r146, rstate[RS_RAYON_CONGE_SOLIDE_2] = r145, rstate[RS_RAYON_CONGE_SOLIDE] = r144;
+        bstate[BS_CHANFREIN_SOLIDE] = chanfrein, bstate[BS_RACCORD_ARETE_SEULE] = feuilles;
         script_obj().piques = {{0, s, 0, ex * 10}, {0, s, 0, ey * 10}, {17, -1, 0, 0}};
         const int avant = dernier_elt();
         int r = lance(acis_objet_blend_ext, 30124);
@@ -432,7 +432,7 @@ TEST_F(Coins, CornerDisplayKeepsEachSolidsType)
     e_exis(ligne);
     BODY* b = corps(elev);
     const int ex = arete_entre(b, {0, 0, 0}, {20, 0, 0}), ey = arete_entre(b, {0, 0, 0}, {0, 30, 0});
-    rstate[RS_AI_BLN_146] = rstate[RS_RAYON_CONGE_SOLIDE_2] = rstate[RS_RAYON_CONGE_SOLIDE] = 2;
+    rstate[RS_RAYON_CONGE_SOLIDE_3] = rstate[RS_RAYON_CONGE_SOLIDE_2] = rstate[RS_RAYON_CONGE_SOLIDE] = 2;
     script_obj().piques = {{0, elev, 0, ex * 10}, {0, elev, 0, ey * 10}};
     EXPECT_EQ(lance(acis_objet_blend_ext, 30124), 30126) << sortie();
     const int n = dernier_elt();
@@ -587,7 +587,7 @@ TEST_F(Paires, TwoFacesAreBlended)
     const int avant = face(b, [](const position& p) { return std::fabs(p.y()) < 1e-9; });
     ASSERT_TRUE(haut && avant);
     rstate[RS_RAYON_CONGE_SOLIDE] = 3;
-    bstate[BS_AI_BLN_506] = 1;
+    bstate[BS_CONVEXITE_RACCORD] = 1;
     script_obj().piques = {{0, s, 0, 0}};
     script_obj().entrees = {clic_face(haut), clic_face(avant), aitest::tapees({10, 0, 40})};
     EXPECT_EQ(lance(acis_objet_blend_av, 30140), 30140) << sortie();
@@ -664,7 +664,7 @@ TEST_F(Paires, FacesPartedByAChamferAreRoundedReexecutedAndSaved)
     const int avant = face(b, [](const position& p) { return std::fabs(p.y()) < 1e-9; });
     ASSERT_TRUE(haut && avant);
     rstate[RS_RAYON_CONGE_SOLIDE] = 3;
-    bstate[BS_AI_BLN_506] = 1;
+    bstate[BS_CONVEXITE_RACCORD] = 1;
     script_obj().piques = {{0, s, 0, 0}};
     script_obj().entrees = {clic_face(haut), clic_face(avant), aitest::tapees({10, 0, 40})};
     EXPECT_EQ(lance(acis_objet_blend_av, 30140), 30140) << sortie();
@@ -701,7 +701,7 @@ TEST_F(Paires, StepsAndRefusals)
     rstate[RS_RAYON_CONGE_SOLIDE] = 2;
     // The convexity flag cleared while the first face is asked.
     const auto concave = [](aitest::Entree e) {
-        e.panneau = [] { bstate[BS_AI_BLN_506] = 0; };
+        e.panneau = [] { bstate[BS_CONVEXITE_RACCORD] = 0; };
         return e;
     };
     struct Cas {
@@ -730,7 +730,7 @@ TEST_F(Paires, StepsAndRefusals)
     };
     for (const Cas& k : cas) {
         const std::string avant_p = piece_entiere();
-        bstate[BS_AI_BLN_506] = 1;
+        bstate[BS_CONVEXITE_RACCORD] = 1;
         script().erreurs.clear();
         script_obj().piques.assign(k.piques.begin(), k.piques.end());
         script_obj().entrees.assign(k.entrees.begin(), k.entrees.end());
@@ -820,7 +820,7 @@ TEST_F(Paires, EdgesAreRoundedToAFaceAndToAnEdge)
         const int a0 = arete_entre(b, k.arete[0], k.arete[0] + vector(0, 0, L));
         ASSERT_GE(a0, 0) << k.quoi;
         rstate[RS_RAYON_CONGE_SOLIDE] = k.rayon;
-        bstate[BS_AI_BLN_506] = 0;
+        bstate[BS_CONVEXITE_RACCORD] = 0;
         script_obj().piques = {{0, s, 0, 0}, {0, s, 0, 10 * a0}};
         script_obj().entrees.clear();
         std::vector<int> invites;
@@ -961,7 +961,7 @@ TEST_F(Paires, KitFaultsLeaveThePieceAsItWas)
         const std::string avant_p = piece_entiere();
         const long corps_avant = kit_live_counts().bodies;
         rstate[RS_RAYON_CONGE_SOLIDE] = 3;
-        bstate[BS_AI_BLN_506] = 1;
+        bstate[BS_CONVEXITE_RACCORD] = 1;
         script().erreurs.clear();
         script_obj().piques = {{0, s, 0, 0}};
         script_obj().entrees = {clic_face(haut), clic_face(avant), aitest::tapees({10, 0, 40})};
@@ -981,7 +981,7 @@ class Instructions : public Suite {
   protected:
     int instruit(int s, int idx, int transition, int* retour = nullptr)
     {
-        istate[IS_AI_BLN_305] = transition;
+        istate[IS_GENRE_TRANSITION_RACCORD] = transition;
         script().erreurs.clear();
         script_obj().piques = {{0, s, 0, idx * 10}, {17, -1, 0, 0}};
         const int avant = dernier_elt();
@@ -1134,8 +1134,8 @@ class Sequences : public Suite {
     int par_moniteur(int s, int idx, int genre, std::vector<double> valeurs, std::vector<aitest::Pique> plus = {},
                      std::vector<aitest::Entree> entrees = {}, int* retour = nullptr)
     {
-        istate[IS_AI_BLN_312] = genre;
-        bstate[BS_AI_BLN_143] = 1;
+        istate[IS_GENRE_RACCORD_SEQUENCE] = genre;
+        bstate[BS_RACCORD_ARETE_SEULE] = 1;
         const int items[6] = {144, 145, 314, 315, 316, 317};
         for (std::size_t i = 0; i < valeurs.size(); ++i) rstate[items[i]] = valeurs[i];
         script().erreurs.clear();
@@ -1367,12 +1367,12 @@ TEST_F(Sequences, DialogStateAndFaults)
     const int s = boite_elt(20, 30, 40);
     const int n = par_moniteur(s, 2, 5, {2, 5, 2, 5});
     ASSERT_GE(n, 0);
-    istate[IS_AI_BLN_312] = 1;
+    istate[IS_GENRE_RACCORD_SEQUENCE] = 1;
     rstate[RS_RAYON_CONGE_SOLIDE] = rstate[RS_RAYON_CONGE_SOLIDE_2] = rstate[RS_AI_BLN_314] = rstate[RS_AI_BLN_315] = 0;
     aitest::activites_items().clear();
     EXPECT_EQ(affecte_state_acis_blend_avseq(n), 30144);
-    EXPECT_EQ(istate[IS_AI_BLN_312], 5);
-    EXPECT_EQ(bstate[BS_AI_BLN_143], 1);
+    EXPECT_EQ(istate[IS_GENRE_RACCORD_SEQUENCE], 5);
+    EXPECT_EQ(bstate[BS_RACCORD_ARETE_SEULE], 1);
     EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE], 2);
     EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE_2], 5);
     EXPECT_EQ(rstate[RS_AI_BLN_314], 2);

@@ -168,7 +168,7 @@ class Blends : public aitest::BaseScriptee {
     void SetUp() override
     {
         BaseScriptee::SetUp();
-        bstate[BS_AI_BLN_103] = bstate[BS_AI_BLN_143] = bstate[BS_AI_BLN_314] = bstate[BS_AI_LOC_514] = 0;
+        bstate[BS_CHANFREIN_SOLIDE] = bstate[BS_RACCORD_ARETE_SEULE] = bstate[BS_RAYON_VARIABLE_RACCORD] = bstate[BS_DECALAGE_FACES] = 0;
         libelles().clear();
         dernier_clic() = {};
     }
@@ -220,8 +220,8 @@ class Blends : public aitest::BaseScriptee {
     static int par_moniteur(int solide_e, int modif, double r1, double r2, int chanfrein = 0, int seule = 1,
                             int* retour = nullptr)
     {
-        bstate[BS_AI_BLN_103] = chanfrein, bstate[BS_AI_BLN_143] = seule;
-        bstate[BS_AI_BLN_314] = std::fabs(r1 - r2) > 1e-12 ? 1 : 0;
+        bstate[BS_CHANFREIN_SOLIDE] = chanfrein, bstate[BS_RACCORD_ARETE_SEULE] = seule;
+        bstate[BS_RAYON_VARIABLE_RACCORD] = std::fabs(r1 - r2) > 1e-12 ? 1 : 0;
         rstate[RS_RAYON_CONGE_SOLIDE] = r1, rstate[RS_RAYON_CONGE_SOLIDE_2] = r2;
         script().actif = true;
         script_obj().piques = {{0, solide_e, 0, modif}};
@@ -737,7 +737,7 @@ TEST_F(Blends, TheMonitorAsksAgain)
         script().actif = true;
         script_obj().piques.assign(k.piques.begin(), k.piques.end());
         rstate[RS_RAYON_CONGE_SOLIDE] = rstate[RS_RAYON_CONGE_SOLIDE_2] = 2;
-        bstate[BS_AI_BLN_143] = 1;
+        bstate[BS_RACCORD_ARETE_SEULE] = 1;
         testing::internal::CaptureStdout();
         EXPECT_EQ(acis_objet_blend(30120, 0), k.retour) << k.quoi;
         testing::internal::GetCapturedStdout();
@@ -770,9 +770,9 @@ TEST_F(Blends, DialogState)
         e_dou_his(0, 4.5, n);
         e_dou_his(1, 7.25, n);
         EXPECT_EQ(affecte_state_acis_blend(n), k.i0);
-        EXPECT_EQ(bstate[BS_AI_BLN_103], k.f103);
-        EXPECT_EQ(bstate[BS_AI_BLN_143], k.f143);
-        EXPECT_EQ(bstate[BS_AI_BLN_314], k.f314);
+        EXPECT_EQ(bstate[BS_CHANFREIN_SOLIDE], k.f103);
+        EXPECT_EQ(bstate[BS_RACCORD_ARETE_SEULE], k.f143);
+        EXPECT_EQ(bstate[BS_RAYON_VARIABLE_RACCORD], k.f314);
         EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE], 4.5);
         EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE_2], 7.25);
         rstate[RS_RAYON_CONGE_SOLIDE] = 1.5, rstate[RS_RAYON_CONGE_SOLIDE_2] = 2.5;
@@ -798,7 +798,7 @@ class Locales : public Blends {
     static int par_moniteur_loc(int code, int s, std::vector<int> faces, double valeur, int exactes = 1,
                                 int arete_idx = -1, std::vector<aitest::Entree> points = {})
     {
-        bstate[BS_AI_BLN_143] = exactes;
+        bstate[BS_RACCORD_ARETE_SEULE] = exactes;
         rstate[code == 30128 || code == 30134 ? 312 : 311] = valeur;
         script().actif = true;
         script_obj().piques = {{0, s, 0, 0}};
@@ -807,7 +807,7 @@ class Locales : public Blends {
             e.face = f;
             script_obj().entrees.push_back(e);
         }
-        if (!(code == 30128 && !bstate[BS_AI_LOC_514])) {
+        if (!(code == 30128 && !bstate[BS_DECALAGE_FACES])) {
             aitest::Entree fin;
             fin.fin_selection = true;
             script_obj().entrees.push_back(fin);
@@ -856,7 +856,7 @@ TEST_F(Locales, OperationsGiveTheirClosedForms)
         {"its sides tapered", 30129, 0, 5, c / 6 * (a * b + 4 * am * bm + a2 * b2)},
     };
     for (const Cas& k : cas) {
-        bstate[BS_AI_LOC_514] = k.offset_faces;
+        bstate[BS_DECALAGE_FACES] = k.offset_faces;
         const int s = boite_elt(a, b, c);
         std::vector<int> faces;
         std::vector<aitest::Entree> points;
@@ -880,7 +880,7 @@ TEST_F(Locales, OperationsGiveTheirClosedForms)
         ASSERT_EQ(exec_acis_operation_locale(30227, n), 0) << k.quoi;
         EXPECT_NEAR(aitest::volume(corps(n)), k.volume, 1e-6 * v) << k.quoi;
     }
-    bstate[BS_AI_LOC_514] = 0;
+    bstate[BS_DECALAGE_FACES] = 0;
 }
 
 // The top face turned about its edge along x at y = 0 by +theta and -theta: the wedge of
@@ -923,7 +923,7 @@ TEST_F(Locales, PropagationAcrossSmoothEdges)
         });
         return par_moniteur(s0, vert * 10, r, r);
     };
-    bstate[BS_AI_LOC_514] = 1;
+    bstate[BS_DECALAGE_FACES] = 1;
     const double coin = (1 - PI / 4);
     struct Cas {
         const char* quoi;
@@ -945,7 +945,7 @@ TEST_F(Locales, PropagationAcrossSmoothEdges)
         const double attendu = k.cote ? c * ((a + d) * (b + d) - coin * (r + d) * (r + d)) : k.volume;
         EXPECT_NEAR(aitest::volume(corps(n)), attendu, 1e-6 * a * b * c) << k.quoi;
     }
-    bstate[BS_AI_LOC_514] = 0;
+    bstate[BS_DECALAGE_FACES] = 0;
 }
 
 // A value of 0 is written and refused at re-execution; the whole-body offset asks no face; more
@@ -994,9 +994,9 @@ TEST_F(Locales, ValuesAndFaceCounts)
     const int s2 = boite_elt(20, 30, 40);
     const int top = face(corps(s2), [](const position& p) { return std::fabs(p.z() - 40) < 1e-9; });
     script().erreurs.clear();
-    bstate[BS_AI_LOC_514] = 1;
+    bstate[BS_DECALAGE_FACES] = 1;
     const int m = par_moniteur_loc(30128, s2, std::vector<int>(101, top), 1.0);
-    bstate[BS_AI_LOC_514] = 0;
+    bstate[BS_DECALAGE_FACES] = 0;
     ASSERT_GE(m, 0) << sortie();
     EXPECT_EQ(script().erreurs, std::vector<int>{444});
     int nb = 0;
@@ -1049,12 +1049,12 @@ TEST_F(Locales, RefusalsAndKitFaults)
         const std::string avant_b = piece_entiere();
         const long corps_avant = kit_live_counts().bodies;
         script().erreurs.clear();
-        bstate[BS_AI_LOC_514] = 1;
+        bstate[BS_DECALAGE_FACES] = 1;
         kit_test_fail_call(k.appel, 1);
         EXPECT_EQ(par_moniteur_loc(k.code, b, {top}, 2), -1) << k.appel;
         EXPECT_TRUE(kit_test_fault_fired()) << k.appel;
         kit_test_fail_at(0);
-        bstate[BS_AI_LOC_514] = 0;
+        bstate[BS_DECALAGE_FACES] = 0;
         EXPECT_EQ(script().erreurs, std::vector<int>{k.err}) << k.appel;
         EXPECT_EQ(piece_entiere(), avant_b) << k.appel;
         EXPECT_EQ(kit_live_counts().bodies, corps_avant) << k.appel;
@@ -1117,7 +1117,7 @@ class ApercuEcran : public gxtest::Graphics {
         indpiece_bdd = 0;
         affecte_tolc(1e-4, 1e-8, 4 * std::atan(1.0), 999999999.9);
         ASSERT_EQ(ouvre_acis(), 0);
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         g_ = open_fenetre(200, 800, 200, 600);
         ASSERT_GT(g_, 0);
@@ -1185,7 +1185,7 @@ TEST_F(ApercuEcran, ThePreviewWritesTheRadiiAtTheEnds)
     EXPECT_NEAR(libelles()[1].y, q.y(), 1e-9);
     // The variable round's ends on the body: 5 at the start, 8 at the end.
     EXPECT_EQ(affecte_state_acis_blend(n), 30120);
-    EXPECT_EQ(bstate[BS_AI_BLN_314], 1);
+    EXPECT_EQ(bstate[BS_RAYON_VARIABLE_RACCORD], 1);
     // No window open: nothing written.
     istate[IS_NB_FENETRES] = 0;
     script().actif = true;

@@ -31,7 +31,7 @@ class Elevation : public aitest::CommandesProfil {
     void SetUp() override
     {
         CommandesProfil::SetUp();
-        bstate[BS_AI_ELE_130] = 0;
+        bstate[BS_VECTEUR_ELEVATION_PANEL] = 0;
         rstate[RS_EPAISSEUR_OBJET] = 0;
     }
     // The profile of a chain of elements, first to last, as the profile input gives it.
@@ -220,7 +220,7 @@ TEST_F(Elevation, TheMonitorFollowsItsAnswers)
         script() = {};
         script().actif = true;
         for (const Reponse& x : c.reponses) script().reponses.push_back(x);
-        bstate[BS_AI_ELE_130] = c.panneau;
+        bstate[BS_VECTEUR_ELEVATION_PANEL] = c.panneau;
         rstate[RS_NORMALE_X] = 0, rstate[RS_NORMALE_Y] = 0, rstate[RS_NORMALE_Z] = 5;
         const int avant = dernier_elt();
         EXPECT_EQ(acis_objet_elevation(30100, 0), c.retour) << c.quoi;
@@ -329,7 +329,7 @@ TEST_F(Elevation, DialogState)
     EXPECT_EQ(affecte_state_acis_elevation(e), 30100);
     EXPECT_EQ(rstate[RS_EPAISSEUR_OBJET], 0.5);
     EXPECT_EQ((std::vector<double>{rstate[RS_NORMALE_X], rstate[RS_NORMALE_Y], rstate[RS_NORMALE_Z]}), (std::vector<double>{1, 2, 3}));
-    EXPECT_EQ(bstate[BS_AI_ELE_130], 1);
+    EXPECT_EQ(bstate[BS_VECTEUR_ELEVATION_PANEL], 1);
     rstate[RS_EPAISSEUR_OBJET] = 0.25, rstate[RS_NORMALE_Z] = 7;
     EXPECT_EQ(reinjecte_state_acis_elevation(e), 30100);
     double d0 = 0, d3 = 0;

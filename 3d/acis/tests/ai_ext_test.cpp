@@ -139,7 +139,7 @@ class Extrusion : public aitest::CommandesProfil {
         CommandesProfil::SetUp();
         bstate[BS_EXTRUSION_LUE] = 0;
         bstate[BS_RACCORD_EXTRUSION] = 0;
-        rstate[RS_AI_EXT_121] = rstate[RS_AI_SWP_122] = 0;
+        rstate[RS_ELEVATION_EXTRUSION] = rstate[RS_ANGLE_DEPOUILLE] = 0;
     }
     // An extrusion of the profile from premier to dernier written and re-executed; its element,
     // *err the re-execution's.
@@ -464,7 +464,7 @@ TEST_F(Extrusion, TheMonitorFollowsItsAnswers)
         for (const Reponse& x : c.profils) script().reponses.push_back(x);
         for (const Entree& x : c.valeurs) script_obj().entrees.push_back(x);
         script().questions = {c.questions.begin(), c.questions.end()};
-        bstate[BS_EXTRUSION_LUE] = c.panneau, rstate[RS_AI_EXT_121] = 7, rstate[RS_AI_SWP_122] = 2, bstate[BS_RACCORD_EXTRUSION] = 1;
+        bstate[BS_EXTRUSION_LUE] = c.panneau, rstate[RS_ELEVATION_EXTRUSION] = 7, rstate[RS_ANGLE_DEPOUILLE] = 2, bstate[BS_RACCORD_EXTRUSION] = 1;
         const int avant = dernier_elt();
         const std::string piece_avant = piece();
         EXPECT_EQ(acis_objet_extrusion(30106, 0), c.retour) << c.quoi;
@@ -511,11 +511,11 @@ TEST_F(Extrusion, DialogState)
     int err = -1;
     const int e = extrude(r, r, 50, 5, 1, &err);
     ASSERT_EQ(err, 0);
-    bstate[BS_EXTRUSION_LUE] = 0, bstate[BS_RACCORD_EXTRUSION] = 0, rstate[RS_AI_EXT_121] = rstate[RS_AI_SWP_122] = 0;
+    bstate[BS_EXTRUSION_LUE] = 0, bstate[BS_RACCORD_EXTRUSION] = 0, rstate[RS_ELEVATION_EXTRUSION] = rstate[RS_ANGLE_DEPOUILLE] = 0;
     EXPECT_EQ(affecte_state_acis_extrusion(e), 30106);
-    EXPECT_EQ((std::vector<double>{rstate[RS_AI_EXT_121], rstate[RS_AI_SWP_122], double(bstate[BS_RACCORD_EXTRUSION]), double(bstate[BS_EXTRUSION_LUE])}),
+    EXPECT_EQ((std::vector<double>{rstate[RS_ELEVATION_EXTRUSION], rstate[RS_ANGLE_DEPOUILLE], double(bstate[BS_RACCORD_EXTRUSION]), double(bstate[BS_EXTRUSION_LUE])}),
               (std::vector<double>{50, 5, 1, 1}));
-    rstate[RS_AI_EXT_121] = 8, rstate[RS_AI_SWP_122] = -3, bstate[BS_RACCORD_EXTRUSION] = 0;
+    rstate[RS_ELEVATION_EXTRUSION] = 8, rstate[RS_ANGLE_DEPOUILLE] = -3, bstate[BS_RACCORD_EXTRUSION] = 0;
     EXPECT_EQ(reinjecte_state_acis_extrusion(e), 30106);
     double h = 0, deg = 0;
     int racc = -1;
@@ -523,14 +523,14 @@ TEST_F(Extrusion, DialogState)
     l_dou_his(1, &deg, e);
     l_mod_his(0, &racc, e);
     EXPECT_EQ((std::vector<double>{h, deg, double(racc)}), (std::vector<double>{8, -3, 0}));
-    bstate[BS_EXTRUSION_LUE] = 0, rstate[RS_AI_EXT_121] = 99;
+    bstate[BS_EXTRUSION_LUE] = 0, rstate[RS_ELEVATION_EXTRUSION] = 99;
     EXPECT_EQ(reinjecte_state_acis_extrusion(e), 30106);
     l_dou_his(0, &h, e);
     EXPECT_EQ(h, 8) << "flag 132 clear: nothing written";
     e_ent_his(0, 30156, e);
-    rstate[RS_AI_EXT_121] = 1;
+    rstate[RS_ELEVATION_EXTRUSION] = 1;
     EXPECT_EQ(affecte_state_acis_extrusion(e), 30156);
-    EXPECT_EQ(rstate[RS_AI_EXT_121], 1);
+    EXPECT_EQ(rstate[RS_ELEVATION_EXTRUSION], 1);
 }
 
 // Buffer elements as edges: any other type gives 438 and no edge; an arc of two radii meets both

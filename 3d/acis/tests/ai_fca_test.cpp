@@ -53,8 +53,8 @@ class FormeSolide : public gxtest::Graphics {
         // The calculator's words give the decimal separator of the values shown.
         snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
         ASSERT_EQ(config_calculatrice(), 0);
-        istate[IS_GE_SEG_132] = 1;
-        istate[IS_CO_FCA_180] = 4;
+        istate[IS_UNITES_NOMBRES] = 1;
+        istate[IS_DECIMALES_NOMBRES] = 4;
         istate[IS_PLAN_ACTIF] = 1;
     }
     void TearDown() override

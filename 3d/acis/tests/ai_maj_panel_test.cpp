@@ -68,7 +68,7 @@ class SolidPanel : public gxtest::Graphics {
         affecte_tolc(1e-4, 1e-8, 4 * atan(1.0), 999999999.9);
         dir_.write("PAN_COMM.DAT", PANELS);
         snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
-        istate[IS_CO_FCA_180] = 4;
+        istate[IS_DECIMALES_NOMBRES] = 4;
         ASSERT_TRUE(montre_panels(10));
     }
     void TearDown() override
@@ -132,10 +132,10 @@ TEST_F(SolidPanel, DependentItemsFollowOnScreen)
 // A chamfer unsets the variable radius on screen as in the state.
 TEST_F(SolidPanel, AChamferUnsetsTheVariableRadius)
 {
-    bstate[BS_AI_BLN_314] = 1;
+    bstate[BS_RAYON_VARIABLE_RACCORD] = 1;
     EXPECT_EQ(maj_state_general(1, 103, 0, 1, 0.0, nullptr, 0), 0);
-    EXPECT_EQ(bstate[BS_AI_BLN_103], 1);
-    EXPECT_EQ(bstate[BS_AI_BLN_314], 0);
+    EXPECT_EQ(bstate[BS_CHANFREIN_SOLIDE], 1);
+    EXPECT_EQ(bstate[BS_RAYON_VARIABLE_RACCORD], 0);
     EXPECT_FALSE(sensibles({B314})[0]);
 }
 

@@ -47,10 +47,10 @@ class SolidesDeBase : public aitest::Profils {
         Profils::SetUp();
         aitest::script() = {};
         aitest::script_obj() = {};
-        bstate[BS_AI_OBJ_131] = 1, bstate[BS_AI_OBJ_391] = 1, bstate[BS_AI_OBJ_105] = 1;
-        rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, rstate[RS_AI_OBJ_120] = 20, rstate[RS_RAYHA_OBJET] = 100, rstate[RS_ALTITUDE] = 0;
+        bstate[BS_RAYON_OBJET_PANEL] = 1, bstate[BS_OBJET_PAR_RAYON] = 1, bstate[BS_HAUTEUR_OBJET_PANEL] = 1;
+        rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, rstate[RS_DIAMETRE_TUBE_TORE] = 20, rstate[RS_RAYHA_OBJET] = 100, rstate[RS_ALTITUDE] = 0;
         rstate[RS_NORMALE_X] = 0, rstate[RS_NORMALE_Y] = 0, rstate[RS_NORMALE_Z] = 100;
-        istate[IS_AI_OBJ_87] = 1;
+        istate[IS_CHOIX_AXE_OBJET] = 1;
     }
     void TearDown() override
     {
@@ -307,52 +307,52 @@ TEST_F(SolidesDeBase, TheMonitorFollowsItsAnswers)
         {"sphere from the panel", 30130, {tapees({1, 2, 3})}, rien, 30130, {308}, 31000, 2, 4 * pi / 3 * 125000, {}},
         {"two coordinates take the altitude", 30130, {tapees({1, 2})}, [] { rstate[RS_ALTITUDE] = 7; }, 30130, {308}, 31000, 2,
          4 * pi / 3 * 125000, {}},
-        {"radius typed", 30130, {tapees({0, 0, 0}), tapees({30})}, [] { bstate[BS_AI_OBJ_131] = 0; }, 30130, {308, 11008}, 31000,
+        {"radius typed", 30130, {tapees({0, 0, 0}), tapees({30})}, [] { bstate[BS_RAYON_OBJET_PANEL] = 0; }, 30130, {308, 11008}, 31000,
          1, 4 * pi / 3 * 27000, {}},
-        {"radius refused then typed", 30130, {tapees({0, 0, 0}), tapees({0}), tapees({30})}, [] { bstate[BS_AI_OBJ_131] = 0; },
+        {"radius refused then typed", 30130, {tapees({0, 0, 0}), tapees({0}), tapees({30})}, [] { bstate[BS_RAYON_OBJET_PANEL] = 0; },
          30130, {308, 11008, 11008}, 31000, 1, 4 * pi / 3 * 27000, {}},
         {"back from the radius", 30130, {tapees({0, 0, 0}), reponse_entree(35), tapees({5, 0, 0}), tapees({30})},
-         [] { bstate[BS_AI_OBJ_131] = 0; }, 30130, {308, 11008, 308, 11008}, 31000, 1, 4 * pi / 3 * 27000, {}},
+         [] { bstate[BS_RAYON_OBJET_PANEL] = 0; }, 30130, {308, 11008, 308, 11008}, 31000, 1, 4 * pi / 3 * 27000, {}},
         {"back at the first step", 30130, {reponse_entree(35), tapees({0, 0, 0})}, rien, 30130, {308, 308}, 31000, 2,
          4 * pi / 3 * 125000, {}},
         {"cancelled", 30130, {reponse_entree(17)}, rien, 0, {308}, 0, 0, 0, {}},
-        {"cancelled at the radius", 30130, {tapees({0, 0, 0}), reponse_entree(17)}, [] { bstate[BS_AI_OBJ_131] = 0; }, 0,
+        {"cancelled at the radius", 30130, {tapees({0, 0, 0}), reponse_entree(17)}, [] { bstate[BS_RAYON_OBJET_PANEL] = 0; }, 0,
          {308, 11008}, 0, 0, 0, {}},
-        {"cancelled at the height", 30131, {tapees({0, 0, 0}), reponse_entree(17)}, [] { bstate[BS_AI_OBJ_105] = 0; }, 0,
+        {"cancelled at the height", 30131, {tapees({0, 0, 0}), reponse_entree(17)}, [] { bstate[BS_HAUTEUR_OBJET_PANEL] = 0; }, 0,
          {308, 408}, 0, 0, 0, {}},
         {"back from the height", 30131, {tapees({0, 0, 0}), reponse_entree(35), tapees({0, 0, 0}), tapees({70})},
-         [] { rstate[RS_RAYON_OBJET] = 10, bstate[BS_AI_OBJ_105] = 0; }, 30131, {308, 408, 308, 408}, 32008, 1, pi * 100 * 70, {}},
+         [] { rstate[RS_RAYON_OBJET] = 10, bstate[BS_HAUTEUR_OBJET_PANEL] = 0; }, 30131, {308, 408, 308, 408}, 32008, 1, pi * 100 * 70, {}},
         {"back from the tube to the radius", 30133,
-         {tapees({0, 0, 0}), tapees({25}), reponse_entree(35), tapees({25}), tapees({20})}, [] { bstate[BS_AI_OBJ_131] = 0; },
+         {tapees({0, 0, 0}), tapees({25}), reponse_entree(35), tapees({25}), tapees({20})}, [] { bstate[BS_RAYON_OBJET_PANEL] = 0; },
          30133, {308, 11308, 8804, 11308, 8804}, 34000, 1, 2 * pi * pi * 25 * 100, {}},
         {"cancelled at the tube", 30133, {tapees({0, 0, 0}), tapees({25}), reponse_entree(17)},
-         [] { bstate[BS_AI_OBJ_131] = 0; }, 0, {308, 11308, 8804}, 0, 0, 0, {}},
-        {"another code", 30131, {tapees({0, 0, 0}), reponse_entree(213)}, [] { bstate[BS_AI_OBJ_105] = 0; }, 213, {308, 408}, 0,
+         [] { bstate[BS_RAYON_OBJET_PANEL] = 0; }, 0, {308, 11308, 8804}, 0, 0, 0, {}},
+        {"another code", 30131, {tapees({0, 0, 0}), reponse_entree(213)}, [] { bstate[BS_HAUTEUR_OBJET_PANEL] = 0; }, 213, {308, 408}, 0,
          0, 0, {}},
         {"cylinder from the panel", 30131, {tapees({0, 0, 0})}, [] { rstate[RS_RAYON_OBJET] = 10; }, 30131, {308}, 32008, 1,
          pi * 100 * 100, {}},
         {"cylinder of a typed height", 30131, {tapees({0, 0, 0}), tapees({70})},
-         [] { rstate[RS_RAYON_OBJET] = 10, bstate[BS_AI_OBJ_105] = 0; }, 30131, {308, 408}, 32008, 1, pi * 100 * 70, {}},
+         [] { rstate[RS_RAYON_OBJET] = 10, bstate[BS_HAUTEUR_OBJET_PANEL] = 0; }, 30131, {308, 408}, 32008, 1, pi * 100 * 70, {}},
         {"cylinder to a typed top", 30131, {tapees({0, 0, 0}), tapees({0, 0, 60})},
-         [] { rstate[RS_RAYON_OBJET] = 10, bstate[BS_AI_OBJ_105] = 0; }, 30131, {308, 408}, 32000, 2, pi * 100 * 60, {}},
+         [] { rstate[RS_RAYON_OBJET] = 10, bstate[BS_HAUTEUR_OBJET_PANEL] = 0; }, 30131, {308, 408}, 32000, 2, pi * 100 * 60, {}},
         {"height 0 of the panel is asked, 0 typed refused", 30131, {tapees({5, 5, 5}), tapees({0}), tapees({40})},
          [] { rstate[RS_RAYON_OBJET] = 10, rstate[RS_RAYHA_OBJET] = 0; }, 30131, {308, 408, 408}, 32008, 1, pi * 100 * 40, {}},
         {"hollow cylinder", 30131, {tapees({0, 0, 0})}, [] { rstate[RS_RAYON_OBJET] = 20, rstate[RS_EPAISSEUR_OBJET] = 5; }, 30131, {308},
          32008, 1, pi * 175 * 100, {}},
-        {"cone radius typed", 30132, {tapees({0, 0, 0}), tapees({30})}, [] { bstate[BS_AI_OBJ_131] = 0; }, 30132,
+        {"cone radius typed", 30132, {tapees({0, 0, 0}), tapees({30})}, [] { bstate[BS_RAYON_OBJET_PANEL] = 0; }, 30132,
          {308, 11208}, 33008, 1, pi * 900 * 100 / 3, {}},
         {"torus from the panel", 30133, {tapees({0, 0, 0})}, rien, 30133, {308}, 34000, 1, 2 * pi * pi * 25 * 100, {}},
-        {"torus too thick", 30133, {tapees({0, 0, 0})}, [] { rstate[RS_AI_OBJ_120] = 60; }, 0, {308}, 0, 0, 0, {4200}},
+        {"torus too thick", 30133, {tapees({0, 0, 0})}, [] { rstate[RS_DIAMETRE_TUBE_TORE] = 60; }, 0, {308}, 0, 0, 0, {4200}},
         {"torus tube of the panel too thin is asked", 30133, {tapees({0, 0, 0}), tapees({20})},
-         [] { rstate[RS_AI_OBJ_120] = 0; }, 30133, {308, 8804}, 34000, 1, 2 * pi * pi * 25 * 100, {}},
+         [] { rstate[RS_DIAMETRE_TUBE_TORE] = 0; }, 30133, {308, 8804}, 34000, 1, 2 * pi * pi * 25 * 100, {}},
         {"torus typed", 30133, {tapees({0, 0, 0}), tapees({25}), tapees({0}), tapees({20})},
-         [] { bstate[BS_AI_OBJ_131] = 0; }, 30133, {308, 11308, 8804, 8804}, 34000, 1, 2 * pi * pi * 25 * 100, {}},
-        {"sphere by the panel's vector", 30130, {tapees({0, 0, 0})}, [] { bstate[BS_AI_OBJ_391] = 0; }, 30130, {308}, 31100, 2,
+         [] { bstate[BS_RAYON_OBJET_PANEL] = 0; }, 30133, {308, 11308, 8804, 8804}, 34000, 1, 2 * pi * pi * 25 * 100, {}},
+        {"sphere by the panel's vector", 30130, {tapees({0, 0, 0})}, [] { bstate[BS_OBJET_PAR_RAYON] = 0; }, 30130, {308}, 31100, 2,
          4 * pi / 3 * 125000, {}},
     };
     for (const Cas& k : cas) {
-        bstate[BS_AI_OBJ_131] = 1, bstate[BS_AI_OBJ_391] = 1, bstate[BS_AI_OBJ_105] = 1;
-        rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, rstate[RS_AI_OBJ_120] = 20, rstate[RS_RAYHA_OBJET] = 100, rstate[RS_ALTITUDE] = 0;
+        bstate[BS_RAYON_OBJET_PANEL] = 1, bstate[BS_OBJET_PAR_RAYON] = 1, bstate[BS_HAUTEUR_OBJET_PANEL] = 1;
+        rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, rstate[RS_DIAMETRE_TUBE_TORE] = 20, rstate[RS_RAYHA_OBJET] = 100, rstate[RS_ALTITUDE] = 0;
         rstate[RS_NORMALE_X] = 0, rstate[RS_NORMALE_Y] = 0, rstate[RS_NORMALE_Z] = 100;
         k.panneau();
         joue(k.entrees);
@@ -399,12 +399,12 @@ TEST_F(SolidesDeBase, FailuresLeaveThePieceAsItWas)
     };
     const std::vector<Cas> cas = {
         {"thickness at the radius", 30130, [] { rstate[RS_EPAISSEUR_OBJET] = 50; }, {tapees({0, 0, 0})}, {438}},
-        {"thickness above a typed radius", 30130, [] { rstate[RS_EPAISSEUR_OBJET] = 5, bstate[BS_AI_OBJ_131] = 0; },
+        {"thickness above a typed radius", 30130, [] { rstate[RS_EPAISSEUR_OBJET] = 5, bstate[BS_RAYON_OBJET_PANEL] = 0; },
          {tapees({0, 0, 0}), tapees({4})}, {438}},
-        {"zero vector", 30130, [] { bstate[BS_AI_OBJ_391] = 0, rstate[RS_NORMALE_Z] = 0; }, {tapees({0, 0, 0})}, {438}},
+        {"zero vector", 30130, [] { bstate[BS_OBJET_PAR_RAYON] = 0, rstate[RS_NORMALE_Z] = 0; }, {tapees({0, 0, 0})}, {438}},
     };
     for (const Cas& k : cas) {
-        rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, bstate[BS_AI_OBJ_131] = 1, bstate[BS_AI_OBJ_391] = 1, rstate[RS_NORMALE_Z] = 100, rstate[RS_RAYHA_OBJET] = 100;
+        rstate[RS_RAYON_OBJET] = 50, rstate[RS_EPAISSEUR_OBJET] = 0, bstate[BS_RAYON_OBJET_PANEL] = 1, bstate[BS_OBJET_PAR_RAYON] = 1, rstate[RS_NORMALE_Z] = 100, rstate[RS_RAYHA_OBJET] = 100;
         k.panneau();
         const std::string avant = aitest::piece();
         const kit_counts corps_avant = kit_live_counts();
@@ -478,12 +478,12 @@ TEST_F(SolidesDeBase, DialogState)
         std::function<void()> verifie;
     };
     const std::vector<Cas> cas = {
-        {"sphere", 31000, 12, 0, 2, {}, [] { EXPECT_EQ(rstate[RS_RAYON_OBJET], 12); EXPECT_EQ(rstate[RS_EPAISSEUR_OBJET], 2); EXPECT_EQ(bstate[BS_AI_OBJ_391], 1); }},
+        {"sphere", 31000, 12, 0, 2, {}, [] { EXPECT_EQ(rstate[RS_RAYON_OBJET], 12); EXPECT_EQ(rstate[RS_EPAISSEUR_OBJET], 2); EXPECT_EQ(bstate[BS_OBJET_PAR_RAYON], 1); }},
         {"sphere by vector", 31100, 0, 0, 1, {0, 0, 40},
-         [] { EXPECT_EQ(rstate[RS_NORMALE_Z], 40); EXPECT_EQ(bstate[BS_AI_OBJ_391], 0); EXPECT_EQ(rstate[RS_RAYON_OBJET], 0); }},
-        {"cylinder", 32008, 7, 30, 1, {}, [] { EXPECT_EQ(rstate[RS_RAYHA_OBJET], 30); EXPECT_EQ(bstate[BS_AI_OBJ_105], 1); }},
+         [] { EXPECT_EQ(rstate[RS_NORMALE_Z], 40); EXPECT_EQ(bstate[BS_OBJET_PAR_RAYON], 0); EXPECT_EQ(rstate[RS_RAYON_OBJET], 0); }},
+        {"cylinder", 32008, 7, 30, 1, {}, [] { EXPECT_EQ(rstate[RS_RAYHA_OBJET], 30); EXPECT_EQ(bstate[BS_HAUTEUR_OBJET_PANEL], 1); }},
         {"cone by vector", 33108, 0, 30, 1, {0, 20, 0}, [] { EXPECT_EQ(rstate[RS_NORMALE_Y], 20); EXPECT_EQ(rstate[RS_RAYHA_OBJET], 30); }},
-        {"torus", 34000, 25, 20, 0, {}, [] { EXPECT_EQ(rstate[RS_RAYON_OBJET], 50); EXPECT_EQ(rstate[RS_AI_OBJ_120], 20); }},
+        {"torus", 34000, 25, 20, 0, {}, [] { EXPECT_EQ(rstate[RS_RAYON_OBJET], 50); EXPECT_EQ(rstate[RS_DIAMETRE_TUBE_TORE], 20); }},
     };
     for (const Cas& k : cas) {
         int err = -1;

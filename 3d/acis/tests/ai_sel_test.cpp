@@ -511,7 +511,7 @@ class PickOnScreen : public gxtest::Graphics {
         indpiece_bdd = 0;
         affecte_tolc(1e-4, 1e-8, 4 * std::atan(1.0), 999999999.9);
         ASSERT_EQ(ouvre_acis(), 0);
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         g_ = open_fenetre(200, 800, 200, 600);
         ASSERT_GT(g_, 0);

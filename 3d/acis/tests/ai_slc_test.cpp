@@ -273,10 +273,10 @@ TEST_F(Coupe, DialogStateOfTypedAndLineNormals)
     EXPECT_EQ(determine_nofo_acis(tapee), 30154);
     // Its normal loads as a new slice's does, and goes back unchanged.
     rstate[RS_NORMALE_X] = rstate[RS_NORMALE_Y] = rstate[RS_NORMALE_Z] = 9;
-    bstate[BS_AI_SLC_134] = 0;
+    bstate[BS_NORMALE_TRANCHE_PANEL] = 0;
     affecte_state_acis(tapee);
     EXPECT_EQ((std::vector<double>{rstate[RS_NORMALE_X], rstate[RS_NORMALE_Y], rstate[RS_NORMALE_Z]}), (std::vector<double>{0, 0, 3}));
-    EXPECT_EQ(bstate[BS_AI_SLC_134], 1);
+    EXPECT_EQ(bstate[BS_NORMALE_TRANCHE_PANEL], 1);
     reinjecte_state_acis(tapee);
     double n[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) l_dou_his(i, &n[i], tapee);
@@ -286,7 +286,7 @@ TEST_F(Coupe, DialogStateOfTypedAndLineNormals)
     // The line's record: the panel's normal is 0 and stays out of it.
     EXPECT_EQ(affecte_state_acis_slice(par_ligne), 30104);
     EXPECT_EQ((std::vector<double>{rstate[RS_NORMALE_X], rstate[RS_NORMALE_Y], rstate[RS_NORMALE_Z]}), (std::vector<double>{0, 0, 0}));
-    EXPECT_EQ(bstate[BS_AI_SLC_134], 1);
+    EXPECT_EQ(bstate[BS_NORMALE_TRANCHE_PANEL], 1);
     const std::string avant = piece();
     rstate[RS_NORMALE_Z] = 1;
     EXPECT_EQ(reinjecte_state_acis_slice(par_ligne), 30104);

@@ -30,8 +30,8 @@ class Revolution : public aitest::CommandesProfil {
     {
         CommandesProfil::SetUp();
         bstate[BS_REVOLUTION_LUE] = 0;
-        rstate[RS_AI_SWP_251] = 0, rstate[RS_AI_SWP_122] = 0;
-        istate[IS_GENRE_REVOLUTION] = 1, istate[IS_AI_SWP_139] = 0;
+        rstate[RS_ANGLE_REVOLUTION] = 0, rstate[RS_ANGLE_DEPOUILLE] = 0;
+        istate[IS_GENRE_REVOLUTION] = 1, istate[IS_ETAPES_REVOLUTION] = 0;
     }
     // A revolution written and re-executed: about the element axe (modifier 0) or, when axe is
     // -1, about the typed direction; *err the re-execution's.
@@ -197,11 +197,11 @@ TEST_F(Revolution, DialogState)
     ASSERT_EQ(err, 0);
     EXPECT_EQ(affecte_state_acis_revolution(e), 30105);
     EXPECT_EQ(bstate[BS_REVOLUTION_LUE], 1);
-    EXPECT_EQ(rstate[RS_AI_SWP_251], 45);
-    EXPECT_EQ(rstate[RS_AI_SWP_122], 1.5);
-    EXPECT_EQ(istate[IS_AI_SWP_139], 3);
+    EXPECT_EQ(rstate[RS_ANGLE_REVOLUTION], 45);
+    EXPECT_EQ(rstate[RS_ANGLE_DEPOUILLE], 1.5);
+    EXPECT_EQ(istate[IS_ETAPES_REVOLUTION], 3);
     EXPECT_EQ(istate[IS_GENRE_REVOLUTION], 2);
-    rstate[RS_AI_SWP_251] = 60, rstate[RS_AI_SWP_122] = 0, istate[IS_AI_SWP_139] = 0, istate[IS_GENRE_REVOLUTION] = 1;
+    rstate[RS_ANGLE_REVOLUTION] = 60, rstate[RS_ANGLE_DEPOUILLE] = 0, istate[IS_ETAPES_REVOLUTION] = 0, istate[IS_GENRE_REVOLUTION] = 1;
     EXPECT_EQ(reinjecte_state_acis_revolution(e), 30105);
     double d = 0;
     int n = -1;
@@ -213,16 +213,16 @@ TEST_F(Revolution, DialogState)
     EXPECT_EQ(n, 0);
     // Flag cleared: nothing written.
     bstate[BS_REVOLUTION_LUE] = 0;
-    rstate[RS_AI_SWP_251] = 10;
+    rstate[RS_ANGLE_REVOLUTION] = 10;
     reinjecte_state_acis_revolution(e);
     l_dou_his(0, &d, e);
     EXPECT_EQ(d, 60);
     // Another kind: the panel's defaults.
     e_ent_his(0, 30109, e);
-    rstate[RS_AI_SWP_251] = 5, istate[IS_AI_SWP_139] = 4;
+    rstate[RS_ANGLE_REVOLUTION] = 5, istate[IS_ETAPES_REVOLUTION] = 4;
     EXPECT_EQ(affecte_state_acis_revolution(e), 30109);
-    EXPECT_EQ(rstate[RS_AI_SWP_251], 0);
-    EXPECT_EQ(istate[IS_AI_SWP_139], 0);
+    EXPECT_EQ(rstate[RS_ANGLE_REVOLUTION], 0);
+    EXPECT_EQ(istate[IS_ETAPES_REVOLUTION], 0);
     EXPECT_EQ(istate[IS_GENRE_REVOLUTION], 1);
     EXPECT_EQ(bstate[BS_REVOLUTION_LUE], 1);
 }
@@ -283,7 +283,7 @@ TEST_F(Revolution, TheMonitorFollowsItsAnswers)
         for (const Direction& x : c.axes) script_obj().directions.push_back(x);
         for (const Entree& x : c.angles) script_obj().entrees.push_back(x);
         bstate[BS_REVOLUTION_LUE] = c.panneau;
-        rstate[RS_AI_SWP_251] = 180;
+        rstate[RS_ANGLE_REVOLUTION] = 180;
         const std::string avant = piece();
         const int dernier = dernier_elt();
         EXPECT_EQ(acis_objet_revolution(30101, 0), c.retour) << c.quoi;
@@ -328,7 +328,7 @@ TEST_F(Revolution, TheMonitorFollowsItsAnswers)
     script().reponses = {profils({p})};
     script_obj().directions = {y};
     script_obj().entrees = {tapees({45})};
-    rstate[RS_AI_SWP_251] = 0;
+    rstate[RS_ANGLE_REVOLUTION] = 0;
     EXPECT_EQ(acis_objet_revolution_modif(30151, e), 30151);
     EXPECT_EQ(bstate[BS_REVOLUTION_LUE], 1);
     EXPECT_NEAR(aitest::volume(corps(e)), tour / 4, 1e-6 * tour);

@@ -30,9 +30,9 @@ class Tuyau : public aitest::CommandesProfil {
     void SetUp() override
     {
         CommandesProfil::SetUp();
-        bstate[BS_AI_SWP_102] = 0;
+        bstate[BS_BALAYAGE_RIGIDE] = 0;
         istate[IS_GENRE_REVOLUTION] = 1;
-        rstate[RS_AI_SWP_122] = 0;
+        rstate[RS_ANGLE_DEPOUILLE] = 0;
     }
     static int tuyau(int section, int chemin, int typdef, double depouille, int genre, int* err)
     {
@@ -181,10 +181,10 @@ TEST_F(Tuyau, DialogState)
     const int e = tuyau(c, droite, 30103, 3.5, 2, &err);
     ASSERT_EQ(err, 0);
     EXPECT_EQ(affecte_state_acis_tuyau(e), 30103);
-    EXPECT_EQ(bstate[BS_AI_SWP_102], 1);
+    EXPECT_EQ(bstate[BS_BALAYAGE_RIGIDE], 1);
     EXPECT_EQ(istate[IS_GENRE_REVOLUTION], 3);
-    EXPECT_EQ(rstate[RS_AI_SWP_122], 3.5);
-    bstate[BS_AI_SWP_102] = 0, istate[IS_GENRE_REVOLUTION] = 2, rstate[RS_AI_SWP_122] = 1;
+    EXPECT_EQ(rstate[RS_ANGLE_DEPOUILLE], 3.5);
+    bstate[BS_BALAYAGE_RIGIDE] = 0, istate[IS_GENRE_REVOLUTION] = 2, rstate[RS_ANGLE_DEPOUILLE] = 1;
     EXPECT_EQ(reinjecte_state_acis_tuyau(e), 30102);
     int n = 0;
     double d = 0;
@@ -196,9 +196,9 @@ TEST_F(Tuyau, DialogState)
     EXPECT_EQ(d, 1);
     e_ent_his(0, 30109, e);
     EXPECT_EQ(affecte_state_acis_tuyau(e), 30109);
-    EXPECT_EQ(bstate[BS_AI_SWP_102], 0);
+    EXPECT_EQ(bstate[BS_BALAYAGE_RIGIDE], 0);
     EXPECT_EQ(istate[IS_GENRE_REVOLUTION], 1);
-    EXPECT_EQ(rstate[RS_AI_SWP_122], 0);
+    EXPECT_EQ(rstate[RS_ANGLE_DEPOUILLE], 0);
 }
 
 // The monitor: the section, then the path; 35 at the section asks it again, at the path goes back
@@ -257,7 +257,7 @@ TEST_F(Tuyau, TheMonitorFollowsItsAnswers)
     script().reponses = {profils({pc}), profils({pd})};
     e_ent_his(0, 30103, e);
     affecte_state_acis_tuyau(e);
-    EXPECT_EQ(bstate[BS_AI_SWP_102], 1);
+    EXPECT_EQ(bstate[BS_BALAYAGE_RIGIDE], 1);
     script().reponses = {profils({pc}), profils({pd})};
     EXPECT_EQ(acis_objet_tuyau_modif(30153, e), 30153);
     int typdef = 0;

@@ -25,7 +25,7 @@ class ElevationFilaire : public aitest::CommandesProfil {
     void SetUp() override
     {
         CommandesProfil::SetUp();
-        bstate[BS_AI_ELE_130] = 0;
+        bstate[BS_VECTEUR_ELEVATION_PANEL] = 0;
         rstate[RS_NORMALE_X] = rstate[RS_NORMALE_Y] = rstate[RS_NORMALE_Z] = 0;
     }
     static int eleve(int profil, P v, int* err)
@@ -175,7 +175,7 @@ TEST_F(ElevationFilaire, TheMonitorFollowsItsAnswers)
         script() = {};
         script().actif = true;
         for (const Reponse& x : k.reponses) script().reponses.push_back(x);
-        bstate[BS_AI_ELE_130] = k.panneau;
+        bstate[BS_VECTEUR_ELEVATION_PANEL] = k.panneau;
         rstate[RS_NORMALE_X] = 0, rstate[RS_NORMALE_Y] = 0, rstate[RS_NORMALE_Z] = 4;
         const std::string avant = piece();
         const int dernier = dernier_elt();
@@ -199,7 +199,7 @@ TEST_F(ElevationFilaire, TheMonitorFollowsItsAnswers)
     script() = {};
     script().actif = true;
     script().reponses = {profils({p})};
-    bstate[BS_AI_ELE_130] = 1;
+    bstate[BS_VECTEUR_ELEVATION_PANEL] = 1;
     rstate[RS_NORMALE_X] = rstate[RS_NORMALE_Y] = rstate[RS_NORMALE_Z] = 0;
     const std::string avant = piece();
     const kit_counts kc = kit_live_counts();
@@ -217,7 +217,7 @@ TEST_F(ElevationFilaire, TheMonitorFollowsItsAnswers)
     script().reponses = {profils({p}), points(a, 2, b, 2, 10, 0, 15)};
     EXPECT_EQ(acis_objet_elevation_filaire_modif(30158, picked), 30158);
     EXPECT_EQ(script().appels_vecteur, 1);
-    EXPECT_EQ(bstate[BS_AI_ELE_130], 0);
+    EXPECT_EQ(bstate[BS_VECTEUR_ELEVATION_PANEL], 0);
     int t = 0;
     l_ent_his(0, &t, picked);
     EXPECT_EQ(t, 30208);
@@ -228,7 +228,7 @@ TEST_F(ElevationFilaire, TheMonitorFollowsItsAnswers)
     script().appels_vecteur = 0;
     EXPECT_EQ(acis_objet_elevation_filaire_modif(30158, e), 30158);
     EXPECT_EQ(script().appels_vecteur, 0);
-    EXPECT_EQ(bstate[BS_AI_ELE_130], 1);
+    EXPECT_EQ(bstate[BS_VECTEUR_ELEVATION_PANEL], 1);
     EXPECT_EQ(rstate[RS_NORMALE_Z], 4);
     script().actif = false;
 }

@@ -54,7 +54,7 @@ class Fils : public aitest::Profils {
     void SetUp() override
     {
         Profils::SetUp();
-        bstate[BS_AI_T2D_454] = 0;
+        bstate[BS_TOUTES_ARETES] = 0;
         istate[IS_PLAN_ACTIF] = 1;
         istate[IS_COUCHE] = 6, istate[IS_COULEUR] = 7, istate[IS_TRAIT] = 2, istate[IS_NB_COURBES] = 16;
     }
@@ -111,7 +111,7 @@ TEST_F(Fils, EveryEdgeOfABoxBecomesASegment)
     BODY* b = aitest::boite(10, 20, 30);
     const int s = solide(150, b);
     e_plan(1, s);
-    bstate[BS_AI_T2D_454] = 1;
+    bstate[BS_TOUTES_ARETES] = 1;
     const int avant = fin();
     ASSERT_EQ(a6_transf_body_2d(s, 999), 0);
     const std::vector<Elt> v = nouveaux(avant);
@@ -266,7 +266,7 @@ TEST_F(Fils, AFailedCircleLeavesNoEmptyElement)
 {
     BODY* b = aitest::cylindre(3e-5, 2);
     const int s = solide(150, b);
-    bstate[BS_AI_T2D_454] = 1;
+    bstate[BS_TOUTES_ARETES] = 1;
     const std::vector<EDGE*> a = aretes(b);
     int droites_avant = 0;
     for (EDGE* e : a) {

@@ -500,7 +500,7 @@ protected:
     // Segments 1 - 2 - 3 chained; closed, 3 leads back to 1.
     void chaine(bool fermee)
     {
-        istate[IS_BA_PAR_14] = 4;  // the profile colour, a visible one
+        istate[IS_STYLE_TRACE] = 4;  // the profile colour, a visible one
         segment(1, 10, 10, 200, 10);
         segment(2, 200, 10, 200, 150);
         segment(3, 200, 150, 10, 150);

@@ -578,10 +578,10 @@ TEST_F(Input, AltitudeAndDepth)
     agc_annule_profil(MAXELT_gen);
 
     // From the state: no prompt for either.
-    bstate[BS_GE_HAC_112] = 1;
+    bstate[BS_ALTA_ALTITUDE_COURANTE] = 1;
     rstate[RS_ALTITUDE] = 12.5;
-    bstate[BS_AG_PRO_113] = 1;
-    rstate[RS_AG_PRO_127] = 3.25;
+    bstate[BS_ALTP_PROFIL_ETAT] = 1;
+    rstate[RS_ALTP_PROFIL] = 3.25;
     demandes.clear();
     EXPECT_EQ(lance({pick(1, 0), choix(1), pick(9, 0), choix(1)}), 0);
     EXPECT_EQ(demandes.size(), 4u);

@@ -119,7 +119,7 @@ protected:
             bstate[d] = 1;
         memset(bits_filtre_couleur, '1', LONG_MASQUE_STATE);
         bstate[BS_COULEURS_PROPRES] = 1;  // elements in their own colours
-        istate[IS_BA_PAR_14] = 4;   // the profile colour, a visible one
+        istate[IS_STYLE_TRACE] = 4;   // the profile colour, a visible one
         agc_raz_buf();
         settle();
     }

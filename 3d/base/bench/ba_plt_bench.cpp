@@ -83,7 +83,7 @@ struct Piece {
         istate[IS_OUVERTURE_TRACEUR] = 16;
         istate[IS_ECHELLE_NUMERATEUR] = istate[IS_ECHELLE_DENOMINATEUR] = 1;
         rstate[RS_COEF_UNITE] = 1;
-        bstate[BS_GD_FICHE_100] = 0;
+        bstate[BS_CADRE_SORTIE] = 0;
         char modele[] = "/tmp/zvplotbenchXXXXXX";
         if (!mkdtemp(modele)) return;
         dossier = modele;

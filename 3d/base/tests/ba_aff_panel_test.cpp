@@ -210,7 +210,7 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
         // The message band with its entry field.
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
         g_ = open_fenetre(200, 800, 200, 600);

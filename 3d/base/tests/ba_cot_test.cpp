@@ -160,7 +160,7 @@ TEST_F(Dimensions, PanelFormsOfTheSettings)
     COTATION c = record(20);
     c.type_cote_specif = -1;
     transfert_state_cotation(&c);
-    EXPECT_EQ(bstate[BS_BA_COT_35], 0);
+    EXPECT_EQ(bstate[BS_COTE_LIN_REFERENCE], 0);
     EXPECT_EQ(istate[IS_GENRE_COTE_LINEAIRE], 2);
     // A vertical text goes back as an imposed angle of 90 degrees.
     istate[IS_MODE_ANGLE_TEXTE_COTE] = 3;
@@ -183,16 +183,16 @@ TEST_F(Dimensions, PanelFormsOfTheSettings)
         double panneau, hauteur, dy;
     } shifts[] = {{0, 2, 0}, {tolmC / 2, 2, 0}, {-tolmC / 2, 2, 0}, {3, 2, 4}, {-3, 2, -4}};
     for (const auto& s : shifts) {
-        rstate[RS_GE_COT_15] = s.panneau;
+        rstate[RS_DECALAGE_TEXTE_COTE] = s.panneau;
         rstate[RS_HAUTEUR_TEXTE_COTE] = s.hauteur;
         init_state_cotation(&c);
         EXPECT_EQ(c.dy, s.dy) << s.panneau;
     }
     c.dy = 0;
     c.hautc = 2;
-    rstate[RS_GE_COT_15] = 9;
+    rstate[RS_DECALAGE_TEXTE_COTE] = 9;
     transfert_state_cotation(&c);
-    EXPECT_EQ(rstate[RS_GE_COT_15], 0);
+    EXPECT_EQ(rstate[RS_DECALAGE_TEXTE_COTE], 0);
     // Arrow codes.
     const struct {
         int code1, code2, choix1, choix2, taille, marque;
@@ -929,7 +929,7 @@ TEST_F(Dimensions, EditorOperations)
     EXPECT_EQ(istate[IS_GENRE_COTE_LINEAIRE], 3);
     EXPECT_EQ(istate[IS_COUCHE], 3);
     rstate[RS_HAUTEUR_TEXTE_COTE] = 6;
-    bstate[BS_BA_COT_35] = 1, istate[IS_GE_COT_91] = 1;
+    bstate[BS_COTE_LIN_REFERENCE] = 1, istate[IS_CAS_COTE_REFERENCE] = 1;
     EXPECT_EQ(reinjecte_state_cotation(n), 7922);
     COTATION lu{};
     ELT_COTATION e[3];
@@ -938,7 +938,7 @@ TEST_F(Dimensions, EditorOperations)
     EXPECT_EQ(lu.type_cote_specif, 4);
     // Under the element edit command the variant stays the stored one and so do the attributes.
     set_nofo_courant(9051);
-    bstate[BS_BA_COT_35] = 0, istate[IS_GENRE_COTE_LINEAIRE] = 4;
+    bstate[BS_COTE_LIN_REFERENCE] = 0, istate[IS_GENRE_COTE_LINEAIRE] = 4;
     istate[IS_COUCHE] = 12;
     rstate[RS_HAUTEUR_TEXTE_COTE] = 8;
     EXPECT_EQ(reinjecte_state_cotation(n), 7922);

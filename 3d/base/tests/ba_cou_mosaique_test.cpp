@@ -377,7 +377,7 @@ protected:
         dir_.write("DEFAULT.LAY", lit(zvtest::data_file("DEFAULT.LAY")));
         ASSERT_EQ(alloue_couches(), 0);
         istate[IS_FENETRE_ACTIVE] = 1;
-        istate[IS_BA_COU_90] = 27;
+        istate[IS_COUCHE_CHOISIE] = 27;
         istate[IS_COUCHE] = 3;
         principale_ = charge_panels(dir_, lit(zvtest::data_file("PAN_COMM.DAT")).c_str(), lit(zvtest::data_file("msg/MSG_PANE.DAT")).c_str());
         ASSERT_NE(principale_, FEN_NON_OUVERTE);
@@ -426,7 +426,7 @@ protected:
 TEST_F(CommandeCouches, ThePanelInsteadOfTheMosaicWhenAsked)
 {
     // The mosaic first.
-    bstate[BS_BA_COU_545] = 0;
+    bstate[BS_COUCHES_PAR_PANEL] = 0;
     ASSERT_EQ(affiche_couches(119, 0), 0);
     ASSERT_NE(attend_fenetre("Layer mosaic"), 0u);
     const std::string mosaique = tbltest::etat_slot(T);
@@ -434,7 +434,7 @@ TEST_F(CommandeCouches, ThePanelInsteadOfTheMosaicWhenAsked)
     ASSERT_EQ(affiche_couches(119, 0), 0);
     settle();
     EXPECT_EQ(tbltest::etat_slot(T), mosaique);
-    bstate[BS_BA_COU_545] = 1;
+    bstate[BS_COUCHES_PAR_PANEL] = 1;
     ASSERT_EQ(affiche_couches(119, 0), 0);
     ASSERT_NE(attend_fenetre("Layers"), 0u);
     EXPECT_EQ(panel_ouvert_ref(4), 1);

@@ -530,7 +530,7 @@ protected:
         for (int f = 0; f < 3; ++f) snprintf(famille(f).nom, 40, "Fam%d", f);
         for (int n = 1; n <= 12; ++n) snprintf(couche(n).nom, 40, "L%d", n);
         istate[IS_FENETRE_ACTIVE] = 2;
-        istate[IS_BA_COU_90] = 0;
+        istate[IS_COUCHE_CHOISIE] = 0;
         istate[IS_COUCHE] = 0;
     }
     void TearDown() override
@@ -563,7 +563,7 @@ TEST_F(Panneau, ListsShowTheFlagsOfTheWindowAndTheSelection)
     cv[2][11] = '0';
     fc[2][12] = '0';
     cv[1][10] = '0';  // another window's flags are not shown
-    istate[IS_BA_COU_90] = 11;
+    istate[IS_COUCHE_CHOISIE] = 11;
     EXPECT_EQ(couche_maj_lst(1), 0);
     EXPECT_EQ(lignes(1), (std::vector<std::string>{" o  +     Fam0", "    +  *  Fam2"}));
     EXPECT_EQ(choisies(1), std::vector<int>{1});
@@ -581,7 +581,7 @@ TEST_F(Panneau, ListsShowTheFlagsOfTheWindowAndTheSelection)
     EXPECT_EQ(couche(11).vis, '0');
     EXPECT_EQ(couche(12).rec, '0');
     // No selection: list 2 is empty.
-    istate[IS_BA_COU_90] = 0;
+    istate[IS_COUCHE_CHOISIE] = 0;
     EXPECT_EQ(couche_maj_lst(2), 0);
     EXPECT_TRUE(lignes(2).empty());
     EXPECT_TRUE(choisies(2).empty());
@@ -591,12 +591,12 @@ TEST_F(Panneau, ChoosingALineSelectsItsFamilyOrLayer)
 {
     famille(0).aff = '0';
     famille(2).rec = '0';
-    istate[IS_BA_COU_90] = 5;
+    istate[IS_COUCHE_CHOISIE] = 5;
     couche_maj_lst(1);
     couche_maj_lst(2);
     choisit(1, 1);  // the second listed family: family 2
     EXPECT_EQ(couche_fct_maj_liste_state(1), 0);
-    EXPECT_EQ(istate[IS_BA_COU_90], 9);
+    EXPECT_EQ(istate[IS_COUCHE_CHOISIE], 9);
     EXPECT_EQ(bstate[BS_COUCHES_FAMILLE_VISIBLES], 1);
     EXPECT_EQ(bstate[BS_COUCHES_FAMILLE_RECHERCHE], 0);
     EXPECT_STREQ(sstate[54], "Fam2");
@@ -604,7 +604,7 @@ TEST_F(Panneau, ChoosingALineSelectsItsFamilyOrLayer)
     fc[2][11] = '0';
     choisit(2, 2);
     EXPECT_EQ(couche_fct_maj_liste_state(2), 0);
-    EXPECT_EQ(istate[IS_BA_COU_90], 11);
+    EXPECT_EQ(istate[IS_COUCHE_CHOISIE], 11);
     EXPECT_EQ(bstate[BS_COUCHE_VISIBLE_FENETRE], 1);
     EXPECT_EQ(bstate[BS_COUCHE_RECHERCHE_FENETRE], 0);
     EXPECT_STREQ(sstate[55], "L11");
@@ -684,7 +684,7 @@ TEST_F(Panneau, SwitchesChangeFlagsOfTheShownWindow)
         for (int n = 1; n <= 12; ++n) snprintf(couche(n).nom, 40, "L%d", n);
         memset(cv[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
         memset(fc[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
-        istate[IS_BA_COU_90] = 6;
+        istate[IS_COUCHE_CHOISIE] = 6;
         c.prepare();
         couche_maj_lst(1);
         couche_maj_lst(2);
@@ -718,7 +718,7 @@ TEST_F(Panneau, SwitchesChangeFlagsOfTheShownWindow)
         EXPECT_EQ(v2, lignes(2)) << c.nom;
     }
     // Without a selected layer nothing changes.
-    istate[IS_BA_COU_90] = 0;
+    istate[IS_COUCHE_CHOISIE] = 0;
     for (int ind : {1, 2})
         for (int k : {0, 1, 2, 3}) {
             if (ind == 2 && k > 1) continue;
@@ -740,37 +740,37 @@ TEST_F(Panneau, AddingAndDeletingFamiliesAndLayers)
         {"add a family into the first free slot", [] { famille(1).aff = famille(2).aff = '0'; }, 1, 0, 1,
          [] {
              famille(1).aff = '1';
-             istate[IS_BA_COU_90] = 5;
+             istate[IS_COUCHE_CHOISIE] = 5;
          }},
         {"no free family slot", [] {}, 1, 0, 0, [] {}},
-        {"delete the last family, its layer selected", [] { istate[IS_BA_COU_90] = 10; }, 1, 1, 1,
+        {"delete the last family, its layer selected", [] { istate[IS_COUCHE_CHOISIE] = 10; }, 1, 1, 1,
          [] {
              famille(2).aff = '0';
-             istate[IS_BA_COU_90] = 5;
+             istate[IS_COUCHE_CHOISIE] = 5;
          }},
-        {"delete a family before the selection", [] { famille(2).aff = '0'; istate[IS_BA_COU_90] = 3; }, 1, 1, 1,
+        {"delete a family before the selection", [] { famille(2).aff = '0'; istate[IS_COUCHE_CHOISIE] = 3; }, 1, 1, 1,
          [] { famille(1).aff = '0'; }},
-        {"family 0 is never deleted", [] { famille(1).aff = famille(2).aff = '0'; istate[IS_BA_COU_90] = 1; }, 1, 1, 0, [] {}},
-        {"add a layer", [] { couche(7).aff = couche(8).aff = '0'; istate[IS_BA_COU_90] = 5; }, 2, 0, 1,
+        {"family 0 is never deleted", [] { famille(1).aff = famille(2).aff = '0'; istate[IS_COUCHE_CHOISIE] = 1; }, 1, 1, 0, [] {}},
+        {"add a layer", [] { couche(7).aff = couche(8).aff = '0'; istate[IS_COUCHE_CHOISIE] = 5; }, 2, 0, 1,
          [] {
              couche(7).aff = '1';
-             istate[IS_BA_COU_90] = 7;
+             istate[IS_COUCHE_CHOISIE] = 7;
          }},
-        {"no free layer", [] { istate[IS_BA_COU_90] = 5; }, 2, 0, 0, [] {}},
-        {"delete the selected last layer", [] { istate[IS_BA_COU_90] = 8; }, 2, 1, 1,
+        {"no free layer", [] { istate[IS_COUCHE_CHOISIE] = 5; }, 2, 0, 0, [] {}},
+        {"delete the selected last layer", [] { istate[IS_COUCHE_CHOISIE] = 8; }, 2, 1, 1,
          [] {
              couche(8).aff = '0';
-             istate[IS_BA_COU_90] = 7;
+             istate[IS_COUCHE_CHOISIE] = 7;
          }},
-        {"delete another layer", [] { couche(8).aff = '0'; istate[IS_BA_COU_90] = 5; }, 2, 1, 1, [] { couche(7).aff = '0'; }},
-        {"the first layer stays", [] { couche(6).aff = couche(7).aff = couche(8).aff = '0'; istate[IS_BA_COU_90] = 5; }, 2, 1, 0,
+        {"delete another layer", [] { couche(8).aff = '0'; istate[IS_COUCHE_CHOISIE] = 5; }, 2, 1, 1, [] { couche(7).aff = '0'; }},
+        {"the first layer stays", [] { couche(6).aff = couche(7).aff = couche(8).aff = '0'; istate[IS_COUCHE_CHOISIE] = 5; }, 2, 1, 0,
          [] {}},
         {"add a layer without a selection", [] { couche(7).aff = '0'; }, 2, 0, 0, [] {}},
         {"delete a layer without a selection", [] {}, 2, 1, 0, [] {}},
     };
     for (const auto& c : cas) {
         for (int k = 0; k < 15; ++k) init_couche(&record(k));
-        istate[IS_BA_COU_90] = 0;
+        istate[IS_COUCHE_CHOISIE] = 0;
         c.prepare();
         couche_maj_lst(1);
         couche_maj_lst(2);
@@ -779,7 +779,7 @@ TEST_F(Panneau, AddingAndDeletingFamiliesAndLayers)
         couche_maj_lst(2);
         const Etat attendu = etat();
         for (int k = 0; k < 15; ++k) init_couche(&record(k));
-        istate[IS_BA_COU_90] = 0;
+        istate[IS_COUCHE_CHOISIE] = 0;
         c.prepare();
         couche_maj_lst(1);
         couche_maj_lst(2);
@@ -791,7 +791,7 @@ TEST_F(Panneau, AddingAndDeletingFamiliesAndLayers)
 
 TEST_F(Panneau, RenamingCutsAndRefusesEmptyNames)
 {
-    istate[IS_BA_COU_90] = 6;
+    istate[IS_COUCHE_CHOISIE] = 6;
     istate[IS_COUCHE] = 6;
     couche_maj_lst(1);
     couche_maj_lst(2);
@@ -812,7 +812,7 @@ TEST_F(Panneau, RenamingCutsAndRefusesEmptyNames)
     Etat avant = etat();
     EXPECT_EQ(change_nom_couche(1, vide), 0);
     EXPECT_EQ(change_nom_couche(2, vide), 0);
-    istate[IS_BA_COU_90] = 0;
+    istate[IS_COUCHE_CHOISIE] = 0;
     avant.i[90] = 0;
     EXPECT_EQ(change_nom_couche(2, nom), 0);
     EXPECT_EQ(change_nom_couche(1, nom), 0);
@@ -862,7 +862,7 @@ TEST_F(Couches, ATableOfAFormerAllocatorIsDropped)
 // A chosen layer past the table (a smaller file was read since) is no choice.
 TEST_F(Panneau, AChoicePastTheTableIsNone)
 {
-    istate[IS_BA_COU_90] = 40;
+    istate[IS_COUCHE_CHOISIE] = 40;
     EXPECT_EQ(couche_maj_lst(2), 0);
     EXPECT_TRUE(lignes(2).empty());
     const Etat avant = etat();

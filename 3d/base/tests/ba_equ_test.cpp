@@ -391,7 +391,7 @@ TEST_F(Equivalences, EditsThroughTheStateHandler)
     // Two rows selected: the single edit shows 0 and 0; a pen then goes to both.
     selectionne(5, {0, 2});
     EXPECT_EQ(maj_state_equi_plot(1, 451, 1, 0, vide, 0, &res), 1);
-    EXPECT_EQ(bstate[BS_BA_PLT_451], 0);
+    EXPECT_EQ(bstate[BS_BOUTON_EDITE_COMBINAISON], 0);
     EXPECT_EQ(istate[IS_TRAIT_TRACEUR], 0);
     EXPECT_EQ(istate[IS_PLUME_TRACEUR], 0);
     EXPECT_EQ(maj_state_equi_plot(2, 214, 6, 0, vide, 0, &res), 1);
@@ -446,7 +446,7 @@ TEST_F(Equivalences, EditsThroughTheStateHandler)
     EXPECT_EQ(maj_state_equi_plot(1, 317, 1, 0, vide, 0, &res), 1);
     EXPECT_EQ(maj_state_equi_plot(1, 318, 1, 0, vide, 0, &res), 1);
     EXPECT_EQ(table(), (std::vector<Rec>{{0, 3, 1, 3, 1}, {1, 5, 2, 5, 2}, {0, 3, 2, 3, 2}}));
-    EXPECT_EQ(bstate[BS_BA_PLT_317] + bstate[BS_BA_PLT_318], 0);
+    EXPECT_EQ(bstate[BS_BOUTON_INIT_PLUMES_TRACEUR] + bstate[BS_BOUTON_INIT_TRAITS_TRACEUR], 0);
     EXPECT_EQ(istate[IS_PLUME_TRACEUR] + istate[IS_TRAIT_TRACEUR], 2);
     EXPECT_EQ(maj_state_equi_plot(1, 298, 1, 0, vide, 0, &res), 1);
     EXPECT_DOUBLE_EQ(tab_equi_epais[1], 0.18);
@@ -469,8 +469,8 @@ TEST_F(Equivalences, WidthsLiveInTheRealState)
     tab_equi_epais[7] = 2.0;
     desalloue_equivalences_plotter();
     EXPECT_EQ(tab_equi_epais, nullptr);
-    EXPECT_DOUBLE_EQ(rstate[RS_BA_EQU_245], 0.3);
-    EXPECT_DOUBLE_EQ(rstate[RS_BA_EQU_259], 2.0);
+    EXPECT_DOUBLE_EQ(rstate[RS_EPAISSEUR_TRACEUR_0], 0.3);
+    EXPECT_DOUBLE_EQ(rstate[RS_EPAISSEUR_TRACEUR_7], 2.0);
     ASSERT_EQ(init_var_equi_peri(), 0);
     EXPECT_DOUBLE_EQ(tab_equi_epais[0], 0.3);
     EXPECT_DOUBLE_EQ(tab_equi_epais[7], 2.0);

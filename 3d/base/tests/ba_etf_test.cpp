@@ -292,7 +292,7 @@ TEST_F(StateFiles, StartValues)
     for (int n = 1; n < nbt_bstate; ++n)
         uns += bstate[n] == 1;
     EXPECT_EQ(uns, 212);
-    EXPECT_EQ(bstate[BS_HORAIRE] + bstate[BS_GE_MES_4] + bstate[BS_GE_REP_566], 3);
+    EXPECT_EQ(bstate[BS_HORAIRE] + bstate[BS_COULEUR_FIN_FONCTION] + bstate[BS_POINT_A_POINT_RELATIF], 3);
     EXPECT_EQ(bstate[BS_GRILLE] + bstate[BS_VISUEXT] + bstate[BS_BA_ETF_567], 0);
     for (int p = 0; p < NB_BDD; ++p)
         EXPECT_EQ(tolc_bdd_uni_gen[p], 0.0001);

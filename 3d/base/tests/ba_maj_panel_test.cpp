@@ -69,13 +69,13 @@ protected:
         snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
         istate[IS_MODE_METIER] = 0;
         // Reals shown with four decimals.
-        istate[IS_CO_FCA_180] = 4;
+        istate[IS_DECIMALES_NOMBRES] = 4;
         istate[IS_UNITE_DEMANDEE] = istate[IS_UNITE_PIECE] = 2;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1.0;
         rstate[RS_LARGEUR_BLOC_UNIQUE] = 10, rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 20;
         bstate[BS_RADIO_80_1] = 0, bstate[BS_RADIO_80_2] = 1, bstate[BS_RADIO_80_3] = 0;
         istate[IS_CHOIX_224_226] = 2;
-        istate[IS_LW_HAC_131] = 65;
+        istate[IS_CARACTERE_HACHURE] = 65;
         istate[IS_DECIMALES_COTE] = 3;
         // The calculator's words, as the start-up reads them: reals are written with them.
         ASSERT_TRUE(montre_panels(10));
@@ -202,7 +202,7 @@ TEST_F(PanelUpdate, ARefusedCountShowsItsOldValue)
     EXPECT_EQ(maj_state_general(2, 131, 0, 300, 0.0, nullptr, 0), 0);
     EXPECT_EQ(maj_state_general(2, 18, 0, 9, 0.0, nullptr, 0), 0);
     settle();
-    EXPECT_EQ(istate[IS_LW_HAC_131], 65);
+    EXPECT_EQ(istate[IS_CARACTERE_HACHURE], 65);
     EXPECT_EQ(istate[IS_DECIMALES_COTE], 3);
     EXPECT_EQ(champ(I131), "65");
     EXPECT_EQ(champ(I18), "9");

@@ -157,7 +157,7 @@ protected:
         ASSERT_EQ(f_er_open(dir_.c_str(), t), 0);
         // A fresh layer table (no layers file here) with the first layer chosen in the panel.
         ASSERT_EQ(alloue_couches(), 0);
-        istate[IS_BA_COU_90] = 1;
+        istate[IS_COUCHE_CHOISIE] = 1;
         fenetre_couche = 0;
     }
     void TearDown() override
@@ -584,7 +584,7 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
         const int filtres[] = {8, 9, 306, 10, 549, 307, 34, 38, 41, 59, 65, 122, 144, 191, 192, 332, 333};
         Etat attendu = etat();
         for (int f : filtres) attendu.b[f] = attendu.b[f] ? 0 : 1;
-        EXPECT_EQ(maj(1, 195, bstate[BS_BA_MAJ_195] ? 0 : 1, 0, nullptr, 0), 0);
+        EXPECT_EQ(maj(1, 195, bstate[BS_BOUTON_INVERSE_FILTRES] ? 0 : 1, 0, nullptr, 0), 0);
         EXPECT_TRUE(attendu == etat()) << differences(attendu, etat());
     }
     // Emptying the section texts and values.
@@ -593,7 +593,7 @@ TEST_F(StateUpdate, EveryButtonStartsItsAction)
     rstate[RS_COTE_TL1] = 4;
     rstate[RS_COTE_TL2] = 5;
     const Etat avant = etat();
-    EXPECT_EQ(maj(1, 562, bstate[BS_BA_MAJ_562] ? 0 : 1, 0, nullptr, 0), 0);
+    EXPECT_EQ(maj(1, 562, bstate[BS_BOUTON_VIDE_COUPE] ? 0 : 1, 0, nullptr, 0), 0);
     Etat attendu = avant;
     attendu.s[24] = attendu.s[26] = "";
     attendu.r[73] = attendu.r[74] = 0;
@@ -613,7 +613,7 @@ TEST_F(StateUpdate, TheAltitudeButtonGivesBackTheRunningCommand)
     batest::notes().vide();
     ASSERT_EQ(erreurs.size(), 1u);
     EXPECT_EQ(erreurs[0].a, 105);
-    EXPECT_EQ(bstate[BS_BA_MAJ_565], 0);
+    EXPECT_EQ(bstate[BS_BOUTON_ALTITUDE], 0);
     nombinter = 0;
     set_nofo_courant(0);
 }
@@ -645,8 +645,8 @@ TEST_F(StateUpdate, ChoiceFlagsActAsOne)
     EXPECT_EQ(istate[IS_MASQUE_ATTRIBUTS], 5);
     maj(1, 233, 0, 0, nullptr, 0);
     EXPECT_EQ(istate[IS_MASQUE_ATTRIBUTS], 4);
-    EXPECT_EQ(bstate[BS_BA_MAJ_233], 0);
-    EXPECT_EQ(bstate[BS_BA_MAJ_235], 1);
+    EXPECT_EQ(bstate[BS_MASQUE_ATTRIBUTS_BIT0], 0);
+    EXPECT_EQ(bstate[BS_MASQUE_ATTRIBUTS_BIT2], 1);
     maj(1, 242, 1, 0, nullptr, 1);
     EXPECT_EQ(istate[IS_MASQUE_ATTRIBUTS], 4 | 512);
 
@@ -735,7 +735,7 @@ TEST_F(StateUpdate, UnitChoiceOfAFactor)
 // stay as they are.
 TEST_F(StateUpdate, TheUnitSystemIsAConfigurationItem)
 {
-    istate[IS_GE_SEG_132] = 1;
+    istate[IS_UNITES_NOMBRES] = 1;
     Etat attendu = etat();
     EXPECT_EQ(maj(2, 132, 2, 0, nullptr, 0), 0);
     attendu.i[132] = 2;
@@ -746,13 +746,13 @@ TEST_F(StateUpdate, TheKindOfWorkAndTheCreationCommands)
 {
     const int travail[] = {1, 2, 6, 7, 3};
     for (int v = 1; v <= 5; ++v) {
-        istate[IS_BA_MAJ_140] = 0;
+        istate[IS_CHOIX_TRAVAIL] = 0;
         EXPECT_EQ(maj(2, 140, v, 0, nullptr, v % 2), 0);
         EXPECT_EQ(istate[IS_GENRE_TRAVAIL], travail[v - 1]) << v;
     }
     istate[IS_GENRE_TRAVAIL] = 2;
     maj(2, 140, 9, 0, nullptr, 0);
-    EXPECT_EQ(istate[IS_BA_MAJ_140], 9);
+    EXPECT_EQ(istate[IS_CHOIX_TRAVAIL], 9);
     EXPECT_EQ(istate[IS_GENRE_TRAVAIL], 2);
 
     // Integer 26 starts the creation command of istate[IS_COMMANDE_CREATION] and comes back to 1.
@@ -805,7 +805,7 @@ TEST_F(StateUpdate, TextAttributeSets)
     istate[IS_COPIE_21_JEU1] = 11, istate[IS_COPIE_21_JEU2] = 12, istate[IS_COPIE_267_JEU1] = 13, istate[IS_COPIE_267_JEU2] = 14;
     rstate[RS_COPIE_38_JEU1] = 1.5, rstate[RS_COPIE_38_JEU2] = 2.5, rstate[RS_COPIE_39_JEU1] = 0.7, rstate[RS_COPIE_39_JEU2] = 0.9;
     rstate[RS_COPIE_194_JEU1] = 10, rstate[RS_COPIE_194_JEU2] = 20, rstate[RS_COPIE_195_JEU1] = 5, rstate[RS_COPIE_195_JEU2] = -5;
-    bstate[BS_BA_MAJ_519] = 1, bstate[BS_BA_MAJ_520] = 0;
+    bstate[BS_TEXTE_REMPLI_JEU1] = 1, bstate[BS_TEXTE_REMPLI_JEU2] = 0;
     strcpy(sstate[19], "ONE.ASC");
     strcpy(sstate[20], "TWO.ASC");
     bstate[BS_ATTRIBUTS_JEU1] = 1;

@@ -45,7 +45,7 @@ std::string tables()
 {
     std::ostringstream o;
     o.precision(17);
-    o << "nbf " << nbf_materiau << " nbc " << nbc_materiau << " tri " << bstate[BS_BA_MAT_535] << "\n";
+    o << "nbf " << nbf_materiau << " nbc " << nbc_materiau << " tri " << bstate[BS_TRI_ALPHA_MATERIAUX] << "\n";
     for (int f = 0; f < nbf_materiau; ++f) {
         const FAMILLE_MATERIAU& F = tab_fameriau[f];
         o << "F " << F.aff << F.vis << F.rec << F.occ << " " << F.nbm << " [" << F.nom << "]\n";
@@ -187,7 +187,7 @@ protected:
         coef_bdd_uni_gen[0] = 1.0;
         std::memset(qk[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
         std::memset(fn[0], '1', size_t(NB_FENETRES_STATE) * LONG_MASQUE_STATE);
-        bstate[BS_BA_MAT_535] = 0;
+        bstate[BS_TRI_ALPHA_MATERIAUX] = 0;
         vide_ = batest::etat_allocateur();
     }
     void TearDown() override
@@ -245,11 +245,11 @@ TEST_F(Materials, GeneratedFilesRoundTripWithTheirValues)
     for (int tour = 0; tour < 40; ++tour) {
         const Modele md = modele_aleatoire(g);
         const std::string texte = md.texte();
-        bstate[BS_BA_MAT_535] = 0;
+        bstate[BS_TRI_ALPHA_MATERIAUX] = 0;
         lit(texte);
         ASSERT_EQ(nbf_materiau, int(md.fams.size())) << tour;
         ASSERT_EQ(nbc_materiau, int(md.cps.size())) << tour;
-        EXPECT_EQ(bstate[BS_BA_MAT_535], md.tri);
+        EXPECT_EQ(bstate[BS_TRI_ALPHA_MATERIAUX], md.tri);
         for (size_t f = 0; f < md.fams.size(); ++f) {
             const FAMILLE_MATERIAU& F = tab_fameriau[f];
             EXPECT_EQ(F.nom, md.fams[f].nom);
@@ -439,7 +439,7 @@ TEST_F(Materials, CompositesSortAlphabeticallyOrByNumber)
         else EXPECT_EQ(ordre, (std::vector<std::pair<std::string, int>>{{"B", 20000}, {"B", 20001}, {"a", 20002}, {"b", 20003}}));
     }
     // The last one moves to its place.
-    bstate[BS_BA_MAT_535] = 1;
+    bstate[BS_TRI_ALPHA_MATERIAUX] = 1;
     std::snprintf(tab_compsiau[3].nom, NB_CAR_NOM_MATERIAU, "A");
     tri_dernier_elt_composite();
     EXPECT_STREQ(tab_compsiau[0].nom, "A");
@@ -807,14 +807,14 @@ TEST_F(MaterialsPanel, AddDeleteAndRename)
     EXPECT_EQ(ajoute_supprime_materiau(23, 2), 1);
     EXPECT_EQ(lignes(23), (std::vector<std::string>{"<2> b", "<1> a", "<2> b"}));
     EXPECT_EQ(tab_compsiau[0].largeur, 190.0);
-    EXPECT_EQ(rstate[RS_BA_MAT_318], 190.0);
+    EXPECT_EQ(rstate[RS_LARGEUR_COMPOSITE], 190.0);
     EXPECT_EQ(tab_compsiau[0].cma[1], 3);
     choisit(23, 0);
     EXPECT_EQ(ajoute_supprime_materiau(23, 1), 1);
     EXPECT_EQ(lignes(23), (std::vector<std::string>{"<1> a", "<2> b"}));
     EXPECT_EQ(tab_compsiau[0].largeur, 120.0);
     // Renaming a composite puts it back in order.
-    bstate[BS_BA_MAT_535] = 1;
+    bstate[BS_TRI_ALPHA_MATERIAUX] = 1;
     tri_alpha_index_composite();
     istate[IS_MATERIAU_PANEL] = 20000;
     char nom4[] = "zz";

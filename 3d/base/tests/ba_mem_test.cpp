@@ -369,7 +369,7 @@ TEST_F(Memo, ListsAreEmptiedAndRebuiltByTheirOwners)
     remplit(2, 3, {});
     snprintf(sstate[1], LONG_SSTATE, "%s", dir_.c_str());
     ASSERT_EQ(alloue_couches(), 0);
-    istate[IS_BA_COU_90] = 2;
+    istate[IS_COUCHE_CHOISIE] = 2;
     EXPECT_EQ(maj_liste_state(2), 0);
     EXPECT_EQ(lnstate[2], 25);
     EXPECT_STREQ(lsstate[2] + LONG_SSTATE, " o  +     <2> ");
@@ -410,15 +410,15 @@ TEST_F(Memo, ClicksInTheLists)
     // code follows.
     snprintf(sstate[1], LONG_SSTATE, "%s", dir_.c_str());
     ASSERT_EQ(alloue_couches(), 0);
-    istate[IS_BA_COU_90] = 1;
+    istate[IS_COUCHE_CHOISIE] = 1;
     istate[IS_FENETRE_ACTIVE] = 1;
     for (int l : {1, 2}) maj_liste_state(l);
     lcstate[1][0] = 3;
     EXPECT_EQ(fct_maj_liste_state(1), 0);
-    EXPECT_EQ(istate[IS_BA_COU_90], 76);
+    EXPECT_EQ(istate[IS_COUCHE_CHOISIE], 76);
     lcstate[2][0] = 4;
     EXPECT_EQ(fct_maj_liste_state(2), 0);
-    EXPECT_EQ(istate[IS_BA_COU_90], 80);
+    EXPECT_EQ(istate[IS_COUCHE_CHOISIE], 80);
     for (int l : {1, 2}) {
         freeC(lsstate[l], unsigned(lnstate[l]) * LONG_SSTATE);
         freeC(lcstate[l], unsigned(listate[l]) * 4u);

@@ -121,7 +121,7 @@ protected:
         ax[fen_] = 0;
         put_rap_search(3 * get_xutsys(fen_));
         istate[IS_FENETRE_ACTIVE] = fen_;
-        bstate[BS_BA_PAR_426] = 1;
+        bstate[BS_REEXEC_APRES_EDITION] = 1;
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
         double c[3] = {300, 200, 0};
         cercle_ = MAXELT_gen;
@@ -255,8 +255,8 @@ TEST_F(Editor, EditingASegmentsEndMovesItAndThePointOnIt)
         ASSERT_NE(attend_fenetre("Question"), 0u);
         std::this_thread::sleep_for(200ms);
         // The panel shows the two ends; the user types the new end.
-        montre = rstate[RS_POINTS_PLAN_X1] == 100 && rstate[RS_POINTS_PLAN_Y1] == 400 && rstate[RS_BA_PAR_301] == 250 && rstate[RS_BA_PAR_302] == 400;
-        rstate[RS_BA_PAR_301] = 180, rstate[RS_BA_PAR_302] = 250;
+        montre = rstate[RS_POINTS_PLAN_X1] == 100 && rstate[RS_POINTS_PLAN_Y1] == 400 && rstate[RS_POINTS_PLAN_X2] == 250 && rstate[RS_POINTS_PLAN_Y2] == 400;
+        rstate[RS_POINTS_PLAN_X2] = 180, rstate[RS_POINTS_PLAN_Y2] = 250;
         vers(500, 300), tape("v");
         std::this_thread::sleep_for(150ms);
     });
@@ -356,7 +356,7 @@ TEST_F(Editor, RefusedEditsChangeNothing)
 // re-execution, and the undo is recorded all the same. The take-over (9053) leaves the circle's radius in the panels.
 TEST_F(Editor, WithoutFollowAndTakeOver)
 {
-    bstate[BS_BA_PAR_426] = 0;
+    bstate[BS_REEXEC_APRES_EDITION] = 0;
     e_manip(cercle_);
     int r = joue([&] { return edit_element(9051, 0); }, [&] { repond("v", 55); });
     EXPECT_EQ(r, 9051);

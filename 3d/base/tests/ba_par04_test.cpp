@@ -159,7 +159,7 @@ protected:
     void TearDown() override
     {
         agu_exec_essai = nullptr;
-        bstate[BS_GD_DOCUMENT_6] = 0;
+        bstate[BS_REEXEC_APRES_SAUVEGARDE] = 0;
         bstate[BS_MODE_PARAMETRIQUE] = 1;
         CommandScreen::TearDown();
     }
@@ -244,7 +244,7 @@ TEST_F(HistoryCommands, SavingThePieceAndItsConfiguration)
     EXPECT_TRUE(vus.empty());
     for (const char* f : {"SAUV_BDD", "DEFAULT.INI", "DEFAULT.COL"})
         EXPECT_TRUE(fs::exists(work_.path() / f)) << f;
-    bstate[BS_GD_DOCUMENT_6] = 1;
+    bstate[BS_REEXEC_APRES_SAUVEGARDE] = 1;
     EXPECT_EQ(sauv_bdd_elt(98, 0), 0);
     EXPECT_EQ(vus, (std::vector<std::pair<int, int>>{{9002, 0}}));
     agu_exec_essai = nullptr;

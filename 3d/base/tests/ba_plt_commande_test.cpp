@@ -100,7 +100,7 @@ protected:
         istate[IS_ECHELLE_NUMERATEUR] = istate[IS_ECHELLE_DENOMINATEUR] = 1;
         rstate[RS_COEF_UNITE] = 1;
         istate[IS_COULEUR] = 5;
-        bstate[BS_GD_FICHE_100] = 1;
+        bstate[BS_CADRE_SORTIE] = 1;
         bstate[BS_TEXTURES_TRACEUR] = 0;
         snprintf(sstate[48], LONG_SSTATE, "%s", sortie_.path().c_str());
         // Temporary names need a work directory.
@@ -401,7 +401,7 @@ TEST_F(PlotCommand, PlotWithoutTheFrame)
     equivalences();
     const double cadre[4] = {-210, -148.5, 210, 148.5};
     affecte_cadre_traceur(w_, cadre);
-    bstate[BS_GD_FICHE_100] = 0;
+    bstate[BS_CADRE_SORTIE] = 0;
     EXPECT_EQ(moniteurtraceur(82, 0), 0);
     const auto t = traits(plot_ecrit());
     int dessines = 0;

@@ -45,11 +45,11 @@ TEST_F(StateAlloc, BlocksAreClearedAndGivenBackWhole)
 {
     Snapshot avant = snapshot();
     ASSERT_EQ(alloue_init(nullptr), 0);
-    EXPECT_EQ(istate[IS_GE_SEG_132], 0);
+    EXPECT_EQ(istate[IS_UNITES_NOMBRES], 0);
     EXPECT_EQ(rstate[RS_COEF_UNITE], 0.0);
     EXPECT_EQ(sstate[156][79], 0);  // last string of the third extension block
-    EXPECT_EQ(istate[IS_BA_STA_425], 0);
-    EXPECT_EQ(rstate[RS_BA_STA_421], 0.0);
+    EXPECT_EQ(istate[IS_EXTENSION_DERNIER], 0);
+    EXPECT_EQ(rstate[RS_EXTENSION_DERNIER], 0.0);
     for (int i = 0; i < nbt_lstate; ++i) {
         EXPECT_EQ(lsstate[i], nullptr);
         EXPECT_EQ(lnstate[i], 0);

@@ -34,8 +34,8 @@ protected:
         ASSERT_EQ(getest::charge_panels_livres(dir_.path(), true), 0);
         istate[IS_DEGRE_LISSAGE] = 3;
         istate[IS_NB_COURBES] = 12;
-        istate[IS_GE_SEG_132] = 1;  // decimal units
-        istate[IS_CO_FCA_180] = 3;
+        istate[IS_UNITES_NOMBRES] = 1;  // decimal units
+        istate[IS_DECIMALES_NOMBRES] = 3;
         istate[IS_ELEMENT_SUITE] = MAXELT_gen;
     }
     void TearDown() override

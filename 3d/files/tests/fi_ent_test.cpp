@@ -160,7 +160,7 @@ TEST_F(Entrees, ReplaceQuestionDecidesAndPresetAnswersSkipIt)
     fitest::ecrit(dir_ / "!AS_PLAN.002", "previous");
     const std::string icones = fitest::lit(dir_ / "ICON.CAT");
     utilisateur().raz();
-    istate[IS_FI_ENT_126] = 1;
+    istate[IS_REPONSE_REMPLACEMENT] = 1;
     EXPECT_EQ(ecrit("PLAN", 302), 0);
     EXPECT_TRUE(utilisateur().questions.empty());
     EXPECT_NE(fitest::lit(dir_ / "!AS_PLAN.002"), "previous");
@@ -171,7 +171,7 @@ TEST_F(Entrees, FailedWriteKeepsThePreviousFileAndEntry)
 {
     ASSERT_EQ(ecrit("PLAN", 302), 0);
     fitest::ecrit(dir_ / "!AS_PLAN.002", "previous");
-    istate[IS_FI_ENT_126] = 1;
+    istate[IS_REPONSE_REMPLACEMENT] = 1;
     // The temporary names are taken by directories that cannot be removed: every write fails.
     for (const char* t : {"#AS_PLAN.002", "#AS_OTHE.003"}) {
         fs::create_directory(dir_ / t);
@@ -325,14 +325,14 @@ TEST_F(Entrees, DirectoryThatCannotBeWrittenIsReportedAtOnce)
 
 TEST_F(Entrees, IconModeTwoKeepsAnExistingIcon)
 {
-    istate[IS_FI_ENT_252] = 2;
+    istate[IS_MODE_ICONE] = 2;
     fitest::ecrit(dir_ / "PART.BMP", "icon");
     char n[80] = "PART.PCE";
     int ierr = 5;
     EXPECT_EQ(stocke_image_fichier(0, adr_cat, n, &ierr), 0);
     EXPECT_EQ(ierr, 5);
     EXPECT_EQ(fitest::lit(dir_ / "PART.BMP"), "icon");
-    istate[IS_FI_ENT_252] = 0;
+    istate[IS_MODE_ICONE] = 0;
     char m[80] = "OTHER.PCE";
     EXPECT_EQ(stocke_image_fichier(0, adr_cat, m, &ierr), 0);
     EXPECT_FALSE(fs::exists(dir_ / "OTHER.BMP"));

@@ -179,7 +179,7 @@ TEST_F(Parts, SaveCommandUsesTheCurrentName)
     EXPECT_TRUE(fs::exists(dir_ / "commande.PCE"));
     EXPECT_STREQ(sstate[10], "commande.PCE");
     EXPECT_EQ(istate[IS_TRAJET_SUIVANT], dernier_tra() + 1);
-    EXPECT_EQ(istate[IS_GD_FICHE_15], 0);
+    EXPECT_EQ(istate[IS_NOEL_DMOINS], 0);
     // Codes outside the five commands do nothing.
     const auto avant = fitest::liste(dir_);
     EXPECT_EQ(monit_fichier_piece(1035, 1), 0);

@@ -210,8 +210,8 @@ protected:
         for (int k : {2, 3, 49, 50, 51, 52, 93, 100})
             snprintf(sstate[k], 80, "%s", dir_.c_str());
         istate[IS_NB_FENETRES] = 0;
-        istate[IS_FI_ENT_252] = 0;
-        istate[IS_FI_ENT_126] = -1;
+        istate[IS_MODE_ICONE] = 0;
+        istate[IS_REPONSE_REMPLACEMENT] = -1;
         utilisateur().raz();
     }
     void TearDown() override

@@ -252,7 +252,7 @@ bool feuille_fiche(gdbench::Banc& b, const fs::path& cartes)
     snprintf(sstate[12], LONG_SSTATE, "%s/", cartes.c_str());
     snprintf(sstate[2], LONG_SSTATE, "%s", repertoire_choix.c_str());
     snprintf(sstate[10], LONG_SSTATE, "MOTOR.PCE");
-    istate[IS_FI_ENT_252] = 4;
+    istate[IS_MODE_ICONE] = 4;
     istate[IS_FENETRE_ACTIVE] = istate[IS_FENETRE_FEUILLE];
     bstate[BS_GD_FICHE_329] = 0;
     for (int k = 0; k < NB_BASES; k++)

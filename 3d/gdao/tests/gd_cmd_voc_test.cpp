@@ -113,7 +113,7 @@ void raz_edition()
 {
     gd_combo_deja_init = gd_liste_deja_init = 0;
     lcc = nullptr;
-    istate[IS_TYPE_EDITION_VOCAB] = 0, istate[IS_VERSION_EDITION_VOCAB] = 1, bstate[BS_GD_CMD_522] = 1, bstate[BS_GE_TXT_542] = 0;
+    istate[IS_TYPE_EDITION_VOCAB] = 0, istate[IS_VERSION_EDITION_VOCAB] = 1, bstate[BS_CHAMP_REPONSE] = 1, bstate[BS_TEXTE_VOCAB] = 0;
 }
 
 class FieldCommands : public gdtest::Feuille {
@@ -185,9 +185,9 @@ TEST_F(FieldCommands, LoadedEditedAndWrittenBack)
         gd_affecte_state_vocab(e);
         EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], c.i319) << c.quoi;
         EXPECT_EQ(istate[IS_CHOIX_VOCAB], c.i332) << c.quoi;
-        EXPECT_EQ(istate[IS_GD_EDIT_317], c.i317) << c.quoi;
+        EXPECT_EQ(istate[IS_BASE_EDITION_VOCAB], c.i317) << c.quoi;
         EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], c.i318) << c.quoi;
-        EXPECT_EQ(bstate[BS_GD_CMD_522], c.qr) << c.quoi;
+        EXPECT_EQ(bstate[BS_CHAMP_REPONSE], c.qr) << c.quoi;
         EXPECT_EQ(specs(), c.lspec) << c.quoi;
         EXPECT_STREQ(sstate[23], c.mire) << c.quoi;
         EXPECT_STREQ(sstate[108], c.base) << c.quoi;
@@ -197,7 +197,7 @@ TEST_F(FieldCommands, LoadedEditedAndWrittenBack)
         gd_reinjecte_state_vocab(e);
         EXPECT_EQ(fiche(e), c.ecrit) << c.quoi;
         EXPECT_EQ(lspec.nb_version, 0) << c.quoi;
-        EXPECT_EQ(bstate[BS_GE_TXT_542], 0) << c.quoi;
+        EXPECT_EQ(bstate[BS_TEXTE_VOCAB], 0) << c.quoi;
         EXPECT_EQ(gd_combo_deja_init + gd_liste_deja_init, 0) << c.quoi;
     }
 }
@@ -209,7 +209,7 @@ TEST_F(FieldCommands, BaseGoneTakesTheFirstOfItsKind)
     gd_affecte_state_vocab(e);
     const std::string montre = testing::internal::GetCapturedStderr();
     EXPECT_NE(montre.find("gone from the vocabulary"), std::string::npos) << montre;
-    EXPECT_EQ(istate[IS_GD_EDIT_317], 1);
+    EXPECT_EQ(istate[IS_BASE_EDITION_VOCAB], 1);
     EXPECT_STREQ(sstate[108], "Atelier");
     // Its saved key is put back: the first base holds it too.
     EXPECT_EQ(specs(), "-1/201");
@@ -272,11 +272,11 @@ TEST_F(FieldCommands, RefusedWritesLeaveTheSheetAsItWas)
     string_alloc(&m.nom_bdd, GD_NOM_BDD_VIERGE, -1);
     gd_append_membre_liste_bdd(&m);
     ASSERT_EQ(gd_is_fiche_remplie(), 1);
-    istate[IS_GD_DOCUMENT_333] = 40;
+    istate[IS_CHAMP_VOCAB] = 40;
     for (int code : {25101, 25103, 25106})
         EXPECT_EQ(gd_vocab_creation(code, 0), 0);
     EXPECT_EQ(gd_vocab_modif(25111, e), 0);
-    EXPECT_EQ(istate[IS_GD_DOCUMENT_333], 40);
+    EXPECT_EQ(istate[IS_CHAMP_VOCAB], 40);
     EXPECT_EQ(feuille(), plein);
 }
 
@@ -362,8 +362,8 @@ TEST_F(FieldCommandOnScreen, QuestionThenAnswerNumberedInTurn)
     EXPECT_EQ(l_type(q), GD_TYPE_VOCAB);
     EXPECT_EQ(texte_elt(q), "Name");
     EXPECT_EQ(fiche(q), (Fiche{1, 1, {-1, 201}, "Client"}));
-    EXPECT_EQ(bstate[BS_GD_CMD_522], 0);
-    EXPECT_EQ(istate[IS_GD_DOCUMENT_333], 2);
+    EXPECT_EQ(bstate[BS_CHAMP_REPONSE], 0);
+    EXPECT_EQ(istate[IS_CHAMP_VOCAB], 2);
     EXPECT_EQ(place(25101, 160, 100), 25101);
     passerelle_bdd(3);
     const int r = dernier_elt();
@@ -371,8 +371,8 @@ TEST_F(FieldCommandOnScreen, QuestionThenAnswerNumberedInTurn)
     ASSERT_EQ(r, q + 1);
     EXPECT_EQ(texte_elt(r), "Field:2");
     EXPECT_EQ(fiche(r), (Fiche{2, 0, {-1, 201}, "Client"}));
-    EXPECT_EQ(istate[IS_GD_DOCUMENT_333], 3);
-    EXPECT_EQ(bstate[BS_GE_TXT_542], 0);
+    EXPECT_EQ(istate[IS_CHAMP_VOCAB], 3);
+    EXPECT_EQ(bstate[BS_TEXTE_VOCAB], 0);
     // Escape at the prompt: back to the menu, the sheet as it was.
     const std::string plein = feuille();
     EXPECT_EQ(joue([&] { return appel_gdao(25101, MAXELT_gen); }, [&] { touche(XK_Escape); }), 0);
@@ -380,12 +380,12 @@ TEST_F(FieldCommandOnScreen, QuestionThenAnswerNumberedInTurn)
     // A base without fields shows no label: no text is placed, and the sheet's last field is
     // not taken for one.
     gd_maj_state_vocab(2, 317, 3, 0, t, 0, &inter);
-    EXPECT_EQ(bstate[BS_GD_CMD_522], 1);
+    EXPECT_EQ(bstate[BS_CHAMP_REPONSE], 1);
     EXPECT_STREQ(sstate[23], "");
     EXPECT_EQ(place(25101, 100, 250), 25101);
     EXPECT_EQ(feuille(), plein);
     // A text placed while the base has no field: removed again.
-    bstate[BS_GD_CMD_522] = 0;
+    bstate[BS_CHAMP_REPONSE] = 0;
     EXPECT_EQ(place(25101, 100, 250), 25101);
     EXPECT_EQ(feuille(), plein);
 }

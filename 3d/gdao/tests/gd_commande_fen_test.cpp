@@ -56,17 +56,17 @@ TEST_F(Feuille, WindowTypeChoicesAndNumbering)
     EXPECT_EQ(maxi, 1);
     gd_cherche_fenetre_identique(0, 5, 0, &maxi);
     EXPECT_EQ(maxi, -1);
-    istate[IS_GD_COMMANDE_198] = 6;
+    istate[IS_TYPE_FENETRE_GDAO] = 6;
     EXPECT_EQ(gd_ind_creation_fen(), 4);
-    istate[IS_GD_COMMANDE_198] = 5;
+    istate[IS_TYPE_FENETRE_GDAO] = 5;
     EXPECT_EQ(gd_ind_creation_fen(), 0);
     char vide[1] = "";
     int res = 0;
     // The sub-kind shortcut and the proposal that follows the choice.
     EXPECT_EQ(gd_maj_state_fenetre(2, 198, 6, 0, vide, 0, &res), 1);
-    EXPECT_EQ(istate[IS_GD_COMMANDE_200], 4);
+    EXPECT_EQ(istate[IS_REFERENCE_FENETRE_GDAO], 4);
     EXPECT_EQ(gd_maj_state_fenetre(2, 200, 9, 0, vide, 1, &res), 1);
-    EXPECT_EQ(istate[IS_GD_COMMANDE_200], 4) << "a loaded proposal is ignored";
+    EXPECT_EQ(istate[IS_REFERENCE_FENETRE_GDAO], 4) << "a loaded proposal is ignored";
     rstate[RS_HAUTEUR_CADRE_FEUILLE] = 12;
     EXPECT_EQ(gd_maj_state_fenetre(3, 196, 0, 0, vide, 1, &res), 1);
     EXPECT_EQ(rstate[RS_HAUTEUR_CADRE_FEUILLE], 12);
@@ -91,15 +91,15 @@ TEST_F(Feuille, PanelStateLoadedAndWrittenBack)
               0);
     ASSERT_EQ(gd_exec_fen_gdao(GD_NOFO_FEN_GDAO, n), 0);
     gd_affecte_state_fen_gdao(n);
-    EXPECT_EQ(istate[IS_GD_COMMANDE_198], 1) << "code 8 shows choice 1";
+    EXPECT_EQ(istate[IS_TYPE_FENETRE_GDAO], 1) << "code 8 shows choice 1";
     EXPECT_EQ(rstate[RS_LARGEUR_CADRE_FEUILLE], 60);
     EXPECT_EQ(rstate[RS_HAUTEUR_CADRE_FEUILLE], 40);
-    EXPECT_EQ(istate[IS_GD_COMMANDE_200], 2);
+    EXPECT_EQ(istate[IS_REFERENCE_FENETRE_GDAO], 2);
     EXPECT_EQ(bstate[BS_COMMANDE_FENETRE_BIT1] + bstate[BS_COMMANDE_FENETRE_BIT2], 0);
     // Fixed width 30 and height 20, attached at the first point's bottom left.
     bstate[BS_COMMANDE_FENETRE_BIT1] = bstate[BS_COMMANDE_FENETRE_BIT2] = 1;
     rstate[RS_HAUTEUR_CADRE_FEUILLE] = 20, rstate[RS_LARGEUR_CADRE_FEUILLE] = 30;
-    istate[IS_GD_COMMANDE_198] = 2, istate[IS_GD_COMMANDE_199] = 1;
+    istate[IS_TYPE_FENETRE_GDAO] = 2, istate[IS_ATTACHE_FENETRE_GDAO] = 1;
     EXPECT_EQ(gd_reinjecte_state_fen_gdao(n), 3603);
     ASSERT_EQ(gd_exec_fen_gdao(GD_NOFO_FEN_GDAO, n), 0);
     int attach = 0, typ = 0;
@@ -126,7 +126,7 @@ protected:
         bstate[BS_COMMANDE_FENETRE_BIT1] = bstate[BS_COMMANDE_FENETRE_BIT2] = 0;
         bstate[BS_ATTACHE] = 0;
         bstate[BS_GRILLE] = 0;
-        istate[IS_GD_COMMANDE_198] = 1, istate[IS_GD_COMMANDE_199] = 1, istate[IS_GD_COMMANDE_200] = 0;
+        istate[IS_TYPE_FENETRE_GDAO] = 1, istate[IS_ATTACHE_FENETRE_GDAO] = 1, istate[IS_REFERENCE_FENETRE_GDAO] = 0;
         istate[IS_PLAN_ACTIF] = 1;
         np[base_] = 1;
         // A pick aperture of 3 pixels.
@@ -178,7 +178,7 @@ TEST_F(WindowCommand, FixedSizeWindowTakesOnePoint)
 {
     bstate[BS_COMMANDE_FENETRE_BIT1] = bstate[BS_COMMANDE_FENETRE_BIT2] = 1;
     rstate[RS_HAUTEUR_CADRE_FEUILLE] = 40, rstate[RS_LARGEUR_CADRE_FEUILLE] = 60;
-    istate[IS_GD_COMMANDE_199] = 5;
+    istate[IS_ATTACHE_FENETRE_GDAO] = 5;
     const int r = joue([&] { return appel_gdao(25171, 0); }, [&] { clique(177, 250); });
     EXPECT_EQ(r, 25171);
     passerelle_bdd(3);
@@ -205,7 +205,7 @@ TEST_F(WindowCommand, CancelledOrFailedLeavesTheSheetAsItWas)
     // A write that fails (an attachment that no byte holds): shown, and the new window deleted.
     bstate[BS_COMMANDE_FENETRE_BIT1] = bstate[BS_COMMANDE_FENETRE_BIT2] = 1;
     rstate[RS_HAUTEUR_CADRE_FEUILLE] = 40, rstate[RS_LARGEUR_CADRE_FEUILLE] = 60;
-    istate[IS_GD_COMMANDE_199] = 300;
+    istate[IS_ATTACHE_FENETRE_GDAO] = 300;
     int largeur = 0;
     r = joue([&] { return appel_gdao(25171, 0); }, [&] {
         clique(177, 250);

@@ -119,7 +119,7 @@ using Document = gdtest::Document;
 
 TEST_F(Document, BaseWindowOnThePaperCreatedRelaidAndRemoved)
 {
-    bstate[BS_COLONNE_BOITES] = 1, bstate[BS_BARRES_DEFILEMENT] = 1, istate[IS_PERIODE_SAUVEGARDE_AUTO] = 3, bstate[BS_GD_DOCUMENT_6] = 1;
+    bstate[BS_COLONNE_BOITES] = 1, bstate[BS_BARRES_DEFILEMENT] = 1, istate[IS_PERIODE_SAUVEGARDE_AUTO] = 3, bstate[BS_REEXEC_APRES_SAUVEGARDE] = 1;
     gd_memorise_bstate();
     gd_set_etat_fenetre();
     // A working window of the modeller stays open beside the sheet.
@@ -190,9 +190,9 @@ TEST_F(Document, BaseWindowOnThePaperCreatedRelaidAndRemoved)
     EXPECT_EQ(istate[IS_NB_FENETRES], 1);
     EXPECT_FALSE(test_passerelle_bdd(3));
     EXPECT_EQ(bstate[BS_MODE_FEUILLE], 0);
-    EXPECT_EQ((std::array<int, 4>{bstate[BS_COLONNE_BOITES], bstate[BS_BARRES_DEFILEMENT], istate[IS_PERIODE_SAUVEGARDE_AUTO], bstate[BS_GD_DOCUMENT_6]}), (std::array<int, 4>{1, 1, 3, 1}));
-    EXPECT_EQ(istate[IS_GD_COMMANDE_200], 1);
-    EXPECT_EQ(istate[IS_GD_DOCUMENT_333], 1);
+    EXPECT_EQ((std::array<int, 4>{bstate[BS_COLONNE_BOITES], bstate[BS_BARRES_DEFILEMENT], istate[IS_PERIODE_SAUVEGARDE_AUTO], bstate[BS_REEXEC_APRES_SAUVEGARDE]}), (std::array<int, 4>{1, 1, 3, 1}));
+    EXPECT_EQ(istate[IS_REFERENCE_FENETRE_GDAO], 1);
+    EXPECT_EQ(istate[IS_CHAMP_VOCAB], 1);
     // Code 25050 in the free screen area above the message window: opened once, re-laid without
     // a second saving of the settings and with its lists kept; the sheet database opened afresh.
     ouvre_zone_messages();

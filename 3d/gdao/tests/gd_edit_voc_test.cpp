@@ -48,7 +48,7 @@ protected:
         activites.clear();
         gd_combo_deja_init = gd_liste_deja_init = 0;
         lcc = nullptr;
-        istate[IS_TYPE_EDITION_VOCAB] = 0, istate[IS_VERSION_EDITION_VOCAB] = 1, istate[IS_GD_DOCUMENT_333] = 7, bstate[BS_GD_CMD_522] = 1;
+        istate[IS_TYPE_EDITION_VOCAB] = 0, istate[IS_VERSION_EDITION_VOCAB] = 1, istate[IS_CHAMP_VOCAB] = 7, bstate[BS_CHAMP_REPONSE] = 1;
     }
     void TearDown() override
     {
@@ -128,12 +128,12 @@ void joue(const char* cas, const std::vector<Pas>& pas, int (*change)(int, int, 
     for (const Pas& p : pas) {
         choix_vus.clear();
         EXPECT_EQ(change(p.genre, p.item, p.valeur, p.lect, nullptr), p.reponse) << cas << ": " << p.quoi;
-        EXPECT_EQ(istate[IS_GD_EDIT_317], p.i317) << cas << ": " << p.quoi;
+        EXPECT_EQ(istate[IS_BASE_EDITION_VOCAB], p.i317) << cas << ": " << p.quoi;
         EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], p.i318) << cas << ": " << p.quoi;
         EXPECT_STREQ(sstate[108], p.base) << cas << ": " << p.quoi;
         EXPECT_STREQ(sstate[23], p.mire) << cas << ": " << p.quoi;
-        EXPECT_EQ(bstate[BS_GD_CMD_522], p.b522) << cas << ": " << p.quoi;
-        EXPECT_EQ(bstate[BS_GE_TXT_542], p.b542) << cas << ": " << p.quoi;
+        EXPECT_EQ(bstate[BS_CHAMP_REPONSE], p.b522) << cas << ": " << p.quoi;
+        EXPECT_EQ(bstate[BS_TEXTE_VOCAB], p.b542) << cas << ": " << p.quoi;
         EXPECT_EQ(specs(), p.lspec) << cas << ": " << p.quoi;
         EXPECT_EQ(choix(318), p.choix318) << cas << ": " << p.quoi;
     }
@@ -180,7 +180,7 @@ TEST_F(EditingState, UserKindThroughTheHandler)
         int genre, item, valeur, lect, attendu;
     } stockes[] = {{1, 528, 1, 0, 1}, {1, 543, 1, 1, 1}, {2, 321, 3, 0, 3}, {2, 335, 2, 0, 2}, {2, 336, 5, 0, 5},
                    {2, 337, 9, 1, 9}, {2, 342, 4, 0, 4}, {2, 325, 2, 0, 2}, {2, 344, 5, 1, 0}, {2, 344, 6, 0, 6}};
-    istate[IS_GD_ATT_344] = 0;
+    istate[IS_ZONE_VOCAB] = 0;
     for (const auto& s : stockes) {
         EXPECT_EQ(change(s.genre, s.item, s.valeur, s.lect), 1) << s.item;
         EXPECT_EQ(s.genre == 1 ? bstate[s.item] : istate[s.item], s.attendu) << s.item;
@@ -189,12 +189,12 @@ TEST_F(EditingState, UserKindThroughTheHandler)
     change(2, 317, 2);
     change(2, 318, 3);
     gd_prepare_panel_vocab(1);
-    EXPECT_EQ(istate[IS_GD_EDIT_317], 2);
+    EXPECT_EQ(istate[IS_BASE_EDITION_VOCAB], 2);
     EXPECT_EQ(istate[IS_CHAMP_VOCABULAIRE], 3);
     EXPECT_EQ(specs(), "-1/201/Name");
     gd_prepare_panel_vocab(2);
     EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], 2);
-    EXPECT_EQ(istate[IS_GD_EDIT_317], 1);
+    EXPECT_EQ(istate[IS_BASE_EDITION_VOCAB], 1);
     EXPECT_EQ(choix(317), "Fiche");
     EXPECT_EQ(choix(318), "Record-card directory,Record-card file");
     EXPECT_EQ(specs(), "-1/201/");
@@ -204,10 +204,10 @@ TEST_F(EditingState, KindChoiceSheetAndSystem)
 {
     // The kind choice prepares the kind of its code; a base choice keeps the question flag
     // outside the user kind.
-    bstate[BS_GD_CMD_522] = 0;
+    bstate[BS_CHAMP_REPONSE] = 0;
     EXPECT_EQ(change(2, 332, 3), 1);
     EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], 3);
-    EXPECT_EQ(bstate[BS_GD_CMD_522], 1);
+    EXPECT_EQ(bstate[BS_CHAMP_REPONSE], 1);
     EXPECT_EQ(choix(317), "System");
     EXPECT_EQ(choix(318), "Date,Date and time,Domain name,Groups,Host name,Login,Node name,Time");
     EXPECT_STREQ(sstate[23], "Date");
@@ -217,7 +217,7 @@ TEST_F(EditingState, KindChoiceSheetAndSystem)
     change(1, 522, 0);
     EXPECT_STREQ(sstate[23], "Field:7");
     change(2, 317, 1);
-    EXPECT_EQ(bstate[BS_GD_CMD_522], 0);
+    EXPECT_EQ(bstate[BS_CHAMP_REPONSE], 0);
     EXPECT_EQ(specs(), "-1/201/");
     change(2, 332, 2);
     EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], 2);
@@ -304,7 +304,7 @@ TEST_F(EditingState, PanelActivityInItsOrder)
     int inter = 0;
     char t[LONG_SSTATE] = "";
     EXPECT_EQ(maj_state_gdao(2, 321, 4, 0.0, t, 0, &inter), 1);
-    EXPECT_EQ(istate[IS_GD_ATT_321], 4);
+    EXPECT_EQ(istate[IS_DECIMALES_VOCAB], 4);
     activites.clear();
     change_activite_panel_vocab(0);
     const std::vector<std::tuple<int, int, int>> attendu = {{3, 332, 0}, {3, 317, 0}, {3, 318, 0}, {2, 522, 0},

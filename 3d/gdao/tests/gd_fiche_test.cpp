@@ -76,7 +76,7 @@ protected:
         snprintf(sstate[12], LONG_SSTATE, "%s/", cartes_.c_str());
         snprintf(sstate[2], LONG_SSTATE, "%s/", pieces_.c_str());
         snprintf(sstate[10], LONG_SSTATE, "MOTOR.PCE");
-        istate[IS_FI_ENT_252] = 4;
+        istate[IS_MODE_ICONE] = 4;
         istate[IS_FENETRE_ACTIVE] = base_;
         bstate[BS_GD_FICHE_329] = 0;
         passerelle_bdd(3);

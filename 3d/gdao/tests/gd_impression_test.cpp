@@ -94,13 +94,13 @@ TEST_F(SheetPreview, PreviewShowsThePageInTheSpecialWindow)
     traceur();
     for (int disposition : {2, 1}) {
         istate[IS_FENETRE_BASE_DOCUMENT] = disposition;
-        bstate[BS_VISUEXT] = 1, bstate[BS_GD_IMPRESSION_387] = 1;
+        bstate[BS_VISUEXT] = 1, bstate[BS_MARQUE_TEXTES_VOCAB] = 1;
         const std::string feuille = etat_feuille();
         EXPECT_EQ(appel_gdao(25052, 0), 0);
         ASSERT_TRUE(fenetre_speciale_existe());
         EXPECT_EQ(istate[IS_FENETRE_BASE_DOCUMENT], disposition);
         EXPECT_EQ(bstate[BS_VISUEXT], 1);
-        EXPECT_EQ(bstate[BS_GD_IMPRESSION_387], 1);
+        EXPECT_EQ(bstate[BS_MARQUE_TEXTES_VOCAB], 1);
         EXPECT_EQ(etat_feuille(), feuille) << "the window elements shown again";
         screenshot(disposition == 2 ? "gd_apercu" : "gd_apercu_disposition1");
         verifie_apercu();
@@ -200,14 +200,14 @@ TEST_F(SheetPreview, PreviewAndPrintOnADeviceThatCannotBeOpened)
     traceur();
     bstate[BS_SORTIE_TRACEUR] = 0;
     device_output = 0;
-    bstate[BS_VISUEXT] = 1, bstate[BS_GD_IMPRESSION_387] = 1;
+    bstate[BS_VISUEXT] = 1, bstate[BS_MARQUE_TEXTES_VOCAB] = 1;
     const std::string avant = etat();
     int largeur = 0;
     joue_avec([&] { EXPECT_EQ(appel_gdao(25192, 0), 0); }, [&] { largeur = ferme_fenetre_erreur(); });
     EXPECT_GT(largeur, 0) << "the error window of message 197";
     EXPECT_TRUE(fenetre_speciale_existe()) << "the preview was made";
     EXPECT_EQ(bstate[BS_VISUEXT], 1);
-    EXPECT_EQ(bstate[BS_GD_IMPRESSION_387], 1);
+    EXPECT_EQ(bstate[BS_MARQUE_TEXTES_VOCAB], 1);
     EXPECT_EQ(etat(), avant);
     EXPECT_EQ(traces(), 0u);
 }

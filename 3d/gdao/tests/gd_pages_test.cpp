@@ -403,13 +403,13 @@ TEST_F(SheetPages, DeviceThatCannotBeOpenedChangesNothing)
     traceur();
     bstate[BS_SORTIE_TRACEUR] = 0;
     device_output = 0;
-    bstate[BS_VISUEXT] = 1, bstate[BS_GD_IMPRESSION_387] = 1;
+    bstate[BS_VISUEXT] = 1, bstate[BS_MARQUE_TEXTES_VOCAB] = 1;
     gd_montre_petite_fenetre(0, 0);
     auto etat = [&] {
         GD_ATT_FEN_GDAO a;
         gd_init_att_fen(&a);
         gd_fen_copie_att_fgx(base_, &a);
-        std::vector<double> v = {double(bstate[BS_VISUEXT]), double(bstate[BS_GD_IMPRESSION_387]), double(get_xfen_g(base_)),
+        std::vector<double> v = {double(bstate[BS_VISUEXT]), double(bstate[BS_MARQUE_TEXTES_VOCAB]), double(get_xfen_g(base_)),
                                  double(get_xfen_d(base_)), double(get_yfen_b(base_)), double(get_yfen_h(base_)),
                                  get_xut_min(base_), get_xut_max(base_), get_yut_min(base_), get_yut_max(base_),
                                  double(a.nc), double(a.np), double(a.tp), a.cf0, a.cf1, double(a.gl), double(a.ax)};

@@ -86,7 +86,7 @@ TEST_F(ZoneRepetition, TwoZonesRepeatedTwiceDownwards)
     passerelle_bdd(3);
     e_color(5, fen_[2]);
     e_color(6, fen_[3]);
-    bstate[BS_GD_REPET_315] = 1;
+    bstate[BS_ATTRIBUTS_COURANTS_MANIP] = 1;
     istate[IS_TRAIT] = 9;
     selectionne({fen_[2], fen_[3]});
     const int avant = dernier_elt();
@@ -99,7 +99,7 @@ TEST_F(ZoneRepetition, TwoZonesRepeatedTwiceDownwards)
         clique(pb[0], pb[1]);
     });
     EXPECT_EQ(r, 0);
-    EXPECT_EQ(bstate[BS_GD_REPET_315], 1) << "put back";
+    EXPECT_EQ(bstate[BS_ATTRIBUTS_COURANTS_MANIP], 1) << "put back";
     passerelle_bdd(3);
     ASSERT_EQ(dernier_elt(), avant + 4);
     struct Copie {
@@ -121,7 +121,7 @@ TEST_F(ZoneRepetition, TwoZonesRepeatedTwiceDownwards)
     for (int z = 0; z <= 5; z++)
         EXPECT_EQ(zone(fen_[z]), z);
     EXPECT_FALSE(l_manip(fen_[2]) || l_manip(fen_[3])) << "selection cleared";
-    bstate[BS_GD_REPET_315] = 0;
+    bstate[BS_ATTRIBUTS_COURANTS_MANIP] = 0;
 }
 
 // Nothing selected: 500 for the selection command, nothing changed; a cancel keeps the marks.

@@ -555,9 +555,9 @@ TEST_F(Vocabulary, AttributeRecordsRoundTrip)
             for (size_t k = 0; k < c.versions[i].size(); k++, s++)
                 l.liste_version[i].liste_spec[k] = {c.versions[i][k].first, "msg", c.versions[i][k].second};
         }
-        istate[IS_TYPE_EDITION_VOCAB] = c.kind, bstate[BS_GD_CMD_522] = 0, istate[IS_GD_ATT_344] = c.zone, istate[IS_GD_DOCUMENT_333] = c.champ, istate[IS_GD_ATT_342] = 4;
-        istate[IS_GD_ATT_321] = 3, istate[IS_GD_ATT_335] = c.lin335, istate[IS_GD_ATT_336] = c.lin336, istate[IS_NORMEA_VOCAB] = c.ang, istate[IS_NORMET_VOCAB] = c.tps;
-        istate[IS_GD_ATT_337] = 5, bstate[BS_GD_ATT_528] = c.cst;
+        istate[IS_TYPE_EDITION_VOCAB] = c.kind, bstate[BS_CHAMP_REPONSE] = 0, istate[IS_ZONE_VOCAB] = c.zone, istate[IS_CHAMP_VOCAB] = c.champ, istate[IS_ATTACHE_VOCAB] = 4;
+        istate[IS_DECIMALES_VOCAB] = 3, istate[IS_STYLE_UNITE_LONGUEUR_VOCAB] = c.lin335, istate[IS_UNITE_LONGUEUR_VOCAB] = c.lin336, istate[IS_NORMEA_VOCAB] = c.ang, istate[IS_NORMET_VOCAB] = c.tps;
+        istate[IS_PRECISION_VOCAB] = 5, bstate[BS_VOCAB_CONSTANT] = c.cst;
         snprintf(sstate[108], LONG_SSTATE, "Base %d", c.kind);
         ATT a;
         ASSERT_EQ(gd_cree_structure_attribut(&l, &a), 0);
@@ -568,23 +568,23 @@ TEST_F(Vocabulary, AttributeRecordsRoundTrip)
         const int e = champ_vocab({0}, {}, "");
         ASSERT_EQ(e_struct_att_elt(&a, e), 1);
         EXPECT_EQ(gd_get_nofo_edit_vocab(e), gd_convert_type_vocab_nofo(c.kind) + 10);
-        istate[IS_TYPE_EDITION_VOCAB] = istate[IS_GD_ATT_344] = istate[IS_GD_DOCUMENT_333] = istate[IS_GD_ATT_342] = istate[IS_GD_ATT_321] = istate[IS_GD_ATT_335] = istate[IS_GD_ATT_336] = 0;
-        istate[IS_NORMEA_VOCAB] = istate[IS_NORMET_VOCAB] = istate[IS_GD_ATT_337] = bstate[BS_GD_ATT_528] = -1;
+        istate[IS_TYPE_EDITION_VOCAB] = istate[IS_ZONE_VOCAB] = istate[IS_CHAMP_VOCAB] = istate[IS_ATTACHE_VOCAB] = istate[IS_DECIMALES_VOCAB] = istate[IS_STYLE_UNITE_LONGUEUR_VOCAB] = istate[IS_UNITE_LONGUEUR_VOCAB] = 0;
+        istate[IS_NORMEA_VOCAB] = istate[IS_NORMET_VOCAB] = istate[IS_PRECISION_VOCAB] = bstate[BS_VOCAB_CONSTANT] = -1;
         sstate[108][0] = 0;
         ATT b;
         ASSERT_EQ(l_struct_att_elt(&b, e), 1);
         GD_LISPEC_VERSION r;
         gd_cree_structure_lispec(&b, &r);
         EXPECT_EQ(istate[IS_TYPE_EDITION_VOCAB], c.kind);
-        EXPECT_EQ(istate[IS_GD_ATT_344], c.zone);
-        EXPECT_EQ(istate[IS_GD_DOCUMENT_333], c.champ_relu);
-        EXPECT_EQ(istate[IS_GD_ATT_342], 4);
-        EXPECT_EQ(istate[IS_GD_ATT_321], 3);
+        EXPECT_EQ(istate[IS_ZONE_VOCAB], c.zone);
+        EXPECT_EQ(istate[IS_CHAMP_VOCAB], c.champ_relu);
+        EXPECT_EQ(istate[IS_ATTACHE_VOCAB], 4);
+        EXPECT_EQ(istate[IS_DECIMALES_VOCAB], 3);
         EXPECT_EQ(gd_state_to_normel(), c.lin_relu == 0 ? 0 : c.lin_relu) << c.kind;
         EXPECT_EQ(istate[IS_NORMEA_VOCAB], c.ang);
         EXPECT_EQ(istate[IS_NORMET_VOCAB], c.tps_relu);
-        EXPECT_EQ(istate[IS_GD_ATT_337], 5);
-        EXPECT_EQ(bstate[BS_GD_ATT_528], c.octet10);
+        EXPECT_EQ(istate[IS_PRECISION_VOCAB], 5);
+        EXPECT_EQ(bstate[BS_VOCAB_CONSTANT], c.octet10);
         EXPECT_EQ(std::string(sstate[108]), "Base " + std::to_string(c.kind));
         ASSERT_EQ(r.nb_version, int(c.versions.size()));
         for (size_t i = 0; i < c.versions.size(); i++) {

@@ -140,7 +140,7 @@ TEST_F(ViewCommands, PanelAlignmentRunsTheChosenCommand)
 {
     const int attendu[][2] = {{1, 25163}, {2, 25164}, {0, 0}};
     for (const auto& a : attendu) {
-        istate[IS_GD_VUES_331] = a[0];
+        istate[IS_ALIGNEMENT_FENETRE] = a[0];
         EXPECT_EQ(appel_gdao(25165, 0), a[1]) << a[0];
     }
 }

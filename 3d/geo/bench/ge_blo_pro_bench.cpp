@@ -45,7 +45,7 @@ struct Profil {
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
         if (ouvre_bdd_dra() != 0) return;
         istate[IS_CHOIX_224_226] = 1, istate[IS_ENTREE_SPLINE] = 1, istate[IS_PLAN_ACTIF] = 0;
-        bstate[BS_SUITE] = bstate[BS_LARGEUR_BLOC_UNIQUE] = bstate[BS_GE_REP_73] = bstate[BS_RHUIS_BLOC] = 0;
+        bstate[BS_SUITE] = bstate[BS_LARGEUR_BLOC_UNIQUE] = bstate[BS_JOINT_AUTO_BLOC] = bstate[BS_RHUIS_BLOC] = 0;
         rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 200, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 2500;
         for (int i : {2, 45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
         for (int i = 0; i <= NB_SEG; i++) points.insert(points.end(), {3000.0 * i, i % 2 ? 1500.0 : 0.0, 0});

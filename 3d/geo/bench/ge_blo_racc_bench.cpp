@@ -71,11 +71,11 @@ struct Joints {
         for (int i = 0; i < NB_L; i++) {
             const double X = (i % 25) * 20000.0, Y = (i / 25) * 20000.0;
             std::vector<double> p = {X, Y, 0, X + LA, Y, 0, X + LA, Y + LB, 0};
-            bstate[BS_GE_REP_73] = 1;
+            bstate[BS_JOINT_AUTO_BLOC] = 1;
             if (const int r = creation_bloc_chaine(701, 3, p.data())) { fprintf(stderr, "corner %d: %d\n", i, r); return; }
             coins_l.push_back(dernier_elt() - 1);
         }
-        bstate[BS_GE_REP_73] = 0;
+        bstate[BS_JOINT_AUTO_BLOC] = 0;
         // The corner is a mitre of the left turn: on the first wall's end and the second wall's
         // start the corner on the inner side (face 1) and the one on the outer side (face 0) move
         // half the width along the wall, the inner ones towards the wall's middle.

@@ -37,11 +37,11 @@ struct Cas {
 void reglages()
 {
     rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
-    rstate[RS_HAUTEUR_TEXTE_COTE] = 2, rstate[RS_RAPPORT_TEXTE_COTE] = 1, rstate[RS_GE_COT_15] = 0, rstate[RS_TAILLE_FLECHE_COTE] = 3;
+    rstate[RS_HAUTEUR_TEXTE_COTE] = 2, rstate[RS_RAPPORT_TEXTE_COTE] = 1, rstate[RS_DECALAGE_TEXTE_COTE] = 0, rstate[RS_TAILLE_FLECHE_COTE] = 3;
     istate[IS_DECIMALES_COTE] = 3, istate[IS_NORME_COTE] = 1;
     istate[IS_DIAMETRE_OU_RAYON_COTE] = 2, istate[IS_FORMAT_COTE_ANGULAIRE] = istate[IS_GENRE_COTE_ANGULAIRE] = 1;
     bstate[BS_COTE_TRAIT_BIT4] = bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = 1;
-    bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = bstate[BS_GE_COT_67] = 0;
+    bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = bstate[BS_COTE_RAYON_CONGE] = 0;
 }
 
 struct Piece {

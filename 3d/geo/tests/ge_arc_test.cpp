@@ -96,7 +96,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
@@ -655,7 +655,7 @@ TEST_F(Dialogue, ContinuedDrawing)
 // tolC shows 44 and asks for the radius instead of waiting for nothing.
 TEST_F(Dialogue, ArcRadiusGivenInThePanel)
 {
-    bstate[BS_GE_ARC_128] = 1;
+    bstate[BS_RAYON_ARC_DONNE] = 1;
     rstate[RS_RAYON_ARC] = 10;
     script_picks({libre(0, 0), libre(12, 0), libre(6, -3)});
     int last = dernier_elt();
@@ -817,7 +817,7 @@ TEST_F(PanelState, ItemsAndTheirCoupling)
     for (const auto& c : cases) {
         for (bool modification : {false, true}) {
             rstate[RS_RAYON] = 1, rstate[RS_DIAMETRE] = 2, rstate[RS_RAYON_ARC] = 1, rstate[RS_DIAMETRE_ARC] = 2, rstate[RS_RAYON_ARC_CENTRE] = 1, rstate[RS_ANGLE_ARC] = 1;
-            bstate[BS_GE_ARC_127] = bstate[BS_GE_ARC_128] = bstate[BS_RAYON_ARC_IMPOSE] = bstate[BS_ANGLE_ARC_IMPOSE] = 0;
+            bstate[BS_GE_ARC_127] = bstate[BS_RAYON_ARC_DONNE] = bstate[BS_RAYON_ARC_IMPOSE] = bstate[BS_ANGLE_ARC_IMPOSE] = 0;
             if (modification) {
                 const int e = element(6, {0, 1, 0, 0, 1, 0, 0, 0, 0});
                 affecte_state_cercle_arc(e);
@@ -879,10 +879,10 @@ TEST_F(PanelState, LoadingAndWritingBack)
     const double fa[9] = {6, 0, 0, 0, 6, 0, 0, 0, 0};
     e_tabfca(3, 3, fa, a);
     bstate[BS_HORAIRE] = 0;
-    bstate[BS_GE_ARC_128] = 1;
+    bstate[BS_RAYON_ARC_DONNE] = 1;
     EXPECT_EQ(affecte_state_cercle_arc(a), 1800);
     EXPECT_EQ(bstate[BS_HORAIRE], 1);
-    EXPECT_EQ(bstate[BS_GE_ARC_128], 0);
+    EXPECT_EQ(bstate[BS_RAYON_ARC_DONNE], 0);
     EXPECT_EQ(rstate[RS_RAYON_ARC], 6);
     EXPECT_EQ(rstate[RS_DIAMETRE_ARC], 12);
     bstate[BS_HORAIRE] = 0;

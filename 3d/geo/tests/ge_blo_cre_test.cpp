@@ -40,7 +40,7 @@ protected:
     {
         BlocBase::SetUp();
         istate[IS_GENRE_OUVERTURE] = 2, istate[IS_MODF_OUVERTURE] = 1, istate[IS_JUSTIFICATION_OUVERTURE] = 2, istate[IS_CADRE_OUVERTURE] = 1;
-        rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 2100, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_POURCENT_OUVERTURE] = 30, rstate[RS_GE_BLO_67] = 0;
+        rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 2100, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_POURCENT_OUVERTURE] = 30, rstate[RS_DISTANCE_OUVERTURE] = 0;
     }
     // f's answer with room for n more elements only.
     template <class F> static int avec_place(int n, F f)
@@ -396,7 +396,7 @@ TEST_F(BlockCreation, Distribution)
     for (const Cas& c : table) {
         int b = -1;
         ASSERT_EQ(bloc(0, 0, c.L, 0, &b), 0);
-        rstate[RS_BLOC_CADRE_LONGUEUR] = c.W, rstate[RS_GE_BLO_266] = c.g;
+        rstate[RS_BLOC_CADRE_LONGUEUR] = c.W, rstate[RS_ECART_BLOCS_FACE] = c.g;
         const int premier = dernier_elt() + 1;
         double pt[3] = {0, 0, 0};
         EXPECT_EQ(cree_repartitions_ouvertures(b, 0, 0, 1, pt), c.r) << c.L;
@@ -451,7 +451,7 @@ TEST_F(BlockCreation, RecordNamesRefused)
     for (const Cas& c : table) EXPECT_EQ(nom_indice_valide(c.nom.c_str()), c.ok) << c.nom;
     int b = -1, o = -1;
     ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
-    rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_GE_BLO_266] = 0;
+    rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_ECART_BLOCS_FACE] = 0;
     snprintf(sstate[63], LONG_SSTATE, "../DOOR");
     const int premier = dernier_elt() + 1;
     double pt[3] = {0, 0, 0};
@@ -495,8 +495,8 @@ TEST_F(BlockCreation, RepetitionAlongTheEdgeAndInRows)
         ASSERT_EQ(bloc(0, 0, 4000, 0, &b), 0);
         rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = c.linteau, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = c.allege, rstate[RS_BLOC_CADRE_HAUTEUR] = c.linteau - c.allege, rstate[RS_BLOC_CADRE_LONGUEUR] = 900;
         ASSERT_EQ(ouverture(b, 706, 212, c.pour, 0, &o), 0) << c.quoi;
-        istate[IS_GE_BLO_229] = c.copies, istate[IS_GE_BLO_230] = c.rangs;
-        rstate[RS_GE_BLO_217] = c.gap, rstate[RS_GE_BLO_218] = c.pas;
+        istate[IS_NB_REPETITIONS_BLOC] = c.copies, istate[IS_NB_RANGS_REPETITION] = c.rangs;
+        rstate[RS_ECART_REPETITION_BLOC] = c.gap, rstate[RS_PAS_RANGS_REPETITION] = c.pas;
         std::vector<int> crees;
         EXPECT_EQ(repete_ouverture_geo(o, c.sens, crees), c.r) << c.quoi;
         ASSERT_EQ(crees.size(), c.faits.size()) << c.quoi;
@@ -525,8 +525,8 @@ TEST_F(BlockCreation, RepetitionCopyThatDoesNotFit)
     rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 2100, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900;
     ASSERT_EQ(ouverture(b, 706, 212, 30, 0, &o), 0);
     const std::string avant = etat();
-    istate[IS_GE_BLO_229] = 3, istate[IS_GE_BLO_230] = 0;
-    rstate[RS_GE_BLO_217] = 600;
+    istate[IS_NB_REPETITIONS_BLOC] = 3, istate[IS_NB_RANGS_REPETITION] = 0;
+    rstate[RS_ECART_REPETITION_BLOC] = 600;
     std::vector<int> crees;
     EXPECT_EQ(repete_ouverture_geo(o, 1, crees), 361);
     EXPECT_TRUE(crees.empty());
@@ -664,7 +664,7 @@ TEST_F(BlockCreation, AutomaticLJoinOfAChain)
 {
     istate[IS_ENTREE_SPLINE] = 0;
     istate[IS_CHOIX_224_226] = 2;
-    bstate[BS_GE_REP_73] = 1;
+    bstate[BS_JOINT_AUTO_BLOC] = 1;
     std::vector<double> p = {0, 0, 0, 4000, 0, 0, 4000, 3000, 0};
     const int premier = dernier_elt() + 1;
     ASSERT_EQ(creation_bloc_chaine(701, 3, p.data()), 0);
@@ -886,7 +886,7 @@ TEST_F(BlockCreation, JoinsFollowAMovedWall)
 {
     istate[IS_ENTREE_SPLINE] = 0;
     istate[IS_CHOIX_224_226] = 2;
-    bstate[BS_GE_REP_73] = 1;
+    bstate[BS_JOINT_AUTO_BLOC] = 1;
     std::vector<double> p = {0, 0, 0, 4000, 0, 0, 4000, 3000, 0};
     const int premier = dernier_elt() + 1;
     ASSERT_EQ(creation_bloc_chaine(701, 3, p.data()), 0);

@@ -26,8 +26,8 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         istate[IS_CHOIX_224_226] = 2, istate[IS_ENTREE_SPLINE] = 1, istate[IS_PLAN_ACTIF] = 0;
-        bstate[BS_LARGEUR_BLOC_UNIQUE] = bstate[BS_GE_REP_73] = bstate[BS_SUITE] = bstate[BS_MODHIS] = bstate[BS_GE_BLO_364] = 0;
-        bstate[BS_BA_PAR_426] = 1;
+        bstate[BS_LARGEUR_BLOC_UNIQUE] = bstate[BS_JOINT_AUTO_BLOC] = bstate[BS_SUITE] = bstate[BS_MODHIS] = bstate[BS_DEFORMATION_DISTANCE_TAPEE] = 0;
+        bstate[BS_REEXEC_APRES_EDITION] = 1;
         rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 200, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 2500;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
         select_fenetre(fen_);
@@ -88,7 +88,7 @@ TEST_F(DeformationMonitor, FacePushedByADistance)
     pousse_une_face(avant, coins(b), 100);
     EXPECT_FALSE(tes_his(b));
 
-    bstate[BS_GE_BLO_364] = 1, rstate[RS_GE_BLO_59] = 250;
+    bstate[BS_DEFORMATION_DISTANCE_TAPEE] = 1, rstate[RS_DISTANCE_DEFORMATION] = 250;
     avant = coins(b);
     EXPECT_EQ(clics([] { return deforme_bloc(717, 0); }, {{2000, 100}}), 717);
     pousse_une_face(avant, coins(b), 250);

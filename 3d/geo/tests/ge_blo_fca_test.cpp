@@ -41,8 +41,8 @@ protected:
         ASSERT_EQ(getest::charge_panels_livres(dir_.path(), true), 0);
         snprintf(sstate[6], LONG_SSTATE, "%s", zvtest::data_file("msg").c_str());
         ASSERT_EQ(config_calculatrice(), 0);
-        istate[IS_GE_SEG_132] = 1;
-        istate[IS_CO_FCA_180] = 4;
+        istate[IS_UNITES_NOMBRES] = 1;
+        istate[IS_DECIMALES_NOMBRES] = 4;
         istate[IS_PLAN_ACTIF] = 0;
     }
     void TearDown() override
@@ -70,7 +70,7 @@ protected:
     static std::string angle_montre(double degres)
     {
         char t[80] = "";
-        clc_convert_to_string(degres, t, 2, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(degres, t, 2, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
         return t;
     }
     zvtest::TempDir dir_;

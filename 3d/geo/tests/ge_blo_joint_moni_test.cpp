@@ -27,7 +27,7 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         istate[IS_CHOIX_224_226] = 2, istate[IS_ENTREE_SPLINE] = 1, istate[IS_PLAN_ACTIF] = 0;
-        bstate[BS_LARGEUR_BLOC_UNIQUE] = bstate[BS_GE_REP_73] = bstate[BS_SUITE] = 0;
+        bstate[BS_LARGEUR_BLOC_UNIQUE] = bstate[BS_JOINT_AUTO_BLOC] = bstate[BS_SUITE] = 0;
         rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 200, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 2500;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
         select_fenetre(fen_);

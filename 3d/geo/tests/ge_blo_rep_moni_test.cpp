@@ -35,11 +35,11 @@ protected:
         istate[IS_TRAIT] = 1, istate[IS_COUCHE] = 3, istate[IS_GROUPE] = 0, istate[IS_MATERIAU] = 0;
         rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 200, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 2500;
         for (int i : {45, 46, 49, 50, 51, 52, 53, 54, 101, 102, 103, 104, 105, 106}) rstate[i] = 0;
-        rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 2100, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_POURCENT_OUVERTURE] = 30, rstate[RS_GE_BLO_67] = 0;
-        rstate[RS_GE_BLO_217] = 100, rstate[RS_GE_BLO_218] = 0, rstate[RS_GE_BLO_266] = 0;
-        istate[IS_GE_BLO_229] = 1, istate[IS_GE_BLO_230] = 0;
+        rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 2100, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 0, rstate[RS_BLOC_CADRE_HAUTEUR] = 2100, rstate[RS_BLOC_CADRE_LONGUEUR] = 900, rstate[RS_POURCENT_OUVERTURE] = 30, rstate[RS_DISTANCE_OUVERTURE] = 0;
+        rstate[RS_ECART_REPETITION_BLOC] = 100, rstate[RS_PAS_RANGS_REPETITION] = 0, rstate[RS_ECART_BLOCS_FACE] = 0;
+        istate[IS_NB_REPETITIONS_BLOC] = 1, istate[IS_NB_RANGS_REPETITION] = 0;
         sstate[63][0] = 0;
-        bstate[BS_LARGEUR_BLOC_UNIQUE] = bstate[BS_GE_REP_73] = bstate[BS_SUITE] = bstate[BS_RHUIS_BLOC] = 0;
+        bstate[BS_LARGEUR_BLOC_UNIQUE] = bstate[BS_JOINT_AUTO_BLOC] = bstate[BS_SUITE] = bstate[BS_RHUIS_BLOC] = 0;
     }
     void TearDown() override
     {
@@ -164,7 +164,7 @@ TEST_F(OpeningsInNumbers, RowsWithoutCopiesAskNoDirection)
     const int b = mur(0, 4000);
     rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 1500, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 900, rstate[RS_BLOC_CADRE_HAUTEUR] = 600;
     const int o = porte(b, 30);
-    istate[IS_GE_BLO_229] = 0, istate[IS_GE_BLO_230] = 5, rstate[RS_GE_BLO_218] = 600;
+    istate[IS_NB_REPETITIONS_BLOC] = 0, istate[IS_NB_RANGS_REPETITION] = 5, rstate[RS_PAS_RANGS_REPETITION] = 600;
     script_picks({sur(o, 201)});
     EXPECT_EQ(repetition({'c'}), 730);
     ASSERT_EQ(dernier_elt(), o + 1);
@@ -194,8 +194,8 @@ TEST_F(OpeningsInNumbers, RefusedOrCancelledRepetitionChangesNothing)
         {"a copy beyond the slanted end", {sur(o, 201)}, {'c', 'a', 'X'}, 730, 600},
     };
     for (const Cas& c : table) {
-        rstate[RS_GE_BLO_217] = c.gap;
-        istate[IS_GE_BLO_229] = 3;
+        rstate[RS_ECART_REPETITION_BLOC] = c.gap;
+        istate[IS_NB_REPETITIONS_BLOC] = 3;
         largeurs_.clear();
         script_picks(c.picks);
         EXPECT_EQ(repetition(c.gestes), c.r) << c.quoi;
@@ -267,7 +267,7 @@ TEST_F(OpeningsInNumbers, WallFromTypedPoints)
         EXPECT_EQ(h.dou[4], 2500);
         EXPECT_EQ(nofo_dmoins, 150);
         EXPECT_EQ(noel_dmoins, n);
-        EXPECT_EQ(istate[IS_GE_BLO_84], 0) << "the block mode is reset";
+        EXPECT_EQ(istate[IS_MODE_SAISIE_BLOC], 0) << "the block mode is reset";
     }
 }
 
@@ -279,7 +279,7 @@ TEST_F(OpeningsInNumbers, CancelledOrFailedWallChangesNothing)
     const std::string avant = state();
     EXPECT_EQ(dialogue([] { return blocgeom(701, 0); }, {frappe("0;1000"), echap()}), 0);
     EXPECT_EQ(state(), avant);
-    EXPECT_EQ(istate[IS_GE_BLO_84], 0);
+    EXPECT_EQ(istate[IS_MODE_SAISIE_BLOC], 0);
     const int garde = MAXELT_gen;
     MAXELT_gen = dernier_elt() + 1;
     // The error shown, the command starts again.
@@ -288,5 +288,5 @@ TEST_F(OpeningsInNumbers, CancelledOrFailedWallChangesNothing)
     EXPECT_EQ(r, 701);
     EXPECT_EQ(state(), avant);
     EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("No room is left for another element")}));
-    EXPECT_EQ(istate[IS_GE_BLO_84], 0);
+    EXPECT_EQ(istate[IS_MODE_SAISIE_BLOC], 0);
 }

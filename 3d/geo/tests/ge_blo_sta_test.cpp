@@ -155,7 +155,7 @@ TEST_F(DialogState, BlockLoadedAndWrittenBack)
             EXPECT_EQ(rstate[k], v) << t.typdef << " rstate " << k;
         EXPECT_EQ(istate[IS_CHOIX_224_226], t.mode) << t.typdef;
         EXPECT_EQ(bstate[BS_LARGEUR_BLOC_UNIQUE], t.pourcent) << t.typdef;
-        EXPECT_EQ(bstate[BS_GE_BLO_189], t.au_point) << t.typdef;
+        EXPECT_EQ(bstate[BS_BLOC_AU_POINT], t.au_point) << t.typdef;
         EXPECT_EQ(std::vector<int>({bstate[BS_RADIO_80_1], bstate[BS_RADIO_80_2], bstate[BS_RADIO_80_3]}),
                   std::vector<int>({t.mode == 1, t.mode == 2, t.mode != 1 && t.mode != 2}))
             << t.typdef;
@@ -170,7 +170,7 @@ TEST_F(DialogState, BlockLoadedAndWrittenBack)
     // Edited items go into the record: width in percent off, start at the point on, mode 3.
     const int n = element_historique(200, 1471, 1102, 0);
     affecte_state_bloc(n);
-    bstate[BS_LARGEUR_BLOC_UNIQUE] = 0, bstate[BS_GE_BLO_189] = 1, istate[IS_CHOIX_224_226] = 3, rstate[RS_LARGEUR_BLOC_DEPART] = 250, rstate[RS_LARGEUR_BLOC_ARRIVEE] = 300, rstate[RS_ANGLE_BLOC_1] = 4;
+    bstate[BS_LARGEUR_BLOC_UNIQUE] = 0, bstate[BS_BLOC_AU_POINT] = 1, istate[IS_CHOIX_224_226] = 3, rstate[RS_LARGEUR_BLOC_DEPART] = 250, rstate[RS_LARGEUR_BLOC_ARRIVEE] = 300, rstate[RS_ANGLE_BLOC_1] = 4;
     EXPECT_EQ(reinjecte_state_bloc(n), 1471);
     const Histoire h = histoire(n);
     EXPECT_EQ(h.mod[0], 103);
@@ -185,12 +185,12 @@ TEST_F(DialogState, NoHistory)
     for (int type : {200, 202}) {
         const int n = element(type, {0, 0, 0, 1000, 0, 0});
         sentinelles();
-        istate[IS_CHOIX_224_226] = istate[IS_GE_BLO_13] = 7;
+        istate[IS_CHOIX_224_226] = istate[IS_JUSTIFICATION_SYMBOLE] = 7;
         EXPECT_EQ(type == 200 ? affecte_state_bloc(n) : affecte_state_symbole(n), 0);
         EXPECT_EQ(rstate[RS_DECALAGE_BLOC_DEPART], -77);
         EXPECT_EQ(rstate[RS_BLOC_LARGEUR], -77);
         EXPECT_EQ(istate[IS_CHOIX_224_226], 7);
-        EXPECT_EQ(istate[IS_GE_BLO_13], 7);
+        EXPECT_EQ(istate[IS_JUSTIFICATION_SYMBOLE], 7);
         EXPECT_EQ(type == 200 ? reinjecte_state_bloc(n) : reinjecte_state_symbole(n), 0);
         EXPECT_FALSE(tes_his(n));
     }
@@ -203,14 +203,14 @@ TEST_F(DialogState, PilotCycling)
         int avant, apres;
     } table[] = {{0, 1}, {1, 2}, {2, 3}, {3, 1}, {5, 6}};
     for (const auto& t : table) {
-        istate[IS_CHOIX_224_226] = istate[IS_GE_BLO_13] = t.avant;
+        istate[IS_CHOIX_224_226] = istate[IS_JUSTIFICATION_SYMBOLE] = t.avant;
         EXPECT_EQ(incremente_cote_bloc_pilote(), 0);
         EXPECT_EQ(incremente_cote_symbole_pilote(), 0);
         EXPECT_EQ(istate[IS_CHOIX_224_226], t.apres);
-        EXPECT_EQ(istate[IS_GE_BLO_13], t.apres);
+        EXPECT_EQ(istate[IS_JUSTIFICATION_SYMBOLE], t.apres);
         const std::vector<int> attendu = {t.apres == 1, t.apres == 2, t.apres != 1 && t.apres != 2};
         EXPECT_EQ(std::vector<int>({bstate[BS_RADIO_80_1], bstate[BS_RADIO_80_2], bstate[BS_RADIO_80_3]}), attendu) << t.avant;
-        EXPECT_EQ(std::vector<int>({bstate[BS_GE_BLO_334], bstate[BS_GE_BLO_335], bstate[BS_GE_BLO_336]}), attendu) << t.avant;
+        EXPECT_EQ(std::vector<int>({bstate[BS_JUSTIF_SYMBOLE_1], bstate[BS_JUSTIF_SYMBOLE_2], bstate[BS_JUSTIF_SYMBOLE_AUTRE]}), attendu) << t.avant;
     }
 }
 
@@ -225,13 +225,13 @@ TEST_F(DialogState, SymbolNamesAndItems)
     sentinelles();
     EXPECT_EQ(affecte_state_symbole(n), 1200);
     EXPECT_STREQ(sstate[64], "DOOR");
-    EXPECT_EQ(istate[IS_GE_BLO_278], 3);
+    EXPECT_EQ(istate[IS_INDICE_SYMBOLE], 3);
     EXPECT_EQ(rstate[RS_BLOC_LARGEUR], 3.5);
     EXPECT_EQ(rstate[RS_BLOC_HAUTEUR], 5.5);
     EXPECT_EQ(rstate[RS_BLOC_LONGUEUR], 7.5);
-    EXPECT_EQ(bstate[BS_GE_BLO_31], 1);
-    EXPECT_EQ(istate[IS_GE_BLO_13], 5);
-    EXPECT_EQ(bstate[BS_GE_BLO_336], 1);
+    EXPECT_EQ(bstate[BS_SYMBOLE_AU_POINT], 1);
+    EXPECT_EQ(istate[IS_JUSTIFICATION_SYMBOLE], 5);
+    EXPECT_EQ(bstate[BS_JUSTIF_SYMBOLE_AUTRE], 1);
     const Histoire avant = histoire(n);
     existe("DOOR", true);
     EXPECT_EQ(reinjecte_state_symbole(n), 1200);
@@ -294,9 +294,9 @@ TEST_F(DialogState, OpeningLoadedAndWrittenBack)
     EXPECT_EQ(affecte_state_ouverture(n), 706);
     EXPECT_STREQ(sstate[63], "DOOR");
     EXPECT_EQ(std::vector<int>({istate[IS_GENRE_OUVERTURE], istate[IS_MODF_OUVERTURE], istate[IS_JUSTIFICATION_OUVERTURE], istate[IS_CADRE_OUVERTURE]}), std::vector<int>({5, 2, 2, 2}));
-    EXPECT_EQ(std::vector<int>({bstate[BS_GE_BLO_227], bstate[BS_GE_BLO_228], bstate[BS_GE_BLO_229], bstate[BS_GE_BLO_230], bstate[BS_GE_BLO_231], bstate[BS_GE_BLO_232]}),
+    EXPECT_EQ(std::vector<int>({bstate[BS_MODF_OUVERTURE_1], bstate[BS_MODF_OUVERTURE_2], bstate[BS_MODF_OUVERTURE_3], bstate[BS_JUSTIF_OUVERTURE_1], bstate[BS_JUSTIF_OUVERTURE_2], bstate[BS_JUSTIF_OUVERTURE_3]}),
               std::vector<int>({0, 1, 0, 0, 1, 0}));
-    EXPECT_EQ(std::vector<double>({rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_HAUTEUR_SOUS_OUVERTURE], rstate[RS_POURCENT_OUVERTURE], rstate[RS_GE_BLO_67], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR]}),
+    EXPECT_EQ(std::vector<double>({rstate[RS_HAUTEUR_DESSUS_OUVERTURE], rstate[RS_HAUTEUR_SOUS_OUVERTURE], rstate[RS_POURCENT_OUVERTURE], rstate[RS_DISTANCE_OUVERTURE], rstate[RS_BLOC_CADRE_HAUTEUR], rstate[RS_BLOC_CADRE_LONGUEUR]}),
               std::vector<double>({1.5, 2.5, 3.5, 4.5, 5.5, 7.5}));
     const Histoire avant = histoire(n);
     existe("DOOR", true);
@@ -350,7 +350,7 @@ TEST_F(DialogState, OpeningItemsValidated)
     };
     for (const auto& t : table) {
         rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 200, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 100, rstate[RS_BLOC_CADRE_HAUTEUR] = 100, rstate[RS_BLOC_CADRE_LONGUEUR] = 150, rstate[RS_POURCENT_OUVERTURE] = 33;
-        istate[IS_GE_BLO_326] = 5;
+        istate[IS_MULTIPLICATEUR_UNITE_OUVERTURE] = 5;
         int inter = -5;
         char vide[] = "";
         EXPECT_EQ(maj_state_ouv_hui_sym(t.type, t.item, t.ival, t.rval, vide, t.lect, &inter), t.rendu) << t.item;
@@ -358,7 +358,7 @@ TEST_F(DialogState, OpeningItemsValidated)
         EXPECT_EQ(std::vector<double>({e.r61, e.r62, e.r63, e.r64, e.r66}),
                   std::vector<double>({t.apres.r61, t.apres.r62, t.apres.r63, t.apres.r64, t.apres.r66}))
             << t.type << " " << t.item << " " << t.ival << " " << t.rval;
-        EXPECT_EQ(istate[IS_GE_BLO_326], 5);
+        EXPECT_EQ(istate[IS_MULTIPLICATEUR_UNITE_OUVERTURE], 5);
         EXPECT_EQ(inter, -5);
     }
     // Names typed into the name fields are not stored; boolean 479 empties the frame name.
@@ -384,9 +384,9 @@ TEST_F(DialogState, OpeningItemsValidated)
         for (int k = 0; k < 3; k++)
             EXPECT_EQ(bstate[r.premier + k], r.premier + k == r.item) << r.item << " " << k;
     }
-    bstate[BS_GE_BLO_31] = 0;
+    bstate[BS_SYMBOLE_AU_POINT] = 0;
     maj_state_ouv_hui_sym(1, 31, 0, 0, texte, 0, &inter);
-    EXPECT_EQ(bstate[BS_GE_BLO_31], 1);
+    EXPECT_EQ(bstate[BS_SYMBOLE_AU_POINT], 1);
     EXPECT_EQ(maj_state_ouv_hui_sym(2, 81, 7, 0, texte, 0, &inter), 1);
     EXPECT_EQ(istate[IS_GENRE_OUVERTURE], 7);
     EXPECT_EQ(maj_state_ouv_hui_sym(2, 277, 1, 0, texte, 1, &inter), 1);
@@ -398,7 +398,7 @@ TEST_F(DialogState, OpeningItemsValidated)
     for (int attendu : {3, 1, 2}) {
         incremente_cote_ouverture_pilote();
         EXPECT_EQ(istate[IS_JUSTIFICATION_OUVERTURE], attendu);
-        EXPECT_EQ(std::vector<int>({bstate[BS_GE_BLO_230], bstate[BS_GE_BLO_231], bstate[BS_GE_BLO_232]}),
+        EXPECT_EQ(std::vector<int>({bstate[BS_JUSTIF_OUVERTURE_1], bstate[BS_JUSTIF_OUVERTURE_2], bstate[BS_JUSTIF_OUVERTURE_3]}),
                   std::vector<int>({attendu == 1, attendu == 2, attendu == 3}));
     }
 }

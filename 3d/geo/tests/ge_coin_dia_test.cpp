@@ -137,7 +137,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
@@ -438,7 +438,7 @@ TEST_F(CornerDialogue, ChamferAngleRangeAndZeroSize)
 
     const int a = segment(50, 0, 0, 2, 0, 0), b = segment(0, -3, 0, 0, 40, 0);
     istate[IS_MODE_CHANFREIN] = 2;
-    bstate[BS_GE_SEG_450] = 1;
+    bstate[BS_CHANFREIN_PAR_VALEURS] = 1;
     rstate[RS_CHANFREIN_VALEUR1] = rstate[RS_CHANFREIN_VALEUR2] = 0;
     script_picks({coin(a, b, 0, 0)});
     const int F = dernier_elt() + 1;
@@ -448,7 +448,7 @@ TEST_F(CornerDialogue, ChamferAngleRangeAndZeroSize)
     EXPECT_EQ(valid_elt(F), 0);
     EXPECT_EQ(coords(F + 1), (V{50, 0, 0, 0, 0, 0}));
     EXPECT_EQ(coords(F + 2), (V{0, 0, 0, 0, 40, 0}));
-    bstate[BS_GE_SEG_450] = 0;
+    bstate[BS_CHANFREIN_PAR_VALEURS] = 0;
 }
 
 // Typed "!221" in the entry field, a radius and two clicks on two drawn segments: the fillet
@@ -618,8 +618,8 @@ TEST_F(CornerDialogue, PanelHooks)
     EXPECT_EQ(maj_state_conge(1, 127, 1, 0, nullptr, 0, &inter), 0);
     bstate[BS_RAYON_CONGE_PANEL] = 0;
     EXPECT_EQ(maj_state_chanfrein(1, 450, 1, 0, nullptr, 0, &inter), 1);
-    EXPECT_EQ(bstate[BS_GE_SEG_450], 1);
-    bstate[BS_GE_SEG_450] = 0;
+    EXPECT_EQ(bstate[BS_CHANFREIN_PAR_VALEURS], 1);
+    bstate[BS_CHANFREIN_PAR_VALEURS] = 0;
 }
 
 // A ring of four linked sides gets four fillets; their undo takes every corner of the run away
@@ -661,7 +661,7 @@ TEST_F(CornerDialogue, StateLoadersAndWriteBacks)
     istate[IS_MODE_CHANFREIN] = 1;
     EXPECT_EQ(affecte_state_chanfrein(G), 1503);
     EXPECT_EQ(istate[IS_MODE_CHANFREIN], 3);
-    EXPECT_EQ(bstate[BS_GE_SEG_450], 1);
+    EXPECT_EQ(bstate[BS_CHANFREIN_PAR_VALEURS], 1);
     EXPECT_EQ(rstate[RS_CHANFREIN_VALEUR1], 2);
     EXPECT_EQ(rstate[RS_CHANFREIN_VALEUR2], 135);
     rstate[RS_CHANFREIN_VALEUR1] = 3, rstate[RS_CHANFREIN_VALEUR2] = 60;
@@ -671,7 +671,7 @@ TEST_F(CornerDialogue, StateLoadersAndWriteBacks)
     EXPECT_EQ(h.ent[0], 1503);
     EXPECT_EQ(h.dou[0], 3);
     EXPECT_EQ(h.dou[1], 60);
-    bstate[BS_GE_SEG_450] = 0;
+    bstate[BS_CHANFREIN_PAR_VALEURS] = 0;
 
     // Escape at the chamfer's first prompt: nothing written, the cancel taken as 0.
     istate[IS_MODE_CHANFREIN] = 2;
@@ -689,8 +689,8 @@ protected:
         CornerDialogue::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(getest::charge_panels_livres(dir_.path()), 0);
-        istate[IS_GE_SEG_132] = 1;  // decimal units
-        istate[IS_CO_FCA_180] = 3;
+        istate[IS_UNITES_NOMBRES] = 1;  // decimal units
+        istate[IS_DECIMALES_NOMBRES] = 3;
     }
     void TearDown() override
     {

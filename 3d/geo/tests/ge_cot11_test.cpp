@@ -50,10 +50,10 @@ protected:
     {
         CoteDialogue::SetUp();
         if (HasFatalFailure()) return;
-        rstate[RS_GE_COT_15] = 0;  // no text shift: the position is the dimension line
+        rstate[RS_DECALAGE_TEXTE_COTE] = 0;  // no text shift: the position is the dimension line
         istate[IS_JUSTIFICATION_COTE] = 0;  // no justification
         istate[IS_GENRE_COTE_LINEAIRE] = 2;  // aligned
-        istate[IS_GE_COT_91] = 2;
+        istate[IS_CAS_COTE_REFERENCE] = 2;
         istate[IS_FORMAT_COTE_LINEAIRE] = 0;
         rstate[RS_DECALAGE_COTE] = 10;
         bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
@@ -349,7 +349,7 @@ TEST_F(CoteLin, AlongAndAcrossAPickedLine)
     const Pt q = {260, 300};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
-        istate[IS_GE_COT_91] = c.choix;
+        istate[IS_CAS_COTE_REFERENCE] = c.choix;
         const int n = dernier_elt() + 1;
         EXPECT_EQ(cree({bout(a, 1, P1), bout(a, 2, P2), sur_elt(b, 2, 300, 150), libre_(q)},
                        {clic_(), clic_(), clic_(), clic_(), echap()}, 421),
@@ -371,7 +371,7 @@ TEST_F(CoteLin, AlongAndAcrossAPickedLine)
 // Back at the line question returns to the second point, back at the position to the line.
 TEST_F(CoteLin, BackAroundThePickedLine)
 {
-    istate[IS_GE_COT_91] = 2;
+    istate[IS_CAS_COTE_REFERENCE] = 2;
     const int c = segment(500, 100, 0, 500, 200, 0);
     const Pt q = {260, 300};
     const int n = dernier_elt() + 1;

@@ -47,7 +47,7 @@ protected:
     {
         CoteDialogue::SetUp();
         if (HasFatalFailure()) return;
-        rstate[RS_GE_COT_15] = 0;  // no text shift: the dimension line runs through the position
+        rstate[RS_DECALAGE_TEXTE_COTE] = 0;  // no text shift: the dimension line runs through the position
         rstate[RS_HAUTEUR_TEXTE_COTE] = 4;  // text height
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         istate[IS_DIAMETRE_OU_RAYON_COTE] = 2;  // diameter
@@ -145,7 +145,7 @@ TEST_F(CoteDiamCmd, FilletRadiusAsksTwoPositions)
         EXPECT_EQ(dialogue([] { return cote_diam_conge(426, 0); }, {clic_(), clic_(), clic_(), echap()}), 0);
         EXPECT_EQ(pick_no(), picks().size());
         ASSERT_EQ(dernier_elt(), n);
-        EXPECT_EQ(bstate[BS_GE_COT_67], 1);
+        EXPECT_EQ(bstate[BS_COTE_RAYON_CONGE], 1);
         const Lu l = lu(n);
         EXPECT_EQ(l.c.type_cote_format, b68 ? 3 : 1);
         EXPECT_EQ(record(n).ent, (std::vector<int>{7920, 491, 1}));
@@ -156,7 +156,7 @@ TEST_F(CoteDiamCmd, FilletRadiusAsksTwoPositions)
     // 425 afterwards clears the shelf flag.
     script_picks({sur_elt(c1, 6, 110, 100), libre_({130, 100})});
     EXPECT_EQ(dialogue([] { return cote_diam_conge(425, 0); }, {clic_(), clic_(), echap()}), 0);
-    EXPECT_EQ(bstate[BS_GE_COT_67], 0);
+    EXPECT_EQ(bstate[BS_COTE_RAYON_CONGE], 0);
 }
 
 // Back at the position asks it again; back at the circle stays there; back at the shelf end
@@ -235,7 +235,7 @@ TEST_F(CoteDiamCmd, AutomaticPlacementOfFollowingDimensions)
 // nothing written, the command offered again.
 TEST_F(CoteDiamCmd, PlacementErrorWritesNothing)
 {
-    rstate[RS_GE_COT_15] = 5;
+    rstate[RS_DECALAGE_TEXTE_COTE] = 5;
     const std::string avant = state();
     EXPECT_EQ(cree({sur_elt(c1, 6, 110, 100), libre_({C1.x, C1.y - 50})}, {clic_(), clic_(), erreur()}), 425);
     EXPECT_EQ(largeurs_, (std::vector<int>{largeur_attendue("E278 the dimension cannot be placed")}));

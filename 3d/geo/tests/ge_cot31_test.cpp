@@ -62,7 +62,7 @@ protected:
     {
         CoteDialogue::SetUp();
         if (HasFatalFailure()) return;
-        rstate[RS_GE_COT_15] = 0;  // no text offset: the arc runs through the position
+        rstate[RS_DECALAGE_TEXTE_COTE] = 0;  // no text offset: the arc runs through the position
         rstate[RS_HAUTEUR_TEXTE_COTE] = 4;
         rstate[RS_DECALAGE_COTE] = 10;
         istate[IS_DECIMALES_COTE] = 2;  // two decimals

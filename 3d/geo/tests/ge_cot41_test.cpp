@@ -60,7 +60,7 @@ protected:
     {
         CoteDialogue::SetUp();
         if (HasFatalFailure()) return;
-        rstate[RS_GE_COT_15] = 0;  // no text offset: the dimension line runs through the position
+        rstate[RS_DECALAGE_TEXTE_COTE] = 0;  // no text offset: the dimension line runs through the position
         rstate[RS_HAUTEUR_TEXTE_COTE] = 4;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         rstate[RS_DECALAGE_COTE] = 10;

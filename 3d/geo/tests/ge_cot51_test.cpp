@@ -221,7 +221,7 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
-        rstate[RS_GE_COT_15] = 0;
+        rstate[RS_DECALAGE_TEXTE_COTE] = 0;
         istate[IS_DECIMALES_COTE] = 2;
         istate[IS_GENRE_COTE_PROFIL] = 1;  // length
         istate[IS_JUSTIFICATION_COTE] = 0;   // no justification: the text at the pick

@@ -55,7 +55,7 @@ protected:
     {
         CommandScreen::SetUp();
         if (HasFatalFailure()) return;
-        rstate[RS_GE_COT_15] = 0;
+        rstate[RS_DECALAGE_TEXTE_COTE] = 0;
         istate[IS_JUSTIFICATION_COTE] = 0;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         rstate[RS_HAUTEUR_TEXTE_COTE] = 4, rstate[RS_RAPPORT_TEXTE_COTE] = 1;

@@ -53,7 +53,7 @@ protected:
         if (HasFatalFailure()) return;
         snprintf(sstate[33], LONG_SSTATE, "%s", dir_.path().c_str());
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
-        rstate[RS_GE_COT_15] = 0;
+        rstate[RS_DECALAGE_TEXTE_COTE] = 0;
         istate[IS_JUSTIFICATION_COTE] = 0;
         istate[IS_DIAMETRE_OU_RAYON_COTE] = 2;
         bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
@@ -534,8 +534,8 @@ TEST_F(CoteDeplaceAutres, PanelsRestoredAfterLoadingTwoDimensions)
     angle(s1, s2, q0);
     cote(200, 400, 60, 20);
     const std::string avant = state();
-    const double r165 = rstate[RS_COTE_DOU0], r166 = rstate[RS_COTE_DOU1], r15 = rstate[RS_GE_COT_15];
-    rstate[RS_COTE_DOU0] = -77, rstate[RS_COTE_DOU1] = -78, rstate[RS_GE_COT_15] = 0.25;
+    const double r165 = rstate[RS_COTE_DOU0], r166 = rstate[RS_COTE_DOU1], r15 = rstate[RS_DECALAGE_TEXTE_COTE];
+    rstate[RS_COTE_DOU0] = -77, rstate[RS_COTE_DOU1] = -78, rstate[RS_DECALAGE_TEXTE_COTE] = 0.25;
     EXPECT_EQ(joue([] { return deplace_cote(451, 0); }, [&] {
                   clique_u(204, q0.x, q0.y);
                   EXPECT_TRUE(attend_invite(202));
@@ -548,8 +548,8 @@ TEST_F(CoteDeplaceAutres, PanelsRestoredAfterLoadingTwoDimensions)
               0);
     EXPECT_EQ(rstate[RS_COTE_DOU0], -77);
     EXPECT_EQ(rstate[RS_COTE_DOU1], -78);
-    EXPECT_EQ(rstate[RS_GE_COT_15], 0.25);
-    rstate[RS_COTE_DOU0] = r165, rstate[RS_COTE_DOU1] = r166, rstate[RS_GE_COT_15] = r15;
+    EXPECT_EQ(rstate[RS_DECALAGE_TEXTE_COTE], 0.25);
+    rstate[RS_COTE_DOU0] = r165, rstate[RS_COTE_DOU1] = r166, rstate[RS_DECALAGE_TEXTE_COTE] = r15;
     EXPECT_TRUE(state() == avant);
 }
 
@@ -640,7 +640,7 @@ TEST_F(CoteTaille, ScalesTheSelectedDimensions)
     e_manip(a);
     e_manip(d);
     const Lu la = lu(a), lb = lu(b), ld = lu(d);
-    rstate[RS_GE_COT_338] = 2;
+    rstate[RS_COEF_COTES_SELECTION] = 2;
     const std::string avant = state();
     EXPECT_EQ(joue([] { return cote_taille(412, 0); }, [&] {
                   EXPECT_TRUE(attend_invite(320));
@@ -695,7 +695,7 @@ TEST_F(CoteTaille, AFailedRebuildKeepsThatDimension)
     const std::string ha = histoire(a);
     const DessinCote da = lit_dessin_cote(a);
     const Lu lb = lu(b);
-    rstate[RS_GE_COT_338] = 2;
+    rstate[RS_COEF_COTES_SELECTION] = 2;
     int largeur = 0;
     EXPECT_EQ(joue([] { return cote_taille(412, 0); }, [&] {
                   EXPECT_TRUE(attend_invite(320));

@@ -22,13 +22,13 @@ protected:
     {
         Ecran::SetUp();
         if (HasFatalFailure()) return;
-        rstate[RS_GE_COT_15] = 0;
+        rstate[RS_DECALAGE_TEXTE_COTE] = 0;
         istate[IS_JUSTIFICATION_COTE] = 0;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         rstate[RS_HAUTEUR_TEXTE_COTE] = 4, rstate[RS_RAPPORT_TEXTE_COTE] = 1;
         bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = 1;
         bstate[BS_COTE_TRAIT_BIT4] = bstate[BS_COTE_TRAIT_BIT8] = bstate[BS_COTE_TRAIT_BIT16] = 0;
-        istate[IS_GE_COT_91] = 0;
+        istate[IS_CAS_COTE_REFERENCE] = 0;
         bstate[BS_POSE_COTE] = 0, bstate[BS_TYPE_ORIGINE_COTE] = 0;
         rstate[RS_TOLERANCE_COTE] = 0;
         istate[IS_COULEUR_FONCTION] = 2;
@@ -100,7 +100,7 @@ TEST_F(CoteAutoBlocs, BlocksAndOpenings)
     constexpr double Y = 300;
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
-        istate[IS_GE_COT_192] = c.ouverture;
+        istate[IS_OUVERTURE_COTE] = c.ouverture;
         bstate[BS_CONTOUR_COTE] = c.contour;
         const int p = point(120, 130);
         const int b = ecrit_bloc_essai(*c.coins);

@@ -46,14 +46,14 @@ protected:
     {
         CommandScreen::SetUp();
         if (HasFatalFailure()) return;
-        rstate[RS_GE_COT_15] = 0;
+        rstate[RS_DECALAGE_TEXTE_COTE] = 0;
         istate[IS_JUSTIFICATION_COTE] = 0;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         rstate[RS_HAUTEUR_TEXTE_COTE] = 4, rstate[RS_RAPPORT_TEXTE_COTE] = 1;
         bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = 1;  // both extension lines
         bstate[BS_COTE_TRAIT_BIT4] = bstate[BS_COTE_TRAIT_BIT8] = bstate[BS_COTE_TRAIT_BIT16] = 0;
-        istate[IS_GE_COT_91] = 0;  // automatic
-        bstate[BS_POSE_COTE] = 0, bstate[BS_TYPE_ORIGINE_COTE] = 0, istate[IS_GE_COT_192] = 0, bstate[BS_CONTOUR_COTE] = 0;
+        istate[IS_CAS_COTE_REFERENCE] = 0;  // automatic
+        bstate[BS_POSE_COTE] = 0, bstate[BS_TYPE_ORIGINE_COTE] = 0, istate[IS_OUVERTURE_COTE] = 0, bstate[BS_CONTOUR_COTE] = 0;
         rstate[RS_TOLERANCE_COTE] = 0;
         rstate[RS_DECALAGE_COTE] = 12;
         nofo_select = 0;
@@ -261,7 +261,7 @@ TEST_F(CoteAuto, HandMadeRow)
 // degrees; the points are written in drawing coordinates, the line is the third reference.
 TEST_F(CoteAuto, AlongAPickedLine)
 {
-    istate[IS_GE_COT_91] = 4;
+    istate[IS_CAS_COTE_REFERENCE] = 4;
     const double a = 2 * M_PI / 3;
     const Pt o = {450, 100};
     const int ligne = segment(o.x, o.y, 0, o.x + 150 * std::cos(a), o.y + 150 * std::sin(a), 0);
@@ -382,7 +382,7 @@ TEST_F(CoteAuto, NoPointTable)
 // anything is written: message 117, the piece, the undo and the selection as they were.
 TEST_F(CoteAuto, ProjectionErrorStopsTheRow)
 {
-    istate[IS_GE_COT_91] = 4;
+    istate[IS_CAS_COTE_REFERENCE] = 4;
     const int ligne = segment(100, 300, 0, 400, 300, 0);
     const int a = point(150, 100, 0), b = point(250, 120, 0);
     e_manip(a);

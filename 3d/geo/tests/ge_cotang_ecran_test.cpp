@@ -100,7 +100,7 @@ protected:
         snprintf(sstate[48], LONG_SSTATE, "%s", rep_.path().c_str());
         // Dimensions: no text offset, the arc through the position, whole degrees.
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
-        rstate[RS_GE_COT_15] = 0;
+        rstate[RS_DECALAGE_TEXTE_COTE] = 0;
         rstate[RS_HAUTEUR_TEXTE_COTE] = 12;
         rstate[RS_RAPPORT_TEXTE_COTE] = 1;
         istate[IS_DECIMALES_COTE] = 0;

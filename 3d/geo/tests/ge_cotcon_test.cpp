@@ -76,7 +76,7 @@ void Cotes::SetUp()
     init_tab_font();
     echec_malloc = 0;
     rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
-    rstate[RS_GE_COT_15] = 0;
+    rstate[RS_DECALAGE_TEXTE_COTE] = 0;
 }
 
 void Cotes::TearDown()

@@ -38,7 +38,7 @@ protected:
         rstate[RS_ESC_LONGM] = 1200, rstate[RS_ESC_DIAMETREEXT] = 3400, rstate[RS_ESC_DIAMETREINT] = 1000, rstate[RS_ESC_EPAISSEURM] = 40, rstate[RS_ESC_NEZM] = 0;
         rstate[RS_ESC_EPAISSEURCM] = 0, rstate[RS_ESC_EPAISSEURLIMON] = 40, rstate[RS_ESC_HAUTEURLIMON] = 300, rstate[RS_ESC_HAUTEURMAINC] = 900, rstate[RS_ESC_HAUTSOLSOL] = 2800;
         rstate[RS_ESC_HAUTM] = 175, rstate[RS_ESC_LARGM] = 260, rstate[RS_ESC_NBTOURS] = 1, rstate[RS_ALTITUDE] = 0;
-        istate[IS_ESC_NBMARCHES_COMPO] = 16, istate[IS_ESC_NBMARCHES_SPIRHELIC] = 10, istate[IS_GE_ESC_228] = 1;
+        istate[IS_ESC_NBMARCHES_COMPO] = 16, istate[IS_ESC_NBMARCHES_SPIRHELIC] = 10, istate[IS_COMPOSANT_ESCALIER] = 1;
         for (int b : {281, 297, 294, 295, 296, 290, 291, 292, 293}) bstate[b] = 1;
         for (int b : {279, 286, 287, 289, 303, 302, 499, 500, 185}) bstate[b] = 0;
         compositem = 11, compositecm = 12, compositel = 13;

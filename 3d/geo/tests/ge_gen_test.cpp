@@ -185,7 +185,7 @@ protected:
         for (const auto& f : fs::directory_iterator(zvtest::source_dir() / "data" / "msg"))
             fs::copy_file(f.path(), rep_.path() / f.path().filename());
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
     }
     void SetUp() override

@@ -126,7 +126,7 @@ TEST_F(LimCommand, SelectionCutIntoPieces)
         const int obl = contour(19, 500, 100, 600, 140);
         for (int e : {c, seg, rect, obl}) e_manip(e);
         (void)libre;
-        bstate[BS_GE_LIM_537] = k.garde;
+        bstate[BS_SUPPRIME_ELEMENT_LIMITE] = k.garde;
         bstate[BS_ALTITUDE] = k.alt;
         rstate[RS_ALTITUDE] = 8;
         const int first = dernier_elt() + 1;

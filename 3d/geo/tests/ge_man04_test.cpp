@@ -32,7 +32,7 @@ protected:
         if (HasFatalFailure()) return;
         istate[IS_PLAN_ACTIF] = 0;
         bstate[BS_MODHIS] = 0;
-        bstate[BS_GD_REPET_315] = 0;
+        bstate[BS_ATTRIBUTS_COURANTS_MANIP] = 0;
         istate[IS_TRAIT] = 1, istate[IS_COULEUR] = 5, istate[IS_GROUPE] = 3, istate[IS_COUCHE] = 7, istate[IS_MATERIAU] = 2;
     }
     static MANIPULATION manip(int typdef, int ind, int bcree)
@@ -280,7 +280,7 @@ TEST_F(ManipOne, AttributesOfCopies)
         {1, 4001, 202, {0, 0, 3, 7, 2}},
     };
     for (const Cas& c : cases) {
-        bstate[BS_GD_REPET_315] = c.b315;
+        bstate[BS_ATTRIBUTS_COURANTS_MANIP] = c.b315;
         const int e = element(c.type, {0, 0, 0, 1, 1, 0});
         for (auto f : {e_trait, e_color, e_groupe, e_couche, e_ngda}) f(0, e);
         MANIPULATION m = manip(c.typdef, e, c.typdef < 4500 ? 1 : 0);

@@ -53,7 +53,7 @@ protected:
         if (HasFatalFailure()) return;
         istate[IS_PLAN_ACTIF] = 0;
         bstate[BS_MODHIS] = 1;
-        bstate[BS_GD_REPET_315] = 0;
+        bstate[BS_ATTRIBUTS_COURANTS_MANIP] = 0;
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
     }
     void TearDown() override

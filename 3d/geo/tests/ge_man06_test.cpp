@@ -202,8 +202,8 @@ TEST_F(ManipCommand, CopiesOfEveryKindAgainstTheirTransformations)
          },
          false},
     };
-    rstate[RS_GE_MAN_84] = 30, rstate[RS_GE_MAN_321] = 10;
-    rstate[RS_GE_MAN_85] = 2, rstate[RS_GE_MAN_86] = 3, rstate[RS_GE_MAN_87] = 0.5;
+    rstate[RS_ANGLE_ROTATION_MANIP] = 30, rstate[RS_PAS_HAUTEUR_ROTATION] = 10;
+    rstate[RS_FACTEUR_ECHELLE_X] = 2, rstate[RS_FACTEUR_ECHELLE_Y] = 3, rstate[RS_FACTEUR_ECHELLE_Z] = 0.5;
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.nom);
         istate[IS_GENRE_MANIPULATION] = k.genre;
@@ -255,7 +255,7 @@ TEST_F(ManipCommand, MovesInPlaceAndMovedCopiesAreUndone)
     // Scaling in place by 2 about the origin, three factors of the panel.
     marque(tous());
     istate[IS_GENRE_MANIPULATION] = 4;
-    rstate[RS_GE_MAN_85] = rstate[RS_GE_MAN_86] = rstate[RS_GE_MAN_87] = 2;
+    rstate[RS_FACTEUR_ECHELLE_X] = rstate[RS_FACTEUR_ECHELLE_Y] = rstate[RS_FACTEUR_ECHELLE_Z] = 2;
     ASSERT_EQ(lance(513, {}, {frappe("0;0;0")}), 513);
     for (size_t i = 0; i < t.size(); i++)
         EXPECT_TRUE(proches(coords(t[i]), applique(sources[i], [](P3 p) { return P3{2 * p[0], 2 * p[1], 2 * p[2]}; })))
@@ -424,9 +424,9 @@ TEST_F(ManipFull, CopiesWithoutRoomAreDeleted)
 TEST_F(ManipCommand, PanelHook)
 {
     int suite = -1;
-    rstate[RS_GE_MAN_136] = 1, rstate[RS_GE_MAN_137] = 2, rstate[RS_GE_MAN_138] = 3;
-    rstate[RS_GE_MAN_84] = 45, rstate[RS_GE_MAN_321] = 7;
-    rstate[RS_GE_MAN_85] = 2, rstate[RS_GE_MAN_86] = 3, rstate[RS_GE_MAN_87] = 4;
+    rstate[RS_TRANSLATION_MANIP_X] = 1, rstate[RS_TRANSLATION_MANIP_Y] = 2, rstate[RS_TRANSLATION_MANIP_Z] = 3;
+    rstate[RS_ANGLE_ROTATION_MANIP] = 45, rstate[RS_PAS_HAUTEUR_ROTATION] = 7;
+    rstate[RS_FACTEUR_ECHELLE_X] = 2, rstate[RS_FACTEUR_ECHELLE_Y] = 3, rstate[RS_FACTEUR_ECHELLE_Z] = 4;
     struct Genre {
         int genre;
         P3 valeurs;
@@ -463,26 +463,26 @@ TEST_F(ManipCommand, PanelHook)
     EXPECT_EQ(istate[IS_NB_REPETITIONS], 4) << "0 copies keeps the former value";
     EXPECT_EQ(maj_state_manipulation(2, 95, 2, 0, nullptr, 0, &suite), 1);
     EXPECT_EQ(istate[IS_NB_REPETITIONS], 2);
-    istate[IS_GE_BLO_229] = 3;
+    istate[IS_NB_REPETITIONS_BLOC] = 3;
     EXPECT_EQ(maj_state_manipulation(2, 229, -1, 0, nullptr, 0, &suite), 1);
-    EXPECT_EQ(istate[IS_GE_BLO_229], 3);
+    EXPECT_EQ(istate[IS_NB_REPETITIONS_BLOC], 3);
     EXPECT_EQ(maj_state_manipulation(1, 359, 1, 0, nullptr, 0, &suite), 1);
-    EXPECT_EQ(bstate[BS_GE_MAN_359], 1);
+    EXPECT_EQ(bstate[BS_RESEAU_GARDE_ORIENTATION], 1);
     // Group modes: counts accept positive reals, steps whole numbers of at least one.
-    rstate[RS_GE_MGR_204] = 7;
+    rstate[RS_RESEAU_X] = 7;
     EXPECT_EQ(maj_state_manipulation(2, 216, 2, 0, nullptr, 0, &suite), 1);
-    EXPECT_EQ(rstate[RS_GE_MGR_204], 0);
+    EXPECT_EQ(rstate[RS_RESEAU_X], 0);
     EXPECT_EQ(maj_state_manipulation(3, 205, 0, 2.5, nullptr, 0, &suite), 1);
-    EXPECT_EQ(rstate[RS_GE_MGR_205], 2.5);
+    EXPECT_EQ(rstate[RS_RESEAU_Y], 2.5);
     EXPECT_EQ(maj_state_manipulation(3, 205, 0, -1, nullptr, 0, &suite), 1);
-    EXPECT_EQ(rstate[RS_GE_MGR_205], 2.5);
+    EXPECT_EQ(rstate[RS_RESEAU_Y], 2.5);
     EXPECT_EQ(maj_state_manipulation(2, 216, 3, 0, nullptr, 0, &suite), 1);
     EXPECT_EQ(maj_state_manipulation(3, 206, 0, 3.7, nullptr, 0, &suite), 1);
-    EXPECT_EQ(rstate[RS_GE_MGR_206], 3);
+    EXPECT_EQ(rstate[RS_RESEAU_Z], 3);
     EXPECT_EQ(maj_state_manipulation(3, 206, 0, 0.5, nullptr, 0, &suite), 1);
-    EXPECT_EQ(rstate[RS_GE_MGR_206], 3);
+    EXPECT_EQ(rstate[RS_RESEAU_Z], 3);
     EXPECT_EQ(maj_state_manipulation(3, 217, 0, -8, nullptr, 0, &suite), 1);
-    EXPECT_EQ(rstate[RS_GE_BLO_217], -8);
+    EXPECT_EQ(rstate[RS_ECART_REPETITION_BLOC], -8);
     EXPECT_EQ(maj_state_manipulation(3, 300, 0, 1, nullptr, 0, &suite), 0);
     EXPECT_EQ(maj_state_manipulation(2, 203, 1, 0, nullptr, 0, &suite), 0);
 }
@@ -510,25 +510,25 @@ TEST_F(ManipCommand, EditHooks)
     const int h = copie(4014, 0, {0, 0, 0}, {2, 3, 4});
     EXPECT_EQ(affecte_state_manip(t1), 4001);
     EXPECT_EQ(istate[IS_GENRE_MANIPULATION], 1);
-    EXPECT_EQ((P3{rstate[RS_GE_MAN_136], rstate[RS_GE_MAN_137], rstate[RS_GE_MAN_138]}), (P3{4, 5, 6}));
+    EXPECT_EQ((P3{rstate[RS_TRANSLATION_MANIP_X], rstate[RS_TRANSLATION_MANIP_Y], rstate[RS_TRANSLATION_MANIP_Z]}), (P3{4, 5, 6}));
     EXPECT_EQ(affecte_state_manip(t2), 4001);
-    EXPECT_EQ((P3{rstate[RS_GE_MAN_136], rstate[RS_GE_MAN_137], rstate[RS_GE_MAN_138]}), (P3{3, 5, 7}));
+    EXPECT_EQ((P3{rstate[RS_TRANSLATION_MANIP_X], rstate[RS_TRANSLATION_MANIP_Y], rstate[RS_TRANSLATION_MANIP_Z]}), (P3{3, 5, 7}));
     EXPECT_EQ(affecte_state_manip(r), 4003);
     EXPECT_EQ(istate[IS_GENRE_MANIPULATION], 3);
-    EXPECT_EQ(rstate[RS_GE_MAN_84], 30);
-    EXPECT_EQ(rstate[RS_GE_MAN_321], 10);
+    EXPECT_EQ(rstate[RS_ANGLE_ROTATION_MANIP], 30);
+    EXPECT_EQ(rstate[RS_PAS_HAUTEUR_ROTATION], 10);
     EXPECT_EQ(affecte_state_manip(x), 4013);
     EXPECT_EQ(istate[IS_GENRE_MANIPULATION], 3) << "4013 shows kind 3";
-    EXPECT_EQ(rstate[RS_GE_MAN_84], 75);
+    EXPECT_EQ(rstate[RS_ANGLE_ROTATION_MANIP], 75);
     EXPECT_EQ(affecte_state_manip(h), 4014);
     EXPECT_EQ(istate[IS_GENRE_MANIPULATION], 4);
-    EXPECT_EQ((P3{rstate[RS_GE_MAN_85], rstate[RS_GE_MAN_86], rstate[RS_GE_MAN_87]}), (P3{2, 3, 4}));
+    EXPECT_EQ((P3{rstate[RS_FACTEUR_ECHELLE_X], rstate[RS_FACTEUR_ECHELLE_Y], rstate[RS_FACTEUR_ECHELLE_Z]}), (P3{2, 3, 4}));
     EXPECT_EQ(bstate[BS_MODHIS], 1);
     EXPECT_EQ(istate[IS_NB_REPETITIONS], 1);
 
-    rstate[RS_GE_MAN_136] = -1, rstate[RS_GE_MAN_137] = -2, rstate[RS_GE_MAN_138] = -3;
-    rstate[RS_GE_MAN_84] = 15, rstate[RS_GE_MAN_321] = 2;
-    rstate[RS_GE_MAN_85] = 5, rstate[RS_GE_MAN_86] = 6, rstate[RS_GE_MAN_87] = 7;
+    rstate[RS_TRANSLATION_MANIP_X] = -1, rstate[RS_TRANSLATION_MANIP_Y] = -2, rstate[RS_TRANSLATION_MANIP_Z] = -3;
+    rstate[RS_ANGLE_ROTATION_MANIP] = 15, rstate[RS_PAS_HAUTEUR_ROTATION] = 2;
+    rstate[RS_FACTEUR_ECHELLE_X] = 5, rstate[RS_FACTEUR_ECHELLE_Y] = 6, rstate[RS_FACTEUR_ECHELLE_Z] = 7;
     for (int e : {t1, t2, r, x, h}) EXPECT_EQ(reinjecte_state_manip(e), record(e).ent[0]);
     auto pt = [](const TRIPLET& t) { return P3{t.pt[0], t.pt[1], t.pt[2]}; };
     EXPECT_EQ(pt(record(t1).tri[0]), (P3{-1, -2, -3}));

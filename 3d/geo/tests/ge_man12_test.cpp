@@ -43,8 +43,8 @@ protected:
     {
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
-        rstate[RS_GE_MAN_84] = 33;
-        rstate[RS_GE_MAN_85] = 2, rstate[RS_GE_MAN_86] = 3, rstate[RS_GE_MAN_87] = 4;
+        rstate[RS_ANGLE_ROTATION_MANIP] = 33;
+        rstate[RS_FACTEUR_ECHELLE_X] = 2, rstate[RS_FACTEUR_ECHELLE_Y] = 3, rstate[RS_FACTEUR_ECHELLE_Z] = 4;
         bstate[BS_OUI_3D] = 0;
     }
     Sortie lance(Moniteur m, const std::vector<Pick>& p, const std::vector<Geste>& g)

@@ -443,7 +443,7 @@ TEST_F(StretchCommands, DynamicStretchWhateverTheLineOptions)
     for (auto [borne, mode] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{1, 1}, std::pair{0, 2}}) {
         SCOPED_TRACE(testing::Message() << "bounded " << borne << ", line mode " << mode);
         bstate[BS_GE_SEG_96] = borne;
-        istate[IS_GE_BLO_84] = mode;
+        istate[IS_MODE_SAISIE_BLOC] = mode;
         const int r = joue([] { return stretchinggeom_dynamique(290, 0); }, [&] {
             boite();
             pause();
@@ -452,7 +452,7 @@ TEST_F(StretchCommands, DynamicStretchWhateverTheLineOptions)
             pause();
             clique(340, 180);
         });
-        istate[IS_GE_BLO_84] = 0;
+        istate[IS_MODE_SAISIE_BLOC] = 0;
         EXPECT_EQ(r, 290);
         const std::vector<double> p = coords(point_dedans);
         EXPECT_NEAR(p[0] - a[0].avant[0], 340 - (B0X + B1X) / 2.0, 1.01);

@@ -103,14 +103,14 @@ TEST_F(InfoRecord, PanelItemsWithinTheirFields)
     EXPECT_EQ(affecte_info_panel(info(d, 2, v)), 0);
     EXPECT_EQ(std::string(sstate[81]), d);
     EXPECT_EQ(std::string(sstate[82]), v.substr(0, 79));
-    EXPECT_EQ(istate[IS_GE_MAN_265], 2);
+    EXPECT_EQ(istate[IS_TYPE_INFO_GEOM], 2);
     EXPECT_EQ(std::string(sstate[80], sstate[80] + LONG_SSTATE), avant80);
     EXPECT_EQ(std::string(sstate[83], sstate[83] + LONG_SSTATE), avant83);
     memset(sstate[81], 'x', LONG_SSTATE - 1);
     sstate[81][LONG_SSTATE - 1] = 0;
     memset(sstate[82], 'y', LONG_SSTATE - 1);
     sstate[82][LONG_SSTATE - 1] = 0;
-    istate[IS_GE_MAN_265] = 1;
+    istate[IS_TYPE_INFO_GEOM] = 1;
     INFO_GEOM lu;
     memset(&lu, '#', sizeof lu);
     EXPECT_EQ(recup_info_panel(&lu), 0);
@@ -307,7 +307,7 @@ TEST_F(InfoPanels, AttachShowsTheRecordThenReplacesIt)
     const int r = joue([] { return colle_infos_geom(553, 0); }, [&] {
         EXPECT_TRUE(attend_invite(813));
         ASSERT_NE(item(121, 3), 0u);
-        montre = std::string(sstate[81]) + "|" + std::to_string(istate[IS_GE_MAN_265]) + "|" + sstate[82];
+        montre = std::string(sstate[81]) + "|" + std::to_string(istate[IS_TYPE_INFO_GEOM]) + "|" + sstate[82];
         remplit(121, 0, " Length ");
         remplit(121, 2, "12.5 ");
         valide(121, 3);
@@ -369,7 +369,7 @@ TEST_F(InfoPanels, CountsTheMatchingRecords)
             if (k.nb == 0) largeurs.push_back(ferme_fenetre_erreur());
         });
         EXPECT_EQ(r, 555);
-        EXPECT_EQ(istate[IS_GE_MAN_266], k.nb);
+        EXPECT_EQ(istate[IS_NB_INFOS_TROUVEES], k.nb);
         EXPECT_DOUBLE_EQ(rstate[RS_SOMME_MESURES], k.somme);
         EXPECT_DOUBLE_EQ(rstate[RS_MOYENNE_MESURES], k.nb ? k.somme / k.nb : 0);
         if (k.nb == 0) {
@@ -382,7 +382,7 @@ TEST_F(InfoPanels, CountsTheMatchingRecords)
     }
     // Escape: the results cleared, the panel closed.
     EXPECT_EQ(joue([] { return compte_infos_geom(555, 0); }, [&] { echap(813); }), 0);
-    EXPECT_EQ(istate[IS_GE_MAN_266], 0);
+    EXPECT_EQ(istate[IS_NB_INFOS_TROUVEES], 0);
     EXPECT_EQ(rstate[RS_SOMME_MESURES], 0);
     EXPECT_EQ(rstate[RS_MOYENNE_MESURES], 0);
     EXPECT_FALSE(panel_ouvert_ref(122));

@@ -57,7 +57,7 @@ protected:
     {
         ManipDialogue::SetUp();
         if (HasFatalFailure()) return;
-        bstate[BS_BA_PAR_426] = 0;
+        bstate[BS_REEXEC_APRES_EDITION] = 0;
         ibdd_ = indice_passerelle_bdd();
     }
     void TearDown() override
@@ -179,17 +179,17 @@ TEST_F(Clipboard, CopyKeepsTheSelectionAndTwoPastesAreIndependent)
     int premier = dernier_elt() + 1;
     // The pasted elements keep their own attributes though manipulated elements take the
     // current ones.
-    bstate[BS_GD_REPET_315] = 1;
+    bstate[BS_ATTRIBUTS_COURANTS_MANIP] = 1;
     istate[IS_COULEUR] = 9, istate[IS_GROUPE] = 3, istate[IS_COUCHE] = 4;
     ASSERT_EQ(colle({libre(d1[0], d1[1])}, {clic_()}), 0);
-    EXPECT_EQ(bstate[BS_GD_REPET_315], 1);
+    EXPECT_EQ(bstate[BS_ATTRIBUTS_COURANTS_MANIP], 1);
     for (int e = premier; !fin_elt(e); e++)
         if (valid_elt(e)) {
             EXPECT_EQ(l_color(e), l_color(elts[0])) << e;
             EXPECT_EQ(l_groupe(e), l_groupe(elts[0])) << e;
             EXPECT_EQ(l_couche(e), l_couche(elts[0])) << e;
         }
-    bstate[BS_GD_REPET_315] = 0;
+    bstate[BS_ATTRIBUTS_COURANTS_MANIP] = 0;
     for (int e : elts) EXPECT_FALSE(l_manip(e)) << "the paste cleared the marks first";
     const auto un = valides_depuis(premier);
     copies(sources, un, 0, b.data(), d1);
@@ -316,7 +316,7 @@ TEST_F(Clipboard, AltitudeChangeRewritesTheSourceHistories)
         e_visu(lie);
         e_manip(p);
         const auto copie_avant = record(lie);
-        bstate[BS_BA_PAR_426] = c.reexec;
+        bstate[BS_REEXEC_APRES_EDITION] = c.reexec;
         rstate[RS_ALTITUDE] = c.alt;
         nofo_dmoins = 0;
         ASSERT_EQ(change_altitude(525, 0), 0);

@@ -25,7 +25,7 @@ protected:
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
         istate[IS_PLAN_ACTIF] = 0;
         bstate[BS_MODHIS] = 0;
-        bstate[BS_GD_REPET_315] = 0;
+        bstate[BS_ATTRIBUTS_COURANTS_MANIP] = 0;
         rstate[RS_ALTITUDE] = 0;
     }
     void TearDown() override

@@ -267,8 +267,8 @@ protected:
         Dialogue::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(charge_panels_livres(dir_.path()), 0);
-        istate[IS_GE_SEG_132] = 1;  // decimal units
-        istate[IS_CO_FCA_180] = 3;
+        istate[IS_UNITES_NOMBRES] = 1;  // decimal units
+        istate[IS_DECIMALES_NOMBRES] = 3;
     }
     void TearDown() override
     {

@@ -107,9 +107,9 @@ TEST_F(MesureDialogue, DateAndTimeOffered)
 TEST_F(MesureDialogue, PathLengthIsZeroHereAndCancels)
 {
     // The path search of this system answers for any click; the length shown is 0.
-    istate[IS_CO_FCA_180] = 2;
+    istate[IS_DECIMALES_NOMBRES] = 2;
     char zero[64] = "";
-    clc_convert_to_string(0, zero, 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+    clc_convert_to_string(0, zero, 1, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
     EXPECT_EQ(dialogue([] { return mesure_longueur_trajet(406, 0); }, {clic_(), clic_()}), 406);
     EXPECT_EQ(propose(), zero);
     const std::string avant = propose();

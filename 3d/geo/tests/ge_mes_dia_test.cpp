@@ -111,8 +111,8 @@ protected:
     void SetUp() override
     {
         MesurePick::SetUp();
-        istate[IS_GE_SEG_132] = 1;  // metric values
-        istate[IS_CO_FCA_180] = 3;
+        istate[IS_UNITES_NOMBRES] = 1;  // metric values
+        istate[IS_DECIMALES_NOMBRES] = 3;
     }
     std::vector<double> panel() const { return {rstate[RS_MESURE_DISTANCE], rstate[RS_MESURE_DX], rstate[RS_MESURE_DY], rstate[RS_MESURE_DZ]}; }
     // The last k values offered as default answers, in the order offered (the list holds the
@@ -130,7 +130,7 @@ protected:
     static std::string texte(double v)
     {
         char t[80] = "";
-        clc_convert_to_string(v, t, 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(v, t, 1, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
         return t;
     }
 };

@@ -130,10 +130,10 @@ protected:
         affecte_fenetre_ref(0);
         snprintf(sstate[1], LONG_SSTATE, "%s", undo_.path().c_str());
         istate[IS_PLAN_ACTIF] = 0;
-        istate[IS_GE_MAN_216] = 2;
-        bstate[BS_GE_MAN_359] = 0;
+        istate[IS_MODE_RESEAU] = 2;
+        bstate[BS_RESEAU_GARDE_ORIENTATION] = 0;
         bstate[BS_MODHIS] = 0;
-        bstate[BS_GD_REPET_315] = 0;
+        bstate[BS_ATTRIBUTS_COURANTS_MANIP] = 0;
     }
     void TearDown() override
     {
@@ -257,9 +257,9 @@ TEST_F(GroupArray, ArraysAgainstTheirLayout)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        istate[IS_GE_MAN_216] = c.mode % 10;
-        bstate[BS_GE_MAN_359] = c.garde;
-        for (int k = 0; k < 3; k++) rstate[RS_GE_MGR_204 + k] = c.d[k];
+        istate[IS_MODE_RESEAU] = c.mode % 10;
+        bstate[BS_RESEAU_GARDE_ORIENTATION] = c.garde;
+        for (int k = 0; k < 3; k++) rstate[RS_RESEAU_X + k] = c.d[k];
         int grp = 0;
         ASSERT_EQ(ecrit_manipulation_groupe(0, 3, sel.data(), libre_t(c.p1[0], c.p1[1]), libre_t(c.p2[0], c.p2[1]),
                                             libre_t(c.p3[0], c.p3[1]), &grp),
@@ -312,8 +312,8 @@ TEST_F(GroupArray, CommandAndDecomposition)
     EXPECT_EQ(dialogue([] { return manipulation_groupe(570, 0); }, {clic_(), echap()}), 0);
     EXPECT_TRUE(meme_piece(avant));
 
-    istate[IS_GE_MAN_216] = 2;
-    rstate[RS_GE_MGR_204] = 3, rstate[RS_GE_MGR_205] = 2, rstate[RS_GE_MGR_206] = 1;
+    istate[IS_MODE_RESEAU] = 2;
+    rstate[RS_RESEAU_X] = 3, rstate[RS_RESEAU_Y] = 2, rstate[RS_RESEAU_Z] = 1;
     marque({s, p});
     script_picks({libre(100, 100), libre(200, 100), libre(180, 160)});
     const int premier = dernier_elt() + 1;
@@ -330,7 +330,7 @@ TEST_F(GroupArray, CommandAndDecomposition)
     }
     EXPECT_EQ(h.tri[1].pt[0], 200);
     // The panel opened by the command starts its values again from 0: one copy of each.
-    EXPECT_EQ(rstate[RS_GE_MGR_204], 0);
+    EXPECT_EQ(rstate[RS_RESEAU_X], 0);
     EXPECT_EQ(tes_grp(grp), 2);
     EXPECT_EQ(nofo_dmoins, 198);
     for (int e = grp + 1; !fin_elt(e); e++) EXPECT_FALSE(valid_elt(e)) << e;
@@ -339,7 +339,7 @@ TEST_F(GroupArray, CommandAndDecomposition)
     EXPECT_TRUE(meme_piece(avant));
 
     // Decomposition of a group written with counts 3, 2, 1.
-    rstate[RS_GE_MGR_204] = 3, rstate[RS_GE_MGR_205] = 2, rstate[RS_GE_MGR_206] = 1;
+    rstate[RS_RESEAU_X] = 3, rstate[RS_RESEAU_Y] = 2, rstate[RS_RESEAU_Z] = 1;
     int g2 = 0;
     const std::vector<int> sel{s, p};
     ASSERT_EQ(ecrit_manipulation_groupe(0, 2, sel.data(), libre_t(100, 100), libre_t(200, 100), libre_t(180, 160), &g2), 0);
@@ -368,8 +368,8 @@ TEST_F(GroupArray, GroupRebuiltInsideALinkedManipulation)
 {
     const int l = segment(0, 0, 0, 10, 0, 0);
     int grp = 0;
-    istate[IS_GE_MAN_216] = 2;
-    rstate[RS_GE_MGR_204] = 2, rstate[RS_GE_MGR_205] = 1, rstate[RS_GE_MGR_206] = 1;
+    istate[IS_MODE_RESEAU] = 2;
+    rstate[RS_RESEAU_X] = 2, rstate[RS_RESEAU_Y] = 1, rstate[RS_RESEAU_Z] = 1;
     ASSERT_EQ(ecrit_manipulation_groupe(0, 1, &l, libre_t(50, 0), libre_t(100, 0), libre_t(100, 30), &grp), 0);
     ASSERT_EQ(exec_manipulation_groupe(571, grp), 0);
     ASSERT_EQ(tes_grp(grp), 2);
@@ -416,10 +416,10 @@ TEST_F(GroupFull, DecompositionWithoutRoomBringsTheGroupsBack)
 {
     const int s = segment(0, 0, 0, 10, 5, 0);
     int g1 = 0, g2 = 0;
-    rstate[RS_GE_MGR_204] = 2, rstate[RS_GE_MGR_205] = 1, rstate[RS_GE_MGR_206] = 1;
+    rstate[RS_RESEAU_X] = 2, rstate[RS_RESEAU_Y] = 1, rstate[RS_RESEAU_Z] = 1;
     ASSERT_EQ(ecrit_manipulation_groupe(0, 1, &s, libre_t(100, 100), libre_t(200, 100), libre_t(180, 160), &g1), 0);
     ASSERT_EQ(exec_manipulation_groupe(571, g1), 0);
-    rstate[RS_GE_MGR_204] = 3, rstate[RS_GE_MGR_205] = 2;
+    rstate[RS_RESEAU_X] = 3, rstate[RS_RESEAU_Y] = 2;
     ASSERT_EQ(ecrit_manipulation_groupe(0, 1, &s, libre_t(100, 100), libre_t(200, 100), libre_t(180, 160), &g2), 0);
     ASSERT_EQ(exec_manipulation_groupe(571, g2), 0);
     ASSERT_EQ(tes_grp(g1), 2);

@@ -79,7 +79,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
@@ -459,7 +459,7 @@ TEST_F(Monitor, AltitudePointDialogue)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         istate[IS_GENRE_POINTS_FICHIER] = c.kind + 1;
-        for (int k = 0; k < 4; k++) rstate[RS_GE_PFI_147 + k] = c.v[k];
+        for (int k = 0; k < 4; k++) rstate[RS_PENTE_POINT_ALTITUDE + k] = c.v[k];
         double x1, y1, x2, y2, xd, yd;
         attendu(100, 100, &x1, &y1);
         attendu(160, 180, &x2, &y2);

@@ -253,11 +253,11 @@ TEST_F(AltitudePoint, RecordAndStateFunctions)
 
     EXPECT_EQ(affecte_state_point_altitude(n), 1103);
     EXPECT_EQ(istate[IS_GENRE_POINTS_FICHIER], 4);
-    EXPECT_EQ(rstate[RS_GE_PFI_147], 10);
-    EXPECT_EQ(rstate[RS_GE_PFI_150], 40);
+    EXPECT_EQ(rstate[RS_PENTE_POINT_ALTITUDE], 10);
+    EXPECT_EQ(rstate[RS_LONGUEUR_POINT_ALTITUDE], 40);
     EXPECT_EQ(rstate[RS_ALTITUDE], 3);
     istate[IS_GENRE_POINTS_FICHIER] = 6;
-    rstate[RS_GE_PFI_148] = 25;
+    rstate[RS_POURCENT_POINT_ALTITUDE] = 25;
     EXPECT_EQ(reinjecte_state_point_altitude(n), 1105);
     EXPECT_EQ(record(n).ent[0], 1105);
     EXPECT_EQ(record(n).dou, (std::vector<double>{10, 25, 30, 40}));

@@ -232,28 +232,28 @@ TEST_F(PlaneCommand, PanelHandlerOfThePlaneItems)
 {
     int res = 0;
     char t[80] = "";
-    istate[IS_GE_PLA_296] = 2;
+    istate[IS_CHOIX_CONSTRUCTION_PLAN] = 2;
     EXPECT_EQ(maj_state_plan(2, 296, 4, 0, t, 0, &res), 1);
-    EXPECT_EQ(istate[IS_GE_PLA_296], 2);
+    EXPECT_EQ(istate[IS_CHOIX_CONSTRUCTION_PLAN], 2);
     EXPECT_EQ(maj_state_plan(2, 296, 3, 0, t, 0, &res), 1);
-    EXPECT_EQ(istate[IS_GE_PLA_296], 3);
+    EXPECT_EQ(istate[IS_CHOIX_CONSTRUCTION_PLAN], 3);
     EXPECT_EQ(maj_state_plan(2, 296, 2, 0, t, 0, &res), 1);
-    EXPECT_EQ(istate[IS_GE_PLA_296], 2);
+    EXPECT_EQ(istate[IS_CHOIX_CONSTRUCTION_PLAN], 2);
     EXPECT_EQ(maj_state_plan(2, 295, 3, 0, t, 0, &res), 1);
-    EXPECT_EQ(istate[IS_GE_PLA_295], 3);
-    rstate[RS_GE_PLA_295] = 1;
+    EXPECT_EQ(istate[IS_CONVENTION_PLAN], 3);
+    rstate[RS_ANGC_PLAN] = 1;
     EXPECT_EQ(maj_state_plan(3, 295, 0, 360.00001, t, 0, &res), 1);
-    EXPECT_EQ(rstate[RS_GE_PLA_295], 360.00001);
+    EXPECT_EQ(rstate[RS_ANGC_PLAN], 360.00001);
     EXPECT_EQ(maj_state_plan(3, 295, 0, 361, t, 0, &res), 1);
-    EXPECT_EQ(rstate[RS_GE_PLA_295], 360.00001);
+    EXPECT_EQ(rstate[RS_ANGC_PLAN], 360.00001);
     EXPECT_EQ(maj_state_plan(3, 300, 0, -1234.5, t, 0, &res), 1);
     EXPECT_EQ(rstate[RS_POINTS_PLAN_Z1], -1234.5);
-    bstate[BS_GE_PLA_523] = 0;
+    bstate[BS_SENS_DEVELOPPEMENT] = 0;
     EXPECT_EQ(maj_state_plan(1, 523, 0, 0, t, 0, &res), 1);
-    EXPECT_EQ(bstate[BS_GE_PLA_523], 1);
+    EXPECT_EQ(bstate[BS_SENS_DEVELOPPEMENT], 1);
     // Values being loaded change nothing; items of other families are left to their handlers.
     EXPECT_EQ(maj_state_plan(1, 523, 0, 0, t, 1, &res), 1);
-    EXPECT_EQ(bstate[BS_GE_PLA_523], 1);
+    EXPECT_EQ(bstate[BS_SENS_DEVELOPPEMENT], 1);
     for (auto [g, i] : {std::pair{2, 294}, {2, 305}, {3, 290}, {3, 310}, {1, 524}})
         EXPECT_EQ(maj_state_plan(g, i, 0, 0, t, 0, &res), 0) << g << " " << i;
 }

@@ -152,8 +152,8 @@ TEST_F(GivenPointsPlane, EditHooksOfAPlaneByPoints)
     ASSERT_EQ(cree_plan3points_manuel(elt, &n), 0);
     const int e = dernier_plan();
     ASSERT_EQ(affecte_state_plan_digit(e), 14110);
-    EXPECT_EQ(istate[IS_GE_PLA_296], 4);
-    EXPECT_EQ(istate[IS_GE_PLA_27], l_plan(lire_pos_pla(1)));
+    EXPECT_EQ(istate[IS_CHOIX_CONSTRUCTION_PLAN], 4);
+    EXPECT_EQ(istate[IS_PLAN_REFERENCE], l_plan(lire_pos_pla(1)));
     const double attendu[12] = {1, 2, 3, 1, 2, 3, 4, 2, 3, 1, 5, 3};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(rstate[RS_POINTS_PLAN_X1 + i], attendu[i]) << i;
     for (int i = 297; i <= 304; ++i) EXPECT_EQ(istate[i], MAXELT_gen) << i;
@@ -163,13 +163,13 @@ TEST_F(GivenPointsPlane, EditHooksOfAPlaneByPoints)
     } cas[] = {{5, 14610}, {4, 14110}, {3, 14510}, {2, 14010}};
     for (const Cas& c : cas) {
         ASSERT_EQ(affecte_state_plan_digit(e), getest::record(e).ent[0]);
-        istate[IS_GE_PLA_296] = c.choix;
-        rstate[RS_BA_PAR_301] = 7;  // the first point moved
+        istate[IS_CHOIX_CONSTRUCTION_PLAN] = c.choix;
+        rstate[RS_POINTS_PLAN_X2] = 7;  // the first point moved
         EXPECT_EQ(reinjecte_state_plan_digit(e), c.typdef) << c.choix;
         EXPECT_EQ(getest::record(e).ent[0], c.typdef) << c.choix;
         EXPECT_EQ(getest::record(e).tri[1].pt[0], 7) << c.choix;
         ASSERT_EQ(affecte_state_plan_digit(e), c.typdef);
-        EXPECT_EQ(istate[IS_GE_PLA_296], c.choix) << c.typdef;
+        EXPECT_EQ(istate[IS_CHOIX_CONSTRUCTION_PLAN], c.choix) << c.typdef;
     }
     EXPECT_EQ(plan_digit_modif(9251, 0), 0);
 }

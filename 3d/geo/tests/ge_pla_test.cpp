@@ -711,13 +711,13 @@ TEST_F(PlaneElement, EditingHooksOfAPlaneByAxes)
     d.p0 = q;
     const int e = cree(d);
     ASSERT_EQ(affecte_state_plan_naxes(e), 11210);
-    EXPECT_EQ(istate[IS_GE_PLA_295], 2);
+    EXPECT_EQ(istate[IS_CONVENTION_PLAN], 2);
     EXPECT_EQ(istate[IS_ELEMENT_MEMO_1], q);
     EXPECT_EQ(istate[IS_ELEMENT_MEMO_2], MAXELT_gen);
-    for (int k = 0; k < 3; k++) EXPECT_NEAR(rstate[RS_GE_PLA_295 + k], 10.0 * (k + 1), 1e-9);
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(rstate[RS_ANGC_PLAN + k], 10.0 * (k + 1), 1e-9);
     EXPECT_EQ((std::vector<double>{rstate[RS_POINTS_PLAN_X1], rstate[RS_POINTS_PLAN_Y1], rstate[RS_POINTS_PLAN_Z1]}), (std::vector<double>{1, 2, 3}));
-    istate[IS_GE_PLA_295] = 3;
-    rstate[RS_GE_PLA_295] = 40, rstate[RS_POINTS_PLAN_X1] = 9;
+    istate[IS_CONVENTION_PLAN] = 3;
+    rstate[RS_ANGC_PLAN] = 40, rstate[RS_POINTS_PLAN_X1] = 9;
     EXPECT_EQ(reinjecte_state_plan_naxes(e), 11410);
     auto h = record(e);
     EXPECT_EQ(h.ent[0], 11410);
@@ -730,9 +730,9 @@ TEST_F(PlaneElement, EditingHooksOfAPlaneByAxes)
     t.ori = {4, 5, 6};
     const int f = cree(t);
     ASSERT_EQ(affecte_state_plan_naxes(f), 12410);
-    EXPECT_EQ(istate[IS_GE_PLA_295], 3);
+    EXPECT_EQ(istate[IS_CONVENTION_PLAN], 3);
     rstate[RS_POINTS_PLAN_X1] = 7, rstate[RS_POINTS_PLAN_Y1] = 8, rstate[RS_POINTS_PLAN_Z1] = 9;
-    istate[IS_GE_PLA_295] = 1;
+    istate[IS_CONVENTION_PLAN] = 1;
     EXPECT_EQ(reinjecte_state_plan_naxes(f), 12110);
     h = record(f);
     EXPECT_EQ(std::vector<double>(h.tri[0].pt, h.tri[0].pt + 3), (std::vector<double>{7, 8, 9}));
@@ -1006,7 +1006,7 @@ TEST_F(RevolutionPlane, EditHooksMoveTheOrigin)
     rstate[RS_POINTS_PLAN_X1] = -1;
     ASSERT_EQ(affecte_state_plan_revol(e), 12011);
     EXPECT_EQ(rstate[RS_POINTS_PLAN_X1], 0.0);
-    EXPECT_EQ(istate[IS_GE_PLA_27], l_plan(base));
+    EXPECT_EQ(istate[IS_PLAN_REFERENCE], l_plan(base));
     rstate[RS_POINTS_PLAN_X1] = 50;
     ASSERT_EQ(reinjecte_state_plan_revol(e), 12011);
     EXPECT_EQ(record(e).dou[0], 50);
@@ -1086,9 +1086,9 @@ TEST_F(SectionPlane, PickedOriginSavedAndEdited)
     ASSERT_EQ(affecte_state_plan_coupe(e), 11014);
     EXPECT_EQ(istate[IS_ELEMENT_MEMO_1], q);
     EXPECT_EQ(istate[IS_ELEMENT_MEMO_2], MAXELT_gen);
-    EXPECT_EQ(istate[IS_GE_PLA_27], l_plan(base));
-    EXPECT_EQ(rstate[RS_GE_PLA_295], 30);
-    rstate[RS_GE_PLA_295] = 60;
+    EXPECT_EQ(istate[IS_PLAN_REFERENCE], l_plan(base));
+    EXPECT_EQ(rstate[RS_ANGC_PLAN], 30);
+    rstate[RS_ANGC_PLAN] = 60;
     rstate[RS_POINTS_PLAN_X1] = 100;
     ASSERT_EQ(reinjecte_state_plan_coupe(e), 11014);
     auto h = record(e);
@@ -1101,7 +1101,7 @@ TEST_F(SectionPlane, PickedOriginSavedAndEdited)
 
     ASSERT_EQ(affecte_state_plan_coupe(f), 12014);
     EXPECT_EQ((std::vector<double>{rstate[RS_POINTS_PLAN_X1], rstate[RS_POINTS_PLAN_Y1], rstate[RS_POINTS_PLAN_Z1]}), (std::vector<double>{7, 8, 9}));
-    EXPECT_EQ(rstate[RS_GE_PLA_295], -45);
+    EXPECT_EQ(rstate[RS_ANGC_PLAN], -45);
     rstate[RS_POINTS_PLAN_X1] = 10, rstate[RS_POINTS_PLAN_Y1] = 11, rstate[RS_POINTS_PLAN_Z1] = 12;
     ASSERT_EQ(reinjecte_state_plan_coupe(f), 12014);
     h = record(f);

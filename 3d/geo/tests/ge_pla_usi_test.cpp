@@ -213,7 +213,7 @@ TEST_F(MachiningPlane, TheChoiceReplayedAndEdited)
     machine_.amin[0] = -360, machine_.amax[0] = 360;
 
     ASSERT_EQ(affecte_state_plan_usinage(e), 323);
-    EXPECT_EQ(istate[IS_GE_PLA_27], l_plan(ref));
+    EXPECT_EQ(istate[IS_PLAN_REFERENCE], l_plan(ref));
     EXPECT_EQ(bstate[BS_PLAN_USINAGE_BIT1], 0);
     EXPECT_EQ(bstate[BS_PLAN_USINAGE_BIT2], 1);
     EXPECT_EQ((std::vector<double>{rstate[RS_PLAN_PSI0], rstate[RS_PLAN_TETA0], rstate[RS_PLAN_PSI1], rstate[RS_PLAN_TETA1]}),

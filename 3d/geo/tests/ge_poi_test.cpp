@@ -281,7 +281,7 @@ TEST_F(PointRecord, StateFunctionsShowAndWriteBackTheReferences)
         EXPECT_EQ(istate[IS_ELEMENT_MEMO_1], MAXELT_gen);
         EXPECT_EQ(istate[IS_ELEMENT_MEMO_2], MAXELT_gen);
         for (int i = 299; i <= 304; i++) EXPECT_EQ(istate[i], MAXELT_gen) << i;
-        EXPECT_EQ(istate[IS_GE_SGG_306], 1);
+        EXPECT_EQ(istate[IS_TYPE_ELEMENT_CHARGE], 1);
         EXPECT_EQ(rstate[RS_POINTS_PLAN_X1], 1);
         EXPECT_EQ(rstate[RS_POINTS_PLAN_Y1], 2);
         EXPECT_EQ(rstate[RS_POINTS_PLAN_Z1], 3);
@@ -326,7 +326,7 @@ TEST_F(PointRecord, StateFunctionsShowAndWriteBackTheReferences)
         init_triplet(&r);
         e_tri_his(0, r, c);
         EXPECT_EQ(affecte_state_generales_geo(3000, c), 3000);
-        EXPECT_EQ(istate[IS_GE_SGG_306], 5);
+        EXPECT_EQ(istate[IS_TYPE_ELEMENT_CHARGE], 5);
     }
     // Without a record kind nothing is touched.
     istate[IS_ELEMENT_MEMO_1] = -5;

@@ -184,12 +184,12 @@ TEST_F(OnProfile, RecordAndPanelItems)
     EXPECT_EQ(d, 5.0);
     EXPECT_EQ(v, 12);
     affecte_state_profil_sur_profil(h);
-    EXPECT_EQ(bstate[BS_GE_PRO_541], 1);
+    EXPECT_EQ(bstate[BS_PROFIL_SUR_PROFIL_NOMBRE], 1);
     EXPECT_EQ(istate[IS_PAS_PROFIL_SUR_PROFIL], 5);
     EXPECT_EQ(rstate[RS_PAS_PROFIL_SUR_PROFIL], 1.0);
     EXPECT_EQ(istate[IS_CAS_PROFIL_SUR_PROFIL], 3);
     // Distance 12.5 written back and read again.
-    bstate[BS_GE_PRO_541] = 0;
+    bstate[BS_PROFIL_SUR_PROFIL_NOMBRE] = 0;
     rstate[RS_PAS_PROFIL_SUR_PROFIL] = 12.5;
     istate[IS_CAS_PROFIL_SUR_PROFIL] = 1;
     reinjecte_state_profil_sur_profil(h);
@@ -209,7 +209,7 @@ TEST_F(OnProfile, RecordAndPanelItems)
     e_dou_his(0, 7.0, vieux);
     e_pnt_his(1, 14, vieux);
     affecte_state_profil_sur_profil(vieux);
-    EXPECT_EQ(bstate[BS_GE_PRO_541], 1);
+    EXPECT_EQ(bstate[BS_PROFIL_SUR_PROFIL_NOMBRE], 1);
     EXPECT_EQ(istate[IS_PAS_PROFIL_SUR_PROFIL], 7);
     EXPECT_EQ(istate[IS_CAS_PROFIL_SUR_PROFIL], 5);
     istate[IS_CAS_PROFIL_SUR_PROFIL] = 3;
@@ -227,11 +227,11 @@ TEST_F(OnProfile, RecordAndPanelItems)
     rstate[RS_TOLERANCE_COURBE] = 0.1;
     EXPECT_EQ(maj_state_prof_s_prof(3, 135, 0, 0.0, nullptr, 0, &inter), 1);
     EXPECT_EQ(rstate[RS_PAS_PROFIL_SUR_PROFIL], 0.1);
-    bstate[BS_GE_PRO_541] = 0;
+    bstate[BS_PROFIL_SUR_PROFIL_NOMBRE] = 0;
     EXPECT_EQ(maj_state_prof_s_prof(1, 541, 1, 0, nullptr, 1, &inter), 1);
-    EXPECT_EQ(bstate[BS_GE_PRO_541], 0) << "a read leaves the flag";
+    EXPECT_EQ(bstate[BS_PROFIL_SUR_PROFIL_NOMBRE], 0) << "a read leaves the flag";
     EXPECT_EQ(maj_state_prof_s_prof(1, 541, 1, 0, nullptr, 0, &inter), 1);
-    EXPECT_EQ(bstate[BS_GE_PRO_541], 1);
+    EXPECT_EQ(bstate[BS_PROFIL_SUR_PROFIL_NOMBRE], 1);
     EXPECT_EQ(maj_state_prof_s_prof(3, 134, 0, 1.0, nullptr, 0, &inter), 0);
 }
 

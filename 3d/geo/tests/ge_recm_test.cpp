@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
@@ -147,7 +147,7 @@ protected:
 // were and its inside stays empty. The command asks for the next one (224).
 TEST_F(RectMonitor, TwoCornersClickedAndDrawn)
 {
-    bstate[BS_GE_REC_362] = 1;
+    bstate[BS_ANGLE_RECT_IMPOSE] = 1;
     const auto fond = grab(fen_);
     const int last = dernier_elt();
     const int r = joue([&] { return rectanglegeom(224, 0); }, [&] {
@@ -262,7 +262,7 @@ TEST_F(RectMonitor, TypedValuesAndPanelValues)
     const std::vector<double> want = {40, 45, 0, 60, 55, 0, 60, 45, 0};
     for (int k = 0; k < 9; k++) EXPECT_NEAR(p[k], want[k], 1e-9) << k;
     EXPECT_EQ(bstate[BS_LONGUEUR1_RECT_IMPOSEE], 0) << "the switches set for the centred run are put back";
-    EXPECT_EQ(bstate[BS_GE_REC_362], 0);
+    EXPECT_EQ(bstate[BS_ANGLE_RECT_IMPOSE], 0);
 
     istate[IS_GENRE_RECTANGLE] = 2;
     bstate[BS_LONGUEUR2_RECT_IMPOSEE] = 1;
@@ -376,8 +376,8 @@ TEST_F(RectMonitor, CancelAndAnotherFunction)
 // names it; the undo takes the database back to what it was.
 TEST_F(RectMonitor, SplitIntoFourPiecesAndUndone)
 {
-    bstate[BS_GE_REC_140] = 1;
-    bstate[BS_GE_REC_362] = 1;
+    bstate[BS_RECT_DECOMPOSE] = 1;
+    bstate[BS_ANGLE_RECT_IMPOSE] = 1;
     compact_elt();
     const std::string before = state();
     const int r = joue([&] { return rectanglegeom(224, 0); }, [&] {
@@ -411,8 +411,8 @@ protected:
 // after the compaction the database is what it was.
 TEST_F(SmallRectMonitor, FailedPieceRemovesEveryPiece)
 {
-    bstate[BS_GE_REC_140] = 1;
-    bstate[BS_GE_REC_362] = 1;
+    bstate[BS_RECT_DECOMPOSE] = 1;
+    bstate[BS_ANGLE_RECT_IMPOSE] = 1;
     while (dernier_elt() + 4 < MAXELT_gen) ASSERT_GT(aj_bdd_elt(), 0);
     compact_elt();
     const std::string before = state();
@@ -438,7 +438,7 @@ TEST_F(SmallRectMonitor, FailedPieceRemovesEveryPiece)
 // command back to the menu.
 TEST_F(RectMonitor, FailedRecomputationRemovesTheElement)
 {
-    bstate[BS_GE_REC_362] = 1;
+    bstate[BS_ANGLE_RECT_IMPOSE] = 1;
     rstate[RS_ANGLE_RECTANGLE] = 45;
     compact_elt();
     const std::string before = state();
@@ -464,7 +464,7 @@ TEST_F(RectMonitor, ModificationKeepsTheElementAndIsNeverSplit)
     double a[3] = {0, 0, 0}, b[3] = {4, 2, 0};
     ASSERT_EQ(ecrit_rectanglegeom(1, 3700, 9, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, 0, 0, 0, 0, a, b, 0, &n), 0);
     ASSERT_EQ(exec_rectanglegeom(223, n), 0);
-    bstate[BS_GE_REC_140] = 1;
+    bstate[BS_RECT_DECOMPOSE] = 1;
     istate[IS_GENRE_RECTANGLE] = 3;
     const int last = dernier_elt();
     const int r = joue([&] { return rectanglemodif(9071, n); }, [&] {
@@ -502,7 +502,7 @@ TEST_F(RectMonitor, PanelHandler)
         {224, 1, 140, 1, 0, 1, 1, 0, true},    {224, 1, 141, 1, 0, 0, 0, 0, false},
     };
     for (const auto& c : cases) {
-        bstate[BS_LONGUEUR1_RECT_IMPOSEE] = bstate[BS_GE_REC_362] = bstate[BS_GE_REC_140] = bstate[BS_SANS_PAUSE] = 0;
+        bstate[BS_LONGUEUR1_RECT_IMPOSEE] = bstate[BS_ANGLE_RECT_IMPOSE] = bstate[BS_RECT_DECOMPOSE] = bstate[BS_SANS_PAUSE] = 0;
         istate[IS_GENRE_RECTANGLE] = 2;
         rstate[RS_LONGUEUR1_RECTANGLE] = rstate[RS_LONGUEUR2_RECTANGLE] = rstate[RS_ANGLE_RECTANGLE] = 1;
         set_nofo_courant(c.courant);

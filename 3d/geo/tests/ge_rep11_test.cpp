@@ -51,7 +51,7 @@ protected:
         if (HasFatalFailure()) return;
         for (int b : {52, 566}) bstate[b] = 0;
         for (int i : {0, 56, 67, 74}) istate[i] = 0;
-        istate[IS_CO_FCA_180] = 3;
+        istate[IS_DECIMALES_NOMBRES] = 3;
         rstate[RS_DECALAGE_BLOC_DEPART] = rstate[RS_DECALAGE_BLOC_ARRIVEE] = 0;
         avant_pick = nullptr;
         // The undo function's button lies over the back button.
@@ -192,7 +192,7 @@ TEST_F(PointAPoint, StaircaseFromTypedStart)
     } cases[] = {{0, 120}, {1, 150}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.relatif);
-        bstate[BS_GE_REP_566] = k.relatif;
+        bstate[BS_POINT_A_POINT_RELATIF] = k.relatif;
         base_ = dernier_elt();
         const int r = joue([] { return point_a_point_geom(258, 0); }, [&] {
             tape(229, "100;100");
@@ -269,7 +269,7 @@ TEST_F(PointAPoint, StartOnAReferenceLine)
 // length, and the horizontal step after it follows from the new point.
 TEST_F(PointAPoint, InclinedStepAndItsAngle)
 {
-    bstate[BS_GE_REP_566] = 1;
+    bstate[BS_POINT_A_POINT_RELATIF] = 1;
     const int par = base_ + 3, inc = base_ + 4, ang = base_ + 5;
     picks({sur_elt(par, 5, 0, 0), sur_elt(ang, 22, 0, 0)});
     const int r = joue([] { return point_a_point_geom(258, 0); }, [&] {
@@ -312,7 +312,7 @@ TEST_F(PointAPoint, InclinedStepAndItsAngle)
 // vertical construction line through the point is moved by its size on the typed side.
 TEST_F(PointAPoint, NegativeOffsetAfterAnInclinedStep)
 {
-    bstate[BS_GE_REP_566] = 1;
+    bstate[BS_POINT_A_POINT_RELATIF] = 1;
     const int par = base_ + 3;
     picks({sur_elt(par, 5, 0, 0)});
     const int r = joue([] { return point_a_point_geom(258, 0); }, [&] {

@@ -134,7 +134,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
@@ -145,7 +145,7 @@ protected:
         annule_double_clic();
         affecte_inter_clic(0);
         for (int b : {2, 11, 14, 15, 39, 40}) bstate[b] = 0;
-        bstate[BS_GE_LIM_537] = 1;
+        bstate[BS_SUPPRIME_ELEMENT_LIMITE] = 1;
         rstate[RS_ALTITUDE] = 0;
         istate[IS_COULEUR_FONCTION] = 2;
         istate[IS_COULEUR] = 3;

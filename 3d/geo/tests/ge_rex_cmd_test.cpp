@@ -39,7 +39,7 @@ protected:
             fs::copy_file(f.path(), rep_.path() / f.path().filename());
         zvtest::ajoute_messages(rep_.path() / "MSG_ERRE.DAT", erreurs_essai, std::size(erreurs_essai));
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }

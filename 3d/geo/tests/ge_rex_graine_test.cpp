@@ -203,16 +203,16 @@ protected:
         rstate[RS_DECALAGE_BLOC_DEPART] = rstate[RS_DECALAGE_BLOC_ARRIVEE] = 0;
         for (int i = 101; i <= 106; i++) rstate[i] = 0;
         // Dimensions: aligned, no text shift nor justification.
-        rstate[RS_GE_COT_15] = 0;
+        rstate[RS_DECALAGE_TEXTE_COTE] = 0;
         istate[IS_JUSTIFICATION_COTE] = 0;
         istate[IS_GENRE_COTE_LINEAIRE] = 2;
-        istate[IS_GE_COT_91] = 2;
+        istate[IS_CAS_COTE_REFERENCE] = 2;
         istate[IS_FORMAT_COTE_LINEAIRE] = 0;
         rstate[RS_DECALAGE_COTE] = 10;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         // Hatching: lines, no pattern file.
-        istate[IS_LW_HAC_130] = 1;
-        istate[IS_LW_HAC_131] = 'x';
+        istate[IS_TYPE_HACHURE] = 1;
+        istate[IS_CARACTERE_HACHURE] = 'x';
         rstate[RS_ORIGINE_HACHURE_Z] = 0;
         rstate[RS_TAILLE_HACHURE] = 2;
         rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.5;

@@ -54,7 +54,7 @@ protected:
         ASSERT_TRUE(ouvre_messages(rep_.path().string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
     }
@@ -72,7 +72,7 @@ protected:
         istate[IS_COULEUR_FONCTION] = 2;
         istate[IS_COULEUR] = 3;
         istate[IS_NB_DECALAGES_SEGMENT] = 1;
-        istate[IS_GE_BLO_84] = 0;
+        istate[IS_MODE_SAISIE_BLOC] = 0;
         getest::picks().clear();
         getest::pick_no() = 0;
         nofo_dapp = nofo_dmoins = f_dmoins = noel_dmoins = 0;
@@ -229,7 +229,7 @@ TEST_F(LineDialogue, SegmentFromOnePointAndMultipleParallels)
     ASSERT_EQ(dernier_elt(), last + 1);
     EXPECT_EQ(l_type(last + 1), 2);
     expect_fca(last + 1, {1, 1, 0, 8, 1, 0}, "segment");
-    EXPECT_EQ(istate[IS_GE_BLO_84], 0);
+    EXPECT_EQ(istate[IS_MODE_SAISIE_BLOC], 0);
 
     rstate[RS_GE_SEG_284] = 1;
     istate[IS_NB_DECALAGES_SEGMENT] = 2;
@@ -246,7 +246,7 @@ TEST_F(LineDialogue, SegmentFromOnePointAndMultipleParallels)
         EXPECT_EQ(h.dou[0], rstate[RS_DECALAGE_SEGMENT_1 + j]);
         expect_fca(base + 1 + j, {0, rstate[RS_DECALAGE_SEGMENT_1 + j], 0, 1, rstate[RS_DECALAGE_SEGMENT_1 + j], 0}, "parallel");
     }
-    EXPECT_EQ(bstate[BS_GE_SEG_392], 0);
+    EXPECT_EQ(bstate[BS_DROITES_MULTIPLES], 0);
     EXPECT_EQ(noel_dmoins, base);
     inverse_valeurs_decalages_droites_multiples();
     EXPECT_EQ(rstate[RS_DECALAGE_SEGMENT_1], -10);
@@ -274,14 +274,14 @@ TEST_F(LineDialogue, BlocksAndSymbolsThatWriteNothing)
 {
     const int mien = segment(0, 0, 0, 5, 5, 0);
     const std::string before = state();
-    istate[IS_GE_BLO_84] = 2;
+    istate[IS_MODE_SAISIE_BLOC] = 2;
     sstate[64][0] = 0;
     EXPECT_EQ(dialogue([] { return droitemoni(729, MAXELT_gen, 2, 0, 0); }, {frappe("1;1"), frappe("0")}), 729);
     EXPECT_TRUE(state() == before);
     EXPECT_EQ(nofo_dmoins, 0);
 
     // A full table: the block writer finds no free element.
-    istate[IS_GE_BLO_84] = 1;
+    istate[IS_MODE_SAISIE_BLOC] = 1;
     while (aj_bdd_elt() > 0) {
     }
     const std::string plein = state();
@@ -289,13 +289,13 @@ TEST_F(LineDialogue, BlocksAndSymbolsThatWriteNothing)
     EXPECT_TRUE(valid_elt(mien)) << "the user's element is kept";
     EXPECT_TRUE(state() == plein);
     EXPECT_EQ(nofo_dmoins, 0);
-    istate[IS_GE_BLO_84] = 0;
+    istate[IS_MODE_SAISIE_BLOC] = 0;
 }
 
 // A symbol is written through the block writer and named with its index.
 TEST_F(LineDialogue, SymbolIsNamedWithItsIndex)
 {
-    istate[IS_GE_BLO_84] = 2;
+    istate[IS_MODE_SAISIE_BLOC] = 2;
     snprintf(sstate[64], LONG_SSTATE, "DOOR");
     rstate[RS_BLOC_LONGUEUR] = rstate[RS_BLOC_LARGEUR] = rstate[RS_BLOC_HAUTEUR] = 50;  // the symbol's length, width and height
     const int last = dernier_elt();
@@ -305,7 +305,7 @@ TEST_F(LineDialogue, SymbolIsNamedWithItsIndex)
     l_snom(nom, last + 1);
     EXPECT_STREQ(nom, "DOOR|0|");
     EXPECT_EQ(nofo_dmoins, 150);
-    istate[IS_GE_BLO_84] = 0;
+    istate[IS_MODE_SAISIE_BLOC] = 0;
 }
 
 class LineState : public getest::Screen {};

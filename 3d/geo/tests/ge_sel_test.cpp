@@ -31,8 +31,8 @@ protected:
         init_ordre();
         nofo_select = 0;
         affecte_fenetre_ref(0);
-        bstate[BS_GE_SEL_544] = 0;
-        bstate[BS_GE_MES_4] = 0;
+        bstate[BS_NOUVELLE_SELECTION_SUPPRESSION] = 0;
+        bstate[BS_COULEUR_FIN_FONCTION] = 0;
         bufi[0] = bufi[1] = bufi[2] = 0;
         // Two segments that the box of boite() takes, a point above it and one segment far
         // from it.
@@ -135,7 +135,7 @@ TEST_F(SelectionCommands, ForeignSelectionFollowsFlag544)
 {
     for (int drapeau : {0, 1}) {
         SCOPED_TRACE(drapeau);
-        bstate[BS_GE_SEL_544] = drapeau;
+        bstate[BS_NOUVELLE_SELECTION_SUPPRESSION] = drapeau;
         nofo_select = 0;
         int bas = -1;
         for (int n = 4; n < 12; n++)

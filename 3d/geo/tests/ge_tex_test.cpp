@@ -30,7 +30,7 @@ protected:
             return;
         snprintf(sstate[33], sizeof sstate[33], "%s", dir_.path().c_str());
         bstate[BS_ROTATION_INSTANTANEE] = 0;
-        bstate[BS_GD_IMPRESSION_387] = 1;
+        bstate[BS_MARQUE_TEXTES_VOCAB] = 1;
         sysattribut_tracer_couleur(3);
     }
     // The pixels that drawing adds to the cleared window fen_.
@@ -270,9 +270,9 @@ TEST_F(Texts, SheetFieldMarkFollowsItsSwitch)
     const auto vide_image = image([] {});
     EXPECT_EQ(image([&] { trace(champ); }), attendu);
     EXPECT_EQ(image([&] { trace(simple); }), vide_image);
-    bstate[BS_GD_IMPRESSION_387] = 0;
+    bstate[BS_MARQUE_TEXTES_VOCAB] = 0;
     EXPECT_EQ(image([&] { trace(champ); }), vide_image);
-    bstate[BS_GD_IMPRESSION_387] = 1;
+    bstate[BS_MARQUE_TEXTES_VOCAB] = 1;
     f.reels = {0};
     const int sans_longueur = getest::ecrit_texte_essai(27, "\\i", f);
     EXPECT_EQ(image([&] { trace(sans_longueur); }), vide_image);

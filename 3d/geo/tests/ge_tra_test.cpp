@@ -163,13 +163,13 @@ TEST_F(Drawing, AttributesOfTheElement)
     bstate[BS_EPAISSEUR_STYLE] = 0;
     init_attribut_tracer_elt(-1, s);
     ASSERT_EQ(e_prof(s, MAXELT_gen, MAXELT_gen), 1);
-    istate[IS_BA_PAR_14] = 6;
+    istate[IS_STYLE_TRACE] = 6;
     init_attribut_tracer_elt(-1, s);
     const int c6 = lecattribut_tracer_couleur();
-    istate[IS_BA_PAR_14] = 9;
+    istate[IS_STYLE_TRACE] = 9;
     init_attribut_tracer_elt(-1, s);
     const int c3 = lecattribut_tracer_couleur();
-    istate[IS_BA_PAR_14] = 3;
+    istate[IS_STYLE_TRACE] = 3;
     init_attribut_tracer_elt(-1, s);
     EXPECT_EQ(lecattribut_tracer_couleur(), c3);
     EXPECT_NE(c6, c3);

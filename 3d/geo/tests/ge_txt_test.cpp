@@ -168,7 +168,7 @@ protected:
         istate[IS_JUSTIFICATION_TEXTE] = 1;
         istate[IS_CADRE_TEXTE] = 1;
         bstate[BS_TEXTE_REMPLI] = 0;
-        bstate[BS_GE_TXT_542] = bstate[BS_CADRE_LONG_TEXTE] = 0;
+        bstate[BS_TEXTE_VOCAB] = bstate[BS_CADRE_LONG_TEXTE] = 0;
         bstate[BS_DECOMPOSE_BLOC_TEXTE] = 0;
         bstate[BS_POLAIRE] = 0;
         bstate[BS_ATTACHE] = 0;
@@ -589,9 +589,9 @@ TEST_F(TextCommand, CopiesAndMovesTexts)
 // new position; the picked text stays where it was.
 TEST_F(TextCommand, CopiesAVocabularyTextByDuplicatingIt)
 {
-    bstate[BS_GE_TXT_542] = 1;
+    bstate[BS_TEXTE_VOCAB] = 1;
     const int t = texte_en(120, yclic() - 10);
-    bstate[BS_GE_TXT_542] = 0;
+    bstate[BS_TEXTE_VOCAB] = 0;
     ASSERT_EQ(l_type(t), TXT_VOCAB);
     const Record avant = record(t);
     const int n = dernier_elt() + 1;
@@ -602,7 +602,7 @@ TEST_F(TextCommand, CopiesAVocabularyTextByDuplicatingIt)
     EXPECT_NEAR(record(n).tri[0].pt[0], 20, 1e-9);
     expect_points(affiche(n), 20, 30, 8 * H, 1, "copy");
     EXPECT_NEAR(record(t).tri[0].pt[0], avant.tri[0].pt[0], 1e-12);
-    EXPECT_EQ(bstate[BS_GE_TXT_542], 0);
+    EXPECT_EQ(bstate[BS_TEXTE_VOCAB], 0);
 }
 
 // The parameters of one text copied onto the selected texts: each target keeps its string and

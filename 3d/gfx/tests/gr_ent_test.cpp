@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
         memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
         g_ = open_fenetre(200, 800, 200, 600);
@@ -506,8 +506,8 @@ TEST_F(Entrees, PanelValidation)
     int nb = Nb_pan;
     Tab_pan = &panel;
     Nb_pan = 1;
-    rstate[RS_GR_ENT_56] = 1.5;
-    rstate[RS_GR_ENT_57] = -2;
+    rstate[RS_VALEUR_VALIDATION_1] = 1.5;
+    rstate[RS_VALEUR_VALIDATION_2] = -2;
     rstate[RS_ALTITUDE_COPIE] = 40;
     int b = bouton_fonction(51000);
     auto valide = [&] { vers_bouton(b), clic(); };

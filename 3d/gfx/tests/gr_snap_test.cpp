@@ -150,7 +150,7 @@ TEST_F(Snapping, NearestNodeOnRandomPoints)
 
 TEST_F(Snapping, AngularGrid)
 {
-    rstate[RS_GR_UTI_41] = 15;
+    rstate[RS_PAS_GRILLE_RETICULAIRE] = 15;
     rstate[RS_ANGLE_GRILLE_RETICULAIRE] = 0;
     double in[6] = {0, 0, 2, 10, 1, 7}, out[6];
     ASSERT_EQ(grille_angulaire_reticule(1, 0, in, out), 1);
@@ -165,13 +165,13 @@ TEST_F(Snapping, AngularGrid)
         EXPECT_EQ(w[i], v[i]) << i;
     EXPECT_EQ(w[3], 1);
     // A step too small: 0 and out untouched.
-    rstate[RS_GR_UTI_41] = 0;
+    rstate[RS_PAS_GRILLE_RETICULAIRE] = 0;
     double garde[6] = {9, 9, 9, 9, 9, 9};
     ASSERT_EQ(grille_angulaire_reticule(1, 0, in, garde), 0);
     for (double g : garde)
         EXPECT_EQ(g, 9);
     // Just below the grid origin the nearer step lies below it too.
-    rstate[RS_GR_UTI_41] = 15;
+    rstate[RS_PAS_GRILLE_RETICULAIRE] = 15;
     rstate[RS_ANGLE_GRILLE_RETICULAIRE] = 10 * M_PI / 180;
     double b[6] = {0, 0, 0, 10, 0, 0}, c[6];
     ASSERT_EQ(grille_angulaire_reticule(1, 0, b, c), 1);
@@ -184,7 +184,7 @@ TEST_F(Snapping, AngularGridOnRandomSegments)
     std::uniform_real_distribution<double> u(-100, 100), pas(1, 60), o(-1, 1);
     for (int i = 0; i < 2000; i++) {
         double s = pas(rng), org = o(rng);
-        rstate[RS_GR_UTI_41] = s;
+        rstate[RS_PAS_GRILLE_RETICULAIRE] = s;
         rstate[RS_ANGLE_GRILLE_RETICULAIRE] = org;
         double in[6] = {u(rng), u(rng), u(rng), u(rng), u(rng), u(rng)}, out[6];
         if (std::fabs(in[3] - in[0]) < 1e-3)

@@ -39,7 +39,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_mess.nobou, 0) << "no message line";
         g_ = open_fenetre(200, 800, 200, 600);
@@ -367,8 +367,8 @@ protected:
             return;
         affecte_tolc(0.0001, 1e-8, M_PI, 1e10);
         bstate[BS_AFFICHAGE_COORDONNEES] = 1;
-        istate[IS_GE_SEG_132] = 1;
-        istate[IS_CO_FCA_180] = 3;
+        istate[IS_UNITES_NOMBRES] = 1;
+        istate[IS_DECIMALES_NOMBRES] = 3;
         rstate[RS_ALTITUDE] = 7.5;
     }
     void TearDown() override
@@ -379,7 +379,7 @@ protected:
     std::string format(double v)
     {
         char t[256];
-        clc_convert_to_string(v, t, 1, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+        clc_convert_to_string(v, t, 1, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
         t[8] = 0;
         return t;
     }

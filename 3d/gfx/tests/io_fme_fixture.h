@@ -63,7 +63,7 @@ protected:
         // The calculator's separators, which lengths are written with.
         initcompilst();
         ASSERT_EQ(config_calculatrice(), 0);
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         bstate[BS_AFFICHAGE_COORDONNEES] = 1;
     }
     void TearDown() override

@@ -65,7 +65,7 @@ TEST_F(Band, MainWindowBandAndMessageLineAreInTheWidgetTree)
 {
     istate[IS_VERSION_MAJEURE] = 3;
     istate[IS_VERSION_MINEURE] = 2;
-    istate[IS_GD_VOC_60] = 1;
+    istate[IS_FORMAT_DATE] = 1;
     ouvre();
     Window principale = xwindow(No_fen_mess);
     ASSERT_NE(principale, 0u);
@@ -261,8 +261,8 @@ TEST_F(Band, LabelsAndFieldsFollowTheState)
     istate[IS_COUCHE] = 255;
     istate[IS_MATERIAU] = 3;
     rstate[RS_ALTITUDE] = 12.5;
-    istate[IS_GE_SEG_132] = 1;  // metric
-    istate[IS_CO_FCA_180] = 3;
+    istate[IS_UNITES_NOMBRES] = 1;  // metric
+    istate[IS_DECIMALES_NOMBRES] = 3;
     ouvre();
     struct Cas {
         GRX_BOUTON* b;
@@ -477,7 +477,7 @@ TEST_F(Band, DoubleHeightMovesTheWindowsUnderTheBand)
     EXPECT_EQ(reaffecte_attributs_fenetre_liste(), 1);
     EXPECT_TRUE(visible(Zone_info.Bou_grille.nobou));
     EXPECT_EQ(reaffecte_attributs_fenetre_liste(), 0);
-    bstate[BS_IO_FME_380] = 0;
+    bstate[BS_FENETRE_LISTE_OUVERTE] = 0;
     EXPECT_EQ(reaffecte_attributs_fenetre_liste(), 1);
     EXPECT_EQ(fenetre_liste_ouverte(), 0);
     EXPECT_EQ(Zone_info.Bou_mess.nobou, -1);
@@ -513,7 +513,7 @@ TEST_F(Band, GraphicWindowTitles)
 // Full screen: the application area becomes the screen less the window manager's frame.
 TEST_F(Band, FullScreenMainWindow)
 {
-    bstate[BS_IO_FME_368] = 1;
+    bstate[BS_MESSAGE_PLEIN_ECRAN] = 1;
     ouvre(600, 400);
     int x = 0, y = 0, l = 0, h = 0;
     grx_recup_taille_position_fenetre_message_plein_ecran(&x, &y, &l, &h);
@@ -527,7 +527,7 @@ TEST_F(Band, FullScreenMainWindow)
     EXPECT_EQ(lm, l);
     EXPECT_EQ(hm, h);
     EXPECT_EQ(largeur_bandeau(), l);
-    bstate[BS_IO_FME_368] = 0;
+    bstate[BS_MESSAGE_PLEIN_ECRAN] = 0;
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(StartUp, TwoCyclesAroundAnExternalProgram)
         std::string sortie;
         ASSERT_EQ(demarre(&sortie), 1) << sortie;
         EXPECT_EQ(niveau_ouverture, 5);
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetres_de_base();
         ASSERT_NE(No_fen_mess, FEN_NON_OUVERTE);
         EXPECT_GE(Zone_info.Bou_mess.nobou, 0);
@@ -258,7 +258,7 @@ TEST_F(StartUp, LanguageChangeRebuildsTheBaseWindows)
     ASSERT_EQ(init_fichiers_messages(), 0);
     std::string sortie;
     ASSERT_EQ(demarre(&sortie), 1) << sortie;
-    bstate[BS_IO_FME_380] = 1;
+    bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
     ouvre_fenetres_de_base();
     ASSERT_GE(Zone_info.Bou_fen.nobou, 0);
     EXPECT_EQ(gxtest::texte_bouton(Zone_info.Bou_fen.nobou), "Window");

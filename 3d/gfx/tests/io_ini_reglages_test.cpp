@@ -376,7 +376,7 @@ TEST_F(Settings, TheSettingsPanelTakesTheSettingsInForce)
     EXPECT_EQ(bstate[BS_MENU_FIXE_BIT1], 1);
     EXPECT_EQ(bstate[BS_FENETRE_MENU_VISIBLE], recup_visibilite_fenetre_menu());
     EXPECT_EQ(bstate[BS_FENETRE_OUTIL_VISIBLE], recup_visibilite_fenetre_outil());
-    EXPECT_EQ(bstate[BS_IO_FME_380], fenetre_liste_ouverte());
+    EXPECT_EQ(bstate[BS_FENETRE_LISTE_OUVERTE], fenetre_liste_ouverte());
     EXPECT_EQ(bstate[BS_IO_INI_376], 7);  // not a copied item
     grx_set_menu_fixe(0);
 }
@@ -384,9 +384,9 @@ TEST_F(Settings, TheSettingsPanelTakesTheSettingsInForce)
 TEST_F(Settings, ScreenAreaItemsAreActiveOnlyWhileTheFullScreenIsOff)
 {
     ASSERT_EQ(maj_state_gfx(1, 368, 0, 1, 0, nullptr, 0, nullptr), 1);
-    EXPECT_EQ(bstate[BS_IO_FME_368], 1);
+    EXPECT_EQ(bstate[BS_MESSAGE_PLEIN_ECRAN], 1);
     ASSERT_EQ(maj_state_gfx(1, 368, 0, 0, 0, nullptr, 0, nullptr), 1);
-    EXPECT_EQ(bstate[BS_IO_FME_368], 0);
+    EXPECT_EQ(bstate[BS_MESSAGE_PLEIN_ECRAN], 0);
 }
 
 TEST(IconSizes, ByKind)

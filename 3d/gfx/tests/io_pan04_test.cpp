@@ -109,7 +109,7 @@ protected:
         script_maj_state = chaine_couleur;
         memset(bits_filtre_couleur, '1', 256);
         istate[IS_TRAIT] = 0;
-        bstate[BS_IO_PAN_114] = bstate[BS_IO_PAN_402] = 1;
+        bstate[BS_TYPE_TRAIT_0] = bstate[BS_EPAISSEUR_TRAIT_0] = 1;
     }
     void TearDown() override
     {
@@ -317,8 +317,8 @@ TEST_F(Palettes, ClicksPickTheColourUnderThePointer)
 TEST_F(Palettes, ToggleRowsSetTheLineCode)
 {
     istate[IS_TRAIT] = 5;
-    bstate[BS_IO_PAN_114] = 0;
-    bstate[BS_IO_PAN_119] = 1;
+    bstate[BS_TYPE_TRAIT_0] = 0;
+    bstate[BS_TYPE_TRAIT_5] = 1;
     ouvre(20, 32);
     int ipan = indice_panel_ref(20);
     struct Cas {
@@ -338,8 +338,8 @@ TEST_F(Palettes, ToggleRowsSetTheLineCode)
         attend(200ms);
         EXPECT_EQ(istate[IS_TRAIT], c.code);
         for (int k = 0; k < 8; ++k) {
-            EXPECT_EQ(bstate[BS_IO_PAN_114 + k], k == c.code % 100 ? 1 : 0) << "type " << k;
-            EXPECT_EQ(bstate[BS_IO_PAN_402 + k], k == c.code / 100 ? 1 : 0) << "thickness " << k;
+            EXPECT_EQ(bstate[BS_TYPE_TRAIT_0 + k], k == c.code % 100 ? 1 : 0) << "type " << k;
+            EXPECT_EQ(bstate[BS_EPAISSEUR_TRAIT_0 + k], k == c.code / 100 ? 1 : 0) << "thickness " << k;
             EXPECT_EQ(grx_bouton_est_il_enfonce(bouton_bstate(ipan, 114 + k)), k == c.code % 100) << "type " << k;
             EXPECT_EQ(grx_bouton_est_il_enfonce(bouton_bstate(ipan, 402 + k)), k == c.code / 100) << "thickness " << k;
         }
@@ -521,8 +521,8 @@ TEST_F(Palettes, RedisplayFollowsTheState)
     EXPECT_EQ(reaffiche_couleur_trait(), 1);
     attend(100ms);
     for (int k = 0; k < 8; ++k) {
-        EXPECT_EQ(bstate[BS_IO_PAN_114 + k], k == 4 ? 1 : 0);
-        EXPECT_EQ(bstate[BS_IO_PAN_402 + k], k == 6 ? 1 : 0);
+        EXPECT_EQ(bstate[BS_TYPE_TRAIT_0 + k], k == 4 ? 1 : 0);
+        EXPECT_EQ(bstate[BS_EPAISSEUR_TRAIT_0 + k], k == 6 ? 1 : 0);
         EXPECT_EQ(bstate[BS_FILTRE_TYPE + k], k == 3 ? 0 : 1);
     }
     Zone z = zone(ZONE_PALETTE);

@@ -71,7 +71,7 @@ void couches_listees(const zvtest::TempDir& dir, int n)
         snprintf(r.nom, sizeof r.nom, "entry %d", c - 1);
         r.aff = c <= n ? '1' : '0';
     }
-    istate[IS_BA_COU_90] = 1;
+    istate[IS_COUCHE_CHOISIE] = 1;
 }
 
 // The line of layer c (1 to 5) in list 2, as its owner writes it.
@@ -920,7 +920,7 @@ TEST_F(Panels, TypedValuesOfIntegerRealAndStringFields)
         if (c.montre) EXPECT_EQ(champ(c.nobou), c.montre);
         else {
             char brut[128];
-            clc_convert_to_string(rstate[RS_INCLINAISON_COTE], brut, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+            clc_convert_to_string(rstate[RS_INCLINAISON_COTE], brut, 0, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
             EXPECT_EQ(champ(c.nobou), brut);
         }
     }
@@ -1071,16 +1071,16 @@ TEST_F(Panels, ListClicksFollowTheSelection)
     // The owner is told of the click: its layer chosen is the first of the selection (layer 5
     // beforehand, so that every case shows the call).
     for (auto& c : cas) {
-        istate[IS_BA_COU_90] = 5;
+        istate[IS_COUCHE_CHOISIE] = 5;
         EXPECT_EQ(clic(c.selection, c.clique, c.double_click), 1);
         EXPECT_EQ(choisis(), c.attendu);
-        EXPECT_EQ(istate[IS_BA_COU_90], c.attendu.empty() ? 5 : c.attendu[0] + 1);
+        EXPECT_EQ(istate[IS_COUCHE_CHOISIE], c.attendu.empty() ? 5 : c.attendu[0] + 1);
     }
     affecte_maj_liste_state(0);
-    istate[IS_BA_COU_90] = 5;
+    istate[IS_COUCHE_CHOISIE] = 5;
     EXPECT_EQ(clic({2}, 2, 0), 1);
     EXPECT_EQ(choisis(), std::vector<int>{2});
-    EXPECT_EQ(istate[IS_BA_COU_90], 5);
+    EXPECT_EQ(istate[IS_COUCHE_CHOISIE], 5);
     EXPECT_EQ(clic({2}, 2, 0) , 1);
     // A list that is not a state list, or no list.
     l.ietat = 7;

@@ -102,11 +102,11 @@ protected:
         Graphics::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(ouvre_messages((zvtest::source_dir() / "data" / "msg").string()));
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
-        istate[IS_GE_SEG_132] = 1;
-        istate[IS_CO_FCA_180] = 3;
+        istate[IS_UNITES_NOMBRES] = 1;
+        istate[IS_DECIMALES_NOMBRES] = 3;
         dir_.write("PAN_TABL.DAT", layouts());
         snprintf(sstate[15], LONG_SSTATE, "%s", dir_.path().c_str());
         ASSERT_EQ(alloue_bdd_tableur(), 0);

@@ -120,7 +120,7 @@ protected:
         char t[256];
         f_mess_menu_close();
         ASSERT_EQ(f_mess_menu_open(dir_.path().c_str(), t), 0);
-        istate[IS_CO_FCA_180] = 4;
+        istate[IS_DECIMALES_NOMBRES] = 4;
         cw_ = grx_recup_lar_carac_alpha();
     }
     void TearDown() override

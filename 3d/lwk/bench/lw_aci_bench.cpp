@@ -93,7 +93,7 @@ Scene& scene()
     fait = true;
     if (!lwbench::ouvre_piece("zvlwa", "MAXLOC 64000000\nMAXBOC 1000\n"))
         return s;
-    istate[IS_LW_ACI_281] = 100;
+    istate[IS_QUALITE_FACETTES] = 100;
     // A round plate and its holes, 16 apart, as many as leave it 200 faces.
     BODY* plaque = nullptr;
     BODY* outil = nullptr;

@@ -165,7 +165,7 @@ double coupe_scene(const Scene& s, size_t* nb)
     tolc_bdd_uni_gen[2] = tolC;
     passerelle_bdd(0);
     ftracer = ptracer = 1;
-    bstate[BS_LW_RND_110] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     double o[3] = {0, 0, HAUTEUR}, n[3] = {0, 0, 1};
     for (int m : s.murs)
         lwk_coupe_bloc(m, -1, 1, o, n, 0);

@@ -182,7 +182,7 @@ void BM_TenFacadesOneByOne(benchmark::State& state)
         comptes.clear();
         for (int k = 0; k < FACADES; k++) {
             bd[b->fen] = 0, istate[IS_BDD_FENETRE] = 1;
-            bstate[BS_LW_RND_110] = 1;
+            bstate[BS_COUPE_VERS_DESSIN] = 1;
             rstate[RS_FACADE_X] = b->vecteurs[size_t(k)][0], rstate[RS_FACADE_Y] = b->vecteurs[size_t(k)][1];
             rstate[RS_FACADE_Z] = b->vecteurs[size_t(k)][2];
             if (lwk_facade(30318, 0) != 0)
@@ -198,7 +198,7 @@ void BM_TenFacadesOneByOne(benchmark::State& state)
             comptes.push_back(elements_bdd2());
             state.ResumeTiming();
         }
-        bstate[BS_LW_RND_110] = 0;
+        bstate[BS_COUPE_VERS_DESSIN] = 0;
         bd[b->fen] = 0, istate[IS_BDD_FENETRE] = 1;
     }
     comptes_commande = comptes;

@@ -121,7 +121,7 @@ template <class F> Releve coupe(F&& fait)
     passerelle_bdd(2);
     tolc_bdd_uni_gen[2] = tolC;
     passerelle_bdd(0);
-    bstate[BS_LW_RND_110] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     fait();
     passerelle_bdd(2);
     for (int k = 1; k <= dernier_elt(); k++)
@@ -154,7 +154,7 @@ Releve commande(const Scene&)
 {
     return coupe([&] {
         fen_visu = 1;
-        rstate[RS_LW_RND_89] = HAUTEUR;
+        rstate[RS_COUPE_ALTITUDE] = HAUTEUR;
         lwk_coupe_entites(1, 1, o, nrm, 0, 1);
     });
 }

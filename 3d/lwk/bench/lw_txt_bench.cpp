@@ -42,7 +42,7 @@ public:
             return false;
         lit_tableau_textures(cfg.c_str(), "DEFAULT.TTU");
         istate[IS_SHADER_PAGE_1] = 4, istate[IS_SHADER_PAGE_2] = 0, istate[IS_SHADER_PAGE_3] = 0, istate[IS_SHADER_PAGE_4] = 0;
-        istate[IS_PRIMITIVE_APERCU] = 2, istate[IS_LW_INI_282] = 2;
+        istate[IS_PRIMITIVE_APERCU] = 2, istate[IS_PUISSANCE_UNITE] = 2;
         if (!montre_panels(110))
             return false;
         lwk_edit_shader(30321, 0);

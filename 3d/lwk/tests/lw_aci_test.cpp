@@ -68,10 +68,10 @@ protected:
         sstate[27][0] = 0;
         bstate[BS_TAILLE_IMAGE_ETAT] = 0, bstate[BS_PALETTE_GRIS] = 0, bstate[BS_CAMERA_FOCALE] = 0;
         istate[IS_TYPE_RENDU] = 3, istate[IS_LARGEUR_IMAGE] = 200, istate[IS_HAUTEUR_IMAGE] = 200, istate[IS_FOND_RENDU] = 0, istate[IS_AVANT_PLAN_RENDU] = 0, istate[IS_FENETRE_ACTIVE] = 1;
-        istate[IS_LW_ACI_281] = 50;
+        istate[IS_QUALITE_FACETTES] = 50;
         // The scene's lights: an eye light of intensity 1 and a sun of none, so that a hit is
         // lit from the eye alone.
-        bstate[BS_LW_LMP_365] = 1, istate[IS_INTENSITE_LAMPE] = 100, istate[IS_INTENSITE_SOLEIL] = 0;
+        bstate[BS_LUMIERE_OEIL] = 1, istate[IS_INTENSITE_LAMPE] = 100, istate[IS_INTENSITE_SOLEIL] = 0;
         rstate[RS_CLIP_PROCHE] = 0;
         affecte_tolc(1e-4, 1e-8, 4 * std::atan(1.0), 999999999.9);
         // Every database takes the piece's tolerance, as the start-up gives it.
@@ -302,7 +302,7 @@ TEST_F(Faceting, SphereAndTorusMeshesLieWithinTheAskedTolerance)
         const double d = (b.high() - b.low()).len();
         size_t avant = 0;
         for (int q : {0, 50, 100}) {
-            istate[IS_LW_ACI_281] = q;
+            istate[IS_QUALITE_FACETTES] = q;
             const double tol = lwk_tolerance_facettes(d);
             EXPECT_NEAR(tol, d / 400 * (2 - 1.9 * q / 100.0), 1e-12);
             LiReference h = 0;
@@ -355,7 +355,7 @@ TEST_F(Faceting, TheToleranceFollowsTheViewOrTheQuality)
         {false, 0, 100, 0.15},  // D / 400 x 0.1
     };
     for (const Cas& c : cas) {
-        istate[IS_LW_ACI_281] = c.qualite;
+        istate[IS_QUALITE_FACETTES] = c.qualite;
         if (c.dependante) {
             const double e[3] = {0, 0, 100}, t[3] = {0, 0, 0}, u[3] = {0, 1, 0};
             ASSERT_EQ(LiViewSetPinhole(0, e, t, u, LI_VIEW_PARALLEL, c.largeur), LI_STATUS_OK);
@@ -574,7 +574,7 @@ TEST_F(Faceting, ASolidRendersShadedAsTheExactSolid)
     ASSERT_TRUE(api_solid_sphere(position(0, 0, 0), 20, b).ok());
     solide(b);
     istate[IS_TYPE_RENDU] = 3;
-    istate[IS_LW_ACI_281] = 100;
+    istate[IS_QUALITE_FACETTES] = 100;
     EXPECT_EQ(lwk_rendu(30300, 0), 0);
     ASSERT_NE(fen_visu, -1);
     screenshot("shaded-sphere");
@@ -606,7 +606,7 @@ TEST_F(Faceting, ASolidRendersShadedAsTheExactSolid)
 TEST_F(Faceting, ATexturedSolidShowsItsCheckerAtTheTexturesType)
 {
     rstate[RS_COEF_UNITE] = 1;
-    bstate[BS_LW_TXT_422] = 1;
+    bstate[BS_TEXTURES_VISIBLES] = 1;
     libere_tableau_textures();
     libere_tableau_shaders();
     ASSERT_EQ(lit_tableau_shaders((zvtest::source_dir() / "data").c_str()), 0);
@@ -884,7 +884,7 @@ int pieces(BODY* b, int sorte)
 // seen from the front only, but for a hole's wall, which looks into its axis.
 TEST_F(Faceting, ExactFacesRenderAsTheFacetedSolid)
 {
-    istate[IS_LW_ACI_281] = 100;
+    istate[IS_QUALITE_FACETTES] = 100;
     struct Cas {
         const char* nom;
         std::function<BODY*()> fait;
@@ -1073,7 +1073,7 @@ FACE* dessus(BODY* b)
 // those of the plate.
 TEST_F(Faceting, ABSplineFaceWithAHoleShowsTheBackgroundThroughIt)
 {
-    istate[IS_LW_ACI_281] = 100;
+    istate[IS_QUALITE_FACETTES] = 100;
     const int e = solide(plaque_percee_spline(8));
     LiReference h = 0, g = 0;
     ASSERT_EQ(acisbody_lwk_prim(e, &h, 1), 0);

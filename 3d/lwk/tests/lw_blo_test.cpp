@@ -505,7 +505,7 @@ TEST_F(BlockPrimitives, CullingAndSections)
         for (const double altitude : {1500.0, 300.0}) {
             const int ba0 = ba[1];
             const double al0 = al[1];
-            rstate[RS_LW_RND_89] = altitude;
+            rstate[RS_COUPE_ALTITUDE] = altitude;
             LiReference l = 0;
             ASSERT_EQ(convertit(n, &l, 1, 1, bas), 0);
             const std::vector<Prim> ps = primitives(l);

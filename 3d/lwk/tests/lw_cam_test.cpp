@@ -497,7 +497,7 @@ protected:
         affecte_inter_clic(0);
         std::memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         std::snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
         // The band's main window came last: the graphic window goes back above it, where the

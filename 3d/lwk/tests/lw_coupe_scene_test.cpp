@@ -146,9 +146,9 @@ protected:
         ma[fen_][0] = ma[fen_][4] = ma[fen_][8] = 1;
         put_xut_min(fen_, -200.0), put_xut_max(fen_, 600.0), put_yut_min(fen_, -150.0), put_yut_max(fen_, 450.0);
         bstate[BS_FILTRE_FENETRES] = bstate[BS_TRIHUI] = 0;
-        bstate[BS_LW_RND_110] = bstate[BS_LW_RND_111] = bstate[BS_LW_RND_196] = bstate[BS_LW_RND_458] = 0;
-        istate[IS_LW_RND_83] = 1;
-        rstate[RS_LW_RND_89] = 100, rstate[RS_COUPE_LOIN] = 80, rstate[RS_COUPE_PRES] = 50;
+        bstate[BS_COUPE_VERS_DESSIN] = bstate[BS_LW_RND_111] = bstate[BS_COUPE_EPAISSEUR] = bstate[BS_LW_RND_458] = 0;
+        istate[IS_GENRE_COUPE] = 1;
+        rstate[RS_COUPE_ALTITUDE] = 100, rstate[RS_COUPE_LOIN] = 80, rstate[RS_COUPE_PRES] = 50;
         sstate[65][0] = 0;
         std::snprintf(sstate[110], LONG_SSTATE, "%s/", dir_.c_str());
         ferme_multi_bdd_annexe(2);
@@ -227,8 +227,8 @@ TEST_F(SceneSections, TheDispatchCutsEachKindByItsCutterAndNothingElse)
     const double box[6] = {0, 0, 0, 500, 500, 500};
     e_tabfca(3, 2, box, s);
     fen_visu = fen_;
-    bstate[BS_LW_RND_110] = 1;
-    double o[3] = {0, 0, rstate[RS_LW_RND_89]}, n[3] = {0, 0, 1};
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
+    double o[3] = {0, 0, rstate[RS_COUPE_ALTITUDE]}, n[3] = {0, 0, 1};
     lwk_coupe_entites(fen_, 1, o, n, 0, 1);
     const std::vector<Trait> r = releve(2);
     double la = 0, lb = 0;
@@ -251,8 +251,8 @@ TEST_F(SceneSections, NothingReachesAPlaneAboveTheScene)
     mur({0, 0, 0, 200, 40, 250});
     solide({300, 100, 20, 380, 160, 180});
     fen_visu = fen_;
-    bstate[BS_LW_RND_110] = 1;
-    rstate[RS_LW_RND_89] = 400;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
+    rstate[RS_COUPE_ALTITUDE] = 400;
     double o[3] = {0, 0, 400}, n[3] = {0, 0, 1};
     EXPECT_EQ(lwk_coupe_entites(fen_, 1, o, n, 0, 1), 0);
     for (const Trait& t : releve(2))
@@ -278,8 +278,8 @@ TEST_F(SceneSections, TheRenderedSectionClipsAtTheSlabAndTheDepth)
     };
     for (const Cas& c : table)
         mur(c.b);
-    istate[IS_LW_RND_83] = 2;
-    bstate[BS_LW_RND_110] = 1;
+    istate[IS_GENRE_COUPE] = 2;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     for (bool deux : {true, false}) {
         SCOPED_TRACE(deux ? "two passes" : "one pass");
         bd[fen_] = 0, np[fen_] = 1;
@@ -310,7 +310,7 @@ TEST_F(SceneSections, ARecordedSectionIsSavedAndReadsBackEqual)
     solide({300, 100, 20, 380, 160, 180});
     np[fen_] = 0;
     ma[fen_][0] = 1;
-    bstate[BS_LW_RND_110] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     std::snprintf(sstate[65], LONG_SSTATE, "  COUPE.PCE ");
     ASSERT_EQ(lwk_coupe(30316, fen_), 0);
     EXPECT_EQ(bd[fen_], 2);
@@ -375,7 +375,7 @@ TEST_F(SceneSections, AFailedCopyIsReported)
     ferme_multi_bdd_annexe(2);
     MAXELT_gen_bdd[2] = 20;
     ouvre_multi_bdd_annexe(2);
-    bstate[BS_LW_RND_110] = bstate[BS_LW_RND_458] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = bstate[BS_LW_RND_458] = 1;
     ASSERT_EQ(lwk_coupe(30316, fen_), 0);
     EXPECT_EQ(erreurs(), (std::vector<std::string>{"8 6"}));
     bd[fen_] = 0;
@@ -432,7 +432,7 @@ TEST_F(SceneSections, SpheresAndCylindersGiveClosedFormCirclesAndLines)
         {"cylinder, vertical planes", 12, {-5, 0, 0}, {1, 0, 0}, 6, 3},
         {"cylinder, one horizontal plane", 12, {0, 0, 0}, {0, 0, 1}, 12, 0},
     };
-    bstate[BS_LW_RND_110] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     for (const Cas& c : table) {
         SCOPED_TRACE(c.quoi);
         const int n = quadrique(c.cas, p0, p1, p2);
@@ -477,7 +477,7 @@ TEST_F(SceneSections, AnUnreadableSurfaceIsPassedOver)
 {
     const int n = aj_bdd_elt();
     e_type(115, n), e_plan(0, n), e_exis(n), e_visu(n);
-    bstate[BS_LW_RND_110] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     const std::vector<Trait> avant = releve(0);
     V3 pt{0, 0, 0}, vt{0, 0, 1};
     EXPECT_EQ(lwk_coupe_carreau(n, fen_, pt.data(), vt.data(), 0.1, 1, 3, 1), 155);
@@ -520,7 +520,7 @@ TEST_F(SceneSections, FacadesOfACubeAreItsOrthographicOutline)
         {"from above", {0, 0, 100}, 4 * s},
         {"from the north-east, above", {100, 100, 100}, 9 * s * std::sqrt(2.0 / 3)},
     };
-    bstate[BS_LW_RND_110] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     for (const Cas& c : table) {
         SCOPED_TRACE(c.quoi);
         bd[fen_] = 0;
@@ -557,7 +557,7 @@ TEST_F(SceneSections, WithoutACurrentWindowTheFirstWindowIsCut)
 {
     mur({0, 0, 0, 200, 40, 250});
     istate[IS_FENETRE_ACTIVE] = 0;
-    bstate[BS_LW_RND_110] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     ASSERT_EQ(lwk_coupe(30316, 0), 0);
     EXPECT_EQ(bd[fen_], 2);
     const std::vector<Trait> r = releve(2);
@@ -572,7 +572,7 @@ namespace {
 TEST_F(SceneSections, ANullFacadeVectorRendersNothing)
 {
     mur({0, 0, 0, 60, 60, 60});
-    bstate[BS_LW_RND_110] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     rstate[RS_FACADE_X] = rstate[RS_FACADE_Y] = rstate[RS_FACADE_Z] = 0;
     ASSERT_EQ(lwk_facade(30318, 0), 0);
     EXPECT_EQ(bd[fen_], 2);
@@ -596,7 +596,7 @@ protected:
         affecte_inter_clic(0);
         std::memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         std::snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
         Widget shell = grx_recherche_shell(grx_recup_objet_fen(get_nofen_systeme(fen_)));
@@ -645,8 +645,8 @@ TEST_F(SceneSections, ThePiecesCarryTheAttributesAndTheExtraThickness)
     const int n = mur({0, 0, 0, 200, 40, 250});
     e_color(5, n), e_couche(7, n), e_trait(203, n);
     fen_visu = fen_;
-    bstate[BS_LW_RND_110] = 1;
-    double o[3] = {0, 0, rstate[RS_LW_RND_89]}, nn[3] = {0, 0, 1};
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
+    double o[3] = {0, 0, rstate[RS_COUPE_ALTITUDE]}, nn[3] = {0, 0, 1};
     for (int ep : {0, 1}) {
         SCOPED_TRACE(ep);
         ferme_multi_bdd_annexe(2);
@@ -688,14 +688,14 @@ TEST_F(SceneSections, BatchEntriesGiveTheDrawingsOfTheCommandsAlone)
     mur({0, 0, 0, 200, 40, 250});
     mur({300, 100, 0, 360, 400, 180});
     mur({-150, 200, 0, -50, 260, 120});
-    bstate[BS_LW_RND_110] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     rstate[RS_FACADE_X] = 100, rstate[RS_FACADE_Y] = -60, rstate[RS_FACADE_Z] = 80;
     ASSERT_EQ(lwk_facade(30318, 0), 0);
     ASSERT_EQ(istate[IS_LARGEUR_IMAGE], 500);
     ASSERT_EQ(istate[IS_HAUTEUR_IMAGE], 500);
     const std::vector<Trait> facade = releve(2);
     bd[fen_] = 0, istate[IS_BDD_FENETRE] = 1;
-    istate[IS_LW_RND_83] = 1;
+    istate[IS_GENRE_COUPE] = 1;
     ASSERT_EQ(lwk_coupe(30316, fen_), 0);
     const std::vector<Trait> coupe = releve(2);
     bd[fen_] = 0, istate[IS_BDD_FENETRE] = 1;
@@ -708,7 +708,7 @@ TEST_F(SceneSections, BatchEntriesGiveTheDrawingsOfTheCommandsAlone)
     bstate[BS_FACADE_COUPE] = 1;
     std::snprintf(sstate[65], LONG_SSTATE, "FACADE.PCE");
     lwk_aj_batch();
-    bstate[BS_FACADE_COUPE] = 0, bstate[BS_LW_RND_446] = 0;
+    bstate[BS_FACADE_COUPE] = 0, bstate[BS_GENRE_COUPE_2] = 0;
     std::snprintf(sstate[65], LONG_SSTATE, "COUPE.PCE");
     lwk_aj_batch();
     ASSERT_EQ(nb_batch, 2);

@@ -73,7 +73,7 @@ protected:
         rstate[RS_CACHE_AFFICHAGE_REGLAGE] = 0.01;
         fenetre_des_blocs();
         ftracer = ptracer = 1;
-        bstate[BS_LW_RND_110] = 1;
+        bstate[BS_COUPE_VERS_DESSIN] = 1;
         lwtest::hachures_materiaux()[MATERIAU] = "BETON";
         composites_.resize(1);
         std::strcpy(composites_[0].nom, "BETON");

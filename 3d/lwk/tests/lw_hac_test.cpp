@@ -112,9 +112,9 @@ protected:
     static void dialogue(const char* nom, int genre, double pas, double angle, double x = 0)
     {
         std::snprintf(sstate[71], LONG_SSTATE, "%s", nom);
-        istate[IS_COULEUR] = 5, istate[IS_TRAIT] = 203, istate[IS_LW_HAC_130] = genre;
+        istate[IS_COULEUR] = 5, istate[IS_TRAIT] = 203, istate[IS_TYPE_HACHURE] = genre;
         rstate[RS_ORIGINE_HACHURE_X] = x, rstate[RS_ORIGINE_HACHURE_Y] = 2 * x, rstate[RS_ORIGINE_HACHURE_Z] = 0;
-        rstate[RS_PAS_HACHURE] = pas, rstate[RS_ANGLE_HACHURE] = angle, rstate[RS_TAILLE_HACHURE] = 30, istate[IS_LW_HAC_131] = 'X';
+        rstate[RS_PAS_HACHURE] = pas, rstate[RS_ANGLE_HACHURE] = angle, rstate[RS_TAILLE_HACHURE] = 30, istate[IS_CARACTERE_HACHURE] = 'X';
         std::snprintf(sstate[40], LONG_SSTATE, "%s", "ROMAN");
     }
     static std::string table()
@@ -219,7 +219,7 @@ TEST_F(Composites, LoadingIntoTheDialogScalesTheLengths)
     dialogue("X", 2, 0, 0);
     ASSERT_EQ(lwk_hac_maj_sst(0), 0);
     EXPECT_STREQ(sstate[71], "BRIQUE");
-    EXPECT_EQ(istate[IS_LW_HAC_130], 1);
+    EXPECT_EQ(istate[IS_TYPE_HACHURE], 1);
     EXPECT_DOUBLE_EQ(rstate[RS_ORIGINE_HACHURE_X], 1);
     EXPECT_DOUBLE_EQ(rstate[RS_ORIGINE_HACHURE_Y], 2);
     EXPECT_DOUBLE_EQ(rstate[RS_PAS_HACHURE], 25);
@@ -244,7 +244,7 @@ TEST_F(Composites, FilledAndLineCompositesHatchACutFace)
     passerelle_bdd(0);
     fenetre_des_blocs();
     ftracer = ptracer = 1;
-    bstate[BS_LW_RND_110] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     dialogue("BRIQUE", 1, 25, 45);
     ASSERT_EQ(lwk_aj_composite(), 0);
     dialogue("BETON", 2, 0, 0);
@@ -406,7 +406,7 @@ TEST_F(CompositeScreens, TheCompositesPanelDrawsItsSample)
 {
     const int R = grx_recup_max_couleur_reserve();
     ASSERT_TRUE(montre_panels(113));
-    istate[IS_COULEUR] = R + 3, istate[IS_TRAIT] = 0, istate[IS_LW_HAC_130] = 2;
+    istate[IS_COULEUR] = R + 3, istate[IS_TRAIT] = 0, istate[IS_TYPE_HACHURE] = 2;
     ASSERT_EQ(lwk_edit_composites(30325, 0), 0);
     settle();
     int W = 0, H = 0;
@@ -416,7 +416,7 @@ TEST_F(CompositeScreens, TheCompositesPanelDrawsItsSample)
     EXPECT_TRUE(proche(pixel(3, W / 2, H / 2), rgb));
     screenshot("composite-sample");
     // Lines at 45 degrees, 8 apart: along the middle row the colour comes and goes.
-    istate[IS_LW_HAC_130] = 1, rstate[RS_PAS_HACHURE] = 8, rstate[RS_ANGLE_HACHURE] = 45;
+    istate[IS_TYPE_HACHURE] = 1, rstate[RS_PAS_HACHURE] = 8, rstate[RS_ANGLE_HACHURE] = 45;
     rstate[RS_ORIGINE_HACHURE_X] = rstate[RS_ORIGINE_HACHURE_Y] = rstate[RS_ORIGINE_HACHURE_Z] = 0;
     ASSERT_EQ(lwk_trace_composite(3), 0);
     settle();
@@ -449,7 +449,7 @@ TEST_F(CompositeScreens, TheKindEnablesItsFields)
     for (int k = 0; k < 3; k++) {
         ASSERT_EQ(lwk_hac_maj_sst(k), 0);
         settle();
-        EXPECT_EQ(istate[IS_LW_HAC_130], k + 1);
+        EXPECT_EQ(istate[IS_TYPE_HACHURE], k + 1);
         for (int j = 0; j < 4; j++) {
             int nb = 4, b[4] = {};
             recup_boutons_item(indice_panel_ref(113), 5 + j, &nb, b);

@@ -35,7 +35,7 @@ protected:
             std::memcpy(s_[i - 42], sstate[i], LONG_SSTATE);
         for (int i : {90, 91, 92, 93, 94, 95})
             r_.push_back(rstate[i]);
-        i_ = {istate[IS_LW_HEL_101], istate[IS_HELIO_JOUR], istate[IS_HELIO_MOIS]};
+        i_ = {istate[IS_HEURES_AJOUTEES], istate[IS_HELIO_JOUR], istate[IS_HELIO_MOIS]};
         helio_ = helio;
         place(21, 3, 0, 0, 0, "12:00", 1);
     }
@@ -46,7 +46,7 @@ protected:
         int k = 0;
         for (int i : {90, 91, 92, 93, 94, 95})
             rstate[i] = r_[size_t(k++)];
-        istate[IS_LW_HEL_101] = i_[0], istate[IS_HELIO_JOUR] = i_[1], istate[IS_HELIO_MOIS] = i_[2];
+        istate[IS_HEURES_AJOUTEES] = i_[0], istate[IS_HELIO_JOUR] = i_[1], istate[IS_HELIO_MOIS] = i_[2];
         helio = helio_;
         DisplayDriver::TearDown();
     }
@@ -55,7 +55,7 @@ protected:
     {
         istate[IS_HELIO_JOUR] = jour, istate[IS_HELIO_MOIS] = mois;
         rstate[RS_HELIO_LONGITUDE] = lon, rstate[RS_HELIO_LATITUDE] = lat, rstate[RS_HELIO_LONGITUDE_REF] = lon_ref, rstate[RS_ROTATION_HELIO] = 0;
-        istate[IS_LW_HEL_101] = ajout;
+        istate[IS_HEURES_AJOUTEES] = ajout;
         std::snprintf(sstate[42], LONG_SSTATE, "%s", local);
         ASSERT_EQ(lwk_heliodon(5), 0);
     }

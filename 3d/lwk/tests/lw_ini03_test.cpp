@@ -128,13 +128,13 @@ void base(void)
     nb_bit = 24;
     tolC = 1e-4, tolmC = 1e-8;
     istate[IS_TYPE_RENDU] = 2, istate[IS_FORMAT_IMAGE_RENDU] = 1;
-    istate[IS_SHADER_PAGE_1] = 1, istate[IS_PRIMITIVE_APERCU] = 1, istate[IS_LW_INI_282] = 1, istate[IS_LW_HAC_131] = 7, istate[IS_CHOIX_FACADE] = 1, istate[IS_HAUTEUR_FACADE] = 2;
-    bstate[BS_FACADE_1] = 1, bstate[BS_HAUTEUR_FACADE_2] = 1, bstate[BS_LW_INI_445] = 1, bstate[BS_TAILLE_IMAGE_ETAT] = 1;
+    istate[IS_SHADER_PAGE_1] = 1, istate[IS_PRIMITIVE_APERCU] = 1, istate[IS_PUISSANCE_UNITE] = 1, istate[IS_CARACTERE_HACHURE] = 7, istate[IS_CHOIX_FACADE] = 1, istate[IS_HAUTEUR_FACADE] = 2;
+    bstate[BS_FACADE_1] = 1, bstate[BS_HAUTEUR_FACADE_2] = 1, bstate[BS_GENRE_COUPE_1] = 1, bstate[BS_TAILLE_IMAGE_ETAT] = 1;
     for (int k = 339; k <= 346; k++)
         bstate[k] = 0;
-    bstate[BS_HAUTEUR_FACADE_1] = bstate[BS_HAUTEUR_FACADE_3] = bstate[BS_LW_RND_446] = bstate[BS_FACADE_COUPE] = 0;
-    istate[IS_LW_RND_83] = 1;
-    rstate[RS_COUPE_LOIN] = 40, rstate[RS_LW_RND_325] = 3, rstate[RS_CAMERA_OEIL_X] = 0;
+    bstate[BS_HAUTEUR_FACADE_1] = bstate[BS_HAUTEUR_FACADE_3] = bstate[BS_GENRE_COUPE_2] = bstate[BS_FACADE_COUPE] = 0;
+    istate[IS_GENRE_COUPE] = 1;
+    rstate[RS_COUPE_LOIN] = 40, rstate[RS_TOLERANCE_DECOUPE] = 3, rstate[RS_CAMERA_OEIL_X] = 0;
     rstate[RS_FACADE_X] = -100, rstate[RS_FACADE_Y] = 100, rstate[RS_FACADE_Z] = 0;
     std::snprintf(sstate[27], LONG_SSTATE, "OLD.TGA");
     for (int k : {32, 53, 65, 96})
@@ -156,7 +156,7 @@ TEST_F(Dialog, EveryItemStoresLimitsRefusesAndCallsAsItsTableSays)
         {"96 stored", 0, 96, 0, 0, "T.TTU", 0, rien, 1, {"s96=T.TTU"}, {}},
         {"string of another module", 0, 500, 0, 0, "x", 0, rien, 0, {}, {}},
         // Flag items.
-        {"75 stored", 1, 75, 1, 0, nullptr, 0, [] { bstate[BS_LW_LMP_75] = 0; }, 1, {"b75=1"}, {}},
+        {"75 stored", 1, 75, 1, 0, nullptr, 0, [] { bstate[BS_OMBRES] = 0; }, 1, {"b75=1"}, {}},
         {"79 not loaded", 1, 79, 1, 0, nullptr, 1, [] { bstate[BS_CAMERA_FOCALE] = 0; }, 1, {}, {}},
         {"83 enables the shadow items", 1, 83, 1, 0, nullptr, 0, [] { bstate[BS_LAMPE_BIT0] = 0; }, 1, {"b83=1"},
          {"act(3,120,1)", "act(3,121,1)", "act(4,88,1)"}},
@@ -188,7 +188,7 @@ TEST_F(Dialog, EveryItemStoresLimitsRefusesAndCallsAsItsTableSays)
         {"106 BMP", 2, 106, 5, 0, nullptr, 0, rien, 1, {"i106=5", "s27=OLD.BMP"}, {}},
         {"117 below 0", 2, 117, -5, 0, nullptr, 0, [] { istate[IS_INTENSITE_LAMPE] = 50; }, 1, {"i117=0"}, {}},
         {"117 above 100", 2, 117, 150, 0, nullptr, 0, [] { istate[IS_INTENSITE_LAMPE] = 50; }, 1, {"i117=100"}, {}},
-        {"130 kind 3", 2, 130, 3, 0, nullptr, 0, [] { istate[IS_LW_HAC_130] = 1; }, 1, {"i130=3"},
+        {"130 kind 3", 2, 130, 3, 0, nullptr, 0, [] { istate[IS_TYPE_HACHURE] = 1; }, 1, {"i130=3"},
          {"act(4,131,0)", "act(4,132,1)", "act(4,133,1)", "act(3,131,1)"}},
         {"131 refused above 255", 2, 131, 300, 0, nullptr, 0, rien, 1, {}, {"ref(3,131)"}},
         {"131 refused at 0", 2, 131, 0, 0, nullptr, 0, rien, 1, {}, {"ref(3,131)"}},

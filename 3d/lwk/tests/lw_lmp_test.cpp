@@ -97,7 +97,7 @@ protected:
         ma[fen_][0] = ma[fen_][4] = ma[fen_][8] = 1;
         put_xut_min(fen_, -200.0), put_xut_max(fen_, 200.0), put_yut_min(fen_, -150.0), put_yut_max(fen_, 150.0);
         settle();
-        bstate[BS_LW_LMP_365] = 0, bstate[BS_LW_LMP_75] = 0;
+        bstate[BS_LUMIERE_OEIL] = 0, bstate[BS_OMBRES] = 0;
         istate[IS_INTENSITE_LAMPE] = 30, istate[IS_INTENSITE_SOLEIL] = 60;
     }
     void TearDown() override
@@ -283,7 +283,7 @@ TEST_F(Lamps, TheLightsOfARenderingTakeTheLampsValues)
     recup_pos_soleil(sol);
     EXPECT_EQ(triple(l[1], "location"), std::vector<double>(sol, sol + 3));
     libere_lwk_lampes();
-    bstate[BS_LW_LMP_365] = 1;
+    bstate[BS_LUMIERE_OEIL] = 1;
     const int s = ecrit(spot, point_seul(1, 2, 30), point_seul(4, 5, 0));
     ecrit(ampoule, point_seul(-1, -2, 8), point_seul(0, 0, 0));
     ecrit(soleil_bis, point_seul(0, 0, 1), point_seul(0, 1, 0));
@@ -318,7 +318,7 @@ TEST_F(Lamps, TheLightsOfARenderingTakeTheLampsValues)
     (void)s;
 }
 
-// Shadows need a rendering that allows them, bstate[BS_LW_LMP_75] and, for a lamp, its own bit; the sun
+// Shadows need a rendering that allows them, bstate[BS_OMBRES] and, for a lamp, its own bit; the sun
 // only the first two. Resolution 100 gives the kit 0, 100 + k gives 256 + k.
 TEST_F(Lamps, ShadowsNeedTheRenderingTheSwitchAndTheLampsBit)
 {
@@ -334,7 +334,7 @@ TEST_F(Lamps, ShadowsNeedTheRenderingTheSwitchAndTheLampsBit)
     } cases[] = {{0, 0, false, false, false}, {1, 0, false, false, false}, {0, 1, false, false, false},
                  {1, 1, true, true, false}};
     for (const auto& c : cases) {
-        bstate[BS_LW_LMP_75] = c.switch75;
+        bstate[BS_OMBRES] = c.switch75;
         ASSERT_EQ(definit_lwk_lampes(c.ombre), 0);
         const auto l = lumieres();
         ASSERT_EQ(l.size(), 5u);
@@ -380,7 +380,7 @@ TEST_F(Lamps, FreeingTheLightsLeavesNothingBehind)
 {
     ecrit(spot, point_seul(1, 2, 30), point_seul(4, 5, 0));
     ecrit(soleil_bis, point_seul(0, 0, 1), point_seul(0, 0, 0));
-    bstate[BS_LW_LMP_75] = 1;
+    bstate[BS_OMBRES] = 1;
     std::vector<int32_t> avant;
     for (int k = 0; k < LI_KIND_COUNT; k++)
         avant.push_back(rkit_live(k));
@@ -407,7 +407,7 @@ protected:
 TEST_F(LampRenderings, TwoRenderingsWithLampsInARow)
 {
     sstate[27][0] = 0;
-    bstate[BS_TAILLE_IMAGE_ETAT] = 0, bstate[BS_PALETTE_GRIS] = 0, bstate[BS_CAMERA_FOCALE] = 0, bstate[BS_LW_LMP_75] = 1;
+    bstate[BS_TAILLE_IMAGE_ETAT] = 0, bstate[BS_PALETTE_GRIS] = 0, bstate[BS_CAMERA_FOCALE] = 0, bstate[BS_OMBRES] = 1;
     istate[IS_TYPE_RENDU] = 6, istate[IS_FOND_RENDU] = 0, istate[IS_AVANT_PLAN_RENDU] = 0;
     rstate[RS_CLIP_PROCHE] = 0;
     ecrit(spot, point_seul(0, 0, 200), point_seul(0, 0, 0));
@@ -445,7 +445,7 @@ protected:
         affecte_inter_clic(0);
         std::memcpy(separateur_, ckeys[67].ps, sizeof separateur_);
         std::snprintf(ckeys[67].ps, sizeof ckeys[67].ps, ";");
-        bstate[BS_IO_FME_380] = 1;
+        bstate[BS_FENETRE_LISTE_OUVERTE] = 1;
         ouvre_fenetre_message();
         ASSERT_GE(Zone_info.Bou_saisie.nobou, 0) << "no entry field";
         istate[IS_COULEUR_FONCTION] = 2;

@@ -115,8 +115,8 @@ protected:
         np[1] = 1;
         put_xfen_g(1, 0), put_xfen_d(1, 159), put_yfen_b(1, 0), put_yfen_h(1, 119);
         put_xut_min(1, -80.0), put_xut_max(1, 80.0), put_yut_min(1, -60.0), put_yut_max(1, 60.0);
-        rstate[RS_LW_RND_89] = 2.5, rstate[RS_COUPE_LOIN] = 40, rstate[RS_COUPE_PRES] = 0.5;
-        bstate[BS_LW_RND_110] = 0;
+        rstate[RS_COUPE_ALTITUDE] = 2.5, rstate[RS_COUPE_LOIN] = 40, rstate[RS_COUPE_PRES] = 0.5;
+        bstate[BS_COUPE_VERS_DESSIN] = 0;
         lwtest::messages().clear();
         lwk_init_batch();
         lwk_batch(30323, 0);
@@ -137,7 +137,7 @@ protected:
     void coupe(const char* nom, bool rendue, bool epais)
     {
         bstate[BS_FACADE_COUPE] = 0;
-        bstate[BS_LW_RND_446] = rendue, bstate[BS_LW_RND_111] = 1, bstate[BS_LW_RND_196] = epais, bstate[BS_LW_RND_458] = 0;
+        bstate[BS_GENRE_COUPE_2] = rendue, bstate[BS_LW_RND_111] = 1, bstate[BS_COUPE_EPAISSEUR] = epais, bstate[BS_LW_RND_458] = 0;
         std::snprintf(sstate[65], 80, "%s", nom);
         lwk_aj_batch();
     }
@@ -344,7 +344,7 @@ TEST_F(Batch, RunWritesOnePieceFilePerEntryAndEndsWithTheWindowAsItWas)
     ASSERT_EQ(lwk_calcul_batch(), 0);
     for (const char* n : {"NORD.PCE", "C1.PCE", "C2.PCE"})
         EXPECT_TRUE(fs::exists(pieces_ / n)) << n;
-    EXPECT_EQ(bstate[BS_LW_RND_110], 0);
+    EXPECT_EQ(bstate[BS_COUPE_VERS_DESSIN], 0);
     ETAT apres;
     initialise_etats_a_t(1, 0, &apres);
     EXPECT_EQ(comp_trietat(&avant, &apres), 1);
@@ -366,9 +366,9 @@ TEST_F(Batch, EmptyRunStillSwitchesRecordingOffAndGivesTheStateBack)
 {
     ETAT avant;
     initialise_etats_a_t(1, 0, &avant);
-    bstate[BS_LW_RND_110] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = 1;
     ASSERT_EQ(lwk_calcul_batch(), 0);
-    EXPECT_EQ(bstate[BS_LW_RND_110], 0);
+    EXPECT_EQ(bstate[BS_COUPE_VERS_DESSIN], 0);
     ETAT apres;
     initialise_etats_a_t(1, 0, &apres);
     EXPECT_EQ(comp_trietat(&avant, &apres), 1);
@@ -385,9 +385,9 @@ TEST_F(Batch, FailedWindowAndFailedPieceFileAreReported)
     ETAT avant;
     cv[1][9] = 0;
     initialise_etats_a_t(1, 0, &avant);
-    bstate[BS_LW_RND_110] = 0;
+    bstate[BS_COUPE_VERS_DESSIN] = 0;
     EXPECT_EQ(lwk_calcul_batch(), 1);
-    EXPECT_EQ(bstate[BS_LW_RND_110], 0);
+    EXPECT_EQ(bstate[BS_COUPE_VERS_DESSIN], 0);
     ETAT apres;
     initialise_etats_a_t(1, 0, &apres);
     EXPECT_EQ(comp_trietat(&avant, &apres), 1);

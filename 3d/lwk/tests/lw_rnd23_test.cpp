@@ -98,7 +98,7 @@ protected:
         passerelle_bdd(0);
         fenetre_des_blocs();
         ftracer = ptracer = 1;
-        bstate[BS_LW_RND_110] = 1;
+        bstate[BS_COUPE_VERS_DESSIN] = 1;
         lwtest::hachures_materiaux()[MATERIAU] = "BRIQUE";
         composites_ = {composite("BRIQUE", 0, 25, 45), composite("BETON", 1, 0, 0)};
         tab_comp = composites_.data();

@@ -54,7 +54,7 @@ protected:
         fenetre_des_blocs();
         ftracer = ptracer = 1;
         epaisseur = 0;
-        bstate[BS_LW_RND_110] = 1;
+        bstate[BS_COUPE_VERS_DESSIN] = 1;
     }
     void TearDown() override
     {
@@ -317,7 +317,7 @@ TEST_F(CutPieces, TheDispatchCutsObstaclesOnlyWhenAsked)
     ec[1] = 0.01;
     const int garde_visu = fen_visu;
     fen_visu = 1;
-    rstate[RS_LW_RND_89] = 100;
+    rstate[RS_COUPE_ALTITUDE] = 100;
     double origine[3] = {0, 0, 100}, normale[3] = {0, 0, 1};
     for (const int demande : {0, 1}) {
         SCOPED_TRACE(demande);

@@ -96,11 +96,11 @@ protected:
         fs::create_directories(cfg_);
         std::snprintf(sstate[1], LONG_SSTATE, "%s", cfg_.c_str());
         std::snprintf(sstate[15], LONG_SSTATE, "%s", (zvtest::source_dir() / "data").c_str());
-        bstate[BS_LW_TXT_422] = 1;
+        bstate[BS_TEXTURES_VISIBLES] = 1;
         rstate[RS_COEF_UNITE] = 1;
         for (int k = 154; k <= 157; k++)
             istate[k] = 0;
-        istate[IS_PRIMITIVE_APERCU] = 2, istate[IS_LW_INI_282] = 2;
+        istate[IS_PRIMITIVE_APERCU] = 2, istate[IS_PUISSANCE_UNITE] = 2;
         libere_tableau_textures();
         libere_tableau_shaders();
         ASSERT_EQ(lit_tableau_shaders((zvtest::source_dir() / "data").c_str()), 0);
@@ -560,7 +560,7 @@ TEST_F(Material, TheIconIsWrittenReadBackAndShownInTheMosaic)
     rstate[RS_PAS_GRILLE_1] = 0.5;
     istate[IS_COULEUR_OPTION_ALLUMEE] = 250, istate[IS_ELEMENT_SUITE] = 0, istate[IS_PERIODE_SAUVEGARDE_AUTO] = 0;
     int v = 1;
-    istate[IS_GE_BLO_13] = 0, istate[IS_BA_PAR_14] = 0, istate[IS_GD_FICHE_15] = 5;
+    istate[IS_JUSTIFICATION_SYMBOLE] = 0, istate[IS_STYLE_TRACE] = 0, istate[IS_NOEL_DMOINS] = 5;
     ASSERT_EQ(shader_general(2, 15, &v, nullptr, nullptr), 0);
     lwk_type_fen2(0);
     const auto vu = zone_pixels();

@@ -71,7 +71,7 @@ protected:
         cfg_ = dir_ / "cfg";
         fs::create_directories(cfg_);
         std::snprintf(sstate[1], LONG_SSTATE, "%s", cfg_.c_str());
-        bstate[BS_LW_TXT_422] = 1;
+        bstate[BS_TEXTURES_VISIBLES] = 1;
         rstate[RS_COEF_UNITE] = 1;
         noms_materiaux().clear();
         lwtest::messages().clear();
@@ -240,7 +240,7 @@ TEST_F(Looks, TexturesTakeTheirShadersAndSpaces)
                  {6, 0, def_color_lwk(c), 0},           {-c, 1, def_color_lwk(c), 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.materiau) + " " + std::to_string(k.montrees));
-        bstate[BS_LW_TXT_422] = k.montrees;
+        bstate[BS_TEXTURES_VISIBLES] = k.montrees;
         LiReference l = chaine(2);
         ASSERT_EQ(affecte_texture_light(&l, 1, k.materiau, c, 0, 0), 0);
         for (LiPrimitive p : primitives(l)) {

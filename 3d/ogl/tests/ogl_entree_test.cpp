@@ -67,7 +67,7 @@ TEST_F(Entry, FlagsAndRealsOnlyStoreWhenNotReading)
     EXPECT_EQ(ogl_maj_state(1, 495, 1, 0.0, nullptr, 0), 1);
     EXPECT_EQ(bstate[BS_VUE_MARCHE], 1);
     EXPECT_EQ(ogl_maj_state(1, 494, 0, 0.0, nullptr, 0), 1);
-    EXPECT_EQ(bstate[BS_OGL_VUE_494], 0);
+    EXPECT_EQ(bstate[BS_DECOUPE_VUE_OGL], 0);
     for (int r : {290, 291, 292}) {
         EXPECT_EQ(ogl_maj_state(3, r, 0, r + 0.25, nullptr, 0), 1);
         EXPECT_EQ(rstate[r], r + 0.25);

@@ -104,8 +104,8 @@ protected:
         rstate_[107] = rstate[RS_TAILLE_CAMERA];
         istate[IS_LARGEUR_SIMU] = W, istate[IS_HAUTEUR_SIMU] = H;
         istate[IS_OGL_BENCH_287] = 40, istate[IS_OGL_BENCH_288] = 60, istate[IS_OGL_BENCH_289] = 0;
-        istate[IS_OGL_SOURIS_290] = 1, istate[IS_OGL_VUE_291] = 1, istate[IS_OGL_VUE_343] = 2, istate[IS_FENETRE_ACTIVE] = 0;
-        bstate[BS_OGL_VUE_494] = bstate[BS_VUE_MARCHE] = bstate[BS_OGL_RENDU_525] = 0;
+        istate[IS_MODE_SOURIS_OGL] = 1, istate[IS_OGL_VUE_291] = 1, istate[IS_QUALITE_VUE_OGL] = 2, istate[IS_FENETRE_ACTIVE] = 0;
+        bstate[BS_DECOUPE_VUE_OGL] = bstate[BS_VUE_MARCHE] = bstate[BS_OGL_RENDU_525] = 0;
     }
     void TearDown() override
     {
@@ -305,7 +305,7 @@ TEST_F(RenderingWindow, WalkDragsMoveTheEye)
 {
     bloc(0, 0, 0, 2, 2, 2, 4);
     bstate[BS_VUE_MARCHE] = 1;
-    istate[IS_OGL_SOURIS_290] = 2;
+    istate[IS_MODE_SOURIS_OGL] = 2;
     appel_opengl(30601, 0);
     ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
     int rx = 0, ry = 0;

@@ -172,7 +172,7 @@ void BM_BlockAlongTheRubberBand(benchmark::State& state)
     mactuel.t = 127;
     mactuel.e1[0] = 200, mactuel.e1[1] = 200;
     bstate[BS_GE_SEG_96] = 1;
-    istate[IS_GE_BLO_84] = 1, istate[IS_CHOIX_224_226] = 2;
+    istate[IS_MODE_SAISIE_BLOC] = 1, istate[IS_CHOIX_224_226] = 2;
     rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 40, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 30;
     for (int i = 49; i <= 52; i++) rstate[i] = 0;
     double seg[6] = {200, 200, 0, 700, 500, 0}, coins[24], ang[4] = {0, 0, 0, 0};
@@ -184,7 +184,7 @@ void BM_BlockAlongTheRubberBand(benchmark::State& state)
         gxbench::ajoute_segment(v, coins[3 * e[0]], coins[3 * e[0] + 1], coins[3 * e[1]], coins[3 * e[1] + 1], H);
     mesure(state, 700, 500, v);
     bstate[BS_GE_SEG_96] = 0;
-    istate[IS_GE_BLO_84] = 0;
+    istate[IS_MODE_SAISIE_BLOC] = 0;
 }
 
 // The pixels two drawings change, as a mask.
@@ -211,9 +211,9 @@ void BM_BlockWithParallels(benchmark::State& state)
     const double q[3] = {200, 200, 0}, P[3] = {700, 500, 0};
     mactuel.e1[0] = q[0], mactuel.e1[1] = q[1];
     bstate[BS_GE_SEG_96] = 0;
-    istate[IS_GE_BLO_84] = mode, istate[IS_CHOIX_224_226] = 1;
+    istate[IS_MODE_SAISIE_BLOC] = mode, istate[IS_CHOIX_224_226] = 1;
     rstate[RS_GE_SEG_284] = 300;
-    bstate[BS_GE_SEG_392] = 1;
+    bstate[BS_DROITES_MULTIPLES] = 1;
     istate[IS_NB_DECALAGES_SEGMENT] = 4;
     const double decalages[4] = {10, 25, -15, 40};
     for (int j = 0; j < 4; j++) rstate[RS_DECALAGE_SEGMENT_1 + j] = decalages[j];
@@ -273,7 +273,7 @@ void BM_BlockWithParallels(benchmark::State& state)
     }
     mesure(state, P[0], P[1], v);
     for (int b : {392, 96}) bstate[b] = 0;
-    istate[IS_GE_BLO_84] = istate[IS_NB_DECALAGES_SEGMENT] = 0;
+    istate[IS_MODE_SAISIE_BLOC] = istate[IS_NB_DECALAGES_SEGMENT] = 0;
 }
 
 // The spline of 999 picked points and the cursor: its polygon and its curve.
@@ -411,7 +411,7 @@ void BM_LinearDimension(benchmark::State& state)
         state.SkipWithError("no X server");
         return;
     }
-    rstate[RS_HAUTEUR_TEXTE_COTE] = 10, rstate[RS_GE_COT_15] = 0, istate[IS_GENRE_COTE_LINEAIRE] = 2, istate[IS_GE_COT_91] = 2, istate[IS_JUSTIFICATION_COTE] = istate[IS_FORMAT_COTE_LINEAIRE] = 0;
+    rstate[RS_HAUTEUR_TEXTE_COTE] = 10, rstate[RS_DECALAGE_TEXTE_COTE] = 0, istate[IS_GENRE_COTE_LINEAIRE] = 2, istate[IS_CAS_COTE_REFERENCE] = 2, istate[IS_JUSTIFICATION_COTE] = istate[IS_FORMAT_COTE_LINEAIRE] = 0;
     rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
     bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
     bstate[BS_COTE_TRAIT_BIT4] = bstate[BS_COTE_TRAIT_BIT1] = bstate[BS_COTE_TRAIT_BIT2] = 1;
@@ -445,7 +445,7 @@ void BM_TextOf200Characters(benchmark::State& state)
     sstate[85][0] = '\0';
     rstate[RS_HAUTEUR_CAR_TEXTE] = 30, rstate[RS_RAPPORT_CAR_TEXTE] = 0.35, rstate[RS_TEXTE_REEL_194] = rstate[RS_INCLINAISON_TEXTE] = 0;
     istate[IS_ATTACHE_TEXTE_LIGNE] = 1, istate[IS_CADRE_TEXTE] = 1;
-    bstate[BS_ROTATION_INSTANTANEE] = bstate[BS_GE_TXT_542] = bstate[BS_DECOMPOSE_BLOC_TEXTE] = 0;
+    bstate[BS_ROTATION_INSTANTANEE] = bstate[BS_TEXTE_VOCAB] = bstate[BS_DECOMPOSE_BLOC_TEXTE] = 0;
     initialise_texte_simple(TXT_NOFO_SIMPLE, MAXELT_gen, &t);
     t.entree.mire.t = 144;
     t.entree.mire.fen = -1;

@@ -74,7 +74,7 @@ TEST_F(Arcs, GlobalsGivenBack)
 TEST_F(Arcs, AngularGridTurnsTheCursorAboutTheCentre)
 {
     bstate[BS_GRILLE_RETICULAIRE] = 1;
-    rstate[RS_GR_UTI_41] = 45;
+    rstate[RS_PAS_GRILLE_RETICULAIRE] = 45;
     rstate[RS_ANGLE_GRILLE_RETICULAIRE] = 0;
     charge({110, {300, 200, 0}, {}, {}});
     auto [x, y] = appel(370, 215);

@@ -131,7 +131,7 @@ protected:
         blocs.bout1[0] = 100, blocs.bout1[1] = 120, blocs.bout2[0] = 200, blocs.bout2[1] = 120;
         boite(140, 110, 160, 130, blocs.coins);
         istate[IS_MODF_OUVERTURE] = 2, istate[IS_GENRE_OUVERTURE] = 2, istate[IS_JUSTIFICATION_OUVERTURE] = 1;
-        rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 11, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 12, rstate[RS_BLOC_CADRE_LONGUEUR] = 14, rstate[RS_POURCENT_OUVERTURE] = 25, rstate[RS_GE_BLO_67] = 17;
+        rstate[RS_HAUTEUR_DESSUS_OUVERTURE] = 11, rstate[RS_HAUTEUR_SOUS_OUVERTURE] = 12, rstate[RS_BLOC_CADRE_LONGUEUR] = 14, rstate[RS_POURCENT_OUVERTURE] = 25, rstate[RS_DISTANCE_OUVERTURE] = 17;
     }
     void TearDown() override
     {

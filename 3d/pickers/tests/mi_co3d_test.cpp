@@ -17,14 +17,14 @@ TEST_F(Construction, FiguresOfTheRecords)
         {"100 with a block of the second kind at the cursor",
          {100, {}, {}, {}},
          [] {
-             istate[IS_GE_BLO_84] = 2, istate[IS_GE_BLO_13] = 1, bstate[BS_GE_BLO_31] = 1;
+             istate[IS_MODE_SAISIE_BLOC] = 2, istate[IS_JUSTIFICATION_SYMBOLE] = 1, bstate[BS_SYMBOLE_AU_POINT] = 1;
              rstate[RS_BLOC_LONGUEUR] = 120, rstate[RS_BLOC_LARGEUR] = 30, rstate[RS_BLOC_HAUTEUR] = 0;
              snprintf(sstate[64], LONG_SSTATE, "MUR");
          },
          200, 150, {200, 150, 320, 180}},
         {"100 block of the second kind without a name is not drawn",
          {100, {}, {}, {}},
-         [] { istate[IS_GE_BLO_84] = 2, rstate[RS_BLOC_LONGUEUR] = 120, rstate[RS_BLOC_LARGEUR] = 30; },
+         [] { istate[IS_MODE_SAISIE_BLOC] = 2, rstate[RS_BLOC_LONGUEUR] = 120, rstate[RS_BLOC_LARGEUR] = 30; },
          200, 150, {}},
         {"101 rubber band from the first point", {101, {100, 100, 0}, {}, {}}, nullptr, 300, 250, {100, 100, 300, 250}},
         {"164 rubber band", {164, {350, 300, 0}, {}, {}}, nullptr, 150, 120, {150, 120, 350, 300}},
@@ -40,7 +40,7 @@ TEST_F(Construction, FiguresOfTheRecords)
         {"142 perpendicular to the line", {142, {100, 100, 0, 400, 100, 0}, {}, {0, 0, 0, 0, 0, 0, 0, 1e10}}, nullptr, 250, 250, {250, 100, 250, 250}},
         {"142 block of the first kind along the perpendicular",
          {142, {100, 100, 0, 400, 100, 0}, {}, {0, 0, 0, 0, 0, 0, 0, 1e10}},
-         [] { istate[IS_GE_BLO_84] = 1, istate[IS_CHOIX_224_226] = 1, rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 40, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 0; },
+         [] { istate[IS_MODE_SAISIE_BLOC] = 1, istate[IS_CHOIX_224_226] = 1, rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 40, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 0; },
          250, 250, {250, 100, 290, 250}},
         {"142 cursor on the line", {142, {100, 100, 0, 400, 100, 0}, {}, {}}, nullptr, 250, 100, {}},
         {"133 box seen from above: its face", {133, {100, 100, 0}, {}, {}}, nullptr, 300, 250, {100, 100, 300, 250}},

@@ -136,9 +136,9 @@ protected:
         Travail::SetUp();
         if (HasFatalFailure()) return;
         rstate[RS_HAUTEUR_TEXTE_COTE] = 10;  // text height
-        rstate[RS_GE_COT_15] = 0;   // the text on the dimension line
+        rstate[RS_DECALAGE_TEXTE_COTE] = 0;   // the text on the dimension line
         istate[IS_GENRE_COTE_LINEAIRE] = 2;   // aligned
-        istate[IS_GE_COT_91] = 2;
+        istate[IS_CAS_COTE_REFERENCE] = 2;
         istate[IS_JUSTIFICATION_COTE] = istate[IS_FORMAT_COTE_LINEAIRE] = 0;
         rstate[RS_COEF_UNITE] = rstate[RS_COEF_DIMENSION] = 1;
         bstate[BS_SUITE] = bstate[BS_SERIEPARALLEL] = 0;
@@ -318,7 +318,7 @@ TEST_F(Cotes, TextFramesAndTheirDimensionLines)
         m.fen = -1;
         m.e2[0] = c.e20;
         m.e3[0] = L;
-        istate[IS_GE_COT_91] = c.i91, rstate[RS_GE_COT_15] = c.r15, rstate[RS_HAUTEUR_TEXTE_COTE] = c.r11;
+        istate[IS_CAS_COTE_REFERENCE] = c.i91, rstate[RS_DECALAGE_TEXTE_COTE] = c.r15, rstate[RS_HAUTEUR_TEXTE_COTE] = c.r11;
         attend(m);
         const auto avant = grab(fen_);
         const auto d = dessin(X, Y);

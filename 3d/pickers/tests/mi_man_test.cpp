@@ -220,7 +220,7 @@ TEST_F(Manipulations, ObstaclePlacement)
 TEST_F(Manipulations, ObstaclePlacementOnTheAngularGrid)
 {
     bstate[BS_GRILLE_RETICULAIRE] = 1;
-    rstate[RS_GR_UTI_41] = 45, rstate[RS_ANGLE_GRILLE_RETICULAIRE] = 0;
+    rstate[RS_PAS_GRILLE_RETICULAIRE] = 45, rstate[RS_ANGLE_GRILLE_RETICULAIRE] = 0;
     MTXCONV place{};
     place.mat[0] = place.mat[4] = place.mat[8] = 1;
     OBSTACLE o{};

@@ -14,7 +14,7 @@ class Segments : public mitest::Pickers {};
 
 void bloc_premier(double largeur)
 {
-    istate[IS_GE_BLO_84] = 1, istate[IS_CHOIX_224_226] = 1;
+    istate[IS_MODE_SAISIE_BLOC] = 1, istate[IS_CHOIX_224_226] = 1;
     rstate[RS_LONGUEUR_BLOC] = 100, rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = largeur, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 0;
     for (int i = 49; i <= 52; i++) rstate[i] = 0;
 }
@@ -26,12 +26,12 @@ TEST_F(Segments, FiguresOfTheRecords)
         {"127 bounded: the rubber band", {127, {100, 100, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1; }, 300, 200, {100, 100, 300, 200}},
         {"127 unbounded: the line through the first point to the window's edges",
          {127, {100, 100, 0}, {}, {}}, nullptr, 300, 100, {-big, 100, big, 100}, 1},
-        {"127 line of fixed length", {127, {100, 100, 0}, {}, {}}, [] { istate[IS_GE_BLO_84] = 3, rstate[RS_GE_SEG_284] = 80; }, 400, 100,
+        {"127 line of fixed length", {127, {100, 100, 0}, {}, {}}, [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_GE_SEG_284] = 80; }, 400, 100,
          {100, 100, 180, 100}},
         {"127 parallels at 10 and 15 to the left",
          {127, {100, 100, 0}, {}, {}},
          [] {
-             istate[IS_GE_BLO_84] = 3, rstate[RS_GE_SEG_284] = 80, bstate[BS_GE_SEG_392] = 1, istate[IS_NB_DECALAGES_SEGMENT] = 2;
+             istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_GE_SEG_284] = 80, bstate[BS_DROITES_MULTIPLES] = 1, istate[IS_NB_DECALAGES_SEGMENT] = 2;
              rstate[RS_DECALAGE_SEGMENT_1] = 10, rstate[RS_DECALAGE_SEGMENT_2] = 15;
          },
          400, 100, {100, 100, 400, 115}},
@@ -45,16 +45,16 @@ TEST_F(Segments, FiguresOfTheRecords)
          300, 100, {100, 100, 300, 130}},
         {"127 bounded, second kind without a name: block of the first kind",
          {127, {100, 100, 0}, {}, {}},
-         [] { bloc_premier(30), istate[IS_GE_BLO_84] = 2, bstate[BS_GE_SEG_96] = 1; },
+         [] { bloc_premier(30), istate[IS_MODE_SAISIE_BLOC] = 2, bstate[BS_GE_SEG_96] = 1; },
          300, 100, {100, 100, 300, 130}},
         {"121 fixed length, second kind without a name: nothing",
          {121, {100, 100, 0}, {}, {}},
-         [] { istate[IS_GE_BLO_84] = 2, rstate[RS_BLOC_LONGUEUR] = 100, rstate[RS_BLOC_LARGEUR] = 30; },
+         [] { istate[IS_MODE_SAISIE_BLOC] = 2, rstate[RS_BLOC_LONGUEUR] = 100, rstate[RS_BLOC_LARGEUR] = 30; },
          300, 100, {}},
         {"192 always bounded", {192, {100, 100, 0}, {}, {}}, nullptr, 300, 200, {100, 100, 300, 200}},
         {"216 bounded", {216, {100, 300, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1; }, 300, 200, {100, 200, 300, 300}},
         {"124 towards the plane origin whatever the cursor", {124, {200, 200, 0}, {}, {}},
-         [] { istate[IS_GE_BLO_84] = 3, rstate[RS_GE_SEG_284] = 100; }, 500, 380, {200 - 100 / std::sqrt(2), 200 - 100 / std::sqrt(2), 200, 200}},
+         [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_GE_SEG_284] = 100; }, 500, 380, {200 - 100 / std::sqrt(2), 200 - 100 / std::sqrt(2), 200, 200}},
         {"159 slot from the first point", {159, {100, 200, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1, rstate[RS_SURFACAGE] = 20; }, 300, 200,
          {90, 190, 310, 210}},
         {"122 perpendicular, bounded", {122, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1; }, 250, 250,
@@ -64,7 +64,7 @@ TEST_F(Segments, FiguresOfTheRecords)
         {"157 perpendicular slot", {157, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1, rstate[RS_SURFACAGE] = 20; }, 250, 250,
          {240, 90, 260, 260}},
         {"123 parallel of fixed length through the cursor", {123, {100, 100, 0, 400, 100, 0}, {}, {}},
-         [] { istate[IS_GE_BLO_84] = 3, rstate[RS_GE_SEG_284] = 80; }, 250, 200, {250, 200, 330, 200}},
+         [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_GE_SEG_284] = 80; }, 250, 200, {250, 200, 330, 200}},
         {"126 inside the circle: nothing", {126, {300, 250, 0, 300, 250, 0, 300, 200, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1; }, 310,
          210, {}},
         {"198 two rays", {198, {100, 100, 0}, {400, 150, 0}, {}}, nullptr, 250, 300, {100, 100, 400, 300}},
@@ -101,7 +101,7 @@ TEST_F(Segments, ParallelSnapsItsDistance)
 {
     bstate[BS_GRILLE] = 1;
     rstate[RS_PAS_GRILLE_1] = rstate[RS_PAS_GRILLE_2] = 10;
-    istate[IS_GE_BLO_84] = 3;
+    istate[IS_MODE_SAISIE_BLOC] = 3;
     charge({123, {100, 100, 0, 400, 100, 0}, {}, {}});
     auto [X, Y] = rendu(251, 113.7);
     EXPECT_NEAR(Y, 110, 1e-6);

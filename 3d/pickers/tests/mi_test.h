@@ -55,7 +55,7 @@ protected:
     static void defaut()
     {
         for (int b : {1, 2, 3, 11, 13, 14, 19, 20, 37, 40, 72, 96, 97, 124, 136, 189, 31, 309, 392}) bstate[b] = 0;
-        istate[IS_GE_BLO_84] = 0;
+        istate[IS_MODE_SAISIE_BLOC] = 0;
         istate[IS_CHOIX_224_226] = 1;
         istate[IS_PLAN_ACTIF] = 0;
         istate[IS_NB_DECALAGES_SEGMENT] = 0;

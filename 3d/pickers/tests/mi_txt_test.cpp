@@ -34,7 +34,7 @@ protected:
         rstate[RS_TEXTE_REEL_194] = rstate[RS_INCLINAISON_TEXTE] = 0;
         istate[IS_ATTACHE_TEXTE_LIGNE] = 1;
         istate[IS_CADRE_TEXTE] = 1;
-        bstate[BS_ROTATION_INSTANTANEE] = bstate[BS_GE_TXT_542] = bstate[BS_DECOMPOSE_BLOC_TEXTE] = 0;
+        bstate[BS_ROTATION_INSTANTANEE] = bstate[BS_TEXTE_VOCAB] = bstate[BS_DECOMPOSE_BLOC_TEXTE] = 0;
         bstate[BS_OUI_3D] = 0;
         std::memset(&txt_, 0, sizeof txt_);
     }
@@ -79,7 +79,7 @@ TEST_F(Textes, TheTextFollowsTheCursor)
     for (const auto& k : cas) {
         SCOPED_TRACE(k.nom);
         // The vocabulary text belongs to the drawing sheet windows: texts are kept to one.
-        bstate[BS_GE_TXT_542] = k.type == TXT_VOCAB, istate[IS_FENETRE_FEUILLE] = fen_;
+        bstate[BS_TEXTE_VOCAB] = k.type == TXT_VOCAB, istate[IS_FENETRE_FEUILLE] = fen_;
         const PARAM_MIRE m = simple("HELLO");
         EXPECT_EQ(txt_.stxt.type_texte, k.type == TXT_BLOC ? TXT_SIMPLE : k.type);
         // A block keeps the text it was given; the state is not read again.
@@ -112,7 +112,7 @@ TEST_F(Textes, TheTextFollowsTheCursor)
         attend(m);
         joue(320, 260);
     }
-    bstate[BS_GE_TXT_542] = 0;
+    bstate[BS_TEXTE_VOCAB] = 0;
 }
 
 // Nothing is drawn for an empty text, over another window than the one texts are restricted to,
@@ -123,11 +123,11 @@ TEST_F(Textes, WhereNothingIsDrawn)
     curseur_saisi();
     bstate[BS_GRILLE] = 0;
     attend(simple("HELLO"));
-    bstate[BS_GE_TXT_542] = 1, istate[IS_FENETRE_FEUILLE] = fen_ + 1;
+    bstate[BS_TEXTE_VOCAB] = 1, istate[IS_FENETRE_FEUILLE] = fen_ + 1;
     rien_du_tout(144);
     istate[IS_FENETRE_FEUILLE] = fen_;
     EXPECT_FALSE(joue(203.4, 177.2).vide()) << "in the window of the restriction";
-    bstate[BS_GE_TXT_542] = 0;
+    bstate[BS_TEXTE_VOCAB] = 0;
     const auto avant = grab(fen_);
     double x = 0, y = 0;
     appel_mires(144, &x, &y, 0);

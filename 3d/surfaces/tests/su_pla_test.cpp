@@ -177,7 +177,7 @@ TEST_F(TopologicalPlane, SelectedPointsGoToTheNearestGridNode)
     const int s = surface();
     ASSERT_EQ(ouvre(s), 0);
     passerelle_bdd(0);
-    rstate[RS_SU_PLA_294] = 0.05;
+    rstate[RS_PAS_BALAYAGE_UV] = 0.05;
     std::mt19937 rng(77);
     std::uniform_real_distribution<double> t(0, 1), bruit(-3, 3);
     std::vector<std::array<double, 2>> attendu;

@@ -150,7 +150,7 @@ TEST_F(Items, FieldItemsShowTheirValueAndHandBackTheField)
         if (c.attendu) attendu = c.attendu;
         else {
             char brut[128], net[128];
-            clc_convert_to_string(c.rval, brut, 0, istate[IS_GE_SEG_132], 8, istate[IS_CO_FCA_180]);
+            clc_convert_to_string(c.rval, brut, 0, istate[IS_UNITES_NOMBRES], 8, istate[IS_DECIMALES_NOMBRES]);
             str_trim(net, brut);
             attendu = net;
         }
