@@ -1365,6 +1365,30 @@ TEST_F(Blends, ConicRoundsFixedWithOtherBlendsHaveTheClosedForm) {
 }
 
 namespace {
+// The largest angle between the normals of the two faces f across the edge e, at five points
+// along it.
+double crease_along(const TopoDS_Edge& e, const TopoDS_Face f[2]) {
+    BRepAdaptor_Curve curve(e);
+    double worst = 0;
+    for (int k = 1; k <= 5; ++k) {
+        double u = curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * k / 6;
+        gp_Pnt p = curve.Value(u);
+        gp_Dir n[2];
+        for (int j = 0; j < 2; ++j) {
+            GeomAPI_ProjectPointOnSurf proj(p, BRep_Tool::Surface(f[j]));
+            double su, sv;
+            proj.LowerDistanceParameters(su, sv);
+            BRepGProp_Face props(f[j]);
+            gp_Pnt q;
+            gp_Vec nv;
+            props.Normal(su, sv, q, nv);
+            n[j] = gp_Dir(nv);
+        }
+        worst = std::max(worst, n[0].Angle(n[1]));
+    }
+    return worst;
+}
+
 // The largest angle between the normals of two faces across each edge that two curved faces
 // share, at five points along it.
 double worst_crease_between_curved(BODY* b) {
@@ -1379,23 +1403,7 @@ double worst_crease_between_curved(BODY* b) {
             continue;
         const TopoDS_Edge& e = TopoDS::Edge(ef.FindKey(i));
         if (BRep_Tool::Degenerated(e)) continue;
-        BRepAdaptor_Curve curve(e);
-        for (int k = 1; k <= 5; ++k) {
-            double u = curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * k / 6;
-            gp_Pnt p = curve.Value(u);
-            gp_Dir n[2];
-            for (int j = 0; j < 2; ++j) {
-                GeomAPI_ProjectPointOnSurf proj(p, BRep_Tool::Surface(f[j]));
-                double su, sv;
-                proj.LowerDistanceParameters(su, sv);
-                BRepGProp_Face props(f[j]);
-                gp_Pnt q;
-                gp_Vec nv;
-                props.Normal(su, sv, q, nv);
-                n[j] = gp_Dir(nv);
-            }
-            worst = std::max(worst, n[0].Angle(n[1]));
-        }
+        worst = std::max(worst, crease_along(e, f));
     }
     return worst;
 }
@@ -1564,23 +1572,7 @@ TEST_F(Blends, OneEdgeOfAChainAloneTakesALinearRadiusOrAFixedWidth) {
                               BRepAdaptor_Surface(f[1]).GetType() != GeomAbs_Plane};
             if (curved[0] == curved[1]) continue;
             ++contacts;
-            BRepAdaptor_Curve curve(TopoDS::Edge(ef.FindKey(i)));
-            for (int k = 1; k <= 5; ++k) {
-                double u = curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * k / 6;
-                gp_Pnt p = curve.Value(u);
-                gp_Dir n[2];
-                for (int j = 0; j < 2; ++j) {
-                    GeomAPI_ProjectPointOnSurf proj(p, BRep_Tool::Surface(f[j]));
-                    double su, sv;
-                    proj.LowerDistanceParameters(su, sv);
-                    BRepGProp_Face props(f[j]);
-                    gp_Pnt q;
-                    gp_Vec nv;
-                    props.Normal(su, sv, q, nv);
-                    n[j] = gp_Dir(nv);
-                }
-                crease = std::max(crease, n[0].Angle(n[1]));
-            }
+            crease = std::max(crease, crease_along(TopoDS::Edge(ef.FindKey(i)), f));
         }
         EXPECT_EQ(contacts, 2) << c.name;
         EXPECT_LT(crease, 1e-6) << c.name;
