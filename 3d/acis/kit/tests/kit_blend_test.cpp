@@ -62,6 +62,13 @@ class Blends : public Kit {
     }
 };
 
+// A cylinder of radius 5 and height 10 cut to its half y >= 0: a plane and the cylinder meet
+// along the lines x = 5 and x = -5.
+TopoDS_Shape half_cylinder() {
+    return BRepAlgoAPI_Common(BRepPrimAPI_MakeCylinder(5, 10).Shape(),
+                              BRepPrimAPI_MakeBox(gp_Pnt(-6, 0, -1), 12, 6, 12).Shape()).Shape();
+}
+
 BODY* box(double dx, double dy, double dz) { return kit::make_registered_body(BRepPrimAPI_MakeBox(dx, dy, dz).Shape()); }
 
 bool valid(BODY* body) { return BRepCheck_Analyzer(kit::shape_of(body)).IsValid(); }
@@ -1089,7 +1096,7 @@ TEST_F(Blends, ConicRoundsAlongCylindersHaveTheirSectionAndSetBacks) {
         bool ellipse;   // a rotational ellipse, else two sides each constant
     } cases[] = {
         {"half cylinder, right angle",
-         [&] { return BRepAlgoAPI_Common(cylinder(), BRepPrimAPI_MakeBox(gp_Pnt(-6, 0, -1), 12, 6, 12).Shape()).Shape(); },
+         [&] { return half_cylinder(); },
          5, 0, {false, -1, 0, 0, 0, 0}, {true, 0, 0, 0, 0, +1}, -1, 2, 1, true},
         {"cylinder cut aslant of its axis, obtuse",
          [&] { return BRepAlgoAPI_Common(cylinder(), BRepPrimAPI_MakeBox(gp_Pnt(-6, -6, -1), 12, 8, 12).Shape()).Shape(); },
@@ -1224,11 +1231,7 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              delete r;
          },
          KIT_BLEND_APART},
-        {"a set-back past a cylinder", [] {
-             TopoDS_Shape half = BRepAlgoAPI_Common(BRepPrimAPI_MakeCylinder(5, 10).Shape(),
-                                                    BRepPrimAPI_MakeBox(gp_Pnt(-6, 0, -1), 12, 6, 12).Shape()).Shape();
-             return kit::make_registered_body(half);
-         },
+        {"a set-back past a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
              var_radius* r = var_rad_rot_ellipse(16, 16, 16, 16, 0, 0, 1);
@@ -1236,11 +1239,7 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              delete r;
          },
          KIT_BLEND_TWO_SIDED},
-        {"set-backs changing along a cylinder", [] {
-             TopoDS_Shape half = BRepAlgoAPI_Common(BRepPrimAPI_MakeCylinder(5, 10).Shape(),
-                                                    BRepPrimAPI_MakeBox(gp_Pnt(-6, 0, -1), 12, 6, 12).Shape()).Shape();
-             return kit::make_registered_body(half);
-         },
+        {"set-backs changing along a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
              var_radius *r = var_rad_two_ends(1, 2), *s = var_rad_two_ends(1, 1);
