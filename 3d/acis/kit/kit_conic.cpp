@@ -17,12 +17,23 @@
 //   the ends (the end faces trim it there) unless the round stops at the vertex; a concave
 //   edge's is added, ending in the section planes, which must be the end faces there (the
 //   filling's ends stay faces of their own beside them).
+// - A closed curved edge between any two faces (a cylinder cut aslant, a boss on an inclined
+//   plate) has a section of its own at each station, in the plane square to the edge: the
+//   contact on a face lies the set-back away along the face's trace in that plane, marched
+//   by Newton's method, its tangent that trace's. The round's face is skinned through the
+//   sections, their count doubled from 16 until the face keeps within 1e-6 (times the larger
+//   set-back past 1) of the true sections halfway between them (64 for a cylinder of radius
+//   4 to 10 cut aslant, set-backs 1 to 2.5). The faces and the round's face then make
+//   the volumes they bound: a convex edge keeps the body's part off the edge, a concave one
+//   the body with the filling, their shared faces dropped.
 #include "internal/kit_conic.h"
 #include "internal/kit_attrib.h"
 #include "internal/kit_occt.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <Extrema_ExtPC.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BOPAlgo_MakerVolume.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -32,8 +43,13 @@
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <ShapeFix_Solid.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <GC_MakeArcOfCircle.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -60,12 +76,28 @@ bool on_surface(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& dis
     return true;
 }
 
-// Whether the point lies inside the face, off its boundary, within the distance of its surface.
+// Whether the point lies on a seam of the face, which runs inside it.
+bool on_seam(const TopoDS_Face& f, const gp_Pnt& p) {
+    for (TopExp_Explorer x(f, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+        if (!BRep_Tool::IsClosed(e, f) || BRep_Tool::Degenerated(e)) continue;
+        double a, b;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(e, a, b);
+        if (c.IsNull()) continue;
+        GeomAPI_ProjectPointOnCurve on(p, c, a, b);
+        if (on.NbPoints() > 0 && on.LowerDistance() < 1e-7) return true;
+    }
+    return false;
+}
+
+// Whether the point lies inside the face, off its boundary (a seam is inside), within the
+// distance of its surface.
 bool inside(const TopoDS_Face& f, const gp_Pnt& p, double near = 1e-7) {
     gp_Pnt2d uv;
     double d;
     if (!on_surface(f, p, uv, d) || d > near) return false;
-    return BRepClass_FaceClassifier(f, uv, 1e-9).State() == TopAbs_IN;
+    TopAbs_State state = BRepClass_FaceClassifier(f, uv, 1e-9).State();
+    return state == TopAbs_IN || (state == TopAbs_ON && on_seam(f, p));
 }
 
 gp_Vec outward(const TopoDS_Face& f, const gp_Pnt& p) {
@@ -354,6 +386,236 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     return 0;
 }
 
+// The point the set-back d away from the edge's point p along the face's trace in the plane
+// through p square to t, setting off along u; q the point, w the trace's tangent there away
+// from the edge. Chords of a fine step stand for the trace's length.
+bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec& u, double d, gp_Pnt& q, gp_Vec& w) {
+    BRepAdaptor_Surface s(f);
+    if (s.GetType() == GeomAbs_Plane) {
+        q = p.Translated(d * u);
+        w = u;
+        return true;
+    }
+    gp_Pnt2d uv;
+    double off;
+    if (!on_surface(f, p, uv, off) || off > 1e-6 * (1 + d)) return false;
+    Handle(Geom_Surface) g = BRep_Tool::Surface(f);
+    gp_Vec n = t.Normalized();
+    const int steps = 64;
+    double h = d / steps, x = uv.X(), y = uv.Y();
+    gp_Pnt c = p;
+    gp_Vec dir = u;
+    for (int i = 0; i < steps; ++i) {
+        gp_Pnt X;
+        gp_Vec su, sv;
+        g->D1(x, y, X, su, sv);
+        // A first guess from the tangent plane, then Newton's method on the plane and the chord.
+        double a11 = su.Dot(su), a12 = su.Dot(sv), a22 = sv.Dot(sv), det = a11 * a22 - a12 * a12;
+        if (!(std::abs(det) > 1e-300)) return false;
+        gp_Vec step = h * dir;
+        x += (a22 * step.Dot(su) - a12 * step.Dot(sv)) / det;
+        y += (a11 * step.Dot(sv) - a12 * step.Dot(su)) / det;
+        for (int k = 0; k < 20; ++k) {
+            g->D1(x, y, X, su, sv);
+            gp_Vec r(c, X);
+            double f1 = gp_Vec(p, X).Dot(n), f2 = r.Dot(r) - h * h;
+            double j11 = su.Dot(n), j12 = sv.Dot(n), j21 = 2 * r.Dot(su), j22 = 2 * r.Dot(sv);
+            double j = j11 * j22 - j12 * j21;
+            if (!(std::abs(j) > 1e-300)) return false;
+            double dx = (f1 * j22 - f2 * j12) / j, dy = (j11 * f2 - j21 * f1) / j;
+            x -= dx;
+            y -= dy;
+            if (std::abs(dx) + std::abs(dy) < 1e-15 * (1 + std::abs(x) + std::abs(y))) break;
+        }
+        g->D1(x, y, X, su, sv);
+        gp_Vec normal = su.Crossed(sv), along = n.Crossed(normal);
+        if (along.Magnitude() < 1e-12) return false;
+        along.Normalize();
+        if (along.Dot(gp_Vec(c, X)) < 0) along.Reverse();
+        if (std::abs(gp_Vec(c, X).Magnitude() - h) > 1e-6 * h) return false;
+        c = X;
+        dir = along;
+    }
+    q = c;
+    w = dir;
+    return true;
+}
+
+// One station of a closed curved edge: the contacts, the apex and the weight of its conic.
+struct Station {
+    gp_Pnt a, apex, b;
+    double weight = 1;
+    bool convex = true;
+};
+
+// 0, KIT_BLEND_TWO_SIDED for a contact past its face or nearer another part of the edge
+// than its own point (its set-back past the face's reach), KIT_BLEND_ELLIPSE for a corner the
+// conic cannot take.
+int station_at(const TopoDS_Face& f1, const TopoDS_Face& f2, const BRepAdaptor_Curve& c, double u, double d1,
+               double d2, double reach, Station& s) {
+    gp_Pnt p;
+    gp_Vec t;
+    c.D1(u, p, t);
+    Corner k;
+    if (!corner_at(f1, f2, p, t, reach, k)) return KIT_BLEND_ELLIPSE;
+    gp_Vec w1, w2;
+    if (!march(f1, p, t, k.u1, d1, s.a, w1) || !march(f2, p, t, k.u2, d2, s.b, w2)) return KIT_BLEND_TWO_SIDED;
+    if (!inside(f1, s.a, 1e-6) || !inside(f2, s.b, 1e-6)) return KIT_BLEND_TWO_SIDED;
+    for (const gp_Pnt& q : {s.a, s.b}) {
+        Extrema_ExtPC nearest(q, c);
+        if (!nearest.IsDone()) return KIT_BLEND_TWO_SIDED;
+        for (int i = 1; i <= nearest.NbExt(); ++i)
+            if (std::sqrt(nearest.SquareDistance(i)) < q.Distance(p) - 1e-7 * (1 + reach)) return KIT_BLEND_TWO_SIDED;
+    }
+    double cs = w1.Dot(w2), det = cs * cs - 1;
+    if (std::abs(det) < 1e-9) return KIT_BLEND_ELLIPSE;
+    gp_Vec gap(s.b, s.a);
+    double b1 = w1.Dot(gap), b2 = w2.Dot(gap);
+    double s1 = (-b1 + cs * b2) / det, s2 = (b2 - cs * b1) / det;
+    if (!(s1 > 1e-9) || !(s2 > 1e-9)) return KIT_BLEND_ELLIPSE;
+    s.apex = s.a.Translated(-s1 * w1);
+    if (s.apex.Distance(s.b.Translated(-s2 * w2)) > 1e-7 * (1 + s1 + s2)) return KIT_BLEND_ELLIPSE;
+    s.weight = std::sin(w1.Angle(w2) / 2);
+    s.convex = k.convex;
+    return 0;
+}
+
+Handle(Geom_BezierCurve) conic_of(const Station& s) {
+    TColgp_Array1OfPnt poles(1, 3);
+    poles(1) = s.a;
+    poles(2) = s.apex;
+    poles(3) = s.b;
+    TColStd_Array1OfReal weights(1, 3);
+    weights(1) = 1;
+    weights(2) = s.weight;
+    weights(3) = 1;
+    return new Geom_BezierCurve(poles, weights);
+}
+
+// The round's face skinned through n stations of the closed edge, and how far it strays from
+// the true sections halfway between them.
+int skin(const TopoDS_Face& f1, const TopoDS_Face& f2, const BRepAdaptor_Curve& c, int n, double d1, double d2,
+         double reach, TopoDS_Face& face, double& stray, bool& convex) {
+    double a = c.FirstParameter(), b = c.LastParameter();
+    BRepOffsetAPI_ThruSections loft(Standard_False, Standard_False);
+    loft.CheckCompatibility(Standard_False);
+    TopoDS_Wire first;
+    for (int i = 0; i < n; ++i) {
+        Station s;
+        if (int e = station_at(f1, f2, c, a + (b - a) * i / n, d1, d2, reach, s)) return e;
+        if (i == 0) convex = s.convex;
+        else if (s.convex != convex) return KIT_BLEND_ELLIPSE;
+        TopoDS_Wire w = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(conic_of(s))).Edge()).Wire();
+        if (i == 0) first = w;
+        loft.AddWire(w);
+    }
+    loft.AddWire(first);
+    loft.Build();
+    if (!loft.IsDone()) return KIT_BLEND_FAILED;
+    TopExp_Explorer x(loft.Shape(), TopAbs_FACE);
+    if (!x.More()) return KIT_BLEND_FAILED;
+    face = TopoDS::Face(x.Current());
+    x.Next();
+    if (x.More()) return KIT_BLEND_FAILED;
+    stray = 0;
+    for (int i = 0; i < n; ++i) {
+        Station s;
+        if (int e = station_at(f1, f2, c, a + (b - a) * (i + 0.5) / n, d1, d2, reach, s)) return e;
+        Handle(Geom_BezierCurve) conic = conic_of(s);
+        for (double v : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+            GeomAPI_ProjectPointOnSurf on(conic->Value(v), BRep_Tool::Surface(face));
+            if (on.NbPoints() == 0) return KIT_BLEND_FAILED;
+            stray = std::max(stray, on.LowerDistance());
+        }
+    }
+    return 0;
+}
+
+// A closed curved edge between any two faces, constant set-backs: the body with the round
+// made, and its history; 0 or the error.
+int closed_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
+                 TopoDS_Shape& result, Handle(BRepTools_History)& history) {
+    if (r.radius > 0 || r.stop[0] || r.stop[1] || r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]) return KIT_BLEND_ELLIPSE;
+    double d1 = r.d1[0], d2 = r.d2[0];
+    if (!(d1 > 0) || !(d2 > 0)) return KIT_BLEND_TWO_SIDED;
+    BRepAdaptor_Curve c(r.edge);
+    double reach = std::max(d1, d2);
+    // The volumes are made within this tolerance; the skin keeps within a tenth of it.
+    const double tolerance = 1e-5 * std::max(1.0, reach);
+    TopoDS_Face face;
+    double stray = 0;
+    bool convex = true;
+    int n = 16;
+    for (;; n *= 2) {
+        if (int e = skin(f1, f2, c, n, d1, d2, reach, face, stray, convex)) return e;
+        if (stray < 0.1 * tolerance) break;
+        if (n >= 512) return KIT_BLEND_FAILED;
+    }
+    BOPAlgo_MakerVolume volumes;
+    TopTools_ListOfShape args;
+    args.Append(body);
+    args.Append(face);
+    volumes.SetArguments(args);
+    volumes.SetFuzzyValue(tolerance);
+    volumes.SetIntersect(Standard_True);
+    volumes.Perform();
+    if (volumes.HasErrors()) return KIT_BLEND_FAILED;
+    // The volume touching the edge is the strip a convex round takes away, the others the body;
+    // of a concave one, the filling and the body.
+    TopTools_IndexedMapOfShape edge_images;
+    edge_images.Add(r.edge);
+    for (const TopoDS_Shape& i : volumes.Modified(r.edge)) edge_images.Add(i);
+    std::vector<TopoDS_Shape> kept;
+    int strips = 0;
+    for (TopExp_Explorer x(volumes.Shape(), TopAbs_SOLID); x.More(); x.Next()) {
+        bool strip = false;
+        for (TopExp_Explorer e(x.Current(), TopAbs_EDGE); e.More() && !strip; e.Next())
+            strip = edge_images.Contains(e.Current());
+        strips += strip;
+        if (!strip || !convex) kept.push_back(x.Current());
+    }
+    // A filling and the body both touch the edge.
+    if (convex ? strips != 1 || kept.empty() : strips != 2 || kept.size() != 2) return KIT_BLEND_FAILED;
+    // The kept volumes' faces, those they share dropped.
+    TopTools_IndexedDataMapOfShapeListOfShape face_solids;
+    for (const TopoDS_Shape& k : kept) TopExp::MapShapesAndUniqueAncestors(k, TopAbs_FACE, TopAbs_SOLID, face_solids);
+    TopoDS_Shell shell;
+    BRep_Builder builder;
+    builder.MakeShell(shell);
+    for (int i = 1; i <= face_solids.Extent(); ++i)
+        if (face_solids(i).Extent() == 1) {
+            TopoDS_Shape f = face_solids.FindKey(i);
+            for (TopExp_Explorer x(face_solids(i).First(), TopAbs_FACE); x.More(); x.Next())
+                if (x.Current().IsSame(f)) f = x.Current();
+            builder.Add(shell, f);
+        }
+    TopoDS_Solid solid;
+    builder.MakeSolid(solid);
+    builder.Add(solid, shell);
+    ShapeFix_Solid fix(solid);
+    fix.Perform();
+    result = fix.Solid();
+    if (result.IsNull()) return KIT_BLEND_FAILED;
+    // What became of the body's parts.
+    TopTools_IndexedMapOfShape present, inputs;
+    TopExp::MapShapes(result, present);
+    for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE, TopAbs_SOLID})
+        TopExp::MapShapes(body, type, inputs);
+    history = new BRepTools_History();
+    for (int i = 1; i <= inputs.Extent(); ++i) {
+        const TopoDS_Shape& s = inputs(i);
+        if (present.Contains(s)) continue;
+        bool imaged = false;
+        for (const TopoDS_Shape& image : volumes.Modified(s))
+            if (present.Contains(image)) {
+                history->AddModified(s, image);
+                imaged = true;
+            }
+        if (!imaged) history->Remove(s);
+    }
+    return 0;
+}
+
 }  // namespace
 
 namespace kit {
@@ -373,6 +635,21 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
         for (int i = 1; i <= own.Extent(); ++i) vertices.Add(own(i));
     }
     if (vertices.Extent() != count) return KIT_BLEND_ELLIPSE;
+    // A closed curved edge the tools cannot take is made alone, of sections of its own.
+    if (rounds.size() == 1) {
+        const ConicRound& r = rounds.front();
+        TopoDS_Shape tool;
+        bool convex = true;
+        int e = round_tool(body, edge_faces, vertex_faces, r, tool, convex);
+        const TopTools_ListOfShape& faces = edge_faces.FindFromKey(r.edge);
+        BRepAdaptor_Curve c(r.edge);
+        if (e == KIT_BLEND_ELLIPSE && faces.Extent() == 2 && c.GetType() != GeomAbs_Line &&
+            TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge)) &&
+            (faces.First().IsSame(r.first) || faces.Last().IsSame(r.first))) {
+            TopoDS_Face f2 = TopoDS::Face(faces.First().IsSame(r.first) ? faces.Last() : faces.First());
+            return closed_round(body, r.first, f2, r, result, history);
+        }
+    }
     std::vector<std::pair<TopoDS_Shape, bool>> tools;
     for (const ConicRound& r : rounds) {
         TopoDS_Shape tool;

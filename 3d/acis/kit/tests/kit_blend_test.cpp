@@ -1188,6 +1188,191 @@ TEST_F(Blends, ConicRoundsAlongCylindersHaveTheirSectionAndSetBacks) {
     }
 }
 
+// A solid whose top is the plane through (0, 0, h) with normal n and a cylinder of radius R
+// about z: the cylinder cut aslant (convex edge), or standing as a boss on a plate cut so
+// (concave edge). Their edge is the ellipse where the plane meets the cylinder.
+struct Aslant {
+    gp_Dir n;
+    double h, radius;
+    bool boss;
+    TopoDS_Shape make() const {
+        TopoDS_Face f = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, h), n), -60, 60, -60, 60).Face();
+        TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, h + 100)).Solid();
+        if (!boss) return BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(radius, h + 30).Shape(), above).Shape();
+        TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, h - 30), 40, 40, 50).Shape(), above).Shape();
+        TopoDS_Shape post = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, h - 15), gp::DZ()), radius, 35).Shape();
+        return BRepAlgoAPI_Fuse(plate, post).Shape();
+    }
+    // The edge's point at angle a round the axis, its first and second derivatives.
+    void edge_at(double a, gp_Vec& p, gp_Vec& d1, gp_Vec& d2) const {
+        double x = radius * std::cos(a), y = radius * std::sin(a);
+        double zx = -n.X() / n.Z(), zy = -n.Y() / n.Z();
+        p = gp_Vec(x, y, h + zx * x + zy * y);
+        d1 = gp_Vec(-y, x, -zx * y + zy * x);
+        d2 = gp_Vec(-x, -y, -zx * x - zy * y);
+    }
+};
+
+// The section of the round at angle a in the plane square to the edge, worked out on its own:
+// the contact on the plane straight across it, the one on the cylinder along its trace (the
+// angle round the axis a function of the height, the length summed over fine chords), the
+// apex where their tangents meet, and the quadratic between. In the section's own axes (x
+// towards the edge's centre of curvature): the region between the faces and the conic, its
+// area and centroid; and the points in space.
+struct AslantSection {
+    gp_Pnt a, b, apex;
+    double weight, area, centroid, curvature, speed;
+};
+
+AslantSection aslant_section(const Aslant& s, double angle, double on_plane, double on_cylinder) {
+    gp_Vec p, d1, d2;
+    s.edge_at(angle, p, d1, d2);
+    AslantSection out;
+    out.speed = d1.Magnitude();
+    gp_Vec t = d1 / out.speed;
+    gp_Vec k = (d2 - d2.Dot(t) * t) / (out.speed * out.speed);
+    out.curvature = k.Magnitude();
+    gp_Vec e1 = k / out.curvature, e2 = t.Crossed(e1);
+    gp_Vec radial(std::cos(angle), std::sin(angle), 0);
+    // The plane: across it, away from the cylinder's inside for a boss, into it for a cut.
+    gp_Vec u = t.Crossed(gp_Vec(s.n)).Normalized();
+    if (u.Dot(radial) * (s.boss ? 1 : -1) < 0) u.Reverse();
+    gp_Vec a = p + on_plane * u;
+    // The cylinder: downwards for a cut, upwards for a boss.
+    double rho = std::hypot(t.X(), t.Y()), alpha = std::atan2(t.Y(), t.X());
+    double sigma = std::sin(angle - alpha) < 0 ? -1 : 1;
+    auto trace = [&](double z) {
+        double c = std::clamp((p.X() * t.X() + p.Y() * t.Y() - (z - p.Z()) * t.Z()) / (s.radius * rho), -1.0, 1.0);
+        double f = alpha + sigma * std::acos(c);
+        return gp_Vec(s.radius * std::cos(f), s.radius * std::sin(f), z);
+    };
+    const double dz = (s.boss ? 1 : -1) * on_cylinder / 20000;
+    std::vector<gp_Vec> up{p};
+    double length = 0;
+    for (int i = 1; length < on_cylinder; ++i) {
+        gp_Vec q = trace(p.Z() + i * dz);
+        double l = (q - up.back()).Magnitude();
+        if (length + l >= on_cylinder) {
+            double f = (on_cylinder - length) / l;
+            up.push_back(up.back() + f * (q - up.back()));
+            break;
+        }
+        length += l;
+        up.push_back(q);
+    }
+    gp_Vec b = up.back();
+    gp_Vec wb = (trace(b.Z() + 1e-6 * dz / std::abs(dz)) - trace(b.Z() - 1e-6 * dz / std::abs(dz))).Normalized();
+    if (wb.Dot(b - up[up.size() - 2]) < 0) wb.Reverse();
+    // The apex: a - s1 u = b - s2 wb.
+    double c = u.Dot(wb), det = c * c - 1;
+    gp_Vec gap = a - b;
+    double b1 = u.Dot(gap), b2 = wb.Dot(gap);
+    double s1 = (-b1 + c * b2) / det;
+    gp_Vec m = a - s1 * u;
+    out.a = gp_Pnt(a.XYZ());
+    out.b = gp_Pnt(b.XYZ());
+    out.apex = gp_Pnt(m.XYZ());
+    out.weight = std::sin(u.Angle(wb) / 2);
+    auto flat = [&](const gp_Vec& q) { return gp_XY((q - p).Dot(e1), (q - p).Dot(e2)); };
+    std::vector<gp_XY> ring;
+    for (int i = 0; i < 200; ++i) ring.push_back(flat(p + (on_plane * i / 200) * u));
+    for (int i = 0; i < 4000; ++i) ring.push_back(conic_at(flat(a), flat(m), flat(b), out.weight, i / 4000.0));
+    for (size_t i = up.size() - 1; i > 0; --i) ring.push_back(flat(up[i]));
+    double area = 0, mx = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const gp_XY &q = ring[i], &r = ring[(i + 1) % ring.size()];
+        double cross = q.X() * r.Y() - r.X() * q.Y();
+        area += cross / 2;
+        mx += (q.X() + r.X()) * cross / 6;
+    }
+    out.area = std::abs(area);
+    out.centroid = mx / area;
+    return out;
+}
+
+TEST_F(Blends, ConicRoundsOfClosedCurvedEdgesHaveTheirSectionsAndVolume) {
+    struct Case {
+        const char* name;
+        Aslant shape;
+        int kind;                       // 4 elliptic, 5 two-sided
+        double on_plane, on_cylinder;   // set-backs
+    } cases[] = {
+        {"cylinder cut aslant, elliptic", {gp_Dir(-0.3, -0.2, 1), 20, 10, false}, 4, 2, 1},
+        {"cylinder cut aslant, two-sided", {gp_Dir(-0.3, -0.2, 1), 20, 10, false}, 5, 1, 2.5},
+        {"cylinder cut aslant, equal", {gp_Dir(0.4, 0, 1), 20, 10, false}, 4, 1.5, 1.5},
+        {"boss on an inclined plate, elliptic", {gp_Dir(0.2, -0.25, 1), 0, 4, true}, 4, 1, 2},
+        {"boss on an inclined plate, two-sided", {gp_Dir(0.2, -0.25, 1), 0, 4, true}, 5, 2, 0.8},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.shape.make());
+        number_faces(b);
+        EDGE* e = nullptr;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.edges.count() && !e; ++i) {
+            TopoDS_Edge te = TopoDS::Edge(kit::shape_of(g.edges[i]));
+            BRepAdaptor_Curve a(te);
+            if (a.GetType() != GeomAbs_Line && a.GetType() != GeomAbs_Circle && !BRep_Tool::Degenerated(te))
+                e = static_cast<EDGE*>(g.edges[i]);
+        }
+        ASSERT_TRUE(e) << c.name;
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
+        bool plane_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(first))).GetType() == GeomAbs_Plane;
+        double d1 = plane_first ? c.on_plane : c.on_cylinder, d2 = plane_first ? c.on_cylinder : c.on_plane;
+        double before = exact_volume(b);
+        ENTITY_LIST l = list_of({e});
+        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1) : var_rad_two_ends(d1, d1),
+                   *second = c.kind == 4 ? nullptr : var_rad_two_ends(d2, d2);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, second, nullptr, nullptr, e, e))) << c.name;
+        delete r;
+        delete second;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        // The volume: each section's area carried round its centroid's path.
+        const int n = 720;
+        double expected = 0;
+        for (int i = 0; i < n; ++i) {
+            AslantSection s = aslant_section(c.shape, 2 * M_PI * i / n, c.on_plane, c.on_cylinder);
+            expected += s.area * (1 - s.curvature * s.centroid) * s.speed * 2 * M_PI / n;
+        }
+        double change = (exact_volume(b) - before) * (c.shape.boss ? 1 : -1);
+        EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
+        std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
+        // At twelve stations the contacts at their set-backs on their own faces, the conic
+        // between: each on the round's face; the set-backs swapped are not.
+        TopoDS_Face round;
+        for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
+            GeomAbs_SurfaceType type = BRepAdaptor_Surface(TopoDS::Face(f.Current())).GetType();
+            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder) round = TopoDS::Face(f.Current());
+        }
+        ASSERT_FALSE(round.IsNull()) << c.name;
+        auto off = [&](const gp_Pnt& q) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        double worst = 0;
+        for (int i = 0; i < 12; ++i) {
+            double angle = 0.1 + 2 * M_PI * i / 12;
+            AslantSection s = aslant_section(c.shape, angle, c.on_plane, c.on_cylinder);
+            for (double t : {0.0, 0.3, 0.5, 0.7, 1.0}) {
+                double w0 = (1 - t) * (1 - t), w1 = 2 * s.weight * t * (1 - t), w2 = t * t;
+                gp_XYZ q = (w0 * s.a.XYZ() + w1 * s.apex.XYZ() + w2 * s.b.XYZ()) / (w0 + w1 + w2);
+                worst = std::max(worst, off(gp_Pnt(q)));
+            }
+            if (c.on_plane != c.on_cylinder) {
+                AslantSection swapped = aslant_section(c.shape, angle, c.on_cylinder, c.on_plane);
+                EXPECT_GT(off(swapped.a), 1e-2) << c.name << " at " << angle;
+            }
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: section off the conic by %.2e\n", c.name, worst);
+        api_delent(b);
+    }
+}
+
 TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
     struct Case {
         const char* name;
@@ -1248,7 +1433,29 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              delete s;
          },
          KIT_BLEND_ELLIPSE},
-        {"a curved edge", [] { return kit::make_registered_body(aslant_cylinder()); },
+        {"a set-back past a curved edge's reach", [] { return kit::make_registered_body(aslant_cylinder()); },
+         [](BODY* b) {
+             Gathered g = gather(b);
+             ENTITY_LIST l;
+             for (int i = 0; i < g.edges.count(); ++i)
+                 if (BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(g.edges[i]))).GetType() != GeomAbs_Circle &&
+                     !BRep_Tool::Degenerated(TopoDS::Edge(kit::shape_of(g.edges[i]))) &&
+                     BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(g.edges[i]))).GetType() != GeomAbs_Line) {
+                     l.add(g.edges[i]);
+                     break;
+                 }
+             ASSERT_EQ(l.count(), 1);
+             var_radius* r = var_rad_rot_ellipse(12, 12, 12, 12, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+         },
+         KIT_BLEND_TWO_SIDED},
+        {"an open curved edge",
+         [] {
+             TopoDS_Shape half = BRepAlgoAPI_Common(aslant_cylinder(),
+                                                    BRepPrimAPI_MakeBox(gp_Pnt(-11, 0, -1), 22, 12, 42).Shape()).Shape();
+             return kit::make_registered_body(half);
+         },
          [](BODY* b) {
              Gathered g = gather(b);
              ENTITY_LIST l;
