@@ -17,8 +17,8 @@
 //   the ends (the end faces trim it there) unless the round stops at the vertex; a concave
 //   edge's is added, ending in the section planes, which must be the end faces there (the
 //   filling's ends stay faces of their own beside them).
-// - A closed curved edge between any two faces (a cylinder cut aslant, a boss on an inclined
-//   plate) has a section of its own at each station, in the plane square to the edge: the
+// - A closed curved edge between planes and cylinders (a cylinder cut aslant, a boss on an
+//   inclined plate) has a section of its own at each station, in the plane square to the edge: the
 //   contact on a face lies the set-back away along the face's trace in that plane, marched
 //   by Newton's method, its tangent that trace's. The round's face is skinned through the
 //   sections, their count doubled from 16 until the face keeps within 1e-6 (times the larger
@@ -45,6 +45,7 @@
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <ShapeBuild_ReShape.hxx>
 #include <ShapeFix_Solid.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
@@ -531,11 +532,16 @@ int skin(const TopoDS_Face& f1, const TopoDS_Face& f2, const BRepAdaptor_Curve& 
     return 0;
 }
 
-// A closed curved edge between any two faces, constant set-backs: the body with the round
+// A closed curved edge between planes and cylinders, constant set-backs: the body with the round
 // made, and its history; 0 or the error.
 int closed_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
                  TopoDS_Shape& result, Handle(BRepTools_History)& history) {
     if (r.radius > 0 || r.stop[0] || r.stop[1] || r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]) return KIT_BLEND_ELLIPSE;
+    // On free-form faces the kernel's intersections along the tangent contacts stray.
+    for (const TopoDS_Face* f : {&f1, &f2}) {
+        GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
+        if (type != GeomAbs_Plane && type != GeomAbs_Cylinder) return KIT_BLEND_ELLIPSE;
+    }
     double d1 = r.d1[0], d2 = r.d2[0];
     if (!(d1 > 0) || !(d2 > 0)) return KIT_BLEND_TWO_SIDED;
     BRepAdaptor_Curve c(r.edge);
@@ -606,11 +612,13 @@ int closed_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
         const TopoDS_Shape& s = inputs(i);
         if (present.Contains(s)) continue;
         bool imaged = false;
-        for (const TopoDS_Shape& image : volumes.Modified(s))
+        for (const TopoDS_Shape& made : volumes.Modified(s)) {
+            TopoDS_Shape image = fix.Context()->Value(made);
             if (present.Contains(image)) {
                 history->AddModified(s, image);
                 imaged = true;
             }
+        }
         if (!imaged) history->Remove(s);
     }
     return 0;

@@ -5,6 +5,7 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -1195,7 +1196,12 @@ struct Aslant {
     gp_Dir n;
     double h, radius;
     bool boss;
+    bool splines = false;  // every face and edge a B-spline
     TopoDS_Shape make() const {
+        TopoDS_Shape exact = make_exact();
+        return splines ? BRepBuilderAPI_NurbsConvert(exact).Shape() : exact;
+    }
+    TopoDS_Shape make_exact() const {
         TopoDS_Face f = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, h), n), -60, 60, -60, 60).Face();
         TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, h + 100)).Solid();
         if (!boss) return BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(radius, h + 30).Shape(), above).Shape();
@@ -1210,6 +1216,22 @@ struct Aslant {
         p = gp_Vec(x, y, h + zx * x + zy * y);
         d1 = gp_Vec(-y, x, -zx * y + zy * x);
         d2 = gp_Vec(-x, -y, -zx * x - zy * y);
+    }
+    // Whether the face lies on the aslant plane, on the cylinder or on the plane z = 0.
+    int on(const TopoDS_Face& f) const {
+        BRepAdaptor_Surface s(f);
+        int where = 0;
+        for (double k : {0.3, 0.5, 0.7}) {
+            gp_Pnt q = s.Value(s.FirstUParameter() + k * (s.LastUParameter() - s.FirstUParameter()),
+                               s.FirstVParameter() + k * (s.LastVParameter() - s.FirstVParameter()));
+            int here = std::abs(gp_Vec(n).Dot(gp_Vec(gp_Pnt(0, 0, h), q))) < 1e-7             ? 1
+                       : std::abs(std::hypot(q.X(), q.Y()) - radius) < 1e-7                    ? 2
+                       : std::abs(q.Z()) < 1e-7                                              ? 3
+                                                                                             : 0;
+            if (k != 0.3 && here != where) return 0;
+            where = here;
+        }
+        return where;
     }
 };
 
@@ -1310,15 +1332,17 @@ TEST_F(Blends, ConicRoundsOfClosedCurvedEdgesHaveTheirSectionsAndVolume) {
         Gathered g = gather(b);
         for (int i = 0; i < g.edges.count() && !e; ++i) {
             TopoDS_Edge te = TopoDS::Edge(kit::shape_of(g.edges[i]));
-            BRepAdaptor_Curve a(te);
-            if (a.GetType() != GeomAbs_Line && a.GetType() != GeomAbs_Circle && !BRep_Tool::Degenerated(te))
+            ENTITY_LIST two;
+            ASSERT_TRUE(done(api_get_faces(g.edges[i], two)));
+            if (two.count() == 2 && c.shape.on(TopoDS::Face(kit::shape_of(two[0]))) +
+                                            c.shape.on(TopoDS::Face(kit::shape_of(two[1]))) == 3)
                 e = static_cast<EDGE*>(g.edges[i]);
         }
         ASSERT_TRUE(e) << c.name;
         ENTITY_LIST faces;
         ASSERT_TRUE(done(api_get_faces(e, faces)));
         ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
-        bool plane_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(first))).GetType() == GeomAbs_Plane;
+        bool plane_first = c.shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
         double d1 = plane_first ? c.on_plane : c.on_cylinder, d2 = plane_first ? c.on_cylinder : c.on_plane;
         double before = exact_volume(b);
         ENTITY_LIST l = list_of({e});
@@ -1343,10 +1367,17 @@ TEST_F(Blends, ConicRoundsOfClosedCurvedEdgesHaveTheirSectionsAndVolume) {
         std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
         // At twelve stations the contacts at their set-backs on their own faces, the conic
         // between: each on the round's face; the set-backs swapped are not.
+        // Every face but the round's keeps its number.
         TopoDS_Face round;
-        for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
-            GeomAbs_SurfaceType type = BRepAdaptor_Surface(TopoDS::Face(f.Current())).GetType();
-            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder) round = TopoDS::Face(f.Current());
+        Gathered after = gather(b);
+        for (int i = 0; i < after.faces.count(); ++i) {
+            TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
+            GeomAbs_SurfaceType type = BRepAdaptor_Surface(f).GetType();
+            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !c.shape.on(f)) {
+                EXPECT_TRUE(round.IsNull()) << c.name;
+                round = f;
+            } else
+                EXPECT_NE(marks_of(after.faces[i]), "") << c.name << " face " << i;
         }
         ASSERT_FALSE(round.IsNull()) << c.name;
         auto off = [&](const gp_Pnt& q) {
@@ -1450,6 +1481,28 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              delete r;
          },
          KIT_BLEND_TWO_SIDED},
+        {"a closed curved edge between B-spline faces",
+         [] {
+             Aslant cut{gp_Dir(-0.3, -0.2, 1), 20, 10, false, true};
+             return kit::make_registered_body(cut.make());
+         },
+         [](BODY* b) {
+             Aslant cut{gp_Dir(-0.3, -0.2, 1), 20, 10, false, true};
+             Gathered g = gather(b);
+             ENTITY_LIST l;
+             for (int i = 0; i < g.edges.count() && !l.count(); ++i) {
+                 ENTITY_LIST two;
+                 ASSERT_TRUE(done(api_get_faces(g.edges[i], two)));
+                 if (two.count() == 2 && cut.on(TopoDS::Face(kit::shape_of(two[0]))) +
+                                                 cut.on(TopoDS::Face(kit::shape_of(two[1]))) == 3)
+                     l.add(g.edges[i]);
+             }
+             ASSERT_EQ(l.count(), 1);
+             var_radius* r = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+         },
+         KIT_BLEND_ELLIPSE},
         {"an open curved edge",
          [] {
              TopoDS_Shape half = BRepAlgoAPI_Common(aslant_cylinder(),
