@@ -519,12 +519,18 @@ int skin(const TopoDS_Face& f1, const TopoDS_Face& f2, const BRepAdaptor_Curve& 
     x.Next();
     if (x.More()) return KIT_BLEND_FAILED;
     stray = 0;
+    // One projector, its grid over the face built once.
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    double u0, u1, v0, v1;
+    surface->Bounds(u0, u1, v0, v1);
+    GeomAPI_ProjectPointOnSurf on;
+    on.Init(surface, u0, u1, v0, v1);
     for (int i = 0; i < n; ++i) {
         Station s;
         if (int e = station_at(f1, f2, c, a + (b - a) * (i + 0.5) / n, d1, d2, reach, s)) return e;
         Handle(Geom_BezierCurve) conic = conic_of(s);
         for (double v : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-            GeomAPI_ProjectPointOnSurf on(conic->Value(v), BRep_Tool::Surface(face));
+            on.Perform(conic->Value(v));
             if (on.NbPoints() == 0) return KIT_BLEND_FAILED;
             stray = std::max(stray, on.LowerDistance());
         }

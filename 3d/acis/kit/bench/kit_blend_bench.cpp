@@ -9,6 +9,9 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepGProp.hxx>
@@ -64,6 +67,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 9 && std::abs(a.X() - 5) + std::abs(b.X() - 5) + std::abs(a.Y()) + std::abs(b.Y()) < 1e-9 &&
                  a.Distance(b) > 9)
             out.push_back(i);  // the half cylinder's edge between its plane and its cylinder
+        else if (which == 10 && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
+                 BRepAdaptor_Curve(e).GetType() != GeomAbs_Line && BRepAdaptor_Curve(e).GetType() != GeomAbs_Circle)
+            out.push_back(i);  // the aslant cylinder's ellipse
         else if (which == 4 && std::abs(a.Y()) + std::abs(b.Y()) + std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  std::abs(a.X() - b.X()) > 5)
             out.push_back(i);  // one top line of the rounded box
@@ -106,7 +112,15 @@ TopoDS_Shape half_cylinder() {
     return BRepAlgoAPI_Common(cylinder(), BRepPrimAPI_MakeBox(gp_Pnt(-6, 0, -1), 12, 6, 12).Shape()).Shape();
 }
 
-enum class Kind { law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others };
+// A cylinder of radius 10 cut aslant by the plane through (0, 0, 20) with normal
+// (-0.3, -0.2, 1): their edge is a closed ellipse.
+TopoDS_Shape aslant_cylinder() {
+    TopoDS_Face f = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 20), gp_Dir(-0.3, -0.2, 1)), -50, 50, -50, 50).Face();
+    TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, 60)).Solid();
+    return BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(10, 40).Shape(), above).Shape();
+}
+
+enum class Kind { law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant };
 
 struct Case {
     TopoDS_Shape (*make)();
@@ -139,6 +153,11 @@ const Case cases[] = {
     // rounds 1 of the three.
     {box, 8, 1, 1, 3, Kind::with_others, quarter * (3 * 1.5 + 1) * 30 + 0.5 * 30},
     {half_cylinder, 9, 2, 1, 1, Kind::ellipse},  // set-backs 2 and 1 along the cylinder; the kernel's round 2
+    // Set-backs 1 on the cylinder (the edge's first face) and 2 on the plane round the ellipse,
+    // then 2.5 and 1; the removed volumes are the sections' areas carried round their
+    // centroids (worked out in the tests), the kernel's rounds 1 and 2.5.
+    {aslant_cylinder, 10, 1, 2, 1, Kind::ellipse, 26.1081457},
+    {aslant_cylinder, 10, 2.5, 1, 1, Kind::two_constant, 33.1255148},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -152,6 +171,13 @@ outcome set_case(const Case& c, ENTITY_LIST& list) {
     }
     case Kind::two_sided: {
         var_radius *r = var_rad_two_ends(c.r0, c.r1), *s = var_rad_two_ends(c.r1, c.r0);
+        outcome o = api_set_abh_blends(list, r, s, nullptr, nullptr, nullptr, nullptr);
+        delete r;
+        delete s;
+        return o;
+    }
+    case Kind::two_constant: {
+        var_radius *r = var_rad_two_ends(c.r0, c.r0), *s = var_rad_two_ends(c.r1, c.r1);
         outcome o = api_set_abh_blends(list, r, s, nullptr, nullptr, nullptr, nullptr);
         delete r;
         delete s;
@@ -268,7 +294,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         std::vector<int> which = edge_indices(shape, c.which);
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
-        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::stepped;
+        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::stepped || c.kind == Kind::two_constant;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
         double radius = c.kind == Kind::fixed_width ? c.r0 / std::sqrt(2.0) : c.r0;
         for (int i : which) {
@@ -331,3 +357,7 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-with-others/layer")->Arg(11)->Unit(b
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-with-others/occt")->Arg(11)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-cylinder-line-ellipse/layer")->Arg(12)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-cylinder-line-ellipse/occt")->Arg(12)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-aslant-ellipse/layer")->Arg(13)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-aslant-ellipse/occt")->Arg(13)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-aslant-two-sided/layer")->Arg(14)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-aslant-two-sided/occt")->Arg(14)->Unit(benchmark::kMillisecond)->Repetitions(5);
