@@ -1400,6 +1400,19 @@ TEST_F(Blends, ConicRoundsOfClosedCurvedEdgesHaveTheirSectionsAndVolume) {
         }
         EXPECT_LT(worst, 2e-5) << c.name;
         std::printf("%s: section off the conic by %.2e\n", c.name, worst);
+        // Saved and read back, the same body.
+        FILE* file = std::tmpfile();
+        ASSERT_TRUE(done(api_save_entity_list(file, 1, list_of({b})))) << c.name;
+        std::rewind(file);
+        ENTITY_LIST back;
+        ASSERT_TRUE(done(api_restore_entity_list(file, 1, back))) << c.name;
+        std::fclose(file);
+        ASSERT_EQ(back.count(), 1) << c.name;
+        auto* read = static_cast<BODY*>(back[0]);
+        EXPECT_TRUE(valid(read)) << c.name;
+        EXPECT_EQ(fingerprint(read), fingerprint(b)) << c.name;
+        EXPECT_NEAR(exact_volume(read), exact_volume(b), 1e-9 * before) << c.name;
+        api_delent(read);
         api_delent(b);
     }
 }
