@@ -21,9 +21,10 @@
 //   inclined plate) has a section of its own at each station, in the plane square to the edge: the
 //   contact on a face lies the set-back away along the face's trace in that plane, marched
 //   by Newton's method, its tangent that trace's. The round's face is skinned through the
-//   sections, their count doubled from 16 until the face keeps within 1e-6 (times the larger
-//   set-back past 1) of the true sections halfway between them (64 for a cylinder of radius
-//   4 to 10 cut aslant, set-backs 1 to 2.5). The faces and the round's face then make
+//   sections, their count chosen from a first skin of 16 (the stray falls about as the
+//   seventh power of the count) and doubled until the face keeps within 1e-6 (times the larger
+//   set-back past 1) of the true sections halfway between them (40 to 56 for a cylinder of
+//   radius 4 to 10 cut aslant, set-backs 1 to 2.5). The faces and the round's face then make
 //   the volumes they bound: a convex edge keeps the body's part off the edge, a concave one
 //   the body with the filling, their shared faces dropped.
 #include "internal/kit_conic.h"
@@ -557,11 +558,15 @@ int closed_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
     TopoDS_Face face;
     double stray = 0;
     bool convex = true;
+    // The stray falls about as the seventh power of the count: the count from a first skin of
+    // 16, then doubled until the skin keeps within.
     int n = 16;
-    for (;; n *= 2) {
+    for (int tries = 0;; ++tries) {
         if (int e = skin(f1, f2, c, n, d1, d2, reach, face, stray, convex)) return e;
         if (stray < 0.1 * tolerance) break;
         if (n >= 512) return KIT_BLEND_FAILED;
+        n = tries == 0 ? std::min(512, 8 * int(std::ceil(2 * std::pow(stray / (0.1 * tolerance), 1.0 / 7))))
+                       : std::min(512, 2 * n);
     }
     BOPAlgo_MakerVolume volumes;
     TopTools_ListOfShape args;
