@@ -11,7 +11,8 @@
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
 //   revolution and a torus; any other path, once round, lofts the wedge through its sections
 //   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
-//   is refused. Edges must be straight, and two edges parallel.
+//   runs on past the body for a cut, which the body trims; a fill along it is refused. Edges
+//   must be straight, and two edges parallel.
 #include "internal/kit_pair.h"
 
 #include "internal/kit_attrib.h"
@@ -136,6 +137,19 @@ bool touch(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
     project.LowerDistanceParameters(u, v);
     BRepClass_FaceClassifier inside(t.f, gp_Pnt2d(u, v), 1e-7);
     if (inside.State() != TopAbs_IN && inside.State() != TopAbs_ON) return false;
+    at = project.NearestPoint();
+    return true;
+}
+
+// Where a ball centred at c touches the entity's line or surface, bounds aside.
+bool touch_unbounded(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
+    const double tol = 1e-6 * (1 + r);
+    if (!t.e.IsNull()) {
+        at = ElCLib::Value(gp_Vec(t.line.Location(), c).Dot(gp_Vec(t.line.Direction())), t.line);
+        return std::abs(at.Distance(c) - r) <= tol;
+    }
+    GeomAPI_ProjectPointOnSurf project(c, t.surface);
+    if (!project.NbPoints() || std::abs(project.LowerDistance() - r) > tol) return false;
     at = project.NearestPoint();
     return true;
 }
@@ -297,9 +311,10 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
         ends[way] = good;
     }
     if (!(ends[1] - ends[0] > 1e-9 * (1 + std::abs(ends[0])))) return KIT_BLEND_NO_PAIR;
-    // A path neither straight nor circular is taken once round only: its ends are not made.
+    // A path neither straight nor circular with ends is made for a cut only: its tool runs on
+    // past the body, which trims it; a fill has nothing to trim it.
     bool plain = basis->DynamicType() == STANDARD_TYPE(Geom_Line) || basis->DynamicType() == STANDARD_TYPE(Geom_Circle);
-    if (!plain && !(period > 0 && std::abs(ends[1] - ends[0] - period) <= 1e-9 * (1 + period)))
+    if (!plain && convexity != 1 && !(period > 0 && std::abs(ends[1] - ends[0] - period) <= 1e-9 * (1 + period)))
         return KIT_BLEND_OPEN_CURVE;
     spine.curve = path;
     spine.first = ends[0];
@@ -440,14 +455,56 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         // the ball's tube about the path.
         // A path once round closes the loft on its first section. The wedge reaches a few
         // radii, short of the path's centre of curvature.
+        // A path with ends runs on each way until the wedge's section and the ball are out of
+        // the body, which the cut then trims.
         const int stations = 32;
         bool round = spine.curve->IsPeriodic() && std::abs(span - spine.curve->Period()) <= 1e-9 * (1 + span);
-        if (!round) return KIT_BLEND_OPEN_CURVE;
-        std::vector<Station> at(round ? stations : stations + 1);
+        if (!round && convexity != 1) return KIT_BLEND_OPEN_CURVE;
         double reach = std::min(factor, 4 / std::cos(half));
+        const double step = span / stations;
+        int runs[2] = {0, 0};  // the stations added before the path's first and after its last
+        auto station_at = [&](int k) {
+            if (k < runs[0]) return spine.first - (runs[0] - k) * step;
+            if (k > runs[0] + stations) return spine.last + (k - runs[0] - stations) * step;
+            return spine.first + span * (k - runs[0]) / stations;
+        };
+        auto free_station = [&](double t, Station& st) {
+            st.c = spine.curve->Value(t);
+            return touch_unbounded(t1, st.c, r, st.a) && touch_unbounded(t2, st.c, r, st.b) &&
+                   st.a.Distance(st.b) > 1e-7 * (1 + r);
+        };
+        auto out_of_body = [&](const Station& st) {
+            if (state_in(body, st.c) != TopAbs_OUT) return false;
+            gp_Pnt a = st.c.Translated(gp_Vec(st.c, st.a) * reach), b = st.c.Translated(gp_Vec(st.c, st.b) * reach);
+            TopoDS_Face tri =
+                BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakePolygon(st.c, a, b, Standard_True).Wire(), Standard_True)
+                    .Face();
+            BRepExtrema_DistShapeShape d(tri, body.solid);
+            BRepExtrema_DistShapeShape e(BRepBuilderAPI_MakeVertex(st.c).Vertex(), body.solid);
+            return d.IsDone() && e.IsDone() && d.Value() > tol && e.Value() > r + tol;
+        };
+        if (!round)
+            for (int way : {0, 1}) {
+                bool out = false;
+                for (int k = 1; k <= 4 * stations && !out; ++k) {
+                    double t = way ? spine.last + k * step : spine.first - k * step;
+                    if (!spine.curve->IsPeriodic() &&
+                        (t < spine.curve->FirstParameter() || t > spine.curve->LastParameter()))
+                        return KIT_BLEND_OPEN_CURVE;
+                    Station st;
+                    if (!free_station(t, st)) return KIT_BLEND_OPEN_CURVE;
+                    runs[way] = k;
+                    out = out_of_body(st);
+                }
+                if (!out) return KIT_BLEND_OPEN_CURVE;
+            }
+        const double from = station_at(0), to = station_at(runs[0] + stations + runs[1]);
+        std::vector<Station> at(round ? stations : runs[0] + stations + runs[1] + 1);
         for (int k = 0; k < int(at.size()); ++k) {
-            double t = spine.first + span * k / stations;
-            if (!stands(body, t1, t2, convexity, r, spine.curve->Value(t), at[k])) return KIT_BLEND_FAILED;
+            double t = station_at(k);
+            bool standing = k >= runs[0] && k <= runs[0] + stations;
+            if (standing ? !stands(body, t1, t2, convexity, r, spine.curve->Value(t), at[k]) : !free_station(t, at[k]))
+                return standing ? KIT_BLEND_FAILED : KIT_BLEND_OPEN_CURVE;
             GeomLProp_CLProps bend(spine.curve, t, 2, 1e-12);
             if (!bend.IsTangentDefined()) return KIT_BLEND_FAILED;
             if (double k2 = bend.Curvature(); k2 > 1e-12) {
@@ -480,11 +537,11 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         if (!loft.IsDone() || !side.IsDone()) return KIT_BLEND_FAILED;
         wedge = loft.Shape();
         far = side.Shape();
-        Handle(Geom_Curve) piece = new Geom_TrimmedCurve(spine.curve, spine.first, spine.last);
+        Handle(Geom_Curve) piece = new Geom_TrimmedCurve(spine.curve, from, round ? spine.last : to);
         TopoDS_Wire along = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(piece).Edge()).Wire();
         gp_Pnt c0;
         gp_Vec d0;
-        spine.curve->D1(spine.first, c0, d0);
+        spine.curve->D1(from, c0, d0);
         if (d0.Magnitude() < 1e-12) return KIT_BLEND_FAILED;
         Handle(Geom_Circle) rim = new Geom_Circle(gp_Ax2(c0, gp_Dir(d0)), r);
         BRepOffsetAPI_MakePipeShell tube(along);

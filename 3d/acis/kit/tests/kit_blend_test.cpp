@@ -2381,6 +2381,83 @@ TEST_F(Blends, PairRoundsFromStraightEdges) {
     }
 }
 
+// A drum of the radius from the bottom, 40 high, less what lies over the plane through the
+// height on its axis whose normal is up.
+TopoDS_Shape tilted_drum(double radius, double bottom, double height, const gp_Dir& up) {
+    TopoDS_Shape d = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, bottom), gp::DZ()), radius, 40).Shape();
+    TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, height), up)).Face(),
+                                                   gp_Pnt(0, 0, height).Translated(gp_Vec(up) * 5))
+                             .Solid();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(d, above).Shape()).Shape();
+}
+
+gp_Dir tilted_up(double tilt) { return gp_Dir(0, -std::sin(tilt * M_PI / 180), std::cos(tilt * M_PI / 180)); }
+
+// Every ball of the radius inside the drum of radius 10 and height 10 tilted so: the drum
+// shrunk by the radius and grown again with its edges rounded.
+TopoDS_Shape opened_drum(double tilt, double r) {
+    const double R = 10, H = 10;
+    gp_Dir up = tilted_up(tilt);
+    BRepOffsetAPI_MakeOffsetShape grown;
+    grown.PerformByJoin(tilted_drum(R - r, -2 * H + r, H - r / up.Z(), up), r, 1e-9, BRepOffset_Skin, Standard_False,
+                        Standard_False, GeomAbs_Arc);
+    if (!grown.IsDone()) return TopoDS_Shape();
+    return BRepBuilderAPI_MakeSolid(TopoDS::Shell(grown.Shape())).Solid();
+}
+
+// The volume of the shape's part over z = -10, away from a drum's bottom.
+double above_bottom(const TopoDS_Shape& x) {
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(
+        BRepAlgoAPI_Common(x, BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -10), gp_Pnt(20, 20, 30)).Shape()).Shape(), g,
+        1e-12);
+    return g.Mass();
+}
+
+// Each point of a face of the body neither plane nor cylinder, moved by the radius into the
+// material, lies at the radius from both surfaces: the worst miss, and the faces counted.
+double round_faces_off(BODY* b, const Handle(Geom_Surface) surfaces[2], double r, int& blends) {
+    double worst = 0;
+    blends = 0;
+    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+        BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
+        if (a.GetType() == GeomAbs_Plane || a.GetType() == GeomAbs_Cylinder) continue;
+        ++blends;
+        for (int i = 1; i < 8; ++i)
+            for (int j = 1; j < 8; ++j) {
+                double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
+                double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
+                gp_Pnt q;
+                gp_Vec du, dv;
+                a.D1(u, v, q, du, dv);
+                gp_Vec out = du.Crossed(dv).Normalized();
+                if (x.Current().Orientation() == TopAbs_REVERSED) out.Reverse();
+                gp_Pnt centre = q.Translated(out * -r);
+                for (int k = 0; k < 2; ++k) {
+                    GeomAPI_ProjectPointOnSurf to(centre, surfaces[k]);
+                    worst = std::max(worst, to.NbPoints() ? std::abs(to.LowerDistance() - r) : 1e300);
+                }
+            }
+    }
+    return worst;
+}
+
+// The drum tilted so, its rim chamfered, less what lies at x < 0 over cut_from.
+TopoDS_Shape half_drum(double tilt, double chamfer, double cut_from) {
+    const double R = 10, H = 10;
+    TopoDS_Shape d = tilted_drum(R, -2 * H, H, tilted_up(tilt));
+    TopoDS_Edge rim;
+    for (TopExp_Explorer x(d, TopAbs_EDGE); x.More() && rim.IsNull(); x.Next())
+        if (BRepAdaptor_Curve(TopoDS::Edge(x.Current())).GetType() == GeomAbs_Ellipse) rim = TopoDS::Edge(x.Current());
+    if (rim.IsNull()) return TopoDS_Shape();
+    BRepFilletAPI_MakeChamfer cut(d);
+    cut.Add(chamfer, rim);
+    cut.Build();
+    if (!cut.IsDone()) return TopoDS_Shape();
+    TopoDS_Shape side = BRepPrimAPI_MakeBox(gp_Pnt(-2 * R, -2 * R, cut_from), gp_Pnt(0, 2 * R, 3 * H)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(cut.Shape(), side).Shape()).Shape();
+}
+
 // A drum cut by a tilted plane, its rim chamfered: the round between the side and the top runs
 // on an ellipse, once round. Against every ball of the radius inside the drum; the blend's
 // faces measured against both surfaces.
@@ -2394,46 +2471,18 @@ TEST_F(Blends, PairRoundsBetweenACylinderAndATiltedTop) {
         {"tilted by 25 degrees, a larger ball", 25, 3, 0.8},
     };
     for (const Case& c : cases) {
-        gp_Dir up(0, -std::sin(c.tilt * M_PI / 180), std::cos(c.tilt * M_PI / 180));
-        // The drum of the radius whose top passes at the height over the axis.
-        auto drum = [&](double radius, double bottom, double height) {
-            TopoDS_Shape d = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, bottom), gp::DZ()), radius, 4 * H).Shape();
-            TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(
-                                     BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, height), up)).Face(),
-                                     gp_Pnt(0, 0, height).Translated(gp_Vec(up) * 5))
-                                     .Solid();
-            d = BRepAlgoAPI_Cut(d, above).Shape();
-            return BRepBuilderAPI_Copy(d).Shape();
-        };
-        auto rim_of = [&](const TopoDS_Shape& s) {
-            for (TopExp_Explorer x(s, TopAbs_EDGE); x.More(); x.Next()) {
-                BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
-                if (k.GetType() == GeomAbs_Ellipse) return TopoDS::Edge(x.Current());
-            }
-            return TopoDS_Edge();
-        };
-        TopoDS_Shape plain = drum(R, -2 * H, H);
-        TopoDS_Edge rim = rim_of(plain);
+        TopoDS_Shape plain = tilted_drum(R, -2 * H, H, tilted_up(c.tilt));
+        TopoDS_Edge rim;
+        for (TopExp_Explorer x(plain, TopAbs_EDGE); x.More() && rim.IsNull(); x.Next())
+            if (BRepAdaptor_Curve(TopoDS::Edge(x.Current())).GetType() == GeomAbs_Ellipse)
+                rim = TopoDS::Edge(x.Current());
         ASSERT_FALSE(rim.IsNull()) << c.name;
         BRepFilletAPI_MakeChamfer cut(plain);
         cut.Add(c.chamfer, rim);
         ASSERT_TRUE(cut.IsDone() || (cut.Build(), cut.IsDone())) << c.name;
-        // Independently: every ball of the radius inside the drum, the drum shrunk by the
-        // radius and grown again with its edges rounded, compared above its bottom.
-        BRepOffsetAPI_MakeOffsetShape grown;
-        grown.PerformByJoin(drum(R - c.r, -2 * H + c.r, H - c.r / up.Z()), c.r, 1e-9, BRepOffset_Skin, Standard_False,
-                            Standard_False, GeomAbs_Arc);
-        ASSERT_TRUE(grown.IsDone()) << c.name;
-        TopoDS_Solid opened = BRepBuilderAPI_MakeSolid(TopoDS::Shell(grown.Shape())).Solid();
-        auto above_bottom = [&](const TopoDS_Shape& x) {
-            GProp_GProps g;
-            BRepGProp::VolumeProperties(
-                BRepAlgoAPI_Common(
-                    x, BRepPrimAPI_MakeBox(gp_Pnt(-2 * R, -2 * R, -H), gp_Pnt(2 * R, 2 * R, 3 * H)).Shape())
-                    .Shape(),
-                g, 1e-12);
-            return g.Mass();
-        };
+        // Independently: every ball of the radius inside the drum, compared above its bottom.
+        TopoDS_Shape opened = opened_drum(c.tilt, c.r);
+        ASSERT_FALSE(opened.IsNull()) << c.name;
         BODY* b = kit::make_registered_body(BRepBuilderAPI_Copy(cut.Shape()).Shape());
         ENTITY* f[2] = {face_through(b, gp_Pnt(R, 0, H / 2)), face_through(b, gp_Pnt(R / 2, 0, H))};
         ASSERT_TRUE(f[0] && f[1]) << c.name;
@@ -2445,30 +2494,8 @@ TEST_F(Blends, PairRoundsBetweenACylinderAndATiltedTop) {
         EXPECT_TRUE(valid(b)) << c.name;
         double made = above_bottom(kit::shape_of(b)), direct = above_bottom(opened);
         EXPECT_NEAR(made, direct, 1e-7 * direct) << c.name;
-        // Each point of a new face, moved by the radius into the material, lies at the radius
-        // from both surfaces.
-        double worst = 0;
         int blends = 0;
-        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
-            BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
-            if (a.GetType() == GeomAbs_Plane || a.GetType() == GeomAbs_Cylinder) continue;
-            ++blends;
-            for (int i = 1; i < 8; ++i)
-                for (int j = 1; j < 8; ++j) {
-                    double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
-                    double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
-                    gp_Pnt q;
-                    gp_Vec du, dv;
-                    a.D1(u, v, q, du, dv);
-                    gp_Vec out = du.Crossed(dv).Normalized();
-                    if (x.Current().Orientation() == TopAbs_REVERSED) out.Reverse();
-                    gp_Pnt centre = q.Translated(out * -c.r);
-                    for (const auto& surface : surfaces) {
-                        GeomAPI_ProjectPointOnSurf to(centre, surface);
-                        worst = std::max(worst, to.NbPoints() ? std::abs(to.LowerDistance() - c.r) : 1e300);
-                    }
-                }
-        }
+        double worst = round_faces_off(b, surfaces, c.r, blends);
         EXPECT_GE(blends, 1) << c.name;
         EXPECT_LT(worst, 1e-8) << c.name;
         std::printf("%s: volume %.10g, directly %.10g, radius off by %.3g over %d faces\n", c.name, made, direct,
@@ -2477,12 +2504,66 @@ TEST_F(Blends, PairRoundsBetweenACylinderAndATiltedTop) {
     }
 }
 
-// Rounds whose ball runs on an open path neither straight nor circular are refused, the body
-// whole as it was: an edge over a floor rising along it (the centre on an elliptic arc), and a
-// half drum's side and tilted top across their chamfer, cut above its bottom or over its whole
-// height.
+// A half drum's side and tilted top across their chamfer: the ball's path, an ellipse, leaves
+// the body across the cut, and the round runs on past it. Against every ball of the radius
+// inside the whole drum less the half cut away, over the whole body and either way round; the
+// blend's faces measured against both surfaces.
+TEST_F(Blends, PairRoundsOnOpenCurvedPathsRunPastTheBody) {
+    const double R = 10, H = 10;
+    struct Case {
+        const char* name;
+        double tilt, chamfer, cut_from, r;
+    } cases[] = {
+        {"a half drum, its lower body whole", 15, 0.5, 0, 2},
+        {"a half drum cut over its whole height", 15, 0.5, -3 * H, 2},
+        {"a half drum, a larger ball", 25, 0.8, -3 * H, 3},
+    };
+    for (const Case& c : cases) {
+        TopoDS_Shape opened = opened_drum(c.tilt, c.r);
+        ASSERT_FALSE(opened.IsNull()) << c.name;
+        TopoDS_Shape direct =
+            BRepAlgoAPI_Cut(opened, BRepPrimAPI_MakeBox(gp_Pnt(-2 * R, -2 * R, c.cut_from), gp_Pnt(0, 2 * R, 3 * H))
+                                        .Shape())
+                .Shape();
+        TopoDS_Shape shape = half_drum(c.tilt, c.chamfer, c.cut_from);
+        ASSERT_FALSE(shape.IsNull()) << c.name;
+        BODY* b = kit::make_registered_body(shape);
+        ENTITY* f[2] = {face_through(b, gp_Pnt(R, 0, H / 2)), face_through(b, gp_Pnt(R / 2, 0, H))};
+        ASSERT_TRUE(f[0] && f[1]) << c.name;
+        Handle(Geom_Surface) surfaces[2] = {BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[0]))),
+                                            BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[1])))};
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, f[0], f[1], 1, position(R - 1, 0, H - 1), c.r))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        double made = above_bottom(kit::shape_of(b)), expected = above_bottom(direct);
+        EXPECT_NEAR(made, expected, 1e-7 * expected) << c.name;
+        // What lies in one and not the other, and as a check of the measure, what the round
+        // took.
+        auto less = [&](const TopoDS_Shape& x, const TopoDS_Shape& y) {
+            BRepAlgoAPI_Cut cut(x, y);
+            EXPECT_TRUE(cut.IsDone() && !cut.HasErrors()) << c.name;
+            return above_bottom(cut.Shape());
+        };
+        double apart[2] = {less(kit::shape_of(b), direct), less(direct, kit::shape_of(b))};
+        EXPECT_LT(apart[0], 1e-7 * expected) << c.name;
+        EXPECT_LT(apart[1], 1e-7 * expected) << c.name;
+        EXPECT_NEAR(less(shape, kit::shape_of(b)), above_bottom(shape) - made, 1e-7 * expected) << c.name;
+        EXPECT_GT(above_bottom(shape) - made, 1) << c.name;
+        int blends = 0;
+        double worst = round_faces_off(b, surfaces, c.r, blends);
+        EXPECT_GE(blends, 1) << c.name;
+        EXPECT_LT(worst, 1e-8) << c.name;
+        std::printf("%s: volume %.10g, directly %.10g, apart %.3g and %.3g, radius off by %.3g over %d faces\n",
+                    c.name, made, expected, apart[0], apart[1], worst, blends);
+        api_delent(b);
+    }
+}
+
+// Fills whose ball runs on an open path neither straight nor circular are refused, the body
+// whole as it was: an edge over a floor rising along it, the centre on an elliptic arc.
 TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
-    const double L = 20, top = 4, wall = 10, R = 10, H = 10;
+    const double L = 20, top = 4, wall = 10;
     auto rising = [&](double rise) {
         TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(20, top, L)).Shape();
         BRepBuilderAPI_MakePolygon poly(gp_Pnt(-1, 0, 0), gp_Pnt(-1, rise, L), gp_Pnt(-1, 10, L), gp_Pnt(-1, 10, 0),
@@ -2491,25 +2572,6 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
             BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(wall + 1, 0, 0))
                 .Shape();
         return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
-    };
-    auto half_drum = [&](double tilt, double chamfer, double cut_from) {
-        gp_Dir up(0, -std::sin(tilt * M_PI / 180), std::cos(tilt * M_PI / 180));
-        TopoDS_Shape d = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -2 * H), gp::DZ()), R, 4 * H).Shape();
-        TopoDS_Shape above =
-            BRepPrimAPI_MakeHalfSpace(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, H), up)).Face(),
-                                      gp_Pnt(0, 0, H).Translated(gp_Vec(up) * 5))
-                .Solid();
-        d = BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(d, above).Shape()).Shape();
-        TopoDS_Edge rim;
-        for (TopExp_Explorer x(d, TopAbs_EDGE); x.More() && rim.IsNull(); x.Next())
-            if (BRepAdaptor_Curve(TopoDS::Edge(x.Current())).GetType() == GeomAbs_Ellipse) rim = TopoDS::Edge(x.Current());
-        if (rim.IsNull()) return TopoDS_Shape();
-        BRepFilletAPI_MakeChamfer cut(d);
-        cut.Add(chamfer, rim);
-        cut.Build();
-        if (!cut.IsDone()) return TopoDS_Shape();
-        TopoDS_Shape side = BRepPrimAPI_MakeBox(gp_Pnt(-2 * R, -2 * R, cut_from), gp_Pnt(0, 2 * R, 3 * H)).Shape();
-        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(cut.Shape(), side).Shape()).Shape();
     };
     struct Case {
         const char* name;
@@ -2524,12 +2586,6 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
          {6, 1.5, L / 2}},
         {"an edge over a floor rising by 3", [&] { return rising(3); }, true, {wall, top, L / 2}, {5, 1.5, L / 2}, 2, 5,
          {6, 2.5, L / 2}},
-        {"a half drum, its lower body whole", [&] { return half_drum(15, 0.5, 0); }, false, {R, 0, H / 2},
-         {R / 2, 0, H}, 1, 2, {R - 1, 0, H - 1}},
-        {"a half drum cut over its whole height", [&] { return half_drum(15, 0.5, -3 * H); }, false, {R, 0, H / 2},
-         {R / 2, 0, H}, 1, 2, {R - 1, 0, H - 1}},
-        {"a half drum, a larger ball", [&] { return half_drum(25, 0.8, -3 * H); }, false, {R, 0, H / 2},
-         {R / 2, 0, H}, 1, 3, {R - 1, 0, H - 1}},
     };
     for (const Case& c : cases) {
         TopoDS_Shape shape = c.make();
