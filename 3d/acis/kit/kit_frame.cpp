@@ -55,8 +55,8 @@ const ErrorText error_table[] = {
      "or along a straight path with straight edges"},
     {KIT_BLEND_NO_PAIR, "no ball of that radius and convexity rolls on both entities"},
     {KIT_BLEND_OPEN_CURVE,
-     "a fill between entities that share no edge follows a path neither straight nor circular only where the "
-     "path closes once round"},
+     "a round between entities that share no edge follows an open path neither straight nor circular only where "
+     "the path runs on past the body, and a fill only to plane end faces"},
     {KIT_BLEND_MIXED_CHAIN, "the edges of one tangent chain carry different blends"},
     {KIT_BLEND_BAD_LAW, "the law's curve is not a graph of radius over position"},
     {KIT_BLEND_APART, "elliptic, two-sided and one-edge rounds that share a vertex with other blends, and entity-pair blends, are fixed apart from them"},

@@ -54,7 +54,7 @@ enum kit_error : int {
     KIT_LOCAL_FAILED = 1080,         // the kernel could not offset, hollow or taper, or gave an invalid body
     KIT_LOCAL_TURN_ONLY = 1081,      // a move of faces that is not a rigid motion
     KIT_LOCAL_TOPOLOGY = 1082,       // moved faces that would change the body's faces or edges
-    KIT_BLEND_OPEN_CURVE = 1083,     // a pair fill along a curved path that is not once round
+    KIT_BLEND_OPEN_CURVE = 1083,     // a pair round along an open curved path not made
     KIT_FOREIGN_FILE = 1040,     // the file is not a solid file of the kit
     KIT_BAD_FILE = 1041,         // a damaged or inconsistent solid file
     KIT_WRITE_FAILED = 1042,     // the solid file could not be written

@@ -11,8 +11,9 @@
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
 //   revolution and a torus; any other path, once round, lofts the wedge through its sections
 //   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
-//   runs on past the body for a cut, which the body trims; a fill along it is refused. Edges
-//   must be straight, and two edges parallel.
+//   runs on past the body, which trims a cut; a fill stops at the plane faces its ball leaves
+//   the body across, and is refused at any other. Edges must be straight, and two edges
+//   parallel.
 #include "internal/kit_pair.h"
 
 #include "internal/kit_attrib.h"
@@ -311,11 +312,6 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
         ends[way] = good;
     }
     if (!(ends[1] - ends[0] > 1e-9 * (1 + std::abs(ends[0])))) return KIT_BLEND_NO_PAIR;
-    // A path neither straight nor circular with ends is made for a cut only: its tool runs on
-    // past the body, which trims it; a fill has nothing to trim it.
-    bool plain = basis->DynamicType() == STANDARD_TYPE(Geom_Line) || basis->DynamicType() == STANDARD_TYPE(Geom_Circle);
-    if (!plain && convexity != 1 && !(period > 0 && std::abs(ends[1] - ends[0] - period) <= 1e-9 * (1 + period)))
-        return KIT_BLEND_OPEN_CURVE;
     spine.curve = path;
     spine.first = ends[0];
     spine.last = ends[1];
@@ -382,6 +378,35 @@ TopoDS_Shape forward_solids(const TopoDS_Shape& shape) {
     return out;
 }
 
+// The block past the plane face of the body that the ball leaves across at its station at a
+// path's end, a face neither entity's; null when there is no one such plane.
+TopoDS_Shape beyond_end(const Body& body, const Toucher& t1, const Toucher& t2, const Station& end, double r) {
+    const double tol = 1e-6 * (1 + r);
+    TopoDS_Face found;
+    gp_Pnt at;
+    for (const auto& [face, box] : body.faces) {
+        bool own = face.IsSame(t1.f) || face.IsSame(t2.f);
+        for (const Toucher* t : {&t1, &t2})
+            for (const TopoDS_Face& f : t->beside) own = own || face.IsSame(f);
+        if (own) continue;
+        for (const gp_Pnt& q : {end.a, end.b}) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), face);
+            if (!d.IsDone() || d.Value() > tol) continue;
+            if (!found.IsNull() && !found.IsSame(face)) return TopoDS_Shape();
+            found = face;
+            at = q;
+        }
+    }
+    if (found.IsNull()) return TopoDS_Shape();
+    BRepAdaptor_Surface a(found);
+    if (a.GetType() != GeomAbs_Plane) return TopoDS_Shape();
+    gp_Dir out = a.Plane().Axis().Direction();
+    if (found.Orientation() == TopAbs_REVERSED) out.Reverse();
+    const double s = 4 * body.size + r;
+    TopoDS_Face square = BRepBuilderAPI_MakeFace(gp_Pln(at, out), -s, s, -s, s).Face();
+    return BRepPrimAPI_MakePrism(square, gp_Vec(out) * s).Shape();
+}
+
 int count(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
     int n = 0;
     for (TopExp_Explorer x(s, kind); x.More(); x.Next()) ++n;
@@ -424,8 +449,12 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         if (factor <= 1 + 1e-3) return KIT_BLEND_FAILED;
     }
 
-    // The wedge, its far side and the ball's sweep along the path.
+    // The wedge, its far side and the ball's sweep along the path; what lies past a fill's
+    // ends.
     TopoDS_Shape wedge, ball, far;
+    BRep_Builder builder;
+    TopoDS_Compound beyond;
+    builder.MakeCompound(beyond);
     TopoDS_Face section = wedge_section(s0, factor);
     TopoDS_Edge far_edge = BRepBuilderAPI_MakeEdge(s0.c.Translated(gp_Vec(s0.c, s0.a) * factor),
                                                    s0.c.Translated(gp_Vec(s0.c, s0.b) * factor))
@@ -459,7 +488,13 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         // the body, which the cut then trims.
         const int stations = 32;
         bool round = spine.curve->IsPeriodic() && std::abs(span - spine.curve->Period()) <= 1e-9 * (1 + span);
-        if (!round && convexity != 1) return KIT_BLEND_OPEN_CURVE;
+        // A fill with ends stops at the plane end faces its ball leaves the body across.
+        if (!round && convexity != 1)
+            for (const Station* end : {&s0, &s1}) {
+                TopoDS_Shape block = beyond_end(body, t1, t2, *end, r);
+                if (block.IsNull()) return KIT_BLEND_OPEN_CURVE;
+                builder.Add(beyond, block);
+            }
         double reach = std::min(factor, 4 / std::cos(half));
         const double step = span / stations;
         int runs[2] = {0, 0};  // the stations added before the path's first and after its last
@@ -555,16 +590,21 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
 
     BRepAlgoAPI_Cut tool(wedge, ball);
     if (!tool.IsDone() || tool.HasErrors()) return KIT_BLEND_FAILED;
+    TopoDS_Shape trimmed = tool.Shape();
+    if (TopoDS_Iterator(beyond).More()) {
+        BRepAlgoAPI_Cut ends(trimmed, beyond);
+        if (!ends.IsDone() || ends.HasErrors()) return KIT_BLEND_FAILED;
+        trimmed = ends.Shape();
+    }
     // The material between the ball and the body: the pieces of the tool out of the body (a
     // fill) or in it (a cut) that the ball's sweep bounds; one reaching the wedge's far side is
     // not closed by the body.
     TopoDS_Shape solids = forward_solids(shape);
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> split;
-    if (convexity == 1) split = std::make_unique<BRepAlgoAPI_Common>(tool.Shape(), solids);
-    else split = std::make_unique<BRepAlgoAPI_Cut>(tool.Shape(), solids);
+    if (convexity == 1) split = std::make_unique<BRepAlgoAPI_Common>(trimmed, solids);
+    else split = std::make_unique<BRepAlgoAPI_Cut>(trimmed, solids);
     if (!split->IsDone() || split->HasErrors()) return KIT_BLEND_FAILED;
     TopoDS_Compound between;
-    BRep_Builder builder;
     builder.MakeCompound(between);
     int pieces = 0;
     for (TopExp_Explorer x(split->Shape(), TopAbs_SOLID); x.More(); x.Next()) {

@@ -17,6 +17,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp_Face.hxx>
 #include <Bnd_Box.hxx>
@@ -2560,54 +2561,171 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsRunPastTheBody) {
     }
 }
 
-// Fills whose ball runs on an open path neither straight nor circular are refused, the body
-// whole as it was: an edge over a floor rising along it, the centre on an elliptic arc.
-TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
+// A block whose part x < 10 is cut down to a floor rising along z by the rise from y = 0 over
+// its length of 20: the wall's top edge, at (10, 4), runs over the floor.
+TopoDS_Shape rising_floor(double rise) {
+    const double L = 20;
+    TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(20, 4, L)).Shape();
+    BRepBuilderAPI_MakePolygon poly(gp_Pnt(-1, 0, 0), gp_Pnt(-1, rise, L), gp_Pnt(-1, 10, L), gp_Pnt(-1, 10, 0),
+                                    Standard_True);
+    TopoDS_Shape notch =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(11, 0, 0)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
+}
+
+// The ball's centres over the rising floor at the radius and at the radius from the wall's top
+// edge, by the angle about the edge from x.
+struct RisingSpine {
+    gp_Vec n;  // the floor's normal, out of the body
+    double r;
+    RisingSpine(double rise, double radius) : n(gp_Vec(0, 1, -rise / 20).Normalized()), r(radius) {}
+    gp_Pnt at(double phi) const {
+        double y = 4 + r * std::sin(phi);
+        return gp_Pnt(10 + r * std::cos(phi), y, (r - n.Y() * y) / n.Z());
+    }
+    // The nearest of the centres clear of the wall and the top, a quarter about the edge.
+    double distance(const gp_Pnt& p) const {
+        double best = 1e300, at_best = 0;
+        for (int k = 0; k <= 64; ++k) {
+            double phi = M_PI / 2 * (1 + k / 64.0), d = p.Distance(at(phi));
+            if (d < best) best = d, at_best = phi;
+        }
+        double lo = std::max(M_PI / 2, at_best - M_PI / 128), hi = std::min(M_PI, at_best + M_PI / 128);
+        for (int k = 0; k < 60; ++k) {
+            double m1 = lo + (hi - lo) * 0.382, m2 = lo + (hi - lo) * 0.618;
+            (p.Distance(at(m1)) < p.Distance(at(m2)) ? hi : lo) = p.Distance(at(m1)) < p.Distance(at(m2)) ? m2 : m1;
+        }
+        return std::min(best, p.Distance(at(0.5 * (lo + hi))));
+    }
+};
+
+// The fill by a ball of the radius between the rising floor and the wall's top edge, worked
+// out apart: a point outside the block between its ends is filled when no ball of the radius
+// clear of the block (the floor and the wall running on past the ends) holds it. The ball
+// nearest such a point has its centre over the floor at the radius, on the tube about the
+// edge, or on both; the volume summed over cells of a grid of slices.
+double rising_fill(double rise, double r) {
+    const double L = 20;
+    const int slices = 40, across = 300;
+    RisingSpine spine(rise, r);
+    const gp_Vec& n = spine.n;
+    double volume = 0;
+    for (int k = 0; k < slices; ++k) {
+        double z = L * (k + 0.5) / slices, floor = rise * z / L;
+        const double hx = 2 * r / across, hy = (4 + r - floor) / across;
+        for (int i = 0; i < across; ++i)
+            for (int j = 0; j < across; ++j) {
+                double x = 10 - 2 * r + (i + 0.5) * hx, y = floor + (j + 0.5) * hy;
+                gp_Pnt p(x, y, z);
+                double over = gp_Vec(p.XYZ()).Dot(n);
+                if (over <= 0) continue;  // in the block
+                double from_edge = std::hypot(x - 10, y - 4);
+                // The centre over the floor under the point, clear of the edge.
+                gp_Pnt c = p.Translated(n * (r - over));
+                if (over <= 2 * r && std::hypot(c.X() - 10, c.Y() - 4) >= r && c.Y() >= 4) continue;
+                // The centre on the tube about the edge through the point, clear of the floor.
+                gp_Pnt t(10 + (x - 10) * r / from_edge, 4 + (y - 4) * r / from_edge, z);
+                if (from_edge <= 2 * r && t.X() <= 10 && t.Y() >= 4 && gp_Vec(t.XYZ()).Dot(n) >= r) continue;
+                if (spine.distance(p) <= r) continue;
+                volume += hx * hy * L / slices;
+            }
+    }
+    return volume;
+}
+
+// An edge over a floor rising along it: the ball's centre runs on an elliptic arc that leaves
+// the block across its end faces, and the fill stops at them. Against the fill worked out
+// apart, ends included; the body as it was under the fill; the blend's faces at the radius
+// from the ball's path.
+TEST_F(Blends, PairFillsOnOpenCurvedPathsStopAtTheEnds) {
     const double L = 20, top = 4, wall = 10;
-    auto rising = [&](double rise) {
-        TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(20, top, L)).Shape();
-        BRepBuilderAPI_MakePolygon poly(gp_Pnt(-1, 0, 0), gp_Pnt(-1, rise, L), gp_Pnt(-1, 10, L), gp_Pnt(-1, 10, 0),
-                                        Standard_True);
-        TopoDS_Shape notch =
-            BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(wall + 1, 0, 0))
-                .Shape();
-        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
-    };
     struct Case {
         const char* name;
-        std::function<TopoDS_Shape()> make;
-        bool edge;                  // the first entity the wall's top edge, else the face through it
-        gp_Pnt first, second;       // points of the entities
-        int convexity;
-        double r;
-        gp_Pnt help;
+        double rise;
+        gp_Pnt floor, help;
     } cases[] = {
-        {"an edge over a floor rising by 1", [&] { return rising(1); }, true, {wall, top, L / 2}, {5, 0.5, L / 2}, 2, 5,
-         {6, 1.5, L / 2}},
-        {"an edge over a floor rising by 3", [&] { return rising(3); }, true, {wall, top, L / 2}, {5, 1.5, L / 2}, 2, 5,
-         {6, 2.5, L / 2}},
+        {"an edge over a floor rising by 1", 1, {5, 0.5, L / 2}, {6, 1.5, L / 2}},
+        {"an edge over a floor rising by 3", 3, {5, 1.5, L / 2}, {6, 2.5, L / 2}},
     };
+    const double r = 5;
     for (const Case& c : cases) {
-        TopoDS_Shape shape = c.make();
-        ASSERT_FALSE(shape.IsNull()) << c.name;
+        TopoDS_Shape shape = rising_floor(c.rise);
+        BODY* b = kit::make_registered_body(shape);
+        ENTITY* first = edge_between(b, gp_Pnt(wall, top, 0), gp_Pnt(wall, top, L));
+        ENTITY* second = face_through(b, c.floor);
+        ASSERT_TRUE(first && second) << c.name;
+        double before = exact_volume(b);
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(c.help.X(), c.help.Y(), c.help.Z()), r)))
+            << c.name;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        double added = exact_volume(b) - before, apart = rising_fill(c.rise, r);
+        EXPECT_NEAR(added, apart, 2e-3 * apart) << c.name;
+        EXPECT_GT(apart, 1) << c.name;
+        // Nothing of the block lost, nothing past its box.
+        GProp_GProps lost;
+        BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), lost, 1e-12);
+        EXPECT_LT(std::abs(lost.Mass()), 1e-8 * before) << c.name;
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(kit::shape_of(b), box, false, false);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_GT(z0, -1e-5) << c.name;
+        EXPECT_LT(z1, L + 1e-5) << c.name;
+        EXPECT_LT(y1, top + 1e-5) << c.name;
+        // Points of the new curved faces, at the radius from the ball's path.
+        RisingSpine spine(c.rise, r);
+        double worst = 0;
+        int blends = 0;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+            BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
+            if (a.GetType() == GeomAbs_Plane) continue;
+            ++blends;
+            for (int i = 1; i < 8; ++i)
+                for (int j = 1; j < 8; ++j) {
+                    double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
+                    double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
+                    if (BRepClass_FaceClassifier(TopoDS::Face(x.Current()), gp_Pnt2d(u, v), 1e-9).State() != TopAbs_IN)
+                        continue;
+                    worst = std::max(worst, std::abs(spine.distance(a.Value(u, v)) - r));
+                }
+        }
+        EXPECT_GE(blends, 1) << c.name;
+        EXPECT_LT(worst, 1e-6) << c.name;
+        std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", c.name,
+                    added, apart, worst, blends);
+        api_delent(b);
+    }
+}
+
+// A fill whose ball runs on an open curved path and leaves the body across an end face that is
+// no plane is refused when made, the body whole as it was with its blend still pending: the
+// rising floor's block ended by a cylinder about x.
+TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
+    const double L = 20, top = 4, wall = 10, r = 5;
+    for (double rise : {1.0, 3.0}) {
+        TopoDS_Shape end = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-5, -3, L - 40), gp::DX()), 40, 30).Shape();
+        TopoDS_Shape shape = BRepBuilderAPI_Copy(BRepAlgoAPI_Common(rising_floor(rise), end).Shape()).Shape();
         BODY* b = kit::make_registered_body(shape);
         number_faces(b);
-        ENTITY* first = c.edge ? edge_between(b, gp_Pnt(wall, top, 0), gp_Pnt(wall, top, L)) : face_through(b, c.first);
-        ENTITY* second = face_through(b, c.second);
-        ASSERT_TRUE(first && second) << c.name << " " << !first << !second;
+        ENTITY* first = nullptr;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+            gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+            if (k.GetType() == GeomAbs_Line && std::abs(m.X() - wall) < 1e-9 && std::abs(m.Y() - top) < 1e-9)
+                first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+        }
+        ENTITY* second = face_through(b, gp_Pnt(5, rise / 2, L / 2));
+        ASSERT_TRUE(first && second) << rise << " " << !first << !second;
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(6, rise / 2 + 1, L / 2), r))) << rise;
         State before = state_of(b);
         TopoDS_Shape whole_before = kit::shape_of(b);
-        EXPECT_EQ(api_set_ee_cr_blend(b, first, second, c.convexity, position(c.help.X(), c.help.Y(), c.help.Z()),
-                                      c.r)
-                      .error_number(),
-                  KIT_BLEND_OPEN_CURVE)
-            << c.name;
-        EXPECT_TRUE(state_of(b) == before) << c.name;
-        EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << c.name;
-        EXPECT_EQ(pending_on_body(b), 0) << c.name;
         ENTITY_LIST whole = list_of({b});
-        EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_NO_PENDING_BLEND) << c.name;
-        EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << c.name;
+        EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_BLEND_OPEN_CURVE) << rise;
+        EXPECT_TRUE(state_of(b) == before) << rise;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << rise;
+        EXPECT_EQ(pending_on_body(b), 1) << rise;
         api_delent(b);
     }
 }
