@@ -51,8 +51,7 @@ const ErrorText error_table[] = {
     {KIT_NO_PENDING_BLEND, "no pending blend to fix"},
     {KIT_BLEND_BAD_EDGE, "the edge has not two faces of one body"},
     {KIT_BLEND_PAIR_KIND,
-     "a round between entities that share no edge is made along a straight or circular path between two faces, "
-     "or along a straight path with straight edges"},
+     "a round between entities that share no edge is made with straight edges only"},
     {KIT_BLEND_NO_PAIR, "no ball of that radius and convexity rolls on both entities"},
     {KIT_BLEND_OPEN_CURVE,
      "a round between entities that share no edge follows an open path neither straight nor circular only where "

@@ -12,8 +12,7 @@
 //   revolution and a torus; any other path, once round, lofts the wedge through its sections
 //   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the plane faces its ball leaves
-//   the body across, and is refused at any other. Edges must be straight, and two edges
-//   parallel.
+//   the body across, and is refused at any other. Edges must be straight.
 #include "internal/kit_pair.h"
 
 #include "internal/kit_attrib.h"
@@ -284,9 +283,6 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     }
     if (best < 0) return KIT_BLEND_NO_PAIR;
     Handle(Geom_Curve) basis = basis_of(path);
-    // Two edges: a straight path only.
-    if (!t1.e.IsNull() && !t2.e.IsNull() && basis->DynamicType() != STANDARD_TYPE(Geom_Line))
-        return KIT_BLEND_PAIR_KIND;
     // Out to where the ball stops standing, each way: the last standing sample, then halving.
     // A circle is followed across its seam, once round at most.
     double step = (hi - lo) / samples, period = 0;
@@ -335,7 +331,7 @@ TopoDS_Face wedge_section(const Station& s, double factor) {
 
 // The face lies on the ball's sweep: a cylinder or torus whose middle is at the radius from the
 // path.
-bool on_ball(const TopoDS_Face& f, const Handle(Geom_Curve)& path, double r) {
+bool on_ball(const TopoDS_Face& f, const Handle(Geom_Curve)& path, double r, double from, double to) {
     BRepAdaptor_Surface a(f);
     bool swept = path->DynamicType() != STANDARD_TYPE(Geom_Line) && path->DynamicType() != STANDARD_TYPE(Geom_Circle);
     if (swept ? a.GetType() == GeomAbs_Plane : a.GetType() != GeomAbs_Cylinder && a.GetType() != GeomAbs_Torus)
@@ -347,8 +343,11 @@ bool on_ball(const TopoDS_Face& f, const Handle(Geom_Curve)& path, double r) {
             double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * (i + 0.5) / 5;
             double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * (j + 0.5) / 5;
             if (BRepClass_FaceClassifier(f, gp_Pnt2d(u, v), 1e-9).State() != TopAbs_IN) continue;
-            GeomAPI_ProjectPointOnCurve to(a.Value(u, v), path);
-            if (!to.NbPoints() || std::abs(to.LowerDistance() - r) > 1e-6 * (1 + r)) return false;
+            // Over the swept piece only: the rest of a closed path may pass nearer.
+            GeomAPI_ProjectPointOnCurve near;
+            if (swept) near.Init(a.Value(u, v), path, from, to);
+            else near.Init(a.Value(u, v), path);
+            if (!near.NbPoints() || std::abs(near.LowerDistance() - r) > 1e-6 * (1 + r)) return false;
             ++in;
         }
     return in > 0;
@@ -452,6 +451,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     // The wedge, its far side and the ball's sweep along the path; what lies past a fill's
     // ends.
     TopoDS_Shape wedge, ball, far;
+    double swept_from = spine.first, swept_to = spine.last;
     BRep_Builder builder;
     TopoDS_Compound beyond;
     builder.MakeCompound(beyond);
@@ -534,6 +534,8 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
                 if (!out) return KIT_BLEND_OPEN_CURVE;
             }
         const double from = station_at(0), to = station_at(runs[0] + stations + runs[1]);
+        swept_from = from;
+        swept_to = to;
         std::vector<Station> at(round ? stations : runs[0] + stations + runs[1] + 1);
         for (int k = 0; k < int(at.size()); ++k) {
             double t = station_at(k);
@@ -610,7 +612,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     for (TopExp_Explorer x(split->Shape(), TopAbs_SOLID); x.More(); x.Next()) {
         bool bounded = false;
         for (TopExp_Explorer f(x.Current(), TopAbs_FACE); f.More() && !bounded; f.Next())
-            bounded = on_ball(TopoDS::Face(f.Current()), path, r);
+            bounded = on_ball(TopoDS::Face(f.Current()), path, r, swept_from, swept_to);
         if (!bounded) continue;
         BRepExtrema_DistShapeShape reach(x.Current(), far);
         if (!reach.IsDone() || reach.Value() <= tol) return KIT_BLEND_FAILED;

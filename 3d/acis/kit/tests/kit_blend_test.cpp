@@ -2699,6 +2699,117 @@ TEST_F(Blends, PairFillsOnOpenCurvedPathsStopAtTheEnds) {
     }
 }
 
+// A block whose slot, 4 deep below y = 6 from x = 10, narrows from 4 wide at z = 0 to 3 at
+// z = 20: its two top edges meet far past the block's end.
+TopoDS_Shape narrowing_slot() {
+    TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(24, 6, 20)).Shape();
+    BRepBuilderAPI_MakePolygon poly(gp_Pnt(10, 2, 0), gp_Pnt(14, 2, 0), gp_Pnt(13, 2, 20), gp_Pnt(10, 2, 20),
+                                    Standard_True);
+    TopoDS_Shape notch =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(0, 10, 0)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
+}
+
+// The ball's centres at the radius from both top edges of the narrowing slot, over it, by the
+// angle about the edge along z.
+struct SlotSpine {
+    double r;
+    gp_Lin other{gp_Pnt(14, 6, 0), gp_Dir(-1, 0, 20)};
+    // The centre at the angle, on the block's side of where the edges meet; false when none.
+    bool at(double phi, gp_Pnt& c) const {
+        double x = 10 + r * std::cos(phi), y = 6 + r * std::sin(phi);
+        // The square distance to the other edge, a quadratic in z.
+        auto d2 = [&](double z) { return other.SquareDistance(gp_Pnt(x, y, z)) - r * r; };
+        double f0 = d2(0), f1 = d2(1), fm = d2(-1);
+        double a = 0.5 * (f1 + fm) - f0, b = 0.5 * (f1 - fm), disc = b * b - 4 * a * f0;
+        if (a <= 0 || disc < 0) return false;
+        c = gp_Pnt(x, y, (-b - std::sqrt(disc)) / (2 * a));
+        return true;
+    }
+    double distance(const gp_Pnt& p) const {
+        gp_Pnt c;
+        auto of = [&](double phi) { return at(phi, c) ? p.Distance(c) : 1e300; };
+        double best = 1e300, at_best = 0;
+        for (int k = 0; k <= 128; ++k)
+            if (double d = of(M_PI * k / 128); d < best) best = d, at_best = M_PI * k / 128;
+        double lo = std::max(0.0, at_best - M_PI / 128), hi = std::min(M_PI, at_best + M_PI / 128);
+        for (int k = 0; k < 50; ++k) {
+            double m1 = lo + (hi - lo) * 0.382, m2 = lo + (hi - lo) * 0.618;
+            if (of(m1) < of(m2)) hi = m2;
+            else lo = m1;
+        }
+        return std::min(best, of(0.5 * (lo + hi)));
+    }
+};
+
+// The fill of the narrowing slot under a ball of the radius on its top edges, worked out apart:
+// the slot's points between the block's ends out of every ball centred on the path, summed over
+// cells of a grid of slices.
+double slot_fill(double r) {
+    const int slices = 40, across = 160;
+    SlotSpine spine{r};
+    double volume = 0;
+    for (int k = 0; k < slices; ++k) {
+        double z = 20.0 * (k + 0.5) / slices, w = 4 - z / 20;
+        const double hx = w / across, hy = 4.0 / across;
+        for (int i = 0; i < across; ++i)
+            for (int j = 0; j < across; ++j)
+                if (spine.distance(gp_Pnt(10 + (i + 0.5) * hx, 2 + (j + 0.5) * hy, z)) > r)
+                    volume += hx * hy * 20 / slices;
+    }
+    return volume;
+}
+
+// A ball on the two top edges of a narrowing slot, which meet past the block: its centre runs
+// on an ellipse, and the fill stops at the block's ends. Against the fill worked out apart;
+// the body as it was under the fill; the blend's faces at the radius from the ball's path.
+TEST_F(Blends, PairRoundsBetweenEdgesThatAreNotParallel) {
+    const double r = 3;
+    TopoDS_Shape shape = narrowing_slot();
+    BODY* b = kit::make_registered_body(shape);
+    ENTITY* first = edge_between(b, gp_Pnt(10, 6, 0), gp_Pnt(10, 6, 20));
+    ENTITY* second = edge_between(b, gp_Pnt(14, 6, 0), gp_Pnt(13, 6, 20));
+    ASSERT_TRUE(first && second);
+    double before = exact_volume(b);
+    ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(12, 6, 10), r)));
+    ENTITY_LIST whole = list_of({b});
+    ASSERT_TRUE(done(api_fix_blends(whole)));
+    EXPECT_TRUE(valid(b));
+    double added = exact_volume(b) - before, apart = slot_fill(r);
+    EXPECT_NEAR(added, apart, 2e-3 * apart);
+    GProp_GProps lost;
+    BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), lost, 1e-12);
+    EXPECT_LT(std::abs(lost.Mass()), 1e-8 * before);
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(kit::shape_of(b), box, false, false);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    EXPECT_GT(z0, -1e-5);
+    EXPECT_LT(z1, 20 + 1e-5);
+    EXPECT_LT(y1, 6 + 1e-5);
+    SlotSpine spine{r};
+    double worst = 0;
+    int blends = 0;
+    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+        BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
+        if (a.GetType() == GeomAbs_Plane) continue;
+        ++blends;
+        for (int i = 1; i < 8; ++i)
+            for (int j = 1; j < 8; ++j) {
+                double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
+                double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
+                if (BRepClass_FaceClassifier(TopoDS::Face(x.Current()), gp_Pnt2d(u, v), 1e-9).State() != TopAbs_IN)
+                    continue;
+                worst = std::max(worst, std::abs(spine.distance(a.Value(u, v)) - r));
+            }
+    }
+    EXPECT_GE(blends, 1);
+    EXPECT_LT(worst, 1e-6);
+    std::printf("volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", added, apart,
+                worst, blends);
+    api_delent(b);
+}
+
 // A fill whose ball runs on an open curved path and leaves the body across an end face that is
 // no plane is refused when made, the body whole as it was with its blend still pending: the
 // rising floor's block ended by a cylinder about x.
@@ -2730,9 +2841,8 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
     }
 }
 
-// Edge rounds the kit does not make are refused, the body whole as it was: a curved edge, two
-// edges that are not parallel, balls too small to reach, a ball inside the material, an edge of
-// the face itself.
+// Edge rounds the kit does not make are refused, the body whole as it was: a curved edge,
+// balls too small to reach, a ball inside the material, an edge of the face itself.
 TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     const double L = 20;
     auto step = [&] {
@@ -2740,15 +2850,6 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     };
     auto slot = [&] {
         return prism_over({{0, -10}, {24, -10}, {24, 6}, {14, 6}, {14, 2}, {10, 2}, {10, 6}, {0, 6}}, L);
-    };
-    // The slot narrowing by 1 along its length.
-    auto narrowing = [&] {
-        TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(24, 6, L)).Shape();
-        BRepBuilderAPI_MakePolygon poly(gp_Pnt(10, 2, 0), gp_Pnt(14, 2, 0), gp_Pnt(13, 2, L), gp_Pnt(10, 2, L),
-                                        Standard_True);
-        TopoDS_Shape notch =
-            BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(0, 10, 0)).Shape();
-        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
     };
     auto drum = [&] { return BRepBuilderAPI_Copy(BRepPrimAPI_MakeCylinder(5, 10).Shape()).Shape(); };
     struct Case {
@@ -2764,8 +2865,6 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
         int error;
     } cases[] = {
         {"a circular edge", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2, {5, 0, 5}, KIT_BLEND_PAIR_KIND},
-        {"two edges not parallel", narrowing, {{10, 6, 0}, {10, 6, L}}, {14, 6, 0}, {13, 6, L}, false, 2, 3,
-         {12, 6, L / 2}, KIT_BLEND_PAIR_KIND},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
          KIT_BLEND_NO_PAIR},
         {"a ball inside the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 1, 5, {8, -2, L / 2},
