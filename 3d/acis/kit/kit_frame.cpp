@@ -51,7 +51,8 @@ const ErrorText error_table[] = {
     {KIT_NO_PENDING_BLEND, "no pending blend to fix"},
     {KIT_BLEND_BAD_EDGE, "the edge has not two faces of one body"},
     {KIT_BLEND_PAIR_KIND,
-     "a round between entities that share no edge is made with straight edges only"},
+     "a round between entities that share no edge is made with straight edges only, two of them parallel or "
+     "meeting"},
     {KIT_BLEND_NO_PAIR, "no ball of that radius and convexity rolls on both entities"},
     {KIT_BLEND_OPEN_CURVE,
      "a round between entities that share no edge follows an open path neither straight nor circular only where "

@@ -12,7 +12,8 @@
 //   revolution and a torus; any other path, once round, lofts the wedge through its sections
 //   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the plane faces its ball leaves
-//   the body across, and is refused at any other. Edges must be straight.
+//   the body across, and is refused at any other. Edges must be straight, and two edges
+//   parallel or meeting.
 #include "internal/kit_pair.h"
 
 #include "internal/kit_attrib.h"
@@ -256,6 +257,13 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     if (int err = toucher_of(shape, first, convexity, radius, t1)) return err;
     if (int err = toucher_of(shape, second, convexity, radius, t2)) return err;
     Body body = setting_of(shape, first);
+    // Two edges parallel or meeting: skew ones are not made.
+    if (!t1.e.IsNull() && !t2.e.IsNull()) {
+        gp_Vec normal = gp_Vec(t1.line.Direction()).Crossed(gp_Vec(t2.line.Direction()));
+        if (normal.Magnitude() > 1e-9 &&
+            std::abs(gp_Vec(t1.line.Location(), t2.line.Location()).Dot(normal.Normalized())) > 1e-7 * (1 + body.size))
+            return KIT_BLEND_PAIR_KIND;
+    }
     GeomAPI_IntSS cross(t1.locus, t2.locus, 1e-7 * (1 + radius));
     if (!cross.IsDone()) return KIT_BLEND_NO_PAIR;
     // The standing station nearest the help point, over every path.

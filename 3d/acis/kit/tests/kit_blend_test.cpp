@@ -2851,6 +2851,17 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     auto slot = [&] {
         return prism_over({{0, -10}, {24, -10}, {24, 6}, {14, 6}, {14, 2}, {10, 2}, {10, 6}, {0, 6}}, L);
     };
+    // The slot's right wall lowered by 1 along its length: its top edge skew to the left one's.
+    auto skew = [&] {
+        TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(24, 6, L)).Shape();
+        BRepBuilderAPI_MakePolygon poly(gp_Pnt(14, 6, 0), gp_Pnt(14, 5, L), gp_Pnt(14, 10, L), gp_Pnt(14, 10, 0),
+                                        Standard_True);
+        TopoDS_Shape lower =
+            BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(11, 0, 0)).Shape();
+        TopoDS_Shape cut = BRepAlgoAPI_Cut(block, lower).Shape();
+        TopoDS_Shape groove = BRepPrimAPI_MakeBox(gp_Pnt(10, 2, -1), gp_Pnt(14, 10, L + 1)).Shape();
+        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(cut, groove).Shape()).Shape();
+    };
     auto drum = [&] { return BRepBuilderAPI_Copy(BRepPrimAPI_MakeCylinder(5, 10).Shape()).Shape(); };
     struct Case {
         const char* name;
@@ -2864,6 +2875,8 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
         gp_Pnt help;
         int error;
     } cases[] = {
+        {"two skew edges", skew, {{10, 6, 0}, {10, 6, L}}, {14, 6, 0}, {14, 5, L}, false, 2, 3, {12, 6, L / 2},
+         KIT_BLEND_PAIR_KIND},
         {"a circular edge", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2, {5, 0, 5}, KIT_BLEND_PAIR_KIND},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
          KIT_BLEND_NO_PAIR},
