@@ -40,7 +40,7 @@ enum kit_error : int {
     KIT_DEGENERATE = 1017,       // coincident or collinear points, a null size, a sweep along its own face
     KIT_INVALID_RESULT = 1018,   // what the kernel made from the data fails its analyser
     KIT_NO_FACETS = 1060,        // the face has no mesh kept
-    KIT_BLEND_PAIR_KIND = 1069,      // a pair round with a curved edge, or along a path the sweeps cannot take
+    KIT_BLEND_PAIR_KIND = 1069,      // a pair round with a curved edge or two skew edges
     KIT_BLEND_PARTIAL_CHAIN = 1070,  // part of a tangent chain rounded alone where it cannot be
     KIT_BLEND_ELLIPSE = 1071,        // a conic section on an edge the construction cannot take
     KIT_BLEND_TWO_SIDED = 1072,      // a set-back past a face, or a blend's end meeting the body
@@ -54,7 +54,7 @@ enum kit_error : int {
     KIT_LOCAL_FAILED = 1080,         // the kernel could not offset, hollow or taper, or gave an invalid body
     KIT_LOCAL_TURN_ONLY = 1081,      // a move of faces that is not a rigid motion
     KIT_LOCAL_TOPOLOGY = 1082,       // moved faces that would change the body's faces or edges
-    KIT_BLEND_OPEN_CURVE = 1083,     // a pair round along a curved path that is not once round
+    KIT_BLEND_OPEN_CURVE = 1083,     // a pair round along an open curved path not made
     KIT_FOREIGN_FILE = 1040,     // the file is not a solid file of the kit
     KIT_BAD_FILE = 1041,         // a damaged or inconsistent solid file
     KIT_WRITE_FAILED = 1042,     // the solid file could not be written

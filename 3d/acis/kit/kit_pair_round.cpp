@@ -11,7 +11,9 @@
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
 //   revolution and a torus; any other path, once round, lofts the wedge through its sections
 //   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
-//   is refused. Edges must be straight, and two edges parallel.
+//   runs on past the body, which trims a cut; a fill stops at the plane faces its ball leaves
+//   the body across, and is refused at any other. Edges must be straight, and two edges
+//   parallel or meeting.
 #include "internal/kit_pair.h"
 
 #include "internal/kit_attrib.h"
@@ -140,6 +142,19 @@ bool touch(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
     return true;
 }
 
+// Where a ball centred at c touches the entity's line or surface, bounds aside.
+bool touch_unbounded(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
+    const double tol = 1e-6 * (1 + r);
+    if (!t.e.IsNull()) {
+        at = ElCLib::Value(gp_Vec(t.line.Location(), c).Dot(gp_Vec(t.line.Direction())), t.line);
+        return std::abs(at.Distance(c) - r) <= tol;
+    }
+    GeomAPI_ProjectPointOnSurf project(c, t.surface);
+    if (!project.NbPoints() || std::abs(project.LowerDistance() - r) > tol) return false;
+    at = project.NearestPoint();
+    return true;
+}
+
 // The setting the checks share: the shape's solid, its faces with their boxes.
 struct Body {
     TopoDS_Shape solid;
@@ -242,6 +257,13 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     if (int err = toucher_of(shape, first, convexity, radius, t1)) return err;
     if (int err = toucher_of(shape, second, convexity, radius, t2)) return err;
     Body body = setting_of(shape, first);
+    // Two edges parallel or meeting: skew ones are not made.
+    if (!t1.e.IsNull() && !t2.e.IsNull()) {
+        gp_Vec normal = gp_Vec(t1.line.Direction()).Crossed(gp_Vec(t2.line.Direction()));
+        if (normal.Magnitude() > 1e-9 &&
+            std::abs(gp_Vec(t1.line.Location(), t2.line.Location()).Dot(normal.Normalized())) > 1e-7 * (1 + body.size))
+            return KIT_BLEND_PAIR_KIND;
+    }
     GeomAPI_IntSS cross(t1.locus, t2.locus, 1e-7 * (1 + radius));
     if (!cross.IsDone()) return KIT_BLEND_NO_PAIR;
     // The standing station nearest the help point, over every path.
@@ -269,9 +291,6 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     }
     if (best < 0) return KIT_BLEND_NO_PAIR;
     Handle(Geom_Curve) basis = basis_of(path);
-    // Two edges: a straight path only.
-    if (!t1.e.IsNull() && !t2.e.IsNull() && basis->DynamicType() != STANDARD_TYPE(Geom_Line))
-        return KIT_BLEND_PAIR_KIND;
     // Out to where the ball stops standing, each way: the last standing sample, then halving.
     // A circle is followed across its seam, once round at most.
     double step = (hi - lo) / samples, period = 0;
@@ -297,10 +316,6 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
         ends[way] = good;
     }
     if (!(ends[1] - ends[0] > 1e-9 * (1 + std::abs(ends[0])))) return KIT_BLEND_NO_PAIR;
-    // A path neither straight nor circular is taken once round only: its ends are not made.
-    bool plain = basis->DynamicType() == STANDARD_TYPE(Geom_Line) || basis->DynamicType() == STANDARD_TYPE(Geom_Circle);
-    if (!plain && !(period > 0 && std::abs(ends[1] - ends[0] - period) <= 1e-9 * (1 + period)))
-        return KIT_BLEND_OPEN_CURVE;
     spine.curve = path;
     spine.first = ends[0];
     spine.last = ends[1];
@@ -324,7 +339,7 @@ TopoDS_Face wedge_section(const Station& s, double factor) {
 
 // The face lies on the ball's sweep: a cylinder or torus whose middle is at the radius from the
 // path.
-bool on_ball(const TopoDS_Face& f, const Handle(Geom_Curve)& path, double r) {
+bool on_ball(const TopoDS_Face& f, const Handle(Geom_Curve)& path, double r, double from, double to) {
     BRepAdaptor_Surface a(f);
     bool swept = path->DynamicType() != STANDARD_TYPE(Geom_Line) && path->DynamicType() != STANDARD_TYPE(Geom_Circle);
     if (swept ? a.GetType() == GeomAbs_Plane : a.GetType() != GeomAbs_Cylinder && a.GetType() != GeomAbs_Torus)
@@ -336,8 +351,11 @@ bool on_ball(const TopoDS_Face& f, const Handle(Geom_Curve)& path, double r) {
             double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * (i + 0.5) / 5;
             double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * (j + 0.5) / 5;
             if (BRepClass_FaceClassifier(f, gp_Pnt2d(u, v), 1e-9).State() != TopAbs_IN) continue;
-            GeomAPI_ProjectPointOnCurve to(a.Value(u, v), path);
-            if (!to.NbPoints() || std::abs(to.LowerDistance() - r) > 1e-6 * (1 + r)) return false;
+            // Over the swept piece only: the rest of a closed path may pass nearer.
+            GeomAPI_ProjectPointOnCurve near;
+            if (swept) near.Init(a.Value(u, v), path, from, to);
+            else near.Init(a.Value(u, v), path);
+            if (!near.NbPoints() || std::abs(near.LowerDistance() - r) > 1e-6 * (1 + r)) return false;
             ++in;
         }
     return in > 0;
@@ -365,6 +383,35 @@ TopoDS_Shape forward_solids(const TopoDS_Shape& shape) {
     builder.MakeCompound(out);
     for (TopoDS_Iterator it(shape); it.More(); it.Next()) builder.Add(out, forward_solids(it.Value()));
     return out;
+}
+
+// The block past the plane face of the body that the ball leaves across at its station at a
+// path's end, a face neither entity's; null when there is no one such plane.
+TopoDS_Shape beyond_end(const Body& body, const Toucher& t1, const Toucher& t2, const Station& end, double r) {
+    const double tol = 1e-6 * (1 + r);
+    TopoDS_Face found;
+    gp_Pnt at;
+    for (const auto& [face, box] : body.faces) {
+        bool own = face.IsSame(t1.f) || face.IsSame(t2.f);
+        for (const Toucher* t : {&t1, &t2})
+            for (const TopoDS_Face& f : t->beside) own = own || face.IsSame(f);
+        if (own) continue;
+        for (const gp_Pnt& q : {end.a, end.b}) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), face);
+            if (!d.IsDone() || d.Value() > tol) continue;
+            if (!found.IsNull() && !found.IsSame(face)) return TopoDS_Shape();
+            found = face;
+            at = q;
+        }
+    }
+    if (found.IsNull()) return TopoDS_Shape();
+    BRepAdaptor_Surface a(found);
+    if (a.GetType() != GeomAbs_Plane) return TopoDS_Shape();
+    gp_Dir out = a.Plane().Axis().Direction();
+    if (found.Orientation() == TopAbs_REVERSED) out.Reverse();
+    const double s = 4 * body.size + r;
+    TopoDS_Face square = BRepBuilderAPI_MakeFace(gp_Pln(at, out), -s, s, -s, s).Face();
+    return BRepPrimAPI_MakePrism(square, gp_Vec(out) * s).Shape();
 }
 
 int count(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
@@ -409,8 +456,13 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         if (factor <= 1 + 1e-3) return KIT_BLEND_FAILED;
     }
 
-    // The wedge, its far side and the ball's sweep along the path.
+    // The wedge, its far side and the ball's sweep along the path; what lies past a fill's
+    // ends.
     TopoDS_Shape wedge, ball, far;
+    double swept_from = spine.first, swept_to = spine.last;
+    BRep_Builder builder;
+    TopoDS_Compound beyond;
+    builder.MakeCompound(beyond);
     TopoDS_Face section = wedge_section(s0, factor);
     TopoDS_Edge far_edge = BRepBuilderAPI_MakeEdge(s0.c.Translated(gp_Vec(s0.c, s0.a) * factor),
                                                    s0.c.Translated(gp_Vec(s0.c, s0.b) * factor))
@@ -440,14 +492,64 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         // the ball's tube about the path.
         // A path once round closes the loft on its first section. The wedge reaches a few
         // radii, short of the path's centre of curvature.
+        // A path with ends runs on each way until the wedge's section and the ball are out of
+        // the body, which the cut then trims.
         const int stations = 32;
         bool round = spine.curve->IsPeriodic() && std::abs(span - spine.curve->Period()) <= 1e-9 * (1 + span);
-        if (!round) return KIT_BLEND_OPEN_CURVE;
-        std::vector<Station> at(round ? stations : stations + 1);
+        // A fill with ends stops at the plane end faces its ball leaves the body across.
+        if (!round && convexity != 1)
+            for (const Station* end : {&s0, &s1}) {
+                TopoDS_Shape block = beyond_end(body, t1, t2, *end, r);
+                if (block.IsNull()) return KIT_BLEND_OPEN_CURVE;
+                builder.Add(beyond, block);
+            }
         double reach = std::min(factor, 4 / std::cos(half));
+        const double step = span / stations;
+        int runs[2] = {0, 0};  // the stations added before the path's first and after its last
+        auto station_at = [&](int k) {
+            if (k < runs[0]) return spine.first - (runs[0] - k) * step;
+            if (k > runs[0] + stations) return spine.last + (k - runs[0] - stations) * step;
+            return spine.first + span * (k - runs[0]) / stations;
+        };
+        auto free_station = [&](double t, Station& st) {
+            st.c = spine.curve->Value(t);
+            return touch_unbounded(t1, st.c, r, st.a) && touch_unbounded(t2, st.c, r, st.b) &&
+                   st.a.Distance(st.b) > 1e-7 * (1 + r);
+        };
+        auto out_of_body = [&](const Station& st) {
+            if (state_in(body, st.c) != TopAbs_OUT) return false;
+            gp_Pnt a = st.c.Translated(gp_Vec(st.c, st.a) * reach), b = st.c.Translated(gp_Vec(st.c, st.b) * reach);
+            TopoDS_Face tri =
+                BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakePolygon(st.c, a, b, Standard_True).Wire(), Standard_True)
+                    .Face();
+            BRepExtrema_DistShapeShape d(tri, body.solid);
+            BRepExtrema_DistShapeShape e(BRepBuilderAPI_MakeVertex(st.c).Vertex(), body.solid);
+            return d.IsDone() && e.IsDone() && d.Value() > tol && e.Value() > r + tol;
+        };
+        if (!round)
+            for (int way : {0, 1}) {
+                bool out = false;
+                for (int k = 1; k <= 4 * stations && !out; ++k) {
+                    double t = way ? spine.last + k * step : spine.first - k * step;
+                    if (!spine.curve->IsPeriodic() &&
+                        (t < spine.curve->FirstParameter() || t > spine.curve->LastParameter()))
+                        return KIT_BLEND_OPEN_CURVE;
+                    Station st;
+                    if (!free_station(t, st)) return KIT_BLEND_OPEN_CURVE;
+                    runs[way] = k;
+                    out = out_of_body(st);
+                }
+                if (!out) return KIT_BLEND_OPEN_CURVE;
+            }
+        const double from = station_at(0), to = station_at(runs[0] + stations + runs[1]);
+        swept_from = from;
+        swept_to = to;
+        std::vector<Station> at(round ? stations : runs[0] + stations + runs[1] + 1);
         for (int k = 0; k < int(at.size()); ++k) {
-            double t = spine.first + span * k / stations;
-            if (!stands(body, t1, t2, convexity, r, spine.curve->Value(t), at[k])) return KIT_BLEND_FAILED;
+            double t = station_at(k);
+            bool standing = k >= runs[0] && k <= runs[0] + stations;
+            if (standing ? !stands(body, t1, t2, convexity, r, spine.curve->Value(t), at[k]) : !free_station(t, at[k]))
+                return standing ? KIT_BLEND_FAILED : KIT_BLEND_OPEN_CURVE;
             GeomLProp_CLProps bend(spine.curve, t, 2, 1e-12);
             if (!bend.IsTangentDefined()) return KIT_BLEND_FAILED;
             if (double k2 = bend.Curvature(); k2 > 1e-12) {
@@ -480,11 +582,11 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         if (!loft.IsDone() || !side.IsDone()) return KIT_BLEND_FAILED;
         wedge = loft.Shape();
         far = side.Shape();
-        Handle(Geom_Curve) piece = new Geom_TrimmedCurve(spine.curve, spine.first, spine.last);
+        Handle(Geom_Curve) piece = new Geom_TrimmedCurve(spine.curve, from, round ? spine.last : to);
         TopoDS_Wire along = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(piece).Edge()).Wire();
         gp_Pnt c0;
         gp_Vec d0;
-        spine.curve->D1(spine.first, c0, d0);
+        spine.curve->D1(from, c0, d0);
         if (d0.Magnitude() < 1e-12) return KIT_BLEND_FAILED;
         Handle(Geom_Circle) rim = new Geom_Circle(gp_Ax2(c0, gp_Dir(d0)), r);
         BRepOffsetAPI_MakePipeShell tube(along);
@@ -498,22 +600,27 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
 
     BRepAlgoAPI_Cut tool(wedge, ball);
     if (!tool.IsDone() || tool.HasErrors()) return KIT_BLEND_FAILED;
+    TopoDS_Shape trimmed = tool.Shape();
+    if (TopoDS_Iterator(beyond).More()) {
+        BRepAlgoAPI_Cut ends(trimmed, beyond);
+        if (!ends.IsDone() || ends.HasErrors()) return KIT_BLEND_FAILED;
+        trimmed = ends.Shape();
+    }
     // The material between the ball and the body: the pieces of the tool out of the body (a
     // fill) or in it (a cut) that the ball's sweep bounds; one reaching the wedge's far side is
     // not closed by the body.
     TopoDS_Shape solids = forward_solids(shape);
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> split;
-    if (convexity == 1) split = std::make_unique<BRepAlgoAPI_Common>(tool.Shape(), solids);
-    else split = std::make_unique<BRepAlgoAPI_Cut>(tool.Shape(), solids);
+    if (convexity == 1) split = std::make_unique<BRepAlgoAPI_Common>(trimmed, solids);
+    else split = std::make_unique<BRepAlgoAPI_Cut>(trimmed, solids);
     if (!split->IsDone() || split->HasErrors()) return KIT_BLEND_FAILED;
     TopoDS_Compound between;
-    BRep_Builder builder;
     builder.MakeCompound(between);
     int pieces = 0;
     for (TopExp_Explorer x(split->Shape(), TopAbs_SOLID); x.More(); x.Next()) {
         bool bounded = false;
         for (TopExp_Explorer f(x.Current(), TopAbs_FACE); f.More() && !bounded; f.Next())
-            bounded = on_ball(TopoDS::Face(f.Current()), path, r);
+            bounded = on_ball(TopoDS::Face(f.Current()), path, r, swept_from, swept_to);
         if (!bounded) continue;
         BRepExtrema_DistShapeShape reach(x.Current(), far);
         if (!reach.IsDone() || reach.Value() <= tol) return KIT_BLEND_FAILED;

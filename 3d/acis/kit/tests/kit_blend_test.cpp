@@ -18,6 +18,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp_Face.hxx>
 #include <Bnd_Box.hxx>
@@ -2654,6 +2655,83 @@ TEST_F(Blends, PairRoundsFromStraightEdges) {
     }
 }
 
+// A drum of the radius from the bottom, 40 high, less what lies over the plane through the
+// height on its axis whose normal is up.
+TopoDS_Shape tilted_drum(double radius, double bottom, double height, const gp_Dir& up) {
+    TopoDS_Shape d = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, bottom), gp::DZ()), radius, 40).Shape();
+    TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, height), up)).Face(),
+                                                   gp_Pnt(0, 0, height).Translated(gp_Vec(up) * 5))
+                             .Solid();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(d, above).Shape()).Shape();
+}
+
+gp_Dir tilted_up(double tilt) { return gp_Dir(0, -std::sin(tilt * M_PI / 180), std::cos(tilt * M_PI / 180)); }
+
+// Every ball of the radius inside the drum of radius 10 and height 10 tilted so: the drum
+// shrunk by the radius and grown again with its edges rounded.
+TopoDS_Shape opened_drum(double tilt, double r) {
+    const double R = 10, H = 10;
+    gp_Dir up = tilted_up(tilt);
+    BRepOffsetAPI_MakeOffsetShape grown;
+    grown.PerformByJoin(tilted_drum(R - r, -2 * H + r, H - r / up.Z(), up), r, 1e-9, BRepOffset_Skin, Standard_False,
+                        Standard_False, GeomAbs_Arc);
+    if (!grown.IsDone()) return TopoDS_Shape();
+    return BRepBuilderAPI_MakeSolid(TopoDS::Shell(grown.Shape())).Solid();
+}
+
+// The volume of the shape's part over z = -10, away from a drum's bottom.
+double above_bottom(const TopoDS_Shape& x) {
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(
+        BRepAlgoAPI_Common(x, BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -10), gp_Pnt(20, 20, 30)).Shape()).Shape(), g,
+        1e-12);
+    return g.Mass();
+}
+
+// Each point of a face of the body neither plane nor cylinder, moved by the radius into the
+// material, lies at the radius from both surfaces: the worst miss, and the faces counted.
+double round_faces_off(BODY* b, const Handle(Geom_Surface) surfaces[2], double r, int& blends) {
+    double worst = 0;
+    blends = 0;
+    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+        BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
+        if (a.GetType() == GeomAbs_Plane || a.GetType() == GeomAbs_Cylinder) continue;
+        ++blends;
+        for (int i = 1; i < 8; ++i)
+            for (int j = 1; j < 8; ++j) {
+                double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
+                double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
+                gp_Pnt q;
+                gp_Vec du, dv;
+                a.D1(u, v, q, du, dv);
+                gp_Vec out = du.Crossed(dv).Normalized();
+                if (x.Current().Orientation() == TopAbs_REVERSED) out.Reverse();
+                gp_Pnt centre = q.Translated(out * -r);
+                for (int k = 0; k < 2; ++k) {
+                    GeomAPI_ProjectPointOnSurf to(centre, surfaces[k]);
+                    worst = std::max(worst, to.NbPoints() ? std::abs(to.LowerDistance() - r) : 1e300);
+                }
+            }
+    }
+    return worst;
+}
+
+// The drum tilted so, its rim chamfered, less what lies at x < 0 over cut_from.
+TopoDS_Shape half_drum(double tilt, double chamfer, double cut_from) {
+    const double R = 10, H = 10;
+    TopoDS_Shape d = tilted_drum(R, -2 * H, H, tilted_up(tilt));
+    TopoDS_Edge rim;
+    for (TopExp_Explorer x(d, TopAbs_EDGE); x.More() && rim.IsNull(); x.Next())
+        if (BRepAdaptor_Curve(TopoDS::Edge(x.Current())).GetType() == GeomAbs_Ellipse) rim = TopoDS::Edge(x.Current());
+    if (rim.IsNull()) return TopoDS_Shape();
+    BRepFilletAPI_MakeChamfer cut(d);
+    cut.Add(chamfer, rim);
+    cut.Build();
+    if (!cut.IsDone()) return TopoDS_Shape();
+    TopoDS_Shape side = BRepPrimAPI_MakeBox(gp_Pnt(-2 * R, -2 * R, cut_from), gp_Pnt(0, 2 * R, 3 * H)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(cut.Shape(), side).Shape()).Shape();
+}
+
 // A drum cut by a tilted plane, its rim chamfered: the round between the side and the top runs
 // on an ellipse, once round. Against every ball of the radius inside the drum; the blend's
 // faces measured against both surfaces.
@@ -2667,46 +2745,18 @@ TEST_F(Blends, PairRoundsBetweenACylinderAndATiltedTop) {
         {"tilted by 25 degrees, a larger ball", 25, 3, 0.8},
     };
     for (const Case& c : cases) {
-        gp_Dir up(0, -std::sin(c.tilt * M_PI / 180), std::cos(c.tilt * M_PI / 180));
-        // The drum of the radius whose top passes at the height over the axis.
-        auto drum = [&](double radius, double bottom, double height) {
-            TopoDS_Shape d = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, bottom), gp::DZ()), radius, 4 * H).Shape();
-            TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(
-                                     BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, height), up)).Face(),
-                                     gp_Pnt(0, 0, height).Translated(gp_Vec(up) * 5))
-                                     .Solid();
-            d = BRepAlgoAPI_Cut(d, above).Shape();
-            return BRepBuilderAPI_Copy(d).Shape();
-        };
-        auto rim_of = [&](const TopoDS_Shape& s) {
-            for (TopExp_Explorer x(s, TopAbs_EDGE); x.More(); x.Next()) {
-                BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
-                if (k.GetType() == GeomAbs_Ellipse) return TopoDS::Edge(x.Current());
-            }
-            return TopoDS_Edge();
-        };
-        TopoDS_Shape plain = drum(R, -2 * H, H);
-        TopoDS_Edge rim = rim_of(plain);
+        TopoDS_Shape plain = tilted_drum(R, -2 * H, H, tilted_up(c.tilt));
+        TopoDS_Edge rim;
+        for (TopExp_Explorer x(plain, TopAbs_EDGE); x.More() && rim.IsNull(); x.Next())
+            if (BRepAdaptor_Curve(TopoDS::Edge(x.Current())).GetType() == GeomAbs_Ellipse)
+                rim = TopoDS::Edge(x.Current());
         ASSERT_FALSE(rim.IsNull()) << c.name;
         BRepFilletAPI_MakeChamfer cut(plain);
         cut.Add(c.chamfer, rim);
         ASSERT_TRUE(cut.IsDone() || (cut.Build(), cut.IsDone())) << c.name;
-        // Independently: every ball of the radius inside the drum, the drum shrunk by the
-        // radius and grown again with its edges rounded, compared above its bottom.
-        BRepOffsetAPI_MakeOffsetShape grown;
-        grown.PerformByJoin(drum(R - c.r, -2 * H + c.r, H - c.r / up.Z()), c.r, 1e-9, BRepOffset_Skin, Standard_False,
-                            Standard_False, GeomAbs_Arc);
-        ASSERT_TRUE(grown.IsDone()) << c.name;
-        TopoDS_Solid opened = BRepBuilderAPI_MakeSolid(TopoDS::Shell(grown.Shape())).Solid();
-        auto above_bottom = [&](const TopoDS_Shape& x) {
-            GProp_GProps g;
-            BRepGProp::VolumeProperties(
-                BRepAlgoAPI_Common(
-                    x, BRepPrimAPI_MakeBox(gp_Pnt(-2 * R, -2 * R, -H), gp_Pnt(2 * R, 2 * R, 3 * H)).Shape())
-                    .Shape(),
-                g, 1e-12);
-            return g.Mass();
-        };
+        // Independently: every ball of the radius inside the drum, compared above its bottom.
+        TopoDS_Shape opened = opened_drum(c.tilt, c.r);
+        ASSERT_FALSE(opened.IsNull()) << c.name;
         BODY* b = kit::make_registered_body(BRepBuilderAPI_Copy(cut.Shape()).Shape());
         ENTITY* f[2] = {face_through(b, gp_Pnt(R, 0, H / 2)), face_through(b, gp_Pnt(R / 2, 0, H))};
         ASSERT_TRUE(f[0] && f[1]) << c.name;
@@ -2718,30 +2768,8 @@ TEST_F(Blends, PairRoundsBetweenACylinderAndATiltedTop) {
         EXPECT_TRUE(valid(b)) << c.name;
         double made = above_bottom(kit::shape_of(b)), direct = above_bottom(opened);
         EXPECT_NEAR(made, direct, 1e-7 * direct) << c.name;
-        // Each point of a new face, moved by the radius into the material, lies at the radius
-        // from both surfaces.
-        double worst = 0;
         int blends = 0;
-        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
-            BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
-            if (a.GetType() == GeomAbs_Plane || a.GetType() == GeomAbs_Cylinder) continue;
-            ++blends;
-            for (int i = 1; i < 8; ++i)
-                for (int j = 1; j < 8; ++j) {
-                    double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
-                    double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
-                    gp_Pnt q;
-                    gp_Vec du, dv;
-                    a.D1(u, v, q, du, dv);
-                    gp_Vec out = du.Crossed(dv).Normalized();
-                    if (x.Current().Orientation() == TopAbs_REVERSED) out.Reverse();
-                    gp_Pnt centre = q.Translated(out * -c.r);
-                    for (const auto& surface : surfaces) {
-                        GeomAPI_ProjectPointOnSurf to(centre, surface);
-                        worst = std::max(worst, to.NbPoints() ? std::abs(to.LowerDistance() - c.r) : 1e300);
-                    }
-                }
-        }
+        double worst = round_faces_off(b, surfaces, c.r, blends);
         EXPECT_GE(blends, 1) << c.name;
         EXPECT_LT(worst, 1e-8) << c.name;
         std::printf("%s: volume %.10g, directly %.10g, radius off by %.3g over %d faces\n", c.name, made, direct,
@@ -2750,88 +2778,344 @@ TEST_F(Blends, PairRoundsBetweenACylinderAndATiltedTop) {
     }
 }
 
-// Rounds whose ball runs on an open path neither straight nor circular are refused, the body
-// whole as it was: an edge over a floor rising along it (the centre on an elliptic arc), and a
-// half drum's side and tilted top across their chamfer, cut above its bottom or over its whole
-// height.
-TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
-    const double L = 20, top = 4, wall = 10, R = 10, H = 10;
-    auto rising = [&](double rise) {
-        TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(20, top, L)).Shape();
-        BRepBuilderAPI_MakePolygon poly(gp_Pnt(-1, 0, 0), gp_Pnt(-1, rise, L), gp_Pnt(-1, 10, L), gp_Pnt(-1, 10, 0),
-                                        Standard_True);
-        TopoDS_Shape notch =
-            BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(wall + 1, 0, 0))
-                .Shape();
-        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
-    };
-    auto half_drum = [&](double tilt, double chamfer, double cut_from) {
-        gp_Dir up(0, -std::sin(tilt * M_PI / 180), std::cos(tilt * M_PI / 180));
-        TopoDS_Shape d = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -2 * H), gp::DZ()), R, 4 * H).Shape();
-        TopoDS_Shape above =
-            BRepPrimAPI_MakeHalfSpace(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, H), up)).Face(),
-                                      gp_Pnt(0, 0, H).Translated(gp_Vec(up) * 5))
-                .Solid();
-        d = BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(d, above).Shape()).Shape();
-        TopoDS_Edge rim;
-        for (TopExp_Explorer x(d, TopAbs_EDGE); x.More() && rim.IsNull(); x.Next())
-            if (BRepAdaptor_Curve(TopoDS::Edge(x.Current())).GetType() == GeomAbs_Ellipse) rim = TopoDS::Edge(x.Current());
-        if (rim.IsNull()) return TopoDS_Shape();
-        BRepFilletAPI_MakeChamfer cut(d);
-        cut.Add(chamfer, rim);
-        cut.Build();
-        if (!cut.IsDone()) return TopoDS_Shape();
-        TopoDS_Shape side = BRepPrimAPI_MakeBox(gp_Pnt(-2 * R, -2 * R, cut_from), gp_Pnt(0, 2 * R, 3 * H)).Shape();
-        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(cut.Shape(), side).Shape()).Shape();
-    };
+// A half drum's side and tilted top across their chamfer: the ball's path, an ellipse, leaves
+// the body across the cut, and the round runs on past it. Against every ball of the radius
+// inside the whole drum less the half cut away, over the whole body and either way round; the
+// blend's faces measured against both surfaces.
+TEST_F(Blends, PairRoundsOnOpenCurvedPathsRunPastTheBody) {
+    const double R = 10, H = 10;
     struct Case {
         const char* name;
-        std::function<TopoDS_Shape()> make;
-        bool edge;                  // the first entity the wall's top edge, else the face through it
-        gp_Pnt first, second;       // points of the entities
-        int convexity;
-        double r;
-        gp_Pnt help;
+        double tilt, chamfer, cut_from, r;
     } cases[] = {
-        {"an edge over a floor rising by 1", [&] { return rising(1); }, true, {wall, top, L / 2}, {5, 0.5, L / 2}, 2, 5,
-         {6, 1.5, L / 2}},
-        {"an edge over a floor rising by 3", [&] { return rising(3); }, true, {wall, top, L / 2}, {5, 1.5, L / 2}, 2, 5,
-         {6, 2.5, L / 2}},
-        {"a half drum, its lower body whole", [&] { return half_drum(15, 0.5, 0); }, false, {R, 0, H / 2},
-         {R / 2, 0, H}, 1, 2, {R - 1, 0, H - 1}},
-        {"a half drum cut over its whole height", [&] { return half_drum(15, 0.5, -3 * H); }, false, {R, 0, H / 2},
-         {R / 2, 0, H}, 1, 2, {R - 1, 0, H - 1}},
-        {"a half drum, a larger ball", [&] { return half_drum(25, 0.8, -3 * H); }, false, {R, 0, H / 2},
-         {R / 2, 0, H}, 1, 3, {R - 1, 0, H - 1}},
+        {"a half drum, its lower body whole", 15, 0.5, 0, 2},
+        {"a half drum cut over its whole height", 15, 0.5, -3 * H, 2},
+        {"a half drum, a larger ball", 25, 0.8, -3 * H, 3},
     };
     for (const Case& c : cases) {
-        TopoDS_Shape shape = c.make();
+        TopoDS_Shape opened = opened_drum(c.tilt, c.r);
+        ASSERT_FALSE(opened.IsNull()) << c.name;
+        TopoDS_Shape direct =
+            BRepAlgoAPI_Cut(opened, BRepPrimAPI_MakeBox(gp_Pnt(-2 * R, -2 * R, c.cut_from), gp_Pnt(0, 2 * R, 3 * H))
+                                        .Shape())
+                .Shape();
+        TopoDS_Shape shape = half_drum(c.tilt, c.chamfer, c.cut_from);
         ASSERT_FALSE(shape.IsNull()) << c.name;
         BODY* b = kit::make_registered_body(shape);
-        number_faces(b);
-        ENTITY* first = c.edge ? edge_between(b, gp_Pnt(wall, top, 0), gp_Pnt(wall, top, L)) : face_through(b, c.first);
-        ENTITY* second = face_through(b, c.second);
-        ASSERT_TRUE(first && second) << c.name << " " << !first << !second;
-        State before = state_of(b);
-        TopoDS_Shape whole_before = kit::shape_of(b);
-        EXPECT_EQ(api_set_ee_cr_blend(b, first, second, c.convexity, position(c.help.X(), c.help.Y(), c.help.Z()),
-                                      c.r)
-                      .error_number(),
-                  KIT_BLEND_OPEN_CURVE)
-            << c.name;
-        EXPECT_TRUE(state_of(b) == before) << c.name;
-        EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << c.name;
-        EXPECT_EQ(pending_on_body(b), 0) << c.name;
+        ENTITY* f[2] = {face_through(b, gp_Pnt(R, 0, H / 2)), face_through(b, gp_Pnt(R / 2, 0, H))};
+        ASSERT_TRUE(f[0] && f[1]) << c.name;
+        Handle(Geom_Surface) surfaces[2] = {BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[0]))),
+                                            BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[1])))};
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, f[0], f[1], 1, position(R - 1, 0, H - 1), c.r))) << c.name;
         ENTITY_LIST whole = list_of({b});
-        EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_NO_PENDING_BLEND) << c.name;
-        EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << c.name;
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        double made = above_bottom(kit::shape_of(b)), expected = above_bottom(direct);
+        EXPECT_NEAR(made, expected, 1e-7 * expected) << c.name;
+        // What lies in one and not the other, and as a check of the measure, what the round
+        // took.
+        auto less = [&](const TopoDS_Shape& x, const TopoDS_Shape& y) {
+            BRepAlgoAPI_Cut cut(x, y);
+            EXPECT_TRUE(cut.IsDone() && !cut.HasErrors()) << c.name;
+            return above_bottom(cut.Shape());
+        };
+        double apart[2] = {less(kit::shape_of(b), direct), less(direct, kit::shape_of(b))};
+        EXPECT_LT(apart[0], 1e-7 * expected) << c.name;
+        EXPECT_LT(apart[1], 1e-7 * expected) << c.name;
+        EXPECT_NEAR(less(shape, kit::shape_of(b)), above_bottom(shape) - made, 1e-7 * expected) << c.name;
+        EXPECT_GT(above_bottom(shape) - made, 1) << c.name;
+        int blends = 0;
+        double worst = round_faces_off(b, surfaces, c.r, blends);
+        EXPECT_GE(blends, 1) << c.name;
+        EXPECT_LT(worst, 1e-8) << c.name;
+        std::printf("%s: volume %.10g, directly %.10g, apart %.3g and %.3g, radius off by %.3g over %d faces\n",
+                    c.name, made, expected, apart[0], apart[1], worst, blends);
         api_delent(b);
     }
 }
 
-// Edge rounds the kit does not make are refused, the body whole as it was: a curved edge, two
-// edges that are not parallel, balls too small to reach, a ball inside the material, an edge of
-// the face itself.
+// A block whose part x < 10 is cut down to a floor rising along z by the rise from y = 0 over
+// its length of 20: the wall's top edge, at (10, 4), runs over the floor.
+TopoDS_Shape rising_floor(double rise) {
+    const double L = 20;
+    TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(20, 4, L)).Shape();
+    BRepBuilderAPI_MakePolygon poly(gp_Pnt(-1, 0, 0), gp_Pnt(-1, rise, L), gp_Pnt(-1, 10, L), gp_Pnt(-1, 10, 0),
+                                    Standard_True);
+    TopoDS_Shape notch =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(11, 0, 0)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
+}
+
+// The ball's centres over the rising floor at the radius and at the radius from the wall's top
+// edge, by the angle about the edge from x.
+struct RisingSpine {
+    gp_Vec n;  // the floor's normal, out of the body
+    double r;
+    RisingSpine(double rise, double radius) : n(gp_Vec(0, 1, -rise / 20).Normalized()), r(radius) {}
+    gp_Pnt at(double phi) const {
+        double y = 4 + r * std::sin(phi);
+        return gp_Pnt(10 + r * std::cos(phi), y, (r - n.Y() * y) / n.Z());
+    }
+    // The nearest of the centres clear of the wall and the top, a quarter about the edge.
+    double distance(const gp_Pnt& p) const {
+        double best = 1e300, at_best = 0;
+        for (int k = 0; k <= 64; ++k) {
+            double phi = M_PI / 2 * (1 + k / 64.0), d = p.Distance(at(phi));
+            if (d < best) best = d, at_best = phi;
+        }
+        double lo = std::max(M_PI / 2, at_best - M_PI / 128), hi = std::min(M_PI, at_best + M_PI / 128);
+        for (int k = 0; k < 60; ++k) {
+            double m1 = lo + (hi - lo) * 0.382, m2 = lo + (hi - lo) * 0.618;
+            (p.Distance(at(m1)) < p.Distance(at(m2)) ? hi : lo) = p.Distance(at(m1)) < p.Distance(at(m2)) ? m2 : m1;
+        }
+        return std::min(best, p.Distance(at(0.5 * (lo + hi))));
+    }
+};
+
+// The fill by a ball of the radius between the rising floor and the wall's top edge, worked
+// out apart: a point outside the block between its ends is filled when no ball of the radius
+// clear of the block (the floor and the wall running on past the ends) holds it. The ball
+// nearest such a point has its centre over the floor at the radius, on the tube about the
+// edge, or on both; the volume summed over cells of a grid of slices.
+double rising_fill(double rise, double r) {
+    const double L = 20;
+    const int slices = 40, across = 300;
+    RisingSpine spine(rise, r);
+    const gp_Vec& n = spine.n;
+    double volume = 0;
+    for (int k = 0; k < slices; ++k) {
+        double z = L * (k + 0.5) / slices, floor = rise * z / L;
+        const double hx = 2 * r / across, hy = (4 + r - floor) / across;
+        for (int i = 0; i < across; ++i)
+            for (int j = 0; j < across; ++j) {
+                double x = 10 - 2 * r + (i + 0.5) * hx, y = floor + (j + 0.5) * hy;
+                gp_Pnt p(x, y, z);
+                double over = gp_Vec(p.XYZ()).Dot(n);
+                if (over <= 0) continue;  // in the block
+                double from_edge = std::hypot(x - 10, y - 4);
+                // The centre over the floor under the point, clear of the edge.
+                gp_Pnt c = p.Translated(n * (r - over));
+                if (over <= 2 * r && std::hypot(c.X() - 10, c.Y() - 4) >= r && c.Y() >= 4) continue;
+                // The centre on the tube about the edge through the point, clear of the floor.
+                gp_Pnt t(10 + (x - 10) * r / from_edge, 4 + (y - 4) * r / from_edge, z);
+                if (from_edge <= 2 * r && t.X() <= 10 && t.Y() >= 4 && gp_Vec(t.XYZ()).Dot(n) >= r) continue;
+                if (spine.distance(p) <= r) continue;
+                volume += hx * hy * L / slices;
+            }
+    }
+    return volume;
+}
+
+// An edge over a floor rising along it: the ball's centre runs on an elliptic arc that leaves
+// the block across its end faces, and the fill stops at them. Against the fill worked out
+// apart, ends included; the body as it was under the fill; the blend's faces at the radius
+// from the ball's path.
+TEST_F(Blends, PairFillsOnOpenCurvedPathsStopAtTheEnds) {
+    const double L = 20, top = 4, wall = 10;
+    struct Case {
+        const char* name;
+        double rise;
+        gp_Pnt floor, help;
+    } cases[] = {
+        {"an edge over a floor rising by 1", 1, {5, 0.5, L / 2}, {6, 1.5, L / 2}},
+        {"an edge over a floor rising by 3", 3, {5, 1.5, L / 2}, {6, 2.5, L / 2}},
+    };
+    const double r = 5;
+    for (const Case& c : cases) {
+        TopoDS_Shape shape = rising_floor(c.rise);
+        BODY* b = kit::make_registered_body(shape);
+        ENTITY* first = edge_between(b, gp_Pnt(wall, top, 0), gp_Pnt(wall, top, L));
+        ENTITY* second = face_through(b, c.floor);
+        ASSERT_TRUE(first && second) << c.name;
+        double before = exact_volume(b);
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(c.help.X(), c.help.Y(), c.help.Z()), r)))
+            << c.name;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        double added = exact_volume(b) - before, apart = rising_fill(c.rise, r);
+        EXPECT_NEAR(added, apart, 2e-3 * apart) << c.name;
+        EXPECT_GT(apart, 1) << c.name;
+        // Nothing of the block lost, nothing past its box.
+        GProp_GProps lost;
+        BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), lost, 1e-12);
+        EXPECT_LT(std::abs(lost.Mass()), 1e-8 * before) << c.name;
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(kit::shape_of(b), box, false, false);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_GT(z0, -1e-5) << c.name;
+        EXPECT_LT(z1, L + 1e-5) << c.name;
+        EXPECT_LT(y1, top + 1e-5) << c.name;
+        // Points of the new curved faces, at the radius from the ball's path.
+        RisingSpine spine(c.rise, r);
+        double worst = 0;
+        int blends = 0;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+            BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
+            if (a.GetType() == GeomAbs_Plane) continue;
+            ++blends;
+            for (int i = 1; i < 8; ++i)
+                for (int j = 1; j < 8; ++j) {
+                    double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
+                    double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
+                    if (BRepClass_FaceClassifier(TopoDS::Face(x.Current()), gp_Pnt2d(u, v), 1e-9).State() != TopAbs_IN)
+                        continue;
+                    worst = std::max(worst, std::abs(spine.distance(a.Value(u, v)) - r));
+                }
+        }
+        EXPECT_GE(blends, 1) << c.name;
+        EXPECT_LT(worst, 1e-6) << c.name;
+        std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", c.name,
+                    added, apart, worst, blends);
+        api_delent(b);
+    }
+}
+
+// A block whose slot, 4 deep below y = 6 from x = 10, narrows from 4 wide at z = 0 to 3 at
+// z = 20: its two top edges meet far past the block's end.
+TopoDS_Shape narrowing_slot() {
+    TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(24, 6, 20)).Shape();
+    BRepBuilderAPI_MakePolygon poly(gp_Pnt(10, 2, 0), gp_Pnt(14, 2, 0), gp_Pnt(13, 2, 20), gp_Pnt(10, 2, 20),
+                                    Standard_True);
+    TopoDS_Shape notch =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(0, 10, 0)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
+}
+
+// The ball's centres at the radius from both top edges of the narrowing slot, over it, by the
+// angle about the edge along z.
+struct SlotSpine {
+    double r;
+    gp_Lin other{gp_Pnt(14, 6, 0), gp_Dir(-1, 0, 20)};
+    // The centre at the angle, on the block's side of where the edges meet; false when none.
+    bool at(double phi, gp_Pnt& c) const {
+        double x = 10 + r * std::cos(phi), y = 6 + r * std::sin(phi);
+        // The square distance to the other edge, a quadratic in z.
+        auto d2 = [&](double z) { return other.SquareDistance(gp_Pnt(x, y, z)) - r * r; };
+        double f0 = d2(0), f1 = d2(1), fm = d2(-1);
+        double a = 0.5 * (f1 + fm) - f0, b = 0.5 * (f1 - fm), disc = b * b - 4 * a * f0;
+        if (a <= 0 || disc < 0) return false;
+        c = gp_Pnt(x, y, (-b - std::sqrt(disc)) / (2 * a));
+        return true;
+    }
+    double distance(const gp_Pnt& p) const {
+        gp_Pnt c;
+        auto of = [&](double phi) { return at(phi, c) ? p.Distance(c) : 1e300; };
+        double best = 1e300, at_best = 0;
+        for (int k = 0; k <= 128; ++k)
+            if (double d = of(M_PI * k / 128); d < best) best = d, at_best = M_PI * k / 128;
+        double lo = std::max(0.0, at_best - M_PI / 128), hi = std::min(M_PI, at_best + M_PI / 128);
+        for (int k = 0; k < 50; ++k) {
+            double m1 = lo + (hi - lo) * 0.382, m2 = lo + (hi - lo) * 0.618;
+            if (of(m1) < of(m2)) hi = m2;
+            else lo = m1;
+        }
+        return std::min(best, of(0.5 * (lo + hi)));
+    }
+};
+
+// The fill of the narrowing slot under a ball of the radius on its top edges, worked out apart:
+// the slot's points between the block's ends out of every ball centred on the path, summed over
+// cells of a grid of slices.
+double slot_fill(double r) {
+    const int slices = 40, across = 160;
+    SlotSpine spine{r};
+    double volume = 0;
+    for (int k = 0; k < slices; ++k) {
+        double z = 20.0 * (k + 0.5) / slices, w = 4 - z / 20;
+        const double hx = w / across, hy = 4.0 / across;
+        for (int i = 0; i < across; ++i)
+            for (int j = 0; j < across; ++j)
+                if (spine.distance(gp_Pnt(10 + (i + 0.5) * hx, 2 + (j + 0.5) * hy, z)) > r)
+                    volume += hx * hy * 20 / slices;
+    }
+    return volume;
+}
+
+// A ball on the two top edges of a narrowing slot, which meet past the block: its centre runs
+// on an ellipse, and the fill stops at the block's ends. Against the fill worked out apart;
+// the body as it was under the fill; the blend's faces at the radius from the ball's path.
+TEST_F(Blends, PairRoundsBetweenEdgesThatAreNotParallel) {
+    const double r = 3;
+    TopoDS_Shape shape = narrowing_slot();
+    BODY* b = kit::make_registered_body(shape);
+    ENTITY* first = edge_between(b, gp_Pnt(10, 6, 0), gp_Pnt(10, 6, 20));
+    ENTITY* second = edge_between(b, gp_Pnt(14, 6, 0), gp_Pnt(13, 6, 20));
+    ASSERT_TRUE(first && second);
+    double before = exact_volume(b);
+    ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(12, 6, 10), r)));
+    ENTITY_LIST whole = list_of({b});
+    ASSERT_TRUE(done(api_fix_blends(whole)));
+    EXPECT_TRUE(valid(b));
+    double added = exact_volume(b) - before, apart = slot_fill(r);
+    EXPECT_NEAR(added, apart, 2e-3 * apart);
+    GProp_GProps lost;
+    BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), lost, 1e-12);
+    EXPECT_LT(std::abs(lost.Mass()), 1e-8 * before);
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(kit::shape_of(b), box, false, false);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    EXPECT_GT(z0, -1e-5);
+    EXPECT_LT(z1, 20 + 1e-5);
+    EXPECT_LT(y1, 6 + 1e-5);
+    SlotSpine spine{r};
+    double worst = 0;
+    int blends = 0;
+    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+        BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
+        if (a.GetType() == GeomAbs_Plane) continue;
+        ++blends;
+        for (int i = 1; i < 8; ++i)
+            for (int j = 1; j < 8; ++j) {
+                double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
+                double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
+                if (BRepClass_FaceClassifier(TopoDS::Face(x.Current()), gp_Pnt2d(u, v), 1e-9).State() != TopAbs_IN)
+                    continue;
+                worst = std::max(worst, std::abs(spine.distance(a.Value(u, v)) - r));
+            }
+    }
+    EXPECT_GE(blends, 1);
+    EXPECT_LT(worst, 1e-6);
+    std::printf("volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", added, apart,
+                worst, blends);
+    api_delent(b);
+}
+
+// A fill whose ball runs on an open curved path and leaves the body across an end face that is
+// no plane is refused when made, the body whole as it was with its blend still pending: the
+// rising floor's block ended by a cylinder about x.
+TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
+    const double L = 20, top = 4, wall = 10, r = 5;
+    for (double rise : {1.0, 3.0}) {
+        TopoDS_Shape end = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-5, -3, L - 40), gp::DX()), 40, 30).Shape();
+        TopoDS_Shape shape = BRepBuilderAPI_Copy(BRepAlgoAPI_Common(rising_floor(rise), end).Shape()).Shape();
+        BODY* b = kit::make_registered_body(shape);
+        number_faces(b);
+        ENTITY* first = nullptr;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+            gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+            if (k.GetType() == GeomAbs_Line && std::abs(m.X() - wall) < 1e-9 && std::abs(m.Y() - top) < 1e-9)
+                first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+        }
+        ENTITY* second = face_through(b, gp_Pnt(5, rise / 2, L / 2));
+        ASSERT_TRUE(first && second) << rise << " " << !first << !second;
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(6, rise / 2 + 1, L / 2), r))) << rise;
+        State before = state_of(b);
+        TopoDS_Shape whole_before = kit::shape_of(b);
+        ENTITY_LIST whole = list_of({b});
+        EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_BLEND_OPEN_CURVE) << rise;
+        EXPECT_TRUE(state_of(b) == before) << rise;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << rise;
+        EXPECT_EQ(pending_on_body(b), 1) << rise;
+        api_delent(b);
+    }
+}
+
+// Edge rounds the kit does not make are refused, the body whole as it was: a curved edge,
+// balls too small to reach, a ball inside the material, an edge of the face itself.
 TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     const double L = 20;
     auto step = [&] {
@@ -2840,14 +3124,16 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     auto slot = [&] {
         return prism_over({{0, -10}, {24, -10}, {24, 6}, {14, 6}, {14, 2}, {10, 2}, {10, 6}, {0, 6}}, L);
     };
-    // The slot narrowing by 1 along its length.
-    auto narrowing = [&] {
+    // The slot's right wall lowered by 1 along its length: its top edge skew to the left one's.
+    auto skew = [&] {
         TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(24, 6, L)).Shape();
-        BRepBuilderAPI_MakePolygon poly(gp_Pnt(10, 2, 0), gp_Pnt(14, 2, 0), gp_Pnt(13, 2, L), gp_Pnt(10, 2, L),
+        BRepBuilderAPI_MakePolygon poly(gp_Pnt(14, 6, 0), gp_Pnt(14, 5, L), gp_Pnt(14, 10, L), gp_Pnt(14, 10, 0),
                                         Standard_True);
-        TopoDS_Shape notch =
-            BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(0, 10, 0)).Shape();
-        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
+        TopoDS_Shape lower =
+            BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(11, 0, 0)).Shape();
+        TopoDS_Shape cut = BRepAlgoAPI_Cut(block, lower).Shape();
+        TopoDS_Shape groove = BRepPrimAPI_MakeBox(gp_Pnt(10, 2, -1), gp_Pnt(14, 10, L + 1)).Shape();
+        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(cut, groove).Shape()).Shape();
     };
     auto drum = [&] { return BRepBuilderAPI_Copy(BRepPrimAPI_MakeCylinder(5, 10).Shape()).Shape(); };
     struct Case {
@@ -2862,9 +3148,9 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
         gp_Pnt help;
         int error;
     } cases[] = {
+        {"two skew edges", skew, {{10, 6, 0}, {10, 6, L}}, {14, 6, 0}, {14, 5, L}, false, 2, 3, {12, 6, L / 2},
+         KIT_BLEND_PAIR_KIND},
         {"a circular edge", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2, {5, 0, 5}, KIT_BLEND_PAIR_KIND},
-        {"two edges not parallel", narrowing, {{10, 6, 0}, {10, 6, L}}, {14, 6, 0}, {13, 6, L}, false, 2, 3,
-         {12, 6, L / 2}, KIT_BLEND_PAIR_KIND},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
          KIT_BLEND_NO_PAIR},
         {"a ball inside the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 1, 5, {8, -2, L / 2},
