@@ -704,7 +704,8 @@ bool same_blend(const BLEND_MARK& x, const BLEND_MARK& y) {
 // changes smoothly across each vertex where the two sides differ, over a fifth of the shorter
 // edge on either side. A contour of constant rounds holds each radius away from the vertices,
 // where the kernel's smoothing of the contour does not reach; one with a law is corrected as
-// a law of its own.
+// a law of its own. A fixed width is the radius of its chord between the faces at the edge.
+// Empty when a fixed width's faces are tangent.
 Law chain_law(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
               const BRepFilletAPI_MakeFillet& fillet, int ic) {
     Contour c = contour_of(fillet, ic);
@@ -744,6 +745,17 @@ Law chain_law(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         const BLEND_MARK* m = marks[j];
         if (!m) return 0.0;
         if (m->kind == Blend::round) return m->a;
+        if (m->kind == Blend::fixed_width) {
+            // The chord w between faces at angle phi: a ball of radius w / (2 sin(phi/2)).
+            BRepAdaptor_Curve cv(c.edges[j]);
+            double local = std::clamp(s - start[j], 0.0, c.length[j]);
+            double u = c.forward[j] ? cv.FirstParameter() : cv.LastParameter();
+            if (local > 0) u = GCPnts_AbscissaPoint(cv, c.forward[j] ? local : -local, u).Parameter();
+            const TopTools_ListOfShape& faces = edge_faces.FindFromKey(c.edges[j]);
+            double phi = face_normal(TopoDS::Face(faces.First()), c.edges[j], u)
+                             .Angle(face_normal(TopoDS::Face(faces.Last()), c.edges[j], u));
+            return std::sin(phi / 2) > 1e-6 ? m->a / (2 * std::sin(phi / 2)) : 0.0;
+        }
         double t = s - run_from[j];
         if (closed && t < 0 && t + c.total <= run_length[j] + 1e-9) t += c.total;
         t /= run_length[j];
@@ -779,6 +791,7 @@ Law chain_law(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
     for (int k = 0; k < stations; ++k) {
         double t = double(k) / (stations - 1);
         law.emplace_back(t, asked(t));
+        if (!(law.back().second > 0)) return Law();
     }
     if (!varies) return law;
     return corrected_law(shape, edge_faces, fillet, ic, [&](double t) { return law_value(law, t); });
@@ -1134,9 +1147,6 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 if (int ic = fillet->Contour(te)) {
                     const BLEND_MARK& head = *heads[ic - 1];
                     if (same_blend(head, m)) continue;
-                    // A fixed width is a chord, not a radius: it takes a chain of its own.
-                    if (head.kind == Blend::fixed_width || m.kind == Blend::fixed_width)
-                        return kit::fail(KIT_BLEND_MIXED_CHAIN, name);
                     mixed.insert(ic);
                     continue;
                 }
@@ -1148,6 +1158,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 const BLEND_MARK& m = *heads[ic - 1];
                 if (mixed.count(ic)) {
                     Law law = chain_law(body, shape, edge_faces, *fillet, ic);
+                    if (law.empty()) return kit::fail(KIT_BLEND_BAD_EDGE, name);
                     set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
                     continue;
                 }

@@ -1433,6 +1433,25 @@ TEST_F(Blends, MixedBlendsAlongOneChainFollowEachLaw) {
              ASSERT_TRUE(done(api_set_const_rounds(last, 1.5)));
          },
          [&](double s) { return s <= 7 ? 2 - s / 7 : s <= arc_end ? 1 : 1.5; }, {arc_end}},
+        // Between faces square to each other a chord w is a radius of w / sqrt 2.
+        {"a fixed width on the first line, rounds after it",
+         [](BODY*, ENTITY_LIST& ch) {
+             ENTITY_LIST one = list_of({ch[0]}), rest = list_of({ch[1], ch[2]});
+             var_radius* w = var_rad_fixed_width(1.5 * std::sqrt(2.0));
+             ASSERT_TRUE(done(api_set_abh_blends(one, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete w;
+             ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
+         },
+         [&](double s) { return s <= 7 ? 1.5 : 1; }, {7}},
+        {"a law down the first line, a fixed width over the arc and the last line",
+         [](BODY*, ENTITY_LIST& ch) {
+             ENTITY_LIST one = list_of({ch[0]}), rest = list_of({ch[1], ch[2]});
+             ASSERT_TRUE(done(api_set_var_blends(one, 1, 1.5, 0, 0, nullptr, static_cast<EDGE*>(ch[0]), nullptr)));
+             var_radius* w = var_rad_fixed_width(1.5 * std::sqrt(2.0));
+             ASSERT_TRUE(done(api_set_abh_blends(rest, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete w;
+         },
+         [&](double s) { return s <= 7 ? 1 + s / 14 : 1.5; }, {}},
     };
     BODY* b = rounded_corner();
     for (const Case& c : cases) {
@@ -1473,20 +1492,45 @@ TEST_F(Blends, MixedBlendsAlongOneChainFollowEachLaw) {
         std::printf("%s: worst radius error %.2e, worst crease %.2e rad\n", c.name, worst, crease);
         api_delent(copy);
     }
-    // A fixed width with a round on one chain stays refused, the body as it was.
+    // A fixed width with a round on one chain is the round of its chord's radius: the same
+    // volume as that radius given as a law, near that of it given as a constant round (whose
+    // chain the kernel does not correct near the vertices), and the chord measured across the
+    // first line.
     {
-        ENTITY_LIST seq;
-        ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {0, 0, 10}, {7, 0, 10}), seq)));
-        ENTITY_LIST one = list_of({seq[0]}), rest = list_of({seq[1], seq[2]});
-        var_radius* w = var_rad_fixed_width(1);
-        ASSERT_TRUE(done(api_set_abh_blends(one, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
-        delete w;
-        ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
-        State before = state_of(b);
-        outcome o = api_fix_blends(seq);
-        EXPECT_EQ(o.error_number(), KIT_BLEND_MIXED_CHAIN);
-        EXPECT_STRNE(find_err_mess(o.error_number()), "");
-        EXPECT_TRUE(state_of(b) == before);
+        double volume[3];
+        for (int k = 0; k < 3; ++k) {
+            BODY* copy = nullptr;
+            ASSERT_TRUE(done(api_copy_body(b, copy)));
+            ENTITY_LIST seq;
+            ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(copy, {0, 0, 10}, {7, 0, 10}), seq)));
+            ENTITY_LIST one = list_of({seq[0]}), rest = list_of({seq[1], seq[2]});
+            if (k == 0) {
+                var_radius* w = var_rad_fixed_width(2);
+                ASSERT_TRUE(done(api_set_abh_blends(one, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
+                delete w;
+            } else if (k == 1) {
+                ASSERT_TRUE(done(api_set_var_blends(one, std::sqrt(2.0), std::sqrt(2.0), 0, 0, nullptr,
+                                                    static_cast<EDGE*>(seq[0]), nullptr)));
+            } else {
+                ASSERT_TRUE(done(api_set_const_rounds(one, std::sqrt(2.0))));
+            }
+            ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
+            ASSERT_TRUE(done(api_fix_blends(seq)));
+            EXPECT_TRUE(valid(copy));
+            volume[k] = exact_volume(copy);
+            if (k == 0) {
+                gp_Vec in;
+                gp_Pnt p = corner_chain_at(3, in);
+                double top = to_face_boundary(copy, p, in, 10);
+                // The contact on the side y = 0 lies as far below the top.
+                EXPECT_NEAR(std::hypot(top, top), 2, 1e-3);
+            }
+            api_delent(copy);
+        }
+        EXPECT_NEAR(volume[0], volume[1], 1e-9 * volume[1]);
+        EXPECT_NEAR(volume[0], volume[2], 2e-5 * volume[2]);
+        std::printf("fixed width then rounds on one chain: volume %.9f, as a law %.9f, as rounds %.9f\n", volume[0],
+                    volume[1], volume[2]);
     }
     api_delent(b);
 }
