@@ -1,7 +1,8 @@
 // The blends group: rounds set, graphed and fixed by the kit against the kernel's fillet on
 // the same edges and radii; both sides check the result: kit/blends-<case>/layer, /occt. The
 // kinds the kernel cannot make (an elliptic or two-sided section, one edge of a chain alone,
-// radii of their own along a chain, a fixed width, different blends along one chain, a conic
+// radii of their own along a chain, a fixed width, different blends along one chain (a fixed
+// width among them), a conic
 // round fixed with rounds and chamfers) are timed against its nearest round: the same edge's
 // circular or variable round, the whole chain at one radius or law, the same edges' rounds.
 #include "kit_plate.h"
@@ -106,7 +107,7 @@ TopoDS_Shape half_cylinder() {
     return BRepAlgoAPI_Common(cylinder(), BRepPrimAPI_MakeBox(gp_Pnt(-6, 0, -1), 12, 6, 12).Shape()).Shape();
 }
 
-enum class Kind { law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others };
+enum class Kind { law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, mixed_width };
 
 struct Case {
     TopoDS_Shape (*make)();
@@ -139,6 +140,8 @@ const Case cases[] = {
     // rounds 1 of the three.
     {box, 8, 1, 1, 3, Kind::with_others, quarter * (3 * 1.5 + 1) * 30 + 0.5 * 30},
     {half_cylinder, 9, 2, 1, 1, Kind::ellipse},  // set-backs 2 and 1 along the cylinder; the kernel's round 2
+    // A chord of 2 on the first line, rounds 1 after it; the kernel's round of sqrt 2 all along.
+    {rounded_corner, 5, 2, 1, 3, Kind::mixed_width},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -172,12 +175,19 @@ outcome set_case(const Case& c, ENTITY_LIST& list) {
         delete r;
         return o;
     }
-    case Kind::mixed: {
+    case Kind::mixed:
+    case Kind::mixed_width: {
         ENTITY_LIST first, rest;
         for (int i = 0; i < list.count(); ++i) {
             const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
             gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(e)), b = BRep_Tool::Pnt(TopExp::LastVertex(e));
             (std::abs(a.Y()) + std::abs(b.Y()) < 1e-9 ? first : rest).add(list[i]);
+        }
+        if (c.kind == Kind::mixed_width) {
+            var_radius* r = var_rad_fixed_width(c.r0);
+            outcome o = api_set_abh_blends(first, r, nullptr, nullptr, nullptr, nullptr, nullptr);
+            delete r;
+            return o.ok() ? api_set_const_rounds(rest, c.r1) : o;
         }
         outcome o = api_set_const_rounds(first, c.r0);
         if (!o.ok()) return o;
@@ -268,9 +278,11 @@ void BM_BlendsOcct(benchmark::State& state) {
         std::vector<int> which = edge_indices(shape, c.which);
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
-        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::stepped;
+        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::stepped ||
+                        c.kind == Kind::mixed_width;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
-        double radius = c.kind == Kind::fixed_width ? c.r0 / std::sqrt(2.0) : c.r0;
+        bool chord = c.kind == Kind::fixed_width || c.kind == Kind::mixed_width;
+        double radius = chord ? c.r0 / std::sqrt(2.0) : c.r0;
         for (int i : which) {
             const TopoDS_Edge& e = TopoDS::Edge(edges(i));
             if (f.Contour(e) != 0) continue;
@@ -331,3 +343,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-with-others/layer")->Arg(11)->Unit(b
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-with-others/occt")->Arg(11)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-cylinder-line-ellipse/layer")->Arg(12)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-cylinder-line-ellipse/occt")->Arg(12)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-mixed-width/layer")->Arg(13)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-mixed-width/occt")->Arg(13)->Unit(benchmark::kMillisecond)->Repetitions(5);
