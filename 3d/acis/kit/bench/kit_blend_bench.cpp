@@ -1,10 +1,10 @@
 // The blends group: rounds set, graphed and fixed by the kit against the kernel's fillet on
 // the same edges and radii; both sides check the result: kit/blends-<case>/layer, /occt. The
 // kinds the kernel cannot make (an elliptic or two-sided section, one edge of a chain alone,
-// radii of their own along a chain, a fixed width, different blends along one chain (a fixed
-// width among them), a conic
-// round fixed with rounds and chamfers) are timed against its nearest round: the same edge's
-// circular or variable round, the whole chain at one radius or law, the same edges' rounds.
+// radii of their own along a chain, a fixed width, different blends along one chain, a fixed
+// width among them, a law or a fixed width on a run of a chain, a conic round fixed with
+// rounds and chamfers) are timed against its nearest round: the same edge's circular or
+// variable round, the whole chain at one radius or law, the same edges' rounds.
 #include "kit_plate.h"
 #include "../tests/kit_marks.h"
 
@@ -142,6 +142,12 @@ const Case cases[] = {
     {half_cylinder, 9, 2, 1, 1, Kind::ellipse},  // set-backs 2 and 1 along the cylinder; the kernel's round 2
     // A chord of 2 on the first line, rounds 1 after it; the kernel's round of sqrt 2 all along.
     {rounded_corner, 5, 2, 1, 3, Kind::mixed_width},
+    // The arc alone, 1 to 1.5; the kernel's 1 to 1.5 over the whole chain.
+    {rounded_corner, 6, 1, 1.5, 1},
+    // The arc alone, a chord of 2 (a radius of sqrt 2 taking its section at its centroid round the
+    // axis); the kernel's round of sqrt 2 over the whole chain.
+    {rounded_corner, 6, 2, 2, 1, Kind::fixed_width,
+     quarter * 2 * M_PI / 2 * (3 - std::sqrt(2.0) * (10 - 3 * M_PI) / (12 - 3 * M_PI))},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -345,3 +351,7 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-cylinder-line-ellipse/layer")->Arg(1
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-cylinder-line-ellipse/occt")->Arg(12)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-mixed-width/layer")->Arg(13)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-mixed-width/occt")->Arg(13)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-run-law/layer")->Arg(14)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-run-law/occt")->Arg(14)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-run-width/layer")->Arg(15)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-run-width/occt")->Arg(15)->Unit(benchmark::kMillisecond)->Repetitions(5);
