@@ -1765,6 +1765,55 @@ TEST_F(Blends, ARunOfAChainTakesALawOrAFixedWidthAlone) {
                     c.name, worst, std::abs(base - v - removed), cap_error, crease);
         api_delent(copy);
     }
+    // A functional law through three points of the first line and the arc has each radius at
+    // its point.
+    {
+        BODY* copy = nullptr;
+        ASSERT_TRUE(done(api_copy_body(b, copy)));
+        ENTITY_LIST seq;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(copy, {0, 0, 10}, {7, 0, 10}), seq)));
+        ENTITY_LIST run;
+        for (int i = 0; i < seq.count(); ++i) {
+            auto* e = static_cast<EDGE*>(seq[i]);
+            bool line = BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(e))).GetType() == GeomAbs_Line;
+            if (!line || (e->start_pos().y() < 1e-9 && e->end_pos().y() < 1e-9)) run.add(e);
+        }
+        ASSERT_EQ(run.count(), 2);
+        bs3_curve curve = nullptr;
+        EDGE *first = nullptr, *final = nullptr;
+        ASSERT_TRUE(done(api_smooth_edges_to_curve(run, curve, first, final)));
+        const double s[3] = {1, 5, a - 1}, radii[3] = {1, 1.6, 1.2};
+        position at[3];
+        for (int k = 0; k < 3; ++k) {
+            gp_Vec in;
+            gp_Pnt p = corner_chain_at(s[k], in);
+            at[k] = position(p.X(), p.Y(), p.Z());
+        }
+        bs2_curve law = rad_fcn_from_positions(curve, 3, at, radii);
+        ASSERT_TRUE(law);
+        var_radius* radius = var_rad_functional(law);
+        ASSERT_TRUE(radius);
+        ASSERT_TRUE(done(api_set_abh_blends(run, radius, nullptr, nullptr, curve, first, final)));
+        delete radius;
+        bs3_curve_delete(curve);
+        bs2_curve_delete(law);
+        ASSERT_TRUE(done(api_fix_blends(run)));
+        EXPECT_TRUE(valid(copy));
+        EXPECT_EQ(pending(copy), 0);
+        double worst = 0;
+        for (int k = 0; k < 3; ++k) {
+            gp_Vec in;
+            gp_Pnt p = corner_chain_at(s[k], in);
+            double r = to_face_boundary(copy, p, in, 10);
+            EXPECT_NEAR(r, radii[k], 0.01) << "point " << k;
+            worst = std::max(worst, std::abs(r - radii[k]));
+        }
+        gp_Vec in;
+        gp_Pnt p = corner_chain_at(total - 2, in);
+        EXPECT_LT(to_face_boundary(copy, p, in, 10), 0);  // the last line left
+        std::printf("a functional law on the first line and the arc: worst radius error %.2e\n", worst);
+        api_delent(copy);
+    }
     // The two lines with the arc between them left are not one run: refused, the body as it was.
     {
         ENTITY_LIST seq;
