@@ -1834,6 +1834,59 @@ TEST_F(Blends, ARunOfAChainTakesALawOrAFixedWidthAlone) {
     api_delent(b);
 }
 
+TEST_F(Blends, ARunOfAClosedChainStopsAtBothEnds) {
+    // The rounded box's closed top chain: the arc about (8, 2) from (8, 0) to (10, 2), then the
+    // line x = 10 to (10, 8), rounded 1 to 1.5 from (8, 0), the six other edges left.
+    BODY* b = rounded_box();
+    const double base = exact_volume(b), quarter = 1 - M_PI / 4, arc = M_PI, run_length = M_PI + 6;
+    EDGE* arc_edge = nullptr;
+    EDGE* line = edge_between(b, {10, 2, 10}, {10, 8, 10});
+    ASSERT_TRUE(line);
+    ENTITY_LIST seq;
+    ASSERT_TRUE(done(api_smooth_edge_seq(line, seq)));
+    ASSERT_EQ(seq.count(), 8);
+    for (int i = 0; i < seq.count(); ++i) {
+        auto* e = static_cast<EDGE*>(seq[i]);
+        if (BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(e))).GetType() == GeomAbs_Circle &&
+            std::min(e->start_pos().x(), e->end_pos().x()) > 7.9 && std::min(e->start_pos().y(), e->end_pos().y()) < 0.1)
+            arc_edge = e;
+    }
+    ASSERT_TRUE(arc_edge);
+    ENTITY_LIST run = list_of({arc_edge, line});
+    ASSERT_TRUE(done(api_set_var_blends(run, 1, 1.5, 0, 0, nullptr, arc_edge, nullptr)));
+    ASSERT_TRUE(done(api_fix_blends(run)));
+    EXPECT_TRUE(valid(b));
+    EXPECT_EQ(pending(b), 0);
+    auto law = [&](double s) { return 1 + 0.5 * s / run_length; };
+    double removed = 0;
+    const int n = 2000;
+    for (int k = 0; k < n; ++k) {
+        double s = (k + 0.5) / n * run_length, r = law(s);
+        double along = s < arc ? (2 - r * (10 - 3 * M_PI) / (12 - 3 * M_PI)) / 2 : 1;
+        removed += quarter * r * r * along * run_length / n;
+    }
+    EXPECT_NEAR(base - exact_volume(b), removed, 0.01 * removed);
+    // On the line, by its set-back on the top; none on the line y = 0 before the arc.
+    for (double y : {3.0, 5.0, 7.0}) {
+        double r = to_face_boundary(b, gp_Pnt(10, y, 10), gp_Vec(-1, 0, 0), 10);
+        EXPECT_NEAR(r, law(arc + y - 2), 0.01) << y;
+    }
+    EXPECT_LT(to_face_boundary(b, gp_Pnt(5, 0, 10), gp_Vec(0, 1, 0), 10), 0);
+    // One cap in each section plane: x = 8 at the arc's start, y = 8 at the line's end.
+    int caps = 0;
+    for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
+        BRepAdaptor_Surface sf(TopoDS::Face(f.Current()));
+        if (sf.GetType() != GeomAbs_Plane) continue;
+        const gp_Pln pl = sf.Plane();
+        if ((pl.Axis().Direction().IsParallel(gp::DX(), 1e-9) && pl.Distance(gp_Pnt(8, 0, 10)) < 1e-9) ||
+            (pl.Axis().Direction().IsParallel(gp::DY(), 1e-9) && pl.Distance(gp_Pnt(10, 8, 10)) < 1e-9))
+            ++caps;
+    }
+    EXPECT_EQ(caps, 2);
+    std::printf("a run of a closed chain: removed %.6f for %.6f\n", base - exact_volume(b), removed);
+    api_delent(b);
+}
+
 TEST_F(Blends, WrongCallsAreRefused) {
     BODY* b = box(10, 10, 10);
     EDGE* e = edge_between(b, {0, 0, 0}, {10, 0, 0});
