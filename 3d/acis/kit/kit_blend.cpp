@@ -1045,13 +1045,13 @@ int partial_round(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShap
     double to = from + length;
     if (to > total + 1e-9) to -= total;
     if (to_vertex && !keep_side(to, false)) return KIT_BLEND_FAILED;
-    // Nothing kept beside the rest of the chain.
+    // What is kept runs along every edge of the run and beside none of the rest of the chain.
     for (std::size_t j = 0; j < n; ++j) {
-        std::size_t k = (j + n - run.first) % n;
-        if (k < run.count) continue;
+        bool on_run = (j + n - run.first) % n < run.count;
         gp_Pnt mid = chain_point(run.chain, at, 0.5 * (at[j] + at[j + 1]), way);
         BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(mid).Vertex(), kept);
-        if (!d.IsDone() || d.Value() < 1e-6) return KIT_BLEND_PARTIAL_CHAIN;
+        if (!d.IsDone()) return KIT_BLEND_FAILED;
+        if (on_run != (d.Value() < 1e-6)) return on_run ? KIT_BLEND_FAILED : KIT_BLEND_PARTIAL_CHAIN;
     }
     TopTools_ListOfShape args, tools;
     args.Append(shape);
