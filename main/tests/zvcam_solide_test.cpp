@@ -878,7 +878,9 @@ protected:
         }
         return v;
     }
-    void essaie(bool seule, double attendu, double autre)
+    // ou: where along the side view's top the chain is picked (0 at y = -70, 1 at y = -40).
+    void essaie(bool seule, double attendu, double autre, double ou = 0.4, const char* nom_cas = nullptr,
+                const char* r1 = "4")
     {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -926,15 +928,15 @@ protected:
             usleep(1500000);
         });
         const Geste cote = regarde([&](Display* d, int, int) {
-            zvtest::fake_click(d, g2 + (d2 - g2) * 2 / 5, h2);  // the top lines along y, at y = -58
+            zvtest::fake_click(d, g2 + static_cast<int>((d2 - g2) * ou), h2);  // the top of the chain, at y = -70 + 30 ou
             usleep(1500000);
         });
-        const std::string nom = seule ? "chain_alone" : "chain_sequence";
+        const std::string nom = nom_cas ? nom_cas : seule ? "chain_alone" : "chain_sequence";
         Execution r = run("-m", "",
                           {clic(21, 118), frappe("-90,-70"), frappe("50,0"), frappe("30"), touche(XK_Escape), mesure,
                            frappe("!30100"), vecteur_tape, lasso, frappe("0,0,20"), touche(XK_Escape), frappe("!309"),
                            mesure4, frappe("!30120"), panneau("6", "6", false), devant, touche(XK_Escape),
-                           frappe("!30120"), panneau("2", "4", !seule), photo_posee(std::string("blend_") + nom + "_panel"), cote, touche(XK_Escape),
+                           frappe("!30120"), panneau("2", r1, !seule), photo_posee(std::string("blend_") + nom + "_panel"), cote, touche(XK_Escape),
                            photo_posee(std::string("blend_") + nom + "_made"), SAUVE_AUTO, FIN, touche(XK_n)});
         ASSERT_EQ(r.status, 0) << r.sortie;
         EXPECT_EQ(champs, 2u);
@@ -969,6 +971,12 @@ protected:
 TEST_F(ChainBlendsSavedOnScreen, OneLineOfTheChainAloneTakesAChangingRadius)
 {
     essaie(true, enleve(2, 4, {24}), enleve(4, 2, {24}));
+}
+
+// The arc alone, 3 pi long: closed by end caps at both lines.
+TEST_F(ChainBlendsSavedOnScreen, TheArcOfTheChainAloneTakesAChangingRadius)
+{
+    essaie(true, enleve(2, 3, {3 * M_PI}), enleve(3, 2, {3 * M_PI}), 0.1, "chain_arc_alone", "3");
 }
 
 // The chain of three: the line 24 long, the arc 3 pi, the line 44 long, the radius from 2 to 4

@@ -12,7 +12,9 @@
 //   blends get one law made of theirs. A constant, linear or fixed-width round of one edge of a
 //   chain, and the elliptic and two-sided rounds, are built of conic sections instead
 //   (kit_conic.cpp); the set-backs on the edge's first face in the body's face order, as a
-//   chamfer's first distance.
+//   chamfer's first distance. Any other law or fixed width on a run of a chain is the kernel's
+//   round of the whole chain, cut from the body only between the section planes at the run's
+//   ends.
 #include "internal/kit_attrib.h"
 #include "internal/kit_conic.h"
 #include "internal/kit_pair.h"
@@ -20,6 +22,13 @@
 #include "kit_query.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
@@ -704,7 +713,8 @@ bool same_blend(const BLEND_MARK& x, const BLEND_MARK& y) {
 // changes smoothly across each vertex where the two sides differ, over a fifth of the shorter
 // edge on either side. A contour of constant rounds holds each radius away from the vertices,
 // where the kernel's smoothing of the contour does not reach; one with a law is corrected as
-// a law of its own.
+// a law of its own. A fixed width is the radius of its chord between the faces at the edge.
+// Empty when a fixed width's faces are tangent.
 Law chain_law(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
               const BRepFilletAPI_MakeFillet& fillet, int ic) {
     Contour c = contour_of(fillet, ic);
@@ -744,6 +754,17 @@ Law chain_law(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         const BLEND_MARK* m = marks[j];
         if (!m) return 0.0;
         if (m->kind == Blend::round) return m->a;
+        if (m->kind == Blend::fixed_width) {
+            // The chord w between faces at angle phi: a ball of radius w / (2 sin(phi/2)).
+            BRepAdaptor_Curve cv(c.edges[j]);
+            double local = std::clamp(s - start[j], 0.0, c.length[j]);
+            double u = c.forward[j] ? cv.FirstParameter() : cv.LastParameter();
+            if (local > 0) u = GCPnts_AbscissaPoint(cv, c.forward[j] ? local : -local, u).Parameter();
+            const TopTools_ListOfShape& faces = edge_faces.FindFromKey(c.edges[j]);
+            double phi = face_normal(TopoDS::Face(faces.First()), c.edges[j], u)
+                             .Angle(face_normal(TopoDS::Face(faces.Last()), c.edges[j], u));
+            return std::sin(phi / 2) > 1e-6 ? m->a / (2 * std::sin(phi / 2)) : 0.0;
+        }
         double t = s - run_from[j];
         if (closed && t < 0 && t + c.total <= run_length[j] + 1e-9) t += c.total;
         t /= run_length[j];
@@ -779,6 +800,7 @@ Law chain_law(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
     for (int k = 0; k < stations; ++k) {
         double t = double(k) / (stations - 1);
         law.emplace_back(t, asked(t));
+        if (!(law.back().second > 0)) return Law();
     }
     if (!varies) return law;
     return corrected_law(shape, edge_faces, fillet, ic, [&](double t) { return law_value(law, t); });
@@ -850,6 +872,198 @@ TopoDS_Shape image_in(const TopoDS_Shape& s, const TopTools_IndexedMapOfShape& r
         for (const TopoDS_Shape& i : algo->Modified(s))
             if (result.Contains(i)) return i;
     return TopoDS_Shape();
+}
+
+// The edges of the chain in its order that carry one law, not the whole chain: their first
+// and last place in the chain (around a closed one the run may pass its start). False when
+// they are not one run of consecutive edges.
+struct Run {
+    std::vector<Step> chain;
+    bool closed = false;
+    std::size_t first = 0, count = 0;  // in chain order, modulo its size when closed
+};
+
+bool run_of(const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, Run& out) {
+    out.chain = chain_of(shape, edge_shape(edges.front()));
+    const std::size_t n = out.chain.size();
+    std::set<const void*> in;
+    for (EDGE* e : edges) in.insert(edge_shape(e).TShape().get());
+    std::vector<bool> taken(n);
+    std::size_t count = 0;
+    for (std::size_t j = 0; j < n; ++j) count += (taken[j] = in.count(out.chain[j].edge.TShape().get()) > 0);
+    if (count != edges.size() || count == n) return false;
+    const Step& a = out.chain.front();
+    const Step& b = out.chain.back();
+    TopoDS_Vertex start = a.forward ? TopExp::FirstVertex(a.edge) : TopExp::LastVertex(a.edge);
+    TopoDS_Vertex end = b.forward ? TopExp::LastVertex(b.edge) : TopExp::FirstVertex(b.edge);
+    out.closed = n > 1 && start.IsSame(end);
+    std::size_t starts = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        bool before = j > 0 ? taken[j - 1] : out.closed && taken[n - 1];
+        if (taken[j] && !before) {
+            ++starts;
+            out.first = j;
+        }
+    }
+    out.count = count;
+    return starts == 1;
+}
+
+// Where the chain is at arc length s from its start (at: its length at each vertex): the edge's
+// place in the chain and its parameter there.
+std::size_t chain_station(const std::vector<Step>& chain, const std::vector<double>& at, double s, double& u) {
+    std::size_t j = 0;
+    while (j + 1 < chain.size() && s > at[j + 1]) ++j;
+    BRepAdaptor_Curve c(chain[j].edge);
+    double d = std::clamp(s - at[j], 0.0, at[j + 1] - at[j]);
+    u = chain[j].forward ? c.FirstParameter() : c.LastParameter();
+    if (d > 0) u = GCPnts_AbscissaPoint(c, chain[j].forward ? d : -d, u).Parameter();
+    return j;
+}
+
+// The chain's point at arc length s and its way there.
+gp_Pnt chain_point(const std::vector<Step>& chain, const std::vector<double>& at, double s, gp_Vec& way) {
+    double u;
+    std::size_t j = chain_station(chain, at, s, u);
+    gp_Pnt p;
+    BRepAdaptor_Curve(chain[j].edge).D1(u, p, way);
+    if (!chain[j].forward) way.Reverse();
+    return p;
+}
+
+// The solid on one side of a plane, out to a box around the shape: the side the normal points.
+TopoDS_Shape side_of(const gp_Pnt& p, const gp_Dir& n, double size) {
+    gp_Ax2 axes(p, n);
+    gp_Pnt corner = p.Translated(-size * gp_Vec(axes.XDirection()) - size * gp_Vec(axes.YDirection()));
+    return BRepPrimAPI_MakeBox(gp_Ax2(corner, n, axes.XDirection()), 2 * size, 2 * size, size).Shape();
+}
+
+// A law or a fixed width on a run of a tangent chain, the rest of the chain left: the kernel
+// rounds the whole chain with the run's radius (held at its end values beyond the run), and
+// only the part of that round between the section planes at the run's ends is cut from the
+// body, so that the round stops in those planes, closed there by the section. 0, or the kit's
+// error: KIT_BLEND_PARTIAL_CHAIN where the run's planes do not part it from the rest of the
+// chain.
+int partial_round(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                  const std::vector<EDGE*>& edges, TopoDS_Shape& result, Handle(BRepTools_History)& history) {
+    Run run;
+    if (!run_of(shape, edges, run)) return KIT_BLEND_PARTIAL_CHAIN;
+    const BLEND_MARK& m = *mark_of(edges.front());
+    const std::size_t n = run.chain.size();
+    std::vector<double> at(n + 1, 0);  // the chain's arc length at each vertex
+    for (std::size_t j = 0; j < n; ++j) at[j + 1] = at[j] + GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(run.chain[j].edge));
+    const double total = at[n];
+    const double from = at[run.first];
+    double length = 0;
+    for (std::size_t k = 0; k < run.count; ++k) {
+        std::size_t j = (run.first + k) % n;
+        length += at[j + 1] - at[j];
+    }
+    gp_Vec way;
+    gp_Pnt p0 = chain_point(run.chain, at, from, way);
+    gp_Pnt mark_start(m.start[0], m.start[1], m.start[2]);
+    bool reversed = m.kind == Blend::law && p0.Distance(mark_start) > 1e-6;
+    // The radius at chain arc length s: on the run by its law; beyond it the law's end value,
+    // reached with the law's slope there, so that the radius stays smooth across the vertex
+    // (the kernel's round strays from a radius that turns sharply there).
+    auto radius = [&](double s) {
+        double d = s - from;
+        if (run.closed && d < 0) d += total;
+        double beyond = 0;  // signed, past the run's start (< 0) or end (> 0)
+        if (d > length) {
+            bool before = run.closed && d - length > total - d;
+            beyond = before ? d - total : d - length;
+            d = before ? 0 : length;
+        } else if (d < 0) {
+            beyond = d;
+            d = 0;
+        }
+        double t = d / length;
+        if (m.kind != Blend::fixed_width) {
+            auto value = [&](double x) { return law_at(m, reversed ? 1 - x : x); };
+            double r = value(t);
+            if (beyond == 0) return r;
+            const double h = 1e-4, ease = 0.1 * length;
+            double slope = (t == 0 ? value(h) - r : r - value(1 - h)) / (h * length);
+            return r + slope * ease * std::tanh(beyond / ease);
+        }
+        double u;
+        const TopoDS_Edge& e = run.chain[chain_station(run.chain, at, std::fmod(from + d, total), u)].edge;
+        const TopTools_ListOfShape& faces = edge_faces.FindFromKey(e);
+        double phi = face_normal(TopoDS::Face(faces.First()), e, u).Angle(face_normal(TopoDS::Face(faces.Last()), e, u));
+        return std::sin(phi / 2) > 1e-6 ? m.a / (2 * std::sin(phi / 2)) : 0.0;
+    };
+    BRepFilletAPI_MakeFillet fillet(shape);
+    fillet.Add(run.chain[run.first].edge);
+    if (fillet.NbContours() != 1 || fillet.NbEdges(1) != static_cast<int>(n)) return KIT_BLEND_PARTIAL_CHAIN;
+    // The contour's arc length against the chain's: each of its edges found in the chain, run
+    // its way or the other.
+    Contour contour = contour_of(fillet, 1);
+    std::vector<std::size_t> place(n);
+    std::vector<bool> along(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        std::size_t i = 0;
+        while (i < n && !run.chain[i].edge.IsSame(contour.edges[j])) ++i;
+        if (i == n) return KIT_BLEND_PARTIAL_CHAIN;
+        place[j] = i;
+        along[j] = contour.forward[j] == run.chain[i].forward;
+    }
+    auto asked = [&](double t) {
+        double sc = t * contour.total;
+        std::size_t j = 0;
+        double before = 0;
+        while (j + 1 < n && sc > before + contour.length[j]) before += contour.length[j++];
+        double local = std::clamp(sc - before, 0.0, contour.length[j]);
+        std::size_t i = place[j];
+        return radius(along[j] ? at[i] + local : at[i + 1] - local);
+    };
+    for (int k = 0; k <= 48; ++k)
+        if (!(asked(k / 48.0) > 0)) return KIT_BLEND_BAD_EDGE;
+    Law law = corrected_law(shape, edge_faces, fillet, 1, asked);
+    set_contour_law(fillet, 1, [&](double t) { return law_value(law, t); });
+    fillet.Build();
+    if (!fillet.IsDone()) return KIT_BLEND_FAILED;
+    // What the round takes from the body, kept between the run's planes.
+    BRepAlgoAPI_Cut strip(shape, fillet.Shape());
+    if (!strip.IsDone() || strip.HasErrors()) return KIT_BLEND_FAILED;
+    TopoDS_Shape kept = strip.Shape();
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    double size = 4 * std::sqrt(box.SquareExtent()) + 1;
+    auto keep_side = [&](double s, bool ahead) -> bool {
+        gp_Vec w;
+        gp_Pnt p = chain_point(run.chain, at, s, w);
+        if (w.Magnitude() < 1e-12) return false;
+        BRepAlgoAPI_Common common(kept, side_of(p, gp_Dir(ahead ? w : -w), size));
+        if (!common.IsDone() || common.HasErrors()) return false;
+        kept = common.Shape();
+        return true;
+    };
+    std::size_t last = run.first + run.count;  // the vertex after the run, modulo n when closed
+    bool from_vertex = run.closed || run.first > 0, to_vertex = run.closed || last < n;
+    if (from_vertex && !keep_side(from, true)) return KIT_BLEND_FAILED;
+    double to = from + length;
+    if (to > total + 1e-9) to -= total;
+    if (to_vertex && !keep_side(to, false)) return KIT_BLEND_FAILED;
+    // What is kept runs along every edge of the run and beside none of the rest of the chain.
+    for (std::size_t j = 0; j < n; ++j) {
+        bool on_run = (j + n - run.first) % n < run.count;
+        gp_Pnt mid = chain_point(run.chain, at, 0.5 * (at[j] + at[j + 1]), way);
+        BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(mid).Vertex(), kept);
+        if (!d.IsDone()) return KIT_BLEND_FAILED;
+        if (on_run != (d.Value() < 1e-6)) return on_run ? KIT_BLEND_FAILED : KIT_BLEND_PARTIAL_CHAIN;
+    }
+    TopTools_ListOfShape args, tools;
+    args.Append(shape);
+    tools.Append(kept);
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(args);
+    cut.SetTools(tools);
+    cut.Build();
+    if (!cut.IsDone() || cut.HasErrors()) return KIT_BLEND_FAILED;
+    history = kit::history_of(args, cut);
+    result = cut.Shape();
+    return 0;
 }
 
 }  // namespace
@@ -1088,6 +1302,27 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         TopExp::MapShapes(shape, TopAbs_FACE, faces);
         for (EDGE* e : edges)
             if (edge_faces.FindFromKey(edge_shape(e)).Extent() != 2) return kit::fail(KIT_BLEND_BAD_EDGE, name);
+        // A law, or a fixed width off one straight edge, on a run of a chain whose other edges
+        // carry none.
+        TopoDS_Shape part;
+        Handle(BRepTools_History) part_history;
+        if (!sheet && chamfers.empty() && conics.empty()) {
+            const BLEND_MARK& m = *mark_of(edges.front());
+            bool one = m.kind == Blend::law || m.kind == Blend::fixed_width;
+            for (EDGE* e : edges) one = one && same_blend(*mark_of(e), m);
+            bool rest = false;
+            for (const Step& s : chain_of(shape, edge_shape(edges.front())))
+                if (one && !round_set.count(s.edge.TShape().get())) {
+                    one = !mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
+                    rest = true;
+                }
+            bool line = edges.size() == 1 && alone_blend(body, shape, edges.front()) &&
+                        BRepAdaptor_Curve(edge_shape(edges.front())).GetType() == GeomAbs_Line;
+            if (one && rest && !line) {
+                if (int err = partial_round(shape, edge_faces, edges, part, part_history)) return kit::fail(err, name);
+                rounds.clear();
+            }
+        }
         // A constant round of one edge of a chain is made of conic sections.
         std::set<EDGE*> alone;
         for (EDGE* e : rounds)
@@ -1124,6 +1359,10 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         Handle(BRepTools_History) history = new BRepTools_History();
         TopTools_ListOfShape args;
         args.Append(shape);
+        if (!part.IsNull()) {
+            result = part;
+            history = part_history;
+        }
         if (!rounds.empty()) {
             fillet = std::make_unique<BRepFilletAPI_MakeFillet>(shape);
             std::vector<const BLEND_MARK*> heads;  // the first mark of each contour
@@ -1134,9 +1373,6 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 if (int ic = fillet->Contour(te)) {
                     const BLEND_MARK& head = *heads[ic - 1];
                     if (same_blend(head, m)) continue;
-                    // A fixed width is a chord, not a radius: it takes a chain of its own.
-                    if (head.kind == Blend::fixed_width || m.kind == Blend::fixed_width)
-                        return kit::fail(KIT_BLEND_MIXED_CHAIN, name);
                     mixed.insert(ic);
                     continue;
                 }
@@ -1148,6 +1384,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 const BLEND_MARK& m = *heads[ic - 1];
                 if (mixed.count(ic)) {
                     Law law = chain_law(body, shape, edge_faces, *fillet, ic);
+                    if (law.empty()) return kit::fail(KIT_BLEND_BAD_EDGE, name);
                     set_contour_law(*fillet, ic, [&](double t) { return law_value(law, t); });
                     continue;
                 }

@@ -385,8 +385,9 @@ TEST_F(Blends, VariableRadiiAndTheirEnds)
 
 // A tangent chain: the top edges of a box whose vertical edge is rounded. Its sequence is
 // blended as one (the engine's own chain); one of its lines alone takes a constant or a linear
-// round, closed by an end cap at the arc; the arc alone with a changing radius is refused: 444,
-// the kit's text under the call's name, the piece as it was.
+// round, closed by an end cap at the arc; the arc alone takes a changing radius, closed by caps at
+// both lines, unless the radius outgrows the faces: then 444, the kit's text under the call's
+// name, the piece as it was.
 TEST_F(Blends, TangentChainsAndTheRefusalOfOneEdge)
 {
     const double a = 20, b = 30, c = 40;
@@ -417,7 +418,7 @@ TEST_F(Blends, TangentChainsAndTheRefusalOfOneEdge)
             f1.Add(6, x);
     }
     const TopoDS_Shape rond = f1.Shape();
-    // The refusal first, a variable round of the arc alone: the piece compared whole.
+    // The refusal first, a variable round of the arc alone wider than the top: the piece compared whole.
     const int arc = arete(corps(s), [&](const position& p, const position& q) {
         return std::fabs(p.z() - c) < 1e-9 && std::fabs(q.z() - c) < 1e-9 && std::fabs(p.x() - q.x()) > 1 &&
                std::fabs(p.y() - q.y()) > 1;
@@ -426,7 +427,7 @@ TEST_F(Blends, TangentChainsAndTheRefusalOfOneEdge)
     const std::string avant = piece_entiere();
     const double v_avant = aitest::volume(corps(s));
     int retour = -1;
-    EXPECT_EQ(par_moniteur(s, arc * 10, 2, 3, 0, 1, &retour), -1);
+    EXPECT_EQ(par_moniteur(s, arc * 10, 2, 25, 0, 1, &retour), -1);
     EXPECT_EQ(retour, 30120);
     EXPECT_EQ(script().erreurs, std::vector<int>{444});
     EXPECT_NE(sortie().find("api_fix_blends()"), std::string::npos) << sortie();
@@ -480,6 +481,32 @@ TEST_F(Blends, TangentChainsAndTheRefusalOfOneEdge)
         EXPECT_EQ(compte(corps(lineaire), TopAbs_FACE), faces + 2) << fois;  // the round and its cap
         ENTITY_LIST problemes;
         EXPECT_TRUE(api_check_entity(corps(lineaire), &problemes).ok() && problemes.count() == 0) << fois;
+    }
+    // The arc alone from 2 to 3: around the axis (Pappus) each section at its centroid,
+    // r (10 - 3 pi) / (12 - 3 pi) in from the arc of 6; the same once re-executed.
+    const int s4 = par_moniteur(boite_elt(a, b, c), vert * 10, 6, 6);
+    ASSERT_GE(s4, 0) << sortie();
+    const double v4 = aitest::volume(corps(s4));
+    const int arc4 = arete(corps(s4), [&](const position& p, const position& q) {
+        return std::fabs(p.z() - c) < 1e-9 && std::fabs(q.z() - c) < 1e-9 && std::fabs(p.x() - q.x()) > 1 &&
+               std::fabs(p.y() - q.y()) > 1;
+    });
+    ASSERT_GE(arc4, 0);
+    const int sur_arc = par_moniteur(s4, arc4 * 10, 2, 3, 0, 1);
+    ASSERT_GE(sur_arc, 0) << sortie();
+    double autour = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const double r = 2 + (i + 0.5) / 1000;
+        autour += (1 - PI / 4) * r * r * (6 - r * (10 - 3 * PI) / (12 - 3 * PI)) * (PI / 2) / 1000;
+    }
+    for (int fois = 0; fois < 2; ++fois) {
+        if (fois) {
+            ASSERT_EQ(exec_acis_objet_blend(30220, sur_arc), 0);
+        }
+        EXPECT_NEAR(v4 - aitest::volume(corps(sur_arc)), autour, 2e-3 * autour) << fois;
+        EXPECT_EQ(compte(corps(sur_arc), TopAbs_FACE), faces + 3) << fois;  // the round and its two caps
+        ENTITY_LIST problemes;
+        EXPECT_TRUE(api_check_entity(corps(sur_arc), &problemes).ok() && problemes.count() == 0) << fois;
     }
 }
 

@@ -1,9 +1,10 @@
 // The blends group: rounds set, graphed and fixed by the kit against the kernel's fillet on
 // the same edges and radii; both sides check the result: kit/blends-<case>/layer, /occt. The
 // kinds the kernel cannot make (an elliptic or two-sided section, one edge of a chain alone,
-// radii of their own along a chain, a fixed width, different blends along one chain, a conic
-// round fixed with rounds and chamfers) are timed against its nearest round: the same edge's
-// circular or variable round, the whole chain at one radius or law, the same edges' rounds.
+// radii of their own along a chain, a fixed width, different blends along one chain, a fixed
+// width among them, a law or a fixed width on a run of a chain, a conic round fixed with
+// rounds and chamfers) are timed against its nearest round: the same edge's circular or
+// variable round, the whole chain at one radius or law, the same edges' rounds.
 #include "kit_plate.h"
 #include "../tests/kit_marks.h"
 
@@ -120,7 +121,7 @@ TopoDS_Shape aslant_cylinder() {
     return BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(10, 40).Shape(), above).Shape();
 }
 
-enum class Kind { law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant };
+enum class Kind { law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width };
 
 struct Case {
     TopoDS_Shape (*make)();
@@ -158,6 +159,14 @@ const Case cases[] = {
     // centroids (worked out in the tests), the kernel's rounds 1 and 2.5.
     {aslant_cylinder, 10, 1, 2, 1, Kind::ellipse, 26.1081457},
     {aslant_cylinder, 10, 2.5, 1, 1, Kind::two_constant, 33.1255148},
+    // A chord of 2 on the first line, rounds 1 after it; the kernel's round of sqrt 2 all along.
+    {rounded_corner, 5, 2, 1, 3, Kind::mixed_width},
+    // The arc alone, 1 to 1.5; the kernel's 1 to 1.5 over the whole chain.
+    {rounded_corner, 6, 1, 1.5, 1},
+    // The arc alone, a chord of 2 (a radius of sqrt 2 taking its section at its centroid round the
+    // axis); the kernel's round of sqrt 2 over the whole chain.
+    {rounded_corner, 6, 2, 2, 1, Kind::fixed_width,
+     quarter * 2 * M_PI / 2 * (3 - std::sqrt(2.0) * (10 - 3 * M_PI) / (12 - 3 * M_PI))},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -198,12 +207,19 @@ outcome set_case(const Case& c, ENTITY_LIST& list) {
         delete r;
         return o;
     }
-    case Kind::mixed: {
+    case Kind::mixed:
+    case Kind::mixed_width: {
         ENTITY_LIST first, rest;
         for (int i = 0; i < list.count(); ++i) {
             const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
             gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(e)), b = BRep_Tool::Pnt(TopExp::LastVertex(e));
             (std::abs(a.Y()) + std::abs(b.Y()) < 1e-9 ? first : rest).add(list[i]);
+        }
+        if (c.kind == Kind::mixed_width) {
+            var_radius* r = var_rad_fixed_width(c.r0);
+            outcome o = api_set_abh_blends(first, r, nullptr, nullptr, nullptr, nullptr, nullptr);
+            delete r;
+            return o.ok() ? api_set_const_rounds(rest, c.r1) : o;
         }
         outcome o = api_set_const_rounds(first, c.r0);
         if (!o.ok()) return o;
@@ -294,9 +310,11 @@ void BM_BlendsOcct(benchmark::State& state) {
         std::vector<int> which = edge_indices(shape, c.which);
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
-        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::stepped || c.kind == Kind::two_constant;
+        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::stepped ||
+                        c.kind == Kind::two_constant || c.kind == Kind::mixed_width;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
-        double radius = c.kind == Kind::fixed_width ? c.r0 / std::sqrt(2.0) : c.r0;
+        bool chord = c.kind == Kind::fixed_width || c.kind == Kind::mixed_width;
+        double radius = chord ? c.r0 / std::sqrt(2.0) : c.r0;
         for (int i : which) {
             const TopoDS_Edge& e = TopoDS::Edge(edges(i));
             if (f.Contour(e) != 0) continue;
@@ -361,3 +379,9 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-aslant-ellipse/layer")->Arg(13)->Uni
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-aslant-ellipse/occt")->Arg(13)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-aslant-two-sided/layer")->Arg(14)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-aslant-two-sided/occt")->Arg(14)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-mixed-width/layer")->Arg(15)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-mixed-width/occt")->Arg(15)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-run-law/layer")->Arg(16)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-run-law/occt")->Arg(16)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-run-width/layer")->Arg(17)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-run-width/occt")->Arg(17)->Unit(benchmark::kMillisecond)->Repetitions(5);

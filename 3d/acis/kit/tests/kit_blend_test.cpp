@@ -1707,6 +1707,25 @@ TEST_F(Blends, MixedBlendsAlongOneChainFollowEachLaw) {
              ASSERT_TRUE(done(api_set_const_rounds(last, 1.5)));
          },
          [&](double s) { return s <= 7 ? 2 - s / 7 : s <= arc_end ? 1 : 1.5; }, {arc_end}},
+        // Between faces square to each other a chord w is a radius of w / sqrt 2.
+        {"a fixed width on the first line, rounds after it",
+         [](BODY*, ENTITY_LIST& ch) {
+             ENTITY_LIST one = list_of({ch[0]}), rest = list_of({ch[1], ch[2]});
+             var_radius* w = var_rad_fixed_width(1.5 * std::sqrt(2.0));
+             ASSERT_TRUE(done(api_set_abh_blends(one, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete w;
+             ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
+         },
+         [&](double s) { return s <= 7 ? 1.5 : 1; }, {7}},
+        {"a law down the first line, a fixed width over the arc and the last line",
+         [](BODY*, ENTITY_LIST& ch) {
+             ENTITY_LIST one = list_of({ch[0]}), rest = list_of({ch[1], ch[2]});
+             ASSERT_TRUE(done(api_set_var_blends(one, 1, 1.5, 0, 0, nullptr, static_cast<EDGE*>(ch[0]), nullptr)));
+             var_radius* w = var_rad_fixed_width(1.5 * std::sqrt(2.0));
+             ASSERT_TRUE(done(api_set_abh_blends(rest, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete w;
+         },
+         [&](double s) { return s <= 7 ? 1 + s / 14 : 1.5; }, {}},
     };
     BODY* b = rounded_corner();
     for (const Case& c : cases) {
@@ -1747,20 +1766,45 @@ TEST_F(Blends, MixedBlendsAlongOneChainFollowEachLaw) {
         std::printf("%s: worst radius error %.2e, worst crease %.2e rad\n", c.name, worst, crease);
         api_delent(copy);
     }
-    // A fixed width with a round on one chain stays refused, the body as it was.
+    // A fixed width with a round on one chain is the round of its chord's radius: the same
+    // volume as that radius given as a law, near that of it given as a constant round (whose
+    // chain the kernel does not correct near the vertices), and the chord measured across the
+    // first line.
     {
-        ENTITY_LIST seq;
-        ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {0, 0, 10}, {7, 0, 10}), seq)));
-        ENTITY_LIST one = list_of({seq[0]}), rest = list_of({seq[1], seq[2]});
-        var_radius* w = var_rad_fixed_width(1);
-        ASSERT_TRUE(done(api_set_abh_blends(one, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
-        delete w;
-        ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
-        State before = state_of(b);
-        outcome o = api_fix_blends(seq);
-        EXPECT_EQ(o.error_number(), KIT_BLEND_MIXED_CHAIN);
-        EXPECT_STRNE(find_err_mess(o.error_number()), "");
-        EXPECT_TRUE(state_of(b) == before);
+        double volume[3];
+        for (int k = 0; k < 3; ++k) {
+            BODY* copy = nullptr;
+            ASSERT_TRUE(done(api_copy_body(b, copy)));
+            ENTITY_LIST seq;
+            ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(copy, {0, 0, 10}, {7, 0, 10}), seq)));
+            ENTITY_LIST one = list_of({seq[0]}), rest = list_of({seq[1], seq[2]});
+            if (k == 0) {
+                var_radius* w = var_rad_fixed_width(2);
+                ASSERT_TRUE(done(api_set_abh_blends(one, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
+                delete w;
+            } else if (k == 1) {
+                ASSERT_TRUE(done(api_set_var_blends(one, std::sqrt(2.0), std::sqrt(2.0), 0, 0, nullptr,
+                                                    static_cast<EDGE*>(seq[0]), nullptr)));
+            } else {
+                ASSERT_TRUE(done(api_set_const_rounds(one, std::sqrt(2.0))));
+            }
+            ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
+            ASSERT_TRUE(done(api_fix_blends(seq)));
+            EXPECT_TRUE(valid(copy));
+            volume[k] = exact_volume(copy);
+            if (k == 0) {
+                gp_Vec in;
+                gp_Pnt p = corner_chain_at(3, in);
+                double top = to_face_boundary(copy, p, in, 10);
+                // The contact on the side y = 0 lies as far below the top.
+                EXPECT_NEAR(std::hypot(top, top), 2, 1e-3);
+            }
+            api_delent(copy);
+        }
+        EXPECT_NEAR(volume[0], volume[1], 1e-9 * volume[1]);
+        EXPECT_NEAR(volume[0], volume[2], 2e-5 * volume[2]);
+        std::printf("fixed width then rounds on one chain: volume %.9f, as a law %.9f, as rounds %.9f\n", volume[0],
+                    volume[1], volume[2]);
     }
     api_delent(b);
 }
@@ -1852,6 +1896,268 @@ TEST_F(Blends, OneEdgeOfAChainAloneTakesALinearRadiusOrAFixedWidth) {
         std::printf("%s alone: worst radius error %.2e, cap %.3f, worst crease %.2e rad\n", c.name, worst, cap, crease);
         api_delent(copy);
     }
+    api_delent(b);
+}
+
+TEST_F(Blends, ARunOfAChainTakesALawOrAFixedWidthAlone) {
+    // The rounded corner's top chain by arc length s: the line y = 0 over [0, 7], the arc of
+    // radius 3 about (7, 3) over [7, a], the line x = 10 over [a, total]. A run of it rounded
+    // alone stops in the section plane at each smooth vertex it ends at, closed there by a cap.
+    const double quarter = 1 - M_PI / 4, a = 7 + 1.5 * M_PI, total = corner_chain_length;
+    struct Case {
+        const char* name;
+        int kind;         // 0 a linear radius r0 to r1 from the run's start, 1 a fixed width r0
+        double r0, r1;
+        double from, to;  // the run
+        bool exact;       // the volume in closed form to 1e-6 (a constant radius)
+    } cases[] = {
+        {"a linear radius on the arc", 0, 1, 1.5, 7, a, false},
+        {"a linear radius on the arc and the last line", 0, 1, 2, 7, total, false},
+        {"a linear radius on the first line and the arc", 0, 2, 1, 0, a, false},
+        {"a fixed width on the arc", 1, 1.5 * std::sqrt(2.0), 0, 7, a, true},
+        {"a fixed width on the arc and the last line", 1, 2 * std::sqrt(2.0), 0, 7, total, true},
+    };
+    BODY* b = rounded_corner();
+    const double base = exact_volume(b);
+    for (const Case& c : cases) {
+        BODY* copy = nullptr;
+        ASSERT_TRUE(done(api_copy_body(b, copy)));
+        ENTITY_LIST seq;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(copy, {0, 0, 10}, {7, 0, 10}), seq)));
+        ASSERT_EQ(seq.count(), 3);
+        // The chain's edges in order from the origin, and the run's.
+        EDGE* in_order[3] = {nullptr, nullptr, nullptr};
+        for (int i = 0; i < 3; ++i) {
+            auto* e = static_cast<EDGE*>(seq[i]);
+            bool line = BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(e))).GetType() == GeomAbs_Line;
+            in_order[!line ? 1 : e->start_pos().y() < 1e-9 && e->end_pos().y() < 1e-9 ? 0 : 2] = e;
+        }
+        ENTITY_LIST run;
+        const double ends[4] = {0, 7, a, total};
+        for (int i = 0; i < 3; ++i)
+            if (ends[i] >= c.from - 1e-9 && ends[i + 1] <= c.to + 1e-9) run.add(in_order[i]);
+        EDGE* first = in_order[c.from < 1 ? 0 : 1];
+        if (c.kind == 0) {
+            ASSERT_TRUE(done(api_set_var_blends(run, c.r0, c.r1, 0, 0, nullptr, first, nullptr)));
+        } else {
+            var_radius* w = var_rad_fixed_width(c.r0);
+            ASSERT_TRUE(done(api_set_abh_blends(run, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
+            delete w;
+        }
+        // The law runs from the run's end away from the rest of its list, one edge's from its start.
+        const bool flip = run.count() == 1 && first->start_pos().y() > 1e-9;
+        auto law = [&](double s) {
+            if (c.kind == 1) return c.r0 / std::sqrt(2.0);
+            double t = (s - c.from) / (c.to - c.from);
+            if (flip) t = 1 - t;
+            return c.r0 + t * (c.r1 - c.r0);
+        };
+        ASSERT_TRUE(done(api_fix_blends(run))) << c.name;
+        EXPECT_TRUE(valid(copy)) << c.name;
+        EXPECT_EQ(pending(copy), 0) << c.name;
+        // The radius along the run, none beside the rest of the chain.
+        double worst = 0;
+        for (int k = 0; k < 12; ++k) {
+            double s = c.from + (k + 0.5) / 12 * (c.to - c.from);
+            gp_Vec in;
+            gp_Pnt p = corner_chain_at(s, in);
+            double r = to_face_boundary(copy, p, in, 10);
+            EXPECT_NEAR(r, law(s), 0.01) << c.name << ", station " << k;
+            worst = std::max(worst, std::abs(r - law(s)));
+        }
+        for (int k = 0; k < 24; ++k) {
+            double s = (k + 0.5) / 24 * total;
+            if (s > c.from - 2.5 && s < c.to + 2.5) continue;
+            gp_Vec in;
+            gp_Pnt p = corner_chain_at(s, in);
+            EXPECT_LT(to_face_boundary(copy, p, in, 10), 0) << c.name << ", off the run at " << s;
+        }
+        // The volume: along a line the quarter's section, around the arc (Pappus) the section
+        // at its centroid's distance from the axis, 3 less r (10 - 3 pi) / (12 - 3 pi).
+        double removed = 0;
+        const int n = 2000;
+        for (int k = 0; k < n; ++k) {
+            double s = c.from + (k + 0.5) / n * (c.to - c.from), r = law(s);
+            double along = s > 7 && s < a ? (3 - r * (10 - 3 * M_PI) / (12 - 3 * M_PI)) / 3 : 1;
+            removed += quarter * r * r * along * (c.to - c.from) / n;
+        }
+        double v = exact_volume(copy);
+        EXPECT_NEAR(base - v, removed, c.exact ? 1e-6 * base : 0.01 * removed) << c.name;
+        // The caps: the section in the plane square to the chain at each inner end.
+        double cap_error = 0;
+        for (double s : {c.from, c.to}) {
+            if (s < 1e-9 || s > total - 1e-9) continue;
+            gp_Vec way;
+            gp_Pnt p = corner_chain_at(s, way);
+            way = gp_Vec(way.Y(), -way.X(), 0);  // along the chain
+            double area = 0;
+            int caps = 0;
+            for (TopExp_Explorer f(kit::shape_of(copy), TopAbs_FACE); f.More(); f.Next()) {
+                BRepAdaptor_Surface sf(TopoDS::Face(f.Current()));
+                if (sf.GetType() != GeomAbs_Plane || !sf.Plane().Axis().Direction().IsParallel(gp_Dir(way), 1e-9) ||
+                    sf.Plane().Distance(p) > 1e-9)
+                    continue;
+                area += exact_area(f.Current());
+                ++caps;
+            }
+            EXPECT_EQ(caps, 1) << c.name << ", cap at " << s;
+            double r = law(s);
+            EXPECT_NEAR(area, quarter * r * r, c.exact ? 1e-6 : 0.02 * quarter * r * r) << c.name << ", cap at " << s;
+            cap_error = std::max(cap_error, std::abs(area - quarter * r * r));
+        }
+        // Tangency where the round meets the top, the side and the cylinder, out to the caps.
+        double crease = 0;
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(copy), TopAbs_EDGE, TopAbs_FACE, ef);
+        int contacts = 0;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            TopoDS_Face f[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
+            auto made = [](const TopoDS_Face& face) {
+                BRepAdaptor_Surface sf(face);
+                return sf.GetType() != GeomAbs_Plane &&
+                       !(sf.GetType() == GeomAbs_Cylinder && std::abs(sf.Cylinder().Radius() - 3) < 1e-9);
+            };
+            if (made(f[0]) == made(f[1])) continue;
+            // The faces met: the top, the cylinder, the sides y = 0 and x = 10 (not the caps, nor
+            // the end face y = 10 the round runs out through).
+            BRepAdaptor_Surface so(made(f[0]) ? f[1] : f[0]);
+            if (so.GetType() == GeomAbs_Plane) {
+                const gp_Pln pl = so.Plane();
+                bool met = (pl.Axis().Direction().IsParallel(gp::DZ(), 1e-9) && pl.Distance(gp_Pnt(0, 0, 10)) < 1e-9) ||
+                           (pl.Axis().Direction().IsParallel(gp::DY(), 1e-9) && pl.Distance(gp_Pnt(0, 0, 0)) < 1e-9) ||
+                           (pl.Axis().Direction().IsParallel(gp::DX(), 1e-9) && pl.Distance(gp_Pnt(10, 0, 0)) < 1e-9);
+                if (!met) continue;
+            }
+            ++contacts;
+            crease = std::max(crease, crease_along(TopoDS::Edge(ef.FindKey(i)), f));
+        }
+        EXPECT_GE(contacts, 2) << c.name;
+        EXPECT_LT(crease, 1e-2) << c.name;
+        std::printf("%s alone: worst radius error %.2e, volume off its closed form %.2e, cap area off %.2e, "
+                    "worst crease %.2e rad\n",
+                    c.name, worst, std::abs(base - v - removed), cap_error, crease);
+        api_delent(copy);
+    }
+    // A functional law through three points of the first line and the arc has each radius at
+    // its point.
+    {
+        BODY* copy = nullptr;
+        ASSERT_TRUE(done(api_copy_body(b, copy)));
+        ENTITY_LIST seq;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(copy, {0, 0, 10}, {7, 0, 10}), seq)));
+        ENTITY_LIST run;
+        for (int i = 0; i < seq.count(); ++i) {
+            auto* e = static_cast<EDGE*>(seq[i]);
+            bool line = BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(e))).GetType() == GeomAbs_Line;
+            if (!line || (e->start_pos().y() < 1e-9 && e->end_pos().y() < 1e-9)) run.add(e);
+        }
+        ASSERT_EQ(run.count(), 2);
+        bs3_curve curve = nullptr;
+        EDGE *first = nullptr, *final = nullptr;
+        ASSERT_TRUE(done(api_smooth_edges_to_curve(run, curve, first, final)));
+        const double s[3] = {1, 5, a - 1}, radii[3] = {1, 1.6, 1.2};
+        position at[3];
+        for (int k = 0; k < 3; ++k) {
+            gp_Vec in;
+            gp_Pnt p = corner_chain_at(s[k], in);
+            at[k] = position(p.X(), p.Y(), p.Z());
+        }
+        bs2_curve law = rad_fcn_from_positions(curve, 3, at, radii);
+        ASSERT_TRUE(law);
+        var_radius* radius = var_rad_functional(law);
+        ASSERT_TRUE(radius);
+        ASSERT_TRUE(done(api_set_abh_blends(run, radius, nullptr, nullptr, curve, first, final)));
+        delete radius;
+        bs3_curve_delete(curve);
+        bs2_curve_delete(law);
+        ASSERT_TRUE(done(api_fix_blends(run)));
+        EXPECT_TRUE(valid(copy));
+        EXPECT_EQ(pending(copy), 0);
+        double worst = 0;
+        for (int k = 0; k < 3; ++k) {
+            gp_Vec in;
+            gp_Pnt p = corner_chain_at(s[k], in);
+            double r = to_face_boundary(copy, p, in, 10);
+            EXPECT_NEAR(r, radii[k], 0.01) << "point " << k;
+            worst = std::max(worst, std::abs(r - radii[k]));
+        }
+        gp_Vec in;
+        gp_Pnt p = corner_chain_at(total - 2, in);
+        EXPECT_LT(to_face_boundary(copy, p, in, 10), 0);  // the last line left
+        std::printf("a functional law on the first line and the arc: worst radius error %.2e\n", worst);
+        api_delent(copy);
+    }
+    // The two lines with the arc between them left are not one run: refused, the body as it was.
+    {
+        ENTITY_LIST seq;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {0, 0, 10}, {7, 0, 10}), seq)));
+        ENTITY_LIST lines;
+        for (int i = 0; i < seq.count(); ++i)
+            if (BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(seq[i]))).GetType() == GeomAbs_Line) lines.add(seq[i]);
+        ASSERT_EQ(lines.count(), 2);
+        ASSERT_TRUE(done(api_set_var_blends(lines, 1, 2, 0, 0, nullptr, static_cast<EDGE*>(lines[0]), nullptr)));
+        State before = state_of(b);
+        outcome o = api_fix_blends(lines);
+        EXPECT_EQ(o.error_number(), KIT_BLEND_PARTIAL_CHAIN);
+        EXPECT_STRNE(find_err_mess(o.error_number()), "");
+        EXPECT_TRUE(state_of(b) == before);
+        EXPECT_EQ(exact_volume(b), base);
+        ASSERT_TRUE(done(api_delete_blends(lines)));
+    }
+    api_delent(b);
+}
+
+TEST_F(Blends, ARunOfAClosedChainStopsAtBothEnds) {
+    // The rounded box's closed top chain: the arc about (8, 2) from (8, 0) to (10, 2), then the
+    // line x = 10 to (10, 8), rounded 1 to 1.5 from (8, 0), the six other edges left.
+    BODY* b = rounded_box();
+    const double base = exact_volume(b), quarter = 1 - M_PI / 4, arc = M_PI, run_length = M_PI + 6;
+    EDGE* arc_edge = nullptr;
+    EDGE* line = edge_between(b, {10, 2, 10}, {10, 8, 10});
+    ASSERT_TRUE(line);
+    ENTITY_LIST seq;
+    ASSERT_TRUE(done(api_smooth_edge_seq(line, seq)));
+    ASSERT_EQ(seq.count(), 8);
+    for (int i = 0; i < seq.count(); ++i) {
+        auto* e = static_cast<EDGE*>(seq[i]);
+        if (BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(e))).GetType() == GeomAbs_Circle &&
+            std::min(e->start_pos().x(), e->end_pos().x()) > 7.9 && std::min(e->start_pos().y(), e->end_pos().y()) < 0.1)
+            arc_edge = e;
+    }
+    ASSERT_TRUE(arc_edge);
+    ENTITY_LIST run = list_of({arc_edge, line});
+    ASSERT_TRUE(done(api_set_var_blends(run, 1, 1.5, 0, 0, nullptr, arc_edge, nullptr)));
+    ASSERT_TRUE(done(api_fix_blends(run)));
+    EXPECT_TRUE(valid(b));
+    EXPECT_EQ(pending(b), 0);
+    auto law = [&](double s) { return 1 + 0.5 * s / run_length; };
+    double removed = 0;
+    const int n = 2000;
+    for (int k = 0; k < n; ++k) {
+        double s = (k + 0.5) / n * run_length, r = law(s);
+        double along = s < arc ? (2 - r * (10 - 3 * M_PI) / (12 - 3 * M_PI)) / 2 : 1;
+        removed += quarter * r * r * along * run_length / n;
+    }
+    EXPECT_NEAR(base - exact_volume(b), removed, 0.01 * removed);
+    // On the line, by its set-back on the top; none on the line y = 0 before the arc.
+    for (double y : {3.0, 5.0, 7.0}) {
+        double r = to_face_boundary(b, gp_Pnt(10, y, 10), gp_Vec(-1, 0, 0), 10);
+        EXPECT_NEAR(r, law(arc + y - 2), 0.01) << y;
+    }
+    EXPECT_LT(to_face_boundary(b, gp_Pnt(5, 0, 10), gp_Vec(0, 1, 0), 10), 0);
+    // One cap in each section plane: x = 8 at the arc's start, y = 8 at the line's end.
+    int caps = 0;
+    for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
+        BRepAdaptor_Surface sf(TopoDS::Face(f.Current()));
+        if (sf.GetType() != GeomAbs_Plane) continue;
+        const gp_Pln pl = sf.Plane();
+        if ((pl.Axis().Direction().IsParallel(gp::DX(), 1e-9) && pl.Distance(gp_Pnt(8, 0, 10)) < 1e-9) ||
+            (pl.Axis().Direction().IsParallel(gp::DY(), 1e-9) && pl.Distance(gp_Pnt(10, 8, 10)) < 1e-9))
+            ++caps;
+    }
+    EXPECT_EQ(caps, 2);
+    std::printf("a run of a closed chain: removed %.6f for %.6f\n", base - exact_volume(b), removed);
     api_delent(b);
 }
 
