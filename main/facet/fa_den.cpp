@@ -358,8 +358,12 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
     if (lu->n < 2 || lv->n < 2 || !(tol > 0))
         return 0;
     std::vector<double> us(lu->l, lu->l + lu->n), vs(lv->l, lv->l + lv->n);
+    EvaluateurPoles rapide(car);
+    const bool poles = mode == 1 && rapide.pret();
     auto point = [&](double u, double v) {
         double p[3] = {0, 0, 0};
+        if (poles && rapide.point(u, v, p) == 0 && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
+            return P3{p[0], p[1], p[2]};
         point_uv_3d_repli(mode, side, r1, r2, r3, bs, car, u, v, p);
         return P3{p[0], p[1], p[2]};
     };
@@ -373,7 +377,7 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
         double d = dist(m, S);
         for (int pas = 0; pas < PAS_PROJECTION && d > PRECIS * tol; pas++) {
             double a[3], b[3], P[3], d2[3];
-            if (mode != 1 || point_derivees_carreau(1, car, u, v, P, a, b, d2, d2, d2) != 0) {
+            if (mode != 1 || (poles ? rapide.derivees(u, v, P, a, b) : point_derivees_carreau(1, car, u, v, P, a, b, d2, d2, d2)) != 0) {
                 const double du = u < 0.5 ? 1e-7 : -1e-7, dv = v < 0.5 ? 1e-7 : -1e-7;
                 const P3 Su = point(u + du, v), Sv = point(u, v + dv);
                 a[0] = (Su.x - S.x) / du, a[1] = (Su.y - S.y) / du, a[2] = (Su.z - S.z) / du;
