@@ -310,7 +310,22 @@ bool EvaluateurPoles::base(int dir, double t, int n, int* debut, double N[3][DEG
     const int p = dir == 0 ? p_ : q_;
     if (!spline_) {
         *debut = 0;
-        bases(p, bezier_ + DEGRE_BASE - p, p, t, n, N);
+        if (n > 0) {
+            bases(p, bezier_ + DEGRE_BASE - p, p, t, n, N);
+            return true;
+        }
+        // Bernstein polynomials, degree by degree.
+        const double s = 1 - t;
+        N[0][0] = 1;
+        for (int j = 1; j <= p; j++) {
+            double reste = 0;
+            for (int r = 0; r < j; r++) {
+                const double x = N[0][r];
+                N[0][r] = reste + s * x;
+                reste = t * x;
+            }
+            N[0][j] = reste;
+        }
         return true;
     }
     const double* kn = dir == 0 ? c_.adrnou : c_.adrnov;
