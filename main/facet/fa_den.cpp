@@ -360,9 +360,10 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
     std::vector<double> us(lu->l, lu->l + lu->n), vs(lv->l, lv->l + lv->n);
     EvaluateurPoles rapide(car);
     const bool poles = mode == 1 && rapide.pret();
-    auto point = [&](double u, double v) {
+    auto point = [&](double u, double v, bool retenu = true) {
         double p[3] = {0, 0, 0};
-        if (poles && rapide.point(u, v, p) == 0 && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
+        if (poles && rapide.point(u, v, p, retenu) == 0 && std::isfinite(p[0]) && std::isfinite(p[1]) &&
+            std::isfinite(p[2]))
             return P3{p[0], p[1], p[2]};
         point_uv_3d_repli(mode, side, r1, r2, r3, bs, car, u, v, p);
         return P3{p[0], p[1], p[2]};
@@ -392,7 +393,7 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
                 break;
             const double u1 = std::clamp(u + (h1 * g22 - h2 * g12) / det, 0.0, 1.0);
             const double v1 = std::clamp(v + (g11 * h2 - g12 * h1) / det, 0.0, 1.0);
-            const P3 S1 = point(u1, v1);
+            const P3 S1 = point(u1, v1, false);
             const double d1 = dist(m, S1);
             if (!(d1 < d))
                 break;

@@ -25,7 +25,8 @@ public:
     static constexpr int DEGRE_BASE = 15;
     explicit EvaluateurPoles(const CARREAU& c);
     bool pret() const { return pret_; }
-    int point(double u, double v, double* P);
+    // retenu: u is likely met again, its rows summed are kept.
+    int point(double u, double v, double* P, bool retenu = true);
     int derivees(double u, double v, double* P, double* Pu, double* Pv);
 
 private:

@@ -337,12 +337,25 @@ bool EvaluateurPoles::base(int dir, double t, int n, int* debut, double N[3][DEG
     return true;
 }
 
-int EvaluateurPoles::point(double u, double v, double* P)
+int EvaluateurPoles::point(double u, double v, double* P, bool retenu)
 {
     Ligne* l = nullptr;
     for (Ligne& x : lignes_)
         if (x.valide && x.u == u)
             l = &x;
+    if (!l && !retenu) {
+        double Nu[3][DEGRE_BASE + 1], Nv[3][DEGRE_BASE + 1];
+        int col0 = 0, rang0 = 0;
+        if (!base(0, u, 0, &col0, Nu) || !base(1, v, 0, &rang0, Nv))
+            return FA_NOEUDS_NULS;
+        double X[4], d[4];
+        sommes(0, c_.adrpts, c_.nbpu, w_, p_, q_, col0, rang0, Nu, Nv, X, d, d, d, d, d);
+        if (w_ == 3) {
+            std::copy(X, X + 3, P);
+            return 0;
+        }
+        return quotient(0, X, X, X, X, X, X, P, P, P, P, P, P);
+    }
     if (!l) {
         l = &lignes_[suivante_];
         suivante_ = (suivante_ + 1) % LIGNES;
