@@ -298,8 +298,6 @@ EvaluateurPoles::EvaluateurPoles(const CARREAU& c) : c_(c)
         return;
     for (int i = 0; i <= DEGRE_BASE; i++)
         bezier_[i] = 0, bezier_[DEGRE_BASE + 1 + i] = 1;
-    for (Ligne& l : lignes_)
-        l.R.assign((size_t)c.nbpv * w_, 0);
     pret_ = true;
 }
 
@@ -359,6 +357,7 @@ int EvaluateurPoles::point(double u, double v, double* P, bool retenu)
     if (!l) {
         l = &lignes_[suivante_];
         suivante_ = (suivante_ + 1) % LIGNES;
+        l->R.resize((size_t)c_.nbpv * w_);
         double N[3][DEGRE_BASE + 1];
         int col0 = 0;
         l->valide = false;
