@@ -378,9 +378,12 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
         double d = dist(m, S);
         for (int pas = 0; pas < PAS_PROJECTION && d > PRECIS * tol; pas++) {
             double a[3], b[3], P[3], d2[3];
-            if (mode != 1 || (poles ? rapide.derivees(u, v, P, a, b) : point_derivees_carreau(1, car, u, v, P, a, b, d2, d2, d2)) != 0) {
+            const int derivees = mode != 1 ? 1
+                                 : poles   ? rapide.derivees(u, v, P, a, b)
+                                           : point_derivees_carreau(1, car, u, v, P, a, b, d2, d2, d2);
+            if (derivees != 0) {
                 const double du = u < 0.5 ? 1e-7 : -1e-7, dv = v < 0.5 ? 1e-7 : -1e-7;
-                const P3 Su = point(u + du, v), Sv = point(u, v + dv);
+                const P3 Su = point(u + du, v, false), Sv = point(u, v + dv, false);
                 a[0] = (Su.x - S.x) / du, a[1] = (Su.y - S.y) / du, a[2] = (Su.z - S.z) / du;
                 b[0] = (Sv.x - S.x) / dv, b[1] = (Sv.y - S.y) / dv, b[2] = (Sv.z - S.z) / dv;
             }
