@@ -358,8 +358,13 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
     if (lu->n < 2 || lv->n < 2 || !(tol > 0))
         return 0;
     std::vector<double> us(lu->l, lu->l + lu->n), vs(lv->l, lv->l + lv->n);
-    auto point = [&](double u, double v) {
+    EvaluateurPoles rapide(car);
+    const bool poles = mode == 1 && rapide.pret();
+    auto point = [&](double u, double v, bool retenu = true) {
         double p[3] = {0, 0, 0};
+        if (poles && rapide.point(u, v, p, retenu) == 0 && std::isfinite(p[0]) && std::isfinite(p[1]) &&
+            std::isfinite(p[2]))
+            return P3{p[0], p[1], p[2]};
         point_uv_3d_repli(mode, side, r1, r2, r3, bs, car, u, v, p);
         return P3{p[0], p[1], p[2]};
     };
@@ -373,9 +378,12 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
         double d = dist(m, S);
         for (int pas = 0; pas < PAS_PROJECTION && d > PRECIS * tol; pas++) {
             double a[3], b[3], P[3], d2[3];
-            if (mode != 1 || point_derivees_carreau(1, car, u, v, P, a, b, d2, d2, d2) != 0) {
+            const int derivees = mode != 1 ? 1
+                                 : poles   ? rapide.derivees(u, v, P, a, b)
+                                           : point_derivees_carreau(1, car, u, v, P, a, b, d2, d2, d2);
+            if (derivees != 0) {
                 const double du = u < 0.5 ? 1e-7 : -1e-7, dv = v < 0.5 ? 1e-7 : -1e-7;
-                const P3 Su = point(u + du, v), Sv = point(u, v + dv);
+                const P3 Su = point(u + du, v, false), Sv = point(u, v + dv, false);
                 a[0] = (Su.x - S.x) / du, a[1] = (Su.y - S.y) / du, a[2] = (Su.z - S.z) / du;
                 b[0] = (Sv.x - S.x) / dv, b[1] = (Sv.y - S.y) / dv, b[2] = (Sv.z - S.z) / dv;
             }
@@ -388,7 +396,7 @@ int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs,
                 break;
             const double u1 = std::clamp(u + (h1 * g22 - h2 * g12) / det, 0.0, 1.0);
             const double v1 = std::clamp(v + (g11 * h2 - g12 * h1) / det, 0.0, 1.0);
-            const P3 S1 = point(u1, v1);
+            const P3 S1 = point(u1, v1, false);
             const double d1 = dist(m, S1);
             if (!(d1 < d))
                 break;

@@ -4,6 +4,7 @@
 
 #include "ba_cal.h"
 #include "fa_den.h"
+#include "fa_facin.h"
 #include "tk.h"
 
 #include <algorithm>
@@ -18,12 +19,17 @@ struct Eval {
     double r1, r2, r3;
     BS3* bs;
     const CARREAU& car;
+    mutable EvaluateurPoles rapide{car};  // the points of a pole patch, measured only
     // S at (step value, other value).
     P3 point(int dir, double a, double w) const
     {
         a = std::clamp(a, 0.0, 1.0);
         w = std::clamp(w, 0.0, 1.0);
         double p[3] = {0, 0, 0};
+        if (mode == 1 && rapide.pret() && rapide.point(dir == 0 ? a : w, dir == 0 ? w : a, p, false) == 0 &&
+            std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
+            return {p[0], p[1], p[2]};
+        p[0] = p[1] = p[2] = 0;
         if (dir == 0)
             point_uv_3d(mode, side, r1, r2, r3, bs, car, a, w, p);
         else

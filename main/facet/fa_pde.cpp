@@ -1,12 +1,16 @@
 // Point and partial derivatives of a patch: pole kinds by one pass of de Casteljau or de Boor
-// per row and one in v, other kinds through the surface library.
+// per row and one in v, other kinds through the surface library; for measures, pole kinds by sums
+// of their basis functions.
 #include "fa_pde.h"
+#include "fa_facin.h"
 
 #include "ba_cal.h"
 #include "su_cal_f.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -110,6 +114,99 @@ int quotient(int niveau, const double* X, const double* Xu, const double* Xv, co
     return 0;
 }
 
+constexpr int DEGRE_BASE = EvaluateurPoles::DEGRE_BASE;
+
+// The p + 1 basis functions of degree p that act on span [kn[s], kn[s + 1]] at t and their
+// derivatives up to n: N[k][j] for derivative k of function s - p + j.
+void bases(int p, const double* kn, int s, double t, int n, double N[3][DEGRE_BASE + 1])
+{
+    double ndu[DEGRE_BASE + 1][DEGRE_BASE + 1], gauche[DEGRE_BASE + 1], droite[DEGRE_BASE + 1];
+    ndu[0][0] = 1;
+    for (int j = 1; j <= p; j++) {
+        gauche[j] = t - kn[s + 1 - j];
+        droite[j] = kn[s + j] - t;
+        double reste = 0;
+        for (int r = 0; r < j; r++) {
+            ndu[j][r] = droite[r + 1] + gauche[j - r];
+            const double x = ndu[r][j - 1] / ndu[j][r];
+            ndu[r][j] = reste + droite[r + 1] * x;
+            reste = gauche[j - r] * x;
+        }
+        ndu[j][j] = reste;
+    }
+    for (int j = 0; j <= p; j++) {
+        N[0][j] = ndu[j][p];
+        for (int k = 1; k <= n; k++)
+            N[k][j] = 0;
+    }
+    for (int r = 0; r <= p; r++) {
+        double a[2][3] = {{1, 0, 0}, {0, 0, 0}};
+        int s1 = 0, s2 = 1;
+        for (int k = 1; k <= n && k <= p; k++) {
+            double d = 0;
+            const int rk = r - k, pk = p - k;
+            if (r >= k) {
+                a[s2][0] = a[s1][0] / ndu[pk + 1][rk];
+                d = a[s2][0] * ndu[rk][pk];
+            }
+            const int j1 = rk >= -1 ? 1 : -rk, j2 = r - 1 <= pk ? k - 1 : p - r;
+            for (int j = j1; j <= j2; j++) {
+                a[s2][j] = (a[s1][j] - a[s1][j - 1]) / ndu[pk + 1][rk + j];
+                d += a[s2][j] * ndu[rk + j][pk];
+            }
+            if (r <= pk) {
+                a[s2][k] = -a[s1][k - 1] / ndu[pk + 1][r];
+                d += a[s2][k] * ndu[r][pk];
+            }
+            N[k][r] = d;
+            std::swap(s1, s2);
+        }
+    }
+    double f = p;
+    for (int k = 1; k <= n && k <= p; k++) {
+        for (int j = 0; j <= p; j++)
+            N[k][j] *= f;
+        f *= p - k;
+    }
+}
+
+// The homogeneous point and derivatives as sums of the poles of rows rang0.. and columns col0..
+// weighted by the basis functions of both directions.
+void sommes(int niveau, const double* poles, int nbpu, int w, int p, int q, int col0, int rang0,
+            const double Nu[3][DEGRE_BASE + 1], const double Nv[3][DEGRE_BASE + 1], double* X, double* Xu,
+            double* Xv, double* Xuu, double* Xvv, double* Xuv)
+{
+    for (int c = 0; c < 4; c++)
+        X[c] = Xu[c] = Xv[c] = Xuu[c] = Xvv[c] = Xuv[c] = 0;
+    for (int j = 0; j <= q; j++) {
+        const double* ligne = poles + ((size_t)(rang0 + j) * nbpu + col0) * w;
+        double R0[4] = {0, 0, 0, 0}, R1[4] = {0, 0, 0, 0}, R2[4] = {0, 0, 0, 0};
+        for (int i = 0; i <= p; i++)
+            for (int c = 0; c < w; c++)
+                R0[c] += Nu[0][i] * ligne[i * w + c];
+        if (niveau >= 1)
+            for (int i = 0; i <= p; i++)
+                for (int c = 0; c < w; c++)
+                    R1[c] += Nu[1][i] * ligne[i * w + c];
+        if (niveau >= 2)
+            for (int i = 0; i <= p; i++)
+                for (int c = 0; c < w; c++)
+                    R2[c] += Nu[2][i] * ligne[i * w + c];
+        for (int c = 0; c < w; c++) {
+            X[c] += Nv[0][j] * R0[c];
+            if (niveau >= 1) {
+                Xu[c] += Nv[0][j] * R1[c];
+                Xv[c] += Nv[1][j] * R0[c];
+            }
+            if (niveau >= 2) {
+                Xuu[c] += Nv[0][j] * R2[c];
+                Xvv[c] += Nv[2][j] * R0[c];
+                Xuv[c] += Nv[1][j] * R1[c];
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // Rational kinds take the quotient rule for the second derivatives at every degree: a rational
@@ -185,4 +282,127 @@ int point_derivees_carreau(int niveau, CARREAU c, double u, double v, double* P,
         return r;
     r = point_carreau(c, u, v, P);
     return r == 1 ? 0 : r == 0 ? FA_POINT_NUL : r;
+}
+
+EvaluateurPoles::EvaluateurPoles(const CARREAU& c) : c_(c)
+{
+    if (c.cas < 1 || c.cas > 4 || !c.adrpts || c.nbpu < 1 || c.nbpv < 1)
+        return;
+    spline_ = c.cas >= 3;
+    w_ = c.cas == 2 || c.cas == 4 ? 4 : 3;
+    p_ = spline_ ? c.degu : c.nbpu - 1;
+    q_ = spline_ ? c.degv : c.nbpv - 1;
+    if (p_ < 0 || q_ < 0 || p_ > DEGRE_BASE || q_ > DEGRE_BASE || c.nbpv > LIGNES_MAX)
+        return;
+    if (spline_ && (!c.adrnou || !c.adrnov || c.nbnu != c.nbpu + p_ + 1 || c.nbnv != c.nbpv + q_ + 1))
+        return;
+    for (int i = 0; i <= DEGRE_BASE; i++)
+        bezier_[i] = 0, bezier_[DEGRE_BASE + 1 + i] = 1;
+    pret_ = true;
+}
+
+// The span of t in one direction and its basis functions, up to derivative n; false for a span
+// below tolmC.
+bool EvaluateurPoles::base(int dir, double t, int n, int* debut, double N[3][DEGRE_BASE + 1]) const
+{
+    const int p = dir == 0 ? p_ : q_;
+    if (!spline_) {
+        *debut = 0;
+        if (n > 0) {
+            bases(p, bezier_ + DEGRE_BASE - p, p, t, n, N);
+            return true;
+        }
+        // Bernstein polynomials, degree by degree.
+        const double s = 1 - t;
+        N[0][0] = 1;
+        for (int j = 1; j <= p; j++) {
+            double reste = 0;
+            for (int r = 0; r < j; r++) {
+                const double x = N[0][r];
+                N[0][r] = reste + s * x;
+                reste = t * x;
+            }
+            N[0][j] = reste;
+        }
+        return true;
+    }
+    const double* kn = dir == 0 ? c_.adrnou : c_.adrnov;
+    const int L = travee(t, kn, dir == 0 ? c_.nbnu : c_.nbnv, p + 1);
+    if (p >= 1 && kn[L] - kn[L - 1] < tolmC)
+        return false;
+    *debut = L - p - 1;
+    bases(p, kn, L - 1, t, n, N);
+    return true;
+}
+
+int EvaluateurPoles::point(double u, double v, double* P, bool retenu)
+{
+    Ligne* l = nullptr;
+    for (Ligne& x : lignes_)
+        if (x.valide && x.u == u)
+            l = &x;
+    if (!l && !retenu) {
+        double Nu[3][DEGRE_BASE + 1], Nv[3][DEGRE_BASE + 1];
+        int col0 = 0, rang0 = 0;
+        if (!base(0, u, 0, &col0, Nu) || !base(1, v, 0, &rang0, Nv))
+            return FA_NOEUDS_NULS;
+        double X[4], d[4];
+        sommes(0, c_.adrpts, c_.nbpu, w_, p_, q_, col0, rang0, Nu, Nv, X, d, d, d, d, d);
+        if (w_ == 3) {
+            std::copy(X, X + 3, P);
+            return 0;
+        }
+        return quotient(0, X, X, X, X, X, X, P, P, P, P, P, P);
+    }
+    if (!l) {
+        l = &lignes_[suivante_];
+        suivante_ = (suivante_ + 1) % LIGNES;
+        l->R.resize((size_t)c_.nbpv * w_);
+        double N[3][DEGRE_BASE + 1];
+        int col0 = 0;
+        l->valide = false;
+        if (!base(0, u, 0, &col0, N))
+            return FA_NOEUDS_NULS;
+        for (int j = 0; j < c_.nbpv; j++) {
+            const double* ligne = c_.adrpts + ((size_t)j * c_.nbpu + col0) * w_;
+            double R[4] = {0, 0, 0, 0};
+            for (int i = 0; i <= p_; i++)
+                for (int k = 0; k < w_; k++)
+                    R[k] += N[0][i] * ligne[i * w_ + k];
+            std::copy(R, R + w_, l->R.begin() + (size_t)j * w_);
+        }
+        l->u = u;
+        l->valide = true;
+    }
+    double N[3][DEGRE_BASE + 1];
+    int rang0 = 0;
+    if (!base(1, v, 0, &rang0, N))
+        return FA_NOEUDS_NULS;
+    double X[4] = {0, 0, 0, 0};
+    for (int j = 0; j <= q_; j++)
+        for (int k = 0; k < w_; k++)
+            X[k] += N[0][j] * l->R[(size_t)(rang0 + j) * w_ + k];
+    if (w_ == 3) {
+        std::copy(X, X + 3, P);
+        return 0;
+    }
+    return quotient(0, X, X, X, X, X, X, P, P, P, P, P, P);
+}
+
+int EvaluateurPoles::derivees(double u, double v, double* P, double* Pu, double* Pv)
+{
+    double Nu[3][DEGRE_BASE + 1], Nv[3][DEGRE_BASE + 1];
+    int col0 = 0, rang0 = 0;
+    if (!base(0, u, 1, &col0, Nu) || !base(1, v, 1, &rang0, Nv))
+        return FA_NOEUDS_NULS;
+    double X[4], Xu[4], Xv[4], Xuu[4], Xvv[4], Xuv[4];
+    sommes(1, c_.adrpts, c_.nbpu, w_, p_, q_, col0, rang0, Nu, Nv, X, Xu, Xv, Xuu, Xvv, Xuv);
+    if (w_ == 3) {
+        std::copy(X, X + 3, P);
+        std::copy(Xu, Xu + 3, Pu);
+        std::copy(Xv, Xv + 3, Pv);
+        return 0;
+    }
+    double d[3];
+    return quotient(1, X, Xu, Xv, Xuu, Xvv, Xuv, P, Pu, Pv, d, d, d);
 }

@@ -144,11 +144,15 @@ int trier_pts_sur_seg(P3 a, P3 b, PG3 points, LI* libres, LI* out)
     const double l = std::sqrt(l2);
     dx /= l, dy /= l;
     const double lim = 100 * tolmC;
+    const double x0 = std::min(a.x, b.x) - lim, x1 = std::max(a.x, b.x) + lim;
+    const double y0 = std::min(a.y, b.y) - lim, y1 = std::max(a.y, b.y) + lim;
     std::vector<std::pair<double, int>> pris;
     for (int i = 0; i < points.n; i++) {
         if (libres->l[i] == 0)
             continue;
         const P2 q{points.p[i].x, points.p[i].y};
+        if (q.x < x0 || q.x > x1 || q.y < y0 || q.y > y1)
+            continue;
         if (sqrdist_pt_seg2d(q, {a.x, a.y}, {b.x, b.y}) < lim * lim) {
             pris.push_back({(q.x - a.x) * dx + (q.y - a.y) * dy, i});
             libres->l[i] = 0;

@@ -7,6 +7,7 @@
 #include <gp_Vec.hxx>
 
 #include "ba_cal.h"
+#include "../facet/fa_facin.h"
 #include "fa_pde.h"
 #include "su_cal_f.h"
 
@@ -187,6 +188,52 @@ TEST_F(PatchJet, LevelsAndRefusals)
     std::fill(k.ku.begin(), k.ku.end(), 0.5);
     EXPECT_EQ(point_derivees_carreau(2, k.c(), 0.5, 0.5, P0, d[0], d[1], d[2], d[3], d[4]),
               k.degu >= 1 ? FA_NOEUDS_NULS : 0);
+}
+
+// The measuring evaluator against the exact one: random pole patches of every kind, the same u
+// values met again in an order that reuses and evicts its summed rows, at the borders and beyond;
+// the patches it does not take, a zero weight and a knot vector without a span.
+TEST_F(PatchJet, BasisSumsAgreeWithTheEvaluator)
+{
+    for (int cas : {1, 2, 3, 4})
+        for (int k = 0; k < 30; k++) {
+            const sutest::Patch p = sutest::random_patch(rng_, cas);
+            const CARREAU c = p.c();
+            EvaluateurPoles e(c);
+            ASSERT_TRUE(e.pret()) << cas;
+            std::vector<double> us{0, 1, -0.1, 1.1};
+            for (int s = 0; s < 4; s++)
+                us.push_back(r(0, 1));
+            for (int s = 0; s < 40; s++) {
+                const double u = us[(size_t)(s * 7 + s / 5) % us.size()], v = s % 9 == 0 ? 1.0 : r(0, 1);
+                double out[6][3], P[3], Pu[3], Pv[3];
+                ASSERT_EQ(jet(c, u, v, out, 1), 0);
+                ASSERT_EQ(e.point(u, v, P), 0);
+                EXPECT_TRUE(sutest::near3(P, out[0], 1e-9)) << "kind " << cas << " at " << u << ", " << v;
+                ASSERT_EQ(e.derivees(u, v, P, Pu, Pv), 0);
+                EXPECT_TRUE(sutest::near3(P, out[0], 1e-9)) << "kind " << cas << " at " << u << ", " << v;
+                EXPECT_TRUE(sutest::near3(Pu, out[1], 1e-8)) << "kind " << cas << " at " << u << ", " << v;
+                EXPECT_TRUE(sutest::near3(Pv, out[2], 1e-8)) << "kind " << cas << " at " << u << ", " << v;
+            }
+        }
+    CARREAU autre = sutest::random_patch(rng_, 1).c();
+    autre.cas = 11;
+    EXPECT_FALSE(EvaluateurPoles(autre).pret());
+    sutest::Patch z = sutest::random_patch(rng_, 2);
+    std::fill(z.poles.begin(), z.poles.end(), 0.0);
+    const CARREAU cz = z.c();
+    EvaluateurPoles ez(cz);
+    double P[3], Pu[3], Pv[3];
+    EXPECT_EQ(ez.point(0.5, 0.5, P), FA_POINT_NUL);
+    EXPECT_EQ(ez.derivees(0.5, 0.5, P, Pu, Pv), FA_POINT_NUL);
+    sutest::Patch n = sutest::random_patch(rng_, 3);
+    std::fill(n.ku.begin(), n.ku.end(), 0.5);
+    const CARREAU cn = n.c();
+    EvaluateurPoles en(cn);
+    double d[5][3];
+    const int attendu = point_derivees_carreau(1, cn, 0.5, 0.5, P, d[0], d[1], d[2], d[3], d[4]);
+    EXPECT_EQ(en.point(0.5, 0.5, P), attendu);
+    EXPECT_EQ(en.derivees(0.5, 0.5, P, Pu, Pv), attendu);
 }
 
 // The kinds of the surface library: a point it cannot give is a code, at every level.
