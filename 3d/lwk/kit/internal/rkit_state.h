@@ -430,6 +430,11 @@ LiStatus visible_lines(const Camera& c, std::vector<VectorLine>& out);
 bool triangulate(const std::vector<std::vector<const double*>>& loops, std::vector<uint32_t>& triangles,
                  std::vector<double>& plane);
 
+// The (u, v) of every vertex of a primitive: a polygon's are its points' coordinates in its
+// plane, as triangulate gives them, made when asked (zeros for a polygon with no area); other
+// primitives keep theirs. Points into the primitive or into scratch.
+const double* uv_of(const Primitive& p, std::vector<double>& scratch);
+
 // The image through one program driver, row y given by row(y) (null: the row could not be
 // made, the image ends with LI_STATUS_NO_MEMORY). The first failing status ends it;
 // image_end and display_end always run.
