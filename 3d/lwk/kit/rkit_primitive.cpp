@@ -335,7 +335,7 @@ LiStatus LiPrimitiveSetSidedness(LiPrimitive primitive, int32_t sides)
         return status(LI_STATUS_BAD_HANDLE);
     if (sides != 1 && sides != 2)
         return status(LI_STATUS_BAD_ARGUMENT);
-    p->sides = sides;
+    p->sides = int8_t(sides);
     state().epoch++;
     return LI_STATUS_OK;
 }

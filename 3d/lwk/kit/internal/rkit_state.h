@@ -276,11 +276,11 @@ private:
 // given), and two texture coordinates per vertex.
 struct Primitive {
     int32_t type = 0; // 1 polygon, 2 polyline, 3 mesh
+    int8_t sides = 2; // 1 or 2; kept beside type, as the record is one of every face of a scene
+    bool transformed = false;
     std::vector<double> positions, normals, uv;
     std::vector<uint32_t> triangles;
     std::vector<uint32_t> properties;
-    int32_t sides = 2;
-    bool transformed = false;
     // The transform's matrix, held apart and shared by copies: most primitives have none.
     std::shared_ptr<const std::array<double, 16>> placement;
     const double* matrix() const { return placement->data(); }
