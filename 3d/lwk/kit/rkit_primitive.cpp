@@ -75,7 +75,8 @@ void cut_face(rkit::Primitive& p, const std::vector<std::vector<uint32_t>>& loop
     std::vector<double> plane;
     if (!rkit::triangulate(points, triangles, plane))
         return;
-    p.triangles.reserve(p.triangles.size() + triangles.size());
+    if (p.type == 1)
+        p.triangles.reserve(triangles.size());
     for (uint32_t t : triangles)
         p.triangles.push_back(flat[t]);
     if (p.type == 1)
