@@ -168,20 +168,13 @@ void clip_ears(std::vector<uint32_t>& poly, const std::vector<P2>& p, std::vecto
     }
 }
 
-} // namespace
-
-namespace rkit {
-
-bool triangulate(const std::vector<std::vector<const double*>>& loops, std::vector<uint32_t>& triangles,
-                 std::vector<double>& plane)
+// Two unit axes of the plane of an outline of count points (point(i) the i-th), from Newell's
+// normal; false for an outline with no area.
+template <class Point> bool plane_axes(size_t count, Point point, double* e1, double* e2)
 {
-    if (loops.empty() || loops[0].size() < 3)
-        return false;
-    // Newell's normal of the outline.
     double n[3] = {0, 0, 0};
-    const auto& out = loops[0];
-    for (size_t i = 0; i < out.size(); i++) {
-        const double *a = out[i], *b = out[(i + 1) % out.size()];
+    for (size_t i = 0; i < count; i++) {
+        const double *a = point(i), *b = point((i + 1) % count);
         n[0] += (a[1] - b[1]) * (a[2] + b[2]);
         n[1] += (a[2] - b[2]) * (a[0] + b[0]);
         n[2] += (a[0] - b[0]) * (a[1] + b[1]);
@@ -197,11 +190,27 @@ bool triangulate(const std::vector<std::vector<const double*>>& loops, std::vect
                                                                                           : 2;
     double axis[3] = {0, 0, 0};
     axis[k] = 1;
-    double e1[3] = {axis[1] * n[2] - axis[2] * n[1], axis[2] * n[0] - axis[0] * n[2], axis[0] * n[1] - axis[1] * n[0]};
+    e1[0] = axis[1] * n[2] - axis[2] * n[1], e1[1] = axis[2] * n[0] - axis[0] * n[2], e1[2] = axis[0] * n[1] - axis[1] * n[0];
     const double l1 = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]);
-    for (double& c : e1)
-        c /= l1;
-    const double e2[3] = {n[1] * e1[2] - n[2] * e1[1], n[2] * e1[0] - n[0] * e1[2], n[0] * e1[1] - n[1] * e1[0]};
+    for (int i = 0; i < 3; i++)
+        e1[i] /= l1;
+    e2[0] = n[1] * e1[2] - n[2] * e1[1], e2[1] = n[2] * e1[0] - n[0] * e1[2], e2[2] = n[0] * e1[1] - n[1] * e1[0];
+    return true;
+}
+
+} // namespace
+
+namespace rkit {
+
+bool triangulate(const std::vector<std::vector<const double*>>& loops, std::vector<uint32_t>& triangles,
+                 std::vector<double>& plane)
+{
+    if (loops.empty() || loops[0].size() < 3)
+        return false;
+    const auto& out = loops[0];
+    double e1[3], e2[3];
+    if (!plane_axes(out.size(), [&](size_t i) { return out[i]; }, e1, e2))
+        return false;
     std::vector<P2> p;
     std::vector<std::vector<uint32_t>> index(loops.size());
     plane.clear();
@@ -239,6 +248,23 @@ bool triangulate(const std::vector<std::vector<const double*>>& loops, std::vect
         bridge(poly, h, p);
     clip_ears(poly, p, triangles);
     return true;
+}
+
+const double* uv_of(const Primitive& p, std::vector<double>& scratch)
+{
+    if (p.type != 1 || !p.uv.empty())
+        return p.uv.data();
+    const size_t n = p.positions.size() / 3;
+    scratch.assign(2 * n, 0);
+    double e1[3], e2[3];
+    const double* at = p.positions.data();
+    if (n >= 3 && plane_axes(n, [at](size_t i) { return at + 3 * i; }, e1, e2))
+        for (size_t i = 0; i < n; i++) {
+            const double* q = at + 3 * i;
+            scratch[2 * i] = q[0] * e1[0] + q[1] * e1[1] + q[2] * e1[2];
+            scratch[2 * i + 1] = q[0] * e2[0] + q[1] * e2[1] + q[2] * e2[2];
+        }
+    return scratch.data();
 }
 
 } // namespace rkit

@@ -60,7 +60,8 @@ bool take_data(rkit::Primitive& p, size_t count, int32_t tokens, const int32_t* 
 }
 
 // Cuts one face (its loops as vertex indices) into the primitive's triangles; a vertex without
-// texture coordinates takes its coordinates in the face's plane.
+// texture coordinates takes its coordinates in the face's plane (a polygon makes them when
+// asked: they are not kept).
 void cut_face(rkit::Primitive& p, const std::vector<std::vector<uint32_t>>& loops, std::vector<uint8_t>& placed)
 {
     std::vector<std::vector<const double*>> points(loops.size());
@@ -74,8 +75,12 @@ void cut_face(rkit::Primitive& p, const std::vector<std::vector<uint32_t>>& loop
     std::vector<double> plane;
     if (!rkit::triangulate(points, triangles, plane))
         return;
+    if (p.type == 1)
+        p.triangles.reserve(triangles.size());
     for (uint32_t t : triangles)
         p.triangles.push_back(flat[t]);
+    if (p.type == 1)
+        return;
     for (size_t q = 0; q < flat.size(); q++)
         if (!placed[flat[q]]) {
             placed[flat[q]] = 1;
@@ -118,8 +123,7 @@ LiPrimitive create(const char* call, int32_t type, int32_t count, int32_t tokens
         std::vector<std::vector<uint32_t>> face(1, std::vector<uint32_t>(size_t(count)));
         for (int32_t i = 0; i < count; i++)
             face[0][size_t(i)] = uint32_t(i);
-        p.uv.assign(2 * size_t(count), 0);
-        std::vector<uint8_t> placed(size_t(count), 0);
+        std::vector<uint8_t> placed;
         cut_face(p, face, placed);
     }
     return rkit::add_primitive(std::move(p));
@@ -332,7 +336,7 @@ LiStatus LiPrimitiveSetSidedness(LiPrimitive primitive, int32_t sides)
         return status(LI_STATUS_BAD_HANDLE);
     if (sides != 1 && sides != 2)
         return status(LI_STATUS_BAD_ARGUMENT);
-    p->sides = sides;
+    p->sides = int8_t(sides);
     state().epoch++;
     return LI_STATUS_OK;
 }

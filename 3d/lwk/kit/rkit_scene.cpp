@@ -41,8 +41,9 @@ struct Rays {
     std::vector<uint8_t> one_sided, smooth;
     std::vector<uint32_t> owner;
     std::vector<float> face_normal; // unit, 3 a triangle
-    // Trimmed surfaces: the test of each primitive (null when it keeps all), the (u, v) of every
-    // vertex of the scene, and the triangles' vertex indices (the geometry's own buffer).
+    // Trimmed surfaces: the test of each primitive (null when it keeps all; none when no
+    // primitive is trimmed), the (u, v) of every vertex of the scene, and the triangles' vertex
+    // indices (the geometry's own buffer).
     std::vector<rkit::TrimTest> trims;
     std::vector<const rkit::TrimTest*> trim_of;
     std::vector<double> vertex_uv;
@@ -201,8 +202,9 @@ LiStatus build_scene()
     for (LiPrimitive h : r.prims)
         with_loops += !k.primitives.find(h)->surface->loops.empty();
     r.trims.resize(with_loops);
-    r.trim_of.assign(r.prims.size(), nullptr);
     const bool trimmed = with_loops > 0;
+    if (trimmed)
+        r.trim_of.assign(r.prims.size(), nullptr);
     for (size_t i = 0, j = 0; i < r.prims.size() && trimmed; i++)
         if (const rkit::Primitive* p = k.primitives.find(r.prims[i]); !p->surface->loops.empty()) {
             r.trims[j].build(p->surface->loops);
@@ -229,7 +231,7 @@ LiStatus build_scene()
             return LI_STATUS_NO_MEMORY;
         }
         size_t base = 0, tri = 0;
-        std::vector<double> moved;
+        std::vector<double> moved, made;
         for (int c = 0; c < 3; c++)
             r.lo[c] = INFINITY, r.hi[c] = -INFINITY;
         for (size_t i = 0; i < r.prims.size(); i++) {
@@ -239,6 +241,8 @@ LiStatus build_scene()
             r.smooth[i] = p->normals.size() == p->positions.size();
             // The points where the primitive's transform puts them.
             const double* at = p->positions.data();
+            const double* uv = rkit::uv_of(*p, made);
+            const bool has_uv = uv && (p->type == 1 || p->uv.size() >= 2 * n);
             if (p->transformed) {
                 moved.resize(p->positions.size());
                 for (size_t q = 0; q < n; q++)
@@ -264,9 +268,9 @@ LiStatus build_scene()
                 }
                 for (int c = 0; c < 3; c++)
                     vn[3 * (base + q) + size_t(c)] = float(nn[c]);
-                vt[2 * (base + q)] = float(p->uv.size() >= 2 * n ? p->uv[2 * q] : 0);
-                vt[2 * (base + q) + 1] = float(p->uv.size() >= 2 * n ? p->uv[2 * q + 1] : 0);
-                if (r.trim_of[i])
+                vt[2 * (base + q)] = float(has_uv ? uv[2 * q] : 0);
+                vt[2 * (base + q) + 1] = float(has_uv ? uv[2 * q + 1] : 0);
+                if (trimmed && r.trim_of[i])
                     r.vertex_uv[2 * (base + q)] = p->uv[2 * q], r.vertex_uv[2 * (base + q) + 1] = p->uv[2 * q + 1];
             }
             for (size_t q = 0; q + 2 < p->triangles.size(); q += 3, tri++) {

@@ -734,8 +734,10 @@ int32_t rkit_primitive_uv(LiPrimitive primitive, double* uv, int32_t room)
     const rkit::Primitive* p = state().primitives.find(primitive);
     if (!p)
         return -1;
-    const int32_t n = int32_t(p->uv.size() / 2);
-    if (uv)
-        std::memcpy(uv, p->uv.data(), size_t(std::max(0, std::min(n, room))) * 2 * sizeof(double));
+    std::vector<double> made;
+    const double* at = rkit::uv_of(*p, made);
+    const int32_t n = int32_t(p->type == 1 && p->uv.empty() ? made.size() / 2 : p->uv.size() / 2);
+    if (uv && n > 0)
+        std::memcpy(uv, at, size_t(std::max(0, std::min(n, room))) * 2 * sizeof(double));
     return n;
 }

@@ -1,8 +1,9 @@
 // Primary rays of a 1000 x 1000 image of a 100,000-triangle height field: the kit's LiExecute
 // into a driver that keeps the rows, against Embree's own minimal caster on the same triangles
 // and rays (one device, one triangle geometry, rtcIntersect1 a pixel); and the scene build
-// against rtcCommitScene. Each triangle is its own polygon of a colour that names it, so the
-// kit's image gives the triangle hit at each pixel, compared with the caster's (`mismatch`).
+// against rtcCommitScene. Each triangle is its own polygon of a colour that names it (or names
+// it among a palette's colours), so the kit's image gives the triangle hit at each pixel,
+// compared with the caster's (`mismatch`).
 #include <benchmark/benchmark.h>
 
 #include <embree3/rtcore.h>
@@ -180,12 +181,32 @@ bool hits_are_sound(const std::vector<uint32_t>& hits, const std::vector<float>&
     return hit > 100;
 }
 
-// A started kit with the height field as 100,000 coloured polygons in the scene list.
+// The colours of a palette shared by the polygons, as the modeller's faces share the drawing's
+// colour materials; a palette of 0 gives every polygon a material of its own.
+constexpr uint32_t palette_size = 255;
+
+// A coloured material whose colour's bytes are the code's.
+LiMaterial coloured(uint32_t code)
+{
+    const LiShader s = LiShaderCreate(LI_SHADER_COLOUR, "plain");
+    _data c{};
+    c.type = LI_DATA_COLOUR;
+    c.value.v[0] = (code & 0xFF) / 255.0, c.value.v[1] = ((code >> 8) & 0xFF) / 255.0,
+    c.value.v[2] = ((code >> 16) & 0xFF) / 255.0;
+    LiShaderSetArg(s, "colour", &c);
+    const LiMaterial m = LiMaterialCreate();
+    LiMaterialSetShader(m, s);
+    return m;
+}
+
+// A started kit with the height field as coloured polygons in the scene list, or as one mesh.
 struct Kit {
     std::vector<uint8_t> rows = std::vector<uint8_t>(size_t(W) * H * 3);
     LiReference list = 0;
     bool mesh;
-    explicit Kit(int32_t threads, const std::vector<float>& t, bool one_mesh = false) : mesh(one_mesh)
+    uint32_t palette;
+    explicit Kit(int32_t threads, const std::vector<float>& t, bool one_mesh = false, uint32_t colours = 0)
+        : mesh(one_mesh), palette(colours)
     {
         LiInitialise();
         _data d{};
@@ -216,6 +237,9 @@ struct Kit {
             LiPrimitiveListSet(list);
             return;
         }
+        std::vector<LiMaterial> shared(palette);
+        for (uint32_t c = 0; c < palette; c++)
+            shared[c] = coloured(c + 1);
         std::vector<LiPrimitive> prims(n);
         for (size_t i = 0; i < n; i++) {
             double p[9];
@@ -225,16 +249,7 @@ struct Kit {
             r.type = LI_DATA_TRIPLES;
             r.value.p = p;
             prims[i] = LiPrimitiveCreatePolygon(3, 1, &token, &r);
-            const uint32_t code = uint32_t(i + 1);
-            const LiShader s = LiShaderCreate(LI_SHADER_COLOUR, "plain");
-            _data c{};
-            c.type = LI_DATA_COLOUR;
-            c.value.v[0] = (code & 0xFF) / 255.0, c.value.v[1] = ((code >> 8) & 0xFF) / 255.0,
-            c.value.v[2] = ((code >> 16) & 0xFF) / 255.0;
-            LiShaderSetArg(s, "colour", &c);
-            const LiMaterial m = LiMaterialCreate();
-            LiMaterialSetShader(m, s);
-            LiPrimitiveSetMaterial(prims[i], m);
+            LiPrimitiveSetMaterial(prims[i], palette ? shared[i % palette] : coloured(uint32_t(i + 1)));
         }
         list = LiPrimitiveListCreate(int32_t(n), prims.data());
         LiPrimitiveListSet(list);
@@ -244,20 +259,23 @@ struct Kit {
         LiTerminate();
         rkrows::into = nullptr;
     }
-    // The share of pixels whose triangle (the mesh: whether a triangle) is not the caster's.
+    // The share of pixels whose triangle (the mesh: whether a triangle; a palette: the
+    // triangle's colour) is not the caster's.
     double mismatch(const std::vector<uint32_t>& hits) const
     {
         size_t differ = 0;
         for (size_t i = 0; i < hits.size(); i++) {
             const uint8_t* p = &rows[3 * i];
             const uint32_t code = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-            differ += mesh ? (code != 0) != (hits[i] != 0) : code != hits[i];
+            const uint32_t want = hits[i] && palette ? (hits[i] - 1) % palette + 1 : hits[i];
+            differ += mesh ? (code != 0) != (hits[i] != 0) : code != want;
         }
         return double(differ) / double(hits.size());
     }
 };
 
-// Arguments: triangles, threads (0 all), 1 for one mesh.
+// Arguments: triangles, threads (0 all), 1 for one mesh, and for polygons the materials: 0 one
+// each, 1 from a shared palette.
 void Layer(benchmark::State& s)
 {
     field(s.range(0));
@@ -269,7 +287,7 @@ void Layer(benchmark::State& s)
         c.build(t);
         c.cast(hits);
     }
-    Kit kit(threads, t, s.range(2) == 1);
+    Kit kit(threads, t, s.range(2) == 1, s.range(3) == 1 ? palette_size : 0);
     if (LiExecute(LI_EXECUTE_UNLIT) != LI_STATUS_OK) { // builds the scene
         s.SkipWithError("the kit did not render");
         return;
@@ -338,10 +356,13 @@ void CasterBuild(benchmark::State& s)
 
 } // namespace
 
-// Every size on one thread and on all, the kit's scene as one polygon a triangle and as one
-// mesh, each against the caster.
-BENCHMARK(Layer)->Name("kit/primary/layer")->ArgNames({"triangles", "threads", "mesh"})
-    ->ArgsProduct({{1000, 100000, 1000000}, {1, 0}, {0, 1}})->Unit(benchmark::kMillisecond)->Repetitions(3);
+// Every size on one thread and on all, the kit's scene as one polygon a triangle (each with a
+// material of its own, or sharing a palette's as a body's faces share the drawing's colours)
+// and as one white mesh, each against the caster.
+BENCHMARK(Layer)->Name("kit/primary/layer")->ArgNames({"triangles", "threads", "mesh", "palette"})
+    ->ArgsProduct({{1000, 100000, 1000000}, {1, 0}, {0}, {0, 1}})->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(Layer)->Name("kit/primary/layer")->ArgNames({"triangles", "threads", "mesh", "palette"})
+    ->ArgsProduct({{1000, 100000, 1000000}, {1, 0}, {1}, {0}})->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(Caster1)->Name("kit/primary/embree")->ArgNames({"triangles", "threads"})
     ->ArgsProduct({{1000, 100000, 1000000}, {1, 0}})->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(LayerBuild)->Name("kit/scene-build-100k/layer")->Unit(benchmark::kMillisecond);

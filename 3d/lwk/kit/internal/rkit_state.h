@@ -276,11 +276,11 @@ private:
 // given), and two texture coordinates per vertex.
 struct Primitive {
     int32_t type = 0; // 1 polygon, 2 polyline, 3 mesh
+    int8_t sides = 2; // 1 or 2; kept beside type, as the record is one of every face of a scene
+    bool transformed = false;
     std::vector<double> positions, normals, uv;
     std::vector<uint32_t> triangles;
     std::vector<uint32_t> properties;
-    int32_t sides = 2;
-    bool transformed = false;
     // The transform's matrix, held apart and shared by copies: most primitives have none.
     std::shared_ptr<const std::array<double, 16>> placement;
     const double* matrix() const { return placement->data(); }
@@ -429,6 +429,11 @@ LiStatus visible_lines(const Camera& c, std::vector<VectorLine>& out);
 // coordinates in the plane for each point. False for a polygon with no area.
 bool triangulate(const std::vector<std::vector<const double*>>& loops, std::vector<uint32_t>& triangles,
                  std::vector<double>& plane);
+
+// The (u, v) of every vertex of a primitive: a polygon's are its points' coordinates in its
+// plane, as triangulate gives them, made when asked (zeros for a polygon with no area); other
+// primitives keep theirs. Points into the primitive or into scratch.
+const double* uv_of(const Primitive& p, std::vector<double>& scratch);
 
 // The image through one program driver, row y given by row(y) (null: the row could not be
 // made, the image ends with LI_STATUS_NO_MEMORY). The first failing status ends it;
