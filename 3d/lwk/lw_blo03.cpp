@@ -1,5 +1,5 @@
-// Blocks and their openings as rendering primitives, one mesh a block: a plain block's six
-// faces, a pierced block's two pierced faces (with holes) and one quadrilateral across the
+// Blocks and their openings as rendering primitives: a plain block as one polygon per face, a
+// pierced block as its two pierced faces (meshes with holes) and one quadrilateral across the
 // thickness for every straight edge of their outlines (ends, top, bottom and reveals).
 #include "lw_blo.h"
 #include "lw_rnd.h"
@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -208,63 +207,33 @@ int suiv(int e, const int* entrees, const int* tailles, int nb_morceaux)
     return -1;
 }
 
-// One conversion: its faces gathered into the one one-sided mesh that it appends to the
-// caller's list, each face with points of its own, so that every triangle keeps its face.
+// One conversion: the primitives it appends to the caller's list.
 struct Sortie {
     LiReference* bl;
     int8_t vue_dependante, coupe;
     const double* dir_vue;
-    // The faces: their points, their loop counts, the loops' sizes and the loops' points.
-    std::vector<double> pts;
-    std::vector<uint32_t> boucles, tailles, indices;
 
-    // A face of nb_boucles loops, the loops' sizes and their indices into the face's points.
-    void face(uint32_t nb_boucles, const uint32_t* t, const uint32_t* ind, const double* p)
+    void ajoute(LiPrimitive p)
     {
-        size_t total = 0;
-        for (uint32_t l = 0; l < nb_boucles; l++)
-            total += t[l];
-        uint32_t nv = 0;
-        for (size_t q = 0; q < total; q++)
-            nv = std::max(nv, ind[q] + 1);
-        const uint32_t base = uint32_t(pts.size() / 3);
-        pts.insert(pts.end(), p, p + 3 * size_t(nv));
-        boucles.push_back(nb_boucles);
-        tailles.insert(tailles.end(), t, t + nb_boucles);
-        for (size_t q = 0; q < total; q++)
-            indices.push_back(base + ind[q]);
+        LiPrimitiveSetSidedness(p, 1);
+        *bl = LiPrimitiveReferenceAppend(*bl, LiPrimitiveReferenceCreate(p));
         nb_pol++;
     }
-    void polygone(const double* p, int n)
+    void polygone(const double* pts, int n)
     {
-        std::vector<uint32_t> ind(static_cast<size_t>(n));
-        for (int k = 0; k < n; k++)
-            ind[size_t(k)] = uint32_t(k);
-        const uint32_t taille = uint32_t(n);
-        face(1, &taille, ind.data(), p);
-    }
-    void maillage(uint32_t nb_boucles, const uint32_t* t, const uint32_t* ind, const double* p)
-    {
-        face(nb_boucles, t, ind, p);
-    }
-    // The gathered faces as one mesh at the end of the list; false when it could not be made.
-    bool envoie()
-    {
-        if (boucles.empty())
-            return true;
         const int32_t token = LI_TOKEN_POSITION;
         _data d{};
         d.type = LI_DATA_TRIPLES;
-        d.value.p = pts.data();
-        const LiPrimitive m = LiPrimitiveCreateMesh(int32_t(boucles.size()), boucles.data(), tailles.data(),
-                                                    indices.data(), 1, &token, &d);
-        if (!m)
-            return false;
-        LiPrimitiveSetSidedness(m, 1);
-        const LiReference r = LiPrimitiveReferenceCreate(m);
-        *bl = *bl ? LiPrimitiveReferenceAppend(*bl, r) : r;
-        pts.clear(), boucles.clear(), tailles.clear(), indices.clear();
-        return true;
+        d.value.p = const_cast<double*>(pts);
+        ajoute(LiPrimitiveCreatePolygon(n, 1, &token, &d));
+    }
+    void maillage(uint32_t nb_boucles, const uint32_t* tailles, const uint32_t* indices, const double* pts)
+    {
+        const int32_t token = LI_TOKEN_POSITION;
+        _data d{};
+        d.type = LI_DATA_TRIPLES;
+        d.value.p = const_cast<double*>(pts);
+        ajoute(LiPrimitiveCreateMesh(1, &nb_boucles, tailles, indices, 1, &token, &d));
     }
     // The quadrilateral across the thickness under a merged edge (d, f), unless culled.
     void quad(const double* av, const double* ar, int d, int f)
@@ -288,10 +257,9 @@ struct Sortie {
         }
         polygone(t, 4);
     }
-    // Takes back everything gathered and appended: the conversion failed half way.
+    // Takes back everything appended: the conversion failed half way.
     void annule(int avant)
     {
-        pts.clear(), boucles.clear(), tailles.clear(), indices.clear();
         if (*bl)
             LiPrimitiveReferenceDestroy(*bl, 1);
         *bl = 0;
@@ -654,16 +622,8 @@ int transf_blocs_lwk(int ind, int nch, void* bl, int fen, int nplan, int8_t vue_
         return 1;
     std::copy(pts, pts + 24, c.v);
     const int plan = nch < 0 ? l_plan(ind) : l_plan_grp(ind, nch);
-    Sortie s{liste, vue_dependante, coupe, dir_vue, {}, {}, {}, {}};
-    const int avant = nb_pol;
-    const int r = ouv.n == 0 ? bloc_simple(c.v, plan, nplan, s) : bloc_perce(c.v, plan, nplan, ouv, s);
-    if (r != 0) {
-        s.annule(avant);
-        return r;
-    }
-    if (!s.envoie()) {
-        s.annule(avant);
-        return MEMOIRE;
-    }
-    return 0;
+    Sortie s{liste, vue_dependante, coupe, dir_vue};
+    if (ouv.n == 0)
+        return bloc_simple(c.v, plan, nplan, s);
+    return bloc_perce(c.v, plan, nplan, ouv, s);
 }

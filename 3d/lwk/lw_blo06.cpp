@@ -240,9 +240,8 @@ int facet_carreau_zor(CARREAU car, void* ob)
         PHlphfree(&lph);
         return r;
     }
-    // The facets as the faces of one mesh, each with three corners of its own in the facet's
-    // order, so that every triangle keeps its face.
-    std::vector<double> pts;
+    std::vector<LiPrimitive> triangles;
+    const int32_t jeton = LI_TOKEN_POSITION;
     for (int k = 0; k < lph.n; k++) {
         const PH& ph = lph.ph[k];
         for (int f = 0; f < ph.nface; f++) {
@@ -256,33 +255,29 @@ int facet_carreau_zor(CARREAU car, void* ob)
             // reaches (its second end for a positive number).
             const PH_EDGE &a = ph.ledge.e[a1], &b = ph.ledge.e[a2];
             const int s[3] = {a.iv1, a.iv2, e2 > 0 ? b.iv2 : b.iv1};
-            double t[9];
+            double pts[9];
             bool bon = true;
             for (int i = 0; i < 3; i++) {
                 bon = bon && s[i] >= 0 && s[i] < ph.lvert.n;
                 if (bon)
-                    t[3 * i] = ph.lvert.p[s[i]].x, t[3 * i + 1] = ph.lvert.p[s[i]].y, t[3 * i + 2] = ph.lvert.p[s[i]].z;
+                    pts[3 * i] = ph.lvert.p[s[i]].x, pts[3 * i + 1] = ph.lvert.p[s[i]].y, pts[3 * i + 2] = ph.lvert.p[s[i]].z;
             }
-            if (bon)
-                pts.insert(pts.end(), t, t + 9);
+            if (!bon)
+                continue;
+            _data d{};
+            d.type = LI_DATA_TRIPLES;
+            d.value.p = pts;
+            const LiPrimitive t = LiPrimitiveCreatePolygon(3, 1, &jeton, &d);
+            if (!t)
+                continue;
+            LiPrimitiveSetSidedness(t, 1);
+            triangles.push_back(t);
         }
     }
     PHlphfree(&lph);
-    const size_t n = pts.size() / 9;
-    if (n == 0 || n > size_t(1) << 24)
+    if (triangles.empty())
         return 1;
-    std::vector<uint32_t> comptes(n, 3), indices(3 * n);
-    for (uint32_t i = 0; i < 3 * n; i++)
-        indices[i] = i;
-    const int32_t jeton = LI_TOKEN_POSITION;
-    _data d{};
-    d.type = LI_DATA_TRIPLES;
-    d.value.p = pts.data();
-    LiPrimitive m = LiPrimitiveCreateMesh(int32_t(n), nullptr, comptes.data(), indices.data(), 1, &jeton, &d);
-    if (!m)
-        return 1;
-    LiPrimitiveSetSidedness(m, 1);
-    *sortie(ob) = LiPrimitiveListCreate(1, &m);
+    *sortie(ob) = LiPrimitiveListCreate(int32_t(triangles.size()), triangles.data());
     return 0;
 }
 

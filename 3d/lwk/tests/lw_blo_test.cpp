@@ -53,8 +53,7 @@ struct Prim {
     std::vector<uint32_t> t;
 };
 
-// The primitives of a list as they are.
-std::vector<Prim> meshes(LiReference l)
+std::vector<Prim> primitives(LiReference l)
 {
     std::vector<Prim> r;
     if (!l)
@@ -73,51 +72,6 @@ std::vector<Prim> meshes(LiReference l)
         r.push_back(std::move(q));
         e = LiPrimitiveReferenceGetNext(e);
     } while (e && e != l);
-    return r;
-}
-
-// The faces of a list's meshes, in order: a face's points are its own, so its triangles are
-// those joined through their corners; each face with its points in order, and its triangles on
-// them.
-std::vector<Prim> primitives(LiReference l)
-{
-    std::vector<Prim> r;
-    for (const Prim& m : meshes(l)) {
-        std::vector<uint32_t> chef(m.v.size());
-        for (uint32_t i = 0; i < chef.size(); i++)
-            chef[i] = i;
-        auto racine = [&](uint32_t i) {
-            while (chef[i] != i)
-                i = chef[i] = chef[chef[i]];
-            return i;
-        };
-        for (size_t t = 0; t + 2 < m.t.size(); t += 3)
-            for (int k = 1; k < 3; k++)
-                chef[racine(m.t[t + size_t(k)])] = racine(m.t[t]);
-        // Faces in the order of their first point; a point that no triangle uses is left out.
-        std::vector<uint8_t> sert(m.v.size(), 0);
-        for (uint32_t i : m.t)
-            sert[i] = 1;
-        std::vector<int> face_de(m.v.size(), -1), place(m.v.size(), 0);
-        const size_t premiere = r.size();
-        for (uint32_t i = 0; i < m.v.size(); i++) {
-            if (!sert[i])
-                continue;
-            int& f = face_de[racine(i)];
-            if (f < 0) {
-                f = int(r.size() - premiere);
-                r.push_back(Prim{m.p, {}, {}});
-            }
-            Prim& q = r[premiere + size_t(f)];
-            place[i] = int(q.v.size());
-            q.v.push_back(m.v[i]);
-        }
-        for (size_t t = 0; t + 2 < m.t.size(); t += 3) {
-            Prim& q = r[premiere + size_t(face_de[racine(m.t[t])])];
-            for (int k = 0; k < 3; k++)
-                q.t.push_back(uint32_t(place[m.t[t + size_t(k)]]));
-        }
-    }
     return r;
 }
 
@@ -650,8 +604,7 @@ TEST_F(BlockPrimitives, VisibleEdgePiecesAgreeWithTheLineTest)
 
 // Memory failing at every step of a pierced wall's conversion: either the whole block, or an
 // error with nothing left in the list, no primitive alive and every scratch block given back,
-// also when it fails in the hole search after the outer quads were gathered: the block's mesh
-// is made only once the walk is done, so a failure makes no primitive at all.
+// also when it fails in the hole search after the outer quads were made.
 TEST_F(BlockPrimitives, MemoryFailingHalfWayLeavesNothing)
 {
     const Mur m{4000, 200, 200, 2500, 2500, 0, {0, 0, 0}};
@@ -691,7 +644,7 @@ TEST_F(BlockPrimitives, MemoryFailingHalfWayLeavesNothing)
         const int r = convertit(n, &l);
         int faits = 0;
         for (int j = 0; j < rkit_journal_size(); j++)
-            faits += std::strncmp(rkit_journal_at(j), "LiPrimitiveCreate", 17) == 0;
+            faits += std::strcmp(rkit_journal_at(j), "LiPrimitiveCreatePolygon") == 0;
         rkit_journal(0);
         testing::internal::GetCapturedStdout();
         if (r == 0) {
@@ -702,9 +655,8 @@ TEST_F(BlockPrimitives, MemoryFailingHalfWayLeavesNothing)
             EXPECT_TRUE(r == 1 || r == -73 || r == TK_MEMOIRE) << r;
             EXPECT_EQ(l, 0u) << r;
             EXPECT_EQ(rkit_live(LI_KIND_PRIMITIVE), vivantes) << r;
-            EXPECT_EQ(faits, 0) << r;
-            // Failing in the walk, after the outer quads were gathered.
-            moitie = moitie || r == -73;
+            // Failing after the outer quads were made: they are taken back.
+            moitie = moitie || (r == -73 && faits > 0);
         }
         EXPECT_TRUE(batest::etat_allocateur() == avant);
     }
@@ -782,77 +734,6 @@ TEST_F(BlockPrimitives, UnlitImageAgainstEmbree)
     lwk_libere_image();
     LiPrimitiveListSet(0);
     LiPrimitiveReferenceDestroy(l, 1);
-}
-
-// A plain block and a pierced wall, each as its one mesh and as one primitive a face (a
-// polygon a quadrilateral, a mesh of its own triangles a pierced face), seen from the front and
-// askew: the images agree pixel for pixel, unlit, flat, smooth and under the highlight, and the
-// block covers a good share of each.
-TEST_F(BlockPrimitives, OneMeshRendersAsOnePrimitiveAFace)
-{
-    const int W = 160, H = 120;
-    ASSERT_TRUE(fenetre_rendu(W, H));
-    const Mur m{4000, 200, 200, 2500, 2500, 0, {0, 0, 0}};
-    const int murs[2] = {mur(m.coins(), {}),
-                         mur(m.coins(), {m.ouverture(500, 1400, 0, 2100), m.ouverture(2200, 3400, 900, 2000)})};
-    for (const int n : murs) {
-        SCOPED_TRACE(n == murs[0] ? "plain" : "pierced");
-        LiReference mesh = 0;
-        ASSERT_EQ(convertit(n, &mesh), 0);
-        ASSERT_EQ(meshes(mesh).size(), 1u);
-        const std::vector<Prim> faces = primitives(mesh);
-        ASSERT_GE(faces.size(), 6u);
-        LiReference une = 0;
-        const int32_t jeton = LI_TOKEN_POSITION;
-        for (const Prim& f : faces) {
-            std::vector<double> x;
-            for (const V3& v : f.v)
-                x.insert(x.end(), v.begin(), v.end());
-            _data d{};
-            d.type = LI_DATA_TRIPLES;
-            d.value.p = x.data();
-            LiPrimitive p = 0;
-            if (f.v.size() == 4 && f.t.size() == 6)
-                p = LiPrimitiveCreatePolygon(4, 1, &jeton, &d);
-            else {
-                const std::vector<uint32_t> comptes(f.t.size() / 3, 3);
-                p = LiPrimitiveCreateMesh(int32_t(comptes.size()), nullptr, comptes.data(), f.t.data(), 1, &jeton, &d);
-            }
-            ASSERT_NE(p, 0u);
-            LiPrimitiveSetSidedness(p, 1);
-            const LiReference r = LiPrimitiveReferenceCreate(p);
-            une = une ? LiPrimitiveReferenceAppend(une, r) : r;
-        }
-        const double target[3] = {2000, 100, 1250}, up[3] = {0, 0, 1};
-        const double face[3] = {2000, -20000, 1250}, biais[3] = {-9000, -14000, 7000};
-        auto image = [&](LiReference l, const double* eye, int32_t code) {
-            std::vector<uint8_t> rgb(size_t(W * H * 3));
-            LiPrimitiveListSet(l);
-            EXPECT_EQ(LiViewSetPinhole(0, eye, target, up, LI_VIEW_PERSPECTIVE, 20), LI_STATUS_OK);
-            EXPECT_EQ(LiViewSetResolution(0, W, H, 1.0), LI_STATUS_OK);
-            EXPECT_EQ(LiViewAutoClipping(0), LI_STATUS_OK);
-            EXPECT_EQ(LiExecute(code), LI_STATUS_OK);
-            EXPECT_EQ(lwk_recup_image_rgb(rgb.data(), nullptr, H, W), 0);
-            return rgb;
-        };
-        for (const double* eye : {face, biais})
-            for (int32_t code : {LI_EXECUTE_UNLIT, LI_EXECUTE_FLAT, LI_EXECUTE_SMOOTH, LI_EXECUTE_HIGHLIGHT}) {
-                SCOPED_TRACE(std::to_string(code) + (eye == face ? " from the front" : " askew"));
-                const std::vector<uint8_t> a = image(mesh, eye, code), b = image(une, eye, code);
-                const std::vector<uint8_t> vide = image(0, eye, code);
-                size_t differents = 0, couverts = 0;
-                for (size_t i = 0; i < a.size(); i++)
-                    differents += a[i] != b[i];
-                for (size_t i = 0; i < a.size(); i += 3)
-                    couverts += a[i] != vide[i] || a[i + 1] != vide[i + 1] || a[i + 2] != vide[i + 2];
-                EXPECT_EQ(differents, 0u);
-                EXPECT_GT(couverts, size_t(W * H / 10));
-            }
-        LiPrimitiveListSet(0);
-        LiPrimitiveReferenceDestroy(mesh, 1);
-        LiPrimitiveReferenceDestroy(une, 1);
-    }
-    lwk_libere_image();
 }
 
 // A wall with a door and a window saved as a piece file and read back into an emptied

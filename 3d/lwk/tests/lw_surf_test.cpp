@@ -686,10 +686,11 @@ TEST_F(SurfacePrimitives, APieceOfATrimmedPatchAndAPolyhedronReadsBack)
     EXPECT_EQ(convertis(p2, 80), p_avant);
 }
 
-// A Coons patch of four straight edges, stored as element n: 0 the square 100 x 100 in z = 0,
-// else its corner (100, 100) raised to that height.
-void coons(int n, double haut)
+// A Coons patch of four straight edges round the square 100 x 100: a list of one-sided
+// triangles that cover the square once, all facing the same way, their corners on the patch.
+TEST_F(SurfacePrimitives, ACoonsPatchBecomesTrianglesCoveringIt)
 {
+    const int n = aj_bdd_elt();
     e_type(114, n);
     e_plan(0, n);
     e_exis(n);
@@ -704,114 +705,39 @@ void coons(int n, double haut)
     for (int k = 0; k < 4; k++)
         c.casi[k] = 1, c.nbpi[k] = 2, c.nbni[k] = 0, c.degi[k] = 1;
     // The edges v = 0, u = 1, v = 1 and u = 0, round the square.
-    const std::vector<double> bords = {0, 0, 0, 100, 0, 0, 100, 0, 0, 100, 100, haut,
-                                       100, 100, haut, 0, 100, 0, 0, 100, 0, 0, 0, 0};
+    const std::vector<double> bords = {0, 0, 0, 100, 0, 0, 100, 0, 0, 100, 100, 0,
+                                       100, 100, 0, 0, 100, 0, 0, 100, 0, 0, 0, 0};
     c.adrpts = copie_c(bords);
     ASSERT_EQ(e_carreau_surface(&c, 0, 0, n), 1);
     e_stock(n);
-}
-
-// The corners of a one-sided mesh whose faces are triangles with corners of their own, three a
-// face in order.
-std::vector<double> coins_mesh(LiPrimitive m)
-{
-    EXPECT_EQ(rkit_primitive_sidedness(m), 1);
-    const int n = rkit_primitive_vertices(m, nullptr, 0);
-    EXPECT_EQ(n % 3, 0);
-    std::vector<double> v(size_t(3 * std::max(n, 0)));
-    rkit_primitive_vertices(m, v.data(), n);
-    return v;
-}
-
-// A Coons patch of four straight edges round the square 100 x 100: one one-sided mesh whose
-// triangles cover the square once, all facing the same way, their corners on the patch.
-TEST_F(SurfacePrimitives, ACoonsPatchBecomesTrianglesCoveringIt)
-{
-    const int n = aj_bdd_elt();
-    coons(n, 0);
     LiReference l = 0;
     ASSERT_EQ(surface_zor_lwk_prim(n, -1, &l, 0), 0);
-    const std::vector<double> v = coins_mesh(seule(l));
+    ASSERT_NE(l, 0u);
     double aire = 0;
     int haut = 0, bas = 0, triangles = 0;
-    for (size_t t = 0; t + 9 <= v.size(); t += 9) {
-        const double* p = &v[t];
+    LiReference q = l;
+    do {
+        const LiPrimitive t = LiPrimitiveReferenceGetPrimitive(q);
+        EXPECT_EQ(rkit_primitive_sidedness(t), 1);
+        double v[9];
+        ASSERT_EQ(rkit_primitive_vertices(t, v, 3), 3);
         for (int k = 0; k < 3; k++) {
-            EXPECT_NEAR(p[3 * k + 2], 0, 1e-6);
-            EXPECT_GE(p[3 * k], -1e-6);
-            EXPECT_LE(p[3 * k], 100 + 1e-6);
-            EXPECT_GE(p[3 * k + 1], -1e-6);
-            EXPECT_LE(p[3 * k + 1], 100 + 1e-6);
+            EXPECT_NEAR(v[3 * k + 2], 0, 1e-6);
+            EXPECT_GE(v[3 * k], -1e-6);
+            EXPECT_LE(v[3 * k], 100 + 1e-6);
+            EXPECT_GE(v[3 * k + 1], -1e-6);
+            EXPECT_LE(v[3 * k + 1], 100 + 1e-6);
         }
-        const double z = (p[3] - p[0]) * (p[7] - p[1]) - (p[6] - p[0]) * (p[4] - p[1]);
+        const double z = (v[3] - v[0]) * (v[7] - v[1]) - (v[6] - v[0]) * (v[4] - v[1]);
         aire += std::fabs(z) / 2;
         haut += z > 0, bas += z < 0;
         triangles++;
-    }
+        q = LiPrimitiveReferenceGetNext(q);
+    } while (q != l);
     EXPECT_GT(triangles, 1);
     EXPECT_NEAR(aire, 10000, 1e-6);
     EXPECT_TRUE(haut == 0 || bas == 0) << haut << " up, " << bas << " down";
     LiPrimitiveReferenceDestroy(l, 1);
-}
-
-// A curved Coons patch rendered as its one mesh and as one one-sided polygon a facet, seen
-// from both sides: every image the same pixel for pixel, unlit, flat, smooth and under the
-// highlight, and the patch covers a good share of the image from its front.
-TEST_F(SurfacePrimitives, ACoonsPatchAsOneMeshRendersAsItsFacets)
-{
-    const int W = 160, H = 120;
-    ASSERT_TRUE(fenetre_rendu(W, H));
-    const int n = aj_bdd_elt();
-    coons(n, 40);
-    LiReference mesh = 0;
-    ASSERT_EQ(surface_zor_lwk_prim(n, -1, &mesh, 0), 0);
-    const std::vector<double> v = coins_mesh(seule(mesh));
-    ASSERT_GT(v.size(), 9u * 8);
-    LiReference faces = 0;
-    const int32_t jeton = LI_TOKEN_POSITION;
-    for (size_t t = 0; t + 9 <= v.size(); t += 9) {
-        _data d{};
-        d.type = LI_DATA_TRIPLES;
-        d.value.p = const_cast<double*>(&v[t]);
-        const LiPrimitive p = LiPrimitiveCreatePolygon(3, 1, &jeton, &d);
-        ASSERT_NE(p, 0u);
-        LiPrimitiveSetSidedness(p, 1);
-        const LiReference r = LiPrimitiveReferenceCreate(p);
-        faces = faces ? LiPrimitiveReferenceAppend(faces, r) : r;
-    }
-    const double target[3] = {50, 50, 10}, up[3] = {0, 0, 1};
-    auto image = [&](LiReference l, const double* eye, int32_t code) {
-        std::vector<uint8_t> rgb(size_t(W * H * 3));
-        LiPrimitiveListSet(l);
-        EXPECT_EQ(LiViewSetPinhole(0, eye, target, up, LI_VIEW_PERSPECTIVE, 50), LI_STATUS_OK);
-        EXPECT_EQ(LiViewSetResolution(0, W, H, 1.0), LI_STATUS_OK);
-        EXPECT_EQ(LiViewAutoClipping(0), LI_STATUS_OK);
-        EXPECT_EQ(LiExecute(code), LI_STATUS_OK);
-        EXPECT_EQ(lwk_recup_image_rgb(rgb.data(), nullptr, H, W), 0);
-        return rgb;
-    };
-    const double dessus[3] = {-60, -90, 160}, dessous[3] = {160, -60, -120};
-    int vus = 0;
-    for (const double* eye : {dessus, dessous})
-        for (int32_t code : {LI_EXECUTE_UNLIT, LI_EXECUTE_FLAT, LI_EXECUTE_SMOOTH, LI_EXECUTE_HIGHLIGHT}) {
-            SCOPED_TRACE(std::to_string(code) + (eye == dessus ? " from above" : " from below"));
-            const std::vector<uint8_t> a = image(mesh, eye, code), b = image(faces, eye, code);
-            const std::vector<uint8_t> vide = image(0, eye, code);
-            size_t differents = 0, couverts = 0;
-            for (size_t i = 0; i < a.size(); i++)
-                differents += a[i] != b[i];
-            for (size_t i = 0; i < a.size(); i += 3)
-                couverts += a[i] != vide[i] || a[i + 1] != vide[i + 1] || a[i + 2] != vide[i + 2];
-            EXPECT_EQ(differents, 0u);
-            if (eye == dessus || couverts > 0)
-                vus += couverts > size_t(W * H / 10);
-        }
-    // The patch faces one way: it shows from that side, in every code.
-    EXPECT_EQ(vus, 4);
-    lwk_libere_image();
-    LiPrimitiveListSet(0);
-    LiPrimitiveReferenceDestroy(mesh, 1);
-    LiPrimitiveReferenceDestroy(faces, 1);
 }
 
 } // namespace
