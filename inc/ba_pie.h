@@ -19,7 +19,7 @@ int charge_direct_polygone(int mode);  // mode 2: the points were projected alre
 int trace_direct_polygone(double matrix[12], int mode, int window);  // 0
 int trace_axexyz(double matrix[12]);  // 0
 
-// Window 17 made from a working window; the four memos hold istate[IS_BA_PIE_41], bstate[BS_STOPTRAJET], bstate[BS_REDESSIN_AUTO]
+// Window 17 made from a working window; the four memos hold istate[IS_MODE_XYZ], bstate[BS_STOPTRAJET], bstate[BS_REDESSIN_AUTO]
 // and bstate[BS_AFFICHAGE_COORDONNEES] until the release gives them back. 1, or 0 with everything put back.
 int cree_xyz(int shaded, int window, int* memo1, int* memo2, int* memo3, int* memo4, double matrix[12]);
 int cree_xyz_specif(int shaded, int window, int* memo1, int* memo2, int* memo3, int* memo4, double matrix[12],

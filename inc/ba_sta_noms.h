@@ -18,7 +18,8 @@ constexpr int BS_STOPTRAJET = 23;  // stop on trajectory (option `acstoptrajet`)
 // automatic redraw: the display-option commands redraw every window after a change
 constexpr int BS_REDESSIN_AUTO = 24;
 constexpr int BS_SIMOUTIL = 26;  // tool simulation (option `acsimoutil`)
-constexpr int BS_BA_BOI_27 = 27;  // flag read and set by ba_boi02.cpp, ge_blo01.cpp, ge_blo_test.cpp
+// blocks with composite parts are drawn as those parts (`trace_bloc_composite`), else as their box
+constexpr int BS_TRACE_COMPOSITES = 27;
 constexpr int BS_ONOFFOUTIL = 29;  // tool display (option `aconoffoutil`)
 constexpr int BS_SUPERPOSITION = 30;  // superposed-element check (option `acsuperposition`)
 // the linear dimension measures parallel or perpendicular to a reference line (code 423, else 420)
@@ -51,10 +52,12 @@ constexpr int BS_SANS_PAUSE = 141;  // quiet: no key is asked for between elemen
 constexpr int BS_BOUTON_INVERSE_FILTRES = 195;  // button: inverts the seventeen element-kind filters
 constexpr int BS_COUCHES_FAMILLE_VISIBLES = 209;  // every layer of the chosen family is visible
 constexpr int BS_COUCHES_FAMILLE_RECHERCHE = 210;  // every layer of the chosen family is pickable (`rec`)
-constexpr int BS_BA_COU_211 = 211;  // flag read and set by ba_cou_test.cpp
+// button: gives every family and layer the two family values (visible, pickable)
+constexpr int BS_BOUTON_FAMILLE_A_TOUS = 211;
 constexpr int BS_COUCHE_VISIBLE_FENETRE = 212;  // the chosen layer is visible in the layer window (`cv`)
 constexpr int BS_COUCHE_RECHERCHE_FENETRE = 213;  // the chosen layer is pickable in the layer window (`fc`)
-constexpr int BS_BA_COU_214 = 214;  // flag read and set by ba_cou_test.cpp
+// button: inverts the visibility of every family and layer
+constexpr int BS_BOUTON_INVERSE_VISIBILITE = 214;
 constexpr int BS_PLAN_VISIBLE_FENETRE = 220;  // the chosen plane is visible in the window (`pv`)
 constexpr int BS_PLAN_RECHERCHE_FENETRE = 221;  // the chosen plane is pickable in the window (`fp`)
 constexpr int BS_RADIO_80_1 = 224;  // first of the three radio flags kept as 1..3 in istate[80]
@@ -91,7 +94,8 @@ constexpr int BS_COTE_TRAIT_BIT1_ET_2 = 363;
 constexpr int BS_TRACEUR_TYP_BIT0 = 410;  // bit 0 of the plotter's type word `typ`
 constexpr int BS_TRACEUR_TYP_BIT5 = 411;  // bit 5 of the plotter's type word `typ`
 constexpr int BS_TRACEUR_TYP_BIT4 = 412;  // bit 4 of the plotter's type word `typ`
-constexpr int BS_BA_PLT_413 = 413;  // flag read and set by ba_plt_test.cpp
+// button: validates the plotter definition (`valid_new_plot`), cleared once used
+constexpr int BS_BOUTON_VALIDE_TRACEUR = 413;
 constexpr int BS_TRACEUR_TYP_BIT1 = 415;  // bit 1 of the plotter's type word `typ`
 constexpr int BS_NOUVEAU_TRACEUR = 416;  // the plotter panel defines a new plotter
 constexpr int BS_MODIFIE_TRACEUR = 417;  // the plotter panel modifies the chosen plotter
@@ -120,7 +124,7 @@ constexpr int BS_SAUVE_FIN_TRAVAIL = 554;  // save the piece when the work ends
 constexpr int BS_COTE_TEXTE_BIT32 = 555;  // bit 32 of the current dimension's text flags (`flag_texte`)
 constexpr int BS_BOUTON_VIDE_COUPE = 562;  // button: empties the section texts and values
 constexpr int BS_BOUTON_ALTITUDE = 565;  // altitude button (cleared once used)
-constexpr int BS_BA_ETF_567 = 567;  // flag read and set by ba_etf_test.cpp
+constexpr int BS_LIBRE_567 = 567;  // spare flag: no command, panel or file reads it; 0 at start
 constexpr int IS_GENRE_TRAVAIL = 4;  // kind of work
 constexpr int IS_NB_FENETRES = 5;  // number of windows in the window order `ordfen`
 constexpr int IS_GENRE_GRILLE = 9;  // grid kind
@@ -134,7 +138,8 @@ constexpr int IS_ATTACHE_TEXTE_LIGNE = 21;  // attachment mode of a text on a li
 constexpr int IS_MULTITECHNOS = 22;  // multi-technology count, at least 1
 constexpr int IS_AFFICHAGE_OUTIL = 28;  // tool display mode
 constexpr int IS_MODE_FENETRE_UNIQUE = 38;  // single-window mode
-constexpr int IS_BA_PIE_41 = 41;  // integer read and set by ba_pie_test.cpp, ba_pie01.cpp, ba_pie.h
+// held at 3 while window 17 is prepared (`cree_xyz`), given back when it is released; nothing else reads it
+constexpr int IS_MODE_XYZ = 41;
 constexpr int IS_DECOMPOSITION = 44;  // decomposition mode (0, 1, 2)
 constexpr int IS_SANS_ECRITURE_PIECE = 48;  // when non-zero, writing a piece is skipped
 constexpr int IS_ATTACHE_TEXTE_AUTRE = 49;  // attachment mode of the other texts (`mod_attache`)
@@ -176,7 +181,8 @@ constexpr int IS_GENRE_COTE_ANGULAIRE = 94;
 constexpr int IS_JUSTIFICATION_COTE = 98;
 // format of the linear dimension plus 1 (`type_cote_format` 0 to 2)
 constexpr int IS_FORMAT_COTE_LINEAIRE = 99;
-constexpr int IS_BA_CFG_100 = 100;  // integer read and set by ba_cfg_test.cpp
+// spare integer: no command or panel reads it; 1 at start, kept in the initialisation files as every slot
+constexpr int IS_LIBRE_100 = 100;
 constexpr int IS_BA_FENETRE = 102;  // `ba` of the current window + 1
 constexpr int IS_DISPOSITION_VUES = 107;  // layout of the standard views of a new piece (0 none)
 // kind of axial dimension: 2 gives `type_cote_specif` 1 (radius prefix), else 0
@@ -188,7 +194,8 @@ constexpr int IS_MATERIAU_CHOISI = 111;
 constexpr int IS_COULEUR_MATERIAU = 112;  // colour of the chosen material
 // choice of the kind of work: 1 to 5 give `IS_GENRE_TRAVAIL` 1, 2, 6, 7, 3
 constexpr int IS_CHOIX_TRAVAIL = 140;
-constexpr int IS_BA_MAJ_142 = 142;  // integer read and set by fi_cat_test.cpp, ba_maj_test.cpp, ba_maj01.cpp
+// the catalogue validates only with files selected in its list; a typed name it lacks gets " ??"
+constexpr int IS_CATALOGUE_SELECTION_EXIGEE = 142;
 constexpr int IS_TRAIT_MATERIAU = 145;  // line style of the chosen material
 constexpr int IS_FENETRE_ACTIVE = 159;  // the active window
 // attribute mask: bit 0 line style, 1 colour, 2 group, 3 layer, 4 material; 0 writes all five
@@ -213,7 +220,8 @@ constexpr int IS_PLUME_EQUI_EPAISSEUR = 222;  // plotter pen given to the chosen
 constexpr int IS_PLUMES_TRACEUR = 253;  // pen count of the chosen plotter (`nbpen`)
 constexpr int IS_LANGAGE_TRACEUR = 254;  // language of the plotter, 1 to 4 in the table of languages
 constexpr int IS_FORMATS_TRACEUR = 255;  // format count of the chosen plotter (`nbformat`)
-constexpr int IS_BA_PLT_257 = 257;  // integer read and set by ba_plt_test.cpp
+// x of the second corner of the plotter format's area (with 256, 258 and 259)
+constexpr int IS_AIRE_FORMAT_X2 = 257;
 constexpr int IS_COULEURS_PERIPHERIQUE = 260;  // colour count of the output device
 // raster language of the plotter: 1 none, 2 or 3 one of the two raster languages
 constexpr int IS_LANGAGE_RASTER_TRACEUR = 261;
@@ -310,9 +318,12 @@ constexpr int BS_SYMBOLE_AU_POINT = 31;
 constexpr int BS_SUPPRO = 32;  // `acsuppro` option
 constexpr int BS_LMIRE = 37;  // `aclmire` option
 constexpr int BS_ALTITUDE = 40;  // altitude option (`acaltitude`)
-constexpr int BS_GE_REV_51 = 51;  // flag read and set by ge_rev01.cpp, ge_tra01.cpp, ge_cot_test.cpp
-constexpr int BS_GE_SEG_52 = 52;  // flag read and set by ge_seg11.cpp, ge_rep11.cpp
-constexpr int BS_GE_REV_53 = 53;  // flag read and set by ge_rev01.cpp, ge_tra01.cpp, ge_cot_test.cpp
+// dimension texts marked neutral (`tab_bit[5]`) are drawn in the neutral colour; passed on to `plelt_3d`
+constexpr int BS_COTE_COULEUR_NEUTRE = 51;
+// diameter mode of the revolution view: a typed vertical value is a diameter and is halved
+constexpr int BS_MODE_DIAMETRE = 52;
+// dimension texts are drawn whatever their size on the screen; passed on to `plelt_3d`
+constexpr int BS_COTE_TEXTE_FORCE = 53;
 constexpr int BS_POLES = 54;  // draw the pole nets of curves and surfaces (toggle `acpoles`)
 constexpr int BS_SERIEPARALLEL = 55;  // series or parallel (option `acserieparallel`)
 constexpr int BS_COTE_TEXTE_BIT4 = 58;  // bit 4 of the current dimension's text flags (`flag_texte`)
@@ -325,13 +336,15 @@ constexpr int BS_JOINT_AUTO_BLOC = 73;  // automatic join with the referenced bl
 constexpr int BS_ABSOLU_SEGMENT = 74;  // the segment command's co-ordinates are absolute (`absolu`)
 // origin kind of the ordinate dimension is 2, else 1 (`type_origine`)
 constexpr int BS_TYPE_ORIGINE_COTE = 77;
-constexpr int BS_GE_SEG_96 = 96;  // flag read and set by mi_seg_test.cpp, mi_dialogue_test.cpp, ge_seg01.cpp
+// the segment command makes bounded segments (type 2), else unbounded lines (type 5)
+constexpr int BS_SEGMENT_BORNE = 96;
 constexpr int BS_DECALAGE_ORIGINE_GRILLE = 97;  // the grid origin offset (rstate[30], rstate[31]) is in use
 // in the other altitude modes a profile's `alta` is the current altitude
 constexpr int BS_ALTA_ALTITUDE_COURANTE = 112;
 constexpr int BS_RACCORD_PROFIL_PARALLELE = 123;  // join flag of the parallel profile (`raccord`)
 constexpr int BS_RAYON_CONGE_PANEL = 126;  // the fillet radius is taken from the panel without asking
-constexpr int BS_GE_ARC_127 = 127;  // flag read and set by ge_arc01.cpp, ge_arc_test.cpp
+// circle: the radius is given (`RS_RAYON`): the centre alone ends the dialogue
+constexpr int BS_RAYON_CERCLE_DONNE = 127;
 constexpr int BS_RAYON_ARC_DONNE = 128;  // the arc's radius is given (`RS_RAYON_ARC`), else asked
 // the radius `RS_RAYON_ARC_CENTRE` of the arc is imposed (units digit 4 of its code)
 constexpr int BS_RAYON_ARC_IMPOSE = 136;
@@ -362,7 +375,8 @@ constexpr int BS_JUSTIF_OUVERTURE_1 = 230;
 constexpr int BS_JUSTIF_OUVERTURE_2 = 231;
 // radio of the opening's pilot dimension `IS_JUSTIFICATION_OUVERTURE`: dimension 3
 constexpr int BS_JUSTIF_OUVERTURE_3 = 232;
-constexpr int BS_GE_ESC_274 = 274;  // flag read and set by ge_esc_moni_test.cpp
+// staircase button: appends a quarter turn right to the flights (cleared once used)
+constexpr int BS_BOUTON_QUART_TOURNANT_DROIT = 274;
 // the outer diameter of the stair follows the inner one and the step length
 constexpr int BS_ESC_DIAMETRES_LIES = 279;
 // button: destroys the staircase's table of elements
@@ -519,7 +533,8 @@ constexpr int RS_ANGLE_BLOC_3 = 51;  // third of the block's four angles
 constexpr int RS_ANGLE_BLOC_4 = 52;  // fourth of the block's four angles
 constexpr int RS_LONGUEUR_BLOC = 53;  // length of the block (`longueur`)
 constexpr int RS_ANGLE_DEPART_BLOC = 54;  // angle at the block's start (`angd`)
-constexpr int RS_GE_SEG_55 = 55;  // real read and set by ge_seg11_test.cpp, ge_seg11.cpp
+// distance of a parallel line by value (`dou[0]` of the parallels)
+constexpr int RS_DISTANCE_DROITE_PARALLELE = 55;
 constexpr int RS_DISTANCE_DEFORMATION = 59;  // typed distance of a block deformation
 constexpr int RS_LARGEUR_BLOC_ARRIVEE = 60;  // width at the block's end (`largeura`)
 constexpr int RS_HAUTEUR_DESSUS_OUVERTURE = 61;  // height of the top of the opening
@@ -622,7 +637,8 @@ constexpr int RS_DECALAGE_SEGMENT_4 = 255;  // offset of the fourth copy of the 
 constexpr int RS_ECART_BLOCS_FACE = 266;  // gap between the blocks placed along a face (`g`)
 constexpr int RS_SOMME_MESURES = 273;  // sum of the measured values
 constexpr int RS_MOYENNE_MESURES = 274;  // mean of the measured values
-constexpr int RS_GE_SEG_284 = 284;  // real read and set by ge_seg11_test.cpp, ge_seg11.cpp, mi_seg_test.cpp
+// length of the fixed-length line and of the drawn stretch of an unbounded line (`dou[1]`)
+constexpr int RS_LONGUEUR_SEGMENT = 284;
 constexpr int RS_PLAN_PSI0 = 286;  // plane angle `psi0` (`init_activite_state`)
 constexpr int RS_PLAN_TETA0 = 287;  // plane angle `teta0` (`init_activite_state`)
 constexpr int RS_PLAN_PSI1 = 288;  // plane angle `psi1` (`init_activite_state`)
@@ -651,8 +667,8 @@ constexpr int BS_TAILLE_IMAGE_ETAT = 94;
 constexpr int BS_VERROU_CAMERA_1 = 95;  // first lock of the camera (`verrou`)
 constexpr int BS_VERROU_CAMERA_2 = 101;  // second lock of the camera (`verrou`)
 constexpr int BS_COUPE_VERS_DESSIN = 110;  // the section is output into the drawing
-// flag read and set by lw_rnd21.cpp, lw_rnd02.cpp, lw_coupe_scene_test.cpp
-constexpr int BS_LW_RND_111 = 111;
+// the section is rendered in two passes, the main pass drawn over a front slab
+constexpr int BS_COUPE_DEUX_PASSES = 111;
 constexpr int BS_VERROU_CAMERA_3 = 194;  // third lock of the camera (`verrou`)
 // thickness option of the section (`ep` of `lwk_coupe_entites`)
 constexpr int BS_COUPE_EPAISSEUR = 196;
@@ -666,12 +682,13 @@ constexpr int BS_HAUTEUR_FACADE_2 = 349;
 constexpr int BS_HAUTEUR_FACADE_3 = 350;
 constexpr int BS_LUMIERE_OEIL = 365;  // the first light is an eye light, else an ambient light
 constexpr int BS_TEXTURES_VISIBLES = 422;  // textures shown
-constexpr int BS_LW_INI_424 = 424;  // flag read and set by lw_ini03.cpp
+// the turn display saves every view of the turn (`lwk_affiche_tour`)
+constexpr int BS_TOUR_SAUVE_VUES = 424;
 constexpr int BS_GENRE_COUPE_1 = 445;  // radio of the section kind `IS_GENRE_COUPE`: kind 1
 constexpr int BS_GENRE_COUPE_2 = 446;  // radio of the section kind `IS_GENRE_COUPE`: kind 2
 constexpr int BS_FACADE_COUPE = 447;  // the cut of the scene is a facade (`facade`)
-// flag read and set by lw_rnd02.cpp, lw_coupe_scene_test.cpp, lw_rnd21.cpp
-constexpr int BS_LW_RND_458 = 458;
+// a section output into the drawing also copies the plane's elements (`recup_element_2d`)
+constexpr int BS_COUPE_COPIE_PLAN = 458;
 // kind of the scene's section, 1 to 3 (radio flags 445, 446 and the facade 447)
 constexpr int IS_GENRE_COUPE = 83;
 constexpr int IS_TYPE_RENDU = 85;  // kind of rendering shown again (`reaffiche_rendu`)
@@ -761,14 +778,16 @@ constexpr int BS_VISUEXT = 5;  // element extremities shown (`acvisuext`)
 // the whole piece is re-executed after each save (default 0)
 constexpr int BS_REEXEC_APRES_SAUVEGARDE = 6;
 constexpr int BS_GD_OUVERTURE_FENETRE = 44;  // the document manager opens a window for an element
-constexpr int BS_GD_REMPLIR_47 = 47;  // flag read and set by gd_remplir.cpp
+// the document fill uses the current piece instead of asking for a file
+constexpr int BS_REMPLIR_PIECE_COURANTE = 47;
 constexpr int BS_TRACE_CONTENU = 56;  // draw the window contents during a full redraw
 constexpr int BS_CADRE_SORTIE = 100;  // the frame is drawn on the output
 // bit 1 of the window command's code (3600 plus the bits)
 constexpr int BS_COMMANDE_FENETRE_BIT1 = 310;
 // bit 2 of the window command's code (3600 plus the bits)
 constexpr int BS_COMMANDE_FENETRE_BIT2 = 311;
-constexpr int BS_GD_FICHE_329 = 329;  // flag read and set by gd_fiche.cpp, gd_globale.cpp, gd_fiche_test.cpp
+// link flag of the record card: the annex databases are read again from their own files
+constexpr int BS_LIEN_BASES_ANNEXES = 329;
 constexpr int BS_COLONNE_BOITES = 374;  // the document window has the toggle-box column on its left
 constexpr int BS_BARRES_DEFILEMENT = 375;  // the document window has scroll bars (right and bottom)
 // vocabulary texts (kind 27) are drawn with their mark (`marque`); cleared for printing
@@ -776,7 +795,8 @@ constexpr int BS_MARQUE_TEXTES_VOCAB = 387;
 // question/response flag of a vocabulary field: 1 a response field, 0 a question field
 constexpr int BS_CHAMP_REPONSE = 522;
 constexpr int BS_VOCAB_CONSTANT = 528;  // constant-vocabulary flag of a vocabulary field (`voc_cst`)
-constexpr int BS_GD_EDIT_540 = 540;  // flag read and set by gd_edit_voc_test.cpp
+// button: clears the keys of the specification list (never stored)
+constexpr int BS_BOUTON_RAZ_CLES = 540;
 constexpr int BS_MODE_FEUILLE = 546;  // drawing-sheet mode
 constexpr int BS_DOCUMENT_FERME_FENETRES = 548;  // opening a document closes the modeller's windows
 constexpr int IS_PERIODE_SAUVEGARDE_AUTO = 12;  // automatic save period, in function codes (default 20)
@@ -784,7 +804,8 @@ constexpr int IS_PAGE_DOCUMENT = 40;  // current page of the document
 // base window of the document, from 1 (`gd_def_fenetre_base_gdao`)
 constexpr int IS_FENETRE_BASE_DOCUMENT = 42;
 constexpr int IS_FORMAT_DATE = 60;  // date format, 1 or 2 (from the choice istate[251])
-constexpr int IS_GD_COMMANDE_110 = 110;  // integer read and set by gd_commande_fen.cpp
+// sub-kind choice 1 to 4 of the sheet window: the type choices 6 to 9 of `IS_TYPE_FENETRE_GDAO`
+constexpr int IS_SOUS_GENRE_FENETRE_GDAO = 110;
 constexpr int IS_BDD_FENETRE = 128;  // database of the current window + 1 (`bd` + 1)
 constexpr int IS_CHOIX_FORMAT_PAPIER = 195;  // paper format chosen (one past the list: a free size)
 // orientation of the paper (2: the height is the short side)
@@ -804,7 +825,8 @@ constexpr int IS_TYPE_EDITION_VOCAB = 319;  // kind of the vocabulary edit (11 a
 constexpr int IS_VERSION_EDITION_VOCAB = 320;  // version edited in the vocabulary plus 1
 // characters after the decimal point of a vocabulary field (`nb_car_ap`)
 constexpr int IS_DECIMALES_VOCAB = 321;
-constexpr int IS_GD_CMD_325 = 325;  // integer read and set by gd_cmd_voc.cpp
+// family chosen in the technical-field vocabulary (`gd_change_famille`)
+constexpr int IS_FAMILLE_VOCAB = 325;
 // alignment of a sheet window: 1 code 25163, 2 code 25164, else none
 constexpr int IS_ALIGNEMENT_FENETRE = 331;
 // which of the six vocabulary commands the code leads to (added to it)
@@ -835,7 +857,8 @@ constexpr int RS_LARGEUR_CADRE_FEUILLE = 197;  // width of a drawing-sheet windo
 constexpr int BS_FILTRE_TYPE = 427;  // first of the 8 line-type filters of the display panel
 
 constexpr int BS_POLAIRE = 14;  // polar input (`acpolaire`)
-constexpr int BS_GR_FEN_22 = 22;  // flag read and set by gr_fen_layout_test.cpp, gr_fen03.cpp
+// cleared for the time of the work window and given back when it closes; nothing else reads it
+constexpr int BS_SUSPENDU_FENETRE_TRAVAIL = 22;
 constexpr int BS_BEEP = 28;  // beep (`acbeep`)
 constexpr int BS_POLYEDRE = 41;  // polyhedra (type 80) (option `acpolyedre`)
 // radio flag of line type 0, first of eight (units digit of `IS_TRAIT`)
@@ -850,12 +873,14 @@ constexpr int BS_MENU_FIXE_BIT1 = 370;  // bit 1 of the fixed-menu mode (`grx_se
 constexpr int BS_BORD_MENU = 371;  // menu window border (`recup_bbord`)
 constexpr int BS_TITRE_MENU = 372;  // menu window title (`recup_btitre`)
 constexpr int BS_FENETRE_MENU_VISIBLE = 373;  // menu window shown (`recup_visibilite_fenetre_menu`)
-constexpr int BS_IO_INI_376 = 376;  // flag read and set by io_ini_reglages_test.cpp
+// button of the window and menu settings: applies the graphic attributes again
+constexpr int BS_BOUTON_APPLIQUE_FENETRES = 376;
 constexpr int BS_FENETRE_OUTIL_VISIBLE = 378;  // tool window shown (`recup_visibilite_fenetre_outil`)
 constexpr int BS_DOUBLE_HAUTEUR_MESSAGES = 379;  // message band of double height
 // radio flag of line thickness 0, first of eight (hundreds of `IS_TRAIT`)
 constexpr int BS_EPAISSEUR_TRAIT_0 = 402;
-constexpr int BS_IO_PAN_491 = 491;  // flag read and set by io_pan04_test.cpp
+// the colour-filter palette writes each cell's colour number
+constexpr int BS_NUMEROS_COULEURS = 491;
 constexpr int IS_VERSION_MAJEURE = 7;  // program version number / 1000
 constexpr int IS_VERSION_MINEURE = 8;  // program version number % 1000
 // side of the auxiliary window -1, which bounds the moves of `dep_fenetre`
@@ -916,7 +941,8 @@ constexpr int BS_RAYON_VARIABLE_RACCORD = 314;
 // the object is given by its radius (`RS_RAYON_OBJET`), else by a vector
 constexpr int BS_OBJET_PAR_RAYON = 391;
 constexpr int BS_TOUTES_ARETES = 454;  // every edge of the solid is taken, else only the one picked
-constexpr int BS_AI_BLN_504 = 504;  // flag read and set by ai_bln_instr.cpp, ai_bln_ext_test.cpp
+// flag of the blend instruction dialogue, cleared when the command starts; nothing reads it
+constexpr int BS_DRAPEAU_RACCORD_INSTRUCTION = 504;
 constexpr int BS_CONVEXITE_RACCORD = 506;  // convexity of an advanced blend (`convexite`)
 constexpr int BS_DECALAGE_FACES = 514;  // the offset moves the picked faces, else the whole body
 // pending line type (0 solid, 1 to 7 the dash patterns of the window layer)
@@ -948,8 +974,10 @@ constexpr int RS_NORMALE_Z = 170;  // z of the normal of a slice or a profile
 constexpr int RS_RAYHA_OBJET = 250;
 constexpr int RS_ANGLE_REVOLUTION = 251;  // angle of a revolution (`ang`)
 constexpr int RS_PRECISION_STL = 310;  // precision of the STL export of solids
-constexpr int RS_AI_BLN_314 = 314;  // real read and set by ai_bln_ext_test.cpp
-constexpr int RS_AI_BLN_315 = 315;  // real read and set by ai_bln_ext_test.cpp
+// third value of the advanced-sequence blend (kinds 4 and 5)
+constexpr int RS_VALEUR_RACCORD_SEQUENCE_3 = 314;
+// fourth value of the advanced-sequence blend (kinds 4 and 5)
+constexpr int RS_VALEUR_RACCORD_SEQUENCE_4 = 315;
 
 // ---- 3d/surfaces: surfaces and patches
 
@@ -965,8 +993,10 @@ constexpr int RS_TOLERANCE_COURBE = 16;  // curve tolerance (option `actolercour
 constexpr int RS_COEFF_CONICITE = 22;  // conicity coefficient (option `accoeffconicite`), `tolC` to 1
 constexpr int RS_FLECHE_LISSAGE = 23;  // smoothing sag (option `acflechelissage`), at least `tolC`
 constexpr int RS_PAS_BALAYAGE_UV = 294;  // step of the (u, v) scan of a surface (below 0.5)
-constexpr int RS_SU_STD_322 = 322;  // real read and set by su_eta_test.cpp, su_std_eta.cpp
-constexpr int RS_SU_STD_323 = 323;  // real read and set by su_eta_test.cpp, su_std_eta.cpp
+// first radius of the surface blend commands (`pt` of point reference 0)
+constexpr int RS_RAYON_RACCORD_SURFACE_1 = 322;
+// second radius of the surface blend commands (`pt` of point reference 0)
+constexpr int RS_RAYON_RACCORD_SURFACE_2 = 323;
 
 // ---- 3d/files: files: pieces, imports, catalogues
 
@@ -974,10 +1004,12 @@ constexpr int BS_AXES_VISIBLES = 18;  // axes shown
 constexpr int BS_AXES_ORIGINE_PLANS = 25;  // draw the origin axes of the planes after the contents
 constexpr int BS_JOURNAL_GIN = 463;  // a log is written beside the produced file
 constexpr int BS_DRAPEAUX_GEOMETRIE = 464;  // first of the 14 geometry flags the exchange file is written with
-constexpr int BS_FI_GIN_470 = 470;  // flag read and set by fi_gin_test.cpp
+// seventh of the 14 geometry flags of the exchange file (`BS_DRAPEAUX_GEOMETRIE` + 6)
+constexpr int BS_DRAPEAU_GEOMETRIE_7 = 470;
 // element of the undo record of code 1015 (`noel_dmoins`), 0 when none
 constexpr int IS_NOEL_DMOINS = 15;
-constexpr int IS_GD_FICHE_16 = 16;  // integer read and set by fi_imp_test.cpp, gd_fiche.cpp, fi_imp01.cpp
+// cleared with `IS_NOEL_DMOINS` when a piece is opened, imported or cleared and an undo is dropped; nothing reads it
+constexpr int IS_DMOINS_ANNEXE = 16;
 // answer given in advance to the replace question (1 or 2), else it is asked
 constexpr int IS_REPONSE_REMPLACEMENT = 126;
 // icon mode: 2 only when the file has none, 3 always (the user points the area), 4 always, unasked
@@ -992,18 +1024,15 @@ constexpr int RS_OPTION_CO = 280;  // value of the interface's option -co (left 
 constexpr int BS_DECOUPE_VUE_OGL = 494;  // clipping plane 0 of the shaded view is on
 constexpr int BS_VUE_MARCHE = 495;  // walk-through mode of the OpenGL view (`marche`)
 constexpr int BS_OGL_CARREAU_NURBS = 524;  // patches are composed as NURBS for the OpenGL views
-constexpr int BS_OGL_RENDU_525 = 525;  // flag read and set by ogl_rendu_test.cpp, ogl_rendu.cpp, ogl_vue.cpp
+constexpr int BS_TEXTURES_OGL = 525;  // textures on in the OpenGL view (the window is then shaded)
 constexpr int IS_FENETRE_TEXTURES = 259;  // window the textures are loaded in
 constexpr int IS_ANGLE_VUE_OGL = 286;  // perspective angle of the OpenGL view, in units of 1.8 degrees
-// integer read and set by ogl_simu_test.cpp, ogl_rendu_test.cpp, ogl_bench.cpp
-constexpr int IS_OGL_BENCH_287 = 287;
-// integer read and set by ogl_simu_test.cpp, ogl_rendu_test.cpp, ogl_bench.cpp
-constexpr int IS_OGL_BENCH_288 = 288;
-// integer read and set by ogl_simu_test.cpp, ogl_rendu_test.cpp, ogl_bench.cpp
-constexpr int IS_OGL_BENCH_289 = 289;
+constexpr int IS_LUMIERE_AMBIANTE_OGL = 287;  // ambient intensity of the OpenGL light, in percent
+constexpr int IS_LUMIERE_DIFFUSE_OGL = 288;  // diffuse intensity of the OpenGL light, in percent
+constexpr int IS_LUMIERE_SPECULAIRE_OGL = 289;  // specular intensity of the OpenGL light, in percent
 constexpr int IS_MODE_SOURIS_OGL = 290;  // mouse mode of the shaded view (mode 1 while walking)
-// integer read and set by ogl_rendu_test.cpp, ogl_entree_test.cpp, ogl_vue.cpp
-constexpr int IS_OGL_VUE_291 = 291;
+// 1 the OpenGL view is shaded, any other value wire frame (held at 1 while textures are on)
+constexpr int IS_RENDU_OMBRE_OGL = 291;
 constexpr int IS_PRECISION_OGL = 294;  // tessellation precision of the OpenGL views (0 to 100)
 constexpr int IS_LARGEUR_SIMU = 323;  // width of the simulation image
 constexpr int IS_HAUTEUR_SIMU = 324;  // height of the simulation image
@@ -1046,7 +1075,8 @@ constexpr int RS_DISTANCE_PARALLELE = 75;
 
 // ---- main: the program (catalogues, start)
 
-constexpr int BS_FI_CAT_106 = 106;  // flag read and set by fi_cat.cpp
+// icon button of the catalogue panel (preview), cleared when the panel is reset
+constexpr int BS_BOUTON_ICONE_CATALOGUE = 106;
 constexpr int BS_CATALOGUE_CHANGE = 142;  // set when a catalogue item is stored
 // column the catalogue is sorted on (`calc_no_tri`; 0 or 1: unsorted)
 constexpr int IS_COLONNE_TRI_CATALOGUE = 45;

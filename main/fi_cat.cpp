@@ -195,7 +195,7 @@ int gere_fic_multiple(char* repertoire, char* /*libelle*/, char* extension, char
 
 int raz_var_panel(void)
 {
-    bstate[BS_FI_CAT_106] = 0;
+    bstate[BS_BOUTON_ICONE_CATALOGUE] = 0;
     sstate[68][0] = 0;
     sstate[37][0] = 0;
     return 0;
@@ -438,7 +438,7 @@ int gere_panel_catalog(void)
             continue;
         }
         if (code != BOUTON_VALIDE) continue;
-        if (istate[IS_BA_MAJ_142] != 0) {
+        if (istate[IS_CATALOGUE_SELECTION_EXIGEE] != 0) {
             if (listate[LISTE] > 0) break;
         } else if (listate[LISTE] > 0) {
             int fen = 0, reponse = 0;

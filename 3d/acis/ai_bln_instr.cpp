@@ -123,7 +123,7 @@ namespace {
 int moniteur(int nofo)
 {
     agt_allumefctm(nofo, 2);
-    bstate[BS_AI_BLN_504] = 0;
+    bstate[BS_DRAPEAU_RACCORD_INSTRUCTION] = 0;
     EtapesSolide m;
     int s = MAXELT_gen, numero = 0;
     while (m.en_cours()) {

@@ -103,14 +103,14 @@ public:
     explicit SansAffichage(bool actif) : actif_(actif)
     {
         if (!actif_) return;
-        std::swap(b27_, bstate[BS_BA_BOI_27]);
+        std::swap(b27_, bstate[BS_TRACE_COMPOSITES]);
         std::swap(b332_, bstate[BS_TRIHUI]);
         std::swap(b333_, bstate[BS_TRISYM]);
     }
     ~SansAffichage()
     {
         if (!actif_) return;
-        bstate[BS_BA_BOI_27] = b27_, bstate[BS_TRIHUI] = b332_, bstate[BS_TRISYM] = b333_;
+        bstate[BS_TRACE_COMPOSITES] = b27_, bstate[BS_TRIHUI] = b332_, bstate[BS_TRISYM] = b333_;
     }
 
 private:

@@ -97,7 +97,7 @@ int annule_dmoins(void)
         d_compt(suite);
     }
     istate[IS_ELEMENT_SUITE] = garde ? suite : MAXELT_gen;
-    istate[IS_GD_FICHE_16] = 0;
+    istate[IS_DMOINS_ANNEXE] = 0;
     istate[IS_TRAJET_SUIVANT] = dernier_tra() + 1;
     maj_occupations_listes(1);
     return 0;

@@ -169,7 +169,7 @@ void texte_catalogue(Changement& c)
     } else {
         stocke_texte(38, v);
         if (sstate[38][0]) {
-            if (istate[IS_BA_MAJ_142] == 1) {
+            if (istate[IS_CATALOGUE_SELECTION_EXIGEE] == 1) {
                 char marque[LONG_SSTATE + 4];
                 snprintf(marque, sizeof marque, "%.76s ??", sstate[38]);
                 stocke_texte(38, marque);

@@ -38,9 +38,9 @@ int memorise_state(void)
 int reinjecte_state(void)
 {
     if (!bstate || !memo_bstate) return 1;
-    maj_nom_plan_actif(memo_istate[35]);
-    maj_nom_couche_active(memo_istate[67]);
-    maj_nom_materiau_actif(memo_istate[74]);
+    maj_nom_plan_actif(memo_istate[IS_PLAN_ACTIF]);
+    maj_nom_couche_active(memo_istate[IS_COUCHE]);
+    maj_nom_materiau_actif(memo_istate[IS_MATERIAU]);
     memcpy(bstate, memo_bstate, sizeof(int32_t) * size_t(nbt_bstate));
     memcpy(istate, memo_istate, sizeof(int32_t) * size_t(nbt_istate));
     memcpy(rstate, memo_rstate, sizeof(double) * size_t(nbt_rstate));

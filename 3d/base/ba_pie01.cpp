@@ -270,15 +270,15 @@ int prepare_17(bool specifique, int shaded, int window, int* memo1, int* memo2, 
     const int ordre17 = ordfen[FEN_PIECE];
     const double x0 = get_xut_min(window), x1 = get_xut_max(window), y0 = get_yut_min(window),
                  y1 = get_yut_max(window);
-    *memo1 = istate[IS_BA_PIE_41];
+    *memo1 = istate[IS_MODE_XYZ];
     *memo2 = bstate[BS_STOPTRAJET], *memo3 = bstate[BS_REDESSIN_AUTO], *memo4 = bstate[BS_AFFICHAGE_COORDONNEES];
     auto rend_etats = [&] {
-        istate[IS_BA_PIE_41] = *memo1;
+        istate[IS_MODE_XYZ] = *memo1;
         bstate[BS_STOPTRAJET] = *memo2, bstate[BS_REDESSIN_AUTO] = *memo3, bstate[BS_AFFICHAGE_COORDONNEES] = *memo4;
         ordfen[FEN_PIECE] = ordre17;
         rend_17(avant);
     };
-    istate[IS_BA_PIE_41] = 3;
+    istate[IS_MODE_XYZ] = 3;
     bstate[BS_STOPTRAJET] = bstate[BS_REDESSIN_AUTO] = bstate[BS_AFFICHAGE_COORDONNEES] = 0;
     if (fenetretravail(specifique ? window + 100 : 0) != 0) {
         rend_etats();
@@ -321,7 +321,7 @@ int libere_17(int shaded, int mode, int* memo1, int* memo2, int* memo3, int* mem
         kill_matrice_pixel();
     }
     grx_desalloue_image();
-    istate[IS_BA_PIE_41] = *memo1;
+    istate[IS_MODE_XYZ] = *memo1;
     bstate[BS_STOPTRAJET] = *memo2, bstate[BS_REDESSIN_AUTO] = *memo3, bstate[BS_AFFICHAGE_COORDONNEES] = *memo4;
     kill_fenetretravail(mode);
     return 0;

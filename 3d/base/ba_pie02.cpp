@@ -45,7 +45,7 @@ enum {
 };
 // Actions of the motion engine.
 enum { A_RIEN = 0, A_RETOUR_DEBUT = 13, A_ARRET = 50, A_SANS_PLAN = 57, A_ISOMETRIE = 58, A_PLAN_COURANT = 99 };
-enum { SORTIE_VALIDE = 1, SORTIE_ANNULE = 17 };
+enum { SORTIE_VALIDE = 1 };
 
 // Views of the windows in the last rotation run: before it, and at its start after re-centring.
 double memo_scale_piece[NB_FENETRES_STATE][4];
@@ -113,7 +113,7 @@ int traite_touche_manipulation(int key, int* mode, int source, int* action, int*
     switch (key) {
     case T_ECHAP:
         if (source == 1 || source == 2 || *action == A_RIEN)
-            *exit = SORTIE_ANNULE;
+            *exit = ANNULE;
         else
             *action = A_RETOUR_DEBUT;
         return 0;
@@ -351,7 +351,7 @@ int majvue_fenetrexyz_piece(void)
 int calcul_rotation_instantanneexyz_piece(int window)
 {
     if (window < 1 || window >= FEN_PIECE)
-        return SORTIE_ANNULE;
+        return ANNULE;
     const int curseur = grx_recup_curseur_graphique();
     change_curseur_graphique(CURSEUR_ROTATION);
     init_fenetrexyz_piece();
@@ -377,7 +377,7 @@ int calcul_rotation_instantanneexyz_piece(int window)
         if (!key && (action == A_RIEN || action == A_ARRET) && !sortie)
             attend_touche();
     }
-    if (sortie == SORTIE_ANNULE)
+    if (sortie == ANNULE)
         retour_fenetrexyz_piece();
     else
         majvue_fenetrexyz_piece();
@@ -587,7 +587,7 @@ int rotationxyz_piece(int code, int elt)
         kill_xyz_specif(shaded, ref.fenetre, &m1, &m2, &m3, &m4);
     else
         kill_xyz(shaded, &m1, &m2, &m3, &m4);
-    if (sortie != SORTIE_ANNULE)
+    if (sortie != ANNULE)
         cree_plan_tourne(ref, matrix);
     return 0;
 }

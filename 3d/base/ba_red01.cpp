@@ -24,7 +24,7 @@ namespace {
 // take an exclusive-or element off again, so the copy is left to the next redraw.
 void dessine(int w, int proj, double* cadre, int type, double* data, char* text)
 {
-    plelt_3d(proj, 1, cadre, data, text, type, 0, w, sstate[86], bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
+    plelt_3d(proj, 1, cadre, data, text, type, 0, w, sstate[86], bstate[BS_COTE_COULEUR_NEUTRE], bstate[BS_COTE_TEXTE_FORCE]);
 }
 
 bool base_de(int w)

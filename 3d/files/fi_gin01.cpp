@@ -496,7 +496,7 @@ int dialogue(int nofo)
             nouvelle_extension(pce, nom);
             snprintf(sstate[10], LONG_SSTATE, "%.79s", nom);
             istate[IS_NOEL_DMOINS] = 0;
-            istate[IS_GD_FICHE_16] = 0;
+            istate[IS_DMOINS_ANNEXE] = 0;
             istate[IS_TRAJET_SUIVANT] = dernier_tra() + 1;
             agc_annule_dmoins();
             cadrage_fenetre_import();

@@ -378,7 +378,7 @@ int monit_fic_import_export(int nofo, int)
                 copie_etat(sstate[10], nom);
                 bstate[BS_PIECE_MODIFIEE] = 1;
                 istate[IS_NOEL_DMOINS] = 0;
-                istate[IS_GD_FICHE_16] = 0;
+                istate[IS_DMOINS_ANNEXE] = 0;
                 istate[IS_TRAJET_SUIVANT] = dernier_tra() + 1;
             }
             agc_annule_dmoins();

@@ -280,7 +280,7 @@ int monit_fichier_piece(int nofo, int)
         verifie_extension(ext, nom);
     int err = 0, inter = 0;
     if (gere_piece(cas, sstate[2], ext, nom, &err, &inter) == 1) {
-        istate[IS_NOEL_DMOINS] = istate[IS_GD_FICHE_16] = 0;
+        istate[IS_NOEL_DMOINS] = istate[IS_DMOINS_ANNEXE] = 0;
         istate[IS_TRAJET_SUIVANT] = dernier_tra() + 1;
         agc_annule_dmoins();
         redessine_toutes_fenetres();

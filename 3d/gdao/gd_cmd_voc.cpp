@@ -163,7 +163,7 @@ int gd_affecte_state_vocab(int ind)
     const int bdd = indice_passerelle_bdd();
     affecte_state_texte(ind);
     passerelle_bdd(bdd);
-    istate[IS_VERSION_EDITION_VOCAB] = 1, istate[IS_GD_CMD_325] = 1;
+    istate[IS_VERSION_EDITION_VOCAB] = 1, istate[IS_FAMILLE_VOCAB] = 1;
     raz_drapeaux();
     istate[IS_CHOIX_VOCAB] = choix_type(type);
     gd_prepare_panel_vocab(type);

@@ -167,7 +167,7 @@ int gd_maj_state_fenetre(int type, int ind, int ival, double rval, char*, int le
     if (type == 2) {
         switch (ind) {
         case 110:
-            istate[IS_GD_COMMANDE_110] = ival;
+            istate[IS_SOUS_GENRE_FENETRE_GDAO] = ival;
             if (ival >= 1 && ival <= 4) {
                 maj_state_general(2, 198, 0, ival + 5, 0.0, nullptr, lect);
                 if (!lect)

@@ -224,7 +224,7 @@ int gd_stocke_fiche(char* adrs, char* fic, int* err)
         echec(ERR_ECRITURE);
         return 0;
     }
-    if (rempli && bstate[BS_GD_FICHE_329] == 0) {
+    if (rempli && bstate[BS_LIEN_BASES_ANNEXES] == 0) {
         annule_dmoins();
         for (int i = 0;; i++) {
             GD_SBDDGDAO m;
@@ -295,7 +295,7 @@ int gd_relit_bdds(const char* adrs_fiche, const char* fic_fiche, int* err)
         if (slot < 0)
             continue;
         int r = 0;
-        if (bstate[BS_GD_FICHE_329]) {
+        if (bstate[BS_LIEN_BASES_ANNEXES]) {
             const bool technique = m.famille == 1 || m.famille == 4 || m.famille == 5 || m.famille == 13 ||
                                    m.famille == 14;
             passerelle_bdd(technique && slot_piece >= 0 ? slot_piece : GD_BDD_FEUILLE);
@@ -340,7 +340,7 @@ int gd_lit_bdds(int* err, int* nb_bdd)
         if (saute)
             continue;
         if (m.famille == 10) {
-            if (bstate[BS_GD_FICHE_329] == 0 && sstate[87][0]) {
+            if (bstate[BS_LIEN_BASES_ANNEXES] == 0 && sstate[87][0]) {
                 char f[TAILLE_NOM_FIC];
                 snprintf(f, sizeof f, "%s", sstate[87]);
                 gd_copie_image(sstate[12], f, &m);
@@ -446,7 +446,7 @@ int gd_lire_fiche(char* adrs, char* nom, int* err)
     gd_def_fenetre_base_gdao(istate[IS_FENETRE_BASE_DOCUMENT] - 1, 1);
     gd_set_etat_fenetre();
     gd_select_fenetre_fiche();
-    if (bstate[BS_GD_FICHE_329]) {
+    if (bstate[BS_LIEN_BASES_ANNEXES]) {
         const int page = istate[IS_PAGE_DOCUMENT];
         istate[IS_PAGE_DOCUMENT] = 1;
         int nb = 0;
@@ -574,7 +574,7 @@ int gd_monit_fichier_gdao(int nofo, int)
     int err = 0, inter = 0;
     char ext[] = "FIC";
     if (gd_gere_fiche(cas, sstate[12], ext, sstate[87], &err, &inter) == 1) {
-        istate[IS_NOEL_DMOINS] = istate[IS_GD_FICHE_16] = 0;
+        istate[IS_NOEL_DMOINS] = istate[IS_DMOINS_ANNEXE] = 0;
         istate[IS_TRAJET_SUIVANT] = dernier_tra() + 1;
         agc_annule_dmoins();
     }

@@ -167,7 +167,7 @@ int gd_affecte_globale_etat(GLOBALE* g)
     if (!alloue_stucture_globale(3, g) || !champ(g, 0, GLO_OCTET, 1) || !champ(g, 1, GLO_INT4, 4) ||
         !champ(g, 2, GLO_REEL8, 2))
         return 0;
-    valeurs<uint8_t>(g, 0)[0] = static_cast<uint8_t>(bstate[BS_GD_FICHE_329] & 0xff);
+    valeurs<uint8_t>(g, 0)[0] = static_cast<uint8_t>(bstate[BS_LIEN_BASES_ANNEXES] & 0xff);
     int32_t* e = valeurs<int32_t>(g, 1);
     e[0] = istate[IS_PAGE_DOCUMENT], e[1] = istate[IS_CHOIX_FORMAT_PAPIER], e[2] = istate[IS_ORIENTATION_PAPIER], e[3] = istate[IS_MODE_REMPLISSAGE];
     double* d = valeurs<double>(g, 2);
@@ -387,7 +387,7 @@ int gd_cree_globale_gdao(GLOBALE* glo)
 int gd_branche_etat_globale(int no, GLOBALE* glo)
 {
     const GLOBALE* g = bloc(glo, no, 0);
-    bstate[BS_GD_FICHE_329] = valeurs<uint8_t>(g, 0)[0];
+    bstate[BS_LIEN_BASES_ANNEXES] = valeurs<uint8_t>(g, 0)[0];
     const int32_t* e = valeurs<int32_t>(g, 1);
     istate[IS_PAGE_DOCUMENT] = e[0], istate[IS_CHOIX_FORMAT_PAPIER] = e[1], istate[IS_ORIENTATION_PAPIER] = e[2], istate[IS_MODE_REMPLISSAGE] = e[3];
     const double* d = valeurs<double>(g, 2);

@@ -294,7 +294,7 @@ int gd_calc_taille_image_fct_ecran(int* taimax, int* taimay)
 int gd_get_adrs_fic_rendu(GD_SBDDGDAO membre, char* adrs, char* fic)
 {
     adrs[0] = fic[0] = '\0';
-    if (bstate[BS_GD_FICHE_329] == 0 && sstate[87][0] != '\0') {
+    if (bstate[BS_LIEN_BASES_ANNEXES] == 0 && sstate[87][0] != '\0') {
         snprintf(adrs, LONG_SSTATE, "%s", sstate[12]);
         char ext[16];
         snprintf(ext, sizeof ext, "%d", membre.ind_rep);

@@ -429,7 +429,7 @@ int gd_remplir_document(int nofo, int)
         choisir = false;
     }
     auto sans_nom = [](const char* n) { return n[0] == 0 || strcmp(n, "SAUV_BDD") == 0; };
-    if (!choisir && bstate[BS_GD_REMPLIR_47] == 1) {
+    if (!choisir && bstate[BS_REMPLIR_PIECE_COURANTE] == 1) {
         if (!sans_nom(nom))
             demander = false;
         else if (gd_select_fenetre_zorvanc() == 0 && existe_elts_autres_que_vue()) {

@@ -149,7 +149,7 @@ int affecte_state_cercle_arc(int ind)
         for (int item : {152, 153}) reaffiche_un_item_panels(ITEM_R, item), active(ITEM_R, item, 1);
         if (typdef >= 1900) active(ITEM_R, 152, 0), active(ITEM_R, 153, 0);
     } else {
-        bstate[BS_GE_ARC_127] = 0;
+        bstate[BS_RAYON_CERCLE_DONNE] = 0;
         reaffiche_un_item_panels(ITEM_B, 127);
         active(ITEM_B, 127, 0);
         double offset = r;
@@ -439,7 +439,7 @@ bool entree_cercle(DCERCLE& d, const SAISIE& s, POINT_ENTREE& e, bool filtre = t
 void cercle_etape_1(DCERCLE& d)
 {
     init_param_mire(&d.mire);
-    d.absolu = bstate[BS_GE_ARC_127];
+    d.absolu = bstate[BS_RAYON_CERCLE_DONNE];
     if (d.absolu) {
         d.mire.t = 197;
         d.mire.e1[0] = rstate[RS_RAYON];
@@ -808,8 +808,8 @@ int cerclegeom(int nofo, int)
 {
     Recree = false;
     active(ITEM_B, 127, 1);
-    active(ITEM_R, 44, bstate[BS_GE_ARC_127]);
-    active(ITEM_R, 76, bstate[BS_GE_ARC_127]);
+    active(ITEM_R, 44, bstate[BS_RAYON_CERCLE_DONNE]);
+    active(ITEM_R, 76, bstate[BS_RAYON_CERCLE_DONNE]);
     return cerclemoni(nofo, MAXELT_gen);
 }
 
@@ -817,8 +817,8 @@ int cerclemodif(int nofo, int ind)
 {
     affecte_state_cercle_arc(ind);
     active(ITEM_B, 127, 1);
-    active(ITEM_R, 44, bstate[BS_GE_ARC_127]);
-    active(ITEM_R, 76, bstate[BS_GE_ARC_127]);
+    active(ITEM_R, 44, bstate[BS_RAYON_CERCLE_DONNE]);
+    active(ITEM_R, 76, bstate[BS_RAYON_CERCLE_DONNE]);
     Recree = true;
     const int r = cerclemoni(nofo, ind);
     Recree = false;

@@ -112,7 +112,7 @@ int bloc_de_membre(int mode, int membre, int e, int fen, int couleur, int type, 
 int plbloc_uni(int mode, int e, int fen, int couleur)
 {
     const int t = l_type(e);
-    if (t != 201 && t != 202 && max_cps(e) > 0 && bstate[BS_BA_BOI_27])
+    if (t != 201 && t != 202 && max_cps(e) > 0 && bstate[BS_TRACE_COMPOSITES])
         return trace_bloc_composite(mode, e, fen, couleur);
     return bloc_de_membre(mode, -1, e, fen, couleur, t, true);
 }

@@ -14,6 +14,7 @@
 #include "bd_pla.h"
 #include "ge_man.h"
 #include "ge_tra.h"
+#include "gr_ent.h"
 #include "io_fmn.h"
 #include "io_pan.h"
 
@@ -43,7 +44,7 @@ void montre(int item, double v, int genre)
     change_champ_un_item_label(item, texte);
 }
 
-constexpr int CLAVIER_ANNULE = 17, SELECTION = 500;
+constexpr int SELECTION = 500;
 
 }  // namespace
 
@@ -126,5 +127,5 @@ int visibilite_aretes_bloc(int nofo, int)
         r = SELECTION;
     }
     allumefctm(nofo, 15);
-    return r == CLAVIER_ANNULE ? 0 : r;
+    return r == ANNULE ? 0 : r;
 }

@@ -268,7 +268,7 @@ int trace_cote_glb(int proj, double* cadre, double*, char* font, unsigned char* 
     else
         plextremcote(tab_bit[4], proj, cadre, z, tab_pnt + 14, -tab_pnt[22], -tab_pnt[23], 1.0, tab_reel[2]);
     if (text && tol)
-        pltextecote(proj, cadre, bstate[BS_GE_REV_51], bstate[BS_GE_REV_53], bstate[BS_ROTATION_INSTANTANEE], font, tab_pnt, tab_reel, tab_bit, text, tol,
+        pltextecote(proj, cadre, bstate[BS_COTE_COULEUR_NEUTRE], bstate[BS_COTE_TEXTE_FORCE], bstate[BS_ROTATION_INSTANTANEE], font, tab_pnt, tab_reel, tab_bit, text, tol,
                     fen);
     return 0;
 }

@@ -55,7 +55,7 @@ struct Sortie {
         if (!premier) {
             double s[9] = {prec[0], prec[1], prec[2], q[0], q[1], q[2], 0, 0, 0};
             char vide[1] = "";
-            plelt_3d(0, 0, cadre, s, vide, 2, 3, fen, sstate[86], bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
+            plelt_3d(0, 0, cadre, s, vide, 2, 3, fen, sstate[86], bstate[BS_COTE_COULEUR_NEUTRE], bstate[BS_COTE_TEXTE_FORCE]);
         }
         memcpy(prec, q, sizeof prec);
         premier = false;
@@ -89,7 +89,7 @@ int traite_helice_pnt(int type, int boite, double* pt, int fen, double* cadre, c
     devproj_3d(1, q);
     if (boite)
         return max_min_3d(q[0], q[1], q[2], xmin, ymin, zmin, xmax, ymax, zmax), 0;
-    plelt_3d(0, 0, cadre, q, nom, type, 3, fen, sstate[86], bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
+    plelt_3d(0, 0, cadre, q, nom, type, 3, fen, sstate[86], bstate[BS_COTE_COULEUR_NEUTRE], bstate[BS_COTE_TEXTE_FORCE]);
     return 0;
 }
 

@@ -101,8 +101,6 @@ double dist_min_extrem(double* seg1, double* seg2, double* x1, double* y1, doubl
 
 namespace {
 
-constexpr int MES_RETOUR = 35;
-
 // One pick of saisie_elt: what it gives, in the order of the outputs.
 struct PICK_MES {
     double* fca;
@@ -219,7 +217,7 @@ int saisie_elt(double* fca1, double* fca2, int* type1, int* type2, int* plan1, i
         annule_mask_flying_enculator();
         int fplan = istate[IS_PLAN_ACTIF], wfen = fen;
         trouve_plan_fenetre(&wfen, &fplan);
-        if (r == MES_RETOUR) {
+        if (r == RETOUR) {
             if (etape == 2) {
                 etape = pile.back();
                 pile.pop_back();

@@ -316,7 +316,7 @@ bool valeurs_etape2(MONI_PAP& m)
             }
             m.pt2[0] = b + V1, m.pt2[1] = e1[1];
         } else {
-            if (bstate[BS_GE_SEG_52]) m.trnum[0] /= 2;
+            if (bstate[BS_MODE_DIAMETRE]) m.trnum[0] /= 2;
             m.pt2[0] = e1[0], m.pt2[1] = m.trnum[0];
         }
         return true;

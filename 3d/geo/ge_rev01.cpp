@@ -38,7 +38,7 @@ struct Sortie {
         if (mode == 1)
             max_min_3d(q[0], q[1], q[2], b[0], b[1], b[2], b[3], b[4], b[5]);
         else
-            plelt_3d(0, 0, cadre, q, nom, 1, 0, fen, sstate[86], bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
+            plelt_3d(0, 0, cadre, q, nom, 1, 0, fen, sstate[86], bstate[BS_COTE_COULEUR_NEUTRE], bstate[BS_COTE_TEXTE_FORCE]);
     }
     void segment(const double* a, const double* c)
     {
@@ -49,7 +49,7 @@ struct Sortie {
             max_min_3d(q[0], q[1], q[2], b[0], b[1], b[2], b[3], b[4], b[5]);
             max_min_3d(q[3], q[4], q[5], b[0], b[1], b[2], b[3], b[4], b[5]);
         } else {
-            plelt_3d(0, 0, cadre, q, nom, 2, 0, fen, sstate[86], bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
+            plelt_3d(0, 0, cadre, q, nom, 2, 0, fen, sstate[86], bstate[BS_COTE_COULEUR_NEUTRE], bstate[BS_COTE_TEXTE_FORCE]);
         }
     }
 };
@@ -120,12 +120,12 @@ void contour_plan(int k, const int32_t* types, const double* forms, double* cadr
             memcpy(r, f + 3, 3 * sizeof(double));
             memcpy(r + 3, f, 3 * sizeof(double));
         }
-        plelt_3d(0, 0, cadre, r, vide, ty, 0, fen, texte, bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
+        plelt_3d(0, 0, cadre, r, vide, ty, 0, fen, texte, bstate[BS_COTE_COULEUR_NEUTRE], bstate[BS_COTE_TEXTE_FORCE]);
         memcpy(m, horaire ? f : f + 3, 3 * sizeof(double));
         memcpy(m + 3, horaire ? f + 3 : f, 3 * sizeof(double));
         memcpy(m + 6, f + 6, 3 * sizeof(double));
         m[1] = -m[1], m[4] = -m[4], m[7] = -m[7];
-        plelt_3d(0, 0, cadre, m, vide, ty, 0, fen, texte, bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
+        plelt_3d(0, 0, cadre, m, vide, ty, 0, fen, texte, bstate[BS_COTE_COULEUR_NEUTRE], bstate[BS_COTE_TEXTE_FORCE]);
     }
 }
 

@@ -443,7 +443,7 @@ int creation_segment(int ind, int nofo, int fen, int nbpts, int cas, int balt, c
             int rep = 0;
             pr_traite_obstacle_srf(2, 1, donnes, &rep);
         } else {
-            type = modif ? l_type(ind) : bstate[BS_GE_SEG_96] ? 2 : 5;
+            type = modif ? l_type(ind) : bstate[BS_SEGMENT_BORNE] ? 2 : 5;
         }
         r = ecrit_segmentgeom(!modif, typdef, type, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU], istate[IS_GROUPE],
                               istate[IS_COULEUR], istate[IS_PLAN_ACTIF], balt, obs[0], obs[1], obs[2], 0, 0, p0, p1,
@@ -489,14 +489,14 @@ int creation_segment(int ind, int nofo, int fen, int nbpts, int cas, int balt, c
 
 int segmentgeom(int nofo, int)
 {
-    const int b96 = bstate[BS_GE_SEG_96];
-    if (nofo == 30502 || nofo == 30517) bstate[BS_GE_SEG_96] = 1;
+    const int b96 = bstate[BS_SEGMENT_BORNE];
+    if (nofo == 30502 || nofo == 30517) bstate[BS_SEGMENT_BORNE] = 1;
     if (nofo == 30505) {
-        bstate[BS_GE_SEG_96] = 0;
+        bstate[BS_SEGMENT_BORNE] = 0;
         bstate[BS_SUITE] = 0;
     }
     const int r = segmentmoni(nofo, MAXELT_gen, 0);
-    bstate[BS_GE_SEG_96] = b96;
+    bstate[BS_SEGMENT_BORNE] = b96;
     return r;
 }
 

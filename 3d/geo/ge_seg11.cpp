@@ -202,7 +202,7 @@ void etape1(MONI_DROITE& m)
         encode_modalt(0, bstate[BS_ALTITUDE], &m.balt);
         m.alt0 = rstate[RS_ALTITUDE];
         carac_1elt(0, istate[IS_PLAN_ACTIF], m.p0, m.m0, m.pt0);
-        m.bdiam = m.nplan0 != 0 && test_axe_plan(m.p0, m.nplan0) == 2 && bstate[BS_GE_SEG_52] &&
+        m.bdiam = m.nplan0 != 0 && test_axe_plan(m.p0, m.nplan0) == 2 && bstate[BS_MODE_DIAMETRE] &&
                   test_revolution() == m.nplan0;
         m.typemire = 123;
         break;
@@ -333,7 +333,7 @@ void etape3(MONI_DROITE& m)
     const int r = entreedvnm(m.bdiam ? 891 : 50, 0, &m.mire, &m.f1, &m.xref2, &m.yref2, m.taba,
                              &m.iclavier2);
     annule_mask_flying_enculator();
-    if (reponse_non_clic(m, r, rstate[RS_GE_SEG_55], 4)) return;
+    if (reponse_non_clic(m, r, rstate[RS_DISTANCE_DROITE_PARALLELE], 4)) return;
     if (clic_consomme(m, 3)) return;
     m.variante = m.variante1;
     if (m.iclavier2 > 0) {
@@ -493,7 +493,7 @@ int ecrit_construction(MONI_DROITE& m)
     const int libre = MAXELT_gen;
     const bool modif = est_elt(m.indelt);
     int typdef = 1200 + m.variante;
-    if (typdef == 1230 && m.iclavier2 > 0 && bstate[BS_GE_SEG_52] && est_elt(m.p0)) {
+    if (typdef == 1230 && m.iclavier2 > 0 && bstate[BS_MODE_DIAMETRE] && est_elt(m.p0)) {
         const int pl = l_plan(m.p0);
         if (test_axe_plan(m.p0, pl) == 2 && test_revolution() == pl && pl == m.nplan_e) typdef = 1238;
     }
@@ -531,7 +531,7 @@ int ecrit_construction(MONI_DROITE& m)
             ier = ecrit_droitegeom(modif ? 0 : 1, typdef, 5 - 3 * m.segme, istate[IS_TRAIT], istate[IS_COUCHE],
                                    istate[IS_MATERIAU], istate[IS_GROUPE], istate[IS_COULEUR], m.nplan_e, m.balt, m.p0,
                                    m.p1, m.p2, m.p3, m.m0, m.m1, m.m2, m.m3, m.pt0, m.pt2,
-                                   m.trnum, m.taba[j], rstate[RS_GE_SEG_284], &no);
+                                   m.trnum, m.taba[j], rstate[RS_LONGUEUR_SEGMENT], &no);
             if (j == 0 && !ier) noelt = no;
             if (!ier) ier = exec_droitegeom(m.nofo, no);
             continue;
@@ -563,7 +563,7 @@ int ecrit_construction(MONI_DROITE& m)
             ier = ecrit_droitegeom(1, 1230, 5 - 3 * m.segme, istate[IS_TRAIT], istate[IS_COUCHE], istate[IS_MATERIAU],
                                    istate[IS_GROUPE], istate[IS_COULEUR], m.nplan_e, m.balt, tri.p0, tri.p1,
                                    tri1.p0, tri1.p1, tri.m0, tri.m1, tri1.m0, tri1.m1, tri.pt,
-                                   tri1.pt, tri.pt, dec, rstate[RS_GE_SEG_284], &no);
+                                   tri1.pt, tri.pt, dec, rstate[RS_LONGUEUR_SEGMENT], &no);
             if (!ier) ier = exec_droitegeom(m.nofo, no);
         }
     }
@@ -709,7 +709,7 @@ int affecte_state_droite(int ind)
     Recree = true;
     if (typdef) {
         l_dou_his(0, &rstate[item_valeur(typdef)], ind);
-        l_dou_his(1, &rstate[RS_GE_SEG_284], ind);
+        l_dou_his(1, &rstate[RS_LONGUEUR_SEGMENT], ind);
     }
     return typdef;
 }
@@ -719,7 +719,7 @@ int reinjecte_state_droite(int ind)
     const int typdef = reinjecte_state_generales_elt(ind);
     if (typdef) {
         e_dou_his(0, rstate[item_valeur(typdef)], ind);
-        e_dou_his(1, rstate[RS_GE_SEG_284], ind);
+        e_dou_his(1, rstate[RS_LONGUEUR_SEGMENT], ind);
     }
     Recree = false;
     return typdef;

@@ -210,7 +210,7 @@ int trace_groupe(int mode, double* cadre, int e, int fen, int couleur)
             if (!pts)
                 continue;
         }
-        r = plelt_3d(mode, 0, cadre, pts, vide, t, n, fen, texte, bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
+        r = plelt_3d(mode, 0, cadre, pts, vide, t, n, fen, texte, bstate[BS_COTE_COULEUR_NEUTRE], bstate[BS_COTE_TEXTE_FORCE]);
     }
     return r;
 }
@@ -255,7 +255,7 @@ int dispatch(int mode, double* cadre, int e, int fen, int couleur, int t, double
         return plsur_3d(mode, cadre, e, t, fen);
     if (t >= 600 && t <= 999)
         return agu_trace_elt(mode, cadre, e, t, lecattribut_tracer_couleur(), fen, 0);
-    return plelt_3d(mode, 0, cadre, ext, nom, t, 3, fen, texte, bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
+    return plelt_3d(mode, 0, cadre, ext, nom, t, 3, fen, texte, bstate[BS_COTE_COULEUR_NEUTRE], bstate[BS_COTE_TEXTE_FORCE]);
 }
 
 void marqueurs_extremites(int mode, int fen, int e, int t, double* ext)
@@ -1122,7 +1122,7 @@ int geometrie_libre(int type, int nombre, int fen, int plan, double* points)
 {
     return parcours_geometrie(fen, plan, [&](int w, int proj, double* cadre) {
         char vide[1] = "";
-        plelt_3d(proj, 1, cadre, points, vide, type, nombre, w, sstate[86], bstate[BS_GE_REV_51], bstate[BS_GE_REV_53]);
+        plelt_3d(proj, 1, cadre, points, vide, type, nombre, w, sstate[86], bstate[BS_COTE_COULEUR_NEUTRE], bstate[BS_COTE_TEXTE_FORCE]);
     });
 }
 

@@ -26,7 +26,7 @@ const Grille GRILLES[17] = {
 
 const int ETAT_SAUVEGARDE = 22;
 
-// Flags of windows -7 .. 17 and, last, whether bstate[BS_GR_FEN_22] was set, when the work window was asked
+// Flags of windows -7 .. 17 and, last, whether bstate[BS_SUSPENDU_FENETRE_TRAVAIL] was set, when the work window was asked
 // for; istate[IS_NB_FENETRES] at that moment. The special window saves the flags apart, so that asking for it
 // while the work window is open cannot lose what the work window has to restore.
 int tampon_fentrav[NB_SLOTS_FEN + 1];

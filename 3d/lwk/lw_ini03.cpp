@@ -333,7 +333,7 @@ int drapeau(int item, int v, int loading)
     case 358: lwk_init_batch(); break;
     case 384: lwk_aj_composite(); break;
     case 385: lwk_supp_composite(); break;
-    case 425: lwk_affiche_tour(istate[IS_TYPE_RENDU], bstate[BS_LW_INI_424]); break;
+    case 425: lwk_affiche_tour(istate[IS_TYPE_RENDU], bstate[BS_TOUR_SAUVE_VUES]); break;
     case 552: lwk_camera_affiche(); break;
     default: break;
     }

@@ -262,7 +262,7 @@ void calcule_coupe(int i, int w)
     np[w] = 1;
     std::memcpy(ma[w], d + 24, 12 * sizeof(double));
     rstate[RS_COUPE_ALTITUDE] = d[6], rstate[RS_COUPE_LOIN] = d[7], rstate[RS_COUPE_PRES] = d[8];
-    bstate[BS_LW_RND_111] = o[1], bstate[BS_COUPE_EPAISSEUR] = o[2], bstate[BS_LW_RND_458] = o[3];
+    bstate[BS_COUPE_DEUX_PASSES] = o[1], bstate[BS_COUPE_EPAISSEUR] = o[2], bstate[BS_COUPE_COPIE_PLAN] = o[3];
     bstate[BS_COUPE_VERS_DESSIN] = 1;
     istate[IS_GENRE_COUPE] = o[0] ? 2 : 1;
     put_xut_min(w, d[0]), put_xut_max(w, d[1]), put_yut_min(w, d[2]), put_yut_max(w, d[3]);
@@ -346,7 +346,7 @@ int lwk_aj_batch(void)
         std::memcpy(par.chp[1], taille, sizeof taille);
         std::memcpy(par.chp[2], v, sizeof v);
     } else {
-        const unsigned char o[4] = {bstate[BS_GENRE_COUPE_2] != 0, bstate[BS_LW_RND_111] != 0, bstate[BS_COUPE_EPAISSEUR] != 0, bstate[BS_LW_RND_458] != 0};
+        const unsigned char o[4] = {bstate[BS_GENRE_COUPE_2] != 0, bstate[BS_COUPE_DEUX_PASSES] != 0, bstate[BS_COUPE_EPAISSEUR] != 0, bstate[BS_COUPE_COPIE_PLAN] != 0};
         int32_t taille[2];
         taille[0] = get_xfen_d(w) - get_xfen_g(w) + 1;
         taille[1] = get_yfen_h(w) - get_yfen_b(w) + 1;

@@ -161,11 +161,11 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
         init_vue_render_lwk(unsigned(lar), unsigned(hau), oeil, cible, up, fov);
         put_xut_min(fen, ut[0]), put_xut_max(fen, ut[1]), put_yut_min(fen, ut[2]), put_yut_max(fen, ut[3]);
         lwk_vue_dependante(fen);
-        def_mode_primitive(bstate[BS_LW_RND_111] ? 2 : 1);
+        def_mode_primitive(bstate[BS_COUPE_DEUX_PASSES] ? 2 : 1);
         passerelle_bdd(0);
         creation_primitives_lwk(1);
         const double plan = DISTANCE_CAMERA - rstate[RS_COUPE_ALTITUDE];
-        if (bstate[BS_LW_RND_111]) {
+        if (bstate[BS_COUPE_DEUX_PASSES]) {
             if (def_primitives(2) == 0) {
                 reglages_fin();
                 return 0;
@@ -182,7 +182,7 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
             init_attribut_tracer();
             lwk_set_control_values(3, 0);
             lwk_set_clipping(plan, plan + rstate[RS_COUPE_LOIN]);
-            if (bstate[BS_LW_RND_111])
+            if (bstate[BS_COUPE_DEUX_PASSES])
                 lwk_set_control_values(5, 0);
             execute();
         } else {
@@ -195,7 +195,7 @@ int lwk_rendu_coupe(int fen, int lar, int hau, double x_ut_max, double y_ut_max,
     int resultat = 0;
     if (bstate[BS_COUPE_VERS_DESSIN]) {
         lwk_suppress_confondus(tolC, dernier);
-        if (bstate[BS_LW_RND_458])
+        if (bstate[BS_COUPE_COPIE_PLAN])
             resultat = recup_element_2d(fen, normale, rstate[RS_COUPE_PRES], -rstate[RS_COUPE_LOIN]);
     }
     reglages_fin();

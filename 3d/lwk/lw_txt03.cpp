@@ -131,8 +131,9 @@ void reconstruit_materiau(void)
 
 double coef_unite(void) { return rstate && rstate[RS_COEF_UNITE] != 0 ? rstate[RS_COEF_UNITE] : 1.0; }
 
-// The three integer entries of colour button n (10 to 12).
-int* rgb_bouton(int n) { return &istate[3 * n - 20]; }
+// The three integer entries of colour button n (10 to 12): on a field page the integer slots
+// from IS_COULEUR_OPTION_ALLUMEE on hold the buttons' red, green and blue, three each.
+int* rgb_bouton(int n) { return &istate[IS_COULEUR_OPTION_ALLUMEE + 3 * (n - 10)]; }
 
 bool bouton_couleur(int n) { return n >= 10 && n <= 12; }
 

@@ -24,10 +24,10 @@
 namespace {
 
 constexpr int OBSTACLES = 1, FONCTION_OBSTACLE = 111;
-constexpr int VALIDER = 2, ANNULER = 3, ABANDON = 17;
+constexpr int VALIDER = 2, ANNULER = 3;
 
 // Asks the question until it is validated, or cancelled when annuler allows it: the answer's
-// code (0 validated, 17 cancelled) or the question's failure.
+// code (0 validated, ANNULE cancelled) or the question's failure.
 int demande(int message, bool annuler)
 {
     for (;;) {
@@ -38,7 +38,7 @@ int demande(int message, bool annuler)
         if (reponse == VALIDER)
             return 0;
         if (annuler && reponse == ANNULER)
-            return ABANDON;
+            return ANNULE;
     }
 }
 
@@ -135,7 +135,7 @@ int traitement_params_lecture_huisserie_symbole(void)
         return 10;
     }
     const double d[3] = {rstate[RS_OBSTACLE_REF_X], rstate[RS_OBSTACLE_REF_Y], rstate[RS_OBSTACLE_REF_Z]};
-    if (r != ABANDON && differentes(d, lu)) {
+    if (r != ANNULE && differentes(d, lu)) {
         int noelt = ref;
         const int e = elts_de_base_obstacle(ref, d[0], d[1], d[2], &noelt);
         if (e != 0) {

@@ -49,7 +49,7 @@ void active_items(int ind, int val)
     } else if (ind == 525) {
         if (oui) {
             change_activite_un_item_panels(PANEL_ISTATE, 291, 0);
-            istate[IS_OGL_VUE_291] = 1;
+            istate[IS_RENDU_OMBRE_OGL] = 1;
         } else {
             change_activite_un_item_panels(PANEL_ISTATE, 291, 1);
         }

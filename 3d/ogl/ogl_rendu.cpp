@@ -71,7 +71,7 @@ void init_etat_moteur()
     for (GLenum h : {GL_PERSPECTIVE_CORRECTION_HINT, GL_POINT_SMOOTH_HINT, GL_LINE_SMOOTH_HINT,
                      GL_POLYGON_SMOOTH_HINT, GL_FOG_HINT})
         glHint(h, GL_FASTEST);
-    if (!bstate[BS_OGL_RENDU_525])
+    if (!bstate[BS_TEXTURES_OGL])
         return;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -143,7 +143,7 @@ int passe_textures(bool& echap)
 // engine draws the run at once. The other names of the run stay empty lists. A list and a
 // material for each element would double the redraw of a model of many small elements: the
 // engine's cost of a list call and of a material change is then that of their triangles.
-bool partage_liste(int t) { return !bstate[BS_OGL_RENDU_525] && t != 201 && t != 202; }
+bool partage_liste(int t) { return !bstate[BS_TEXTURES_OGL] && t != 201 && t != 202; }
 
 void passe_composition(bool& echap, int nb_elem_max)
 {
@@ -173,7 +173,7 @@ void passe_composition(bool& echap, int nb_elem_max)
             ouverte = true;
             couleur = l_color(n);
             bool texture = false;
-            if (bstate[BS_OGL_RENDU_525]) {
+            if (bstate[BS_TEXTURES_OGL]) {
                 dl_text = ogl_affecte_texture(l_ngda(n), l_color(n), dl_text);
                 // A material without texture, or a mapping of no extent, leaves the element in
                 // its colour: texturing is off in its list, not left from the element before.
@@ -273,7 +273,7 @@ int ogl_rendu(void)
         ogl_fixe_espace(boite);
         ogl_init_variables_rendu();
         bool echap = false;
-        if (nb_elem_max > 0 && bstate[BS_OGL_RENDU_525])
+        if (nb_elem_max > 0 && bstate[BS_TEXTURES_OGL])
             r = passe_textures(echap);
         if (r == 0) {
             liste_objets = static_cast<GLint>(glGenLists(max_elt_bdd));

@@ -168,7 +168,7 @@ void ogl_genere_rendu(GLint debut_liste, GLint max_elt, GLint liste_lumiere)
 
 int ogl_valide_params_dyn(void)
 {
-    if (istate[IS_OGL_VUE_291] == 1 || bstate[BS_OGL_RENDU_525] == 1) {
+    if (istate[IS_RENDU_OMBRE_OGL] == 1 || bstate[BS_TEXTURES_OGL] == 1) {
         v.lumieres_actives = v.depth_test_actif = GL_TRUE;
         glEnable(GL_LIGHTING);
         glCullFace(GL_BACK);

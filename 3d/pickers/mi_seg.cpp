@@ -93,14 +93,14 @@ void premier_point(MireCtx& c, double* x, double* y)
     double q[3];
     std::memcpy(q, mactuel.e1, sizeof q);
     if (dans(t, {121, 124, 217, 234})) q[2] = c.P[2] = rstate[RS_ALTITUDE];
-    const bool libre = bstate[BS_GE_SEG_96] == 0 && (mode == 0 || mode == 3);
+    const bool libre = bstate[BS_SEGMENT_BORNE] == 0 && (mode == 0 || mode == 3);
     const bool route1 = dans(t, {121, 124, 217}) || (dans(t, {127, 159, 216, 234}) && libre);
     if (route1) {
         if (!dans(t, {121, 127, 216, 217})) c.P[0] = c.P[1] = 0;
         angulaire_mire(c.fen, q, c.P);
         double u[3];
         vect_norme_3d(q, c.P, u);
-        figure_ligne(c, q, u, rstate[RS_GE_SEG_284], c.P, q, false, 1);
+        figure_ligne(c, q, u, rstate[RS_LONGUEUR_SEGMENT], c.P, q, false, 1);
     } else if (t == 233) {
         // Applied once per move: the erasing call at the last position finds no displacement.
         angulaire_mire(c.fen, q, c.P);
@@ -140,7 +140,7 @@ void perpendiculaire(MireCtx& c, double* x, double* y)
     if (dro_pt_dr(c.P, mactuel.e1, 1, seg) != 0) return;
     seg[2] = seg[5] = c.P[2];
     const double* pied = seg + 3;
-    if (bstate[BS_GE_SEG_96] == 0 && istate[IS_MODE_SAISIE_BLOC] == 0) {
+    if (bstate[BS_SEGMENT_BORNE] == 0 && istate[IS_MODE_SAISIE_BLOC] == 0) {
         trace(5, c, c.P, pied);
     } else if (mactuel.t == 157) {
         offre_obstacle(pied, c.P, true);
@@ -163,7 +163,7 @@ void parallele(MireCtx& c, double* x, double* y)
     const double b[3] = {c.P[0] + d[0], c.P[1] + d[1], rstate[RS_ALTITUDE]};
     double u[3];
     vect_norme_3d(c.P, b, u);
-    figure_ligne(c, c.P, u, rstate[RS_GE_SEG_284], c.P, b, false, 1);
+    figure_ligne(c, c.P, u, rstate[RS_LONGUEUR_SEGMENT], c.P, b, false, 1);
     const double n = std::hypot(d[0], d[1]);
     if (n > tolmC) {
         const double ux = d[0] / n, uy = d[1] / n;
@@ -193,8 +193,8 @@ void tangente(MireCtx& c, double* x, double* y)
     double u[3];
     vect_norme_3d(T, paire + 3, u);
     const int mode = istate[IS_MODE_SAISIE_BLOC];
-    const double L = rstate[RS_GE_SEG_284];
-    if (t == 125 || (bstate[BS_GE_SEG_96] == 0 && (mode == 0 || mode == 3))) {
+    const double L = rstate[RS_LONGUEUR_SEGMENT];
+    if (t == 125 || (bstate[BS_SEGMENT_BORNE] == 0 && (mode == 0 || mode == 3))) {
         const double W[3] = {T[0] - L * u[0], T[1] - L * u[1], T[2] - L * u[2]};
         figure_ligne(c, T, u, -L, T, W, true, -1);
     } else if (t == 158) {

@@ -241,7 +241,7 @@ int exec_surf_tuytr(int rat, int cercles, double tol_cercle, long plan, int* ele
 
 namespace {
 
-constexpr int RETOUR_S = 35, ANNULE_S = 17, MAX_LISTE = 42;
+constexpr int MAX_LISTE = 42;
 constexpr int HISTOIRE_STANDARD = 20200;
 
 struct Ref {
@@ -285,11 +285,11 @@ int etape_profil_std(Standard& s, bool second)
     int deb = -1, invdeb = 0, fin = -1, invfin = 0, f = 0;
     const int message = second ? 47 : s.code == 20222 ? 45 : 30;
     const int r = su_lit_profil(s.code, message, &deb, &invdeb, &fin, &invfin, &f);
-    if (r == RETOUR_S) {
+    if (r == RETOUR) {
         s.etape = s.precedente();
         return 0;
     }
-    if (r == 0) return ANNULE_S;
+    if (r == 0) return ANNULE;
     if (r != s.code) return r;
     if (f > 0 && s.fen == 0) s.fen = f;
     if (!teste_tgce_profil(deb)) {
@@ -322,7 +322,7 @@ int etape_question_std(Standard& s)
 {
     int fen = 0, reponse = 0;
     const int r = question(44, 4, &fen, &reponse);
-    if (r == RETOUR_S) {
+    if (r == RETOUR) {
         recule_std(s);
         return 0;
     }
@@ -339,7 +339,7 @@ int etape_vecteur_std(Standard& s, int message, int groupe, int valeur, Ref& ref
     int genre = 0, e = -1, mode = 0;
     double c[3] = {0, 0, 0};
     const int r = moniteur_vecteur(message, groupe, 66, valeur, s.element, s.plan, &genre, &e, &mode, c);
-    if (r == RETOUR_S) {
+    if (r == RETOUR) {
         recule_std(s);
         return 0;
     }
@@ -456,7 +456,7 @@ int etape_angle(Standard& s, bool balayage)
     double x = 0, y = 0, vals[NB_VAL_ENTREE] = {};
     const int r = entreedvn(balayage ? 390 : 494, 0, &s.mire, &fen, &x, &y, vals, &nv);
     const double v = vals[0];
-    if (r == RETOUR_S) {
+    if (r == RETOUR) {
         s.etape = s.precedente();
         return 0;
     }
@@ -542,7 +542,7 @@ int surf_standards_moni(int code, int elt)
         }
     }
     allumefctm(code, 15);
-    return statut == ANNULE_S ? 0 : statut;
+    return statut == ANNULE ? 0 : statut;
 }
 
 int borne_std(int e) { return e < 0 ? MAXELT_gen : e; }

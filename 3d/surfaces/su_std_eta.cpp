@@ -109,8 +109,8 @@ int affecte_state_surfaces(int elt)
     if (blend(code)) {
         TRIPLET t;
         if (l_tri_his(0, &t, elt)) {
-            if (reel_valide(t.pt[0])) rstate[RS_SU_STD_322] = t.pt[0];
-            if (reel_valide(t.pt[1])) rstate[RS_SU_STD_323] = t.pt[1];
+            if (reel_valide(t.pt[0])) rstate[RS_RAYON_RACCORD_SURFACE_1] = t.pt[0];
+            if (reel_valide(t.pt[1])) rstate[RS_RAYON_RACCORD_SURFACE_2] = t.pt[1];
         }
         int loi = 0;
         if (l_mod_his(0, &loi, elt)) istate[IS_LOI_RACCORD_SURFACE] = loi;
@@ -136,7 +136,7 @@ int reinjecte_state_surfaces(int elt)
     if (blend(code)) {
         TRIPLET t;
         if (l_tri_his(0, &t, elt)) {
-            t.pt[0] = rstate[RS_SU_STD_322], t.pt[1] = rstate[RS_SU_STD_323];
+            t.pt[0] = rstate[RS_RAYON_RACCORD_SURFACE_1], t.pt[1] = rstate[RS_RAYON_RACCORD_SURFACE_2];
             e_tri_his(0, t, elt);
         }
         int loi = 0;

@@ -454,7 +454,7 @@ TEST_F(CataloguePanel, OneFileTypedClickedOrCancelled)
     };
     for (const Cas& c : cas) {
         desalloue_tab_fic();
-        istate[IS_BA_MAJ_142] = c.exige;
+        istate[IS_CATALOGUE_SELECTION_EXIGEE] = c.exige;
         sstate[38][0] = 0;
         // The list sorted by name: lines A, B, C.
         istate[IS_COLONNE_TRI_CATALOGUE] = 2, istate[IS_SENS_TRI_CATALOGUE] = 1;
@@ -484,7 +484,7 @@ TEST_F(CataloguePanel, OneFileTypedClickedOrCancelled)
 // Several files clicked in the order C, A, B: the table starts with them in that order.
 TEST_F(CataloguePanel, SeveralFilesInTheOrderOfTheClicks)
 {
-    istate[IS_BA_MAJ_142] = 1;
+    istate[IS_CATALOGUE_SELECTION_EXIGEE] = 1;
     istate[IS_COLONNE_TRI_CATALOGUE] = 2, istate[IS_SENS_TRI_CATALOGUE] = 1;
     char rep[LONG_SSTATE], ext[] = "PCE", icones[] = "";
     snprintf(rep, sizeof rep, "%s", d().c_str());
@@ -505,7 +505,7 @@ TEST_F(CataloguePanel, SeveralFilesInTheOrderOfTheClicks)
 TEST_F(CataloguePanel, EmptyDirectory)
 {
     zvtest::TempDir vide;
-    istate[IS_BA_MAJ_142] = 0;
+    istate[IS_CATALOGUE_SELECTION_EXIGEE] = 0;
     char rep[LONG_SSTATE], ext[] = "PCE", icones[] = "";
     snprintf(rep, sizeof rep, "%s", vide.path().c_str());
     const int r = joue([&] { return gere_fic(rep, nullptr, ext, icones, 0, 0, 0); },
@@ -573,7 +573,7 @@ TEST_F(CataloguePanel, IconCycleOfTheLastSelectedFile)
     fichier("A.PCE", {"I1.BMP", "I2.BMP", "I3.BMP", "I4.BMP"});
     fichier("B.PCE", {"J1.BMP", "J2.BMP"});
     fichier("C.PCE", {});
-    istate[IS_BA_MAJ_142] = 1;
+    istate[IS_CATALOGUE_SELECTION_EXIGEE] = 1;
     istate[IS_COLONNE_TRI_CATALOGUE] = 0;
     sstate[38][0] = 0;
     // The colour in the middle of the icon button after each step of the script.

@@ -1032,7 +1032,7 @@ TEST_F(Instructions, TransitionsByTheDialogItem)
         EXPECT_NEAR(aitest::volume(corps(n)), v, 1e-9);
         EXPECT_EQ(valid_elt(s), 0);
         EXPECT_EQ(transition(corps(s), 5), 0);
-        EXPECT_EQ(bstate[BS_AI_BLN_504], 0);
+        EXPECT_EQ(bstate[BS_DRAPEAU_RACCORD_INSTRUCTION], 0);
     }
 }
 
@@ -1368,19 +1368,19 @@ TEST_F(Sequences, DialogStateAndFaults)
     const int n = par_moniteur(s, 2, 5, {2, 5, 2, 5});
     ASSERT_GE(n, 0);
     istate[IS_GENRE_RACCORD_SEQUENCE] = 1;
-    rstate[RS_RAYON_CONGE_SOLIDE] = rstate[RS_RAYON_CONGE_SOLIDE_2] = rstate[RS_AI_BLN_314] = rstate[RS_AI_BLN_315] = 0;
+    rstate[RS_RAYON_CONGE_SOLIDE] = rstate[RS_RAYON_CONGE_SOLIDE_2] = rstate[RS_VALEUR_RACCORD_SEQUENCE_3] = rstate[RS_VALEUR_RACCORD_SEQUENCE_4] = 0;
     aitest::activites_items().clear();
     EXPECT_EQ(affecte_state_acis_blend_avseq(n), 30144);
     EXPECT_EQ(istate[IS_GENRE_RACCORD_SEQUENCE], 5);
     EXPECT_EQ(bstate[BS_RACCORD_ARETE_SEULE], 1);
     EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE], 2);
     EXPECT_EQ(rstate[RS_RAYON_CONGE_SOLIDE_2], 5);
-    EXPECT_EQ(rstate[RS_AI_BLN_314], 2);
-    EXPECT_EQ(rstate[RS_AI_BLN_315], 5);
+    EXPECT_EQ(rstate[RS_VALEUR_RACCORD_SEQUENCE_3], 2);
+    EXPECT_EQ(rstate[RS_VALEUR_RACCORD_SEQUENCE_4], 5);
     bool coupe = false;
     for (const auto& [g, item, actif] : aitest::activites_items()) coupe = coupe || (g == 3 && item == 312 && actif == 0);
     EXPECT_TRUE(coupe);
-    rstate[RS_RAYON_CONGE_SOLIDE_2] = 6, rstate[RS_AI_BLN_315] = 6;
+    rstate[RS_RAYON_CONGE_SOLIDE_2] = 6, rstate[RS_VALEUR_RACCORD_SEQUENCE_4] = 6;
     EXPECT_EQ(reinjecte_state_acis_blend_avseq(n), 30144);
     double d1 = 0, d3 = 0;
     l_dou_his(1, &d1, n), l_dou_his(3, &d3, n);

@@ -159,24 +159,24 @@ TEST_F(Configuration, HandlerLimits)
 
 TEST_F(Configuration, InitialisationFiles)
 {
-    istate[IS_BA_CFG_100] = 42;
+    istate[IS_LIBRE_100] = 42;
     strcpy(sstate[95], "");
     ASSERT_EQ(ecrit_init_nom(sstate[3], "MY.INI"), 0);
-    istate[IS_BA_CFG_100] = 43;
+    istate[IS_LIBRE_100] = 43;
     strcpy(sstate[95], "MY.INI");
     ASSERT_EQ(ecrit_init(), 0);
-    istate[IS_BA_CFG_100] = 1;
+    istate[IS_LIBRE_100] = 1;
     sstate[95][0] = 0;
     // DEFAULT.INI names MY.INI in the initialisation directory: its values are loaded.
     EXPECT_EQ(lecture_init_stocke(), 0);
-    EXPECT_EQ(istate[IS_BA_CFG_100], 42);
+    EXPECT_EQ(istate[IS_LIBRE_100], 42);
     // A named file that is missing loads no values.
     // (The name loaded last is what DEFAULT.INI records: write the file by hand.)
     strcpy(sstate[95], "GONE.INI");
     ASSERT_EQ(ecrit_init_nom(sstate[1], "DEFAULT.INI"), 0);
-    istate[IS_BA_CFG_100] = 1;
+    istate[IS_LIBRE_100] = 1;
     EXPECT_EQ(lecture_init_stocke(), 0);
-    EXPECT_EQ(istate[IS_BA_CFG_100], 1);
+    EXPECT_EQ(istate[IS_LIBRE_100], 1);
     for (int item : {95, 75, 76, 77, 94})
         strcpy(sstate[item], "X");
     reinit_init_default(30035, 0);

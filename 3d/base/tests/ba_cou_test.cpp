@@ -689,7 +689,7 @@ TEST_F(Panneau, SwitchesChangeFlagsOfTheShownWindow)
         couche_maj_lst(1);
         couche_maj_lst(2);
         c.prepare();  // the rebuild copied the window's flags into the records
-        bstate[BS_BA_COU_211] = bstate[BS_BA_COU_214] = 0;
+        bstate[BS_BOUTON_FAMILLE_A_TOUS] = bstate[BS_BOUTON_INVERSE_VISIBILITE] = 0;
         c.attendu();
         // The lists the switch leaves must be those a rebuild makes from the same flags.
         const Etat attendu = etat();

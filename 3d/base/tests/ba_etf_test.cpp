@@ -205,7 +205,7 @@ TEST_F(StateFiles, AppliedValuesGoThroughTheHandler)
     EXPECT_STREQ(sstate[11], "NEW.ASC");
     // Integer 40 is never changed through the handler; 41 is stored.
     EXPECT_EQ(istate[IS_PAGE_DOCUMENT], 3);
-    EXPECT_EQ(istate[IS_BA_PIE_41], 8);
+    EXPECT_EQ(istate[IS_MODE_XYZ], 8);
     EXPECT_EQ(bstate[BS_COLILL], 1);
 }
 
@@ -293,7 +293,7 @@ TEST_F(StateFiles, StartValues)
         uns += bstate[n] == 1;
     EXPECT_EQ(uns, 212);
     EXPECT_EQ(bstate[BS_HORAIRE] + bstate[BS_COULEUR_FIN_FONCTION] + bstate[BS_POINT_A_POINT_RELATIF], 3);
-    EXPECT_EQ(bstate[BS_GRILLE] + bstate[BS_VISUEXT] + bstate[BS_BA_ETF_567], 0);
+    EXPECT_EQ(bstate[BS_GRILLE] + bstate[BS_VISUEXT] + bstate[BS_LIBRE_567], 0);
     for (int p = 0; p < NB_BDD; ++p)
         EXPECT_EQ(tolc_bdd_uni_gen[p], 0.0001);
     for (int f = 0; f < NB_FENETRES_STATE; ++f) {

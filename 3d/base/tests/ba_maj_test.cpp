@@ -909,11 +909,11 @@ TEST_F(StateUpdate, TextCaseAndCatalogueNames)
     EXPECT_STREQ(sstate[38], "VALVE.ZOR");
     EXPECT_EQ(get_flag_g(0), 0);
     EXPECT_EQ(get_flag_g(1), 1);
-    istate[IS_BA_MAJ_142] = 1;
+    istate[IS_CATALOGUE_SELECTION_EXIGEE] = 1;
     EXPECT_EQ(maj(0, 38, 0, 0, "GATE", 0), 0);
     EXPECT_STREQ(sstate[38], "GATE.ZOR ??");
     EXPECT_EQ(get_flag_g(1), 0);
-    istate[IS_BA_MAJ_142] = 0;
+    istate[IS_CATALOGUE_SELECTION_EXIGEE] = 0;
     EXPECT_EQ(maj(0, 38, 0, 0, "GATE.DAT", 0), 581);
     EXPECT_STREQ(sstate[38], "GATE.DAT");
     EXPECT_TRUE(lignes(journal_).empty());

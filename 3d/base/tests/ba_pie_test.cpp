@@ -252,7 +252,7 @@ TEST_F(PieceWindow, FailedPreparationPutsBackWhatItChanged)
     std::vector<double> s;
     triangle(s, 0, 0, 0, 50);
     polyedre(s);
-    istate[IS_BA_PIE_41] = 7;
+    istate[IS_MODE_XYZ] = 7;
     bstate[BS_STOPTRAJET] = bstate[BS_REDESSIN_AUTO] = bstate[BS_AFFICHAGE_COORDONNEES] = 1;
     for (int32_t* t : {gl, gi, di, cl, bc, nc, bp, np, tp})
         t[17] = 5;
@@ -543,25 +543,25 @@ TEST_F(PieceWindow, WireViewTurnsThePieceByTheMatrix)
     EXPECT_GT(traces, 20);
     screenshot("piece_wire");
     kill_xyz(0, &m1, &m2, &m3, &m4);
-    EXPECT_EQ(istate[IS_BA_PIE_41], m1);
+    EXPECT_EQ(istate[IS_MODE_XYZ], m1);
 }
 
 // Release gives back the four memorised state items; a new plane with window 0 does nothing.
 TEST_F(PieceWindow, ReleaseRestoresAndPlaneOfWindowZeroDoesNothing)
 {
-    istate[IS_BA_PIE_41] = 6;
+    istate[IS_MODE_XYZ] = 6;
     bstate[BS_STOPTRAJET] = 1, bstate[BS_REDESSIN_AUTO] = 1, bstate[BS_AFFICHAGE_COORDONNEES] = 1;
     double I[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     int m1 = 0, m2 = 0, m3 = 0, m4 = 0;
     ASSERT_EQ(cree_xyz(0, a_, &m1, &m2, &m3, &m4, I), 1);
-    EXPECT_EQ(istate[IS_BA_PIE_41], 3);
+    EXPECT_EQ(istate[IS_MODE_XYZ], 3);
     EXPECT_EQ(bstate[BS_STOPTRAJET] + bstate[BS_REDESSIN_AUTO] + bstate[BS_AFFICHAGE_COORDONNEES], 0);
     EXPECT_EQ(np[17], -1);
     EXPECT_EQ(tp[17], 10);
     EXPECT_EQ(gl[17], gl[a_]);
     EXPECT_EQ(0, memcmp(cv[17], cv[a_], LONG_MASQUE_STATE));
     kill_xyz(0, &m1, &m2, &m3, &m4);
-    EXPECT_EQ(istate[IS_BA_PIE_41], 6);
+    EXPECT_EQ(istate[IS_MODE_XYZ], 6);
     EXPECT_EQ(bstate[BS_STOPTRAJET] + bstate[BS_REDESSIN_AUTO] + bstate[BS_AFFICHAGE_COORDONNEES], 3);
     EXPECT_FALSE(get_fenflag(17));
 

@@ -404,7 +404,7 @@ TEST_F(PlotterDialogue, ANewPlotterIsValidatedIntoTheFile)
         entier(253, 6);
         drapeau(413, 1);
         EXPECT_EQ(bstate[BS_TRACEUR_DERNIER], 0) << c.nom;
-        EXPECT_EQ(bstate[BS_BA_PLT_413], 0) << c.nom;
+        EXPECT_EQ(bstate[BS_BOUTON_VALIDE_TRACEUR], 0) << c.nom;
         EXPECT_EQ(traceur.modified, 0);
         // The file holds the new plotter as the dialogue gave it.
         UnloadPlotterConfiguration();
@@ -466,7 +466,7 @@ TEST_F(PlotterDialogue, ModifyRenamesFormatsAndTheirAreas)
     EXPECT_STREQ(sstate[73], "OLD");
     EXPECT_EQ(istate[IS_LANGAGE_TRACEUR], 1);
     EXPECT_EQ(istate[IS_PLUMES_TRACEUR], 8);
-    EXPECT_EQ(istate[IS_BA_PLT_257], 11880);
+    EXPECT_EQ(istate[IS_AIRE_FORMAT_X2], 11880);
     EXPECT_STREQ(sstate[74], "A4");
     // Outside the add-format mode a new name renames the current format, a used one is refused.
     texte(74, "LETTER");

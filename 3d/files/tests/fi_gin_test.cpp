@@ -170,7 +170,7 @@ TEST_F(Converter, ExportWritesTheExchangeFileThenItsParameterFile)
     etat(89, "out part.vda");
     etat(90, "L");
     rstate[RS_OPTION_CO] = 1e-6;
-    bstate[BS_FI_GIN_470] = 1;
+    bstate[BS_DRAPEAU_GEOMETRIE_7] = 1;
     ASSERT_EQ(lance_interface(1, 5), 0);
     EXPECT_EQ(parametres(), "-m e2vda\n"
                             "-i " + X + "/out part.ASG\n"

@@ -170,14 +170,14 @@ TEST_F(Import, ImportCommandFramesTheViewAndNamesThePart)
     snprintf(sstate[10], LONG_SSTATE, "%s", "OLD.PCE");
     bstate[BS_PIECE_MODIFIEE] = 0;
     bstate[BS_SUPERPOSITION] = 0;
-    istate[IS_NOEL_DMOINS] = istate[IS_GD_FICHE_16] = 5;
+    istate[IS_NOEL_DMOINS] = istate[IS_DMOINS_ANNEXE] = 5;
     choisit({"PLAN.DXF"});
     EXPECT_EQ(monit_fic_import_export(1002, 1), 0);
     EXPECT_EQ(zoom(), (std::vector<double>{-1, 4, 2, 3}));
     EXPECT_STREQ(sstate[10], "PLAN.PCE");
     EXPECT_EQ(bstate[BS_PIECE_MODIFIEE], 1);
     EXPECT_EQ(istate[IS_NOEL_DMOINS], 0);
-    EXPECT_EQ(istate[IS_GD_FICHE_16], 0);
+    EXPECT_EQ(istate[IS_DMOINS_ANNEXE], 0);
     EXPECT_STREQ(extension_def, "DXF");
     // The chooser was offered the current part's name without its extension, for reading.
     EXPECT_EQ(script_choix_fichier.mode, 0);

@@ -254,7 +254,7 @@ bool feuille_fiche(gdbench::Banc& b, const fs::path& cartes)
     snprintf(sstate[10], LONG_SSTATE, "MOTOR.PCE");
     istate[IS_MODE_ICONE] = 4;
     istate[IS_FENETRE_ACTIVE] = istate[IS_FENETRE_FEUILLE];
-    bstate[BS_GD_FICHE_329] = 0;
+    bstate[BS_LIEN_BASES_ANNEXES] = 0;
     for (int k = 0; k < NB_BASES; k++)
         b.fenetre(5, -100 + 40.0 * (k % 5) + 2, -100 + 100.0 * (k / 5) + 2, -100 + 40.0 * (k % 5 + 1) - 2,
                   -100 + 100.0 * (k / 5 + 1) - 2, k + 1);

@@ -174,7 +174,7 @@ TEST_F(EditingState, UserKindThroughTheHandler)
          "-1/0/", "None"},
     };
     joue("user", pas, change, choix, specs);
-    EXPECT_EQ(bstate[BS_GD_EDIT_540], 0);
+    EXPECT_EQ(bstate[BS_BOUTON_RAZ_CLES], 0);
     // Stored items, and the zone number only when it is not read with the states.
     const struct {
         int genre, item, valeur, lect, attendu;

@@ -78,7 +78,7 @@ protected:
         snprintf(sstate[10], LONG_SSTATE, "MOTOR.PCE");
         istate[IS_MODE_ICONE] = 4;
         istate[IS_FENETRE_ACTIVE] = base_;
-        bstate[BS_GD_FICHE_329] = 0;
+        bstate[BS_LIEN_BASES_ANNEXES] = 0;
         passerelle_bdd(3);
         e1_ = fenetre(5, -90, 20, -10, 120, 1);
         e2_ = fenetre(5, 10, -120, 90, -20, 2);
@@ -207,7 +207,7 @@ TEST_F(RecordCard, StoredWithItsCompanionsAndReadBackWhole)
 
 TEST_F(RecordCard, LinkFlagStoresTheCardAlone)
 {
-    bstate[BS_GD_FICHE_329] = 1;
+    bstate[BS_LIEN_BASES_ANNEXES] = 1;
     ASSERT_EQ(stocke("LINK.FIC"), 0);
     EXPECT_EQ(fichiers(cartes_), (std::set<std::string>{"LINK.FIC", "LINK.SFIC", "LINK.BMP"}));
     EXPECT_EQ(istate[IS_FENETRE_FEUILLE], base_);

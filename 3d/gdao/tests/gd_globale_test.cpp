@@ -62,7 +62,7 @@ GLOBALE* sous(const GLOBALE* g, int c, int k) { return reinterpret_cast<GLOBALE*
 TEST_F(SheetGlobals, BlockLayoutFieldByField)
 {
     construit_feuille(1, 2, 3, 2, 1);
-    bstate[BS_GD_FICHE_329] = 0x1ff;
+    bstate[BS_LIEN_BASES_ANNEXES] = 0x1ff;
     GLOBALE g{};
     ASSERT_EQ(gd_ecrit_gdao_globale(&g), 1);
     EXPECT_EQ(champs(&g), (std::vector<Champ>{{1, 1}, {1, 2}, {1, 1}, {1, 4}}));
@@ -148,7 +148,7 @@ TEST_F(SheetGlobals, WholeModelReadsBackEqual)
     vide_modele();
     istate[IS_PAGE_DOCUMENT] = istate[IS_CHOIX_FORMAT_PAPIER] = istate[IS_ORIENTATION_PAPIER] = istate[IS_MODE_REMPLISSAGE] = 0;
     rstate[RS_HAUTEUR_PAPIER] = rstate[RS_LARGEUR_PAPIER] = 0;
-    bstate[BS_GD_FICHE_329] = 0;
+    bstate[BS_LIEN_BASES_ANNEXES] = 0;
     ASSERT_EQ(gd_lit_gdao_globale(&g), 1);
     EXPECT_EQ(modele_complet(), avant);
     desalloue_stucture_globale(&g);

@@ -64,7 +64,7 @@ inline std::string modele_complet()
 {
     std::ostringstream o;
     o.precision(17);
-    o << "state " << bstate[BS_GD_FICHE_329] << " " << istate[IS_PAGE_DOCUMENT] << " " << istate[IS_CHOIX_FORMAT_PAPIER] << " " << istate[IS_ORIENTATION_PAPIER] << " "
+    o << "state " << bstate[BS_LIEN_BASES_ANNEXES] << " " << istate[IS_PAGE_DOCUMENT] << " " << istate[IS_CHOIX_FORMAT_PAPIER] << " " << istate[IS_ORIENTATION_PAPIER] << " "
       << istate[IS_MODE_REMPLISSAGE] << " " << rstate[RS_HAUTEUR_PAPIER] << " " << rstate[RS_LARGEUR_PAPIER] << "\n";
     for (int k = 0;; k++) {
         GD_SBDDGDAO m;
@@ -136,7 +136,7 @@ inline void construit_feuille(int types, int vues, int pages, int bases, int rep
         }
     istate[IS_PAGE_DOCUMENT] = 2, istate[IS_CHOIX_FORMAT_PAPIER] = 4, istate[IS_ORIENTATION_PAPIER] = 2, istate[IS_MODE_REMPLISSAGE] = 3;
     rstate[RS_HAUTEUR_PAPIER] = 420.5, rstate[RS_LARGEUR_PAPIER] = 297.25;
-    bstate[BS_GD_FICHE_329] = 1;
+    bstate[BS_LIEN_BASES_ANNEXES] = 1;
     const int kinds[4] = {1, 2, 3, 11};
     for (int k : kinds)
         for (int v = 0; v < (k == 11 ? 2 : 1); v++)

@@ -359,7 +359,7 @@ TEST_F(Dialogue, SeveralRadiiMakeSeveralCircles)
 TEST_F(Dialogue, RadiusGivenInThePanel)
 {
     const int c = element(6, {0, 4, 0, 0, 4, 0, 0, 0, 0});
-    bstate[BS_GE_ARC_127] = 1;
+    bstate[BS_RAYON_CERCLE_DONNE] = 1;
     rstate[RS_RAYON] = 6;
     script_picks({libre(1, 2)});
     const int last = dernier_elt();
@@ -817,7 +817,7 @@ TEST_F(PanelState, ItemsAndTheirCoupling)
     for (const auto& c : cases) {
         for (bool modification : {false, true}) {
             rstate[RS_RAYON] = 1, rstate[RS_DIAMETRE] = 2, rstate[RS_RAYON_ARC] = 1, rstate[RS_DIAMETRE_ARC] = 2, rstate[RS_RAYON_ARC_CENTRE] = 1, rstate[RS_ANGLE_ARC] = 1;
-            bstate[BS_GE_ARC_127] = bstate[BS_RAYON_ARC_DONNE] = bstate[BS_RAYON_ARC_IMPOSE] = bstate[BS_ANGLE_ARC_IMPOSE] = 0;
+            bstate[BS_RAYON_CERCLE_DONNE] = bstate[BS_RAYON_ARC_DONNE] = bstate[BS_RAYON_ARC_IMPOSE] = bstate[BS_ANGLE_ARC_IMPOSE] = 0;
             if (modification) {
                 const int e = element(6, {0, 1, 0, 0, 1, 0, 0, 0, 0});
                 affecte_state_cercle_arc(e);
@@ -861,7 +861,7 @@ TEST_F(PanelState, LoadingAndWritingBack)
     EXPECT_TRUE(ge_arc_recree());
     EXPECT_EQ(rstate[RS_RAYON], 5);
     EXPECT_EQ(rstate[RS_DIAMETRE], 10);
-    EXPECT_EQ(bstate[BS_GE_ARC_127], 0);
+    EXPECT_EQ(bstate[BS_RAYON_CERCLE_DONNE], 0);
     rstate[RS_RAYON] = 7;
     EXPECT_EQ(reinjecte_state_cercle_arc(c), 1600);
     EXPECT_FALSE(ge_arc_recree());

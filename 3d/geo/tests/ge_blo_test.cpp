@@ -237,7 +237,7 @@ TEST_F(Blocks, CompositePartsUnderAColourFilter)
         ASSERT_TRUE(e_tout_adrcps(1, k, GLO_GLOBALE, 1, m, e));
     }
     ASSERT_EQ(max_cps(e), 2);
-    bstate[BS_BA_BOI_27] = 1;
+    bstate[BS_TRACE_COMPOSITES] = 1;
     bstate[BS_COULEURS_PROPRES] = 1;
     // Reference pixels of colours 6 and 2.
     select_fenetre(fen_);

@@ -39,8 +39,8 @@ protected:
         if (HasFatalFailure())
             return;
         snprintf(sstate[33], sizeof sstate[33], "%s", dir_.path().c_str());
-        bstate[BS_GE_REV_51] = 1;
-        bstate[BS_GE_REV_53] = 0;
+        bstate[BS_COTE_COULEUR_NEUTRE] = 1;
+        bstate[BS_COTE_TEXTE_FORCE] = 0;
         bstate[BS_ROTATION_INSTANTANEE] = 0;
         ec[fen_] = 1;
         sysattribut_tracer_couleur(3);
@@ -265,7 +265,7 @@ TEST_F(Dimensions, TheTextOrItsRectangle)
         SCOPED_TRACE(k.haut);
         SCOPED_TRACE(k.force);
         SCOPED_TRACE(k.simplifie);
-        bstate[BS_GE_REV_53] = k.force;
+        bstate[BS_COTE_TEXTE_FORCE] = k.force;
         bstate[BS_ROTATION_INSTANTANEE] = k.simplifie;
         std::vector<Lu> v;
         for (const Lu& p : dessin([&] { trace(k.e); }))
@@ -381,10 +381,10 @@ TEST_F(Dimensions, TheNeutralColour)
     const auto avant = grab(fen_);
     const auto neutre = image([&] { trace(e); });
     EXPECT_EQ(lecattribut_tracer_couleur(), 3);
-    bstate[BS_GE_REV_51] = 0;
+    bstate[BS_COTE_COULEUR_NEUTRE] = 0;
     const auto propre = image([&] { trace(e); });
     EXPECT_NE(neutre, propre);
-    bstate[BS_GE_REV_51] = 1;
+    bstate[BS_COTE_COULEUR_NEUTRE] = 1;
     c.bits[5] = 0;
     const int f = getest::ecrit_cote_essai(c);
     EXPECT_EQ(image([&] { trace(f); }), propre);
@@ -412,7 +412,7 @@ TEST_F(Dimensions, TextsWithoutEndOrWithoutCharacters)
     ASSERT_FALSE(vide.empty());
     EXPECT_TRUE(std::all_of(vide.begin(), vide.end(), [&](const Lu& p) { return std::fabs(p.y - 100) < 1.6 || sur_rectangle(p); }));
     memset(t80, 'I', 80);
-    bstate[BS_GE_REV_53] = 1;
+    bstate[BS_COTE_TEXTE_FORCE] = 1;
     const auto plein = dessin([&] { trace(e); });
     EXPECT_GT(std::count_if(plein.begin(), plein.end(), [](const Lu& p) { return p.y > 108 && p.x > 199 && p.x < 249; }), 80);
 }

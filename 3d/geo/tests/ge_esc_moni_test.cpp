@@ -236,7 +236,7 @@ TEST_F(StaircaseCommand, DialogItems)
         {"295 off with 296 off stays on", [] { bstate[BS_ESC_NBM_COMPO] = 1, bstate[BS_ESC_HAUTEURM] = 0; }, 1, 295, 0, 0,
          [] { return bstate[BS_ESC_NBM_COMPO] == 1; }},
         {"a quarter turn right appended, the button released", [] {}, 1, 274, 1, 0,
-         [] { return bstate[BS_GE_ESC_274] == 0 && liste() == std::vector<int>{0, 1}; }},
+         [] { return bstate[BS_BOUTON_QUART_TOURNANT_DROIT] == 0 && liste() == std::vector<int>{0, 1}; }},
         {"circular: one code 15, the outer diameter from the width", [] { bstate[BS_ESC_DIAMETRES_LIES] = 0; }, 1, 279, 1, 0,
          [] { return liste() == std::vector<int>{15} && rstate[RS_ESC_DIAMETREEXT] == 1000 + 2 * 1200; }},
         {"in an outline: one code 31", [] {}, 1, 279, 0, 0, [] { return liste() == std::vector<int>{31}; }},

@@ -42,7 +42,7 @@ protected:
         init_ordre();
         nofo_select = 0;
         for (int b : {14, 15, 39, 40, 69, 97, 426}) bstate[b] = 0;
-        bstate[BS_GE_SEG_96] = 1;
+        bstate[BS_SEGMENT_BORNE] = 1;
         istate[IS_ENTREE_SPLINE] = 1;
         XWindowAttributes a;
         XGetWindowAttributes(peer_, xwindow(fen_), &a);
@@ -442,7 +442,7 @@ TEST_F(StretchCommands, DynamicStretchWhateverTheLineOptions)
     const int point_dedans = a[0].n;
     for (auto [borne, mode] : {std::pair{0, 0}, std::pair{0, 3}, std::pair{1, 1}, std::pair{0, 2}}) {
         SCOPED_TRACE(testing::Message() << "bounded " << borne << ", line mode " << mode);
-        bstate[BS_GE_SEG_96] = borne;
+        bstate[BS_SEGMENT_BORNE] = borne;
         istate[IS_MODE_SAISIE_BLOC] = mode;
         const int r = joue([] { return stretchinggeom_dynamique(290, 0); }, [&] {
             boite();

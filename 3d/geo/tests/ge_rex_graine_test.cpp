@@ -194,7 +194,7 @@ protected:
         char t[TAILLE_TEXTE_MSG];
         ASSERT_EQ(f_me_open(rep_.path().c_str(), t), 0) << t;
         for (int b : {11, 14, 15, 32, 39, 40, 55, 97, 126, 450}) bstate[b] = 0;
-        bstate[BS_GE_SEG_96] = 1;
+        bstate[BS_SEGMENT_BORNE] = 1;
         bstate[BS_SANS_PAUSE] = 1;
         bstate[BS_DROITE] = bstate[BS_CERCLE] = 1;
         for (int i : {0, 35, 56, 74}) istate[i] = 0;

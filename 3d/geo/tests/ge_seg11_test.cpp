@@ -66,7 +66,7 @@ protected:
         affecte_inter_clic(0);
         for (int b : {14, 15, 39, 40, 52, 74, 124, 392}) bstate[b] = 0;
         rstate[RS_ALTITUDE] = 0;
-        rstate[RS_ANGLE_DEPART_BLOC] = 90, rstate[RS_GE_SEG_55] = 50, rstate[RS_GE_SEG_284] = 2;
+        rstate[RS_ANGLE_DEPART_BLOC] = 90, rstate[RS_DISTANCE_DROITE_PARALLELE] = 50, rstate[RS_LONGUEUR_SEGMENT] = 2;
         rstate[RS_DECALAGE_SEGMENT_1] = 10, rstate[RS_DECALAGE_SEGMENT_2] = 15, rstate[RS_DECALAGE_SEGMENT_3] = 30, rstate[RS_DECALAGE_SEGMENT_4] = 40;
         for (int i = 101; i <= 106; i++) rstate[i] = 0;
         istate[IS_COULEUR_FONCTION] = 2;
@@ -224,14 +224,14 @@ TEST_F(LineDialogue, CancelAndAnotherFunctionWriteNothing)
 TEST_F(LineDialogue, SegmentFromOnePointAndMultipleParallels)
 {
     int last = dernier_elt();
-    rstate[RS_GE_SEG_284] = 7;
+    rstate[RS_LONGUEUR_SEGMENT] = 7;
     EXPECT_EQ(dialogue([] { return segmentunpointgeom(30514, 0); }, {frappe("1;1"), frappe("0")}), 30514);
     ASSERT_EQ(dernier_elt(), last + 1);
     EXPECT_EQ(l_type(last + 1), 2);
     expect_fca(last + 1, {1, 1, 0, 8, 1, 0}, "segment");
     EXPECT_EQ(istate[IS_MODE_SAISIE_BLOC], 0);
 
-    rstate[RS_GE_SEG_284] = 1;
+    rstate[RS_LONGUEUR_SEGMENT] = 1;
     istate[IS_NB_DECALAGES_SEGMENT] = 2;
     last = dernier_elt();
     EXPECT_EQ(dialogue([] { return droitemultigeom(30512, 0); }, {frappe("0;0"), frappe("0")}), 30512);
@@ -330,7 +330,7 @@ TEST_F(LineState, PanelHandler)
     EXPECT_EQ(maj_state_droite(3, 54, 0, 12.5, nullptr, 0, &r), 1);
     EXPECT_EQ(rstate[RS_ANGLE_DEPART_BLOC], 12.5);
     EXPECT_EQ(maj_state_droite(3, 55, 0, 7.5, nullptr, 0, &r), 1);
-    EXPECT_EQ(rstate[RS_GE_SEG_55], 7.5);
+    EXPECT_EQ(rstate[RS_DISTANCE_DROITE_PARALLELE], 7.5);
     EXPECT_EQ(maj_state_droite(3, 56, 0, 7.5, nullptr, 0, &r), 0);
 
     // While the state of a line is loaded for editing, the switch does not restart.
@@ -357,12 +357,12 @@ TEST_F(LineState, LoaderAndWriteBack)
     for (const auto& k : cases) {
         int n = MAXELT_gen;
         ASSERT_EQ(ecrit_droitegeom(1, k.typdef, 5, 0, 0, 0, 0, 3, 0, 0, -1, -1, -1, -1, 0, 0, 0, 0, a, a, a, 8, 3, &n), 0);
-        rstate[RS_ANGLE_DEPART_BLOC] = rstate[RS_GE_SEG_55] = rstate[RS_GE_SEG_284] = 0;
+        rstate[RS_ANGLE_DEPART_BLOC] = rstate[RS_DISTANCE_DROITE_PARALLELE] = rstate[RS_LONGUEUR_SEGMENT] = 0;
         EXPECT_EQ(affecte_state_droite(n), k.typdef);
         EXPECT_EQ(rstate[k.item], 8) << k.typdef;
         EXPECT_EQ(rstate[k.item == 55 ? 54 : 55], 0) << k.typdef;
-        EXPECT_EQ(rstate[RS_GE_SEG_284], 3);
-        rstate[k.item] = 11, rstate[RS_GE_SEG_284] = 4;
+        EXPECT_EQ(rstate[RS_LONGUEUR_SEGMENT], 3);
+        rstate[k.item] = 11, rstate[RS_LONGUEUR_SEGMENT] = 4;
         EXPECT_EQ(reinjecte_state_droite(n), k.typdef);
         EXPECT_EQ(record(n).dou, (std::vector<double>{11, 4}));
     }

@@ -758,7 +758,7 @@ protected:
         annule_double_clic();
         affecte_inter_clic(0);
         bstate[BS_SUITE] = bstate[BS_POLAIRE] = bstate[BS_ATTACHE] = bstate[BS_OUI_3D] = bstate[BS_ALTITUDE] = bstate[BS_DECALAGE_ORIGINE_GRILLE] = 0;
-        bstate[BS_GE_SEG_96] = 1;
+        bstate[BS_SEGMENT_BORNE] = 1;
         rstate[RS_ALTITUDE] = 0;
         rstate[RS_DECALAGE_BLOC_DEPART] = rstate[RS_DECALAGE_BLOC_ARRIVEE] = 0;
         for (int i = 101; i <= 106; i++) rstate[i] = 0;
@@ -826,7 +826,7 @@ TEST_F(SegmentDialogue, TypedInputsMakeTheirRecords)
         for (const auto& c : cases) {
             bstate[BS_DECALAGE_ORIGINE_GRILLE] = c.relative;
             bstate[BS_POLAIRE] = c.polar;
-            bstate[BS_GE_SEG_96] = c.nofo == 30502 ? 0 : 1;
+            bstate[BS_SEGMENT_BORNE] = c.nofo == 30502 ? 0 : 1;
             rstate[RS_ALTITUDE] = 0.5;
             const int last = dernier_elt();
             const std::string what = std::string(c.what) + (back ? " with back steps" : "");
@@ -863,7 +863,7 @@ TEST_F(SegmentDialogue, TypedInputsMakeTheirRecords)
             for (size_t k = 0; k < f.size(); k++) EXPECT_NEAR(f[k], c.fca[k], 1e-9) << what << " " << k;
             EXPECT_EQ(nofo_dmoins, 150) << what;
             EXPECT_EQ(noel_dmoins, n) << what;
-            EXPECT_EQ(bstate[BS_GE_SEG_96], c.nofo == 30502 ? 0 : 1) << what << ": the limited flag is given back";
+            EXPECT_EQ(bstate[BS_SEGMENT_BORNE], c.nofo == 30502 ? 0 : 1) << what << ": the limited flag is given back";
             if (c.nofo == 30505) {
                 EXPECT_EQ(bstate[BS_SUITE], 0);
             }

@@ -94,7 +94,7 @@ Etat etat()
         e.v.push_back(get_fenflag(n));
     for (int k = -DECALAGE_FEN; k <= FEN_TRAVAIL; k++)
         e.v.push_back(ordfen[k]);
-    e.v.insert(e.v.end(), {bstate[BS_GR_FEN_22], istate[IS_NB_FENETRES], test_fenetre_speciale(FEN_TRAVAIL), fenetre_speciale_existe(), Nof});
+    e.v.insert(e.v.end(), {bstate[BS_SUSPENDU_FENETRE_TRAVAIL], istate[IS_NB_FENETRES], test_fenetre_speciale(FEN_TRAVAIL), fenetre_speciale_existe(), Nof});
     return e;
 }
 
@@ -162,7 +162,7 @@ TEST_F(Layout, WorkWindowSavesAndRestoresTheTable)
         EXPECT_EQ(get_fenflag(n), n == -2 || n == FEN_TRAVAIL ? 1 : 0) << n;
     EXPECT_EQ(istate[IS_NB_FENETRES], FEN_TRAVAIL);
     EXPECT_EQ(ordfen[FEN_TRAVAIL], FEN_TRAVAIL);
-    EXPECT_EQ(bstate[BS_GR_FEN_22], 0);
+    EXPECT_EQ(bstate[BS_SUSPENDU_FENETRE_TRAVAIL], 0);
     EXPECT_EQ(Nof, FEN_TRAVAIL);
     // Cleared: every pixel of window 17 is its background.
     auto px = grab(FEN_TRAVAIL);

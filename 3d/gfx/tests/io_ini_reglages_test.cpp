@@ -377,7 +377,7 @@ TEST_F(Settings, TheSettingsPanelTakesTheSettingsInForce)
     EXPECT_EQ(bstate[BS_FENETRE_MENU_VISIBLE], recup_visibilite_fenetre_menu());
     EXPECT_EQ(bstate[BS_FENETRE_OUTIL_VISIBLE], recup_visibilite_fenetre_outil());
     EXPECT_EQ(bstate[BS_FENETRE_LISTE_OUVERTE], fenetre_liste_ouverte());
-    EXPECT_EQ(bstate[BS_IO_INI_376], 7);  // not a copied item
+    EXPECT_EQ(bstate[BS_BOUTON_APPLIQUE_FENETRES], 7);  // not a copied item
     grx_set_menu_fixe(0);
 }
 

@@ -366,7 +366,7 @@ TEST_F(Palettes, ToggleRowsSetTheLineCode)
 // inverts one colour.
 TEST_F(Palettes, TheFilterShowsHiddenColoursAndInvertsOnAClick)
 {
-    bstate[BS_IO_PAN_491] = 1;
+    bstate[BS_NUMEROS_COULEURS] = 1;
     memset(bits_filtre_couleur, '1', 256);
     ouvre(21, 16);
     affecte_couleur_visible(nres_ + 5, 0);
@@ -409,7 +409,7 @@ TEST_F(Palettes, TheFilterShowsHiddenColoursAndInvertsOnAClick)
     EXPECT_TRUE(croix(im, 6));
     EXPECT_TRUE(croix(im, 5));
     // Without the numbers a visible cell is its colour alone.
-    bstate[BS_IO_PAN_491] = 0;
+    bstate[BS_NUMEROS_COULEURS] = 0;
     trace_palette_filtre_couleurs();
     EXPECT_EQ(pixels_de(image(z), 7, grx_recup_couleur_fond()), 0);
 }
@@ -436,7 +436,7 @@ TEST_F(Palettes, ChangesFromElsewhereOnlyStoreWhatTheyMust)
     }
     // The numbers switch is stored whoever changes it.
     EXPECT_EQ(maj_state_couleur(1, 491, 1, 0.0, nullptr, 1, &r), 1);
-    EXPECT_EQ(bstate[BS_IO_PAN_491], 1);
+    EXPECT_EQ(bstate[BS_NUMEROS_COULEURS], 1);
 }
 
 // A point beside the grid is in no cell, even where the division would fold it into another

@@ -146,7 +146,7 @@ protected:
         ma[fen_][0] = ma[fen_][4] = ma[fen_][8] = 1;
         put_xut_min(fen_, -200.0), put_xut_max(fen_, 600.0), put_yut_min(fen_, -150.0), put_yut_max(fen_, 450.0);
         bstate[BS_FILTRE_FENETRES] = bstate[BS_TRIHUI] = 0;
-        bstate[BS_COUPE_VERS_DESSIN] = bstate[BS_LW_RND_111] = bstate[BS_COUPE_EPAISSEUR] = bstate[BS_LW_RND_458] = 0;
+        bstate[BS_COUPE_VERS_DESSIN] = bstate[BS_COUPE_DEUX_PASSES] = bstate[BS_COUPE_EPAISSEUR] = bstate[BS_COUPE_COPIE_PLAN] = 0;
         istate[IS_GENRE_COUPE] = 1;
         rstate[RS_COUPE_ALTITUDE] = 100, rstate[RS_COUPE_LOIN] = 80, rstate[RS_COUPE_PRES] = 50;
         sstate[65][0] = 0;
@@ -286,7 +286,7 @@ TEST_F(SceneSections, TheRenderedSectionClipsAtTheSlabAndTheDepth)
         std::memset(ma[fen_], 0, sizeof ma[fen_]);
         ma[fen_][0] = ma[fen_][4] = ma[fen_][8] = 1;
         put_xut_min(fen_, -200.0), put_xut_max(fen_, 600.0), put_yut_min(fen_, -150.0), put_yut_max(fen_, 450.0);
-        bstate[BS_LW_RND_111] = deux;
+        bstate[BS_COUPE_DEUX_PASSES] = deux;
         ASSERT_EQ(lwk_coupe(30316, fen_), 0);
         EXPECT_EQ(bd[fen_], 2);
         const std::vector<Trait> r = releve(2);
@@ -375,7 +375,7 @@ TEST_F(SceneSections, AFailedCopyIsReported)
     ferme_multi_bdd_annexe(2);
     MAXELT_gen_bdd[2] = 20;
     ouvre_multi_bdd_annexe(2);
-    bstate[BS_COUPE_VERS_DESSIN] = bstate[BS_LW_RND_458] = 1;
+    bstate[BS_COUPE_VERS_DESSIN] = bstate[BS_COUPE_COPIE_PLAN] = 1;
     ASSERT_EQ(lwk_coupe(30316, fen_), 0);
     EXPECT_EQ(erreurs(), (std::vector<std::string>{"8 6"}));
     bd[fen_] = 0;

@@ -137,7 +137,7 @@ protected:
     void coupe(const char* nom, bool rendue, bool epais)
     {
         bstate[BS_FACADE_COUPE] = 0;
-        bstate[BS_GENRE_COUPE_2] = rendue, bstate[BS_LW_RND_111] = 1, bstate[BS_COUPE_EPAISSEUR] = epais, bstate[BS_LW_RND_458] = 0;
+        bstate[BS_GENRE_COUPE_2] = rendue, bstate[BS_COUPE_DEUX_PASSES] = 1, bstate[BS_COUPE_EPAISSEUR] = epais, bstate[BS_COUPE_COPIE_PLAN] = 0;
         std::snprintf(sstate[65], 80, "%s", nom);
         lwk_aj_batch();
     }

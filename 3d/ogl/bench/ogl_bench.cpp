@@ -283,9 +283,9 @@ bool ouvre_rendu()
     auxCloseWindow(TK_FEN_OGL);
     premiere_liste = liste_par_bloc = 0;
     istate[IS_LARGEUR_SIMU] = istate[IS_HAUTEUR_SIMU] = 400;
-    istate[IS_OGL_VUE_291] = 1;
-    istate[IS_OGL_BENCH_287] = 40, istate[IS_OGL_BENCH_288] = 60, istate[IS_OGL_BENCH_289] = 70;  // the light as the panel sets it first
-    bstate[BS_OGL_CARREAU_NURBS] = bstate[BS_OGL_RENDU_525] = bstate[BS_DECOUPE_VUE_OGL] = bstate[BS_VUE_MARCHE] = 0;
+    istate[IS_RENDU_OMBRE_OGL] = 1;
+    istate[IS_LUMIERE_AMBIANTE_OGL] = 40, istate[IS_LUMIERE_DIFFUSE_OGL] = 60, istate[IS_LUMIERE_SPECULAIRE_OGL] = 70;  // the light as the panel sets it first
+    bstate[BS_OGL_CARREAU_NURBS] = bstate[BS_TEXTURES_OGL] = bstate[BS_DECOUPE_VUE_OGL] = bstate[BS_VUE_MARCHE] = 0;
     ogl_rendu();
     return tkContexteExiste(TK_FEN_OGL);
 }

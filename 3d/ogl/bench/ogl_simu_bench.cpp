@@ -92,7 +92,7 @@ struct Scene {
         if (f_me_open(zvtest::data_file("msg").string().c_str(), texte) != 0)
             return;
         istate[IS_LARGEUR_SIMU] = istate[IS_HAUTEUR_SIMU] = COTE;
-        istate[IS_OGL_BENCH_287] = 40, istate[IS_OGL_BENCH_288] = 60, istate[IS_OGL_BENCH_289] = 0;
+        istate[IS_LUMIERE_AMBIANTE_OGL] = 40, istate[IS_LUMIERE_DIFFUSE_OGL] = 60, istate[IS_LUMIERE_SPECULAIRE_OGL] = 0;
         if (ogl_init_simulation(LLI{NB_OBJETS, listes.data()}, p.data()) != 0)
             return;
         P3 pts[6] = {{1, 0.3, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 0}, {0, 0, 3}};

@@ -55,15 +55,15 @@ TEST_F(Entry, ItemsOfOtherModulesAreNotTaken)
 
 TEST_F(Entry, FlagsAndRealsOnlyStoreWhenNotReading)
 {
-    istate[IS_OGL_VUE_291] = 0;
+    istate[IS_RENDU_OMBRE_OGL] = 0;
     Etat avant = etat();
     EXPECT_EQ(ogl_maj_state(1, 525, 1, 0.0, nullptr, 1), 1);
     EXPECT_EQ(ogl_maj_state(3, 291, 0, 2.5, nullptr, 1), 1);
     EXPECT_TRUE(etat() == avant);
 
     EXPECT_EQ(ogl_maj_state(1, 525, 1, 0.0, nullptr, 0), 1);
-    EXPECT_EQ(bstate[BS_OGL_RENDU_525], 1);
-    EXPECT_EQ(istate[IS_OGL_VUE_291], 1);
+    EXPECT_EQ(bstate[BS_TEXTURES_OGL], 1);
+    EXPECT_EQ(istate[IS_RENDU_OMBRE_OGL], 1);
     EXPECT_EQ(ogl_maj_state(1, 495, 1, 0.0, nullptr, 0), 1);
     EXPECT_EQ(bstate[BS_VUE_MARCHE], 1);
     EXPECT_EQ(ogl_maj_state(1, 494, 0, 0.0, nullptr, 0), 1);

@@ -103,9 +103,9 @@ protected:
             rstate_[i] = rstate[i];
         rstate_[107] = rstate[RS_TAILLE_CAMERA];
         istate[IS_LARGEUR_SIMU] = W, istate[IS_HAUTEUR_SIMU] = H;
-        istate[IS_OGL_BENCH_287] = 40, istate[IS_OGL_BENCH_288] = 60, istate[IS_OGL_BENCH_289] = 0;
-        istate[IS_MODE_SOURIS_OGL] = 1, istate[IS_OGL_VUE_291] = 1, istate[IS_QUALITE_VUE_OGL] = 2, istate[IS_FENETRE_ACTIVE] = 0;
-        bstate[BS_DECOUPE_VUE_OGL] = bstate[BS_VUE_MARCHE] = bstate[BS_OGL_RENDU_525] = 0;
+        istate[IS_LUMIERE_AMBIANTE_OGL] = 40, istate[IS_LUMIERE_DIFFUSE_OGL] = 60, istate[IS_LUMIERE_SPECULAIRE_OGL] = 0;
+        istate[IS_MODE_SOURIS_OGL] = 1, istate[IS_RENDU_OMBRE_OGL] = 1, istate[IS_QUALITE_VUE_OGL] = 2, istate[IS_FENETRE_ACTIVE] = 0;
+        bstate[BS_DECOUPE_VUE_OGL] = bstate[BS_VUE_MARCHE] = bstate[BS_TEXTURES_OGL] = 0;
     }
     void TearDown() override
     {
@@ -387,7 +387,7 @@ TEST_F(RenderingWindow, FailuresCloseTheWindowWithTheirError)
         void (*prepare)();
         std::pair<int, int> erreur;
     } cas[] = {
-        {"textures on and none loadable", [] { bstate[BS_OGL_RENDU_525] = 1; }, {6, 13}},
+        {"textures on and none loadable", [] { bstate[BS_TEXTURES_OGL] = 1; }, {6, 13}},
         {"indirect context refused", [] { indirect_force = true; }, {5, 13}},
         {"single buffer obtained for double", [] { buffer_inverse = true; }, {5, 13}},
         {"no list names", [] { plages_refusees = true; }, {-5, 13}},
@@ -397,7 +397,7 @@ TEST_F(RenderingWindow, FailuresCloseTheWindowWithTheirError)
         erreurs_montrees.clear();
         c.prepare();
         EXPECT_EQ(appel_opengl(30601, 0), 0);
-        bstate[BS_OGL_RENDU_525] = 0;
+        bstate[BS_TEXTURES_OGL] = 0;
         indirect_force = buffer_inverse = plages_refusees = false;
         EXPECT_FALSE(tkContexteExiste(TK_FEN_OGL));
         ASSERT_EQ(erreurs_montrees.size(), 1u);
@@ -413,7 +413,7 @@ TEST_F(RenderingWindow, FailureAfterTheTexturePassReleasesTheTextures)
     const int b = bloc(0, 0, 0, 1, 1, 1, 3);
     e_ngda(7, b);
     images.materiau(7, {10, 200, 30});
-    bstate[BS_OGL_RENDU_525] = 1;
+    bstate[BS_TEXTURES_OGL] = 1;
     plages_refusees = true;
     EXPECT_EQ(appel_opengl(30601, 0), 0);
     EXPECT_FALSE(tkContexteExiste(TK_FEN_OGL));
@@ -431,12 +431,12 @@ TEST_F(RenderingWindow, TexturedAndPlainMaterialsSideBySide)
     e_ngda(7, a);
     e_ngda(8, b);
     images.materiau(7, {10, 200, 30});
-    bstate[BS_OGL_RENDU_525] = 1;
-    istate[IS_OGL_VUE_291] = 0;  // textures on: shaded all the same
+    bstate[BS_TEXTURES_OGL] = 1;
+    istate[IS_RENDU_OMBRE_OGL] = 0;  // textures on: shaded all the same
     EXPECT_EQ(appel_opengl(30601, 0), 0);
     ASSERT_TRUE(tkContexteExiste(TK_FEN_OGL));
     EXPECT_TRUE(erreurs_montrees.empty());
-    EXPECT_EQ(istate[IS_OGL_VUE_291], 0);
+    EXPECT_EQ(istate[IS_RENDU_OMBRE_OGL], 0);
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     const double u = 75 / ogl_vue.sphere_espace[3];
     proche(pixel(static_cast<int>(W / 2 - 1.5 * u), H / 2), Rgb{10, 200, 30}, "textured");
@@ -469,7 +469,7 @@ TEST_F(RenderingWindow, EscapeStopsTheBuildingAfterTheCurrentElement)
         if (c.textures)
             images.materiau(7, {10, 200, 30});
         erreurs_montrees.clear();
-        bstate[BS_OGL_RENDU_525] = c.textures;
+        bstate[BS_TEXTURES_OGL] = c.textures;
         echap_au_test = c.echap_a - 5 + 1;
         EXPECT_EQ(appel_opengl(30601, 0), 0);
         echap_au_test = 0;

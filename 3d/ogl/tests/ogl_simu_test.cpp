@@ -212,7 +212,7 @@ protected:
         for (int i : {287, 288, 289, 323, 324})
             sauve_[i] = istate[i];
         istate[IS_LARGEUR_SIMU] = W, istate[IS_HAUTEUR_SIMU] = H;
-        istate[IS_OGL_BENCH_287] = 40, istate[IS_OGL_BENCH_288] = 60, istate[IS_OGL_BENCH_289] = 0;
+        istate[IS_LUMIERE_AMBIANTE_OGL] = 40, istate[IS_LUMIERE_DIFFUSE_OGL] = 60, istate[IS_LUMIERE_SPECULAIRE_OGL] = 0;
         // The messages, as the program has them: the window's title among them, by which a
         // step sees that the window is still there.
         init_msg_std();
@@ -558,7 +558,7 @@ protected:
             sauve_[i] = istate[i];
         b495_ = bstate[BS_VUE_MARCHE];
         istate[IS_LARGEUR_SIMU] = W, istate[IS_HAUTEUR_SIMU] = H;
-        istate[IS_OGL_BENCH_287] = 40, istate[IS_OGL_BENCH_288] = 60, istate[IS_OGL_BENCH_289] = 0;
+        istate[IS_LUMIERE_AMBIANTE_OGL] = 40, istate[IS_LUMIERE_DIFFUSE_OGL] = 60, istate[IS_LUMIERE_SPECULAIRE_OGL] = 0;
         bstate[BS_VUE_MARCHE] = 0;
     }
     void TearDown() override

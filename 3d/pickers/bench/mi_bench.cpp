@@ -171,7 +171,7 @@ void BM_BlockAlongTheRubberBand(benchmark::State& state)
     init_param_mire(&mactuel);
     mactuel.t = 127;
     mactuel.e1[0] = 200, mactuel.e1[1] = 200;
-    bstate[BS_GE_SEG_96] = 1;
+    bstate[BS_SEGMENT_BORNE] = 1;
     istate[IS_MODE_SAISIE_BLOC] = 1, istate[IS_CHOIX_224_226] = 2;
     rstate[RS_LARGEUR_BLOC_DEPART] = rstate[RS_LARGEUR_BLOC_ARRIVEE] = 40, rstate[RS_HAUTEUR_BLOC_DEPART] = rstate[RS_HAUTEUR_BLOC_ARRIVEE] = 30;
     for (int i = 49; i <= 52; i++) rstate[i] = 0;
@@ -183,7 +183,7 @@ void BM_BlockAlongTheRubberBand(benchmark::State& state)
     for (const auto& e : aretes)
         gxbench::ajoute_segment(v, coins[3 * e[0]], coins[3 * e[0] + 1], coins[3 * e[1]], coins[3 * e[1] + 1], H);
     mesure(state, 700, 500, v);
-    bstate[BS_GE_SEG_96] = 0;
+    bstate[BS_SEGMENT_BORNE] = 0;
     istate[IS_MODE_SAISIE_BLOC] = 0;
 }
 
@@ -210,9 +210,9 @@ void BM_BlockWithParallels(benchmark::State& state)
     mactuel.t = 121;
     const double q[3] = {200, 200, 0}, P[3] = {700, 500, 0};
     mactuel.e1[0] = q[0], mactuel.e1[1] = q[1];
-    bstate[BS_GE_SEG_96] = 0;
+    bstate[BS_SEGMENT_BORNE] = 0;
     istate[IS_MODE_SAISIE_BLOC] = mode, istate[IS_CHOIX_224_226] = 1;
-    rstate[RS_GE_SEG_284] = 300;
+    rstate[RS_LONGUEUR_SEGMENT] = 300;
     bstate[BS_DROITES_MULTIPLES] = 1;
     istate[IS_NB_DECALAGES_SEGMENT] = 4;
     const double decalages[4] = {10, 25, -15, 40};
@@ -230,7 +230,7 @@ void BM_BlockWithParallels(benchmark::State& state)
             gxbench::ajoute_segment(v, a[0] - loin * u[0], a[1] - loin * u[1], a[0] + loin * u[0], a[1] + loin * u[1], H);
         }
     };
-    const double fin[2] = {q[0] + rstate[RS_GE_SEG_284] * u[0], q[1] + rstate[RS_GE_SEG_284] * u[1]};
+    const double fin[2] = {q[0] + rstate[RS_LONGUEUR_SEGMENT] * u[0], q[1] + rstate[RS_LONGUEUR_SEGMENT] * u[1]};
     ligne(q, fin);
     for (double o : decalages) {
         const double a[2] = {P[0] + o * n[0], P[1] + o * n[1]}, b[2] = {q[0] + o * n[0], q[1] + o * n[1]};

@@ -103,20 +103,20 @@ TEST_F(Dialogues, SegmentsAndLines)
     const double s = (get_xut_max(fen_) - get_xut_min(fen_)) * cte_croix;
     const double big = 1e6;
     const std::vector<Cas> cas = {
-        {"segment, point given: rubber band", point, [] { bstate[BS_GE_SEG_96] = 1; }, 300, 200, {100, 100, 300, 200}},
+        {"segment, point given: rubber band", point, [] { bstate[BS_SEGMENT_BORNE] = 1; }, 300, 200, {100, 100, 300, 200}},
         {"segment, point given, unbounded line", point, nullptr, 300, 100, {-big, 100, big, 100}, 1},
-        {"segment, line picked: perpendicular", perp, [] { bstate[BS_GE_SEG_96] = 1; }, 250, 250, {250, 100, 250, 250}},
-        {"segment, line picked, cursor on it: nothing", perp, [] { bstate[BS_GE_SEG_96] = 1; }, 250, 100, {}},
-        {"line, first point: fixed length", premier, [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_GE_SEG_284] = 80; }, 400, 100,
+        {"segment, line picked: perpendicular", perp, [] { bstate[BS_SEGMENT_BORNE] = 1; }, 250, 250, {250, 100, 250, 250}},
+        {"segment, line picked, cursor on it: nothing", perp, [] { bstate[BS_SEGMENT_BORNE] = 1; }, 250, 100, {}},
+        {"line, first point: fixed length", premier, [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_LONGUEUR_SEGMENT] = 80; }, 400, 100,
          {100, 100, 180, 100}},
-        {"line, line picked: parallel through the cursor", parallele, [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_GE_SEG_284] = 80; }, 250,
+        {"line, line picked: parallel through the cursor", parallele, [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_LONGUEUR_SEGMENT] = 80; }, 250,
          200, {250, 200, 330, 200}},
-        {"segment, circle picked: the tangent to the cursor", tangente_seg, [] { bstate[BS_GE_SEG_96] = 1; }, 400, 200,
+        {"segment, circle picked: the tangent to the cursor", tangente_seg, [] { bstate[BS_SEGMENT_BORNE] = 1; }, 400, 200,
          {325, 200, 400, ty}},
-        {"segment, circle picked, cursor inside it: nothing", tangente_seg, [] { bstate[BS_GE_SEG_96] = 1; }, 310, 210, {}},
+        {"segment, circle picked, cursor inside it: nothing", tangente_seg, [] { bstate[BS_SEGMENT_BORNE] = 1; }, 310, 210, {}},
         {"line, circle picked: fixed length from the tangent point away from the cursor", tangente_ligne,
-         [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_GE_SEG_284] = 80; }, 400, 200, {325 - 40 * std::sqrt(3.0), ty, 325, ty + 40}},
-        {"line, circle picked, cursor inside it: nothing", tangente_ligne, [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_GE_SEG_284] = 80; },
+         [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_LONGUEUR_SEGMENT] = 80; }, 400, 200, {325 - 40 * std::sqrt(3.0), ty, 325, ty + 40}},
+        {"line, circle picked, cursor inside it: nothing", tangente_ligne, [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_LONGUEUR_SEGMENT] = 80; },
          300, 220, {}},
         {"segment, first point chained to the last element", chaine,
          [dernier] { bstate[BS_SUITE] = 1, istate[IS_ELEMENT_SUITE] = dernier, istate[IS_MODIF_SUITE] = 2; }, 300, 250, {200, 250, 300, 350}},
@@ -194,7 +194,7 @@ TEST_F(Dialogues, PointsPlanesVectors)
     Mire m = vierge(127);
     m.e1[0] = 120, m.e1[1] = 150;
     const std::vector<Cas> cas = {
-        {"bounded", m, [] { bstate[BS_GE_SEG_96] = 1; }, 320, 250, {120, 150, 320, 250}},
+        {"bounded", m, [] { bstate[BS_SEGMENT_BORNE] = 1; }, 320, 250, {120, 150, 320, 250}},
         {"unbounded", m, nullptr, 320, 150, {-1e6, 150, 1e6, 150}, 1},
     };
     for (const Cas& c : cas) verifie(c);
@@ -260,7 +260,7 @@ TEST_F(StretchingDialogue, EachMoveStretchesOnce)
     XWindowAttributes a;
     XGetWindowAttributes(peer_, xwindow(fen_), &a);
     const int h = a.height;
-    bstate[BS_GE_SEG_96] = 1;
+    bstate[BS_SEGMENT_BORNE] = 1;
     for (int b : {14, 15, 39, 40, 69, 97, 426}) bstate[b] = 0;
     // A segment whose end lies in the box from (260, 160) to (340, 240), user units of one pixel.
     const int s = segment(100, 100, 0, 300, 200, 0);

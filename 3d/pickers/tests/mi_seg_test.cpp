@@ -23,15 +23,15 @@ TEST_F(Segments, FiguresOfTheRecords)
 {
     const double big = 1e6;
     const std::vector<Cas> cas = {
-        {"127 bounded: the rubber band", {127, {100, 100, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1; }, 300, 200, {100, 100, 300, 200}},
+        {"127 bounded: the rubber band", {127, {100, 100, 0}, {}, {}}, [] { bstate[BS_SEGMENT_BORNE] = 1; }, 300, 200, {100, 100, 300, 200}},
         {"127 unbounded: the line through the first point to the window's edges",
          {127, {100, 100, 0}, {}, {}}, nullptr, 300, 100, {-big, 100, big, 100}, 1},
-        {"127 line of fixed length", {127, {100, 100, 0}, {}, {}}, [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_GE_SEG_284] = 80; }, 400, 100,
+        {"127 line of fixed length", {127, {100, 100, 0}, {}, {}}, [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_LONGUEUR_SEGMENT] = 80; }, 400, 100,
          {100, 100, 180, 100}},
         {"127 parallels at 10 and 15 to the left",
          {127, {100, 100, 0}, {}, {}},
          [] {
-             istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_GE_SEG_284] = 80, bstate[BS_DROITES_MULTIPLES] = 1, istate[IS_NB_DECALAGES_SEGMENT] = 2;
+             istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_LONGUEUR_SEGMENT] = 80, bstate[BS_DROITES_MULTIPLES] = 1, istate[IS_NB_DECALAGES_SEGMENT] = 2;
              rstate[RS_DECALAGE_SEGMENT_1] = 10, rstate[RS_DECALAGE_SEGMENT_2] = 15;
          },
          400, 100, {100, 100, 400, 115}},
@@ -41,31 +41,31 @@ TEST_F(Segments, FiguresOfTheRecords)
          {121, {200, 100, 0}, {}, {}},
          [] { bloc_premier(30), bstate[BS_LARGEUR_BLOC_UNIQUE] = 1, rstate[RS_LARGEUR_BLOC_UNIQUE] = 10; },
          400, 100, {150, 100, 250, 110}},
-        {"127 bounded block along the segment", {127, {100, 100, 0}, {}, {}}, [] { bloc_premier(30), bstate[BS_GE_SEG_96] = 1; },
+        {"127 bounded block along the segment", {127, {100, 100, 0}, {}, {}}, [] { bloc_premier(30), bstate[BS_SEGMENT_BORNE] = 1; },
          300, 100, {100, 100, 300, 130}},
         {"127 bounded, second kind without a name: block of the first kind",
          {127, {100, 100, 0}, {}, {}},
-         [] { bloc_premier(30), istate[IS_MODE_SAISIE_BLOC] = 2, bstate[BS_GE_SEG_96] = 1; },
+         [] { bloc_premier(30), istate[IS_MODE_SAISIE_BLOC] = 2, bstate[BS_SEGMENT_BORNE] = 1; },
          300, 100, {100, 100, 300, 130}},
         {"121 fixed length, second kind without a name: nothing",
          {121, {100, 100, 0}, {}, {}},
          [] { istate[IS_MODE_SAISIE_BLOC] = 2, rstate[RS_BLOC_LONGUEUR] = 100, rstate[RS_BLOC_LARGEUR] = 30; },
          300, 100, {}},
         {"192 always bounded", {192, {100, 100, 0}, {}, {}}, nullptr, 300, 200, {100, 100, 300, 200}},
-        {"216 bounded", {216, {100, 300, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1; }, 300, 200, {100, 200, 300, 300}},
+        {"216 bounded", {216, {100, 300, 0}, {}, {}}, [] { bstate[BS_SEGMENT_BORNE] = 1; }, 300, 200, {100, 200, 300, 300}},
         {"124 towards the plane origin whatever the cursor", {124, {200, 200, 0}, {}, {}},
-         [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_GE_SEG_284] = 100; }, 500, 380, {200 - 100 / std::sqrt(2), 200 - 100 / std::sqrt(2), 200, 200}},
-        {"159 slot from the first point", {159, {100, 200, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1, rstate[RS_SURFACAGE] = 20; }, 300, 200,
+         [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_LONGUEUR_SEGMENT] = 100; }, 500, 380, {200 - 100 / std::sqrt(2), 200 - 100 / std::sqrt(2), 200, 200}},
+        {"159 slot from the first point", {159, {100, 200, 0}, {}, {}}, [] { bstate[BS_SEGMENT_BORNE] = 1, rstate[RS_SURFACAGE] = 20; }, 300, 200,
          {90, 190, 310, 210}},
-        {"122 perpendicular, bounded", {122, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1; }, 250, 250,
+        {"122 perpendicular, bounded", {122, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[BS_SEGMENT_BORNE] = 1; }, 250, 250,
          {250, 100, 250, 250}},
         {"122 perpendicular, unbounded", {122, {100, 100, 0, 400, 100, 0}, {}, {}}, nullptr, 250, 250, {250, -big, 250, big}, 1},
-        {"122 on the line: nothing", {122, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1; }, 250, 100, {}},
-        {"157 perpendicular slot", {157, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1, rstate[RS_SURFACAGE] = 20; }, 250, 250,
+        {"122 on the line: nothing", {122, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[BS_SEGMENT_BORNE] = 1; }, 250, 100, {}},
+        {"157 perpendicular slot", {157, {100, 100, 0, 400, 100, 0}, {}, {}}, [] { bstate[BS_SEGMENT_BORNE] = 1, rstate[RS_SURFACAGE] = 20; }, 250, 250,
          {240, 90, 260, 260}},
         {"123 parallel of fixed length through the cursor", {123, {100, 100, 0, 400, 100, 0}, {}, {}},
-         [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_GE_SEG_284] = 80; }, 250, 200, {250, 200, 330, 200}},
-        {"126 inside the circle: nothing", {126, {300, 250, 0, 300, 250, 0, 300, 200, 0}, {}, {}}, [] { bstate[BS_GE_SEG_96] = 1; }, 310,
+         [] { istate[IS_MODE_SAISIE_BLOC] = 3, rstate[RS_LONGUEUR_SEGMENT] = 80; }, 250, 200, {250, 200, 330, 200}},
+        {"126 inside the circle: nothing", {126, {300, 250, 0, 300, 250, 0, 300, 200, 0}, {}, {}}, [] { bstate[BS_SEGMENT_BORNE] = 1; }, 310,
          210, {}},
         {"198 two rays", {198, {100, 100, 0}, {400, 150, 0}, {}}, nullptr, 250, 300, {100, 100, 400, 300}},
         {"198 one ray when A and B coincide", {198, {100, 100, 0}, {100, 100, 0}, {}}, nullptr, 250, 300, {100, 100, 250, 300}},
@@ -77,7 +77,7 @@ TEST_F(Segments, FiguresOfTheRecords)
 // the centre.
 TEST_F(Segments, TangentSideFollowsTheCursor)
 {
-    bstate[BS_GE_SEG_96] = 1;
+    bstate[BS_SEGMENT_BORNE] = 1;
     // Circle of centre (300, 200) and radius 50 picked at its top (300, 250).
     const mitest::Mire m{126, {300, 250, 0, 300, 250, 0, 300, 200, 0}, {}, {}};
     charge(m);

@@ -60,7 +60,7 @@ protected:
         istate[IS_PLAN_ACTIF] = 0;
         istate[IS_NB_DECALAGES_SEGMENT] = 0;
         rstate[RS_ALTITUDE] = 0;
-        rstate[RS_GE_SEG_284] = 1;
+        rstate[RS_LONGUEUR_SEGMENT] = 1;
         sstate[64][0] = '\0';
         init_param_mire(&mactuel);
     }

@@ -50,12 +50,12 @@ protected:
     static std::vector<double> panel()
     {
         return {rstate[RS_COEFF_CONICITE], double(bstate[BS_NURBSBSPLINE]), rstate[RS_TOLERANCE_COURBE], double(istate[IS_TANGENTE_FORCEE]), double(istate[IS_POSITION_SURFACE]),
-                rstate[RS_FLECHE_LISSAGE], double(istate[IS_TANGENTE_SURFACE]), rstate[RS_SU_STD_322], rstate[RS_SU_STD_323], double(istate[IS_LOI_RACCORD_SURFACE])};
+                rstate[RS_FLECHE_LISSAGE], double(istate[IS_TANGENTE_SURFACE]), rstate[RS_RAYON_RACCORD_SURFACE_1], rstate[RS_RAYON_RACCORD_SURFACE_2], double(istate[IS_LOI_RACCORD_SURFACE])};
     }
     static void sentinelles()
     {
         rstate[RS_COEFF_CONICITE] = -1, bstate[BS_NURBSBSPLINE] = 0, rstate[RS_TOLERANCE_COURBE] = -2, istate[IS_TANGENTE_FORCEE] = -3, istate[IS_POSITION_SURFACE] = -4, rstate[RS_FLECHE_LISSAGE] = -5;
-        istate[IS_TANGENTE_SURFACE] = -6, rstate[RS_SU_STD_322] = -7, rstate[RS_SU_STD_323] = -8, istate[IS_LOI_RACCORD_SURFACE] = -9;
+        istate[IS_TANGENTE_SURFACE] = -6, rstate[RS_RAYON_RACCORD_SURFACE_1] = -7, rstate[RS_RAYON_RACCORD_SURFACE_2] = -8, istate[IS_LOI_RACCORD_SURFACE] = -9;
     }
 };
 
@@ -112,7 +112,7 @@ TEST_F(SurfacePanel, EachCodeLoadsAndWritesItsOwnSlots)
         EXPECT_EQ(panel(), c.panel);
         // Change every item, write back: the carried doubles follow, the others stay.
         rstate[RS_COEFF_CONICITE] = 0.5, bstate[BS_NURBSBSPLINE] = 0, rstate[RS_TOLERANCE_COURBE] = 0.25, istate[IS_TANGENTE_FORCEE] = 1, istate[IS_POSITION_SURFACE] = 2, rstate[RS_FLECHE_LISSAGE] = 0.125;
-        istate[IS_TANGENTE_SURFACE] = 3, rstate[RS_SU_STD_322] = 7, rstate[RS_SU_STD_323] = 8, istate[IS_LOI_RACCORD_SURFACE] = 0;
+        istate[IS_TANGENTE_SURFACE] = 3, rstate[RS_RAYON_RACCORD_SURFACE_1] = 7, rstate[RS_RAYON_RACCORD_SURFACE_2] = 8, istate[IS_LOI_RACCORD_SURFACE] = 0;
         EXPECT_EQ(reinjecte_state_surfaces(e), c.code);
         EXPECT_EQ(tes_dou_his(e), c.nd) << "not extended";
         const double attendu[12] = {0, 0, 0, 0, 0, 0, 0.5, 0, 0.25, 0, c.code >= 20230 && c.code <= 20249 ? 1 : 0.125, 2};
