@@ -53,8 +53,8 @@ int garde_suivante = 0;
 // The keeping whose frames the globals hold, or -1 once anything else wrote them.
 int garde_courante = -1;
 
-// The last answer of validite_projection_fen_forcee, kept while the element records, the plane
-// table, the window frame and the planes are the same and the globals still hold its frames.
+// The last answer of validite_projection_fen_forcee and the keeping of the frames it set, kept
+// while the element records, the plane table, the window frame and the planes are the same.
 struct DerniereValidite {
     bool plein = false;
     ETAT_TABLE_ELTS elts;
@@ -372,9 +372,13 @@ int validite_projection_fen_forcee(const double f[12], int a, int b, int* err)
         return 0;
     }
     DerniereValidite& m = derniere_validite;
-    if (m.plein && garde_courante >= 0 && m.garde == garde_courante && m.a == a && m.b == b &&
-        m.slot == indpiece_bdd && m.maxpla == MAXPLA_gen && m.version == version_tab_pla() &&
-        m.elts == etat_table_elts() && std::memcmp(m.f, f, sizeof m.f) == 0) {
+    if (m.plein && m.a == a && m.b == b && m.slot == indpiece_bdd && m.maxpla == MAXPLA_gen &&
+        m.version == version_tab_pla() && m.elts == etat_table_elts() && std::memcmp(m.f, f, sizeof m.f) == 0) {
+        // Its keeping is not filled again while the answer is kept.
+        if (garde_courante != m.garde) {
+            reprend_repere(gardes[m.garde]);
+            garde_courante = m.garde;
+        }
         if (m.code != 0 && a != b) *err = ERR_PROJECTION_BDD;
         return m.reponse;
     }
