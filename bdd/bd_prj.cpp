@@ -53,6 +53,17 @@ int garde_suivante = 0;
 // The keeping whose frames the globals hold, or -1 once anything else wrote them.
 int garde_courante = -1;
 
+// The last answer of validite_projection_fen_forcee and the keeping of the frames it set, kept
+// while the element records, the plane table, the window frame and the planes are the same.
+struct DerniereValidite {
+    bool plein = false;
+    ETAT_TABLE_ELTS elts;
+    uint64_t version = 0;
+    int slot = 0, maxpla = 0, a = 0, b = 0, garde = -1, code = 0, reponse = 0;
+    double f[12];
+};
+DerniereValidite derniere_validite;
+
 void derive_repere()
 {
     garde_courante = -1;
@@ -225,6 +236,7 @@ void garde_repere(uint64_t version, int a, int b, const double* f)
 {
     const int i = garde_suivante;
     garde_suivante = (i + 1) % NB_GARDES;
+    derniere_validite.plein = false;  // its keeping may be this one
     RepereGarde& g = gardes[i];
     g.version = version;
     g.slot = indpiece_bdd;
@@ -359,9 +371,27 @@ int validite_projection_fen_forcee(const double f[12], int a, int b, int* err)
         *err = ERR_PROJECTION_BDD;
         return 0;
     }
+    DerniereValidite& m = derniere_validite;
+    if (m.plein && m.a == a && m.b == b && m.slot == indpiece_bdd && m.maxpla == MAXPLA_gen &&
+        m.version == version_tab_pla() && m.elts == etat_table_elts() && std::memcmp(m.f, f, sizeof m.f) == 0) {
+        // Its keeping is not filled again while the answer is kept.
+        if (garde_courante != m.garde) {
+            reprend_repere(gardes[m.garde]);
+            garde_courante = m.garde;
+        }
+        if (m.code != 0 && a != b) *err = ERR_PROJECTION_BDD;
+        return m.reponse;
+    }
     int c = calcule_repere_fen_forcee_3d(f, a, b);
     if (c != 0 && a != b) *err = ERR_PROJECTION_BDD;
-    return c != 0 ? c : test_existence_projection_reelle(f, a, b);
+    const int r = c != 0 ? c : test_existence_projection_reelle(f, a, b);
+    m.plein = garde_courante >= 0;
+    m.garde = garde_courante;
+    m.elts = etat_table_elts();
+    m.version = version_tab_pla();
+    m.slot = indpiece_bdd, m.maxpla = MAXPLA_gen, m.a = a, m.b = b, m.code = c, m.reponse = r;
+    std::memcpy(m.f, f, sizeof m.f);
+    return r;
 }
 
 int proj_3d(int n, double* p) { return change_repere(n, p, true); }

@@ -33,3 +33,5 @@ int programme_principal(int argc, char** argv);
 // every service they call to it, one a line; so do a few services on their way (each element
 // search: whether the pick index answered it or every element was walked).
 void journal_demarrage(const char* appel);
+// The journal's variable is read once; after a change of ZV_JOURNAL, journal_relu reads it again.
+void journal_relu(void);

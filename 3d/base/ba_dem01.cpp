@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "ba_cal.h"
 #include "ba_ini.h"
@@ -34,12 +35,26 @@
 
 char debug_general[80];
 
+namespace {
+
+// The journal's file as ZV_JOURNAL named it when last read; empty for none.
+std::string fichier_journal;
+bool journal_lu = false;
+
+}  // namespace
+
+void journal_relu(void) { journal_lu = false; }
+
 void journal_demarrage(const char* appel)
 {
-    const char* fichier = getenv("ZV_JOURNAL");
-    if (!fichier || !fichier[0])
+    if (!journal_lu) {
+        const char* v = getenv("ZV_JOURNAL");
+        fichier_journal = v ? v : "";
+        journal_lu = true;
+    }
+    if (fichier_journal.empty())
         return;
-    if (FILE* f = fopen(fichier, "a")) {
+    if (FILE* f = fopen(fichier_journal.c_str(), "a")) {
         fprintf(f, "%s\n", appel);
         fclose(f);
     }

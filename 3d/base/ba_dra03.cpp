@@ -1,8 +1,9 @@
 // Pick index of the display cache: per element a box that holds every cursor position at which
-// the exact pick test could find it, in packed trees of boxes, so that a pick tries only the
-// elements near the cursor instead of the whole table. An element's box is taken from its
-// geometry at its refresh. Elements of the planes a window shows projected are looked up in
-// trees of their projected boxes, made again when the window's view of those planes changes.
+// the exact pick test could find it, so that a pick tries only the elements near the cursor
+// instead of the whole table. An element's box is taken from its geometry at its refresh and
+// goes at once in a quadtree of the boxes. Elements of the planes a window shows projected are
+// looked up in packed trees of their projected boxes, made again when the window's view of those
+// planes changes.
 #include "ba_dra.h"
 #include "ba_drai.h"
 
@@ -465,6 +466,175 @@ struct Arbres {
     }
 };
 
+// Loose quadtree of the boxes of the elements of every plane, kept up to date as elements are
+// noted, changed and forgotten. A node covers a square cell and holds the boxes that lie within
+// the cell widened by half its side on each side (twice its side in all); a box goes down to the
+// deepest node it fits (its centre in the node's cell), a node splitting when it holds more than
+// PLEIN boxes. The root grows towards a box outside it.
+class Quadtree {
+public:
+    void ajoute(int ind, const Boite& b, uint8_t marge)
+    {
+        if (size_t(ind) >= noeud_de_.size())
+            noeud_de_.resize(std::max(size_t(ind) + 1, noeud_de_.size() + noeud_de_.size() / 2), AUCUN);
+        const double bx0 = b.x0, by0 = b.y0, bx1 = b.x1, by1 = b.y1;
+        marge_ = std::max(marge_, marge);
+        // A box reaching past what a float holds stays aside.
+        if (!std::isfinite(bx1 - bx0) || !std::isfinite(by1 - by0)) {
+            dehors_.push_back(Entree{b, ind, marge});
+            noeud_de_[size_t(ind)] = DEHORS;
+            return;
+        }
+        if (noeuds_.empty()) {
+            const double cote = std::max({bx1 - bx0, by1 - by0, 1e-6 * (1 + std::fabs(bx0) + std::fabs(by0))});
+            noeuds_.push_back({(bx0 + bx1) / 2, (by0 + by1) / 2, cote, {-1, -1, -1, -1}, {}});
+            racine_ = 0;
+        }
+        // The root's cell holds the box's centre, as each node's holds those of its boxes.
+        const double x = (bx0 + bx1) / 2, y = (by0 + by1) / 2;
+        for (;;) {
+            const Noeud& r = noeuds_[size_t(racine_)];
+            if (contient(r, bx0, by0, bx1, by1) && std::fabs(x - r.cx) <= r.demi && std::fabs(y - r.cy) <= r.demi)
+                break;
+            agrandit(x, y);
+        }
+        place(racine_, Entree{b, ind, marge}, 0);
+    }
+    void retire(int ind)
+    {
+        if (size_t(ind) >= noeud_de_.size() || noeud_de_[size_t(ind)] == AUCUN)
+            return;
+        const int k = noeud_de_[size_t(ind)];
+        std::vector<Entree>& v = k == DEHORS ? dehors_ : noeuds_[size_t(k)].entrees;
+        for (size_t k = 0; k < v.size(); k++)
+            if (v[k].ind == ind) {
+                v[k] = v.back();
+                v.pop_back();
+                break;
+            }
+        noeud_de_[size_t(ind)] = AUCUN;
+    }
+    // f(entry) for every entry whose box meets q.
+    template <class F> void cherche(const Boite& q, F&& f) const
+    {
+        for (const Entree& a : dehors_)
+            if (a.b.coupe(q))
+                f(a);
+        if (racine_ < 0)
+            return;
+        std::vector<int>& pile = pile_;
+        pile.assign(1, racine_);
+        while (!pile.empty()) {
+            const Noeud& n = noeuds_[size_t(pile.back())];
+            pile.pop_back();
+            if (!(n.cx - n.demi * 2 <= q.x1 && q.x0 <= n.cx + n.demi * 2 && n.cy - n.demi * 2 <= q.y1 &&
+                  q.y0 <= n.cy + n.demi * 2))
+                continue;
+            for (const Entree& a : n.entrees)
+                if (a.b.coupe(q))
+                    f(a);
+            for (int c : n.enfants)
+                if (c >= 0)
+                    pile.push_back(c);
+        }
+    }
+    bool vide() const { return racine_ < 0 && dehors_.empty(); }
+    // The widest margin of the entries.
+    int marge() const { return marge_; }
+
+private:
+    static constexpr size_t PLEIN = 16;
+    static constexpr int AUCUN = -1, DEHORS = -2;  // in noeud_de_
+    static constexpr int PROFONDEUR = 48;  // below the root; the deepest nodes never split
+    struct Noeud {
+        double cx, cy, demi;  // the cell's centre and half its side
+        std::array<int, 4> enfants;
+        std::vector<Entree> entrees;
+    };
+    static bool contient(const Noeud& n, double x0, double y0, double x1, double y1)
+    {
+        return x0 >= n.cx - n.demi * 2 && x1 <= n.cx + n.demi * 2 && y0 >= n.cy - n.demi * 2 && y1 <= n.cy + n.demi * 2;
+    }
+    // A root twice as large with the old one as the quadrant towards (x, y).
+    void agrandit(double x, double y)
+    {
+        const Noeud& r = noeuds_[size_t(racine_)];
+        const int qx = x >= r.cx ? 1 : 0, qy = y >= r.cy ? 1 : 0;
+        // The old root is quadrant (1 - qx, 1 - qy) of the new one.
+        Noeud n{r.cx + (qx ? r.demi : -r.demi), r.cy + (qy ? r.demi : -r.demi), 2 * r.demi, {-1, -1, -1, -1}, {}};
+        n.enfants[size_t((1 - qx) | (1 - qy) << 1)] = racine_;
+        noeuds_.push_back(std::move(n));
+        racine_ = int(noeuds_.size()) - 1;
+        profondeur_racine_++;
+    }
+    int enfant(int k, int q)
+    {
+        if (noeuds_[size_t(k)].enfants[size_t(q)] < 0) {
+            const Noeud& n = noeuds_[size_t(k)];
+            const double h = n.demi / 2;
+            Noeud c{n.cx + (q & 1 ? h : -h), n.cy + (q & 2 ? h : -h), h, {-1, -1, -1, -1}, {}};
+            noeuds_.push_back(std::move(c));
+            noeuds_[size_t(k)].enfants[size_t(q)] = int(noeuds_.size()) - 1;
+        }
+        return noeuds_[size_t(k)].enfants[size_t(q)];
+    }
+    // The child of node k that a fits, or -1.
+    int loge(int k, const Entree& a, int profondeur)
+    {
+        const Noeud& n = noeuds_[size_t(k)];
+        if (profondeur >= PROFONDEUR + profondeur_racine_)
+            return -1;
+        const double x = (double(a.b.x0) + a.b.x1) / 2, y = (double(a.b.y0) + a.b.y1) / 2;
+        const int q = (x >= n.cx ? 1 : 0) | (y >= n.cy ? 2 : 0);
+        // The child as it is made, or as it is (a former root).
+        const double h = n.demi / 2;
+        Noeud c{n.cx + (q & 1 ? h : -h), n.cy + (q & 2 ? h : -h), h, {-1, -1, -1, -1}, {}};
+        const Noeud& e = n.enfants[size_t(q)] >= 0 ? noeuds_[size_t(n.enfants[size_t(q)])] : c;
+        return contient(e, a.b.x0, a.b.y0, a.b.x1, a.b.y1) ? q : -1;
+    }
+    void place(int k, const Entree& a, int profondeur)
+    {
+        for (;;) {
+            Noeud& n = noeuds_[size_t(k)];
+            const bool feuille = n.enfants[0] < 0 && n.enfants[1] < 0 && n.enfants[2] < 0 && n.enfants[3] < 0;
+            const int q = feuille && n.entrees.size() < PLEIN ? -1 : loge(k, a, profondeur);
+            if (q < 0) {
+                noeuds_[size_t(k)].entrees.push_back(a);
+                noeud_de_[size_t(a.ind)] = k;
+                if (feuille && noeuds_[size_t(k)].entrees.size() > PLEIN)
+                    divise(k, profondeur);
+                return;
+            }
+            k = enfant(k, q);
+            profondeur++;
+        }
+    }
+    // Moves down the entries of leaf k that fit a child.
+    void divise(int k, int profondeur)
+    {
+        std::vector<Entree> v;
+        v.swap(noeuds_[size_t(k)].entrees);
+        for (const Entree& a : v) {
+            const int q = loge(k, a, profondeur);
+            if (q < 0) {
+                noeuds_[size_t(k)].entrees.push_back(a);
+                noeud_de_[size_t(a.ind)] = k;
+            } else {
+                const int c = enfant(k, q);
+                noeuds_[size_t(c)].entrees.push_back(a);
+                noeud_de_[size_t(a.ind)] = c;
+            }
+        }
+    }
+    std::vector<Noeud> noeuds_;
+    std::vector<int> noeud_de_;  // per element its node, AUCUN or DEHORS
+    std::vector<Entree> dehors_;
+    int racine_ = -1;
+    int profondeur_racine_ = 0;  // how many times the root grew
+    uint8_t marge_ = 1;
+    mutable std::vector<int> pile_;  // kept from one search to the next for its memory only
+};
+
 // The trees of the boxes projected into one window, for the planes it shows projected; cles
 // holds, per plane, the images of the origin and of the three unit points, which fix the
 // projection.
@@ -536,9 +706,10 @@ struct Vus {
     }
 };
 
-// Index of one database. bornes is kept at every refresh; the trees are a snapshot of the
-// boxes of elements 0 to nfige - 1, and the elements changed since (marked in change) are
-// tried from their current bornes instead.
+// Index of one database. bornes and the quadtree of the boxes are kept at every refresh; the
+// lists and the runs of planes the projected trees are made from are a snapshot of elements 0 to
+// nfige - 1, and the elements changed since (marked in change) are tried from their current
+// bornes instead.
 struct Index {
     std::vector<Borne> bornes;
     std::map<int, int> plans;  // boxes per work plane
@@ -546,6 +717,11 @@ struct Index {
     bool fige = false;
     int nfige = 0;
     uint32_t generation = 0;
+    Quadtree quad;  // the boxes of every element, kept up to date
+    // The packed tree of the snapshot's boxes, made once enough picks went through the quadtree
+    // since the snapshot, and tried instead of it.
+    bool arbres_faits = false;
+    int picks_sans_arbres = 0;
     Arbres arbres;
     // Per plane, runs of elements [first, end) in which every boxed element is of that plane.
     std::map<int, std::vector<std::pair<int, int>>> par_plan;
@@ -563,6 +739,7 @@ struct Index {
 };
 
 Index* index_bdd[50] = {};
+constexpr int PICKS_AVANT_ARBRES = 32;
 
 Index* courant(bool cree)
 {
@@ -594,6 +771,10 @@ void pose(Index& x, int ind, const Borne& b)
     Borne& a = x.bornes[size_t(ind)];
     compte_plan(x, a, -1);
     compte_plan(x, b, 1);
+    if (a.sorte == ENCADRE)
+        x.quad.retire(ind);
+    if (b.sorte == ENCADRE)
+        x.quad.ajoute(ind, {b.x0, b.y0, b.x1, b.y1}, b.marge);
     a = b;
     if (x.fige && ind < x.nfige && !x.change[size_t(ind)]) {
         x.change[size_t(ind)] = 1;
@@ -645,6 +826,8 @@ void fige(Index& x, int n)
         if (b.sorte == INCONNUE && valid_elt(i) && l_exis(i)) {
             b = notee(x, i);
             compte_plan(x, b, 1);
+            if (b.sorte == ENCADRE)
+                x.quad.ajoute(i, {b.x0, b.y0, b.x1, b.y1}, b.marge);
         }
         if (b.sorte == ENCADRE) {
             if (!suite || plan != b.plan) {
@@ -663,13 +846,21 @@ void fige(Index& x, int n)
         x.plans_lignes.push_back(borne(x, i).plan);
     std::sort(x.plans_lignes.begin(), x.plans_lignes.end());
     x.plans_lignes.erase(std::unique(x.plans_lignes.begin(), x.plans_lignes.end()), x.plans_lignes.end());
-    x.arbres.construit(size_t(n), [&x](size_t i, Entree& a) {
+    x.arbres_faits = false;
+    x.picks_sans_arbres = 0;
+}
+
+// The packed tree of the boxes of the snapshot's elements.
+void fait_arbres(Index& x)
+{
+    x.arbres.construit(size_t(x.nfige), [&x](size_t i, Entree& a) {
         const Borne& b = x.bornes[i];
         if (b.sorte != ENCADRE)
             return false;
         a = {{b.x0, b.y0, b.x1, b.y1}, int(i), b.marge};
         return true;
     });
+    x.arbres_faits = true;
 }
 
 struct Plans {
@@ -890,6 +1081,11 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
     const int n = dernier_elt() + 1;
     if (!x.fige || x.nfige > n || int(x.changes.size()) > 256 + x.nfige / 16 || n - x.nfige > 256 + x.nfige / 16)
         fige(x, n);
+    // The quadtree answers at once after the snapshot; the packed tree, quicker to search, is made
+    // once it has served enough picks to pay for its making.
+    if (!x.arbres_faits && ++x.picks_sans_arbres > PICKS_AVANT_ARBRES)
+        fait_arbres(x);
+    const bool par_quad = !x.arbres_faits;
     std::deque<Vu>& vus = x.vus[fen].pour(fen, oui_3d);
     Plans plans{fen, oui_3d, x.vus[fen].epoque, vus};
     x.reponse.clear();
@@ -900,10 +1096,20 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
         return xc >= b.x0 - m && xc <= b.x1 + m && yc >= b.y0 - m && yc <= b.y1 + m;
     };
     auto fige_ok = [&](int i) { return !x.change[size_t(i)]; };
-    x.arbres.cherche(xc, yc, d, e, [&](const Entree& a) {
-        if (fige_ok(a.ind) && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == DIRECT)
-            x.reponse.push_back(a.ind);
-    });
+    // Every element boxed in a plane the window shows as it is: from the packed tree, but for the
+    // elements changed since the snapshot, or from the quadtree.
+    if (!par_quad) {
+        x.arbres.cherche(xc, yc, d, e, [&](const Entree& a) {
+            if (fige_ok(a.ind) && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == DIRECT)
+                x.reponse.push_back(a.ind);
+        });
+    } else if (!x.quad.vide()) {
+        const double r = x.quad.marge() * d + e;
+        x.quad.cherche({bas(xc - r), bas(yc - r), haut(xc + r), haut(yc + r)}, [&](const Entree& a) {
+            if (a.ind < n && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == DIRECT)
+                x.reponse.push_back(a.ind);
+        });
+    }
     auto carte = [&](int plan) { return plans.carte(plan); };
     // An infinite line is kept when the cursor is within the pick distance of it in the window.
     auto pres_trait = [&](const Trait& t) {
@@ -956,6 +1162,7 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
     // is bounded now, from the geometry the exact test would read.
     auto essaie = [&](int i) {
         Borne b = borne(x, i);
+        const bool tenue = par_quad && b.sorte == ENCADRE;  // answered from the quadtree
         if (b.sorte == INCONNUE || b.sorte == OUBLIEE) {
             if (!valid_elt(i) || !l_exis(i))
                 return;
@@ -974,7 +1181,7 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
             garde = plans.etat(b.plan) != SAUTE;
             break;
         case ENCADRE:
-            garde = pres_boite(b);
+            garde = !(tenue && plans.etat(b.plan) == DIRECT) && pres_boite(b);
             break;
         case LIGNE:
             garde = pres_ligne(i);

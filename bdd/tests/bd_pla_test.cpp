@@ -1135,6 +1135,55 @@ TEST_F(PlanesProjection, KeptFramesFollowEachChangeOfThePlanes)
     check("table made again");
 }
 
+// A window's forced frame asked again gives the same answer and sets the same frames, whatever
+// frames were set in between, and follows a moved plane and a change of its element's type.
+TEST_F(PlanesProjection, ForcedFramesAskedAgainFollowEachChange)
+{
+    auto forced = [](const Frame& f) {
+        std::vector<double> v(f.mat, f.mat + 9);
+        v.insert(v.end(), f.ori, f.ori + 3);
+        return v;
+    };
+    Frame now[7];
+    for (int p = 0; p < 7; p++) now[p] = p == 0 ? identity_frame() : frames_[p];
+    const std::vector<double> win = forced(frames_[6]);
+    const double p[3] = {-3.5, 8.25, 1.5};
+    auto check = [&](const char* after, int a, int b, int want, int want_err) {
+        SCOPED_TRACE(std::string(after) + " " + std::to_string(a) + " <- " + std::to_string(b));
+        for (int k = 0; k < 3; k++) {
+            // Other frames set in between, by a pair of planes or by hand.
+            if (k == 1) calcule_repere_3d(2, 5);
+            if (k == 2) affecte_repere_3d(IDENT, ZERO3, IDENT, ZERO3);
+            int err = 0;
+            ASSERT_EQ(validite_projection_fen_forcee(win.data(), a, b, &err), want);
+            ASSERT_EQ(err, want_err);
+            double got[3] = {p[0], p[1], p[2]}, base[3], mapped[3];
+            proj_3d(1, got);
+            to_base(now[b], p, base);
+            from_base(frames_[6], base, mapped);
+            expect_near3(got, mapped, 1e-9, "mapped point");
+        }
+    };
+    check("first use", 6, 3, 1, 0);
+    check("first use", 2, 3, 1, 0);
+
+    std::mt19937 rng(71);
+    const int e3 = lire_pos_pla(3);
+    now[3] = random_frame(rng);
+    std::vector<double> v(now[3].mat, now[3].mat + 9);
+    v.insert(v.end(), now[3].ori, now[3].ori + 3);
+    v.push_back(1.0);
+    v.push_back(1.0);
+    ASSERT_EQ(e_tabfca(1, 14, v.data(), e3), 1);
+    maj_pla_repere(e3);
+    check("plane 3 moved", 6, 3, 1, 0);
+
+    e_type(12, e3);
+    check("plane 3 developed", 6, 3, 20, 117);
+    e_type(11, e3);
+    check("plane 3 ordinary again", 6, 3, 1, 0);
+}
+
 // Each slot has its own planes: frames kept for one slot are not served in another.
 TEST_F(PlanesDb, KeptFramesBelongToTheirSlot)
 {

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include "ai_bln_script.h"
+#include "ba_dem.h"
 
 #include <set>
 #include <string>
@@ -51,11 +52,13 @@ class Solides : public aitest::Base {
         tolerances_.emplace();
         journal_ = (dir_ / "journal.txt").string();
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        journal_relu();
         activites.clear();
     }
     void TearDown() override
     {
         unsetenv("ZV_JOURNAL");
+        journal_relu();
         tolerances_.reset();
         Base::TearDown();
     }

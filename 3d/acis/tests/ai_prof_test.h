@@ -17,6 +17,7 @@
 #include "ge_rec.h"
 #include "ge_tgt.h"
 #include "po_con.h"
+#include "ba_dem.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRep_Tool.hxx>
@@ -160,6 +161,7 @@ class CommandesProfil : public Profils {
         Profils::SetUp();
         journal_ = (dir_ / "journal.txt").string();
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        journal_relu();
         script() = {};
         script_obj() = {};
         rstate[RS_TOLERANCE_COURBE] = 0.01;
@@ -173,6 +175,7 @@ class CommandesProfil : public Profils {
         script() = {};
         script_obj() = {};
         unsetenv("ZV_JOURNAL");
+        journal_relu();
         Profils::TearDown();
     }
     std::string journal_;

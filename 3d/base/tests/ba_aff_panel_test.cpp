@@ -190,6 +190,7 @@ TEST_F(PaletteFile, SavedAndLoadedUnderTheChosenName)
 #include "gr_ent.h"
 #include "gr_fen.h"
 #include "io_fer.h"
+#include "ba_dem.h"
 
 #include <X11/keysym.h>
 
@@ -219,12 +220,14 @@ protected:
         delai_script_ = std::chrono::milliseconds(400);
         journal_ = dir_.path() / "journal.txt";
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        journal_relu();
         snprintf(sstate[48], LONG_SSTATE, "%s", dir_.path().c_str());
         settle();
     }
     void TearDown() override
     {
         unsetenv("ZV_JOURNAL");
+        journal_relu();
         if (!HasFatalFailure() || g_ > 0) ferme_fenetre_message();
         efface_question(0);
         f_me_close();

@@ -17,6 +17,7 @@
 #include "gr_fon.h"
 #include "io_fic.h"
 #include "io_fmn.h"
+#include "ba_dem.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ protected:
         ASSERT_EQ(f_me_open(dir_.c_str(), t), 0) << t;
         journal_ = dir_ / "journal.txt";
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        journal_relu();
         set_nofo_courant(0);
         tolerances_[0] = tolC, tolerances_[1] = tolmC, tolerances_[2] = piC, tolerances_[3] = infiniC;
         affecte_tol_essai();
@@ -57,6 +59,7 @@ protected:
         affecte_tolc(tolerances_[0], tolerances_[1], tolerances_[2], tolerances_[3]);
         set_nofo_courant(0);
         unsetenv("ZV_JOURNAL");
+        journal_relu();
         unsetenv("ZV_ECHEC");
         f_me_close();
         // The fonts the linear construction measured its texts with live in the allocator.

@@ -22,6 +22,7 @@
 #include "ge_pla.h"
 #include "ap_cmd.h"
 #include "io_fic.h"
+#include "ba_dem.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +67,12 @@ protected:
         ASSERT_EQ(f_mess_fcan_open(dir_.c_str(), t), 0) << t;
         journal_ = dir_ / "journal.txt";
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        journal_relu();
     }
     void TearDown() override
     {
         unsetenv("ZV_JOURNAL");
+        journal_relu();
         f_mess_fcan_close();
         desalloue_init();
         ferme_desalloue_bdd();

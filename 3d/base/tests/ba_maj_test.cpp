@@ -149,6 +149,7 @@ protected:
         istate[IS_NB_FENETRES] = 3;
         journal_ = dir_ / "journal.txt";
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        journal_relu();
         // Messages of the handler, shown on the error output without a window layer.
         std::ofstream(dir_ / "MSG_ERRE.DAT")
             << "|0|387|Font not found|\n|0|412|Length unit changed|\n|0|413|Dimension unit changed|\n";
@@ -166,6 +167,7 @@ protected:
         f_er_close();
         batest::script_choix() = batest::ScriptChoix{};
         unsetenv("ZV_JOURNAL");
+        journal_relu();
         desalloue_tampon_state_gfx();
         desalloue_init();
         ferme_desalloue_bdd();

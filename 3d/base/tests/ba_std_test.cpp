@@ -19,6 +19,7 @@
 #include "bd_gen.h"
 #include "bd_max.h"
 #include "../../obstacles/tests/ob_fichier.h"
+#include "ba_dem.h"
 
 #include <gtest/gtest.h>
 
@@ -77,11 +78,13 @@ protected:
         affecte_tolc(rstate[RS_TOLERANCE], 1e-8, 4 * atan(1.0), 999999999.9);
         journal_ = dir_ / "journal.txt";
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        journal_relu();
     }
     void TearDown() override
     {
         batest::script_choix() = batest::ScriptChoix{};
         unsetenv("ZV_JOURNAL");
+        journal_relu();
         desalloue_tampon_state_gfx();
         WorkDir::TearDown();
     }

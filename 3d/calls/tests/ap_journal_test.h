@@ -2,6 +2,7 @@
 // not written yet note their names, read back and emptied by lu().
 #pragma once
 
+#include "ba_dem.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,10 +20,12 @@ protected:
         journal_ = "/tmp/zvap" + std::to_string(getpid()) + ".txt";
         unlink(journal_.c_str());
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        journal_relu();
     }
     void TearDown() override
     {
         unsetenv("ZV_JOURNAL");
+        journal_relu();
         unlink(journal_.c_str());
     }
     std::vector<std::string> lu()

@@ -35,6 +35,7 @@
 #include "ba_msg.h"
 #include "io_fic.h"
 #include "zvtables.h"
+#include "ba_dem.h"
 
 namespace fiimp {
 
@@ -73,12 +74,14 @@ protected:
         tolC = 0.0001;
         journal_ = (dir_ / "journal.txt").string();
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        journal_relu();
         premier_ = dernier_elt() + 1;
     }
     void TearDown() override
     {
         unsetenv("ZV_ECHEC");
         unsetenv("ZV_JOURNAL");
+        journal_relu();
         f_me_close();
         f_er_close();
         // The fonts go with the allocator that is thrown away below.

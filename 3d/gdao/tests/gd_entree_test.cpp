@@ -10,6 +10,7 @@
 #include "zvgda.h"
 
 #include "ba_svc.h"
+#include "ba_dem.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -25,10 +26,12 @@ protected:
         Feuille::SetUp();
         journal_ = dir_.file("journal").string();
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        journal_relu();
     }
     void TearDown() override
     {
         unsetenv("ZV_JOURNAL");
+        journal_relu();
         Feuille::TearDown();
     }
     // The names noted since the last call.

@@ -480,6 +480,67 @@ TEST_F(IndexedSearch, FollowsMovesDeletionsUndoAndAdditions)
     }
 }
 
+// Random additions, moves, deletions and their undoing, each refreshed as the commands leave
+// them, between picks: the index answers as the walk of every element after each change, at the
+// changed element's old and new places and at random points.
+TEST_F(IndexedSearch, RandomChangesBetweenPicksAgainstTheWalk)
+{
+    std::mt19937 rng(2291);
+    random_piece(rng, 300);
+    std::uniform_real_distribution<double> x(0, 600), y(0, 400), l(-30, 30), far(-5000, 5000);
+    std::uniform_int_distribution<int> op(0, 9);
+    std::vector<int> deleted;
+    EXPECT_EQ(found(300, 200), walk(300, 200, 0));
+    int hits = 0;
+    for (int k = 0; k < 300; k++) {
+        const int n = dernier_elt() + 1;
+        const int e = std::uniform_int_distribution<int>(4, n - 1)(rng);
+        std::vector<std::pair<double, double>> picks{{x(rng), y(rng)}};
+        const int o = op(rng);
+        std::string what;
+        double* f = nullptr;
+        int32_t nb = 0;
+        if (o < 3) {
+            const double x0 = x(rng), y0 = y(rng);
+            refreshed(segment(x0, y0, x0 + l(rng), y0 + l(rng)));
+            picks.push_back({x0, y0});
+            what = "addition";
+        } else if (o < 7 && valid_elt(e) && l_exis(e) && l_type(e) != 5 && l_adrfca(3, &nb, &f, e) && f && nb >= 1) {
+            picks.push_back({f[0], f[1]});
+            // Most moves stay near; a few go far out and come back later.
+            const double dx = o == 6 ? far(rng) : l(rng), dy = o == 6 ? far(rng) : l(rng);
+            for (int j = 0; j < nb && j < 3; j++)
+                f[3 * j] += dx, f[3 * j + 1] += dy;
+            traitebdddra(e);
+            picks.push_back({f[0], f[1]});
+            what = "move of " + std::to_string(e);
+        } else if (o < 9 && valid_elt(e) && l_exis(e) && l_adrfca(3, &nb, &f, e) && f && nb >= 1) {
+            picks.push_back({f[0], f[1]});
+            sup_bdd_elt(e);
+            deleted.push_back(e);
+            what = "deletion of " + std::to_string(e);
+        } else if (!deleted.empty()) {
+            const int d = deleted.back();
+            deleted.pop_back();
+            recup_bdd_elt(d);
+            traitebdddra(d);
+            if (l_adrfca(3, &nb, &f, d) && f && nb >= 1)
+                picks.push_back({f[0], f[1]});
+            what = "undo of " + std::to_string(d);
+        } else {
+            continue;
+        }
+        for (auto [px, py] : picks) {
+            const int want = walk(px, py, 0);
+            ASSERT_EQ(found(px, py), want) << what << " (change " << k << ") at " << px << ", " << py;
+            hits += want >= 0;
+        }
+        if (k % 25 == 0)
+            expect_candidates_hold_the_hits(picks.back().first, picks.back().second, what);
+    }
+    EXPECT_GT(hits, 100);
+}
+
 // Views that project plane 0 (tilted, seen edge on, turned in the plane) answer through the
 // index, as the walk of every element does.
 TEST_F(IndexedSearch, ProjectedViewsAnswerAsTheWalk)

@@ -28,6 +28,7 @@ protected:
         WorkDir::SetUp();
         journal_ = (dir_ / "journal.txt").string();
         setenv("ZV_JOURNAL", journal_.c_str(), 1);
+        journal_relu();
         rkit_fail_call(nullptr);
     }
     void TearDown() override
@@ -35,6 +36,7 @@ protected:
         rkit_journal(0);
         rkit_fail_call(nullptr);
         unsetenv("ZV_JOURNAL");
+        journal_relu();
         WorkDir::TearDown();
     }
     std::vector<std::string> lu()

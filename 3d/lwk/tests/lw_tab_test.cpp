@@ -9,6 +9,7 @@
 #include "zvtest.h"
 
 #include "ba_sta.h"
+#include "ba_dem.h"
 
 #include <gtest/gtest.h>
 
@@ -708,6 +709,7 @@ TEST_F(Tables, TheCompositeAndCameraCommandsSaveAndLoad)
     const std::string avant = etat();
     const fs::path journal = dir_ / "journal.txt";
     setenv("ZV_JOURNAL", journal.c_str(), 1);
+    journal_relu();
     batest::ScriptChoix& c = batest::script_choix();
     c.actif = true;
     c.reponse = 1;
@@ -725,6 +727,7 @@ TEST_F(Tables, TheCompositeAndCameraCommandsSaveAndLoad)
     ASSERT_EQ(fichier_cameras(1), 0);
     EXPECT_EQ(etat(), avant);
     unsetenv("ZV_JOURNAL");
+    journal_relu();
     // The chooser saves in save mode (1) and loads in open mode (0).
     EXPECT_EQ(contenu(journal), "select_un_fic 1 CPO\nselect_un_fic 1 CAM\nselect_un_fic 0 CPO\nselect_un_fic 0 CAM\n");
     EXPECT_STREQ(sstate[97], "B.CPO");
