@@ -27,7 +27,7 @@ struct Item {
     LiPrimitive handle;
     int32_t type;
     std::vector<double> at; // positions in the scene
-    const std::vector<uint32_t>* triangles;
+    const rkit::Packed<uint32_t, 3>* triangles;
     // A trimmed surface: its (u, v) a vertex and its trimming test.
     std::vector<double> uv;
     bool trimmed = false;
@@ -297,7 +297,7 @@ void build_topology(Topology& tp)
                 tp.points.push_back(p);
             id[v] = at->second;
         }
-        const std::vector<uint32_t>& t = *it.triangles;
+        const rkit::Packed<uint32_t, 3>& t = *it.triangles;
         for (size_t q = 0; q + 2 < t.size(); q += 3) {
             Topology::Tri tr{{id[t[q]], id[t[q + 1]], id[t[q + 2]]}, {}, i, {t[q], t[q + 1], t[q + 2]}};
             if (tr.v[0] == tr.v[1] || tr.v[1] == tr.v[2] || tr.v[0] == tr.v[2])

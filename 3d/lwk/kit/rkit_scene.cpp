@@ -218,20 +218,36 @@ LiStatus build_scene()
             rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), nv));
         uint32_t* t = static_cast<uint32_t*>(
             rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(uint32_t), nt));
-        // Attributes: 0 normals, 1 plane coordinates, 2 the points in their primitive's frame.
-        rtcSetGeometryVertexAttributeCount(g, 3);
-        float* vn = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 0,
-                                                                RTC_FORMAT_FLOAT3, 3 * sizeof(float), nv));
-        float* vt = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 1,
-                                                                RTC_FORMAT_FLOAT2, 2 * sizeof(float), nv));
-        float* vo = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 2,
-                                                                RTC_FORMAT_FLOAT3, 3 * sizeof(float), nv));
-        if (!v || !t || !vn || !vt || !vo) {
+        // Attributes: 0 normals, 1 the points in their primitive's frame. With no smooth
+        // primitive the normals are never read, and with no transformed one the points are the
+        // vertices: those slots then share the vertex buffer.
+        bool any_smooth = false, any_moved = false;
+        for (LiPrimitive h : r.prims) {
+            const rkit::Primitive* p = k.primitives.find(h);
+            any_smooth = any_smooth || p->normals.size() == p->positions.size();
+            any_moved = any_moved || p->transformed;
+        }
+        rtcSetGeometryVertexAttributeCount(g, 2);
+        float* vn = v;
+        float* vo = v;
+        if (any_smooth)
+            vn = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 0,
+                                                             RTC_FORMAT_FLOAT3, 3 * sizeof(float), nv));
+        else if (v)
+            rtcSetSharedGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 0, RTC_FORMAT_FLOAT3, v, 0,
+                                       3 * sizeof(float), nv);
+        if (any_moved)
+            vo = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 1,
+                                                             RTC_FORMAT_FLOAT3, 3 * sizeof(float), nv));
+        else if (v)
+            rtcSetSharedGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 1, RTC_FORMAT_FLOAT3, v, 0,
+                                       3 * sizeof(float), nv);
+        if (!v || !t || !vn || !vo) {
             rtcReleaseGeometry(g);
             return LI_STATUS_NO_MEMORY;
         }
         size_t base = 0, tri = 0;
-        std::vector<double> moved, made;
+        std::vector<double> moved;
         for (int c = 0; c < 3; c++)
             r.lo[c] = INFINITY, r.hi[c] = -INFINITY;
         for (size_t i = 0; i < r.prims.size(); i++) {
@@ -241,8 +257,6 @@ LiStatus build_scene()
             r.smooth[i] = p->normals.size() == p->positions.size();
             // The points where the primitive's transform puts them.
             const double* at = p->positions.data();
-            const double* uv = rkit::uv_of(*p, made);
-            const bool has_uv = uv && (p->type == 1 || p->uv.size() >= 2 * n);
             if (p->transformed) {
                 moved.resize(p->positions.size());
                 for (size_t q = 0; q < n; q++)
@@ -252,7 +266,8 @@ LiStatus build_scene()
             for (size_t q = 0; q < n; q++) {
                 for (int c = 0; c < 3; c++) {
                     v[3 * (base + q) + size_t(c)] = float(at[3 * q + size_t(c)]);
-                    vo[3 * (base + q) + size_t(c)] = float(p->positions[3 * q + size_t(c)]);
+                    if (any_moved)
+                        vo[3 * (base + q) + size_t(c)] = float(p->positions[3 * q + size_t(c)]);
                     r.lo[c] = std::min(r.lo[c], at[3 * q + size_t(c)]);
                     r.hi[c] = std::max(r.hi[c], at[3 * q + size_t(c)]);
                 }
@@ -266,10 +281,9 @@ LiStatus build_scene()
                     for (double& c : nn)
                         c = l > 0 ? c / l : 0;
                 }
-                for (int c = 0; c < 3; c++)
-                    vn[3 * (base + q) + size_t(c)] = float(nn[c]);
-                vt[2 * (base + q)] = float(has_uv ? uv[2 * q] : 0);
-                vt[2 * (base + q) + 1] = float(has_uv ? uv[2 * q + 1] : 0);
+                if (any_smooth)
+                    for (int c = 0; c < 3; c++)
+                        vn[3 * (base + q) + size_t(c)] = float(nn[c]);
                 if (trimmed && r.trim_of[i])
                     r.vertex_uv[2 * (base + q)] = p->uv[2 * q], r.vertex_uv[2 * (base + q) + 1] = p->uv[2 * q + 1];
             }
@@ -598,7 +612,7 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
             q = -q;
     if (const rkit::Texture* tx = job.textures->empty() ? nullptr : &(*job.textures)[prim]; tx && tx->active()) {
         float at[3];
-        rtcInterpolate0(rtcGetGeometry(r.scene, 0), uint32_t(tri), h.u, h.v, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 2, at, 3);
+        rtcInterpolate0(rtcGetGeometry(r.scene, 0), uint32_t(tri), h.u, h.v, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 1, at, 3);
         const double facing[3] = {back ? -fn[0] : fn[0], back ? -fn[1] : fn[1], back ? -fn[2] : fn[2]};
         rkit::texture_hit(*tx, at, facing, look.colour, n);
     }

@@ -7,10 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace rkit __attribute__((visibility("hidden"))) {
@@ -271,6 +275,140 @@ private:
     std::unique_ptr<Surface> held;
 };
 
+// A vector of plain values that holds up to N of them in itself and more in one block of its
+// own: a primitive of a few points needs no block, and the record of one stays small.
+template <class T, uint32_t N> class Packed {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    Packed() : heap(nullptr) {}
+    Packed(const Packed& o) : Packed() { assign(o.begin(), o.end()); }
+    Packed(Packed&& o) noexcept : Packed() { take(o); }
+    Packed(const std::vector<T>& v) : Packed() { assign(v.data(), v.data() + v.size()); }
+    ~Packed() { release(); }
+    Packed& operator=(const Packed& o)
+    {
+        if (this != &o)
+            assign(o.begin(), o.end());
+        return *this;
+    }
+    Packed& operator=(Packed&& o) noexcept
+    {
+        if (this != &o) {
+            release();
+            take(o);
+        }
+        return *this;
+    }
+    Packed& operator=(const std::vector<T>& v)
+    {
+        assign(v.data(), v.data() + v.size());
+        return *this;
+    }
+    operator std::vector<T>() const { return std::vector<T>(begin(), end()); }
+
+    size_t size() const { return n; }
+    bool empty() const { return n == 0; }
+    T* data() { return cap == N ? local : heap; }
+    const T* data() const { return cap == N ? local : heap; }
+    T* begin() { return data(); }
+    T* end() { return data() + n; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + n; }
+    T& operator[](size_t i) { return data()[i]; }
+    const T& operator[](size_t i) const { return data()[i]; }
+
+    void clear() { n = 0; }
+    void reserve(size_t m)
+    {
+        if (m > cap)
+            grow(m);
+    }
+    void resize(size_t m)
+    {
+        reserve(m);
+        std::fill(data() + std::min<size_t>(n, m), data() + m, T{});
+        n = uint32_t(m);
+    }
+    void assign(size_t m, const T& value)
+    {
+        n = 0;
+        resize(m);
+        std::fill(begin(), end(), value);
+    }
+    // The values from first to last, which may lie in this vector.
+    void assign(const T* first, const T* last)
+    {
+        const size_t m = size_t(last - first);
+        if (m > cap) {
+            T* b = allocate(m);
+            if (m)
+                std::memcpy(b, first, m * sizeof(T));
+            release();
+            heap = b, cap = uint32_t(m);
+        } else if (m) {
+            std::memmove(data(), first, m * sizeof(T));
+        }
+        n = uint32_t(m);
+    }
+    void push_back(const T& value)
+    {
+        const T v = value;
+        if (n == cap)
+            grow(2 * size_t(cap));
+        data()[n++] = v;
+    }
+    // Appends first to last; at is end().
+    template <class It> void insert(T*, It first, It last)
+    {
+        const size_t m = size_t(std::distance(first, last));
+        if (n + m > cap)
+            grow(std::max(n + m, 2 * size_t(cap)));
+        std::copy(first, last, data() + n);
+        n += uint32_t(m);
+    }
+
+private:
+    static T* allocate(size_t m)
+    {
+        if (m > UINT32_MAX)
+            throw std::bad_alloc();
+        T* b = static_cast<T*>(std::malloc(m * sizeof(T)));
+        if (!b)
+            throw std::bad_alloc();
+        return b;
+    }
+    void grow(size_t m)
+    {
+        T* b = allocate(m);
+        if (n)
+            std::memcpy(b, data(), size_t(n) * sizeof(T));
+        const uint32_t kept = n;
+        release();
+        heap = b, cap = uint32_t(m), n = kept;
+    }
+    void release()
+    {
+        if (cap != N)
+            std::free(heap);
+        heap = nullptr, cap = N, n = 0;
+    }
+    void take(Packed& o)
+    {
+        if (o.cap == N)
+            std::memcpy(local, o.local, size_t(o.n) * sizeof(T));
+        else
+            heap = o.heap;
+        n = o.n, cap = o.cap;
+        o.heap = nullptr, o.cap = N, o.n = 0;
+    }
+    union {
+        T* heap;
+        T local[N];
+    };
+    uint32_t n = 0, cap = N;
+};
+
 // Property values of a primitive: for each property set, its slot, then its words.
 // A polygon or mesh holds its triangles as index triples into positions (and normals, when
 // given), and two texture coordinates per vertex.
@@ -278,15 +416,16 @@ struct Primitive {
     int32_t type = 0; // 1 polygon, 2 polyline, 3 mesh
     int8_t sides = 2; // 1 or 2; kept beside type, as the record is one of every face of a scene
     bool transformed = false;
-    std::vector<double> positions, normals, uv;
-    std::vector<uint32_t> triangles;
-    std::vector<uint32_t> properties;
+    Packed<double, 9> positions; // a triangle's in the record
+    Packed<double, 1> normals, uv;
+    Packed<uint32_t, 3> triangles;
+    Packed<uint32_t, 2> properties;
     // The transform's matrix, held apart and shared by copies: most primitives have none.
     std::shared_ptr<const std::array<double, 16>> placement;
     const double* matrix() const { return placement->data(); }
     LiMaterial material = 0;
     LiShader space = 0;
-    std::vector<LiProperty> contents;
+    Packed<LiProperty, 1> contents;
     SurfaceSlot surface;
 };
 

@@ -1,9 +1,11 @@
 // The rendering kit alone: its life, handles that are refused once their object is gone, drivers,
 // properties with their callbacks, reference chains, transforms against an independent rotation,
-// the store of shaders and materials, the failure switch and the call journal.
+// the store of shaders and materials, the failure switch and the call journal, and the packed
+// vectors of the primitives against std::vector.
 #include <gtest/gtest.h>
 
 #include "rkit.h"
+#include "internal/rkit_state.h"
 
 #include <array>
 #include <cmath>
@@ -290,6 +292,82 @@ TEST_F(Kit, PropertiesAreCopiedOnSetAndThroughTheirCallbacks)
     ASSERT_EQ(LiPrimitiveGetProperty(r, one, &d), LI_STATUS_OK);
     EXPECT_EQ(*static_cast<uint32_t*>(d.value.p), 77u);
     EXPECT_EQ(read_words(r, words2), (std::vector<uint32_t>{30, 40}));
+}
+
+// Random operations on a packed vector and on a std::vector give the same values after each,
+// across the move from the record's own room to a block and back by copies and moves.
+template <class T, uint32_t N> void packed_follows_vector(uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    rkit::Packed<T, N> p;
+    std::vector<T> v;
+    auto value = [&] { return T(rng() % 1000); };
+    for (int step = 0; step < 4000; step++) {
+        const uint32_t op = rng() % 11;
+        const size_t m = rng() % (3 * N + 3);
+        if (v.size() > 64)
+            p.clear(), v.clear();
+        switch (op) {
+        case 0:
+        case 1: {
+            const T x = value();
+            p.push_back(x), v.push_back(x);
+            break;
+        }
+        case 2: {
+            std::vector<T> more(m);
+            for (T& x : more)
+                x = value();
+            p.insert(p.end(), more.begin(), more.end()), v.insert(v.end(), more.begin(), more.end());
+            break;
+        }
+        case 3: {
+            // From its own values, a part of them.
+            const size_t from = v.empty() ? 0 : rng() % v.size();
+            p.assign(p.data() + from, p.data() + p.size()), v.assign(v.begin() + long(from), v.end());
+            break;
+        }
+        case 4: {
+            const T x = value();
+            p.assign(m, x), v.assign(m, x);
+            break;
+        }
+        case 5:
+            p.resize(m), v.resize(m);
+            break;
+        case 6:
+            p.reserve(m + v.size());
+            break;
+        case 7: {
+            rkit::Packed<T, N> copy(p);
+            p = std::move(copy);
+            break;
+        }
+        case 8: {
+            rkit::Packed<T, N> moved(std::move(p));
+            ASSERT_TRUE(p.empty());
+            p = moved;
+            break;
+        }
+        case 9:
+            p = std::vector<T>(v);
+            break;
+        default:
+            p.clear(), v.clear();
+        }
+        ASSERT_EQ(p.size(), v.size()) << "step " << step << " op " << op;
+        ASSERT_EQ(std::vector<T>(p), v) << "step " << step << " op " << op;
+    }
+}
+
+TEST(KitPacked, FollowsAVectorOnRandomOperations)
+{
+    for (uint32_t seed = 1; seed <= 5; seed++) {
+        packed_follows_vector<double, 9>(seed);
+        packed_follows_vector<uint32_t, 3>(seed);
+        packed_follows_vector<uint32_t, 2>(seed);
+        packed_follows_vector<uint64_t, 1>(seed);
+    }
 }
 
 TEST_F(Kit, PrimitivesRefuseWhatTheyCannotHold)
