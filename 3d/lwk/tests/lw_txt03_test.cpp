@@ -395,6 +395,79 @@ TEST_F(Material, ItemsAreBoundedAndTheBrowseKeepsTheConfiguration)
     EXPECT_EQ(std::string(sstate[1]), config);
 }
 
+// A field page of the vocabulary shows its values in state entries that mean something else to
+// the rest of the program (the colour buttons' red, green and blue in the lit option colour, the
+// continuation element, the automatic save period, the undo counters and the next trajectory
+// number; the factors in the grid steps, the altitude and the tolerance; the image's extents in
+// the text attachment and the technology count): the item windows keep the state arrays aside
+// while it is open, so that accepted it leaves the whole state as it found it, the vocabulary and
+// the temporary texture keeping its values.
+TEST_F(Material, AFieldPageGivesBackTheStateItBorrows)
+{
+    const struct {
+        int categorie, id;
+        const char* nom;
+        std::map<std::string, double> montre;
+        std::vector<double> reels;
+    } cas[] = {
+        {0, 4, "wrapped checker", {{"i10", 255}, {"i11", 255}, {"i12", 255}, {"i13", 0}, {"i15", 0}, {"r1", 1}},
+         {1, 1, 1, 1, 0, 0, 0}},
+        {2, 4, "plastic", {{"i13", 255}, {"i14", 255}, {"i15", 255}, {"r1", 0}, {"r2", 0.7}, {"r4", 20}},
+         {0, 0.7, 0.3, 20, 1, 1, 1}},
+        {0, 3, "wrapped image", {{"i20", 0}, {"i21", 100}, {"i22", 100}, {"r1", 1}}, {1}},
+    };
+    ASSERT_TRUE(montre_panels(110));
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        istate[IS_SHADER_PAGE_1 + c.categorie] = c.id;
+        istate[IS_COULEUR_OPTION_ALLUMEE] = 3, istate[IS_ELEMENT_SUITE] = 4, istate[IS_PERIODE_SAUVEGARDE_AUTO] = 20;
+        istate[IS_JUSTIFICATION_SYMBOLE] = 2, istate[IS_STYLE_TRACE] = 1, istate[IS_NOEL_DMOINS] = 5;
+        istate[IS_DMOINS_ANNEXE] = 6, istate[IS_TRAJET_SUIVANT] = 42, istate[IS_DECIMALES_COTE] = 3;
+        istate[IS_ATTACHE_TEXTE_LIGNE] = 2, istate[IS_MULTITECHNOS] = 1;
+        rstate[RS_PAS_GRILLE_1] = 0.5, rstate[RS_ALTITUDE] = 2.5, rstate[RS_PAS_GRILLE_2] = 10, rstate[RS_TOLERANCE] = 0.01;
+        for (int k : {BS_CERCLE, BS_SUITE, BS_COLILL, 62, 63, 64, 65, 66, 67})
+            bstate[k] = 1;
+        const t_shader* v = nullptr;
+        for (int k = 0; k < nb_shader[c.categorie]; k++)
+            if (shaders[c.categorie][k].ind_istate == c.id)
+                v = &shaders[c.categorie][k];
+        ASSERT_NE(v, nullptr);
+        ASSERT_STREQ(v->nom_shader, c.nom);
+        const t_shader vocabulaire = *v;
+        init_shader_tmp();
+        const std::vector<int32_t> i(istate, istate + nbt_istate), b(bstate, bstate + nbt_bstate);
+        const std::vector<double> r(rstate, rstate + nbt_rstate);
+        const std::string s(sstate[0], size_t(nbt_sstate) * LONG_SSTATE);
+        std::map<std::string, double> vu;
+        lwk_type_fen2(c.categorie + 1);
+        const int rep = joue([&] { return lwk_page_shader(c.categorie, c.id); },
+                             [&] {
+                                 const Window w = attend_fenetre(c.nom);
+                                 for (const auto& [k, x] : c.montre)
+                                     vu[k] = lit(k);
+                                 if (w)
+                                     zvtest::send_close_request(peer_, w);
+                             });
+        EXPECT_EQ(rep, 0);
+        for (const auto& [k, x] : c.montre)
+            EXPECT_NEAR(vu[k], x, 1e-9) << k << " shown while the page is open";
+        EXPECT_EQ(std::vector<int32_t>(istate, istate + nbt_istate), i);
+        EXPECT_EQ(std::vector<int32_t>(bstate, bstate + nbt_bstate), b);
+        EXPECT_EQ(std::vector<double>(rstate, rstate + nbt_rstate), r);
+        EXPECT_EQ(std::string(sstate[0], size_t(nbt_sstate) * LONG_SSTATE), s);
+        for (int k = 0; k < v->nb_chp; k++)
+            for (int j = 0; j < 3; j++)
+                EXPECT_NEAR(v->comp[k].tri[j], vocabulaire.comp[k].tri[j], 1e-12) << k << " " << j;
+        const Arguments a = temporaire();
+        EXPECT_EQ(a.noms[c.categorie], c.nom);
+        ASSERT_EQ(a.nd[c.categorie].size(), c.reels.size());
+        for (size_t k = 0; k < c.reels.size(); k++)
+            EXPECT_NEAR(a.nd[c.categorie][k], c.reels[k], 1e-12) << k;
+        lwk_type_fen2(0);
+        detruit_shader_tmp();
+    }
+}
+
 // A stored texture is loaded into the dialog: its four choices, its model and the vocabulary's
 // field values come from it; stored back in place it is unchanged. A texture whose shader is not
 // in the vocabulary loads with choice 1 and its arguments; abandoning ends the dialog.
