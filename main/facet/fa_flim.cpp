@@ -274,6 +274,7 @@ int facettiser_carreau_lim(int mode, BS3* bs, CARREAU car, double tol, int plan_
                                   r1, r2, r3, xmin, ymin, xmax, ymax, lph, lbords);
     LD lu0 = Tld0, lv0 = Tld0;
     P3 bmin, bmax;
+    const double tol0 = tol;
     if (!(tol >= 0.001))
         tol = 0.001;
     *lbords = PG3llpg0;
@@ -300,12 +301,12 @@ int facettiser_carreau_lim(int mode, BS3* bs, CARREAU car, double tol, int plan_
                     x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
                     y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
                 }
-        if (x0 < x1 && y0 < y1) {
-            umin = std::max(umin, x0), umax = std::min(umax, x1);
-            vmin = std::max(vmin, y0), vmax = std::min(vmax, y1);
-        }
+        x0 = std::max(umin, x0), x1 = std::min(umax, x1);
+        y0 = std::max(vmin, y0), y1 = std::min(vmax, y1);
+        if (x0 < x1 && y0 < y1)
+            umin = x0, umax = x1, vmin = y0, vmax = y1;
     }
-    def_du_dv(car, tol, umin, umax, vmin, vmax, &lu0, &lv0, &bmin, &bmax);
+    def_du_dv(car, tol0, umin, umax, vmin, vmax, &lu0, &lv0, &bmin, &bmax);
     int err = 0;
     const int proj = validite_projection(plan_sortie, plan_carreau, &err);
     if (bords) {
