@@ -98,8 +98,24 @@ int zone_en_lph(int mode, int side, double r1, double r2, double r3, BS3* bs, co
         Tldfree(&lv);
         return TK_MEMOIRE;
     }
-    // Turning values of the polygons: an iso line runs through every bump's top.
+    // Turning values of a polygon that the cut values do not cross both ways: an iso line runs
+    // through every bump's top, so that no polygon floats inside a cell. A polygon the grid crosses
+    // in u and in v already joins the graph, and its cut cells are triangulated without more lines.
+    auto traverse = [](LD l, double a, double b) {
+        for (int i = 0; i < l.n; i++)
+            if (l.l[i] > a + tolmC && l.l[i] < b - tolmC)
+                return true;
+        return false;
+    };
     for (int k = 0; k < zone.n; k++) {
+        const PG3& pg = zone.l[k];
+        double x0 = infiniC, x1 = -infiniC, y0 = infiniC, y1 = -infiniC;
+        for (int i = 0; i < pg.n; i++) {
+            x0 = std::min(x0, pg.p[i].x), x1 = std::max(x1, pg.p[i].x);
+            y0 = std::min(y0, pg.p[i].y), y1 = std::max(y1, pg.p[i].y);
+        }
+        if (traverse(lu, x0, x1) && traverse(lv, y0, y1))
+            continue;
         LD xs = Tld0, ys = Tld0;
         int r = PG3pgextrimaxy(zone.l[k], &xs, &ys);
         if (!r) {
@@ -258,7 +274,7 @@ int facettiser_carreau_lim(int mode, BS3* bs, CARREAU car, double tol, int plan_
                                   r1, r2, r3, xmin, ymin, xmax, ymax, lph, lbords);
     LD lu0 = Tld0, lv0 = Tld0;
     P3 bmin, bmax;
-    def_du_dv(car, tol, umin, umax, vmin, vmax, &lu0, &lv0, &bmin, &bmax);
+    const double tol0 = tol;
     if (!(tol >= 0.001))
         tol = 0.001;
     *lbords = PG3llpg0;
@@ -275,6 +291,22 @@ int facettiser_carreau_lim(int mode, BS3* bs, CARREAU car, double tol, int plan_
     };
     if (int r = lim_car_lzon(car, umin, umax, vmin, vmax, &zones))
         return fin(r);
+    // The grid covers the box of the zones only: no cell is spent outside the limitation.
+    {
+        double x0 = infiniC, x1 = -infiniC, y0 = infiniC, y1 = -infiniC;
+        for (int z = 0; z < zones.n; z++)
+            for (int k = 0; k < zones.l[z].n; k++)
+                for (int i = 0; i < zones.l[z].l[k].n; i++) {
+                    const P3& q = zones.l[z].l[k].p[i];
+                    x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+                    y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+                }
+        x0 = std::max(umin, x0), x1 = std::min(umax, x1);
+        y0 = std::max(vmin, y0), y1 = std::min(vmax, y1);
+        if (x0 < x1 && y0 < y1)
+            umin = x0, umax = x1, vmin = y0, vmax = y1;
+    }
+    def_du_dv(car, tol0, umin, umax, vmin, vmax, &lu0, &lv0, &bmin, &bmax);
     int err = 0;
     const int proj = validite_projection(plan_sortie, plan_carreau, &err);
     if (bords) {

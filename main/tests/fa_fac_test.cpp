@@ -387,4 +387,54 @@ TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
             << tols[it] << ": " << nous[it] << " against " << maille[it];
 }
 
+// Random patches limited by a random rectangle with one or two random round holes, at the three
+// deflections: every measured point within the tolerance, and all patches together at most 1.3
+// times as many triangles as the mesher makes on the same faces.
+TEST_F(Facettes, RandomlyTrimmedPatchesWithinTheirToleranceAgainstTheOracleMesher)
+{
+    auto r = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); };
+    const double tols[3] = {0.1, 0.01, 0.001};
+    size_t nous[3] = {}, maille[3] = {};
+    for (int k = 0; k < 8; k++) {
+        const double x0 = r(0.01, 0.1), y0 = r(0.01, 0.1), x1 = r(0.9, 0.99), y1 = r(0.9, 0.99);
+        const occfac::Contour bord = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        std::vector<occfac::Contour> trous(1 + k % 2);
+        for (size_t h = 0; h < trous.size(); h++) {
+            const double cx = trous.size() == 1 ? r(0.4, 0.6) : 0.3 + 0.4 * h, cy = r(0.4, 0.6);
+            const double ra = r(0.05, 0.14), rb = r(0.05, 0.14);
+            const int n = 12 + (int)r(0, 24);
+            for (int i = 0; i < n; i++)
+                trous[h].push_back({cx + ra * std::cos(2 * M_PI * i / n), cy + rb * std::sin(2 * M_PI * i / n)});
+        }
+        const sutest::Patch p = bosse(rng_, k % 3 == 2);
+        CARREAU c = p.c();
+        std::vector<std::vector<std::array<double, 2>>> z = {bord};
+        z.insert(z.end(), trous.begin(), trous.end());
+        Limites lim(z);
+        lim.pose(c);
+        const Handle(Geom_Surface) s = sutest::oracle(p);
+        const occfac::Distance distance(s, 24);
+        const TopoDS_Face f = occfac::face(s, bord, trous, true);
+        for (int it = 0; it < 3; it++) {
+            const double tol = tols[it];
+            LPH lph;
+            ASSERT_EQ(facette(c, tol, &lph), 0) << k;
+            ASSERT_TRUE(fatest::boucles_fermees(lph)) << k;
+            const std::vector<Tri> t = fatest::triangles(lph);
+            PHlphfree(&lph);
+            const std::vector<Tri> o = occ_triangles(f, tol);
+            ASSERT_FALSE(o.empty()) << k;
+            const double e = pire_ecart(distance, t);
+            EXPECT_LE(e, tol) << k << " " << tol;
+            nous[it] += t.size();
+            maille[it] += o.size();
+            printf("trimmed patch %d, %zu holes, tol %g: %zu triangles (mesher %zu, %.2f), deviation %.3g tol\n", k,
+                   trous.size(), tol, t.size(), o.size(), double(t.size()) / o.size(), e / tol);
+        }
+    }
+    for (int it = 0; it < 3; it++)
+        EXPECT_LE(double(nous[it]), 1.3 * double(maille[it]))
+            << tols[it] << ": " << nous[it] << " against " << maille[it];
+}
+
 }  // namespace
