@@ -2,16 +2,18 @@
 // their state, and the lighting mode that a colour stands for.
 #pragma once
 
+#include "gr_ent.h"
+
 // Colour that ends a function: not lit.
 #define COULEUR_ETEINT 15
 
 int allumefctm(int nofo, int couleur);
-// The end of interactive function nofo: its buttons no longer lit, and its result r, a cancel
-// (17) ending with 0.
+// The end of interactive function nofo: its buttons no longer lit, and its result r, ANNULE
+// becoming 0.
 inline int fin_commande(int nofo, int r)
 {
     allumefctm(nofo, COULEUR_ETEINT);
-    return r == 17 ? 0 : r;
+    return r == ANNULE ? 0 : r;
 }
 int affichefctm(int nofo, int couleur, const char* texte);
 int allumefctm_derou(int nofo, int couleur);

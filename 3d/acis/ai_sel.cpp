@@ -107,7 +107,7 @@ std::pair<int, int> choisit(ENTITY_LIST& touches, int elt, int c, int fen)
     for (;;) {
         int f = fen, reponse = 0;
         const int code = question_mess(92, 0, &f, &reponse);
-        if (code == 35) {
+        if (code == RETOUR) {
             i = -1;
             continue;
         }
@@ -192,7 +192,7 @@ int a6_select_face(int elt, int fen, double x, double y, int* genre, int* numero
 {
     const int c = l_color(elt);
     BODY* corps = corps_elt(elt);
-    if (!corps) return 17;
+    if (!corps) return ANNULE;
     double pt[3] = {x, y, 0};
     int err = 0;
     if (validite_projection_fen_forcee(ma[fen], np[fen], 1, &err)) invproj_3d(1, pt);

@@ -12,6 +12,7 @@
 #include "ba_boi.h"
 #include "ba_pro.h"
 #include "ba_sta.h"
+#include "gr_ent.h"
 #include "bd_geo.h"
 #include "bd_loc.h"
 #include "bd_max.h"
@@ -216,7 +217,7 @@ struct Dialogue {
     void etape2()
     {
         int r = demande(3, s->nomess, s->nover, masque.filtre, 2);
-        if (r == 35) {
+        if (r == RETOUR) {
             if (!s->points) return termine(35);
             s->itabpa = MAXELT_gen;
             return recule();
@@ -282,7 +283,7 @@ struct Dialogue {
     void etape3()
     {
         int r = demande(2, s->nomess + 1, s->nover, 66, 2);
-        if (r == 35) {
+        if (r == RETOUR) {
             trace_debut(-16);
             efface_elt(premier.pos_bdd);
             return recule();
@@ -330,7 +331,7 @@ struct Dialogue {
                 trace_fin(16);
         };
         int r = demande(1, 736, 0, -1, 0);
-        if (r == 35) {
+        if (r == RETOUR) {
             efface();
             return recule();
         }
@@ -389,7 +390,7 @@ struct Dialogue {
     void etape4()
     {
         int r = demande(3, 120, s->nover, 1, -1);
-        if (r == 35) {
+        if (r == RETOUR) {
             efface_fin_de_chaine();
             return recule();
         }
@@ -439,7 +440,7 @@ struct Dialogue {
             return va(apres_altitude());
         }
         int r = demande(3, s->altitude == 2 ? 827 : 225, 0, 71, 2);
-        if (r == 35) return retour_altitude();
+        if (r == RETOUR) return retour_altitude();
         if (r) return termine(r);
         if (tape()) {
             s->alta = ent.tabvn[0];
@@ -465,7 +466,7 @@ struct Dialogue {
             return va(FINI);
         }
         int r = demande(3, 380, 0, 71, 2);
-        if (r == 35) {
+        if (r == RETOUR) {
             s->iextra = 1;
             s->itaba = MAXELT_gen;
             return recule();
@@ -493,7 +494,7 @@ struct Dialogue {
         bufi[2] = s->nplanusi;
         bufi[3] = s->tyref;
         int r = agc_caracteristiques_plan(&s->nplanusi);
-        if (r == 35) return retour_altitude();
+        if (r == RETOUR) return retour_altitude();
         if (r) return termine(r);
         va(apres_plan());
     }
@@ -507,7 +508,7 @@ struct Dialogue {
         boite.box.pmi.pt[0] = pick[0];
         boite.box.pmi.pt[1] = pick[1];
         int r = moni_manip(&boite);
-        if (r == 35) return recule();
+        if (r == RETOUR) return recule();
         if (r) return termine(r);
         genre = LASSO;
         va(apres_profil());
@@ -787,7 +788,7 @@ int agc_alloue_saisie_profil(AGC_SAISIE_PROFIL* s)
                 if (!v.saisit(585, 65, v.p1, s->lprof[0].debut, v.angle_app, &s->vectapp, v.depart,
                               true, &rep))
                     continue;
-                if (rep == 35) break;
+                if (rep == RETOUR) break;
                 if (rep) return rep;
                 v.trace_app(20);
                 v.app_trace = true;
@@ -796,7 +797,7 @@ int agc_alloue_saisie_profil(AGC_SAISIE_PROFIL* s)
                 if (!v.saisit(586, 66, v.p2, s->lprof[0].fin, v.angle_ret, &s->vectret, v.bout,
                               false, &rep))
                     continue;
-                if (rep == 35) {
+                if (rep == RETOUR) {
                     v.trace_app(0);
                     v.app_trace = false;
                     etape = 2;
@@ -845,7 +846,7 @@ int agc_caracteristiques_plan(int* plan)
     if (r) return r;
     if (p < 0) {
         agt_warning(102);
-        return 17;
+        return ANNULE;
     }
     int q = p, genre = 10;
     if (mode == 1)
@@ -860,7 +861,7 @@ int agc_caracteristiques_plan(int* plan)
         validite_projection(reference, p, &err);
         if (err) {
             agt_warning(err);
-            return 17;
+            return ANNULE;
         }
     }
     *plan = p;
@@ -872,7 +873,7 @@ int agc_caracteristiques_plan(int* plan)
     const bool accepte = attendu == 10 ? (genre == 10 || genre == 13 || genre == 14) : genre == attendu;
     if (!accepte) {
         agt_warning(102);
-        return 17;
+        return ANNULE;
     }
     return 0;
 }

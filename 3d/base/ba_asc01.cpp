@@ -608,7 +608,7 @@ int mac_stocke_image(int nofo, int)
         // Room for the extension that may be added.
         char texte[LONG_CHAINE_ENTREE + 8] = "";
         reponse = entreec(98, 0, &mire, &fenetre, texte);
-        if (reponse == 35)
+        if (reponse == RETOUR)
             continue;
         if (reponse != 0)
             break;
@@ -621,5 +621,5 @@ int mac_stocke_image(int nofo, int)
         break;
     }
     allumefctm(nofo, 15);
-    return reponse == 17 ? 0 : reponse;
+    return reponse == ANNULE ? 0 : reponse;
 }

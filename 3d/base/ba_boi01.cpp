@@ -154,7 +154,7 @@ int sup_eltssuperposes(int nofo, int)
     for (;;) {
         int fenetre = 0, reponse = 0;
         const int r = question_mess(1, 0, &fenetre, &reponse);
-        if (r == 35) continue;
+        if (r == RETOUR) continue;
         if (r != 0) {
             code = r;
             break;
@@ -171,5 +171,5 @@ int sup_eltssuperposes(int nofo, int)
         break;
     }
     allumefctm(nofo, 15);
-    return code == 17 ? 0 : code;
+    return code == ANNULE ? 0 : code;
 }

@@ -15,6 +15,7 @@
 #include "ba_mon.h"
 #include "ba_ord.h"
 #include "ba_sta.h"
+#include "gr_ent.h"
 #include "bd_geo.h"
 #include "bd_grp.h"
 #include "bd_his.h"
@@ -374,7 +375,7 @@ struct Dialogue {
         const int r = moni_elt2_reference(749, b->nover, masque, 0, &b->mire, &f, &b->box.pma,
                                           &tout, &b->fclic, &b->nopro, &b->nocyc);
         annule_mask_flying_enculator();
-        if (r == 35) return b->flag_pt ? termine(35) : DEMANDE_1;
+        if (r == RETOUR) return b->flag_pt ? termine(RETOUR) : DEMANDE_1;
         if (r) return termine(r);
         if (fin_par_clic(&code)) return FINI;
         if (tout) {

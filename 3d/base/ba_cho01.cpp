@@ -161,7 +161,7 @@ int nombre_ou_element_pris(int code, int message, Tape tape, Pique pique)
 {
     for (;;) {
         const Reponse r = nombre_ou_element(code, message);
-        if (r.code == 35)
+        if (r.code == RETOUR)
             continue;
         if (r.code != 0)
             return r.code;
@@ -304,7 +304,7 @@ int choix_couche_general(int code, int fen, int* fenetre, int* couche)
         for (;;) {
             if (question == 1) {
                 const Reponse r = nombre_ou_element(code, 130);
-                if (r.code == 35)
+                if (r.code == RETOUR)
                     continue;
                 if (r.code != 0)
                     return r.code;
@@ -332,7 +332,7 @@ int choix_couche_general(int code, int fen, int* fenetre, int* couche)
                     nc[cible] = choisie;
             } else {
                 const Reponse r = question_fenetre();
-                if (r.code == 35) {
+                if (r.code == RETOUR) {
                     question = 1;
                     continue;
                 }
@@ -445,7 +445,7 @@ int choix_plan_general(int code, int fen, int* fenetre, int* plan)
                 init_mask_flying_enculator(code, 0, MASQUE_TOUT, 0, 0, 0);
                 r.code = entidc(793, 0, &mire, &r.fenetre, &r.x, &r.y, texte, &r.tapes);
                 annule_mask_flying_enculator();
-                if (r.code == 35)
+                if (r.code == RETOUR)
                     continue;
                 if (r.code != 0)
                     return r.code;
@@ -487,7 +487,7 @@ int choix_plan_general(int code, int fen, int* fenetre, int* plan)
                 return 0;
             }
             const Reponse r = question_fenetre();
-            if (r.code == 35) {
+            if (r.code == RETOUR) {
                 question = 1;
                 continue;
             }
@@ -542,7 +542,7 @@ int choix_altitude(int code, int fen)
         for (;;) {
             double altitude = code == 30030 ? al[w] : rstate[RS_ALTITUDE];
             const Reponse r = nombre_ou_pique(code, 110, 1, 0, 1, 0, 1);
-            if (r.code == 35)
+            if (r.code == RETOUR)
                 continue;
             if (r.code != 0)
                 return r.code;
@@ -637,7 +637,7 @@ int origine_grille_reticulaire(int code, int)
             init_mask_flying_enculator(code, 0, MASQUE_GRILLE, 0, 0, 0);
             r.code = entid(279, 0, &mire, &r.fenetre, &r.x, &r.y);
             annule_mask_flying_enculator();
-            if (r.code == 35)
+            if (r.code == RETOUR)
                 continue;
             if (r.code != 0)
                 return r.code;

@@ -198,7 +198,7 @@ int kill_fenetre(int, int fen)
     if (istate[IS_FENETRE_ACTIVE] == fen)
         istate[IS_FENETRE_ACTIVE] = istate[IS_NB_FENETRES] > 0 ? ordfen[1] : 0;
     reaffiche_panels_complets();
-    return 17;
+    return ANNULE;
 }
 
 int choix_fenetre(int nofo, int)
@@ -213,7 +213,7 @@ int choix_fenetre(int nofo, int)
                 int w = 0;
                 double x = 0, y = 0;
                 const int r = entid(223, 0, &m, &w, &x, &y);
-                if (r == 35)
+                if (r == RETOUR)
                     continue;
                 if (r != 0)
                     return r;
@@ -255,7 +255,7 @@ int redpoles(int nofo, int)
             int w = 0, nb = 0;
             double x = 0, y = 0, v = 0;
             const int r = entidvn(727, 0, &m, &w, &x, &y, &v, &nb);
-            if (r == 35)
+            if (r == RETOUR)
                 continue;
             if (r != 0)
                 return r;

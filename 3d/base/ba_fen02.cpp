@@ -121,7 +121,7 @@ int definition_interactive(int cas, int couche)
         if (s.etape == 1) {
             PARAM_MIRE_REDUIT m{0, 0, 0, 0};
             const int r = entidvn(266, 0, &m, &f, &x, &y, &v, &nb);
-            if (r == 35) {
+            if (r == RETOUR) {
                 s.recule();
                 continue;
             }
@@ -142,7 +142,7 @@ int definition_interactive(int cas, int couche)
         }
         PARAM_MIRE_REDUIT m{2, w1, xu1, yu1};
         const int r = entidvn(13, 0, &m, &f, &x, &y, &v, &nb);
-        if (r == 35) {
+        if (r == RETOUR) {
             s.recule();
             continue;
         }
@@ -293,10 +293,10 @@ int dep_fenetre(int nofo, int fen)
                 int f = 0;
                 double x = 0, y = 0;
                 const int rep = entfend(13, 0, &m, &f, &x, &y);
-                if (rep == 35)
+                if (rep == RETOUR)
                     continue;
                 if (!ouverte)
-                    return 17;
+                    return ANNULE;
                 if (rep != 0)
                     return rep;
                 if (f < 0 || f >= NB_FENETRES_STATE)

@@ -4,6 +4,7 @@
 
 #include "ba_fen.h"
 #include "ba_sta.h"
+#include "gr_ent.h"
 #include "io_fer.h"
 #include "io_fmn.h"
 
@@ -32,7 +33,7 @@ template <class Corps> int commande_gardee(int nofo, Corps corps, bool garde20 =
     if (garde20)
         bstate[BS_CACHE_AFFICHAGE] = 0;
     int r = corps();
-    if (r != 0 && r != 17) {
+    if (r != 0 && r != ANNULE) {
         init_zoom();
     } else {
         nombinter--;

@@ -17,6 +17,7 @@
 #include "zvlwk.h"
 #include "zvgda.h"
 #include "ba_sta.h"
+#include "gr_ent.h"
 #include "ba_str.h"
 #include "ba_trc.h"
 #include "bd_cou.h"
@@ -285,7 +286,7 @@ int moniteur_vecteur(int imess, int iver, int mask, int cas, int itaref, int npl
             trace_vecteur(-16, nplan, origine, vt);
             // The arrow lay along the picked element: its erasure took the element's pixels too.
             if (*itab >= 0 && *itab < MAXELT_gen && valid_elt(*itab)) pleltgeo_c(0, *itab, 0, 0);
-            if (inter == 35) {
+            if (inter == RETOUR) {
                 s.depile();
                 continue;
             }
@@ -345,7 +346,7 @@ int moniteur_vecteur_2points_valnum_gen(int imess, int iver, int cas, int itaref
             init_mask_flying_enculator(0, 1, kind, flag, 0, 1);
             inter = entreed(imess + 1, iver, &mire, &f1, &x, &y);
             annule_mask_flying_enculator();
-            if (inter == 35) {
+            if (inter == RETOUR) {
                 s.depile();
                 continue;
             }

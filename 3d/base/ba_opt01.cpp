@@ -236,7 +236,7 @@ int visualt(int code, int fen)
         int fenetre = 0;
         double valeur = 0.0;
         const int r = entivn(110, 0, &mire, &fenetre, &valeur);
-        if (r == 35)
+        if (r == RETOUR)
             continue;
         if (r == 0) {
             ba[fen] = 1;
@@ -245,7 +245,7 @@ int visualt(int code, int fen)
             au_premier_plan(fen);
             redessine_c(fen, 1);
         }
-        if (r == 0 || r == 17) {
+        if (r == 0 || r == ANNULE) {
             nombinter--;
             noetat_com = ancien;
             return 0;

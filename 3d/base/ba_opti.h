@@ -40,7 +40,7 @@ int garde(int code, int cles, Corps corps)
     if (cles & CLE)
         allumefctm(code, istate[IS_COULEUR_FONCTION]);
     int r = corps();
-    if (r != 0 && r != 17) {
+    if (r != 0 && r != ANNULE) {
         init_zoom();
     } else {
         nombinter--;
@@ -65,7 +65,7 @@ int nombre_borne(int message, Refus refus, Pose pose, int groupe = 0, int groupe
         int fenetre = 0;
         double v = 0.0;
         const int r = entivn(message, groupe, &mire, &fenetre, &v);
-        if (r == 35)
+        if (r == RETOUR)
             continue;
         if (r != 0)
             return r;

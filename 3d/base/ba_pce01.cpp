@@ -909,13 +909,13 @@ int monit_fin_fichier_en_cours(void)
     int r = 0, choix = 0, fenetre = 0;
     do {
         r = question_mess_str(texte, boutons, &fenetre, &choix);
-        if (r == 17)
-            return 17;
+        if (r == ANNULE)
+            return ANNULE;
     } while (r != 0 || choix < 2);
     if (choix == 3)
         return 0;
     if (choix != 2)
-        return 17;
+        return ANNULE;
     int erreur = 0, resultat = 0;
     const int mode = nom[0] ? 2 : 5;
     const int fait = indice_passerelle_bdd() == 3
@@ -944,7 +944,7 @@ int sup_memoire(int nofo, int)
             gd_nouvelle_fenetre_base_gdao(25049, 0);
         else
             suppression_bdd_reinit_trace();
-    } else if (r != 17) {
+    } else if (r != ANNULE) {
         suite = r;
     }
     agt_allumefctm(nofo, 15);
@@ -963,7 +963,7 @@ int relit_bdd(int nofo, int)
             bufi[0] = 264;
             r = agt_entree(10, &e);
             const int valeur = e.ires;
-            if (r == 35)
+            if (r == RETOUR)
                 r = 0;
             if (r == 0 && (valeur == 2 || valeur == 3)) {
                 choix = valeur - 1;
@@ -982,7 +982,7 @@ int relit_bdd(int nofo, int)
             redessine_toutes_fenetres();
         }
     }
-    if (r == 17)
+    if (r == ANNULE)
         r = 0;
     agt_allumefctm(nofo, 15);
     return r;

@@ -585,7 +585,7 @@ int plein_ecran(int code, int)
     double x = 0, y = 0;
     do
         r = entreed(223, 0, &mire, &fen, &x, &y);
-    while (r == 35);
+    while (r == RETOUR);
     if (r == 0 && fenetre_valide(fen)) {
         const int m23 = bstate[BS_STOPTRAJET], m13 = bstate[BS_AFFICHAGE_COORDONNEES];
         bstate[BS_STOPTRAJET] = bstate[BS_AFFICHAGE_COORDONNEES] = 0;
@@ -610,5 +610,5 @@ int plein_ecran(int code, int)
         bstate[BS_STOPTRAJET] = m23;
     }
     allumefctm(code, 15);
-    return r == 17 ? 0 : r;
+    return r == ANNULE ? 0 : r;
 }

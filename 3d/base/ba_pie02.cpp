@@ -537,7 +537,7 @@ int rotationxyz_piece(int code, int elt)
         const int r = init_palette_rendu(1, 1, NBCOUL_FAC);
         if (r == -1) {
             agt_erreur(73);
-            return 17;
+            return ANNULE;
         }
         if (r > 0)
             NBCOUL_FAC = r;
@@ -547,7 +547,7 @@ int rotationxyz_piece(int code, int elt)
     Reference ref;
     const int r = choisit_reference(&ref);
     if (r != 0)
-        return r == 17 ? 0 : r;
+        return r == ANNULE ? 0 : r;
     double matrix[12];
     memcpy(matrix, ref.matrice, sizeof matrix);
     int m1 = 0, m2 = 0, m3 = 0, m4 = 0;

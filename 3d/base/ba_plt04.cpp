@@ -242,7 +242,7 @@ int apercu()
     }
     if (fen_trace <= 0) {
         dispe(370, 0, 0);
-        return 17;
+        return ANNULE;
     }
     dispm(1150, 0);
     const Papier p = papier(GetCurrentOutputType());
@@ -295,7 +295,7 @@ int trace()
     }
     if (fen_trace <= 0) {
         dispe(370, 0, 0);
-        return 17;
+        return ANNULE;
     }
     Interrupteurs coupes;
     select_fenetre(fen_trace);
@@ -348,7 +348,7 @@ int moniteurtraceur(int nofo, int)
         resultat = trace();
     if (traceur.nbplotter != 0)
         UnloadPlotterConfiguration();
-    if (resultat == 17) {
+    if (resultat == ANNULE) {
         for (int ref = 193; ref <= 199; ++ref)
             if (panel_ouvert_ref(ref)) {
                 supprime_panel_ref(ref);

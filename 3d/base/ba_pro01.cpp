@@ -61,7 +61,7 @@ struct Lien {
             init_param_mire(&mire);
             double x = 0, y = 0;
             const int r = entreed(329, 0, &mire, &fen, &x, &y);
-            if (r == 35) continue;
+            if (r == RETOUR) continue;
             if (r) return r;
             if (fen <= 0) continue;
             const int d = dernier_ouvert(element_pique(fen, x, y));
@@ -116,7 +116,7 @@ struct Lien {
             }
             if (lie(premier)) return 0;
             dispe(120, 0, 0);
-            return 35;
+            return RETOUR;
         }
     }
 
@@ -230,7 +230,7 @@ int moniteur_profil1_c(int nofo, int mask, int no_quest, int no_ver, int altitud
                 agt_trace_profil(p.debut);
             r = nofo;
         }
-    } else if (r == 17 || r == nofo) {
+    } else if (r == ANNULE || r == nofo) {
         r = 0;
     }
     agc_desalloue_saisie_profil(&s);
@@ -247,7 +247,7 @@ int moni_annule_profil(int nofo, int)
         bufi[0] = 328;
         bufi[1] = 0;
         r = agt_entree(3, &e);
-        if (r == 35) continue;
+        if (r == RETOUR) continue;
         if (r) break;
         if (e.iclav) {
             agc_annule_profil(MAXELT_gen);
@@ -281,7 +281,7 @@ int lie_profil(int nofo, int)
             question = r ? 0 : 2;
         } else {
             r = l.second();
-            question = r == 35 ? 1 : 0;
+            question = r == RETOUR ? 1 : 0;
         }
     }
     istate[IS_MODE_TRACE] = mode;
@@ -303,7 +303,7 @@ int inverse_profil(int nofo, int)
         int fen = 0;
         double x = 0, y = 0;
         r = entreed(525, 0, &mire, &fen, &x, &y);
-        if (r == 35) continue;
+        if (r == RETOUR) continue;
         if (r) break;
         if (fen <= 0) continue;
         const int e = element_pique(fen, x, y);

@@ -63,7 +63,7 @@ int choix_fenetre_pas(int* w)
         int f = 0, nb = 0;
         double x = 0, y = 0, v = 0;
         const int r = entidvn(223, 0, &m, &f, &x, &y, &v, &nb);
-        if (r == 35)
+        if (r == RETOUR)
             continue;
         if (r != 0)
             return r;
@@ -124,7 +124,7 @@ int pick_fenetre(PARAM_MIRE_REDUIT* m, int* w, double* x, double* y)
 {
     for (;;) {
         const int r = entid(10, 0, m, w, x, y);
-        if (r == 35)
+        if (r == RETOUR)
             continue;
         if (r != 0)
             return r;
@@ -203,7 +203,7 @@ int zoom_general(int nofo, int, int* fge)
             if (s.etape == 1) {
                 m.t = 3;
                 const int r = entidvn(4, 0, &m, &pf, &x, &y, &v, &nb);
-                if (r == 35) {
+                if (r == RETOUR) {
                     s.recule();
                     continue;
                 }
@@ -227,7 +227,7 @@ int zoom_general(int nofo, int, int* fge)
             } else if (s.etape == 2) {
                 m = {4, w, x1, y1};
                 const int r = entidvn(5, 0, &m, &pf, &x, &y, &v, &nb);
-                if (r == 35) {
+                if (r == RETOUR) {
                     s.recule();
                     continue;
                 }
@@ -260,7 +260,7 @@ int zoom_general(int nofo, int, int* fge)
                 fini = true;
             } else {
                 const int r = entidvn(223, 0, &m, &pf, &x, &y, &v, &nb);
-                if (r == 35) {
+                if (r == RETOUR) {
                     s.recule();
                     continue;
                 }
@@ -409,7 +409,7 @@ int zoommemo(int nofo, int)
             if (s.etape == 1) {
                 double v = 0;
                 const int r = entivn(637, 0, &m, &f, &v);
-                if (r == 35)
+                if (r == RETOUR)
                     continue;
                 if (r != 0)
                     return r;
@@ -423,7 +423,7 @@ int zoommemo(int nofo, int)
             }
             double x = 0, y = 0;
             const int r = entid(223, 0, &m, &f, &x, &y);
-            if (r == 35) {
+            if (r == RETOUR) {
                 s.recule();
                 continue;
             }
@@ -449,7 +449,7 @@ int echellefen(int nofo, int)
             int f = 0;
             double v = 0;
             const int r = entivn(169, 0, &m, &f, &v);
-            if (r == 35)
+            if (r == RETOUR)
                 continue;
             if (r != 0)
                 return r;

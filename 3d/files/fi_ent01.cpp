@@ -282,7 +282,7 @@ int ecriture_catalogue(int flag_gdao, char* nom_log, char* nom_disc, int type_fi
     bool pris;
     if (!prend_verrou(&pris)) {
         *decline = true;
-        return 17;
+        return ANNULE;
     }
     int jtype = 0;
     int r = recupdir_new(type_fic, type_symb, nom_log, nom_disc, &jtype);
@@ -407,7 +407,7 @@ bool monit_image(int dimimax, int dimimay, int* fen, int* x, int* y, bool* mode_
         mire.e1[1] = dimimay;
         double xu = 0, yu = 0;
         int r = entreed(929, 0, &mire, fen, &xu, &yu);
-        if (r == 35)
+        if (r == RETOUR)
             continue;
         if (r != 0)
             return false;

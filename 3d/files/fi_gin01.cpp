@@ -436,7 +436,7 @@ int attend_validation()
         int fen = 0, clavier = 0;
         double x = 0, y = 0, v[3] = {0, 0, 0};
         const int r = entreedvn(0, 0, &mire, &fen, &x, &y, v, &clavier);
-        if (r == 35)
+        if (r == RETOUR)
             continue;
         if (r != 0)
             return r;
@@ -517,7 +517,7 @@ int monit_ginters(int nofo, int)
     no_nofo = nofo;
     int r = nofo == 1095 || nofo == 1096 ? dialogue(nofo) : 0;
     agt_allumefctm(nofo, 15);
-    return r == 17 ? 0 : r;
+    return r == ANNULE ? 0 : r;
 }
 
 void fi_chemin(const char* adr, const char* nom, char* sortie)

@@ -19,6 +19,7 @@
 #include "ba_sys.h"
 #include "ba_pce.h"
 #include "ba_sta.h"
+#include "gr_ent.h"
 #include "ba_str.h"
 #include "ba_svc.h"
 #include "bd_asc.h"
@@ -299,7 +300,7 @@ int gere_import_export(int cas, char* adrs, char*, char* nom_def, int* err, int*
     if (cas == 0) {
         if (utilite_sauvegarde()) {
             const int r = monit_fin_fichier_en_cours();
-            if (r == 17) {
+            if (r == ANNULE) {
                 *inter = 0;
                 return 0;
             }

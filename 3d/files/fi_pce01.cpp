@@ -13,6 +13,7 @@
 #include "ba_fic.h"
 #include "ba_pce.h"
 #include "ba_sta.h"
+#include "gr_ent.h"
 #include "ba_svc.h"
 #include "bd_max.h"
 #include "bd_tra.h"
@@ -173,13 +174,13 @@ int gere_piece(int cas, char* adrs, char* ext, char* nom_def, int* err, int* int
     const bool changes = utilite_sauvegarde() != 0;
     if (cas == 0 && changes) {
         const int a = monit_fin_fichier_en_cours();
-        *inter = a == 17 ? 0 : a;
+        *inter = a == ANNULE ? 0 : a;
         if (a != 0)
             return 0;
         nom_def[0] = '\0';
     }
     if (cas == 1) {
-        if (changes && monit_fin_fichier_en_cours() == 17)
+        if (changes && monit_fin_fichier_en_cours() == ANNULE)
             return 0;
         suppression_bdd_reinit_trace();
         return 0;

@@ -368,7 +368,7 @@ int gd_gestion_page_gdao(int nofo, int)
         gd_change_page_apercu();
     }
     allumefctm(nofo, 15);
-    return r == 17 ? 0 : r;
+    return r == ANNULE ? 0 : r;
 }
 
 int gd_page(int nofo, int)

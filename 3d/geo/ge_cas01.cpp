@@ -12,6 +12,7 @@
 #include "ba_boi.h"
 #include "ba_ord.h"
 #include "ba_sta.h"
+#include "gr_ent.h"
 #include "ba_svc.h"
 #include "bd_geo.h"
 #include "bd_pla.h"
@@ -302,5 +303,5 @@ int casse_segments_arcs(int nofo, int)
         nofo_select = 0;
     }
     allumefctm(nofo, 15);
-    return r == 17 ? 0 : r;
+    return r == ANNULE ? 0 : r;
 }

@@ -92,7 +92,7 @@ bool clic_etape_geo(D& d, int kind, int mask, int ends, int start, int second, i
     init_mask_flying_enculator(d.nofo, kind, mask, ends, start, second);
     const int r = entreed(message, 0, &d.mire, fen, x, y);
     annule_mask_flying_enculator();
-    if (r == 35) {
+    if (r == RETOUR) {
         recule(d);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "ba_mem.h"
 #include "ba_mon.h"
 #include "ba_sta.h"
+#include "gr_ent.h"
 #include "bd_geo.h"
 #include "bd_max.h"
 #include "bd_olg.h"
@@ -198,7 +199,7 @@ int moniteur_cote(int nofo, int indelt, int (*initialise)(int, int, Cote*), int 
         }
     }
     allumefctm(nofo, 15);
-    return cot.inter == 17 ? 0 : cot.inter;  // 17: cancelled
+    return cot.inter == ANNULE ? 0 : cot.inter;
 }
 
 // Nothing more to do once a dimension is written.

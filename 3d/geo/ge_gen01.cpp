@@ -11,6 +11,7 @@
 #include "ba_mem.h"
 #include "ba_pce.h"
 #include "ba_sta.h"
+#include "gr_ent.h"
 #include "ba_trc.h"
 #include "ba_vue.h"
 #include "bd_loc.h"
@@ -155,7 +156,7 @@ int positionne(int premier, const POINTS_PLAN& d, const char* nom)
     for (int k = 0; k < 3; k++)
         if (reaffecte_point(premier + k, d.nplan, d.p[2 * k + 2], d.m[2 * k + 2], d.p[2 * k + 3], d.m[2 * k + 3],
                             const_cast<double*>(d.pt[k + 1])))
-            return 17;
+            return ANNULE;
     e_snom(nom, premier + 3);
     reaffiche_panels_complets();
     int r = reexec_elt_elt_exec(premier, premier + 2, -1, -1, -1);

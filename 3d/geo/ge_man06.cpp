@@ -257,7 +257,7 @@ int etape_manip(Saisie& s, int etape, int* suite, bool* fini)
         break;
     }
     annule_mask_flying_enculator();
-    if (etape != 2 && !(etape == ETAPE_SECOND_POINT && r == 35))
+    if (etape != 2 && !(etape == ETAPE_SECOND_POINT && r == RETOUR))
         r = vers_selection(s, r);
     else if (r == 500)
         nofo_select = s.nofo;
@@ -396,7 +396,7 @@ int dialogue_manip(Saisie& s)
         int suite = etape;
         bool fini = false;
         const int r = etape_manip(s, etape, &suite, &fini);
-        if (r == 35 && etape == ETAPE_SECOND_POINT) {
+        if (r == RETOUR && etape == ETAPE_SECOND_POINT) {
             etape = pile.empty() ? 1 : pile.back();
             if (!pile.empty())
                 pile.pop_back();
@@ -595,7 +595,7 @@ int manipulation(int nofo, int)
             r = 0;
         }
     }
-    if (r == 17)
+    if (r == ANNULE)
         r = 0;
     if (panel_192)
         supprime_panel_ref(PANEL_SUR_PLACE);

@@ -11,6 +11,7 @@
 #include "ba_mon.h"
 #include "ba_ord.h"
 #include "ba_sta.h"
+#include "gr_ent.h"
 #include "ba_trc.h"
 #include "bd_geo.h"
 #include "bd_max.h"
@@ -52,14 +53,14 @@ int ouvre_transfert(int nofo, int* dernier, int* cible, int* fen_plan, bool* all
         *fen_plan = 0;
         *cible = -1;
         const int r = demande_toujours_plan(fen_plan, cible);
-        if (r != 35)
+        if (r != RETOUR)
             return r;
     }
 }
 
 int ferme_transfert(int nofo, int r, bool allume)
 {
-    if (r == 17)
+    if (r == ANNULE)
         r = 0;
     if (allume)
         allumefctm(nofo, 15);

@@ -115,7 +115,7 @@ int moniteur_trans(int* point, int* modif, double* reels, int* creat, int* plan_
         arme_pick();
         const int code = entreed(13, 0, &mire, &fen, &x, &y);
         annule_mask_flying_enculator();
-        if (code == 35) {
+        if (code == RETOUR) {
             etape = 1;
             continue;
         }
@@ -213,7 +213,7 @@ int moniteur_rotat(int* point, int* modif, double* reels, int* creat, int* plan_
         int fen = 0;
         double v = 0;
         const int code = entreevn(49, 0, &mire, &fen, &v);
-        if (code == 35) {
+        if (code == RETOUR) {
             etape = 1;
             continue;
         }
@@ -238,7 +238,7 @@ int moniteur_homot(int* point, int* modif, double* reels, int* creat, int* plan_
     int etape = 1;
     for (;;) {
         const Reponse r = point_ou_valeurs(etape == 1 ? 108 : 1003, etape == 1);
-        if (r.code == 35 && etape == 2) {
+        if (r.code == RETOUR && etape == 2) {
             etape = 1;
             continue;
         }

@@ -200,7 +200,7 @@ int monit_info_geom(int nofo, int cas)
     }
     if (cas == 0 || cas == 1) sup_elts_manipes(0, 0);
     allumefctm(nofo, 15);
-    return r == 17 ? 0 : r;
+    return r == ANNULE ? 0 : r;
 }
 
 int colle_infos_geom(int nofo, int) { return monit_info_geom(nofo, 0); }

@@ -148,7 +148,7 @@ int etape_base(Placement& w, int flag_obs, int* fen, int* flag_ret)
     annule_mask_flying_enculator();
     if (r == 0 && traitement_infos_clic(5, &modf, *fen) != 0)
         r = 500;
-    if (r == 35)
+    if (r == RETOUR)
         return -1;
     if (r != 0)
         return r;
@@ -199,7 +199,7 @@ int etape_destination(Placement& w, OBSTACLE& o, int flag_obs, int* fen, int* fl
     bool point = panel != 0 || touche == 0;
     if (panel == 0 && touche != 0) {
         if (touche == TOUCHE_ECHAP)
-            return 17;
+            return ANNULE;
         int sortie = 0;
         traite_touche_manipulation(touche, &w.mode, 2, &w.action, &sortie, &w.pa, &w.ph, &w.pan, &w.pr);
         if (touche == TOUCHE_RETOUR) {
@@ -281,7 +281,7 @@ int moni_obstacle(OBSTACLE o, int flag_obs, int* fen, int* flag_ret, MTXCONV* mt
             continue;
         }
         r = etape_destination(w, o, flag_obs, fen, flag_ret);
-        if (r == 35) {
+        if (r == RETOUR) {
             // Entered at the destination, there is no earlier step: ask the destination again.
             if (!pile.empty()) {
                 etape = pile.back();
@@ -457,7 +457,7 @@ int manipulation_dynamique(int nofo, int)
         r = placement(nofo, fen, ifin);
     }
     allumefctm(nofo, 15);
-    if (r == 17) {
+    if (r == ANNULE) {
         sup_elts_manipes(recup_fenetre_ref(), 1);
         r = 0;
     }

@@ -15,6 +15,7 @@
 #include "ba_ord.h"
 #include "ba_par.h"
 #include "ba_sta.h"
+#include "gr_ent.h"
 #include "ba_trc.h"
 #include "bd_cpy.h"
 #include "bd_geo.h"
@@ -191,7 +192,7 @@ int copier_geom(int nofo, int)
 int coller_geom(int nofo, int)
 {
     if (Type_action == 0 || !test_passerelle_bdd(PRESSE_PAPIERS))
-        return 17;
+        return ANNULE;
     allumefctm(nofo, istate[IS_COULEUR_FONCTION]);
     prep_dmoins(0, 150, 0, dernier_elt());
     const int ibdd = indice_passerelle_bdd();
@@ -220,7 +221,7 @@ int coller_geom(int nofo, int)
         bstate[BS_ATTRIBUTS_COURANTS_MANIP] = b315;
     }
     allumefctm(nofo, 15);
-    return r == 17 ? 0 : r;
+    return r == ANNULE ? 0 : r;
 }
 
 int change_altitude(int nofo, int)
@@ -257,5 +258,5 @@ int change_altitude(int nofo, int)
             prep_dmoins(0, 198, 0, 0);
     }
     allumefctm(nofo, 15);
-    return r == 17 ? 0 : r;
+    return r == ANNULE ? 0 : r;
 }

@@ -201,5 +201,5 @@ int mesure_dist_elt(int nofo, int)
         res = nofo;
     }
     allumefctm(nofo, 15);
-    return res == 17 ? 0 : res;
+    return res == ANNULE ? 0 : res;
 }

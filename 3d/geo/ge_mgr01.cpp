@@ -14,6 +14,7 @@
 #include "ba_maj_svc.h"
 #include "ba_ord.h"
 #include "ba_sta.h"
+#include "gr_ent.h"
 #include "ba_trc.h"
 #include "bd_cpy.h"
 #include "bd_geo.h"
@@ -78,7 +79,7 @@ int demande_cadre(int* nplan, TRIPLET* t)
         const int r = moniteur_base_plan3points(0, 0, nplan, &f1, 12, 1141, 1142, &p[0], &p[1], &p[2], &p[3], &p[4],
                                                 &p[5], &p[6], &p[7], &m[0], &m[1], &m[2], &m[3], &m[4], &m[5], &m[6],
                                                 &m[7], &pplan, &modf, ori, pt[0], pt[1], pt[2], &sortie);
-        if (r == 35)
+        if (r == RETOUR)
             continue;
         if (r != 0)
             return r;
@@ -223,7 +224,7 @@ int manipulation_groupe(int nofo, int)
         sup_elts_manipes(recup_fenetre_ref(), 0);
         nofo_select = 0;
     }
-    if (r == 17)
+    if (r == ANNULE)
         r = 0;
     if (r != NOFO_GROUPE)
         supprime_panel_ref(PANEL_GROUPE);

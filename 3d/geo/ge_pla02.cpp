@@ -117,7 +117,7 @@ int moni_ref_plan(int ori, int cas, PARAM_MIRE* mire, double* pori, int* p0, int
             return 0;
         dispe(102, 0, 1);
         if (ori != 1)
-            return 17;
+            return ANNULE;
         // A new origin is asked before the reference is tried again.
         pori[0] = pori[1] = pori[2] = 0.0;
         *typlan = PLA_ORIGINE_TAPEE;

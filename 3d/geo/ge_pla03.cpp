@@ -66,7 +66,7 @@ struct PILE {
     // left when `empile` says so. The next step.
     int suivante(int& r, int etape, int suite, bool empile)
     {
-        if (r == 35) {
+        if (r == RETOUR) {
             r = 0;
             return recule(etape);
         }

@@ -213,7 +213,7 @@ int plandev(int nofo, int)
             }
             break;
         }
-        if (r == 35) {
+        if (r == RETOUR) {
             r = 0;
             if (!pile.empty()) {
                 suite = pile.back();

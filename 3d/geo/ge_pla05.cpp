@@ -101,7 +101,7 @@ int plancou(int nofo, int)
         } else {
             r = moni_ref_plan(1, 0, &s.mire, s.ori, &s.p0, &s.p1, &s.pplan, &s.modf0, &s.modf1, &s.f1, &s.typlan,
                               &s.nplan);
-            if (r == 35) {
+            if (r == RETOUR) {
                 r = 0;
                 etape = 3;
             } else if (r == 0) {
@@ -109,13 +109,13 @@ int plancou(int nofo, int)
             }
         }
         // Back from the angle there is no earlier step: the angle is asked again.
-        if (r == 35 && etape == 3)
+        if (r == RETOUR && etape == 3)
             r = 0;
     }
     if (ecrire)
         r = ecrit_coupe(nofo, s);
     allumefctm(nofo, 15);
-    return r == 17 ? 0 : r;
+    return r == ANNULE ? 0 : r;
 }
 
 int plan_coupe_modif(int, int) { return 0; }

@@ -269,7 +269,7 @@ int moniteur_base_plan3points(int cas, int simple, int* nplan, int* f1, int mess
                     r[k].m0 = k;
                     int mode = k;
                     if (point_extrem1elt(1, plan, designe, &mode, r[k].pt) != 0)
-                        return 17;
+                        return ANNULE;
                 }
                 etape = 4;
                 break;
@@ -304,7 +304,7 @@ int moniteur_base_plan3points(int cas, int simple, int* nplan, int* f1, int mess
                 }
             }
         }
-        if (rep == 35) {
+        if (rep == RETOUR) {
             etape = pile.empty() ? 1 : pile.back();
             if (!pile.empty())
                 pile.pop_back();
@@ -361,7 +361,7 @@ int plan2points(int nofo, int fen)
         switch (etape) {
         case 2:
             r = pique_point(nofo, 12, &mire, &s.nplan, &f, s.r[1], nullptr, nullptr);
-            if (r == 35)
+            if (r == RETOUR)
                 r = 0;
             else if (r == 0) {
                 s.f1 = f;
@@ -401,7 +401,7 @@ int plan2points(int nofo, int fen)
                 ecrire = true;
             break;
         }
-        if (r == 35) {
+        if (r == RETOUR) {
             r = 0;
             suite = pile.recule(etape);
         } else if (r == 0 && suite != etape) {
@@ -437,7 +437,7 @@ int plan3points(int nofo, int fen)
                                           &q[1].p1, &q[2].p0, &q[2].p1, &q[3].p0, &q[3].p1, &q[0].m0, &q[0].m1,
                                           &q[1].m0, &q[1].m1, &q[2].m0, &q[2].m1, &q[3].m0, &q[3].m1, &s.pplan,
                                           &modf, q[0].pt, q[1].pt, q[2].pt, q[3].pt, &sortie);
-            if (r == 35 && simple != 0)
+            if (r == RETOUR && simple != 0)
                 r = 0;
             else if (r == 0 && simple != 0) {
                 s.modf = modf;
@@ -455,7 +455,7 @@ int plan3points(int nofo, int fen)
             if (r == 0)
                 ecrire = true;
         }
-        if (r == 35) {
+        if (r == RETOUR) {
             r = 0;
             suite = pile.recule(etape);
         } else if (r == 0 && suite != etape) {

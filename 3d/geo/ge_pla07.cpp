@@ -131,7 +131,7 @@ int planfrenet(int nofo, int)
         init_mask_flying_enculator(nofo, 1, 6, 1, 0, 1);
         r = entreed(2, 0, &mire, &f1, &x, &y);
         annule_mask_flying_enculator();
-        if (r == 35) {
+        if (r == RETOUR) {
             moni_nom_plan(4, nom);
             continue;
         }
@@ -169,7 +169,7 @@ int planfrenet(int nofo, int)
         r = nofo;
     }
     allumefctm(nofo, 15);
-    return r == 17 ? 0 : r;
+    return r == ANNULE ? 0 : r;
 }
 
 int supprime_plan(int nofo, int)
@@ -217,7 +217,7 @@ int supprime_plan(int nofo, int)
     }
     freeC(table, unsigned(taille) * unsigned(sizeof(int)));
     allumefctm(nofo, 15);
-    return nofo == 17 ? 0 : nofo;
+    return nofo == ANNULE ? 0 : nofo;
 }
 
 int supprime_physiquement_plan(int noplan)

@@ -272,12 +272,12 @@ int determine_planusinage_commun(int caspan, int* noplan, int* ier)
             break;
         int f = 0, rep = 0;
         const int r = question_panel(322, 1093, 0, &f, &rep);
-        if (r == 35)
+        if (r == RETOUR)
             continue;
         if (r != 0)
             return r;
         if (rep == 2)
-            return 17;
+            return ANNULE;
         break;
     }
     int iplan = lit_max_pla(), elt = MAXELT_gen;
@@ -314,7 +314,7 @@ int determine_planusinage(int nofo, int)
         double x = 0, y = 0, val[NB_VAL_ENTREE] = {0};
         PARAM_MIRE_REDUIT mire{};
         r = entidvn(228, 0, &mire, &f, &x, &y, val, &clavier);
-        if (r == 35)
+        if (r == RETOUR)
             continue;
         if (r != 0)
             break;
@@ -328,7 +328,7 @@ int determine_planusinage(int nofo, int)
             noplan = search_3d_c(0, x, y, 69, 4, f, &type, &e, &ext) && e >= 0 ? l_plan(e) : np[f];
         }
         r = determine_planusinage_commun(1, &noplan, &ier);
-        if (r == 35)
+        if (r == RETOUR)
             continue;
         if (r == 0)
             r = nofo;
@@ -336,7 +336,7 @@ int determine_planusinage(int nofo, int)
     }
     affiche_erreur_geo(ier);
     allumefctm(nofo, 15);
-    return r == 17 ? 0 : r;
+    return r == ANNULE ? 0 : r;
 }
 
 int planusinage_modif(int, int) { return 0; }

@@ -128,7 +128,7 @@ int select_elt(int nofo, int)
     int r = 0;
     do
         r = moni_manip(&boite);
-    while (r == 35);
+    while (r == RETOUR);
     if (r == 0) {
         dispm(172, 0);
         const int mode = nofo == 501 ? 0 : nofo == 519 ? 3 : nofo == 536 ? 4 : 1;
@@ -142,14 +142,14 @@ int select_elt(int nofo, int)
         // Escape, or leaving the command that asked for the selection, drops what was marked:
         // no later command takes it over. A selection made on its own stays for the function
         // chosen after it.
-        if (r == 17 || nofo_select != 0)
+        if (r == ANNULE || nofo_select != 0)
             abandonne_selection();
         nofo_select = 0;
     }
     allumefctm(nofo, 15);
     if (lit != nofo)
         allumefctm(lit, 15);
-    if (r == 17)
+    if (r == ANNULE)
         r = 0;
     if (nofo == 501 && r == 501 && test_manip(&fen, &dernier, &plan) != 0)
         r = 0;
@@ -211,7 +211,7 @@ int profondeurgeom(int nofo, int)
         PARAM_MIRE mire{};
         int f = 0;
         const int r = entreevn(622, 0, &mire, &f, &profondeur);
-        if (r == 35)
+        if (r == RETOUR)
             continue;
         // Leaving without a depth drops the selection: no later command takes it over.
         if (r != 0) {
@@ -281,7 +281,7 @@ int suptout(int nofo, int)
     while (etape != 0) {
         if (etape == 1) {
             r = moni_manip(&boite);
-            if (r == 35)
+            if (r == RETOUR)
                 continue;
             if (r != 0)
                 return fin_commande(nofo, r);
@@ -297,7 +297,7 @@ int suptout(int nofo, int)
             init_entrees(&e);
             bufi[0] = 1028;
             r = agt_entree(10, &e);
-            if (r == 35) {
+            if (r == RETOUR) {
                 etape = 1;
                 continue;
             }

@@ -191,11 +191,11 @@ int appel_menu_fonction(int nofo)
         affecte_affichage_fonction_active(0);
         int reponse = entreec(447, 0, &mire, &fenetre, texte);
         affecte_affichage_fonction_active(1);
-        if (reponse == 35)
+        if (reponse == RETOUR)
             continue;
         resultat = reponse ? reponse : traite_texte(texte);
     }
-    if (resultat == 17)
+    if (resultat == ANNULE)
         resultat = 0;
     allumefctm(nofo, COULEUR_ETEINT);
     return resultat;

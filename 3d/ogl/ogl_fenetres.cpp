@@ -239,7 +239,7 @@ int ogl_autorise_fenetre_opengl(void)
         int w = 0;
         double x = 0, y = 0;
         r = entid(223, 0, &mire, &w, &x, &y);
-        if (r == 35)
+        if (r == RETOUR)
             continue;
         if (r != 0 || w <= 0)
             return r;

@@ -13,6 +13,7 @@
 #include "ba_dra.h"
 #include "ba_fen.h"
 #include "ba_sta.h"
+#include "gr_ent.h"
 #include "ba_svc.h"
 #include "gr_uti.h"
 #include "ba_vue.h"
@@ -503,7 +504,7 @@ int creation_plan_topologique(int code, int)
             bufi[0] = MSG_CONFIRME, bufi[1] = GROUPE;
             r = agt_entree(10, &e);
             frontieres(c, 0, couleur);
-            if (r == 35) {
+            if (r == RETOUR) {
                 r = 0, etape = 1;
             } else if (r == 0 && e.ires == 2) {
                 accepte = true;
@@ -588,7 +589,7 @@ int recree_surface_limitee(int code, int)
         init_entrees(&e);
         bufi[0] = MSG_CONFIRME, bufi[1] = GROUPE;
         r = agt_entree(10, &e);
-        if (r == 35) {
+        if (r == RETOUR) {
             r = 0;
             continue;
         }
@@ -608,5 +609,5 @@ int recree_surface_limitee(int code, int)
     }
     if (r == 6) montre(6);
     agt_allumefctm(code, 15);
-    return r == 17 ? 0 : r;
+    return r == ANNULE ? 0 : r;
 }

@@ -13,6 +13,7 @@
 #include "ba_dra.h"
 #include "ba_fen.h"
 #include "ba_sta.h"
+#include "gr_ent.h"
 #include "ba_svc.h"
 #include "bd_cou.h"
 #include "bd_geo.h"
@@ -525,5 +526,5 @@ int moni_modif_limitation(int code, int)
         break;
     }
     agt_allumefctm(code, 15);
-    return r == 17 ? 0 : r;
+    return r == ANNULE ? 0 : r;
 }
