@@ -1050,6 +1050,18 @@ TEST_F(PlanesProjection, ForcedWindowFrame)
     expect_near3(p, want, 1e-9, "forced");
 }
 
+// The plane of element e moved to frame f, written as the plane command writes it.
+bool move_plane(int e, const Frame& f)
+{
+    std::vector<double> v(f.mat, f.mat + 9);
+    v.insert(v.end(), f.ori, f.ori + 3);
+    v.push_back(1.0);
+    v.push_back(1.0);
+    if (e_tabfca(1, 14, v.data(), e) != 1) return false;
+    maj_pla_repere(e);
+    return true;
+}
+
 }  // namespace
 
 // The frames between two planes are kept from one call to the next: after each kind of change of
@@ -1086,12 +1098,7 @@ TEST_F(PlanesProjection, KeptFramesFollowEachChangeOfThePlanes)
     std::mt19937 rng(53);
     const int e3 = lire_pos_pla(3);
     now[3] = random_frame(rng);
-    std::vector<double> v(now[3].mat, now[3].mat + 9);
-    v.insert(v.end(), now[3].ori, now[3].ori + 3);
-    v.push_back(1.0);
-    v.push_back(1.0);
-    ASSERT_EQ(e_tabfca(1, 14, v.data(), e3), 1);
-    maj_pla_repere(e3);
+    ASSERT_TRUE(move_plane(e3, now[3]));
     check("plane 3 moved");
 
     // Deleted: its number falls back to the base frame; then brought back.
@@ -1170,12 +1177,7 @@ TEST_F(PlanesProjection, ForcedFramesAskedAgainFollowEachChange)
     std::mt19937 rng(71);
     const int e3 = lire_pos_pla(3);
     now[3] = random_frame(rng);
-    std::vector<double> v(now[3].mat, now[3].mat + 9);
-    v.insert(v.end(), now[3].ori, now[3].ori + 3);
-    v.push_back(1.0);
-    v.push_back(1.0);
-    ASSERT_EQ(e_tabfca(1, 14, v.data(), e3), 1);
-    maj_pla_repere(e3);
+    ASSERT_TRUE(move_plane(e3, now[3]));
     check("plane 3 moved", 6, 3, 1, 0);
 
     e_type(12, e3);

@@ -337,6 +337,28 @@ std::vector<Tri> occ_triangles(const TopoDS_Face& f, double deflection)
     return t;
 }
 
+// A patch faceted at tol and the mesher's triangles of the same face: the counts and the worst
+// deviations, ours within the tolerance; with bords, our loops closed too.
+struct Compte {
+    size_t nous = 0, maille = 0;
+    double ecart = 0, ecart_maille = 0;
+};
+
+void compte_contre_mailleur(const CARREAU& c, const TopoDS_Face& f, const occfac::Distance& distance, double tol,
+                            bool bords, Compte& m)
+{
+    LPH lph;
+    ASSERT_EQ(facette(c, tol, &lph), 0);
+    const bool fermees = !bords || fatest::boucles_fermees(lph);
+    const std::vector<Tri> t = fatest::triangles(lph);
+    PHlphfree(&lph);
+    ASSERT_TRUE(fermees);
+    const std::vector<Tri> o = occ_triangles(f, tol);
+    ASSERT_FALSE(o.empty());
+    m = {t.size(), o.size(), pire_ecart(distance, t), pire_ecart(distance, o)};
+    EXPECT_LE(m.ecart, tol) << tol;
+}
+
 // Random plain and rational patches, whole and limited by a square with a round hole, at
 // deflections 0.1, 0.01 and 0.001: every measured centroid and edge midpoint within the
 // tolerance of the surface, and about as many triangles as Open CASCADE's mesher makes on the
@@ -363,22 +385,17 @@ TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
         const TopoDS_Face f = limite ? occfac::face(s, bord, trou, true) : BRepBuilderAPI_MakeFace(s, 1e-7).Face();
         for (int it = 0; it < 3; it++) {
             const double tol = tols[it];
-            LPH lph;
-            ASSERT_EQ(facette(c, tol, &lph), 0) << k;
-            const std::vector<Tri> t = fatest::triangles(lph);
-            PHlphfree(&lph);
-            const std::vector<Tri> o = occ_triangles(f, tol);
-            ASSERT_FALSE(o.empty()) << k;
-            const double e = pire_ecart(distance, t);
-            EXPECT_LE(e, tol) << k << " " << tol;
-            const double rapport = double(t.size()) / o.size();
-            nous[it] += t.size();
-            maille[it] += o.size();
-            pire_rapport = std::max(pire_rapport, e / tol);
+            Compte m;
+            SCOPED_TRACE(k);
+            ASSERT_NO_FATAL_FAILURE(compte_contre_mailleur(c, f, distance, tol, false, m));
+            const double rapport = double(m.nous) / m.maille;
+            nous[it] += m.nous;
+            maille[it] += m.maille;
+            pire_rapport = std::max(pire_rapport, m.ecart / tol);
             rapport_max = std::max(rapport_max, rapport);
             printf("patch %d %s%s tol %g: %zu triangles (mesher %zu, %.2f), deviation %.3g tol (mesher %.3g)\n", k,
-                   rationnel ? "rational" : "plain", limite ? " limited" : "", tol, t.size(), o.size(), rapport,
-                   e / tol, pire_ecart(distance, o) / tol);
+                   rationnel ? "rational" : "plain", limite ? " limited" : "", tol, m.nous, m.maille, rapport,
+                   m.ecart / tol, m.ecart_maille / tol);
         }
     }
     printf("worst deviation %.3g tol, largest triangle ratio %.2f\n", pire_rapport, rapport_max);
@@ -417,19 +434,13 @@ TEST_F(Facettes, RandomlyTrimmedPatchesWithinTheirToleranceAgainstTheOracleMeshe
         const TopoDS_Face f = occfac::face(s, bord, trous, true);
         for (int it = 0; it < 3; it++) {
             const double tol = tols[it];
-            LPH lph;
-            ASSERT_EQ(facette(c, tol, &lph), 0) << k;
-            ASSERT_TRUE(fatest::boucles_fermees(lph)) << k;
-            const std::vector<Tri> t = fatest::triangles(lph);
-            PHlphfree(&lph);
-            const std::vector<Tri> o = occ_triangles(f, tol);
-            ASSERT_FALSE(o.empty()) << k;
-            const double e = pire_ecart(distance, t);
-            EXPECT_LE(e, tol) << k << " " << tol;
-            nous[it] += t.size();
-            maille[it] += o.size();
+            Compte m;
+            SCOPED_TRACE(k);
+            ASSERT_NO_FATAL_FAILURE(compte_contre_mailleur(c, f, distance, tol, true, m));
+            nous[it] += m.nous;
+            maille[it] += m.maille;
             printf("trimmed patch %d, %zu holes, tol %g: %zu triangles (mesher %zu, %.2f), deviation %.3g tol\n", k,
-                   trous.size(), tol, t.size(), o.size(), double(t.size()) / o.size(), e / tol);
+                   trous.size(), tol, m.nous, m.maille, double(m.nous) / m.maille, m.ecart / tol);
         }
     }
     for (int it = 0; it < 3; it++)

@@ -562,6 +562,21 @@ TopoDS_Shape aslant_cylinder() {
     return BRepAlgoAPI_Cut(c, above).Shape();
 }
 
+// The body's first edge that is neither a line, a circle nor degenerate, alone in a list.
+ENTITY_LIST first_ellipse(BODY* b) {
+    Gathered g = gather(b);
+    ENTITY_LIST l;
+    for (int i = 0; i < g.edges.count(); ++i) {
+        const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(g.edges[i]));
+        const GeomAbs_CurveType t = BRepAdaptor_Curve(e).GetType();
+        if (t != GeomAbs_Circle && t != GeomAbs_Line && !BRep_Tool::Degenerated(e)) {
+            l.add(g.edges[i]);
+            break;
+        }
+    }
+    return l;
+}
+
 // The ball of a round that touches a plane at p (outward normal n) and the other face of the
 // edge: a plane through q with outward normal m, or, m null, the cylinder of radius 10 about z.
 // Gives the ball's other contact point, in closed form for the plane, by bisection for the
@@ -1480,15 +1495,7 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
          KIT_BLEND_ELLIPSE},
         {"a set-back past a curved edge's reach", [] { return kit::make_registered_body(aslant_cylinder()); },
          [](BODY* b) {
-             Gathered g = gather(b);
-             ENTITY_LIST l;
-             for (int i = 0; i < g.edges.count(); ++i)
-                 if (BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(g.edges[i]))).GetType() != GeomAbs_Circle &&
-                     !BRep_Tool::Degenerated(TopoDS::Edge(kit::shape_of(g.edges[i]))) &&
-                     BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(g.edges[i]))).GetType() != GeomAbs_Line) {
-                     l.add(g.edges[i]);
-                     break;
-                 }
+             ENTITY_LIST l = first_ellipse(b);
              ASSERT_EQ(l.count(), 1);
              var_radius* r = var_rad_rot_ellipse(12, 12, 12, 12, 0, 0, 1);
              ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
@@ -1524,15 +1531,7 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              return kit::make_registered_body(half);
          },
          [](BODY* b) {
-             Gathered g = gather(b);
-             ENTITY_LIST l;
-             for (int i = 0; i < g.edges.count(); ++i)
-                 if (BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(g.edges[i]))).GetType() != GeomAbs_Circle &&
-                     !BRep_Tool::Degenerated(TopoDS::Edge(kit::shape_of(g.edges[i]))) &&
-                     BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(g.edges[i]))).GetType() != GeomAbs_Line) {
-                     l.add(g.edges[i]);
-                     break;
-                 }
+             ENTITY_LIST l = first_ellipse(b);
              ASSERT_EQ(l.count(), 1);
              var_radius* r = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
              ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
