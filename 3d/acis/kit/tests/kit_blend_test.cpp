@@ -562,6 +562,28 @@ TopoDS_Shape aslant_cylinder() {
     return BRepAlgoAPI_Cut(c, above).Shape();
 }
 
+// Over the body's faces that are not planes, at points inside them: the worst difference
+// between r and the distance to the ball's path, and how many such faces there are.
+template <class Spine>
+std::pair<double, int> off_the_spine(BODY* b, const Spine& spine, double r) {
+    double worst = 0;
+    int blends = 0;
+    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+        BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
+        if (a.GetType() == GeomAbs_Plane) continue;
+        ++blends;
+        for (int i = 1; i < 8; ++i)
+            for (int j = 1; j < 8; ++j) {
+                double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
+                double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
+                if (BRepClass_FaceClassifier(TopoDS::Face(x.Current()), gp_Pnt2d(u, v), 1e-9).State() != TopAbs_IN)
+                    continue;
+                worst = std::max(worst, std::abs(spine.distance(a.Value(u, v)) - r));
+            }
+    }
+    return {worst, blends};
+}
+
 // The body's first edge that is neither a line, a circle nor degenerate, alone in a list.
 ENTITY_LIST first_ellipse(BODY* b) {
     Gathered g = gather(b);
@@ -3254,21 +3276,7 @@ TEST_F(Blends, PairFillsOnOpenCurvedPathsStopAtTheEnds) {
         EXPECT_LT(y1, top + 1e-5) << c.name;
         // Points of the new curved faces, at the radius from the ball's path.
         RisingSpine spine(c.rise, r);
-        double worst = 0;
-        int blends = 0;
-        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
-            BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
-            if (a.GetType() == GeomAbs_Plane) continue;
-            ++blends;
-            for (int i = 1; i < 8; ++i)
-                for (int j = 1; j < 8; ++j) {
-                    double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
-                    double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
-                    if (BRepClass_FaceClassifier(TopoDS::Face(x.Current()), gp_Pnt2d(u, v), 1e-9).State() != TopAbs_IN)
-                        continue;
-                    worst = std::max(worst, std::abs(spine.distance(a.Value(u, v)) - r));
-                }
-        }
+        const auto [worst, blends] = off_the_spine(b, spine, r);
         EXPECT_GE(blends, 1) << c.name;
         EXPECT_LT(worst, 1e-6) << c.name;
         std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", c.name,
@@ -3366,21 +3374,7 @@ TEST_F(Blends, PairRoundsBetweenEdgesThatAreNotParallel) {
     EXPECT_LT(z1, 20 + 1e-5);
     EXPECT_LT(y1, 6 + 1e-5);
     SlotSpine spine{r};
-    double worst = 0;
-    int blends = 0;
-    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
-        BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
-        if (a.GetType() == GeomAbs_Plane) continue;
-        ++blends;
-        for (int i = 1; i < 8; ++i)
-            for (int j = 1; j < 8; ++j) {
-                double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
-                double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
-                if (BRepClass_FaceClassifier(TopoDS::Face(x.Current()), gp_Pnt2d(u, v), 1e-9).State() != TopAbs_IN)
-                    continue;
-                worst = std::max(worst, std::abs(spine.distance(a.Value(u, v)) - r));
-            }
-    }
+    const auto [worst, blends] = off_the_spine(b, spine, r);
     EXPECT_GE(blends, 1);
     EXPECT_LT(worst, 1e-6);
     std::printf("volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", added, apart,
