@@ -795,7 +795,7 @@ constexpr int BS_MARQUE_TEXTES_VOCAB = 387;
 // question/response flag of a vocabulary field: 1 a response field, 0 a question field
 constexpr int BS_CHAMP_REPONSE = 522;
 constexpr int BS_VOCAB_CONSTANT = 528;  // constant-vocabulary flag of a vocabulary field (`voc_cst`)
-// button: clears the keys of the specification list (never stored)
+// button of the vocabulary editor: clears the chosen keys and their list (never stored)
 constexpr int BS_BOUTON_RAZ_CLES = 540;
 constexpr int BS_MODE_FEUILLE = 546;  // drawing-sheet mode
 constexpr int BS_DOCUMENT_FERME_FENETRES = 548;  // opening a document closes the modeller's windows

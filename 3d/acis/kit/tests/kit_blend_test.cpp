@@ -3059,6 +3059,18 @@ TopoDS_Shape half_drum(double tilt, double chamfer, double cut_from) {
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(cut.Shape(), side).Shape()).Shape();
 }
 
+// The pair round of radius r between a drum's side (radius R) and its top (at H), fixed and
+// checked valid; the two faces' surfaces as they were before the round.
+void round_side_and_top(BODY* b, double R, double H, double r, Handle(Geom_Surface) surfaces[2]) {
+    ENTITY* f[2] = {face_through(b, gp_Pnt(R, 0, H / 2)), face_through(b, gp_Pnt(R / 2, 0, H))};
+    ASSERT_TRUE(f[0] && f[1]);
+    for (int k = 0; k < 2; ++k) surfaces[k] = BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[k])));
+    ASSERT_TRUE(Kit::done(api_set_ee_cr_blend(b, f[0], f[1], 1, position(R - 1, 0, H - 1), r)));
+    ENTITY_LIST whole = list_of({b});
+    ASSERT_TRUE(Kit::done(api_fix_blends(whole)));
+    EXPECT_TRUE(valid(b));
+}
+
 // A drum cut by a tilted plane, its rim chamfered: the round between the side and the top runs
 // on an ellipse, once round. Against every ball of the radius inside the drum; the blend's
 // faces measured against both surfaces.
@@ -3085,14 +3097,9 @@ TEST_F(Blends, PairRoundsBetweenACylinderAndATiltedTop) {
         TopoDS_Shape opened = opened_drum(c.tilt, c.r);
         ASSERT_FALSE(opened.IsNull()) << c.name;
         BODY* b = kit::make_registered_body(BRepBuilderAPI_Copy(cut.Shape()).Shape());
-        ENTITY* f[2] = {face_through(b, gp_Pnt(R, 0, H / 2)), face_through(b, gp_Pnt(R / 2, 0, H))};
-        ASSERT_TRUE(f[0] && f[1]) << c.name;
-        Handle(Geom_Surface) surfaces[2] = {BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[0]))),
-                                            BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[1])))};
-        ASSERT_TRUE(done(api_set_ee_cr_blend(b, f[0], f[1], 1, position(R - 1, 0, H - 1), c.r))) << c.name;
-        ENTITY_LIST whole = list_of({b});
-        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
-        EXPECT_TRUE(valid(b)) << c.name;
+        Handle(Geom_Surface) surfaces[2];
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(round_side_and_top(b, R, H, c.r, surfaces));
         double made = above_bottom(kit::shape_of(b)), direct = above_bottom(opened);
         EXPECT_NEAR(made, direct, 1e-7 * direct) << c.name;
         int blends = 0;
@@ -3129,14 +3136,9 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsRunPastTheBody) {
         TopoDS_Shape shape = half_drum(c.tilt, c.chamfer, c.cut_from);
         ASSERT_FALSE(shape.IsNull()) << c.name;
         BODY* b = kit::make_registered_body(shape);
-        ENTITY* f[2] = {face_through(b, gp_Pnt(R, 0, H / 2)), face_through(b, gp_Pnt(R / 2, 0, H))};
-        ASSERT_TRUE(f[0] && f[1]) << c.name;
-        Handle(Geom_Surface) surfaces[2] = {BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[0]))),
-                                            BRep_Tool::Surface(TopoDS::Face(kit::shape_of(f[1])))};
-        ASSERT_TRUE(done(api_set_ee_cr_blend(b, f[0], f[1], 1, position(R - 1, 0, H - 1), c.r))) << c.name;
-        ENTITY_LIST whole = list_of({b});
-        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
-        EXPECT_TRUE(valid(b)) << c.name;
+        Handle(Geom_Surface) surfaces[2];
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(round_side_and_top(b, R, H, c.r, surfaces));
         double made = above_bottom(kit::shape_of(b)), expected = above_bottom(direct);
         EXPECT_NEAR(made, expected, 1e-7 * expected) << c.name;
         // What lies in one and not the other, and as a check of the measure, what the round
