@@ -11,9 +11,9 @@
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
 //   revolution and a torus; any other path, once round, lofts the wedge through its sections
 //   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
-//   runs on past the body, which trims a cut; a fill stops at the plane faces its ball leaves
-//   the body across, and is refused at any other. Edges must be straight, and two edges
-//   parallel or meeting.
+//   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
+//   body across, past a plane by a block, past any other face by splitting at its surface.
+//   Edges must be straight or circular; about a circle the ball's centre runs on a torus.
 #include "internal/kit_pair.h"
 
 #include "internal/kit_attrib.h"
@@ -23,6 +23,8 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepTools.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -46,6 +48,7 @@
 #include <GProp_GProps.hxx>
 #include <GeomAPI_IntSS.hxx>
 #include <GeomLProp_CLProps.hxx>
+#include <GeomLProp_SLProps.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <ElCLib.hxx>
@@ -53,6 +56,7 @@
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_OffsetSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -69,11 +73,14 @@
 
 namespace {
 
-// A face or a straight edge the ball touches, and the locus of the ball's centre about it.
+// A face or a straight or circular edge the ball touches, and the locus of the ball's centre
+// about it.
 struct Toucher {
     TopoDS_Face f;
     TopoDS_Edge e;
-    gp_Lin line;  // an edge's line, its parameters those of the edge
+    gp_Lin line;  // a straight edge's line, its parameters those of the edge
+    bool circular = false;
+    gp_Circ circ;  // a circular edge's circle, its parameters those of the edge
     double from = 0, to = 0;
     std::vector<TopoDS_Face> beside;  // an edge's faces
     Handle(Geom_Surface) surface;
@@ -103,10 +110,18 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
             if (x.Current().IsSame(s)) t.e = TopoDS::Edge(x.Current());
         if (t.e.IsNull() || BRep_Tool::Degenerated(t.e)) return KIT_BLEND_NO_PAIR;
         Handle(Geom_Curve) c = BRep_Tool::Curve(t.e, t.from, t.to);
-        auto line = c.IsNull() ? Handle(Geom_Line)() : Handle(Geom_Line)::DownCast(basis_of(c));
-        if (line.IsNull()) return KIT_BLEND_PAIR_KIND;
-        t.line = line->Lin();  // the kernel gives the curve placed
-        t.locus = new Geom_CylindricalSurface(gp_Ax3(t.line.Location(), t.line.Direction()), r);
+        Handle(Geom_Curve) basis = c.IsNull() ? c : basis_of(c);
+        if (auto line = Handle(Geom_Line)::DownCast(basis)) {
+            t.line = line->Lin();  // the kernel gives the curve placed
+            t.locus = new Geom_CylindricalSurface(gp_Ax3(t.line.Location(), t.line.Direction()), r);
+        } else if (auto circle = Handle(Geom_Circle)::DownCast(basis)) {
+            t.circular = true;
+            t.circ = circle->Circ();
+            // A ball wider than the circle would meet itself about the axis.
+            if (t.circ.Radius() <= r * (1 + 1e-9)) return KIT_BLEND_PAIR_KIND;
+            t.locus = new Geom_ToroidalSurface(gp_Ax3(t.circ.Position()), t.circ.Radius(), r);
+        } else
+            return KIT_BLEND_PAIR_KIND;
         TopTools_IndexedDataMapOfShapeListOfShape faces;
         TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
         if (int i = faces.FindIndex(t.e); i > 0)
@@ -122,14 +137,33 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
     return 0;
 }
 
+// The foot of c on an edge's line or circle and its parameter there, a circle's from the
+// edge's first on; false when c is on a circle's axis.
+bool foot(const Toucher& t, const gp_Pnt& c, double& u, gp_Pnt& at) {
+    if (!t.circular) {
+        u = gp_Vec(t.line.Location(), c).Dot(gp_Vec(t.line.Direction()));
+        at = ElCLib::Value(u, t.line);
+        return true;
+    }
+    gp_Vec out(t.circ.Location(), c);
+    out -= gp_Vec(t.circ.Axis().Direction()) * out.Dot(gp_Vec(t.circ.Axis().Direction()));
+    if (out.Magnitude() < 1e-9 * t.circ.Radius()) return false;
+    u = ElCLib::InPeriod(ElCLib::Parameter(t.circ, t.circ.Location().Translated(out)), t.from, t.from + 2 * M_PI);
+    at = ElCLib::Value(u, t.circ);
+    return true;
+}
+
 // Where a ball centred at c touches the entity, when it touches it at the radius.
 bool touch(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
     const double tol = 1e-6 * (1 + r);
     if (!t.e.IsNull()) {
-        double u = gp_Vec(t.line.Location(), c).Dot(gp_Vec(t.line.Direction()));
+        double u = 0;
+        if (!foot(t, c, u, at)) return false;
         double slack = 1e-9 * (1 + std::abs(t.to - t.from));
-        if (u < t.from - slack || u > t.to + slack) return false;
-        at = ElCLib::Value(u, t.line);
+        if (u < t.from - slack || u > t.to + slack) {
+            // Just short of a circle's first parameter, the same point once round.
+            if (!t.circular || u - 2 * M_PI < t.from - slack) return false;
+        }
         return std::abs(at.Distance(c) - r) <= tol;
     }
     GeomAPI_ProjectPointOnSurf project(c, t.surface);
@@ -146,8 +180,8 @@ bool touch(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
 bool touch_unbounded(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
     const double tol = 1e-6 * (1 + r);
     if (!t.e.IsNull()) {
-        at = ElCLib::Value(gp_Vec(t.line.Location(), c).Dot(gp_Vec(t.line.Direction())), t.line);
-        return std::abs(at.Distance(c) - r) <= tol;
+        double u = 0;
+        return foot(t, c, u, at) && std::abs(at.Distance(c) - r) <= tol;
     }
     GeomAPI_ProjectPointOnSurf project(c, t.surface);
     if (!project.NbPoints() || std::abs(project.LowerDistance() - r) > tol) return false;
@@ -257,13 +291,6 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     if (int err = toucher_of(shape, first, convexity, radius, t1)) return err;
     if (int err = toucher_of(shape, second, convexity, radius, t2)) return err;
     Body body = setting_of(shape, first);
-    // Two edges parallel or meeting: skew ones are not made.
-    if (!t1.e.IsNull() && !t2.e.IsNull()) {
-        gp_Vec normal = gp_Vec(t1.line.Direction()).Crossed(gp_Vec(t2.line.Direction()));
-        if (normal.Magnitude() > 1e-9 &&
-            std::abs(gp_Vec(t1.line.Location(), t2.line.Location()).Dot(normal.Normalized())) > 1e-7 * (1 + body.size))
-            return KIT_BLEND_PAIR_KIND;
-    }
     GeomAPI_IntSS cross(t1.locus, t2.locus, 1e-7 * (1 + radius));
     if (!cross.IsDone()) return KIT_BLEND_NO_PAIR;
     // The standing station nearest the help point, over every path.
@@ -385,12 +412,11 @@ TopoDS_Shape forward_solids(const TopoDS_Shape& shape) {
     return out;
 }
 
-// The block past the plane face of the body that the ball leaves across at its station at a
-// path's end, a face neither entity's; null when there is no one such plane.
-TopoDS_Shape beyond_end(const Body& body, const Toucher& t1, const Toucher& t2, const Station& end, double r) {
+// The face of the body that the ball leaves across at its station at a path's end, a face
+// neither entity's; null when there is no one such face.
+TopoDS_Face end_face(const Body& body, const Toucher& t1, const Toucher& t2, const Station& end, double r) {
     const double tol = 1e-6 * (1 + r);
     TopoDS_Face found;
-    gp_Pnt at;
     for (const auto& [face, box] : body.faces) {
         bool own = face.IsSame(t1.f) || face.IsSame(t2.f);
         for (const Toucher* t : {&t1, &t2})
@@ -399,19 +425,99 @@ TopoDS_Shape beyond_end(const Body& body, const Toucher& t1, const Toucher& t2, 
         for (const gp_Pnt& q : {end.a, end.b}) {
             BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), face);
             if (!d.IsDone() || d.Value() > tol) continue;
-            if (!found.IsNull() && !found.IsSame(face)) return TopoDS_Shape();
+            if (!found.IsNull() && !found.IsSame(face)) return TopoDS_Face();
             found = face;
-            at = q;
         }
     }
-    if (found.IsNull()) return TopoDS_Shape();
-    BRepAdaptor_Surface a(found);
-    if (a.GetType() != GeomAbs_Plane) return TopoDS_Shape();
+    return found;
+}
+
+// The block past a plane end face.
+TopoDS_Shape beyond_plane(const Body& body, const TopoDS_Face& face, double r) {
+    BRepAdaptor_Surface a(face);
     gp_Dir out = a.Plane().Axis().Direction();
-    if (found.Orientation() == TopAbs_REVERSED) out.Reverse();
+    if (face.Orientation() == TopAbs_REVERSED) out.Reverse();
     const double s = 4 * body.size + r;
-    TopoDS_Face square = BRepBuilderAPI_MakeFace(gp_Pln(at, out), -s, s, -s, s).Face();
+    TopoDS_Face square = BRepBuilderAPI_MakeFace(gp_Pln(a.Plane().Location(), out), -s, s, -s, s).Face();
     return BRepPrimAPI_MakePrism(square, gp_Vec(out) * s).Shape();
+}
+
+// An end face that is no plane: its surface, out past the body where it is unbounded, whole
+// where it is bounded or closed, to split the tool by.
+struct EndSurface {
+    Handle(Geom_Surface) surface;
+    bool reversed = false;
+    TopoDS_Face knife;
+};
+
+bool end_surface(const Body& body, const TopoDS_Face& face, double r, EndSurface& e) {
+    e.surface = BRep_Tool::Surface(face);
+    if (e.surface.IsNull()) return false;
+    e.reversed = face.Orientation() == TopAbs_REVERSED;
+    double u0, u1, v0, v1, s0, s1, t0, t1;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    e.surface->Bounds(s0, s1, t0, t1);
+    const double reach = 4 * body.size + r, huge = 1e50;
+    auto span = [&](double lo, double hi, double own_lo, double own_hi, double& from, double& to) {
+        from = own_lo < -huge ? lo - reach : own_lo;
+        to = own_hi > huge ? hi + reach : own_hi;
+    };
+    double a0, a1, b0, b1;
+    span(u0, u1, s0, s1, a0, a1);
+    span(v0, v1, t0, t1, b0, b1);
+    BRepBuilderAPI_MakeFace make(e.surface, a0, a1, b0, b1, 1e-7);
+    if (!make.IsDone()) return false;
+    e.knife = make.Face();
+    return true;
+}
+
+// The side of the end surface the point lies on: 1 past it, -1 on the body's side, 0 on it;
+// false when it cannot be told.
+bool side_of(const EndSurface& e, const gp_Pnt& p, double tol, int& side) {
+    GeomAPI_ProjectPointOnSurf project(p, e.surface);
+    if (!project.NbPoints()) return false;
+    if (project.LowerDistance() <= tol) {
+        side = 0;
+        return true;
+    }
+    double u = 0, v = 0;
+    project.LowerDistanceParameters(u, v);
+    GeomLProp_SLProps at(e.surface, u, v, 1, 1e-9);
+    if (!at.IsNormalDefined()) return false;
+    double out = gp_Vec(project.NearestPoint(), p).Dot(gp_Vec(at.Normal())) * (e.reversed ? -1 : 1);
+    // Off the surface along its normal, not past an edge of it.
+    if (std::abs(std::abs(out) - project.LowerDistance()) > 1e-6 * project.LowerDistance()) return false;
+    side = out > 0 ? 1 : -1;
+    return true;
+}
+
+// The tool split by the end surface, of it the pieces on the body's side; null when a piece
+// lies on both sides.
+TopoDS_Shape short_of(const TopoDS_Shape& tool, const EndSurface& e, double tol) {
+    TopTools_ListOfShape args, tools;
+    args.Append(tool);
+    tools.Append(e.knife);
+    BRepAlgoAPI_Splitter split;
+    split.SetArguments(args);
+    split.SetTools(tools);
+    split.SetRunParallel(Standard_False);
+    split.Build();
+    if (!split.IsDone() || split.HasErrors()) return TopoDS_Shape();
+    BRep_Builder builder;
+    TopoDS_Compound kept;
+    builder.MakeCompound(kept);
+    for (TopExp_Explorer x(split.Shape(), TopAbs_SOLID); x.More(); x.Next()) {
+        int sides[3] = {0, 0, 0};
+        for (TopExp_Explorer v(x.Current(), TopAbs_VERTEX); v.More(); v.Next()) {
+            int side = 0;
+            if (!side_of(e, BRep_Tool::Pnt(TopoDS::Vertex(v.Current())), tol, side)) return TopoDS_Shape();
+            ++sides[side + 1];
+        }
+        if (sides[0] && sides[2]) return TopoDS_Shape();
+        if (!sides[0] && !sides[2]) return TopoDS_Shape();
+        if (sides[0]) builder.Add(kept, x.Current());
+    }
+    return kept;
 }
 
 int count(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
@@ -463,6 +569,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     BRep_Builder builder;
     TopoDS_Compound beyond;
     builder.MakeCompound(beyond);
+    std::vector<EndSurface> curved_ends;
     TopoDS_Face section = wedge_section(s0, factor);
     TopoDS_Edge far_edge = BRepBuilderAPI_MakeEdge(s0.c.Translated(gp_Vec(s0.c, s0.a) * factor),
                                                    s0.c.Translated(gp_Vec(s0.c, s0.b) * factor))
@@ -496,12 +603,19 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         // the body, which the cut then trims.
         const int stations = 32;
         bool round = spine.curve->IsPeriodic() && std::abs(span - spine.curve->Period()) <= 1e-9 * (1 + span);
-        // A fill with ends stops at the plane end faces its ball leaves the body across.
+        // A fill with ends stops at the end faces its ball leaves the body across: past a plane
+        // by a block, past any other face by the face's surface.
         if (!round && convexity != 1)
             for (const Station* end : {&s0, &s1}) {
-                TopoDS_Shape block = beyond_end(body, t1, t2, *end, r);
-                if (block.IsNull()) return KIT_BLEND_OPEN_CURVE;
-                builder.Add(beyond, block);
+                TopoDS_Face face = end_face(body, t1, t2, *end, r);
+                if (face.IsNull()) return KIT_BLEND_OPEN_CURVE;
+                if (BRepAdaptor_Surface(face).GetType() == GeomAbs_Plane) {
+                    builder.Add(beyond, beyond_plane(body, face, r));
+                    continue;
+                }
+                EndSurface e;
+                if (!end_surface(body, face, r, e)) return KIT_BLEND_OPEN_CURVE;
+                curved_ends.push_back(e);
             }
         double reach = std::min(factor, 4 / std::cos(half));
         const double step = span / stations;
@@ -605,6 +719,10 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         BRepAlgoAPI_Cut ends(trimmed, beyond);
         if (!ends.IsDone() || ends.HasErrors()) return KIT_BLEND_FAILED;
         trimmed = ends.Shape();
+    }
+    for (const EndSurface& e : curved_ends) {
+        trimmed = short_of(trimmed, e, tol);
+        if (trimmed.IsNull()) return KIT_BLEND_OPEN_CURVE;
     }
     // The material between the ball and the body: the pieces of the tool out of the body (a
     // fill) or in it (a cut) that the ball's sweep bounds; one reaching the wedge's far side is

@@ -3205,10 +3205,12 @@ struct RisingSpine {
 // out apart: a point outside the block between its ends is filled when no ball of the radius
 // clear of the block (the floor and the wall running on past the ends) holds it. The ball
 // nearest such a point has its centre over the floor at the radius, on the tube about the
-// edge, or on both; the volume summed over cells of a grid of slices.
-double rising_fill(double rise, double r) {
+// edge, or on both; the volume summed over cells of a grid of slices. Where the block's far
+// end is cut by a cylinder about x, through y = -3 and z = L - 40 of radius 40, only points in
+// it count.
+double rising_fill(double rise, double r, bool cylinder_end = false) {
     const double L = 20;
-    const int slices = 40, across = 300;
+    const int slices = cylinder_end ? 80 : 40, across = 300;
     RisingSpine spine(rise, r);
     const gp_Vec& n = spine.n;
     double volume = 0;
@@ -3221,6 +3223,7 @@ double rising_fill(double rise, double r) {
                 gp_Pnt p(x, y, z);
                 double over = gp_Vec(p.XYZ()).Dot(n);
                 if (over <= 0) continue;  // in the block
+                if (cylinder_end && std::hypot(y + 3, z - (L - 40)) > 40) continue;
                 double from_edge = std::hypot(x - 10, y - 4);
                 // The centre over the floor under the point, clear of the edge.
                 gp_Pnt c = p.Translated(n * (r - over));
@@ -3303,6 +3306,7 @@ TopoDS_Shape narrowing_slot() {
 struct SlotSpine {
     double r;
     gp_Lin other{gp_Pnt(14, 6, 0), gp_Dir(-1, 0, 20)};
+    bool larger = false;  // the centre at the larger of the two heights
     // The centre at the angle, on the block's side of where the edges meet; false when none.
     bool at(double phi, gp_Pnt& c) const {
         double x = 10 + r * std::cos(phi), y = 6 + r * std::sin(phi);
@@ -3311,7 +3315,7 @@ struct SlotSpine {
         double f0 = d2(0), f1 = d2(1), fm = d2(-1);
         double a = 0.5 * (f1 + fm) - f0, b = 0.5 * (f1 - fm), disc = b * b - 4 * a * f0;
         if (a <= 0 || disc < 0) return false;
-        c = gp_Pnt(x, y, (-b - std::sqrt(disc)) / (2 * a));
+        c = gp_Pnt(x, y, (-b + (larger ? 1 : -1) * std::sqrt(disc)) / (2 * a));
         return true;
     }
     double distance(const gp_Pnt& p) const {
@@ -3330,15 +3334,15 @@ struct SlotSpine {
     }
 };
 
-// The fill of the narrowing slot under a ball of the radius on its top edges, worked out apart:
-// the slot's points between the block's ends out of every ball centred on the path, summed over
-// cells of a grid of slices.
-double slot_fill(double r) {
+// The fill of a slot 4 deep, 4 wide at z = 0 and narrower by the narrowing at z = 20, under a
+// ball on its top edges, worked out apart: the slot's points between the block's ends out of
+// every ball centred on the path, summed over cells of a grid of slices.
+double slot_fill(const SlotSpine& spine, double narrowing) {
+    const double r = spine.r;
     const int slices = 40, across = 160;
-    SlotSpine spine{r};
     double volume = 0;
     for (int k = 0; k < slices; ++k) {
-        double z = 20.0 * (k + 0.5) / slices, w = 4 - z / 20;
+        double z = 20.0 * (k + 0.5) / slices, w = 4 - narrowing * z / 20;
         const double hx = w / across, hy = 4.0 / across;
         for (int i = 0; i < across; ++i)
             for (int j = 0; j < across; ++j)
@@ -3363,7 +3367,7 @@ TEST_F(Blends, PairRoundsBetweenEdgesThatAreNotParallel) {
     ENTITY_LIST whole = list_of({b});
     ASSERT_TRUE(done(api_fix_blends(whole)));
     EXPECT_TRUE(valid(b));
-    double added = exact_volume(b) - before, apart = slot_fill(r);
+    double added = exact_volume(b) - before, apart = slot_fill(SlotSpine{r}, 1);
     EXPECT_NEAR(added, apart, 2e-3 * apart);
     GProp_GProps lost;
     BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), lost, 1e-12);
@@ -3384,13 +3388,250 @@ TEST_F(Blends, PairRoundsBetweenEdgesThatAreNotParallel) {
     api_delent(b);
 }
 
+// A block whose slot, 4 wide and 4 deep below y = 6 from x = 10, has its right wall lowered
+// by the drop along its length of 20: the walls' top edges are skew.
+TopoDS_Shape skew_slot(double drop) {
+    const double L = 20;
+    TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(24, 6, L)).Shape();
+    BRepBuilderAPI_MakePolygon poly(gp_Pnt(14, 6, 0), gp_Pnt(14, 6 - drop, L), gp_Pnt(14, 10, L), gp_Pnt(14, 10, 0),
+                                    Standard_True);
+    TopoDS_Shape lower =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(11, 0, 0)).Shape();
+    TopoDS_Shape cut = BRepAlgoAPI_Cut(block, lower).Shape();
+    TopoDS_Shape groove = BRepPrimAPI_MakeBox(gp_Pnt(10, 2, -1), gp_Pnt(14, 10, L + 1)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(cut, groove).Shape()).Shape();
+}
+
+// A ball on the two skew top edges of a slot whose right wall drops along it: its centre runs
+// on the curve where the tubes about the edges cross, and the fill stops at the block's ends.
+// Against the fill worked out apart; the body as it was under the fill; the blend's faces at
+// the radius from the ball's path.
+TEST_F(Blends, PairRoundsBetweenSkewEdges) {
+    struct Case {
+        const char* name;
+        double drop, r;
+    } cases[] = {{"a wall dropping by 1, a ball of 3", 1, 3}, {"a wall dropping by 0.5, a ball of 2.5", 0.5, 2.5}};
+    for (const Case& c : cases) {
+        const double L = 20;
+        TopoDS_Shape shape = skew_slot(c.drop);
+        BODY* b = kit::make_registered_body(shape);
+        ENTITY* first = edge_between(b, gp_Pnt(10, 6, 0), gp_Pnt(10, 6, L));
+        ENTITY* second = edge_between(b, gp_Pnt(14, 6, 0), gp_Pnt(14, 6 - c.drop, L));
+        ASSERT_TRUE(first && second) << c.name;
+        double before = exact_volume(b);
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(12, 6, L / 2), c.r))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        SlotSpine spine{c.r, gp_Lin(gp_Pnt(14, 6, 0), gp_Dir(0, -c.drop, L)), true};
+        double added = exact_volume(b) - before, apart = slot_fill(spine, 0);
+        EXPECT_NEAR(added, apart, 2e-3 * apart) << c.name;
+        EXPECT_GT(apart, 1) << c.name;
+        GProp_GProps lost;
+        BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), lost, 1e-12);
+        EXPECT_LT(std::abs(lost.Mass()), 1e-8 * before) << c.name;
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(kit::shape_of(b), box, false, false);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_GT(z0, -1e-5) << c.name;
+        EXPECT_LT(z1, L + 1e-5) << c.name;
+        EXPECT_LT(y1, 6 + 1e-5) << c.name;
+        const auto [worst, blends] = off_the_spine(b, spine, c.r);
+        EXPECT_GE(blends, 1) << c.name;
+        EXPECT_LT(worst, 1e-6) << c.name;
+        std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", c.name,
+                    added, apart, worst, blends);
+        api_delent(b);
+    }
+}
+
+// Rounds from circular edges, about z: a boss's top edge to the plate's floor, a bore's top
+// edge to its step, and a ball on both top edges of a ring groove, filled up to it. The volume
+// against the turned section less the ball's torus fused on directly, and against a closed
+// form by the centroid of the section; the blend's points at the radius from the ball's
+// circle.
+TEST_F(Blends, PairRoundsFromCircularEdges) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> profile;  // (radius, z), turned about z
+        gp_Pnt edge[2];  // (radius, z) of the circular edges, or of a point of the face for the second
+        bool face;
+        double r;
+        gp_Pnt centre;  // of the ball, (radius, z)
+        std::vector<std::pair<double, double>> holds;  // a rectangle of the section that holds the fill
+    };
+    const double d1 = std::sqrt(24.0), h2 = std::sqrt(5.0);
+    Case cases[] = {
+        {"a boss's top edge to the plate", {{0, -10}, {30, -10}, {30, 0}, {10, 0}, {10, 4}, {0, 4}},
+         {{10, 4, 0}, {20, 0, 0}}, true, 5, {10 + d1, 5, 0}, {{10, 0}, {10 + d1, 4}}},
+        {"a bore's top edge to its step", {{4, -10}, {30, -10}, {30, 4}, {10, 4}, {10, 0}, {4, 0}},
+         {{10, 4, 0}, {7, 0, 0}}, true, 5, {10 - d1, 5, 0}, {{10 - d1, 0}, {10, 4}}},
+        {"a ring groove's two top edges", {{0, -10}, {30, -10}, {30, 6}, {14, 6}, {14, 2}, {10, 2}, {10, 6}, {0, 6}},
+         {{10, 6, 0}, {14, 6, 0}}, false, 3, {12, 6 + h2, 0}, {{10, 2}, {14, 6}}},
+    };
+    // The section turned about z; a point of it at (radius, z) placed at the angle.
+    auto turned = [](const std::vector<std::pair<double, double>>& section) {
+        BRepBuilderAPI_MakePolygon poly;
+        for (auto [x, z] : section) poly.Add(gp_Pnt(x, 0, z));
+        poly.Close();
+        TopoDS_Face f = BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
+        return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(f, gp::OZ()).Shape()).Shape();
+    };
+    auto at = [](const gp_Pnt& q, double angle) {
+        return gp_Pnt(q.X() * std::cos(angle), q.X() * std::sin(angle), q.Y());
+    };
+    auto circle_at = [](BODY* b, double radius, double z) -> ENTITY* {
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More(); x.Next()) {
+            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+            if (k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Radius() - radius) < 1e-9 &&
+                std::abs(k.Circle().Location().Z() - z) < 1e-9)
+                return kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+        }
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        TopoDS_Shape shape = turned(c.profile);
+        BODY* b = kit::make_registered_body(shape);
+        ENTITY* first = circle_at(b, c.edge[0].X(), c.edge[0].Y());
+        ENTITY* second = c.face ? face_through(b, at(c.edge[1], 1)) : circle_at(b, c.edge[1].X(), c.edge[1].Y());
+        ASSERT_TRUE(first && second) << c.name;
+        double before = exact_volume(b);
+        gp_Pnt help = at(gp_Pnt(c.centre.X(), c.centre.Y() - c.r - 0.3, 0), 1);
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(help.X(), help.Y(), help.Z()), c.r)))
+            << c.name;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_EQ(pending_on_body(b), 0) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        // Directly: the rectangle turned, less the ball's torus, fused on.
+        auto [x0, z0] = c.holds[0];
+        auto [x1, z1] = c.holds[1];
+        gp_Ax2 frame(gp_Pnt(0, 0, c.centre.Y()), gp::DZ());
+        TopoDS_Shape fill = BRepAlgoAPI_Cut(turned({{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}),
+                                            BRepPrimAPI_MakeTorus(frame, c.centre.X(), c.r).Shape())
+                                .Shape();
+        TopoDS_Shape direct = BRepAlgoAPI_Fuse(shape, fill).Shape();
+        GProp_GProps g;
+        BRepGProp::VolumeProperties(direct, g, 1e-12);
+        EXPECT_NEAR(exact_volume(b), g.Mass(), 1e-8 * g.Mass()) << c.name;
+        TopoDS_Shape apart[2] = {BRepAlgoAPI_Cut(kit::shape_of(b), direct).Shape(),
+                                 BRepAlgoAPI_Cut(direct, kit::shape_of(b)).Shape()};
+        for (const TopoDS_Shape& s : apart) {
+            GProp_GProps d;
+            BRepGProp::VolumeProperties(s, d, 1e-12);
+            EXPECT_LT(std::abs(d.Mass()), 1e-8 * g.Mass()) << c.name;
+        }
+        // By the centroid: the rectangle less the ball's disc, summed over a fine grid of the
+        // section, each cell turned at its radius.
+        double closed = 0;
+        const int n = 800;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                double x = x0 + (x1 - x0) * (i + 0.5) / n, z = z0 + (z1 - z0) * (j + 0.5) / n;
+                if (std::hypot(x - c.centre.X(), z - c.centre.Y()) > c.r)
+                    closed += 2 * M_PI * x * (x1 - x0) * (z1 - z0) / (double(n) * n);
+            }
+        EXPECT_NEAR(exact_volume(b) - before, closed, 1e-3 * closed) << c.name;
+        // The torus faces made, at the radius from the ball's circle.
+        gp_Circ path(frame, c.centre.X());
+        double worst = 0;
+        int blends = 0;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+            BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
+            if (a.GetType() != GeomAbs_Torus) continue;
+            ++blends;
+            for (int i = 0; i <= 6; ++i)
+                for (int j = 0; j <= 6; ++j) {
+                    gp_Pnt q = a.Value(a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 6,
+                                       a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 6);
+                    worst = std::max(worst, std::abs(path.Distance(q) - c.r));
+                }
+        }
+        EXPECT_GE(blends, 1) << c.name;
+        EXPECT_LT(worst, 1e-7) << c.name;
+        std::printf("%s: volume added %.12g, directly %.12g, by the centroid %.12g, radius off by %.3g\n", c.name,
+                    exact_volume(b) - before, g.Mass() - before, closed, worst);
+        api_delent(b);
+    }
+}
+
 // A fill whose ball runs on an open curved path and leaves the body across an end face that is
-// no plane is refused when made, the body whole as it was with its blend still pending: the
-// rising floor's block ended by a cylinder about x.
-TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
+// no plane stops at that face: the rising floor's block ended by a cylinder about x. Against
+// the fill worked out apart; nothing of the block lost, nothing out of the cylinder; the
+// blend's faces at the radius from the ball's path.
+TEST_F(Blends, PairFillsOnOpenCurvedPathsStopAtCurvedEnds) {
     const double L = 20, top = 4, wall = 10, r = 5;
     for (double rise : {1.0, 3.0}) {
         TopoDS_Shape end = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-5, -3, L - 40), gp::DX()), 40, 30).Shape();
+        TopoDS_Shape shape = BRepBuilderAPI_Copy(BRepAlgoAPI_Common(rising_floor(rise), end).Shape()).Shape();
+        BODY* b = kit::make_registered_body(shape);
+        ENTITY* first = nullptr;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+            gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+            if (k.GetType() == GeomAbs_Line && std::abs(m.X() - wall) < 1e-9 && std::abs(m.Y() - top) < 1e-9)
+                first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+        }
+        ENTITY* second = face_through(b, gp_Pnt(5, rise / 2, L / 2));
+        ASSERT_TRUE(first && second) << rise << " " << !first << !second;
+        double before = exact_volume(b);
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(6, rise / 2 + 1, L / 2), r))) << rise;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << rise;
+        EXPECT_EQ(pending_on_body(b), 0) << rise;
+        EXPECT_TRUE(valid(b)) << rise;
+        double added = exact_volume(b) - before, apart = rising_fill(rise, r, true);
+        EXPECT_NEAR(added, apart, 2e-3 * apart) << rise;
+        EXPECT_GT(apart, 1) << rise;
+        GProp_GProps lost, out;
+        BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), lost, 1e-12);
+        EXPECT_LT(std::abs(lost.Mass()), 1e-8 * before) << rise;
+        BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(kit::shape_of(b), end).Shape(), out, 1e-12);
+        EXPECT_LT(std::abs(out.Mass()), 1e-8 * before) << rise;
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(kit::shape_of(b), box, false, false);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_GT(z0, -1e-5) << rise;
+        EXPECT_LT(y1, top + 1e-5) << rise;
+        // The new curved faces, the cylinder end aside.
+        RisingSpine spine(rise, r);
+        double worst = 0;
+        int blends = 0;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+            BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
+            if (a.GetType() == GeomAbs_Plane ||
+                (a.GetType() == GeomAbs_Cylinder && std::abs(a.Cylinder().Radius() - 40) < 1e-9))
+                continue;
+            ++blends;
+            for (int i = 1; i < 8; ++i)
+                for (int j = 1; j < 8; ++j) {
+                    double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
+                    double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
+                    if (BRepClass_FaceClassifier(TopoDS::Face(x.Current()), gp_Pnt2d(u, v), 1e-9).State() !=
+                        TopAbs_IN)
+                        continue;
+                    worst = std::max(worst, std::abs(spine.distance(a.Value(u, v)) - r));
+                }
+        }
+        EXPECT_GE(blends, 1) << rise;
+        EXPECT_LT(worst, 1e-6) << rise;
+        std::printf("rise %g: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", rise,
+                    added, apart, worst, blends);
+        api_delent(b);
+    }
+}
+
+// A fill whose ball runs on an open curved path and leaves the body across a free-form end
+// face that ends short of the fill's reach is refused when made, the body whole as it was with
+// its blend still pending: the rising floor's block ended by a spline face no wider than it.
+TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
+    const double L = 20, top = 4, wall = 10, r = 5;
+    for (double rise : {1.0, 3.0}) {
+        TopoDS_Shape end =
+            BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeBox(gp_Pnt(-1, -11, -1), gp_Pnt(21, 5, L - 1)).Shape())
+                .Shape();
         TopoDS_Shape shape = BRepBuilderAPI_Copy(BRepAlgoAPI_Common(rising_floor(rise), end).Shape()).Shape();
         BODY* b = kit::make_registered_body(shape);
         number_faces(b);
@@ -3415,8 +3656,9 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
     }
 }
 
-// Edge rounds the kit does not make are refused, the body whole as it was: a curved edge,
-// balls too small to reach, a ball inside the material, an edge of the face itself.
+// Edge rounds the kit does not make are refused, the body whole as it was: an edge neither
+// straight nor circular, a circle narrower than the ball, balls too small to reach, a ball
+// inside the material, an edge of the face itself.
 TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     const double L = 20;
     auto step = [&] {
@@ -3425,18 +3667,9 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     auto slot = [&] {
         return prism_over({{0, -10}, {24, -10}, {24, 6}, {14, 6}, {14, 2}, {10, 2}, {10, 6}, {0, 6}}, L);
     };
-    // The slot's right wall lowered by 1 along its length: its top edge skew to the left one's.
-    auto skew = [&] {
-        TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(24, 6, L)).Shape();
-        BRepBuilderAPI_MakePolygon poly(gp_Pnt(14, 6, 0), gp_Pnt(14, 5, L), gp_Pnt(14, 10, L), gp_Pnt(14, 10, 0),
-                                        Standard_True);
-        TopoDS_Shape lower =
-            BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face(), gp_Vec(11, 0, 0)).Shape();
-        TopoDS_Shape cut = BRepAlgoAPI_Cut(block, lower).Shape();
-        TopoDS_Shape groove = BRepPrimAPI_MakeBox(gp_Pnt(10, 2, -1), gp_Pnt(14, 10, L + 1)).Shape();
-        return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(cut, groove).Shape()).Shape();
-    };
+    auto skew = [] { return skew_slot(1); };
     auto drum = [&] { return BRepBuilderAPI_Copy(BRepPrimAPI_MakeCylinder(5, 10).Shape()).Shape(); };
+    auto aslant = [&] { return BRepBuilderAPI_Copy(tilted_drum(5, 0, 10, gp_Dir(0.3, 0, 1))).Shape(); };
     struct Case {
         const char* name;
         std::function<TopoDS_Shape()> make;
@@ -3449,9 +3682,14 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
         gp_Pnt help;
         int error;
     } cases[] = {
-        {"two skew edges", skew, {{10, 6, 0}, {10, 6, L}}, {14, 6, 0}, {14, 5, L}, false, 2, 3, {12, 6, L / 2},
+        {"two skew edges, a ball narrower than the slot", skew, {{10, 6, 0}, {10, 6, L}}, {14, 6, 0}, {14, 5, L},
+         false, 2, 1.5, {12, 6, L / 2}, KIT_BLEND_NO_PAIR},
+        {"an elliptic edge", aslant, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2, {5, 0, 5},
          KIT_BLEND_PAIR_KIND},
-        {"a circular edge", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2, {5, 0, 5}, KIT_BLEND_PAIR_KIND},
+        {"a circular edge, the ball wider than the circle", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2,
+         6, {5, 0, 5}, KIT_BLEND_PAIR_KIND},
+        {"a circular edge, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2,
+         {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
          KIT_BLEND_NO_PAIR},
         {"a ball inside the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 1, 5, {8, -2, L / 2},
@@ -3471,7 +3709,7 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
         else
             for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
                 BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
-                if (k.GetType() == GeomAbs_Circle && k.Value(k.FirstParameter()).Z() > 5)
+                if (k.GetType() != GeomAbs_Line && k.Value(k.FirstParameter()).Z() > 5)
                     first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
             }
         ENTITY* second = c.face ? face_through(b, c.second) : edge_between(b, c.second, c.second_end);
