@@ -58,6 +58,7 @@
 #include <Geom_OffsetSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -413,8 +414,9 @@ TopoDS_Shape forward_solids(const TopoDS_Shape& shape) {
 }
 
 // The face of the body that the ball leaves across at its station at a path's end, a face
-// neither entity's; null when there is no one such face.
-TopoDS_Face end_face(const Body& body, const Toucher& t1, const Toucher& t2, const Station& end, double r) {
+// neither entity's, and the contact on it; null when there is no one such face.
+TopoDS_Face end_face(const Body& body, const Toucher& t1, const Toucher& t2, const Station& end, double r,
+                     gp_Pnt& at) {
     const double tol = 1e-6 * (1 + r);
     TopoDS_Face found;
     for (const auto& [face, box] : body.faces) {
@@ -427,18 +429,19 @@ TopoDS_Face end_face(const Body& body, const Toucher& t1, const Toucher& t2, con
             if (!d.IsDone() || d.Value() > tol) continue;
             if (!found.IsNull() && !found.IsSame(face)) return TopoDS_Face();
             found = face;
+            at = q;
         }
     }
     return found;
 }
 
-// The block past a plane end face.
-TopoDS_Shape beyond_plane(const Body& body, const TopoDS_Face& face, double r) {
+// The block past a plane end face through the point.
+TopoDS_Shape beyond_plane(const Body& body, const TopoDS_Face& face, const gp_Pnt& at, double r) {
     BRepAdaptor_Surface a(face);
     gp_Dir out = a.Plane().Axis().Direction();
     if (face.Orientation() == TopAbs_REVERSED) out.Reverse();
     const double s = 4 * body.size + r;
-    TopoDS_Face square = BRepBuilderAPI_MakeFace(gp_Pln(a.Plane().Location(), out), -s, s, -s, s).Face();
+    TopoDS_Face square = BRepBuilderAPI_MakeFace(gp_Pln(at, out), -s, s, -s, s).Face();
     return BRepPrimAPI_MakePrism(square, gp_Vec(out) * s).Shape();
 }
 
@@ -598,19 +601,24 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         // The wedge lofted through its sections, which lie in the path's normal planes, and
         // the ball's tube about the path.
         // A path once round closes the loft on its first section. The wedge reaches a few
-        // radii, short of the path's centre of curvature.
+        // radii, each of its two rays short of the path's centre of curvature.
         // A path with ends runs on each way until the wedge's section and the ball are out of
         // the body, which the cut then trims.
         const int stations = 32;
-        bool round = spine.curve->IsPeriodic() && std::abs(span - spine.curve->Period()) <= 1e-9 * (1 + span);
+        // A closed path the ball rolls all along is round too, whether or not periodic.
+        bool round = spine.curve->IsPeriodic() ? std::abs(span - spine.curve->Period()) <= 1e-9 * (1 + span)
+                                               : spine.curve->IsClosed() &&
+                                                     spine.first <= spine.curve->FirstParameter() + 1e-9 * (1 + span) &&
+                                                     spine.last >= spine.curve->LastParameter() - 1e-9 * (1 + span);
         // A fill with ends stops at the end faces its ball leaves the body across: past a plane
         // by a block, past any other face by the face's surface.
         if (!round && convexity != 1)
             for (const Station* end : {&s0, &s1}) {
-                TopoDS_Face face = end_face(body, t1, t2, *end, r);
+                gp_Pnt at;
+                TopoDS_Face face = end_face(body, t1, t2, *end, r, at);
                 if (face.IsNull()) return KIT_BLEND_OPEN_CURVE;
                 if (BRepAdaptor_Surface(face).GetType() == GeomAbs_Plane) {
-                    builder.Add(beyond, beyond_plane(body, face, r));
+                    builder.Add(beyond, beyond_plane(body, face, at, r));
                     continue;
                 }
                 EndSurface e;
@@ -658,6 +666,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         const double from = station_at(0), to = station_at(runs[0] + stations + runs[1]);
         swept_from = from;
         swept_to = to;
+        double rays[2] = {reach, reach};  // the reach through the first contact and through the second
         std::vector<Station> at(round ? stations : runs[0] + stations + runs[1] + 1);
         for (int k = 0; k < int(at.size()); ++k) {
             double t = station_at(k);
@@ -669,17 +678,17 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
             if (double k2 = bend.Curvature(); k2 > 1e-12) {
                 gp_Dir normal;
                 bend.Normal(normal);
-                for (const gp_Pnt& q : {at[k].a, at[k].b})
-                    if (double inward = gp_Vec(at[k].c, q).Dot(gp_Vec(normal)); inward > 0)
-                        reach = std::min(reach, 0.5 / (k2 * inward));
+                for (int i : {0, 1})
+                    if (double inward = gp_Vec(at[k].c, i ? at[k].b : at[k].a).Dot(gp_Vec(normal)); inward > 0)
+                        rays[i] = std::min(rays[i], 0.5 / (k2 * inward));
             }
         }
-        if (reach <= 1 + 1e-3) return KIT_BLEND_FAILED;
+        if (std::min(rays[0], rays[1]) <= 1 + 1e-3) return KIT_BLEND_FAILED;
         BRepOffsetAPI_ThruSections loft(Standard_True, Standard_False, 1e-7);
         BRepOffsetAPI_ThruSections side(Standard_False, Standard_False, 1e-7);
         std::vector<TopoDS_Wire> sections, sides;
         for (const Station& st : at) {
-            gp_Pnt a = st.c.Translated(gp_Vec(st.c, st.a) * reach), b = st.c.Translated(gp_Vec(st.c, st.b) * reach);
+            gp_Pnt a = st.c.Translated(gp_Vec(st.c, st.a) * rays[0]), b = st.c.Translated(gp_Vec(st.c, st.b) * rays[1]);
             sections.push_back(BRepBuilderAPI_MakePolygon(st.c, a, b, Standard_True).Wire());
             sides.push_back(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(a, b).Edge()).Wire());
         }
@@ -750,15 +759,23 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     args.Append(solids);
     tools.Append(pieces == 1 ? TopoDS_Shape(TopoDS_Iterator(between).Value()) : TopoDS_Shape(between));
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
-    if (convexity == 1) op = std::make_unique<BRepAlgoAPI_Cut>();
-    else op = std::make_unique<BRepAlgoAPI_Fuse>();
-    op->SetArguments(args);
-    op->SetTools(tools);
-    op->SetFuzzyValue(1e-7);
-    op->SetRunParallel(Standard_False);
-    op->Build();
-    if (!op->IsDone() || op->HasErrors()) return KIT_BLEND_FAILED;
-    op->SimplifyResult(Standard_True, Standard_True);
+    auto join = [&] {
+        if (convexity == 1) op = std::make_unique<BRepAlgoAPI_Cut>();
+        else op = std::make_unique<BRepAlgoAPI_Fuse>();
+        op->SetArguments(args);
+        op->SetTools(tools);
+        op->SetFuzzyValue(1e-7);
+        op->SetRunParallel(Standard_False);
+        op->Build();
+        return op->IsDone() && !op->HasErrors();
+    };
+    if (!join()) return KIT_BLEND_FAILED;
+    // Faces of one surface merged where the kernel can; where it fails, left as made.
+    try {
+        op->SimplifyResult(Standard_True, Standard_True);
+    } catch (const Standard_Failure&) {
+        if (!join()) return KIT_BLEND_FAILED;
+    }
     TopoDS_Shape made = op->Shape();
     if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid()) return KIT_BLEND_FAILED;
     if (count(made, TopAbs_SOLID) != count(shape, TopAbs_SOLID)) return KIT_BLEND_FAILED;

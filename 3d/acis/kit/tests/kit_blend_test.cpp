@@ -562,15 +562,17 @@ TopoDS_Shape aslant_cylinder() {
     return BRepAlgoAPI_Cut(c, above).Shape();
 }
 
-// Over the body's faces that are not planes, at points inside them: the worst difference
-// between r and the distance to the ball's path, and how many such faces there are.
+// Over the body's faces that are not planes, nor cylinders of the radius kept if any, at points
+// inside them: the worst difference between r and the distance to the ball's path, and how
+// many such faces there are.
 template <class Spine>
-std::pair<double, int> off_the_spine(BODY* b, const Spine& spine, double r) {
+std::pair<double, int> off_the_spine(BODY* b, const Spine& spine, double r, double kept = 0) {
     double worst = 0;
     int blends = 0;
     for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
         BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
         if (a.GetType() == GeomAbs_Plane) continue;
+        if (kept > 0 && a.GetType() == GeomAbs_Cylinder && std::abs(a.Cylinder().Radius() - kept) < 1e-9) continue;
         ++blends;
         for (int i = 1; i < 8; ++i)
             for (int j = 1; j < 8; ++j) {
@@ -3446,8 +3448,9 @@ TEST_F(Blends, PairRoundsBetweenSkewEdges) {
     }
 }
 
-// Rounds from circular edges, about z: a boss's top edge to the plate's floor, a bore's top
-// edge to its step, and a ball on both top edges of a ring groove, filled up to it. The volume
+// Rounds from circular edges, about z: a boss's top edge to the plate's floor, the same on a
+// quarter of the plate, where the ball leaves across the ends, a bore's top edge to its step,
+// and a ball on both top edges of a ring groove, filled up to it. The volume
 // against the turned section less the ball's torus fused on directly, and against a closed
 // form by the centroid of the section; the blend's points at the radius from the ball's
 // circle.
@@ -3460,23 +3463,26 @@ TEST_F(Blends, PairRoundsFromCircularEdges) {
         double r;
         gp_Pnt centre;  // of the ball, (radius, z)
         std::vector<std::pair<double, double>> holds;  // a rectangle of the section that holds the fill
+        double turn = 2 * M_PI;  // of the body and the fill about z, from x
     };
     const double d1 = std::sqrt(24.0), h2 = std::sqrt(5.0);
     Case cases[] = {
         {"a boss's top edge to the plate", {{0, -10}, {30, -10}, {30, 0}, {10, 0}, {10, 4}, {0, 4}},
          {{10, 4, 0}, {20, 0, 0}}, true, 5, {10 + d1, 5, 0}, {{10, 0}, {10 + d1, 4}}},
+        {"a quarter boss's top edge to the plate", {{0, -10}, {30, -10}, {30, 0}, {10, 0}, {10, 4}, {0, 4}},
+         {{10, 4, 0}, {20, 0, 0}}, true, 5, {10 + d1, 5, 0}, {{10, 0}, {10 + d1, 4}}, M_PI / 2},
         {"a bore's top edge to its step", {{4, -10}, {30, -10}, {30, 4}, {10, 4}, {10, 0}, {4, 0}},
          {{10, 4, 0}, {7, 0, 0}}, true, 5, {10 - d1, 5, 0}, {{10 - d1, 0}, {10, 4}}},
         {"a ring groove's two top edges", {{0, -10}, {30, -10}, {30, 6}, {14, 6}, {14, 2}, {10, 2}, {10, 6}, {0, 6}},
          {{10, 6, 0}, {14, 6, 0}}, false, 3, {12, 6 + h2, 0}, {{10, 2}, {14, 6}}},
     };
     // The section turned about z; a point of it at (radius, z) placed at the angle.
-    auto turned = [](const std::vector<std::pair<double, double>>& section) {
+    auto turned = [](const std::vector<std::pair<double, double>>& section, double turn) {
         BRepBuilderAPI_MakePolygon poly;
         for (auto [x, z] : section) poly.Add(gp_Pnt(x, 0, z));
         poly.Close();
         TopoDS_Face f = BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
-        return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(f, gp::OZ()).Shape()).Shape();
+        return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(f, gp::OZ(), turn).Shape()).Shape();
     };
     auto at = [](const gp_Pnt& q, double angle) {
         return gp_Pnt(q.X() * std::cos(angle), q.X() * std::sin(angle), q.Y());
@@ -3491,13 +3497,14 @@ TEST_F(Blends, PairRoundsFromCircularEdges) {
         return nullptr;
     };
     for (const Case& c : cases) {
-        TopoDS_Shape shape = turned(c.profile);
+        TopoDS_Shape shape = turned(c.profile, c.turn);
         BODY* b = kit::make_registered_body(shape);
         ENTITY* first = circle_at(b, c.edge[0].X(), c.edge[0].Y());
-        ENTITY* second = c.face ? face_through(b, at(c.edge[1], 1)) : circle_at(b, c.edge[1].X(), c.edge[1].Y());
+        ENTITY* second =
+            c.face ? face_through(b, at(c.edge[1], c.turn / 3)) : circle_at(b, c.edge[1].X(), c.edge[1].Y());
         ASSERT_TRUE(first && second) << c.name;
         double before = exact_volume(b);
-        gp_Pnt help = at(gp_Pnt(c.centre.X(), c.centre.Y() - c.r - 0.3, 0), 1);
+        gp_Pnt help = at(gp_Pnt(c.centre.X(), c.centre.Y() - c.r - 0.3, 0), c.turn / 3);
         ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(help.X(), help.Y(), help.Z()), c.r)))
             << c.name;
         ENTITY_LIST whole = list_of({b});
@@ -3508,7 +3515,7 @@ TEST_F(Blends, PairRoundsFromCircularEdges) {
         auto [x0, z0] = c.holds[0];
         auto [x1, z1] = c.holds[1];
         gp_Ax2 frame(gp_Pnt(0, 0, c.centre.Y()), gp::DZ());
-        TopoDS_Shape fill = BRepAlgoAPI_Cut(turned({{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}),
+        TopoDS_Shape fill = BRepAlgoAPI_Cut(turned({{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}, c.turn),
                                             BRepPrimAPI_MakeTorus(frame, c.centre.X(), c.r).Shape())
                                 .Shape();
         TopoDS_Shape direct = BRepAlgoAPI_Fuse(shape, fill).Shape();
@@ -3530,7 +3537,7 @@ TEST_F(Blends, PairRoundsFromCircularEdges) {
             for (int j = 0; j < n; ++j) {
                 double x = x0 + (x1 - x0) * (i + 0.5) / n, z = z0 + (z1 - z0) * (j + 0.5) / n;
                 if (std::hypot(x - c.centre.X(), z - c.centre.Y()) > c.r)
-                    closed += 2 * M_PI * x * (x1 - x0) * (z1 - z0) / (double(n) * n);
+                    closed += c.turn * x * (x1 - x0) * (z1 - z0) / (double(n) * n);
             }
         EXPECT_NEAR(exact_volume(b) - before, closed, 1e-3 * closed) << c.name;
         // The torus faces made, at the radius from the ball's circle.
@@ -3552,6 +3559,115 @@ TEST_F(Blends, PairRoundsFromCircularEdges) {
         EXPECT_LT(worst, 1e-7) << c.name;
         std::printf("%s: volume added %.12g, directly %.12g, by the centroid %.12g, radius off by %.3g\n", c.name,
                     exact_volume(b) - before, g.Mass() - before, closed, worst);
+        api_delent(b);
+    }
+}
+
+// A boss of radius 10 about z, its top edge at z = 4, on a floor through the origin tilted
+// about y by the slope (z = slope x), the plate 60 square under it.
+TopoDS_Shape boss_on_tilted_floor(double slope) {
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 10)).Shape();
+    TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(
+                             BRepBuilderAPI_MakeFace(gp_Pln(gp::Origin(), gp_Dir(-slope, 0, 1))).Face(), gp_Pnt(0, 0, 5))
+                             .Solid();
+    TopoDS_Shape boss = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -5), gp::DZ()), 10, 9).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(BRepAlgoAPI_Cut(plate, above).Shape(), boss).Shape()).Shape();
+}
+
+// The ball's centres at the radius over the tilted floor and from the boss's top edge, out of
+// the boss, by the angle about z.
+struct BossSpine {
+    double slope, r;
+    double over(const gp_Pnt& p) const { return (p.Z() - slope * p.X()) / std::hypot(1.0, slope); }
+    gp_Pnt at(double phi) const {
+        // z = r s + slope rho cos(phi), and (rho - 10)^2 + (z - 4)^2 = r^2 for rho over 10.
+        const double m = slope * std::cos(phi), k = r * std::hypot(1.0, slope) - 4;
+        const double a = 1 + m * m, b = 2 * (k * m - 10), c = 100 + k * k - r * r;
+        const double rho = (-b + std::sqrt(b * b - 4 * a * c)) / (2 * a);
+        return gp_Pnt(rho * std::cos(phi), rho * std::sin(phi), k + 4 + m * rho);
+    }
+    double distance(const gp_Pnt& p) const {
+        const double theta = std::atan2(p.Y(), p.X());
+        double best = 1e300, at_best = theta;
+        for (int k = -8; k <= 8; ++k)
+            if (double d = p.Distance(at(theta + 0.4 * k / 8)); d < best) best = d, at_best = theta + 0.4 * k / 8;
+        double lo = at_best - 0.4 / 8, hi = at_best + 0.4 / 8;
+        for (int k = 0; k < 40; ++k) {
+            double m1 = lo + (hi - lo) * 0.382, m2 = lo + (hi - lo) * 0.618;
+            (p.Distance(at(m1)) < p.Distance(at(m2)) ? hi : lo) = p.Distance(at(m1)) < p.Distance(at(m2)) ? m2 : m1;
+        }
+        return std::min(best, p.Distance(at(0.5 * (lo + hi))));
+    }
+};
+
+// The fill about the boss, worked out apart: a point out of the body near the boss is filled
+// when no ball of the radius clear of the body holds it: one over the floor under the point,
+// one on the tube about the top edge nearest the point, or one on the path. Summed over cells
+// in the boss's cylindrical coordinates.
+double boss_fill(const BossSpine& spine) {
+    const double r = spine.r, slope = spine.slope, s = std::hypot(1.0, slope);
+    const gp_Vec n = gp_Vec(-slope, 0, 1) / s;
+    const int turns = 72, across = 120, up = 120;
+    double volume = 0;
+    for (int i = 0; i < turns; ++i) {
+        const double theta = 2 * M_PI * (i + 0.5) / turns, dt = 2 * M_PI / turns;
+        for (int j = 0; j < across; ++j) {
+            const double rho = 10 + r * (j + 0.5) / across, dr = r / across;
+            const double floor = slope * rho * std::cos(theta), dz = (4 - floor) / up;
+            for (int k = 0; k < up; ++k) {
+                const gp_Pnt p(rho * std::cos(theta), rho * std::sin(theta), floor + (k + 0.5) * dz);
+                const double over = spine.over(p);
+                // Over the floor: the ball under which the point lies, clear of the boss.
+                const gp_Pnt c = p.Translated(n * (r - over));
+                const double rc = std::hypot(c.X(), c.Y());
+                const double clear = c.Z() <= 4 ? rc - 10 : rc <= 10 ? c.Z() - 4 : std::hypot(rc - 10, c.Z() - 4);
+                if (over <= 2 * r && clear >= r) continue;
+                // On the tube about the edge, out of the boss and over its top, clear of the floor.
+                const double from_edge = std::hypot(rho - 10, p.Z() - 4);
+                const gp_Pnt t(std::cos(theta) * (10 + (rho - 10) * r / from_edge),
+                               std::sin(theta) * (10 + (rho - 10) * r / from_edge), 4 + (p.Z() - 4) * r / from_edge);
+                if (from_edge <= 2 * r && t.Z() >= 4 && spine.over(t) >= r) continue;
+                if (spine.distance(p) <= r) continue;
+                volume += rho * dr * dt * dz;
+            }
+        }
+    }
+    return volume;
+}
+
+// A boss's top edge to a tilted floor: the ball's centre runs once round on a closed curve that
+// is no circle. Against the fill worked out apart; the body as it was under the fill; the
+// blend's faces at the radius from the ball's path.
+TEST_F(Blends, PairRoundsFromACircularEdgeOnAClosedCurvedPath) {
+    const double r = 5;
+    for (double slope : {0.04, 0.06}) {
+        TopoDS_Shape shape = boss_on_tilted_floor(slope);
+        BODY* b = kit::make_registered_body(shape);
+        ENTITY* first = nullptr;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+            if (k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Location().Z() - 4) < 1e-9)
+                first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+        }
+        ENTITY* second = face_through(b, gp_Pnt(20, 5, 20 * slope));
+        ASSERT_TRUE(first && second) << slope;
+        double before = exact_volume(b);
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(15, 0, 0.5), r))) << slope;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << slope;
+        EXPECT_EQ(pending_on_body(b), 0) << slope;
+        EXPECT_TRUE(valid(b)) << slope;
+        BossSpine spine{slope, r};
+        double added = exact_volume(b) - before, apart = boss_fill(spine);
+        EXPECT_NEAR(added, apart, 2e-3 * apart) << slope;
+        GProp_GProps lost;
+        BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), lost, 1e-12);
+        EXPECT_LT(std::abs(lost.Mass()), 1e-8 * before) << slope;
+        const auto [worst, blends] = off_the_spine(b, spine, r, 10);
+        EXPECT_GE(blends, 1) << slope;
+        EXPECT_LT(worst, 1e-5) << slope;
+        std::printf("slope %g: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", slope,
+                    added, apart, worst, blends);
         api_delent(b);
     }
 }
@@ -3596,25 +3712,7 @@ TEST_F(Blends, PairFillsOnOpenCurvedPathsStopAtCurvedEnds) {
         EXPECT_GT(z0, -1e-5) << rise;
         EXPECT_LT(y1, top + 1e-5) << rise;
         // The new curved faces, the cylinder end aside.
-        RisingSpine spine(rise, r);
-        double worst = 0;
-        int blends = 0;
-        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
-            BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
-            if (a.GetType() == GeomAbs_Plane ||
-                (a.GetType() == GeomAbs_Cylinder && std::abs(a.Cylinder().Radius() - 40) < 1e-9))
-                continue;
-            ++blends;
-            for (int i = 1; i < 8; ++i)
-                for (int j = 1; j < 8; ++j) {
-                    double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 8;
-                    double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 8;
-                    if (BRepClass_FaceClassifier(TopoDS::Face(x.Current()), gp_Pnt2d(u, v), 1e-9).State() !=
-                        TopAbs_IN)
-                        continue;
-                    worst = std::max(worst, std::abs(spine.distance(a.Value(u, v)) - r));
-                }
-        }
+        const auto [worst, blends] = off_the_spine(b, RisingSpine(rise, r), r, 40);
         EXPECT_GE(blends, 1) << rise;
         EXPECT_LT(worst, 1e-6) << rise;
         std::printf("rise %g: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", rise,
@@ -3623,35 +3721,54 @@ TEST_F(Blends, PairFillsOnOpenCurvedPathsStopAtCurvedEnds) {
     }
 }
 
-// A fill whose ball runs on an open curved path and leaves the body across a free-form end
-// face that ends short of the fill's reach is refused when made, the body whole as it was with
-// its blend still pending: the rising floor's block ended by a spline face no wider than it.
+// Fills along curved paths that the kit does not make are refused when made, the body whole as
+// it was with its blend still pending: a ball leaving the rising floor's block across a spline
+// end face no wider than the block, which the fill's tool reaches past; a ball that stops
+// standing on the top edge of a boss on a floor tilted so far that it would meet the boss's
+// side.
 TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
     const double L = 20, top = 4, wall = 10, r = 5;
-    for (double rise : {1.0, 3.0}) {
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+        bool circle;  // the first entity is the boss's top edge, else the wall's top edge
+        gp_Pnt floor, help;
+    };
+    auto spline_end = [&](double rise) {
         TopoDS_Shape end =
             BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeBox(gp_Pnt(-1, -11, -1), gp_Pnt(21, 5, L - 1)).Shape())
                 .Shape();
-        TopoDS_Shape shape = BRepBuilderAPI_Copy(BRepAlgoAPI_Common(rising_floor(rise), end).Shape()).Shape();
-        BODY* b = kit::make_registered_body(shape);
+        return BRepBuilderAPI_Copy(BRepAlgoAPI_Common(rising_floor(rise), end).Shape()).Shape();
+    };
+    const Case cases[] = {
+        {"a floor rising by 1 to a spline end", [&] { return spline_end(1); }, false, {5, 0.5, L / 2}, {6, 1.5, L / 2}},
+        {"a floor rising by 3 to a spline end", [&] { return spline_end(3); }, false, {5, 1.5, L / 2}, {6, 2.5, L / 2}},
+        {"a boss on a floor tilted by 0.08", [] { return boss_on_tilted_floor(0.08); }, true, {20, 5, 1.6},
+         {15, 0, 0.5}},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.make());
         number_faces(b);
         ENTITY* first = nullptr;
         for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
             BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
             gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
-            if (k.GetType() == GeomAbs_Line && std::abs(m.X() - wall) < 1e-9 && std::abs(m.Y() - top) < 1e-9)
-                first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+            bool wanted = c.circle ? k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Location().Z() - 4) < 1e-9
+                                   : k.GetType() == GeomAbs_Line && std::abs(m.X() - wall) < 1e-9 &&
+                                         std::abs(m.Y() - top) < 1e-9;
+            if (wanted) first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
         }
-        ENTITY* second = face_through(b, gp_Pnt(5, rise / 2, L / 2));
-        ASSERT_TRUE(first && second) << rise << " " << !first << !second;
-        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(6, rise / 2 + 1, L / 2), r))) << rise;
+        ENTITY* second = face_through(b, c.floor);
+        ASSERT_TRUE(first && second) << c.name << " " << !first << !second;
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(c.help.X(), c.help.Y(), c.help.Z()), r)))
+            << c.name;
         State before = state_of(b);
         TopoDS_Shape whole_before = kit::shape_of(b);
         ENTITY_LIST whole = list_of({b});
-        EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_BLEND_OPEN_CURVE) << rise;
-        EXPECT_TRUE(state_of(b) == before) << rise;
-        EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << rise;
-        EXPECT_EQ(pending_on_body(b), 1) << rise;
+        EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_BLEND_OPEN_CURVE) << c.name;
+        EXPECT_TRUE(state_of(b) == before) << c.name;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << c.name;
+        EXPECT_EQ(pending_on_body(b), 1) << c.name;
         api_delent(b);
     }
 }
