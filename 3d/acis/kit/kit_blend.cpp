@@ -1109,14 +1109,35 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
     double to = from + length;
     if (to > total + 1e-9) to -= total;
     if (to_vertex && !keep_side(to, false)) return KIT_BLEND_FAILED;
-    // What is kept runs along every edge of the run and beside none of the rest of the chain.
+    // Where the planes also cross the chain's round away from the run (a straight run on a
+    // closed chain), only the pieces along the run are kept.
     gp_Vec way;
+    auto beside = [&](const TopoDS_Shape& piece, std::size_t j, double& d) {
+        gp_Pnt mid = chain_point(run.chain, at, 0.5 * (at[j] + at[j + 1]), way);
+        BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(mid).Vertex(), piece);
+        if (!dist.IsDone()) return false;
+        d = dist.Value();
+        return true;
+    };
+    TopoDS_Compound pieces;
+    BRep_Builder builder;
+    builder.MakeCompound(pieces);
+    for (TopExp_Explorer x(kept, TopAbs_SOLID); x.More(); x.Next()) {
+        bool on = false;
+        for (std::size_t k = 0; k < count && !on; ++k) {
+            double d;
+            if (!beside(x.Current(), (run.first + k) % n, d)) return KIT_BLEND_FAILED;
+            on = d < 1e-6;
+        }
+        if (on) builder.Add(pieces, x.Current());
+    }
+    kept = pieces;
+    // What is kept runs along every edge of the run and beside none of the rest of the chain.
     for (std::size_t j = 0; j < n; ++j) {
         bool on_run = (j + n - run.first) % n < count;
-        gp_Pnt mid = chain_point(run.chain, at, 0.5 * (at[j] + at[j + 1]), way);
-        BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(mid).Vertex(), kept);
-        if (!d.IsDone()) return KIT_BLEND_FAILED;
-        if (on_run != (d.Value() < 1e-6)) return on_run ? KIT_BLEND_FAILED : KIT_BLEND_PARTIAL_CHAIN;
+        double d;
+        if (!beside(kept, j, d)) return KIT_BLEND_FAILED;
+        if (on_run != (d < 1e-6)) return on_run ? KIT_BLEND_FAILED : KIT_BLEND_PARTIAL_CHAIN;
     }
     return 0;
 }

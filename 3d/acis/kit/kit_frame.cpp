@@ -42,8 +42,8 @@ const ErrorText error_table[] = {
     {KIT_INVALID_RESULT, "the body made from the data is not valid"},
     {KIT_NO_FACETS, "the face has no facets"},
     {KIT_BLEND_PARTIAL_CHAIN,
-     "part of a tangent chain is rounded alone only as one run of consecutive edges with one law or fixed width, "
-     "or as one straight edge between planes or one circle between coaxial faces"},
+     "part of a tangent chain is rounded alone only as runs of consecutive edges, each law on one run, the chain's "
+     "other edges carrying no blend, or as one straight edge between planes or one circle between coaxial faces"},
     {KIT_BLEND_ELLIPSE,
      "elliptic and two-sided blends are made on one straight edge between planes or cylinders along it, one circle "
      "between coaxial faces or one closed curve between planes and cylinders, untouched at its ends by other such "
