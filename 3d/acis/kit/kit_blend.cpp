@@ -933,6 +933,7 @@ bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& ed
         }
     return true;
 }
+
 // Where the chain is at arc length s from its start (at: its length at each vertex): the edge's
 // place in the chain and its parameter there.
 std::size_t chain_station(const std::vector<Step>& chain, const std::vector<double>& at, double s, double& u) {
