@@ -1380,6 +1380,39 @@ outcome api_delete_blends(ENTITY_LIST& list) {
 }
 
 namespace {
+// The history of a common of two results a and b of the shape, each with its history from
+// the shape: each sub-shape of the shape gone to its images through either.
+Handle(BRepTools_History) joined_history(const TopoDS_Shape& shape, const TopoDS_Shape& a,
+                                         const Handle(BRepTools_History)& ha, const TopoDS_Shape& b,
+                                         const Handle(BRepTools_History)& hb, BRepAlgoAPI_Common& common) {
+    Handle(BRepTools_History) out = new BRepTools_History();
+    TopTools_IndexedMapOfShape result, inputs, in_a, in_b;
+    TopExp::MapShapes(common.Shape(), result);
+    TopExp::MapShapes(a, in_a);
+    TopExp::MapShapes(b, in_b);
+    for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE, TopAbs_SOLID}) TopExp::MapShapes(shape, type, inputs);
+    for (int i = 1; i <= inputs.Extent(); ++i) {
+        const TopoDS_Shape& s = inputs(i);
+        if (result.Contains(s)) continue;
+        TopTools_IndexedMapOfShape images;
+        auto through = [&](const TopoDS_Shape& c) {
+            if (result.Contains(c)) images.Add(c);
+            else
+                for (const TopoDS_Shape& image : common.Modified(c))
+                    if (result.Contains(image)) images.Add(image);
+        };
+        if (in_a.Contains(s)) through(s);
+        else
+            for (const TopoDS_Shape& c : ha->Modified(s)) through(c);
+        if (in_b.Contains(s)) through(s);
+        else
+            for (const TopoDS_Shape& c : hb->Modified(s)) through(c);
+        for (int k = 1; k <= images.Extent(); ++k) out->AddModified(s, images(k));
+        if (images.IsEmpty()) out->Remove(s);
+    }
+    return out;
+}
+
 // Makes the pending blends of the edges on the body (see the top of the file).
 // A sheet's fix lets the kernel take in the unmarked edges that an earlier sheet's blend
 // made tangent to its own (the ends of a round closing on the next edges).
@@ -1440,20 +1473,34 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             conics.insert(conics.end(), alone.begin(), alone.end());
         }
 
-        // Conic rounds are made on the other blends' result: none of those may reach their ends.
+        // Conic rounds are made on the other blends' result where none of those reaches their
+        // ends. Elliptic and two-sided rounds whose ends the others reach are made on the body
+        // apart from them, and the body keeps what both results keep (beside); a round whose
+        // chain runs along a conic round's edge, or reaches a constant round of one edge of a
+        // chain, is refused.
+        bool beside = false;
         if (!conics.empty() && (!rounds.empty() || !chamfers.empty())) {
-            TopTools_IndexedMapOfShape ends;
-            for (EDGE* e : conics) TopExp::MapShapes(edge_shape(e), TopAbs_VERTEX, ends);
+            TopTools_IndexedMapOfShape ends, own;
+            bool sections = true;
+            for (EDGE* e : conics) {
+                TopExp::MapShapes(edge_shape(e), TopAbs_VERTEX, ends);
+                own.Add(edge_shape(e));
+                sections = sections && mark_of(e)->kind == Blend::conic;
+            }
             auto reaches = [&](const TopoDS_Shape& edge) {
                 for (TopExp_Explorer x(edge, TopAbs_VERTEX); x.More(); x.Next())
                     if (ends.Contains(x.Current())) return true;
                 return false;
             };
             for (EDGE* e : rounds)
-                for (const Step& s : chain_of(shape, edge_shape(e)))
-                    if (reaches(s.edge)) return kit::fail(KIT_BLEND_APART, name);
-            for (EDGE* e : chamfers)
-                if (reaches(edge_shape(e))) return kit::fail(KIT_BLEND_APART, name);
+                for (const Step& s : chain_of(shape, edge_shape(e))) {
+                    if (own.Contains(s.edge) || (reaches(s.edge) && !sections)) return kit::fail(KIT_BLEND_APART, name);
+                    beside = beside || reaches(s.edge);
+                }
+            for (EDGE* e : chamfers) {
+                if (reaches(edge_shape(e)) && !sections) return kit::fail(KIT_BLEND_APART, name);
+                beside = beside || reaches(edge_shape(e));
+            }
         }
         TopoDS_Shape result = shape;
         std::unique_ptr<BRepFilletAPI_MakeFillet> fillet;
@@ -1533,12 +1580,14 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             result = chamfer.Shape();
         }
         if (!conics.empty()) {
-            // Made on the other blends' result: each edge and face found again there.
+            // Made on the other blends' result, or beside them on the body: each edge and face
+            // found again there.
+            const TopoDS_Shape base = beside ? TopoDS_Shape(shape) : result;
             TopTools_IndexedMapOfShape present;
-            TopExp::MapShapes(result, present);
+            TopExp::MapShapes(base, present);
             auto again = [&](const TopoDS_Shape& s) -> TopoDS_Shape {
                 if (present.Contains(s)) return s;
-                if (result.IsSame(shape)) return TopoDS_Shape();
+                if (base.IsSame(shape)) return TopoDS_Shape();
                 for (const TopoDS_Shape& i : history->Modified(s))
                     if (present.Contains(i)) return i;
                 return TopoDS_Shape();
@@ -1594,11 +1643,24 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             }
             TopoDS_Shape rounded;
             Handle(BRepTools_History) step = new BRepTools_History();
-            if (int err = kit::conic_rounds(result, made, rounded, step))
+            if (int err = kit::conic_rounds(base, made, rounded, step))
                 return kit::fail(err == KIT_BLEND_ELLIPSE && !alone.empty() ? KIT_BLEND_PARTIAL_CHAIN : err, name);
-            if (result.IsSame(shape)) history = step;
-            else history->Merge(step);
-            result = rounded;
+            if (beside) {
+                TopTools_ListOfShape both, none;
+                both.Append(result);
+                BRepAlgoAPI_Common common;
+                common.SetArguments(both);
+                none.Append(rounded);
+                common.SetTools(none);
+                common.Build();
+                if (!common.IsDone() || common.HasErrors()) return kit::fail(KIT_BLEND_FAILED, name);
+                history = joined_history(shape, result, history, rounded, step, common);
+                result = common.Shape();
+            } else {
+                if (result.IsSame(shape)) history = step;
+                else history->Merge(step);
+                result = rounded;
+            }
         }
         if (!BRepCheck_Analyzer(result).IsValid()) return kit::fail(KIT_BLEND_FAILED, name);
         TopoDS_Compound out;

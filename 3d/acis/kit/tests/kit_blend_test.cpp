@@ -1489,14 +1489,12 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              delete r;
          },
          KIT_BLEND_ELLIPSE},
-        {"beside a kernel round at a vertex", [] { return box(10, 20, 30); },
+        {"a round of one edge of a chain beside a kernel round at a vertex", rounded_corner,
          [](BODY* b) {
-             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
-             ENTITY_LIST k = list_of({edge_between(b, {0, 0, 30}, {10, 0, 30})});
-             var_radius* r = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
-             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
+             ENTITY_LIST k = list_of({edge_between(b, {0, 0, 10}, {0, 10, 10})});
+             ASSERT_TRUE(done(api_set_const_rounds(l, 1)));
              ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
-             delete r;
          },
          KIT_BLEND_APART},
         {"a set-back past a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
@@ -1655,6 +1653,91 @@ TEST_F(Blends, ConicRoundsFixedWithOtherBlendsHaveTheClosedForm) {
             EXPECT_NEAR(y1, std::max(c.d1[0], c.d1[1]), 1e-6) << c.name;
             EXPECT_NEAR(x1, std::max(c.d2[0], c.d2[1]), 1e-6) << c.name;
         }
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, ConicRoundsBesideOtherBlendsAtAVertexKeepWhatBothKeep) {
+    // On a 10 x 20 x 30 box, a conic round of the vertical edge at the origin (d1 on the face
+    // x = 0, d2 on y = 0) with kernel blends of the edges along x that meet it at its ends: the
+    // body loses both strips, their overlap once. The overlap by y: the conic's depth in x there
+    // times the other blend's depth in z.
+    const double quarter = 1 - M_PI / 4;
+    struct Case {
+        const char* name;
+        bool ellipse;
+        double d1, d2;  // constant set-backs
+        int top, bottom;  // the edge along x at z = 30, at z = 0: 0 none, 1 a round, 2 a chamfer
+        double size;      // its radius or chamfer distance
+    } cases[] = {
+        {"an ellipse and a round of the top edge", true, 2, 1, 1, 0, 1},
+        {"an ellipse and a chamfer of the top edge", true, 1.5, 3, 2, 0, 1.2},
+        {"a two-sided round between rounds at both ends", false, 1, 2.5, 1, 1, 0.8},
+    };
+    for (const Case& c : cases) {
+        BODY* b = box(10, 20, 30);
+        number_faces(b);
+        EDGE* conic = edge_between(b, {0, 0, 0}, {0, 0, 30});
+        ENTITY_LIST l = list_of({conic});
+        var_radius *r = c.ellipse ? var_rad_rot_ellipse(c.d1, c.d2, c.d1, c.d2, 0, 0, 1) : var_rad_two_ends(c.d1, c.d1),
+                   *q = c.ellipse ? nullptr : var_rad_two_ends(c.d2, c.d2);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, q, nullptr, nullptr, conic, nullptr))) << c.name;
+        delete r;
+        delete q;
+        // The conic's depth in x at y: inside the quarter ellipse of semi-axes d2 (x) and d1 (y).
+        auto conic_depth = [&](double y) {
+            if (y >= c.d1) return 0.0;
+            double v = (y - c.d1) / c.d1;
+            return c.d2 * (1 - std::sqrt(std::max(0.0, 1 - v * v)));
+        };
+        double removed = quarter * c.d1 * c.d2 * 30;
+        int blends = 0;
+        for (int end = 0; end < 2; ++end) {
+            int kind = end == 0 ? c.top : c.bottom;
+            if (kind == 0) continue;
+            double z = end == 0 ? 30 : 0;
+            ENTITY_LIST k = list_of({edge_between(b, {0, 0, z}, {10, 0, z})});
+            if (kind == 1) ASSERT_TRUE(done(api_set_const_rounds(k, c.size)));
+            else ASSERT_TRUE(done(api_set_const_chamfers(k, c.size, c.size)));
+            ++blends;
+            // The other blend's depth in z at y, and the overlap.
+            auto depth = [&](double y) {
+                if (y >= c.size) return 0.0;
+                if (kind == 2) return c.size - y;
+                double v = (y - c.size) / c.size;
+                return c.size * (1 - std::sqrt(std::max(0.0, 1 - v * v)));
+            };
+            removed += (kind == 1 ? quarter * c.size * c.size : c.size * c.size / 2) * 10;
+            const int n = 200000;
+            double overlap = 0, h = std::min(c.d1, c.size);
+            for (int i = 0; i < n; ++i) {
+                double y = (i + 0.5) / n * h;
+                overlap += conic_depth(y) * depth(y) * h / n;
+            }
+            removed -= overlap;
+        }
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        double v = exact_volume(b);
+        EXPECT_NEAR(v, 6000 - removed, 1e-7 * 6000) << c.name;
+        // The conic's set-backs halfway up, the other blends' on the face y = 0 halfway along.
+        Bnd_Box f = blend_face_near(b, gp_Pnt(0, 0, 15));
+        ASSERT_FALSE(f.IsVoid()) << c.name;
+        double x0, y0, z0, x1, y1, z1;
+        f.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_NEAR(y1, c.d1, 1e-6) << c.name;
+        EXPECT_NEAR(x1, c.d2, 1e-6) << c.name;
+        if (c.top == 1) {
+            EXPECT_NEAR(to_face_boundary(b, gp_Pnt(5, 0, 30), gp_Vec(0, 1, 0), 30), c.size, 1e-6) << c.name;
+        }
+        // Every face of the box keeps its number.
+        int numbered = 0;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.faces.count(); ++i) numbered += !marks_of(g.faces[i]).empty();
+        EXPECT_EQ(numbered, 6) << c.name;
+        std::printf("%s: volume %.9f for %.9f, %d blends beside the conic\n", c.name, v, 6000 - removed, blends);
         api_delent(b);
     }
 }
