@@ -3,7 +3,8 @@
 // kinds the kernel cannot make (an elliptic or two-sided section, one edge of a chain alone,
 // radii of their own along a chain, a fixed width, different blends along one chain, a fixed
 // width among them, a law or a fixed width on a run of a chain, runs of one chain apart, a law
-// between rounds on a run, a conic round fixed with rounds and chamfers) are timed against its
+// between rounds on a run, a conic round fixed with rounds and chamfers, apart from them or
+// meeting them at its ends) are timed against its
 // nearest round: the same edge's circular or variable round, the whole chain at one radius or
 // law, the same edges' rounds.
 #include "kit_plate.h"
@@ -75,6 +76,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 4 && std::abs(a.Y()) + std::abs(b.Y()) + std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  std::abs(a.X() - b.X()) > 5)
             out.push_back(i);  // one top line of the rounded box
+        else if (which == 13 && (a.Distance(gp_Pnt(0, 0, 0)) + b.Distance(gp_Pnt(0, 0, 30)) < 1e-9 ||
+                                 a.Distance(gp_Pnt(0, 0, 30)) + b.Distance(gp_Pnt(10, 0, 30)) < 1e-9))
+            out.push_back(i);  // the box's edge along z at the origin and the top edge along x from it
         else if ((which == 11 || which == 12) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  !BRep_Tool::Degenerated(e)) {
             bool line = BRepAdaptor_Curve(e).GetType() == GeomAbs_Line;
@@ -137,7 +141,7 @@ TopoDS_Shape aslant_cylinder() {
 
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
-    runs_apart, between_rounds
+    runs_apart, between_rounds, conic_beside
 };
 
 struct Case {
@@ -190,6 +194,9 @@ const Case cases[] = {
     // Its line y = 0 at 1, the arc after it 1 to 1.5, the line x = 10 at 1.5, the rest left; the
     // kernel's round 1 of the whole chain.
     {rounded_box, 12, 1, 1.5, 3, Kind::between_rounds},
+    // Set-backs 2 and 1 on the edge at the origin, a round 1 of the top edge meeting it (their
+    // overlap worked out in the tests); the kernel's rounds 2 of both.
+    {box, 13, 2, 1, 2, Kind::conic_beside, 14.895379478},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -288,6 +295,23 @@ outcome set_case(const Case& c, ENTITY_LIST& list) {
         bool from_line = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(arc)))).Y() < 1e-9;
         return api_set_var_blends(second, from_line ? c.r0 : c.r1, from_line ? c.r1 : c.r0, 0, 0, nullptr, arc, nullptr);
     }
+    case Kind::conic_beside:
+        for (int i = 0; i < list.count(); ++i) {
+            ENTITY_LIST one;
+            one.add(list[i]);
+            const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
+            gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(e)), b = BRep_Tool::Pnt(TopExp::LastVertex(e));
+            outcome o(0);
+            if (std::abs(a.X() - b.X()) < 1e-9) {
+                var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, 0, 0, 1);
+                o = api_set_abh_blends(one, r, nullptr, nullptr, nullptr, nullptr, nullptr);
+                delete r;
+            } else {
+                o = api_set_const_rounds(one, c.r1);
+            }
+            if (!o.ok()) return o;
+        }
+        return outcome(0);
     case Kind::with_others:
         for (int i = 0; i < list.count(); ++i) {
             ENTITY_LIST one;
@@ -345,7 +369,7 @@ void BM_BlendsLayer(benchmark::State& state) {
         outcome o = set_case(c, list);
         ENTITY_LIST graph;
         // Blends apart from each other are fixed by their list, the others by their graph.
-        if (o.ok() && (c.kind == Kind::with_others || c.kind == Kind::runs_apart)) o = api_fix_blends(list);
+        if (o.ok() && (c.kind == Kind::with_others || c.kind == Kind::runs_apart || c.kind == Kind::conic_beside)) o = api_fix_blends(list);
         else {
             if (o.ok()) o = api_blend_graph(list[0], graph);
             if (o.ok()) o = api_fix_blends(graph);
@@ -378,7 +402,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         BRepFilletAPI_MakeFillet f(shape);
         bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::stepped ||
                         c.kind == Kind::two_constant || c.kind == Kind::mixed_width || c.kind == Kind::runs_apart ||
-                        c.kind == Kind::between_rounds;
+                        c.kind == Kind::between_rounds || c.kind == Kind::conic_beside;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
         bool chord = c.kind == Kind::fixed_width || c.kind == Kind::mixed_width;
         double radius = chord ? c.r0 / std::sqrt(2.0) : c.r0;
@@ -461,3 +485,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-runs-apart/layer")->Arg(18)->Unit(be
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-runs-apart/occt")->Arg(18)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-law-between-rounds/layer")->Arg(19)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-law-between-rounds/occt")->Arg(19)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-conic-beside-round/layer")->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-conic-beside-round/occt")->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(5);
