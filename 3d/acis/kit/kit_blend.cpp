@@ -12,9 +12,10 @@
 //   blends get one law made of theirs. A constant, linear or fixed-width round of one edge of a
 //   chain, and the elliptic and two-sided rounds, are built of conic sections instead
 //   (kit_conic.cpp); the set-backs on the edge's first face in the body's face order, as a
-//   chamfer's first distance. Any other law or fixed width on a run of a chain is the kernel's
-//   round of the whole chain, cut from the body only between the section planes at the run's
-//   ends.
+//   chamfer's first distance. Any other blends on runs of a chain, each run its own, are the
+//   kernel's round of the whole chain per run, cut from the body only between the section
+//   planes at the run's ends. Elliptic and two-sided rounds whose ends other blends reach are
+//   made on the body apart from those, and the body keeps what both results keep.
 #include "internal/kit_attrib.h"
 #include "internal/kit_conic.h"
 #include "internal/kit_pair.h"
@@ -874,39 +875,64 @@ TopoDS_Shape image_in(const TopoDS_Shape& s, const TopTools_IndexedMapOfShape& r
     return TopoDS_Shape();
 }
 
-// The edges of the chain in its order that carry one law, not the whole chain: their first
-// and last place in the chain (around a closed one the run may pass its start). False when
-// they are not one run of consecutive edges.
+// A run of a tangent chain: consecutive edges that carry blends, the chain's other edges none.
 struct Run {
     std::vector<Step> chain;
     bool closed = false;
     std::size_t first = 0, count = 0;  // in chain order, modulo its size when closed
 };
 
-bool run_of(const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, Run& out) {
-    out.chain = chain_of(shape, edge_shape(edges.front()));
-    const std::size_t n = out.chain.size();
-    std::set<const void*> in;
+// The runs of the edges on their chains. False when an edge of one of their chains that the
+// fix does not take carries a blend, or one law lies on two runs. whole: some chain carries
+// blends on every edge.
+bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out,
+             bool& whole) {
+    out.clear();
+    whole = false;
+    std::set<const void*> in, seen;
     for (EDGE* e : edges) in.insert(edge_shape(e).TShape().get());
-    std::vector<bool> taken(n);
-    std::size_t count = 0;
-    for (std::size_t j = 0; j < n; ++j) count += (taken[j] = in.count(out.chain[j].edge.TShape().get()) > 0);
-    if (count != edges.size() || count == n) return false;
-    const Step& a = out.chain.front();
-    const Step& b = out.chain.back();
-    TopoDS_Vertex start = a.forward ? TopExp::FirstVertex(a.edge) : TopExp::LastVertex(a.edge);
-    TopoDS_Vertex end = b.forward ? TopExp::LastVertex(b.edge) : TopExp::FirstVertex(b.edge);
-    out.closed = n > 1 && start.IsSame(end);
-    std::size_t starts = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-        bool before = j > 0 ? taken[j - 1] : out.closed && taken[n - 1];
-        if (taken[j] && !before) {
-            ++starts;
-            out.first = j;
+    for (EDGE* e : edges) {
+        if (seen.count(edge_shape(e).TShape().get())) continue;
+        std::vector<Step> chain = chain_of(shape, edge_shape(e));
+        const std::size_t n = chain.size();
+        std::vector<bool> taken(n);
+        std::size_t count = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            seen.insert(chain[j].edge.TShape().get());
+            taken[j] = in.count(chain[j].edge.TShape().get()) > 0;
+            if (taken[j]) ++count;
+            else if (mark_of(kit::entity_of(body, kit::Kind::edge, chain[j].edge))) return false;
+        }
+        if (count == n) {
+            whole = true;
+            continue;
+        }
+        const Step& a = chain.front();
+        const Step& b = chain.back();
+        TopoDS_Vertex start = a.forward ? TopExp::FirstVertex(a.edge) : TopExp::LastVertex(a.edge);
+        TopoDS_Vertex end = b.forward ? TopExp::LastVertex(b.edge) : TopExp::FirstVertex(b.edge);
+        bool closed = n > 1 && start.IsSame(end);
+        for (std::size_t j = 0; j < n; ++j) {
+            bool before = j > 0 ? taken[j - 1] : closed && taken[n - 1];
+            if (!taken[j] || before) continue;
+            Run r{chain, closed, j, 0};
+            while (r.count < n && taken[(j + r.count) % n]) ++r.count;
+            out.push_back(std::move(r));
         }
     }
-    out.count = count;
-    return starts == 1;
+    // A law runs over one sequence of consecutive edges.
+    for (std::size_t i = 0; i < out.size(); ++i)
+        for (std::size_t k = 0; k < out[i].count; ++k) {
+            const TopoDS_Edge& e = out[i].chain[(out[i].first + k) % out[i].chain.size()].edge;
+            const BLEND_MARK* m = mark_of(kit::entity_of(body, kit::Kind::edge, e));
+            if (m->kind != Blend::law) continue;
+            for (std::size_t o = i + 1; o < out.size(); ++o)
+                for (std::size_t q = 0; q < out[o].count; ++q) {
+                    const TopoDS_Edge& f = out[o].chain[(out[o].first + q) % out[o].chain.size()].edge;
+                    if (same_blend(*m, *mark_of(kit::entity_of(body, kit::Kind::edge, f)))) return false;
+                }
+        }
+    return true;
 }
 
 // Where the chain is at arc length s from its start (at: its length at each vertex): the edge's
@@ -938,34 +964,83 @@ TopoDS_Shape side_of(const gp_Pnt& p, const gp_Dir& n, double size) {
     return BRepPrimAPI_MakeBox(gp_Ax2(corner, n, axes.XDirection()), 2 * size, 2 * size, size).Shape();
 }
 
-// A law or a fixed width on a run of a tangent chain, the rest of the chain left: the kernel
-// rounds the whole chain with the run's radius (held at its end values beyond the run), and
-// only the part of that round between the section planes at the run's ends is cut from the
-// body, so that the round stops in those planes, closed there by the section. 0, or the kit's
-// error: KIT_BLEND_PARTIAL_CHAIN where the run's planes do not part it from the rest of the
-// chain.
-int partial_round(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
-                  const std::vector<EDGE*>& edges, TopoDS_Shape& result, Handle(BRepTools_History)& history) {
-    Run run;
-    if (!run_of(shape, edges, run)) return KIT_BLEND_PARTIAL_CHAIN;
-    const BLEND_MARK& m = *mark_of(edges.front());
-    const std::size_t n = run.chain.size();
+// The blends of a run of a tangent chain, the rest of the chain left: the kernel rounds the
+// whole chain with the run's radius (held beyond the run at its end values, reached with the
+// slope there), and only the part of that round between the section planes at the run's ends
+// is kept, so that the round stops in those planes, closed there by the section. On the run
+// each edge takes its own blend: a constant round, a fixed width (the radius of its chord
+// between the faces), or a law over the consecutive edges that carry it, from its start point;
+// the radius changes smoothly across each vertex where two blends meet, over a fifth of the
+// shorter edge on either side. 0 and what the round takes from the body, or the kit's error:
+// KIT_BLEND_PARTIAL_CHAIN where the run's planes do not part it from the rest of the chain.
+int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+              const Run& run, TopoDS_Shape& kept) {
+    const std::size_t n = run.chain.size(), count = run.count;
     std::vector<double> at(n + 1, 0);  // the chain's arc length at each vertex
     for (std::size_t j = 0; j < n; ++j) at[j + 1] = at[j] + GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(run.chain[j].edge));
     const double total = at[n];
     const double from = at[run.first];
-    double length = 0;
-    for (std::size_t k = 0; k < run.count; ++k) {
+    // The run's edges in its order: their blends and their arc length from the run's start.
+    std::vector<const BLEND_MARK*> marks(count);
+    std::vector<double> local(count + 1, 0);
+    for (std::size_t k = 0; k < count; ++k) {
         std::size_t j = (run.first + k) % n;
-        length += at[j + 1] - at[j];
+        marks[k] = mark_of(kit::entity_of(body, kit::Kind::edge, run.chain[j].edge));
+        local[k + 1] = local[k] + at[j + 1] - at[j];
     }
-    gp_Vec way;
-    gp_Pnt p0 = chain_point(run.chain, at, from, way);
-    gp_Pnt mark_start(m.start[0], m.start[1], m.start[2]);
-    bool reversed = m.kind == Blend::law && p0.Distance(mark_start) > 1e-6;
-    // The radius at chain arc length s: on the run by its law; beyond it the law's end value,
-    // reached with the law's slope there, so that the radius stays smooth across the vertex
-    // (the kernel's round strays from a radius that turns sharply there).
+    const double length = local[count];
+    auto chain_s = [&](double d) {
+        double s = from + std::clamp(d, 0.0, length);
+        return s > total ? s - total : s;
+    };
+    auto same = [&](std::size_t i, std::size_t k) { return same_blend(*marks[i], *marks[k]); };
+    // Each edge's law: the run of the edges that carry it, and whether it starts at that run's end.
+    std::vector<double> law_from(count), law_length(count);
+    std::vector<bool> reversed(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        std::size_t lo = k, hi = k;
+        while (lo > 0 && same(lo - 1, k)) --lo;
+        while (hi + 1 < count && same(hi + 1, k)) ++hi;
+        law_from[k] = local[lo];
+        law_length[k] = local[hi + 1] - local[lo];
+        if (marks[k]->kind != Blend::law) continue;
+        gp_Vec way;
+        gp_Pnt p0(marks[k]->start[0], marks[k]->start[1], marks[k]->start[2]);
+        gp_Pnt a = chain_point(run.chain, at, chain_s(local[lo]), way);
+        gp_Pnt b = chain_point(run.chain, at, chain_s(local[hi + 1]), way);
+        reversed[k] = a.Distance(p0) > 1e-6 && b.Distance(p0) <= 1e-6;
+    }
+    auto edge_radius = [&](std::size_t k, double d) {
+        const BLEND_MARK& m = *marks[k];
+        if (m.kind == Blend::round) return m.a;
+        if (m.kind == Blend::fixed_width) {
+            double u;
+            const TopoDS_Edge& e = run.chain[chain_station(run.chain, at, chain_s(d), u)].edge;
+            const TopTools_ListOfShape& faces = edge_faces.FindFromKey(e);
+            double phi = face_normal(TopoDS::Face(faces.First()), e, u).Angle(face_normal(TopoDS::Face(faces.Last()), e, u));
+            return std::sin(phi / 2) > 1e-6 ? m.a / (2 * std::sin(phi / 2)) : 0.0;
+        }
+        double t = std::clamp((d - law_from[k]) / law_length[k], 0.0, 1.0);
+        return law_at(m, reversed[k] ? 1 - t : t);
+    };
+    // The radius at arc length d along the run.
+    auto inside = [&](double d) {
+        std::size_t k = 0;
+        while (k + 1 < count && d > local[k + 1]) ++k;
+        double r = edge_radius(k, d);
+        for (std::size_t v : {k, k + 1}) {
+            if (v == 0 || v == count || same(v - 1, v)) continue;
+            double h = 0.2 * std::min(local[v] - local[v - 1], local[v + 1] - local[v]);
+            double u = (d - (local[v] - h)) / (2 * h);
+            if (u <= 0 || u >= 1) continue;
+            double rb = edge_radius(v - 1, d), ra = edge_radius(v, d);
+            r = rb + (ra - rb) * u * u * (3 - 2 * u);
+        }
+        return r;
+    };
+    // The radius at chain arc length s: beyond the run its end value, reached with the slope
+    // there, so that the radius stays smooth across the vertex (the kernel's round strays from
+    // a radius that turns sharply there).
     auto radius = [&](double s) {
         double d = s - from;
         if (run.closed && d < 0) d += total;
@@ -978,20 +1053,11 @@ int partial_round(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShap
             beyond = d;
             d = 0;
         }
-        double t = d / length;
-        if (m.kind != Blend::fixed_width) {
-            auto value = [&](double x) { return law_at(m, reversed ? 1 - x : x); };
-            double r = value(t);
-            if (beyond == 0) return r;
-            const double h = 1e-4, ease = 0.1 * length;
-            double slope = (t == 0 ? value(h) - r : r - value(1 - h)) / (h * length);
-            return r + slope * ease * std::tanh(beyond / ease);
-        }
-        double u;
-        const TopoDS_Edge& e = run.chain[chain_station(run.chain, at, std::fmod(from + d, total), u)].edge;
-        const TopTools_ListOfShape& faces = edge_faces.FindFromKey(e);
-        double phi = face_normal(TopoDS::Face(faces.First()), e, u).Angle(face_normal(TopoDS::Face(faces.Last()), e, u));
-        return std::sin(phi / 2) > 1e-6 ? m.a / (2 * std::sin(phi / 2)) : 0.0;
+        double r = inside(d);
+        if (beyond == 0) return r;
+        const double h = 1e-4 * length, ease = 0.1 * length;
+        double slope = (d == 0 ? inside(h) - r : r - inside(length - h)) / h;
+        return r + slope * ease * std::tanh(beyond / ease);
     };
     BRepFilletAPI_MakeFillet fillet(shape);
     fillet.Add(run.chain[run.first].edge);
@@ -1013,9 +1079,9 @@ int partial_round(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShap
         std::size_t j = 0;
         double before = 0;
         while (j + 1 < n && sc > before + contour.length[j]) before += contour.length[j++];
-        double local = std::clamp(sc - before, 0.0, contour.length[j]);
+        double l = std::clamp(sc - before, 0.0, contour.length[j]);
         std::size_t i = place[j];
-        return radius(along[j] ? at[i] + local : at[i + 1] - local);
+        return radius(along[j] ? at[i] + l : at[i + 1] - l);
     };
     for (int k = 0; k <= 48; ++k)
         if (!(asked(k / 48.0) > 0)) return KIT_BLEND_BAD_EDGE;
@@ -1026,7 +1092,7 @@ int partial_round(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShap
     // What the round takes from the body, kept between the run's planes.
     BRepAlgoAPI_Cut strip(shape, fillet.Shape());
     if (!strip.IsDone() || strip.HasErrors()) return KIT_BLEND_FAILED;
-    TopoDS_Shape kept = strip.Shape();
+    kept = strip.Shape();
     Bnd_Box box;
     BRepBndLib::Add(shape, box);
     double size = 4 * std::sqrt(box.SquareExtent()) + 1;
@@ -1039,23 +1105,55 @@ int partial_round(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShap
         kept = common.Shape();
         return true;
     };
-    std::size_t last = run.first + run.count;  // the vertex after the run, modulo n when closed
+    std::size_t last = run.first + count;  // the vertex after the run, modulo n when closed
     bool from_vertex = run.closed || run.first > 0, to_vertex = run.closed || last < n;
     if (from_vertex && !keep_side(from, true)) return KIT_BLEND_FAILED;
     double to = from + length;
     if (to > total + 1e-9) to -= total;
     if (to_vertex && !keep_side(to, false)) return KIT_BLEND_FAILED;
+    // Where the planes also cross the chain's round away from the run (a straight run on a
+    // closed chain), only the pieces along the run are kept.
+    gp_Vec way;
+    auto beside = [&](const TopoDS_Shape& piece, std::size_t j, double& d) {
+        gp_Pnt mid = chain_point(run.chain, at, 0.5 * (at[j] + at[j + 1]), way);
+        BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(mid).Vertex(), piece);
+        if (!dist.IsDone()) return false;
+        d = dist.Value();
+        return true;
+    };
+    TopoDS_Compound pieces;
+    BRep_Builder builder;
+    builder.MakeCompound(pieces);
+    for (TopExp_Explorer x(kept, TopAbs_SOLID); x.More(); x.Next()) {
+        bool on = false;
+        for (std::size_t k = 0; k < count && !on; ++k) {
+            double d;
+            if (!beside(x.Current(), (run.first + k) % n, d)) return KIT_BLEND_FAILED;
+            on = d < 1e-6;
+        }
+        if (on) builder.Add(pieces, x.Current());
+    }
+    kept = pieces;
     // What is kept runs along every edge of the run and beside none of the rest of the chain.
     for (std::size_t j = 0; j < n; ++j) {
-        bool on_run = (j + n - run.first) % n < run.count;
-        gp_Pnt mid = chain_point(run.chain, at, 0.5 * (at[j] + at[j + 1]), way);
-        BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(mid).Vertex(), kept);
-        if (!d.IsDone()) return KIT_BLEND_FAILED;
-        if (on_run != (d.Value() < 1e-6)) return on_run ? KIT_BLEND_FAILED : KIT_BLEND_PARTIAL_CHAIN;
+        bool on_run = (j + n - run.first) % n < count;
+        double d;
+        if (!beside(kept, j, d)) return KIT_BLEND_FAILED;
+        if (on_run != (d < 1e-6)) return on_run ? KIT_BLEND_FAILED : KIT_BLEND_PARTIAL_CHAIN;
     }
+    return 0;
+}
+
+// The runs' blends cut from the body at once.
+int partial_rounds(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                   const std::vector<Run>& runs, TopoDS_Shape& result, Handle(BRepTools_History)& history) {
     TopTools_ListOfShape args, tools;
     args.Append(shape);
-    tools.Append(kept);
+    for (const Run& run : runs) {
+        TopoDS_Shape kept;
+        if (int err = run_strip(body, shape, edge_faces, run, kept)) return err;
+        tools.Append(kept);
+    }
     BRepAlgoAPI_Cut cut;
     cut.SetArguments(args);
     cut.SetTools(tools);
@@ -1283,6 +1381,39 @@ outcome api_delete_blends(ENTITY_LIST& list) {
 }
 
 namespace {
+// The history of a common of two results a and b of the shape, each with its history from
+// the shape: each sub-shape of the shape gone to its images through either.
+Handle(BRepTools_History) joined_history(const TopoDS_Shape& shape, const TopoDS_Shape& a,
+                                         const Handle(BRepTools_History)& ha, const TopoDS_Shape& b,
+                                         const Handle(BRepTools_History)& hb, BRepAlgoAPI_Common& common) {
+    Handle(BRepTools_History) out = new BRepTools_History();
+    TopTools_IndexedMapOfShape result, inputs, in_a, in_b;
+    TopExp::MapShapes(common.Shape(), result);
+    TopExp::MapShapes(a, in_a);
+    TopExp::MapShapes(b, in_b);
+    for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE, TopAbs_SOLID}) TopExp::MapShapes(shape, type, inputs);
+    for (int i = 1; i <= inputs.Extent(); ++i) {
+        const TopoDS_Shape& s = inputs(i);
+        if (result.Contains(s)) continue;
+        TopTools_IndexedMapOfShape images;
+        auto through = [&](const TopoDS_Shape& c) {
+            if (result.Contains(c)) images.Add(c);
+            else
+                for (const TopoDS_Shape& image : common.Modified(c))
+                    if (result.Contains(image)) images.Add(image);
+        };
+        if (in_a.Contains(s)) through(s);
+        else
+            for (const TopoDS_Shape& c : ha->Modified(s)) through(c);
+        if (in_b.Contains(s)) through(s);
+        else
+            for (const TopoDS_Shape& c : hb->Modified(s)) through(c);
+        for (int k = 1; k <= images.Extent(); ++k) out->AddModified(s, images(k));
+        if (images.IsEmpty()) out->Remove(s);
+    }
+    return out;
+}
+
 // Makes the pending blends of the edges on the body (see the top of the file).
 // A sheet's fix lets the kernel take in the unmarked edges that an earlier sheet's blend
 // made tangent to its own (the ends of a round closing on the next edges).
@@ -1302,24 +1433,28 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         TopExp::MapShapes(shape, TopAbs_FACE, faces);
         for (EDGE* e : edges)
             if (edge_faces.FindFromKey(edge_shape(e)).Extent() != 2) return kit::fail(KIT_BLEND_BAD_EDGE, name);
-        // A law, or a fixed width off one straight edge, on a run of a chain whose other edges
-        // carry none.
+        // Runs of chains whose other edges carry no blend: each run its own blends, cut from
+        // the body at once.
         TopoDS_Shape part;
         Handle(BRepTools_History) part_history;
-        if (!sheet && chamfers.empty() && conics.empty()) {
+        std::vector<Run> runs;
+        bool whole = false;
+        if (!sheet && chamfers.empty() && conics.empty() && runs_of(body, shape, edges, runs, whole) && !whole) {
+            // One edge alone of each run, each with a constant round, a fixed width or a linear
+            // radius, is made of conic sections; a law or a fixed width on anything but one
+            // straight edge is one round.
+            bool sections = true;
+            for (const Run& r : runs) {
+                auto* e = static_cast<EDGE*>(kit::entity_of(body, kit::Kind::edge, r.chain[r.first].edge));
+                sections = sections && r.count == 1 && alone_blend(body, shape, e);
+            }
             const BLEND_MARK& m = *mark_of(edges.front());
             bool one = m.kind == Blend::law || m.kind == Blend::fixed_width;
             for (EDGE* e : edges) one = one && same_blend(*mark_of(e), m);
-            bool rest = false;
-            for (const Step& s : chain_of(shape, edge_shape(edges.front())))
-                if (one && !round_set.count(s.edge.TShape().get())) {
-                    one = !mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
-                    rest = true;
-                }
-            bool line = edges.size() == 1 && alone_blend(body, shape, edges.front()) &&
-                        BRepAdaptor_Curve(edge_shape(edges.front())).GetType() == GeomAbs_Line;
-            if (one && rest && !line) {
-                if (int err = partial_round(shape, edge_faces, edges, part, part_history)) return kit::fail(err, name);
+            bool line = edges.size() == 1 && BRepAdaptor_Curve(edge_shape(edges.front())).GetType() == GeomAbs_Line;
+            if (!sections || (one && !line)) {
+                if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history))
+                    return kit::fail(err, name);
                 rounds.clear();
             }
         }
@@ -1339,20 +1474,34 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             conics.insert(conics.end(), alone.begin(), alone.end());
         }
 
-        // Conic rounds are made on the other blends' result: none of those may reach their ends.
+        // Conic rounds are made on the other blends' result where none of those reaches their
+        // ends. Elliptic and two-sided rounds whose ends the others reach are made on the body
+        // apart from them, and the body keeps what both results keep (beside); a round whose
+        // chain runs along a conic round's edge, or reaches a constant round of one edge of a
+        // chain, is refused.
+        bool beside = false;
         if (!conics.empty() && (!rounds.empty() || !chamfers.empty())) {
-            TopTools_IndexedMapOfShape ends;
-            for (EDGE* e : conics) TopExp::MapShapes(edge_shape(e), TopAbs_VERTEX, ends);
+            TopTools_IndexedMapOfShape ends, own;
+            bool sections = true;
+            for (EDGE* e : conics) {
+                TopExp::MapShapes(edge_shape(e), TopAbs_VERTEX, ends);
+                own.Add(edge_shape(e));
+                sections = sections && mark_of(e)->kind == Blend::conic;
+            }
             auto reaches = [&](const TopoDS_Shape& edge) {
                 for (TopExp_Explorer x(edge, TopAbs_VERTEX); x.More(); x.Next())
                     if (ends.Contains(x.Current())) return true;
                 return false;
             };
             for (EDGE* e : rounds)
-                for (const Step& s : chain_of(shape, edge_shape(e)))
-                    if (reaches(s.edge)) return kit::fail(KIT_BLEND_APART, name);
-            for (EDGE* e : chamfers)
-                if (reaches(edge_shape(e))) return kit::fail(KIT_BLEND_APART, name);
+                for (const Step& s : chain_of(shape, edge_shape(e))) {
+                    if (own.Contains(s.edge) || (reaches(s.edge) && !sections)) return kit::fail(KIT_BLEND_APART, name);
+                    beside = beside || reaches(s.edge);
+                }
+            for (EDGE* e : chamfers) {
+                if (reaches(edge_shape(e)) && !sections) return kit::fail(KIT_BLEND_APART, name);
+                beside = beside || reaches(edge_shape(e));
+            }
         }
         TopoDS_Shape result = shape;
         std::unique_ptr<BRepFilletAPI_MakeFillet> fillet;
@@ -1432,12 +1581,14 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             result = chamfer.Shape();
         }
         if (!conics.empty()) {
-            // Made on the other blends' result: each edge and face found again there.
+            // Made on the other blends' result, or beside them on the body: each edge and face
+            // found again there.
+            const TopoDS_Shape base = beside ? TopoDS_Shape(shape) : result;
             TopTools_IndexedMapOfShape present;
-            TopExp::MapShapes(result, present);
+            TopExp::MapShapes(base, present);
             auto again = [&](const TopoDS_Shape& s) -> TopoDS_Shape {
                 if (present.Contains(s)) return s;
-                if (result.IsSame(shape)) return TopoDS_Shape();
+                if (base.IsSame(shape)) return TopoDS_Shape();
                 for (const TopoDS_Shape& i : history->Modified(s))
                     if (present.Contains(i)) return i;
                 return TopoDS_Shape();
@@ -1493,11 +1644,24 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             }
             TopoDS_Shape rounded;
             Handle(BRepTools_History) step = new BRepTools_History();
-            if (int err = kit::conic_rounds(result, made, rounded, step))
+            if (int err = kit::conic_rounds(base, made, rounded, step))
                 return kit::fail(err == KIT_BLEND_ELLIPSE && !alone.empty() ? KIT_BLEND_PARTIAL_CHAIN : err, name);
-            if (result.IsSame(shape)) history = step;
-            else history->Merge(step);
-            result = rounded;
+            if (beside) {
+                TopTools_ListOfShape both, none;
+                both.Append(result);
+                BRepAlgoAPI_Common common;
+                common.SetArguments(both);
+                none.Append(rounded);
+                common.SetTools(none);
+                common.Build();
+                if (!common.IsDone() || common.HasErrors()) return kit::fail(KIT_BLEND_FAILED, name);
+                history = joined_history(shape, result, history, rounded, step, common);
+                result = common.Shape();
+            } else {
+                if (result.IsSame(shape)) history = step;
+                else history->Merge(step);
+                result = rounded;
+            }
         }
         if (!BRepCheck_Analyzer(result).IsValid()) return kit::fail(KIT_BLEND_FAILED, name);
         TopoDS_Compound out;

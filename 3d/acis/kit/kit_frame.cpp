@@ -42,8 +42,8 @@ const ErrorText error_table[] = {
     {KIT_INVALID_RESULT, "the body made from the data is not valid"},
     {KIT_NO_FACETS, "the face has no facets"},
     {KIT_BLEND_PARTIAL_CHAIN,
-     "part of a tangent chain is rounded alone only as one run of consecutive edges with one law or fixed width, "
-     "or as one straight edge between planes or one circle between coaxial faces"},
+     "part of a tangent chain is rounded alone only as runs of consecutive edges, each law on one run, the chain's "
+     "other edges carrying no blend, or as one straight edge between planes or one circle between coaxial faces"},
     {KIT_BLEND_ELLIPSE,
      "elliptic and two-sided blends are made on one straight edge between planes or cylinders along it, one circle "
      "between coaxial faces or one closed curve between planes and cylinders, untouched at its ends by other such "
@@ -61,7 +61,9 @@ const ErrorText error_table[] = {
      "the path runs on past the body, and a fill only to end faces whose surfaces reach past it"},
     {KIT_BLEND_MIXED_CHAIN, "the edges of one tangent chain carry different blends"},
     {KIT_BLEND_BAD_LAW, "the law's curve is not a graph of radius over position"},
-    {KIT_BLEND_APART, "elliptic, two-sided and one-edge rounds that share a vertex with other blends, and entity-pair blends, are fixed apart from them"},
+    {KIT_BLEND_APART,
+     "rounds of one edge of a tangent chain that share a vertex with other blends, rounds running along an elliptic "
+     "or two-sided round's edge, and entity-pair blends, are fixed apart from them"},
     {KIT_LOCAL_FAILED, "the faces could not be offset, hollowed or tapered"},
     {KIT_LOCAL_TURN_ONLY, "only rigid motions (turns and translations) of faces can be made"},
     {KIT_LOCAL_TOPOLOGY, "the faces cannot be moved so without changing the body's faces or edges"},

@@ -50,7 +50,7 @@ enum kit_error : int {
     KIT_BLEND_NO_PAIR = 1076,        // no edge of that convexity, nor a ball rolling on both
     KIT_BLEND_MIXED_CHAIN = 1078,    // one tangent chain given different blends
     KIT_BLEND_BAD_LAW = 1077,        // a law curve that is not a graph of radius over position
-    KIT_BLEND_APART = 1079,          // conic or one-edge rounds meeting other blends, pair rounds with any
+    KIT_BLEND_APART = 1079,          // one-edge rounds of a chain meeting other blends, pair rounds with any
     KIT_LOCAL_FAILED = 1080,         // the kernel could not offset, hollow or taper, or gave an invalid body
     KIT_LOCAL_TURN_ONLY = 1081,      // a move of faces that is not a rigid motion
     KIT_LOCAL_TOPOLOGY = 1082,       // moved faces that would change the body's faces or edges

@@ -2,9 +2,11 @@
 // the same edges and radii; both sides check the result: kit/blends-<case>/layer, /occt. The
 // kinds the kernel cannot make (an elliptic or two-sided section, one edge of a chain alone,
 // radii of their own along a chain, a fixed width, different blends along one chain, a fixed
-// width among them, a law or a fixed width on a run of a chain, a conic round fixed with
-// rounds and chamfers) are timed against its nearest round: the same edge's circular or
-// variable round, the whole chain at one radius or law, the same edges' rounds.
+// width among them, a law or a fixed width on a run of a chain, runs of one chain apart, a law
+// between rounds on a run, a conic round fixed with rounds and chamfers, apart from them or
+// meeting them at its ends) are timed against its
+// nearest round: the same edge's circular or variable round, the whole chain at one radius or
+// law, the same edges' rounds.
 #include "kit_plate.h"
 #include "../tests/kit_marks.h"
 
@@ -74,6 +76,22 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 4 && std::abs(a.Y()) + std::abs(b.Y()) + std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  std::abs(a.X() - b.X()) > 5)
             out.push_back(i);  // one top line of the rounded box
+        else if (which == 13 && (a.Distance(gp_Pnt(0, 0, 0)) + b.Distance(gp_Pnt(0, 0, 30)) < 1e-9 ||
+                                 a.Distance(gp_Pnt(0, 0, 30)) + b.Distance(gp_Pnt(10, 0, 30)) < 1e-9))
+            out.push_back(i);  // the box's edge along z at the origin and the top edge along x from it
+        else if ((which == 11 || which == 12) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+                 !BRep_Tool::Degenerated(e)) {
+            bool line = BRepAdaptor_Curve(e).GetType() == GeomAbs_Line;
+            double x0 = std::min(a.X(), b.X()), x1 = std::max(a.X(), b.X());
+            double y0 = std::min(a.Y(), b.Y()), y1 = std::max(a.Y(), b.Y());
+            bool first = line && y1 < 1e-9, arc = !line && x0 > 7.9 && y0 < 1e-9;
+            // The rounded box's top line y = 0 and the arc after it, and the opposite pair; or
+            // that line and arc and the line x = 10 after them.
+            if (which == 11 && (first || arc || (line && y0 > 10 - 1e-9) || (!line && x1 < 2.1 && y1 > 10 - 1e-9)))
+                out.push_back(i);
+            if (which == 12 && (first || arc || (line && x0 > 10 - 1e-9)))
+                out.push_back(i);
+        }
     }
     return out;
 }
@@ -121,7 +139,10 @@ TopoDS_Shape aslant_cylinder() {
     return BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(10, 40).Shape(), above).Shape();
 }
 
-enum class Kind { law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width };
+enum class Kind {
+    law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
+    runs_apart, between_rounds, conic_beside
+};
 
 struct Case {
     TopoDS_Shape (*make)();
@@ -167,6 +188,15 @@ const Case cases[] = {
     // axis); the kernel's round of sqrt 2 over the whole chain.
     {rounded_corner, 6, 2, 2, 1, Kind::fixed_width,
      quarter * 2 * M_PI / 2 * (3 - std::sqrt(2.0) * (10 - 3 * M_PI) / (12 - 3 * M_PI))},
+    // The rounded box's line y = 0 and the arc after it 1 to 1.5, the opposite pair a chord of
+    // 1.2 sqrt 2, the rest of the chain left; the kernel's round 1 of the whole chain.
+    {rounded_box, 11, 1, 1.5, 4, Kind::runs_apart},
+    // Its line y = 0 at 1, the arc after it 1 to 1.5, the line x = 10 at 1.5, the rest left; the
+    // kernel's round 1 of the whole chain.
+    {rounded_box, 12, 1, 1.5, 3, Kind::between_rounds},
+    // Set-backs 2 and 1 on the edge at the origin, a round 1 of the top edge meeting it (their
+    // overlap worked out in the tests); the kernel's rounds 2 of both.
+    {box, 13, 2, 1, 2, Kind::conic_beside, 14.895379478},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -230,6 +260,58 @@ outcome set_case(const Case& c, ENTITY_LIST& list) {
                 arc = static_cast<EDGE*>(rest[i]);
         return api_set_var_blends(rest, c.r0, c.r1, 0, 0, nullptr, arc, nullptr);
     }
+    case Kind::runs_apart:
+    case Kind::between_rounds: {
+        ENTITY_LIST first, second, third;
+        EDGE* start = nullptr;
+        for (int i = 0; i < list.count(); ++i) {
+            const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
+            gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(e)), b = BRep_Tool::Pnt(TopExp::LastVertex(e));
+            bool line = BRepAdaptor_Curve(e).GetType() == GeomAbs_Line;
+            if (std::max(a.Y(), b.Y()) > 5 && std::min(a.X(), b.X()) < 5) {
+                third.add(list[i]);  // the opposite pair
+            } else if (line && std::max(a.Y(), b.Y()) < 1e-9) {
+                first.add(list[i]);
+                start = static_cast<EDGE*>(list[i]);
+            } else if (line) {
+                third.add(list[i]);  // the line x = 10
+            } else {
+                second.add(list[i]);
+            }
+        }
+        if (c.kind == Kind::runs_apart) {
+            first.add(second[0]);
+            outcome o = api_set_var_blends(first, c.r0, c.r1, 0, 0, nullptr, start, nullptr);
+            var_radius* w = var_rad_fixed_width(1.2 * std::sqrt(2.0));
+            if (o.ok()) o = api_set_abh_blends(third, w, nullptr, nullptr, nullptr, nullptr, nullptr);
+            delete w;
+            return o;
+        }
+        outcome o = api_set_const_rounds(first, c.r0);
+        if (o.ok()) o = api_set_const_rounds(third, c.r1);
+        if (!o.ok()) return o;
+        // The arc's law from the line y = 0: one edge's law runs from its own start.
+        auto* arc = static_cast<EDGE*>(second[0]);
+        bool from_line = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(arc)))).Y() < 1e-9;
+        return api_set_var_blends(second, from_line ? c.r0 : c.r1, from_line ? c.r1 : c.r0, 0, 0, nullptr, arc, nullptr);
+    }
+    case Kind::conic_beside:
+        for (int i = 0; i < list.count(); ++i) {
+            ENTITY_LIST one;
+            one.add(list[i]);
+            const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
+            gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(e)), b = BRep_Tool::Pnt(TopExp::LastVertex(e));
+            outcome o(0);
+            if (std::abs(a.X() - b.X()) < 1e-9) {
+                var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, 0, 0, 1);
+                o = api_set_abh_blends(one, r, nullptr, nullptr, nullptr, nullptr, nullptr);
+                delete r;
+            } else {
+                o = api_set_const_rounds(one, c.r1);
+            }
+            if (!o.ok()) return o;
+        }
+        return outcome(0);
     case Kind::with_others:
         for (int i = 0; i < list.count(); ++i) {
             ENTITY_LIST one;
@@ -276,25 +358,33 @@ void BM_BlendsLayer(benchmark::State& state) {
         for (int i = 0; i < all.count(); ++i) new NUMBER(all[i], i + 1);
         for (int i = 0; i < faces.count(); ++i) new NUMBER(faces[i], all.count() + i + 1);
         for (int i : edge_indices(kit::shape_of(body), c.which)) list.add(all[i - 1]);
-        if (list.count() != c.edges) state.SkipWithError("wrong edges");
+        // An error is reported with the timing paused and ends the row: the library takes no
+        // pause or resume after it.
+        if (list.count() != c.edges) {
+            api_delent(body);
+            state.SkipWithError("wrong edges");
+            break;
+        }
         state.ResumeTiming();
         outcome o = set_case(c, list);
         ENTITY_LIST graph;
         // Blends apart from each other are fixed by their list, the others by their graph.
-        if (o.ok() && c.kind == Kind::with_others) o = api_fix_blends(list);
+        if (o.ok() && (c.kind == Kind::with_others || c.kind == Kind::runs_apart || c.kind == Kind::conic_beside)) o = api_fix_blends(list);
         else {
             if (o.ok()) o = api_blend_graph(list[0], graph);
             if (o.ok()) o = api_fix_blends(graph);
         }
-        if (!o.ok()) {
-            state.SkipWithError("blend failed");
+        state.PauseTiming();
+        const char* wrong = nullptr;
+        if (!o.ok()) wrong = "blend failed";
+        else if (!valid_and_smaller(kit::shape_of(body), before)) wrong = "wrong blend";
+        else if (c.removed > 0 && std::abs(before - volume(kit::shape_of(body)) - c.removed) > 1e-6 * before)
+            wrong = "wrong volume";
+        api_delent(body);
+        if (wrong) {
+            state.SkipWithError(wrong);
             break;
         }
-        state.PauseTiming();
-        if (!valid_and_smaller(kit::shape_of(body), before)) state.SkipWithError("wrong blend");
-        if (c.removed > 0 && std::abs(before - volume(kit::shape_of(body)) - c.removed) > 1e-6 * before)
-            state.SkipWithError("wrong volume");
-        api_delent(body);
         state.ResumeTiming();
     }
 }
@@ -311,7 +401,8 @@ void BM_BlendsOcct(benchmark::State& state) {
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
         bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::stepped ||
-                        c.kind == Kind::two_constant || c.kind == Kind::mixed_width;
+                        c.kind == Kind::two_constant || c.kind == Kind::mixed_width || c.kind == Kind::runs_apart ||
+                        c.kind == Kind::between_rounds || c.kind == Kind::conic_beside;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
         bool chord = c.kind == Kind::fixed_width || c.kind == Kind::mixed_width;
         double radius = chord ? c.r0 / std::sqrt(2.0) : c.r0;
@@ -340,9 +431,14 @@ void BM_BlendsOcct(benchmark::State& state) {
             }
         }
         f.Build();
-        if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) state.SkipWithError("fillet failed");
         state.PauseTiming();
-        if (!valid_and_smaller(f.Shape(), before)) state.SkipWithError("wrong fillet");
+        const char* wrong = nullptr;
+        if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) wrong = "fillet failed";
+        else if (!valid_and_smaller(f.Shape(), before)) wrong = "wrong fillet";
+        if (wrong) {
+            state.SkipWithError(wrong);
+            break;
+        }
         state.ResumeTiming();
     }
 }
@@ -385,3 +481,9 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-run-law/layer")->Arg(16)->Unit(bench
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-run-law/occt")->Arg(16)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-run-width/layer")->Arg(17)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-run-width/occt")->Arg(17)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-runs-apart/layer")->Arg(18)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-runs-apart/occt")->Arg(18)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-law-between-rounds/layer")->Arg(19)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-law-between-rounds/occt")->Arg(19)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-conic-beside-round/layer")->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-conic-beside-round/occt")->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(5);

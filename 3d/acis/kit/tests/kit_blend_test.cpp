@@ -52,6 +52,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <tuple>
 #include <string>
 
 namespace {
@@ -1490,14 +1491,12 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              delete r;
          },
          KIT_BLEND_ELLIPSE},
-        {"beside a kernel round at a vertex", [] { return box(10, 20, 30); },
+        {"a round of one edge of a chain beside a kernel round at a vertex", rounded_corner,
          [](BODY* b) {
-             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
-             ENTITY_LIST k = list_of({edge_between(b, {0, 0, 30}, {10, 0, 30})});
-             var_radius* r = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
-             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
+             ENTITY_LIST k = list_of({edge_between(b, {0, 0, 10}, {0, 10, 10})});
+             ASSERT_TRUE(done(api_set_const_rounds(l, 1)));
              ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
-             delete r;
          },
          KIT_BLEND_APART},
         {"a set-back past a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
@@ -1656,6 +1655,91 @@ TEST_F(Blends, ConicRoundsFixedWithOtherBlendsHaveTheClosedForm) {
             EXPECT_NEAR(y1, std::max(c.d1[0], c.d1[1]), 1e-6) << c.name;
             EXPECT_NEAR(x1, std::max(c.d2[0], c.d2[1]), 1e-6) << c.name;
         }
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, ConicRoundsBesideOtherBlendsAtAVertexKeepWhatBothKeep) {
+    // On a 10 x 20 x 30 box, a conic round of the vertical edge at the origin (d1 on the face
+    // x = 0, d2 on y = 0) with kernel blends of the edges along x that meet it at its ends: the
+    // body loses both strips, their overlap once. The overlap by y: the conic's depth in x there
+    // times the other blend's depth in z.
+    const double quarter = 1 - M_PI / 4;
+    struct Case {
+        const char* name;
+        bool ellipse;
+        double d1, d2;  // constant set-backs
+        int top, bottom;  // the edge along x at z = 30, at z = 0: 0 none, 1 a round, 2 a chamfer
+        double size;      // its radius or chamfer distance
+    } cases[] = {
+        {"an ellipse and a round of the top edge", true, 2, 1, 1, 0, 1},
+        {"an ellipse and a chamfer of the top edge", true, 1.5, 3, 2, 0, 1.2},
+        {"a two-sided round between rounds at both ends", false, 1, 2.5, 1, 1, 0.8},
+    };
+    for (const Case& c : cases) {
+        BODY* b = box(10, 20, 30);
+        number_faces(b);
+        EDGE* conic = edge_between(b, {0, 0, 0}, {0, 0, 30});
+        ENTITY_LIST l = list_of({conic});
+        var_radius *r = c.ellipse ? var_rad_rot_ellipse(c.d1, c.d2, c.d1, c.d2, 0, 0, 1) : var_rad_two_ends(c.d1, c.d1),
+                   *q = c.ellipse ? nullptr : var_rad_two_ends(c.d2, c.d2);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, q, nullptr, nullptr, conic, nullptr))) << c.name;
+        delete r;
+        delete q;
+        // The conic's depth in x at y: inside the quarter ellipse of semi-axes d2 (x) and d1 (y).
+        auto conic_depth = [&](double y) {
+            if (y >= c.d1) return 0.0;
+            double v = (y - c.d1) / c.d1;
+            return c.d2 * (1 - std::sqrt(std::max(0.0, 1 - v * v)));
+        };
+        double removed = quarter * c.d1 * c.d2 * 30;
+        int blends = 0;
+        for (int end = 0; end < 2; ++end) {
+            int kind = end == 0 ? c.top : c.bottom;
+            if (kind == 0) continue;
+            double z = end == 0 ? 30 : 0;
+            ENTITY_LIST k = list_of({edge_between(b, {0, 0, z}, {10, 0, z})});
+            if (kind == 1) ASSERT_TRUE(done(api_set_const_rounds(k, c.size)));
+            else ASSERT_TRUE(done(api_set_const_chamfers(k, c.size, c.size)));
+            ++blends;
+            // The other blend's depth in z at y, and the overlap.
+            auto depth = [&](double y) {
+                if (y >= c.size) return 0.0;
+                if (kind == 2) return c.size - y;
+                double v = (y - c.size) / c.size;
+                return c.size * (1 - std::sqrt(std::max(0.0, 1 - v * v)));
+            };
+            removed += (kind == 1 ? quarter * c.size * c.size : c.size * c.size / 2) * 10;
+            const int n = 200000;
+            double overlap = 0, h = std::min(c.d1, c.size);
+            for (int i = 0; i < n; ++i) {
+                double y = (i + 0.5) / n * h;
+                overlap += conic_depth(y) * depth(y) * h / n;
+            }
+            removed -= overlap;
+        }
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        double v = exact_volume(b);
+        EXPECT_NEAR(v, 6000 - removed, 1e-7 * 6000) << c.name;
+        // The conic's set-backs halfway up, the other blends' on the face y = 0 halfway along.
+        Bnd_Box f = blend_face_near(b, gp_Pnt(0, 0, 15));
+        ASSERT_FALSE(f.IsVoid()) << c.name;
+        double x0, y0, z0, x1, y1, z1;
+        f.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_NEAR(y1, c.d1, 1e-6) << c.name;
+        EXPECT_NEAR(x1, c.d2, 1e-6) << c.name;
+        if (c.top == 1) {
+            EXPECT_NEAR(to_face_boundary(b, gp_Pnt(5, 0, 30), gp_Vec(0, 1, 0), 30), c.size, 1e-6) << c.name;
+        }
+        // Every face of the box keeps its number.
+        int numbered = 0;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.faces.count(); ++i) numbered += !marks_of(g.faces[i]).empty();
+        EXPECT_EQ(numbered, 6) << c.name;
+        std::printf("%s: volume %.9f for %.9f, %d blends beside the conic\n", c.name, v, 6000 - removed, blends);
         api_delent(b);
     }
 }
@@ -2182,6 +2266,287 @@ TEST_F(Blends, ARunOfAClosedChainStopsAtBothEnds) {
     EXPECT_EQ(caps, 2);
     std::printf("a run of a closed chain: removed %.6f for %.6f\n", base - exact_volume(b), removed);
     api_delent(b);
+}
+
+namespace {
+// The rounded box's closed top chain by arc length s from (2, 0, 10), running +x: in each
+// quarter a line of 6 and an arc of radius 2, the next quarter turned a right angle about
+// (5, 5). Its point at s and its inward normal in the top.
+constexpr double box_quarter = 6 + M_PI, box_chain_length = 4 * box_quarter;
+gp_Pnt box_chain_at(double s, gp_Vec& inward) {
+    s = std::fmod(s + box_chain_length, box_chain_length);
+    int q = std::min(3, static_cast<int>(s / box_quarter));
+    double d = s - q * box_quarter, x, y, ix, iy;
+    if (d <= 6) {
+        x = 2 + d, y = 0, ix = 0, iy = 1;
+    } else {
+        double a = -M_PI / 2 + (d - 6) / 2;
+        x = 8 + 2 * std::cos(a), y = 2 + 2 * std::sin(a), ix = -std::cos(a), iy = -std::sin(a);
+    }
+    for (int k = 0; k < q; ++k) {
+        std::tie(x, y) = std::pair(10 - y, x);
+        std::tie(ix, iy) = std::pair(-iy, ix);
+    }
+    inward = gp_Vec(ix, iy, 0);
+    return gp_Pnt(x, y, 10);
+}
+
+// The edge of the list whose middle lies at p.
+EDGE* edge_through(ENTITY_LIST& list, const gp_Pnt& p) {
+    for (int i = 0; i < list.count(); ++i) {
+        BRepAdaptor_Curve c(TopoDS::Edge(kit::shape_of(list[i])));
+        if (c.Value(0.5 * (c.FirstParameter() + c.LastParameter())).Distance(p) < 1e-6) return static_cast<EDGE*>(list[i]);
+    }
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
+    // Runs of a tangent chain, each run its own blends: constant rounds, linear radii from a
+    // run's end, fixed widths; the chain's other edges left. Each piece lies on [from, to] of
+    // the chain's arc length.
+    const double quarter = 1 - M_PI / 4, k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI);
+    const double q = box_quarter, a = 7 + 1.5 * M_PI;
+    struct Piece {
+        double from, to;
+        int kind;  // 0 a constant round r0, 1 a radius r0 to r1 from the end `from` (or `to` when
+                   // reversed), 2 a fixed width of the chord of radius r0
+        double r0, r1;
+        bool reversed;
+    };
+    struct Case {
+        const char* name;
+        bool box;  // the rounded box's closed chain, else the rounded corner's open one
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {"a law on a line and an arc, a fixed width on the opposite pair", true,
+         {{0, q, 1, 1, 1.5, false}, {2 * q, 3 * q, 2, 1.2, 0, false}}},
+        {"two lines alone, each its own linear radius", true,
+         {{0, 6, 1, 1, 1.6, false}, {2 * q, 2 * q + 6, 1, 1.4, 0.8, true}}},
+        {"a law between two rounds, the rest left", true,
+         {{0, 6, 0, 1, 0, false}, {6, q, 1, 1, 1.5, false}, {q, q + 6, 0, 1.5, 0, false}}},
+        {"three runs: a round on an arc, a law back along an arc and a line, a fixed width", true,
+         {{6, q, 0, 1.2, 0, false}, {q + 6, 2 * q + 6, 1, 0.8, 1.4, true}, {3 * q, 3 * q + 6, 2, 1, 0, false}}},
+        {"a law down the first line meeting a round on the arc, the last line left", false,
+         {{0, 7, 1, 2, 1, false}, {7, a, 0, 1, 0, false}}},
+    };
+    BODY* boxes[2] = {rounded_box(), rounded_corner()};
+    for (const Case& c : cases) {
+        BODY* b = boxes[c.box ? 0 : 1];
+        const double total = c.box ? box_chain_length : corner_chain_length, axis = c.box ? 2 : 3;
+        auto at = [&](double s, gp_Vec& in) { return c.box ? box_chain_at(s, in) : corner_chain_at(s, in); };
+        auto on_arc = [&](double s) { return c.box ? std::fmod(s, q) > 6 : s > 7 && s < a; };
+        BODY* copy = nullptr;
+        ASSERT_TRUE(done(api_copy_body(b, copy)));
+        const double base = exact_volume(copy);
+        ENTITY_LIST seq;
+        gp_Vec in;
+        ENTITY_LIST edges = gather(copy).edges;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, at(c.box ? 3 : 3.5, in)), seq)));
+        ASSERT_EQ(seq.count(), c.box ? 8 : 3);
+        // The pieces' edges, each set as the piece asks.
+        ENTITY_LIST all;
+        // The chain's vertices.
+        std::vector<double> ends = {0, 7, a, total};
+        if (c.box) {
+            ends.clear();
+            for (int k = 0; k <= 8; ++k) ends.push_back((k / 2) * q + (k % 2) * 6);
+        }
+        const int n = static_cast<int>(ends.size()) - 1;
+        for (const Piece& p : c.pieces) {
+            ENTITY_LIST edges;
+            EDGE* first = nullptr;
+            for (int i = 0; i < n; ++i)
+                if (ends[i] >= p.from - 1e-9 && ends[i + 1] <= p.to + 1e-9) {
+                    EDGE* e = edge_through(seq, at(0.5 * (ends[i] + ends[i + 1]), in));
+                    ASSERT_TRUE(e) << c.name;
+                    edges.add(e);
+                    all.add(e);
+                    if (std::abs(p.reversed ? ends[i + 1] - p.to : ends[i] - p.from) < 1e-9) first = e;
+                }
+            ASSERT_TRUE(first) << c.name;
+            // One edge's law runs from its own start: given the other way when that is the far end.
+            bool flip = p.kind == 1 && edges.count() == 1 &&
+                        BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(first))))
+                                .Distance(at(p.reversed ? p.to : p.from, in)) > 1e-6;
+            if (p.kind == 0) {
+                ASSERT_TRUE(done(api_set_const_rounds(edges, p.r0)));
+            } else if (p.kind == 1) {
+                ASSERT_TRUE(done(api_set_var_blends(edges, flip ? p.r1 : p.r0, flip ? p.r0 : p.r1, 0, 0, nullptr,
+                                                    first, nullptr)));
+            } else {
+                var_radius* w = var_rad_fixed_width(p.r0 * std::sqrt(2.0));
+                ASSERT_TRUE(done(api_set_abh_blends(edges, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
+                delete w;
+            }
+        }
+        // The radius a piece asks at s, held at its ends' values beyond them.
+        auto piece_law = [&](const Piece& p, double s) {
+            double t = std::clamp((s - p.from) / (p.to - p.from), 0.0, 1.0);
+            return p.kind == 1 ? p.r0 + (p.reversed ? 1 - t : t) * (p.r1 - p.r0) : p.r0;
+        };
+        // The radius asked at s, 0 off the pieces.
+        auto law = [&](double s) {
+            for (const Piece& p : c.pieces)
+                if (s >= p.from - 1e-9 && s <= p.to + 1e-9) return piece_law(p, s);
+            return 0.0;
+        };
+        // Where two pieces meet the radius passes from one to the other over a fifth of the
+        // shorter edge on either side: the two pieces there, or none.
+        auto joint = [&](double s, const Piece*& x, const Piece*& y) {
+            for (const Piece& p : c.pieces)
+                for (const Piece& o : c.pieces) {
+                    if (std::abs(p.to - o.from) > 1e-9) continue;
+                    int v = 1;
+                    while (v < n && std::abs(ends[v] - p.to) > 1e-9) ++v;
+                    double h = 0.2 * std::min(ends[v] - ends[v - 1], ends[v + 1] - ends[v]);
+                    if (std::abs(s - p.to) < h) return x = &p, y = &o, true;
+                }
+            return false;
+        };
+        ASSERT_TRUE(done(api_fix_blends(all))) << c.name;
+        EXPECT_TRUE(valid(copy)) << c.name;
+        EXPECT_EQ(pending(copy), 0) << c.name;
+        // The radius at 12 stations over the pieces, measured as the set-back on the top: the
+        // piece's law, or between the two pieces' where they meet.
+        double length = 0;
+        for (const Piece& p : c.pieces) length += p.to - p.from;
+        double worst = 0;
+        for (int k = 0; k < 12; ++k) {
+            double left = (k + 0.5) / 12 * length, s = 0;
+            for (const Piece& p : c.pieces) {
+                if (left <= p.to - p.from) {
+                    s = p.from + left;
+                    break;
+                }
+                left -= p.to - p.from;
+            }
+            gp_Pnt p = at(s, in);
+            double r = to_face_boundary(copy, p, in, 10);
+            const Piece *x = nullptr, *y = nullptr;
+            if (joint(s, x, y)) {
+                double lo = std::min(piece_law(*x, s), piece_law(*y, s)), hi = std::max(piece_law(*x, s), piece_law(*y, s));
+                EXPECT_GT(r, lo - 0.01) << c.name << ", station " << k << " at " << s;
+                EXPECT_LT(r, hi + 0.01) << c.name << ", station " << k << " at " << s;
+                continue;
+            }
+            EXPECT_NEAR(r, law(s), 0.01) << c.name << ", station " << k << " at " << s;
+            worst = std::max(worst, std::abs(r - law(s)));
+        }
+        // None beside the chain's other edges.
+        for (int k = 0; k < 48; ++k) {
+            double s = (k + 0.5) / 48 * total;
+            bool near = false;
+            for (const Piece& p : c.pieces) near = near || (s > p.from - 2.5 && s < p.to + 2.5);
+            if (near) continue;
+            gp_Pnt p = at(s, in);
+            EXPECT_LT(to_face_boundary(copy, p, in, 10), 0) << c.name << ", off the runs at " << s;
+        }
+        // The volume: along a line the quarter's section, around an arc (Pappus) the section at
+        // its centroid's distance from the arc's axis.
+        double removed = 0;
+        const int steps = 4000;
+        for (int k = 0; k < steps; ++k) {
+            double s = (k + 0.5) / steps * total, r = law(s);
+            removed += quarter * r * r * (on_arc(s) ? (axis - r * k_centroid) / axis : 1) * total / steps;
+        }
+        double v = exact_volume(copy);
+        EXPECT_NEAR(base - v, removed, 0.01 * removed) << c.name;
+        // A cap in the section plane at each end of a run inside the chain, of the section's area.
+        std::vector<double> run_ends;
+        for (const Piece& p : c.pieces) {
+            for (double s : {p.from, p.to}) {
+                bool inner = false;  // between two pieces
+                for (const Piece& o : c.pieces)
+                    inner = inner || (&o != &p && (std::abs(o.from - s) < 1e-9 || std::abs(o.to - s) < 1e-9));
+                if (!inner && (c.box || (s > 1e-9 && s < total - 1e-9))) run_ends.push_back(s);
+            }
+        }
+        double cap_error = 0;
+        for (double s : run_ends) {
+            gp_Pnt p = at(s, in);
+            gp_Dir way(in.Y(), -in.X(), 0);
+            double area = 0;
+            int caps = 0;
+            for (TopExp_Explorer f(kit::shape_of(copy), TopAbs_FACE); f.More(); f.Next()) {
+                BRepAdaptor_Surface sf(TopoDS::Face(f.Current()));
+                if (sf.GetType() != GeomAbs_Plane || !sf.Plane().Axis().Direction().IsParallel(way, 1e-9) ||
+                    sf.Plane().Distance(p) > 1e-9)
+                    continue;
+                BRepExtrema_DistShapeShape touch(BRepBuilderAPI_MakeVertex(p).Vertex(), f.Current());
+                if (!touch.IsDone() || touch.Value() > 1e-6) continue;  // another run's cap in that plane
+                area += exact_area(f.Current());
+                ++caps;
+            }
+            EXPECT_EQ(caps, 1) << c.name << ", cap at " << s;
+            double r = law(s);
+            EXPECT_NEAR(area, quarter * r * r, 0.02 * quarter * r * r) << c.name << ", cap at " << s;
+            cap_error = std::max(cap_error, std::abs(area - quarter * r * r) / (quarter * r * r));
+        }
+        // Tangency across every edge of a made face but the caps': with the top, the sides, the
+        // body's rounds and the next made face at the chain's vertices.
+        auto made = [&](const TopoDS_Face& face) {
+            BRepAdaptor_Surface sf(face);
+            return sf.GetType() != GeomAbs_Plane &&
+                   !(sf.GetType() == GeomAbs_Cylinder && std::abs(sf.Cylinder().Radius() - axis) < 1e-9);
+        };
+        auto cap = [&](const TopoDS_Face& face) {  // or an end face
+            BRepAdaptor_Surface sf(face);
+            if (sf.GetType() != GeomAbs_Plane) return false;
+            const gp_Pln pl = sf.Plane();
+            gp_Pnt o = pl.Location();
+            gp_Dir d = pl.Axis().Direction();
+            if (d.IsParallel(gp::DZ(), 1e-9)) return false;
+            double w = d.IsParallel(gp::DX(), 1e-9) ? o.X() : d.IsParallel(gp::DY(), 1e-9) ? o.Y() : 5;
+            // The rounded corner's end faces x = 0 and y = 10, which its chain's rounds run out through.
+            bool end = !c.box && (d.IsParallel(gp::DX(), 1e-9) ? std::abs(w) < 1e-9 : std::abs(w - 10) < 1e-9);
+            return end || (std::abs(w) > 1e-9 && std::abs(w - 10) > 1e-9);
+        };
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(copy), TopAbs_EDGE, TopAbs_FACE, ef);
+        double crease = 0, between = 0;
+        int contacts = 0, joints = 0;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            TopoDS_Face f[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
+            if (!made(f[0]) && !made(f[1])) continue;
+            if (cap(f[0]) || cap(f[1]) || BRep_Tool::Degenerated(TopoDS::Edge(ef.FindKey(i)))) continue;
+            double angle = crease_along(TopoDS::Edge(ef.FindKey(i)), f);
+            ++contacts;
+            crease = std::max(crease, angle);
+            if (made(f[0]) && made(f[1])) {
+                ++joints;
+                between = std::max(between, angle);
+            }
+        }
+        EXPECT_GE(contacts, 2 * static_cast<int>(c.pieces.size())) << c.name;
+        EXPECT_LT(crease, 1e-2) << c.name;
+        std::printf("%s: worst radius error %.2e, volume off %.2e of it, caps' area off %.2e of theirs, worst "
+                    "crease %.2e rad (%d edges; %.2e rad across %d between made faces)\n",
+                    c.name, worst, std::abs(base - v - removed) / removed, cap_error, crease, contacts, between,
+                    joints);
+        api_delent(copy);
+    }
+    // One law on two runs apart is refused, the body and its marks as they were.
+    {
+        BODY* b = boxes[0];
+        ENTITY_LIST seq;
+        gp_Vec in;
+        ENTITY_LIST edges = gather(b).edges;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
+        ENTITY_LIST two = list_of({edge_through(seq, box_chain_at(3, in)), edge_through(seq, box_chain_at(2 * q + 3, in))});
+        ASSERT_TRUE(done(api_set_var_blends(two, 1, 1.5, 0, 0, nullptr, static_cast<EDGE*>(two[0]), nullptr)));
+        State before = state_of(b);
+        const double v = exact_volume(b);
+        outcome o = api_fix_blends(two);
+        EXPECT_EQ(o.error_number(), KIT_BLEND_PARTIAL_CHAIN);
+        EXPECT_STRNE(find_err_mess(o.error_number()), "");
+        EXPECT_TRUE(state_of(b) == before);
+        EXPECT_EQ(exact_volume(b), v);
+        ASSERT_TRUE(done(api_delete_blends(two)));
+    }
+    api_delent(boxes[0]);
+    api_delent(boxes[1]);
 }
 
 TEST_F(Blends, WrongCallsAreRefused) {
