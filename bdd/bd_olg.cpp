@@ -2,6 +2,7 @@
 // the element operations built on them, and the accessors of BUF_ELT and of its draft orders.
 #include "bd_olg.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "bd_elr.h"
@@ -72,6 +73,32 @@ void retire_dernier_elt(int n) {
     if (enr == pos_glo_elt_gen) pos_glo_elt_gen = enr - 1;
 }
 
+// Bytes of each text of buf_elt that may be non-zero, and whether buf_eta holds the initial
+// state: the clear of a read touches no more. buf_eta is written in this file only, and the texts
+// by e_str and the read.
+size_t str_ecrits[2] = {sizeof(BUF_ELT::str[0]), sizeof(BUF_ELT::str[1])};
+bool eta_initial = false;
+
+void raz_eta() {
+    if (eta_initial) return;
+    init_trietat(buf_eta);
+    eta_initial = true;
+}
+
+// raz_elt's state of buf_elt.
+void vide_buf_elt() {
+    BUF_ELT& b = *buf_elt;
+    memset(b.bit, 0, sizeof b.bit);
+    memset(b.ent, 0, sizeof b.ent);
+    memset(b.ree, 0, sizeof b.ree);
+    for (int i = 0; i < 2; i++) {
+        memset(b.str[i], 0, str_ecrits[i]);
+        str_ecrits[i] = 0;
+    }
+}
+
+void note_texte(int i) { str_ecrits[i] = std::max(str_ecrits[i], strnlen(buf_elt->str[i], sizeof buf_elt->str[i] - 1) + 1); }
+
 bool buffers_presents() {
     return buf_elt != nullptr && buf_geo != nullptr && buf_edm != nullptr && buf_hys != nullptr &&
            buf_eta != nullptr;
@@ -94,7 +121,9 @@ int alloc_buf_elt(void) {
         desalloc_buf_elt();
         return 0;
     }
-    hys_neuf();
+    hys_geo_neufs();
+    str_ecrits[0] = str_ecrits[1] = sizeof(BUF_ELT::str[0]);
+    eta_initial = false;
     raz_elt();
     return 1;
 }
@@ -105,15 +134,22 @@ int desalloc_buf_elt(void) {
     libere(buf_edm);
     libere(buf_geo);
     libere(buf_elt);
+    eta_initial = false;
     return 0;
 }
 
 int raz_elt(void) {
-    if (buf_elt != nullptr) memset(buf_elt, 0, sizeof(BUF_ELT));
+    if (buf_elt != nullptr) {
+        memset(buf_elt, 0, sizeof(BUF_ELT));
+        str_ecrits[0] = str_ecrits[1] = 0;
+    }
     raz_geo();
     raz_hys();
     if (buf_edm != nullptr) init_triedm(buf_edm);
-    if (buf_eta != nullptr) init_trietat(buf_eta);
+    if (buf_eta != nullptr) {
+        init_trietat(buf_eta);
+        eta_initial = true;
+    }
     return 0;
 }
 
@@ -146,11 +182,12 @@ int affecte_buf_elt_struct(int n) {
     }
     // The clear of raz_elt, but for what the readers below clear themselves: the history when n
     // has one, the geometry when it is read, the state when n has one, and the thread always.
+    // Each clear touches only what was written since the last one.
     const bool his = tes_his(n) != 0, geo = !his && tes_geo(n), eta = tes_eta_elt(n) != 0;
-    memset(buf_elt, 0, sizeof(BUF_ELT));
+    vide_buf_elt();
     if (!geo) raz_geo();
     if (!his) raz_hys();
-    if (!eta) init_trietat(buf_eta);
+    if (!eta) raz_eta();
     BUF_ELT& b = *buf_elt;
     b.bit[BUF_BIT_HORAIRE] = l_sarc(n) == 0;
     b.bit[BUF_BIT_NEXIS] = l_exis(n) == 0;
@@ -164,6 +201,7 @@ int affecte_buf_elt_struct(int n) {
         lit_buf_geo(n);
     }
     // l_struct_eta sets buf_eta to its initial state before it reads.
+    if (eta) eta_initial = false;
     b.bit[BUF_BIT_ETA] = eta && l_struct_eta(buf_eta, l_eta_elt(n)) != 0;
     int32_t nb = BUF_ELT_NB_REE;
     l_tabfca(1, &nb, b.ree, n);
@@ -171,6 +209,8 @@ int affecte_buf_elt_struct(int n) {
     b.ent[2] = l_ngda(n);
     l_snom(b.str[0], n);
     l_font(b.str[1], n);
+    note_texte(0);
+    note_texte(1);
     return 1;
 }
 
@@ -286,6 +326,7 @@ int e_str(int i, const char* texte, int* err) {
         size_t l = texte != nullptr ? strnlen(texte, sizeof(buf_elt->str[i]) - 1) : 0;
         if (l > 0) memmove(dest, texte, l);
         dest[l] = '\0';
+        str_ecrits[i] = std::max(str_ecrits[i], l + 1);
     } else {
         signale(err, ERR_BUF_E_STR);
     }

@@ -38,15 +38,31 @@ PNTELT& ref_tri(TRIPLET& t, int k) { return k == 0 ? t.p0 : t.p1; }
 int32_t& mode_tri(TRIPLET& t, int k) { return k == 0 ? t.m0 : t.m1; }
 
 // Entries of the history buffer that may differ from empty ones since its last clear, the
-// buffer that clear was of, and the no-element value it wrote.
+// buffer that clear was of, and the no-element value it wrote. Every write of either buffer goes
+// through hys_modifie or geo_modifie, so a buffer still marked clear for the current buffer and
+// value reads exactly as a new clear would leave it.
 int tri_ecrits = BUF_HYS_NB_TRI;
 const BUF_HYS* buf_vide = nullptr;
 int32_t vide_pour = -1;
+bool hys_clair = false;  // nothing of buf_vide written since its clear
+const BUF_GEO* geo_vide = nullptr;
+int32_t geo_vide_pour = -1;
+
+// The history buffer, to be written.
+BUF_HYS& hys_modifie() {
+    hys_clair = false;
+    return *buf_hys;
+}
 
 // Entry i of the history buffer, to be written.
 TRIPLET& tri_modifie(int i) {
     if (i >= tri_ecrits) tri_ecrits = i + 1;
-    return buf_hys->tri[i];
+    return hys_modifie().tri[i];
+}
+
+BUF_GEO& geo_modifie() {
+    geo_vide = nullptr;
+    return *buf_geo;
 }
 
 void vide_triplet(TRIPLET& t) {
@@ -62,7 +78,7 @@ void sans_moins_un(PNTELT& p) {
 
 // Steps of ecrit_buf_histo after the record exists; false at the first failure.
 bool ecrit_champs_histo(int n) {
-    BUF_HYS& h = *buf_hys;
+    BUF_HYS& h = hys_modifie();
     if (!all_ent_his(BUF_HYS_NB_ENT, n)) return false;
     for (int i = 0; i < BUF_HYS_NB_ENT; i++)
         if (!e_ent_his(i, h.ent[i], n)) return false;
@@ -107,7 +123,7 @@ bool ecrit_champs_geo(int n) {
     for (int i = 0; i < BUF_GEO_NB_ENT; i++)
         if (!e_ent_geo(i, g.ent[i], n)) return false;
     for (int i = 0; i < BUF_GEO_NB_PNT; i++) {
-        if (g.pnt[i] == -1) g.pnt[i] = MAXELT_gen;
+        if (g.pnt[i] == -1) geo_modifie().pnt[i] = MAXELT_gen;
         if (!e_pnt_geo(i, g.pnt[i], n)) return false;
     }
     for (int i = 0; i < BUF_GEO_NB_PNT; i++)
@@ -122,9 +138,11 @@ bool ecrit_champs_geo(int n) {
 int raz_hys(void) {
     if (buf_hys == nullptr) return 0;
     BUF_HYS& h = *buf_hys;
-    // Only the entries written since the last clear, unless the buffer or the no-element value
-    // is new.
-    if (buf_vide != buf_hys || vide_pour != MAXELT_gen) tri_ecrits = BUF_HYS_NB_TRI;
+    // Nothing when nothing was written since the last clear, else only the entries written since,
+    // unless the buffer or the no-element value is new.
+    const bool meme = buf_vide == buf_hys && vide_pour == MAXELT_gen;
+    if (meme && hys_clair) return 0;
+    if (!meme) tri_ecrits = BUF_HYS_NB_TRI;
     memset(h.ent, 0, sizeof h.ent);
     for (int i = 0; i < tri_ecrits; i++) vide_triplet(h.tri[i]);
     memset(h.mod, 0, sizeof h.mod);
@@ -134,15 +152,23 @@ int raz_hys(void) {
     buf_vide = buf_hys;
     vide_pour = MAXELT_gen;
     tri_ecrits = 0;
+    hys_clair = true;
     return 0;
 }
 
-void hys_neuf(void) { tri_ecrits = BUF_HYS_NB_TRI; }
+void hys_geo_neufs(void) {
+    tri_ecrits = BUF_HYS_NB_TRI;
+    buf_vide = nullptr;
+    hys_clair = false;
+    geo_vide = nullptr;
+}
 
 int raz_geo(void) {
-    if (buf_geo == nullptr) return 0;
+    if (buf_geo == nullptr || (geo_vide == buf_geo && geo_vide_pour == MAXELT_gen)) return 0;
     memset(buf_geo, 0, sizeof(BUF_GEO));
     for (int32_t& p : buf_geo->pnt) p = MAXELT_gen;
+    geo_vide = buf_geo;
+    geo_vide_pour = MAXELT_gen;
     return 0;
 }
 
@@ -198,7 +224,7 @@ int ecrit_buf_histo(int n) {
 int lit_buf_histo(int n) {
     if (buf_hys == nullptr || !tes_his(n)) return 0;
     raz_hys();
-    BUF_HYS& h = *buf_hys;
+    BUF_HYS& h = hys_modifie();
     // Each array in one read, values the record lacks at their defaults.
     l_tab_ent_his(0, BUF_HYS_NB_ENT, h.ent, n);
     int k = h.ent[2];
@@ -238,7 +264,7 @@ int ecrit_buf_geo(int n) {
 int lit_buf_geo(int n) {
     if (buf_geo == nullptr || !tes_geo(n)) return 0;
     raz_geo();
-    BUF_GEO& g = *buf_geo;
+    BUF_GEO& g = geo_modifie();
     for (int i = 0; i < BUF_GEO_NB_ENT; i++) l_ent_geo(i, &g.ent[i], n);
     for (int i = 0; i < BUF_GEO_NB_PNT; i++) l_pnt_geo(i, &g.pnt[i], n);
     for (int i = 0; i < BUF_GEO_NB_PNT; i++) l_mod_geo(i, &g.mod[i], n);
@@ -252,7 +278,7 @@ int lit_buf_geo(int n) {
 
 int e_lhys(int i, int32_t valeur, int* err) {
     if (avec_hys() && i >= 0 && i < BUF_HYS_NB_ENT)
-        buf_hys->ent[i] = valeur;
+        hys_modifie().ent[i] = valeur;
     else
         signale(err, ERR_HYS_E_ENT);
     return 0;
@@ -304,7 +330,7 @@ int l_pointhys(int i, double point[3]) {
 
 int e_shys(int i, const char* texte, int* err) {
     if (buf_hys != nullptr && i == 0)
-        copie_texte(buf_hys->str, texte, sizeof(buf_hys->str));
+        copie_texte(hys_modifie().str, texte, sizeof(buf_hys->str));
     else
         signale(err, ERR_HYS_E_STR);
     return 0;
@@ -384,7 +410,7 @@ int l_touthys(int i, double point[3], int* p0, int* p1, int* m0, int* m1) {
 namespace {
 int e_vec3(int debut, const double v[3]) {
     if (!avec_hys()) return 0;
-    memcpy(&buf_hys->vec[debut], v, 3 * sizeof(double));
+    memcpy(&hys_modifie().vec[debut], v, 3 * sizeof(double));
     return 1;
 }
 int l_vec3(int debut, double v[3]) {
@@ -401,7 +427,7 @@ int l_vsohys(double v[3]) { return l_vec3(3, v); }
 
 int e_vhys(int i, double valeur, int* err) {
     if (avec_hys() && i >= 0 && i < BUF_HYS_NB_VEC)
-        buf_hys->vec[i] = valeur;
+        hys_modifie().vec[i] = valeur;
     else
         signale(err, ERR_HYS_E_VEC);
     return 0;
@@ -419,13 +445,13 @@ int l_vhys(int i, double* valeur, int* err) {
 int e_phys(int k, int e) {
     if (!avec_hys() || !ref_ok(k)) return 0;
     if (buf_hys->pnt[k] != MAXELT_gen || !num_accepte(e)) return 0;
-    buf_hys->pnt[k] = e;
+    hys_modifie().pnt[k] = e;
     return 1;
 }
 
 int a_phys(int k) {
     if (!avec_hys() || !ref_ok(k) || buf_hys->pnt[k] == MAXELT_gen) return 0;
-    buf_hys->pnt[k] = MAXELT_gen;
+    hys_modifie().pnt[k] = MAXELT_gen;
     return 1;
 }
 
@@ -436,7 +462,7 @@ int l_phys(int k) {
 
 int e_mhys(int k, int32_t valeur) {
     if (!avec_hys() || !ref_ok(k)) return 0;
-    buf_hys->mod[k] = valeur;
+    hys_modifie().mod[k] = valeur;
     return 1;
 }
 
@@ -465,7 +491,7 @@ bool geo_ok(int i) { return i >= 0 && i < BUF_GEO_NB_PNT; }
 
 int e_lgeo(int i, int32_t valeur, int* err) {
     if (avec_geo() && i >= 0 && i < BUF_GEO_NB_ENT)
-        buf_geo->ent[i] = valeur;
+        geo_modifie().ent[i] = valeur;
     else
         signale(err, ERR_GEO_E_ENT);
     return 0;
@@ -482,7 +508,7 @@ int l_lgeo(int i, int32_t* valeur, int* err) {
 
 int e_rgeo(int i, double valeur, int* err) {
     if (avec_geo() && geo_ok(i))
-        buf_geo->ree[i] = valeur;
+        geo_modifie().ree[i] = valeur;
     else
         signale(err, ERR_GEO_E_REE);
     return 0;
@@ -500,13 +526,13 @@ int l_rgeo(int i, double* valeur, int* err) {
 int e_poi(int i, int e) {
     if (!avec_geo() || !geo_ok(i)) return 0;
     if (buf_geo->pnt[i] != MAXELT_gen || !num_accepte(e)) return 0;
-    buf_geo->pnt[i] = e;
+    geo_modifie().pnt[i] = e;
     return 1;
 }
 
 int a_poi(int i) {
     if (!avec_geo() || !geo_ok(i) || buf_geo->pnt[i] == MAXELT_gen) return 0;
-    buf_geo->pnt[i] = MAXELT_gen;
+    geo_modifie().pnt[i] = MAXELT_gen;
     return 1;
 }
 
@@ -517,7 +543,7 @@ int l_poi(int i) {
 
 int e_mod(int i, int32_t valeur) {
     if (!avec_geo() || !geo_ok(i)) return 0;
-    buf_geo->mod[i] = valeur;
+    geo_modifie().mod[i] = valeur;
     return 1;
 }
 
@@ -528,7 +554,7 @@ int l_mod(int i) {
 
 int e_sgeo(int i, const char* texte, int* err) {
     if (buf_geo != nullptr && i == 0)
-        copie_texte(buf_geo->str, texte, sizeof(buf_geo->str));
+        copie_texte(geo_modifie().str, texte, sizeof(buf_geo->str));
     else
         signale(err, ERR_GEO_E_STR);
     return 0;

@@ -56,8 +56,8 @@ extern BUF_GEO* buf_geo;
 // Cleared states; 0.
 int raz_hys(void);
 int raz_geo(void);
-// The history buffer's memory is new: its next clear is whole.
-__attribute__((visibility("hidden"))) void hys_neuf(void);
+// The memory of the history and geometry buffers is new: their next clears are whole.
+__attribute__((visibility("hidden"))) void hys_geo_neufs(void);
 
 // Flags of the element buffer: history (bit 5) and geometry (bit 0).
 int phys(void);

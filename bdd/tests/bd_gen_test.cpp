@@ -2,8 +2,10 @@
 // buffer-table and trajectory buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -1133,6 +1135,159 @@ TEST_F(BuffersDb, TripletCountOutsideTheBufferIsRefused) {
     e_lhys(2, 500, &err);
     EXPECT_EQ(ecrit_buf_histo(n), 1);
     EXPECT_EQ(tes_tri_his(n), 500);
+}
+
+// All five buffers, byte for byte.
+std::vector<unsigned char> buffers_bruts() {
+    std::vector<unsigned char> v;
+    auto ajoute = [&v](const void* p, size_t n) {
+        const auto* c = static_cast<const unsigned char*>(p);
+        v.insert(v.end(), c, c + n);
+    };
+    ajoute(buf_elt, sizeof(BUF_ELT));
+    ajoute(buf_geo, sizeof(BUF_GEO));
+    ajoute(buf_hys, sizeof(BUF_HYS));
+    ajoute(buf_edm, sizeof(EDM));
+    ajoute(buf_eta, sizeof(ETAT));
+    return v;
+}
+
+std::string texte_au_hasard(std::mt19937& rng, int max) {
+    std::string t(std::uniform_int_distribution<int>(0, max)(rng), 'a');
+    for (char& c : t) c = char('A' + rng() % 26);
+    return t;
+}
+
+// Fills the buffers with an element of random contents: coordinates, texts and flags always, and
+// any of a history, a geometry sub-record, draft orders and a display state.
+void element_au_hasard(std::mt19937& rng, int dernier) {
+    auto de = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    auto reel = [&rng] { return std::uniform_real_distribution<double>(-1e3, 1e3)(rng); };
+    int err = 0;
+    raz_elt();
+    if (de(0, 1)) e_sensh();
+    if (de(0, 1)) a_visi();
+    for (int i = 0, nb = de(0, BUF_ELT_NB_REE); i < nb; i++) e_reel(i, reel(), &err);
+    e_long(1, de(1, 3), &err);
+    e_long(2, de(0, 9), &err);
+    e_str(0, texte_au_hasard(rng, 255).c_str(), &err);
+    e_str(1, texte_au_hasard(rng, 40).c_str(), &err);
+    const int sorte = de(0, 2);   // 1 a history, 2 a geometry sub-record
+    if (sorte == 1) {
+        cree_hys();
+        const int k = de(0, 1) ? de(0, 20) : de(400, BUF_HYS_NB_TRI);
+        for (int i = 0; i < BUF_HYS_NB_ENT; i++) e_lhys(i, de(-5, 50), &err);
+        e_lhys(2, k, &err);
+        for (int i = 0; i < k; i++) {
+            const double p[3] = {reel(), reel(), reel()};
+            e_touthys(i, p, de(0, 1) ? de(0, dernier) : -1, de(0, 1) ? de(0, dernier) : -1, de(0, 3), de(0, 3));
+        }
+        e_pathys(de(0, dernier));
+        e_msohys(de(1, 4));
+        for (int i = 0; i < BUF_HYS_NB_VEC; i++) e_vhys(i, reel(), &err);
+        e_shys(0, texte_au_hasard(rng, 255).c_str(), &err);
+    } else if (sorte == 2) {
+        cree_geo();
+        for (int i = 0; i < BUF_GEO_NB_ENT; i++) e_lgeo(i, de(-5, 50), &err);
+        for (int i = 0; i < BUF_GEO_NB_PNT; i++) {
+            if (de(0, 1)) e_poi(i, de(0, dernier));
+            e_mod(i, de(0, 7));
+            e_rgeo(i, reel(), &err);
+        }
+        e_sgeo(0, texte_au_hasard(rng, BUF_GEO_LONG_STR - 1).c_str(), &err);
+    }
+    if (de(0, 2) == 0) {
+        cree_fil();
+        e_tydep(de(0, 15));
+        e_tyray(de(0, 15));
+        if (de(0, 1)) dep1_m();
+        if (de(0, 1)) a_rac2();
+        buf_edm->valray = reel();
+    }
+    if (de(0, 2) == 0) {
+        buf_elt->bit[BUF_BIT_ETA] = 1;
+        buf_eta->couche = de(0, 9);
+        buf_eta->tricer = 0;
+        buf_eta->alt = reel();
+        memset(buf_eta->fc, '0', size_t(de(0, 255)));
+    }
+}
+
+// What the commands write into the buffers between two reads.
+void ecritures_au_hasard(std::mt19937& rng) {
+    auto de = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    int err = 0;
+    for (int j = 0, nb = de(0, 6); j < nb; j++) {
+        switch (de(0, 7)) {
+        case 0: e_str(de(0, 1), texte_au_hasard(rng, 255).c_str(), &err); break;
+        case 1: e_reel(de(0, BUF_ELT_NB_REE - 1), 7.5, &err); break;
+        case 2: cree_hys(); e_lhys(de(0, BUF_HYS_NB_ENT - 1), de(1, 9), &err); break;
+        case 3: {
+            cree_hys();
+            const double p[3] = {1, 2, 3};
+            e_touthys(de(0, BUF_HYS_NB_TRI - 1), p, 0, 1, 2, 3);
+            break;
+        }
+        case 4: e_shys(0, texte_au_hasard(rng, 255).c_str(), &err); break;
+        case 5: cree_geo(); e_rgeo(de(0, BUF_GEO_NB_PNT - 1), 2.5, &err); e_sgeo(0, "G", &err); break;
+        case 6: cree_fil(); e_tyray(3); break;
+        default: e_long(de(0, BUF_ELT_NB_ENT - 1), de(1, 9), &err); break;
+        }
+    }
+}
+
+TEST_F(BuffersDb, AReadLeavesTheBuffersAsAClearedAndLoadedOne) {
+    std::mt19937 rng(20270101);
+    std::vector<int> elts;
+    int gros = -1;   // an element with a full history and long texts
+    for (int i = 0; i < 60; i++) {
+        element_au_hasard(rng, dernier_elt());
+        if (i == 0) {
+            int err = 0;
+            kill_geo();
+            cree_hys();
+            e_lhys(2, BUF_HYS_NB_TRI, &err);
+            const double p[3] = {4, 5, 6};
+            for (int k = 0; k < BUF_HYS_NB_TRI; k++) e_touthys(k, p, 3, 4, 1, 1);
+            e_str(0, std::string(255, 'N').c_str(), &err);
+            e_str(1, std::string(255, 'F').c_str(), &err);
+        }
+        const int n = ajoute_elt();
+        ASSERT_GT(n, 0) << i;
+        elts.push_back(n);
+        if (i == 0) gros = n;
+    }
+    // The table holds every kind.
+    int his = 0, geo = 0, edm = 0, eta = 0;
+    for (int n : elts) {
+        his += tes_his(n) != 0;
+        geo += tes_geo(n) != 0;
+        edm += tes_edm_elt(n) != 0;
+        eta += tes_eta_elt(n) != 0;
+    }
+    ASSERT_GT(his, 3);
+    ASSERT_GT(geo, 3);
+    ASSERT_GT(edm, 3);
+    ASSERT_GT(eta, 3);
+    elts.push_back(0);   // an element of the start, with no sub-record at all
+
+    auto pris = [&] { return elts[rng() % elts.size()]; };
+    for (int pas = 0; pas < 400; pas++) {
+        const int a = pas % 2 ? gros : pris(), b = pris();
+        SCOPED_TRACE(testing::Message() << "element " << a << " then " << b);
+        ASSERT_EQ(lit_elt(a), 1);
+        ecritures_au_hasard(rng);
+        ASSERT_EQ(lit_elt(b), 1);
+        const std::vector<unsigned char> lus = buffers_bruts();
+        // New buffers, cleared whole, then the same read.
+        desalloc_buf_elt();
+        ASSERT_EQ(alloc_buf_elt(), 1);
+        ASSERT_EQ(lit_elt(b), 1);
+        const std::vector<unsigned char> neufs = buffers_bruts();
+        ASSERT_EQ(lus.size(), neufs.size());
+        const auto ecart = std::mismatch(lus.begin(), lus.end(), neufs.begin());
+        ASSERT_TRUE(ecart.first == lus.end()) << "first byte apart: " << ecart.first - lus.begin();
+    }
 }
 
 // =============================================================================================
