@@ -1250,7 +1250,9 @@ struct Aslant {
         }
         TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, h - 30), 40, 40, 50).Shape(), above).Shape();
         TopoDS_Shape post = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, h - 15), gp::DZ()), radius, 35).Shape();
-        return BRepAlgoAPI_Fuse(plate, post).Shape();
+        TopoDS_Shape boss = BRepAlgoAPI_Fuse(plate, post).Shape();
+        if (!half) return boss;
+        return BRepAlgoAPI_Common(boss, BRepPrimAPI_MakeBox(gp_Pnt(-30, 0, h - 40), 60, 30, 80).Shape()).Shape();
     }
     // The edge's point at angle a round the axis, its first and second derivatives.
     void edge_at(double a, gp_Vec& p, gp_Vec& d1, gp_Vec& d2) const {
@@ -1847,6 +1849,50 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(api_set_abh_blends(l, r, s, nullptr, nullptr, nullptr, nullptr)));
              delete r;
              delete s;
+         },
+         KIT_BLEND_ELLIPSE},
+        {"an open concave curved edge",
+         [] {
+             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true};
+             return kit::make_registered_body(half.make());
+         },
+         [](BODY* b) {
+             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true};
+             std::vector<EDGE*> found = aslant_edges(b, half);
+             ASSERT_EQ(found.size(), 1u);
+             ENTITY_LIST l = list_of({found[0]});
+             var_radius* r = var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+         },
+         KIT_BLEND_ELLIPSE},
+        {"a curved edge and the line meeting it at both ends",
+         [] {
+             Aslant half{gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true};
+             return kit::make_registered_body(half.make());
+         },
+         [](BODY* b) {
+             Aslant half{gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true};
+             std::vector<EDGE*> found = aslant_edges(b, half);
+             ASSERT_EQ(found.size(), 1u);
+             // The wall's top: the line between the half ellipse's ends.
+             TopoDS_Edge te = TopoDS::Edge(kit::shape_of(found[0]));
+             gp_Pnt p = BRep_Tool::Pnt(TopExp::FirstVertex(te)), q = BRep_Tool::Pnt(TopExp::LastVertex(te));
+             ENTITY_LIST l = list_of({found[0]});
+             Gathered g = gather(b);
+             for (int i = 0; i < g.edges.count(); ++i) {
+                 TopoDS_Edge o = TopoDS::Edge(kit::shape_of(g.edges[i]));
+                 if (g.edges[i] != found[0] && BRep_Tool::Pnt(TopExp::FirstVertex(o)).Distance(q) < 1e-9 &&
+                     BRep_Tool::Pnt(TopExp::LastVertex(o)).Distance(p) < 1e-9)
+                     l.add(g.edges[i]);
+                 if (g.edges[i] != found[0] && BRep_Tool::Pnt(TopExp::FirstVertex(o)).Distance(p) < 1e-9 &&
+                     BRep_Tool::Pnt(TopExp::LastVertex(o)).Distance(q) < 1e-9)
+                     l.add(g.edges[i]);
+             }
+             ASSERT_EQ(l.count(), 2);
+             var_radius* r = var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
          },
          KIT_BLEND_ELLIPSE},
         {"a set-back past an open curved edge's face",
