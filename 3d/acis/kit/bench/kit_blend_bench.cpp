@@ -3,8 +3,9 @@
 // kinds the kernel cannot make (an elliptic or two-sided section, one edge of a chain alone,
 // radii of their own along a chain, a fixed width, different blends along one chain, a fixed
 // width among them, a law or a fixed width on a run of a chain, a conic round fixed with
-// rounds and chamfers) are timed against its nearest round: the same edge's circular or
-// variable round, the whole chain at one radius or law, the same edges' rounds.
+// rounds and chamfers, conic rounds of curved edges open or closed) are timed against its
+// nearest round: the same edge's circular or variable round, the whole chain at one radius or
+// law, the same edges' rounds.
 #include "kit_plate.h"
 #include "../tests/kit_marks.h"
 
@@ -71,6 +72,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 10 && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
                  BRepAdaptor_Curve(e).GetType() != GeomAbs_Line && BRepAdaptor_Curve(e).GetType() != GeomAbs_Circle)
             out.push_back(i);  // the aslant cylinder's ellipse
+        else if (which == 11 && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
+                 BRepAdaptor_Curve(e).GetType() != GeomAbs_Line && BRepAdaptor_Curve(e).GetType() != GeomAbs_Circle)
+            out.push_back(i);  // the half aslant cylinder's half ellipse
         else if (which == 4 && std::abs(a.Y()) + std::abs(b.Y()) + std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  std::abs(a.X() - b.X()) > 5)
             out.push_back(i);  // one top line of the rounded box
@@ -121,6 +125,20 @@ TopoDS_Shape aslant_cylinder() {
     return BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(10, 40).Shape(), above).Shape();
 }
 
+// Its half y >= 0: the half ellipse ends on the wall y = 0, inclined to it.
+TopoDS_Shape half_aslant_cylinder() {
+    return BRepAlgoAPI_Common(aslant_cylinder(), BRepPrimAPI_MakeBox(gp_Pnt(-20, 0, -1), 40, 20, 60).Shape()).Shape();
+}
+
+// A drum of radius 8 cut aslant at both ends: two closed ellipses.
+TopoDS_Shape drum() {
+    TopoDS_Shape c = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -20), gp::DZ()), 8, 80).Shape();
+    TopoDS_Face up = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 35), gp_Dir(-0.2, 0.3, 1)), -60, 60, -60, 60).Face();
+    TopoDS_Face down = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 5), gp_Dir(0.25, 0.1, -1)), -60, 60, -60, 60).Face();
+    c = BRepAlgoAPI_Cut(c, BRepPrimAPI_MakeHalfSpace(up, gp_Pnt(0, 0, 100)).Solid()).Shape();
+    return BRepAlgoAPI_Cut(c, BRepPrimAPI_MakeHalfSpace(down, gp_Pnt(0, 0, -100)).Solid()).Shape();
+}
+
 enum class Kind { law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width };
 
 struct Case {
@@ -130,6 +148,7 @@ struct Case {
     int edges;
     Kind kind = Kind::law;
     double removed = 0;  // the volume the blends remove, where known in closed form
+    bool apart = false;  // blends apart from each other, fixed by their list
 };
 
 constexpr double quarter = 1 - M_PI / 4;
@@ -167,6 +186,14 @@ const Case cases[] = {
     // axis); the kernel's round of sqrt 2 over the whole chain.
     {rounded_corner, 6, 2, 2, 1, Kind::fixed_width,
      quarter * 2 * M_PI / 2 * (3 - std::sqrt(2.0) * (10 - 3 * M_PI) / (12 - 3 * M_PI))},
+    // The half ellipse's round, run past its ends and cut by the wall: set-backs 1 on the
+    // cylinder (the edge's first face) and 2 on the plane, then 1 to 2 and 2 to 1 along it; the
+    // drum's two ellipses in one call, 1 on the cylinder and 2 on the plane. The removed
+    // volumes are the sections' parts inside the wall carried along the edge and the sections
+    // carried round (worked out in the tests); the kernel's rounds 1, 1 to 2 and 1.
+    {half_aslant_cylinder, 11, 1, 2, 1, Kind::ellipse, 13.5475773},
+    {half_aslant_cylinder, 11, 1, 2, 1, Kind::two_sided, 14.8371482},
+    {drum, 10, 1, 2, 2, Kind::ellipse, 41.1736298, true},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -281,7 +308,7 @@ void BM_BlendsLayer(benchmark::State& state) {
         outcome o = set_case(c, list);
         ENTITY_LIST graph;
         // Blends apart from each other are fixed by their list, the others by their graph.
-        if (o.ok() && c.kind == Kind::with_others) o = api_fix_blends(list);
+        if (o.ok() && (c.kind == Kind::with_others || c.apart)) o = api_fix_blends(list);
         else {
             if (o.ok()) o = api_blend_graph(list[0], graph);
             if (o.ok()) o = api_fix_blends(graph);
@@ -385,3 +412,9 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-run-law/layer")->Arg(16)->Unit(bench
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-run-law/occt")->Arg(16)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-run-width/layer")->Arg(17)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-run-width/occt")->Arg(17)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-half-aslant-ellipse/layer")->Arg(18)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-half-aslant-ellipse/occt")->Arg(18)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-half-aslant-changing/layer")->Arg(19)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-half-aslant-changing/occt")->Arg(19)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-drum-ellipses/layer")->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-drum-ellipses/occt")->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(5);

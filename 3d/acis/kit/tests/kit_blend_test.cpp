@@ -1549,6 +1549,7 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
         {"half cut aslant, two-sided", {gp_Dir(0.25, 0.3, 1), 20, 8, false, false, true}, 5, {1, 1}, {2.5, 2.5}},
         {"half cut aslant, two-sided changing", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true}, 5, {1, 2},
          {2, 1.5}},
+        {"half cut aslant, two-sided crossing", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true}, 5, {2, 1}, {1, 2}},
         {"half cut aslant, elliptic changing", {gp_Dir(0.1, 0.35, 1), 20, 9, false, false, true}, 4, {1.8, 1.2},
          {1, 2}},
     };
