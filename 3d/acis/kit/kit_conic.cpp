@@ -27,9 +27,11 @@
 //   within 1e-6 (times the larger set-back past 1) of the true sections halfway between them
 //   (40 to 56 for a cylinder of radius 4 to 10 cut aslant, set-backs 1 to 2.5). The round of an
 //   open edge runs on past its ends, three times the larger set-back, for the end faces to cut
-//   it. The faces and the round's face then make the volumes they bound: a convex edge keeps
-//   the body's part off the edge, a concave one the body with the filling (closed edges only),
-//   their shared faces dropped. Several such edges are rounded one after the other.
+//   it; a concave open edge's filling ends in the planes of the faces that end the edge,
+//   pieces of them off the body (faces of their own beside those faces). The faces and the
+//   round's face then make the volumes they bound: a convex edge keeps the body's part off the
+//   edge, a concave one the body with the filling, their shared faces dropped. Several such
+//   edges are rounded one after the other.
 #include "internal/kit_conic.h"
 #include "internal/kit_attrib.h"
 #include "internal/kit_occt.h"
@@ -449,20 +451,15 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
 }
 
 // The corner at a point past an open edge's end, off its faces: the directions square to the
-// edge along the faces' surfaces, on the side of those of the corner near the end.
-bool corner_along(const TopoDS_Face& f1, const TopoDS_Face& f2, const gp_Pnt& p, const gp_Vec& t, const Corner& near,
+// edge along the faces' surfaces, t x n or its reverse by the side (+1 or -1) found inside.
+bool corner_along(const TopoDS_Face& f1, const TopoDS_Face& f2, const gp_Pnt& p, const gp_Vec& t, const double side[2],
                   Corner& c) {
     gp_Vec n[2] = {outward(f1, p), outward(f2, p)};
-    const gp_Vec* was[2] = {&near.u1, &near.u2};
     gp_Vec u[2];
     for (int i = 0; i < 2; ++i) {
         gp_Vec v = t.Normalized().Crossed(n[i]);
         if (v.Magnitude() < 1e-9) return false;
-        v.Normalize();
-        if (v.Dot(*was[i]) < 0) v.Reverse();
-        // The run turns little from the end.
-        if (v.Dot(*was[i]) < 0.5) return false;
-        u[i] = v;
+        u[i] = side[i] * v.Normalized();
     }
     c.u1 = u[0];
     c.u2 = u[1];
@@ -484,8 +481,9 @@ struct Course {
     double d1[2] = {0, 0}, d2[2] = {0, 0};
     double reach = 0;
     gp_Pnt ends[2];
-    Corner near[2];             // just inside an open edge's ends
+    double side[2][2] = {{1, 1}, {1, 1}};  // of the faces' directions just inside an open edge's ends
     std::vector<gp_Vec> beyond[2];  // outward normals at each end of the faces that end the edge there
+    std::vector<TopoDS_Face> ending[2];  // those faces
 
     // Whether a point lies past a face that ends the edge, outside its tangent plane there.
     bool past_end(const gp_Pnt& q) const {
@@ -524,9 +522,9 @@ int station_at(const Course& k, double u, Station& s, bool strict = false) {
     Corner corner;
     bool past = k.past(u);
     if (past) {
-        if (!corner_along(k.f1, k.f2, s.p, t, k.near[u > k.b], corner)) return KIT_BLEND_ELLIPSE;
+        if (!corner_along(k.f1, k.f2, s.p, t, k.side[u > k.b], corner)) return KIT_BLEND_ELLIPSE;
     } else if (!corner_at(k.f1, k.f2, s.p, t, k.reach, corner) &&
-               (k.closed || !corner_along(k.f1, k.f2, s.p, t, k.near[u - k.a > k.b - u], corner)))
+               (k.closed || !corner_along(k.f1, k.f2, s.p, t, k.side[u - k.a > k.b - u], corner)))
         return KIT_BLEND_ELLIPSE;
     double d1, d2;
     k.set_backs(u, d1, d2);
@@ -651,6 +649,7 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
             if (!f.IsSame(f1) && !f.IsSame(f2)) {
                 gp_Vec n = outward(TopoDS::Face(f), k.ends[end]);
                 if (n.Magnitude() > 0) k.beyond[end].push_back(n);
+                k.ending[end].push_back(TopoDS::Face(f));
             }
     // The corners just inside the ends, and the runs past them.
     for (int end = 0; end < 2; ++end) {
@@ -660,7 +659,13 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
             gp_Pnt p;
             gp_Vec t;
             k.c.D1(u, p, t);
-            if ((found = corner_at(f1, f2, p, t, k.reach, k.near[end]))) break;
+            Corner near;
+            if ((found = corner_at(f1, f2, p, t, k.reach, near))) {
+                gp_Vec n1 = outward(f1, p), n2 = outward(f2, p);
+                k.side[end][0] = near.u1.Dot(t.Crossed(n1)) < 0 ? -1 : 1;
+                k.side[end][1] = near.u2.Dot(t.Crossed(n2)) < 0 ? -1 : 1;
+                break;
+            }
         }
         if (!found) return KIT_BLEND_ELLIPSE;
         gp_Pnt p;
@@ -699,10 +704,25 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
         n = tries == 0 ? std::min(512, 8 * int(std::ceil(2 * std::pow(stray / (0.1 * tolerance), 1.0 / 7))))
                        : std::min(512, 2 * n);
     }
+    // A concave open edge's filling ends in the planes of the faces that end the edge: a piece
+    // of each plane about the end, for the volumes.
+    std::vector<TopoDS_Face> caps;
     if (!k.closed) {
-        // A concave open edge's filling has no faces at its ends; a convex one's run must
-        // leave the body.
-        if (!convex) return KIT_BLEND_ELLIPSE;
+        if (!convex)
+            for (int end = 0; end < 2; ++end) {
+                if (k.ending[end].size() != 1) return KIT_BLEND_ELLIPSE;
+                BRepAdaptor_Surface plane(k.ending[end].front());
+                if (plane.GetType() != GeomAbs_Plane) return KIT_BLEND_ELLIPSE;
+                gp_Pln at = plane.Plane();
+                at.SetLocation(k.ends[end]);
+                double half = 4 * k.reach;
+                // Off the body, not to split its face.
+                BRepAlgoAPI_Cut off(BRepBuilderAPI_MakeFace(at, -half, half, -half, half).Face(), body);
+                if (!off.IsDone() || off.HasErrors()) return KIT_BLEND_FAILED;
+                for (TopExp_Explorer x(off.Shape(), TopAbs_FACE); x.More(); x.Next())
+                    caps.push_back(TopoDS::Face(x.Current()));
+            }
+        // The run leaves the body.
         for (const Station& s : ends) {
             gp_Pnt x = s.p.Translated(0.15 * (gp_Vec(s.p, s.a) + gp_Vec(s.p, s.b)));
             BRepClass3d_SolidClassifier in(body, x, 1e-9);
@@ -722,6 +742,7 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
         TopTools_ListOfShape args;
         args.Append(body);
         args.Append(face);
+        for (const TopoDS_Face& cap : caps) args.Append(cap);
         volumes.SetArguments(args);
         volumes.SetFuzzyValue(fuzz);
         volumes.SetIntersect(Standard_True);

@@ -1504,17 +1504,23 @@ std::vector<EDGE*> aslant_edges(BODY* b, const Aslant& shape) {
 }
 
 // The body's one face that is neither a plane nor a cylinder, nor on the aslant shape's faces:
-// the round's; every other face keeps its number.
-TopoDS_Face round_face_checking_marks(BODY* b, const Aslant& shape, const char* name) {
+// the round's; the filling's ends, faces of their own on the wall, are counted; every other
+// face keeps its number.
+TopoDS_Face round_face_checking_marks(BODY* b, const Aslant& shape, const char* name, int& ends) {
     TopoDS_Face round;
+    ends = 0;
     Gathered after = gather(b);
     for (int i = 0; i < after.faces.count(); ++i) {
         TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
-        GeomAbs_SurfaceType type = BRepAdaptor_Surface(f).GetType();
-        if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !shape.on(f)) {
+        BRepAdaptor_Surface s(f);
+        if (s.GetType() != GeomAbs_Plane && s.GetType() != GeomAbs_Cylinder && !shape.on(f)) {
             EXPECT_TRUE(round.IsNull()) << name;
             round = f;
-        } else
+        } else if (shape.half && s.GetType() == GeomAbs_Plane && marks_of(after.faces[i]).empty() &&
+                   std::abs(std::abs(s.Plane().Axis().Direction().Y()) - 1) < 1e-9 &&
+                   std::abs(s.Plane().Location().Y()) < 1e-9)
+            ++ends;
+        else
             EXPECT_NE(marks_of(after.faces[i]), "") << name << " face " << i;
     }
     return round;
@@ -1552,6 +1558,10 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
         {"half cut aslant, two-sided crossing", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true}, 5, {2, 1}, {1, 2}},
         {"half cut aslant, elliptic changing", {gp_Dir(0.1, 0.35, 1), 20, 9, false, false, true}, 4, {1.8, 1.2},
          {1, 2}},
+        {"half a boss on an inclined plate, elliptic", {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true}, 4, {1, 1},
+         {2, 2}},
+        {"half a boss on an inclined plate, two-sided changing", {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true}, 5,
+         {2, 1}, {0.8, 1.5}},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.shape.make());
@@ -1613,11 +1623,13 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
         add(-0.5, 0.5, 1200);
         add(0.5, M_PI - 0.5, 300);
         add(M_PI - 0.5, M_PI + 0.5, 1200);
-        double change = before - exact_volume(b);
+        double change = (exact_volume(b) - before) * (c.shape.boss ? 1 : -1);
         EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
         std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
-        TopoDS_Face round = round_face_checking_marks(b, c.shape, c.name);
+        int ends = 0;
+        TopoDS_Face round = round_face_checking_marks(b, c.shape, c.name, ends);
         ASSERT_FALSE(round.IsNull()) << c.name;
+        EXPECT_EQ(ends, c.shape.boss ? 2 : 0) << c.name;
         auto off = [&](const gp_Pnt& q) {
             BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
             return d.IsDone() ? d.Value() : 1e9;
@@ -1632,7 +1644,7 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
             for (double t : {0.0, 0.3, 0.5, 0.7, 1.0}) {
                 double w0 = (1 - t) * (1 - t), w1 = 2 * s.weight * t * (1 - t), w2 = t * t;
                 gp_XYZ q = (w0 * s.a.XYZ() + w1 * s.apex.XYZ() + w2 * s.b.XYZ()) / (w0 + w1 + w2);
-                worst = std::max(worst, off(gp_Pnt(q)));
+                if (q.Y() >= 0) worst = std::max(worst, off(gp_Pnt(q)));  // past the wall, cut off
             }
             if (std::abs(plane - cylinder) > 0.5) {
                 AslantSection swapped = aslant_section(c.shape, angle, cylinder, plane);
@@ -1852,13 +1864,13 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              delete s;
          },
          KIT_BLEND_ELLIPSE},
-        {"an open concave curved edge",
+        {"an open curved edge between B-spline faces",
          [] {
-             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true};
+             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true};
              return kit::make_registered_body(half.make());
          },
          [](BODY* b) {
-             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true};
+             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true};
              std::vector<EDGE*> found = aslant_edges(b, half);
              ASSERT_EQ(found.size(), 1u);
              ENTITY_LIST l = list_of({found[0]});
