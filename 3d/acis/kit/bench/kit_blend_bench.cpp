@@ -12,6 +12,7 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -130,6 +131,18 @@ TopoDS_Shape half_aslant_cylinder() {
     return BRepAlgoAPI_Common(aslant_cylinder(), BRepPrimAPI_MakeBox(gp_Pnt(-20, 0, -1), 40, 20, 60).Shape()).Shape();
 }
 
+// A boss of radius 4 on a plate whose top is the plane through the origin with normal
+// (0.2, -0.25, 1), the half y >= 0: the concave half ellipse at the boss's foot ends on the
+// wall y = 0.
+TopoDS_Shape half_boss() {
+    TopoDS_Face f = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0.2, -0.25, 1)), -60, 60, -60, 60).Face();
+    TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, 100)).Solid();
+    TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -30), 40, 40, 50).Shape(), above).Shape();
+    TopoDS_Shape post = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -15), gp::DZ()), 4, 35).Shape();
+    TopoDS_Shape boss = BRepAlgoAPI_Fuse(plate, post).Shape();
+    return BRepAlgoAPI_Common(boss, BRepPrimAPI_MakeBox(gp_Pnt(-30, 0, -40), 60, 30, 80).Shape()).Shape();
+}
+
 // A drum of radius 8 cut aslant at both ends: two closed ellipses.
 TopoDS_Shape drum() {
     TopoDS_Shape c = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -20), gp::DZ()), 8, 80).Shape();
@@ -149,6 +162,7 @@ struct Case {
     Kind kind = Kind::law;
     double removed = 0;  // the volume the blends remove, where known in closed form
     bool apart = false;  // blends apart from each other, fixed by their list
+    bool fill = false;   // the blends add to the body (removed is then what they add)
 };
 
 constexpr double quarter = 1 - M_PI / 4;
@@ -194,6 +208,9 @@ const Case cases[] = {
     {half_aslant_cylinder, 11, 1, 2, 1, Kind::ellipse, 13.5475773},
     {half_aslant_cylinder, 11, 1, 2, 1, Kind::two_sided, 14.8371482},
     {drum, 10, 1, 2, 2, Kind::ellipse, 41.1736298, true},
+    // The half boss's foot filled, its ends in the wall: set-backs 2 on the boss and 1 on the
+    // plate; the kernel's round 2.
+    {half_boss, 11, 2, 1, 1, Kind::ellipse, 6.07202919, false, true},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -283,8 +300,9 @@ outcome set_case(const Case& c, ENTITY_LIST& list) {
                         : api_set_var_blends(list, c.r0, c.r1, 0, 0, nullptr, static_cast<EDGE*>(list[0]), nullptr);
 }
 
-bool valid_and_smaller(const TopoDS_Shape& s, double before) {
-    return BRepCheck_Analyzer(s).IsValid() && volume(s) < before - 1e-3;
+// Valid, and smaller than before, or larger for a fill.
+bool valid_and_changed(const TopoDS_Shape& s, double before, bool fill) {
+    return BRepCheck_Analyzer(s).IsValid() && (fill ? volume(s) > before + 1e-3 : volume(s) < before - 1e-3);
 }
 
 void BM_BlendsLayer(benchmark::State& state) {
@@ -318,8 +336,9 @@ void BM_BlendsLayer(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
-        if (!valid_and_smaller(kit::shape_of(body), before)) state.SkipWithError("wrong blend");
-        if (c.removed > 0 && std::abs(before - volume(kit::shape_of(body)) - c.removed) > 1e-6 * before)
+        if (!valid_and_changed(kit::shape_of(body), before, c.fill)) state.SkipWithError("wrong blend");
+        double change = (before - volume(kit::shape_of(body))) * (c.fill ? -1 : 1);
+        if (c.removed > 0 && std::abs(change - c.removed) > 1e-6 * before)
             state.SkipWithError("wrong volume");
         api_delent(body);
         state.ResumeTiming();
@@ -369,7 +388,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         f.Build();
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) state.SkipWithError("fillet failed");
         state.PauseTiming();
-        if (!valid_and_smaller(f.Shape(), before)) state.SkipWithError("wrong fillet");
+        if (!valid_and_changed(f.Shape(), before, c.fill)) state.SkipWithError("wrong fillet");
         state.ResumeTiming();
     }
 }
@@ -418,3 +437,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-half-aslant-changing/layer")->Arg(19
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-half-aslant-changing/occt")->Arg(19)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-drum-ellipses/layer")->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-drum-ellipses/occt")->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-half-boss-ellipse/layer")->Arg(21)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-half-boss-ellipse/occt")->Arg(21)->Unit(benchmark::kMillisecond)->Repetitions(5);
