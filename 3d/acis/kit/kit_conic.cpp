@@ -17,21 +17,27 @@
 //   the ends (the end faces trim it there) unless the round stops at the vertex; a concave
 //   edge's is added, ending in the section planes, which must be the end faces there (the
 //   filling's ends stay faces of their own beside them).
-// - A closed curved edge between planes and cylinders (a cylinder cut aslant, a boss on an
-//   inclined plate) has a section of its own at each station, in the plane square to the edge: the
-//   contact on a face lies the set-back away along the face's trace in that plane, marched
-//   by Newton's method, its tangent that trace's. The round's face is skinned through the
-//   sections, their count chosen from a first skin of 16 (the stray falls about as the
-//   seventh power of the count) and doubled until the face keeps within 1e-6 (times the larger
-//   set-back past 1) of the true sections halfway between them (40 to 56 for a cylinder of
-//   radius 4 to 10 cut aslant, set-backs 1 to 2.5). The faces and the round's face then make
-//   the volumes they bound: a convex edge keeps the body's part off the edge, a concave one
-//   the body with the filling, their shared faces dropped.
+// - A curved edge between planes and cylinders (a cylinder cut aslant, a boss on an inclined
+//   plate, half of such a cut) has a section of its own at each station, in the plane square
+//   to the edge: the contact on a face lies the set-back away along the face's trace in that
+//   plane, marched by Newton's method, its tangent that trace's. The set-backs change linearly
+//   in arc length from the edge's start to its end; round a closed edge they are constant. The
+//   round's face is skinned through the sections, their count chosen from a first skin of 16
+//   (the stray falls about as the seventh power of the count) and doubled until the face keeps
+//   within 1e-6 (times the larger set-back past 1) of the true sections halfway between them
+//   (40 to 56 for a cylinder of radius 4 to 10 cut aslant, set-backs 1 to 2.5). The round of an
+//   open edge runs on past its ends, three times the larger set-back, for the end faces to cut
+//   it; a concave open edge's filling ends in the planes of the faces that end the edge,
+//   pieces of them off the body (faces of their own beside those faces). The faces and the
+//   round's face then make the volumes they bound: a convex edge keeps the body's part off the
+//   edge, a concave one the body with the filling, their shared faces dropped. Several such
+//   edges are rounded one after the other.
 #include "internal/kit_conic.h"
 #include "internal/kit_attrib.h"
 #include "internal/kit_occt.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <Extrema_ExtPC.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BOPAlgo_MakerVolume.hxx>
@@ -64,6 +70,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -443,31 +450,97 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
     return true;
 }
 
-// One station of a closed curved edge: the contacts, the apex and the weight of its conic.
+// The corner at a point past an open edge's end, off its faces: the directions square to the
+// edge along the faces' surfaces, t x n or its reverse by the side (+1 or -1) found inside.
+bool corner_along(const TopoDS_Face& f1, const TopoDS_Face& f2, const gp_Pnt& p, const gp_Vec& t, const double side[2],
+                  Corner& c) {
+    gp_Vec n[2] = {outward(f1, p), outward(f2, p)};
+    gp_Vec u[2];
+    for (int i = 0; i < 2; ++i) {
+        gp_Vec v = t.Normalized().Crossed(n[i]);
+        if (v.Magnitude() < 1e-9) return false;
+        u[i] = side[i] * v.Normalized();
+    }
+    c.u1 = u[0];
+    c.u2 = u[1];
+    c.theta = u[0].Angle(u[1]);
+    c.convex = u[0].Dot(n[1]) < 0;
+    return c.theta > 1e-6 && c.theta < M_PI - 1e-6;
+}
+
+// A curved edge's round: its faces, the stations' range (past an open edge's ends, where the
+// round runs on to be cut by the end faces) and the set-backs, linear in arc length from the
+// edge's start to its end and carried on so past them.
+struct Course {
+    TopoDS_Face f1, f2;
+    BRepAdaptor_Curve c;
+    double a = 0, b = 0;        // the edge's range
+    double from = 0, to = 0;    // the stations'
+    bool closed = true;
+    double length = 0;
+    double d1[2] = {0, 0}, d2[2] = {0, 0};
+    double reach = 0;
+    gp_Pnt ends[2];
+    double side[2][2] = {{1, 1}, {1, 1}};  // of the faces' directions just inside an open edge's ends
+    std::vector<gp_Vec> beyond[2];  // outward normals at each end of the faces that end the edge there
+    std::vector<TopoDS_Face> ending[2];  // those faces
+
+    // Whether a point lies past a face that ends the edge, outside its tangent plane there.
+    bool past_end(const gp_Pnt& q) const {
+        for (int end = 0; end < 2; ++end)
+            for (const gp_Vec& n : beyond[end])
+                if (gp_Vec(ends[end], q).Dot(n) > 0) return true;
+        return false;
+    }
+
+    double along(double u) const {
+        if (u == a) return 0;
+        return u > a ? GCPnts_AbscissaPoint::Length(c, a, u) : -GCPnts_AbscissaPoint::Length(c, u, a);
+    }
+    void set_backs(double u, double& e1, double& e2) const {
+        double t = closed || (d1[0] == d1[1] && d2[0] == d2[1]) ? 0 : along(u) / length;
+        e1 = d1[0] + t * (d1[1] - d1[0]);
+        e2 = d2[0] + t * (d2[1] - d2[0]);
+    }
+    bool past(double u) const { return !closed && (u < a || u > b); }
+};
+
+// One station of a curved edge: the contacts, the apex and the weight of its conic.
 struct Station {
-    gp_Pnt a, apex, b;
+    gp_Pnt p, a, apex, b;
     double weight = 1;
     bool convex = true;
 };
 
 // 0, KIT_BLEND_TWO_SIDED for a contact past its face or nearer another part of the edge
 // than its own point (its set-back past the face's reach), KIT_BLEND_ELLIPSE for a corner the
-// conic cannot take.
-int station_at(const TopoDS_Face& f1, const TopoDS_Face& f2, const BRepAdaptor_Curve& c, double u, double d1,
-               double d2, double reach, Station& s) {
-    gp_Pnt p;
+// conic cannot take. Near an open edge's ends a contact may lie past an end face, which cuts
+// the round there.
+int station_at(const Course& k, double u, Station& s, bool strict = false) {
     gp_Vec t;
-    c.D1(u, p, t);
-    Corner k;
-    if (!corner_at(f1, f2, p, t, reach, k)) return KIT_BLEND_ELLIPSE;
+    k.c.D1(u, s.p, t);
+    Corner corner;
+    bool past = k.past(u);
+    if (past) {
+        if (!corner_along(k.f1, k.f2, s.p, t, k.side[u > k.b], corner)) return KIT_BLEND_ELLIPSE;
+    } else if (!corner_at(k.f1, k.f2, s.p, t, k.reach, corner) &&
+               (k.closed || !corner_along(k.f1, k.f2, s.p, t, k.side[u - k.a > k.b - u], corner)))
+        return KIT_BLEND_ELLIPSE;
+    double d1, d2;
+    k.set_backs(u, d1, d2);
+    if (!(d1 > 0) || !(d2 > 0)) return KIT_BLEND_TWO_SIDED;
     gp_Vec w1, w2;
-    if (!march(f1, p, t, k.u1, d1, s.a, w1) || !march(f2, p, t, k.u2, d2, s.b, w2)) return KIT_BLEND_TWO_SIDED;
-    if (!inside(f1, s.a, 1e-6) || !inside(f2, s.b, 1e-6)) return KIT_BLEND_TWO_SIDED;
-    for (const gp_Pnt& q : {s.a, s.b}) {
-        Extrema_ExtPC nearest(q, c);
+    if (!march(k.f1, s.p, t, corner.u1, d1, s.a, w1) || !march(k.f2, s.p, t, corner.u2, d2, s.b, w2))
+        return KIT_BLEND_TWO_SIDED;
+    const TopoDS_Face* faces[2] = {&k.f1, &k.f2};
+    const gp_Pnt* contacts[2] = {&s.a, &s.b};
+    for (int i = 0; i < 2 && !past; ++i) {
+        const gp_Pnt& q = *contacts[i];
+        if (!inside(*faces[i], q, 1e-6) && (strict || k.closed || !k.past_end(q))) return KIT_BLEND_TWO_SIDED;
+        Extrema_ExtPC nearest(q, k.c);
         if (!nearest.IsDone()) return KIT_BLEND_TWO_SIDED;
-        for (int i = 1; i <= nearest.NbExt(); ++i)
-            if (std::sqrt(nearest.SquareDistance(i)) < q.Distance(p) - 1e-7 * (1 + reach)) return KIT_BLEND_TWO_SIDED;
+        for (int j = 1; j <= nearest.NbExt(); ++j)
+            if (std::sqrt(nearest.SquareDistance(j)) < q.Distance(s.p) - 1e-7 * (1 + k.reach)) return KIT_BLEND_TWO_SIDED;
     }
     double cs = w1.Dot(w2), det = cs * cs - 1;
     if (std::abs(det) < 1e-9) return KIT_BLEND_ELLIPSE;
@@ -478,7 +551,7 @@ int station_at(const TopoDS_Face& f1, const TopoDS_Face& f2, const BRepAdaptor_C
     s.apex = s.a.Translated(-s1 * w1);
     if (s.apex.Distance(s.b.Translated(-s2 * w2)) > 1e-7 * (1 + s1 + s2)) return KIT_BLEND_ELLIPSE;
     s.weight = std::sin(w1.Angle(w2) / 2);
-    s.convex = k.convex;
+    s.convex = corner.convex;
     return 0;
 }
 
@@ -494,24 +567,25 @@ Handle(Geom_BezierCurve) conic_of(const Station& s) {
     return new Geom_BezierCurve(poles, weights);
 }
 
-// The round's face skinned through n stations of the closed edge, and how far it strays from
-// the true sections halfway between them.
-int skin(const TopoDS_Face& f1, const TopoDS_Face& f2, const BRepAdaptor_Curve& c, int n, double d1, double d2,
-         double reach, TopoDS_Face& face, double& stray, bool& convex) {
-    double a = c.FirstParameter(), b = c.LastParameter();
+// The round's face skinned through n + 1 stations (n round a closed edge), and how far it
+// strays from the true sections halfway between them.
+int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex, Station ends[2]) {
     BRepOffsetAPI_ThruSections loft(Standard_False, Standard_False);
     loft.CheckCompatibility(Standard_False);
     TopoDS_Wire first;
-    for (int i = 0; i < n; ++i) {
+    int count = k.closed ? n : n + 1;
+    for (int i = 0; i < count; ++i) {
         Station s;
-        if (int e = station_at(f1, f2, c, a + (b - a) * i / n, d1, d2, reach, s)) return e;
+        if (int e = station_at(k, k.from + (k.to - k.from) * i / n, s)) return e;
         if (i == 0) convex = s.convex;
         else if (s.convex != convex) return KIT_BLEND_ELLIPSE;
+        if (i == 0) ends[0] = s;
+        ends[1] = s;
         TopoDS_Wire w = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(conic_of(s))).Edge()).Wire();
         if (i == 0) first = w;
         loft.AddWire(w);
     }
-    loft.AddWire(first);
+    if (k.closed) loft.AddWire(first);
     loft.Build();
     if (!loft.IsDone()) return KIT_BLEND_FAILED;
     TopExp_Explorer x(loft.Shape(), TopAbs_FACE);
@@ -528,7 +602,7 @@ int skin(const TopoDS_Face& f1, const TopoDS_Face& f2, const BRepAdaptor_Curve& 
     on.Init(surface, u0, u1, v0, v1);
     for (int i = 0; i < n; ++i) {
         Station s;
-        if (int e = station_at(f1, f2, c, a + (b - a) * (i + 0.5) / n, d1, d2, reach, s)) return e;
+        if (int e = station_at(k, k.from + (k.to - k.from) * (i + 0.5) / n, s)) return e;
         Handle(Geom_BezierCurve) conic = conic_of(s);
         for (double v : {0.0, 0.25, 0.5, 0.75, 1.0}) {
             on.Perform(conic->Value(v));
@@ -539,63 +613,163 @@ int skin(const TopoDS_Face& f1, const TopoDS_Face& f2, const BRepAdaptor_Curve& 
     return 0;
 }
 
-// A closed curved edge between planes and cylinders, constant set-backs: the body with the round
-// made, and its history; 0 or the error.
-int closed_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
-                 TopoDS_Shape& result, Handle(BRepTools_History)& history) {
-    if (r.radius > 0 || r.stop[0] || r.stop[1] || r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]) return KIT_BLEND_ELLIPSE;
+// Sets the course of a curved edge's round; 0 or the error.
+int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
+              Course& k) {
+    if (r.radius > 0 || r.stop[0] || r.stop[1]) return KIT_BLEND_ELLIPSE;
     // On free-form faces the kernel's intersections along the tangent contacts stray.
     for (const TopoDS_Face* f : {&f1, &f2}) {
         GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
         if (type != GeomAbs_Plane && type != GeomAbs_Cylinder) return KIT_BLEND_ELLIPSE;
     }
-    double d1 = r.d1[0], d2 = r.d2[0];
-    if (!(d1 > 0) || !(d2 > 0)) return KIT_BLEND_TWO_SIDED;
-    BRepAdaptor_Curve c(r.edge);
-    double reach = std::max(d1, d2);
+    k.f1 = f1;
+    k.f2 = f2;
+    k.c.Initialize(r.edge);
+    k.a = k.from = k.c.FirstParameter();
+    k.b = k.to = k.c.LastParameter();
+    TopoDS_Vertex v0 = TopExp::FirstVertex(r.edge), v1 = TopExp::LastVertex(r.edge);
+    k.closed = v0.IsSame(v1);
+    k.ends[0] = BRep_Tool::Pnt(v0);
+    k.ends[1] = BRep_Tool::Pnt(v1);
+    // Round a closed edge the set-backs come back to where they started.
+    if (k.closed && (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1])) return KIT_BLEND_ELLIPSE;
+    for (int i = 0; i < 2; ++i) {
+        k.d1[i] = r.d1[i];
+        k.d2[i] = r.d2[i];
+        if (!(k.d1[i] > 0) || !(k.d2[i] > 0)) return KIT_BLEND_TWO_SIDED;
+    }
+    k.reach = std::max({k.d1[0], k.d1[1], k.d2[0], k.d2[1]});
+    k.length = GCPnts_AbscissaPoint::Length(k.c);
+    if (!(k.length > 0)) return KIT_BLEND_ELLIPSE;
+    if (k.closed) return 0;
+    TopTools_IndexedDataMapOfShapeListOfShape vertex_faces;
+    TopExp::MapShapesAndUniqueAncestors(body, TopAbs_VERTEX, TopAbs_FACE, vertex_faces);
+    for (int end = 0; end < 2; ++end)
+        for (const TopoDS_Shape& f : vertex_faces.FindFromKey(end ? v1 : v0))
+            if (!f.IsSame(f1) && !f.IsSame(f2)) {
+                gp_Vec n = outward(TopoDS::Face(f), k.ends[end]);
+                if (n.Magnitude() > 0) k.beyond[end].push_back(n);
+                k.ending[end].push_back(TopoDS::Face(f));
+            }
+    // The corners just inside the ends, and the runs past them.
+    for (int end = 0; end < 2; ++end) {
+        bool found = false;
+        for (double f : {1e-3, 1e-2, 0.05, 0.1}) {
+            double u = end ? k.b - f * (k.b - k.a) : k.a + f * (k.b - k.a);
+            gp_Pnt p;
+            gp_Vec t;
+            k.c.D1(u, p, t);
+            Corner near;
+            if ((found = corner_at(f1, f2, p, t, k.reach, near))) {
+                gp_Vec n1 = outward(f1, p), n2 = outward(f2, p);
+                k.side[end][0] = near.u1.Dot(t.Crossed(n1)) < 0 ? -1 : 1;
+                k.side[end][1] = near.u2.Dot(t.Crossed(n2)) < 0 ? -1 : 1;
+                break;
+            }
+        }
+        if (!found) return KIT_BLEND_ELLIPSE;
+        gp_Pnt p;
+        gp_Vec t;
+        k.c.D1(end ? k.b : k.a, p, t);
+        if (!(t.Magnitude() > 0)) return KIT_BLEND_ELLIPSE;
+        double run = 3 * k.reach / t.Magnitude();
+        (end ? k.to : k.from) += end ? run : -run;
+    }
+    return 0;
+}
+
+// A curved edge between planes and cylinders: the body with the round made, and its
+// history; 0 or the error.
+int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
+                 TopoDS_Shape& result, Handle(BRepTools_History)& history) {
+    Course k;
+    if (int e = course_of(body, f1, f2, r, k)) return e;
+    // Halfway along an open edge, farthest from its ends, every contact inside its face.
+    Station middle;
+    if (!k.closed)
+        if (int e = station_at(k, 0.5 * (k.a + k.b), middle, true)) return e;
     // The volumes are made within this tolerance; the skin keeps within a tenth of it.
-    const double tolerance = 1e-5 * std::max(1.0, reach);
+    const double tolerance = 1e-5 * std::max(1.0, k.reach);
     TopoDS_Face face;
     double stray = 0;
     bool convex = true;
+    Station ends[2];
     // The stray falls about as the seventh power of the count: the count from a first skin of
     // 16, then doubled until the skin keeps within.
     int n = 16;
     for (int tries = 0;; ++tries) {
-        if (int e = skin(f1, f2, c, n, d1, d2, reach, face, stray, convex)) return e;
+        if (int e = skin(k, n, face, stray, convex, ends)) return e;
         if (stray < 0.1 * tolerance) break;
         if (n >= 512) return KIT_BLEND_FAILED;
         n = tries == 0 ? std::min(512, 8 * int(std::ceil(2 * std::pow(stray / (0.1 * tolerance), 1.0 / 7))))
                        : std::min(512, 2 * n);
     }
-    BOPAlgo_MakerVolume volumes;
-    TopTools_ListOfShape args;
-    args.Append(body);
-    args.Append(face);
-    volumes.SetArguments(args);
-    volumes.SetFuzzyValue(tolerance);
-    volumes.SetIntersect(Standard_True);
-    volumes.Perform();
-    if (volumes.HasErrors()) return KIT_BLEND_FAILED;
-    // The volume touching the edge is the strip a convex round takes away, the others the body;
-    // of a concave one, the filling and the body.
-    TopTools_IndexedMapOfShape edge_images;
-    edge_images.Add(r.edge);
-    for (const TopoDS_Shape& i : volumes.Modified(r.edge)) edge_images.Add(i);
-    std::vector<TopoDS_Shape> kept;
-    int strips = 0;
-    for (TopExp_Explorer x(volumes.Shape(), TopAbs_SOLID); x.More(); x.Next()) {
-        bool strip = false;
-        for (TopExp_Explorer e(x.Current(), TopAbs_EDGE); e.More() && !strip; e.Next())
-            strip = edge_images.Contains(e.Current());
-        strips += strip;
-        if (!strip || !convex) kept.push_back(x.Current());
+    // A concave open edge's filling ends in the planes of the faces that end the edge: a piece
+    // of each plane about the end, for the volumes.
+    std::vector<TopoDS_Face> caps;
+    if (!k.closed) {
+        if (!convex)
+            for (int end = 0; end < 2; ++end) {
+                if (k.ending[end].size() != 1) return KIT_BLEND_ELLIPSE;
+                BRepAdaptor_Surface plane(k.ending[end].front());
+                if (plane.GetType() != GeomAbs_Plane) return KIT_BLEND_ELLIPSE;
+                gp_Pln at = plane.Plane();
+                at.SetLocation(k.ends[end]);
+                double half = 4 * k.reach;
+                // Off the body, not to split its face.
+                BRepAlgoAPI_Cut off(BRepBuilderAPI_MakeFace(at, -half, half, -half, half).Face(), body);
+                if (!off.IsDone() || off.HasErrors()) return KIT_BLEND_FAILED;
+                for (TopExp_Explorer x(off.Shape(), TopAbs_FACE); x.More(); x.Next())
+                    caps.push_back(TopoDS::Face(x.Current()));
+            }
+        // The run leaves the body.
+        for (const Station& s : ends) {
+            gp_Pnt x = s.p.Translated(0.15 * (gp_Vec(s.p, s.a) + gp_Vec(s.p, s.b)));
+            BRepClass3d_SolidClassifier in(body, x, 1e-9);
+            if (in.State() != TopAbs_OUT) return KIT_BLEND_TWO_SIDED;
+        }
     }
-    // A filling and the body both touch the edge.
-    if (convex ? strips != 1 || kept.empty() : strips != 2 || kept.size() != 2) return KIT_BLEND_FAILED;
+    // Where an open edge's round leaves the body across an end face it meets that face beside
+    // its tangent contacts, which the kernel finds only within about the square root of its
+    // tolerance: the volumes are made again, the fuzz ten times as large, while the strip is
+    // not closed there.
+    std::unique_ptr<BOPAlgo_MakerVolume> made;
+    std::vector<TopoDS_Shape> kept;
+    for (double fuzz = tolerance;; fuzz *= 10) {
+        if (fuzz > 200 * tolerance) return KIT_BLEND_FAILED;
+        made = std::make_unique<BOPAlgo_MakerVolume>();
+        BOPAlgo_MakerVolume& volumes = *made;
+        TopTools_ListOfShape args;
+        args.Append(body);
+        args.Append(face);
+        for (const TopoDS_Face& cap : caps) args.Append(cap);
+        volumes.SetArguments(args);
+        volumes.SetFuzzyValue(fuzz);
+        volumes.SetIntersect(Standard_True);
+        volumes.Perform();
+        if (volumes.HasErrors()) return KIT_BLEND_FAILED;
+        // The volume touching the edge is the strip a convex round takes away, the others the
+        // body; of a concave one, the filling and the body.
+        TopTools_IndexedMapOfShape edge_images;
+        edge_images.Add(r.edge);
+        for (const TopoDS_Shape& i : volumes.Modified(r.edge)) edge_images.Add(i);
+        kept.clear();
+        int strips = 0;
+        for (TopExp_Explorer x(volumes.Shape(), TopAbs_SOLID); x.More(); x.Next()) {
+            bool strip = false;
+            for (TopExp_Explorer e(x.Current(), TopAbs_EDGE); e.More() && !strip; e.Next())
+                strip = edge_images.Contains(e.Current());
+            strips += strip;
+            if (!strip || !convex) kept.push_back(x.Current());
+        }
+        // A filling and the body both touch the edge.
+        if (convex ? strips == 1 && !kept.empty() : strips == 2 && kept.size() == 2) break;
+        if (k.closed) return KIT_BLEND_FAILED;
+    }
+    BOPAlgo_MakerVolume& volumes = *made;
     // The kept volumes' faces, those they share dropped.
     TopTools_IndexedDataMapOfShapeListOfShape face_solids;
-    for (const TopoDS_Shape& k : kept) TopExp::MapShapesAndUniqueAncestors(k, TopAbs_FACE, TopAbs_SOLID, face_solids);
+    for (const TopoDS_Shape& s : kept) TopExp::MapShapesAndUniqueAncestors(s, TopAbs_FACE, TopAbs_SOLID, face_solids);
     TopoDS_Shell shell;
     BRep_Builder builder;
     builder.MakeShell(shell);
@@ -635,6 +809,19 @@ int closed_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
     return 0;
 }
 
+// Whether the round is of a curved edge that the tools cannot take, its first face one of
+// the edge's two; the other face then.
+bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const kit::ConicRound& r, TopoDS_Face& f2) {
+    if (!edge_faces.Contains(r.edge)) return false;
+    const TopTools_ListOfShape& faces = edge_faces.FindFromKey(r.edge);
+    GeomAbs_CurveType type = BRepAdaptor_Curve(r.edge).GetType();
+    bool closed = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
+    if (faces.Extent() != 2 || type == GeomAbs_Line || (type == GeomAbs_Circle && closed)) return false;
+    if (!faces.First().IsSame(r.first) && !faces.Last().IsSame(r.first)) return false;
+    f2 = TopoDS::Face(faces.First().IsSame(r.first) ? faces.Last() : faces.First());
+    return true;
+}
+
 }  // namespace
 
 namespace kit {
@@ -654,38 +841,34 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
         for (int i = 1; i <= own.Extent(); ++i) vertices.Add(own(i));
     }
     if (vertices.Extent() != count) return KIT_BLEND_ELLIPSE;
-    // A closed curved edge the tools cannot take is made alone, of sections of its own.
-    if (rounds.size() == 1) {
-        const ConicRound& r = rounds.front();
-        TopoDS_Shape tool;
-        bool convex = true;
-        int e = round_tool(body, edge_faces, vertex_faces, r, tool, convex);
-        const TopTools_ListOfShape& faces = edge_faces.FindFromKey(r.edge);
-        BRepAdaptor_Curve c(r.edge);
-        if (e == KIT_BLEND_ELLIPSE && faces.Extent() == 2 && c.GetType() != GeomAbs_Line &&
-            TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge)) &&
-            (faces.First().IsSame(r.first) || faces.Last().IsSame(r.first))) {
-            TopoDS_Face f2 = TopoDS::Face(faces.First().IsSame(r.first) ? faces.Last() : faces.First());
-            return closed_round(body, r.first, f2, r, result, history);
-        }
-    }
+    // The tools' rounds cut or filled at once; a curved edge the tools cannot take is made
+    // after them, of sections of its own, one at a time on what the others left.
     std::vector<std::pair<TopoDS_Shape, bool>> tools;
+    std::vector<const ConicRound*> later;
     for (const ConicRound& r : rounds) {
         TopoDS_Shape tool;
         bool convex = true;
-        if (int e = round_tool(body, edge_faces, vertex_faces, r, tool, convex)) return e;
+        TopoDS_Face f2;
+        int e = round_tool(body, edge_faces, vertex_faces, r, tool, convex);
+        if (e == KIT_BLEND_ELLIPSE && curved(edge_faces, r, f2)) {
+            later.push_back(&r);
+            continue;
+        }
+        if (e) return e;
         tools.emplace_back(tool, convex);
     }
     result = body;
     history = new BRepTools_History();
     bool first = true;
-    auto step = [&](BRepBuilderAPI_MakeShape& algo) {
-        TopTools_ListOfShape args;
-        args.Append(result);
-        opencascade::handle<BRepTools_History> h = history_of(args, algo);
+    auto merge = [&](const opencascade::handle<BRepTools_History>& h) {
         if (first) history = h;
         else history->Merge(h);
         first = false;
+    };
+    auto step = [&](BRepBuilderAPI_MakeShape& algo) {
+        TopTools_ListOfShape args;
+        args.Append(result);
+        merge(history_of(args, algo));
         result = algo.Shape();
     };
     for (auto& [tool, convex] : tools) {
@@ -707,6 +890,32 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
             if (!fuse.IsDone() || fuse.HasErrors()) return KIT_BLEND_FAILED;
             step(fuse);
         }
+    }
+    for (const ConicRound* r : later) {
+        // The edge and its faces found again in what the rounds before made.
+        TopTools_IndexedMapOfShape present;
+        TopExp::MapShapes(result, present);
+        auto again = [&](const TopoDS_Shape& s) -> TopoDS_Shape {
+            if (present.Contains(s)) return s;
+            if (first) return TopoDS_Shape();
+            for (const TopoDS_Shape& i : history->Modified(s))
+                if (present.Contains(i)) return i;
+            return TopoDS_Shape();
+        };
+        ConicRound here = *r;
+        TopoDS_Shape e = again(r->edge), f = again(r->first);
+        if (e.IsNull() || f.IsNull()) return KIT_BLEND_FAILED;
+        here.edge = TopoDS::Edge(e.Oriented(TopAbs_FORWARD));
+        here.first = TopoDS::Face(f);
+        TopTools_IndexedDataMapOfShapeListOfShape faces_now;
+        TopExp::MapShapesAndUniqueAncestors(result, TopAbs_EDGE, TopAbs_FACE, faces_now);
+        TopoDS_Face f2;
+        if (!curved(faces_now, here, f2)) return KIT_BLEND_FAILED;
+        TopoDS_Shape made;
+        opencascade::handle<BRepTools_History> h;
+        if (int err = curved_round(result, here.first, f2, here, made, h)) return err;
+        merge(h);
+        result = made;
     }
     return 0;
 }

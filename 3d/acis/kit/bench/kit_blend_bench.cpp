@@ -4,7 +4,7 @@
 // radii of their own along a chain, a fixed width, different blends along one chain, a fixed
 // width among them, a law or a fixed width on a run of a chain, runs of one chain apart, a law
 // between rounds on a run, a conic round fixed with rounds and chamfers, apart from them or
-// meeting them at its ends) are timed against its
+// meeting them at its ends, conic rounds of curved edges open or closed) are timed against its
 // nearest round: the same edge's circular or variable round, the whole chain at one radius or
 // law, the same edges' rounds.
 #include "kit_plate.h"
@@ -13,6 +13,7 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -73,6 +74,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 10 && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
                  BRepAdaptor_Curve(e).GetType() != GeomAbs_Line && BRepAdaptor_Curve(e).GetType() != GeomAbs_Circle)
             out.push_back(i);  // the aslant cylinder's ellipse
+        else if (which == 14 && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
+                 BRepAdaptor_Curve(e).GetType() != GeomAbs_Line && BRepAdaptor_Curve(e).GetType() != GeomAbs_Circle)
+            out.push_back(i);  // the half aslant cylinder's half ellipse
         else if (which == 4 && std::abs(a.Y()) + std::abs(b.Y()) + std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  std::abs(a.X() - b.X()) > 5)
             out.push_back(i);  // one top line of the rounded box
@@ -139,6 +143,32 @@ TopoDS_Shape aslant_cylinder() {
     return BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(10, 40).Shape(), above).Shape();
 }
 
+// Its half y >= 0: the half ellipse ends on the wall y = 0, inclined to it.
+TopoDS_Shape half_aslant_cylinder() {
+    return BRepAlgoAPI_Common(aslant_cylinder(), BRepPrimAPI_MakeBox(gp_Pnt(-20, 0, -1), 40, 20, 60).Shape()).Shape();
+}
+
+// A boss of radius 4 on a plate whose top is the plane through the origin with normal
+// (0.2, -0.25, 1), the half y >= 0: the concave half ellipse at the boss's foot ends on the
+// wall y = 0.
+TopoDS_Shape half_boss() {
+    TopoDS_Face f = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0.2, -0.25, 1)), -60, 60, -60, 60).Face();
+    TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, 100)).Solid();
+    TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -30), 40, 40, 50).Shape(), above).Shape();
+    TopoDS_Shape post = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -15), gp::DZ()), 4, 35).Shape();
+    TopoDS_Shape boss = BRepAlgoAPI_Fuse(plate, post).Shape();
+    return BRepAlgoAPI_Common(boss, BRepPrimAPI_MakeBox(gp_Pnt(-30, 0, -40), 60, 30, 80).Shape()).Shape();
+}
+
+// A drum of radius 8 cut aslant at both ends: two closed ellipses.
+TopoDS_Shape drum() {
+    TopoDS_Shape c = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -20), gp::DZ()), 8, 80).Shape();
+    TopoDS_Face up = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 35), gp_Dir(-0.2, 0.3, 1)), -60, 60, -60, 60).Face();
+    TopoDS_Face down = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 5), gp_Dir(0.25, 0.1, -1)), -60, 60, -60, 60).Face();
+    c = BRepAlgoAPI_Cut(c, BRepPrimAPI_MakeHalfSpace(up, gp_Pnt(0, 0, 100)).Solid()).Shape();
+    return BRepAlgoAPI_Cut(c, BRepPrimAPI_MakeHalfSpace(down, gp_Pnt(0, 0, -100)).Solid()).Shape();
+}
+
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
     runs_apart, between_rounds, conic_beside
@@ -151,6 +181,8 @@ struct Case {
     int edges;
     Kind kind = Kind::law;
     double removed = 0;  // the volume the blends remove, where known in closed form
+    bool apart = false;  // blends apart from each other, fixed by their list
+    bool fill = false;   // the blends add to the body (removed is then what they add)
 };
 
 constexpr double quarter = 1 - M_PI / 4;
@@ -197,6 +229,17 @@ const Case cases[] = {
     // Set-backs 2 and 1 on the edge at the origin, a round 1 of the top edge meeting it (their
     // overlap worked out in the tests); the kernel's rounds 2 of both.
     {box, 13, 2, 1, 2, Kind::conic_beside, 14.895379478},
+    // The half ellipse's round, run past its ends and cut by the wall: set-backs 1 on the
+    // cylinder (the edge's first face) and 2 on the plane, then 1 to 2 and 2 to 1 along it; the
+    // drum's two ellipses in one call, 1 on the cylinder and 2 on the plane. The removed
+    // volumes are the sections' parts inside the wall carried along the edge and the sections
+    // carried round (worked out in the tests); the kernel's rounds 1, 1 to 2 and 1.
+    {half_aslant_cylinder, 14, 1, 2, 1, Kind::ellipse, 13.5475773},
+    {half_aslant_cylinder, 14, 1, 2, 1, Kind::two_sided, 14.8371482},
+    {drum, 10, 1, 2, 2, Kind::ellipse, 41.1736298, true},
+    // The half boss's foot filled, its ends in the wall: set-backs 2 on the boss and 1 on the
+    // plate; the kernel's round 2.
+    {half_boss, 14, 2, 1, 1, Kind::ellipse, 6.07202919, false, true},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -338,8 +381,9 @@ outcome set_case(const Case& c, ENTITY_LIST& list) {
                         : api_set_var_blends(list, c.r0, c.r1, 0, 0, nullptr, static_cast<EDGE*>(list[0]), nullptr);
 }
 
-bool valid_and_smaller(const TopoDS_Shape& s, double before) {
-    return BRepCheck_Analyzer(s).IsValid() && volume(s) < before - 1e-3;
+// Valid, and smaller than before, or larger for a fill.
+bool valid_and_changed(const TopoDS_Shape& s, double before, bool fill) {
+    return BRepCheck_Analyzer(s).IsValid() && (fill ? volume(s) > before + 1e-3 : volume(s) < before - 1e-3);
 }
 
 void BM_BlendsLayer(benchmark::State& state) {
@@ -369,7 +413,8 @@ void BM_BlendsLayer(benchmark::State& state) {
         outcome o = set_case(c, list);
         ENTITY_LIST graph;
         // Blends apart from each other are fixed by their list, the others by their graph.
-        if (o.ok() && (c.kind == Kind::with_others || c.kind == Kind::runs_apart || c.kind == Kind::conic_beside)) o = api_fix_blends(list);
+        if (o.ok() && (c.kind == Kind::with_others || c.kind == Kind::runs_apart || c.kind == Kind::conic_beside || c.apart))
+            o = api_fix_blends(list);
         else {
             if (o.ok()) o = api_blend_graph(list[0], graph);
             if (o.ok()) o = api_fix_blends(graph);
@@ -377,8 +422,9 @@ void BM_BlendsLayer(benchmark::State& state) {
         state.PauseTiming();
         const char* wrong = nullptr;
         if (!o.ok()) wrong = "blend failed";
-        else if (!valid_and_smaller(kit::shape_of(body), before)) wrong = "wrong blend";
-        else if (c.removed > 0 && std::abs(before - volume(kit::shape_of(body)) - c.removed) > 1e-6 * before)
+        else if (!valid_and_changed(kit::shape_of(body), before, c.fill)) wrong = "wrong blend";
+        else if (c.removed > 0 &&
+                 std::abs((before - volume(kit::shape_of(body))) * (c.fill ? -1 : 1) - c.removed) > 1e-6 * before)
             wrong = "wrong volume";
         api_delent(body);
         if (wrong) {
@@ -434,7 +480,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         state.PauseTiming();
         const char* wrong = nullptr;
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) wrong = "fillet failed";
-        else if (!valid_and_smaller(f.Shape(), before)) wrong = "wrong fillet";
+        else if (!valid_and_changed(f.Shape(), before, c.fill)) wrong = "wrong fillet";
         if (wrong) {
             state.SkipWithError(wrong);
             break;
@@ -487,3 +533,11 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-law-between-rounds/layer")->Arg(19)-
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-law-between-rounds/occt")->Arg(19)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-conic-beside-round/layer")->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-conic-beside-round/occt")->Arg(20)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-half-aslant-ellipse/layer")->Arg(21)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-half-aslant-ellipse/occt")->Arg(21)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-half-aslant-changing/layer")->Arg(22)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-half-aslant-changing/occt")->Arg(22)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-drum-ellipses/layer")->Arg(23)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-drum-ellipses/occt")->Arg(23)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-half-boss-ellipse/layer")->Arg(24)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-half-boss-ellipse/occt")->Arg(24)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -15,7 +15,8 @@ namespace kit {
 // face to the contact on the second, tangent to both, its apex where the tangents at the
 // contacts meet (on the edge between planes). A set-back is measured on its face, along the
 // circle on a cylinder. The set-backs change linearly from the edge's start to its end (its
-// own way); along a cylinder they are constant. With a radius the section is that circle's
+// own way), in arc length on a curved edge; along a cylinder and round a closed curved edge
+// they are constant. With a radius the section is that circle's
 // arc and the set-backs follow from the faces' angle.
 struct ConicRound {
     TopoDS_Edge edge;      // forward

@@ -1238,6 +1238,7 @@ struct Aslant {
     double h, radius;
     bool boss;
     bool splines = false;  // every face and edge a B-spline
+    bool half = false;     // only its half y >= 0: the edge ends on the wall y = 0
     TopoDS_Shape make() const {
         TopoDS_Shape exact = make_exact();
         return splines ? BRepBuilderAPI_NurbsConvert(exact).Shape() : exact;
@@ -1245,10 +1246,16 @@ struct Aslant {
     TopoDS_Shape make_exact() const {
         TopoDS_Face f = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, h), n), -60, 60, -60, 60).Face();
         TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, h + 100)).Solid();
-        if (!boss) return BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(radius, h + 30).Shape(), above).Shape();
+        if (!boss) {
+            TopoDS_Shape cut = BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(radius, h + 30).Shape(), above).Shape();
+            if (!half) return cut;
+            return BRepAlgoAPI_Common(cut, BRepPrimAPI_MakeBox(gp_Pnt(-2 * radius, 0, -1), 4 * radius, 2 * radius, h + 40).Shape()).Shape();
+        }
         TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, h - 30), 40, 40, 50).Shape(), above).Shape();
         TopoDS_Shape post = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, h - 15), gp::DZ()), radius, 35).Shape();
-        return BRepAlgoAPI_Fuse(plate, post).Shape();
+        TopoDS_Shape boss = BRepAlgoAPI_Fuse(plate, post).Shape();
+        if (!half) return boss;
+        return BRepAlgoAPI_Common(boss, BRepPrimAPI_MakeBox(gp_Pnt(-30, 0, h - 40), 60, 30, 80).Shape()).Shape();
     }
     // The edge's point at angle a round the axis, its first and second derivatives.
     void edge_at(double a, gp_Vec& p, gp_Vec& d1, gp_Vec& d2) const {
@@ -1285,6 +1292,8 @@ struct Aslant {
 struct AslantSection {
     gp_Pnt a, b, apex;
     double weight, area, centroid, curvature, speed;
+    gp_Vec p, e1, e2;         // the section's axes: its origin on the edge, x and y
+    std::vector<gp_XY> ring;  // the region's boundary in them
 };
 
 AslantSection aslant_section(const Aslant& s, double angle, double on_plane, double on_cylinder) {
@@ -1350,7 +1359,32 @@ AslantSection aslant_section(const Aslant& s, double angle, double on_plane, dou
     }
     out.area = std::abs(area);
     out.centroid = mx / area;
+    out.p = p;
+    out.e1 = e1;
+    out.e2 = e2;
+    out.ring = std::move(ring);
     return out;
+}
+
+// The section's part where y >= 0 in space: its area, and its first moment about the
+// section's y axis; the ring clipped by that half-plane.
+std::pair<double, double> aslant_part_above_wall(const AslantSection& s) {
+    auto height = [&](const gp_XY& q) { return s.p.Y() + q.X() * s.e1.Y() + q.Y() * s.e2.Y(); };
+    std::vector<gp_XY> in;
+    for (size_t i = 0; i < s.ring.size(); ++i) {
+        const gp_XY &q = s.ring[i], &r = s.ring[(i + 1) % s.ring.size()];
+        double hq = height(q), hr = height(r);
+        if (hq >= 0) in.push_back(q);
+        if ((hq >= 0) != (hr >= 0)) in.push_back(q + (r - q) * (hq / (hq - hr)));
+    }
+    double area = 0, mx = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const gp_XY &q = in[i], &r = in[(i + 1) % in.size()];
+        double cross = q.X() * r.Y() - r.X() * q.Y();
+        area += cross / 2;
+        mx += (q.X() + r.X()) * cross / 6;
+    }
+    return {std::abs(area), area < 0 ? -mx : mx};
 }
 
 TEST_F(Blends, ConicRoundsOfClosedCurvedEdgesHaveTheirSectionsAndVolume) {
@@ -1458,6 +1492,280 @@ TEST_F(Blends, ConicRoundsOfClosedCurvedEdgesHaveTheirSectionsAndVolume) {
     }
 }
 
+// The edges of the body between the aslant plane and the cylinder.
+std::vector<EDGE*> aslant_edges(BODY* b, const Aslant& shape) {
+    std::vector<EDGE*> out;
+    Gathered g = gather(b);
+    for (int i = 0; i < g.edges.count(); ++i) {
+        ENTITY_LIST two;
+        EXPECT_TRUE(Kit::done(api_get_faces(g.edges[i], two)));
+        if (two.count() == 2 &&
+            shape.on(TopoDS::Face(kit::shape_of(two[0]))) * shape.on(TopoDS::Face(kit::shape_of(two[1]))) == 2)
+            out.push_back(static_cast<EDGE*>(g.edges[i]));
+    }
+    return out;
+}
+
+// The body's one face that is neither a plane nor a cylinder, nor on the aslant shape's faces:
+// the round's; the filling's ends, faces of their own on the wall, are counted; every other
+// face keeps its number.
+TopoDS_Face round_face_checking_marks(BODY* b, const Aslant& shape, const char* name, int& ends) {
+    TopoDS_Face round;
+    ends = 0;
+    Gathered after = gather(b);
+    for (int i = 0; i < after.faces.count(); ++i) {
+        TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
+        BRepAdaptor_Surface s(f);
+        if (s.GetType() != GeomAbs_Plane && s.GetType() != GeomAbs_Cylinder && !shape.on(f)) {
+            EXPECT_TRUE(round.IsNull()) << name;
+            round = f;
+        } else if (shape.half && s.GetType() == GeomAbs_Plane && marks_of(after.faces[i]).empty() &&
+                   std::abs(std::abs(s.Plane().Axis().Direction().Y()) - 1) < 1e-9 &&
+                   std::abs(s.Plane().Location().Y()) < 1e-9)
+            ++ends;
+        else
+            EXPECT_NE(marks_of(after.faces[i]), "") << name << " face " << i;
+    }
+    return round;
+}
+
+// Saved and read back, the same body.
+void expect_read_back_whole(BODY* b, const char* name) {
+    FILE* file = std::tmpfile();
+    ASSERT_TRUE(Kit::done(api_save_entity_list(file, 1, list_of({b})))) << name;
+    std::rewind(file);
+    ENTITY_LIST back;
+    ASSERT_TRUE(Kit::done(api_restore_entity_list(file, 1, back))) << name;
+    std::fclose(file);
+    ASSERT_EQ(back.count(), 1) << name;
+    auto* read = static_cast<BODY*>(back[0]);
+    EXPECT_TRUE(valid(read)) << name;
+    EXPECT_EQ(fingerprint(read), fingerprint(b)) << name;
+    EXPECT_NEAR(exact_volume(read), exact_volume(b), 1e-9 * exact_volume(b)) << name;
+    api_delent(read);
+}
+
+TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
+    // Half a cylinder cut aslant: the half ellipse between the cut and the side ends on the
+    // wall y = 0, inclined to it; the round runs past its ends and the wall cuts it.
+    struct Case {
+        const char* name;
+        Aslant shape;
+        int kind;                                  // 4 elliptic, 5 two-sided
+        double on_plane[2], on_cylinder[2];        // set-backs at the edge's start and end
+    } cases[] = {
+        {"half cut aslant, elliptic", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true}, 4, {2, 2}, {1, 1}},
+        {"half cut aslant, two-sided", {gp_Dir(0.25, 0.3, 1), 20, 8, false, false, true}, 5, {1, 1}, {2.5, 2.5}},
+        {"half cut aslant, two-sided changing", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true}, 5, {1, 2},
+         {2, 1.5}},
+        {"half cut aslant, two-sided crossing", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true}, 5, {2, 1}, {1, 2}},
+        {"half cut aslant, elliptic changing", {gp_Dir(0.1, 0.35, 1), 20, 9, false, false, true}, 4, {1.8, 1.2},
+         {1, 2}},
+        {"half a boss on an inclined plate, elliptic", {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true}, 4, {1, 1},
+         {2, 2}},
+        {"half a boss on an inclined plate, two-sided changing", {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true}, 5,
+         {2, 1}, {0.8, 1.5}},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.shape.make());
+        number_faces(b);
+        std::vector<EDGE*> found = aslant_edges(b, c.shape);
+        ASSERT_EQ(found.size(), 1u) << c.name;
+        EDGE* e = found[0];
+        Gathered g = gather(b);
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
+        bool plane_first = c.shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
+        const double *s1 = plane_first ? c.on_plane : c.on_cylinder, *s2 = plane_first ? c.on_cylinder : c.on_plane;
+        // The law runs from the edge's first vertex, at angle 0 or pi round the axis.
+        gp_Pnt start = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e))));
+        double from = std::atan2(start.Y(), start.X()) > M_PI / 2 ? M_PI : 0, to = M_PI - from;
+        double before = exact_volume(b);
+        ENTITY_LIST l = list_of({e});
+        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], 0, 0, 1)
+                                    : var_rad_two_ends(s1[0], s1[1]),
+                   *second = c.kind == 4 ? nullptr : var_rad_two_ends(s2[0], s2[1]);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, second, nullptr, nullptr, e, e))) << c.name;
+        delete r;
+        delete second;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        // Arc length along the ellipse from the start, by fine chords; the set-backs linear in
+        // it and carried on past the ends.
+        auto arc = [&](double angle) {
+            const int n = 4000;
+            double sum = 0;
+            for (int i = 0; i < n; ++i) {
+                gp_Vec p, d1, d2;
+                c.shape.edge_at(from + (angle - from) * (i + 0.5) / n, p, d1, d2);
+                sum += d1.Magnitude() * std::abs(angle - from) / n;
+            }
+            return (to > from) == (angle > from) ? sum : -sum;
+        };
+        const double length = arc(to);
+        auto set_backs = [&](double angle, double& plane, double& cylinder) {
+            double t = arc(angle) / length;
+            plane = c.on_plane[0] + t * (c.on_plane[1] - c.on_plane[0]);
+            cylinder = c.on_cylinder[0] + t * (c.on_cylinder[1] - c.on_cylinder[0]);
+        };
+        // The volume: each section's part on the body's side of the wall carried round its
+        // path, over the edge and past its ends; finer by the ends, where the wall cuts.
+        double expected = 0;
+        auto add = [&](double lo, double hi, int n) {
+            for (int i = 0; i < n; ++i) {
+                double angle = lo + (hi - lo) * (i + 0.5) / n, plane, cylinder;
+                set_backs(angle, plane, cylinder);
+                AslantSection s = aslant_section(c.shape, angle, plane, cylinder);
+                auto [area, moment] = aslant_part_above_wall(s);
+                expected += (area - s.curvature * moment) * s.speed * (hi - lo) / n;
+            }
+        };
+        add(-0.5, 0.5, 1200);
+        add(0.5, M_PI - 0.5, 300);
+        add(M_PI - 0.5, M_PI + 0.5, 1200);
+        double change = (exact_volume(b) - before) * (c.shape.boss ? 1 : -1);
+        EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
+        std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
+        int ends = 0;
+        TopoDS_Face round = round_face_checking_marks(b, c.shape, c.name, ends);
+        ASSERT_FALSE(round.IsNull()) << c.name;
+        EXPECT_EQ(ends, c.shape.boss ? 2 : 0) << c.name;
+        auto off = [&](const gp_Pnt& q) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        // At twelve stations the contacts at their set-backs on their own faces, the conic
+        // between: each on the round's face; the set-backs swapped are not.
+        double worst = 0;
+        for (int i = 0; i < 12; ++i) {
+            double angle = 0.1 + (M_PI - 0.2) * i / 11, plane, cylinder;
+            set_backs(angle, plane, cylinder);
+            AslantSection s = aslant_section(c.shape, angle, plane, cylinder);
+            for (double t : {0.0, 0.3, 0.5, 0.7, 1.0}) {
+                double w0 = (1 - t) * (1 - t), w1 = 2 * s.weight * t * (1 - t), w2 = t * t;
+                gp_XYZ q = (w0 * s.a.XYZ() + w1 * s.apex.XYZ() + w2 * s.b.XYZ()) / (w0 + w1 + w2);
+                if (q.Y() >= 0) worst = std::max(worst, off(gp_Pnt(q)));  // past the wall, cut off
+            }
+            if (std::abs(plane - cylinder) > 0.5) {
+                AslantSection swapped = aslant_section(c.shape, angle, cylinder, plane);
+                EXPECT_GT(off(swapped.a), 1e-2) << c.name << " at " << angle;
+            }
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: section off the conic by %.2e\n", c.name, worst);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, ConicRoundsOfTwoClosedCurvedEdgesInOneCallHaveTheirVolume) {
+    // A drum of radius 8 cut aslant at the top (the plane through (0, 0, 35)) and at the
+    // bottom (through (0, 0, 5), outward normal (0.25, 0.1, -1)). Mirrored in z = 0 the bottom
+    // edge is that of the cylinder cut aslant by the plane through (0, 0, -5) with normal
+    // (0.25, 0.1, 1): each round's volume is worked out as the single cut's.
+    const Aslant top{gp_Dir(-0.2, 0.3, 1), 35, 8, false}, bottom{gp_Dir(0.25, 0.1, 1), -5, 8, false};
+    auto drum = [&] {
+        TopoDS_Shape c = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -20), gp::DZ()), 8, 80).Shape();
+        TopoDS_Face up = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 35), top.n), -60, 60, -60, 60).Face();
+        TopoDS_Face down = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 5), gp_Dir(0.25, 0.1, -1)), -60, 60, -60, 60).Face();
+        c = BRepAlgoAPI_Cut(c, BRepPrimAPI_MakeHalfSpace(up, gp_Pnt(0, 0, 100)).Solid()).Shape();
+        return BRepAlgoAPI_Cut(c, BRepPrimAPI_MakeHalfSpace(down, gp_Pnt(0, 0, -100)).Solid()).Shape();
+    };
+    struct Case {
+        const char* name;
+        bool one_list;                      // both edges in one list with one law
+        double plane[2], cylinder[2];       // set-backs at the top and the bottom edge
+    } cases[] = {
+        {"one list, one law", true, {2, 2}, {1, 1}},
+        {"a law each", false, {2, 1.2}, {1, 1.8}},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(drum());
+        number_faces(b);
+        Gathered g = gather(b);
+        // The two ellipses, the top one first, and whether each one's first face is its plane.
+        std::vector<EDGE*> edges;
+        std::vector<bool> plane_first;
+        for (int i = 0; i < g.edges.count(); ++i) {
+            const TopoDS_Edge& te = TopoDS::Edge(kit::shape_of(g.edges[i]));
+            if (BRepAdaptor_Curve(te).GetType() == GeomAbs_Line || BRep_Tool::Degenerated(te)) continue;
+            edges.push_back(static_cast<EDGE*>(g.edges[i]));
+        }
+        ASSERT_EQ(edges.size(), 2u) << c.name;
+        auto height = [](EDGE* e) { return BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e)))).Z(); };
+        if (height(edges[0]) < height(edges[1])) std::swap(edges[0], edges[1]);
+        for (EDGE* e : edges) {
+            ENTITY_LIST faces;
+            ASSERT_TRUE(done(api_get_faces(e, faces)));
+            ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
+            plane_first.push_back(BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(first))).GetType() == GeomAbs_Plane);
+        }
+        // One law for both: its values on each edge's first face, as the first edge has them.
+        double plane[2] = {c.plane[0], c.plane[1]}, cylinder[2] = {c.cylinder[0], c.cylinder[1]};
+        if (c.one_list && plane_first[0] != plane_first[1]) {
+            std::swap(plane[1], cylinder[1]);
+        }
+        double before = exact_volume(b);
+        for (int k = 0; k < (c.one_list ? 1 : 2); ++k) {
+            ENTITY_LIST l = c.one_list ? list_of({edges[0], edges[1]}) : list_of({edges[k]});
+            double d1 = plane_first[k] ? plane[k] : cylinder[k], d2 = plane_first[k] ? cylinder[k] : plane[k];
+            var_radius* r = var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1);
+            ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr))) << c.name;
+            delete r;
+        }
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        const int n = 720;
+        double expected = 0;
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < n; ++i) {
+                AslantSection s = aslant_section(k ? bottom : top, 2 * M_PI * i / n, plane[k], cylinder[k]);
+                expected += s.area * (1 - s.curvature * s.centroid) * s.speed * 2 * M_PI / n;
+            }
+        double change = before - exact_volume(b);
+        EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
+        std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
+        // Two faces of the rounds; the other faces keep their numbers. Twelve stations of each
+        // edge's sections on them, mirrored back for the bottom.
+        TopoDS_Compound rounds;
+        BRep_Builder builder;
+        builder.MakeCompound(rounds);
+        int count = 0;
+        Gathered after = gather(b);
+        for (int i = 0; i < after.faces.count(); ++i) {
+            TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
+            GeomAbs_SurfaceType type = BRepAdaptor_Surface(f).GetType();
+            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder) {
+                builder.Add(rounds, f);
+                ++count;
+            } else
+                EXPECT_NE(marks_of(after.faces[i]), "") << c.name << " face " << i;
+        }
+        EXPECT_EQ(count, 2) << c.name;
+        double worst = 0;
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < 12; ++i) {
+                AslantSection s = aslant_section(k ? bottom : top, 0.2 + 2 * M_PI * i / 12, plane[k], cylinder[k]);
+                for (double t : {0.0, 0.5, 1.0}) {
+                    double w0 = (1 - t) * (1 - t), w1 = 2 * s.weight * t * (1 - t), w2 = t * t;
+                    gp_XYZ q = (w0 * s.a.XYZ() + w1 * s.apex.XYZ() + w2 * s.b.XYZ()) / (w0 + w1 + w2);
+                    if (k) q.SetZ(-q.Z());
+                    BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(gp_Pnt(q)).Vertex(), rounds);
+                    ASSERT_TRUE(d.IsDone());
+                    worst = std::max(worst, d.Value());
+                }
+            }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
 TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
     struct Case {
         const char* name;
@@ -1547,20 +1855,73 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              delete r;
          },
          KIT_BLEND_ELLIPSE},
-        {"an open curved edge",
-         [] {
-             TopoDS_Shape half = BRepAlgoAPI_Common(aslant_cylinder(),
-                                                    BRepPrimAPI_MakeBox(gp_Pnt(-11, 0, -1), 22, 12, 42).Shape()).Shape();
-             return kit::make_registered_body(half);
-         },
+        {"set-backs changing round a closed curved edge", [] { return kit::make_registered_body(aslant_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = first_ellipse(b);
              ASSERT_EQ(l.count(), 1);
-             var_radius* r = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
+             var_radius *r = var_rad_two_ends(1, 2), *s = var_rad_two_ends(1.5, 1.5);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, s, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+             delete s;
+         },
+         KIT_BLEND_ELLIPSE},
+        {"an open curved edge between B-spline faces",
+         [] {
+             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true};
+             return kit::make_registered_body(half.make());
+         },
+         [](BODY* b) {
+             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true};
+             std::vector<EDGE*> found = aslant_edges(b, half);
+             ASSERT_EQ(found.size(), 1u);
+             ENTITY_LIST l = list_of({found[0]});
+             var_radius* r = var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1);
              ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
              delete r;
          },
          KIT_BLEND_ELLIPSE},
+        {"a curved edge and the line meeting it at both ends",
+         [] {
+             Aslant half{gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true};
+             return kit::make_registered_body(half.make());
+         },
+         [](BODY* b) {
+             Aslant half{gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true};
+             std::vector<EDGE*> found = aslant_edges(b, half);
+             ASSERT_EQ(found.size(), 1u);
+             // The wall's top: the line between the half ellipse's ends.
+             TopoDS_Edge te = TopoDS::Edge(kit::shape_of(found[0]));
+             gp_Pnt p = BRep_Tool::Pnt(TopExp::FirstVertex(te)), q = BRep_Tool::Pnt(TopExp::LastVertex(te));
+             ENTITY_LIST l = list_of({found[0]});
+             Gathered g = gather(b);
+             for (int i = 0; i < g.edges.count(); ++i) {
+                 TopoDS_Edge o = TopoDS::Edge(kit::shape_of(g.edges[i]));
+                 if (g.edges[i] != found[0] && BRep_Tool::Pnt(TopExp::FirstVertex(o)).Distance(q) < 1e-9 &&
+                     BRep_Tool::Pnt(TopExp::LastVertex(o)).Distance(p) < 1e-9)
+                     l.add(g.edges[i]);
+                 if (g.edges[i] != found[0] && BRep_Tool::Pnt(TopExp::FirstVertex(o)).Distance(p) < 1e-9 &&
+                     BRep_Tool::Pnt(TopExp::LastVertex(o)).Distance(q) < 1e-9)
+                     l.add(g.edges[i]);
+             }
+             ASSERT_EQ(l.count(), 2);
+             var_radius* r = var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+         },
+         KIT_BLEND_ELLIPSE},
+        {"a set-back past an open curved edge's face",
+         [] {
+             Aslant half{gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true};
+             return kit::make_registered_body(half.make());
+         },
+         [](BODY* b) {
+             ENTITY_LIST l = first_ellipse(b);
+             ASSERT_EQ(l.count(), 1);
+             var_radius* r = var_rad_rot_ellipse(2, 12, 2, 12, 0, 0, 1);
+             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+             delete r;
+         },
+         KIT_BLEND_TWO_SIDED},
     };
     for (const Case& c : cases) {
         BODY* b = c.make();
