@@ -408,6 +408,10 @@ TEST_F(UndoAndPick, DeletedSegmentBroughtBackIsPickedAgain)
             EXPECT_EQ(l_manip(s), 0) << records << ", round " << round;
             EXPECT_EQ(walk(px, py), s) << records << ", round " << round << ": the walk takes it";
             EXPECT_EQ(pick(px, py), s) << records << ", round " << round << ": the pick takes it";
+            const int* c = nullptr;
+            int nc = 0;
+            EXPECT_EQ(candidats_pick_dra(fen_, 1, px, py, get_rap_search() / get_xutsys(fen_), &c, &nc), 1);
+            EXPECT_TRUE(std::binary_search(c, c + nc, s)) << records << ", round " << round << ": among the index's candidates";
             // Still after the windows are drawn again.
             redessine_c(fen_, 1);
             EXPECT_EQ(pick(px, py), s) << records << ", round " << round << " after a redraw";
