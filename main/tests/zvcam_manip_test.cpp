@@ -102,4 +102,44 @@ TEST_F(ManipulationOnScreen, TheDynamicPlacementPutsTheSelectionWhereClicked)
     verifie(v, "placement");
 }
 
+// Delete (201) takes the segment clicked and the middle button: it goes from the window; Ctrl+Z
+// brings it back, drawn. The segment brought back is clicked and deleted again, and comes back
+// again: each time the window shows it gone or drawn along its whole length, so the click on the
+// restored segment found it. Every click is answered through the pick index.
+TEST_F(ManipulationOnScreen, ADeletedSegmentBroughtBackIsDeletedAgain)
+{
+    const std::array<P, 2> place{P{-80, -40}, P{-10, -40}};
+    std::vector<Vue> vues;
+    auto regarde_segment = [&](bool drawn, const char* nom) {
+        return regarde([&, drawn, nom](Display* d, int, int) {
+            if (s_ <= 0) return;
+            vues.push_back(drawn ? vue(d, {place}, {}) : vue(d, {}, {place}));
+            photo(nom);
+        });
+    };
+    const Geste annule = regarde([](Display* d, int, int) {
+        zvtest::fake_key(d, XK_z, ControlMask);
+        usleep(800000);
+    });
+    std::vector<Geste> g = segment();
+    for (int tour = 0; tour < 2; ++tour) {
+        g.push_back(frappe("!201"));
+        g.push_back(clic(-50, -40, 1, false));
+        g.push_back(clic(-50, -40, 2, false));
+        g.push_back(regarde_segment(false, tour ? "supprime_2" : "supprime_1"));
+        g.push_back(touche(XK_Escape));
+        g.push_back(annule);
+        g.push_back(regarde_segment(true, tour ? "rendu_2" : "rendu_1"));
+    }
+    g.insert(g.end(), {FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no segment measured";
+    ASSERT_EQ(vues.size(), 4u);
+    const char* quoi[] = {"deleted", "brought back", "deleted again", "brought back again"};
+    for (size_t i = 0; i < vues.size(); ++i) verifie(vues[i], quoi[i]);
+    EXPECT_GE(std::count(r.journal.begin(), r.journal.end(), "candidats_pick_dra"), 2) << "no search through the index";
+    EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "parcours_elements"), 0) << "a search walked every element";
+}
+
 }  // namespace

@@ -3,9 +3,11 @@
 // element, the codes, and the two-element search.
 #include "ge_scene.h"
 
+#include "ba_dmo.h"
 #include "ba_dra.h"
 #include "ba_mem.h"
 #include "ge_rch.h"
+#include "ge_tra.h"
 #include "io_dev.h"
 
 #include <algorithm>
@@ -480,8 +482,8 @@ TEST_F(IndexedSearch, FollowsMovesDeletionsUndoAndAdditions)
     }
 }
 
-// Random additions, moves, deletions and their undoing, each refreshed as the commands leave
-// them, between picks: the index answers as the walk of every element after each change, at the
+// Random additions, moves, deletions and their undoing by the undo command, each left as the
+// commands leave them, between picks: the index answers as the walk of every element after each change, at the
 // changed element's old and new places and at random points.
 TEST_F(IndexedSearch, RandomChangesBetweenPicksAgainstTheWalk)
 {
@@ -491,7 +493,7 @@ TEST_F(IndexedSearch, RandomChangesBetweenPicksAgainstTheWalk)
     std::uniform_int_distribution<int> op(0, 9);
     std::vector<int> deleted;
     EXPECT_EQ(found(300, 200), walk(300, 200, 0));
-    int hits = 0;
+    int hits = 0, undos = 0;
     for (int k = 0; k < 300; k++) {
         const int n = dernier_elt() + 1;
         const int e = std::uniform_int_distribution<int>(4, n - 1)(rng);
@@ -515,18 +517,30 @@ TEST_F(IndexedSearch, RandomChangesBetweenPicksAgainstTheWalk)
             picks.push_back({f[0], f[1]});
             what = "move of " + std::to_string(e);
         } else if (o < 9 && valid_elt(e) && l_exis(e) && l_adrfca(3, &nb, &f, e) && f && nb >= 1) {
+            // As the Delete command deletes its selection: marked, erased, flagged deleted, its
+            // undo recorded.
             picks.push_back({f[0], f[1]});
+            e_manip(e);
+            istate[IS_MODE_TRACE] = -4;
+            pleltgeo_c(fen_, e, 0, 0);
+            istate[IS_MODE_TRACE] = 0;
             sup_bdd_elt(e);
+            prep_dmoins(201, 160, 0, 0);
             deleted.push_back(e);
             what = "deletion of " + std::to_string(e);
         } else if (!deleted.empty()) {
-            const int d = deleted.back();
-            deleted.pop_back();
-            recup_bdd_elt(d);
-            traitebdddra(d);
-            if (l_adrfca(3, &nb, &f, d) && f && nb >= 1)
-                picks.push_back({f[0], f[1]});
-            what = "undo of " + std::to_string(d);
+            // The undo command: every element the deletions marked comes back, drawn.
+            ASSERT_EQ(traite_dmoins(36, 0), 201);
+            undos++;
+            what = "undo of";
+            for (int d : deleted) {
+                EXPECT_TRUE(valid_elt(d)) << d;
+                EXPECT_EQ(l_manip(d), 0) << d;
+                if (l_adrfca(3, &nb, &f, d) && f && nb >= 1)
+                    picks.push_back({f[0], f[1]});
+                what += " " + std::to_string(d);
+            }
+            deleted.clear();
         } else {
             continue;
         }
@@ -539,6 +553,7 @@ TEST_F(IndexedSearch, RandomChangesBetweenPicksAgainstTheWalk)
             expect_candidates_hold_the_hits(picks.back().first, picks.back().second, what);
     }
     EXPECT_GT(hits, 100);
+    EXPECT_GT(undos, 10);
 }
 
 // Views that project plane 0 (tilted, seen edge on, turned in the plane) answer through the

@@ -5,10 +5,16 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <thread>
 
 #include "ba_dmo.h"
+#include "ba_dra.h"
+#include "ba_trc.h"
+#include "ge_rch.h"
+#include "ge_tra.h"
 #include "bd_cpy.h"
 #include "bd_elr.h"
 #include "ge_und.h"
@@ -295,6 +301,135 @@ TEST_F(Undo, RestorationFailureStopsThePass)
     EXPECT_TRUE(valid_elt(b));
     EXPECT_EQ(dernier_elt(), m) << "the second created element stays, moved down by the compaction";
     EXPECT_EQ(record(m).tri[0].p0, b);
+}
+
+}  // namespace
+
+namespace {
+
+// Deletions undone through the undo command, and picks between them: the pick index and the
+// search records of the display cache as the program keeps them.
+class UndoAndPick : public Undo {
+protected:
+    void SetUp() override
+    {
+        Undo::SetUp();
+        if (HasFatalFailure()) return;
+        bstate[BS_OUI_3D] = 1;
+        bstate[BS_FILTRE_FENETRES] = 0;
+        put_rap_search(3 * get_xutsys(fen_));  // an aperture of 3 units
+        ASSERT_EQ(ouvre_bdd_dra(), 0);
+    }
+    void TearDown() override
+    {
+        desalloue_bdd_dra();
+        Undo::TearDown();
+    }
+    // The element the search takes at (x, y), -1 for none.
+    int pick(double x, double y)
+    {
+        int type = 0, elt = -1, ext = 0;
+        return search_3d_c(0, x, y, 69, 0, fen_, &type, &elt, &ext) == 1 ? elt : -1;
+    }
+    // The first element the exact test takes at (x, y) walking every element, -1 for none.
+    int walk(double x, double y)
+    {
+        const double dmini = get_rap_search() / get_xutsys(fen_);
+        for (bool points : {true, false})
+            for (int e = 0; e <= dernier_elt(); e++) {
+                const int t = l_type(e);
+                int d = 0, sortie = 0;
+                if ((!points || t == 1) && elt_search(69, fen_, 1, e, t, 0, x, y, dmini, &d, &sortie)) return e;
+            }
+        return -1;
+    }
+    // The valid segments within the aperture of (x, y), from their coordinates alone.
+    static std::vector<int> near(double x, double y)
+    {
+        std::vector<int> r;
+        for (int e = 12; e <= dernier_elt(); e++) {
+            double* f = nullptr;
+            int32_t nb = 0;
+            if (!valid_elt(e) || l_type(e) != 2 || !l_adrfca(1, &nb, &f, e) || !f || nb < 6) continue;
+            const double dx = f[3] - f[0], dy = f[4] - f[1];
+            const double u = std::clamp(((x - f[0]) * dx + (y - f[1]) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            if (std::hypot(f[0] + u * dx - x, f[1] + u * dy - y) < 2.5) r.push_back(e);
+        }
+        return r;
+    }
+    // A segment made and drawn as a creation command leaves it.
+    int drawn_segment(double x0, double y0, double x1, double y1)
+    {
+        const int e = segment(x0, y0, 0, x1, y1, 0);
+        traitebdddra(e);
+        pleltgeo_c(fen_, e, 0, 0);
+        return e;
+    }
+    // Element e deleted as the Delete command deletes its selection: marked, erased from the
+    // window, flagged deleted, the undo recorded; then the windows redrawn.
+    void delete_selected(int e)
+    {
+        e_manip(e);
+        istate[IS_MODE_TRACE] = -4;
+        pleltgeo_c(fen_, e, 0, 0);
+        sup_bdd_elt(e);
+        istate[IS_MODE_TRACE] = 0;
+        prep_dmoins(201, 160, 0, 0);
+        redessine_c(fen_, 1);
+    }
+};
+
+// A segment deleted and brought back by the undo command, again and again: after each undo the
+// pick at its middle takes it, as the walk of every element does and as its coordinates say; the
+// database is the one before the deletion. In between, the deleted segment is not taken. With the
+// search records of the display cache on and off.
+TEST_F(UndoAndPick, DeletedSegmentBroughtBackIsPickedAgain)
+{
+    for (bool records : {false, true}) {
+        if (records) cree_bdd_dra();
+        else supp_bdd_dra();
+        const double x0 = get_xut_min(fen_), y0 = get_yut_min(fen_);
+        const double w = get_xut_max(fen_) - x0, h = get_yut_max(fen_) - y0;
+        std::vector<int> others;
+        for (int i = 0; i < 8; i++)
+            others.push_back(drawn_segment(x0 + w * (0.1 + 0.1 * i), y0 + h * 0.2, x0 + w * (0.15 + 0.1 * i), y0 + h * 0.8));
+        const int s = drawn_segment(x0 + w * 0.05, y0 + h * 0.5, x0 + w * 0.95, y0 + h * 0.55);
+        // A point on it away from the others.
+        const double px = x0 + w * 0.475, py = y0 + h * 0.5 + h * 0.05 * (0.425 / 0.9);
+        ASSERT_EQ(near(px, py), std::vector<int>{s}) << records;
+        EXPECT_EQ(pick(px, py), s) << records;
+        const std::string before = state();
+        for (int round = 0; round < 3; round++) {
+            delete_selected(s);
+            EXPECT_EQ(pick(px, py), -1) << records << ", round " << round << ": a deleted segment is not taken";
+            EXPECT_EQ(walk(px, py), -1) << records << ", round " << round;
+            EXPECT_EQ(traite_dmoins(36, 0), 201) << records << ", round " << round;
+            EXPECT_TRUE(state() == before) << records << ", round " << round;
+            EXPECT_EQ(l_manip(s), 0) << records << ", round " << round;
+            EXPECT_EQ(walk(px, py), s) << records << ", round " << round << ": the walk takes it";
+            EXPECT_EQ(pick(px, py), s) << records << ", round " << round << ": the pick takes it";
+            const int* c = nullptr;
+            int nc = 0;
+            EXPECT_EQ(candidats_pick_dra(fen_, 1, px, py, get_rap_search() / get_xutsys(fen_), &c, &nc), 1);
+            EXPECT_TRUE(std::binary_search(c, c + nc, s)) << records << ", round " << round << ": among the index's candidates";
+            // Still after the windows are drawn again.
+            redessine_c(fen_, 1);
+            EXPECT_EQ(pick(px, py), s) << records << ", round " << round << " after a redraw";
+        }
+        // The others answer as before, a third of the way along.
+        for (int e : others) {
+            double* f = nullptr;
+            int32_t nb = 0;
+            ASSERT_TRUE(l_adrfca(1, &nb, &f, e) && f);
+            const double mx = f[0] + (f[3] - f[0]) / 3, my = f[1] + (f[4] - f[1]) / 3;
+            ASSERT_EQ(near(mx, my), std::vector<int>{e}) << records;
+            EXPECT_EQ(pick(mx, my), walk(mx, my)) << records << ", element " << e;
+            EXPECT_EQ(pick(mx, my), e) << records << ", element " << e;
+        }
+        for (int e = 12; e <= dernier_elt(); e++) sup_bdd_elt(e);
+        annule_dmoins();
+        ASSERT_EQ(dernier_elt(), 11);
+    }
 }
 
 }  // namespace
