@@ -362,7 +362,8 @@ void compte_contre_mailleur(const CARREAU& c, const TopoDS_Face& f, const occfac
 // Random plain and rational patches, whole and limited by a square with a round hole, at
 // deflections 0.1, 0.01 and 0.001: every measured centroid and edge midpoint within the
 // tolerance of the surface, and about as many triangles as Open CASCADE's mesher makes on the
-// same face at the same deflection (all patches together at most 1.3 times as many).
+// same face at the same deflection (all patches together at most 1.3 times as many, each
+// limited one too).
 TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
 {
     std::vector<occfac::Contour> trou(1);
@@ -393,6 +394,9 @@ TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
             maille[it] += m.maille;
             pire_rapport = std::max(pire_rapport, m.ecart / tol);
             rapport_max = std::max(rapport_max, rapport);
+            if (limite) {
+                EXPECT_LE(rapport, 1.3) << tol << ": " << m.nous << " against " << m.maille;
+            }
             printf("patch %d %s%s tol %g: %zu triangles (mesher %zu, %.2f), deviation %.3g tol (mesher %.3g)\n", k,
                    rationnel ? "rational" : "plain", limite ? " limited" : "", tol, m.nous, m.maille, rapport,
                    m.ecart / tol, m.ecart_maille / tol);
@@ -405,14 +409,14 @@ TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
 }
 
 // Random patches limited by a random rectangle with one or two random round holes, at the three
-// deflections: every measured point within the tolerance, and all patches together at most 1.3
-// times as many triangles as the mesher makes on the same faces.
+// deflections: closed loops, every measured point within the tolerance, and each patch at most
+// 1.3 times as many triangles as the mesher makes on the same face.
 TEST_F(Facettes, RandomlyTrimmedPatchesWithinTheirToleranceAgainstTheOracleMesher)
 {
     auto r = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); };
     const double tols[3] = {0.1, 0.01, 0.001};
     size_t nous[3] = {}, maille[3] = {};
-    for (int k = 0; k < 8; k++) {
+    for (int k = 0; k < 20; k++) {
         const double x0 = r(0.01, 0.1), y0 = r(0.01, 0.1), x1 = r(0.9, 0.99), y1 = r(0.9, 0.99);
         const occfac::Contour bord = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
         std::vector<occfac::Contour> trous(1 + k % 2);
@@ -441,6 +445,7 @@ TEST_F(Facettes, RandomlyTrimmedPatchesWithinTheirToleranceAgainstTheOracleMeshe
             maille[it] += m.maille;
             printf("trimmed patch %d, %zu holes, tol %g: %zu triangles (mesher %zu, %.2f), deviation %.3g tol\n", k,
                    trous.size(), tol, m.nous, m.maille, double(m.nous) / m.maille, m.ecart / tol);
+            EXPECT_LE(double(m.nous), 1.3 * double(m.maille)) << tol << ": " << m.nous << " against " << m.maille;
         }
     }
     for (int it = 0; it < 3; it++)
