@@ -99,16 +99,12 @@ struct Eclaircie {
     // three inner points; infiniC when the facet's
     // normal turns from the patch's at its centroid by more than a fifth of a radian, or the
     // patch cannot be evaluated there.
-    double ecart(int a, int b, int c) const
+    double ecart(int a, int b, int c, bool tourne = true) const
     {
         static constexpr double poids[7][3] = {{1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.5, 0.5, 0},      {0, 0.5, 0.5},
                                                {0.5, 0, 0.5},               {0.5, 0.25, 0.25}, {0.25, 0.5, 0.25},
                                                {0.25, 0.25, 0.5}};
         const int s[3] = {a, b, c};
-        const P3 &A = pts.p[a], &B = pts.p[b], &C = pts.p[c];
-        const double n[3] = {(B.y - A.y) * (C.z - A.z) - (B.z - A.z) * (C.y - A.y),
-                             (B.z - A.z) * (C.x - A.x) - (B.x - A.x) * (C.z - A.z),
-                             (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x)};
         double pire = 0;
         for (const auto& w : poids) {
             double u = 0, v = 0, q[3] = {0, 0, 0}, p[3];
@@ -122,19 +118,27 @@ struct Eclaircie {
             if (pire > tol)
                 return pire;
         }
+        return !tourne || cosinus(a, b, c) >= std::cos(0.2) ? pire : infiniC;
+    }
+    // The cosine of the angle between the facet's normal and the patch's at its centroid, the
+    // facet's side given by its turn in the parameter plane; -2 where the patch has no normal.
+    double cosinus(int a, int b, int c) const
+    {
+        const P3 &A = pts.p[a], &B = pts.p[b], &C = pts.p[c];
+        const double n[3] = {(B.y - A.y) * (C.z - A.z) - (B.z - A.z) * (C.y - A.y),
+                             (B.z - A.z) * (C.x - A.x) - (B.x - A.x) * (C.z - A.z),
+                             (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x)};
         const double u0 = (uv.p[a].x + uv.p[b].x + uv.p[c].x) / 3, v0 = (uv.p[a].y + uv.p[b].y + uv.p[c].y) / 3;
-        constexpr double h = 1e-5;
+        const double hu = u0 < 0.5 ? 1e-5 : -1e-5, hv = v0 < 0.5 ? 1e-5 : -1e-5;
         double p0[3], pu[3], pv[3];
-        if (!point(u0, v0, p0) || !point(u0 + h, v0, pu) || !point(u0, v0 + h, pv))
-            return infiniC;
+        if (!point(u0, v0, p0) || !point(u0 + hu, v0, pu) || !point(u0, v0 + hv, pv))
+            return -2;
         const double du[3] = {pu[0] - p0[0], pu[1] - p0[1], pu[2] - p0[2]};
         const double dv[3] = {pv[0] - p0[0], pv[1] - p0[1], pv[2] - p0[2]};
         const double m[3] = {du[1] * dv[2] - du[2] * dv[1], du[2] * dv[0] - du[0] * dv[2], du[0] * dv[1] - du[1] * dv[0]};
         const double nn = std::hypot(n[0], n[1], n[2]) * std::hypot(m[0], m[1], m[2]);
-        const double sens = aire(a, b, c) > 0 ? 1 : -1;
-        if (!(sens * (n[0] * m[0] + n[1] * m[1] + n[2] * m[2]) >= std::cos(0.2) * nn))
-            return infiniC;
-        return pire;
+        const double sens = (aire(a, b, c) > 0 ? 1 : -1) * (hu * hv > 0 ? 1 : -1);
+        return nn > 0 ? sens * (n[0] * m[0] + n[1] * m[1] + n[2] * m[2]) / nn : -2;
     }
     // The neighbours of v, and those across a border edge (an edge of one triangle only).
     void voisins(int v, std::vector<int>* n, std::vector<int>* bord)
@@ -267,6 +271,39 @@ struct Eclaircie {
             }
             if (!change)
                 break;
+        }
+        // A facet that leans from the patch (a sliver along a line or an outline) takes the other
+        // diagonal of its quadrilateral with a neighbour, when both new facets lean less and fit.
+        for (size_t t = 0; t < tri.size(); t++) {
+            if (!vivant[t])
+                continue;
+            const double c0 = cosinus(tri[t][0], tri[t][1], tri[t][2]);
+            if (c0 >= std::cos(0.5))
+                continue;
+            for (int k = 0; k < 3; k++) {
+                const int a = tri[t][k], b = tri[t][(k + 1) % 3], c = tri[t][(k + 2) % 3];
+                int t2 = -1, d = -1;
+                for (int x : autour[a])
+                    for (int j = 0; j < 3 && t2 < 0; j++)
+                        if (x != (int)t && tri[x][j] == b && tri[x][(j + 1) % 3] == a)
+                            t2 = x, d = tri[x][(j + 2) % 3];
+                if (t2 < 0)
+                    continue;
+                const double a0 = aire(a, b, c);
+                if (aire(a, d, c) * a0 <= 0 || aire(d, b, c) * a0 <= 0)
+                    continue;
+                const double avant = std::min(c0, cosinus(b, a, d));
+                if (std::min(cosinus(a, d, c), cosinus(d, b, c)) <= avant || ecart(a, d, c, false) > tol ||
+                    ecart(d, b, c, false) > tol)
+                    continue;
+                tri[t] = {a, d, c};
+                tri[t2] = {d, b, c};
+                std::erase(autour[a], t2);
+                std::erase(autour[b], (int)t);
+                autour[c].push_back(t2);
+                autour[d].push_back((int)t);
+                break;
+            }
         }
         std::vector<std::array<int, 3>> reste;
         for (size_t t = 0; t < tri.size(); t++)

@@ -337,15 +337,43 @@ std::vector<Tri> occ_triangles(const TopoDS_Face& f, double deflection)
     return t;
 }
 
+// Facets whose normal, against the surface normal at the foot of their centroid, points to each
+// side, and those that lean from it by more than half a radian (every facet up to 600 of them,
+// evenly spread beyond).
+std::array<int, 3> sens_des_facettes(const Handle(Geom_Surface)& s, const occfac::Distance& d,
+                                     const std::vector<Tri>& t)
+{
+    std::array<int, 3> n = {0, 0, 0};
+    for (size_t i = 0; i < t.size(); i += std::max<size_t>(1, t.size() / 600)) {
+        const Tri& q = t[i];
+        const gp_Vec f = gp_Vec(q[1].x - q[0].x, q[1].y - q[0].y, q[1].z - q[0].z)
+                             .Crossed(gp_Vec(q[2].x - q[0].x, q[2].y - q[0].y, q[2].z - q[0].z));
+        double u, v;
+        d.pied({(q[0].x + q[1].x + q[2].x) / 3, (q[0].y + q[1].y + q[2].y) / 3, (q[0].z + q[1].z + q[2].z) / 3}, &u,
+               &v);
+        gp_Pnt P;
+        gp_Vec du, dv;
+        s->D1(u, v, P, du, dv);
+        const gp_Vec w = du.Crossed(dv);
+        if (f.Magnitude() < 1e-15 || w.Magnitude() < 1e-12)
+            continue;
+        const double c = f.Dot(w) / f.Magnitude() / w.Magnitude();
+        n[c > 0 ? 0 : 1]++;
+        n[2] += std::fabs(c) < std::cos(0.5);
+    }
+    return n;
+}
+
 // A patch faceted at tol and the mesher's triangles of the same face: the counts and the worst
-// deviations, ours within the tolerance; with bords, our loops closed too.
+// deviations, ours within the tolerance, our facets on one side of the surface and no more of
+// them leaning far from it than of the mesher's; with bords, our loops closed too.
 struct Compte {
     size_t nous = 0, maille = 0;
     double ecart = 0, ecart_maille = 0;
 };
 
-void compte_contre_mailleur(const CARREAU& c, const TopoDS_Face& f, const occfac::Distance& distance, double tol,
-                            bool bords, Compte& m)
+void compte_contre_mailleur(const CARREAU& c, const TopoDS_Face& f, const Handle(Geom_Surface)& s,
+                            const occfac::Distance& distance, double tol, bool bords, Compte& m)
 {
     LPH lph;
     ASSERT_EQ(facette(c, tol, &lph), 0);
@@ -357,6 +385,9 @@ void compte_contre_mailleur(const CARREAU& c, const TopoDS_Face& f, const occfac
     ASSERT_FALSE(o.empty());
     m = {t.size(), o.size(), pire_ecart(distance, t), pire_ecart(distance, o)};
     EXPECT_LE(m.ecart, tol) << tol;
+    const std::array<int, 3> sens = sens_des_facettes(s, distance, t), sens_o = sens_des_facettes(s, distance, o);
+    EXPECT_EQ(std::min(sens[0], sens[1]), 0) << tol;
+    EXPECT_LE(sens[2], sens_o[2]) << tol << ": " << sens[2] << " of " << sens[0] + sens[1] << " facets lean";
 }
 
 // Random plain and rational patches, whole and limited by a square with a round hole, at
@@ -388,7 +419,7 @@ TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
             const double tol = tols[it];
             Compte m;
             SCOPED_TRACE(k);
-            ASSERT_NO_FATAL_FAILURE(compte_contre_mailleur(c, f, distance, tol, false, m));
+            ASSERT_NO_FATAL_FAILURE(compte_contre_mailleur(c, f, s, distance, tol, false, m));
             const double rapport = double(m.nous) / m.maille;
             nous[it] += m.nous;
             maille[it] += m.maille;
@@ -440,7 +471,7 @@ TEST_F(Facettes, RandomlyTrimmedPatchesWithinTheirToleranceAgainstTheOracleMeshe
             const double tol = tols[it];
             Compte m;
             SCOPED_TRACE(k);
-            ASSERT_NO_FATAL_FAILURE(compte_contre_mailleur(c, f, distance, tol, true, m));
+            ASSERT_NO_FATAL_FAILURE(compte_contre_mailleur(c, f, s, distance, tol, true, m));
             nous[it] += m.nous;
             maille[it] += m.maille;
             printf("trimmed patch %d, %zu holes, tol %g: %zu triangles (mesher %zu, %.2f), deviation %.3g tol\n", k,
