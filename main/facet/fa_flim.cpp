@@ -89,6 +89,8 @@ struct Eclaircie {
     std::vector<std::vector<int>> autour;
     std::vector<char> vivant;
     std::vector<int> cotes;
+    mutable std::vector<std::array<double, 3>> nsom;
+    mutable std::vector<char> fait;
 
     double aire(int a, int b, int c) const
     {
@@ -96,9 +98,8 @@ struct Eclaircie {
         return (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x);
     }
     // Largest distance of the triangle from the patch at its centroid, its edge middles and
-    // three inner points; infiniC when the facet's
-    // normal turns from the patch's at its centroid by more than a fifth of a radian, or the
-    // patch cannot be evaluated there.
+    // three inner points; infiniC when the patch cannot be evaluated there or, when asked, the
+    // facet's normal turns from the patch's by more than a fifth of a radian.
     double ecart(int a, int b, int c, bool tourne = true) const
     {
         static constexpr double poids[7][3] = {{1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.5, 0.5, 0},      {0, 0.5, 0.5},
@@ -120,24 +121,43 @@ struct Eclaircie {
         }
         return !tourne || cosinus(a, b, c) >= std::cos(0.2) ? pire : infiniC;
     }
-    // The cosine of the angle between the facet's normal and the patch's at its centroid, the
-    // facet's side given by its turn in the parameter plane; -2 where the patch has no normal.
+    // The patch's unit normal at a vertex, by differences, turned by the parameter plane's
+    // sense; null where the patch has none.
+    const std::array<double, 3>& normale(int v) const
+    {
+        if (fait[v])
+            return nsom[v];
+        fait[v] = 1;
+        nsom[v] = {0, 0, 0};
+        const double u0 = uv.p[v].x, v0 = uv.p[v].y;
+        const double hu = u0 < 0.5 ? 1e-5 : -1e-5, hv = v0 < 0.5 ? 1e-5 : -1e-5;
+        double pu[3], pv[3];
+        if (!point(u0 + hu, v0, pu) || !point(u0, v0 + hv, pv))
+            return nsom[v];
+        const P3& p0 = pts.p[v];
+        const double du[3] = {pu[0] - p0.x, pu[1] - p0.y, pu[2] - p0.z};
+        const double dv[3] = {pv[0] - p0.x, pv[1] - p0.y, pv[2] - p0.z};
+        const double m[3] = {du[1] * dv[2] - du[2] * dv[1], du[2] * dv[0] - du[0] * dv[2], du[0] * dv[1] - du[1] * dv[0]};
+        const double l = std::hypot(m[0], m[1], m[2]) * (hu * hv > 0 ? 1 : -1);
+        if (l != 0)
+            nsom[v] = {m[0] / l, m[1] / l, m[2] / l};
+        return nsom[v];
+    }
+    // The cosine of the angle between the facet's normal and the mean of the patch's at its
+    // vertices, the facet's side given by its turn in the parameter plane; -2 where the patch
+    // has no normal.
     double cosinus(int a, int b, int c) const
     {
         const P3 &A = pts.p[a], &B = pts.p[b], &C = pts.p[c];
         const double n[3] = {(B.y - A.y) * (C.z - A.z) - (B.z - A.z) * (C.y - A.y),
                              (B.z - A.z) * (C.x - A.x) - (B.x - A.x) * (C.z - A.z),
                              (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x)};
-        const double u0 = (uv.p[a].x + uv.p[b].x + uv.p[c].x) / 3, v0 = (uv.p[a].y + uv.p[b].y + uv.p[c].y) / 3;
-        const double hu = u0 < 0.5 ? 1e-5 : -1e-5, hv = v0 < 0.5 ? 1e-5 : -1e-5;
-        double p0[3], pu[3], pv[3];
-        if (!point(u0, v0, p0) || !point(u0 + hu, v0, pu) || !point(u0, v0 + hv, pv))
-            return -2;
-        const double du[3] = {pu[0] - p0[0], pu[1] - p0[1], pu[2] - p0[2]};
-        const double dv[3] = {pv[0] - p0[0], pv[1] - p0[1], pv[2] - p0[2]};
-        const double m[3] = {du[1] * dv[2] - du[2] * dv[1], du[2] * dv[0] - du[0] * dv[2], du[0] * dv[1] - du[1] * dv[0]};
+        double m[3] = {0, 0, 0};
+        for (int x : {a, b, c})
+            for (int k = 0; k < 3; k++)
+                m[k] += normale(x)[k];
         const double nn = std::hypot(n[0], n[1], n[2]) * std::hypot(m[0], m[1], m[2]);
-        const double sens = (aire(a, b, c) > 0 ? 1 : -1) * (hu * hv > 0 ? 1 : -1);
+        const double sens = aire(a, b, c) > 0 ? 1 : -1;
         return nn > 0 ? sens * (n[0] * m[0] + n[1] * m[1] + n[2] * m[2]) / nn : -2;
     }
     // The neighbours of v, and those across a border edge (an edge of one triangle only).
@@ -223,6 +243,8 @@ struct Eclaircie {
     {
         autour.assign(pts.n, {});
         vivant.assign(tri.size(), 1);
+        nsom.assign(pts.n, {0, 0, 0});
+        fait.assign(pts.n, 0);
         for (size_t t = 0; t < tri.size(); t++)
             for (int x : tri[t])
                 autour[x].push_back((int)t);
@@ -239,7 +261,7 @@ struct Eclaircie {
                     pres[x] = 1;
             }
         }
-        for (int passe = 0; passe < 2; passe++) {
+        for (int passe = 0; passe < 1; passe++) {
             bool change = false;
             for (int v = 0; v < pts.n; v++) {
                 if (fixe[v] || !pres[v] || autour[v].empty())
@@ -274,11 +296,13 @@ struct Eclaircie {
         }
         // A facet that leans from the patch (a sliver along a line or an outline) takes the other
         // diagonal of its quadrilateral with a neighbour, when both new facets lean less and fit.
+        for (int tour = 0, change = 1; tour < 3 && change; tour++) {
+        change = 0;
         for (size_t t = 0; t < tri.size(); t++) {
-            if (!vivant[t])
+            if (!vivant[t] || !(pres[tri[t][0]] || pres[tri[t][1]] || pres[tri[t][2]]))
                 continue;
             const double c0 = cosinus(tri[t][0], tri[t][1], tri[t][2]);
-            if (c0 >= std::cos(0.5))
+            if (c0 >= std::cos(0.3))
                 continue;
             for (int k = 0; k < 3; k++) {
                 const int a = tri[t][k], b = tri[t][(k + 1) % 3], c = tri[t][(k + 2) % 3];
@@ -302,8 +326,10 @@ struct Eclaircie {
                 std::erase(autour[b], (int)t);
                 autour[c].push_back(t2);
                 autour[d].push_back((int)t);
+                change = 1;
                 break;
             }
+        }
         }
         std::vector<std::array<int, 3>> reste;
         for (size_t t = 0; t < tri.size(); t++)
@@ -505,7 +531,7 @@ int zone_en_lph(int mode, int side, double r1, double r2, double r3, BS3* bs, co
                 proj_3d(1, q);
             return true;
         };
-        Eclaircie{g.pts, uv, tri, fixe, tol, point, {}, {}, {}}.eclaircir();
+        Eclaircie{g.pts, uv, tri, fixe, tol, point, {}, {}, {}, {}, {}}.eclaircir();
     }
     PG3pgfree(&uv);
     const int nt = (int)tri.size();
