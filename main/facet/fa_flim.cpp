@@ -76,9 +76,10 @@ int aretes_de(const LI& s, int premier, PH_LEDGE* a)
 // The triangles of a zone thinned: a vertex whose triangles, once it is merged into one of its
 // neighbours, all still lie within the tolerance of the patch and turn with it goes. The
 // deviation is measured in the parameter plane: the point of the patch at points spread over
-// each new triangle against the triangle's own point there. A border vertex only moves along its straight border
-// run, so the zone's polygons stay as they are, and their own vertices stay. Only the vertices
-// of the cut cells are tried: the whole cells already fit the tolerance with few triangles.
+// each new triangle against the triangle's own point there. A border vertex only moves along
+// its straight border run, so the zone's polygons stay as they are, and their own vertices
+// stay. Only the cut cells are thinned (the border's vertices and their neighbours): the whole
+// cells already fit the tolerance with few triangles.
 struct Eclaircie {
     const PG3& pts;
     const PG3& uv;
@@ -137,7 +138,8 @@ struct Eclaircie {
         const P3& p0 = pts.p[v];
         const double du[3] = {pu[0] - p0.x, pu[1] - p0.y, pu[2] - p0.z};
         const double dv[3] = {pv[0] - p0.x, pv[1] - p0.y, pv[2] - p0.z};
-        const double m[3] = {du[1] * dv[2] - du[2] * dv[1], du[2] * dv[0] - du[0] * dv[2], du[0] * dv[1] - du[1] * dv[0]};
+        const double m[3] = {du[1] * dv[2] - du[2] * dv[1], du[2] * dv[0] - du[0] * dv[2],
+                             du[0] * dv[1] - du[1] * dv[0]};
         const double l = std::hypot(m[0], m[1], m[2]) * (hu * hv > 0 ? 1 : -1);
         if (l != 0)
             nsom[v] = {m[0] / l, m[1] / l, m[2] / l};
@@ -249,7 +251,6 @@ struct Eclaircie {
             for (int x : tri[t])
                 autour[x].push_back((int)t);
         std::vector<int> nv, bv;
-        // Only the cut cells are thinned: the border's vertices and their neighbours.
         std::vector<char> pres(pts.n, 0);
         for (int v = 0; v < pts.n; v++) {
             if (autour[v].empty())
@@ -261,75 +262,68 @@ struct Eclaircie {
                     pres[x] = 1;
             }
         }
-        for (int passe = 0; passe < 1; passe++) {
-            bool change = false;
-            for (int v = 0; v < pts.n; v++) {
-                if (fixe[v] || !pres[v] || autour[v].empty())
-                    continue;
-                voisins(v, &nv, &bv);
-                std::vector<int> cibles;
-                if (bv.size() == 2) {
-                    // On a border: along the border run, when v lies on the chord of its two neighbours.
-                    const P3 &a = uv.p[bv[0]], &b = uv.p[bv[1]], &p = uv.p[v];
-                    const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
-                    const double c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-                    if (c * c <= 1e-18 * l2 * l2)
-                        cibles = bv;
-                } else if (bv.empty()) {
-                    cibles = nv;
-                }
-                auto longueur = [&](int x) {
-                    const P3 &a = pts.p[v], &b = pts.p[x];
-                    return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
-                };
-                std::sort(cibles.begin(), cibles.end(), [&](int x, int y) { return longueur(x) < longueur(y); });
-                if (cibles.size() > 3)
-                    cibles.resize(3);
-                for (int w : cibles)
-                    if (fusionne(v, w, nv)) {
-                        change = true;
-                        break;
-                    }
+        for (int v = 0; v < pts.n; v++) {
+            if (fixe[v] || !pres[v] || autour[v].empty())
+                continue;
+            voisins(v, &nv, &bv);
+            std::vector<int> cibles;
+            if (bv.size() == 2) {
+                // On a border: along the border run, when v lies on the chord of its two neighbours.
+                const P3 &a = uv.p[bv[0]], &b = uv.p[bv[1]], &p = uv.p[v];
+                const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+                const double c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+                if (c * c <= 1e-18 * l2 * l2)
+                    cibles = bv;
+            } else if (bv.empty()) {
+                cibles = nv;
             }
-            if (!change)
-                break;
+            auto longueur = [&](int x) {
+                const P3 &a = pts.p[v], &b = pts.p[x];
+                return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+            };
+            std::sort(cibles.begin(), cibles.end(), [&](int x, int y) { return longueur(x) < longueur(y); });
+            if (cibles.size() > 3)
+                cibles.resize(3);
+            for (int w : cibles)
+                if (fusionne(v, w, nv))
+                    break;
         }
         // A facet that leans from the patch (a sliver along a line or an outline) takes the other
         // diagonal of its quadrilateral with a neighbour, when both new facets lean less and fit.
         for (int tour = 0, change = 1; tour < 3 && change; tour++) {
-        change = 0;
-        for (size_t t = 0; t < tri.size(); t++) {
-            if (!vivant[t] || !(pres[tri[t][0]] || pres[tri[t][1]] || pres[tri[t][2]]))
-                continue;
-            const double c0 = cosinus(tri[t][0], tri[t][1], tri[t][2]);
-            if (c0 >= std::cos(0.3))
-                continue;
-            for (int k = 0; k < 3; k++) {
-                const int a = tri[t][k], b = tri[t][(k + 1) % 3], c = tri[t][(k + 2) % 3];
-                int t2 = -1, d = -1;
-                for (int x : autour[a])
-                    for (int j = 0; j < 3 && t2 < 0; j++)
-                        if (x != (int)t && tri[x][j] == b && tri[x][(j + 1) % 3] == a)
-                            t2 = x, d = tri[x][(j + 2) % 3];
-                if (t2 < 0)
+            change = 0;
+            for (size_t t = 0; t < tri.size(); t++) {
+                if (!vivant[t] || !(pres[tri[t][0]] || pres[tri[t][1]] || pres[tri[t][2]]))
                     continue;
-                const double a0 = aire(a, b, c);
-                if (aire(a, d, c) * a0 <= 0 || aire(d, b, c) * a0 <= 0)
+                const double c0 = cosinus(tri[t][0], tri[t][1], tri[t][2]);
+                if (c0 >= std::cos(0.3))
                     continue;
-                const double avant = std::min(c0, cosinus(b, a, d));
-                if (std::min(cosinus(a, d, c), cosinus(d, b, c)) <= avant || ecart(a, d, c, false) > tol ||
-                    ecart(d, b, c, false) > tol)
-                    continue;
-                tri[t] = {a, d, c};
-                tri[t2] = {d, b, c};
-                std::erase(autour[a], t2);
-                std::erase(autour[b], (int)t);
-                autour[c].push_back(t2);
-                autour[d].push_back((int)t);
-                change = 1;
-                break;
+                for (int k = 0; k < 3; k++) {
+                    const int a = tri[t][k], b = tri[t][(k + 1) % 3], c = tri[t][(k + 2) % 3];
+                    int t2 = -1, d = -1;
+                    for (int x : autour[a])
+                        for (int j = 0; j < 3 && t2 < 0; j++)
+                            if (x != (int)t && tri[x][j] == b && tri[x][(j + 1) % 3] == a)
+                                t2 = x, d = tri[x][(j + 2) % 3];
+                    if (t2 < 0)
+                        continue;
+                    const double a0 = aire(a, b, c);
+                    if (aire(a, d, c) * a0 <= 0 || aire(d, b, c) * a0 <= 0)
+                        continue;
+                    const double avant = std::min(c0, cosinus(b, a, d));
+                    if (std::min(cosinus(a, d, c), cosinus(d, b, c)) <= avant || ecart(a, d, c, false) > tol ||
+                        ecart(d, b, c, false) > tol)
+                        continue;
+                    tri[t] = {a, d, c};
+                    tri[t2] = {d, b, c};
+                    std::erase(autour[a], t2);
+                    std::erase(autour[b], (int)t);
+                    autour[c].push_back(t2);
+                    autour[d].push_back((int)t);
+                    change = 1;
+                    break;
+                }
             }
-        }
         }
         std::vector<std::array<int, 3>> reste;
         for (size_t t = 0; t < tri.size(); t++)
@@ -358,7 +352,8 @@ int hachures(const std::vector<double>& w, const LPG3& zone, double angle, LLPG3
 
 // The faces of one zone triangulated and appended to lph in polyhedra.
 int zone_en_lph(int mode, int side, double r1, double r2, double r3, BS3* bs, const CARREAU& car, int proj,
-                double tol, double xmin, double ymin, double xmax, double ymax, const LPG3& zone, LD lu0, LD lv0, LPH* lph)
+                double tol, double xmin, double ymin, double xmax, double ymax, const LPG3& zone, LD lu0, LD lv0,
+                LPH* lph)
 {
     LD lu = Tld0, lv = Tld0;
     if (Tldduplic(lu0, &lu) || Tldduplic(lv0, &lv)) {
@@ -658,7 +653,8 @@ int facettiser_carreau_lim(int mode, BS3* bs, CARREAU car, double tol, int plan_
     // The thinning of the triangles keeps them within the tolerance asked, or the raised one.
     const double tol_e = tol0 > 0 ? std::min(tol, tol0) : 0;
     for (int z = 0; z < zones.n; z++)
-        if (int r = zone_en_lph(mode, side, r1, r2, r3, bs, car, proj, tol_e, xmin, ymin, xmax, ymax, zones.l[z], lu, lv, lph))
+        if (int r = zone_en_lph(mode, side, r1, r2, r3, bs, car, proj, tol_e, xmin, ymin, xmax, ymax, zones.l[z], lu,
+                                lv, lph))
             return fin(r);
     return fin(0);
 }
