@@ -337,15 +337,43 @@ std::vector<Tri> occ_triangles(const TopoDS_Face& f, double deflection)
     return t;
 }
 
+// Facets whose normal, against the surface normal at the foot of their centroid, points to each
+// side, and those that lean from it by more than half a radian (every facet up to 600 of them,
+// evenly spread beyond).
+std::array<int, 3> sens_des_facettes(const Handle(Geom_Surface)& s, const occfac::Distance& d,
+                                     const std::vector<Tri>& t)
+{
+    std::array<int, 3> n = {0, 0, 0};
+    for (size_t i = 0; i < t.size(); i += std::max<size_t>(1, t.size() / 600)) {
+        const Tri& q = t[i];
+        const gp_Vec f = gp_Vec(q[1].x - q[0].x, q[1].y - q[0].y, q[1].z - q[0].z)
+                             .Crossed(gp_Vec(q[2].x - q[0].x, q[2].y - q[0].y, q[2].z - q[0].z));
+        double u, v;
+        d.pied({(q[0].x + q[1].x + q[2].x) / 3, (q[0].y + q[1].y + q[2].y) / 3, (q[0].z + q[1].z + q[2].z) / 3}, &u,
+               &v);
+        gp_Pnt P;
+        gp_Vec du, dv;
+        s->D1(u, v, P, du, dv);
+        const gp_Vec w = du.Crossed(dv);
+        if (f.Magnitude() < 1e-15 || w.Magnitude() < 1e-12)
+            continue;
+        const double c = f.Dot(w) / f.Magnitude() / w.Magnitude();
+        n[c > 0 ? 0 : 1]++;
+        n[2] += std::fabs(c) < std::cos(0.5);
+    }
+    return n;
+}
+
 // A patch faceted at tol and the mesher's triangles of the same face: the counts and the worst
-// deviations, ours within the tolerance; with bords, our loops closed too.
+// deviations, ours within the tolerance, our facets on one side of the surface and no more of
+// them leaning far from it than of the mesher's; with bords, our loops closed too.
 struct Compte {
     size_t nous = 0, maille = 0;
     double ecart = 0, ecart_maille = 0;
 };
 
-void compte_contre_mailleur(const CARREAU& c, const TopoDS_Face& f, const occfac::Distance& distance, double tol,
-                            bool bords, Compte& m)
+void compte_contre_mailleur(const CARREAU& c, const TopoDS_Face& f, const Handle(Geom_Surface)& s,
+                            const occfac::Distance& distance, double tol, bool bords, Compte& m)
 {
     LPH lph;
     ASSERT_EQ(facette(c, tol, &lph), 0);
@@ -357,12 +385,16 @@ void compte_contre_mailleur(const CARREAU& c, const TopoDS_Face& f, const occfac
     ASSERT_FALSE(o.empty());
     m = {t.size(), o.size(), pire_ecart(distance, t), pire_ecart(distance, o)};
     EXPECT_LE(m.ecart, tol) << tol;
+    const std::array<int, 3> sens = sens_des_facettes(s, distance, t), sens_o = sens_des_facettes(s, distance, o);
+    EXPECT_EQ(std::min(sens[0], sens[1]), 0) << tol;
+    EXPECT_LE(sens[2], sens_o[2]) << tol << ": " << sens[2] << " of " << sens[0] + sens[1] << " facets lean";
 }
 
 // Random plain and rational patches, whole and limited by a square with a round hole, at
 // deflections 0.1, 0.01 and 0.001: every measured centroid and edge midpoint within the
 // tolerance of the surface, and about as many triangles as Open CASCADE's mesher makes on the
-// same face at the same deflection (all patches together at most 1.3 times as many).
+// same face at the same deflection (all patches together at most 1.3 times as many, each
+// limited one too).
 TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
 {
     std::vector<occfac::Contour> trou(1);
@@ -387,12 +419,15 @@ TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
             const double tol = tols[it];
             Compte m;
             SCOPED_TRACE(k);
-            ASSERT_NO_FATAL_FAILURE(compte_contre_mailleur(c, f, distance, tol, false, m));
+            ASSERT_NO_FATAL_FAILURE(compte_contre_mailleur(c, f, s, distance, tol, false, m));
             const double rapport = double(m.nous) / m.maille;
             nous[it] += m.nous;
             maille[it] += m.maille;
             pire_rapport = std::max(pire_rapport, m.ecart / tol);
             rapport_max = std::max(rapport_max, rapport);
+            if (limite) {
+                EXPECT_LE(rapport, 1.3) << tol << ": " << m.nous << " against " << m.maille;
+            }
             printf("patch %d %s%s tol %g: %zu triangles (mesher %zu, %.2f), deviation %.3g tol (mesher %.3g)\n", k,
                    rationnel ? "rational" : "plain", limite ? " limited" : "", tol, m.nous, m.maille, rapport,
                    m.ecart / tol, m.ecart_maille / tol);
@@ -405,14 +440,14 @@ TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
 }
 
 // Random patches limited by a random rectangle with one or two random round holes, at the three
-// deflections: every measured point within the tolerance, and all patches together at most 1.3
-// times as many triangles as the mesher makes on the same faces.
+// deflections: closed loops, every measured point within the tolerance, and each patch at most
+// 1.3 times as many triangles as the mesher makes on the same face.
 TEST_F(Facettes, RandomlyTrimmedPatchesWithinTheirToleranceAgainstTheOracleMesher)
 {
     auto r = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); };
     const double tols[3] = {0.1, 0.01, 0.001};
     size_t nous[3] = {}, maille[3] = {};
-    for (int k = 0; k < 8; k++) {
+    for (int k = 0; k < 20; k++) {
         const double x0 = r(0.01, 0.1), y0 = r(0.01, 0.1), x1 = r(0.9, 0.99), y1 = r(0.9, 0.99);
         const occfac::Contour bord = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
         std::vector<occfac::Contour> trous(1 + k % 2);
@@ -436,11 +471,12 @@ TEST_F(Facettes, RandomlyTrimmedPatchesWithinTheirToleranceAgainstTheOracleMeshe
             const double tol = tols[it];
             Compte m;
             SCOPED_TRACE(k);
-            ASSERT_NO_FATAL_FAILURE(compte_contre_mailleur(c, f, distance, tol, true, m));
+            ASSERT_NO_FATAL_FAILURE(compte_contre_mailleur(c, f, s, distance, tol, true, m));
             nous[it] += m.nous;
             maille[it] += m.maille;
             printf("trimmed patch %d, %zu holes, tol %g: %zu triangles (mesher %zu, %.2f), deviation %.3g tol\n", k,
                    trous.size(), tol, m.nous, m.maille, double(m.nous) / m.maille, m.ecart / tol);
+            EXPECT_LE(double(m.nous), 1.3 * double(m.maille)) << tol << ": " << m.nous << " against " << m.maille;
         }
     }
     for (int it = 0; it < 3; it++)
