@@ -601,6 +601,9 @@ void digitalise(ENTREE* e)
             break;
     }
     ote_mire();
+    // The element just picked may change its drawing (marked, removed): the next request does not
+    // light it again before the cursor rests on it.
+    oublie_surlignage();
     if (question_demandee(e))
         efface_question(e->demande);
 }

@@ -2,6 +2,7 @@
 // cross-hair and the tool outline, and the snapping of picked points to the grids.
 #include "bd_geo.h"
 #include "gr_uti.h"
+#include "gx_int.h"
 
 #include "ba_cal.h"
 #include "ba_trc.h"
@@ -330,6 +331,13 @@ int init_element_mire(void)
     curseur_mire = grx_recup_curseur_graphique();
     tracfac_mire = trace_mire = 0;
     depart_mire = 0.0;
+    return 0;
+}
+
+int oublie_surlignage(void)
+{
+    elemold_mire[0] = elemold_mire[1] = aucun();
+    trace_mire = 0;
     return 0;
 }
 

@@ -36,6 +36,10 @@ GX_INTERNE void rafraichit_progression(void);
 // window layer's icon directory.
 GX_INTERNE void fichier_icone(const char* nom, char* chemin, size_t taille);
 
+// Called with the highlighting off: it stays off until the cursor rests again for the delay on an
+// element, the last one included. 0.
+GX_INTERNE int oublie_surlignage(void);
+
 // Panels, menu windows, the band and the function-code source, as the highlighting uses them.
 int change_etat_un_item_fonction(int nofo, int etat);
 int supprime_panels_sauf_un(int nofo);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -140,6 +142,97 @@ TEST_F(ManipulationOnScreen, ADeletedSegmentBroughtBackIsDeletedAgain)
     for (size_t i = 0; i < vues.size(); ++i) verifie(vues[i], quoi[i]);
     EXPECT_GE(std::count(r.journal.begin(), r.journal.end(), "candidats_pick_dra"), 2) << "no search through the index";
     EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "parcours_elements"), 0) << "a search walked every element";
+}
+
+// Delete (201): the segment clicked at once, before any highlight, is drawn in the marked
+// colour, neither the background nor the colour it had. Clicked after the cursor rested on it long
+// enough for the highlight to light it, it is drawn in that same marked colour, and the middle
+// button takes it away.
+TEST_F(ManipulationOnScreen, ASegmentClickedUnderTheHighlightIsDrawnMarked)
+{
+    const std::array<P, 2> place{P{-80, -40}, P{-10, -40}};
+    // The colour drawn near most samples of the segment, and at how many samples it is.
+    auto couleur = [this, &place](Display* d, unsigned long* fond, int* n) {
+        Image im(d, 0, 0, 1280, 1024);
+        const P o = ecran(-50, -40);
+        *fond = im.pixel(int(std::lround(o[0])), int(std::lround(o[1])) - 8);
+        std::map<unsigned long, int> c;
+        for (int k = 2; k <= 18; ++k) {
+            const P p = ecran(place[0][0] + (place[1][0] - place[0][0]) * k / 20, place[0][1]);
+            std::set<unsigned long> vus;
+            for (int j = -2; j <= 2; ++j)
+                for (int i = -2; i <= 2; ++i) {
+                    const unsigned long v = im.pixel(int(std::lround(p[0])) + i, int(std::lround(p[1])) + j);
+                    if (v != *fond) vus.insert(v);
+                }
+            for (unsigned long v : vus) c[v]++;
+        }
+        if (c.empty()) return *n = 0, *fond;
+        auto m = std::max_element(c.begin(), c.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        *n = m->second;
+        return m->first;
+    };
+    struct Couleurs {
+        unsigned long fond = 0, avant = 0, survol = 0, apres = 0;
+        int n = 0;
+    };
+    // The segment's colour before and after the click at (-45, -40); with `survol` the cursor
+    // first rests there: two small motions start the search and, 0.4 s later, light it.
+    auto essai = [&](bool survol, const char* nom, Vue* fin) {
+        Couleurs c;
+        std::vector<Geste> g = segment();
+        g.push_back(frappe("!201"));
+        g.push_back(regarde([&, survol, nom](Display* d, int, int) {
+            if (s_ <= 0) return;
+            usleep(300000);
+            int n;
+            c.avant = couleur(d, &c.fond, &n);
+            const P p = ecran(-45, -40);
+            const int x = int(std::lround(p[0])), y = int(std::lround(p[1]));
+            if (survol) {
+                zvtest::fake_motion(d, x - 1, y);
+                usleep(150000);
+                zvtest::fake_motion(d, x, y);
+                usleep(400000);
+                zvtest::fake_motion(d, x + 1, y);
+                usleep(400000);
+                photo((std::string(nom) + "_surligne").c_str());
+                unsigned long f;
+                c.survol = couleur(d, &f, &n);
+            }
+            zvtest::fake_click(d, x + 1, y);
+            usleep(800000);
+            photo(nom);
+            unsigned long f;
+            c.apres = couleur(d, &f, &c.n);
+        }));
+        if (fin) {
+            g.push_back(clic(-45, -40, 2, false));
+            g.push_back(regarde([&](Display* d, int, int) {
+                if (s_ <= 0) return;
+                *fin = vue(d, {}, {place});
+                photo("supprime");
+            }));
+        }
+        g.insert(g.end(), {touche(XK_Escape), FIN, touche(XK_n)});
+        const Execution r = run("-m", "", g);
+        EXPECT_EQ(r.status, 0) << nom << ": " << r.sortie;
+        EXPECT_GT(s_, 2) << nom << ": no segment measured";
+        return c;
+    };
+    const Couleurs sans = essai(false, "marque", nullptr);
+    Vue fin;
+    const Couleurs sous = essai(true, "marque_surligne", &fin);
+    ASSERT_GT(s_, 2);
+    EXPECT_NE(sans.apres, sans.fond) << "the segment clicked at once is drawn";
+    EXPECT_NE(sans.apres, sans.avant) << "the segment clicked at once is drawn marked";
+    EXPECT_GE(sans.n, 15) << "the marked colour along the segment clicked at once";
+    EXPECT_EQ(sous.avant, sans.avant) << "the same segment before the click";
+    EXPECT_NE(sous.survol, sous.avant) << "the cursor resting on the segment lights it";
+    EXPECT_EQ(sous.apres, sans.apres) << std::hex << "clicked under the highlight: " << sous.apres << ", marked "
+                                      << sans.apres;
+    EXPECT_GE(sous.n, 15) << "the marked colour along the segment clicked under the highlight";
+    verifie(fin, "deleted");
 }
 
 }  // namespace
