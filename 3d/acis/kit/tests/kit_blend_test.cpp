@@ -809,6 +809,19 @@ double exact_volume(BODY* b) {
     return p.Mass();
 }
 
+// The body against the same solid built directly (of volume v): the same volume, and neither
+// holds more than the other.
+void expect_same_solid(BODY* b, const TopoDS_Shape& direct, double v, const char* name) {
+    EXPECT_NEAR(exact_volume(b), v, 1e-8 * v) << name;
+    TopoDS_Shape apart[2] = {BRepAlgoAPI_Cut(kit::shape_of(b), direct).Shape(),
+                             BRepAlgoAPI_Cut(direct, kit::shape_of(b)).Shape()};
+    for (const TopoDS_Shape& s : apart) {
+        GProp_GProps d;
+        BRepGProp::VolumeProperties(s, d, 1e-12);
+        EXPECT_LT(std::abs(d.Mass()), 1e-8 * v) << name;
+    }
+}
+
 double exact_area(const TopoDS_Shape& s) {
     GProp_GProps p;
     BRepGProp::SurfaceProperties(s, p, 1e-12);
@@ -3693,14 +3706,7 @@ TEST_F(Blends, PairRoundsFromStraightEdges) {
         TopoDS_Shape direct = BRepAlgoAPI_Fuse(shape, fill).Shape();
         GProp_GProps g;
         BRepGProp::VolumeProperties(direct, g, 1e-12);
-        EXPECT_NEAR(exact_volume(b), g.Mass(), 1e-8 * g.Mass()) << c.name;
-        TopoDS_Shape apart[2] = {BRepAlgoAPI_Cut(kit::shape_of(b), direct).Shape(),
-                                 BRepAlgoAPI_Cut(direct, kit::shape_of(b)).Shape()};
-        for (const TopoDS_Shape& s : apart) {
-            GProp_GProps d;
-            BRepGProp::VolumeProperties(s, d, 1e-12);
-            EXPECT_LT(std::abs(d.Mass()), 1e-8 * g.Mass()) << c.name;
-        }
+        expect_same_solid(b, direct, g.Mass(), c.name);
         double worst = 1;
         EXPECT_EQ(rounds_about(b, gp_Lin(c.centre, gp::DZ()), c.r, worst), 1) << c.name;
         EXPECT_LT(worst, 1e-7) << c.name;
@@ -4247,14 +4253,7 @@ TEST_F(Blends, PairRoundsFromCircularEdges) {
         TopoDS_Shape direct = BRepAlgoAPI_Fuse(shape, fill).Shape();
         GProp_GProps g;
         BRepGProp::VolumeProperties(direct, g, 1e-12);
-        EXPECT_NEAR(exact_volume(b), g.Mass(), 1e-8 * g.Mass()) << c.name;
-        TopoDS_Shape apart[2] = {BRepAlgoAPI_Cut(kit::shape_of(b), direct).Shape(),
-                                 BRepAlgoAPI_Cut(direct, kit::shape_of(b)).Shape()};
-        for (const TopoDS_Shape& s : apart) {
-            GProp_GProps d;
-            BRepGProp::VolumeProperties(s, d, 1e-12);
-            EXPECT_LT(std::abs(d.Mass()), 1e-8 * g.Mass()) << c.name;
-        }
+        expect_same_solid(b, direct, g.Mass(), c.name);
         // By the centroid: the rectangle less the ball's disc, summed over a fine grid of the
         // section, each cell turned at its radius.
         double closed = 0;
