@@ -809,6 +809,13 @@ double exact_volume(BODY* b) {
     return p.Mass();
 }
 
+// How much of the shape the body does not hold.
+double volume_left_out(const TopoDS_Shape& shape, BODY* b) {
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), p, 1e-12);
+    return std::abs(p.Mass());
+}
+
 // The body against the same solid built directly (of volume v): the same volume, and neither
 // holds more than the other.
 void expect_same_solid(BODY* b, const TopoDS_Shape& direct, double v, const char* name) {
@@ -4003,9 +4010,7 @@ TEST_F(Blends, PairFillsOnOpenCurvedPathsStopAtTheEnds) {
         EXPECT_NEAR(added, apart, 2e-3 * apart) << c.name;
         EXPECT_GT(apart, 1) << c.name;
         // Nothing of the block lost, nothing past its box.
-        GProp_GProps lost;
-        BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), lost, 1e-12);
-        EXPECT_LT(std::abs(lost.Mass()), 1e-8 * before) << c.name;
+        EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << c.name;
         Bnd_Box box;
         BRepBndLib::AddOptimal(kit::shape_of(b), box, false, false);
         double x0, y0, z0, x1, y1, z1;
@@ -4103,9 +4108,7 @@ TEST_F(Blends, PairRoundsBetweenEdgesThatAreNotParallel) {
     EXPECT_TRUE(valid(b));
     double added = exact_volume(b) - before, apart = slot_fill(SlotSpine{r}, 1);
     EXPECT_NEAR(added, apart, 2e-3 * apart);
-    GProp_GProps lost;
-    BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), lost, 1e-12);
-    EXPECT_LT(std::abs(lost.Mass()), 1e-8 * before);
+    EXPECT_LT(volume_left_out(shape, b), 1e-8 * before);
     Bnd_Box box;
     BRepBndLib::AddOptimal(kit::shape_of(b), box, false, false);
     double x0, y0, z0, x1, y1, z1;
@@ -4161,9 +4164,7 @@ TEST_F(Blends, PairRoundsBetweenSkewEdges) {
         double added = exact_volume(b) - before, apart = slot_fill(spine, 0);
         EXPECT_NEAR(added, apart, 2e-3 * apart) << c.name;
         EXPECT_GT(apart, 1) << c.name;
-        GProp_GProps lost;
-        BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), lost, 1e-12);
-        EXPECT_LT(std::abs(lost.Mass()), 1e-8 * before) << c.name;
+        EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << c.name;
         Bnd_Box box;
         BRepBndLib::AddOptimal(kit::shape_of(b), box, false, false);
         double x0, y0, z0, x1, y1, z1;
@@ -4385,9 +4386,7 @@ TEST_F(Blends, PairRoundsFromACircularEdgeOnAClosedCurvedPath) {
         BossSpine spine{slope, r};
         double added = exact_volume(b) - before, apart = boss_fill(spine);
         EXPECT_NEAR(added, apart, 2e-3 * apart) << slope;
-        GProp_GProps lost;
-        BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), lost, 1e-12);
-        EXPECT_LT(std::abs(lost.Mass()), 1e-8 * before) << slope;
+        EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << slope;
         const auto [worst, blends] = off_the_spine(b, spine, r, 10);
         EXPECT_GE(blends, 1) << slope;
         EXPECT_LT(worst, 1e-5) << slope;
@@ -4425,9 +4424,8 @@ TEST_F(Blends, PairFillsOnOpenCurvedPathsStopAtCurvedEnds) {
         double added = exact_volume(b) - before, apart = rising_fill(rise, r, true);
         EXPECT_NEAR(added, apart, 2e-3 * apart) << rise;
         EXPECT_GT(apart, 1) << rise;
-        GProp_GProps lost, out;
-        BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), lost, 1e-12);
-        EXPECT_LT(std::abs(lost.Mass()), 1e-8 * before) << rise;
+        EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << rise;
+        GProp_GProps out;
         BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(kit::shape_of(b), end).Shape(), out, 1e-12);
         EXPECT_LT(std::abs(out.Mass()), 1e-8 * before) << rise;
         Bnd_Box box;
