@@ -228,20 +228,18 @@ LiStatus build_scene()
             any_moved = any_moved || p->transformed;
         }
         rtcSetGeometryVertexAttributeCount(g, 2);
-        float* vn = v;
-        float* vo = v;
-        if (any_smooth)
-            vn = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 0,
-                                                             RTC_FORMAT_FLOAT3, 3 * sizeof(float), nv));
-        else if (v)
-            rtcSetSharedGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 0, RTC_FORMAT_FLOAT3, v, 0,
-                                       3 * sizeof(float), nv);
-        if (any_moved)
-            vo = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 1,
-                                                             RTC_FORMAT_FLOAT3, 3 * sizeof(float), nv));
-        else if (v)
-            rtcSetSharedGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 1, RTC_FORMAT_FLOAT3, v, 0,
-                                       3 * sizeof(float), nv);
+        // An attribute slot of its own, or the vertices' buffer shared when it would copy them.
+        auto attribute = [&](unsigned slot, bool own) -> float* {
+            if (own)
+                return static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, slot,
+                                                                   RTC_FORMAT_FLOAT3, 3 * sizeof(float), nv));
+            if (v)
+                rtcSetSharedGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, slot, RTC_FORMAT_FLOAT3, v, 0,
+                                           3 * sizeof(float), nv);
+            return v;
+        };
+        float* vn = attribute(0, any_smooth);
+        float* vo = attribute(1, any_moved);
         if (!v || !t || !vn || !vo) {
             rtcReleaseGeometry(g);
             return LI_STATUS_NO_MEMORY;

@@ -57,6 +57,15 @@
 
 namespace {
 
+// Sets the laws on the edges' blends and frees them (the kit keeps its own).
+outcome set_laws(ENTITY_LIST& edges, var_radius* r, var_radius* second = nullptr, EDGE* first = nullptr,
+                 EDGE* last = nullptr) {
+    outcome o = api_set_abh_blends(edges, r, second, nullptr, nullptr, first, last);
+    delete r;
+    delete second;
+    return o;
+}
+
 class Blends : public Kit {
   protected:
     void SetUp() override {
@@ -460,9 +469,7 @@ TEST_F(Blends, FixedWidthRunsAlongTheWholeSmoothSequence) {
     ENTITY_LIST chain;
     ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {0, 0, 10}, {7, 0, 10}), chain)));
     ASSERT_EQ(chain.count(), 3);
-    var_radius* w = var_rad_fixed_width(2);
-    ASSERT_TRUE(done(api_set_abh_blends(chain, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
-    delete w;
+    ASSERT_TRUE(done(set_laws(chain, var_rad_fixed_width(2))));
     ASSERT_TRUE(done(api_fix_blends(chain)));
     EXPECT_TRUE(valid(b));
     double worst = 0;
@@ -655,9 +662,7 @@ TEST_F(Blends, FixedWidthContactLinesLieTheWidthApart) {
         ASSERT_TRUE(e) << c.name;
         ENTITY_LIST l;
         ASSERT_TRUE(done(api_smooth_edge_seq(e, l))) << c.name;
-        var_radius* law = var_rad_fixed_width(w);
-        ASSERT_TRUE(done(api_set_abh_blends(l, law, nullptr, nullptr, nullptr, e, e))) << c.name;
-        delete law;
+        ASSERT_TRUE(done(set_laws(l, var_rad_fixed_width(w), nullptr, e, e))) << c.name;
         ASSERT_TRUE(done(api_fix_blends(l))) << c.name;
         EXPECT_TRUE(valid(b));
         // The contact lines: edges of the new faces shared with the first, then the second face.
@@ -766,10 +771,7 @@ TEST_F(Blends, RefusedLawsGiveTheirErrorAndLeaveTheBody) {
     // The same two values on both sides make the linear round.
     BODY* b = box(10, 10, 30);
     ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
-    var_radius *s1 = var_rad_two_ends(1, 3), *s2 = var_rad_two_ends(1, 3);
-    ASSERT_TRUE(done(api_set_abh_blends(l, s1, s2, nullptr, nullptr, nullptr, nullptr)));
-    delete s1;
-    delete s2;
+    ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(1, 3), var_rad_two_ends(1, 3))));
     ASSERT_TRUE(done(api_fix_blends(l)));
     EXPECT_TRUE(valid(b));
     api_delent(b);
@@ -961,10 +963,7 @@ TEST_F(Blends, ConicRoundsOfRandomBoxEdgesHaveTheirClosedForm) {
         double w1 = i0 < i1 ? width[0] : width[1], w2 = i0 < i1 ? width[1] : width[0];
         double d1[2] = {part(random) * w1, part(random) * w1}, d2[2] = {part(random) * w2, part(random) * w2};
         ENTITY_LIST l = list_of({e});
-        var_radius *r = var_rad_two_ends(d1[0], d1[1]), *r2 = var_rad_two_ends(d2[0], d2[1]);
-        ASSERT_TRUE(done(api_set_abh_blends(l, r, r2, nullptr, nullptr, e, e))) << round;
-        delete r;
-        delete r2;
+        ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(d1[0], d1[1]), var_rad_two_ends(d2[0], d2[1]), e, e))) << round;
         double before = exact_volume(b);
         ASSERT_TRUE(done(api_fix_blends(l))) << round;
         EXPECT_TRUE(valid(b)) << round;
@@ -978,10 +977,7 @@ TEST_F(Blends, ConicRoundsSavedAndReadBackKeepTheirShape) {
     // A two-sided round of a box edge, and an elliptic round of a cylinder's top circle.
     BODY* b = box(10, 20, 30);
     ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
-    var_radius *r = var_rad_two_ends(1, 3), *r2 = var_rad_two_ends(2, 1);
-    ASSERT_TRUE(done(api_set_abh_blends(l, r, r2, nullptr, nullptr, nullptr, nullptr)));
-    delete r;
-    delete r2;
+    ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(1, 3), var_rad_two_ends(2, 1))));
     ASSERT_TRUE(done(api_fix_blends(l)));
     BODY* c = kit::make_registered_body(BRepPrimAPI_MakeCylinder(5, 10).Shape());
     Gathered g = gather(c);
@@ -991,9 +987,7 @@ TEST_F(Blends, ConicRoundsSavedAndReadBackKeepTheirShape) {
         if (a.GetType() == GeomAbs_Circle && a.Circle().Location().Z() > 5) top.add(g.edges[i]);
     }
     ASSERT_EQ(top.count(), 1);
-    var_radius* e = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
-    ASSERT_TRUE(done(api_set_abh_blends(top, e, nullptr, nullptr, nullptr, nullptr, nullptr)));
-    delete e;
+    ASSERT_TRUE(done(set_laws(top, var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1))));
     ASSERT_TRUE(done(api_fix_blends(top)));
     for (BODY* x : {b, c}) {
         std::vector<double> print = fingerprint(x);
@@ -1027,9 +1021,7 @@ TEST_F(Blends, OneEdgeOfATangentChainStopsAtItsSmoothVerticesWithEndCaps) {
         double before = exact_volume(b);
         ENTITY_LIST one = list_of({top});
         if (c.ellipse) {
-            var_radius* r = var_rad_rot_ellipse(c.d1, c.d2, c.d1, c.d2, 0, 0, 1);
-            ASSERT_TRUE(done(api_set_abh_blends(one, r, nullptr, nullptr, nullptr, top, top)));
-            delete r;
+            ASSERT_TRUE(done(set_laws(one, var_rad_rot_ellipse(c.d1, c.d2, c.d1, c.d2, 0, 0, 1), nullptr, top, top)));
         } else
             ASSERT_TRUE(done(api_set_const_rounds(one, c.d1)));
         ASSERT_TRUE(done(api_fix_blends(one))) << c.name;
@@ -1089,9 +1081,7 @@ TEST_F(Blends, ConicRoundsOfCircularEdgesHaveThePappusVolume) {
         double before = exact_volume(b);
         double kernel = c.dp == c.dc ? kernel_fillet_volume(kit::shape_of(b), {TopoDS::Edge(kit::shape_of(e))}, c.dp) : 0;
         ENTITY_LIST l = list_of({e});
-        var_radius* r = var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1);
-        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, e, e))) << c.name;
-        delete r;
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1), nullptr, e, e))) << c.name;
         ASSERT_TRUE(done(api_fix_blends(l))) << c.name;
         EXPECT_TRUE(valid(b)) << c.name;
         // The section's area times the way round of its centroid, which lies dp (5/6 - pi/4) /
@@ -1732,9 +1722,7 @@ TEST_F(Blends, ConicRoundsOfTwoClosedCurvedEdgesInOneCallHaveTheirVolume) {
         for (int k = 0; k < (c.one_list ? 1 : 2); ++k) {
             ENTITY_LIST l = c.one_list ? list_of({edges[0], edges[1]}) : list_of({edges[k]});
             double d1 = plane_first[k] ? plane[k] : cylinder[k], d2 = plane_first[k] ? cylinder[k] : plane[k];
-            var_radius* r = var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1);
-            ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr))) << c.name;
-            delete r;
+            ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1)))) << c.name;
         }
         ENTITY_LIST whole = list_of({b});
         outcome o = api_fix_blends(whole);
@@ -1797,26 +1785,19 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
          [](BODY* b) {
              ENTITY_LIST chain;
              ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 10}, {8, 0, 10}), chain)));
-             var_radius* r = var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1);
-             ASSERT_TRUE(done(api_set_abh_blends(chain, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
-             delete r;
+             ASSERT_TRUE(done(set_laws(chain, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"a set-back past the face", [] { return box(10, 20, 30); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
-             var_radius *r = var_rad_two_ends(25, 25), *s = var_rad_two_ends(1, 1);
-             ASSERT_TRUE(done(api_set_abh_blends(l, r, s, nullptr, nullptr, nullptr, nullptr)));
-             delete r;
-             delete s;
+             ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(25, 25), var_rad_two_ends(1, 1))));
          },
          KIT_BLEND_TWO_SIDED},
         {"two meeting at a vertex", [] { return box(10, 20, 30); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30}), edge_between(b, {0, 0, 0}, {10, 0, 0})});
-             var_radius* r = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
-             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
-             delete r;
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"a round of one edge of a chain beside a kernel round at a vertex", rounded_corner,
@@ -1830,27 +1811,20 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
         {"a set-back past a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
-             var_radius* r = var_rad_rot_ellipse(16, 16, 16, 16, 0, 0, 1);
-             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
-             delete r;
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(16, 16, 16, 16, 0, 0, 1))));
          },
          KIT_BLEND_TWO_SIDED},
         {"set-backs changing along a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
-             var_radius *r = var_rad_two_ends(1, 2), *s = var_rad_two_ends(1, 1);
-             ASSERT_TRUE(done(api_set_abh_blends(l, r, s, nullptr, nullptr, nullptr, nullptr)));
-             delete r;
-             delete s;
+             ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(1, 2), var_rad_two_ends(1, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"a set-back past a curved edge's reach", [] { return kit::make_registered_body(aslant_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = first_ellipse(b);
              ASSERT_EQ(l.count(), 1);
-             var_radius* r = var_rad_rot_ellipse(12, 12, 12, 12, 0, 0, 1);
-             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
-             delete r;
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(12, 12, 12, 12, 0, 0, 1))));
          },
          KIT_BLEND_TWO_SIDED},
         {"a closed curved edge between B-spline faces",
@@ -1870,19 +1844,14 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
                      l.add(g.edges[i]);
              }
              ASSERT_EQ(l.count(), 1);
-             var_radius* r = var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1);
-             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
-             delete r;
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"set-backs changing round a closed curved edge", [] { return kit::make_registered_body(aslant_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = first_ellipse(b);
              ASSERT_EQ(l.count(), 1);
-             var_radius *r = var_rad_two_ends(1, 2), *s = var_rad_two_ends(1.5, 1.5);
-             ASSERT_TRUE(done(api_set_abh_blends(l, r, s, nullptr, nullptr, nullptr, nullptr)));
-             delete r;
-             delete s;
+             ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(1, 2), var_rad_two_ends(1.5, 1.5))));
          },
          KIT_BLEND_ELLIPSE},
         {"an open curved edge between B-spline faces",
@@ -1895,9 +1864,7 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              std::vector<EDGE*> found = aslant_edges(b, half);
              ASSERT_EQ(found.size(), 1u);
              ENTITY_LIST l = list_of({found[0]});
-             var_radius* r = var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1);
-             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
-             delete r;
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"a curved edge and the line meeting it at both ends",
@@ -1916,17 +1883,13 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              Gathered g = gather(b);
              for (int i = 0; i < g.edges.count(); ++i) {
                  TopoDS_Edge o = TopoDS::Edge(kit::shape_of(g.edges[i]));
-                 if (g.edges[i] != found[0] && BRep_Tool::Pnt(TopExp::FirstVertex(o)).Distance(q) < 1e-9 &&
-                     BRep_Tool::Pnt(TopExp::LastVertex(o)).Distance(p) < 1e-9)
-                     l.add(g.edges[i]);
-                 if (g.edges[i] != found[0] && BRep_Tool::Pnt(TopExp::FirstVertex(o)).Distance(p) < 1e-9 &&
-                     BRep_Tool::Pnt(TopExp::LastVertex(o)).Distance(q) < 1e-9)
-                     l.add(g.edges[i]);
+                 gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(o)), z = BRep_Tool::Pnt(TopExp::LastVertex(o));
+                 bool joins = (a.Distance(q) < 1e-9 && z.Distance(p) < 1e-9) ||
+                              (a.Distance(p) < 1e-9 && z.Distance(q) < 1e-9);
+                 if (g.edges[i] != found[0] && joins) l.add(g.edges[i]);
              }
              ASSERT_EQ(l.count(), 2);
-             var_radius* r = var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1);
-             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
-             delete r;
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"a set-back past an open curved edge's face",
@@ -1937,9 +1900,7 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
          [](BODY* b) {
              ENTITY_LIST l = first_ellipse(b);
              ASSERT_EQ(l.count(), 1);
-             var_radius* r = var_rad_rot_ellipse(2, 12, 2, 12, 0, 0, 1);
-             ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
-             delete r;
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 12, 2, 12, 0, 0, 1))));
          },
          KIT_BLEND_TWO_SIDED},
     };
@@ -2199,9 +2160,7 @@ TEST_F(Blends, MixedBlendsAlongOneChainFollowEachLaw) {
         {"a fixed width on the first line, rounds after it",
          [](BODY*, ENTITY_LIST& ch) {
              ENTITY_LIST one = list_of({ch[0]}), rest = list_of({ch[1], ch[2]});
-             var_radius* w = var_rad_fixed_width(1.5 * std::sqrt(2.0));
-             ASSERT_TRUE(done(api_set_abh_blends(one, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
-             delete w;
+             ASSERT_TRUE(done(set_laws(one, var_rad_fixed_width(1.5 * std::sqrt(2.0)))));
              ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
          },
          [&](double s) { return s <= 7 ? 1.5 : 1; }, {7}},
@@ -2209,9 +2168,7 @@ TEST_F(Blends, MixedBlendsAlongOneChainFollowEachLaw) {
          [](BODY*, ENTITY_LIST& ch) {
              ENTITY_LIST one = list_of({ch[0]}), rest = list_of({ch[1], ch[2]});
              ASSERT_TRUE(done(api_set_var_blends(one, 1, 1.5, 0, 0, nullptr, static_cast<EDGE*>(ch[0]), nullptr)));
-             var_radius* w = var_rad_fixed_width(1.5 * std::sqrt(2.0));
-             ASSERT_TRUE(done(api_set_abh_blends(rest, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
-             delete w;
+             ASSERT_TRUE(done(set_laws(rest, var_rad_fixed_width(1.5 * std::sqrt(2.0)))));
          },
          [&](double s) { return s <= 7 ? 1 + s / 14 : 1.5; }, {}},
     };
@@ -2267,9 +2224,7 @@ TEST_F(Blends, MixedBlendsAlongOneChainFollowEachLaw) {
             ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(copy, {0, 0, 10}, {7, 0, 10}), seq)));
             ENTITY_LIST one = list_of({seq[0]}), rest = list_of({seq[1], seq[2]});
             if (k == 0) {
-                var_radius* w = var_rad_fixed_width(2);
-                ASSERT_TRUE(done(api_set_abh_blends(one, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
-                delete w;
+                ASSERT_TRUE(done(set_laws(one, var_rad_fixed_width(2))));
             } else if (k == 1) {
                 ASSERT_TRUE(done(api_set_var_blends(one, std::sqrt(2.0), std::sqrt(2.0), 0, 0, nullptr,
                                                     static_cast<EDGE*>(seq[0]), nullptr)));
@@ -2323,9 +2278,7 @@ TEST_F(Blends, OneEdgeOfAChainAloneTakesALinearRadiusOrAFixedWidth) {
         ENTITY_LIST one = list_of({e});
         if (c.kind == 0) ASSERT_TRUE(done(api_set_var_blends(one, c.r0, c.r1, 0, 0, nullptr, e, nullptr)));
         else {
-            var_radius* w = var_rad_fixed_width(c.r0);
-            ASSERT_TRUE(done(api_set_abh_blends(one, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
-            delete w;
+            ASSERT_TRUE(done(set_laws(one, var_rad_fixed_width(c.r0))));
         }
         // The radius at x, independently of how the edge runs.
         auto radius = [&](double x) {
@@ -2428,9 +2381,7 @@ TEST_F(Blends, ARunOfAChainTakesALawOrAFixedWidthAlone) {
         if (c.kind == 0) {
             ASSERT_TRUE(done(api_set_var_blends(run, c.r0, c.r1, 0, 0, nullptr, first, nullptr)));
         } else {
-            var_radius* w = var_rad_fixed_width(c.r0);
-            ASSERT_TRUE(done(api_set_abh_blends(run, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
-            delete w;
+            ASSERT_TRUE(done(set_laws(run, var_rad_fixed_width(c.r0))));
         }
         // The law runs from the run's end away from the rest of its list, one edge's from its start.
         const bool flip = run.count() == 1 && first->start_pos().y() > 1e-9;
@@ -2756,9 +2707,7 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
                 ASSERT_TRUE(done(api_set_var_blends(edges, flip ? p.r1 : p.r0, flip ? p.r0 : p.r1, 0, 0, nullptr,
                                                     first, nullptr)));
             } else {
-                var_radius* w = var_rad_fixed_width(p.r0 * std::sqrt(2.0));
-                ASSERT_TRUE(done(api_set_abh_blends(edges, w, nullptr, nullptr, nullptr, nullptr, nullptr)));
-                delete w;
+                ASSERT_TRUE(done(set_laws(edges, var_rad_fixed_width(p.r0 * std::sqrt(2.0)))));
             }
         }
         // The radius a piece asks at s, held at its ends' values beyond them.
