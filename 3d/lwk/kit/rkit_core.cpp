@@ -5,8 +5,41 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <string_view>
+#include <unordered_map>
 
 namespace rkit {
+
+namespace {
+
+// The names' texts, each once; a deque keeps every text where it is as it grows.
+struct Names {
+    std::deque<std::string> texts{std::string()};
+    std::unordered_map<std::string_view, uint32_t> ids{{texts.front(), 0}};
+};
+
+Names& names()
+{
+    static Names n;
+    return n;
+}
+
+} // namespace
+
+uint32_t Name::intern(const char* text)
+{
+    Names& n = names();
+    const std::string_view t = text ? text : "";
+    if (const auto i = n.ids.find(t); i != n.ids.end())
+        return i->second;
+    n.texts.emplace_back(t);
+    const uint32_t id = uint32_t(n.texts.size() - 1);
+    n.ids.emplace(n.texts.back(), id);
+    return id;
+}
+
+const std::string& Name::text_of(uint32_t id) { return names().texts[id]; }
 
 State& state()
 {

@@ -9,10 +9,12 @@
 #include <embree3/rtcore.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +25,26 @@ using rkit::status;
 using rkit::transform_point;
 
 namespace {
+
+// The looks of the materials in use, a material's by its place among them: its colour, and the
+// rest of its look (its finish) among the distinct finishes, which most materials share.
+struct Looks {
+    std::vector<double> colours;     // 3 a material
+    std::vector<rkit::Look> finishes; // their colours unused
+    std::vector<uint32_t> finish_of; // a material's finish; empty when there is one
+    void clear()
+    {
+        colours.clear(), finishes.clear(), finish_of.clear();
+        colours.shrink_to_fit(), finish_of.shrink_to_fit();
+    }
+    // The look of material m.
+    rkit::Look operator[](size_t m) const
+    {
+        rkit::Look k = finishes[finish_of.empty() ? 0 : finish_of[m]];
+        std::memcpy(k.colour, &colours[3 * m], sizeof k.colour);
+        return k;
+    }
+};
 
 // The ray scene. One triangle geometry (id 0) holds every triangle of the list; owner gives a
 // triangle's primitive, as an index into prims, whose order is the list's.
@@ -56,7 +78,7 @@ struct Rays {
     bool shaded = false, textured = false;
     uint64_t shading = 0, assignment = 0;
     std::vector<LiMaterial> materials;
-    std::vector<rkit::Look> looks;
+    Looks looks;
     std::vector<uint32_t> look_index;
     std::vector<rkit::Texture> textures;
 };
@@ -322,6 +344,16 @@ LiStatus build_scene()
     return LI_STATUS_OK;
 }
 
+// What of a look is not its colour, bit for bit.
+std::array<uint64_t, 11> finish_key(const rkit::Look& k)
+{
+    const double v[11] = {double(k.reflect), k.ambient, k.diffuse, k.specular, k.exponent, k.reflection,
+                          k.specular_colour[0], k.specular_colour[1], k.specular_colour[2], k.transmission, k.index};
+    std::array<uint64_t, 11> key;
+    std::memcpy(key.data(), v, sizeof v);
+    return key;
+}
+
 // The looks and, when the image shows them, the textures of the scene brought up to date: the
 // primitives' materials are read again only after an assignment changed, the looks of the
 // materials only after a shader or a material changed, and the textures after either.
@@ -332,6 +364,8 @@ void shade_scene(int32_t code)
     const bool assigned = r.shaded && r.assignment == k.assignment;
     if (!assigned) {
         r.materials.clear();
+        r.materials.shrink_to_fit();
+        r.materials.reserve(std::min(r.prims.size(), size_t(k.materials.count) + 1));
         std::vector<uint32_t> of_prim(r.prims.size(), 0);
         // A material's place among those in use, by its slot in the table (0: not yet; the
         // last entry for no material).
@@ -356,8 +390,19 @@ void shade_scene(int32_t code)
     if (!assigned || r.shading != k.shading) {
         // White and opaque without a material.
         r.looks.clear();
-        for (LiMaterial m : r.materials)
-            r.looks.push_back(rkit::look_of(m));
+        r.looks.colours.resize(3 * r.materials.size());
+        std::vector<uint32_t> finish_of(r.materials.size());
+        std::map<std::array<uint64_t, 11>, uint32_t> finishes;
+        for (size_t i = 0; i < r.materials.size(); i++) {
+            const rkit::Look look = rkit::look_of(r.materials[i]);
+            std::memcpy(&r.looks.colours[3 * i], look.colour, sizeof look.colour);
+            const auto [at, added] = finishes.emplace(finish_key(look), uint32_t(finishes.size()));
+            if (added)
+                r.looks.finishes.push_back(look);
+            finish_of[i] = at->second;
+        }
+        if (r.looks.finishes.size() > 1)
+            r.looks.finish_of = std::move(finish_of);
         r.textured = false;
     }
     if (rkit::textures_act(code) && !r.textured) {
@@ -462,7 +507,7 @@ std::atomic<int64_t>& rays_of_image()
 struct Job {
     const Camera* camera;
     int32_t code;
-    const std::vector<rkit::Look>* looks;
+    const Looks* looks;
     const std::vector<uint32_t>* look_index; // a triangle's look
     // Empty when the image shows no textures.
     const std::vector<uint8_t>* background; // a pixel's 3 bytes, rows top first
@@ -744,9 +789,11 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
             for (int i = 0; i < lanes; i++)
                 if (rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID) {
                     const size_t t = rh.hit.primID[i], p = r.owner[t];
-                    const rkit::Look* l = &(*job.looks)[(*job.look_index)[t]];
-                    __builtin_prefetch(l);
-                    __builtin_prefetch(reinterpret_cast<const char*>(l) + sizeof(rkit::Look) - 1);
+                    const size_t m = (*job.look_index)[t];
+                    __builtin_prefetch(&job.looks->colours[3 * m]);
+                    __builtin_prefetch(&job.looks->colours[3 * m + 2]);
+                    if (!job.looks->finish_of.empty())
+                        __builtin_prefetch(&job.looks->finish_of[m]);
                     __builtin_prefetch(&r.one_sided[p]);
                     __builtin_prefetch(&r.smooth[p]);
                 }

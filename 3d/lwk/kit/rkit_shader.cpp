@@ -352,7 +352,7 @@ LiStatus LiMaterialSetShader(LiMaterial material, LiShader shader)
     const rkit::Shader* s = state().shaders.find(shader);
     if (!m || !s)
         return status(LI_STATUS_BAD_HANDLE);
-    m->shaders[s->shader_class - LI_SHADER_COLOUR] = shader;
+    m->set_shader(s->shader_class - LI_SHADER_COLOUR, shader);
     state().shading++;
     return LI_STATUS_OK;
 }
@@ -371,7 +371,7 @@ LiShader LiMaterialGetShader(LiMaterial material, int32_t shader_class)
         return 0;
     }
     // A shader destroyed since it was set is no longer the material's.
-    const LiShader s = m->shaders[shader_class - LI_SHADER_COLOUR];
+    const LiShader s = m->shader(shader_class - LI_SHADER_COLOUR);
     return state().shaders.find(s) ? s : 0;
 }
 
@@ -383,7 +383,7 @@ Look look_of(LiMaterial material)
     const Material* m = state().materials.find(material);
     if (!m)
         return k;
-    auto shader = [&](int32_t c) { return state().shaders.find(m->shaders[c - LI_SHADER_COLOUR]); };
+    auto shader = [&](int32_t c) { return state().shaders.find(m->shader(c - LI_SHADER_COLOUR)); };
     if (const Shader* s = shader(LI_SHADER_COLOUR))
         colour(*s, "colour", k.colour);
     if (const Shader* s = shader(LI_SHADER_REFLECTANCE)) {

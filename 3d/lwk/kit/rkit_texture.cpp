@@ -49,7 +49,7 @@ void triple(const rkit::Shader& s, const char* name, double* v)
 std::string text(const rkit::Shader& s, const char* name)
 {
     const rkit::Argument* a = argument(s, name);
-    return a && a->value.data.type == LI_DATA_STRING ? a->value.text : std::string();
+    return a && a->value.data.type == LI_DATA_STRING ? a->value.text() : std::string();
 }
 
 // ---- Images, read once.
@@ -378,8 +378,8 @@ std::vector<Texture> textures_of(const std::vector<LiPrimitive>& primitives, int
             continue;
         Texture& t = out[i];
         if (const Material* m = k.materials.find(p->material)) {
-            take_pattern(t, k.shaders.find(m->shaders[LI_SHADER_COLOUR - LI_SHADER_COLOUR]));
-            const Shader* b = k.shaders.find(m->shaders[LI_SHADER_DISPLACEMENT - LI_SHADER_COLOUR]);
+            take_pattern(t, k.shaders.find(m->shader(LI_SHADER_COLOUR - LI_SHADER_COLOUR)));
+            const Shader* b = k.shaders.find(m->shader(LI_SHADER_DISPLACEMENT - LI_SHADER_COLOUR));
             if (b && b->name == "modez") {
                 t.bump = true;
                 t.amplitude = number(*b, "amplitude", 0.3);

@@ -123,15 +123,26 @@ template <class T> struct Table {
     }
 };
 
-// A data value with the text it may point at kept alongside.
+// A data value with the text it may point at kept alongside, in a block of its own: most values
+// have none.
 struct Value {
     _data data{};
-    std::string text;
+    Value() = default;
+    Value(Value&&) noexcept = default;
+    Value& operator=(Value&&) noexcept = default;
+    Value(const Value& o) : data(o.data), held(o.held ? std::make_unique<std::string>(*o.held) : nullptr) {}
+    Value& operator=(const Value& o)
+    {
+        if (this != &o)
+            *this = Value(o);
+        return *this;
+    }
     void set(const _data& d)
     {
         data = d;
+        held.reset();
         if (d.type == LI_DATA_STRING) {
-            text = d.value.s ? d.value.s : "";
+            held = std::make_unique<std::string>(d.value.s ? d.value.s : "");
             data.value.s = nullptr;
         }
     }
@@ -139,9 +150,38 @@ struct Value {
     {
         _data d = data;
         if (d.type == LI_DATA_STRING)
-            d.value.s = text.c_str();
+            d.value.s = text().c_str();
         return d;
     }
+    const std::string& text() const
+    {
+        static const std::string none;
+        return held ? *held : none;
+    }
+
+private:
+    std::unique_ptr<std::string> held;
+};
+
+// A name kept once for the whole kit (its text stays while the program runs): the records of
+// many shaders and their arguments pay 4 bytes for theirs. The empty name is the default.
+class Name {
+public:
+    Name() = default;
+    Name(const char* text) : id(intern(text)) {}
+    Name(const std::string& text) : id(intern(text.c_str())) {}
+    const std::string& str() const { return text_of(id); }
+    const char* c_str() const { return str().c_str(); }
+    bool empty() const { return id == 0; }
+    operator const std::string&() const { return str(); }
+    bool operator==(const Name& o) const { return id == o.id; }
+    bool operator==(const char* text) const { return str() == text; }
+    bool operator==(const std::string& text) const { return str() == text; }
+
+private:
+    static uint32_t intern(const char* text);
+    static const std::string& text_of(uint32_t id);
+    uint32_t id = 0;
 };
 
 // The palette set-up of a driver's image utilities (mode 0: none).
@@ -440,18 +480,87 @@ struct Transform {
 };
 
 struct Argument {
-    std::string name;
+    Name name; // never empty
     Value value;
+};
+
+// A shader's arguments in the order they were set: the first in the record itself (most shaders
+// have one), the others in a block of their own.
+class Arguments {
+public:
+    Arguments() = default;
+    Arguments(Arguments&&) noexcept = default;
+    Arguments& operator=(Arguments&&) noexcept = default;
+    Arguments(const Arguments& o)
+        : first(o.first), rest(o.rest ? std::make_unique<std::vector<Argument>>(*o.rest) : nullptr)
+    {
+    }
+    Arguments& operator=(const Arguments& o)
+    {
+        if (this != &o)
+            *this = Arguments(o);
+        return *this;
+    }
+    size_t size() const { return first.name.empty() ? 0 : 1 + (rest ? rest->size() : 0); }
+    void push_back(Argument&& a)
+    {
+        if (first.name.empty())
+            first = std::move(a);
+        else {
+            if (!rest)
+                rest = std::make_unique<std::vector<Argument>>();
+            rest->push_back(std::move(a));
+        }
+    }
+    template <class A, class Of> struct Iterator {
+        Of* of;
+        size_t i;
+        A& operator*() const { return i == 0 ? of->first : (*of->rest)[i - 1]; }
+        A* operator->() const { return &**this; }
+        Iterator& operator++()
+        {
+            ++i;
+            return *this;
+        }
+        bool operator==(const Iterator& o) const { return i == o.i; }
+    };
+    Iterator<Argument, Arguments> begin() { return {this, 0}; }
+    Iterator<Argument, Arguments> end() { return {this, size()}; }
+    Iterator<const Argument, const Arguments> begin() const { return {this, 0}; }
+    Iterator<const Argument, const Arguments> end() const { return {this, size()}; }
+
+private:
+    Argument first;
+    std::unique_ptr<std::vector<Argument>> rest;
 };
 
 struct Shader {
     int32_t shader_class = 0;
-    std::string name;
-    std::vector<Argument> arguments;
+    Name name;
+    Arguments arguments;
 };
 
+// A material's shaders, one of a class at most: the classes held in a mask, their shaders in
+// class order, so that a material of one shader keeps it in its record.
 struct Material {
-    LiShader shaders[8] = {};
+    // The shader of class index c (class - LI_SHADER_COLOUR, 0 to 7), 0 for none.
+    LiShader shader(int32_t c) const { return classes >> c & 1 ? held[before(c)] : 0; }
+    void set_shader(int32_t c, LiShader s)
+    {
+        const size_t at = before(c);
+        if (classes >> c & 1) {
+            held[at] = s;
+            return;
+        }
+        held.push_back(s);
+        std::rotate(held.begin() + at, held.end() - 1, held.end());
+        classes = uint8_t(classes | 1u << c);
+    }
+
+private:
+    size_t before(int32_t c) const { return size_t(__builtin_popcount(classes & ((1u << c) - 1))); }
+    uint8_t classes = 0;
+    Packed<LiShader, 1> held;
 };
 
 struct ShaderList {
