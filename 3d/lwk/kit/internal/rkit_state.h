@@ -46,8 +46,9 @@ template <class T> struct Table {
     explicit Table(int32_t k) : kind(k) {}
     int32_t kind;
     Blocks<T> items;
-    std::vector<uint32_t> generation;
-    std::vector<uint8_t> live;
+    // By slot; in blocks as the objects are, so that growing copies nothing.
+    Blocks<uint32_t> generation;
+    Blocks<uint8_t> live;
     std::vector<uint32_t> free_slots;
     int32_t count = 0;
 
