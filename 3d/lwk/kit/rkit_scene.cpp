@@ -81,6 +81,9 @@ struct Rays {
     Looks looks;
     std::vector<uint32_t> look_index;
     std::vector<rkit::Texture> textures;
+    // The last image's pixels and background: their room serves the next image (taken while an
+    // image is made, so that an image a callback asks for makes its own).
+    std::vector<uint8_t> pixels, background;
 };
 
 Rays& rays()
@@ -872,6 +875,8 @@ void scene_stop()
 {
     Rays& r = rays();
     drop_scene();
+    r.pixels = {};
+    r.background = {};
     if (r.device)
         rtcReleaseDevice(r.device);
     r.device = nullptr;
@@ -953,14 +958,16 @@ LiStatus LiExecute(int32_t code)
     rays_of_image() = 0;
     rkit::thread_rays() = 0;
     shade_scene(code);
-    const std::vector<uint8_t> background = rkit::background_pixels(camera.width, camera.height);
+    std::vector<uint8_t> background = std::move(rays().background);
+    rkit::background_pixels(camera.width, camera.height, background);
     const rkit::Lights lights = rkit::current_lights(code);
     static const std::vector<rkit::Texture> none;
     const std::vector<rkit::Texture>& textures = rkit::textures_act(code) ? rays().textures : none;
     const rkit::Grounds grounds = rkit::grounds_of();
     const Job job{&camera, code, &rays().looks, &rays().look_index, &background, &lights, &textures, &grounds};
     const int32_t w = camera.width, h = camera.height;
-    std::vector<uint8_t> image(3 * size_t(w) * size_t(h));
+    std::vector<uint8_t> image = std::move(rays().pixels);
+    image.resize(3 * size_t(w) * size_t(h));
     const int32_t threads = thread_count();
     const auto files = rkit::enabled_files();
     LiStatus s = LI_STATUS_OK;
@@ -978,14 +985,18 @@ LiStatus LiExecute(int32_t code)
         std::atomic<bool> stop{false};
         std::mutex m;
         std::condition_variable cv;
+        int32_t wanted = -1; // the row the command thread waits for
         auto work = [&] {
             for (int32_t q = next++; q < h && !stop; q = next++) {
                 render_row(job, q, &image[3 * size_t(w) * size_t(q)]);
+                bool wake;
                 {
                     std::lock_guard<std::mutex> l(m);
                     ready[size_t(q)] = 1;
+                    wake = q == wanted;
                 }
-                cv.notify_one(); // only the command thread waits
+                if (wake)
+                    cv.notify_one(); // only the command thread waits
             }
         };
         std::vector<std::thread> pool;
@@ -993,6 +1004,7 @@ LiStatus LiExecute(int32_t code)
             pool.emplace_back(work);
         s = rkit::send_rows(handle, driver, w, h, [&](int32_t y) {
             std::unique_lock<std::mutex> l(m);
+            wanted = y;
             cv.wait(l, [&] { return ready[size_t(y)] != 0; });
             return static_cast<const uint8_t*>(&image[3 * size_t(w) * size_t(y)]);
         });
@@ -1006,6 +1018,9 @@ LiStatus LiExecute(int32_t code)
         for (const auto& [name, file] : files)
             if (s == LI_STATUS_OK)
                 s = rkit::write_image_file(name, file, im);
+        image = std::move(im.rgb);
     }
+    rays().pixels = std::move(image);
+    rays().background = std::move(background);
     return status(s);
 }

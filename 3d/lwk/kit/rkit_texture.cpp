@@ -532,13 +532,13 @@ void foreground(const Grounds& g, int32_t x, int32_t y, double depth, double* rg
     }
 }
 
-std::vector<uint8_t> background_pixels(int32_t width, int32_t height)
+void background_pixels(int32_t width, int32_t height, std::vector<uint8_t>& out)
 {
     const size_t w = size_t(width), h = size_t(height);
-    std::vector<uint8_t> out(3 * w * h, 0);
+    out.assign(3 * w * h, 0);
     const Shader* s = state().shaders.find(state().background);
     if (!s || s->shader_class != LI_SHADER_BACKGROUND)
-        return out;
+        return;
     auto byte = [](double v) {
         const double q = std::round(v * 255);
         return uint8_t(q < 0 ? 0 : q > 255 ? 255 : q);
@@ -555,12 +555,12 @@ std::vector<uint8_t> background_pixels(int32_t width, int32_t height)
         double top[3] = {0, 0, 0}, bottom[3] = {0, 0, 0};
         if (s->name == "plain") {
             if (!has_colour("colour"))
-                return out;
+                return;
             triple(*s, "colour", top);
             std::memcpy(bottom, top, sizeof top);
         } else {
             if (!has_colour("top colour") || !has_colour("bottom colour"))
-                return out;
+                return;
             triple(*s, "top colour", top);
             triple(*s, "bottom colour", bottom);
         }
@@ -592,7 +592,7 @@ std::vector<uint8_t> background_pixels(int32_t width, int32_t height)
     } else if (s->name == "image") {
         const std::shared_ptr<const Image> im = image_of(text(*s, "file name"));
         if (!im || im->width < 1 || im->height < 1)
-            return out;
+            return;
         for (size_t y = 0; y < h; y++)
             for (size_t x = 0; x < w; x++) {
                 // Stretched over the image, its edges held.
@@ -601,7 +601,6 @@ std::vector<uint8_t> background_pixels(int32_t width, int32_t height)
                 put(x, y, c);
             }
     }
-    return out;
 }
 
 } // namespace rkit

@@ -52,8 +52,8 @@ struct Grounds {
     double colour[3] = {1, 1, 1};
 };
 Grounds grounds_of();
-// The background, 3 bytes a pixel, rows top first.
-std::vector<uint8_t> background_pixels(int32_t width, int32_t height);
+// The background into out, 3 bytes a pixel, rows top first (out's room is kept from image to image).
+void background_pixels(int32_t width, int32_t height, std::vector<uint8_t>& out);
 // The foreground on what pixel (x, y) shows: depth < 0 for the background.
 void foreground(const Grounds& g, int32_t x, int32_t y, double depth, double* rgb);
 

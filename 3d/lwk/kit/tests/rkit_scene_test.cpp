@@ -667,13 +667,21 @@ TEST_F(Scene, TheSceneIsKeptWhileTheListIsUnchanged)
 
 // The scene's looks and textures are kept between images and made again where a shader or an
 // assignment changed: the same scene rendered twice, then after each change in turn, is pixel
-// for pixel the image of a kit started afresh on the changed scene.
+// for pixel the image of a kit started afresh on the changed scene. Two materials' reflectances
+// of equal arguments share their finish in the scene's looks: a change to one shows on its own
+// square only.
 TEST_F(Scene, KeptLooksGiveTheImageOfAFreshKit)
 {
     struct Handles {
         std::vector<LiPrimitive> p;
-        LiShader red = 0, checker = 0;
+        LiShader red = 0, checker = 0, shiny = 0, also_shiny = 0;
         LiMaterial chequered = 0;
+    };
+    auto real = [](LiShader s, const char* name, double v) {
+        _data d{};
+        d.type = LI_DATA_DOUBLE;
+        d.value.d = v;
+        LiShaderSetArg(s, name, &d);
     };
     auto arg = [](LiShader s, const char* name, std::array<double, 3> v) {
         const _data d = colour(v[0], v[1], v[2]);
@@ -696,9 +704,13 @@ TEST_F(Scene, KeptLooksGiveTheImageOfAFreshKit)
         arg(h.checker, "colour", {1, 1, 0});
         arg(h.checker, "alternate colour", {0, 0, 1});
         const LiShader shaders[3] = {h.red, green, h.checker};
+        h.shiny = LiShaderCreate(LI_SHADER_REFLECTANCE, "plastic");
+        h.also_shiny = LiShaderCreate(LI_SHADER_REFLECTANCE, "plastic");
         for (int i = 0; i < 3; i++) {
             const LiMaterial m = LiMaterialCreate();
             LiMaterialSetShader(m, shaders[i]);
+            if (i < 2)
+                LiMaterialSetShader(m, i == 0 ? h.shiny : h.also_shiny);
             LiPrimitiveSetMaterial(h.p[size_t(i)], m);
             h.chequered = m;
         }
@@ -706,7 +718,7 @@ TEST_F(Scene, KeptLooksGiveTheImageOfAFreshKit)
         look({0, 0.3, 5}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PERSPECTIVE, 45, 96, 64);
         return h;
     };
-    // Change c (1 to 3) on the scene.
+    // Change c (1 to 5) on the scene.
     auto change = [&](const Handles& h, int c) {
         if (c == 1)
             arg(h.red, "colour", {0.2, 0.4, 0.9});
@@ -714,12 +726,18 @@ TEST_F(Scene, KeptLooksGiveTheImageOfAFreshKit)
             LiPrimitiveSetMaterial(h.p[1], h.chequered);
         if (c == 3)
             arg(h.checker, "colour", {0, 1, 1});
+        if (c == 4) {
+            real(h.shiny, "diffuse factor", 0.3);
+            real(h.shiny, "ambient factor", 0.4);
+        }
+        if (c == 5)
+            LiMaterialSetShader(h.chequered, h.also_shiny);
     };
     for (int32_t code : {LI_EXECUTE_SMOOTH, LI_EXECUTE_TEXTURES}) {
         SCOPED_TRACE(code);
         std::vector<std::vector<uint8_t>> kept;
         const Handles h = build();
-        for (int c = 0; c < 4; c++) {
+        for (int c = 0; c < 6; c++) {
             change(h, c);
             ASSERT_EQ(render(code), LI_STATUS_OK);
             kept.push_back(rows_.rgb);
@@ -728,7 +746,7 @@ TEST_F(Scene, KeptLooksGiveTheImageOfAFreshKit)
                 EXPECT_EQ(rows_.rgb, kept[0]) << "a second image of the same scene";
             }
         }
-        for (int c = 0; c < 4; c++) {
+        for (int c = 0; c < 6; c++) {
             SCOPED_TRACE(c);
             TearDown();
             SetUp();
@@ -742,8 +760,14 @@ TEST_F(Scene, KeptLooksGiveTheImageOfAFreshKit)
                 differ += rows_.rgb[i] != kept[size_t(c)][i];
             EXPECT_EQ(differ, 0u);
         }
-        for (int c = 1; c < 4; c++)
+        for (int c = 1; c < 6; c++)
             EXPECT_NE(kept[size_t(c)], kept[size_t(c) - 1]) << "change " << c << " shows";
+        // The shiny square's change leaves the other squares' pixels (the right two thirds) as they were.
+        const size_t w = 96;
+        size_t others = 0;
+        for (size_t i = 0; i < kept[4].size(); i++)
+            others += i / 3 % w >= w / 2 && kept[4][i] != kept[3][i];
+        EXPECT_EQ(others, 0u) << "the change to one finish shows on another square";
     }
 }
 
