@@ -34,16 +34,20 @@ struct Eclaircie {
         return (B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x);
     }
     // Largest distance of the triangle from the patch at its centroid, its edge middles and
-    // three inner points; infiniC when the patch cannot be evaluated there or, when asked, the
-    // facet's normal turns from the patch's by more than a fifth of a radian.
+    // three inner points, and with partout at its edges' quarters too (wide triangles of a
+    // whole grid, whose sag along an edge need not peak at its middle); infiniC when the patch
+    // cannot be evaluated there or, when asked, the facet's normal turns from the patch's by
+    // more than a fifth of a radian.
     double ecart(int a, int b, int c, bool tourne = true) const
     {
-        static constexpr double poids[7][3] = {{1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.5, 0.5, 0},      {0, 0.5, 0.5},
-                                               {0.5, 0, 0.5},               {0.5, 0.25, 0.25}, {0.25, 0.5, 0.25},
-                                               {0.25, 0.25, 0.5}};
+        static constexpr double poids[13][3] = {
+            {1.0 / 3, 1.0 / 3, 1.0 / 3}, {0.5, 0.5, 0},   {0, 0.5, 0.5},   {0.5, 0, 0.5},   {0.5, 0.25, 0.25},
+            {0.25, 0.5, 0.25},           {0.25, 0.25, 0.5}, {0.75, 0.25, 0}, {0.25, 0.75, 0}, {0, 0.75, 0.25},
+            {0, 0.25, 0.75},             {0.25, 0, 0.75}, {0.75, 0, 0.25}};
         const int s[3] = {a, b, c};
         double pire = 0;
-        for (const auto& w : poids) {
+        for (int i = 0; i < (partout ? 13 : 7); i++) {
+            const double* w = poids[i];
             double u = 0, v = 0, q[3] = {0, 0, 0}, p[3];
             for (int k = 0; k < 3; k++) {
                 u += w[k] * uv.p[s[k]].x, v += w[k] * uv.p[s[k]].y;
