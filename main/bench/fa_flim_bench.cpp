@@ -1,10 +1,11 @@
-// Faceting of a bicubic patch limited by a square with two round holes, at chord tolerances 0.1,
-// 0.01 and 0.001: facettiser_carreau_lim against Open CASCADE's mesher at the same deflection on
-// the same trimmed face. Both report their triangles and their largest measured distance from the
+// Faceting of a bicubic patch limited by a square with two round holes, and of the same patch
+// whole, at chord tolerances 0.1, 0.01 and 0.001: facettiser_carreau_lim against Open CASCADE's
+// mesher at the same deflection on the same face. Both report their triangles and their largest measured distance from the
 // surface (every triangle's edge midpoints and centroid projected onto it), checked before the
 // timing.
 #include <benchmark/benchmark.h>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepTools.hxx>
 #include <Geom_BezierSurface.hxx>
 #include <TColgp_Array2OfPnt.hxx>
@@ -27,9 +28,9 @@ struct Jeu {
     std::vector<int32_t> nbp;
     std::vector<std::vector<double>> uv;
     std::vector<double*> lim;
-    CARREAU c;
+    CARREAU c, entier;
     Handle(Geom_Surface) occ;
-    TopoDS_Face face;
+    TopoDS_Face face, face_entiere;
     Jeu()
     {
         alloue_allocC(64000000, 60);
@@ -50,6 +51,7 @@ struct Jeu {
                 trous[h].push_back({0.3 + 0.4 * h + 0.12 * std::cos(a), 0.5 + 0.15 * std::sin(a)});
             }
         face = occfac::face(occ, ext, trous, true);
+        face_entiere = BRepBuilderAPI_MakeFace(occ, 1e-7).Face();
         for (auto* c : {&ext, &trous[0], &trous[1]}) {
             std::vector<double> v;
             for (auto& p : *c)
@@ -67,6 +69,10 @@ struct Jeu {
         c.nbcl = 3;
         c.adrnbp = nbp.data();
         c.adrlim = lim.data();
+        entier = c;
+        entier.nbcl = 0;
+        entier.adrnbp = nullptr;
+        entier.adrlim = nullptr;
     }
 };
 Jeu& jeu()
@@ -87,12 +93,12 @@ double ecart_triangle(const Handle(Geom_Surface)& s, const P3 q[3])
     return d;
 }
 
-int nous(double tol, double* ecart)
+int facettes(const CARREAU& c, double tol, double* ecart)
 {
     Jeu& j = jeu();
     LPH lph;
     LLPG3 b = PG3llpg0;
-    if (facettiser_carreau_lim(1, nullptr, j.c, tol, 1, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0, -infiniC, -infiniC, infiniC,
+    if (facettiser_carreau_lim(1, nullptr, c, tol, 1, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0, -infiniC, -infiniC, infiniC,
                                infiniC, &lph, &b))
         return -1;
     int n = 0;
@@ -116,13 +122,13 @@ int nous(double tol, double* ecart)
     return n;
 }
 
-int oracle(double tol, double* ecart)
+int maille(TopoDS_Face& f, double tol, double* ecart)
 {
     Jeu& j = jeu();
-    BRepTools::Clean(j.face);
-    BRepMesh_IncrementalMesh m(j.face, tol);
+    BRepTools::Clean(f);
+    BRepMesh_IncrementalMesh m(f, tol);
     TopLoc_Location l;
-    Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(j.face, l);
+    Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(f, l);
     if (t.IsNull())
         return -1;
     if (ecart)
@@ -139,6 +145,11 @@ int oracle(double tol, double* ecart)
         }
     return t->NbTriangles();
 }
+
+int nous(double tol, double* ecart) { return facettes(jeu().c, tol, ecart); }
+int oracle(double tol, double* ecart) { return maille(jeu().face, tol, ecart); }
+int nous_entier(double tol, double* ecart) { return facettes(jeu().entier, tol, ecart); }
+int oracle_entier(double tol, double* ecart) { return maille(jeu().face_entiere, tol, ecart); }
 
 template <int (*F)(double, double*)>
 void BM_Facettes(benchmark::State& st)
@@ -159,5 +170,7 @@ void BM_Facettes(benchmark::State& st)
 
 BENCHMARK_TEMPLATE(BM_Facettes, nous)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Facettes, oracle)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Facettes, nous_entier)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Facettes, oracle_entier)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -215,6 +217,92 @@ int vers_ld(const std::vector<double>& v, LD* l)
         if (int r = Tldappend(x, l))
             return r;
     return 0;
+}
+
+// The grid of the points (us[s], vs[t]) split along each cell's diagonal from (s + 1, t) to
+// (s, t + 1), its inner triangles thinned within tol, and appended to out in polyhedra of whole
+// strips of cells (at least 51 triangles each but the last). The border points and the creases
+// stay, so that a neighbouring patch meets the same points and the facets follow every crease.
+int grille_eclaircie(const Eval& e, double tol, const std::vector<double>& us, const std::vector<double>& vs,
+                     LLI modele, LPH* out)
+{
+    const int a = (int)us.size(), b = (int)vs.size();
+    if (a < 2 || b < 2)
+        return 0;
+    PG3 uv = PG3pg0, pts = PG3pg0;
+    if (PG3pgalloc(a * b, &uv) || PG3pgalloc(a * b, &pts)) {
+        PG3pgfree(&uv);
+        return TK_MEMOIRE;
+    }
+    const std::vector<double> pu = noeuds_anguleux(e.car, 0, us.front(), us.back()),
+                              pv = noeuds_anguleux(e.car, 1, vs.front(), vs.back());
+    auto pli = [](const std::vector<double>& plis, double x) {
+        return std::any_of(plis.begin(), plis.end(), [&](double p) { return std::fabs(p - x) < tolmC; });
+    };
+    std::vector<char> fixe(a * b, 0);
+    for (int s = 0; s < a; s++)
+        for (int t = 0; t < b; t++) {
+            const int k = s * b + t;
+            uv.p[k] = {us[s], vs[t], 0};
+            pts.p[k] = e.point(us[s], vs[t]);
+            fixe[k] = s == 0 || t == 0 || s == a - 1 || t == b - 1 || pli(pu, us[s]) || pli(pv, vs[t]);
+        }
+    std::vector<std::array<int, 3>> tri;
+    std::vector<int> bande;
+    for (int s = 0; s + 1 < a; s++)
+        for (int t = 0; t + 1 < b; t++) {
+            const int A = s * b + t, B = A + b, C = B + 1, D = A + 1;
+            tri.push_back({A, D, B});
+            tri.push_back({B, D, C});
+            bande.push_back(s);
+            bande.push_back(s);
+        }
+    EvaluateurPoles rapide(e.car);
+    const bool poles = e.mode == 1 && rapide.pret();
+    const std::function<bool(double, double, double*)> point = [&](double u, double v, double* q) {
+        if (poles && rapide.point(u, v, q) == 0 && std::isfinite(q[0]) && std::isfinite(q[1]) && std::isfinite(q[2]))
+            return true;
+        return point_uv_3d_repli(e.mode, e.side, e.r1, e.r2, e.r3, e.bs, e.car, u, v, q) == 0;
+    };
+    eclaircir_triangles(pts, uv, tri, fixe, tol, point, true, &bande);
+    PG3pgfree(&pts);
+    // Each strip's triangles by their vertices and their edges, each edge once.
+    Donnees d;
+    std::vector<int> local(a * b, -1);
+    std::map<std::pair<int, int>, int> aretes;
+    int r = 0;
+    for (size_t i = 0; i < tri.size() && !r; i++) {
+        int c[3];
+        for (int k = 0; k < 3 && !r; k++) {
+            const int p = tri[i][k], q = tri[i][(k + 1) % 3];
+            for (int x : {p, q})
+                if (local[x] < 0) {
+                    local[x] = d.sommets.n;
+                    r = PG3pgappend(uv.p[x], &d.sommets);
+                }
+            const auto it = aretes.find({std::min(p, q), std::max(p, q)});
+            if (it != aretes.end()) {
+                c[k] = (p < q) == (it->second > 0) ? std::abs(it->second) : -std::abs(it->second);
+                continue;
+            }
+            if (!r)
+                r = Tliappend(local[p], &d.debuts) || Tliappend(local[q], &d.fins) ? TK_MEMOIRE : 0;
+            c[k] = d.debuts.n;
+            aretes[{std::min(p, q), std::max(p, q)}] = p < q ? c[k] : -c[k];
+        }
+        if (!r)
+            r = ajoute_triangle(modele, c[0], c[1], c[2], &d.faces);
+        if (!r && d.faces.n > 50 && (i + 1 == tri.size() || bande[i + 1] != bande[i])) {
+            r = vide(&d, false, out);
+            std::fill(local.begin(), local.end(), -1);
+            aretes.clear();
+        }
+    }
+    if (!r && d.faces.n)
+        r = vide(&d, false, out);
+    d.libere();
+    PG3pgfree(&uv);
+    return r;
 }
 
 }  // namespace
@@ -502,13 +590,8 @@ int creer_carreaux_triang(int mode, int side, double r1, double r2, double r3, B
     vs = valeurs(nv);
     Tldfree(&nu);
     Tldfree(&nv);
-    for (size_t i = 0; i + 1 < us.size() && !r; i++) {
-        r = grille({us[i], us[i + 1]}, vs, modele, &d.sommets, &d.debuts, &d.fins, &d.faces);
-        if (!r && d.faces.n > 50)
-            r = vide(&d, true, out);
-    }
-    if (!r && d.faces.n)
-        r = vide(&d, true, out);
+    if (!r)
+        r = grille_eclaircie(e, tol, us, vs, modele, out);
     d.libere();
     return r;
 }

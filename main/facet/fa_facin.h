@@ -5,6 +5,7 @@
 #include "fa_bs3.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 // point_uv_3d that never leaves out stale: where the point cannot be computed it is taken a
@@ -55,3 +56,16 @@ private:
 // 0 or TK_MEMOIRE.
 int raffine_grille(int mode, int side, double r1, double r2, double r3, BS3* bs, const CARREAU& car, double tol,
                    int diagonales, LD* lu, LD* lv);
+
+// The triangles tri (indices into pts, their points on the patch, and uv, their parameters)
+// thinned within tol of the patch, whose point at (u, v) point gives (false where it has none):
+// a vertex goes into a neighbour when every triangle it leaves fits and turns with the patch,
+// a vertex on the triangles' border only along its straight border run, a fixed one never;
+// then leaning facets take the other diagonal with a neighbour. partout: every vertex is tried,
+// else only the cut cells' (the border's vertices and their neighbours). Orientation is kept, and
+// the triangles that stay keep their order; marques, when given, holds a value per triangle and
+// follows them.
+void eclaircir_triangles(const PG3& pts, const PG3& uv, std::vector<std::array<int, 3>>& tri,
+                         const std::vector<char>& fixe, double tol,
+                         const std::function<bool(double, double, double*)>& point, bool partout,
+                         std::vector<int>* marques = nullptr);

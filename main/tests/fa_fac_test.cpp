@@ -393,8 +393,7 @@ void compte_contre_mailleur(const CARREAU& c, const TopoDS_Face& f, const Handle
 // Random plain and rational patches, whole and limited by a square with a round hole, at
 // deflections 0.1, 0.01 and 0.001: every measured centroid and edge midpoint within the
 // tolerance of the surface, and about as many triangles as Open CASCADE's mesher makes on the
-// same face at the same deflection (all patches together at most 1.3 times as many, each
-// limited one too).
+// same face at the same deflection (each patch, and all together, at most 1.3 times as many).
 TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
 {
     std::vector<occfac::Contour> trou(1);
@@ -425,9 +424,7 @@ TEST_F(Facettes, RandomPatchesWithinTheirToleranceAgainstTheOracleMesher)
             maille[it] += m.maille;
             pire_rapport = std::max(pire_rapport, m.ecart / tol);
             rapport_max = std::max(rapport_max, rapport);
-            if (limite) {
-                EXPECT_LE(rapport, 1.3) << tol << ": " << m.nous << " against " << m.maille;
-            }
+            EXPECT_LE(rapport, 1.3) << tol << ": " << m.nous << " against " << m.maille;
             printf("patch %d %s%s tol %g: %zu triangles (mesher %zu, %.2f), deviation %.3g tol (mesher %.3g)\n", k,
                    rationnel ? "rational" : "plain", limite ? " limited" : "", tol, m.nous, m.maille, rapport,
                    m.ecart / tol, m.ecart_maille / tol);
