@@ -58,7 +58,7 @@ const ErrorText error_table[] = {
     {KIT_BLEND_NO_PAIR, "no ball of that radius and convexity rolls on both entities"},
     {KIT_BLEND_OPEN_CURVE,
      "a round between entities that share no edge follows an open path neither straight nor circular only where "
-     "the path runs on past the body, and a fill only to end faces whose surfaces reach past it"},
+     "the path runs on past the body, and a fill only to the end faces its ball leaves the body across"},
     {KIT_BLEND_MIXED_CHAIN, "the edges of one tangent chain carry different blends"},
     {KIT_BLEND_BAD_LAW, "the law's curve is not a graph of radius over position"},
     {KIT_BLEND_APART,

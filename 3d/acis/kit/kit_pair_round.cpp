@@ -12,7 +12,8 @@
 //   revolution and a torus; any other path, once round, lofts the wedge through its sections
 //   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
-//   body across, past a plane by a block, past any other face by splitting at its surface.
+//   body across, past a plane by a block, past any other face by splitting at its surface,
+//   a free-form one extended past the body first.
 //   Edges must be straight or circular; about a circle the ball's centre runs on a torus.
 #include "internal/kit_pair.h"
 
@@ -47,6 +48,7 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_IntSS.hxx>
+#include <GeomLib.hxx>
 #include <GeomLProp_CLProps.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
@@ -55,7 +57,9 @@
 #include <Geom_Circle.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_BoundedSurface.hxx>
 #include <Geom_OffsetSurface.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Standard_Failure.hxx>
@@ -445,8 +449,8 @@ TopoDS_Shape beyond_plane(const Body& body, const TopoDS_Face& face, const gp_Pn
     return BRepPrimAPI_MakePrism(square, gp_Vec(out) * s).Shape();
 }
 
-// An end face that is no plane: its surface, out past the body where it is unbounded, whole
-// where it is bounded or closed, to split the tool by.
+// An end face that is no plane: its surface, out past the body where it is unbounded or
+// free-form and open, whole where it is closed, to split the tool by.
 struct EndSurface {
     Handle(Geom_Surface) surface;
     bool reversed = false;
@@ -468,6 +472,23 @@ bool end_surface(const Body& body, const TopoDS_Face& face, double r, EndSurface
     double a0, a1, b0, b1;
     span(u0, u1, s0, s1, a0, a1);
     span(v0, v1, t0, t1, b0, b1);
+    // A free-form surface that stops short of the fill runs on past the body, smoothly, each
+    // open side out by the reach.
+    if (auto bounded = Handle(Geom_BoundedSurface)::DownCast(e.surface);
+        !bounded.IsNull() && Handle(Geom_RectangularTrimmedSurface)::DownCast(bounded).IsNull()) {
+        try {
+            for (bool in_u : {true, false}) {
+                if (in_u ? bounded->IsUClosed() || bounded->IsUPeriodic() : bounded->IsVClosed() || bounded->IsVPeriodic())
+                    continue;
+                for (bool after : {false, true}) GeomLib::ExtendSurfByLength(bounded, reach, 1, in_u, after);
+            }
+        } catch (const Standard_Failure&) {
+            return false;
+        }
+        if (bounded.IsNull()) return false;
+        e.surface = bounded;
+        e.surface->Bounds(a0, a1, b0, b1);
+    }
     BRepBuilderAPI_MakeFace make(e.surface, a0, a1, b0, b1, 1e-7);
     if (!make.IsDone()) return false;
     e.knife = make.Face();
