@@ -53,12 +53,12 @@ const ErrorText error_table[] = {
     {KIT_NO_PENDING_BLEND, "no pending blend to fix"},
     {KIT_BLEND_BAD_EDGE, "the edge has not two faces of one body"},
     {KIT_BLEND_PAIR_KIND,
-     "a round between entities that share no edge is made with straight or circular edges only, a circle wider "
-     "than the ball"},
+     "a round between entities that share no edge is not made about a circle no wider than the ball, whose "
+     "centres would meet about the circle's axis"},
     {KIT_BLEND_NO_PAIR, "no ball of that radius and convexity rolls on both entities"},
     {KIT_BLEND_OPEN_CURVE,
      "a round between entities that share no edge follows an open path neither straight nor circular only where "
-     "the path runs on past the body, and a fill only to end faces whose surfaces reach past it"},
+     "the path runs on past the body, and a fill only to the end faces its ball leaves the body across"},
     {KIT_BLEND_MIXED_CHAIN, "the edges of one tangent chain carry different blends"},
     {KIT_BLEND_BAD_LAW, "the law's curve is not a graph of radius over position"},
     {KIT_BLEND_APART,

@@ -12,8 +12,10 @@
 //   revolution and a torus; any other path, once round, lofts the wedge through its sections
 //   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
-//   body across, past a plane by a block, past any other face by splitting at its surface.
-//   Edges must be straight or circular; about a circle the ball's centre runs on a torus.
+//   body across, past a plane by a block, past any other face by splitting at its surface,
+//   a free-form one extended past the body first.
+//   About a straight edge the ball's centre runs on a cylinder, about a circle on a torus;
+//   along an edge of any other curve its path is marched and fitted.
 #include "internal/kit_pair.h"
 
 #include "internal/kit_attrib.h"
@@ -46,16 +48,22 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAPI_IntCS.hxx>
 #include <GeomAPI_IntSS.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <GeomLib.hxx>
 #include <GeomLProp_CLProps.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <ElCLib.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_BoundedSurface.hxx>
 #include <Geom_OffsetSurface.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Standard_Failure.hxx>
@@ -67,21 +75,27 @@
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Face.hxx>
+#include <TColStd_HArray1OfReal.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// A face or a straight or circular edge the ball touches, and the locus of the ball's centre
-// about it.
+// A face or an edge the ball touches, and the locus of the ball's centre about it, a surface
+// for a face and a straight or circular edge; the ball's path along an edge of any other curve
+// is marched.
 struct Toucher {
     TopoDS_Face f;
     TopoDS_Edge e;
     gp_Lin line;  // a straight edge's line, its parameters those of the edge
     bool circular = false;
     gp_Circ circ;  // a circular edge's circle, its parameters those of the edge
+    Handle(Geom_Curve) curve;  // an edge's curve, placed, when neither straight nor circular
     double from = 0, to = 0;
     std::vector<TopoDS_Face> beside;  // an edge's faces
     Handle(Geom_Surface) surface;
@@ -121,7 +135,9 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
             // A ball wider than the circle would meet itself about the axis.
             if (t.circ.Radius() <= r * (1 + 1e-9)) return KIT_BLEND_PAIR_KIND;
             t.locus = new Geom_ToroidalSurface(gp_Ax3(t.circ.Position()), t.circ.Radius(), r);
-        } else
+        } else if (!c.IsNull())
+            t.curve = c;
+        else
             return KIT_BLEND_PAIR_KIND;
         TopTools_IndexedDataMapOfShapeListOfShape faces;
         TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
@@ -139,8 +155,18 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
 }
 
 // The foot of c on an edge's line or circle and its parameter there, a circle's from the
-// edge's first on; false when c is on a circle's axis.
-bool foot(const Toucher& t, const gp_Pnt& c, double& u, gp_Pnt& at) {
+// edge's first on; on any other curve, over the edge or the whole curve, the nearest foot of a
+// perpendicular. False when c is on a circle's axis or no perpendicular falls.
+bool foot(const Toucher& t, const gp_Pnt& c, double& u, gp_Pnt& at, bool bounded = false) {
+    if (!t.curve.IsNull()) {
+        GeomAPI_ProjectPointOnCurve project;
+        if (bounded) project.Init(c, t.curve, t.from, t.to);
+        else project.Init(c, t.curve);
+        if (!project.NbPoints()) return false;
+        u = project.LowerDistanceParameter();
+        at = project.NearestPoint();
+        return true;
+    }
     if (!t.circular) {
         u = gp_Vec(t.line.Location(), c).Dot(gp_Vec(t.line.Direction()));
         at = ElCLib::Value(u, t.line);
@@ -159,7 +185,7 @@ bool touch(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
     const double tol = 1e-6 * (1 + r);
     if (!t.e.IsNull()) {
         double u = 0;
-        if (!foot(t, c, u, at)) return false;
+        if (!foot(t, c, u, at, true)) return false;
         double slack = 1e-9 * (1 + std::abs(t.to - t.from));
         if (u < t.from - slack || u > t.to + slack) {
             // Just short of a circle's first parameter, the same point once round.
@@ -282,6 +308,185 @@ void range_of(const Handle(Geom_Curve)& c, const Body& body, double& t0, double&
     }
 }
 
+// The ball's centres at an edge's parameter: where the circle of the radius about the edge in
+// its normal plane meets the other entity's locus or, about another edge of any curve, lies at
+// the radius from it.
+std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, double r, double s) {
+    std::vector<gp_Pnt> out;
+    gp_Pnt p;
+    gp_Vec d;
+    along.curve->D1(s, p, d);
+    if (d.Magnitude() < 1e-12) return out;
+    gp_Ax2 frame(p, gp_Dir(d));
+    if (!other.locus.IsNull()) {
+        Handle(Geom_Circle) ring = new Geom_Circle(frame, r);
+        GeomAPI_IntCS cross(ring, other.locus);
+        if (!cross.IsDone()) return out;
+        for (int i = 1; i <= cross.NbPoints(); ++i) out.push_back(cross.Point(i));
+        return out;
+    }
+    auto centre = [&](double a) {
+        return p.Translated((gp_Vec(frame.XDirection()) * std::cos(a) + gp_Vec(frame.YDirection()) * std::sin(a)) * r);
+    };
+    auto off = [&](double a) {
+        double u = 0;
+        gp_Pnt at;
+        return foot(other, centre(a), u, at) ? at.Distance(centre(a)) - r : 1e300;
+    };
+    const int n = 72;
+    double a0 = 0, f0 = off(0);
+    for (int k = 1; k <= n; ++k) {
+        double a1 = 2 * M_PI * k / n, f1 = off(a1);
+        if (f0 < 1e299 && f1 < 1e299 && (f0 <= 0) != (f1 <= 0)) {
+            double lo = a0, hi = a1, flo = f0;
+            for (int i = 0; i < 60 && hi - lo > 1e-15; ++i) {
+                double mid = 0.5 * (lo + hi), fm = off(mid);
+                if ((fm <= 0) == (flo <= 0)) lo = mid, flo = fm;
+                else hi = mid;
+            }
+            out.push_back(centre(0.5 * (lo + hi)));
+        }
+        a0 = a1;
+        f0 = f1;
+    }
+    return out;
+}
+
+// The ball's path along an edge of any curve, parametrised as the edge: its centres followed
+// from the standing one nearest the help point, station by station, each the nearest to the
+// last; then stations halved until the curve through the centres passes within tolerance of
+// the centres half-way between them. Null when no ball stands.
+Handle(Geom_Curve) marched_path(const Body& body, const Toucher& t1, const Toucher& t2, int convexity, double r,
+                                const gp_Pnt& help) {
+    const Toucher& along = t1.curve.IsNull() ? t2 : t1;
+    const Toucher& other = t1.curve.IsNull() ? t1 : t2;
+    const double tol = 1e-7 * (1 + r);
+    const bool closed = BRep_Tool::IsClosed(along.e) ||
+                        along.curve->Value(along.from).Distance(along.curve->Value(along.to)) <= 1e-7 * (1 + r);
+    const int n = 64;
+    std::vector<double> at(n + 1);
+    std::vector<std::vector<gp_Pnt>> centres(n + 1);
+    for (int k = 0; k <= n; ++k) {
+        at[k] = along.from + (along.to - along.from) * k / n;
+        if (!closed || k < n) centres[k] = centres_at(along, other, r, at[k]);
+    }
+    // The start: standing candidates by their distance from the help point.
+    std::vector<std::tuple<double, int, gp_Pnt>> starts;
+    for (int k = 0; k < (closed ? n : n + 1); ++k)
+        for (const gp_Pnt& c : centres[k]) starts.emplace_back(c.Distance(help), k, c);
+    std::sort(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+    int first = -1;
+    gp_Pnt start;
+    for (int i = 0; i < int(starts.size()) && i < 12 && first < 0; ++i) {
+        Station st;
+        if (stands(body, t1, t2, convexity, r, std::get<2>(starts[i]), st)) first = std::get<1>(starts[i]), start = st.c;
+    }
+    if (first < 0) return nullptr;
+    // The centre at the parameter nearest the one given, when near enough to follow.
+    auto next = [&](double s, const gp_Pnt& from, double reach, gp_Pnt& c) {
+        double best = -1;
+        for (const gp_Pnt& q : centres_at(along, other, r, s))
+            if (double d = q.Distance(from); d <= reach && (best < 0 || d < best)) best = d, c = q;
+        return best >= 0;
+    };
+    auto reach = [&](double s0, double s1) {
+        return 0.5 * r + 4 * along.curve->Value(s0).Distance(along.curve->Value(s1));
+    };
+    // Followed each way from the start, once round on a closed edge.
+    std::vector<std::pair<double, gp_Pnt>> path{{at[first], start}};
+    const double period = along.to - along.from;
+    for (int way : {1, -1}) {
+        gp_Pnt last = start;
+        for (int k = 1; k <= n; ++k) {
+            int i = first + way * k;
+            double s;
+            if (closed) {
+                if (way < 0) break;
+                s = at[first] + period * k / n;
+                i = (first + k) % n;
+            } else {
+                if (i < 0 || i > n) break;
+                s = at[i];
+            }
+            double local = closed ? along.from + std::fmod(s - along.from, period) : s;
+            gp_Pnt c;
+            if (closed && k == n) {
+                if (start.Distance(last) > reach(at[(first + n - 1) % n], at[first])) return nullptr;
+                break;  // round again to the start
+            }
+            if (!next(local, last, reach(at[i], closed ? at[(i + n - 1) % n] : at[i - way]), c)) break;
+            if (way > 0) path.emplace_back(s, c);
+            else path.insert(path.begin(), {s, c});
+            last = c;
+        }
+    }
+    if (path.size() < 2) return nullptr;
+    // Once round, the seam opposite the start.
+    if (closed) {
+        const int half = int(path.size()) / 2;
+        std::rotate(path.begin(), path.begin() + half, path.end());
+        for (int i = int(path.size()) - half; i < int(path.size()); ++i) path[i].first += period;
+    }
+    auto local_of = [&](double s) {
+        return closed ? along.from + std::fmod(std::fmod(s - along.from, period) + period, period) : s;
+    };
+    // The path's tangent at a closed path's seam, by the centres just either side.
+    gp_Vec seam;
+    if (closed) {
+        const double s = path[0].first, h = 1e-5 * period;
+        gp_Pnt before, after;
+        if (!next(local_of(s - h), path[0].second, 0.5 * r, before) ||
+            !next(local_of(s + h), path[0].second, 0.5 * r, after))
+            return nullptr;
+        seam = gp_Vec(before, after) / (2 * h);
+    }
+    // The curve through the centres, stations halved where it strays half-way between them.
+    for (int round = 0; round < 32; ++round) {
+        // A closed path is fitted closed, not periodic, its first centre again at its end with
+        // the tangent there.
+        const int m = int(path.size()), all = closed ? m + 1 : m;
+        Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, all);
+        Handle(TColStd_HArray1OfReal) params = new TColStd_HArray1OfReal(1, all);
+        for (int i = 0; i < m; ++i) {
+            points->SetValue(i + 1, path[i].second);
+            params->SetValue(i + 1, path[i].first);
+        }
+        if (closed) {
+            points->SetValue(m + 1, path[0].second);
+            params->SetValue(m + 1, path[0].first + period);
+        }
+        GeomAPI_Interpolate fit(points, params, Standard_False, 1e-12);
+        if (closed) fit.Load(seam, seam, Standard_False);
+        try {
+            fit.Perform();
+        } catch (const Standard_Failure&) {
+            return nullptr;
+        }
+        if (!fit.IsDone()) return nullptr;
+        Handle(Geom_BSplineCurve) curve = fit.Curve();
+        std::vector<std::pair<double, gp_Pnt>> refined;
+        bool agree = true;
+        for (int i = 0; i < m; ++i) {
+            refined.push_back(path[i]);
+            if (!closed && i + 1 == m) break;
+            double s0 = path[i].first, s1 = i + 1 < m ? path[i + 1].first : path[0].first + period;
+            double s = 0.5 * (s0 + s1);
+            gp_Pnt c;
+            gp_Pnt chord = curve->Value(s);
+            if (!next(local_of(s), chord, reach(local_of(s0), local_of(s1)), c)) return nullptr;
+            // Short of a tenth of a millionth of the edge, where the edge's own bend jumps.
+            if (c.Distance(chord) > tol && s1 - s0 > 1e-7 * (along.to - along.from)) {
+                agree = false;
+                refined.emplace_back(s, c);
+            }
+        }
+        if (agree) return curve;
+        if (refined.size() > 4096) return nullptr;
+        path = std::move(refined);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 namespace kit {
@@ -292,14 +497,22 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     if (int err = toucher_of(shape, first, convexity, radius, t1)) return err;
     if (int err = toucher_of(shape, second, convexity, radius, t2)) return err;
     Body body = setting_of(shape, first);
-    GeomAPI_IntSS cross(t1.locus, t2.locus, 1e-7 * (1 + radius));
-    if (!cross.IsDone()) return KIT_BLEND_NO_PAIR;
+    // The paths: where the loci meet, or the one marched along an edge of any curve.
+    std::vector<Handle(Geom_Curve)> paths;
+    if (!t1.curve.IsNull() || !t2.curve.IsNull()) {
+        Handle(Geom_Curve) marched = marched_path(body, t1, t2, convexity, radius, help);
+        if (marched.IsNull()) return KIT_BLEND_NO_PAIR;
+        paths.push_back(marched);
+    } else {
+        GeomAPI_IntSS cross(t1.locus, t2.locus, 1e-7 * (1 + radius));
+        if (!cross.IsDone()) return KIT_BLEND_NO_PAIR;
+        for (int i = 1; i <= cross.NbLines(); ++i) paths.push_back(cross.Line(i));
+    }
     // The standing station nearest the help point, over every path.
     const int samples = 64;
     double best = -1, at = 0, lo = 0, hi = 0;
     Handle(Geom_Curve) path;
-    for (int i = 1; i <= cross.NbLines(); ++i) {
-        Handle(Geom_Curve) c = cross.Line(i);
+    for (const Handle(Geom_Curve)& c : paths) {
         double u0, u1;
         range_of(c, body, u0, u1);
         if (!(u1 > u0)) continue;
@@ -347,9 +560,20 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     spine.curve = path;
     spine.first = ends[0];
     spine.last = ends[1];
+    // The contacts kept find the entities again: at a station whose contacts are on no other
+    // edge or face, the middle one if it will do.
+    const TopoDS_Shape* entity[2] = {&first, &second};
+    for (double f : {0.5, 0.4, 0.6, 0.3, 0.7}) {
+        if (!ok(ends[0] + f * (ends[1] - ends[0]))) continue;
+        bool found = true;
+        for (int k = 0; k < 2 && found; ++k)
+            found = pair_entity_at(shape, entity[k]->ShapeType() == TopAbs_FACE, k ? s.b : s.a).IsSame(*entity[k]);
+        if (!found && f != 0.5) continue;
+        spine.touch[0] = s.a;
+        spine.touch[1] = s.b;
+        if (found) break;
+    }
     if (!ok(0.5 * (ends[0] + ends[1]))) return KIT_BLEND_NO_PAIR;
-    spine.touch[0] = s.a;
-    spine.touch[1] = s.b;
     return 0;
 }
 
@@ -445,8 +669,8 @@ TopoDS_Shape beyond_plane(const Body& body, const TopoDS_Face& face, const gp_Pn
     return BRepPrimAPI_MakePrism(square, gp_Vec(out) * s).Shape();
 }
 
-// An end face that is no plane: its surface, out past the body where it is unbounded, whole
-// where it is bounded or closed, to split the tool by.
+// An end face that is no plane: its surface, out past the body where it is unbounded or
+// free-form and open, whole where it is closed, to split the tool by.
 struct EndSurface {
     Handle(Geom_Surface) surface;
     bool reversed = false;
@@ -468,6 +692,23 @@ bool end_surface(const Body& body, const TopoDS_Face& face, double r, EndSurface
     double a0, a1, b0, b1;
     span(u0, u1, s0, s1, a0, a1);
     span(v0, v1, t0, t1, b0, b1);
+    // A free-form surface that stops short of the fill runs on past the body, smoothly, each
+    // open side out by the reach.
+    if (auto bounded = Handle(Geom_BoundedSurface)::DownCast(e.surface);
+        !bounded.IsNull() && Handle(Geom_RectangularTrimmedSurface)::DownCast(bounded).IsNull()) {
+        try {
+            for (bool in_u : {true, false}) {
+                if (in_u ? bounded->IsUClosed() || bounded->IsUPeriodic() : bounded->IsVClosed() || bounded->IsVPeriodic())
+                    continue;
+                for (bool after : {false, true}) GeomLib::ExtendSurfByLength(bounded, reach, 1, in_u, after);
+            }
+        } catch (const Standard_Failure&) {
+            return false;
+        }
+        if (bounded.IsNull()) return false;
+        e.surface = bounded;
+        e.surface->Bounds(a0, a1, b0, b1);
+    }
     BRepBuilderAPI_MakeFace make(e.surface, a0, a1, b0, b1, 1e-7);
     if (!make.IsDone()) return false;
     e.knife = make.Face();

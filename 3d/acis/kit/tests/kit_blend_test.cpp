@@ -13,6 +13,15 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GeomLProp_CLProps.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_OffsetCurve.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -570,16 +579,18 @@ TopoDS_Shape aslant_cylinder() {
     return BRepAlgoAPI_Cut(c, above).Shape();
 }
 
-// Over the body's faces that are not planes, nor cylinders of the radius kept if any, at points
-// inside them: the worst difference between r and the distance to the ball's path, and how
-// many such faces there are.
+// Over the body's faces that are not planes, nor cylinders of the radius kept if any, nor
+// faces the skip takes, at points inside them: the worst difference between r and the distance
+// to the ball's path, and how many such faces there are.
 template <class Spine>
-std::pair<double, int> off_the_spine(BODY* b, const Spine& spine, double r, double kept = 0) {
+std::pair<double, int> off_the_spine(BODY* b, const Spine& spine, double r, double kept = 0,
+                                     const std::function<bool(const TopoDS_Face&)>& skip = {}) {
     double worst = 0;
     int blends = 0;
     for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
         BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
         if (a.GetType() == GeomAbs_Plane) continue;
+        if (skip && skip(TopoDS::Face(x.Current()))) continue;
         if (kept > 0 && a.GetType() == GeomAbs_Cylinder && std::abs(a.Cylinder().Radius() - kept) < 1e-9) continue;
         ++blends;
         for (int i = 1; i < 8; ++i)
@@ -3897,15 +3908,15 @@ struct RisingSpine {
 // nearest such a point has its centre over the floor at the radius, on the tube about the
 // edge, or on both; the volume summed over cells of a grid of slices. Where the block's far
 // end is cut by a cylinder about x, through y = -3 and z = L - 40 of radius 40, only points in
-// it count.
-double rising_fill(double rise, double r, bool cylinder_end = false) {
+// it count; where it ends at a plane across z short of the length, only points short of it.
+double rising_fill(double rise, double r, bool cylinder_end = false, double end = 20) {
     const double L = 20;
     const int slices = cylinder_end ? 80 : 40, across = 300;
     RisingSpine spine(rise, r);
     const gp_Vec& n = spine.n;
     double volume = 0;
     for (int k = 0; k < slices; ++k) {
-        double z = L * (k + 0.5) / slices, floor = rise * z / L;
+        double z = end * (k + 0.5) / slices, floor = rise * z / L;
         const double hx = 2 * r / across, hy = (4 + r - floor) / across;
         for (int i = 0; i < across; ++i)
             for (int j = 0; j < across; ++j) {
@@ -3922,7 +3933,7 @@ double rising_fill(double rise, double r, bool cylinder_end = false) {
                 gp_Pnt t(10 + (x - 10) * r / from_edge, 4 + (y - 4) * r / from_edge, z);
                 if (from_edge <= 2 * r && t.X() <= 10 && t.Y() >= 4 && gp_Vec(t.XYZ()).Dot(n) >= r) continue;
                 if (spine.distance(p) <= r) continue;
-                volume += hx * hy * L / slices;
+                volume += hx * hy * end / slices;
             }
     }
     return volume;
@@ -4238,6 +4249,101 @@ TEST_F(Blends, PairRoundsFromCircularEdges) {
     }
 }
 
+// A boss over the closed profile, counter-clockwise in z = 0, from z = -5 up to its top edge at
+// z = 4, on the plate 60 square under z = 0.
+TopoDS_Shape boss_over(const Handle(Geom_Curve)& profile) {
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
+    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile).Edge()).Wire();
+    TopoDS_Face base = BRepBuilderAPI_MakeFace(wire, Standard_True).Face();
+    gp_Trsf down;
+    down.SetTranslation(gp_Vec(0, 0, -5));
+    TopoDS_Shape boss = BRepPrimAPI_MakePrism(BRepBuilderAPI_Transform(base, down).Shape(), gp_Vec(0, 0, 9)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
+}
+
+// The ball's centres over the plate at the radius and at the radius from the boss's top edge:
+// the profile's offset out by the reach, at z = r.
+struct OffsetSpine {
+    Handle(Geom_Curve) path;
+    OffsetSpine(const Handle(Geom_Curve)& profile, double reach, double r) {
+        gp_Trsf up;
+        up.SetTranslation(gp_Vec(0, 0, r));
+        path = new Geom_OffsetCurve(profile, reach, gp::DZ());
+        path->Transform(up);
+    }
+    double distance(const gp_Pnt& p) const {
+        GeomAPI_ProjectPointOnCurve near(p, path);
+        return near.NbPoints() ? near.LowerDistance() : 1e300;
+    }
+};
+
+// Rounds from the top edge of a boss over a profile neither straight nor circular to the
+// plate: the ball's path marched along the edge. The fill's section in each normal plane of
+// the edge is the rectangle from the wall out to the reach and up to the top, less the ball's
+// disc; over a convex profile its volume is the profile's length times the section's area plus
+// a whole turn times the section's first moment about the wall. Against that, summed over a
+// grid of the section; the body as it was under the fill; the blend's faces at the radius from
+// the profile's offset.
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
+    const double r = 5, reach = std::sqrt(24.0);
+    struct Case {
+        const char* name;
+        Handle(Geom_Curve) profile;
+    } cases[] = {
+        {"an ellipse", new Geom_Ellipse(gp_Ax2(gp::Origin(), gp::DZ()), 14, 11)},
+    };
+    // The section's area and first moment about the wall.
+    double area = 0, moment = 0;
+    const int n = 1000;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double w = reach * (i + 0.5) / n, z = 4.0 * (j + 0.5) / n, cell = reach * 4.0 / (double(n) * n);
+            if (std::hypot(w - reach, z - r) > r) area += cell, moment += w * cell;
+        }
+    for (const Case& c : cases) {
+        // Convex, and everywhere bent well less than the reach.
+        double least = 1e300;
+        for (int k = 0; k < 400; ++k) {
+            double t = c.profile->FirstParameter() + (c.profile->LastParameter() - c.profile->FirstParameter()) * k / 400;
+            GeomLProp_CLProps bend(c.profile, t, 2, 1e-9);
+            ASSERT_GT(bend.Curvature(), 0) << c.name;
+            least = std::min(least, 1 / bend.Curvature());
+        }
+        ASSERT_GT(least, reach + 2) << c.name;
+        TopoDS_Shape shape = boss_over(c.profile);
+        BODY* b = kit::make_registered_body(shape);
+        ENTITY* first = nullptr;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+            gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+            if (k.GetType() != GeomAbs_Line && std::abs(m.Z() - 4) < 1e-9)
+                first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+        }
+        ENTITY* second = face_through(b, gp_Pnt(25, 25, 0));
+        ASSERT_TRUE(first && second) << c.name;
+        double before = exact_volume(b);
+        gp_Pnt edge = c.profile->Value(c.profile->FirstParameter());
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(edge.X() + reach, edge.Y(), -0.3), r)))
+            << c.name;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_EQ(pending_on_body(b), 0) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        GeomAdaptor_Curve along(c.profile);
+        double length = GCPnts_AbscissaPoint::Length(along, 1e-12);
+        double added = exact_volume(b) - before, apart = length * area + 2 * M_PI * moment;
+        EXPECT_NEAR(added, apart, 2e-3 * apart) << c.name;
+        EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << c.name;
+        auto wall = [](const TopoDS_Face& f) { return BRepAdaptor_Surface(f).GetType() == GeomAbs_SurfaceOfExtrusion; };
+        const auto [worst, blends] = off_the_spine(b, OffsetSpine(c.profile, reach, r), r, 0, wall);
+        EXPECT_GE(blends, 1) << c.name;
+        EXPECT_LT(worst, 1e-5) << c.name;
+        std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", c.name,
+                    added, apart, worst, blends);
+        api_delent(b);
+    }
+}
+
 // A boss of radius 10 about z, its top edge at z = 4, on a floor through the origin tilted
 // about y by the slope (z = slope x), the plate 60 square under it.
 TopoDS_Shape boss_on_tilted_floor(double slope) {
@@ -4393,28 +4499,78 @@ TEST_F(Blends, PairFillsOnOpenCurvedPathsStopAtCurvedEnds) {
     }
 }
 
+// The rising floor's block cut short at z = 19 by a box made free-form, whose end face, a
+// spline plane no wider than the block, stops short of the fill.
+TopoDS_Shape rising_floor_to_spline_end(double rise) {
+    TopoDS_Shape end =
+        BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeBox(gp_Pnt(-1, -11, -1), gp_Pnt(21, 5, 19)).Shape()).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Common(rising_floor(rise), end).Shape()).Shape();
+}
+
+// A fill whose ball leaves the body across a free-form end face that stops short of it: the
+// face's surface is run on past the body and the fill stops at it. Against the fill worked out
+// apart up to the end's plane; nothing of the block lost, nothing past the end; the blend's
+// faces at the radius from the ball's path.
+TEST_F(Blends, PairFillsStopAtFreeFormEndsShortOfThem) {
+    const double top = 4, wall = 10, r = 5, end = 19;
+    for (double rise : {1.0, 3.0}) {
+        TopoDS_Shape shape = rising_floor_to_spline_end(rise);
+        BODY* b = kit::make_registered_body(shape);
+        ENTITY* first = nullptr;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+            gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+            if (k.GetType() == GeomAbs_Line && std::abs(m.X() - wall) < 1e-9 && std::abs(m.Y() - top) < 1e-9)
+                first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+        }
+        ENTITY* second = face_through(b, gp_Pnt(5, rise / 2, 10));
+        ASSERT_TRUE(first && second) << rise << " " << !first << !second;
+        double before = exact_volume(b);
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(6, rise / 2 + 1, 10), r))) << rise;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << rise;
+        EXPECT_EQ(pending_on_body(b), 0) << rise;
+        EXPECT_TRUE(valid(b)) << rise;
+        double added = exact_volume(b) - before, apart = rising_fill(rise, r, false, end);
+        EXPECT_NEAR(added, apart, 2e-3 * apart) << rise;
+        EXPECT_GT(apart, 1) << rise;
+        EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << rise;
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(kit::shape_of(b), box, false, false);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_GT(z0, -1e-5) << rise;
+        EXPECT_LT(z1, end + 1e-5) << rise;
+        EXPECT_LT(y1, top + 1e-5) << rise;
+        // The new curved faces, the free-form end faces aside.
+        auto on_end = [&](const TopoDS_Face& f) {
+            Bnd_Box fb;
+            BRepBndLib::AddOptimal(f, fb, false, false);
+            double a0, b0, c0, a1, b1, c1;
+            fb.Get(a0, b0, c0, a1, b1, c1);
+            return std::abs(c0 - end) < 1e-5 && std::abs(c1 - end) < 1e-5;
+        };
+        const auto [worst, blends] = off_the_spine(b, RisingSpine(rise, r), r, 0, on_end);
+        EXPECT_GE(blends, 1) << rise;
+        EXPECT_LT(worst, 1e-6) << rise;
+        std::printf("rise %g: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", rise,
+                    added, apart, worst, blends);
+        api_delent(b);
+    }
+}
+
 // Fills along curved paths that the kit does not make are refused when made, the body whole as
-// it was with its blend still pending: a ball leaving the rising floor's block across a spline
-// end face no wider than the block, which the fill's tool reaches past; a ball that stops
-// standing on the top edge of a boss on a floor tilted so far that it would meet the boss's
-// side.
+// it was with its blend still pending: a ball that stops standing on the top edge of a boss on
+// a floor tilted so far that it would meet the boss's side.
 TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
-    const double L = 20, top = 4, wall = 10, r = 5;
+    const double top = 4, wall = 10, r = 5;
     struct Case {
         const char* name;
         std::function<TopoDS_Shape()> make;
         bool circle;  // the first entity is the boss's top edge, else the wall's top edge
         gp_Pnt floor, help;
     };
-    auto spline_end = [&](double rise) {
-        TopoDS_Shape end =
-            BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeBox(gp_Pnt(-1, -11, -1), gp_Pnt(21, 5, L - 1)).Shape())
-                .Shape();
-        return BRepBuilderAPI_Copy(BRepAlgoAPI_Common(rising_floor(rise), end).Shape()).Shape();
-    };
     const Case cases[] = {
-        {"a floor rising by 1 to a spline end", [&] { return spline_end(1); }, false, {5, 0.5, L / 2}, {6, 1.5, L / 2}},
-        {"a floor rising by 3 to a spline end", [&] { return spline_end(3); }, false, {5, 1.5, L / 2}, {6, 2.5, L / 2}},
         {"a boss on a floor tilted by 0.08", [] { return boss_on_tilted_floor(0.08); }, true, {20, 5, 1.6},
          {15, 0, 0.5}},
     };
@@ -4445,9 +4601,9 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
     }
 }
 
-// Edge rounds the kit does not make are refused, the body whole as it was: an edge neither
-// straight nor circular, a circle narrower than the ball, balls too small to reach, a ball
-// inside the material, an edge of the face itself.
+// Edge rounds the kit does not make are refused, the body whole as it was: an elliptic edge no
+// ball reaches from the bottom, a circle narrower than the ball, balls too small to reach, a
+// ball inside the material, an edge of the face itself.
 TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     const double L = 20;
     auto step = [&] {
@@ -4473,8 +4629,8 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     } cases[] = {
         {"two skew edges, a ball narrower than the slot", skew, {{10, 6, 0}, {10, 6, L}}, {14, 6, 0}, {14, 5, L},
          false, 2, 1.5, {12, 6, L / 2}, KIT_BLEND_NO_PAIR},
-        {"an elliptic edge", aslant, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2, {5, 0, 5},
-         KIT_BLEND_PAIR_KIND},
+        {"an elliptic edge, no ball on it and the bottom", aslant, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2,
+         2, {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a circular edge, the ball wider than the circle", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2,
          6, {5, 0, 5}, KIT_BLEND_PAIR_KIND},
         {"a circular edge, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2,
