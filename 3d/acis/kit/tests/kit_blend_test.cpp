@@ -2642,7 +2642,9 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
     struct Piece {
         double from, to;
         int kind;  // 0 a constant round r0, 1 a radius r0 to r1 from the end `from` (or `to` when
-                   // reversed), 2 a fixed width of the chord of radius r0
+                   // reversed), 2 a fixed width of the chord of radius r0, 3 one radius r0 to r1
+                   // laid over every piece of kind 3 taken together, in their order from the
+                   // first one's `from` (beside the longest stretch of the chain without one)
         double r0, r1;
         bool reversed;
     };
@@ -2661,6 +2663,11 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
          {{6, q, 0, 1.2, 0, false}, {q + 6, 2 * q + 6, 1, 0.8, 1.4, true}, {3 * q, 3 * q + 6, 2, 1, 0, false}}},
         {"a law down the first line meeting a round on the arc, the last line left", false,
          {{0, 7, 1, 2, 1, false}, {7, a, 0, 1, 0, false}}},
+        {"one law over a line and an arc apart", true, {{0, 6, 3, 1, 1.6, false}, {q + 6, 2 * q, 3, 1, 1.6, false}}},
+        {"one law over three lines apart", true,
+         {{0, 6, 3, 0.8, 1.5, false}, {q, q + 6, 3, 0.8, 1.5, false}, {2 * q, 2 * q + 6, 3, 0.8, 1.5, false}}},
+        {"one law falling over both lines of an open chain, the arc between left", false,
+         {{0, 7, 3, 1.5, 1, false}, {a, corner_chain_length, 3, 1.5, 1, false}}},
     };
     BODY* boxes[2] = {rounded_box(), rounded_corner()};
     for (const Case& c : cases) {
@@ -2685,6 +2692,8 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
             for (int k = 0; k <= 8; ++k) ends.push_back((k / 2) * q + (k % 2) * 6);
         }
         const int n = static_cast<int>(ends.size()) - 1;
+        ENTITY_LIST together;  // the edges of the pieces of kind 3
+        EDGE* together_first = nullptr;
         for (const Piece& p : c.pieces) {
             ENTITY_LIST edges;
             EDGE* first = nullptr;
@@ -2701,7 +2710,10 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
             bool flip = p.kind == 1 && edges.count() == 1 &&
                         BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(first))))
                                 .Distance(at(p.reversed ? p.to : p.from, in)) > 1e-6;
-            if (p.kind == 0) {
+            if (p.kind == 3) {
+                for (int i = 0; i < edges.count(); ++i) together.add(edges[i]);
+                if (!together_first) together_first = first;
+            } else if (p.kind == 0) {
                 ASSERT_TRUE(done(api_set_const_rounds(edges, p.r0)));
             } else if (p.kind == 1) {
                 ASSERT_TRUE(done(api_set_var_blends(edges, flip ? p.r1 : p.r0, flip ? p.r0 : p.r1, 0, 0, nullptr,
@@ -2710,8 +2722,22 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
                 ASSERT_TRUE(done(set_laws(edges, var_rad_fixed_width(p.r0 * std::sqrt(2.0)))));
             }
         }
+        if (together.count() > 0) {
+            const Piece& p = c.pieces[0];
+            ASSERT_TRUE(done(api_set_var_blends(together, p.r0, p.r1, 0, 0, nullptr, together_first, nullptr)));
+        }
         // The radius a piece asks at s, held at its ends' values beyond them.
         auto piece_law = [&](const Piece& p, double s) {
+            if (p.kind == 3) {
+                double before = 0, length = 0;
+                for (const Piece& o : c.pieces) {
+                    if (o.kind != 3) continue;
+                    if (&o < &p) before += o.to - o.from;
+                    length += o.to - o.from;
+                }
+                double t = (before + std::clamp(s - p.from, 0.0, p.to - p.from)) / length;
+                return p.r0 + t * (p.r1 - p.r0);
+            }
             double t = std::clamp((s - p.from) / (p.to - p.from), 0.0, 1.0);
             return p.kind == 1 ? p.r0 + (p.reversed ? 1 - t : t) * (p.r1 - p.r0) : p.r0;
         };
@@ -2857,7 +2883,8 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
                     joints);
         api_delent(copy);
     }
-    // One law on two runs apart is refused, the body and its marks as they were.
+    // One law on two runs apart, fixed on one of them only, is refused, the body and its marks
+    // as they were.
     {
         BODY* b = boxes[0];
         ENTITY_LIST seq;
@@ -2868,7 +2895,8 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
         ASSERT_TRUE(done(api_set_var_blends(two, 1, 1.5, 0, 0, nullptr, static_cast<EDGE*>(two[0]), nullptr)));
         State before = state_of(b);
         const double v = exact_volume(b);
-        outcome o = api_fix_blends(two);
+        ENTITY_LIST one = list_of({two[0]});
+        outcome o = api_fix_blends(one);
         EXPECT_EQ(o.error_number(), KIT_BLEND_PARTIAL_CHAIN);
         EXPECT_STRNE(find_err_mess(o.error_number()), "");
         EXPECT_TRUE(state_of(b) == before);
