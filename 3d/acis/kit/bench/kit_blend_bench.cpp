@@ -95,7 +95,11 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                 out.push_back(i);
             if (which == 12 && (first || arc || (line && x0 > 10 - 1e-9)))
                 out.push_back(i);
-        }
+        } else if (which == 15 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+                   BRepAdaptor_Curve(e).GetType() == GeomAbs_Line &&
+                   (std::max(a.Y(), b.Y()) < 1e-9 || std::min(a.X(), b.X()) > 10 - 1e-9 ||
+                    std::min(a.Y(), b.Y()) > 10 - 1e-9))
+            out.push_back(i);  // the rounded box's top lines y = 0, x = 10 and y = 10
     }
     return out;
 }
@@ -171,7 +175,7 @@ TopoDS_Shape drum() {
 
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
-    runs_apart, between_rounds, conic_beside
+    runs_apart, between_rounds, conic_beside, law_apart
 };
 
 struct Case {
@@ -240,6 +244,10 @@ const Case cases[] = {
     // The half boss's foot filled, its ends in the wall: set-backs 2 on the boss and 1 on the
     // plate; the kernel's round 2.
     {half_boss, 14, 2, 1, 1, Kind::ellipse, 6.07202919, false, true},
+    // One radius 0.8 to 1.5 over the rounded box's top lines y = 0, x = 10 and y = 10 taken
+    // together (18 long), the arcs and the line x = 0 left; the kernel's 0.8 to 1.5 over the
+    // whole chain.
+    {rounded_box, 15, 0.8, 1.5, 3, Kind::law_apart, quarter * 18 * (0.8 * 0.8 + 0.8 * 1.5 + 1.5 * 1.5) / 3, true},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -372,6 +380,16 @@ outcome set_case(const Case& c, ENTITY_LIST& list) {
             if (!o.ok()) return o;
         }
         return outcome(0);
+    case Kind::law_apart: {
+        // From the line y = 0.
+        EDGE* start = nullptr;
+        for (int i = 0; i < list.count(); ++i) {
+            const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
+            if (BRep_Tool::Pnt(TopExp::FirstVertex(e)).Y() + BRep_Tool::Pnt(TopExp::LastVertex(e)).Y() < 1e-9)
+                start = static_cast<EDGE*>(list[i]);
+        }
+        return api_set_var_blends(list, c.r0, c.r1, 0, 0, nullptr, start, nullptr);
+    }
     case Kind::alone:
     case Kind::alone_law:
     case Kind::law:
@@ -541,3 +559,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-drum-ellipses/layer")->Arg(23)->Unit
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-drum-ellipses/occt")->Arg(23)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-half-boss-ellipse/layer")->Arg(24)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-half-boss-ellipse/occt")->Arg(24)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-law-over-runs-apart/layer")->Arg(25)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-law-over-runs-apart/occt")->Arg(25)->Unit(benchmark::kMillisecond)->Repetitions(5);

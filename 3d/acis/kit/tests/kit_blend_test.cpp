@@ -2527,7 +2527,9 @@ TEST_F(Blends, ARunOfAChainTakesALawOrAFixedWidthAlone) {
         std::printf("a functional law on the first line and the arc: worst radius error %.2e\n", worst);
         api_delent(copy);
     }
-    // The two lines with the arc between them left are not one run: refused, the body as it was.
+    // One law on the two lines with the arc between them left (two runs, made as one law over
+    // both in RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft), fixed on one line only: refused,
+    // the body as it was.
     {
         ENTITY_LIST seq;
         ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {0, 0, 10}, {7, 0, 10}), seq)));
@@ -2537,7 +2539,8 @@ TEST_F(Blends, ARunOfAChainTakesALawOrAFixedWidthAlone) {
         ASSERT_EQ(lines.count(), 2);
         ASSERT_TRUE(done(api_set_var_blends(lines, 1, 2, 0, 0, nullptr, static_cast<EDGE*>(lines[0]), nullptr)));
         State before = state_of(b);
-        outcome o = api_fix_blends(lines);
+        ENTITY_LIST one = list_of({lines[0]});
+        outcome o = api_fix_blends(one);
         EXPECT_EQ(o.error_number(), KIT_BLEND_PARTIAL_CHAIN);
         EXPECT_STRNE(find_err_mess(o.error_number()), "");
         EXPECT_TRUE(state_of(b) == before);
