@@ -1548,10 +1548,10 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         }
 
         // Conic rounds are made on the other blends' result where none of those reaches their
-        // ends. Elliptic and two-sided rounds whose ends the others reach are made on the body
-        // apart from them, and the body keeps what both results keep (beside); a round whose
-        // chain runs along a conic round's edge, or reaches a constant round of one edge of a
-        // chain, is refused.
+        // ends. Elliptic and two-sided rounds, and rounds of one edge of a chain alone, whose
+        // ends the others reach are made on the body apart from them, and the body keeps what
+        // both results keep (beside); a round whose chain runs along a conic round's edge is
+        // refused.
         bool beside = false;
         if (!conics.empty() && (!rounds.empty() || !chamfers.empty())) {
             TopTools_IndexedMapOfShape ends, own;
@@ -1559,7 +1559,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             for (EDGE* e : conics) {
                 TopExp::MapShapes(edge_shape(e), TopAbs_VERTEX, ends);
                 own.Add(edge_shape(e));
-                sections = sections && mark_of(e)->kind == Blend::conic;
+                sections = sections && (mark_of(e)->kind == Blend::conic || alone.count(e) > 0);
             }
             auto reaches = [&](const TopoDS_Shape& edge) {
                 for (TopExp_Explorer x(edge, TopAbs_VERTEX); x.More(); x.Next())
