@@ -274,7 +274,7 @@ std::vector<Step> chain_of(const TopoDS_Shape& body, const TopoDS_Edge& edge) {
 // Where the sequence starts: the end of first not shared with the rest of the list. A first
 // edge apart from the rest of its tangent chain's listed edges starts it at its end beside the
 // longer stretch of the chain that holds none of them (beyond an open chain's end, endless),
-// so that the sequence runs across the shorter stretches.
+// so that the sequence runs across the shorter stretches; with stretches alike, as an edge alone.
 gp_Pnt sequence_start(BODY* body, const std::vector<EDGE*>& edges, EDGE* first) {
     const TopoDS_Edge& f = edge_shape(first);
     TopoDS_Vertex v0 = TopExp::FirstVertex(f), v1 = TopExp::LastVertex(f);
@@ -312,7 +312,9 @@ gp_Pnt sequence_start(BODY* body, const std::vector<EDGE*>& edges, EDGE* first) 
     const Step& s = chain[i0];
     TopoDS_Vertex behind = s.forward ? TopExp::FirstVertex(s.edge) : TopExp::LastVertex(s.edge);
     TopoDS_Vertex ahead = s.forward ? TopExp::LastVertex(s.edge) : TopExp::FirstVertex(s.edge);
-    return BRep_Tool::Pnt(gap(1) > gap(-1) ? ahead : behind);
+    double forth = gap(1), back = gap(-1);
+    if (forth == back) return BRep_Tool::Pnt(v0);
+    return BRep_Tool::Pnt(forth > back ? ahead : behind);
 }
 
 // Puts a mark on each edge; the old marks go only when every new one is made.
