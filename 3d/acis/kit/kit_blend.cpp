@@ -271,16 +271,50 @@ std::vector<Step> chain_of(const TopoDS_Shape& body, const TopoDS_Edge& edge) {
     return chain;
 }
 
-// Where the sequence starts: the end of first not shared with the rest of the list.
-gp_Pnt sequence_start(const std::vector<EDGE*>& edges, EDGE* first) {
+// Where the sequence starts: the end of first not shared with the rest of the list. A first
+// edge apart from the rest of its tangent chain's listed edges starts it at its end beside the
+// longer stretch of the chain that holds none of them (beyond an open chain's end, endless),
+// so that the sequence runs across the shorter stretches; with stretches alike, as an edge alone.
+gp_Pnt sequence_start(BODY* body, const std::vector<EDGE*>& edges, EDGE* first) {
     const TopoDS_Edge& f = edge_shape(first);
     TopoDS_Vertex v0 = TopExp::FirstVertex(f), v1 = TopExp::LastVertex(f);
+    bool apart = true;
     for (EDGE* e : edges) {
         if (e == first) continue;
         const TopoDS_Edge& o = edge_shape(e);
         if (TopExp::FirstVertex(o).IsSame(v0) || TopExp::LastVertex(o).IsSame(v0)) return BRep_Tool::Pnt(v1);
+        if (TopExp::FirstVertex(o).IsSame(v1) || TopExp::LastVertex(o).IsSame(v1)) apart = false;
     }
-    return BRep_Tool::Pnt(v0);
+    if (!apart || edges.size() < 2) return BRep_Tool::Pnt(v0);
+    std::vector<Step> chain = chain_of(kit::data(body).shape, f);
+    const std::size_t n = chain.size();
+    std::set<const void*> listed;
+    for (EDGE* e : edges) listed.insert(edge_shape(e).TShape().get());
+    std::size_t i0 = 0;
+    while (i0 < n && !chain[i0].edge.IsSame(f)) ++i0;
+    const Step& a = chain.front();
+    const Step& b = chain.back();
+    bool closed = n > 1 && (a.forward ? TopExp::FirstVertex(a.edge) : TopExp::LastVertex(a.edge))
+                               .IsSame(b.forward ? TopExp::LastVertex(b.edge) : TopExp::FirstVertex(b.edge));
+    // The unlisted length from first to the next listed edge, one way or the other.
+    auto gap = [&](int way) {
+        double length = 0;
+        for (std::size_t k = 1; k < n; ++k) {
+            long j = long(i0) + way * long(k);
+            if (!closed && (j < 0 || j >= long(n))) return HUGE_VAL;
+            const TopoDS_Edge& e = chain[(j % long(n) + long(n)) % long(n)].edge;
+            if (listed.count(e.TShape().get())) return length;
+            length += GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(e));
+        }
+        return HUGE_VAL;
+    };
+    if (i0 == n) return BRep_Tool::Pnt(v0);
+    const Step& s = chain[i0];
+    TopoDS_Vertex behind = s.forward ? TopExp::FirstVertex(s.edge) : TopExp::LastVertex(s.edge);
+    TopoDS_Vertex ahead = s.forward ? TopExp::LastVertex(s.edge) : TopExp::FirstVertex(s.edge);
+    double forth = gap(1), back = gap(-1);
+    if (forth == back) return BRep_Tool::Pnt(v0);
+    return BRep_Tool::Pnt(forth > back ? ahead : behind);
 }
 
 // Puts a mark on each edge; the old marks go only when every new one is made.
@@ -883,8 +917,8 @@ struct Run {
 };
 
 // The runs of the edges on their chains. False when an edge of one of their chains that the
-// fix does not take carries a blend, or one law lies on two runs. whole: some chain carries
-// blends on every edge.
+// fix does not take carries a blend, or one law lies on runs of two chains. whole: some chain
+// carries blends on every edge.
 bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out,
              bool& whole) {
     out.clear();
@@ -916,11 +950,11 @@ bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& ed
             bool before = j > 0 ? taken[j - 1] : closed && taken[n - 1];
             if (!taken[j] || before) continue;
             Run r{chain, closed, j, 0};
-            while (r.count < n && taken[(j + r.count) % n]) ++r.count;
+            while (r.count < n && (closed || j + r.count < n) && taken[(j + r.count) % n]) ++r.count;
             out.push_back(std::move(r));
         }
     }
-    // A law runs over one sequence of consecutive edges.
+    // A law runs over the edges of one chain.
     for (std::size_t i = 0; i < out.size(); ++i)
         for (std::size_t k = 0; k < out[i].count; ++k) {
             const TopoDS_Edge& e = out[i].chain[(out[i].first + k) % out[i].chain.size()].edge;
@@ -929,7 +963,9 @@ bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& ed
             for (std::size_t o = i + 1; o < out.size(); ++o)
                 for (std::size_t q = 0; q < out[o].count; ++q) {
                     const TopoDS_Edge& f = out[o].chain[(out[o].first + q) % out[o].chain.size()].edge;
-                    if (same_blend(*m, *mark_of(kit::entity_of(body, kit::Kind::edge, f)))) return false;
+                    if (!out[o].chain.front().edge.IsSame(out[i].chain.front().edge) &&
+                        same_blend(*m, *mark_of(kit::entity_of(body, kit::Kind::edge, f))))
+                        return false;
                 }
         }
     return true;
@@ -994,21 +1030,56 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         return s > total ? s - total : s;
     };
     auto same = [&](std::size_t i, std::size_t k) { return same_blend(*marks[i], *marks[k]); };
-    // Each edge's law: the run of the edges that carry it, and whether it starts at that run's end.
-    std::vector<double> law_from(count), law_length(count);
-    std::vector<bool> reversed(count);
+    // Each edge's law runs over the chain's edges that carry it taken together, in the chain's
+    // order from its start point (on runs apart, their lengths one after the other): the
+    // length of those edges before each edge of the chain, their whole length, and whether
+    // the law starts at their far end.
+    struct Span {
+        std::vector<double> before;
+        double length = 0;
+        bool reversed = false;
+    };
+    std::vector<Span> spans(count);
+    auto chain_start = [&](std::size_t j) {
+        const Step& s = run.chain[j];
+        return BRep_Tool::Pnt(s.forward ? TopExp::FirstVertex(s.edge) : TopExp::LastVertex(s.edge));
+    };
+    auto chain_end = [&](std::size_t j) {
+        const Step& s = run.chain[j];
+        return BRep_Tool::Pnt(s.forward ? TopExp::LastVertex(s.edge) : TopExp::FirstVertex(s.edge));
+    };
     for (std::size_t k = 0; k < count; ++k) {
-        std::size_t lo = k, hi = k;
-        while (lo > 0 && same(lo - 1, k)) --lo;
-        while (hi + 1 < count && same(hi + 1, k)) ++hi;
-        law_from[k] = local[lo];
-        law_length[k] = local[hi + 1] - local[lo];
         if (marks[k]->kind != Blend::law) continue;
-        gp_Vec way;
+        std::vector<bool> on(n);
+        for (std::size_t j = 0; j < n; ++j) {
+            const BLEND_MARK* m = mark_of(kit::entity_of(body, kit::Kind::edge, run.chain[j].edge));
+            on[j] = m && same_blend(*m, *marks[k]);
+        }
         gp_Pnt p0(marks[k]->start[0], marks[k]->start[1], marks[k]->start[2]);
-        gp_Pnt a = chain_point(run.chain, at, chain_s(local[lo]), way);
-        gp_Pnt b = chain_point(run.chain, at, chain_s(local[hi + 1]), way);
-        reversed[k] = a.Distance(p0) > 1e-6 && b.Distance(p0) <= 1e-6;
+        // Where the order begins: an open chain at its start; a closed one at the edge the law
+        // starts from, or after the one it ends on.
+        std::size_t origin = 0;
+        bool found = false;
+        if (run.closed) {
+            for (std::size_t j = 0; j < n && !found; ++j)
+                if (on[j] && !on[(j + n - 1) % n] && chain_start(j).Distance(p0) <= 1e-6) origin = j, found = true;
+            for (std::size_t j = 0; j < n && !found; ++j)
+                if (on[j] && !on[(j + 1) % n] && chain_end(j).Distance(p0) <= 1e-6) origin = (j + 1) % n, found = true;
+            for (std::size_t j = 0; j < n && !found; ++j)
+                if (on[j] && !on[(j + n - 1) % n]) origin = j, found = true;
+        }
+        Span& span = spans[k];
+        span.before.assign(n, 0);
+        std::size_t head = n, tail = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t j = (origin + i) % n;
+            span.before[j] = span.length;
+            if (!on[j]) continue;
+            if (head == n) head = j;
+            tail = j;
+            span.length += at[j + 1] - at[j];
+        }
+        span.reversed = chain_start(head).Distance(p0) > 1e-6 && chain_end(tail).Distance(p0) <= 1e-6;
     }
     auto edge_radius = [&](std::size_t k, double d) {
         const BLEND_MARK& m = *marks[k];
@@ -1020,8 +1091,12 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
             double phi = face_normal(TopoDS::Face(faces.First()), e, u).Angle(face_normal(TopoDS::Face(faces.Last()), e, u));
             return std::sin(phi / 2) > 1e-6 ? m.a / (2 * std::sin(phi / 2)) : 0.0;
         }
-        double t = std::clamp((d - law_from[k]) / law_length[k], 0.0, 1.0);
-        return law_at(m, reversed[k] ? 1 - t : t);
+        // The edge's own part of the span: d held on edge k of the run.
+        std::size_t j = (run.first + k) % n;
+        double into = std::clamp(d - local[k], 0.0, local[k + 1] - local[k]);
+        const Span& span = spans[k];
+        double t = std::clamp((span.before[j] + into) / span.length, 0.0, 1.0);
+        return law_at(m, span.reversed ? 1 - t : t);
     };
     // The radius at arc length d along the run.
     auto inside = [&](double d) {
@@ -1208,7 +1283,7 @@ outcome set_linear(const char* name, ENTITY_LIST& list, double r0, double r1, ED
     if (int e = kit::frame_error()) return outcome(e);
     if (!edges_of(list, edges, body) || (first && list.lookup(first) < 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
     if (!first) first = edges.front();
-    gp_Pnt start = sequence_start(edges, first);
+    gp_Pnt start = sequence_start(body, edges, first);
     return set_marks(name, list, [&](BLEND_MARK& m) {
         m.kind = Blend::law;
         m.a = r0;
@@ -1225,7 +1300,7 @@ outcome set_conic(const char* name, ENTITY_LIST& list, std::pair<double, double>
     BODY* body = nullptr;
     if (int e = kit::frame_error()) return outcome(e);
     if (!edges_of(list, edges, body) || (first && list.lookup(first) < 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
-    gp_Pnt start = sequence_start(edges, first ? first : edges.front());
+    gp_Pnt start = sequence_start(body, edges, first ? first : edges.front());
     return set_marks(name, list, [&](BLEND_MARK& m) {
         m.kind = Blend::conic;
         m.law = {{0.0, d1.first}, {1.0, d1.second}};
@@ -1272,7 +1347,7 @@ outcome api_set_abh_blends(ENTITY_LIST& edges, var_radius* radius, var_radius* s
         std::vector<EDGE*> list;
         BODY* body = nullptr;
         if (!edges_of(edges, list, body) || (first && edges.lookup(first) < 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
-        gp_Pnt start = sequence_start(list, first ? first : list.front());
+        gp_Pnt start = sequence_start(body, list, first ? first : list.front());
         return set_marks(name, edges, [&](BLEND_MARK& m) {
             m.kind = Blend::law;
             m.a = radius->samples.front().second;
@@ -1475,10 +1550,10 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         }
 
         // Conic rounds are made on the other blends' result where none of those reaches their
-        // ends. Elliptic and two-sided rounds whose ends the others reach are made on the body
-        // apart from them, and the body keeps what both results keep (beside); a round whose
-        // chain runs along a conic round's edge, or reaches a constant round of one edge of a
-        // chain, is refused.
+        // ends. Elliptic and two-sided rounds, and rounds of one edge of a chain alone, whose
+        // ends the others reach are made on the body apart from them, and the body keeps what
+        // both results keep (beside); a round whose chain runs along a conic round's edge is
+        // refused.
         bool beside = false;
         if (!conics.empty() && (!rounds.empty() || !chamfers.empty())) {
             TopTools_IndexedMapOfShape ends, own;
@@ -1486,7 +1561,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             for (EDGE* e : conics) {
                 TopExp::MapShapes(edge_shape(e), TopAbs_VERTEX, ends);
                 own.Add(edge_shape(e));
-                sections = sections && mark_of(e)->kind == Blend::conic;
+                sections = sections && (mark_of(e)->kind == Blend::conic || alone.count(e) > 0);
             }
             auto reaches = [&](const TopoDS_Shape& edge) {
                 for (TopExp_Explorer x(edge, TopAbs_VERTEX); x.More(); x.Next())

@@ -95,7 +95,14 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                 out.push_back(i);
             if (which == 12 && (first || arc || (line && x0 > 10 - 1e-9)))
                 out.push_back(i);
-        }
+        } else if (which == 16 && (a.Distance(gp_Pnt(0, 0, 10)) + b.Distance(gp_Pnt(7, 0, 10)) < 1e-9 ||
+                                   a.Distance(gp_Pnt(0, 0, 0)) + b.Distance(gp_Pnt(0, 0, 10)) < 1e-9)) {
+            out.push_back(i);  // the rounded corner's first top line and the vertical edge at the origin
+        } else if (which == 15 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+                   BRepAdaptor_Curve(e).GetType() == GeomAbs_Line &&
+                   (std::max(a.Y(), b.Y()) < 1e-9 || std::min(a.X(), b.X()) > 10 - 1e-9 ||
+                    std::min(a.Y(), b.Y()) > 10 - 1e-9))
+            out.push_back(i);  // the rounded box's top lines y = 0, x = 10 and y = 10
     }
     return out;
 }
@@ -171,7 +178,7 @@ TopoDS_Shape drum() {
 
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
-    runs_apart, between_rounds, conic_beside
+    runs_apart, between_rounds, conic_beside, law_apart, alone_beside
 };
 
 struct Case {
@@ -240,6 +247,14 @@ const Case cases[] = {
     // The half boss's foot filled, its ends in the wall: set-backs 2 on the boss and 1 on the
     // plate; the kernel's round 2.
     {half_boss, 14, 2, 1, 1, Kind::ellipse, 6.07202919, false, true},
+    // One radius 0.8 to 1.5 over the rounded box's top lines y = 0, x = 10 and y = 10 taken
+    // together (18 long), the arcs and the line x = 0 left; the kernel's 0.8 to 1.5 over the
+    // whole chain.
+    {rounded_box, 15, 0.8, 1.5, 3, Kind::law_apart, quarter * 18 * (0.8 * 0.8 + 0.8 * 1.5 + 1.5 * 1.5) / 3, true},
+    // The rounded corner's first top line alone, a round 1.2 stopping at its smooth vertex, and a
+    // round 0.8 of the vertical edge at the origin meeting it there (their overlap worked out in
+    // the tests); the kernel's rounds 1.2 of the whole top chain and of that edge.
+    {rounded_corner, 16, 1.2, 0.8, 2, Kind::alone_beside, 3.448608006, true},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -372,6 +387,26 @@ outcome set_case(const Case& c, ENTITY_LIST& list) {
             if (!o.ok()) return o;
         }
         return outcome(0);
+    case Kind::law_apart: {
+        // From the line y = 0.
+        EDGE* start = nullptr;
+        for (int i = 0; i < list.count(); ++i) {
+            const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
+            if (BRep_Tool::Pnt(TopExp::FirstVertex(e)).Y() + BRep_Tool::Pnt(TopExp::LastVertex(e)).Y() < 1e-9)
+                start = static_cast<EDGE*>(list[i]);
+        }
+        return api_set_var_blends(list, c.r0, c.r1, 0, 0, nullptr, start, nullptr);
+    }
+    case Kind::alone_beside:
+        for (int i = 0; i < list.count(); ++i) {
+            ENTITY_LIST one;
+            one.add(list[i]);
+            const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
+            bool vertical = std::abs(BRep_Tool::Pnt(TopExp::FirstVertex(e)).Z() - BRep_Tool::Pnt(TopExp::LastVertex(e)).Z()) > 1;
+            outcome o = api_set_const_rounds(one, vertical ? c.r1 : c.r0);
+            if (!o.ok()) return o;
+        }
+        return outcome(0);
     case Kind::alone:
     case Kind::alone_law:
     case Kind::law:
@@ -448,7 +483,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         BRepFilletAPI_MakeFillet f(shape);
         bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::stepped ||
                         c.kind == Kind::two_constant || c.kind == Kind::mixed_width || c.kind == Kind::runs_apart ||
-                        c.kind == Kind::between_rounds || c.kind == Kind::conic_beside;
+                        c.kind == Kind::between_rounds || c.kind == Kind::conic_beside || c.kind == Kind::alone_beside;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
         bool chord = c.kind == Kind::fixed_width || c.kind == Kind::mixed_width;
         double radius = chord ? c.r0 / std::sqrt(2.0) : c.r0;
@@ -541,3 +576,7 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-drum-ellipses/layer")->Arg(23)->Unit
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-drum-ellipses/occt")->Arg(23)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-half-boss-ellipse/layer")->Arg(24)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-half-boss-ellipse/occt")->Arg(24)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-law-over-runs-apart/layer")->Arg(25)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-law-over-runs-apart/occt")->Arg(25)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-alone-beside-round/layer")->Arg(26)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-alone-beside-round/occt")->Arg(26)->Unit(benchmark::kMillisecond)->Repetitions(5);

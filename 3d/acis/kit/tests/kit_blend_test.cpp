@@ -1811,14 +1811,17 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
-        {"a round of one edge of a chain beside a kernel round at a vertex", rounded_corner,
+        {"an ellipse on one edge of a chain whose other edges take a round", rounded_corner,
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
-             ENTITY_LIST k = list_of({edge_between(b, {0, 0, 10}, {0, 10, 10})});
-             ASSERT_TRUE(done(api_set_const_rounds(l, 1)));
-             ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
+             ENTITY_LIST seq, rest;
+             ASSERT_TRUE(done(api_smooth_edge_seq(static_cast<EDGE*>(l[0]), seq)));
+             for (int i = 0; i < seq.count(); ++i)
+                 if (seq[i] != l[0]) rest.add(seq[i]);
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
+             ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
          },
-         KIT_BLEND_APART},
+         KIT_BLEND_ELLIPSE},
         {"a set-back past a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
@@ -2141,6 +2144,135 @@ double worst_crease_between_curved(BODY* b) {
     return worst;
 }
 }  // namespace
+
+TEST_F(Blends, OneEdgeOfAChainAloneBesideOtherBlendsAtAVertexKeepsWhatBothKeep) {
+    // The rounded corner's first top line (0, 0, 10) to (7, 0, 10) rounded r1 alone, stopping in
+    // the plane x = 7 at its smooth vertex, with a kernel blend meeting it at (0, 0, 10): the top
+    // edge along y at x = 0, or the vertical edge at the origin, rounded r2. The body loses both
+    // strips, their overlap once: worked out by integration, and against the solid built
+    // directly (the corner less the prisms of the two strips' sections).
+    const double quarter = 1 - M_PI / 4;
+    // A round's depth into a face at distance w from the edge.
+    auto depth = [](double r, double w) { return w >= r ? 0.0 : r - std::sqrt(std::max(0.0, r * r - (r - w) * (r - w))); };
+    // The strip a round r of an edge takes: its section at the corner `at` of the plane (u, v)
+    // carried along `along` by `length`.
+    auto strip = [](gp_Pnt at, gp_Vec u, gp_Vec v, gp_Vec along, double r, double length) {
+        gp_Pnt a = at.Translated(r * u), b = at.Translated(r * v);
+        // The arc's middle: the centre's nearest point to the corner.
+        gp_Pnt mid = at.Translated((1 - 1 / std::sqrt(2.0)) * r * (u + v));
+        TopoDS_Edge arc = BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(a, mid, b).Value()).Edge();
+        BRepBuilderAPI_MakeWire w(BRepBuilderAPI_MakeEdge(at, a).Edge(), arc, BRepBuilderAPI_MakeEdge(b, at).Edge());
+        return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire()).Face(), length * along).Shape();
+    };
+    struct Case {
+        const char* name;
+        bool vertical;  // the vertical edge at the origin, else the top edge along y at x = 0
+        double r1, r2;
+    } cases[] = {
+        {"the line alone and the top edge along y at x = 0", false, 1, 1.5},
+        {"the line alone and the vertical edge at the origin", true, 1.2, 0.8},
+        {"the line alone and the vertical edge at the origin, the same radius", true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        BODY* b = rounded_corner();
+        number_faces(b);
+        const TopoDS_Shape base = kit::shape_of(b);
+        ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
+        ENTITY_LIST k = list_of({c.vertical ? edge_between(b, {0, 0, 0}, {0, 0, 10}) : edge_between(b, {0, 0, 10}, {0, 10, 10})});
+        ASSERT_TRUE(l[0] && k[0]) << c.name;
+        ASSERT_TRUE(done(api_set_const_rounds(l, c.r1))) << c.name;
+        ASSERT_TRUE(done(api_set_const_rounds(k, c.r2))) << c.name;
+        const double v0 = exact_volume(b);
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        // The overlap: under the line's strip (depth in z by y) and the other's (depth by x in z,
+        // or in x by y).
+        const int n = 2000;
+        double overlap = 0;
+        if (c.vertical) {
+            for (int i = 0; i < 200 * n; ++i) {
+                double h = std::min(c.r1, c.r2), y = (i + 0.5) / (200 * n) * h;
+                overlap += depth(c.r1, y) * depth(c.r2, y) * h / (200 * n);
+            }
+        } else {
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    double x = (i + 0.5) / n * c.r2, y = (j + 0.5) / n * c.r1;
+                    overlap += std::min(depth(c.r1, y), depth(c.r2, x)) * c.r2 * c.r1 / (double(n) * n);
+                }
+        }
+        double removed = quarter * c.r1 * c.r1 * 7 + quarter * c.r2 * c.r2 * 10 - overlap;
+        double v = exact_volume(b);
+        EXPECT_NEAR(v0 - v, removed, 2e-5 * removed) << c.name;
+        TopoDS_Shape line = strip(gp_Pnt(0, 0, 10), gp_Vec(0, 1, 0), gp_Vec(0, 0, -1), gp_Vec(1, 0, 0), c.r1, 7);
+        TopoDS_Shape other = c.vertical
+                                 ? strip(gp_Pnt(0, 0, 0), gp_Vec(1, 0, 0), gp_Vec(0, 1, 0), gp_Vec(0, 0, 1), c.r2, 10)
+                                 : strip(gp_Pnt(0, 0, 10), gp_Vec(1, 0, 0), gp_Vec(0, 0, -1), gp_Vec(0, 1, 0), c.r2, 10);
+        ASSERT_FALSE(line.IsNull() || other.IsNull()) << c.name;
+        TopoDS_Shape direct = BRepAlgoAPI_Cut(BRepAlgoAPI_Cut(base, line).Shape(), other).Shape();
+        GProp_GProps dp;
+        BRepGProp::VolumeProperties(direct, dp, 1e-12);
+        expect_same_solid(b, direct, dp.Mass(), c.name);
+        // The line's round stops in the plane x = 7: one cap there, of the section's area.
+        double cap = 0;
+        int caps = 0;
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
+        for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
+            BRepAdaptor_Surface sf(TopoDS::Face(f.Current()));
+            if (sf.GetType() == GeomAbs_Plane && sf.Plane().Axis().Direction().IsParallel(gp::DX(), 1e-9) &&
+                std::abs(sf.Plane().Location().X() - 7) < 1e-9) {
+                cap += exact_area(f.Current());
+                ++caps;
+            }
+        }
+        EXPECT_EQ(caps, 1) << c.name;
+        EXPECT_NEAR(cap, quarter * c.r1 * c.r1, 1e-6) << c.name;
+        // Tangency: each round's face with the planes and the corner's cylinder beside it, the
+        // cap and the other round's face left out (the rounds meet in a crease).
+        auto round = [&](const TopoDS_Face& f) {
+            BRepAdaptor_Surface sf(f);
+            return sf.GetType() != GeomAbs_Plane &&
+                   !(sf.GetType() == GeomAbs_Cylinder && std::abs(sf.Cylinder().Radius() - 3) < 1e-9);
+        };
+        auto the_cap = [&](const TopoDS_Face& f) {
+            BRepAdaptor_Surface sf(f);
+            return sf.GetType() == GeomAbs_Plane && sf.Plane().Axis().Direction().IsParallel(gp::DX(), 1e-9) &&
+                   std::abs(sf.Plane().Location().X() - 7) < 1e-9;
+        };
+        double crease = 0;
+        int contacts = 0;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            TopoDS_Face f[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
+            if (round(f[0]) == round(f[1]) || the_cap(f[0]) || the_cap(f[1])) continue;
+            const TopoDS_Edge& e = TopoDS::Edge(ef.FindKey(i));
+            if (BRep_Tool::Degenerated(e)) continue;
+            // Edges where a round meets a plane across the other round's strip are no contacts.
+            BRepAdaptor_Surface other_face(round(f[0]) ? f[1] : f[0]);
+            if (other_face.GetType() == GeomAbs_Plane) {
+                gp_Dir d = other_face.Plane().Axis().Direction();
+                if (!d.IsParallel(gp::DZ(), 1e-9) && !d.IsParallel(gp::DY(), 1e-9) && !d.IsParallel(gp::DX(), 1e-9)) continue;
+            }
+            double a = crease_along(e, f);
+            if (a > 0.1) continue;  // the rounds' own crease ends on a face: no contact line
+            crease = std::max(crease, a);
+            ++contacts;
+        }
+        EXPECT_GE(contacts, 4) << c.name;
+        EXPECT_LT(crease, 1e-6) << c.name;
+        // Every face of the corner keeps its number.
+        int numbered = 0;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.faces.count(); ++i) numbered += !marks_of(g.faces[i]).empty();
+        EXPECT_EQ(numbered, 7) << c.name;
+        std::printf("%s: removed %.9f for %.9f (overlap %.9f), cap %.3g off, worst crease %.2e rad over %d contacts\n",
+                    c.name, v0 - v, removed, overlap, std::abs(cap - quarter * c.r1 * c.r1), crease, contacts);
+        api_delent(b);
+    }
+}
 
 TEST_F(Blends, MixedBlendsAlongOneChainFollowEachLaw) {
     // The rounded corner's top chain: the line y = 0 (s from 0 to 7), the arc, the line x = 10.
@@ -2538,7 +2670,9 @@ TEST_F(Blends, ARunOfAChainTakesALawOrAFixedWidthAlone) {
         std::printf("a functional law on the first line and the arc: worst radius error %.2e\n", worst);
         api_delent(copy);
     }
-    // The two lines with the arc between them left are not one run: refused, the body as it was.
+    // One law on the two lines with the arc between them left (two runs, made as one law over
+    // both in RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft), fixed on one line only: refused,
+    // the body as it was.
     {
         ENTITY_LIST seq;
         ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {0, 0, 10}, {7, 0, 10}), seq)));
@@ -2548,7 +2682,8 @@ TEST_F(Blends, ARunOfAChainTakesALawOrAFixedWidthAlone) {
         ASSERT_EQ(lines.count(), 2);
         ASSERT_TRUE(done(api_set_var_blends(lines, 1, 2, 0, 0, nullptr, static_cast<EDGE*>(lines[0]), nullptr)));
         State before = state_of(b);
-        outcome o = api_fix_blends(lines);
+        ENTITY_LIST one = list_of({lines[0]});
+        outcome o = api_fix_blends(one);
         EXPECT_EQ(o.error_number(), KIT_BLEND_PARTIAL_CHAIN);
         EXPECT_STRNE(find_err_mess(o.error_number()), "");
         EXPECT_TRUE(state_of(b) == before);
@@ -2653,7 +2788,9 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
     struct Piece {
         double from, to;
         int kind;  // 0 a constant round r0, 1 a radius r0 to r1 from the end `from` (or `to` when
-                   // reversed), 2 a fixed width of the chord of radius r0
+                   // reversed), 2 a fixed width of the chord of radius r0, 3 one radius r0 to r1
+                   // laid over every piece of kind 3 taken together, in their order from the
+                   // first one's `from` (beside the longest stretch of the chain without one)
         double r0, r1;
         bool reversed;
     };
@@ -2672,6 +2809,11 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
          {{6, q, 0, 1.2, 0, false}, {q + 6, 2 * q + 6, 1, 0.8, 1.4, true}, {3 * q, 3 * q + 6, 2, 1, 0, false}}},
         {"a law down the first line meeting a round on the arc, the last line left", false,
          {{0, 7, 1, 2, 1, false}, {7, a, 0, 1, 0, false}}},
+        {"one law over a line and an arc apart", true, {{0, 6, 3, 1, 1.6, false}, {q + 6, 2 * q, 3, 1, 1.6, false}}},
+        {"one law over three lines apart", true,
+         {{0, 6, 3, 0.8, 1.5, false}, {q, q + 6, 3, 0.8, 1.5, false}, {2 * q, 2 * q + 6, 3, 0.8, 1.5, false}}},
+        {"one law falling over both lines of an open chain, the arc between left", false,
+         {{0, 7, 3, 1.5, 1, false}, {a, corner_chain_length, 3, 1.5, 1, false}}},
     };
     BODY* boxes[2] = {rounded_box(), rounded_corner()};
     for (const Case& c : cases) {
@@ -2696,6 +2838,8 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
             for (int k = 0; k <= 8; ++k) ends.push_back((k / 2) * q + (k % 2) * 6);
         }
         const int n = static_cast<int>(ends.size()) - 1;
+        ENTITY_LIST together;  // the edges of the pieces of kind 3
+        EDGE* together_first = nullptr;
         for (const Piece& p : c.pieces) {
             ENTITY_LIST edges;
             EDGE* first = nullptr;
@@ -2712,7 +2856,10 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
             bool flip = p.kind == 1 && edges.count() == 1 &&
                         BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(first))))
                                 .Distance(at(p.reversed ? p.to : p.from, in)) > 1e-6;
-            if (p.kind == 0) {
+            if (p.kind == 3) {
+                for (int i = 0; i < edges.count(); ++i) together.add(edges[i]);
+                if (!together_first) together_first = first;
+            } else if (p.kind == 0) {
                 ASSERT_TRUE(done(api_set_const_rounds(edges, p.r0)));
             } else if (p.kind == 1) {
                 ASSERT_TRUE(done(api_set_var_blends(edges, flip ? p.r1 : p.r0, flip ? p.r0 : p.r1, 0, 0, nullptr,
@@ -2721,8 +2868,22 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
                 ASSERT_TRUE(done(set_laws(edges, var_rad_fixed_width(p.r0 * std::sqrt(2.0)))));
             }
         }
+        if (together.count() > 0) {
+            const Piece& p = c.pieces[0];
+            ASSERT_TRUE(done(api_set_var_blends(together, p.r0, p.r1, 0, 0, nullptr, together_first, nullptr)));
+        }
         // The radius a piece asks at s, held at its ends' values beyond them.
         auto piece_law = [&](const Piece& p, double s) {
+            if (p.kind == 3) {
+                double before = 0, length = 0;
+                for (const Piece& o : c.pieces) {
+                    if (o.kind != 3) continue;
+                    if (&o < &p) before += o.to - o.from;
+                    length += o.to - o.from;
+                }
+                double t = (before + std::clamp(s - p.from, 0.0, p.to - p.from)) / length;
+                return p.r0 + t * (p.r1 - p.r0);
+            }
             double t = std::clamp((s - p.from) / (p.to - p.from), 0.0, 1.0);
             return p.kind == 1 ? p.r0 + (p.reversed ? 1 - t : t) * (p.r1 - p.r0) : p.r0;
         };
@@ -2868,7 +3029,8 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
                     joints);
         api_delent(copy);
     }
-    // One law on two runs apart is refused, the body and its marks as they were.
+    // One law on two runs apart, fixed on one of them only, is refused, the body and its marks
+    // as they were.
     {
         BODY* b = boxes[0];
         ENTITY_LIST seq;
@@ -2879,7 +3041,8 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
         ASSERT_TRUE(done(api_set_var_blends(two, 1, 1.5, 0, 0, nullptr, static_cast<EDGE*>(two[0]), nullptr)));
         State before = state_of(b);
         const double v = exact_volume(b);
-        outcome o = api_fix_blends(two);
+        ENTITY_LIST one = list_of({two[0]});
+        outcome o = api_fix_blends(one);
         EXPECT_EQ(o.error_number(), KIT_BLEND_PARTIAL_CHAIN);
         EXPECT_STRNE(find_err_mess(o.error_number()), "");
         EXPECT_TRUE(state_of(b) == before);
