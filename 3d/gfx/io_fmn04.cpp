@@ -60,6 +60,15 @@ void ferme_view_et_deroulants(void)
 
 void trace_mire(void) { dessine_rect(PosX, PosY + HauF, LarF, HauF); }
 
+void abandonne_drag(void)
+{
+    if (Bmire) {
+        trace_mire();
+        Bmire = 0;
+    }
+    ferme_view_et_deroulants();
+}
+
 // The pull-down that a window number belongs to, or the menu, tool or view window; null if none.
 FEN_DEROU* fenetre_menu_de(int nofen)
 {
@@ -209,6 +218,13 @@ int mouvement(const GRX_DIGIT& d)
     if (Memonofen != d.nofen && Memono_fo != courant && Memonobou >= 0) {
         grx_relache_bouton(Memonobou);
         Memonofen = Memonobou = -1;
+    }
+    // A press or a drag whose release went by unread (a message shown meanwhile dispatches the
+    // pending events) ends at the first motion without the button: no drop, no tear-off.
+    if (Debut_appel != 0 && d.bouton != 1) {
+        if (Debut_appel == 2)
+            abandonne_drag();
+        Debut_appel = 0;
     }
     if (Debut_appel == 2) {
         if (Bmire)

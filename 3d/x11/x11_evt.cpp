@@ -23,6 +23,21 @@ long TEMPO_CLIC = 0;
 
 STRUCTURE_FENETRE* record_de(XtPointer client) { return static_cast<STRUCTURE_FENETRE*>(client); }
 
+// The button held at a motion: the one last pressed while the event's state still holds it, else
+// the first of 1, 2, 3 that it holds: a press made on a button widget, or a release made outside
+// every window of the program, is not in memo_bouton, but it is in the state.
+int bouton_tenu(unsigned etat)
+{
+    const unsigned masques[] = {Button1Mask, Button2Mask, Button3Mask};
+    if (memo_bouton >= 1 && memo_bouton <= 3 && (etat & masques[memo_bouton - 1]))
+        return memo_bouton;
+    memo_bouton = 0;
+    for (int b = 3; b >= 1; --b)
+        if (etat & masques[b - 1])
+            memo_bouton = b;
+    return memo_bouton;
+}
+
 void fixe_position_taille(int n, GRX_AFFICHAGE& a)
 {
     int x = 0, y = 0, w = 0, h = 0;
@@ -452,7 +467,7 @@ void grx_gere_evenements_fenetre(Widget, XtPointer client, XEvent* e, Boolean*)
         memo_bouton = 0;
         break;
     case MotionNotify:
-        evenement_souris(GRX_EVT_MOUVEMENT, n, e->xmotion.x, e->xmotion.y, memo_bouton, 0);
+        evenement_souris(GRX_EVT_MOUVEMENT, n, e->xmotion.x, e->xmotion.y, bouton_tenu(e->xmotion.state), 0);
         evt_global.souris_bouge.etat = 0;
         break;
     case KeyPress: {

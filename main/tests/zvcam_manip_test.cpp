@@ -235,4 +235,114 @@ TEST_F(ManipulationOnScreen, ASegmentClickedUnderTheHighlightIsDrawnMarked)
     verifie(fin, "deleted");
 }
 
+// A command chosen by a click on its icon of the menu window, then Delete (201): while the cursor
+// rests on the segment the segment alone is lit, and after the click and a rest elsewhere the
+// drawing is as it was before the pick, but for the segment, marked. The drawing's whole window
+// is compared, but for the segment's rows and the cursor's place.
+TEST_F(ManipulationOnScreen, APickAfterAnIconClickLeavesNothingOnTheDrawing)
+{
+    struct Ecart {
+        int n = 0, x = 0, y = 0;
+    };
+    struct Zone {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool dedans(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+    };
+    Place dessin;
+    std::vector<unsigned long> avant;
+    Ecart survol, clique, ailleurs;
+    int allumes = 0, testes = 0;
+    // The drawing window's pixels, row after row.
+    auto pixels = [&dessin](Display* d) {
+        Image im(d, dessin.x, dessin.y, dessin.l, dessin.h);
+        std::vector<unsigned long> p;
+        for (int y = dessin.y; y < dessin.y + dessin.h; ++y)
+            for (int x = dessin.x; x < dessin.x + dessin.l; ++x) p.push_back(im.pixel(x, y));
+        return p;
+    };
+    // The pixels that differ from `avant` outside the segment's band and 12 pixels around the
+    // cursor at (cx, cy); the first one found.
+    auto ecart = [&](Display* d, int cx, int cy) {
+        const P a = ecran(-80, -40), b = ecran(-10, -40);
+        const Zone bande{int(a[0]) - 6, int(a[1]) - 5, int(b[0]) + 6, int(a[1]) + 5};
+        const Zone curseur{cx - 12, cy - 12, cx + 12, cy + 12};
+        const std::vector<unsigned long> p = pixels(d);
+        Ecart e;
+        for (int j = 0; j < dessin.h; ++j)
+            for (int i = 0; i < dessin.l; ++i) {
+                const int x = dessin.x + i, y = dessin.y + j;
+                const size_t k = size_t(j) * size_t(dessin.l) + size_t(i);
+                if (bande.dedans(x, y) || curseur.dedans(x, y) || k >= p.size() || k >= avant.size() ||
+                    p[k] == avant[k])
+                    continue;
+                if (e.n++ == 0) e.x = x, e.y = y;
+            }
+        return e;
+    };
+    // Two small motions at (x, y) start the search; the cursor then rests.
+    auto repose = [](Display* d, int x, int y) {
+        zvtest::fake_motion(d, x - 1, y);
+        usleep(150000);
+        zvtest::fake_motion(d, x, y);
+        usleep(400000);
+        zvtest::fake_motion(d, x + 1, y);
+        usleep(800000);
+    };
+    // Edit, Delete: the sixth entry of the menu bar's second title.
+    Geste supprime;
+    supprime.menu = 2;
+    supprime.entree = 5;
+    std::vector<Geste> g = segment();
+    // The second icon of the menu window, the segment, clicked; Escape leaves its command.
+    g.insert(g.end(), {::clic(21, 46 + 24), touche(XK_Escape), supprime});
+    g.push_back(regarde([&](Display* d, int, int) {
+        if (s_ <= 0) return;
+        for (int i = 0; i < 50 && !dessin.w; ++i) {
+            dessin = place(d, fenetre(d, DefaultRootWindow(d), "View: "));
+            if (!dessin.w) usleep(100000);
+        }
+        if (!dessin.w) return;
+        usleep(500000);
+        avant = pixels(d);
+        photo("icone_avant");
+        const P p = ecran(-45, -40), q = ecran(-60, 30);
+        const int x = int(std::lround(p[0])), y = int(std::lround(p[1]));
+        repose(d, x, y);
+        photo("icone_survol");
+        survol = ecart(d, x + 1, y);
+        const std::vector<unsigned long> maintenant = pixels(d);
+        // Lit: the segment's samples show another colour than before the rest.
+        for (int k = 2; k <= 18; ++k) {
+            const P s = ecran(-80 + 70.0 * k / 20, -40);
+            const int i = int(std::lround(s[0])) - dessin.x, j = int(std::lround(s[1])) - dessin.y;
+            bool autre = false;
+            for (int dj = -2; dj <= 2 && !autre; ++dj) {
+                const size_t n = size_t(j + dj) * size_t(dessin.l) + size_t(i);
+                autre = n < avant.size() && maintenant[n] != avant[n];
+            }
+            ++testes;
+            allumes += autre;
+        }
+        zvtest::fake_click(d, x + 1, y);
+        usleep(800000);
+        photo("icone_clic");
+        clique = ecart(d, x + 1, y);
+        const int ax = int(std::lround(q[0])), ay = int(std::lround(q[1]));
+        repose(d, ax, ay);
+        photo("icone_ailleurs");
+        ailleurs = ecart(d, ax + 1, ay);
+    }));
+    g.insert(g.end(), {clic(-60, 30, 2, false), touche(XK_Escape), FIN, touche(XK_n)});
+    const Execution r = run("-m", "", g);
+    EXPECT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no segment measured";
+    ASSERT_TRUE(dessin.w) << "no drawing window";
+    EXPECT_GE(testes, 15);
+    EXPECT_EQ(allumes, testes) << "the cursor resting on the segment lights it along its length";
+    const std::pair<const char*, Ecart> cas[] = {
+        {"while the cursor rests on the segment", survol}, {"after the click", clique}, {"after a rest elsewhere", ailleurs}};
+    for (const auto& [quand, e] : cas)
+        EXPECT_EQ(e.n, 0) << quand << ": " << e.n << " pixels changed off the segment, the first at " << e.x << ", " << e.y;
+}
+
 }  // namespace

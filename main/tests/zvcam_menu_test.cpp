@@ -48,8 +48,9 @@ protected:
             usleep(300000);
         });
     }
-    // The entry of that rank (from 0, left to right) of the pull-down the menu window shows.
-    static void entree_deroulee(Display* d, int rang)
+    // The entry of that rank (from 0, left to right) of the pull-down the view window shows
+    // during a drag; false when there is none.
+    static bool entree_deroulee(Display* d, int rang, Place* p)
     {
         Window racine, parent, *enfants = nullptr;
         unsigned nb = 0;
@@ -70,14 +71,50 @@ protected:
         if (deroule) feuilles(d, deroule, &f);
         std::vector<Place> boutons;
         for (Window w : f)
-            if (Place p = place(d, w); p.l >= 16 && p.l < 60 && p.h >= 16) boutons.push_back(p);
+            if (Place q = place(d, w); q.l >= 16 && q.l < 60 && q.h >= 16) boutons.push_back(q);
         std::sort(boutons.begin(), boutons.end(), [](const Place& a, const Place& b) { return a.x < b.x; });
         if (int(boutons.size()) <= rang) {
             ADD_FAILURE() << "the pull-down shows " << boutons.size() << " entries";
-            return;
+            return false;
         }
-        clique_centre(d, boutons[size_t(rang)]);
-        usleep(1000000);
+        *p = boutons[size_t(rang)];
+        return true;
+    }
+    // The main icon at (x, y) from the main window's corner pressed and dragged, the button held,
+    // to the point `cible` gives once the pull-down shows, and released there (on the icon when
+    // it gives none).
+    static Geste tire(int x, int y, std::function<bool(Display*, int, int, int*, int*)> cible)
+    {
+        return regarde([=](Display* d, int cx, int cy) {
+            const int px = cx + x, py = cy + y;
+            zvtest::fake_motion(d, px, py);
+            usleep(200000);
+            zvtest::fake_button(d, 1, true);
+            usleep(200000);
+            for (int k = 1; k <= 3; ++k) {
+                zvtest::fake_motion(d, px + 3 * k, py);
+                usleep(100000);
+            }
+            int ex = px, ey = py;
+            if (cible(d, cx, cy, &ex, &ey)) usleep(300000);
+            zvtest::fake_motion(d, ex - 2, ey);
+            usleep(100000);
+            zvtest::fake_motion(d, ex, ey);
+            usleep(200000);
+            zvtest::fake_button(d, 1, false);
+            usleep(1000000);
+        });
+    }
+    // Onto the entry of that rank of the pull-down.
+    static Geste tire(int x, int y, int rang)
+    {
+        return tire(x, y, [rang](Display* d, int, int, int* ex, int* ey) {
+            Place e;
+            if (!entree_deroulee(d, rang, &e)) return false;
+            *ex = e.x + e.l / 2;
+            *ey = e.y + e.h / 2;
+            return true;
+        });
     }
     static constexpr int ECHANGE = 339, RENDU = 414;
 };
@@ -87,12 +124,9 @@ TEST_F(MenuOnScreen, The3DCurvesIconBuildsTheCurveOfTypedPoints)
     int allumes = 0, testes = 0;
     bool erreur = false;
     std::vector<Geste> g = segment();
-    // The tenth icon of the menu window, 3D curves, starts the B-spline of the points.
-    g.insert(g.end(), {::clic(21, 46 + 9 * 24), regarde([](Display* d, int x, int y) {
-                           zvtest::fake_motion(d, x + 600, y + 400);
-                           usleep(1000000);
-                       }),
-                       regarde([](Display* d, int, int) { entree_deroulee(d, 1); }), clic(40, 60, 2, false), frappe("-70,-30"),
+    // The tenth icon of the menu window, 3D curves, dragged onto the second entry of its
+    // pull-down, starts the B-spline of the points.
+    g.insert(g.end(), {tire(21, 46 + 9 * 24, 1), clic(40, 60, 2, false), frappe("-70,-30"),
                        frappe("0,70"), frappe("70,-30"), frappe("0"),
                        regarde([&](Display* d, int, int) {
                            usleep(800000);
@@ -119,16 +153,17 @@ TEST_F(MenuOnScreen, The3DCurvesIconBuildsTheCurveOfTypedPoints)
 TEST_F(MenuOnScreen, TheArchitecturalDoorIconStartsTheOpening)
 {
     std::vector<unsigned long> repos, porte;
-    // The eighth icon of the architectural menu window, Building (the wall); its pull-down opens
-    // over it, the door beside the wall. The opening command then asks for a wall's edge: the
+    // The eighth icon of the architectural menu window, Building (the wall), dragged: its pull-down
+    // opens over it, the door beside the wall, where the button is released. The opening command then asks for a wall's edge: the
     // prompt is no longer the menu's, and the main window is titled with the command.
     const int y = 46 + 7 * 24;
-    std::vector<Geste> g = {regarde([&](Display* d, int x, int y) { repos = invite(d, x, y); }), ::clic(21, y),
-                            regarde([](Display* d, int x, int y) {
-                                zvtest::fake_motion(d, x + 600, y + 400);
-                                usleep(1000000);
-                            }),
-                            ::clic(49, y),
+    const Geste vers_porte = tire(21, y, [y](Display* d, int cx, int cy, int* ex, int* ey) {
+        for (int i = 0; i < 50 && !menu_deroule(d); ++i) usleep(100000);
+        *ex = cx + 49;
+        *ey = cy + y;
+        return true;
+    });
+    std::vector<Geste> g = {regarde([&](Display* d, int x, int y) { repos = invite(d, x, y); }), vers_porte,
                             regarde([&](Display* d, int x, int y) {
                                 usleep(800000);
                                 porte = invite(d, x, y, "Door");

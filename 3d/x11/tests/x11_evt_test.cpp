@@ -135,6 +135,55 @@ TEST_F(Events, ClicksAndMotion)
     EXPECT_EQ(r[1].souris_bouge.bouton, 0);
 }
 
+// A press on a button widget dragged into the graphic window: the window's motion records report
+// the button held, though the window saw no press; after the release, none.
+TEST_F(Events, MotionAfterAPressOnAButtonReportsTheButtonHeld)
+{
+    const int m = window(1, 0x10, 600, 200, 200, 100);
+    GRX_BOUTON b;
+    grx_init_bouton(&b);
+    b.fen_mere = m;
+    b.x = 20;
+    b.y = 20;
+    b.largeur = 80;
+    b.hauteur = 30;
+    snprintf(b.titre, sizeof b.titre, "%s", "b");
+    ASSERT_EQ(grx_cree_bouton(&b), 0);
+    drain();
+    int bx = 0, by = 0;
+    Window e;
+    XTranslateCoordinates(x11_disp, XtWindow(grx_recup_objet_bout(b.nobou)), DefaultRootWindow(x11_disp), 40, 15, &bx,
+                          &by, &e);
+    zvtest::fake_motion(peer_, bx, by);
+    drain();
+    auto dernier = [this](const std::vector<_GRX_EVENEMENT>& r) {
+        const GRX_DIGIT* d = nullptr;
+        for (const _GRX_EVENEMENT& v : r)
+            if (v.type_evenement == GRX_EVT_MOUVEMENT && v.souris_bouge.nofen == n_) d = &v.souris_bouge;
+        return d ? *d : GRX_DIGIT{};
+    };
+    auto r = records([&] {
+        zvtest::fake_button(peer_, 1, true);
+        zvtest::fake_motion(peer_, ox_ + 60, oy_ + 70);
+        zvtest::fake_motion(peer_, ox_ + 62, oy_ + 70);
+    }, true);
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(r[0].bouton_appui.type_evenement, GRX_EVT_APPUI) << x11test::describe(r[0]);
+    EXPECT_EQ(r[0].bouton_appui.nobou, b.nobou) << "the press is the button's";
+    GRX_DIGIT d = dernier(r);
+    EXPECT_EQ(d.type_evenement, GRX_EVT_MOUVEMENT) << "no motion record of the graphic window";
+    EXPECT_EQ(d.nobou, -1);
+    EXPECT_EQ(d.bouton, 1) << "button 1 is held";
+    r = records([&] {
+        zvtest::fake_button(peer_, 1, false);
+        zvtest::fake_motion(peer_, ox_ + 64, oy_ + 70);
+        zvtest::fake_motion(peer_, ox_ + 66, oy_ + 70);
+    }, true);
+    d = dernier(r);
+    EXPECT_EQ(d.type_evenement, GRX_EVT_MOUVEMENT) << "no motion record of the graphic window";
+    EXPECT_EQ(d.bouton, 0) << "no button is held";
+}
+
 TEST_F(Events, DoubleClickDetector)
 {
     // A release within the delay.
