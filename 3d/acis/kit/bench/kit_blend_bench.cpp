@@ -171,7 +171,7 @@ TopoDS_Shape drum() {
 
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
-    runs_apart, between_rounds, conic_beside
+    runs_apart, between_rounds, conic_beside, turned
 };
 
 struct Case {
@@ -240,13 +240,18 @@ const Case cases[] = {
     // The half boss's foot filled, its ends in the wall: set-backs 2 on the boss and 1 on the
     // plate; the kernel's round 2.
     {half_boss, 14, 2, 1, 1, Kind::ellipse, 6.07202919, false, true},
+    // Set-backs 3 and 1.5 at the origin, the section turned 0.4 about its centre (its area
+    // worked out in the tests); the kernel's round 3.
+    {box, 3, 3, 1.5, 1, Kind::turned, 7.9552937545},
 };
 
 // The kit's call that sets the case's blends on the list.
 outcome set_case(const Case& c, ENTITY_LIST& list) {
     switch (c.kind) {
-    case Kind::ellipse: {
-        var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, 0, 0, 1);
+    case Kind::ellipse:
+    case Kind::turned: {
+        double turn = c.kind == Kind::turned ? 0.4 : 0;
+        var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, turn, turn, 1);
         outcome o = api_set_abh_blends(list, r, nullptr, nullptr, nullptr, nullptr, nullptr);
         delete r;
         return o;
@@ -446,7 +451,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         std::vector<int> which = edge_indices(shape, c.which);
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
-        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::stepped ||
+        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::turned || c.kind == Kind::stepped ||
                         c.kind == Kind::two_constant || c.kind == Kind::mixed_width || c.kind == Kind::runs_apart ||
                         c.kind == Kind::between_rounds || c.kind == Kind::conic_beside;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
@@ -541,3 +546,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-drum-ellipses/layer")->Arg(23)->Unit
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-drum-ellipses/occt")->Arg(23)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-half-boss-ellipse/layer")->Arg(24)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-half-boss-ellipse/occt")->Arg(24)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-ellipse/layer")->Arg(25)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-ellipse/occt")->Arg(25)->Unit(benchmark::kMillisecond)->Repetitions(5);
