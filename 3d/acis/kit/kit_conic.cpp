@@ -60,6 +60,11 @@
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BezierCurve.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <Geom_Plane.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopExp.hxx>
@@ -236,6 +241,35 @@ bool leg_on(const BRepAdaptor_Surface& s, const gp_Pnt& p, const gp_Vec& u, doub
         leg.edge = BRepBuilderAPI_MakeEdge(p, leg.contact).Edge();
         return true;
     }
+    if (s.GetType() == GeomAbs_SurfaceOfExtrusion) {
+        // The face's trace in the plane square to its direction: its profile carried there,
+        // the contact the set-back along it.
+        Handle(Geom_Surface) g = BRep_Tool::Surface(s.Face());
+        if (auto trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(g)) g = trimmed->BasisSurface();
+        auto swept = Handle(Geom_SurfaceOfLinearExtrusion)::DownCast(g);
+        if (swept.IsNull()) return false;
+        gp_Dir along = swept->Direction();
+        Handle(Geom_Curve) trace = GeomProjLib::ProjectOnPlane(swept->BasisCurve(), new Geom_Plane(p, along), along, Standard_True);
+        if (trace.IsNull()) return false;
+        GeomAPI_ProjectPointOnCurve at(p, trace);
+        if (at.NbPoints() == 0 || at.LowerDistance() > 1e-7) return false;
+        double u0 = at.LowerDistanceParameter();
+        gp_Pnt q;
+        gp_Vec d1;
+        trace->D1(u0, q, d1);
+        double sign = d1.Dot(u) > 0 ? 1 : -1;
+        GeomAdaptor_Curve curve(trace);
+        GCPnts_AbscissaPoint step(1e-12, curve, sign * d, u0);
+        if (!step.IsDone()) return false;
+        double u1 = step.Parameter();
+        if (u1 < trace->FirstParameter() - 1e-12 || u1 > trace->LastParameter() + 1e-12) return false;
+        trace->D1(u1, leg.contact, d1);
+        if (!(d1.Magnitude() > 0)) return false;
+        leg.away = d1.Normalized() * sign;
+        TopoDS_Edge piece = BRepBuilderAPI_MakeEdge(trace, std::min(u0, u1), std::max(u0, u1)).Edge();
+        leg.edge = sign > 0 ? piece : TopoDS::Edge(piece.Reversed());
+        return true;
+    }
     if (s.GetType() != GeomAbs_Cylinder) return false;
     gp_Ax1 axis = s.Cylinder().Axis();
     double radius = s.Cylinder().Radius();
@@ -306,6 +340,8 @@ int ruled_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     t /= length;
     for (const BRepAdaptor_Surface& f : s) {
         if (f.GetType() == GeomAbs_Plane) continue;
+        // A surface swept along the edge: its profile's trace the same all along.
+        if (f.GetType() == GeomAbs_SurfaceOfExtrusion && gp_Vec(f.Direction()).IsParallel(t, 1e-9)) continue;
         if (f.GetType() != GeomAbs_Cylinder || !f.Cylinder().Axis().IsParallel(gp_Ax1(c.Value(a), t), 1e-9))
             return KIT_BLEND_ELLIPSE;
     }

@@ -13,6 +13,9 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -1121,6 +1124,138 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionHaveItsAreaSetBacksAndFace) {
         std::printf("%s: set-backs %.6f %.6f, volume %.10f, error %.2e\n", c.name, s.d1, s.d2, s.area * length,
                     (exact_volume(b) - before) * c.sign - s.area * length);
         api_delent(again);
+        api_delent(b);
+    }
+}
+
+// A block elevated 10 from a profile whose top runs along a spline from (10, 6) through
+// (7, 8) and (3, 7.5) to (0, 6): its spline side a surface swept along z.
+Handle(Geom_BSplineCurve) profile_spline() {
+    Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, 4);
+    through->SetValue(1, gp_Pnt(10, 6, 0));
+    through->SetValue(2, gp_Pnt(7, 8, 0));
+    through->SetValue(3, gp_Pnt(3, 7.5, 0));
+    through->SetValue(4, gp_Pnt(0, 6, 0));
+    GeomAPI_Interpolate make(through, Standard_False, 1e-9);
+    make.Perform();
+    return make.Curve();
+}
+
+TopoDS_Shape spline_block() {
+    BRepBuilderAPI_MakeWire w;
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(profile_spline())).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+    return BRepBuilderAPI_Copy(
+               BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+        .Shape();
+}
+
+// The round of the vertical edge at (10, 6) between the side x = 10 and the spline side, its
+// section worked out from the profile by sampling: each contact its set-back along its trace
+// (chords summed along the spline), the conic from contact to contact with its apex where
+// their tangents meet, the area between the corner's two traces and the conic summed by
+// polygon, times the height.
+TEST_F(Blends, ConicRoundsOfAStraightEdgeBetweenAPlaneAndASplineSideHaveTheirSection) {
+    struct Case {
+        const char* name;
+        double major, minor;  // on the edge's first face, its second
+    } cases[] = {{"ellipse", 1.5, 0.8}, {"ellipse, the other way", 0.7, 1.6}};
+    Handle(Geom_BSplineCurve) spline = profile_spline();
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(spline_block());
+        number_faces(b);
+        EDGE* e = edge_between(b, {10, 6, 0}, {10, 6, 10});
+        ASSERT_TRUE(e) << c.name;
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        Gathered g = gather(b);
+        int i0 = g.faces.lookup(faces[0]), i1 = g.faces.lookup(faces[1]);
+        int first = std::min(i0, i1) + 1, second = std::max(i0, i1) + 1;
+        bool plane_first =
+            BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane;
+        double on_plane = plane_first ? c.major : c.minor, on_spline = plane_first ? c.minor : c.major;
+        // The traces from the corner: down the side x = 10, along the spline from its start.
+        std::vector<gp_Pnt2d> leg_plane, leg_spline;
+        for (int i = 0; i <= 100; ++i) leg_plane.emplace_back(10, 6 - on_plane * i / 100);
+        double u0 = spline->FirstParameter(), u1 = spline->LastParameter(), run = 0, u = u0;
+        gp_Pnt last = spline->Value(u0);
+        leg_spline.emplace_back(10, 6);
+        const int n = 2000000;
+        for (int i = 1; i <= n && run < on_spline; ++i) {
+            double before_u = u;
+            u = u0 + (u1 - u0) * i / n;
+            gp_Pnt q = spline->Value(u);
+            double step = q.Distance(last);
+            if (run + step >= on_spline) {
+                double f = (on_spline - run) / step;
+                u = before_u + f * (u - before_u);
+                q = spline->Value(u);
+                step = on_spline - run;
+            }
+            run += step;
+            last = q;
+            if (i % 10 == 0 || run >= on_spline) leg_spline.emplace_back(q.X(), q.Y());
+        }
+        gp_Pnt2d a = leg_plane.back(), bb = leg_spline.back();
+        gp_Vec tangent;
+        gp_Pnt at;
+        spline->D1(u, at, tangent);
+        gp_Vec2d wa(0, -1), wb(tangent.X(), tangent.Y());
+        wb.Normalize();
+        // The apex: a - s wa = bb - r wb.
+        double det = -wa.X() * wb.Y() + wa.Y() * wb.X();
+        double s = (-(a.X() - bb.X()) * wb.Y() + (a.Y() - bb.Y()) * wb.X()) / det;
+        gp_Pnt2d apex(a.X() - s * wa.X(), a.Y() - s * wa.Y());
+        double w = std::sin(std::abs(wa.Angle(wb)) / 2);
+        std::vector<gp_Pnt2d> conic;
+        for (int i = 0; i <= 4000; ++i) {
+            double t = double(i) / 4000, k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
+            double d = k0 + k1 + k2;
+            conic.emplace_back((k0 * a.X() + k1 * apex.X() + k2 * bb.X()) / d,
+                               (k0 * a.Y() + k1 * apex.Y() + k2 * bb.Y()) / d);
+        }
+        std::vector<gp_Pnt2d> ring(leg_plane);
+        ring.insert(ring.end(), conic.begin() + 1, conic.end());
+        ring.insert(ring.end(), leg_spline.rbegin() + 1, leg_spline.rend());
+        double area2 = 0;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const gp_Pnt2d &p = ring[i], &q = ring[(i + 1) % ring.size()];
+            area2 += p.X() * q.Y() - q.X() * p.Y();
+        }
+        double expected = std::abs(area2) / 2 * 10;
+        double before = exact_volume(b);
+        ENTITY_LIST l = list_of({e});
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(c.major, c.minor, c.major, c.minor, 0, 0, 1), nullptr, e, e)))
+            << c.name;
+        ASSERT_TRUE(done(api_fix_blends(l))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_NEAR(before - exact_volume(b), expected, 1e-6 * expected) << c.name;
+        // At 12 stations: each contact on its own face and on the round's, the conic on the round.
+        Gathered h = gather(b);
+        TopoDS_Shape own[2], round;
+        for (int i = 0; i < h.faces.count(); ++i) {
+            NUMBER* m = number_of(h.faces[i]);
+            if (!m) round = kit::shape_of(h.faces[i]);
+            else if (m->value() == first || m->value() == second)
+                own[m->value() == first ? 0 : 1] = kit::shape_of(h.faces[i]);
+        }
+        ASSERT_FALSE(round.IsNull() || own[0].IsNull() || own[1].IsNull()) << c.name;
+        auto off = [](const gp_Pnt& p, const TopoDS_Shape& s) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), s);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        double worst = 0;
+        for (int j = 0; j < 12; ++j) {
+            double z = (j + 0.5) / 12 * 10;
+            gp_Pnt pa(a.X(), a.Y(), z), pb(bb.X(), bb.Y(), z);
+            worst = std::max({worst, off(pa, own[plane_first ? 0 : 1]), off(pb, own[plane_first ? 1 : 0]),
+                              off(pa, round), off(pb, round)});
+            for (int i = 0; i <= 4000; i += 500) worst = std::max(worst, off(gp_Pnt(conic[i].X(), conic[i].Y(), z), round));
+        }
+        EXPECT_LT(worst, 1e-7) << c.name;
+        std::printf("%s: removed %.9f, against %.9f; worst %.2e\n", c.name, before - exact_volume(b), expected, worst);
         api_delent(b);
     }
 }
@@ -4186,7 +4321,7 @@ TEST_F(Blends, PairFillsOnOpenCurvedPathsStopAtTheEnds) {
         RisingSpine spine(c.rise, r);
         const auto [worst, blends] = off_the_spine(b, spine, r);
         EXPECT_GE(blends, 1) << c.name;
-        EXPECT_LT(worst, 1e-6) << c.name;
+        EXPECT_LT(worst, 1e-7) << c.name;
         std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", c.name,
                     added, apart, worst, blends);
         api_delent(b);
@@ -4338,7 +4473,7 @@ TEST_F(Blends, PairRoundsBetweenSkewEdges) {
         EXPECT_LT(y1, 6 + 1e-5) << c.name;
         const auto [worst, blends] = off_the_spine(b, spine, c.r);
         EXPECT_GE(blends, 1) << c.name;
-        EXPECT_LT(worst, 1e-6) << c.name;
+        EXPECT_LT(worst, 1e-7) << c.name;
         std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", c.name,
                     added, apart, worst, blends);
         api_delent(b);
