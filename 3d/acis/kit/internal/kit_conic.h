@@ -14,7 +14,7 @@ namespace kit {
 // The round of one edge: at each station a rational quadratic from the contact on the first
 // face to the contact on the second, tangent to both, its apex where the tangents at the
 // contacts meet (on the edge between planes). A set-back is measured on its face, along the
-// circle on a cylinder. The set-backs change linearly from the edge's start to its end (its
+// circle on a cylinder, along the profile's trace on a face swept along a straight edge. The set-backs change linearly from the edge's start to its end (its
 // own way), in arc length on a curved edge; along a cylinder and round a closed curved edge
 // they are constant. With a radius the section is that circle's
 // arc and the set-backs follow from the faces' angle.
