@@ -14,7 +14,14 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
@@ -77,6 +84,8 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 14 && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
                  BRepAdaptor_Curve(e).GetType() != GeomAbs_Line && BRepAdaptor_Curve(e).GetType() != GeomAbs_Circle)
             out.push_back(i);  // the half aslant cylinder's half ellipse
+        else if (which == 15 && std::abs(a.X() - 10) + std::abs(b.X() - 10) + std::abs(a.Y() - 6) + std::abs(b.Y() - 6) < 1e-9)
+            out.push_back(i);  // the spline block's edge between its side x = 10 and the spline side
         else if (which == 4 && std::abs(a.Y()) + std::abs(b.Y()) + std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  std::abs(a.X() - b.X()) > 5)
             out.push_back(i);  // one top line of the rounded box
@@ -151,6 +160,24 @@ TopoDS_Shape half_aslant_cylinder() {
 // A boss of radius 4 on a plate whose top is the plane through the origin with normal
 // (0.2, -0.25, 1), the half y >= 0: the concave half ellipse at the boss's foot ends on the
 // wall y = 0.
+// A block elevated 10 from a profile whose top runs along a spline from (10, 6) through (7, 8)
+// and (3, 7.5) to (0, 6).
+TopoDS_Shape spline_block() {
+    Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, 4);
+    const gp_Pnt points[4] = {{10, 6, 0}, {7, 8, 0}, {3, 7.5, 0}, {0, 6, 0}};
+    for (int i = 0; i < 4; ++i) through->SetValue(i + 1, points[i]);
+    GeomAPI_Interpolate spline(through, Standard_False, 1e-9);
+    spline.Perform();
+    BRepBuilderAPI_MakeWire w;
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(spline.Curve())).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+    return BRepBuilderAPI_Copy(
+               BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+        .Shape();
+}
+
 TopoDS_Shape half_boss() {
     TopoDS_Face f = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0.2, -0.25, 1)), -60, 60, -60, 60).Face();
     TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, 100)).Solid();
@@ -243,6 +270,9 @@ const Case cases[] = {
     // Set-backs 3 and 1.5 at the origin, the section turned 0.4 about its centre (its area
     // worked out in the tests); the kernel's round 3.
     {box, 3, 3, 1.5, 1, Kind::turned, 7.9552937545},
+    // The spline block's edge between the side x = 10 (its first face) and the spline side:
+    // set-backs 1.5 and 0.8 (the section worked out in the tests); the kernel's round 1.5.
+    {spline_block, 15, 1.5, 0.8, 1, Kind::ellipse, 1.2451170},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -548,3 +578,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-half-boss-ellipse/layer")->Arg(24)->
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-half-boss-ellipse/occt")->Arg(24)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-ellipse/layer")->Arg(25)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-ellipse/occt")->Arg(25)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-side-ellipse/layer")->Arg(26)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-side-ellipse/occt")->Arg(26)->Unit(benchmark::kMillisecond)->Repetitions(5);
