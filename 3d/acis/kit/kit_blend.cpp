@@ -65,7 +65,8 @@ int BLEND_MARK_TYPE = -1;
 restore_def* BLEND_MARK_subclasses = nullptr;
 constexpr int BLEND_MARK_LEVEL = 2;
 
-// conic: set-backs along the sequence, law on the first face, a to b on the second.
+// conic: set-backs along the sequence, law on the first face, a to b on the second; turned:
+// the same, its elliptic section turned.
 // pair: a round between two faces meeting at no edge, kept on the body.
 enum class Blend : int {
     round = 1,
@@ -75,7 +76,8 @@ enum class Blend : int {
     vertex = 5,
     instruction = 6,
     conic = 7,
-    pair = 8
+    pair = 8,
+    turned = 9
 };
 
 // A pending blend on an edge.
@@ -115,6 +117,8 @@ class BLEND_MARK : public ATTRIB {
                 write_int(kinds[k]);
                 for (int j = 0; j < 3; ++j) write_real(at[k][j]);
             }
+        if (kind == Blend::turned)
+            for (double t : turn) write_real(t);
         save_end(list);
     }
     void restore() {
@@ -135,6 +139,8 @@ class BLEND_MARK : public ATTRIB {
                 kinds[k] = read_int();
                 for (double& c : at[k]) c = read_real();
             }
+        if (kind == Blend::turned)
+            for (double& t : turn) t = read_real();
     }
     void take(const BLEND_MARK& o) {
         kind = o.kind;
@@ -148,6 +154,7 @@ class BLEND_MARK : public ATTRIB {
         for (int k = 0; k < 2; ++k) {
             kinds[k] = o.kinds[k];
             for (int j = 0; j < 3; ++j) at[k][j] = o.at[k][j];
+            turn[k] = o.turn[k];
         }
     }
 
@@ -162,6 +169,7 @@ class BLEND_MARK : public ATTRIB {
     // its convexity in b, its help point in start.
     int kinds[2] = {0, 0};
     double at[2][3] = {{0, 0, 0}, {0, 0, 0}};
+    double turn[2] = {0, 0};  // a turned section's turn at the sequence's start and end
 
   protected:
     ~BLEND_MARK() override { check_destroy(); }
@@ -1294,7 +1302,7 @@ outcome set_linear(const char* name, ENTITY_LIST& list, double r0, double r1, ED
 }
 // Set-backs changing linearly along the sequence: on the first face, on the second.
 outcome set_conic(const char* name, ENTITY_LIST& list, std::pair<double, double> d1, std::pair<double, double> d2,
-                  EDGE* first) {
+                  EDGE* first, std::pair<double, double> turn = {0, 0}) {
     if (!(d1.first > 0) || !(d1.second > 0) || !(d2.first > 0) || !(d2.second > 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
     std::vector<EDGE*> edges;
     BODY* body = nullptr;
@@ -1302,7 +1310,9 @@ outcome set_conic(const char* name, ENTITY_LIST& list, std::pair<double, double>
     if (!edges_of(list, edges, body) || (first && list.lookup(first) < 0)) return kit::fail(KIT_BAD_ARGUMENT, name);
     gp_Pnt start = sequence_start(body, edges, first ? first : edges.front());
     return set_marks(name, list, [&](BLEND_MARK& m) {
-        m.kind = Blend::conic;
+        m.kind = turn.first != 0 || turn.second != 0 ? Blend::turned : Blend::conic;
+        m.turn[0] = turn.first;
+        m.turn[1] = turn.second;
         m.law = {{0.0, d1.first}, {1.0, d1.second}};
         m.a = d2.first;
         m.b = d2.second;
@@ -1323,8 +1333,8 @@ outcome api_set_abh_blends(ENTITY_LIST& edges, var_radius* radius, var_radius* s
     switch (radius->law()) {
     case var_radius::kind::rot_ellipse: {
         const double* e = radius->ellipse;
-        if (e[4] != 0 || e[5] != 0) return kit::fail(KIT_BLEND_ELLIPSE, name);
-        return set_conic(name, edges, {e[0], e[2]}, {e[1], e[3]}, first);
+        if (!std::isfinite(e[4]) || !std::isfinite(e[5])) return kit::fail(KIT_BAD_ARGUMENT, name);
+        return set_conic(name, edges, {e[0], e[2]}, {e[1], e[3]}, first, {e[4], e[5]});
     }
     case var_radius::kind::two_ends:
         if (second && second->law() != var_radius::kind::two_ends) return kit::fail(KIT_BAD_ARGUMENT, name);
@@ -1498,7 +1508,8 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         std::vector<EDGE*> rounds, chamfers, conics;
         for (EDGE* e : edges) {
             Blend k = mark_of(e)->kind;
-            (k == Blend::chamfer ? chamfers : k == Blend::conic ? conics : rounds).push_back(e);
+            bool conic = k == Blend::conic || k == Blend::turned;
+            (k == Blend::chamfer ? chamfers : conic ? conics : rounds).push_back(e);
         }
         std::set<const void*> round_set;
         for (EDGE* e : rounds) round_set.insert(edge_shape(e).TShape().get());
@@ -1561,7 +1572,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             for (EDGE* e : conics) {
                 TopExp::MapShapes(edge_shape(e), TopAbs_VERTEX, ends);
                 own.Add(edge_shape(e));
-                sections = sections && (mark_of(e)->kind == Blend::conic || alone.count(e) > 0);
+                sections = sections && (mark_of(e)->kind == Blend::conic || mark_of(e)->kind == Blend::turned || alone.count(e) > 0);
             }
             auto reaches = [&](const TopoDS_Shape& edge) {
                 for (TopExp_Explorer x(edge, TopAbs_VERTEX); x.More(); x.Next())
@@ -1677,7 +1688,8 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
                 for (const Step& s : chain_of(shape, r.edge)) {
                     if (s.edge.IsSame(r.edge)) continue;
-                    if (m.kind == Blend::conic && mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
+                    bool conic = m.kind == Blend::conic || m.kind == Blend::turned;
+                    if (conic && mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
                         return kit::fail(KIT_BLEND_ELLIPSE, name);  // a sequence of several edges
                     for (int k = 0; k < 2; ++k)
                         for (TopExp_Explorer x(s.edge, TopAbs_VERTEX); x.More(); x.Next())
@@ -1709,6 +1721,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                         double t = (k == 1) != reversed ? 1 : 0;
                         r.d1[k] = law_value(m.law, t);
                         r.d2[k] = m.a + t * (m.b - m.a);
+                        r.turn[k] = m.turn[0] + t * (m.turn[1] - m.turn[0]);
                     }
                 }
                 TopoDS_Shape ie = again(r.edge), iface = again(r.first);

@@ -39,8 +39,10 @@ bs2_curve rad_fcn_from_bs3_curve(bs3_curve drawn);
 
 var_radius* var_rad_fixed_width(double width);
 // The elliptic section's semi-axes lie on the edge's first face (major) and second face
-// (minor) in the body's face order; a turned section (a rotation other than zero) is refused
-// when fixed.
+// (minor) in the body's face order. A rotation (radians) turns the section about its centre
+// from the first face toward the second, then moves it to touch both faces again; a turned
+// section is made on one straight edge between planes with constant values, and refused when
+// fixed elsewhere.
 var_radius* var_rad_rot_ellipse(double start_major, double start_minor, double end_major, double end_minor,
                                 double start_rot, double end_rot, logical calibrated);
 var_radius* var_rad_two_ends(double start_radius, double end_radius);

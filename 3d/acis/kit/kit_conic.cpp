@@ -60,6 +60,11 @@
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BezierCurve.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <Geom_Plane.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopExp.hxx>
@@ -152,7 +157,7 @@ bool corner_at(const TopoDS_Face& f1, const TopoDS_Face& f2, const gp_Pnt& p, co
 }
 
 // The closed section at p: to the first contact, the conic, back from the second contact.
-TopoDS_Wire section(const gp_Pnt& p, const Corner& c, double d1, double d2) {
+TopoDS_Wire section(const gp_Pnt& p, const Corner& c, double d1, double d2, double weight) {
     gp_Pnt a = p.Translated(d1 * c.u1), b = p.Translated(d2 * c.u2);
     TColgp_Array1OfPnt poles(1, 3);
     poles(1) = a;
@@ -160,7 +165,7 @@ TopoDS_Wire section(const gp_Pnt& p, const Corner& c, double d1, double d2) {
     poles(3) = b;
     TColStd_Array1OfReal weights(1, 3);
     weights(1) = 1;
-    weights(2) = std::sin(c.theta / 2);
+    weights(2) = weight;
     weights(3) = 1;
     BRepBuilderAPI_MakeWire w;
     w.Add(BRepBuilderAPI_MakeEdge(p, a).Edge());
@@ -173,6 +178,53 @@ TopoDS_Wire section(const gp_Pnt& p, const Corner& c, double d1, double d2) {
 gp_Pnt within(const gp_Pnt& p, const Corner& c, double d1, double d2) {
     return p.Translated(0.15 * (d1 * c.u1 + d2 * c.u2));
 }
+
+// The section turned by an angle: the ellipse of the unturned section (set-backs d1, d2,
+// apex at the corner) turned about its centre from the first face toward the second, then
+// moved to touch both faces again. d1, d2 and the weight become the turned section's; false
+// where it no longer touches them in front of the corner.
+bool turned_section(double theta, double turn, double& d1, double& d2, double& weight) {
+    // In the section plane: x along the first face, the second face along (cos, sin) theta.
+    const double w = std::sin(theta / 2);
+    const double p0[2] = {d1, 0}, p2[2] = {d2 * std::cos(theta), d2 * std::sin(theta)};
+    const double mid[2] = {0.5 * (p0[0] + p2[0]), 0.5 * (p0[1] + p2[1])};
+    // The conic's centre and two conjugate semi-diameters: C + cos t E + sin t F.
+    const double k = w * w / (1 - w * w);
+    const double centre[2] = {mid[0] * (1 + k), mid[1] * (1 + k)};
+    const double s = std::sqrt(1 - w * w);
+    double e[2] = {(mid[0] - centre[0]) / w, (mid[1] - centre[1]) / w};
+    double f[2] = {(p2[0] - p0[0]) / (2 * s), (p2[1] - p0[1]) / (2 * s)};
+    const double cr = std::cos(turn), sr = std::sin(turn);
+    for (double* v : {e, f}) {
+        double x = v[0], y = v[1];
+        v[0] = cr * x - sr * y;
+        v[1] = sr * x + cr * y;
+    }
+    // Inward normals of the two faces; the ellipse reaches h = |S^T m| along each.
+    const double m[2][2] = {{0, 1}, {std::sin(theta), -std::cos(theta)}};
+    double st[2][2], h[2];
+    for (int i = 0; i < 2; ++i) {
+        st[i][0] = e[0] * m[i][0] + e[1] * m[i][1];
+        st[i][1] = f[0] * m[i][0] + f[1] * m[i][1];
+        h[i] = std::hypot(st[i][0], st[i][1]);
+        if (!(h[i] > 0)) return false;
+    }
+    const double c[2] = {(h[1] + std::cos(theta) * h[0]) / std::sin(theta), h[0]};
+    double t[2], q[2][2];
+    for (int i = 0; i < 2; ++i) {
+        double a = -st[i][0] / h[i], b = -st[i][1] / h[i];
+        t[i] = std::atan2(b, a);
+        q[i][0] = c[0] + a * e[0] + b * f[0];
+        q[i][1] = c[1] + a * e[1] + b * f[1];
+    }
+    double span = std::remainder(t[1] - t[0], 2 * M_PI);
+    d1 = q[0][0];
+    d2 = q[1][0] * std::cos(theta) + q[1][1] * std::sin(theta);
+    weight = std::cos(std::abs(span) / 2);
+    return d1 > 0 && d2 > 0 && weight > 1e-9 && weight < 1;
+}
+
+bool turned(const kit::ConicRound& r) { return r.turn[0] != 0 || r.turn[1] != 0; }
 
 // One side of a straight edge's constant section: the contact, the tangent there away from
 // the edge, and the face's leg from the edge's point p to the contact.
@@ -187,6 +239,35 @@ bool leg_on(const BRepAdaptor_Surface& s, const gp_Pnt& p, const gp_Vec& u, doub
         leg.contact = p.Translated(d * u);
         leg.away = u;
         leg.edge = BRepBuilderAPI_MakeEdge(p, leg.contact).Edge();
+        return true;
+    }
+    if (s.GetType() == GeomAbs_SurfaceOfExtrusion) {
+        // The face's trace in the plane square to its direction: its profile carried there,
+        // the contact the set-back along it.
+        Handle(Geom_Surface) g = BRep_Tool::Surface(s.Face());
+        if (auto trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(g)) g = trimmed->BasisSurface();
+        auto swept = Handle(Geom_SurfaceOfLinearExtrusion)::DownCast(g);
+        if (swept.IsNull()) return false;
+        gp_Dir along = swept->Direction();
+        Handle(Geom_Curve) trace = GeomProjLib::ProjectOnPlane(swept->BasisCurve(), new Geom_Plane(p, along), along, Standard_True);
+        if (trace.IsNull()) return false;
+        GeomAPI_ProjectPointOnCurve at(p, trace);
+        if (at.NbPoints() == 0 || at.LowerDistance() > 1e-7) return false;
+        double u0 = at.LowerDistanceParameter();
+        gp_Pnt q;
+        gp_Vec d1;
+        trace->D1(u0, q, d1);
+        double sign = d1.Dot(u) > 0 ? 1 : -1;
+        GeomAdaptor_Curve curve(trace);
+        GCPnts_AbscissaPoint step(1e-12, curve, sign * d, u0);
+        if (!step.IsDone()) return false;
+        double u1 = step.Parameter();
+        if (u1 < trace->FirstParameter() - 1e-12 || u1 > trace->LastParameter() + 1e-12) return false;
+        trace->D1(u1, leg.contact, d1);
+        if (!(d1.Magnitude() > 0)) return false;
+        leg.away = d1.Normalized() * sign;
+        TopoDS_Edge piece = BRepBuilderAPI_MakeEdge(trace, std::min(u0, u1), std::max(u0, u1)).Edge();
+        leg.edge = sign > 0 ? piece : TopoDS::Edge(piece.Reversed());
         return true;
     }
     if (s.GetType() != GeomAbs_Cylinder) return false;
@@ -259,6 +340,8 @@ int ruled_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     t /= length;
     for (const BRepAdaptor_Surface& f : s) {
         if (f.GetType() == GeomAbs_Plane) continue;
+        // A surface swept along the edge: its profile's trace the same all along.
+        if (f.GetType() == GeomAbs_SurfaceOfExtrusion && gp_Vec(f.Direction()).IsParallel(t, 1e-9)) continue;
         if (f.GetType() != GeomAbs_Cylinder || !f.Cylinder().Axis().IsParallel(gp_Ax1(c.Value(a), t), 1e-9))
             return KIT_BLEND_ELLIPSE;
     }
@@ -324,11 +407,23 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     double reach = std::max({d1[0], d1[1], d2[0], d2[1], r.radius});
     if (!(reach > 0)) return KIT_BLEND_TWO_SIDED;
     Corner k;
+    double weight = 0;
     if (c.GetType() == GeomAbs_Line) {
-        if (s1.GetType() != GeomAbs_Plane || s2.GetType() != GeomAbs_Plane)
-            return ruled_tool(body, vertex_faces, r, f1, f2, d1, d2, reach, tool, convex);
+        bool planes = s1.GetType() == GeomAbs_Plane && s2.GetType() == GeomAbs_Plane;
+        if (turned(r) && (!planes || r.turn[0] != r.turn[1] || d1[0] != d1[1] || d2[0] != d2[1]))
+            return KIT_BLEND_ELLIPSE;
+        if (!planes) return ruled_tool(body, vertex_faces, r, f1, f2, d1, d2, reach, tool, convex);
         if (!corner_at(f1, f2, c.Value(0.5 * (a + b)), t0, reach, k)) return KIT_BLEND_ELLIPSE;
-    } else if (c.GetType() == GeomAbs_Circle) {
+        weight = std::sin(k.theta / 2);
+        if (turned(r)) {
+            if (!turned_section(k.theta, r.turn[0], d1[0], d2[0], weight)) return KIT_BLEND_TWO_SIDED;
+            d1[1] = d1[0];
+            d2[1] = d2[0];
+            reach = std::max(d1[0], d2[0]);
+        }
+    } else if (turned(r))
+        return KIT_BLEND_ELLIPSE;
+    else if (c.GetType() == GeomAbs_Circle) {
         // A whole circle between surfaces of revolution about its axis with straight meridians.
         gp_Ax1 axis = c.Circle().Axis();
         if (!TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge)) || r.stop[0] || r.stop[1])
@@ -349,6 +444,7 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     } else
         return KIT_BLEND_ELLIPSE;
     if (r.radius > 0) d1[0] = d1[1] = d2[0] = d2[1] = r.radius / std::tan(k.theta / 2);
+    if (!turned(r)) weight = std::sin(k.theta / 2);
     convex = k.convex;
     // Every contact inside its face: none past the face's far boundary.
     for (double f : {1e-3, 0.5, 1 - 1e-3}) {
@@ -361,7 +457,7 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
             return KIT_BLEND_TWO_SIDED;
     }
     if (c.GetType() == GeomAbs_Circle) {
-        TopoDS_Face face = BRepBuilderAPI_MakeFace(section(p0, k, d1[0], d2[0]), Standard_True).Face();
+        TopoDS_Face face = BRepBuilderAPI_MakeFace(section(p0, k, d1[0], d2[0], weight), Standard_True).Face();
         BRepPrimAPI_MakeRevol revol(face, c.Circle().Axis(), 2 * M_PI);
         if (!revol.IsDone()) return KIT_BLEND_FAILED;
         tool = revol.Shape();
@@ -383,11 +479,11 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
                 BRepClass3d_SolidClassifier in(body, x, 1e-9);
                 if (in.State() != TopAbs_OUT) return KIT_BLEND_TWO_SIDED;
             }
-            if (end == 0) loft.AddWire(section(q, k, d1[0], d2[0]));
-            loft.AddWire(section(p, k, d1[end], d2[end]));
-            if (end == 1) loft.AddWire(section(q, k, d1[1], d2[1]));
+            if (end == 0) loft.AddWire(section(q, k, d1[0], d2[0], weight));
+            loft.AddWire(section(p, k, d1[end], d2[end], weight));
+            if (end == 1) loft.AddWire(section(q, k, d1[1], d2[1], weight));
         } else
-            loft.AddWire(section(p, k, d1[end], d2[end]));
+            loft.AddWire(section(p, k, d1[end], d2[end], weight));
     }
     loft.Build();
     if (!loft.IsDone()) return KIT_BLEND_FAILED;
@@ -850,7 +946,7 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
         bool convex = true;
         TopoDS_Face f2;
         int e = round_tool(body, edge_faces, vertex_faces, r, tool, convex);
-        if (e == KIT_BLEND_ELLIPSE && curved(edge_faces, r, f2)) {
+        if (e == KIT_BLEND_ELLIPSE && !turned(r) && curved(edge_faces, r, f2)) {
             later.push_back(&r);
             continue;
         }

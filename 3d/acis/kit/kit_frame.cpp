@@ -45,9 +45,10 @@ const ErrorText error_table[] = {
      "part of a tangent chain is rounded alone only as runs of consecutive edges, each law on one run, the chain's "
      "other edges carrying no blend, or as one straight edge between planes or one circle between coaxial faces"},
     {KIT_BLEND_ELLIPSE,
-     "elliptic and two-sided blends are made on one straight edge between planes or cylinders along it, one circle "
-     "between coaxial faces or curves between planes and cylinders (ending on planes where concave, set-backs "
-     "constant round a closed one), untouched at their ends by other such blends, with an unturned section"},
+     "elliptic and two-sided blends are made on one straight edge between planes, cylinders along it or faces swept "
+     "along it, one circle between coaxial faces or curves between planes and cylinders (ending on planes where "
+     "concave, set-backs constant round a closed one), untouched at their ends by other such blends, with an "
+     "unturned section or one turned the same all along a straight edge between planes"},
     {KIT_BLEND_TWO_SIDED, "a set-back runs past a face of the edge, or the blend's end meets the body"},
     {KIT_BLEND_FAILED, "the blends could not be made"},
     {KIT_NO_PENDING_BLEND, "no pending blend to fix"},

@@ -1151,8 +1151,9 @@ class Sequences : public Suite {
 
 // The radius kinds on one box edge: fixed width, two equal sides (the linear round), the
 // rotational ellipse and two different sides (set-backs on the edge's first face in the body's
-// order, then on the other, measured as the strip each face loses), and a turned ellipse the kit
-// refuses: 444, the kit's text under the call's name, the piece as it was.
+// order, then on the other, measured as the strip each face loses), and an ellipse whose turn
+// changes along the edge, which the kit's fix refuses: 444, the kit's text under the call's
+// name, the piece as it was.
 TEST_F(Sequences, RadiusKinds)
 {
     const double V = 24000;
@@ -1197,7 +1198,7 @@ TEST_F(Sequences, RadiusKinds)
         if (k.debut == 0) {
             EXPECT_EQ(n, -1) << k.genre;
             EXPECT_EQ(script().erreurs, std::vector<int>{444});
-            EXPECT_NE(sortie().find("api_set_abh_blends()"), std::string::npos) << sortie();
+            EXPECT_NE(sortie().find("api_fix_blends()"), std::string::npos) << sortie();
             EXPECT_EQ(piece_entiere(), avant) << k.genre;
             continue;
         }

@@ -14,7 +14,14 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
@@ -77,6 +84,8 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 14 && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
                  BRepAdaptor_Curve(e).GetType() != GeomAbs_Line && BRepAdaptor_Curve(e).GetType() != GeomAbs_Circle)
             out.push_back(i);  // the half aslant cylinder's half ellipse
+        else if (which == 15 && std::abs(a.X() - 10) + std::abs(b.X() - 10) + std::abs(a.Y() - 6) + std::abs(b.Y() - 6) < 1e-9)
+            out.push_back(i);  // the spline block's edge between its side x = 10 and the spline side
         else if (which == 4 && std::abs(a.Y()) + std::abs(b.Y()) + std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  std::abs(a.X() - b.X()) > 5)
             out.push_back(i);  // one top line of the rounded box
@@ -98,7 +107,7 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         } else if (which == 16 && (a.Distance(gp_Pnt(0, 0, 10)) + b.Distance(gp_Pnt(7, 0, 10)) < 1e-9 ||
                                    a.Distance(gp_Pnt(0, 0, 0)) + b.Distance(gp_Pnt(0, 0, 10)) < 1e-9)) {
             out.push_back(i);  // the rounded corner's first top line and the vertical edge at the origin
-        } else if (which == 15 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+        } else if (which == 17 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                    BRepAdaptor_Curve(e).GetType() == GeomAbs_Line &&
                    (std::max(a.Y(), b.Y()) < 1e-9 || std::min(a.X(), b.X()) > 10 - 1e-9 ||
                     std::min(a.Y(), b.Y()) > 10 - 1e-9))
@@ -158,6 +167,24 @@ TopoDS_Shape half_aslant_cylinder() {
 // A boss of radius 4 on a plate whose top is the plane through the origin with normal
 // (0.2, -0.25, 1), the half y >= 0: the concave half ellipse at the boss's foot ends on the
 // wall y = 0.
+// A block elevated 10 from a profile whose top runs along a spline from (10, 6) through (7, 8)
+// and (3, 7.5) to (0, 6).
+TopoDS_Shape spline_block() {
+    Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, 4);
+    const gp_Pnt points[4] = {{10, 6, 0}, {7, 8, 0}, {3, 7.5, 0}, {0, 6, 0}};
+    for (int i = 0; i < 4; ++i) through->SetValue(i + 1, points[i]);
+    GeomAPI_Interpolate spline(through, Standard_False, 1e-9);
+    spline.Perform();
+    BRepBuilderAPI_MakeWire w;
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(spline.Curve())).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+    return BRepBuilderAPI_Copy(
+               BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+        .Shape();
+}
+
 TopoDS_Shape half_boss() {
     TopoDS_Face f = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0.2, -0.25, 1)), -60, 60, -60, 60).Face();
     TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, 100)).Solid();
@@ -178,7 +205,7 @@ TopoDS_Shape drum() {
 
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
-    runs_apart, between_rounds, conic_beside, law_apart, alone_beside
+    runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned
 };
 
 struct Case {
@@ -250,18 +277,26 @@ const Case cases[] = {
     // One radius 0.8 to 1.5 over the rounded box's top lines y = 0, x = 10 and y = 10 taken
     // together (18 long), the arcs and the line x = 0 left; the kernel's 0.8 to 1.5 over the
     // whole chain.
-    {rounded_box, 15, 0.8, 1.5, 3, Kind::law_apart, quarter * 18 * (0.8 * 0.8 + 0.8 * 1.5 + 1.5 * 1.5) / 3, true},
+    {rounded_box, 17, 0.8, 1.5, 3, Kind::law_apart, quarter * 18 * (0.8 * 0.8 + 0.8 * 1.5 + 1.5 * 1.5) / 3, true},
     // The rounded corner's first top line alone, a round 1.2 stopping at its smooth vertex, and a
     // round 0.8 of the vertical edge at the origin meeting it there (their overlap worked out in
     // the tests); the kernel's rounds 1.2 of the whole top chain and of that edge.
     {rounded_corner, 16, 1.2, 0.8, 2, Kind::alone_beside, 3.448608006, true},
+    // Set-backs 3 and 1.5 at the origin, the section turned 0.4 about its centre (its area
+    // worked out in the tests); the kernel's round 3.
+    {box, 3, 3, 1.5, 1, Kind::turned, 7.9552937545},
+    // The spline block's edge between the side x = 10 (its first face) and the spline side:
+    // set-backs 1.5 and 0.8 (the section worked out in the tests); the kernel's round 1.5.
+    {spline_block, 15, 1.5, 0.8, 1, Kind::ellipse, 1.2451170},
 };
 
 // The kit's call that sets the case's blends on the list.
 outcome set_case(const Case& c, ENTITY_LIST& list) {
     switch (c.kind) {
-    case Kind::ellipse: {
-        var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, 0, 0, 1);
+    case Kind::ellipse:
+    case Kind::turned: {
+        double turn = c.kind == Kind::turned ? 0.4 : 0;
+        var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, turn, turn, 1);
         outcome o = api_set_abh_blends(list, r, nullptr, nullptr, nullptr, nullptr, nullptr);
         delete r;
         return o;
@@ -481,7 +516,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         std::vector<int> which = edge_indices(shape, c.which);
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
-        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::stepped ||
+        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::turned || c.kind == Kind::stepped ||
                         c.kind == Kind::two_constant || c.kind == Kind::mixed_width || c.kind == Kind::runs_apart ||
                         c.kind == Kind::between_rounds || c.kind == Kind::conic_beside || c.kind == Kind::alone_beside;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
@@ -580,3 +615,7 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-law-over-runs-apart/layer")->Arg(25)
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-law-over-runs-apart/occt")->Arg(25)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-alone-beside-round/layer")->Arg(26)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-alone-beside-round/occt")->Arg(26)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-ellipse/layer")->Arg(27)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-ellipse/occt")->Arg(27)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-side-ellipse/layer")->Arg(28)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-side-ellipse/occt")->Arg(28)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -14,7 +14,7 @@ namespace kit {
 // The round of one edge: at each station a rational quadratic from the contact on the first
 // face to the contact on the second, tangent to both, its apex where the tangents at the
 // contacts meet (on the edge between planes). A set-back is measured on its face, along the
-// circle on a cylinder. The set-backs change linearly from the edge's start to its end (its
+// circle on a cylinder, along the profile's trace on a face swept along a straight edge. The set-backs change linearly from the edge's start to its end (its
 // own way), in arc length on a curved edge; along a cylinder and round a closed curved edge
 // they are constant. With a radius the section is that circle's
 // arc and the set-backs follow from the faces' angle.
@@ -24,6 +24,10 @@ struct ConicRound {
     double d1[2] = {0, 0}; // at the edge's start and end
     double d2[2] = {0, 0};
     double radius = 0;     // > 0: a circular section of this radius
+    // The elliptic section turned about its centre by these angles (radians, from the first
+    // face toward the second) at the start and the end, and moved to touch both faces again;
+    // on one straight edge between planes, constant along it.
+    double turn[2] = {0, 0};
     bool stop[2] = {false, false};  // the round ends in the section plane at that vertex
 };
 

@@ -21,6 +21,7 @@
 #include <Geom_Ellipse.hxx>
 #include <Geom_OffsetCurve.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -61,6 +62,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <tuple>
 #include <string>
 
@@ -761,7 +763,7 @@ TEST_F(Blends, RefusedLawsGiveTheirErrorAndLeaveTheBody) {
         var_radius* second;
         int error;
     } cases[] = {
-        {"turned ellipse", var_rad_rot_ellipse(2, 1, 2, 1, 0.3, 0, 1), nullptr, KIT_BLEND_ELLIPSE},
+        {"a turn of no number", var_rad_rot_ellipse(2, 1, 2, 1, std::nan(""), 0, 1), nullptr, KIT_BAD_ARGUMENT},
         {"two sides, one end nothing", var_rad_two_ends(1, 2), var_rad_two_ends(0, 3), KIT_BAD_ARGUMENT},
         {"no law", nullptr, nullptr, KIT_BAD_ARGUMENT},
     };
@@ -942,6 +944,327 @@ TEST_F(Blends, ConicRoundsHaveTheirClosedFormAndSetBacks) {
         EXPECT_NEAR(area[1] - lost[1], c.length * (c.d2[0] + c.d2[1]) / 2, 1e-9 * area[1]) << c.name;
         std::printf("%s: volume error %.2e\n", c.name,
                     (exact_volume(b) - before) * c.sign - expected);
+        api_delent(b);
+    }
+}
+
+// The turned elliptic section worked out by sampling: the unturned conic (set-backs a on the
+// first face, b on the second, apex at the corner) closed into its whole ellipse, turned by
+// phi about the centroid of what it encloses, moved until it touches both faces, its contacts
+// found by search along it and the area between the corner and the near arc summed by
+// polygon. In the section plane the first face runs along (1, 0), the second along (cos,
+// sin) theta.
+struct TurnedSection {
+    double d1 = 0, d2 = 0, area = 0;
+    std::vector<std::pair<double, double>> arc;  // from the first contact to the second
+};
+
+TurnedSection turned_by_sampling(double theta, double a, double b, double phi) {
+    const double w = std::sin(theta / 2), p2[2] = {b * std::cos(theta), b * std::sin(theta)};
+    // s in [0, 1): the conic itself; [1, 2): the rest of the ellipse back to its start.
+    auto unturned = [&](double s) {
+        double t = s < 1 ? s : 2 - s, k = s < 1 ? w : -w;
+        double u = (1 - t) * (1 - t), v = 2 * k * t * (1 - t), z = t * t, d = u + v + z;
+        return std::pair<double, double>{(u * a + z * p2[0]) / d, z * p2[1] / d};
+    };
+    const int n = 400000;
+    double area2 = 0, cx = 0, cy = 0;
+    for (int i = 0; i < n; ++i) {
+        auto [x0, y0] = unturned(2.0 * i / n);
+        auto [x1, y1] = unturned(2.0 * (i + 1) / n);
+        double c = x0 * y1 - x1 * y0;
+        area2 += c;
+        cx += (x0 + x1) * c;
+        cy += (y0 + y1) * c;
+    }
+    cx /= 3 * area2;
+    cy /= 3 * area2;
+    double tx = 0, ty = 0;
+    auto at = [&](double s) {
+        auto [x, y] = unturned(s);
+        x -= cx;
+        y -= cy;
+        return std::pair<double, double>{cx + std::cos(phi) * x - std::sin(phi) * y + tx,
+                                         cy + std::sin(phi) * x + std::cos(phi) * y + ty};
+    };
+    const double m[2][2] = {{0, 1}, {std::sin(theta), -std::cos(theta)}};  // into the corner
+    auto reach = [&](int i, double s) {
+        auto [x, y] = at(std::fmod(s + 4, 2));
+        return m[i][0] * x + m[i][1] * y;
+    };
+    double contact[2], low[2];
+    for (int i = 0; i < 2; ++i) {
+        int best = 0;
+        for (int j = 1; j < 20000; ++j)
+            if (reach(i, 2.0 * j / 20000) < reach(i, 2.0 * best / 20000)) best = j;
+        double lo = 2.0 * (best - 1) / 20000, hi = 2.0 * (best + 1) / 20000;
+        for (int it = 0; it < 200; ++it) {
+            double l = lo + (hi - lo) / 3, r = hi - (hi - lo) / 3;
+            if (reach(i, l) < reach(i, r)) hi = r;
+            else lo = l;
+        }
+        contact[i] = std::fmod(0.5 * (lo + hi) + 4, 2);
+        low[i] = reach(i, contact[i]);
+    }
+    // Moved so that it touches both faces: m . shift = -low for each.
+    double det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+    tx = (-low[0] * m[1][1] + low[1] * m[0][1]) / det;
+    ty = (-m[0][0] * low[1] + m[1][0] * low[0]) / det;
+    // The near arc: of the two ways from contact to contact, the one nearer the corner.
+    double way = std::fmod(contact[1] - contact[0] + 4, 2);
+    auto [mx, my] = at(std::fmod(contact[0] + way / 2, 2));
+    auto [ox, oy] = at(std::fmod(contact[0] + way / 2 + 1, 2));
+    double span = mx * mx + my * my < ox * ox + oy * oy ? way : way - 2;
+    TurnedSection out;
+    double sum = 0;
+    std::pair<double, double> last{0, 0};
+    for (int i = 0; i <= n; ++i) {
+        auto q = at(std::fmod(contact[0] + span * i / n + 4, 2));
+        if (i % (n / 40) == 0) out.arc.push_back(q);
+        sum += last.first * q.second - q.first * last.second;
+        last = q;
+    }
+    out.area = std::abs(sum) / 2;
+    out.d1 = out.arc.front().first;
+    out.d2 = out.arc.back().first * std::cos(theta) + out.arc.back().second * std::sin(theta);
+    return out;
+}
+
+TEST_F(Blends, ConicRoundsWithATurnedSectionHaveItsAreaSetBacksAndFace) {
+    const double c60 = std::cos(M_PI / 3), s60 = std::sin(M_PI / 3);
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+        gp_Pnt from, to;    // the edge
+        double sign;        // -1: the round removes its region, +1 adds it
+        double major, minor, turn;
+    } cases[] = {
+        {"box", [] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, {0, 0, 0}, {0, 0, 30}, -1, 3, 1.5, 0.4},
+        {"box, turned back", [] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, {0, 0, 0}, {0, 0, 30}, -1, 3, 1.5,
+         -0.5},
+        {"box, a right angle", [] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, {10, 20, 0}, {10, 20, 30}, -1,
+         2, 1, M_PI / 2},
+        {"wedge 60", [&] { return prism_over({{0, 0}, {10, 0}, {10 * c60, 10 * s60}}, 10); }, {0, 0, 0}, {0, 0, 10}, -1,
+         2, 1, 0.3},
+        {"wedge 120", [&] { return prism_over({{0, 0}, {10, 0}, {-10 * c60, 10 * s60}}, 10); }, {0, 0, 0},
+         {0, 0, 10}, -1, 2, 1.2, 0.6},
+        {"L-block, inner edge", [] { return prism_over({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, 8); },
+         {4, 4, 0}, {4, 4, 8}, +1, 2, 1, 0.35},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.make());
+        number_faces(b);
+        EDGE* e = edge_between(b, c.from, c.to);
+        ASSERT_TRUE(e) << c.name;
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        Gathered g = gather(b);
+        int i0 = g.faces.lookup(faces[0]), i1 = g.faces.lookup(faces[1]);
+        int first = std::min(i0, i1) + 1, second = std::max(i0, i1) + 1;
+        // The section plane's frame: along the first face, square to it toward the second.
+        gp_Vec t(c.from, c.to);
+        double length = t.Magnitude();
+        t /= length;
+        gp_Vec u[2];
+        for (int k = 0; k < 2; ++k) {
+            GProp_GProps p;
+            BRepGProp::SurfaceProperties(kit::shape_of(g.faces[(k ? second : first) - 1]), p);
+            gp_Vec v(c.from, p.CentreOfMass());
+            u[k] = (v - t * v.Dot(t)).Normalized();
+        }
+        double theta = u[0].Angle(u[1]);
+        gp_Vec y = (u[1] - u[0] * u[1].Dot(u[0])).Normalized();
+        TurnedSection s = turned_by_sampling(theta, c.major, c.minor, c.turn);
+        double before = exact_volume(b);
+        std::size_t numbered = g.faces.count();
+        ENTITY_LIST l = list_of({e});
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(c.major, c.minor, c.major, c.minor, c.turn, c.turn, 1),
+                                  nullptr, e, e)))
+            << c.name;
+        ASSERT_TRUE(done(api_fix_blends(l))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_NEAR((exact_volume(b) - before) * c.sign, s.area * length, 1e-7 * s.area * length) << c.name;
+        // At 12 stations: each set-back on its own face, the sampled arc on the round's face.
+        Gathered h = gather(b);
+        TopoDS_Shape own[2], round;
+        std::set<int> numbers;
+        for (int i = 0; i < h.faces.count(); ++i) {
+            NUMBER* n = number_of(h.faces[i]);
+            if (!n && BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(h.faces[i]))).GetType() != GeomAbs_Plane)
+                round = kit::shape_of(h.faces[i]);
+            if (n) numbers.insert(n->value());
+            if (n && (n->value() == first || n->value() == second))
+                own[n->value() == first ? 0 : 1] = kit::shape_of(h.faces[i]);
+        }
+        ASSERT_FALSE(round.IsNull()) << c.name;
+        ASSERT_FALSE(own[0].IsNull() || own[1].IsNull()) << c.name;
+        EXPECT_EQ(numbers.size(), numbered) << c.name;  // every face keeps its mark
+        double off = 0, back[2] = {0, 0};
+        for (int j = 0; j < 12; ++j) {
+            gp_Pnt p = c.from.Translated((j + 0.5) / 12 * length * t);
+            for (int k = 0; k < 2; ++k) {
+                BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), own[k]);
+                ASSERT_TRUE(d.IsDone());
+                back[k] = std::max(back[k], std::abs(d.Value() - (k ? s.d2 : s.d1)));
+            }
+            for (const auto& [x, z] : s.arc) {
+                BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p.Translated(x * u[0] + z * y)).Vertex(), round);
+                ASSERT_TRUE(d.IsDone());
+                off = std::max(off, d.Value());
+            }
+        }
+        EXPECT_LT(back[0], 1e-7) << c.name;
+        EXPECT_LT(back[1], 1e-7) << c.name;
+        EXPECT_LT(off, 1e-7) << c.name;
+        // Saved and read back whole.
+        std::vector<double> print = fingerprint(b);
+        double v = exact_volume(b);
+        FILE* f = std::tmpfile();
+        ASSERT_TRUE(done(api_save_entity_list(f, 1, list_of({b}))));
+        std::rewind(f);
+        ENTITY_LIST read;
+        ASSERT_TRUE(done(api_restore_entity_list(f, 1, read)));
+        std::fclose(f);
+        ASSERT_EQ(read.count(), 1);
+        auto* again = static_cast<BODY*>(read[0]);
+        EXPECT_TRUE(valid(again)) << c.name;
+        EXPECT_EQ(fingerprint(again), print) << c.name;
+        EXPECT_NEAR(exact_volume(again), v, 1e-9 * v) << c.name;
+        std::printf("%s: set-backs %.6f %.6f, volume %.10f, error %.2e\n", c.name, s.d1, s.d2, s.area * length,
+                    (exact_volume(b) - before) * c.sign - s.area * length);
+        api_delent(again);
+        api_delent(b);
+    }
+}
+
+// A block elevated 10 from a profile whose top runs along a spline from (10, 6) through
+// (7, 8) and (3, 7.5) to (0, 6): its spline side a surface swept along z.
+Handle(Geom_BSplineCurve) profile_spline() {
+    Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, 4);
+    through->SetValue(1, gp_Pnt(10, 6, 0));
+    through->SetValue(2, gp_Pnt(7, 8, 0));
+    through->SetValue(3, gp_Pnt(3, 7.5, 0));
+    through->SetValue(4, gp_Pnt(0, 6, 0));
+    GeomAPI_Interpolate make(through, Standard_False, 1e-9);
+    make.Perform();
+    return make.Curve();
+}
+
+TopoDS_Shape spline_block() {
+    BRepBuilderAPI_MakeWire w;
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(profile_spline())).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+    return BRepBuilderAPI_Copy(
+               BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+        .Shape();
+}
+
+// The round of the vertical edge at (10, 6) between the side x = 10 and the spline side, its
+// section worked out from the profile by sampling: each contact its set-back along its trace
+// (chords summed along the spline), the conic from contact to contact with its apex where
+// their tangents meet, the area between the corner's two traces and the conic summed by
+// polygon, times the height.
+TEST_F(Blends, ConicRoundsOfAStraightEdgeBetweenAPlaneAndASplineSideHaveTheirSection) {
+    struct Case {
+        const char* name;
+        double major, minor;  // on the edge's first face, its second
+    } cases[] = {{"ellipse", 1.5, 0.8}, {"ellipse, the other way", 0.7, 1.6}};
+    Handle(Geom_BSplineCurve) spline = profile_spline();
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(spline_block());
+        number_faces(b);
+        EDGE* e = edge_between(b, {10, 6, 0}, {10, 6, 10});
+        ASSERT_TRUE(e) << c.name;
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        Gathered g = gather(b);
+        int i0 = g.faces.lookup(faces[0]), i1 = g.faces.lookup(faces[1]);
+        int first = std::min(i0, i1) + 1, second = std::max(i0, i1) + 1;
+        bool plane_first =
+            BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane;
+        double on_plane = plane_first ? c.major : c.minor, on_spline = plane_first ? c.minor : c.major;
+        // The traces from the corner: down the side x = 10, along the spline from its start.
+        std::vector<gp_Pnt2d> leg_plane, leg_spline;
+        for (int i = 0; i <= 100; ++i) leg_plane.emplace_back(10, 6 - on_plane * i / 100);
+        double u0 = spline->FirstParameter(), u1 = spline->LastParameter(), run = 0, u = u0;
+        gp_Pnt last = spline->Value(u0);
+        leg_spline.emplace_back(10, 6);
+        const int n = 2000000;
+        for (int i = 1; i <= n && run < on_spline; ++i) {
+            double before_u = u;
+            u = u0 + (u1 - u0) * i / n;
+            gp_Pnt q = spline->Value(u);
+            double step = q.Distance(last);
+            if (run + step >= on_spline) {
+                double f = (on_spline - run) / step;
+                u = before_u + f * (u - before_u);
+                q = spline->Value(u);
+                step = on_spline - run;
+            }
+            run += step;
+            last = q;
+            if (i % 10 == 0 || run >= on_spline) leg_spline.emplace_back(q.X(), q.Y());
+        }
+        gp_Pnt2d a = leg_plane.back(), bb = leg_spline.back();
+        gp_Vec tangent;
+        gp_Pnt at;
+        spline->D1(u, at, tangent);
+        gp_Vec2d wa(0, -1), wb(tangent.X(), tangent.Y());
+        wb.Normalize();
+        // The apex: a - s wa = bb - r wb.
+        double det = -wa.X() * wb.Y() + wa.Y() * wb.X();
+        double s = (-(a.X() - bb.X()) * wb.Y() + (a.Y() - bb.Y()) * wb.X()) / det;
+        gp_Pnt2d apex(a.X() - s * wa.X(), a.Y() - s * wa.Y());
+        double w = std::sin(std::abs(wa.Angle(wb)) / 2);
+        std::vector<gp_Pnt2d> conic;
+        for (int i = 0; i <= 4000; ++i) {
+            double t = double(i) / 4000, k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
+            double d = k0 + k1 + k2;
+            conic.emplace_back((k0 * a.X() + k1 * apex.X() + k2 * bb.X()) / d,
+                               (k0 * a.Y() + k1 * apex.Y() + k2 * bb.Y()) / d);
+        }
+        std::vector<gp_Pnt2d> ring(leg_plane);
+        ring.insert(ring.end(), conic.begin() + 1, conic.end());
+        ring.insert(ring.end(), leg_spline.rbegin() + 1, leg_spline.rend());
+        double area2 = 0;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const gp_Pnt2d &p = ring[i], &q = ring[(i + 1) % ring.size()];
+            area2 += p.X() * q.Y() - q.X() * p.Y();
+        }
+        double expected = std::abs(area2) / 2 * 10;
+        double before = exact_volume(b);
+        ENTITY_LIST l = list_of({e});
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(c.major, c.minor, c.major, c.minor, 0, 0, 1), nullptr, e, e)))
+            << c.name;
+        ASSERT_TRUE(done(api_fix_blends(l))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_NEAR(before - exact_volume(b), expected, 1e-6 * expected) << c.name;
+        // At 12 stations: each contact on its own face and on the round's, the conic on the round.
+        Gathered h = gather(b);
+        TopoDS_Shape own[2], round;
+        for (int i = 0; i < h.faces.count(); ++i) {
+            NUMBER* m = number_of(h.faces[i]);
+            if (!m) round = kit::shape_of(h.faces[i]);
+            else if (m->value() == first || m->value() == second)
+                own[m->value() == first ? 0 : 1] = kit::shape_of(h.faces[i]);
+        }
+        ASSERT_FALSE(round.IsNull() || own[0].IsNull() || own[1].IsNull()) << c.name;
+        auto off = [](const gp_Pnt& p, const TopoDS_Shape& s) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), s);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        double worst = 0;
+        for (int j = 0; j < 12; ++j) {
+            double z = (j + 0.5) / 12 * 10;
+            gp_Pnt pa(a.X(), a.Y(), z), pb(bb.X(), bb.Y(), z);
+            worst = std::max({worst, off(pa, own[plane_first ? 0 : 1]), off(pb, own[plane_first ? 1 : 0]),
+                              off(pa, round), off(pb, round)});
+            for (int i = 0; i <= 4000; i += 500) worst = std::max(worst, off(gp_Pnt(conic[i].X(), conic[i].Y(), z), round));
+        }
+        EXPECT_LT(worst, 1e-7) << c.name;
+        std::printf("%s: removed %.9f, against %.9f; worst %.2e\n", c.name, before - exact_volume(b), expected, worst);
         api_delent(b);
     }
 }
@@ -1828,6 +2151,31 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(16, 16, 16, 16, 0, 0, 1))));
          },
          KIT_BLEND_TWO_SIDED},
+        {"a turn changing along a straight edge", [] { return box(10, 20, 30); },
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0.2, 0.5, 1))));
+         },
+         KIT_BLEND_ELLIPSE},
+        {"a turned section past its face", [] { return box(10, 20, 30); },
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(25, 2, 25, 2, M_PI / 2, M_PI / 2, 1))));
+         },
+         KIT_BLEND_TWO_SIDED},
+        {"a turned section along a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0.3, 0.3, 1))));
+         },
+         KIT_BLEND_ELLIPSE},
+        {"a turned section round a closed curved edge", [] { return kit::make_registered_body(aslant_cylinder()); },
+         [](BODY* b) {
+             ENTITY_LIST l = first_ellipse(b);
+             ASSERT_EQ(l.count(), 1);
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0.3, 0.3, 1))));
+         },
+         KIT_BLEND_ELLIPSE},
         {"set-backs changing along a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
@@ -4145,7 +4493,7 @@ TEST_F(Blends, PairFillsOnOpenCurvedPathsStopAtTheEnds) {
         RisingSpine spine(c.rise, r);
         const auto [worst, blends] = off_the_spine(b, spine, r);
         EXPECT_GE(blends, 1) << c.name;
-        EXPECT_LT(worst, 1e-6) << c.name;
+        EXPECT_LT(worst, 1e-7) << c.name;
         std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", c.name,
                     added, apart, worst, blends);
         api_delent(b);
@@ -4297,7 +4645,7 @@ TEST_F(Blends, PairRoundsBetweenSkewEdges) {
         EXPECT_LT(y1, 6 + 1e-5) << c.name;
         const auto [worst, blends] = off_the_spine(b, spine, c.r);
         EXPECT_GE(blends, 1) << c.name;
-        EXPECT_LT(worst, 1e-6) << c.name;
+        EXPECT_LT(worst, 1e-7) << c.name;
         std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", c.name,
                     added, apart, worst, blends);
         api_delent(b);
