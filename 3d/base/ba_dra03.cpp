@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -50,16 +51,32 @@ constexpr Borne INCONNU{0, 0, 0, 0, 0, 0, 0, INCONNUE, 1};
 constexpr Borne OUBLIE{0, 0, 0, 0, 0, 0, 0, OUBLIEE, 1};
 constexpr int NB_FEN = 18;
 
+// The next float from f up or down, as std::nextafter towards an infinity gives it, for any f but
+// a NaN.
+float voisin(float f, bool monte)
+{
+    uint32_t u = std::bit_cast<uint32_t>(f);
+    if ((u & 0x7fffffffu) == 0x7f800000u && monte == !(u >> 31))
+        return f;
+    if ((u & 0x7fffffffu) == 0)
+        u = monte ? 1u : 0x80000001u;
+    else if (monte == !(u >> 31))
+        u++;
+    else
+        u--;
+    return std::bit_cast<float>(u);
+}
+
 float bas(double v)
 {
     float f = float(v);
-    return double(f) > v ? std::nextafter(f, -INFINITY) : f;
+    return double(f) > v ? voisin(f, false) : f;
 }
 
 float haut(double v)
 {
     float f = float(v);
-    return double(f) < v ? std::nextafter(f, INFINITY) : f;
+    return double(f) < v ? voisin(f, true) : f;
 }
 
 struct Cadre {
@@ -292,16 +309,24 @@ public:
         int haut = 0;
         const int sommet = int(niveaux_.size()) - 1;
         const size_t r = niveaux_[size_t(sommet)];
-        if (x0_[r] <= q.x1 && q.x0 <= x1_[r] && y0_[r] <= q.y1 && q.y0 <= y1_[r])
-            pile[haut++] = {sommet, 0};
+        if (!(x0_[r] <= q.x1 && q.x0 <= x1_[r] && y0_[r] <= q.y1 && q.y0 <= y1_[r]))
+            return;
+        if (sommet == 0) {
+            f(entree(0));
+            return;
+        }
+        pile[haut++] = {sommet, 0};
         while (haut > 0) {
             const Pas p = pile[--haut];
-            if (p.niveau == 0) {
-                f(Entree{{x0_[p.k], y0_[p.k], x1_[p.k], y1_[p.k]}, ids_[p.k], marges_[p.k]});
+            const size_t premier = p.k * LARGEUR;
+            uint32_t m = masque(niveaux_[size_t(p.niveau - 1)] + premier, q);
+            // The entries met are given at once, not stacked.
+            if (p.niveau == 1) {
+                for (; m; m &= m - 1)
+                    f(entree(premier + size_t(__builtin_ctz(m))));
                 continue;
             }
-            const size_t premier = p.k * LARGEUR;
-            for (uint32_t m = masque(niveaux_[size_t(p.niveau - 1)] + premier, q); m; m &= m - 1)
+            for (; m; m &= m - 1)
                 pile[haut++] = {p.niveau - 1, premier + size_t(__builtin_ctz(m))};
         }
     }
@@ -318,6 +343,7 @@ private:
         return v >= 0 ? std::min(dernier, uint32_t(std::min(v, cote))) : 0;
     }
     static size_t arrondi(size_t n) { return (n + LARGEUR - 1) / LARGEUR * LARGEUR; }
+    Entree entree(size_t j) const { return {{x0_[j], y0_[j], x1_[j], y1_[j]}, ids_[j], marges_[j]}; }
     void ajoute(const Boite& b)
     {
         x0_.push_back(b.x0), y0_.push_back(b.y0), x1_.push_back(b.x1), y1_.push_back(b.y1);
@@ -336,6 +362,7 @@ private:
 #if defined(__SSE2__)
         const __m128 qx0 = _mm_set1_ps(q.x0), qy0 = _mm_set1_ps(q.y0), qx1 = _mm_set1_ps(q.x1),
                      qy1 = _mm_set1_ps(q.y1);
+#pragma GCC unroll 4
         for (int j = 0; j < LARGEUR; j += 4) {
             const __m128 x = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(a + j), qx1), _mm_cmple_ps(qx0, _mm_loadu_ps(c + j)));
             const __m128 y = _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(b + j), qy1), _mm_cmple_ps(qy0, _mm_loadu_ps(d + j)));
@@ -1128,9 +1155,12 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
         return it == x.lignes.end() ? plans.etat(borne(x, i).plan) != SAUTE : pres_points(borne(x, i).plan, it->second.data());
     };
     // The axes of a plane a window does not show, which the search's filter leaves.
-    auto axe_cache = [&](const Trait& t) { return t.axe >= 0 && (!ax[fen] || t.plan != istate[IS_PLAN_ACTIF] || t.axe == 4); };
-    for (const Trait& t : traits(x, plans))
-        if (fige_ok(t.ind) && !axe_cache(t) && pres_trait(t))
+    const std::vector<Trait>& lignes = traits(x, plans);
+    const bool axes_vus = ax[fen];
+    const int plan_actif = istate[IS_PLAN_ACTIF];
+    auto axe_cache = [&](const Trait& t) { return t.axe >= 0 && (!axes_vus || t.plan != plan_actif || t.axe == 4); };
+    for (const Trait& t : lignes)
+        if (!axe_cache(t) && fige_ok(t.ind) && pres_trait(t))
             x.reponse.push_back(t.ind);
     if (const Arbres* v = vue(x, plans))
         v->cherche(xc, yc, d, e, [&](const Entree& a) {
