@@ -251,10 +251,10 @@ int facet_carreau_zor(CARREAU car, void* ob)
             const int a1 = std::abs(e1) - 1, a2 = std::abs(e2) - 1;
             if (a1 < 0 || a2 < 0 || a1 >= ph.ledge.n || a2 >= ph.ledge.n)
                 continue;
-            // The first edge's two ends as stored, then the end of the second edge that the face
-            // reaches (its second end for a positive number).
+            // The first edge's two ends in the face's sense, then the end of the second edge that
+            // the face reaches (an edge with a positive number runs from its first end).
             const PH_EDGE &a = ph.ledge.e[a1], &b = ph.ledge.e[a2];
-            const int s[3] = {a.iv1, a.iv2, e2 > 0 ? b.iv2 : b.iv1};
+            const int s[3] = {e1 > 0 ? a.iv1 : a.iv2, e1 > 0 ? a.iv2 : a.iv1, e2 > 0 ? b.iv2 : b.iv1};
             double pts[9];
             bool bon = true;
             for (int i = 0; i < 3; i++) {

@@ -290,6 +290,10 @@ int grille_eclaircie(const Eval& e, double tol, const std::vector<double>& us, c
             c[k] = d.debuts.n;
             aretes[{std::min(p, q), std::max(p, q)}] = p < q ? c[k] : -c[k];
         }
+        // A face starts at an edge it runs along, as readers that take the first edge's ends as
+        // stored expect.
+        if (!r && c[0] < 0)
+            std::rotate(c, c + (c[1] > 0 ? 1 : 2), c + 3);
         if (!r)
             r = ajoute_triangle(modele, c[0], c[1], c[2], &d.faces);
         if (!r && d.faces.n > 50 && (i + 1 == tri.size() || bande[i + 1] != bande[i])) {
