@@ -108,6 +108,14 @@ EDGE* edge_between(BODY* body, gp_Pnt a, gp_Pnt b) {
     return nullptr;
 }
 
+// The numbers from 1, in the body's order, of the edge's two faces; 0 and 0 when it has not two.
+std::pair<int, int> faces_in_order(EDGE* e, const Gathered& g) {
+    ENTITY_LIST faces;
+    if (!api_get_faces(e, faces).ok() || faces.count() != 2) return {0, 0};
+    int i0 = g.faces.lookup(faces[0]), i1 = g.faces.lookup(faces[1]);
+    return {std::min(i0, i1) + 1, std::max(i0, i1) + 1};
+}
+
 ENTITY_LIST list_of(std::initializer_list<ENTITY*> items) {
     ENTITY_LIST l;
     for (ENTITY* e : items) l.add(e);
@@ -895,11 +903,9 @@ TEST_F(Blends, ConicRoundsHaveTheirClosedFormAndSetBacks) {
         EDGE* e = edge_between(b, c.from, c.to);
         ASSERT_TRUE(e) << c.name;
         // The edge's first face in the body's order, and its other face.
-        ENTITY_LIST faces;
-        ASSERT_TRUE(done(api_get_faces(e, faces)));
         Gathered g = gather(b);
-        int i0 = g.faces.lookup(faces[0]), i1 = g.faces.lookup(faces[1]);
-        int first = std::min(i0, i1) + 1, second = std::max(i0, i1) + 1;
+        const auto [first, second] = faces_in_order(e, g);
+        ASSERT_GT(first, 0) << c.name;
         double area[2] = {exact_area(kit::shape_of(g.faces[first - 1])), exact_area(kit::shape_of(g.faces[second - 1]))};
         double before = exact_volume(b);
         ENTITY_LIST l = list_of({e});
@@ -1056,11 +1062,9 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionHaveItsAreaSetBacksAndFace) {
         number_faces(b);
         EDGE* e = edge_between(b, c.from, c.to);
         ASSERT_TRUE(e) << c.name;
-        ENTITY_LIST faces;
-        ASSERT_TRUE(done(api_get_faces(e, faces)));
         Gathered g = gather(b);
-        int i0 = g.faces.lookup(faces[0]), i1 = g.faces.lookup(faces[1]);
-        int first = std::min(i0, i1) + 1, second = std::max(i0, i1) + 1;
+        const auto [first, second] = faces_in_order(e, g);
+        ASSERT_GT(first, 0) << c.name;
         // The section plane's frame: along the first face, square to it toward the second.
         gp_Vec t(c.from, c.to);
         double length = t.Magnitude();
@@ -1177,11 +1181,9 @@ TEST_F(Blends, ConicRoundsOfAStraightEdgeBetweenAPlaneAndASplineSideHaveTheirSec
         number_faces(b);
         EDGE* e = edge_between(b, {10, 6, 0}, {10, 6, 10});
         ASSERT_TRUE(e) << c.name;
-        ENTITY_LIST faces;
-        ASSERT_TRUE(done(api_get_faces(e, faces)));
         Gathered g = gather(b);
-        int i0 = g.faces.lookup(faces[0]), i1 = g.faces.lookup(faces[1]);
-        int first = std::min(i0, i1) + 1, second = std::max(i0, i1) + 1;
+        const auto [first, second] = faces_in_order(e, g);
+        ASSERT_GT(first, 0) << c.name;
         bool plane_first =
             BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane;
         double on_plane = plane_first ? c.major : c.minor, on_spline = plane_first ? c.minor : c.major;
