@@ -351,11 +351,9 @@ LiStatus LiPrimitiveSetTransform(LiPrimitive primitive, LiTransform transform)
         return status(LI_STATUS_BAD_HANDLE);
     p->transformed = t != nullptr;
     state().epoch++;
-    if (t) {
-        auto m = std::make_shared<std::array<double, 16>>();
-        std::memcpy(m->data(), t->m, sizeof t->m);
-        p->placement = std::move(m);
-    } else
+    if (t)
+        p->placement.set(t->m);
+    else
         p->placement.reset();
     return LI_STATUS_OK;
 }

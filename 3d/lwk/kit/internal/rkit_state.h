@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -450,6 +451,180 @@ private:
     uint32_t n = 0, cap = N;
 };
 
+// A vector of plain values kept as one pointer, null while it is empty: for what a primitive
+// rarely has (normals, texture coordinates, properties, contents), so that one without them
+// pays a word for each.
+template <class T> class Sparse {
+    static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= alignof(uint64_t));
+
+public:
+    Sparse() = default;
+    Sparse(const Sparse& o) { assign(o.begin(), o.end()); }
+    Sparse(Sparse&& o) noexcept : block(o.block) { o.block = nullptr; }
+    Sparse(const std::vector<T>& v) { assign(v.data(), v.data() + v.size()); }
+    ~Sparse() { std::free(block); }
+    Sparse& operator=(const Sparse& o)
+    {
+        if (this != &o)
+            assign(o.begin(), o.end());
+        return *this;
+    }
+    Sparse& operator=(Sparse&& o) noexcept
+    {
+        if (this != &o) {
+            std::free(block);
+            block = o.block, o.block = nullptr;
+        }
+        return *this;
+    }
+    Sparse& operator=(const std::vector<T>& v)
+    {
+        assign(v.data(), v.data() + v.size());
+        return *this;
+    }
+    operator std::vector<T>() const { return std::vector<T>(begin(), end()); }
+
+    size_t size() const { return block ? block->n : 0; }
+    bool empty() const { return size() == 0; }
+    T* data() { return block ? values(block) : nullptr; }
+    const T* data() const { return block ? values(block) : nullptr; }
+    T* begin() { return data(); }
+    T* end() { return data() + size(); }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + size(); }
+    T& operator[](size_t i) { return data()[i]; }
+    const T& operator[](size_t i) const { return data()[i]; }
+
+    void clear()
+    {
+        if (block)
+            block->n = 0;
+    }
+    void reserve(size_t m)
+    {
+        if (m > capacity())
+            grow(m);
+    }
+    void resize(size_t m)
+    {
+        reserve(m);
+        if (!block)
+            return;
+        std::fill(data() + std::min(size(), m), data() + m, T{});
+        block->n = uint32_t(m);
+    }
+    void assign(size_t m, const T& value)
+    {
+        clear();
+        resize(m);
+        std::fill(begin(), end(), value);
+    }
+    // The values from first to last, which may lie in this vector.
+    void assign(const T* first, const T* last)
+    {
+        const size_t m = size_t(last - first);
+        if (m > capacity()) {
+            Header* b = allocate(m);
+            if (m)
+                std::memcpy(values(b), first, m * sizeof(T));
+            std::free(block);
+            block = b;
+        } else if (m) {
+            std::memmove(data(), first, m * sizeof(T));
+        }
+        if (block)
+            block->n = uint32_t(m);
+    }
+    void push_back(const T& value)
+    {
+        const T v = value;
+        if (size() == capacity())
+            grow(std::max<size_t>(4, 2 * capacity()));
+        values(block)[block->n++] = v;
+    }
+    // Appends first to last; at is end().
+    template <class It> void insert(T*, It first, It last)
+    {
+        const size_t m = size_t(std::distance(first, last));
+        if (m == 0)
+            return;
+        if (size() + m > capacity())
+            grow(std::max(size() + m, 2 * capacity()));
+        std::copy(first, last, data() + block->n);
+        block->n += uint32_t(m);
+    }
+
+private:
+    struct Header {
+        uint32_t n, cap;
+    };
+    static T* values(Header* b) { return reinterpret_cast<T*>(b + 1); }
+    static const T* values(const Header* b) { return reinterpret_cast<const T*>(b + 1); }
+    size_t capacity() const { return block ? block->cap : 0; }
+    static Header* allocate(size_t m)
+    {
+        if (m > UINT32_MAX)
+            throw std::bad_alloc();
+        auto* b = static_cast<Header*>(std::malloc(sizeof(Header) + m * sizeof(T)));
+        if (!b)
+            throw std::bad_alloc();
+        b->n = 0, b->cap = uint32_t(m);
+        return b;
+    }
+    void grow(size_t m)
+    {
+        Header* b = allocate(m);
+        if (block) {
+            if (block->n)
+                std::memcpy(values(b), values(block), size_t(block->n) * sizeof(T));
+            b->n = block->n;
+        }
+        std::free(block);
+        block = b;
+    }
+    Header* block = nullptr;
+};
+
+// A transform's matrix held apart, one pointer in its primitive and shared by the primitive's
+// copies: most primitives have none.
+class Placement {
+public:
+    Placement() = default;
+    Placement(const Placement& o) : block(o.block)
+    {
+        if (block)
+            block->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    Placement(Placement&& o) noexcept : block(o.block) { o.block = nullptr; }
+    ~Placement() { reset(); }
+    Placement& operator=(Placement o) noexcept
+    {
+        std::swap(block, o.block);
+        return *this;
+    }
+    void set(const double m[16])
+    {
+        auto* b = new Block;
+        std::memcpy(b->m, m, sizeof b->m);
+        reset();
+        block = b;
+    }
+    void reset()
+    {
+        if (block && block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete block;
+        block = nullptr;
+    }
+    const double* data() const { return block->m; }
+
+private:
+    struct Block {
+        double m[16];
+        std::atomic<uint32_t> refs{1};
+    };
+    Block* block = nullptr;
+};
+
 // Property values of a primitive: for each property set, its slot, then its words.
 // A polygon or mesh holds its triangles as index triples into positions (and normals, when
 // given), and two texture coordinates per vertex.
@@ -458,15 +633,14 @@ struct Primitive {
     int8_t sides = 2; // 1 or 2; kept beside type, as the record is one of every face of a scene
     bool transformed = false;
     Packed<double, 9> positions; // a triangle's in the record
-    Packed<double, 1> normals, uv;
+    Sparse<double> normals, uv;
     Packed<uint32_t, 3> triangles;
-    Packed<uint32_t, 2> properties;
-    // The transform's matrix, held apart and shared by copies: most primitives have none.
-    std::shared_ptr<const std::array<double, 16>> placement;
-    const double* matrix() const { return placement->data(); }
+    Sparse<uint32_t> properties;
+    Placement placement;
+    const double* matrix() const { return placement.data(); }
     LiMaterial material = 0;
     LiShader space = 0;
-    Packed<LiProperty, 1> contents;
+    Sparse<LiProperty> contents;
     SurfaceSlot surface;
 };
 

@@ -294,12 +294,13 @@ TEST_F(Kit, PropertiesAreCopiedOnSetAndThroughTheirCallbacks)
     EXPECT_EQ(read_words(r, words2), (std::vector<uint32_t>{30, 40}));
 }
 
-// Random operations on a packed vector and on a std::vector give the same values after each,
-// across the move from the record's own room to a block and back by copies and moves.
-template <class T, uint32_t N> void packed_follows_vector(uint32_t seed)
+// Random operations on a packed (or sparse) vector P and on a std::vector give the same values
+// after each, across the move from the record's own room (N values; none) to a block and back
+// by copies and moves.
+template <class T, uint32_t N, class P = rkit::Packed<T, N>> void packed_follows_vector(uint32_t seed)
 {
     std::mt19937 rng(seed);
-    rkit::Packed<T, N> p;
+    P p;
     std::vector<T> v;
     auto value = [&] { return T(rng() % 1000); };
     for (int step = 0; step < 4000; step++) {
@@ -339,12 +340,12 @@ template <class T, uint32_t N> void packed_follows_vector(uint32_t seed)
             p.reserve(m + v.size());
             break;
         case 7: {
-            rkit::Packed<T, N> copy(p);
+            P copy(p);
             p = std::move(copy);
             break;
         }
         case 8: {
-            rkit::Packed<T, N> moved(std::move(p));
+            P moved(std::move(p));
             ASSERT_TRUE(p.empty());
             p = moved;
             break;
@@ -367,6 +368,9 @@ TEST(KitPacked, FollowsAVectorOnRandomOperations)
         packed_follows_vector<uint32_t, 3>(seed);
         packed_follows_vector<uint32_t, 2>(seed);
         packed_follows_vector<uint64_t, 1>(seed);
+        packed_follows_vector<double, 1, rkit::Sparse<double>>(seed);
+        packed_follows_vector<uint32_t, 2, rkit::Sparse<uint32_t>>(seed);
+        packed_follows_vector<uint64_t, 1, rkit::Sparse<uint64_t>>(seed);
     }
 }
 
@@ -536,6 +540,12 @@ TEST_F(Kit, CopiesKeepTheirTransformsAndPrimitivesTheirPoints)
     EXPECT_EQ(std::memcmp(got, ma, sizeof ma), 0);
     ASSERT_EQ(LiPrimitiveSetTransform(p, 0), LI_STATUS_OK);
     ASSERT_EQ(rkit_primitive_transform(q, got), LI_STATUS_OK);
+    EXPECT_EQ(std::memcmp(got, mb, sizeof mb), 0);
+    // A copy's matrix outlives the primitive it was copied from, and copies of copies.
+    const LiPrimitive r = LiPrimitiveCopy(q), s = LiPrimitiveCopy(q);
+    ASSERT_EQ(LiPrimitiveDestroy(q), LI_STATUS_OK);
+    ASSERT_EQ(LiPrimitiveDestroy(s), LI_STATUS_OK);
+    ASSERT_EQ(rkit_primitive_transform(r, got), LI_STATUS_OK);
     EXPECT_EQ(std::memcmp(got, mb, sizeof mb), 0);
     LiTransformDestroy(a);
     LiTransformDestroy(b);
