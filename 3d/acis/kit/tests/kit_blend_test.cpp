@@ -832,6 +832,22 @@ double exact_volume(BODY* b) {
     return p.Mass();
 }
 
+// Saved and read back, the same body.
+void expect_read_back_whole(BODY* b, const char* name) {
+    FILE* file = std::tmpfile();
+    ASSERT_TRUE(Kit::done(api_save_entity_list(file, 1, list_of({b})))) << name;
+    std::rewind(file);
+    ENTITY_LIST back;
+    ASSERT_TRUE(Kit::done(api_restore_entity_list(file, 1, back))) << name;
+    std::fclose(file);
+    ASSERT_EQ(back.count(), 1) << name;
+    auto* read = static_cast<BODY*>(back[0]);
+    EXPECT_TRUE(valid(read)) << name;
+    EXPECT_EQ(fingerprint(read), fingerprint(b)) << name;
+    EXPECT_NEAR(exact_volume(read), exact_volume(b), 1e-9 * exact_volume(b)) << name;
+    api_delent(read);
+}
+
 // How much of the shape the body does not hold.
 double volume_left_out(const TopoDS_Shape& shape, BODY* b) {
     GProp_GProps p;
@@ -1120,23 +1136,9 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionHaveItsAreaSetBacksAndFace) {
         EXPECT_LT(back[0], 1e-7) << c.name;
         EXPECT_LT(back[1], 1e-7) << c.name;
         EXPECT_LT(off, 1e-7) << c.name;
-        // Saved and read back whole.
-        std::vector<double> print = fingerprint(b);
-        double v = exact_volume(b);
-        FILE* f = std::tmpfile();
-        ASSERT_TRUE(done(api_save_entity_list(f, 1, list_of({b}))));
-        std::rewind(f);
-        ENTITY_LIST read;
-        ASSERT_TRUE(done(api_restore_entity_list(f, 1, read)));
-        std::fclose(f);
-        ASSERT_EQ(read.count(), 1);
-        auto* again = static_cast<BODY*>(read[0]);
-        EXPECT_TRUE(valid(again)) << c.name;
-        EXPECT_EQ(fingerprint(again), print) << c.name;
-        EXPECT_NEAR(exact_volume(again), v, 1e-9 * v) << c.name;
+        expect_read_back_whole(b, c.name);
         std::printf("%s: set-backs %.6f %.6f, volume %.10f, error %.2e\n", c.name, s.d1, s.d2, s.area * length,
                     (exact_volume(b) - before) * c.sign - s.area * length);
-        api_delent(again);
         api_delent(b);
     }
 }
@@ -1326,20 +1328,7 @@ TEST_F(Blends, ConicRoundsSavedAndReadBackKeepTheirShape) {
     ASSERT_TRUE(done(set_laws(top, var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1))));
     ASSERT_TRUE(done(api_fix_blends(top)));
     for (BODY* x : {b, c}) {
-        std::vector<double> print = fingerprint(x);
-        double v = exact_volume(x);
-        FILE* f = std::tmpfile();
-        ASSERT_TRUE(done(api_save_entity_list(f, 1, list_of({x}))));
-        std::rewind(f);
-        ENTITY_LIST back;
-        ASSERT_TRUE(done(api_restore_entity_list(f, 1, back)));
-        std::fclose(f);
-        ASSERT_EQ(back.count(), 1);
-        auto* read = static_cast<BODY*>(back[0]);
-        EXPECT_TRUE(valid(read));
-        EXPECT_EQ(fingerprint(read), print);
-        EXPECT_NEAR(exact_volume(read), v, 1e-9 * v);
-        api_delent(read);
+        expect_read_back_whole(x, x == b ? "first body" : "second body");
         api_delent(x);
     }
 }
@@ -1821,19 +1810,7 @@ TEST_F(Blends, ConicRoundsOfClosedCurvedEdgesHaveTheirSectionsAndVolume) {
         }
         EXPECT_LT(worst, 2e-5) << c.name;
         std::printf("%s: section off the conic by %.2e\n", c.name, worst);
-        // Saved and read back, the same body.
-        FILE* file = std::tmpfile();
-        ASSERT_TRUE(done(api_save_entity_list(file, 1, list_of({b})))) << c.name;
-        std::rewind(file);
-        ENTITY_LIST back;
-        ASSERT_TRUE(done(api_restore_entity_list(file, 1, back))) << c.name;
-        std::fclose(file);
-        ASSERT_EQ(back.count(), 1) << c.name;
-        auto* read = static_cast<BODY*>(back[0]);
-        EXPECT_TRUE(valid(read)) << c.name;
-        EXPECT_EQ(fingerprint(read), fingerprint(b)) << c.name;
-        EXPECT_NEAR(exact_volume(read), exact_volume(b), 1e-9 * before) << c.name;
-        api_delent(read);
+        expect_read_back_whole(b, c.name);
         api_delent(b);
     }
 }
@@ -1875,21 +1852,6 @@ TopoDS_Face round_face_checking_marks(BODY* b, const Aslant& shape, const char* 
     return round;
 }
 
-// Saved and read back, the same body.
-void expect_read_back_whole(BODY* b, const char* name) {
-    FILE* file = std::tmpfile();
-    ASSERT_TRUE(Kit::done(api_save_entity_list(file, 1, list_of({b})))) << name;
-    std::rewind(file);
-    ENTITY_LIST back;
-    ASSERT_TRUE(Kit::done(api_restore_entity_list(file, 1, back))) << name;
-    std::fclose(file);
-    ASSERT_EQ(back.count(), 1) << name;
-    auto* read = static_cast<BODY*>(back[0]);
-    EXPECT_TRUE(valid(read)) << name;
-    EXPECT_EQ(fingerprint(read), fingerprint(b)) << name;
-    EXPECT_NEAR(exact_volume(read), exact_volume(b), 1e-9 * exact_volume(b)) << name;
-    api_delent(read);
-}
 
 TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
     // Half a cylinder cut aslant: the half ellipse between the cut and the side ends on the
