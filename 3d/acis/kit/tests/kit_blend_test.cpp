@@ -2586,6 +2586,137 @@ TEST_F(Blends, OneEdgeOfAChainAloneBesideOtherBlendsAtAVertexKeepsWhatBothKeep) 
     }
 }
 
+TEST_F(Blends, KernelRoundsOnAChainWithAConicRoundStepAtTheSmoothVertex) {
+    // The rounded corner's top chain: the line y = 0 (x from 0 to 7) takes a conic round, the
+    // arc and the line x = 10 (or the arc alone) a kernel round r. Each stops in the plane x = 7
+    // at their smooth vertex, where the body steps from one section to the other, closed by a
+    // cap in that plane of the area the two sections do not share.
+    const double quarter = 1 - M_PI / 4;
+    // The centroid of a round's section from its corner, along either leg.
+    const double centroid = (10 - 3 * M_PI) / (3 * (4 - M_PI));
+    struct Case {
+        const char* name;
+        bool ellipse;
+        double d1, d2;  // the conic's set-backs
+        double r;
+        bool both;  // the arc and the line x = 10, else the arc alone
+    } cases[] = {
+        {"an ellipse on the line, a round on the rest", true, 1.5, 1, 1, true},
+        {"a two-sided round on the line, a round on the rest", false, 1, 2, 1.2, true},
+        {"an ellipse on the line, a round on the arc alone", true, 0.7, 1.6, 0.8, false},
+    };
+    for (const Case& c : cases) {
+        BODY* b = rounded_corner();
+        number_faces(b);
+        const double v0 = exact_volume(b);
+        EDGE* line = edge_between(b, {0, 0, 10}, {7, 0, 10});
+        ENTITY_LIST l = list_of({line});
+        ASSERT_TRUE(line) << c.name;
+        var_radius *first = c.ellipse ? var_rad_rot_ellipse(c.d1, c.d2, c.d1, c.d2, 0, 0, 1) : var_rad_two_ends(c.d1, c.d1),
+                   *second = c.ellipse ? nullptr : var_rad_two_ends(c.d2, c.d2);
+        ASSERT_TRUE(done(set_laws(l, first, second, line))) << c.name;
+        ENTITY_LIST chain;
+        ASSERT_TRUE(done(api_smooth_edge_seq(line, chain))) << c.name;
+        ASSERT_EQ(chain.count(), 3) << c.name;
+        ENTITY_LIST rest;
+        for (int i = 0; i < chain.count(); ++i)
+            if (chain[i] != line &&
+                (c.both || BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(chain[i]))).GetType() == GeomAbs_Circle))
+                rest.add(chain[i]);
+        ASSERT_EQ(rest.count(), c.both ? 2 : 1) << c.name;
+        ASSERT_TRUE(done(api_set_const_rounds(rest, c.r))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        // The conic's set-backs halfway along: on the top face (along y) and the front (along z).
+        Bnd_Box f = blend_face_near(b, gp_Pnt(3.5, 0, 10));
+        ASSERT_FALSE(f.IsVoid()) << c.name;
+        double x0, y0, z0, x1, y1, z1;
+        f.Get(x0, y0, z0, x1, y1, z1);
+        const double top = y1, front = 10 - z0;
+        EXPECT_NEAR(std::min(top, front), std::min(c.d1, c.d2), 1e-6) << c.name;
+        EXPECT_NEAR(std::max(top, front), std::max(c.d1, c.d2), 1e-6) << c.name;
+        EXPECT_NEAR(x0, 0, 1e-6) << c.name;
+        EXPECT_NEAR(x1, 7, 1e-6) << c.name;
+        // The volume: the conic's strip along the line, the round's along the line x = 10 and
+        // about the corner's axis (Pappus: its section's centroid at 3 less its offset).
+        double arc = quarter * c.r * c.r * M_PI / 2 * (3 - centroid * c.r);
+        double removed = quarter * c.d1 * c.d2 * 7 + arc + (c.both ? quarter * c.r * c.r * 7 : 0);
+        EXPECT_NEAR(v0 - exact_volume(b), removed, 1e-7 * removed) << c.name;
+        // Set-backs on the top face at 12 stations: the conic's along the line, the round's
+        // along the arc and the line x = 10.
+        double worst = 0;
+        const double end = c.both ? corner_chain_length : 7 + 1.5 * M_PI;
+        for (int i = 0; i < 12; ++i) {
+            double s = 0.25 + (end - 0.5) * i / 11;
+            if (std::abs(s - 7) < 0.05 || std::abs(s - 7 - 1.5 * M_PI) < 0.05) s += 0.1;
+            gp_Vec in;
+            gp_Pnt p = corner_chain_at(s, in);
+            double want = s < 7 ? top : c.r;
+            worst = std::max(worst, std::abs(to_face_boundary(b, p, in, 10) - want));
+        }
+        EXPECT_LT(worst, 1e-6) << c.name;
+        // The cap: the faces in the plane x = 7, of the area one section takes and the other
+        // not (by the section's depth below the top, w, at y).
+        auto inside_conic = [&](double y, double w) {
+            if (y >= top || w >= front) return false;
+            double u = (y - top) / top, v = (w - front) / front;
+            return u * u + v * v > 1;
+        };
+        auto inside_round = [&](double y, double w) {
+            if (y >= c.r || w >= c.r) return false;
+            double u = y - c.r, v = w - c.r;
+            return u * u + v * v > c.r * c.r;
+        };
+        const int n = 4000;
+        const double h = std::max({top, front, c.r});
+        double differ = 0;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                double y = (i + 0.5) / n * h, w = (j + 0.5) / n * h;
+                differ += inside_conic(y, w) != inside_round(y, w);
+            }
+        differ *= h * h / (double(n) * n);
+        double cap = 0;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+            BRepAdaptor_Surface sf(TopoDS::Face(x.Current()));
+            if (sf.GetType() == GeomAbs_Plane && sf.Plane().Axis().Direction().IsParallel(gp::DX(), 1e-9) &&
+                std::abs(sf.Plane().Location().X() - 7) < 1e-9)
+                cap += exact_area(x.Current());
+        }
+        EXPECT_NEAR(cap, differ, 2e-3 * differ) << c.name;
+        // Tangency where each round meets its faces (the conic's end at x = 0, the caps and the
+        // round's end at y = 10 meet them square).
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
+        double crease = 0;
+        int contacts = 0;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            TopoDS_Face two[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
+            bool planes = BRepAdaptor_Surface(two[0]).GetType() == GeomAbs_Plane &&
+                          BRepAdaptor_Surface(two[1]).GetType() == GeomAbs_Plane;
+            const TopoDS_Edge& e = TopoDS::Edge(ef.FindKey(i));
+            if (planes || BRep_Tool::Degenerated(e)) continue;
+            double a = crease_along(e, two);
+            if (a > 0.1) continue;
+            crease = std::max(crease, a);
+            ++contacts;
+        }
+        EXPECT_GE(contacts, c.both ? 6 : 4) << c.name;
+        EXPECT_LT(crease, 1e-6) << c.name;
+        // Every face of the corner keeps its number.
+        int numbered = 0;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.faces.count(); ++i) numbered += !marks_of(g.faces[i]).empty();
+        EXPECT_EQ(numbered, 7) << c.name;
+        std::printf("%s: removed %.9f for %.9f, cap %.6f for %.6f, set-backs %.3g off, crease %.2e over %d\n", c.name,
+                    v0 - exact_volume(b), removed, cap, differ, worst, crease, contacts);
+        api_delent(b);
+    }
+}
+
 TEST_F(Blends, MixedBlendsAlongOneChainFollowEachLaw) {
     // The rounded corner's top chain: the line y = 0 (s from 0 to 7), the arc, the line x = 10.
     const double total = corner_chain_length, arc_end = 7 + 1.5 * M_PI;
