@@ -2098,17 +2098,32 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
-        {"an ellipse on one edge of a chain whose other edges take a round", rounded_corner,
+        {"ellipses on two edges of a chain whose arc takes a round", rounded_corner,
          [](BODY* b) {
-             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10}), edge_between(b, {10, 3, 10}, {10, 10, 10})});
              ENTITY_LIST seq, rest;
              ASSERT_TRUE(done(api_smooth_edge_seq(static_cast<EDGE*>(l[0]), seq)));
              for (int i = 0; i < seq.count(); ++i)
-                 if (seq[i] != l[0]) rest.add(seq[i]);
+                 if (seq[i] != l[0] && seq[i] != l[1]) rest.add(seq[i]);
+             ASSERT_EQ(rest.count(), 1);
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
              ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
          },
          KIT_BLEND_ELLIPSE},
+        {"an ellipse on one edge of a chain whose next edge takes a chamfer", rounded_corner,
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
+             ENTITY_LIST k = list_of({edge_between(b, {10, 3, 10}, {10, 10, 10})});
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
+             ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
+             ENTITY_LIST seq;
+             ASSERT_TRUE(done(api_smooth_edge_seq(static_cast<EDGE*>(l[0]), seq)));
+             ENTITY_LIST arc;
+             for (int i = 0; i < seq.count(); ++i)
+                 if (seq[i] != l[0] && seq[i] != k[0]) arc.add(seq[i]);
+             ASSERT_TRUE(done(api_set_const_chamfers(arc, 0.5, 0.5)));
+         },
+         KIT_BLEND_APART},
         {"a set-back past a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
