@@ -22,6 +22,9 @@
 #include <Geom_OffsetCurve.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -2110,6 +2113,18 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
          },
          KIT_BLEND_ELLIPSE},
+        {"an ellipse on the arc of a chain whose lines take a round", rounded_corner,
+         [](BODY* b) {
+             ENTITY_LIST k = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10}), edge_between(b, {10, 3, 10}, {10, 10, 10})});
+             ENTITY_LIST seq, arc;
+             ASSERT_TRUE(done(api_smooth_edge_seq(static_cast<EDGE*>(k[0]), seq)));
+             for (int i = 0; i < seq.count(); ++i)
+                 if (seq[i] != k[0] && seq[i] != k[1]) arc.add(seq[i]);
+             ASSERT_EQ(arc.count(), 1);
+             ASSERT_TRUE(done(set_laws(arc, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
+             ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
+         },
+         KIT_BLEND_ELLIPSE},
         {"an ellipse on one edge of a chain whose next edge takes a chamfer", rounded_corner,
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
@@ -2728,6 +2743,114 @@ TEST_F(Blends, KernelRoundsOnAChainWithAConicRoundStepAtTheSmoothVertex) {
         EXPECT_EQ(numbered, 7) << c.name;
         std::printf("%s: removed %.9f for %.9f, cap %.6f for %.6f, set-backs %.3g off, crease %.2e over %d\n", c.name,
                     v0 - exact_volume(b), removed, cap, differ, worst, crease, contacts);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, CurvedConicRoundsBesideOtherBlendsAtAVertexKeepWhatBothKeep) {
+    // The half cylinder (radius 5, height 10, the wall y = 0): a conic round of its top half
+    // circle, and a kernel round or chamfer of the wall's top edge, which meets the circle at
+    // both its ends. The body against the solid built directly: the half
+    // cylinder less the conic's section turned half round the axis and the other blend's
+    // section carried along its edge.
+    struct Case {
+        const char* name;
+        bool ellipse;
+        double on_plane, on_cylinder;  // the conic's set-backs
+        bool chamfer;
+        double size;
+    } cases[] = {
+        {"an ellipse and a round of the wall's top edge", true, 1, 1.5, false, 0.8},
+        {"an ellipse and a chamfer of the wall's top edge", true, 1.5, 1, true, 0.8},
+        {"a two-sided round and a chamfer of the wall's top edge", false, 0.6, 1.8, true, 1.2},
+        {"a two-sided round and a round of the wall's top edge", false, 1.2, 0.7, false, 1.1},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(half_cylinder());
+        number_faces(b);
+        const TopoDS_Shape base = kit::shape_of(b);
+        Gathered g = gather(b);
+        EDGE *arc = nullptr, *other = nullptr;  // the half circle, the wall's top edge
+        for (int i = 0; i < g.edges.count(); ++i) {
+            BRepAdaptor_Curve cv(TopoDS::Edge(kit::shape_of(g.edges[i])));
+            gp_Pnt p = cv.Value(0.5 * (cv.FirstParameter() + cv.LastParameter()));
+            if (cv.GetType() == GeomAbs_Circle && p.Distance({0, 5, 10}) < 1e-9) arc = static_cast<EDGE*>(g.edges[i]);
+            if (cv.GetType() == GeomAbs_Line && p.Distance({0, 0, 10}) < 1e-9)
+                other = static_cast<EDGE*>(g.edges[i]);
+        }
+        ASSERT_TRUE(arc && other) << c.name;
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(arc, faces)));
+        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
+        bool plane_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(first))).GetType() == GeomAbs_Plane;
+        double s1 = plane_first ? c.on_plane : c.on_cylinder, s2 = plane_first ? c.on_cylinder : c.on_plane;
+        ENTITY_LIST l = list_of({arc});
+        var_radius *r = c.ellipse ? var_rad_rot_ellipse(s1, s2, s1, s2, 0, 0, 1) : var_rad_two_ends(s1, s1),
+                   *second = c.ellipse ? nullptr : var_rad_two_ends(s2, s2);
+        ASSERT_TRUE(done(set_laws(l, r, second, arc))) << c.name;
+        ENTITY_LIST k = list_of({other});
+        if (c.chamfer) ASSERT_TRUE(done(api_set_const_chamfers(k, c.size, c.size))) << c.name;
+        else ASSERT_TRUE(done(api_set_const_rounds(k, c.size))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        // The conic's section in the half plane y = 0, x > 0: from its contact on the top to its
+        // contact on the side, its apex at the corner (a quarter ellipse's weight), turned by pi.
+        const double w = std::sqrt(0.5);
+        gp_Pnt corner(5, 0, 10), a(5 - c.on_plane, 0, 10), bb(5, 0, 10 - c.on_cylinder);
+        TColgp_Array1OfPnt poles(1, 3);
+        poles(1) = a, poles(2) = corner, poles(3) = bb;
+        TColStd_Array1OfReal weights(1, 3);
+        weights(1) = 1, weights(2) = w, weights(3) = 1;
+        TColStd_Array1OfReal knots(1, 2);
+        knots(1) = 0, knots(2) = 1;
+        TColStd_Array1OfInteger mults(1, 2);
+        mults(1) = mults(2) = 3;
+        Handle(Geom_BSplineCurve) conic = new Geom_BSplineCurve(poles, weights, knots, mults, 2);
+        BRepBuilderAPI_MakeWire section(BRepBuilderAPI_MakeEdge(corner, a).Edge(), BRepBuilderAPI_MakeEdge(conic).Edge(),
+                                        BRepBuilderAPI_MakeEdge(bb, corner).Edge());
+        TopoDS_Shape turned = BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(section.Wire()).Face(), gp::OZ(), M_PI).Shape();
+        // The other blend's section at its edge's corner, carried past both ends.
+        gp_Pnt at(-6, 0, 10);
+        gp_Vec u(0, 0, -1), v(0, 1, 0), along(12, 0, 0);
+        TopoDS_Wire tw;
+        if (c.chamfer) {
+            tw = BRepBuilderAPI_MakePolygon(at, at.Translated(c.size * u), at.Translated(c.size * v), Standard_True).Wire();
+        } else {
+            gp_Pnt p = at.Translated(c.size * u), q = at.Translated(c.size * v);
+            gp_Pnt mid = at.Translated((1 - 1 / std::sqrt(2.0)) * c.size * (u + v));
+            tw = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(at, p).Edge(),
+                                         BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(p, mid, q).Value()).Edge(),
+                                         BRepBuilderAPI_MakeEdge(q, at).Edge())
+                     .Wire();
+        }
+        TopoDS_Shape carried = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(tw).Face(), along).Shape();
+        TopoDS_Shape direct = BRepAlgoAPI_Cut(BRepAlgoAPI_Cut(base, turned).Shape(), carried).Shape();
+        GProp_GProps dp;
+        BRepGProp::VolumeProperties(direct, dp, 1e-12);
+        expect_same_solid(b, direct, dp.Mass(), c.name);
+        // The conic's set-backs half way round: on the top and down the side.
+        Bnd_Box f = blend_face_near(b, gp_Pnt(0, 5, 10));
+        ASSERT_FALSE(f.IsVoid()) << c.name;
+        double x0, y0, z0, x1, y1, z1;
+        f.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_NEAR(10 - z0, c.on_cylinder, 1e-6) << c.name;
+        EXPECT_NEAR(to_face_boundary(b, gp_Pnt(0, 5, 10), gp_Vec(0, -1, 0), 10), c.on_plane, 1e-6) << c.name;
+        // Every face of the half cylinder keeps its number (on each piece where a blend parts it),
+        // the blends' faces none.
+        std::set<std::string> numbers;
+        int blank = 0;
+        Gathered after = gather(b);
+        for (int i = 0; i < after.faces.count(); ++i) {
+            std::string m = marks_of(after.faces[i]);
+            if (m.empty()) ++blank;
+            else numbers.insert(m);
+        }
+        EXPECT_EQ(numbers.size(), std::size_t(g.faces.count())) << c.name;
+        EXPECT_EQ(blank, 2) << c.name;
+        std::printf("%s: volume %.9f for %.9f\n", c.name, exact_volume(b), dp.Mass());
         api_delent(b);
     }
 }
