@@ -3625,7 +3625,8 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
         ENTITY_LIST one = list_of({two[0]});
         outcome o = api_fix_blends(one);
         EXPECT_EQ(o.error_number(), KIT_BLEND_PARTIAL_CHAIN);
-        EXPECT_STRNE(find_err_mess(o.error_number()), "");
+        // The text says why: the law's radius on one run depends on the other's length.
+        EXPECT_NE(std::string(find_err_mess(o.error_number())).find("fixed on all of them at once"), std::string::npos);
         EXPECT_TRUE(state_of(b) == before);
         EXPECT_EQ(exact_volume(b), v);
         ASSERT_TRUE(done(api_delete_blends(two)));
