@@ -925,10 +925,10 @@ struct Run {
 };
 
 // The runs of the edges on their chains. False when an edge of one of their chains that the
-// fix does not take carries a blend, or one law lies on runs of two chains. whole: some chain
-// carries blends on every edge.
+// fix does not take carries a blend (but those of made apart, made on their own), or one law
+// lies on runs of two chains. whole: some chain carries blends on every edge.
 bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out,
-             bool& whole) {
+             bool& whole, const std::set<const void*>& made_apart = {}) {
     out.clear();
     whole = false;
     std::set<const void*> in, seen;
@@ -943,7 +943,9 @@ bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& ed
             seen.insert(chain[j].edge.TShape().get());
             taken[j] = in.count(chain[j].edge.TShape().get()) > 0;
             if (taken[j]) ++count;
-            else if (mark_of(kit::entity_of(body, kit::Kind::edge, chain[j].edge))) return false;
+            else if (!made_apart.count(chain[j].edge.TShape().get()) &&
+                     mark_of(kit::entity_of(body, kit::Kind::edge, chain[j].edge)))
+                return false;
         }
         if (count == n) {
             whole = true;
@@ -1525,7 +1527,21 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         Handle(BRepTools_History) part_history;
         std::vector<Run> runs;
         bool whole = false;
-        if (!sheet && chamfers.empty() && conics.empty() && runs_of(body, shape, edges, runs, whole) && !whole) {
+        // Kernel rounds sharing a chain with conic rounds: the rounds' runs cut from the body
+        // between their section planes, each conic round made on the body stopping in those
+        // planes, and the body keeps what both keep; where the two sections meet at a smooth
+        // vertex, a step closed by a cap in the section plane.
+        std::set<const void*> conic_set;
+        for (EDGE* e : conics) conic_set.insert(edge_shape(e).TShape().get());
+        bool shared = false;
+        for (EDGE* e : conics)
+            for (const Step& s : chain_of(shape, edge_shape(e))) shared = shared || round_set.count(s.edge.TShape().get());
+        if (shared) {
+            if (sheet || !chamfers.empty() || !runs_of(body, shape, rounds, runs, whole, conic_set) || whole)
+                return kit::fail(KIT_BLEND_APART, name);
+            if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
+            rounds.clear();
+        } else if (!sheet && chamfers.empty() && conics.empty() && runs_of(body, shape, edges, runs, whole) && !whole) {
             // One edge alone of each run, each with a constant round, a fixed width or a linear
             // radius, is made of conic sections; a law or a fixed width on anything but one
             // straight edge is one round.
@@ -1565,7 +1581,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         // ends the others reach are made on the body apart from them, and the body keeps what
         // both results keep (beside); a round whose chain runs along a conic round's edge is
         // refused.
-        bool beside = false;
+        bool beside = shared;
         if (!conics.empty() && (!rounds.empty() || !chamfers.empty())) {
             TopTools_IndexedMapOfShape ends, own;
             bool sections = true;
@@ -1688,9 +1704,11 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
                 for (const Step& s : chain_of(shape, r.edge)) {
                     if (s.edge.IsSame(r.edge)) continue;
+                    // A sequence of several conic edges; kernel rounds beside it are made apart.
                     bool conic = m.kind == Blend::conic || m.kind == Blend::turned;
-                    if (conic && mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
-                        return kit::fail(KIT_BLEND_ELLIPSE, name);  // a sequence of several edges
+                    if (conic && !round_set.count(s.edge.TShape().get()) &&
+                        mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
+                        return kit::fail(KIT_BLEND_ELLIPSE, name);
                     for (int k = 0; k < 2; ++k)
                         for (TopExp_Explorer x(s.edge, TopAbs_VERTEX); x.More(); x.Next())
                             if (x.Current().IsSame(ends[k])) r.stop[k] = true;

@@ -42,8 +42,10 @@ const ErrorText error_table[] = {
     {KIT_INVALID_RESULT, "the body made from the data is not valid"},
     {KIT_NO_FACETS, "the face has no facets"},
     {KIT_BLEND_PARTIAL_CHAIN,
-     "part of a tangent chain is rounded alone only as runs of consecutive edges, each law on one run, the chain's "
-     "other edges carrying no blend, or as one straight edge between planes or one circle between coaxial faces"},
+     "part of a tangent chain is rounded alone only as runs of consecutive edges, each law on one chain, the chain's "
+     "other edges carrying no blend, or as one straight edge between planes or one circle between coaxial faces; a "
+     "law laid over several edges or runs is fixed on all of them at once, since its radius on each depends on the "
+     "length of the others"},
     {KIT_BLEND_ELLIPSE,
      "elliptic and two-sided blends are made on one straight edge between planes, cylinders along it or faces swept "
      "along it, one circle between coaxial faces or curves between planes and cylinders (ending on planes where "

@@ -4,13 +4,16 @@
 // radii of their own along a chain, a fixed width, different blends along one chain, a fixed
 // width among them, a law or a fixed width on a run of a chain, runs of one chain apart, a law
 // between rounds on a run, a conic round fixed with rounds and chamfers, apart from them or
-// meeting them at its ends, conic rounds of curved edges open or closed) are timed against its
+// meeting them at its ends, conic rounds of curved edges open or closed, kernel rounds on a chain
+// that also holds a conic round, a curved conic round meeting a round) are timed against its
 // nearest round: the same edge's circular or variable round, the whole chain at one radius or
 // law, the same edges' rounds.
 #include "kit_plate.h"
 #include "../tests/kit_marks.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -112,6 +115,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                    (std::max(a.Y(), b.Y()) < 1e-9 || std::min(a.X(), b.X()) > 10 - 1e-9 ||
                     std::min(a.Y(), b.Y()) > 10 - 1e-9))
             out.push_back(i);  // the rounded box's top lines y = 0, x = 10 and y = 10
+        else if (which == 18 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+                 (BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle || std::abs(a.Y()) + std::abs(b.Y()) < 1e-9))
+            out.push_back(i);  // the half cylinder's top half circle and the wall's top edge
     }
     return out;
 }
@@ -205,7 +211,7 @@ TopoDS_Shape drum() {
 
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
-    runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned
+    runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, chain_conic, curved_conic_beside
 };
 
 struct Case {
@@ -288,10 +294,19 @@ const Case cases[] = {
     // The spline block's edge between the side x = 10 (its first face) and the spline side:
     // set-backs 1.5 and 0.8 (the section worked out in the tests); the kernel's round 1.5.
     {spline_block, 15, 1.5, 0.8, 1, Kind::ellipse, 1.2451170},
+    // The rounded corner's top chain: set-backs 1.5 and 1 on the line y = 0, a round 1 of the arc
+    // and the line x = 10, stepping in the plane x = 7 (the round's section carried round the
+    // corner's axis at its centroid); the kernel's round 1.5 of the whole chain.
+    {rounded_corner, 5, 1.5, 1, 3, Kind::chain_conic,
+     quarter * (1.5 * 7 + 7 + M_PI / 2 * (3 - (10 - 3 * M_PI) / (12 - 3 * M_PI))), true},
+    // The half cylinder's top half circle, set-backs 1 on the top and 1.5 down the side, and a
+    // round 0.8 of the wall's top edge meeting it at both ends (against the solid built directly
+    // in the tests); the kernel's rounds 1 of both.
+    {half_cylinder, 18, 1, 1.5, 2, Kind::curved_conic_beside, 6.0433546517, true},
 };
 
 // The kit's call that sets the case's blends on the list.
-outcome set_case(const Case& c, ENTITY_LIST& list) {
+outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
     switch (c.kind) {
     case Kind::ellipse:
     case Kind::turned: {
@@ -442,6 +457,38 @@ outcome set_case(const Case& c, ENTITY_LIST& list) {
             if (!o.ok()) return o;
         }
         return outcome(0);
+    case Kind::chain_conic:
+    case Kind::curved_conic_beside:
+        for (int i = 0; i < list.count(); ++i) {
+            ENTITY_LIST one;
+            one.add(list[i]);
+            const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
+            bool line = BRepAdaptor_Curve(e).GetType() == GeomAbs_Line;
+            bool front = std::abs(BRep_Tool::Pnt(TopExp::FirstVertex(e)).Y()) + std::abs(BRep_Tool::Pnt(TopExp::LastVertex(e)).Y()) < 1e-9;
+            bool conic = c.kind == Kind::chain_conic ? line && front : !line;
+            if (!conic) {
+                outcome o = api_set_const_rounds(one, c.kind == Kind::chain_conic ? c.r1 : 0.8);
+                if (!o.ok()) return o;
+                continue;
+            }
+            double d1 = c.r0, d2 = c.r1;
+            if (c.kind == Kind::curved_conic_beside) {
+                // The first set-back goes on the edge's first face in the body's order: r0 on the top.
+                TopTools_IndexedMapOfShape faces;
+                TopExp::MapShapes(body, TopAbs_FACE, faces);
+                TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+                TopExp::MapShapesAndUniqueAncestors(body, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+                const TopTools_ListOfShape& two = edge_faces.FindFromKey(e);
+                const TopoDS_Shape& first =
+                    faces.FindIndex(two.First()) < faces.FindIndex(two.Last()) ? two.First() : two.Last();
+                if (BRepAdaptor_Surface(TopoDS::Face(first)).GetType() != GeomAbs_Plane) std::swap(d1, d2);
+            }
+            var_radius* r = var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1);
+            outcome o = api_set_abh_blends(one, r, nullptr, nullptr, nullptr, nullptr, nullptr);
+            delete r;
+            if (!o.ok()) return o;
+        }
+        return outcome(0);
     case Kind::alone:
     case Kind::alone_law:
     case Kind::law:
@@ -480,7 +527,7 @@ void BM_BlendsLayer(benchmark::State& state) {
             break;
         }
         state.ResumeTiming();
-        outcome o = set_case(c, list);
+        outcome o = set_case(c, list, kit::shape_of(body));
         ENTITY_LIST graph;
         // Blends apart from each other are fixed by their list, the others by their graph.
         if (o.ok() && (c.kind == Kind::with_others || c.kind == Kind::runs_apart || c.kind == Kind::conic_beside || c.apart))
@@ -518,7 +565,8 @@ void BM_BlendsOcct(benchmark::State& state) {
         BRepFilletAPI_MakeFillet f(shape);
         bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::turned || c.kind == Kind::stepped ||
                         c.kind == Kind::two_constant || c.kind == Kind::mixed_width || c.kind == Kind::runs_apart ||
-                        c.kind == Kind::between_rounds || c.kind == Kind::conic_beside || c.kind == Kind::alone_beside;
+                        c.kind == Kind::between_rounds || c.kind == Kind::conic_beside || c.kind == Kind::alone_beside ||
+                        c.kind == Kind::chain_conic || c.kind == Kind::curved_conic_beside;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
         bool chord = c.kind == Kind::fixed_width || c.kind == Kind::mixed_width;
         double radius = chord ? c.r0 / std::sqrt(2.0) : c.r0;
@@ -619,3 +667,7 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-ellipse/layer")->Arg(27)->Uni
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-ellipse/occt")->Arg(27)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-side-ellipse/layer")->Arg(28)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-side-ellipse/occt")->Arg(28)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-conic-step/layer")->Arg(29)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-conic-step/occt")->Arg(29)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-curved-conic-beside-round/layer")->Arg(30)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-curved-conic-beside-round/occt")->Arg(30)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -22,6 +22,9 @@
 #include <Geom_OffsetCurve.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -2098,17 +2101,44 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
-        {"an ellipse on one edge of a chain whose other edges take a round", rounded_corner,
+        {"ellipses on two edges of a chain whose arc takes a round", rounded_corner,
          [](BODY* b) {
-             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10}), edge_between(b, {10, 3, 10}, {10, 10, 10})});
              ENTITY_LIST seq, rest;
              ASSERT_TRUE(done(api_smooth_edge_seq(static_cast<EDGE*>(l[0]), seq)));
              for (int i = 0; i < seq.count(); ++i)
-                 if (seq[i] != l[0]) rest.add(seq[i]);
+                 if (seq[i] != l[0] && seq[i] != l[1]) rest.add(seq[i]);
+             ASSERT_EQ(rest.count(), 1);
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
              ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
          },
          KIT_BLEND_ELLIPSE},
+        {"an ellipse on the arc of a chain whose lines take a round", rounded_corner,
+         [](BODY* b) {
+             ENTITY_LIST k = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10}), edge_between(b, {10, 3, 10}, {10, 10, 10})});
+             ENTITY_LIST seq, arc;
+             ASSERT_TRUE(done(api_smooth_edge_seq(static_cast<EDGE*>(k[0]), seq)));
+             for (int i = 0; i < seq.count(); ++i)
+                 if (seq[i] != k[0] && seq[i] != k[1]) arc.add(seq[i]);
+             ASSERT_EQ(arc.count(), 1);
+             ASSERT_TRUE(done(set_laws(arc, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
+             ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
+         },
+         KIT_BLEND_ELLIPSE},
+        {"an ellipse on one edge of a chain whose next edge takes a chamfer", rounded_corner,
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
+             ENTITY_LIST k = list_of({edge_between(b, {10, 3, 10}, {10, 10, 10})});
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
+             ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
+             ENTITY_LIST seq;
+             ASSERT_TRUE(done(api_smooth_edge_seq(static_cast<EDGE*>(l[0]), seq)));
+             ENTITY_LIST arc;
+             for (int i = 0; i < seq.count(); ++i)
+                 if (seq[i] != l[0] && seq[i] != k[0]) arc.add(seq[i]);
+             ASSERT_TRUE(done(api_set_const_chamfers(arc, 0.5, 0.5)));
+         },
+         KIT_BLEND_APART},
         {"a set-back past a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
@@ -2582,6 +2612,245 @@ TEST_F(Blends, OneEdgeOfAChainAloneBesideOtherBlendsAtAVertexKeepsWhatBothKeep) 
         EXPECT_EQ(numbered, 7) << c.name;
         std::printf("%s: removed %.9f for %.9f (overlap %.9f), cap %.3g off, worst crease %.2e rad over %d contacts\n",
                     c.name, v0 - v, removed, overlap, std::abs(cap - quarter * c.r1 * c.r1), crease, contacts);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, KernelRoundsOnAChainWithAConicRoundStepAtTheSmoothVertex) {
+    // The rounded corner's top chain: the line y = 0 (x from 0 to 7) takes a conic round, the
+    // arc and the line x = 10 (or the arc alone) a kernel round r. Each stops in the plane x = 7
+    // at their smooth vertex, where the body steps from one section to the other, closed by a
+    // cap in that plane of the area the two sections do not share.
+    const double quarter = 1 - M_PI / 4;
+    // The centroid of a round's section from its corner, along either leg.
+    const double centroid = (10 - 3 * M_PI) / (3 * (4 - M_PI));
+    struct Case {
+        const char* name;
+        bool ellipse;
+        double d1, d2;  // the conic's set-backs
+        double r;
+        bool both;  // the arc and the line x = 10, else the arc alone
+    } cases[] = {
+        {"an ellipse on the line, a round on the rest", true, 1.5, 1, 1, true},
+        {"a two-sided round on the line, a round on the rest", false, 1, 2, 1.2, true},
+        {"an ellipse on the line, a round on the arc alone", true, 0.7, 1.6, 0.8, false},
+    };
+    for (const Case& c : cases) {
+        BODY* b = rounded_corner();
+        number_faces(b);
+        const double v0 = exact_volume(b);
+        EDGE* line = edge_between(b, {0, 0, 10}, {7, 0, 10});
+        ENTITY_LIST l = list_of({line});
+        ASSERT_TRUE(line) << c.name;
+        var_radius *first = c.ellipse ? var_rad_rot_ellipse(c.d1, c.d2, c.d1, c.d2, 0, 0, 1) : var_rad_two_ends(c.d1, c.d1),
+                   *second = c.ellipse ? nullptr : var_rad_two_ends(c.d2, c.d2);
+        ASSERT_TRUE(done(set_laws(l, first, second, line))) << c.name;
+        ENTITY_LIST chain;
+        ASSERT_TRUE(done(api_smooth_edge_seq(line, chain))) << c.name;
+        ASSERT_EQ(chain.count(), 3) << c.name;
+        ENTITY_LIST rest;
+        for (int i = 0; i < chain.count(); ++i)
+            if (chain[i] != line &&
+                (c.both || BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(chain[i]))).GetType() == GeomAbs_Circle))
+                rest.add(chain[i]);
+        ASSERT_EQ(rest.count(), c.both ? 2 : 1) << c.name;
+        ASSERT_TRUE(done(api_set_const_rounds(rest, c.r))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        // The conic's set-backs halfway along: on the top face (along y) and the front (along z).
+        Bnd_Box f = blend_face_near(b, gp_Pnt(3.5, 0, 10));
+        ASSERT_FALSE(f.IsVoid()) << c.name;
+        double x0, y0, z0, x1, y1, z1;
+        f.Get(x0, y0, z0, x1, y1, z1);
+        const double top = y1, front = 10 - z0;
+        EXPECT_NEAR(std::min(top, front), std::min(c.d1, c.d2), 1e-6) << c.name;
+        EXPECT_NEAR(std::max(top, front), std::max(c.d1, c.d2), 1e-6) << c.name;
+        EXPECT_NEAR(x0, 0, 1e-6) << c.name;
+        EXPECT_NEAR(x1, 7, 1e-6) << c.name;
+        // The volume: the conic's strip along the line, the round's along the line x = 10 and
+        // about the corner's axis (Pappus: its section's centroid at 3 less its offset).
+        double arc = quarter * c.r * c.r * M_PI / 2 * (3 - centroid * c.r);
+        double removed = quarter * c.d1 * c.d2 * 7 + arc + (c.both ? quarter * c.r * c.r * 7 : 0);
+        EXPECT_NEAR(v0 - exact_volume(b), removed, 1e-7 * removed) << c.name;
+        // Set-backs on the top face at 12 stations: the conic's along the line, the round's
+        // along the arc and the line x = 10.
+        double worst = 0;
+        const double end = c.both ? corner_chain_length : 7 + 1.5 * M_PI;
+        for (int i = 0; i < 12; ++i) {
+            double s = 0.25 + (end - 0.5) * i / 11;
+            if (std::abs(s - 7) < 0.05 || std::abs(s - 7 - 1.5 * M_PI) < 0.05) s += 0.1;
+            gp_Vec in;
+            gp_Pnt p = corner_chain_at(s, in);
+            double want = s < 7 ? top : c.r;
+            worst = std::max(worst, std::abs(to_face_boundary(b, p, in, 10) - want));
+        }
+        EXPECT_LT(worst, 1e-6) << c.name;
+        // The cap: the faces in the plane x = 7, of the area one section takes and the other
+        // not (by the section's depth below the top, w, at y).
+        auto inside_conic = [&](double y, double w) {
+            if (y >= top || w >= front) return false;
+            double u = (y - top) / top, v = (w - front) / front;
+            return u * u + v * v > 1;
+        };
+        auto inside_round = [&](double y, double w) {
+            if (y >= c.r || w >= c.r) return false;
+            double u = y - c.r, v = w - c.r;
+            return u * u + v * v > c.r * c.r;
+        };
+        const int n = 4000;
+        const double h = std::max({top, front, c.r});
+        double differ = 0;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                double y = (i + 0.5) / n * h, w = (j + 0.5) / n * h;
+                differ += inside_conic(y, w) != inside_round(y, w);
+            }
+        differ *= h * h / (double(n) * n);
+        double cap = 0;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+            BRepAdaptor_Surface sf(TopoDS::Face(x.Current()));
+            if (sf.GetType() == GeomAbs_Plane && sf.Plane().Axis().Direction().IsParallel(gp::DX(), 1e-9) &&
+                std::abs(sf.Plane().Location().X() - 7) < 1e-9)
+                cap += exact_area(x.Current());
+        }
+        EXPECT_NEAR(cap, differ, 2e-3 * differ) << c.name;
+        // Tangency where each round meets its faces (the conic's end at x = 0, the caps and the
+        // round's end at y = 10 meet them square).
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
+        double crease = 0;
+        int contacts = 0;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            TopoDS_Face two[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
+            bool planes = BRepAdaptor_Surface(two[0]).GetType() == GeomAbs_Plane &&
+                          BRepAdaptor_Surface(two[1]).GetType() == GeomAbs_Plane;
+            const TopoDS_Edge& e = TopoDS::Edge(ef.FindKey(i));
+            if (planes || BRep_Tool::Degenerated(e)) continue;
+            double a = crease_along(e, two);
+            if (a > 0.1) continue;
+            crease = std::max(crease, a);
+            ++contacts;
+        }
+        EXPECT_GE(contacts, c.both ? 6 : 4) << c.name;
+        EXPECT_LT(crease, 1e-6) << c.name;
+        // Every face of the corner keeps its number.
+        int numbered = 0;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.faces.count(); ++i) numbered += !marks_of(g.faces[i]).empty();
+        EXPECT_EQ(numbered, 7) << c.name;
+        std::printf("%s: removed %.9f for %.9f, cap %.6f for %.6f, set-backs %.3g off, crease %.2e over %d\n", c.name,
+                    v0 - exact_volume(b), removed, cap, differ, worst, crease, contacts);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, CurvedConicRoundsBesideOtherBlendsAtAVertexKeepWhatBothKeep) {
+    // The half cylinder (radius 5, height 10, the wall y = 0): a conic round of its top half
+    // circle, and a kernel round or chamfer of the wall's top edge, which meets the circle at
+    // both its ends. The body against the solid built directly: the half
+    // cylinder less the conic's section turned half round the axis and the other blend's
+    // section carried along its edge.
+    struct Case {
+        const char* name;
+        bool ellipse;
+        double on_plane, on_cylinder;  // the conic's set-backs
+        bool chamfer;
+        double size;
+    } cases[] = {
+        {"an ellipse and a round of the wall's top edge", true, 1, 1.5, false, 0.8},
+        {"an ellipse and a chamfer of the wall's top edge", true, 1.5, 1, true, 0.8},
+        {"a two-sided round and a chamfer of the wall's top edge", false, 0.6, 1.8, true, 1.2},
+        {"a two-sided round and a round of the wall's top edge", false, 1.2, 0.7, false, 1.1},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(half_cylinder());
+        number_faces(b);
+        const TopoDS_Shape base = kit::shape_of(b);
+        Gathered g = gather(b);
+        EDGE *arc = nullptr, *other = nullptr;  // the half circle, the wall's top edge
+        for (int i = 0; i < g.edges.count(); ++i) {
+            BRepAdaptor_Curve cv(TopoDS::Edge(kit::shape_of(g.edges[i])));
+            gp_Pnt p = cv.Value(0.5 * (cv.FirstParameter() + cv.LastParameter()));
+            if (cv.GetType() == GeomAbs_Circle && p.Distance({0, 5, 10}) < 1e-9) arc = static_cast<EDGE*>(g.edges[i]);
+            if (cv.GetType() == GeomAbs_Line && p.Distance({0, 0, 10}) < 1e-9)
+                other = static_cast<EDGE*>(g.edges[i]);
+        }
+        ASSERT_TRUE(arc && other) << c.name;
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(arc, faces)));
+        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
+        bool plane_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(first))).GetType() == GeomAbs_Plane;
+        double s1 = plane_first ? c.on_plane : c.on_cylinder, s2 = plane_first ? c.on_cylinder : c.on_plane;
+        ENTITY_LIST l = list_of({arc});
+        var_radius *r = c.ellipse ? var_rad_rot_ellipse(s1, s2, s1, s2, 0, 0, 1) : var_rad_two_ends(s1, s1),
+                   *second = c.ellipse ? nullptr : var_rad_two_ends(s2, s2);
+        ASSERT_TRUE(done(set_laws(l, r, second, arc))) << c.name;
+        ENTITY_LIST k = list_of({other});
+        if (c.chamfer) ASSERT_TRUE(done(api_set_const_chamfers(k, c.size, c.size))) << c.name;
+        else ASSERT_TRUE(done(api_set_const_rounds(k, c.size))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        // The conic's section in the half plane y = 0, x > 0: from its contact on the top to its
+        // contact on the side, its apex at the corner (a quarter ellipse's weight), turned by pi.
+        const double w = std::sqrt(0.5);
+        gp_Pnt corner(5, 0, 10), a(5 - c.on_plane, 0, 10), bb(5, 0, 10 - c.on_cylinder);
+        TColgp_Array1OfPnt poles(1, 3);
+        poles(1) = a, poles(2) = corner, poles(3) = bb;
+        TColStd_Array1OfReal weights(1, 3);
+        weights(1) = 1, weights(2) = w, weights(3) = 1;
+        TColStd_Array1OfReal knots(1, 2);
+        knots(1) = 0, knots(2) = 1;
+        TColStd_Array1OfInteger mults(1, 2);
+        mults(1) = mults(2) = 3;
+        Handle(Geom_BSplineCurve) conic = new Geom_BSplineCurve(poles, weights, knots, mults, 2);
+        BRepBuilderAPI_MakeWire section(BRepBuilderAPI_MakeEdge(corner, a).Edge(), BRepBuilderAPI_MakeEdge(conic).Edge(),
+                                        BRepBuilderAPI_MakeEdge(bb, corner).Edge());
+        TopoDS_Shape turned = BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(section.Wire()).Face(), gp::OZ(), M_PI).Shape();
+        // The other blend's section at its edge's corner, carried past both ends.
+        gp_Pnt at(-6, 0, 10);
+        gp_Vec u(0, 0, -1), v(0, 1, 0), along(12, 0, 0);
+        TopoDS_Wire tw;
+        if (c.chamfer) {
+            tw = BRepBuilderAPI_MakePolygon(at, at.Translated(c.size * u), at.Translated(c.size * v), Standard_True).Wire();
+        } else {
+            gp_Pnt p = at.Translated(c.size * u), q = at.Translated(c.size * v);
+            gp_Pnt mid = at.Translated((1 - 1 / std::sqrt(2.0)) * c.size * (u + v));
+            tw = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(at, p).Edge(),
+                                         BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(p, mid, q).Value()).Edge(),
+                                         BRepBuilderAPI_MakeEdge(q, at).Edge())
+                     .Wire();
+        }
+        TopoDS_Shape carried = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(tw).Face(), along).Shape();
+        TopoDS_Shape direct = BRepAlgoAPI_Cut(BRepAlgoAPI_Cut(base, turned).Shape(), carried).Shape();
+        GProp_GProps dp;
+        BRepGProp::VolumeProperties(direct, dp, 1e-12);
+        expect_same_solid(b, direct, dp.Mass(), c.name);
+        // The conic's set-backs half way round: on the top and down the side.
+        Bnd_Box f = blend_face_near(b, gp_Pnt(0, 5, 10));
+        ASSERT_FALSE(f.IsVoid()) << c.name;
+        double x0, y0, z0, x1, y1, z1;
+        f.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_NEAR(10 - z0, c.on_cylinder, 1e-6) << c.name;
+        EXPECT_NEAR(to_face_boundary(b, gp_Pnt(0, 5, 10), gp_Vec(0, -1, 0), 10), c.on_plane, 1e-6) << c.name;
+        // Every face of the half cylinder keeps its number (on each piece where a blend parts it),
+        // the blends' faces none.
+        std::set<std::string> numbers;
+        int blank = 0;
+        Gathered after = gather(b);
+        for (int i = 0; i < after.faces.count(); ++i) {
+            std::string m = marks_of(after.faces[i]);
+            if (m.empty()) ++blank;
+            else numbers.insert(m);
+        }
+        EXPECT_EQ(numbers.size(), std::size_t(g.faces.count())) << c.name;
+        EXPECT_EQ(blank, 2) << c.name;
+        std::printf("%s: volume %.9f for %.9f\n", c.name, exact_volume(b), dp.Mass());
         api_delent(b);
     }
 }
@@ -3356,7 +3625,8 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
         ENTITY_LIST one = list_of({two[0]});
         outcome o = api_fix_blends(one);
         EXPECT_EQ(o.error_number(), KIT_BLEND_PARTIAL_CHAIN);
-        EXPECT_STRNE(find_err_mess(o.error_number()), "");
+        // The text says why: the law's radius on one run depends on the other's length.
+        EXPECT_NE(std::string(find_err_mess(o.error_number())).find("fixed on all of them at once"), std::string::npos);
         EXPECT_TRUE(state_of(b) == before);
         EXPECT_EQ(exact_volume(b), v);
         ASSERT_TRUE(done(api_delete_blends(two)));
