@@ -205,7 +205,7 @@ TopoDS_Shape drum() {
 
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
-    runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned
+    runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, turning
 };
 
 struct Case {
@@ -288,15 +288,20 @@ const Case cases[] = {
     // The spline block's edge between the side x = 10 (its first face) and the spline side:
     // set-backs 1.5 and 0.8 (the section worked out in the tests); the kernel's round 1.5.
     {spline_block, 15, 1.5, 0.8, 1, Kind::ellipse, 1.2451170},
+    // Set-backs 2 and 1 at the origin, the section turned 0.2 at the edge's start to 0.5 at its
+    // end (the sections' areas summed along it in the tests); the kernel's round 2.
+    {box, 3, 2, 1, 1, Kind::turning, 4.2201726755},
 };
 
 // The kit's call that sets the case's blends on the list.
 outcome set_case(const Case& c, ENTITY_LIST& list) {
     switch (c.kind) {
     case Kind::ellipse:
-    case Kind::turned: {
-        double turn = c.kind == Kind::turned ? 0.4 : 0;
-        var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, turn, turn, 1);
+    case Kind::turned:
+    case Kind::turning: {
+        double turn = c.kind == Kind::turned ? 0.4 : c.kind == Kind::turning ? 0.2 : 0;
+        double end = c.kind == Kind::turning ? 0.5 : turn;
+        var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, turn, end, 1);
         outcome o = api_set_abh_blends(list, r, nullptr, nullptr, nullptr, nullptr, nullptr);
         delete r;
         return o;
@@ -516,7 +521,8 @@ void BM_BlendsOcct(benchmark::State& state) {
         std::vector<int> which = edge_indices(shape, c.which);
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
-        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::turned || c.kind == Kind::stepped ||
+        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::turned || c.kind == Kind::turning ||
+                        c.kind == Kind::stepped ||
                         c.kind == Kind::two_constant || c.kind == Kind::mixed_width || c.kind == Kind::runs_apart ||
                         c.kind == Kind::between_rounds || c.kind == Kind::conic_beside || c.kind == Kind::alone_beside;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
@@ -619,3 +625,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-ellipse/layer")->Arg(27)->Uni
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-ellipse/occt")->Arg(27)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-side-ellipse/layer")->Arg(28)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-side-ellipse/occt")->Arg(28)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turning-ellipse/layer")->Arg(29)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turning-ellipse/occt")->Arg(29)->Unit(benchmark::kMillisecond)->Repetitions(5);
