@@ -1156,7 +1156,7 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongTheEdgeHaveItsSections) {
     } cases[] = {
         {"box", [] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, {0, 0, 0}, {0, 0, 30}, -1, 2, 1, {0.2, 0.5}},
         {"box, turned back", [] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, {0, 0, 0}, {0, 0, 30}, -1, 3,
-         1.5, {-0.3, 0.2}},
+         1.5, {-0.5, 0.3}},
         {"wedge 60", [&] { return prism_over({{0, 0}, {10, 0}, {10 * c60, 10 * s60}}, 10); }, {0, 0, 0}, {0, 0, 10}, -1,
          2, 1, {0.1, 0.4}},
         {"L-block, inner edge", [] { return prism_over({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, 8); },
