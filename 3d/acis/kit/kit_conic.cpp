@@ -32,6 +32,9 @@
 //   round's face then make the volumes they bound: a convex edge keeps the body's part off the
 //   edge, a concave one the body with the filling, their shared faces dropped. Several such
 //   edges are rounded one after the other.
+// - A turned section whose turn changes linearly along a straight edge between planes is
+//   made the same way, each station's section the turned one of its own turn (its set-backs
+//   and weight its own), the turn carried on past the ends as the set-backs are.
 #include "internal/kit_conic.h"
 #include "internal/kit_attrib.h"
 #include "internal/kit_occt.h"
@@ -576,16 +579,18 @@ struct Course {
     double length = 0;
     double d1[2] = {0, 0}, d2[2] = {0, 0};
     double reach = 0;
+    double turn[2] = {0, 0};  // of a turned section, changing along a straight edge
     gp_Pnt ends[2];
     double side[2][2] = {{1, 1}, {1, 1}};  // of the faces' directions just inside an open edge's ends
     std::vector<gp_Vec> beyond[2];  // outward normals at each end of the faces that end the edge there
     std::vector<TopoDS_Face> ending[2];  // those faces
 
-    // Whether a point lies past a face that ends the edge, outside its tangent plane there.
+    // Whether a point lies past a face that ends the edge, outside its tangent plane there
+    // or on it (a station at the edge's end has its contacts there).
     bool past_end(const gp_Pnt& q) const {
         for (int end = 0; end < 2; ++end)
             for (const gp_Vec& n : beyond[end])
-                if (gp_Vec(ends[end], q).Dot(n) > 0) return true;
+                if (gp_Vec(ends[end], q).Dot(n) > -1e-9 * (1 + reach)) return true;
         return false;
     }
 
@@ -599,6 +604,8 @@ struct Course {
         e2 = d2[0] + t * (d2[1] - d2[0]);
     }
     bool past(double u) const { return !closed && (u < a || u > b); }
+    bool turning() const { return turn[0] != 0 || turn[1] != 0; }
+    double turn_at(double u) const { return turn[0] + along(u) / length * (turn[1] - turn[0]); }
 };
 
 // One station of a curved edge: the contacts, the apex and the weight of its conic.
@@ -625,6 +632,9 @@ int station_at(const Course& k, double u, Station& s, bool strict = false) {
     double d1, d2;
     k.set_backs(u, d1, d2);
     if (!(d1 > 0) || !(d2 > 0)) return KIT_BLEND_TWO_SIDED;
+    // A turned section touches the faces at set-backs of its own, its weight its own.
+    double turned_weight = 0;
+    if (k.turning() && !turned_section(corner.theta, k.turn_at(u), d1, d2, turned_weight)) return KIT_BLEND_TWO_SIDED;
     gp_Vec w1, w2;
     if (!march(k.f1, s.p, t, corner.u1, d1, s.a, w1) || !march(k.f2, s.p, t, corner.u2, d2, s.b, w2))
         return KIT_BLEND_TWO_SIDED;
@@ -646,7 +656,7 @@ int station_at(const Course& k, double u, Station& s, bool strict = false) {
     if (!(s1 > 1e-9) || !(s2 > 1e-9)) return KIT_BLEND_ELLIPSE;
     s.apex = s.a.Translated(-s1 * w1);
     if (s.apex.Distance(s.b.Translated(-s2 * w2)) > 1e-7 * (1 + s1 + s2)) return KIT_BLEND_ELLIPSE;
-    s.weight = std::sin(w1.Angle(w2) / 2);
+    s.weight = k.turning() ? turned_weight : std::sin(w1.Angle(w2) / 2);
     s.convex = corner.convex;
     return 0;
 }
@@ -735,6 +745,8 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
         if (!(k.d1[i] > 0) || !(k.d2[i] > 0)) return KIT_BLEND_TWO_SIDED;
     }
     k.reach = std::max({k.d1[0], k.d1[1], k.d2[0], k.d2[1]});
+    k.turn[0] = r.turn[0];
+    k.turn[1] = r.turn[1];
     k.length = GCPnts_AbscissaPoint::Length(k.c);
     if (!(k.length > 0)) return KIT_BLEND_ELLIPSE;
     if (k.closed) return 0;
@@ -905,17 +917,22 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
     return 0;
 }
 
-// Whether the round is of a curved edge that the tools cannot take, its first face one of
-// the edge's two; the other face then.
+// Whether the round is of a curved edge that the tools cannot take, or of a straight edge
+// between planes with its section's turn changing along it, its first face one of the edge's
+// two; the other face then.
 bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const kit::ConicRound& r, TopoDS_Face& f2) {
     if (!edge_faces.Contains(r.edge)) return false;
     const TopTools_ListOfShape& faces = edge_faces.FindFromKey(r.edge);
     GeomAbs_CurveType type = BRepAdaptor_Curve(r.edge).GetType();
     bool closed = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
-    if (faces.Extent() != 2 || type == GeomAbs_Line || (type == GeomAbs_Circle && closed)) return false;
+    if (faces.Extent() != 2 || (type == GeomAbs_Circle && closed)) return false;
     if (!faces.First().IsSame(r.first) && !faces.Last().IsSame(r.first)) return false;
+    if ((type == GeomAbs_Line) != turned(r)) return false;
     f2 = TopoDS::Face(faces.First().IsSame(r.first) ? faces.Last() : faces.First());
-    return true;
+    if (type == GeomAbs_Line)
+        for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)})
+            if (BRepAdaptor_Surface(*f).GetType() != GeomAbs_Plane) return false;
+    return type != GeomAbs_Line || r.turn[0] != r.turn[1];
 }
 
 }  // namespace
@@ -946,7 +963,7 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
         bool convex = true;
         TopoDS_Face f2;
         int e = round_tool(body, edge_faces, vertex_faces, r, tool, convex);
-        if (e == KIT_BLEND_ELLIPSE && !turned(r) && curved(edge_faces, r, f2)) {
+        if (e == KIT_BLEND_ELLIPSE && curved(edge_faces, r, f2)) {
             later.push_back(&r);
             continue;
         }

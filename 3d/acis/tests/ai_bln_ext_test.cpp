@@ -1151,16 +1151,17 @@ class Sequences : public Suite {
 
 // The radius kinds on one box edge: fixed width, two equal sides (the linear round), the
 // rotational ellipse and two different sides (set-backs on the edge's first face in the body's
-// order, then on the other, measured as the strip each face loses), and an ellipse whose turn
-// changes along the edge, which the kit's fix refuses: 444, the kit's text under the call's
-// name, the piece as it was.
+// order, then on the other, measured as the strip each face loses), an ellipse whose turn
+// changes along the edge (made, smaller than the box, the same when re-executed), and one
+// whose set-back runs past its face, which the kit's fix refuses: 444, the kit's text under
+// the call's name, the piece as it was.
 TEST_F(Sequences, RadiusKinds)
 {
     const double V = 24000;
     struct Cas {
         int genre;
         std::vector<double> valeurs;
-        double debut, fin;  // radii at the edge's ends; 0: refused, -1: set-backs d1, d2
+        double debut, fin;  // radii at the edge's ends; 0: refused, -1: set-backs d1, d2, -2: turned
         double d1[2], d2[2];
     } cas[] = {{3, {4}, 4 / std::sqrt(2.0), 4 / std::sqrt(2.0), {}, {}},
                {5, {2, 5, 2, 5}, 2, 5, {}, {}},
@@ -1168,7 +1169,8 @@ TEST_F(Sequences, RadiusKinds)
                {4, {2, 1, 3, 1.5, 0, 0}, -1, -1, {2, 3}, {1, 1.5}},
                {5, {2, 5, 3, 5}, -1, -1, {2, 5}, {3, 5}},
                {5, {4, 1, 1, 2}, -1, -1, {4, 1}, {1, 2}},
-               {4, {2, 1, 3, 1.5, 0.2, 0}, 0, 0, {}, {}}};
+               {4, {2, 1, 3, 1.5, 0.2, 0}, -2, -2, {}, {}},
+               {4, {2, 1, 45, 1.5, 0.2, 0}, 0, 0, {}, {}}};
     for (const Cas& k : cas) {
         const int s = boite_elt(20, 30, 40);
         const int idx = 2;
@@ -1181,6 +1183,16 @@ TEST_F(Sequences, RadiusKinds)
         int retour = -1;
         const int n = par_moniteur(s, idx, k.genre, k.valeurs, {}, {}, &retour);
         EXPECT_EQ(retour, 30144);
+        if (k.debut == -2) {
+            ASSERT_GE(n, 0) << k.genre << sortie();
+            const double v = aitest::volume(corps(n));
+            EXPECT_LT(v, V - 1) << k.genre;
+            testing::internal::CaptureStdout();
+            ASSERT_EQ(appel_aci_geo(30244, n), 0);
+            testing::internal::GetCapturedStdout();
+            EXPECT_NEAR(aitest::volume(corps(n)), v, 1e-9 * V);
+            continue;
+        }
         if (k.debut < 0) {
             ASSERT_GE(n, 0) << k.genre << sortie();
             const double a = k.d1[0], b = k.d1[1], c = k.d2[0], d = k.d2[1];

@@ -211,7 +211,7 @@ TopoDS_Shape drum() {
 
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
-    runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, chain_conic, curved_conic_beside
+    runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, chain_conic, curved_conic_beside, turning
 };
 
 struct Case {
@@ -303,15 +303,20 @@ const Case cases[] = {
     // round 0.8 of the wall's top edge meeting it at both ends (against the solid built directly
     // in the tests); the kernel's rounds 1 of both.
     {half_cylinder, 18, 1, 1.5, 2, Kind::curved_conic_beside, 6.0433546517, true},
+    // Set-backs 2 and 1 at the origin, the section turned 0.2 at the edge's start to 0.5 at its
+    // end (the sections' areas summed along it in the tests); the kernel's round 2.
+    {box, 3, 2, 1, 1, Kind::turning, 4.2201726755},
 };
 
 // The kit's call that sets the case's blends on the list.
 outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
     switch (c.kind) {
     case Kind::ellipse:
-    case Kind::turned: {
-        double turn = c.kind == Kind::turned ? 0.4 : 0;
-        var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, turn, turn, 1);
+    case Kind::turned:
+    case Kind::turning: {
+        double turn = c.kind == Kind::turned ? 0.4 : c.kind == Kind::turning ? 0.2 : 0;
+        double end = c.kind == Kind::turning ? 0.5 : turn;
+        var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, turn, end, 1);
         outcome o = api_set_abh_blends(list, r, nullptr, nullptr, nullptr, nullptr, nullptr);
         delete r;
         return o;
@@ -563,7 +568,8 @@ void BM_BlendsOcct(benchmark::State& state) {
         std::vector<int> which = edge_indices(shape, c.which);
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
-        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::turned || c.kind == Kind::stepped ||
+        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::turned || c.kind == Kind::turning ||
+                        c.kind == Kind::stepped ||
                         c.kind == Kind::two_constant || c.kind == Kind::mixed_width || c.kind == Kind::runs_apart ||
                         c.kind == Kind::between_rounds || c.kind == Kind::conic_beside || c.kind == Kind::alone_beside ||
                         c.kind == Kind::chain_conic || c.kind == Kind::curved_conic_beside;
@@ -671,3 +677,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-conic-step/layer")->Arg(29)->U
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-conic-step/occt")->Arg(29)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-curved-conic-beside-round/layer")->Arg(30)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-curved-conic-beside-round/occt")->Arg(30)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turning-ellipse/layer")->Arg(31)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turning-ellipse/occt")->Arg(31)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -1146,6 +1146,113 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionHaveItsAreaSetBacksAndFace) {
     }
 }
 
+// A turn changing linearly along the edge: each section the sampled one of its own turn, the
+// volume those sections' areas summed along the edge (Simpson's rule over 24 spans).
+TEST_F(Blends, ConicRoundsWithATurnChangingAlongTheEdgeHaveItsSections) {
+    const double c60 = std::cos(M_PI / 3), s60 = std::sin(M_PI / 3);
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+        gp_Pnt from, to;    // the edge
+        double sign;        // -1: the round removes its region, +1 adds it
+        double major, minor, turn[2];
+    } cases[] = {
+        {"box", [] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, {0, 0, 0}, {0, 0, 30}, -1, 2, 1, {0.2, 0.5}},
+        {"box, turned back", [] { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }, {0, 0, 0}, {0, 0, 30}, -1, 3,
+         1.5, {-0.5, 0.3}},
+        {"wedge 60", [&] { return prism_over({{0, 0}, {10, 0}, {10 * c60, 10 * s60}}, 10); }, {0, 0, 0}, {0, 0, 10}, -1,
+         2, 1, {0.1, 0.4}},
+        {"L-block, inner edge", [] { return prism_over({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, 8); },
+         {4, 4, 0}, {4, 4, 8}, +1, 2, 1, {0.35, 0.05}},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.make());
+        number_faces(b);
+        EDGE* e = edge_between(b, c.from, c.to);
+        ASSERT_TRUE(e) << c.name;
+        // The law runs from the edge's first vertex.
+        gp_Pnt start = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e))));
+        gp_Pnt from = start.Distance(c.from) < 1e-9 ? c.from : c.to, to = start.Distance(c.from) < 1e-9 ? c.to : c.from;
+        Gathered g = gather(b);
+        const auto [first, second] = faces_in_order(e, g);
+        ASSERT_GT(first, 0) << c.name;
+        gp_Vec t(from, to);
+        double length = t.Magnitude();
+        t /= length;
+        gp_Vec u[2];
+        for (int k = 0; k < 2; ++k) {
+            GProp_GProps p;
+            BRepGProp::SurfaceProperties(kit::shape_of(g.faces[(k ? second : first) - 1]), p);
+            gp_Vec v(from, p.CentreOfMass());
+            u[k] = (v - t * v.Dot(t)).Normalized();
+        }
+        double theta = u[0].Angle(u[1]);
+        gp_Vec y = (u[1] - u[0] * u[1].Dot(u[0])).Normalized();
+        auto turn_at = [&](double f) { return c.turn[0] + f * (c.turn[1] - c.turn[0]); };
+        double expected = 0;
+        const int spans = 24;
+        for (int i = 0; i <= spans; ++i) {
+            double weight = i == 0 || i == spans ? 1 : i % 2 ? 4 : 2;
+            expected += weight * turned_by_sampling(theta, c.major, c.minor, turn_at(double(i) / spans)).area;
+        }
+        expected *= length / spans / 3;
+        double before = exact_volume(b);
+        std::size_t numbered = g.faces.count();
+        ENTITY_LIST l = list_of({e});
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(c.major, c.minor, c.major, c.minor, c.turn[0], c.turn[1], 1),
+                                  nullptr, e, e)))
+            << c.name;
+        outcome o = api_fix_blends(l);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        double change = (exact_volume(b) - before) * c.sign;
+        EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
+        // At 12 stations: each set-back on its own face, the sampled arc on the round's face.
+        Gathered h = gather(b);
+        TopoDS_Shape own[2], round;
+        std::set<int> numbers;
+        for (int i = 0; i < h.faces.count(); ++i) {
+            NUMBER* n = number_of(h.faces[i]);
+            if (!n && BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(h.faces[i]))).GetType() != GeomAbs_Plane)
+                round = kit::shape_of(h.faces[i]);
+            if (n) numbers.insert(n->value());
+            if (n && (n->value() == first || n->value() == second))
+                own[n->value() == first ? 0 : 1] = kit::shape_of(h.faces[i]);
+        }
+        ASSERT_FALSE(round.IsNull()) << c.name;
+        ASSERT_FALSE(own[0].IsNull() || own[1].IsNull()) << c.name;
+        EXPECT_EQ(numbers.size(), numbered) << c.name;  // every face keeps its mark
+        double off = 0, back[2] = {0, 0};
+        for (int j = 0; j < 12; ++j) {
+            double f = (j + 0.5) / 12;
+            TurnedSection s = turned_by_sampling(theta, c.major, c.minor, turn_at(f));
+            gp_Pnt p = from.Translated(f * length * t);
+            // The contact on its face, a step short of it off the face, a step past on it.
+            for (int k = 0; k < 2; ++k) {
+                double d = k ? s.d2 : s.d1;
+                auto away = [&](double at) {
+                    BRepExtrema_DistShapeShape x(BRepBuilderAPI_MakeVertex(p.Translated(at * u[k])).Vertex(), own[k]);
+                    return x.IsDone() ? x.Value() : 1e9;
+                };
+                back[k] = std::max({back[k], away(d), away(d + 0.01)});
+                EXPECT_GT(away(d - 0.01), 0.005) << c.name << " at " << f;
+            }
+            for (const auto& [x, z] : s.arc) {
+                BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p.Translated(x * u[0] + z * y)).Vertex(), round);
+                ASSERT_TRUE(d.IsDone());
+                off = std::max(off, d.Value());
+            }
+        }
+        EXPECT_LT(back[0], 1e-6) << c.name;
+        EXPECT_LT(back[1], 1e-6) << c.name;
+        EXPECT_LT(off, 1e-6) << c.name;
+        expect_read_back_whole(b, c.name);
+        std::printf("%s: volume %.10f, sections %.10f, error %.2e; set-backs off %.1e %.1e, arc off %.1e\n", c.name,
+                    change, expected, change - expected, back[0], back[1], off);
+        api_delent(b);
+    }
+}
+
 // A block elevated 10 from a profile whose top runs along a spline from (10, 6) through
 // (7, 8) and (3, 7.5) to (0, 6): its spline side a surface swept along z.
 Handle(Geom_BSplineCurve) profile_spline() {
@@ -2145,12 +2252,19 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(16, 16, 16, 16, 0, 0, 1))));
          },
          KIT_BLEND_TWO_SIDED},
-        {"a turn changing along a straight edge", [] { return box(10, 20, 30); },
+        {"a turn changing along a curved edge", [] { return kit::make_registered_body(aslant_cylinder()); },
          [](BODY* b) {
-             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+             ENTITY_LIST l = first_ellipse(b);
+             ASSERT_EQ(l.count(), 1);
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0.2, 0.5, 1))));
          },
          KIT_BLEND_ELLIPSE},
+        {"a turn changing past its face", [] { return box(10, 20, 30); },
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 25, 2, 0.2, M_PI / 2, 1))));
+         },
+         KIT_BLEND_TWO_SIDED},
         {"a turned section past its face", [] { return box(10, 20, 30); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
