@@ -58,6 +58,7 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -4752,6 +4753,19 @@ struct OffsetSpine {
     }
 };
 
+// A periodic B-spline through 36 points of the lobed curve of radius a + b cos(n theta) about z.
+Handle(Geom_Curve) lobed_spline(double a, double b, int n) {
+    const int m = 36;
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
+    for (int i = 0; i < m; ++i) {
+        double theta = 2 * M_PI * i / m, rho = a + b * std::cos(n * theta);
+        points->SetValue(i + 1, gp_Pnt(rho * std::cos(theta), rho * std::sin(theta), 0));
+    }
+    GeomAPI_Interpolate fit(points, Standard_True, 1e-9);
+    fit.Perform();
+    return Handle(Geom_Curve)(fit.Curve());
+}
+
 // Rounds from the top edge of a boss over a profile neither straight nor circular to the
 // plate: the ball's path marched along the edge. The fill's section in each normal plane of
 // the edge is the rectangle from the wall out to the reach and up to the top, less the ball's
@@ -5076,9 +5090,9 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
     }
 }
 
-// Edge rounds the kit does not make are refused, the body whole as it was: an elliptic edge no
-// ball reaches from the bottom, a circle narrower than the ball, balls too small to reach, a
-// ball inside the material, an edge of the face itself.
+// Edge rounds the kit does not make are refused at once, the body whole as it was: an elliptic
+// edge no ball reaches from the bottom, a circle narrower than the ball, a closed B-spline edge,
+// balls too small to reach, a ball inside the material, an edge of the face itself.
 TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     const double L = 20;
     auto step = [&] {
@@ -5108,6 +5122,8 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
          2, {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a circular edge, the ball wider than the circle", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2,
          6, {5, 0, 5}, KIT_BLEND_PAIR_KIND},
+        {"a closed B-spline edge", [] { return boss_over(lobed_spline(13, 0.8, 3)); }, {{0, 0, 8.5}, {0, 0, 8.5}},
+         {25, 25, 0}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3}, KIT_BLEND_PAIR_KIND},
         {"a circular edge, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2,
          {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
@@ -5129,18 +5145,23 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
         else
             for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
                 BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
-                if (k.GetType() != GeomAbs_Line && k.Value(k.FirstParameter()).Z() > 5)
+                if (k.GetType() != GeomAbs_Line && k.Value(k.FirstParameter()).Z() > c.edge[0].Z() - 5)
                     first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
             }
         ENTITY* second = c.face ? face_through(b, c.second) : edge_between(b, c.second, c.second_end);
         ASSERT_TRUE(first && second) << c.name << " " << !first << !second;
         State before = state_of(b);
         TopoDS_Shape whole_before = kit::shape_of(b);
+        auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(api_set_ee_cr_blend(b, first, second, c.convexity, position(c.help.X(), c.help.Y(), c.help.Z()),
                                       c.r)
                       .error_number(),
                   c.error)
             << c.name;
+        // Refused at once, not after a search that cannot succeed.
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 5) << c.name;
+        std::printf("%s: refused in %.3f s\n", c.name, seconds);
         EXPECT_TRUE(state_of(b) == before) << c.name;
         EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << c.name;
         EXPECT_EQ(pending_on_body(b), 0) << c.name;
