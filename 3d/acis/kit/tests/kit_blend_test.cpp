@@ -4382,34 +4382,39 @@ struct RisingSpine {
 // out apart: a point outside the block between its ends is filled when no ball of the radius
 // clear of the block (the floor and the wall running on past the ends) holds it. The ball
 // nearest such a point has its centre over the floor at the radius, on the tube about the
-// edge, or on both; the volume summed over cells of a grid of slices. Where the block's far
-// end is cut by a cylinder about x, through y = -3 and z = L - 40 of radius 40, only points in
-// it count; where it ends at a plane across z short of the length, only points short of it.
+// edge, or on both. Where the block's far end is cut by a cylinder about x, through y = -3 and
+// z = L - 40 of radius 40, only points in it count.
+bool rising_filled(const RisingSpine& spine, const gp_Pnt& p, bool cylinder_end = false) {
+    const double r = spine.r, L = 20;
+    const gp_Vec& n = spine.n;
+    const double x = p.X(), y = p.Y(), z = p.Z();
+    double over = gp_Vec(p.XYZ()).Dot(n);
+    if (over <= 0 || x > 10 || y > 4 + r || z < 0) return false;  // in the block, or past the fill
+    if (cylinder_end && std::hypot(y + 3, z - (L - 40)) > 40) return false;
+    double from_edge = std::hypot(x - 10, y - 4);
+    // The centre over the floor under the point, clear of the edge.
+    gp_Pnt c = p.Translated(n * (r - over));
+    if (over <= 2 * r && std::hypot(c.X() - 10, c.Y() - 4) >= r && c.Y() >= 4) return false;
+    // The centre on the tube about the edge through the point, clear of the floor.
+    gp_Pnt t(10 + (x - 10) * r / from_edge, 4 + (y - 4) * r / from_edge, z);
+    if (from_edge <= 2 * r && t.X() <= 10 && t.Y() >= 4 && gp_Vec(t.XYZ()).Dot(n) >= r) return false;
+    return spine.distance(p) > r;
+}
+
+// The volume of that fill, summed over cells of a grid of slices, short of a plane across z at
+// the end.
 double rising_fill(double rise, double r, bool cylinder_end = false, double end = 20) {
     const double L = 20;
     const int slices = cylinder_end ? 80 : 40, across = 300;
     RisingSpine spine(rise, r);
-    const gp_Vec& n = spine.n;
     double volume = 0;
     for (int k = 0; k < slices; ++k) {
         double z = end * (k + 0.5) / slices, floor = rise * z / L;
         const double hx = 2 * r / across, hy = (4 + r - floor) / across;
         for (int i = 0; i < across; ++i)
             for (int j = 0; j < across; ++j) {
-                double x = 10 - 2 * r + (i + 0.5) * hx, y = floor + (j + 0.5) * hy;
-                gp_Pnt p(x, y, z);
-                double over = gp_Vec(p.XYZ()).Dot(n);
-                if (over <= 0) continue;  // in the block
-                if (cylinder_end && std::hypot(y + 3, z - (L - 40)) > 40) continue;
-                double from_edge = std::hypot(x - 10, y - 4);
-                // The centre over the floor under the point, clear of the edge.
-                gp_Pnt c = p.Translated(n * (r - over));
-                if (over <= 2 * r && std::hypot(c.X() - 10, c.Y() - 4) >= r && c.Y() >= 4) continue;
-                // The centre on the tube about the edge through the point, clear of the floor.
-                gp_Pnt t(10 + (x - 10) * r / from_edge, 4 + (y - 4) * r / from_edge, z);
-                if (from_edge <= 2 * r && t.X() <= 10 && t.Y() >= 4 && gp_Vec(t.XYZ()).Dot(n) >= r) continue;
-                if (spine.distance(p) <= r) continue;
-                volume += hx * hy * end / slices;
+                gp_Pnt p(10 - 2 * r + (i + 0.5) * hx, floor + (j + 0.5) * hy, z);
+                if (rising_filled(spine, p, cylinder_end)) volume += hx * hy * end / slices;
             }
     }
     return volume;
@@ -4445,6 +4450,31 @@ TEST_F(Blends, PairFillsOnOpenCurvedPathsStopAtTheEnds) {
         double added = exact_volume(b) - before, apart = rising_fill(c.rise, r);
         EXPECT_NEAR(added, apart, 2e-3 * apart) << c.name;
         EXPECT_GT(apart, 1) << c.name;
+        // The same shape: random points about the edge in the body exactly where the block or
+        // the fill worked out apart holds them, those near a boundary aside.
+        RisingSpine oracle(c.rise, r);
+        std::mt19937 random(4421);
+        std::uniform_real_distribution<double> ux(wall - r - 0.5, wall + 0.5), uy(-0.5, top + 1.5), uz(0, L);
+        int tried = 0, filled = 0, wrong = 0;
+        for (int i = 0; i < 1500; ++i) {
+            gp_Pnt p(ux(random), uy(random), uz(random));
+            double over = gp_Vec(p.XYZ()).Dot(oracle.n);
+            const double near = 1e-3;
+            if (std::abs(over) < near || p.X() < near || std::abs(p.X() - wall) < near ||
+                std::abs(p.Y() - top) < near || p.Z() < near || p.Z() > L - near ||
+                std::abs(oracle.distance(p) - r) < near)
+                continue;
+            bool block = p.X() > wall ? p.Y() < top : over < 0;
+            bool fill = rising_filled(oracle, p);
+            BRepClass3d_SolidClassifier in(kit::shape_of(b), p, 1e-7);
+            ++tried;
+            filled += fill;
+            wrong += (in.State() == TopAbs_IN) != (block || fill);
+        }
+        EXPECT_EQ(wrong, 0) << c.name << " of " << tried;
+        EXPECT_GT(filled, 5) << c.name;
+        std::printf("%s: %d of %d points placed as apart, %d of them filled\n", c.name, tried - wrong, tried,
+                    filled);
         // Nothing of the block lost, nothing past its box.
         EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << c.name;
         Bnd_Box box;
