@@ -5078,6 +5078,30 @@ TEST_F(Blends, PairFillsStopAtFreeFormEndsShortOfThem) {
     }
 }
 
+// A block 20 long whose part short of the wall, x < 10 + 0.6 sin(pi z / 10) along a B-spline,
+// is cut down to the floor y = 0: the wall's top edge at y = 4 is a free-form curve.
+TopoDS_Shape wavy_step() {
+    const double L = 20;
+    const int m = 9;
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
+    for (int i = 0; i < m; ++i) {
+        double z = L * i / (m - 1);
+        points->SetValue(i + 1, gp_Pnt(10 + 0.6 * std::sin(M_PI * z / 10), 0, z));
+    }
+    GeomAPI_Interpolate fit(points, Standard_False, 1e-9);
+    fit.Perform();
+    TopoDS_Edge wave = BRepBuilderAPI_MakeEdge(fit.Curve()).Edge();
+    gp_Pnt a = points->Value(1), b = points->Value(m);
+    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(wave, BRepBuilderAPI_MakeEdge(b, gp_Pnt(-1, 0, L)).Edge(),
+                                               BRepBuilderAPI_MakeEdge(gp_Pnt(-1, 0, L), gp_Pnt(-1, 0, 0)).Edge(),
+                                               BRepBuilderAPI_MakeEdge(gp_Pnt(-1, 0, 0), a).Edge())
+                           .Wire();
+    TopoDS_Shape notch =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 10, 0)).Shape();
+    TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(20, 4, L)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
+}
+
 // Fills along curved paths that the kit does not make are refused when made, the body whole as
 // it was with its blend still pending: a ball that stops standing on the top edge of a boss on
 // a floor tilted so far that it would meet the boss's side.
@@ -5088,10 +5112,12 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
         std::function<TopoDS_Shape()> make;
         bool circle;  // the first entity is the boss's top edge, else the wall's top edge
         gp_Pnt floor, help;
+        bool free_form = false;  // the wall's top edge a B-spline
     };
     const Case cases[] = {
         {"a boss on a floor tilted by 0.08", [] { return boss_on_tilted_floor(0.08); }, true, {20, 5, 1.6},
          {15, 0, 0.5}},
+        {"a wavy wall's top edge over a floor", [] { return wavy_step(); }, false, {3, 0, 10}, {6, 1.5, 10}, true},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.make());
@@ -5100,9 +5126,10 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
         for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
             BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
             gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
-            bool wanted = c.circle ? k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Location().Z() - 4) < 1e-9
-                                   : k.GetType() == GeomAbs_Line && std::abs(m.X() - wall) < 1e-9 &&
-                                         std::abs(m.Y() - top) < 1e-9;
+            bool wanted = c.circle      ? k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Location().Z() - 4) < 1e-9
+                          : c.free_form ? k.GetType() == GeomAbs_BSplineCurve && std::abs(m.Y() - top) < 1e-9
+                                        : k.GetType() == GeomAbs_Line && std::abs(m.X() - wall) < 1e-9 &&
+                                              std::abs(m.Y() - top) < 1e-9;
             if (wanted) first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
         }
         ENTITY* second = face_through(b, c.floor);
@@ -5112,7 +5139,11 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
         State before = state_of(b);
         TopoDS_Shape whole_before = kit::shape_of(b);
         ENTITY_LIST whole = list_of({b});
+        auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_BLEND_OPEN_CURVE) << c.name;
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 20) << c.name;
+        std::printf("%s: refused in %.3f s\n", c.name, seconds);
         EXPECT_TRUE(state_of(b) == before) << c.name;
         EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << c.name;
         EXPECT_EQ(pending_on_body(b), 1) << c.name;
