@@ -57,7 +57,7 @@ const ErrorText error_table[] = {
     {KIT_BLEND_BAD_EDGE, "the edge has not two faces of one body"},
     {KIT_BLEND_PAIR_KIND,
      "a round between entities that share no edge is not made about a circle no wider than the ball, whose "
-     "centres would meet about the circle's axis"},
+     "centres would meet about the circle's axis, nor round a closed edge of a free-form curve"},
     {KIT_BLEND_NO_PAIR, "no ball of that radius and convexity rolls on both entities"},
     {KIT_BLEND_OPEN_CURVE,
      "a round between entities that share no edge follows an open path neither straight nor circular only where "

@@ -59,6 +59,7 @@
 #include <ElCLib.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_Conic.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_BoundedSurface.hxx>
@@ -135,9 +136,14 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
             // A ball wider than the circle would meet itself about the axis.
             if (t.circ.Radius() <= r * (1 + 1e-9)) return KIT_BLEND_PAIR_KIND;
             t.locus = new Geom_ToroidalSurface(gp_Ax3(t.circ.Position()), t.circ.Radius(), r);
-        } else if (!c.IsNull())
+        } else if (!c.IsNull()) {
+            // Round a closed edge of a free-form curve the ball's path is bent anew at each of
+            // the curve's knots, more stations than the kernel can sweep and combine.
+            const bool closed = BRep_Tool::IsClosed(t.e) ||
+                                c->Value(t.from).Distance(c->Value(t.to)) <= 1e-7 * (1 + r);
+            if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull()) return KIT_BLEND_PAIR_KIND;
             t.curve = c;
-        else
+        } else
             return KIT_BLEND_PAIR_KIND;
         TopTools_IndexedDataMapOfShapeListOfShape faces;
         TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);

@@ -61,6 +61,7 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -4765,34 +4766,39 @@ struct RisingSpine {
 // out apart: a point outside the block between its ends is filled when no ball of the radius
 // clear of the block (the floor and the wall running on past the ends) holds it. The ball
 // nearest such a point has its centre over the floor at the radius, on the tube about the
-// edge, or on both; the volume summed over cells of a grid of slices. Where the block's far
-// end is cut by a cylinder about x, through y = -3 and z = L - 40 of radius 40, only points in
-// it count; where it ends at a plane across z short of the length, only points short of it.
+// edge, or on both. Where the block's far end is cut by a cylinder about x, through y = -3 and
+// z = L - 40 of radius 40, only points in it count.
+bool rising_filled(const RisingSpine& spine, const gp_Pnt& p, bool cylinder_end = false) {
+    const double r = spine.r, L = 20;
+    const gp_Vec& n = spine.n;
+    const double x = p.X(), y = p.Y(), z = p.Z();
+    double over = gp_Vec(p.XYZ()).Dot(n);
+    if (over <= 0 || x > 10 || y > 4 + r || z < 0) return false;  // in the block, or past the fill
+    if (cylinder_end && std::hypot(y + 3, z - (L - 40)) > 40) return false;
+    double from_edge = std::hypot(x - 10, y - 4);
+    // The centre over the floor under the point, clear of the edge.
+    gp_Pnt c = p.Translated(n * (r - over));
+    if (over <= 2 * r && std::hypot(c.X() - 10, c.Y() - 4) >= r && c.Y() >= 4) return false;
+    // The centre on the tube about the edge through the point, clear of the floor.
+    gp_Pnt t(10 + (x - 10) * r / from_edge, 4 + (y - 4) * r / from_edge, z);
+    if (from_edge <= 2 * r && t.X() <= 10 && t.Y() >= 4 && gp_Vec(t.XYZ()).Dot(n) >= r) return false;
+    return spine.distance(p) > r;
+}
+
+// The volume of that fill, summed over cells of a grid of slices, short of a plane across z at
+// the end.
 double rising_fill(double rise, double r, bool cylinder_end = false, double end = 20) {
     const double L = 20;
     const int slices = cylinder_end ? 80 : 40, across = 300;
     RisingSpine spine(rise, r);
-    const gp_Vec& n = spine.n;
     double volume = 0;
     for (int k = 0; k < slices; ++k) {
         double z = end * (k + 0.5) / slices, floor = rise * z / L;
         const double hx = 2 * r / across, hy = (4 + r - floor) / across;
         for (int i = 0; i < across; ++i)
             for (int j = 0; j < across; ++j) {
-                double x = 10 - 2 * r + (i + 0.5) * hx, y = floor + (j + 0.5) * hy;
-                gp_Pnt p(x, y, z);
-                double over = gp_Vec(p.XYZ()).Dot(n);
-                if (over <= 0) continue;  // in the block
-                if (cylinder_end && std::hypot(y + 3, z - (L - 40)) > 40) continue;
-                double from_edge = std::hypot(x - 10, y - 4);
-                // The centre over the floor under the point, clear of the edge.
-                gp_Pnt c = p.Translated(n * (r - over));
-                if (over <= 2 * r && std::hypot(c.X() - 10, c.Y() - 4) >= r && c.Y() >= 4) continue;
-                // The centre on the tube about the edge through the point, clear of the floor.
-                gp_Pnt t(10 + (x - 10) * r / from_edge, 4 + (y - 4) * r / from_edge, z);
-                if (from_edge <= 2 * r && t.X() <= 10 && t.Y() >= 4 && gp_Vec(t.XYZ()).Dot(n) >= r) continue;
-                if (spine.distance(p) <= r) continue;
-                volume += hx * hy * end / slices;
+                gp_Pnt p(10 - 2 * r + (i + 0.5) * hx, floor + (j + 0.5) * hy, z);
+                if (rising_filled(spine, p, cylinder_end)) volume += hx * hy * end / slices;
             }
     }
     return volume;
@@ -4828,6 +4834,31 @@ TEST_F(Blends, PairFillsOnOpenCurvedPathsStopAtTheEnds) {
         double added = exact_volume(b) - before, apart = rising_fill(c.rise, r);
         EXPECT_NEAR(added, apart, 2e-3 * apart) << c.name;
         EXPECT_GT(apart, 1) << c.name;
+        // The same shape: random points about the edge in the body exactly where the block or
+        // the fill worked out apart holds them, those near a boundary aside.
+        RisingSpine oracle(c.rise, r);
+        std::mt19937 random(4421);
+        std::uniform_real_distribution<double> ux(wall - r - 0.5, wall + 0.5), uy(-0.5, top + 1.5), uz(0, L);
+        int tried = 0, filled = 0, wrong = 0;
+        for (int i = 0; i < 1500; ++i) {
+            gp_Pnt p(ux(random), uy(random), uz(random));
+            double over = gp_Vec(p.XYZ()).Dot(oracle.n);
+            const double near = 1e-3;
+            if (std::abs(over) < near || p.X() < near || std::abs(p.X() - wall) < near ||
+                std::abs(p.Y() - top) < near || p.Z() < near || p.Z() > L - near ||
+                std::abs(oracle.distance(p) - r) < near)
+                continue;
+            bool block = p.X() > wall ? p.Y() < top : over < 0;
+            bool fill = rising_filled(oracle, p);
+            BRepClass3d_SolidClassifier in(kit::shape_of(b), p, 1e-7);
+            ++tried;
+            filled += fill;
+            wrong += (in.State() == TopAbs_IN) != (block || fill);
+        }
+        EXPECT_EQ(wrong, 0) << c.name << " of " << tried;
+        EXPECT_GT(filled, 5) << c.name;
+        std::printf("%s: %d of %d points placed as apart, %d of them filled\n", c.name, tried - wrong, tried,
+                    filled);
         // Nothing of the block lost, nothing past its box.
         EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << c.name;
         Bnd_Box box;
@@ -5136,6 +5167,19 @@ struct OffsetSpine {
     }
 };
 
+// A periodic B-spline through 36 points of the lobed curve of radius a + b cos(n theta) about z.
+Handle(Geom_Curve) lobed_spline(double a, double b, int n) {
+    const int m = 36;
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
+    for (int i = 0; i < m; ++i) {
+        double theta = 2 * M_PI * i / m, rho = a + b * std::cos(n * theta);
+        points->SetValue(i + 1, gp_Pnt(rho * std::cos(theta), rho * std::sin(theta), 0));
+    }
+    GeomAPI_Interpolate fit(points, Standard_True, 1e-9);
+    fit.Perform();
+    return Handle(Geom_Curve)(fit.Curve());
+}
+
 // Rounds from the top edge of a boss over a profile neither straight nor circular to the
 // plate: the ball's path marched along the edge. The fill's section in each normal plane of
 // the edge is the rectangle from the wall out to the reach and up to the top, less the ball's
@@ -5418,6 +5462,30 @@ TEST_F(Blends, PairFillsStopAtFreeFormEndsShortOfThem) {
     }
 }
 
+// A block 20 long whose part short of the wall, x < 10 + 0.6 sin(pi z / 10) along a B-spline,
+// is cut down to the floor y = 0: the wall's top edge at y = 4 is a free-form curve.
+TopoDS_Shape wavy_step() {
+    const double L = 20;
+    const int m = 9;
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
+    for (int i = 0; i < m; ++i) {
+        double z = L * i / (m - 1);
+        points->SetValue(i + 1, gp_Pnt(10 + 0.6 * std::sin(M_PI * z / 10), 0, z));
+    }
+    GeomAPI_Interpolate fit(points, Standard_False, 1e-9);
+    fit.Perform();
+    TopoDS_Edge wave = BRepBuilderAPI_MakeEdge(fit.Curve()).Edge();
+    gp_Pnt a = points->Value(1), b = points->Value(m);
+    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(wave, BRepBuilderAPI_MakeEdge(b, gp_Pnt(-1, 0, L)).Edge(),
+                                               BRepBuilderAPI_MakeEdge(gp_Pnt(-1, 0, L), gp_Pnt(-1, 0, 0)).Edge(),
+                                               BRepBuilderAPI_MakeEdge(gp_Pnt(-1, 0, 0), a).Edge())
+                           .Wire();
+    TopoDS_Shape notch =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 10, 0)).Shape();
+    TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(20, 4, L)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
+}
+
 // Fills along curved paths that the kit does not make are refused when made, the body whole as
 // it was with its blend still pending: a ball that stops standing on the top edge of a boss on
 // a floor tilted so far that it would meet the boss's side.
@@ -5428,10 +5496,12 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
         std::function<TopoDS_Shape()> make;
         bool circle;  // the first entity is the boss's top edge, else the wall's top edge
         gp_Pnt floor, help;
+        bool free_form = false;  // the wall's top edge a B-spline
     };
     const Case cases[] = {
         {"a boss on a floor tilted by 0.08", [] { return boss_on_tilted_floor(0.08); }, true, {20, 5, 1.6},
          {15, 0, 0.5}},
+        {"a wavy wall's top edge over a floor", [] { return wavy_step(); }, false, {3, 0, 10}, {6, 1.5, 10}, true},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.make());
@@ -5440,9 +5510,10 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
         for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
             BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
             gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
-            bool wanted = c.circle ? k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Location().Z() - 4) < 1e-9
-                                   : k.GetType() == GeomAbs_Line && std::abs(m.X() - wall) < 1e-9 &&
-                                         std::abs(m.Y() - top) < 1e-9;
+            bool wanted = c.circle      ? k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Location().Z() - 4) < 1e-9
+                          : c.free_form ? k.GetType() == GeomAbs_BSplineCurve && std::abs(m.Y() - top) < 1e-9
+                                        : k.GetType() == GeomAbs_Line && std::abs(m.X() - wall) < 1e-9 &&
+                                              std::abs(m.Y() - top) < 1e-9;
             if (wanted) first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
         }
         ENTITY* second = face_through(b, c.floor);
@@ -5452,7 +5523,11 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
         State before = state_of(b);
         TopoDS_Shape whole_before = kit::shape_of(b);
         ENTITY_LIST whole = list_of({b});
+        auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_BLEND_OPEN_CURVE) << c.name;
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 20) << c.name;
+        std::printf("%s: refused in %.3f s\n", c.name, seconds);
         EXPECT_TRUE(state_of(b) == before) << c.name;
         EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << c.name;
         EXPECT_EQ(pending_on_body(b), 1) << c.name;
@@ -5460,9 +5535,9 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
     }
 }
 
-// Edge rounds the kit does not make are refused, the body whole as it was: an elliptic edge no
-// ball reaches from the bottom, a circle narrower than the ball, balls too small to reach, a
-// ball inside the material, an edge of the face itself.
+// Edge rounds the kit does not make are refused at once, the body whole as it was: an elliptic
+// edge no ball reaches from the bottom, a circle narrower than the ball, a closed B-spline edge,
+// balls too small to reach, a ball inside the material, an edge of the face itself.
 TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     const double L = 20;
     auto step = [&] {
@@ -5492,6 +5567,8 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
          2, {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a circular edge, the ball wider than the circle", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2,
          6, {5, 0, 5}, KIT_BLEND_PAIR_KIND},
+        {"a closed B-spline edge", [] { return boss_over(lobed_spline(13, 0.8, 3)); }, {{0, 0, 8.5}, {0, 0, 8.5}},
+         {25, 25, 0}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3}, KIT_BLEND_PAIR_KIND},
         {"a circular edge, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2,
          {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
@@ -5513,18 +5590,23 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
         else
             for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
                 BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
-                if (k.GetType() != GeomAbs_Line && k.Value(k.FirstParameter()).Z() > 5)
+                if (k.GetType() != GeomAbs_Line && k.Value(k.FirstParameter()).Z() > c.edge[0].Z() - 5)
                     first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
             }
         ENTITY* second = c.face ? face_through(b, c.second) : edge_between(b, c.second, c.second_end);
         ASSERT_TRUE(first && second) << c.name << " " << !first << !second;
         State before = state_of(b);
         TopoDS_Shape whole_before = kit::shape_of(b);
+        auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(api_set_ee_cr_blend(b, first, second, c.convexity, position(c.help.X(), c.help.Y(), c.help.Z()),
                                       c.r)
                       .error_number(),
                   c.error)
             << c.name;
+        // Refused at once, not after a search that cannot succeed.
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 5) << c.name;
+        std::printf("%s: refused in %.3f s\n", c.name, seconds);
         EXPECT_TRUE(state_of(b) == before) << c.name;
         EXPECT_TRUE(kit::shape_of(b).IsEqual(whole_before)) << c.name;
         EXPECT_EQ(pending_on_body(b), 0) << c.name;
