@@ -852,6 +852,14 @@ TEST_F(BlendsSavedOnScreen, AnEllipticRoundIsSavedReadBackAndReexecuted)
             {{0, "4"}, {1, "6"}, {2, "3"}, {3, "6"}, {4, "3"}, {5, "0"}, {6, "0"}}, 1});
 }
 
+// The same ellipse turned -0.2 at the edge's start and -0.5 at its end: its contact on the top
+// moves along the edge, so no column holds it from end to end.
+TEST_F(BlendsSavedOnScreen, AnEllipseTurningAlongTheEdgeIsSavedReadBackAndReexecuted)
+{
+    essaie({"turning", "!30144", "Variable-radius sequence blend", 8,
+            {{0, "4"}, {1, "6"}, {2, "3"}, {3, "6"}, {4, "3"}, {5, "-0.2"}, {6, "-0.5"}}, -1});
+}
+
 // Blends along the tangent chain a round of a vertical edge makes on top of the 50 x 30 x 20
 // box: the top line x = -40, the round's arc and the top line it turns into. A radius from 2
 // to 4, on that line alone (flag "The picked edge alone") or along the whole chain; the body
