@@ -11,6 +11,7 @@
 #include "rkit.h"
 #include "../tests/rkit_rows.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <atomic>
@@ -258,6 +259,9 @@ struct Kit {
     {
         LiTerminate();
         rkrows::into = nullptr;
+        // What the kit freed goes back to the system: the next repetition's peak is then its
+        // own scene's, not that scene's on top of the heap this one left.
+        malloc_trim(0);
     }
     // The share of pixels whose triangle (the mesh: whether a triangle; a palette: the
     // triangle's colour) is not the caster's.
