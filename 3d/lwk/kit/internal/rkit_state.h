@@ -599,13 +599,14 @@ private:
         else
             assign(o.begin(), o.end());
     }
+    // Room for m values, keeping the first m (a constant block may hold more than its room).
     void grow(size_t m)
     {
         Header* b = allocate(m);
         if (block) {
-            if (block->n)
-                std::memcpy(values(b), values(block), size_t(block->n) * sizeof(T));
-            b->n = block->n;
+            b->n = uint32_t(std::min<size_t>(block->n, m));
+            if (b->n)
+                std::memcpy(values(b), values(block), size_t(b->n) * sizeof(T));
         }
         release();
         block = b;
