@@ -3,7 +3,8 @@
 // and rays (one device, one triangle geometry, rtcIntersect1 a pixel); and the scene build
 // against rtcCommitScene. Each triangle is its own polygon of a colour that names it (or names
 // it among a palette's colours), so the kit's image gives the triangle hit at each pixel,
-// compared with the caster's (`mismatch`).
+// compared with the caster's (`mismatch`). At 1M triangles the kit and the caster also run in
+// alternating rounds in one process, each on the same number of threads (`ratio`).
 #include <benchmark/benchmark.h>
 
 #include <embree3/rtcore.h>
