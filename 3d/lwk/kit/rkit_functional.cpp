@@ -187,13 +187,13 @@ LiFaceLoop LiPrimitiveAddFaceLoop(LiPrimitive surface)
         status(LI_STATUS_BAD_HANDLE);
         return 0;
     }
-    if (p->surface->kind != rkit::SURFACE_FUNCTION) {
+    if (p->rare->surface->kind != rkit::SURFACE_FUNCTION) {
         status(LI_STATUS_BAD_ARGUMENT);
         return 0;
     }
-    p->surface.edit().face_loops.emplace_back();
+    p->rare.edit().surface.edit().face_loops.emplace_back();
     status(LI_STATUS_OK);
-    return state().face_loops.add(rkit::FaceLoop{surface, p->surface->face_loops.size() - 1});
+    return state().face_loops.add(rkit::FaceLoop{surface, p->rare->surface->face_loops.size() - 1});
 }
 
 LiStatus LiFaceLoopAddFaceEdge(LiFaceLoop loop, LiFaceEdge edge)
@@ -202,11 +202,11 @@ LiStatus LiFaceLoopAddFaceEdge(LiFaceLoop loop, LiFaceEdge edge)
         return state().last;
     const rkit::FaceLoop* l = state().face_loops.find(loop);
     rkit::Primitive* p = l ? state().primitives.find(l->primitive) : nullptr;
-    if (!p || !state().face_edges.find(edge) || p->surface->kind != rkit::SURFACE_FUNCTION ||
-        l->index >= p->surface->face_loops.size())
+    if (!p || !state().face_edges.find(edge) || p->rare->surface->kind != rkit::SURFACE_FUNCTION ||
+        l->index >= p->rare->surface->face_loops.size())
         return status(LI_STATUS_BAD_HANDLE);
-    p->surface.edit().face_loops[l->index].push_back(edge);
-    trim_by_edges(p->surface.edit());
+    p->rare.edit().surface.edit().face_loops[l->index].push_back(edge);
+    trim_by_edges(p->rare.edit().surface.edit());
     state().epoch++;
     return status(LI_STATUS_OK);
 }

@@ -27,7 +27,7 @@ struct Item {
     LiPrimitive handle;
     int32_t type;
     std::vector<double> at; // positions in the scene
-    const rkit::Packed<uint32_t, 3>* triangles;
+    const rkit::Triangles* triangles;
     // A trimmed surface: its (u, v) a vertex and its trimming test.
     std::vector<double> uv;
     bool trimmed = false;
@@ -58,10 +58,10 @@ std::vector<Item> scene_items()
             if (p->transformed)
                 for (size_t v = 0; v + 2 < p->positions.size(); v += 3)
                     rkit::transform_point(p->matrix(), &p->positions[v], &it.at[v]);
-            if (!p->surface->loops.empty()) {
+            if (!p->rare->surface->loops.empty()) {
                 it.trimmed = true;
-                it.uv = p->uv;
-                it.trim.build(p->surface->loops);
+                it.uv = p->rare->uv;
+                it.trim.build(p->rare->surface->loops);
             }
             out.push_back(std::move(it));
         }
@@ -161,7 +161,7 @@ void add_trim_outlines(Topology& tp)
         if (!tp.items[i].trimmed)
             continue;
         const rkit::Primitive* p = k.primitives.find(tp.items[i].handle);
-        const rkit::Surface& s = *p->surface;
+        const rkit::Surface& s = *p->rare->surface;
         const double su = s.bounds[1] - s.bounds[0], sv = s.bounds[3] - s.bounds[2];
         for (const std::vector<double>& l : s.loops) {
             const size_t n = l.size() / 2;
@@ -297,7 +297,7 @@ void build_topology(Topology& tp)
                 tp.points.push_back(p);
             id[v] = at->second;
         }
-        const rkit::Packed<uint32_t, 3>& t = *it.triangles;
+        const rkit::Triangles& t = *it.triangles;
         for (size_t q = 0; q + 2 < t.size(); q += 3) {
             Topology::Tri tr{{id[t[q]], id[t[q + 1]], id[t[q + 2]]}, {}, i, {t[q], t[q + 1], t[q + 2]}};
             if (tr.v[0] == tr.v[1] || tr.v[1] == tr.v[2] || tr.v[0] == tr.v[2])

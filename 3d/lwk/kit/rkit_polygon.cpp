@@ -252,8 +252,8 @@ bool triangulate(const std::vector<std::vector<const double*>>& loops, std::vect
 
 const double* uv_of(const Primitive& p, std::vector<double>& scratch)
 {
-    if (p.type != 1 || !p.uv.empty())
-        return p.uv.data();
+    if (p.type != 1 || !p.rare->uv.empty())
+        return p.rare->uv.data();
     const size_t n = p.positions.size() / 3;
     scratch.assign(2 * n, 0);
     double e1[3], e2[3];

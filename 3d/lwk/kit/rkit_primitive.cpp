@@ -17,11 +17,12 @@ enum { COPY = 1, CREATE = 2, DEFAULT = 4 };
 uint32_t* find_value(rkit::Primitive& p, uint32_t slot)
 {
     size_t i = 0;
-    while (i < p.properties.size()) {
-        const uint32_t s = p.properties[i];
+    const rkit::Sparse<uint32_t>& values = p.rare->properties;
+    while (i < values.size()) {
+        const uint32_t s = values[i];
         const size_t w = size_t(state().properties.items[s].words);
         if (s == slot)
-            return &p.properties[i + 1];
+            return &p.rare.edit().properties[i + 1];
         i += w + 1;
     }
     return nullptr;
@@ -35,8 +36,9 @@ void store_value(LiPrimitive primitive, uint32_t slot, const uint32_t* words)
         std::memcpy(w, words, size_t(n) * 4);
         return;
     }
-    p->properties.push_back(slot);
-    p->properties.insert(p->properties.end(), words, words + n);
+    rkit::Sparse<uint32_t>& values = p->rare.edit().properties;
+    values.push_back(slot);
+    values.insert(values.end(), words, words + n);
 }
 
 // Copies the vertex data of count vertices from the records; false for a record of another
@@ -52,7 +54,7 @@ bool take_data(rkit::Primitive& p, size_t count, int32_t tokens, const int32_t* 
         if (token[t] == LI_TOKEN_POSITION)
             p.positions.assign(v, v + 3 * count);
         else if (token[t] == LI_TOKEN_NORMAL)
-            p.normals.assign(v, v + 3 * count);
+            p.rare.edit().normals.assign(v, v + 3 * count);
         else
             return false;
     }
@@ -84,8 +86,8 @@ void cut_face(rkit::Primitive& p, const std::vector<std::vector<uint32_t>>& loop
     for (size_t q = 0; q < flat.size(); q++)
         if (!placed[flat[q]]) {
             placed[flat[q]] = 1;
-            p.uv[2 * size_t(flat[q])] = plane[2 * q];
-            p.uv[2 * size_t(flat[q]) + 1] = plane[2 * q + 1];
+            p.rare.edit().uv[2 * size_t(flat[q])] = plane[2 * q];
+            p.rare.edit().uv[2 * size_t(flat[q]) + 1] = plane[2 * q + 1];
         }
 }
 
@@ -187,10 +189,10 @@ LiStatus LiPrimitiveGetProperty(LiPrimitive primitive, LiProperty property, _dat
     if (p && property == LI_PROPERTY_BOUNDS) {
         if (!value)
             return status(LI_STATUS_BAD_ARGUMENT);
-        if (p->surface->kind == rkit::SURFACE_NONE)
+        if (p->rare->surface->kind == rkit::SURFACE_NONE)
             return status(LI_STATUS_NOT_FOUND);
         value->type = LI_DATA_POINTER;
-        value->value.p = p->surface.edit().bounds;
+        value->value.p = p->rare.edit().surface.edit().bounds;
         return status(LI_STATUS_OK);
     }
     if (!p || slot < 0)
@@ -262,7 +264,7 @@ LiPrimitive LiPrimitiveCreateMesh(int32_t faces, const uint32_t* loops, const ui
         status(LI_STATUS_BAD_ARGUMENT);
         return 0;
     }
-    p.uv.assign(2 * size_t(nv), 0);
+    p.rare.edit().uv.assign(2 * size_t(nv), 0);
     std::vector<uint8_t> placed(nv, 0);
     const uint32_t* c = counts;
     const uint32_t* v = indices;
@@ -299,8 +301,9 @@ LiPrimitive LiPrimitiveCopy(LiPrimitive primitive)
         return 0;
     }
     rkit::Primitive copy = *source;
-    copy.properties.clear();
-    const std::vector<uint32_t> values = source->properties;
+    if (copy.rare.held())
+        copy.rare.edit().properties.clear();
+    const std::vector<uint32_t> values = source->rare->properties;
     const LiPrimitive h = k.primitives.add(std::move(copy));
     // A property with a copy callback is copied by it, any other word for word.
     for (size_t i = 0; i < values.size();) {
@@ -352,9 +355,9 @@ LiStatus LiPrimitiveSetTransform(LiPrimitive primitive, LiTransform transform)
     p->transformed = t != nullptr;
     state().epoch++;
     if (t)
-        p->placement.set(t->m);
-    else
-        p->placement.reset();
+        p->rare.edit().placement.set(t->m);
+    else if (p->rare.held())
+        p->rare.edit().placement.reset();
     return LI_STATUS_OK;
 }
 
@@ -380,7 +383,8 @@ LiStatus LiPrimitiveSetTextureSpace(LiPrimitive primitive, LiShader space)
         return status(LI_STATUS_BAD_HANDLE);
     if (s && s->shader_class != LI_SHADER_TEXTURE_SPACE)
         return status(LI_STATUS_BAD_ARGUMENT);
-    p->space = space;
+    if (space || p->rare.held())
+        p->rare.edit().space = space;
     state().assignment++;
     return LI_STATUS_OK;
 }
@@ -544,9 +548,9 @@ int32_t rkit_primitive_normals(LiPrimitive primitive, double* normals, int32_t r
     const rkit::Primitive* p = state().primitives.find(primitive);
     if (!p)
         return -1;
-    const int32_t n = int32_t(p->normals.size() / 3);
+    const int32_t n = int32_t(p->rare->normals.size() / 3);
     if (normals)
-        std::memcpy(normals, p->normals.data(), size_t(std::min(n, room)) * 3 * sizeof(double));
+        std::memcpy(normals, p->rare->normals.data(), size_t(std::min(n, room)) * 3 * sizeof(double));
     return n;
 }
 

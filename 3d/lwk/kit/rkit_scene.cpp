@@ -225,14 +225,14 @@ LiStatus build_scene()
     // Tests only for the trimmed primitives, made first so that they stay where trim_of finds them.
     size_t with_loops = 0;
     for (LiPrimitive h : r.prims)
-        with_loops += !k.primitives.find(h)->surface->loops.empty();
+        with_loops += !k.primitives.find(h)->rare->surface->loops.empty();
     r.trims.resize(with_loops);
     const bool trimmed = with_loops > 0;
     if (trimmed)
         r.trim_of.assign(r.prims.size(), nullptr);
     for (size_t i = 0, j = 0; i < r.prims.size() && trimmed; i++)
-        if (const rkit::Primitive* p = k.primitives.find(r.prims[i]); !p->surface->loops.empty()) {
-            r.trims[j].build(p->surface->loops);
+        if (const rkit::Primitive* p = k.primitives.find(r.prims[i]); !p->rare->surface->loops.empty()) {
+            r.trims[j].build(p->rare->surface->loops);
             r.trim_of[i] = &r.trims[j++];
         }
     if (trimmed)
@@ -249,7 +249,7 @@ LiStatus build_scene()
         bool any_smooth = false, any_moved = false;
         for (LiPrimitive h : r.prims) {
             const rkit::Primitive* p = k.primitives.find(h);
-            any_smooth = any_smooth || p->normals.size() == p->positions.size();
+            any_smooth = any_smooth || p->rare->normals.size() == p->positions.size();
             any_moved = any_moved || p->transformed;
         }
         rtcSetGeometryVertexAttributeCount(g, 2);
@@ -277,7 +277,7 @@ LiStatus build_scene()
             const rkit::Primitive* p = k.primitives.find(r.prims[i]);
             const size_t n = p->positions.size() / 3;
             r.one_sided[i] = p->sides == 1;
-            r.smooth[i] = p->normals.size() == p->positions.size();
+            r.smooth[i] = p->rare->normals.size() == p->positions.size();
             // The points where the primitive's transform puts them.
             const double* at = p->positions.data();
             if (p->transformed) {
@@ -297,9 +297,9 @@ LiStatus build_scene()
                 double nn[3] = {0, 0, 0};
                 if (r.smooth[i]) {
                     if (p->transformed)
-                        transform_normal(p->matrix(), &p->normals[3 * q], nn);
+                        transform_normal(p->matrix(), &p->rare->normals[3 * q], nn);
                     else
-                        std::memcpy(nn, &p->normals[3 * q], sizeof nn);
+                        std::memcpy(nn, &p->rare->normals[3 * q], sizeof nn);
                     const double l = std::sqrt(nn[0] * nn[0] + nn[1] * nn[1] + nn[2] * nn[2]);
                     for (double& c : nn)
                         c = l > 0 ? c / l : 0;
@@ -308,7 +308,7 @@ LiStatus build_scene()
                     for (int c = 0; c < 3; c++)
                         vn[3 * (base + q) + size_t(c)] = float(nn[c]);
                 if (trimmed && r.trim_of[i])
-                    r.vertex_uv[2 * (base + q)] = p->uv[2 * q], r.vertex_uv[2 * (base + q) + 1] = p->uv[2 * q + 1];
+                    r.vertex_uv[2 * (base + q)] = p->rare->uv[2 * q], r.vertex_uv[2 * (base + q) + 1] = p->rare->uv[2 * q + 1];
             }
             for (size_t q = 0; q + 2 < p->triangles.size(); q += 3, tri++) {
                 const uint32_t a = p->triangles[q], b = p->triangles[q + 1], c = p->triangles[q + 2];

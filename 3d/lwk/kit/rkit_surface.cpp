@@ -374,9 +374,9 @@ void surface_point(const Surface& s, double u, double v, double* point, double* 
 
 void mesh_point(const Primitive& p, double u, double v, double* point)
 {
-    const size_t nu = p.surface->grid_u, nv = p.surface->grid_v;
-    auto uat = [&](size_t i) { return p.uv[2 * i]; };
-    auto vat = [&](size_t j) { return p.uv[2 * j * nu + 1]; };
+    const size_t nu = p.rare->surface->grid_u, nv = p.rare->surface->grid_v;
+    auto uat = [&](size_t i) { return p.rare->uv[2 * i]; };
+    auto vat = [&](size_t j) { return p.rare->uv[2 * j * nu + 1]; };
     size_t i = 0, j = 0;
     while (i + 2 < nu && u > uat(i + 1))
         i++;
@@ -396,7 +396,7 @@ double surface_size(const Surface& s) { return s.kind == SURFACE_NONE ? 0 : samp
 
 bool tessellate(Primitive& p, double tol)
 {
-    const Surface& s = *p.surface;
+    const Surface& s = *p.rare->surface;
     if (s.kind == SURFACE_NONE || !(tol > 0) || !std::isfinite(tol))
         return false;
     const std::vector<double> bu = breaks(s, true), bv = breaks(s, false);
@@ -457,14 +457,14 @@ bool tessellate(Primitive& p, double tol)
     if (tris.empty())
         return false;
     p.positions = std::move(at);
-    p.normals = std::move(normals);
-    p.uv.resize(2 * nu * vs.size());
+    p.rare.edit().normals = std::move(normals);
+    p.rare.edit().uv.resize(2 * nu * vs.size());
     for (size_t j = 0; j < vs.size(); j++)
         for (size_t i = 0; i < nu; i++)
-            p.uv[2 * (j * nu + i)] = us[i], p.uv[2 * (j * nu + i) + 1] = vs[j];
+            p.rare.edit().uv[2 * (j * nu + i)] = us[i], p.rare.edit().uv[2 * (j * nu + i) + 1] = vs[j];
     p.triangles = std::move(tris);
-    p.surface.edit().tolerance = tol;
-    p.surface.edit().grid_u = uint32_t(nu), p.surface.edit().grid_v = uint32_t(vs.size());
+    p.rare.edit().surface.edit().tolerance = tol;
+    p.rare.edit().surface.edit().grid_u = uint32_t(nu), p.rare.edit().surface.edit().grid_v = uint32_t(vs.size());
     return true;
 }
 
@@ -510,7 +510,7 @@ void refine_surfaces()
     do {
         const Reference* r = k.references.find(at);
         const Primitive* p = k.primitives.find(r->primitive);
-        any = any || (p && p->surface->kind != SURFACE_NONE);
+        any = any || (p && p->rare->surface->kind != SURFACE_NONE);
         at = r->next;
     } while (!any && at != k.scene);
     if (!any)
@@ -521,8 +521,8 @@ void refine_surfaces()
     LiReference q = k.scene;
     do {
         const Reference* r = k.references.find(q);
-        if (Primitive* p = k.primitives.find(r->primitive); p && p->surface->kind != SURFACE_NONE) {
-            const double held = p->surface->tolerance, tol = share_of(*p->surface) * diag;
+        if (Primitive* p = k.primitives.find(r->primitive); p && p->rare->surface->kind != SURFACE_NONE) {
+            const double held = p->rare->surface->tolerance, tol = share_of(*p->rare->surface) * diag;
             if ((held > 1.5 * tol || held < tol / 1.5) && tessellate(*p, tol))
                 k.epoch++;
         }
@@ -536,9 +536,9 @@ LiPrimitive create_surface(Surface&& s)
     Primitive p;
     p.type = 3;
     set_bounds(s);
-    p.surface = std::move(s);
-    const double d = sample_diagonal(*p.surface);
-    if (!(d > 0) || !std::isfinite(d) || !tessellate(p, share_of(*p.surface) * d)) {
+    p.rare.edit().surface = std::move(s);
+    const double d = sample_diagonal(*p.rare->surface);
+    if (!(d > 0) || !std::isfinite(d) || !tessellate(p, share_of(*p.rare->surface) * d)) {
         status(LI_STATUS_BAD_ARGUMENT);
         return 0;
     }
@@ -552,18 +552,18 @@ Surface* surface_of(LiPrimitive primitive, int32_t kind)
         status(LI_STATUS_BAD_HANDLE);
         return nullptr;
     }
-    if (p->surface->kind != kind || kind == SURFACE_NONE) {
+    if (p->rare->surface->kind != kind || kind == SURFACE_NONE) {
         status(LI_STATUS_BAD_ARGUMENT);
         return nullptr;
     }
-    return &p->surface.edit();
+    return &p->rare.edit().surface.edit();
 }
 
 LiStatus surface_changed(LiPrimitive primitive)
 {
     Primitive* p = state().primitives.find(primitive);
-    set_bounds(p->surface.edit());
-    const double tol = p->surface->tolerance > 0 ? p->surface->tolerance : share_of(*p->surface) * sample_diagonal(*p->surface);
+    set_bounds(p->rare.edit().surface.edit());
+    const double tol = p->rare->surface->tolerance > 0 ? p->rare->surface->tolerance : share_of(*p->rare->surface) * sample_diagonal(*p->rare->surface);
     if (!tessellate(*p, tol))
         return status(LI_STATUS_BAD_ARGUMENT);
     state().epoch++;
@@ -669,7 +669,7 @@ LiStatus LiPrimitiveLinearTrimming(LiPrimitive surface, int32_t count, const int
     rkit::Primitive* p = state().primitives.find(surface);
     if (!p)
         return status(LI_STATUS_BAD_HANDLE);
-    if (p->surface->kind == rkit::SURFACE_NONE || count < 0 || (count > 0 && (!counts || !points)) || count > (1 << 20))
+    if (p->rare->surface->kind == rkit::SURFACE_NONE || count < 0 || (count > 0 && (!counts || !points)) || count > (1 << 20))
         return status(LI_STATUS_BAD_ARGUMENT);
     std::vector<std::vector<double>> loops;
     size_t at = 0;
@@ -682,7 +682,7 @@ LiStatus LiPrimitiveLinearTrimming(LiPrimitive surface, int32_t count, const int
             if (!std::isfinite(x))
                 return status(LI_STATUS_BAD_ARGUMENT);
     }
-    p->surface.edit().loops = std::move(loops);
+    p->rare.edit().surface.edit().loops = std::move(loops);
     state().epoch++;
     return status(LI_STATUS_OK);
 }
@@ -690,7 +690,7 @@ LiStatus LiPrimitiveLinearTrimming(LiPrimitive surface, int32_t count, const int
 double rkit_primitive_tolerance(LiPrimitive primitive)
 {
     const rkit::Primitive* p = state().primitives.find(primitive);
-    return p ? p->surface->tolerance : 0;
+    return p ? p->rare->surface->tolerance : 0;
 }
 
 double rkit_tessellation_tolerance(void) { return rkit::chord_share * rkit::scene_diagonal(); }
@@ -711,9 +711,9 @@ LiStatus rkit_surface_point(LiPrimitive primitive, double u, double v, double po
     const rkit::Primitive* p = state().primitives.find(primitive);
     if (!p)
         return LI_STATUS_BAD_HANDLE;
-    if (p->surface->kind == rkit::SURFACE_NONE)
+    if (p->rare->surface->kind == rkit::SURFACE_NONE)
         return LI_STATUS_BAD_ARGUMENT;
-    rkit::surface_point(*p->surface, u, v, point, normal);
+    rkit::surface_point(*p->rare->surface, u, v, point, normal);
     return LI_STATUS_OK;
 }
 
@@ -722,10 +722,10 @@ int32_t rkit_surface_keeps(LiPrimitive primitive, double u, double v)
     const rkit::Primitive* p = state().primitives.find(primitive);
     if (!p)
         return -1;
-    if (p->surface->loops.empty())
+    if (p->rare->surface->loops.empty())
         return 1;
     rkit::TrimTest t;
-    t.build(p->surface->loops);
+    t.build(p->rare->surface->loops);
     return t.inside(u, v) ? 1 : 0;
 }
 
@@ -736,7 +736,7 @@ int32_t rkit_primitive_uv(LiPrimitive primitive, double* uv, int32_t room)
         return -1;
     std::vector<double> made;
     const double* at = rkit::uv_of(*p, made);
-    const int32_t n = int32_t(p->type == 1 && p->uv.empty() ? made.size() / 2 : p->uv.size() / 2);
+    const int32_t n = int32_t(p->type == 1 && p->rare->uv.empty() ? made.size() / 2 : p->rare->uv.size() / 2);
     if (uv && n > 0)
         std::memcpy(uv, at, size_t(std::max(0, std::min(n, room))) * 2 * sizeof(double));
     return n;

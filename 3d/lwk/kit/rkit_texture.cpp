@@ -388,7 +388,7 @@ std::vector<Texture> textures_of(const std::vector<LiPrimitive>& primitives, int
                     t.bump_scale = 1;
             }
         }
-        take_space(t, k.shaders.find(p->space));
+        take_space(t, k.shaders.find(p->rare->space));
         if (p->transformed) {
             t.transformed = true;
             for (int r = 0; r < 3; r++)
@@ -646,8 +646,8 @@ LiStatus LiContentsUnion(LiContents contents, int32_t count, const LiProperty* p
         if (!state().properties.find(properties[i]))
             return status(LI_STATUS_BAD_HANDLE);
     for (int32_t i = 0; i < count; i++)
-        if (std::find(p->contents.begin(), p->contents.end(), properties[i]) == p->contents.end())
-            p->contents.push_back(properties[i]);
+        if (const rkit::Sparse<LiProperty>& c = p->rare->contents; std::find(c.begin(), c.end(), properties[i]) == c.end())
+            p->rare.edit().contents.push_back(properties[i]);
     return LI_STATUS_OK;
 }
 
@@ -656,13 +656,14 @@ int32_t rkit_primitive_contents(LiPrimitive primitive, LiProperty* properties, i
     const rkit::Primitive* p = state().primitives.find(primitive);
     if (!p)
         return -1;
-    for (int32_t i = 0; properties && i < room && size_t(i) < p->contents.size(); i++)
-        properties[i] = p->contents[size_t(i)];
-    return int32_t(p->contents.size());
+    const rkit::Sparse<LiProperty>& c = p->rare->contents;
+    for (int32_t i = 0; properties && i < room && size_t(i) < c.size(); i++)
+        properties[i] = c[size_t(i)];
+    return int32_t(c.size());
 }
 
 LiShader rkit_primitive_space(LiPrimitive primitive)
 {
     const rkit::Primitive* p = state().primitives.find(primitive);
-    return p ? p->space : 0;
+    return p ? p->rare->space : 0;
 }

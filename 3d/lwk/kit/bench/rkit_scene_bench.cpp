@@ -3,7 +3,8 @@
 // and rays (one device, one triangle geometry, rtcIntersect1 a pixel); and the scene build
 // against rtcCommitScene. Each triangle is its own polygon of a colour that names it (or names
 // it among a palette's colours), so the kit's image gives the triangle hit at each pixel,
-// compared with the caster's (`mismatch`).
+// compared with the caster's (`mismatch`). At 1M triangles the kit and the caster also run in
+// alternating rounds in one process, each on the same number of threads (`ratio`).
 #include <benchmark/benchmark.h>
 
 #include <embree3/rtcore.h>
@@ -11,9 +12,12 @@
 #include "rkit.h"
 #include "../tests/rkit_rows.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -258,6 +262,9 @@ struct Kit {
     {
         LiTerminate();
         rkrows::into = nullptr;
+        // What the kit freed goes back to the system: the next repetition's peak is then its
+        // own scene's, not that scene's on top of the heap this one left.
+        malloc_trim(0);
     }
     // The share of pixels whose triangle (the mesh: whether a triangle; a palette: the
     // triangle's colour) is not the caster's.
@@ -324,6 +331,61 @@ void Caster1(benchmark::State& s)
     s.SetItemsProcessed(int64_t(s.iterations()) * W * H);
 }
 
+// The median of some values.
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The kit's image and the caster's rays in alternating rounds on the same triangles and the same
+// number of threads, so that both meet the same load of the machine: each iteration one image of
+// each. Counters: the medians of the rounds' times (kit_ms, embree_ms) and of their ratios.
+// Arguments as Layer's.
+void Alternate(benchmark::State& s)
+{
+    field(s.range(0));
+    const int32_t threads = int32_t(s.range(1));
+    const int cast_threads = threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()));
+    const std::vector<float> t = triangles();
+    Caster c(cast_threads == 1 ? "threads=1" : nullptr);
+    c.build(t);
+    std::vector<uint32_t> hits, cast;
+    c.cast(hits, cast_threads);
+    Kit kit(threads, t, s.range(2) == 1, s.range(3) == 1 ? palette_size : 0);
+    if (LiExecute(LI_EXECUTE_UNLIT) != LI_STATUS_OK) { // builds the scene
+        s.SkipWithError("the kit did not render");
+        return;
+    }
+    using clock = std::chrono::steady_clock;
+    auto ms = [](clock::time_point a, clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    std::vector<double> kit_ms, embree_ms, ratio;
+    for (auto _ : s) {
+        const clock::time_point a = clock::now();
+        if (LiExecute(LI_EXECUTE_UNLIT) != LI_STATUS_OK) {
+            s.SkipWithError("the kit did not render");
+            return;
+        }
+        const clock::time_point b = clock::now();
+        c.cast(cast, cast_threads);
+        const clock::time_point e = clock::now();
+        kit_ms.push_back(ms(a, b)), embree_ms.push_back(ms(b, e));
+        ratio.push_back(kit_ms.back() / embree_ms.back());
+    }
+    const double m = kit.mismatch(hits);
+    s.counters["mismatch"] = m;
+    if (m > 0.001)
+        s.SkipWithError("the kit's hits differ from the caster's");
+    if (cast != hits || !hits_are_sound(cast, t))
+        s.SkipWithError("the caster's hits are not sound");
+    s.counters["kit_ms"] = median(kit_ms);
+    s.counters["embree_ms"] = median(embree_ms);
+    s.counters["ratio"] = median(ratio);
+    s.SetItemsProcessed(int64_t(s.iterations()) * W * H);
+}
+
 void LayerBuild(benchmark::State& s)
 {
     field(100000);
@@ -365,5 +427,11 @@ BENCHMARK(Layer)->Name("kit/primary/layer")->ArgNames({"triangles", "threads", "
     ->ArgsProduct({{1000, 100000, 1000000}, {1, 0}, {1}, {0}})->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(Caster1)->Name("kit/primary/embree")->ArgNames({"triangles", "threads"})
     ->ArgsProduct({{1000, 100000, 1000000}, {1, 0}})->Unit(benchmark::kMillisecond)->Repetitions(3);
+// At 1M polygons, one white mesh or a polygon a triangle, on one thread and on all: the kit and
+// the caster in alternating rounds.
+BENCHMARK(Alternate)->Name("kit/primary/alternating")->ArgNames({"triangles", "threads", "mesh", "palette"})
+    ->Args({1000000, 1, 0, 0})->Args({1000000, 1, 0, 1})->Args({1000000, 1, 1, 0})
+    ->Args({1000000, 0, 0, 0})->Args({1000000, 0, 0, 1})->Args({1000000, 0, 1, 0})
+    ->Iterations(61)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayerBuild)->Name("kit/scene-build-100k/layer")->Unit(benchmark::kMillisecond);
 BENCHMARK(CasterBuild)->Name("kit/scene-build-100k/embree")->Unit(benchmark::kMillisecond);

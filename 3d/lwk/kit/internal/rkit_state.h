@@ -16,6 +16,7 @@
 #include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace rkit __attribute__((visibility("hidden"))) {
@@ -281,41 +282,45 @@ struct FaceLoop {
     size_t index = 0;
 };
 
-// A primitive's exact surface, held apart: plain polygons and meshes, most of a scene, have none
-// and pay one pointer for it. Read through ->; edit() makes it on the first change.
-class SurfaceSlot {
+// A part of a record that most records lack, held apart: they pay one pointer for it. Read
+// through -> (a default part when none is held); edit() makes it on the first change.
+template <class T> class Apart {
 public:
-    SurfaceSlot() = default;
-    SurfaceSlot(SurfaceSlot&&) = default;
-    SurfaceSlot& operator=(SurfaceSlot&&) = default;
-    SurfaceSlot(const SurfaceSlot& o) : held(o.held ? std::make_unique<Surface>(*o.held) : nullptr) {}
-    SurfaceSlot& operator=(const SurfaceSlot& o)
+    Apart() = default;
+    Apart(Apart&&) = default;
+    Apart& operator=(Apart&&) = default;
+    Apart(const Apart& o) : part(o.part ? std::make_unique<T>(*o.part) : nullptr) {}
+    Apart& operator=(const Apart& o)
     {
-        held = o.held ? std::make_unique<Surface>(*o.held) : nullptr;
+        part = o.part ? std::make_unique<T>(*o.part) : nullptr;
         return *this;
     }
-    SurfaceSlot& operator=(Surface&& s)
+    Apart& operator=(T&& s)
     {
-        held = std::make_unique<Surface>(std::move(s));
+        part = std::make_unique<T>(std::move(s));
         return *this;
     }
-    const Surface* operator->() const { return held ? held.get() : &none(); }
-    const Surface& operator*() const { return *operator->(); }
-    Surface& edit()
+    const T* operator->() const { return part ? part.get() : &none(); }
+    const T& operator*() const { return *operator->(); }
+    bool held() const { return part != nullptr; }
+    T& edit()
     {
-        if (!held)
-            held = std::make_unique<Surface>();
-        return *held;
+        if (!part)
+            part = std::make_unique<T>();
+        return *part;
     }
 
 private:
-    static const Surface& none()
+    static const T& none()
     {
-        static const Surface s;
+        static const T s;
         return s;
     }
-    std::unique_ptr<Surface> held;
+    std::unique_ptr<T> part;
 };
+
+// A primitive's exact surface: plain polygons and meshes, most of a scene, have none.
+using SurfaceSlot = Apart<Surface>;
 
 // A vector of plain values that holds up to N of them in itself and more in one block of its
 // own: a primitive of a few points needs no block, and the record of one stays small.
@@ -453,26 +458,27 @@ private:
 
 // A vector of plain values kept as one pointer, null while it is empty: for what a primitive
 // rarely has (normals, texture coordinates, properties, contents), so that one without them
-// pays a word for each.
+// pays a word for each. The pointer may also name a constant block that no vector owns (its
+// capacity 0): the first change copies it.
 template <class T> class Sparse {
     static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= alignof(uint64_t));
 
 public:
     Sparse() = default;
-    Sparse(const Sparse& o) { assign(o.begin(), o.end()); }
+    Sparse(const Sparse& o) { copy(o); }
     Sparse(Sparse&& o) noexcept : block(o.block) { o.block = nullptr; }
     Sparse(const std::vector<T>& v) { assign(v.data(), v.data() + v.size()); }
-    ~Sparse() { std::free(block); }
+    ~Sparse() { release(); }
     Sparse& operator=(const Sparse& o)
     {
         if (this != &o)
-            assign(o.begin(), o.end());
+            copy(o);
         return *this;
     }
     Sparse& operator=(Sparse&& o) noexcept
     {
         if (this != &o) {
-            std::free(block);
+            release();
             block = o.block, o.block = nullptr;
         }
         return *this;
@@ -486,7 +492,11 @@ public:
 
     size_t size() const { return block ? block->n : 0; }
     bool empty() const { return size() == 0; }
-    T* data() { return block ? values(block) : nullptr; }
+    T* data()
+    {
+        own();
+        return block ? values(block) : nullptr;
+    }
     const T* data() const { return block ? values(block) : nullptr; }
     T* begin() { return data(); }
     T* end() { return data() + size(); }
@@ -497,7 +507,9 @@ public:
 
     void clear()
     {
-        if (block)
+        if (shared())
+            block = nullptr;
+        else if (block)
             block->n = 0;
     }
     void reserve(size_t m)
@@ -507,9 +519,9 @@ public:
     }
     void resize(size_t m)
     {
+        if (m == 0)
+            return clear();
         reserve(m);
-        if (!block)
-            return;
         std::fill(data() + std::min(size(), m), data() + m, T{});
         block->n = uint32_t(m);
     }
@@ -523,23 +535,23 @@ public:
     void assign(const T* first, const T* last)
     {
         const size_t m = size_t(last - first);
+        if (m == 0)
+            return clear();
         if (m > capacity()) {
             Header* b = allocate(m);
-            if (m)
-                std::memcpy(values(b), first, m * sizeof(T));
-            std::free(block);
+            std::memcpy(values(b), first, m * sizeof(T));
+            release();
             block = b;
-        } else if (m) {
-            std::memmove(data(), first, m * sizeof(T));
+        } else {
+            std::memmove(values(block), first, m * sizeof(T));
         }
-        if (block)
-            block->n = uint32_t(m);
+        block->n = uint32_t(m);
     }
     void push_back(const T& value)
     {
         const T v = value;
-        if (size() == capacity())
-            grow(std::max<size_t>(4, 2 * capacity()));
+        if (size() >= capacity())
+            grow(std::max<size_t>(4, 2 * size()));
         values(block)[block->n++] = v;
     }
     // Appends first to last; at is end().
@@ -549,15 +561,24 @@ public:
         if (m == 0)
             return;
         if (size() + m > capacity())
-            grow(std::max(size() + m, 2 * capacity()));
-        std::copy(first, last, data() + block->n);
+            grow(std::max(size() + m, 2 * size()));
+        std::copy(first, last, values(block) + block->n);
         block->n += uint32_t(m);
     }
 
-private:
+protected:
     struct Header {
         uint32_t n, cap;
     };
+    // Names the constant block b (capacity 0, its values after it) instead of this vector's.
+    void share(const Header* b)
+    {
+        release();
+        block = const_cast<Header*>(b);
+    }
+    bool shared() const { return block && block->cap == 0; }
+
+private:
     static T* values(Header* b) { return reinterpret_cast<T*>(b + 1); }
     static const T* values(const Header* b) { return reinterpret_cast<const T*>(b + 1); }
     size_t capacity() const { return block ? block->cap : 0; }
@@ -571,19 +592,80 @@ private:
         b->n = 0, b->cap = uint32_t(m);
         return b;
     }
+    void copy(const Sparse& o)
+    {
+        if (o.shared())
+            share(o.block);
+        else
+            assign(o.begin(), o.end());
+    }
+    // Room for m values, keeping the first m (a constant block may hold more than its room).
     void grow(size_t m)
     {
         Header* b = allocate(m);
         if (block) {
-            if (block->n)
-                std::memcpy(values(b), values(block), size_t(block->n) * sizeof(T));
-            b->n = block->n;
+            b->n = uint32_t(std::min<size_t>(block->n, m));
+            if (b->n)
+                std::memcpy(values(b), values(block), size_t(b->n) * sizeof(T));
         }
-        std::free(block);
+        release();
         block = b;
+    }
+    // A constant block becomes this vector's own before a change through a pointer.
+    void own()
+    {
+        if (shared())
+            grow(block->n);
+    }
+    void release()
+    {
+        if (block && block->cap)
+            std::free(block);
+        block = nullptr;
     }
     Header* block = nullptr;
 };
+
+// A primitive's triangles as index triples: a polygon of three points, the most common face of
+// a scene, names the one constant triple 0 1 2 and pays a word for its list.
+class Triangles : public Sparse<uint32_t> {
+public:
+    Triangles() = default;
+    Triangles(const Triangles&) = default;
+    Triangles(Triangles&&) noexcept = default;
+    Triangles& operator=(const Triangles&) = default;
+    Triangles& operator=(Triangles&&) noexcept = default;
+    Triangles& operator=(const std::vector<uint32_t>& v)
+    {
+        Sparse::operator=(v);
+        settle();
+        return *this;
+    }
+    void push_back(uint32_t t)
+    {
+        Sparse::push_back(t);
+        settle();
+    }
+    template <class It> void insert(uint32_t* at, It first, It last)
+    {
+        Sparse::insert(at, first, last);
+        settle();
+    }
+
+private:
+    struct Single {
+        Header header;
+        uint32_t corners[3];
+    };
+    static const Single single;
+    void settle()
+    {
+        const uint32_t* t = std::as_const(*this).data();
+        if (size() == 3 && !shared() && t[0] == 0 && t[1] == 1 && t[2] == 2)
+            share(&single.header);
+    }
+};
+inline const Triangles::Single Triangles::single{{3, 0}, {0, 1, 2}};
 
 // A transform's matrix held apart, one pointer in its primitive and shared by the primitive's
 // copies: most primitives have none.
@@ -628,20 +710,26 @@ private:
 // Property values of a primitive: for each property set, its slot, then its words.
 // A polygon or mesh holds its triangles as index triples into positions (and normals, when
 // given), and two texture coordinates per vertex.
+// What few primitives have: vertex normals and texture coordinates, property values, a
+// transform, a texture space, contents and an exact surface, in one block.
+struct Rare {
+    Sparse<double> normals, uv;
+    Sparse<uint32_t> properties;
+    Placement placement;
+    LiShader space = 0;
+    Sparse<LiProperty> contents;
+    SurfaceSlot surface;
+};
+
 struct Primitive {
     int32_t type = 0; // 1 polygon, 2 polyline, 3 mesh
     int8_t sides = 2; // 1 or 2; kept beside type, as the record is one of every face of a scene
     bool transformed = false;
     Packed<double, 9> positions; // a triangle's in the record
-    Sparse<double> normals, uv;
-    Packed<uint32_t, 3> triangles;
-    Sparse<uint32_t> properties;
-    Placement placement;
-    const double* matrix() const { return placement.data(); }
+    Triangles triangles;
     LiMaterial material = 0;
-    LiShader space = 0;
-    Sparse<LiProperty> contents;
-    SurfaceSlot surface;
+    Apart<Rare> rare;
+    const double* matrix() const { return rare->placement.data(); }
 };
 
 struct Reference {
@@ -716,26 +804,68 @@ struct Shader {
 };
 
 // A material's shaders, one of a class at most: the classes held in a mask, their shaders in
-// class order, so that a material of one shader keeps it in its record.
+// class order; a material of one shader keeps it in its record (word), one of more a block
+// of them (word its address).
 struct Material {
+    Material() = default;
+    Material(const Material& o) : classes(o.classes), word(o.word)
+    {
+        if (o.count() > 1) {
+            LiShader* b = allocate(o.count());
+            std::copy(o.block(), o.block() + o.count(), b);
+            word = uint64_t(reinterpret_cast<uintptr_t>(b));
+        }
+    }
+    Material(Material&& o) noexcept : classes(o.classes), word(o.word) { o.classes = 0, o.word = 0; }
+    Material& operator=(Material o) noexcept
+    {
+        std::swap(classes, o.classes);
+        std::swap(word, o.word);
+        return *this;
+    }
+    ~Material()
+    {
+        if (count() > 1)
+            std::free(block());
+    }
     // The shader of class index c (class - LI_SHADER_COLOUR, 0 to 7), 0 for none.
-    LiShader shader(int32_t c) const { return classes >> c & 1 ? held[before(c)] : 0; }
+    LiShader shader(int32_t c) const { return classes >> c & 1 ? held()[before(c)] : 0; }
     void set_shader(int32_t c, LiShader s)
     {
-        const size_t at = before(c);
+        const size_t at = before(c), n = count();
         if (classes >> c & 1) {
-            held[at] = s;
+            (n > 1 ? block() : &word)[at] = s;
             return;
         }
-        held.push_back(s);
-        std::rotate(held.begin() + at, held.end() - 1, held.end());
+        if (n == 0)
+            word = s;
+        else {
+            LiShader* b = allocate(n + 1);
+            const LiShader* old = held();
+            std::copy(old, old + at, b);
+            b[at] = s;
+            std::copy(old + at, old + n, b + at + 1);
+            if (n > 1)
+                std::free(block());
+            word = uint64_t(reinterpret_cast<uintptr_t>(b));
+        }
         classes = uint8_t(classes | 1u << c);
     }
 
 private:
+    static LiShader* allocate(size_t n)
+    {
+        auto* b = static_cast<LiShader*>(std::malloc(n * sizeof(LiShader)));
+        if (!b)
+            throw std::bad_alloc();
+        return b;
+    }
+    size_t count() const { return size_t(__builtin_popcount(classes)); }
+    LiShader* block() const { return reinterpret_cast<LiShader*>(uintptr_t(word)); }
+    const LiShader* held() const { return count() > 1 ? block() : &word; }
     size_t before(int32_t c) const { return size_t(__builtin_popcount(classes & ((1u << c) - 1))); }
     uint8_t classes = 0;
-    Packed<LiShader, 1> held;
+    LiShader word = 0;
 };
 
 struct ShaderList {

@@ -296,13 +296,14 @@ TEST_F(Kit, PropertiesAreCopiedOnSetAndThroughTheirCallbacks)
 
 // Random operations on a packed (or sparse) vector P and on a std::vector give the same values
 // after each, across the move from the record's own room (N values; none) to a block and back
-// by copies and moves.
-template <class T, uint32_t N, class P = rkit::Packed<T, N>> void packed_follows_vector(uint32_t seed)
+// by copies and moves. Values below range (a range of 3 makes a triangle's list often the
+// shared triple 0 1 2).
+template <class T, uint32_t N, class P = rkit::Packed<T, N>> void packed_follows_vector(uint32_t seed, uint32_t range = 1000)
 {
     std::mt19937 rng(seed);
     P p;
     std::vector<T> v;
-    auto value = [&] { return T(rng() % 1000); };
+    auto value = [&] { return T(rng() % range); };
     for (int step = 0; step < 4000; step++) {
         const uint32_t op = rng() % 11;
         const size_t m = rng() % (3 * N + 3);
@@ -371,6 +372,61 @@ TEST(KitPacked, FollowsAVectorOnRandomOperations)
         packed_follows_vector<double, 1, rkit::Sparse<double>>(seed);
         packed_follows_vector<uint32_t, 2, rkit::Sparse<uint32_t>>(seed);
         packed_follows_vector<uint64_t, 1, rkit::Sparse<uint64_t>>(seed);
+        packed_follows_vector<uint32_t, 1, rkit::Triangles>(seed, 3);
+        packed_follows_vector<uint32_t, 1, rkit::Triangles>(seed);
+    }
+}
+
+// A triangle's list that names the shared triple is changed through a copy of it: the triple
+// and every other list naming it stay 0 1 2.
+TEST(KitPacked, TheSharedTripleStaysWhenAListChanges)
+{
+    rkit::Triangles a;
+    for (uint32_t c : {0u, 1u, 2u})
+        a.push_back(c);
+    rkit::Triangles b = a, c;
+    c = std::vector<uint32_t>{0, 1, 2};
+    b[1] = 7;
+    a.push_back(3);
+    c.clear();
+    rkit::Triangles d;
+    const uint32_t triple[3] = {0, 1, 2};
+    d.insert(d.end(), triple, triple + 3);
+    EXPECT_EQ(std::vector<uint32_t>(a), (std::vector<uint32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(std::vector<uint32_t>(b), (std::vector<uint32_t>{0, 7, 2}));
+    EXPECT_TRUE(c.empty());
+    EXPECT_EQ(std::vector<uint32_t>(d), (std::vector<uint32_t>{0, 1, 2}));
+    d.resize(2);
+    EXPECT_EQ(std::vector<uint32_t>(d), (std::vector<uint32_t>{0, 1}));
+    rkit::Triangles e;
+    e = std::vector<uint32_t>{0, 1, 2};
+    EXPECT_EQ(std::vector<uint32_t>(e), (std::vector<uint32_t>{0, 1, 2}));
+}
+
+// A material's shaders, set in random class orders, copied and moved, against a table of them.
+TEST(KitPacked, AMaterialHoldsItsShadersByClass)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 200; round++) {
+        rkit::Material m;
+        LiShader want[8] = {};
+        for (int step = 0; step < 12; step++) {
+            const int32_t c = int32_t(rng() % 8);
+            const LiShader s = LiShader(rng() % 100000 + 1);
+            m.set_shader(c, s);
+            want[c] = s;
+            if (step % 3 == 0) {
+                rkit::Material copy(m);
+                m = std::move(copy);
+            } else if (step % 3 == 1) {
+                rkit::Material other;
+                other = m;
+                rkit::Material moved(std::move(other));
+                m = moved;
+            }
+            for (int32_t k = 0; k < 8; k++)
+                ASSERT_EQ(m.shader(k), want[k]) << "round " << round << " step " << step;
+        }
     }
 }
 
