@@ -194,7 +194,13 @@ int affecte_buf_elt_struct(int n) {
     BUF_ELT& b = *buf_elt;
     b.bit[BUF_BIT_HORAIRE] = h.sarc == 0;
     b.bit[BUF_BIT_NEXIS] = h.exis == 0;
-    b.bit[BUF_BIT_FIL] = l_struct_edm_elt(buf_edm, n) != 0;
+    // Without draft orders the thread is only set to its initial state, as l_struct_edm_elt does.
+    if (rempli(ELT_EDM)) {
+        b.bit[BUF_BIT_FIL] = l_struct_edm_elt(buf_edm, n) != 0;
+    } else {
+        init_triedm(buf_edm);
+        b.bit[BUF_BIT_FIL] = 0;
+    }
     b.bit[BUF_BIT_NVISU] = h.visu == 0;
     if (his) {
         b.bit[BUF_BIT_HYS] = 1;
@@ -239,7 +245,7 @@ int supprime_elt(int n) { return sup_bdd_elt(n); }
 int recupelt(int n) { return recup_bdd_elt(n); }
 
 int lit_elt(int n) {
-    if (!valid_elt(n)) return 0;
+    if (!valid_glb(glo_elt(n))) return 0;
     return affecte_buf_elt_struct(n);
 }
 
