@@ -505,6 +505,41 @@ int valid_elt(int n)
     return valid_glb(glo_elt(n));
 }
 
+void l_entete_glb(const GLOBALE* g, ENTETE_ELT* e)
+{
+    *e = {};
+    if (!g) return;
+    // Each field's count looked at once; what lies beyond it reads as its reader gives it (0).
+    const int32_t nf = nbe_champ(g, ELT_FLAGS);
+    const uint8_t* f = reinterpret_cast<const uint8_t*>(g->chp[ELT_FLAGS]);
+    auto flag = [&](int o) { return nf > o && (FLAG_INVERSE[o] ? f[o] == 0 : f[o] != 0) ? 1 : 0; };
+    e->valide = nf < 1 || f[FLAG_SUP] == 0 ? 1 : 0;
+    e->exis = flag(FLAG_EXIS);
+    e->visu = flag(FLAG_VISU);
+    e->sarc = flag(FLAG_SARC);
+    const int32_t na = nbe_champ(g, ELT_ATTR);
+    const int16_t* a = reinterpret_cast<const int16_t*>(g->chp[ELT_ATTR]);
+    auto attr = [&](int i) { return na > i ? int32_t(a[i]) : 0; };
+    e->type = attr(ATTR_TYPE);
+    e->couche = attr(ATTR_COUCHE);
+    e->trait = attr(ATTR_TRAIT);
+    e->ngda = attr(ATTR_NGDA);
+    e->plan = nbe_champ(g, ELT_PLAN) < 1 ? 0 : *reinterpret_cast<const NOPLAN*>(g->chp[ELT_PLAN]);
+    // l_colorlong_glb's read, without a call out of this file.
+    if (g->nbt > ELT_COUL && g->nbe[ELT_COUL] != 0 && g->chp[ELT_COUL]) {
+        int32_t c;
+        std::memcpy(&c, g->chp[ELT_COUL], sizeof c);
+        e->couleur = c;
+    }
+}
+
+int l_entete_elt(int n, ENTETE_ELT* e)
+{
+    const GLOBALE* g = glo_elt(n);
+    l_entete_glb(g, e);
+    return g ? 1 : 0;
+}
+
 int refer_elt(int n)
 {
     const GLOBALE* g = glo_elt(n);
@@ -951,7 +986,11 @@ int e_tabfca(int dim, int32_t nbpt, const double* tab, int n)
 
 int l_tabfca(int dim, int32_t* nbpt, double* tab, int n)
 {
-    GLOBALE* g = glo_elt(n);
+    return l_tabfca_glb(dim, nbpt, tab, glo_elt(n));
+}
+
+int l_tabfca_glb(int dim, int32_t* nbpt, double* tab, const GLOBALE* g)
+{
     int32_t capacite = nbpt ? *nbpt : 0;
     if (nbpt) *nbpt = 0;
     if (!g || dim == 0) return 0;
@@ -1064,6 +1103,15 @@ int l_snom_glb(char* nom, const GLOBALE* glo)
     NomFont nf = lit_nom_font(glo);
     if (nf.present) copie_bornee(nom, nf.nom);
     return 1;
+}
+
+void l_nom_font_glb(const GLOBALE* g, char* nom, char* font, size_t* lnom, size_t* lfont)
+{
+    const NomFont nf = g ? lit_nom_font(g) : NomFont{};
+    *lnom = nf.nom.copy(nom, LONG_NOM_MAX);
+    nom[*lnom] = 0;
+    *lfont = nf.font.copy(font, LONG_NOM_MAX);
+    font[*lfont] = 0;
 }
 
 int l_longsnom_glb(const GLOBALE* glo)

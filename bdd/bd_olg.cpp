@@ -97,8 +97,6 @@ void vide_buf_elt() {
     }
 }
 
-void note_texte(int i) { str_ecrits[i] = std::max(str_ecrits[i], strnlen(buf_elt->str[i], sizeof buf_elt->str[i] - 1) + 1); }
-
 bool buffers_presents() {
     return buf_elt != nullptr && buf_geo != nullptr && buf_edm != nullptr && buf_hys != nullptr &&
            buf_eta != nullptr;
@@ -180,19 +178,30 @@ int affecte_buf_elt_struct(int n) {
         raz_elt();
         return 1;
     }
+    // The record read once; the readers of the sub-records below look it up themselves.
+    const GLOBALE* g = glo_elt(n);
+    ENTETE_ELT h;
+    l_entete_glb(g, &h);
     // The clear of raz_elt, but for what the readers below clear themselves: the history when n
     // has one, the geometry when it is read, the state when n has one, and the thread always.
     // Each clear touches only what was written since the last one.
-    const bool his = tes_his(n) != 0, geo = !his && tes_geo(n), eta = tes_eta_elt(n) != 0;
+    auto rempli = [g](int champ) { return g != nullptr && g->nbt > champ && g->nbe[champ] != 0; };
+    const bool his = lit_bloc_champ(g, ELT_HIS) != nullptr, geo = !his && rempli(ELT_GEO), eta = rempli(ELT_ETA);
     vide_buf_elt();
     if (!geo) raz_geo();
     if (!his) raz_hys();
     if (!eta) raz_eta();
     BUF_ELT& b = *buf_elt;
-    b.bit[BUF_BIT_HORAIRE] = l_sarc(n) == 0;
-    b.bit[BUF_BIT_NEXIS] = l_exis(n) == 0;
-    b.bit[BUF_BIT_FIL] = l_struct_edm_elt(buf_edm, n) != 0;
-    b.bit[BUF_BIT_NVISU] = l_visu(n) == 0;
+    b.bit[BUF_BIT_HORAIRE] = h.sarc == 0;
+    b.bit[BUF_BIT_NEXIS] = h.exis == 0;
+    // Without draft orders the thread is only set to its initial state, as l_struct_edm_elt does.
+    if (rempli(ELT_EDM)) {
+        b.bit[BUF_BIT_FIL] = l_struct_edm_elt(buf_edm, n) != 0;
+    } else {
+        init_triedm(buf_edm);
+        b.bit[BUF_BIT_FIL] = 0;
+    }
+    b.bit[BUF_BIT_NVISU] = h.visu == 0;
     if (his) {
         b.bit[BUF_BIT_HYS] = 1;
         lit_buf_histo(n);
@@ -204,13 +213,13 @@ int affecte_buf_elt_struct(int n) {
     if (eta) eta_initial = false;
     b.bit[BUF_BIT_ETA] = eta && l_struct_eta(buf_eta, l_eta_elt(n)) != 0;
     int32_t nb = BUF_ELT_NB_REE;
-    l_tabfca(1, &nb, b.ree, n);
-    b.ent[1] = l_plan(n);
-    b.ent[2] = l_ngda(n);
-    l_snom(b.str[0], n);
-    l_font(b.str[1], n);
-    note_texte(0);
-    note_texte(1);
+    l_tabfca_glb(1, &nb, b.ree, g);
+    b.ent[1] = h.plan;
+    b.ent[2] = h.ngda;
+    size_t ln = 0, lf = 0;
+    l_nom_font_glb(g, b.str[0], b.str[1], &ln, &lf);
+    str_ecrits[0] = std::max(str_ecrits[0], ln + 1);
+    str_ecrits[1] = std::max(str_ecrits[1], lf + 1);
     return 1;
 }
 
@@ -236,7 +245,7 @@ int supprime_elt(int n) { return sup_bdd_elt(n); }
 int recupelt(int n) { return recup_bdd_elt(n); }
 
 int lit_elt(int n) {
-    if (!valid_elt(n)) return 0;
+    if (!valid_glb(glo_elt(n))) return 0;
     return affecte_buf_elt_struct(n);
 }
 

@@ -2,6 +2,7 @@
 // accessors of the element flags, short attributes, plane, coordinates, reals, name, font and profile chain.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "bd_glo.h"
@@ -154,6 +155,20 @@ __attribute__((always_inline)) inline GLOBALE* glo_elt(int n)
     GLOBALE* g = &tab[s];
     return g->nbt > 0 ? g : nullptr;
 }
+
+// What the window filters read of element n, from its record at once: each field as its own
+// reader gives it (valid_elt, l_exis, l_visu, l_sarc, l_type, l_couche, l_trait, l_ngda, l_plan,
+// l_color), all 0 for a number without a record.
+struct ENTETE_ELT {
+    int32_t valide, exis, visu, sarc;
+    int32_t type, couche, trait, ngda, plan, couleur;
+};
+int l_entete_elt(int n, ENTETE_ELT* e);  // 1, or 0 when n has no record
+BDD_INTERNE void l_entete_glb(const GLOBALE* g, ENTETE_ELT* e);
+// l_snom and l_font of record g together; the lengths copied.
+BDD_INTERNE void l_nom_font_glb(const GLOBALE* g, char* nom, char* font, size_t* lnom, size_t* lfont);
+// l_tabfca of record g.
+BDD_INTERNE int l_tabfca_glb(int dim, int32_t* nbpt, double* tab, const GLOBALE* g);
 
 // Whole fields and sub-fields of the first nested block of a type 1 field.
 int e_tout_adrelt(int nbval, int champ, int32_t nbitem, void* donnees, int n);

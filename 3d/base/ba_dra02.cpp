@@ -728,11 +728,14 @@ int validite_elt_bdd_dra(int fen, int mask, int ind, int xpel, int ypel)
 {
     if (fen < 1 || fen >= NB_FEN || ind < 0 || ind > dernier_elt())
         return 0;
-    const int t = l_type(ind);
-    if (bstate[BS_FILTRE_FENETRES] == 0 && !traite_etat_a_t(t, l_color(ind), l_trait(ind)))
+    // The element's attributes read from its record at once.
+    ENTETE_ELT h;
+    l_entete_elt(ind, &h);
+    const int t = h.type;
+    if (bstate[BS_FILTRE_FENETRES] == 0 && !traite_etat_a_t(t, h.couleur, h.trait))
         return 0;
-    if (!couchesearch_valid(fen, l_couche(ind)) || !niveausearch_valid(fen, l_ngda(ind)) ||
-        !projecsearch_valid(fen, l_plan(ind)) || !traite_masque_type(mask, t))
+    if (!couchesearch_valid(fen, h.couche) || !niveausearch_valid(fen, h.ngda) ||
+        !projecsearch_valid(fen, h.plan) || !traite_masque_type(mask, t))
         return 0;
     enr_fic_rec* r = rec_de(ind);
     if (!search_actif_gen[indpiece_bdd] || !r)

@@ -698,6 +698,11 @@ struct Traits {
     uint32_t epoque = 0;
     std::vector<Vu> cles;
     std::vector<Trait> traits;
+    // The lines the search's filter leaves to the pick (every one but the axes it hides), for
+    // the axes switch and active plane they were taken with; taken again when traits changes.
+    bool montres_faits = false;
+    int montres_axes = 0, montres_plan = 0;
+    std::vector<int> montres;
 };
 
 // How one window showed the planes at the last picks, kept while what the projection reads stays
@@ -1048,6 +1053,7 @@ const std::vector<Trait>& traits(Index& x, Plans& plans)
     for (int plan : x.plans_lignes)
         t.cles.push_back(plans.vu(plan));
     t.traits.clear();
+    t.montres_faits = false;
     for (int i : x.lignes_figees) {
         const int plan = borne(x, i).plan;
         auto it = x.lignes.find(i);
@@ -1156,12 +1162,22 @@ int candidats_pick_dra(int fen, int oui_3d, double xc, double yc, double d, cons
     };
     // The axes of a plane a window does not show, which the search's filter leaves.
     const std::vector<Trait>& lignes = traits(x, plans);
-    const bool axes_vus = ax[fen];
+    Traits& tr = x.traits[fen];
+    const int axes_vus = ax[fen] ? 1 : 0;
     const int plan_actif = istate[IS_PLAN_ACTIF];
-    auto axe_cache = [&](const Trait& t) { return t.axe >= 0 && (!axes_vus || t.plan != plan_actif || t.axe == 4); };
-    for (const Trait& t : lignes)
-        if (!axe_cache(t) && fige_ok(t.ind) && pres_trait(t))
+    if (!tr.montres_faits || tr.montres_axes != axes_vus || tr.montres_plan != plan_actif) {
+        auto axe_cache = [&](const Trait& t) { return t.axe >= 0 && (!axes_vus || t.plan != plan_actif || t.axe == 4); };
+        tr.montres.clear();
+        for (size_t k = 0; k < lignes.size(); k++)
+            if (!axe_cache(lignes[k]))
+                tr.montres.push_back(int(k));
+        tr.montres_faits = true, tr.montres_axes = axes_vus, tr.montres_plan = plan_actif;
+    }
+    for (int k : tr.montres) {
+        const Trait& t = lignes[size_t(k)];
+        if (fige_ok(t.ind) && pres_trait(t))
             x.reponse.push_back(t.ind);
+    }
     if (const Arbres* v = vue(x, plans))
         v->cherche(xc, yc, d, e, [&](const Entree& a) {
             if (fige_ok(a.ind) && dedans(a.b, a.marge) && plans.etat(borne(x, a.ind).plan) == PROJETE)

@@ -88,13 +88,13 @@ int tri_2altitudesfen(int plan_reel, int fen, int itab, int cas, double alb, dou
 {
     if (!base_fenetre(fen))
         return 0;
-    const int plan = l_plan(itab);
     double* fca = nullptr;
     int32_t nb = 0;
     if (!l_adrfca(3, &nb, &fca, itab) || !fca || nb < 1)
         return 0;
     if (cas < 1 || cas > 3)
         return 1;
+    const int plan = l_plan(itab);
     double p[6];
     for (int k = 0; k < 3; k++) {
         p[k] = fca[k];

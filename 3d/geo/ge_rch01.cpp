@@ -379,21 +379,20 @@ int elt_filtre(int fen, int itab, int)
     if (!fenetre_ok(fen) || !bf[fen])
         return 0;
     // The element's attributes read from its record at once.
-    const GLOBALE* g = glo_elt(itab);
-    const int t = l_type_glb(g);
-    const int32_t* c = classe(fen, t);
+    ENTETE_ELT h;
+    l_entete_elt(itab, &h);
+    const int32_t* c = classe(fen, h.type);
     if (!c || !*c)
         return 0;
-    if (!valid_elt(itab) || !l_exis(itab) || !l_visu(itab))
+    if (!h.valide || !h.exis || !h.visu)
         return 0;
-    const int plan = l_plan_glb(g), couche = l_couche_glb(g), ngda = l_ngda_glb(g);
-    if (bstate[BS_FILTRE_FENETRES] && !traite_etat_a_t(type_de_classe(t), l_color(itab), l_trait_glb(g)))
+    if (bstate[BS_FILTRE_FENETRES] && !traite_etat_a_t(type_de_classe(h.type), h.couleur, h.trait))
         return 0;
-    const int axe = test_axe_plan(itab, plan);
+    const int axe = test_axe_plan(itab, h.plan);
     if (axe >= 0) {
-        if (!ax[fen] || plan != istate[IS_PLAN_ACTIF] || axe == 4)
+        if (!ax[fen] || h.plan != istate[IS_PLAN_ACTIF] || axe == 4)
             return 0;
-    } else if (!couchefen_valid(fen, couche) || !niveaufen_valid(fen, ngda) || !projecfen_valid(fen, plan)) {
+    } else if (!couchefen_valid(fen, h.couche) || !niveaufen_valid(fen, h.ngda) || !projecfen_valid(fen, h.plan)) {
         return 0;
     }
     if (!tri_altitudefen(1, fen, itab))

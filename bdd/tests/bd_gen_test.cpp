@@ -797,6 +797,76 @@ TEST_F(BuffersDb, LoadingDeletedAndMissingElements) {
     EXPECT_EQ(err, 0);
 }
 
+// The record read at once gives what each reader gives, and the buffer loaded from it what the
+// readers give, on random elements, some deleted, and on numbers without a record.
+TEST_F(BuffersDb, RecordReadAtOnceAgreesWithTheReaders) {
+    std::mt19937 alea(158);
+    auto tire = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(alea); };
+    std::vector<int> elts;
+    for (int k = 0; k < 60; k++) {
+        std::string nom(size_t(tire(0, 300)), char('A' + k % 26));
+        const int n = nouvel_elt(nom.c_str());
+        ASSERT_GT(n, 0);
+        elts.push_back(n);
+        e_type(tire(1, 1013), n);
+        e_couche(tire(-5, 300), n);
+        e_trait(tire(0, 999), n);
+        e_ngda(tire(-3, 200), n);
+        e_plan(tire(0, 40), n);
+        e_color(tire(-100, 1 << 24), n);
+        if (tire(0, 1)) e_sarc(n); else a_sarc(n);
+        if (tire(0, 3) == 0) a_visu(n);
+        if (tire(0, 4) == 0) a_exis(n);
+        if (tire(0, 1)) e_font(std::string(size_t(tire(0, 280)), 'f').c_str(), n);
+        double p[BUF_ELT_NB_REE];
+        for (double& v : p) v = tire(-1000, 1000) / 7.0;
+        ASSERT_EQ(e_tabfca(1, tire(0, BUF_ELT_NB_REE), p, n), 1);
+        if (tire(0, 5) == 0) {
+            ASSERT_EQ(supprime_elt(n), 1);
+        }
+    }
+    for (int n = -2; n <= dernier_elt() + 2; n++) {
+        SCOPED_TRACE(n);
+        ENTETE_ELT h;
+        std::memset(&h, 0x5a, sizeof h);
+        EXPECT_EQ(l_entete_elt(n, &h), n >= 0 && n <= dernier_elt() ? 1 : 0);
+        EXPECT_EQ(h.valide, valid_elt(n));
+        EXPECT_EQ(h.exis, l_exis(n));
+        EXPECT_EQ(h.visu, l_visu(n));
+        EXPECT_EQ(h.sarc, l_sarc(n));
+        EXPECT_EQ(h.type, l_type(n));
+        EXPECT_EQ(h.couche, l_couche(n));
+        EXPECT_EQ(h.trait, l_trait(n));
+        EXPECT_EQ(h.ngda, l_ngda(n));
+        EXPECT_EQ(h.plan, l_plan(n));
+        EXPECT_EQ(h.couleur, l_color(n));
+    }
+    // Loaded one after another, long texts before short ones, each leaves nothing of the last.
+    std::shuffle(elts.begin(), elts.end(), alea);
+    for (int n : elts) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(litsup_elt(n), 1);
+        char nom[LONG_NOM_MAX + 1], font[LONG_NOM_MAX + 1];
+        l_snom(nom, n);
+        l_font(font, n);
+        EXPECT_EQ(std::memcmp(buf_elt->str[0], nom, strlen(nom) + 1), 0);
+        EXPECT_EQ(std::memcmp(buf_elt->str[1], font, strlen(font) + 1), 0);
+        for (int i = 0; i < 2; i++) {
+            const char* t = buf_elt->str[i];
+            EXPECT_TRUE(std::all_of(t + strlen(t), t + sizeof buf_elt->str[i], [](char c) { return c == 0; }));
+        }
+        double p[BUF_ELT_NB_REE] = {};
+        int32_t nb = BUF_ELT_NB_REE;
+        l_tabfca(1, &nb, p, n);
+        EXPECT_EQ(std::memcmp(buf_elt->ree, p, sizeof p), 0);
+        EXPECT_EQ(buf_elt->ent[1], l_plan(n));
+        EXPECT_EQ(buf_elt->ent[2], l_ngda(n));
+        EXPECT_EQ(buf_elt->bit[BUF_BIT_HORAIRE], l_sarc(n) == 0);
+        EXPECT_EQ(buf_elt->bit[BUF_BIT_NEXIS], l_exis(n) == 0);
+        EXPECT_EQ(buf_elt->bit[BUF_BIT_NVISU], l_visu(n) == 0);
+    }
+}
+
 TEST_F(BuffersDb, LoadingOutOnlyReferencedElements) {
     const int n = nouvel_elt("LONE");
     ASSERT_GT(n, 0);
