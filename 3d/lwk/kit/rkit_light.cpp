@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <thread>
 
 using rkit::state;
 using rkit::status;
@@ -483,8 +484,28 @@ LiStatus rkit_shadow_rays(const double direction[3], int64_t count, const double
         return status(LI_STATUS_BAD_ARGUMENT);
     const double l[3] = {direction[0] / q, direction[1] / q, direction[2] / q};
     RTCScene sc = static_cast<RTCScene>(scene);
-    for (int64_t i = 0; i < count; i++)
-        shadowed[i] = occluded(sc, &points[3 * i], &normals[3 * i], l, offset) ? 1 : 0;
+    auto cast = [&](int64_t from, int64_t to) {
+        for (int64_t i = from; i < to; i++)
+            shadowed[i] = occluded(sc, &points[3 * i], &normals[3 * i], l, offset) ? 1 : 0;
+    };
+    // Shared out to the kit's threads in runs of rays, as an image's rows are.
+    constexpr int64_t run = 4096;
+    const int64_t runs = (count + run - 1) / run;
+    const int64_t threads = std::min<int64_t>(rkit::threads(), runs);
+    if (threads <= 1) {
+        cast(0, count);
+        return LI_STATUS_OK;
+    }
+    std::atomic<int64_t> next{0};
+    auto work = [&] {
+        for (int64_t k = next++; k < runs; k = next++)
+            cast(k * run, std::min(count, (k + 1) * run));
+    };
+    std::vector<std::thread> pool;
+    for (int64_t t = 0; t < threads; t++)
+        pool.emplace_back(work);
+    for (std::thread& t : pool)
+        t.join();
     return LI_STATUS_OK;
 }
 
