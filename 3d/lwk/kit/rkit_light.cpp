@@ -484,9 +484,41 @@ LiStatus rkit_shadow_rays(const double direction[3], int64_t count, const double
         return status(LI_STATUS_BAD_ARGUMENT);
     const double l[3] = {direction[0] / q, direction[1] / q, direction[2] / q};
     RTCScene sc = static_cast<RTCScene>(scene);
+    // The rays of a run go to Embree in streams of parallel rays: one coherent call a stream.
     auto cast = [&](int64_t from, int64_t to) {
-        for (int64_t i = from; i < to; i++)
-            shadowed[i] = occluded(sc, &points[3 * i], &normals[3 * i], l, offset) ? 1 : 0;
+        constexpr int64_t stream = 256;
+        RTCRay r[stream];
+        const bool keep = rkit::recording();
+        for (int64_t i0 = from; i0 < to; i0 += stream) {
+            const int64_t m = std::min(stream, to - i0);
+            for (int64_t k = 0; k < m; k++) {
+                const double* p = &points[3 * (i0 + k)];
+                const double* g = &normals[3 * (i0 + k)];
+                r[k] = RTCRay{};
+                r[k].org_x = float(p[0] + offset * g[0]);
+                r[k].org_y = float(p[1] + offset * g[1]);
+                r[k].org_z = float(p[2] + offset * g[2]);
+                r[k].dir_x = float(l[0]), r[k].dir_y = float(l[1]), r[k].dir_z = float(l[2]);
+                r[k].tfar = INFINITY;
+                r[k].mask = 0xFFFFFFFF;
+            }
+            RTCIntersectContext ctx;
+            rtcInitIntersectContext(&ctx);
+            ctx.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
+            rtcOccluded1M(sc, &ctx, r, unsigned(m), sizeof(RTCRay));
+            rkit::thread_rays() += m;
+            for (int64_t k = 0; k < m; k++) {
+                shadowed[i0 + k] = r[k].tfar < 0 ? 1 : 0;
+                if (keep) {
+                    const RTCRay& q = r[k];
+                    const double* p = &points[3 * (i0 + k)];
+                    const double* g = &normals[3 * (i0 + k)];
+                    rkit::record_ray({{float(p[0] + offset * g[0]), float(p[1] + offset * g[1]),
+                                       float(p[2] + offset * g[2])},
+                                      {q.dir_x, q.dir_y, q.dir_z}, 0, INFINITY, 1, shadowed[i0 + k]});
+                }
+            }
+        }
     };
     // Shared out to the kit's threads in runs of rays, as an image's rows are.
     constexpr int64_t run = 4096;

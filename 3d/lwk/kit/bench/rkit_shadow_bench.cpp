@@ -1,10 +1,10 @@
 // Shadow rays of one distant light over the hits of a 1000 x 1000 image of a height field: the
-// kit's rays (rkit_shadow_rays, as LiExecute casts them at the shadow code) against rtcOccluded1
-// of the same rays (same origins, directions and offsets) on the same triangles. At 100,000
-// triangles as one mesh on one thread in separate benchmarks; at 1k, 100k and 1M triangles, as
-// one mesh and as a polygon a triangle, on one thread and on all, the kit and Embree in
-// alternating rounds in one process, each on the same number of threads sharing the rays out in
-// the same runs (`ratio`). `mismatch` is the fraction of differing shadow flags.
+// kit's rays (rkit_shadow_rays, as LiExecute casts them at the shadow code) against coherent
+// streams of rtcOccluded1M of the same rays (same origins, directions and offsets) on the same
+// triangles. At 100,000 triangles as one mesh on one thread in separate benchmarks; at 1k, 100k
+// and 1M triangles, as one mesh and as a polygon a triangle, on one thread and on all, the kit
+// and Embree in alternating rounds in one process, each on the same number of threads sharing
+// the rays out in the same runs (`ratio`). `mismatch` is the fraction of differing shadow flags.
 #include <benchmark/benchmark.h>
 
 #include <embree3/rtcore.h>
@@ -111,21 +111,30 @@ const Case& the_case()
 std::vector<uint8_t> baseline_flags;
 double kit_offset = 0;
 
+// Embree's shadow flags of the rays from..to (to -1: all), in coherent streams of rtcOccluded1M.
 void baseline(const Case& c, RTCScene s, double off, std::vector<uint8_t>& flags, int64_t from = 0, int64_t to = -1)
 {
+    constexpr int64_t stream = 256;
+    RTCRay rays[stream];
     const int64_t n = to < 0 ? c.count() : to;
-    for (int64_t i = from; i < n; i++) {
-        const double* p = &c.points[size_t(3 * i)];
-        const double* g = &c.normals[size_t(3 * i)];
+    for (int64_t i0 = from; i0 < n; i0 += stream) {
+        const int64_t m = std::min(stream, n - i0);
+        for (int64_t k = 0; k < m; k++) {
+            const double* p = &c.points[size_t(3 * (i0 + k))];
+            const double* g = &c.normals[size_t(3 * (i0 + k))];
+            RTCRay& r = rays[k];
+            r = RTCRay{};
+            r.org_x = float(p[0] + off * g[0]), r.org_y = float(p[1] + off * g[1]), r.org_z = float(p[2] + off * g[2]);
+            r.dir_x = float(c.l[0]), r.dir_y = float(c.l[1]), r.dir_z = float(c.l[2]);
+            r.tfar = INFINITY;
+            r.mask = 0xFFFFFFFF;
+        }
         RTCIntersectContext ctx;
         rtcInitIntersectContext(&ctx);
-        RTCRay r{};
-        r.org_x = float(p[0] + off * g[0]), r.org_y = float(p[1] + off * g[1]), r.org_z = float(p[2] + off * g[2]);
-        r.dir_x = float(c.l[0]), r.dir_y = float(c.l[1]), r.dir_z = float(c.l[2]);
-        r.tfar = INFINITY;
-        r.mask = 0xFFFFFFFF;
-        rtcOccluded1(s, &ctx, &r);
-        flags[size_t(i)] = r.tfar < 0;
+        ctx.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
+        rtcOccluded1M(s, &ctx, rays, unsigned(m), sizeof(RTCRay));
+        for (int64_t k = 0; k < m; k++)
+            flags[size_t(i0 + k)] = rays[k].tfar < 0;
     }
 }
 
