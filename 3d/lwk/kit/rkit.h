@@ -597,7 +597,7 @@ int64_t rkit_recorded_rays(float* rays, uint8_t* kinds, uint8_t* hits, int64_t r
 // How far a shadow ray starts off the surface for the current scene list.
 double rkit_shadow_offset(void);
 // The shadow flags of count hits (points and the geometric normals on the lit side, triples)
-// under a distant light of that direction, as LiExecute casts them, on the calling thread.
+// under a distant light of that direction, as LiExecute casts them, on the kit's threads.
 LiStatus rkit_shadow_rays(const double direction[3], int64_t count, const double* points, const double* normals,
                           uint8_t* shadowed);
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <thread>
 
 using rkit::state;
 using rkit::status;
@@ -483,8 +484,60 @@ LiStatus rkit_shadow_rays(const double direction[3], int64_t count, const double
         return status(LI_STATUS_BAD_ARGUMENT);
     const double l[3] = {direction[0] / q, direction[1] / q, direction[2] / q};
     RTCScene sc = static_cast<RTCScene>(scene);
-    for (int64_t i = 0; i < count; i++)
-        shadowed[i] = occluded(sc, &points[3 * i], &normals[3 * i], l, offset) ? 1 : 0;
+    // The rays of a run go to Embree in streams of parallel rays: one coherent call a stream.
+    auto cast = [&](int64_t from, int64_t to) {
+        constexpr int64_t stream = 256;
+        RTCRay r[stream];
+        const bool keep = rkit::recording();
+        for (int64_t i0 = from; i0 < to; i0 += stream) {
+            const int64_t m = std::min(stream, to - i0);
+            for (int64_t k = 0; k < m; k++) {
+                const double* p = &points[3 * (i0 + k)];
+                const double* g = &normals[3 * (i0 + k)];
+                r[k] = RTCRay{};
+                r[k].org_x = float(p[0] + offset * g[0]);
+                r[k].org_y = float(p[1] + offset * g[1]);
+                r[k].org_z = float(p[2] + offset * g[2]);
+                r[k].dir_x = float(l[0]), r[k].dir_y = float(l[1]), r[k].dir_z = float(l[2]);
+                r[k].tfar = INFINITY;
+                r[k].mask = 0xFFFFFFFF;
+            }
+            RTCIntersectContext ctx;
+            rtcInitIntersectContext(&ctx);
+            ctx.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
+            rtcOccluded1M(sc, &ctx, r, unsigned(m), sizeof(RTCRay));
+            rkit::thread_rays() += m;
+            for (int64_t k = 0; k < m; k++) {
+                shadowed[i0 + k] = r[k].tfar < 0 ? 1 : 0;
+                if (keep) {
+                    const RTCRay& q = r[k];
+                    const double* p = &points[3 * (i0 + k)];
+                    const double* g = &normals[3 * (i0 + k)];
+                    rkit::record_ray({{float(p[0] + offset * g[0]), float(p[1] + offset * g[1]),
+                                       float(p[2] + offset * g[2])},
+                                      {q.dir_x, q.dir_y, q.dir_z}, 0, INFINITY, 1, shadowed[i0 + k]});
+                }
+            }
+        }
+    };
+    // Shared out to the kit's threads in runs of rays, as an image's rows are.
+    constexpr int64_t run = 4096;
+    const int64_t runs = (count + run - 1) / run;
+    const int64_t threads = std::min<int64_t>(rkit::threads(), runs);
+    if (threads <= 1) {
+        cast(0, count);
+        return LI_STATUS_OK;
+    }
+    std::atomic<int64_t> next{0};
+    auto work = [&] {
+        for (int64_t k = next++; k < runs; k = next++)
+            cast(k * run, std::min(count, (k + 1) * run));
+    };
+    std::vector<std::thread> pool;
+    for (int64_t t = 0; t < threads; t++)
+        pool.emplace_back(work);
+    for (std::thread& t : pool)
+        t.join();
     return LI_STATUS_OK;
 }
 

@@ -1,37 +1,47 @@
-// Shadow rays of one distant light over the hits of a 1000 x 1000 image of a 100,000-triangle
-// height field: the kit's rays (rkit_shadow_rays, as LiExecute casts them at the shadow code)
-// against rtcOccluded1 of the same rays (same origins, directions and offsets) on the same
-// triangles, both on one thread. `mismatch` is the fraction of differing shadow flags.
+// Shadow rays of one distant light over the hits of a 1000 x 1000 image of a height field: the
+// kit's rays (rkit_shadow_rays, as LiExecute casts them at the shadow code) against coherent
+// streams of rtcOccluded1M of the same rays (same origins, directions and offsets) on the same
+// triangles. At 100,000 triangles as one mesh on one thread in separate benchmarks; at 1k, 100k
+// and 1M triangles, as one mesh and as a polygon a triangle, on one thread and on all, the kit
+// and Embree in alternating rounds in one process, each on the same number of threads sharing
+// the rays out in the same runs (`ratio`). `mismatch` is the fraction of differing shadow flags.
 #include <benchmark/benchmark.h>
 
 #include <embree3/rtcore.h>
 
 #include "rkit.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr int GX = 250, GY = 200; // 2 x 250 x 200 = 100,000 triangles
 constexpr int W = 1000, H = 1000;
 const double light[3] = {0.6, 0.25, 0.35};
 
 double height(double x, double y) { return 0.06 * std::sin(11 * x) * std::cos(9 * y) + 0.03 * std::sin(31 * x * y); }
 
+// A height field of 2 x gx x gy triangles.
 struct Case {
+    int GX, GY;
     std::vector<double> positions; // 3 a vertex
     std::vector<uint32_t> indices;
     std::vector<double> points, normals; // the hits lit by the light's side
     double l[3];
-    Case()
+    Case(int gx = 250, int gy = 200) : GX(gx), GY(gy)
     {
         for (int j = 0; j <= GY; j++)
             for (int i = 0; i <= GX; i++) {
                 const double x = double(i) / GX, y = double(j) / GY;
                 positions.insert(positions.end(), {x, y, height(x, y)});
             }
-        auto at = [](int i, int j) { return uint32_t(j * (GX + 1) + i); };
+        auto at = [this](int i, int j) { return uint32_t(j * (GX + 1) + i); };
         for (int j = 0; j < GY; j++)
             for (int i = 0; i < GX; i++)
                 indices.insert(indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1),
@@ -101,40 +111,63 @@ const Case& the_case()
 std::vector<uint8_t> baseline_flags;
 double kit_offset = 0;
 
-void baseline(const Case& c, RTCScene s, double off, std::vector<uint8_t>& flags)
+// Embree's shadow flags of the rays from..to (to -1: all), in coherent streams of rtcOccluded1M.
+void baseline(const Case& c, RTCScene s, double off, std::vector<uint8_t>& flags, int64_t from = 0, int64_t to = -1)
 {
-    const int64_t n = c.count();
-    for (int64_t i = 0; i < n; i++) {
-        const double* p = &c.points[size_t(3 * i)];
-        const double* g = &c.normals[size_t(3 * i)];
+    constexpr int64_t stream = 256;
+    RTCRay rays[stream];
+    const int64_t n = to < 0 ? c.count() : to;
+    for (int64_t i0 = from; i0 < n; i0 += stream) {
+        const int64_t m = std::min(stream, n - i0);
+        for (int64_t k = 0; k < m; k++) {
+            const double* p = &c.points[size_t(3 * (i0 + k))];
+            const double* g = &c.normals[size_t(3 * (i0 + k))];
+            RTCRay& r = rays[k];
+            r = RTCRay{};
+            r.org_x = float(p[0] + off * g[0]), r.org_y = float(p[1] + off * g[1]), r.org_z = float(p[2] + off * g[2]);
+            r.dir_x = float(c.l[0]), r.dir_y = float(c.l[1]), r.dir_z = float(c.l[2]);
+            r.tfar = INFINITY;
+            r.mask = 0xFFFFFFFF;
+        }
         RTCIntersectContext ctx;
         rtcInitIntersectContext(&ctx);
-        RTCRay r{};
-        r.org_x = float(p[0] + off * g[0]), r.org_y = float(p[1] + off * g[1]), r.org_z = float(p[2] + off * g[2]);
-        r.dir_x = float(c.l[0]), r.dir_y = float(c.l[1]), r.dir_z = float(c.l[2]);
-        r.tfar = INFINITY;
-        r.mask = 0xFFFFFFFF;
-        rtcOccluded1(s, &ctx, &r);
-        flags[size_t(i)] = r.tfar < 0;
+        ctx.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
+        rtcOccluded1M(s, &ctx, rays, unsigned(m), sizeof(RTCRay));
+        for (int64_t k = 0; k < m; k++)
+            flags[size_t(i0 + k)] = rays[k].tfar < 0;
     }
 }
 
-void start_kit(const Case& c)
+// The kit started on that many threads (0 all) with the field as one mesh, or as a polygon a
+// triangle as the modeller gives each face its own primitive; the scene built.
+void start_kit(const Case& c, int32_t threads = 1, bool mesh = true)
 {
     LiInitialise();
-    _data one{};
-    one.type = LI_DATA_INT;
-    one.value.i = 1;
-    LiControlSet(LI_CONTROL_THREADS, &one);
+    _data count{};
+    count.type = LI_DATA_INT;
+    count.value.i = threads;
+    LiControlSet(LI_CONTROL_THREADS, &count);
     LiSystemStart();
-    const std::vector<uint32_t> counts(c.indices.size() / 3, 3);
     const int32_t token = LI_TOKEN_POSITION;
     _data rec{};
     rec.type = LI_DATA_TRIPLES;
-    rec.value.p = const_cast<double*>(c.positions.data());
-    const LiPrimitive m =
-        LiPrimitiveCreateMesh(int32_t(counts.size()), nullptr, counts.data(), c.indices.data(), 1, &token, &rec);
-    LiPrimitiveListSet(LiPrimitiveListCreate(1, &m));
+    if (mesh) {
+        const std::vector<uint32_t> counts(c.indices.size() / 3, 3);
+        rec.value.p = const_cast<double*>(c.positions.data());
+        const LiPrimitive m =
+            LiPrimitiveCreateMesh(int32_t(counts.size()), nullptr, counts.data(), c.indices.data(), 1, &token, &rec);
+        LiPrimitiveListSet(LiPrimitiveListCreate(1, &m));
+    } else {
+        std::vector<LiPrimitive> prims(c.indices.size() / 3);
+        double p[9];
+        rec.value.p = p;
+        for (size_t i = 0; i < prims.size(); i++) {
+            for (int k = 0; k < 9; k++)
+                p[k] = c.positions[3 * size_t(c.indices[3 * i + size_t(k / 3)]) + size_t(k % 3)];
+            prims[i] = LiPrimitiveCreatePolygon(3, 1, &token, &rec);
+        }
+        LiPrimitiveListSet(LiPrimitiveListCreate(int32_t(prims.size()), prims.data()));
+    }
     int64_t built = 0;
     rkit_build_scene(&built);
     kit_offset = rkit_shadow_offset();
@@ -197,7 +230,104 @@ void Embree(benchmark::State& s)
     s.SetItemsProcessed(s.iterations() * c.count());
 }
 
+// The baseline on that many threads, sharing the rays out in runs as the kit does.
+void baseline_on(int threads, const Case& c, RTCScene s, double off, std::vector<uint8_t>& flags)
+{
+    if (threads <= 1)
+        return baseline(c, s, off, flags);
+    constexpr int64_t run = 4096;
+    const int64_t n = c.count(), runs = (n + run - 1) / run;
+    std::atomic<int64_t> next{0};
+    auto work = [&] {
+        for (int64_t k = next++; k < runs; k = next++)
+            baseline(c, s, off, flags, k * run, std::min(n, (k + 1) * run));
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; t++)
+        pool.emplace_back(work);
+    for (std::thread& t : pool)
+        t.join();
+}
+
+// The field of about n triangles, made once a size.
+const Case& case_of(int64_t n)
+{
+    static std::map<int64_t, std::unique_ptr<Case>> made;
+    std::unique_ptr<Case>& c = made[n];
+    if (!c) {
+        const int gy = int(std::lround(std::sqrt(double(n) / 2 / 1.25)));
+        c = std::make_unique<Case>(int(std::lround(double(n) / 2 / gy)), gy);
+    }
+    return *c;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The kit's shadow rays and Embree's in alternating rounds on the same triangles, rays and number
+// of threads, so that both meet the same load of the machine: each iteration one pass of each.
+// Counters: the medians of the rounds' times (kit_ms, embree_ms) and of their ratios. Arguments:
+// triangles, threads (0 all), 1 for one mesh (0 a polygon a triangle).
+void Alternate(benchmark::State& s)
+{
+    const Case& c = case_of(s.range(0));
+    const int32_t threads = int32_t(s.range(1));
+    const int cast_threads = threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency()));
+    start_kit(c, threads, s.range(2) == 1);
+    RTCDevice d = rtcNewDevice(cast_threads == 1 ? "threads=1" : nullptr);
+    RTCScene sc = c.scene(d);
+    std::vector<uint8_t> flags(size_t(c.count())), want(flags.size()), cast(flags.size());
+    baseline(c, sc, kit_offset, want);
+    using clock = std::chrono::steady_clock;
+    auto ms = [](clock::time_point a, clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    std::vector<double> kit_ms, embree_ms, ratio;
+    bool failed = false;
+    for (auto _ : s) {
+        const clock::time_point a = clock::now();
+        if (rkit_shadow_rays(c.l, c.count(), c.points.data(), c.normals.data(), flags.data()) != LI_STATUS_OK) {
+            failed = true;
+            break;
+        }
+        const clock::time_point b = clock::now();
+        baseline_on(cast_threads, c, sc, kit_offset, cast);
+        const clock::time_point e = clock::now();
+        kit_ms.push_back(ms(a, b)), embree_ms.push_back(ms(b, e));
+        ratio.push_back(kit_ms.back() / embree_ms.back());
+    }
+    rtcReleaseScene(sc);
+    rtcReleaseDevice(d);
+    LiTerminate();
+    if (failed) {
+        s.SkipWithError("the shadow rays failed");
+        return;
+    }
+    int64_t differ = 0, shadowed = 0;
+    for (size_t i = 0; i < flags.size(); i++)
+        differ += flags[i] != want[i], shadowed += want[i];
+    const double mismatch = flags.empty() ? 1 : double(differ) / double(flags.size());
+    s.counters["mismatch"] = mismatch;
+    s.counters["shadowed"] = flags.empty() ? 0 : double(shadowed) / double(flags.size());
+    s.counters["kit_ms"] = median(kit_ms);
+    s.counters["embree_ms"] = median(embree_ms);
+    s.counters["ratio"] = median(ratio);
+    if (mismatch > 0.001)
+        s.SkipWithError("the kit's shadows differ from Embree's");
+    else if (cast != want)
+        s.SkipWithError("Embree's shadows on the threads differ from its own on one");
+    else if (shadowed == 0 || shadowed == int64_t(want.size()))
+        s.SkipWithError("the case casts no shadow, or only shadow");
+    s.SetItemsProcessed(s.iterations() * c.count());
+}
+
 } // namespace
 
 BENCHMARK(Layer)->Name("kit/shadow-100k/layer")->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(Embree)->Name("kit/shadow-100k/embree")->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Every size, as one mesh and as a polygon a triangle, on one thread and on all.
+BENCHMARK(Alternate)->Name("kit/shadow/alternating")->ArgNames({"triangles", "threads", "mesh"})
+    ->ArgsProduct({{1000, 100000, 1000000}, {1, 0}, {1, 0}})->Iterations(41)->Unit(benchmark::kMillisecond);

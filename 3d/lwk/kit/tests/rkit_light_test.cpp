@@ -341,79 +341,111 @@ TEST_F(Lights, RefusedLightCallsChangeNothing)
     EXPECT_EQ(back.value.i, 412);
 }
 
-// The kit's shadow rays on random triangles give the flags of rtcOccluded1 on the same rays.
+// The kit's shadow rays on random triangles give the flags of rtcOccluded1 on the same rays, on
+// one thread and shared out to several, fewer rays than one run and many runs; the recording
+// keeps each ray with its flag.
 TEST(ShadowRays, AgreeWithEmbreeOnRandomTriangles)
 {
-    ASSERT_EQ(LiInitialise(), LI_STATUS_OK);
-    ASSERT_EQ(LiSystemStart(), LI_STATUS_OK);
-    std::mt19937 g(7);
-    std::uniform_real_distribution<double> u(-1, 1);
-    const int nt = 400;
-    std::vector<double> pos(9 * nt);
-    for (int i = 0; i < nt; i++) {
-        const double c[3] = {u(g), u(g), u(g)};
-        for (int k = 0; k < 9; k++)
-            pos[size_t(9 * i + k)] = c[k % 3] + 0.2 * u(g);
+    struct Case {
+        int rays, threads;
+    };
+    for (const Case cs : {Case{2000, 0}, Case{30001, 1}, Case{30001, 4}, Case{100000, 0}}) {
+        SCOPED_TRACE(testing::Message() << cs.rays << " rays on " << cs.threads << " threads");
+        ASSERT_EQ(LiInitialise(), LI_STATUS_OK);
+        _data threads{};
+        threads.type = LI_DATA_INT;
+        threads.value.i = cs.threads;
+        ASSERT_EQ(LiControlSet(LI_CONTROL_THREADS, &threads), LI_STATUS_OK);
+        ASSERT_EQ(LiSystemStart(), LI_STATUS_OK);
+        std::mt19937 g(7);
+        std::uniform_real_distribution<double> u(-1, 1);
+        const int nt = 400;
+        std::vector<double> pos(9 * nt);
+        for (int i = 0; i < nt; i++) {
+            const double c[3] = {u(g), u(g), u(g)};
+            for (int k = 0; k < 9; k++)
+                pos[size_t(9 * i + k)] = c[k % 3] + 0.2 * u(g);
+        }
+        std::vector<uint32_t> idx(3 * nt), counts(nt, 3);
+        for (uint32_t i = 0; i < idx.size(); i++)
+            idx[i] = i;
+        const int32_t token = LI_TOKEN_POSITION;
+        _data rec{};
+        rec.type = LI_DATA_TRIPLES;
+        rec.value.p = pos.data();
+        const LiPrimitive m = LiPrimitiveCreateMesh(nt, nullptr, counts.data(), idx.data(), 1, &token, &rec);
+        LiPrimitiveListSet(LiPrimitiveListCreate(1, &m));
+        const int n = cs.rays;
+        std::vector<double> pts(3 * n), nor(3 * n);
+        for (int i = 0; i < n; i++) {
+            const V3 q = unit({u(g), u(g), u(g)});
+            for (int k = 0; k < 3; k++)
+                pts[size_t(3 * i + k)] = 0.8 * u(g), nor[size_t(3 * i + k)] = q[size_t(k)];
+        }
+        const double dir[3] = {0.3, -0.2, 1};
+        std::vector<uint8_t> flags(n);
+        rkit_record_rays(1);
+        ASSERT_EQ(rkit_shadow_rays(dir, n, pts.data(), nor.data(), flags.data()), LI_STATUS_OK);
+        std::vector<float> kept(8 * size_t(n));
+        std::vector<uint8_t> kinds(static_cast<size_t>(n)), hits(static_cast<size_t>(n));
+        ASSERT_EQ(rkit_recorded_rays(kept.data(), kinds.data(), hits.data(), n), n);
+        rkit_record_rays(0);
+        const double off = rkit_shadow_offset();
+        EXPECT_GT(off, 0);
+        RTCDevice dev = rtcNewDevice(nullptr);
+        RTCScene sc = rtcNewScene(dev);
+        RTCGeometry geo = rtcNewGeometry(dev, RTC_GEOMETRY_TYPE_TRIANGLE);
+        float* v = static_cast<float*>(
+            rtcSetNewGeometryBuffer(geo, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), 3 * nt));
+        uint32_t* t = static_cast<uint32_t*>(
+            rtcSetNewGeometryBuffer(geo, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(uint32_t), nt));
+        for (size_t i = 0; i < pos.size(); i++)
+            v[i] = float(pos[i]);
+        for (size_t i = 0; i < idx.size(); i++)
+            t[i] = idx[i];
+        rtcCommitGeometry(geo);
+        rtcAttachGeometry(sc, geo);
+        rtcReleaseGeometry(geo);
+        rtcCommitScene(sc);
+        const V3 l = unit({dir[0], dir[1], dir[2]});
+        // Recorded in any order: each recorded ray is one of the rays with its flag.
+        std::map<std::array<float, 3>, int> ray_at;
+        for (int i = 0; i < n; i++)
+            ray_at[{float(pts[size_t(3 * i)] + off * nor[size_t(3 * i)]),
+                    float(pts[size_t(3 * i + 1)] + off * nor[size_t(3 * i + 1)]),
+                    float(pts[size_t(3 * i + 2)] + off * nor[size_t(3 * i + 2)])}] = i;
+        int wrong_records = 0;
+        for (int i = 0; i < n; i++) {
+            const float* r = &kept[8 * size_t(i)];
+            const auto at = ray_at.find({r[0], r[1], r[2]});
+            wrong_records += kinds[size_t(i)] != 1 || at == ray_at.end() ||
+                             hits[size_t(i)] != flags[size_t(at->second)] || r[3] != float(l[0]) ||
+                             r[4] != float(l[1]) || r[5] != float(l[2]);
+        }
+        EXPECT_EQ(wrong_records, 0);
+        int differ = 0, shadowed = 0;
+        for (int i = 0; i < n; i++) {
+            RTCIntersectContext ctx;
+            rtcInitIntersectContext(&ctx);
+            RTCRay r{};
+            r.org_x = float(pts[size_t(3 * i)] + off * nor[size_t(3 * i)]);
+            r.org_y = float(pts[size_t(3 * i + 1)] + off * nor[size_t(3 * i + 1)]);
+            r.org_z = float(pts[size_t(3 * i + 2)] + off * nor[size_t(3 * i + 2)]);
+            r.dir_x = float(l[0]), r.dir_y = float(l[1]), r.dir_z = float(l[2]);
+            r.tfar = INFINITY;
+            r.mask = 0xFFFFFFFF;
+            rtcOccluded1(sc, &ctx, &r);
+            const bool hit = r.tfar < 0;
+            shadowed += hit;
+            differ += hit != (flags[size_t(i)] != 0);
+        }
+        rtcReleaseScene(sc);
+        rtcReleaseDevice(dev);
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(shadowed, n / 10);
+        EXPECT_LT(shadowed, n - n / 10);
+        LiTerminate();
     }
-    std::vector<uint32_t> idx(3 * nt), counts(nt, 3);
-    for (uint32_t i = 0; i < idx.size(); i++)
-        idx[i] = i;
-    const int32_t token = LI_TOKEN_POSITION;
-    _data rec{};
-    rec.type = LI_DATA_TRIPLES;
-    rec.value.p = pos.data();
-    const LiPrimitive m = LiPrimitiveCreateMesh(nt, nullptr, counts.data(), idx.data(), 1, &token, &rec);
-    LiPrimitiveListSet(LiPrimitiveListCreate(1, &m));
-    const int n = 2000;
-    std::vector<double> pts(3 * n), nor(3 * n);
-    for (int i = 0; i < n; i++) {
-        const V3 q = unit({u(g), u(g), u(g)});
-        for (int k = 0; k < 3; k++)
-            pts[size_t(3 * i + k)] = 0.8 * u(g), nor[size_t(3 * i + k)] = q[size_t(k)];
-    }
-    const double dir[3] = {0.3, -0.2, 1};
-    std::vector<uint8_t> flags(n);
-    ASSERT_EQ(rkit_shadow_rays(dir, n, pts.data(), nor.data(), flags.data()), LI_STATUS_OK);
-    const double off = rkit_shadow_offset();
-    EXPECT_GT(off, 0);
-    RTCDevice dev = rtcNewDevice(nullptr);
-    RTCScene sc = rtcNewScene(dev);
-    RTCGeometry geo = rtcNewGeometry(dev, RTC_GEOMETRY_TYPE_TRIANGLE);
-    float* v = static_cast<float*>(
-        rtcSetNewGeometryBuffer(geo, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), 3 * nt));
-    uint32_t* t = static_cast<uint32_t*>(
-        rtcSetNewGeometryBuffer(geo, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(uint32_t), nt));
-    for (size_t i = 0; i < pos.size(); i++)
-        v[i] = float(pos[i]);
-    for (size_t i = 0; i < idx.size(); i++)
-        t[i] = idx[i];
-    rtcCommitGeometry(geo);
-    rtcAttachGeometry(sc, geo);
-    rtcReleaseGeometry(geo);
-    rtcCommitScene(sc);
-    const V3 l = unit({dir[0], dir[1], dir[2]});
-    int differ = 0, shadowed = 0;
-    for (int i = 0; i < n; i++) {
-        RTCIntersectContext ctx;
-        rtcInitIntersectContext(&ctx);
-        RTCRay r{};
-        r.org_x = float(pts[size_t(3 * i)] + off * nor[size_t(3 * i)]);
-        r.org_y = float(pts[size_t(3 * i + 1)] + off * nor[size_t(3 * i + 1)]);
-        r.org_z = float(pts[size_t(3 * i + 2)] + off * nor[size_t(3 * i + 2)]);
-        r.dir_x = float(l[0]), r.dir_y = float(l[1]), r.dir_z = float(l[2]);
-        r.tfar = INFINITY;
-        r.mask = 0xFFFFFFFF;
-        rtcOccluded1(sc, &ctx, &r);
-        const bool hit = r.tfar < 0;
-        shadowed += hit;
-        differ += hit != (flags[size_t(i)] != 0);
-    }
-    rtcReleaseScene(sc);
-    rtcReleaseDevice(dev);
-    EXPECT_EQ(differ, 0);
-    EXPECT_GT(shadowed, n / 10);
-    EXPECT_LT(shadowed, n - n / 10);
-    LiTerminate();
 }
 
 // The cylinder: every vertex on its radius about the axis, between the two ends; an open
