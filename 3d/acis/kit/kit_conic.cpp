@@ -32,6 +32,12 @@
 //   round's face then make the volumes they bound: a convex edge keeps the body's part off the
 //   edge, a concave one the body with the filling, their shared faces dropped. Several such
 //   edges are rounded one after the other.
+// - A closed convex edge between a plane and a free-form face (the top edge of a closed
+//   spline profile elevated) is rounded the same way, but the kernel's Boolean cuts the faces
+//   into fragments along the tangent contacts: the contacts are known instead, the round's
+//   edge on the plane and, on the other face, the line of its parameters the contacts keep
+//   to (the edge's own line moved by the set-back). Both faces are split along them, the
+//   strip at the edge dropped and the round's face sewn in.
 // - A turned section whose turn changes linearly along a straight edge between planes is
 //   made the same way, each station's section the turned one of its own turn (its set-backs
 //   and weight its own), the turn carried on past the ends as the set-backs are.
@@ -44,6 +50,13 @@
 #include <Extrema_ExtPC.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BOPAlgo_MakerVolume.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepLib.hxx>
+#include <BRepTools.hxx>
+#include <Geom2d_Line.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -723,11 +736,17 @@ int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex,
 int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
               Course& k) {
     if (r.radius > 0 || r.stop[0] || r.stop[1]) return KIT_BLEND_ELLIPSE;
-    // On free-form faces the kernel's intersections along the tangent contacts stray.
+    // On free-form faces the kernel's intersections along the tangent contacts stray: only a
+    // closed edge between a plane and a free-form face, whose faces are split along the
+    // contacts themselves.
+    int free_form = 0, planes = 0;
     for (const TopoDS_Face* f : {&f1, &f2}) {
         GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
-        if (type != GeomAbs_Plane && type != GeomAbs_Cylinder) return KIT_BLEND_ELLIPSE;
+        planes += type == GeomAbs_Plane;
+        free_form += type != GeomAbs_Plane && type != GeomAbs_Cylinder;
     }
+    if (free_form && (planes != 1 || !TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge))))
+        return KIT_BLEND_ELLIPSE;
     k.f1 = f1;
     k.f2 = f2;
     k.c.Initialize(r.edge);
@@ -786,6 +805,121 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     return 0;
 }
 
+// The round of a closed convex edge between a plane and a free-form face whose contact on
+// it runs along one line of the face's parameters: both faces split along the contacts, the
+// strip at the edge dropped, the round's face sewn in; 0 or the error.
+int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const TopoDS_Face& round,
+                double tolerance, TopoDS_Shape& result, Handle(BRepTools_History)& history) {
+    bool first_plane = BRepAdaptor_Surface(k.f1).GetType() == GeomAbs_Plane;
+    const TopoDS_Face &plane = first_plane ? k.f1 : k.f2, &other = first_plane ? k.f2 : k.f1;
+    gp_Pln pln = BRepAdaptor_Surface(plane).Plane();
+    // The round's edges along the plane and along the other face.
+    TopoDS_Edge on_plane, on_other;
+    for (TopExp_Explorer x(round, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+        if (BRep_Tool::IsClosed(e, round)) continue;
+        BRepAdaptor_Curve c(e);
+        double off = 0, a = c.FirstParameter(), b = c.LastParameter();
+        for (int i = 0; i <= 8; ++i) off = std::max(off, pln.Distance(c.Value(a + (b - a) * i / 8)));
+        (off < 1e-9 * (1 + k.reach) ? on_plane : on_other) = e;
+    }
+    if (on_plane.IsNull() || on_other.IsNull()) return KIT_BLEND_FAILED;
+    // The other face's contact: one line of its parameters, the edge at one end of its range
+    // in the other parameter.
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(other, u0, u1, v0, v1);
+    BRepAdaptor_Curve c(on_other);
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300}, a = c.FirstParameter(), b = c.LastParameter();
+    for (int i = 0; i <= 32; ++i) {
+        gp_Pnt2d uv;
+        double off;
+        if (!on_surface(other, c.Value(a + (b - a) * i / 32), uv, off) || off > 0.1 * tolerance)
+            return KIT_BLEND_FAILED;
+        for (int j = 0; j < 2; ++j) {
+            lo[j] = std::min(lo[j], uv.Coord(j + 1));
+            hi[j] = std::max(hi[j], uv.Coord(j + 1));
+        }
+    }
+    const double span[2] = {u1 - u0, v1 - v0};
+    int fixed = hi[1] - lo[1] < 1e-7 * span[1] ? 1 : hi[0] - lo[0] < 1e-7 * span[0] ? 0 : -1;
+    if (fixed < 0) return KIT_BLEND_ELLIPSE;
+    double at = 0.5 * (lo[fixed] + hi[fixed]);
+    Handle(Geom2d_Line) line = fixed == 1 ? new Geom2d_Line(gp_Pnt2d(u0, at), gp_Dir2d(1, 0))
+                                          : new Geom2d_Line(gp_Pnt2d(at, v0), gp_Dir2d(0, 1));
+    double from = fixed == 1 ? u0 : v0, to = fixed == 1 ? u1 : v1;
+    TopoDS_Edge iso = BRepBuilderAPI_MakeEdge(line, BRep_Tool::Surface(other), 0, to - from).Edge();
+    BRepLib::BuildCurves3d(iso);
+    // The faces split along the contacts; the pieces at the edge are the strip.
+    BRepAlgoAPI_Splitter split;
+    TopTools_ListOfShape args, tools;
+    args.Append(body);
+    tools.Append(on_plane);
+    tools.Append(iso);
+    split.SetArguments(args);
+    split.SetTools(tools);
+    split.Build();
+    if (!split.IsDone() || split.HasErrors()) return KIT_BLEND_FAILED;
+    TopTools_IndexedMapOfShape edge_images;
+    edge_images.Add(edge);
+    for (const TopoDS_Shape& i : split.Modified(edge)) edge_images.Add(i);
+    BRepBuilderAPI_Sewing sew(tolerance);
+    int strips = 0;
+    TopTools_IndexedMapOfShape kept_faces;
+    for (TopExp_Explorer x(split.Shape(), TopAbs_FACE); x.More(); x.Next()) {
+        if (kept_faces.Contains(x.Current())) continue;
+        bool strip = false;
+        for (TopExp_Explorer e(x.Current(), TopAbs_EDGE); e.More() && !strip; e.Next())
+            strip = edge_images.Contains(e.Current());
+        if (strip) {
+            ++strips;
+            continue;
+        }
+        kept_faces.Add(x.Current());
+        sew.Add(x.Current());
+    }
+    // Each of the two faces in two: the strip and the rest.
+    if (strips != 2) return KIT_BLEND_FAILED;
+    sew.Add(round);
+    sew.Perform();
+    TopoDS_Shell shell;
+    int shells = 0;
+    for (TopExp_Explorer x(sew.SewedShape(), TopAbs_SHELL); x.More(); x.Next(), ++shells)
+        shell = TopoDS::Shell(x.Current());
+    if (shells != 1 || sew.NbFreeEdges() != 0) return KIT_BLEND_FAILED;
+    BRepBuilderAPI_MakeSolid solid(shell);
+    if (!solid.IsDone()) return KIT_BLEND_FAILED;
+    ShapeFix_Solid fix(solid.Solid());
+    fix.Perform();
+    result = fix.Solid();
+    if (result.IsNull() || !BRepCheck_Analyzer(result).IsValid()) return KIT_BLEND_FAILED;
+    // What became of the body's parts.
+    TopTools_IndexedMapOfShape present, inputs;
+    TopExp::MapShapes(result, present);
+    for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE, TopAbs_SOLID})
+        TopExp::MapShapes(body, type, inputs);
+    history = new BRepTools_History();
+    auto image_of = [&](const TopoDS_Shape& s) {
+        TopoDS_Shape x = sew.IsModifiedSubShape(s) ? sew.ModifiedSubShape(s) : s;
+        return fix.Context()->Value(x);
+    };
+    for (int i = 1; i <= inputs.Extent(); ++i) {
+        const TopoDS_Shape& s = inputs(i);
+        if (present.Contains(s)) continue;
+        bool imaged = false;
+        TopTools_ListOfShape made = split.Modified(s);
+        if (made.IsEmpty() && !split.IsDeleted(s)) made.Append(s);
+        for (const TopoDS_Shape& m : made) {
+            TopoDS_Shape image = image_of(m);
+            if (!image.IsNull() && present.Contains(image) && !image.IsSame(s)) {
+                history->AddModified(s, image);
+                imaged = true;
+            }
+        }
+        if (!imaged) history->Remove(s);
+    }
+    return 0;
+}
+
 // A curved edge between planes and cylinders: the body with the round made, and its
 // history; 0 or the error.
 int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
@@ -811,6 +945,13 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
         if (n >= 512) return KIT_BLEND_FAILED;
         n = tries == 0 ? std::min(512, 8 * int(std::ceil(2 * std::pow(stray / (0.1 * tolerance), 1.0 / 7))))
                        : std::min(512, 2 * n);
+    }
+    for (const TopoDS_Face* f : {&f1, &f2}) {
+        GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
+        if (type != GeomAbs_Plane && type != GeomAbs_Cylinder) {
+            if (!convex) return KIT_BLEND_ELLIPSE;
+            return split_round(body, k, r.edge, face, tolerance, result, history);
+        }
     }
     // A concave open edge's filling ends in the planes of the faces that end the edge: a piece
     // of each plane about the end, for the volumes.

@@ -22,6 +22,8 @@
 #include <Geom_OffsetCurve.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <BRepTools.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -2080,6 +2082,211 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
     }
 }
 
+// The volume of a solid whose faces are planes, faces square to z and faces whose domain is
+// their surface's whole rectangle of parameters, as the flux of (0, 0, z) through its faces:
+// a plane's z times its area, the others integrated over that rectangle by Gauss's rule on
+// each span of the surface's knots.
+double z_flux_volume(const TopoDS_Shape& solid) {
+    const double nodes[4] = {-0.8611363115940526, -0.3399810435848563, 0.3399810435848563, 0.8611363115940526};
+    const double weights[4] = {0.3478548451374538, 0.6521451548625461, 0.6521451548625461, 0.3478548451374538};
+    double volume = 0;
+    for (TopExp_Explorer x(solid, TopAbs_FACE); x.More(); x.Next()) {
+        const TopoDS_Face& f = TopoDS::Face(x.Current());
+        double sign = f.Orientation() == TopAbs_REVERSED ? -1 : 1;
+        BRepAdaptor_Surface a(f);
+        if (a.GetType() == GeomAbs_Plane) {
+            GProp_GProps area;
+            BRepGProp::SurfaceProperties(f, area, 1e-12);
+            gp_Ax3 frame = a.Plane().Position();
+            gp_Vec n = frame.Direct() ? gp_Vec(frame.Direction()) : -gp_Vec(frame.Direction());
+            volume += sign * a.Plane().Location().Z() * n.Z() * area.Mass();
+            continue;
+        }
+        double u0, u1, v0, v1;
+        BRepTools::UVBounds(f, u0, u1, v0, v1);
+        std::vector<double> us{u0, u1}, vs{v0, v1};
+        if (auto b = Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(f))) {
+            for (int i = 1; i <= b->NbUKnots(); ++i) us.push_back(b->UKnot(i));
+            for (int i = 1; i <= b->NbVKnots(); ++i) vs.push_back(b->VKnot(i));
+        }
+        for (auto* k : {&us, &vs}) {
+            std::sort(k->begin(), k->end());
+            std::vector<double> fine;
+            for (size_t i = 0; i + 1 < k->size(); ++i)
+                for (int j = 0; j < 8; ++j) fine.push_back((*k)[i] + ((*k)[i + 1] - (*k)[i]) * j / 8);
+            fine.push_back(k->back());
+            *k = fine;
+        }
+        Handle(Geom_Surface) g = BRep_Tool::Surface(f);
+        for (size_t i = 0; i + 1 < us.size(); ++i)
+            for (size_t j = 0; j + 1 < vs.size(); ++j) {
+                double ua = std::max(us[i], u0), ub = std::min(us[i + 1], u1), va = std::max(vs[j], v0),
+                       vb = std::min(vs[j + 1], v1);
+                if (!(ub > ua) || !(vb > va)) continue;
+                for (int p = 0; p < 4; ++p)
+                    for (int q = 0; q < 4; ++q) {
+                        double u = 0.5 * (ua + ub) + 0.5 * (ub - ua) * nodes[p],
+                               v = 0.5 * (va + vb) + 0.5 * (vb - va) * nodes[q];
+                        gp_Pnt pt;
+                        gp_Vec su, sv;
+                        g->D1(u, v, pt, su, sv);
+                        double w = weights[p] * weights[q] * 0.25 * (ub - ua) * (vb - va);
+                        volume += sign * pt.Z() * su.Crossed(sv).Z() * w;
+                    }
+            }
+    }
+    return volume;
+}
+
+// A closed spline profile elevated 10 from z = 0; its top edge runs round the spline at z = 10.
+Handle(Geom_BSplineCurve) closed_profile_spline() {
+    const gp_Pnt through[] = {{8, 0, 0}, {5, 6, 0}, {-3, 7, 0}, {-8, 1, 0}, {-5, -6, 0}, {3, -7, 0}};
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, 6);
+    for (int i = 0; i < 6; ++i) points->SetValue(i + 1, through[i]);
+    GeomAPI_Interpolate make(points, Standard_True, 1e-9);
+    make.Perform();
+    return make.Curve();
+}
+
+TopoDS_Shape closed_spline_block() {
+    TopoDS_Edge e = BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(closed_profile_spline())).Edge();
+    TopoDS_Wire w = BRepBuilderAPI_MakeWire(e).Wire();
+    return BRepBuilderAPI_Copy(
+               BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w, Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+        .Shape();
+}
+
+// The B-spline edge at the top of a block elevated 10.
+EDGE* top_spline_edge(BODY* b) {
+    Gathered g = gather(b);
+    for (int i = 0; i < g.edges.count(); ++i) {
+        TopoDS_Edge te = TopoDS::Edge(kit::shape_of(g.edges[i]));
+        bool top = BRep_Tool::Pnt(TopExp::FirstVertex(te)).Z() > 5;
+        if (BRepAdaptor_Curve(te).GetType() == GeomAbs_BSplineCurve && top) return static_cast<EDGE*>(g.edges[i]);
+    }
+    return nullptr;
+}
+
+// The top edge of an elevated spline profile between the top and the spline side. In the
+// plane square to the edge both traces are straight (across the top, down the side) and meet
+// at a right angle, so each section is the quarter ellipse of its set-backs a (on the top) and
+// b (down the side): area (1 - pi/4) a b, first moment about the side a^2 b (5/6 - pi/4). A
+// section at distance x inward sweeps (1 - k x) ds, k the profile's curvature toward the
+// inside, so the volume removed is the sum of area - k moment along the spline, the curvature
+// taken from the spline itself.
+TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnElevatedSplineProfileHaveTheirSections) {
+    struct Case {
+        const char* name;
+        int kind;            // 4 elliptic, 5 two-sided
+        double top, side;    // set-backs on the top, down the side
+    } cases[] = {
+        {"closed, elliptic", 4, 1.5, 0.8},
+        {"closed, elliptic the other way", 4, 0.6, 1.7},
+        {"closed, two-sided", 5, 1.2, 2.0},
+    };
+    Handle(Geom_BSplineCurve) spline = closed_profile_spline();
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(closed_spline_block());
+        number_faces(b);
+        Gathered g = gather(b);
+        EDGE* e = top_spline_edge(b);
+        ASSERT_TRUE(e) << c.name;
+        const auto [first, second] = faces_in_order(e, g);
+        ASSERT_GT(first, 0) << c.name;
+        TopoDS_Face first_face = TopoDS::Face(kit::shape_of(g.faces[first - 1]));
+        bool top_first = BRepAdaptor_Surface(first_face).GetType() == GeomAbs_Plane;
+        double s1 = top_first ? c.top : c.side, s2 = top_first ? c.side : c.top;
+        // The inward normal of the profile at a parameter, and the curvature toward it.
+        TopoDS_Shape original = kit::shape_of(b);
+        auto frame = [&](double u, gp_Pnt& p, gp_Vec& inward, double& k, double& speed) {
+            GeomLProp_CLProps props(spline, u, 2, 1e-12);
+            p = props.Value();
+            gp_Vec d1 = props.D1(), d2 = props.D2();
+            speed = d1.Magnitude();
+            inward = gp_Vec(0, 0, 1).Crossed(d1).Normalized();
+            k = d1.Crossed(d2).Z() / std::pow(speed, 3);
+            BRepClass3d_SolidClassifier in(original, p.Translated(0.01 * inward + gp_Vec(0, 0, 5)), 1e-9);
+            if (in.State() != TopAbs_IN) {
+                inward.Reverse();
+                k = -k;
+            }
+        };
+        const double area = (1 - M_PI / 4) * c.top * c.side, moment = c.top * c.top * c.side * (5.0 / 6 - M_PI / 4);
+        double expected = 0, u0 = spline->FirstParameter(), u1 = spline->LastParameter();
+        const int n = 20000;
+        for (int i = 0; i < n; ++i) {
+            gp_Pnt p;
+            gp_Vec inward;
+            double k, speed;
+            frame(u0 + (u1 - u0) * (i + 0.5) / n, p, inward, k, speed);
+            expected += (area - k * moment) * speed * (u1 - u0) / n;
+        }
+        // The volumes by the flux of z, checked on the block against the profile's own area.
+        double before = z_flux_volume(kit::shape_of(b)), profile = 0;
+        for (int i = 0; i < n; ++i) {
+            gp_Pnt p = spline->Value(u0 + (u1 - u0) * i / n), q = spline->Value(u0 + (u1 - u0) * (i + 1) / n);
+            profile += 0.5 * (p.X() * q.Y() - q.X() * p.Y());
+        }
+        EXPECT_NEAR(before, 10 * std::abs(profile), 1e-7 * before) << c.name;
+        ENTITY_LIST l = list_of({e});
+        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, s1, s2, 0, 0, 1) : var_rad_two_ends(s1, s1),
+                   *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, s2);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, e, e))) << c.name;
+        delete r;
+        delete other;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        double removed = before - z_flux_volume(kit::shape_of(b));
+        EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
+        // The top, the side and the round's face; every face but the round's keeps its mark.
+        Gathered h = gather(b);
+        TopoDS_Shape own[2], round;
+        int unmarked = 0;
+        for (int i = 0; i < h.faces.count(); ++i) {
+            NUMBER* m = number_of(h.faces[i]);
+            if (!m) {
+                round = kit::shape_of(h.faces[i]);
+                ++unmarked;
+            } else if (m->value() == first || m->value() == second)
+                own[m->value() == first ? 0 : 1] = kit::shape_of(h.faces[i]);
+        }
+        EXPECT_EQ(unmarked, 1) << c.name;
+        EXPECT_EQ(h.faces.count(), g.faces.count() + 1) << c.name;
+        ASSERT_FALSE(round.IsNull() || own[0].IsNull() || own[1].IsNull()) << c.name;
+        const TopoDS_Shape& top = own[top_first ? 0 : 1];
+        const TopoDS_Shape& side = own[top_first ? 1 : 0];
+        auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        // At 12 stations each contact on its own face and the round's, the conic on the round;
+        // the set-backs swapped are not on it.
+        double worst = 0;
+        for (int j = 0; j < 12; ++j) {
+            gp_Pnt p;
+            gp_Vec inward;
+            double k, speed;
+            frame(u0 + (u1 - u0) * (j + 0.3) / 12, p, inward, k, speed);
+            gp_Pnt corner = p.Translated(gp_Vec(0, 0, 10));
+            gp_Pnt a = corner.Translated(c.top * inward), bb = corner.Translated(gp_Vec(0, 0, -c.side));
+            worst = std::max({worst, off(a, top), off(bb, side), off(a, round), off(bb, round)});
+            for (double t : {0.25, 0.5, 0.75}) {
+                double w = std::sqrt(0.5), k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
+                gp_XYZ q = (k0 * a.XYZ() + k1 * corner.XYZ() + k2 * bb.XYZ()) / (k0 + k1 + k2);
+                worst = std::max(worst, off(gp_Pnt(q), round));
+            }
+            if (std::abs(c.top - c.side) > 0.5) {
+                EXPECT_GT(off(corner.Translated(c.side * inward), round), 1e-2) << c.name;
+            }
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
 TEST_F(Blends, ConicRoundsOfTwoClosedCurvedEdgesInOneCallHaveTheirVolume) {
     // A drum of radius 8 cut aslant at the top (the plane through (0, 0, 35)) and at the
     // bottom (through (0, 0, 5), outward normal (0.25, 0.1, -1)). Mirrored in z = 0 the bottom
@@ -2316,6 +2523,23 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              }
              ASSERT_EQ(l.count(), 1);
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1))));
+         },
+         KIT_BLEND_ELLIPSE},
+        {"a set-back past a closed spline profile's faces",
+         [] { return kit::make_registered_body(closed_spline_block()); },
+         [](BODY* b) {
+             EDGE* e = top_spline_edge(b);
+             ASSERT_TRUE(e);
+             ENTITY_LIST l = list_of({e});
+             ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(11, 11), var_rad_two_ends(1, 1))));
+         },
+         KIT_BLEND_TWO_SIDED},
+        {"the top edge of an open spline profile", [] { return kit::make_registered_body(spline_block()); },
+         [](BODY* b) {
+             EDGE* e = top_spline_edge(b);
+             ASSERT_TRUE(e);
+             ENTITY_LIST l = list_of({e});
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"set-backs changing round a closed curved edge", [] { return kit::make_registered_body(aslant_cylinder()); },
