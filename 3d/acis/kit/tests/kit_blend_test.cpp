@@ -63,6 +63,7 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -1058,6 +1059,30 @@ TurnedSection turned_by_sampling(double theta, double a, double b, double phi) {
     return out;
 }
 
+// After a conic round: its face (an unmarked face that is not a plane), the faces marked first
+// and second, how many marks the body keeps and how many faces have none.
+struct RoundAndSides {
+    TopoDS_Shape round;
+    std::array<TopoDS_Shape, 2> own;
+    std::size_t marks = 0, unmarked = 0;
+};
+RoundAndSides round_and_sides(BODY* b, int first, int second) {
+    RoundAndSides r;
+    Gathered h = gather(b);
+    std::set<int> numbers;
+    for (int i = 0; i < h.faces.count(); ++i) {
+        NUMBER* n = number_of(h.faces[i]);
+        r.unmarked += !n;
+        if (!n && BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(h.faces[i]))).GetType() != GeomAbs_Plane)
+            r.round = kit::shape_of(h.faces[i]);
+        if (n) numbers.insert(n->value());
+        if (n && (n->value() == first || n->value() == second))
+            r.own[n->value() == first ? 0 : 1] = kit::shape_of(h.faces[i]);
+    }
+    r.marks = numbers.size();
+    return r;
+}
+
 TEST_F(Blends, ConicRoundsWithATurnedSectionHaveItsAreaSetBacksAndFace) {
     const double c60 = std::cos(M_PI / 3), s60 = std::sin(M_PI / 3);
     struct Case {
@@ -1111,20 +1136,10 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionHaveItsAreaSetBacksAndFace) {
         EXPECT_TRUE(valid(b)) << c.name;
         EXPECT_NEAR((exact_volume(b) - before) * c.sign, s.area * length, 1e-7 * s.area * length) << c.name;
         // At 12 stations: each set-back on its own face, the sampled arc on the round's face.
-        Gathered h = gather(b);
-        TopoDS_Shape own[2], round;
-        std::set<int> numbers;
-        for (int i = 0; i < h.faces.count(); ++i) {
-            NUMBER* n = number_of(h.faces[i]);
-            if (!n && BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(h.faces[i]))).GetType() != GeomAbs_Plane)
-                round = kit::shape_of(h.faces[i]);
-            if (n) numbers.insert(n->value());
-            if (n && (n->value() == first || n->value() == second))
-                own[n->value() == first ? 0 : 1] = kit::shape_of(h.faces[i]);
-        }
+        const auto [round, own, marks, unmarked] = round_and_sides(b, first, second);
         ASSERT_FALSE(round.IsNull()) << c.name;
         ASSERT_FALSE(own[0].IsNull() || own[1].IsNull()) << c.name;
-        EXPECT_EQ(numbers.size(), numbered) << c.name;  // every face keeps its mark
+        EXPECT_EQ(marks, numbered) << c.name;  // every face keeps its mark
         double off = 0, back[2] = {0, 0};
         for (int j = 0; j < 12; ++j) {
             gp_Pnt p = c.from.Translated((j + 0.5) / 12 * length * t);
@@ -1211,20 +1226,10 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongTheEdgeHaveItsSections) {
         double change = (exact_volume(b) - before) * c.sign;
         EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
         // At 12 stations: each set-back on its own face, the sampled arc on the round's face.
-        Gathered h = gather(b);
-        TopoDS_Shape own[2], round;
-        std::set<int> numbers;
-        for (int i = 0; i < h.faces.count(); ++i) {
-            NUMBER* n = number_of(h.faces[i]);
-            if (!n && BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(h.faces[i]))).GetType() != GeomAbs_Plane)
-                round = kit::shape_of(h.faces[i]);
-            if (n) numbers.insert(n->value());
-            if (n && (n->value() == first || n->value() == second))
-                own[n->value() == first ? 0 : 1] = kit::shape_of(h.faces[i]);
-        }
+        const auto [round, own, marks, unmarked] = round_and_sides(b, first, second);
         ASSERT_FALSE(round.IsNull()) << c.name;
         ASSERT_FALSE(own[0].IsNull() || own[1].IsNull()) << c.name;
-        EXPECT_EQ(numbers.size(), numbered) << c.name;  // every face keeps its mark
+        EXPECT_EQ(marks, numbered) << c.name;  // every face keeps its mark
         double off = 0, back[2] = {0, 0};
         for (int j = 0; j < 12; ++j) {
             double f = (j + 0.5) / 12;
@@ -1359,14 +1364,8 @@ TEST_F(Blends, ConicRoundsOfAStraightEdgeBetweenAPlaneAndASplineSideHaveTheirSec
         EXPECT_TRUE(valid(b)) << c.name;
         EXPECT_NEAR(before - exact_volume(b), expected, 1e-6 * expected) << c.name;
         // At 12 stations: each contact on its own face and on the round's, the conic on the round.
-        Gathered h = gather(b);
-        TopoDS_Shape own[2], round;
-        for (int i = 0; i < h.faces.count(); ++i) {
-            NUMBER* m = number_of(h.faces[i]);
-            if (!m) round = kit::shape_of(h.faces[i]);
-            else if (m->value() == first || m->value() == second)
-                own[m->value() == first ? 0 : 1] = kit::shape_of(h.faces[i]);
-        }
+        const auto [round, own, marks, unmarked] = round_and_sides(b, first, second);
+        EXPECT_EQ(unmarked, 1u) << c.name;
         ASSERT_FALSE(round.IsNull() || own[0].IsNull() || own[1].IsNull()) << c.name;
         auto off = [](const gp_Pnt& p, const TopoDS_Shape& s) {
             BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), s);
@@ -2241,19 +2240,9 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnElevatedSplineProfileHaveTheirSections
         double removed = before - z_flux_volume(kit::shape_of(b));
         EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
         // The top, the side and the round's face; every face but the round's keeps its mark.
-        Gathered h = gather(b);
-        TopoDS_Shape own[2], round;
-        int unmarked = 0;
-        for (int i = 0; i < h.faces.count(); ++i) {
-            NUMBER* m = number_of(h.faces[i]);
-            if (!m) {
-                round = kit::shape_of(h.faces[i]);
-                ++unmarked;
-            } else if (m->value() == first || m->value() == second)
-                own[m->value() == first ? 0 : 1] = kit::shape_of(h.faces[i]);
-        }
-        EXPECT_EQ(unmarked, 1) << c.name;
-        EXPECT_EQ(h.faces.count(), g.faces.count() + 1) << c.name;
+        const auto [round, own, marks, unmarked] = round_and_sides(b, first, second);
+        EXPECT_EQ(unmarked, 1u) << c.name;
+        EXPECT_EQ(gather(b).faces.count(), g.faces.count() + 1) << c.name;
         ASSERT_FALSE(round.IsNull() || own[0].IsNull() || own[1].IsNull()) << c.name;
         const TopoDS_Shape& top = own[top_first ? 0 : 1];
         const TopoDS_Shape& side = own[top_first ? 1 : 0];
