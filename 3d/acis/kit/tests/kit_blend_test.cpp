@@ -129,6 +129,15 @@ ENTITY_LIST list_of(std::initializer_list<ENTITY*> items) {
     return l;
 }
 
+// The edges of the smooth chain through an edge that a list does not hold.
+ENTITY_LIST chain_less(ENTITY* through, const ENTITY_LIST& taken) {
+    ENTITY_LIST seq, rest;
+    EXPECT_TRUE(Kit::done(api_smooth_edge_seq(static_cast<EDGE*>(through), seq)));
+    for (int i = 0; i < seq.count(); ++i)
+        if (taken.lookup(seq[i]) < 0) rest.add(seq[i]);
+    return rest;
+}
+
 // Numbers 1.. on the faces, in the body's order.
 void number_faces(BODY* body) {
     Gathered g = gather(body);
@@ -2408,10 +2417,7 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
         {"ellipses on two edges of a chain whose arc takes a round", rounded_corner,
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10}), edge_between(b, {10, 3, 10}, {10, 10, 10})});
-             ENTITY_LIST seq, rest;
-             ASSERT_TRUE(done(api_smooth_edge_seq(static_cast<EDGE*>(l[0]), seq)));
-             for (int i = 0; i < seq.count(); ++i)
-                 if (seq[i] != l[0] && seq[i] != l[1]) rest.add(seq[i]);
+             ENTITY_LIST rest = chain_less(l[0], l);
              ASSERT_EQ(rest.count(), 1);
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
              ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
@@ -2420,10 +2426,7 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
         {"an ellipse on the arc of a chain whose lines take a round", rounded_corner,
          [](BODY* b) {
              ENTITY_LIST k = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10}), edge_between(b, {10, 3, 10}, {10, 10, 10})});
-             ENTITY_LIST seq, arc;
-             ASSERT_TRUE(done(api_smooth_edge_seq(static_cast<EDGE*>(k[0]), seq)));
-             for (int i = 0; i < seq.count(); ++i)
-                 if (seq[i] != k[0] && seq[i] != k[1]) arc.add(seq[i]);
+             ENTITY_LIST arc = chain_less(k[0], k);
              ASSERT_EQ(arc.count(), 1);
              ASSERT_TRUE(done(set_laws(arc, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
              ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
@@ -2435,11 +2438,7 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ENTITY_LIST k = list_of({edge_between(b, {10, 3, 10}, {10, 10, 10})});
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
              ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
-             ENTITY_LIST seq;
-             ASSERT_TRUE(done(api_smooth_edge_seq(static_cast<EDGE*>(l[0]), seq)));
-             ENTITY_LIST arc;
-             for (int i = 0; i < seq.count(); ++i)
-                 if (seq[i] != l[0] && seq[i] != k[0]) arc.add(seq[i]);
+             ENTITY_LIST arc = chain_less(l[0], list_of({l[0], k[0]}));
              ASSERT_TRUE(done(api_set_const_chamfers(arc, 0.5, 0.5)));
          },
          KIT_BLEND_APART},
