@@ -225,11 +225,9 @@ int l_struct_eta(ETAT* e, int indice)
     init_trietat(e);
     if (indice < 0 || indice > pos_glo_eta_gen[indpiece_bdd] || !tab_glo_eta_gen[indpiece_bdd])
         return 0;
-    ETAT lu;
-    if (!l_tout_eta(&tab_glo_eta_gen[indpiece_bdd][indice], &lu))
-        return 0;
-    *e = lu;
-    return 1;
+    // Read in place: the fields the record lacks keep their initial values, and no byte of the
+    // buffer (its padding included) comes from an uninitialised copy.
+    return l_tout_eta(&tab_glo_eta_gen[indpiece_bdd][indice], e);
 }
 
 int e_struct_eta_elt(ETAT* e, int n)
