@@ -320,14 +320,7 @@ TEST_F(Screen, EachEntryOfTheWorkPlanePullDownHasItsOwnPicture)
     std::set<std::vector<unsigned long>> images;
     std::vector<Geste> g = {regarde([&](Display* d, int x, int y) {
         const int px = x + 21, py = y + 46 + 24 * 8;
-        zvtest::fake_motion(d, px, py);
-        usleep(200000);
-        zvtest::fake_button(d, 1, true);
-        usleep(200000);
-        for (int k = 1; k <= 3; ++k) {
-            zvtest::fake_motion(d, px + 3 * k, py);
-            usleep(100000);
-        }
+        presse_et_deroule(d, px, py);
         // The pull-down: a viewable window of the root, one row of icons high.
         Window vue = 0;
         for (int i = 0; i < 50 && !vue; ++i) {

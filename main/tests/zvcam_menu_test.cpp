@@ -87,14 +87,7 @@ protected:
     {
         return regarde([=](Display* d, int cx, int cy) {
             const int px = cx + x, py = cy + y;
-            zvtest::fake_motion(d, px, py);
-            usleep(200000);
-            zvtest::fake_button(d, 1, true);
-            usleep(200000);
-            for (int k = 1; k <= 3; ++k) {
-                zvtest::fake_motion(d, px + 3 * k, py);
-                usleep(100000);
-            }
+            presse_et_deroule(d, px, py);
             int ex = px, ey = py;
             if (cible(d, cx, cy, &ex, &ey)) usleep(300000);
             zvtest::fake_motion(d, ex - 2, ey);

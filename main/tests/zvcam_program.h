@@ -248,6 +248,20 @@ inline Geste regarde(std::function<void(Display*, int, int)> f)
     return g;
 }
 
+// The button pressed on a main icon at (x, y) of the screen and dragged a few pixels, held, so
+// that its pull-down opens.
+inline void presse_et_deroule(Display* d, int x, int y)
+{
+    zvtest::fake_motion(d, x, y);
+    usleep(200000);
+    zvtest::fake_button(d, 1, true);
+    usleep(200000);
+    for (int k = 1; k <= 3; ++k) {
+        zvtest::fake_motion(d, x + 3 * k, y);
+        usleep(100000);
+    }
+}
+
 // The whole path typed into the file chooser's selection field, which lies across the dialog
 // above its row of buttons, then Return; false when no chooser came up.
 inline bool tape_au_choix(Display* d, const fs::path& chemin)
