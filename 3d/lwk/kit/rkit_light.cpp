@@ -17,9 +17,6 @@ using rkit::status;
 
 namespace {
 
-// Occlusion rays a coherent call.
-constexpr size_t stream = 256;
-
 struct LightState {
     LiShaderList list = 0;
     std::set<LiShader> shadows;
@@ -209,15 +206,19 @@ void add_direct(const rkit::Look& k, int32_t code, const double* n, const double
     double h[3] = {l[0] + v[0], l[1] + v[1], l[2] + v[2]};
     const double hl = std::sqrt(dot(h, h));
     const double nh = hl > 0 ? std::max(0.0, dot(n, h) / hl) : 0;
+    // The highlight's power, once for the three channels.
+    const bool none = k.reflect == rkit::REFLECT_NONE;
+    const bool highlight = none ? code != LI_EXECUTE_FLAT && code != LI_EXECUTE_SMOOTH
+                                : (k.reflect == rkit::REFLECT_PLASTIC || k.reflect == rkit::REFLECT_METAL) && nl > 0 &&
+                                      k.specular > 0;
+    const double power = highlight ? std::pow(nh, none ? 40 : k.exponent) : 0;
     for (int i = 0; i < 3; i++) {
         double x;
-        if (k.reflect == rkit::REFLECT_NONE) {
-            const bool highlight = code != LI_EXECUTE_FLAT && code != LI_EXECUTE_SMOOTH;
-            x = k.colour[i] * nl + (highlight ? 0.3 * std::pow(nh, 40) : 0);
-        } else {
-            const bool shiny = k.reflect == rkit::REFLECT_PLASTIC || k.reflect == rkit::REFLECT_METAL;
+        if (none)
+            x = k.colour[i] * nl + (highlight ? 0.3 * power : 0);
+        else {
             const double tint = k.reflect == rkit::REFLECT_METAL ? k.colour[i] : k.specular_colour[i];
-            const double s = shiny && nl > 0 && k.specular > 0 ? k.specular * std::pow(nh, k.exponent) * tint : 0;
+            const double s = highlight ? k.specular * power * tint : 0;
             x = k.colour[i] * k.diffuse * nl + s;
         }
         out[i] += c[i] * x;
@@ -380,15 +381,16 @@ void Occlusions::gather(void* scene)
 {
     scene_ = scene;
     gathering_ = true;
-    pending_.clear();
+    count_ = 0;
     answers_.clear();
     next_ = 0;
 }
 
 void Occlusions::add(const float* org, const float* dir, float far)
 {
-    pending_.insert(pending_.end(), {org[0], org[1], org[2], dir[0], dir[1], dir[2], far});
-    if (pending_.size() == 7 * stream)
+    float* q = &pending_[7 * size_t(count_++)];
+    q[0] = org[0], q[1] = org[1], q[2] = org[2], q[3] = dir[0], q[4] = dir[1], q[5] = dir[2], q[6] = far;
+    if (count_ == stream)
         cast();
 }
 
@@ -401,7 +403,7 @@ void Occlusions::answer()
 
 void Occlusions::cast()
 {
-    const size_t m = pending_.size() / 7;
+    const size_t m = size_t(count_);
     if (m == 0)
         return;
     RTCRay r[stream];
@@ -428,7 +430,7 @@ void Occlusions::cast()
             record_ray({{q[0], q[1], q[2]}, {q[3], q[4], q[5]}, 0, q[6], 1, uint8_t(hit)});
         }
     }
-    pending_.clear();
+    count_ = 0;
 }
 
 bool casts_occlusions(const Lights& lights)

@@ -40,6 +40,7 @@ Lights current_lights(int32_t code);
 // their answers instead of casting.
 class Occlusions {
 public:
+    static constexpr int stream = 256; // rays a coherent call
     // Gathering again for the ray scene, no answer kept.
     void gather(void* scene);
     bool gathering() const { return gathering_; }
@@ -53,7 +54,8 @@ private:
     void cast();
     void* scene_ = nullptr;
     bool gathering_ = false;
-    std::vector<float> pending_; // origin, direction and far of each ray
+    float pending_[7 * stream]; // origin, direction and far of each ray
+    int count_ = 0;
     std::vector<uint8_t> answers_;
     size_t next_ = 0;
 };
