@@ -856,9 +856,61 @@ void cast_packet(const Job& job, int32_t y, int k, int n, int32_t x0, int lanes,
     }
 }
 
+// The primary rays of pixels x0 .. x0 + count - 1 of a row's sample k of n, one coherent
+// stream; one-sided primitives seen from behind passed.
+void cast_stream(const Job& job, int32_t y, int k, int n, int32_t x0, int32_t count, Primary* out)
+{
+    const Camera& c = *job.camera;
+    const Rays& r = rays();
+    thread_local std::vector<RTCRayHit> stream;
+    stream.resize(size_t(count));
+    for (int32_t i = 0; i < count; i++) {
+        float tn, tf;
+        double dx, dy;
+        Primary& q = out[i];
+        sample_at(x0 + i, y, k, n, &dx, &dy);
+        ray_of(c, x0 + i + dx, y + dy, q.o, q.d, &tn, &tf);
+        q.far = tf;
+        RTCRayHit& rh = stream[size_t(i)];
+        rh = RTCRayHit{};
+        rh.ray.org_x = q.o[0], rh.ray.org_y = q.o[1], rh.ray.org_z = q.o[2];
+        rh.ray.dir_x = q.d[0], rh.ray.dir_y = q.d[1], rh.ray.dir_z = q.d[2];
+        rh.ray.tnear = tn, rh.ray.tfar = tf;
+        rh.ray.mask = 0xFFFFFFFF;
+        rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+        rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+        q.h = Hit{};
+    }
+    if (r.owner.empty())
+        return;
+    RTCIntersectContext ctx;
+    rtcInitIntersectContext(&ctx);
+    ctx.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
+    rtcIntersect1M(r.scene, &ctx, stream.data(), unsigned(count), sizeof(RTCRayHit));
+    rkit::thread_rays() += count;
+    const bool keep = rkit::recording();
+    for (int32_t i = 0; i < count; i++) {
+        const RTCRayHit& rh = stream[size_t(i)];
+        Primary& q = out[i];
+        if (keep)
+            rkit::record_ray({{q.o[0], q.o[1], q.o[2]},
+                              {q.d[0], q.d[1], q.d[2]},
+                              rh.ray.tnear,
+                              q.far,
+                              0,
+                              uint8_t(rh.hit.geomID != RTC_INVALID_GEOMETRY_ID)});
+        if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID)
+            continue;
+        q.h = Hit{int64_t(rh.hit.primID), rh.hit.u, rh.hit.v, rh.ray.tfar};
+        if (r.one_sided[r.owner[size_t(q.h.triangle)]])
+            pass_back_faces(q.o, q.d, q.far, q.h);
+    }
+}
+
 // Sample k of n of every pixel of a row, added into sum; packets of 8 rays. When the lights
-// cast occlusion rays, the row goes in runs of pixels: the primary hits of a run first, then
-// the occlusion rays of all its hits cast in streams, then its lighting with their answers.
+// cast occlusion rays, the row goes in runs of pixels: the primary hits of a run first, in one
+// stream, then the occlusion rays of all its hits cast in streams, then its lighting with
+// their answers.
 void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
 {
     const Camera& c = *job.camera;
@@ -872,8 +924,10 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
     surface.resize(size_t(run));
     for (int32_t s0 = 0; s0 < c.width; s0 += run) {
         const int32_t s1 = std::min(c.width, s0 + run);
-        for (int32_t x0 = s0; x0 < s1; x0 += 8)
-            cast_packet(job, y, k, n, x0, std::min(8, s1 - x0), &primary[size_t(x0 - s0)]);
+        if (ahead)
+            cast_stream(job, y, k, n, s0, s1 - s0, primary.data());
+        else
+            cast_packet(job, y, k, n, s0, s1 - s0, primary.data());
         if (ahead) {
             occlusions.gather(job.lights->scene);
             for (int32_t x = s0; x < s1; x++) {
