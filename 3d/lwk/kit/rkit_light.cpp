@@ -89,8 +89,8 @@ bool casts_shadows(int32_t code)
 double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // True when something lies between p (moved off the surface along g) and the light along l,
-// up to far along it.
-// Gathering occlusions take the ray and answer false; answering ones give the ray's answer.
+// up to far along it. Gathering occlusions take the ray and answer false; answering ones give
+// its answer.
 bool occluded(RTCScene scene, const double* p, const double* g, const double* l, double offset, double far,
               rkit::Occlusions* occ)
 {
