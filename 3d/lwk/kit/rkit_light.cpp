@@ -89,9 +89,19 @@ bool casts_shadows(int32_t code)
 double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // True when something lies between p (moved off the surface along g) and the light along l,
-// up to far along it.
-bool occluded(RTCScene scene, const double* p, const double* g, const double* l, double offset, double far = INFINITY)
+// up to far along it. Gathering occlusions take the ray and answer false; answering ones give
+// its answer.
+bool occluded(RTCScene scene, const double* p, const double* g, const double* l, double offset, double far,
+              rkit::Occlusions* occ)
 {
+    if (occ && !occ->gathering())
+        return occ->next();
+    if (occ) {
+        const float org[3] = {float(p[0] + offset * g[0]), float(p[1] + offset * g[1]), float(p[2] + offset * g[2])};
+        const float dir[3] = {float(l[0]), float(l[1]), float(l[2])};
+        occ->add(org, dir, float(far));
+        return false;
+    }
     RTCIntersectContext ctx;
     rtcInitIntersectContext(&ctx);
     RTCRay r{};
@@ -138,12 +148,12 @@ void frame_of(const double* l, double* a, double* b)
 // to it; for a distant light, at unit distance), each in its own ring of equal area, their
 // angles and radii drawn from the seed.
 double visible_share(const rkit::Lights& lights, const rkit::LightSource& s, const double* p, const double* g,
-                     const double* l, double distance, uint32_t seed)
+                     const double* l, double distance, uint32_t seed, rkit::Occlusions* occ)
 {
     RTCScene scene = static_cast<RTCScene>(lights.scene);
     const double reach = s.kind == rkit::LIGHT_DISTANT ? INFINITY : distance;
     if (s.softness <= 0 || s.samples <= 1)
-        return occluded(scene, p, g, l, lights.offset, reach) ? 0 : 1;
+        return occluded(scene, p, g, l, lights.offset, reach, occ) ? 0 : 1;
     double a[3], b[3];
     frame_of(l, a, b);
     const double far = s.kind == rkit::LIGHT_DISTANT ? 1 : distance;
@@ -161,7 +171,7 @@ double visible_share(const rkit::Lights& lights, const rkit::LightSource& s, con
         // A sample below the surface does not reach it.
         if (dot(d, g) <= 0)
             continue;
-        seen += occluded(scene, p, g, d, lights.offset, s.kind == rkit::LIGHT_DISTANT ? INFINITY : q) ? 0 : 1;
+        seen += occluded(scene, p, g, d, lights.offset, s.kind == rkit::LIGHT_DISTANT ? INFINITY : q, occ) ? 0 : 1;
     }
     return double(seen) / s.samples;
 }
@@ -196,15 +206,19 @@ void add_direct(const rkit::Look& k, int32_t code, const double* n, const double
     double h[3] = {l[0] + v[0], l[1] + v[1], l[2] + v[2]};
     const double hl = std::sqrt(dot(h, h));
     const double nh = hl > 0 ? std::max(0.0, dot(n, h) / hl) : 0;
+    // The highlight's power, once for the three channels.
+    const bool none = k.reflect == rkit::REFLECT_NONE;
+    const bool highlight = none ? code != LI_EXECUTE_FLAT && code != LI_EXECUTE_SMOOTH
+                                : (k.reflect == rkit::REFLECT_PLASTIC || k.reflect == rkit::REFLECT_METAL) && nl > 0 &&
+                                      k.specular > 0;
+    const double power = highlight ? std::pow(nh, none ? 40 : k.exponent) : 0;
     for (int i = 0; i < 3; i++) {
         double x;
-        if (k.reflect == rkit::REFLECT_NONE) {
-            const bool highlight = code != LI_EXECUTE_FLAT && code != LI_EXECUTE_SMOOTH;
-            x = k.colour[i] * nl + (highlight ? 0.3 * std::pow(nh, 40) : 0);
-        } else {
-            const bool shiny = k.reflect == rkit::REFLECT_PLASTIC || k.reflect == rkit::REFLECT_METAL;
+        if (none)
+            x = k.colour[i] * nl + (highlight ? 0.3 * power : 0);
+        else {
             const double tint = k.reflect == rkit::REFLECT_METAL ? k.colour[i] : k.specular_colour[i];
-            const double s = shiny && nl > 0 && k.specular > 0 ? k.specular * std::pow(nh, k.exponent) * tint : 0;
+            const double s = highlight ? k.specular * power * tint : 0;
             x = k.colour[i] * k.diffuse * nl + s;
         }
         out[i] += c[i] * x;
@@ -363,12 +377,81 @@ Lights current_lights(int32_t code)
     return out;
 }
 
-void light_hit(const Lights& lights, const Look& look, int32_t code, const Camera& camera, const double* n,
-               const double* g, const double* v, const double* p, uint32_t seed, double* out)
+void Occlusions::gather(void* scene)
 {
-    out[0] = out[1] = out[2] = 0;
+    scene_ = scene;
+    gathering_ = true;
+    count_ = 0;
+    answers_.clear();
+    next_ = 0;
+}
+
+void Occlusions::add(const float* org, const float* dir, float far)
+{
+    float* q = &pending_[7 * size_t(count_++)];
+    q[0] = org[0], q[1] = org[1], q[2] = org[2], q[3] = dir[0], q[4] = dir[1], q[5] = dir[2], q[6] = far;
+    if (count_ == stream)
+        cast();
+}
+
+void Occlusions::answer()
+{
+    cast();
+    gathering_ = false;
+    next_ = 0;
+}
+
+void Occlusions::cast()
+{
+    const size_t m = size_t(count_);
+    if (m == 0)
+        return;
+    RTCRay r[stream];
+    for (size_t k = 0; k < m; k++) {
+        const float* q = &pending_[7 * k];
+        r[k] = RTCRay{};
+        r[k].org_x = q[0], r[k].org_y = q[1], r[k].org_z = q[2];
+        r[k].dir_x = q[3], r[k].dir_y = q[4], r[k].dir_z = q[5];
+        r[k].tnear = 0;
+        r[k].tfar = q[6];
+        r[k].mask = 0xFFFFFFFF;
+    }
+    RTCIntersectContext ctx;
+    rtcInitIntersectContext(&ctx);
+    ctx.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
+    rtcOccluded1M(static_cast<RTCScene>(scene_), &ctx, r, unsigned(m), sizeof(RTCRay));
+    thread_rays() += int64_t(m);
+    const bool keep = recording();
+    for (size_t k = 0; k < m; k++) {
+        const bool hit = r[k].tfar < 0;
+        answers_.push_back(hit ? 1 : 0);
+        if (keep) {
+            const float* q = &pending_[7 * k];
+            record_ray({{q[0], q[1], q[2]}, {q[3], q[4], q[5]}, 0, q[6], 1, uint8_t(hit)});
+        }
+    }
+    count_ = 0;
+}
+
+bool casts_occlusions(const Lights& lights)
+{
+    if (!lights.set || !lights.scene)
+        return false;
+    for (const LightSource& s : lights.sources)
+        if (s.shadow)
+            return true;
+    return false;
+}
+
+void light_hit(const Lights& lights, const Look& look, int32_t code, const Camera& camera, const double* n,
+               const double* g, const double* v, const double* p, uint32_t seed, double* out, Occlusions* occ)
+{
+    const bool gathering = occ && occ->gathering();
+    if (!gathering)
+        out[0] = out[1] = out[2] = 0;
     if (look.reflect == REFLECT_CONSTANT || code == LI_EXECUTE_UNLIT) {
-        out[0] = look.colour[0], out[1] = look.colour[1], out[2] = look.colour[2];
+        if (!gathering)
+            out[0] = look.colour[0], out[1] = look.colour[1], out[2] = look.colour[2];
         return;
     }
     // Without a reflectance shader a hit takes the whole of the ambient light.
@@ -376,6 +459,8 @@ void light_hit(const Lights& lights, const Look& look, int32_t code, const Camer
     for (size_t index = 0; index < lights.sources.size(); index++) {
         const LightSource& s = lights.sources[index];
         if (s.kind == LIGHT_AMBIENT) {
+            if (gathering)
+                continue;
             for (int i = 0; i < 3; i++)
                 out[i] += look.colour[i] * ka * s.radiance[i];
             continue;
@@ -409,10 +494,12 @@ void light_hit(const Lights& lights, const Look& look, int32_t code, const Camer
         // A facet turned from the light under a normal that still faces it would shadow itself:
         // it is lit as its normal says.
         if (s.shadow && lights.scene && dot(g, l) > 0) {
-            share *= visible_share(lights, s, p, g, l, distance, mix(seed ^ mix(uint32_t(index) + 0x51ed27U)));
+            share *= visible_share(lights, s, p, g, l, distance, mix(seed ^ mix(uint32_t(index) + 0x51ed27U)), occ);
             if (share <= 0)
                 continue;
         }
+        if (gathering)
+            continue;
         const double c[3] = {s.radiance[0] * share, s.radiance[1] * share, s.radiance[2] * share};
         add_direct(look, code, n, v, l, c, out);
     }

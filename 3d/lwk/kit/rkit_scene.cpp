@@ -517,6 +517,7 @@ struct Job {
     const rkit::Lights* lights;
     const std::vector<rkit::Texture>* textures;
     const rkit::Grounds* grounds;
+    bool occlusions; // the lights cast occlusion rays: gathered ahead of a run's lighting
 };
 
 // A hit: the triangle, its barycentric u, v and the distance; prim -1 for none.
@@ -630,20 +631,32 @@ bool refract(const double* d, const double* n, double n1, double n2, double* out
     return true;
 }
 
-// The colour of a hit, 0 to 1 a channel; false for none.
-bool shade(const Job& job, const float* org, const float* dir, float tfar, const Hit& h, const uint8_t* bg, int depth,
-           uint32_t seed, double* out)
+// The seed of the soft shadows' samples of a hit at that depth of a pixel's sample.
+uint32_t light_seed(uint32_t seed, int depth) { return rkit::mix(seed + uint32_t(depth)); }
+
+// What the lighting of a hit reads: its look (textured), shading normal n and geometric
+// normal g facing the viewer, v towards the viewer, the point p.
+struct Surface {
+    rkit::Look look;
+    double n[3], g[3], v[3], p[3];
+    const float* fn; // the triangle's normal
+    bool back;       // seen from behind
+};
+
+void surface_of(const Job& job, const float* org, const float* dir, const Hit& h, Surface& out)
 {
-    if (h.triangle < 0)
-        return false;
     const Rays& r = rays();
     const size_t tri = size_t(h.triangle);
     const uint32_t prim = r.owner[tri];
-    rkit::Look look = (*job.looks)[(*job.look_index)[tri]];
-    double v[3] = {-dir[0], -dir[1], -dir[2]};
+    rkit::Look& look = out.look;
+    look = (*job.looks)[(*job.look_index)[tri]];
+    double* v = out.v;
+    v[0] = -dir[0], v[1] = -dir[1], v[2] = -dir[2];
     unit(v);
     const float* fn = &r.face_normal[3 * tri];
-    double n[3] = {fn[0], fn[1], fn[2]};
+    out.fn = fn;
+    double* n = out.n;
+    n[0] = fn[0], n[1] = fn[1], n[2] = fn[2];
     if (job.code != LI_EXECUTE_FLAT && r.smooth[prim]) {
         float in[3];
         rtcInterpolate0(rtcGetGeometry(r.scene, 0), uint32_t(tri), h.u, h.v, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 0, in, 3);
@@ -653,19 +666,33 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
     }
     // A face seen from behind is lit on its back.
     const bool back = fn[0] * v[0] + fn[1] * v[1] + fn[2] * v[2] < 0;
+    out.back = back;
     if (back)
-        for (double& q : n)
-            q = -q;
+        for (int i = 0; i < 3; i++)
+            n[i] = -n[i];
     if (const rkit::Texture* tx = job.textures->empty() ? nullptr : &(*job.textures)[prim]; tx && tx->active()) {
         float at[3];
         rtcInterpolate0(rtcGetGeometry(r.scene, 0), uint32_t(tri), h.u, h.v, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 1, at, 3);
         const double facing[3] = {back ? -fn[0] : fn[0], back ? -fn[1] : fn[1], back ? -fn[2] : fn[2]};
         rkit::texture_hit(*tx, at, facing, look.colour, n);
     }
-    const double p[3] = {org[0] + double(h.t) * dir[0], org[1] + double(h.t) * dir[1], org[2] + double(h.t) * dir[2]};
+    for (int i = 0; i < 3; i++) {
+        out.p[i] = org[i] + double(h.t) * dir[i];
+        out.g[i] = back ? -fn[i] : fn[i];
+    }
+}
+
+// The colour of a hit of that surface, 0 to 1 a channel; its occlusion rays cast now, or
+// answered by occlusions gathered ahead.
+void shade_surface(const Job& job, const float* org, const float* dir, float tfar, const Hit& h, const Surface& sf,
+                   const uint8_t* bg, int depth, uint32_t seed, double* out, rkit::Occlusions* occlusions)
+{
+    const rkit::Look& look = sf.look;
+    const double *n = sf.n, *v = sf.v, *p = sf.p, *g = sf.g;
+    const float* fn = sf.fn;
+    const bool back = sf.back;
     if (job.lights->set) {
-        const double g[3] = {back ? -fn[0] : fn[0], back ? -fn[1] : fn[1], back ? -fn[2] : fn[2]};
-        rkit::light_hit(*job.lights, look, job.code, *job.camera, n, g, v, p, rkit::mix(seed + uint32_t(depth)), out);
+        rkit::light_hit(*job.lights, look, job.code, *job.camera, n, g, v, p, light_seed(seed, depth), out, occlusions);
     } else {
         // The eye light: from the eye's direction in a parallel view, from the eye in a perspective.
         double l[3];
@@ -679,7 +706,7 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
         rkit::reflectance(look, job.code, n, v, l, out);
     }
     if (job.code == LI_EXECUTE_UNLIT)
-        return true;
+        return;
     // A mirror adds what its reflected ray sees: traced in the traced codes, the background
     // otherwise.
     if (look.reflection > 0) {
@@ -716,6 +743,17 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
         for (int i = 0; i < 3; i++)
             out[i] = (1 - look.transmission) * out[i] + look.transmission * behind[i];
     }
+}
+
+// The colour of a hit, 0 to 1 a channel; false for none.
+bool shade(const Job& job, const float* org, const float* dir, float tfar, const Hit& h, const uint8_t* bg, int depth,
+           uint32_t seed, double* out)
+{
+    if (h.triangle < 0)
+        return false;
+    Surface sf;
+    surface_of(job, org, dir, h, sf);
+    shade_surface(job, org, dir, tfar, h, sf, bg, depth, seed, out, nullptr);
     return true;
 }
 
@@ -738,87 +776,189 @@ uint32_t pixel_seed(int32_t x, int32_t y, int k)
     return rkit::mix(uint32_t(x) + 0x10000U * uint32_t(y) + 0x3c6ef372U * uint32_t(k + 1));
 }
 
-// Sample k of n of every pixel of a row, added into sum; packets of 8 rays.
-void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
+// A primary ray of a row and its first hit.
+struct Primary {
+    Hit h;
+    float o[3], d[3], far;
+};
+
+// The primary rays of pixels x0 .. x0 + lanes - 1 (at most 8) of a row's sample k of n, one
+// packet; one-sided primitives seen from behind passed.
+void cast_packet(const Job& job, int32_t y, int k, int n, int32_t x0, int lanes, Primary* out)
 {
     const Camera& c = *job.camera;
     const Rays& r = rays();
-    const uint8_t* row_bg = &(*job.background)[3 * size_t(y) * size_t(c.width)];
     alignas(32) int valid[8];
-    float far_of[8];
     alignas(32) RTCRayHit8 rh;
     RTCIntersectContext ctx;
     rtcInitIntersectContext(&ctx);
     ctx.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
-    for (int32_t x0 = 0; x0 < c.width; x0 += 8) {
-        const int lanes = std::min(8, c.width - x0);
-        for (int i = 0; i < 8; i++) {
-            float o[3], d[3], tn, tf;
-            double dx, dy;
-            sample_at(x0 + (i < lanes ? i : 0), y, k, n, &dx, &dy);
-            ray_of(c, x0 + (i < lanes ? i : 0) + dx, y + dy, o, d, &tn, &tf);
-            valid[i] = i < lanes ? -1 : 0;
-            rh.ray.org_x[i] = o[0], rh.ray.org_y[i] = o[1], rh.ray.org_z[i] = o[2];
-            rh.ray.dir_x[i] = d[0], rh.ray.dir_y[i] = d[1], rh.ray.dir_z[i] = d[2];
-            rh.ray.tnear[i] = tn, rh.ray.tfar[i] = tf;
-            far_of[i] = tf;
-            rh.ray.time[i] = 0;
-            rh.ray.mask[i] = 0xFFFFFFFF;
-            rh.ray.id[i] = 0;
-            rh.ray.flags[i] = 0;
-            rh.hit.geomID[i] = RTC_INVALID_GEOMETRY_ID;
-            rh.hit.instID[0][i] = RTC_INVALID_GEOMETRY_ID;
-        }
-        if (r.owner.size()) {
-            rtcIntersect8(valid, r.scene, &ctx, &rh);
-            rkit::thread_rays() += lanes;
-            if (rkit::recording())
-                for (int i = 0; i < lanes; i++)
-                    rkit::record_ray({{rh.ray.org_x[i], rh.ray.org_y[i], rh.ray.org_z[i]},
-                                      {rh.ray.dir_x[i], rh.ray.dir_y[i], rh.ray.dir_z[i]},
-                                      rh.ray.tnear[i],
-                                      far_of[i],
-                                      0,
-                                      uint8_t(rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID)});
-            // What the shading of the packet's hits reads, asked for ahead so that the lanes'
-            // loads overlap: the triangles' records, then the primitives' and looks they name.
+    float far_of[8];
+    for (int i = 0; i < 8; i++) {
+        float o[3], d[3], tn, tf;
+        double dx, dy;
+        sample_at(x0 + (i < lanes ? i : 0), y, k, n, &dx, &dy);
+        ray_of(c, x0 + (i < lanes ? i : 0) + dx, y + dy, o, d, &tn, &tf);
+        valid[i] = i < lanes ? -1 : 0;
+        rh.ray.org_x[i] = o[0], rh.ray.org_y[i] = o[1], rh.ray.org_z[i] = o[2];
+        rh.ray.dir_x[i] = d[0], rh.ray.dir_y[i] = d[1], rh.ray.dir_z[i] = d[2];
+        rh.ray.tnear[i] = tn, rh.ray.tfar[i] = tf;
+        far_of[i] = tf;
+        rh.ray.time[i] = 0;
+        rh.ray.mask[i] = 0xFFFFFFFF;
+        rh.ray.id[i] = 0;
+        rh.ray.flags[i] = 0;
+        rh.hit.geomID[i] = RTC_INVALID_GEOMETRY_ID;
+        rh.hit.instID[0][i] = RTC_INVALID_GEOMETRY_ID;
+    }
+    if (r.owner.size()) {
+        rtcIntersect8(valid, r.scene, &ctx, &rh);
+        rkit::thread_rays() += lanes;
+        if (rkit::recording())
             for (int i = 0; i < lanes; i++)
-                if (rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID) {
-                    const size_t t = rh.hit.primID[i];
-                    __builtin_prefetch(&r.owner[t]);
-                    __builtin_prefetch(&(*job.look_index)[t]);
-                    __builtin_prefetch(&r.face_normal[3 * t]);
-                }
-            for (int i = 0; i < lanes; i++)
-                if (rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID) {
-                    const size_t t = rh.hit.primID[i], p = r.owner[t];
-                    const size_t m = (*job.look_index)[t];
-                    __builtin_prefetch(&job.looks->colours[3 * m]);
-                    __builtin_prefetch(&job.looks->colours[3 * m + 2]);
-                    if (!job.looks->finish_of.empty())
-                        __builtin_prefetch(&job.looks->finish_of[m]);
-                    __builtin_prefetch(&r.one_sided[p]);
-                    __builtin_prefetch(&r.smooth[p]);
-                }
+                rkit::record_ray({{rh.ray.org_x[i], rh.ray.org_y[i], rh.ray.org_z[i]},
+                                  {rh.ray.dir_x[i], rh.ray.dir_y[i], rh.ray.dir_z[i]},
+                                  rh.ray.tnear[i],
+                                  far_of[i],
+                                  0,
+                                  uint8_t(rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID)});
+        // What the shading of the packet's hits reads, asked for ahead so that the lanes'
+        // loads overlap: the triangles' records, then the primitives' and looks they name.
+        for (int i = 0; i < lanes; i++)
+            if (rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID) {
+                const size_t t = rh.hit.primID[i];
+                __builtin_prefetch(&r.owner[t]);
+                __builtin_prefetch(&(*job.look_index)[t]);
+                __builtin_prefetch(&r.face_normal[3 * t]);
+            }
+        for (int i = 0; i < lanes; i++)
+            if (rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID) {
+                const size_t t = rh.hit.primID[i], p = r.owner[t];
+                const size_t m = (*job.look_index)[t];
+                __builtin_prefetch(&job.looks->colours[3 * m]);
+                __builtin_prefetch(&job.looks->colours[3 * m + 2]);
+                if (!job.looks->finish_of.empty())
+                    __builtin_prefetch(&job.looks->finish_of[m]);
+                __builtin_prefetch(&r.one_sided[p]);
+                __builtin_prefetch(&r.smooth[p]);
+            }
+    }
+    for (int i = 0; i < lanes; i++) {
+        Primary& q = out[i];
+        q.h = Hit{};
+        if (rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID)
+            q.h = Hit{int64_t(rh.hit.primID[i]), rh.hit.u[i], rh.hit.v[i], rh.ray.tfar[i]};
+        q.o[0] = rh.ray.org_x[i], q.o[1] = rh.ray.org_y[i], q.o[2] = rh.ray.org_z[i];
+        q.d[0] = rh.ray.dir_x[i], q.d[1] = rh.ray.dir_y[i], q.d[2] = rh.ray.dir_z[i];
+        q.far = far_of[i];
+        if (q.h.triangle >= 0 && r.one_sided[r.owner[size_t(q.h.triangle)]])
+            pass_back_faces(q.o, q.d, q.far, q.h);
+    }
+}
+
+// The primary rays of pixels x0 .. x0 + count - 1 of a row's sample k of n, one coherent
+// stream; one-sided primitives seen from behind passed.
+void cast_stream(const Job& job, int32_t y, int k, int n, int32_t x0, int32_t count, Primary* out)
+{
+    const Camera& c = *job.camera;
+    const Rays& r = rays();
+    thread_local std::vector<RTCRayHit> stream;
+    stream.resize(size_t(count));
+    for (int32_t i = 0; i < count; i++) {
+        float tn, tf;
+        double dx, dy;
+        Primary& q = out[i];
+        sample_at(x0 + i, y, k, n, &dx, &dy);
+        ray_of(c, x0 + i + dx, y + dy, q.o, q.d, &tn, &tf);
+        q.far = tf;
+        RTCRayHit& rh = stream[size_t(i)];
+        rh = RTCRayHit{};
+        rh.ray.org_x = q.o[0], rh.ray.org_y = q.o[1], rh.ray.org_z = q.o[2];
+        rh.ray.dir_x = q.d[0], rh.ray.dir_y = q.d[1], rh.ray.dir_z = q.d[2];
+        rh.ray.tnear = tn, rh.ray.tfar = tf;
+        rh.ray.mask = 0xFFFFFFFF;
+        rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+        rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+        q.h = Hit{};
+    }
+    if (r.owner.empty())
+        return;
+    RTCIntersectContext ctx;
+    rtcInitIntersectContext(&ctx);
+    ctx.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
+    rtcIntersect1M(r.scene, &ctx, stream.data(), unsigned(count), sizeof(RTCRayHit));
+    rkit::thread_rays() += count;
+    const bool keep = rkit::recording();
+    for (int32_t i = 0; i < count; i++) {
+        const RTCRayHit& rh = stream[size_t(i)];
+        Primary& q = out[i];
+        if (keep)
+            rkit::record_ray({{q.o[0], q.o[1], q.o[2]},
+                              {q.d[0], q.d[1], q.d[2]},
+                              rh.ray.tnear,
+                              q.far,
+                              0,
+                              uint8_t(rh.hit.geomID != RTC_INVALID_GEOMETRY_ID)});
+        if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID)
+            continue;
+        q.h = Hit{int64_t(rh.hit.primID), rh.hit.u, rh.hit.v, rh.ray.tfar};
+        if (r.one_sided[r.owner[size_t(q.h.triangle)]])
+            pass_back_faces(q.o, q.d, q.far, q.h);
+    }
+}
+
+// Sample k of n of every pixel of a row, added into sum; packets of 8 rays. When the lights
+// cast occlusion rays, the row goes in runs of pixels: the primary hits of a run first, in one
+// stream, then the occlusion rays of all its hits cast in streams, then its lighting with
+// their answers.
+void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
+{
+    const Camera& c = *job.camera;
+    const uint8_t* row_bg = &(*job.background)[3 * size_t(y) * size_t(c.width)];
+    const bool ahead = job.occlusions;
+    const int32_t run = ahead ? 256 : 8;
+    thread_local std::vector<Primary> primary;
+    thread_local std::vector<Surface> surface;
+    thread_local rkit::Occlusions occlusions;
+    primary.resize(size_t(run));
+    surface.resize(size_t(run));
+    for (int32_t s0 = 0; s0 < c.width; s0 += run) {
+        const int32_t s1 = std::min(c.width, s0 + run);
+        if (ahead)
+            cast_stream(job, y, k, n, s0, s1 - s0, primary.data());
+        else
+            cast_packet(job, y, k, n, s0, s1 - s0, primary.data());
+        if (ahead) {
+            occlusions.gather(job.lights->scene);
+            for (int32_t x = s0; x < s1; x++) {
+                const Primary& q = primary[size_t(x - s0)];
+                if (q.h.triangle < 0)
+                    continue;
+                Surface& sf = surface[size_t(x - s0)];
+                surface_of(job, q.o, q.d, q.h, sf);
+                rkit::light_hit(*job.lights, sf.look, job.code, c, sf.n, sf.g, sf.v, sf.p,
+                                light_seed(pixel_seed(x, y, k), 0), nullptr, &occlusions);
+            }
+            occlusions.answer();
         }
-        for (int i = 0; i < lanes; i++) {
-            Hit h;
-            if (rh.hit.geomID[i] != RTC_INVALID_GEOMETRY_ID)
-                h = Hit{int64_t(rh.hit.primID[i]), rh.hit.u[i], rh.hit.v[i], rh.ray.tfar[i]};
-            const float o[3] = {rh.ray.org_x[i], rh.ray.org_y[i], rh.ray.org_z[i]};
-            const float d[3] = {rh.ray.dir_x[i], rh.ray.dir_y[i], rh.ray.dir_z[i]};
-            if (h.triangle >= 0 && r.one_sided[r.owner[size_t(h.triangle)]])
-                pass_back_faces(o, d, far_of[i], h);
+        for (int32_t x = s0; x < s1; x++) {
+            const Primary& q = primary[size_t(x - s0)];
             double col[3];
-            double* s = sum + 3 * size_t(x0 + i);
-            const uint8_t* bg = row_bg + 3 * size_t(x0 + i);
-            const bool hit = shade(job, o, d, far_of[i], h, bg, 0, pixel_seed(x0 + i, y, k), col);
-            if (!hit)
+            double* s = sum + 3 * size_t(x);
+            const uint8_t* bg = row_bg + 3 * size_t(x);
+            const bool hit = q.h.triangle >= 0;
+            if (hit) {
+                Surface& sf = surface[size_t(x - s0)];
+                if (!ahead)
+                    surface_of(job, q.o, q.d, q.h, sf);
+                shade_surface(job, q.o, q.d, q.far, q.h, sf, bg, 0, pixel_seed(x, y, k), col,
+                              ahead ? &occlusions : nullptr);
+            } else
                 col[0] = bg[0] / 255.0, col[1] = bg[1] / 255.0, col[2] = bg[2] / 255.0;
             // Depth along the viewing direction: a parallel ray starts on the near plane, a
             // perspective one has unit depth.
-            const double depth = !hit ? -1 : c.parallel ? c.near_depth + double(h.t) : double(h.t);
-            rkit::foreground(*job.grounds, x0 + i, y, depth, col);
+            const double depth = !hit ? -1 : c.parallel ? c.near_depth + double(q.h.t) : double(q.h.t);
+            rkit::foreground(*job.grounds, x, y, depth, col);
             s[0] += col[0], s[1] += col[1], s[2] += col[2];
         }
     }
@@ -964,7 +1104,8 @@ LiStatus LiExecute(int32_t code)
     static const std::vector<rkit::Texture> none;
     const std::vector<rkit::Texture>& textures = rkit::textures_act(code) ? rays().textures : none;
     const rkit::Grounds grounds = rkit::grounds_of();
-    const Job job{&camera, code, &rays().looks, &rays().look_index, &background, &lights, &textures, &grounds};
+    const Job job{&camera,  code,      &rays().looks, &rays().look_index, &background,
+                  &lights,  &textures, &grounds,      rkit::casts_occlusions(lights)};
     const int32_t w = camera.width, h = camera.height;
     std::vector<uint8_t> image = std::move(rays().pixels);
     image.resize(3 * size_t(w) * size_t(h));

@@ -35,11 +35,41 @@ struct Lights {
 // The ray scene must be built.
 Lights current_lights(int32_t code);
 
+// The occlusion rays of a run of hits, taken before the hits are lit and cast in coherent
+// streams on the calling thread; the lighting of the same hits in the same order then reads
+// their answers instead of casting.
+class Occlusions {
+public:
+    static constexpr int stream = 256; // rays a coherent call
+    // Gathering again for the ray scene, no answer kept.
+    void gather(void* scene);
+    bool gathering() const { return gathering_; }
+    // A ray from org along dir up to far; cast once a stream is full.
+    void add(const float* org, const float* dir, float far);
+    // Gathering over: the rest cast, the answers read from the first.
+    void answer();
+    bool next() { return answers_[next_++] != 0; }
+
+private:
+    void cast();
+    void* scene_ = nullptr;
+    bool gathering_ = false;
+    float pending_[7 * stream]; // origin, direction and far of each ray
+    int count_ = 0;
+    std::vector<uint8_t> answers_;
+    size_t next_ = 0;
+};
+
 // The light a hit sends back: n the shading normal facing the viewer, g the geometric normal on
 // the same side, v towards the viewer, p the point; seed picks the soft shadows' samples (the
-// same seed, the same samples).
+// same seed, the same samples). With occlusions gathering, the hit's occlusion rays are only
+// added to them and out is left unset; answering, their answers are read in turn.
 void light_hit(const Lights& lights, const Look& look, int32_t code, const Camera& camera, const double* n,
-               const double* g, const double* v, const double* p, uint32_t seed, double* out);
+               const double* g, const double* v, const double* p, uint32_t seed, double* out,
+               Occlusions* occlusions = nullptr);
+
+// True when the lights cast an occlusion ray for some hit.
+bool casts_occlusions(const Lights& lights);
 
 // Gives a new light shader of that name its arguments at their defaults; false for a name that
 // is not a light.

@@ -1,8 +1,9 @@
 // Point and spot lights, soft shadows, traced reflection and refraction, and the jittered
 // samples: a plane under a spot and a point light against their laws computed here, the
 // penumbra of a square under a distant light of growing softness, a sphere in a mirror at its
-// reflected place, an edge seen through a slab shifted by Snell's law, and the recorded rays
-// of an image cast again by Embree called directly.
+// reflected place, an edge seen through a slab shifted by Snell's law, the picture under many
+// shadowed lights as the sum of each light's alone, and the recorded rays of an image cast
+// again by Embree called directly.
 #include <gtest/gtest.h>
 
 #include "rkit.h"
@@ -316,6 +317,69 @@ TEST_F(Lamps, ASoftShadowsPenumbraGrowsWithTheSoftness)
         EXPECT_NEAR(w, h * s, 3 * px);
         before = w;
     }
+}
+
+// Lights add up: under an ambient light, a soft spot, a hard distant light and a soft distant
+// one, every shadowed, each pixel is the sum of the pictures of each light alone (the others
+// kept in the list at intensity 0 without shadows, so that each light keeps its place and its
+// samples) within the rounding of the five pictures. A light that read another's occlusion
+// answers, or another pixel's, would break the sum.
+TEST_F(Lamps, ThePictureUnderManyShadowedLightsIsTheSumOfEachLightsAlone)
+{
+    const LiMaterial m = matte();
+    scene({square(0, 0, 4, 0, m), square(-1.2, 0.5, 0.8, 1, m), sphere({1.2, -0.8, 1.2}, 0.9, 16, 32, m)});
+    auto picture = [&](int alone) {
+        const bool every = alone < 0;
+        const LiShader amb = ambient_light(alone < 0 || alone == 0 ? ka : 0);
+        const LiShader spot = LiShaderCreate(LI_SHADER_LIGHT, "spot");
+        set(spot, "location", triple(LI_DATA_POINT, {-1, -2, 6}));
+        set(spot, "to", triple(LI_DATA_POINT, {0, 0, 0}));
+        set(spot, "cone angle", real(40));
+        set(spot, "intensity", real(alone < 0 || alone == 1 ? 0.3 : 0));
+        set(spot, "shadow softness", real(0.5));
+        set(spot, "shadow quality", number(LI_DATA_INT, 16));
+        const LiShader sun = LiShaderCreate(LI_SHADER_LIGHT, "distant");
+        set(sun, "location", triple(LI_DATA_POINT, {1, 0.5, 1}));
+        set(sun, "intensity", real(alone < 0 || alone == 2 ? 0.3 : 0));
+        const LiShader low = LiShaderCreate(LI_SHADER_LIGHT, "distant");
+        set(low, "location", triple(LI_DATA_POINT, {-1, 1, 0.7}));
+        set(low, "intensity", real(alone < 0 || alone == 3 ? 0.2 : 0));
+        set(low, "shadow softness", real(0.2));
+        set(low, "shadow quality", number(LI_DATA_INT, 8));
+        const LiShader all[3] = {spot, sun, low};
+        for (int i = 0; i < 3; i++)
+            if (every || alone == i + 1) {
+                set(all[i], "shadows", number(LI_DATA_BOOLEAN, 1));
+                EXPECT_EQ(LiLightCreateShadow(all[i]), LI_STATUS_OK);
+            }
+        lights({amb, spot, sun, low});
+        return render(LI_EXECUTE_SHADOWS);
+    };
+    const auto whole = picture(-1);
+    // The primary rays, and more than a dozen occlusion rays a pixel.
+    EXPECT_GT(rkit_rays_cast(), 13 * W * H);
+    std::vector<int> sum(whole.size(), 0);
+    for (int k = 0; k < 4; k++) {
+        const auto one = picture(k);
+        for (size_t i = 0; i < sum.size(); i++)
+            sum[i] += one[i];
+        if (k == 2) {
+            // The hard light alone: its shadows are black, the rest lit.
+            int dark = 0, lit = 0;
+            for (size_t i = 0; i < one.size(); i += 3)
+                (one[i] == 0 ? dark : lit)++;
+            EXPECT_GT(dark, 1000);
+            EXPECT_GT(lit, 20000);
+        }
+    }
+    int worst = 0, off = 0;
+    for (size_t i = 0; i < sum.size(); i++) {
+        const int d = std::abs(int(whole[i]) - sum[i]);
+        worst = std::max(worst, d);
+        off += d > 2;
+    }
+    EXPECT_EQ(off, 0) << "worst " << worst << " levels";
+    EXPECT_EQ(picture(-1), whole) << "the same picture again";
 }
 
 // The projection of a point through the current parallel view: pixel x, y (centres at .5).
