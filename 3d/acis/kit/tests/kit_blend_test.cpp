@@ -5714,6 +5714,17 @@ TopoDS_Shape step_with_wall(const Handle(Geom_Curve)& profile) {
     return BRepBuilderAPI_Copy(fuse.Shape()).Shape();
 }
 
+// The step closed at both ends by blocks as high as the wall, 10 long: the notch a pocket.
+TopoDS_Shape pocket_with_wall(const Handle(Geom_Curve)& profile) {
+    const double L = 20;
+    TopoDS_Shape ends = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(gp_Pnt(0, -10, -10), gp_Pnt(20, 4, 0)).Shape(),
+                                         BRepPrimAPI_MakeBox(gp_Pnt(0, -10, L), gp_Pnt(20, 4, L + 10)).Shape())
+                            .Shape();
+    BRepAlgoAPI_Fuse fuse(step_with_wall(profile), ends);
+    fuse.SimplifyResult();
+    return BRepBuilderAPI_Copy(fuse.Shape()).Shape();
+}
+
 // A ball of radius r on the floor y = 0 against the wall's top edge at y = top, the wall's
 // profile run on along its end tangents: by the foot of a point's (x, z) on the profile, the
 // point's distance into the notch from the wall and the ball's path.
@@ -5849,7 +5860,8 @@ TEST_F(Blends, PairFillsFromOpenEdgesOfAnyCurve) {
 
 // Fills along curved paths that the kit does not make are refused when made, the body whole as
 // it was with its blend still pending: a ball that stops standing on the top edge of a boss on
-// a floor tilted so far that it would meet the boss's side.
+// a floor tilted so far that it would meet the boss's side, a ball that stops rolling at the
+// ends of a pocket.
 TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
     const double top = 4, wall = 10, r = 5;
     struct Case {
@@ -5862,6 +5874,8 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
     const Case cases[] = {
         {"a boss on a floor tilted by 0.08", [] { return boss_on_tilted_floor(0.08); }, true, {20, 5, 1.6},
          {15, 0, 0.5}},
+        {"a wavy wall's top edge in a pocket", [] { return pocket_with_wall(wavy_wall()); }, false, {3, 0, 10},
+         {6, 1.5, 10}, true},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.make());
