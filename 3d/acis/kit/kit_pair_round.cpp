@@ -52,6 +52,8 @@
 #include <GeomAPI_IntSS.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomLib.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_BoundedCurve.hxx>
 #include <GeomLProp_CLProps.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
@@ -98,6 +100,7 @@ struct Toucher {
     gp_Circ circ;  // a circular edge's circle, its parameters those of the edge
     Handle(Geom_Curve) curve;  // an edge's curve, placed, when neither straight nor circular
     double from = 0, to = 0;
+    double reach_from = 0, reach_to = 0;  // an open edge's curve, run on past its ends
     std::vector<TopoDS_Face> beside;  // an edge's faces
     Handle(Geom_Surface) surface;
     Handle(Geom_Surface) locus;
@@ -115,6 +118,52 @@ Handle(Geom_Surface) offset_of(const TopoDS_Face& f, const Handle(Geom_Surface)&
     Handle(Geom_OffsetSurface) o = new Geom_OffsetSurface(s, d);
     Handle(Geom_Surface) exact = o->Surface();
     return exact.IsNull() ? Handle(Geom_Surface)(o) : exact;
+}
+
+// An open edge's curve run on smoothly past each end by a few radii and the body's reach, the
+// edge keeping its place on it: a conic on its own curve, any other curve as a B-spline.
+bool extend_past(const TopoDS_Shape& shape, double r, Toucher& t) {
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    const double run = 3 * r + 0.25 * (box.IsVoid() ? 0 : std::sqrt(box.SquareExtent()));
+    gp_Pnt p0, p1;
+    gp_Vec d0, d1;
+    t.curve->D1(t.from, p0, d0);
+    t.curve->D1(t.to, p1, d1);
+    if (d0.Magnitude() < 1e-12 || d1.Magnitude() < 1e-12) return false;
+    Handle(Geom_Curve) basis = basis_of(t.curve);
+    if (basis->IsPeriodic()) {
+        // Each way by the run, at most half of what the edge leaves of the period.
+        double spare = 0.45 * (basis->Period() - (t.to - t.from));
+        if (spare <= 0) return false;
+        t.curve = basis;
+        t.reach_from = t.from - std::min(spare, run / d0.Magnitude());
+        t.reach_to = t.to + std::min(spare, run / d1.Magnitude());
+        return true;
+    }
+    try {
+        Handle(Geom_BoundedCurve) run_on =
+            GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(t.curve, t.from, t.to));
+        GeomLib::ExtendCurveToPoint(run_on, p1.Translated(d1.Normalized() * run), 2, Standard_True);
+        GeomLib::ExtendCurveToPoint(run_on, p0.Translated(d0.Normalized() * -run), 2, Standard_False);
+        if (run_on.IsNull()) return false;
+        // The edge's ends on the curve run on.
+        double at[2];
+        for (int k = 0; k < 2; ++k) {
+            GeomAPI_ProjectPointOnCurve project(k ? p1 : p0, run_on);
+            if (!project.NbPoints() || project.LowerDistance() > 1e-7 * (1 + r)) return false;
+            at[k] = project.LowerDistanceParameter();
+        }
+        if (!(at[1] > at[0])) return false;
+        t.curve = run_on;
+        t.from = at[0];
+        t.to = at[1];
+        t.reach_from = run_on->FirstParameter();
+        t.reach_to = run_on->LastParameter();
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+    return true;
 }
 
 // The entity as the shape holds it, a face with the orientation it has in its solid; 0, or
@@ -143,6 +192,7 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
                                 c->Value(t.from).Distance(c->Value(t.to)) <= 1e-7 * (1 + r);
             if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull()) return KIT_BLEND_PAIR_KIND;
             t.curve = c;
+            if (!closed && !extend_past(shape, r, t)) return KIT_BLEND_PAIR_KIND;
         } else
             return KIT_BLEND_PAIR_KIND;
         TopTools_IndexedDataMapOfShapeListOfShape faces;
@@ -369,11 +419,18 @@ Handle(Geom_Curve) marched_path(const Body& body, const Toucher& t1, const Touch
     const double tol = 1e-7 * (1 + r);
     const bool closed = BRep_Tool::IsClosed(along.e) ||
                         along.curve->Value(along.from).Distance(along.curve->Value(along.to)) <= 1e-7 * (1 + r);
-    const int n = 64;
+    // Stations over the edge and, on an open edge, on over its curve run on each way.
+    const int over = 64;
+    const double gap = (along.to - along.from) / over;
+    const int before = closed ? 0 : int(std::ceil((along.from - along.reach_from) / gap - 1e-9));
+    const int after = closed ? 0 : int(std::ceil((along.reach_to - along.to) / gap - 1e-9));
+    const int n = over + before + after;
     std::vector<double> at(n + 1);
     std::vector<std::vector<gp_Pnt>> centres(n + 1);
     for (int k = 0; k <= n; ++k) {
-        at[k] = along.from + (along.to - along.from) * k / n;
+        at[k] = k < before ? std::max(along.reach_from, along.from - (before - k) * gap)
+                : k > before + over ? std::min(along.reach_to, along.to + (k - before - over) * gap)
+                                    : along.from + (along.to - along.from) * (k - before) / over;
         if (!closed || k < n) centres[k] = centres_at(along, other, r, at[k]);
     }
     // The start: standing candidates by their distance from the help point.

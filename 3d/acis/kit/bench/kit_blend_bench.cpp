@@ -5,9 +5,10 @@
 // width among them, a law or a fixed width on a run of a chain, runs of one chain apart, a law
 // between rounds on a run, a conic round fixed with rounds and chamfers, apart from them or
 // meeting them at its ends, conic rounds of curved edges open or closed, kernel rounds on a chain
-// that also holds a conic round, a curved conic round meeting a round) are timed against its
-// nearest round: the same edge's circular or variable round, the whole chain at one radius or
-// law, the same edges' rounds.
+// that also holds a conic round, a curved conic round meeting a round, a ball rolled between an
+// edge and a face) are timed against its nearest round: the same edge's circular or variable
+// round, the whole chain at one radius or law, the same edges' rounds, a round of the foot of
+// the wall whose top edge the ball rolls on.
 #include "kit_plate.h"
 #include "../tests/kit_marks.h"
 
@@ -17,6 +18,10 @@
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -89,6 +94,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
             out.push_back(i);  // the half aslant cylinder's half ellipse
         else if (which == 15 && std::abs(a.X() - 10) + std::abs(b.X() - 10) + std::abs(a.Y() - 6) + std::abs(b.Y() - 6) < 1e-9)
             out.push_back(i);  // the spline block's edge between its side x = 10 and the spline side
+        else if ((which == 19 || which == 20) && std::abs(a.Y() - (which == 19 ? 4 : 0)) < 1e-9 &&
+                 std::abs(b.Y() - (which == 19 ? 4 : 0)) < 1e-9 && BRepAdaptor_Curve(e).GetType() == GeomAbs_Ellipse)
+            out.push_back(i);  // the elliptic wall's top edge, or its foot
         else if (which == 4 && std::abs(a.Y()) + std::abs(b.Y()) + std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  std::abs(a.X() - b.X()) > 5)
             out.push_back(i);  // one top line of the rounded box
@@ -211,7 +219,8 @@ TopoDS_Shape drum() {
 
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
-    runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, chain_conic, curved_conic_beside, turning
+    runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, chain_conic, curved_conic_beside, turning,
+    pair_fill
 };
 
 struct Case {
@@ -228,6 +237,24 @@ struct Case {
 constexpr double quarter = 1 - M_PI / 4;
 
 TopoDS_Shape box() { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }
+
+// A floor slab 20 square under y = 0 with a wall 4 high on it, from the arc of the ellipse
+// x = 10.6 sin t, z = 10 + 40 cos t over z in [0, 20] out to x = 20.
+TopoDS_Shape elliptic_step() {
+    Handle(Geom_Ellipse) e = new Geom_Ellipse(gp_Ax2(gp_Pnt(0, 0, 10), gp::DY(), gp::DZ()), 40, 10.6);
+    Handle(Geom_Curve) profile = new Geom_TrimmedCurve(e, std::acos(0.25), std::acos(-0.25));
+    gp_Pnt a = profile->Value(profile->LastParameter()), b = profile->Value(profile->FirstParameter());
+    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile).Edge(),
+                                               BRepBuilderAPI_MakeEdge(b, gp_Pnt(20, 0, 20)).Edge(),
+                                               BRepBuilderAPI_MakeEdge(gp_Pnt(20, 0, 20), gp_Pnt(20, 0, 0)).Edge(),
+                                               BRepBuilderAPI_MakeEdge(gp_Pnt(20, 0, 0), a).Edge())
+                           .Wire();
+    TopoDS_Shape wall =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 4, 0)).Shape();
+    BRepAlgoAPI_Fuse fuse(BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(20, 0, 20)).Shape(), wall);
+    fuse.SimplifyResult();
+    return BRepBuilderAPI_Copy(fuse.Shape()).Shape();
+}
 
 const Case cases[] = {
     {box, 0, 1, 1, 12},
@@ -306,6 +333,10 @@ const Case cases[] = {
     // Set-backs 2 and 1 at the origin, the section turned 0.2 at the edge's start to 0.5 at its
     // end (the sections' areas summed along it in the tests); the kernel's round 2.
     {box, 3, 2, 1, 1, Kind::turning, 4.2201726755},
+    // A ball of radius 5 on the floor against the elliptic wall's top edge, the material under it
+    // filled (worked out over a grid in the tests); the kernel's nearest, a round 3 of the wall's
+    // foot.
+    {elliptic_step, 19, 5, 3, 1, Kind::pair_fill, 98.6246, false, true},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -497,6 +528,7 @@ outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
     case Kind::alone:
     case Kind::alone_law:
     case Kind::law:
+    case Kind::pair_fill:
         break;
     }
     return c.r0 == c.r1 ? api_set_const_rounds(list, c.r0)
@@ -531,11 +563,24 @@ void BM_BlendsLayer(benchmark::State& state) {
             state.SkipWithError("wrong edges");
             break;
         }
+        // The floor a pair fill's ball rolls on.
+        ENTITY* floor = nullptr;
+        for (int i = 0; i < faces.count() && c.kind == Kind::pair_fill && !floor; ++i) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(gp_Pnt(3, 0, 10)).Vertex(), kit::shape_of(faces[i]));
+            if (d.IsDone() && d.Value() < 1e-9) floor = faces[i];
+        }
         state.ResumeTiming();
-        outcome o = set_case(c, list, kit::shape_of(body));
+        outcome o = c.kind == Kind::pair_fill
+                        ? api_set_ee_cr_blend(body, list[0], floor, 2, position(6, 1.5, 10), c.r0)
+                        : set_case(c, list, kit::shape_of(body));
         ENTITY_LIST graph;
-        // Blends apart from each other are fixed by their list, the others by their graph.
-        if (o.ok() && (c.kind == Kind::with_others || c.kind == Kind::runs_apart || c.kind == Kind::conic_beside || c.apart))
+        // Blends apart from each other are fixed by their list, the others by their graph; an
+        // entity-pair blend by its body.
+        if (o.ok() && c.kind == Kind::pair_fill) {
+            ENTITY_LIST whole;
+            whole.add(body);
+            o = api_fix_blends(whole);
+        } else if (o.ok() && (c.kind == Kind::with_others || c.kind == Kind::runs_apart || c.kind == Kind::conic_beside || c.apart))
             o = api_fix_blends(list);
         else {
             if (o.ok()) o = api_blend_graph(list[0], graph);
@@ -565,17 +610,17 @@ void BM_BlendsOcct(benchmark::State& state) {
         double before = volume(shape);
         TopTools_IndexedMapOfShape edges;
         TopExp::MapShapes(shape, TopAbs_EDGE, edges);
-        std::vector<int> which = edge_indices(shape, c.which);
+        std::vector<int> which = edge_indices(shape, c.kind == Kind::pair_fill ? 20 : c.which);
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
-        bool constant = c.r0 == c.r1 || c.kind == Kind::ellipse || c.kind == Kind::turned || c.kind == Kind::turning ||
+        bool constant = c.r0 == c.r1 || c.kind == Kind::pair_fill || c.kind == Kind::ellipse || c.kind == Kind::turned || c.kind == Kind::turning ||
                         c.kind == Kind::stepped ||
                         c.kind == Kind::two_constant || c.kind == Kind::mixed_width || c.kind == Kind::runs_apart ||
                         c.kind == Kind::between_rounds || c.kind == Kind::conic_beside || c.kind == Kind::alone_beside ||
                         c.kind == Kind::chain_conic || c.kind == Kind::curved_conic_beside;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
         bool chord = c.kind == Kind::fixed_width || c.kind == Kind::mixed_width;
-        double radius = chord ? c.r0 / std::sqrt(2.0) : c.r0;
+        double radius = chord ? c.r0 / std::sqrt(2.0) : c.kind == Kind::pair_fill ? c.r1 : c.r0;
         for (int i : which) {
             const TopoDS_Edge& e = TopoDS::Edge(edges(i));
             if (f.Contour(e) != 0) continue;
@@ -679,3 +724,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-curved-conic-beside-round/layer")->A
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-curved-conic-beside-round/occt")->Arg(30)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turning-ellipse/layer")->Arg(31)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turning-ellipse/occt")->Arg(31)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-elliptic-edge/layer")->Arg(32)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-elliptic-edge/occt")->Arg(32)->Unit(benchmark::kMillisecond)->Repetitions(5);

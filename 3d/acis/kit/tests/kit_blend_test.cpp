@@ -19,6 +19,7 @@
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomLProp_CLProps.hxx>
 #include <Geom_Ellipse.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Geom_OffsetCurve.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -5674,9 +5675,8 @@ TEST_F(Blends, PairFillsStopAtFreeFormEndsShortOfThem) {
     }
 }
 
-// A block 20 long whose part short of the wall, x < 10 + 0.6 sin(pi z / 10) along a B-spline,
-// is cut down to the floor y = 0: the wall's top edge at y = 4 is a free-form curve.
-TopoDS_Shape wavy_step() {
+// The wall's profile over z in [0, 20] at y = 0: a B-spline through x = 10 + 0.6 sin(pi z / 10).
+Handle(Geom_Curve) wavy_wall() {
     const double L = 20;
     const int m = 9;
     Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
@@ -5686,21 +5686,182 @@ TopoDS_Shape wavy_step() {
     }
     GeomAPI_Interpolate fit(points, Standard_False, 1e-9);
     fit.Perform();
-    TopoDS_Edge wave = BRepBuilderAPI_MakeEdge(fit.Curve()).Edge();
-    gp_Pnt a = points->Value(1), b = points->Value(m);
-    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(wave, BRepBuilderAPI_MakeEdge(b, gp_Pnt(-1, 0, L)).Edge(),
-                                               BRepBuilderAPI_MakeEdge(gp_Pnt(-1, 0, L), gp_Pnt(-1, 0, 0)).Edge(),
-                                               BRepBuilderAPI_MakeEdge(gp_Pnt(-1, 0, 0), a).Edge())
+    return Handle(Geom_Curve)(fit.Curve());
+}
+
+// An arc of the ellipse x = 10.6 sin t, z = 10 + 40 cos t over z in [0, 20], from z = 20 down.
+Handle(Geom_Curve) elliptic_wall() {
+    Handle(Geom_Ellipse) e = new Geom_Ellipse(gp_Ax2(gp_Pnt(0, 0, 10), gp::DY(), gp::DZ()), 40, 10.6);
+    return new Geom_TrimmedCurve(e, std::acos(0.25), std::acos(-0.25));
+}
+
+// A floor slab 20 square under y = 0 with a wall 4 high on it over x from the profile, which
+// runs from z = 0 to z = 20, out to x = 20: the wall's top edge at y = 4 is the profile raised.
+TopoDS_Shape step_with_wall(const Handle(Geom_Curve)& profile) {
+    const double L = 20;
+    TopoDS_Edge wave = BRepBuilderAPI_MakeEdge(profile).Edge();
+    gp_Pnt a = profile->Value(profile->FirstParameter()), b = profile->Value(profile->LastParameter());
+    if (a.Z() > b.Z()) std::swap(a, b);
+    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(wave, BRepBuilderAPI_MakeEdge(b, gp_Pnt(20, 0, L)).Edge(),
+                                               BRepBuilderAPI_MakeEdge(gp_Pnt(20, 0, L), gp_Pnt(20, 0, 0)).Edge(),
+                                               BRepBuilderAPI_MakeEdge(gp_Pnt(20, 0, 0), a).Edge())
                            .Wire();
-    TopoDS_Shape notch =
-        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 10, 0)).Shape();
-    TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(20, 4, L)).Shape();
-    return BRepBuilderAPI_Copy(BRepAlgoAPI_Cut(block, notch).Shape()).Shape();
+    TopoDS_Shape wall =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 4, 0)).Shape();
+    TopoDS_Shape slab = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 0), gp_Pnt(20, 0, L)).Shape();
+    BRepAlgoAPI_Fuse fuse(slab, wall);
+    fuse.SimplifyResult();
+    return BRepBuilderAPI_Copy(fuse.Shape()).Shape();
+}
+
+// The step closed at both ends by blocks as high as the wall, 10 long: the notch a pocket.
+TopoDS_Shape pocket_with_wall(const Handle(Geom_Curve)& profile) {
+    const double L = 20;
+    TopoDS_Shape ends = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(gp_Pnt(0, -10, -10), gp_Pnt(20, 4, 0)).Shape(),
+                                         BRepPrimAPI_MakeBox(gp_Pnt(0, -10, L), gp_Pnt(20, 4, L + 10)).Shape())
+                            .Shape();
+    BRepAlgoAPI_Fuse fuse(step_with_wall(profile), ends);
+    fuse.SimplifyResult();
+    return BRepBuilderAPI_Copy(fuse.Shape()).Shape();
+}
+
+// A ball of radius r on the floor y = 0 against the wall's top edge at y = top, the wall's
+// profile run on along its end tangents: by the foot of a point's (x, z) on the profile, the
+// point's distance into the notch from the wall and the ball's path.
+struct WallSpine {
+    Handle(Geom_Curve) profile;
+    double r, top, reach;
+    WallSpine(const Handle(Geom_Curve)& p, double r, double top)
+        : profile(p), r(r), top(top), reach(std::sqrt(r * r - (r - top) * (r - top))) {}
+    // The profile and its first two derivatives at s, straight on past its ends.
+    void at(double s, gp_Pnt& e, gp_Vec& d1, gp_Vec& d2) const {
+        const double f = profile->FirstParameter(), l = profile->LastParameter();
+        const double end = std::clamp(s, f, l);
+        profile->D2(end, e, d1, d2);
+        if (end != s) {
+            e.Translate(d1 * (s - end));
+            d2 = gp_Vec(0, 0, 0);
+        }
+    }
+    // The foot's parameter from a start, by Newton's steps.
+    double foot(double x, double z, double s) const {
+        for (int i = 0; i < 50; ++i) {
+            gp_Pnt e;
+            gp_Vec d1, d2;
+            at(s, e, d1, d2);
+            gp_Vec to(e, gp_Pnt(x, 0, z));
+            double f = to.Dot(d1), df = -d1.SquareMagnitude() + to.Dot(d2), next = s - f / df;
+            if (std::abs(next - s) < 1e-13 * (1 + std::abs(s))) return next;
+            s = next;
+        }
+        return s;
+    }
+    // How far into the notch (x, z) lies off the wall, the foot at s.
+    double into(double x, double z, double s) const {
+        gp_Pnt e;
+        gp_Vec d1, d2;
+        at(s, e, d1, d2);
+        gp_Vec n(d1.Z(), 0, -d1.X());
+        if (n.X() > 0) n.Reverse();
+        return gp_Vec(e, gp_Pnt(x, 0, z)).Dot(n.Normalized());
+    }
+    double middle() const { return 0.5 * (profile->FirstParameter() + profile->LastParameter()); }
+    double distance(const gp_Pnt& p) const {
+        double u = into(p.X(), p.Z(), foot(p.X(), p.Z(), middle()));
+        return std::hypot(u - reach, p.Y() - r);
+    }
+    // The fill: over rows of z, from the wall out into the notch, the height under the ball.
+    double fill(double length) const {
+        const int rows = 400, across = 1000;
+        double volume = 0, s = middle();
+        for (int i = 0; i < rows; ++i) {
+            const double z = length * (i + 0.5) / rows;
+            // The wall's x on the row, where the profile crosses it.
+            double w = s;
+            for (int k = 0; k < 60; ++k) {
+                gp_Pnt e;
+                gp_Vec d1, d2;
+                at(w, e, d1, d2);
+                w -= (e.Z() - z) / d1.Z();
+            }
+            gp_Pnt e;
+            gp_Vec d1, d2;
+            at(w, e, d1, d2);
+            const double wall = e.X(), width = reach + 1, dx = width / across;
+            s = w;
+            double row = 0, t = w;
+            for (int j = 0; j < across; ++j) {
+                const double x = wall - dx * (j + 0.5);
+                t = foot(x, z, t);
+                const double u = into(x, z, t);
+                if (u > 0 && u < reach) row += (r - std::sqrt(r * r - (reach - u) * (reach - u))) * dx;
+            }
+            volume += row * length / rows;
+        }
+        return volume;
+    }
+};
+
+// A fill from a wall's top edge of a curve neither straight nor circular, open, to the floor:
+// the ball's path marched along the edge and run on past the ends. Against the fill worked out
+// apart over a grid of the notch; the body as it was under the fill; nothing past the ends; the
+// blend's faces at the radius from the ball's path.
+TEST_F(Blends, PairFillsFromOpenEdgesOfAnyCurve) {
+    const double top = 4, r = 5, L = 20;
+    struct Case {
+        const char* name;
+        Handle(Geom_Curve) profile;
+        GeomAbs_CurveType kind;
+    } cases[] = {
+        {"a B-spline wall", wavy_wall(), GeomAbs_BSplineCurve},
+        {"an elliptic wall", elliptic_wall(), GeomAbs_Ellipse},
+    };
+    for (const Case& c : cases) {
+        TopoDS_Shape shape = step_with_wall(c.profile);
+        BODY* b = kit::make_registered_body(shape);
+        ENTITY* first = nullptr;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+            gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+            if (k.GetType() == c.kind && std::abs(m.Y() - top) < 1e-9)
+                first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+        }
+        ENTITY* second = face_through(b, gp_Pnt(3, 0, L / 2));
+        ASSERT_TRUE(first && second) << c.name << " " << !first << !second;
+        double before = exact_volume(b);
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(6, 1.5, L / 2), r))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(pending_on_body(b), 0) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        WallSpine spine(c.profile, r, top);
+        double added = exact_volume(b) - before, apart = spine.fill(L);
+        EXPECT_NEAR(added, apart, 1e-4 * apart) << c.name;
+        EXPECT_GT(apart, 10) << c.name;
+        EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << c.name;
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(kit::shape_of(b), box, false, false);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_GT(z0, -1e-5) << c.name;
+        EXPECT_LT(z1, L + 1e-5) << c.name;
+        EXPECT_LT(y1, top + 1e-5) << c.name;
+        auto wall = [](const TopoDS_Face& f) { return BRepAdaptor_Surface(f).GetType() == GeomAbs_SurfaceOfExtrusion; };
+        const auto [worst, blends] = off_the_spine(b, spine, r, 0, wall);
+        EXPECT_GE(blends, 1) << c.name;
+        EXPECT_LT(worst, 1e-5) << c.name;
+        std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces, in %.3f s\n",
+                    c.name, added, apart, worst, blends, seconds);
+        api_delent(b);
+    }
 }
 
 // Fills along curved paths that the kit does not make are refused when made, the body whole as
 // it was with its blend still pending: a ball that stops standing on the top edge of a boss on
-// a floor tilted so far that it would meet the boss's side.
+// a floor tilted so far that it would meet the boss's side, a ball that stops rolling at the
+// ends of a pocket.
 TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
     const double top = 4, wall = 10, r = 5;
     struct Case {
@@ -5713,7 +5874,8 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
     const Case cases[] = {
         {"a boss on a floor tilted by 0.08", [] { return boss_on_tilted_floor(0.08); }, true, {20, 5, 1.6},
          {15, 0, 0.5}},
-        {"a wavy wall's top edge over a floor", [] { return wavy_step(); }, false, {3, 0, 10}, {6, 1.5, 10}, true},
+        {"a wavy wall's top edge in a pocket", [] { return pocket_with_wall(wavy_wall()); }, false, {3, 0, 10},
+         {6, 1.5, 10}, true},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.make());
