@@ -25,6 +25,8 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
@@ -1177,14 +1179,20 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
     // What the round takes from the body, kept between the run's planes.
     BRepAlgoAPI_Cut strip(shape, fillet.Shape());
     if (!strip.IsDone() || strip.HasErrors()) return KIT_BLEND_FAILED;
-    kept = strip.Shape();
+    const TopoDS_Shape taken = strip.Shape();
+    kept = taken;
     Bnd_Box box;
     BRepBndLib::Add(shape, box);
     double size = 4 * std::sqrt(box.SquareExtent()) + 1;
+    // The section plane at s, its normal the chain's way there.
+    auto plane_at = [&](double s, gp_Pnt& p, gp_Vec& w) {
+        p = chain_point(run.chain, at, s, w);
+        return w.Magnitude() >= 1e-12;
+    };
     auto keep_side = [&](double s, bool ahead) -> bool {
         gp_Vec w;
-        gp_Pnt p = chain_point(run.chain, at, s, w);
-        if (w.Magnitude() < 1e-12) return false;
+        gp_Pnt p;
+        if (!plane_at(s, p, w)) return false;
         BRepAlgoAPI_Common common(kept, side_of(p, gp_Dir(ahead ? w : -w), size));
         if (!common.IsDone() || common.HasErrors()) return false;
         kept = common.Shape();
@@ -1192,41 +1200,77 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
     };
     std::size_t last = run.first + count;  // the vertex after the run, modulo n when closed
     bool from_vertex = run.closed || run.first > 0, to_vertex = run.closed || last < n;
-    if (from_vertex && !keep_side(from, true)) return KIT_BLEND_FAILED;
     double to = from + length;
     if (to > total + 1e-9) to -= total;
-    if (to_vertex && !keep_side(to, false)) return KIT_BLEND_FAILED;
-    // Where the planes also cross the chain's round away from the run (a straight run on a
-    // closed chain), only the pieces along the run are kept.
-    gp_Vec way;
-    auto beside = [&](const TopoDS_Shape& piece, std::size_t j, double& d) {
-        gp_Pnt mid = chain_point(run.chain, at, 0.5 * (at[j] + at[j + 1]), way);
-        BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(mid).Vertex(), piece);
+    // Whether the piece touches the chain's edge j at a fraction t of its length.
+    auto beside = [&](const TopoDS_Shape& piece, std::size_t j, double t, bool& on) {
+        gp_Vec way;
+        gp_Pnt p = chain_point(run.chain, at, at[j] + t * (at[j + 1] - at[j]), way);
+        BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(p).Vertex(), piece);
         if (!dist.IsDone()) return false;
-        d = dist.Value();
+        on = dist.Value() < 1e-6;
         return true;
+    };
+    auto on_run = [&](std::size_t j) { return (j + n - run.first) % n < count; };
+    // What is kept runs along every edge of the run and beside none of the rest of the chain,
+    // at the given fractions of each edge.
+    auto check = [&](std::initializer_list<double> fractions) -> int {
+        for (std::size_t j = 0; j < n; ++j)
+            for (double t : fractions) {
+                bool on;
+                if (!beside(kept, j, t, on)) return KIT_BLEND_FAILED;
+                if (on_run(j) != on) return on_run(j) ? KIT_BLEND_FAILED : KIT_BLEND_PARTIAL_CHAIN;
+            }
+        return 0;
     };
     TopoDS_Compound pieces;
     BRep_Builder builder;
-    builder.MakeCompound(pieces);
-    for (TopExp_Explorer x(kept, TopAbs_SOLID); x.More(); x.Next()) {
-        bool on = false;
-        for (std::size_t k = 0; k < count && !on; ++k) {
-            double d;
-            if (!beside(x.Current(), (run.first + k) % n, d)) return KIT_BLEND_FAILED;
-            on = d < 1e-6;
+    int err = 0;
+    if ((from_vertex && !keep_side(from, true)) || (to_vertex && !keep_side(to, false))) {
+        err = KIT_BLEND_FAILED;
+    } else {
+        // Where the planes also cross the chain's round away from the run (a straight run on a
+        // closed chain), only the pieces along the run are kept.
+        builder.MakeCompound(pieces);
+        for (TopExp_Explorer x(kept, TopAbs_SOLID); x.More(); x.Next()) {
+            bool on = false;
+            for (std::size_t k = 0; k < count && !on; ++k)
+                if (!beside(x.Current(), (run.first + k) % n, 0.5, on)) return KIT_BLEND_FAILED;
+            if (on) builder.Add(pieces, x.Current());
         }
-        if (on) builder.Add(pieces, x.Current());
+        kept = pieces;
+        err = check({0.5});
+    }
+    if (err == 0 || !from_vertex || !to_vertex) return err;
+    // A run turning further than its planes part (most of a closed chain): what the round takes
+    // split by the two planes, every piece kept but those beside the edges the run leaves.
+    BRepAlgoAPI_Splitter split;
+    TopTools_ListOfShape args, tools;
+    args.Append(taken);
+    for (double s : {from, to}) {
+        gp_Pnt p;
+        gp_Vec w;
+        if (!plane_at(s, p, w)) return KIT_BLEND_FAILED;
+        tools.Append(BRepBuilderAPI_MakeFace(gp_Pln(p, gp_Dir(w)), -size, size, -size, size).Face());
+    }
+    split.SetArguments(args);
+    split.SetTools(tools);
+    split.Build();
+    if (!split.IsDone() || split.HasErrors()) return KIT_BLEND_FAILED;
+    builder.MakeCompound(pieces);
+    for (TopExp_Explorer x(split.Shape(), TopAbs_SOLID); x.More(); x.Next()) {
+        bool off = false;
+        for (std::size_t j = 0; j < n && !off; ++j)
+            for (double t : {0.25, 0.5, 0.75})
+                if (!on_run(j)) {
+                    bool on;
+                    if (!beside(x.Current(), j, t, on)) return KIT_BLEND_FAILED;
+                    off = off || on;
+                }
+        if (!off) builder.Add(pieces, x.Current());
     }
     kept = pieces;
-    // What is kept runs along every edge of the run and beside none of the rest of the chain.
-    for (std::size_t j = 0; j < n; ++j) {
-        bool on_run = (j + n - run.first) % n < count;
-        double d;
-        if (!beside(kept, j, d)) return KIT_BLEND_FAILED;
-        if (on_run != (d < 1e-6)) return on_run ? KIT_BLEND_FAILED : KIT_BLEND_PARTIAL_CHAIN;
-    }
-    return 0;
+    return check({0.25, 0.5, 0.75}) ? err : 0;
 }
 
 // The runs' blends cut from the body at once.

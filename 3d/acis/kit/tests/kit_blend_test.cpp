@@ -3962,6 +3962,140 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
     api_delent(boxes[1]);
 }
 
+namespace {
+// The face's outward normal at its point nearest p.
+gp_Vec normal_at(const TopoDS_Face& face, const gp_Pnt& p) {
+    Handle(Geom_Surface) s = BRep_Tool::Surface(face);
+    GeomAPI_ProjectPointOnSurf proj(p, s);
+    double u, v;
+    proj.LowerDistanceParameters(u, v);
+    gp_Pnt q;
+    gp_Vec du, dv;
+    s->D1(u, v, q, du, dv);
+    gp_Vec n = du.Crossed(dv);
+    return face.Orientation() == TopAbs_REVERSED ? -n : n;
+}
+}  // namespace
+
+TEST_F(Blends, AClosedChainRoundedOnAllButOneEdgeStopsAtThatEdge) {
+    // The rounded box's closed top chain rounded on seven of its eight edges: the round runs
+    // from the end of the edge left to its start, stopping in the section planes there, closed
+    // by a cap in each; the edge left stays sharp.
+    const double quarter = 1 - M_PI / 4, k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI), q = box_quarter;
+    struct Case {
+        const char* name;
+        double from, to;  // the edge left, by the chain's arc length
+        double r0, r1;    // the radius from the run's start (the end of the edge left) to its end
+    } cases[] = {
+        {"a line left, a constant round", 0, 6, 1, 1},
+        {"an arc left, a constant round", 6, q, 1, 1},
+        {"a line left, a radius rising along the run", q, q + 6, 0.8, 1.4},
+        {"an arc left, a radius falling along the run", 3 * q + 6, 4 * q, 1.5, 0.9},
+    };
+    for (const Case& c : cases) {
+        BODY* b = rounded_box();
+        const double base = exact_volume(b), length = box_chain_length - (c.to - c.from);
+        ENTITY_LIST seq, run, edges = gather(b).edges;
+        gp_Vec in;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
+        ASSERT_EQ(seq.count(), 8);
+        EDGE* left = edge_through(seq, box_chain_at(0.5 * (c.from + c.to), in));
+        EDGE* first = edge_through(seq, box_chain_at(c.to + (std::fmod(c.to, q) < 1e-9 ? 3 : M_PI / 2), in));
+        ASSERT_TRUE(left && first) << c.name;
+        for (int i = 0; i < seq.count(); ++i)
+            if (seq[i] != left) run.add(seq[i]);
+        if (c.r0 == c.r1) ASSERT_TRUE(done(api_set_const_rounds(run, c.r0))) << c.name;
+        else ASSERT_TRUE(done(api_set_var_blends(run, c.r0, c.r1, 0, 0, nullptr, first, nullptr))) << c.name;
+        ASSERT_TRUE(done(api_fix_blends(run))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        // d: the arc length along the run from its start.
+        auto law = [&](double d) { return c.r0 + (c.r1 - c.r0) * std::clamp(d / length, 0.0, 1.0); };
+        auto on_arc = [&](double s) { return std::fmod(std::fmod(s, box_chain_length) + box_chain_length, q) > 6; };
+        // The set-back on the top at 12 stations along the run.
+        double worst = 0;
+        for (int k = 0; k < 12; ++k) {
+            double d = (k + 0.5) / 12 * length;
+            gp_Pnt p = box_chain_at(c.to + d, in);
+            double r = to_face_boundary(b, p, in, 10);
+            EXPECT_NEAR(r, law(d), 0.01) << c.name << ", station " << k;
+            worst = std::max(worst, std::abs(r - law(d)));
+        }
+        // None along the edge left.
+        for (double t : {0.25, 0.5, 0.75}) {
+            gp_Pnt p = box_chain_at(c.from + t * (c.to - c.from), in);
+            EXPECT_LT(to_face_boundary(b, p, in, 10), 0) << c.name << " at " << t;
+        }
+        // The volume: along a line the quarter's section, around an arc (Pappus) the section at
+        // its centroid's distance from the arc's axis.
+        double removed = 0;
+        const int steps = 4000;
+        for (int k = 0; k < steps; ++k) {
+            double d = (k + 0.5) / steps * length, r = law(d);
+            removed += quarter * r * r * (on_arc(c.to + d) ? (2 - r * k_centroid) / 2 : 1) * length / steps;
+        }
+        EXPECT_NEAR(base - exact_volume(b), removed, 0.005 * removed) << c.name;
+        // A cap in each section plane, of the section's area there.
+        for (double s : {c.from, c.to}) {
+            gp_Pnt p = box_chain_at(s, in);
+            gp_Dir way(in.Y(), -in.X(), 0);
+            double area = 0, r = law(s == c.to ? 0 : length);
+            int caps = 0;
+            for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
+                BRepAdaptor_Surface sf(TopoDS::Face(f.Current()));
+                if (sf.GetType() != GeomAbs_Plane || !sf.Plane().Axis().Direction().IsParallel(way, 1e-9) ||
+                    sf.Plane().Distance(p) > 1e-9)
+                    continue;
+                BRepExtrema_DistShapeShape touch(BRepBuilderAPI_MakeVertex(p).Vertex(), f.Current());
+                if (!touch.IsDone() || touch.Value() > 1e-6) continue;
+                area += exact_area(f.Current());
+                ++caps;
+            }
+            EXPECT_EQ(caps, 1) << c.name << ", cap at " << s;
+            EXPECT_NEAR(area, quarter * r * r, 0.01 * quarter * r * r) << c.name << ", cap at " << s;
+        }
+        // Tangency across every edge near the top but the caps' and the edge left's.
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
+        const TopoDS_Edge& gap = TopoDS::Edge(kit::shape_of(left));
+        double crease = 0;
+        int joins = 0;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            const TopoDS_Edge& e = TopoDS::Edge(ef.FindKey(i));
+            BRepAdaptor_Curve ec(e);
+            gp_Pnt mid = ec.Value(0.5 * (ec.FirstParameter() + ec.LastParameter()));
+            if (mid.Z() < 8 || BRepExtrema_DistShapeShape(BRepBuilderAPI_MakeVertex(mid).Vertex(), gap).Value() < 1e-6)
+                continue;
+            bool capped = false;  // a side of a cap: a vertical plane inside the box
+            for (const TopoDS_Shape& f : ef(i)) {
+                BRepAdaptor_Surface sf(TopoDS::Face(f));
+                if (sf.GetType() != GeomAbs_Plane) continue;
+                const gp_Pln pl = sf.Plane();
+                gp_Dir d = pl.Axis().Direction();
+                if (std::abs(d.Z()) > 1e-9) continue;
+                double w = d.IsParallel(gp::DX(), 1e-9) ? pl.Location().X() : pl.Location().Y();
+                capped = capped || (std::abs(w) > 1e-9 && std::abs(w - 10) > 1e-9);
+            }
+            if (capped) continue;
+            for (double t : {0.25, 0.5, 0.75}) {
+                double u = ec.FirstParameter() + t * (ec.LastParameter() - ec.FirstParameter());
+                gp_Vec n[2];
+                int j = 0;
+                for (const TopoDS_Shape& f : ef(i)) n[j++] = normal_at(TopoDS::Face(f), ec.Value(u));
+                crease = std::max(crease, n[0].Angle(n[1]));
+            }
+            ++joins;
+        }
+        EXPECT_GT(joins, 8) << c.name;
+        EXPECT_LT(crease, 2e-3) << c.name;
+        std::printf("%s: removed %.6f for %.6f, worst set-back %.2e, crease %.2e\n", c.name, base - exact_volume(b),
+                    removed, worst, crease);
+        api_delent(b);
+    }
+}
+
+
 TEST_F(Blends, WrongCallsAreRefused) {
     BODY* b = box(10, 10, 10);
     EDGE* e = edge_between(b, {0, 0, 0}, {10, 0, 0});
