@@ -983,6 +983,61 @@ bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& ed
     return true;
 }
 
+// Whether a chamfer of the edges shares its chain with other blends or with edges it leaves.
+bool chamfer_apart(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& chamfers,
+                   const std::set<const void*>& taken) {
+    for (EDGE* e : chamfers)
+        for (const Step& s : chain_of(shape, edge_shape(e))) {
+            const BLEND_MARK* m = mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
+            if (!taken.count(s.edge.TShape().get()) || !m || !same_blend(*m, *mark_of(e))) return true;
+        }
+    return false;
+}
+
+// The runs of the edges on their chains, parted where a chamfer meets another blend: on each
+// run one chamfer, or blends the kernel rounds. False where runs_of refuses, or a chain takes
+// one kind of blend on every edge (made whole, not as a run).
+bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out) {
+    bool whole;
+    if (!runs_of(body, shape, edges, out, whole)) return false;
+    out.clear();
+    std::set<const void*> in, seen;
+    for (EDGE* e : edges) in.insert(edge_shape(e).TShape().get());
+    for (EDGE* e : edges) {
+        if (seen.count(edge_shape(e).TShape().get())) continue;
+        std::vector<Step> chain = chain_of(shape, edge_shape(e));
+        const std::size_t n = chain.size();
+        std::vector<const BLEND_MARK*> marks(n);
+        for (std::size_t j = 0; j < n; ++j) {
+            seen.insert(chain[j].edge.TShape().get());
+            if (in.count(chain[j].edge.TShape().get())) marks[j] = mark_of(kit::entity_of(body, kit::Kind::edge, chain[j].edge));
+        }
+        // Whether a run parts between the chain's edges i and j.
+        auto parted = [&](std::size_t i, std::size_t j) {
+            if (!marks[i] || !marks[j]) return true;
+            bool ci = marks[i]->kind == Blend::chamfer, cj = marks[j]->kind == Blend::chamfer;
+            return ci != cj || (ci && !same_blend(*marks[i], *marks[j]));
+        };
+        const Step& a = chain.front();
+        const Step& b = chain.back();
+        bool closed = n > 1 && (a.forward ? TopExp::FirstVertex(a.edge) : TopExp::LastVertex(a.edge))
+                                   .IsSame(b.forward ? TopExp::LastVertex(b.edge) : TopExp::FirstVertex(b.edge));
+        std::size_t starts = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!marks[j] || !(j > 0 ? parted(j - 1, j) : !closed || parted(n - 1, 0))) continue;
+            Run r{chain, closed, j, 0};
+            while (r.count < n && (closed || j + r.count < n) && marks[(j + r.count) % n] &&
+                   (r.count == 0 || !parted((j + r.count - 1) % n, (j + r.count) % n)))
+                ++r.count;
+            if (r.count == n) return false;
+            out.push_back(std::move(r));
+            ++starts;
+        }
+        if (starts == 0) return false;
+    }
+    return true;
+}
+
 // Where the chain is at arc length s from its start (at: its length at each vertex): the edge's
 // place in the chain and its parameter there.
 std::size_t chain_station(const std::vector<Step>& chain, const std::vector<double>& at, double s, double& u) {
@@ -1012,6 +1067,45 @@ TopoDS_Shape side_of(const gp_Pnt& p, const gp_Dir& n, double size) {
     return BRepPrimAPI_MakeBox(gp_Ax2(corner, n, axes.XDirection()), 2 * size, 2 * size, size).Shape();
 }
 
+// The kernel's round of the run's whole chain, with the radius radius(s) at the chain's arc
+// length s (at: the chain's length at each vertex).
+int chain_round(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const Run& run,
+                const std::vector<double>& at, const std::function<double(double)>& radius, TopoDS_Shape& blended) {
+    const std::size_t n = run.chain.size();
+    BRepFilletAPI_MakeFillet fillet(shape);
+    fillet.Add(run.chain[run.first].edge);
+    if (fillet.NbContours() != 1 || fillet.NbEdges(1) != static_cast<int>(n)) return KIT_BLEND_PARTIAL_CHAIN;
+    // The contour's arc length against the chain's: each of its edges found in the chain, run
+    // its way or the other.
+    Contour contour = contour_of(fillet, 1);
+    std::vector<std::size_t> place(n);
+    std::vector<bool> along(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        std::size_t i = 0;
+        while (i < n && !run.chain[i].edge.IsSame(contour.edges[j])) ++i;
+        if (i == n) return KIT_BLEND_PARTIAL_CHAIN;
+        place[j] = i;
+        along[j] = contour.forward[j] == run.chain[i].forward;
+    }
+    auto asked = [&](double t) {
+        double sc = t * contour.total;
+        std::size_t j = 0;
+        double before = 0;
+        while (j + 1 < n && sc > before + contour.length[j]) before += contour.length[j++];
+        double l = std::clamp(sc - before, 0.0, contour.length[j]);
+        std::size_t i = place[j];
+        return radius(along[j] ? at[i] + l : at[i + 1] - l);
+    };
+    for (int k = 0; k <= 48; ++k)
+        if (!(asked(k / 48.0) > 0)) return KIT_BLEND_BAD_EDGE;
+    Law law = corrected_law(shape, edge_faces, fillet, 1, asked);
+    set_contour_law(fillet, 1, [&](double t) { return law_value(law, t); });
+    fillet.Build();
+    if (!fillet.IsDone()) return KIT_BLEND_FAILED;
+    blended = fillet.Shape();
+    return 0;
+}
+
 // The blends of a run of a tangent chain, the rest of the chain left: the kernel rounds the
 // whole chain with the run's radius (held beyond the run at its end values, reached with the
 // slope there), and only the part of that round between the section planes at the run's ends
@@ -1019,7 +1113,8 @@ TopoDS_Shape side_of(const gp_Pnt& p, const gp_Dir& n, double size) {
 // each edge takes its own blend: a constant round, a fixed width (the radius of its chord
 // between the faces), or a law over the consecutive edges that carry it, from its start point;
 // the radius changes smoothly across each vertex where two blends meet, over a fifth of the
-// shorter edge on either side. 0 and what the round takes from the body, or the kit's error:
+// shorter edge on either side. A run of one chamfer is the kernel's chamfer of the chain kept
+// the same way. 0 and what the blend takes from the body, or the kit's error:
 // KIT_BLEND_PARTIAL_CHAIN where the run's planes do not part it from the rest of the chain.
 int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
               const Run& run, TopoDS_Shape& kept) {
@@ -1146,38 +1241,24 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         double slope = (d == 0 ? inside(h) - r : r - inside(length - h)) / h;
         return r + slope * ease * std::tanh(beyond / ease);
     };
-    BRepFilletAPI_MakeFillet fillet(shape);
-    fillet.Add(run.chain[run.first].edge);
-    if (fillet.NbContours() != 1 || fillet.NbEdges(1) != static_cast<int>(n)) return KIT_BLEND_PARTIAL_CHAIN;
-    // The contour's arc length against the chain's: each of its edges found in the chain, run
-    // its way or the other.
-    Contour contour = contour_of(fillet, 1);
-    std::vector<std::size_t> place(n);
-    std::vector<bool> along(n);
-    for (std::size_t j = 0; j < n; ++j) {
-        std::size_t i = 0;
-        while (i < n && !run.chain[i].edge.IsSame(contour.edges[j])) ++i;
-        if (i == n) return KIT_BLEND_PARTIAL_CHAIN;
-        place[j] = i;
-        along[j] = contour.forward[j] == run.chain[i].forward;
+    TopoDS_Shape blended;
+    if (marks[0]->kind == Blend::chamfer) {
+        // A run of one chamfer: the kernel's chamfer of the whole chain, the first distance on
+        // the first face of the run's first edge.
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(shape, TopAbs_FACE, faces);
+        const TopoDS_Edge& e = run.chain[run.first].edge;
+        BRepFilletAPI_MakeChamfer chamfer(shape);
+        chamfer.Add(marks[0]->a, marks[0]->b, e, TopoDS::Face(first_face(e, edge_faces, faces)));
+        if (chamfer.NbContours() != 1 || chamfer.NbEdges(1) != static_cast<int>(n)) return KIT_BLEND_PARTIAL_CHAIN;
+        chamfer.Build();
+        if (!chamfer.IsDone()) return KIT_BLEND_FAILED;
+        blended = chamfer.Shape();
+    } else if (int err = chain_round(shape, edge_faces, run, at, radius, blended)) {
+        return err;
     }
-    auto asked = [&](double t) {
-        double sc = t * contour.total;
-        std::size_t j = 0;
-        double before = 0;
-        while (j + 1 < n && sc > before + contour.length[j]) before += contour.length[j++];
-        double l = std::clamp(sc - before, 0.0, contour.length[j]);
-        std::size_t i = place[j];
-        return radius(along[j] ? at[i] + l : at[i + 1] - l);
-    };
-    for (int k = 0; k <= 48; ++k)
-        if (!(asked(k / 48.0) > 0)) return KIT_BLEND_BAD_EDGE;
-    Law law = corrected_law(shape, edge_faces, fillet, 1, asked);
-    set_contour_law(fillet, 1, [&](double t) { return law_value(law, t); });
-    fillet.Build();
-    if (!fillet.IsDone()) return KIT_BLEND_FAILED;
-    // What the round takes from the body, kept between the run's planes.
-    BRepAlgoAPI_Cut strip(shape, fillet.Shape());
+    // What the blend takes from the body, kept between the run's planes.
+    BRepAlgoAPI_Cut strip(shape, blended);
     if (!strip.IsDone() || strip.HasErrors()) return KIT_BLEND_FAILED;
     const TopoDS_Shape taken = strip.Shape();
     kept = taken;
@@ -1557,8 +1638,9 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             bool conic = k == Blend::conic || k == Blend::turned;
             (k == Blend::chamfer ? chamfers : conic ? conics : rounds).push_back(e);
         }
-        std::set<const void*> round_set;
+        std::set<const void*> round_set, all_set;
         for (EDGE* e : rounds) round_set.insert(edge_shape(e).TShape().get());
+        for (EDGE* e : edges) all_set.insert(edge_shape(e).TShape().get());
         TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
         TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
         TopTools_IndexedMapOfShape faces;
@@ -1585,6 +1667,14 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 return kit::fail(KIT_BLEND_APART, name);
             if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
             rounds.clear();
+        } else if (!sheet && conics.empty() && chamfer_apart(body, shape, chamfers, all_set)) {
+            // A chamfer on part of a chain, or sharing it with kernel rounds: each run of one
+            // chamfer or of rounds made on its own, cut between its section planes; where two
+            // runs' sections meet at a smooth vertex, a step closed by a cap in the section plane.
+            if (!kind_runs(body, shape, edges, runs)) return kit::fail(KIT_BLEND_APART, name);
+            if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
+            rounds.clear();
+            chamfers.clear();
         } else if (!sheet && chamfers.empty() && conics.empty() && runs_of(body, shape, edges, runs, whole) && !whole) {
             // One edge alone of each run, each with a constant round, a fixed width or a linear
             // radius, is made of conic sections; a law or a fixed width on anything but one

@@ -5,7 +5,8 @@
 // width among them, a law or a fixed width on a run of a chain, runs of one chain apart, a law
 // between rounds on a run, a conic round fixed with rounds and chamfers, apart from them or
 // meeting them at its ends, conic rounds of curved edges open or closed, kernel rounds on a chain
-// that also holds a conic round, a curved conic round meeting a round) are timed against its
+// that also holds a conic round, a curved conic round meeting a round, a closed chain but one
+// edge, a chamfer and rounds on one chain) are timed against its
 // nearest round: the same edge's circular or variable round, the whole chain at one radius or
 // law, the same edges' rounds.
 #include "kit_plate.h"
@@ -118,6 +119,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 18 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  (BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle || std::abs(a.Y()) + std::abs(b.Y()) < 1e-9))
             out.push_back(i);  // the half cylinder's top half circle and the wall's top edge
+        else if (which == 40 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
+                 !(BRepAdaptor_Curve(e).GetType() == GeomAbs_Line && std::max(a.Y(), b.Y()) < 1e-9))
+            out.push_back(i);  // the rounded box's top chain but its line y = 0
     }
     return out;
 }
@@ -211,7 +215,8 @@ TopoDS_Shape drum() {
 
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
-    runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, chain_conic, curved_conic_beside, turning
+    runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, chain_conic, curved_conic_beside, turning,
+    chain_chamfer
 };
 
 struct Case {
@@ -306,6 +311,14 @@ const Case cases[] = {
     // Set-backs 2 and 1 at the origin, the section turned 0.2 at the edge's start to 0.5 at its
     // end (the sections' areas summed along it in the tests); the kernel's round 2.
     {box, 3, 2, 1, 1, Kind::turning, 4.2201726755},
+    // The rounded box's closed top chain but its line y = 0, a round 1 stopping in the planes
+    // x = 2 and x = 8 (its section carried round the arcs' axes at its centroid); the kernel's
+    // round 1 of the whole chain.
+    {rounded_box, 40, 1, 1, 7, Kind::law, quarter * (18 + 2 * M_PI * (2 - (10 - 3 * M_PI) / (12 - 3 * M_PI))), true},
+    // The rounded corner's top chain: a chamfer 1 of the line y = 0, a round 1 of the arc and the
+    // line x = 10, stepping in the plane x = 7; the kernel's round 1 of the whole chain.
+    {rounded_corner, 5, 1, 1, 3, Kind::chain_chamfer,
+     0.5 * 7 + quarter * (7 + M_PI / 2 * (3 - (10 - 3 * M_PI) / (12 - 3 * M_PI))), true},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -494,6 +507,16 @@ outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
             if (!o.ok()) return o;
         }
         return outcome(0);
+    case Kind::chain_chamfer:
+        for (int i = 0; i < list.count(); ++i) {
+            ENTITY_LIST one;
+            one.add(list[i]);
+            const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
+            bool front = std::abs(BRep_Tool::Pnt(TopExp::FirstVertex(e)).Y()) + std::abs(BRep_Tool::Pnt(TopExp::LastVertex(e)).Y()) < 1e-9;
+            outcome o = front ? api_set_const_chamfers(one, c.r0, c.r0) : api_set_const_rounds(one, c.r1);
+            if (!o.ok()) return o;
+        }
+        return outcome(0);
     case Kind::alone:
     case Kind::alone_law:
     case Kind::law:
@@ -572,7 +595,7 @@ void BM_BlendsOcct(benchmark::State& state) {
                         c.kind == Kind::stepped ||
                         c.kind == Kind::two_constant || c.kind == Kind::mixed_width || c.kind == Kind::runs_apart ||
                         c.kind == Kind::between_rounds || c.kind == Kind::conic_beside || c.kind == Kind::alone_beside ||
-                        c.kind == Kind::chain_conic || c.kind == Kind::curved_conic_beside;
+                        c.kind == Kind::chain_conic || c.kind == Kind::curved_conic_beside || c.kind == Kind::chain_chamfer;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
         bool chord = c.kind == Kind::fixed_width || c.kind == Kind::mixed_width;
         double radius = chord ? c.r0 / std::sqrt(2.0) : c.r0;
@@ -679,3 +702,7 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-curved-conic-beside-round/layer")->A
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-curved-conic-beside-round/occt")->Arg(30)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turning-ellipse/layer")->Arg(31)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turning-ellipse/occt")->Arg(31)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-closed-chain-but-one/layer")->Arg(32)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-closed-chain-but-one/occt")->Arg(32)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-chamfer-step/layer")->Arg(33)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-chamfer-step/occt")->Arg(33)->Unit(benchmark::kMillisecond)->Repetitions(5);
