@@ -1716,6 +1716,28 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         // both results keep (beside); a round whose chain runs along a conic round's edge is
         // refused.
         bool beside = shared;
+        // Conic rounds sharing a chain are made in groups of their own, each on the body apart
+        // from the others, and the body keeps what all keep: where two meet at a smooth vertex,
+        // a step closed by a cap in the section plane.
+        std::vector<std::size_t> group(conics.size(), 0);
+        std::size_t groups = conics.empty() ? 0 : 1;
+        std::set<const void*> conic_edges;
+        for (EDGE* e : conics) conic_edges.insert(edge_shape(e).TShape().get());
+        {
+            std::vector<std::set<const void*>> chains;
+            for (EDGE* e : conics) {
+                chains.emplace_back();
+                for (const Step& s : chain_of(shape, edge_shape(e))) chains.back().insert(s.edge.TShape().get());
+            }
+            for (std::size_t i = 0; i < conics.size(); ++i) {
+                std::set<std::size_t> taken;
+                for (std::size_t j = 0; j < i; ++j)
+                    if (chains[i].count(edge_shape(conics[j]).TShape().get())) taken.insert(group[j]);
+                while (taken.count(group[i])) ++group[i];
+                groups = std::max(groups, group[i] + 1);
+            }
+        }
+        if (groups > 1) beside = true;
         if (!conics.empty() && (!rounds.empty() || !chamfers.empty())) {
             TopTools_IndexedMapOfShape ends, own;
             bool sections = true;
@@ -1840,7 +1862,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                     if (s.edge.IsSame(r.edge)) continue;
                     // A sequence of several conic edges; kernel rounds beside it are made apart.
                     bool conic = m.kind == Blend::conic || m.kind == Blend::turned;
-                    if (conic && !round_set.count(s.edge.TShape().get()) &&
+                    if (conic && !round_set.count(s.edge.TShape().get()) && !conic_edges.count(s.edge.TShape().get()) &&
                         mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
                         return kit::fail(KIT_BLEND_ELLIPSE, name);
                     for (int k = 0; k < 2; ++k)
@@ -1882,25 +1904,30 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 r.first = TopoDS::Face(iface);
                 made.push_back(r);
             }
-            TopoDS_Shape rounded;
-            Handle(BRepTools_History) step = new BRepTools_History();
-            if (int err = kit::conic_rounds(base, made, rounded, step))
-                return kit::fail(err == KIT_BLEND_ELLIPSE && !alone.empty() ? KIT_BLEND_PARTIAL_CHAIN : err, name);
-            if (beside) {
-                TopTools_ListOfShape both, none;
-                both.Append(result);
-                BRepAlgoAPI_Common common;
-                common.SetArguments(both);
-                none.Append(rounded);
-                common.SetTools(none);
-                common.Build();
-                if (!common.IsDone() || common.HasErrors()) return kit::fail(KIT_BLEND_FAILED, name);
-                history = joined_history(shape, result, history, rounded, step, common);
-                result = common.Shape();
-            } else {
-                if (result.IsSame(shape)) history = step;
-                else history->Merge(step);
-                result = rounded;
+            for (std::size_t g = 0; g < groups; ++g) {
+                std::vector<kit::ConicRound> some;
+                for (std::size_t i = 0; i < made.size(); ++i)
+                    if (group[i] == g) some.push_back(made[i]);
+                TopoDS_Shape rounded;
+                Handle(BRepTools_History) step = new BRepTools_History();
+                if (int err = kit::conic_rounds(base, some, rounded, step))
+                    return kit::fail(err == KIT_BLEND_ELLIPSE && !alone.empty() ? KIT_BLEND_PARTIAL_CHAIN : err, name);
+                if (beside) {
+                    TopTools_ListOfShape both, none;
+                    both.Append(result);
+                    BRepAlgoAPI_Common common;
+                    common.SetArguments(both);
+                    none.Append(rounded);
+                    common.SetTools(none);
+                    common.Build();
+                    if (!common.IsDone() || common.HasErrors()) return kit::fail(KIT_BLEND_FAILED, name);
+                    history = joined_history(shape, result, history, rounded, step, common);
+                    result = common.Shape();
+                } else {
+                    if (result.IsSame(shape)) history = step;
+                    else history->Merge(step);
+                    result = rounded;
+                }
             }
         }
         if (!BRepCheck_Analyzer(result).IsValid()) return kit::fail(KIT_BLEND_FAILED, name);

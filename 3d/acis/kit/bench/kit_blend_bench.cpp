@@ -6,9 +6,9 @@
 // between rounds on a run, a conic round fixed with rounds and chamfers, apart from them or
 // meeting them at its ends, conic rounds of curved edges open or closed, kernel rounds on a chain
 // that also holds a conic round, a curved conic round meeting a round, a closed chain but one
-// edge, a chamfer and rounds on one chain) are timed against its
-// nearest round: the same edge's circular or variable round, the whole chain at one radius or
-// law, the same edges' rounds.
+// edge, a chamfer and rounds on one chain, conic rounds of two lines of one chain) are timed
+// against its nearest round: the same edge's circular or variable round, the whole chain at
+// one radius or law, the same edges' rounds.
 #include "kit_plate.h"
 #include "../tests/kit_marks.h"
 
@@ -216,7 +216,7 @@ TopoDS_Shape drum() {
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
     runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, chain_conic, curved_conic_beside, turning,
-    chain_chamfer
+    chain_chamfer, chain_conics
 };
 
 struct Case {
@@ -319,6 +319,11 @@ const Case cases[] = {
     // line x = 10, stepping in the plane x = 7; the kernel's round 1 of the whole chain.
     {rounded_corner, 5, 1, 1, 3, Kind::chain_chamfer,
      0.5 * 7 + quarter * (7 + M_PI / 2 * (3 - (10 - 3 * M_PI) / (12 - 3 * M_PI))), true},
+    // The rounded corner's top chain: set-backs 1 and 0.5 on both lines, each made on its own, a
+    // round 1 of the arc between, stepping in the planes x = 7 and y = 3; the kernel's round 1
+    // of the whole chain.
+    {rounded_corner, 5, 1, 0.5, 3, Kind::chain_conics,
+     quarter * (2 * 0.5 * 7 + M_PI / 2 * (3 - (10 - 3 * M_PI) / (12 - 3 * M_PI))), true},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -517,6 +522,21 @@ outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
             if (!o.ok()) return o;
         }
         return outcome(0);
+    case Kind::chain_conics:
+        for (int i = 0; i < list.count(); ++i) {
+            ENTITY_LIST one;
+            one.add(list[i]);
+            if (BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(list[i]))).GetType() != GeomAbs_Line) {
+                outcome o = api_set_const_rounds(one, c.r0);
+                if (!o.ok()) return o;
+                continue;
+            }
+            var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, 0, 0, 1);
+            outcome o = api_set_abh_blends(one, r, nullptr, nullptr, nullptr, nullptr, nullptr);
+            delete r;
+            if (!o.ok()) return o;
+        }
+        return outcome(0);
     case Kind::alone:
     case Kind::alone_law:
     case Kind::law:
@@ -595,7 +615,8 @@ void BM_BlendsOcct(benchmark::State& state) {
                         c.kind == Kind::stepped ||
                         c.kind == Kind::two_constant || c.kind == Kind::mixed_width || c.kind == Kind::runs_apart ||
                         c.kind == Kind::between_rounds || c.kind == Kind::conic_beside || c.kind == Kind::alone_beside ||
-                        c.kind == Kind::chain_conic || c.kind == Kind::curved_conic_beside || c.kind == Kind::chain_chamfer;
+                        c.kind == Kind::chain_conic || c.kind == Kind::curved_conic_beside || c.kind == Kind::chain_chamfer ||
+                        c.kind == Kind::chain_conics;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
         bool chord = c.kind == Kind::fixed_width || c.kind == Kind::mixed_width;
         double radius = chord ? c.r0 / std::sqrt(2.0) : c.r0;
@@ -706,3 +727,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-closed-chain-but-one/layer")->Arg(32
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-closed-chain-but-one/occt")->Arg(32)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-chamfer-step/layer")->Arg(33)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-chamfer-step/occt")->Arg(33)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-conics/layer")->Arg(34)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-conics/occt")->Arg(34)->Unit(benchmark::kMillisecond)->Repetitions(5);

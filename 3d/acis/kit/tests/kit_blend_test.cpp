@@ -2414,13 +2414,25 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
-        {"ellipses on two edges of a chain whose arc takes a round", rounded_corner,
+        {"ellipses on a line and the arc after it, the last line a round", rounded_corner,
          [](BODY* b) {
-             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10}), edge_between(b, {10, 3, 10}, {10, 10, 10})});
-             ENTITY_LIST rest = chain_less(l[0], l);
-             ASSERT_EQ(rest.count(), 1);
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
+             ENTITY_LIST k = list_of({edge_between(b, {10, 3, 10}, {10, 10, 10})});
+             ENTITY_LIST arc = chain_less(l[0], list_of({l[0], k[0]}));
+             ASSERT_EQ(arc.count(), 1);
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
-             ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
+             ASSERT_TRUE(done(set_laws(arc, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
+             ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
+         },
+         KIT_BLEND_ELLIPSE},
+        {"ellipses on a line and the arc after it, the last line left", rounded_corner,
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
+             ENTITY_LIST k = list_of({edge_between(b, {10, 3, 10}, {10, 10, 10})});
+             ENTITY_LIST arc = chain_less(l[0], list_of({l[0], k[0]}));
+             ASSERT_EQ(arc.count(), 1);
+             arc.add(l[0]);
+             ASSERT_TRUE(done(set_laws(arc, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"an ellipse on the arc of a chain whose lines take a round", rounded_corner,
@@ -4265,6 +4277,184 @@ TEST_F(Blends, ChamfersOnPartOfAChainStopInTheSectionPlanes) {
         EXPECT_LT(crease, 1e-6) << c.name;
         std::printf("%s: removed %.9f for %.9f, set-backs %.2e off, caps %.2e off, crease %.2e over %d\n", c.name,
                     base - exact_volume(b), removed, worst, cap_error, crease, contacts);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, ConicRoundsOnOneChainEachStopInTheSectionPlanes) {
+    // Elliptic and two-sided rounds of several lines of one tangent chain, with kernel rounds
+    // on edges between or none: each conic round made on the body apart from the others,
+    // stopping in the section planes at its line's ends, and the body keeps what all keep;
+    // where two sections meet, a step closed by a cap of the area they do not share.
+    const double quarter = 1 - M_PI / 4, k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI);
+    const double q = box_quarter, a = 7 + 1.5 * M_PI, tc = corner_chain_length, tb = box_chain_length;
+    struct Piece {
+        double from, to;  // by the chain's arc length
+        int kind;         // 0 a round of radius d1, 1 an ellipse d1 by d2, 2 a two-sided round d1, d2
+        double d1, d2;
+    };
+    struct Case {
+        const char* name;
+        bool box;  // the rounded box's closed chain, else the rounded corner's open one
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {"ellipses on both lines, a round on the arc", false, {{0, 7, 1, 1, 0.5}, {7, a, 0, 1, 0}, {a, tc, 1, 1, 0.5}}},
+        {"an ellipse and a two-sided round on the lines, the arc left", false, {{0, 7, 1, 1.5, 0.8}, {a, tc, 2, 0.6, 1.2}}},
+        {"ellipses on the four lines, the arcs left", true,
+         {{0, 6, 1, 1, 0.6}, {q, q + 6, 1, 1.2, 0.7}, {2 * q, 2 * q + 6, 1, 0.8, 0.5}, {3 * q, 3 * q + 6, 1, 1, 1.4}}},
+        {"two-sided rounds on two lines, rounds on the arcs beside them", true,
+         {{0, 6, 2, 1, 0.6}, {6, q, 0, 0.8, 0}, {q, q + 6, 2, 0.7, 1.1}, {q + 6, 2 * q, 0, 0.9, 0}}},
+    };
+    for (const Case& c : cases) {
+        BODY* b = c.box ? rounded_box() : rounded_corner();
+        const double base = exact_volume(b), total = c.box ? tb : tc, axis = c.box ? 2 : 3;
+        auto at = [&](double s, gp_Vec& in) { return c.box ? box_chain_at(s, in) : corner_chain_at(s, in); };
+        auto on_arc = [&](double s) { return c.box ? std::fmod(s, q) > 6 : s > 7 && s < a; };
+        ENTITY_LIST seq, edges = gather(b).edges;
+        gp_Vec in;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, at(c.box ? 3 : 3.5, in)), seq)));
+        ASSERT_EQ(seq.count(), c.box ? 8 : 3);
+        std::vector<double> ends = {0, 7, a, tc};
+        if (c.box) {
+            ends.clear();
+            for (int k = 0; k <= 8; ++k) ends.push_back((k / 2) * q + (k % 2) * 6);
+        }
+        for (const Piece& p : c.pieces) {
+            ENTITY_LIST l;
+            for (std::size_t i = 0; i + 1 < ends.size(); ++i)
+                if (ends[i] >= p.from - 1e-9 && ends[i + 1] <= p.to + 1e-9) l.add(edge_through(seq, at(0.5 * (ends[i] + ends[i + 1]), in)));
+            ASSERT_GT(l.count(), 0) << c.name;
+            if (p.kind == 0) ASSERT_TRUE(done(api_set_const_rounds(l, p.d1))) << c.name;
+            else if (p.kind == 1) ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(p.d1, p.d2, p.d1, p.d2, 0, 0, 1)))) << c.name;
+            else ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(p.d1, p.d1), var_rad_two_ends(p.d2, p.d2)))) << c.name;
+        }
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        auto piece_at = [&](double s) -> const Piece* {
+            s = std::fmod(s + total, total);
+            for (const Piece& p : c.pieces)
+                if (s > p.from && s < p.to) return &p;
+            return nullptr;
+        };
+        // Each conic's set-back on the top, measured at its middle: one of its two, the other
+        // down the side.
+        std::map<const Piece*, double> top;
+        for (const Piece& p : c.pieces) {
+            if (p.kind == 0) continue;
+            double t = to_face_boundary(b, at(0.5 * (p.from + p.to), in), in, 10);
+            EXPECT_TRUE(std::abs(t - p.d1) < 1e-6 || std::abs(t - p.d2) < 1e-6) << c.name << ": " << t;
+            top[&p] = t;
+        }
+        auto setback = [&](const Piece& p) { return p.kind == 0 ? p.d1 : top[&p]; };
+        // The volume: each edge's section carried along it, about an arc's axis at its centroid's
+        // distance.
+        double removed = 0;
+        for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+            double mid = 0.5 * (ends[i] + ends[i + 1]);
+            const Piece* p = piece_at(mid);
+            if (!p) continue;
+            double area = quarter * p->d1 * (p->kind == 0 ? p->d1 : p->d2);
+            removed += area * (on_arc(mid) ? (axis - k_centroid * p->d1) / axis : 1) * (ends[i + 1] - ends[i]);
+        }
+        EXPECT_NEAR(base - exact_volume(b), removed, 1e-6 * removed) << c.name;
+        // The set-back on the top at 12 stations over the pieces; none beside the edges left.
+        double length = 0, worst = 0;
+        for (const Piece& p : c.pieces) length += p.to - p.from;
+        for (int k = 0; k < 12; ++k) {
+            double left = (k + 0.5) / 12 * length, s = 0;
+            for (const Piece& p : c.pieces) {
+                if (left <= p.to - p.from) {
+                    s = p.from + left;
+                    break;
+                }
+                left -= p.to - p.from;
+            }
+            for (double e : ends)
+                if (std::abs(s - e) < 0.05) s += 0.1;
+            const Piece* p = piece_at(s);
+            ASSERT_TRUE(p) << c.name;
+            double r = to_face_boundary(b, at(s, in), in, 10);
+            EXPECT_NEAR(r, setback(*p), 1e-6) << c.name << ", station " << k << " at " << s;
+            worst = std::max(worst, std::abs(r - setback(*p)));
+        }
+        for (int k = 0; k < 48; ++k) {
+            double s = (k + 0.5) / 48 * total;
+            bool near = false;
+            for (const Piece& p : c.pieces) near = near || (s > p.from - 1.5 && s < p.to + 1.5);
+            if (!near) {
+                EXPECT_LT(to_face_boundary(b, at(s, in), in, 10), 0) << c.name << ", off the pieces at " << s;
+            }
+        }
+        // The caps: at each end of a piece inside the chain, the faces in its section plane near
+        // the chain, of the area one section takes there and the other not (by the depth below
+        // the top, w, at y in from the side).
+        std::set<long> seen;
+        double cap_error = 0;
+        int caps = 0;
+        for (const Piece& piece : c.pieces)
+            for (double s : {piece.from, piece.to}) {
+                if (!c.box && (s < 1e-9 || s > total - 1e-9)) continue;
+                if (!seen.insert(std::lround(std::fmod(s, total) * 1e6)).second) continue;
+                const Piece* sides[2] = {piece_at(s - 0.01), piece_at(s + 0.01)};
+                auto inside = [&](const Piece* p, double y, double w) {
+                    if (!p) return false;
+                    double ty = setback(*p), tw = p->kind == 0 ? p->d1 : p->d1 * p->d2 / ty;
+                    if (y >= ty || w >= tw) return false;
+                    double u = (y - ty) / ty, v = (w - tw) / tw;
+                    return u * u + v * v > 1;
+                };
+                const int n = 2000;
+                const double h = 1.6;
+                double differ = 0;
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j < n; ++j) {
+                        double y = (i + 0.5) / n * h, w = (j + 0.5) / n * h;
+                        differ += inside(sides[0], y, w) != inside(sides[1], y, w);
+                    }
+                differ *= h * h / (double(n) * n);
+                gp_Pnt p = at(s, in);
+                gp_Dir way(in.Y(), -in.X(), 0);
+                double cap = 0;
+                for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
+                    BRepAdaptor_Surface sf(TopoDS::Face(f.Current()));
+                    if (sf.GetType() != GeomAbs_Plane || !sf.Plane().Axis().Direction().IsParallel(way, 1e-9) ||
+                        sf.Plane().Distance(p) > 1e-9)
+                        continue;
+                    BRepExtrema_DistShapeShape near(BRepBuilderAPI_MakeVertex(p).Vertex(), f.Current());
+                    if (near.IsDone() && near.Value() < 2) cap += exact_area(f.Current());
+                }
+                EXPECT_NEAR(cap, differ, 3e-3 * differ) << c.name << ", cap at " << s;
+                cap_error = std::max(cap_error, std::abs(cap - differ) / differ);
+                ++caps;
+            }
+        // Tangency where each round meets the faces beside it.
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
+        double crease = 0;
+        int contacts = 0;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            TopoDS_Face two[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
+            bool made = false;
+            for (const TopoDS_Face& f : two) {
+                BRepAdaptor_Surface sf(f);
+                made = made || (sf.GetType() != GeomAbs_Plane &&
+                                !(sf.GetType() == GeomAbs_Cylinder && std::abs(sf.Cylinder().Radius() - axis) < 1e-9));
+            }
+            const TopoDS_Edge& e = TopoDS::Edge(ef.FindKey(i));
+            if (!made || BRep_Tool::Degenerated(e)) continue;
+            double angle = crease_along(e, two);
+            if (angle > 0.1) continue;  // a cap's edge
+            crease = std::max(crease, angle);
+            ++contacts;
+        }
+        EXPECT_GE(contacts, 2 * static_cast<int>(c.pieces.size())) << c.name;
+        EXPECT_LT(crease, 1e-6) << c.name;
+        std::printf("%s: removed %.9f for %.9f, set-backs %.2e off, %d caps %.2e off, crease %.2e over %d\n", c.name,
+                    base - exact_volume(b), removed, worst, caps, cap_error, crease, contacts);
         api_delent(b);
     }
 }
