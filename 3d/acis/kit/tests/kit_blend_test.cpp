@@ -4459,6 +4459,107 @@ TEST_F(Blends, ConicRoundsOnOneChainEachStopInTheSectionPlanes) {
     }
 }
 
+TEST_F(Blends, ConicRoundsMeetingAtASmoothVertexStepThere) {
+    // Two 5 x 10 x 10 boxes side by side, fused: the top front edge is two lines meeting at
+    // (5, 0, 10), one chain. An ellipse on the first, a two-sided round (or a kernel round) on
+    // the second: each stops in the plane x = 5, where the body steps from one section to the
+    // other, closed by a cap of the area the two do not share.
+    const double quarter = 1 - M_PI / 4;
+    struct Case {
+        const char* name;
+        double a1, a2;  // the first line's set-backs
+        int kind;       // the second line's: 1 a two-sided round b1, b2; 0 a round b1
+        double b1, b2;
+    } cases[] = {
+        {"an ellipse meeting a two-sided round", 1.5, 1, 1, 0.6, 1.2},
+        {"an ellipse meeting a round", 0.8, 1.4, 0, 1.1, 1.1},
+    };
+    for (const Case& c : cases) {
+        TopoDS_Shape two = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(5, 10, 10).Shape(),
+                                            BRepPrimAPI_MakeBox(gp_Pnt(5, 0, 0), 5, 10, 10).Shape()).Shape();
+        BODY* b = kit::make_registered_body(two);
+        const double base = exact_volume(b);
+        EDGE* e1 = edge_between(b, {0, 0, 10}, {5, 0, 10});
+        EDGE* e2 = edge_between(b, {5, 0, 10}, {10, 0, 10});
+        ASSERT_TRUE(e1 && e2) << c.name;
+        ENTITY_LIST seq;
+        ASSERT_TRUE(done(api_smooth_edge_seq(e1, seq))) << c.name;
+        ASSERT_EQ(seq.count(), 2) << c.name;
+        ENTITY_LIST l1 = list_of({e1}), l2 = list_of({e2});
+        ASSERT_TRUE(done(set_laws(l1, var_rad_rot_ellipse(c.a1, c.a2, c.a1, c.a2, 0, 0, 1)))) << c.name;
+        if (c.kind == 1) ASSERT_TRUE(done(set_laws(l2, var_rad_two_ends(c.b1, c.b1), var_rad_two_ends(c.b2, c.b2)))) << c.name;
+        else ASSERT_TRUE(done(api_set_const_rounds(l2, c.b1))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        const double removed = quarter * (c.a1 * c.a2 + c.b1 * c.b2) * 5;
+        EXPECT_NEAR(base - exact_volume(b), removed, 1e-7 * removed) << c.name;
+        // The set-backs on the top at 12 stations, each line's one of its two all along; the
+        // other down the front.
+        double top[2] = {to_face_boundary(b, gp_Pnt(2.5, 0, 10), gp_Vec(0, 1, 0), 10),
+                         to_face_boundary(b, gp_Pnt(7.5, 0, 10), gp_Vec(0, 1, 0), 10)};
+        EXPECT_TRUE(std::abs(top[0] - c.a1) < 1e-6 || std::abs(top[0] - c.a2) < 1e-6) << c.name << ": " << top[0];
+        EXPECT_TRUE(std::abs(top[1] - c.b1) < 1e-6 || std::abs(top[1] - c.b2) < 1e-6) << c.name << ": " << top[1];
+        double worst = 0;
+        for (int k = 0; k < 12; ++k) {
+            double x = (k + 0.5) / 12 * 10;
+            worst = std::max(worst, std::abs(to_face_boundary(b, gp_Pnt(x, 0, 10), gp_Vec(0, 1, 0), 10) - top[x > 5]));
+        }
+        EXPECT_LT(worst, 1e-6) << c.name;
+        // The cap in the plane x = 5: by the depth w below the top, at y in from the front.
+        const double front[2] = {c.a1 * c.a2 / top[0], c.b1 * c.b2 / top[1]};
+        auto inside = [&](int k, double y, double w) {
+            if (y >= top[k] || w >= front[k]) return false;
+            double u = (y - top[k]) / top[k], v = (w - front[k]) / front[k];
+            return u * u + v * v > 1;
+        };
+        const int n = 3000;
+        const double h = 1.6;
+        double differ = 0;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                double y = (i + 0.5) / n * h, w = (j + 0.5) / n * h;
+                differ += inside(0, y, w) != inside(1, y, w);
+            }
+        differ *= h * h / (double(n) * n);
+        double cap = 0;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+            BRepAdaptor_Surface sf(TopoDS::Face(x.Current()));
+            if (sf.GetType() != GeomAbs_Plane || !sf.Plane().Axis().Direction().IsParallel(gp::DX(), 1e-9) ||
+                std::abs(sf.Plane().Location().X() - 5) > 1e-9)
+                continue;
+            Bnd_Box box;
+            BRepBndLib::Add(x.Current(), box);
+            double x0, y0, z0, x1, y1, z1;
+            box.Get(x0, y0, z0, x1, y1, z1);
+            if (y1 < 2 && z0 > 8) cap += exact_area(x.Current());  // not the boxes' shared wall
+        }
+        EXPECT_NEAR(cap, differ, 2e-3 * differ) << c.name;
+        // Tangency where each round meets the top and the front.
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
+        double crease = 0;
+        int contacts = 0;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            TopoDS_Face f[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
+            if (BRepAdaptor_Surface(f[0]).GetType() == GeomAbs_Plane && BRepAdaptor_Surface(f[1]).GetType() == GeomAbs_Plane)
+                continue;
+            double angle = crease_along(TopoDS::Edge(ef.FindKey(i)), f);
+            if (angle > 0.1) continue;  // the cap's edges and the rounds' ends
+            crease = std::max(crease, angle);
+            ++contacts;
+        }
+        EXPECT_GE(contacts, 4) << c.name;
+        EXPECT_LT(crease, 1e-6) << c.name;
+        std::printf("%s: removed %.9f for %.9f, set-backs %.2e off, cap %.6f for %.6f, crease %.2e over %d\n", c.name,
+                    base - exact_volume(b), removed, worst, cap, differ, crease, contacts);
+        api_delent(b);
+    }
+}
+
 TEST_F(Blends, AChamferOnPartOfAChainWithAWholeChainsBlendIsRefused) {
     // The chamfer's run is cut from the body apart; a blend on a whole chain fixed with it,
     // whose corner the kernel would make with the chamfer's, is refused and the body kept.
@@ -6343,4 +6444,5 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
 }
 
 }  // namespace
+
 
