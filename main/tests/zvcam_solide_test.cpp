@@ -887,8 +887,9 @@ protected:
         return v;
     }
     // ou: where along the side view's top the chain is picked (0 at y = -70, 1 at y = -40).
+    // chanfrein: the flag "Chamfer" set, the two values its distances.
     void essaie(bool seule, double attendu, double autre, double ou = 0.4, const char* nom_cas = nullptr,
-                const char* r1 = "4")
+                const char* r1 = "4", bool chanfrein = false)
     {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -907,15 +908,16 @@ protected:
         });
         size_t champs = 0;
         bool drapeau = false;
-        // The radii typed; the flag "The picked edge alone", set by default, cleared or not.
-        auto panneau = [&](const char* r0, const char* r1, bool efface) {
-            return regarde([&, r0, r1, efface](Display* d, int, int) {
+        // The radii typed; the flag "The picked edge alone", set by default, cleared or not; the
+        // flag "Chamfer" set or not.
+        auto panneau = [&](const char* r0, const char* r1, bool efface, bool chanfre = false) {
+            return regarde([&, r0, r1, efface, chanfre](Display* d, int, int) {
                 const std::vector<Place> c = champs_panneau(d, "Edge blend");
                 champs = c.size();
                 if (c.size() < 2) return;
                 remplit_champ(d, c[0], r0);
                 remplit_champ(d, champs_panneau(d, "Edge blend")[1], r1);
-                if (!efface) return;
+                if (!efface && !chanfre) return;
                 // The flags' boxes down the panel's left half: chamfer, the picked edge alone, variable.
                 Window w = attend_fenetre(d, "Edge blend");
                 const Place p = place(d, w);
@@ -926,7 +928,8 @@ protected:
                     if (Place q = place(d, x); q.h > 10 && q.h < 20 && q.l < 20 && q.x < p.x + p.l / 2) gauche.push_back(q);
                 std::sort(gauche.begin(), gauche.end(), [](auto& a, auto& b) { return a.y < b.y; });
                 if (gauche.size() != 3) return;
-                clique_centre(d, gauche[1]);
+                if (chanfre) clique_centre(d, gauche[0]);
+                if (efface) clique_centre(d, gauche[1]);
                 drapeau = true;
                 usleep(300000);
             });
@@ -944,11 +947,11 @@ protected:
                           {clic(21, 118), frappe("-90,-70"), frappe("50,0"), frappe("30"), touche(XK_Escape), mesure,
                            frappe("!30100"), vecteur_tape, lasso, frappe("0,0,20"), touche(XK_Escape), frappe("!309"),
                            mesure4, frappe("!30120"), panneau("6", "6", false), devant, touche(XK_Escape),
-                           frappe("!30120"), panneau("2", r1, !seule), photo_posee(std::string("blend_") + nom + "_panel"), cote, touche(XK_Escape),
+                           frappe("!30120"), panneau("2", r1, !seule, chanfrein), photo_posee(std::string("blend_") + nom + "_panel"), cote, touche(XK_Escape),
                            photo_posee(std::string("blend_") + nom + "_made"), SAUVE_AUTO, FIN, touche(XK_n)});
         ASSERT_EQ(r.status, 0) << r.sortie;
         EXPECT_EQ(champs, 2u);
-        EXPECT_EQ(drapeau, !seule);
+        EXPECT_EQ(drapeau, !seule || chanfrein);
         EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << r.sortie;
         const Corps fait = corps_sauve(dir_ / "SAUV_ACI");
         ASSERT_TRUE(fait.lu);
@@ -985,6 +988,13 @@ TEST_F(ChainBlendsSavedOnScreen, OneLineOfTheChainAloneTakesAChangingRadius)
 TEST_F(ChainBlendsSavedOnScreen, TheArcOfTheChainAloneTakesAChangingRadius)
 {
     essaie(true, enleve(2, 3, {3 * M_PI}), enleve(3, 2, {3 * M_PI}), 0.1, "chain_arc_alone", "3");
+}
+
+// The line alone chamfered 2 by 2: the chamfer stops in the section plane at the arc, closed
+// there by its triangle, the arc and the other line left.
+TEST_F(ChainBlendsSavedOnScreen, OneLineOfTheChainAloneTakesAChamfer)
+{
+    essaie(true, 2.0 * 24, 2.0 * 24, 0.4, "chain_line_chamfer", "2", true);
 }
 
 // The chain of three: the line 24 long, the arc 3 pi, the line 44 long, the radius from 2 to 4

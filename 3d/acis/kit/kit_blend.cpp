@@ -25,6 +25,8 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
@@ -981,6 +983,61 @@ bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& ed
     return true;
 }
 
+// Whether a chamfer of the edges shares its chain with other blends or with edges it leaves.
+bool chamfer_apart(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& chamfers,
+                   const std::set<const void*>& taken) {
+    for (EDGE* e : chamfers)
+        for (const Step& s : chain_of(shape, edge_shape(e))) {
+            const BLEND_MARK* m = mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
+            if (!taken.count(s.edge.TShape().get()) || !m || !same_blend(*m, *mark_of(e))) return true;
+        }
+    return false;
+}
+
+// The runs of the edges on their chains, parted where a chamfer meets another blend: on each
+// run one chamfer, or blends the kernel rounds. False where runs_of refuses, or a chain takes
+// one kind of blend on every edge (made whole, not as a run).
+bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out) {
+    bool whole;
+    if (!runs_of(body, shape, edges, out, whole)) return false;
+    out.clear();
+    std::set<const void*> in, seen;
+    for (EDGE* e : edges) in.insert(edge_shape(e).TShape().get());
+    for (EDGE* e : edges) {
+        if (seen.count(edge_shape(e).TShape().get())) continue;
+        std::vector<Step> chain = chain_of(shape, edge_shape(e));
+        const std::size_t n = chain.size();
+        std::vector<const BLEND_MARK*> marks(n);
+        for (std::size_t j = 0; j < n; ++j) {
+            seen.insert(chain[j].edge.TShape().get());
+            if (in.count(chain[j].edge.TShape().get())) marks[j] = mark_of(kit::entity_of(body, kit::Kind::edge, chain[j].edge));
+        }
+        // Whether a run parts between the chain's edges i and j.
+        auto parted = [&](std::size_t i, std::size_t j) {
+            if (!marks[i] || !marks[j]) return true;
+            bool ci = marks[i]->kind == Blend::chamfer, cj = marks[j]->kind == Blend::chamfer;
+            return ci != cj || (ci && !same_blend(*marks[i], *marks[j]));
+        };
+        const Step& a = chain.front();
+        const Step& b = chain.back();
+        bool closed = n > 1 && (a.forward ? TopExp::FirstVertex(a.edge) : TopExp::LastVertex(a.edge))
+                                   .IsSame(b.forward ? TopExp::LastVertex(b.edge) : TopExp::FirstVertex(b.edge));
+        std::size_t starts = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!marks[j] || !(j > 0 ? parted(j - 1, j) : !closed || parted(n - 1, 0))) continue;
+            Run r{chain, closed, j, 0};
+            while (r.count < n && (closed || j + r.count < n) && marks[(j + r.count) % n] &&
+                   (r.count == 0 || !parted((j + r.count - 1) % n, (j + r.count) % n)))
+                ++r.count;
+            if (r.count == n) return false;
+            out.push_back(std::move(r));
+            ++starts;
+        }
+        if (starts == 0) return false;
+    }
+    return true;
+}
+
 // Where the chain is at arc length s from its start (at: its length at each vertex): the edge's
 // place in the chain and its parameter there.
 std::size_t chain_station(const std::vector<Step>& chain, const std::vector<double>& at, double s, double& u) {
@@ -1010,6 +1067,45 @@ TopoDS_Shape side_of(const gp_Pnt& p, const gp_Dir& n, double size) {
     return BRepPrimAPI_MakeBox(gp_Ax2(corner, n, axes.XDirection()), 2 * size, 2 * size, size).Shape();
 }
 
+// The kernel's round of the run's whole chain, with the radius radius(s) at the chain's arc
+// length s (at: the chain's length at each vertex).
+int chain_round(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const Run& run,
+                const std::vector<double>& at, const std::function<double(double)>& radius, TopoDS_Shape& blended) {
+    const std::size_t n = run.chain.size();
+    BRepFilletAPI_MakeFillet fillet(shape);
+    fillet.Add(run.chain[run.first].edge);
+    if (fillet.NbContours() != 1 || fillet.NbEdges(1) != static_cast<int>(n)) return KIT_BLEND_PARTIAL_CHAIN;
+    // The contour's arc length against the chain's: each of its edges found in the chain, run
+    // its way or the other.
+    Contour contour = contour_of(fillet, 1);
+    std::vector<std::size_t> place(n);
+    std::vector<bool> along(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        std::size_t i = 0;
+        while (i < n && !run.chain[i].edge.IsSame(contour.edges[j])) ++i;
+        if (i == n) return KIT_BLEND_PARTIAL_CHAIN;
+        place[j] = i;
+        along[j] = contour.forward[j] == run.chain[i].forward;
+    }
+    auto asked = [&](double t) {
+        double sc = t * contour.total;
+        std::size_t j = 0;
+        double before = 0;
+        while (j + 1 < n && sc > before + contour.length[j]) before += contour.length[j++];
+        double l = std::clamp(sc - before, 0.0, contour.length[j]);
+        std::size_t i = place[j];
+        return radius(along[j] ? at[i] + l : at[i + 1] - l);
+    };
+    for (int k = 0; k <= 48; ++k)
+        if (!(asked(k / 48.0) > 0)) return KIT_BLEND_BAD_EDGE;
+    Law law = corrected_law(shape, edge_faces, fillet, 1, asked);
+    set_contour_law(fillet, 1, [&](double t) { return law_value(law, t); });
+    fillet.Build();
+    if (!fillet.IsDone()) return KIT_BLEND_FAILED;
+    blended = fillet.Shape();
+    return 0;
+}
+
 // The blends of a run of a tangent chain, the rest of the chain left: the kernel rounds the
 // whole chain with the run's radius (held beyond the run at its end values, reached with the
 // slope there), and only the part of that round between the section planes at the run's ends
@@ -1017,7 +1113,8 @@ TopoDS_Shape side_of(const gp_Pnt& p, const gp_Dir& n, double size) {
 // each edge takes its own blend: a constant round, a fixed width (the radius of its chord
 // between the faces), or a law over the consecutive edges that carry it, from its start point;
 // the radius changes smoothly across each vertex where two blends meet, over a fifth of the
-// shorter edge on either side. 0 and what the round takes from the body, or the kit's error:
+// shorter edge on either side. A run of one chamfer is the kernel's chamfer of the chain kept
+// the same way. 0 and what the blend takes from the body, or the kit's error:
 // KIT_BLEND_PARTIAL_CHAIN where the run's planes do not part it from the rest of the chain.
 int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
               const Run& run, TopoDS_Shape& kept) {
@@ -1144,47 +1241,39 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         double slope = (d == 0 ? inside(h) - r : r - inside(length - h)) / h;
         return r + slope * ease * std::tanh(beyond / ease);
     };
-    BRepFilletAPI_MakeFillet fillet(shape);
-    fillet.Add(run.chain[run.first].edge);
-    if (fillet.NbContours() != 1 || fillet.NbEdges(1) != static_cast<int>(n)) return KIT_BLEND_PARTIAL_CHAIN;
-    // The contour's arc length against the chain's: each of its edges found in the chain, run
-    // its way or the other.
-    Contour contour = contour_of(fillet, 1);
-    std::vector<std::size_t> place(n);
-    std::vector<bool> along(n);
-    for (std::size_t j = 0; j < n; ++j) {
-        std::size_t i = 0;
-        while (i < n && !run.chain[i].edge.IsSame(contour.edges[j])) ++i;
-        if (i == n) return KIT_BLEND_PARTIAL_CHAIN;
-        place[j] = i;
-        along[j] = contour.forward[j] == run.chain[i].forward;
+    TopoDS_Shape blended;
+    if (marks[0]->kind == Blend::chamfer) {
+        // A run of one chamfer: the kernel's chamfer of the whole chain, the first distance on
+        // the first face of the run's first edge.
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(shape, TopAbs_FACE, faces);
+        const TopoDS_Edge& e = run.chain[run.first].edge;
+        BRepFilletAPI_MakeChamfer chamfer(shape);
+        chamfer.Add(marks[0]->a, marks[0]->b, e, TopoDS::Face(first_face(e, edge_faces, faces)));
+        if (chamfer.NbContours() != 1 || chamfer.NbEdges(1) != static_cast<int>(n)) return KIT_BLEND_PARTIAL_CHAIN;
+        chamfer.Build();
+        if (!chamfer.IsDone()) return KIT_BLEND_FAILED;
+        blended = chamfer.Shape();
+    } else if (int err = chain_round(shape, edge_faces, run, at, radius, blended)) {
+        return err;
     }
-    auto asked = [&](double t) {
-        double sc = t * contour.total;
-        std::size_t j = 0;
-        double before = 0;
-        while (j + 1 < n && sc > before + contour.length[j]) before += contour.length[j++];
-        double l = std::clamp(sc - before, 0.0, contour.length[j]);
-        std::size_t i = place[j];
-        return radius(along[j] ? at[i] + l : at[i + 1] - l);
-    };
-    for (int k = 0; k <= 48; ++k)
-        if (!(asked(k / 48.0) > 0)) return KIT_BLEND_BAD_EDGE;
-    Law law = corrected_law(shape, edge_faces, fillet, 1, asked);
-    set_contour_law(fillet, 1, [&](double t) { return law_value(law, t); });
-    fillet.Build();
-    if (!fillet.IsDone()) return KIT_BLEND_FAILED;
-    // What the round takes from the body, kept between the run's planes.
-    BRepAlgoAPI_Cut strip(shape, fillet.Shape());
+    // What the blend takes from the body, kept between the run's planes.
+    BRepAlgoAPI_Cut strip(shape, blended);
     if (!strip.IsDone() || strip.HasErrors()) return KIT_BLEND_FAILED;
-    kept = strip.Shape();
+    const TopoDS_Shape taken = strip.Shape();
+    kept = taken;
     Bnd_Box box;
     BRepBndLib::Add(shape, box);
     double size = 4 * std::sqrt(box.SquareExtent()) + 1;
+    // The section plane at s, its normal the chain's way there.
+    auto plane_at = [&](double s, gp_Pnt& p, gp_Vec& w) {
+        p = chain_point(run.chain, at, s, w);
+        return w.Magnitude() >= 1e-12;
+    };
     auto keep_side = [&](double s, bool ahead) -> bool {
         gp_Vec w;
-        gp_Pnt p = chain_point(run.chain, at, s, w);
-        if (w.Magnitude() < 1e-12) return false;
+        gp_Pnt p;
+        if (!plane_at(s, p, w)) return false;
         BRepAlgoAPI_Common common(kept, side_of(p, gp_Dir(ahead ? w : -w), size));
         if (!common.IsDone() || common.HasErrors()) return false;
         kept = common.Shape();
@@ -1192,41 +1281,77 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
     };
     std::size_t last = run.first + count;  // the vertex after the run, modulo n when closed
     bool from_vertex = run.closed || run.first > 0, to_vertex = run.closed || last < n;
-    if (from_vertex && !keep_side(from, true)) return KIT_BLEND_FAILED;
     double to = from + length;
     if (to > total + 1e-9) to -= total;
-    if (to_vertex && !keep_side(to, false)) return KIT_BLEND_FAILED;
-    // Where the planes also cross the chain's round away from the run (a straight run on a
-    // closed chain), only the pieces along the run are kept.
-    gp_Vec way;
-    auto beside = [&](const TopoDS_Shape& piece, std::size_t j, double& d) {
-        gp_Pnt mid = chain_point(run.chain, at, 0.5 * (at[j] + at[j + 1]), way);
-        BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(mid).Vertex(), piece);
+    // Whether the piece touches the chain's edge j at a fraction t of its length.
+    auto beside = [&](const TopoDS_Shape& piece, std::size_t j, double t, bool& on) {
+        gp_Vec way;
+        gp_Pnt p = chain_point(run.chain, at, at[j] + t * (at[j + 1] - at[j]), way);
+        BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(p).Vertex(), piece);
         if (!dist.IsDone()) return false;
-        d = dist.Value();
+        on = dist.Value() < 1e-6;
         return true;
+    };
+    auto on_run = [&](std::size_t j) { return (j + n - run.first) % n < count; };
+    // What is kept runs along every edge of the run and beside none of the rest of the chain,
+    // at the given fractions of each edge.
+    auto check = [&](std::initializer_list<double> fractions) -> int {
+        for (std::size_t j = 0; j < n; ++j)
+            for (double t : fractions) {
+                bool on;
+                if (!beside(kept, j, t, on)) return KIT_BLEND_FAILED;
+                if (on_run(j) != on) return on_run(j) ? KIT_BLEND_FAILED : KIT_BLEND_PARTIAL_CHAIN;
+            }
+        return 0;
     };
     TopoDS_Compound pieces;
     BRep_Builder builder;
-    builder.MakeCompound(pieces);
-    for (TopExp_Explorer x(kept, TopAbs_SOLID); x.More(); x.Next()) {
-        bool on = false;
-        for (std::size_t k = 0; k < count && !on; ++k) {
-            double d;
-            if (!beside(x.Current(), (run.first + k) % n, d)) return KIT_BLEND_FAILED;
-            on = d < 1e-6;
+    int err = 0;
+    if ((from_vertex && !keep_side(from, true)) || (to_vertex && !keep_side(to, false))) {
+        err = KIT_BLEND_FAILED;
+    } else {
+        // Where the planes also cross the chain's round away from the run (a straight run on a
+        // closed chain), only the pieces along the run are kept.
+        builder.MakeCompound(pieces);
+        for (TopExp_Explorer x(kept, TopAbs_SOLID); x.More(); x.Next()) {
+            bool on = false;
+            for (std::size_t k = 0; k < count && !on; ++k)
+                if (!beside(x.Current(), (run.first + k) % n, 0.5, on)) return KIT_BLEND_FAILED;
+            if (on) builder.Add(pieces, x.Current());
         }
-        if (on) builder.Add(pieces, x.Current());
+        kept = pieces;
+        err = check({0.5});
+    }
+    if (err == 0 || !from_vertex || !to_vertex) return err;
+    // A run turning further than its planes part (most of a closed chain): what the round takes
+    // split by the two planes, every piece kept but those beside the edges the run leaves.
+    BRepAlgoAPI_Splitter split;
+    TopTools_ListOfShape args, tools;
+    args.Append(taken);
+    for (double s : {from, to}) {
+        gp_Pnt p;
+        gp_Vec w;
+        if (!plane_at(s, p, w)) return KIT_BLEND_FAILED;
+        tools.Append(BRepBuilderAPI_MakeFace(gp_Pln(p, gp_Dir(w)), -size, size, -size, size).Face());
+    }
+    split.SetArguments(args);
+    split.SetTools(tools);
+    split.Build();
+    if (!split.IsDone() || split.HasErrors()) return KIT_BLEND_FAILED;
+    builder.MakeCompound(pieces);
+    for (TopExp_Explorer x(split.Shape(), TopAbs_SOLID); x.More(); x.Next()) {
+        bool off = false;
+        for (std::size_t j = 0; j < n && !off; ++j)
+            for (double t : {0.25, 0.5, 0.75})
+                if (!on_run(j)) {
+                    bool on;
+                    if (!beside(x.Current(), j, t, on)) return KIT_BLEND_FAILED;
+                    off = off || on;
+                }
+        if (!off) builder.Add(pieces, x.Current());
     }
     kept = pieces;
-    // What is kept runs along every edge of the run and beside none of the rest of the chain.
-    for (std::size_t j = 0; j < n; ++j) {
-        bool on_run = (j + n - run.first) % n < count;
-        double d;
-        if (!beside(kept, j, d)) return KIT_BLEND_FAILED;
-        if (on_run != (d < 1e-6)) return on_run ? KIT_BLEND_FAILED : KIT_BLEND_PARTIAL_CHAIN;
-    }
-    return 0;
+    return check({0.25, 0.5, 0.75}) ? err : 0;
 }
 
 // The runs' blends cut from the body at once.
@@ -1513,8 +1638,9 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             bool conic = k == Blend::conic || k == Blend::turned;
             (k == Blend::chamfer ? chamfers : conic ? conics : rounds).push_back(e);
         }
-        std::set<const void*> round_set;
+        std::set<const void*> round_set, all_set;
         for (EDGE* e : rounds) round_set.insert(edge_shape(e).TShape().get());
+        for (EDGE* e : edges) all_set.insert(edge_shape(e).TShape().get());
         TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
         TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
         TopTools_IndexedMapOfShape faces;
@@ -1541,6 +1667,14 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 return kit::fail(KIT_BLEND_APART, name);
             if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
             rounds.clear();
+        } else if (!sheet && conics.empty() && chamfer_apart(body, shape, chamfers, all_set)) {
+            // A chamfer on part of a chain, or sharing it with kernel rounds: each run of one
+            // chamfer or of rounds made on its own, cut between its section planes; where two
+            // runs' sections meet at a smooth vertex, a step closed by a cap in the section plane.
+            if (!kind_runs(body, shape, edges, runs)) return kit::fail(KIT_BLEND_APART, name);
+            if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
+            rounds.clear();
+            chamfers.clear();
         } else if (!sheet && chamfers.empty() && conics.empty() && runs_of(body, shape, edges, runs, whole) && !whole) {
             // One edge alone of each run, each with a constant round, a fixed width or a linear
             // radius, is made of conic sections; a law or a fixed width on anything but one
@@ -1582,6 +1716,28 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         // both results keep (beside); a round whose chain runs along a conic round's edge is
         // refused.
         bool beside = shared;
+        // Conic rounds sharing a chain are made in groups of their own, each on the body apart
+        // from the others, and the body keeps what all keep: where two meet at a smooth vertex,
+        // a step closed by a cap in the section plane.
+        std::vector<std::size_t> group(conics.size(), 0);
+        std::size_t groups = conics.empty() ? 0 : 1;
+        std::set<const void*> conic_edges;
+        for (EDGE* e : conics) conic_edges.insert(edge_shape(e).TShape().get());
+        {
+            std::vector<std::set<const void*>> chains;
+            for (EDGE* e : conics) {
+                chains.emplace_back();
+                for (const Step& s : chain_of(shape, edge_shape(e))) chains.back().insert(s.edge.TShape().get());
+            }
+            for (std::size_t i = 0; i < conics.size(); ++i) {
+                std::set<std::size_t> taken;
+                for (std::size_t j = 0; j < i; ++j)
+                    if (chains[i].count(edge_shape(conics[j]).TShape().get())) taken.insert(group[j]);
+                while (taken.count(group[i])) ++group[i];
+                groups = std::max(groups, group[i] + 1);
+            }
+        }
+        if (groups > 1) beside = true;
         if (!conics.empty() && (!rounds.empty() || !chamfers.empty())) {
             TopTools_IndexedMapOfShape ends, own;
             bool sections = true;
@@ -1706,7 +1862,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                     if (s.edge.IsSame(r.edge)) continue;
                     // A sequence of several conic edges; kernel rounds beside it are made apart.
                     bool conic = m.kind == Blend::conic || m.kind == Blend::turned;
-                    if (conic && !round_set.count(s.edge.TShape().get()) &&
+                    if (conic && !round_set.count(s.edge.TShape().get()) && !conic_edges.count(s.edge.TShape().get()) &&
                         mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
                         return kit::fail(KIT_BLEND_ELLIPSE, name);
                     for (int k = 0; k < 2; ++k)
@@ -1748,25 +1904,30 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 r.first = TopoDS::Face(iface);
                 made.push_back(r);
             }
-            TopoDS_Shape rounded;
-            Handle(BRepTools_History) step = new BRepTools_History();
-            if (int err = kit::conic_rounds(base, made, rounded, step))
-                return kit::fail(err == KIT_BLEND_ELLIPSE && !alone.empty() ? KIT_BLEND_PARTIAL_CHAIN : err, name);
-            if (beside) {
-                TopTools_ListOfShape both, none;
-                both.Append(result);
-                BRepAlgoAPI_Common common;
-                common.SetArguments(both);
-                none.Append(rounded);
-                common.SetTools(none);
-                common.Build();
-                if (!common.IsDone() || common.HasErrors()) return kit::fail(KIT_BLEND_FAILED, name);
-                history = joined_history(shape, result, history, rounded, step, common);
-                result = common.Shape();
-            } else {
-                if (result.IsSame(shape)) history = step;
-                else history->Merge(step);
-                result = rounded;
+            for (std::size_t g = 0; g < groups; ++g) {
+                std::vector<kit::ConicRound> some;
+                for (std::size_t i = 0; i < made.size(); ++i)
+                    if (group[i] == g) some.push_back(made[i]);
+                TopoDS_Shape rounded;
+                Handle(BRepTools_History) step = new BRepTools_History();
+                if (int err = kit::conic_rounds(base, some, rounded, step))
+                    return kit::fail(err == KIT_BLEND_ELLIPSE && !alone.empty() ? KIT_BLEND_PARTIAL_CHAIN : err, name);
+                if (beside) {
+                    TopTools_ListOfShape both, none;
+                    both.Append(result);
+                    BRepAlgoAPI_Common common;
+                    common.SetArguments(both);
+                    none.Append(rounded);
+                    common.SetTools(none);
+                    common.Build();
+                    if (!common.IsDone() || common.HasErrors()) return kit::fail(KIT_BLEND_FAILED, name);
+                    history = joined_history(shape, result, history, rounded, step, common);
+                    result = common.Shape();
+                } else {
+                    if (result.IsSame(shape)) history = step;
+                    else history->Merge(step);
+                    result = rounded;
+                }
             }
         }
         if (!BRepCheck_Analyzer(result).IsValid()) return kit::fail(KIT_BLEND_FAILED, name);

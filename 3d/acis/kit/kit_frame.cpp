@@ -49,8 +49,9 @@ const ErrorText error_table[] = {
     {KIT_BLEND_ELLIPSE,
      "elliptic and two-sided blends are made on one straight edge between planes, cylinders along it or faces swept "
      "along it, one circle between coaxial faces or curves between planes and cylinders (ending on planes where "
-     "concave, set-backs constant round a closed one), untouched at their ends by other such blends, with an "
-     "unturned section or one turned the same all along a straight edge between planes"},
+     "concave, set-backs constant round a closed one), untouched at their ends by other such blends but for "
+     "their neighbours along a tangent chain, with an unturned section or one turned the same all along a "
+     "straight edge between planes"},
     {KIT_BLEND_TWO_SIDED, "a set-back runs past a face of the edge, or the blend's end meets the body"},
     {KIT_BLEND_FAILED, "the blends could not be made"},
     {KIT_NO_PENDING_BLEND, "no pending blend to fix"},
@@ -66,7 +67,8 @@ const ErrorText error_table[] = {
     {KIT_BLEND_BAD_LAW, "the law's curve is not a graph of radius over position"},
     {KIT_BLEND_APART,
      "rounds of one edge of a tangent chain that share a vertex with other blends, rounds running along an elliptic "
-     "or two-sided round's edge, and entity-pair blends, are fixed apart from them"},
+     "or two-sided round's edge, and entity-pair blends, are fixed apart from them, as are chamfers on part of a "
+     "tangent chain or on one with rounds from the blends of whole chains"},
     {KIT_LOCAL_FAILED, "the faces could not be offset, hollowed or tapered"},
     {KIT_LOCAL_TURN_ONLY, "only rigid motions (turns and translations) of faces can be made"},
     {KIT_LOCAL_TOPOLOGY, "the faces cannot be moved so without changing the body's faces or edges"},

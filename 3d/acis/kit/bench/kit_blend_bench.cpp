@@ -5,10 +5,11 @@
 // width among them, a law or a fixed width on a run of a chain, runs of one chain apart, a law
 // between rounds on a run, a conic round fixed with rounds and chamfers, apart from them or
 // meeting them at its ends, conic rounds of curved edges open or closed, kernel rounds on a chain
-// that also holds a conic round, a curved conic round meeting a round, a ball rolled between an
-// edge and a face) are timed against its nearest round: the same edge's circular or variable
-// round, the whole chain at one radius or law, the same edges' rounds, a round of the foot of
-// the wall whose top edge the ball rolls on.
+// that also holds a conic round, a curved conic round meeting a round, a closed chain but one
+// edge, a chamfer and rounds on one chain, conic rounds of two lines of one chain, a ball rolled
+// between an edge and a face) are timed against its nearest round: the same edge's circular or
+// variable round, the whole chain at one radius or law, the same edges' rounds, a round of the
+// foot of the wall whose top edge the ball rolls on.
 #include "kit_plate.h"
 #include "../tests/kit_marks.h"
 
@@ -126,6 +127,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 18 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  (BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle || std::abs(a.Y()) + std::abs(b.Y()) < 1e-9))
             out.push_back(i);  // the half cylinder's top half circle and the wall's top edge
+        else if (which == 40 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
+                 !(BRepAdaptor_Curve(e).GetType() == GeomAbs_Line && std::max(a.Y(), b.Y()) < 1e-9))
+            out.push_back(i);  // the rounded box's top chain but its line y = 0
     }
     return out;
 }
@@ -220,7 +224,7 @@ TopoDS_Shape drum() {
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
     runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, chain_conic, curved_conic_beside, turning,
-    pair_fill
+    pair_fill, chain_chamfer, chain_conics
 };
 
 struct Case {
@@ -337,6 +341,19 @@ const Case cases[] = {
     // filled (worked out over a grid in the tests); the kernel's nearest, a round 3 of the wall's
     // foot.
     {elliptic_step, 19, 5, 3, 1, Kind::pair_fill, 98.6246, false, true},
+    // The rounded box's closed top chain but its line y = 0, a round 1 stopping in the planes
+    // x = 2 and x = 8 (its section carried round the arcs' axes at its centroid); the kernel's
+    // round 1 of the whole chain.
+    {rounded_box, 40, 1, 1, 7, Kind::law, quarter * (18 + 2 * M_PI * (2 - (10 - 3 * M_PI) / (12 - 3 * M_PI))), true},
+    // The rounded corner's top chain: a chamfer 1 of the line y = 0, a round 1 of the arc and the
+    // line x = 10, stepping in the plane x = 7; the kernel's round 1 of the whole chain.
+    {rounded_corner, 5, 1, 1, 3, Kind::chain_chamfer,
+     0.5 * 7 + quarter * (7 + M_PI / 2 * (3 - (10 - 3 * M_PI) / (12 - 3 * M_PI))), true},
+    // The rounded corner's top chain: set-backs 1 and 0.5 on both lines, each made on its own, a
+    // round 1 of the arc between, stepping in the planes x = 7 and y = 3; the kernel's round 1
+    // of the whole chain.
+    {rounded_corner, 5, 1, 0.5, 3, Kind::chain_conics,
+     quarter * (2 * 0.5 * 7 + M_PI / 2 * (3 - (10 - 3 * M_PI) / (12 - 3 * M_PI))), true},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -525,6 +542,31 @@ outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
             if (!o.ok()) return o;
         }
         return outcome(0);
+    case Kind::chain_chamfer:
+        for (int i = 0; i < list.count(); ++i) {
+            ENTITY_LIST one;
+            one.add(list[i]);
+            const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
+            bool front = std::abs(BRep_Tool::Pnt(TopExp::FirstVertex(e)).Y()) + std::abs(BRep_Tool::Pnt(TopExp::LastVertex(e)).Y()) < 1e-9;
+            outcome o = front ? api_set_const_chamfers(one, c.r0, c.r0) : api_set_const_rounds(one, c.r1);
+            if (!o.ok()) return o;
+        }
+        return outcome(0);
+    case Kind::chain_conics:
+        for (int i = 0; i < list.count(); ++i) {
+            ENTITY_LIST one;
+            one.add(list[i]);
+            if (BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(list[i]))).GetType() != GeomAbs_Line) {
+                outcome o = api_set_const_rounds(one, c.r0);
+                if (!o.ok()) return o;
+                continue;
+            }
+            var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, 0, 0, 1);
+            outcome o = api_set_abh_blends(one, r, nullptr, nullptr, nullptr, nullptr, nullptr);
+            delete r;
+            if (!o.ok()) return o;
+        }
+        return outcome(0);
     case Kind::alone:
     case Kind::alone_law:
     case Kind::law:
@@ -617,7 +659,8 @@ void BM_BlendsOcct(benchmark::State& state) {
                         c.kind == Kind::stepped ||
                         c.kind == Kind::two_constant || c.kind == Kind::mixed_width || c.kind == Kind::runs_apart ||
                         c.kind == Kind::between_rounds || c.kind == Kind::conic_beside || c.kind == Kind::alone_beside ||
-                        c.kind == Kind::chain_conic || c.kind == Kind::curved_conic_beside;
+                        c.kind == Kind::chain_conic || c.kind == Kind::curved_conic_beside || c.kind == Kind::chain_chamfer ||
+                        c.kind == Kind::chain_conics;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
         bool chord = c.kind == Kind::fixed_width || c.kind == Kind::mixed_width;
         double radius = chord ? c.r0 / std::sqrt(2.0) : c.kind == Kind::pair_fill ? c.r1 : c.r0;
@@ -726,3 +769,9 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turning-ellipse/layer")->Arg(31)->Un
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turning-ellipse/occt")->Arg(31)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-elliptic-edge/layer")->Arg(32)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-elliptic-edge/occt")->Arg(32)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-closed-chain-but-one/layer")->Arg(33)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-closed-chain-but-one/occt")->Arg(33)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-chamfer-step/layer")->Arg(34)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-chamfer-step/occt")->Arg(34)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-conics/layer")->Arg(35)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-conics/occt")->Arg(35)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -2415,13 +2415,25 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
-        {"ellipses on two edges of a chain whose arc takes a round", rounded_corner,
+        {"ellipses on a line and the arc after it, the last line a round", rounded_corner,
          [](BODY* b) {
-             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10}), edge_between(b, {10, 3, 10}, {10, 10, 10})});
-             ENTITY_LIST rest = chain_less(l[0], l);
-             ASSERT_EQ(rest.count(), 1);
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
+             ENTITY_LIST k = list_of({edge_between(b, {10, 3, 10}, {10, 10, 10})});
+             ENTITY_LIST arc = chain_less(l[0], list_of({l[0], k[0]}));
+             ASSERT_EQ(arc.count(), 1);
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
-             ASSERT_TRUE(done(api_set_const_rounds(rest, 1)));
+             ASSERT_TRUE(done(set_laws(arc, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
+             ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
+         },
+         KIT_BLEND_ELLIPSE},
+        {"ellipses on a line and the arc after it, the last line left", rounded_corner,
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
+             ENTITY_LIST k = list_of({edge_between(b, {10, 3, 10}, {10, 10, 10})});
+             ENTITY_LIST arc = chain_less(l[0], list_of({l[0], k[0]}));
+             ASSERT_EQ(arc.count(), 1);
+             arc.add(l[0]);
+             ASSERT_TRUE(done(set_laws(arc, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"an ellipse on the arc of a chain whose lines take a round", rounded_corner,
@@ -3961,6 +3973,611 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
     }
     api_delent(boxes[0]);
     api_delent(boxes[1]);
+}
+
+namespace {
+// The face's outward normal at its point nearest p.
+gp_Vec normal_at(const TopoDS_Face& face, const gp_Pnt& p) {
+    Handle(Geom_Surface) s = BRep_Tool::Surface(face);
+    GeomAPI_ProjectPointOnSurf proj(p, s);
+    double u, v;
+    proj.LowerDistanceParameters(u, v);
+    gp_Pnt q;
+    gp_Vec du, dv;
+    s->D1(u, v, q, du, dv);
+    gp_Vec n = du.Crossed(dv);
+    return face.Orientation() == TopAbs_REVERSED ? -n : n;
+}
+}  // namespace
+
+TEST_F(Blends, AClosedChainRoundedOnAllButOneEdgeStopsAtThatEdge) {
+    // The rounded box's closed top chain rounded on seven of its eight edges: the round runs
+    // from the end of the edge left to its start, stopping in the section planes there, closed
+    // by a cap in each; the edge left stays sharp.
+    const double quarter = 1 - M_PI / 4, k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI), q = box_quarter;
+    struct Case {
+        const char* name;
+        double from, to;  // the edge left, by the chain's arc length
+        double r0, r1;    // the radius from the run's start (the end of the edge left) to its end
+    } cases[] = {
+        {"a line left, a constant round", 0, 6, 1, 1},
+        {"an arc left, a constant round", 6, q, 1, 1},
+        {"a line left, a radius rising along the run", q, q + 6, 0.8, 1.4},
+        {"an arc left, a radius falling along the run", 3 * q + 6, 4 * q, 1.5, 0.9},
+    };
+    for (const Case& c : cases) {
+        BODY* b = rounded_box();
+        const double base = exact_volume(b), length = box_chain_length - (c.to - c.from);
+        ENTITY_LIST seq, run, edges = gather(b).edges;
+        gp_Vec in;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
+        ASSERT_EQ(seq.count(), 8);
+        EDGE* left = edge_through(seq, box_chain_at(0.5 * (c.from + c.to), in));
+        EDGE* first = edge_through(seq, box_chain_at(c.to + (std::fmod(c.to, q) < 1e-9 ? 3 : M_PI / 2), in));
+        ASSERT_TRUE(left && first) << c.name;
+        for (int i = 0; i < seq.count(); ++i)
+            if (seq[i] != left) run.add(seq[i]);
+        if (c.r0 == c.r1) ASSERT_TRUE(done(api_set_const_rounds(run, c.r0))) << c.name;
+        else ASSERT_TRUE(done(api_set_var_blends(run, c.r0, c.r1, 0, 0, nullptr, first, nullptr))) << c.name;
+        ASSERT_TRUE(done(api_fix_blends(run))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        // d: the arc length along the run from its start.
+        auto law = [&](double d) { return c.r0 + (c.r1 - c.r0) * std::clamp(d / length, 0.0, 1.0); };
+        auto on_arc = [&](double s) { return std::fmod(std::fmod(s, box_chain_length) + box_chain_length, q) > 6; };
+        // The set-back on the top at 12 stations along the run.
+        double worst = 0;
+        for (int k = 0; k < 12; ++k) {
+            double d = (k + 0.5) / 12 * length;
+            gp_Pnt p = box_chain_at(c.to + d, in);
+            double r = to_face_boundary(b, p, in, 10);
+            EXPECT_NEAR(r, law(d), 0.01) << c.name << ", station " << k;
+            worst = std::max(worst, std::abs(r - law(d)));
+        }
+        // None along the edge left.
+        for (double t : {0.25, 0.5, 0.75}) {
+            gp_Pnt p = box_chain_at(c.from + t * (c.to - c.from), in);
+            EXPECT_LT(to_face_boundary(b, p, in, 10), 0) << c.name << " at " << t;
+        }
+        // The volume: along a line the quarter's section, around an arc (Pappus) the section at
+        // its centroid's distance from the arc's axis.
+        double removed = 0;
+        const int steps = 4000;
+        for (int k = 0; k < steps; ++k) {
+            double d = (k + 0.5) / steps * length, r = law(d);
+            removed += quarter * r * r * (on_arc(c.to + d) ? (2 - r * k_centroid) / 2 : 1) * length / steps;
+        }
+        EXPECT_NEAR(base - exact_volume(b), removed, 0.005 * removed) << c.name;
+        // A cap in each section plane, of the section's area there.
+        for (double s : {c.from, c.to}) {
+            gp_Pnt p = box_chain_at(s, in);
+            gp_Dir way(in.Y(), -in.X(), 0);
+            double area = 0, r = law(s == c.to ? 0 : length);
+            int caps = 0;
+            for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
+                BRepAdaptor_Surface sf(TopoDS::Face(f.Current()));
+                if (sf.GetType() != GeomAbs_Plane || !sf.Plane().Axis().Direction().IsParallel(way, 1e-9) ||
+                    sf.Plane().Distance(p) > 1e-9)
+                    continue;
+                BRepExtrema_DistShapeShape touch(BRepBuilderAPI_MakeVertex(p).Vertex(), f.Current());
+                if (!touch.IsDone() || touch.Value() > 1e-6) continue;
+                area += exact_area(f.Current());
+                ++caps;
+            }
+            EXPECT_EQ(caps, 1) << c.name << ", cap at " << s;
+            EXPECT_NEAR(area, quarter * r * r, 0.01 * quarter * r * r) << c.name << ", cap at " << s;
+        }
+        // Tangency across every edge near the top but the caps' and the edge left's.
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
+        const TopoDS_Edge& gap = TopoDS::Edge(kit::shape_of(left));
+        double crease = 0;
+        int joins = 0;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            const TopoDS_Edge& e = TopoDS::Edge(ef.FindKey(i));
+            BRepAdaptor_Curve ec(e);
+            gp_Pnt mid = ec.Value(0.5 * (ec.FirstParameter() + ec.LastParameter()));
+            if (mid.Z() < 8 || BRepExtrema_DistShapeShape(BRepBuilderAPI_MakeVertex(mid).Vertex(), gap).Value() < 1e-6)
+                continue;
+            bool capped = false;  // a side of a cap: a vertical plane inside the box
+            for (const TopoDS_Shape& f : ef(i)) {
+                BRepAdaptor_Surface sf(TopoDS::Face(f));
+                if (sf.GetType() != GeomAbs_Plane) continue;
+                const gp_Pln pl = sf.Plane();
+                gp_Dir d = pl.Axis().Direction();
+                if (std::abs(d.Z()) > 1e-9) continue;
+                double w = d.IsParallel(gp::DX(), 1e-9) ? pl.Location().X() : pl.Location().Y();
+                capped = capped || (std::abs(w) > 1e-9 && std::abs(w - 10) > 1e-9);
+            }
+            if (capped) continue;
+            for (double t : {0.25, 0.5, 0.75}) {
+                double u = ec.FirstParameter() + t * (ec.LastParameter() - ec.FirstParameter());
+                gp_Vec n[2];
+                int j = 0;
+                for (const TopoDS_Shape& f : ef(i)) n[j++] = normal_at(TopoDS::Face(f), ec.Value(u));
+                crease = std::max(crease, n[0].Angle(n[1]));
+            }
+            ++joins;
+        }
+        EXPECT_GT(joins, 8) << c.name;
+        EXPECT_LT(crease, 2e-3) << c.name;
+        std::printf("%s: removed %.6f for %.6f, worst set-back %.2e, crease %.2e\n", c.name, base - exact_volume(b),
+                    removed, worst, crease);
+        api_delent(b);
+    }
+}
+
+
+TEST_F(Blends, ChamfersOnPartOfAChainStopInTheSectionPlanes) {
+    // Runs of a tangent chain, each of one chamfer (equal distances) or of kernel rounds,
+    // the rest of the chain left: each run stops in the section planes at its ends, where the
+    // body steps from one section to the other, closed by a cap of the area the two sections
+    // do not share (the whole section beside an edge left).
+    const double quarter = 1 - M_PI / 4, k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI);
+    const double q = box_quarter, a = 7 + 1.5 * M_PI, tc = corner_chain_length, tb = box_chain_length;
+    struct Piece {
+        double from, to;  // by the chain's arc length
+        bool chamfer;
+        double size;  // the chamfer's distance, or the round's radius
+    };
+    struct Case {
+        const char* name;
+        bool box;  // the rounded box's closed chain, else the rounded corner's open one
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {"a chamfer on the first line alone", false, {{0, 7, true, 0.8}}},
+        {"a chamfer on the first line, a round on the rest", false, {{0, 7, true, 1}, {7, tc, false, 1}}},
+        {"a round on the first line, a chamfer on the rest", false, {{0, 7, false, 1.2}, {7, tc, true, 0.9}}},
+        {"a chamfer on the arc alone", false, {{7, a, true, 0.8}}},
+        {"a chamfer on the arc, rounds on both lines", false, {{0, 7, false, 0.7}, {7, a, true, 1.1}, {a, tc, false, 0.7}}},
+        {"chamfers on the lines, rounds on the arcs", true,
+         {{0, 6, true, 0.8}, {6, q, false, 1}, {q, q + 6, true, 0.8}, {q + 6, 2 * q, false, 1},
+          {2 * q, 2 * q + 6, true, 0.8}, {2 * q + 6, 3 * q, false, 1}, {3 * q, 3 * q + 6, true, 0.8}, {3 * q + 6, tb, false, 1}}},
+        {"a chamfer on one line, a round on the seven other edges", true, {{0, 6, true, 0.8}, {6, tb, false, 1}}},
+        {"chamfers of two sizes on two lines, the arc between left", true, {{0, 6, true, 0.6}, {q, q + 6, true, 1}}},
+        {"chamfers of two sizes meeting at a vertex", true, {{0, 6, true, 0.6}, {6, q + 6, true, 1}}},
+    };
+    for (const Case& c : cases) {
+        BODY* b = c.box ? rounded_box() : rounded_corner();
+        const double base = exact_volume(b), total = c.box ? tb : tc, axis = c.box ? 2 : 3;
+        auto at = [&](double s, gp_Vec& in) { return c.box ? box_chain_at(s, in) : corner_chain_at(s, in); };
+        auto on_arc = [&](double s) { return c.box ? std::fmod(s, q) > 6 : s > 7 && s < a; };
+        ENTITY_LIST seq, edges = gather(b).edges;
+        gp_Vec in;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, at(c.box ? 3 : 3.5, in)), seq)));
+        ASSERT_EQ(seq.count(), c.box ? 8 : 3);
+        std::vector<double> ends = {0, 7, a, tc};
+        if (c.box) {
+            ends.clear();
+            for (int k = 0; k <= 8; ++k) ends.push_back((k / 2) * q + (k % 2) * 6);
+        }
+        for (const Piece& p : c.pieces) {
+            ENTITY_LIST l;
+            for (std::size_t i = 0; i + 1 < ends.size(); ++i)
+                if (ends[i] >= p.from - 1e-9 && ends[i + 1] <= p.to + 1e-9) l.add(edge_through(seq, at(0.5 * (ends[i] + ends[i + 1]), in)));
+            ASSERT_GT(l.count(), 0) << c.name;
+            if (p.chamfer) ASSERT_TRUE(done(api_set_const_chamfers(l, p.size, p.size))) << c.name;
+            else ASSERT_TRUE(done(api_set_const_rounds(l, p.size))) << c.name;
+        }
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        auto piece_at = [&](double s) -> const Piece* {
+            for (const Piece& p : c.pieces)
+                if (s > p.from && s < p.to) return &p;
+            return nullptr;
+        };
+        // The volume: each edge's section carried along it, about an arc's axis at its
+        // centroid's distance (a chamfer's a third of its distance from the corner).
+        double removed = 0;
+        for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+            double mid = 0.5 * (ends[i] + ends[i + 1]);
+            const Piece* p = piece_at(mid);
+            if (!p) continue;
+            double area = p->chamfer ? p->size * p->size / 2 : quarter * p->size * p->size;
+            double centroid = p->chamfer ? p->size / 3 : k_centroid * p->size;
+            removed += area * (on_arc(mid) ? (axis - centroid) / axis : 1) * (ends[i + 1] - ends[i]);
+        }
+        EXPECT_NEAR(base - exact_volume(b), removed, 1e-6 * removed) << c.name;
+        // The set-back on the top at 12 stations over the pieces; none beside the edges left.
+        double length = 0, worst = 0;
+        for (const Piece& p : c.pieces) length += p.to - p.from;
+        for (int k = 0; k < 12; ++k) {
+            double left = (k + 0.5) / 12 * length, s = 0;
+            for (const Piece& p : c.pieces) {
+                if (left <= p.to - p.from) {
+                    s = p.from + left;
+                    break;
+                }
+                left -= p.to - p.from;
+            }
+            for (double e : ends)
+                if (std::abs(s - e) < 0.05) s += 0.1;
+            gp_Pnt p = at(s, in);
+            double r = to_face_boundary(b, p, in, 10);
+            ASSERT_TRUE(piece_at(s)) << c.name;
+            EXPECT_NEAR(r, piece_at(s)->size, 1e-6) << c.name << ", station " << k << " at " << s;
+            worst = std::max(worst, std::abs(r - piece_at(s)->size));
+        }
+        for (int k = 0; k < 48; ++k) {
+            double s = (k + 0.5) / 48 * total;
+            bool near = false;
+            for (const Piece& p : c.pieces) near = near || (s > p.from - 1.5 && s < p.to + 1.5);
+            if (!near) {
+                EXPECT_LT(to_face_boundary(b, at(s, in), in, 10), 0) << c.name << ", off the pieces at " << s;
+            }
+        }
+        // The caps: at each end of a piece inside the chain, the faces in its section plane
+        // near the chain, of the area one section takes there and the other not.
+        std::vector<double> stops;
+        for (const Piece& p : c.pieces)
+            for (double s : {p.from, p.to})
+                if ((c.box || (s > 1e-9 && s < total - 1e-9)) &&
+                    std::find_if(stops.begin(), stops.end(), [&](double t) {
+                        return std::abs(std::fmod(t - s + total, total)) < 1e-9 || std::abs(std::fmod(s - t + total, total)) < 1e-9;
+                    }) == stops.end())
+                    stops.push_back(s);
+        double cap_error = 0;
+        for (double s : stops) {
+            const Piece* sides[2] = {piece_at(std::fmod(s - 0.01 + total, total)), piece_at(std::fmod(s + 0.01, total))};
+            auto inside = [&](const Piece* p, double y, double w) {
+                if (!p) return false;
+                if (p->chamfer) return y + w < p->size;
+                double r = p->size, u = y - r, v = w - r;
+                return y < r && w < r && u * u + v * v > r * r;
+            };
+            const int n = 2000;
+            const double h = 1.5;
+            double differ = 0;
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    double y = (i + 0.5) / n * h, w = (j + 0.5) / n * h;
+                    differ += inside(sides[0], y, w) != inside(sides[1], y, w);
+                }
+            differ *= h * h / (double(n) * n);
+            gp_Pnt p = at(s, in);
+            gp_Dir way(in.Y(), -in.X(), 0);
+            double cap = 0;
+            for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
+                BRepAdaptor_Surface sf(TopoDS::Face(f.Current()));
+                if (sf.GetType() != GeomAbs_Plane || !sf.Plane().Axis().Direction().IsParallel(way, 1e-9) ||
+                    sf.Plane().Distance(p) > 1e-9)
+                    continue;
+                BRepExtrema_DistShapeShape near(BRepBuilderAPI_MakeVertex(p).Vertex(), f.Current());
+                if (near.IsDone() && near.Value() < 2) cap += exact_area(f.Current());
+            }
+            EXPECT_NEAR(cap, differ, 3e-3 * differ + 1e-9) << c.name << ", cap at " << s;
+            cap_error = std::max(cap_error, std::abs(cap - differ) / differ);
+        }
+        // Tangency where each round meets the faces beside it.
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
+        double crease = 0;
+        int contacts = 0, rounds = 0;
+        for (const Piece& p : c.pieces) rounds += !p.chamfer;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            TopoDS_Face two[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
+            bool made = false;
+            for (const TopoDS_Face& f : two) {
+                BRepAdaptor_Surface sf(f);
+                made = made || (sf.GetType() != GeomAbs_Plane && sf.GetType() != GeomAbs_Cone &&
+                                !(sf.GetType() == GeomAbs_Cylinder && std::abs(sf.Cylinder().Radius() - axis) < 1e-9));
+            }
+            const TopoDS_Edge& e = TopoDS::Edge(ef.FindKey(i));
+            if (!made || BRep_Tool::Degenerated(e)) continue;
+            double angle = crease_along(e, two);
+            if (angle > 0.1) continue;  // a cap's edge, or where a round meets a chamfer
+            crease = std::max(crease, angle);
+            ++contacts;
+        }
+        EXPECT_GE(contacts, 2 * rounds) << c.name;
+        EXPECT_LT(crease, 1e-6) << c.name;
+        std::printf("%s: removed %.9f for %.9f, set-backs %.2e off, caps %.2e off, crease %.2e over %d\n", c.name,
+                    base - exact_volume(b), removed, worst, cap_error, crease, contacts);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, ConicRoundsOnOneChainEachStopInTheSectionPlanes) {
+    // Elliptic and two-sided rounds of several lines of one tangent chain, with kernel rounds
+    // on edges between or none: each conic round made on the body apart from the others,
+    // stopping in the section planes at its line's ends, and the body keeps what all keep;
+    // where two sections meet, a step closed by a cap of the area they do not share.
+    const double quarter = 1 - M_PI / 4, k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI);
+    const double q = box_quarter, a = 7 + 1.5 * M_PI, tc = corner_chain_length, tb = box_chain_length;
+    struct Piece {
+        double from, to;  // by the chain's arc length
+        int kind;         // 0 a round of radius d1, 1 an ellipse d1 by d2, 2 a two-sided round d1, d2
+        double d1, d2;
+    };
+    struct Case {
+        const char* name;
+        bool box;  // the rounded box's closed chain, else the rounded corner's open one
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {"ellipses on both lines, a round on the arc", false, {{0, 7, 1, 1, 0.5}, {7, a, 0, 1, 0}, {a, tc, 1, 1, 0.5}}},
+        {"an ellipse and a two-sided round on the lines, the arc left", false, {{0, 7, 1, 1.5, 0.8}, {a, tc, 2, 0.6, 1.2}}},
+        {"ellipses on the four lines, the arcs left", true,
+         {{0, 6, 1, 1, 0.6}, {q, q + 6, 1, 1.2, 0.7}, {2 * q, 2 * q + 6, 1, 0.8, 0.5}, {3 * q, 3 * q + 6, 1, 1, 1.4}}},
+        {"two-sided rounds on two lines, rounds on the arcs beside them", true,
+         {{0, 6, 2, 1, 0.6}, {6, q, 0, 0.8, 0}, {q, q + 6, 2, 0.7, 1.1}, {q + 6, 2 * q, 0, 0.9, 0}}},
+    };
+    for (const Case& c : cases) {
+        BODY* b = c.box ? rounded_box() : rounded_corner();
+        const double base = exact_volume(b), total = c.box ? tb : tc, axis = c.box ? 2 : 3;
+        auto at = [&](double s, gp_Vec& in) { return c.box ? box_chain_at(s, in) : corner_chain_at(s, in); };
+        auto on_arc = [&](double s) { return c.box ? std::fmod(s, q) > 6 : s > 7 && s < a; };
+        ENTITY_LIST seq, edges = gather(b).edges;
+        gp_Vec in;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, at(c.box ? 3 : 3.5, in)), seq)));
+        ASSERT_EQ(seq.count(), c.box ? 8 : 3);
+        std::vector<double> ends = {0, 7, a, tc};
+        if (c.box) {
+            ends.clear();
+            for (int k = 0; k <= 8; ++k) ends.push_back((k / 2) * q + (k % 2) * 6);
+        }
+        for (const Piece& p : c.pieces) {
+            ENTITY_LIST l;
+            for (std::size_t i = 0; i + 1 < ends.size(); ++i)
+                if (ends[i] >= p.from - 1e-9 && ends[i + 1] <= p.to + 1e-9) l.add(edge_through(seq, at(0.5 * (ends[i] + ends[i + 1]), in)));
+            ASSERT_GT(l.count(), 0) << c.name;
+            if (p.kind == 0) ASSERT_TRUE(done(api_set_const_rounds(l, p.d1))) << c.name;
+            else if (p.kind == 1) ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(p.d1, p.d2, p.d1, p.d2, 0, 0, 1)))) << c.name;
+            else ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(p.d1, p.d1), var_rad_two_ends(p.d2, p.d2)))) << c.name;
+        }
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        auto piece_at = [&](double s) -> const Piece* {
+            s = std::fmod(s + total, total);
+            for (const Piece& p : c.pieces)
+                if (s > p.from && s < p.to) return &p;
+            return nullptr;
+        };
+        // Each conic's set-back on the top, measured at its middle: one of its two, the other
+        // down the side.
+        std::map<const Piece*, double> top;
+        for (const Piece& p : c.pieces) {
+            if (p.kind == 0) continue;
+            double t = to_face_boundary(b, at(0.5 * (p.from + p.to), in), in, 10);
+            EXPECT_TRUE(std::abs(t - p.d1) < 1e-6 || std::abs(t - p.d2) < 1e-6) << c.name << ": " << t;
+            top[&p] = t;
+        }
+        auto setback = [&](const Piece& p) { return p.kind == 0 ? p.d1 : top[&p]; };
+        // The volume: each edge's section carried along it, about an arc's axis at its centroid's
+        // distance.
+        double removed = 0;
+        for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+            double mid = 0.5 * (ends[i] + ends[i + 1]);
+            const Piece* p = piece_at(mid);
+            if (!p) continue;
+            double area = quarter * p->d1 * (p->kind == 0 ? p->d1 : p->d2);
+            removed += area * (on_arc(mid) ? (axis - k_centroid * p->d1) / axis : 1) * (ends[i + 1] - ends[i]);
+        }
+        EXPECT_NEAR(base - exact_volume(b), removed, 1e-6 * removed) << c.name;
+        // The set-back on the top at 12 stations over the pieces; none beside the edges left.
+        double length = 0, worst = 0;
+        for (const Piece& p : c.pieces) length += p.to - p.from;
+        for (int k = 0; k < 12; ++k) {
+            double left = (k + 0.5) / 12 * length, s = 0;
+            for (const Piece& p : c.pieces) {
+                if (left <= p.to - p.from) {
+                    s = p.from + left;
+                    break;
+                }
+                left -= p.to - p.from;
+            }
+            for (double e : ends)
+                if (std::abs(s - e) < 0.05) s += 0.1;
+            const Piece* p = piece_at(s);
+            ASSERT_TRUE(p) << c.name;
+            double r = to_face_boundary(b, at(s, in), in, 10);
+            EXPECT_NEAR(r, setback(*p), 1e-6) << c.name << ", station " << k << " at " << s;
+            worst = std::max(worst, std::abs(r - setback(*p)));
+        }
+        for (int k = 0; k < 48; ++k) {
+            double s = (k + 0.5) / 48 * total;
+            bool near = false;
+            for (const Piece& p : c.pieces) near = near || (s > p.from - 1.5 && s < p.to + 1.5);
+            if (!near) {
+                EXPECT_LT(to_face_boundary(b, at(s, in), in, 10), 0) << c.name << ", off the pieces at " << s;
+            }
+        }
+        // The caps: at each end of a piece inside the chain, the faces in its section plane near
+        // the chain, of the area one section takes there and the other not (by the depth below
+        // the top, w, at y in from the side).
+        std::set<long> seen;
+        double cap_error = 0;
+        int caps = 0;
+        for (const Piece& piece : c.pieces)
+            for (double s : {piece.from, piece.to}) {
+                if (!c.box && (s < 1e-9 || s > total - 1e-9)) continue;
+                if (!seen.insert(std::lround(std::fmod(s, total) * 1e6)).second) continue;
+                const Piece* sides[2] = {piece_at(s - 0.01), piece_at(s + 0.01)};
+                auto inside = [&](const Piece* p, double y, double w) {
+                    if (!p) return false;
+                    double ty = setback(*p), tw = p->kind == 0 ? p->d1 : p->d1 * p->d2 / ty;
+                    if (y >= ty || w >= tw) return false;
+                    double u = (y - ty) / ty, v = (w - tw) / tw;
+                    return u * u + v * v > 1;
+                };
+                const int n = 2000;
+                const double h = 1.6;
+                double differ = 0;
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j < n; ++j) {
+                        double y = (i + 0.5) / n * h, w = (j + 0.5) / n * h;
+                        differ += inside(sides[0], y, w) != inside(sides[1], y, w);
+                    }
+                differ *= h * h / (double(n) * n);
+                gp_Pnt p = at(s, in);
+                gp_Dir way(in.Y(), -in.X(), 0);
+                double cap = 0;
+                for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
+                    BRepAdaptor_Surface sf(TopoDS::Face(f.Current()));
+                    if (sf.GetType() != GeomAbs_Plane || !sf.Plane().Axis().Direction().IsParallel(way, 1e-9) ||
+                        sf.Plane().Distance(p) > 1e-9)
+                        continue;
+                    BRepExtrema_DistShapeShape near(BRepBuilderAPI_MakeVertex(p).Vertex(), f.Current());
+                    if (near.IsDone() && near.Value() < 2) cap += exact_area(f.Current());
+                }
+                EXPECT_NEAR(cap, differ, 3e-3 * differ) << c.name << ", cap at " << s;
+                cap_error = std::max(cap_error, std::abs(cap - differ) / differ);
+                ++caps;
+            }
+        // Tangency where each round meets the faces beside it.
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
+        double crease = 0;
+        int contacts = 0;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            TopoDS_Face two[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
+            bool made = false;
+            for (const TopoDS_Face& f : two) {
+                BRepAdaptor_Surface sf(f);
+                made = made || (sf.GetType() != GeomAbs_Plane &&
+                                !(sf.GetType() == GeomAbs_Cylinder && std::abs(sf.Cylinder().Radius() - axis) < 1e-9));
+            }
+            const TopoDS_Edge& e = TopoDS::Edge(ef.FindKey(i));
+            if (!made || BRep_Tool::Degenerated(e)) continue;
+            double angle = crease_along(e, two);
+            if (angle > 0.1) continue;  // a cap's edge
+            crease = std::max(crease, angle);
+            ++contacts;
+        }
+        EXPECT_GE(contacts, 2 * static_cast<int>(c.pieces.size())) << c.name;
+        EXPECT_LT(crease, 1e-6) << c.name;
+        std::printf("%s: removed %.9f for %.9f, set-backs %.2e off, %d caps %.2e off, crease %.2e over %d\n", c.name,
+                    base - exact_volume(b), removed, worst, caps, cap_error, crease, contacts);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, ConicRoundsMeetingAtASmoothVertexStepThere) {
+    // Two 5 x 10 x 10 boxes side by side, fused: the top front edge is two lines meeting at
+    // (5, 0, 10), one chain. An ellipse on the first, a two-sided round (or a kernel round) on
+    // the second: each stops in the plane x = 5, where the body steps from one section to the
+    // other, closed by a cap of the area the two do not share.
+    const double quarter = 1 - M_PI / 4;
+    struct Case {
+        const char* name;
+        double a1, a2;  // the first line's set-backs
+        int kind;       // the second line's: 1 a two-sided round b1, b2; 0 a round b1
+        double b1, b2;
+    } cases[] = {
+        {"an ellipse meeting a two-sided round", 1.5, 1, 1, 0.6, 1.2},
+        {"an ellipse meeting a round", 0.8, 1.4, 0, 1.1, 1.1},
+    };
+    for (const Case& c : cases) {
+        TopoDS_Shape two = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(5, 10, 10).Shape(),
+                                            BRepPrimAPI_MakeBox(gp_Pnt(5, 0, 0), 5, 10, 10).Shape()).Shape();
+        BODY* b = kit::make_registered_body(two);
+        const double base = exact_volume(b);
+        EDGE* e1 = edge_between(b, {0, 0, 10}, {5, 0, 10});
+        EDGE* e2 = edge_between(b, {5, 0, 10}, {10, 0, 10});
+        ASSERT_TRUE(e1 && e2) << c.name;
+        ENTITY_LIST seq;
+        ASSERT_TRUE(done(api_smooth_edge_seq(e1, seq))) << c.name;
+        ASSERT_EQ(seq.count(), 2) << c.name;
+        ENTITY_LIST l1 = list_of({e1}), l2 = list_of({e2});
+        ASSERT_TRUE(done(set_laws(l1, var_rad_rot_ellipse(c.a1, c.a2, c.a1, c.a2, 0, 0, 1)))) << c.name;
+        if (c.kind == 1) ASSERT_TRUE(done(set_laws(l2, var_rad_two_ends(c.b1, c.b1), var_rad_two_ends(c.b2, c.b2)))) << c.name;
+        else ASSERT_TRUE(done(api_set_const_rounds(l2, c.b1))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        const double removed = quarter * (c.a1 * c.a2 + c.b1 * c.b2) * 5;
+        EXPECT_NEAR(base - exact_volume(b), removed, 1e-7 * removed) << c.name;
+        // The set-backs on the top at 12 stations, each line's one of its two all along; the
+        // other down the front.
+        double top[2] = {to_face_boundary(b, gp_Pnt(2.5, 0, 10), gp_Vec(0, 1, 0), 10),
+                         to_face_boundary(b, gp_Pnt(7.5, 0, 10), gp_Vec(0, 1, 0), 10)};
+        EXPECT_TRUE(std::abs(top[0] - c.a1) < 1e-6 || std::abs(top[0] - c.a2) < 1e-6) << c.name << ": " << top[0];
+        EXPECT_TRUE(std::abs(top[1] - c.b1) < 1e-6 || std::abs(top[1] - c.b2) < 1e-6) << c.name << ": " << top[1];
+        double worst = 0;
+        for (int k = 0; k < 12; ++k) {
+            double x = (k + 0.5) / 12 * 10;
+            worst = std::max(worst, std::abs(to_face_boundary(b, gp_Pnt(x, 0, 10), gp_Vec(0, 1, 0), 10) - top[x > 5]));
+        }
+        EXPECT_LT(worst, 1e-6) << c.name;
+        // The cap in the plane x = 5: by the depth w below the top, at y in from the front.
+        const double front[2] = {c.a1 * c.a2 / top[0], c.b1 * c.b2 / top[1]};
+        auto inside = [&](int k, double y, double w) {
+            if (y >= top[k] || w >= front[k]) return false;
+            double u = (y - top[k]) / top[k], v = (w - front[k]) / front[k];
+            return u * u + v * v > 1;
+        };
+        const int n = 3000;
+        const double h = 1.6;
+        double differ = 0;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                double y = (i + 0.5) / n * h, w = (j + 0.5) / n * h;
+                differ += inside(0, y, w) != inside(1, y, w);
+            }
+        differ *= h * h / (double(n) * n);
+        double cap = 0;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+            BRepAdaptor_Surface sf(TopoDS::Face(x.Current()));
+            if (sf.GetType() != GeomAbs_Plane || !sf.Plane().Axis().Direction().IsParallel(gp::DX(), 1e-9) ||
+                std::abs(sf.Plane().Location().X() - 5) > 1e-9)
+                continue;
+            Bnd_Box box;
+            BRepBndLib::Add(x.Current(), box);
+            double x0, y0, z0, x1, y1, z1;
+            box.Get(x0, y0, z0, x1, y1, z1);
+            if (y1 < 2 && z0 > 8) cap += exact_area(x.Current());  // not the boxes' shared wall
+        }
+        EXPECT_NEAR(cap, differ, 2e-3 * differ) << c.name;
+        // Tangency where each round meets the top and the front.
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
+        double crease = 0;
+        int contacts = 0;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            TopoDS_Face f[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
+            if (BRepAdaptor_Surface(f[0]).GetType() == GeomAbs_Plane && BRepAdaptor_Surface(f[1]).GetType() == GeomAbs_Plane)
+                continue;
+            double angle = crease_along(TopoDS::Edge(ef.FindKey(i)), f);
+            if (angle > 0.1) continue;  // the cap's edges and the rounds' ends
+            crease = std::max(crease, angle);
+            ++contacts;
+        }
+        EXPECT_GE(contacts, 4) << c.name;
+        EXPECT_LT(crease, 1e-6) << c.name;
+        std::printf("%s: removed %.9f for %.9f, set-backs %.2e off, cap %.6f for %.6f, crease %.2e over %d\n", c.name,
+                    base - exact_volume(b), removed, worst, cap, differ, crease, contacts);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, AChamferOnPartOfAChainWithAWholeChainsBlendIsRefused) {
+    // The chamfer's run is cut from the body apart; a blend on a whole chain fixed with it,
+    // whose corner the kernel would make with the chamfer's, is refused and the body kept.
+    BODY* b = rounded_corner();
+    EDGE* line = edge_between(b, {0, 0, 10}, {7, 0, 10});
+    EDGE* post = edge_between(b, {0, 0, 0}, {0, 0, 10});
+    ASSERT_TRUE(line && post);
+    ENTITY_LIST l = list_of({line}), k = list_of({post});
+    ASSERT_TRUE(done(api_set_const_chamfers(l, 0.8, 0.8)));
+    ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
+    const State before = state_of(b);
+    ENTITY_LIST whole = list_of({b});
+    outcome o = api_fix_blends(whole);
+    EXPECT_EQ(o.error_number(), KIT_BLEND_APART);
+    EXPECT_STRNE(find_err_mess(o.error_number()), "");
+    EXPECT_TRUE(state_of(b) == before);
+    api_delent(b);
 }
 
 TEST_F(Blends, WrongCallsAreRefused) {
@@ -5989,3 +6606,5 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
 }
 
 }  // namespace
+
+
