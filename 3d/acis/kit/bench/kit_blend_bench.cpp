@@ -5,7 +5,8 @@
 // width among them, a law or a fixed width on a run of a chain, runs of one chain apart, a law
 // between rounds on a run, a conic round fixed with rounds and chamfers, apart from them or
 // meeting them at its ends, conic rounds of curved edges open or closed, kernel rounds on a chain
-// that also holds a conic round, a curved conic round meeting a round) are timed against its
+// that also holds a conic round, a curved conic round meeting a round, the top edge of an open
+// spline profile) are timed against its
 // nearest round: the same edge's circular or variable round, the whole chain at one radius or
 // law, the same edges' rounds.
 #include "kit_plate.h"
@@ -118,6 +119,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 18 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  (BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle || std::abs(a.Y()) + std::abs(b.Y()) < 1e-9))
             out.push_back(i);  // the half cylinder's top half circle and the wall's top edge
+        else if (which == 19 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+                 BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve)
+            out.push_back(i);  // the spline block's top edge along the spline
     }
     return out;
 }
@@ -306,6 +310,11 @@ const Case cases[] = {
     // Set-backs 2 and 1 at the origin, the section turned 0.2 at the edge's start to 0.5 at its
     // end (the sections' areas summed along it in the tests); the kernel's round 2.
     {box, 3, 2, 1, 1, Kind::turning, 4.2201726755},
+    // The spline block's top edge along the spline, ending on the sides x = 10 and x = 0:
+    // set-backs 0.8 down the spline side (the edge's first face) and 1.5 on the top, run on
+    // straight past the ends and cut by the sides (the bands taken away at each depth summed in
+    // the tests); the kernel's round 0.8.
+    {spline_block, 19, 0.8, 1.5, 1, Kind::ellipse, 2.9194728},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -679,3 +688,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-curved-conic-beside-round/layer")->A
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-curved-conic-beside-round/occt")->Arg(30)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turning-ellipse/layer")->Arg(31)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turning-ellipse/occt")->Arg(31)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-top-ellipse/layer")->Arg(32)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-top-ellipse/occt")->Arg(32)->Unit(benchmark::kMillisecond)->Repetitions(5);
