@@ -875,7 +875,8 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
             if (!on.IsDone()) return KIT_BLEND_FAILED;
             builder.Add(parts, on.Shape());
         }
-        // As B-splines, their faces' sharing kept: the file keeps a swept face's basis only.
+        // As B-splines, as the skin is, their faces' sharing kept: swept conics, saved and read
+        // back, came with curves on their faces off their edges.
         BRepBuilderAPI_NurbsConvert nurbs(parts, Standard_False);
         if (!nurbs.IsDone()) return KIT_BLEND_FAILED;
         BRepAlgoAPI_Splitter cut;
@@ -908,8 +909,8 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
         if (edge_pieces(i).Extent() != 1 || BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, round)) continue;
         BRepAdaptor_Curve c(e);
         double off = 0, out[2] = {0, 0}, a = c.FirstParameter(), b = c.LastParameter();
-        for (int i = 0; i <= 8; ++i) {
-            gp_Pnt q = c.Value(a + (b - a) * i / 8);
+        for (int j = 0; j <= 8; ++j) {
+            gp_Pnt q = c.Value(a + (b - a) * j / 8);
             off = std::max(off, pln.Distance(q));
             for (int end = 0; end < 2; ++end) out[end] = std::max(out[end], ends[end].Distance(q));
         }
