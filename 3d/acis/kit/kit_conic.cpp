@@ -37,7 +37,11 @@
 //   into fragments along the tangent contacts: the contacts are known instead, the round's
 //   edge on the plane and, on the other face, the line of its parameters the contacts keep
 //   to (the edge's own line moved by the set-back). Both faces are split along them, the
-//   strip at the edge dropped and the round's face sewn in.
+//   strip at the edge dropped and the round's face sewn in. The open top edge of a spline
+//   profile elevated is rounded so too, its set-backs constant: the round is skinned over the
+//   edge alone (past its ends the swept face's own surface turns away), its end sections swept
+//   on straight along the edge's tangents there, and the three faces cut by the planes of the
+//   faces that end the edge; those faces lose their corners at the edge's ends along the cuts.
 // - A turned section whose turn changes linearly along a straight edge between planes is
 //   made the same way, each station's section the turned one of its own turn (its set-backs
 //   and weight its own), the turn carried on past the ends as the set-backs are.
@@ -54,6 +58,11 @@
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <TopoDS_Compound.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepLib.hxx>
 #include <BRepTools.hxx>
 #include <Geom2d_Line.hxx>
@@ -589,6 +598,7 @@ struct Course {
     double a = 0, b = 0;        // the edge's range
     double from = 0, to = 0;    // the stations'
     bool closed = true;
+    bool straight_past = false;  // the round skinned over the edge, carried on straight past it
     double length = 0;
     double d1[2] = {0, 0}, d2[2] = {0, 0};
     double reach = 0;
@@ -745,8 +755,19 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
         planes += type == GeomAbs_Plane;
         free_form += type != GeomAbs_Plane && type != GeomAbs_Cylinder;
     }
-    if (free_form && (planes != 1 || !TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge))))
-        return KIT_BLEND_ELLIPSE;
+    bool closed = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
+    if (free_form && planes != 1) return KIT_BLEND_ELLIPSE;
+    // An open one only on a face swept along a curve, its set-backs constant: the round is
+    // skinned over the edge and runs on straight past its ends, the end sections carried along
+    // the edge's tangents there.
+    if (free_form && !closed) {
+        if (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]) return KIT_BLEND_ELLIPSE;
+        for (const TopoDS_Face* f : {&f1, &f2})
+            if (BRepAdaptor_Surface(*f).GetType() != GeomAbs_Plane &&
+                !BRep_Tool::Surface(*f)->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion)))
+                return KIT_BLEND_ELLIPSE;
+        k.straight_past = true;
+    }
     k.f1 = f1;
     k.f2 = f2;
     k.c.Initialize(r.edge);
@@ -800,7 +821,7 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
         k.c.D1(end ? k.b : k.a, p, t);
         if (!(t.Magnitude() > 0)) return KIT_BLEND_ELLIPSE;
         double run = 3 * k.reach / t.Magnitude();
-        (end ? k.to : k.from) += end ? run : -run;
+        if (!k.straight_past) (end ? k.to : k.from) += end ? run : -run;
     }
     return 0;
 }
@@ -813,17 +834,94 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     bool first_plane = BRepAdaptor_Surface(k.f1).GetType() == GeomAbs_Plane;
     const TopoDS_Face &plane = first_plane ? k.f1 : k.f2, &other = first_plane ? k.f2 : k.f1;
     gp_Pln pln = BRepAdaptor_Surface(plane).Plane();
-    // The round's edges along the plane and along the other face.
-    TopoDS_Edge on_plane, on_other;
-    for (TopExp_Explorer x(round, TopAbs_EDGE); x.More(); x.Next()) {
-        const TopoDS_Edge& e = TopoDS::Edge(x.Current());
-        if (BRep_Tool::IsClosed(e, round)) continue;
-        BRepAdaptor_Curve c(e);
-        double off = 0, a = c.FirstParameter(), b = c.LastParameter();
-        for (int i = 0; i <= 8; ++i) off = std::max(off, pln.Distance(c.Value(a + (b - a) * i / 8)));
-        (off < 1e-9 * (1 + k.reach) ? on_plane : on_other) = e;
+    // An open edge's round runs on straight past its ends, its end sections swept along the
+    // edge's tangents there, and is cut where it leaves the body across the planes of the
+    // faces that end the edge: the pieces on the body's side of both planes are kept.
+    std::vector<TopoDS_Face> pieces{round};
+    gp_Pln ends[2];
+    if (!k.closed) {
+        TopoDS_Compound parts;
+        BRep_Builder builder;
+        builder.MakeCompound(parts);
+        builder.Add(parts, round);
+        TopTools_ListOfShape args, tools;
+        for (int end = 0; end < 2; ++end) {
+            if (k.ending[end].size() != 1) return KIT_BLEND_ELLIPSE;
+            BRepAdaptor_Surface s(k.ending[end].front());
+            if (s.GetType() != GeomAbs_Plane) return KIT_BLEND_ELLIPSE;
+            ends[end] = s.Plane();
+            ends[end].SetLocation(k.ends[end]);
+            gp_Vec n = outward(k.ending[end].front(), k.ends[end]);
+            if (n.Magnitude() == 0) return KIT_BLEND_ELLIPSE;
+            if (n.Dot(gp_Vec(ends[end].Axis().Direction())) < 0) ends[end].SetAxis(ends[end].Axis().Reversed());
+            double half = 4 * k.reach;
+            tools.Append(BRepBuilderAPI_MakeFace(ends[end], -half, half, -half, half).Face());
+            // The round's end section there, swept on along the tangent.
+            gp_Pnt p;
+            gp_Vec t;
+            k.c.D1(end ? k.b : k.a, p, t);
+            if (!(t.Magnitude() > 0)) return KIT_BLEND_ELLIPSE;
+            TopoDS_Edge cap;
+            for (TopExp_Explorer x(round, TopAbs_EDGE); x.More(); x.Next()) {
+                BRepAdaptor_Curve c(TopoDS::Edge(x.Current()));
+                gp_Pnt m = c.Value(0.5 * (c.FirstParameter() + c.LastParameter()));
+                if (std::abs(gp_Vec(p, m).Dot(t.Normalized())) < 1e-7 * (1 + k.reach) &&
+                    gp_Vec(p, m).Magnitude() < 2 * k.reach)
+                    cap = TopoDS::Edge(x.Current());
+            }
+            if (cap.IsNull()) return KIT_BLEND_FAILED;
+            gp_Vec run = (end ? 3 : -3) * k.reach * t.Normalized();
+            BRepPrimAPI_MakePrism on(cap, run);
+            if (!on.IsDone()) return KIT_BLEND_FAILED;
+            builder.Add(parts, on.Shape());
+        }
+        // As B-splines, as the skin is, their faces' sharing kept: swept conics, saved and read
+        // back, came with curves on their faces off their edges.
+        BRepBuilderAPI_NurbsConvert nurbs(parts, Standard_False);
+        if (!nurbs.IsDone()) return KIT_BLEND_FAILED;
+        BRepAlgoAPI_Splitter cut;
+        args.Append(nurbs.Shape());
+        cut.SetArguments(args);
+        cut.SetTools(tools);
+        cut.Build();
+        if (!cut.IsDone() || cut.HasErrors()) return KIT_BLEND_FAILED;
+        pieces.clear();
+        for (TopExp_Explorer x(cut.Shape(), TopAbs_FACE); x.More(); x.Next()) {
+            GProp_GProps g;
+            BRepGProp::SurfaceProperties(x.Current(), g);
+            gp_Pnt centre = g.CentreOfMass();
+            bool in = true;
+            for (const gp_Pln& end : ends)
+                in = in && gp_Vec(end.Location(), centre).Dot(gp_Vec(end.Axis().Direction())) < 0;
+            if (in) pieces.push_back(TopoDS::Face(x.Current()));
+        }
+        if (pieces.size() != 3) return KIT_BLEND_FAILED;
     }
-    if (on_plane.IsNull() || on_other.IsNull()) return KIT_BLEND_FAILED;
+    // The round's boundary: its edges along the plane, along the other face and, of an open
+    // edge, in the planes that end it.
+    TopTools_IndexedDataMapOfShapeListOfShape edge_pieces;
+    for (const TopoDS_Face& f : pieces) TopExp::MapShapesAndUniqueAncestors(f, TopAbs_EDGE, TopAbs_FACE, edge_pieces);
+    std::vector<TopoDS_Edge> on_plane, across;
+    TopoDS_Edge on_other;
+    int others = 0;
+    for (int i = 1; i <= edge_pieces.Extent(); ++i) {
+        const TopoDS_Edge& e = TopoDS::Edge(edge_pieces.FindKey(i));
+        if (edge_pieces(i).Extent() != 1 || BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, round)) continue;
+        BRepAdaptor_Curve c(e);
+        double off = 0, out[2] = {0, 0}, a = c.FirstParameter(), b = c.LastParameter();
+        for (int j = 0; j <= 8; ++j) {
+            gp_Pnt q = c.Value(a + (b - a) * j / 8);
+            off = std::max(off, pln.Distance(q));
+            for (int end = 0; end < 2; ++end) out[end] = std::max(out[end], ends[end].Distance(q));
+        }
+        if (!k.closed && std::min(out[0], out[1]) < 1e-7 * (1 + k.reach)) across.push_back(e);
+        else if (off < 1e-9 * (1 + k.reach)) on_plane.push_back(e);
+        else {
+            on_other = e;
+            ++others;
+        }
+    }
+    if (on_plane.empty() || others != 1 || across.size() != (k.closed ? 0u : 2u)) return KIT_BLEND_FAILED;
     // The other face's contact: one line of its parameters, the edge at one end of its range
     // in the other parameter.
     double u0, u1, v0, v1;
@@ -853,23 +951,32 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     BRepAlgoAPI_Splitter split;
     TopTools_ListOfShape args, tools;
     args.Append(body);
-    tools.Append(on_plane);
+    for (const TopoDS_Edge& e : on_plane) tools.Append(e);
     tools.Append(iso);
+    for (const TopoDS_Edge& e : across) tools.Append(e);
     split.SetArguments(args);
     split.SetTools(tools);
     split.Build();
     if (!split.IsDone() || split.HasErrors()) return KIT_BLEND_FAILED;
+    // The strip: the pieces along the edge and, about an open edge's ends, the corners of the
+    // end faces cut off.
     TopTools_IndexedMapOfShape edge_images;
     edge_images.Add(edge);
     for (const TopoDS_Shape& i : split.Modified(edge)) edge_images.Add(i);
+    if (!k.closed)
+        for (const TopoDS_Vertex& v : {TopExp::FirstVertex(edge), TopExp::LastVertex(edge)}) {
+            edge_images.Add(v);
+            for (const TopoDS_Shape& i : split.Modified(v)) edge_images.Add(i);
+        }
     BRepBuilderAPI_Sewing sew(tolerance);
     int strips = 0;
     TopTools_IndexedMapOfShape kept_faces;
     for (TopExp_Explorer x(split.Shape(), TopAbs_FACE); x.More(); x.Next()) {
         if (kept_faces.Contains(x.Current())) continue;
         bool strip = false;
-        for (TopExp_Explorer e(x.Current(), TopAbs_EDGE); e.More() && !strip; e.Next())
-            strip = edge_images.Contains(e.Current());
+        for (TopAbs_ShapeEnum type : {TopAbs_EDGE, TopAbs_VERTEX})
+            for (TopExp_Explorer e(x.Current(), type); e.More() && !strip; e.Next())
+                strip = edge_images.Contains(e.Current());
         if (strip) {
             ++strips;
             continue;
@@ -877,9 +984,9 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
         kept_faces.Add(x.Current());
         sew.Add(x.Current());
     }
-    // Each of the two faces in two: the strip and the rest.
-    if (strips != 2) return KIT_BLEND_FAILED;
-    sew.Add(round);
+    // Each of the two faces in two, the strip and the rest, and each end face's corner.
+    if (strips != (k.closed ? 2 : 4)) return KIT_BLEND_FAILED;
+    for (const TopoDS_Face& f : pieces) sew.Add(f);
     sew.Perform();
     TopoDS_Shell shell;
     int shells = 0;
@@ -891,7 +998,11 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     ShapeFix_Solid fix(solid.Solid());
     fix.Perform();
     result = fix.Solid();
-    if (result.IsNull() || !BRepCheck_Analyzer(result).IsValid()) return KIT_BLEND_FAILED;
+    if (result.IsNull()) return KIT_BLEND_FAILED;
+    // The edges' curves on the faces made to agree with their own, the tolerances taking up
+    // what the cuts and the sewing left between them.
+    BRepLib::SameParameter(result, Precision::Confusion(), Standard_True);
+    if (!BRepCheck_Analyzer(result).IsValid()) return KIT_BLEND_FAILED;
     // What became of the body's parts.
     TopTools_IndexedMapOfShape present, inputs;
     TopExp::MapShapes(result, present);

@@ -7,9 +7,9 @@
 // meeting them at its ends, conic rounds of curved edges open or closed, kernel rounds on a chain
 // that also holds a conic round, a curved conic round meeting a round, a closed chain but one
 // edge, a chamfer and rounds on one chain, conic rounds of two lines of one chain, a ball rolled
-// between an edge and a face) are timed against its nearest round: the same edge's circular or
-// variable round, the whole chain at one radius or law, the same edges' rounds, a round of the
-// foot of the wall whose top edge the ball rolls on.
+// between an edge and a face, the top edge of an open spline profile) are timed against its
+// nearest round: the same edge's circular or variable round, the whole chain at one radius or
+// law, the same edges' rounds, a round of the foot of the wall whose top edge the ball rolls on.
 #include "kit_plate.h"
 #include "../tests/kit_marks.h"
 
@@ -130,6 +130,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 40 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
                  !(BRepAdaptor_Curve(e).GetType() == GeomAbs_Line && std::max(a.Y(), b.Y()) < 1e-9))
             out.push_back(i);  // the rounded box's top chain but its line y = 0
+        else if (which == 41 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+                 BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve)
+            out.push_back(i);  // the spline block's top edge along the spline
     }
     return out;
 }
@@ -354,6 +357,11 @@ const Case cases[] = {
     // of the whole chain.
     {rounded_corner, 5, 1, 0.5, 3, Kind::chain_conics,
      quarter * (2 * 0.5 * 7 + M_PI / 2 * (3 - (10 - 3 * M_PI) / (12 - 3 * M_PI))), true},
+    // The spline block's top edge along the spline, ending on the sides x = 10 and x = 0:
+    // set-backs 0.8 down the spline side (the edge's first face) and 1.5 on the top, run on
+    // straight past the ends and cut by the sides (the bands taken away at each depth summed in
+    // the tests); the kernel's round 0.8.
+    {spline_block, 41, 0.8, 1.5, 1, Kind::ellipse, 2.9194728},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -775,3 +783,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-chamfer-step/layer")->Arg(34)-
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-chamfer-step/occt")->Arg(34)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-conics/layer")->Arg(35)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-conics/occt")->Arg(35)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-top-ellipse/layer")->Arg(36)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-top-ellipse/occt")->Arg(36)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -2286,6 +2286,169 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnElevatedSplineProfileHaveTheirSections
     }
 }
 
+// The top edge of an open spline profile elevated: it ends on the sides x = 10 and x = 0,
+// which the spline meets aslant. Each section is the quarter ellipse of the closed profile's
+// test, run on straight past the ends along the spline's tangents there and cut by the end
+// planes; at the depth y below the top it takes away the band between that path and its
+// inward offset by w(y), clipped to 0 <= x <= 10 (a polygon of the curves' points, its area by
+// the shoelace), and the volume removed is those areas summed over the depth. The kernel's
+// volumes are exact on this block (checked against its closed form).
+TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
+    struct Case {
+        const char* name;
+        int kind;          // 4 elliptic, 5 two-sided
+        double top, side;  // set-backs on the top, down the side
+    } cases[] = {
+        {"open, elliptic", 4, 1.5, 0.8},
+        {"open, elliptic the other way", 4, 0.6, 1.7},
+        {"open, two-sided", 5, 1.2, 2.0},
+    };
+    Handle(Geom_BSplineCurve) spline = profile_spline();
+    const double u0 = spline->FirstParameter(), u1 = spline->LastParameter();
+    TopoDS_Shape original = spline_block();
+    // The inward normal of the profile at a parameter.
+    auto frame = [&](double u, gp_Pnt& p, gp_Vec& inward) {
+        gp_Vec d1;
+        spline->D1(u, p, d1);
+        inward = gp_Vec(0, 0, 1).Crossed(d1).Normalized();
+        gp_Pnt mid;
+        gp_Vec d1m;
+        spline->D1(0.5 * (u0 + u1), mid, d1m);
+        gp_Pnt in_side = mid.Translated(0.01 * gp_Vec(0, 0, 1).Crossed(d1m).Normalized() + gp_Vec(0, 0, 5));
+        if (BRepClass3d_SolidClassifier(original, in_side, 1e-9).State() != TopAbs_IN) inward.Reverse();
+    };
+    // The spline and, 4 on past each end, its tangent lines there; the inward normals.
+    const int m = 6000, run = 1000;
+    std::vector<gp_Pnt> along;
+    std::vector<gp_Vec> inwards;
+    for (int end = 0; end < 2; ++end) {
+        gp_Pnt p;
+        gp_Vec inward, t;
+        spline->D1(end ? u1 : u0, p, t);
+        frame(end ? u1 : u0, p, inward);
+        t.Normalize();
+        for (int i = 0; i < run; ++i) {
+            double s = end ? 4.0 * (i + 1) / run : -4.0 * (run - i) / run;
+            along.push_back(p.Translated(s * t));
+            inwards.push_back(inward);
+            if (end == 0 && i == run - 1)
+                for (int j = 0; j <= m; ++j) {
+                    gp_Pnt q;
+                    gp_Vec n;
+                    frame(u0 + (u1 - u0) * j / m, q, n);
+                    along.push_back(q);
+                    inwards.push_back(n);
+                }
+        }
+    }
+    auto band = [&](double w) {
+        std::vector<gp_Pnt2d> ring;
+        for (const gp_Pnt& p : along) ring.emplace_back(p.X(), p.Y());
+        for (size_t i = along.size(); i-- > 0;) {
+            gp_Pnt q = along[i].Translated(w * inwards[i]);
+            ring.emplace_back(q.X(), q.Y());
+        }
+        for (double edge : {10.0, 0.0}) {
+            auto in = [&](const gp_Pnt2d& q) { return edge > 0 ? q.X() <= edge : q.X() >= edge; };
+            std::vector<gp_Pnt2d> clipped;
+            for (size_t i = 0; i < ring.size(); ++i) {
+                const gp_Pnt2d &p = ring[i], &q = ring[(i + 1) % ring.size()];
+                if (in(p)) clipped.push_back(p);
+                if (in(p) != in(q)) {
+                    double f = (edge - p.X()) / (q.X() - p.X());
+                    clipped.emplace_back(edge, p.Y() + f * (q.Y() - p.Y()));
+                }
+            }
+            ring = clipped;
+        }
+        double area = 0;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const gp_Pnt2d &p = ring[i], &q = ring[(i + 1) % ring.size()];
+            area += 0.5 * (p.X() * q.Y() - q.X() * p.Y());
+        }
+        return std::abs(area);
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(spline_block());
+        number_faces(b);
+        Gathered g = gather(b);
+        EDGE* e = top_spline_edge(b);
+        ASSERT_TRUE(e) << c.name;
+        const auto [first, second] = faces_in_order(e, g);
+        ASSERT_GT(first, 0) << c.name;
+        bool top_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane;
+        double s1 = top_first ? c.top : c.side, s2 = top_first ? c.side : c.top;
+        // Depth side (1 - cos f) takes away the band of width top (1 - sin f).
+        const int n = 3200;
+        double expected = 0;
+        for (int i = 0; i < n; ++i) {
+            double f = M_PI / 2 * (i + 0.5) / n;
+            expected += band(c.top * (1 - std::sin(f))) * c.side * std::sin(f) * M_PI / 2 / n;
+        }
+        // The kernel's volumes, checked on the block: the rectangle and the cap above y = 6
+        // under the spline.
+        double before = exact_volume(b), cap = 0;
+        for (int i = 0; i < 20000; ++i) {
+            gp_Pnt p = spline->Value(u0 + (u1 - u0) * i / 20000), q = spline->Value(u0 + (u1 - u0) * (i + 1) / 20000);
+            cap += 0.5 * (p.X() * (q.Y() - 6) - q.X() * (p.Y() - 6));
+        }
+        EXPECT_NEAR(before, 10 * (60 + std::abs(cap)), 1e-7 * before) << c.name;
+        ENTITY_LIST l = list_of({e});
+        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, s1, s2, 0, 0, 1) : var_rad_two_ends(s1, s1),
+                   *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, s2);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, e, e))) << c.name;
+        delete r;
+        delete other;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        double removed = before - exact_volume(b);
+        EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
+        // The top, the side and the round's three faces, skinned along the edge and straight on
+        // past its ends; every other face keeps its mark.
+        const auto [last, own, marks, unmarked] = round_and_sides(b, first, second);
+        EXPECT_EQ(unmarked, 3u) << c.name;
+        Gathered after = gather(b);
+        EXPECT_EQ(after.faces.count(), g.faces.count() + 3) << c.name;
+        ASSERT_FALSE(last.IsNull() || own[0].IsNull() || own[1].IsNull()) << c.name;
+        TopoDS_Compound round;
+        BRep_Builder builder;
+        builder.MakeCompound(round);
+        for (int i = 0; i < after.faces.count(); ++i)
+            if (!number_of(after.faces[i])) builder.Add(round, kit::shape_of(after.faces[i]));
+        const TopoDS_Shape& top = own[top_first ? 0 : 1];
+        const TopoDS_Shape& side = own[top_first ? 1 : 0];
+        auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        // At 12 stations each contact on its own face and the round's, the conic on the round;
+        // the set-backs swapped are not on it.
+        double worst = 0;
+        for (int j = 0; j < 12; ++j) {
+            gp_Pnt p;
+            gp_Vec inward;
+            frame(u0 + (u1 - u0) * (j + 0.3) / 12, p, inward);
+            gp_Pnt corner = p.Translated(gp_Vec(0, 0, 10));
+            gp_Pnt a = corner.Translated(c.top * inward), bb = corner.Translated(gp_Vec(0, 0, -c.side));
+            worst = std::max({worst, off(a, top), off(bb, side), off(a, round), off(bb, round)});
+            for (double t : {0.25, 0.5, 0.75}) {
+                double w = std::sqrt(0.5), k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
+                gp_XYZ q = (k0 * a.XYZ() + k1 * corner.XYZ() + k2 * bb.XYZ()) / (k0 + k1 + k2);
+                worst = std::max(worst, off(gp_Pnt(q), round));
+            }
+            if (std::abs(c.top - c.side) > 0.5) {
+                EXPECT_GT(off(corner.Translated(c.side * inward), round), 1e-2) << c.name;
+            }
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
 TEST_F(Blends, ConicRoundsOfTwoClosedCurvedEdgesInOneCallHaveTheirVolume) {
     // A drum of radius 8 cut aslant at the top (the plane through (0, 0, 35)) and at the
     // bottom (through (0, 0, 5), outward normal (0.25, 0.1, -1)). Mirrored in z = 0 the bottom
@@ -2535,14 +2698,24 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(11, 11), var_rad_two_ends(1, 1))));
          },
          KIT_BLEND_TWO_SIDED},
-        {"the top edge of an open spline profile", [] { return kit::make_registered_body(spline_block()); },
+        {"set-backs changing along an open spline profile's top edge",
+         [] { return kit::make_registered_body(spline_block()); },
          [](BODY* b) {
              EDGE* e = top_spline_edge(b);
              ASSERT_TRUE(e);
              ENTITY_LIST l = list_of({e});
-             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 0.5, 1.5, 0.5, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
+        {"a set-back past an open spline profile's side",
+         [] { return kit::make_registered_body(spline_block()); },
+         [](BODY* b) {
+             EDGE* e = top_spline_edge(b);
+             ASSERT_TRUE(e);
+             ENTITY_LIST l = list_of({e});
+             ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(1, 1), var_rad_two_ends(11, 11))));
+         },
+         KIT_BLEND_TWO_SIDED},
         {"set-backs changing round a closed curved edge", [] { return kit::make_registered_body(aslant_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = first_ellipse(b);
