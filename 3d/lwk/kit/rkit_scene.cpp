@@ -417,10 +417,17 @@ void shade_scene(int32_t code)
     r.assignment = k.assignment;
 }
 
+// A channel of 0 to 1 as a level, rounded half away from zero and clamped; the fraction is
+// exact, so the level is the one std::round gives, without its call.
 uint8_t byte(double v)
 {
-    const double q = std::round(v * 255);
-    return uint8_t(q < 0 ? 0 : q > 255 ? 255 : q);
+    const double q = v * 255;
+    if (!(q >= 0.5))
+        return 0;
+    if (q >= 254.5)
+        return 255;
+    const int i = int(q);
+    return uint8_t(i + (q - i >= 0.5 ? 1 : 0));
 }
 
 } // namespace
@@ -433,7 +440,7 @@ void transform_point(const double* m, const double* p, double* out)
         out[i] = m[4 * i] * p[0] + m[4 * i + 1] * p[1] + m[4 * i + 2] * p[2] + m[4 * i + 3];
 }
 
-static void unit(double* v)
+static inline __attribute__((always_inline)) void unit(double* v)
 {
     const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     for (int i = 0; i < 3; i++)
@@ -649,7 +656,10 @@ void surface_of(const Job& job, const float* org, const float* dir, const Hit& h
     const size_t tri = size_t(h.triangle);
     const uint32_t prim = r.owner[tri];
     rkit::Look& look = out.look;
-    look = (*job.looks)[(*job.look_index)[tri]];
+    const size_t m = (*job.look_index)[tri];
+    const Looks& ls = *job.looks;
+    look = ls.finishes[ls.finish_of.empty() ? 0 : ls.finish_of[m]];
+    std::memcpy(look.colour, &ls.colours[3 * m], sizeof look.colour);
     double* v = out.v;
     v[0] = -dir[0], v[1] = -dir[1], v[2] = -dir[2];
     unit(v);
@@ -967,7 +977,8 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
 void render_row(const Job& job, int32_t y, uint8_t* out)
 {
     const int32_t w = job.camera->width;
-    std::vector<double> sum(3 * size_t(w), 0.0);
+    thread_local std::vector<double> sum;
+    sum.assign(3 * size_t(w), 0.0);
     const int n = job.code == LI_EXECUTE_SUPERSAMPLED ? 4 : 1;
     for (int k = 0; k < n; k++)
         trace_row(job, y, k, n, sum.data());
