@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -974,6 +975,85 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
     }
 }
 
+// Worker threads kept between images, more started when an image asks for more: an image
+// on many threads does not pay for starting them, nor for their buffers' first use.
+class Workers {
+public:
+    ~Workers()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            quit_ = true;
+        }
+        go_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+    // Starts f once on each of n threads; false, nothing started, while another image's runs
+    // are going (an image started from a driver's callback).
+    bool start(int32_t n, const std::function<void()>& f)
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (busy_)
+                return false;
+            busy_ = true;
+            while (int32_t(threads_.size()) < n)
+                threads_.emplace_back([this, i = threads_.size()] { loop(i); });
+            task_ = &f;
+            wanted_ = size_t(n);
+            running_ = n;
+            round_++;
+        }
+        go_.notify_all();
+        return true;
+    }
+
+    // Until every run of the started task has ended.
+    void wait()
+    {
+        std::unique_lock<std::mutex> l(m_);
+        done_.wait(l, [this] { return running_ == 0; });
+        task_ = nullptr;
+        busy_ = false;
+    }
+
+private:
+    void loop(size_t index)
+    {
+        uint64_t seen = 0;
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            go_.wait(l, [&] { return quit_ || (round_ != seen && index < wanted_); });
+            if (quit_)
+                return;
+            seen = round_;
+            const std::function<void()>* f = task_;
+            l.unlock();
+            (*f)();
+            l.lock();
+            if (--running_ == 0)
+                done_.notify_one();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable go_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void()>* task_ = nullptr;
+    uint64_t round_ = 0;
+    size_t wanted_ = 0;
+    int32_t running_ = 0;
+    bool busy_ = false, quit_ = false;
+};
+
+Workers& workers()
+{
+    static Workers w;
+    return w;
+}
+
 void render_row(const Job& job, int32_t y, uint8_t* out)
 {
     const int32_t w = job.camera->width;
@@ -1151,9 +1231,12 @@ LiStatus LiExecute(int32_t code)
                     cv.notify_one(); // only the command thread waits
             }
         };
-        std::vector<std::thread> pool;
-        for (int32_t t = 0; t < std::min(threads, h); t++)
-            pool.emplace_back(work);
+        const std::function<void()> task = work;
+        const int32_t n = std::min(threads, h);
+        const bool kept = workers().start(n, task);
+        std::vector<std::thread> own;
+        for (int32_t t = 0; !kept && t < n; t++)
+            own.emplace_back(work);
         s = rkit::send_rows(handle, driver, w, h, [&](int32_t y) {
             std::unique_lock<std::mutex> l(m);
             wanted = y;
@@ -1161,7 +1244,9 @@ LiStatus LiExecute(int32_t code)
             return static_cast<const uint8_t*>(&image[3 * size_t(w) * size_t(y)]);
         });
         stop = true;
-        for (std::thread& t : pool)
+        if (kept)
+            workers().wait();
+        for (std::thread& t : own)
             t.join();
     }
     if (s == LI_STATUS_OK && !files.empty()) {
