@@ -422,11 +422,8 @@ void shade_scene(int32_t code)
 // exact, so the level is the one std::round gives, without its call.
 uint8_t byte(double v)
 {
-    const double q = v * 255;
-    if (!(q >= 0.5))
-        return 0;
-    if (q >= 254.5)
-        return 255;
+    double q = v * 255;
+    q = q >= 0.5 ? (q < 255 ? q : 255) : 0;
     const int i = int(q);
     return uint8_t(i + (q - i >= 0.5 ? 1 : 0));
 }
@@ -928,17 +925,21 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
     const uint8_t* row_bg = &(*job.background)[3 * size_t(y) * size_t(c.width)];
     const bool ahead = job.occlusions;
     const int32_t run = ahead ? 256 : 8;
-    thread_local std::vector<Primary> primary;
-    thread_local std::vector<Surface> surface;
-    thread_local rkit::Occlusions occlusions;
-    primary.resize(size_t(run));
-    surface.resize(size_t(run));
+    thread_local std::vector<Primary> primaries;
+    thread_local std::vector<Surface> surfaces;
+    thread_local rkit::Occlusions occlusions_of_thread;
+    primaries.resize(size_t(run));
+    surfaces.resize(size_t(run));
+    // The thread's buffers looked up once.
+    Primary* const primary = primaries.data();
+    Surface* const surface = surfaces.data();
+    rkit::Occlusions& occlusions = occlusions_of_thread;
     for (int32_t s0 = 0; s0 < c.width; s0 += run) {
         const int32_t s1 = std::min(c.width, s0 + run);
         if (ahead)
-            cast_stream(job, y, k, n, s0, s1 - s0, primary.data());
+            cast_stream(job, y, k, n, s0, s1 - s0, primary);
         else
-            cast_packet(job, y, k, n, s0, s1 - s0, primary.data());
+            cast_packet(job, y, k, n, s0, s1 - s0, primary);
         if (ahead) {
             occlusions.gather(job.lights->scene);
             for (int32_t x = s0; x < s1; x++) {
