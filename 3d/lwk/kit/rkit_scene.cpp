@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -417,10 +418,14 @@ void shade_scene(int32_t code)
     r.assignment = k.assignment;
 }
 
+// A channel of 0 to 1 as a level, rounded half away from zero and clamped; the fraction is
+// exact, so the level is the one std::round gives, without its call.
 uint8_t byte(double v)
 {
-    const double q = std::round(v * 255);
-    return uint8_t(q < 0 ? 0 : q > 255 ? 255 : q);
+    double q = v * 255;
+    q = q >= 0.5 ? (q < 255 ? q : 255) : 0;
+    const int i = int(q);
+    return uint8_t(i + (q - i >= 0.5 ? 1 : 0));
 }
 
 } // namespace
@@ -433,7 +438,7 @@ void transform_point(const double* m, const double* p, double* out)
         out[i] = m[4 * i] * p[0] + m[4 * i + 1] * p[1] + m[4 * i + 2] * p[2] + m[4 * i + 3];
 }
 
-static void unit(double* v)
+static inline __attribute__((always_inline)) void unit(double* v)
 {
     const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     for (int i = 0; i < 3; i++)
@@ -649,7 +654,10 @@ void surface_of(const Job& job, const float* org, const float* dir, const Hit& h
     const size_t tri = size_t(h.triangle);
     const uint32_t prim = r.owner[tri];
     rkit::Look& look = out.look;
-    look = (*job.looks)[(*job.look_index)[tri]];
+    const size_t m = (*job.look_index)[tri];
+    const Looks& ls = *job.looks;
+    look = ls.finishes[ls.finish_of.empty() ? 0 : ls.finish_of[m]];
+    std::memcpy(look.colour, &ls.colours[3 * m], sizeof look.colour);
     double* v = out.v;
     v[0] = -dir[0], v[1] = -dir[1], v[2] = -dir[2];
     unit(v);
@@ -917,17 +925,21 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
     const uint8_t* row_bg = &(*job.background)[3 * size_t(y) * size_t(c.width)];
     const bool ahead = job.occlusions;
     const int32_t run = ahead ? 256 : 8;
-    thread_local std::vector<Primary> primary;
-    thread_local std::vector<Surface> surface;
-    thread_local rkit::Occlusions occlusions;
-    primary.resize(size_t(run));
-    surface.resize(size_t(run));
+    thread_local std::vector<Primary> primaries;
+    thread_local std::vector<Surface> surfaces;
+    thread_local rkit::Occlusions occlusions_of_thread;
+    primaries.resize(size_t(run));
+    surfaces.resize(size_t(run));
+    // The thread's buffers looked up once.
+    Primary* const primary = primaries.data();
+    Surface* const surface = surfaces.data();
+    rkit::Occlusions& occlusions = occlusions_of_thread;
     for (int32_t s0 = 0; s0 < c.width; s0 += run) {
         const int32_t s1 = std::min(c.width, s0 + run);
         if (ahead)
-            cast_stream(job, y, k, n, s0, s1 - s0, primary.data());
+            cast_stream(job, y, k, n, s0, s1 - s0, primary);
         else
-            cast_packet(job, y, k, n, s0, s1 - s0, primary.data());
+            cast_packet(job, y, k, n, s0, s1 - s0, primary);
         if (ahead) {
             occlusions.gather(job.lights->scene);
             for (int32_t x = s0; x < s1; x++) {
@@ -964,10 +976,90 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
     }
 }
 
+// Worker threads kept between images, more started when an image asks for more: an image
+// on many threads does not pay for starting them, nor for their buffers' first use.
+class Workers {
+public:
+    ~Workers()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            quit_ = true;
+        }
+        go_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+    // Starts f once on each of n threads; false, nothing started, while another image's runs
+    // are going (an image started from a driver's callback).
+    bool start(int32_t n, const std::function<void()>& f)
+    {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (busy_)
+                return false;
+            busy_ = true;
+            while (int32_t(threads_.size()) < n)
+                threads_.emplace_back([this, i = threads_.size()] { loop(i); });
+            task_ = &f;
+            wanted_ = size_t(n);
+            running_ = n;
+            round_++;
+        }
+        go_.notify_all();
+        return true;
+    }
+
+    // Until every run of the started task has ended.
+    void wait()
+    {
+        std::unique_lock<std::mutex> l(m_);
+        done_.wait(l, [this] { return running_ == 0; });
+        task_ = nullptr;
+        busy_ = false;
+    }
+
+private:
+    void loop(size_t index)
+    {
+        uint64_t seen = 0;
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            go_.wait(l, [&] { return quit_ || (round_ != seen && index < wanted_); });
+            if (quit_)
+                return;
+            seen = round_;
+            const std::function<void()>* f = task_;
+            l.unlock();
+            (*f)();
+            l.lock();
+            if (--running_ == 0)
+                done_.notify_one();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable go_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void()>* task_ = nullptr;
+    uint64_t round_ = 0;
+    size_t wanted_ = 0;
+    int32_t running_ = 0;
+    bool busy_ = false, quit_ = false;
+};
+
+Workers& workers()
+{
+    static Workers w;
+    return w;
+}
+
 void render_row(const Job& job, int32_t y, uint8_t* out)
 {
     const int32_t w = job.camera->width;
-    std::vector<double> sum(3 * size_t(w), 0.0);
+    thread_local std::vector<double> sum;
+    sum.assign(3 * size_t(w), 0.0);
     const int n = job.code == LI_EXECUTE_SUPERSAMPLED ? 4 : 1;
     for (int k = 0; k < n; k++)
         trace_row(job, y, k, n, sum.data());
@@ -1140,9 +1232,12 @@ LiStatus LiExecute(int32_t code)
                     cv.notify_one(); // only the command thread waits
             }
         };
-        std::vector<std::thread> pool;
-        for (int32_t t = 0; t < std::min(threads, h); t++)
-            pool.emplace_back(work);
+        const std::function<void()> task = work;
+        const int32_t n = std::min(threads, h);
+        const bool kept = workers().start(n, task);
+        std::vector<std::thread> own;
+        for (int32_t t = 0; !kept && t < n; t++)
+            own.emplace_back(work);
         s = rkit::send_rows(handle, driver, w, h, [&](int32_t y) {
             std::unique_lock<std::mutex> l(m);
             wanted = y;
@@ -1150,7 +1245,9 @@ LiStatus LiExecute(int32_t code)
             return static_cast<const uint8_t*>(&image[3 * size_t(w) * size_t(y)]);
         });
         stop = true;
-        for (std::thread& t : pool)
+        if (kept)
+            workers().wait();
+        for (std::thread& t : own)
             t.join();
     }
     if (s == LI_STATUS_OK && !files.empty()) {
