@@ -281,6 +281,14 @@ std::vector<Step> chain_of(const TopoDS_Shape& body, const TopoDS_Edge& edge) {
     return chain;
 }
 
+// Whether the chain of more than one edge ends where it starts.
+bool chain_closes(const std::vector<Step>& chain) {
+    const Step& a = chain.front();
+    const Step& b = chain.back();
+    return chain.size() > 1 && (a.forward ? TopExp::FirstVertex(a.edge) : TopExp::LastVertex(a.edge))
+                                   .IsSame(b.forward ? TopExp::LastVertex(b.edge) : TopExp::FirstVertex(b.edge));
+}
+
 // Where the sequence starts: the end of first not shared with the rest of the list. A first
 // edge apart from the rest of its tangent chain's listed edges starts it at its end beside the
 // longer stretch of the chain that holds none of them (beyond an open chain's end, endless),
@@ -302,10 +310,7 @@ gp_Pnt sequence_start(BODY* body, const std::vector<EDGE*>& edges, EDGE* first) 
     for (EDGE* e : edges) listed.insert(edge_shape(e).TShape().get());
     std::size_t i0 = 0;
     while (i0 < n && !chain[i0].edge.IsSame(f)) ++i0;
-    const Step& a = chain.front();
-    const Step& b = chain.back();
-    bool closed = n > 1 && (a.forward ? TopExp::FirstVertex(a.edge) : TopExp::LastVertex(a.edge))
-                               .IsSame(b.forward ? TopExp::LastVertex(b.edge) : TopExp::FirstVertex(b.edge));
+    bool closed = chain_closes(chain);
     // The unlisted length from first to the next listed edge, one way or the other.
     auto gap = [&](int way) {
         double length = 0;
@@ -953,11 +958,7 @@ bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& ed
             whole = true;
             continue;
         }
-        const Step& a = chain.front();
-        const Step& b = chain.back();
-        TopoDS_Vertex start = a.forward ? TopExp::FirstVertex(a.edge) : TopExp::LastVertex(a.edge);
-        TopoDS_Vertex end = b.forward ? TopExp::LastVertex(b.edge) : TopExp::FirstVertex(b.edge);
-        bool closed = n > 1 && start.IsSame(end);
+        bool closed = chain_closes(chain);
         for (std::size_t j = 0; j < n; ++j) {
             bool before = j > 0 ? taken[j - 1] : closed && taken[n - 1];
             if (!taken[j] || before) continue;
@@ -1018,10 +1019,7 @@ bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& 
             bool ci = marks[i]->kind == Blend::chamfer, cj = marks[j]->kind == Blend::chamfer;
             return ci != cj || (ci && !same_blend(*marks[i], *marks[j]));
         };
-        const Step& a = chain.front();
-        const Step& b = chain.back();
-        bool closed = n > 1 && (a.forward ? TopExp::FirstVertex(a.edge) : TopExp::LastVertex(a.edge))
-                                   .IsSame(b.forward ? TopExp::LastVertex(b.edge) : TopExp::FirstVertex(b.edge));
+        bool closed = chain_closes(chain);
         std::size_t starts = 0;
         for (std::size_t j = 0; j < n; ++j) {
             if (!marks[j] || !(j > 0 ? parted(j - 1, j) : !closed || parted(n - 1, 0))) continue;

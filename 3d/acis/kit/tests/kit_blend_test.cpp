@@ -4282,128 +4282,142 @@ TEST_F(Blends, AClosedChainRoundedOnAllButOneEdgeStopsAtThatEdge) {
 }
 
 
-TEST_F(Blends, ChamfersOnPartOfAChainStopInTheSectionPlanes) {
-    // Runs of a tangent chain, each of one chamfer (equal distances) or of kernel rounds,
-    // the rest of the chain left: each run stops in the section planes at its ends, where the
-    // body steps from one section to the other, closed by a cap of the area the two sections
-    // do not share (the whole section beside an edge left).
+namespace {
+
+// A run of a tangent chain and its blend: a kernel round of radius d1, a chamfer of distance
+// d1 on both faces, an ellipse d1 by d2 or a two-sided round of set-backs d1 and d2.
+enum class Section { round, chamfer, ellipse, two_sided };
+struct ChainPiece {
+    double from, to;  // by the chain's arc length
+    Section kind;
+    double d1, d2 = 0;
+};
+
+// The pieces set on the rounded box's closed top chain (else the rounded corner's open one) and
+// fixed at once: each piece stops in the section planes at its ends, where the body steps from
+// one section to the other, closed by a cap of the area the two sections do not share (the whole
+// section beside an edge left). Measured: validity, the volume (each edge's section carried along
+// it, about an arc's axis at its centroid's distance), the set-back on the top at 12 stations and
+// none beside the edges left, the caps against a grid integration, tangency along the rounds.
+void chain_pieces_stop_in_the_section_planes(const char* name, bool box, const std::vector<ChainPiece>& pieces) {
     const double quarter = 1 - M_PI / 4, k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI);
     const double q = box_quarter, a = 7 + 1.5 * M_PI, tc = corner_chain_length, tb = box_chain_length;
-    struct Piece {
-        double from, to;  // by the chain's arc length
-        bool chamfer;
-        double size;  // the chamfer's distance, or the round's radius
+    BODY* b = box ? rounded_box() : rounded_corner();
+    const double base = exact_volume(b), total = box ? tb : tc, axis = box ? 2 : 3;
+    auto at = [&](double s, gp_Vec& in) { return box ? box_chain_at(s, in) : corner_chain_at(s, in); };
+    auto on_arc = [&](double s) { return box ? std::fmod(s, q) > 6 : s > 7 && s < a; };
+    ENTITY_LIST seq, edges = gather(b).edges;
+    gp_Vec in;
+    ASSERT_TRUE(Kit::done(api_smooth_edge_seq(edge_through(edges, at(box ? 3 : 3.5, in)), seq)));
+    ASSERT_EQ(seq.count(), box ? 8 : 3);
+    std::vector<double> ends = {0, 7, a, tc};
+    if (box) {
+        ends.clear();
+        for (int k = 0; k <= 8; ++k) ends.push_back((k / 2) * q + (k % 2) * 6);
+    }
+    for (const ChainPiece& p : pieces) {
+        ENTITY_LIST l;
+        for (std::size_t i = 0; i + 1 < ends.size(); ++i)
+            if (ends[i] >= p.from - 1e-9 && ends[i + 1] <= p.to + 1e-9) l.add(edge_through(seq, at(0.5 * (ends[i] + ends[i + 1]), in)));
+        ASSERT_GT(l.count(), 0) << name;
+        switch (p.kind) {
+        case Section::round: ASSERT_TRUE(Kit::done(api_set_const_rounds(l, p.d1))) << name; break;
+        case Section::chamfer: ASSERT_TRUE(Kit::done(api_set_const_chamfers(l, p.d1, p.d1))) << name; break;
+        case Section::ellipse:
+            ASSERT_TRUE(Kit::done(set_laws(l, var_rad_rot_ellipse(p.d1, p.d2, p.d1, p.d2, 0, 0, 1)))) << name;
+            break;
+        case Section::two_sided:
+            ASSERT_TRUE(Kit::done(set_laws(l, var_rad_two_ends(p.d1, p.d1), var_rad_two_ends(p.d2, p.d2)))) << name;
+            break;
+        }
+    }
+    ENTITY_LIST whole = list_of({b});
+    outcome o = api_fix_blends(whole);
+    ASSERT_TRUE(Kit::done(o)) << name << ": " << find_err_mess(o.error_number());
+    EXPECT_TRUE(valid(b)) << name;
+    EXPECT_EQ(pending(b), 0) << name;
+    auto piece_at = [&](double s) -> const ChainPiece* {
+        s = std::fmod(s + total, total);
+        for (const ChainPiece& p : pieces)
+            if (s > p.from && s < p.to) return &p;
+        return nullptr;
     };
-    struct Case {
-        const char* name;
-        bool box;  // the rounded box's closed chain, else the rounded corner's open one
-        std::vector<Piece> pieces;
-    } cases[] = {
-        {"a chamfer on the first line alone", false, {{0, 7, true, 0.8}}},
-        {"a chamfer on the first line, a round on the rest", false, {{0, 7, true, 1}, {7, tc, false, 1}}},
-        {"a round on the first line, a chamfer on the rest", false, {{0, 7, false, 1.2}, {7, tc, true, 0.9}}},
-        {"a chamfer on the arc alone", false, {{7, a, true, 0.8}}},
-        {"a chamfer on the arc, rounds on both lines", false, {{0, 7, false, 0.7}, {7, a, true, 1.1}, {a, tc, false, 0.7}}},
-        {"chamfers on the lines, rounds on the arcs", true,
-         {{0, 6, true, 0.8}, {6, q, false, 1}, {q, q + 6, true, 0.8}, {q + 6, 2 * q, false, 1},
-          {2 * q, 2 * q + 6, true, 0.8}, {2 * q + 6, 3 * q, false, 1}, {3 * q, 3 * q + 6, true, 0.8}, {3 * q + 6, tb, false, 1}}},
-        {"a chamfer on one line, a round on the seven other edges", true, {{0, 6, true, 0.8}, {6, tb, false, 1}}},
-        {"chamfers of two sizes on two lines, the arc between left", true, {{0, 6, true, 0.6}, {q, q + 6, true, 1}}},
-        {"chamfers of two sizes meeting at a vertex", true, {{0, 6, true, 0.6}, {6, q + 6, true, 1}}},
-    };
-    for (const Case& c : cases) {
-        BODY* b = c.box ? rounded_box() : rounded_corner();
-        const double base = exact_volume(b), total = c.box ? tb : tc, axis = c.box ? 2 : 3;
-        auto at = [&](double s, gp_Vec& in) { return c.box ? box_chain_at(s, in) : corner_chain_at(s, in); };
-        auto on_arc = [&](double s) { return c.box ? std::fmod(s, q) > 6 : s > 7 && s < a; };
-        ENTITY_LIST seq, edges = gather(b).edges;
-        gp_Vec in;
-        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, at(c.box ? 3 : 3.5, in)), seq)));
-        ASSERT_EQ(seq.count(), c.box ? 8 : 3);
-        std::vector<double> ends = {0, 7, a, tc};
-        if (c.box) {
-            ends.clear();
-            for (int k = 0; k <= 8; ++k) ends.push_back((k / 2) * q + (k % 2) * 6);
-        }
-        for (const Piece& p : c.pieces) {
-            ENTITY_LIST l;
-            for (std::size_t i = 0; i + 1 < ends.size(); ++i)
-                if (ends[i] >= p.from - 1e-9 && ends[i + 1] <= p.to + 1e-9) l.add(edge_through(seq, at(0.5 * (ends[i] + ends[i + 1]), in)));
-            ASSERT_GT(l.count(), 0) << c.name;
-            if (p.chamfer) ASSERT_TRUE(done(api_set_const_chamfers(l, p.size, p.size))) << c.name;
-            else ASSERT_TRUE(done(api_set_const_rounds(l, p.size))) << c.name;
-        }
-        ENTITY_LIST whole = list_of({b});
-        outcome o = api_fix_blends(whole);
-        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
-        EXPECT_TRUE(valid(b)) << c.name;
-        EXPECT_EQ(pending(b), 0) << c.name;
-        auto piece_at = [&](double s) -> const Piece* {
-            for (const Piece& p : c.pieces)
-                if (s > p.from && s < p.to) return &p;
-            return nullptr;
-        };
-        // The volume: each edge's section carried along it, about an arc's axis at its
-        // centroid's distance (a chamfer's a third of its distance from the corner).
-        double removed = 0;
-        for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-            double mid = 0.5 * (ends[i] + ends[i + 1]);
-            const Piece* p = piece_at(mid);
-            if (!p) continue;
-            double area = p->chamfer ? p->size * p->size / 2 : quarter * p->size * p->size;
-            double centroid = p->chamfer ? p->size / 3 : k_centroid * p->size;
-            removed += area * (on_arc(mid) ? (axis - centroid) / axis : 1) * (ends[i + 1] - ends[i]);
-        }
-        EXPECT_NEAR(base - exact_volume(b), removed, 1e-6 * removed) << c.name;
-        // The set-back on the top at 12 stations over the pieces; none beside the edges left.
-        double length = 0, worst = 0;
-        for (const Piece& p : c.pieces) length += p.to - p.from;
-        for (int k = 0; k < 12; ++k) {
-            double left = (k + 0.5) / 12 * length, s = 0;
-            for (const Piece& p : c.pieces) {
-                if (left <= p.to - p.from) {
-                    s = p.from + left;
-                    break;
-                }
-                left -= p.to - p.from;
+    const auto conic = [](const ChainPiece& p) { return p.kind == Section::ellipse || p.kind == Section::two_sided; };
+    // Each conic's set-back on the top, measured at its middle: one of its two, the other down
+    // the side.
+    std::map<const ChainPiece*, double> top;
+    for (const ChainPiece& p : pieces) {
+        if (!conic(p)) continue;
+        double t = to_face_boundary(b, at(0.5 * (p.from + p.to), in), in, 10);
+        EXPECT_TRUE(std::abs(t - p.d1) < 1e-6 || std::abs(t - p.d2) < 1e-6) << name << ": " << t;
+        top[&p] = t;
+    }
+    auto setback = [&](const ChainPiece& p) { return conic(p) ? top[&p] : p.d1; };
+    // The volume (a chamfer's centroid a third of its distance from the corner).
+    double removed = 0;
+    for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+        double mid = 0.5 * (ends[i] + ends[i + 1]);
+        const ChainPiece* p = piece_at(mid);
+        if (!p) continue;
+        const bool chamfer = p->kind == Section::chamfer;
+        double area = chamfer ? p->d1 * p->d1 / 2 : quarter * p->d1 * (conic(*p) ? p->d2 : p->d1);
+        double centroid = chamfer ? p->d1 / 3 : k_centroid * p->d1;
+        removed += area * (on_arc(mid) ? (axis - centroid) / axis : 1) * (ends[i + 1] - ends[i]);
+    }
+    EXPECT_NEAR(base - exact_volume(b), removed, 1e-6 * removed) << name;
+    // The set-back on the top at 12 stations over the pieces; none beside the edges left.
+    double length = 0, worst = 0;
+    for (const ChainPiece& p : pieces) length += p.to - p.from;
+    for (int k = 0; k < 12; ++k) {
+        double left = (k + 0.5) / 12 * length, s = 0;
+        for (const ChainPiece& p : pieces) {
+            if (left <= p.to - p.from) {
+                s = p.from + left;
+                break;
             }
-            for (double e : ends)
-                if (std::abs(s - e) < 0.05) s += 0.1;
-            gp_Pnt p = at(s, in);
-            double r = to_face_boundary(b, p, in, 10);
-            ASSERT_TRUE(piece_at(s)) << c.name;
-            EXPECT_NEAR(r, piece_at(s)->size, 1e-6) << c.name << ", station " << k << " at " << s;
-            worst = std::max(worst, std::abs(r - piece_at(s)->size));
+            left -= p.to - p.from;
         }
-        for (int k = 0; k < 48; ++k) {
-            double s = (k + 0.5) / 48 * total;
-            bool near = false;
-            for (const Piece& p : c.pieces) near = near || (s > p.from - 1.5 && s < p.to + 1.5);
-            if (!near) {
-                EXPECT_LT(to_face_boundary(b, at(s, in), in, 10), 0) << c.name << ", off the pieces at " << s;
-            }
+        for (double e : ends)
+            if (std::abs(s - e) < 0.05) s += 0.1;
+        const ChainPiece* p = piece_at(s);
+        ASSERT_TRUE(p) << name;
+        double r = to_face_boundary(b, at(s, in), in, 10);
+        EXPECT_NEAR(r, setback(*p), 1e-6) << name << ", station " << k << " at " << s;
+        worst = std::max(worst, std::abs(r - setback(*p)));
+    }
+    for (int k = 0; k < 48; ++k) {
+        double s = (k + 0.5) / 48 * total;
+        bool near = false;
+        for (const ChainPiece& p : pieces) near = near || (s > p.from - 1.5 && s < p.to + 1.5);
+        if (!near) {
+            EXPECT_LT(to_face_boundary(b, at(s, in), in, 10), 0) << name << ", off the pieces at " << s;
         }
-        // The caps: at each end of a piece inside the chain, the faces in its section plane
-        // near the chain, of the area one section takes there and the other not.
-        std::vector<double> stops;
-        for (const Piece& p : c.pieces)
-            for (double s : {p.from, p.to})
-                if ((c.box || (s > 1e-9 && s < total - 1e-9)) &&
-                    std::find_if(stops.begin(), stops.end(), [&](double t) {
-                        return std::abs(std::fmod(t - s + total, total)) < 1e-9 || std::abs(std::fmod(s - t + total, total)) < 1e-9;
-                    }) == stops.end())
-                    stops.push_back(s);
-        double cap_error = 0;
-        for (double s : stops) {
-            const Piece* sides[2] = {piece_at(std::fmod(s - 0.01 + total, total)), piece_at(std::fmod(s + 0.01, total))};
-            auto inside = [&](const Piece* p, double y, double w) {
+    }
+    // The caps: at each end of a piece inside the chain, the faces in its section plane near the
+    // chain, of the area one section takes there and the other not (by the depth below the top,
+    // w, at y in from the side).
+    std::set<long> seen;
+    double cap_error = 0;
+    int caps = 0;
+    for (const ChainPiece& piece : pieces)
+        for (double s : {piece.from, piece.to}) {
+            if (!box && (s < 1e-9 || s > total - 1e-9)) continue;
+            if (!seen.insert(std::lround(std::fmod(s, total) * 1e6)).second) continue;
+            const ChainPiece* sides[2] = {piece_at(s - 0.01), piece_at(s + 0.01)};
+            auto inside = [&](const ChainPiece* p, double y, double w) {
                 if (!p) return false;
-                if (p->chamfer) return y + w < p->size;
-                double r = p->size, u = y - r, v = w - r;
-                return y < r && w < r && u * u + v * v > r * r;
+                if (p->kind == Section::chamfer) return y + w < p->d1;
+                double ty = setback(*p), tw = conic(*p) ? p->d1 * p->d2 / ty : p->d1;
+                if (y >= ty || w >= tw) return false;
+                double u = (y - ty) / ty, v = (w - tw) / tw;
+                return u * u + v * v > 1;
             };
+            // The grid covers the larger of the two sections.
             const int n = 2000;
-            const double h = 1.5;
+            double h = 0;
+            for (const ChainPiece* side : sides)
+                if (side) h = std::max({h, side->d1, side->d2});
+            h += 0.1;
             double differ = 0;
             for (int i = 0; i < n; ++i)
                 for (int j = 0; j < n; ++j) {
@@ -4422,215 +4436,85 @@ TEST_F(Blends, ChamfersOnPartOfAChainStopInTheSectionPlanes) {
                 BRepExtrema_DistShapeShape near(BRepBuilderAPI_MakeVertex(p).Vertex(), f.Current());
                 if (near.IsDone() && near.Value() < 2) cap += exact_area(f.Current());
             }
-            EXPECT_NEAR(cap, differ, 3e-3 * differ + 1e-9) << c.name << ", cap at " << s;
+            EXPECT_NEAR(cap, differ, 3e-3 * differ + 1e-9) << name << ", cap at " << s;
             cap_error = std::max(cap_error, std::abs(cap - differ) / differ);
+            ++caps;
         }
-        // Tangency where each round meets the faces beside it.
-        TopTools_IndexedDataMapOfShapeListOfShape ef;
-        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
-        double crease = 0;
-        int contacts = 0, rounds = 0;
-        for (const Piece& p : c.pieces) rounds += !p.chamfer;
-        for (int i = 1; i <= ef.Extent(); ++i) {
-            if (ef(i).Extent() != 2) continue;
-            TopoDS_Face two[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
-            bool made = false;
-            for (const TopoDS_Face& f : two) {
-                BRepAdaptor_Surface sf(f);
-                made = made || (sf.GetType() != GeomAbs_Plane && sf.GetType() != GeomAbs_Cone &&
-                                !(sf.GetType() == GeomAbs_Cylinder && std::abs(sf.Cylinder().Radius() - axis) < 1e-9));
-            }
-            const TopoDS_Edge& e = TopoDS::Edge(ef.FindKey(i));
-            if (!made || BRep_Tool::Degenerated(e)) continue;
-            double angle = crease_along(e, two);
-            if (angle > 0.1) continue;  // a cap's edge, or where a round meets a chamfer
-            crease = std::max(crease, angle);
-            ++contacts;
+    // Tangency where each round meets the faces beside it.
+    TopTools_IndexedDataMapOfShapeListOfShape ef;
+    TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
+    double crease = 0;
+    int contacts = 0, rounds = 0;
+    for (const ChainPiece& p : pieces) rounds += p.kind != Section::chamfer;
+    for (int i = 1; i <= ef.Extent(); ++i) {
+        if (ef(i).Extent() != 2) continue;
+        TopoDS_Face two[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
+        bool made = false;
+        for (const TopoDS_Face& f : two) {
+            BRepAdaptor_Surface sf(f);
+            made = made || (sf.GetType() != GeomAbs_Plane && sf.GetType() != GeomAbs_Cone &&
+                            !(sf.GetType() == GeomAbs_Cylinder && std::abs(sf.Cylinder().Radius() - axis) < 1e-9));
         }
-        EXPECT_GE(contacts, 2 * rounds) << c.name;
-        EXPECT_LT(crease, 1e-6) << c.name;
-        std::printf("%s: removed %.9f for %.9f, set-backs %.2e off, caps %.2e off, crease %.2e over %d\n", c.name,
-                    base - exact_volume(b), removed, worst, cap_error, crease, contacts);
-        api_delent(b);
+        const TopoDS_Edge& e = TopoDS::Edge(ef.FindKey(i));
+        if (!made || BRep_Tool::Degenerated(e)) continue;
+        double angle = crease_along(e, two);
+        if (angle > 0.1) continue;  // a cap's edge, or where a round meets a chamfer
+        crease = std::max(crease, angle);
+        ++contacts;
     }
+    EXPECT_GE(contacts, 2 * rounds) << name;
+    EXPECT_LT(crease, 1e-6) << name;
+    std::printf("%s: removed %.9f for %.9f, set-backs %.2e off, %d caps %.2e off, crease %.2e over %d\n", name,
+                base - exact_volume(b), removed, worst, caps, cap_error, crease, contacts);
+    api_delent(b);
+}
+
+}  // namespace
+
+TEST_F(Blends, ChamfersOnPartOfAChainStopInTheSectionPlanes) {
+    // Runs of a tangent chain, each of one chamfer (equal distances) or of kernel rounds, the
+    // rest of the chain left.
+    const double q = box_quarter, a = 7 + 1.5 * M_PI, tc = corner_chain_length, tb = box_chain_length;
+    const auto chamfer = Section::chamfer, round = Section::round;
+    const struct {
+        const char* name;
+        bool box;  // the rounded box's closed chain, else the rounded corner's open one
+        std::vector<ChainPiece> pieces;
+    } cases[] = {
+        {"a chamfer on the first line alone", false, {{0, 7, chamfer, 0.8}}},
+        {"a chamfer on the first line, a round on the rest", false, {{0, 7, chamfer, 1}, {7, tc, round, 1}}},
+        {"a round on the first line, a chamfer on the rest", false, {{0, 7, round, 1.2}, {7, tc, chamfer, 0.9}}},
+        {"a chamfer on the arc alone", false, {{7, a, chamfer, 0.8}}},
+        {"a chamfer on the arc, rounds on both lines", false, {{0, 7, round, 0.7}, {7, a, chamfer, 1.1}, {a, tc, round, 0.7}}},
+        {"chamfers on the lines, rounds on the arcs", true,
+         {{0, 6, chamfer, 0.8}, {6, q, round, 1}, {q, q + 6, chamfer, 0.8}, {q + 6, 2 * q, round, 1},
+          {2 * q, 2 * q + 6, chamfer, 0.8}, {2 * q + 6, 3 * q, round, 1}, {3 * q, 3 * q + 6, chamfer, 0.8}, {3 * q + 6, tb, round, 1}}},
+        {"a chamfer on one line, a round on the seven other edges", true, {{0, 6, chamfer, 0.8}, {6, tb, round, 1}}},
+        {"chamfers of two sizes on two lines, the arc between left", true, {{0, 6, chamfer, 0.6}, {q, q + 6, chamfer, 1}}},
+        {"chamfers of two sizes meeting at a vertex", true, {{0, 6, chamfer, 0.6}, {6, q + 6, chamfer, 1}}},
+    };
+    for (const auto& c : cases) chain_pieces_stop_in_the_section_planes(c.name, c.box, c.pieces);
 }
 
 TEST_F(Blends, ConicRoundsOnOneChainEachStopInTheSectionPlanes) {
     // Elliptic and two-sided rounds of several lines of one tangent chain, with kernel rounds
-    // on edges between or none: each conic round made on the body apart from the others,
-    // stopping in the section planes at its line's ends, and the body keeps what all keep;
-    // where two sections meet, a step closed by a cap of the area they do not share.
-    const double quarter = 1 - M_PI / 4, k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI);
-    const double q = box_quarter, a = 7 + 1.5 * M_PI, tc = corner_chain_length, tb = box_chain_length;
-    struct Piece {
-        double from, to;  // by the chain's arc length
-        int kind;         // 0 a round of radius d1, 1 an ellipse d1 by d2, 2 a two-sided round d1, d2
-        double d1, d2;
-    };
-    struct Case {
+    // on edges between or none: each conic round made on the body apart from the others, and the
+    // body keeps what all keep.
+    const double q = box_quarter, a = 7 + 1.5 * M_PI, tc = corner_chain_length;
+    const auto round = Section::round, ellipse = Section::ellipse, two_sided = Section::two_sided;
+    const struct {
         const char* name;
         bool box;  // the rounded box's closed chain, else the rounded corner's open one
-        std::vector<Piece> pieces;
+        std::vector<ChainPiece> pieces;
     } cases[] = {
-        {"ellipses on both lines, a round on the arc", false, {{0, 7, 1, 1, 0.5}, {7, a, 0, 1, 0}, {a, tc, 1, 1, 0.5}}},
-        {"an ellipse and a two-sided round on the lines, the arc left", false, {{0, 7, 1, 1.5, 0.8}, {a, tc, 2, 0.6, 1.2}}},
+        {"ellipses on both lines, a round on the arc", false, {{0, 7, ellipse, 1, 0.5}, {7, a, round, 1}, {a, tc, ellipse, 1, 0.5}}},
+        {"an ellipse and a two-sided round on the lines, the arc left", false, {{0, 7, ellipse, 1.5, 0.8}, {a, tc, two_sided, 0.6, 1.2}}},
         {"ellipses on the four lines, the arcs left", true,
-         {{0, 6, 1, 1, 0.6}, {q, q + 6, 1, 1.2, 0.7}, {2 * q, 2 * q + 6, 1, 0.8, 0.5}, {3 * q, 3 * q + 6, 1, 1, 1.4}}},
+         {{0, 6, ellipse, 1, 0.6}, {q, q + 6, ellipse, 1.2, 0.7}, {2 * q, 2 * q + 6, ellipse, 0.8, 0.5}, {3 * q, 3 * q + 6, ellipse, 1, 1.4}}},
         {"two-sided rounds on two lines, rounds on the arcs beside them", true,
-         {{0, 6, 2, 1, 0.6}, {6, q, 0, 0.8, 0}, {q, q + 6, 2, 0.7, 1.1}, {q + 6, 2 * q, 0, 0.9, 0}}},
+         {{0, 6, two_sided, 1, 0.6}, {6, q, round, 0.8}, {q, q + 6, two_sided, 0.7, 1.1}, {q + 6, 2 * q, round, 0.9}}},
     };
-    for (const Case& c : cases) {
-        BODY* b = c.box ? rounded_box() : rounded_corner();
-        const double base = exact_volume(b), total = c.box ? tb : tc, axis = c.box ? 2 : 3;
-        auto at = [&](double s, gp_Vec& in) { return c.box ? box_chain_at(s, in) : corner_chain_at(s, in); };
-        auto on_arc = [&](double s) { return c.box ? std::fmod(s, q) > 6 : s > 7 && s < a; };
-        ENTITY_LIST seq, edges = gather(b).edges;
-        gp_Vec in;
-        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, at(c.box ? 3 : 3.5, in)), seq)));
-        ASSERT_EQ(seq.count(), c.box ? 8 : 3);
-        std::vector<double> ends = {0, 7, a, tc};
-        if (c.box) {
-            ends.clear();
-            for (int k = 0; k <= 8; ++k) ends.push_back((k / 2) * q + (k % 2) * 6);
-        }
-        for (const Piece& p : c.pieces) {
-            ENTITY_LIST l;
-            for (std::size_t i = 0; i + 1 < ends.size(); ++i)
-                if (ends[i] >= p.from - 1e-9 && ends[i + 1] <= p.to + 1e-9) l.add(edge_through(seq, at(0.5 * (ends[i] + ends[i + 1]), in)));
-            ASSERT_GT(l.count(), 0) << c.name;
-            if (p.kind == 0) ASSERT_TRUE(done(api_set_const_rounds(l, p.d1))) << c.name;
-            else if (p.kind == 1) ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(p.d1, p.d2, p.d1, p.d2, 0, 0, 1)))) << c.name;
-            else ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(p.d1, p.d1), var_rad_two_ends(p.d2, p.d2)))) << c.name;
-        }
-        ENTITY_LIST whole = list_of({b});
-        outcome o = api_fix_blends(whole);
-        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
-        EXPECT_TRUE(valid(b)) << c.name;
-        EXPECT_EQ(pending(b), 0) << c.name;
-        auto piece_at = [&](double s) -> const Piece* {
-            s = std::fmod(s + total, total);
-            for (const Piece& p : c.pieces)
-                if (s > p.from && s < p.to) return &p;
-            return nullptr;
-        };
-        // Each conic's set-back on the top, measured at its middle: one of its two, the other
-        // down the side.
-        std::map<const Piece*, double> top;
-        for (const Piece& p : c.pieces) {
-            if (p.kind == 0) continue;
-            double t = to_face_boundary(b, at(0.5 * (p.from + p.to), in), in, 10);
-            EXPECT_TRUE(std::abs(t - p.d1) < 1e-6 || std::abs(t - p.d2) < 1e-6) << c.name << ": " << t;
-            top[&p] = t;
-        }
-        auto setback = [&](const Piece& p) { return p.kind == 0 ? p.d1 : top[&p]; };
-        // The volume: each edge's section carried along it, about an arc's axis at its centroid's
-        // distance.
-        double removed = 0;
-        for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
-            double mid = 0.5 * (ends[i] + ends[i + 1]);
-            const Piece* p = piece_at(mid);
-            if (!p) continue;
-            double area = quarter * p->d1 * (p->kind == 0 ? p->d1 : p->d2);
-            removed += area * (on_arc(mid) ? (axis - k_centroid * p->d1) / axis : 1) * (ends[i + 1] - ends[i]);
-        }
-        EXPECT_NEAR(base - exact_volume(b), removed, 1e-6 * removed) << c.name;
-        // The set-back on the top at 12 stations over the pieces; none beside the edges left.
-        double length = 0, worst = 0;
-        for (const Piece& p : c.pieces) length += p.to - p.from;
-        for (int k = 0; k < 12; ++k) {
-            double left = (k + 0.5) / 12 * length, s = 0;
-            for (const Piece& p : c.pieces) {
-                if (left <= p.to - p.from) {
-                    s = p.from + left;
-                    break;
-                }
-                left -= p.to - p.from;
-            }
-            for (double e : ends)
-                if (std::abs(s - e) < 0.05) s += 0.1;
-            const Piece* p = piece_at(s);
-            ASSERT_TRUE(p) << c.name;
-            double r = to_face_boundary(b, at(s, in), in, 10);
-            EXPECT_NEAR(r, setback(*p), 1e-6) << c.name << ", station " << k << " at " << s;
-            worst = std::max(worst, std::abs(r - setback(*p)));
-        }
-        for (int k = 0; k < 48; ++k) {
-            double s = (k + 0.5) / 48 * total;
-            bool near = false;
-            for (const Piece& p : c.pieces) near = near || (s > p.from - 1.5 && s < p.to + 1.5);
-            if (!near) {
-                EXPECT_LT(to_face_boundary(b, at(s, in), in, 10), 0) << c.name << ", off the pieces at " << s;
-            }
-        }
-        // The caps: at each end of a piece inside the chain, the faces in its section plane near
-        // the chain, of the area one section takes there and the other not (by the depth below
-        // the top, w, at y in from the side).
-        std::set<long> seen;
-        double cap_error = 0;
-        int caps = 0;
-        for (const Piece& piece : c.pieces)
-            for (double s : {piece.from, piece.to}) {
-                if (!c.box && (s < 1e-9 || s > total - 1e-9)) continue;
-                if (!seen.insert(std::lround(std::fmod(s, total) * 1e6)).second) continue;
-                const Piece* sides[2] = {piece_at(s - 0.01), piece_at(s + 0.01)};
-                auto inside = [&](const Piece* p, double y, double w) {
-                    if (!p) return false;
-                    double ty = setback(*p), tw = p->kind == 0 ? p->d1 : p->d1 * p->d2 / ty;
-                    if (y >= ty || w >= tw) return false;
-                    double u = (y - ty) / ty, v = (w - tw) / tw;
-                    return u * u + v * v > 1;
-                };
-                const int n = 2000;
-                const double h = 1.6;
-                double differ = 0;
-                for (int i = 0; i < n; ++i)
-                    for (int j = 0; j < n; ++j) {
-                        double y = (i + 0.5) / n * h, w = (j + 0.5) / n * h;
-                        differ += inside(sides[0], y, w) != inside(sides[1], y, w);
-                    }
-                differ *= h * h / (double(n) * n);
-                gp_Pnt p = at(s, in);
-                gp_Dir way(in.Y(), -in.X(), 0);
-                double cap = 0;
-                for (TopExp_Explorer f(kit::shape_of(b), TopAbs_FACE); f.More(); f.Next()) {
-                    BRepAdaptor_Surface sf(TopoDS::Face(f.Current()));
-                    if (sf.GetType() != GeomAbs_Plane || !sf.Plane().Axis().Direction().IsParallel(way, 1e-9) ||
-                        sf.Plane().Distance(p) > 1e-9)
-                        continue;
-                    BRepExtrema_DistShapeShape near(BRepBuilderAPI_MakeVertex(p).Vertex(), f.Current());
-                    if (near.IsDone() && near.Value() < 2) cap += exact_area(f.Current());
-                }
-                EXPECT_NEAR(cap, differ, 3e-3 * differ) << c.name << ", cap at " << s;
-                cap_error = std::max(cap_error, std::abs(cap - differ) / differ);
-                ++caps;
-            }
-        // Tangency where each round meets the faces beside it.
-        TopTools_IndexedDataMapOfShapeListOfShape ef;
-        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
-        double crease = 0;
-        int contacts = 0;
-        for (int i = 1; i <= ef.Extent(); ++i) {
-            if (ef(i).Extent() != 2) continue;
-            TopoDS_Face two[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
-            bool made = false;
-            for (const TopoDS_Face& f : two) {
-                BRepAdaptor_Surface sf(f);
-                made = made || (sf.GetType() != GeomAbs_Plane &&
-                                !(sf.GetType() == GeomAbs_Cylinder && std::abs(sf.Cylinder().Radius() - axis) < 1e-9));
-            }
-            const TopoDS_Edge& e = TopoDS::Edge(ef.FindKey(i));
-            if (!made || BRep_Tool::Degenerated(e)) continue;
-            double angle = crease_along(e, two);
-            if (angle > 0.1) continue;  // a cap's edge
-            crease = std::max(crease, angle);
-            ++contacts;
-        }
-        EXPECT_GE(contacts, 2 * static_cast<int>(c.pieces.size())) << c.name;
-        EXPECT_LT(crease, 1e-6) << c.name;
-        std::printf("%s: removed %.9f for %.9f, set-backs %.2e off, %d caps %.2e off, crease %.2e over %d\n", c.name,
-                    base - exact_volume(b), removed, worst, caps, cap_error, crease, contacts);
-        api_delent(b);
-    }
+    for (const auto& c : cases) chain_pieces_stop_in_the_section_planes(c.name, c.box, c.pieces);
 }
 
 TEST_F(Blends, ConicRoundsMeetingAtASmoothVertexStepThere) {
