@@ -2183,6 +2183,55 @@ EDGE* top_spline_edge(BODY* b) {
 // section at distance x inward sweeps (1 - k x) ds, k the profile's curvature toward the
 // inside, so the volume removed is the sum of area - k moment along the spline, the curvature
 // taken from the spline itself.
+namespace {
+
+// An elliptic (kind 4) or two-sided (kind 5) round of the edge, set-backs s1 on its first face
+// and s2 on its second, set and fixed.
+::testing::AssertionResult conic_round_fixed(BODY* b, EDGE* e, int kind, double s1, double s2) {
+    ENTITY_LIST l = list_of({e});
+    var_radius *r = kind == 4 ? var_rad_rot_ellipse(s1, s2, s1, s2, 0, 0, 1) : var_rad_two_ends(s1, s1),
+               *other = kind == 4 ? nullptr : var_rad_two_ends(s2, s2);
+    ::testing::AssertionResult set = Kit::done(api_set_abh_blends(l, r, other, nullptr, nullptr, e, e));
+    delete r;
+    delete other;
+    if (!set) return set;
+    ENTITY_LIST whole = list_of({b});
+    return Kit::done(api_fix_blends(whole));
+}
+
+// The round of an elevated profile's top edge (at height 10) at 12 stations, station(j) giving
+// the profile's point and inward normal: each contact (set-back top on the top, side down the
+// side) on its own face and on the round, the quarter conic between them on the round, and, with
+// set-backs well apart, the swapped contact off the round.
+void expect_sections_at_stations(const std::function<void(int, gp_Pnt&, gp_Vec&)>& station, double top_setback,
+                                 double side_setback, const TopoDS_Shape& top, const TopoDS_Shape& side,
+                                 const TopoDS_Shape& round, const char* name) {
+    auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
+        BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
+        return d.IsDone() ? d.Value() : 1e9;
+    };
+    double worst = 0;
+    for (int j = 0; j < 12; ++j) {
+        gp_Pnt p;
+        gp_Vec inward;
+        station(j, p, inward);
+        gp_Pnt corner = p.Translated(gp_Vec(0, 0, 10));
+        gp_Pnt a = corner.Translated(top_setback * inward), bb = corner.Translated(gp_Vec(0, 0, -side_setback));
+        worst = std::max({worst, off(a, top), off(bb, side), off(a, round), off(bb, round)});
+        for (double t : {0.25, 0.5, 0.75}) {
+            double w = std::sqrt(0.5), k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
+            gp_XYZ q = (k0 * a.XYZ() + k1 * corner.XYZ() + k2 * bb.XYZ()) / (k0 + k1 + k2);
+            worst = std::max(worst, off(gp_Pnt(q), round));
+        }
+        if (std::abs(top_setback - side_setback) > 0.5) {
+            EXPECT_GT(off(corner.Translated(side_setback * inward), round), 1e-2) << name;
+        }
+    }
+    EXPECT_LT(worst, 2e-5) << name;
+}
+
+}  // namespace
+
 TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnElevatedSplineProfileHaveTheirSections) {
     struct Case {
         const char* name;
@@ -2237,15 +2286,7 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnElevatedSplineProfileHaveTheirSections
             profile += 0.5 * (p.X() * q.Y() - q.X() * p.Y());
         }
         EXPECT_NEAR(before, 10 * std::abs(profile), 1e-7 * before) << c.name;
-        ENTITY_LIST l = list_of({e});
-        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, s1, s2, 0, 0, 1) : var_rad_two_ends(s1, s1),
-                   *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, s2);
-        ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, e, e))) << c.name;
-        delete r;
-        delete other;
-        ENTITY_LIST whole = list_of({b});
-        outcome o = api_fix_blends(whole);
-        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        ASSERT_TRUE(conic_round_fixed(b, e, c.kind, s1, s2)) << c.name;
         EXPECT_TRUE(valid(b)) << c.name;
         double removed = before - z_flux_volume(kit::shape_of(b));
         EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
@@ -2256,31 +2297,13 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnElevatedSplineProfileHaveTheirSections
         ASSERT_FALSE(round.IsNull() || own[0].IsNull() || own[1].IsNull()) << c.name;
         const TopoDS_Shape& top = own[top_first ? 0 : 1];
         const TopoDS_Shape& side = own[top_first ? 1 : 0];
-        auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
-            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
-            return d.IsDone() ? d.Value() : 1e9;
-        };
         // At 12 stations each contact on its own face and the round's, the conic on the round;
         // the set-backs swapped are not on it.
-        double worst = 0;
-        for (int j = 0; j < 12; ++j) {
-            gp_Pnt p;
-            gp_Vec inward;
+        auto station = [&](int j, gp_Pnt& p, gp_Vec& inward) {
             double k, speed;
             frame(u0 + (u1 - u0) * (j + 0.3) / 12, p, inward, k, speed);
-            gp_Pnt corner = p.Translated(gp_Vec(0, 0, 10));
-            gp_Pnt a = corner.Translated(c.top * inward), bb = corner.Translated(gp_Vec(0, 0, -c.side));
-            worst = std::max({worst, off(a, top), off(bb, side), off(a, round), off(bb, round)});
-            for (double t : {0.25, 0.5, 0.75}) {
-                double w = std::sqrt(0.5), k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
-                gp_XYZ q = (k0 * a.XYZ() + k1 * corner.XYZ() + k2 * bb.XYZ()) / (k0 + k1 + k2);
-                worst = std::max(worst, off(gp_Pnt(q), round));
-            }
-            if (std::abs(c.top - c.side) > 0.5) {
-                EXPECT_GT(off(corner.Translated(c.side * inward), round), 1e-2) << c.name;
-            }
-        }
-        EXPECT_LT(worst, 2e-5) << c.name;
+        };
+        expect_sections_at_stations(station, c.top, c.side, top, side, round, c.name);
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
@@ -2393,15 +2416,7 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
             cap += 0.5 * (p.X() * (q.Y() - 6) - q.X() * (p.Y() - 6));
         }
         EXPECT_NEAR(before, 10 * (60 + std::abs(cap)), 1e-7 * before) << c.name;
-        ENTITY_LIST l = list_of({e});
-        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, s1, s2, 0, 0, 1) : var_rad_two_ends(s1, s1),
-                   *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, s2);
-        ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, e, e))) << c.name;
-        delete r;
-        delete other;
-        ENTITY_LIST whole = list_of({b});
-        outcome o = api_fix_blends(whole);
-        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        ASSERT_TRUE(conic_round_fixed(b, e, c.kind, s1, s2)) << c.name;
         EXPECT_TRUE(valid(b)) << c.name;
         double removed = before - exact_volume(b);
         EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
@@ -2420,30 +2435,10 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
             if (!number_of(after.faces[i])) builder.Add(round, kit::shape_of(after.faces[i]));
         const TopoDS_Shape& top = own[top_first ? 0 : 1];
         const TopoDS_Shape& side = own[top_first ? 1 : 0];
-        auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
-            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
-            return d.IsDone() ? d.Value() : 1e9;
-        };
         // At 12 stations each contact on its own face and the round's, the conic on the round;
         // the set-backs swapped are not on it.
-        double worst = 0;
-        for (int j = 0; j < 12; ++j) {
-            gp_Pnt p;
-            gp_Vec inward;
-            frame(u0 + (u1 - u0) * (j + 0.3) / 12, p, inward);
-            gp_Pnt corner = p.Translated(gp_Vec(0, 0, 10));
-            gp_Pnt a = corner.Translated(c.top * inward), bb = corner.Translated(gp_Vec(0, 0, -c.side));
-            worst = std::max({worst, off(a, top), off(bb, side), off(a, round), off(bb, round)});
-            for (double t : {0.25, 0.5, 0.75}) {
-                double w = std::sqrt(0.5), k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
-                gp_XYZ q = (k0 * a.XYZ() + k1 * corner.XYZ() + k2 * bb.XYZ()) / (k0 + k1 + k2);
-                worst = std::max(worst, off(gp_Pnt(q), round));
-            }
-            if (std::abs(c.top - c.side) > 0.5) {
-                EXPECT_GT(off(corner.Translated(c.side * inward), round), 1e-2) << c.name;
-            }
-        }
-        EXPECT_LT(worst, 2e-5) << c.name;
+        auto station = [&](int j, gp_Pnt& p, gp_Vec& inward) { frame(u0 + (u1 - u0) * (j + 0.3) / 12, p, inward); };
+        expect_sections_at_stations(station, c.top, c.side, top, side, round, c.name);
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
