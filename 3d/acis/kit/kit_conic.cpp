@@ -38,10 +38,16 @@
 //   edge on the plane and, on the other face, the line of its parameters the contacts keep
 //   to (the edge's own line moved by the set-back). Both faces are split along them, the
 //   strip at the edge dropped and the round's face sewn in. The open top edge of a spline
-//   profile elevated is rounded so too, its set-backs constant: the round is skinned over the
-//   edge alone (past its ends the swept face's own surface turns away), its end sections swept
-//   on straight along the edge's tangents there, and the three faces cut by the planes of the
-//   faces that end the edge; those faces lose their corners at the edge's ends along the cuts.
+//   profile elevated is rounded so too: the round is skinned over the edge alone (past its ends
+//   the swept face's own surface turns away), its end sections swept on straight along the
+//   edge's tangents there, and the three faces cut by the planes of the faces that end the
+//   edge; those faces lose their corners at the edge's ends along the cuts. Its set-backs may
+//   change linearly along the edge; past the ends they keep their end values, so each run is
+//   its end section's straight sweep and its cut by an end plane a plane conic. The swept
+//   face's contact then leaves the lines of its parameters: it is split along the curve of its
+//   parameters through points of the round's edge on it, the piece it keeps bounded as the
+//   round is (through the exact contacts instead, the two stay apart by the skin's stray and
+//   the volume by 1.5e-6 of itself).
 // - A turned section whose turn changes linearly along a straight edge between planes is
 //   made the same way, each station's section the turned one of its own turn (its set-backs
 //   and weight its own), the turn carried on past the ends as the set-backs are.
@@ -66,6 +72,11 @@
 #include <BRepLib.hxx>
 #include <BRepTools.hxx>
 #include <Geom2d_Line.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2dAPI_Interpolate.hxx>
+#include <Geom2dAPI_ProjectPointOnCurve.hxx>
+#include <TColgp_HArray1OfPnt2d.hxx>
+#include <TColStd_HArray1OfReal.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -757,11 +768,10 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     }
     bool closed = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
     if (free_form && planes != 1) return KIT_BLEND_ELLIPSE;
-    // An open one only on a face swept along a curve, its set-backs constant: the round is
-    // skinned over the edge and runs on straight past its ends, the end sections carried along
-    // the edge's tangents there.
+    // An open one only on a face swept along a curve: the round is skinned over the edge and
+    // runs on straight past its ends, the end sections carried along the edge's tangents there
+    // (the set-backs kept at their end values, the runs the end sections' straight sweeps).
     if (free_form && !closed) {
-        if (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]) return KIT_BLEND_ELLIPSE;
         for (const TopoDS_Face* f : {&f1, &f2})
             if (BRepAdaptor_Surface(*f).GetType() != GeomAbs_Plane &&
                 !BRep_Tool::Surface(*f)->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion)))
@@ -824,6 +834,64 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
         if (!k.straight_past) (end ? k.to : k.from) += end ? run : -run;
     }
     return 0;
+}
+
+// The contact of an open edge's round on a face swept along the edge, its set-backs changing:
+// the curve of the face's parameters through points of the round's edge there, across the
+// face from bound to bound, their count doubled until the curve keeps within a hundredth of
+// the tolerance of that edge halfway between them; 0 or the error.
+int contact_on(const TopoDS_Edge& along, const TopoDS_Face& face, double u0, double u1, double v0, double v1,
+               double tolerance, TopoDS_Edge& contact) {
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    BRepAdaptor_Curve c(along);
+    const double a = c.FirstParameter(), b = c.LastParameter();
+    auto uv_at = [&](double f, gp_Pnt2d& uv) {
+        double off;
+        if (!on_surface(face, c.Value(a + f * (b - a)), uv, off) || off > 0.1 * tolerance) return int(KIT_BLEND_FAILED);
+        return 0;
+    };
+    // The coordinate that runs along the edge.
+    gp_Pnt2d ends[2];
+    for (int end = 0; end < 2; ++end)
+        if (int e = uv_at(end, ends[end])) return e;
+    const double lo[2] = {u0, v0}, hi[2] = {u1, v1};
+    int run = std::abs(ends[1].X() - ends[0].X()) / (u1 - u0) > std::abs(ends[1].Y() - ends[0].Y()) / (v1 - v0) ? 0 : 1;
+    for (int n = 32; n <= 512; n *= 2) {
+        Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, n + 1);
+        Handle(TColStd_HArray1OfReal) at = new TColStd_HArray1OfReal(1, n + 1);
+        for (int i = 0; i <= n; ++i) {
+            gp_Pnt2d uv;
+            if (int e = uv_at(double(i) / n, uv)) return e;
+            // The ends on the face's bounds, the contact across it.
+            double x = uv.Coord(run + 1);
+            if (i == 0 || i == n) {
+                double bound = std::abs(x - lo[run]) < std::abs(x - hi[run]) ? lo[run] : hi[run];
+                if (std::abs(x - bound) > 1e-7 * (hi[run] - lo[run])) return KIT_BLEND_ELLIPSE;
+                uv.SetCoord(run + 1, bound);
+            }
+            points->SetValue(i + 1, uv);
+            at->SetValue(i + 1, double(i) / n);
+        }
+        Geom2dAPI_Interpolate fit(points, at, Standard_False, 1e-12);
+        fit.Perform();
+        if (!fit.IsDone()) return KIT_BLEND_FAILED;
+        Handle(Geom2d_BSplineCurve) curve = fit.Curve();
+        double stray = 0;
+        for (int i = 0; i < n; ++i) {
+            gp_Pnt2d uv;
+            if (int e = uv_at((i + 0.5) / n, uv)) return e;
+            // The curve's nearest point, compared on the surface.
+            Geom2dAPI_ProjectPointOnCurve near(uv, curve);
+            if (near.NbPoints() == 0) return KIT_BLEND_FAILED;
+            gp_Pnt2d q = curve->Value(near.LowerDistanceParameter());
+            stray = std::max(stray, surface->Value(q.X(), q.Y()).Distance(surface->Value(uv.X(), uv.Y())));
+        }
+        if (stray < 0.01 * tolerance) {
+            contact = BRepBuilderAPI_MakeEdge(curve, surface, 0, 1).Edge();
+            return 0;
+        }
+    }
+    return KIT_BLEND_FAILED;
 }
 
 // The round of a closed convex edge between a plane and a free-form face whose contact on
@@ -940,12 +1008,18 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     }
     const double span[2] = {u1 - u0, v1 - v0};
     int fixed = hi[1] - lo[1] < 1e-7 * span[1] ? 1 : hi[0] - lo[0] < 1e-7 * span[0] ? 0 : -1;
-    if (fixed < 0) return KIT_BLEND_ELLIPSE;
-    double at = 0.5 * (lo[fixed] + hi[fixed]);
-    Handle(Geom2d_Line) line = fixed == 1 ? new Geom2d_Line(gp_Pnt2d(u0, at), gp_Dir2d(1, 0))
-                                          : new Geom2d_Line(gp_Pnt2d(at, v0), gp_Dir2d(0, 1));
-    double from = fixed == 1 ? u0 : v0, to = fixed == 1 ? u1 : v1;
-    TopoDS_Edge iso = BRepBuilderAPI_MakeEdge(line, BRep_Tool::Surface(other), 0, to - from).Edge();
+    TopoDS_Edge iso;
+    if (fixed >= 0) {
+        double at = 0.5 * (lo[fixed] + hi[fixed]);
+        Handle(Geom2d_Line) line = fixed == 1 ? new Geom2d_Line(gp_Pnt2d(u0, at), gp_Dir2d(1, 0))
+                                              : new Geom2d_Line(gp_Pnt2d(at, v0), gp_Dir2d(0, 1));
+        double from = fixed == 1 ? u0 : v0, to = fixed == 1 ? u1 : v1;
+        iso = BRepBuilderAPI_MakeEdge(line, BRep_Tool::Surface(other), 0, to - from).Edge();
+    } else if (k.closed) {
+        return KIT_BLEND_ELLIPSE;
+    } else if (int e = contact_on(on_other, other, u0, u1, v0, v1, tolerance, iso)) {
+        return e;
+    }
     BRepLib::BuildCurves3d(iso);
     // The faces split along the contacts; the pieces at the edge are the strip.
     BRepAlgoAPI_Splitter split;

@@ -2186,11 +2186,11 @@ EDGE* top_spline_edge(BODY* b) {
 namespace {
 
 // An elliptic (kind 4) or two-sided (kind 5) round of the edge, set-backs s1 on its first face
-// and s2 on its second, set and fixed.
-::testing::AssertionResult conic_round_fixed(BODY* b, EDGE* e, int kind, double s1, double s2) {
+// and s2 on its second, from the edge's start to its end, set and fixed.
+::testing::AssertionResult conic_round_fixed(BODY* b, EDGE* e, int kind, const double s1[2], const double s2[2]) {
     ENTITY_LIST l = list_of({e});
-    var_radius *r = kind == 4 ? var_rad_rot_ellipse(s1, s2, s1, s2, 0, 0, 1) : var_rad_two_ends(s1, s1),
-               *other = kind == 4 ? nullptr : var_rad_two_ends(s2, s2);
+    var_radius *r = kind == 4 ? var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], 0, 0, 1) : var_rad_two_ends(s1[0], s1[1]),
+               *other = kind == 4 ? nullptr : var_rad_two_ends(s2[0], s2[1]);
     ::testing::AssertionResult set = Kit::done(api_set_abh_blends(l, r, other, nullptr, nullptr, e, e));
     delete r;
     delete other;
@@ -2199,13 +2199,18 @@ namespace {
     return Kit::done(api_fix_blends(whole));
 }
 
+::testing::AssertionResult conic_round_fixed(BODY* b, EDGE* e, int kind, double s1, double s2) {
+    const double first[2] = {s1, s1}, second[2] = {s2, s2};
+    return conic_round_fixed(b, e, kind, first, second);
+}
+
 // The round of an elevated profile's top edge (at height 10) at 12 stations, station(j) giving
-// the profile's point and inward normal: each contact (set-back top on the top, side down the
-// side) on its own face and on the round, the quarter conic between them on the round, and, with
-// set-backs well apart, the swapped contact off the round.
-void expect_sections_at_stations(const std::function<void(int, gp_Pnt&, gp_Vec&)>& station, double top_setback,
-                                 double side_setback, const TopoDS_Shape& top, const TopoDS_Shape& side,
-                                 const TopoDS_Shape& round, const char* name) {
+// the profile's point, inward normal and set-backs there (on the top, down the side): each
+// contact on its own face and on the round, the quarter conic between them on the round, and,
+// with set-backs well apart, the swapped contact off the round.
+void expect_sections_at_stations(const std::function<void(int, gp_Pnt&, gp_Vec&, double&, double&)>& station,
+                                 const TopoDS_Shape& top, const TopoDS_Shape& side, const TopoDS_Shape& round,
+                                 const char* name) {
     auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
         BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
         return d.IsDone() ? d.Value() : 1e9;
@@ -2214,7 +2219,8 @@ void expect_sections_at_stations(const std::function<void(int, gp_Pnt&, gp_Vec&)
     for (int j = 0; j < 12; ++j) {
         gp_Pnt p;
         gp_Vec inward;
-        station(j, p, inward);
+        double top_setback, side_setback;
+        station(j, p, inward, top_setback, side_setback);
         gp_Pnt corner = p.Translated(gp_Vec(0, 0, 10));
         gp_Pnt a = corner.Translated(top_setback * inward), bb = corner.Translated(gp_Vec(0, 0, -side_setback));
         worst = std::max({worst, off(a, top), off(bb, side), off(a, round), off(bb, round)});
@@ -2228,6 +2234,18 @@ void expect_sections_at_stations(const std::function<void(int, gp_Pnt&, gp_Vec&)
         }
     }
     EXPECT_LT(worst, 2e-5) << name;
+}
+
+void expect_sections_at_stations(const std::function<void(int, gp_Pnt&, gp_Vec&)>& station, double top_setback,
+                                 double side_setback, const TopoDS_Shape& top, const TopoDS_Shape& side,
+                                 const TopoDS_Shape& round, const char* name) {
+    expect_sections_at_stations(
+        [&](int j, gp_Pnt& p, gp_Vec& inward, double& t, double& s) {
+            station(j, p, inward);
+            t = top_setback;
+            s = side_setback;
+        },
+        top, side, round, name);
 }
 
 }  // namespace
@@ -2311,20 +2329,27 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnElevatedSplineProfileHaveTheirSections
 
 // The top edge of an open spline profile elevated: it ends on the sides x = 10 and x = 0,
 // which the spline meets aslant. Each section is the quarter ellipse of the closed profile's
-// test, run on straight past the ends along the spline's tangents there and cut by the end
-// planes; at the depth y below the top it takes away the band between that path and its
-// inward offset by w(y), clipped to 0 <= x <= 10 (a polygon of the curves' points, its area by
-// the shoelace), and the volume removed is those areas summed over the depth. The kernel's
-// volumes are exact on this block (checked against its closed form).
+// test, its set-backs changing linearly in arc length from the edge's start to its end (or
+// not), run on straight past the ends along the spline's tangents there, the set-backs kept at
+// their end values, and cut by the end planes. At the depth y below the top a section of
+// set-backs a, b takes away the width a (1 - sin f), y = b (1 - cos f), none below b: the band
+// between the path and its inward offset by those widths, clipped to 0 <= x <= 10 (a polygon
+// of the curves' points, its area by the shoelace), and the volume removed is those areas
+// summed over the depth. The kernel's volumes are exact on this block (checked against its
+// closed form).
 TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
     struct Case {
         const char* name;
-        int kind;          // 4 elliptic, 5 two-sided
-        double top, side;  // set-backs on the top, down the side
+        int kind;                // 4 elliptic, 5 two-sided
+        double top[2], side[2];  // set-backs on the top, down the side, at the edge's start and end
     } cases[] = {
-        {"open, elliptic", 4, 1.5, 0.8},
-        {"open, elliptic the other way", 4, 0.6, 1.7},
-        {"open, two-sided", 5, 1.2, 2.0},
+        {"open, elliptic", 4, {1.5, 1.5}, {0.8, 0.8}},
+        {"open, elliptic the other way", 4, {0.6, 0.6}, {1.7, 1.7}},
+        {"open, two-sided", 5, {1.2, 1.2}, {2.0, 2.0}},
+        {"open, elliptic, rising", 4, {0.8, 1.6}, {0.6, 1.1}},
+        {"open, elliptic, falling", 4, {1.6, 0.7}, {1.2, 0.9}},
+        {"open, two-sided, rising", 5, {0.7, 1.4}, {1.0, 2.2}},
+        {"open, two-sided, falling", 5, {1.5, 0.9}, {2.0, 0.8}},
     };
     Handle(Geom_BSplineCurve) spline = profile_spline();
     const double u0 = spline->FirstParameter(), u1 = spline->LastParameter();
@@ -2340,10 +2365,13 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         gp_Pnt in_side = mid.Translated(0.01 * gp_Vec(0, 0, 1).Crossed(d1m).Normalized() + gp_Vec(0, 0, 5));
         if (BRepClass3d_SolidClassifier(original, in_side, 1e-9).State() != TopAbs_IN) inward.Reverse();
     };
-    // The spline and, 4 on past each end, its tangent lines there; the inward normals.
+    // The spline and, 4 on past each end, its tangent lines there; the inward normals and how
+    // far along the spline from its start (chords summed), 0 and 1 on the runs.
     const int m = 6000, run = 1000;
     std::vector<gp_Pnt> along;
     std::vector<gp_Vec> inwards;
+    std::vector<double> spline_run;
+    double length = 0;
     for (int end = 0; end < 2; ++end) {
         gp_Pnt p;
         gp_Vec inward, t;
@@ -2354,21 +2382,26 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
             double s = end ? 4.0 * (i + 1) / run : -4.0 * (run - i) / run;
             along.push_back(p.Translated(s * t));
             inwards.push_back(inward);
+            spline_run.push_back(end ? -1 : 0);
             if (end == 0 && i == run - 1)
                 for (int j = 0; j <= m; ++j) {
                     gp_Pnt q;
                     gp_Vec n;
                     frame(u0 + (u1 - u0) * j / m, q, n);
+                    if (j > 0) length += q.Distance(along.back());
                     along.push_back(q);
                     inwards.push_back(n);
+                    spline_run.push_back(length);
                 }
         }
     }
-    auto band = [&](double w) {
+    for (double& f : spline_run) f = f < 0 ? 1 : f / length;
+    // The band at a depth, the widths given along the path.
+    auto band = [&](const std::vector<double>& w) {
         std::vector<gp_Pnt2d> ring;
         for (const gp_Pnt& p : along) ring.emplace_back(p.X(), p.Y());
         for (size_t i = along.size(); i-- > 0;) {
-            gp_Pnt q = along[i].Translated(w * inwards[i]);
+            gp_Pnt q = along[i].Translated(w[i] * inwards[i]);
             ring.emplace_back(q.X(), q.Y());
         }
         for (double edge : {10.0, 0.0}) {
@@ -2400,13 +2433,31 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         const auto [first, second] = faces_in_order(e, g);
         ASSERT_GT(first, 0) << c.name;
         bool top_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane;
-        double s1 = top_first ? c.top : c.side, s2 = top_first ? c.side : c.top;
-        // Depth side (1 - cos f) takes away the band of width top (1 - sin f).
+        const double* s1 = top_first ? c.top : c.side;
+        const double* s2 = top_first ? c.side : c.top;
+        // The law runs from the edge's first vertex: the set-backs at a fraction of the spline
+        // from its start.
+        bool reversed = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e))))
+                            .Distance(spline->Value(u0).Translated(gp_Vec(0, 0, 10))) > 1e-9;
+        auto set_backs = [&](double f, double& top, double& side) {
+            double t = reversed ? 1 - f : f;
+            top = c.top[0] + t * (c.top[1] - c.top[0]);
+            side = c.side[0] + t * (c.side[1] - c.side[0]);
+        };
+        // Depth deepest (1 - cos g), g over a quarter turn, the depths of the shallower sections
+        // reached at their own angles.
         const int n = 3200;
+        const double deepest = std::max({c.side[0], c.side[1]});
         double expected = 0;
+        std::vector<double> widths(along.size());
         for (int i = 0; i < n; ++i) {
-            double f = M_PI / 2 * (i + 0.5) / n;
-            expected += band(c.top * (1 - std::sin(f))) * c.side * std::sin(f) * M_PI / 2 / n;
+            double h = M_PI / 2 * (i + 0.5) / n, y = deepest * (1 - std::cos(h));
+            for (size_t j = 0; j < along.size(); ++j) {
+                double top, side;
+                set_backs(spline_run[j], top, side);
+                widths[j] = y < side ? top * (1 - std::sqrt(1 - (1 - y / side) * (1 - y / side))) : 0;
+            }
+            expected += band(widths) * deepest * std::sin(h) * M_PI / 2 / n;
         }
         // The kernel's volumes, checked on the block: the rectangle and the cap above y = 6
         // under the spline.
@@ -2435,10 +2486,15 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
             if (!number_of(after.faces[i])) builder.Add(round, kit::shape_of(after.faces[i]));
         const TopoDS_Shape& top = own[top_first ? 0 : 1];
         const TopoDS_Shape& side = own[top_first ? 1 : 0];
-        // At 12 stations each contact on its own face and the round's, the conic on the round;
-        // the set-backs swapped are not on it.
-        auto station = [&](int j, gp_Pnt& p, gp_Vec& inward) { frame(u0 + (u1 - u0) * (j + 0.3) / 12, p, inward); };
-        expect_sections_at_stations(station, c.top, c.side, top, side, round, c.name);
+        // At 12 stations each contact on its own face and the round's at the set-backs there, the
+        // conic on the round; the set-backs swapped are not on it.
+        auto station = [&](int j, gp_Pnt& p, gp_Vec& inward, double& top_setback, double& side_setback) {
+            double u = u0 + (u1 - u0) * (j + 0.3) / 12;
+            frame(u, p, inward);
+            set_backs(GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(spline), u0, u) / length, top_setback,
+                      side_setback);
+        };
+        expect_sections_at_stations(station, top, side, round, c.name);
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
@@ -2693,15 +2749,6 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(11, 11), var_rad_two_ends(1, 1))));
          },
          KIT_BLEND_TWO_SIDED},
-        {"set-backs changing along an open spline profile's top edge",
-         [] { return kit::make_registered_body(spline_block()); },
-         [](BODY* b) {
-             EDGE* e = top_spline_edge(b);
-             ASSERT_TRUE(e);
-             ENTITY_LIST l = list_of({e});
-             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 0.5, 1.5, 0.5, 0, 0, 1))));
-         },
-         KIT_BLEND_ELLIPSE},
         {"a set-back past an open spline profile's side",
          [] { return kit::make_registered_body(spline_block()); },
          [](BODY* b) {
