@@ -362,6 +362,10 @@ const Case cases[] = {
     // straight past the ends and cut by the sides (the bands taken away at each depth summed in
     // the tests); the kernel's round 0.8.
     {spline_block, 41, 0.8, 1.5, 1, Kind::ellipse, 2.9194728},
+    // The same edge, set-backs 0.8 to 1.5 down the spline side and 1.5 to 0.8 on the top from
+    // the edge's start to its end (the bands of each depth summed in the tests); the
+    // kernel's round 0.8 to 1.5.
+    {spline_block, 41, 0.8, 1.5, 1, Kind::two_sided, 3.1050276},
 };
 
 // The kit's call that sets the case's blends on the list.
@@ -785,3 +789,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-conics/layer")->Arg(35)->Unit(
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-conics/occt")->Arg(35)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-top-ellipse/layer")->Arg(36)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-top-ellipse/occt")->Arg(36)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-top-two-sided/layer")->Arg(37)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-top-two-sided/occt")->Arg(37)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -2350,6 +2350,7 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         {"open, elliptic, falling", 4, {1.6, 0.7}, {1.2, 0.9}},
         {"open, two-sided, rising", 5, {0.7, 1.4}, {1.0, 2.2}},
         {"open, two-sided, falling", 5, {1.5, 0.9}, {2.0, 0.8}},
+        {"open, two-sided, crossing", 5, {1.5, 0.8}, {0.8, 1.5}},
     };
     Handle(Geom_BSplineCurve) spline = profile_spline();
     const double u0 = spline->FirstParameter(), u1 = spline->LastParameter();
