@@ -225,6 +225,35 @@ void add_direct(const rkit::Look& k, int32_t code, const double* n, const double
     }
 }
 
+// The light on a hit from the parts its gathering kept, in the order of the lights, each
+// shadowed light's share taken from its rays' answers as visible_share takes it.
+void sum_parts(const rkit::Lights& lights, const rkit::Look& look, int32_t code, const double* n, const double* v,
+               double ka, rkit::Occlusions& occ, double* out)
+{
+    for (;;) {
+        const rkit::Occlusions::Part& q = occ.next_part();
+        if (q.light < 0)
+            return;
+        const rkit::LightSource& s = lights.sources[size_t(q.light)];
+        if (s.kind == rkit::LIGHT_AMBIENT) {
+            for (int i = 0; i < 3; i++)
+                out[i] += look.colour[i] * ka * s.radiance[i];
+            continue;
+        }
+        double share = q.share;
+        if (q.rays >= 0) {
+            int seen = 0;
+            for (int32_t k = 0; k < q.rays; k++)
+                seen += occ.next() ? 0 : 1;
+            share *= s.softness <= 0 || s.samples <= 1 ? (seen ? 1 : 0) : double(seen) / s.samples;
+            if (share <= 0)
+                continue;
+        }
+        const double c[3] = {s.radiance[0] * share, s.radiance[1] * share, s.radiance[2] * share};
+        add_direct(look, code, n, v, q.l, c, out);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -382,14 +411,18 @@ void Occlusions::gather(void* scene)
     scene_ = scene;
     gathering_ = true;
     count_ = 0;
+    added_ = 0;
     answers_.clear();
     next_ = 0;
+    parts_.clear();
+    next_part_ = 0;
 }
 
 void Occlusions::add(const float* org, const float* dir, float far)
 {
     float* q = &pending_[7 * size_t(count_++)];
     q[0] = org[0], q[1] = org[1], q[2] = org[2], q[3] = dir[0], q[4] = dir[1], q[5] = dir[2], q[6] = far;
+    added_++;
     if (count_ == stream)
         cast();
 }
@@ -399,6 +432,7 @@ void Occlusions::answer()
     cast();
     gathering_ = false;
     next_ = 0;
+    next_part_ = 0;
 }
 
 void Occlusions::cast()
@@ -456,11 +490,17 @@ void light_hit(const Lights& lights, const Look& look, int32_t code, const Camer
     }
     // Without a reflectance shader a hit takes the whole of the ambient light.
     const double ka = look.reflect == REFLECT_NONE ? 1 : look.ambient;
+    if (occ && !gathering) {
+        sum_parts(lights, look, code, n, v, ka, *occ, out);
+        return;
+    }
     for (size_t index = 0; index < lights.sources.size(); index++) {
         const LightSource& s = lights.sources[index];
         if (s.kind == LIGHT_AMBIENT) {
-            if (gathering)
+            if (gathering) {
+                occ->add_part({{0, 0, 0}, 0, int32_t(index), -1});
                 continue;
+            }
             for (int i = 0; i < 3; i++)
                 out[i] += look.colour[i] * ka * s.radiance[i];
             continue;
@@ -494,15 +534,26 @@ void light_hit(const Lights& lights, const Look& look, int32_t code, const Camer
         // A facet turned from the light under a normal that still faces it would shadow itself:
         // it is lit as its normal says.
         if (s.shadow && lights.scene && dot(g, l) > 0) {
-            share *= visible_share(lights, s, p, g, l, distance, mix(seed ^ mix(uint32_t(index) + 0x51ed27U)), occ);
+            const uint32_t light_seed = mix(seed ^ mix(uint32_t(index) + 0x51ed27U));
+            if (gathering) {
+                const size_t before = occ->added();
+                visible_share(lights, s, p, g, l, distance, light_seed, occ);
+                occ->add_part({{l[0], l[1], l[2]}, share, int32_t(index), int32_t(occ->added() - before)});
+                continue;
+            }
+            share *= visible_share(lights, s, p, g, l, distance, light_seed, nullptr);
             if (share <= 0)
                 continue;
         }
-        if (gathering)
+        if (gathering) {
+            occ->add_part({{l[0], l[1], l[2]}, share, int32_t(index), -1});
             continue;
+        }
         const double c[3] = {s.radiance[0] * share, s.radiance[1] * share, s.radiance[2] * share};
         add_direct(look, code, n, v, l, c, out);
     }
+    if (gathering)
+        occ->add_part({{0, 0, 0}, 0, -1, 0});
 }
 
 } // namespace rkit

@@ -36,19 +36,31 @@ struct Lights {
 Lights current_lights(int32_t code);
 
 // The occlusion rays of a run of hits, taken before the hits are lit and cast in coherent
-// streams on the calling thread; the lighting of the same hits in the same order then reads
-// their answers instead of casting.
+// streams on the calling thread, with what the lighting of each hit needs once they are
+// answered: the lighting of the same hits in the same order then only sums each light's part.
 class Occlusions {
 public:
     static constexpr int stream = 256; // rays a coherent call
-    // Gathering again for the ray scene, no answer kept.
+    // A light's part in a hit: its direction l, its share before any shadow, and the occlusion
+    // rays cast for it (-1 for a light that casts none here). light < 0 ends a hit's parts.
+    struct Part {
+        double l[3];
+        double share;
+        int32_t light;
+        int32_t rays;
+    };
+    // Gathering again for the ray scene, no answer or part kept.
     void gather(void* scene);
     bool gathering() const { return gathering_; }
     // A ray from org along dir up to far; cast once a stream is full.
     void add(const float* org, const float* dir, float far);
-    // Gathering over: the rest cast, the answers read from the first.
+    // Rays added since gathering began.
+    size_t added() const { return added_; }
+    void add_part(const Part& p) { parts_.push_back(p); }
+    // Gathering over: the rest cast, the answers and parts read from the first.
     void answer();
     bool next() { return answers_[next_++] != 0; }
+    const Part& next_part() { return parts_[next_part_++]; }
 
 private:
     void cast();
@@ -56,14 +68,18 @@ private:
     bool gathering_ = false;
     float pending_[7 * stream]; // origin, direction and far of each ray
     int count_ = 0;
+    size_t added_ = 0;
     std::vector<uint8_t> answers_;
     size_t next_ = 0;
+    std::vector<Part> parts_;
+    size_t next_part_ = 0;
 };
 
 // The light a hit sends back: n the shading normal facing the viewer, g the geometric normal on
 // the same side, v towards the viewer, p the point; seed picks the soft shadows' samples (the
-// same seed, the same samples). With occlusions gathering, the hit's occlusion rays are only
-// added to them and out is left unset; answering, their answers are read in turn.
+// same seed, the same samples). With occlusions gathering, the hit's occlusion rays and its
+// lights' parts are only added to them and out is left unset; answering, the parts are summed
+// with the rays' answers in turn.
 void light_hit(const Lights& lights, const Look& look, int32_t code, const Camera& camera, const double* n,
                const double* g, const double* v, const double* p, uint32_t seed, double* out,
                Occlusions* occlusions = nullptr);
