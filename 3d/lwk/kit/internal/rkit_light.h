@@ -5,6 +5,7 @@
 
 #include "internal/rkit_look.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -37,18 +38,15 @@ Lights current_lights(int32_t code);
 
 // The occlusion rays of a run of hits, taken before the hits are lit and cast in coherent
 // streams on the calling thread, with what the lighting of each hit needs once they are
-// answered: the lighting of the same hits in the same order then only sums each light's part.
+// answered: the lighting of the same hits in the same order then only sums each light's share.
 class Occlusions {
 public:
     static constexpr int stream = 256; // rays a coherent call
-    // A light's part in a hit: its direction l, its share before any shadow, and the occlusion
-    // rays cast for it (-1 for a light that casts none here). light < 0 ends a hit's parts.
-    struct Part {
-        double l[3];
-        double share;
-        int32_t light;
-        int32_t rays;
-    };
+    // What a hit keeps of each light but the ambient ones, in the lights' order: a mark, and
+    // for a light neither distant nor skipped, its direction and share before any shadow.
+    static constexpr int16_t skipped = -2; // the light does not reach the hit
+    static constexpr int16_t unshadowed = -1; // it does, and casts no occlusion ray for it
+    // (a mark of 0 or more: it casts that many)
     // Gathering again for the ray scene, no answer or part kept.
     void gather(void* scene);
     bool gathering() const { return gathering_; }
@@ -56,11 +54,30 @@ public:
     void add(const float* org, const float* dir, float far);
     // Rays added since gathering began.
     size_t added() const { return added_; }
-    void add_part(const Part& p) { parts_.push_back(p); }
+    void add_mark(int16_t m)
+    {
+        if (marks_count_ == marks_.size())
+            marks_.resize(std::max<size_t>(1024, 2 * marks_.size()));
+        marks_[marks_count_++] = m;
+    }
+    void add_direction(const double* l, double share)
+    {
+        if (values_count_ == values_.size())
+            values_.resize(std::max<size_t>(4096, 2 * values_.size()));
+        double* q = &values_[values_count_];
+        q[0] = l[0], q[1] = l[1], q[2] = l[2], q[3] = share;
+        values_count_ += 4;
+    }
     // Gathering over: the rest cast, the answers and parts read from the first.
     void answer();
     bool next() { return answers_[next_++] != 0; }
-    const Part& next_part() { return parts_[next_part_++]; }
+    int16_t next_mark() { return marks_[next_mark_++]; }
+    const double* next_direction()
+    {
+        const double* q = &values_[next_value_];
+        next_value_ += 4;
+        return q;
+    }
 
 private:
     void cast();
@@ -71,15 +88,17 @@ private:
     size_t added_ = 0;
     std::vector<uint8_t> answers_;
     size_t next_ = 0;
-    std::vector<Part> parts_;
-    size_t next_part_ = 0;
+    // Kept between runs, the first marks_count_ and values_count_ in use.
+    std::vector<int16_t> marks_;
+    std::vector<double> values_;
+    size_t marks_count_ = 0, values_count_ = 0, next_mark_ = 0, next_value_ = 0;
 };
 
 // The light a hit sends back: n the shading normal facing the viewer, g the geometric normal on
 // the same side, v towards the viewer, p the point; seed picks the soft shadows' samples (the
-// same seed, the same samples). With occlusions gathering, the hit's occlusion rays and its
-// lights' parts are only added to them and out is left unset; answering, the parts are summed
-// with the rays' answers in turn.
+// same seed, the same samples). With occlusions gathering, the hit's occlusion rays and what
+// its lighting needs of each light are only added to them and out is left unset; answering,
+// the lights are summed from what was kept and the rays' answers in turn.
 void light_hit(const Lights& lights, const Look& look, int32_t code, const Camera& camera, const double* n,
                const double* g, const double* v, const double* p, uint32_t seed, double* out,
                Occlusions* occlusions = nullptr);
