@@ -42,12 +42,12 @@ Lights current_lights(int32_t code);
 class Occlusions {
 public:
     static constexpr int stream = 256; // rays a coherent call
-    // What a hit keeps of each light but the ambient ones, in the lights' order: a mark, and
-    // for a light neither distant nor skipped, its direction and share before any shadow.
-    static constexpr int16_t skipped = -2; // the light does not reach the hit
+    // What a hit keeps of each light but the ambient ones, in the lights' order: a mark (the
+    // occlusion rays cast for it, or one of these), and for a light neither distant nor
+    // skipped, its direction and share before any shadow.
+    static constexpr int16_t skipped = -2;    // the light does not reach the hit
     static constexpr int16_t unshadowed = -1; // it does, and casts no occlusion ray for it
-    // (a mark of 0 or more: it casts that many)
-    // Gathering again for the ray scene, no answer or part kept.
+    // Gathering again for the ray scene, no answer, mark or direction kept.
     void gather(void* scene);
     bool gathering() const { return gathering_; }
     // A ray from org along dir up to far; cast once a stream is full.
@@ -68,7 +68,7 @@ public:
         q[0] = l[0], q[1] = l[1], q[2] = l[2], q[3] = share;
         values_count_ += 4;
     }
-    // Gathering over: the rest cast, the answers and parts read from the first.
+    // Gathering over: the rest cast, the answers, marks and directions read from the first.
     void answer();
     bool next() { return answers_[next_++] != 0; }
     int16_t next_mark() { return marks_[next_mark_++]; }
