@@ -199,7 +199,7 @@ double reach_of(const rkit::LightSource& s, const double* from_light, double d)
 
 // The light of one source of direction l and radiance c on a hit: diffuse, and the highlight
 // of the reflectance model.
-void add_direct(const rkit::Look& k, int32_t code, const double* n, const double* v, const double* l, const double* c,
+inline __attribute__((always_inline)) void add_direct(const rkit::Look& k, int32_t code, const double* n, const double* v, const double* l, const double* c,
                 double* out)
 {
     const double nl = std::max(0.0, dot(n, l));
@@ -222,6 +222,39 @@ void add_direct(const rkit::Look& k, int32_t code, const double* n, const double
             x = k.colour[i] * k.diffuse * nl + s;
         }
         out[i] += c[i] * x;
+    }
+}
+
+// The light on a hit from what its gathering kept, in the order of the lights, each shadowed
+// light's share taken from its rays' answers as visible_share takes it.
+void sum_kept(const rkit::Lights& lights, const rkit::Look& look, int32_t code, const double* n, const double* v,
+              double ka, rkit::Occlusions& occ, double* out)
+{
+    for (const rkit::LightSource& s : lights.sources) {
+        if (s.kind == rkit::LIGHT_AMBIENT) {
+            for (int i = 0; i < 3; i++)
+                out[i] += look.colour[i] * ka * s.radiance[i];
+            continue;
+        }
+        const int16_t mark = occ.next_mark();
+        if (mark == rkit::Occlusions::skipped)
+            continue;
+        const double* l = s.direction;
+        double share = 1;
+        if (s.kind != rkit::LIGHT_DISTANT) {
+            l = occ.next_direction();
+            share = l[3];
+        }
+        if (mark >= 0) {
+            int seen = 0;
+            for (int16_t k = 0; k < mark; k++)
+                seen += occ.next() ? 0 : 1;
+            share *= s.softness <= 0 || s.samples <= 1 ? (seen ? 1 : 0) : double(seen) / s.samples;
+            if (share <= 0)
+                continue;
+        }
+        const double c[3] = {s.radiance[0] * share, s.radiance[1] * share, s.radiance[2] * share};
+        add_direct(look, code, n, v, l, c, out);
     }
 }
 
@@ -382,14 +415,17 @@ void Occlusions::gather(void* scene)
     scene_ = scene;
     gathering_ = true;
     count_ = 0;
+    added_ = 0;
     answers_.clear();
     next_ = 0;
+    marks_count_ = values_count_ = next_mark_ = next_value_ = 0;
 }
 
 void Occlusions::add(const float* org, const float* dir, float far)
 {
     float* q = &pending_[7 * size_t(count_++)];
     q[0] = org[0], q[1] = org[1], q[2] = org[2], q[3] = dir[0], q[4] = dir[1], q[5] = dir[2], q[6] = far;
+    added_++;
     if (count_ == stream)
         cast();
 }
@@ -399,6 +435,7 @@ void Occlusions::answer()
     cast();
     gathering_ = false;
     next_ = 0;
+    next_mark_ = next_value_ = 0;
 }
 
 void Occlusions::cast()
@@ -456,6 +493,10 @@ void light_hit(const Lights& lights, const Look& look, int32_t code, const Camer
     }
     // Without a reflectance shader a hit takes the whole of the ambient light.
     const double ka = look.reflect == REFLECT_NONE ? 1 : look.ambient;
+    if (occ && !gathering) {
+        sum_kept(lights, look, code, n, v, ka, *occ, out);
+        return;
+    }
     for (size_t index = 0; index < lights.sources.size(); index++) {
         const LightSource& s = lights.sources[index];
         if (s.kind == LIGHT_AMBIENT) {
@@ -466,20 +507,21 @@ void light_hit(const Lights& lights, const Look& look, int32_t code, const Camer
             continue;
         }
         double l[3], distance = INFINITY, share = 1;
+        bool reaches = true;
         if (s.kind == LIGHT_DISTANT)
             l[0] = s.direction[0], l[1] = s.direction[1], l[2] = s.direction[2];
         else if (s.kind == LIGHT_POINT || s.kind == LIGHT_SPOT) {
             for (int i = 0; i < 3; i++)
                 l[i] = s.position[i] - p[i];
             distance = std::sqrt(dot(l, l));
-            if (distance <= 0)
-                continue;
-            for (double& x : l)
-                x /= distance;
-            const double from_light[3] = {-l[0], -l[1], -l[2]};
-            share = reach_of(s, from_light, distance);
-            if (share <= 0)
-                continue;
+            reaches = distance > 0;
+            if (reaches) {
+                for (double& x : l)
+                    x /= distance;
+                const double from_light[3] = {-l[0], -l[1], -l[2]};
+                share = reach_of(s, from_light, distance);
+                reaches = share > 0;
+            }
         } else if (camera.parallel)
             l[0] = v[0], l[1] = v[1], l[2] = v[2];
         else {
@@ -489,17 +531,29 @@ void light_hit(const Lights& lights, const Look& look, int32_t code, const Camer
             for (double& x : l)
                 x = q > 0 ? x / q : 0;
         }
-        if (dot(n, l) <= 0)
+        if (!reaches || dot(n, l) <= 0) {
+            if (gathering)
+                occ->add_mark(Occlusions::skipped);
             continue;
+        }
+        const double unshadowed_share = share;
+        int16_t rays = Occlusions::unshadowed;
         // A facet turned from the light under a normal that still faces it would shadow itself:
         // it is lit as its normal says.
         if (s.shadow && lights.scene && dot(g, l) > 0) {
+            const size_t before = gathering ? occ->added() : 0;
             share *= visible_share(lights, s, p, g, l, distance, mix(seed ^ mix(uint32_t(index) + 0x51ed27U)), occ);
-            if (share <= 0)
+            if (gathering)
+                rays = int16_t(occ->added() - before);
+            else if (share <= 0)
                 continue;
         }
-        if (gathering)
+        if (gathering) {
+            occ->add_mark(rays);
+            if (s.kind != LIGHT_DISTANT)
+                occ->add_direction(l, unshadowed_share);
             continue;
+        }
         const double c[3] = {s.radiance[0] * share, s.radiance[1] * share, s.radiance[2] * share};
         add_direct(look, code, n, v, l, c, out);
     }

@@ -648,7 +648,16 @@ struct Surface {
     bool back;       // seen from behind
 };
 
-void surface_of(const Job& job, const float* org, const float* dir, const Hit& h, Surface& out)
+// The direction towards the viewer of the last ray of a run: rays of one direction (a
+// parallel view's) share it.
+struct Viewer {
+    float d[3];
+    double v[3];
+    bool set = false;
+};
+
+void surface_of(const Job& job, const float* org, const float* dir, const Hit& h, Surface& out,
+                Viewer* viewer = nullptr)
 {
     const Rays& r = rays();
     const size_t tri = size_t(h.triangle);
@@ -659,8 +668,17 @@ void surface_of(const Job& job, const float* org, const float* dir, const Hit& h
     look = ls.finishes[ls.finish_of.empty() ? 0 : ls.finish_of[m]];
     std::memcpy(look.colour, &ls.colours[3 * m], sizeof look.colour);
     double* v = out.v;
-    v[0] = -dir[0], v[1] = -dir[1], v[2] = -dir[2];
-    unit(v);
+    if (viewer && viewer->set && std::memcmp(viewer->d, dir, sizeof viewer->d) == 0)
+        v[0] = viewer->v[0], v[1] = viewer->v[1], v[2] = viewer->v[2];
+    else {
+        v[0] = -dir[0], v[1] = -dir[1], v[2] = -dir[2];
+        unit(v);
+        if (viewer) {
+            std::memcpy(viewer->d, dir, sizeof viewer->d);
+            viewer->v[0] = v[0], viewer->v[1] = v[1], viewer->v[2] = v[2];
+            viewer->set = true;
+        }
+    }
     const float* fn = &r.face_normal[3 * tri];
     out.fn = fn;
     double* n = out.n;
@@ -942,12 +960,13 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
             cast_packet(job, y, k, n, s0, s1 - s0, primary);
         if (ahead) {
             occlusions.gather(job.lights->scene);
+            Viewer viewer;
             for (int32_t x = s0; x < s1; x++) {
                 const Primary& q = primary[size_t(x - s0)];
                 if (q.h.triangle < 0)
                     continue;
                 Surface& sf = surface[size_t(x - s0)];
-                surface_of(job, q.o, q.d, q.h, sf);
+                surface_of(job, q.o, q.d, q.h, sf, &viewer);
                 rkit::light_hit(*job.lights, sf.look, job.code, c, sf.n, sf.g, sf.v, sf.p,
                                 light_seed(pixel_seed(x, y, k), 0), nullptr, &occlusions);
             }

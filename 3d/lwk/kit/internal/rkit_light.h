@@ -5,6 +5,7 @@
 
 #include "internal/rkit_look.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -36,19 +37,47 @@ struct Lights {
 Lights current_lights(int32_t code);
 
 // The occlusion rays of a run of hits, taken before the hits are lit and cast in coherent
-// streams on the calling thread; the lighting of the same hits in the same order then reads
-// their answers instead of casting.
+// streams on the calling thread, with what the lighting of each hit needs once they are
+// answered: the lighting of the same hits in the same order then only sums each light's share.
 class Occlusions {
 public:
     static constexpr int stream = 256; // rays a coherent call
-    // Gathering again for the ray scene, no answer kept.
+    // What a hit keeps of each light but the ambient ones, in the lights' order: a mark (the
+    // occlusion rays cast for it, or one of these), and for a light neither distant nor
+    // skipped, its direction and share before any shadow.
+    static constexpr int16_t skipped = -2;    // the light does not reach the hit
+    static constexpr int16_t unshadowed = -1; // it does, and casts no occlusion ray for it
+    // Gathering again for the ray scene, no answer, mark or direction kept.
     void gather(void* scene);
     bool gathering() const { return gathering_; }
     // A ray from org along dir up to far; cast once a stream is full.
     void add(const float* org, const float* dir, float far);
-    // Gathering over: the rest cast, the answers read from the first.
+    // Rays added since gathering began.
+    size_t added() const { return added_; }
+    void add_mark(int16_t m)
+    {
+        if (marks_count_ == marks_.size())
+            marks_.resize(std::max<size_t>(1024, 2 * marks_.size()));
+        marks_[marks_count_++] = m;
+    }
+    void add_direction(const double* l, double share)
+    {
+        if (values_count_ == values_.size())
+            values_.resize(std::max<size_t>(4096, 2 * values_.size()));
+        double* q = &values_[values_count_];
+        q[0] = l[0], q[1] = l[1], q[2] = l[2], q[3] = share;
+        values_count_ += 4;
+    }
+    // Gathering over: the rest cast, the answers, marks and directions read from the first.
     void answer();
     bool next() { return answers_[next_++] != 0; }
+    int16_t next_mark() { return marks_[next_mark_++]; }
+    const double* next_direction()
+    {
+        const double* q = &values_[next_value_];
+        next_value_ += 4;
+        return q;
+    }
 
 private:
     void cast();
@@ -56,14 +85,20 @@ private:
     bool gathering_ = false;
     float pending_[7 * stream]; // origin, direction and far of each ray
     int count_ = 0;
+    size_t added_ = 0;
     std::vector<uint8_t> answers_;
     size_t next_ = 0;
+    // Kept between runs, the first marks_count_ and values_count_ in use.
+    std::vector<int16_t> marks_;
+    std::vector<double> values_;
+    size_t marks_count_ = 0, values_count_ = 0, next_mark_ = 0, next_value_ = 0;
 };
 
 // The light a hit sends back: n the shading normal facing the viewer, g the geometric normal on
 // the same side, v towards the viewer, p the point; seed picks the soft shadows' samples (the
-// same seed, the same samples). With occlusions gathering, the hit's occlusion rays are only
-// added to them and out is left unset; answering, their answers are read in turn.
+// same seed, the same samples). With occlusions gathering, the hit's occlusion rays and what
+// its lighting needs of each light are only added to them and out is left unset; answering,
+// the lights are summed from what was kept and the rays' answers in turn.
 void light_hit(const Lights& lights, const Look& look, int32_t code, const Camera& camera, const double* n,
                const double* g, const double* v, const double* p, uint32_t seed, double* out,
                Occlusions* occlusions = nullptr);
