@@ -152,6 +152,7 @@ class BLEND_MARK : public ATTRIB {
         law = o.law;
         fixing = o.fixing;
         sheet = o.sheet;
+        own_chain = o.own_chain;
         transition = o.transition;
         for (int k = 0; k < 2; ++k) {
             kinds[k] = o.kinds[k];
@@ -166,6 +167,7 @@ class BLEND_MARK : public ATTRIB {
     std::vector<std::pair<double, double>> law;  // (fraction of the sequence, radius)
     bool fixing = false;          // taken by the fix in progress
     int sheet = 0;                // the staging sheet that gathered it, 0 for none
+    bool own_chain = false;       // the sheet found its chain holding edges the sheet leaves
     int transition = 0;           // an instruction's transition
     // A pair's entities: their kinds (2 face) and where the ball touches them; its radius in a,
     // its convexity in b, its help point in start.
@@ -1626,10 +1628,22 @@ Handle(BRepTools_History) joined_history(const TopoDS_Shape& shape, const TopoDS
 
 // Makes the pending blends of the edges on the body (see the top of the file).
 // A sheet's fix lets the kernel take in the unmarked edges that an earlier sheet's blend
-// made tangent to its own (the ends of a round closing on the next edges).
+// made tangent to its own (the ends of a round closing on the next edges). Where the sheet
+// found an edge's chain already holding edges it leaves, the chain is the body's own, and
+// where no chain holds an unmarked edge there is nothing to take in: both are fixed as
+// without a sheet.
 outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges, bool sheet = false) {
         if (edges.empty()) return kit::fail(KIT_NO_PENDING_BLEND, name);
         const TopoDS_Compound& shape = kit::data(body).shape;
+        if (sheet) {
+            bool unmarked = false;
+            for (EDGE* e : edges) {
+                sheet = sheet && !mark_of(e)->own_chain;
+                for (const Step& s : chain_of(shape, edge_shape(e)))
+                    unmarked = unmarked || !mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
+            }
+            sheet = sheet && unmarked;
+        }
         std::vector<EDGE*> rounds, chamfers, conics;
         for (EDGE* e : edges) {
             Blend k = mark_of(e)->kind;
@@ -2240,7 +2254,15 @@ outcome api_make_blend_sheet(ENTITY_LIST& entities, ENTITY*& sheet) {
             number = std::max(number, static_cast<BLEND_STAGE*>(a)->sheet + 1);
         kit::attrib_list(body, true);
         if (kit::fault_point("kit.blend.sheet")) return outcome(KIT_INJECTED_FAULT);
-        for (EDGE* e : edges) mark_of(e)->sheet = number;
+        std::set<const void*> in;
+        for (EDGE* e : edges) in.insert(edge_shape(e).TShape().get());
+        const TopoDS_Shape& shape = kit::data(body).shape;
+        for (EDGE* e : edges) {
+            BLEND_MARK* m = mark_of(e);
+            m->sheet = number;
+            m->own_chain = false;
+            for (const Step& s : chain_of(shape, edge_shape(e))) m->own_chain = m->own_chain || !in.count(s.edge.TShape().get());
+        }
         sheet = new BLEND_STAGE(body, number, false);
         return outcome(0);
     });

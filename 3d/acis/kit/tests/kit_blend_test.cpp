@@ -4294,7 +4294,9 @@ struct ChainPiece {
 // section beside an edge left). Measured: validity, the volume (each edge's section carried along
 // it, about an arc's axis at its centroid's distance), the set-back on the top at 12 stations and
 // none beside the edges left, the caps against a grid integration, tangency along the rounds.
-void chain_pieces_stop_in_the_section_planes(const char* name, bool box, const std::vector<ChainPiece>& pieces) {
+// staged: fixed through one staging sheet of every marked edge instead.
+void chain_pieces_stop_in_the_section_planes(const char* name, bool box, const std::vector<ChainPiece>& pieces,
+                                             bool staged = false) {
     const double quarter = 1 - M_PI / 4, k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI);
     const double q = box_quarter, a = 7 + 1.5 * M_PI, tc = corner_chain_length, tb = box_chain_length;
     BODY* b = box ? rounded_box() : rounded_corner();
@@ -4327,7 +4329,17 @@ void chain_pieces_stop_in_the_section_planes(const char* name, bool box, const s
         }
     }
     ENTITY_LIST whole = list_of({b});
-    outcome o = api_fix_blends(whole);
+    outcome o(0);
+    if (staged) {
+        ENTITY_LIST marked;
+        for (int i = 0; i < edges.count(); ++i)
+            if (kit_has_pending_blend(static_cast<EDGE*>(edges[i]))) marked.add(edges[i]);
+        ENTITY *sheet = nullptr, *wire = nullptr;
+        o = api_make_blend_sheet(marked, sheet);
+        if (o.ok()) o = api_make_blend_wire(sheet, b, wire);
+        if (o.ok()) o = api_complete_blends(wire, sheet, b);
+    } else
+        o = api_fix_blends(whole);
     ASSERT_TRUE(Kit::done(o)) << name << ": " << find_err_mess(o.error_number());
     EXPECT_TRUE(valid(b)) << name;
     EXPECT_EQ(pending(b), 0) << name;
@@ -4489,6 +4501,51 @@ TEST_F(Blends, ChamfersOnPartOfAChainStopInTheSectionPlanes) {
         {"chamfers of two sizes meeting at a vertex", true, {{0, 6, chamfer, 0.6}, {6, q + 6, chamfer, 1}}},
     };
     for (const auto& c : cases) chain_pieces_stop_in_the_section_planes(c.name, c.box, c.pieces);
+}
+
+TEST_F(Blends, SheetBlendsOnPartOfTheBodysOwnChainStopInTheSectionPlanes) {
+    // The chain was tangent in the body as the sheet found it: its fix takes no edge in that
+    // the sheet does not hold, as a fix of the same blends at once.
+    const double q = box_quarter, a = 7 + 1.5 * M_PI, tc = corner_chain_length;
+    const auto chamfer = Section::chamfer, round = Section::round;
+    const struct {
+        const char* name;
+        bool box;
+        std::vector<ChainPiece> pieces;
+    } cases[] = {
+        {"a sheet's chamfer on the first line alone", false, {{0, 7, chamfer, 0.5}}},
+        {"a sheet's chamfer on the arc alone", false, {{7, a, chamfer, 0.8}}},
+        {"a sheet's chamfer on the first line, a round on the rest", false, {{0, 7, chamfer, 1}, {7, tc, round, 1}}},
+        {"a sheet's round on the first line alone", false, {{0, 7, round, 0.8}}},
+        {"a sheet's rounds on the lines, the arc left", false, {{0, 7, round, 0.7}, {a, tc, round, 0.9}}},
+        {"a sheet's chamfers of two sizes on two lines of a closed chain", true, {{0, 6, chamfer, 0.6}, {q, q + 6, chamfer, 1}}},
+    };
+    for (const auto& c : cases) chain_pieces_stop_in_the_section_planes(c.name, c.box, c.pieces, true);
+}
+
+TEST_F(Blends, SheetsSharingTheBodysOwnChainAreRefusedApart) {
+    // A chamfer of the corner's first line on one sheet, a round of the arc after it on another:
+    // neither sheet may take in the other's edge, nor leave it beside a blend that runs on.
+    BODY* b = rounded_corner();
+    ENTITY_LIST seq, edges = gather(b).edges;
+    gp_Vec in;
+    ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, corner_chain_at(3.5, in)), seq)));
+    ENTITY_LIST line = list_of({edge_through(seq, corner_chain_at(3.5, in))});
+    ENTITY_LIST arc = list_of({edge_through(seq, corner_chain_at(7 + 0.75 * M_PI, in))});
+    ASSERT_TRUE(done(api_set_const_chamfers(line, 0.5, 0.5)));
+    ASSERT_TRUE(done(api_set_const_rounds(arc, 0.5)));
+    ENTITY *s1 = nullptr, *s2 = nullptr, *w1 = nullptr, *w2 = nullptr;
+    ASSERT_TRUE(done(api_make_blend_sheet(line, s1)));
+    ASSERT_TRUE(done(api_make_blend_sheet(arc, s2)));
+    ASSERT_TRUE(done(api_make_blend_wire(s1, b, w1)));
+    ASSERT_TRUE(done(api_make_blend_wire(s2, b, w2)));
+    State before = state_of(b);
+    EXPECT_EQ(api_complete_blends(w1, s1, b).error_number(), KIT_BLEND_APART);
+    EXPECT_TRUE(state_of(b) == before);
+    EXPECT_EQ(api_complete_blends(w2, s2, b).error_number(), KIT_BLEND_PARTIAL_CHAIN);
+    EXPECT_TRUE(state_of(b) == before);
+    EXPECT_EQ(pending(b), 2);
+    api_delent(b);
 }
 
 TEST_F(Blends, ConicRoundsOnOneChainEachStopInTheSectionPlanes) {
