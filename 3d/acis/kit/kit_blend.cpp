@@ -997,9 +997,26 @@ bool chamfer_apart(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE
     return false;
 }
 
+// Whether a chamfer's edge ends where a kernel round's does, on open chains: the round's end,
+// closing on the next edges, would make them tangent to the chamfer's, and a chamfer made after
+// it would run on along them.
+bool chamfer_meets_round(const TopoDS_Shape& shape, const std::vector<EDGE*>& chamfers, const std::vector<EDGE*>& rounds) {
+    TopTools_IndexedMapOfShape ends;
+    for (EDGE* e : rounds) {
+        if (chain_closes(chain_of(shape, edge_shape(e)))) return false;
+        TopExp::MapShapes(edge_shape(e), TopAbs_VERTEX, ends);
+    }
+    bool meets = false;
+    for (EDGE* e : chamfers) {
+        if (chain_closes(chain_of(shape, edge_shape(e)))) return false;
+        for (TopExp_Explorer x(edge_shape(e), TopAbs_VERTEX); x.More(); x.Next()) meets = meets || ends.Contains(x.Current());
+    }
+    return meets;
+}
+
 // The runs of the edges on their chains, parted where a chamfer meets another blend: on each
-// run one chamfer, or blends the kernel rounds. False where runs_of refuses, or a chain takes
-// one kind of blend on every edge (made whole, not as a run).
+// run one chamfer, or blends the kernel rounds; an open chain taking one kind on every edge is
+// one run. False where runs_of refuses, or a closed chain takes one kind on every edge.
 bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out) {
     bool whole;
     if (!runs_of(body, shape, edges, out, whole)) return false;
@@ -1029,7 +1046,7 @@ bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& 
             while (r.count < n && (closed || j + r.count < n) && marks[(j + r.count) % n] &&
                    (r.count == 0 || !parted((j + r.count - 1) % n, (j + r.count) % n)))
                 ++r.count;
-            if (r.count == n) return false;
+            if (r.count == n && closed) return false;
             out.push_back(std::move(r));
             ++starts;
         }
@@ -1679,10 +1696,12 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 return kit::fail(KIT_BLEND_APART, name);
             if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
             rounds.clear();
-        } else if (!sheet && conics.empty() && chamfer_apart(body, shape, chamfers, all_set)) {
-            // A chamfer on part of a chain, or sharing it with kernel rounds: each run of one
-            // chamfer or of rounds made on its own, cut between its section planes; where two
-            // runs' sections meet at a smooth vertex, a step closed by a cap in the section plane.
+        } else if (!sheet && conics.empty() &&
+                   (chamfer_apart(body, shape, chamfers, all_set) || chamfer_meets_round(shape, chamfers, rounds))) {
+            // A chamfer on part of a chain, sharing it with kernel rounds or ending where one
+            // does: each run of one chamfer or of rounds made on its own, cut between its section
+            // planes; where two runs' sections meet at a smooth vertex, a step closed by a cap in
+            // the section plane.
             if (!kind_runs(body, shape, edges, runs)) return kit::fail(KIT_BLEND_APART, name);
             if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
             rounds.clear();

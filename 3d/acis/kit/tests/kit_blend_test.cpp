@@ -4670,16 +4670,61 @@ TEST_F(Blends, ConicRoundsMeetingAtASmoothVertexStepThere) {
     }
 }
 
-TEST_F(Blends, AChamferOnPartOfAChainWithAWholeChainsBlendIsRefused) {
-    // The chamfer's run is cut from the body apart; a blend on a whole chain fixed with it,
-    // whose corner the kernel would make with the chamfer's, is refused and the body kept.
-    BODY* b = rounded_corner();
-    EDGE* line = edge_between(b, {0, 0, 10}, {7, 0, 10});
-    EDGE* post = edge_between(b, {0, 0, 0}, {0, 0, 10});
-    ASSERT_TRUE(line && post);
-    ENTITY_LIST l = list_of({line}), k = list_of({post});
+TEST_F(Blends, AChamferEndingWhereARoundEndsIsMadeApartFromIt) {
+    // A chamfer of 0.8 on the top front edge x 0..len, a round R1 on the post at x = y = 0 that
+    // it ends on, fixed at once: each made alone and the body keeps what both keep, the chamfer
+    // running on along none of the edges the round's end makes tangent to it. Removed: the
+    // chamfer's prism and the round's strip, less what both take, by an integral over the
+    // round's section.
+    double overlap = 0;
+    const int n = 200000;
+    for (int i = 0; i < n; ++i) {
+        double y = (i + 0.5) / n * 0.8;
+        overlap += (0.8 - y) * (1 - std::sqrt(1 - (1 - y) * (1 - y)));
+    }
+    overlap *= 0.8 / n;
+    const struct {
+        const char* name;
+        bool corner;  // on the rounded corner (the edge part of its top chain), else a plain box
+        double len;
+    } cases[] = {{"part of the rounded corner's chain", true, 7}, {"a plain box's edge", false, 10}};
+    for (const auto& c : cases) {
+        BODY* b = c.corner ? rounded_corner() : box(10, 10, 10);
+        EDGE* line = edge_between(b, {0, 0, 10}, {c.len, 0, 10});
+        EDGE* post = edge_between(b, {0, 0, 0}, {0, 0, 10});
+        ASSERT_TRUE(line && post) << c.name;
+        ENTITY_LIST l = list_of({line}), k = list_of({post});
+        ASSERT_TRUE(done(api_set_const_chamfers(l, 0.8, 0.8)));
+        ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
+        const double base = exact_volume(b);
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        const double removed = 0.32 * c.len + (1 - M_PI / 4) * 10 - overlap;
+        EXPECT_NEAR(base - exact_volume(b), removed, 1e-8) << c.name;
+        // Nothing taken off the top edge along y that the round's end meets.
+        for (double y : {3.0, 6.0, 9.0}) {
+            gp_Vec in(1, 0, 0);
+            EXPECT_LT(to_face_boundary(b, gp_Pnt(0, y, 10), in, 10), 0) << c.name << " at y " << y;
+        }
+        std::printf("%s: removed %.9f for %.9f\n", c.name, base - exact_volume(b), removed);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainsBlendIsRefused) {
+    // A closed chain taken whole is no run with ends in section planes: the rounded box's
+    // bottom chain rounded whole, a chamfer on one line of its top chain, is refused, the body
+    // kept.
+    BODY* b = rounded_box();
+    EDGE* line = edge_between(b, {2, 0, 10}, {8, 0, 10});
+    ENTITY_LIST bottom, l = list_of({line});
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 0}, {8, 0, 0}), bottom)));
+    ASSERT_EQ(bottom.count(), 8);
     ASSERT_TRUE(done(api_set_const_chamfers(l, 0.8, 0.8)));
-    ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
+    ASSERT_TRUE(done(api_set_const_rounds(bottom, 1)));
     const State before = state_of(b);
     ENTITY_LIST whole = list_of({b});
     outcome o = api_fix_blends(whole);
