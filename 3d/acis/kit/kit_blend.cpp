@@ -152,6 +152,7 @@ class BLEND_MARK : public ATTRIB {
         law = o.law;
         fixing = o.fixing;
         sheet = o.sheet;
+        own_chain = o.own_chain;
         transition = o.transition;
         for (int k = 0; k < 2; ++k) {
             kinds[k] = o.kinds[k];
@@ -166,6 +167,7 @@ class BLEND_MARK : public ATTRIB {
     std::vector<std::pair<double, double>> law;  // (fraction of the sequence, radius)
     bool fixing = false;          // taken by the fix in progress
     int sheet = 0;                // the staging sheet that gathered it, 0 for none
+    bool own_chain = false;       // the sheet found its chain holding edges the sheet leaves
     int transition = 0;           // an instruction's transition
     // A pair's entities: their kinds (2 face) and where the ball touches them; its radius in a,
     // its convexity in b, its help point in start.
@@ -995,9 +997,26 @@ bool chamfer_apart(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE
     return false;
 }
 
+// Whether a chamfer's edge ends where a kernel round's does, on open chains: the round's end,
+// closing on the next edges, would make them tangent to the chamfer's, and a chamfer made after
+// it would run on along them.
+bool chamfer_meets_round(const TopoDS_Shape& shape, const std::vector<EDGE*>& chamfers, const std::vector<EDGE*>& rounds) {
+    TopTools_IndexedMapOfShape ends;
+    for (EDGE* e : rounds) {
+        if (chain_closes(chain_of(shape, edge_shape(e)))) return false;
+        TopExp::MapShapes(edge_shape(e), TopAbs_VERTEX, ends);
+    }
+    bool meets = false;
+    for (EDGE* e : chamfers) {
+        if (chain_closes(chain_of(shape, edge_shape(e)))) return false;
+        for (TopExp_Explorer x(edge_shape(e), TopAbs_VERTEX); x.More(); x.Next()) meets = meets || ends.Contains(x.Current());
+    }
+    return meets;
+}
+
 // The runs of the edges on their chains, parted where a chamfer meets another blend: on each
-// run one chamfer, or blends the kernel rounds. False where runs_of refuses, or a chain takes
-// one kind of blend on every edge (made whole, not as a run).
+// run one chamfer, or blends the kernel rounds; an open chain taking one kind on every edge is
+// one run. False where runs_of refuses, or a closed chain takes one kind on every edge.
 bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out) {
     bool whole;
     if (!runs_of(body, shape, edges, out, whole)) return false;
@@ -1027,7 +1046,7 @@ bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& 
             while (r.count < n && (closed || j + r.count < n) && marks[(j + r.count) % n] &&
                    (r.count == 0 || !parted((j + r.count - 1) % n, (j + r.count) % n)))
                 ++r.count;
-            if (r.count == n) return false;
+            if (r.count == n && closed) return false;
             out.push_back(std::move(r));
             ++starts;
         }
@@ -1626,10 +1645,22 @@ Handle(BRepTools_History) joined_history(const TopoDS_Shape& shape, const TopoDS
 
 // Makes the pending blends of the edges on the body (see the top of the file).
 // A sheet's fix lets the kernel take in the unmarked edges that an earlier sheet's blend
-// made tangent to its own (the ends of a round closing on the next edges).
+// made tangent to its own (the ends of a round closing on the next edges). Where the sheet
+// found an edge's chain already holding edges it leaves, the chain is the body's own, and
+// where no chain holds an unmarked edge there is nothing to take in: both are fixed as
+// without a sheet.
 outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges, bool sheet = false) {
         if (edges.empty()) return kit::fail(KIT_NO_PENDING_BLEND, name);
         const TopoDS_Compound& shape = kit::data(body).shape;
+        if (sheet) {
+            bool unmarked = false;
+            for (EDGE* e : edges) {
+                sheet = sheet && !mark_of(e)->own_chain;
+                for (const Step& s : chain_of(shape, edge_shape(e)))
+                    unmarked = unmarked || !mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
+            }
+            sheet = sheet && unmarked;
+        }
         std::vector<EDGE*> rounds, chamfers, conics;
         for (EDGE* e : edges) {
             Blend k = mark_of(e)->kind;
@@ -1665,10 +1696,12 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 return kit::fail(KIT_BLEND_APART, name);
             if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
             rounds.clear();
-        } else if (!sheet && conics.empty() && chamfer_apart(body, shape, chamfers, all_set)) {
-            // A chamfer on part of a chain, or sharing it with kernel rounds: each run of one
-            // chamfer or of rounds made on its own, cut between its section planes; where two
-            // runs' sections meet at a smooth vertex, a step closed by a cap in the section plane.
+        } else if (!sheet && conics.empty() &&
+                   (chamfer_apart(body, shape, chamfers, all_set) || chamfer_meets_round(shape, chamfers, rounds))) {
+            // A chamfer on part of a chain, sharing it with kernel rounds or ending where one
+            // does: each run of one chamfer or of rounds made on its own, cut between its section
+            // planes; where two runs' sections meet at a smooth vertex, a step closed by a cap in
+            // the section plane.
             if (!kind_runs(body, shape, edges, runs)) return kit::fail(KIT_BLEND_APART, name);
             if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
             rounds.clear();
@@ -2240,7 +2273,15 @@ outcome api_make_blend_sheet(ENTITY_LIST& entities, ENTITY*& sheet) {
             number = std::max(number, static_cast<BLEND_STAGE*>(a)->sheet + 1);
         kit::attrib_list(body, true);
         if (kit::fault_point("kit.blend.sheet")) return outcome(KIT_INJECTED_FAULT);
-        for (EDGE* e : edges) mark_of(e)->sheet = number;
+        std::set<const void*> in;
+        for (EDGE* e : edges) in.insert(edge_shape(e).TShape().get());
+        const TopoDS_Shape& shape = kit::data(body).shape;
+        for (EDGE* e : edges) {
+            BLEND_MARK* m = mark_of(e);
+            m->sheet = number;
+            m->own_chain = false;
+            for (const Step& s : chain_of(shape, edge_shape(e))) m->own_chain = m->own_chain || !in.count(s.edge.TShape().get());
+        }
         sheet = new BLEND_STAGE(body, number, false);
         return outcome(0);
     });

@@ -4342,7 +4342,9 @@ struct ChainPiece {
 // section beside an edge left). Measured: validity, the volume (each edge's section carried along
 // it, about an arc's axis at its centroid's distance), the set-back on the top at 12 stations and
 // none beside the edges left, the caps against a grid integration, tangency along the rounds.
-void chain_pieces_stop_in_the_section_planes(const char* name, bool box, const std::vector<ChainPiece>& pieces) {
+// staged: fixed through one staging sheet of every marked edge instead.
+void chain_pieces_stop_in_the_section_planes(const char* name, bool box, const std::vector<ChainPiece>& pieces,
+                                             bool staged = false) {
     const double quarter = 1 - M_PI / 4, k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI);
     const double q = box_quarter, a = 7 + 1.5 * M_PI, tc = corner_chain_length, tb = box_chain_length;
     BODY* b = box ? rounded_box() : rounded_corner();
@@ -4375,7 +4377,17 @@ void chain_pieces_stop_in_the_section_planes(const char* name, bool box, const s
         }
     }
     ENTITY_LIST whole = list_of({b});
-    outcome o = api_fix_blends(whole);
+    outcome o(0);
+    if (staged) {
+        ENTITY_LIST marked;
+        for (int i = 0; i < edges.count(); ++i)
+            if (kit_has_pending_blend(static_cast<EDGE*>(edges[i]))) marked.add(edges[i]);
+        ENTITY *sheet = nullptr, *wire = nullptr;
+        o = api_make_blend_sheet(marked, sheet);
+        if (o.ok()) o = api_make_blend_wire(sheet, b, wire);
+        if (o.ok()) o = api_complete_blends(wire, sheet, b);
+    } else
+        o = api_fix_blends(whole);
     ASSERT_TRUE(Kit::done(o)) << name << ": " << find_err_mess(o.error_number());
     EXPECT_TRUE(valid(b)) << name;
     EXPECT_EQ(pending(b), 0) << name;
@@ -4539,6 +4551,51 @@ TEST_F(Blends, ChamfersOnPartOfAChainStopInTheSectionPlanes) {
     for (const auto& c : cases) chain_pieces_stop_in_the_section_planes(c.name, c.box, c.pieces);
 }
 
+TEST_F(Blends, SheetBlendsOnPartOfTheBodysOwnChainStopInTheSectionPlanes) {
+    // The chain was tangent in the body as the sheet found it: its fix takes no edge in that
+    // the sheet does not hold, as a fix of the same blends at once.
+    const double q = box_quarter, a = 7 + 1.5 * M_PI, tc = corner_chain_length;
+    const auto chamfer = Section::chamfer, round = Section::round;
+    const struct {
+        const char* name;
+        bool box;
+        std::vector<ChainPiece> pieces;
+    } cases[] = {
+        {"a sheet's chamfer on the first line alone", false, {{0, 7, chamfer, 0.5}}},
+        {"a sheet's chamfer on the arc alone", false, {{7, a, chamfer, 0.8}}},
+        {"a sheet's chamfer on the first line, a round on the rest", false, {{0, 7, chamfer, 1}, {7, tc, round, 1}}},
+        {"a sheet's round on the first line alone", false, {{0, 7, round, 0.8}}},
+        {"a sheet's rounds on the lines, the arc left", false, {{0, 7, round, 0.7}, {a, tc, round, 0.9}}},
+        {"a sheet's chamfers of two sizes on two lines of a closed chain", true, {{0, 6, chamfer, 0.6}, {q, q + 6, chamfer, 1}}},
+    };
+    for (const auto& c : cases) chain_pieces_stop_in_the_section_planes(c.name, c.box, c.pieces, true);
+}
+
+TEST_F(Blends, SheetsSharingTheBodysOwnChainAreRefusedApart) {
+    // A chamfer of the corner's first line on one sheet, a round of the arc after it on another:
+    // neither sheet may take in the other's edge, nor leave it beside a blend that runs on.
+    BODY* b = rounded_corner();
+    ENTITY_LIST seq, edges = gather(b).edges;
+    gp_Vec in;
+    ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, corner_chain_at(3.5, in)), seq)));
+    ENTITY_LIST line = list_of({edge_through(seq, corner_chain_at(3.5, in))});
+    ENTITY_LIST arc = list_of({edge_through(seq, corner_chain_at(7 + 0.75 * M_PI, in))});
+    ASSERT_TRUE(done(api_set_const_chamfers(line, 0.5, 0.5)));
+    ASSERT_TRUE(done(api_set_const_rounds(arc, 0.5)));
+    ENTITY *s1 = nullptr, *s2 = nullptr, *w1 = nullptr, *w2 = nullptr;
+    ASSERT_TRUE(done(api_make_blend_sheet(line, s1)));
+    ASSERT_TRUE(done(api_make_blend_sheet(arc, s2)));
+    ASSERT_TRUE(done(api_make_blend_wire(s1, b, w1)));
+    ASSERT_TRUE(done(api_make_blend_wire(s2, b, w2)));
+    State before = state_of(b);
+    EXPECT_EQ(api_complete_blends(w1, s1, b).error_number(), KIT_BLEND_APART);
+    EXPECT_TRUE(state_of(b) == before);
+    EXPECT_EQ(api_complete_blends(w2, s2, b).error_number(), KIT_BLEND_PARTIAL_CHAIN);
+    EXPECT_TRUE(state_of(b) == before);
+    EXPECT_EQ(pending(b), 2);
+    api_delent(b);
+}
+
 TEST_F(Blends, ConicRoundsOnOneChainEachStopInTheSectionPlanes) {
     // Elliptic and two-sided rounds of several lines of one tangent chain, with kernel rounds
     // on edges between or none: each conic round made on the body apart from the others, and the
@@ -4661,16 +4718,61 @@ TEST_F(Blends, ConicRoundsMeetingAtASmoothVertexStepThere) {
     }
 }
 
-TEST_F(Blends, AChamferOnPartOfAChainWithAWholeChainsBlendIsRefused) {
-    // The chamfer's run is cut from the body apart; a blend on a whole chain fixed with it,
-    // whose corner the kernel would make with the chamfer's, is refused and the body kept.
-    BODY* b = rounded_corner();
-    EDGE* line = edge_between(b, {0, 0, 10}, {7, 0, 10});
-    EDGE* post = edge_between(b, {0, 0, 0}, {0, 0, 10});
-    ASSERT_TRUE(line && post);
-    ENTITY_LIST l = list_of({line}), k = list_of({post});
+TEST_F(Blends, AChamferEndingWhereARoundEndsIsMadeApartFromIt) {
+    // A chamfer of 0.8 on the top front edge x 0..len, a round R1 on the post at x = y = 0 that
+    // it ends on, fixed at once: each made alone and the body keeps what both keep, the chamfer
+    // running on along none of the edges the round's end makes tangent to it. Removed: the
+    // chamfer's prism and the round's strip, less what both take, by an integral over the
+    // round's section.
+    double overlap = 0;
+    const int n = 200000;
+    for (int i = 0; i < n; ++i) {
+        double y = (i + 0.5) / n * 0.8;
+        overlap += (0.8 - y) * (1 - std::sqrt(1 - (1 - y) * (1 - y)));
+    }
+    overlap *= 0.8 / n;
+    const struct {
+        const char* name;
+        bool corner;  // on the rounded corner (the edge part of its top chain), else a plain box
+        double len;
+    } cases[] = {{"part of the rounded corner's chain", true, 7}, {"a plain box's edge", false, 10}};
+    for (const auto& c : cases) {
+        BODY* b = c.corner ? rounded_corner() : box(10, 10, 10);
+        EDGE* line = edge_between(b, {0, 0, 10}, {c.len, 0, 10});
+        EDGE* post = edge_between(b, {0, 0, 0}, {0, 0, 10});
+        ASSERT_TRUE(line && post) << c.name;
+        ENTITY_LIST l = list_of({line}), k = list_of({post});
+        ASSERT_TRUE(done(api_set_const_chamfers(l, 0.8, 0.8)));
+        ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
+        const double base = exact_volume(b);
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        const double removed = 0.32 * c.len + (1 - M_PI / 4) * 10 - overlap;
+        EXPECT_NEAR(base - exact_volume(b), removed, 1e-8) << c.name;
+        // Nothing taken off the top edge along y that the round's end meets.
+        for (double y : {3.0, 6.0, 9.0}) {
+            gp_Vec in(1, 0, 0);
+            EXPECT_LT(to_face_boundary(b, gp_Pnt(0, y, 10), in, 10), 0) << c.name << " at y " << y;
+        }
+        std::printf("%s: removed %.9f for %.9f\n", c.name, base - exact_volume(b), removed);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainsBlendIsRefused) {
+    // A closed chain taken whole is no run with ends in section planes: the rounded box's
+    // bottom chain rounded whole, a chamfer on one line of its top chain, is refused, the body
+    // kept.
+    BODY* b = rounded_box();
+    EDGE* line = edge_between(b, {2, 0, 10}, {8, 0, 10});
+    ENTITY_LIST bottom, l = list_of({line});
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 0}, {8, 0, 0}), bottom)));
+    ASSERT_EQ(bottom.count(), 8);
     ASSERT_TRUE(done(api_set_const_chamfers(l, 0.8, 0.8)));
-    ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
+    ASSERT_TRUE(done(api_set_const_rounds(bottom, 1)));
     const State before = state_of(b);
     ENTITY_LIST whole = list_of({b});
     outcome o = api_fix_blends(whole);
