@@ -685,17 +685,18 @@ TopoDS_Face wedge_section(const Station& s, double factor) {
 }
 
 // The wedge's section cut at the distance off the axis (through o, out the way from the axis
-// to the section): the triangle's part out of it, and its far side with the cut; a null
-// section when the cut is not across one ray.
+// to the section): the triangle's part out of it, and its far side with the cut; the section
+// as it was when it stays short of the cut, null when the cut is not across one ray.
 void clipped_section(const Station& s, double factor, const gp_Pnt& o, const gp_Vec& out, double off,
                      TopoDS_Face& section, TopoDS_Shape& far_side) {
-    section.Nullify();
     auto rho = [&](const gp_Pnt& p) { return gp_Vec(o, p).Dot(out) - off; };
     gp_Pnt corner[3] = {s.c, s.c.Translated(gp_Vec(s.c, s.a) * factor), s.c.Translated(gp_Vec(s.c, s.b) * factor)};
     // The one corner past the cut, its neighbours out of it.
     int past = -1;
     for (int k = 1; k < 3; ++k)
         if (rho(corner[k]) < 0) past = past < 0 ? k : 3;
+    if (past < 0 && rho(corner[0]) > 0) return;
+    section.Nullify();
     if (past < 1 || past > 2 || rho(corner[0]) <= 0 || rho(corner[3 - past]) <= 0) return;
     auto cut = [&](const gp_Pnt& in, const gp_Pnt& beyond) {
         double d0 = rho(in), d1 = rho(beyond);
