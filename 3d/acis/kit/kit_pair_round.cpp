@@ -9,7 +9,8 @@
 //   ball's sweep; of it only the pieces out of the body (a fill) or in it (a cut) that the
 //   ball's sweep bounds are taken, so that nothing else of the body is touched.
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
-//   revolution and a torus; any other path, once round, lofts the wedge through its sections
+//   revolution and a torus (about a circle no wider than the ball, the ball's disc turned,
+//   closed on the axis); any other path, once round, lofts the wedge through its sections
 //   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
 //   body across, past a plane by a block, past any other face by splitting at its surface,
@@ -48,6 +49,7 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_IntCS.hxx>
 #include <GeomAPI_IntSS.hxx>
 #include <GeomAPI_Interpolate.hxx>
@@ -69,6 +71,7 @@
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -182,8 +185,8 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
         } else if (auto circle = Handle(Geom_Circle)::DownCast(basis)) {
             t.circular = true;
             t.circ = circle->Circ();
-            // A ball wider than the circle would meet itself about the axis.
-            if (t.circ.Radius() <= r * (1 + 1e-9)) return KIT_BLEND_PAIR_KIND;
+            // A spindle torus about a circle no wider than the ball; of its points only those
+            // at the radius from their nearest point of the circle will stand.
             t.locus = new Geom_ToroidalSurface(gp_Ax3(t.circ.Position()), t.circ.Radius(), r);
         } else if (!c.IsNull()) {
             // Round a closed edge of a free-form curve the ball's path is bent anew at each of
@@ -550,6 +553,28 @@ Handle(Geom_Curve) marched_path(const Body& body, const Toucher& t1, const Touch
     return nullptr;
 }
 
+// The path as the circle it runs on about a circular edge's axis, when it keeps one radius and
+// height there; else null. The kernel meets a spindle torus with a plane square to its axis
+// numerically.
+Handle(Geom_Curve) coaxial_circle(const Handle(Geom_Curve)& c, const gp_Circ& about, double tol) {
+    if (!Handle(Geom_Circle)::DownCast(basis_of(c)).IsNull()) return nullptr;
+    double u0 = c->FirstParameter(), u1 = c->LastParameter();
+    if (Precision::IsInfinite(u0) || Precision::IsInfinite(u1) || !(u1 > u0)) return nullptr;
+    const gp_Ax1 axis = about.Axis();
+    const gp_Vec z(axis.Direction());
+    const int n = 24;
+    double rho[n + 1], h[n + 1];
+    for (int k = 0; k <= n; ++k) {
+        gp_Vec v(axis.Location(), c->Value(u0 + (u1 - u0) * k / n));
+        h[k] = v.Dot(z);
+        rho[k] = (v - z * h[k]).Magnitude();
+        if (std::abs(rho[k] - rho[0]) > tol || std::abs(h[k] - h[0]) > tol) return nullptr;
+    }
+    if (rho[0] <= tol) return nullptr;
+    gp_Ax2 frame(axis.Location().Translated(z * h[0]), axis.Direction(), about.XAxis().Direction());
+    return new Geom_Circle(frame, rho[0]);
+}
+
 }  // namespace
 
 namespace kit {
@@ -569,7 +594,14 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     } else {
         GeomAPI_IntSS cross(t1.locus, t2.locus, 1e-7 * (1 + radius));
         if (!cross.IsDone()) return KIT_BLEND_NO_PAIR;
-        for (int i = 1; i <= cross.NbLines(); ++i) paths.push_back(cross.Line(i));
+        for (int i = 1; i <= cross.NbLines(); ++i) {
+            Handle(Geom_Curve) line = cross.Line(i);
+            for (const Toucher* t : {&t1, &t2})
+                if (t->circular)
+                    if (Handle(Geom_Curve) round = coaxial_circle(line, t->circ, 1e-7 * (1 + radius)); !round.IsNull())
+                        line = round;
+            paths.push_back(line);
+        }
     }
     // The standing station nearest the help point, over every path.
     const int samples = 64;
@@ -652,12 +684,64 @@ TopoDS_Face wedge_section(const Station& s, double factor) {
     return BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
 }
 
+// The wedge's section cut at the distance off the axis (through o, out the way from the axis
+// to the section): the triangle's part out of it, and its far side with the cut; the section
+// as it was when it stays short of the cut, null when the cut is not across one ray.
+void clipped_section(const Station& s, double factor, const gp_Pnt& o, const gp_Vec& out, double off,
+                     TopoDS_Face& section, TopoDS_Shape& far_side) {
+    auto rho = [&](const gp_Pnt& p) { return gp_Vec(o, p).Dot(out) - off; };
+    gp_Pnt corner[3] = {s.c, s.c.Translated(gp_Vec(s.c, s.a) * factor), s.c.Translated(gp_Vec(s.c, s.b) * factor)};
+    // The one corner past the cut, its neighbours out of it.
+    int past = -1;
+    for (int k = 1; k < 3; ++k)
+        if (rho(corner[k]) < 0) past = past < 0 ? k : 3;
+    if (past < 0 && rho(corner[0]) > 0) return;
+    section.Nullify();
+    if (past < 1 || past > 2 || rho(corner[0]) <= 0 || rho(corner[3 - past]) <= 0) return;
+    auto cut = [&](const gp_Pnt& in, const gp_Pnt& beyond) {
+        double d0 = rho(in), d1 = rho(beyond);
+        return in.Translated(gp_Vec(in, beyond) * (d0 / (d0 - d1)));
+    };
+    const gp_Pnt& kept = corner[3 - past];
+    gp_Pnt on_far = cut(kept, corner[past]), on_ray = cut(s.c, corner[past]);
+    BRepBuilderAPI_MakePolygon polygon;
+    if (past == 2) {
+        for (const gp_Pnt& p : {s.c, kept, on_far, on_ray}) polygon.Add(p);
+    } else {
+        for (const gp_Pnt& p : {s.c, on_ray, on_far, kept}) polygon.Add(p);
+    }
+    polygon.Close();
+    if (!polygon.IsDone()) return;
+    section = BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
+    far_side = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(kept, on_far).Edge(),
+                                       BRepBuilderAPI_MakeEdge(on_far, on_ray).Edge())
+                   .Wire();
+}
+
+// The sweep of a ball about a circle no wider than it, over the turn from the frame's x: the
+// ball's disc in the half plane of the axis, at the circle's radius out, turned; its face is
+// the arc of the disc's rim out of the axis, and it closes on the axis.
+TopoDS_Shape spindle(const gp_Ax2& frame, double circle, double r, double turn) {
+    const double half = std::sqrt(r * r - circle * circle);
+    gp_Pnt o = frame.Location();
+    gp_Vec x(frame.XDirection()), z(frame.Direction());
+    gp_Pnt top = o.Translated(z * half), bottom = o.Translated(z * -half), out = o.Translated(x * (circle + r));
+    Handle(Geom_TrimmedCurve) arc = GC_MakeArcOfCircle(top, out, bottom).Value();
+    TopoDS_Wire rim =
+        BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(arc).Edge(), BRepBuilderAPI_MakeEdge(bottom, top).Edge())
+            .Wire();
+    TopoDS_Face section = BRepBuilderAPI_MakeFace(rim, Standard_True).Face();
+    return BRepPrimAPI_MakeRevol(section, gp_Ax1(o, frame.Direction()), turn).Shape();
+}
+
 // The face lies on the ball's sweep: a cylinder or torus whose middle is at the radius from the
-// path.
+// path, or the sweep about a circle no wider than the ball.
 bool on_ball(const TopoDS_Face& f, const Handle(Geom_Curve)& path, double r, double from, double to) {
     BRepAdaptor_Surface a(f);
     bool swept = path->DynamicType() != STANDARD_TYPE(Geom_Line) && path->DynamicType() != STANDARD_TYPE(Geom_Circle);
-    if (swept ? a.GetType() == GeomAbs_Plane : a.GetType() != GeomAbs_Cylinder && a.GetType() != GeomAbs_Torus)
+    if (swept ? a.GetType() == GeomAbs_Plane
+              : a.GetType() != GeomAbs_Cylinder && a.GetType() != GeomAbs_Torus &&
+                    a.GetType() != GeomAbs_SurfaceOfRevolution)
         return false;
     // Points of the face inside it, all at the radius from the path.
     int in = 0;
@@ -827,6 +911,37 @@ TopoDS_Shape short_of(const TopoDS_Shape& tool, const EndSurface& e, double tol)
     return kept;
 }
 
+// The piece comes within the tolerance of the wedge's far side, or cannot be measured. Where
+// the kernel cannot measure between arcs about one axis, by the piece's corners and a point
+// inside each of its faces.
+bool reaches(const TopoDS_Shape& piece, const TopoDS_Shape& far, double tol) {
+    try {
+        BRepExtrema_DistShapeShape reach(piece, far);
+        return !reach.IsDone() || reach.Value() <= tol;
+    } catch (const Standard_Failure&) {
+    }
+    auto near = [&](const gp_Pnt& p) {
+        BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), far);
+        return !d.IsDone() || d.Value() <= tol;
+    };
+    for (TopExp_Explorer v(piece, TopAbs_VERTEX); v.More(); v.Next())
+        if (near(BRep_Tool::Pnt(TopoDS::Vertex(v.Current())))) return true;
+    for (TopExp_Explorer f(piece, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        BRepAdaptor_Surface a(face);
+        bool inside = false;
+        for (int i = 0; i < 5 && !inside; ++i)
+            for (int j = 0; j < 5 && !inside; ++j) {
+                double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * (i + 0.5) / 5;
+                double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * (j + 0.5) / 5;
+                if (BRepClass_FaceClassifier(face, gp_Pnt2d(u, v), 1e-9).State() != TopAbs_IN) continue;
+                inside = true;
+                if (near(a.Value(u, v))) return true;
+            }
+    }
+    return false;
+}
+
 int count(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
     int n = 0;
     for (TopExp_Explorer x(s, kind); x.More(); x.Next()) ++n;
@@ -857,15 +972,26 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     // The wedge's reach: past the body, short of a turn's axis.
     Handle(Geom_Curve) path = basis_of(spine.curve);
     double factor = (2 * body.size + r) / (r * std::cos(half));
+    double clip = 0;  // the distance off a turn's axis where the wedge is cut, when it is
+    gp_Vec outward;   // from a turn's axis to the wedge
     auto circle = Handle(Geom_Circle)::DownCast(path);
     if (circle) {
         gp_Vec out(circle->Location(), s0.c);
         out -= gp_Vec(circle->Axis().Direction()) * out.Dot(gp_Vec(circle->Axis().Direction()));
         if (out.Magnitude() < tol) return KIT_BLEND_FAILED;
         out.Normalize();
+        outward = out;
         double from = gp_Vec(circle->Location(), s0.c).Dot(out);
+        int inwards = 0;
+        for (const gp_Pnt& q : {s0.a, s0.b}) inwards += gp_Vec(s0.c, q).Dot(out) < 0;
+        // One ray toward the axis: the wedge is cut short a little off the axis, where a
+        // piece of the tool reaching the cut is not closed by the body.
+        if (inwards == 1) clip = 0.01 * r;
         for (const gp_Pnt& q : {s0.a, s0.b})
-            if (double inward = -gp_Vec(s0.c, q).Dot(out); inward > 0) factor = std::min(factor, 0.9 * from / inward);
+            if (double inward = -gp_Vec(s0.c, q).Dot(out); inward > 0) {
+                if (clip > 0 && gp_Vec(circle->Location(), q).Dot(out) <= 2 * clip) return KIT_BLEND_FAILED;
+                if (clip == 0) factor = std::min(factor, 0.9 * from / inward);
+            }
         if (factor <= 1 + 1e-3) return KIT_BLEND_FAILED;
     }
 
@@ -891,16 +1017,19 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         ball = BRepPrimAPI_MakeCylinder(gp_Ax2(s0.c, gp_Dir(along)), r, along.Magnitude()).Shape();
     } else if (circle) {
         double turn = span;  // a trimmed circle keeps its basis's parameters
-        if (circle->Radius() <= r + tol) return KIT_BLEND_FAILED;
         gp_Ax1 axis = circle->Axis();
         gp_Trsf rotation;
         rotation.SetRotation(axis, turn);
         if (s0.a.Transformed(rotation).Distance(s1.a) > tol || s0.b.Transformed(rotation).Distance(s1.b) > tol)
             return KIT_BLEND_FAILED;
+        TopoDS_Shape far_side = far_edge;
+        if (clip > 0) clipped_section(s0, factor, circle->Location(), outward, clip, section, far_side);
+        if (section.IsNull()) return KIT_BLEND_FAILED;
         wedge = BRepPrimAPI_MakeRevol(section, axis, turn).Shape();
-        far = BRepPrimAPI_MakeRevol(far_edge, axis, turn).Shape();
+        far = BRepPrimAPI_MakeRevol(far_side, axis, turn).Shape();
         gp_Ax2 frame(circle->Location(), axis.Direction(), gp_Dir(gp_Vec(circle->Location(), s0.c)));
-        ball = BRepPrimAPI_MakeTorus(frame, circle->Radius(), r, turn).Shape();
+        ball = circle->Radius() < r - tol ? spindle(frame, circle->Radius(), r, turn)
+                                          : BRepPrimAPI_MakeTorus(frame, circle->Radius(), r, turn).Shape();
     } else {
         // The wedge lofted through its sections, which lie in the path's normal planes, and
         // the ball's tube about the path.
@@ -1053,8 +1182,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         for (TopExp_Explorer f(x.Current(), TopAbs_FACE); f.More() && !bounded; f.Next())
             bounded = on_ball(TopoDS::Face(f.Current()), path, r, swept_from, swept_to);
         if (!bounded) continue;
-        BRepExtrema_DistShapeShape reach(x.Current(), far);
-        if (!reach.IsDone() || reach.Value() <= tol) return KIT_BLEND_FAILED;
+        if (reaches(x.Current(), far, tol)) return KIT_BLEND_FAILED;
         builder.Add(between, x.Current());
         ++pieces;
     }

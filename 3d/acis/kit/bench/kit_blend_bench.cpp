@@ -27,7 +27,9 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
@@ -45,6 +47,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -133,6 +136,10 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 41 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve)
             out.push_back(i);  // the spline block's top edge along the spline
+        else if ((which == 50 || which == 51) && BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle &&
+                 std::abs(BRepAdaptor_Curve(e).Circle().Radius() - 7.5) < 1e-9 &&
+                 std::abs(a.Z() - (which == 50 ? 2 : 0)) < 1e-9)
+            out.push_back(i);  // the blind bore's top edge, or its foot
     }
     return out;
 }
@@ -263,6 +270,16 @@ TopoDS_Shape elliptic_step() {
     return BRepBuilderAPI_Copy(fuse.Shape()).Shape();
 }
 
+// A plate 30 in radius from z = -10 to 2, a blind bore 7.5 in radius down to its floor at z = 0.
+TopoDS_Shape blind_bore() {
+    const std::pair<double, double> corners[] = {{0, -10}, {30, -10}, {30, 2}, {7.5, 2}, {7.5, 0}, {0, 0}};
+    BRepBuilderAPI_MakePolygon poly;
+    for (auto [x, z] : corners) poly.Add(gp_Pnt(x, 0, z));
+    poly.Close();
+    TopoDS_Face section = BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
+    return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(section, gp::OZ(), 2 * M_PI).Shape()).Shape();
+}
+
 const Case cases[] = {
     {box, 0, 1, 1, 12},
     {rounded_corner, 5, 1, 2, 3},
@@ -366,7 +383,18 @@ const Case cases[] = {
     // the edge's start to its end (the bands of each depth summed in the tests); the
     // kernel's round 0.8 to 1.5.
     {spline_block, 41, 0.8, 1.5, 1, Kind::two_sided, 3.1050276},
+    // A ball of radius 5 on the blind bore's floor against its top edge, its centre running round
+    // a circle 3.5 in radius, the material under it filled (the section's rectangle less the
+    // ball's disc turned, worked out over a grid in the tests); the kernel's nearest, a round 1.5
+    // of the bore's foot.
+    {blind_bore, 50, 5, 1.5, 1, Kind::pair_fill, 99.0491859, false, true},
 };
+
+// A pair fill's floor, by a point of it, and the help point by the ball.
+void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
+    floor = c.which == 50 ? gp_Pnt(2, 0, 0) : gp_Pnt(3, 0, 10);
+    help = c.which == 50 ? gp_Pnt(3.5, 0, -0.3) : gp_Pnt(6, 1.5, 10);
+}
 
 // The kit's call that sets the case's blends on the list.
 outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
@@ -619,13 +647,15 @@ void BM_BlendsLayer(benchmark::State& state) {
         }
         // The floor a pair fill's ball rolls on.
         ENTITY* floor = nullptr;
+        gp_Pnt on_floor, help;
+        pair_setting(c, on_floor, help);
         for (int i = 0; i < faces.count() && c.kind == Kind::pair_fill && !floor; ++i) {
-            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(gp_Pnt(3, 0, 10)).Vertex(), kit::shape_of(faces[i]));
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(on_floor).Vertex(), kit::shape_of(faces[i]));
             if (d.IsDone() && d.Value() < 1e-9) floor = faces[i];
         }
         state.ResumeTiming();
         outcome o = c.kind == Kind::pair_fill
-                        ? api_set_ee_cr_blend(body, list[0], floor, 2, position(6, 1.5, 10), c.r0)
+                        ? api_set_ee_cr_blend(body, list[0], floor, 2, position(help.X(), help.Y(), help.Z()), c.r0)
                         : set_case(c, list, kit::shape_of(body));
         ENTITY_LIST graph;
         // Blends apart from each other are fixed by their list, the others by their graph; an
@@ -664,7 +694,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         double before = volume(shape);
         TopTools_IndexedMapOfShape edges;
         TopExp::MapShapes(shape, TopAbs_EDGE, edges);
-        std::vector<int> which = edge_indices(shape, c.kind == Kind::pair_fill ? 20 : c.which);
+        std::vector<int> which = edge_indices(shape, c.kind == Kind::pair_fill ? c.which + 1 : c.which);
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
         bool constant = c.r0 == c.r1 || c.kind == Kind::pair_fill || c.kind == Kind::ellipse || c.kind == Kind::turned || c.kind == Kind::turning ||
@@ -791,3 +821,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-top-ellipse/layer")->Arg(36)-
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-top-ellipse/occt")->Arg(36)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-top-two-sided/layer")->Arg(37)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-top-two-sided/occt")->Arg(37)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-narrow-circle/layer")->Arg(38)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-narrow-circle/occt")->Arg(38)->Unit(benchmark::kMillisecond)->Repetitions(5);
