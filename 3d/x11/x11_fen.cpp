@@ -489,7 +489,8 @@ void grx_init_fenetre(GRX_FENETRE* f)
 
 int grx_cree_fenetre(GRX_FENETRE* f)
 {
-    if (f->type < 1 || f->type > 7 || f->type == 6)
+    // No window without a screen.
+    if (!x11_disp || f->type < 1 || f->type > 7 || f->type == 6)
         return -1;
     const bool fille = f->attrib & 0x4000;
     const bool principale = f->attrib & 0x2000;

@@ -119,6 +119,9 @@ void Graphics::TearDown()
     if (peer_)
         XCloseDisplay(peer_);
     peer_ = nullptr;
+    // The server ends with the test: what runs after it in the process has no screen, as a
+    // program started without one (a message then goes to the error output).
+    x11_disp = nullptr;
     // The next test rebuilds the allocator: the blocks must not outlive this one.
     grx_desalloue_base_boutons();
     grx_desalloue_base_fenetres();
