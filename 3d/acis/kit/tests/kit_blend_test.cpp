@@ -6171,191 +6171,198 @@ TEST_F(Blends, PairRoundsFromCircularEdges) {
     }
 }
 
-// Fills about a circular edge no wider than the ball, and whose ball runs round a circle no
+// A rolling-ball blend about a circular edge of a turned body whose ball runs round a circle no
 // wider than itself: the sweep of the ball is the disc (rho - rc)^2 + (z - zc)^2 <= r^2 of the
-// section with rho >= 0, turned. The fill is the rectangle of the section from the ball's
-// centre to the wall, less that disc, turned. Against that built apart from its section, a grid
-// of the section, random points classified against the section worked out here; the blend's
-// faces at the radius from the ball's circle; every other face keeps its number.
-TEST_F(Blends, PairFillsAboutCirclesNoWiderThanTheBall) {
-    struct Case {
-        const char* name;
-        std::vector<std::pair<double, double>> profile;  // (radius, z), turned about z
-        double edge[2];  // (radius, z) of the circular edge
-        gp_Pnt face;     // (radius, z) of a point of the face
-        double r;
-        double centre[2];  // of the ball, (radius, z)
-        double holds[4];   // the section's rectangle x0, z0, x1, z1 that holds the fill
-        double turn = 2 * M_PI;
-    };
-    const double d1 = std::sqrt(24.0);
-    const std::vector<std::pair<double, double>> thin = {{0, -10}, {30, -10}, {30, 0}, {4, 0}, {4, 4}, {0, 4}};
-    const std::vector<std::pair<double, double>> pin = {{0, -10}, {30, -10}, {30, 0}, {5, 0}, {5, 2}, {0, 2}};
-    auto bore = [](double a) {
-        return std::vector<std::pair<double, double>>{{0, -10}, {30, -10}, {30, 2}, {a, 2}, {a, 0}, {0, 0}};
-    };
-    Case cases[] = {
-        {"a boss narrower than the ball, its top edge to the plate", thin, {4, 4}, {20, 0, 0}, 5, {4 + d1, 5},
-         {4, 0, 4 + d1, 4}},
-        {"a boss as wide as the ball, its top edge to the plate", pin, {5, 2}, {20, 0, 0}, 5, {9, 5}, {5, 0, 9, 2}},
-        {"a quarter boss narrower than the ball", thin, {4, 4}, {20, 0, 0}, 5, {4 + d1, 5}, {4, 0, 4 + d1, 4},
-         M_PI / 2},
-        {"a bore's top edge to its floor, the ball's circle narrower", bore(7.5), {7.5, 2}, {2, 0, 0}, 5, {3.5, 5},
-         {3.5, 0, 7.5, 2}},
-        {"a bore's top edge to its floor, the ball's circle as wide", bore(9), {9, 2}, {2, 0, 0}, 5, {5, 5},
-         {5, 0, 9, 2}},
-        {"a bore's top edge to its floor, the ball's circle a little wider", bore(9.2), {9.2, 2}, {2, 0, 0}, 5,
-         {5.2, 5}, {5.2, 0, 9.2, 2}},
-        {"a quarter bore, the ball's circle narrower", bore(7.5), {7.5, 2}, {2, 0, 0}, 5, {3.5, 5},
-         {3.5, 0, 7.5, 2}, M_PI / 2},
-    };
-    auto face_of = [](const std::vector<std::pair<double, double>>& section) {
-        BRepBuilderAPI_MakePolygon poly;
-        for (auto [x, z] : section) poly.Add(gp_Pnt(x, 0, z));
-        poly.Close();
-        return BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
-    };
+// section with rho >= 0, turned. A fill adds, and a round cuts away, a region of the section
+// less that disc, turned. Against that built apart from its section, a grid of the section,
+// random points classified against the section worked out here; the blend's faces at the radius
+// from the ball's circle; every other face keeps its number.
+struct TurnedPair {
+    const char* name;
+    std::vector<std::pair<double, double>> profile;  // (radius, z), turned about z
+    double edge[2];                                   // (radius, z) of the circular edge
+    gp_Pnt face;                                      // (radius, z) of a point of the face
+    double r;
+    double centre[2];                               // of the ball, (radius, z)
+    std::vector<std::pair<double, double>> region;  // filled or cut, before the disc is taken out
+    double turn = 2 * M_PI;
+};
+
+std::vector<std::pair<double, double>> rectangle(double x0, double z0, double x1, double z1) {
+    return {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
+}
+
+TopoDS_Face section_face(const std::vector<std::pair<double, double>>& section) {
+    BRepBuilderAPI_MakePolygon poly;
+    for (auto [x, z] : section) poly.Add(gp_Pnt(x, 0, z));
+    poly.Close();
+    return BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
+}
+
+// Even-odd inside the section's polygon, and the distance to its sides.
+bool in_section(const std::vector<std::pair<double, double>>& p, double x, double z, double& margin) {
+    bool in = false;
+    margin = 1e300;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+        auto [xi, zi] = p[i];
+        auto [xj, zj] = p[j];
+        if ((zi > z) != (zj > z) && x < xi + (z - zi) * (xj - xi) / (zj - zi)) in = !in;
+        double dx = xj - xi, dz = zj - zi;
+        double t = std::clamp(((x - xi) * dx + (z - zi) * dz) / (dx * dx + dz * dz), 0.0, 1.0);
+        margin = std::min(margin, std::hypot(x - xi - t * dx, z - zi - t * dz));
+    }
+    return in;
+}
+
+void expect_turned_pair_blend(const TurnedPair& c, bool fill) {
     auto turned = [](const TopoDS_Shape& section, double turn) {
         return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(section, gp::OZ(), turn).Shape()).Shape();
     };
     auto at = [](const gp_Pnt& q, double angle) {
         return gp_Pnt(q.X() * std::cos(angle), q.X() * std::sin(angle), q.Y());
     };
-    // Even-odd inside the section's polygon, and the distance to its sides.
-    auto in_polygon = [](const std::vector<std::pair<double, double>>& p, double x, double z, double& margin) {
-        bool in = false;
-        margin = 1e300;
-        for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-            auto [xi, zi] = p[i];
-            auto [xj, zj] = p[j];
-            if ((zi > z) != (zj > z) && x < xi + (z - zi) * (xj - xi) / (zj - zi)) in = !in;
-            double dx = xj - xi, dz = zj - zi;
-            double t = std::clamp(((x - xi) * dx + (z - zi) * dz) / (dx * dx + dz * dz), 0.0, 1.0);
-            margin = std::min(margin, std::hypot(x - xi - t * dx, z - zi - t * dz));
-        }
-        return in;
-    };
-    for (const Case& c : cases) {
-        TopoDS_Shape shape = turned(face_of(c.profile), c.turn);
-        BODY* b = kit::make_registered_body(shape);
-        number_faces(b);
-        ENTITY* first = nullptr;
-        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
-            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
-            if (k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Radius() - c.edge[0]) < 1e-9 &&
-                std::abs(k.Circle().Location().Z() - c.edge[1]) < 1e-9)
-                first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
-        }
-        ENTITY* second = face_through(b, at(c.face, c.turn / 3));
-        ASSERT_TRUE(first && second) << c.name;
-        double before = exact_volume(b);
-        const double rc = c.centre[0], zc = c.centre[1];
-        gp_Pnt help = at(gp_Pnt(rc, zc - c.r - 0.3, 0), c.turn / 3);
-        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(help.X(), help.Y(), help.Z()), c.r)))
-            << c.name;
-        ENTITY_LIST whole = list_of({b});
-        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
-        EXPECT_EQ(pending_on_body(b), 0) << c.name;
-        EXPECT_TRUE(valid(b)) << c.name;
-        const double x0 = c.holds[0], z0 = c.holds[1], x1 = c.holds[2], z1 = c.holds[3];
-        // Directly: the section's rectangle less the ball's disc, a plane face, turned and fused on.
-        TopoDS_Face disc = BRepBuilderAPI_MakeFace(
-                               BRepBuilderAPI_MakeWire(
-                                   BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(rc, 0, zc), gp::DY()), c.r)).Edge())
-                                   .Wire(),
-                               Standard_True)
-                               .Face();
-        TopoDS_Shape section = BRepAlgoAPI_Cut(face_of({{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}), disc).Shape();
-        TopoDS_Shape direct = BRepAlgoAPI_Fuse(shape, turned(section, c.turn)).Shape();
-        GProp_GProps g;
-        BRepGProp::VolumeProperties(direct, g, 1e-12);
-        expect_same_solid(b, direct, g.Mass(), c.name);
-        // By the centroid: the rectangle less the disc over a fine grid, each cell turned at its
-        // radius.
-        double closed = 0;
-        const int n = 800;
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) {
-                double x = x0 + (x1 - x0) * (i + 0.5) / n, z = z0 + (z1 - z0) * (j + 0.5) / n;
-                if (std::hypot(x - rc, z - zc) > c.r) closed += c.turn * x * (x1 - x0) * (z1 - z0) / (double(n) * n);
-            }
-        EXPECT_NEAR(exact_volume(b) - before, closed, 1e-3 * closed) << c.name;
-        // Random points against the section: in the body's profile, or in the rectangle out of
-        // the disc; at the angle of the turn.
-        std::mt19937 random(7);
-        std::uniform_real_distribution<double> span(-31, 31), height(-11, 11);
-        int wrong = 0, tried = 0;
-        for (int k = 0; k < 3000; ++k) {
-            gp_Pnt p(span(random), span(random), height(random));
-            double rho = std::hypot(p.X(), p.Y()), angle = std::atan2(p.Y(), p.X());
-            if (angle < 0) angle += 2 * M_PI;
-            double margin = 0;
-            bool in = in_polygon(c.profile, rho, p.Z(), margin);
-            double off = std::hypot(rho - rc, p.Z() - zc) - c.r;
-            bool filled = rho > x0 && rho < x1 && p.Z() > z0 && p.Z() < z1 && off > 0;
-            margin = std::min({margin, std::abs(off), std::abs(rho - x0), std::abs(rho - x1), std::abs(p.Z() - z0),
-                               std::abs(p.Z() - z1), rho * std::min(angle, std::abs(c.turn - angle))});
-            if (c.turn < 2 * M_PI && angle > c.turn) in = filled = false;
-            if (margin < 1e-3) continue;
-            ++tried;
-            BRepClass3d_SolidClassifier classify(kit::shape_of(b), p, 1e-7);
-            wrong += (classify.State() == TopAbs_IN) != (in || filled);
-        }
-        EXPECT_GT(tried, 2000) << c.name;
-        EXPECT_EQ(wrong, 0) << c.name;
-        // The blend's faces at the radius from the ball's circle; every other face keeps its
-        // number.
-        gp_Circ path(gp_Ax2(gp_Pnt(0, 0, zc), gp::DZ()), rc);
-        double worst = 0;
-        int blends = 0;
-        Gathered after = gather(b);
-        for (int i = 0; i < after.faces.count(); ++i) {
-            TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
-            BRepAdaptor_Surface a(f);
-            if (a.GetType() != GeomAbs_Torus && a.GetType() != GeomAbs_SurfaceOfRevolution) {
-                // Short of a whole turn the fill's own ends are new faces, in the turn's end
-                // planes within the section's rectangle.
-                GProp_GProps m;
-                BRepGProp::SurfaceProperties(f, m);
-                gp_Pnt q = m.CentreOfMass();
-                double rho = std::hypot(q.X(), q.Y()), angle = std::atan2(q.Y(), q.X());
-                const bool end = c.turn < 2 * M_PI && a.GetType() == GeomAbs_Plane &&
-                                 (std::abs(angle) < 1e-6 || std::abs(angle - c.turn) < 1e-6) && rho > x0 &&
-                                 rho < x1 && q.Z() > z0 && q.Z() < z1;
-                if (!end) {
-                    EXPECT_NE(marks_of(after.faces[i]), "") << c.name << " face " << i;
-                }
-                continue;
-            }
-            ++blends;
-            for (int s = 0; s <= 6; ++s)
-                for (int t = 0; t <= 6; ++t) {
-                    gp_Pnt q = a.Value(a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * s / 6,
-                                       a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * t / 6);
-                    worst = std::max(worst, std::abs(path.Distance(q) - c.r));
-                }
-        }
-        EXPECT_GE(blends, 1) << c.name;
-        EXPECT_LT(worst, 1e-7) << c.name;
-        std::printf("%s: volume added %.12g, directly %.12g, by the centroid %.12g, radius off by %.3g, %d points\n",
-                    c.name, exact_volume(b) - before, g.Mass() - before, closed, worst, tried);
-        api_delent(b);
+    TopoDS_Shape shape = turned(section_face(c.profile), c.turn);
+    BODY* b = kit::make_registered_body(shape);
+    number_faces(b);
+    ENTITY* first = nullptr;
+    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+        BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+        if (k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Radius() - c.edge[0]) < 1e-9 &&
+            std::abs(k.Circle().Location().Z() - c.edge[1]) < 1e-9)
+            first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
     }
+    ENTITY* second = face_through(b, at(c.face, c.turn / 3));
+    ASSERT_TRUE(first && second) << c.name;
+    double before = exact_volume(b);
+    const double rc = c.centre[0], zc = c.centre[1];
+    // A fill's help point under the ball, a round's at its centre.
+    gp_Pnt help = at(gp_Pnt(rc, fill ? zc - c.r - 0.3 : zc, 0), c.turn / 3);
+    ASSERT_TRUE(Kit::done(api_set_ee_cr_blend(b, first, second, fill ? 2 : 1, position(help.X(), help.Y(), help.Z()), c.r)))
+        << c.name;
+    ENTITY_LIST whole = list_of({b});
+    ASSERT_TRUE(Kit::done(api_fix_blends(whole))) << c.name;
+    EXPECT_EQ(pending_on_body(b), 0) << c.name;
+    EXPECT_TRUE(valid(b)) << c.name;
+    // Directly: the region less the ball's disc, a plane face, turned and fused on or cut away.
+    TopoDS_Face disc = BRepBuilderAPI_MakeFace(
+                           BRepBuilderAPI_MakeWire(
+                               BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(rc, 0, zc), gp::DY()), c.r)).Edge())
+                               .Wire(),
+                           Standard_True)
+                           .Face();
+    TopoDS_Shape section = turned(BRepAlgoAPI_Cut(section_face(c.region), disc).Shape(), c.turn);
+    TopoDS_Shape direct =
+        fill ? BRepAlgoAPI_Fuse(shape, section).Shape() : BRepAlgoAPI_Cut(shape, section).Shape();
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(direct, g, 1e-12);
+    expect_same_solid(b, direct, g.Mass(), c.name);
+    // By the centroid: the region less the disc over a fine grid, each cell turned at its radius.
+    double x0 = 1e300, z0 = 1e300, x1 = -1e300, z1 = -1e300;
+    for (auto [x, z] : c.region) x0 = std::min(x0, x), z0 = std::min(z0, z), x1 = std::max(x1, x), z1 = std::max(z1, z);
+    double closed = 0, unused = 0;
+    const int n = 800;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double x = x0 + (x1 - x0) * (i + 0.5) / n, z = z0 + (z1 - z0) * (j + 0.5) / n;
+            if (in_section(c.region, x, z, unused) && std::hypot(x - rc, z - zc) > c.r)
+                closed += c.turn * x * (x1 - x0) * (z1 - z0) / (double(n) * n);
+        }
+    EXPECT_GT(closed, 0) << c.name;
+    const double changed = fill ? exact_volume(b) - before : before - exact_volume(b);
+    EXPECT_NEAR(changed, closed, (fill ? 1e-3 : 2e-3) * closed) << c.name;
+    // Random points against the section, half of them close to the region: in the body's
+    // profile, or in the region out of the disc for a fill and not for a round; at the angle of
+    // the turn.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> span(-31, 31), height(-11, 11), near_x(x0 - 1, x1 + 1),
+        near_z(z0 - 1, z1 + 1), turning(0, c.turn);
+    int wrong = 0, tried = 0;
+    for (int k = 0; k < 3000; ++k) {
+        gp_Pnt p = k % 2 ? gp_Pnt(span(random), span(random), height(random))
+                         : at(gp_Pnt(std::max(0.0, near_x(random)), near_z(random), 0), turning(random));
+        double rho = std::hypot(p.X(), p.Y()), angle = std::atan2(p.Y(), p.X());
+        if (angle < 0) angle += 2 * M_PI;
+        double margin = 0, edge = 0;
+        bool in = in_section(c.profile, rho, p.Z(), margin);
+        double off = std::hypot(rho - rc, p.Z() - zc) - c.r;
+        bool blended = in_section(c.region, rho, p.Z(), edge) && off > 0;
+        margin = std::min({margin, edge, std::abs(off), rho * std::min(angle, std::abs(c.turn - angle))});
+        if (c.turn < 2 * M_PI && angle > c.turn) in = blended = false;
+        if (margin < 1e-3) continue;
+        ++tried;
+        BRepClass3d_SolidClassifier classify(kit::shape_of(b), p, 1e-7);
+        wrong += (classify.State() == TopAbs_IN) != (fill ? in || blended : in && !blended);
+    }
+    EXPECT_GT(tried, 2000) << c.name;
+    EXPECT_EQ(wrong, 0) << c.name;
+    // The blend's faces at the radius from the ball's circle; every other face keeps its number
+    // but, short of a whole turn, the blend's own ends in the turn's end planes within the region.
+    gp_Circ path(gp_Ax2(gp_Pnt(0, 0, zc), gp::DZ()), rc);
+    double worst = 0;
+    int blends = 0;
+    Gathered after = gather(b);
+    for (int i = 0; i < after.faces.count(); ++i) {
+        TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
+        BRepAdaptor_Surface a(f);
+        if (a.GetType() != GeomAbs_Torus && a.GetType() != GeomAbs_SurfaceOfRevolution) {
+            GProp_GProps m;
+            BRepGProp::SurfaceProperties(f, m);
+            gp_Pnt q = m.CentreOfMass();
+            double rho = std::hypot(q.X(), q.Y()), angle = std::atan2(q.Y(), q.X());
+            const bool end = c.turn < 2 * M_PI && a.GetType() == GeomAbs_Plane &&
+                             (std::abs(angle) < 1e-6 || std::abs(angle - c.turn) < 1e-6) &&
+                             in_section(c.region, rho, q.Z(), unused);
+            if (!end) {
+                EXPECT_NE(marks_of(after.faces[i]), "") << c.name << " face " << i;
+            }
+            continue;
+        }
+        ++blends;
+        for (int s = 0; s <= 6; ++s)
+            for (int t = 0; t <= 6; ++t) {
+                gp_Pnt q = a.Value(a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * s / 6,
+                                   a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * t / 6);
+                worst = std::max(worst, std::abs(path.Distance(q) - c.r));
+            }
+    }
+    EXPECT_GE(blends, 1) << c.name;
+    EXPECT_LT(worst, 1e-7) << c.name;
+    std::printf("%s: volume %s %.12g, directly %.12g, by the centroid %.12g, radius off by %.3g, %d points\n", c.name,
+                fill ? "added" : "taken", changed, std::abs(g.Mass() - before), closed, worst, tried);
+    api_delent(b);
+}
+
+// Fills: the ball on the far side of a boss's top edge or of a bore's top edge from the material,
+// the region the section's rectangle from the ball's centre to the wall.
+TEST_F(Blends, PairFillsAboutCirclesNoWiderThanTheBall) {
+    const double d1 = std::sqrt(24.0);
+    const std::vector<std::pair<double, double>> thin = {{0, -10}, {30, -10}, {30, 0}, {4, 0}, {4, 4}, {0, 4}};
+    const std::vector<std::pair<double, double>> pin = {{0, -10}, {30, -10}, {30, 0}, {5, 0}, {5, 2}, {0, 2}};
+    auto bore = [](double a) {
+        return std::vector<std::pair<double, double>>{{0, -10}, {30, -10}, {30, 2}, {a, 2}, {a, 0}, {0, 0}};
+    };
+    TurnedPair cases[] = {
+        {"a boss narrower than the ball, its top edge to the plate", thin, {4, 4}, {20, 0, 0}, 5, {4 + d1, 5},
+         rectangle(4, 0, 4 + d1, 4)},
+        {"a boss as wide as the ball, its top edge to the plate", pin, {5, 2}, {20, 0, 0}, 5, {9, 5}, rectangle(5, 0, 9, 2)},
+        {"a quarter boss narrower than the ball", thin, {4, 4}, {20, 0, 0}, 5, {4 + d1, 5}, rectangle(4, 0, 4 + d1, 4),
+         M_PI / 2},
+        {"a bore's top edge to its floor, the ball's circle narrower", bore(7.5), {7.5, 2}, {2, 0, 0}, 5, {3.5, 5},
+         rectangle(3.5, 0, 7.5, 2)},
+        {"a bore's top edge to its floor, the ball's circle as wide", bore(9), {9, 2}, {2, 0, 0}, 5, {5, 5},
+         rectangle(5, 0, 9, 2)},
+        {"a bore's top edge to its floor, the ball's circle a little wider", bore(9.2), {9.2, 2}, {2, 0, 0}, 5,
+         {5.2, 5}, rectangle(5.2, 0, 9.2, 2)},
+        {"a quarter bore, the ball's circle narrower", bore(7.5), {7.5, 2}, {2, 0, 0}, 5, {3.5, 5},
+         rectangle(3.5, 0, 7.5, 2), M_PI / 2},
+    };
+    for (const TurnedPair& c : cases) expect_turned_pair_blend(c, true);
 }
 
 // Convex: the ball inside the body rolls on a concave circular edge and a face across from it,
-// its centre on a circle no wider than it; it cuts what lies between its contacts out of it.
+// its centre on a circle no wider than it; it cuts what lies between its contacts out of it (the
+// region: the ball's centre, its contacts and the corners between).
 TEST_F(Blends, PairRoundsAboutCirclesNoWiderThanTheBall) {
-    struct Case {
-        const char* name;
-        std::vector<std::pair<double, double>> profile;  // (radius, z), turned about z
-        double edge[2];                                   // (radius, z) of the circular edge
-        gp_Pnt face;                                      // (radius, z) of a point of the face
-        double r;
-        double centre[2];                            // of the ball, (radius, z)
-        std::vector<std::pair<double, double>> cut;  // the ball's centre, its contacts and the corners between
-        double turn = 2 * M_PI;
-    };
     const double d1 = std::sqrt(24.0);
     // A boss 6 wide and 4 high on a plate: its foot to its top.
     const std::vector<std::pair<double, double>> boss = {{0, -10}, {30, -10}, {30, 0}, {6, 0}, {6, 4}, {0, 4}};
@@ -6363,7 +6370,7 @@ TEST_F(Blends, PairRoundsAboutCirclesNoWiderThanTheBall) {
     auto bore = [](double a) {
         return std::vector<std::pair<double, double>>{{0, -10}, {30, -10}, {30, 1}, {a, 1}, {a, 0}, {0, 0}};
     };
-    Case cases[] = {
+    TurnedPair cases[] = {
         {"a boss's foot to its top, the ball's circle narrower", boss, {6, 0}, {1, 4, 0}, 5, {6 - d1, -1},
          {{6 - d1, -1}, {6, 0}, {6, 4}, {6 - d1, 4}}},
         {"a bore's floor edge to the plate, the ball's circle narrower", bore(1.5), {1.5, 0}, {20, 1, 0}, 5,
@@ -6373,128 +6380,7 @@ TEST_F(Blends, PairRoundsAboutCirclesNoWiderThanTheBall) {
         {"a quarter boss's foot to its top", boss, {6, 0}, {1, 4, 0}, 5, {6 - d1, -1},
          {{6 - d1, -1}, {6, 0}, {6, 4}, {6 - d1, 4}}, M_PI / 2},
     };
-    auto face_of = [](const std::vector<std::pair<double, double>>& section) {
-        BRepBuilderAPI_MakePolygon poly;
-        for (auto [x, z] : section) poly.Add(gp_Pnt(x, 0, z));
-        poly.Close();
-        return BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
-    };
-    auto turned = [](const TopoDS_Shape& section, double turn) {
-        return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(section, gp::OZ(), turn).Shape()).Shape();
-    };
-    auto at = [](const gp_Pnt& q, double angle) {
-        return gp_Pnt(q.X() * std::cos(angle), q.X() * std::sin(angle), q.Y());
-    };
-    auto in_polygon = [](const std::vector<std::pair<double, double>>& p, double x, double z, double& margin) {
-        bool in = false;
-        margin = 1e300;
-        for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-            auto [xi, zi] = p[i];
-            auto [xj, zj] = p[j];
-            if ((zi > z) != (zj > z) && x < xi + (z - zi) * (xj - xi) / (zj - zi)) in = !in;
-            double dx = xj - xi, dz = zj - zi;
-            double t = std::clamp(((x - xi) * dx + (z - zi) * dz) / (dx * dx + dz * dz), 0.0, 1.0);
-            margin = std::min(margin, std::hypot(x - xi - t * dx, z - zi - t * dz));
-        }
-        return in;
-    };
-    for (const Case& c : cases) {
-        TopoDS_Shape shape = turned(face_of(c.profile), c.turn);
-        BODY* b = kit::make_registered_body(shape);
-        number_faces(b);
-        ENTITY* first = nullptr;
-        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
-            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
-            if (k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Radius() - c.edge[0]) < 1e-9 &&
-                std::abs(k.Circle().Location().Z() - c.edge[1]) < 1e-9)
-                first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
-        }
-        ENTITY* second = face_through(b, at(c.face, c.turn / 3));
-        ASSERT_TRUE(first && second) << c.name;
-        double before = exact_volume(b);
-        const double rc = c.centre[0], zc = c.centre[1];
-        gp_Pnt help = at(gp_Pnt(rc, zc, 0), c.turn / 3);
-        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 1, position(help.X(), help.Y(), help.Z()), c.r)))
-            << c.name;
-        ENTITY_LIST whole = list_of({b});
-        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
-        EXPECT_EQ(pending_on_body(b), 0) << c.name;
-        EXPECT_TRUE(valid(b)) << c.name;
-        // Directly: the cut's polygon less the ball's disc, a plane face, turned and cut away.
-        TopoDS_Face disc = BRepBuilderAPI_MakeFace(
-                               BRepBuilderAPI_MakeWire(
-                                   BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(gp_Pnt(rc, 0, zc), gp::DY()), c.r)).Edge())
-                                   .Wire(),
-                               Standard_True)
-                               .Face();
-        TopoDS_Shape section = BRepAlgoAPI_Cut(face_of(c.cut), disc).Shape();
-        TopoDS_Shape direct = BRepAlgoAPI_Cut(shape, turned(section, c.turn)).Shape();
-        GProp_GProps g;
-        BRepGProp::VolumeProperties(direct, g, 1e-12);
-        expect_same_solid(b, direct, g.Mass(), c.name);
-        // By the centroid: the polygon less the disc over a fine grid, each cell turned at its
-        // radius.
-        double x0 = 1e300, z0 = 1e300, x1 = -1e300, z1 = -1e300;
-        for (auto [x, z] : c.cut) x0 = std::min(x0, x), z0 = std::min(z0, z), x1 = std::max(x1, x), z1 = std::max(z1, z);
-        double closed = 0, unused = 0;
-        const int n = 800;
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) {
-                double x = x0 + (x1 - x0) * (i + 0.5) / n, z = z0 + (z1 - z0) * (j + 0.5) / n;
-                if (in_polygon(c.cut, x, z, unused) && std::hypot(x - rc, z - zc) > c.r)
-                    closed += c.turn * x * (x1 - x0) * (z1 - z0) / (double(n) * n);
-            }
-        EXPECT_GT(closed, 0) << c.name;
-        EXPECT_NEAR(before - exact_volume(b), closed, 2e-3 * closed) << c.name;
-        // Random points against the section: in the body's profile and not in the polygon out of
-        // the disc.
-        std::mt19937 random(7);
-        double bx0 = 1e300, bz0 = 1e300, bx1 = -1e300, bz1 = -1e300;
-        for (auto [x, z] : c.cut) bx0 = std::min(bx0, x), bz0 = std::min(bz0, z), bx1 = std::max(bx1, x), bz1 = std::max(bz1, z);
-        std::uniform_real_distribution<double> span(-31, 31), height(-11, 11), near_x(bx0 - 1, bx1 + 1),
-            near_z(bz0 - 1, bz1 + 1), turning(0, c.turn);
-        int wrong = 0, tried = 0;
-        for (int k = 0; k < 3000; ++k) {
-            // Half of them close to the cut.
-            gp_Pnt p = k % 2 ? gp_Pnt(span(random), span(random), height(random))
-                             : at(gp_Pnt(std::max(0.0, near_x(random)), near_z(random), 0), turning(random));
-            double rho = std::hypot(p.X(), p.Y()), angle = std::atan2(p.Y(), p.X());
-            if (angle < 0) angle += 2 * M_PI;
-            double margin = 0, edge = 0;
-            bool in = in_polygon(c.profile, rho, p.Z(), margin);
-            double off = std::hypot(rho - rc, p.Z() - zc) - c.r;
-            bool cut = in_polygon(c.cut, rho, p.Z(), edge) && off > 0;
-            margin = std::min({margin, edge, std::abs(off), rho * std::min(angle, std::abs(c.turn - angle))});
-            if (c.turn < 2 * M_PI && angle > c.turn) in = cut = false;
-            if (margin < 1e-3) continue;
-            ++tried;
-            BRepClass3d_SolidClassifier classify(kit::shape_of(b), p, 1e-7);
-            wrong += (classify.State() == TopAbs_IN) != (in && !cut);
-        }
-        EXPECT_GT(tried, 2000) << c.name;
-        EXPECT_EQ(wrong, 0) << c.name;
-        // The blend's faces at the radius from the ball's circle.
-        gp_Circ path(gp_Ax2(gp_Pnt(0, 0, zc), gp::DZ()), rc);
-        double worst = 0;
-        int blends = 0;
-        Gathered after = gather(b);
-        for (int i = 0; i < after.faces.count(); ++i) {
-            BRepAdaptor_Surface a(TopoDS::Face(kit::shape_of(after.faces[i])));
-            if (a.GetType() != GeomAbs_Torus && a.GetType() != GeomAbs_SurfaceOfRevolution) continue;
-            ++blends;
-            for (int s = 0; s <= 6; ++s)
-                for (int t = 0; t <= 6; ++t) {
-                    gp_Pnt q = a.Value(a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * s / 6,
-                                       a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * t / 6);
-                    worst = std::max(worst, std::abs(path.Distance(q) - c.r));
-                }
-        }
-        EXPECT_GE(blends, 1) << c.name;
-        EXPECT_LT(worst, 1e-7) << c.name;
-        std::printf("%s: volume taken %.12g, directly %.12g, by the centroid %.12g, radius off by %.3g, %d points\n",
-                    c.name, before - exact_volume(b), before - g.Mass(), closed, worst, tried);
-        api_delent(b);
-    }
+    for (const TurnedPair& c : cases) expect_turned_pair_blend(c, false);
 }
 
 // A boss over the closed profile, counter-clockwise in z = 0, from z = -5 up to its top edge at
