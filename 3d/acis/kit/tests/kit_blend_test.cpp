@@ -6063,6 +6063,63 @@ TEST_F(Blends, PairRoundsBetweenSkewEdges) {
     }
 }
 
+std::vector<std::pair<double, double>> rectangle(double x0, double z0, double x1, double z1) {
+    return {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
+}
+
+TopoDS_Face section_face(const std::vector<std::pair<double, double>>& section) {
+    BRepBuilderAPI_MakePolygon poly;
+    for (auto [x, z] : section) poly.Add(gp_Pnt(x, 0, z));
+    poly.Close();
+    return BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
+}
+
+// Even-odd inside the section's polygon, and the distance to its sides.
+bool in_section(const std::vector<std::pair<double, double>>& p, double x, double z, double& margin) {
+    bool in = false;
+    margin = 1e300;
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+        auto [xi, zi] = p[i];
+        auto [xj, zj] = p[j];
+        if ((zi > z) != (zj > z) && x < xi + (z - zi) * (xj - xi) / (zj - zi)) in = !in;
+        double dx = xj - xi, dz = zj - zi;
+        double t = std::clamp(((x - xi) * dx + (z - zi) * dz) / (dx * dx + dz * dz), 0.0, 1.0);
+        margin = std::min(margin, std::hypot(x - xi - t * dx, z - zi - t * dz));
+    }
+    return in;
+}
+
+// The shape turned about z.
+TopoDS_Shape turned_about_z(const TopoDS_Shape& section, double turn) {
+    return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(section, gp::OZ(), turn).Shape()).Shape();
+}
+
+// A point of a section at (radius, z) placed at the angle about z.
+gp_Pnt at_angle(const gp_Pnt& q, double angle) { return gp_Pnt(q.X() * std::cos(angle), q.X() * std::sin(angle), q.Y()); }
+
+// The body's circular edge about z of that radius at that height, or null.
+ENTITY* circle_at(BODY* b, double radius, double z) {
+    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More(); x.Next()) {
+        BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+        if (k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Radius() - radius) < 1e-9 &&
+            std::abs(k.Circle().Location().Z() - z) < 1e-9)
+            return kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+    }
+    return nullptr;
+}
+
+// How far a face's points, over a grid of its parameters, are from the radius off the ball's circle.
+double off_ball_circle(const BRepAdaptor_Surface& a, const gp_Circ& path, double r) {
+    double worst = 0;
+    for (int i = 0; i <= 6; ++i)
+        for (int j = 0; j <= 6; ++j) {
+            gp_Pnt q = a.Value(a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 6,
+                               a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 6);
+            worst = std::max(worst, std::abs(path.Distance(q) - r));
+        }
+    return worst;
+}
+
 // Rounds from circular edges, about z: a boss's top edge to the plate's floor, the same on a
 // quarter of the plate, where the ball leaves across the ends, a bore's top edge to its step,
 // and a ball on both top edges of a ring groove, filled up to it. The volume
@@ -6091,35 +6148,15 @@ TEST_F(Blends, PairRoundsFromCircularEdges) {
         {"a ring groove's two top edges", {{0, -10}, {30, -10}, {30, 6}, {14, 6}, {14, 2}, {10, 2}, {10, 6}, {0, 6}},
          {{10, 6, 0}, {14, 6, 0}}, false, 3, {12, 6 + h2, 0}, {{10, 2}, {14, 6}}},
     };
-    // The section turned about z; a point of it at (radius, z) placed at the angle.
-    auto turned = [](const std::vector<std::pair<double, double>>& section, double turn) {
-        BRepBuilderAPI_MakePolygon poly;
-        for (auto [x, z] : section) poly.Add(gp_Pnt(x, 0, z));
-        poly.Close();
-        TopoDS_Face f = BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
-        return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(f, gp::OZ(), turn).Shape()).Shape();
-    };
-    auto at = [](const gp_Pnt& q, double angle) {
-        return gp_Pnt(q.X() * std::cos(angle), q.X() * std::sin(angle), q.Y());
-    };
-    auto circle_at = [](BODY* b, double radius, double z) -> ENTITY* {
-        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More(); x.Next()) {
-            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
-            if (k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Radius() - radius) < 1e-9 &&
-                std::abs(k.Circle().Location().Z() - z) < 1e-9)
-                return kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
-        }
-        return nullptr;
-    };
     for (const Case& c : cases) {
-        TopoDS_Shape shape = turned(c.profile, c.turn);
+        TopoDS_Shape shape = turned_about_z(section_face(c.profile), c.turn);
         BODY* b = kit::make_registered_body(shape);
         ENTITY* first = circle_at(b, c.edge[0].X(), c.edge[0].Y());
         ENTITY* second =
-            c.face ? face_through(b, at(c.edge[1], c.turn / 3)) : circle_at(b, c.edge[1].X(), c.edge[1].Y());
+            c.face ? face_through(b, at_angle(c.edge[1], c.turn / 3)) : circle_at(b, c.edge[1].X(), c.edge[1].Y());
         ASSERT_TRUE(first && second) << c.name;
         double before = exact_volume(b);
-        gp_Pnt help = at(gp_Pnt(c.centre.X(), c.centre.Y() - c.r - 0.3, 0), c.turn / 3);
+        gp_Pnt help = at_angle(gp_Pnt(c.centre.X(), c.centre.Y() - c.r - 0.3, 0), c.turn / 3);
         ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(help.X(), help.Y(), help.Z()), c.r)))
             << c.name;
         ENTITY_LIST whole = list_of({b});
@@ -6130,7 +6167,7 @@ TEST_F(Blends, PairRoundsFromCircularEdges) {
         auto [x0, z0] = c.holds[0];
         auto [x1, z1] = c.holds[1];
         gp_Ax2 frame(gp_Pnt(0, 0, c.centre.Y()), gp::DZ());
-        TopoDS_Shape fill = BRepAlgoAPI_Cut(turned({{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}}, c.turn),
+        TopoDS_Shape fill = BRepAlgoAPI_Cut(turned_about_z(section_face(rectangle(x0, z0, x1, z1)), c.turn),
                                             BRepPrimAPI_MakeTorus(frame, c.centre.X(), c.r).Shape())
                                 .Shape();
         TopoDS_Shape direct = BRepAlgoAPI_Fuse(shape, fill).Shape();
@@ -6156,12 +6193,7 @@ TEST_F(Blends, PairRoundsFromCircularEdges) {
             BRepAdaptor_Surface a(TopoDS::Face(x.Current()));
             if (a.GetType() != GeomAbs_Torus) continue;
             ++blends;
-            for (int i = 0; i <= 6; ++i)
-                for (int j = 0; j <= 6; ++j) {
-                    gp_Pnt q = a.Value(a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * i / 6,
-                                       a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * j / 6);
-                    worst = std::max(worst, std::abs(path.Distance(q) - c.r));
-                }
+            worst = std::max(worst, off_ball_circle(a, path, c.r));
         }
         EXPECT_GE(blends, 1) << c.name;
         EXPECT_LT(worst, 1e-7) << c.name;
@@ -6188,55 +6220,17 @@ struct TurnedPair {
     double turn = 2 * M_PI;
 };
 
-std::vector<std::pair<double, double>> rectangle(double x0, double z0, double x1, double z1) {
-    return {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
-}
-
-TopoDS_Face section_face(const std::vector<std::pair<double, double>>& section) {
-    BRepBuilderAPI_MakePolygon poly;
-    for (auto [x, z] : section) poly.Add(gp_Pnt(x, 0, z));
-    poly.Close();
-    return BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
-}
-
-// Even-odd inside the section's polygon, and the distance to its sides.
-bool in_section(const std::vector<std::pair<double, double>>& p, double x, double z, double& margin) {
-    bool in = false;
-    margin = 1e300;
-    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-        auto [xi, zi] = p[i];
-        auto [xj, zj] = p[j];
-        if ((zi > z) != (zj > z) && x < xi + (z - zi) * (xj - xi) / (zj - zi)) in = !in;
-        double dx = xj - xi, dz = zj - zi;
-        double t = std::clamp(((x - xi) * dx + (z - zi) * dz) / (dx * dx + dz * dz), 0.0, 1.0);
-        margin = std::min(margin, std::hypot(x - xi - t * dx, z - zi - t * dz));
-    }
-    return in;
-}
-
 void expect_turned_pair_blend(const TurnedPair& c, bool fill) {
-    auto turned = [](const TopoDS_Shape& section, double turn) {
-        return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(section, gp::OZ(), turn).Shape()).Shape();
-    };
-    auto at = [](const gp_Pnt& q, double angle) {
-        return gp_Pnt(q.X() * std::cos(angle), q.X() * std::sin(angle), q.Y());
-    };
-    TopoDS_Shape shape = turned(section_face(c.profile), c.turn);
+    TopoDS_Shape shape = turned_about_z(section_face(c.profile), c.turn);
     BODY* b = kit::make_registered_body(shape);
     number_faces(b);
-    ENTITY* first = nullptr;
-    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
-        BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
-        if (k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Radius() - c.edge[0]) < 1e-9 &&
-            std::abs(k.Circle().Location().Z() - c.edge[1]) < 1e-9)
-            first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
-    }
-    ENTITY* second = face_through(b, at(c.face, c.turn / 3));
+    ENTITY* first = circle_at(b, c.edge[0], c.edge[1]);
+    ENTITY* second = face_through(b, at_angle(c.face, c.turn / 3));
     ASSERT_TRUE(first && second) << c.name;
     double before = exact_volume(b);
     const double rc = c.centre[0], zc = c.centre[1];
     // A fill's help point under the ball, a round's at its centre.
-    gp_Pnt help = at(gp_Pnt(rc, fill ? zc - c.r - 0.3 : zc, 0), c.turn / 3);
+    gp_Pnt help = at_angle(gp_Pnt(rc, fill ? zc - c.r - 0.3 : zc, 0), c.turn / 3);
     ASSERT_TRUE(Kit::done(api_set_ee_cr_blend(b, first, second, fill ? 2 : 1, position(help.X(), help.Y(), help.Z()), c.r)))
         << c.name;
     ENTITY_LIST whole = list_of({b});
@@ -6250,7 +6244,7 @@ void expect_turned_pair_blend(const TurnedPair& c, bool fill) {
                                .Wire(),
                            Standard_True)
                            .Face();
-    TopoDS_Shape section = turned(BRepAlgoAPI_Cut(section_face(c.region), disc).Shape(), c.turn);
+    TopoDS_Shape section = turned_about_z(BRepAlgoAPI_Cut(section_face(c.region), disc).Shape(), c.turn);
     TopoDS_Shape direct =
         fill ? BRepAlgoAPI_Fuse(shape, section).Shape() : BRepAlgoAPI_Cut(shape, section).Shape();
     GProp_GProps g;
@@ -6279,7 +6273,7 @@ void expect_turned_pair_blend(const TurnedPair& c, bool fill) {
     int wrong = 0, tried = 0;
     for (int k = 0; k < 3000; ++k) {
         gp_Pnt p = k % 2 ? gp_Pnt(span(random), span(random), height(random))
-                         : at(gp_Pnt(std::max(0.0, near_x(random)), near_z(random), 0), turning(random));
+                         : at_angle(gp_Pnt(std::max(0.0, near_x(random)), near_z(random), 0), turning(random));
         double rho = std::hypot(p.X(), p.Y()), angle = std::atan2(p.Y(), p.X());
         if (angle < 0) angle += 2 * M_PI;
         double margin = 0, edge = 0;
@@ -6318,12 +6312,7 @@ void expect_turned_pair_blend(const TurnedPair& c, bool fill) {
             continue;
         }
         ++blends;
-        for (int s = 0; s <= 6; ++s)
-            for (int t = 0; t <= 6; ++t) {
-                gp_Pnt q = a.Value(a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * s / 6,
-                                   a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * t / 6);
-                worst = std::max(worst, std::abs(path.Distance(q) - c.r));
-            }
+        worst = std::max(worst, off_ball_circle(a, path, c.r));
     }
     EXPECT_GE(blends, 1) << c.name;
     EXPECT_LT(worst, 1e-7) << c.name;
