@@ -933,6 +933,24 @@ struct Run {
     std::size_t first = 0, count = 0;  // in chain order, modulo its size when closed
 };
 
+// Each chain of the edges once, with which of its edges are among them; false as soon as f is.
+bool each_chain(const TopoDS_Shape& shape, const std::vector<EDGE*>& edges,
+                const std::function<bool(const std::vector<Step>&, const std::vector<bool>&)>& f) {
+    std::set<const void*> in, seen;
+    for (EDGE* e : edges) in.insert(edge_shape(e).TShape().get());
+    for (EDGE* e : edges) {
+        if (seen.count(edge_shape(e).TShape().get())) continue;
+        std::vector<Step> chain = chain_of(shape, edge_shape(e));
+        std::vector<bool> taken(chain.size());
+        for (std::size_t j = 0; j < chain.size(); ++j) {
+            seen.insert(chain[j].edge.TShape().get());
+            taken[j] = in.count(chain[j].edge.TShape().get()) > 0;
+        }
+        if (!f(chain, taken)) return false;
+    }
+    return true;
+}
+
 // The runs of the edges on their chains. False when an edge of one of their chains that the
 // fix does not take carries a blend (but those of made apart, made on their own), or one law
 // lies on runs of two chains. whole: some chain carries blends on every edge.
@@ -940,17 +958,10 @@ bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& ed
              bool& whole, const std::set<const void*>& made_apart = {}) {
     out.clear();
     whole = false;
-    std::set<const void*> in, seen;
-    for (EDGE* e : edges) in.insert(edge_shape(e).TShape().get());
-    for (EDGE* e : edges) {
-        if (seen.count(edge_shape(e).TShape().get())) continue;
-        std::vector<Step> chain = chain_of(shape, edge_shape(e));
+    bool apart = each_chain(shape, edges, [&](const std::vector<Step>& chain, const std::vector<bool>& taken) {
         const std::size_t n = chain.size();
-        std::vector<bool> taken(n);
         std::size_t count = 0;
         for (std::size_t j = 0; j < n; ++j) {
-            seen.insert(chain[j].edge.TShape().get());
-            taken[j] = in.count(chain[j].edge.TShape().get()) > 0;
             if (taken[j]) ++count;
             else if (!made_apart.count(chain[j].edge.TShape().get()) &&
                      mark_of(kit::entity_of(body, kit::Kind::edge, chain[j].edge)))
@@ -958,7 +969,7 @@ bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& ed
         }
         if (count == n) {
             whole = true;
-            continue;
+            return true;
         }
         bool closed = chain_closes(chain);
         for (std::size_t j = 0; j < n; ++j) {
@@ -968,7 +979,9 @@ bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& ed
             while (r.count < n && (closed || j + r.count < n) && taken[(j + r.count) % n]) ++r.count;
             out.push_back(std::move(r));
         }
-    }
+        return true;
+    });
+    if (!apart) return false;
     // A law runs over the edges of one chain.
     for (std::size_t i = 0; i < out.size(); ++i)
         for (std::size_t k = 0; k < out[i].count; ++k) {
@@ -1021,17 +1034,11 @@ bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& 
     bool whole;
     if (!runs_of(body, shape, edges, out, whole)) return false;
     out.clear();
-    std::set<const void*> in, seen;
-    for (EDGE* e : edges) in.insert(edge_shape(e).TShape().get());
-    for (EDGE* e : edges) {
-        if (seen.count(edge_shape(e).TShape().get())) continue;
-        std::vector<Step> chain = chain_of(shape, edge_shape(e));
+    return each_chain(shape, edges, [&](const std::vector<Step>& chain, const std::vector<bool>& taken) {
         const std::size_t n = chain.size();
         std::vector<const BLEND_MARK*> marks(n);
-        for (std::size_t j = 0; j < n; ++j) {
-            seen.insert(chain[j].edge.TShape().get());
-            if (in.count(chain[j].edge.TShape().get())) marks[j] = mark_of(kit::entity_of(body, kit::Kind::edge, chain[j].edge));
-        }
+        for (std::size_t j = 0; j < n; ++j)
+            if (taken[j]) marks[j] = mark_of(kit::entity_of(body, kit::Kind::edge, chain[j].edge));
         // Whether a run parts between the chain's edges i and j.
         auto parted = [&](std::size_t i, std::size_t j) {
             if (!marks[i] || !marks[j]) return true;
@@ -1050,9 +1057,8 @@ bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& 
             out.push_back(std::move(r));
             ++starts;
         }
-        if (starts == 0) return false;
-    }
-    return true;
+        return starts > 0;
+    });
 }
 
 // Where the chain is at arc length s from its start (at: its length at each vertex): the edge's
