@@ -917,6 +917,47 @@ TopoDS_Shape first_face(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOf
     return best;
 }
 
+// The face of a conic round's first set-backs. Along a run of a chain's conic edges it keeps to
+// one side (the face shared at each vertex, or the one beside the face shared), taken from the
+// run's first edge in the body's order, so that equal set-backs give equal sections at the
+// run's vertices.
+TopoDS_Shape run_first_face(const TopoDS_Shape& body, const TopoDS_Edge& edge,
+                            const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+                            const TopTools_IndexedMapOfShape& faces, const std::set<const void*>& conic) {
+    std::vector<Step> chain = chain_of(body, edge);
+    const long n = static_cast<long>(chain.size());
+    const bool closed = chain_closes(chain);
+    long at = 0;
+    while (at < n && !chain[at].edge.IsSame(edge)) ++at;
+    if (at == n) return first_face(edge, edge_faces, faces);
+    auto is_conic = [&](long j) { return conic.count(chain[j].edge.TShape().get()) > 0; };
+    auto index = [&](long j) { return closed ? (j % n + n) % n : j; };
+    // The run about the edge, in the chain's order.
+    long lo = at, hi = at;
+    while (hi - lo + 1 < n && (closed || lo > 0) && is_conic(index(lo - 1))) --lo;
+    while (hi - lo + 1 < n && (closed || hi < n - 1) && is_conic(index(hi + 1))) ++hi;
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(body, TopAbs_EDGE, edges);
+    long start = lo;
+    for (long j = lo; j <= hi; ++j)
+        if (edges.FindIndex(chain[index(j)].edge) < edges.FindIndex(chain[index(start)].edge)) start = j;
+    TopoDS_Shape first = first_face(chain[index(start)].edge, edge_faces, faces);
+    const long way = at >= start ? 1 : -1;
+    for (long j = start; j != at; j += way) {
+        const TopTools_ListOfShape& was = edge_faces.FindFromKey(chain[index(j)].edge);
+        const TopTools_ListOfShape& next = edge_faces.FindFromKey(chain[index(j + way)].edge);
+        TopoDS_Shape other = was.First().IsSame(first) ? was.Last() : was.First();
+        TopoDS_Shape kept;
+        for (const TopoDS_Shape& f : next)
+            if (f.IsSame(first)) kept = f;
+        if (kept.IsNull())
+            for (const TopoDS_Shape& f : next)
+                if (f.IsSame(other)) kept = next.First().IsSame(f) ? next.Last() : next.First();
+        first = kept.IsNull() ? first_face(chain[index(j + way)].edge, edge_faces, faces) : kept;
+    }
+    return first;
+}
+
 // The entity's shape in the result: itself, else its first image.
 TopoDS_Shape image_in(const TopoDS_Shape& s, const TopTools_IndexedMapOfShape& result, BRepBuilderAPI_MakeShape* algo) {
     if (result.Contains(s)) return s;
@@ -1893,7 +1934,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 const BLEND_MARK& m = *mark_of(e);
                 kit::ConicRound r;
                 r.edge = TopoDS::Edge(edge_shape(e).Oriented(TopAbs_FORWARD));
-                r.first = TopoDS::Face(first_face(r.edge, edge_faces, faces));
+                r.first = TopoDS::Face(run_first_face(shape, r.edge, edge_faces, faces, conic_edges));
                 TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
                 for (const Step& s : chain_of(shape, r.edge)) {
                     if (s.edge.IsSame(r.edge)) continue;

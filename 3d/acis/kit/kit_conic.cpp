@@ -82,6 +82,8 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
@@ -460,10 +462,11 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     } else if (turned(r))
         return KIT_BLEND_ELLIPSE;
     else if (c.GetType() == GeomAbs_Circle) {
-        // A whole circle between surfaces of revolution about its axis with straight meridians.
+        // A whole circle between surfaces of revolution about its axis with straight meridians,
+        // or an arc of one that stops in the section planes at both its vertices.
         gp_Ax1 axis = c.Circle().Axis();
-        if (!TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge)) || r.stop[0] || r.stop[1])
-            return KIT_BLEND_ELLIPSE;
+        bool whole = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
+        if (whole ? r.stop[0] || r.stop[1] : !r.stop[0] || !r.stop[1]) return KIT_BLEND_ELLIPSE;
         for (const BRepAdaptor_Surface* s : {&s1, &s2}) {
             gp_Ax1 own;
             if (s->GetType() == GeomAbs_Plane) own = s->Plane().Axis();
@@ -493,10 +496,21 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
             return KIT_BLEND_TWO_SIDED;
     }
     if (c.GetType() == GeomAbs_Circle) {
+        // An arc's section at its middle, turned back to its start and swept over its angle.
+        bool whole = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
+        double angle = whole ? 2 * M_PI : b - a;
         TopoDS_Face face = BRepBuilderAPI_MakeFace(section(p0, k, d1[0], d2[0], weight), Standard_True).Face();
-        BRepPrimAPI_MakeRevol revol(face, c.Circle().Axis(), 2 * M_PI);
+        if (!whole) {
+            gp_Trsf back;
+            back.SetRotation(c.Circle().Axis(), -0.5 * angle);
+            face = TopoDS::Face(BRepBuilderAPI_Transform(face, back, Standard_True).Shape());
+        }
+        BRepPrimAPI_MakeRevol revol(face, c.Circle().Axis(), angle);
         if (!revol.IsDone()) return KIT_BLEND_FAILED;
         tool = revol.Shape();
+        // An arc's end faces are one face under two placements: each its own, as the caps they
+        // may become.
+        if (!whole) tool = BRepBuilderAPI_Copy(tool).Shape();
         return 0;
     }
     gp_Vec t = t0.Normalized();

@@ -2611,13 +2611,6 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
         std::function<void(BODY*)> set;
         int error;
     } cases[] = {
-        {"a sequence of several edges", rounded_box,
-         [](BODY* b) {
-             ENTITY_LIST chain;
-             ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 10}, {8, 0, 10}), chain)));
-             ASSERT_TRUE(done(set_laws(chain, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
-         },
-         KIT_BLEND_ELLIPSE},
         {"a set-back past the face", [] { return box(10, 20, 30); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30})});
@@ -2628,36 +2621,6 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {0, 0, 0}, {0, 0, 30}), edge_between(b, {0, 0, 0}, {10, 0, 0})});
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1))));
-         },
-         KIT_BLEND_ELLIPSE},
-        {"ellipses on a line and the arc after it, the last line a round", rounded_corner,
-         [](BODY* b) {
-             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
-             ENTITY_LIST k = list_of({edge_between(b, {10, 3, 10}, {10, 10, 10})});
-             ENTITY_LIST arc = chain_less(l[0], list_of({l[0], k[0]}));
-             ASSERT_EQ(arc.count(), 1);
-             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
-             ASSERT_TRUE(done(set_laws(arc, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
-             ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
-         },
-         KIT_BLEND_ELLIPSE},
-        {"ellipses on a line and the arc after it, the last line left", rounded_corner,
-         [](BODY* b) {
-             ENTITY_LIST l = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10})});
-             ENTITY_LIST k = list_of({edge_between(b, {10, 3, 10}, {10, 10, 10})});
-             ENTITY_LIST arc = chain_less(l[0], list_of({l[0], k[0]}));
-             ASSERT_EQ(arc.count(), 1);
-             arc.add(l[0]);
-             ASSERT_TRUE(done(set_laws(arc, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
-         },
-         KIT_BLEND_ELLIPSE},
-        {"an ellipse on the arc of a chain whose lines take a round", rounded_corner,
-         [](BODY* b) {
-             ENTITY_LIST k = list_of({edge_between(b, {0, 0, 10}, {7, 0, 10}), edge_between(b, {10, 3, 10}, {10, 10, 10})});
-             ENTITY_LIST arc = chain_less(k[0], k);
-             ASSERT_EQ(arc.count(), 1);
-             ASSERT_TRUE(done(set_laws(arc, var_rad_rot_ellipse(1, 0.5, 1, 0.5, 0, 0, 1))));
-             ASSERT_TRUE(done(api_set_const_rounds(k, 1)));
          },
          KIT_BLEND_ELLIPSE},
         {"an ellipse on one edge of a chain whose next edge takes a chamfer", rounded_corner,
@@ -4341,7 +4304,9 @@ struct ChainPiece {
 // one section to the other, closed by a cap of the area the two sections do not share (the whole
 // section beside an edge left). Measured: validity, the volume (each edge's section carried along
 // it, about an arc's axis at its centroid's distance), the set-back on the top at 12 stations and
-// none beside the edges left, the caps against a grid integration, tangency along the rounds.
+// none beside the edges left, a conic's quarter ellipse there on the body, no step where pieces
+// of one section meet, the caps against a grid integration, tangency along the rounds, the
+// faces' numbers kept, a save read back.
 // staged: fixed through one staging sheet of every marked edge instead.
 void chain_pieces_stop_in_the_section_planes(const char* name, bool box, const std::vector<ChainPiece>& pieces,
                                              bool staged = false) {
@@ -4349,6 +4314,12 @@ void chain_pieces_stop_in_the_section_planes(const char* name, bool box, const s
     const double q = box_quarter, a = 7 + 1.5 * M_PI, tc = corner_chain_length, tb = box_chain_length;
     BODY* b = box ? rounded_box() : rounded_corner();
     const double base = exact_volume(b), total = box ? tb : tc, axis = box ? 2 : 3;
+    std::set<std::string> numbers_before;
+    {
+        Gathered g = gather(b);
+        for (int i = 0; i < g.faces.count(); ++i)
+            if (!marks_of(g.faces[i]).empty()) numbers_before.insert(marks_of(g.faces[i]));
+    }
     auto at = [&](double s, gp_Vec& in) { return box ? box_chain_at(s, in) : corner_chain_at(s, in); };
     auto on_arc = [&](double s) { return box ? std::fmod(s, q) > 6 : s > 7 && s < a; };
     ENTITY_LIST seq, edges = gather(b).edges;
@@ -4416,12 +4387,13 @@ void chain_pieces_stop_in_the_section_planes(const char* name, bool box, const s
         if (!p) continue;
         const bool chamfer = p->kind == Section::chamfer;
         double area = chamfer ? p->d1 * p->d1 / 2 : quarter * p->d1 * (conic(*p) ? p->d2 : p->d1);
-        double centroid = chamfer ? p->d1 / 3 : k_centroid * p->d1;
+        // Off the edge across the top: a conic's centroid by its set-back there.
+        double centroid = chamfer ? p->d1 / 3 : k_centroid * setback(*p);
         removed += area * (on_arc(mid) ? (axis - centroid) / axis : 1) * (ends[i + 1] - ends[i]);
     }
     EXPECT_NEAR(base - exact_volume(b), removed, 1e-6 * removed) << name;
     // The set-back on the top at 12 stations over the pieces; none beside the edges left.
-    double length = 0, worst = 0;
+    double length = 0, worst = 0, section_error = 0;
     for (const ChainPiece& p : pieces) length += p.to - p.from;
     for (int k = 0; k < 12; ++k) {
         double left = (k + 0.5) / 12 * length, s = 0;
@@ -4439,7 +4411,26 @@ void chain_pieces_stop_in_the_section_planes(const char* name, bool box, const s
         double r = to_face_boundary(b, at(s, in), in, 10);
         EXPECT_NEAR(r, setback(*p), 1e-6) << name << ", station " << k << " at " << s;
         worst = std::max(worst, std::abs(r - setback(*p)));
+        // A conic's section there: the quarter ellipse from contact to contact on the body.
+        if (conic(*p)) {
+            const gp_Pnt c = at(s, in);
+            const double ty = top[p], tw = p->d1 * p->d2 / ty;
+            for (double phi : {M_PI / 8, M_PI / 4, 3 * M_PI / 8}) {
+                gp_Pnt x = c.Translated(ty * (1 - std::cos(phi)) * in + gp_Vec(0, 0, -tw * (1 - std::sin(phi))));
+                BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(x).Vertex(), kit::shape_of(b));
+                ASSERT_TRUE(d.IsDone()) << name;
+                EXPECT_LT(d.Value(), 1e-6) << name << ", section at " << s << ", " << phi;
+                section_error = std::max(section_error, d.Value());
+            }
+        }
     }
+    // Pieces of one section meeting at a vertex keep to one side there: no step.
+    for (const ChainPiece& p : pieces)
+        for (const ChainPiece& n : pieces)
+            if (conic(p) && conic(n) && &p != &n && p.kind == n.kind && p.d1 == n.d1 && p.d2 == n.d2 &&
+                std::abs(std::fmod(p.to, total) - std::fmod(n.from, total)) < 1e-9) {
+                EXPECT_NEAR(top[&p], top[&n], 1e-9) << name << ", at " << p.to;
+            }
     for (int k = 0; k < 48; ++k) {
         double s = (k + 0.5) / 48 * total;
         bool near = false;
@@ -4519,8 +4510,16 @@ void chain_pieces_stop_in_the_section_planes(const char* name, bool box, const s
     }
     EXPECT_GE(contacts, 2 * rounds) << name;
     EXPECT_LT(crease, 1e-6) << name;
-    std::printf("%s: removed %.9f for %.9f, set-backs %.2e off, %d caps %.2e off, crease %.2e over %d\n", name,
-                base - exact_volume(b), removed, worst, caps, cap_error, crease, contacts);
+    // Every face of the body before keeps its number, on each piece a blend parts it into.
+    std::set<std::string> numbered;
+    Gathered after = gather(b);
+    for (int i = 0; i < after.faces.count(); ++i)
+        if (!marks_of(after.faces[i]).empty()) numbered.insert(marks_of(after.faces[i]));
+    for (const std::string& m : numbers_before) EXPECT_TRUE(numbered.count(m)) << name << ": " << m;
+    expect_read_back_whole(b, name);
+    std::printf("%s: removed %.9f for %.9f, set-backs %.2e off, sections %.2e off, %d caps %.2e off, crease %.2e "
+                "over %d\n",
+                name, base - exact_volume(b), removed, worst, section_error, caps, cap_error, crease, contacts);
     api_delent(b);
 }
 
@@ -4613,6 +4612,31 @@ TEST_F(Blends, ConicRoundsOnOneChainEachStopInTheSectionPlanes) {
          {{0, 6, ellipse, 1, 0.6}, {q, q + 6, ellipse, 1.2, 0.7}, {2 * q, 2 * q + 6, ellipse, 0.8, 0.5}, {3 * q, 3 * q + 6, ellipse, 1, 1.4}}},
         {"two-sided rounds on two lines, rounds on the arcs beside them", true,
          {{0, 6, two_sided, 1, 0.6}, {6, q, round, 0.8}, {q, q + 6, two_sided, 0.7, 1.1}, {q + 6, 2 * q, round, 0.9}}},
+    };
+    for (const auto& c : cases) chain_pieces_stop_in_the_section_planes(c.name, c.box, c.pieces);
+}
+
+TEST_F(Blends, ConicRoundsRunOverTheArcsOfAChain) {
+    // Elliptic and two-sided rounds of a chain's arcs as well as its lines: with the set-backs
+    // constant, neighbouring edges' sections agree at a smooth vertex, so the pieces meet there
+    // edge to edge; beside a kernel round, or a conic of another section, the body steps.
+    const double q = box_quarter, a = 7 + 1.5 * M_PI, tc = corner_chain_length, tb = box_chain_length;
+    const auto round = Section::round, ellipse = Section::ellipse, two_sided = Section::two_sided;
+    const struct {
+        const char* name;
+        bool box;
+        std::vector<ChainPiece> pieces;
+    } cases[] = {
+        {"an ellipse along the box's whole closed chain", true, {{0, tb, ellipse, 1, 0.5}}},
+        {"a two-sided round along the corner's whole chain", false, {{0, tc, two_sided, 0.6, 1.2}}},
+        {"ellipses on a line and the arc after it, the last line a round", false,
+         {{0, 7, ellipse, 1, 0.5}, {7, a, ellipse, 1, 0.5}, {a, tc, round, 1}}},
+        {"ellipses on a line and the arc after it, the last line left", false,
+         {{0, 7, ellipse, 1, 0.5}, {7, a, ellipse, 1, 0.5}}},
+        {"an ellipse on the arc of a chain whose lines take a round", false,
+         {{0, 7, round, 1}, {7, a, ellipse, 1, 0.5}, {a, tc, round, 1}}},
+        {"a two-sided round on an arc and a line, an ellipse on the next arc", true,
+         {{6, q + 6, two_sided, 0.8, 1.3}, {q + 6, 2 * q, ellipse, 1.1, 0.6}}},
     };
     for (const auto& c : cases) chain_pieces_stop_in_the_section_planes(c.name, c.box, c.pieces);
 }
