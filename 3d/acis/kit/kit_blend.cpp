@@ -1807,7 +1807,50 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 chains.emplace_back();
                 for (const Step& s : chain_of(shape, edge_shape(e))) chains.back().insert(s.edge.TShape().get());
             }
+            // But neighbours whose sections agree at their shared vertex (elliptic or two-sided,
+            // the same constant set-backs on the same side) share a group, their pieces meeting
+            // edge to edge there.
+            auto constant = [&](std::size_t i) {
+                const BLEND_MARK& m = *mark_of(conics[i]);
+                bool flat = !m.law.empty();
+                for (const auto& [t, d] : m.law) flat = flat && d == m.law.front().second;
+                return m.kind == Blend::conic && !alone.count(conics[i]) && flat && m.a == m.b;
+            };
+            auto agree = [&](std::size_t i, std::size_t j) {
+                const BLEND_MARK &m = *mark_of(conics[i]), &n = *mark_of(conics[j]);
+                if (!constant(i) || !constant(j) || m.a != n.a || m.law.front().second != n.law.front().second)
+                    return false;
+                const TopoDS_Edge &ei = edge_shape(conics[i]), &ej = edge_shape(conics[j]);
+                bool meet = false;
+                for (TopExp_Explorer x(ei, TopAbs_VERTEX); x.More(); x.Next())
+                    for (TopExp_Explorer y(ej, TopAbs_VERTEX); y.More(); y.Next()) meet = meet || x.Current().IsSame(y.Current());
+                if (!meet || !chains[i].count(ej.TShape().get())) return false;
+                // The same side: their first faces the same, or neither one the other's.
+                TopoDS_Shape fi = run_first_face(shape, ei, edge_faces, faces, conic_edges);
+                TopoDS_Shape fj = run_first_face(shape, ej, edge_faces, faces, conic_edges);
+                auto has = [&](const TopoDS_Edge& e, const TopoDS_Shape& f) {
+                    for (const TopoDS_Shape& g : edge_faces.FindFromKey(e))
+                        if (g.IsSame(f)) return true;
+                    return false;
+                };
+                return fi.IsSame(fj) || (!has(ej, fi) && !has(ei, fj));
+            };
+            std::vector<std::size_t> run(conics.size());
+            for (std::size_t i = 0; i < run.size(); ++i) run[i] = i;
+            std::function<std::size_t(std::size_t)> root = [&](std::size_t i) {
+                return run[i] == i ? i : run[i] = root(run[i]);
+            };
+            for (std::size_t i = 0; i < conics.size(); ++i)
+                for (std::size_t j = 0; j < i; ++j)
+                    if (agree(i, j)) run[root(i)] = root(j);
             for (std::size_t i = 0; i < conics.size(); ++i) {
+                std::size_t same = i;
+                for (std::size_t j = 0; j < i && same == i; ++j)
+                    if (root(j) == root(i)) same = j;
+                if (same != i) {
+                    group[i] = group[same];
+                    continue;
+                }
                 std::set<std::size_t> taken;
                 for (std::size_t j = 0; j < i; ++j)
                     if (chains[i].count(edge_shape(conics[j]).TShape().get())) taken.insert(group[j]);

@@ -463,10 +463,11 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
         return KIT_BLEND_ELLIPSE;
     else if (c.GetType() == GeomAbs_Circle) {
         // A whole circle between surfaces of revolution about its axis with straight meridians,
-        // or an arc of one that stops in the section planes at both its vertices.
+        // or an arc of one whose set-backs are given (not a radius) and that stops in the
+        // section planes at both its vertices.
         gp_Ax1 axis = c.Circle().Axis();
         bool whole = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
-        if (whole ? r.stop[0] || r.stop[1] : !r.stop[0] || !r.stop[1]) return KIT_BLEND_ELLIPSE;
+        if (whole ? r.stop[0] || r.stop[1] : !r.stop[0] || !r.stop[1] || r.radius > 0) return KIT_BLEND_ELLIPSE;
         for (const BRepAdaptor_Surface* s : {&s1, &s2}) {
             gp_Ax1 own;
             if (s->GetType() == GeomAbs_Plane) own = s->Plane().Axis();
@@ -1284,16 +1285,26 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
     TopTools_IndexedDataMapOfShapeListOfShape edge_faces, vertex_faces;
     TopExp::MapShapesAndUniqueAncestors(body, TopAbs_EDGE, TopAbs_FACE, edge_faces);
     TopExp::MapShapesAndUniqueAncestors(body, TopAbs_VERTEX, TopAbs_FACE, vertex_faces);
-    // Each round alone at its vertices: their regions would overlap there.
-    TopTools_IndexedMapOfShape vertices;
-    int count = 0;
+    // Each round alone at its vertices, their regions would overlap there; but two that both
+    // stop in the section plane at a smooth vertex meet there.
+    TopTools_IndexedDataMapOfShapeListOfShape vertex_rounds;
     for (const ConicRound& r : rounds) {
-        TopTools_IndexedMapOfShape own;
-        TopExp::MapShapes(r.edge, TopAbs_VERTEX, own);
-        count += own.Extent();
-        for (int i = 1; i <= own.Extent(); ++i) vertices.Add(own(i));
+        TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
+        for (int k = 0; k < 2; ++k) {
+            if (k == 1 && ends[1].IsSame(ends[0])) break;
+            // A vertex where a round does not stop is marked by the edge reversed.
+            TopoDS_Shape mark = r.stop[k] ? r.edge.Oriented(TopAbs_FORWARD) : r.edge.Oriented(TopAbs_REVERSED);
+            if (!vertex_rounds.Contains(ends[k])) vertex_rounds.Add(ends[k], TopTools_ListOfShape());
+            vertex_rounds.ChangeFromKey(ends[k]).Append(mark);
+        }
     }
-    if (vertices.Extent() != count) return KIT_BLEND_ELLIPSE;
+    for (int i = 1; i <= vertex_rounds.Extent(); ++i) {
+        const TopTools_ListOfShape& at = vertex_rounds(i);
+        if (at.Extent() == 1) continue;
+        if (at.Extent() > 2) return KIT_BLEND_ELLIPSE;
+        for (const TopoDS_Shape& m : at)
+            if (m.Orientation() != TopAbs_FORWARD) return KIT_BLEND_ELLIPSE;
+    }
     // The tools' rounds cut or filled at once; a curved edge the tools cannot take is made
     // after them, of sections of its own, one at a time on what the others left.
     std::vector<std::pair<TopoDS_Shape, bool>> tools;
@@ -1324,10 +1335,12 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
         merge(history_of(args, algo));
         result = algo.Shape();
     };
-    for (auto& [tool, convex] : tools) {
+    // Consecutive tools of one kind at once.
+    for (std::size_t i = 0; i < tools.size();) {
+        const bool convex = tools[i].second;
         TopTools_ListOfShape args, with;
         args.Append(result);
-        with.Append(tool);
+        for (; i < tools.size() && tools[i].second == convex; ++i) with.Append(tools[i].first);
         if (convex) {
             BRepAlgoAPI_Cut cut;
             cut.SetArguments(args);

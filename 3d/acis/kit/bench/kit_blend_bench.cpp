@@ -388,6 +388,12 @@ const Case cases[] = {
     // ball's disc turned, worked out over a grid in the tests); the kernel's nearest, a round 1.5
     // of the bore's foot.
     {blind_bore, 50, 5, 1.5, 1, Kind::pair_fill, 99.0491859, false, true},
+    // The rounded box's closed top chain, lines and arcs, set-backs 1 on the top (the side of
+    // the first edge's first face, kept along the chain) and 0.5 down the sides, each edge made
+    // on its own and the pieces meeting edge to edge (the arcs' section carried round their
+    // axes at its centroid); the kernel's round 1 of the whole chain.
+    {rounded_box, 2, 1, 0.5, 8, Kind::ellipse,
+     quarter * 0.5 * (24 + 2 * M_PI * (2 - 0.5 * (10 - 3 * M_PI) / (12 - 3 * M_PI))), true},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -823,3 +829,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-top-two-sided/layer")->Arg(37
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-top-two-sided/occt")->Arg(37)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-narrow-circle/layer")->Arg(38)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-narrow-circle/occt")->Arg(38)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-ellipse-arcs/layer")->Arg(39)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-ellipse-arcs/occt")->Arg(39)->Unit(benchmark::kMillisecond)->Repetitions(5);

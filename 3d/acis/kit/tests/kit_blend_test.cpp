@@ -4428,7 +4428,7 @@ void chain_pieces_stop_in_the_section_planes(const char* name, bool box, const s
     for (const ChainPiece& p : pieces)
         for (const ChainPiece& n : pieces)
             if (conic(p) && conic(n) && &p != &n && p.kind == n.kind && p.d1 == n.d1 && p.d2 == n.d2 &&
-                std::abs(std::fmod(p.to, total) - std::fmod(n.from, total)) < 1e-9) {
+                std::abs((box ? std::fmod(p.to, total) : p.to) - n.from) < 1e-9) {
                 EXPECT_NEAR(top[&p], top[&n], 1e-9) << name << ", at " << p.to;
             }
     for (int k = 0; k < 48; ++k) {
