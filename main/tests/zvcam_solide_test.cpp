@@ -886,10 +886,18 @@ protected:
         }
         return v;
     }
+    // An ellipse of set-backs a on the top and b down the side along the whole chain: on the
+    // arc its section's centroid 0.2234 a in from the edge.
+    static double ellipse_enlevee(double a, double b)
+    {
+        const double q = 1 - M_PI / 4, k = (10 - 3 * M_PI) / (3 * (4 - M_PI));
+        return q * a * b * (24 + 44 + 3 * M_PI * (1 - k * a / 6));
+    }
     // ou: where along the side view's top the chain is picked (0 at y = -70, 1 at y = -40).
-    // chanfrein: the flag "Chamfer" set, the two values its distances.
+    // chanfrein: the flag "Chamfer" set, the two values its distances. suite: through the
+    // sequence blend instead, its fourth kind, an ellipse of axes 2 and r1 at both ends.
     void essaie(bool seule, double attendu, double autre, double ou = 0.4, const char* nom_cas = nullptr,
-                const char* r1 = "4", bool chanfrein = false)
+                const char* r1 = "4", bool chanfrein = false, bool suite = false)
     {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -910,16 +918,29 @@ protected:
         bool drapeau = false;
         // The radii typed; the flag "The picked edge alone", set by default, cleared or not; the
         // flag "Chamfer" set or not.
-        auto panneau = [&](const char* r0, const char* r1, bool efface, bool chanfre = false) {
-            return regarde([&, r0, r1, efface, chanfre](Display* d, int, int) {
-                const std::vector<Place> c = champs_panneau(d, "Edge blend");
+        auto panneau = [&](const char* r0, const char* r1, bool efface, bool chanfre = false, bool sequence = false) {
+            return regarde([&, r0, r1, efface, chanfre, sequence](Display* d, int, int) {
+                const char* titre = sequence ? "Variable-radius sequence blend" : "Edge blend";
+                const std::vector<Place> c = champs_panneau(d, titre);
                 champs = c.size();
                 if (c.size() < 2) return;
-                remplit_champ(d, c[0], r0);
-                remplit_champ(d, champs_panneau(d, "Edge blend")[1], r1);
+                if (sequence) {
+                    // The kind, then the axes at the start and at the end, turned 0.
+                    if (c.size() < 7) return;
+                    const char* v[] = {"4", r0, r1, r0, r1, "0", "0"};
+                    for (size_t i = 0; i < 7; ++i) {
+                        Place q = champs_panneau(d, titre)[i];
+                        if (q.l < 60) q.l = 16;
+                        remplit_champ(d, q, v[i]);
+                    }
+                } else {
+                    remplit_champ(d, c[0], r0);
+                    remplit_champ(d, champs_panneau(d, "Edge blend")[1], r1);
+                }
                 if (!efface && !chanfre) return;
-                // The flags' boxes down the panel's left half: chamfer, the picked edge alone, variable.
-                Window w = attend_fenetre(d, "Edge blend");
+                // The flags' boxes down the panel's left half: chamfer, the picked edge alone,
+                // variable; the sequence blend's the picked edge alone only.
+                Window w = attend_fenetre(d, titre);
                 const Place p = place(d, w);
                 std::vector<Window> f;
                 feuilles(d, w, &f);
@@ -927,9 +948,9 @@ protected:
                 for (Window x : f)
                     if (Place q = place(d, x); q.h > 10 && q.h < 20 && q.l < 20 && q.x < p.x + p.l / 2) gauche.push_back(q);
                 std::sort(gauche.begin(), gauche.end(), [](auto& a, auto& b) { return a.y < b.y; });
-                if (gauche.size() != 3) return;
+                if (gauche.size() != (sequence ? 1u : 3u)) return;
                 if (chanfre) clique_centre(d, gauche[0]);
-                if (efface) clique_centre(d, gauche[1]);
+                if (efface) clique_centre(d, gauche[sequence ? 0 : 1]);
                 drapeau = true;
                 usleep(300000);
             });
@@ -947,10 +968,10 @@ protected:
                           {clic(21, 118), frappe("-90,-70"), frappe("50,0"), frappe("30"), touche(XK_Escape), mesure,
                            frappe("!30100"), vecteur_tape, lasso, frappe("0,0,20"), touche(XK_Escape), frappe("!309"),
                            mesure4, frappe("!30120"), panneau("6", "6", false), devant, touche(XK_Escape),
-                           frappe("!30120"), panneau("2", r1, !seule, chanfrein), photo_posee(std::string("blend_") + nom + "_panel"), cote, touche(XK_Escape),
+                           frappe(suite ? "!30144" : "!30120"), panneau("2", r1, !seule, chanfrein, suite), photo_posee(std::string("blend_") + nom + "_panel"), cote, touche(XK_Escape),
                            photo_posee(std::string("blend_") + nom + "_made"), SAUVE_AUTO, FIN, touche(XK_n)});
         ASSERT_EQ(r.status, 0) << r.sortie;
-        EXPECT_EQ(champs, 2u);
+        EXPECT_EQ(champs, suite ? 8u : 2u);
         EXPECT_EQ(drapeau, !seule || chanfrein);
         EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << r.sortie;
         const Corps fait = corps_sauve(dir_ / "SAUV_ACI");
@@ -1002,6 +1023,13 @@ TEST_F(ChainBlendsSavedOnScreen, OneLineOfTheChainAloneTakesAChamfer)
 TEST_F(ChainBlendsSavedOnScreen, TheWholeChainTakesAChangingRadius)
 {
     essaie(false, enleve(2, 4, {24, 3 * M_PI, 44}), enleve(2, 4, {44, 3 * M_PI, 24}));
+}
+
+// The sequence blend's fourth kind along the chain of three: an ellipse of axes 2 and 3, the
+// same section on the lines and the arc, the pieces meeting edge to edge at the arc's ends.
+TEST_F(ChainBlendsSavedOnScreen, TheWholeChainTakesAnEllipse)
+{
+    essaie(false, ellipse_enlevee(2, 3), ellipse_enlevee(3, 2), 0.4, "chain_ellipse", "3", false, true);
 }
 
 }  // namespace
