@@ -4641,6 +4641,140 @@ TEST_F(Blends, ConicRoundsRunOverTheArcsOfAChain) {
     for (const auto& c : cases) chain_pieces_stop_in_the_section_planes(c.name, c.box, c.pieces);
 }
 
+TEST_F(Blends, ConicFillsRunRoundTheFootOfARoundedBoss) {
+    // A plate 20 x 20 x 2 with a boss 10 x 10 x 5 on it at (5, 5), its vertical edges rounded 2:
+    // the boss's foot is a closed concave chain of lines 6 long and quarter arcs, the rounded
+    // box's top chain moved. Elliptic and two-sided fillings of a run of it, each edge's
+    // filling ending in its section planes, the pieces meeting edge to edge. Measured: validity,
+    // the volume (each section carried along a line, round an arc's axis at its centroid's
+    // distance), the set-back on the plate at 12 stations and the quarter ellipse there, the
+    // tangency along the fillings and across their smooth vertices, the faces' numbers, a save.
+    const double quarter = 1 - M_PI / 4, k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI);
+    const double q = box_quarter, tb = box_chain_length;
+    const struct {
+        const char* name;
+        Section kind;
+        double d1, d2;
+        double from, to;  // by the chain's arc length from (7, 5, 2) running +x
+    } cases[] = {
+        {"an elliptic filling round the whole foot", Section::ellipse, 1, 0.5, 0, tb},
+        {"a two-sided filling round the whole foot", Section::two_sided, 0.6, 1.2, 0, tb},
+        {"an elliptic filling of a line and the arcs beside it", Section::ellipse, 0.8, 1.3, -M_PI, 6 + M_PI},
+    };
+    auto at = [](double s, gp_Vec& out) {
+        gp_Vec in;
+        gp_Pnt p = box_chain_at(s, in).Translated(gp_Vec(5, 5, -8));
+        out = -in;
+        return p;
+    };
+    for (const auto& c : cases) {
+        TopoDS_Shape boss = BRepPrimAPI_MakeBox(gp_Pnt(5, 5, 2), 10, 10, 5).Shape();
+        BRepFilletAPI_MakeFillet round(boss);
+        for (TopExp_Explorer x(boss, TopAbs_EDGE); x.More(); x.Next()) {
+            const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+            if (std::abs(BRep_Tool::Pnt(TopExp::FirstVertex(e)).Z() - BRep_Tool::Pnt(TopExp::LastVertex(e)).Z()) > 1)
+                round.Add(2, e);
+        }
+        BRepAlgoAPI_Fuse fuse(BRepPrimAPI_MakeBox(20, 20, 2).Shape(), round.Shape());
+        fuse.SimplifyResult();
+        BODY* b = kit::make_registered_body(fuse.Shape());
+        const double base = exact_volume(b);
+        std::set<std::string> numbers_before;
+        {
+            Gathered g = gather(b);
+            for (int i = 0; i < g.faces.count(); ++i)
+                if (!marks_of(g.faces[i]).empty()) numbers_before.insert(marks_of(g.faces[i]));
+        }
+        ENTITY_LIST seq, edges = gather(b).edges, l;
+        gp_Vec out;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, at(3, out)), seq))) << c.name;
+        ASSERT_EQ(seq.count(), 8) << c.name;
+        // The edges of the run, by their middles; each line's and arc's part of the volume.
+        double added = 0, top = -1;
+        std::vector<std::pair<double, double>> run;  // the run's edges by arc length
+        for (int k = 0; k < 8; ++k)
+            for (double shift : {-tb, 0.0}) {
+                double s0 = (k / 2) * q + (k % 2) * 6 + shift, s1 = s0 + (k % 2 ? M_PI : 6);
+                if (s0 >= c.from - 1e-9 && s1 <= c.to + 1e-9) run.emplace_back(s0, s1);
+            }
+        std::sort(run.begin(), run.end());
+        for (auto [s0, s1] : run) {
+            EDGE* e = edge_through(seq, at(0.5 * (s0 + s1), out));
+            ASSERT_TRUE(e) << c.name << " at " << s0;
+            l.add(e);
+        }
+        ASSERT_EQ(l.count(), static_cast<int>(run.size())) << c.name;
+        if (c.kind == Section::ellipse)
+            ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(c.d1, c.d2, c.d1, c.d2, 0, 0, 1)))) << c.name;
+        else
+            ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(c.d1, c.d1), var_rad_two_ends(c.d2, c.d2)))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        // The set-back on the plate, one of the two; the other up the boss.
+        top = to_face_boundary(b, at(0.5 * (run[0].first + run[0].second), out), out, 2);
+        EXPECT_TRUE(std::abs(top - c.d1) < 1e-6 || std::abs(top - c.d2) < 1e-6) << c.name << ": " << top;
+        const double up = c.d1 * c.d2 / top, area = quarter * c.d1 * c.d2;
+        for (auto [s0, s1] : run)
+            added += s1 - s0 > 5 ? area * (s1 - s0) : area * M_PI / 2 * (2 + k_centroid * top);
+        EXPECT_NEAR(exact_volume(b) - base, added, 1e-7 * added) << c.name;
+        // Twelve stations along the run: the set-back on the plate, the quarter ellipse.
+        double worst = 0, section_error = 0;
+        for (int k = 0; k < 12; ++k) {
+            double s = c.from + (k + 0.5) / 12 * (c.to - c.from);
+            for (auto [s0, s1] : run)
+                if (std::abs(s - s0) < 0.05 || std::abs(s - s1) < 0.05) s += 0.1;
+            gp_Pnt p = at(s, out);
+            double t = to_face_boundary(b, p, out, 2);
+            EXPECT_NEAR(t, top, 1e-6) << c.name << ", station " << k;
+            worst = std::max(worst, std::abs(t - top));
+            for (double phi : {M_PI / 8, M_PI / 4, 3 * M_PI / 8}) {
+                gp_Pnt x = p.Translated(top * (1 - std::cos(phi)) * out + gp_Vec(0, 0, up * (1 - std::sin(phi))));
+                BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(x).Vertex(), kit::shape_of(b));
+                ASSERT_TRUE(d.IsDone()) << c.name;
+                EXPECT_LT(d.Value(), 1e-6) << c.name << ", section at " << s;
+                section_error = std::max(section_error, d.Value());
+            }
+        }
+        // Tangency where the fillings meet the plate, the boss and each other.
+        TopTools_IndexedDataMapOfShapeListOfShape ef;
+        TopExp::MapShapesAndUniqueAncestors(kit::shape_of(b), TopAbs_EDGE, TopAbs_FACE, ef);
+        double crease = 0;
+        int contacts = 0, seams = 0;
+        for (int i = 1; i <= ef.Extent(); ++i) {
+            if (ef(i).Extent() != 2) continue;
+            TopoDS_Face two[2] = {TopoDS::Face(ef(i).First()), TopoDS::Face(ef(i).Last())};
+            int made = 0;
+            for (const TopoDS_Face& f : two) {
+                BRepAdaptor_Surface sf(f);
+                made += sf.GetType() != GeomAbs_Plane &&
+                        !(sf.GetType() == GeomAbs_Cylinder && std::abs(sf.Cylinder().Radius() - 2) < 1e-9);
+            }
+            const TopoDS_Edge& e = TopoDS::Edge(ef.FindKey(i));
+            if (!made || BRep_Tool::Degenerated(e)) continue;
+            double angle = crease_along(e, two);
+            if (angle > 0.1) continue;  // a filling's end in its section plane
+            crease = std::max(crease, angle);
+            ++contacts;
+            seams += made == 2;
+        }
+        EXPECT_EQ(contacts, 2 * l.count() + seams) << c.name;
+        EXPECT_EQ(seams, l.count() - (c.to - c.from < tb - 1e-9)) << c.name;
+        EXPECT_LT(crease, 1e-6) << c.name;
+        std::set<std::string> numbered;
+        Gathered after = gather(b);
+        for (int i = 0; i < after.faces.count(); ++i)
+            if (!marks_of(after.faces[i]).empty()) numbered.insert(marks_of(after.faces[i]));
+        for (const std::string& m : numbers_before) EXPECT_TRUE(numbered.count(m)) << c.name << ": " << m;
+        expect_read_back_whole(b, c.name);
+        std::printf("%s: added %.9f for %.9f, set-backs %.2e off, sections %.2e off, crease %.2e over %d\n", c.name,
+                    exact_volume(b) - base, added, worst, section_error, crease, contacts);
+        api_delent(b);
+    }
+}
+
 TEST_F(Blends, ConicRoundsMeetingAtASmoothVertexStepThere) {
     // Two 5 x 10 x 10 boxes side by side, fused: the top front edge is two lines meeting at
     // (5, 0, 10), one chain. An ellipse on the first, a two-sided round (or a kernel round) on
@@ -7033,5 +7167,3 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
 }
 
 }  // namespace
-
-
