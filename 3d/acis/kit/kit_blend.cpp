@@ -1823,7 +1823,8 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 const TopoDS_Edge &ei = edge_shape(conics[i]), &ej = edge_shape(conics[j]);
                 bool meet = false;
                 for (TopExp_Explorer x(ei, TopAbs_VERTEX); x.More(); x.Next())
-                    for (TopExp_Explorer y(ej, TopAbs_VERTEX); y.More(); y.Next()) meet = meet || x.Current().IsSame(y.Current());
+                    for (TopExp_Explorer y(ej, TopAbs_VERTEX); y.More(); y.Next())
+                        meet = meet || x.Current().IsSame(y.Current());
                 if (!meet || !chains[i].count(ej.TShape().get())) return false;
                 // The same side: their first faces the same, or neither one the other's.
                 TopoDS_Shape fi = run_first_face(shape, ei, edge_faces, faces, conic_edges);

@@ -13,13 +13,13 @@
 //   the angle phi there. The region is that section swept straight along the edge, its sides
 //   on the faces' own surfaces.
 // - The region between the faces and the sections is a solid, ruled between the sections of
-//   a straight edge and revolved about a circle's axis (over an arc's angle where the arc stops
-//   in the section planes at both its vertices, an arc of a tangent chain). A convex edge's is cut away, run past
-//   the ends (the end faces trim it there) unless the round stops at the vertex; a concave
-//   edge's is added, ending in the section planes, which must be the end faces there (the
-//   filling's ends stay faces of their own beside them). Two rounds that both stop at a
-//   smooth vertex, their sections the same there, are made at once: their regions meet in the
-//   section plane and the pieces edge to edge.
+//   a straight edge and revolved about a circle's axis (over its angle for an arc of a tangent
+//   chain, which stops in the section planes at both its vertices). A convex edge's is cut
+//   away, run past the ends (the end faces trim it there) unless the round stops at the
+//   vertex; a concave edge's is added, ending in the section planes, which must be the end
+//   faces there (the filling's ends stay faces of their own beside them). Two rounds that both
+//   stop at a smooth vertex, their sections the same there, are made at once: their regions
+//   meet in the section plane and the pieces edge to edge.
 // - A curved edge between planes and cylinders (a cylinder cut aslant, a boss on an inclined
 //   plate, half of such a cut) has a section of its own at each station, in the plane square
 //   to the edge: the contact on a face lies the set-back away along the face's trace in that
