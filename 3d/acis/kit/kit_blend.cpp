@@ -1029,7 +1029,8 @@ bool chamfer_meets_round(const TopoDS_Shape& shape, const std::vector<EDGE*>& ch
 
 // The runs of the edges on their chains, parted where a chamfer meets another blend: on each
 // run one chamfer, or blends the kernel rounds; an open chain taking one kind on every edge is
-// one run. False where runs_of refuses, or a closed chain takes one kind on every edge.
+// one run, and so is a closed chain taking one blend on every edge. False where runs_of refuses,
+// or a closed chain takes different blends of one kind on every edge.
 bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out) {
     bool whole;
     if (!runs_of(body, shape, edges, out, whole)) return false;
@@ -1057,7 +1058,12 @@ bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& 
             out.push_back(std::move(r));
             ++starts;
         }
-        return starts > 0;
+        if (starts > 0 || !closed) return starts > 0;
+        // A closed chain taken whole with one blend is a run with no ends.
+        for (std::size_t j = 0; j < n; ++j)
+            if (!marks[j] || !same_blend(*marks[j], *marks[0])) return false;
+        out.push_back(Run{chain, closed, 0, n});
+        return true;
     });
 }
 
@@ -1132,7 +1138,8 @@ int chain_round(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeL
 // The blends of a run of a tangent chain, the rest of the chain left: the kernel rounds the
 // whole chain with the run's radius (held beyond the run at its end values, reached with the
 // slope there), and only the part of that round between the section planes at the run's ends
-// is kept, so that the round stops in those planes, closed there by the section. On the run
+// is kept, so that the round stops in those planes, closed there by the section (a whole closed
+// chain has no ends: all its round takes is kept). On the run
 // each edge takes its own blend: a constant round, a fixed width (the radius of its chord
 // between the faces), or a law over the consecutive edges that carry it, from its start point;
 // the radius changes smoothly across each vertex where two blends meet, over a fifth of the
@@ -1285,6 +1292,7 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
     if (!strip.IsDone() || strip.HasErrors()) return KIT_BLEND_FAILED;
     const TopoDS_Shape taken = strip.Shape();
     kept = taken;
+    if (run.closed && count == n) return 0;
     Bnd_Box box;
     BRepBndLib::Add(shape, box);
     double size = 4 * std::sqrt(box.SquareExtent()) + 1;

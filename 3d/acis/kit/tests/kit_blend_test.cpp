@@ -4761,10 +4761,51 @@ TEST_F(Blends, AChamferEndingWhereARoundEndsIsMadeApartFromIt) {
     }
 }
 
-TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainsBlendIsRefused) {
-    // A closed chain taken whole is no run with ends in section planes: the rounded box's
-    // bottom chain rounded whole, a chamfer on one line of its top chain, is refused, the body
-    // kept.
+TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainsBlendIsMadeBeside) {
+    // The rounded box's bottom chain blended whole, a chamfer 0.8 on one line of its top chain:
+    // the chamfer is the prism 0.32 by 6 stopping in the line's end planes; the bottom strip is
+    // its section (area, centroid's distance from the side faces) along the four lines and, by
+    // Pappus, swept about each R2 corner at its centroid.
+    struct Case {
+        const char* name;
+        bool chamfer;
+        double d, area, centroid;
+    };
+    const double corner = 1 - M_PI / 4;
+    for (const Case& c : {Case{"round 1", false, 1, corner, (5.0 / 6 - M_PI / 4) / corner},
+                          Case{"chamfer 0.5", true, 0.5, 0.125, 0.5 / 3}}) {
+        BODY* b = rounded_box();
+        EDGE* line = edge_between(b, {2, 0, 10}, {8, 0, 10});
+        ENTITY_LIST bottom, l = list_of({line});
+        ASSERT_TRUE(line) << c.name;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 0}, {8, 0, 0}), bottom))) << c.name;
+        ASSERT_EQ(bottom.count(), 8) << c.name;
+        ASSERT_TRUE(done(api_set_const_chamfers(l, 0.8, 0.8))) << c.name;
+        if (c.chamfer) ASSERT_TRUE(done(api_set_const_chamfers(bottom, c.d, c.d))) << c.name;
+        else ASSERT_TRUE(done(api_set_const_rounds(bottom, c.d))) << c.name;
+        const double base = exact_volume(b);
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        const double removed = 0.32 * 6 + c.area * (4 * 6 + 4 * (M_PI / 2) * (2 - c.centroid));
+        EXPECT_NEAR(base - exact_volume(b), removed, 1e-6) << c.name;
+        // The chamfer's set-back on the top, and nothing taken off the arcs beside the line.
+        EXPECT_NEAR(to_face_boundary(b, gp_Pnt(5, 0, 10), gp_Vec(0, 1, 0), 10), 0.8, 1e-9) << c.name;
+        for (double cx : {2.0, 8.0}) {
+            double a = (cx > 5 ? -0.25 : -0.75) * M_PI;
+            gp_Pnt p(cx + 2 * std::cos(a), 2 + 2 * std::sin(a), 10);
+            EXPECT_LT(to_face_boundary(b, p, gp_Vec(-std::cos(a), -std::sin(a), 0), 10), 0) << c.name << " " << cx;
+        }
+        std::printf("a chamfer beside a whole closed chain's %s: removed %.9f for %.9f\n", c.name,
+                    base - exact_volume(b), removed);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainOfDifferentRoundsIsRefused) {
+    // A closed chain taken whole with different radii on its edges is no run: refused, the
+    // body and its marks kept.
     BODY* b = rounded_box();
     EDGE* line = edge_between(b, {2, 0, 10}, {8, 0, 10});
     ENTITY_LIST bottom, l = list_of({line});
@@ -4773,6 +4814,8 @@ TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainsBlendIsRefused) {
     ASSERT_EQ(bottom.count(), 8);
     ASSERT_TRUE(done(api_set_const_chamfers(l, 0.8, 0.8)));
     ASSERT_TRUE(done(api_set_const_rounds(bottom, 1)));
+    ENTITY_LIST one = list_of({bottom[0]});
+    ASSERT_TRUE(done(api_set_const_rounds(one, 1.5)));
     const State before = state_of(b);
     ENTITY_LIST whole = list_of({b});
     outcome o = api_fix_blends(whole);
