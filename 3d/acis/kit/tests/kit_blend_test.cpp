@@ -439,7 +439,8 @@ TEST_F(Blends, TopEdgesOfARoundedBoxFormOneChainInOrder) {
     EXPECT_NEAR(std::abs(s.y()), 0, 1e-9);  // starts on the first entry's line
     bs3_curve_delete(curve);
     // One of its edges alone, its variable round running over two, is made on a copy, the
-    // other edge's round left pending (measured in ALawFixedOnSomeOfItsEdgesTakesItsPlaceInTheWholeSequence).
+    // other edge's round left pending (both measured in
+    // ALawFixedOnSomeOfItsEdgesTakesItsPlaceInTheWholeSequence).
     {
         BODY* copy = nullptr;
         ASSERT_TRUE(done(api_copy_body(b, copy)));
