@@ -4019,15 +4019,30 @@ TEST_F(Blends, ALawFixedOnSomeOfItsEdgesTakesItsPlaceInTheWholeSequence) {
                 EXPECT_NEAR(r, law(k, s), 0.01) << c.name << " at " << s;
                 worst = std::max(worst, std::abs(r - law(k, s)));
             }
+        // Saved and read back, the marks left keep their part of the law.
+        FILE* f = std::tmpfile();
+        ASSERT_TRUE(done(api_save_entity_list(f, 1, list_of({b})))) << c.name;
+        std::rewind(f);
+        ENTITY_LIST back;
+        ASSERT_TRUE(done(api_restore_entity_list(f, 1, back))) << c.name;
+        std::fclose(f);
+        ASSERT_EQ(back.count(), 1) << c.name;
+        auto* read = static_cast<BODY*>(back[0]);
+        EXPECT_EQ(pending(read), left) << c.name;
         // The rest fixed later: the body one fix of all made.
-        ENTITY_LIST whole = list_of({b});
+        ENTITY_LIST whole = list_of({b}), whole_read = list_of({read});
         bool later = done(api_fix_blends(whole));
         EXPECT_TRUE(later) << c.name;
+        ASSERT_TRUE(done(api_fix_blends(whole_read))) << c.name;
         if (!later) {
             api_delent(b);
             api_delent(once);
+            api_delent(read);
             continue;
         }
+        EXPECT_EQ(fingerprint(read), fingerprint(b)) << c.name;
+        EXPECT_NEAR(exact_volume(read), exact_volume(b), 1e-9 * base) << c.name;
+        api_delent(read);
         EXPECT_TRUE(valid(b)) << c.name;
         EXPECT_EQ(pending(b), 0) << c.name;
         // What the law takes, independently: the corner section (1 - pi/4) r^2 along the lines,
