@@ -4003,22 +4003,28 @@ TEST_F(Blends, ALawFixedOnSomeOfItsEdgesTakesItsPlaceInTheWholeSequence) {
         EXPECT_EQ(pending(b), left) << c.name;
         for (int i = 0; i < rest.count(); ++i)
             EXPECT_TRUE(kit_has_pending_blend(static_cast<EDGE*>(rest[i]))) << c.name;
+        // Twelve stations on each piece: its index, the arc length, the point and the inward
+        // normal in the top there.
+        auto stations = [&](const std::function<void(std::size_t, double, const gp_Pnt&, const gp_Vec&)>& f) {
+            for (std::size_t k = 0; k < c.pieces.size(); ++k)
+                for (int j = 0; j < 12; ++j) {
+                    double s = c.pieces[k].from + (j + 0.5) / 12 * (c.pieces[k].to - c.pieces[k].from);
+                    gp_Vec in;
+                    gp_Pnt pt = at(s, in);
+                    f(k, s, pt, in);
+                }
+        };
         // The fixed pieces' radii, and nothing taken off the pieces left.
         double worst = 0;
-        for (std::size_t k = 0; k < c.pieces.size(); ++k)
-            for (int j = 0; j < 12; ++j) {
-                const Piece& p = c.pieces[k];
-                double s = p.from + (j + 0.5) / 12 * (p.to - p.from);
-                gp_Vec in;
-                gp_Pnt pt = at(s, in);
-                double r = to_face_boundary(b, pt, in, 10);
-                if (!p.fixed) {
-                    EXPECT_LT(r, 0) << c.name << " at " << s;
-                    continue;
-                }
-                EXPECT_NEAR(r, law(k, s), 0.01) << c.name << " at " << s;
-                worst = std::max(worst, std::abs(r - law(k, s)));
+        stations([&](std::size_t k, double s, const gp_Pnt& pt, const gp_Vec& in) {
+            double r = to_face_boundary(b, pt, in, 10);
+            if (!c.pieces[k].fixed) {
+                EXPECT_LT(r, 0) << c.name << " at " << s;
+                return;
             }
+            EXPECT_NEAR(r, law(k, s), 0.01) << c.name << " at " << s;
+            worst = std::max(worst, std::abs(r - law(k, s)));
+        });
         // Saved and read back, the marks left keep their part of the law.
         FILE* f = std::tmpfile();
         ASSERT_TRUE(done(api_save_entity_list(f, 1, list_of({b})))) << c.name;
@@ -4065,18 +4071,13 @@ TEST_F(Blends, ALawFixedOnSomeOfItsEdgesTakesItsPlaceInTheWholeSequence) {
         EXPECT_NEAR(removed, closed_form, 5e-4 * closed_form) << c.name;
         EXPECT_NEAR(base - exact_volume(b), removed, 5e-4 * removed) << c.name;
         double apart = 0;
-        for (std::size_t k = 0; k < c.pieces.size(); ++k)
-            for (int j = 0; j < 12; ++j) {
-                const Piece& p = c.pieces[k];
-                double s = p.from + (j + 0.5) / 12 * (p.to - p.from);
-                gp_Vec in;
-                gp_Pnt pt = at(s, in);
-                double r = to_face_boundary(b, pt, in, 10), r_once = to_face_boundary(once, pt, in, 10);
-                EXPECT_NEAR(r, law(k, s), 0.01) << c.name << " at " << s;
-                EXPECT_NEAR(r, r_once, 0.01) << c.name << " at " << s;
-                worst = std::max(worst, std::abs(r - law(k, s)));
-                apart = std::max(apart, std::abs(r - r_once));
-            }
+        stations([&](std::size_t k, double s, const gp_Pnt& pt, const gp_Vec& in) {
+            double r = to_face_boundary(b, pt, in, 10), r_once = to_face_boundary(once, pt, in, 10);
+            EXPECT_NEAR(r, law(k, s), 0.01) << c.name << " at " << s;
+            EXPECT_NEAR(r, r_once, 0.01) << c.name << " at " << s;
+            worst = std::max(worst, std::abs(r - law(k, s)));
+            apart = std::max(apart, std::abs(r - r_once));
+        });
         std::printf("%s: worst radius error %.2e, %.2e from one fix of all; removed %.6f, by one fix %.6f, closed "
                     "form %.6f\n",
                     c.name, worst, apart, base - exact_volume(b), removed, closed_form);
