@@ -25,12 +25,14 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <Bnd_Box.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
@@ -48,6 +50,7 @@
 #include <TColgp_HArray1OfPnt2d.hxx>
 #include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -993,8 +996,9 @@ bool each_chain(const TopoDS_Shape& shape, const std::vector<EDGE*>& edges,
 }
 
 // The runs of the edges on their chains. False when an edge of one of their chains that the
-// fix does not take carries a blend (but those of made apart, made on their own), or one law
-// lies on runs of two chains. whole: some chain carries blends on every edge.
+// fix does not take carries a blend (but those of made apart, made on their own, and a law the
+// fix takes elsewhere on the chain), or one law lies on runs of two chains. whole: some chain
+// carries blends on every edge.
 bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out,
              bool& whole, const std::set<const void*>& made_apart = {}) {
     out.clear();
@@ -1002,11 +1006,23 @@ bool runs_of(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& ed
     bool apart = each_chain(shape, edges, [&](const std::vector<Step>& chain, const std::vector<bool>& taken) {
         const std::size_t n = chain.size();
         std::size_t count = 0;
+        // A law that the fix takes on some of its edges of the chain is left on the others.
+        auto taken_law = [&](const BLEND_MARK& m) {
+            if (m.kind != Blend::law) return false;
+            for (std::size_t j = 0; j < n; ++j) {
+                if (!taken[j]) continue;
+                const BLEND_MARK* o = mark_of(kit::entity_of(body, kit::Kind::edge, chain[j].edge));
+                if (o && same_blend(*o, m)) return true;
+            }
+            return false;
+        };
         for (std::size_t j = 0; j < n; ++j) {
-            if (taken[j]) ++count;
-            else if (!made_apart.count(chain[j].edge.TShape().get()) &&
-                     mark_of(kit::entity_of(body, kit::Kind::edge, chain[j].edge)))
-                return false;
+            if (taken[j]) {
+                ++count;
+                continue;
+            }
+            const BLEND_MARK* m = mark_of(kit::entity_of(body, kit::Kind::edge, chain[j].edge));
+            if (m && !made_apart.count(chain[j].edge.TShape().get()) && !taken_law(*m)) return false;
         }
         if (count == n) {
             whole = true;
@@ -1070,7 +1086,8 @@ bool chamfer_meets_round(const TopoDS_Shape& shape, const std::vector<EDGE*>& ch
 
 // The runs of the edges on their chains, parted where a chamfer meets another blend: on each
 // run one chamfer, or blends the kernel rounds; an open chain taking one kind on every edge is
-// one run. False where runs_of refuses, or a closed chain takes one kind on every edge.
+// one run, and so is a closed chain taking one blend but a law on every edge. False where
+// runs_of refuses, or a closed chain takes different blends of one kind, or a law, on every edge.
 bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out) {
     bool whole;
     if (!runs_of(body, shape, edges, out, whole)) return false;
@@ -1098,7 +1115,13 @@ bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& 
             out.push_back(std::move(r));
             ++starts;
         }
-        return starts > 0;
+        if (starts > 0 || !closed) return starts > 0;
+        // A closed chain taken whole with one blend (a law has no place to start on it) is a
+        // run with no ends.
+        for (std::size_t j = 0; j < n; ++j)
+            if (!marks[j] || marks[j]->kind == Blend::law || !same_blend(*marks[j], *marks[0])) return false;
+        out.push_back(Run{chain, closed, 0, n});
+        return true;
     });
 }
 
@@ -1129,6 +1152,70 @@ TopoDS_Shape side_of(const gp_Pnt& p, const gp_Dir& n, double size) {
     gp_Ax2 axes(p, n);
     gp_Pnt corner = p.Translated(-size * gp_Vec(axes.XDirection()) - size * gp_Vec(axes.YDirection()));
     return BRepPrimAPI_MakeBox(gp_Ax2(corner, n, axes.XDirection()), 2 * size, 2 * size, size).Shape();
+}
+
+// Where a step of a chain starts and ends, along the chain.
+gp_Pnt step_start(const Step& s) {
+    return BRep_Tool::Pnt(s.forward ? TopExp::FirstVertex(s.edge) : TopExp::LastVertex(s.edge));
+}
+gp_Pnt step_end(const Step& s) {
+    return BRep_Tool::Pnt(s.forward ? TopExp::LastVertex(s.edge) : TopExp::FirstVertex(s.edge));
+}
+
+// A law runs over the chain's edges that carry it taken together, in the chain's order from its
+// start point (on runs apart, their lengths one after the other): which edges carry it, in that
+// order, the length of those edges before each edge of the chain, their whole length, and
+// whether the law starts at their far end (at: the chain's length at each vertex).
+struct Span {
+    std::vector<std::size_t> order;
+    std::vector<double> before;
+    double length = 0;
+    bool reversed = false;
+};
+
+Span law_span(BODY* body, const std::vector<Step>& chain, const std::vector<double>& at, bool closed,
+              const BLEND_MARK& law) {
+    const std::size_t n = chain.size();
+    std::vector<bool> on(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        const BLEND_MARK* m = mark_of(kit::entity_of(body, kit::Kind::edge, chain[j].edge));
+        on[j] = m && same_blend(*m, law);
+    }
+    gp_Pnt p0(law.start[0], law.start[1], law.start[2]);
+    // Where the order begins: an open chain at its start; a closed one at the edge the law
+    // starts from, or after the one it ends on.
+    std::size_t origin = 0;
+    bool found = false;
+    if (closed) {
+        for (std::size_t j = 0; j < n && !found; ++j)
+            if (on[j] && !on[(j + n - 1) % n] && step_start(chain[j]).Distance(p0) <= 1e-6) origin = j, found = true;
+        for (std::size_t j = 0; j < n && !found; ++j)
+            if (on[j] && !on[(j + 1) % n] && step_end(chain[j]).Distance(p0) <= 1e-6)
+                origin = (j + 1) % n, found = true;
+        for (std::size_t j = 0; j < n && !found; ++j)
+            if (on[j] && !on[(j + n - 1) % n]) origin = j, found = true;
+    }
+    Span span;
+    span.before.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t j = (origin + i) % n;
+        span.before[j] = span.length;
+        if (!on[j]) continue;
+        span.order.push_back(j);
+        span.length += at[j + 1] - at[j];
+    }
+    if (!span.order.empty())
+        span.reversed = step_start(chain[span.order.front()]).Distance(p0) > 1e-6 &&
+                        step_end(chain[span.order.back()]).Distance(p0) <= 1e-6;
+    return span;
+}
+
+// The chain's length at each of its vertices, from its start.
+std::vector<double> chain_lengths(const std::vector<Step>& chain) {
+    std::vector<double> at(chain.size() + 1, 0);
+    for (std::size_t j = 0; j < chain.size(); ++j)
+        at[j + 1] = at[j] + GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(chain[j].edge));
+    return at;
 }
 
 // The kernel's round of the run's whole chain, with the radius radius(s) at the chain's arc
@@ -1170,10 +1257,105 @@ int chain_round(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeL
     return 0;
 }
 
+// The edge of the shape whose middle lies at p, else a null edge.
+TopoDS_Edge edge_at(const TopoDS_Shape& shape, const gp_Pnt& p) {
+    for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next()) {
+        BRepAdaptor_Curve c(TopoDS::Edge(x.Current()));
+        if (c.Value(0.5 * (c.FirstParameter() + c.LastParameter())).Distance(p) < 1e-7)
+            return TopoDS::Edge(x.Current().Oriented(TopAbs_FORWARD));
+    }
+    return TopoDS_Edge();
+}
+
+gp_Pnt middle_of(const TopoDS_Edge& e) {
+    BRepAdaptor_Curve c(e);
+    return c.Value(0.5 * (c.FirstParameter() + c.LastParameter()));
+}
+
+// The round of an open chain that ends on the cap of a round stopped there before (a plane face
+// square to the chain at its end vertex): the body is filled out past each such end with the
+// cap's prism, the chain running on straight along its edge, and the kernel rounds that chain,
+// the radius at the chain's arc length s given by radius(s) (before its start, s < 0). The
+// filled body, its round and which ends were filled; false where no end has a cap or the
+// kernel fails on it too.
+bool filled_round(const TopoDS_Shape& shape, const Run& run, const std::function<double(double)>& radius,
+                  const bool ends[2], TopoDS_Shape& filled, TopoDS_Shape& blended, bool made[2]) {
+    TopTools_IndexedDataMapOfShapeListOfShape vertex_faces;
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_VERTEX, TopAbs_FACE, vertex_faces);
+    TopTools_ListOfShape args, tools;
+    args.Append(shape);
+    for (int k = 0; k < 2; ++k) {
+        made[k] = false;
+        if (!ends[k]) continue;
+        const Step& s = k == 0 ? run.chain.front() : run.chain.back();
+        bool last = (k == 1) == s.forward;  // the chain's end at the edge's last vertex
+        TopoDS_Vertex v = last ? TopExp::LastVertex(s.edge) : TopExp::FirstVertex(s.edge);
+        gp_Vec out = end_tangent(s.edge, last);
+        if (!last) out.Reverse();
+        if (out.Magnitude() < 1e-12) continue;
+        const gp_Dir away(out);
+        for (const TopoDS_Shape& f : vertex_faces.FindFromKey(v)) {
+            BRepAdaptor_Surface sf(TopoDS::Face(f));
+            if (sf.GetType() != GeomAbs_Plane) continue;
+            gp_Dir nf = sf.Plane().Axis().Direction();
+            if (f.Orientation() == TopAbs_REVERSED) nf.Reverse();
+            if (!nf.IsEqual(away, 1e-9) || sf.Plane().Distance(BRep_Tool::Pnt(v)) > 1e-9) continue;
+            Bnd_Box box;
+            BRepBndLib::Add(f, box);
+            BRepPrimAPI_MakePrism prism(f, 2 * std::sqrt(box.SquareExtent()) * gp_Vec(away));
+            if (!prism.IsDone()) return false;
+            tools.Append(prism.Shape());
+            made[k] = true;
+            break;
+        }
+    }
+    if (tools.IsEmpty()) return false;
+    BRepAlgoAPI_Fuse fuse;
+    fuse.SetArguments(args);
+    fuse.SetTools(tools);
+    fuse.Build();
+    if (!fuse.IsDone() || fuse.HasErrors()) return false;
+    ShapeUpgrade_UnifySameDomain unify(fuse.Shape(), Standard_False, Standard_True, Standard_False);
+    unify.Build();
+    filled = unify.Shape();
+    // The chain on the filled body, its arc length against the chain's.
+    const std::size_t n = run.chain.size();
+    TopoDS_Edge e0 = edge_at(filled, middle_of(run.chain[0].edge));
+    TopoDS_Edge ef = edge_at(filled, middle_of(run.chain[run.first].edge));
+    if (e0.IsNull() || ef.IsNull()) return false;
+    Run on{chain_of(filled, ef), false, 0, run.count};
+    on.closed = chain_closes(on.chain);
+    std::size_t k0 = 0;
+    while (k0 < on.chain.size() && !on.chain[k0].edge.IsSame(e0)) ++k0;
+    while (on.first < on.chain.size() && !on.chain[on.first].edge.IsSame(ef)) ++on.first;
+    if (k0 == on.chain.size() || on.first == on.chain.size() || on.chain.size() < n) return false;
+    const std::vector<double> at = chain_lengths(on.chain);
+    const bool along = step_start(on.chain[k0]).Distance(step_start(run.chain[0])) < 1e-7;
+    TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+    TopExp::MapShapesAndUniqueAncestors(filled, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    // Where the fills close the chain, the radius passes across them from the chain's end value
+    // to its start value, each with its slope.
+    const double length = chain_lengths(run.chain)[n], around = at[on.chain.size()], h = 1e-4 * length;
+    auto on_radius = [&](double s) {
+        double x = along ? s - at[k0] : at[k0 + 1] - s;
+        if (!on.closed) return radius(x);
+        x = std::fmod(x, around);
+        if (x < 0) x += around;
+        if (x <= length) return radius(x);
+        double w = around - length, u = (x - length) / w;
+        double r0 = radius(length), r1 = radius(0);
+        double d0 = (r0 - radius(length - h)) / h * w, d1 = (radius(h) - r1) / h * w;
+        double u2 = u * u, u3 = u2 * u;
+        return (2 * u3 - 3 * u2 + 1) * r0 + (u3 - 2 * u2 + u) * d0 + (3 * u2 - 2 * u3) * r1 + (u3 - u2) * d1;
+    };
+    return chain_round(filled, edge_faces, on, at, on_radius, blended) == 0;
+}
+
 // The blends of a run of a tangent chain, the rest of the chain left: the kernel rounds the
 // whole chain with the run's radius (held beyond the run at its end values, reached with the
 // slope there), and only the part of that round between the section planes at the run's ends
-// is kept, so that the round stops in those planes, closed there by the section. On the run
+// is kept, so that the round stops in those planes, closed there by the section (a whole closed
+// chain has no ends: all its round takes is kept). On the run
 // each edge takes its own blend: a constant round, a fixed width (the radius of its chord
 // between the faces), or a law over the consecutive edges that carry it, from its start point;
 // the radius changes smoothly across each vertex where two blends meet, over a fifth of the
@@ -1183,8 +1365,7 @@ int chain_round(const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeL
 int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
               const Run& run, TopoDS_Shape& kept) {
     const std::size_t n = run.chain.size(), count = run.count;
-    std::vector<double> at(n + 1, 0);  // the chain's arc length at each vertex
-    for (std::size_t j = 0; j < n; ++j) at[j + 1] = at[j] + GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(run.chain[j].edge));
+    const std::vector<double> at = chain_lengths(run.chain);  // the chain's arc length at each vertex
     const double total = at[n];
     const double from = at[run.first];
     // The run's edges in its order: their blends and their arc length from the run's start.
@@ -1201,57 +1382,9 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         return s > total ? s - total : s;
     };
     auto same = [&](std::size_t i, std::size_t k) { return same_blend(*marks[i], *marks[k]); };
-    // Each edge's law runs over the chain's edges that carry it taken together, in the chain's
-    // order from its start point (on runs apart, their lengths one after the other): the
-    // length of those edges before each edge of the chain, their whole length, and whether
-    // the law starts at their far end.
-    struct Span {
-        std::vector<double> before;
-        double length = 0;
-        bool reversed = false;
-    };
     std::vector<Span> spans(count);
-    auto chain_start = [&](std::size_t j) {
-        const Step& s = run.chain[j];
-        return BRep_Tool::Pnt(s.forward ? TopExp::FirstVertex(s.edge) : TopExp::LastVertex(s.edge));
-    };
-    auto chain_end = [&](std::size_t j) {
-        const Step& s = run.chain[j];
-        return BRep_Tool::Pnt(s.forward ? TopExp::LastVertex(s.edge) : TopExp::FirstVertex(s.edge));
-    };
-    for (std::size_t k = 0; k < count; ++k) {
-        if (marks[k]->kind != Blend::law) continue;
-        std::vector<bool> on(n);
-        for (std::size_t j = 0; j < n; ++j) {
-            const BLEND_MARK* m = mark_of(kit::entity_of(body, kit::Kind::edge, run.chain[j].edge));
-            on[j] = m && same_blend(*m, *marks[k]);
-        }
-        gp_Pnt p0(marks[k]->start[0], marks[k]->start[1], marks[k]->start[2]);
-        // Where the order begins: an open chain at its start; a closed one at the edge the law
-        // starts from, or after the one it ends on.
-        std::size_t origin = 0;
-        bool found = false;
-        if (run.closed) {
-            for (std::size_t j = 0; j < n && !found; ++j)
-                if (on[j] && !on[(j + n - 1) % n] && chain_start(j).Distance(p0) <= 1e-6) origin = j, found = true;
-            for (std::size_t j = 0; j < n && !found; ++j)
-                if (on[j] && !on[(j + 1) % n] && chain_end(j).Distance(p0) <= 1e-6) origin = (j + 1) % n, found = true;
-            for (std::size_t j = 0; j < n && !found; ++j)
-                if (on[j] && !on[(j + n - 1) % n]) origin = j, found = true;
-        }
-        Span& span = spans[k];
-        span.before.assign(n, 0);
-        std::size_t head = n, tail = n;
-        for (std::size_t i = 0; i < n; ++i) {
-            std::size_t j = (origin + i) % n;
-            span.before[j] = span.length;
-            if (!on[j]) continue;
-            if (head == n) head = j;
-            tail = j;
-            span.length += at[j + 1] - at[j];
-        }
-        span.reversed = chain_start(head).Distance(p0) > 1e-6 && chain_end(tail).Distance(p0) <= 1e-6;
-    }
+    for (std::size_t k = 0; k < count; ++k)
+        if (marks[k]->kind == Blend::law) spans[k] = law_span(body, run.chain, at, run.closed, *marks[k]);
     auto edge_radius = [&](std::size_t k, double d) {
         const BLEND_MARK& m = *marks[k];
         if (m.kind == Blend::round) return m.a;
@@ -1305,7 +1438,8 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         double slope = (d == 0 ? inside(h) - r : r - inside(length - h)) / h;
         return r + slope * ease * std::tanh(beyond / ease);
     };
-    TopoDS_Shape blended;
+    TopoDS_Shape blended, base = shape;  // the round, and the body it is made on
+    bool capped[2] = {false, false};  // made past the chain's start, its end: the run stops in the planes there too
     if (marks[0]->kind == Blend::chamfer) {
         // A run of one chamfer: the kernel's chamfer of the whole chain, the first distance on
         // the first face of the run's first edge.
@@ -1319,13 +1453,19 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         if (!chamfer.IsDone()) return KIT_BLEND_FAILED;
         blended = chamfer.Shape();
     } else if (int err = chain_round(shape, edge_faces, run, at, radius, blended)) {
-        return err;
+        // The run's own ends first, then both.
+        const bool own[2] = {run.first == 0, run.first + count == n}, both[2] = {true, true};
+        if (err != KIT_BLEND_FAILED || run.closed ||
+            !(filled_round(shape, run, radius, own, base, blended, capped) ||
+              filled_round(shape, run, radius, both, base, blended, capped)))
+            return err;
     }
     // What the blend takes from the body, kept between the run's planes.
-    BRepAlgoAPI_Cut strip(shape, blended);
+    BRepAlgoAPI_Cut strip(base, blended);
     if (!strip.IsDone() || strip.HasErrors()) return KIT_BLEND_FAILED;
     const TopoDS_Shape taken = strip.Shape();
     kept = taken;
+    if (run.closed && count == n) return 0;
     Bnd_Box box;
     BRepBndLib::Add(shape, box);
     double size = 4 * std::sqrt(box.SquareExtent()) + 1;
@@ -1344,7 +1484,7 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         return true;
     };
     std::size_t last = run.first + count;  // the vertex after the run, modulo n when closed
-    bool from_vertex = run.closed || run.first > 0, to_vertex = run.closed || last < n;
+    bool from_vertex = run.closed || run.first > 0 || capped[0], to_vertex = run.closed || last < n || capped[1];
     double to = from + length;
     if (to > total + 1e-9) to -= total;
     // Whether the piece touches the chain's edge j at a fraction t of its length.
@@ -1687,6 +1827,62 @@ Handle(BRepTools_History) joined_history(const TopoDS_Shape& shape, const TopoDS
         for (int k = 1; k <= images.Extent(); ++k) out->AddModified(s, images(k));
         if (images.IsEmpty()) out->Remove(s);
     }
+    return out;
+}
+
+// A law the fix leaves on some edges of a chain, narrowed to what it is there: each stretch of
+// its span between the edges the fix takes carries the law's part over it alone, from the
+// stretch's own start, so that a later fix gives it the radii it has in the whole span.
+struct Narrowed {
+    EDGE* edge;
+    Law law;
+    double a, b;
+    gp_Pnt start;
+};
+
+std::vector<Narrowed> narrowed_laws(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges) {
+    std::vector<Narrowed> out;
+    each_chain(shape, edges, [&](const std::vector<Step>& chain, const std::vector<bool>& taken) {
+        const std::size_t n = chain.size();
+        const bool closed = chain_closes(chain);
+        const std::vector<double> at = chain_lengths(chain);
+        auto mark = [&](std::size_t j) { return mark_of(kit::entity_of(body, kit::Kind::edge, chain[j].edge)); };
+        std::vector<const BLEND_MARK*> done;
+        for (std::size_t j = 0; j < n; ++j) {
+            const BLEND_MARK* m = taken[j] ? mark(j) : nullptr;
+            if (!m || m->kind != Blend::law ||
+                std::any_of(done.begin(), done.end(), [&](const BLEND_MARK* d) { return same_blend(*d, *m); }))
+                continue;
+            done.push_back(m);
+            const Span span = law_span(body, chain, at, closed, *m);
+            const BLEND_MARK& law = *m;
+            std::vector<std::size_t> stretch;
+            auto close = [&]() {
+                if (stretch.empty()) return;
+                // The stretch's place in the law, from its end nearer the law's start.
+                double from = span.before[stretch.front()] / span.length;
+                double to = (span.before[stretch.back()] + at[stretch.back() + 1] - at[stretch.back()]) / span.length;
+                if (span.reversed) std::tie(from, to) = std::pair(1 - to, 1 - from);
+                Law part{{0.0, law_at(law, from)}};
+                for (const auto& [t, r] : law.law) {
+                    double u = (t - from) / (to - from);
+                    if (u > 1e-12 && u < 1 - 1e-12) part.emplace_back(u, r);
+                }
+                part.emplace_back(1.0, law_at(law, to));
+                gp_Pnt p = span.reversed ? step_end(chain[stretch.back()]) : step_start(chain[stretch.front()]);
+                for (std::size_t k : stretch)
+                    out.push_back(Narrowed{static_cast<EDGE*>(kit::entity_of(body, kit::Kind::edge, chain[k].edge)),
+                                           part, part.front().second, part.back().second, p});
+                stretch.clear();
+            };
+            for (std::size_t k : span.order) {
+                if (taken[k]) close();
+                else stretch.push_back(k);
+            }
+            close();
+        }
+        return true;
+    });
     return out;
 }
 
@@ -2060,10 +2256,28 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             for (TopoDS_Iterator it(result); it.More(); it.Next()) builder.Add(out, it.Value());
         else builder.Add(out, result);
         for (EDGE* e : edges) mark_of(e)->fixing = true;
+        std::vector<Narrowed> narrowed = narrowed_laws(body, shape, edges);
+        for (Narrowed& k : narrowed) {
+            BLEND_MARK& m = *mark_of(k.edge);
+            std::swap(m.law, k.law);
+            std::swap(m.a, k.a);
+            std::swap(m.b, k.b);
+            gp_Pnt was(m.start[0], m.start[1], m.start[2]);
+            set_start(m, k.start);
+            k.start = was;
+        }
         outcome carried = kit::carry_onto_blank(body, {}, out, kit::images_of(history));
         if (!carried.ok()) {
             for (EDGE* e : edges)
                 if (!e->is_dead()) mark_of(e)->fixing = false;
+            for (Narrowed& k : narrowed)
+                if (!k.edge->is_dead()) {
+                    BLEND_MARK& m = *mark_of(k.edge);
+                    m.law = k.law;
+                    m.a = k.a;
+                    m.b = k.b;
+                    set_start(m, k.start);
+                }
             return carried;
         }
         for (ATTRIB* a : kit::attributes_in_order(body))

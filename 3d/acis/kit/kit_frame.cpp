@@ -43,9 +43,8 @@ const ErrorText error_table[] = {
     {KIT_NO_FACETS, "the face has no facets"},
     {KIT_BLEND_PARTIAL_CHAIN,
      "part of a tangent chain is rounded alone only as runs of consecutive edges, each law on one chain, the chain's "
-     "other edges carrying no blend, or as one straight edge between planes or one circle between coaxial faces; a "
-     "law laid over several edges or runs is fixed on all of them at once, since its radius on each depends on the "
-     "length of the others"},
+     "other edges carrying no blend but the rest of the runs' laws, or as one straight edge between planes or one "
+     "circle between coaxial faces"},
     {KIT_BLEND_ELLIPSE,
      "elliptic and two-sided blends are made on one straight edge between planes, cylinders along it or faces swept "
      "along it, one circle between coaxial faces or curves between planes and cylinders (ending on planes where "
@@ -68,7 +67,7 @@ const ErrorText error_table[] = {
     {KIT_BLEND_APART,
      "rounds of one edge of a tangent chain that share a vertex with other blends, rounds running along an elliptic "
      "or two-sided round's edge, and entity-pair blends, are fixed apart from them, as are chamfers on part of a "
-     "tangent chain or on one with rounds from the blends of whole closed chains"},
+     "tangent chain or on one with rounds from a whole closed chain's different blends or law"},
     {KIT_LOCAL_FAILED, "the faces could not be offset, hollowed or tapered"},
     {KIT_LOCAL_TURN_ONLY, "only rigid motions (turns and translations) of faces can be made"},
     {KIT_LOCAL_TOPOLOGY, "the faces cannot be moved so without changing the body's faces or edges"},

@@ -438,16 +438,25 @@ TEST_F(Blends, TopEdgesOfARoundedBoxFormOneChainInOrder) {
     EXPECT_NEAR(m.z(), 10, 1e-9);
     EXPECT_NEAR(std::abs(s.y()), 0, 1e-9);  // starts on the first entry's line
     bs3_curve_delete(curve);
-    // One of its edges alone, its variable round running over two, is refused, body and marks
-    // unchanged.
+    // One of its edges alone, its variable round running over two, is made on a copy, the
+    // other edge's round left pending (both measured in
+    // ALawFixedOnSomeOfItsEdgesTakesItsPlaceInTheWholeSequence).
     {
-        ENTITY_LIST two = list_of({top, chain[1]}), one = list_of({top});
-        ASSERT_TRUE(done(api_set_var_blends(two, 1, 2, 0, 0, nullptr, top, nullptr)));
-        State before = state_of(b);
-        EXPECT_EQ(api_fix_blends(one).error_number(), KIT_BLEND_PARTIAL_CHAIN);
-        EXPECT_TRUE(state_of(b) == before);
-        ASSERT_TRUE(done(api_delete_blends(two)));
-        EXPECT_EQ(pending(b), 0);
+        BODY* copy = nullptr;
+        ASSERT_TRUE(done(api_copy_body(b, copy)));
+        EDGE* own = edge_between(copy, {2, 0, 10}, {8, 0, 10});
+        ASSERT_TRUE(own);
+        ENTITY_LIST seq;
+        ASSERT_TRUE(done(api_smooth_edge_seq(own, seq)));
+        ENTITY_LIST two = list_of({own, seq[1]}), one = list_of({own});
+        ASSERT_TRUE(done(api_set_var_blends(two, 1, 1.5, 0, 0, nullptr, own, nullptr)));
+        const double v = volume_of(copy);
+        ASSERT_TRUE(done(api_fix_blends(one)));
+        EXPECT_TRUE(valid(copy));
+        EXPECT_LT(volume_of(copy), v - 0.5);
+        EXPECT_EQ(pending(copy), 1);
+        EXPECT_TRUE(kit_has_pending_blend(static_cast<EDGE*>(seq[1])));
+        api_delent(copy);
     }
     double v = volume_of(b);
     ASSERT_TRUE(done(api_set_const_rounds(chain, 1)));
@@ -3771,8 +3780,8 @@ TEST_F(Blends, ARunOfAChainTakesALawOrAFixedWidthAlone) {
         api_delent(copy);
     }
     // One law on the two lines with the arc between them left (two runs, made as one law over
-    // both in RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft), fixed on one line only: refused,
-    // the body as it was.
+    // both in RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft), fixed on one line only: that line
+    // rounded, the other's round left pending, the arc untouched.
     {
         ENTITY_LIST seq;
         ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {0, 0, 10}, {7, 0, 10}), seq)));
@@ -3781,14 +3790,15 @@ TEST_F(Blends, ARunOfAChainTakesALawOrAFixedWidthAlone) {
             if (BRepAdaptor_Curve(TopoDS::Edge(kit::shape_of(seq[i]))).GetType() == GeomAbs_Line) lines.add(seq[i]);
         ASSERT_EQ(lines.count(), 2);
         ASSERT_TRUE(done(api_set_var_blends(lines, 1, 2, 0, 0, nullptr, static_cast<EDGE*>(lines[0]), nullptr)));
-        State before = state_of(b);
         ENTITY_LIST one = list_of({lines[0]});
-        outcome o = api_fix_blends(one);
-        EXPECT_EQ(o.error_number(), KIT_BLEND_PARTIAL_CHAIN);
-        EXPECT_STRNE(find_err_mess(o.error_number()), "");
-        EXPECT_TRUE(state_of(b) == before);
-        EXPECT_EQ(exact_volume(b), base);
-        ASSERT_TRUE(done(api_delete_blends(lines)));
+        ASSERT_TRUE(done(api_fix_blends(one)));
+        EXPECT_TRUE(valid(b));
+        EXPECT_LT(exact_volume(b), base - 1);
+        EXPECT_EQ(pending(b), 1);
+        EXPECT_TRUE(kit_has_pending_blend(static_cast<EDGE*>(lines[1])));
+        gp_Vec in;
+        gp_Pnt p = corner_chain_at(7 + 0.75 * M_PI, in);
+        EXPECT_LT(to_face_boundary(b, p, in, 10), 0);  // the arc left
     }
     api_delent(b);
 }
@@ -3878,6 +3888,187 @@ EDGE* edge_through(ENTITY_LIST& list, const gp_Pnt& p) {
     return nullptr;
 }
 }  // namespace
+
+TEST_F(Blends, ALawFixedOnSomeOfItsEdgesTakesItsPlaceInTheWholeSequence) {
+    // One radius r0 to r1 laid over pieces of a chain taken together, in their order from the
+    // first one's `from`, fixed on some pieces: they take the law's radius at their own place
+    // in the whole sequence, the others stay pending and fixed later give the body one fix of
+    // all makes.
+    const double q = box_quarter, a = 7 + 1.5 * M_PI;
+    struct Piece {
+        double from, to;
+        bool fixed;  // in the first fix
+    };
+    struct Case {
+        const char* name;
+        bool box;  // the rounded box's closed chain, else the rounded corner's open one
+        double r0, r1;
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {"a line of a law over a line and an arc", true, 1, 1.5, {{0, 6, true}, {6, q, false}}},
+        {"the arc of a law over a line and an arc", true, 1, 1.5, {{0, 6, false}, {6, q, true}}},
+        {"one of two lines apart", true, 1, 1.5, {{0, 6, true}, {2 * q, 2 * q + 6, false}}},
+        {"the middle one of three lines apart", true, 0.8, 1.5,
+         {{0, 6, false}, {q, q + 6, true}, {2 * q, 2 * q + 6, false}}},
+        {"the first line of an open chain, the arc between left", false, 1, 2,
+         {{0, 7, true}, {a, corner_chain_length, false}}},
+    };
+    for (const Case& c : cases) {
+        auto at = [&](double s, gp_Vec& in) { return c.box ? box_chain_at(s, in) : corner_chain_at(s, in); };
+        std::vector<double> ends = {0, 7, a, corner_chain_length};  // the chain's vertices
+        if (c.box) {
+            ends.clear();
+            for (int k = 0; k <= 8; ++k) ends.push_back((k / 2) * q + (k % 2) * 6);
+        }
+        double length = 0;
+        for (const Piece& p : c.pieces) length += p.to - p.from;
+        // The law at s on piece i: its place along the pieces taken together.
+        auto law = [&](std::size_t i, double s) {
+            double before = 0;
+            for (std::size_t k = 0; k < i; ++k) before += c.pieces[k].to - c.pieces[k].from;
+            return c.r0 + (before + s - c.pieces[i].from) / length * (c.r1 - c.r0);
+        };
+        // A body with the law laid, its edges by piece.
+        auto laid = [&](std::vector<ENTITY_LIST>& by_piece) {
+            BODY* b = c.box ? rounded_box() : rounded_corner();
+            ENTITY_LIST seq, all;
+            gp_Vec in;
+            ENTITY_LIST edges = gather(b).edges;
+            EXPECT_TRUE(done(api_smooth_edge_seq(edge_through(edges, at(c.box ? 3 : 3.5, in)), seq)));
+            by_piece.assign(c.pieces.size(), ENTITY_LIST());
+            for (std::size_t k = 0; k < c.pieces.size(); ++k)
+                for (std::size_t i = 0; i + 1 < ends.size(); ++i)
+                    if (ends[i] >= c.pieces[k].from - 1e-9 && ends[i + 1] <= c.pieces[k].to + 1e-9) {
+                        EDGE* e = edge_through(seq, at(0.5 * (ends[i] + ends[i + 1]), in));
+                        EXPECT_TRUE(e) << c.name;
+                        by_piece[k].add(e);
+                        all.add(e);
+                    }
+            EDGE* first = static_cast<EDGE*>(by_piece[0][0]);
+            EXPECT_TRUE(done(api_set_var_blends(all, c.r0, c.r1, 0, 0, nullptr, first, nullptr))) << c.name;
+            return b;
+        };
+        std::vector<ENTITY_LIST> pieces, same;
+        BODY* b = laid(pieces);
+        BODY* once = laid(same);
+        const double base = exact_volume(b);
+        ENTITY_LIST all_once = list_of({once});
+        ASSERT_TRUE(done(api_fix_blends(all_once))) << c.name;
+        ENTITY_LIST first, rest;
+        int left = 0;
+        for (std::size_t k = 0; k < c.pieces.size(); ++k)
+            for (int i = 0; i < pieces[k].count(); ++i) {
+                (c.pieces[k].fixed ? first : rest).add(pieces[k][i]);
+                left += c.pieces[k].fixed ? 0 : 1;
+            }
+        ASSERT_TRUE(done(api_fix_blends(first))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), left) << c.name;
+        for (int i = 0; i < rest.count(); ++i)
+            EXPECT_TRUE(kit_has_pending_blend(static_cast<EDGE*>(rest[i]))) << c.name;
+        // Twelve stations on each piece: its index, the arc length, the point and the inward
+        // normal in the top there.
+        auto stations = [&](const std::function<void(std::size_t, double, const gp_Pnt&, const gp_Vec&)>& f) {
+            for (std::size_t k = 0; k < c.pieces.size(); ++k)
+                for (int j = 0; j < 12; ++j) {
+                    double s = c.pieces[k].from + (j + 0.5) / 12 * (c.pieces[k].to - c.pieces[k].from);
+                    gp_Vec in;
+                    gp_Pnt pt = at(s, in);
+                    f(k, s, pt, in);
+                }
+        };
+        // The fixed pieces' radii, and nothing taken off the pieces left.
+        double worst = 0;
+        stations([&](std::size_t k, double s, const gp_Pnt& pt, const gp_Vec& in) {
+            double r = to_face_boundary(b, pt, in, 10);
+            if (!c.pieces[k].fixed) {
+                EXPECT_LT(r, 0) << c.name << " at " << s;
+                return;
+            }
+            EXPECT_NEAR(r, law(k, s), 0.01) << c.name << " at " << s;
+            worst = std::max(worst, std::abs(r - law(k, s)));
+        });
+        // Saved and read back, the marks left keep their part of the law.
+        FILE* f = std::tmpfile();
+        ASSERT_TRUE(done(api_save_entity_list(f, 1, list_of({b})))) << c.name;
+        std::rewind(f);
+        ENTITY_LIST back;
+        ASSERT_TRUE(done(api_restore_entity_list(f, 1, back))) << c.name;
+        std::fclose(f);
+        ASSERT_EQ(back.count(), 1) << c.name;
+        auto* read = static_cast<BODY*>(back[0]);
+        EXPECT_EQ(pending(read), left) << c.name;
+        // The rest fixed later: the body one fix of all made.
+        ENTITY_LIST whole = list_of({b}), whole_read = list_of({read});
+        bool later = done(api_fix_blends(whole));
+        EXPECT_TRUE(later) << c.name;
+        ASSERT_TRUE(done(api_fix_blends(whole_read))) << c.name;
+        if (!later) {
+            api_delent(b);
+            api_delent(once);
+            api_delent(read);
+            continue;
+        }
+        EXPECT_EQ(fingerprint(read), fingerprint(b)) << c.name;
+        EXPECT_NEAR(exact_volume(read), exact_volume(b), 1e-9 * base) << c.name;
+        api_delent(read);
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        // What the law takes, independently: the corner section (1 - pi/4) r^2 along the lines,
+        // and on the arcs the same swept about their axis at its centroid (Simpson's rule).
+        const double k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI), axis = c.box ? 2 : 3;
+        auto on_arc = [&](double s) { return c.box ? std::fmod(s, q) > 6 : s > 7 && s < a; };
+        double closed_form = 0;
+        for (std::size_t k = 0; k < c.pieces.size(); ++k) {
+            const Piece& p = c.pieces[k];
+            const int m = 2000;
+            for (int j = 0; j <= m; ++j) {
+                double s = p.from + (p.to - p.from) * j / m, r = law(k, s);
+                double along = on_arc(0.5 * (p.from + p.to)) ? (axis - r * k_centroid) / axis : 1;
+                double w = j == 0 || j == m ? 1 : j % 2 ? 4 : 2;
+                closed_form += w * (1 - M_PI / 4) * r * r * along * (p.to - p.from) / (3 * m);
+            }
+        }
+        const double removed = base - exact_volume(once);
+        EXPECT_NEAR(base - exact_volume(b), closed_form, 5e-4 * closed_form) << c.name;
+        EXPECT_NEAR(removed, closed_form, 5e-4 * closed_form) << c.name;
+        EXPECT_NEAR(base - exact_volume(b), removed, 5e-4 * removed) << c.name;
+        double apart = 0;
+        stations([&](std::size_t k, double s, const gp_Pnt& pt, const gp_Vec& in) {
+            double r = to_face_boundary(b, pt, in, 10), r_once = to_face_boundary(once, pt, in, 10);
+            EXPECT_NEAR(r, law(k, s), 0.01) << c.name << " at " << s;
+            EXPECT_NEAR(r, r_once, 0.01) << c.name << " at " << s;
+            worst = std::max(worst, std::abs(r - law(k, s)));
+            apart = std::max(apart, std::abs(r - r_once));
+        });
+        std::printf("%s: worst radius error %.2e, %.2e from one fix of all; removed %.6f, by one fix %.6f, closed "
+                    "form %.6f\n",
+                    c.name, worst, apart, base - exact_volume(b), removed, closed_form);
+        api_delent(b);
+        api_delent(once);
+    }
+    // Another edge of the chain carrying a different pending blend: refused, the body and its
+    // marks as they were.
+    {
+        BODY* b = rounded_box();
+        ENTITY_LIST seq, edges = gather(b).edges;
+        gp_Vec in;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
+        EDGE* line = edge_through(seq, box_chain_at(3, in));
+        EDGE* arc = edge_through(seq, box_chain_at(6 + M_PI / 2, in));
+        EDGE* other = edge_through(seq, box_chain_at(2 * q + 3, in));
+        ASSERT_TRUE(line && arc && other);
+        ENTITY_LIST two = list_of({line, arc}), one = list_of({line}), round = list_of({other});
+        ASSERT_TRUE(done(api_set_var_blends(two, 1, 1.5, 0, 0, nullptr, line, nullptr)));
+        ASSERT_TRUE(done(api_set_const_rounds(round, 1)));
+        const State before = state_of(b);
+        outcome o = api_fix_blends(one);
+        EXPECT_EQ(o.error_number(), KIT_BLEND_PARTIAL_CHAIN);
+        EXPECT_STRNE(find_err_mess(o.error_number()), "");
+        EXPECT_TRUE(state_of(b) == before);
+        api_delent(b);
+    }
+}
 
 TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
     // Runs of a tangent chain, each run its own blends: constant rounds, linear radii from a
@@ -4129,8 +4320,8 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
                     joints);
         api_delent(copy);
     }
-    // One law on two runs apart, fixed on one of them only, is refused, the body and its marks
-    // as they were.
+    // One law on two runs apart, fixed on one of them only: that run rounded, the other's round
+    // left pending (both measured in ALawFixedOnSomeOfItsEdgesTakesItsPlaceInTheWholeSequence).
     {
         BODY* b = boxes[0];
         ENTITY_LIST seq;
@@ -4139,16 +4330,14 @@ TEST_F(Blends, RunsOfOneChainTakeTheirOwnBlendsWithTheRestLeft) {
         ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
         ENTITY_LIST two = list_of({edge_through(seq, box_chain_at(3, in)), edge_through(seq, box_chain_at(2 * q + 3, in))});
         ASSERT_TRUE(done(api_set_var_blends(two, 1, 1.5, 0, 0, nullptr, static_cast<EDGE*>(two[0]), nullptr)));
-        State before = state_of(b);
         const double v = exact_volume(b);
         ENTITY_LIST one = list_of({two[0]});
-        outcome o = api_fix_blends(one);
-        EXPECT_EQ(o.error_number(), KIT_BLEND_PARTIAL_CHAIN);
-        // The text says why: the law's radius on one run depends on the other's length.
-        EXPECT_NE(std::string(find_err_mess(o.error_number())).find("fixed on all of them at once"), std::string::npos);
-        EXPECT_TRUE(state_of(b) == before);
-        EXPECT_EQ(exact_volume(b), v);
-        ASSERT_TRUE(done(api_delete_blends(two)));
+        ASSERT_TRUE(done(api_fix_blends(one)));
+        EXPECT_TRUE(valid(b));
+        EXPECT_LT(exact_volume(b), v - 1);
+        EXPECT_EQ(pending(b), 1);
+        EXPECT_TRUE(kit_has_pending_blend(static_cast<EDGE*>(two[1])));
+        EXPECT_LT(to_face_boundary(b, box_chain_at(2 * q + 3, in), in, 10), 0);  // the other run left
     }
     api_delent(boxes[0]);
     api_delent(boxes[1]);
@@ -4919,10 +5108,51 @@ TEST_F(Blends, AChamferEndingWhereARoundEndsIsMadeApartFromIt) {
     }
 }
 
-TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainsBlendIsRefused) {
-    // A closed chain taken whole is no run with ends in section planes: the rounded box's
-    // bottom chain rounded whole, a chamfer on one line of its top chain, is refused, the body
-    // kept.
+TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainsBlendIsMadeBeside) {
+    // The rounded box's bottom chain blended whole, a chamfer 0.8 on one line of its top chain:
+    // the chamfer is the prism 0.32 by 6 stopping in the line's end planes; the bottom strip is
+    // its section (area, centroid's distance from the side faces) along the four lines and, by
+    // Pappus, swept about each R2 corner at its centroid.
+    struct Case {
+        const char* name;
+        bool chamfer;
+        double d, area, centroid;
+    };
+    const double corner = 1 - M_PI / 4;
+    for (const Case& c : {Case{"round 1", false, 1, corner, (5.0 / 6 - M_PI / 4) / corner},
+                          Case{"chamfer 0.5", true, 0.5, 0.125, 0.5 / 3}}) {
+        BODY* b = rounded_box();
+        EDGE* line = edge_between(b, {2, 0, 10}, {8, 0, 10});
+        ENTITY_LIST bottom, l = list_of({line});
+        ASSERT_TRUE(line) << c.name;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 0}, {8, 0, 0}), bottom))) << c.name;
+        ASSERT_EQ(bottom.count(), 8) << c.name;
+        ASSERT_TRUE(done(api_set_const_chamfers(l, 0.8, 0.8))) << c.name;
+        if (c.chamfer) ASSERT_TRUE(done(api_set_const_chamfers(bottom, c.d, c.d))) << c.name;
+        else ASSERT_TRUE(done(api_set_const_rounds(bottom, c.d))) << c.name;
+        const double base = exact_volume(b);
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        const double removed = 0.32 * 6 + c.area * (4 * 6 + 4 * (M_PI / 2) * (2 - c.centroid));
+        EXPECT_NEAR(base - exact_volume(b), removed, 1e-6) << c.name;
+        // The chamfer's set-back on the top, and nothing taken off the arcs beside the line.
+        EXPECT_NEAR(to_face_boundary(b, gp_Pnt(5, 0, 10), gp_Vec(0, 1, 0), 10), 0.8, 1e-9) << c.name;
+        for (double cx : {2.0, 8.0}) {
+            double a = (cx > 5 ? -0.25 : -0.75) * M_PI;
+            gp_Pnt p(cx + 2 * std::cos(a), 2 + 2 * std::sin(a), 10);
+            EXPECT_LT(to_face_boundary(b, p, gp_Vec(-std::cos(a), -std::sin(a), 0), 10), 0) << c.name << " " << cx;
+        }
+        std::printf("a chamfer beside a whole closed chain's %s: removed %.9f for %.9f\n", c.name,
+                    base - exact_volume(b), removed);
+        api_delent(b);
+    }
+}
+
+TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainOfDifferentRoundsIsRefused) {
+    // A closed chain taken whole with different radii on its edges is no run: refused, the
+    // body and its marks kept.
     BODY* b = rounded_box();
     EDGE* line = edge_between(b, {2, 0, 10}, {8, 0, 10});
     ENTITY_LIST bottom, l = list_of({line});
@@ -4931,6 +5161,8 @@ TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainsBlendIsRefused) {
     ASSERT_EQ(bottom.count(), 8);
     ASSERT_TRUE(done(api_set_const_chamfers(l, 0.8, 0.8)));
     ASSERT_TRUE(done(api_set_const_rounds(bottom, 1)));
+    ENTITY_LIST one = list_of({bottom[0]});
+    ASSERT_TRUE(done(api_set_const_rounds(one, 1.5)));
     const State before = state_of(b);
     ENTITY_LIST whole = list_of({b});
     outcome o = api_fix_blends(whole);
