@@ -62,6 +62,7 @@ struct Rays {
     int64_t builds = 0;
     std::vector<LiPrimitive> prims;
     std::vector<uint8_t> one_sided, smooth;
+    bool any_one_sided = false, any_smooth = false; // some primitive is
     std::vector<uint32_t> owner;
     std::vector<float> face_normal; // unit, 3 a triangle
     // Trimmed surfaces: the test of each primitive (null when it keeps all; none when no
@@ -111,6 +112,7 @@ void drop_scene()
     r.prims.clear();
     r.one_sided.clear();
     r.smooth.clear();
+    r.any_one_sided = r.any_smooth = false;
     r.owner.clear();
     r.face_normal.clear();
     r.trims.clear();
@@ -279,6 +281,8 @@ LiStatus build_scene()
             const size_t n = p->positions.size() / 3;
             r.one_sided[i] = p->sides == 1;
             r.smooth[i] = p->rare->normals.size() == p->positions.size();
+            r.any_one_sided = r.any_one_sided || r.one_sided[i];
+            r.any_smooth = r.any_smooth || r.smooth[i];
             // The points where the primitive's transform puts them.
             const double* at = p->positions.data();
             if (p->transformed) {
@@ -489,7 +493,8 @@ namespace {
 
 // The ray through image point (px, py), pixels from the top left corner. A perspective ray's
 // direction has unit depth, so that its distances are depths.
-void ray_of(const Camera& c, double px, double py, float* org, float* dir, float* tnear, float* tfar)
+inline __attribute__((always_inline)) void ray_of(const Camera& c, double px, double py, float* org, float* dir,
+                                                  float* tnear, float* tfar)
 {
     const double sx = (px - c.width / 2.0) * c.scale * c.aspect, sy = (c.height / 2.0 - py) * c.scale;
     for (int i = 0; i < 3; i++) {
@@ -597,7 +602,7 @@ Hit cast(const float* org, const float* dir, float tnear, float tfar)
     if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID)
         return h;
     h = Hit{int64_t(rh.hit.primID), rh.hit.u, rh.hit.v, rh.ray.tfar};
-    if (r.one_sided[r.owner[size_t(h.triangle)]])
+    if (r.any_one_sided && r.one_sided[r.owner[size_t(h.triangle)]])
         pass_back_faces(org, dir, tfar, h);
     return h;
 }
@@ -642,7 +647,7 @@ uint32_t light_seed(uint32_t seed, int depth) { return rkit::mix(seed + uint32_t
 // What the lighting of a hit reads: its look (textured), shading normal n and geometric
 // normal g facing the viewer, v towards the viewer, the point p.
 struct Surface {
-    rkit::Look look;
+    const rkit::Look* look;
     double n[3], g[3], v[3], p[3];
     const float* fn; // the triangle's normal
     bool back;       // seen from behind
@@ -656,17 +661,37 @@ struct Viewer {
     bool set = false;
 };
 
-void surface_of(const Job& job, const float* org, const float* dir, const Hit& h, Surface& out,
+// The looks of the hits of a run, made in room, one for each hit at most: consecutive hits of
+// one material without a texture share the last one made.
+struct RunLooks {
+    rkit::Look* room;
+    size_t used = 0;
+    size_t last = SIZE_MAX; // the material of the last look made, SIZE_MAX when it is textured
+};
+
+void surface_of(const Job& job, const float* org, const float* dir, const Hit& h, Surface& out, RunLooks& looks,
                 Viewer* viewer = nullptr)
 {
     const Rays& r = rays();
     const size_t tri = size_t(h.triangle);
-    const uint32_t prim = r.owner[tri];
-    rkit::Look& look = out.look;
+    // The triangle's primitive, read only for what some primitive of the scene needs.
+    const bool flat = job.code == LI_EXECUTE_FLAT || !r.any_smooth;
+    const uint32_t prim = flat && job.textures->empty() ? 0 : r.owner[tri];
     const size_t m = (*job.look_index)[tri];
-    const Looks& ls = *job.looks;
-    look = ls.finishes[ls.finish_of.empty() ? 0 : ls.finish_of[m]];
-    std::memcpy(look.colour, &ls.colours[3 * m], sizeof look.colour);
+    const rkit::Texture* tx = job.textures->empty() ? nullptr : &(*job.textures)[prim];
+    if (tx && !tx->active())
+        tx = nullptr;
+    rkit::Look* look;
+    if (!tx && looks.used > 0 && looks.last == m)
+        look = &looks.room[looks.used - 1];
+    else {
+        look = &looks.room[looks.used++];
+        const Looks& ls = *job.looks;
+        *look = ls.finishes[ls.finish_of.empty() ? 0 : ls.finish_of[m]];
+        std::memcpy(look->colour, &ls.colours[3 * m], sizeof look->colour);
+        looks.last = tx ? SIZE_MAX : m;
+    }
+    out.look = look;
     double* v = out.v;
     if (viewer && viewer->set && std::memcmp(viewer->d, dir, sizeof viewer->d) == 0)
         v[0] = viewer->v[0], v[1] = viewer->v[1], v[2] = viewer->v[2];
@@ -683,7 +708,7 @@ void surface_of(const Job& job, const float* org, const float* dir, const Hit& h
     out.fn = fn;
     double* n = out.n;
     n[0] = fn[0], n[1] = fn[1], n[2] = fn[2];
-    if (job.code != LI_EXECUTE_FLAT && r.smooth[prim]) {
+    if (!flat && r.smooth[prim]) {
         float in[3];
         rtcInterpolate0(rtcGetGeometry(r.scene, 0), uint32_t(tri), h.u, h.v, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 0, in, 3);
         const double l = std::sqrt(double(in[0]) * in[0] + double(in[1]) * in[1] + double(in[2]) * in[2]);
@@ -696,11 +721,11 @@ void surface_of(const Job& job, const float* org, const float* dir, const Hit& h
     if (back)
         for (int i = 0; i < 3; i++)
             n[i] = -n[i];
-    if (const rkit::Texture* tx = job.textures->empty() ? nullptr : &(*job.textures)[prim]; tx && tx->active()) {
+    if (tx) {
         float at[3];
         rtcInterpolate0(rtcGetGeometry(r.scene, 0), uint32_t(tri), h.u, h.v, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 1, at, 3);
         const double facing[3] = {back ? -fn[0] : fn[0], back ? -fn[1] : fn[1], back ? -fn[2] : fn[2]};
-        rkit::texture_hit(*tx, at, facing, look.colour, n);
+        rkit::texture_hit(*tx, at, facing, look->colour, n);
     }
     for (int i = 0; i < 3; i++) {
         out.p[i] = org[i] + double(h.t) * dir[i];
@@ -713,7 +738,7 @@ void surface_of(const Job& job, const float* org, const float* dir, const Hit& h
 void shade_surface(const Job& job, const float* org, const float* dir, float tfar, const Hit& h, const Surface& sf,
                    const uint8_t* bg, int depth, uint32_t seed, double* out, rkit::Occlusions* occlusions)
 {
-    const rkit::Look& look = sf.look;
+    const rkit::Look& look = *sf.look;
     const double *n = sf.n, *v = sf.v, *p = sf.p, *g = sf.g;
     const float* fn = sf.fn;
     const bool back = sf.back;
@@ -778,14 +803,16 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
     if (h.triangle < 0)
         return false;
     Surface sf;
-    surface_of(job, org, dir, h, sf);
+    rkit::Look room;
+    RunLooks looks{&room};
+    surface_of(job, org, dir, h, sf, looks);
     shade_surface(job, org, dir, tfar, h, sf, bg, depth, seed, out, nullptr);
     return true;
 }
 
 // The offset within pixel (x, y) of its sample k of n: the centre for one sample; for four,
 // a point drawn from the pixel's seed within quarter k of the pixel.
-void sample_at(int32_t x, int32_t y, int k, int n, double* dx, double* dy)
+inline __attribute__((always_inline)) void sample_at(int32_t x, int32_t y, int k, int n, double* dx, double* dy)
 {
     if (n == 1) {
         *dx = *dy = 0.5;
@@ -877,7 +904,7 @@ void cast_packet(const Job& job, int32_t y, int k, int n, int32_t x0, int lanes,
         q.o[0] = rh.ray.org_x[i], q.o[1] = rh.ray.org_y[i], q.o[2] = rh.ray.org_z[i];
         q.d[0] = rh.ray.dir_x[i], q.d[1] = rh.ray.dir_y[i], q.d[2] = rh.ray.dir_z[i];
         q.far = far_of[i];
-        if (q.h.triangle >= 0 && r.one_sided[r.owner[size_t(q.h.triangle)]])
+        if (q.h.triangle >= 0 && r.any_one_sided && r.one_sided[r.owner[size_t(q.h.triangle)]])
             pass_back_faces(q.o, q.d, q.far, q.h);
     }
 }
@@ -888,8 +915,9 @@ void cast_stream(const Job& job, int32_t y, int k, int n, int32_t x0, int32_t co
 {
     const Camera& c = *job.camera;
     const Rays& r = rays();
-    thread_local std::vector<RTCRayHit> stream;
-    stream.resize(size_t(count));
+    thread_local std::vector<RTCRayHit> stream_of_thread;
+    stream_of_thread.resize(size_t(count));
+    RTCRayHit* const stream = stream_of_thread.data();
     for (int32_t i = 0; i < count; i++) {
         float tn, tf;
         double dx, dy;
@@ -897,7 +925,7 @@ void cast_stream(const Job& job, int32_t y, int k, int n, int32_t x0, int32_t co
         sample_at(x0 + i, y, k, n, &dx, &dy);
         ray_of(c, x0 + i + dx, y + dy, q.o, q.d, &tn, &tf);
         q.far = tf;
-        RTCRayHit& rh = stream[size_t(i)];
+        RTCRayHit& rh = stream[i];
         rh = RTCRayHit{};
         rh.ray.org_x = q.o[0], rh.ray.org_y = q.o[1], rh.ray.org_z = q.o[2];
         rh.ray.dir_x = q.d[0], rh.ray.dir_y = q.d[1], rh.ray.dir_z = q.d[2];
@@ -912,11 +940,11 @@ void cast_stream(const Job& job, int32_t y, int k, int n, int32_t x0, int32_t co
     RTCIntersectContext ctx;
     rtcInitIntersectContext(&ctx);
     ctx.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
-    rtcIntersect1M(r.scene, &ctx, stream.data(), unsigned(count), sizeof(RTCRayHit));
+    rtcIntersect1M(r.scene, &ctx, stream, unsigned(count), sizeof(RTCRayHit));
     rkit::thread_rays() += count;
     const bool keep = rkit::recording();
     for (int32_t i = 0; i < count; i++) {
-        const RTCRayHit& rh = stream[size_t(i)];
+        const RTCRayHit& rh = stream[i];
         Primary& q = out[i];
         if (keep)
             rkit::record_ray({{q.o[0], q.o[1], q.o[2]},
@@ -928,7 +956,7 @@ void cast_stream(const Job& job, int32_t y, int k, int n, int32_t x0, int32_t co
         if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID)
             continue;
         q.h = Hit{int64_t(rh.hit.primID), rh.hit.u, rh.hit.v, rh.ray.tfar};
-        if (r.one_sided[r.owner[size_t(q.h.triangle)]])
+        if (r.any_one_sided && r.one_sided[r.owner[size_t(q.h.triangle)]])
             pass_back_faces(q.o, q.d, q.far, q.h);
     }
 }
@@ -945,15 +973,19 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
     const int32_t run = ahead ? 256 : 8;
     thread_local std::vector<Primary> primaries;
     thread_local std::vector<Surface> surfaces;
+    thread_local std::vector<rkit::Look> room;
     thread_local rkit::Occlusions occlusions_of_thread;
     primaries.resize(size_t(run));
     surfaces.resize(size_t(run));
+    room.resize(size_t(run));
     // The thread's buffers looked up once.
     Primary* const primary = primaries.data();
     Surface* const surface = surfaces.data();
+    rkit::Look* const look_room = room.data();
     rkit::Occlusions& occlusions = occlusions_of_thread;
     for (int32_t s0 = 0; s0 < c.width; s0 += run) {
         const int32_t s1 = std::min(c.width, s0 + run);
+        RunLooks looks{look_room};
         if (ahead)
             cast_stream(job, y, k, n, s0, s1 - s0, primary);
         else
@@ -966,8 +998,8 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
                 if (q.h.triangle < 0)
                     continue;
                 Surface& sf = surface[size_t(x - s0)];
-                surface_of(job, q.o, q.d, q.h, sf, &viewer);
-                rkit::light_hit(*job.lights, sf.look, job.code, c, sf.n, sf.g, sf.v, sf.p,
+                surface_of(job, q.o, q.d, q.h, sf, looks, &viewer);
+                rkit::light_hit(*job.lights, *sf.look, job.code, c, sf.n, sf.g, sf.v, sf.p,
                                 light_seed(pixel_seed(x, y, k), 0), nullptr, &occlusions);
             }
             occlusions.answer();
@@ -981,7 +1013,7 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
             if (hit) {
                 Surface& sf = surface[size_t(x - s0)];
                 if (!ahead)
-                    surface_of(job, q.o, q.d, q.h, sf);
+                    surface_of(job, q.o, q.d, q.h, sf, looks);
                 shade_surface(job, q.o, q.d, q.far, q.h, sf, bg, 0, pixel_seed(x, y, k), col,
                               ahead ? &occlusions : nullptr);
             } else
