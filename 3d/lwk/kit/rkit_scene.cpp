@@ -21,6 +21,10 @@
 #include <string>
 #include <thread>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 using rkit::state;
 using rkit::status;
 using rkit::transform_point;
@@ -430,6 +434,36 @@ uint8_t byte(double v)
     q = q >= 0.5 ? (q < 255 ? q : 255) : 0;
     const int i = int(q);
     return uint8_t(i + (q - i >= 0.5 ? 1 : 0));
+}
+
+// The levels of n channels, as byte gives each: four at a time in SSE2 registers (the same
+// operations on the same doubles), the rest one by one.
+void bytes(const double* v, size_t n, uint8_t* out)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128d k255 = _mm_set1_pd(255), half = _mm_set1_pd(0.5);
+    const __m128i one = _mm_set1_epi32(1);
+    for (; i + 4 <= n; i += 4) {
+        __m128i level[2];
+        for (int j = 0; j < 2; j++) {
+            const __m128d q = _mm_mul_pd(_mm_loadu_pd(v + i + 2 * size_t(j)), k255);
+            // Below a half (or not a number) 0; above 255, 255.
+            const __m128d c = _mm_and_pd(_mm_cmpge_pd(q, half), _mm_min_pd(q, k255));
+            const __m128i t = _mm_cvttpd_epi32(c);
+            // The fraction's half up: the masks' low words to the levels' lanes.
+            const __m128d up = _mm_cmpge_pd(_mm_sub_pd(c, _mm_cvtepi32_pd(t)), half);
+            const __m128i add = _mm_shuffle_epi32(_mm_castpd_si128(up), _MM_SHUFFLE(3, 3, 2, 0));
+            level[j] = _mm_add_epi32(t, _mm_and_si128(add, one));
+        }
+        const __m128i four = _mm_unpacklo_epi64(level[0], level[1]);
+        const __m128i b = _mm_packus_epi16(_mm_packs_epi32(four, four), _mm_setzero_si128());
+        const uint32_t w = uint32_t(_mm_cvtsi128_si32(b));
+        std::memcpy(out + i, &w, 4);
+    }
+#endif
+    for (; i < n; i++)
+        out[i] = byte(v[i]);
 }
 
 } // namespace
@@ -1119,8 +1153,7 @@ void render_row(const Job& job, int32_t y, uint8_t* out)
             s /= n;
     rays_of_image() += rkit::thread_rays();
     rkit::thread_rays() = 0;
-    for (size_t i = 0; i < sum.size(); i++)
-        out[i] = byte(sum[i]);
+    bytes(sum.data(), sum.size(), out);
 }
 
 bool known_code(int32_t code)
