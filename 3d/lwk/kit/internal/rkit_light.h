@@ -5,6 +5,8 @@
 
 #include "internal/rkit_look.h"
 
+#include <embree3/rtcore.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -83,7 +85,7 @@ private:
     void cast();
     void* scene_ = nullptr;
     bool gathering_ = false;
-    float pending_[7 * stream]; // origin, direction and far of each ray
+    RTCRay pending_[stream];
     int count_ = 0;
     size_t added_ = 0;
     std::vector<uint8_t> answers_;
