@@ -86,7 +86,7 @@ struct Rays {
     std::vector<LiMaterial> materials;
     Looks looks;
     std::vector<uint32_t> look_index;
-    std::vector<rkit::Texture> textures;
+    rkit::Textures textures;
     // The last image's pixels and background: their room serves the next image (taken while an
     // image is made, so that an image a callback asks for makes its own).
     std::vector<uint8_t> pixels, background;
@@ -128,7 +128,7 @@ void drop_scene()
     r.materials.clear();
     r.looks.clear();
     r.look_index.clear();
-    r.textures.clear();
+    r.textures = {};
 }
 
 // Hits on a trimmed surface whose (u, v) lies outside its loops are refused, for every ray.
@@ -556,10 +556,9 @@ struct Job {
     int32_t code;
     const Looks* looks;
     const std::vector<uint32_t>* look_index; // a triangle's look
-    // Empty when the image shows no textures.
     const std::vector<uint8_t>* background; // a pixel's 3 bytes, rows top first
     const rkit::Lights* lights;
-    const std::vector<rkit::Texture>* textures;
+    const rkit::Textures* textures; // empty when the image shows no textures
     const rkit::Grounds* grounds;
     bool occlusions; // the lights cast occlusion rays: gathered ahead of a run's lighting
 };
@@ -712,9 +711,7 @@ void surface_of(const Job& job, const float* org, const float* dir, const Hit& h
     const bool flat = job.code == LI_EXECUTE_FLAT || !r.any_smooth;
     const uint32_t prim = flat && job.textures->empty() ? 0 : r.owner[tri];
     const size_t m = (*job.look_index)[tri];
-    const rkit::Texture* tx = job.textures->empty() ? nullptr : &(*job.textures)[prim];
-    if (tx && !tx->active())
-        tx = nullptr;
+    const rkit::Texture* tx = job.textures->empty() ? nullptr : job.textures->find(prim);
     rkit::Look* look;
     if (!tx && looks.used > 0 && looks.last == m)
         look = &looks.room[looks.used - 1];
@@ -1277,8 +1274,8 @@ LiStatus LiExecute(int32_t code)
     std::vector<uint8_t> background = std::move(rays().background);
     rkit::background_pixels(camera.width, camera.height, background);
     const rkit::Lights lights = rkit::current_lights(code);
-    static const std::vector<rkit::Texture> none;
-    const std::vector<rkit::Texture>& textures = rkit::textures_act(code) ? rays().textures : none;
+    static const rkit::Textures none;
+    const rkit::Textures& textures = rkit::textures_act(code) ? rays().textures : none;
     const rkit::Grounds grounds = rkit::grounds_of();
     const Job job{&camera,  code,      &rays().looks, &rays().look_index, &background,
                   &lights,  &textures, &grounds,      rkit::casts_occlusions(lights)};
