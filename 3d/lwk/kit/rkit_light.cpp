@@ -401,6 +401,7 @@ Lights current_lights(int32_t code)
             src.softness = std::max(0.0, real_arg(*s, "shadow softness", 0));
             src.samples = std::clamp(int_arg(*s, "shadow quality", 1), 1, 256);
         }
+        out.soft = out.soft || (src.shadow && src.softness > 0 && src.samples > 1);
         out.sources.push_back(src);
     }
     void* scene = nullptr;
@@ -542,7 +543,10 @@ void light_hit(const Lights& lights, const Look& look, int32_t code, const Camer
         // it is lit as its normal says.
         if (s.shadow && lights.scene && dot(g, l) > 0) {
             const size_t before = gathering ? occ->added() : 0;
-            share *= visible_share(lights, s, p, g, l, distance, mix(seed ^ mix(uint32_t(index) + 0x51ed27U)), occ);
+            // The samples' seed only for a soft shadow, the one light that reads it.
+            const bool soft = s.softness > 0 && s.samples > 1;
+            const uint32_t light_seed = soft ? mix(seed ^ mix(uint32_t(index) + 0x51ed27U)) : 0;
+            share *= visible_share(lights, s, p, g, l, distance, light_seed, occ);
             if (gathering)
                 rays = int16_t(occ->added() - before);
             else if (share <= 0)

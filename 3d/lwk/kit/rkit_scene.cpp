@@ -774,7 +774,8 @@ void shade_surface(const Job& job, const float* org, const float* dir, float tfa
     const float* fn = sf.fn;
     const bool back = sf.back;
     if (job.lights->set) {
-        rkit::light_hit(*job.lights, look, job.code, *job.camera, n, g, v, p, light_seed(seed, depth), out, occlusions);
+        rkit::light_hit(*job.lights, look, job.code, *job.camera, n, g, v, p,
+                        job.lights->soft ? light_seed(seed, depth) : 0, out, occlusions);
     } else {
         // The eye light: from the eye's direction in a parallel view, from the eye in a perspective.
         double l[3];
@@ -1031,7 +1032,7 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
                 Surface& sf = surface[size_t(x - s0)];
                 surface_of(job, q.o, q.d, q.h, sf, looks, &viewer);
                 rkit::light_hit(*job.lights, *sf.look, job.code, c, sf.n, sf.g, sf.v, sf.p,
-                                light_seed(pixel_seed(x, y, k), 0), nullptr, &occlusions);
+                                job.lights->soft ? light_seed(pixel_seed(x, y, k), 0) : 0, nullptr, &occlusions);
             }
             occlusions.answer();
         }
@@ -1051,8 +1052,10 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
                 col[0] = bg[0] / 255.0, col[1] = bg[1] / 255.0, col[2] = bg[2] / 255.0;
             // Depth along the viewing direction: a parallel ray starts on the near plane, a
             // perspective one has unit depth.
-            const double depth = !hit ? -1 : c.parallel ? c.near_depth + double(q.h.t) : double(q.h.t);
-            rkit::foreground(*job.grounds, x, y, depth, col);
+            if (job.grounds->fore != 0) {
+                const double depth = !hit ? -1 : c.parallel ? c.near_depth + double(q.h.t) : double(q.h.t);
+                rkit::foreground(*job.grounds, x, y, depth, col);
+            }
             s[0] += col[0], s[1] += col[1], s[2] += col[2];
         }
     }

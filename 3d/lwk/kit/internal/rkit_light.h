@@ -32,6 +32,7 @@ struct Lights {
     std::vector<LightSource> sources;
     void* scene = nullptr; // the ray scene, for shadow rays
     double offset = 0;     // how far a shadow ray starts off the surface
+    bool soft = false;     // some light casts a soft shadow: only then are the hits' seeds read
 };
 
 // The lights for an image rendered with code; shadows only in the shadow and traced codes.
