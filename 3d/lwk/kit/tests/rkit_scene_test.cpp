@@ -759,7 +759,7 @@ TEST_F(Scene, KeptLooksGiveTheImageOfAFreshKit)
         look({0, 0.3, 5}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PERSPECTIVE, 45, 96, 64);
         return h;
     };
-    // Change c (1 to 7) on the scene.
+    // Change c (1 to 8) on the scene.
     auto change = [&](const Handles& h, int c) {
         if (c == 1)
             arg(h.red, "colour", {0.2, 0.4, 0.9});
@@ -777,12 +777,25 @@ TEST_F(Scene, KeptLooksGiveTheImageOfAFreshKit)
             LiMaterialSetShader(h.chequered, h.red); // no texture left
         if (c == 7)
             LiMaterialSetShader(h.chequered, h.checker);
+        if (c == 8) {
+            // A second texture, on the first square.
+            const LiShader other = LiShaderCreate(LI_SHADER_COLOUR, "wrapped checker");
+            _data size{};
+            size.type = LI_DATA_DOUBLE;
+            size.value.d = 0.35;
+            LiShaderSetArg(other, "size", &size);
+            arg(other, "colour", {1, 0, 1});
+            arg(other, "alternate colour", {0, 1, 0});
+            const LiMaterial m = LiMaterialCreate();
+            LiMaterialSetShader(m, other);
+            LiPrimitiveSetMaterial(h.p[0], m);
+        }
     };
     for (int32_t code : {LI_EXECUTE_SMOOTH, LI_EXECUTE_TEXTURES}) {
         SCOPED_TRACE(code);
         std::vector<std::vector<uint8_t>> kept;
         const Handles h = build();
-        for (int c = 0; c < 8; c++) {
+        for (int c = 0; c < 9; c++) {
             change(h, c);
             ASSERT_EQ(render(code), LI_STATUS_OK);
             kept.push_back(rows_.rgb);
@@ -791,7 +804,7 @@ TEST_F(Scene, KeptLooksGiveTheImageOfAFreshKit)
                 EXPECT_EQ(rows_.rgb, kept[0]) << "a second image of the same scene";
             }
         }
-        for (int c = 0; c < 8; c++) {
+        for (int c = 0; c < 9; c++) {
             SCOPED_TRACE(c);
             TearDown();
             SetUp();
