@@ -92,7 +92,7 @@ struct Rays {
     std::vector<uint8_t> pixels, background;
 };
 
-Rays& rays()
+inline __attribute__((always_inline)) Rays& rays()
 {
     static Rays r;
     return r;
