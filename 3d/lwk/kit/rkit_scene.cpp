@@ -1046,7 +1046,8 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
                 Surface& sf = surface[size_t(x - s0)];
                 if (!ahead)
                     surface_of(job, q.o, q.d, q.h, sf, looks);
-                shade_surface(job, q.o, q.d, q.far, q.h, sf, bg, 0, pixel_seed(x, y, k), col,
+                // The pixel's seed reaches only the soft shadows' samples, here or further on.
+                shade_surface(job, q.o, q.d, q.far, q.h, sf, bg, 0, job.lights->soft ? pixel_seed(x, y, k) : 0, col,
                               ahead ? &occlusions : nullptr);
             } else
                 col[0] = bg[0] / 255.0, col[1] = bg[1] / 255.0, col[2] = bg[2] / 255.0;
