@@ -401,6 +401,7 @@ Lights current_lights(int32_t code)
             src.softness = std::max(0.0, real_arg(*s, "shadow softness", 0));
             src.samples = std::clamp(int_arg(*s, "shadow quality", 1), 1, 256);
         }
+        out.soft = out.soft || (src.shadow && src.softness > 0 && src.samples > 1);
         out.sources.push_back(src);
     }
     void* scene = nullptr;
@@ -423,8 +424,13 @@ void Occlusions::gather(void* scene)
 
 void Occlusions::add(const float* org, const float* dir, float far)
 {
-    float* q = &pending_[7 * size_t(count_++)];
-    q[0] = org[0], q[1] = org[1], q[2] = org[2], q[3] = dir[0], q[4] = dir[1], q[5] = dir[2], q[6] = far;
+    RTCRay& r = pending_[count_++];
+    r = RTCRay{};
+    r.org_x = org[0], r.org_y = org[1], r.org_z = org[2];
+    r.dir_x = dir[0], r.dir_y = dir[1], r.dir_z = dir[2];
+    r.tnear = 0;
+    r.tfar = far;
+    r.mask = 0xFFFFFFFF;
     added_++;
     if (count_ == stream)
         cast();
@@ -443,29 +449,24 @@ void Occlusions::cast()
     const size_t m = size_t(count_);
     if (m == 0)
         return;
-    RTCRay r[stream];
-    for (size_t k = 0; k < m; k++) {
-        const float* q = &pending_[7 * k];
-        r[k] = RTCRay{};
-        r[k].org_x = q[0], r[k].org_y = q[1], r[k].org_z = q[2];
-        r[k].dir_x = q[3], r[k].dir_y = q[4], r[k].dir_z = q[5];
-        r[k].tnear = 0;
-        r[k].tfar = q[6];
-        r[k].mask = 0xFFFFFFFF;
-    }
+    // An occluded ray's far becomes minus infinity: the recording keeps the one it had.
+    const bool keep = recording();
+    float far[stream];
+    for (size_t k = 0; k < m && keep; k++)
+        far[k] = pending_[k].tfar;
     RTCIntersectContext ctx;
     rtcInitIntersectContext(&ctx);
     ctx.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
-    rtcOccluded1M(static_cast<RTCScene>(scene_), &ctx, r, unsigned(m), sizeof(RTCRay));
+    rtcOccluded1M(static_cast<RTCScene>(scene_), &ctx, pending_, unsigned(m), sizeof(RTCRay));
     thread_rays() += int64_t(m);
-    const bool keep = recording();
+    const size_t at = answers_.size();
+    answers_.resize(at + m);
+    uint8_t* answer = answers_.data() + at;
     for (size_t k = 0; k < m; k++) {
-        const bool hit = r[k].tfar < 0;
-        answers_.push_back(hit ? 1 : 0);
-        if (keep) {
-            const float* q = &pending_[7 * k];
-            record_ray({{q[0], q[1], q[2]}, {q[3], q[4], q[5]}, 0, q[6], 1, uint8_t(hit)});
-        }
+        const RTCRay& r = pending_[k];
+        answer[k] = r.tfar < 0 ? 1 : 0;
+        if (keep)
+            record_ray({{r.org_x, r.org_y, r.org_z}, {r.dir_x, r.dir_y, r.dir_z}, 0, far[k], 1, answer[k]});
     }
     count_ = 0;
 }
@@ -542,7 +543,10 @@ void light_hit(const Lights& lights, const Look& look, int32_t code, const Camer
         // it is lit as its normal says.
         if (s.shadow && lights.scene && dot(g, l) > 0) {
             const size_t before = gathering ? occ->added() : 0;
-            share *= visible_share(lights, s, p, g, l, distance, mix(seed ^ mix(uint32_t(index) + 0x51ed27U)), occ);
+            // The samples' seed only for a soft shadow, the one light that reads it.
+            const bool soft = s.softness > 0 && s.samples > 1;
+            const uint32_t light_seed = soft ? mix(seed ^ mix(uint32_t(index) + 0x51ed27U)) : 0;
+            share *= visible_share(lights, s, p, g, l, distance, light_seed, occ);
             if (gathering)
                 rays = int16_t(occ->added() - before);
             else if (share <= 0)

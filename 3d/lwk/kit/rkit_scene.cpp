@@ -21,6 +21,10 @@
 #include <string>
 #include <thread>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 using rkit::state;
 using rkit::status;
 using rkit::transform_point;
@@ -62,6 +66,7 @@ struct Rays {
     int64_t builds = 0;
     std::vector<LiPrimitive> prims;
     std::vector<uint8_t> one_sided, smooth;
+    bool any_one_sided = false, any_smooth = false; // some primitive is
     std::vector<uint32_t> owner;
     std::vector<float> face_normal; // unit, 3 a triangle
     // Trimmed surfaces: the test of each primitive (null when it keeps all; none when no
@@ -81,13 +86,13 @@ struct Rays {
     std::vector<LiMaterial> materials;
     Looks looks;
     std::vector<uint32_t> look_index;
-    std::vector<rkit::Texture> textures;
+    rkit::Textures textures;
     // The last image's pixels and background: their room serves the next image (taken while an
     // image is made, so that an image a callback asks for makes its own).
     std::vector<uint8_t> pixels, background;
 };
 
-Rays& rays()
+inline __attribute__((always_inline)) Rays& rays()
 {
     static Rays r;
     return r;
@@ -111,6 +116,7 @@ void drop_scene()
     r.prims.clear();
     r.one_sided.clear();
     r.smooth.clear();
+    r.any_one_sided = r.any_smooth = false;
     r.owner.clear();
     r.face_normal.clear();
     r.trims.clear();
@@ -122,7 +128,7 @@ void drop_scene()
     r.materials.clear();
     r.looks.clear();
     r.look_index.clear();
-    r.textures.clear();
+    r.textures = {};
 }
 
 // Hits on a trimmed surface whose (u, v) lies outside its loops are refused, for every ray.
@@ -279,6 +285,8 @@ LiStatus build_scene()
             const size_t n = p->positions.size() / 3;
             r.one_sided[i] = p->sides == 1;
             r.smooth[i] = p->rare->normals.size() == p->positions.size();
+            r.any_one_sided = r.any_one_sided || r.one_sided[i];
+            r.any_smooth = r.any_smooth || r.smooth[i];
             // The points where the primitive's transform puts them.
             const double* at = p->positions.data();
             if (p->transformed) {
@@ -428,6 +436,36 @@ uint8_t byte(double v)
     return uint8_t(i + (q - i >= 0.5 ? 1 : 0));
 }
 
+// The levels of n channels, as byte gives each: four at a time in SSE2 registers (the same
+// operations on the same doubles), the rest one by one.
+void bytes(const double* v, size_t n, uint8_t* out)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128d k255 = _mm_set1_pd(255), half = _mm_set1_pd(0.5);
+    const __m128i one = _mm_set1_epi32(1);
+    for (; i + 4 <= n; i += 4) {
+        __m128i level[2];
+        for (int j = 0; j < 2; j++) {
+            const __m128d q = _mm_mul_pd(_mm_loadu_pd(v + i + 2 * size_t(j)), k255);
+            // Below a half (or not a number) 0; above 255, 255.
+            const __m128d c = _mm_and_pd(_mm_cmpge_pd(q, half), _mm_min_pd(q, k255));
+            const __m128i t = _mm_cvttpd_epi32(c);
+            // The fraction's half up: the masks' low words to the levels' lanes.
+            const __m128d up = _mm_cmpge_pd(_mm_sub_pd(c, _mm_cvtepi32_pd(t)), half);
+            const __m128i add = _mm_shuffle_epi32(_mm_castpd_si128(up), _MM_SHUFFLE(3, 3, 2, 0));
+            level[j] = _mm_add_epi32(t, _mm_and_si128(add, one));
+        }
+        const __m128i four = _mm_unpacklo_epi64(level[0], level[1]);
+        const __m128i b = _mm_packus_epi16(_mm_packs_epi32(four, four), _mm_setzero_si128());
+        const uint32_t w = uint32_t(_mm_cvtsi128_si32(b));
+        std::memcpy(out + i, &w, 4);
+    }
+#endif
+    for (; i < n; i++)
+        out[i] = byte(v[i]);
+}
+
 } // namespace
 
 namespace rkit {
@@ -489,7 +527,8 @@ namespace {
 
 // The ray through image point (px, py), pixels from the top left corner. A perspective ray's
 // direction has unit depth, so that its distances are depths.
-void ray_of(const Camera& c, double px, double py, float* org, float* dir, float* tnear, float* tfar)
+inline __attribute__((always_inline)) void ray_of(const Camera& c, double px, double py, float* org, float* dir,
+                                                  float* tnear, float* tfar)
 {
     const double sx = (px - c.width / 2.0) * c.scale * c.aspect, sy = (c.height / 2.0 - py) * c.scale;
     for (int i = 0; i < 3; i++) {
@@ -517,10 +556,9 @@ struct Job {
     int32_t code;
     const Looks* looks;
     const std::vector<uint32_t>* look_index; // a triangle's look
-    // Empty when the image shows no textures.
     const std::vector<uint8_t>* background; // a pixel's 3 bytes, rows top first
     const rkit::Lights* lights;
-    const std::vector<rkit::Texture>* textures;
+    const rkit::Textures* textures; // empty when the image shows no textures
     const rkit::Grounds* grounds;
     bool occlusions; // the lights cast occlusion rays: gathered ahead of a run's lighting
 };
@@ -597,7 +635,7 @@ Hit cast(const float* org, const float* dir, float tnear, float tfar)
     if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID)
         return h;
     h = Hit{int64_t(rh.hit.primID), rh.hit.u, rh.hit.v, rh.ray.tfar};
-    if (r.one_sided[r.owner[size_t(h.triangle)]])
+    if (r.any_one_sided && r.one_sided[r.owner[size_t(h.triangle)]])
         pass_back_faces(org, dir, tfar, h);
     return h;
 }
@@ -642,7 +680,7 @@ uint32_t light_seed(uint32_t seed, int depth) { return rkit::mix(seed + uint32_t
 // What the lighting of a hit reads: its look (textured), shading normal n and geometric
 // normal g facing the viewer, v towards the viewer, the point p.
 struct Surface {
-    rkit::Look look;
+    const rkit::Look* look;
     double n[3], g[3], v[3], p[3];
     const float* fn; // the triangle's normal
     bool back;       // seen from behind
@@ -656,17 +694,35 @@ struct Viewer {
     bool set = false;
 };
 
-void surface_of(const Job& job, const float* org, const float* dir, const Hit& h, Surface& out,
+// The looks of the hits of a run, made in room, one for each hit at most: consecutive hits of
+// one material without a texture share the last one made.
+struct RunLooks {
+    rkit::Look* room;
+    size_t used = 0;
+    size_t last = SIZE_MAX; // the material of the last look made, SIZE_MAX when it is textured
+};
+
+void surface_of(const Job& job, const float* org, const float* dir, const Hit& h, Surface& out, RunLooks& looks,
                 Viewer* viewer = nullptr)
 {
     const Rays& r = rays();
     const size_t tri = size_t(h.triangle);
-    const uint32_t prim = r.owner[tri];
-    rkit::Look& look = out.look;
+    // The triangle's primitive, read only for what some primitive of the scene needs.
+    const bool flat = job.code == LI_EXECUTE_FLAT || !r.any_smooth;
+    const uint32_t prim = flat && job.textures->empty() ? 0 : r.owner[tri];
     const size_t m = (*job.look_index)[tri];
-    const Looks& ls = *job.looks;
-    look = ls.finishes[ls.finish_of.empty() ? 0 : ls.finish_of[m]];
-    std::memcpy(look.colour, &ls.colours[3 * m], sizeof look.colour);
+    const rkit::Texture* tx = job.textures->empty() ? nullptr : job.textures->find(prim);
+    rkit::Look* look;
+    if (!tx && looks.used > 0 && looks.last == m)
+        look = &looks.room[looks.used - 1];
+    else {
+        look = &looks.room[looks.used++];
+        const Looks& ls = *job.looks;
+        *look = ls.finishes[ls.finish_of.empty() ? 0 : ls.finish_of[m]];
+        std::memcpy(look->colour, &ls.colours[3 * m], sizeof look->colour);
+        looks.last = tx ? SIZE_MAX : m;
+    }
+    out.look = look;
     double* v = out.v;
     if (viewer && viewer->set && std::memcmp(viewer->d, dir, sizeof viewer->d) == 0)
         v[0] = viewer->v[0], v[1] = viewer->v[1], v[2] = viewer->v[2];
@@ -683,7 +739,7 @@ void surface_of(const Job& job, const float* org, const float* dir, const Hit& h
     out.fn = fn;
     double* n = out.n;
     n[0] = fn[0], n[1] = fn[1], n[2] = fn[2];
-    if (job.code != LI_EXECUTE_FLAT && r.smooth[prim]) {
+    if (!flat && r.smooth[prim]) {
         float in[3];
         rtcInterpolate0(rtcGetGeometry(r.scene, 0), uint32_t(tri), h.u, h.v, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 0, in, 3);
         const double l = std::sqrt(double(in[0]) * in[0] + double(in[1]) * in[1] + double(in[2]) * in[2]);
@@ -696,11 +752,11 @@ void surface_of(const Job& job, const float* org, const float* dir, const Hit& h
     if (back)
         for (int i = 0; i < 3; i++)
             n[i] = -n[i];
-    if (const rkit::Texture* tx = job.textures->empty() ? nullptr : &(*job.textures)[prim]; tx && tx->active()) {
+    if (tx) {
         float at[3];
         rtcInterpolate0(rtcGetGeometry(r.scene, 0), uint32_t(tri), h.u, h.v, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 1, at, 3);
         const double facing[3] = {back ? -fn[0] : fn[0], back ? -fn[1] : fn[1], back ? -fn[2] : fn[2]};
-        rkit::texture_hit(*tx, at, facing, look.colour, n);
+        rkit::texture_hit(*tx, at, facing, look->colour, n);
     }
     for (int i = 0; i < 3; i++) {
         out.p[i] = org[i] + double(h.t) * dir[i];
@@ -713,12 +769,13 @@ void surface_of(const Job& job, const float* org, const float* dir, const Hit& h
 void shade_surface(const Job& job, const float* org, const float* dir, float tfar, const Hit& h, const Surface& sf,
                    const uint8_t* bg, int depth, uint32_t seed, double* out, rkit::Occlusions* occlusions)
 {
-    const rkit::Look& look = sf.look;
+    const rkit::Look& look = *sf.look;
     const double *n = sf.n, *v = sf.v, *p = sf.p, *g = sf.g;
     const float* fn = sf.fn;
     const bool back = sf.back;
     if (job.lights->set) {
-        rkit::light_hit(*job.lights, look, job.code, *job.camera, n, g, v, p, light_seed(seed, depth), out, occlusions);
+        rkit::light_hit(*job.lights, look, job.code, *job.camera, n, g, v, p,
+                        job.lights->soft ? light_seed(seed, depth) : 0, out, occlusions);
     } else {
         // The eye light: from the eye's direction in a parallel view, from the eye in a perspective.
         double l[3];
@@ -778,14 +835,16 @@ bool shade(const Job& job, const float* org, const float* dir, float tfar, const
     if (h.triangle < 0)
         return false;
     Surface sf;
-    surface_of(job, org, dir, h, sf);
+    rkit::Look room;
+    RunLooks looks{&room};
+    surface_of(job, org, dir, h, sf, looks);
     shade_surface(job, org, dir, tfar, h, sf, bg, depth, seed, out, nullptr);
     return true;
 }
 
 // The offset within pixel (x, y) of its sample k of n: the centre for one sample; for four,
 // a point drawn from the pixel's seed within quarter k of the pixel.
-void sample_at(int32_t x, int32_t y, int k, int n, double* dx, double* dy)
+inline __attribute__((always_inline)) void sample_at(int32_t x, int32_t y, int k, int n, double* dx, double* dy)
 {
     if (n == 1) {
         *dx = *dy = 0.5;
@@ -877,7 +936,7 @@ void cast_packet(const Job& job, int32_t y, int k, int n, int32_t x0, int lanes,
         q.o[0] = rh.ray.org_x[i], q.o[1] = rh.ray.org_y[i], q.o[2] = rh.ray.org_z[i];
         q.d[0] = rh.ray.dir_x[i], q.d[1] = rh.ray.dir_y[i], q.d[2] = rh.ray.dir_z[i];
         q.far = far_of[i];
-        if (q.h.triangle >= 0 && r.one_sided[r.owner[size_t(q.h.triangle)]])
+        if (q.h.triangle >= 0 && r.any_one_sided && r.one_sided[r.owner[size_t(q.h.triangle)]])
             pass_back_faces(q.o, q.d, q.far, q.h);
     }
 }
@@ -888,8 +947,9 @@ void cast_stream(const Job& job, int32_t y, int k, int n, int32_t x0, int32_t co
 {
     const Camera& c = *job.camera;
     const Rays& r = rays();
-    thread_local std::vector<RTCRayHit> stream;
-    stream.resize(size_t(count));
+    thread_local std::vector<RTCRayHit> stream_of_thread;
+    stream_of_thread.resize(size_t(count));
+    RTCRayHit* const stream = stream_of_thread.data();
     for (int32_t i = 0; i < count; i++) {
         float tn, tf;
         double dx, dy;
@@ -897,7 +957,7 @@ void cast_stream(const Job& job, int32_t y, int k, int n, int32_t x0, int32_t co
         sample_at(x0 + i, y, k, n, &dx, &dy);
         ray_of(c, x0 + i + dx, y + dy, q.o, q.d, &tn, &tf);
         q.far = tf;
-        RTCRayHit& rh = stream[size_t(i)];
+        RTCRayHit& rh = stream[i];
         rh = RTCRayHit{};
         rh.ray.org_x = q.o[0], rh.ray.org_y = q.o[1], rh.ray.org_z = q.o[2];
         rh.ray.dir_x = q.d[0], rh.ray.dir_y = q.d[1], rh.ray.dir_z = q.d[2];
@@ -912,11 +972,11 @@ void cast_stream(const Job& job, int32_t y, int k, int n, int32_t x0, int32_t co
     RTCIntersectContext ctx;
     rtcInitIntersectContext(&ctx);
     ctx.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
-    rtcIntersect1M(r.scene, &ctx, stream.data(), unsigned(count), sizeof(RTCRayHit));
+    rtcIntersect1M(r.scene, &ctx, stream, unsigned(count), sizeof(RTCRayHit));
     rkit::thread_rays() += count;
     const bool keep = rkit::recording();
     for (int32_t i = 0; i < count; i++) {
-        const RTCRayHit& rh = stream[size_t(i)];
+        const RTCRayHit& rh = stream[i];
         Primary& q = out[i];
         if (keep)
             rkit::record_ray({{q.o[0], q.o[1], q.o[2]},
@@ -928,7 +988,7 @@ void cast_stream(const Job& job, int32_t y, int k, int n, int32_t x0, int32_t co
         if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID)
             continue;
         q.h = Hit{int64_t(rh.hit.primID), rh.hit.u, rh.hit.v, rh.ray.tfar};
-        if (r.one_sided[r.owner[size_t(q.h.triangle)]])
+        if (r.any_one_sided && r.one_sided[r.owner[size_t(q.h.triangle)]])
             pass_back_faces(q.o, q.d, q.far, q.h);
     }
 }
@@ -945,15 +1005,19 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
     const int32_t run = ahead ? 256 : 8;
     thread_local std::vector<Primary> primaries;
     thread_local std::vector<Surface> surfaces;
+    thread_local std::vector<rkit::Look> room;
     thread_local rkit::Occlusions occlusions_of_thread;
     primaries.resize(size_t(run));
     surfaces.resize(size_t(run));
+    room.resize(size_t(run));
     // The thread's buffers looked up once.
     Primary* const primary = primaries.data();
     Surface* const surface = surfaces.data();
+    rkit::Look* const look_room = room.data();
     rkit::Occlusions& occlusions = occlusions_of_thread;
     for (int32_t s0 = 0; s0 < c.width; s0 += run) {
         const int32_t s1 = std::min(c.width, s0 + run);
+        RunLooks looks{look_room};
         if (ahead)
             cast_stream(job, y, k, n, s0, s1 - s0, primary);
         else
@@ -966,9 +1030,9 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
                 if (q.h.triangle < 0)
                     continue;
                 Surface& sf = surface[size_t(x - s0)];
-                surface_of(job, q.o, q.d, q.h, sf, &viewer);
-                rkit::light_hit(*job.lights, sf.look, job.code, c, sf.n, sf.g, sf.v, sf.p,
-                                light_seed(pixel_seed(x, y, k), 0), nullptr, &occlusions);
+                surface_of(job, q.o, q.d, q.h, sf, looks, &viewer);
+                rkit::light_hit(*job.lights, *sf.look, job.code, c, sf.n, sf.g, sf.v, sf.p,
+                                job.lights->soft ? light_seed(pixel_seed(x, y, k), 0) : 0, nullptr, &occlusions);
             }
             occlusions.answer();
         }
@@ -981,15 +1045,18 @@ void trace_row(const Job& job, int32_t y, int k, int n, double* sum)
             if (hit) {
                 Surface& sf = surface[size_t(x - s0)];
                 if (!ahead)
-                    surface_of(job, q.o, q.d, q.h, sf);
-                shade_surface(job, q.o, q.d, q.far, q.h, sf, bg, 0, pixel_seed(x, y, k), col,
+                    surface_of(job, q.o, q.d, q.h, sf, looks);
+                // The pixel's seed reaches only the soft shadows' samples, here or further on.
+                shade_surface(job, q.o, q.d, q.far, q.h, sf, bg, 0, job.lights->soft ? pixel_seed(x, y, k) : 0, col,
                               ahead ? &occlusions : nullptr);
             } else
                 col[0] = bg[0] / 255.0, col[1] = bg[1] / 255.0, col[2] = bg[2] / 255.0;
             // Depth along the viewing direction: a parallel ray starts on the near plane, a
             // perspective one has unit depth.
-            const double depth = !hit ? -1 : c.parallel ? c.near_depth + double(q.h.t) : double(q.h.t);
-            rkit::foreground(*job.grounds, x, y, depth, col);
+            if (job.grounds->fore != 0) {
+                const double depth = !hit ? -1 : c.parallel ? c.near_depth + double(q.h.t) : double(q.h.t);
+                rkit::foreground(*job.grounds, x, y, depth, col);
+            }
             s[0] += col[0], s[1] += col[1], s[2] += col[2];
         }
     }
@@ -1087,8 +1154,7 @@ void render_row(const Job& job, int32_t y, uint8_t* out)
             s /= n;
     rays_of_image() += rkit::thread_rays();
     rkit::thread_rays() = 0;
-    for (size_t i = 0; i < sum.size(); i++)
-        out[i] = byte(sum[i]);
+    bytes(sum.data(), sum.size(), out);
 }
 
 bool known_code(int32_t code)
@@ -1212,8 +1278,8 @@ LiStatus LiExecute(int32_t code)
     std::vector<uint8_t> background = std::move(rays().background);
     rkit::background_pixels(camera.width, camera.height, background);
     const rkit::Lights lights = rkit::current_lights(code);
-    static const std::vector<rkit::Texture> none;
-    const std::vector<rkit::Texture>& textures = rkit::textures_act(code) ? rays().textures : none;
+    static const rkit::Textures none;
+    const rkit::Textures& textures = rkit::textures_act(code) ? rays().textures : none;
     const rkit::Grounds grounds = rkit::grounds_of();
     const Job job{&camera,  code,      &rays().looks, &rays().look_index, &background,
                   &lights,  &textures, &grounds,      rkit::casts_occlusions(lights)};

@@ -366,17 +366,17 @@ bool textures_act(int32_t code)
            code == LI_EXECUTE_SUPERSAMPLED;
 }
 
-std::vector<Texture> textures_of(const std::vector<LiPrimitive>& primitives, int32_t code)
+Textures textures_of(const std::vector<LiPrimitive>& primitives, int32_t code)
 {
+    Textures out;
     if (!textures_act(code))
-        return {};
-    std::vector<Texture> out(primitives.size());
+        return out;
     State& k = state();
     for (size_t i = 0; i < primitives.size(); i++) {
         const Primitive* p = k.primitives.find(primitives[i]);
         if (!p)
             continue;
-        Texture& t = out[i];
+        Texture t;
         if (const Material* m = k.materials.find(p->material)) {
             take_pattern(t, k.shaders.find(m->shader(LI_SHADER_COLOUR - LI_SHADER_COLOUR)));
             const Shader* b = k.shaders.find(m->shader(LI_SHADER_DISPLACEMENT - LI_SHADER_COLOUR));
@@ -395,6 +395,12 @@ std::vector<Texture> textures_of(const std::vector<LiPrimitive>& primitives, int
                 for (int c = 0; c < 3; c++)
                     t.to_object[3 * r + c] = p->matrix()[4 * c + r];
         }
+        if (!t.active())
+            continue;
+        if (out.of.empty())
+            out.of.assign(primitives.size(), 0);
+        out.active.push_back(std::move(t));
+        out.of[i] = uint32_t(out.active.size());
     }
     return out;
 }

@@ -5,6 +5,8 @@
 
 #include "internal/rkit_look.h"
 
+#include <embree3/rtcore.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -30,6 +32,7 @@ struct Lights {
     std::vector<LightSource> sources;
     void* scene = nullptr; // the ray scene, for shadow rays
     double offset = 0;     // how far a shadow ray starts off the surface
+    bool soft = false;     // some light casts a soft shadow: only then are the hits' seeds read
 };
 
 // The lights for an image rendered with code; shadows only in the shadow and traced codes.
@@ -83,7 +86,7 @@ private:
     void cast();
     void* scene_ = nullptr;
     bool gathering_ = false;
-    float pending_[7 * stream]; // origin, direction and far of each ray
+    RTCRay pending_[stream];
     int count_ = 0;
     size_t added_ = 0;
     std::vector<uint8_t> answers_;

@@ -34,9 +34,18 @@ struct Texture {
 // Whether the images of an execute code show textures.
 bool textures_act(int32_t code);
 
-// The textures of the primitives, in their order; empty where none act (below
-// LI_EXECUTE_TEXTURES).
-std::vector<Texture> textures_of(const std::vector<LiPrimitive>& primitives, int32_t code);
+// The textures that act on some primitive, and each primitive's among them: a scene of
+// untextured primitives keeps nothing for them.
+struct Textures {
+    std::vector<Texture> active;
+    std::vector<uint32_t> of; // a primitive's place in active plus one, 0 for none; empty with active
+    bool empty() const { return active.empty(); }
+    // Primitive i's texture, null for none.
+    const Texture* find(size_t i) const { return of.empty() || of[i] == 0 ? nullptr : &active[of[i] - 1]; }
+};
+
+// The textures of the primitives, in their order; none below LI_EXECUTE_TEXTURES.
+Textures textures_of(const std::vector<LiPrimitive>& primitives, int32_t code);
 
 // At a hit: the point in the primitive's frame, the face's world normal facing the viewer and
 // the shading normal n (world, unit), which the bump bends; colour is replaced by the pattern's.

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -665,6 +666,46 @@ TEST_F(Scene, TheSceneIsKeptWhileTheListIsUnchanged)
     EXPECT_EQ(code_of(at(30, 30)), 0u);
 }
 
+// A pixel's level is its channel times 255 rounded half away from zero and clamped to 0..255,
+// as std::round gives it: unlit strips one pixel wide, each of its own colour, at levels' halves
+// and either side of them, beyond 0 and 1, and drawn at random.
+TEST_F(Scene, LevelsAreTheChannelsRounded)
+{
+    constexpr int n = 47; // odd: the rows' last channels go one by one
+    std::vector<LiPrimitive> strips;
+    for (int i = 0; i < n; i++) {
+        const double x0 = i - n / 2.0, x1 = x0 + 1;
+        strips.push_back(polygon({{x0, -n / 2.0, 0}, {x1, -n / 2.0, 0}, {x1, n / 2.0, 0}, {x0, n / 2.0, 0}}));
+    }
+    scene(strips);
+    look({0, 0, 5}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PARALLEL, n, n, n);
+    std::mt19937 g(3);
+    std::uniform_real_distribution<double> wide(-0.1, 1.1);
+    std::uniform_int_distribution<int> level(0, 255);
+    for (int round = 0; round < 12; round++) {
+        std::vector<std::array<double, 3>> c(n);
+        for (int i = 0; i < n; i++)
+            for (int k = 0; k < 3; k++) {
+                const double half = (level(g) + 0.5) / 255;
+                const int kind = (round + i + k) % 5;
+                c[size_t(i)][size_t(k)] = kind == 0   ? half
+                                          : kind == 1 ? std::nextafter(half, 0.0)
+                                          : kind == 2 ? std::nextafter(half, 1.0)
+                                                      : wide(g);
+            }
+        for (int i = 0; i < n; i++)
+            paint(strips[size_t(i)], c[size_t(i)]);
+        ASSERT_EQ(render(LI_EXECUTE_UNLIT), LI_STATUS_OK);
+        ASSERT_EQ(rows_.rgb.size(), 3 * size_t(n) * n);
+        for (int y = 0; y < n; y += 7)
+            for (int x = 0; x < n; x++)
+                for (int k = 0; k < 3; k++) {
+                    const double want = std::clamp(std::round(c[size_t(x)][size_t(k)] * 255), 0.0, 255.0);
+                    ASSERT_EQ(at(x, y)[k], int(want)) << x << " " << y << " " << c[size_t(x)][size_t(k)];
+                }
+    }
+}
+
 // The scene's looks and textures are kept between images and made again where a shader or an
 // assignment changed: the same scene rendered twice, then after each change in turn, is pixel
 // for pixel the image of a kit started afresh on the changed scene. Two materials' reflectances
@@ -718,7 +759,7 @@ TEST_F(Scene, KeptLooksGiveTheImageOfAFreshKit)
         look({0, 0.3, 5}, {0, 0, 0}, {0, 1, 0}, LI_VIEW_PERSPECTIVE, 45, 96, 64);
         return h;
     };
-    // Change c (1 to 5) on the scene.
+    // Change c (1 to 8) on the scene.
     auto change = [&](const Handles& h, int c) {
         if (c == 1)
             arg(h.red, "colour", {0.2, 0.4, 0.9});
@@ -732,12 +773,29 @@ TEST_F(Scene, KeptLooksGiveTheImageOfAFreshKit)
         }
         if (c == 5)
             LiMaterialSetShader(h.chequered, h.also_shiny);
+        if (c == 6)
+            LiMaterialSetShader(h.chequered, h.red); // no texture left
+        if (c == 7)
+            LiMaterialSetShader(h.chequered, h.checker);
+        if (c == 8) {
+            // A second texture, on the first square.
+            const LiShader other = LiShaderCreate(LI_SHADER_COLOUR, "wrapped checker");
+            _data size{};
+            size.type = LI_DATA_DOUBLE;
+            size.value.d = 0.35;
+            LiShaderSetArg(other, "size", &size);
+            arg(other, "colour", {1, 0, 1});
+            arg(other, "alternate colour", {0, 1, 0});
+            const LiMaterial m = LiMaterialCreate();
+            LiMaterialSetShader(m, other);
+            LiPrimitiveSetMaterial(h.p[0], m);
+        }
     };
     for (int32_t code : {LI_EXECUTE_SMOOTH, LI_EXECUTE_TEXTURES}) {
         SCOPED_TRACE(code);
         std::vector<std::vector<uint8_t>> kept;
         const Handles h = build();
-        for (int c = 0; c < 6; c++) {
+        for (int c = 0; c < 9; c++) {
             change(h, c);
             ASSERT_EQ(render(code), LI_STATUS_OK);
             kept.push_back(rows_.rgb);
@@ -746,7 +804,7 @@ TEST_F(Scene, KeptLooksGiveTheImageOfAFreshKit)
                 EXPECT_EQ(rows_.rgb, kept[0]) << "a second image of the same scene";
             }
         }
-        for (int c = 0; c < 6; c++) {
+        for (int c = 0; c < 9; c++) {
             SCOPED_TRACE(c);
             TearDown();
             SetUp();

@@ -9,6 +9,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -321,6 +322,74 @@ TEST_F(Textures, PatternsFollowTheAutoSpacesToWithinAPixel)
         ASSERT_EQ(render({q}, LI_EXECUTE_SMOOTH), LI_STATUS_OK);
         EXPECT_EQ(at(N / 2, N / 2)[0], at(N / 3, N / 4)[0]) << "no pattern below the textures' code";
         LiPrimitiveDestroy(q);
+    }
+}
+
+// Squares side by side, checkers of their own sizes and colours between plain ones, in one
+// image: each pixel shows its own square's pattern (the auto space's formula at its centre), or
+// lies within one pixel of a change; a square made plain shows its colour alone.
+TEST_F(Textures, EachPrimitiveShowsItsOwnTexture)
+{
+    const int N = 100;
+    look({2.5, 0.5, 5}, {2.5, 0.5, 0}, {0, 1, 0}, LI_VIEW_PARALLEL, 1, 5 * N, N);
+    struct Tile {
+        double size; // 0 plain
+        V3 a, b;     // the colours (a alone for a plain square)
+    } tiles[5] = {{0.1, {1, 0, 0}, {0, 0, 1}},
+                  {0, {0, 1, 0}, {0, 1, 0}},
+                  {0.25, {1, 1, 0}, {0, 1, 1}},
+                  {0.125, {1, 0, 1}, {0, 0, 0}},
+                  {0, {1, 1, 1}, {1, 1, 1}}};
+    std::vector<LiPrimitive> squares;
+    std::vector<LiMaterial> plain;
+    for (int i = 0; i < 5; i++) {
+        const Tile& t = tiles[i];
+        const LiShader colour = LiShaderCreate(LI_SHADER_COLOUR, t.size > 0 ? "wrapped checker" : "plain");
+        if (t.size > 0) {
+            set(colour, "size", dbl(t.size));
+            set(colour, "alternate colour", three(LI_DATA_COLOUR, t.b));
+        }
+        set(colour, "colour", three(LI_DATA_COLOUR, t.a));
+        squares.push_back(square(i, 0, 0));
+        LiPrimitiveSetMaterial(squares.back(), material(colour));
+        const LiShader flat = LiShaderCreate(LI_SHADER_COLOUR, "plain");
+        set(flat, "colour", three(LI_DATA_COLOUR, t.a));
+        plain.push_back(material(flat));
+    }
+    auto level = [](V3 c) { return std::array<int, 3>{int(255 * c[0]), int(255 * c[1]), int(255 * c[2])}; };
+    // The colour at (x, y); with `flat`, the checkers too show their first colour.
+    auto want = [&](double x, double y, bool flat) {
+        const int i = std::clamp(int(std::floor(x)), 0, 4);
+        const Tile& t = tiles[i];
+        if (t.size <= 0 || flat)
+            return level(t.a);
+        return level((int64_t(std::floor(x / t.size)) + int64_t(std::floor(y / t.size))) % 2 == 0 ? t.a : t.b);
+    };
+    for (int pass = 0; pass < 2; pass++) {
+        SCOPED_TRACE(pass);
+        // The second image with the first checker made plain: the others keep theirs.
+        if (pass == 1)
+            LiPrimitiveSetMaterial(squares[0], plain[0]);
+        ASSERT_EQ(render(squares, LI_EXECUTE_TEXTURES), LI_STATUS_OK);
+        int exact = 0;
+        for (int py = 0; py < N; py++)
+            for (int px = 0; px < 5 * N; px++) {
+                const double x = (px + 0.5) / N, y = 1 - (py + 0.5) / N;
+                const bool flat = pass == 1 && x < 1;
+                const uint8_t* p = at(px, py);
+                const std::array<int, 3> got{p[0], p[1], p[2]}, w = want(x, y, flat);
+                if (got == w) {
+                    exact++;
+                    continue;
+                }
+                bool change = false;
+                const double e = 1.0 / N;
+                for (double dx : {-e, 0.0, e})
+                    for (double dy : {-e, 0.0, e})
+                        change |= want(x + dx, y + dy, flat) != w;
+                ASSERT_TRUE(change) << px << " " << py;
+            }
+        EXPECT_GT(exact, 5 * N * N * 9 / 10);
     }
 }
 
