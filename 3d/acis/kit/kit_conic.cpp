@@ -27,8 +27,9 @@
 //   within 1e-6 (times the larger set-back past 1) of the true sections halfway between them
 //   (40 to 56 for a cylinder of radius 4 to 10 cut aslant, set-backs 1 to 2.5). The round of an
 //   open edge runs on past its ends, three times the larger set-back, for the end faces to cut
-//   it; a concave open edge's filling ends in the planes of the faces that end the edge,
-//   pieces of them off the body (faces of their own beside those faces). The faces and the
+//   it; a concave open edge's filling ends in the surfaces of the faces that end the edge
+//   (planes, or curved walls such as cylinders), pieces of them off the body (faces of their
+//   own beside those faces). The faces and the
 //   round's face then make the volumes they bound: a convex edge keeps the body's part off the
 //   edge, a concave one the body with the filling, their shared faces dropped. Several such
 //   edges are rounded one after the other.
@@ -161,6 +162,57 @@ gp_Vec outward(const TopoDS_Face& f, const gp_Pnt& p) {
     if (n.Magnitude() < 1e-300) return gp_Vec();
     if (f.Orientation() == TopAbs_REVERSED) n.Reverse();
     return n.Normalized();
+}
+
+// How far the point lies outside the face's surface, by the face's outward normal at its
+// foot there (negative on the face's inner side).
+double beyond_surface(const TopoDS_Face& f, const gp_Pnt& p) {
+    GeomAPI_ProjectPointOnSurf project(p, BRep_Tool::Surface(f));
+    if (project.NbPoints() == 0) return 0;
+    gp_Vec n = outward(f, p);
+    return gp_Vec(project.NearestPoint(), p).Dot(n);
+}
+
+// A piece of the face's surface about its point p, reaching about half each way along it
+// (less than a turn round a closed surface, within a bounded one's domain), oriented as the
+// face.
+TopoDS_Face surface_piece(const TopoDS_Face& f, const gp_Pnt& p, double half) {
+    BRepAdaptor_Surface a(f);
+    if (a.GetType() == GeomAbs_Plane) {
+        gp_Pln at = a.Plane();
+        at.SetLocation(p);
+        TopoDS_Face piece = BRepBuilderAPI_MakeFace(at, -half, half, -half, half).Face();
+        if (gp_Vec(at.Axis().Direction()).Dot(outward(f, p)) < 0) piece.Reverse();
+        return piece;
+    }
+    gp_Pnt2d uv;
+    double d;
+    if (!on_surface(f, p, uv, d)) return TopoDS_Face();
+    Handle(Geom_Surface) g = BRep_Tool::Surface(f);
+    gp_Pnt q;
+    gp_Vec su, sv;
+    g->D1(uv.X(), uv.Y(), q, su, sv);
+    if (!(su.Magnitude() > 0) || !(sv.Magnitude() > 0)) return TopoDS_Face();
+    double lo[2], hi[2], u0, u1, v0, v1;
+    g->Bounds(u0, u1, v0, v1);
+    const double at[2] = {uv.X(), uv.Y()}, speed[2] = {su.Magnitude(), sv.Magnitude()};
+    const double bound_lo[2] = {u0, v0}, bound_hi[2] = {u1, v1};
+    for (int i = 0; i < 2; ++i) {
+        double reach = half / speed[i];
+        bool periodic = i == 0 ? g->IsUPeriodic() : g->IsVPeriodic();
+        if (periodic) reach = std::min(reach, 0.45 * (i == 0 ? g->UPeriod() : g->VPeriod()));
+        lo[i] = at[i] - reach;
+        hi[i] = at[i] + reach;
+        if (!periodic) {
+            lo[i] = std::max(lo[i], bound_lo[i]);
+            hi[i] = std::min(hi[i], bound_hi[i]);
+        }
+    }
+    BRepBuilderAPI_MakeFace make(g, lo[0], hi[0], lo[1], hi[1], Precision::Confusion());
+    if (!make.IsDone()) return TopoDS_Face();
+    TopoDS_Face piece = make.Face();
+    if (f.Orientation() == TopAbs_REVERSED) piece.Reverse();
+    return piece;
 }
 
 // The directions from the edge's point p (tangent t) into its two faces, square to it.
@@ -620,11 +672,14 @@ struct Course {
     std::vector<TopoDS_Face> ending[2];  // those faces
 
     // Whether a point lies past a face that ends the edge, outside its tangent plane there
-    // or on it (a station at the edge's end has its contacts there).
+    // or its surface, or on them (a station at the edge's end has its contacts there).
     bool past_end(const gp_Pnt& q) const {
-        for (int end = 0; end < 2; ++end)
+        for (int end = 0; end < 2; ++end) {
             for (const gp_Vec& n : beyond[end])
                 if (gp_Vec(ends[end], q).Dot(n) > -1e-9 * (1 + reach)) return true;
+            for (const TopoDS_Face& f : ending[end])
+                if (beyond_surface(f, q) > -1e-9 * (1 + reach)) return true;
+        }
         return false;
     }
 
@@ -1138,20 +1193,17 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
             return split_round(body, k, r.edge, face, tolerance, result, history);
         }
     }
-    // A concave open edge's filling ends in the planes of the faces that end the edge: a piece
-    // of each plane about the end, for the volumes.
+    // A concave open edge's filling ends in the surfaces of the faces that end the edge: a
+    // piece of each about the end, for the volumes.
     std::vector<TopoDS_Face> caps;
     if (!k.closed) {
         if (!convex)
             for (int end = 0; end < 2; ++end) {
                 if (k.ending[end].size() != 1) return KIT_BLEND_ELLIPSE;
-                BRepAdaptor_Surface plane(k.ending[end].front());
-                if (plane.GetType() != GeomAbs_Plane) return KIT_BLEND_ELLIPSE;
-                gp_Pln at = plane.Plane();
-                at.SetLocation(k.ends[end]);
-                double half = 4 * k.reach;
+                TopoDS_Face piece = surface_piece(k.ending[end].front(), k.ends[end], 4 * k.reach);
+                if (piece.IsNull()) return KIT_BLEND_ELLIPSE;
                 // Off the body, not to split its face.
-                BRepAlgoAPI_Cut off(BRepBuilderAPI_MakeFace(at, -half, half, -half, half).Face(), body);
+                BRepAlgoAPI_Cut off(piece, body);
                 if (!off.IsDone() || off.HasErrors()) return KIT_BLEND_FAILED;
                 for (TopExp_Explorer x(off.Shape(), TopAbs_FACE); x.More(); x.Next())
                     caps.push_back(TopoDS::Face(x.Current()));

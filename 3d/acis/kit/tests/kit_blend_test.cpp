@@ -1696,6 +1696,21 @@ struct Aslant {
     bool boss;
     bool splines = false;  // every face and edge a B-spline
     bool half = false;     // only its half y >= 0: the edge ends on the wall y = 0
+    // With half: the part inside the cylinder of this radius about wall_axis instead, the edge
+    // ending on that curved wall.
+    double wall = 0;
+    gp_Ax1 wall_axis = gp::OZ();
+    // How far inside the part kept the point lies (negative outside).
+    double inside_wall(const gp_Pnt& q) const {
+        if (!(wall > 0)) return q.Y();
+        return wall - gp_Lin(wall_axis).Distance(q);
+    }
+    // The solid whose inside is the part kept.
+    TopoDS_Shape kept(double below, double height) const {
+        if (!(wall > 0)) return BRepPrimAPI_MakeBox(gp_Pnt(-60, 0, below), 120, 60, height).Shape();
+        gp_Pnt from = wall_axis.Location().Translated(-80 * gp_Vec(wall_axis.Direction()));
+        return BRepPrimAPI_MakeCylinder(gp_Ax2(from, wall_axis.Direction()), wall, 160).Shape();
+    }
     TopoDS_Shape make() const {
         TopoDS_Shape exact = make_exact();
         return splines ? BRepBuilderAPI_NurbsConvert(exact).Shape() : exact;
@@ -1706,13 +1721,40 @@ struct Aslant {
         if (!boss) {
             TopoDS_Shape cut = BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(radius, h + 30).Shape(), above).Shape();
             if (!half) return cut;
-            return BRepAlgoAPI_Common(cut, BRepPrimAPI_MakeBox(gp_Pnt(-2 * radius, 0, -1), 4 * radius, 2 * radius, h + 40).Shape()).Shape();
+            if (!(wall > 0))
+                return BRepAlgoAPI_Common(cut, BRepPrimAPI_MakeBox(gp_Pnt(-2 * radius, 0, -1), 4 * radius, 2 * radius, h + 40).Shape()).Shape();
+            return BRepAlgoAPI_Common(cut, kept(-1, h + 40)).Shape();
         }
         TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, h - 30), 40, 40, 50).Shape(), above).Shape();
         TopoDS_Shape post = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, h - 15), gp::DZ()), radius, 35).Shape();
         TopoDS_Shape boss = BRepAlgoAPI_Fuse(plate, post).Shape();
         if (!half) return boss;
-        return BRepAlgoAPI_Common(boss, BRepPrimAPI_MakeBox(gp_Pnt(-30, 0, h - 40), 60, 30, 80).Shape()).Shape();
+        if (!(wall > 0)) return BRepAlgoAPI_Common(boss, BRepPrimAPI_MakeBox(gp_Pnt(-30, 0, h - 40), 60, 30, 80).Shape()).Shape();
+        return BRepAlgoAPI_Common(boss, kept(h - 40, 80)).Shape();
+    }
+    // The angles round the axis where the edge of the part kept starts and ends, the edge
+    // running from the first to the second as the angle grows.
+    std::pair<double, double> end_angles() const {
+        if (!(wall > 0)) return {0, M_PI};
+        auto g = [&](double a) {
+            gp_Vec p, d1, d2;
+            edge_at(a, p, d1, d2);
+            return inside_wall(gp_Pnt(p.XYZ()));
+        };
+        double in = -1, out = -1;
+        const int n = 3600;
+        for (int i = 0; i < n; ++i) {
+            double a = -M_PI + 2 * M_PI * i / n, b = a + 2 * M_PI / n;
+            if ((g(a) >= 0) == (g(b) >= 0)) continue;
+            bool entering = g(b) >= 0;
+            for (int k = 0; k < 200; ++k) {
+                double m = 0.5 * (a + b);
+                ((g(m) >= 0) == entering ? b : a) = m;
+            }
+            (entering ? in : out) = 0.5 * (a + b);
+        }
+        if (out < in) out += 2 * M_PI;
+        return {in, out};
     }
     // The edge's point at angle a round the axis, its first and second derivatives.
     void edge_at(double a, gp_Vec& p, gp_Vec& d1, gp_Vec& d2) const {
@@ -1823,16 +1865,44 @@ AslantSection aslant_section(const Aslant& s, double angle, double on_plane, dou
     return out;
 }
 
-// The section's part where y >= 0 in space: its area, and its first moment about the
-// section's y axis; the ring clipped by that half-plane.
-std::pair<double, double> aslant_part_above_wall(const AslantSection& s) {
-    auto height = [&](const gp_XY& q) { return s.p.Y() + q.X() * s.e1.Y() + q.Y() * s.e2.Y(); };
+// The section's part inside the part of the shape kept (where y >= 0 in space, or inside its
+// wall): its area, and its first moment about the section's y axis; the ring clipped there,
+// each crossing found by bisection and, between a way out and the way back in, the wall's
+// trace in the section's plane followed by points pulled onto it by Newton's method.
+std::pair<double, double> aslant_part_above_wall(const AslantSection& s, const Aslant& shape) {
+    auto g = [&](const gp_XY& q) { return shape.inside_wall(gp_Pnt((s.p + q.X() * s.e1 + q.Y() * s.e2).XYZ())); };
+    // From a point inside.
+    size_t start = 0;
+    while (start < s.ring.size() && g(s.ring[start]) < 0) ++start;
+    if (start == s.ring.size()) return {0, 0};
     std::vector<gp_XY> in;
-    for (size_t i = 0; i < s.ring.size(); ++i) {
-        const gp_XY &q = s.ring[i], &r = s.ring[(i + 1) % s.ring.size()];
-        double hq = height(q), hr = height(r);
+    gp_XY left;
+    for (size_t j = 0; j < s.ring.size(); ++j) {
+        const gp_XY &q = s.ring[(start + j) % s.ring.size()], &r = s.ring[(start + j + 1) % s.ring.size()];
+        double hq = g(q), hr = g(r);
         if (hq >= 0) in.push_back(q);
-        if ((hq >= 0) != (hr >= 0)) in.push_back(q + (r - q) * (hq / (hq - hr)));
+        if ((hq >= 0) == (hr >= 0)) continue;
+        gp_XY a = q, b = r;
+        for (int k = 0; k < 100; ++k) {
+            gp_XY m = 0.5 * (a + b);
+            ((g(m) >= 0) == (hq >= 0) ? a : b) = m;
+        }
+        gp_XY x = 0.5 * (a + b);
+        if (hq < 0) {
+            const int n = 2000;
+            for (int i = 1; i < n; ++i) {
+                gp_XY m = left + (x - left) * (double(i) / n);
+                for (int k = 0; k < 20; ++k) {
+                    const double h = 1e-6;
+                    gp_XY grad((g(m + gp_XY(h, 0)) - g(m - gp_XY(h, 0))) / (2 * h),
+                               (g(m + gp_XY(0, h)) - g(m - gp_XY(0, h))) / (2 * h));
+                    m -= grad * (g(m) / grad.SquareModulus());
+                }
+                in.push_back(m);
+            }
+        } else
+            left = x;
+        in.push_back(x);
     }
     double area = 0, mx = 0;
     for (size_t i = 0; i < in.size(); ++i) {
@@ -1964,9 +2034,13 @@ TopoDS_Face round_face_checking_marks(BODY* b, const Aslant& shape, const char* 
         if (s.GetType() != GeomAbs_Plane && s.GetType() != GeomAbs_Cylinder && !shape.on(f)) {
             EXPECT_TRUE(round.IsNull()) << name;
             round = f;
-        } else if (shape.half && s.GetType() == GeomAbs_Plane && marks_of(after.faces[i]).empty() &&
+        } else if (shape.half && !(shape.wall > 0) && s.GetType() == GeomAbs_Plane && marks_of(after.faces[i]).empty() &&
                    std::abs(std::abs(s.Plane().Axis().Direction().Y()) - 1) < 1e-9 &&
                    std::abs(s.Plane().Location().Y()) < 1e-9)
+            ++ends;
+        else if (shape.wall > 0 && s.GetType() == GeomAbs_Cylinder && marks_of(after.faces[i]).empty() &&
+                 std::abs(s.Cylinder().Radius() - shape.wall) < 1e-9 &&
+                 s.Cylinder().Axis().IsCoaxial(shape.wall_axis, 1e-9, 1e-9))
             ++ends;
         else
             EXPECT_NE(marks_of(after.faces[i]), "") << name << " face " << i;
@@ -1995,6 +2069,15 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
          {2, 2}},
         {"half a boss on an inclined plate, two-sided changing", {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true}, 5,
          {2, 1}, {0.8, 1.5}},
+        // The part inside a cylinder: the edge ends on its curved wall.
+        {"a boss on an inclined plate ending on a cylinder wall, elliptic",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())}, 4, {1, 1}, {2, 2}},
+        {"a boss on an inclined plate ending on an inclined cylinder wall, two-sided changing",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true, 10.4, gp_Ax1(gp_Pnt(0, 10, 0), gp_Dir(0.3, -0.2, 1))}, 5,
+         {2, 1}, {0.8, 1.5}},
+        {"a cylinder cut aslant ending on a cylinder wall, two-sided changing",
+         {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true, 30, gp_Ax1(gp_Pnt(0, 29, 0), gp::DZ())}, 5, {1, 2},
+         {2, 1.5}},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.shape.make());
@@ -2008,9 +2091,13 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
         ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
         bool plane_first = c.shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
         const double *s1 = plane_first ? c.on_plane : c.on_cylinder, *s2 = plane_first ? c.on_cylinder : c.on_plane;
-        // The law runs from the edge's first vertex, at angle 0 or pi round the axis.
+        // The law runs from the edge's first vertex, at one of the ends' angles round the axis
+        // (0 and pi on the wall y = 0).
         gp_Pnt start = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e))));
-        double from = std::atan2(start.Y(), start.X()) > M_PI / 2 ? M_PI : 0, to = M_PI - from;
+        const auto [lo, hi] = c.shape.end_angles();
+        double at_start = std::atan2(start.Y(), start.X());
+        bool from_lo = std::abs(std::remainder(at_start - lo, 2 * M_PI)) < std::abs(std::remainder(at_start - hi, 2 * M_PI));
+        double from = from_lo ? lo : hi, to = from_lo ? hi : lo;
         double before = exact_volume(b);
         ENTITY_LIST l = list_of({e});
         var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], 0, 0, 1)
@@ -2049,13 +2136,13 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
                 double angle = lo + (hi - lo) * (i + 0.5) / n, plane, cylinder;
                 set_backs(angle, plane, cylinder);
                 AslantSection s = aslant_section(c.shape, angle, plane, cylinder);
-                auto [area, moment] = aslant_part_above_wall(s);
+                auto [area, moment] = aslant_part_above_wall(s, c.shape);
                 expected += (area - s.curvature * moment) * s.speed * (hi - lo) / n;
             }
         };
-        add(-0.5, 0.5, 1200);
-        add(0.5, M_PI - 0.5, 300);
-        add(M_PI - 0.5, M_PI + 0.5, 1200);
+        add(lo - 0.5, lo + 0.5, 1200);
+        add(lo + 0.5, hi - 0.5, 300);
+        add(hi - 0.5, hi + 0.5, 1200);
         double change = (exact_volume(b) - before) * (c.shape.boss ? 1 : -1);
         EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
         std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
@@ -2063,6 +2150,28 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
         TopoDS_Face round = round_face_checking_marks(b, c.shape, c.name, ends);
         ASSERT_FALSE(round.IsNull()) << c.name;
         EXPECT_EQ(ends, c.shape.boss ? 2 : 0) << c.name;
+        // The round ends on the wall: each of its edges lies on the wall, the aslant plane or the
+        // cylinder all along, some on the wall by each end of the edge.
+        int on_wall[2] = {0, 0};
+        const gp_Pnt edge_ends[2] = {BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e)))),
+                                     BRep_Tool::Pnt(TopExp::LastVertex(TopoDS::Edge(kit::shape_of(e))))};
+        for (TopExp_Explorer x(round, TopAbs_EDGE); x.More(); x.Next()) {
+            BRepAdaptor_Curve edge(TopoDS::Edge(x.Current()));
+            double off[3] = {0, 0, 0};
+            for (int j = 0; j <= 8; ++j) {
+                gp_Pnt q = edge.Value(edge.FirstParameter() + (edge.LastParameter() - edge.FirstParameter()) * j / 8);
+                off[0] = std::max(off[0], std::abs(c.shape.inside_wall(q)));
+                off[1] = std::max(off[1], std::abs(gp_Vec(c.shape.n).Dot(gp_Vec(gp_Pnt(0, 0, c.shape.h), q))));
+                off[2] = std::max(off[2], std::abs(std::hypot(q.X(), q.Y()) - c.shape.radius));
+            }
+            EXPECT_LT(*std::min_element(off, off + 3), 1e-6) << c.name;
+            if (off[0] < 1e-6) {
+                gp_Pnt m = edge.Value(0.5 * (edge.FirstParameter() + edge.LastParameter()));
+                ++on_wall[m.Distance(edge_ends[0]) < m.Distance(edge_ends[1]) ? 0 : 1];
+            }
+        }
+        EXPECT_GT(on_wall[0], 0) << c.name;
+        EXPECT_GT(on_wall[1], 0) << c.name;
         auto off = [&](const gp_Pnt& q) {
             BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
             return d.IsDone() ? d.Value() : 1e9;
@@ -2071,13 +2180,13 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
         // between: each on the round's face; the set-backs swapped are not.
         double worst = 0;
         for (int i = 0; i < 12; ++i) {
-            double angle = 0.1 + (M_PI - 0.2) * i / 11, plane, cylinder;
+            double angle = lo + 0.1 + (hi - lo - 0.2) * i / 11, plane, cylinder;
             set_backs(angle, plane, cylinder);
             AslantSection s = aslant_section(c.shape, angle, plane, cylinder);
             for (double t : {0.0, 0.3, 0.5, 0.7, 1.0}) {
                 double w0 = (1 - t) * (1 - t), w1 = 2 * s.weight * t * (1 - t), w2 = t * t;
                 gp_XYZ q = (w0 * s.a.XYZ() + w1 * s.apex.XYZ() + w2 * s.b.XYZ()) / (w0 + w1 + w2);
-                if (q.Y() >= 0) worst = std::max(worst, off(gp_Pnt(q)));  // past the wall, cut off
+                if (c.shape.inside_wall(gp_Pnt(q)) >= 0) worst = std::max(worst, off(gp_Pnt(q)));  // past the wall, cut off
             }
             if (std::abs(plane - cylinder) > 0.5) {
                 AslantSection swapped = aslant_section(c.shape, angle, cylinder, plane);
