@@ -41,10 +41,11 @@
 //   strip at the edge dropped and the round's face sewn in. The open top edge of a spline
 //   profile elevated is rounded so too: the round is skinned over the edge alone (past its ends
 //   the swept face's own surface turns away), its end sections swept on straight along the
-//   edge's tangents there, and the three faces cut by the planes of the faces that end the
-//   edge; those faces lose their corners at the edge's ends along the cuts. Its set-backs may
-//   change linearly along the edge; past the ends they keep their end values, so each run is
-//   its end section's straight sweep and its cut by an end plane a plane conic. The swept
+//   edge's tangents there, and the three faces cut by the surfaces of the faces that end the
+//   edge (planes or curved walls); those faces lose their corners at the edge's ends along the
+//   cuts. Its set-backs may change linearly along the edge; past the ends they keep their end
+//   values, so each run is its end section's straight sweep (its cut by an end plane a plane
+//   conic). The swept
 //   face's contact then leaves the lines of its parameters: it is split along the curve of its
 //   parameters through points of the round's edge on it, the piece it keeps bounded as the
 //   round is (through the exact contacts instead, the two stay apart by the skin's stray and
@@ -958,10 +959,11 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     const TopoDS_Face &plane = first_plane ? k.f1 : k.f2, &other = first_plane ? k.f2 : k.f1;
     gp_Pln pln = BRepAdaptor_Surface(plane).Plane();
     // An open edge's round runs on straight past its ends, its end sections swept along the
-    // edge's tangents there, and is cut where it leaves the body across the planes of the
-    // faces that end the edge: the pieces on the body's side of both planes are kept.
+    // edge's tangents there, and is cut where it leaves the body across the surfaces of the
+    // faces that end the edge (planes or curved walls): the pieces on the body's side of both
+    // are kept.
     std::vector<TopoDS_Face> pieces{round};
-    gp_Pln ends[2];
+    TopoDS_Face ends[2];
     if (!k.closed) {
         TopoDS_Compound parts;
         BRep_Builder builder;
@@ -970,15 +972,11 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
         TopTools_ListOfShape args, tools;
         for (int end = 0; end < 2; ++end) {
             if (k.ending[end].size() != 1) return KIT_BLEND_ELLIPSE;
-            BRepAdaptor_Surface s(k.ending[end].front());
-            if (s.GetType() != GeomAbs_Plane) return KIT_BLEND_ELLIPSE;
-            ends[end] = s.Plane();
-            ends[end].SetLocation(k.ends[end]);
-            gp_Vec n = outward(k.ending[end].front(), k.ends[end]);
-            if (n.Magnitude() == 0) return KIT_BLEND_ELLIPSE;
-            if (n.Dot(gp_Vec(ends[end].Axis().Direction())) < 0) ends[end].SetAxis(ends[end].Axis().Reversed());
-            double half = 4 * k.reach;
-            tools.Append(BRepBuilderAPI_MakeFace(ends[end], -half, half, -half, half).Face());
+            ends[end] = k.ending[end].front();
+            if (outward(ends[end], k.ends[end]).Magnitude() == 0) return KIT_BLEND_ELLIPSE;
+            TopoDS_Face piece = surface_piece(ends[end], k.ends[end], 4 * k.reach);
+            if (piece.IsNull()) return KIT_BLEND_ELLIPSE;
+            tools.Append(piece);
             // The round's end section there, swept on along the tangent.
             gp_Pnt p;
             gp_Vec t;
@@ -1014,14 +1012,13 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
             BRepGProp::SurfaceProperties(x.Current(), g);
             gp_Pnt centre = g.CentreOfMass();
             bool in = true;
-            for (const gp_Pln& end : ends)
-                in = in && gp_Vec(end.Location(), centre).Dot(gp_Vec(end.Axis().Direction())) < 0;
+            for (const TopoDS_Face& end : ends) in = in && beyond_surface(end, centre) < 0;
             if (in) pieces.push_back(TopoDS::Face(x.Current()));
         }
         if (pieces.size() != 3) return KIT_BLEND_FAILED;
     }
     // The round's boundary: its edges along the plane, along the other face and, of an open
-    // edge, in the planes that end it.
+    // edge, on the surfaces that end it.
     TopTools_IndexedDataMapOfShapeListOfShape edge_pieces;
     for (const TopoDS_Face& f : pieces) TopExp::MapShapesAndUniqueAncestors(f, TopAbs_EDGE, TopAbs_FACE, edge_pieces);
     std::vector<TopoDS_Edge> on_plane, across;
@@ -1035,7 +1032,8 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
         for (int j = 0; j <= 8; ++j) {
             gp_Pnt q = c.Value(a + (b - a) * j / 8);
             off = std::max(off, pln.Distance(q));
-            for (int end = 0; end < 2; ++end) out[end] = std::max(out[end], ends[end].Distance(q));
+            if (!k.closed)
+                for (int end = 0; end < 2; ++end) out[end] = std::max(out[end], std::abs(beyond_surface(ends[end], q)));
         }
         if (!k.closed && std::min(out[0], out[1]) < 1e-7 * (1 + k.reach)) across.push_back(e);
         else if (off < 1e-9 * (1 + k.reach)) on_plane.push_back(e);

@@ -1284,12 +1284,19 @@ Handle(Geom_BSplineCurve) profile_spline() {
     return make.Curve();
 }
 
-TopoDS_Shape spline_block() {
+// The sides x = 10 and x = 0 may be arcs instead, their middles the bulges away from the
+// block (negative: into it): the spline's ends then lie on cylinders.
+TopoDS_Shape spline_block(double right = 0, double left = 0) {
+    auto side = [](const gp_Pnt& from, const gp_Pnt& to, double bulge, double outward) {
+        if (bulge == 0) return BRepBuilderAPI_MakeEdge(from, to).Edge();
+        gp_Pnt middle(from.X() + outward * bulge, 3, 0);
+        return BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(from, middle, to).Value()).Edge();
+    };
     BRepBuilderAPI_MakeWire w;
     w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
-    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
+    w.Add(side(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0), right, 1));
     w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(profile_spline())).Edge());
-    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+    w.Add(side(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0), left, -1));
     return BRepBuilderAPI_Copy(
                BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
         .Shape();
@@ -2451,6 +2458,7 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         const char* name;
         int kind;                // 4 elliptic, 5 two-sided
         double top[2], side[2];  // set-backs on the top, down the side, at the edge's start and end
+        double bulge[2] = {0, 0};  // of the sides x = 10 and x = 0, out of the block
     } cases[] = {
         {"open, elliptic", 4, {1.5, 1.5}, {0.8, 0.8}},
         {"open, elliptic the other way", 4, {0.6, 0.6}, {1.7, 1.7}},
@@ -2460,6 +2468,9 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         {"open, two-sided, rising", 5, {0.7, 1.4}, {1.0, 2.2}},
         {"open, two-sided, falling", 5, {1.5, 0.9}, {2.0, 0.8}},
         {"open, two-sided, crossing", 5, {1.5, 0.8}, {0.8, 1.5}},
+        // The sides arcs: the edge ends on cylinders, one bulging out, one in.
+        {"open, elliptic, ending on curved sides", 4, {1.5, 1.5}, {0.8, 0.8}, {0.5, -0.6}},
+        {"open, two-sided, rising, ending on curved sides", 5, {0.7, 1.4}, {1.0, 2.2}, {-0.4, 0.7}},
     };
     Handle(Geom_BSplineCurve) spline = profile_spline();
     const double u0 = spline->FirstParameter(), u1 = spline->LastParameter();
@@ -2506,24 +2517,60 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         }
     }
     for (double& f : spline_run) f = f < 0 ? 1 : f / length;
-    // The band at a depth, the widths given along the path.
-    auto band = [&](const std::vector<double>& w) {
+    // A side of the profile: the line x = at, or the arc through its ends (at, 0), (at, 6) and
+    // its middle the bulge out of the block; how far inside the block a point lies by it.
+    struct ProfileSide {
+        double at, out, bulge;  // out: +1 for the side x = 10, -1 for x = 0
+        gp_XY centre() const {
+            double r = radius();
+            return gp_XY(at + out * (bulge - (bulge > 0 ? r : -r)), 3);
+        }
+        double radius() const { return (9 + bulge * bulge) / (2 * std::abs(bulge)); }
+        double inside(const gp_Pnt2d& q) const {
+            if (bulge == 0) return out * (at - q.X());
+            double d = (q.XY() - centre()).Modulus();
+            return bulge > 0 ? radius() - d : d - radius();
+        }
+    };
+    // The band at a depth, the widths given along the path, clipped by the sides: each crossing
+    // found by bisection, an arc followed by fine points between the way out and the way back.
+    auto band = [&](const std::vector<double>& w, const ProfileSide sides[2]) {
         std::vector<gp_Pnt2d> ring;
         for (const gp_Pnt& p : along) ring.emplace_back(p.X(), p.Y());
         for (size_t i = along.size(); i-- > 0;) {
             gp_Pnt q = along[i].Translated(w[i] * inwards[i]);
             ring.emplace_back(q.X(), q.Y());
         }
-        for (double edge : {10.0, 0.0}) {
-            auto in = [&](const gp_Pnt2d& q) { return edge > 0 ? q.X() <= edge : q.X() >= edge; };
+        for (int k = 0; k < 2; ++k) {
+            const ProfileSide& side = sides[k];
+            size_t start = 0;
+            while (start < ring.size() && side.inside(ring[start]) < 0) ++start;
+            if (start == ring.size()) return 0.0;
             std::vector<gp_Pnt2d> clipped;
-            for (size_t i = 0; i < ring.size(); ++i) {
-                const gp_Pnt2d &p = ring[i], &q = ring[(i + 1) % ring.size()];
-                if (in(p)) clipped.push_back(p);
-                if (in(p) != in(q)) {
-                    double f = (edge - p.X()) / (q.X() - p.X());
-                    clipped.emplace_back(edge, p.Y() + f * (q.Y() - p.Y()));
+            gp_Pnt2d left;
+            for (size_t j = 0; j < ring.size(); ++j) {
+                const gp_Pnt2d &p = ring[(start + j) % ring.size()], &q = ring[(start + j + 1) % ring.size()];
+                bool in_p = side.inside(p) >= 0, in_q = side.inside(q) >= 0;
+                if (in_p) clipped.push_back(p);
+                if (in_p == in_q) continue;
+                gp_XY a = p.XY(), b = q.XY();
+                for (int i = 0; i < 80; ++i) {
+                    gp_XY m = 0.5 * (a + b);
+                    ((side.inside(gp_Pnt2d(m)) >= 0) == in_p ? a : b) = m;
                 }
+                gp_Pnt2d x(0.5 * (a + b));
+                if (!in_p && side.bulge != 0) {
+                    gp_XY c = side.centre();
+                    double from = std::atan2(left.Y() - c.Y(), left.X() - c.X()),
+                           turn = std::remainder(std::atan2(x.Y() - c.Y(), x.X() - c.X()) - from, 2 * M_PI);
+                    const int n = 2000;
+                    for (int i = 1; i < n; ++i) {
+                        double f = from + turn * i / n;
+                        clipped.emplace_back(c.X() + side.radius() * std::cos(f), c.Y() + side.radius() * std::sin(f));
+                    }
+                }
+                if (in_p) left = x;
+                clipped.push_back(x);
             }
             ring = clipped;
         }
@@ -2535,7 +2582,8 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         return std::abs(area);
     };
     for (const Case& c : cases) {
-        BODY* b = kit::make_registered_body(spline_block());
+        BODY* b = kit::make_registered_body(spline_block(c.bulge[0], c.bulge[1]));
+        const ProfileSide sides[2] = {{10, 1, c.bulge[0]}, {0, -1, c.bulge[1]}};
         number_faces(b);
         Gathered g = gather(b);
         EDGE* e = top_spline_edge(b);
@@ -2567,7 +2615,7 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
                 set_backs(spline_run[j], top, side);
                 widths[j] = y < side ? top * (1 - std::sqrt(1 - (1 - y / side) * (1 - y / side))) : 0;
             }
-            expected += band(widths) * deepest * std::sin(h) * M_PI / 2 / n;
+            expected += band(widths, sides) * deepest * std::sin(h) * M_PI / 2 / n;
         }
         // The kernel's volumes, checked on the block: the rectangle and the cap above y = 6
         // under the spline.
@@ -2576,7 +2624,14 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
             gp_Pnt p = spline->Value(u0 + (u1 - u0) * i / 20000), q = spline->Value(u0 + (u1 - u0) * (i + 1) / 20000);
             cap += 0.5 * (p.X() * (q.Y() - 6) - q.X() * (p.Y() - 6));
         }
-        EXPECT_NEAR(before, 10 * (60 + std::abs(cap)), 1e-7 * before) << c.name;
+        // Each arc side adds or takes away its circle's segment beyond the chord.
+        double segments = 0;
+        for (const ProfileSide& side : sides)
+            if (side.bulge != 0) {
+                double r = side.radius(), depth = std::abs(side.bulge);
+                segments += std::copysign(r * r * std::acos((r - depth) / r) - (r - depth) * std::sqrt(2 * r * depth - depth * depth), side.bulge);
+            }
+        EXPECT_NEAR(before, 10 * (60 + std::abs(cap) + segments), 1e-7 * before) << c.name;
         ASSERT_TRUE(conic_round_fixed(b, e, c.kind, s1, s2)) << c.name;
         EXPECT_TRUE(valid(b)) << c.name;
         double removed = before - exact_volume(b);
@@ -2594,6 +2649,21 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         builder.MakeCompound(round);
         for (int i = 0; i < after.faces.count(); ++i)
             if (!number_of(after.faces[i])) builder.Add(round, kit::shape_of(after.faces[i]));
+        // The round ends on both sides: some of its edges lie on each all along.
+        int on_side[2] = {0, 0};
+        for (TopExp_Explorer x(round, TopAbs_EDGE); x.More(); x.Next()) {
+            BRepAdaptor_Curve edge(TopoDS::Edge(x.Current()));
+            for (int k = 0; k < 2; ++k) {
+                double off = 0;
+                for (int j = 0; j <= 8; ++j) {
+                    gp_Pnt q = edge.Value(edge.FirstParameter() + (edge.LastParameter() - edge.FirstParameter()) * j / 8);
+                    off = std::max(off, std::abs(sides[k].inside(gp_Pnt2d(q.X(), q.Y()))));
+                }
+                on_side[k] += off < 1e-6;
+            }
+        }
+        EXPECT_GT(on_side[0], 0) << c.name;
+        EXPECT_GT(on_side[1], 0) << c.name;
         const TopoDS_Shape& top = own[top_first ? 0 : 1];
         const TopoDS_Shape& side = own[top_first ? 1 : 0];
         // At 12 stations each contact on its own face and the round's at the set-backs there, the
