@@ -403,6 +403,11 @@ bool legs_section(const Leg& l1, const Leg& l2, TopoDS_Wire& wire) {
     return true;
 }
 
+// A concave straight edge between planes whose filling cannot end in the section plane at an
+// end (the face there aslant or curved): it is made as a curved edge's, run on past its ends
+// and ended in the end faces' surfaces.
+constexpr int RUN_PAST = -1;
+
 // Whether a face at the vertex other than the edge's two is a plane square to the edge.
 bool planar_end(const TopoDS_Vertex& v, const gp_Vec& t, const TopTools_IndexedDataMapOfShapeListOfShape& vertex_faces,
                 const TopoDS_Face& f1, const TopoDS_Face& f2) {
@@ -535,6 +540,13 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     if (r.radius > 0) d1[0] = d1[1] = d2[0] = d2[1] = r.radius / std::tan(k.theta / 2);
     if (!turned(r)) weight = std::sin(k.theta / 2);
     convex = k.convex;
+    // A concave straight edge's filling ends in the section planes, which must be the end faces
+    // there; else it is made otherwise, its contacts by the ends checked there.
+    if (c.GetType() == GeomAbs_Line && !convex) {
+        const TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
+        for (int end = 0; end < 2; ++end)
+            if (!r.stop[end] && !planar_end(ends[end], t0, vertex_faces, f1, f2)) return RUN_PAST;
+    }
     // Every contact inside its face: none past the face's far boundary.
     for (double f : {1e-3, 0.5, 1 - 1e-3}) {
         gp_Pnt p = c.Value(a + f * (b - a));
@@ -553,14 +565,12 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
         return 0;
     }
     gp_Vec t = t0.Normalized();
-    TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
     BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
     loft.CheckCompatibility(Standard_False);
     double run = 4 * reach;  // past a free end of a convex edge
     for (int end = 0; end < 2; ++end) {
         gp_Pnt p = end ? p1 : p0;
         bool past = convex && !r.stop[end];
-        if (!convex && !r.stop[end] && !planar_end(ends[end], t, vertex_faces, f1, f2)) return KIT_BLEND_ELLIPSE;
         if (past) {
             gp_Pnt q = p.Translated((end ? run : -run) * t);
             gp_Pnt m = p.Translated((end ? run : -run) * 0.5 * t);
@@ -1294,21 +1304,22 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
 }
 
 // Whether the round is of a curved edge that the tools cannot take, or of a straight edge
-// between planes with its section's turn changing along it, its first face one of the edge's
-// two; the other face then.
-bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const kit::ConicRound& r, TopoDS_Face& f2) {
+// between planes with its section's turn changing along it (or, run_past, whose filling runs
+// past its ends), its first face one of the edge's two; the other face then.
+bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const kit::ConicRound& r, TopoDS_Face& f2,
+            bool run_past = false) {
     if (!edge_faces.Contains(r.edge)) return false;
     const TopTools_ListOfShape& faces = edge_faces.FindFromKey(r.edge);
     GeomAbs_CurveType type = BRepAdaptor_Curve(r.edge).GetType();
     bool closed = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
     if (faces.Extent() != 2 || (type == GeomAbs_Circle && closed)) return false;
     if (!faces.First().IsSame(r.first) && !faces.Last().IsSame(r.first)) return false;
-    if ((type == GeomAbs_Line) != turned(r)) return false;
+    if (run_past ? type != GeomAbs_Line : (type == GeomAbs_Line) != turned(r)) return false;
     f2 = TopoDS::Face(faces.First().IsSame(r.first) ? faces.Last() : faces.First());
     if (type == GeomAbs_Line)
         for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)})
             if (BRepAdaptor_Surface(*f).GetType() != GeomAbs_Plane) return false;
-    return type != GeomAbs_Line || r.turn[0] != r.turn[1];
+    return type != GeomAbs_Line || run_past || r.turn[0] != r.turn[1];
 }
 
 }  // namespace
@@ -1333,16 +1344,17 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
     // The tools' rounds cut or filled at once; a curved edge the tools cannot take is made
     // after them, of sections of its own, one at a time on what the others left.
     std::vector<std::pair<TopoDS_Shape, bool>> tools;
-    std::vector<const ConicRound*> later;
+    std::vector<std::pair<const ConicRound*, bool>> later;  // and whether a straight edge's filling runs past
     for (const ConicRound& r : rounds) {
         TopoDS_Shape tool;
         bool convex = true;
         TopoDS_Face f2;
         int e = round_tool(body, edge_faces, vertex_faces, r, tool, convex);
-        if (e == KIT_BLEND_ELLIPSE && curved(edge_faces, r, f2)) {
-            later.push_back(&r);
+        if ((e == KIT_BLEND_ELLIPSE && curved(edge_faces, r, f2)) || (e == RUN_PAST && curved(edge_faces, r, f2, true))) {
+            later.emplace_back(&r, e == RUN_PAST);
             continue;
         }
+        if (e == RUN_PAST) return KIT_BLEND_ELLIPSE;
         if (e) return e;
         tools.emplace_back(tool, convex);
     }
@@ -1380,7 +1392,7 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
             step(fuse);
         }
     }
-    for (const ConicRound* r : later) {
+    for (auto [r, run_past] : later) {
         // The edge and its faces found again in what the rounds before made.
         TopTools_IndexedMapOfShape present;
         TopExp::MapShapes(result, present);
@@ -1399,7 +1411,7 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
         TopTools_IndexedDataMapOfShapeListOfShape faces_now;
         TopExp::MapShapesAndUniqueAncestors(result, TopAbs_EDGE, TopAbs_FACE, faces_now);
         TopoDS_Face f2;
-        if (!curved(faces_now, here, f2)) return KIT_BLEND_FAILED;
+        if (!curved(faces_now, here, f2, run_past)) return KIT_BLEND_FAILED;
         TopoDS_Shape made;
         opencascade::handle<BRepTools_History> h;
         if (int err = curved_round(result, here.first, f2, here, made, h)) return err;

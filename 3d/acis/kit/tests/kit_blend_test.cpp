@@ -2680,6 +2680,137 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
     }
 }
 
+// The inner edge of an L-block (x = 4 and y = 4 meeting at (4, 4), the faces running on along
+// +y and +x) whose top is aslant or curved: its filling, run past the top and ended in the
+// top's surface, holds over each point of its section (the quarter conic of its set-backs in
+// the corner) the height of the top there, the volume the integral of that height over the
+// section, by Green's theorem on a fine polygon of it (the loop integral of the height's
+// integral in x).
+TEST_F(Blends, ConicRoundsOfAConcaveStraightEdgeEndingOnAFaceAslantHaveTheirVolume) {
+    struct Case {
+        const char* name;
+        bool cylinder;          // the top the cylinder about the line y = 4, z = -10 of radius 18, else a plane
+        int kind;               // 4 elliptic, 5 two-sided
+        double along_x, along_y;  // the set-backs on the faces y = 4 and x = 4
+    } cases[] = {
+        {"L-block under an inclined top, elliptic", false, 4, 2, 1},
+        {"L-block under an inclined top, two-sided", false, 5, 1.2, 2.5},
+        {"L-block under a cylindrical top, elliptic", true, 4, 1.5, 2.2},
+        {"L-block under a cylindrical top, two-sided", true, 5, 2.4, 0.9},
+    };
+    auto height = [](bool cylinder, double x, double y) {
+        return cylinder ? -10 + std::sqrt(18 * 18 - (y - 4) * (y - 4)) : 8 + 0.15 * (x - 4) - 0.2 * (y - 4);
+    };
+    // The height's integral in x from 0.
+    auto height_in_x = [](bool cylinder, double x, double y) {
+        return cylinder ? x * (-10 + std::sqrt(18 * 18 - (y - 4) * (y - 4)))
+                        : (8 - 0.15 * 4 + 0.2 * 4) * x + 0.15 * x * x / 2 - 0.2 * x * y;
+    };
+    for (const Case& c : cases) {
+        TopoDS_Shape block = prism_over({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, 20);
+        TopoDS_Shape under;
+        if (c.cylinder)
+            under = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-5, 4, -10), gp::DX(), gp::DY()), 18, 20).Shape();
+        else {
+            gp_Dir n(-0.15, 0.2, 1);
+            TopoDS_Face top = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(4, 4, 8), n), -60, 60, -60, 60).Face();
+            under = BRepPrimAPI_MakeHalfSpace(top, gp_Pnt(4, 4, -50)).Solid();
+        }
+        BODY* b = kit::make_registered_body(BRepAlgoAPI_Common(block, under).Shape());
+        number_faces(b);
+        EDGE* e = edge_between(b, {4, 4, 0}, {4, 4, 8});
+        if (!e) e = edge_between(b, {4, 4, 8}, {4, 4, 0});
+        ASSERT_TRUE(e) << c.name;
+        Gathered g = gather(b);
+        const auto [first, second] = faces_in_order(e, g);
+        ASSERT_GT(first, 0) << c.name;
+        TopoDS_Face first_face = TopoDS::Face(kit::shape_of(g.faces[first - 1]));
+        bool x_first = std::abs(BRepAdaptor_Surface(first_face).Plane().Axis().Direction().Y()) > 0.5;
+        double s1 = x_first ? c.along_x : c.along_y, s2 = x_first ? c.along_y : c.along_x;
+        double before = exact_volume(b);
+        ASSERT_TRUE(conic_round_fixed(b, e, c.kind, s1, s2)) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        // The section's boundary, counterclockwise: the corner, along x, the conic, back down y.
+        const double w = std::sqrt(0.5);
+        const gp_XY corner(4, 4), a(4 + c.along_x, 4), z(4, 4 + c.along_y);
+        std::vector<gp_XY> ring;
+        const int n = 20000;
+        for (int i = 0; i < n; ++i) ring.push_back(corner + (a - corner) * (double(i) / n));
+        for (int i = 0; i <= n; ++i) {
+            double t = double(i) / n, k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
+            ring.push_back((k0 * a + k1 * corner + k2 * z) / (k0 + k1 + k2));
+        }
+        for (int i = 1; i < n; ++i) ring.push_back(z + (corner - z) * (double(i) / n));
+        double expected = 0;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const gp_XY &p = ring[i], &q = ring[(i + 1) % ring.size()], m = 0.5 * (p + q);
+            expected += (q.Y() - p.Y()) *
+                        (height_in_x(c.cylinder, p.X(), p.Y()) + 4 * height_in_x(c.cylinder, m.X(), m.Y()) +
+                         height_in_x(c.cylinder, q.X(), q.Y())) / 6;
+        }
+        double added = exact_volume(b) - before;
+        EXPECT_NEAR(added, expected, 1e-7 * expected) << c.name;
+        std::printf("%s: added %.9g, sections %.9g, error %.2e\n", c.name, added, expected, added - expected);
+        // The filling's face, and its ends: faces of their own on the top and on z = 0; every other
+        // face keeps its mark.
+        TopoDS_Face round;
+        int ends = 0;
+        auto on_top = [&](const gp_Pnt& q) { return std::abs(q.Z() - height(c.cylinder, q.X(), q.Y())) < 1e-6; };
+        Gathered after = gather(b);
+        for (int i = 0; i < after.faces.count(); ++i) {
+            TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
+            if (!marks_of(after.faces[i]).empty()) continue;
+            BRepAdaptor_Surface s(f);
+            gp_Pnt m = s.Value(0.5 * (s.FirstUParameter() + s.LastUParameter()), 0.5 * (s.FirstVParameter() + s.LastVParameter()));
+            if (s.GetType() == GeomAbs_BSplineSurface) {
+                EXPECT_TRUE(round.IsNull()) << c.name;
+                round = f;
+            } else if (on_top(m) || std::abs(m.Z()) < 1e-9)
+                ++ends;
+            else
+                ADD_FAILURE() << c.name << ": face " << i << " lost its mark";
+        }
+        EXPECT_EQ(ends, 2) << c.name;
+        ASSERT_FALSE(round.IsNull()) << c.name;
+        // Its edges: the contacts, along z, and its ends, one on the top and one on z = 0.
+        int on_ends[2] = {0, 0};
+        for (TopExp_Explorer x(round, TopAbs_EDGE); x.More(); x.Next()) {
+            BRepAdaptor_Curve edge(TopoDS::Edge(x.Current()));
+            bool top = true, bottom = true, contact = true;
+            for (int j = 0; j <= 8; ++j) {
+                gp_Pnt q = edge.Value(edge.FirstParameter() + (edge.LastParameter() - edge.FirstParameter()) * j / 8);
+                top = top && on_top(q);
+                bottom = bottom && std::abs(q.Z()) < 1e-6;
+                contact = contact && (gp_Pnt2d(q.X(), q.Y()).Distance(gp_Pnt2d(a)) < 1e-6 ||
+                                      gp_Pnt2d(q.X(), q.Y()).Distance(gp_Pnt2d(z)) < 1e-6);
+            }
+            EXPECT_TRUE(top || bottom || contact) << c.name;
+            on_ends[0] += bottom;
+            on_ends[1] += top;
+        }
+        EXPECT_EQ(on_ends[0], 1) << c.name;
+        EXPECT_EQ(on_ends[1], 1) << c.name;
+        // At stations up the edge the conic lies on the filling's face; the set-backs swapped not.
+        auto off = [&](const gp_Pnt& q) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        double worst = 0;
+        for (int i = 0; i < 12; ++i) {
+            double zh = 0.2 + 6.5 * i / 11;
+            for (double t : {0.0, 0.3, 0.5, 0.7, 1.0}) {
+                double k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
+                gp_XY q = (k0 * a + k1 * corner + k2 * z) / (k0 + k1 + k2);
+                worst = std::max(worst, off(gp_Pnt(q.X(), q.Y(), zh)));
+            }
+            EXPECT_GT(off(gp_Pnt(4 + c.along_y, 4, zh)), 1e-2) << c.name;
+        }
+        EXPECT_LT(worst, 1e-6) << c.name;
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
 TEST_F(Blends, ConicRoundsOfTwoClosedCurvedEdgesInOneCallHaveTheirVolume) {
     // A drum of radius 8 cut aslant at the top (the plane through (0, 0, 35)) and at the
     // bottom (through (0, 0, 5), outward normal (0.25, 0.1, -1)). Mirrored in z = 0 the bottom
@@ -2981,6 +3112,18 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              }
              ASSERT_EQ(l.count(), 2);
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1))));
+         },
+         KIT_BLEND_ELLIPSE},
+        {"a concave straight edge ending on faces of one cylinder split along its seam",
+         [] {
+             TopoDS_Shape block = prism_over({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, 20);
+             TopoDS_Shape under = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-5, 4, -10), gp::DX(), gp::DZ()), 18, 20).Shape();
+             return kit::make_registered_body(BRepAlgoAPI_Common(block, under).Shape());
+         },
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {4, 4, 0}, {4, 4, 8})});
+             ASSERT_TRUE(l[0]);
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1.5, 2.2, 1.5, 2.2, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"a set-back past an open curved edge's face",
