@@ -133,6 +133,10 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 40 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
                  !(BRepAdaptor_Curve(e).GetType() == GeomAbs_Line && std::max(a.Y(), b.Y()) < 1e-9))
             out.push_back(i);  // the rounded box's top chain but its line y = 0
+        else if (which == 42 && !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() != GeomAbs_Line &&
+                 BRepAdaptor_Curve(e).GetType() != GeomAbs_Circle && std::abs(std::hypot(a.X(), a.Y()) - 4) < 1e-7 &&
+                 std::abs(std::hypot(b.X(), b.Y()) - 4) < 1e-7)
+            out.push_back(i);  // the boss's foot, inside the wall
         else if (which == 41 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve)
             out.push_back(i);  // the spline block's top edge along the spline
@@ -220,6 +224,17 @@ TopoDS_Shape half_boss() {
     TopoDS_Shape post = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -15), gp::DZ()), 4, 35).Shape();
     TopoDS_Shape boss = BRepAlgoAPI_Fuse(plate, post).Shape();
     return BRepAlgoAPI_Common(boss, BRepPrimAPI_MakeBox(gp_Pnt(-30, 0, -40), 60, 30, 80).Shape()).Shape();
+}
+
+// The boss on its plate inside the cylinder of radius 12.5 about the line x = 0, y = 12: the
+// concave half ellipse at the boss's foot ends on that curved wall.
+TopoDS_Shape boss_in_wall() {
+    TopoDS_Face f = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0.2, -0.25, 1)), -60, 60, -60, 60).Face();
+    TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, 100)).Solid();
+    TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -30), 40, 40, 50).Shape(), above).Shape();
+    TopoDS_Shape post = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -15), gp::DZ()), 4, 35).Shape();
+    TopoDS_Shape boss = BRepAlgoAPI_Fuse(plate, post).Shape();
+    return BRepAlgoAPI_Common(boss, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 12, -80), gp::DZ()), 12.5, 160).Shape()).Shape();
 }
 
 // A drum of radius 8 cut aslant at both ends: two closed ellipses.
@@ -388,6 +403,10 @@ const Case cases[] = {
     // ball's disc turned, worked out over a grid in the tests); the kernel's nearest, a round 1.5
     // of the bore's foot.
     {blind_bore, 50, 5, 1.5, 1, Kind::pair_fill, 99.0491859, false, true},
+    // The boss's foot inside the curved wall filled, run past its ends and ended in the wall's
+    // surface: set-backs 2 on the boss and 1 on the plate (the sections' parts inside the wall
+    // carried along the edge in the tests); the kernel's round 2.
+    {boss_in_wall, 42, 2, 1, 1, Kind::ellipse, 5.86541906, false, true},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -823,3 +842,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-top-two-sided/layer")->Arg(37
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-top-two-sided/occt")->Arg(37)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-narrow-circle/layer")->Arg(38)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-narrow-circle/occt")->Arg(38)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-boss-in-curved-wall/layer")->Arg(39)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-boss-in-curved-wall/occt")->Arg(39)->Unit(benchmark::kMillisecond)->Repetitions(5);
