@@ -52,7 +52,14 @@
 //   the volume by 1.5e-6 of itself).
 // - A turned section whose turn changes linearly along a straight edge between planes is
 //   made the same way, each station's section the turned one of its own turn (its set-backs
-//   and weight its own), the turn carried on past the ends as the set-backs are.
+//   and weight its own), the turn carried on past the ends as the set-backs are. So is a
+//   turned section along a straight edge between planes and cylinders along it, where the
+//   cylinder's trace curves: the unturned conic closed into its ellipse, turned about its
+//   centre and moved until it touches both traces again (the contacts where the ellipse's
+//   extreme points across the traces' tangents lie on them), its weight from the angle
+//   between its contacts round the ellipse.
+// - A concave straight edge between planes whose end face is aslant or curved is made as a
+//   curved edge's, its filling run past the ends and ended in the end faces' surfaces.
 #include "internal/kit_conic.h"
 #include "internal/kit_attrib.h"
 #include "internal/kit_occt.h"
@@ -676,7 +683,8 @@ struct Course {
     double length = 0;
     double d1[2] = {0, 0}, d2[2] = {0, 0};
     double reach = 0;
-    double turn[2] = {0, 0};  // of a turned section, changing along a straight edge
+    double turn[2] = {0, 0};  // of a turned section, changing along an open edge
+    bool planes = true;       // both faces planes: their traces straight
     gp_Pnt ends[2];
     double side[2][2] = {{1, 1}, {1, 1}};  // of the faces' directions just inside an open edge's ends
     std::vector<gp_Vec> beyond[2];  // outward normals at each end of the faces that end the edge there
@@ -715,6 +723,83 @@ struct Station {
     bool convex = true;
 };
 
+// A turned section where the faces' traces in the section's plane (through p, square to t)
+// curve: the unturned conic of the set-backs d1, d2 (its apex where the traces' tangents at its
+// contacts meet) closed into its ellipse, turned about its centre by the turn from the first
+// face toward the second, and moved in that plane until it touches both traces again. Where it
+// touches a trace the ellipse's extreme point across the trace's tangent is the trace's point:
+// the two set-backs along the traces that put the centre at one place are found by Newton's
+// method from the corner's own turned section. d1, d2 and the weight become the turned
+// section's; false where it does not touch both in front of the corner.
+bool turned_on_traces(const Course& k, const gp_Pnt& p, const gp_Vec& t, const Corner& corner, double turn,
+                      double& d1, double& d2, double& weight) {
+    gp_Pnt a, b;
+    gp_Vec w1, w2;
+    if (!march(k.f1, p, t, corner.u1, d1, a, w1) || !march(k.f2, p, t, corner.u2, d2, b, w2)) return false;
+    double cs = w1.Dot(w2), det = cs * cs - 1;
+    if (std::abs(det) < 1e-9) return false;
+    gp_Vec gap(b, a);
+    double s1 = (-w1.Dot(gap) + cs * w2.Dot(gap)) / det;
+    gp_XYZ apex = a.XYZ() - s1 * w1.XYZ();
+    double w = std::sin(w1.Angle(w2) / 2);
+    if (!(w > 0) || !(w < 1)) return false;
+    // The ellipse: its centre and two conjugate semi-diameters, turned about its normal.
+    gp_XYZ mid = 0.5 * (a.XYZ() + b.XYZ());
+    gp_XYZ centre = mid + (w * w / (1 - w * w)) * (mid - apex);
+    gp_Vec e((mid - centre) / w), f((b.XYZ() - a.XYZ()) / (2 * std::sqrt(1 - w * w)));
+    gp_Vec axis = corner.u1.Crossed(corner.u2);
+    if (!(axis.Magnitude() > 0)) return false;
+    axis.Normalize();
+    gp_Ax1 about(gp::Origin(), gp_Dir(axis));
+    e.Rotate(about, turn);
+    f.Rotate(about, turn);
+    // The centre that makes the ellipse touch the trace at the set-back s, and the angle of the
+    // ellipse's point there.
+    auto touching = [&](int i, double s, gp_XYZ& at, double& angle) {
+        gp_Pnt q;
+        gp_Vec along;
+        if (!(s > 0) || !march(i ? k.f2 : k.f1, p, t, i ? corner.u2 : corner.u1, s, q, along)) return false;
+        gp_Vec m = i ? along.Crossed(axis) : axis.Crossed(along);  // toward the section's inside
+        double em = e.Dot(m), fm = f.Dot(m), h = std::hypot(em, fm);
+        if (!(h > 0)) return false;
+        at = q.XYZ() + (e.XYZ() * em + f.XYZ() * fm) / h;
+        angle = std::atan2(-fm / h, -em / h);
+        return true;
+    };
+    const gp_Vec x = corner.u1, y = axis.Crossed(corner.u1);
+    double s[2] = {d1, d2}, unused = 0;
+    if (!turned_section(corner.theta, turn, s[0], s[1], unused)) return false;
+    const double step = 1e-6 * (1 + k.reach);
+    for (int iteration = 0;; ++iteration) {
+        if (iteration == 40) return false;
+        gp_XYZ c[2];
+        double angle[2];
+        if (!touching(0, s[0], c[0], angle[0]) || !touching(1, s[1], c[1], angle[1])) return false;
+        gp_Vec r(c[0] - c[1]);
+        if (r.Magnitude() < 1e-12 * (1 + k.reach)) {
+            d1 = s[0];
+            d2 = s[1];
+            weight = std::cos(std::abs(std::remainder(angle[1] - angle[0], 2 * M_PI)) / 2);
+            return d1 > 0 && d2 > 0 && weight > 1e-9 && weight < 1;
+        }
+        // The residual's change with each set-back, by a step.
+        double jac[2][2];
+        for (int i = 0; i < 2; ++i) {
+            gp_XYZ moved;
+            double ignored;
+            if (!touching(i, s[i] + step, moved, ignored)) return false;
+            gp_Vec dr = (i ? -1.0 : 1.0) * gp_Vec((moved - c[i]) / step);
+            jac[0][i] = dr.Dot(x);
+            jac[1][i] = dr.Dot(y);
+        }
+        double j = jac[0][0] * jac[1][1] - jac[0][1] * jac[1][0];
+        if (!(std::abs(j) > 1e-300)) return false;
+        double rx = r.Dot(x), ry = r.Dot(y);
+        s[0] -= (rx * jac[1][1] - ry * jac[0][1]) / j;
+        s[1] -= (jac[0][0] * ry - jac[1][0] * rx) / j;
+    }
+}
+
 // 0, KIT_BLEND_TWO_SIDED for a contact past its face or nearer another part of the edge
 // than its own point (its set-back past the face's reach), KIT_BLEND_ELLIPSE for a corner the
 // conic cannot take. Near an open edge's ends a contact may lie past an end face, which cuts
@@ -734,7 +819,9 @@ int station_at(const Course& k, double u, Station& s, bool strict = false) {
     if (!(d1 > 0) || !(d2 > 0)) return KIT_BLEND_TWO_SIDED;
     // A turned section touches the faces at set-backs of its own, its weight its own.
     double turned_weight = 0;
-    if (k.turning() && !turned_section(corner.theta, k.turn_at(u), d1, d2, turned_weight)) return KIT_BLEND_TWO_SIDED;
+    if (k.turning() && !(k.planes ? turned_section(corner.theta, k.turn_at(u), d1, d2, turned_weight)
+                                  : turned_on_traces(k, s.p, t, corner, k.turn_at(u), d1, d2, turned_weight)))
+        return KIT_BLEND_TWO_SIDED;
     gp_Vec w1, w2;
     if (!march(k.f1, s.p, t, corner.u1, d1, s.a, w1) || !march(k.f2, s.p, t, corner.u2, d2, s.b, w2))
         return KIT_BLEND_TWO_SIDED;
@@ -863,6 +950,9 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     k.reach = std::max({k.d1[0], k.d1[1], k.d2[0], k.d2[1]});
     k.turn[0] = r.turn[0];
     k.turn[1] = r.turn[1];
+    // Round a closed edge the turn comes back to where it started.
+    if (k.closed && k.turn[0] != k.turn[1]) return KIT_BLEND_ELLIPSE;
+    k.planes = BRepAdaptor_Surface(f1).GetType() == GeomAbs_Plane && BRepAdaptor_Surface(f2).GetType() == GeomAbs_Plane;
     k.length = GCPnts_AbscissaPoint::Length(k.c);
     if (!(k.length > 0)) return KIT_BLEND_ELLIPSE;
     if (k.closed) return 0;
@@ -1304,8 +1394,9 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
 }
 
 // Whether the round is of a curved edge that the tools cannot take, or of a straight edge
-// between planes with its section's turn changing along it (or, run_past, whose filling runs
-// past its ends), its first face one of the edge's two; the other face then.
+// between planes with its section's turn changing along it, or between planes and cylinders
+// along it with its section turned the same all along (or, run_past, between planes, its
+// filling run past its ends), its first face one of the edge's two; the other face then.
 bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const kit::ConicRound& r, TopoDS_Face& f2,
             bool run_past = false) {
     if (!edge_faces.Contains(r.edge)) return false;
@@ -1316,10 +1407,15 @@ bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const k
     if (!faces.First().IsSame(r.first) && !faces.Last().IsSame(r.first)) return false;
     if (run_past ? type != GeomAbs_Line : (type == GeomAbs_Line) != turned(r)) return false;
     f2 = TopoDS::Face(faces.First().IsSame(r.first) ? faces.Last() : faces.First());
-    if (type == GeomAbs_Line)
-        for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)})
-            if (BRepAdaptor_Surface(*f).GetType() != GeomAbs_Plane) return false;
-    return type != GeomAbs_Line || run_past || r.turn[0] != r.turn[1];
+    if (type != GeomAbs_Line) return true;
+    // A straight edge between planes, or for a turned section planes and cylinders along it.
+    bool planes = true;
+    for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)}) {
+        GeomAbs_SurfaceType kind = BRepAdaptor_Surface(*f).GetType();
+        planes = planes && kind == GeomAbs_Plane;
+        if (kind != GeomAbs_Plane && (run_past || kind != GeomAbs_Cylinder)) return false;
+    }
+    return run_past || (planes ? r.turn[0] != r.turn[1] : r.turn[0] == r.turn[1]);
 }
 
 }  // namespace
