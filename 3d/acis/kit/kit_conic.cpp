@@ -53,8 +53,9 @@
 // - A turned section whose turn changes linearly along a straight edge between planes is
 //   made the same way, each station's section the turned one of its own turn (its set-backs
 //   and weight its own), the turn carried on past the ends as the set-backs are. So is a
-//   turned section along a straight edge between planes and cylinders along it, where the
-//   cylinder's trace curves: the unturned conic closed into its ellipse, turned about its
+//   turned section along a straight edge between planes and cylinders along it, or round a
+//   closed curved edge between them, its turn the same all along, where the cylinder's trace
+//   curves: the unturned conic closed into its ellipse, turned about its
 //   centre and moved until it touches both traces again (the contacts where the ellipse's
 //   extreme points across the traces' tangents lie on them), its weight from the angle
 //   between its contacts round the ellipse.
@@ -1396,7 +1397,8 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
 // Whether the round is of a curved edge that the tools cannot take, or of a straight edge
 // between planes with its section's turn changing along it, or between planes and cylinders
 // along it with its section turned the same all along (or, run_past, between planes, its
-// filling run past its ends), its first face one of the edge's two; the other face then.
+// filling run past its ends), its first face one of the edge's two; the other face then. A
+// curved edge's section is turned only round a closed edge between planes and cylinders.
 bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const kit::ConicRound& r, TopoDS_Face& f2,
             bool run_past = false) {
     if (!edge_faces.Contains(r.edge)) return false;
@@ -1405,9 +1407,19 @@ bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const k
     bool closed = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
     if (faces.Extent() != 2 || (type == GeomAbs_Circle && closed)) return false;
     if (!faces.First().IsSame(r.first) && !faces.Last().IsSame(r.first)) return false;
-    if (run_past ? type != GeomAbs_Line : (type == GeomAbs_Line) != turned(r)) return false;
     f2 = TopoDS::Face(faces.First().IsSame(r.first) ? faces.Last() : faces.First());
-    if (type != GeomAbs_Line) return true;
+    if (type != GeomAbs_Line) {
+        if (run_past) return false;
+        if (!turned(r)) return true;
+        // A turned section round a closed edge between planes and cylinders, the same all round.
+        if (!closed || r.turn[0] != r.turn[1]) return false;
+        for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)}) {
+            GeomAbs_SurfaceType kind = BRepAdaptor_Surface(*f).GetType();
+            if (kind != GeomAbs_Plane && kind != GeomAbs_Cylinder) return false;
+        }
+        return true;
+    }
+    if (!run_past && !turned(r)) return false;
     // A straight edge between planes, or for a turned section planes and cylinders along it.
     bool planes = true;
     for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)}) {

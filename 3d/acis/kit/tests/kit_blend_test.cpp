@@ -2955,6 +2955,203 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionAlongACylinderHaveItsSection) {
     }
 }
 
+// A cylinder cut aslant, its closed edge's section turned, worked out at each station in the
+// plane square to the edge (the section's own axes): the unturned conic of the closed edges'
+// test closed into its whole ellipse (the complementary arc of the negated weight), turned by
+// the turn about its centroid from the first face toward the second, then moved in that plane
+// until its least heights over the plane and inside the cylinder are both nought (Newton's
+// method on the move, each least height found over the ellipse by search); the region between
+// the corner, the plane's trace, the arc facing the corner and the cylinder's trace (points
+// pulled onto it) summed by polygon, its area and first moment carried round the edge.
+TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSections) {
+    struct Case {
+        const char* name;
+        Aslant shape;
+        double on_plane, on_cylinder, turn;
+    } cases[] = {
+        {"cylinder cut aslant, turned", {gp_Dir(-0.3, -0.2, 1), 20, 10, false}, 2, 1, 0.3},
+        {"cylinder cut aslant, turned back", {gp_Dir(0.4, 0, 1), 20, 10, false}, 1.5, 0.9, -0.4},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.shape.make());
+        number_faces(b);
+        EDGE* e = nullptr;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.edges.count() && !e; ++i) {
+            ENTITY_LIST two;
+            ASSERT_TRUE(done(api_get_faces(g.edges[i], two)));
+            if (two.count() == 2 && c.shape.on(TopoDS::Face(kit::shape_of(two[0]))) +
+                                            c.shape.on(TopoDS::Face(kit::shape_of(two[1]))) == 3)
+                e = static_cast<EDGE*>(g.edges[i]);
+        }
+        ASSERT_TRUE(e) << c.name;
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
+        bool plane_first = c.shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
+        double d1 = plane_first ? c.on_plane : c.on_cylinder, d2 = plane_first ? c.on_cylinder : c.on_plane;
+        // The turned section at an angle round the axis, in the section's axes; the contacts
+        // and the arc facing the corner in space.
+        struct Turned {
+            double area = 0, moment = 0;
+            gp_Pnt on_plane, on_cylinder;
+            std::vector<gp_Pnt> arc;
+        };
+        auto turned = [&](double angle) {
+            AslantSection s = aslant_section(c.shape, angle, c.on_plane, c.on_cylinder);
+            auto flat = [&](const gp_Pnt& q) { return gp_XY(gp_Vec(s.p.XYZ(), q.XYZ()).Dot(s.e1), gp_Vec(s.p.XYZ(), q.XYZ()).Dot(s.e2)); };
+            auto space = [&](const gp_XY& q) { return gp_Pnt((s.p + q.X() * s.e1 + q.Y() * s.e2).XYZ()); };
+            const gp_XY a = flat(s.a), m = flat(s.apex), bb = flat(s.b);
+            // From the first face toward the second: the sense of the contacts' cross product.
+            gp_XY from = plane_first ? a : bb, toward = plane_first ? bb : a;
+            double turn = (from.X() * toward.Y() - from.Y() * toward.X() > 0 ? 1 : -1) * c.turn;
+            const int n = 2000;
+            auto raw = [&](double k) {
+                k = std::fmod(std::fmod(k, 2.0 * n) + 2.0 * n, 2.0 * n);
+                return k < n ? conic_at(a, m, bb, s.weight, k / n) : conic_at(a, m, bb, -s.weight, (2.0 * n - k) / n);
+            };
+            double area = 0, cx = 0, cy = 0;
+            for (int i = 0; i < 2 * n; ++i) {
+                gp_XY p = raw(i), q = raw(i + 1);
+                double cross = p.X() * q.Y() - q.X() * p.Y();
+                area += cross / 2;
+                cx += (p.X() + q.X()) * cross / 6;
+                cy += (p.Y() + q.Y()) * cross / 6;
+            }
+            const gp_XY centroid(cx / area, cy / area);
+            gp_XY shift(0, 0);
+            auto at = [&](double k) {
+                gp_XY r = raw(k) - centroid;
+                return centroid + shift + gp_XY(std::cos(turn) * r.X() - std::sin(turn) * r.Y(), std::sin(turn) * r.X() + std::cos(turn) * r.Y());
+            };
+            // Heights over the plane (below it inside the body) and inside the cylinder.
+            auto height = [&](int face, const gp_XY& q) {
+                gp_Pnt x = space(q);
+                return face == 0 ? -gp_Vec(c.shape.n).Dot(gp_Vec(gp_Pnt(0, 0, c.shape.h), x)) : c.shape.radius - std::hypot(x.X(), x.Y());
+            };
+            auto least = [&](int face, double& where) {
+                int best = 0;
+                for (int i = 0; i < 2 * n; ++i)
+                    if (height(face, at(i)) < height(face, at(best))) best = i;
+                double lo = best - 1.0, hi = best + 1.0;
+                for (int i = 0; i < 100; ++i) {
+                    double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+                    if (height(face, at(m1)) < height(face, at(m2))) hi = m2;
+                    else lo = m1;
+                }
+                where = 0.5 * (lo + hi);
+                return height(face, at(where));
+            };
+            double where[2];
+            for (int iteration = 0; iteration < 30; ++iteration) {
+                double r[2] = {least(0, where[0]), least(1, where[1])};
+                if (std::abs(r[0]) + std::abs(r[1]) < 1e-13) break;
+                double jac[2][2];
+                const double h = 1e-7;
+                for (int j = 0; j < 2; ++j) {
+                    gp_XY kept = shift;
+                    shift += j ? gp_XY(0, h) : gp_XY(h, 0);
+                    double ignored;
+                    jac[0][j] = (least(0, ignored) - r[0]) / h;
+                    jac[1][j] = (least(1, ignored) - r[1]) / h;
+                    shift = kept;
+                }
+                double det = jac[0][0] * jac[1][1] - jac[0][1] * jac[1][0];
+                shift -= gp_XY((r[0] * jac[1][1] - r[1] * jac[0][1]) / det, (jac[0][0] * r[1] - jac[1][0] * r[0]) / det);
+            }
+            least(0, where[0]);
+            least(1, where[1]);
+            Turned out;
+            const gp_XY on_plane = at(where[0]), on_cylinder = at(where[1]);
+            out.on_plane = space(on_plane);
+            out.on_cylinder = space(on_cylinder);
+            // The arc between the contacts facing the corner, one way round or the other.
+            std::vector<gp_XY> arcs[2];
+            double span = std::fmod(std::fmod(where[1] - where[0], 2.0 * n) + 2.0 * n, 2.0 * n);
+            for (int i = 0; i <= 4000; ++i) {
+                arcs[0].push_back(at(where[0] + span * i / 4000));
+                arcs[1].push_back(at(where[0] - (2.0 * n - span) * i / 4000));
+            }
+            const std::vector<gp_XY>& near = arcs[0][2000].Modulus() < arcs[1][2000].Modulus() ? arcs[0] : arcs[1];
+            for (size_t i = 0; i < near.size(); i += 500) out.arc.push_back(space(near[i]));
+            std::vector<gp_XY> ring{gp_XY(0, 0)};
+            for (const gp_XY& q : near) ring.push_back(q);
+            // Back along the cylinder's trace: points of the chord pulled onto it.
+            for (int i = 1; i < 2000; ++i) {
+                gp_XY q = on_cylinder * (1 - i / 2000.0);
+                for (int k = 0; k < 20; ++k) {
+                    const double h = 1e-6;
+                    gp_XY grad((height(1, q + gp_XY(h, 0)) - height(1, q - gp_XY(h, 0))) / (2 * h),
+                               (height(1, q + gp_XY(0, h)) - height(1, q - gp_XY(0, h))) / (2 * h));
+                    q -= grad * (height(1, q) / grad.SquareModulus());
+                }
+                ring.push_back(q);
+            }
+            double mx = 0;
+            area = 0;
+            for (size_t i = 0; i < ring.size(); ++i) {
+                const gp_XY &p = ring[i], &q = ring[(i + 1) % ring.size()];
+                double cross = p.X() * q.Y() - q.X() * p.Y();
+                area += cross / 2;
+                mx += (p.X() + q.X()) * cross / 6;
+            }
+            out.area = std::abs(area);
+            out.moment = area < 0 ? -mx : mx;
+            return std::make_pair(out, s);
+        };
+        double before = exact_volume(b);
+        ENTITY_LIST l = list_of({e});
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(d1, d2, d1, d2, c.turn, c.turn, 1)))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        const int n = 360;
+        double expected = 0;
+        for (int i = 0; i < n; ++i) {
+            auto [t, s] = turned(2 * M_PI * (i + 0.5) / n);
+            expected += (t.area - s.curvature * t.moment) * s.speed * 2 * M_PI / n;
+        }
+        double removed = before - exact_volume(b);
+        EXPECT_NEAR(removed, expected, 2e-6 * expected) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
+        // The round's face: at twelve stations the turned arc and its contacts on it, the
+        // unturned section off it.
+        TopoDS_Face round;
+        Gathered after = gather(b);
+        for (int i = 0; i < after.faces.count(); ++i) {
+            TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
+            GeomAbs_SurfaceType type = BRepAdaptor_Surface(f).GetType();
+            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !c.shape.on(f)) {
+                EXPECT_TRUE(round.IsNull()) << c.name;
+                round = f;
+            } else
+                EXPECT_NE(marks_of(after.faces[i]), "") << c.name << " face " << i;
+        }
+        ASSERT_FALSE(round.IsNull()) << c.name;
+        auto off = [&](const gp_Pnt& q) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        double worst = 0;
+        for (int i = 0; i < 12; ++i) {
+            auto [t, s] = turned(0.1 + 2 * M_PI * i / 12);
+            worst = std::max({worst, off(t.on_plane), off(t.on_cylinder)});
+            for (const gp_Pnt& q : t.arc) worst = std::max(worst, off(q));
+            double unturned = 0;
+            for (double k : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                double w0 = (1 - k) * (1 - k), w1 = 2 * s.weight * k * (1 - k), w2 = k * k;
+                unturned = std::max(unturned, off(gp_Pnt((w0 * s.a.XYZ() + w1 * s.apex.XYZ() + w2 * s.b.XYZ()) / (w0 + w1 + w2))));
+            }
+            EXPECT_GT(unturned, 1e-3) << c.name;
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: section off the turned arc by %.2e\n", c.name, worst);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
 TEST_F(Blends, ConicRoundsOfTwoClosedCurvedEdgesInOneCallHaveTheirVolume) {
     // A drum of radius 8 cut aslant at the top (the plane through (0, 0, 35)) and at the
     // bottom (through (0, 0, 5), outward normal (0.25, 0.1, -1)). Mirrored in z = 0 the bottom
@@ -3153,13 +3350,6 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0.2, 0.5, 1))));
-         },
-         KIT_BLEND_ELLIPSE},
-        {"a turned section round a closed curved edge", [] { return kit::make_registered_body(aslant_cylinder()); },
-         [](BODY* b) {
-             ENTITY_LIST l = first_ellipse(b);
-             ASSERT_EQ(l.count(), 1);
-             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0.3, 0.3, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"set-backs changing along a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
