@@ -196,9 +196,6 @@ TopoDS_Shape half_aslant_cylinder() {
     return BRepAlgoAPI_Common(aslant_cylinder(), BRepPrimAPI_MakeBox(gp_Pnt(-20, 0, -1), 40, 20, 60).Shape()).Shape();
 }
 
-// A boss of radius 4 on a plate whose top is the plane through the origin with normal
-// (0.2, -0.25, 1), the half y >= 0: the concave half ellipse at the boss's foot ends on the
-// wall y = 0.
 // A block elevated 10 from a profile whose top runs along a spline from (10, 6) through (7, 8)
 // and (3, 7.5) to (0, 6).
 TopoDS_Shape spline_block() {
@@ -217,24 +214,25 @@ TopoDS_Shape spline_block() {
         .Shape();
 }
 
-TopoDS_Shape half_boss() {
+// A boss of radius 4 on a plate whose top is the plane through the origin with normal
+// (0.2, -0.25, 1).
+TopoDS_Shape boss() {
     TopoDS_Face f = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0.2, -0.25, 1)), -60, 60, -60, 60).Face();
     TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, 100)).Solid();
     TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -30), 40, 40, 50).Shape(), above).Shape();
     TopoDS_Shape post = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -15), gp::DZ()), 4, 35).Shape();
-    TopoDS_Shape boss = BRepAlgoAPI_Fuse(plate, post).Shape();
-    return BRepAlgoAPI_Common(boss, BRepPrimAPI_MakeBox(gp_Pnt(-30, 0, -40), 60, 30, 80).Shape()).Shape();
+    return BRepAlgoAPI_Fuse(plate, post).Shape();
 }
 
-// The boss on its plate inside the cylinder of radius 12.5 about the line x = 0, y = 12: the
-// concave half ellipse at the boss's foot ends on that curved wall.
+// Its half y >= 0: the concave half ellipse at the boss's foot ends on the wall y = 0.
+TopoDS_Shape half_boss() {
+    return BRepAlgoAPI_Common(boss(), BRepPrimAPI_MakeBox(gp_Pnt(-30, 0, -40), 60, 30, 80).Shape()).Shape();
+}
+
+// Its part inside the cylinder of radius 12.5 about the line x = 0, y = 12: the concave edge
+// at the boss's foot ends on that curved wall.
 TopoDS_Shape boss_in_wall() {
-    TopoDS_Face f = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0.2, -0.25, 1)), -60, 60, -60, 60).Face();
-    TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, 100)).Solid();
-    TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -30), 40, 40, 50).Shape(), above).Shape();
-    TopoDS_Shape post = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -15), gp::DZ()), 4, 35).Shape();
-    TopoDS_Shape boss = BRepAlgoAPI_Fuse(plate, post).Shape();
-    return BRepAlgoAPI_Common(boss, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 12, -80), gp::DZ()), 12.5, 160).Shape()).Shape();
+    return BRepAlgoAPI_Common(boss(), BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 12, -80), gp::DZ()), 12.5, 160).Shape()).Shape();
 }
 
 // A drum of radius 8 cut aslant at both ends: two closed ellipses.

@@ -3115,19 +3115,11 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSection
         double removed = before - exact_volume(b);
         EXPECT_NEAR(removed, expected, 2e-6 * expected) << c.name;
         std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
-        // The round's face: at twelve stations the turned arc and its contacts on it, the
-        // unturned section off it.
-        TopoDS_Face round;
-        Gathered after = gather(b);
-        for (int i = 0; i < after.faces.count(); ++i) {
-            TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
-            GeomAbs_SurfaceType type = BRepAdaptor_Surface(f).GetType();
-            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !c.shape.on(f)) {
-                EXPECT_TRUE(round.IsNull()) << c.name;
-                round = f;
-            } else
-                EXPECT_NE(marks_of(after.faces[i]), "") << c.name << " face " << i;
-        }
+        // The round's face, every other face keeping its mark: at twelve stations the turned arc
+        // and its contacts on it, the unturned section off it.
+        int ends = 0;
+        TopoDS_Face round = round_face_checking_marks(b, c.shape, c.name, ends);
+        EXPECT_EQ(ends, 0) << c.name;
         ASSERT_FALSE(round.IsNull()) << c.name;
         auto off = [&](const gp_Pnt& q) {
             BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
