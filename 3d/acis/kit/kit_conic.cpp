@@ -30,8 +30,9 @@
 //   within 1e-6 (times the larger set-back past 1) of the true sections halfway between them
 //   (40 to 56 for a cylinder of radius 4 to 10 cut aslant, set-backs 1 to 2.5). The round of an
 //   open edge runs on past its ends, three times the larger set-back, for the end faces to cut
-//   it; a concave open edge's filling ends in the planes of the faces that end the edge,
-//   pieces of them off the body (faces of their own beside those faces). The faces and the
+//   it; a concave open edge's filling ends in the surfaces of the faces that end the edge
+//   (planes, or curved walls such as cylinders), pieces of them off the body (faces of their
+//   own beside those faces). The faces and the
 //   round's face then make the volumes they bound: a convex edge keeps the body's part off the
 //   edge, a concave one the body with the filling, their shared faces dropped. Several such
 //   edges are rounded one after the other.
@@ -43,17 +44,26 @@
 //   strip at the edge dropped and the round's face sewn in. The open top edge of a spline
 //   profile elevated is rounded so too: the round is skinned over the edge alone (past its ends
 //   the swept face's own surface turns away), its end sections swept on straight along the
-//   edge's tangents there, and the three faces cut by the planes of the faces that end the
-//   edge; those faces lose their corners at the edge's ends along the cuts. Its set-backs may
-//   change linearly along the edge; past the ends they keep their end values, so each run is
-//   its end section's straight sweep and its cut by an end plane a plane conic. The swept
+//   edge's tangents there, and the three faces cut by the surfaces of the faces that end the
+//   edge (planes or curved walls); those faces lose their corners at the edge's ends along the
+//   cuts. Its set-backs may change linearly along the edge; past the ends they keep their end
+//   values, so each run is its end section's straight sweep (its cut by an end plane a plane
+//   conic). The swept
 //   face's contact then leaves the lines of its parameters: it is split along the curve of its
 //   parameters through points of the round's edge on it, the piece it keeps bounded as the
 //   round is (through the exact contacts instead, the two stay apart by the skin's stray and
 //   the volume by 1.5e-6 of itself).
 // - A turned section whose turn changes linearly along a straight edge between planes is
 //   made the same way, each station's section the turned one of its own turn (its set-backs
-//   and weight its own), the turn carried on past the ends as the set-backs are.
+//   and weight its own), the turn carried on past the ends as the set-backs are. So is a
+//   turned section along a straight edge between planes and cylinders along it, or round a
+//   closed curved edge between them, its turn the same all along, where the cylinder's trace
+//   curves: the unturned conic closed into its ellipse, turned about its
+//   centre and moved until it touches both traces again (the contacts where the ellipse's
+//   extreme points across the traces' tangents lie on them), its weight from the angle
+//   between its contacts round the ellipse.
+// - A concave straight edge between planes whose end face is aslant or curved is made as a
+//   curved edge's, its filling run past the ends and ended in the end faces' surfaces.
 #include "internal/kit_conic.h"
 #include "internal/kit_attrib.h"
 #include "internal/kit_occt.h"
@@ -166,6 +176,57 @@ gp_Vec outward(const TopoDS_Face& f, const gp_Pnt& p) {
     if (n.Magnitude() < 1e-300) return gp_Vec();
     if (f.Orientation() == TopAbs_REVERSED) n.Reverse();
     return n.Normalized();
+}
+
+// How far the point lies outside the face's surface, by the face's outward normal at its
+// foot there (negative on the face's inner side).
+double beyond_surface(const TopoDS_Face& f, const gp_Pnt& p) {
+    GeomAPI_ProjectPointOnSurf project(p, BRep_Tool::Surface(f));
+    if (project.NbPoints() == 0) return 0;
+    gp_Vec n = outward(f, p);
+    return gp_Vec(project.NearestPoint(), p).Dot(n);
+}
+
+// A piece of the face's surface about its point p, reaching about half each way along it
+// (less than a turn round a closed surface, within a bounded one's domain), oriented as the
+// face.
+TopoDS_Face surface_piece(const TopoDS_Face& f, const gp_Pnt& p, double half) {
+    BRepAdaptor_Surface a(f);
+    if (a.GetType() == GeomAbs_Plane) {
+        gp_Pln at = a.Plane();
+        at.SetLocation(p);
+        TopoDS_Face piece = BRepBuilderAPI_MakeFace(at, -half, half, -half, half).Face();
+        if (gp_Vec(at.Axis().Direction()).Dot(outward(f, p)) < 0) piece.Reverse();
+        return piece;
+    }
+    gp_Pnt2d uv;
+    double d;
+    if (!on_surface(f, p, uv, d)) return TopoDS_Face();
+    Handle(Geom_Surface) g = BRep_Tool::Surface(f);
+    gp_Pnt q;
+    gp_Vec su, sv;
+    g->D1(uv.X(), uv.Y(), q, su, sv);
+    if (!(su.Magnitude() > 0) || !(sv.Magnitude() > 0)) return TopoDS_Face();
+    double lo[2], hi[2], u0, u1, v0, v1;
+    g->Bounds(u0, u1, v0, v1);
+    const double at[2] = {uv.X(), uv.Y()}, speed[2] = {su.Magnitude(), sv.Magnitude()};
+    const double bound_lo[2] = {u0, v0}, bound_hi[2] = {u1, v1};
+    for (int i = 0; i < 2; ++i) {
+        double reach = half / speed[i];
+        bool periodic = i == 0 ? g->IsUPeriodic() : g->IsVPeriodic();
+        if (periodic) reach = std::min(reach, 0.45 * (i == 0 ? g->UPeriod() : g->VPeriod()));
+        lo[i] = at[i] - reach;
+        hi[i] = at[i] + reach;
+        if (!periodic) {
+            lo[i] = std::max(lo[i], bound_lo[i]);
+            hi[i] = std::min(hi[i], bound_hi[i]);
+        }
+    }
+    BRepBuilderAPI_MakeFace make(g, lo[0], hi[0], lo[1], hi[1], Precision::Confusion());
+    if (!make.IsDone()) return TopoDS_Face();
+    TopoDS_Face piece = make.Face();
+    if (f.Orientation() == TopAbs_REVERSED) piece.Reverse();
+    return piece;
 }
 
 // The directions from the edge's point p (tangent t) into its two faces, square to it.
@@ -355,6 +416,11 @@ bool legs_section(const Leg& l1, const Leg& l2, TopoDS_Wire& wire) {
     return true;
 }
 
+// A concave straight edge between planes whose filling cannot end in the section plane at an
+// end (the face there aslant or curved): it is made as a curved edge's, run on past its ends
+// and ended in the end faces' surfaces.
+constexpr int RUN_PAST = -1;
+
 // Whether a face at the vertex other than the edge's two is a plane square to the edge.
 bool planar_end(const TopoDS_Vertex& v, const gp_Vec& t, const TopTools_IndexedDataMapOfShapeListOfShape& vertex_faces,
                 const TopoDS_Face& f1, const TopoDS_Face& f2) {
@@ -489,6 +555,13 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     if (r.radius > 0) d1[0] = d1[1] = d2[0] = d2[1] = r.radius / std::tan(k.theta / 2);
     if (!turned(r)) weight = std::sin(k.theta / 2);
     convex = k.convex;
+    // A concave straight edge's filling ends in the section planes, which must be the end faces
+    // there; else it is made otherwise, its contacts by the ends checked there.
+    if (c.GetType() == GeomAbs_Line && !convex) {
+        const TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
+        for (int end = 0; end < 2; ++end)
+            if (!r.stop[end] && !planar_end(ends[end], t0, vertex_faces, f1, f2)) return RUN_PAST;
+    }
     // Every contact inside its face: none past the face's far boundary.
     for (double f : {1e-3, 0.5, 1 - 1e-3}) {
         gp_Pnt p = c.Value(a + f * (b - a));
@@ -518,14 +591,12 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
         return 0;
     }
     gp_Vec t = t0.Normalized();
-    TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
     BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
     loft.CheckCompatibility(Standard_False);
     double run = 4 * reach;  // past a free end of a convex edge
     for (int end = 0; end < 2; ++end) {
         gp_Pnt p = end ? p1 : p0;
         bool past = convex && !r.stop[end];
-        if (!convex && !r.stop[end] && !planar_end(ends[end], t, vertex_faces, f1, f2)) return KIT_BLEND_ELLIPSE;
         if (past) {
             gp_Pnt q = p.Translated((end ? run : -run) * t);
             gp_Pnt m = p.Translated((end ? run : -run) * 0.5 * t);
@@ -631,18 +702,22 @@ struct Course {
     double length = 0;
     double d1[2] = {0, 0}, d2[2] = {0, 0};
     double reach = 0;
-    double turn[2] = {0, 0};  // of a turned section, changing along a straight edge
+    double turn[2] = {0, 0};  // of a turned section, changing along an open edge
+    bool planes = true;       // both faces planes: their traces straight
     gp_Pnt ends[2];
     double side[2][2] = {{1, 1}, {1, 1}};  // of the faces' directions just inside an open edge's ends
     std::vector<gp_Vec> beyond[2];  // outward normals at each end of the faces that end the edge there
     std::vector<TopoDS_Face> ending[2];  // those faces
 
     // Whether a point lies past a face that ends the edge, outside its tangent plane there
-    // or on it (a station at the edge's end has its contacts there).
+    // or its surface, or on them (a station at the edge's end has its contacts there).
     bool past_end(const gp_Pnt& q) const {
-        for (int end = 0; end < 2; ++end)
+        for (int end = 0; end < 2; ++end) {
             for (const gp_Vec& n : beyond[end])
                 if (gp_Vec(ends[end], q).Dot(n) > -1e-9 * (1 + reach)) return true;
+            for (const TopoDS_Face& f : ending[end])
+                if (beyond_surface(f, q) > -1e-9 * (1 + reach)) return true;
+        }
         return false;
     }
 
@@ -667,6 +742,83 @@ struct Station {
     bool convex = true;
 };
 
+// A turned section where the faces' traces in the section's plane (through p, square to t)
+// curve: the unturned conic of the set-backs d1, d2 (its apex where the traces' tangents at its
+// contacts meet) closed into its ellipse, turned about its centre by the turn from the first
+// face toward the second, and moved in that plane until it touches both traces again. Where it
+// touches a trace the ellipse's extreme point across the trace's tangent is the trace's point:
+// the two set-backs along the traces that put the centre at one place are found by Newton's
+// method from the corner's own turned section. d1, d2 and the weight become the turned
+// section's; false where it does not touch both in front of the corner.
+bool turned_on_traces(const Course& k, const gp_Pnt& p, const gp_Vec& t, const Corner& corner, double turn,
+                      double& d1, double& d2, double& weight) {
+    gp_Pnt a, b;
+    gp_Vec w1, w2;
+    if (!march(k.f1, p, t, corner.u1, d1, a, w1) || !march(k.f2, p, t, corner.u2, d2, b, w2)) return false;
+    double cs = w1.Dot(w2), det = cs * cs - 1;
+    if (std::abs(det) < 1e-9) return false;
+    gp_Vec gap(b, a);
+    double s1 = (-w1.Dot(gap) + cs * w2.Dot(gap)) / det;
+    gp_XYZ apex = a.XYZ() - s1 * w1.XYZ();
+    double w = std::sin(w1.Angle(w2) / 2);
+    if (!(w > 0) || !(w < 1)) return false;
+    // The ellipse: its centre and two conjugate semi-diameters, turned about its normal.
+    gp_XYZ mid = 0.5 * (a.XYZ() + b.XYZ());
+    gp_XYZ centre = mid + (w * w / (1 - w * w)) * (mid - apex);
+    gp_Vec e((mid - centre) / w), f((b.XYZ() - a.XYZ()) / (2 * std::sqrt(1 - w * w)));
+    gp_Vec axis = corner.u1.Crossed(corner.u2);
+    if (!(axis.Magnitude() > 0)) return false;
+    axis.Normalize();
+    gp_Ax1 about(gp::Origin(), gp_Dir(axis));
+    e.Rotate(about, turn);
+    f.Rotate(about, turn);
+    // The centre that makes the ellipse touch the trace at the set-back s, and the angle of the
+    // ellipse's point there.
+    auto touching = [&](int i, double s, gp_XYZ& at, double& angle) {
+        gp_Pnt q;
+        gp_Vec along;
+        if (!(s > 0) || !march(i ? k.f2 : k.f1, p, t, i ? corner.u2 : corner.u1, s, q, along)) return false;
+        gp_Vec m = i ? along.Crossed(axis) : axis.Crossed(along);  // toward the section's inside
+        double em = e.Dot(m), fm = f.Dot(m), h = std::hypot(em, fm);
+        if (!(h > 0)) return false;
+        at = q.XYZ() + (e.XYZ() * em + f.XYZ() * fm) / h;
+        angle = std::atan2(-fm / h, -em / h);
+        return true;
+    };
+    const gp_Vec x = corner.u1, y = axis.Crossed(corner.u1);
+    double s[2] = {d1, d2}, unused = 0;
+    if (!turned_section(corner.theta, turn, s[0], s[1], unused)) return false;
+    const double step = 1e-6 * (1 + k.reach);
+    for (int iteration = 0;; ++iteration) {
+        if (iteration == 40) return false;
+        gp_XYZ c[2];
+        double angle[2];
+        if (!touching(0, s[0], c[0], angle[0]) || !touching(1, s[1], c[1], angle[1])) return false;
+        gp_Vec r(c[0] - c[1]);
+        if (r.Magnitude() < 1e-12 * (1 + k.reach)) {
+            d1 = s[0];
+            d2 = s[1];
+            weight = std::cos(std::abs(std::remainder(angle[1] - angle[0], 2 * M_PI)) / 2);
+            return d1 > 0 && d2 > 0 && weight > 1e-9 && weight < 1;
+        }
+        // The residual's change with each set-back, by a step.
+        double jac[2][2];
+        for (int i = 0; i < 2; ++i) {
+            gp_XYZ moved;
+            double ignored;
+            if (!touching(i, s[i] + step, moved, ignored)) return false;
+            gp_Vec dr = (i ? -1.0 : 1.0) * gp_Vec((moved - c[i]) / step);
+            jac[0][i] = dr.Dot(x);
+            jac[1][i] = dr.Dot(y);
+        }
+        double j = jac[0][0] * jac[1][1] - jac[0][1] * jac[1][0];
+        if (!(std::abs(j) > 1e-300)) return false;
+        double rx = r.Dot(x), ry = r.Dot(y);
+        s[0] -= (rx * jac[1][1] - ry * jac[0][1]) / j;
+        s[1] -= (jac[0][0] * ry - jac[1][0] * rx) / j;
+    }
+}
+
 // 0, KIT_BLEND_TWO_SIDED for a contact past its face or nearer another part of the edge
 // than its own point (its set-back past the face's reach), KIT_BLEND_ELLIPSE for a corner the
 // conic cannot take. Near an open edge's ends a contact may lie past an end face, which cuts
@@ -686,7 +838,9 @@ int station_at(const Course& k, double u, Station& s, bool strict = false) {
     if (!(d1 > 0) || !(d2 > 0)) return KIT_BLEND_TWO_SIDED;
     // A turned section touches the faces at set-backs of its own, its weight its own.
     double turned_weight = 0;
-    if (k.turning() && !turned_section(corner.theta, k.turn_at(u), d1, d2, turned_weight)) return KIT_BLEND_TWO_SIDED;
+    if (k.turning() && !(k.planes ? turned_section(corner.theta, k.turn_at(u), d1, d2, turned_weight)
+                                  : turned_on_traces(k, s.p, t, corner, k.turn_at(u), d1, d2, turned_weight)))
+        return KIT_BLEND_TWO_SIDED;
     gp_Vec w1, w2;
     if (!march(k.f1, s.p, t, corner.u1, d1, s.a, w1) || !march(k.f2, s.p, t, corner.u2, d2, s.b, w2))
         return KIT_BLEND_TWO_SIDED;
@@ -815,6 +969,9 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     k.reach = std::max({k.d1[0], k.d1[1], k.d2[0], k.d2[1]});
     k.turn[0] = r.turn[0];
     k.turn[1] = r.turn[1];
+    // Round a closed edge the turn comes back to where it started.
+    if (k.closed && k.turn[0] != k.turn[1]) return KIT_BLEND_ELLIPSE;
+    k.planes = BRepAdaptor_Surface(f1).GetType() == GeomAbs_Plane && BRepAdaptor_Surface(f2).GetType() == GeomAbs_Plane;
     k.length = GCPnts_AbscissaPoint::Length(k.c);
     if (!(k.length > 0)) return KIT_BLEND_ELLIPSE;
     if (k.closed) return 0;
@@ -921,10 +1078,11 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     const TopoDS_Face &plane = first_plane ? k.f1 : k.f2, &other = first_plane ? k.f2 : k.f1;
     gp_Pln pln = BRepAdaptor_Surface(plane).Plane();
     // An open edge's round runs on straight past its ends, its end sections swept along the
-    // edge's tangents there, and is cut where it leaves the body across the planes of the
-    // faces that end the edge: the pieces on the body's side of both planes are kept.
+    // edge's tangents there, and is cut where it leaves the body across the surfaces of the
+    // faces that end the edge (planes or curved walls): the pieces on the body's side of both
+    // are kept.
     std::vector<TopoDS_Face> pieces{round};
-    gp_Pln ends[2];
+    TopoDS_Face ends[2];
     if (!k.closed) {
         TopoDS_Compound parts;
         BRep_Builder builder;
@@ -933,15 +1091,11 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
         TopTools_ListOfShape args, tools;
         for (int end = 0; end < 2; ++end) {
             if (k.ending[end].size() != 1) return KIT_BLEND_ELLIPSE;
-            BRepAdaptor_Surface s(k.ending[end].front());
-            if (s.GetType() != GeomAbs_Plane) return KIT_BLEND_ELLIPSE;
-            ends[end] = s.Plane();
-            ends[end].SetLocation(k.ends[end]);
-            gp_Vec n = outward(k.ending[end].front(), k.ends[end]);
-            if (n.Magnitude() == 0) return KIT_BLEND_ELLIPSE;
-            if (n.Dot(gp_Vec(ends[end].Axis().Direction())) < 0) ends[end].SetAxis(ends[end].Axis().Reversed());
-            double half = 4 * k.reach;
-            tools.Append(BRepBuilderAPI_MakeFace(ends[end], -half, half, -half, half).Face());
+            ends[end] = k.ending[end].front();
+            if (outward(ends[end], k.ends[end]).Magnitude() == 0) return KIT_BLEND_ELLIPSE;
+            TopoDS_Face piece = surface_piece(ends[end], k.ends[end], 4 * k.reach);
+            if (piece.IsNull()) return KIT_BLEND_ELLIPSE;
+            tools.Append(piece);
             // The round's end section there, swept on along the tangent.
             gp_Pnt p;
             gp_Vec t;
@@ -977,14 +1131,13 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
             BRepGProp::SurfaceProperties(x.Current(), g);
             gp_Pnt centre = g.CentreOfMass();
             bool in = true;
-            for (const gp_Pln& end : ends)
-                in = in && gp_Vec(end.Location(), centre).Dot(gp_Vec(end.Axis().Direction())) < 0;
+            for (const TopoDS_Face& end : ends) in = in && beyond_surface(end, centre) < 0;
             if (in) pieces.push_back(TopoDS::Face(x.Current()));
         }
         if (pieces.size() != 3) return KIT_BLEND_FAILED;
     }
     // The round's boundary: its edges along the plane, along the other face and, of an open
-    // edge, in the planes that end it.
+    // edge, on the surfaces that end it.
     TopTools_IndexedDataMapOfShapeListOfShape edge_pieces;
     for (const TopoDS_Face& f : pieces) TopExp::MapShapesAndUniqueAncestors(f, TopAbs_EDGE, TopAbs_FACE, edge_pieces);
     std::vector<TopoDS_Edge> on_plane, across;
@@ -998,7 +1151,8 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
         for (int j = 0; j <= 8; ++j) {
             gp_Pnt q = c.Value(a + (b - a) * j / 8);
             off = std::max(off, pln.Distance(q));
-            for (int end = 0; end < 2; ++end) out[end] = std::max(out[end], ends[end].Distance(q));
+            if (!k.closed)
+                for (int end = 0; end < 2; ++end) out[end] = std::max(out[end], std::abs(beyond_surface(ends[end], q)));
         }
         if (!k.closed && std::min(out[0], out[1]) < 1e-7 * (1 + k.reach)) across.push_back(e);
         else if (off < 1e-9 * (1 + k.reach)) on_plane.push_back(e);
@@ -1156,20 +1310,17 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
             return split_round(body, k, r.edge, face, tolerance, result, history);
         }
     }
-    // A concave open edge's filling ends in the planes of the faces that end the edge: a piece
-    // of each plane about the end, for the volumes.
+    // A concave open edge's filling ends in the surfaces of the faces that end the edge: a
+    // piece of each about the end, for the volumes.
     std::vector<TopoDS_Face> caps;
     if (!k.closed) {
         if (!convex)
             for (int end = 0; end < 2; ++end) {
                 if (k.ending[end].size() != 1) return KIT_BLEND_ELLIPSE;
-                BRepAdaptor_Surface plane(k.ending[end].front());
-                if (plane.GetType() != GeomAbs_Plane) return KIT_BLEND_ELLIPSE;
-                gp_Pln at = plane.Plane();
-                at.SetLocation(k.ends[end]);
-                double half = 4 * k.reach;
+                TopoDS_Face piece = surface_piece(k.ending[end].front(), k.ends[end], 4 * k.reach);
+                if (piece.IsNull()) return KIT_BLEND_ELLIPSE;
                 // Off the body, not to split its face.
-                BRepAlgoAPI_Cut off(BRepBuilderAPI_MakeFace(at, -half, half, -half, half).Face(), body);
+                BRepAlgoAPI_Cut off(piece, body);
                 if (!off.IsDone() || off.HasErrors()) return KIT_BLEND_FAILED;
                 for (TopExp_Explorer x(off.Shape(), TopAbs_FACE); x.More(); x.Next())
                     caps.push_back(TopoDS::Face(x.Current()));
@@ -1262,21 +1413,39 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
 }
 
 // Whether the round is of a curved edge that the tools cannot take, or of a straight edge
-// between planes with its section's turn changing along it, its first face one of the edge's
-// two; the other face then.
-bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const kit::ConicRound& r, TopoDS_Face& f2) {
+// between planes with its section's turn changing along it, or between planes and cylinders
+// along it with its section turned the same all along (or, run_past, between planes, its
+// filling run past its ends), its first face one of the edge's two; the other face then. A
+// curved edge's section is turned only round a closed edge between planes and cylinders.
+bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const kit::ConicRound& r, TopoDS_Face& f2,
+            bool run_past = false) {
     if (!edge_faces.Contains(r.edge)) return false;
     const TopTools_ListOfShape& faces = edge_faces.FindFromKey(r.edge);
     GeomAbs_CurveType type = BRepAdaptor_Curve(r.edge).GetType();
     bool closed = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
     if (faces.Extent() != 2 || (type == GeomAbs_Circle && closed)) return false;
     if (!faces.First().IsSame(r.first) && !faces.Last().IsSame(r.first)) return false;
-    if ((type == GeomAbs_Line) != turned(r)) return false;
     f2 = TopoDS::Face(faces.First().IsSame(r.first) ? faces.Last() : faces.First());
-    if (type == GeomAbs_Line)
-        for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)})
-            if (BRepAdaptor_Surface(*f).GetType() != GeomAbs_Plane) return false;
-    return type != GeomAbs_Line || r.turn[0] != r.turn[1];
+    if (type != GeomAbs_Line) {
+        if (run_past) return false;
+        if (!turned(r)) return true;
+        // A turned section round a closed edge between planes and cylinders, the same all round.
+        if (!closed || r.turn[0] != r.turn[1]) return false;
+        for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)}) {
+            GeomAbs_SurfaceType kind = BRepAdaptor_Surface(*f).GetType();
+            if (kind != GeomAbs_Plane && kind != GeomAbs_Cylinder) return false;
+        }
+        return true;
+    }
+    if (!run_past && !turned(r)) return false;
+    // A straight edge between planes, or for a turned section planes and cylinders along it.
+    bool planes = true;
+    for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)}) {
+        GeomAbs_SurfaceType kind = BRepAdaptor_Surface(*f).GetType();
+        planes = planes && kind == GeomAbs_Plane;
+        if (kind != GeomAbs_Plane && (run_past || kind != GeomAbs_Cylinder)) return false;
+    }
+    return run_past || (planes ? r.turn[0] != r.turn[1] : r.turn[0] == r.turn[1]);
 }
 
 }  // namespace
@@ -1311,16 +1480,17 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
     // The tools' rounds cut or filled at once; a curved edge the tools cannot take is made
     // after them, of sections of its own, one at a time on what the others left.
     std::vector<std::pair<TopoDS_Shape, bool>> tools;
-    std::vector<const ConicRound*> later;
+    std::vector<std::pair<const ConicRound*, bool>> later;  // and whether a straight edge's filling runs past
     for (const ConicRound& r : rounds) {
         TopoDS_Shape tool;
         bool convex = true;
         TopoDS_Face f2;
         int e = round_tool(body, edge_faces, vertex_faces, r, tool, convex);
-        if (e == KIT_BLEND_ELLIPSE && curved(edge_faces, r, f2)) {
-            later.push_back(&r);
+        if ((e == KIT_BLEND_ELLIPSE && curved(edge_faces, r, f2)) || (e == RUN_PAST && curved(edge_faces, r, f2, true))) {
+            later.emplace_back(&r, e == RUN_PAST);
             continue;
         }
+        if (e == RUN_PAST) return KIT_BLEND_ELLIPSE;
         if (e) return e;
         tools.emplace_back(tool, convex);
     }
@@ -1360,7 +1530,7 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
             step(fuse);
         }
     }
-    for (const ConicRound* r : later) {
+    for (auto [r, run_past] : later) {
         // The edge and its faces found again in what the rounds before made.
         TopTools_IndexedMapOfShape present;
         TopExp::MapShapes(result, present);
@@ -1379,7 +1549,7 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
         TopTools_IndexedDataMapOfShapeListOfShape faces_now;
         TopExp::MapShapesAndUniqueAncestors(result, TopAbs_EDGE, TopAbs_FACE, faces_now);
         TopoDS_Face f2;
-        if (!curved(faces_now, here, f2)) return KIT_BLEND_FAILED;
+        if (!curved(faces_now, here, f2, run_past)) return KIT_BLEND_FAILED;
         TopoDS_Shape made;
         opencascade::handle<BRepTools_History> h;
         if (int err = curved_round(result, here.first, f2, here, made, h)) return err;

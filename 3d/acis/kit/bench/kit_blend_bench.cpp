@@ -133,6 +133,10 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 40 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
                  !(BRepAdaptor_Curve(e).GetType() == GeomAbs_Line && std::max(a.Y(), b.Y()) < 1e-9))
             out.push_back(i);  // the rounded box's top chain but its line y = 0
+        else if (which == 42 && !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() != GeomAbs_Line &&
+                 BRepAdaptor_Curve(e).GetType() != GeomAbs_Circle && std::abs(std::hypot(a.X(), a.Y()) - 4) < 1e-7 &&
+                 std::abs(std::hypot(b.X(), b.Y()) - 4) < 1e-7)
+            out.push_back(i);  // the boss's foot, inside the wall
         else if (which == 41 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve)
             out.push_back(i);  // the spline block's top edge along the spline
@@ -192,9 +196,6 @@ TopoDS_Shape half_aslant_cylinder() {
     return BRepAlgoAPI_Common(aslant_cylinder(), BRepPrimAPI_MakeBox(gp_Pnt(-20, 0, -1), 40, 20, 60).Shape()).Shape();
 }
 
-// A boss of radius 4 on a plate whose top is the plane through the origin with normal
-// (0.2, -0.25, 1), the half y >= 0: the concave half ellipse at the boss's foot ends on the
-// wall y = 0.
 // A block elevated 10 from a profile whose top runs along a spline from (10, 6) through (7, 8)
 // and (3, 7.5) to (0, 6).
 TopoDS_Shape spline_block() {
@@ -213,13 +214,25 @@ TopoDS_Shape spline_block() {
         .Shape();
 }
 
-TopoDS_Shape half_boss() {
+// A boss of radius 4 on a plate whose top is the plane through the origin with normal
+// (0.2, -0.25, 1).
+TopoDS_Shape boss() {
     TopoDS_Face f = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0.2, -0.25, 1)), -60, 60, -60, 60).Face();
     TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, 100)).Solid();
     TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -30), 40, 40, 50).Shape(), above).Shape();
     TopoDS_Shape post = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -15), gp::DZ()), 4, 35).Shape();
-    TopoDS_Shape boss = BRepAlgoAPI_Fuse(plate, post).Shape();
-    return BRepAlgoAPI_Common(boss, BRepPrimAPI_MakeBox(gp_Pnt(-30, 0, -40), 60, 30, 80).Shape()).Shape();
+    return BRepAlgoAPI_Fuse(plate, post).Shape();
+}
+
+// Its half y >= 0: the concave half ellipse at the boss's foot ends on the wall y = 0.
+TopoDS_Shape half_boss() {
+    return BRepAlgoAPI_Common(boss(), BRepPrimAPI_MakeBox(gp_Pnt(-30, 0, -40), 60, 30, 80).Shape()).Shape();
+}
+
+// Its part inside the cylinder of radius 12.5 about the line x = 0, y = 12: the concave edge
+// at the boss's foot ends on that curved wall.
+TopoDS_Shape boss_in_wall() {
+    return BRepAlgoAPI_Common(boss(), BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 12, -80), gp::DZ()), 12.5, 160).Shape()).Shape();
 }
 
 // A drum of radius 8 cut aslant at both ends: two closed ellipses.
@@ -394,6 +407,10 @@ const Case cases[] = {
     // axes at its centroid); the kernel's round 1 of the whole chain.
     {rounded_box, 2, 1, 0.5, 8, Kind::ellipse,
      quarter * 0.5 * (24 + 2 * M_PI * (2 - 0.5 * (10 - 3 * M_PI) / (12 - 3 * M_PI))), true},
+    // The boss's foot inside the curved wall filled, run past its ends and ended in the wall's
+    // surface: set-backs 2 on the boss and 1 on the plate (the sections' parts inside the wall
+    // carried along the edge in the tests); the kernel's round 2.
+    {boss_in_wall, 42, 2, 1, 1, Kind::ellipse, 5.86541906, false, true},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -831,3 +848,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-narrow-circle/layer")->Arg
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-narrow-circle/occt")->Arg(38)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-ellipse-arcs/layer")->Arg(39)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-ellipse-arcs/occt")->Arg(39)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-boss-in-curved-wall/layer")->Arg(40)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-boss-in-curved-wall/occt")->Arg(40)->Unit(benchmark::kMillisecond)->Repetitions(5);

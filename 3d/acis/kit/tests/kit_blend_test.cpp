@@ -1293,12 +1293,19 @@ Handle(Geom_BSplineCurve) profile_spline() {
     return make.Curve();
 }
 
-TopoDS_Shape spline_block() {
+// The sides x = 10 and x = 0 may be arcs instead, their middles the bulges away from the
+// block (negative: into it): the spline's ends then lie on cylinders.
+TopoDS_Shape spline_block(double right = 0, double left = 0) {
+    auto side = [](const gp_Pnt& from, const gp_Pnt& to, double bulge, double outward) {
+        if (bulge == 0) return BRepBuilderAPI_MakeEdge(from, to).Edge();
+        gp_Pnt middle(from.X() + outward * bulge, 3, 0);
+        return BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(from, middle, to).Value()).Edge();
+    };
     BRepBuilderAPI_MakeWire w;
     w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
-    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
+    w.Add(side(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0), right, 1));
     w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(profile_spline())).Edge());
-    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+    w.Add(side(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0), left, -1));
     return BRepBuilderAPI_Copy(
                BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
         .Shape();
@@ -1705,6 +1712,21 @@ struct Aslant {
     bool boss;
     bool splines = false;  // every face and edge a B-spline
     bool half = false;     // only its half y >= 0: the edge ends on the wall y = 0
+    // With half: the part inside the cylinder of this radius about wall_axis instead, the edge
+    // ending on that curved wall.
+    double wall = 0;
+    gp_Ax1 wall_axis = gp::OZ();
+    // How far inside the part kept the point lies (negative outside).
+    double inside_wall(const gp_Pnt& q) const {
+        if (!(wall > 0)) return q.Y();
+        return wall - gp_Lin(wall_axis).Distance(q);
+    }
+    // The solid whose inside is the part kept.
+    TopoDS_Shape kept(double below, double height) const {
+        if (!(wall > 0)) return BRepPrimAPI_MakeBox(gp_Pnt(-60, 0, below), 120, 60, height).Shape();
+        gp_Pnt from = wall_axis.Location().Translated(-80 * gp_Vec(wall_axis.Direction()));
+        return BRepPrimAPI_MakeCylinder(gp_Ax2(from, wall_axis.Direction()), wall, 160).Shape();
+    }
     TopoDS_Shape make() const {
         TopoDS_Shape exact = make_exact();
         return splines ? BRepBuilderAPI_NurbsConvert(exact).Shape() : exact;
@@ -1715,13 +1737,40 @@ struct Aslant {
         if (!boss) {
             TopoDS_Shape cut = BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(radius, h + 30).Shape(), above).Shape();
             if (!half) return cut;
-            return BRepAlgoAPI_Common(cut, BRepPrimAPI_MakeBox(gp_Pnt(-2 * radius, 0, -1), 4 * radius, 2 * radius, h + 40).Shape()).Shape();
+            if (!(wall > 0))
+                return BRepAlgoAPI_Common(cut, BRepPrimAPI_MakeBox(gp_Pnt(-2 * radius, 0, -1), 4 * radius, 2 * radius, h + 40).Shape()).Shape();
+            return BRepAlgoAPI_Common(cut, kept(-1, h + 40)).Shape();
         }
         TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, h - 30), 40, 40, 50).Shape(), above).Shape();
         TopoDS_Shape post = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, h - 15), gp::DZ()), radius, 35).Shape();
         TopoDS_Shape boss = BRepAlgoAPI_Fuse(plate, post).Shape();
         if (!half) return boss;
-        return BRepAlgoAPI_Common(boss, BRepPrimAPI_MakeBox(gp_Pnt(-30, 0, h - 40), 60, 30, 80).Shape()).Shape();
+        if (!(wall > 0)) return BRepAlgoAPI_Common(boss, BRepPrimAPI_MakeBox(gp_Pnt(-30, 0, h - 40), 60, 30, 80).Shape()).Shape();
+        return BRepAlgoAPI_Common(boss, kept(h - 40, 80)).Shape();
+    }
+    // The angles round the axis where the edge of the part kept starts and ends, the edge
+    // running from the first to the second as the angle grows.
+    std::pair<double, double> end_angles() const {
+        if (!(wall > 0)) return {0, M_PI};
+        auto g = [&](double a) {
+            gp_Vec p, d1, d2;
+            edge_at(a, p, d1, d2);
+            return inside_wall(gp_Pnt(p.XYZ()));
+        };
+        double in = -1, out = -1;
+        const int n = 3600;
+        for (int i = 0; i < n; ++i) {
+            double a = -M_PI + 2 * M_PI * i / n, b = a + 2 * M_PI / n;
+            if ((g(a) >= 0) == (g(b) >= 0)) continue;
+            bool entering = g(b) >= 0;
+            for (int k = 0; k < 200; ++k) {
+                double m = 0.5 * (a + b);
+                ((g(m) >= 0) == entering ? b : a) = m;
+            }
+            (entering ? in : out) = 0.5 * (a + b);
+        }
+        if (out < in) out += 2 * M_PI;
+        return {in, out};
     }
     // The edge's point at angle a round the axis, its first and second derivatives.
     void edge_at(double a, gp_Vec& p, gp_Vec& d1, gp_Vec& d2) const {
@@ -1832,16 +1881,44 @@ AslantSection aslant_section(const Aslant& s, double angle, double on_plane, dou
     return out;
 }
 
-// The section's part where y >= 0 in space: its area, and its first moment about the
-// section's y axis; the ring clipped by that half-plane.
-std::pair<double, double> aslant_part_above_wall(const AslantSection& s) {
-    auto height = [&](const gp_XY& q) { return s.p.Y() + q.X() * s.e1.Y() + q.Y() * s.e2.Y(); };
+// The section's part inside the part of the shape kept (where y >= 0 in space, or inside its
+// wall): its area, and its first moment about the section's y axis; the ring clipped there,
+// each crossing found by bisection and, between a way out and the way back in, the wall's
+// trace in the section's plane followed by points pulled onto it by Newton's method.
+std::pair<double, double> aslant_part_above_wall(const AslantSection& s, const Aslant& shape) {
+    auto g = [&](const gp_XY& q) { return shape.inside_wall(gp_Pnt((s.p + q.X() * s.e1 + q.Y() * s.e2).XYZ())); };
+    // From a point inside.
+    size_t start = 0;
+    while (start < s.ring.size() && g(s.ring[start]) < 0) ++start;
+    if (start == s.ring.size()) return {0, 0};
     std::vector<gp_XY> in;
-    for (size_t i = 0; i < s.ring.size(); ++i) {
-        const gp_XY &q = s.ring[i], &r = s.ring[(i + 1) % s.ring.size()];
-        double hq = height(q), hr = height(r);
+    gp_XY left;
+    for (size_t j = 0; j < s.ring.size(); ++j) {
+        const gp_XY &q = s.ring[(start + j) % s.ring.size()], &r = s.ring[(start + j + 1) % s.ring.size()];
+        double hq = g(q), hr = g(r);
         if (hq >= 0) in.push_back(q);
-        if ((hq >= 0) != (hr >= 0)) in.push_back(q + (r - q) * (hq / (hq - hr)));
+        if ((hq >= 0) == (hr >= 0)) continue;
+        gp_XY a = q, b = r;
+        for (int k = 0; k < 100; ++k) {
+            gp_XY m = 0.5 * (a + b);
+            ((g(m) >= 0) == (hq >= 0) ? a : b) = m;
+        }
+        gp_XY x = 0.5 * (a + b);
+        if (hq < 0) {
+            const int n = 2000;
+            for (int i = 1; i < n; ++i) {
+                gp_XY m = left + (x - left) * (double(i) / n);
+                for (int k = 0; k < 20; ++k) {
+                    const double h = 1e-6;
+                    gp_XY grad((g(m + gp_XY(h, 0)) - g(m - gp_XY(h, 0))) / (2 * h),
+                               (g(m + gp_XY(0, h)) - g(m - gp_XY(0, h))) / (2 * h));
+                    m -= grad * (g(m) / grad.SquareModulus());
+                }
+                in.push_back(m);
+            }
+        } else
+            left = x;
+        in.push_back(x);
     }
     double area = 0, mx = 0;
     for (size_t i = 0; i < in.size(); ++i) {
@@ -1973,9 +2050,13 @@ TopoDS_Face round_face_checking_marks(BODY* b, const Aslant& shape, const char* 
         if (s.GetType() != GeomAbs_Plane && s.GetType() != GeomAbs_Cylinder && !shape.on(f)) {
             EXPECT_TRUE(round.IsNull()) << name;
             round = f;
-        } else if (shape.half && s.GetType() == GeomAbs_Plane && marks_of(after.faces[i]).empty() &&
+        } else if (shape.half && !(shape.wall > 0) && s.GetType() == GeomAbs_Plane && marks_of(after.faces[i]).empty() &&
                    std::abs(std::abs(s.Plane().Axis().Direction().Y()) - 1) < 1e-9 &&
                    std::abs(s.Plane().Location().Y()) < 1e-9)
+            ++ends;
+        else if (shape.wall > 0 && s.GetType() == GeomAbs_Cylinder && marks_of(after.faces[i]).empty() &&
+                 std::abs(s.Cylinder().Radius() - shape.wall) < 1e-9 &&
+                 s.Cylinder().Axis().IsCoaxial(shape.wall_axis, 1e-9, 1e-9))
             ++ends;
         else
             EXPECT_NE(marks_of(after.faces[i]), "") << name << " face " << i;
@@ -2004,6 +2085,15 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
          {2, 2}},
         {"half a boss on an inclined plate, two-sided changing", {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true}, 5,
          {2, 1}, {0.8, 1.5}},
+        // The part inside a cylinder: the edge ends on its curved wall.
+        {"a boss on an inclined plate ending on a cylinder wall, elliptic",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())}, 4, {1, 1}, {2, 2}},
+        {"a boss on an inclined plate ending on an inclined cylinder wall, two-sided changing",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true, 10.4, gp_Ax1(gp_Pnt(0, 10, 0), gp_Dir(0.3, -0.2, 1))}, 5,
+         {2, 1}, {0.8, 1.5}},
+        {"a cylinder cut aslant ending on a cylinder wall, two-sided changing",
+         {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true, 30, gp_Ax1(gp_Pnt(0, 29, 0), gp::DZ())}, 5, {1, 2},
+         {2, 1.5}},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.shape.make());
@@ -2017,9 +2107,13 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
         ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
         bool plane_first = c.shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
         const double *s1 = plane_first ? c.on_plane : c.on_cylinder, *s2 = plane_first ? c.on_cylinder : c.on_plane;
-        // The law runs from the edge's first vertex, at angle 0 or pi round the axis.
+        // The law runs from the edge's first vertex, at one of the ends' angles round the axis
+        // (0 and pi on the wall y = 0).
         gp_Pnt start = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e))));
-        double from = std::atan2(start.Y(), start.X()) > M_PI / 2 ? M_PI : 0, to = M_PI - from;
+        const auto [lo, hi] = c.shape.end_angles();
+        double at_start = std::atan2(start.Y(), start.X());
+        bool from_lo = std::abs(std::remainder(at_start - lo, 2 * M_PI)) < std::abs(std::remainder(at_start - hi, 2 * M_PI));
+        double from = from_lo ? lo : hi, to = from_lo ? hi : lo;
         double before = exact_volume(b);
         ENTITY_LIST l = list_of({e});
         var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], 0, 0, 1)
@@ -2058,13 +2152,13 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
                 double angle = lo + (hi - lo) * (i + 0.5) / n, plane, cylinder;
                 set_backs(angle, plane, cylinder);
                 AslantSection s = aslant_section(c.shape, angle, plane, cylinder);
-                auto [area, moment] = aslant_part_above_wall(s);
+                auto [area, moment] = aslant_part_above_wall(s, c.shape);
                 expected += (area - s.curvature * moment) * s.speed * (hi - lo) / n;
             }
         };
-        add(-0.5, 0.5, 1200);
-        add(0.5, M_PI - 0.5, 300);
-        add(M_PI - 0.5, M_PI + 0.5, 1200);
+        add(lo - 0.5, lo + 0.5, 1200);
+        add(lo + 0.5, hi - 0.5, 300);
+        add(hi - 0.5, hi + 0.5, 1200);
         double change = (exact_volume(b) - before) * (c.shape.boss ? 1 : -1);
         EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
         std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
@@ -2072,6 +2166,28 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
         TopoDS_Face round = round_face_checking_marks(b, c.shape, c.name, ends);
         ASSERT_FALSE(round.IsNull()) << c.name;
         EXPECT_EQ(ends, c.shape.boss ? 2 : 0) << c.name;
+        // The round ends on the wall: each of its edges lies on the wall, the aslant plane or the
+        // cylinder all along, some on the wall by each end of the edge.
+        int on_wall[2] = {0, 0};
+        const gp_Pnt edge_ends[2] = {BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e)))),
+                                     BRep_Tool::Pnt(TopExp::LastVertex(TopoDS::Edge(kit::shape_of(e))))};
+        for (TopExp_Explorer x(round, TopAbs_EDGE); x.More(); x.Next()) {
+            BRepAdaptor_Curve edge(TopoDS::Edge(x.Current()));
+            double off[3] = {0, 0, 0};
+            for (int j = 0; j <= 8; ++j) {
+                gp_Pnt q = edge.Value(edge.FirstParameter() + (edge.LastParameter() - edge.FirstParameter()) * j / 8);
+                off[0] = std::max(off[0], std::abs(c.shape.inside_wall(q)));
+                off[1] = std::max(off[1], std::abs(gp_Vec(c.shape.n).Dot(gp_Vec(gp_Pnt(0, 0, c.shape.h), q))));
+                off[2] = std::max(off[2], std::abs(std::hypot(q.X(), q.Y()) - c.shape.radius));
+            }
+            EXPECT_LT(*std::min_element(off, off + 3), 1e-6) << c.name;
+            if (off[0] < 1e-6) {
+                gp_Pnt m = edge.Value(0.5 * (edge.FirstParameter() + edge.LastParameter()));
+                ++on_wall[m.Distance(edge_ends[0]) < m.Distance(edge_ends[1]) ? 0 : 1];
+            }
+        }
+        EXPECT_GT(on_wall[0], 0) << c.name;
+        EXPECT_GT(on_wall[1], 0) << c.name;
         auto off = [&](const gp_Pnt& q) {
             BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
             return d.IsDone() ? d.Value() : 1e9;
@@ -2080,13 +2196,13 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
         // between: each on the round's face; the set-backs swapped are not.
         double worst = 0;
         for (int i = 0; i < 12; ++i) {
-            double angle = 0.1 + (M_PI - 0.2) * i / 11, plane, cylinder;
+            double angle = lo + 0.1 + (hi - lo - 0.2) * i / 11, plane, cylinder;
             set_backs(angle, plane, cylinder);
             AslantSection s = aslant_section(c.shape, angle, plane, cylinder);
             for (double t : {0.0, 0.3, 0.5, 0.7, 1.0}) {
                 double w0 = (1 - t) * (1 - t), w1 = 2 * s.weight * t * (1 - t), w2 = t * t;
                 gp_XYZ q = (w0 * s.a.XYZ() + w1 * s.apex.XYZ() + w2 * s.b.XYZ()) / (w0 + w1 + w2);
-                if (q.Y() >= 0) worst = std::max(worst, off(gp_Pnt(q)));  // past the wall, cut off
+                if (c.shape.inside_wall(gp_Pnt(q)) >= 0) worst = std::max(worst, off(gp_Pnt(q)));  // past the wall, cut off
             }
             if (std::abs(plane - cylinder) > 0.5) {
                 AslantSection swapped = aslant_section(c.shape, angle, cylinder, plane);
@@ -2351,6 +2467,7 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         const char* name;
         int kind;                // 4 elliptic, 5 two-sided
         double top[2], side[2];  // set-backs on the top, down the side, at the edge's start and end
+        double bulge[2] = {0, 0};  // of the sides x = 10 and x = 0, out of the block
     } cases[] = {
         {"open, elliptic", 4, {1.5, 1.5}, {0.8, 0.8}},
         {"open, elliptic the other way", 4, {0.6, 0.6}, {1.7, 1.7}},
@@ -2360,6 +2477,9 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         {"open, two-sided, rising", 5, {0.7, 1.4}, {1.0, 2.2}},
         {"open, two-sided, falling", 5, {1.5, 0.9}, {2.0, 0.8}},
         {"open, two-sided, crossing", 5, {1.5, 0.8}, {0.8, 1.5}},
+        // The sides arcs: the edge ends on cylinders, one bulging out, one in.
+        {"open, elliptic, ending on curved sides", 4, {1.5, 1.5}, {0.8, 0.8}, {0.5, -0.6}},
+        {"open, two-sided, rising, ending on curved sides", 5, {0.7, 1.4}, {1.0, 2.2}, {-0.4, 0.7}},
     };
     Handle(Geom_BSplineCurve) spline = profile_spline();
     const double u0 = spline->FirstParameter(), u1 = spline->LastParameter();
@@ -2406,24 +2526,60 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         }
     }
     for (double& f : spline_run) f = f < 0 ? 1 : f / length;
-    // The band at a depth, the widths given along the path.
-    auto band = [&](const std::vector<double>& w) {
+    // A side of the profile: the line x = at, or the arc through its ends (at, 0), (at, 6) and
+    // its middle the bulge out of the block; how far inside the block a point lies by it.
+    struct ProfileSide {
+        double at, out, bulge;  // out: +1 for the side x = 10, -1 for x = 0
+        gp_XY centre() const {
+            double r = radius();
+            return gp_XY(at + out * (bulge - (bulge > 0 ? r : -r)), 3);
+        }
+        double radius() const { return (9 + bulge * bulge) / (2 * std::abs(bulge)); }
+        double inside(const gp_Pnt2d& q) const {
+            if (bulge == 0) return out * (at - q.X());
+            double d = (q.XY() - centre()).Modulus();
+            return bulge > 0 ? radius() - d : d - radius();
+        }
+    };
+    // The band at a depth, the widths given along the path, clipped by the sides: each crossing
+    // found by bisection, an arc followed by fine points between the way out and the way back.
+    auto band = [&](const std::vector<double>& w, const ProfileSide sides[2]) {
         std::vector<gp_Pnt2d> ring;
         for (const gp_Pnt& p : along) ring.emplace_back(p.X(), p.Y());
         for (size_t i = along.size(); i-- > 0;) {
             gp_Pnt q = along[i].Translated(w[i] * inwards[i]);
             ring.emplace_back(q.X(), q.Y());
         }
-        for (double edge : {10.0, 0.0}) {
-            auto in = [&](const gp_Pnt2d& q) { return edge > 0 ? q.X() <= edge : q.X() >= edge; };
+        for (int k = 0; k < 2; ++k) {
+            const ProfileSide& side = sides[k];
+            size_t start = 0;
+            while (start < ring.size() && side.inside(ring[start]) < 0) ++start;
+            if (start == ring.size()) return 0.0;
             std::vector<gp_Pnt2d> clipped;
-            for (size_t i = 0; i < ring.size(); ++i) {
-                const gp_Pnt2d &p = ring[i], &q = ring[(i + 1) % ring.size()];
-                if (in(p)) clipped.push_back(p);
-                if (in(p) != in(q)) {
-                    double f = (edge - p.X()) / (q.X() - p.X());
-                    clipped.emplace_back(edge, p.Y() + f * (q.Y() - p.Y()));
+            gp_Pnt2d left;
+            for (size_t j = 0; j < ring.size(); ++j) {
+                const gp_Pnt2d &p = ring[(start + j) % ring.size()], &q = ring[(start + j + 1) % ring.size()];
+                bool in_p = side.inside(p) >= 0, in_q = side.inside(q) >= 0;
+                if (in_p) clipped.push_back(p);
+                if (in_p == in_q) continue;
+                gp_XY a = p.XY(), b = q.XY();
+                for (int i = 0; i < 80; ++i) {
+                    gp_XY m = 0.5 * (a + b);
+                    ((side.inside(gp_Pnt2d(m)) >= 0) == in_p ? a : b) = m;
                 }
+                gp_Pnt2d x(0.5 * (a + b));
+                if (!in_p && side.bulge != 0) {
+                    gp_XY c = side.centre();
+                    double from = std::atan2(left.Y() - c.Y(), left.X() - c.X()),
+                           turn = std::remainder(std::atan2(x.Y() - c.Y(), x.X() - c.X()) - from, 2 * M_PI);
+                    const int n = 2000;
+                    for (int i = 1; i < n; ++i) {
+                        double f = from + turn * i / n;
+                        clipped.emplace_back(c.X() + side.radius() * std::cos(f), c.Y() + side.radius() * std::sin(f));
+                    }
+                }
+                if (in_p) left = x;
+                clipped.push_back(x);
             }
             ring = clipped;
         }
@@ -2435,7 +2591,8 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         return std::abs(area);
     };
     for (const Case& c : cases) {
-        BODY* b = kit::make_registered_body(spline_block());
+        BODY* b = kit::make_registered_body(spline_block(c.bulge[0], c.bulge[1]));
+        const ProfileSide sides[2] = {{10, 1, c.bulge[0]}, {0, -1, c.bulge[1]}};
         number_faces(b);
         Gathered g = gather(b);
         EDGE* e = top_spline_edge(b);
@@ -2467,7 +2624,7 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
                 set_backs(spline_run[j], top, side);
                 widths[j] = y < side ? top * (1 - std::sqrt(1 - (1 - y / side) * (1 - y / side))) : 0;
             }
-            expected += band(widths) * deepest * std::sin(h) * M_PI / 2 / n;
+            expected += band(widths, sides) * deepest * std::sin(h) * M_PI / 2 / n;
         }
         // The kernel's volumes, checked on the block: the rectangle and the cap above y = 6
         // under the spline.
@@ -2476,7 +2633,14 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
             gp_Pnt p = spline->Value(u0 + (u1 - u0) * i / 20000), q = spline->Value(u0 + (u1 - u0) * (i + 1) / 20000);
             cap += 0.5 * (p.X() * (q.Y() - 6) - q.X() * (p.Y() - 6));
         }
-        EXPECT_NEAR(before, 10 * (60 + std::abs(cap)), 1e-7 * before) << c.name;
+        // Each arc side adds or takes away its circle's segment beyond the chord.
+        double segments = 0;
+        for (const ProfileSide& side : sides)
+            if (side.bulge != 0) {
+                double r = side.radius(), depth = std::abs(side.bulge);
+                segments += std::copysign(r * r * std::acos((r - depth) / r) - (r - depth) * std::sqrt(2 * r * depth - depth * depth), side.bulge);
+            }
+        EXPECT_NEAR(before, 10 * (60 + std::abs(cap) + segments), 1e-7 * before) << c.name;
         ASSERT_TRUE(conic_round_fixed(b, e, c.kind, s1, s2)) << c.name;
         EXPECT_TRUE(valid(b)) << c.name;
         double removed = before - exact_volume(b);
@@ -2494,6 +2658,21 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         builder.MakeCompound(round);
         for (int i = 0; i < after.faces.count(); ++i)
             if (!number_of(after.faces[i])) builder.Add(round, kit::shape_of(after.faces[i]));
+        // The round ends on both sides: some of its edges lie on each all along.
+        int on_side[2] = {0, 0};
+        for (TopExp_Explorer x(round, TopAbs_EDGE); x.More(); x.Next()) {
+            BRepAdaptor_Curve edge(TopoDS::Edge(x.Current()));
+            for (int k = 0; k < 2; ++k) {
+                double off = 0;
+                for (int j = 0; j <= 8; ++j) {
+                    gp_Pnt q = edge.Value(edge.FirstParameter() + (edge.LastParameter() - edge.FirstParameter()) * j / 8);
+                    off = std::max(off, std::abs(sides[k].inside(gp_Pnt2d(q.X(), q.Y()))));
+                }
+                on_side[k] += off < 1e-6;
+            }
+        }
+        EXPECT_GT(on_side[0], 0) << c.name;
+        EXPECT_GT(on_side[1], 0) << c.name;
         const TopoDS_Shape& top = own[top_first ? 0 : 1];
         const TopoDS_Shape& side = own[top_first ? 1 : 0];
         // At 12 stations each contact on its own face and the round's at the set-backs there, the
@@ -2505,6 +2684,470 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
                       side_setback);
         };
         expect_sections_at_stations(station, top, side, round, c.name);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
+// The inner edge of an L-block (x = 4 and y = 4 meeting at (4, 4), the faces running on along
+// +y and +x) whose top is aslant or curved: its filling, run past the top and ended in the
+// top's surface, holds over each point of its section (the quarter conic of its set-backs in
+// the corner) the height of the top there, the volume the integral of that height over the
+// section, by Green's theorem on a fine polygon of it (the loop integral of the height's
+// integral in x).
+TEST_F(Blends, ConicRoundsOfAConcaveStraightEdgeEndingOnAFaceAslantHaveTheirVolume) {
+    struct Case {
+        const char* name;
+        bool cylinder;          // the top the cylinder about the line y = 4, z = -10 of radius 18, else a plane
+        int kind;               // 4 elliptic, 5 two-sided
+        double along_x, along_y;  // the set-backs on the faces y = 4 and x = 4
+    } cases[] = {
+        {"L-block under an inclined top, elliptic", false, 4, 2, 1},
+        {"L-block under an inclined top, two-sided", false, 5, 1.2, 2.5},
+        {"L-block under a cylindrical top, elliptic", true, 4, 1.5, 2.2},
+        {"L-block under a cylindrical top, two-sided", true, 5, 2.4, 0.9},
+    };
+    auto height = [](bool cylinder, double x, double y) {
+        return cylinder ? -10 + std::sqrt(18 * 18 - (y - 4) * (y - 4)) : 8 + 0.15 * (x - 4) - 0.2 * (y - 4);
+    };
+    // The height's integral in x from 0.
+    auto height_in_x = [](bool cylinder, double x, double y) {
+        return cylinder ? x * (-10 + std::sqrt(18 * 18 - (y - 4) * (y - 4)))
+                        : (8 - 0.15 * 4 + 0.2 * 4) * x + 0.15 * x * x / 2 - 0.2 * x * y;
+    };
+    for (const Case& c : cases) {
+        TopoDS_Shape block = prism_over({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, 20);
+        TopoDS_Shape under;
+        if (c.cylinder)
+            under = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-5, 4, -10), gp::DX(), gp::DY()), 18, 20).Shape();
+        else {
+            gp_Dir n(-0.15, 0.2, 1);
+            TopoDS_Face top = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(4, 4, 8), n), -60, 60, -60, 60).Face();
+            under = BRepPrimAPI_MakeHalfSpace(top, gp_Pnt(4, 4, -50)).Solid();
+        }
+        BODY* b = kit::make_registered_body(BRepAlgoAPI_Common(block, under).Shape());
+        number_faces(b);
+        EDGE* e = edge_between(b, {4, 4, 0}, {4, 4, 8});
+        if (!e) e = edge_between(b, {4, 4, 8}, {4, 4, 0});
+        ASSERT_TRUE(e) << c.name;
+        Gathered g = gather(b);
+        const auto [first, second] = faces_in_order(e, g);
+        ASSERT_GT(first, 0) << c.name;
+        TopoDS_Face first_face = TopoDS::Face(kit::shape_of(g.faces[first - 1]));
+        bool x_first = std::abs(BRepAdaptor_Surface(first_face).Plane().Axis().Direction().Y()) > 0.5;
+        double s1 = x_first ? c.along_x : c.along_y, s2 = x_first ? c.along_y : c.along_x;
+        double before = exact_volume(b);
+        ASSERT_TRUE(conic_round_fixed(b, e, c.kind, s1, s2)) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        // The section's boundary, counterclockwise: the corner, along x, the conic, back down y.
+        const double w = std::sqrt(0.5);
+        const gp_XY corner(4, 4), a(4 + c.along_x, 4), z(4, 4 + c.along_y);
+        std::vector<gp_XY> ring;
+        const int n = 20000;
+        for (int i = 0; i < n; ++i) ring.push_back(corner + (a - corner) * (double(i) / n));
+        for (int i = 0; i <= n; ++i) {
+            double t = double(i) / n, k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
+            ring.push_back((k0 * a + k1 * corner + k2 * z) / (k0 + k1 + k2));
+        }
+        for (int i = 1; i < n; ++i) ring.push_back(z + (corner - z) * (double(i) / n));
+        double expected = 0;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const gp_XY &p = ring[i], &q = ring[(i + 1) % ring.size()], m = 0.5 * (p + q);
+            expected += (q.Y() - p.Y()) *
+                        (height_in_x(c.cylinder, p.X(), p.Y()) + 4 * height_in_x(c.cylinder, m.X(), m.Y()) +
+                         height_in_x(c.cylinder, q.X(), q.Y())) / 6;
+        }
+        double added = exact_volume(b) - before;
+        EXPECT_NEAR(added, expected, 1e-7 * expected) << c.name;
+        std::printf("%s: added %.9g, sections %.9g, error %.2e\n", c.name, added, expected, added - expected);
+        // The filling's face, and its ends: faces of their own on the top and on z = 0; every other
+        // face keeps its mark.
+        TopoDS_Face round;
+        int ends = 0;
+        auto on_top = [&](const gp_Pnt& q) { return std::abs(q.Z() - height(c.cylinder, q.X(), q.Y())) < 1e-6; };
+        Gathered after = gather(b);
+        for (int i = 0; i < after.faces.count(); ++i) {
+            TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
+            if (!marks_of(after.faces[i]).empty()) continue;
+            BRepAdaptor_Surface s(f);
+            gp_Pnt m = s.Value(0.5 * (s.FirstUParameter() + s.LastUParameter()), 0.5 * (s.FirstVParameter() + s.LastVParameter()));
+            if (s.GetType() == GeomAbs_BSplineSurface) {
+                EXPECT_TRUE(round.IsNull()) << c.name;
+                round = f;
+            } else if (on_top(m) || std::abs(m.Z()) < 1e-9)
+                ++ends;
+            else
+                ADD_FAILURE() << c.name << ": face " << i << " lost its mark";
+        }
+        EXPECT_EQ(ends, 2) << c.name;
+        ASSERT_FALSE(round.IsNull()) << c.name;
+        // Its edges: the contacts, along z, and its ends, one on the top and one on z = 0.
+        int on_ends[2] = {0, 0};
+        for (TopExp_Explorer x(round, TopAbs_EDGE); x.More(); x.Next()) {
+            BRepAdaptor_Curve edge(TopoDS::Edge(x.Current()));
+            bool top = true, bottom = true, contact = true;
+            for (int j = 0; j <= 8; ++j) {
+                gp_Pnt q = edge.Value(edge.FirstParameter() + (edge.LastParameter() - edge.FirstParameter()) * j / 8);
+                top = top && on_top(q);
+                bottom = bottom && std::abs(q.Z()) < 1e-6;
+                contact = contact && (gp_Pnt2d(q.X(), q.Y()).Distance(gp_Pnt2d(a)) < 1e-6 ||
+                                      gp_Pnt2d(q.X(), q.Y()).Distance(gp_Pnt2d(z)) < 1e-6);
+            }
+            EXPECT_TRUE(top || bottom || contact) << c.name;
+            on_ends[0] += bottom;
+            on_ends[1] += top;
+        }
+        EXPECT_EQ(on_ends[0], 1) << c.name;
+        EXPECT_EQ(on_ends[1], 1) << c.name;
+        // At stations up the edge the conic lies on the filling's face; the set-backs swapped not.
+        auto off = [&](const gp_Pnt& q) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        double worst = 0;
+        for (int i = 0; i < 12; ++i) {
+            double zh = 0.2 + 6.5 * i / 11;
+            for (double t : {0.0, 0.3, 0.5, 0.7, 1.0}) {
+                double k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
+                gp_XY q = (k0 * a + k1 * corner + k2 * z) / (k0 + k1 + k2);
+                worst = std::max(worst, off(gp_Pnt(q.X(), q.Y(), zh)));
+            }
+            EXPECT_GT(off(gp_Pnt(4 + c.along_y, 4, zh)), 1e-2) << c.name;
+        }
+        EXPECT_LT(worst, 1e-6) << c.name;
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
+// The half cylinder's edge x = 5 between the wall y = 0 and the cylinder, its section turned:
+// worked out by sampling in the plane z = const. The unturned conic runs from the contact on
+// the wall (its set-back straight along it) to the one on the circle (its set-back along the
+// arc), its apex where their tangents meet, its weight the sine of half their angle; closed
+// into its whole ellipse (the complementary arc of the negated weight) as a fine polygon,
+// turned by the turn about its centroid from the first face toward the second, then moved up
+// until it touches the wall and along x until it touches the circle from inside (by
+// bisection). Its contacts are the polygon's lowest and outermost points; the section is the
+// region between the corner, the wall, the arc facing the corner and the circle.
+TEST_F(Blends, ConicRoundsWithATurnedSectionAlongACylinderHaveItsSection) {
+    struct Case {
+        const char* name;
+        double on_wall, on_cylinder, turn;
+    } cases[] = {
+        {"turned toward the cylinder", 2, 1, 0.3},
+        {"turned back", 1.5, 1.2, -0.4},
+        {"equal set-backs turned", 1.5, 1.5, 0.5},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(half_cylinder());
+        number_faces(b);
+        EDGE* e = edge_between(b, {5, 0, 0}, {5, 0, 10});
+        if (!e) e = edge_between(b, {5, 0, 10}, {5, 0, 0});
+        ASSERT_TRUE(e) << c.name;
+        Gathered g = gather(b);
+        const auto [first, second] = faces_in_order(e, g);
+        ASSERT_GT(first, 0) << c.name;
+        bool wall_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane;
+        double s1 = wall_first ? c.on_wall : c.on_cylinder, s2 = wall_first ? c.on_cylinder : c.on_wall;
+        // The section in the plane z = const, x and y as in space.
+        const double phi = c.on_cylinder / 5;
+        const gp_XY corner(5, 0), a(5 - c.on_wall, 0), bb(5 * std::cos(phi), 5 * std::sin(phi)), apex(5 / std::cos(phi), 0);
+        const double w = std::sin((M_PI / 2 - phi) / 2);
+        auto conic = [&](double weight, double t) {
+            double k0 = (1 - t) * (1 - t), k1 = 2 * weight * t * (1 - t), k2 = t * t;
+            return (k0 * a + k1 * apex + k2 * bb) / (k0 + k1 + k2);
+        };
+        const int n = 20000;
+        // The point at k in [0, 2n) round the whole ellipse, turned and moved once those are known.
+        gp_XY centroid(0, 0), shift(0, 0);
+        double turn = 0;
+        auto at = [&](double k) {
+            k = std::fmod(std::fmod(k, 2.0 * n) + 2.0 * n, 2.0 * n);
+            gp_XY r = (k < n ? conic(w, k / n) : conic(-w, (2.0 * n - k) / n)) - centroid;
+            return centroid + shift + gp_XY(std::cos(turn) * r.X() - std::sin(turn) * r.Y(), std::sin(turn) * r.X() + std::cos(turn) * r.Y());
+        };
+        std::vector<gp_XY> ellipse;
+        for (int i = 0; i < 2 * n; ++i) ellipse.push_back(at(i));
+        double area = 0, cx = 0, cy = 0;
+        for (size_t i = 0; i < ellipse.size(); ++i) {
+            const gp_XY &p = ellipse[i], &q = ellipse[(i + 1) % ellipse.size()];
+            double cross = p.X() * q.Y() - q.X() * p.Y();
+            area += cross / 2;
+            cx += (p.X() + q.X()) * cross / 6;
+            cy += (p.Y() + q.Y()) * cross / 6;
+        }
+        centroid = gp_XY(cx / area, cy / area);
+        // From the first face toward the second: from -x toward +y is clockwise in (x, y).
+        turn = wall_first ? -c.turn : c.turn;
+        // The least of a function round the ellipse: the polygon's, then refined by ternary search.
+        auto least = [&](const std::function<double(const gp_XY&)>& value, double& where) {
+            size_t best = 0;
+            for (int i = 0; i < 2 * n; ++i)
+                if (value(at(i)) < value(at(best))) best = i;
+            double lo = best - 1.0, hi = best + 1.0;
+            for (int i = 0; i < 200; ++i) {
+                double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+                (value(at(m1)) < value(at(m2)) ? hi : lo) = (value(at(m1)) < value(at(m2)) ? m2 : m1);
+            }
+            where = 0.5 * (lo + hi);
+            return value(at(where));
+        };
+        double low_at = 0, out_at = 0;
+        shift = gp_XY(0, -least([](const gp_XY& p) { return p.Y(); }, low_at));
+        auto outermost = [&](double dx) {
+            shift.SetX(dx);
+            return -least([](const gp_XY& p) { return -p.Modulus(); }, out_at);
+        };
+        double lo = -3, hi = 3;
+        for (int i = 0; i < 60; ++i) {
+            double m = 0.5 * (lo + hi);
+            (outermost(m) > 5 ? hi : lo) = m;
+        }
+        outermost(0.5 * (lo + hi));
+        least([](const gp_XY& p) { return p.Y(); }, low_at);
+        for (int i = 0; i < 2 * n; ++i) ellipse[i] = at(i);
+        const gp_XY on_wall = at(low_at), on_cylinder = at(out_at);
+        // The arc between the contacts facing the corner, one way round or the other.
+        std::vector<gp_XY> arcs[2];
+        double span = std::fmod(std::fmod(out_at - low_at, 2.0 * n) + 2.0 * n, 2.0 * n);
+        for (int i = 0; i <= 20000; ++i) {
+            arcs[0].push_back(at(low_at + span * i / 20000));
+            arcs[1].push_back(at(low_at - (2.0 * n - span) * i / 20000));
+        }
+        const std::vector<gp_XY>& near =
+            (arcs[0][arcs[0].size() / 2] - corner).Modulus() < (arcs[1][arcs[1].size() / 2] - corner).Modulus() ? arcs[0] : arcs[1];
+        std::vector<gp_XY> ring{corner};
+        for (const gp_XY& p : near) ring.push_back(p);
+        double to = std::atan2(on_cylinder.Y(), on_cylinder.X());
+        for (int i = 1; i < n; ++i) ring.push_back(5 * gp_XY(std::cos(to * (1 - double(i) / n)), std::sin(to * (1 - double(i) / n))));
+        double section = 0;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const gp_XY &p = ring[i], &q = ring[(i + 1) % ring.size()];
+            section += (p.X() * q.Y() - q.X() * p.Y()) / 2;
+        }
+        section = std::abs(section);
+        double before = exact_volume(b);
+        ENTITY_LIST l = list_of({e});
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1, s2, s1, s2, c.turn, c.turn, 1)))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        double removed = before - exact_volume(b);
+        // Within 2e-6 of itself: the volumes are made within the kit's tolerance of 1e-5.
+        EXPECT_NEAR(removed, 10 * section, 2e-6 * removed) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e; set-backs %.6f on the wall, %.6f on the cylinder\n",
+                    c.name, removed, 10 * section, removed - 10 * section, 5 - on_wall.X(),
+                    5 * std::atan2(on_cylinder.Y(), on_cylinder.X()));
+        // The round's face: the turned arc and its contacts on it up the edge, the unturned
+        // contacts off it; every other face keeps its mark.
+        const auto [round, own, marks, unmarked] = round_and_sides(b, first, second);
+        EXPECT_EQ(unmarked, 1u) << c.name;
+        ASSERT_FALSE(round.IsNull()) << c.name;
+        auto off = [&](const gp_XY& q, double z, const TopoDS_Shape& on) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(gp_Pnt(q.X(), q.Y(), z)).Vertex(), on);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        double worst = 0;
+        for (int i = 0; i < 12; ++i) {
+            double z = 0.3 + 9.4 * i / 11;
+            for (size_t j = 0; j < near.size(); j += near.size() / 8) worst = std::max(worst, off(near[j], z, round));
+            worst = std::max({worst, off(on_wall, z, round), off(on_cylinder, z, round)});
+            worst = std::max(worst, off(on_wall, z, own[wall_first ? 0 : 1]));
+            worst = std::max(worst, off(on_cylinder, z, own[wall_first ? 1 : 0]));
+            EXPECT_GT(off(a, z, round), 1e-3) << c.name;
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: section off the turned arc by %.2e\n", c.name, worst);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
+// A cylinder cut aslant, its closed edge's section turned, worked out at each station in the
+// plane square to the edge (the section's own axes): the unturned conic of the closed edges'
+// test closed into its whole ellipse (the complementary arc of the negated weight), turned by
+// the turn about its centroid from the first face toward the second, then moved in that plane
+// until its least heights over the plane and inside the cylinder are both nought (Newton's
+// method on the move, each least height found over the ellipse by search); the region between
+// the corner, the plane's trace, the arc facing the corner and the cylinder's trace (points
+// pulled onto it) summed by polygon, its area and first moment carried round the edge.
+TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSections) {
+    struct Case {
+        const char* name;
+        Aslant shape;
+        double on_plane, on_cylinder, turn;
+    } cases[] = {
+        {"cylinder cut aslant, turned", {gp_Dir(-0.3, -0.2, 1), 20, 10, false}, 2, 1, 0.3},
+        {"cylinder cut aslant, turned back", {gp_Dir(0.4, 0, 1), 20, 10, false}, 1.5, 0.9, -0.4},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.shape.make());
+        number_faces(b);
+        EDGE* e = nullptr;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.edges.count() && !e; ++i) {
+            ENTITY_LIST two;
+            ASSERT_TRUE(done(api_get_faces(g.edges[i], two)));
+            if (two.count() == 2 && c.shape.on(TopoDS::Face(kit::shape_of(two[0]))) +
+                                            c.shape.on(TopoDS::Face(kit::shape_of(two[1]))) == 3)
+                e = static_cast<EDGE*>(g.edges[i]);
+        }
+        ASSERT_TRUE(e) << c.name;
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
+        bool plane_first = c.shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
+        double d1 = plane_first ? c.on_plane : c.on_cylinder, d2 = plane_first ? c.on_cylinder : c.on_plane;
+        // The turned section at an angle round the axis, in the section's axes; the contacts
+        // and the arc facing the corner in space.
+        struct Turned {
+            double area = 0, moment = 0;
+            gp_Pnt on_plane, on_cylinder;
+            std::vector<gp_Pnt> arc;
+        };
+        auto turned = [&](double angle) {
+            AslantSection s = aslant_section(c.shape, angle, c.on_plane, c.on_cylinder);
+            auto flat = [&](const gp_Pnt& q) { return gp_XY(gp_Vec(s.p.XYZ(), q.XYZ()).Dot(s.e1), gp_Vec(s.p.XYZ(), q.XYZ()).Dot(s.e2)); };
+            auto space = [&](const gp_XY& q) { return gp_Pnt((s.p + q.X() * s.e1 + q.Y() * s.e2).XYZ()); };
+            const gp_XY a = flat(s.a), m = flat(s.apex), bb = flat(s.b);
+            // From the first face toward the second: the sense of the contacts' cross product.
+            gp_XY from = plane_first ? a : bb, toward = plane_first ? bb : a;
+            double turn = (from.X() * toward.Y() - from.Y() * toward.X() > 0 ? 1 : -1) * c.turn;
+            const int n = 2000;
+            auto raw = [&](double k) {
+                k = std::fmod(std::fmod(k, 2.0 * n) + 2.0 * n, 2.0 * n);
+                return k < n ? conic_at(a, m, bb, s.weight, k / n) : conic_at(a, m, bb, -s.weight, (2.0 * n - k) / n);
+            };
+            double area = 0, cx = 0, cy = 0;
+            for (int i = 0; i < 2 * n; ++i) {
+                gp_XY p = raw(i), q = raw(i + 1);
+                double cross = p.X() * q.Y() - q.X() * p.Y();
+                area += cross / 2;
+                cx += (p.X() + q.X()) * cross / 6;
+                cy += (p.Y() + q.Y()) * cross / 6;
+            }
+            const gp_XY centroid(cx / area, cy / area);
+            gp_XY shift(0, 0);
+            auto at = [&](double k) {
+                gp_XY r = raw(k) - centroid;
+                return centroid + shift + gp_XY(std::cos(turn) * r.X() - std::sin(turn) * r.Y(), std::sin(turn) * r.X() + std::cos(turn) * r.Y());
+            };
+            // Heights over the plane (below it inside the body) and inside the cylinder.
+            auto height = [&](int face, const gp_XY& q) {
+                gp_Pnt x = space(q);
+                return face == 0 ? -gp_Vec(c.shape.n).Dot(gp_Vec(gp_Pnt(0, 0, c.shape.h), x)) : c.shape.radius - std::hypot(x.X(), x.Y());
+            };
+            auto least = [&](int face, double& where) {
+                int best = 0;
+                for (int i = 0; i < 2 * n; ++i)
+                    if (height(face, at(i)) < height(face, at(best))) best = i;
+                double lo = best - 1.0, hi = best + 1.0;
+                for (int i = 0; i < 100; ++i) {
+                    double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+                    if (height(face, at(m1)) < height(face, at(m2))) hi = m2;
+                    else lo = m1;
+                }
+                where = 0.5 * (lo + hi);
+                return height(face, at(where));
+            };
+            double where[2];
+            for (int iteration = 0; iteration < 30; ++iteration) {
+                double r[2] = {least(0, where[0]), least(1, where[1])};
+                if (std::abs(r[0]) + std::abs(r[1]) < 1e-13) break;
+                double jac[2][2];
+                const double h = 1e-7;
+                for (int j = 0; j < 2; ++j) {
+                    gp_XY kept = shift;
+                    shift += j ? gp_XY(0, h) : gp_XY(h, 0);
+                    double ignored;
+                    jac[0][j] = (least(0, ignored) - r[0]) / h;
+                    jac[1][j] = (least(1, ignored) - r[1]) / h;
+                    shift = kept;
+                }
+                double det = jac[0][0] * jac[1][1] - jac[0][1] * jac[1][0];
+                shift -= gp_XY((r[0] * jac[1][1] - r[1] * jac[0][1]) / det, (jac[0][0] * r[1] - jac[1][0] * r[0]) / det);
+            }
+            least(0, where[0]);
+            least(1, where[1]);
+            Turned out;
+            const gp_XY on_plane = at(where[0]), on_cylinder = at(where[1]);
+            out.on_plane = space(on_plane);
+            out.on_cylinder = space(on_cylinder);
+            // The arc between the contacts facing the corner, one way round or the other.
+            std::vector<gp_XY> arcs[2];
+            double span = std::fmod(std::fmod(where[1] - where[0], 2.0 * n) + 2.0 * n, 2.0 * n);
+            for (int i = 0; i <= 4000; ++i) {
+                arcs[0].push_back(at(where[0] + span * i / 4000));
+                arcs[1].push_back(at(where[0] - (2.0 * n - span) * i / 4000));
+            }
+            const std::vector<gp_XY>& near = arcs[0][2000].Modulus() < arcs[1][2000].Modulus() ? arcs[0] : arcs[1];
+            for (size_t i = 0; i < near.size(); i += 500) out.arc.push_back(space(near[i]));
+            std::vector<gp_XY> ring{gp_XY(0, 0)};
+            for (const gp_XY& q : near) ring.push_back(q);
+            // Back along the cylinder's trace: points of the chord pulled onto it.
+            for (int i = 1; i < 2000; ++i) {
+                gp_XY q = on_cylinder * (1 - i / 2000.0);
+                for (int k = 0; k < 20; ++k) {
+                    const double h = 1e-6;
+                    gp_XY grad((height(1, q + gp_XY(h, 0)) - height(1, q - gp_XY(h, 0))) / (2 * h),
+                               (height(1, q + gp_XY(0, h)) - height(1, q - gp_XY(0, h))) / (2 * h));
+                    q -= grad * (height(1, q) / grad.SquareModulus());
+                }
+                ring.push_back(q);
+            }
+            double mx = 0;
+            area = 0;
+            for (size_t i = 0; i < ring.size(); ++i) {
+                const gp_XY &p = ring[i], &q = ring[(i + 1) % ring.size()];
+                double cross = p.X() * q.Y() - q.X() * p.Y();
+                area += cross / 2;
+                mx += (p.X() + q.X()) * cross / 6;
+            }
+            out.area = std::abs(area);
+            out.moment = area < 0 ? -mx : mx;
+            return std::make_pair(out, s);
+        };
+        double before = exact_volume(b);
+        ENTITY_LIST l = list_of({e});
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(d1, d2, d1, d2, c.turn, c.turn, 1)))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        const int n = 360;
+        double expected = 0;
+        for (int i = 0; i < n; ++i) {
+            auto [t, s] = turned(2 * M_PI * (i + 0.5) / n);
+            expected += (t.area - s.curvature * t.moment) * s.speed * 2 * M_PI / n;
+        }
+        double removed = before - exact_volume(b);
+        EXPECT_NEAR(removed, expected, 2e-6 * expected) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
+        // The round's face, every other face keeping its mark: at twelve stations the turned arc
+        // and its contacts on it, the unturned section off it.
+        int ends = 0;
+        TopoDS_Face round = round_face_checking_marks(b, c.shape, c.name, ends);
+        EXPECT_EQ(ends, 0) << c.name;
+        ASSERT_FALSE(round.IsNull()) << c.name;
+        auto off = [&](const gp_Pnt& q) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        double worst = 0;
+        for (int i = 0; i < 12; ++i) {
+            auto [t, s] = turned(0.1 + 2 * M_PI * i / 12);
+            worst = std::max({worst, off(t.on_plane), off(t.on_cylinder)});
+            for (const gp_Pnt& q : t.arc) worst = std::max(worst, off(q));
+            double unturned = 0;
+            for (double k : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                double w0 = (1 - k) * (1 - k), w1 = 2 * s.weight * k * (1 - k), w2 = k * k;
+                unturned = std::max(unturned, off(gp_Pnt((w0 * s.a.XYZ() + w1 * s.apex.XYZ() + w2 * s.b.XYZ()) / (w0 + w1 + w2))));
+            }
+            EXPECT_GT(unturned, 1e-3) << c.name;
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: section off the turned arc by %.2e\n", c.name, worst);
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
@@ -2667,17 +3310,10 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(25, 2, 25, 2, M_PI / 2, M_PI / 2, 1))));
          },
          KIT_BLEND_TWO_SIDED},
-        {"a turned section along a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
+        {"a turn changing along a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
-             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0.3, 0.3, 1))));
-         },
-         KIT_BLEND_ELLIPSE},
-        {"a turned section round a closed curved edge", [] { return kit::make_registered_body(aslant_cylinder()); },
-         [](BODY* b) {
-             ENTITY_LIST l = first_ellipse(b);
-             ASSERT_EQ(l.count(), 1);
-             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0.3, 0.3, 1))));
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0.2, 0.5, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"set-backs changing along a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
@@ -2774,6 +3410,18 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              }
              ASSERT_EQ(l.count(), 2);
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1))));
+         },
+         KIT_BLEND_ELLIPSE},
+        {"a concave straight edge ending on faces of one cylinder split along its seam",
+         [] {
+             TopoDS_Shape block = prism_over({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, 20);
+             TopoDS_Shape under = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-5, 4, -10), gp::DX(), gp::DZ()), 18, 20).Shape();
+             return kit::make_registered_body(BRepAlgoAPI_Common(block, under).Shape());
+         },
+         [](BODY* b) {
+             ENTITY_LIST l = list_of({edge_between(b, {4, 4, 0}, {4, 4, 8})});
+             ASSERT_TRUE(l[0]);
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1.5, 2.2, 1.5, 2.2, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"a set-back past an open curved edge's face",
