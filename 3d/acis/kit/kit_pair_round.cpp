@@ -14,7 +14,8 @@
 //   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
 //   body across, past a plane by a block, past any other face by splitting at its surface,
-//   a free-form one extended past the body first.
+//   a free-form one extended past the body first; where its ball meets a third face of the body
+//   first, it ends in the ball's normal plane there, the corner past the ball left as it was.
 //   About a straight edge the ball's centre runs on a cylinder, about a circle on a torus;
 //   along an edge of any other curve its path is marched and fitted.
 #include "internal/kit_pair.h"
@@ -983,7 +984,7 @@ bool stops_at(const Body& body, const kit::PairSpine& spine, double r, int way) 
 namespace kit {
 
 int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second,
-                     int convexity, double radius, const PairSpine& given, TopoDS_Shape& result,
+                     int convexity, double radius, const PairSpine& spine, TopoDS_Shape& result,
                      Handle(BRepTools_History)& history) {
     Toucher t1, t2;
     if (int err = toucher_of(shape, first, convexity, radius, t1)) return err;
@@ -993,7 +994,6 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     // A fill with ends along a path neither straight nor circular whose ball meets the body
     // before it leaves it stops there, the ball's sphere closing its sweep; the corner past the
     // ball is left as the faces make it.
-    const PairSpine& spine = given;
     bool stopped[2] = {false, false};
     if (Handle(Geom_Curve) p = basis_of(spine.curve); convexity != 1 && Handle(Geom_Line)::DownCast(p).IsNull() &&
                                                        Handle(Geom_Circle)::DownCast(p).IsNull() && !once_round(spine))

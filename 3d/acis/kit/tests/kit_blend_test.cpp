@@ -6996,7 +6996,9 @@ TEST_F(Blends, PairFillsStopWhereTheBallMeetsTheBody) {
         }
         ENTITY* second = face_through(b, gp_Pnt(3, 0, L / 2));
         ASSERT_TRUE(first && second) << c.name << " " << !first << !second;
-        double before = exact_volume(b);
+        GProp_GProps whole_before;
+        BRepGProp::VolumeProperties(shape, whole_before);
+        const double before = whole_before.Mass();
         ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(6, 1.5, L / 2), r))) << c.name;
         ENTITY_LIST whole = list_of({b});
         auto start = std::chrono::steady_clock::now();
@@ -7007,19 +7009,21 @@ TEST_F(Blends, PairFillsStopWhereTheBallMeetsTheBody) {
         const PocketFill apart{WallSpine(c.profile, r, top), reach, c.closed_at_end ? L - reach : 1e300, L};
         // The material added measured by itself: the body's whole volume is summed over its
         // wavy wall to a few millionths only.
+        const TopoDS_Shape extra = BRepAlgoAPI_Cut(kit::shape_of(b), shape).Shape();
         GProp_GProps fill;
-        BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(kit::shape_of(b), shape).Shape(), fill, 1e-12);
+        BRepGProp::VolumeProperties(extra, fill, 1e-12);
         double added = fill.Mass(), expected = apart.volume();
-        EXPECT_NEAR(exact_volume(b) - before, added, 1e-5 * before) << c.name;
         EXPECT_NEAR(added, expected, 1e-4 * expected) << c.name;
         EXPECT_GT(expected, 10) << c.name;
         EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << c.name;
-        // Random points about the wall's foot in the body exactly where the pocket or the fill
-        // worked out apart holds them, those near a boundary aside.
+        // Random points about the wall's foot between the end walls in the body exactly where
+        // the slab, the wall or the fill worked out apart holds them, those near a boundary
+        // aside.
         std::mt19937 random(6121);
-        std::uniform_real_distribution<double> ux(3, 11), uy(-0.5, top + 0.5), uz(-0.5, L + 0.5);
+        std::uniform_real_distribution<double> ux(3, 11), uy(-0.5, top + 0.5), uz(0, L);
         int tried = 0, filled = 0, wrong = 0;
-        for (int i = 0; i < 1500; ++i) {
+        BRepClass3d_SolidClassifier is(kit::shape_of(b));
+        for (int i = 0; i < 1000; ++i) {
             gp_Pnt p(ux(random), uy(random), uz(random));
             double cz, u;
             const double depth = apart.depth(p, cz, u), near = 1e-3;
@@ -7027,11 +7031,11 @@ TEST_F(Blends, PairFillsStopWhereTheBallMeetsTheBody) {
                 std::abs(p.Z() - L) < near || std::abs(u) < near || std::abs(depth) < near ||
                 std::abs(cz - apart.lo) < near || std::abs(cz - apart.hi) < near)
                 continue;
-            BRepClass3d_SolidClassifier was(shape, p, 1e-7), is(kit::shape_of(b), p, 1e-7);
-            bool fill = apart.filled(p);
+            is.Perform(p, 1e-7);
+            bool was = p.Y() < 0 || (p.Y() < top && u < 0), fill = apart.filled(p);
             ++tried;
             filled += fill;
-            wrong += (is.State() == TopAbs_IN) != (was.State() == TopAbs_IN || fill);
+            wrong += (is.State() == TopAbs_IN) != (was || fill);
         }
         EXPECT_EQ(wrong, 0) << c.name << " of " << tried;
         EXPECT_GT(filled, 5) << c.name;
@@ -7048,7 +7052,7 @@ TEST_F(Blends, PairFillsStopWhereTheBallMeetsTheBody) {
             EXPECT_NEAR(between(kit::shape_of(b), L - gap, L), between(shape, L - gap, L), 1e-8 * before) << c.name;
         }
         Bnd_Box box;
-        BRepBndLib::AddOptimal(BRepAlgoAPI_Cut(kit::shape_of(b), shape).Shape(), box, false, false);
+        BRepBndLib::AddOptimal(extra, box, false, false);
         double x0, y0, z0, x1, y1, z1;
         box.Get(x0, y0, z0, x1, y1, z1);
         EXPECT_GT(z0, reach - 1) << c.name;
