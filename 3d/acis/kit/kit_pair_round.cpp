@@ -14,7 +14,8 @@
 //   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
 //   body across, past a plane by a block, past any other face by splitting at its surface,
-//   a free-form one extended past the body first.
+//   a free-form one extended past the body first; where its ball meets a third face of the body
+//   first, it ends in the ball's normal plane there, the corner past the ball left as it was.
 //   About a straight edge the ball's centre runs on a cylinder, about a circle on a torus;
 //   along an edge of any other curve its path is marched and fitted.
 #include "internal/kit_pair.h"
@@ -43,6 +44,7 @@
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
@@ -948,6 +950,35 @@ int count(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
     return n;
 }
 
+// A closed path the ball rolls all along, whether or not periodic.
+bool once_round(const kit::PairSpine& spine) {
+    const double span = spine.last - spine.first;
+    return spine.curve->IsPeriodic() ? std::abs(span - spine.curve->Period()) <= 1e-9 * (1 + span)
+                                     : spine.curve->IsClosed() &&
+                                           spine.first <= spine.curve->FirstParameter() + 1e-9 * (1 + span) &&
+                                           spine.last >= spine.curve->LastParameter() - 1e-9 * (1 + span);
+}
+
+// The ball centred at c keeps out of the body, touching it at most.
+bool clear_of(const Body& body, const gp_Pnt& c, double r) {
+    BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(c).Vertex(), body.solid);
+    return d.IsDone() && d.Value() >= r - 1e-6 * (1 + r);
+}
+
+// The ball at the spine's end (way 1 its last) touches the body a third time and stops there:
+// a little further on it would be in the body.
+bool stops_at(const Body& body, const kit::PairSpine& spine, double r, int way) {
+    const double end = way ? spine.last : spine.first;
+    gp_Pnt c;
+    gp_Vec d;
+    spine.curve->D1(end, c, d);
+    if (d.Magnitude() < 1e-12) return false;
+    const double past = end + (way ? 1 : -1) * 1e-3 * r / d.Magnitude();
+    if (!spine.curve->IsPeriodic() && (past < spine.curve->FirstParameter() || past > spine.curve->LastParameter()))
+        return false;
+    return !clear_of(body, spine.curve->Value(past), r);
+}
+
 }  // namespace
 
 namespace kit {
@@ -960,6 +991,13 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     if (int err = toucher_of(shape, second, convexity, radius, t2)) return err;
     Body body = setting_of(shape, first);
     const double r = radius, tol = 1e-6 * (1 + r);
+    // A fill with ends along a path neither straight nor circular whose ball meets the body
+    // before it leaves it stops there, the ball's sphere closing its sweep; the corner past the
+    // ball is left as the faces make it.
+    bool stopped[2] = {false, false};
+    if (Handle(Geom_Curve) p = basis_of(spine.curve); convexity != 1 && Handle(Geom_Line)::DownCast(p).IsNull() &&
+                                                       Handle(Geom_Circle)::DownCast(p).IsNull() && !once_round(spine))
+        for (int way : {0, 1}) stopped[way] = stops_at(body, spine, r, way);
     const double span = spine.last - spine.first;
     Station s0, s1, mid;
     if (!stands(body, t1, t2, convexity, r, spine.curve->Value(spine.first), s0) ||
@@ -1038,15 +1076,12 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         // A path with ends runs on each way until the wedge's section and the ball are out of
         // the body, which the cut then trims.
         const int stations = 32;
-        // A closed path the ball rolls all along is round too, whether or not periodic.
-        bool round = spine.curve->IsPeriodic() ? std::abs(span - spine.curve->Period()) <= 1e-9 * (1 + span)
-                                               : spine.curve->IsClosed() &&
-                                                     spine.first <= spine.curve->FirstParameter() + 1e-9 * (1 + span) &&
-                                                     spine.last >= spine.curve->LastParameter() - 1e-9 * (1 + span);
+        const bool round = once_round(spine);
         // A fill with ends stops at the end faces its ball leaves the body across: past a plane
         // by a block, past any other face by the face's surface.
         if (!round && convexity != 1)
             for (const Station* end : {&s0, &s1}) {
+                if (stopped[end == &s1]) continue;
                 gp_Pnt at;
                 TopoDS_Face face = end_face(body, t1, t2, *end, r, at);
                 if (face.IsNull()) return KIT_BLEND_OPEN_CURVE;
@@ -1083,6 +1118,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         };
         if (!round)
             for (int way : {0, 1}) {
+                if (stopped[way]) continue;
                 bool out = false;
                 for (int k = 1; k <= 4 * stations && !out; ++k) {
                     double t = way ? spine.last + k * step : spine.first - k * step;
@@ -1152,6 +1188,21 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         tube.Build();
         if (!tube.IsDone() || !tube.MakeSolid()) return KIT_BLEND_FAILED;
         ball = tube.Shape();
+        // At a stop the half of the ball's sphere past its last disc, so that no disc of the
+        // sweep lies on the wedge's end.
+        for (int way : {0, 1}) {
+            if (!stopped[way]) continue;
+            gp_Pnt c;
+            gp_Vec d;
+            spine.curve->D1(way ? to : from, c, d);
+            if (d.Magnitude() < 1e-12) return KIT_BLEND_FAILED;
+            gp_Dir out(way ? d : -d);
+            TopoDS_Shape cap = BRepPrimAPI_MakeSphere(gp_Ax2(c, out), r, 0, 0.5 * M_PI).Shape();
+            BRepAlgoAPI_Fuse closed(ball, cap);
+            if (!closed.IsDone() || closed.HasErrors()) return KIT_BLEND_FAILED;
+            closed.SimplifyResult();
+            ball = closed.Shape();
+        }
     }
 
     BRepAlgoAPI_Cut tool(wedge, ball);

@@ -283,6 +283,16 @@ TopoDS_Shape elliptic_step() {
     return BRepBuilderAPI_Copy(fuse.Shape()).Shape();
 }
 
+// The elliptic step closed at both ends by blocks as high as the wall, 10 long: a pocket.
+TopoDS_Shape elliptic_pocket() {
+    TopoDS_Shape ends = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(gp_Pnt(0, -10, -10), gp_Pnt(20, 4, 0)).Shape(),
+                                         BRepPrimAPI_MakeBox(gp_Pnt(0, -10, 20), gp_Pnt(20, 4, 30)).Shape())
+                            .Shape();
+    BRepAlgoAPI_Fuse fuse(elliptic_step(), ends);
+    fuse.SimplifyResult();
+    return BRepBuilderAPI_Copy(fuse.Shape()).Shape();
+}
+
 // A plate 30 in radius from z = -10 to 2, a blind bore 7.5 in radius down to its floor at z = 0.
 TopoDS_Shape blind_bore() {
     const std::pair<double, double> corners[] = {{0, -10}, {30, -10}, {30, 2}, {7.5, 2}, {7.5, 0}, {0, 0}};
@@ -411,6 +421,10 @@ const Case cases[] = {
     // surface: set-backs 2 on the boss and 1 on the plate (the sections' parts inside the wall
     // carried along the edge in the tests); the kernel's round 2.
     {boss_in_wall, 42, 2, 1, 1, Kind::ellipse, 5.86541906, false, true},
+    // The elliptic step's ball in a pocket, stopping where it meets the end blocks' top edges,
+    // the material under it filled up to there (worked out over a grid in the tests); the
+    // kernel's nearest, a round 3 of the wall's foot.
+    {elliptic_pocket, 19, 5, 3, 1, Kind::pair_fill, 51.5954, false, true},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -850,3 +864,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-ellipse-arcs/layer")->Arg(39)-
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-ellipse-arcs/occt")->Arg(39)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-boss-in-curved-wall/layer")->Arg(40)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-boss-in-curved-wall/occt")->Arg(40)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-pocket-stop/layer")->Arg(41)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-pocket-stop/occt")->Arg(41)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -7772,12 +7772,13 @@ TopoDS_Shape step_with_wall(const Handle(Geom_Curve)& profile) {
     return BRepBuilderAPI_Copy(fuse.Shape()).Shape();
 }
 
-// The step closed at both ends by blocks as high as the wall, 10 long: the notch a pocket.
-TopoDS_Shape pocket_with_wall(const Handle(Geom_Curve)& profile) {
+// The step closed at its start, and at its end unless told, by blocks as high as the wall, 10
+// long: the notch a pocket.
+TopoDS_Shape pocket_with_wall(const Handle(Geom_Curve)& profile, bool closed_at_end = true) {
     const double L = 20;
-    TopoDS_Shape ends = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(gp_Pnt(0, -10, -10), gp_Pnt(20, 4, 0)).Shape(),
-                                         BRepPrimAPI_MakeBox(gp_Pnt(0, -10, L), gp_Pnt(20, 4, L + 10)).Shape())
-                            .Shape();
+    TopoDS_Shape ends = BRepPrimAPI_MakeBox(gp_Pnt(0, -10, -10), gp_Pnt(20, 4, 0)).Shape();
+    if (closed_at_end)
+        ends = BRepAlgoAPI_Fuse(ends, BRepPrimAPI_MakeBox(gp_Pnt(0, -10, L), gp_Pnt(20, 4, L + 10)).Shape()).Shape();
     BRepAlgoAPI_Fuse fuse(step_with_wall(profile), ends);
     fuse.SimplifyResult();
     return BRepBuilderAPI_Copy(fuse.Shape()).Shape();
@@ -7916,10 +7917,199 @@ TEST_F(Blends, PairFillsFromOpenEdgesOfAnyCurve) {
     }
 }
 
+// The fill under a ball on the floor against the wall's top edge whose centre stays between
+// two heights of z, worked out apart over rows of z: a point belongs to the station of its foot
+// on the wall's profile, whose centre lies on the same normal.
+struct PocketFill {
+    WallSpine spine;
+    double lo, hi, length;
+    // The parameter of the point's foot on the profile, from the nearest of a few starts.
+    double foot(double x, double z) const {
+        const double f = spine.profile->FirstParameter(), l = spine.profile->LastParameter();
+        double best = 1e300, at = f;
+        for (int k = 0; k <= 16; ++k) {
+            double s = spine.foot(x, z, f + (l - f) * k / 16);
+            gp_Pnt e;
+            gp_Vec d1, d2;
+            spine.at(s, e, d1, d2);
+            if (double d = std::hypot(e.X() - x, e.Z() - z); d < best) best = d, at = s;
+        }
+        return at;
+    }
+    // The centre's z at the station.
+    double centre_z(double s) const {
+        gp_Pnt e;
+        gp_Vec d1, d2;
+        spine.at(s, e, d1, d2);
+        gp_Vec n(d1.Z(), 0, -d1.X());
+        if (n.X() > 0) n.Reverse();
+        return e.Z() + spine.reach * n.Normalized().Z();
+    }
+    // How deep under the ball the point lies, through the fill's boundary: below 0 out of it.
+    // Its station's centre height and its distance into the notch.
+    double depth(const gp_Pnt& p, double& cz, double& u) const {
+        const double s = foot(p.X(), p.Z());
+        cz = centre_z(s);
+        u = spine.into(p.X(), p.Z(), s);
+        const double r = spine.r, off = spine.reach - u;
+        if (u <= 0 || u >= spine.reach || p.Y() <= 0 || p.Z() < 0 || p.Z() > length) return -1;
+        return r - std::sqrt(r * r - off * off) - p.Y();
+    }
+    bool filled(const gp_Pnt& p) const {
+        double cz, u;
+        return depth(p, cz, u) > 0 && cz >= lo && cz <= hi;
+    }
+    // Over rows of z, finer where the ends cut across them.
+    double volume() const {
+        const int across = 1000;
+        std::vector<double> cuts{0, length};
+        for (double end : {lo, hi})
+            for (double z : {end - 0.5, end + 0.5})
+                if (z > 0 && z < length) cuts.push_back(z);
+        std::sort(cuts.begin(), cuts.end());
+        std::vector<std::pair<double, double>> rows;  // the middle and the width of each row
+        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+            const double z0 = cuts[k], z1 = cuts[k + 1];
+            const bool at_end = std::abs(z0 - lo + 0.5) < 1e-9 || std::abs(z0 - hi + 0.5) < 1e-9;
+            const int n = int(std::ceil((z1 - z0) / (at_end ? 0.002 : 0.05)));
+            for (int i = 0; i < n; ++i) rows.emplace_back(z0 + (z1 - z0) * (i + 0.5) / n, (z1 - z0) / n);
+        }
+        double total = 0, s = spine.middle();
+        for (const auto& [z, width] : rows) {
+            double w = s;
+            for (int k = 0; k < 60; ++k) {
+                gp_Pnt e;
+                gp_Vec d1, d2;
+                spine.at(w, e, d1, d2);
+                w -= (e.Z() - z) / d1.Z();
+            }
+            gp_Pnt e;
+            gp_Vec d1, d2;
+            spine.at(w, e, d1, d2);
+            const double wall = e.X(), dx = (spine.reach + 1) / across, r = spine.r;
+            s = w;
+            double row = 0, t = w;
+            for (int j = 0; j < across; ++j) {
+                const double x = wall - dx * (j + 0.5);
+                t = spine.foot(x, z, t);
+                const double u = spine.into(x, z, t), cz = centre_z(t);
+                if (u > 0 && u < spine.reach && cz >= lo && cz <= hi)
+                    row += (r - std::sqrt(r * r - (spine.reach - u) * (spine.reach - u))) * dx;
+            }
+            total += row * width;
+        }
+        return total;
+    }
+};
+
+// A fill from a wall's top edge of a curve neither straight nor circular to the floor of a
+// pocket: the ball stops where it meets an end block's top edge, its centre a ball's reach from
+// the end wall, and the fill ends there in the ball's normal plane; the corner past it is left
+// as the wall, the floor and the end wall make it. An open end the ball leaves across is filled
+// up to it. Against the fill worked out apart; random points placed as apart; nothing of the
+// body lost, nothing added between the stop and the end wall; the blend's faces at the radius
+// from the ball's path.
+TEST_F(Blends, PairFillsStopWhereTheBallMeetsTheBody) {
+    const double top = 4, r = 5, L = 20;
+    const double reach = std::sqrt(r * r - (r - top) * (r - top));
+    struct Case {
+        const char* name;
+        Handle(Geom_Curve) profile;
+        GeomAbs_CurveType kind;
+        bool closed_at_end;
+    } cases[] = {
+        {"a B-spline wall in a pocket", wavy_wall(), GeomAbs_BSplineCurve, true},
+        {"an elliptic wall in a pocket", elliptic_wall(), GeomAbs_Ellipse, true},
+        {"a B-spline wall in a pocket open at its end", wavy_wall(), GeomAbs_BSplineCurve, false},
+    };
+    for (const Case& c : cases) {
+        TopoDS_Shape shape = pocket_with_wall(c.profile, c.closed_at_end);
+        BODY* b = kit::make_registered_body(shape);
+        ENTITY* first = nullptr;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+            gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+            if (k.GetType() == c.kind && std::abs(m.Y() - top) < 1e-9)
+                first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+        }
+        ENTITY* second = face_through(b, gp_Pnt(3, 0, L / 2));
+        ASSERT_TRUE(first && second) << c.name << " " << !first << !second;
+        GProp_GProps whole_before;
+        BRepGProp::VolumeProperties(shape, whole_before);
+        const double before = whole_before.Mass();
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(6, 1.5, L / 2), r))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(pending_on_body(b), 0) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        const PocketFill apart{WallSpine(c.profile, r, top), reach, c.closed_at_end ? L - reach : 1e300, L};
+        // The material added measured by itself: the body's whole volume is summed over its
+        // wavy wall to a few millionths only.
+        const TopoDS_Shape extra = BRepAlgoAPI_Cut(kit::shape_of(b), shape).Shape();
+        GProp_GProps fill;
+        BRepGProp::VolumeProperties(extra, fill, 1e-12);
+        double added = fill.Mass(), expected = apart.volume();
+        EXPECT_NEAR(added, expected, 1e-4 * expected) << c.name;
+        EXPECT_GT(expected, 10) << c.name;
+        EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << c.name;
+        // Random points about the wall's foot between the end walls in the body exactly where
+        // the slab, the wall or the fill worked out apart holds them, those near a boundary
+        // aside.
+        std::mt19937 random(6121);
+        std::uniform_real_distribution<double> ux(3, 11), uy(-0.5, top + 0.5), uz(0, L);
+        int tried = 0, filled = 0, wrong = 0;
+        BRepClass3d_SolidClassifier is(kit::shape_of(b));
+        for (int i = 0; i < 1000; ++i) {
+            gp_Pnt p(ux(random), uy(random), uz(random));
+            double cz, u;
+            const double depth = apart.depth(p, cz, u), near = 1e-3;
+            if (std::abs(p.Y()) < near || std::abs(p.Y() - top) < near || std::abs(p.Z()) < near ||
+                std::abs(p.Z() - L) < near || std::abs(u) < near || std::abs(depth) < near ||
+                std::abs(cz - apart.lo) < near || std::abs(cz - apart.hi) < near)
+                continue;
+            is.Perform(p, 1e-7);
+            bool was = p.Y() < 0 || (p.Y() < top && u < 0), fill = apart.filled(p);
+            ++tried;
+            filled += fill;
+            wrong += (is.State() == TopAbs_IN) != (was || fill);
+        }
+        EXPECT_EQ(wrong, 0) << c.name << " of " << tried;
+        EXPECT_GT(filled, 5) << c.name;
+        // Between the end wall and a little short of the stop the body is as it was.
+        auto between = [&](const TopoDS_Shape& s, double z0, double z1) {
+            TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, -1, z0), gp_Pnt(20, top + 1, z1)).Shape();
+            GProp_GProps g;
+            BRepGProp::VolumeProperties(BRepAlgoAPI_Common(s, box).Shape(), g, 1e-12);
+            return g.Mass();
+        };
+        const double gap = reach - 0.5;
+        EXPECT_NEAR(between(kit::shape_of(b), 0, gap), between(shape, 0, gap), 1e-8 * before) << c.name;
+        if (c.closed_at_end) {
+            EXPECT_NEAR(between(kit::shape_of(b), L - gap, L), between(shape, L - gap, L), 1e-8 * before) << c.name;
+        }
+        Bnd_Box box;
+        BRepBndLib::AddOptimal(extra, box, false, false);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_GT(z0, reach - 1) << c.name;
+        EXPECT_LT(z1, c.closed_at_end ? L - reach + 1 : L + 1e-5) << c.name;
+        EXPECT_LT(y1, top + 1e-5) << c.name;
+        auto wall = [](const TopoDS_Face& f) { return BRepAdaptor_Surface(f).GetType() == GeomAbs_SurfaceOfExtrusion; };
+        const auto [worst, blends] = off_the_spine(b, apart.spine, r, 0, wall);
+        EXPECT_GE(blends, 1) << c.name;
+        EXPECT_LT(worst, 1e-5) << c.name;
+        std::printf("%s: volume added %.10g, worked out apart %.10g, %d of %d points placed as apart, %d of them "
+                    "filled, radius off by %.3g over %d faces, in %.3f s\n",
+                    c.name, added, expected, tried - wrong, tried, filled, worst, blends, seconds);
+        api_delent(b);
+    }
+}
+
 // Fills along curved paths that the kit does not make are refused when made, the body whole as
 // it was with its blend still pending: a ball that stops standing on the top edge of a boss on
-// a floor tilted so far that it would meet the boss's side, a ball that stops rolling at the
-// ends of a pocket.
+// a floor tilted so far that it would meet the boss's side.
 TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
     const double top = 4, wall = 10, r = 5;
     struct Case {
@@ -7932,8 +8122,6 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
     const Case cases[] = {
         {"a boss on a floor tilted by 0.08", [] { return boss_on_tilted_floor(0.08); }, true, {20, 5, 1.6},
          {15, 0, 0.5}},
-        {"a wavy wall's top edge in a pocket", [] { return pocket_with_wall(wavy_wall()); }, false, {3, 0, 10},
-         {6, 1.5, 10}, true},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.make());
