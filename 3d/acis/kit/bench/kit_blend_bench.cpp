@@ -28,6 +28,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <GeomAPI_Interpolate.hxx>
@@ -52,9 +53,10 @@
 
 namespace {
 
+// To a relative 1e-10: the kernel's fixed rule is off by 1e-4 of a B-spline body's volume.
 double volume(const TopoDS_Shape& s) {
     GProp_GProps p;
-    BRepGProp::VolumeProperties(s, p);
+    BRepGProp::VolumeProperties(s, p, 1e-10);
     return p.Mass();
 }
 
@@ -140,6 +142,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  std::abs(BRepAdaptor_Curve(e).Circle().Radius() - 7.5) < 1e-9 &&
                  std::abs(a.Z() - (which == 50 ? 2 : 0)) < 1e-9)
             out.push_back(i);  // the blind bore's top edge, or its foot
+        else if (which == 52 && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
+                 std::abs(a.Z() - 20 - 0.3 * a.X() - 0.2 * a.Y()) < 1e-7)
+            out.push_back(i);  // the ellipse of the aslant cylinder made B-splines
     }
     return out;
 }
@@ -186,6 +191,9 @@ TopoDS_Shape aslant_cylinder() {
     TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, 60)).Solid();
     return BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(10, 40).Shape(), above).Shape();
 }
+
+// It with every face and edge a B-spline.
+TopoDS_Shape spline_aslant_cylinder() { return BRepBuilderAPI_NurbsConvert(aslant_cylinder()).Shape(); }
 
 // Its half y >= 0: the half ellipse ends on the wall y = 0, inclined to it.
 TopoDS_Shape half_aslant_cylinder() {
@@ -388,6 +396,10 @@ const Case cases[] = {
     // ball's disc turned, worked out over a grid in the tests); the kernel's nearest, a round 1.5
     // of the bore's foot.
     {blind_bore, 50, 5, 1.5, 1, Kind::pair_fill, 99.0491859, false, true},
+    // The aslant cylinder with every face and edge a B-spline: set-backs 1 on the cylinder (the
+    // edge's first face) and 2 on the plane round the ellipse, as for the exact faces; the
+    // kernel's round 1 of the same edge.
+    {spline_aslant_cylinder, 52, 1, 2, 1, Kind::ellipse, 26.1081457},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -823,3 +835,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-top-two-sided/layer")->Arg(37
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-top-two-sided/occt")->Arg(37)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-narrow-circle/layer")->Arg(38)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-narrow-circle/occt")->Arg(38)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-aslant-ellipse/layer")->Arg(39)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-aslant-ellipse/occt")->Arg(39)->Unit(benchmark::kMillisecond)->Repetitions(5);
