@@ -100,6 +100,7 @@
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BezierCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
@@ -116,12 +117,44 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
+// A projector onto a B-spline surface, its grid built once: building it is most of a
+// projection's cost, and the rounds project onto the same few faces thousands of times. The
+// surfaces are held, so an entry's surface is never another's.
+GeomAPI_ProjectPointOnSurf& projector(const Handle(Geom_Surface)& s) {
+    struct Entry {
+        Handle(Geom_Surface) surface;
+        std::unique_ptr<GeomAPI_ProjectPointOnSurf> on;
+    };
+    thread_local std::vector<Entry> held;
+    for (Entry& e : held)
+        if (e.surface == s) return *e.on;
+    if (held.size() >= 8) held.erase(held.begin());
+    double u0, u1, v0, v1;
+    s->Bounds(u0, u1, v0, v1);
+    auto on = std::make_unique<GeomAPI_ProjectPointOnSurf>();
+    on->Init(s, u0, u1, v0, v1, Extrema_ExtAlgo_Tree);
+    held.push_back({s, std::move(on)});
+    return *held.back().on;
+}
+
 // The point's parameters on the face's surface and its distance from it.
 bool on_surface(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& distance) {
-    GeomAPI_ProjectPointOnSurf project(p, BRep_Tool::Surface(f));
+    Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+    if (s->IsKind(STANDARD_TYPE(Geom_BSplineSurface))) {
+        GeomAPI_ProjectPointOnSurf& on = projector(s);
+        on.Perform(p);
+        if (on.NbPoints() == 0) return false;
+        double u, v;
+        on.LowerDistanceParameters(u, v);
+        uv.SetCoord(u, v);
+        distance = on.LowerDistance();
+        return true;
+    }
+    GeomAPI_ProjectPointOnSurf project(p, s);
     if (project.NbPoints() == 0) return false;
     double u, v;
     project.LowerDistanceParameters(u, v);
