@@ -121,16 +121,18 @@
 
 namespace {
 
-// A projector onto a B-spline surface, its grid built once: building it is most of a
-// projection's cost, and the rounds project onto the same few faces thousands of times. The
-// surfaces are held, so an entry's surface is never another's.
+// Projectors onto B-spline surfaces, each with its search tree built once: building it is most
+// of a projection's cost, and a round projects onto the same few faces thousands of times. The
+// surfaces are held, so an entry's surface is never another's; they are let go when the rounds
+// are made.
+struct Projection {
+    Handle(Geom_Surface) surface;
+    std::unique_ptr<GeomAPI_ProjectPointOnSurf> on;
+};
+thread_local std::vector<Projection> held;
+
 GeomAPI_ProjectPointOnSurf& projector(const Handle(Geom_Surface)& s) {
-    struct Entry {
-        Handle(Geom_Surface) surface;
-        std::unique_ptr<GeomAPI_ProjectPointOnSurf> on;
-    };
-    thread_local std::vector<Entry> held;
-    for (Entry& e : held)
+    for (Projection& e : held)
         if (e.surface == s) return *e.on;
     if (held.size() >= 8) held.erase(held.begin());
     double u0, u1, v0, v1;
@@ -1368,6 +1370,9 @@ namespace kit {
 
 int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds, TopoDS_Shape& result,
                  opencascade::handle<BRepTools_History>& history) {
+    struct LetGo {
+        ~LetGo() { held.clear(); }
+    } let_go;
     TopTools_IndexedDataMapOfShapeListOfShape edge_faces, vertex_faces;
     TopExp::MapShapesAndUniqueAncestors(body, TopAbs_EDGE, TopAbs_FACE, edge_faces);
     TopExp::MapShapesAndUniqueAncestors(body, TopAbs_VERTEX, TopAbs_FACE, vertex_faces);
