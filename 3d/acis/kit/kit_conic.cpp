@@ -53,6 +53,10 @@
 //   parameters through points of the round's edge on it, the piece it keeps bounded as the
 //   round is (through the exact contacts instead, the two stay apart by the skin's stray and
 //   the volume by 1.5e-6 of itself).
+// - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
+//   rounded so too, both contacts marched on their faces (across a seam by the surface's
+//   period): each face is split along the round's own edge on it, which keeps within the skin's
+//   stray of the face.
 // - A turned section whose turn changes linearly along a straight edge between planes is
 //   made the same way, each station's section the turned one of its own turn (its set-backs
 //   and weight its own), the turn carried on past the ends as the set-backs are. So is a
@@ -111,6 +115,7 @@
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BezierCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
@@ -127,12 +132,46 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
+// Projectors onto B-spline surfaces, each with its search tree built once: building it is most
+// of a projection's cost, and a round projects onto the same few faces thousands of times. The
+// surfaces are held, so an entry's surface is never another's; they are let go when the rounds
+// are made.
+struct Projection {
+    Handle(Geom_Surface) surface;
+    std::unique_ptr<GeomAPI_ProjectPointOnSurf> on;
+};
+thread_local std::vector<Projection> held;
+
+GeomAPI_ProjectPointOnSurf& projector(const Handle(Geom_Surface)& s) {
+    for (Projection& e : held)
+        if (e.surface == s) return *e.on;
+    if (held.size() >= 8) held.erase(held.begin());
+    double u0, u1, v0, v1;
+    s->Bounds(u0, u1, v0, v1);
+    auto on = std::make_unique<GeomAPI_ProjectPointOnSurf>();
+    on->Init(s, u0, u1, v0, v1, Extrema_ExtAlgo_Tree);
+    held.push_back({s, std::move(on)});
+    return *held.back().on;
+}
+
 // The point's parameters on the face's surface and its distance from it.
 bool on_surface(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& distance) {
-    GeomAPI_ProjectPointOnSurf project(p, BRep_Tool::Surface(f));
+    Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+    if (s->IsKind(STANDARD_TYPE(Geom_BSplineSurface))) {
+        GeomAPI_ProjectPointOnSurf& on = projector(s);
+        on.Perform(p);
+        if (on.NbPoints() == 0) return false;
+        double u, v;
+        on.LowerDistanceParameters(u, v);
+        uv.SetCoord(u, v);
+        distance = on.LowerDistance();
+        return true;
+    }
+    GeomAPI_ProjectPointOnSurf project(p, s);
     if (project.NbPoints() == 0) return false;
     double u, v;
     project.LowerDistanceParameters(u, v);
@@ -245,10 +284,18 @@ bool corner_at(const TopoDS_Face& f1, const TopoDS_Face& f2, const gp_Pnt& p, co
         gp_Vec v = t.Normalized().Crossed(n[i]);
         if (v.Magnitude() < 1e-9) return false;
         v.Normalize();
-        // A step along the tangent: off a curved face by its curvature, on its side.
-        double step = 1e-3 * reach;
-        if (!inside(*f[i], p.Translated(step * v), step)) v.Reverse();
-        if (!inside(*f[i], p.Translated(step * v), step)) return false;
+        // A step along the tangent: off a curved face by its curvature, far less than the step,
+        // on its side. A face whose surface ends where it does (a plane made a B-spline) takes
+        // a step off it to its bound: it is off by about the step.
+        bool found = false;
+        for (double step = 1e-3 * reach; step < 0.2 * reach && !found; step *= 10) {
+            bool ahead = inside(*f[i], p.Translated(step * v), 0.1 * step),
+                 back = inside(*f[i], p.Translated(-step * v), 0.1 * step);
+            if (ahead == back) continue;
+            if (back) v.Reverse();
+            found = true;
+        }
+        if (!found) return false;
         u[i] = v;
     }
     c.u1 = u[0];
@@ -633,6 +680,17 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
     gp_Vec n = t.Normalized();
     const int steps = 64;
     double h = d / steps, x = uv.X(), y = uv.Y();
+    // A closed surface that is not periodic (a cylinder as a B-spline) is walked across its
+    // seam by its period; past its bounds its polynomial runs off the surface.
+    double u0, u1, v0, v1;
+    g->Bounds(u0, u1, v0, v1);
+    const bool round_u = !g->IsUPeriodic() && g->IsUClosed(), round_v = !g->IsVPeriodic() && g->IsVClosed();
+    auto wrap = [&] {
+        if (round_u && x < u0) x += u1 - u0;
+        if (round_u && x > u1) x -= u1 - u0;
+        if (round_v && y < v0) y += v1 - v0;
+        if (round_v && y > v1) y -= v1 - v0;
+    };
     gp_Pnt c = p;
     gp_Vec dir = u;
     for (int i = 0; i < steps; ++i) {
@@ -645,6 +703,7 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
         gp_Vec step = h * dir;
         x += (a22 * step.Dot(su) - a12 * step.Dot(sv)) / det;
         y += (a11 * step.Dot(sv) - a12 * step.Dot(su)) / det;
+        wrap();
         for (int k = 0; k < 20; ++k) {
             g->D1(x, y, X, su, sv);
             gp_Vec r(c, X);
@@ -655,6 +714,7 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
             double dx = (f1 * j22 - f2 * j12) / j, dy = (j11 * f2 - j21 * f1) / j;
             x -= dx;
             y -= dy;
+            wrap();
             if (std::abs(dx) + std::abs(dy) < 1e-15 * (1 + std::abs(x) + std::abs(y))) break;
         }
         g->D1(x, y, X, su, sv);
@@ -699,6 +759,7 @@ struct Course {
     double from = 0, to = 0;    // the stations'
     bool closed = true;
     bool straight_past = false;  // the round skinned over the edge, carried on straight past it
+    int free_form = 0;           // of its faces, neither planes nor cylinders
     double length = 0;
     double d1[2] = {0, 0}, d2[2] = {0, 0};
     double reach = 0;
@@ -929,9 +990,9 @@ int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex,
 int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
               Course& k) {
     if (r.radius > 0 || r.stop[0] || r.stop[1]) return KIT_BLEND_ELLIPSE;
-    // On free-form faces the kernel's intersections along the tangent contacts stray: only a
-    // closed edge between a plane and a free-form face, whose faces are split along the
-    // contacts themselves.
+    // On free-form faces the kernel's intersections along the tangent contacts stray: only an
+    // edge between a plane and a free-form face, or a closed one between two free-form faces,
+    // whose faces are split along the contacts themselves.
     int free_form = 0, planes = 0;
     for (const TopoDS_Face* f : {&f1, &f2}) {
         GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
@@ -939,7 +1000,9 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
         free_form += type != GeomAbs_Plane && type != GeomAbs_Cylinder;
     }
     bool closed = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
-    if (free_form && planes != 1) return KIT_BLEND_ELLIPSE;
+    // Two free-form faces only round a closed edge.
+    if (free_form && planes != 1 && (free_form != 2 || !closed)) return KIT_BLEND_ELLIPSE;
+    k.free_form = free_form;
     // An open one only on a face swept along a curve: the round is skinned over the edge and
     // runs on straight past its ends, the end sections carried along the edge's tangents there
     // (the set-backs kept at their end values, the runs the end sections' straight sweeps).
@@ -1069,6 +1132,93 @@ int contact_on(const TopoDS_Edge& along, const TopoDS_Face& face, double u0, dou
     return KIT_BLEND_FAILED;
 }
 
+// The body split along the contacts, the tools: the strip at the edge dropped, the round's
+// pieces sewn in, the solid made and checked, and what became of the body's parts; 0 or the
+// error.
+int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const std::vector<TopoDS_Face>& pieces,
+           const TopTools_ListOfShape& tools, double tolerance, TopoDS_Shape& result,
+           Handle(BRepTools_History)& history) {
+    // The faces split along the contacts; the pieces at the edge are the strip.
+    BRepAlgoAPI_Splitter split;
+    TopTools_ListOfShape args;
+    args.Append(body);
+    split.SetArguments(args);
+    split.SetTools(tools);
+    split.Build();
+    if (!split.IsDone() || split.HasErrors()) return KIT_BLEND_FAILED;
+    // The strip: the pieces along the edge and, about an open edge's ends, the corners of the
+    // end faces cut off.
+    TopTools_IndexedMapOfShape edge_images;
+    edge_images.Add(edge);
+    for (const TopoDS_Shape& i : split.Modified(edge)) edge_images.Add(i);
+    if (!k.closed)
+        for (const TopoDS_Vertex& v : {TopExp::FirstVertex(edge), TopExp::LastVertex(edge)}) {
+            edge_images.Add(v);
+            for (const TopoDS_Shape& i : split.Modified(v)) edge_images.Add(i);
+        }
+    BRepBuilderAPI_Sewing sew(tolerance);
+    int strips = 0;
+    TopTools_IndexedMapOfShape kept_faces;
+    for (TopExp_Explorer x(split.Shape(), TopAbs_FACE); x.More(); x.Next()) {
+        if (kept_faces.Contains(x.Current())) continue;
+        bool strip = false;
+        for (TopAbs_ShapeEnum type : {TopAbs_EDGE, TopAbs_VERTEX})
+            for (TopExp_Explorer e(x.Current(), type); e.More() && !strip; e.Next())
+                strip = edge_images.Contains(e.Current());
+        if (strip) {
+            ++strips;
+            continue;
+        }
+        kept_faces.Add(x.Current());
+        sew.Add(x.Current());
+    }
+    // Each of the two faces in two, the strip and the rest, and each end face's corner.
+    if (strips != (k.closed ? 2 : 4)) return KIT_BLEND_FAILED;
+    for (const TopoDS_Face& f : pieces) sew.Add(f);
+    sew.Perform();
+    TopoDS_Shell shell;
+    int shells = 0;
+    for (TopExp_Explorer x(sew.SewedShape(), TopAbs_SHELL); x.More(); x.Next(), ++shells)
+        shell = TopoDS::Shell(x.Current());
+    if (shells != 1 || sew.NbFreeEdges() != 0) return KIT_BLEND_FAILED;
+    BRepBuilderAPI_MakeSolid solid(shell);
+    if (!solid.IsDone()) return KIT_BLEND_FAILED;
+    ShapeFix_Solid fix(solid.Solid());
+    fix.Perform();
+    result = fix.Solid();
+    if (result.IsNull()) return KIT_BLEND_FAILED;
+    // The edges' curves on the faces made to agree with their own, the tolerances taking up
+    // what the cuts and the sewing left between them.
+    BRepLib::SameParameter(result, Precision::Confusion(), Standard_True);
+    if (!BRepCheck_Analyzer(result).IsValid()) return KIT_BLEND_FAILED;
+    // What became of the body's parts.
+    TopTools_IndexedMapOfShape present, inputs;
+    TopExp::MapShapes(result, present);
+    for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE, TopAbs_SOLID})
+        TopExp::MapShapes(body, type, inputs);
+    history = new BRepTools_History();
+    auto image_of = [&](const TopoDS_Shape& s) {
+        TopoDS_Shape x = sew.IsModifiedSubShape(s) ? sew.ModifiedSubShape(s) : s;
+        return fix.Context()->Value(x);
+    };
+    for (int i = 1; i <= inputs.Extent(); ++i) {
+        const TopoDS_Shape& s = inputs(i);
+        if (present.Contains(s)) continue;
+        bool imaged = false;
+        TopTools_ListOfShape made = split.Modified(s);
+        if (made.IsEmpty() && !split.IsDeleted(s)) made.Append(s);
+        for (const TopoDS_Shape& m : made) {
+            TopoDS_Shape image = image_of(m);
+            if (!image.IsNull() && present.Contains(image) && !image.IsSame(s)) {
+                history->AddModified(s, image);
+                imaged = true;
+            }
+        }
+        if (!imaged) history->Remove(s);
+    }
+    return 0;
+}
+
 // The round of a closed convex edge between a plane and a free-form face whose contact on
 // it runs along one line of the face's parameters: both faces split along the contacts, the
 // strip at the edge dropped, the round's face sewn in; 0 or the error.
@@ -1193,88 +1343,40 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
         return e;
     }
     BRepLib::BuildCurves3d(iso);
-    // The faces split along the contacts; the pieces at the edge are the strip.
-    BRepAlgoAPI_Splitter split;
-    TopTools_ListOfShape args, tools;
-    args.Append(body);
+    TopTools_ListOfShape tools;
     for (const TopoDS_Edge& e : on_plane) tools.Append(e);
     tools.Append(iso);
     for (const TopoDS_Edge& e : across) tools.Append(e);
-    split.SetArguments(args);
-    split.SetTools(tools);
-    split.Build();
-    if (!split.IsDone() || split.HasErrors()) return KIT_BLEND_FAILED;
-    // The strip: the pieces along the edge and, about an open edge's ends, the corners of the
-    // end faces cut off.
-    TopTools_IndexedMapOfShape edge_images;
-    edge_images.Add(edge);
-    for (const TopoDS_Shape& i : split.Modified(edge)) edge_images.Add(i);
-    if (!k.closed)
-        for (const TopoDS_Vertex& v : {TopExp::FirstVertex(edge), TopExp::LastVertex(edge)}) {
-            edge_images.Add(v);
-            for (const TopoDS_Shape& i : split.Modified(v)) edge_images.Add(i);
-        }
-    BRepBuilderAPI_Sewing sew(tolerance);
-    int strips = 0;
-    TopTools_IndexedMapOfShape kept_faces;
-    for (TopExp_Explorer x(split.Shape(), TopAbs_FACE); x.More(); x.Next()) {
-        if (kept_faces.Contains(x.Current())) continue;
-        bool strip = false;
-        for (TopAbs_ShapeEnum type : {TopAbs_EDGE, TopAbs_VERTEX})
-            for (TopExp_Explorer e(x.Current(), type); e.More() && !strip; e.Next())
-                strip = edge_images.Contains(e.Current());
-        if (strip) {
-            ++strips;
-            continue;
-        }
-        kept_faces.Add(x.Current());
-        sew.Add(x.Current());
-    }
-    // Each of the two faces in two, the strip and the rest, and each end face's corner.
-    if (strips != (k.closed ? 2 : 4)) return KIT_BLEND_FAILED;
-    for (const TopoDS_Face& f : pieces) sew.Add(f);
-    sew.Perform();
-    TopoDS_Shell shell;
-    int shells = 0;
-    for (TopExp_Explorer x(sew.SewedShape(), TopAbs_SHELL); x.More(); x.Next(), ++shells)
-        shell = TopoDS::Shell(x.Current());
-    if (shells != 1 || sew.NbFreeEdges() != 0) return KIT_BLEND_FAILED;
-    BRepBuilderAPI_MakeSolid solid(shell);
-    if (!solid.IsDone()) return KIT_BLEND_FAILED;
-    ShapeFix_Solid fix(solid.Solid());
-    fix.Perform();
-    result = fix.Solid();
-    if (result.IsNull()) return KIT_BLEND_FAILED;
-    // The edges' curves on the faces made to agree with their own, the tolerances taking up
-    // what the cuts and the sewing left between them.
-    BRepLib::SameParameter(result, Precision::Confusion(), Standard_True);
-    if (!BRepCheck_Analyzer(result).IsValid()) return KIT_BLEND_FAILED;
-    // What became of the body's parts.
-    TopTools_IndexedMapOfShape present, inputs;
-    TopExp::MapShapes(result, present);
-    for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE, TopAbs_SOLID})
-        TopExp::MapShapes(body, type, inputs);
-    history = new BRepTools_History();
-    auto image_of = [&](const TopoDS_Shape& s) {
-        TopoDS_Shape x = sew.IsModifiedSubShape(s) ? sew.ModifiedSubShape(s) : s;
-        return fix.Context()->Value(x);
-    };
-    for (int i = 1; i <= inputs.Extent(); ++i) {
-        const TopoDS_Shape& s = inputs(i);
-        if (present.Contains(s)) continue;
-        bool imaged = false;
-        TopTools_ListOfShape made = split.Modified(s);
-        if (made.IsEmpty() && !split.IsDeleted(s)) made.Append(s);
-        for (const TopoDS_Shape& m : made) {
-            TopoDS_Shape image = image_of(m);
-            if (!image.IsNull() && present.Contains(image) && !image.IsSame(s)) {
-                history->AddModified(s, image);
-                imaged = true;
+    return sew_in(body, k, edge, pieces, tools, tolerance, result, history);
+}
+
+// The round of a closed edge between two free-form faces: each face split along the round's
+// edge on it, which keeps within the skin's stray of the face, the strip at the edge dropped and
+// the round's face sewn in; 0 or the error.
+int free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const TopoDS_Face& round,
+               double tolerance, TopoDS_Shape& result, Handle(BRepTools_History)& history) {
+    // The round's edges along the faces, one on each; its seam is a section.
+    TopTools_ListOfShape tools;
+    int on[2] = {0, 0};
+    for (TopExp_Explorer x(round, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+        if (BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, round)) continue;
+        BRepAdaptor_Curve c(e);
+        double off[2] = {0, 0}, a = c.FirstParameter(), b = c.LastParameter();
+        for (int j = 0; j <= 32; ++j)
+            for (int i = 0; i < 2; ++i) {
+                gp_Pnt2d uv;
+                double d;
+                if (!on_surface(i ? k.f2 : k.f1, c.Value(a + (b - a) * j / 32), uv, d)) return KIT_BLEND_FAILED;
+                off[i] = std::max(off[i], d);
             }
-        }
-        if (!imaged) history->Remove(s);
+        int i = off[0] < off[1] ? 0 : 1;
+        if (off[i] > 0.1 * tolerance) return KIT_BLEND_FAILED;
+        ++on[i];
+        tools.Append(e);
     }
-    return 0;
+    if (on[0] != 1 || on[1] != 1) return KIT_BLEND_FAILED;
+    return sew_in(body, k, edge, {round}, tools, tolerance, result, history);
 }
 
 // A curved edge between planes and cylinders: the body with the round made, and its
@@ -1303,6 +1405,7 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
         n = tries == 0 ? std::min(512, 8 * int(std::ceil(2 * std::pow(stray / (0.1 * tolerance), 1.0 / 7))))
                        : std::min(512, 2 * n);
     }
+    if (k.free_form == 2) return free_round(body, k, r.edge, face, tolerance, result, history);
     for (const TopoDS_Face* f : {&f1, &f2}) {
         GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
         if (type != GeomAbs_Plane && type != GeomAbs_Cylinder) {
@@ -1454,6 +1557,9 @@ namespace kit {
 
 int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds, TopoDS_Shape& result,
                  opencascade::handle<BRepTools_History>& history) {
+    struct LetGo {
+        ~LetGo() { held.clear(); }
+    } let_go;
     TopTools_IndexedDataMapOfShapeListOfShape edge_faces, vertex_faces;
     TopExp::MapShapesAndUniqueAncestors(body, TopAbs_EDGE, TopAbs_FACE, edge_faces);
     TopExp::MapShapesAndUniqueAncestors(body, TopAbs_VERTEX, TopAbs_FACE, vertex_faces);

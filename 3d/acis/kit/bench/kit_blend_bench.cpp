@@ -28,6 +28,7 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <GeomAPI_Interpolate.hxx>
@@ -52,9 +53,10 @@
 
 namespace {
 
+// To a relative 1e-10: the kernel's fixed rule is off by 1e-4 of a B-spline body's volume.
 double volume(const TopoDS_Shape& s) {
     GProp_GProps p;
-    BRepGProp::VolumeProperties(s, p);
+    BRepGProp::VolumeProperties(s, p, 1e-10);
     return p.Mass();
 }
 
@@ -144,6 +146,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  std::abs(BRepAdaptor_Curve(e).Circle().Radius() - 7.5) < 1e-9 &&
                  std::abs(a.Z() - (which == 50 ? 2 : 0)) < 1e-9)
             out.push_back(i);  // the blind bore's top edge, or its foot
+        else if (which == 52 && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
+                 std::abs(a.Z() - 20 - 0.3 * a.X() - 0.2 * a.Y()) < 1e-7)
+            out.push_back(i);  // the ellipse of the aslant cylinder made B-splines
     }
     return out;
 }
@@ -190,6 +195,9 @@ TopoDS_Shape aslant_cylinder() {
     TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(f, gp_Pnt(0, 0, 60)).Solid();
     return BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(10, 40).Shape(), above).Shape();
 }
+
+// It with every face and edge a B-spline.
+TopoDS_Shape spline_aslant_cylinder() { return BRepBuilderAPI_NurbsConvert(aslant_cylinder()).Shape(); }
 
 // Its half y >= 0: the half ellipse ends on the wall y = 0, inclined to it.
 TopoDS_Shape half_aslant_cylinder() {
@@ -425,6 +433,10 @@ const Case cases[] = {
     // the material under it filled up to there (worked out over a grid in the tests); the
     // kernel's nearest, a round 3 of the wall's foot.
     {elliptic_pocket, 19, 5, 3, 1, Kind::pair_fill, 51.5954, false, true},
+    // The aslant cylinder with every face and edge a B-spline: set-backs 1 on the cylinder (the
+    // edge's first face) and 2 on the plane round the ellipse, as for the exact faces; the
+    // kernel's round 1 of the same edge.
+    {spline_aslant_cylinder, 52, 1, 2, 1, Kind::ellipse, 26.1081457},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -866,3 +878,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-boss-in-curved-wall/layer")->Arg(40)
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-boss-in-curved-wall/occt")->Arg(40)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-pocket-stop/layer")->Arg(41)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-pocket-stop/occt")->Arg(41)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-aslant-ellipse/layer")->Arg(42)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-aslant-ellipse/occt")->Arg(42)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -13,6 +13,7 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomLib_IsPlanarSurface.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
@@ -1942,6 +1943,9 @@ TEST_F(Blends, ConicRoundsOfClosedCurvedEdgesHaveTheirSectionsAndVolume) {
         {"cylinder cut aslant, equal", {gp_Dir(0.4, 0, 1), 20, 10, false}, 4, 1.5, 1.5},
         {"boss on an inclined plate, elliptic", {gp_Dir(0.2, -0.25, 1), 0, 4, true}, 4, 1, 2},
         {"boss on an inclined plate, two-sided", {gp_Dir(0.2, -0.25, 1), 0, 4, true}, 5, 2, 0.8},
+        {"B-spline cylinder cut aslant, elliptic", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, true}, 4, 2, 1},
+        {"B-spline cylinder cut aslant, two-sided", {gp_Dir(0.25, 0.3, 1), 20, 8, false, true}, 5, 1, 2.5},
+        {"B-spline boss on an inclined plate, two-sided", {gp_Dir(0.2, -0.25, 1), 0, 4, true, true}, 5, 2, 0.8},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.shape.make());
@@ -1991,7 +1995,9 @@ TEST_F(Blends, ConicRoundsOfClosedCurvedEdgesHaveTheirSectionsAndVolume) {
         for (int i = 0; i < after.faces.count(); ++i) {
             TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
             GeomAbs_SurfaceType type = BRepAdaptor_Surface(f).GetType();
-            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !c.shape.on(f)) {
+            // The plate's sides made B-splines are flat.
+            bool flat = GeomLib_IsPlanarSurface(BRep_Tool::Surface(f), 1e-7).IsPlanar();
+            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !c.shape.on(f) && !flat) {
                 EXPECT_TRUE(round.IsNull()) << c.name;
                 round = f;
             } else
@@ -3329,26 +3335,6 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(12, 12, 12, 12, 0, 0, 1))));
          },
          KIT_BLEND_TWO_SIDED},
-        {"a closed curved edge between B-spline faces",
-         [] {
-             Aslant cut{gp_Dir(-0.3, -0.2, 1), 20, 10, false, true};
-             return kit::make_registered_body(cut.make());
-         },
-         [](BODY* b) {
-             Aslant cut{gp_Dir(-0.3, -0.2, 1), 20, 10, false, true};
-             Gathered g = gather(b);
-             ENTITY_LIST l;
-             for (int i = 0; i < g.edges.count() && !l.count(); ++i) {
-                 ENTITY_LIST two;
-                 ASSERT_TRUE(done(api_get_faces(g.edges[i], two)));
-                 if (two.count() == 2 && cut.on(TopoDS::Face(kit::shape_of(two[0]))) +
-                                                 cut.on(TopoDS::Face(kit::shape_of(two[1]))) == 3)
-                     l.add(g.edges[i]);
-             }
-             ASSERT_EQ(l.count(), 1);
-             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0, 0, 1))));
-         },
-         KIT_BLEND_ELLIPSE},
         {"a set-back past a closed spline profile's faces",
          [] { return kit::make_registered_body(closed_spline_block()); },
          [](BODY* b) {
