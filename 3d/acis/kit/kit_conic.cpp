@@ -132,6 +132,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -161,22 +162,18 @@ GeomAPI_ProjectPointOnSurf& projector(const Handle(Geom_Surface)& s) {
 // The point's parameters on the face's surface and its distance from it.
 bool on_surface(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& distance) {
     Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+    std::optional<GeomAPI_ProjectPointOnSurf> own;
+    GeomAPI_ProjectPointOnSurf* on;
     if (s->IsKind(STANDARD_TYPE(Geom_BSplineSurface))) {
-        GeomAPI_ProjectPointOnSurf& on = projector(s);
-        on.Perform(p);
-        if (on.NbPoints() == 0) return false;
-        double u, v;
-        on.LowerDistanceParameters(u, v);
-        uv.SetCoord(u, v);
-        distance = on.LowerDistance();
-        return true;
-    }
-    GeomAPI_ProjectPointOnSurf project(p, s);
-    if (project.NbPoints() == 0) return false;
+        on = &projector(s);
+        on->Perform(p);
+    } else
+        on = &own.emplace(p, s);
+    if (on->NbPoints() == 0) return false;
     double u, v;
-    project.LowerDistanceParameters(u, v);
+    on->LowerDistanceParameters(u, v);
     uv.SetCoord(u, v);
-    distance = project.LowerDistance();
+    distance = on->LowerDistance();
     return true;
 }
 

@@ -1593,8 +1593,9 @@ void side_at(const Side& s, gp_XY p, double d, gp_XY& contact, gp_XY& away, std:
     away = gp_XY(-std::sin(a), std::cos(a)) * s.turn;
 }
 
-// The quadratic from a to b, apex m, middle weight w, at t.
-gp_XY conic_at(gp_XY a, gp_XY m, gp_XY b, double w, double t) {
+// The quadratic from a to b, apex m, middle weight w, at t (points in the plane or in space).
+template <class P>
+P conic_at(P a, P m, P b, double w, double t) {
     double b0 = (1 - t) * (1 - t), b1 = 2 * w * t * (1 - t), b2 = t * t;
     return (b0 * a + b1 * m + b2 * b) / (b0 + b1 + b2);
 }
@@ -2013,8 +2014,7 @@ TEST_F(Blends, ConicRoundsOfClosedCurvedEdgesHaveTheirSectionsAndVolume) {
             double angle = 0.1 + 2 * M_PI * i / 12;
             AslantSection s = aslant_section(c.shape, angle, c.on_plane, c.on_cylinder);
             for (double t : {0.0, 0.3, 0.5, 0.7, 1.0}) {
-                double w0 = (1 - t) * (1 - t), w1 = 2 * s.weight * t * (1 - t), w2 = t * t;
-                gp_XYZ q = (w0 * s.a.XYZ() + w1 * s.apex.XYZ() + w2 * s.b.XYZ()) / (w0 + w1 + w2);
+                gp_XYZ q = conic_at(s.a.XYZ(), s.apex.XYZ(), s.b.XYZ(), s.weight, t);
                 worst = std::max(worst, off(gp_Pnt(q)));
             }
             if (c.on_plane != c.on_cylinder) {
@@ -2206,8 +2206,7 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
             set_backs(angle, plane, cylinder);
             AslantSection s = aslant_section(c.shape, angle, plane, cylinder);
             for (double t : {0.0, 0.3, 0.5, 0.7, 1.0}) {
-                double w0 = (1 - t) * (1 - t), w1 = 2 * s.weight * t * (1 - t), w2 = t * t;
-                gp_XYZ q = (w0 * s.a.XYZ() + w1 * s.apex.XYZ() + w2 * s.b.XYZ()) / (w0 + w1 + w2);
+                gp_XYZ q = conic_at(s.a.XYZ(), s.apex.XYZ(), s.b.XYZ(), s.weight, t);
                 if (c.shape.inside_wall(gp_Pnt(q)) >= 0) worst = std::max(worst, off(gp_Pnt(q)));  // past the wall, cut off
             }
             if (std::abs(plane - cylinder) > 0.5) {
@@ -2814,8 +2813,7 @@ TEST_F(Blends, ConicRoundsOfAConcaveStraightEdgeEndingOnAFaceAslantHaveTheirVolu
         for (int i = 0; i < 12; ++i) {
             double zh = 0.2 + 6.5 * i / 11;
             for (double t : {0.0, 0.3, 0.5, 0.7, 1.0}) {
-                double k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
-                gp_XY q = (k0 * a + k1 * corner + k2 * z) / (k0 + k1 + k2);
+                gp_XY q = conic_at(a, corner, z, w, t);
                 worst = std::max(worst, off(gp_Pnt(q.X(), q.Y(), zh)));
             }
             EXPECT_GT(off(gp_Pnt(4 + c.along_y, 4, zh)), 1e-2) << c.name;
@@ -3248,8 +3246,7 @@ TEST_F(Blends, ConicRoundsOfTwoClosedCurvedEdgesInOneCallHaveTheirVolume) {
             for (int i = 0; i < 12; ++i) {
                 AslantSection s = aslant_section(k ? bottom : top, 0.2 + 2 * M_PI * i / 12, plane[k], cylinder[k]);
                 for (double t : {0.0, 0.5, 1.0}) {
-                    double w0 = (1 - t) * (1 - t), w1 = 2 * s.weight * t * (1 - t), w2 = t * t;
-                    gp_XYZ q = (w0 * s.a.XYZ() + w1 * s.apex.XYZ() + w2 * s.b.XYZ()) / (w0 + w1 + w2);
+                    gp_XYZ q = conic_at(s.a.XYZ(), s.apex.XYZ(), s.b.XYZ(), s.weight, t);
                     if (k) q.SetZ(-q.Z());
                     BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(gp_Pnt(q)).Vertex(), rounds);
                     ASSERT_TRUE(d.IsDone());

@@ -89,6 +89,16 @@ _data str(const char* s)
 void set(LiShader s, const char* name, const _data& d) { ASSERT_EQ(LiShaderSetArg(s, name, &d), LI_STATUS_OK) << name; }
 
 // Writes an 8-bit RGB PNG with libpng.
+// Whether the colour a formula gives changes within a distance e of (x, y) along x or y.
+template <class F>
+bool changes_near(const F& colour, double x, double y, double e) {
+    bool change = false;
+    for (double dx : {-e, 0.0, e})
+        for (double dy : {-e, 0.0, e})
+            change |= colour(x + dx, y + dy) != colour(x, y);
+    return change;
+}
+
 bool write_png(const std::string& file, int w, int h, const std::vector<uint8_t>& rgb)
 {
     FILE* f = std::fopen(file.c_str(), "wb");
@@ -310,12 +320,7 @@ TEST_F(Textures, PatternsFollowTheAutoSpacesToWithinAPixel)
                     continue;
                 }
                 // A change of colour within one pixel of the centre.
-                bool change = false;
-                const double e = 1.0 / N;
-                for (double dx : {-e, 0.0, e})
-                    for (double dy : {-e, 0.0, e})
-                        change |= first(x + dx, y + dy) != first(x, y);
-                ASSERT_TRUE(change) << px << " " << py;
+                ASSERT_TRUE(changes_near(first, x, y, 1.0 / N)) << px << " " << py;
                 near++;
             }
         EXPECT_GT(exact, N * N * 9 / 10);
@@ -382,12 +387,8 @@ TEST_F(Textures, EachPrimitiveShowsItsOwnTexture)
                     exact++;
                     continue;
                 }
-                bool change = false;
-                const double e = 1.0 / N;
-                for (double dx : {-e, 0.0, e})
-                    for (double dy : {-e, 0.0, e})
-                        change |= want(x + dx, y + dy, flat) != w;
-                ASSERT_TRUE(change) << px << " " << py;
+                auto colour = [&](double u, double v) { return want(u, v, flat); };
+                ASSERT_TRUE(changes_near(colour, x, y, 1.0 / N)) << px << " " << py;
             }
         EXPECT_GT(exact, 5 * N * N * 9 / 10);
     }
