@@ -60,12 +60,12 @@
 // - A turned section whose turn changes linearly along a straight edge between planes is
 //   made the same way, each station's section the turned one of its own turn (its set-backs
 //   and weight its own), the turn carried on past the ends as the set-backs are. So is a
-//   turned section along a straight edge between planes and cylinders along it, or round a
-//   closed curved edge between them, its turn the same all along, where the cylinder's trace
-//   curves: the unturned conic closed into its ellipse, turned about its
-//   centre and moved until it touches both traces again (the contacts where the ellipse's
-//   extreme points across the traces' tangents lie on them), its weight from the angle
-//   between its contacts round the ellipse.
+//   turned section along a straight edge between planes and cylinders along it (its turn
+//   constant or changing so), or round a closed curved edge between them (its turn the same
+//   all round), where the cylinder's trace curves: the unturned conic closed into its
+//   ellipse, turned about its centre and moved until it touches both traces again (the
+//   contacts where the ellipse's extreme points across the traces' tangents lie on them),
+//   its weight from the angle between its contacts round the ellipse.
 // - A concave straight edge between planes whose end face is aslant or curved is made as a
 //   curved edge's, its filling run past the ends and ended in the end faces' surfaces.
 #include "internal/kit_conic.h"
@@ -1514,9 +1514,9 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
 
 // Whether the round is of a curved edge that the tools cannot take, or of a straight edge
 // between planes with its section's turn changing along it, or between planes and cylinders
-// along it with its section turned the same all along (or, run_past, between planes, its
-// filling run past its ends), its first face one of the edge's two; the other face then. A
-// curved edge's section is turned only round a closed edge between planes and cylinders.
+// along it with its section turned (or, run_past, between planes, its filling run past its
+// ends), its first face one of the edge's two; the other face then. A curved edge's section
+// is turned only round a closed edge between planes and cylinders.
 bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const kit::ConicRound& r, TopoDS_Face& f2,
             bool run_past = false) {
     if (!edge_faces.Contains(r.edge)) return false;
@@ -1545,7 +1545,7 @@ bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const k
         planes = planes && kind == GeomAbs_Plane;
         if (kind != GeomAbs_Plane && (run_past || kind != GeomAbs_Cylinder)) return false;
     }
-    return run_past || (planes ? r.turn[0] != r.turn[1] : r.turn[0] == r.turn[1]);
+    return run_past || !planes || r.turn[0] != r.turn[1];
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ const ErrorText error_table[] = {
      "along it, one circle between coaxial faces or curves between planes and cylinders (set-backs constant "
      "round a closed one), untouched at their ends by other such blends but for "
      "their neighbours along a tangent chain, with an unturned section or one turned along a straight edge "
-     "between planes, or turned the same all along a straight edge between planes and cylinders along it or "
-     "round a closed curved edge between planes and cylinders"},
+     "between planes or between planes and cylinders along it, or turned the same all round a closed curved "
+     "edge between planes and cylinders"},
     {KIT_BLEND_TWO_SIDED, "a set-back runs past a face of the edge, or the blend's end meets the body"},
     {KIT_BLEND_FAILED, "the blends could not be made"},
     {KIT_NO_PENDING_BLEND, "no pending blend to fix"},

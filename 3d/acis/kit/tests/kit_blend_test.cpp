@@ -2833,14 +2833,111 @@ TEST_F(Blends, ConicRoundsOfAConcaveStraightEdgeEndingOnAFaceAslantHaveTheirVolu
 // until it touches the wall and along x until it touches the circle from inside (by
 // bisection). Its contacts are the polygon's lowest and outermost points; the section is the
 // region between the corner, the wall, the arc facing the corner and the circle.
+struct CylinderSection {
+    std::vector<gp_XY> near;     // the arc facing the corner, from the wall to the circle
+    gp_XY on_wall, on_cylinder;  // its contacts
+    double area = 0;
+};
+CylinderSection turned_on_half_cylinder(double on_wall, double on_cylinder, double turn_to_second, bool wall_first) {
+    const double phi = on_cylinder / 5;
+    const gp_XY corner(5, 0), a(5 - on_wall, 0), bb(5 * std::cos(phi), 5 * std::sin(phi)), apex(5 / std::cos(phi), 0);
+    const double w = std::sin((M_PI / 2 - phi) / 2);
+    auto conic = [&](double weight, double t) {
+        double k0 = (1 - t) * (1 - t), k1 = 2 * weight * t * (1 - t), k2 = t * t;
+        return (k0 * a + k1 * apex + k2 * bb) / (k0 + k1 + k2);
+    };
+    const int n = 20000;
+    // The unturned point at k in [0, 2n) round the whole ellipse.
+    auto unturned = [&](double k) {
+        k = std::fmod(std::fmod(k, 2.0 * n) + 2.0 * n, 2.0 * n);
+        return k < n ? conic(w, k / n) : conic(-w, (2.0 * n - k) / n);
+    };
+    double area = 0, cx = 0, cy = 0;
+    for (int i = 0; i < 2 * n; ++i) {
+        const gp_XY p = unturned(i), q = unturned(i + 1);
+        double cross = p.X() * q.Y() - q.X() * p.Y();
+        area += cross / 2;
+        cx += (p.X() + q.X()) * cross / 6;
+        cy += (p.Y() + q.Y()) * cross / 6;
+    }
+    const gp_XY centroid(cx / area, cy / area);
+    // From the first face toward the second: from -x toward +y is clockwise in (x, y).
+    const double turn = wall_first ? -turn_to_second : turn_to_second, cs = std::cos(turn), sn = std::sin(turn);
+    // The polygon's corners about the centroid, and the point at k turned and moved.
+    std::vector<gp_XY> corners;
+    for (int i = 0; i < 2 * n; ++i) corners.push_back(unturned(i) - centroid);
+    gp_XY shift(0, 0);
+    auto placed = [&](const gp_XY& r) { return centroid + shift + gp_XY(cs * r.X() - sn * r.Y(), sn * r.X() + cs * r.Y()); };
+    auto at = [&](double k) { return placed(unturned(k) - centroid); };
+    // The least of a function round the ellipse: the polygon's, then refined by ternary search.
+    auto least = [&](auto value, double& where) {
+        size_t best = 0;
+        double lowest = value(placed(corners[0]));
+        for (int i = 1; i < 2 * n; ++i)
+            if (double v = value(placed(corners[i])); v < lowest) {
+                lowest = v;
+                best = i;
+            }
+        double lo = best - 1.0, hi = best + 1.0;
+        for (int i = 0; i < 200; ++i) {
+            double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+            (value(at(m1)) < value(at(m2)) ? hi : lo) = (value(at(m1)) < value(at(m2)) ? m2 : m1);
+        }
+        where = 0.5 * (lo + hi);
+        return value(at(where));
+    };
+    double low_at = 0, out_at = 0;
+    shift = gp_XY(0, -least([](const gp_XY& p) { return p.Y(); }, low_at));
+    auto outermost = [&](double dx) {
+        shift.SetX(dx);
+        return -least([](const gp_XY& p) { return -p.Modulus(); }, out_at);
+    };
+    double lo = -3, hi = 3;
+    for (int i = 0; i < 60; ++i) {
+        double m = 0.5 * (lo + hi);
+        (outermost(m) > 5 ? hi : lo) = m;
+    }
+    outermost(0.5 * (lo + hi));
+    least([](const gp_XY& p) { return p.Y(); }, low_at);
+    CylinderSection out;
+    out.on_wall = at(low_at);
+    out.on_cylinder = at(out_at);
+    // The arc between the contacts facing the corner, one way round or the other.
+    std::vector<gp_XY> arcs[2];
+    double span = std::fmod(std::fmod(out_at - low_at, 2.0 * n) + 2.0 * n, 2.0 * n);
+    for (int i = 0; i <= 20000; ++i) {
+        arcs[0].push_back(at(low_at + span * i / 20000));
+        arcs[1].push_back(at(low_at - (2.0 * n - span) * i / 20000));
+    }
+    out.near = (arcs[0][arcs[0].size() / 2] - corner).Modulus() < (arcs[1][arcs[1].size() / 2] - corner).Modulus()
+                   ? arcs[0]
+                   : arcs[1];
+    std::vector<gp_XY> ring{corner};
+    for (const gp_XY& p : out.near) ring.push_back(p);
+    double to = std::atan2(out.on_cylinder.Y(), out.on_cylinder.X());
+    for (int i = 1; i < n; ++i) ring.push_back(5 * gp_XY(std::cos(to * (1 - double(i) / n)), std::sin(to * (1 - double(i) / n))));
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const gp_XY &p = ring[i], &q = ring[(i + 1) % ring.size()];
+        out.area += (p.X() * q.Y() - q.X() * p.Y()) / 2;
+    }
+    out.area = std::abs(out.area);
+    return out;
+}
+
+// The turn the same all along or changing linearly from the edge's start to its end: each
+// station's section the sampled one of its own turn, the volume their areas integrated along
+// the edge (Simpson's rule over 24 spans, its error a fifteenth of its change from 12).
 TEST_F(Blends, ConicRoundsWithATurnedSectionAlongACylinderHaveItsSection) {
     struct Case {
         const char* name;
-        double on_wall, on_cylinder, turn;
+        double on_wall, on_cylinder, turn[2];
     } cases[] = {
-        {"turned toward the cylinder", 2, 1, 0.3},
-        {"turned back", 1.5, 1.2, -0.4},
-        {"equal set-backs turned", 1.5, 1.5, 0.5},
+        {"turned toward the cylinder", 2, 1, {0.3, 0.3}},
+        {"turned back", 1.5, 1.2, {-0.4, -0.4}},
+        {"equal set-backs turned", 1.5, 1.5, {0.5, 0.5}},
+        {"a turn changing toward the cylinder", 2, 1, {0.2, 0.5}},
+        {"a turn changing back", 1.5, 1.2, {-0.4, -0.1}},
+        {"a turn changing through nought", 1.5, 1.5, {0.45, -0.25}},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(half_cylinder());
@@ -2848,121 +2945,73 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionAlongACylinderHaveItsSection) {
         EDGE* e = edge_between(b, {5, 0, 0}, {5, 0, 10});
         if (!e) e = edge_between(b, {5, 0, 10}, {5, 0, 0});
         ASSERT_TRUE(e) << c.name;
+        // The law runs from the edge's first vertex.
+        const double z0 = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e)))).Z();
+        auto turn_at = [&](double z) { return c.turn[0] + std::abs(z - z0) / 10 * (c.turn[1] - c.turn[0]); };
         Gathered g = gather(b);
         const auto [first, second] = faces_in_order(e, g);
         ASSERT_GT(first, 0) << c.name;
         bool wall_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane;
         double s1 = wall_first ? c.on_wall : c.on_cylinder, s2 = wall_first ? c.on_cylinder : c.on_wall;
-        // The section in the plane z = const, x and y as in space.
-        const double phi = c.on_cylinder / 5;
-        const gp_XY corner(5, 0), a(5 - c.on_wall, 0), bb(5 * std::cos(phi), 5 * std::sin(phi)), apex(5 / std::cos(phi), 0);
-        const double w = std::sin((M_PI / 2 - phi) / 2);
-        auto conic = [&](double weight, double t) {
-            double k0 = (1 - t) * (1 - t), k1 = 2 * weight * t * (1 - t), k2 = t * t;
-            return (k0 * a + k1 * apex + k2 * bb) / (k0 + k1 + k2);
-        };
-        const int n = 20000;
-        // The point at k in [0, 2n) round the whole ellipse, turned and moved once those are known.
-        gp_XY centroid(0, 0), shift(0, 0);
-        double turn = 0;
-        auto at = [&](double k) {
-            k = std::fmod(std::fmod(k, 2.0 * n) + 2.0 * n, 2.0 * n);
-            gp_XY r = (k < n ? conic(w, k / n) : conic(-w, (2.0 * n - k) / n)) - centroid;
-            return centroid + shift + gp_XY(std::cos(turn) * r.X() - std::sin(turn) * r.Y(), std::sin(turn) * r.X() + std::cos(turn) * r.Y());
-        };
-        std::vector<gp_XY> ellipse;
-        for (int i = 0; i < 2 * n; ++i) ellipse.push_back(at(i));
-        double area = 0, cx = 0, cy = 0;
-        for (size_t i = 0; i < ellipse.size(); ++i) {
-            const gp_XY &p = ellipse[i], &q = ellipse[(i + 1) % ellipse.size()];
-            double cross = p.X() * q.Y() - q.X() * p.Y();
-            area += cross / 2;
-            cx += (p.X() + q.X()) * cross / 6;
-            cy += (p.Y() + q.Y()) * cross / 6;
+        // The sections at z = 10 j / 24, each of its own turn (one when the turn does not change).
+        std::map<double, CylinderSection> by_turn;
+        std::vector<const CylinderSection*> at;
+        for (int j = 0; j <= 24; ++j) {
+            double turn = turn_at(10.0 * j / 24);
+            auto found = by_turn.find(turn);
+            if (found == by_turn.end())
+                found = by_turn.emplace(turn, turned_on_half_cylinder(c.on_wall, c.on_cylinder, turn, wall_first)).first;
+            at.push_back(&found->second);
         }
-        centroid = gp_XY(cx / area, cy / area);
-        // From the first face toward the second: from -x toward +y is clockwise in (x, y).
-        turn = wall_first ? -c.turn : c.turn;
-        // The least of a function round the ellipse: the polygon's, then refined by ternary search.
-        auto least = [&](const std::function<double(const gp_XY&)>& value, double& where) {
-            size_t best = 0;
-            for (int i = 0; i < 2 * n; ++i)
-                if (value(at(i)) < value(at(best))) best = i;
-            double lo = best - 1.0, hi = best + 1.0;
-            for (int i = 0; i < 200; ++i) {
-                double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-                (value(at(m1)) < value(at(m2)) ? hi : lo) = (value(at(m1)) < value(at(m2)) ? m2 : m1);
-            }
-            where = 0.5 * (lo + hi);
-            return value(at(where));
-        };
-        double low_at = 0, out_at = 0;
-        shift = gp_XY(0, -least([](const gp_XY& p) { return p.Y(); }, low_at));
-        auto outermost = [&](double dx) {
-            shift.SetX(dx);
-            return -least([](const gp_XY& p) { return -p.Modulus(); }, out_at);
-        };
-        double lo = -3, hi = 3;
-        for (int i = 0; i < 60; ++i) {
-            double m = 0.5 * (lo + hi);
-            (outermost(m) > 5 ? hi : lo) = m;
+        double simpson[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const int spans = k ? 24 : 12, stride = 24 / spans;
+            for (int i = 0; i <= spans; ++i)
+                simpson[k] += (i == 0 || i == spans ? 1 : i % 2 ? 4 : 2) * at[i * stride]->area;
+            simpson[k] *= 10.0 / spans / 3;
         }
-        outermost(0.5 * (lo + hi));
-        least([](const gp_XY& p) { return p.Y(); }, low_at);
-        for (int i = 0; i < 2 * n; ++i) ellipse[i] = at(i);
-        const gp_XY on_wall = at(low_at), on_cylinder = at(out_at);
-        // The arc between the contacts facing the corner, one way round or the other.
-        std::vector<gp_XY> arcs[2];
-        double span = std::fmod(std::fmod(out_at - low_at, 2.0 * n) + 2.0 * n, 2.0 * n);
-        for (int i = 0; i <= 20000; ++i) {
-            arcs[0].push_back(at(low_at + span * i / 20000));
-            arcs[1].push_back(at(low_at - (2.0 * n - span) * i / 20000));
-        }
-        const std::vector<gp_XY>& near =
-            (arcs[0][arcs[0].size() / 2] - corner).Modulus() < (arcs[1][arcs[1].size() / 2] - corner).Modulus() ? arcs[0] : arcs[1];
-        std::vector<gp_XY> ring{corner};
-        for (const gp_XY& p : near) ring.push_back(p);
-        double to = std::atan2(on_cylinder.Y(), on_cylinder.X());
-        for (int i = 1; i < n; ++i) ring.push_back(5 * gp_XY(std::cos(to * (1 - double(i) / n)), std::sin(to * (1 - double(i) / n))));
-        double section = 0;
-        for (size_t i = 0; i < ring.size(); ++i) {
-            const gp_XY &p = ring[i], &q = ring[(i + 1) % ring.size()];
-            section += (p.X() * q.Y() - q.X() * p.Y()) / 2;
-        }
-        section = std::abs(section);
+        const double sections = simpson[1];
+        EXPECT_LT(std::abs(simpson[0] - sections) / 15, 1e-7 * sections) << c.name;
         double before = exact_volume(b);
+        std::size_t numbered = g.faces.count();
         ENTITY_LIST l = list_of({e});
-        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1, s2, s1, s2, c.turn, c.turn, 1)))) << c.name;
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1, s2, s1, s2, c.turn[0], c.turn[1], 1)))) << c.name;
         ENTITY_LIST whole = list_of({b});
         outcome o = api_fix_blends(whole);
         ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b)) << c.name;
         double removed = before - exact_volume(b);
         // Within 2e-6 of itself: the volumes are made within the kit's tolerance of 1e-5.
-        EXPECT_NEAR(removed, 10 * section, 2e-6 * removed) << c.name;
-        std::printf("%s: removed %.9g, sections %.9g, error %.2e; set-backs %.6f on the wall, %.6f on the cylinder\n",
-                    c.name, removed, 10 * section, removed - 10 * section, 5 - on_wall.X(),
-                    5 * std::atan2(on_cylinder.Y(), on_cylinder.X()));
-        // The round's face: the turned arc and its contacts on it up the edge, the unturned
-        // contacts off it; every other face keeps its mark.
+        EXPECT_NEAR(removed, sections, 2e-6 * removed) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, sections, removed - sections);
+        // The round's face: at 12 stations up the edge the turned arc and its contacts on it,
+        // the contacts on their own faces, the unturned contact on the wall off it; every other
+        // face keeps its mark.
         const auto [round, own, marks, unmarked] = round_and_sides(b, first, second);
         EXPECT_EQ(unmarked, 1u) << c.name;
+        EXPECT_EQ(marks, numbered) << c.name;
         ASSERT_FALSE(round.IsNull()) << c.name;
         auto off = [&](const gp_XY& q, double z, const TopoDS_Shape& on) {
             BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(gp_Pnt(q.X(), q.Y(), z)).Vertex(), on);
             return d.IsDone() ? d.Value() : 1e9;
         };
         double worst = 0;
-        for (int i = 0; i < 12; ++i) {
-            double z = 0.3 + 9.4 * i / 11;
-            for (size_t j = 0; j < near.size(); j += near.size() / 8) worst = std::max(worst, off(near[j], z, round));
-            worst = std::max({worst, off(on_wall, z, round), off(on_cylinder, z, round)});
-            worst = std::max(worst, off(on_wall, z, own[wall_first ? 0 : 1]));
-            worst = std::max(worst, off(on_cylinder, z, own[wall_first ? 1 : 0]));
-            EXPECT_GT(off(a, z, round), 1e-3) << c.name;
+        for (int j = 1; j < 24; j += 2) {
+            const double z = 10.0 * j / 24;
+            const CylinderSection& s = *at[j];
+            for (size_t i = 0; i < s.near.size(); i += s.near.size() / 8) worst = std::max(worst, off(s.near[i], z, round));
+            worst = std::max({worst, off(s.on_wall, z, round), off(s.on_cylinder, z, round)});
+            worst = std::max(worst, off(s.on_wall, z, own[wall_first ? 0 : 1]));
+            worst = std::max(worst, off(s.on_cylinder, z, own[wall_first ? 1 : 0]));
+            if (std::abs(turn_at(z)) > 0.2) {
+                EXPECT_GT(off(gp_XY(5 - c.on_wall, 0), z, round), 1e-3) << c.name << " at " << z;
+            }
+            if (j == 11)
+                std::printf("%s: at z = %.3f set-backs %.6f on the wall, %.6f on the cylinder\n", c.name, z,
+                            5 - s.on_wall.X(), 5 * std::atan2(s.on_cylinder.Y(), s.on_cylinder.X()));
         }
         EXPECT_LT(worst, 2e-5) << c.name;
-        std::printf("%s: section off the turned arc by %.2e\n", c.name, worst);
+        std::printf("%s: sections off the turned arcs by %.2e\n", c.name, worst);
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
@@ -3313,12 +3362,13 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(25, 2, 25, 2, M_PI / 2, M_PI / 2, 1))));
          },
          KIT_BLEND_TWO_SIDED},
-        {"a turn changing along a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
+        {"a turn changing along a cylinder until its section touches not both faces",
+         [] { return kit::make_registered_body(half_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
-             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(2, 1, 2, 1, 0.2, 0.5, 1))));
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 4, 1, 4, 0.1, 1.4, 1))));
          },
-         KIT_BLEND_ELLIPSE},
+         KIT_BLEND_TWO_SIDED},
         {"set-backs changing along a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
