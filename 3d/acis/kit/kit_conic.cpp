@@ -65,7 +65,9 @@
 //   all round), where the cylinder's trace curves: the unturned conic closed into its
 //   ellipse, turned about its centre and moved until it touches both traces again (the
 //   contacts where the ellipse's extreme points across the traces' tangents lie on them),
-//   its weight from the angle between its contacts round the ellipse.
+//   its weight from the angle between its contacts round the ellipse. An unturned section
+//   whose set-backs change linearly along a straight edge between planes and cylinders along
+//   it is made station by station as well, each station's conic its own.
 // - A concave straight edge between planes whose end face is aslant or curved is made as a
 //   curved edge's, its filling run past the ends and ended in the end faces' surfaces.
 #include "internal/kit_conic.h"
@@ -1514,8 +1516,8 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
 
 // Whether the round is of a curved edge that the tools cannot take, or of a straight edge
 // between planes with its section's turn changing along it, or between planes and cylinders
-// along it with its section turned (or, run_past, between planes, its filling run past its
-// ends), its first face one of the edge's two; the other face then. A curved edge's section
+// along it with its section turned or its set-backs changing (or, run_past, between planes,
+// its filling run past its ends), its first face one of the edge's two; the other face then. A curved edge's section
 // is turned only round a closed edge between planes and cylinders.
 bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const kit::ConicRound& r, TopoDS_Face& f2,
             bool run_past = false) {
@@ -1537,8 +1539,10 @@ bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const k
         }
         return true;
     }
-    if (!run_past && !turned(r)) return false;
-    // A straight edge between planes, or for a turned section planes and cylinders along it.
+    bool changing = r.radius <= 0 && (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]);
+    if (!run_past && !turned(r) && !changing) return false;
+    // A straight edge between planes, or for a turned section or set-backs changing along it
+    // planes and cylinders along it.
     bool planes = true;
     for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)}) {
         GeomAbs_SurfaceType kind = BRepAdaptor_Surface(*f).GetType();

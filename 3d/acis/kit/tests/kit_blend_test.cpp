@@ -2924,20 +2924,24 @@ CylinderSection turned_on_half_cylinder(double on_wall, double on_cylinder, doub
     return out;
 }
 
-// The turn the same all along or changing linearly from the edge's start to its end: each
-// station's section the sampled one of its own turn, the volume their areas integrated along
+// The turn the same all along or changing linearly from the edge's start to its end, or
+// unturned with set-backs changing so: each station's section the sampled one of its own turn
+// and set-backs, the volume their areas integrated along
 // the edge (Simpson's rule over 24 spans, its error a fifteenth of its change from 12).
 TEST_F(Blends, ConicRoundsWithATurnedSectionAlongACylinderHaveItsSection) {
     struct Case {
         const char* name;
-        double on_wall, on_cylinder, turn[2];
+        double on_wall[2], on_cylinder[2], turn[2];
+        bool two_sided = false;  // the law of each side's own set-backs, not the turned ellipse's
     } cases[] = {
-        {"turned toward the cylinder", 2, 1, {0.3, 0.3}},
-        {"turned back", 1.5, 1.2, {-0.4, -0.4}},
-        {"equal set-backs turned", 1.5, 1.5, {0.5, 0.5}},
-        {"a turn changing toward the cylinder", 2, 1, {0.2, 0.5}},
-        {"a turn changing back", 1.5, 1.2, {-0.4, -0.1}},
-        {"a turn changing through nought", 1.5, 1.5, {0.45, -0.25}},
+        {"turned toward the cylinder", {2, 2}, {1, 1}, {0.3, 0.3}},
+        {"turned back", {1.5, 1.5}, {1.2, 1.2}, {-0.4, -0.4}},
+        {"equal set-backs turned", {1.5, 1.5}, {1.5, 1.5}, {0.5, 0.5}},
+        {"a turn changing toward the cylinder", {2, 2}, {1, 1}, {0.2, 0.5}},
+        {"a turn changing back", {1.5, 1.5}, {1.2, 1.2}, {-0.4, -0.1}},
+        {"a turn changing through nought", {1.5, 1.5}, {1.5, 1.5}, {0.45, -0.25}},
+        {"elliptic set-backs rising unturned", {1, 2}, {0.8, 1.4}, {0, 0}},
+        {"two-sided set-backs falling", {2, 1.2}, {1.5, 1}, {0, 0}, true},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(half_cylinder());
@@ -2947,20 +2951,27 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionAlongACylinderHaveItsSection) {
         ASSERT_TRUE(e) << c.name;
         // The law runs from the edge's first vertex.
         const double z0 = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e)))).Z();
-        auto turn_at = [&](double z) { return c.turn[0] + std::abs(z - z0) / 10 * (c.turn[1] - c.turn[0]); };
+        auto along = [&](const double (&v)[2], double z) { return v[0] + std::abs(z - z0) / 10 * (v[1] - v[0]); };
+        auto turn_at = [&](double z) { return along(c.turn, z); };
         Gathered g = gather(b);
         const auto [first, second] = faces_in_order(e, g);
         ASSERT_GT(first, 0) << c.name;
         bool wall_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane;
-        double s1 = wall_first ? c.on_wall : c.on_cylinder, s2 = wall_first ? c.on_cylinder : c.on_wall;
-        // The sections at z = 10 j / 24, each of its own turn (one when the turn does not change).
-        std::map<double, CylinderSection> by_turn;
+        const double(&s1)[2] = wall_first ? c.on_wall : c.on_cylinder;
+        const double(&s2)[2] = wall_first ? c.on_cylinder : c.on_wall;
+        // The sections at z = 10 j / 24, each of its own turn and set-backs (one when they do
+        // not change).
+        std::map<std::tuple<double, double, double>, CylinderSection> by_law;
         std::vector<const CylinderSection*> at;
         for (int j = 0; j <= 24; ++j) {
-            double turn = turn_at(10.0 * j / 24);
-            auto found = by_turn.find(turn);
-            if (found == by_turn.end())
-                found = by_turn.emplace(turn, turned_on_half_cylinder(c.on_wall, c.on_cylinder, turn, wall_first)).first;
+            const double z = 10.0 * j / 24;
+            const std::tuple<double, double, double> law(turn_at(z), along(c.on_wall, z), along(c.on_cylinder, z));
+            auto found = by_law.find(law);
+            if (found == by_law.end())
+                found = by_law
+                            .emplace(law, turned_on_half_cylinder(std::get<1>(law), std::get<2>(law), std::get<0>(law),
+                                                                  wall_first))
+                            .first;
             at.push_back(&found->second);
         }
         double simpson[2] = {0, 0};
@@ -2975,7 +2986,9 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionAlongACylinderHaveItsSection) {
         double before = exact_volume(b);
         std::size_t numbered = g.faces.count();
         ENTITY_LIST l = list_of({e});
-        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1, s2, s1, s2, c.turn[0], c.turn[1], 1)))) << c.name;
+        ASSERT_TRUE(done(c.two_sided ? set_laws(l, var_rad_two_ends(s1[0], s1[1]), var_rad_two_ends(s2[0], s2[1]))
+                                     : set_laws(l, var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], c.turn[0], c.turn[1], 1))))
+            << c.name;
         ENTITY_LIST whole = list_of({b});
         outcome o = api_fix_blends(whole);
         ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
@@ -3004,7 +3017,13 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionAlongACylinderHaveItsSection) {
             worst = std::max(worst, off(s.on_wall, z, own[wall_first ? 0 : 1]));
             worst = std::max(worst, off(s.on_cylinder, z, own[wall_first ? 1 : 0]));
             if (std::abs(turn_at(z)) > 0.2) {
-                EXPECT_GT(off(gp_XY(5 - c.on_wall, 0), z, round), 1e-3) << c.name << " at " << z;
+                EXPECT_GT(off(gp_XY(5 - along(c.on_wall, z), 0), z, round), 1e-3) << c.name << " at " << z;
+            }
+            if (turn_at(z) == 0) {
+                // Unturned, the contacts lie at the law's own set-backs.
+                EXPECT_NEAR(5 - s.on_wall.X(), along(c.on_wall, z), 1e-7) << c.name << " at " << z;
+                EXPECT_NEAR(5 * std::atan2(s.on_cylinder.Y(), s.on_cylinder.X()), along(c.on_cylinder, z), 1e-6)
+                    << c.name << " at " << z;
             }
             if (j == 11)
                 std::printf("%s: at z = %.3f set-backs %.6f on the wall, %.6f on the cylinder\n", c.name, z,
@@ -3369,12 +3388,6 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 4, 1, 4, 0.1, 1.4, 1))));
          },
          KIT_BLEND_TWO_SIDED},
-        {"set-backs changing along a cylinder", [] { return kit::make_registered_body(half_cylinder()); },
-         [](BODY* b) {
-             ENTITY_LIST l = list_of({edge_between(b, {5, 0, 0}, {5, 0, 10})});
-             ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(1, 2), var_rad_two_ends(1, 1))));
-         },
-         KIT_BLEND_ELLIPSE},
         {"a set-back past a curved edge's reach", [] { return kit::make_registered_body(aslant_cylinder()); },
          [](BODY* b) {
              ENTITY_LIST l = first_ellipse(b);
