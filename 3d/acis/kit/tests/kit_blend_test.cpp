@@ -1800,6 +1800,22 @@ struct Aslant {
     }
 };
 
+// The aslant body's edge between its plane and its cylinder, and whether the plane is the first
+// of the edge's two faces in the body's order; null if there is none.
+EDGE* aslant_edge(BODY* b, const Aslant& shape, bool& plane_first) {
+    Gathered g = gather(b);
+    for (int i = 0; i < g.edges.count(); ++i) {
+        ENTITY_LIST two;
+        if (!api_get_faces(g.edges[i], two).ok() || two.count() != 2) continue;
+        if (shape.on(TopoDS::Face(kit::shape_of(two[0]))) + shape.on(TopoDS::Face(kit::shape_of(two[1]))) != 3)
+            continue;
+        ENTITY* first = g.faces.lookup(two[0]) < g.faces.lookup(two[1]) ? two[0] : two[1];
+        plane_first = shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
+        return static_cast<EDGE*>(g.edges[i]);
+    }
+    return nullptr;
+}
+
 // The section of the round at angle a in the plane square to the edge, worked out on its own:
 // the contact on the plane straight across it, the one on the cylinder along its trace (the
 // angle round the axis a function of the height, the length summed over fine chords), the
@@ -1951,21 +1967,9 @@ TEST_F(Blends, ConicRoundsOfClosedCurvedEdgesHaveTheirSectionsAndVolume) {
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.shape.make());
         number_faces(b);
-        EDGE* e = nullptr;
-        Gathered g = gather(b);
-        for (int i = 0; i < g.edges.count() && !e; ++i) {
-            TopoDS_Edge te = TopoDS::Edge(kit::shape_of(g.edges[i]));
-            ENTITY_LIST two;
-            ASSERT_TRUE(done(api_get_faces(g.edges[i], two)));
-            if (two.count() == 2 && c.shape.on(TopoDS::Face(kit::shape_of(two[0]))) +
-                                            c.shape.on(TopoDS::Face(kit::shape_of(two[1]))) == 3)
-                e = static_cast<EDGE*>(g.edges[i]);
-        }
+        bool plane_first = false;
+        EDGE* e = aslant_edge(b, c.shape, plane_first);
         ASSERT_TRUE(e) << c.name;
-        ENTITY_LIST faces;
-        ASSERT_TRUE(done(api_get_faces(e, faces)));
-        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
-        bool plane_first = c.shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
         double d1 = plane_first ? c.on_plane : c.on_cylinder, d2 = plane_first ? c.on_cylinder : c.on_plane;
         double before = exact_volume(b);
         ENTITY_LIST l = list_of({e});
@@ -3056,20 +3060,9 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSection
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.shape.make());
         number_faces(b);
-        EDGE* e = nullptr;
-        Gathered g = gather(b);
-        for (int i = 0; i < g.edges.count() && !e; ++i) {
-            ENTITY_LIST two;
-            ASSERT_TRUE(done(api_get_faces(g.edges[i], two)));
-            if (two.count() == 2 && c.shape.on(TopoDS::Face(kit::shape_of(two[0]))) +
-                                            c.shape.on(TopoDS::Face(kit::shape_of(two[1]))) == 3)
-                e = static_cast<EDGE*>(g.edges[i]);
-        }
+        bool plane_first = false;
+        EDGE* e = aslant_edge(b, c.shape, plane_first);
         ASSERT_TRUE(e) << c.name;
-        ENTITY_LIST faces;
-        ASSERT_TRUE(done(api_get_faces(e, faces)));
-        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
-        bool plane_first = c.shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
         double d1 = plane_first ? c.on_plane : c.on_cylinder, d2 = plane_first ? c.on_cylinder : c.on_plane;
         // The turned section at an angle round the axis, in the section's axes; the contacts
         // and the arc facing the corner in space.
