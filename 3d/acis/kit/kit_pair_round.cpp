@@ -994,9 +994,10 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     // A fill with ends along a path neither straight nor circular whose ball meets the body
     // before it leaves it stops there, the ball's sphere closing its sweep; the corner past the
     // ball is left as the faces make it.
+    const bool round = once_round(spine);
     bool stopped[2] = {false, false};
     if (Handle(Geom_Curve) p = basis_of(spine.curve); convexity != 1 && Handle(Geom_Line)::DownCast(p).IsNull() &&
-                                                       Handle(Geom_Circle)::DownCast(p).IsNull() && !once_round(spine))
+                                                       Handle(Geom_Circle)::DownCast(p).IsNull() && !round)
         for (int way : {0, 1}) stopped[way] = stops_at(body, spine, r, way);
     const double span = spine.last - spine.first;
     Station s0, s1, mid;
@@ -1076,7 +1077,6 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         // A path with ends runs on each way until the wedge's section and the ball are out of
         // the body, which the cut then trims.
         const int stations = 32;
-        const bool round = once_round(spine);
         // A fill with ends stops at the end faces its ball leaves the body across: past a plane
         // by a block, past any other face by the face's surface.
         if (!round && convexity != 1)
