@@ -260,7 +260,10 @@ TopoDS_Face surface_piece(const TopoDS_Face& f, const gp_Pnt& p, double half) {
             hi[i] = std::min(hi[i], bound_hi[i]);
         }
     }
-    BRepBuilderAPI_MakeFace make(g, lo[0], hi[0], lo[1], hi[1], Precision::Confusion());
+    // On a surface of its own: sharing the face's, an edge the piece came to share with a face
+    // split along the surface's seam took the piece's side of the period on that face too.
+    BRepBuilderAPI_MakeFace make(Handle(Geom_Surface)::DownCast(g->Copy()), lo[0], hi[0], lo[1], hi[1],
+                                 Precision::Confusion());
     if (!make.IsDone()) return TopoDS_Face();
     TopoDS_Face piece = make.Face();
     if (f.Orientation() == TopAbs_REVERSED) piece.Reverse();
@@ -1042,6 +1045,15 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     for (int end = 0; end < 2; ++end)
         for (const TopoDS_Shape& f : vertex_faces.FindFromKey(end ? v1 : v0))
             if (!f.IsSame(f1) && !f.IsSame(f2)) {
+                // Faces of one surface split along its seam end the edge as one.
+                TopLoc_Location at;
+                const Handle(Geom_Surface)& g = BRep_Tool::Surface(TopoDS::Face(f), at);
+                bool again = false;
+                for (const TopoDS_Face& e : k.ending[end]) {
+                    TopLoc_Location there;
+                    again = again || (BRep_Tool::Surface(e, there) == g && there.IsEqual(at));
+                }
+                if (again) continue;
                 gp_Vec n = outward(TopoDS::Face(f), k.ends[end]);
                 if (n.Magnitude() > 0) k.beyond[end].push_back(n);
                 k.ending[end].push_back(TopoDS::Face(f));

@@ -2710,11 +2710,14 @@ TEST_F(Blends, ConicRoundsOfAConcaveStraightEdgeEndingOnAFaceAslantHaveTheirVolu
         bool cylinder;          // the top the cylinder about the line y = 4, z = -10 of radius 18, else a plane
         int kind;               // 4 elliptic, 5 two-sided
         double along_x, along_y;  // the set-backs on the faces y = 4 and x = 4
+        bool seam = false;        // the cylinder's seam along the top's line y = 4, splitting it at the edge's end
     } cases[] = {
         {"L-block under an inclined top, elliptic", false, 4, 2, 1},
         {"L-block under an inclined top, two-sided", false, 5, 1.2, 2.5},
         {"L-block under a cylindrical top, elliptic", true, 4, 1.5, 2.2},
         {"L-block under a cylindrical top, two-sided", true, 5, 2.4, 0.9},
+        {"L-block under a cylindrical top split along its seam, elliptic", true, 4, 1.5, 2.2, true},
+        {"L-block under a cylindrical top split along its seam, two-sided", true, 5, 0.9, 2.4, true},
     };
     auto height = [](bool cylinder, double x, double y) {
         return cylinder ? -10 + std::sqrt(18 * 18 - (y - 4) * (y - 4)) : 8 + 0.15 * (x - 4) - 0.2 * (y - 4);
@@ -2728,7 +2731,8 @@ TEST_F(Blends, ConicRoundsOfAConcaveStraightEdgeEndingOnAFaceAslantHaveTheirVolu
         TopoDS_Shape block = prism_over({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, 20);
         TopoDS_Shape under;
         if (c.cylinder)
-            under = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-5, 4, -10), gp::DX(), gp::DY()), 18, 20).Shape();
+            under = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-5, 4, -10), gp::DX(), c.seam ? gp::DZ() : gp::DY()), 18, 20)
+                        .Shape();
         else {
             gp_Dir n(-0.15, 0.2, 1);
             TopoDS_Face top = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(4, 4, 8), n), -60, 60, -60, 60).Face();
@@ -3449,18 +3453,6 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              }
              ASSERT_EQ(l.count(), 2);
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1))));
-         },
-         KIT_BLEND_ELLIPSE},
-        {"a concave straight edge ending on faces of one cylinder split along its seam",
-         [] {
-             TopoDS_Shape block = prism_over({{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, 20);
-             TopoDS_Shape under = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-5, 4, -10), gp::DX(), gp::DZ()), 18, 20).Shape();
-             return kit::make_registered_body(BRepAlgoAPI_Common(block, under).Shape());
-         },
-         [](BODY* b) {
-             ENTITY_LIST l = list_of({edge_between(b, {4, 4, 0}, {4, 4, 8})});
-             ASSERT_TRUE(l[0]);
-             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1.5, 2.2, 1.5, 2.2, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"a set-back past an open curved edge's face",
