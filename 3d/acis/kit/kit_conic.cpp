@@ -56,7 +56,12 @@
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
-//   stray of the face.
+//   stray of the face. An open one runs on past its ends over the faces' B-spline surfaces
+//   carried on past their bounds (the stations there marched on them, the set-backs carried on
+//   by the length of the edge's curve carried on) and is cut by the planes of the flat faces that
+//   end the edge: a convex edge's end faces lose their corners along the round's cuts, a concave
+//   one's filling ends in caps in those planes, each bounded by the cut and the strip's edges
+//   there.
 // - A turned section whose turn changes linearly along a straight edge between planes is
 //   made the same way, each station's section the turned one of its own turn (its set-backs
 //   and weight its own), the turn carried on past the ends as the set-backs are. So is a
