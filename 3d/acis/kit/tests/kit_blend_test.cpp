@@ -3458,6 +3458,19 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(1, 2), var_rad_two_ends(1.5, 1.5))));
          },
          KIT_BLEND_ELLIPSE},
+        {"an open curved edge between B-spline faces ending on a curved wall",
+         [] {
+             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())};
+             return kit::make_registered_body(half.make());
+         },
+         [](BODY* b) {
+             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())};
+             std::vector<EDGE*> found = aslant_edges(b, half);
+             ASSERT_EQ(found.size(), 1u);
+             ENTITY_LIST l = list_of({found[0]});
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1))));
+         },
+         KIT_BLEND_ELLIPSE},
         {"a curved edge and the line meeting it at both ends",
          [] {
              Aslant half{gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true};
