@@ -56,7 +56,12 @@
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
-//   stray of the face.
+//   stray of the face. An open one runs on past its ends over the faces' B-spline surfaces
+//   carried on past their bounds (the stations there marched on them, the set-backs carried on
+//   by the length of the edge's curve carried on) and is cut by the planes of the flat faces that
+//   end the edge: a convex edge's end faces lose their corners along the round's cuts, a concave
+//   one's filling ends in caps in those planes, each bounded by the cut and the strip's edges
+//   there.
 // - A turned section whose turn changes linearly along a straight edge between planes is
 //   made the same way, each station's section the turned one of its own turn (its set-backs
 //   and weight its own), the turn carried on past the ends as the set-backs are. So is a
@@ -120,6 +125,7 @@
 #include <Geom_BSplineSurface.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomProjLib.hxx>
+#include <GeomLib_IsPlanarSurface.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <Geom_Plane.hxx>
@@ -179,6 +185,33 @@ bool on_surface(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& dis
     return true;
 }
 
+// As on_surface, the face's B-spline surface run on past its bounds (its end spans carried on):
+// the foot found on the bounded surface, then followed off it by Gauss-Newton steps.
+bool on_extended(const TopoDS_Face& f, const gp_Pnt& p, gp_Pnt2d& uv, double& distance) {
+    if (!on_surface(f, p, uv, distance)) return false;
+    Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+    if (!s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) || distance < 1e-12) return true;
+    double x = uv.X(), y = uv.Y();
+    for (int k = 0; k < 30; ++k) {
+        gp_Pnt q;
+        gp_Vec su, sv;
+        s->D1(x, y, q, su, sv);
+        gp_Vec r(q, p);
+        double a11 = su.Dot(su), a12 = su.Dot(sv), a22 = sv.Dot(sv), det = a11 * a22 - a12 * a12;
+        if (!(std::abs(det) > 1e-300)) break;
+        double dx = (a22 * r.Dot(su) - a12 * r.Dot(sv)) / det, dy = (a11 * r.Dot(sv) - a12 * r.Dot(su)) / det;
+        x += dx;
+        y += dy;
+        if (std::abs(dx) + std::abs(dy) < 1e-15 * (1 + std::abs(x) + std::abs(y))) break;
+    }
+    double off = s->Value(x, y).Distance(p);
+    if (off < distance) {
+        uv.SetCoord(x, y);
+        distance = off;
+    }
+    return true;
+}
+
 // Whether the point lies on a seam of the face, which runs inside it.
 bool on_seam(const TopoDS_Face& f, const gp_Pnt& p) {
     for (TopExp_Explorer x(f, TopAbs_EDGE); x.More(); x.Next()) {
@@ -203,10 +236,10 @@ bool inside(const TopoDS_Face& f, const gp_Pnt& p, double near = 1e-7) {
     return state == TopAbs_IN || (state == TopAbs_ON && on_seam(f, p));
 }
 
-gp_Vec outward(const TopoDS_Face& f, const gp_Pnt& p) {
+gp_Vec outward(const TopoDS_Face& f, const gp_Pnt& p, bool extended = false) {
     gp_Pnt2d uv;
     double d;
-    if (!on_surface(f, p, uv, d)) return gp_Vec();
+    if (!(extended ? on_extended(f, p, uv, d) : on_surface(f, p, uv, d))) return gp_Vec();
     gp_Pnt q;
     gp_Vec du, dv;
     BRep_Tool::Surface(f)->D1(uv.X(), uv.Y(), q, du, dv);
@@ -667,8 +700,10 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
 
 // The point the set-back d away from the edge's point p along the face's trace in the plane
 // through p square to t, setting off along u; q the point, w the trace's tangent there away
-// from the edge. Chords of a fine step stand for the trace's length.
-bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec& u, double d, gp_Pnt& q, gp_Vec& w) {
+// from the edge. Chords of a fine step stand for the trace's length. Extended, the face's
+// B-spline surface runs on past its bounds.
+bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec& u, double d, gp_Pnt& q, gp_Vec& w,
+           bool extended = false) {
     BRepAdaptor_Surface s(f);
     if (s.GetType() == GeomAbs_Plane) {
         q = p.Translated(d * u);
@@ -677,7 +712,7 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
     }
     gp_Pnt2d uv;
     double off;
-    if (!on_surface(f, p, uv, off) || off > 1e-6 * (1 + d)) return false;
+    if (!(extended ? on_extended(f, p, uv, off) : on_surface(f, p, uv, off)) || off > 1e-6 * (1 + d)) return false;
     Handle(Geom_Surface) g = BRep_Tool::Surface(f);
     gp_Vec n = t.Normalized();
     const int steps = 64;
@@ -736,8 +771,8 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
 // The corner at a point past an open edge's end, off its faces: the directions square to the
 // edge along the faces' surfaces, t x n or its reverse by the side (+1 or -1) found inside.
 bool corner_along(const TopoDS_Face& f1, const TopoDS_Face& f2, const gp_Pnt& p, const gp_Vec& t, const double side[2],
-                  Corner& c) {
-    gp_Vec n[2] = {outward(f1, p), outward(f2, p)};
+                  Corner& c, bool extended = false) {
+    gp_Vec n[2] = {outward(f1, p, extended), outward(f2, p, extended)};
     gp_Vec u[2];
     for (int i = 0; i < 2; ++i) {
         gp_Vec v = t.Normalized().Crossed(n[i]);
@@ -762,6 +797,7 @@ struct Course {
     bool closed = true;
     bool straight_past = false;  // the round skinned over the edge, carried on straight past it
     int free_form = 0;           // of its faces, neither planes nor cylinders
+    bool extended = false;       // the faces' B-spline surfaces run on past their bounds
     double length = 0;
     double d1[2] = {0, 0}, d2[2] = {0, 0};
     double reach = 0;
@@ -786,7 +822,22 @@ struct Course {
 
     double along(double u) const {
         if (u == a) return 0;
-        return u > a ? GCPnts_AbscissaPoint::Length(c, a, u) : -GCPnts_AbscissaPoint::Length(c, u, a);
+        if (u > b) return length + run_past(b, u);
+        if (u < a) return -run_past(u, a);
+        return GCPnts_AbscissaPoint::Length(c, a, u);
+    }
+    // The length of the curve carried on past an end, between x and y (x < y), by Simpson's
+    // rule: a B-spline's length past its bounds is not measured.
+    double run_past(double x, double y) const {
+        const int n = 64;
+        double sum = 0;
+        for (int i = 0; i <= n; ++i) {
+            gp_Pnt q;
+            gp_Vec d;
+            c.D1(x + (y - x) * i / n, q, d);
+            sum += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * d.Magnitude();
+        }
+        return sum * (y - x) / (3 * n);
     }
     void set_backs(double u, double& e1, double& e2) const {
         double t = closed || (d1[0] == d1[1] && d2[0] == d2[1]) ? 0 : along(u) / length;
@@ -892,9 +943,9 @@ int station_at(const Course& k, double u, Station& s, bool strict = false) {
     Corner corner;
     bool past = k.past(u);
     if (past) {
-        if (!corner_along(k.f1, k.f2, s.p, t, k.side[u > k.b], corner)) return KIT_BLEND_ELLIPSE;
+        if (!corner_along(k.f1, k.f2, s.p, t, k.side[u > k.b], corner, k.extended)) return KIT_BLEND_ELLIPSE;
     } else if (!corner_at(k.f1, k.f2, s.p, t, k.reach, corner) &&
-               (k.closed || !corner_along(k.f1, k.f2, s.p, t, k.side[u - k.a > k.b - u], corner)))
+               (k.closed || !corner_along(k.f1, k.f2, s.p, t, k.side[u - k.a > k.b - u], corner, k.extended)))
         return KIT_BLEND_ELLIPSE;
     double d1, d2;
     k.set_backs(u, d1, d2);
@@ -905,7 +956,8 @@ int station_at(const Course& k, double u, Station& s, bool strict = false) {
                                   : turned_on_traces(k, s.p, t, corner, k.turn_at(u), d1, d2, turned_weight)))
         return KIT_BLEND_TWO_SIDED;
     gp_Vec w1, w2;
-    if (!march(k.f1, s.p, t, corner.u1, d1, s.a, w1) || !march(k.f2, s.p, t, corner.u2, d2, s.b, w2))
+    if (!march(k.f1, s.p, t, corner.u1, d1, s.a, w1, k.extended) ||
+        !march(k.f2, s.p, t, corner.u2, d2, s.b, w2, k.extended))
         return KIT_BLEND_TWO_SIDED;
     const TopoDS_Face* faces[2] = {&k.f1, &k.f2};
     const gp_Pnt* contacts[2] = {&s.a, &s.b};
@@ -1002,13 +1054,19 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
         free_form += type != GeomAbs_Plane && type != GeomAbs_Cylinder;
     }
     bool closed = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
-    // Two free-form faces only round a closed edge.
-    if (free_form && planes != 1 && (free_form != 2 || !closed)) return KIT_BLEND_ELLIPSE;
+    // Of two free-form faces, an open edge's stations run on past its ends on the faces'
+    // B-spline surfaces carried on past their bounds.
+    if (free_form && planes != 1 && free_form != 2) return KIT_BLEND_ELLIPSE;
     k.free_form = free_form;
+    if (free_form == 2 && !closed) {
+        for (const TopoDS_Face* f : {&f1, &f2})
+            if (!BRep_Tool::Surface(*f)->IsKind(STANDARD_TYPE(Geom_BSplineSurface))) return KIT_BLEND_ELLIPSE;
+        k.extended = true;
+    }
     // An open one only on a face swept along a curve: the round is skinned over the edge and
     // runs on straight past its ends, the end sections carried along the edge's tangents there
     // (the set-backs kept at their end values, the runs the end sections' straight sweeps).
-    if (free_form && !closed) {
+    if (free_form == 1 && !closed) {
         for (const TopoDS_Face* f : {&f1, &f2})
             if (BRepAdaptor_Surface(*f).GetType() != GeomAbs_Plane &&
                 !BRep_Tool::Surface(*f)->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion)))
@@ -1146,9 +1204,17 @@ int contact_on(const TopoDS_Edge& along, const TopoDS_Face& face, double u0, dou
 // The body split along the contacts, the tools: the strip at the edge dropped, the round's
 // pieces sewn in, the solid made and checked, and what became of the body's parts; 0 or the
 // error.
+// A concave open edge's filling ends in caps: each the plane of a face that ends the edge,
+// bounded by the round's edge across it (given with its plane) and the strip's edges there,
+// the end faces kept whole.
+struct Cap {
+    TopoDS_Edge across;
+    gp_Pln plane;
+};
+
 int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const std::vector<TopoDS_Face>& pieces,
            const TopTools_ListOfShape& tools, double tolerance, TopoDS_Shape& result,
-           Handle(BRepTools_History)& history) {
+           Handle(BRepTools_History)& history, const std::vector<Cap>& caps = {}) {
     // The faces split along the contacts; the pieces at the edge are the strip.
     BRepAlgoAPI_Splitter split;
     TopTools_ListOfShape args;
@@ -1162,7 +1228,7 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
     TopTools_IndexedMapOfShape edge_images;
     edge_images.Add(edge);
     for (const TopoDS_Shape& i : split.Modified(edge)) edge_images.Add(i);
-    if (!k.closed)
+    if (!k.closed && caps.empty())
         for (const TopoDS_Vertex& v : {TopExp::FirstVertex(edge), TopExp::LastVertex(edge)}) {
             edge_images.Add(v);
             for (const TopoDS_Shape& i : split.Modified(v)) edge_images.Add(i);
@@ -1170,6 +1236,7 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
     BRepBuilderAPI_Sewing sew(tolerance);
     int strips = 0;
     TopTools_IndexedMapOfShape kept_faces;
+    std::vector<TopoDS_Edge> strip_edges;
     for (TopExp_Explorer x(split.Shape(), TopAbs_FACE); x.More(); x.Next()) {
         if (kept_faces.Contains(x.Current())) continue;
         bool strip = false;
@@ -1178,14 +1245,47 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
                 strip = edge_images.Contains(e.Current());
         if (strip) {
             ++strips;
+            for (TopExp_Explorer e(x.Current(), TopAbs_EDGE); e.More(); e.Next())
+                if (!edge_images.Contains(e.Current())) strip_edges.push_back(TopoDS::Edge(e.Current()));
             continue;
         }
         kept_faces.Add(x.Current());
         sew.Add(x.Current());
     }
     // Each of the two faces in two, the strip and the rest, and each end face's corner.
-    if (strips != (k.closed ? 2 : 4)) return KIT_BLEND_FAILED;
+    if (strips != (k.closed || !caps.empty() ? 2 : 4)) return KIT_BLEND_FAILED;
     for (const TopoDS_Face& f : pieces) sew.Add(f);
+    // Each cap: the round's edge across the end and the strips' edges in its plane from the
+    // edge's end to that edge's ends.
+    for (const Cap& cap : caps) {
+        TopoDS_Vertex v[2];
+        TopExp::Vertices(cap.across, v[0], v[1]);
+        BRepBuilderAPI_MakeWire wire;
+        wire.Add(cap.across);
+        for (const TopoDS_Vertex& at : v) {
+            gp_Pnt q = BRep_Tool::Pnt(at);
+            TopoDS_Edge side;
+            int found = 0;
+            for (const TopoDS_Edge& e : strip_edges) {
+                TopoDS_Vertex a, b;
+                TopExp::Vertices(e, a, b);
+                gp_Pnt pa = BRep_Tool::Pnt(a), pb = BRep_Tool::Pnt(b);
+                bool to_end = std::min(pa.Distance(k.ends[0]), pa.Distance(k.ends[1])) < tolerance ||
+                              std::min(pb.Distance(k.ends[0]), pb.Distance(k.ends[1])) < tolerance;
+                if (!to_end || std::min(pa.Distance(q), pb.Distance(q)) > tolerance) continue;
+                if (found && e.IsSame(side)) continue;
+                side = e;
+                ++found;
+            }
+            if (found != 1) return KIT_BLEND_FAILED;
+            wire.Add(side);
+            if (!wire.IsDone()) return KIT_BLEND_FAILED;
+        }
+        if (!wire.IsDone() || !wire.Wire().Closed()) return KIT_BLEND_FAILED;
+        BRepBuilderAPI_MakeFace face(cap.plane, wire.Wire(), Standard_True);
+        if (!face.IsDone()) return KIT_BLEND_FAILED;
+        sew.Add(face.Face());
+    }
     sew.Perform();
     TopoDS_Shell shell;
     int shells = 0;
@@ -1390,6 +1490,95 @@ int free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edg
     return sew_in(body, k, edge, {round}, tools, tolerance, result, history);
 }
 
+// The plane of a face that ends the edge, where its surface is flat (a plane made a B-spline).
+std::optional<gp_Pln> flat(const TopoDS_Face& f) {
+    BRepAdaptor_Surface a(f);
+    if (a.GetType() == GeomAbs_Plane) return a.Plane();
+    GeomLib_IsPlanarSurface planar(BRep_Tool::Surface(f), 1e-9);
+    if (!planar.IsPlanar()) return std::nullopt;
+    return planar.Plan();
+}
+
+// The round of an open edge between two free-form faces, skinned on past the edge's ends: cut
+// by the planes of the faces that end the edge, the piece between them kept; each face split
+// along the round's edge on it and, of a convex edge, each end face along the round's edge
+// across it (its corner at the edge's end dropped), or, of a concave one, the filling ended in
+// caps in those planes; the strip at the edge dropped and the round's face sewn in; 0 or the
+// error.
+int open_free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const TopoDS_Face& round,
+                    bool convex, double tolerance, TopoDS_Shape& result, Handle(BRepTools_History)& history) {
+    TopoDS_Face ends[2];
+    gp_Pln planes[2];
+    TopTools_ListOfShape args, walls;
+    for (int end = 0; end < 2; ++end) {
+        if (k.ending[end].size() != 1) return KIT_BLEND_ELLIPSE;
+        ends[end] = k.ending[end].front();
+        std::optional<gp_Pln> plane = flat(ends[end]);
+        if (!plane) return KIT_BLEND_ELLIPSE;
+        planes[end] = *plane;
+    }
+    // One piece of a plane that ends the edge at both its ends.
+    const bool one = ends[0].IsSame(ends[1]);
+    for (int end = 0; end < (one ? 1 : 2); ++end) {
+        gp_Pnt at = one ? gp_Pnt(0.5 * (k.ends[0].XYZ() + k.ends[1].XYZ())) : k.ends[end];
+        double half = 4 * k.reach + (one ? 0.5 * k.ends[0].Distance(k.ends[1]) : 0);
+        walls.Append(BRepBuilderAPI_MakeFace(gp_Pln(at, planes[end].Axis().Direction()), -half, half, -half, half).Face());
+    }
+    BRepAlgoAPI_Splitter cut;
+    args.Append(round);
+    cut.SetArguments(args);
+    cut.SetTools(walls);
+    cut.Build();
+    if (!cut.IsDone() || cut.HasErrors()) return KIT_BLEND_FAILED;
+    TopoDS_Face kept;
+    int count = 0;
+    for (TopExp_Explorer x(cut.Shape(), TopAbs_FACE); x.More(); x.Next()) {
+        GProp_GProps g;
+        BRepGProp::SurfaceProperties(x.Current(), g);
+        gp_Pnt centre = g.CentreOfMass();
+        bool in = true;
+        for (int end = 0; end < 2; ++end)
+            in = in && gp_Vec(k.ends[end], centre).Dot(outward(ends[end], k.ends[end])) < 0;
+        if (in) {
+            kept = TopoDS::Face(x.Current());
+            ++count;
+        }
+    }
+    if (count != 1) return KIT_BLEND_FAILED;
+    // Its edges: one along each face, one across each end plane.
+    TopTools_ListOfShape tools;
+    std::vector<Cap> caps;
+    int on[2] = {0, 0};
+    for (TopExp_Explorer x(kept, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+        if (BRep_Tool::Degenerated(e)) continue;
+        BRepAdaptor_Curve c(e);
+        double off[2] = {0, 0}, out[2] = {0, 0}, a = c.FirstParameter(), b = c.LastParameter();
+        for (int j = 0; j <= 16; ++j) {
+            gp_Pnt q = c.Value(a + (b - a) * j / 16);
+            for (int i = 0; i < 2; ++i) {
+                gp_Pnt2d uv;
+                double d;
+                if (!on_surface(i ? k.f2 : k.f1, q, uv, d)) return KIT_BLEND_FAILED;
+                off[i] = std::max(off[i], d);
+                out[i] = std::max(out[i], planes[i].Distance(q));
+            }
+        }
+        int across = out[0] < out[1] ? 0 : 1;
+        if (out[across] < 1e-7 * (1 + k.reach)) {
+            if (convex) tools.Append(e);
+            else caps.push_back({e, planes[across]});
+            continue;
+        }
+        int i = off[0] < off[1] ? 0 : 1;
+        if (off[i] > 0.1 * tolerance) return KIT_BLEND_FAILED;
+        ++on[i];
+        tools.Append(e);
+    }
+    if (on[0] != 1 || on[1] != 1 || tools.Extent() + int(caps.size()) != 4) return KIT_BLEND_FAILED;
+    return sew_in(body, k, edge, {kept}, tools, tolerance, result, history, caps);
+}
+
 // A curved edge between planes and cylinders: the body with the round made, and its
 // history; 0 or the error.
 int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
@@ -1416,6 +1605,7 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
         n = tries == 0 ? std::min(512, 8 * int(std::ceil(2 * std::pow(stray / (0.1 * tolerance), 1.0 / 7))))
                        : std::min(512, 2 * n);
     }
+    if (k.free_form == 2 && !k.closed) return open_free_round(body, k, r.edge, face, convex, tolerance, result, history);
     if (k.free_form == 2) return free_round(body, k, r.edge, face, tolerance, result, history);
     for (const TopoDS_Face* f : {&f1, &f2}) {
         GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();

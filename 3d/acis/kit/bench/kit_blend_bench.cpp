@@ -149,6 +149,14 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 52 && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
                  std::abs(a.Z() - 20 - 0.3 * a.X() - 0.2 * a.Y()) < 1e-7)
             out.push_back(i);  // the ellipse of the aslant cylinder made B-splines
+        else if (which == 53 && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e)) {
+            BRepAdaptor_Curve c(e);
+            gp_Pnt m = c.Value(0.5 * (c.FirstParameter() + c.LastParameter()));
+            bool on = true;
+            for (const gp_Pnt& q : {a, b, m})
+                on = on && std::abs(std::hypot(q.X(), q.Y()) - 10) < 1e-7 && std::abs(q.Z() - 20 - 0.3 * q.X() - 0.2 * q.Y()) < 1e-7;
+            if (on) out.push_back(i);  // the half ellipse of the half aslant cylinder made B-splines
+        }
     }
     return out;
 }
@@ -203,6 +211,9 @@ TopoDS_Shape spline_aslant_cylinder() { return BRepBuilderAPI_NurbsConvert(aslan
 TopoDS_Shape half_aslant_cylinder() {
     return BRepAlgoAPI_Common(aslant_cylinder(), BRepPrimAPI_MakeBox(gp_Pnt(-20, 0, -1), 40, 20, 60).Shape()).Shape();
 }
+
+// It with every face and edge a B-spline.
+TopoDS_Shape spline_half_aslant_cylinder() { return BRepBuilderAPI_NurbsConvert(half_aslant_cylinder()).Shape(); }
 
 // A block elevated 10 from a profile whose top runs along a spline from (10, 6) through (7, 8)
 // and (3, 7.5) to (0, 6).
@@ -437,6 +448,11 @@ const Case cases[] = {
     // edge's first face) and 2 on the plane round the ellipse, as for the exact faces; the
     // kernel's round 1 of the same edge.
     {spline_aslant_cylinder, 52, 1, 2, 1, Kind::ellipse, 26.1081457},
+    // The half aslant cylinder with every face and edge a B-spline: set-backs 1 on the cylinder
+    // (the edge's first face) and 2 on the plane, the round run past the ends on the faces'
+    // surfaces carried on and cut by the wall, as for the exact faces; the kernel's round 1 of
+    // the same edge.
+    {spline_half_aslant_cylinder, 53, 1, 2, 1, Kind::ellipse, 13.5475773},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -880,3 +896,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-pocket-stop/layer")->Arg(4
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-pocket-stop/occt")->Arg(41)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-aslant-ellipse/layer")->Arg(42)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-aslant-ellipse/occt")->Arg(42)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-open-spline-pair-ellipse/layer")->Arg(43)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-open-spline-pair-ellipse/occt")->Arg(43)->Unit(benchmark::kMillisecond)->Repetitions(5);

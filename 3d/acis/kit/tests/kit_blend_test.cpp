@@ -2057,6 +2057,22 @@ TopoDS_Face round_face_checking_marks(BODY* b, const Aslant& shape, const char* 
     for (int i = 0; i < after.faces.count(); ++i) {
         TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
         BRepAdaptor_Surface s(f);
+        // Every face a B-spline: the round is the face without a mark off the wall.
+        if (shape.splines) {
+            if (!marks_of(after.faces[i]).empty()) continue;
+            bool on_wall = shape.half && !(shape.wall > 0);
+            for (double k : {0.3, 0.5, 0.7})
+                on_wall = on_wall && std::abs(s.Value(s.FirstUParameter() + k * (s.LastUParameter() - s.FirstUParameter()),
+                                                      s.FirstVParameter() + k * (s.LastVParameter() - s.FirstVParameter()))
+                                                  .Y()) < 1e-9;
+            if (on_wall) {
+                ++ends;
+                continue;
+            }
+            EXPECT_TRUE(round.IsNull()) << name;
+            round = f;
+            continue;
+        }
         if (s.GetType() != GeomAbs_Plane && s.GetType() != GeomAbs_Cylinder && !shape.on(f)) {
             EXPECT_TRUE(round.IsNull()) << name;
             round = f;
@@ -2075,15 +2091,145 @@ TopoDS_Face round_face_checking_marks(BODY* b, const Aslant& shape, const char* 
 }
 
 
+// An open aslant edge rounded: its set-backs at the edge's start and end.
+struct OpenAslant {
+    const char* name;
+    Aslant shape;
+    int kind;                                  // 4 elliptic, 5 two-sided
+    double on_plane[2], on_cylinder[2];        // set-backs at the edge's start and end
+};
+
+// The round of the open aslant edge: valid, its volume that of its sections on the body's side of
+// the wall, the round ending on the wall, its sections on its face at twelve stations, the faces
+// keeping their marks, saved and read back.
+void expect_open_aslant_round(const OpenAslant& c) {
+    BODY* b = kit::make_registered_body(c.shape.make());
+    number_faces(b);
+    std::vector<EDGE*> found = aslant_edges(b, c.shape);
+    ASSERT_EQ(found.size(), 1u) << c.name;
+    EDGE* e = found[0];
+    Gathered g = gather(b);
+    ENTITY_LIST faces;
+    ASSERT_TRUE(Kit::done(api_get_faces(e, faces)));
+    ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
+    bool plane_first = c.shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
+    const double *s1 = plane_first ? c.on_plane : c.on_cylinder, *s2 = plane_first ? c.on_cylinder : c.on_plane;
+    // The law runs from the edge's first vertex, at one of the ends' angles round the axis
+    // (0 and pi on the wall y = 0).
+    gp_Pnt start = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e))));
+    const auto [lo, hi] = c.shape.end_angles();
+    double at_start = std::atan2(start.Y(), start.X());
+    bool from_lo = std::abs(std::remainder(at_start - lo, 2 * M_PI)) < std::abs(std::remainder(at_start - hi, 2 * M_PI));
+    double from = from_lo ? lo : hi, to = from_lo ? hi : lo;
+    double before = exact_volume(b);
+    ENTITY_LIST l = list_of({e});
+    var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], 0, 0, 1)
+                                : var_rad_two_ends(s1[0], s1[1]),
+               *second = c.kind == 4 ? nullptr : var_rad_two_ends(s2[0], s2[1]);
+    ASSERT_TRUE(Kit::done(api_set_abh_blends(l, r, second, nullptr, nullptr, e, e))) << c.name;
+    delete r;
+    delete second;
+    ENTITY_LIST whole = list_of({b});
+    outcome o = api_fix_blends(whole);
+    ASSERT_TRUE(Kit::done(o)) << c.name << ": " << find_err_mess(o.error_number());
+    EXPECT_TRUE(valid(b)) << c.name;
+    // Arc length along the ellipse from the start, by fine chords; the set-backs linear in
+    // it and carried on past the ends.
+    auto arc = [&](double angle) {
+        const int n = 4000;
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            gp_Vec p, d1, d2;
+            c.shape.edge_at(from + (angle - from) * (i + 0.5) / n, p, d1, d2);
+            sum += d1.Magnitude() * std::abs(angle - from) / n;
+        }
+        return (to > from) == (angle > from) ? sum : -sum;
+    };
+    const double length = arc(to);
+    auto set_backs = [&](double angle, double& plane, double& cylinder) {
+        double t = arc(angle) / length;
+        plane = c.on_plane[0] + t * (c.on_plane[1] - c.on_plane[0]);
+        cylinder = c.on_cylinder[0] + t * (c.on_cylinder[1] - c.on_cylinder[0]);
+    };
+    // The volume: each section's part on the body's side of the wall carried round its
+    // path, over the edge and past its ends; finer by the ends, where the wall cuts.
+    double expected = 0;
+    auto add = [&](double lo, double hi, int n) {
+        for (int i = 0; i < n; ++i) {
+            double angle = lo + (hi - lo) * (i + 0.5) / n, plane, cylinder;
+            set_backs(angle, plane, cylinder);
+            AslantSection s = aslant_section(c.shape, angle, plane, cylinder);
+            auto [area, moment] = aslant_part_above_wall(s, c.shape);
+            expected += (area - s.curvature * moment) * s.speed * (hi - lo) / n;
+        }
+    };
+    add(lo - 0.5, lo + 0.5, 1200);
+    add(lo + 0.5, hi - 0.5, 300);
+    add(hi - 0.5, hi + 0.5, 1200);
+    double change = (exact_volume(b) - before) * (c.shape.boss ? 1 : -1);
+    EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
+    std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
+    int ends = 0;
+    TopoDS_Face round = round_face_checking_marks(b, c.shape, c.name, ends);
+    ASSERT_FALSE(round.IsNull()) << c.name;
+    EXPECT_EQ(ends, c.shape.boss ? 2 : 0) << c.name;
+    // The round ends on the wall: each of its edges lies on the wall, the aslant plane or the
+    // cylinder all along, some on the wall by each end of the edge.
+    int on_wall[2] = {0, 0};
+    const gp_Pnt edge_ends[2] = {BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e)))),
+                                 BRep_Tool::Pnt(TopExp::LastVertex(TopoDS::Edge(kit::shape_of(e))))};
+    for (TopExp_Explorer x(round, TopAbs_EDGE); x.More(); x.Next()) {
+        BRepAdaptor_Curve edge(TopoDS::Edge(x.Current()));
+        double off[3] = {0, 0, 0};
+        for (int j = 0; j <= 8; ++j) {
+            gp_Pnt q = edge.Value(edge.FirstParameter() + (edge.LastParameter() - edge.FirstParameter()) * j / 8);
+            off[0] = std::max(off[0], std::abs(c.shape.inside_wall(q)));
+            off[1] = std::max(off[1], std::abs(gp_Vec(c.shape.n).Dot(gp_Vec(gp_Pnt(0, 0, c.shape.h), q))));
+            off[2] = std::max(off[2], std::abs(std::hypot(q.X(), q.Y()) - c.shape.radius));
+        }
+        EXPECT_LT(*std::min_element(off, off + 3), 1e-6) << c.name;
+        if (off[0] < 1e-6) {
+            gp_Pnt m = edge.Value(0.5 * (edge.FirstParameter() + edge.LastParameter()));
+            ++on_wall[m.Distance(edge_ends[0]) < m.Distance(edge_ends[1]) ? 0 : 1];
+        }
+    }
+    EXPECT_GT(on_wall[0], 0) << c.name;
+    EXPECT_GT(on_wall[1], 0) << c.name;
+    auto off = [&](const gp_Pnt& q) {
+        BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
+        return d.IsDone() ? d.Value() : 1e9;
+    };
+    // At twelve stations the contacts at their set-backs on their own faces, the conic
+    // between: each on the round's face; the set-backs swapped are not.
+    double worst = 0, contacts = 0;
+    for (int i = 0; i < 12; ++i) {
+        double angle = lo + 0.1 + (hi - lo - 0.2) * i / 11, plane, cylinder;
+        set_backs(angle, plane, cylinder);
+        AslantSection s = aslant_section(c.shape, angle, plane, cylinder);
+        for (double t : {0.0, 0.3, 0.5, 0.7, 1.0}) {
+            gp_XYZ q = conic_at(s.a.XYZ(), s.apex.XYZ(), s.b.XYZ(), s.weight, t);
+            if (c.shape.inside_wall(gp_Pnt(q)) < 0) continue;  // past the wall, cut off
+            worst = std::max(worst, off(gp_Pnt(q)));
+            if (t == 0 || t == 1) contacts = std::max(contacts, off(gp_Pnt(q)));
+        }
+        if (std::abs(plane - cylinder) > 0.5) {
+            AslantSection swapped = aslant_section(c.shape, angle, cylinder, plane);
+            EXPECT_GT(off(swapped.a), 1e-2) << c.name << " at " << angle;
+        }
+    }
+    EXPECT_LT(worst, 2e-5) << c.name;
+    // The round's contacts on their faces at their set-backs, within the skin's stray.
+    EXPECT_LT(contacts, 1e-6 * std::max({1.0, c.on_plane[0], c.on_plane[1], c.on_cylinder[0], c.on_cylinder[1]}))
+        << c.name;
+    std::printf("%s: section off the conic by %.2e, contacts by %.2e\n", c.name, worst, contacts);
+    expect_read_back_whole(b, c.name);
+    api_delent(b);
+}
+
 TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
     // Half a cylinder cut aslant: the half ellipse between the cut and the side ends on the
     // wall y = 0, inclined to it; the round runs past its ends and the wall cuts it.
-    struct Case {
-        const char* name;
-        Aslant shape;
-        int kind;                                  // 4 elliptic, 5 two-sided
-        double on_plane[2], on_cylinder[2];        // set-backs at the edge's start and end
-    } cases[] = {
+    const OpenAslant cases[] = {
         {"half cut aslant, elliptic", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true}, 4, {2, 2}, {1, 1}},
         {"half cut aslant, two-sided", {gp_Dir(0.25, 0.3, 1), 20, 8, false, false, true}, 5, {1, 1}, {2.5, 2.5}},
         {"half cut aslant, two-sided changing", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true}, 5, {1, 2},
@@ -2105,124 +2251,23 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
          {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true, 30, gp_Ax1(gp_Pnt(0, 29, 0), gp::DZ())}, 5, {1, 2},
          {2, 1.5}},
     };
-    for (const Case& c : cases) {
-        BODY* b = kit::make_registered_body(c.shape.make());
-        number_faces(b);
-        std::vector<EDGE*> found = aslant_edges(b, c.shape);
-        ASSERT_EQ(found.size(), 1u) << c.name;
-        EDGE* e = found[0];
-        Gathered g = gather(b);
-        ENTITY_LIST faces;
-        ASSERT_TRUE(done(api_get_faces(e, faces)));
-        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
-        bool plane_first = c.shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
-        const double *s1 = plane_first ? c.on_plane : c.on_cylinder, *s2 = plane_first ? c.on_cylinder : c.on_plane;
-        // The law runs from the edge's first vertex, at one of the ends' angles round the axis
-        // (0 and pi on the wall y = 0).
-        gp_Pnt start = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e))));
-        const auto [lo, hi] = c.shape.end_angles();
-        double at_start = std::atan2(start.Y(), start.X());
-        bool from_lo = std::abs(std::remainder(at_start - lo, 2 * M_PI)) < std::abs(std::remainder(at_start - hi, 2 * M_PI));
-        double from = from_lo ? lo : hi, to = from_lo ? hi : lo;
-        double before = exact_volume(b);
-        ENTITY_LIST l = list_of({e});
-        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], 0, 0, 1)
-                                    : var_rad_two_ends(s1[0], s1[1]),
-                   *second = c.kind == 4 ? nullptr : var_rad_two_ends(s2[0], s2[1]);
-        ASSERT_TRUE(done(api_set_abh_blends(l, r, second, nullptr, nullptr, e, e))) << c.name;
-        delete r;
-        delete second;
-        ENTITY_LIST whole = list_of({b});
-        outcome o = api_fix_blends(whole);
-        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
-        EXPECT_TRUE(valid(b)) << c.name;
-        // Arc length along the ellipse from the start, by fine chords; the set-backs linear in
-        // it and carried on past the ends.
-        auto arc = [&](double angle) {
-            const int n = 4000;
-            double sum = 0;
-            for (int i = 0; i < n; ++i) {
-                gp_Vec p, d1, d2;
-                c.shape.edge_at(from + (angle - from) * (i + 0.5) / n, p, d1, d2);
-                sum += d1.Magnitude() * std::abs(angle - from) / n;
-            }
-            return (to > from) == (angle > from) ? sum : -sum;
-        };
-        const double length = arc(to);
-        auto set_backs = [&](double angle, double& plane, double& cylinder) {
-            double t = arc(angle) / length;
-            plane = c.on_plane[0] + t * (c.on_plane[1] - c.on_plane[0]);
-            cylinder = c.on_cylinder[0] + t * (c.on_cylinder[1] - c.on_cylinder[0]);
-        };
-        // The volume: each section's part on the body's side of the wall carried round its
-        // path, over the edge and past its ends; finer by the ends, where the wall cuts.
-        double expected = 0;
-        auto add = [&](double lo, double hi, int n) {
-            for (int i = 0; i < n; ++i) {
-                double angle = lo + (hi - lo) * (i + 0.5) / n, plane, cylinder;
-                set_backs(angle, plane, cylinder);
-                AslantSection s = aslant_section(c.shape, angle, plane, cylinder);
-                auto [area, moment] = aslant_part_above_wall(s, c.shape);
-                expected += (area - s.curvature * moment) * s.speed * (hi - lo) / n;
-            }
-        };
-        add(lo - 0.5, lo + 0.5, 1200);
-        add(lo + 0.5, hi - 0.5, 300);
-        add(hi - 0.5, hi + 0.5, 1200);
-        double change = (exact_volume(b) - before) * (c.shape.boss ? 1 : -1);
-        EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
-        std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
-        int ends = 0;
-        TopoDS_Face round = round_face_checking_marks(b, c.shape, c.name, ends);
-        ASSERT_FALSE(round.IsNull()) << c.name;
-        EXPECT_EQ(ends, c.shape.boss ? 2 : 0) << c.name;
-        // The round ends on the wall: each of its edges lies on the wall, the aslant plane or the
-        // cylinder all along, some on the wall by each end of the edge.
-        int on_wall[2] = {0, 0};
-        const gp_Pnt edge_ends[2] = {BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e)))),
-                                     BRep_Tool::Pnt(TopExp::LastVertex(TopoDS::Edge(kit::shape_of(e))))};
-        for (TopExp_Explorer x(round, TopAbs_EDGE); x.More(); x.Next()) {
-            BRepAdaptor_Curve edge(TopoDS::Edge(x.Current()));
-            double off[3] = {0, 0, 0};
-            for (int j = 0; j <= 8; ++j) {
-                gp_Pnt q = edge.Value(edge.FirstParameter() + (edge.LastParameter() - edge.FirstParameter()) * j / 8);
-                off[0] = std::max(off[0], std::abs(c.shape.inside_wall(q)));
-                off[1] = std::max(off[1], std::abs(gp_Vec(c.shape.n).Dot(gp_Vec(gp_Pnt(0, 0, c.shape.h), q))));
-                off[2] = std::max(off[2], std::abs(std::hypot(q.X(), q.Y()) - c.shape.radius));
-            }
-            EXPECT_LT(*std::min_element(off, off + 3), 1e-6) << c.name;
-            if (off[0] < 1e-6) {
-                gp_Pnt m = edge.Value(0.5 * (edge.FirstParameter() + edge.LastParameter()));
-                ++on_wall[m.Distance(edge_ends[0]) < m.Distance(edge_ends[1]) ? 0 : 1];
-            }
-        }
-        EXPECT_GT(on_wall[0], 0) << c.name;
-        EXPECT_GT(on_wall[1], 0) << c.name;
-        auto off = [&](const gp_Pnt& q) {
-            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
-            return d.IsDone() ? d.Value() : 1e9;
-        };
-        // At twelve stations the contacts at their set-backs on their own faces, the conic
-        // between: each on the round's face; the set-backs swapped are not.
-        double worst = 0;
-        for (int i = 0; i < 12; ++i) {
-            double angle = lo + 0.1 + (hi - lo - 0.2) * i / 11, plane, cylinder;
-            set_backs(angle, plane, cylinder);
-            AslantSection s = aslant_section(c.shape, angle, plane, cylinder);
-            for (double t : {0.0, 0.3, 0.5, 0.7, 1.0}) {
-                gp_XYZ q = conic_at(s.a.XYZ(), s.apex.XYZ(), s.b.XYZ(), s.weight, t);
-                if (c.shape.inside_wall(gp_Pnt(q)) >= 0) worst = std::max(worst, off(gp_Pnt(q)));  // past the wall, cut off
-            }
-            if (std::abs(plane - cylinder) > 0.5) {
-                AslantSection swapped = aslant_section(c.shape, angle, cylinder, plane);
-                EXPECT_GT(off(swapped.a), 1e-2) << c.name << " at " << angle;
-            }
-        }
-        EXPECT_LT(worst, 2e-5) << c.name;
-        std::printf("%s: section off the conic by %.2e\n", c.name, worst);
-        expect_read_back_whole(b, c.name);
-        api_delent(b);
-    }
+    for (const OpenAslant& c : cases) expect_open_aslant_round(c);
+}
+
+TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesBetweenBSplineFacesHaveTheirSectionsAndVolume) {
+    // The half shapes with every face and edge a B-spline: the stations past the edge's ends on
+    // the faces' surfaces run on past their bounds, the round cut by the wall; a convex edge's
+    // wall loses its corners, a concave one's filling ends in caps on the wall.
+    const OpenAslant cases[] = {
+        {"B-spline half cut aslant, elliptic", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, true, true}, 4, {2, 2}, {1, 1}},
+        {"B-spline half cut aslant, two-sided changing", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, true, true}, 5,
+         {1, 2}, {2, 1.5}},
+        {"B-spline half a boss on an inclined plate, elliptic", {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true}, 4,
+         {1, 1}, {2, 2}},
+        {"B-spline half a boss on an inclined plate, two-sided changing",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true}, 5, {2, 1}, {0.8, 1.5}},
+    };
+    for (const OpenAslant& c : cases) expect_open_aslant_round(c);
 }
 
 // The volume of a solid whose faces are planes, faces square to z and faces whose domain is
@@ -3417,13 +3462,13 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(1, 2), var_rad_two_ends(1.5, 1.5))));
          },
          KIT_BLEND_ELLIPSE},
-        {"an open curved edge between B-spline faces",
+        {"an open curved edge between B-spline faces ending on a curved wall",
          [] {
-             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true};
+             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())};
              return kit::make_registered_body(half.make());
          },
          [](BODY* b) {
-             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true};
+             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())};
              std::vector<EDGE*> found = aslant_edges(b, half);
              ASSERT_EQ(found.size(), 1u);
              ENTITY_LIST l = list_of({found[0]});
