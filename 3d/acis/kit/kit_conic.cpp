@@ -53,6 +53,12 @@
 //   parameters through points of the round's edge on it, the piece it keeps bounded as the
 //   round is (through the exact contacts instead, the two stay apart by the skin's stray and
 //   the volume by 1.5e-6 of itself).
+// - Where the profile's straight sides run on tangent from the spline, the top edge's tangent
+//   chain goes on past both its vertices: the round, its set-backs constant, stops in the
+//   section planes there, which hold the side's line down from the vertex. It is capped in
+//   each by a face of its own (the section, the top's trace and that line), the top split
+//   across to the vertex; or it meets there the round of the next edge, made before it, whose
+//   end face in that plane is dropped with the strip and whose section is the same.
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
@@ -1007,8 +1013,12 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     bool closed = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
     // Two free-form faces only round a closed edge.
     if (free_form && planes != 1 && (free_form != 2 || !closed)) return KIT_BLEND_ELLIPSE;
-    // A round stopping in a section plane only on the top edge of an open profile elevated.
-    if ((r.stop[0] || r.stop[1]) && (closed || free_form != 1 || planes != 1)) return KIT_BLEND_ELLIPSE;
+    // A round stopping in a section plane only on the top edge of an open profile elevated, at
+    // both its vertices, its set-backs constant: where the chain runs on, its neighbours'
+    // sections are the same.
+    if ((r.stop[0] || r.stop[1]) && (closed || free_form != 1 || planes != 1 || r.stop[0] != r.stop[1] ||
+                                     r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]))
+        return KIT_BLEND_ELLIPSE;
     k.free_form = free_form;
     // An open one only on a face swept along a curve: the round is skinned over the edge and
     // runs on straight past its ends, the end sections carried along the edge's tangents there
@@ -1369,14 +1379,17 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
         for (int j = 0; j <= 8; ++j) {
             gp_Pnt q = c.Value(a + (b - a) * j / 8);
             off = std::max(off, pln.Distance(q));
-            if (!k.closed)
-                for (int end = 0; end < 2; ++end)
-                    out[end] = std::max(out[end], k.stop[end] ? std::abs(gp_Vec(k.ends[end], q).Dot(k.c.DN(end ? k.b : k.a, 1).Normalized()))
-                                                              : std::abs(beyond_surface(ends[end], q)));
+            // Off the surface of the face that ends the edge there, or off the section plane
+            // where the round stops.
+            for (int end = 0; end < 2 && !k.closed; ++end) {
+                double x = k.stop[end] ? gp_Vec(k.ends[end], q).Dot(k.c.DN(end ? k.b : k.a, 1).Normalized())
+                                       : beyond_surface(ends[end], q);
+                out[end] = std::max(out[end], std::abs(x));
+            }
         }
         // The end sections where the round stops are its edges with the caps or the neighbours.
         bool section = false;
-        for (int end = 0; end < 2; ++end) section = section || (!k.closed && k.stop[end] && out[end] < 1e-7 * (1 + k.reach));
+        for (int end = 0; end < 2 && !k.closed; ++end) section = section || (k.stop[end] && out[end] < 1e-7 * (1 + k.reach));
         if (section) continue;
         if (!k.closed && std::min(out[0], out[1]) < 1e-7 * (1 + k.reach)) across.push_back(e);
         else if (off < 1e-9 * (1 + k.reach)) on_plane.push_back(e);
