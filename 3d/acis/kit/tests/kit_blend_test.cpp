@@ -5721,7 +5721,28 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
+    // Set-backs changing along the spline edge, the chain running on: its neighbours' sections
+    // would not be its own; refused, the body as it was.
+    for (bool whole_chain : {false, true}) {
+        BODY* b = kit::make_registered_body(tangent_spline_block());
+        number_faces(b);
+        EDGE* e = top_spline_edge(b);
+        ASSERT_TRUE(e);
+        ENTITY_LIST l = whole_chain ? list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), e,
+                                               edge_between(b, {0, 6, 10}, {0, 0, 10})})
+                                    : list_of({e});
+        var_radius* r = var_rad_rot_ellipse(1, 0.8, 1.6, 0.8, 0, 0, 1);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+        delete r;
+        State before = state_of(b);
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        EXPECT_EQ(o.error_number(), KIT_BLEND_ELLIPSE) << whole_chain;
+        EXPECT_TRUE(state_of(b) == before) << whole_chain;
+        api_delent(b);
+    }
 }
+
 TEST_F(Blends, ConicFillsRunRoundTheFootOfARoundedBoss) {
     // A plate 20 x 20 x 2 with a boss 10 x 10 x 5 on it at (5, 5), its vertical edges rounded 2:
     // the boss's foot is a closed concave chain of lines 6 long and quarter arcs, the rounded
