@@ -53,6 +53,12 @@
 //   parameters through points of the round's edge on it, the piece it keeps bounded as the
 //   round is (through the exact contacts instead, the two stay apart by the skin's stray and
 //   the volume by 1.5e-6 of itself).
+// - Where the profile's straight sides run on tangent from the spline, the top edge's tangent
+//   chain goes on past both its vertices: the round, its set-backs constant, stops in the
+//   section planes there, which hold the side's line down from the vertex. It is capped in
+//   each by a face of its own (the section, the top's trace and that line), the top split
+//   across to the vertex; or it meets there the round of the next edge, made before it, whose
+//   end face in that plane is dropped with the strip and whose section is the same.
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
@@ -104,6 +110,7 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -807,6 +814,11 @@ struct Course {
     double side[2][2] = {{1, 1}, {1, 1}};  // of the faces' directions just inside an open edge's ends
     std::vector<gp_Vec> beyond[2];  // outward normals at each end of the faces that end the edge there
     std::vector<TopoDS_Face> ending[2];  // those faces
+    // The round ends in the section plane at that vertex, where the chain runs on; met there by
+    // a neighbour's round already made (its end face in that plane), or capped by a face of its
+    // own.
+    bool stop[2] = {false, false};
+    bool met[2] = {false, false};
 
     // Whether a point lies past a face that ends the edge, outside its tangent plane there
     // or its surface, or on them (a station at the edge's end has its contacts there).
@@ -1043,7 +1055,7 @@ int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex,
 // Sets the course of a curved edge's round; 0 or the error.
 int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
               Course& k) {
-    if (r.radius > 0 || r.stop[0] || r.stop[1]) return KIT_BLEND_ELLIPSE;
+    if (r.radius > 0) return KIT_BLEND_ELLIPSE;
     // On free-form faces the kernel's intersections along the tangent contacts stray: only an
     // edge between a plane and a free-form face, or a closed one between two free-form faces,
     // whose faces are split along the contacts themselves.
@@ -1057,6 +1069,12 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     // Of two free-form faces, an open edge's stations run on past its ends on the faces'
     // B-spline surfaces carried on past their bounds.
     if (free_form && planes != 1 && free_form != 2) return KIT_BLEND_ELLIPSE;
+    // A round stopping in a section plane only on the top edge of an open profile elevated, at
+    // both its vertices, its set-backs constant: where the chain runs on, its neighbours'
+    // sections are the same.
+    if ((r.stop[0] || r.stop[1]) && (closed || free_form != 1 || planes != 1 || r.stop[0] != r.stop[1] ||
+                                     r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]))
+        return KIT_BLEND_ELLIPSE;
     k.free_form = free_form;
     if (free_form == 2 && !closed) {
         for (const TopoDS_Face* f : {&f1, &f2})
@@ -1116,6 +1134,22 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
                 if (n.Magnitude() > 0) k.beyond[end].push_back(n);
                 k.ending[end].push_back(TopoDS::Face(f));
             }
+    // At a vertex where the round stops, a face in the section plane is a neighbour's end.
+    for (int end = 0; end < 2; ++end) {
+        k.stop[end] = r.stop[end];
+        if (!k.stop[end]) continue;
+        gp_Pnt p;
+        gp_Vec t;
+        k.c.D1(end ? k.b : k.a, p, t);
+        if (!(t.Magnitude() > 0)) return KIT_BLEND_ELLIPSE;
+        int planar = 0;
+        for (const TopoDS_Face& f : k.ending[end]) {
+            BRepAdaptor_Surface s(f);
+            planar += s.GetType() == GeomAbs_Plane && s.Plane().Axis().Direction().IsParallel(gp_Dir(t), 1e-9);
+        }
+        if (planar > 1 || (planar == 1 && k.ending[end].size() != 1)) return KIT_BLEND_ELLIPSE;
+        k.met[end] = planar == 1;
+    }
     // The corners just inside the ends, and the runs past them.
     for (int end = 0; end < 2; ++end) {
         bool found = false;
@@ -1228,8 +1262,16 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
     TopTools_IndexedMapOfShape edge_images;
     edge_images.Add(edge);
     for (const TopoDS_Shape& i : split.Modified(edge)) edge_images.Add(i);
+    // A round stopping in its section plane takes no corner there, but a neighbour's end face;
+    // one ending in caps none.
+    int expected = k.closed || !caps.empty() ? 2 : 4;
     if (!k.closed && caps.empty())
-        for (const TopoDS_Vertex& v : {TopExp::FirstVertex(edge), TopExp::LastVertex(edge)}) {
+        for (int end = 0; end < 2; ++end) {
+            if (k.stop[end] && !k.met[end]) {
+                --expected;
+                continue;
+            }
+            const TopoDS_Vertex v = end ? TopExp::LastVertex(edge) : TopExp::FirstVertex(edge);
             edge_images.Add(v);
             for (const TopoDS_Shape& i : split.Modified(v)) edge_images.Add(i);
         }
@@ -1253,7 +1295,7 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
         sew.Add(x.Current());
     }
     // Each of the two faces in two, the strip and the rest, and each end face's corner.
-    if (strips != (k.closed || !caps.empty() ? 2 : 4)) return KIT_BLEND_FAILED;
+    if (strips != expected) return KIT_BLEND_FAILED;
     for (const TopoDS_Face& f : pieces) sew.Add(f);
     // Each cap: the round's edge across the end and the strips' edges in its plane from the
     // edge's end to that edge's ends.
@@ -1342,8 +1384,10 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     // edge's tangents there, and is cut where it leaves the body across the surfaces of the
     // faces that end the edge (planes or curved walls): the pieces on the body's side of both
     // are kept.
-    std::vector<TopoDS_Face> pieces{round};
+    std::vector<TopoDS_Face> pieces{round}, caps;
     TopoDS_Face ends[2];
+    TopTools_ListOfShape cuts;  // across the plane at the vertices where the round is capped
+    int running = 0;            // ends the round runs on past
     if (!k.closed) {
         TopoDS_Compound parts;
         BRep_Builder builder;
@@ -1351,13 +1395,7 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
         builder.Add(parts, round);
         TopTools_ListOfShape args, tools;
         for (int end = 0; end < 2; ++end) {
-            if (k.ending[end].size() != 1) return KIT_BLEND_ELLIPSE;
-            ends[end] = k.ending[end].front();
-            if (outward(ends[end], k.ends[end]).Magnitude() == 0) return KIT_BLEND_ELLIPSE;
-            TopoDS_Face piece = surface_piece(ends[end], k.ends[end], 4 * k.reach);
-            if (piece.IsNull()) return KIT_BLEND_ELLIPSE;
-            tools.Append(piece);
-            // The round's end section there, swept on along the tangent.
+            // The round's end section there.
             gp_Pnt p;
             gp_Vec t;
             k.c.D1(end ? k.b : k.a, p, t);
@@ -1371,31 +1409,73 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
                     cap = TopoDS::Edge(x.Current());
             }
             if (cap.IsNull()) return KIT_BLEND_FAILED;
+            if (k.stop[end]) {
+                if (k.met[end]) continue;
+                // Stopping where the chain runs on: a face of its own in the section plane,
+                // between the section and the faces' traces, straight there (across the plane,
+                // and down the other face's own line through the vertex, which lies in that
+                // plane).
+                TopoDS_Vertex va, vb;
+                TopExp::Vertices(cap, va, vb);
+                if (pln.Distance(BRep_Tool::Pnt(vb)) < pln.Distance(BRep_Tool::Pnt(va))) std::swap(va, vb);
+                gp_Pnt on_plane = BRep_Tool::Pnt(va), on_other = BRep_Tool::Pnt(vb);
+                if (pln.Distance(on_plane) > 1e-9 * (1 + k.reach)) return KIT_BLEND_FAILED;
+                // The other face's trace from the vertex to its contact a straight line on it.
+                for (int j = 1; j < 8; ++j) {
+                    gp_Pnt2d uv;
+                    double off;
+                    if (!on_surface(other, p.Translated(j / 8.0 * gp_Vec(p, on_other)), uv, off) ||
+                        off > 1e-3 * tolerance)
+                        return KIT_BLEND_ELLIPSE;
+                }
+                TopoDS_Vertex at = BRepBuilderAPI_MakeVertex(p).Vertex();
+                BRepBuilderAPI_MakeWire w(cap);
+                w.Add(BRepBuilderAPI_MakeEdge(vb, at).Edge());
+                TopoDS_Edge across = BRepBuilderAPI_MakeEdge(at, va).Edge();
+                w.Add(across);
+                if (!w.IsDone()) return KIT_BLEND_FAILED;
+                BRepBuilderAPI_MakeFace face(gp_Pln(p, gp_Dir(t)), w.Wire(), Standard_True);
+                if (!face.IsDone()) return KIT_BLEND_FAILED;
+                caps.push_back(face.Face());
+                cuts.Append(BRepBuilderAPI_MakeEdge(p, on_plane).Edge());
+                continue;
+            }
+            ++running;
+            if (k.ending[end].size() != 1) return KIT_BLEND_ELLIPSE;
+            ends[end] = k.ending[end].front();
+            if (outward(ends[end], k.ends[end]).Magnitude() == 0) return KIT_BLEND_ELLIPSE;
+            TopoDS_Face piece = surface_piece(ends[end], k.ends[end], 4 * k.reach);
+            if (piece.IsNull()) return KIT_BLEND_ELLIPSE;
+            tools.Append(piece);
+            // The end section swept on along the tangent.
             gp_Vec run = (end ? 3 : -3) * k.reach * t.Normalized();
             BRepPrimAPI_MakePrism on(cap, run);
             if (!on.IsDone()) return KIT_BLEND_FAILED;
             builder.Add(parts, on.Shape());
         }
-        // As B-splines, as the skin is, their faces' sharing kept: swept conics, saved and read
-        // back, came with curves on their faces off their edges.
-        BRepBuilderAPI_NurbsConvert nurbs(parts, Standard_False);
-        if (!nurbs.IsDone()) return KIT_BLEND_FAILED;
-        BRepAlgoAPI_Splitter cut;
-        args.Append(nurbs.Shape());
-        cut.SetArguments(args);
-        cut.SetTools(tools);
-        cut.Build();
-        if (!cut.IsDone() || cut.HasErrors()) return KIT_BLEND_FAILED;
-        pieces.clear();
-        for (TopExp_Explorer x(cut.Shape(), TopAbs_FACE); x.More(); x.Next()) {
-            GProp_GProps g;
-            BRepGProp::SurfaceProperties(x.Current(), g);
-            gp_Pnt centre = g.CentreOfMass();
-            bool in = true;
-            for (const TopoDS_Face& end : ends) in = in && beyond_surface(end, centre) < 0;
-            if (in) pieces.push_back(TopoDS::Face(x.Current()));
+        if (running > 0) {
+            // As B-splines, as the skin is, their faces' sharing kept: swept conics, saved and
+            // read back, came with curves on their faces off their edges.
+            BRepBuilderAPI_NurbsConvert nurbs(parts, Standard_False);
+            if (!nurbs.IsDone()) return KIT_BLEND_FAILED;
+            BRepAlgoAPI_Splitter cut;
+            args.Append(nurbs.Shape());
+            cut.SetArguments(args);
+            cut.SetTools(tools);
+            cut.Build();
+            if (!cut.IsDone() || cut.HasErrors()) return KIT_BLEND_FAILED;
+            pieces.clear();
+            for (TopExp_Explorer x(cut.Shape(), TopAbs_FACE); x.More(); x.Next()) {
+                GProp_GProps g;
+                BRepGProp::SurfaceProperties(x.Current(), g);
+                gp_Pnt centre = g.CentreOfMass();
+                bool in = true;
+                for (int end = 0; end < 2; ++end)
+                    in = in && (k.stop[end] || beyond_surface(ends[end], centre) < 0);
+                if (in) pieces.push_back(TopoDS::Face(x.Current()));
+            }
+            if (pieces.size() != std::size_t(1 + running)) return KIT_BLEND_FAILED;
         }
-        if (pieces.size() != 3) return KIT_BLEND_FAILED;
     }
     // The round's boundary: its edges along the plane, along the other face and, of an open
     // edge, on the surfaces that end it.
@@ -1412,9 +1492,18 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
         for (int j = 0; j <= 8; ++j) {
             gp_Pnt q = c.Value(a + (b - a) * j / 8);
             off = std::max(off, pln.Distance(q));
-            if (!k.closed)
-                for (int end = 0; end < 2; ++end) out[end] = std::max(out[end], std::abs(beyond_surface(ends[end], q)));
+            // Off the surface of the face that ends the edge there, or off the section plane
+            // where the round stops.
+            for (int end = 0; end < 2 && !k.closed; ++end) {
+                double x = k.stop[end] ? gp_Vec(k.ends[end], q).Dot(k.c.DN(end ? k.b : k.a, 1).Normalized())
+                                       : beyond_surface(ends[end], q);
+                out[end] = std::max(out[end], std::abs(x));
+            }
         }
+        // The end sections where the round stops are its edges with the caps or the neighbours.
+        bool section = false;
+        for (int end = 0; end < 2 && !k.closed; ++end) section = section || (k.stop[end] && out[end] < 1e-7 * (1 + k.reach));
+        if (section) continue;
         if (!k.closed && std::min(out[0], out[1]) < 1e-7 * (1 + k.reach)) across.push_back(e);
         else if (off < 1e-9 * (1 + k.reach)) on_plane.push_back(e);
         else {
@@ -1422,7 +1511,7 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
             ++others;
         }
     }
-    if (on_plane.empty() || others != 1 || across.size() != (k.closed ? 0u : 2u)) return KIT_BLEND_FAILED;
+    if (on_plane.empty() || others != 1 || across.size() != std::size_t(running)) return KIT_BLEND_FAILED;
     // The other face's contact: one line of its parameters, the edge at one end of its range
     // in the other parameter.
     double u0, u1, v0, v1;
@@ -1458,6 +1547,8 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     for (const TopoDS_Edge& e : on_plane) tools.Append(e);
     tools.Append(iso);
     for (const TopoDS_Edge& e : across) tools.Append(e);
+    tools.Append(cuts);
+    pieces.insert(pieces.end(), caps.begin(), caps.end());
     return sew_in(body, k, edge, pieces, tools, tolerance, result, history);
 }
 

@@ -139,6 +139,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  BRepAdaptor_Curve(e).GetType() != GeomAbs_Circle && std::abs(std::hypot(a.X(), a.Y()) - 4) < 1e-7 &&
                  std::abs(std::hypot(b.X(), b.Y()) - 4) < 1e-7)
             out.push_back(i);  // the boss's foot, inside the wall
+        else if (which == 54 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
+                 std::max(a.Y(), b.Y()) > 1e-9)
+            out.push_back(i);  // the tangent spline block's top chain: its lines x = 10, x = 0 and the spline
         else if (which == 41 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve)
             out.push_back(i);  // the spline block's top edge along the spline
@@ -233,6 +236,26 @@ TopoDS_Shape spline_block() {
         .Shape();
 }
 
+// A block elevated 10 from a profile whose straight sides x = 10 and x = 0 run on tangent into
+// its spline top from (10, 6) over (5, 11) to (0, 6): their top edges and the spline's one
+// tangent chain.
+TopoDS_Shape tangent_spline_block() {
+    Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, 5);
+    const gp_Pnt points[5] = {{10, 6, 0}, {8.6, 9.6, 0}, {5, 11, 0}, {1.4, 9.6, 0}, {0, 6, 0}};
+    for (int i = 0; i < 5; ++i) through->SetValue(i + 1, points[i]);
+    GeomAPI_Interpolate spline(through, Standard_False, 1e-9);
+    spline.Load(gp_Vec(0, 1, 0), gp_Vec(0, -1, 0), Standard_False);
+    spline.Perform();
+    BRepBuilderAPI_MakeWire w;
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(spline.Curve())).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+    return BRepBuilderAPI_Copy(
+               BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+        .Shape();
+}
+
 // A boss of radius 4 on a plate whose top is the plane through the origin with normal
 // (0.2, -0.25, 1).
 TopoDS_Shape boss() {
@@ -278,6 +301,7 @@ struct Case {
     double removed = 0;  // the volume the blends remove, where known in closed form
     bool apart = false;  // blends apart from each other, fixed by their list
     bool fill = false;   // the blends add to the body (removed is then what they add)
+    bool spans = false;  // volumes by Gauss-Kronrod over the surfaces' spans
 };
 
 constexpr double quarter = 1 - M_PI / 4;
@@ -453,6 +477,12 @@ const Case cases[] = {
     // surfaces carried on and cut by the wall, as for the exact faces; the kernel's round 1 of
     // the same edge.
     {spline_half_aslant_cylinder, 53, 1, 2, 1, Kind::ellipse, 13.5475773},
+    // The tangent spline block's top chain, line, spline, line: set-backs 1.4 down the sides (the
+    // first edge's first face, kept along the chain) and 0.9 on the top, the spline's round
+    // stopping in the section planes at its vertices and meeting the lines' there (the
+    // sections' area, less the curvature times their first moment, integrated along the chain
+    // in the tests); the kernel's round 1.4 of the whole chain.
+    {tangent_spline_block, 54, 1.4, 0.9, 3, Kind::ellipse, 7.3575057, false, false, true},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -687,13 +717,22 @@ bool valid_and_changed(const TopoDS_Shape& s, double before, bool fill) {
     return BRepCheck_Analyzer(s).IsValid() && (fill ? volume(s) > before + 1e-3 : volume(s) < before - 1e-3);
 }
 
+// The volume, over the surfaces' spans where the case asks: the rule's own error estimate
+// passes 1e-4 of a swept B-spline face's volume.
+double volume_of(const Case& c, const TopoDS_Shape& s) {
+    if (!c.spans) return volume(s);
+    GProp_GProps p;
+    BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
+    return p.Mass();
+}
+
 void BM_BlendsLayer(benchmark::State& state) {
     api_start_modeller(0);
     const Case& c = cases[state.range(0)];
     for (auto _ : state) {
         state.PauseTiming();
         BODY* body = kit::make_registered_body(c.make());
-        double before = volume(kit::shape_of(body));
+        double before = volume_of(c, kit::shape_of(body));
         TopTools_IndexedMapOfShape edges;
         TopExp::MapShapes(kit::shape_of(body), TopAbs_EDGE, edges);
         ENTITY_LIST all, list;
@@ -740,7 +779,7 @@ void BM_BlendsLayer(benchmark::State& state) {
         if (!o.ok()) wrong = "blend failed";
         else if (!valid_and_changed(kit::shape_of(body), before, c.fill)) wrong = "wrong blend";
         else if (c.removed > 0 &&
-                 std::abs((before - volume(kit::shape_of(body))) * (c.fill ? -1 : 1) - c.removed) > 1e-6 * before)
+                 std::abs((before - volume_of(c, kit::shape_of(body))) * (c.fill ? -1 : 1) - c.removed) > 1e-6 * before)
             wrong = "wrong volume";
         api_delent(body);
         if (wrong) {
@@ -898,3 +937,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-aslant-ellipse/layer")->Arg(4
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-aslant-ellipse/occt")->Arg(42)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-open-spline-pair-ellipse/layer")->Arg(43)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-open-spline-pair-ellipse/occt")->Arg(43)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-ellipse-spline/layer")->Arg(44)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-ellipse-spline/occt")->Arg(44)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -5554,6 +5554,232 @@ TEST_F(Blends, ConicRoundsRunOverTheArcsOfAChain) {
     for (const auto& c : cases) chain_pieces_stop_in_the_section_planes(c.name, c.box, c.pieces);
 }
 
+
+// A block elevated 10 from a profile whose straight sides x = 10 and x = 0 run on tangent into
+// its spline top from (10, 6) over (5, 11) to (0, 6): the top edges of the sides and of the
+// spline side form one tangent chain, its ends at the front corners.
+Handle(Geom_BSplineCurve) tangent_profile_spline() {
+    Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, 5);
+    const gp_Pnt points[] = {{10, 6, 0}, {8.6, 9.6, 0}, {5, 11, 0}, {1.4, 9.6, 0}, {0, 6, 0}};
+    for (int i = 0; i < 5; ++i) through->SetValue(i + 1, points[i]);
+    GeomAPI_Interpolate make(through, Standard_False, 1e-9);
+    make.Load(gp_Vec(0, 1, 0), gp_Vec(0, -1, 0), Standard_False);
+    make.Perform();
+    return make.Curve();
+}
+
+TopoDS_Shape tangent_spline_block() {
+    BRepBuilderAPI_MakeWire w;
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(tangent_profile_spline())).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+    return BRepBuilderAPI_Copy(
+               BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+        .Shape();
+}
+
+// Elliptic and two-sided rounds of the spline edge of the chain, alone (stopping in the section
+// planes at its vertices, capped there) or with the lines beside it (the pieces meeting edge to
+// edge there). The top and the sides meet at a right angle all along, so each section is the
+// quarter ellipse of its set-backs a (on the top) and b (down the side), worked out here from
+// the profile: its contacts at the corner moved a inward and b down, its apex the corner. The
+// volume removed is the integral along the chain of the section's area (1 - pi/4) a b less the
+// curvature toward the inside times its first moment about the side a^2 b (5/6 - pi/4),
+// by Simpson's rule over the spline's length, doubled until it settles; the lines' pieces add
+// area times length, their front ends cut square by the front face.
+TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
+    struct Case {
+        const char* name;
+        int kind;           // 4 elliptic, 5 two-sided
+        double top, side;   // set-backs on the top, down the side
+        bool whole;         // the lines too, else the spline edge alone
+    } cases[] = {
+        {"an ellipse on the spline edge alone", 4, 1.5, 0.8, false},
+        {"a two-sided round on the spline edge alone", 5, 0.7, 1.6, false},
+        {"an ellipse along the whole chain", 4, 1.4, 0.9, true},
+        {"a two-sided round along the whole chain", 5, 0.8, 1.7, true},
+    };
+    Handle(Geom_BSplineCurve) spline = tangent_profile_spline();
+    const double u0 = spline->FirstParameter();
+    GeomAdaptor_Curve along(spline);
+    const double length = GCPnts_AbscissaPoint::Length(along);
+    // The profile's inward normal and curvature toward the inside at a parameter of the spline.
+    auto frame = [&](double u, gp_Pnt& p, gp_Vec& inward, double& bend) {
+        GeomLProp_CLProps props(spline, u, 2, 1e-12);
+        p = props.Value();
+        gp_Vec t = props.D1();
+        inward = gp_Vec(0, 0, 1).Crossed(t).Normalized();  // the profile runs counter-clockwise
+        bend = props.D2().Dot(inward) / t.SquareMagnitude();
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(tangent_spline_block());
+        number_faces(b);
+        Gathered g = gather(b);
+        EDGE* e = top_spline_edge(b);
+        EDGE* right = edge_between(b, {10, 0, 10}, {10, 6, 10});
+        EDGE* left = edge_between(b, {0, 6, 10}, {0, 0, 10});
+        ASSERT_TRUE(e && right && left) << c.name;
+        ENTITY_LIST seq;
+        ASSERT_TRUE(done(api_smooth_edge_seq(e, seq))) << c.name;
+        ASSERT_EQ(seq.count(), 3) << c.name;
+        ENTITY_LIST l = c.whole ? list_of({right, e, left}) : list_of({e});
+        // The set-backs' first face: the run's first edge's in the body's order, the top all
+        // along or the side all along.
+        EDGE* head = e;
+        for (int i = 0; i < l.count(); ++i)
+            if (g.edges.lookup(l[i]) < g.edges.lookup(head)) head = static_cast<EDGE*>(l[i]);
+        const int first = faces_in_order(head, g).first;
+        ASSERT_GT(first, 0) << c.name;
+        bool top_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane &&
+                         BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-12);
+        const double s1 = top_first ? c.top : c.side, s2 = top_first ? c.side : c.top;
+        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, s1, s2, 0, 0, 1) : var_rad_two_ends(s1, s1),
+                   *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, s2);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, nullptr, nullptr))) << c.name;
+        delete r;
+        delete other;
+        // The volumes by Gauss-Kronrod over the surfaces' spans: the plain integration strays
+        // by some 1e-5 of the area on the swept face.
+        auto volume = [](const TopoDS_Shape& s) {
+            GProp_GProps p;
+            BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
+            return p.Mass();
+        };
+        const double before = volume(kit::shape_of(b));
+        const std::size_t faces_before = g.faces.count();
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        // The removed volume against the sections integrated along the chain.
+        const double area = (1 - M_PI / 4) * c.top * c.side, moment = c.top * c.top * c.side * (5.0 / 6 - M_PI / 4);
+        auto integral = [&](int n) {
+            double sum = 0;
+            for (int i = 0; i <= n; ++i) {
+                double s = length * i / n;
+                double u = GCPnts_AbscissaPoint(along, s, u0).Parameter();
+                gp_Pnt p;
+                gp_Vec inward;
+                double bend;
+                frame(u, p, inward, bend);
+                sum += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * (area - bend * moment);
+            }
+            return sum * length / n / 3;
+        };
+        double expected = integral(64);
+        for (int n = 128; n <= 4096; n *= 2) {
+            double finer = integral(n);
+            bool settled = std::abs(finer - expected) < 1e-11 * finer;
+            expected = finer;
+            if (settled) break;
+        }
+        if (c.whole) expected += 2 * 6 * area;
+        const double removed = before - volume(kit::shape_of(b));
+        EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
+        // Every face keeps its mark; the new faces: the round's three pieces, or the spline's
+        // round and its two caps in the section planes.
+        Gathered h = gather(b);
+        std::set<int> numbers;
+        TopoDS_Compound round, sides, tops;
+        BRep_Builder builder;
+        for (TopoDS_Compound* x : {&round, &sides, &tops}) builder.MakeCompound(*x);
+        int caps = 0;
+        for (int i = 0; i < h.faces.count(); ++i) {
+            const TopoDS_Face& f = TopoDS::Face(kit::shape_of(h.faces[i]));
+            NUMBER* n = number_of(h.faces[i]);
+            BRepAdaptor_Surface s(f);
+            if (!n) {
+                builder.Add(round, f);
+                caps += s.GetType() == GeomAbs_Plane;
+                continue;
+            }
+            numbers.insert(n->value());
+            bool top = s.GetType() == GeomAbs_Plane && s.Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-12) &&
+                       s.Plane().Location().Z() > 5;
+            builder.Add(top ? tops : sides, f);
+        }
+        EXPECT_EQ(numbers.size(), faces_before) << c.name;
+        EXPECT_EQ(std::size_t(h.faces.count()), faces_before + 3) << c.name;
+        EXPECT_EQ(caps, c.whole ? 0 : 2) << c.name;
+        // At 12 stations along the chain (the spline's alone): each contact on its own face and
+        // on the round, the quarter conic on the round.
+        const double span = c.whole ? length + 12 : length;
+        auto station = [&](int j, gp_Pnt& p, gp_Vec& inward, double& top, double& side) {
+            double s = span * (j + 0.3) / 12 - (c.whole ? 6 : 0);
+            top = c.top;
+            side = c.side;
+            if (s < 0) {
+                p = gp_Pnt(10, 6 + s, 0);
+                inward = gp_Vec(-1, 0, 0);
+            } else if (s > length) {
+                p = gp_Pnt(0, 6 - (s - length), 0);
+                inward = gp_Vec(1, 0, 0);
+            } else {
+                double bend;
+                frame(GCPnts_AbscissaPoint(along, s, u0).Parameter(), p, inward, bend);
+            }
+        };
+        expect_sections_at_stations(station, tops, sides, round, c.name);
+        // Across the section planes at the spline's ends the rounds' faces meet tangent: their
+        // normals there the same; and a cap lies in its plane, bounded by the section.
+        for (const gp_Pnt& v : {gp_Pnt(10, 6, 10), gp_Pnt(0, 6, 10)}) {
+            gp_Vec inward = v.X() > 5 ? gp_Vec(-1, 0, 0) : gp_Vec(1, 0, 0);
+            double worst = 0;
+            int found = 0;
+            for (double t : {0.2, 0.5, 0.8}) {
+                double w = std::sqrt(0.5), k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
+                gp_Pnt a = v.Translated(c.top * inward), z = v.Translated(gp_Vec(0, 0, -c.side));
+                gp_Pnt q((k0 * a.XYZ() + k1 * v.XYZ() + k2 * z.XYZ()) / (k0 + k1 + k2));
+                std::vector<gp_Vec> normals;
+                for (TopExp_Explorer x(round, TopAbs_FACE); x.More(); x.Next()) {
+                    const TopoDS_Face& f = TopoDS::Face(x.Current());
+                    BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), f);
+                    if (!d.IsDone() || d.Value() > 1e-6) continue;
+                    GeomAPI_ProjectPointOnSurf on(q, BRep_Tool::Surface(f));
+                    double pu, pv;
+                    on.LowerDistanceParameters(pu, pv);
+                    gp_Pnt at;
+                    gp_Vec du, dv;
+                    BRep_Tool::Surface(f)->D1(pu, pv, at, du, dv);
+                    gp_Vec n = du.Crossed(dv).Normalized();
+                    if (f.Orientation() == TopAbs_REVERSED) n.Reverse();
+                    normals.push_back(n);
+                }
+                found += normals.size();
+                if (normals.size() == 2) worst = std::max(worst, c.whole ? (normals[0] - normals[1]).Magnitude()
+                                                                         : std::abs(normals[1].Dot(normals[0])));
+            }
+            // Each point on the spline's round and on the line's round or the cap.
+            EXPECT_EQ(found, 6) << c.name;
+            if (c.whole) EXPECT_LT(worst, 1e-6) << c.name;
+            else EXPECT_LT(worst, 1.0) << c.name;
+        }
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+    // Set-backs changing along the spline edge, the chain running on: its neighbours' sections
+    // would not be its own; refused, the body as it was.
+    for (bool whole_chain : {false, true}) {
+        BODY* b = kit::make_registered_body(tangent_spline_block());
+        number_faces(b);
+        EDGE* e = top_spline_edge(b);
+        ASSERT_TRUE(e);
+        ENTITY_LIST l = whole_chain ? list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), e,
+                                               edge_between(b, {0, 6, 10}, {0, 0, 10})})
+                                    : list_of({e});
+        var_radius* r = var_rad_rot_ellipse(1, 0.8, 1.6, 0.8, 0, 0, 1);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+        delete r;
+        State before = state_of(b);
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        EXPECT_EQ(o.error_number(), KIT_BLEND_ELLIPSE) << whole_chain;
+        EXPECT_TRUE(state_of(b) == before) << whole_chain;
+        api_delent(b);
+    }
+}
+
 TEST_F(Blends, ConicFillsRunRoundTheFootOfARoundedBoss) {
     // A plate 20 x 20 x 2 with a boss 10 x 10 x 5 on it at (5, 5), its vertical edges rounded 2:
     // the boss's foot is a closed concave chain of lines 6 long and quarter arcs, the rounded
