@@ -7,9 +7,10 @@
 // meeting them at its ends, conic rounds of curved edges open or closed, kernel rounds on a chain
 // that also holds a conic round, a curved conic round meeting a round, a closed chain but one
 // edge, a chamfer and rounds on one chain, conic rounds of two lines of one chain, a ball rolled
-// between an edge and a face, the top edge of an open spline profile) are timed against its
-// nearest round: the same edge's circular or variable round, the whole chain at one radius or
-// law, the same edges' rounds, a round of the foot of the wall whose top edge the ball rolls on.
+// between an edge and a face, the top edge of an open spline profile, its section turned too)
+// are timed against its nearest round: the same edge's circular or variable round, the whole
+// chain at one radius or law, the same edges' rounds, a round of the foot of the wall whose top
+// edge the ball rolls on.
 #include "kit_plate.h"
 #include "../tests/kit_marks.h"
 
@@ -437,6 +438,11 @@ const Case cases[] = {
     // edge's first face) and 2 on the plane round the ellipse, as for the exact faces; the
     // kernel's round 1 of the same edge.
     {spline_aslant_cylinder, 52, 1, 2, 1, Kind::ellipse, 26.1081457},
+    // The spline block's top edge along the spline: set-backs 0.8 down the spline side (the
+    // edge's first face) and 1.5 on the top, the section turned 0.2 at the edge's start to 0.5 at
+    // its end, run on straight past the ends at their end values and cut by the sides (the bands
+    // taken away at each depth summed in the tests); the kernel's round 0.8.
+    {spline_block, 41, 0.8, 1.5, 1, Kind::turning, 7.2096957},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -880,3 +886,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-pocket-stop/layer")->Arg(4
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-pocket-stop/occt")->Arg(41)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-aslant-ellipse/layer")->Arg(42)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-aslant-ellipse/occt")->Arg(42)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-spline-top/layer")->Arg(44)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-spline-top/occt")->Arg(44)->Unit(benchmark::kMillisecond)->Repetitions(5);
