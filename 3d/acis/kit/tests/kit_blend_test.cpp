@@ -2461,6 +2461,48 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnElevatedSplineProfileHaveTheirSections
     }
 }
 
+// The path of an open spline profile's top edge in the plane z = 0: the spline and, 4 on past
+// each end, its tangent lines there; the inward normals (frame gives a parameter's point and
+// normal) and how far along the spline from its start (chords summed) as a fraction of its
+// length, 0 and 1 on the runs.
+struct SplinePath {
+    std::vector<gp_Pnt> along;
+    std::vector<gp_Vec> inwards;
+    std::vector<double> fraction;
+    double length = 0;
+};
+
+SplinePath spline_path(const Handle(Geom_BSplineCurve)& spline, const std::function<void(double, gp_Pnt&, gp_Vec&)>& frame) {
+    const int m = 6000, run = 1000;
+    const double u0 = spline->FirstParameter(), u1 = spline->LastParameter();
+    SplinePath path;
+    for (int end = 0; end < 2; ++end) {
+        gp_Pnt p;
+        gp_Vec inward, t;
+        spline->D1(end ? u1 : u0, p, t);
+        frame(end ? u1 : u0, p, inward);
+        t.Normalize();
+        for (int i = 0; i < run; ++i) {
+            double s = end ? 4.0 * (i + 1) / run : -4.0 * (run - i) / run;
+            path.along.push_back(p.Translated(s * t));
+            path.inwards.push_back(inward);
+            path.fraction.push_back(end ? -1 : 0);
+            if (end == 0 && i == run - 1)
+                for (int j = 0; j <= m; ++j) {
+                    gp_Pnt q;
+                    gp_Vec n;
+                    frame(u0 + (u1 - u0) * j / m, q, n);
+                    if (j > 0) path.length += q.Distance(path.along.back());
+                    path.along.push_back(q);
+                    path.inwards.push_back(n);
+                    path.fraction.push_back(path.length);
+                }
+        }
+    }
+    for (double& f : path.fraction) f = f < 0 ? 1 : f / path.length;
+    return path;
+}
+
 // The top edge of an open spline profile elevated: it ends on the sides x = 10 and x = 0,
 // which the spline meets aslant. Each section is the quarter ellipse of the closed profile's
 // test, its set-backs changing linearly in arc length from the edge's start to its end (or
@@ -2504,37 +2546,11 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         gp_Pnt in_side = mid.Translated(0.01 * gp_Vec(0, 0, 1).Crossed(d1m).Normalized() + gp_Vec(0, 0, 5));
         if (BRepClass3d_SolidClassifier(original, in_side, 1e-9).State() != TopAbs_IN) inward.Reverse();
     };
-    // The spline and, 4 on past each end, its tangent lines there; the inward normals and how
-    // far along the spline from its start (chords summed), 0 and 1 on the runs.
-    const int m = 6000, run = 1000;
-    std::vector<gp_Pnt> along;
-    std::vector<gp_Vec> inwards;
-    std::vector<double> spline_run;
-    double length = 0;
-    for (int end = 0; end < 2; ++end) {
-        gp_Pnt p;
-        gp_Vec inward, t;
-        spline->D1(end ? u1 : u0, p, t);
-        frame(end ? u1 : u0, p, inward);
-        t.Normalize();
-        for (int i = 0; i < run; ++i) {
-            double s = end ? 4.0 * (i + 1) / run : -4.0 * (run - i) / run;
-            along.push_back(p.Translated(s * t));
-            inwards.push_back(inward);
-            spline_run.push_back(end ? -1 : 0);
-            if (end == 0 && i == run - 1)
-                for (int j = 0; j <= m; ++j) {
-                    gp_Pnt q;
-                    gp_Vec n;
-                    frame(u0 + (u1 - u0) * j / m, q, n);
-                    if (j > 0) length += q.Distance(along.back());
-                    along.push_back(q);
-                    inwards.push_back(n);
-                    spline_run.push_back(length);
-                }
-        }
-    }
-    for (double& f : spline_run) f = f < 0 ? 1 : f / length;
+    const SplinePath path = spline_path(spline, frame);
+    const std::vector<gp_Pnt>& along = path.along;
+    const std::vector<gp_Vec>& inwards = path.inwards;
+    const std::vector<double>& spline_run = path.fraction;
+    const double length = path.length;
     // A side of the profile: the line x = at, or the arc through its ends (at, 0), (at, 6) and
     // its middle the bulge out of the block; how far inside the block a point lies by it.
     struct ProfileSide {
@@ -2843,41 +2859,14 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionOnTheTopEdgeOfAnOpenSplineProfileHav
         };
         const double length = GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(spline), u0, u1);
         double before = exact_volume(b), expected = 0, coarse = 0;
-        // The path: the spline and, 4 on past each end, its tangent lines there; each point's
-        // inward normal and section.
-        const int m = 6000, run = 1000;
-        std::vector<gp_Pnt> along;
-        std::vector<gp_Vec> inwards;
-        std::vector<double> fraction;
-        double so_far = 0;
-        for (int end = 0; end < 2; ++end) {
-            gp_Pnt p;
-            gp_Vec inward, t;
-            spline->D1(end ? u1 : u0, p, t);
-            frame(end ? u1 : u0, p, inward);
-            t.Normalize();
-            for (int i = 0; i < run; ++i) {
-                double s = end ? 4.0 * (i + 1) / run : -4.0 * (run - i) / run;
-                along.push_back(p.Translated(s * t));
-                inwards.push_back(inward);
-                fraction.push_back(end ? 1 : 0);
-                if (end == 0 && i == run - 1)
-                    for (int j = 0; j <= m; ++j) {
-                        gp_Pnt q;
-                        gp_Vec n;
-                        frame(u0 + (u1 - u0) * j / m, q, n);
-                        if (j > 0) so_far += q.Distance(along.back());
-                        along.push_back(q);
-                        inwards.push_back(n);
-                        fraction.push_back(so_far);
-                    }
-            }
-        }
-        for (int j = 0; j <= m; ++j) fraction[run + j] /= so_far;
+        // The path and each of its points' section.
+        const SplinePath path = spline_path(spline, frame);
+        const std::vector<gp_Pnt>& along = path.along;
+        const std::vector<gp_Vec>& inwards = path.inwards;
         std::vector<TopCornerSection> sections;
         sections.reserve(along.size());
         const bool same = c.top[0] == c.top[1] && c.side[0] == c.side[1] && c.turn[0] == c.turn[1];
-        for (double f : fraction) sections.push_back(same && !sections.empty() ? sections.front() : section(f));
+        for (double f : path.fraction) sections.push_back(same && !sections.empty() ? sections.front() : section(f));
         double deepest = 0;
         for (const TopCornerSection& s : sections) deepest = std::max(deepest, s.on_side);
         // The band at a depth clipped to 0 <= x <= 10, its area by the shoelace.
