@@ -76,7 +76,11 @@
 //   all round), where the cylinder's trace curves: the unturned conic closed into its
 //   ellipse, turned about its centre and moved until it touches both traces again (the
 //   contacts where the ellipse's extreme points across the traces' tangents lie on them),
-//   its weight from the angle between its contacts round the ellipse. An unturned section
+//   its weight from the angle between its contacts round the ellipse. So too along the open
+//   top edge of a spline profile elevated (its turn constant or changing linearly, kept at its
+//   end values on the straight runs past the ends) and round a closed edge between two
+//   free-form faces (its turn the same all round), the traces there the faces' own in the
+//   section's plane, marched. An unturned section
 //   whose set-backs change linearly along a straight edge between planes and cylinders along
 //   it is made station by station as well, each station's conic its own.
 // - A concave straight edge between planes whose end face is aslant or curved is made as a
@@ -1811,7 +1815,8 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
 // between planes with its section's turn changing along it, or between planes and cylinders
 // along it with its section turned or its set-backs changing (or, run_past, between planes,
 // its filling run past its ends), its first face one of the edge's two; the other face then. A curved edge's section
-// is turned only round a closed edge between planes and cylinders.
+// is turned only round a closed edge between planes and cylinders or two free-form faces, or
+// along an open edge between a plane and a free-form face.
 bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const kit::ConicRound& r, TopoDS_Face& f2,
             bool run_past = false) {
     if (!edge_faces.Contains(r.edge)) return false;
@@ -1824,13 +1829,19 @@ bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const k
     if (type != GeomAbs_Line) {
         if (run_past) return false;
         if (!turned(r)) return true;
-        // A turned section round a closed edge between planes and cylinders, the same all round.
-        if (!closed || r.turn[0] != r.turn[1]) return false;
+        // A turned section round a closed edge between planes and cylinders or between two
+        // free-form faces, the same all round, or along the open edge between a plane and a
+        // free-form face, changing or not. Round a closed edge between a plane and a free-form
+        // face (the top edge of a closed spline profile elevated) the skin strays from the turned
+        // sections and the kernel fails at its finest count: refused.
+        int planes = 0, free_form = 0;
         for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)}) {
             GeomAbs_SurfaceType kind = BRepAdaptor_Surface(*f).GetType();
-            if (kind != GeomAbs_Plane && kind != GeomAbs_Cylinder) return false;
+            planes += kind == GeomAbs_Plane;
+            free_form += kind != GeomAbs_Plane && kind != GeomAbs_Cylinder;
         }
-        return true;
+        if (closed) return r.turn[0] == r.turn[1] && (free_form == 0 || free_form == 2);
+        return free_form == 1 && planes == 1;
     }
     bool changing = r.radius <= 0 && (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]);
     if (!run_past && !turned(r) && !changing) return false;

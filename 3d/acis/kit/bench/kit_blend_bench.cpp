@@ -7,9 +7,10 @@
 // meeting them at its ends, conic rounds of curved edges open or closed, kernel rounds on a chain
 // that also holds a conic round, a curved conic round meeting a round, a closed chain but one
 // edge, a chamfer and rounds on one chain, conic rounds of two lines of one chain, a ball rolled
-// between an edge and a face, the top edge of an open spline profile) are timed against its
-// nearest round: the same edge's circular or variable round, the whole chain at one radius or
-// law, the same edges' rounds, a round of the foot of the wall whose top edge the ball rolls on.
+// between an edge and a face, the top edge of an open spline profile, its section turned too)
+// are timed against its nearest round: the same edge's circular or variable round, the whole
+// chain at one radius or law, the same edges' rounds, a round of the foot of the wall whose top
+// edge the ball rolls on.
 #include "kit_plate.h"
 #include "../tests/kit_marks.h"
 
@@ -483,6 +484,11 @@ const Case cases[] = {
     // sections' area, less the curvature times their first moment, integrated along the chain
     // in the tests); the kernel's round 1.4 of the whole chain.
     {tangent_spline_block, 54, 1.4, 0.9, 3, Kind::ellipse, 7.3575057, false, false, true},
+    // The spline block's top edge along the spline: set-backs 0.8 down the spline side (the
+    // edge's first face) and 1.5 on the top, the section turned 0.2 at the edge's start to 0.5 at
+    // its end, run on straight past the ends at their end values and cut by the sides (the bands
+    // taken away at each depth summed in the tests); the kernel's round 0.8.
+    {spline_block, 41, 0.8, 1.5, 1, Kind::turning, 7.2096957},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -939,3 +945,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-open-spline-pair-ellipse/layer")->Ar
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-open-spline-pair-ellipse/occt")->Arg(43)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-ellipse-spline/layer")->Arg(44)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-ellipse-spline/occt")->Arg(44)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-spline-top/layer")->Arg(45)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-spline-top/occt")->Arg(45)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -2506,6 +2506,48 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnElevatedSplineProfileHaveTheirSections
     }
 }
 
+// The path of an open spline profile's top edge in the plane z = 0: the spline and, 4 on past
+// each end, its tangent lines there; the inward normals (frame gives a parameter's point and
+// normal) and how far along the spline from its start (chords summed) as a fraction of its
+// length, 0 and 1 on the runs.
+struct SplinePath {
+    std::vector<gp_Pnt> along;
+    std::vector<gp_Vec> inwards;
+    std::vector<double> fraction;
+    double length = 0;
+};
+
+SplinePath spline_path(const Handle(Geom_BSplineCurve)& spline, const std::function<void(double, gp_Pnt&, gp_Vec&)>& frame) {
+    const int m = 6000, run = 1000;
+    const double u0 = spline->FirstParameter(), u1 = spline->LastParameter();
+    SplinePath path;
+    for (int end = 0; end < 2; ++end) {
+        gp_Pnt p;
+        gp_Vec inward, t;
+        spline->D1(end ? u1 : u0, p, t);
+        frame(end ? u1 : u0, p, inward);
+        t.Normalize();
+        for (int i = 0; i < run; ++i) {
+            double s = end ? 4.0 * (i + 1) / run : -4.0 * (run - i) / run;
+            path.along.push_back(p.Translated(s * t));
+            path.inwards.push_back(inward);
+            path.fraction.push_back(end ? -1 : 0);
+            if (end == 0 && i == run - 1)
+                for (int j = 0; j <= m; ++j) {
+                    gp_Pnt q;
+                    gp_Vec n;
+                    frame(u0 + (u1 - u0) * j / m, q, n);
+                    if (j > 0) path.length += q.Distance(path.along.back());
+                    path.along.push_back(q);
+                    path.inwards.push_back(n);
+                    path.fraction.push_back(path.length);
+                }
+        }
+    }
+    for (double& f : path.fraction) f = f < 0 ? 1 : f / path.length;
+    return path;
+}
+
 // The top edge of an open spline profile elevated: it ends on the sides x = 10 and x = 0,
 // which the spline meets aslant. Each section is the quarter ellipse of the closed profile's
 // test, its set-backs changing linearly in arc length from the edge's start to its end (or
@@ -2549,37 +2591,11 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         gp_Pnt in_side = mid.Translated(0.01 * gp_Vec(0, 0, 1).Crossed(d1m).Normalized() + gp_Vec(0, 0, 5));
         if (BRepClass3d_SolidClassifier(original, in_side, 1e-9).State() != TopAbs_IN) inward.Reverse();
     };
-    // The spline and, 4 on past each end, its tangent lines there; the inward normals and how
-    // far along the spline from its start (chords summed), 0 and 1 on the runs.
-    const int m = 6000, run = 1000;
-    std::vector<gp_Pnt> along;
-    std::vector<gp_Vec> inwards;
-    std::vector<double> spline_run;
-    double length = 0;
-    for (int end = 0; end < 2; ++end) {
-        gp_Pnt p;
-        gp_Vec inward, t;
-        spline->D1(end ? u1 : u0, p, t);
-        frame(end ? u1 : u0, p, inward);
-        t.Normalize();
-        for (int i = 0; i < run; ++i) {
-            double s = end ? 4.0 * (i + 1) / run : -4.0 * (run - i) / run;
-            along.push_back(p.Translated(s * t));
-            inwards.push_back(inward);
-            spline_run.push_back(end ? -1 : 0);
-            if (end == 0 && i == run - 1)
-                for (int j = 0; j <= m; ++j) {
-                    gp_Pnt q;
-                    gp_Vec n;
-                    frame(u0 + (u1 - u0) * j / m, q, n);
-                    if (j > 0) length += q.Distance(along.back());
-                    along.push_back(q);
-                    inwards.push_back(n);
-                    spline_run.push_back(length);
-                }
-        }
-    }
-    for (double& f : spline_run) f = f < 0 ? 1 : f / length;
+    const SplinePath path = spline_path(spline, frame);
+    const std::vector<gp_Pnt>& along = path.along;
+    const std::vector<gp_Vec>& inwards = path.inwards;
+    const std::vector<double>& spline_run = path.fraction;
+    const double length = path.length;
     // A side of the profile: the line x = at, or the arc through its ends (at, 0), (at, 6) and
     // its middle the bulge out of the block; how far inside the block a point lies by it.
     struct ProfileSide {
@@ -2738,6 +2754,242 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
                       side_setback);
         };
         expect_sections_at_stations(station, top, side, round, c.name);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
+// A turned section in a right-angled corner between straight traces (x along the first face,
+// y along the second), worked out by sampling: the unturned quarter conic of the set-backs a
+// and b (its apex at the corner, its weight sin 45 degrees) closed into its whole ellipse (the
+// complementary arc of the negated weight), turned by phi from the first face toward the
+// second, moved until its least heights over both traces (the least sample refined by ternary
+// search) are nought, and the arc between the contacts that faces the corner. Given which face
+// is the top, in the top's axes (X inward across the top, Y down the side): the arc from the
+// top down to the side, and the area the corner, the traces and the arc bound with its first
+// moment in X, by polygon.
+struct TopCornerSection {
+    double on_top = 0, on_side = 0, area = 0, moment = 0;
+    std::vector<gp_XY> arc;  // (X, Y), Y rising from 0 to on_side
+    // X on the arc at the depth Y, between its points.
+    double across(double y) const {
+        if (!(y < on_side)) return 0;
+        auto i = std::lower_bound(arc.begin(), arc.end(), y, [](const gp_XY& q, double v) { return q.Y() < v; });
+        if (i == arc.begin()) return arc.front().X();
+        if (i == arc.end()) return 0;
+        const gp_XY &p = *(i - 1), &q = *i;
+        return p.X() + (q.X() - p.X()) * (y - p.Y()) / (q.Y() - p.Y());
+    }
+};
+
+TopCornerSection turned_in_top_corner(double a, double b, double phi, bool top_first, int n = 2000, int m = 8000) {
+    const double w = std::sqrt(0.5);
+    auto raw = [&](double k) {
+        k = std::fmod(std::fmod(k, 2.0 * n) + 2.0 * n, 2.0 * n);
+        double t = k < n ? k / n : (2.0 * n - k) / n, s = k < n ? w : -w;
+        double u = (1 - t) * (1 - t), v = 2 * s * t * (1 - t), z = t * t;
+        return gp_XY(u * a, z * b) / (u + v + z);
+    };
+    gp_XY shift(0, 0);
+    auto at = [&](double k) {
+        gp_XY r = raw(k);
+        return shift + gp_XY(std::cos(phi) * r.X() - std::sin(phi) * r.Y(), std::sin(phi) * r.X() + std::cos(phi) * r.Y());
+    };
+    // The least height over the first face (y) or the second (x), and where on the ellipse.
+    auto least = [&](int face, double& where) {
+        auto height = [&](double k) { return face ? at(k).X() : at(k).Y(); };
+        int best = 0;
+        for (int i = 1; i < 2 * n; ++i)
+            if (height(i) < height(best)) best = i;
+        double lo = best - 1.0, hi = best + 1.0;
+        for (int i = 0; i < 200; ++i) {
+            double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+            (height(m1) < height(m2) ? hi : lo) = height(m1) < height(m2) ? m2 : m1;
+        }
+        where = 0.5 * (lo + hi);
+        return height(where);
+    };
+    double where[2];
+    double low[2] = {least(0, where[0]), least(1, where[1])};
+    shift = gp_XY(-low[1], -low[0]);
+    // Of the two ways from contact to contact, the one whose middle lies nearer the corner.
+    double span = std::fmod(std::fmod(where[1] - where[0], 2.0 * n) + 2.0 * n, 2.0 * n);
+    if (at(where[0] + span / 2).Modulus() > at(where[0] + span / 2 - n).Modulus()) span -= 2.0 * n;
+    std::vector<gp_XY> xy;
+    for (int i = 0; i <= m; ++i) xy.push_back(at(where[0] + span * i / m));
+    TopCornerSection out;
+    for (const gp_XY& q : xy) out.arc.push_back(top_first ? q : gp_XY(q.Y(), q.X()));
+    if (!top_first) std::reverse(out.arc.begin(), out.arc.end());
+    out.arc.front().SetY(0);
+    out.arc.back().SetX(0);
+    out.on_top = out.arc.front().X();
+    out.on_side = out.arc.back().Y();
+    double area = 0, moment = 0;
+    for (size_t i = 0; i + 1 < out.arc.size(); ++i) {
+        const gp_XY &p = out.arc[i], &q = out.arc[i + 1];
+        double cross = p.X() * q.Y() - q.X() * p.Y();
+        area += cross / 2;
+        moment += (p.X() + q.X()) * cross / 6;
+    }
+    out.area = std::abs(area);
+    out.moment = area < 0 ? -moment : moment;
+    return out;
+}
+
+// Simpson's rule over n intervals (n even) of f on [a, b], and the same over n / 2.
+std::pair<double, double> simpson(const std::function<double(double)>& f, double a, double b, int n) {
+    double fine = 0, coarse = 0;
+    for (int i = 0; i <= n; ++i) {
+        double v = f(a + (b - a) * i / n);
+        fine += v * (i == 0 || i == n ? 1 : i % 2 ? 4 : 2);
+        if (i % 2 == 0) coarse += v * (i == 0 || i == n ? 1 : (i / 2) % 2 ? 4 : 2);
+    }
+    return {fine * (b - a) / n / 3, coarse * (b - a) / n * 2 / 3};
+}
+
+// The top edge of an open spline profile elevated, ending on the sides x = 0 and x = 10, its
+// section turned. In the plane square to the edge both traces are straight and meet at a right
+// angle, so each station's section is the turned one of the corner, worked out by sampling. The
+// turn and the set-backs change linearly in arc length from the edge's start to its end (or
+// not) and keep their end values on the round's straight runs past the ends: at the depth Y
+// below the top the round takes away the band between the path and its inward offset by each
+// station's arc there, clipped to 0 <= x <= 10 (the kernel's volumes exact on this block), the
+// volume Simpson's rule over the depth (at two counts, the depth Y = deepest (1 - cos h)).
+TEST_F(Blends, ConicRoundsWithATurnedSectionOnTheTopEdgeOfAnOpenSplineProfileHaveItsSections) {
+    struct Case {
+        const char* name;
+        double top[2], side[2];  // set-backs on the top, down the side, at the edge's start and end
+        double turn[2];          // from the first face toward the second
+    } cases[] = {
+        {"turned", {1.5, 1.5}, {0.8, 0.8}, {0.3, 0.3}},
+        {"turned back", {0.9, 0.9}, {1.4, 1.4}, {-0.4, -0.4}},
+        {"turn changing", {1.2, 1.2}, {1.0, 1.0}, {-0.2, 0.4}},
+        {"turn changing as timed", {1.5, 1.5}, {0.8, 0.8}, {0.2, 0.5}},
+        {"set-backs and turn changing", {0.8, 1.4}, {1.1, 0.7}, {0.1, 0.5}},
+    };
+    Handle(Geom_BSplineCurve) spline = profile_spline();
+    const double u0 = spline->FirstParameter(), u1 = spline->LastParameter();
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(spline_block());
+        TopoDS_Shape original = kit::shape_of(b);
+        number_faces(b);
+        Gathered g = gather(b);
+        EDGE* e = top_spline_edge(b);
+        ASSERT_TRUE(e) << c.name;
+        const auto [first, second] = faces_in_order(e, g);
+        ASSERT_GT(first, 0) << c.name;
+        bool top_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane;
+        const double* s1 = top_first ? c.top : c.side;
+        const double* s2 = top_first ? c.side : c.top;
+        // The law runs from the edge's first vertex: the section at a fraction of the spline
+        // from its start.
+        bool reversed = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e))))
+                            .Distance(spline->Value(u0).Translated(gp_Vec(0, 0, 10))) > 1e-9;
+        auto section = [&](double f) {
+            double t = reversed ? 1 - f : f;
+            double top = c.top[0] + t * (c.top[1] - c.top[0]), side = c.side[0] + t * (c.side[1] - c.side[0]);
+            double turn = c.turn[0] + t * (c.turn[1] - c.turn[0]);
+            return turned_in_top_corner(top_first ? top : side, top_first ? side : top, turn, top_first);
+        };
+        // The profile's point and inward normal at a parameter.
+        gp_Pnt mid;
+        gp_Vec d1m;
+        spline->D1(0.5 * (u0 + u1), mid, d1m);
+        const bool flip = BRepClass3d_SolidClassifier(original, mid.Translated(0.01 * gp_Vec(0, 0, 1).Crossed(d1m).Normalized() + gp_Vec(0, 0, 5)), 1e-9).State() != TopAbs_IN;
+        auto frame = [&](double u, gp_Pnt& p, gp_Vec& inward) {
+            gp_Vec d1;
+            spline->D1(u, p, d1);
+            inward = gp_Vec(0, 0, 1).Crossed(d1).Normalized();
+            if (flip) inward.Reverse();
+        };
+        const double length = GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(spline), u0, u1);
+        double before = exact_volume(b), expected = 0, coarse = 0;
+        // The path and each of its points' section.
+        const SplinePath path = spline_path(spline, frame);
+        const std::vector<gp_Pnt>& along = path.along;
+        const std::vector<gp_Vec>& inwards = path.inwards;
+        std::vector<TopCornerSection> sections;
+        sections.reserve(along.size());
+        const bool same = c.top[0] == c.top[1] && c.side[0] == c.side[1] && c.turn[0] == c.turn[1];
+        for (double f : path.fraction) sections.push_back(same && !sections.empty() ? sections.front() : section(f));
+        double deepest = 0;
+        for (const TopCornerSection& s : sections) deepest = std::max(deepest, s.on_side);
+        // The band at a depth clipped to 0 <= x <= 10, its area by the shoelace.
+        auto band = [&](double y) {
+            std::vector<gp_XY> ring;
+            for (const gp_Pnt& p : along) ring.emplace_back(p.X(), p.Y());
+            for (size_t i = along.size(); i-- > 0;)
+                ring.push_back(gp_XY(along[i].X(), along[i].Y()) + sections[i].across(y) * gp_XY(inwards[i].X(), inwards[i].Y()));
+            for (double side : {0.0, 10.0}) {
+                auto in = [&](const gp_XY& q) { return side == 0 ? q.X() >= 0 : q.X() <= 10; };
+                std::vector<gp_XY> kept;
+                for (size_t i = 0; i < ring.size(); ++i) {
+                    const gp_XY &p = ring[i], &q = ring[(i + 1) % ring.size()];
+                    if (in(p)) kept.push_back(p);
+                    if (in(p) != in(q)) kept.push_back(p + (q - p) * ((side - p.X()) / (q.X() - p.X())));
+                }
+                ring = kept;
+            }
+            double area = 0;
+            for (size_t i = 0; i < ring.size(); ++i) area += ring[i].Crossed(ring[(i + 1) % ring.size()]) / 2;
+            return std::abs(area);
+        };
+        std::tie(expected, coarse) = simpson(
+            [&](double h) { return band(deepest * (1 - std::cos(h))) * deepest * std::sin(h); }, 0, M_PI / 2, 1600);
+        EXPECT_NEAR(coarse, expected, 2e-7 * expected) << c.name;
+        ENTITY_LIST l = list_of({e});
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], c.turn[0], c.turn[1], 1)))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        double removed = before - exact_volume(b);
+        EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g (%.9g at half the count), error %.2e\n", c.name, removed, expected,
+                    coarse, removed - expected);
+        // The top, the side and the round's three faces, along the edge and past its ends; every
+        // other face keeps its mark.
+        const auto [last, own, marks, unmarked] = round_and_sides(b, first, second);
+        EXPECT_EQ(unmarked, 3u) << c.name;
+        Gathered after = gather(b);
+        EXPECT_EQ(after.faces.count(), g.faces.count() + 3) << c.name;
+        ASSERT_FALSE(last.IsNull() || own[0].IsNull() || own[1].IsNull()) << c.name;
+        TopoDS_Compound round;
+        BRep_Builder builder;
+        builder.MakeCompound(round);
+        for (int i = 0; i < after.faces.count(); ++i)
+            if (!number_of(after.faces[i])) builder.Add(round, kit::shape_of(after.faces[i]));
+        const TopoDS_Shape& top = own[top_first ? 0 : 1];
+        const TopoDS_Shape& side = own[top_first ? 1 : 0];
+        auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        // At 12 stations the turned arc on the round, its contacts on their faces; the unturned
+        // section off the round.
+        double worst = 0;
+        for (int j = 0; j < 12; ++j) {
+            double u = u0 + (u1 - u0) * (j + 0.3) / 12;
+            gp_Pnt p;
+            gp_Vec inward;
+            frame(u, p, inward);
+            double f = GCPnts_AbscissaPoint::Length(GeomAdaptor_Curve(spline), u0, u) / length;
+            TopCornerSection s = section(f);
+            gp_Pnt corner = p.Translated(gp_Vec(0, 0, 10));
+            auto space = [&](const gp_XY& q) { return corner.Translated(q.X() * inward - q.Y() * gp_Vec(0, 0, 1)); };
+            worst = std::max({worst, off(space(s.arc.front()), top), off(space(s.arc.back()), side)});
+            for (size_t i = 0; i < s.arc.size(); i += s.arc.size() / 16) worst = std::max(worst, off(space(s.arc[i]), round));
+            worst = std::max(worst, off(space(s.arc.back()), round));
+            double t = reversed ? 1 - f : f, unturned = 0;
+            double a = c.top[0] + t * (c.top[1] - c.top[0]), bb = c.side[0] + t * (c.side[1] - c.side[0]);
+            for (double v : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                double w = std::sqrt(0.5), k0 = (1 - v) * (1 - v), k1 = 2 * w * v * (1 - v), k2 = v * v;
+                unturned = std::max(unturned, off(space(gp_XY(k0 * a, k2 * bb) / (k0 + k1 + k2)), round));
+            }
+            EXPECT_GT(unturned, 1e-3) << c.name << " station " << j;
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: sections off the turned arcs by %.2e\n", c.name, worst);
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
@@ -3105,6 +3357,8 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSection
     } cases[] = {
         {"cylinder cut aslant, turned", {gp_Dir(-0.3, -0.2, 1), 20, 10, false}, 2, 1, 0.3},
         {"cylinder cut aslant, turned back", {gp_Dir(0.4, 0, 1), 20, 10, false}, 1.5, 0.9, -0.4},
+        {"B-spline cylinder cut aslant, turned", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, true}, 2, 1, 0.3},
+        {"B-spline cylinder cut aslant, turned back", {gp_Dir(0.25, 0.3, 1), 20, 8, false, true}, 1, 1.8, -0.35},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.shape.make());
@@ -3446,6 +3700,15 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(11, 11), var_rad_two_ends(1, 1))));
          },
          KIT_BLEND_TWO_SIDED},
+        {"a turned section round a closed spline profile's top edge",
+         [] { return kit::make_registered_body(closed_spline_block()); },
+         [](BODY* b) {
+             EDGE* e = top_spline_edge(b);
+             ASSERT_TRUE(e);
+             ENTITY_LIST l = list_of({e});
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1.5, 0.8, 1.5, 0.8, 0.3, 0.3, 1))));
+         },
+         KIT_BLEND_ELLIPSE},
         {"a set-back past an open spline profile's side",
          [] { return kit::make_registered_body(spline_block()); },
          [](BODY* b) {
