@@ -437,6 +437,11 @@ const Case cases[] = {
     // edge's first face) and 2 on the plane round the ellipse, as for the exact faces; the
     // kernel's round 1 of the same edge.
     {spline_aslant_cylinder, 52, 1, 2, 1, Kind::ellipse, 26.1081457},
+    // The half aslant cylinder's half ellipse, set-backs 1 on the cylinder (the edge's first
+    // face) and 2 on the plane, the section turned 0.2 at the edge's start to 0.5 at its end,
+    // run past the ends and cut by the wall (the turned sections' parts inside the wall carried
+    // along the edge in the tests); the kernel's round 1 of the same edge.
+    {half_aslant_cylinder, 14, 1, 2, 1, Kind::turning, 35.8306828},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -880,3 +885,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-pocket-stop/layer")->Arg(4
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-pocket-stop/occt")->Arg(41)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-aslant-ellipse/layer")->Arg(42)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-aslant-ellipse/occt")->Arg(42)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-open-curved/layer")->Arg(43)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-open-curved/occt")->Arg(43)->Unit(benchmark::kMillisecond)->Repetitions(5);
