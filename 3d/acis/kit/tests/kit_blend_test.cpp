@@ -2075,6 +2075,50 @@ TopoDS_Face round_face_checking_marks(BODY* b, const Aslant& shape, const char* 
 }
 
 
+// The aslant body's one open edge between its plane and its cylinder: whether the plane is the
+// first of its two faces in the body's order, the angles round the axis where the edge ends,
+// the one where it starts (its first vertex) and the one where it ends, and the arc length
+// along it from its start by fine chords (negative before it).
+struct OpenAslantEdge {
+    EDGE* edge = nullptr;
+    bool plane_first = false;
+    double lo = 0, hi = 0, from = 0, to = 0, length = 0;
+    Aslant shape;
+    double arc(double angle) const {
+        const int n = 4000;
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            gp_Vec p, d1, d2;
+            shape.edge_at(from + (angle - from) * (i + 0.5) / n, p, d1, d2);
+            sum += d1.Magnitude() * std::abs(angle - from) / n;
+        }
+        return (to > from) == (angle > from) ? sum : -sum;
+    }
+};
+
+OpenAslantEdge open_aslant_edge(BODY* b, const Aslant& shape) {
+    OpenAslantEdge out;
+    out.shape = shape;
+    std::vector<EDGE*> found = aslant_edges(b, shape);
+    EXPECT_EQ(found.size(), 1u);
+    if (found.size() != 1) return out;
+    out.edge = found[0];
+    Gathered g = gather(b);
+    ENTITY_LIST faces;
+    EXPECT_TRUE(Kit::done(api_get_faces(out.edge, faces)));
+    ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
+    out.plane_first = shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
+    gp_Pnt start = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(out.edge))));
+    std::tie(out.lo, out.hi) = shape.end_angles();
+    double at_start = std::atan2(start.Y(), start.X());
+    bool from_lo = std::abs(std::remainder(at_start - out.lo, 2 * M_PI)) <
+                   std::abs(std::remainder(at_start - out.hi, 2 * M_PI));
+    out.from = from_lo ? out.lo : out.hi;
+    out.to = from_lo ? out.hi : out.lo;
+    out.length = out.arc(out.to);
+    return out;
+}
+
 TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
     // Half a cylinder cut aslant: the half ellipse between the cut and the side ends on the
     // wall y = 0, inclined to it; the round runs past its ends and the wall cuts it.
@@ -2108,22 +2152,14 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.shape.make());
         number_faces(b);
-        std::vector<EDGE*> found = aslant_edges(b, c.shape);
-        ASSERT_EQ(found.size(), 1u) << c.name;
-        EDGE* e = found[0];
-        Gathered g = gather(b);
-        ENTITY_LIST faces;
-        ASSERT_TRUE(done(api_get_faces(e, faces)));
-        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
-        bool plane_first = c.shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
-        const double *s1 = plane_first ? c.on_plane : c.on_cylinder, *s2 = plane_first ? c.on_cylinder : c.on_plane;
         // The law runs from the edge's first vertex, at one of the ends' angles round the axis
         // (0 and pi on the wall y = 0).
-        gp_Pnt start = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e))));
-        const auto [lo, hi] = c.shape.end_angles();
-        double at_start = std::atan2(start.Y(), start.X());
-        bool from_lo = std::abs(std::remainder(at_start - lo, 2 * M_PI)) < std::abs(std::remainder(at_start - hi, 2 * M_PI));
-        double from = from_lo ? lo : hi, to = from_lo ? hi : lo;
+        const OpenAslantEdge open = open_aslant_edge(b, c.shape);
+        ASSERT_TRUE(open.edge) << c.name;
+        EDGE* e = open.edge;
+        const bool plane_first = open.plane_first;
+        const double lo = open.lo, hi = open.hi;
+        const double *s1 = plane_first ? c.on_plane : c.on_cylinder, *s2 = plane_first ? c.on_cylinder : c.on_plane;
         double before = exact_volume(b);
         ENTITY_LIST l = list_of({e});
         var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], 0, 0, 1)
@@ -2136,21 +2172,10 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
         outcome o = api_fix_blends(whole);
         ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b)) << c.name;
-        // Arc length along the ellipse from the start, by fine chords; the set-backs linear in
-        // it and carried on past the ends.
-        auto arc = [&](double angle) {
-            const int n = 4000;
-            double sum = 0;
-            for (int i = 0; i < n; ++i) {
-                gp_Vec p, d1, d2;
-                c.shape.edge_at(from + (angle - from) * (i + 0.5) / n, p, d1, d2);
-                sum += d1.Magnitude() * std::abs(angle - from) / n;
-            }
-            return (to > from) == (angle > from) ? sum : -sum;
-        };
-        const double length = arc(to);
+        // The set-backs linear in arc length along the ellipse from the start and carried on
+        // past the ends.
         auto set_backs = [&](double angle, double& plane, double& cylinder) {
-            double t = arc(angle) / length;
+            double t = open.arc(angle) / open.length;
             plane = c.on_plane[0] + t * (c.on_plane[1] - c.on_plane[0]);
             cylinder = c.on_cylinder[0] + t * (c.on_cylinder[1] - c.on_cylinder[0]);
         };
@@ -3040,184 +3065,6 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionAlongACylinderHaveItsSection) {
     }
 }
 
-// A cylinder cut aslant, its closed edge's section turned, worked out at each station in the
-// plane square to the edge (the section's own axes): the unturned conic of the closed edges'
-// test closed into its whole ellipse (the complementary arc of the negated weight), turned by
-// the turn about its centroid from the first face toward the second, then moved in that plane
-// until its least heights over the plane and inside the cylinder are both nought (Newton's
-// method on the move, each least height found over the ellipse by search); the region between
-// the corner, the plane's trace, the arc facing the corner and the cylinder's trace (points
-// pulled onto it) summed by polygon, its area and first moment carried round the edge.
-TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSections) {
-    struct Case {
-        const char* name;
-        Aslant shape;
-        double on_plane, on_cylinder, turn;
-    } cases[] = {
-        {"cylinder cut aslant, turned", {gp_Dir(-0.3, -0.2, 1), 20, 10, false}, 2, 1, 0.3},
-        {"cylinder cut aslant, turned back", {gp_Dir(0.4, 0, 1), 20, 10, false}, 1.5, 0.9, -0.4},
-    };
-    for (const Case& c : cases) {
-        BODY* b = kit::make_registered_body(c.shape.make());
-        number_faces(b);
-        bool plane_first = false;
-        EDGE* e = aslant_edge(b, c.shape, plane_first);
-        ASSERT_TRUE(e) << c.name;
-        double d1 = plane_first ? c.on_plane : c.on_cylinder, d2 = plane_first ? c.on_cylinder : c.on_plane;
-        // The turned section at an angle round the axis, in the section's axes; the contacts
-        // and the arc facing the corner in space.
-        struct Turned {
-            double area = 0, moment = 0;
-            gp_Pnt on_plane, on_cylinder;
-            std::vector<gp_Pnt> arc;
-        };
-        auto turned = [&](double angle) {
-            AslantSection s = aslant_section(c.shape, angle, c.on_plane, c.on_cylinder);
-            auto flat = [&](const gp_Pnt& q) { return gp_XY(gp_Vec(s.p.XYZ(), q.XYZ()).Dot(s.e1), gp_Vec(s.p.XYZ(), q.XYZ()).Dot(s.e2)); };
-            auto space = [&](const gp_XY& q) { return gp_Pnt((s.p + q.X() * s.e1 + q.Y() * s.e2).XYZ()); };
-            const gp_XY a = flat(s.a), m = flat(s.apex), bb = flat(s.b);
-            // From the first face toward the second: the sense of the contacts' cross product.
-            gp_XY from = plane_first ? a : bb, toward = plane_first ? bb : a;
-            double turn = (from.X() * toward.Y() - from.Y() * toward.X() > 0 ? 1 : -1) * c.turn;
-            const int n = 2000;
-            auto raw = [&](double k) {
-                k = std::fmod(std::fmod(k, 2.0 * n) + 2.0 * n, 2.0 * n);
-                return k < n ? conic_at(a, m, bb, s.weight, k / n) : conic_at(a, m, bb, -s.weight, (2.0 * n - k) / n);
-            };
-            double area = 0, cx = 0, cy = 0;
-            for (int i = 0; i < 2 * n; ++i) {
-                gp_XY p = raw(i), q = raw(i + 1);
-                double cross = p.X() * q.Y() - q.X() * p.Y();
-                area += cross / 2;
-                cx += (p.X() + q.X()) * cross / 6;
-                cy += (p.Y() + q.Y()) * cross / 6;
-            }
-            const gp_XY centroid(cx / area, cy / area);
-            gp_XY shift(0, 0);
-            auto at = [&](double k) {
-                gp_XY r = raw(k) - centroid;
-                return centroid + shift + gp_XY(std::cos(turn) * r.X() - std::sin(turn) * r.Y(), std::sin(turn) * r.X() + std::cos(turn) * r.Y());
-            };
-            // Heights over the plane (below it inside the body) and inside the cylinder.
-            auto height = [&](int face, const gp_XY& q) {
-                gp_Pnt x = space(q);
-                return face == 0 ? -gp_Vec(c.shape.n).Dot(gp_Vec(gp_Pnt(0, 0, c.shape.h), x)) : c.shape.radius - std::hypot(x.X(), x.Y());
-            };
-            auto least = [&](int face, double& where) {
-                int best = 0;
-                for (int i = 0; i < 2 * n; ++i)
-                    if (height(face, at(i)) < height(face, at(best))) best = i;
-                double lo = best - 1.0, hi = best + 1.0;
-                for (int i = 0; i < 100; ++i) {
-                    double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-                    if (height(face, at(m1)) < height(face, at(m2))) hi = m2;
-                    else lo = m1;
-                }
-                where = 0.5 * (lo + hi);
-                return height(face, at(where));
-            };
-            double where[2];
-            for (int iteration = 0; iteration < 30; ++iteration) {
-                double r[2] = {least(0, where[0]), least(1, where[1])};
-                if (std::abs(r[0]) + std::abs(r[1]) < 1e-13) break;
-                double jac[2][2];
-                const double h = 1e-7;
-                for (int j = 0; j < 2; ++j) {
-                    gp_XY kept = shift;
-                    shift += j ? gp_XY(0, h) : gp_XY(h, 0);
-                    double ignored;
-                    jac[0][j] = (least(0, ignored) - r[0]) / h;
-                    jac[1][j] = (least(1, ignored) - r[1]) / h;
-                    shift = kept;
-                }
-                double det = jac[0][0] * jac[1][1] - jac[0][1] * jac[1][0];
-                shift -= gp_XY((r[0] * jac[1][1] - r[1] * jac[0][1]) / det, (jac[0][0] * r[1] - jac[1][0] * r[0]) / det);
-            }
-            least(0, where[0]);
-            least(1, where[1]);
-            Turned out;
-            const gp_XY on_plane = at(where[0]), on_cylinder = at(where[1]);
-            out.on_plane = space(on_plane);
-            out.on_cylinder = space(on_cylinder);
-            // The arc between the contacts facing the corner, one way round or the other.
-            std::vector<gp_XY> arcs[2];
-            double span = std::fmod(std::fmod(where[1] - where[0], 2.0 * n) + 2.0 * n, 2.0 * n);
-            for (int i = 0; i <= 4000; ++i) {
-                arcs[0].push_back(at(where[0] + span * i / 4000));
-                arcs[1].push_back(at(where[0] - (2.0 * n - span) * i / 4000));
-            }
-            const std::vector<gp_XY>& near = arcs[0][2000].Modulus() < arcs[1][2000].Modulus() ? arcs[0] : arcs[1];
-            for (size_t i = 0; i < near.size(); i += 500) out.arc.push_back(space(near[i]));
-            std::vector<gp_XY> ring{gp_XY(0, 0)};
-            for (const gp_XY& q : near) ring.push_back(q);
-            // Back along the cylinder's trace: points of the chord pulled onto it.
-            for (int i = 1; i < 2000; ++i) {
-                gp_XY q = on_cylinder * (1 - i / 2000.0);
-                for (int k = 0; k < 20; ++k) {
-                    const double h = 1e-6;
-                    gp_XY grad((height(1, q + gp_XY(h, 0)) - height(1, q - gp_XY(h, 0))) / (2 * h),
-                               (height(1, q + gp_XY(0, h)) - height(1, q - gp_XY(0, h))) / (2 * h));
-                    q -= grad * (height(1, q) / grad.SquareModulus());
-                }
-                ring.push_back(q);
-            }
-            double mx = 0;
-            area = 0;
-            for (size_t i = 0; i < ring.size(); ++i) {
-                const gp_XY &p = ring[i], &q = ring[(i + 1) % ring.size()];
-                double cross = p.X() * q.Y() - q.X() * p.Y();
-                area += cross / 2;
-                mx += (p.X() + q.X()) * cross / 6;
-            }
-            out.area = std::abs(area);
-            out.moment = area < 0 ? -mx : mx;
-            return std::make_pair(out, s);
-        };
-        double before = exact_volume(b);
-        ENTITY_LIST l = list_of({e});
-        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(d1, d2, d1, d2, c.turn, c.turn, 1)))) << c.name;
-        ENTITY_LIST whole = list_of({b});
-        outcome o = api_fix_blends(whole);
-        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
-        EXPECT_TRUE(valid(b)) << c.name;
-        const int n = 360;
-        double expected = 0;
-        for (int i = 0; i < n; ++i) {
-            auto [t, s] = turned(2 * M_PI * (i + 0.5) / n);
-            expected += (t.area - s.curvature * t.moment) * s.speed * 2 * M_PI / n;
-        }
-        double removed = before - exact_volume(b);
-        EXPECT_NEAR(removed, expected, 2e-6 * expected) << c.name;
-        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
-        // The round's face, every other face keeping its mark: at twelve stations the turned arc
-        // and its contacts on it, the unturned section off it.
-        int ends = 0;
-        TopoDS_Face round = round_face_checking_marks(b, c.shape, c.name, ends);
-        EXPECT_EQ(ends, 0) << c.name;
-        ASSERT_FALSE(round.IsNull()) << c.name;
-        auto off = [&](const gp_Pnt& q) {
-            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
-            return d.IsDone() ? d.Value() : 1e9;
-        };
-        double worst = 0;
-        for (int i = 0; i < 12; ++i) {
-            auto [t, s] = turned(0.1 + 2 * M_PI * i / 12);
-            worst = std::max({worst, off(t.on_plane), off(t.on_cylinder)});
-            for (const gp_Pnt& q : t.arc) worst = std::max(worst, off(q));
-            double unturned = 0;
-            for (double k : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-                double w0 = (1 - k) * (1 - k), w1 = 2 * s.weight * k * (1 - k), w2 = k * k;
-                unturned = std::max(unturned, off(gp_Pnt((w0 * s.a.XYZ() + w1 * s.apex.XYZ() + w2 * s.b.XYZ()) / (w0 + w1 + w2))));
-            }
-            EXPECT_GT(unturned, 1e-3) << c.name;
-        }
-        EXPECT_LT(worst, 2e-5) << c.name;
-        std::printf("%s: section off the turned arc by %.2e\n", c.name, worst);
-        expect_read_back_whole(b, c.name);
-        api_delent(b);
-    }
-}
-
 // The turned section of an aslant body's round at an angle round the axis, worked out on its
 // own in the section's axes: the unturned conic of the curved edges' tests closed into its
 // whole ellipse (the complementary arc of the negated weight), turned about its centroid from
@@ -3342,6 +3189,94 @@ TurnedAslantSection turned_aslant_section(const Aslant& shape, double angle, dou
     return out;
 }
 
+// A cylinder cut aslant, its closed edge's section turned, worked out at each station in the
+// plane square to the edge: the turned section's region summed by polygon, its area and first
+// moment carried round the edge.
+TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSections) {
+    struct Case {
+        const char* name;
+        Aslant shape;
+        double on_plane, on_cylinder, turn;
+    } cases[] = {
+        {"cylinder cut aslant, turned", {gp_Dir(-0.3, -0.2, 1), 20, 10, false}, 2, 1, 0.3},
+        {"cylinder cut aslant, turned back", {gp_Dir(0.4, 0, 1), 20, 10, false}, 1.5, 0.9, -0.4},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.shape.make());
+        number_faces(b);
+        bool plane_first = false;
+        EDGE* e = aslant_edge(b, c.shape, plane_first);
+        ASSERT_TRUE(e) << c.name;
+        double d1 = plane_first ? c.on_plane : c.on_cylinder, d2 = plane_first ? c.on_cylinder : c.on_plane;
+        // The turned section at an angle round the axis, its area and first moment in the
+        // section's axes.
+        struct Turned {
+            TurnedAslantSection t;
+            double area = 0, moment = 0;
+        };
+        auto turned = [&](double angle) {
+            Turned out;
+            gp_XY shift(0, 0);
+            out.t = turned_aslant_section(c.shape, angle, c.on_plane, c.on_cylinder, c.turn, plane_first, shift);
+            EXPECT_TRUE(out.t.touching) << c.name << " at " << angle;
+            const std::vector<gp_XY>& ring = out.t.s.ring;
+            double area = 0, mx = 0;
+            for (size_t i = 0; i < ring.size(); ++i) {
+                const gp_XY &p = ring[i], &q = ring[(i + 1) % ring.size()];
+                double cross = p.X() * q.Y() - q.X() * p.Y();
+                area += cross / 2;
+                mx += (p.X() + q.X()) * cross / 6;
+            }
+            out.area = std::abs(area);
+            out.moment = area < 0 ? -mx : mx;
+            return out;
+        };
+        double before = exact_volume(b);
+        ENTITY_LIST l = list_of({e});
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(d1, d2, d1, d2, c.turn, c.turn, 1)))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        const int n = 360;
+        double expected = 0;
+        for (int i = 0; i < n; ++i) {
+            Turned t = turned(2 * M_PI * (i + 0.5) / n);
+            expected += (t.area - t.t.s.curvature * t.moment) * t.t.s.speed * 2 * M_PI / n;
+        }
+        double removed = before - exact_volume(b);
+        EXPECT_NEAR(removed, expected, 2e-6 * expected) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
+        // The round's face, every other face keeping its mark: at twelve stations the turned arc
+        // and its contacts on it, the unturned section off it.
+        int ends = 0;
+        TopoDS_Face round = round_face_checking_marks(b, c.shape, c.name, ends);
+        EXPECT_EQ(ends, 0) << c.name;
+        ASSERT_FALSE(round.IsNull()) << c.name;
+        auto off = [&](const gp_Pnt& q) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        double worst = 0;
+        for (int i = 0; i < 12; ++i) {
+            const TurnedAslantSection t = turned(0.1 + 2 * M_PI * i / 12).t;
+            const AslantSection& s = t.s;
+            worst = std::max({worst, off(t.on_plane), off(t.on_cylinder)});
+            for (const gp_Pnt& q : t.arc) worst = std::max(worst, off(q));
+            double unturned = 0;
+            for (double k : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                double w0 = (1 - k) * (1 - k), w1 = 2 * s.weight * k * (1 - k), w2 = k * k;
+                unturned = std::max(unturned, off(gp_Pnt((w0 * s.a.XYZ() + w1 * s.apex.XYZ() + w2 * s.b.XYZ()) / (w0 + w1 + w2))));
+            }
+            EXPECT_GT(unturned, 1e-3) << c.name;
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: section off the turned arc by %.2e\n", c.name, worst);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
 // Open curved edges between a plane and a cylinder with the section turned, its turn constant
 // or changing linearly in arc length from the edge's start to its end (and carried on so past
 // its ends): the round runs past the ends and the wall, flat or curved, cuts it; each section
@@ -3372,33 +3307,16 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionAlongAnOpenCurvedEdgeHaveItsSections
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.shape.make());
         number_faces(b);
-        std::vector<EDGE*> found = aslant_edges(b, c.shape);
-        ASSERT_EQ(found.size(), 1u) << c.name;
-        EDGE* e = found[0];
-        Gathered g = gather(b);
-        ENTITY_LIST faces;
-        ASSERT_TRUE(done(api_get_faces(e, faces)));
-        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
-        bool plane_first = c.shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
+        // The laws run from the edge's first vertex, at one of the ends' angles round the axis.
+        const OpenAslantEdge open = open_aslant_edge(b, c.shape);
+        ASSERT_TRUE(open.edge) << c.name;
+        EDGE* e = open.edge;
+        const bool plane_first = open.plane_first;
+        const double lo = open.lo, hi = open.hi;
         const double *s1 = plane_first ? c.on_plane : c.on_cylinder, *s2 = plane_first ? c.on_cylinder : c.on_plane;
-        // The law runs from the edge's first vertex, at one of the ends' angles round the axis.
-        gp_Pnt start = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e))));
-        const auto [lo, hi] = c.shape.end_angles();
-        double at_start = std::atan2(start.Y(), start.X());
-        bool from_lo = std::abs(std::remainder(at_start - lo, 2 * M_PI)) < std::abs(std::remainder(at_start - hi, 2 * M_PI));
-        double from = from_lo ? lo : hi, to = from_lo ? hi : lo;
-        auto arc = [&](double angle) {
-            const int n = 4000;
-            double sum = 0;
-            for (int i = 0; i < n; ++i) {
-                gp_Vec p, d1, d2;
-                c.shape.edge_at(from + (angle - from) * (i + 0.5) / n, p, d1, d2);
-                sum += d1.Magnitude() * std::abs(angle - from) / n;
-            }
-            return (to > from) == (angle > from) ? sum : -sum;
+        auto law = [&](const double (&v)[2], double angle) {
+            return v[0] + open.arc(angle) / open.length * (v[1] - v[0]);
         };
-        const double length = arc(to);
-        auto law = [&](const double (&v)[2], double angle) { return v[0] + arc(angle) / length * (v[1] - v[0]); };
         gp_XY shift(0, 0);
         auto section = [&](double angle) {
             return turned_aslant_section(c.shape, angle, law(c.on_plane, angle), law(c.on_cylinder, angle),
@@ -3442,7 +3360,7 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionAlongAnOpenCurvedEdgeHaveItsSections
         }
         EXPECT_LT(estimate, 1e-7 * expected) << c.name;
         double before = exact_volume(b);
-        std::size_t numbered = g.faces.count();
+        std::size_t numbered = gather(b).faces.count();
         ENTITY_LIST l = list_of({e});
         ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], c.turn[0], c.turn[1], 1))))
             << c.name;
@@ -3514,15 +3432,10 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionAlongAnOpenCurvedEdgeHaveItsSections
         Aslant half{gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true};
         BODY* b = kit::make_registered_body(half.make());
         number_faces(b);
-        std::vector<EDGE*> found = aslant_edges(b, half);
-        ASSERT_EQ(found.size(), 1u) << c.name;
-        ENTITY_LIST faces;
-        ASSERT_TRUE(done(api_get_faces(found[0], faces)));
-        Gathered g = gather(b);
-        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
-        bool plane_first = half.on(TopoDS::Face(kit::shape_of(first))) == 1;
-        double d1 = plane_first ? c.on_plane : c.on_cylinder, d2 = plane_first ? c.on_cylinder : c.on_plane;
-        ENTITY_LIST l = list_of({found[0]});
+        const OpenAslantEdge open = open_aslant_edge(b, half);
+        ASSERT_TRUE(open.edge) << c.name;
+        double d1 = open.plane_first ? c.on_plane : c.on_cylinder, d2 = open.plane_first ? c.on_cylinder : c.on_plane;
+        ENTITY_LIST l = list_of({open.edge});
         ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(d1, d2, d1, d2, c.turn[0], c.turn[1], 1)))) << c.name;
         State before = state_of(b);
         ENTITY_LIST whole = list_of({b});
