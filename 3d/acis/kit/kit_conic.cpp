@@ -71,16 +71,19 @@
 // - A turned section whose turn changes linearly along a straight edge between planes is
 //   made the same way, each station's section the turned one of its own turn (its set-backs
 //   and weight its own), the turn carried on past the ends as the set-backs are. So is a
-//   turned section along a straight edge between planes and cylinders along it (its turn
-//   constant or changing so), or round a closed curved edge between them (its turn the same
-//   all round), where the cylinder's trace curves: the unturned conic closed into its
+//   turned section along a straight edge between planes and cylinders along it or an open
+//   curved edge between them (its turn constant or changing so, the round run past the ends
+//   and cut there as an unturned one), or round a closed curved edge between them (its turn
+//   the same all round), where the cylinder's trace curves: the unturned conic closed into its
 //   ellipse, turned about its centre and moved until it touches both traces again (the
 //   contacts where the ellipse's extreme points across the traces' tangents lie on them),
 //   its weight from the angle between its contacts round the ellipse. So too along the open
 //   top edge of a spline profile elevated (its turn constant or changing linearly, kept at its
 //   end values on the straight runs past the ends) and round a closed edge between two
 //   free-form faces (its turn the same all round), the traces there the faces' own in the
-//   section's plane, marched. An unturned section
+//   section's plane, marched. A section reaching the edge's centre of curvature is refused:
+//   the neighbouring sections would cross there and the skin fold (a long section turned end
+//   on can). An unturned section
 //   whose set-backs change linearly along a straight edge between planes and cylinders along
 //   it is made station by station as well, each station's conic its own.
 // - A concave straight edge between planes whose end face is aslant or curved is made as a
@@ -950,12 +953,12 @@ bool turned_on_traces(const Course& k, const gp_Pnt& p, const gp_Vec& t, const C
 }
 
 // 0, KIT_BLEND_TWO_SIDED for a contact past its face or nearer another part of the edge
-// than its own point (its set-back past the face's reach), KIT_BLEND_ELLIPSE for a corner the
-// conic cannot take. Near an open edge's ends a contact may lie past an end face, which cuts
-// the round there.
+// than its own point (its set-back past the face's reach) or a section reaching the edge's
+// centre of curvature, KIT_BLEND_ELLIPSE for a corner the conic cannot take. Near an open
+// edge's ends a contact may lie past an end face, which cuts the round there.
 int station_at(const Course& k, double u, Station& s, bool strict = false) {
-    gp_Vec t;
-    k.c.D1(u, s.p, t);
+    gp_Vec t, t2;
+    k.c.D2(u, s.p, t, t2);
     Corner corner;
     bool past = k.past(u);
     if (past) {
@@ -995,6 +998,13 @@ int station_at(const Course& k, double u, Station& s, bool strict = false) {
     if (s.apex.Distance(s.b.Translated(-s2 * w2)) > 1e-7 * (1 + s1 + s2)) return KIT_BLEND_ELLIPSE;
     s.weight = k.turning() ? turned_weight : std::sin(w1.Angle(w2) / 2);
     s.convex = corner.convex;
+    // Past the centre of curvature the neighbouring sections cross and the skin folds: the
+    // conic lies within its three poles.
+    double speed = t.Magnitude();
+    if (!(speed > 0)) return KIT_BLEND_ELLIPSE;
+    gp_Vec along = t / speed, bend = (t2 - t2.Dot(along) * along) / (speed * speed);
+    for (const gp_Pnt* q : {&s.a, &s.apex, &s.b})
+        if (gp_Vec(s.p, *q).Dot(bend) >= 1) return KIT_BLEND_TWO_SIDED;
     return 0;
 }
 
@@ -1800,7 +1810,9 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
         if (present.Contains(s)) continue;
         bool imaged = false;
         for (const TopoDS_Shape& made : volumes.Modified(s)) {
+            // A face the fix rebuilt with edges of its own is its value with them applied.
             TopoDS_Shape image = fix.Context()->Value(made);
+            if (!present.Contains(image)) image = fix.Context()->Apply(made);
             if (present.Contains(image)) {
                 history->AddModified(s, image);
                 imaged = true;
@@ -1815,8 +1827,9 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
 // between planes with its section's turn changing along it, or between planes and cylinders
 // along it with its section turned or its set-backs changing (or, run_past, between planes,
 // its filling run past its ends), its first face one of the edge's two; the other face then. A curved edge's section
-// is turned only round a closed edge between planes and cylinders or two free-form faces, or
-// along an open edge between a plane and a free-form face.
+// is turned only between planes and cylinders (the same all round a closed edge), round a
+// closed edge between two free-form faces, or along an open edge between a plane and a
+// free-form face.
 bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const kit::ConicRound& r, TopoDS_Face& f2,
             bool run_past = false) {
     if (!edge_faces.Contains(r.edge)) return false;
@@ -1829,7 +1842,8 @@ bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const k
     if (type != GeomAbs_Line) {
         if (run_past) return false;
         if (!turned(r)) return true;
-        // A turned section round a closed edge between planes and cylinders or between two
+        // A turned section along a curved edge between planes and cylinders (the same all round
+        // a closed one, changing linearly along an open one), round a closed edge between two
         // free-form faces, the same all round, or along the open edge between a plane and a
         // free-form face, changing or not. Round a closed edge between a plane and a free-form
         // face (the top edge of a closed spline profile elevated) the skin strays from the turned
@@ -1841,7 +1855,7 @@ bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const k
             free_form += kind != GeomAbs_Plane && kind != GeomAbs_Cylinder;
         }
         if (closed) return r.turn[0] == r.turn[1] && (free_form == 0 || free_form == 2);
-        return free_form == 1 && planes == 1;
+        return free_form == 0 || (free_form == 1 && planes == 1);
     }
     bool changing = r.radius <= 0 && (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]);
     if (!run_past && !turned(r) && !changing) return false;

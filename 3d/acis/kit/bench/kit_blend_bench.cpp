@@ -489,6 +489,11 @@ const Case cases[] = {
     // its end, run on straight past the ends at their end values and cut by the sides (the bands
     // taken away at each depth summed in the tests); the kernel's round 0.8.
     {spline_block, 41, 0.8, 1.5, 1, Kind::turning, 7.2096957},
+    // The half aslant cylinder's half ellipse, set-backs 1 on the cylinder (the edge's first
+    // face) and 2 on the plane, the section turned 0.2 at the edge's start to 0.5 at its end,
+    // run past the ends and cut by the wall (the turned sections' parts inside the wall carried
+    // along the edge in the tests); the kernel's round 1 of the same edge.
+    {half_aslant_cylinder, 14, 1, 2, 1, Kind::turning, 35.8306828},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -947,3 +952,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-ellipse-spline/layer")->Arg(44
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-ellipse-spline/occt")->Arg(44)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-spline-top/layer")->Arg(45)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-spline-top/occt")->Arg(45)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-open-curved/layer")->Arg(46)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-open-curved/occt")->Arg(46)->Unit(benchmark::kMillisecond)->Repetitions(5);

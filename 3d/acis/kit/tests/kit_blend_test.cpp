@@ -2091,6 +2091,50 @@ TopoDS_Face round_face_checking_marks(BODY* b, const Aslant& shape, const char* 
 }
 
 
+// The aslant body's one open edge between its plane and its cylinder: whether the plane is the
+// first of its two faces in the body's order, the angles round the axis where the edge ends,
+// the one where it starts (its first vertex) and the one where it ends, and the arc length
+// along it from its start by fine chords (negative before it).
+struct OpenAslantEdge {
+    EDGE* edge = nullptr;
+    bool plane_first = false;
+    double lo = 0, hi = 0, from = 0, to = 0, length = 0;
+    Aslant shape;
+    double arc(double angle) const {
+        const int n = 4000;
+        double sum = 0;
+        for (int i = 0; i < n; ++i) {
+            gp_Vec p, d1, d2;
+            shape.edge_at(from + (angle - from) * (i + 0.5) / n, p, d1, d2);
+            sum += d1.Magnitude() * std::abs(angle - from) / n;
+        }
+        return (to > from) == (angle > from) ? sum : -sum;
+    }
+};
+
+OpenAslantEdge open_aslant_edge(BODY* b, const Aslant& shape) {
+    OpenAslantEdge out;
+    out.shape = shape;
+    std::vector<EDGE*> found = aslant_edges(b, shape);
+    EXPECT_EQ(found.size(), 1u);
+    if (found.size() != 1) return out;
+    out.edge = found[0];
+    Gathered g = gather(b);
+    ENTITY_LIST faces;
+    EXPECT_TRUE(Kit::done(api_get_faces(out.edge, faces)));
+    ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
+    out.plane_first = shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
+    gp_Pnt start = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(out.edge))));
+    std::tie(out.lo, out.hi) = shape.end_angles();
+    double at_start = std::atan2(start.Y(), start.X());
+    bool from_lo = std::abs(std::remainder(at_start - out.lo, 2 * M_PI)) <
+                   std::abs(std::remainder(at_start - out.hi, 2 * M_PI));
+    out.from = from_lo ? out.lo : out.hi;
+    out.to = from_lo ? out.hi : out.lo;
+    out.length = out.arc(out.to);
+    return out;
+}
+
 // An open aslant edge rounded: its set-backs at the edge's start and end.
 struct OpenAslant {
     const char* name;
@@ -2105,22 +2149,11 @@ struct OpenAslant {
 void expect_open_aslant_round(const OpenAslant& c) {
     BODY* b = kit::make_registered_body(c.shape.make());
     number_faces(b);
-    std::vector<EDGE*> found = aslant_edges(b, c.shape);
-    ASSERT_EQ(found.size(), 1u) << c.name;
-    EDGE* e = found[0];
-    Gathered g = gather(b);
-    ENTITY_LIST faces;
-    ASSERT_TRUE(Kit::done(api_get_faces(e, faces)));
-    ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
-    bool plane_first = c.shape.on(TopoDS::Face(kit::shape_of(first))) == 1;
-    const double *s1 = plane_first ? c.on_plane : c.on_cylinder, *s2 = plane_first ? c.on_cylinder : c.on_plane;
-    // The law runs from the edge's first vertex, at one of the ends' angles round the axis
-    // (0 and pi on the wall y = 0).
-    gp_Pnt start = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e))));
-    const auto [lo, hi] = c.shape.end_angles();
-    double at_start = std::atan2(start.Y(), start.X());
-    bool from_lo = std::abs(std::remainder(at_start - lo, 2 * M_PI)) < std::abs(std::remainder(at_start - hi, 2 * M_PI));
-    double from = from_lo ? lo : hi, to = from_lo ? hi : lo;
+    const OpenAslantEdge open = open_aslant_edge(b, c.shape);
+    ASSERT_TRUE(open.edge) << c.name;
+    EDGE* e = open.edge;
+    const double lo = open.lo, hi = open.hi;
+    const double *s1 = open.plane_first ? c.on_plane : c.on_cylinder, *s2 = open.plane_first ? c.on_cylinder : c.on_plane;
     double before = exact_volume(b);
     ENTITY_LIST l = list_of({e});
     var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], 0, 0, 1)
@@ -2133,21 +2166,10 @@ void expect_open_aslant_round(const OpenAslant& c) {
     outcome o = api_fix_blends(whole);
     ASSERT_TRUE(Kit::done(o)) << c.name << ": " << find_err_mess(o.error_number());
     EXPECT_TRUE(valid(b)) << c.name;
-    // Arc length along the ellipse from the start, by fine chords; the set-backs linear in
-    // it and carried on past the ends.
-    auto arc = [&](double angle) {
-        const int n = 4000;
-        double sum = 0;
-        for (int i = 0; i < n; ++i) {
-            gp_Vec p, d1, d2;
-            c.shape.edge_at(from + (angle - from) * (i + 0.5) / n, p, d1, d2);
-            sum += d1.Magnitude() * std::abs(angle - from) / n;
-        }
-        return (to > from) == (angle > from) ? sum : -sum;
-    };
-    const double length = arc(to);
+    // The set-backs linear in arc length along the ellipse from the start and carried on past
+    // the ends.
     auto set_backs = [&](double angle, double& plane, double& cylinder) {
-        double t = arc(angle) / length;
+        double t = open.arc(angle) / open.length;
         plane = c.on_plane[0] + t * (c.on_plane[1] - c.on_plane[0]);
         cylinder = c.on_cylinder[0] + t * (c.on_cylinder[1] - c.on_cylinder[0]);
     };
@@ -3341,14 +3363,133 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionAlongACylinderHaveItsSection) {
     }
 }
 
+// The turned section of an aslant body's round at an angle round the axis, worked out on its
+// own in the section's axes: the unturned conic of the curved edges' tests closed into its
+// whole ellipse (the complementary arc of the negated weight), turned about its centroid from
+// the first face toward the second, then moved in the section's plane until its least heights
+// into the round's side of the plane and of the cylinder are both nought (Newton's method on
+// the move, from the one given, each least height found over the ellipse by search). The
+// region between the corner, the plane's trace, the arc facing the corner and the cylinder's
+// trace (points pulled onto it) is the section's ring; the contacts and points of the arc in
+// space.
+struct TurnedAslantSection {
+    AslantSection s;  // the section's axes, the unturned conic, the turned region's ring
+    gp_Pnt on_plane, on_cylinder;
+    std::vector<gp_Pnt> arc;
+    bool touching = false;
+};
+
+TurnedAslantSection turned_aslant_section(const Aslant& shape, double angle, double on_plane, double on_cylinder,
+                                          double turn, bool plane_first, gp_XY& shift) {
+    TurnedAslantSection out;
+    out.s = aslant_section(shape, angle, on_plane, on_cylinder);
+    const AslantSection& s = out.s;
+    auto flat = [&](const gp_Pnt& q) {
+        gp_Vec v(s.p.XYZ(), q.XYZ());
+        return gp_XY(v.Dot(s.e1), v.Dot(s.e2));
+    };
+    auto space = [&](const gp_XY& q) { return gp_Pnt((s.p + q.X() * s.e1 + q.Y() * s.e2).XYZ()); };
+    const gp_XY a = flat(s.a), m = flat(s.apex), bb = flat(s.b);
+    gp_XY from = plane_first ? a : bb, toward = plane_first ? bb : a;
+    if (from.X() * toward.Y() - from.Y() * toward.X() < 0) turn = -turn;
+    const int n = 1000;
+    auto raw = [&](double k) {
+        k = std::fmod(std::fmod(k, 2.0 * n) + 2.0 * n, 2.0 * n);
+        return k < n ? conic_at(a, m, bb, s.weight, k / n) : conic_at(a, m, bb, -s.weight, (2.0 * n - k) / n);
+    };
+    double area = 0, cx = 0, cy = 0;
+    for (int i = 0; i < 2 * n; ++i) {
+        gp_XY p = raw(i), q = raw(i + 1);
+        double cross = p.X() * q.Y() - q.X() * p.Y();
+        area += cross / 2;
+        cx += (p.X() + q.X()) * cross / 6;
+        cy += (p.Y() + q.Y()) * cross / 6;
+    }
+    const gp_XY centroid(cx / area, cy / area);
+    const double cs = std::cos(turn), sn = std::sin(turn);
+    auto at = [&](double k) {
+        gp_XY r = raw(k) - centroid;
+        return centroid + shift + gp_XY(cs * r.X() - sn * r.Y(), sn * r.X() + cs * r.Y());
+    };
+    // Heights into the round's side: below the plane and inside the cylinder for a cut, above
+    // and outside for a boss.
+    const double side = shape.boss ? -1 : 1;
+    auto height = [&](int face, const gp_XY& q) {
+        gp_Pnt x = space(q);
+        return side * (face == 0 ? -gp_Vec(shape.n).Dot(gp_Vec(gp_Pnt(0, 0, shape.h), x))
+                                 : shape.radius - std::hypot(x.X(), x.Y()));
+    };
+    auto least = [&](int face, double& where) {
+        int best = 0;
+        double lowest = height(face, at(0));
+        for (int i = 1; i < 2 * n; ++i) {
+            double here = height(face, at(i));
+            if (here < lowest) lowest = here, best = i;
+        }
+        double lo = best - 1.0, hi = best + 1.0;
+        for (int i = 0; i < 60; ++i) {
+            double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+            if (height(face, at(m1)) < height(face, at(m2))) hi = m2;
+            else lo = m1;
+        }
+        where = 0.5 * (lo + hi);
+        return height(face, at(where));
+    };
+    double where[2];
+    for (int iteration = 0; iteration < 30 && !out.touching; ++iteration) {
+        double r[2] = {least(0, where[0]), least(1, where[1])};
+        if (std::abs(r[0]) + std::abs(r[1]) < 1e-13) {
+            out.touching = true;
+            break;
+        }
+        double jac[2][2];
+        const double h = 1e-7;
+        for (int j = 0; j < 2; ++j) {
+            gp_XY kept = shift;
+            shift += j ? gp_XY(0, h) : gp_XY(h, 0);
+            double ignored;
+            jac[0][j] = (least(0, ignored) - r[0]) / h;
+            jac[1][j] = (least(1, ignored) - r[1]) / h;
+            shift = kept;
+        }
+        double det = jac[0][0] * jac[1][1] - jac[0][1] * jac[1][0];
+        shift -= gp_XY((r[0] * jac[1][1] - r[1] * jac[0][1]) / det, (jac[0][0] * r[1] - jac[1][0] * r[0]) / det);
+    }
+    if (!out.touching) return out;
+    const gp_XY plane_contact = at(where[0]), cylinder_contact = at(where[1]);
+    out.on_plane = space(plane_contact);
+    out.on_cylinder = space(cylinder_contact);
+    // The arc between the contacts facing the corner, one way round or the other.
+    std::vector<gp_XY> arcs[2];
+    double span = std::fmod(std::fmod(where[1] - where[0], 2.0 * n) + 2.0 * n, 2.0 * n);
+    for (int i = 0; i <= 4000; ++i) {
+        arcs[0].push_back(at(where[0] + span * i / 4000));
+        arcs[1].push_back(at(where[0] - (2.0 * n - span) * i / 4000));
+    }
+    const std::vector<gp_XY>& near = arcs[0][2000].Modulus() < arcs[1][2000].Modulus() ? arcs[0] : arcs[1];
+    for (size_t i = 0; i < near.size(); i += 250) out.arc.push_back(space(near[i]));
+    std::vector<gp_XY> ring{gp_XY(0, 0)};
+    for (const gp_XY& q : near) ring.push_back(q);
+    // Back along the cylinder's trace: points of the chord pulled onto it.
+    for (int i = 1; i < 1000; ++i) {
+        gp_XY q = cylinder_contact * (1 - i / 1000.0);
+        for (int k = 0; k < 20; ++k) {
+            const double h = 1e-6;
+            double here = height(1, q);
+            gp_XY grad((height(1, q + gp_XY(h, 0)) - height(1, q - gp_XY(h, 0))) / (2 * h),
+                       (height(1, q + gp_XY(0, h)) - height(1, q - gp_XY(0, h))) / (2 * h));
+            q -= grad * (here / grad.SquareModulus());
+            if (std::abs(here) < 1e-14) break;
+        }
+        ring.push_back(q);
+    }
+    out.s.ring = std::move(ring);
+    return out;
+}
+
 // A cylinder cut aslant, its closed edge's section turned, worked out at each station in the
-// plane square to the edge (the section's own axes): the unturned conic of the closed edges'
-// test closed into its whole ellipse (the complementary arc of the negated weight), turned by
-// the turn about its centroid from the first face toward the second, then moved in that plane
-// until its least heights over the plane and inside the cylinder are both nought (Newton's
-// method on the move, each least height found over the ellipse by search); the region between
-// the corner, the plane's trace, the arc facing the corner and the cylinder's trace (points
-// pulled onto it) summed by polygon, its area and first moment carried round the edge.
+// plane square to the edge: the turned section's region summed by polygon, its area and first
+// moment carried round the edge.
 TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSections) {
     struct Case {
         const char* name;
@@ -3367,105 +3508,19 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSection
         EDGE* e = aslant_edge(b, c.shape, plane_first);
         ASSERT_TRUE(e) << c.name;
         double d1 = plane_first ? c.on_plane : c.on_cylinder, d2 = plane_first ? c.on_cylinder : c.on_plane;
-        // The turned section at an angle round the axis, in the section's axes; the contacts
-        // and the arc facing the corner in space.
+        // The turned section at an angle round the axis, its area and first moment in the
+        // section's axes.
         struct Turned {
+            TurnedAslantSection t;
             double area = 0, moment = 0;
-            gp_Pnt on_plane, on_cylinder;
-            std::vector<gp_Pnt> arc;
         };
         auto turned = [&](double angle) {
-            AslantSection s = aslant_section(c.shape, angle, c.on_plane, c.on_cylinder);
-            auto flat = [&](const gp_Pnt& q) { return gp_XY(gp_Vec(s.p.XYZ(), q.XYZ()).Dot(s.e1), gp_Vec(s.p.XYZ(), q.XYZ()).Dot(s.e2)); };
-            auto space = [&](const gp_XY& q) { return gp_Pnt((s.p + q.X() * s.e1 + q.Y() * s.e2).XYZ()); };
-            const gp_XY a = flat(s.a), m = flat(s.apex), bb = flat(s.b);
-            // From the first face toward the second: the sense of the contacts' cross product.
-            gp_XY from = plane_first ? a : bb, toward = plane_first ? bb : a;
-            double turn = (from.X() * toward.Y() - from.Y() * toward.X() > 0 ? 1 : -1) * c.turn;
-            const int n = 2000;
-            auto raw = [&](double k) {
-                k = std::fmod(std::fmod(k, 2.0 * n) + 2.0 * n, 2.0 * n);
-                return k < n ? conic_at(a, m, bb, s.weight, k / n) : conic_at(a, m, bb, -s.weight, (2.0 * n - k) / n);
-            };
-            double area = 0, cx = 0, cy = 0;
-            for (int i = 0; i < 2 * n; ++i) {
-                gp_XY p = raw(i), q = raw(i + 1);
-                double cross = p.X() * q.Y() - q.X() * p.Y();
-                area += cross / 2;
-                cx += (p.X() + q.X()) * cross / 6;
-                cy += (p.Y() + q.Y()) * cross / 6;
-            }
-            const gp_XY centroid(cx / area, cy / area);
-            gp_XY shift(0, 0);
-            auto at = [&](double k) {
-                gp_XY r = raw(k) - centroid;
-                return centroid + shift + gp_XY(std::cos(turn) * r.X() - std::sin(turn) * r.Y(), std::sin(turn) * r.X() + std::cos(turn) * r.Y());
-            };
-            // Heights over the plane (below it inside the body) and inside the cylinder.
-            auto height = [&](int face, const gp_XY& q) {
-                gp_Pnt x = space(q);
-                return face == 0 ? -gp_Vec(c.shape.n).Dot(gp_Vec(gp_Pnt(0, 0, c.shape.h), x)) : c.shape.radius - std::hypot(x.X(), x.Y());
-            };
-            auto least = [&](int face, double& where) {
-                int best = 0;
-                for (int i = 0; i < 2 * n; ++i)
-                    if (height(face, at(i)) < height(face, at(best))) best = i;
-                double lo = best - 1.0, hi = best + 1.0;
-                for (int i = 0; i < 100; ++i) {
-                    double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-                    if (height(face, at(m1)) < height(face, at(m2))) hi = m2;
-                    else lo = m1;
-                }
-                where = 0.5 * (lo + hi);
-                return height(face, at(where));
-            };
-            double where[2];
-            for (int iteration = 0; iteration < 30; ++iteration) {
-                double r[2] = {least(0, where[0]), least(1, where[1])};
-                if (std::abs(r[0]) + std::abs(r[1]) < 1e-13) break;
-                double jac[2][2];
-                const double h = 1e-7;
-                for (int j = 0; j < 2; ++j) {
-                    gp_XY kept = shift;
-                    shift += j ? gp_XY(0, h) : gp_XY(h, 0);
-                    double ignored;
-                    jac[0][j] = (least(0, ignored) - r[0]) / h;
-                    jac[1][j] = (least(1, ignored) - r[1]) / h;
-                    shift = kept;
-                }
-                double det = jac[0][0] * jac[1][1] - jac[0][1] * jac[1][0];
-                shift -= gp_XY((r[0] * jac[1][1] - r[1] * jac[0][1]) / det, (jac[0][0] * r[1] - jac[1][0] * r[0]) / det);
-            }
-            least(0, where[0]);
-            least(1, where[1]);
             Turned out;
-            const gp_XY on_plane = at(where[0]), on_cylinder = at(where[1]);
-            out.on_plane = space(on_plane);
-            out.on_cylinder = space(on_cylinder);
-            // The arc between the contacts facing the corner, one way round or the other.
-            std::vector<gp_XY> arcs[2];
-            double span = std::fmod(std::fmod(where[1] - where[0], 2.0 * n) + 2.0 * n, 2.0 * n);
-            for (int i = 0; i <= 4000; ++i) {
-                arcs[0].push_back(at(where[0] + span * i / 4000));
-                arcs[1].push_back(at(where[0] - (2.0 * n - span) * i / 4000));
-            }
-            const std::vector<gp_XY>& near = arcs[0][2000].Modulus() < arcs[1][2000].Modulus() ? arcs[0] : arcs[1];
-            for (size_t i = 0; i < near.size(); i += 500) out.arc.push_back(space(near[i]));
-            std::vector<gp_XY> ring{gp_XY(0, 0)};
-            for (const gp_XY& q : near) ring.push_back(q);
-            // Back along the cylinder's trace: points of the chord pulled onto it.
-            for (int i = 1; i < 2000; ++i) {
-                gp_XY q = on_cylinder * (1 - i / 2000.0);
-                for (int k = 0; k < 20; ++k) {
-                    const double h = 1e-6;
-                    gp_XY grad((height(1, q + gp_XY(h, 0)) - height(1, q - gp_XY(h, 0))) / (2 * h),
-                               (height(1, q + gp_XY(0, h)) - height(1, q - gp_XY(0, h))) / (2 * h));
-                    q -= grad * (height(1, q) / grad.SquareModulus());
-                }
-                ring.push_back(q);
-            }
-            double mx = 0;
-            area = 0;
+            gp_XY shift(0, 0);
+            out.t = turned_aslant_section(c.shape, angle, c.on_plane, c.on_cylinder, c.turn, plane_first, shift);
+            EXPECT_TRUE(out.t.touching) << c.name << " at " << angle;
+            const std::vector<gp_XY>& ring = out.t.s.ring;
+            double area = 0, mx = 0;
             for (size_t i = 0; i < ring.size(); ++i) {
                 const gp_XY &p = ring[i], &q = ring[(i + 1) % ring.size()];
                 double cross = p.X() * q.Y() - q.X() * p.Y();
@@ -3474,7 +3529,7 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSection
             }
             out.area = std::abs(area);
             out.moment = area < 0 ? -mx : mx;
-            return std::make_pair(out, s);
+            return out;
         };
         double before = exact_volume(b);
         ENTITY_LIST l = list_of({e});
@@ -3486,8 +3541,8 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSection
         const int n = 360;
         double expected = 0;
         for (int i = 0; i < n; ++i) {
-            auto [t, s] = turned(2 * M_PI * (i + 0.5) / n);
-            expected += (t.area - s.curvature * t.moment) * s.speed * 2 * M_PI / n;
+            Turned t = turned(2 * M_PI * (i + 0.5) / n);
+            expected += (t.area - t.t.s.curvature * t.moment) * t.t.s.speed * 2 * M_PI / n;
         }
         double removed = before - exact_volume(b);
         EXPECT_NEAR(removed, expected, 2e-6 * expected) << c.name;
@@ -3504,7 +3559,8 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSection
         };
         double worst = 0;
         for (int i = 0; i < 12; ++i) {
-            auto [t, s] = turned(0.1 + 2 * M_PI * i / 12);
+            const TurnedAslantSection t = turned(0.1 + 2 * M_PI * i / 12).t;
+            const AslantSection& s = t.s;
             worst = std::max({worst, off(t.on_plane), off(t.on_cylinder)});
             for (const gp_Pnt& q : t.arc) worst = std::max(worst, off(q));
             double unturned = 0;
@@ -3517,6 +3573,176 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSection
         EXPECT_LT(worst, 2e-5) << c.name;
         std::printf("%s: section off the turned arc by %.2e\n", c.name, worst);
         expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
+// Open curved edges between a plane and a cylinder with the section turned, its turn constant
+// or changing linearly in arc length from the edge's start to its end (and carried on so past
+// its ends): the round runs past the ends and the wall, flat or curved, cuts it; each section
+// the test's own turned one of its station.
+TEST_F(Blends, ConicRoundsWithATurnedSectionAlongAnOpenCurvedEdgeHaveItsSections) {
+    struct Case {
+        const char* name;
+        Aslant shape;
+        double on_plane[2], on_cylinder[2], turn[2];
+    } cases[] = {
+        {"half cut aslant ending on a flat wall, turned", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true},
+         {2, 2}, {1, 1}, {0.3, 0.3}},
+        {"half cut aslant ending on a flat wall, a turn changing", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true},
+         {1.5, 1.5}, {1.2, 1.2}, {0.4, -0.2}},
+        {"half cut aslant ending on a flat wall, a turn rising", {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true},
+         {2, 2}, {1, 1}, {0.2, 0.5}},
+        {"cut aslant ending on a curved wall, a turn changing",
+         {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true, 30, gp_Ax1(gp_Pnt(0, 29, 0), gp::DZ())}, {1.5, 2},
+         {1, 1.2}, {-0.3, 0.2}},
+        {"half a boss on an inclined plate, turned", {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true}, {1, 1},
+         {2, 2}, {0.3, 0.3}},
+        {"half a boss on an inclined plate, a turn changing", {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true},
+         {1.5, 1.5}, {1, 1}, {-0.4, 0.1}},
+        {"a boss ending on a curved wall, turned",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())}, {1, 1},
+         {1.5, 1.5}, {-0.35, -0.35}},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.shape.make());
+        number_faces(b);
+        // The laws run from the edge's first vertex, at one of the ends' angles round the axis.
+        const OpenAslantEdge open = open_aslant_edge(b, c.shape);
+        ASSERT_TRUE(open.edge) << c.name;
+        EDGE* e = open.edge;
+        const bool plane_first = open.plane_first;
+        const double lo = open.lo, hi = open.hi;
+        const double *s1 = plane_first ? c.on_plane : c.on_cylinder, *s2 = plane_first ? c.on_cylinder : c.on_plane;
+        auto law = [&](const double (&v)[2], double angle) {
+            return v[0] + open.arc(angle) / open.length * (v[1] - v[0]);
+        };
+        gp_XY shift(0, 0);
+        auto section = [&](double angle) {
+            return turned_aslant_section(c.shape, angle, law(c.on_plane, angle), law(c.on_cylinder, angle),
+                                         law(c.turn, angle), plane_first, shift);
+        };
+        // The volume: each section's part on the body's side of the wall carried along its
+        // path, over the edge and past its ends, by Simpson's rule halving each span until its
+        // two halves agree with it (the wall cuts the sections in narrow bands by the ends).
+        auto measure = [&](double angle) {
+            TurnedAslantSection t = section(angle);
+            EXPECT_TRUE(t.touching) << c.name << " at " << angle;
+            auto [area, moment] = aslant_part_above_wall(t.s, c.shape);
+            return (area - t.s.curvature * moment) * t.s.speed;
+        };
+        double estimate = 0;
+        std::function<double(double, double, double, double, double, double, double, int)> simpson =
+            [&](double a0, double a1, double f0, double fm, double f1, double whole, double tolerance, int depth) {
+                double m = 0.5 * (a0 + a1), l = 0.5 * (a0 + m), r = 0.5 * (m + a1);
+                double fl = measure(l), fr = measure(r);
+                double left = (m - a0) / 6 * (f0 + 4 * fl + fm), right = (a1 - m) / 6 * (fm + 4 * fr + f1);
+                if (depth >= 14 || std::abs(left + right - whole) < 15 * tolerance) {
+                    estimate += std::abs(left + right - whole) / 15;
+                    return left + right + (left + right - whole) / 15;
+                }
+                return simpson(a0, m, f0, fl, fm, left, tolerance / 2, depth + 1) +
+                       simpson(m, a1, fm, fr, f1, right, tolerance / 2, depth + 1);
+            };
+        double expected = 0;
+        for (auto [a0, a1] : {std::pair{lo - 0.5, lo + 0.5}, {lo + 0.5, hi - 0.5}, {hi - 0.5, hi + 0.5}}) {
+            // From the piece's start, each Newton's method starting from the last station's move.
+            shift = gp_XY(0, 0);
+            // Eight spans first, not to step over a band.
+            const int spans = 8;
+            double f[spans + 1];
+            for (int i = 0; i <= spans; ++i) f[i] = measure(a0 + (a1 - a0) * i / spans);
+            for (int i = 0; i < spans; i += 2) {
+                double x0 = a0 + (a1 - a0) * i / spans, x1 = a0 + (a1 - a0) * (i + 2) / spans;
+                expected += simpson(x0, x1, f[i], f[i + 1], f[i + 2], (x1 - x0) / 6 * (f[i] + 4 * f[i + 1] + f[i + 2]),
+                                    1e-8, 0);
+            }
+        }
+        EXPECT_LT(estimate, 1e-7 * expected) << c.name;
+        double before = exact_volume(b);
+        std::size_t numbered = gather(b).faces.count();
+        ENTITY_LIST l = list_of({e});
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], c.turn[0], c.turn[1], 1))))
+            << c.name;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        double change = (exact_volume(b) - before) * (c.shape.boss ? 1 : -1);
+        EXPECT_NEAR(change, expected, 2e-6 * expected) << c.name;
+        std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
+        // The round's face, every other face keeping its mark (a filling's ends faces of their
+        // own on the wall); the plane's and the cylinder's faces.
+        int ends = 0;
+        TopoDS_Face round = round_face_checking_marks(b, c.shape, c.name, ends);
+        ASSERT_FALSE(round.IsNull()) << c.name;
+        EXPECT_EQ(ends, c.shape.boss ? 2 : 0) << c.name;
+        EXPECT_EQ(std::size_t(gather(b).faces.count()), numbered + 1 + ends) << c.name;
+        TopoDS_Compound own[2];
+        BRep_Builder builder;
+        for (TopoDS_Compound& x : own) builder.MakeCompound(x);
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next())
+            if (int where = c.shape.on(TopoDS::Face(x.Current())); where == 1 || where == 2)
+                builder.Add(own[where - 1], x.Current());
+        auto off = [&](const gp_Pnt& q, const TopoDS_Shape& on) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), on);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        // At twelve stations along the edge the turned arc and its contacts on the round, the
+        // contacts on their own faces; where the turn is large the unturned section off it.
+        double worst = 0;
+        for (int i = 0; i < 12; ++i) {
+            double angle = lo + 0.1 + (hi - lo - 0.2) * i / 11;
+            shift = gp_XY(0, 0);
+            TurnedAslantSection t = section(angle);
+            ASSERT_TRUE(t.touching) << c.name;
+            for (const gp_Pnt& q : t.arc)
+                if (c.shape.inside_wall(q) >= 0) worst = std::max(worst, off(q, round));
+            // Past the wall, cut off.
+            if (c.shape.inside_wall(t.on_plane) >= 0)
+                worst = std::max({worst, off(t.on_plane, round), off(t.on_plane, own[0])});
+            if (c.shape.inside_wall(t.on_cylinder) >= 0)
+                worst = std::max({worst, off(t.on_cylinder, round), off(t.on_cylinder, own[1])});
+            if (std::abs(law(c.turn, angle)) > 0.2) {
+                double unturned = 0;
+                for (double k : {0.25, 0.5, 0.75})
+                    unturned = std::max(unturned, off(gp_Pnt(conic_at(t.s.a.XYZ(), t.s.apex.XYZ(), t.s.b.XYZ(),
+                                                                      t.s.weight, k)),
+                                                      round));
+                EXPECT_GT(unturned, 1e-3) << c.name << " at " << angle;
+            }
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: sections off the turned arcs by %.2e\n", c.name, worst);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+    // Refused, the body as it was: a turned section whose contact lies past its face, and one
+    // turned so far along the edge that it reaches past the edge's centre of curvature (where
+    // the sections would cross).
+    struct Refused {
+        const char* name;
+        double on_plane, on_cylinder, turn[2];
+    } refused[] = {
+        {"a contact past the cylinder's face", 2, 40, {0.3, 0.3}},
+        {"a contact past the plane's face", 25, 2, {0.3, 0.3}},
+        {"a turn changing until the section folds", 1, 6, {0.2, 2.4}},
+    };
+    for (const Refused& c : refused) {
+        Aslant half{gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true};
+        BODY* b = kit::make_registered_body(half.make());
+        number_faces(b);
+        const OpenAslantEdge open = open_aslant_edge(b, half);
+        ASSERT_TRUE(open.edge) << c.name;
+        double d1 = open.plane_first ? c.on_plane : c.on_cylinder, d2 = open.plane_first ? c.on_cylinder : c.on_plane;
+        ENTITY_LIST l = list_of({open.edge});
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(d1, d2, d1, d2, c.turn[0], c.turn[1], 1)))) << c.name;
+        State before = state_of(b);
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        EXPECT_EQ(o.error_number(), KIT_BLEND_TWO_SIDED) << c.name;
+        EXPECT_STRNE(find_err_mess(o.error_number()), "") << c.name;
+        EXPECT_TRUE(state_of(b) == before) << c.name;
         api_delent(b);
     }
 }
