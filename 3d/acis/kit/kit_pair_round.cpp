@@ -457,7 +457,8 @@ std::vector<std::pair<double, int>> joints_of(const Toucher& along, int degree) 
     std::sort(out.begin(), out.end());
     std::vector<std::pair<double, int>> merged;
     for (const auto& [k, m] : out)
-        if (!merged.empty() && k - merged.back().first <= slack) merged.back().second = std::max(merged.back().second, m);
+        if (!merged.empty() && k - merged.back().first <= slack)
+            merged.back().second = std::max(merged.back().second, m);
         else merged.emplace_back(k, m);
     return merged;
 }
@@ -490,7 +491,8 @@ Handle(Geom_Curve) periodic_path(const Toucher& along, const std::vector<std::pa
         std::vector<double> knots;
         std::vector<int> mults;
         for (size_t j = 0; j < joints.size(); ++j) {
-            const double a = joints[j].first, b = j + 1 < joints.size() ? joints[j + 1].first : joints[0].first + period;
+            const double a = joints[j].first;
+            const double b = j + 1 < joints.size() ? joints[j + 1].first : joints[0].first + period;
             for (int k = 0; k < pieces; ++k) {
                 knots.push_back(a + (b - a) * k / pieces);
                 mults.push_back(k ? 1 : joints[j].second);
@@ -553,7 +555,8 @@ Handle(Geom_Curve) periodic_path(const Toucher& along, const std::vector<std::pa
                 gp_Pnt c0, c1, c2;
                 for (int side : {0, 1}) {
                     const double d = side ? h : -h;
-                    if (!centre(knots[i], c0) || !centre(knots[i] + d, c1) || !centre(knots[i] + 2 * d, c2)) return nullptr;
+                    if (!centre(knots[i], c0) || !centre(knots[i] + d, c1) || !centre(knots[i] + 2 * d, c2))
+                        return nullptr;
                     way[side] = (gp_Vec(c0.XYZ()) * -3 + gp_Vec(c1.XYZ()) * 4 - gp_Vec(c2.XYZ())) / (2 * d);
                 }
                 if (way[0].Magnitude() < 1e-12 || way[1].Magnitude() < 1e-12 || way[0].Angle(way[1]) > 1e-4)
@@ -1197,7 +1200,8 @@ TopoDS_Wire path_wire(const Handle(Geom_Curve)& path, double from, double to) {
     BRepBuilderAPI_MakeWire wire;
     TopoDS_Vertex first = BRepBuilderAPI_MakeVertex(path->Value(from)).Vertex(), last = first;
     for (int i = 0; i + 1 < int(cuts.size()); ++i) {
-        TopoDS_Vertex end = i + 2 == int(cuts.size()) ? first : BRepBuilderAPI_MakeVertex(path->Value(cuts[i + 1])).Vertex();
+        TopoDS_Vertex end =
+            i + 2 == int(cuts.size()) ? first : BRepBuilderAPI_MakeVertex(path->Value(cuts[i + 1])).Vertex();
         BRepBuilderAPI_MakeEdge edge(path, last, end, cuts[i], cuts[i + 1]);
         if (!edge.IsDone()) return TopoDS_Wire();
         wire.Add(edge.Edge());
@@ -1451,7 +1455,8 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
             BRepOffsetAPI_ThruSections side(Standard_False, Standard_False, 1e-7);
             std::vector<TopoDS_Wire> sections, sides;
             for (const Station& st : at) {
-                gp_Pnt a = st.c.Translated(gp_Vec(st.c, st.a) * rays[0]), b = st.c.Translated(gp_Vec(st.c, st.b) * rays[1]);
+                gp_Pnt a = st.c.Translated(gp_Vec(st.c, st.a) * rays[0]);
+                gp_Pnt b = st.c.Translated(gp_Vec(st.c, st.b) * rays[1]);
                 sections.push_back(BRepBuilderAPI_MakePolygon(st.c, a, b, Standard_True).Wire());
                 sides.push_back(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(a, b).Edge()).Wire());
             }

@@ -149,6 +149,10 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 52 && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
                  std::abs(a.Z() - 20 - 0.3 * a.X() - 0.2 * a.Y()) < 1e-7)
             out.push_back(i);  // the ellipse of the aslant cylinder made B-splines
+        else if ((which == 60 || which == 61) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
+                 !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
+                 std::abs(a.Z() - 4) < 1e-9)
+            out.push_back(i);  // the lobed boss's top edge
     }
     return out;
 }
@@ -267,6 +271,7 @@ struct Case {
     double removed = 0;  // the volume the blends remove, where known in closed form
     bool apart = false;  // blends apart from each other, fixed by their list
     bool fill = false;   // the blends add to the body (removed is then what they add)
+    bool kronrod = false;  // its volumes by Gauss-Kronrod: the kernel's other rules stray on the body
 };
 
 constexpr double quarter = 1 - M_PI / 4;
@@ -309,6 +314,24 @@ TopoDS_Shape blind_bore() {
     poly.Close();
     TopoDS_Face section = BRepBuilderAPI_MakeFace(poly.Wire(), Standard_True).Face();
     return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(section, gp::OZ(), 2 * M_PI).Shape()).Shape();
+}
+
+// A boss from z = -5 up to its top edge at z = 4 on the plate 60 square under z = 0, over the
+// periodic B-spline through 36 points of the lobed curve of radius 13 + 0.8 cos 3t about z.
+TopoDS_Shape lobed_boss() {
+    const int m = 36;
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
+    for (int i = 0; i < m; ++i) {
+        double t = 2 * M_PI * i / m, rho = 13 + 0.8 * std::cos(3 * t);
+        points->SetValue(i + 1, gp_Pnt(rho * std::cos(t), rho * std::sin(t), -5));
+    }
+    GeomAPI_Interpolate fit(points, Standard_True, 1e-9);
+    fit.Perform();
+    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge()).Wire();
+    TopoDS_Shape boss =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 0, 9)).Shape();
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
 }
 
 const Case cases[] = {
@@ -437,12 +460,16 @@ const Case cases[] = {
     // edge's first face) and 2 on the plane round the ellipse, as for the exact faces; the
     // kernel's round 1 of the same edge.
     {spline_aslant_cylinder, 52, 1, 2, 1, Kind::ellipse, 26.1081457},
+    // A ball of radius 5 on the plate against the lobed boss's top edge, once round, the
+    // material under it filled (the section's rectangle less the ball's disc carried along the
+    // wall, worked out in the tests); the kernel's round 1.5 of the same edge.
+    {lobed_boss, 60, 5, 1.5, 1, Kind::pair_fill, 440.2745, false, true, true},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
 void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
-    floor = c.which == 50 ? gp_Pnt(2, 0, 0) : gp_Pnt(3, 0, 10);
-    help = c.which == 50 ? gp_Pnt(3.5, 0, -0.3) : gp_Pnt(6, 1.5, 10);
+    floor = c.which == 50 ? gp_Pnt(2, 0, 0) : c.which == 60 ? gp_Pnt(25, 25, 0) : gp_Pnt(3, 0, 10);
+    help = c.which == 50 ? gp_Pnt(3.5, 0, -0.3) : c.which == 60 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3) : gp_Pnt(6, 1.5, 10);
 }
 
 // The kit's call that sets the case's blends on the list.
@@ -666,18 +693,37 @@ outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
                         : api_set_var_blends(list, c.r0, c.r1, 0, 0, nullptr, static_cast<EDGE*>(list[0]), nullptr);
 }
 
+// The case's measure of the volume.
+double measured(const Case& c, const TopoDS_Shape& s) {
+    if (!c.kronrod) return volume(s);
+    GProp_GProps p;
+    BRepGProp::VolumePropertiesGK(s, p, 1e-9);
+    return p.Mass();
+}
+
 // Valid, and smaller than before, or larger for a fill.
 bool valid_and_changed(const TopoDS_Shape& s, double before, bool fill) {
     return BRepCheck_Analyzer(s).IsValid() && (fill ? volume(s) > before + 1e-3 : volume(s) < before - 1e-3);
 }
 
+// The case of the row, null when the table holds none at its index.
+const Case* case_of(benchmark::State& state) {
+    if (state.range(0) < 0 || state.range(0) >= int(std::size(cases))) {
+        state.SkipWithError("no such case");
+        return nullptr;
+    }
+    return &cases[state.range(0)];
+}
+
 void BM_BlendsLayer(benchmark::State& state) {
     api_start_modeller(0);
-    const Case& c = cases[state.range(0)];
+    const Case* row = case_of(state);
+    if (!row) return;
+    const Case& c = *row;
     for (auto _ : state) {
         state.PauseTiming();
         BODY* body = kit::make_registered_body(c.make());
-        double before = volume(kit::shape_of(body));
+        double before = volume(kit::shape_of(body)), was = measured(c, kit::shape_of(body));
         TopTools_IndexedMapOfShape edges;
         TopExp::MapShapes(kit::shape_of(body), TopAbs_EDGE, edges);
         ENTITY_LIST all, list;
@@ -724,7 +770,8 @@ void BM_BlendsLayer(benchmark::State& state) {
         if (!o.ok()) wrong = "blend failed";
         else if (!valid_and_changed(kit::shape_of(body), before, c.fill)) wrong = "wrong blend";
         else if (c.removed > 0 &&
-                 std::abs((before - volume(kit::shape_of(body))) * (c.fill ? -1 : 1) - c.removed) > 1e-6 * before)
+                 std::abs((was - measured(c, kit::shape_of(body))) * (c.fill ? -1 : 1) - c.removed) >
+                     1e-6 * before)
             wrong = "wrong volume";
         api_delent(body);
         if (wrong) {
@@ -736,7 +783,9 @@ void BM_BlendsLayer(benchmark::State& state) {
 }
 
 void BM_BlendsOcct(benchmark::State& state) {
-    const Case& c = cases[state.range(0)];
+    const Case* row = case_of(state);
+    if (!row) return;
+    const Case& c = *row;
     for (auto _ : state) {
         state.PauseTiming();
         TopoDS_Shape shape = c.make();
@@ -783,7 +832,8 @@ void BM_BlendsOcct(benchmark::State& state) {
         state.PauseTiming();
         const char* wrong = nullptr;
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) wrong = "fillet failed";
-        else if (!valid_and_changed(f.Shape(), before, c.fill)) wrong = "wrong fillet";
+        // The lobed boss's anchor rounds the fill's convex edge itself, and takes material.
+        else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60)) wrong = "wrong fillet";
         if (wrong) {
             state.SkipWithError(wrong);
             break;
@@ -880,3 +930,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-pocket-stop/layer")->Arg(4
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-pocket-stop/occt")->Arg(41)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-spline-aslant-ellipse/layer")->Arg(42)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-spline-aslant-ellipse/occt")->Arg(42)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline/layer")->Arg(47)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline/occt")->Arg(47)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -8249,7 +8249,8 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
 
 // Edge rounds the kit does not make are refused at once, the body whole as it was: an elliptic
 // edge no ball reaches from the bottom, a circle narrower than the ball, a closed B-spline edge
-// with anything but a plane, balls too small to reach, a ball inside the material, an edge of the face itself.
+// with anything but a plane, balls too small to reach, a ball inside the material, an edge of
+// the face itself.
 TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     const double L = 20;
     auto step = [&] {
