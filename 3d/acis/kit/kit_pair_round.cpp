@@ -11,7 +11,10 @@
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
 //   revolution and a torus (about a circle no wider than the ball, the ball's disc turned,
 //   closed on the axis); any other path, once round, lofts the wedge through its sections
-//   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
+//   at stations along the path and sweeps the ball as a tube about it; about a closed edge on
+//   a periodic curve, with a plane, the path is fitted periodic with few knots, the wedge's
+//   sides are ruled through the path and the contacts exactly and the tube is swept a span of
+//   the path at a time. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
 //   body across, past a plane by a block, past any other face by splitting at its surface,
 //   a free-form one extended past the body first; where its ball meets a third face of the body
@@ -85,6 +88,17 @@
 #include <TopoDS_Face.hxx>
 #include <TColStd_HArray1OfReal.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <math_Gauss.hxx>
+#include <math_Matrix.hxx>
+#include <math_Vector.hxx>
+#include <GeomFill.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepLib.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -106,6 +120,7 @@ struct Toucher {
     Handle(Geom_Curve) curve;  // an edge's curve, placed, when neither straight nor circular
     double from = 0, to = 0;
     double reach_from = 0, reach_to = 0;  // an open edge's curve, run on past its ends
+    bool closed_free = false;  // a closed edge neither straight nor circular nor a conic
     std::vector<TopoDS_Face> beside;  // an edge's faces
     Handle(Geom_Surface) surface;
     Handle(Geom_Surface) locus;
@@ -191,11 +206,14 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
             // at the radius from their nearest point of the circle will stand.
             t.locus = new Geom_ToroidalSurface(gp_Ax3(t.circ.Position()), t.circ.Radius(), r);
         } else if (!c.IsNull()) {
-            // Round a closed edge of a free-form curve the ball's path is bent anew at each of
-            // the curve's knots, more stations than the kernel can sweep and combine.
+            // A closed edge of a free-form curve is taken on a periodic curve only: its ball's
+            // path is fitted periodic on the edge's parameters.
             const bool closed = BRep_Tool::IsClosed(t.e) ||
                                 c->Value(t.from).Distance(c->Value(t.to)) <= 1e-7 * (1 + r);
-            if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull()) return KIT_BLEND_PAIR_KIND;
+            if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull() &&
+                (!basis->IsPeriodic() || std::abs(basis->Period() - (t.to - t.from)) > 1e-9 * (1 + basis->Period())))
+                return KIT_BLEND_PAIR_KIND;
+            t.closed_free = closed && Handle(Geom_Conic)::DownCast(basis).IsNull();
             t.curve = c;
             if (!closed && !extend_past(shape, r, t)) return KIT_BLEND_PAIR_KIND;
         } else
@@ -413,6 +431,163 @@ std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, doubl
     return out;
 }
 
+// A closed free-form edge whose ball runs once round: the other entity a plane, so that the
+// ball's contacts and the wedge through them are swept exactly with its path.
+bool free_round(const Toucher& t1, const Toucher& t2) {
+    for (const Toucher* t : {&t1, &t2}) {
+        const Toucher& other = t == &t1 ? t2 : t1;
+        if (t->closed_free) return !other.f.IsNull() && BRepAdaptor_Surface(other.f).GetType() == GeomAbs_Plane;
+    }
+    return false;
+}
+
+// The knots of an edge's B-spline over one period from the edge's first parameter on, where the
+// ball's path bends anew, each with the multiplicity a cubic path needs there: the path is one
+// degree less smooth than the edge. None for any other curve.
+std::vector<std::pair<double, int>> joints_of(const Toucher& along, int degree) {
+    std::vector<std::pair<double, int>> out;
+    auto spline = Handle(Geom_BSplineCurve)::DownCast(basis_of(along.curve));
+    if (spline.IsNull()) return out;
+    const double period = along.to - along.from, slack = 1e-9 * period;
+    for (int i = 1; i <= spline->NbKnots(); ++i) {
+        double k = along.from + std::fmod(std::fmod(spline->Knot(i) - along.from, period) + period, period);
+        if (k > along.from + period - slack) k -= period;
+        out.emplace_back(k, std::clamp(degree + 1 - spline->Degree() + spline->Multiplicity(i), 1, degree));
+    }
+    std::sort(out.begin(), out.end());
+    std::vector<std::pair<double, int>> merged;
+    for (const auto& [k, m] : out)
+        if (!merged.empty() && k - merged.back().first <= slack)
+            merged.back().second = std::max(merged.back().second, m);
+        else merged.emplace_back(k, m);
+    return merged;
+}
+
+// A closed path as a periodic cubic on the edge's parameters, fitted by least squares to the
+// ball's centres: its knots the edge's, double, where the path's bend jumps, each span cut
+// evenly into more pieces until the curve passes within the tolerance of the centres between
+// those it was fitted to. `next` finds the centre at a parameter nearest a point, `reach` how far
+// it may be between two parameters.
+Handle(Geom_Curve) periodic_path(const Toucher& along, const std::vector<std::pair<double, gp_Pnt>>& marched,
+                                 double tol, const auto& next, const auto& reach) {
+    const double from = along.from, period = along.to - along.from;
+    auto local_of = [&](double s) { return from + std::fmod(std::fmod(s - from, period) + period, period); };
+    // The centre at a parameter, from the marched one nearest it.
+    auto centre = [&](double s, gp_Pnt& c) {
+        s = local_of(s);
+        const std::pair<double, gp_Pnt>* near = nullptr;
+        double best = 1e300;
+        for (const auto& m : marched) {
+            double d = std::abs(local_of(m.first) - s);
+            if (d = std::min(d, period - d); d < best) best = d, near = &m;
+        }
+        return near && next(s, near->second, reach(s, local_of(near->first)), c);
+    };
+    const int degree = 5;
+    std::vector<std::pair<double, int>> joints = joints_of(along, degree);
+    const bool spline = !joints.empty();
+    if (!spline) joints = {{from, 1}};
+    for (int pieces = spline ? 1 : 32; pieces <= (spline ? 32 : 512); pieces *= 2) {
+        std::vector<double> knots;
+        std::vector<int> mults;
+        for (size_t j = 0; j < joints.size(); ++j) {
+            const double a = joints[j].first;
+            const double b = j + 1 < joints.size() ? joints[j + 1].first : joints[0].first + period;
+            for (int k = 0; k < pieces; ++k) {
+                knots.push_back(a + (b - a) * k / pieces);
+                mults.push_back(k ? 1 : joints[j].second);
+            }
+        }
+        knots.push_back(joints[0].first + period);
+        mults.push_back(joints[0].second);
+        const int m = int(knots.size());
+        int n = 0;
+        for (int i = 0; i + 1 < m; ++i) n += mults[i];
+        // Fitted at a few parameters more a piece than the degree, checked half-way between them.
+        const int per = degree + 3;
+        std::vector<double> fit_at, check_at;
+        for (int i = 0; i + 1 < m; ++i)
+            for (int k = 0; k < per; ++k) {
+                fit_at.push_back(knots[i] + (knots[i + 1] - knots[i]) * k / per);
+                check_at.push_back(knots[i] + (knots[i + 1] - knots[i]) * (k + 0.5) / per);
+            }
+        const int rows = int(fit_at.size());
+        std::vector<gp_Pnt> exact(rows);
+        for (int i = 0; i < rows; ++i)
+            if (!centre(fit_at[i], exact[i])) return nullptr;
+        TColgp_Array1OfPnt poles(1, n);
+        poles.Init(gp::Origin());
+        TColStd_Array1OfReal k(1, m);
+        TColStd_Array1OfInteger mu(1, m);
+        for (int i = 0; i < m; ++i) k.SetValue(i + 1, knots[i]), mu.SetValue(i + 1, mults[i]);
+        Handle(Geom_BSplineCurve) curve;
+        try {
+            // The basis by the curve of one unit pole at a time.
+            Handle(Geom_BSplineCurve) unit = new Geom_BSplineCurve(poles, k, mu, degree, Standard_True);
+            math_Matrix basis(1, rows, 1, n, 0.0);
+            for (int j = 1; j <= n; ++j) {
+                unit->SetPole(j, gp_Pnt(1, 0, 0));
+                for (int i = 0; i < rows; ++i) basis(i + 1, j) = unit->Value(fit_at[i]).X();
+                unit->SetPole(j, gp::Origin());
+            }
+            math_Matrix normal(1, n, 1, n, 0.0);
+            for (int i = 1; i <= rows; ++i)
+                for (int a = 1; a <= n; ++a)
+                    if (double w = basis(i, a); w != 0)
+                        for (int b = 1; b <= n; ++b) normal(a, b) += w * basis(i, b);
+            math_Gauss solve(normal);
+            if (!solve.IsDone()) return nullptr;
+            math_Vector xyz[3] = {math_Vector(1, n, 0.0), math_Vector(1, n, 0.0), math_Vector(1, n, 0.0)};
+            for (int c = 0; c < 3; ++c) {
+                math_Vector rhs(1, n, 0.0);
+                for (int i = 1; i <= rows; ++i)
+                    for (int a = 1; a <= n; ++a) rhs(a) += basis(i, a) * exact[i - 1].Coord(c + 1);
+                solve.Solve(rhs, xyz[c]);
+            }
+            for (int j = 1; j <= n; ++j) poles.SetValue(j, gp_Pnt(xyz[0](j), xyz[1](j), xyz[2](j)));
+            // Where only the path's speed jumps, at a knot the curve passes through its pole, the
+            // poles either side put on the path's tangent there.
+            for (int i = 0; i + 1 < m; ++i) {
+                if (mults[i] < degree) continue;
+                if (curve.IsNull()) curve = new Geom_BSplineCurve(poles, k, mu, degree, Standard_True);
+                gp_Vec way[2];
+                const double h = 1e-4 * (knots[i + 1] - knots[i]);
+                gp_Pnt c0, c1, c2;
+                for (int side : {0, 1}) {
+                    const double d = side ? h : -h;
+                    if (!centre(knots[i], c0) || !centre(knots[i] + d, c1) || !centre(knots[i] + 2 * d, c2))
+                        return nullptr;
+                    way[side] = (gp_Vec(c0.XYZ()) * -3 + gp_Vec(c1.XYZ()) * 4 - gp_Vec(c2.XYZ())) / (2 * d);
+                }
+                if (way[0].Magnitude() < 1e-12 || way[1].Magnitude() < 1e-12 || way[0].Angle(way[1]) > 1e-4)
+                    return nullptr;  // the path turns there
+                const gp_Vec along = way[0].Normalized() + way[1].Normalized();
+                const gp_Vec t = along / along.Magnitude();
+                const gp_Pnt on = curve->Value(knots[i]);
+                int at = 0;
+                for (int j = 1; j <= n && !at; ++j)
+                    if (poles(j).Distance(on) <= 1e-9 * (1 + gp_Vec(on.XYZ()).Magnitude())) at = j;
+                if (!at) return nullptr;
+                for (int j : {at == 1 ? n : at - 1, at == n ? 1 : at + 1}) {
+                    gp_Vec off(poles(at), poles(j));
+                    poles.SetValue(j, poles(at).Translated(t * off.Dot(t)));
+                }
+            }
+            curve = new Geom_BSplineCurve(poles, k, mu, degree, Standard_True);
+        } catch (const Standard_Failure&) {
+            return nullptr;
+        }
+        double worst = 0;
+        for (double s : check_at) {
+            gp_Pnt c;
+            if (!centre(s, c)) return nullptr;
+            worst = std::max(worst, c.Distance(curve->Value(s)));
+        }
+        if (worst <= tol) return curve;
+    }
+    return nullptr;
+}
+
 // The ball's path along an edge of any curve, parametrised as the edge: its centres followed
 // from the standing one nearest the help point, station by station, each the nearest to the
 // last; then stations halved until the curve through the centres passes within tolerance of
@@ -489,6 +664,8 @@ Handle(Geom_Curve) marched_path(const Body& body, const Toucher& t1, const Touch
         }
     }
     if (path.size() < 2) return nullptr;
+    if (closed && Handle(Geom_Conic)::DownCast(basis_of(along.curve)).IsNull())
+        return periodic_path(along, path, tol, next, reach);
     // Once round, the seam opposite the start.
     if (closed) {
         const int half = int(path.size()) / 2;
@@ -586,6 +763,7 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     Toucher t1, t2;
     if (int err = toucher_of(shape, first, convexity, radius, t1)) return err;
     if (int err = toucher_of(shape, second, convexity, radius, t2)) return err;
+    if ((t1.closed_free || t2.closed_free) && !free_round(t1, t2)) return KIT_BLEND_PAIR_KIND;
     Body body = setting_of(shape, first);
     // The paths: where the loci meet, or the one marched along an edge of any curve.
     std::vector<Handle(Geom_Curve)> paths;
@@ -944,6 +1122,118 @@ bool reaches(const TopoDS_Shape& piece, const TopoDS_Shape& far, double tol) {
     return false;
 }
 
+// The wedge along a closed path once round, swept exactly with it: each side the ruled surface
+// from the path through the contacts, a plane's the path moved, an edge's through the edge,
+// out by its reach; the far side ruled between the two. Sewn into a solid; false when it does
+// not close.
+bool exact_wedge(const kit::PairSpine& spine, const Toucher& t1, const Toucher& t2, const Station& st,
+                 const double rays[2], TopoDS_Shape& wedge, Handle(Geom_Surface)& far) {
+    try {
+        Handle(Geom_BSplineCurve) path =
+            GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(spine.curve, spine.first, spine.last));
+        Handle(Geom_Curve) reach[2];
+        Handle(Geom_Surface) sides[2];
+        for (int i : {0, 1}) {
+            const Toucher& t = i ? t2 : t1;
+            if (!t.f.IsNull()) {
+                reach[i] = Handle(Geom_Curve)::DownCast(path->Translated(gp_Vec(st.c, i ? st.b : st.a) * rays[i]));
+                sides[i] = GeomFill::Surface(path, reach[i]);
+                continue;
+            }
+            Handle(Geom_BSplineCurve) edge =
+                GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(basis_of(t.curve), spine.first, spine.last));
+            auto ruled = Handle(Geom_BSplineSurface)::DownCast(GeomFill::Surface(path, edge));
+            if (ruled.IsNull() || ruled->NbVPoles() != 2) return false;
+            for (int u = 1; u <= ruled->NbUPoles(); ++u) {
+                gp_Pnt p0 = ruled->Pole(u, 1), p1 = ruled->Pole(u, 2);
+                ruled->SetPole(u, 2, p0.Translated(gp_Vec(p0, p1) * rays[i]));
+            }
+            double u0, u1, v0, v1;
+            ruled->Bounds(u0, u1, v0, v1);
+            reach[i] = ruled->VIso(v1);
+            sides[i] = ruled;
+        }
+        if (reach[0].IsNull() || reach[1].IsNull() || sides[0].IsNull() || sides[1].IsNull()) return false;
+        far = GeomFill::Surface(reach[0], reach[1]);
+        BRepBuilderAPI_Sewing sew(1e-7);
+        for (const Handle(Geom_Surface)& g : {sides[0], sides[1], far}) {
+            BRepBuilderAPI_MakeFace face(g, 1e-7);
+            if (!face.IsDone()) return false;
+            sew.Add(face.Face());
+        }
+        sew.Perform();
+        TopExp_Explorer shells(sew.SewedShape(), TopAbs_SHELL);
+        if (!shells.More() || sew.NbFreeEdges() > 0) return false;
+        BRepBuilderAPI_MakeSolid make(TopoDS::Shell(shells.Current()));
+        if (!make.IsDone()) return false;
+        TopoDS_Solid solid = make.Solid();
+        if (!BRepLib::OrientClosedSolid(solid)) return false;
+        wedge = solid;
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+    return true;
+}
+
+// The normal of the plane one of the entities is.
+gp_Dir plane_normal(const Toucher& t1, const Toucher& t2) {
+    const Toucher& t = t1.f.IsNull() ? t2 : t1;
+    return BRepAdaptor_Surface(t.f).Plane().Axis().Direction();
+}
+
+// A closed path once round from a parameter as a wire, an edge a span between the knots where
+// it bends anew, closed on its first vertex.
+TopoDS_Wire path_wire(const Handle(Geom_Curve)& path, double from, double to) {
+    std::vector<double> cuts{from};
+    const double period = to - from;
+    if (auto spline = Handle(Geom_BSplineCurve)::DownCast(path)) {
+        std::vector<double> inside;
+        for (int i = 1; i <= spline->NbKnots(); ++i)
+            if (spline->Multiplicity(i) >= spline->Degree() - 1) {
+                double k = from + std::fmod(std::fmod(spline->Knot(i) - from, period) + period, period);
+                if (k > from + 1e-9 * period && k < to - 1e-9 * period) inside.push_back(k);
+            }
+        std::sort(inside.begin(), inside.end());
+        cuts.insert(cuts.end(), inside.begin(), inside.end());
+    }
+    cuts.push_back(to);
+    BRepBuilderAPI_MakeWire wire;
+    TopoDS_Vertex first = BRepBuilderAPI_MakeVertex(path->Value(from)).Vertex(), last = first;
+    for (int i = 0; i + 1 < int(cuts.size()); ++i) {
+        TopoDS_Vertex end =
+            i + 2 == int(cuts.size()) ? first : BRepBuilderAPI_MakeVertex(path->Value(cuts[i + 1])).Vertex();
+        BRepBuilderAPI_MakeEdge edge(path, last, end, cuts[i], cuts[i + 1]);
+        if (!edge.IsDone()) return TopoDS_Wire();
+        wire.Add(edge.Edge());
+        if (!wire.IsDone()) return TopoDS_Wire();
+        last = end;
+    }
+    return wire.Wire();
+}
+
+// The piece has a face on the surface: the surface's own, or one whose point inside lies on it.
+bool face_on(const TopoDS_Shape& piece, const Handle(Geom_Surface)& surface, const Bnd_Box& box, double tol) {
+    for (TopExp_Explorer f(piece, TopAbs_FACE); f.More(); f.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        TopLoc_Location where;
+        if (BRep_Tool::Surface(face, where) == surface) return true;
+        BRepAdaptor_Surface a(face);
+        bool tried = false;
+        for (int i = 0; i < 3 && !tried; ++i)
+            for (int j = 0; j < 3 && !tried; ++j) {
+                double u = a.FirstUParameter() + (a.LastUParameter() - a.FirstUParameter()) * (i + 0.5) / 3;
+                double v = a.FirstVParameter() + (a.LastVParameter() - a.FirstVParameter()) * (j + 0.5) / 3;
+                if (BRepClass_FaceClassifier(face, gp_Pnt2d(u, v), 1e-9).State() != TopAbs_IN) continue;
+                tried = true;
+                gp_Pnt p = a.Value(u, v);
+                if (box.IsOut(p)) continue;
+                GeomAPI_ProjectPointOnSurf project(p, surface);
+                if (project.NbPoints() && project.LowerDistance() <= tol) return true;
+            }
+    }
+    return false;
+}
+
 int count(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
     int n = 0;
     for (TopExp_Explorer x(s, kind); x.More(); x.Next()) ++n;
@@ -1037,6 +1327,9 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     // The wedge, its far side and the ball's sweep along the path; what lies past a fill's
     // ends.
     TopoDS_Shape wedge, ball, far;
+    const bool exact = round && free_round(t1, t2);
+    Handle(Geom_Surface) far_surface;  // an exact wedge's far side
+    Bnd_Box far_box;
     double swept_from = spine.first, swept_to = spine.last;
     BRep_Builder builder;
     TopoDS_Compound beyond;
@@ -1153,29 +1446,38 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
             }
         }
         if (std::min(rays[0], rays[1]) <= 1 + 1e-3) return KIT_BLEND_FAILED;
-        BRepOffsetAPI_ThruSections loft(Standard_True, Standard_False, 1e-7);
-        BRepOffsetAPI_ThruSections side(Standard_False, Standard_False, 1e-7);
-        std::vector<TopoDS_Wire> sections, sides;
-        for (const Station& st : at) {
-            gp_Pnt a = st.c.Translated(gp_Vec(st.c, st.a) * rays[0]), b = st.c.Translated(gp_Vec(st.c, st.b) * rays[1]);
-            sections.push_back(BRepBuilderAPI_MakePolygon(st.c, a, b, Standard_True).Wire());
-            sides.push_back(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(a, b).Edge()).Wire());
+        if (exact) {
+            if (!exact_wedge(spine, t1, t2, at[0], rays, wedge, far_surface)) return KIT_BLEND_FAILED;
+            BRepBndLib::Add(BRepBuilderAPI_MakeFace(far_surface, 1e-7).Face(), far_box);
+            far_box.Enlarge(tol);
+        } else {
+            BRepOffsetAPI_ThruSections loft(Standard_True, Standard_False, 1e-7);
+            BRepOffsetAPI_ThruSections side(Standard_False, Standard_False, 1e-7);
+            std::vector<TopoDS_Wire> sections, sides;
+            for (const Station& st : at) {
+                gp_Pnt a = st.c.Translated(gp_Vec(st.c, st.a) * rays[0]);
+                gp_Pnt b = st.c.Translated(gp_Vec(st.c, st.b) * rays[1]);
+                sections.push_back(BRepBuilderAPI_MakePolygon(st.c, a, b, Standard_True).Wire());
+                sides.push_back(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(a, b).Edge()).Wire());
+            }
+            if (round) {
+                sections.push_back(sections.front());
+                sides.push_back(sides.front());
+            }
+            for (const TopoDS_Wire& w : sections) loft.AddWire(w);
+            for (const TopoDS_Wire& w : sides) side.AddWire(w);
+            loft.CheckCompatibility(Standard_False);
+            side.CheckCompatibility(Standard_False);
+            loft.Build();
+            side.Build();
+            if (!loft.IsDone() || !side.IsDone()) return KIT_BLEND_FAILED;
+            wedge = loft.Shape();
+            far = side.Shape();
         }
-        if (round) {
-            sections.push_back(sections.front());
-            sides.push_back(sides.front());
-        }
-        for (const TopoDS_Wire& w : sections) loft.AddWire(w);
-        for (const TopoDS_Wire& w : sides) side.AddWire(w);
-        loft.CheckCompatibility(Standard_False);
-        side.CheckCompatibility(Standard_False);
-        loft.Build();
-        side.Build();
-        if (!loft.IsDone() || !side.IsDone()) return KIT_BLEND_FAILED;
-        wedge = loft.Shape();
-        far = side.Shape();
         Handle(Geom_Curve) piece = new Geom_TrimmedCurve(spine.curve, from, round ? spine.last : to);
-        TopoDS_Wire along = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(piece).Edge()).Wire();
+        TopoDS_Wire along = exact ? path_wire(spine.curve, from, spine.last)
+                                  : BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(piece).Edge()).Wire();
+        if (along.IsNull()) return KIT_BLEND_FAILED;
         gp_Pnt c0;
         gp_Vec d0;
         spine.curve->D1(from, c0, d0);
@@ -1183,6 +1485,9 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         Handle(Geom_Circle) rim = new Geom_Circle(gp_Ax2(c0, gp_Dir(d0)), r);
         BRepOffsetAPI_MakePipeShell tube(along);
         tube.SetMode(Standard_False);
+        // Along a path in a plane's offset the section turns about the plane's normal only, and
+        // comes round to itself.
+        if (exact) tube.SetMode(plane_normal(t1, t2));
         tube.SetTolerance(1e-8, 1e-8, 1e-8);
         tube.Add(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(rim).Edge()).Wire());
         tube.Build();
@@ -1233,7 +1538,8 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         for (TopExp_Explorer f(x.Current(), TopAbs_FACE); f.More() && !bounded; f.Next())
             bounded = on_ball(TopoDS::Face(f.Current()), path, r, swept_from, swept_to);
         if (!bounded) continue;
-        if (reaches(x.Current(), far, tol)) return KIT_BLEND_FAILED;
+        if (exact ? face_on(x.Current(), far_surface, far_box, tol) : reaches(x.Current(), far, tol))
+            return KIT_BLEND_FAILED;
         builder.Add(between, x.Current());
         ++pieces;
     }

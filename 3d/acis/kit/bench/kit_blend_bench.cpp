@@ -161,6 +161,10 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                 on = on && std::abs(std::hypot(q.X(), q.Y()) - 10) < 1e-7 && std::abs(q.Z() - 20 - 0.3 * q.X() - 0.2 * q.Y()) < 1e-7;
             if (on) out.push_back(i);  // the half ellipse of the half aslant cylinder made B-splines
         }
+        else if ((which == 60 || which == 61) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
+                 !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
+                 std::abs(a.Z() - 4) < 1e-9)
+            out.push_back(i);  // the lobed boss's top edge
     }
     return out;
 }
@@ -347,6 +351,24 @@ TopoDS_Shape blind_bore() {
     return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(section, gp::OZ(), 2 * M_PI).Shape()).Shape();
 }
 
+// A boss from z = -5 up to its top edge at z = 4 on the plate 60 square under z = 0, over the
+// periodic B-spline through 36 points of the lobed curve of radius 13 + 0.8 cos 3t about z.
+TopoDS_Shape lobed_boss() {
+    const int m = 36;
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
+    for (int i = 0; i < m; ++i) {
+        double t = 2 * M_PI * i / m, rho = 13 + 0.8 * std::cos(3 * t);
+        points->SetValue(i + 1, gp_Pnt(rho * std::cos(t), rho * std::sin(t), -5));
+    }
+    GeomAPI_Interpolate fit(points, Standard_True, 1e-9);
+    fit.Perform();
+    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge()).Wire();
+    TopoDS_Shape boss =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 0, 9)).Shape();
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
+}
+
 const Case cases[] = {
     {box, 0, 1, 1, 12},
     {rounded_corner, 5, 1, 2, 3},
@@ -494,12 +516,16 @@ const Case cases[] = {
     // run past the ends and cut by the wall (the turned sections' parts inside the wall carried
     // along the edge in the tests); the kernel's round 1 of the same edge.
     {half_aslant_cylinder, 14, 1, 2, 1, Kind::turning, 35.8306828},
+    // A ball of radius 5 on the plate against the lobed boss's top edge, once round, the
+    // material under it filled (the section's rectangle less the ball's disc carried along the
+    // wall, worked out in the tests); the kernel's round 1.5 of the same edge.
+    {lobed_boss, 60, 5, 1.5, 1, Kind::pair_fill, 440.2745, false, true, true},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
 void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
-    floor = c.which == 50 ? gp_Pnt(2, 0, 0) : gp_Pnt(3, 0, 10);
-    help = c.which == 50 ? gp_Pnt(3.5, 0, -0.3) : gp_Pnt(6, 1.5, 10);
+    floor = c.which == 50 ? gp_Pnt(2, 0, 0) : c.which == 60 ? gp_Pnt(25, 25, 0) : gp_Pnt(3, 0, 10);
+    help = c.which == 50 ? gp_Pnt(3.5, 0, -0.3) : c.which == 60 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3) : gp_Pnt(6, 1.5, 10);
 }
 
 // The kit's call that sets the case's blends on the list.
@@ -737,9 +763,20 @@ double volume_of(const Case& c, const TopoDS_Shape& s) {
     return p.Mass();
 }
 
+// The case of the row, null when the table holds none at its index.
+const Case* case_of(benchmark::State& state) {
+    if (state.range(0) < 0 || state.range(0) >= int(std::size(cases))) {
+        state.SkipWithError("no such case");
+        return nullptr;
+    }
+    return &cases[state.range(0)];
+}
+
 void BM_BlendsLayer(benchmark::State& state) {
     api_start_modeller(0);
-    const Case& c = cases[state.range(0)];
+    const Case* row = case_of(state);
+    if (!row) return;
+    const Case& c = *row;
     for (auto _ : state) {
         state.PauseTiming();
         BODY* body = kit::make_registered_body(c.make());
@@ -802,7 +839,9 @@ void BM_BlendsLayer(benchmark::State& state) {
 }
 
 void BM_BlendsOcct(benchmark::State& state) {
-    const Case& c = cases[state.range(0)];
+    const Case* row = case_of(state);
+    if (!row) return;
+    const Case& c = *row;
     for (auto _ : state) {
         state.PauseTiming();
         TopoDS_Shape shape = c.make();
@@ -849,7 +888,8 @@ void BM_BlendsOcct(benchmark::State& state) {
         state.PauseTiming();
         const char* wrong = nullptr;
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) wrong = "fillet failed";
-        else if (!valid_and_changed(f.Shape(), before, c.fill)) wrong = "wrong fillet";
+        // The lobed boss's anchor rounds the fill's convex edge itself, and takes material.
+        else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60)) wrong = "wrong fillet";
         if (wrong) {
             state.SkipWithError(wrong);
             break;
@@ -954,3 +994,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-spline-top/layer")->Arg(45)->
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-spline-top/occt")->Arg(45)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-open-curved/layer")->Arg(46)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-open-curved/occt")->Arg(46)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline/layer")->Arg(47)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline/occt")->Arg(47)->Unit(benchmark::kMillisecond)->Repetitions(5);

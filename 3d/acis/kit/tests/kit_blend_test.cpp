@@ -8256,6 +8256,7 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
         Handle(Geom_Curve) profile;
     } cases[] = {
         {"an ellipse", new Geom_Ellipse(gp_Ax2(gp::Origin(), gp::DZ()), 14, 11)},
+        {"a lobed periodic B-spline", lobed_spline(13, 0.8, 3)},
     };
     // The section's area and first moment about the wall.
     double area = 0, moment = 0;
@@ -8266,6 +8267,7 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
             if (std::hypot(w - reach, z - r) > r) area += cell, moment += w * cell;
         }
     for (const Case& c : cases) {
+        auto start = std::chrono::steady_clock::now();
         // Convex, and everywhere bent well less than the reach.
         double least = 1e300;
         for (int k = 0; k < 400; ++k) {
@@ -8296,15 +8298,66 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
         EXPECT_TRUE(valid(b)) << c.name;
         GeomAdaptor_Curve along(c.profile);
         double length = GCPnts_AbscissaPoint::Length(along, 1e-12);
-        double added = exact_volume(b) - before, apart = length * area + 2 * M_PI * moment;
-        EXPECT_NEAR(added, apart, 2e-3 * apart) << c.name;
+        // Measured by Gauss-Kronrod: the kernel's other rules stray by a percent on the
+        // lobed body, one way on it and the other on the ellipse's.
+        GProp_GProps was, is;
+        BRepGProp::VolumePropertiesGK(shape, was, 1e-9);
+        BRepGProp::VolumePropertiesGK(kit::shape_of(b), is, 1e-9);
+        double added = is.Mass() - was.Mass(), apart = length * area + 2 * M_PI * moment;
+        EXPECT_NEAR(added, apart, 1e-4 * apart) << c.name;
+        // Points about the top edge, by the edge's parameter, the distance out of the wall and the
+        // height, classified against the body: at random, in the plate and the boss, and out of
+        // them filled in the section's rectangle outside the ball's disc; then over a grid of
+        // parameters and distances out, the fill's height found by halving between points in and
+        // out, and the volume summed, each column weighed by how the wall's offsets stretch there.
+        BRepClass3d_SolidClassifier classify(kit::shape_of(b));
+        auto inside = [&](double t, double w, double z, gp_Vec* d = nullptr, double* bend = nullptr) {
+            GeomLProp_CLProps at(c.profile, t, 2, 1e-12);
+            const gp_Vec out = gp_Vec(at.D1().Y(), -at.D1().X(), 0).Normalized();
+            if (d) *d = at.D1();
+            if (bend) *bend = at.Curvature();
+            classify.Perform(at.Value().Translated(out * w + gp_Vec(0, 0, z)), 1e-7);
+            return classify.State() == TopAbs_IN;
+        };
+        std::mt19937 random(17);
+        std::uniform_real_distribution<double> unit(0, 1);
+        const double t0 = c.profile->FirstParameter(), t1 = c.profile->LastParameter();
+        int points = 0, wrong = 0;
+        for (int i = 0; i < 1000; ++i) {
+            const double t = t0 + (t1 - t0) * unit(random), w = -1 + (reach + 2) * unit(random), z = -1 + 6 * unit(random);
+            const double disc = std::hypot(w - reach, z - r) - r;
+            if (std::min({std::abs(w), std::abs(z), std::abs(z - 4), std::abs(disc)}) < 1e-4) continue;
+            ++points;
+            wrong += inside(t, w, z) != (z < 0 || (z < 4 && (w < 0 || (w < reach && disc > 0))));
+        }
+        EXPECT_EQ(wrong, 0) << c.name << " of " << points;
+        const int stations = 24, columns = 6;  // the columns at Gauss-Legendre nodes over the reach
+        const double node[3] = {0.2386191860831969, 0.6612093864662645, 0.9324695142031521};
+        const double weight[3] = {0.4679139345726910, 0.3607615730481386, 0.1713244923791704};
+        double halved = 0;
+        for (int i = 0; i < stations; ++i) {
+            const double t = t0 + (t1 - t0) * (i + 0.5) / stations;  // off the curve's seam
+            for (int j = 0; j < columns; ++j) {
+                const double x = j < 3 ? -node[2 - j] : node[j - 3], w = 0.5 * reach * (1 + x);
+                double lo = 1e-6, hi = 4 - 1e-6;
+                gp_Vec d;
+                double bend = 0;
+                EXPECT_TRUE(inside(t, w, lo, &d, &bend)) << c.name;
+                for (int k = 0; k < 16; ++k) (inside(t, w, 0.5 * (lo + hi)) ? lo : hi) = 0.5 * (lo + hi);
+                halved += weight[j < 3 ? 2 - j : j - 3] * 0.5 * reach * 0.5 * (lo + hi) * d.Magnitude() * (1 + w * bend) *
+                          (t1 - t0) / stations;
+            }
+        }
+        EXPECT_NEAR(halved, added, 1e-3 * added) << c.name;
+        std::printf("%s: %d points classified, %d wrong; the fill by halving %.10g\n", c.name, points, wrong, halved);
         EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << c.name;
         auto wall = [](const TopoDS_Face& f) { return BRepAdaptor_Surface(f).GetType() == GeomAbs_SurfaceOfExtrusion; };
         const auto [worst, blends] = off_the_spine(b, OffsetSpine(c.profile, reach, r), r, 0, wall);
         EXPECT_GE(blends, 1) << c.name;
         EXPECT_LT(worst, 1e-5) << c.name;
-        std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces\n", c.name,
-                    added, apart, worst, blends);
+        std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces, in %.1f s\n",
+                    c.name, added, apart, worst, blends,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         api_delent(b);
     }
 }
@@ -8947,8 +9000,9 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
 }
 
 // Edge rounds the kit does not make are refused at once, the body whole as it was: an elliptic
-// edge no ball reaches from the bottom, a circle narrower than the ball, a closed B-spline edge,
-// balls too small to reach, a ball inside the material, an edge of the face itself.
+// edge no ball reaches from the bottom, a circle narrower than the ball, a closed B-spline edge
+// with anything but a plane, balls too small to reach, a ball inside the material, an edge of
+// the face itself.
 TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     const double L = 20;
     auto step = [&] {
@@ -8978,8 +9032,9 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
          2, {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a circular edge narrower than the ball, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}},
          {1, 1, 0}, {}, true, 2, 6, {5, 0, 5}, KIT_BLEND_NO_PAIR},
-        {"a closed B-spline edge", [] { return boss_over(lobed_spline(13, 0.8, 3)); }, {{0, 0, 8.5}, {0, 0, 8.5}},
-         {25, 25, 0}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3}, KIT_BLEND_PAIR_KIND},
+        {"a closed B-spline edge and a straight edge", [] { return boss_over(lobed_spline(13, 0.8, 3)); },
+         {{0, 0, 8.5}, {0, 0, 8.5}}, {30, -30, 0}, {30, 30, 0}, false, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
+         KIT_BLEND_PAIR_KIND},
         {"a circular edge, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2,
          {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
