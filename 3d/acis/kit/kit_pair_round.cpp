@@ -57,6 +57,7 @@
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomLib.hxx>
 #include <GeomConvert.hxx>
+#include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <Geom_BoundedCurve.hxx>
 #include <GeomLProp_CLProps.hxx>
 #include <GeomLProp_SLProps.hxx>
@@ -336,11 +337,21 @@ bool stands(const Body& body, const Toucher& t1, const Toucher& t2, int convexit
                 return false;
         }
     }
-    // An edge's own faces stay outside the ball wherever they pass.
+    // An edge's own faces stay outside the ball wherever they pass, and off it inside them: a
+    // ball that touches one there has rolled off the edge onto it.
     for (const Toucher* t : {&t1, &t2})
         for (const TopoDS_Face& face : t->beside) {
             BRepExtrema_DistShapeShape d(v, face);
             if (!d.IsDone() || d.Value() < r - 1e-6 * (1 + r)) return false;
+            Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+            if (surface.IsNull()) continue;
+            GeomAPI_ProjectPointOnSurf project(c, surface);
+            for (int i = 1; i <= project.NbPoints(); ++i) {
+                if (project.Distance(i) > r + 1e-9 * (1 + r)) continue;
+                double u = 0, w = 0;
+                project.Parameters(i, u, w);
+                if (BRepClass_FaceClassifier(face, gp_Pnt2d(u, w), 1e-7).State() == TopAbs_IN) return false;
+            }
         }
     s.c = c;
     return true;
@@ -577,6 +588,57 @@ Handle(Geom_Curve) coaxial_circle(const Handle(Geom_Curve)& c, const gp_Circ& ab
     return new Geom_Circle(frame, rho[0]);
 }
 
+// The path run on across an end where the kernel's intersection splits it, the ball standing
+// there: joined to the piece going on from that end the same way, the ball standing a little
+// into it too. False when no piece does.
+bool run_on(const Body& body, const Toucher& t1, const Toucher& t2, int convexity, double r,
+            const std::vector<Handle(Geom_Curve)>& pieces, std::vector<bool>& used, const double ends[2],
+            Handle(Geom_Curve)& path) {
+    auto spline = Handle(Geom_BSplineCurve)::DownCast(path);
+    if (spline.IsNull() || spline->IsClosed()) return false;
+    const double tol = 1e-6 * (1 + r);
+    for (int way : {1, 0}) {
+        const double bound = way ? path->LastParameter() : path->FirstParameter();
+        if (std::abs(ends[way] - bound) > 1e-9 * (1 + std::abs(bound))) continue;
+        gp_Pnt p;
+        gp_Vec d;
+        path->D1(bound, p, d);
+        if (d.Magnitude() < 1e-12) continue;
+        const gp_Vec out = way ? d : -d;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            auto piece = Handle(Geom_BSplineCurve)::DownCast(pieces[i]);
+            if (used[i] || piece.IsNull()) continue;
+            const double u0 = piece->FirstParameter(), u1 = piece->LastParameter();
+            for (int side : {0, 1}) {
+                gp_Pnt q;
+                gp_Vec e;
+                piece->D1(side ? u1 : u0, q, e);
+                if (q.Distance(p) > tol || e.Magnitude() < 1e-12 || out.Angle(side ? -e : e) > 1e-4) continue;
+                Station st;
+                bool on = true;
+                for (double into : {1e-4, 1e-3})
+                    on = on && stands(body, t1, t2, convexity, r, piece->Value(side ? u1 - into * (u1 - u0) : u0 + into * (u1 - u0)), st);
+                if (!on) continue;
+                // Oriented to go on from the path's end.
+                Handle(Geom_BSplineCurve) next = Handle(Geom_BSplineCurve)::DownCast(piece->Copy());
+                if ((way == 1) == (side == 1)) next->Reverse();
+                GeomConvert_CompCurveToBSplineCurve chain(Handle(Geom_BSplineCurve)::DownCast(spline->Copy()));
+                if (!chain.Add(next, tol, way == 1)) continue;
+                Handle(Geom_BSplineCurve) joined = chain.BSplineCurve();
+                gp_Pnt far = next->Value(way ? next->LastParameter() : next->FirstParameter());
+                gp_Pnt kept = path->Value(way ? path->FirstParameter() : path->LastParameter());
+                gp_Pnt j0 = joined->Value(joined->FirstParameter()), j1 = joined->Value(joined->LastParameter());
+                if ((way ? j0.Distance(kept) : j1.Distance(kept)) > tol || (way ? j1 : j0).Distance(far) > tol)
+                    continue;
+                used[i] = true;
+                path = joined;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace kit {
@@ -609,7 +671,10 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     const int samples = 64;
     double best = -1, at = 0, lo = 0, hi = 0;
     Handle(Geom_Curve) path;
-    for (const Handle(Geom_Curve)& c : paths) {
+    std::vector<bool> used(paths.size(), false);
+    size_t chosen = 0;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const Handle(Geom_Curve)& c = paths[i];
         double u0, u1;
         range_of(c, body, u0, u1);
         if (!(u1 > u0)) continue;
@@ -622,12 +687,15 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
                 best = d;
                 at = t;
                 path = c;
+                chosen = i;
                 lo = u0;
                 hi = u1;
             }
         }
     }
     if (best < 0) return KIT_BLEND_NO_PAIR;
+    used[chosen] = true;
+    const gp_Pnt nearest = path->Value(at);
     Handle(Geom_Curve) basis = basis_of(path);
     // Out to where the ball stops standing, each way: the last standing sample, then halving.
     // A circle is followed across its seam, once round at most.
@@ -641,17 +709,25 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     Station s;
     auto ok = [&](double t) { return stands(body, t1, t2, convexity, radius, path->Value(t), s); };
     double ends[2];
-    for (int way : {1, 0}) {
-        double sign = way ? 1 : -1, good = at;
-        double bound = way ? hi : period > 0 ? std::max(lo, ends[1] - period) : lo;
-        while (std::abs(bound - good) > 1e-12 && ok(good + sign * std::min(step, std::abs(bound - good))))
-            good += sign * std::min(step, std::abs(bound - good));
-        double bad = std::abs(bound - good) > 1e-12 ? good + sign * std::min(step, std::abs(bound - good)) : good;
-        for (int k = 0; k < 48 && std::abs(bad - good) > 1e-13 * (1 + std::abs(good)); ++k) {
-            double mid = 0.5 * (good + bad);
-            (ok(mid) ? good : bad) = mid;
+    for (;;) {
+        for (int way : {1, 0}) {
+            double sign = way ? 1 : -1, good = at;
+            double bound = way ? hi : period > 0 ? std::max(lo, ends[1] - period) : lo;
+            while (std::abs(bound - good) > 1e-12 && ok(good + sign * std::min(step, std::abs(bound - good))))
+                good += sign * std::min(step, std::abs(bound - good));
+            double bad = std::abs(bound - good) > 1e-12 ? good + sign * std::min(step, std::abs(bound - good)) : good;
+            for (int k = 0; k < 48 && std::abs(bad - good) > 1e-13 * (1 + std::abs(good)); ++k) {
+                double mid = 0.5 * (good + bad);
+                (ok(mid) ? good : bad) = mid;
+            }
+            ends[way] = good;
         }
-        ends[way] = good;
+        if (period > 0 || !run_on(body, t1, t2, convexity, radius, paths, used, ends, path)) break;
+        range_of(path, body, lo, hi);
+        step = (hi - lo) / samples;
+        GeomAPI_ProjectPointOnCurve back(nearest, path);
+        if (!back.NbPoints()) return KIT_BLEND_NO_PAIR;
+        at = back.LowerDistanceParameter();
     }
     if (!(ends[1] - ends[0] > 1e-9 * (1 + std::abs(ends[0])))) return KIT_BLEND_NO_PAIR;
     spine.curve = path;
@@ -979,6 +1055,29 @@ bool stops_at(const Body& body, const kit::PairSpine& spine, double r, int way) 
     return !clear_of(body, spine.curve->Value(past), r);
 }
 
+// The ball at the station rests on a face of the body neither entity is: its centre at the
+// radius from the face's surface, square over a point in or on the face.
+bool rests_on(const Body& body, const Toucher& t1, const Toucher& t2, const Station& st, double r) {
+    const double tol = 1e-6 * (1 + r);
+    for (const auto& [face, box] : body.faces) {
+        if (face.IsSame(t1.f) || face.IsSame(t2.f)) continue;
+        Bnd_Box reach = box;
+        reach.Enlarge(r + tol);
+        if (reach.IsOut(st.c)) continue;
+        Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        if (surface.IsNull()) continue;
+        GeomAPI_ProjectPointOnSurf project(st.c, surface);
+        for (int i = 1; i <= project.NbPoints(); ++i) {
+            if (std::abs(project.Distance(i) - r) > tol) continue;
+            double u = 0, v = 0;
+            project.Parameters(i, u, v);
+            TopAbs_State in = BRepClass_FaceClassifier(face, gp_Pnt2d(u, v), 1e-7).State();
+            if (in == TopAbs_IN || in == TopAbs_ON) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace kit {
@@ -995,16 +1094,22 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     // before it leaves it stops there, the ball's sphere closing its sweep; the corner past the
     // ball is left as the faces make it.
     const bool round = once_round(spine);
-    bool stopped[2] = {false, false};
-    if (Handle(Geom_Curve) p = basis_of(spine.curve); convexity != 1 && Handle(Geom_Line)::DownCast(p).IsNull() &&
-                                                       Handle(Geom_Circle)::DownCast(p).IsNull() && !round)
-        for (int way : {0, 1}) stopped[way] = stops_at(body, spine, r, way);
     const double span = spine.last - spine.first;
     Station s0, s1, mid;
     if (!stands(body, t1, t2, convexity, r, spine.curve->Value(spine.first), s0) ||
         !stands(body, t1, t2, convexity, r, spine.curve->Value(spine.last), s1) ||
         !stands(body, t1, t2, convexity, r, spine.curve->Value(spine.first + 0.5 * span), mid))
         return KIT_BLEND_NO_PAIR;
+    // It stops too where, leaving across no face, it comes to rest on a third face, touching
+    // it as it rolls off an edge onto the edge's own face.
+    bool stopped[2] = {false, false};
+    if (Handle(Geom_Curve) p = basis_of(spine.curve); convexity != 1 && Handle(Geom_Line)::DownCast(p).IsNull() &&
+                                                       Handle(Geom_Circle)::DownCast(p).IsNull() && !round)
+        for (int way : {0, 1}) {
+            gp_Pnt at;
+            stopped[way] = stops_at(body, spine, r, way) ||
+                           (end_face(body, t1, t2, way ? s1 : s0, r, at).IsNull() && rests_on(body, t1, t2, way ? s1 : s0, r));
+        }
     double half = 0.5 * gp_Vec(mid.c, mid.a).Angle(gp_Vec(mid.c, mid.b));
     if (half < 1e-3 || half > 0.5 * M_PI - 0.04) return KIT_BLEND_FAILED;
 
