@@ -15,7 +15,9 @@
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
 //   body across, past a plane by a block, past any other face by splitting at its surface,
 //   a free-form one extended past the body first; where its ball meets a third face of the body
-//   first, it ends in the ball's normal plane there, the corner past the ball left as it was.
+//   first, or rolls off an edge onto one of the edge's faces, it ends in the ball's normal plane
+//   there, the corner past the ball left as it was. A path the kernel's intersection splits at
+//   its surfaces' seams is joined again where the ball stands on across the join.
 //   About a straight edge the ball's centre runs on a cylinder, about a circle on a torus;
 //   along an edge of any other curve its path is marched and fitted.
 #include "internal/kit_pair.h"
