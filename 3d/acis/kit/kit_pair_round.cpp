@@ -9,8 +9,8 @@
 //   ball's sweep; of it only the pieces out of the body (a fill) or in it (a cut) that the
 //   ball's sweep bounds are taken, so that nothing else of the body is touched.
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
-//   revolution and a torus (about a circle no wider than the ball, the ball's disc turned,
-//   closed on the axis); any other path, once round, lofts the wedge through its sections
+//   revolution and a torus (about a circle no wider than the ball, the wedge's section less
+//   the ball's disc turned); any other path, once round, lofts the wedge through its sections
 //   at stations along the path and sweeps the ball as a tube about it. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
 //   body across, past a plane by a block, past any other face by splitting at its surface,
@@ -32,6 +32,7 @@
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepTools.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -53,7 +54,6 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
-#include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_IntCS.hxx>
 #include <GeomAPI_IntSS.hxx>
 #include <GeomAPI_Interpolate.hxx>
@@ -798,22 +798,6 @@ void clipped_section(const Station& s, double factor, const gp_Pnt& o, const gp_
                    .Wire();
 }
 
-// The sweep of a ball about a circle no wider than it, over the turn from the frame's x: the
-// ball's disc in the half plane of the axis, at the circle's radius out, turned; its face is
-// the arc of the disc's rim out of the axis, and it closes on the axis.
-TopoDS_Shape spindle(const gp_Ax2& frame, double circle, double r, double turn) {
-    const double half = std::sqrt(r * r - circle * circle);
-    gp_Pnt o = frame.Location();
-    gp_Vec x(frame.XDirection()), z(frame.Direction());
-    gp_Pnt top = o.Translated(z * half), bottom = o.Translated(z * -half), out = o.Translated(x * (circle + r));
-    Handle(Geom_TrimmedCurve) arc = GC_MakeArcOfCircle(top, out, bottom).Value();
-    TopoDS_Wire rim =
-        BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(arc).Edge(), BRepBuilderAPI_MakeEdge(bottom, top).Edge())
-            .Wire();
-    TopoDS_Face section = BRepBuilderAPI_MakeFace(rim, Standard_True).Face();
-    return BRepPrimAPI_MakeRevol(section, gp_Ax1(o, frame.Direction()), turn).Shape();
-}
-
 // The face lies on the ball's sweep: a cylinder or torus whose middle is at the radius from the
 // path, or the sweep about a circle no wider than the ball.
 bool on_ball(const TopoDS_Face& f, const Handle(Geom_Curve)& path, double r, double from, double to) {
@@ -1132,10 +1116,15 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         for (const gp_Pnt& q : {s0.a, s0.b}) inwards += gp_Vec(s0.c, q).Dot(out) < 0;
         // One ray toward the axis: the wedge is cut short a little off the axis, where a
         // piece of the tool reaching the cut is not closed by the body.
+        // A contact nearer the axis than twice that has the cut at a quarter of its distance.
         if (inwards == 1) clip = 0.01 * r;
         for (const gp_Pnt& q : {s0.a, s0.b})
             if (double inward = -gp_Vec(s0.c, q).Dot(out); inward > 0) {
-                if (clip > 0 && gp_Vec(circle->Location(), q).Dot(out) <= 2 * clip) return KIT_BLEND_FAILED;
+                const double off = gp_Vec(circle->Location(), q).Dot(out);
+                if (clip > 0 && off <= 2 * clip) {
+                    if (off <= 1e3 * tol) return KIT_BLEND_FAILED;
+                    clip = 0.25 * off;
+                }
                 if (clip == 0) factor = std::min(factor, 0.9 * from / inward);
             }
         if (factor <= 1 + 1e-3) return KIT_BLEND_FAILED;
@@ -1143,7 +1132,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
 
     // The wedge, its far side and the ball's sweep along the path; what lies past a fill's
     // ends.
-    TopoDS_Shape wedge, ball, far;
+    TopoDS_Shape wedge, ball, far, turned_tool;
     double swept_from = spine.first, swept_to = spine.last;
     BRep_Builder builder;
     TopoDS_Compound beyond;
@@ -1174,8 +1163,23 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         wedge = BRepPrimAPI_MakeRevol(section, axis, turn).Shape();
         far = BRepPrimAPI_MakeRevol(far_side, axis, turn).Shape();
         gp_Ax2 frame(circle->Location(), axis.Direction(), gp_Dir(gp_Vec(circle->Location(), s0.c)));
-        ball = circle->Radius() < r - tol ? spindle(frame, circle->Radius(), r, turn)
-                                          : BRepPrimAPI_MakeTorus(frame, circle->Radius(), r, turn).Shape();
+        if (circle->Radius() >= r - tol) ball = BRepPrimAPI_MakeTorus(frame, circle->Radius(), r, turn).Shape();
+        // About a circle no wider than the ball, the tool is the section less the ball's disc,
+        // turned: the kernel cannot take the ball's sweep out of the turned wedge where the cone
+        // of a ray has its apex at the sweep's pole.
+        else {
+            gp_Dir across = gp_Dir(axis.Direction()).Crossed(gp_Dir(outward));
+            TopoDS_Face disc = BRepBuilderAPI_MakeFace(
+                                   BRepBuilderAPI_MakeWire(
+                                       BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(s0.c, across), r)).Edge())
+                                       .Wire(),
+                                   Standard_True)
+                                   .Face();
+            BRepAlgoAPI_Cut flat(section, disc);
+            if (!flat.IsDone() || flat.HasErrors()) return KIT_BLEND_FAILED;
+            // Copied, so that no face of the tool is the section itself.
+            turned_tool = BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(flat.Shape(), axis, turn).Shape()).Shape();
+        }
     } else {
         // The wedge lofted through its sections, which lie in the path's normal planes, and
         // the ball's tube about the path.
@@ -1312,9 +1316,12 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         }
     }
 
-    BRepAlgoAPI_Cut tool(wedge, ball);
-    if (!tool.IsDone() || tool.HasErrors()) return KIT_BLEND_FAILED;
-    TopoDS_Shape trimmed = tool.Shape();
+    TopoDS_Shape trimmed = turned_tool;
+    if (trimmed.IsNull()) {
+        BRepAlgoAPI_Cut tool(wedge, ball);
+        if (!tool.IsDone() || tool.HasErrors()) return KIT_BLEND_FAILED;
+        trimmed = tool.Shape();
+    }
     if (TopoDS_Iterator(beyond).More()) {
         BRepAlgoAPI_Cut ends(trimmed, beyond);
         if (!ends.IsDone() || ends.HasErrors()) return KIT_BLEND_FAILED;

@@ -8258,6 +8258,34 @@ TEST_F(Blends, PairFillsStopWhereTheBallRestsOnTheBody) {
     }
 }
 
+// Fills about circles no wider than the ball that the kernel's Booleans cannot take from the
+// turned wedge and the ball's sweep: the line through the ball's centre and its contact with a
+// bore's top edge meeting the axis at the pole of the ball's sweep; a pin's top edge a little
+// off the axis, the fill reaching within a hundredth of the ball's radius of it. Against the
+// fill built directly and its section turned by its centroid; random points placed as apart;
+// the blend's faces at the radius from the ball's path.
+TEST_F(Blends, PairFillsAboutCirclesNoWiderThanTheBallNearItsAxis) {
+    const double r = 5;
+    auto bore = [](double a) {
+        return std::vector<std::pair<double, double>>{{0, -10}, {30, -10}, {30, 2}, {a, 2}, {a, 0}, {0, 0}};
+    };
+    auto pin = [](double a) {
+        return std::vector<std::pair<double, double>>{{0, -10}, {30, -10}, {30, 0}, {a, 0}, {a, 4}, {0, 4}};
+    };
+    const double d1 = std::sqrt(24.0);
+    TurnedPair cases[] = {
+        {"a bore's top edge to its floor, the ray through the edge at the sweep's pole", bore(8), {8, 2}, {2, 0, 0}, r,
+         {4, 5}, rectangle(4, 0, 8, 2)},
+        {"a quarter bore, the ray through the edge at the sweep's pole", bore(8), {8, 2}, {2, 0, 0}, r, {4, 5},
+         rectangle(4, 0, 8, 2), M_PI / 2},
+        {"a pin 0.06 wide, its top edge to the plate", pin(0.06), {0.06, 4}, {20, 0, 0}, r, {0.06 + d1, 5},
+         rectangle(0.06, 0, 0.06 + d1, 4)},
+        {"a pin 0.02 wide, its top edge to the plate", pin(0.02), {0.02, 4}, {20, 0, 0}, r, {0.02 + d1, 5},
+         rectangle(0.02, 0, 0.02 + d1, 4)},
+    };
+    for (const TurnedPair& c : cases) expect_turned_pair_blend(c, true);
+}
+
 // Fills along curved paths that the kit does not make are refused when made, the body whole as
 // it was with its blend still pending: a ball that stops where the arc it rolls on ends, half
 // of the top edge of a boss made of two halves.
