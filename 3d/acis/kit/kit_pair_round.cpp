@@ -9,8 +9,8 @@
 //   ball's sweep; of it only the pieces out of the body (a fill) or in it (a cut) that the
 //   ball's sweep bounds are taken, so that nothing else of the body is touched.
 // - Straight paths sweep the wedge as a prism and the ball as a cylinder, circular paths as a
-//   revolution and a torus (about a circle no wider than the ball, the ball's disc turned,
-//   closed on the axis); any other path, once round, lofts the wedge through its sections
+//   revolution and a torus (about a circle no wider than the ball, the wedge's section less
+//   the ball's disc turned); any other path, once round, lofts the wedge through its sections
 //   at stations along the path and sweeps the ball as a tube about it; about a closed edge on
 //   a periodic curve, with a plane, the path is fitted periodic with few knots, the wedge's
 //   sides are ruled through the path and the contacts exactly and the tube is swept a span of
@@ -18,7 +18,9 @@
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
 //   body across, past a plane by a block, past any other face by splitting at its surface,
 //   a free-form one extended past the body first; where its ball meets a third face of the body
-//   first, it ends in the ball's normal plane there, the corner past the ball left as it was.
+//   first, or rolls off an edge onto one of the edge's faces, it ends in the ball's normal plane
+//   there, the corner past the ball left as it was. A path the kernel's intersection splits at
+//   its surfaces' seams is joined again where the ball stands on across the join.
 //   About a straight edge the ball's centre runs on a cylinder, about a circle on a torus;
 //   along an edge of any other curve its path is marched and fitted.
 #include "internal/kit_pair.h"
@@ -33,6 +35,7 @@
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepTools.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -54,12 +57,12 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
-#include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_IntCS.hxx>
 #include <GeomAPI_IntSS.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomLib.hxx>
 #include <GeomConvert.hxx>
+#include <GeomConvert_CompCurveToBSplineCurve.hxx>
 #include <Geom_BoundedCurve.hxx>
 #include <GeomLProp_CLProps.hxx>
 #include <GeomLProp_SLProps.hxx>
@@ -354,11 +357,21 @@ bool stands(const Body& body, const Toucher& t1, const Toucher& t2, int convexit
                 return false;
         }
     }
-    // An edge's own faces stay outside the ball wherever they pass.
+    // An edge's own faces stay outside the ball wherever they pass, and off it inside them: a
+    // ball that touches one there has rolled off the edge onto it.
     for (const Toucher* t : {&t1, &t2})
         for (const TopoDS_Face& face : t->beside) {
             BRepExtrema_DistShapeShape d(v, face);
             if (!d.IsDone() || d.Value() < r - 1e-6 * (1 + r)) return false;
+            Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+            if (surface.IsNull()) continue;
+            GeomAPI_ProjectPointOnSurf project(c, surface);
+            for (int i = 1; i <= project.NbPoints(); ++i) {
+                if (project.Distance(i) > r + 1e-9 * (1 + r)) continue;
+                double u = 0, w = 0;
+                project.Parameters(i, u, w);
+                if (BRepClass_FaceClassifier(face, gp_Pnt2d(u, w), 1e-7).State() == TopAbs_IN) return false;
+            }
         }
     s.c = c;
     return true;
@@ -754,6 +767,57 @@ Handle(Geom_Curve) coaxial_circle(const Handle(Geom_Curve)& c, const gp_Circ& ab
     return new Geom_Circle(frame, rho[0]);
 }
 
+// The path run on across an end where the kernel's intersection splits it, the ball standing
+// there: joined to the piece going on from that end the same way, the ball standing a little
+// into it too. False when no piece does.
+bool run_on(const Body& body, const Toucher& t1, const Toucher& t2, int convexity, double r,
+            const std::vector<Handle(Geom_Curve)>& pieces, std::vector<bool>& used, const double ends[2],
+            Handle(Geom_Curve)& path) {
+    auto spline = Handle(Geom_BSplineCurve)::DownCast(path);
+    if (spline.IsNull() || spline->IsClosed()) return false;
+    const double tol = 1e-6 * (1 + r);
+    for (int way : {1, 0}) {
+        const double bound = way ? path->LastParameter() : path->FirstParameter();
+        if (std::abs(ends[way] - bound) > 1e-9 * (1 + std::abs(bound))) continue;
+        gp_Pnt p;
+        gp_Vec d;
+        path->D1(bound, p, d);
+        if (d.Magnitude() < 1e-12) continue;
+        const gp_Vec out = way ? d : -d;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            auto piece = Handle(Geom_BSplineCurve)::DownCast(pieces[i]);
+            if (used[i] || piece.IsNull()) continue;
+            const double u0 = piece->FirstParameter(), u1 = piece->LastParameter();
+            for (int side : {0, 1}) {
+                gp_Pnt q;
+                gp_Vec e;
+                piece->D1(side ? u1 : u0, q, e);
+                if (q.Distance(p) > tol || e.Magnitude() < 1e-12 || out.Angle(side ? -e : e) > 1e-4) continue;
+                Station st;
+                bool on = true;
+                for (double into : {1e-4, 1e-3})
+                    on = on && stands(body, t1, t2, convexity, r, piece->Value(side ? u1 - into * (u1 - u0) : u0 + into * (u1 - u0)), st);
+                if (!on) continue;
+                // Oriented to go on from the path's end.
+                Handle(Geom_BSplineCurve) next = Handle(Geom_BSplineCurve)::DownCast(piece->Copy());
+                if ((way == 1) == (side == 1)) next->Reverse();
+                GeomConvert_CompCurveToBSplineCurve chain(Handle(Geom_BSplineCurve)::DownCast(spline->Copy()));
+                if (!chain.Add(next, tol, way == 1)) continue;
+                Handle(Geom_BSplineCurve) joined = chain.BSplineCurve();
+                gp_Pnt far = next->Value(way ? next->LastParameter() : next->FirstParameter());
+                gp_Pnt kept = path->Value(way ? path->FirstParameter() : path->LastParameter());
+                gp_Pnt j0 = joined->Value(joined->FirstParameter()), j1 = joined->Value(joined->LastParameter());
+                if ((way ? j0.Distance(kept) : j1.Distance(kept)) > tol || (way ? j1 : j0).Distance(far) > tol)
+                    continue;
+                used[i] = true;
+                path = joined;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace kit {
@@ -787,7 +851,10 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     const int samples = 64;
     double best = -1, at = 0, lo = 0, hi = 0;
     Handle(Geom_Curve) path;
-    for (const Handle(Geom_Curve)& c : paths) {
+    std::vector<bool> used(paths.size(), false);
+    size_t chosen = 0;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const Handle(Geom_Curve)& c = paths[i];
         double u0, u1;
         range_of(c, body, u0, u1);
         if (!(u1 > u0)) continue;
@@ -800,12 +867,15 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
                 best = d;
                 at = t;
                 path = c;
+                chosen = i;
                 lo = u0;
                 hi = u1;
             }
         }
     }
     if (best < 0) return KIT_BLEND_NO_PAIR;
+    used[chosen] = true;
+    const gp_Pnt nearest = path->Value(at);
     Handle(Geom_Curve) basis = basis_of(path);
     // Out to where the ball stops standing, each way: the last standing sample, then halving.
     // A circle is followed across its seam, once round at most.
@@ -819,17 +889,25 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     Station s;
     auto ok = [&](double t) { return stands(body, t1, t2, convexity, radius, path->Value(t), s); };
     double ends[2];
-    for (int way : {1, 0}) {
-        double sign = way ? 1 : -1, good = at;
-        double bound = way ? hi : period > 0 ? std::max(lo, ends[1] - period) : lo;
-        while (std::abs(bound - good) > 1e-12 && ok(good + sign * std::min(step, std::abs(bound - good))))
-            good += sign * std::min(step, std::abs(bound - good));
-        double bad = std::abs(bound - good) > 1e-12 ? good + sign * std::min(step, std::abs(bound - good)) : good;
-        for (int k = 0; k < 48 && std::abs(bad - good) > 1e-13 * (1 + std::abs(good)); ++k) {
-            double mid = 0.5 * (good + bad);
-            (ok(mid) ? good : bad) = mid;
+    for (;;) {
+        for (int way : {1, 0}) {
+            double sign = way ? 1 : -1, good = at;
+            double bound = way ? hi : period > 0 ? std::max(lo, ends[1] - period) : lo;
+            while (std::abs(bound - good) > 1e-12 && ok(good + sign * std::min(step, std::abs(bound - good))))
+                good += sign * std::min(step, std::abs(bound - good));
+            double bad = std::abs(bound - good) > 1e-12 ? good + sign * std::min(step, std::abs(bound - good)) : good;
+            for (int k = 0; k < 48 && std::abs(bad - good) > 1e-13 * (1 + std::abs(good)); ++k) {
+                double mid = 0.5 * (good + bad);
+                (ok(mid) ? good : bad) = mid;
+            }
+            ends[way] = good;
         }
-        ends[way] = good;
+        if (period > 0 || !run_on(body, t1, t2, convexity, radius, paths, used, ends, path)) break;
+        range_of(path, body, lo, hi);
+        step = (hi - lo) / samples;
+        GeomAPI_ProjectPointOnCurve back(nearest, path);
+        if (!back.NbPoints()) return KIT_BLEND_NO_PAIR;
+        at = back.LowerDistanceParameter();
     }
     if (!(ends[1] - ends[0] > 1e-9 * (1 + std::abs(ends[0])))) return KIT_BLEND_NO_PAIR;
     spine.curve = path;
@@ -896,22 +974,6 @@ void clipped_section(const Station& s, double factor, const gp_Pnt& o, const gp_
     far_side = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(kept, on_far).Edge(),
                                        BRepBuilderAPI_MakeEdge(on_far, on_ray).Edge())
                    .Wire();
-}
-
-// The sweep of a ball about a circle no wider than it, over the turn from the frame's x: the
-// ball's disc in the half plane of the axis, at the circle's radius out, turned; its face is
-// the arc of the disc's rim out of the axis, and it closes on the axis.
-TopoDS_Shape spindle(const gp_Ax2& frame, double circle, double r, double turn) {
-    const double half = std::sqrt(r * r - circle * circle);
-    gp_Pnt o = frame.Location();
-    gp_Vec x(frame.XDirection()), z(frame.Direction());
-    gp_Pnt top = o.Translated(z * half), bottom = o.Translated(z * -half), out = o.Translated(x * (circle + r));
-    Handle(Geom_TrimmedCurve) arc = GC_MakeArcOfCircle(top, out, bottom).Value();
-    TopoDS_Wire rim =
-        BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(arc).Edge(), BRepBuilderAPI_MakeEdge(bottom, top).Edge())
-            .Wire();
-    TopoDS_Face section = BRepBuilderAPI_MakeFace(rim, Standard_True).Face();
-    return BRepPrimAPI_MakeRevol(section, gp_Ax1(o, frame.Direction()), turn).Shape();
 }
 
 // The face lies on the ball's sweep: a cylinder or torus whose middle is at the radius from the
@@ -1269,6 +1331,29 @@ bool stops_at(const Body& body, const kit::PairSpine& spine, double r, int way) 
     return !clear_of(body, spine.curve->Value(past), r);
 }
 
+// The ball at the station rests on a face of the body neither entity is: its centre at the
+// radius from the face's surface, square over a point in or on the face.
+bool rests_on(const Body& body, const Toucher& t1, const Toucher& t2, const Station& st, double r) {
+    const double tol = 1e-6 * (1 + r);
+    for (const auto& [face, box] : body.faces) {
+        if (face.IsSame(t1.f) || face.IsSame(t2.f)) continue;
+        Bnd_Box reach = box;
+        reach.Enlarge(r + tol);
+        if (reach.IsOut(st.c)) continue;
+        Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        if (surface.IsNull()) continue;
+        GeomAPI_ProjectPointOnSurf project(st.c, surface);
+        for (int i = 1; i <= project.NbPoints(); ++i) {
+            if (std::abs(project.Distance(i) - r) > tol) continue;
+            double u = 0, v = 0;
+            project.Parameters(i, u, v);
+            TopAbs_State in = BRepClass_FaceClassifier(face, gp_Pnt2d(u, v), 1e-7).State();
+            if (in == TopAbs_IN || in == TopAbs_ON) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace kit {
@@ -1285,16 +1370,22 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     // before it leaves it stops there, the ball's sphere closing its sweep; the corner past the
     // ball is left as the faces make it.
     const bool round = once_round(spine);
-    bool stopped[2] = {false, false};
-    if (Handle(Geom_Curve) p = basis_of(spine.curve); convexity != 1 && Handle(Geom_Line)::DownCast(p).IsNull() &&
-                                                       Handle(Geom_Circle)::DownCast(p).IsNull() && !round)
-        for (int way : {0, 1}) stopped[way] = stops_at(body, spine, r, way);
     const double span = spine.last - spine.first;
     Station s0, s1, mid;
     if (!stands(body, t1, t2, convexity, r, spine.curve->Value(spine.first), s0) ||
         !stands(body, t1, t2, convexity, r, spine.curve->Value(spine.last), s1) ||
         !stands(body, t1, t2, convexity, r, spine.curve->Value(spine.first + 0.5 * span), mid))
         return KIT_BLEND_NO_PAIR;
+    // It stops too where, leaving across no face, it comes to rest on a third face, touching
+    // it as it rolls off an edge onto the edge's own face.
+    bool stopped[2] = {false, false};
+    if (Handle(Geom_Curve) p = basis_of(spine.curve); convexity != 1 && Handle(Geom_Line)::DownCast(p).IsNull() &&
+                                                       Handle(Geom_Circle)::DownCast(p).IsNull() && !round)
+        for (int way : {0, 1}) {
+            gp_Pnt at;
+            stopped[way] = stops_at(body, spine, r, way) ||
+                           (end_face(body, t1, t2, way ? s1 : s0, r, at).IsNull() && rests_on(body, t1, t2, way ? s1 : s0, r));
+        }
     double half = 0.5 * gp_Vec(mid.c, mid.a).Angle(gp_Vec(mid.c, mid.b));
     if (half < 1e-3 || half > 0.5 * M_PI - 0.04) return KIT_BLEND_FAILED;
 
@@ -1315,10 +1406,15 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         for (const gp_Pnt& q : {s0.a, s0.b}) inwards += gp_Vec(s0.c, q).Dot(out) < 0;
         // One ray toward the axis: the wedge is cut short a little off the axis, where a
         // piece of the tool reaching the cut is not closed by the body.
+        // A contact nearer the axis than twice that has the cut at a quarter of its distance.
         if (inwards == 1) clip = 0.01 * r;
         for (const gp_Pnt& q : {s0.a, s0.b})
             if (double inward = -gp_Vec(s0.c, q).Dot(out); inward > 0) {
-                if (clip > 0 && gp_Vec(circle->Location(), q).Dot(out) <= 2 * clip) return KIT_BLEND_FAILED;
+                const double off = gp_Vec(circle->Location(), q).Dot(out);
+                if (clip > 0 && off <= 2 * clip) {
+                    if (off <= 1e3 * tol) return KIT_BLEND_FAILED;
+                    clip = 0.25 * off;
+                }
                 if (clip == 0) factor = std::min(factor, 0.9 * from / inward);
             }
         if (factor <= 1 + 1e-3) return KIT_BLEND_FAILED;
@@ -1326,7 +1422,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
 
     // The wedge, its far side and the ball's sweep along the path; what lies past a fill's
     // ends.
-    TopoDS_Shape wedge, ball, far;
+    TopoDS_Shape wedge, ball, far, turned_tool;
     const bool exact = round && free_round(t1, t2);
     Handle(Geom_Surface) far_surface;  // an exact wedge's far side
     Bnd_Box far_box;
@@ -1360,8 +1456,23 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         wedge = BRepPrimAPI_MakeRevol(section, axis, turn).Shape();
         far = BRepPrimAPI_MakeRevol(far_side, axis, turn).Shape();
         gp_Ax2 frame(circle->Location(), axis.Direction(), gp_Dir(gp_Vec(circle->Location(), s0.c)));
-        ball = circle->Radius() < r - tol ? spindle(frame, circle->Radius(), r, turn)
-                                          : BRepPrimAPI_MakeTorus(frame, circle->Radius(), r, turn).Shape();
+        if (circle->Radius() >= r - tol) ball = BRepPrimAPI_MakeTorus(frame, circle->Radius(), r, turn).Shape();
+        // About a circle no wider than the ball, the tool is the section less the ball's disc,
+        // turned: the kernel cannot take the ball's sweep out of the turned wedge where the cone
+        // of a ray has its apex at the sweep's pole.
+        else {
+            gp_Dir across = gp_Dir(axis.Direction()).Crossed(gp_Dir(outward));
+            TopoDS_Face disc = BRepBuilderAPI_MakeFace(
+                                   BRepBuilderAPI_MakeWire(
+                                       BRepBuilderAPI_MakeEdge(gp_Circ(gp_Ax2(s0.c, across), r)).Edge())
+                                       .Wire(),
+                                   Standard_True)
+                                   .Face();
+            BRepAlgoAPI_Cut flat(section, disc);
+            if (!flat.IsDone() || flat.HasErrors()) return KIT_BLEND_FAILED;
+            // Copied, so that no face of the tool is the section itself.
+            turned_tool = BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(flat.Shape(), axis, turn).Shape()).Shape();
+        }
     } else {
         // The wedge lofted through its sections, which lie in the path's normal planes, and
         // the ball's tube about the path.
@@ -1510,9 +1621,12 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         }
     }
 
-    BRepAlgoAPI_Cut tool(wedge, ball);
-    if (!tool.IsDone() || tool.HasErrors()) return KIT_BLEND_FAILED;
-    TopoDS_Shape trimmed = tool.Shape();
+    TopoDS_Shape trimmed = turned_tool;
+    if (trimmed.IsNull()) {
+        BRepAlgoAPI_Cut tool(wedge, ball);
+        if (!tool.IsDone() || tool.HasErrors()) return KIT_BLEND_FAILED;
+        trimmed = tool.Shape();
+    }
     if (TopoDS_Iterator(beyond).More()) {
         BRepAlgoAPI_Cut ends(trimmed, beyond);
         if (!ends.IsDone() || ends.HasErrors()) return KIT_BLEND_FAILED;

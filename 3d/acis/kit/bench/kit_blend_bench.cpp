@@ -150,6 +150,11 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  std::abs(BRepAdaptor_Curve(e).Circle().Radius() - 7.5) < 1e-9 &&
                  std::abs(a.Z() - (which == 50 ? 2 : 0)) < 1e-9)
             out.push_back(i);  // the blind bore's top edge, or its foot
+        else if ((which == 62 || which == 63) && !BRep_Tool::Degenerated(e) &&
+                 std::abs(std::hypot(a.X(), a.Y()) - 10) < 1e-7 &&
+                 (which == 62 ? BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle && std::abs(a.Z() - 4) < 1e-9
+                              : std::abs(a.Z() - 0.08 * a.X()) < 1e-7))
+            out.push_back(i);  // the tilted boss's top edge, or its foot
         else if (which == 52 && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
                  std::abs(a.Z() - 20 - 0.3 * a.X() - 0.2 * a.Y()) < 1e-7)
             out.push_back(i);  // the ellipse of the aslant cylinder made B-splines
@@ -369,6 +374,17 @@ TopoDS_Shape lobed_boss() {
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
 }
 
+// A boss of radius 10 about z, its top edge at z = 4, on a floor through the origin tilted
+// about y by 0.08 (z = 0.08 x), the plate 60 square under it.
+TopoDS_Shape boss_on_tilted_floor() {
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 10)).Shape();
+    TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(
+                             BRepBuilderAPI_MakeFace(gp_Pln(gp::Origin(), gp_Dir(-0.08, 0, 1))).Face(), gp_Pnt(0, 0, 5))
+                             .Solid();
+    TopoDS_Shape boss = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -5), gp::DZ()), 10, 9).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(BRepAlgoAPI_Cut(plate, above).Shape(), boss).Shape()).Shape();
+}
+
 const Case cases[] = {
     {box, 0, 1, 1, 12},
     {rounded_corner, 5, 1, 2, 3},
@@ -520,12 +536,22 @@ const Case cases[] = {
     // material under it filled (the section's rectangle less the ball's disc carried along the
     // wall, worked out in the tests); the kernel's round 1.5 of the same edge.
     {lobed_boss, 60, 5, 1.5, 1, Kind::pair_fill, 440.2745, false, true, true},
+    // The ball of 5 from the boss's top edge to the tilted floor, stopping either side where it
+    // rests on the boss's side, the material under it filled between the stops (worked out over
+    // a grid in the tests); the kernel's nearest, a round 3 of the boss's foot.
+    {boss_on_tilted_floor, 62, 5, 3, 1, Kind::pair_fill, 270.6470224, false, true},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
 void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
-    floor = c.which == 50 ? gp_Pnt(2, 0, 0) : c.which == 60 ? gp_Pnt(25, 25, 0) : gp_Pnt(3, 0, 10);
-    help = c.which == 50 ? gp_Pnt(3.5, 0, -0.3) : c.which == 60 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3) : gp_Pnt(6, 1.5, 10);
+    floor = c.which == 50   ? gp_Pnt(2, 0, 0)
+            : c.which == 60 ? gp_Pnt(25, 25, 0)
+            : c.which == 62 ? gp_Pnt(20, 5, 1.6)
+                            : gp_Pnt(3, 0, 10);
+    help = c.which == 50   ? gp_Pnt(3.5, 0, -0.3)
+           : c.which == 60 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
+           : c.which == 62 ? gp_Pnt(15, 0, 0.5)
+                           : gp_Pnt(6, 1.5, 10);
 }
 
 // The kit's call that sets the case's blends on the list.
@@ -996,3 +1022,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-open-curved/layer")->Arg(46)-
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-open-curved/occt")->Arg(46)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline/layer")->Arg(47)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline/occt")->Arg(47)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-tilted-stop/layer")->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-tilted-stop/occt")->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5);

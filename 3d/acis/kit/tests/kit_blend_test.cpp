@@ -8373,6 +8373,21 @@ TopoDS_Shape boss_on_tilted_floor(double slope) {
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(BRepAlgoAPI_Cut(plate, above).Shape(), boss).Shape()).Shape();
 }
 
+// The same with the boss made of two halves, either side of y = 0: its top edge two arcs.
+TopoDS_Shape halved_boss_on_tilted_floor(double slope) {
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 10)).Shape();
+    TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(
+                             BRepBuilderAPI_MakeFace(gp_Pln(gp::Origin(), gp_Dir(-slope, 0, 1))).Face(), gp_Pnt(0, 0, 5))
+                             .Solid();
+    TopoDS_Shape base = BRepAlgoAPI_Cut(plate, above).Shape();
+    for (double turn : {0.0, M_PI}) {
+        gp_Ax2 frame(gp_Pnt(0, 0, -5), gp::DZ());
+        frame.Rotate(gp::OZ(), turn);
+        base = BRepAlgoAPI_Fuse(base, BRepPrimAPI_MakeCylinder(frame, 10, 9, M_PI).Shape()).Shape();
+    }
+    return BRepBuilderAPI_Copy(base).Shape();
+}
+
 // The ball's centres at the radius over the tilted floor and from the boss's top edge, out of
 // the boss, by the angle about z.
 struct BossSpine {
@@ -8385,7 +8400,9 @@ struct BossSpine {
         const double rho = (-b + std::sqrt(b * b - 4 * a * c)) / (2 * a);
         return gp_Pnt(rho * std::cos(phi), rho * std::sin(phi), k + 4 + m * rho);
     }
-    double distance(const gp_Pnt& p) const {
+    double distance(const gp_Pnt& p) const { return nearest(p).first; }
+    // The distance to the path and the angle of the path's point nearest p.
+    std::pair<double, double> nearest(const gp_Pnt& p) const {
         const double theta = std::atan2(p.Y(), p.X());
         double best = 1e300, at_best = theta;
         for (int k = -8; k <= 8; ++k)
@@ -8395,39 +8412,54 @@ struct BossSpine {
             double m1 = lo + (hi - lo) * 0.382, m2 = lo + (hi - lo) * 0.618;
             (p.Distance(at(m1)) < p.Distance(at(m2)) ? hi : lo) = p.Distance(at(m1)) < p.Distance(at(m2)) ? m2 : m1;
         }
-        return std::min(best, p.Distance(at(0.5 * (lo + hi))));
+        const double mid = 0.5 * (lo + hi);
+        if (p.Distance(at(mid)) < best) return {p.Distance(at(mid)), std::remainder(mid, 2 * M_PI)};
+        return {best, std::remainder(at_best, 2 * M_PI)};
     }
 };
 
 // The fill about the boss, worked out apart: a point out of the body near the boss is filled
 // when no ball of the radius clear of the body holds it: one over the floor under the point,
-// one on the tube about the top edge nearest the point, or one on the path. Summed over cells
-// in the boss's cylindrical coordinates.
-double boss_fill(const BossSpine& spine) {
+// one on the tube about the top edge nearest the point, or one on the path; and, where the
+// ball stops at the angle of its path either side of x, when its nearest point of the path lies
+// between the stops.
+bool boss_filled(const BossSpine& spine, const gp_Pnt& p, double stop = M_PI) {
     const double r = spine.r, slope = spine.slope, s = std::hypot(1.0, slope);
     const gp_Vec n = gp_Vec(-slope, 0, 1) / s;
+    const double over = spine.over(p), rho = std::hypot(p.X(), p.Y());
+    // Over the floor: the ball under which the point lies, clear of the boss.
+    const gp_Pnt c = p.Translated(n * (r - over));
+    const double rc = std::hypot(c.X(), c.Y());
+    const double clear = c.Z() <= 4 ? rc - 10 : rc <= 10 ? c.Z() - 4 : std::hypot(rc - 10, c.Z() - 4);
+    if (over <= 2 * r && clear >= r) return false;
+    // On the tube about the edge, out of the boss and over its top, clear of the floor.
+    const double from_edge = std::hypot(rho - 10, p.Z() - 4);
+    const gp_Pnt t(p.X() / rho * (10 + (rho - 10) * r / from_edge), p.Y() / rho * (10 + (rho - 10) * r / from_edge),
+                   4 + (p.Z() - 4) * r / from_edge);
+    if (from_edge <= 2 * r && t.Z() >= 4 && spine.over(t) >= r) return false;
+    const auto [distance, angle] = spine.nearest(p);
+    return distance > r && std::abs(angle) < stop;
+}
+
+// The fill about the boss summed over cells in the boss's cylindrical coordinates, those
+// turns near a stop cut finer.
+double boss_fill(const BossSpine& spine, double stop = M_PI) {
+    const double r = spine.r, slope = spine.slope;
     const int turns = 72, across = 120, up = 120;
-    double volume = 0;
+    std::vector<std::pair<double, double>> angles;  // each cell's middle and width
     for (int i = 0; i < turns; ++i) {
         const double theta = 2 * M_PI * (i + 0.5) / turns, dt = 2 * M_PI / turns;
+        const int cut = stop < M_PI && std::abs(std::abs(std::remainder(theta, 2 * M_PI)) - stop) < dt / 2 + 0.1 ? 8 : 1;
+        for (int k = 0; k < cut; ++k) angles.emplace_back(theta - dt / 2 + dt * (k + 0.5) / cut, dt / cut);
+    }
+    double volume = 0;
+    for (const auto& [theta, dt] : angles) {
         for (int j = 0; j < across; ++j) {
             const double rho = 10 + r * (j + 0.5) / across, dr = r / across;
             const double floor = slope * rho * std::cos(theta), dz = (4 - floor) / up;
             for (int k = 0; k < up; ++k) {
                 const gp_Pnt p(rho * std::cos(theta), rho * std::sin(theta), floor + (k + 0.5) * dz);
-                const double over = spine.over(p);
-                // Over the floor: the ball under which the point lies, clear of the boss.
-                const gp_Pnt c = p.Translated(n * (r - over));
-                const double rc = std::hypot(c.X(), c.Y());
-                const double clear = c.Z() <= 4 ? rc - 10 : rc <= 10 ? c.Z() - 4 : std::hypot(rc - 10, c.Z() - 4);
-                if (over <= 2 * r && clear >= r) continue;
-                // On the tube about the edge, out of the boss and over its top, clear of the floor.
-                const double from_edge = std::hypot(rho - 10, p.Z() - 4);
-                const gp_Pnt t(std::cos(theta) * (10 + (rho - 10) * r / from_edge),
-                               std::sin(theta) * (10 + (rho - 10) * r / from_edge), 4 + (p.Z() - 4) * r / from_edge);
-                if (from_edge <= 2 * r && t.Z() >= 4 && spine.over(t) >= r) continue;
-                if (spine.distance(p) <= r) continue;
-                volume += rho * dr * dt * dz;
+                if (boss_filled(spine, p, stop)) volume += rho * dr * dt * dz;
             }
         }
     }
@@ -8951,9 +8983,117 @@ TEST_F(Blends, PairFillsStopWhereTheBallMeetsTheBody) {
     }
 }
 
+// A fill from the top edge of a boss to a floor tilted so far that, past an angle either side,
+// the ball touching both would enter the boss: its centre comes level with the edge and the
+// ball rests on the boss's side there. The fill runs from one stop round the low side to the
+// other, across the seam where the kernel's intersection of the ball's loci splits its path,
+// and ends at each stop in the ball's normal plane; the corner past the stops is left as the
+// boss and the floor make it. Against the fill worked out apart; random points placed as apart;
+// nothing of the body lost, the corner past the stops as it was; the blend's faces at the
+// radius from the ball's path.
+TEST_F(Blends, PairFillsStopWhereTheBallRestsOnTheBody) {
+    const double r = 5;
+    for (double slope : {0.08, 0.1}) {
+        TopoDS_Shape shape = boss_on_tilted_floor(slope);
+        BODY* b = kit::make_registered_body(shape);
+        ENTITY* first = nullptr;
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+            if (k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Location().Z() - 4) < 1e-9)
+                first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+        }
+        ENTITY* second = face_through(b, gp_Pnt(20, 5, 20 * slope));
+        ASSERT_TRUE(first && second) << slope;
+        const double before = exact_volume(b);
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(15, 0, 0.5), r))) << slope;
+        ENTITY_LIST whole = list_of({b});
+        auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(done(api_fix_blends(whole))) << slope;
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(pending_on_body(b), 0) << slope;
+        EXPECT_TRUE(valid(b)) << slope;
+        // The ball's centre level with the edge, 15 off the axis: the angle of the stops.
+        const BossSpine spine{slope, r};
+        const double stop = std::acos((4 - r * std::hypot(1.0, slope)) / (slope * 15));
+        ASSERT_NEAR(spine.at(stop).Z(), 4, 1e-9) << slope;
+        const double added = exact_volume(b) - before, apart = boss_fill(spine, stop);
+        EXPECT_NEAR(added, apart, 2e-3 * apart) << slope;
+        EXPECT_GT(apart, 100) << slope;
+        EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << slope;
+        // Past the stops, about -x, the body as it was.
+        const double reach = 15 * std::cos(stop) + 1;
+        auto past = [&](const TopoDS_Shape& s) {
+            TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(-31, -3, -11), gp_Pnt(reach - 2, 3, 11)).Shape();
+            GProp_GProps g;
+            BRepGProp::VolumeProperties(BRepAlgoAPI_Common(s, box).Shape(), g, 1e-12);
+            return g.Mass();
+        };
+        EXPECT_NEAR(past(kit::shape_of(b)), past(shape), 1e-8 * before) << slope;
+        // Random points about the boss's foot in the body exactly where the plate, the boss or
+        // the fill worked out apart holds them, those near a boundary aside.
+        std::mt19937 random(6577);
+        std::uniform_real_distribution<double> turn(-M_PI, M_PI), out(9.5, 10.5 + r), up(-1.5, 4.5);
+        int tried = 0, filled = 0, wrong = 0;
+        BRepClass3d_SolidClassifier is(kit::shape_of(b));
+        for (int i = 0; i < 1500; ++i) {
+            const double theta = turn(random), rho = out(random);
+            const gp_Pnt p(rho * std::cos(theta), rho * std::sin(theta), up(random));
+            const double near = 1e-3, over = spine.over(p);
+            const auto [distance, angle] = spine.nearest(p);
+            if (std::abs(over) < near || std::abs(rho - 10) < near || std::abs(p.Z() - 4) < near ||
+                std::abs(distance - r) < near || std::abs(std::abs(angle) - stop) < near)
+                continue;
+            const bool was = over < 0 || (rho < 10 && p.Z() < 4);
+            const bool fill = !was && rho > 10 && p.Z() < 4 && boss_filled(spine, p, stop);
+            is.Perform(p, 1e-7);
+            ++tried;
+            filled += fill;
+            wrong += (is.State() == TopAbs_IN) != (was || fill);
+        }
+        EXPECT_EQ(wrong, 0) << slope << " of " << tried;
+        EXPECT_GE(tried, 999) << slope;
+        EXPECT_GT(filled, 10) << slope;
+        const auto [worst, blends] = off_the_spine(b, spine, r, 10);
+        EXPECT_GE(blends, 1) << slope;
+        EXPECT_LT(worst, 1e-5) << slope;
+        std::printf("slope %g: stops at %.4f rad, volume added %.10g, worked out apart %.10g, %d of %d points placed "
+                    "as apart, %d of them filled, radius off by %.3g over %d faces, in %.3f s\n",
+                    slope, stop, added, apart, tried - wrong, tried, filled, worst, blends, seconds);
+        api_delent(b);
+    }
+}
+
+// Fills about circles no wider than the ball that the kernel's Booleans cannot take from the
+// turned wedge and the ball's sweep: the line through the ball's centre and its contact with a
+// bore's top edge meeting the axis at the pole of the ball's sweep; a pin's top edge a little
+// off the axis, the fill reaching within a hundredth of the ball's radius of it. Against the
+// fill built directly and its section turned by its centroid; random points placed as apart;
+// the blend's faces at the radius from the ball's path.
+TEST_F(Blends, PairFillsAboutCirclesNoWiderThanTheBallNearItsAxis) {
+    const double r = 5;
+    auto bore = [](double a) {
+        return std::vector<std::pair<double, double>>{{0, -10}, {30, -10}, {30, 2}, {a, 2}, {a, 0}, {0, 0}};
+    };
+    auto pin = [](double a) {
+        return std::vector<std::pair<double, double>>{{0, -10}, {30, -10}, {30, 0}, {a, 0}, {a, 4}, {0, 4}};
+    };
+    const double d1 = std::sqrt(24.0);
+    TurnedPair cases[] = {
+        {"a bore's top edge to its floor, the ray through the edge at the sweep's pole", bore(8), {8, 2}, {2, 0, 0}, r,
+         {4, 5}, rectangle(4, 0, 8, 2)},
+        {"a quarter bore, the ray through the edge at the sweep's pole", bore(8), {8, 2}, {2, 0, 0}, r, {4, 5},
+         rectangle(4, 0, 8, 2), M_PI / 2},
+        {"a pin 0.06 wide, its top edge to the plate", pin(0.06), {0.06, 4}, {20, 0, 0}, r, {0.06 + d1, 5},
+         rectangle(0.06, 0, 0.06 + d1, 4)},
+        {"a pin 0.02 wide, its top edge to the plate", pin(0.02), {0.02, 4}, {20, 0, 0}, r, {0.02 + d1, 5},
+         rectangle(0.02, 0, 0.02 + d1, 4)},
+    };
+    for (const TurnedPair& c : cases) expect_turned_pair_blend(c, true);
+}
+
 // Fills along curved paths that the kit does not make are refused when made, the body whole as
-// it was with its blend still pending: a ball that stops standing on the top edge of a boss on
-// a floor tilted so far that it would meet the boss's side.
+// it was with its blend still pending: a ball that stops where the arc it rolls on ends, half
+// of the top edge of a boss made of two halves.
 TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
     const double top = 4, wall = 10, r = 5;
     struct Case {
@@ -8964,8 +9104,8 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
         bool free_form = false;  // the wall's top edge a B-spline
     };
     const Case cases[] = {
-        {"a boss on a floor tilted by 0.08", [] { return boss_on_tilted_floor(0.08); }, true, {20, 5, 1.6},
-         {15, 0, 0.5}},
+        {"half the top edge of a halved boss on a floor tilted by 0.04",
+         [] { return halved_boss_on_tilted_floor(0.04); }, true, {20, 5, 0.8}, {0, -15, 0.5}},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.make());
