@@ -1086,8 +1086,8 @@ bool chamfer_meets_round(const TopoDS_Shape& shape, const std::vector<EDGE*>& ch
 
 // The runs of the edges on their chains, parted where a chamfer meets another blend: on each
 // run one chamfer, or blends the kernel rounds; an open chain taking one kind on every edge is
-// one run, and so is a closed chain taking one blend but a law on every edge. False where
-// runs_of refuses, or a closed chain takes different blends of one kind, or a law, on every edge.
+// one run, and so is a closed chain taking blends but one law on every edge. False where
+// runs_of refuses, or a closed chain takes one law on every edge.
 bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out) {
     bool whole;
     if (!runs_of(body, shape, edges, out, whole)) return false;
@@ -1116,10 +1116,14 @@ bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& 
             ++starts;
         }
         if (starts > 0 || !closed) return starts > 0;
-        // A closed chain taken whole with one blend (a law has no place to start on it) is a
-        // run with no ends.
-        for (std::size_t j = 0; j < n; ++j)
-            if (!marks[j] || marks[j]->kind == Blend::law || !same_blend(*marks[j], *marks[0])) return false;
+        // A closed chain taken whole with one blend or different ones (a law on every edge has
+        // no place to start on it) is a run with no ends.
+        bool law = true;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!marks[j]) return false;
+            law = law && marks[j]->kind == Blend::law && same_blend(*marks[j], *marks[0]);
+        }
+        if (law) return false;
         out.push_back(Run{chain, closed, 0, n});
         return true;
     });
@@ -1408,11 +1412,16 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         while (k + 1 < count && d > local[k + 1]) ++k;
         double r = edge_radius(k, d);
         for (std::size_t v : {k, k + 1}) {
-            if (v == 0 || v == count || same(v - 1, v)) continue;
-            double h = 0.2 * std::min(local[v] - local[v - 1], local[v + 1] - local[v]);
+            // A whole closed chain's run also changes across the vertex where it starts.
+            const bool wrap = (v == 0 || v == count) && run.closed && count == n;
+            if ((v == 0 || v == count) && !wrap) continue;
+            const std::size_t before = wrap ? count - 1 : v - 1, after = wrap ? 0 : v;
+            if (same(before, after)) continue;
+            double h = 0.2 * std::min(local[before + 1] - local[before], local[after + 1] - local[after]);
             double u = (d - (local[v] - h)) / (2 * h);
             if (u <= 0 || u >= 1) continue;
-            double rb = edge_radius(v - 1, d), ra = edge_radius(v, d);
+            double rb = edge_radius(before, wrap && v == 0 ? d + length : d);
+            double ra = edge_radius(after, wrap && v == count ? d - length : d);
             r = rb + (ra - rb) * u * u * (3 - 2 * u);
         }
         return r;
@@ -1952,11 +1961,15 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         } else if (!sheet && chamfers.empty() && conics.empty() && runs_of(body, shape, edges, runs, whole) && !whole) {
             // One edge alone of each run, each with a constant round, a fixed width or a linear
             // radius, is made of conic sections; a law or a fixed width on anything but one
-            // straight edge is one round.
+            // straight edge is one round, and so is each run where one of them lies on a curved
+            // edge.
             bool sections = true;
             for (const Run& r : runs) {
                 auto* e = static_cast<EDGE*>(kit::entity_of(body, kit::Kind::edge, r.chain[r.first].edge));
-                sections = sections && r.count == 1 && alone_blend(body, shape, e);
+                Blend k = mark_of(e)->kind;
+                bool curved = BRepAdaptor_Curve(edge_shape(e)).GetType() != GeomAbs_Line;
+                sections = sections && r.count == 1 && alone_blend(body, shape, e) &&
+                           !(curved && (k == Blend::law || k == Blend::fixed_width));
             }
             const BLEND_MARK& m = *mark_of(edges.front());
             bool one = m.kind == Blend::law || m.kind == Blend::fixed_width;
@@ -1970,14 +1983,30 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         }
         // A constant round of one edge of a chain is made of conic sections.
         std::set<EDGE*> alone;
+        bool refused = false;
         for (EDGE* e : rounds)
             for (const Step& s : chain_of(shape, edge_shape(e)))
                 if (!round_set.count(s.edge.TShape().get())) {
                     bool unmarked = !mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
                     if (sheet && unmarked) continue;
-                    if (!alone_blend(body, shape, e)) return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
+                    if (!alone_blend(body, shape, e)) refused = true;
                     alone.insert(e);
                 }
+        if (refused) {
+            // Part of a law whose chain's other edges carry other blends the fix leaves: the
+            // runs route, those blends left pending as they are.
+            std::set<const void*> left;
+            for (EDGE* e : rounds)
+                for (const Step& s : chain_of(shape, edge_shape(e)))
+                    if (!all_set.count(s.edge.TShape().get()) && mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
+                        left.insert(s.edge.TShape().get());
+            if (sheet || !chamfers.empty() || !conics.empty() || !runs_of(body, shape, rounds, runs, whole, left) ||
+                whole)
+                return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
+            if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
+            rounds.clear();
+            alone.clear();
+        }
         if (!alone.empty()) {
             rounds.erase(std::remove_if(rounds.begin(), rounds.end(), [&](EDGE* e) { return alone.count(e) > 0; }),
                          rounds.end());

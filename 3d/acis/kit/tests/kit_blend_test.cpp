@@ -4734,26 +4734,96 @@ TEST_F(Blends, ALawFixedOnSomeOfItsEdgesTakesItsPlaceInTheWholeSequence) {
         api_delent(b);
         api_delent(once);
     }
-    // Another edge of the chain carrying a different pending blend: refused, the body and its
-    // marks as they were.
-    {
-        BODY* b = rounded_box();
-        ENTITY_LIST seq, edges = gather(b).edges;
-        gp_Vec in;
-        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
-        EDGE* line = edge_through(seq, box_chain_at(3, in));
-        EDGE* arc = edge_through(seq, box_chain_at(6 + M_PI / 2, in));
-        EDGE* other = edge_through(seq, box_chain_at(2 * q + 3, in));
-        ASSERT_TRUE(line && arc && other);
-        ENTITY_LIST two = list_of({line, arc}), one = list_of({line}), round = list_of({other});
-        ASSERT_TRUE(done(api_set_var_blends(two, 1, 1.5, 0, 0, nullptr, line, nullptr)));
-        ASSERT_TRUE(done(api_set_const_rounds(round, 1)));
-        const State before = state_of(b);
-        outcome o = api_fix_blends(one);
-        EXPECT_EQ(o.error_number(), KIT_BLEND_PARTIAL_CHAIN);
-        EXPECT_STRNE(find_err_mess(o.error_number()), "");
-        EXPECT_TRUE(state_of(b) == before);
+    // Another edge of the chain carrying a different pending blend: the line takes the law's
+    // radius at its place as without it, the other blends stay pending as they were, and fixed
+    // later they take their own radii (apart from the line, the body one fix of all makes).
+    struct Other {
+        const char* name;
+        double from, to;  // on the chain
+        bool chamfer;     // else a round
+        double d;
+        bool apart;  // not touching the line
+    };
+    for (const Other& o : {Other{"a round on the opposite line", 2 * q, 2 * q + 6, false, 1, true},
+                           Other{"a chamfer on the opposite line", 2 * q, 2 * q + 6, true, 0.5, true},
+                           Other{"a round on the arc before the line", 3 * q + 6, 4 * q, false, 1.2, false}}) {
+        auto laid = [&](EDGE*& line, EDGE*& arc, EDGE*& other) {
+            BODY* b = rounded_box();
+            ENTITY_LIST seq, edges = gather(b).edges;
+            gp_Vec in;
+            EXPECT_TRUE(done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
+            line = edge_through(seq, box_chain_at(3, in));
+            arc = edge_through(seq, box_chain_at(6 + M_PI / 2, in));
+            other = edge_through(seq, box_chain_at(0.5 * (o.from + o.to), in));
+            EXPECT_TRUE(line && arc && other) << o.name;
+            ENTITY_LIST two = list_of({line, arc}), third = list_of({other});
+            EXPECT_TRUE(done(api_set_var_blends(two, 1, 1.5, 0, 0, nullptr, line, nullptr))) << o.name;
+            if (o.chamfer) EXPECT_TRUE(done(api_set_const_chamfers(third, o.d, o.d))) << o.name;
+            else EXPECT_TRUE(done(api_set_const_rounds(third, o.d))) << o.name;
+            return b;
+        };
+        EDGE *line, *arc, *other, *line1, *arc1, *other1;
+        BODY* b = laid(line, arc, other);
+        BODY* once = laid(line1, arc1, other1);
+        const double base = exact_volume(b);
+        ENTITY_LIST one = list_of({line});
+        ASSERT_TRUE(done(api_fix_blends(one))) << o.name;
+        EXPECT_TRUE(valid(b)) << o.name;
+        EXPECT_EQ(pending(b), 2) << o.name;
+        EXPECT_TRUE(kit_has_pending_blend(arc) && kit_has_pending_blend(other)) << o.name;
+        // The line's radius and volume as the law asks there: the corner section (1 - pi/4) r^2
+        // of r rising 1 to 1.5 over the line and the arc, the line its first 6.
+        auto law = [&](double s) { return 1 + 0.5 * s / q; };
+        double worst = 0;
+        for (int j = 0; j < 12; ++j) {
+            double s = (j + 0.5) / 12 * 6;
+            gp_Vec in;
+            gp_Pnt pt = box_chain_at(s, in);
+            double r = to_face_boundary(b, pt, in, 10);
+            EXPECT_NEAR(r, law(s), 0.01) << o.name << " at " << s;
+            worst = std::max(worst, std::abs(r - law(s)));
+        }
+        // 1 + 0.5 s / q squared over [0, 6], in closed form.
+        const double line_form = (1 - M_PI / 4) * (std::pow(law(6), 3) - 1) / 3 * 2 * q;
+        const double line_removed = base - exact_volume(b);
+        EXPECT_NEAR(line_removed, line_form, 1e-3 * line_form) << o.name;
+        // Nothing taken off the arc and the other edge yet.
+        for (double s : {6 + M_PI / 2, 0.5 * (o.from + o.to)}) {
+            gp_Vec in;
+            gp_Pnt pt = box_chain_at(s, in);
+            EXPECT_LT(to_face_boundary(b, pt, in, 10), 0) << o.name << " at " << s;
+        }
+        // The rest fixed later: the other blend its own set-back, the arc the law's part over it.
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << o.name;
+        EXPECT_TRUE(valid(b)) << o.name;
+        EXPECT_EQ(pending(b), 0) << o.name;
+        for (int j = 0; j < 12; ++j) {
+            double s = o.from + (j + 0.5) / 12 * (o.to - o.from);
+            gp_Vec in;
+            gp_Pnt pt = box_chain_at(s, in);
+            EXPECT_NEAR(to_face_boundary(b, pt, in, 10), o.d, 0.01) << o.name << " at " << s;
+        }
+        for (int j = 0; j < 12; ++j) {
+            double s = 6 + (j + 0.5) / 12 * M_PI;
+            gp_Vec in;
+            gp_Pnt pt = box_chain_at(s, in);
+            double r = to_face_boundary(b, pt, in, 10);
+            EXPECT_NEAR(r, law(s), 0.01) << o.name << " at " << s;
+            worst = std::max(worst, std::abs(r - law(s)));
+        }
+        // Apart from the line, the body one fix of all makes.
+        ENTITY_LIST all_once = list_of({once});
+        ASSERT_TRUE(done(api_fix_blends(all_once))) << o.name;
+        EXPECT_TRUE(valid(once)) << o.name;
+        if (o.apart) {
+            EXPECT_NEAR(exact_volume(b), exact_volume(once), 1e-6 * base) << o.name;
+        }
+        std::printf("%s beside a law fixed on part of it: worst radius error %.2e, the line removed %.6f for "
+                    "%.6f, the whole %.9f, by one fix %.9f\n",
+                    o.name, worst, line_removed, line_form, base - exact_volume(b), base - exact_volume(once));
         api_delent(b);
+        api_delent(once);
     }
 }
 
