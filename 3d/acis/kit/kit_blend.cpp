@@ -1461,6 +1461,19 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         chamfer.Build();
         if (!chamfer.IsDone()) return KIT_BLEND_FAILED;
         blended = chamfer.Shape();
+    } else if (run.closed && count == n && !std::all_of(marks.begin(), marks.end(), [&](const BLEND_MARK* m) {
+                   return same_blend(*m, *marks[0]);
+               })) {
+        // A whole closed chain of different blends: the kernel's round of it as made on its own.
+        BRepFilletAPI_MakeFillet fillet(shape);
+        fillet.Add(run.chain[0].edge);
+        if (fillet.NbContours() != 1 || fillet.NbEdges(1) != static_cast<int>(n)) return KIT_BLEND_PARTIAL_CHAIN;
+        Law law = chain_law(body, shape, edge_faces, fillet, 1);
+        if (law.empty()) return KIT_BLEND_BAD_EDGE;
+        set_contour_law(fillet, 1, [&](double t) { return law_value(law, t); });
+        fillet.Build();
+        if (!fillet.IsDone()) return KIT_BLEND_FAILED;
+        blended = fillet.Shape();
     } else if (int err = chain_round(shape, edge_faces, run, at, radius, blended)) {
         // The run's own ends first, then both.
         const bool own[2] = {run.first == 0, run.first + count == n}, both[2] = {true, true};

@@ -5907,26 +5907,136 @@ TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainsBlendIsMadeBeside) {
     }
 }
 
-TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainOfDifferentRoundsIsRefused) {
-    // A closed chain taken whole with different radii on its edges is no run: refused, the
-    // body and its marks kept.
-    BODY* b = rounded_box();
-    EDGE* line = edge_between(b, {2, 0, 10}, {8, 0, 10});
-    ENTITY_LIST bottom, l = list_of({line});
-    ASSERT_TRUE(line);
-    ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 0}, {8, 0, 0}), bottom)));
-    ASSERT_EQ(bottom.count(), 8);
-    ASSERT_TRUE(done(api_set_const_chamfers(l, 0.8, 0.8)));
-    ASSERT_TRUE(done(api_set_const_rounds(bottom, 1)));
-    ENTITY_LIST one = list_of({bottom[0]});
-    ASSERT_TRUE(done(api_set_const_rounds(one, 1.5)));
-    const State before = state_of(b);
-    ENTITY_LIST whole = list_of({b});
-    outcome o = api_fix_blends(whole);
-    EXPECT_EQ(o.error_number(), KIT_BLEND_APART);
-    EXPECT_STRNE(find_err_mess(o.error_number()), "");
-    EXPECT_TRUE(state_of(b) == before);
-    api_delent(b);
+TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainOfDifferentRoundsIsMadeBeside) {
+    // The rounded box's bottom chain rounded 1 whole but on some edges with radii of their own,
+    // a chamfer 0.8 on one line of its top chain: the chamfer is the prism 0.32 by 6 stopping in
+    // the line's end planes; the bottom the kernel's round of the whole chain with those radii,
+    // passing from one to the next over a fifth of the shorter edge on either side of their vertex.
+    const double q = box_quarter, total = box_chain_length, h = 0.2 * M_PI;
+    const double quarter = 1 - M_PI / 4, k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI);
+    struct Own {
+        double from, to, r;  // on the chain's arc length, as for its top
+    };
+    struct Case {
+        const char* name;
+        std::vector<Own> own;
+    } cases[] = {
+        {"one line 1.5", {{0, 6, 1.5}}},
+        {"an arc 1.5, the opposite arc 0.8", {{6, q, 1.5}, {2 * q + 6, 3 * q, 0.8}}},
+        {"a line 0.7 and the arc after it 1.4", {{q, 2 * q, 0}, {q, q + 6, 0.7}, {q + 6, 2 * q, 1.4}}},
+    };
+    std::vector<double> ends;  // the chain's vertices
+    for (int k = 0; k <= 8; ++k) ends.push_back((k / 2) * q + (k % 2) * 6);
+    auto bottom_at = [](double s, gp_Vec& in) {
+        gp_Pnt p = box_chain_at(s, in);
+        return gp_Pnt(p.X(), p.Y(), 0);
+    };
+    for (const Case& c : cases) {
+        // The radius each edge asks at s.
+        auto own = [&](double s) {
+            s = std::fmod(s + total, total);
+            double r = 1;
+            for (const Own& o : c.own)
+                if (s > o.from && s < o.to && o.r > 0) r = o.r;
+            return r;
+        };
+        // The radius asked at s; lo and hi bound it where two radii meet (joint).
+        auto law = [&](double s, bool& joint, double& lo, double& hi) {
+            joint = false;
+            for (double v : ends) {
+                double d = std::remainder(s - v, total);
+                double rb = own(v - 1e-6), ra = own(v + 1e-6);
+                if (std::abs(d) >= h || rb == ra) continue;
+                joint = true;
+                lo = std::min(rb, ra), hi = std::max(rb, ra);
+                double u = (d + h) / (2 * h);
+                return rb + (ra - rb) * u * u * (3 - 2 * u);
+            }
+            return own(s);
+        };
+        // A body with the blends laid: with the chamfer, or the bottom alone.
+        auto laid = [&](bool chamfer) {
+            BODY* b = rounded_box();
+            EDGE* line = edge_between(b, {2, 0, 10}, {8, 0, 10});
+            ENTITY_LIST bottom, l = list_of({line});
+            EXPECT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 0}, {8, 0, 0}), bottom))) << c.name;
+            EXPECT_EQ(bottom.count(), 8) << c.name;
+            if (chamfer) {
+                EXPECT_TRUE(done(api_set_const_chamfers(l, 0.8, 0.8))) << c.name;
+            }
+            EXPECT_TRUE(done(api_set_const_rounds(bottom, 1))) << c.name;
+            for (const Own& o : c.own) {
+                if (!(o.r > 0)) continue;
+                ENTITY_LIST edges;
+                for (std::size_t k = 0; k + 1 < ends.size(); ++k)
+                    if (ends[k] >= o.from - 1e-9 && ends[k + 1] <= o.to + 1e-9) {
+                        gp_Vec in;
+                        EDGE* e = edge_through(bottom, bottom_at(0.5 * (ends[k] + ends[k + 1]), in));
+                        EXPECT_TRUE(e) << c.name;
+                        edges.add(e);
+                    }
+                EXPECT_TRUE(done(api_set_const_rounds(edges, o.r))) << c.name;
+            }
+            return b;
+        };
+        BODY* b = laid(true);
+        BODY* alone = laid(false);
+        const double base = exact_volume(b);
+        ENTITY_LIST whole = list_of({b}), whole_alone = list_of({alone});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        ASSERT_TRUE(done(api_fix_blends(whole_alone))) << c.name;
+        EXPECT_TRUE(valid(alone)) << c.name;
+        // The chamfer's set-back on the top, and nothing taken off the arcs beside the line.
+        EXPECT_NEAR(to_face_boundary(b, gp_Pnt(5, 0, 10), gp_Vec(0, 1, 0), 10), 0.8, 1e-9) << c.name;
+        for (double cx : {2.0, 8.0}) {
+            double a = (cx > 5 ? -0.25 : -0.75) * M_PI;
+            gp_Pnt p(cx + 2 * std::cos(a), 2 + 2 * std::sin(a), 10);
+            EXPECT_LT(to_face_boundary(b, p, gp_Vec(-std::cos(a), -std::sin(a), 0), 10), 0) << c.name << " " << cx;
+        }
+        // The radius at 12 stations of each bottom edge, measured as the set-back on the bottom:
+        // each edge's own, or between the two where they meet; off the joints as the bottom
+        // rounded alone.
+        double worst = 0, apart = 0;
+        for (std::size_t k = 0; k + 1 < ends.size(); ++k)
+            for (int j = 0; j < 12; ++j) {
+                double s = ends[k] + (j + 0.5) / 12 * (ends[k + 1] - ends[k]), lo = 0, hi = 0;
+                bool joint;
+                double want = law(s, joint, lo, hi);
+                gp_Vec in;
+                gp_Pnt p = bottom_at(s, in);
+                double r = to_face_boundary(b, p, in, 0);
+                if (joint) {
+                    EXPECT_GT(r, lo - 0.01) << c.name << " at " << s;
+                    EXPECT_LT(r, hi + 0.01) << c.name << " at " << s;
+                    continue;
+                }
+                EXPECT_NEAR(r, want, 0.01) << c.name << " at " << s;
+                worst = std::max(worst, std::abs(r - want));
+                double r_alone = to_face_boundary(alone, p, in, 0);
+                EXPECT_NEAR(r, r_alone, 0.01) << c.name << " at " << s;
+                apart = std::max(apart, std::abs(r - r_alone));
+            }
+        // The volume: the chamfer's prism, and along the bottom a line's quarter section, around
+        // an arc (Pappus) the section at its centroid's distance from the arc's axis.
+        double removed = 0.32 * 6;
+        const int steps = 4000;
+        for (int k = 0; k < steps; ++k) {
+            double s = (k + 0.5) / steps * total, lo, hi;
+            bool joint, arc = std::fmod(s, q) > 6;
+            double r = law(s, joint, lo, hi);
+            removed += quarter * r * r * (arc ? (2 - r * k_centroid) / 2 : 1) * total / steps;
+        }
+        const double taken = base - exact_volume(b), taken_alone = base - exact_volume(alone);
+        EXPECT_NEAR(taken, removed, 2e-3 * removed) << c.name;
+        EXPECT_NEAR(taken - taken_alone, 0.32 * 6, 1e-8) << c.name;
+        std::printf("a chamfer beside a whole closed chain of %s: worst radius error %.2e, %.2e from the bottom "
+                    "alone; removed %.6f for %.6f, the bottom alone %.6f\n",
+                    c.name, worst, apart, taken, removed, taken_alone + 0.32 * 6);
+        api_delent(b);
+        api_delent(alone);
+    }
 }
 
 TEST_F(Blends, WrongCallsAreRefused) {
