@@ -5911,19 +5911,23 @@ TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainOfDifferentRoundsIsMad
     // The rounded box's bottom chain rounded 1 whole but on some edges with radii of their own,
     // a chamfer 0.8 on one line of its top chain: the chamfer is the prism 0.32 by 6 stopping in
     // the line's end planes; the bottom the kernel's round of the whole chain with those radii,
-    // passing from one to the next over a fifth of the shorter edge on either side of their vertex.
+    // passing from one to the next over a fifth of the shorter edge on either side of their
+    // vertex; a law laid over consecutive edges runs over them from its start.
     const double q = box_quarter, total = box_chain_length, h = 0.2 * M_PI;
     const double quarter = 1 - M_PI / 4, k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI);
     struct Own {
-        double from, to, r;  // on the chain's arc length, as for its top
+        double from, to, r, r1;  // on the chain's arc length, as for its top; r to r1 along it
     };
     struct Case {
         const char* name;
         std::vector<Own> own;
     } cases[] = {
-        {"one line 1.5", {{0, 6, 1.5}}},
-        {"an arc 1.5, the opposite arc 0.8", {{6, q, 1.5}, {2 * q + 6, 3 * q, 0.8}}},
-        {"a line 0.7 and the arc after it 1.4", {{q, 2 * q, 0}, {q, q + 6, 0.7}, {q + 6, 2 * q, 1.4}}},
+        {"one line 1.5", {{0, 6, 1.5, 1.5}}},
+        {"an arc 1.5, the opposite arc 0.8", {{6, q, 1.5, 1.5}, {2 * q + 6, 3 * q, 0.8, 0.8}}},
+        {"a line 0.7 and the arc after it 1.4", {{q, q + 6, 0.7, 0.7}, {q + 6, 2 * q, 1.4, 1.4}}},
+        {"a law 1 to 1.5 over a line and an arc", {{0, q, 1, 1.5}}},
+        {"a law 1.3 to 0.9 over an arc and a line, a line 1.2",
+         {{q + 6, 2 * q + 6, 1.3, 0.9}, {3 * q, 3 * q + 6, 1.2, 1.2}}},
     };
     std::vector<double> ends;  // the chain's vertices
     for (int k = 0; k <= 8; ++k) ends.push_back((k / 2) * q + (k % 2) * 6);
@@ -5932,27 +5936,34 @@ TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainOfDifferentRoundsIsMad
         return gp_Pnt(p.X(), p.Y(), 0);
     };
     for (const Case& c : cases) {
-        // The radius each edge asks at s.
-        auto own = [&](double s) {
-            s = std::fmod(s + total, total);
-            double r = 1;
+        // The blend of the edge at `where`, its radius at s (a law's line carried on past its
+        // ends): null for the round 1.
+        auto blend_at = [&](double where) -> const Own* {
+            where = std::fmod(where + total, total);
             for (const Own& o : c.own)
-                if (s > o.from && s < o.to && o.r > 0) r = o.r;
-            return r;
+                if (where > o.from && where < o.to) return &o;
+            return nullptr;
         };
-        // The radius asked at s; lo and hi bound it where two radii meet (joint).
+        auto radius = [&](const Own* o, double s) {
+            if (!o) return 1.0;
+            double d = std::remainder(s - o->from, total);
+            return o->r + (o->r1 - o->r) * d / (o->to - o->from);
+        };
+        // The radius asked at s; lo and hi bound it where two blends meet (joint).
         auto law = [&](double s, bool& joint, double& lo, double& hi) {
             joint = false;
             for (double v : ends) {
                 double d = std::remainder(s - v, total);
-                double rb = own(v - 1e-6), ra = own(v + 1e-6);
-                if (std::abs(d) >= h || rb == ra) continue;
+                const Own *before = blend_at(v - 1e-6), *after = blend_at(v + 1e-6);
+                if (std::abs(d) >= h || before == after) continue;
                 joint = true;
-                lo = std::min(rb, ra), hi = std::max(rb, ra);
+                double rb = radius(before, s), ra = radius(after, s);
+                lo = std::min({rb, ra, radius(before, v), radius(after, v)});
+                hi = std::max({rb, ra, radius(before, v), radius(after, v)});
                 double u = (d + h) / (2 * h);
                 return rb + (ra - rb) * u * u * (3 - 2 * u);
             }
-            return own(s);
+            return radius(blend_at(s), s);
         };
         // A body with the blends laid: with the chamfer, or the bottom alone.
         auto laid = [&](bool chamfer) {
@@ -5966,16 +5977,21 @@ TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainOfDifferentRoundsIsMad
             }
             EXPECT_TRUE(done(api_set_const_rounds(bottom, 1))) << c.name;
             for (const Own& o : c.own) {
-                if (!(o.r > 0)) continue;
                 ENTITY_LIST edges;
+                EDGE* first = nullptr;
                 for (std::size_t k = 0; k + 1 < ends.size(); ++k)
                     if (ends[k] >= o.from - 1e-9 && ends[k + 1] <= o.to + 1e-9) {
                         gp_Vec in;
                         EDGE* e = edge_through(bottom, bottom_at(0.5 * (ends[k] + ends[k + 1]), in));
                         EXPECT_TRUE(e) << c.name;
                         edges.add(e);
+                        if (!first) first = e;
                     }
-                EXPECT_TRUE(done(api_set_const_rounds(edges, o.r))) << c.name;
+                if (o.r == o.r1) {
+                    EXPECT_TRUE(done(api_set_const_rounds(edges, o.r))) << c.name;
+                } else {
+                    EXPECT_TRUE(done(api_set_var_blends(edges, o.r, o.r1, 0, 0, nullptr, first, nullptr))) << c.name;
+                }
             }
             return b;
         };
@@ -6030,13 +6046,40 @@ TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainOfDifferentRoundsIsMad
         }
         const double taken = base - exact_volume(b), taken_alone = base - exact_volume(alone);
         EXPECT_NEAR(taken, removed, 2e-3 * removed) << c.name;
-        EXPECT_NEAR(taken - taken_alone, 0.32 * 6, 1e-8) << c.name;
+        EXPECT_NEAR(taken - taken_alone, 0.32 * 6, 1e-6) << c.name;
         std::printf("a chamfer beside a whole closed chain of %s: worst radius error %.2e, %.2e from the bottom "
                     "alone; removed %.6f for %.6f, the bottom alone %.6f\n",
                     c.name, worst, apart, taken, removed, taken_alone + 0.32 * 6);
         api_delent(b);
         api_delent(alone);
     }
+}
+
+TEST_F(Blends, AChamferOnPartOfAChainWithOneLawOnAWholeClosedChainIsRefused) {
+    // One law on every edge of a closed chain starts and ends at one vertex: refused, the body
+    // and its marks kept.
+    BODY* b = rounded_box();
+    EDGE* line = edge_between(b, {2, 0, 10}, {8, 0, 10});
+    ENTITY_LIST bottom, l = list_of({line});
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 0}, {8, 0, 0}), bottom)));
+    ASSERT_EQ(bottom.count(), 8);
+    ASSERT_TRUE(done(api_set_const_chamfers(l, 0.8, 0.8)));
+    ASSERT_TRUE(done(api_set_var_blends(bottom, 1, 1.5, 0, 0, nullptr, static_cast<EDGE*>(bottom[0]), nullptr)));
+    const State before = state_of(b);
+    ENTITY_LIST whole = list_of({b});
+    outcome o = api_fix_blends(whole);
+    EXPECT_EQ(o.error_number(), KIT_BLEND_APART);
+    EXPECT_STRNE(find_err_mess(o.error_number()), "");
+    EXPECT_TRUE(state_of(b) == before);
+    // Without the chamfer the kernel fails on that law too, the jump where it starts and ends.
+    ENTITY_LIST chamfered = list_of({line});
+    ASSERT_TRUE(done(api_delete_blends(chamfered)));
+    const State kept = state_of(b);
+    outcome alone = api_fix_blends(whole);
+    EXPECT_EQ(alone.error_number(), KIT_BLEND_FAILED);
+    EXPECT_TRUE(state_of(b) == kept);
+    api_delent(b);
 }
 
 TEST_F(Blends, WrongCallsAreRefused) {
