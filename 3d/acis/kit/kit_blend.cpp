@@ -1412,16 +1412,11 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         while (k + 1 < count && d > local[k + 1]) ++k;
         double r = edge_radius(k, d);
         for (std::size_t v : {k, k + 1}) {
-            // A whole closed chain's run also changes across the vertex where it starts.
-            const bool wrap = (v == 0 || v == count) && run.closed && count == n;
-            if ((v == 0 || v == count) && !wrap) continue;
-            const std::size_t before = wrap ? count - 1 : v - 1, after = wrap ? 0 : v;
-            if (same(before, after)) continue;
-            double h = 0.2 * std::min(local[before + 1] - local[before], local[after + 1] - local[after]);
+            if (v == 0 || v == count || same(v - 1, v)) continue;
+            double h = 0.2 * std::min(local[v] - local[v - 1], local[v + 1] - local[v]);
             double u = (d - (local[v] - h)) / (2 * h);
             if (u <= 0 || u >= 1) continue;
-            double rb = edge_radius(before, wrap && v == 0 ? d + length : d);
-            double ra = edge_radius(after, wrap && v == count ? d - length : d);
+            double rb = edge_radius(v - 1, d), ra = edge_radius(v, d);
             r = rb + (ra - rb) * u * u * (3 - 2 * u);
         }
         return r;

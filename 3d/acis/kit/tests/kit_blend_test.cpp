@@ -4793,9 +4793,23 @@ TEST_F(Blends, ALawFixedOnSomeOfItsEdgesTakesItsPlaceInTheWholeSequence) {
             gp_Pnt pt = box_chain_at(s, in);
             EXPECT_LT(to_face_boundary(b, pt, in, 10), 0) << o.name << " at " << s;
         }
+        // Saved and read back, the blends left keep what they were.
+        FILE* f = std::tmpfile();
+        ASSERT_TRUE(done(api_save_entity_list(f, 1, list_of({b})))) << o.name;
+        std::rewind(f);
+        ENTITY_LIST back;
+        ASSERT_TRUE(done(api_restore_entity_list(f, 1, back))) << o.name;
+        std::fclose(f);
+        ASSERT_EQ(back.count(), 1) << o.name;
+        auto* read = static_cast<BODY*>(back[0]);
+        EXPECT_EQ(pending(read), 2) << o.name;
         // The rest fixed later: the other blend its own set-back, the arc the law's part over it.
-        ENTITY_LIST whole = list_of({b});
+        ENTITY_LIST whole = list_of({b}), whole_read = list_of({read});
         ASSERT_TRUE(done(api_fix_blends(whole))) << o.name;
+        ASSERT_TRUE(done(api_fix_blends(whole_read))) << o.name;
+        EXPECT_EQ(fingerprint(read), fingerprint(b)) << o.name;
+        EXPECT_NEAR(exact_volume(read), exact_volume(b), 1e-9 * base) << o.name;
+        api_delent(read);
         EXPECT_TRUE(valid(b)) << o.name;
         EXPECT_EQ(pending(b), 0) << o.name;
         for (int j = 0; j < 12; ++j) {
@@ -4816,12 +4830,22 @@ TEST_F(Blends, ALawFixedOnSomeOfItsEdgesTakesItsPlaceInTheWholeSequence) {
         ENTITY_LIST all_once = list_of({once});
         ASSERT_TRUE(done(api_fix_blends(all_once))) << o.name;
         EXPECT_TRUE(valid(once)) << o.name;
+        double apart = 0;
         if (o.apart) {
-            EXPECT_NEAR(exact_volume(b), exact_volume(once), 1e-6 * base) << o.name;
+            EXPECT_NEAR(exact_volume(b), exact_volume(once), 5e-4 * (base - exact_volume(once))) << o.name;
+            for (double from : {6.0, o.from})
+                for (int j = 0; j < 12; ++j) {
+                    double s = from + (j + 0.5) / 12 * (from == 6 ? M_PI : o.to - o.from);
+                    gp_Vec in;
+                    gp_Pnt pt = box_chain_at(s, in);
+                    double r = to_face_boundary(b, pt, in, 10), r_once = to_face_boundary(once, pt, in, 10);
+                    EXPECT_NEAR(r, r_once, 0.01) << o.name << " at " << s;
+                    apart = std::max(apart, std::abs(r - r_once));
+                }
         }
-        std::printf("%s beside a law fixed on part of it: worst radius error %.2e, the line removed %.6f for "
-                    "%.6f, the whole %.9f, by one fix %.9f\n",
-                    o.name, worst, line_removed, line_form, base - exact_volume(b), base - exact_volume(once));
+        std::printf("%s beside a law fixed on part of it: worst radius error %.2e, %.2e from one fix of all; the "
+                    "line removed %.6f for %.6f, the whole %.9f, by one fix %.9f\n",
+                    o.name, worst, apart, line_removed, line_form, base - exact_volume(b), base - exact_volume(once));
         api_delent(b);
         api_delent(once);
     }
