@@ -1087,10 +1087,12 @@ bool chamfer_meets_round(const TopoDS_Shape& shape, const std::vector<EDGE*>& ch
 // The runs of the edges on their chains, parted where a chamfer meets another blend: on each
 // run one chamfer, or blends the kernel rounds; an open chain taking one kind on every edge is
 // one run, and so is a closed chain taking blends but one law on every edge. False where
-// runs_of refuses, or a closed chain takes one law on every edge.
-bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out) {
+// runs_of refuses (but for the blends left on the edges of left), or a closed chain takes one
+// law on every edge.
+bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out,
+               const std::set<const void*>& left = {}) {
     bool whole;
-    if (!runs_of(body, shape, edges, out, whole)) return false;
+    if (!runs_of(body, shape, edges, out, whole, left)) return false;
     out.clear();
     return each_chain(shape, edges, [&](const std::vector<Step>& chain, const std::vector<bool>& taken) {
         const std::size_t n = chain.size();
@@ -1962,7 +1964,13 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             // does: each run of one chamfer or of rounds made on its own, cut between its section
             // planes; where two runs' sections meet at a smooth vertex, a step closed by a cap in
             // the section plane.
-            if (!kind_runs(body, shape, edges, runs)) return kit::fail(KIT_BLEND_APART, name);
+            // Blends the fix leaves on the chains of chamfers stay pending as they are.
+            std::set<const void*> left;
+            for (EDGE* e : chamfers)
+                for (const Step& s : chain_of(shape, edge_shape(e)))
+                    if (!all_set.count(s.edge.TShape().get()) && mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
+                        left.insert(s.edge.TShape().get());
+            if (!kind_runs(body, shape, edges, runs, left)) return kit::fail(KIT_BLEND_APART, name);
             if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
             rounds.clear();
             chamfers.clear();
@@ -1997,12 +2005,17 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 if (!round_set.count(s.edge.TShape().get())) {
                     bool unmarked = !mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
                     if (sheet && unmarked) continue;
-                    if (!alone_blend(body, shape, e)) refused = true;
+                    // A law or a fixed width on a curved edge is the kernel's round, as in a run.
+                    Blend k = mark_of(e)->kind;
+                    bool curved = BRepAdaptor_Curve(edge_shape(e)).GetType() != GeomAbs_Line;
+                    if (!alone_blend(body, shape, e) || (curved && (k == Blend::law || k == Blend::fixed_width)))
+                        refused = true;
                     alone.insert(e);
                 }
         if (refused) {
-            // Part of a law whose chain's other edges carry other blends the fix leaves: the
-            // runs route, those blends left pending as they are.
+            // Part of a law, or a law or a fixed width on a curved edge, whose chain's other edges
+            // carry other blends the fix leaves: the runs route, those blends left pending as
+            // they are.
             std::set<const void*> left;
             for (EDGE* e : rounds)
                 for (const Step& s : chain_of(shape, edge_shape(e)))

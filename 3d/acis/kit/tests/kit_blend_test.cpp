@@ -4793,6 +4793,41 @@ TEST_F(Blends, ALawFixedOnSomeOfItsEdgesTakesItsPlaceInTheWholeSequence) {
             gp_Pnt pt = box_chain_at(s, in);
             EXPECT_LT(to_face_boundary(b, pt, in, 10), 0) << o.name << " at " << s;
         }
+        // One by one, the other blend alone and then the arc: each where the kernel makes it
+        // takes its own radius, else the body stays as it was.
+        {
+            BODY* copy = nullptr;
+            ASSERT_TRUE(done(api_copy_body(b, copy))) << o.name;
+            gp_Vec in;
+            ENTITY_LIST edges = gather(copy).edges;
+            EDGE* other_copy = edge_through(edges, box_chain_at(0.5 * (o.from + o.to), in));
+            EDGE* arc_copy = edge_through(edges, box_chain_at(6 + M_PI / 2, in));
+            ASSERT_TRUE(other_copy && arc_copy) << o.name;
+            ENTITY_LIST first = list_of({other_copy}), then = list_of({arc_copy});
+            int errors[2] = {0, 0};
+            for (int step = 0; step < 2; ++step) {
+                const State kept = state_of(copy);
+                outcome made = api_fix_blends(step == 0 ? first : then);
+                errors[step] = made.error_number();
+                if (!made.ok()) {
+                    EXPECT_TRUE(state_of(copy) == kept) << o.name;
+                    continue;
+                }
+                EXPECT_TRUE(valid(copy)) << o.name;
+                for (int j = 0; j < 12; ++j) {
+                    double s = step == 0 ? o.from + (j + 0.5) / 12 * (o.to - o.from) : 6 + (j + 0.5) / 12 * M_PI;
+                    gp_Pnt pt = box_chain_at(s, in);
+                    EXPECT_NEAR(to_face_boundary(copy, pt, in, 10), step == 0 ? o.d : law(s), 0.01)
+                        << o.name << " at " << s;
+                }
+            }
+            // The other blend on a line alone is made on each body.
+            if (o.from == 2 * q) {
+                EXPECT_EQ(errors[0], 0) << o.name;
+            }
+            std::printf("%s fixed alone: %d, then the arc: %d\n", o.name, errors[0], errors[1]);
+            api_delent(copy);
+        }
         // Saved and read back, the blends left keep what they were.
         FILE* f = std::tmpfile();
         ASSERT_TRUE(done(api_save_entity_list(f, 1, list_of({b})))) << o.name;
