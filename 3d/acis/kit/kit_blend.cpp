@@ -1914,6 +1914,7 @@ std::vector<Narrowed> narrowed_laws(BODY* body, const TopoDS_Shape& shape, const
 outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges, bool sheet = false) {
         if (edges.empty()) return kit::fail(KIT_NO_PENDING_BLEND, name);
         const TopoDS_Compound& shape = kit::data(body).shape;
+        const bool from_sheet = sheet;  // a sheet's fix leaves no other blend of its chains pending
         if (sheet) {
             bool unmarked = false;
             for (EDGE* e : edges) {
@@ -1968,7 +1969,8 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             std::set<const void*> left;
             for (EDGE* e : chamfers)
                 for (const Step& s : chain_of(shape, edge_shape(e)))
-                    if (!all_set.count(s.edge.TShape().get()) && mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
+                    if (!from_sheet && !all_set.count(s.edge.TShape().get()) &&
+                        mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
                         left.insert(s.edge.TShape().get());
             if (!kind_runs(body, shape, edges, runs, left)) return kit::fail(KIT_BLEND_APART, name);
             if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
@@ -2021,7 +2023,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 for (const Step& s : chain_of(shape, edge_shape(e)))
                     if (!all_set.count(s.edge.TShape().get()) && mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
                         left.insert(s.edge.TShape().get());
-            if (sheet || !chamfers.empty() || !conics.empty() || !runs_of(body, shape, rounds, runs, whole, left) ||
+            if (from_sheet || !chamfers.empty() || !conics.empty() || !runs_of(body, shape, rounds, runs, whole, left) ||
                 whole)
                 return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
             if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
