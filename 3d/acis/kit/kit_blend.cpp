@@ -1086,11 +1086,13 @@ bool chamfer_meets_round(const TopoDS_Shape& shape, const std::vector<EDGE*>& ch
 
 // The runs of the edges on their chains, parted where a chamfer meets another blend: on each
 // run one chamfer, or blends the kernel rounds; an open chain taking one kind on every edge is
-// one run, and so is a closed chain taking one blend but a law on every edge. False where
-// runs_of refuses, or a closed chain takes different blends of one kind, or a law, on every edge.
-bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out) {
+// one run, and so is a closed chain taking blends but one law on every edge. False where
+// runs_of refuses (but for the blends left on the edges of left), or a closed chain takes one
+// law on every edge.
+bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& edges, std::vector<Run>& out,
+               const std::set<const void*>& left = {}) {
     bool whole;
-    if (!runs_of(body, shape, edges, out, whole)) return false;
+    if (!runs_of(body, shape, edges, out, whole, left)) return false;
     out.clear();
     return each_chain(shape, edges, [&](const std::vector<Step>& chain, const std::vector<bool>& taken) {
         const std::size_t n = chain.size();
@@ -1116,10 +1118,14 @@ bool kind_runs(BODY* body, const TopoDS_Shape& shape, const std::vector<EDGE*>& 
             ++starts;
         }
         if (starts > 0 || !closed) return starts > 0;
-        // A closed chain taken whole with one blend (a law has no place to start on it) is a
-        // run with no ends.
-        for (std::size_t j = 0; j < n; ++j)
-            if (!marks[j] || marks[j]->kind == Blend::law || !same_blend(*marks[j], *marks[0])) return false;
+        // A closed chain taken whole with one blend or different ones (a law on every edge has
+        // no place to start on it) is a run with no ends.
+        bool law = true;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!marks[j]) return false;
+            law = law && marks[j]->kind == Blend::law && same_blend(*marks[j], *marks[0]);
+        }
+        if (law) return false;
         out.push_back(Run{chain, closed, 0, n});
         return true;
     });
@@ -1452,6 +1458,19 @@ int run_strip(BODY* body, const TopoDS_Shape& shape, const TopTools_IndexedDataM
         chamfer.Build();
         if (!chamfer.IsDone()) return KIT_BLEND_FAILED;
         blended = chamfer.Shape();
+    } else if (run.closed && count == n && !std::all_of(marks.begin(), marks.end(), [&](const BLEND_MARK* m) {
+                   return same_blend(*m, *marks[0]);
+               })) {
+        // A whole closed chain of different blends: the kernel's round of it as made on its own.
+        BRepFilletAPI_MakeFillet fillet(shape);
+        fillet.Add(run.chain[0].edge);
+        if (fillet.NbContours() != 1 || fillet.NbEdges(1) != static_cast<int>(n)) return KIT_BLEND_PARTIAL_CHAIN;
+        Law law = chain_law(body, shape, edge_faces, fillet, 1);
+        if (law.empty()) return KIT_BLEND_BAD_EDGE;
+        set_contour_law(fillet, 1, [&](double t) { return law_value(law, t); });
+        fillet.Build();
+        if (!fillet.IsDone()) return KIT_BLEND_FAILED;
+        blended = fillet.Shape();
     } else if (int err = chain_round(shape, edge_faces, run, at, radius, blended)) {
         // The run's own ends first, then both.
         const bool own[2] = {run.first == 0, run.first + count == n}, both[2] = {true, true};
@@ -1895,6 +1914,7 @@ std::vector<Narrowed> narrowed_laws(BODY* body, const TopoDS_Shape& shape, const
 outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges, bool sheet = false) {
         if (edges.empty()) return kit::fail(KIT_NO_PENDING_BLEND, name);
         const TopoDS_Compound& shape = kit::data(body).shape;
+        const bool from_sheet = sheet;  // a sheet's fix leaves no other blend of its chains pending
         if (sheet) {
             bool unmarked = false;
             for (EDGE* e : edges) {
@@ -1945,18 +1965,29 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             // does: each run of one chamfer or of rounds made on its own, cut between its section
             // planes; where two runs' sections meet at a smooth vertex, a step closed by a cap in
             // the section plane.
-            if (!kind_runs(body, shape, edges, runs)) return kit::fail(KIT_BLEND_APART, name);
+            // Blends the fix leaves on the chains of chamfers stay pending as they are.
+            std::set<const void*> left;
+            for (EDGE* e : chamfers)
+                for (const Step& s : chain_of(shape, edge_shape(e)))
+                    if (!from_sheet && !all_set.count(s.edge.TShape().get()) &&
+                        mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
+                        left.insert(s.edge.TShape().get());
+            if (!kind_runs(body, shape, edges, runs, left)) return kit::fail(KIT_BLEND_APART, name);
             if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
             rounds.clear();
             chamfers.clear();
         } else if (!sheet && chamfers.empty() && conics.empty() && runs_of(body, shape, edges, runs, whole) && !whole) {
             // One edge alone of each run, each with a constant round, a fixed width or a linear
             // radius, is made of conic sections; a law or a fixed width on anything but one
-            // straight edge is one round.
+            // straight edge is one round, and so is each run where one of them lies on a curved
+            // edge.
             bool sections = true;
             for (const Run& r : runs) {
                 auto* e = static_cast<EDGE*>(kit::entity_of(body, kit::Kind::edge, r.chain[r.first].edge));
-                sections = sections && r.count == 1 && alone_blend(body, shape, e);
+                Blend k = mark_of(e)->kind;
+                bool curved = BRepAdaptor_Curve(edge_shape(e)).GetType() != GeomAbs_Line;
+                sections = sections && r.count == 1 && alone_blend(body, shape, e) &&
+                           !(curved && (k == Blend::law || k == Blend::fixed_width));
             }
             const BLEND_MARK& m = *mark_of(edges.front());
             bool one = m.kind == Blend::law || m.kind == Blend::fixed_width;
@@ -1970,14 +2001,35 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
         }
         // A constant round of one edge of a chain is made of conic sections.
         std::set<EDGE*> alone;
+        bool refused = false;
         for (EDGE* e : rounds)
             for (const Step& s : chain_of(shape, edge_shape(e)))
                 if (!round_set.count(s.edge.TShape().get())) {
                     bool unmarked = !mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
                     if (sheet && unmarked) continue;
-                    if (!alone_blend(body, shape, e)) return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
+                    // A law or a fixed width on a curved edge is the kernel's round, as in a run.
+                    Blend k = mark_of(e)->kind;
+                    bool curved = BRepAdaptor_Curve(edge_shape(e)).GetType() != GeomAbs_Line;
+                    if (!alone_blend(body, shape, e) || (curved && (k == Blend::law || k == Blend::fixed_width)))
+                        refused = true;
                     alone.insert(e);
                 }
+        if (refused) {
+            // Part of a law, or a law or a fixed width on a curved edge, whose chain's other edges
+            // carry other blends the fix leaves: the runs route, those blends left pending as
+            // they are.
+            std::set<const void*> left;
+            for (EDGE* e : rounds)
+                for (const Step& s : chain_of(shape, edge_shape(e)))
+                    if (!all_set.count(s.edge.TShape().get()) && mark_of(kit::entity_of(body, kit::Kind::edge, s.edge)))
+                        left.insert(s.edge.TShape().get());
+            if (from_sheet || !chamfers.empty() || !conics.empty() || !runs_of(body, shape, rounds, runs, whole, left) ||
+                whole)
+                return kit::fail(KIT_BLEND_PARTIAL_CHAIN, name);
+            if (int err = partial_rounds(body, shape, edge_faces, runs, part, part_history)) return kit::fail(err, name);
+            rounds.clear();
+            alone.clear();
+        }
         if (!alone.empty()) {
             rounds.erase(std::remove_if(rounds.begin(), rounds.end(), [&](EDGE* e) { return alone.count(e) > 0; }),
                          rounds.end());

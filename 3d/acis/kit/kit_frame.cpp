@@ -68,7 +68,7 @@ const ErrorText error_table[] = {
     {KIT_BLEND_APART,
      "rounds of one edge of a tangent chain that share a vertex with other blends, rounds running along an elliptic "
      "or two-sided round's edge, and entity-pair blends, are fixed apart from them, as are chamfers on part of a "
-     "tangent chain or on one with rounds from a whole closed chain's different blends or law"},
+     "tangent chain or on one with rounds from one law on every edge of a whole closed chain"},
     {KIT_LOCAL_FAILED, "the faces could not be offset, hollowed or tapered"},
     {KIT_LOCAL_TURN_ONLY, "only rigid motions (turns and translations) of faces can be made"},
     {KIT_LOCAL_TOPOLOGY, "the faces cannot be moved so without changing the body's faces or edges"},

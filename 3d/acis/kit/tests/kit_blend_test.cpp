@@ -5260,26 +5260,155 @@ TEST_F(Blends, ALawFixedOnSomeOfItsEdgesTakesItsPlaceInTheWholeSequence) {
         api_delent(b);
         api_delent(once);
     }
-    // Another edge of the chain carrying a different pending blend: refused, the body and its
-    // marks as they were.
-    {
-        BODY* b = rounded_box();
-        ENTITY_LIST seq, edges = gather(b).edges;
-        gp_Vec in;
-        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
-        EDGE* line = edge_through(seq, box_chain_at(3, in));
-        EDGE* arc = edge_through(seq, box_chain_at(6 + M_PI / 2, in));
-        EDGE* other = edge_through(seq, box_chain_at(2 * q + 3, in));
-        ASSERT_TRUE(line && arc && other);
-        ENTITY_LIST two = list_of({line, arc}), one = list_of({line}), round = list_of({other});
-        ASSERT_TRUE(done(api_set_var_blends(two, 1, 1.5, 0, 0, nullptr, line, nullptr)));
-        ASSERT_TRUE(done(api_set_const_rounds(round, 1)));
-        const State before = state_of(b);
-        outcome o = api_fix_blends(one);
-        EXPECT_EQ(o.error_number(), KIT_BLEND_PARTIAL_CHAIN);
-        EXPECT_STRNE(find_err_mess(o.error_number()), "");
-        EXPECT_TRUE(state_of(b) == before);
+    // Another edge of the chain carrying a different pending blend: the line takes the law's
+    // radius at its place as without it, the other blends stay pending as they were, and fixed
+    // later they take their own radii (apart from the line, the body one fix of all makes).
+    struct Other {
+        const char* name;
+        double from, to;  // on the chain
+        bool chamfer;     // else a round
+        double d;
+        bool apart;  // not touching the line
+    };
+    for (const Other& o : {Other{"a round on the opposite line", 2 * q, 2 * q + 6, false, 1, true},
+                           Other{"a chamfer on the opposite line", 2 * q, 2 * q + 6, true, 0.5, true},
+                           Other{"a round on the arc before the line", 3 * q + 6, 4 * q, false, 1.2, false}}) {
+        auto laid = [&](EDGE*& line, EDGE*& arc, EDGE*& other) {
+            BODY* b = rounded_box();
+            ENTITY_LIST seq, edges = gather(b).edges;
+            gp_Vec in;
+            EXPECT_TRUE(done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
+            line = edge_through(seq, box_chain_at(3, in));
+            arc = edge_through(seq, box_chain_at(6 + M_PI / 2, in));
+            other = edge_through(seq, box_chain_at(0.5 * (o.from + o.to), in));
+            EXPECT_TRUE(line && arc && other) << o.name;
+            ENTITY_LIST two = list_of({line, arc}), third = list_of({other});
+            EXPECT_TRUE(done(api_set_var_blends(two, 1, 1.5, 0, 0, nullptr, line, nullptr))) << o.name;
+            if (o.chamfer) EXPECT_TRUE(done(api_set_const_chamfers(third, o.d, o.d))) << o.name;
+            else EXPECT_TRUE(done(api_set_const_rounds(third, o.d))) << o.name;
+            return b;
+        };
+        EDGE *line, *arc, *other, *line1, *arc1, *other1;
+        BODY* b = laid(line, arc, other);
+        BODY* once = laid(line1, arc1, other1);
+        const double base = exact_volume(b);
+        ENTITY_LIST one = list_of({line});
+        ASSERT_TRUE(done(api_fix_blends(one))) << o.name;
+        EXPECT_TRUE(valid(b)) << o.name;
+        EXPECT_EQ(pending(b), 2) << o.name;
+        EXPECT_TRUE(kit_has_pending_blend(arc) && kit_has_pending_blend(other)) << o.name;
+        // The line's radius and volume as the law asks there: the corner section (1 - pi/4) r^2
+        // of r rising 1 to 1.5 over the line and the arc, the line its first 6.
+        auto law = [&](double s) { return 1 + 0.5 * s / q; };
+        double worst = 0;
+        for (int j = 0; j < 12; ++j) {
+            double s = (j + 0.5) / 12 * 6;
+            gp_Vec in;
+            gp_Pnt pt = box_chain_at(s, in);
+            double r = to_face_boundary(b, pt, in, 10);
+            EXPECT_NEAR(r, law(s), 0.01) << o.name << " at " << s;
+            worst = std::max(worst, std::abs(r - law(s)));
+        }
+        // 1 + 0.5 s / q squared over [0, 6], in closed form.
+        const double line_form = (1 - M_PI / 4) * (std::pow(law(6), 3) - 1) / 3 * 2 * q;
+        const double line_removed = base - exact_volume(b);
+        EXPECT_NEAR(line_removed, line_form, 1e-3 * line_form) << o.name;
+        // Nothing taken off the arc and the other edge yet.
+        for (double s : {6 + M_PI / 2, 0.5 * (o.from + o.to)}) {
+            gp_Vec in;
+            gp_Pnt pt = box_chain_at(s, in);
+            EXPECT_LT(to_face_boundary(b, pt, in, 10), 0) << o.name << " at " << s;
+        }
+        // One by one, the other blend alone and then the arc: each where the kernel makes it
+        // takes its own radius, else the body stays as it was.
+        {
+            BODY* copy = nullptr;
+            ASSERT_TRUE(done(api_copy_body(b, copy))) << o.name;
+            gp_Vec in;
+            ENTITY_LIST edges = gather(copy).edges;
+            EDGE* other_copy = edge_through(edges, box_chain_at(0.5 * (o.from + o.to), in));
+            EDGE* arc_copy = edge_through(edges, box_chain_at(6 + M_PI / 2, in));
+            ASSERT_TRUE(other_copy && arc_copy) << o.name;
+            ENTITY_LIST first = list_of({other_copy}), then = list_of({arc_copy});
+            int errors[2] = {0, 0};
+            for (int step = 0; step < 2; ++step) {
+                const State kept = state_of(copy);
+                outcome made = api_fix_blends(step == 0 ? first : then);
+                errors[step] = made.error_number();
+                if (!made.ok()) {
+                    EXPECT_TRUE(state_of(copy) == kept) << o.name;
+                    continue;
+                }
+                EXPECT_TRUE(valid(copy)) << o.name;
+                for (int j = 0; j < 12; ++j) {
+                    double s = step == 0 ? o.from + (j + 0.5) / 12 * (o.to - o.from) : 6 + (j + 0.5) / 12 * M_PI;
+                    gp_Pnt pt = box_chain_at(s, in);
+                    EXPECT_NEAR(to_face_boundary(copy, pt, in, 10), step == 0 ? o.d : law(s), 0.01)
+                        << o.name << " at " << s;
+                }
+            }
+            // The other blend on a line alone is made on each body.
+            if (o.from == 2 * q) {
+                EXPECT_EQ(errors[0], 0) << o.name;
+            }
+            std::printf("%s fixed alone: %d, then the arc: %d\n", o.name, errors[0], errors[1]);
+            api_delent(copy);
+        }
+        // Saved and read back, the blends left keep what they were.
+        FILE* f = std::tmpfile();
+        ASSERT_TRUE(done(api_save_entity_list(f, 1, list_of({b})))) << o.name;
+        std::rewind(f);
+        ENTITY_LIST back;
+        ASSERT_TRUE(done(api_restore_entity_list(f, 1, back))) << o.name;
+        std::fclose(f);
+        ASSERT_EQ(back.count(), 1) << o.name;
+        auto* read = static_cast<BODY*>(back[0]);
+        EXPECT_EQ(pending(read), 2) << o.name;
+        // The rest fixed later: the other blend its own set-back, the arc the law's part over it.
+        ENTITY_LIST whole = list_of({b}), whole_read = list_of({read});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << o.name;
+        ASSERT_TRUE(done(api_fix_blends(whole_read))) << o.name;
+        EXPECT_EQ(fingerprint(read), fingerprint(b)) << o.name;
+        EXPECT_NEAR(exact_volume(read), exact_volume(b), 1e-9 * base) << o.name;
+        api_delent(read);
+        EXPECT_TRUE(valid(b)) << o.name;
+        EXPECT_EQ(pending(b), 0) << o.name;
+        for (int j = 0; j < 12; ++j) {
+            double s = o.from + (j + 0.5) / 12 * (o.to - o.from);
+            gp_Vec in;
+            gp_Pnt pt = box_chain_at(s, in);
+            EXPECT_NEAR(to_face_boundary(b, pt, in, 10), o.d, 0.01) << o.name << " at " << s;
+        }
+        for (int j = 0; j < 12; ++j) {
+            double s = 6 + (j + 0.5) / 12 * M_PI;
+            gp_Vec in;
+            gp_Pnt pt = box_chain_at(s, in);
+            double r = to_face_boundary(b, pt, in, 10);
+            EXPECT_NEAR(r, law(s), 0.01) << o.name << " at " << s;
+            worst = std::max(worst, std::abs(r - law(s)));
+        }
+        // Apart from the line, the body one fix of all makes.
+        ENTITY_LIST all_once = list_of({once});
+        ASSERT_TRUE(done(api_fix_blends(all_once))) << o.name;
+        EXPECT_TRUE(valid(once)) << o.name;
+        double apart = 0;
+        if (o.apart) {
+            EXPECT_NEAR(exact_volume(b), exact_volume(once), 5e-4 * (base - exact_volume(once))) << o.name;
+            for (double from : {6.0, o.from})
+                for (int j = 0; j < 12; ++j) {
+                    double s = from + (j + 0.5) / 12 * (from == 6 ? M_PI : o.to - o.from);
+                    gp_Vec in;
+                    gp_Pnt pt = box_chain_at(s, in);
+                    double r = to_face_boundary(b, pt, in, 10), r_once = to_face_boundary(once, pt, in, 10);
+                    EXPECT_NEAR(r, r_once, 0.01) << o.name << " at " << s;
+                    apart = std::max(apart, std::abs(r - r_once));
+                }
+        }
+        std::printf("%s beside a law fixed on part of it: worst radius error %.2e, %.2e from one fix of all; the "
+                    "line removed %.6f for %.6f, the whole %.9f, by one fix %.9f\n",
+                    o.name, worst, apart, line_removed, line_form, base - exact_volume(b), base - exact_volume(once));
         api_delent(b);
+        api_delent(once);
     }
 }
 
@@ -6589,9 +6718,157 @@ TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainsBlendIsMadeBeside) {
     }
 }
 
-TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainOfDifferentRoundsIsRefused) {
-    // A closed chain taken whole with different radii on its edges is no run: refused, the
-    // body and its marks kept.
+TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainOfDifferentRoundsIsMadeBeside) {
+    // The rounded box's bottom chain rounded 1 whole but on some edges with radii of their own,
+    // a chamfer 0.8 on one line of its top chain: the chamfer is the prism 0.32 by 6 stopping in
+    // the line's end planes; the bottom the kernel's round of the whole chain with those radii,
+    // passing from one to the next over a fifth of the shorter edge on either side of their
+    // vertex; a law laid over consecutive edges runs over them from its start.
+    const double q = box_quarter, total = box_chain_length, h = 0.2 * M_PI;
+    const double quarter = 1 - M_PI / 4, k_centroid = (10 - 3 * M_PI) / (12 - 3 * M_PI);
+    struct Own {
+        double from, to, r, r1;  // on the chain's arc length, as for its top; r to r1 along it
+    };
+    struct Case {
+        const char* name;
+        std::vector<Own> own;
+    } cases[] = {
+        {"one line 1.5", {{0, 6, 1.5, 1.5}}},
+        {"an arc 1.5, the opposite arc 0.8", {{6, q, 1.5, 1.5}, {2 * q + 6, 3 * q, 0.8, 0.8}}},
+        {"a line 0.7 and the arc after it 1.4", {{q, q + 6, 0.7, 0.7}, {q + 6, 2 * q, 1.4, 1.4}}},
+        {"a law 1 to 1.5 over a line and an arc", {{0, q, 1, 1.5}}},
+        {"a law 1.3 to 0.9 over an arc and a line, a line 1.2",
+         {{q + 6, 2 * q + 6, 1.3, 0.9}, {3 * q, 3 * q + 6, 1.2, 1.2}}},
+    };
+    std::vector<double> ends;  // the chain's vertices
+    for (int k = 0; k <= 8; ++k) ends.push_back((k / 2) * q + (k % 2) * 6);
+    auto bottom_at = [](double s, gp_Vec& in) {
+        gp_Pnt p = box_chain_at(s, in);
+        return gp_Pnt(p.X(), p.Y(), 0);
+    };
+    for (const Case& c : cases) {
+        // The blend of the edge at `where`, its radius at s (a law's line carried on past its
+        // ends): null for the round 1.
+        auto blend_at = [&](double where) -> const Own* {
+            where = std::fmod(where + total, total);
+            for (const Own& o : c.own)
+                if (where > o.from && where < o.to) return &o;
+            return nullptr;
+        };
+        auto radius = [&](const Own* o, double s) {
+            if (!o) return 1.0;
+            double d = std::remainder(s - o->from, total);
+            return o->r + (o->r1 - o->r) * d / (o->to - o->from);
+        };
+        // The radius asked at s; lo and hi bound it where two blends meet (joint).
+        auto law = [&](double s, bool& joint, double& lo, double& hi) {
+            joint = false;
+            for (double v : ends) {
+                double d = std::remainder(s - v, total);
+                const Own *before = blend_at(v - 1e-6), *after = blend_at(v + 1e-6);
+                if (std::abs(d) >= h || before == after) continue;
+                joint = true;
+                double rb = radius(before, s), ra = radius(after, s);
+                lo = std::min({rb, ra, radius(before, v), radius(after, v)});
+                hi = std::max({rb, ra, radius(before, v), radius(after, v)});
+                double u = (d + h) / (2 * h);
+                return rb + (ra - rb) * u * u * (3 - 2 * u);
+            }
+            return radius(blend_at(s), s);
+        };
+        // A body with the blends laid: with the chamfer, or the bottom alone.
+        auto laid = [&](bool chamfer) {
+            BODY* b = rounded_box();
+            EDGE* line = edge_between(b, {2, 0, 10}, {8, 0, 10});
+            ENTITY_LIST bottom, l = list_of({line});
+            EXPECT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 0}, {8, 0, 0}), bottom))) << c.name;
+            EXPECT_EQ(bottom.count(), 8) << c.name;
+            if (chamfer) {
+                EXPECT_TRUE(done(api_set_const_chamfers(l, 0.8, 0.8))) << c.name;
+            }
+            EXPECT_TRUE(done(api_set_const_rounds(bottom, 1))) << c.name;
+            for (const Own& o : c.own) {
+                ENTITY_LIST edges;
+                EDGE* first = nullptr;
+                for (std::size_t k = 0; k + 1 < ends.size(); ++k)
+                    if (ends[k] >= o.from - 1e-9 && ends[k + 1] <= o.to + 1e-9) {
+                        gp_Vec in;
+                        EDGE* e = edge_through(bottom, bottom_at(0.5 * (ends[k] + ends[k + 1]), in));
+                        EXPECT_TRUE(e) << c.name;
+                        edges.add(e);
+                        if (!first) first = e;
+                    }
+                if (o.r == o.r1) {
+                    EXPECT_TRUE(done(api_set_const_rounds(edges, o.r))) << c.name;
+                } else {
+                    EXPECT_TRUE(done(api_set_var_blends(edges, o.r, o.r1, 0, 0, nullptr, first, nullptr))) << c.name;
+                }
+            }
+            return b;
+        };
+        BODY* b = laid(true);
+        BODY* alone = laid(false);
+        const double base = exact_volume(b);
+        ENTITY_LIST whole = list_of({b}), whole_alone = list_of({alone});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        ASSERT_TRUE(done(api_fix_blends(whole_alone))) << c.name;
+        EXPECT_TRUE(valid(alone)) << c.name;
+        // The chamfer's set-back on the top, and nothing taken off the arcs beside the line.
+        EXPECT_NEAR(to_face_boundary(b, gp_Pnt(5, 0, 10), gp_Vec(0, 1, 0), 10), 0.8, 1e-9) << c.name;
+        for (double cx : {2.0, 8.0}) {
+            double a = (cx > 5 ? -0.25 : -0.75) * M_PI;
+            gp_Pnt p(cx + 2 * std::cos(a), 2 + 2 * std::sin(a), 10);
+            EXPECT_LT(to_face_boundary(b, p, gp_Vec(-std::cos(a), -std::sin(a), 0), 10), 0) << c.name << " " << cx;
+        }
+        // The radius at 12 stations of each bottom edge, measured as the set-back on the bottom:
+        // each edge's own, or between the two where they meet; off the joints as the bottom
+        // rounded alone.
+        double worst = 0, apart = 0;
+        for (std::size_t k = 0; k + 1 < ends.size(); ++k)
+            for (int j = 0; j < 12; ++j) {
+                double s = ends[k] + (j + 0.5) / 12 * (ends[k + 1] - ends[k]), lo = 0, hi = 0;
+                bool joint;
+                double want = law(s, joint, lo, hi);
+                gp_Vec in;
+                gp_Pnt p = bottom_at(s, in);
+                double r = to_face_boundary(b, p, in, 0);
+                if (joint) {
+                    EXPECT_GT(r, lo - 0.01) << c.name << " at " << s;
+                    EXPECT_LT(r, hi + 0.01) << c.name << " at " << s;
+                    continue;
+                }
+                EXPECT_NEAR(r, want, 0.01) << c.name << " at " << s;
+                worst = std::max(worst, std::abs(r - want));
+                double r_alone = to_face_boundary(alone, p, in, 0);
+                EXPECT_NEAR(r, r_alone, 0.01) << c.name << " at " << s;
+                apart = std::max(apart, std::abs(r - r_alone));
+            }
+        // The volume: the chamfer's prism, and along the bottom a line's quarter section, around
+        // an arc (Pappus) the section at its centroid's distance from the arc's axis.
+        double removed = 0.32 * 6;
+        const int steps = 4000;
+        for (int k = 0; k < steps; ++k) {
+            double s = (k + 0.5) / steps * total, lo, hi;
+            bool joint, arc = std::fmod(s, q) > 6;
+            double r = law(s, joint, lo, hi);
+            removed += quarter * r * r * (arc ? (2 - r * k_centroid) / 2 : 1) * total / steps;
+        }
+        const double taken = base - exact_volume(b), taken_alone = base - exact_volume(alone);
+        EXPECT_NEAR(taken, removed, 2e-3 * removed) << c.name;
+        EXPECT_NEAR(taken - taken_alone, 0.32 * 6, 1e-6) << c.name;
+        std::printf("a chamfer beside a whole closed chain of %s: worst radius error %.2e, %.2e from the bottom "
+                    "alone; removed %.6f for %.6f, the bottom alone %.6f\n",
+                    c.name, worst, apart, taken, removed, taken_alone + 0.32 * 6);
+        api_delent(b);
+        api_delent(alone);
+    }
+}
+
+TEST_F(Blends, AChamferOnPartOfAChainWithOneLawOnAWholeClosedChainIsRefused) {
+    // One law on every edge of a closed chain starts and ends at one vertex: refused, the body
+    // and its marks kept.
     BODY* b = rounded_box();
     EDGE* line = edge_between(b, {2, 0, 10}, {8, 0, 10});
     ENTITY_LIST bottom, l = list_of({line});
@@ -6599,15 +6876,20 @@ TEST_F(Blends, AChamferOnPartOfAChainWithAWholeClosedChainOfDifferentRoundsIsRef
     ASSERT_TRUE(done(api_smooth_edge_seq(edge_between(b, {2, 0, 0}, {8, 0, 0}), bottom)));
     ASSERT_EQ(bottom.count(), 8);
     ASSERT_TRUE(done(api_set_const_chamfers(l, 0.8, 0.8)));
-    ASSERT_TRUE(done(api_set_const_rounds(bottom, 1)));
-    ENTITY_LIST one = list_of({bottom[0]});
-    ASSERT_TRUE(done(api_set_const_rounds(one, 1.5)));
+    ASSERT_TRUE(done(api_set_var_blends(bottom, 1, 1.5, 0, 0, nullptr, static_cast<EDGE*>(bottom[0]), nullptr)));
     const State before = state_of(b);
     ENTITY_LIST whole = list_of({b});
     outcome o = api_fix_blends(whole);
     EXPECT_EQ(o.error_number(), KIT_BLEND_APART);
     EXPECT_STRNE(find_err_mess(o.error_number()), "");
     EXPECT_TRUE(state_of(b) == before);
+    // Without the chamfer the kernel fails on that law too, the jump where it starts and ends.
+    ENTITY_LIST chamfered = list_of({line});
+    ASSERT_TRUE(done(api_delete_blends(chamfered)));
+    const State kept = state_of(b);
+    outcome alone = api_fix_blends(whole);
+    EXPECT_EQ(alone.error_number(), KIT_BLEND_FAILED);
+    EXPECT_TRUE(state_of(b) == kept);
     api_delent(b);
 }
 
