@@ -228,13 +228,15 @@ TopoDS_Shape half_aslant_cylinder() {
 // It with every face and edge a B-spline.
 TopoDS_Shape spline_half_aslant_cylinder() { return BRepBuilderAPI_NurbsConvert(half_aslant_cylinder()).Shape(); }
 
-// A block elevated 10 from a profile whose top runs along a spline from (10, 6) through (7, 8)
-// and (3, 7.5) to (0, 6).
-TopoDS_Shape spline_block() {
-    Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, 4);
-    const gp_Pnt points[4] = {{10, 6, 0}, {7, 8, 0}, {3, 7.5, 0}, {0, 6, 0}};
-    for (int i = 0; i < 4; ++i) through->SetValue(i + 1, points[i]);
+// A block elevated 10 from a profile with straight sides x = 10 and x = 0 from y = 0 to 6,
+// its top the spline through the points from (10, 6) to (0, 6), starting and ending along the
+// tangents given (none: free).
+TopoDS_Shape spline_top_block(const std::vector<gp_Pnt>& points, const gp_Vec& start = gp_Vec(),
+                              const gp_Vec& end = gp_Vec()) {
+    Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, int(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) through->SetValue(int(i) + 1, points[i]);
     GeomAPI_Interpolate spline(through, Standard_False, 1e-9);
+    if (start.Magnitude() > 0) spline.Load(start, end, Standard_False);
     spline.Perform();
     BRepBuilderAPI_MakeWire w;
     w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
@@ -246,24 +248,15 @@ TopoDS_Shape spline_block() {
         .Shape();
 }
 
+// Its top through (7, 8) and (3, 7.5).
+TopoDS_Shape spline_block() { return spline_top_block({{10, 6, 0}, {7, 8, 0}, {3, 7.5, 0}, {0, 6, 0}}); }
+
 // A block elevated 10 from a profile whose straight sides x = 10 and x = 0 run on tangent into
 // its spline top from (10, 6) over (5, 11) to (0, 6): their top edges and the spline's one
 // tangent chain.
 TopoDS_Shape tangent_spline_block() {
-    Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, 5);
-    const gp_Pnt points[5] = {{10, 6, 0}, {8.6, 9.6, 0}, {5, 11, 0}, {1.4, 9.6, 0}, {0, 6, 0}};
-    for (int i = 0; i < 5; ++i) through->SetValue(i + 1, points[i]);
-    GeomAPI_Interpolate spline(through, Standard_False, 1e-9);
-    spline.Load(gp_Vec(0, 1, 0), gp_Vec(0, -1, 0), Standard_False);
-    spline.Perform();
-    BRepBuilderAPI_MakeWire w;
-    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
-    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
-    w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(spline.Curve())).Edge());
-    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
-    return BRepBuilderAPI_Copy(
-               BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
-        .Shape();
+    return spline_top_block({{10, 6, 0}, {8.6, 9.6, 0}, {5, 11, 0}, {1.4, 9.6, 0}, {0, 6, 0}}, gp_Vec(0, 1, 0),
+                            gp_Vec(0, -1, 0));
 }
 
 // A boss of radius 4 on a plate whose top is the plane through the origin with normal

@@ -1296,20 +1296,27 @@ Handle(Geom_BSplineCurve) profile_spline() {
 
 // The sides x = 10 and x = 0 may be arcs instead, their middles the bulges away from the
 // block (negative: into it): the spline's ends then lie on cylinders.
+// A block elevated 10 from the profile along y = 0 from (0, 0) to (10, 0), up its right side
+// to (10, 6), along its top from there to (0, 6) and down its left side.
+TopoDS_Shape elevated_profile(const TopoDS_Edge& right, const Handle(Geom_Curve)& top, const TopoDS_Edge& left) {
+    BRepBuilderAPI_MakeWire w;
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+    w.Add(right);
+    w.Add(BRepBuilderAPI_MakeEdge(top).Edge());
+    w.Add(left);
+    return BRepBuilderAPI_Copy(
+               BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+        .Shape();
+}
+
 TopoDS_Shape spline_block(double right = 0, double left = 0) {
     auto side = [](const gp_Pnt& from, const gp_Pnt& to, double bulge, double outward) {
         if (bulge == 0) return BRepBuilderAPI_MakeEdge(from, to).Edge();
         gp_Pnt middle(from.X() + outward * bulge, 3, 0);
         return BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(from, middle, to).Value()).Edge();
     };
-    BRepBuilderAPI_MakeWire w;
-    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
-    w.Add(side(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0), right, 1));
-    w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(profile_spline())).Edge());
-    w.Add(side(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0), left, -1));
-    return BRepBuilderAPI_Copy(
-               BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
-        .Shape();
+    return elevated_profile(side(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0), right, 1), profile_spline(),
+                            side(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0), left, -1));
 }
 
 // The round of the vertical edge at (10, 6) between the side x = 10 and the spline side, its
@@ -6187,14 +6194,8 @@ Handle(Geom_BSplineCurve) tangent_profile_spline() {
 }
 
 TopoDS_Shape tangent_spline_block() {
-    BRepBuilderAPI_MakeWire w;
-    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
-    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
-    w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(tangent_profile_spline())).Edge());
-    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
-    return BRepBuilderAPI_Copy(
-               BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
-        .Shape();
+    return elevated_profile(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge(), tangent_profile_spline(),
+                            BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
 }
 
 // Elliptic and two-sided rounds of the spline edge of the chain, alone (stopping in the section
