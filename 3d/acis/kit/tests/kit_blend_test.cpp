@@ -9520,3 +9520,116 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
 }
 
 }  // namespace
+
+// The spline of the block's profile tangent to the side x = 10 at (10, 6) but meeting x = 0 at
+// 45 degrees at (0, 6): the top edge's chain runs on past its start only. The round of the
+// spline edge alone stops in the section plane there, capped, and runs on straight past its
+// end, cut by the side x = 0: the run adds the end section's first moment about the side
+// (each point carried along the tangent as far as it lies inward). Its set-backs changing
+// along it are refused.
+TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
+    Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, 5);
+    const gp_Pnt points[] = {{10, 6, 0}, {8.6, 9.6, 0}, {5, 11, 0}, {1.4, 9.6, 0}, {0, 6, 0}};
+    for (int i = 0; i < 5; ++i) through->SetValue(i + 1, points[i]);
+    GeomAPI_Interpolate make(through, Standard_False, 1e-9);
+    make.Load(gp_Vec(0, 1, 0), gp_Vec(-1, -1, 0), Standard_False);
+    make.Perform();
+    Handle(Geom_BSplineCurve) spline = make.Curve();
+    auto block = [&] {
+        BRepBuilderAPI_MakeWire w;
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(spline)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+        return BRepBuilderAPI_Copy(
+                   BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+            .Shape();
+    };
+    auto volume = [](const TopoDS_Shape& s) {
+        GProp_GProps p;
+        BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
+        return p.Mass();
+    };
+    GeomAdaptor_Curve along(spline);
+    const double length = GCPnts_AbscissaPoint::Length(along);
+    const struct {
+        const char* name;
+        int kind;
+        double top, side;
+    } cases[] = {
+        {"an ellipse", 4, 0.8, 1},
+        {"a two-sided round", 5, 1.2, 0.7},
+    };
+    for (const auto& c : cases) {
+        BODY* b = kit::make_registered_body(block());
+        number_faces(b);
+        Gathered g = gather(b);
+        EDGE* e = top_spline_edge(b);
+        ASSERT_TRUE(e) << c.name;
+        const int first = faces_in_order(e, g).first;
+        ASSERT_GT(first, 0) << c.name;
+        BRepAdaptor_Surface fs(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
+        bool top_first = fs.GetType() == GeomAbs_Plane && fs.Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-12);
+        const double s1 = top_first ? c.top : c.side, s2 = top_first ? c.side : c.top;
+        ENTITY_LIST l = list_of({e});
+        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, s1, s2, 0, 0, 1) : var_rad_two_ends(s1, s1),
+                   *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, s2);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, nullptr, nullptr))) << c.name;
+        delete r;
+        delete other;
+        const double before = volume(kit::shape_of(b));
+        const std::size_t faces_before = g.faces.count();
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        const double area = (1 - M_PI / 4) * c.top * c.side, moment = c.top * c.top * c.side * (5.0 / 6 - M_PI / 4);
+        const int n = 2048;
+        double expected = 0;
+        for (int i = 0; i <= n; ++i) {
+            double u = GCPnts_AbscissaPoint(along, length * i / n, spline->FirstParameter()).Parameter();
+            GeomLProp_CLProps props(spline, u, 2, 1e-12);
+            gp_Vec inward = gp_Vec(0, 0, 1).Crossed(props.D1()).Normalized();
+            double bend = props.D2().Dot(inward) / props.D1().SquareMagnitude();
+            expected += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * (area - bend * moment);
+        }
+        expected = expected * length / n / 3 + moment;
+        const double removed = before - volume(kit::shape_of(b));
+        EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
+        // Every face keeps its mark; new: the round, its straight run past the end and its one
+        // cap, in the section plane at (10, 6, 10) square to y.
+        Gathered h = gather(b);
+        std::set<int> numbers;
+        int caps = 0, unmarked = 0;
+        for (int i = 0; i < h.faces.count(); ++i) {
+            if (NUMBER* m = number_of(h.faces[i])) {
+                numbers.insert(m->value());
+                continue;
+            }
+            ++unmarked;
+            BRepAdaptor_Surface s(TopoDS::Face(kit::shape_of(h.faces[i])));
+            caps += s.GetType() == GeomAbs_Plane && s.Plane().Axis().Direction().IsParallel(gp::DY(), 1e-9) &&
+                    std::abs(s.Plane().Location().Y() - 6) < 1e-9;
+        }
+        EXPECT_EQ(numbers.size(), faces_before) << c.name;
+        EXPECT_EQ(unmarked, 3) << c.name;
+        EXPECT_EQ(caps, 1) << c.name;
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+    {
+        BODY* b = kit::make_registered_body(block());
+        number_faces(b);
+        EDGE* e = top_spline_edge(b);
+        ASSERT_TRUE(e);
+        ENTITY_LIST l = list_of({e});
+        var_radius* r = var_rad_rot_ellipse(1, 0.8, 1.6, 0.8, 0, 0, 1);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+        delete r;
+        State before = state_of(b);
+        ENTITY_LIST whole = list_of({b});
+        EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_BLEND_ELLIPSE);
+        EXPECT_TRUE(state_of(b) == before);
+        api_delent(b);
+    }
+}
