@@ -2228,6 +2228,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 r.edge = TopoDS::Edge(edge_shape(e).Oriented(TopAbs_FORWARD));
                 r.first = TopoDS::Face(run_first_face(shape, r.edge, edge_faces, faces, conic_edges));
                 TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
+                bool blended_on = false;  // a neighbour in the chain blended too
                 for (const Step& s : chain_of(shape, r.edge)) {
                     if (s.edge.IsSame(r.edge)) continue;
                     // A sequence of several conic edges; kernel rounds beside it are made apart.
@@ -2237,7 +2238,10 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                         return kit::fail(KIT_BLEND_ELLIPSE, name);
                     for (int k = 0; k < 2; ++k)
                         for (TopExp_Explorer x(s.edge, TopAbs_VERTEX); x.More(); x.Next())
-                            if (x.Current().IsSame(ends[k])) r.stop[k] = true;
+                            if (x.Current().IsSame(ends[k])) {
+                                r.stop[k] = true;
+                                blended_on = blended_on || mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
+                            }
                 }
                 if (m.kind == Blend::round) r.radius = m.a;
                 else if (m.kind == Blend::fixed_width || m.kind == Blend::law) {
@@ -2268,6 +2272,10 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                         r.turn[k] = m.turn[0] + t * (m.turn[1] - m.turn[0]);
                     }
                 }
+                // Set-backs changing along one edge of the chain, each from its own start to its
+                // end: a neighbour's sections would not meet its own.
+                if (blended_on && r.radius <= 0 && (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]))
+                    return kit::fail(KIT_BLEND_ELLIPSE, name);
                 TopoDS_Shape ie = again(r.edge), iface = again(r.first);
                 if (ie.IsNull() || iface.IsNull()) return kit::fail(KIT_BLEND_APART, name);
                 r.edge = TopoDS::Edge(ie.Oriented(TopAbs_FORWARD));

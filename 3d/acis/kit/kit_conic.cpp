@@ -54,11 +54,14 @@
 //   round is (through the exact contacts instead, the two stay apart by the skin's stray and
 //   the volume by 1.5e-6 of itself).
 // - Where the profile's straight sides run on tangent from the spline, the top edge's tangent
-//   chain goes on past both its vertices: the round, its set-backs constant, stops in the
-//   section planes there, which hold the side's line down from the vertex. It is capped in
-//   each by a face of its own (the section, the top's trace and that line), the top split
-//   across to the vertex; or it meets there the round of the next edge, made before it, whose
-//   end face in that plane is dropped with the strip and whose section is the same.
+//   chain goes on past both its vertices: the round (its set-backs constant, or changing
+//   linearly along the edge where it is capped at both ends) stops in the section planes
+//   there, which hold the side's line down from the vertex. It is capped in each by a face of
+//   its own (the section, the top's trace and that line), the top split across to the vertex;
+//   or it meets there the round of the next edge, made before it, whose end face in that plane
+//   is dropped with the strip and whose section is the same. Where the chain runs on past one
+//   vertex only, the round (its set-backs constant) is capped there and run on straight past
+//   the other.
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
@@ -1084,10 +1087,11 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     // B-spline surfaces carried on past their bounds.
     if (free_form && planes != 1 && free_form != 2) return KIT_BLEND_ELLIPSE;
     // A round stopping in a section plane only on the top edge of an open profile elevated, at
-    // both its vertices, its set-backs constant: where the chain runs on, its neighbours'
-    // sections are the same.
-    if ((r.stop[0] || r.stop[1]) && (closed || free_form != 1 || planes != 1 || r.stop[0] != r.stop[1] ||
-                                     r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]))
+    // one or both of its vertices (run on past the other); its set-backs changing only where
+    // caps close it at both (a neighbour's sections, met there, are its own).
+    bool changing = r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1];
+    if ((r.stop[0] || r.stop[1]) &&
+        (closed || free_form != 1 || planes != 1 || (r.stop[0] != r.stop[1] && changing)))
         return KIT_BLEND_ELLIPSE;
     k.free_form = free_form;
     if (free_form == 2 && !closed) {
@@ -1163,6 +1167,7 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
         }
         if (planar > 1 || (planar == 1 && k.ending[end].size() != 1)) return KIT_BLEND_ELLIPSE;
         k.met[end] = planar == 1;
+        if (k.met[end] && changing) return KIT_BLEND_ELLIPSE;
     }
     // The corners just inside the ends, and the runs past them.
     for (int end = 0; end < 2; ++end) {

@@ -6206,18 +6206,23 @@ TopoDS_Shape tangent_spline_block() {
 // volume removed is the integral along the chain of the section's area (1 - pi/4) a b less the
 // curvature toward the inside times its first moment about the side a^2 b (5/6 - pi/4),
 // by Simpson's rule over the spline's length, doubled until it settles; the lines' pieces add
-// area times length, their front ends cut square by the front face.
+// area times length, their front ends cut square by the front face. The spline edge alone may
+// take set-backs changing linearly in its arc length from (10, 6) to (0, 6), each cap then the
+// section of its end's set-backs.
 TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
     struct Case {
         const char* name;
-        int kind;           // 4 elliptic, 5 two-sided
-        double top, side;   // set-backs on the top, down the side
-        bool whole;         // the lines too, else the spline edge alone
+        int kind;             // 4 elliptic, 5 two-sided
+        double top, side;     // set-backs on the top, down the side, at the spline's start
+        bool whole;           // the lines too, else the spline edge alone
+        double top1 = 0, side1 = 0;  // at the spline's end, if changing
     } cases[] = {
         {"an ellipse on the spline edge alone", 4, 1.5, 0.8, false},
         {"a two-sided round on the spline edge alone", 5, 0.7, 1.6, false},
         {"an ellipse along the whole chain", 4, 1.4, 0.9, true},
         {"a two-sided round along the whole chain", 5, 0.8, 1.7, true},
+        {"an ellipse on the spline edge alone, its set-backs changing", 4, 1, 0.8, false, 1.6, 0.5},
+        {"a two-sided round on the spline edge alone, its set-backs changing", 5, 0.6, 1.5, false, 1.3, 0.9},
     };
     Handle(Geom_BSplineCurve) spline = tangent_profile_spline();
     const double u0 = spline->FirstParameter();
@@ -6232,6 +6237,11 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         bend = props.D2().Dot(inward) / t.SquareMagnitude();
     };
     for (const Case& c : cases) {
+        const double top1 = c.top1 > 0 ? c.top1 : c.top, side1 = c.side1 > 0 ? c.side1 : c.side;
+        // The set-backs at arc length s along the spline, the law over the run's arc length.
+        const double off = c.whole ? 6 : 0, total = c.whole ? length + 12 : length;
+        auto top_at = [&](double s) { return c.top + (top1 - c.top) * (s + off) / total; };
+        auto side_at = [&](double s) { return c.side + (side1 - c.side) * (s + off) / total; };
         BODY* b = kit::make_registered_body(tangent_spline_block());
         number_faces(b);
         Gathered g = gather(b);
@@ -6253,8 +6263,9 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         bool top_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane &&
                          BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-12);
         const double s1 = top_first ? c.top : c.side, s2 = top_first ? c.side : c.top;
-        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, s1, s2, 0, 0, 1) : var_rad_two_ends(s1, s1),
-                   *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, s2);
+        const double e1 = top_first ? top1 : side1, e2 = top_first ? side1 : top1;
+        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, e1, e2, 0, 0, 1) : var_rad_two_ends(s1, e1),
+                   *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, e2);
         ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, nullptr, nullptr))) << c.name;
         delete r;
         delete other;
@@ -6271,7 +6282,8 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
         EXPECT_TRUE(valid(b)) << c.name;
         // The removed volume against the sections integrated along the chain.
-        const double area = (1 - M_PI / 4) * c.top * c.side, moment = c.top * c.top * c.side * (5.0 / 6 - M_PI / 4);
+        auto area_at = [](double a, double b) { return (1 - M_PI / 4) * a * b; };
+        auto moment_at = [](double a, double b) { return a * a * b * (5.0 / 6 - M_PI / 4); };
         auto integral = [&](int n) {
             double sum = 0;
             for (int i = 0; i <= n; ++i) {
@@ -6281,7 +6293,8 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
                 gp_Vec inward;
                 double bend;
                 frame(u, p, inward, bend);
-                sum += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * (area - bend * moment);
+                double a = top_at(s), h = side_at(s);
+                sum += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * (area_at(a, h) - bend * moment_at(a, h));
             }
             return sum * length / n / 3;
         };
@@ -6292,7 +6305,11 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
             expected = finer;
             if (settled) break;
         }
-        if (c.whole) expected += 2 * 6 * area;
+        // The lines' areas quadratic along them: Simpson's rule exact.
+        if (c.whole)
+            for (double s0 : {-6.0, length})
+                expected += (area_at(top_at(s0), side_at(s0)) + 4 * area_at(top_at(s0 + 3), side_at(s0 + 3)) +
+                             area_at(top_at(s0 + 6), side_at(s0 + 6))) * 6 / 6;
         const double removed = before - volume(kit::shape_of(b));
         EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
         std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
@@ -6326,8 +6343,8 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         const double span = c.whole ? length + 12 : length;
         auto station = [&](int j, gp_Pnt& p, gp_Vec& inward, double& top, double& side) {
             double s = span * (j + 0.3) / 12 - (c.whole ? 6 : 0);
-            top = c.top;
-            side = c.side;
+            top = top_at(s);
+            side = side_at(s);
             if (s < 0) {
                 p = gp_Pnt(10, 6 + s, 0);
                 inward = gp_Vec(-1, 0, 0);
@@ -6348,7 +6365,9 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
             int found = 0;
             for (double t : {0.2, 0.5, 0.8}) {
                 double w = std::sqrt(0.5), k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
-                gp_Pnt a = v.Translated(c.top * inward), z = v.Translated(gp_Vec(0, 0, -c.side));
+                const bool start = v.X() > 5;
+                gp_Pnt a = v.Translated(top_at(start ? 0 : length) * inward),
+                       z = v.Translated(gp_Vec(0, 0, -side_at(start ? 0 : length)));
                 gp_Pnt q((k0 * a.XYZ() + k1 * v.XYZ() + k2 * z.XYZ()) / (k0 + k1 + k2));
                 std::vector<gp_Vec> normals;
                 for (TopExp_Explorer x(round, TopAbs_FACE); x.More(); x.Next()) {
@@ -6377,24 +6396,22 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
-    // Set-backs changing along the spline edge, the chain running on: its neighbours' sections
-    // would not be its own; refused, the body as it was.
-    for (bool whole_chain : {false, true}) {
+    // Set-backs changing along the whole chain: the neighbours' sections where they meet would
+    // not be the spline's; refused, the body as it was.
+    {
         BODY* b = kit::make_registered_body(tangent_spline_block());
         number_faces(b);
         EDGE* e = top_spline_edge(b);
         ASSERT_TRUE(e);
-        ENTITY_LIST l = whole_chain ? list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), e,
-                                               edge_between(b, {0, 6, 10}, {0, 0, 10})})
-                                    : list_of({e});
+        ENTITY_LIST l = list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), e, edge_between(b, {0, 6, 10}, {0, 0, 10})});
         var_radius* r = var_rad_rot_ellipse(1, 0.8, 1.6, 0.8, 0, 0, 1);
         ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
         delete r;
         State before = state_of(b);
         ENTITY_LIST whole = list_of({b});
         outcome o = api_fix_blends(whole);
-        EXPECT_EQ(o.error_number(), KIT_BLEND_ELLIPSE) << whole_chain;
-        EXPECT_TRUE(state_of(b) == before) << whole_chain;
+        EXPECT_EQ(o.error_number(), KIT_BLEND_ELLIPSE);
+        EXPECT_TRUE(state_of(b) == before);
         api_delent(b);
     }
 }
@@ -9504,3 +9521,116 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
 }
 
 }  // namespace
+
+// The spline of the block's profile tangent to the side x = 10 at (10, 6) but meeting x = 0 at
+// 45 degrees at (0, 6): the top edge's chain runs on past its start only. The round of the
+// spline edge alone stops in the section plane there, capped, and runs on straight past its
+// end, cut by the side x = 0: the run adds the end section's first moment about the side
+// (each point carried along the tangent as far as it lies inward). Its set-backs changing
+// along it are refused.
+TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
+    Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, 5);
+    const gp_Pnt points[] = {{10, 6, 0}, {8.6, 9.6, 0}, {5, 11, 0}, {1.4, 9.6, 0}, {0, 6, 0}};
+    for (int i = 0; i < 5; ++i) through->SetValue(i + 1, points[i]);
+    GeomAPI_Interpolate make(through, Standard_False, 1e-9);
+    make.Load(gp_Vec(0, 1, 0), gp_Vec(-1, -1, 0), Standard_False);
+    make.Perform();
+    Handle(Geom_BSplineCurve) spline = make.Curve();
+    auto block = [&] {
+        BRepBuilderAPI_MakeWire w;
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(spline)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+        return BRepBuilderAPI_Copy(
+                   BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+            .Shape();
+    };
+    auto volume = [](const TopoDS_Shape& s) {
+        GProp_GProps p;
+        BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
+        return p.Mass();
+    };
+    GeomAdaptor_Curve along(spline);
+    const double length = GCPnts_AbscissaPoint::Length(along);
+    const struct {
+        const char* name;
+        int kind;
+        double top, side;
+    } cases[] = {
+        {"an ellipse", 4, 0.8, 1},
+        {"a two-sided round", 5, 1.2, 0.7},
+    };
+    for (const auto& c : cases) {
+        BODY* b = kit::make_registered_body(block());
+        number_faces(b);
+        Gathered g = gather(b);
+        EDGE* e = top_spline_edge(b);
+        ASSERT_TRUE(e) << c.name;
+        const int first = faces_in_order(e, g).first;
+        ASSERT_GT(first, 0) << c.name;
+        BRepAdaptor_Surface fs(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
+        bool top_first = fs.GetType() == GeomAbs_Plane && fs.Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-12);
+        const double s1 = top_first ? c.top : c.side, s2 = top_first ? c.side : c.top;
+        ENTITY_LIST l = list_of({e});
+        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, s1, s2, 0, 0, 1) : var_rad_two_ends(s1, s1),
+                   *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, s2);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, nullptr, nullptr))) << c.name;
+        delete r;
+        delete other;
+        const double before = volume(kit::shape_of(b));
+        const std::size_t faces_before = g.faces.count();
+        ENTITY_LIST whole = list_of({b});
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        const double area = (1 - M_PI / 4) * c.top * c.side, moment = c.top * c.top * c.side * (5.0 / 6 - M_PI / 4);
+        const int n = 2048;
+        double expected = 0;
+        for (int i = 0; i <= n; ++i) {
+            double u = GCPnts_AbscissaPoint(along, length * i / n, spline->FirstParameter()).Parameter();
+            GeomLProp_CLProps props(spline, u, 2, 1e-12);
+            gp_Vec inward = gp_Vec(0, 0, 1).Crossed(props.D1()).Normalized();
+            double bend = props.D2().Dot(inward) / props.D1().SquareMagnitude();
+            expected += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * (area - bend * moment);
+        }
+        expected = expected * length / n / 3 + moment;
+        const double removed = before - volume(kit::shape_of(b));
+        EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
+        // Every face keeps its mark; new: the round, its straight run past the end and its one
+        // cap, in the section plane at (10, 6, 10) square to y.
+        Gathered h = gather(b);
+        std::set<int> numbers;
+        int caps = 0, unmarked = 0;
+        for (int i = 0; i < h.faces.count(); ++i) {
+            if (NUMBER* m = number_of(h.faces[i])) {
+                numbers.insert(m->value());
+                continue;
+            }
+            ++unmarked;
+            BRepAdaptor_Surface s(TopoDS::Face(kit::shape_of(h.faces[i])));
+            caps += s.GetType() == GeomAbs_Plane && s.Plane().Axis().Direction().IsParallel(gp::DY(), 1e-9) &&
+                    std::abs(s.Plane().Location().Y() - 6) < 1e-9;
+        }
+        EXPECT_EQ(numbers.size(), faces_before) << c.name;
+        EXPECT_EQ(unmarked, 3) << c.name;
+        EXPECT_EQ(caps, 1) << c.name;
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+    {
+        BODY* b = kit::make_registered_body(block());
+        number_faces(b);
+        EDGE* e = top_spline_edge(b);
+        ASSERT_TRUE(e);
+        ENTITY_LIST l = list_of({e});
+        var_radius* r = var_rad_rot_ellipse(1, 0.8, 1.6, 0.8, 0, 0, 1);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+        delete r;
+        State before = state_of(b);
+        ENTITY_LIST whole = list_of({b});
+        EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_BLEND_ELLIPSE);
+        EXPECT_TRUE(state_of(b) == before);
+        api_delent(b);
+    }
+}
