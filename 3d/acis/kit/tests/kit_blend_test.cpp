@@ -6193,6 +6193,19 @@ Handle(Geom_BSplineCurve) tangent_profile_spline() {
     return make.Curve();
 }
 
+// An elliptic round whose set-backs change along the edges refused, the body as it was; the
+// body deleted.
+void expect_changing_ellipse_refused(BODY* b, ENTITY_LIST l) {
+    var_radius* r = var_rad_rot_ellipse(1, 0.8, 1.6, 0.8, 0, 0, 1);
+    ASSERT_TRUE(Kit::done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+    delete r;
+    State before = state_of(b);
+    ENTITY_LIST whole = list_of({b});
+    EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_BLEND_ELLIPSE);
+    EXPECT_TRUE(state_of(b) == before);
+    api_delent(b);
+}
+
 TopoDS_Shape tangent_spline_block() {
     return elevated_profile(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge(), tangent_profile_spline(),
                             BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
@@ -6403,16 +6416,8 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         number_faces(b);
         EDGE* e = top_spline_edge(b);
         ASSERT_TRUE(e);
-        ENTITY_LIST l = list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), e, edge_between(b, {0, 6, 10}, {0, 0, 10})});
-        var_radius* r = var_rad_rot_ellipse(1, 0.8, 1.6, 0.8, 0, 0, 1);
-        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
-        delete r;
-        State before = state_of(b);
-        ENTITY_LIST whole = list_of({b});
-        outcome o = api_fix_blends(whole);
-        EXPECT_EQ(o.error_number(), KIT_BLEND_ELLIPSE);
-        EXPECT_TRUE(state_of(b) == before);
-        api_delent(b);
+        expect_changing_ellipse_refused(
+            b, list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), e, edge_between(b, {0, 6, 10}, {0, 0, 10})}));
     }
 }
 
@@ -9623,14 +9628,6 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         number_faces(b);
         EDGE* e = top_spline_edge(b);
         ASSERT_TRUE(e);
-        ENTITY_LIST l = list_of({e});
-        var_radius* r = var_rad_rot_ellipse(1, 0.8, 1.6, 0.8, 0, 0, 1);
-        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
-        delete r;
-        State before = state_of(b);
-        ENTITY_LIST whole = list_of({b});
-        EXPECT_EQ(api_fix_blends(whole).error_number(), KIT_BLEND_ELLIPSE);
-        EXPECT_TRUE(state_of(b) == before);
-        api_delent(b);
+        expect_changing_ellipse_refused(b, list_of({e}));
     }
 }
