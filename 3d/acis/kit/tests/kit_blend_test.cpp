@@ -2384,6 +2384,30 @@ EDGE* top_spline_edge(BODY* b) {
     return nullptr;
 }
 
+// The open spline block's top edge along the spline (the profile's spline moved up 10): its
+// two faces in the body's order, whether the top is the first, and whether the edge runs from
+// the spline's end (a law along it then runs from there).
+struct SplineTop {
+    EDGE* edge = nullptr;
+    Gathered g;
+    int first = 0, second = 0;
+    bool top_first = false, reversed = false;
+};
+
+SplineTop spline_top_of(BODY* b, const Handle(Geom_BSplineCurve)& spline) {
+    SplineTop t;
+    t.g = gather(b);
+    t.edge = top_spline_edge(b);
+    if (!t.edge) return t;
+    std::tie(t.first, t.second) = faces_in_order(t.edge, t.g);
+    if (t.first <= 0) return t;
+    t.top_first =
+        BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(t.g.faces[t.first - 1]))).GetType() == GeomAbs_Plane;
+    t.reversed = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(t.edge))))
+                     .Distance(spline->Value(spline->FirstParameter()).Translated(gp_Vec(0, 0, 10))) > 1e-9;
+    return t;
+}
+
 // The top edge of an elevated spline profile between the top and the spline side. In the
 // plane square to the edge both traces are straight (across the top, down the side) and meet
 // at a right angle, so each section is the quarter ellipse of its set-backs a (on the top) and
@@ -2693,18 +2717,17 @@ TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnOpenSplineProfileHaveTheirSections) {
         BODY* b = kit::make_registered_body(spline_block(c.bulge[0], c.bulge[1]));
         const ProfileSide sides[2] = {{10, 1, c.bulge[0]}, {0, -1, c.bulge[1]}};
         number_faces(b);
-        Gathered g = gather(b);
-        EDGE* e = top_spline_edge(b);
+        const SplineTop st = spline_top_of(b, spline);
+        EDGE* e = st.edge;
         ASSERT_TRUE(e) << c.name;
-        const auto [first, second] = faces_in_order(e, g);
-        ASSERT_GT(first, 0) << c.name;
-        bool top_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane;
+        ASSERT_GT(st.first, 0) << c.name;
+        const Gathered& g = st.g;
+        const int first = st.first, second = st.second;
+        const bool top_first = st.top_first, reversed = st.reversed;
         const double* s1 = top_first ? c.top : c.side;
         const double* s2 = top_first ? c.side : c.top;
         // The law runs from the edge's first vertex: the set-backs at a fraction of the spline
         // from its start.
-        bool reversed = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e))))
-                            .Distance(spline->Value(u0).Translated(gp_Vec(0, 0, 10))) > 1e-9;
         auto set_backs = [&](double f, double& top, double& side) {
             double t = reversed ? 1 - f : f;
             top = c.top[0] + t * (c.top[1] - c.top[0]);
@@ -2902,18 +2925,17 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionOnTheTopEdgeOfAnOpenSplineProfileHav
         BODY* b = kit::make_registered_body(spline_block());
         TopoDS_Shape original = kit::shape_of(b);
         number_faces(b);
-        Gathered g = gather(b);
-        EDGE* e = top_spline_edge(b);
+        const SplineTop st = spline_top_of(b, spline);
+        EDGE* e = st.edge;
         ASSERT_TRUE(e) << c.name;
-        const auto [first, second] = faces_in_order(e, g);
-        ASSERT_GT(first, 0) << c.name;
-        bool top_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane;
+        ASSERT_GT(st.first, 0) << c.name;
+        const Gathered& g = st.g;
+        const int first = st.first, second = st.second;
+        const bool top_first = st.top_first, reversed = st.reversed;
         const double* s1 = top_first ? c.top : c.side;
         const double* s2 = top_first ? c.side : c.top;
         // The law runs from the edge's first vertex: the section at a fraction of the spline
         // from its start.
-        bool reversed = BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e))))
-                            .Distance(spline->Value(u0).Translated(gp_Vec(0, 0, 10))) > 1e-9;
         auto section = [&](double f) {
             double t = reversed ? 1 - f : f;
             double top = c.top[0] + t * (c.top[1] - c.top[0]), side = c.side[0] + t * (c.side[1] - c.side[0]);
