@@ -2058,15 +2058,22 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             // But neighbours whose sections agree at their shared vertex (elliptic or two-sided,
             // the same constant set-backs on the same side) share a group, their pieces meeting
             // edge to edge there.
+            // So do neighbours of one law changing over an open chain: each takes its part of it.
             auto constant = [&](std::size_t i) {
                 const BLEND_MARK& m = *mark_of(conics[i]);
                 bool flat = !m.law.empty();
                 for (const auto& [t, d] : m.law) flat = flat && d == m.law.front().second;
                 return m.kind == Blend::conic && !alone.count(conics[i]) && flat && m.a == m.b;
             };
+            auto one_law = [&](std::size_t i, std::size_t j) {
+                const BLEND_MARK &m = *mark_of(conics[i]), &n = *mark_of(conics[j]);
+                return m.kind == Blend::conic && !alone.count(conics[i]) && !alone.count(conics[j]) &&
+                       same_blend(m, n) && !chain_closes(chain_of(shape, edge_shape(conics[i])));
+            };
             auto agree = [&](std::size_t i, std::size_t j) {
                 const BLEND_MARK &m = *mark_of(conics[i]), &n = *mark_of(conics[j]);
-                if (!constant(i) || !constant(j) || m.a != n.a || m.law.front().second != n.law.front().second)
+                if (!one_law(i, j) &&
+                    (!constant(i) || !constant(j) || m.a != n.a || m.law.front().second != n.law.front().second))
                     return false;
                 const TopoDS_Edge &ei = edge_shape(conics[i]), &ej = edge_shape(conics[j]);
                 bool meet = false;
@@ -2263,19 +2270,47 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                         }
                     }
                 } else {
+                    // The law runs over the chain's edges that carry it, by arc length from its
+                    // start: the edge takes its part, the fractions at its vertices.
+                    const std::vector<Step> chain = chain_of(shape, r.edge);
+                    const std::vector<double> at = chain_lengths(chain);
+                    const Span span = law_span(body, chain, at, chain_closes(chain), m);
+                    std::size_t j = 0;
+                    while (j < chain.size() && !chain[j].edge.IsSame(r.edge)) ++j;
                     gp_Pnt p0(m.start[0], m.start[1], m.start[2]);
+                    // An edge alone, or a law from neither end of its edges: from its own start.
+                    bool whole = j < chain.size() && span.order.size() > 1 && span.length > 0 &&
+                                 (step_start(chain[span.order.front()]).Distance(p0) <= 1e-6 ||
+                                  step_end(chain[span.order.back()]).Distance(p0) <= 1e-6);
                     bool reversed = BRep_Tool::Pnt(ends[0]).Distance(p0) > 1e-6;
                     for (int k = 0; k < 2; ++k) {
                         double t = (k == 1) != reversed ? 1 : 0;
+                        if (whole) {
+                            double x = span.before[j] + ((k == 1) == chain[j].forward ? at[j + 1] - at[j] : 0);
+                            t = std::clamp(x / span.length, 0.0, 1.0);
+                            if (span.reversed) t = 1 - t;
+                        }
                         r.d1[k] = law_value(m.law, t);
                         r.d2[k] = m.a + t * (m.b - m.a);
                         r.turn[k] = m.turn[0] + t * (m.turn[1] - m.turn[0]);
                     }
                 }
-                // Set-backs changing along one edge of the chain, each from its own start to its
-                // end: a neighbour's sections would not meet its own.
-                if (blended_on && r.radius <= 0 && (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]))
-                    return kit::fail(KIT_BLEND_ELLIPSE, name);
+                // Set-backs changing along an edge of the chain beside a neighbour of another
+                // blend, or of one law round a closed chain (it comes back with another value):
+                // the neighbour's sections would not meet its own.
+                if (blended_on && r.radius <= 0 && (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1])) {
+                    const std::vector<Step> chain = chain_of(shape, r.edge);
+                    bool apart = chain_closes(chain) || m.kind != Blend::conic;
+                    for (const Step& s : chain) {
+                        const BLEND_MARK* o = mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
+                        bool beside = false;
+                        for (TopExp_Explorer x(s.edge, TopAbs_VERTEX); x.More(); x.Next())
+                            beside = beside || x.Current().IsSame(ends[0]) || x.Current().IsSame(ends[1]);
+                        if (!s.edge.IsSame(r.edge) && beside && o && !same_blend(*o, m)) apart = true;
+                        if (o && same_blend(*o, m) && !conic_edges.count(s.edge.TShape().get())) apart = true;
+                    }
+                    if (apart) return kit::fail(KIT_BLEND_ELLIPSE, name);
+                }
                 TopoDS_Shape ie = again(r.edge), iface = again(r.first);
                 if (ie.IsNull() || iface.IsNull()) return kit::fail(KIT_BLEND_APART, name);
                 r.edge = TopoDS::Edge(ie.Oriented(TopAbs_FORWARD));

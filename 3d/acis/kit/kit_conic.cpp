@@ -55,13 +55,16 @@
 //   the volume by 1.5e-6 of itself).
 // - Where the profile's straight sides run on tangent from the spline, the top edge's tangent
 //   chain goes on past both its vertices: the round (its set-backs constant, or changing
-//   linearly along the edge where it is capped at both ends) stops in the section planes
-//   there, which hold the side's line down from the vertex. It is capped in each by a face of
-//   its own (the section, the top's trace and that line), the top split across to the vertex;
-//   or it meets there the round of the next edge, made before it, whose end face in that plane
-//   is dropped with the strip and whose section is the same. Where the chain runs on past one
-//   vertex only, the round (its set-backs constant) is capped there and run on straight past
-//   the other.
+//   linearly along the edge) stops in the section planes there, which hold the side's line
+//   down from the vertex. It is capped in each by a face of its own (the section, the top's
+//   trace and that line), the top split across to the vertex; or it meets there the round of
+//   the next edge, made before it, whose end face in that plane is dropped with the strip and
+//   whose section is the same. One law over an open chain's edges gives each its part, by the
+//   chain's arc length from the law's start, so the sections agree at the joins; the faces
+//   meet tangent there only with the set-backs constant (changing, the spline's frame turns
+//   under the moving section and the line's does not). Where the chain runs on past one vertex
+//   only, the round is capped there with that end's section and run on straight past the
+//   other at the other end's values.
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
@@ -1087,12 +1090,8 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     // B-spline surfaces carried on past their bounds.
     if (free_form && planes != 1 && free_form != 2) return KIT_BLEND_ELLIPSE;
     // A round stopping in a section plane only on the top edge of an open profile elevated, at
-    // one or both of its vertices (run on past the other); its set-backs changing only where
-    // caps close it at both (a neighbour's sections, met there, are its own).
-    bool changing = r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1];
-    if ((r.stop[0] || r.stop[1]) &&
-        (closed || free_form != 1 || planes != 1 || (r.stop[0] != r.stop[1] && changing)))
-        return KIT_BLEND_ELLIPSE;
+    // one or both of its vertices (run on past the other).
+    if ((r.stop[0] || r.stop[1]) && (closed || free_form != 1 || planes != 1)) return KIT_BLEND_ELLIPSE;
     k.free_form = free_form;
     if (free_form == 2 && !closed) {
         for (const TopoDS_Face* f : {&f1, &f2})
@@ -1167,7 +1166,6 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
         }
         if (planar > 1 || (planar == 1 && k.ending[end].size() != 1)) return KIT_BLEND_ELLIPSE;
         k.met[end] = planar == 1;
-        if (k.met[end] && changing) return KIT_BLEND_ELLIPSE;
     }
     // The corners just inside the ends, and the runs past them.
     for (int end = 0; end < 2; ++end) {
@@ -1906,6 +1904,20 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
         if (at.Extent() > 2) return KIT_BLEND_ELLIPSE;
         for (const TopoDS_Shape& m : at)
             if (m.Orientation() != TopAbs_FORWARD) return KIT_BLEND_ELLIPSE;
+        // Their set-backs there the same, for the sections to meet.
+        double there[2][3];
+        int n = 0;
+        for (const TopoDS_Shape& m : at)
+            for (const ConicRound& r : rounds)
+                if (r.edge.IsSame(m) && n < 2) {
+                    int end = TopExp::FirstVertex(r.edge).IsSame(vertex_rounds.FindKey(i)) ? 0 : 1;
+                    there[n][0] = r.d1[end];
+                    there[n][1] = r.d2[end];
+                    there[n++][2] = r.radius;
+                }
+        if (n == 2)
+            for (int j = 0; j < 3; ++j)
+                if (std::abs(there[0][j] - there[1][j]) > 1e-9 * (1 + std::abs(there[0][j]))) return KIT_BLEND_ELLIPSE;
     }
     // The tools' rounds cut or filled at once; a curved edge the tools cannot take is made
     // after them, of sections of its own, one at a time on what the others left.

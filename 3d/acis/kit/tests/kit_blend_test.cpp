@@ -6241,9 +6241,10 @@ TopoDS_Shape tangent_spline_block() {
 // volume removed is the integral along the chain of the section's area (1 - pi/4) a b less the
 // curvature toward the inside times its first moment about the side a^2 b (5/6 - pi/4),
 // by Simpson's rule over the spline's length, doubled until it settles; the lines' pieces add
-// area times length, their front ends cut square by the front face. The spline edge alone may
-// take set-backs changing linearly in its arc length from (10, 6) to (0, 6), each cap then the
-// section of its end's set-backs.
+// area times length, their front ends cut square by the front face. The set-backs may change
+// linearly in arc length from (10, 6) to (0, 6) along the spline edge alone, each cap then the
+// section of its end's set-backs, or from (10, 0) to (0, 0) along the whole chain, each edge
+// taking its part of the law and its neighbours' sections the same at the joins.
 TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
     struct Case {
         const char* name;
@@ -6258,6 +6259,9 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         {"a two-sided round along the whole chain", 5, 0.8, 1.7, true},
         {"an ellipse on the spline edge alone, its set-backs changing", 4, 1, 0.8, false, 1.6, 0.5},
         {"a two-sided round on the spline edge alone, its set-backs changing", 5, 0.6, 1.5, false, 1.3, 0.9},
+        {"an ellipse along the whole chain, its set-backs changing", 4, 1, 0.8, true, 1.6, 0.5},
+        {"a two-sided round along the whole chain, its set-backs changing", 5, 0.6, 1.5, true, 1.3, 0.9},
+        {"an ellipse along the whole chain, its set-backs growing on both sides", 4, 0.7, 0.6, true, 1.5, 1.2},
     };
     Handle(Geom_BSplineCurve) spline = tangent_profile_spline();
     const double u0 = spline->FirstParameter();
@@ -6392,18 +6396,44 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
             }
         };
         expect_sections_at_stations(station, tops, sides, round, c.name);
-        // Across the section planes at the spline's ends the rounds' faces meet tangent: their
-        // normals there the same; and a cap lies in its plane, bounded by the section.
+        // Across the section planes at the spline's ends the rounds' faces share the section;
+        // with the set-backs constant they meet tangent there, their normals the same. Changing,
+        // the section point x inward and z up moves along the chain by t + x' n + z' up on the
+        // line but by (1 - k x) t + x' n + z' up on the spline (k its curvature toward the
+        // inside n, its frame turning): the normals part by what that predicts. A cap lies in
+        // its plane, bounded by the section.
         for (const gp_Pnt& v : {gp_Pnt(10, 6, 10), gp_Pnt(0, 6, 10)}) {
             gp_Vec inward = v.X() > 5 ? gp_Vec(-1, 0, 0) : gp_Vec(1, 0, 0);
+            const gp_Vec up(0, 0, 1), ahead = inward.Crossed(up);
+            const bool start = v.X() > 5;
+            const double a0 = top_at(start ? 0 : length), h0 = side_at(start ? 0 : length);
+            const double da = (top1 - c.top) / total, dh = (side1 - c.side) / total;
+            double bend;
+            {
+                gp_Pnt p;
+                gp_Vec in;
+                frame(start ? u0 : spline->LastParameter(), p, in, bend);
+            }
+            auto offsets = [&](double t, double& x, double& z) {
+                double w = std::sqrt(0.5), k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
+                x = k0 * a0 / (k0 + k1 + k2);
+                z = -k2 * h0 / (k0 + k1 + k2);
+            };
             double worst = 0;
             int found = 0;
             for (double t : {0.2, 0.5, 0.8}) {
                 double w = std::sqrt(0.5), k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
-                const bool start = v.X() > 5;
-                gp_Pnt a = v.Translated(top_at(start ? 0 : length) * inward),
-                       z = v.Translated(gp_Vec(0, 0, -side_at(start ? 0 : length)));
+                gp_Pnt a = v.Translated(a0 * inward), z = v.Translated(gp_Vec(0, 0, -h0));
                 gp_Pnt q((k0 * a.XYZ() + k1 * v.XYZ() + k2 * z.XYZ()) / (k0 + k1 + k2));
+                double x0, z0, x1, z1, x, zz;
+                offsets(t - 1e-6, x0, z0);
+                offsets(t + 1e-6, x1, z1);
+                offsets(t, x, zz);
+                gp_Vec across = (x1 - x0) / 2e-6 * inward + (z1 - z0) / 2e-6 * up;
+                gp_Vec moves = k0 * da / (k0 + k1 + k2) * inward - k2 * dh / (k0 + k1 + k2) * up;
+                gp_Vec on_line = across.Crossed(ahead + moves).Normalized();
+                gp_Vec on_spline = across.Crossed((1 - bend * x) * ahead + moves).Normalized();
+                const double parted = (on_line - on_spline).Magnitude();
                 std::vector<gp_Vec> normals;
                 for (TopExp_Explorer x(round, TopAbs_FACE); x.More(); x.Next()) {
                     const TopoDS_Face& f = TopoDS::Face(x.Current());
@@ -6420,8 +6450,9 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
                     normals.push_back(n);
                 }
                 found += normals.size();
-                if (normals.size() == 2) worst = std::max(worst, c.whole ? (normals[0] - normals[1]).Magnitude()
-                                                                         : std::abs(normals[1].Dot(normals[0])));
+                if (normals.size() == 2)
+                    worst = std::max(worst, c.whole ? std::abs((normals[0] - normals[1]).Magnitude() - parted)
+                                                    : std::abs(normals[1].Dot(normals[0])));
             }
             // Each point on the spline's round and on the line's round or the cap.
             EXPECT_EQ(found, 6) << c.name;
@@ -6431,15 +6462,15 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
-    // Set-backs changing along the whole chain: the neighbours' sections where they meet would
-    // not be the spline's; refused, the body as it was.
+    // Set-backs changing round a whole closed chain come back to its start with another value:
+    // refused, the body as it was.
     {
-        BODY* b = kit::make_registered_body(tangent_spline_block());
-        number_faces(b);
-        EDGE* e = top_spline_edge(b);
-        ASSERT_TRUE(e);
-        expect_changing_ellipse_refused(
-            b, list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), e, edge_between(b, {0, 6, 10}, {0, 0, 10})}));
+        BODY* b = rounded_box();
+        gp_Vec in;
+        ENTITY_LIST seq, edges = gather(b).edges;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
+        ASSERT_EQ(seq.count(), 8);
+        expect_changing_ellipse_refused(b, seq);
     }
 }
 
@@ -9553,8 +9584,9 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
 // 45 degrees at (0, 6): the top edge's chain runs on past its start only. The round of the
 // spline edge alone stops in the section plane there, capped, and runs on straight past its
 // end, cut by the side x = 0: the run adds the end section's first moment about the side
-// (each point carried along the tangent as far as it lies inward). Its set-backs changing
-// along it are refused.
+// (each point carried along the tangent as far as it lies inward). Its set-backs may change
+// linearly in arc length from (10, 6) to (0, 6): the cap the start's section, the run the
+// end's swept on.
 TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
     Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, 5);
     const gp_Pnt points[] = {{10, 6, 0}, {8.6, 9.6, 0}, {5, 11, 0}, {1.4, 9.6, 0}, {0, 6, 0}};
@@ -9583,25 +9615,35 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
     const struct {
         const char* name;
         int kind;
-        double top, side;
+        double top, side;            // at (10, 6)
+        double top1 = 0, side1 = 0;  // at (0, 6), if changing
     } cases[] = {
         {"an ellipse", 4, 0.8, 1},
         {"a two-sided round", 5, 1.2, 0.7},
+        {"an ellipse, its set-backs changing", 4, 0.8, 1, 1.4, 0.6},
+        {"a two-sided round, its set-backs changing", 5, 1.2, 0.7, 0.6, 1.3},
     };
     for (const auto& c : cases) {
+        const double top1 = c.top1 > 0 ? c.top1 : c.top, side1 = c.side1 > 0 ? c.side1 : c.side;
+        auto top_at = [&](double s) { return c.top + (top1 - c.top) * s / length; };
+        auto side_at = [&](double s) { return c.side + (side1 - c.side) * s / length; };
         BODY* b = kit::make_registered_body(block());
         number_faces(b);
         Gathered g = gather(b);
         EDGE* e = top_spline_edge(b);
         ASSERT_TRUE(e) << c.name;
+        // The law runs from the edge's start.
+        ASSERT_LT(BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e)))).Distance(gp_Pnt(10, 6, 10)), 1e-9)
+            << c.name;
         const int first = faces_in_order(e, g).first;
         ASSERT_GT(first, 0) << c.name;
         BRepAdaptor_Surface fs(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
         bool top_first = fs.GetType() == GeomAbs_Plane && fs.Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-12);
         const double s1 = top_first ? c.top : c.side, s2 = top_first ? c.side : c.top;
+        const double e1 = top_first ? top1 : side1, e2 = top_first ? side1 : top1;
         ENTITY_LIST l = list_of({e});
-        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, s1, s2, 0, 0, 1) : var_rad_two_ends(s1, s1),
-                   *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, s2);
+        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, e1, e2, 0, 0, 1) : var_rad_two_ends(s1, e1),
+                   *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, e2);
         ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, nullptr, nullptr))) << c.name;
         delete r;
         delete other;
@@ -9610,17 +9652,20 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         ENTITY_LIST whole = list_of({b});
         ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
         EXPECT_TRUE(valid(b)) << c.name;
-        const double area = (1 - M_PI / 4) * c.top * c.side, moment = c.top * c.top * c.side * (5.0 / 6 - M_PI / 4);
+        auto area = [](double a, double h) { return (1 - M_PI / 4) * a * h; };
+        auto moment = [](double a, double h) { return a * a * h * (5.0 / 6 - M_PI / 4); };
         const int n = 2048;
         double expected = 0;
         for (int i = 0; i <= n; ++i) {
-            double u = GCPnts_AbscissaPoint(along, length * i / n, spline->FirstParameter()).Parameter();
+            double s = length * i / n;
+            double u = GCPnts_AbscissaPoint(along, s, spline->FirstParameter()).Parameter();
             GeomLProp_CLProps props(spline, u, 2, 1e-12);
             gp_Vec inward = gp_Vec(0, 0, 1).Crossed(props.D1()).Normalized();
             double bend = props.D2().Dot(inward) / props.D1().SquareMagnitude();
-            expected += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * (area - bend * moment);
+            double a = top_at(s), h = side_at(s);
+            expected += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * (area(a, h) - bend * moment(a, h));
         }
-        expected = expected * length / n / 3 + moment;
+        expected = expected * length / n / 3 + moment(top1, side1);
         const double removed = before - volume(kit::shape_of(b));
         EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
         std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
@@ -9629,27 +9674,47 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         Gathered h = gather(b);
         std::set<int> numbers;
         int caps = 0, unmarked = 0;
+        TopoDS_Compound round, sides, tops;
+        BRep_Builder builder;
+        for (TopoDS_Compound* x : {&round, &sides, &tops}) builder.MakeCompound(*x);
+        TopoDS_Face cap;
         for (int i = 0; i < h.faces.count(); ++i) {
+            const TopoDS_Face& f = TopoDS::Face(kit::shape_of(h.faces[i]));
+            BRepAdaptor_Surface s(f);
             if (NUMBER* m = number_of(h.faces[i])) {
                 numbers.insert(m->value());
+                bool top = s.GetType() == GeomAbs_Plane && s.Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-12) &&
+                           s.Plane().Location().Z() > 5;
+                builder.Add(top ? tops : sides, f);
                 continue;
             }
             ++unmarked;
-            BRepAdaptor_Surface s(TopoDS::Face(kit::shape_of(h.faces[i])));
-            caps += s.GetType() == GeomAbs_Plane && s.Plane().Axis().Direction().IsParallel(gp::DY(), 1e-9) &&
-                    std::abs(s.Plane().Location().Y() - 6) < 1e-9;
+            builder.Add(round, f);
+            if (s.GetType() == GeomAbs_Plane && s.Plane().Axis().Direction().IsParallel(gp::DY(), 1e-9) &&
+                std::abs(s.Plane().Location().Y() - 6) < 1e-9) {
+                ++caps;
+                cap = f;
+            }
         }
         EXPECT_EQ(numbers.size(), faces_before) << c.name;
         EXPECT_EQ(unmarked, 3) << c.name;
-        EXPECT_EQ(caps, 1) << c.name;
+        ASSERT_EQ(caps, 1) << c.name;
+        // At 12 stations along the spline each section its own quarter ellipse.
+        auto station = [&](int j, gp_Pnt& p, gp_Vec& inward, double& top, double& side) {
+            double s = length * (j + 0.3) / 12;
+            top = top_at(s);
+            side = side_at(s);
+            GeomLProp_CLProps props(spline, GCPnts_AbscissaPoint(along, s, spline->FirstParameter()).Parameter(), 2, 1e-12);
+            p = props.Value();
+            inward = gp_Vec(0, 0, 1).Crossed(props.D1()).Normalized();
+        };
+        expect_sections_at_stations(station, tops, sides, round, c.name);
+        // The cap: the start's section closed by the top's trace and the side's line, its area
+        // the section's.
+        GProp_GProps cp;
+        BRepGProp::SurfaceProperties(cap, cp);
+        EXPECT_NEAR(cp.Mass(), area(c.top, c.side), 1e-7) << c.name;
         expect_read_back_whole(b, c.name);
         api_delent(b);
-    }
-    {
-        BODY* b = kit::make_registered_body(block());
-        number_faces(b);
-        EDGE* e = top_spline_edge(b);
-        ASSERT_TRUE(e);
-        expect_changing_ellipse_refused(b, list_of({e}));
     }
 }
