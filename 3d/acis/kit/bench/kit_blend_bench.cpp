@@ -7,7 +7,8 @@
 // meeting them at its ends, conic rounds of curved edges open or closed, kernel rounds on a chain
 // that also holds a conic round, a curved conic round meeting a round, a closed chain but one
 // edge, a chamfer and rounds on one chain, conic rounds of two lines of one chain, a ball rolled
-// between an edge and a face, the top edge of an open spline profile, its section turned too)
+// between an edge and a face, the top edge of an open spline profile, its section turned too,
+// one changing elliptic law over a tangent chain through a spline edge)
 // are timed against its nearest round: the same edge's circular or variable round, the whole
 // chain at one radius or law, the same edges' rounds, a round of the foot of the wall whose top
 // edge the ball rolls on.
@@ -140,7 +141,7 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  BRepAdaptor_Curve(e).GetType() != GeomAbs_Circle && std::abs(std::hypot(a.X(), a.Y()) - 4) < 1e-7 &&
                  std::abs(std::hypot(b.X(), b.Y()) - 4) < 1e-7)
             out.push_back(i);  // the boss's foot, inside the wall
-        else if (which == 54 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
+        else if ((which == 54 || which == 70) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
                  std::max(a.Y(), b.Y()) > 1e-9)
             out.push_back(i);  // the tangent spline block's top chain: its lines x = 10, x = 0 and the spline
         else if (which == 41 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
@@ -292,7 +293,7 @@ TopoDS_Shape drum() {
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
     runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, chain_conic, curved_conic_beside, turning,
-    pair_fill, chain_chamfer, chain_conics
+    pair_fill, chain_chamfer, chain_conics, chain_changing
 };
 
 struct Case {
@@ -305,6 +306,7 @@ struct Case {
     bool apart = false;  // blends apart from each other, fixed by their list
     bool fill = false;   // the blends add to the body (removed is then what they add)
     bool spans = false;  // volumes by Gauss-Kronrod over the surfaces' spans
+    int arg = -1;        // the row's own number, else its place among the rows without one
 };
 
 constexpr double quarter = 1 - M_PI / 4;
@@ -533,6 +535,12 @@ const Case cases[] = {
     // rests on the boss's side, the material under it filled between the stops (worked out over
     // a grid in the tests); the kernel's nearest, a round 3 of the boss's foot.
     {boss_on_tilted_floor, 62, 5, 3, 1, Kind::pair_fill, 270.6470224, false, true},
+    // The tangent spline block's top chain, line, spline, line, in one elliptic law from (10, 0):
+    // set-backs 1.4 to 0.8 down the sides (the first edge's first face) and 0.8 to 1.4 on the
+    // top over the chain's length, each edge taking its part, the spline's round meeting the
+    // lines' in the section planes (the sections integrated along the chain in the tests); the
+    // kernel's round 1.4 to 0.8 of the whole chain.
+    {tangent_spline_block, 70, 1.4, 0.8, 3, Kind::chain_changing, 6.85143323, false, false, true, 52},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -758,6 +766,19 @@ outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
             if (!o.ok()) return o;
         }
         return outcome(0);
+    case Kind::chain_changing: {
+        // One law over the chain from its line x = 10.
+        EDGE* start = nullptr;
+        for (int i = 0; i < list.count(); ++i) {
+            const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
+            gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(e)), b = BRep_Tool::Pnt(TopExp::LastVertex(e));
+            if (std::abs(a.X() - 10) + std::abs(b.X() - 10) < 1e-9) start = static_cast<EDGE*>(list[i]);
+        }
+        var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r1, c.r0, 0, 0, 1);
+        outcome o = api_set_abh_blends(list, r, nullptr, nullptr, nullptr, start, nullptr);
+        delete r;
+        return o;
+    }
     case Kind::alone:
     case Kind::alone_law:
     case Kind::law:
@@ -784,11 +805,13 @@ double volume_of(const Case& c, const TopoDS_Shape& s) {
 
 // The case of the row, null when the table holds none at its index.
 const Case* case_of(benchmark::State& state) {
-    if (state.range(0) < 0 || state.range(0) >= int(std::size(cases))) {
-        state.SkipWithError("no such case");
-        return nullptr;
-    }
-    return &cases[state.range(0)];
+    for (const Case& c : cases)
+        if (c.arg >= 0 && c.arg == state.range(0)) return &c;
+    long at = 0;
+    for (const Case& c : cases)
+        if (c.arg < 0 && at++ == state.range(0)) return &c;
+    state.SkipWithError("no such case");
+    return nullptr;
 }
 
 void BM_BlendsLayer(benchmark::State& state) {
@@ -1017,3 +1040,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline/layer")->Arg(47)-
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline/occt")->Arg(47)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-tilted-stop/layer")->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-tilted-stop/occt")->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-changing-spline/layer")->Arg(52)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-changing-spline/occt")->Arg(52)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -6262,6 +6262,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         {"an ellipse along the whole chain, its set-backs changing", 4, 1, 0.8, true, 1.6, 0.5},
         {"a two-sided round along the whole chain, its set-backs changing", 5, 0.6, 1.5, true, 1.3, 0.9},
         {"an ellipse along the whole chain, its set-backs growing on both sides", 4, 0.7, 0.6, true, 1.5, 1.2},
+        {"an ellipse along the whole chain, its set-backs crossing over", 4, 0.8, 1.4, true, 1.4, 0.8},
     };
     Handle(Geom_BSplineCurve) spline = tangent_profile_spline();
     const double u0 = spline->FirstParameter();
