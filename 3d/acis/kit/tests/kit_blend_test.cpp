@@ -6243,8 +6243,10 @@ TopoDS_Shape tangent_spline_block() {
 // by Simpson's rule over the spline's length, doubled until it settles; the lines' pieces add
 // area times length, their front ends cut square by the front face. The set-backs may change
 // linearly in arc length from (10, 6) to (0, 6) along the spline edge alone, each cap then the
-// section of its end's set-backs, or from (10, 0) to (0, 0) along the whole chain, each edge
-// taking its part of the law and its neighbours' sections the same at the joins.
+// section of its end's set-backs, or from (10, 0) along the whole chain (or the line x = 10
+// and the spline, capped at (0, 6)), each edge taking its part of the law and its neighbours'
+// sections the same at the joins. Round a whole closed chain, or beside lines of another
+// blend, they are refused.
 TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
     struct Case {
         const char* name;
@@ -6252,6 +6254,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         double top, side;     // set-backs on the top, down the side, at the spline's start
         bool whole;           // the lines too, else the spline edge alone
         double top1 = 0, side1 = 0;  // at the spline's end, if changing
+        bool right_only = false;     // of the lines, only x = 10's with the spline
     } cases[] = {
         {"an ellipse on the spline edge alone", 4, 1.5, 0.8, false},
         {"a two-sided round on the spline edge alone", 5, 0.7, 1.6, false},
@@ -6263,6 +6266,8 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         {"a two-sided round along the whole chain, its set-backs changing", 5, 0.6, 1.5, true, 1.3, 0.9},
         {"an ellipse along the whole chain, its set-backs growing on both sides", 4, 0.7, 0.6, true, 1.5, 1.2},
         {"an ellipse along the whole chain, its set-backs crossing over", 4, 0.8, 1.4, true, 1.4, 0.8},
+        {"an ellipse along the line x = 10 and the spline, its set-backs changing", 4, 1, 0.8, true, 1.6, 0.5, true},
+        {"a two-sided round along the line x = 10 and the spline", 5, 0.8, 1.7, true, 0, 0, true},
     };
     Handle(Geom_BSplineCurve) spline = tangent_profile_spline();
     const double u0 = spline->FirstParameter();
@@ -6279,7 +6284,9 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
     for (const Case& c : cases) {
         const double top1 = c.top1 > 0 ? c.top1 : c.top, side1 = c.side1 > 0 ? c.side1 : c.side;
         // The set-backs at arc length s along the spline, the law over the run's arc length.
-        const double off = c.whole ? 6 : 0, total = c.whole ? length + 12 : length;
+        // The chain's lines rounded with the spline, before it and after it.
+        const bool lined[2] = {c.whole, c.whole && !c.right_only};
+        const double off = lined[0] ? 6 : 0, total = length + 6 * (lined[0] + lined[1]);
         auto top_at = [&](double s) { return c.top + (top1 - c.top) * (s + off) / total; };
         auto side_at = [&](double s) { return c.side + (side1 - c.side) * (s + off) / total; };
         BODY* b = kit::make_registered_body(tangent_spline_block());
@@ -6292,7 +6299,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         ENTITY_LIST seq;
         ASSERT_TRUE(done(api_smooth_edge_seq(e, seq))) << c.name;
         ASSERT_EQ(seq.count(), 3) << c.name;
-        ENTITY_LIST l = c.whole ? list_of({right, e, left}) : list_of({e});
+        ENTITY_LIST l = lined[1] ? list_of({right, e, left}) : lined[0] ? list_of({right, e}) : list_of({e});
         // The set-backs' first face: the run's first edge's in the body's order, the top all
         // along or the side all along.
         EDGE* head = e;
@@ -6346,8 +6353,8 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
             if (settled) break;
         }
         // The lines' areas quadratic along them: Simpson's rule exact.
-        if (c.whole)
-            for (double s0 : {-6.0, length})
+        for (int end = 0; end < 2; ++end)
+            if (const double s0 = end ? length : -6.0; lined[end])
                 expected += (area_at(top_at(s0), side_at(s0)) + 4 * area_at(top_at(s0 + 3), side_at(s0 + 3)) +
                              area_at(top_at(s0 + 6), side_at(s0 + 6))) * 6 / 6;
         const double removed = before - volume(kit::shape_of(b));
@@ -6377,12 +6384,12 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         }
         EXPECT_EQ(numbers.size(), faces_before) << c.name;
         EXPECT_EQ(std::size_t(h.faces.count()), faces_before + 3) << c.name;
-        EXPECT_EQ(caps, c.whole ? 0 : 2) << c.name;
+        EXPECT_EQ(caps, 2 - lined[0] - lined[1]) << c.name;
         // At 12 stations along the chain (the spline's alone): each contact on its own face and
         // on the round, the quarter conic on the round.
-        const double span = c.whole ? length + 12 : length;
+        const double span = total;
         auto station = [&](int j, gp_Pnt& p, gp_Vec& inward, double& top, double& side) {
-            double s = span * (j + 0.3) / 12 - (c.whole ? 6 : 0);
+            double s = span * (j + 0.3) / 12 - off;
             top = top_at(s);
             side = side_at(s);
             if (s < 0) {
@@ -6406,7 +6413,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         for (const gp_Pnt& v : {gp_Pnt(10, 6, 10), gp_Pnt(0, 6, 10)}) {
             gp_Vec inward = v.X() > 5 ? gp_Vec(-1, 0, 0) : gp_Vec(1, 0, 0);
             const gp_Vec up(0, 0, 1), ahead = inward.Crossed(up);
-            const bool start = v.X() > 5;
+            const bool start = v.X() > 5, joined = lined[start ? 0 : 1];
             const double a0 = top_at(start ? 0 : length), h0 = side_at(start ? 0 : length);
             const double da = (top1 - c.top) / total, dh = (side1 - c.side) / total;
             double bend;
@@ -6452,12 +6459,12 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
                 }
                 found += normals.size();
                 if (normals.size() == 2)
-                    worst = std::max(worst, c.whole ? std::abs((normals[0] - normals[1]).Magnitude() - parted)
+                    worst = std::max(worst, joined ? std::abs((normals[0] - normals[1]).Magnitude() - parted)
                                                     : std::abs(normals[1].Dot(normals[0])));
             }
             // Each point on the spline's round and on the line's round or the cap.
             EXPECT_EQ(found, 6) << c.name;
-            if (c.whole) EXPECT_LT(worst, 1e-6) << c.name;
+            if (joined) EXPECT_LT(worst, 1e-6) << c.name;
             else EXPECT_LT(worst, 1.0) << c.name;
         }
         expect_read_back_whole(b, c.name);
@@ -6472,6 +6479,19 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
         ASSERT_EQ(seq.count(), 8);
         expect_changing_ellipse_refused(b, seq);
+    }
+    // The spline's set-backs changing beside the lines' constant ones: its sections would not
+    // meet theirs; refused, the body as it was.
+    {
+        BODY* b = kit::make_registered_body(tangent_spline_block());
+        number_faces(b);
+        EDGE* e = top_spline_edge(b);
+        ASSERT_TRUE(e);
+        var_radius* r = var_rad_rot_ellipse(1, 0.8, 1, 0.8, 0, 0, 1);
+        ENTITY_LIST lines = list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), edge_between(b, {0, 6, 10}, {0, 0, 10})});
+        ASSERT_TRUE(done(api_set_abh_blends(lines, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+        delete r;
+        expect_changing_ellipse_refused(b, list_of({e}));
     }
 }
 
