@@ -12,7 +12,9 @@
 //   blends get one law made of theirs. A constant, linear or fixed-width round of one edge of a
 //   chain, and the elliptic and two-sided rounds, are built of conic sections instead
 //   (kit_conic.cpp); the set-backs on the edge's first face in the body's face order, as a
-//   chamfer's first distance. Any other blends on runs of a chain, each run its own, are the
+//   chamfer's first distance. Set-backs changing over several edges take, as the kernel's law
+//   over a sequence, each edge's part by arc length (the edges of an open chain meeting with
+//   the same sections). Any other blends on runs of a chain, each run its own, are the
 //   kernel's round of the whole chain per run, cut from the body only between the section
 //   planes at the run's ends. Elliptic and two-sided rounds whose ends other blends reach are
 //   made on the body apart from those, and the body keeps what both results keep.
