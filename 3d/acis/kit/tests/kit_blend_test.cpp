@@ -9607,7 +9607,8 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
 // end, cut by the side x = 0: the run adds the end section's first moment about the side
 // (each point carried along the tangent as far as it lies inward). Its set-backs may change
 // linearly in arc length from (10, 6) to (0, 6): the cap the start's section, the run the
-// end's swept on.
+// end's swept on. Rounded with the side x = 10's top line, one law from (10, 0) over both, it
+// meets the line's round there instead of a cap.
 TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
     Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, 5);
     const gp_Pnt points[] = {{10, 6, 0}, {8.6, 9.6, 0}, {5, 11, 0}, {1.4, 9.6, 0}, {0, 6, 0}};
@@ -9638,16 +9639,21 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         int kind;
         double top, side;            // at (10, 6)
         double top1 = 0, side1 = 0;  // at (0, 6), if changing
+        bool with_line = false;      // the side x = 10's top line rounded with it
     } cases[] = {
         {"an ellipse", 4, 0.8, 1},
         {"a two-sided round", 5, 1.2, 0.7},
         {"an ellipse, its set-backs changing", 4, 0.8, 1, 1.4, 0.6},
         {"a two-sided round, its set-backs changing", 5, 1.2, 0.7, 0.6, 1.3},
+        {"an ellipse with the line x = 10, its set-backs changing", 4, 0.8, 1, 1.4, 0.6, true},
+        {"a two-sided round with the line x = 10", 5, 1.2, 0.7, 0, 0, true},
     };
     for (const auto& c : cases) {
         const double top1 = c.top1 > 0 ? c.top1 : c.top, side1 = c.side1 > 0 ? c.side1 : c.side;
-        auto top_at = [&](double s) { return c.top + (top1 - c.top) * s / length; };
-        auto side_at = [&](double s) { return c.side + (side1 - c.side) * s / length; };
+        // By arc length s along the spline; with the line the law from (10, 0) over both.
+        const double off = c.with_line ? 6 : 0, total = length + off;
+        auto top_at = [&](double s) { return c.top + (top1 - c.top) * (s + off) / total; };
+        auto side_at = [&](double s) { return c.side + (side1 - c.side) * (s + off) / total; };
         BODY* b = kit::make_registered_body(block());
         number_faces(b);
         Gathered g = gather(b);
@@ -9656,13 +9662,19 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         // The law runs from the edge's start.
         ASSERT_LT(BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e)))).Distance(gp_Pnt(10, 6, 10)), 1e-9)
             << c.name;
-        const int first = faces_in_order(e, g).first;
+        EDGE* right = edge_between(b, {10, 0, 10}, {10, 6, 10});
+        ASSERT_TRUE(right) << c.name;
+        ENTITY_LIST l = c.with_line ? list_of({right, e}) : list_of({e});
+        // The set-backs' first face: the run's first edge's in the body's order.
+        EDGE* head = e;
+        for (int i = 0; i < l.count(); ++i)
+            if (g.edges.lookup(l[i]) < g.edges.lookup(head)) head = static_cast<EDGE*>(l[i]);
+        const int first = faces_in_order(head, g).first;
         ASSERT_GT(first, 0) << c.name;
         BRepAdaptor_Surface fs(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
         bool top_first = fs.GetType() == GeomAbs_Plane && fs.Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-12);
         const double s1 = top_first ? c.top : c.side, s2 = top_first ? c.side : c.top;
         const double e1 = top_first ? top1 : side1, e2 = top_first ? side1 : top1;
-        ENTITY_LIST l = list_of({e});
         var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, e1, e2, 0, 0, 1) : var_rad_two_ends(s1, e1),
                    *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, e2);
         ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, nullptr, nullptr))) << c.name;
@@ -9687,11 +9699,14 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
             expected += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * (area(a, h) - bend * moment(a, h));
         }
         expected = expected * length / n / 3 + moment(top1, side1);
+        // The line's area quadratic along it: Simpson's rule exact.
+        if (c.with_line)
+            expected += (area(top_at(-6), side_at(-6)) + 4 * area(top_at(-3), side_at(-3)) + area(top_at(0), side_at(0)));
         const double removed = before - volume(kit::shape_of(b));
         EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
         std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
         // Every face keeps its mark; new: the round, its straight run past the end and its one
-        // cap, in the section plane at (10, 6, 10) square to y.
+        // cap, in the section plane at (10, 6, 10) square to y, or the line's round there.
         Gathered h = gather(b);
         std::set<int> numbers;
         int caps = 0, unmarked = 0;
@@ -9719,12 +9734,17 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         }
         EXPECT_EQ(numbers.size(), faces_before) << c.name;
         EXPECT_EQ(unmarked, 3) << c.name;
-        ASSERT_EQ(caps, 1) << c.name;
+        ASSERT_EQ(caps, c.with_line ? 0 : 1) << c.name;
         // At 12 stations along the spline each section its own quarter ellipse.
         auto station = [&](int j, gp_Pnt& p, gp_Vec& inward, double& top, double& side) {
-            double s = length * (j + 0.3) / 12;
+            double s = total * (j + 0.3) / 12 - off;
             top = top_at(s);
             side = side_at(s);
+            if (s < 0) {
+                p = gp_Pnt(10, 6 + s, 0);
+                inward = gp_Vec(-1, 0, 0);
+                return;
+            }
             GeomLProp_CLProps props(spline, GCPnts_AbscissaPoint(along, s, spline->FirstParameter()).Parameter(), 2, 1e-12);
             p = props.Value();
             inward = gp_Vec(0, 0, 1).Crossed(props.D1()).Normalized();
@@ -9732,9 +9752,24 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         expect_sections_at_stations(station, tops, sides, round, c.name);
         // The cap: the start's section closed by the top's trace and the side's line, its area
         // the section's.
-        GProp_GProps cp;
-        BRepGProp::SurfaceProperties(cap, cp);
-        EXPECT_NEAR(cp.Mass(), area(c.top, c.side), 1e-7) << c.name;
+        // With the line, the section at (10, 6, 10) on both its round and the spline's.
+        if (c.with_line)
+            for (double t : {0.2, 0.5, 0.8}) {
+                double w = std::sqrt(0.5), k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
+                const gp_Pnt v(10, 6, 10), a = v.Translated(gp_Vec(-top_at(0), 0, 0)), z(10, 6, 10 - side_at(0));
+                gp_Pnt q((k0 * a.XYZ() + k1 * v.XYZ() + k2 * z.XYZ()) / (k0 + k1 + k2));
+                int on = 0;
+                for (TopExp_Explorer x(round, TopAbs_FACE); x.More(); x.Next()) {
+                    BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), x.Current());
+                    on += d.IsDone() && d.Value() < 1e-6;
+                }
+                EXPECT_EQ(on, 2) << c.name;
+            }
+        if (!cap.IsNull()) {
+            GProp_GProps cp;
+            BRepGProp::SurfaceProperties(cap, cp);
+            EXPECT_NEAR(cp.Mass(), area(c.top, c.side), 1e-7) << c.name;
+        }
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
