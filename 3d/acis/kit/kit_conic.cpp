@@ -63,8 +63,8 @@
 //   chain's arc length from the law's start, so the sections agree at the joins; the faces
 //   meet tangent there only with the set-backs constant (changing, the spline's frame turns
 //   under the moving section and the line's does not). Where the chain runs on past one vertex
-//   only, the round is capped there with that end's section and run on straight past the
-//   other at the other end's values.
+//   only, the round is capped there with that end's section (or meets the round of the edge
+//   beyond) and run on straight past the other at the other end's values.
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
