@@ -61,7 +61,12 @@
 //   or it meets there the round of the next edge, made before it, whose end face in that plane
 //   is dropped with the strip and whose section is the same. Where the chain runs on past one
 //   vertex only, the round (its set-backs constant) is capped there and run on straight past
-//   the other.
+//   the other. The profile's top may be any curve (an ellipse, a Bezier or an offset curve)
+//   and its side any face swept along a line: a surface of linear extrusion, a B-spline ruled
+//   between two profiles (a loft), or a cylinder where the revolved tool does not serve (an
+//   arc whose set-backs change, or whose chain runs on past one vertex only). The round is the
+//   same: the side's trace in each section is the line down it, its contact one line of its
+//   parameters.
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
@@ -1069,6 +1074,15 @@ int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex,
     return 0;
 }
 
+// Whether the face is swept along a line: a surface of linear extrusion, or a B-spline of
+// degree one in one of its parameters (ruled, as a loft between two profiles).
+bool ruled(const TopoDS_Face& f) {
+    Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+    if (s->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion))) return true;
+    Handle(Geom_BSplineSurface) b = Handle(Geom_BSplineSurface)::DownCast(s);
+    return !b.IsNull() && (b->UDegree() == 1 || b->VDegree() == 1) && (b->NbUPoles() == 2 || b->NbVPoles() == 2);
+}
+
 // Sets the course of a curved edge's round; 0 or the error.
 int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
               Course& k) {
@@ -1086,12 +1100,14 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     // Of two free-form faces, an open edge's stations run on past its ends on the faces'
     // B-spline surfaces carried on past their bounds.
     if (free_form && planes != 1 && free_form != 2) return KIT_BLEND_ELLIPSE;
-    // A round stopping in a section plane only on the top edge of an open profile elevated, at
-    // one or both of its vertices (run on past the other); its set-backs changing only where
-    // caps close it at both (a neighbour's sections, met there, are its own).
+    // A round stopping in a section plane only on the top edge of an open profile elevated (a
+    // plane and a face swept along a line: a surface of linear extrusion, or a cylinder, its
+    // profile's arc not one the revolved tool takes), at one or both of its vertices (run on
+    // past the other); its set-backs changing only where caps close it at both (a neighbour's
+    // sections, met there, are its own).
     bool changing = r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1];
-    if ((r.stop[0] || r.stop[1]) &&
-        (closed || free_form != 1 || planes != 1 || (r.stop[0] != r.stop[1] && changing)))
+    bool stops = r.stop[0] || r.stop[1];
+    if (stops && (closed || planes != 1 || free_form > 1 || (r.stop[0] != r.stop[1] && changing)))
         return KIT_BLEND_ELLIPSE;
     k.free_form = free_form;
     if (free_form == 2 && !closed) {
@@ -1102,11 +1118,11 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     // An open one only on a face swept along a curve: the round is skinned over the edge and
     // runs on straight past its ends, the end sections carried along the edge's tangents there
     // (the set-backs kept at their end values, the runs the end sections' straight sweeps).
-    if (free_form == 1 && !closed) {
-        for (const TopoDS_Face* f : {&f1, &f2})
-            if (BRepAdaptor_Surface(*f).GetType() != GeomAbs_Plane &&
-                !BRep_Tool::Surface(*f)->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion)))
-                return KIT_BLEND_ELLIPSE;
+    if ((free_form == 1 || stops) && !closed) {
+        for (const TopoDS_Face* f : {&f1, &f2}) {
+            GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
+            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !ruled(*f)) return KIT_BLEND_ELLIPSE;
+        }
         k.straight_past = true;
     }
     k.f1 = f1;
@@ -1493,7 +1509,8 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
                     in = in && (k.stop[end] || beyond_surface(ends[end], centre) < 0);
                 if (in) pieces.push_back(TopoDS::Face(x.Current()));
             }
-            if (pieces.size() != std::size_t(1 + running)) return KIT_BLEND_FAILED;
+            // A run past an end that the edge meets aslant may lie wholly past that end.
+            if (pieces.empty() || pieces.size() > std::size_t(1 + running)) return KIT_BLEND_FAILED;
         }
     }
     // The round's boundary: its edges along the plane, along the other face and, of an open
@@ -1719,7 +1736,7 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
     if (k.free_form == 2) return free_round(body, k, r.edge, face, tolerance, result, history);
     for (const TopoDS_Face* f : {&f1, &f2}) {
         GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
-        if (type != GeomAbs_Plane && type != GeomAbs_Cylinder) {
+        if (k.straight_past || (type != GeomAbs_Plane && type != GeomAbs_Cylinder)) {
             if (!convex) return KIT_BLEND_ELLIPSE;
             return split_round(body, k, r.edge, face, tolerance, result, history);
         }

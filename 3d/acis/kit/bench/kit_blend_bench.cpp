@@ -34,6 +34,8 @@
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -259,6 +261,24 @@ TopoDS_Shape tangent_spline_block() {
                             gp_Vec(0, -1, 0));
 }
 
+// The same block with its top the cubic Bezier curve from (10, 6) over (10, 10) and (0, 10) to
+// (0, 6), tangent to the sides.
+TopoDS_Shape tangent_bezier_block() {
+    TColgp_Array1OfPnt poles(1, 4);
+    poles(1) = gp_Pnt(10, 6, 0);
+    poles(2) = gp_Pnt(10, 10, 0);
+    poles(3) = gp_Pnt(0, 10, 0);
+    poles(4) = gp_Pnt(0, 6, 0);
+    BRepBuilderAPI_MakeWire w;
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(new Geom_BezierCurve(poles))).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+    return BRepBuilderAPI_Copy(
+               BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+        .Shape();
+}
+
 // A boss of radius 4 on a plate whose top is the plane through the origin with normal
 // (0.2, -0.25, 1).
 TopoDS_Shape boss() {
@@ -305,6 +325,7 @@ struct Case {
     bool apart = false;  // blends apart from each other, fixed by their list
     bool fill = false;   // the blends add to the body (removed is then what they add)
     bool spans = false;  // volumes by Gauss-Kronrod over the surfaces' spans
+    int arg = -1;        // the row's number, where not its place in the table
 };
 
 constexpr double quarter = 1 - M_PI / 4;
@@ -533,6 +554,10 @@ const Case cases[] = {
     // rests on the boss's side, the material under it filled between the stops (worked out over
     // a grid in the tests); the kernel's nearest, a round 3 of the boss's foot.
     {boss_on_tilted_floor, 62, 5, 3, 1, Kind::pair_fill, 270.6470224, false, true},
+    // The tangent block with its Bezier top: its chain, line, Bezier edge, line, as the spline's
+    // (set-backs 1.4 down the sides, 0.9 on the top; the sections integrated along the chain in
+    // the tests); the kernel's round 1.4 of the whole chain.
+    {tangent_bezier_block, 54, 1.4, 0.9, 3, Kind::ellipse, 6.5565431, false, false, true, 51},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -784,7 +809,9 @@ double volume_of(const Case& c, const TopoDS_Shape& s) {
 
 // The case of the row, null when the table holds none at its index.
 const Case* case_of(benchmark::State& state) {
-    if (state.range(0) < 0 || state.range(0) >= int(std::size(cases))) {
+    for (const Case& c : cases)
+        if (c.arg == state.range(0)) return &c;
+    if (state.range(0) < 0 || state.range(0) >= int(std::size(cases)) || cases[state.range(0)].arg >= 0) {
         state.SkipWithError("no such case");
         return nullptr;
     }
@@ -1017,3 +1044,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline/layer")->Arg(47)-
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline/occt")->Arg(47)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-tilted-stop/layer")->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-tilted-stop/occt")->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-ellipse-curved/layer")->Arg(51)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-ellipse-curved/occt")->Arg(51)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -20,6 +20,9 @@
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomLProp_CLProps.hxx>
 #include <Geom_Ellipse.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Geom_OffsetCurve.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -6233,6 +6236,68 @@ TopoDS_Shape tangent_spline_block() {
                             BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
 }
 
+// Other tops of the tangent block's profile, from (10, 6) to (0, 6), tangent to the sides
+// there: the half ellipse of semi-axes 5 and 4 about (5, 6), the half circle of radius 5 about
+// it (its side a cylinder), the cubic Bezier curve over (10, 10) and (0, 10), and the curve 1
+// outside the Bezier curve from (9, 6) over (9, 9.5) and (1, 9.5) to (1, 6).
+enum class TangentTop { spline, ellipse, circle, bezier, offset, lofted, arc_side };
+
+Handle(Geom_Curve) tangent_top(TangentTop top) {
+    auto bezier = [](std::initializer_list<gp_Pnt> points) {
+        TColgp_Array1OfPnt poles(1, int(points.size()));
+        int i = 1;
+        for (const gp_Pnt& p : points) poles(i++) = p;
+        return new Geom_BezierCurve(poles);
+    };
+    switch (top) {
+    case TangentTop::ellipse:
+        return new Geom_TrimmedCurve(new Geom_Ellipse(gp_Ax2(gp_Pnt(5, 6, 0), gp::DZ(), gp::DX()), 5, 4), 0, M_PI);
+    case TangentTop::circle:
+        return new Geom_TrimmedCurve(new Geom_Circle(gp_Ax2(gp_Pnt(5, 6, 0), gp::DZ(), gp::DX()), 5), 0, M_PI);
+    case TangentTop::bezier: return bezier({{10, 6, 0}, {10, 10, 0}, {0, 10, 0}, {0, 6, 0}});
+    case TangentTop::offset:
+        return new Geom_OffsetCurve(bezier({{9, 6, 0}, {9, 9.5, 0}, {1, 9.5, 0}, {1, 6, 0}}), 1, gp::DZ());
+    default: return tangent_profile_spline();
+    }
+}
+
+// The arc side's circle, about (20, 6) with radius 10: from (12, 0) to (10, 6), tangent to the
+// spline there.
+const gp_Ax2 arc_side_axes(gp_Pnt(20, 6, 0), gp::DZ(), gp::DX());
+const double arc_side_angle = std::atan2(6.0, 8.0);
+
+// The tangent block with that top; lofted, the spline's side a B-spline ruled between the
+// profile and its copy 10 up, the others planes; with the arc side, its side x = 10 the
+// concave arc from (12, 0) to (10, 6), the profile's bottom from (0, 0) to (12, 0).
+TopoDS_Shape tangent_block(TangentTop top) {
+    if (top == TangentTop::arc_side) {
+        BRepBuilderAPI_MakeWire w;
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(12, 0, 0)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Circ(arc_side_axes, 10), M_PI, M_PI + arc_side_angle).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(tangent_profile_spline())).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+        return BRepBuilderAPI_Copy(
+                   BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+            .Shape();
+    }
+    if (top != TangentTop::lofted)
+        return elevated_profile(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge(), tangent_top(top),
+                                BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+    BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
+    for (double z : {0.0, 10.0}) {
+        gp_Trsf up;
+        up.SetTranslation(gp_Vec(0, 0, z));
+        BRepBuilderAPI_MakeWire w;
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, z), gp_Pnt(10, 0, z)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, z), gp_Pnt(10, 6, z)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)::DownCast(tangent_profile_spline()->Transformed(up))).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, z), gp_Pnt(0, 0, z)).Edge());
+        loft.AddWire(w.Wire());
+    }
+    loft.Build();
+    return BRepBuilderAPI_Copy(loft.Shape()).Shape();
+}
+
 // Elliptic and two-sided rounds of the spline edge of the chain, alone (stopping in the section
 // planes at its vertices, capped there) or with the lines beside it (the pieces meeting edge to
 // edge there). The top and the sides meet at a right angle all along, so each section is the
@@ -6243,7 +6308,8 @@ TopoDS_Shape tangent_spline_block() {
 // by Simpson's rule over the spline's length, doubled until it settles; the lines' pieces add
 // area times length, their front ends cut square by the front face. The spline edge alone may
 // take set-backs changing linearly in its arc length from (10, 6) to (0, 6), each cap then the
-// section of its end's set-backs.
+// section of its end's set-backs. So too with the block's other tops (an ellipse, an arc, a
+// Bezier or an offset curve) and with its spline side lofted.
 TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
     struct Case {
         const char* name;
@@ -6251,6 +6317,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         double top, side;     // set-backs on the top, down the side, at the spline's start
         bool whole;           // the lines too, else the spline edge alone
         double top1 = 0, side1 = 0;  // at the spline's end, if changing
+        TangentTop profile = TangentTop::spline;
     } cases[] = {
         {"an ellipse on the spline edge alone", 4, 1.5, 0.8, false},
         {"a two-sided round on the spline edge alone", 5, 0.7, 1.6, false},
@@ -6258,30 +6325,55 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         {"a two-sided round along the whole chain", 5, 0.8, 1.7, true},
         {"an ellipse on the spline edge alone, its set-backs changing", 4, 1, 0.8, false, 1.6, 0.5},
         {"a two-sided round on the spline edge alone, its set-backs changing", 5, 0.6, 1.5, false, 1.3, 0.9},
-    };
-    Handle(Geom_BSplineCurve) spline = tangent_profile_spline();
-    const double u0 = spline->FirstParameter();
-    GeomAdaptor_Curve along(spline);
-    const double length = GCPnts_AbscissaPoint::Length(along);
-    // The profile's inward normal and curvature toward the inside at a parameter of the spline.
-    auto frame = [&](double u, gp_Pnt& p, gp_Vec& inward, double& bend) {
-        GeomLProp_CLProps props(spline, u, 2, 1e-12);
-        p = props.Value();
-        gp_Vec t = props.D1();
-        inward = gp_Vec(0, 0, 1).Crossed(t).Normalized();  // the profile runs counter-clockwise
-        bend = props.D2().Dot(inward) / t.SquareMagnitude();
+        {"an ellipse on the elliptic edge alone", 4, 1.5, 0.8, false, 0, 0, TangentTop::ellipse},
+        {"a two-sided round along the whole chain of the elliptic edge", 5, 0.8, 1.7, true, 0, 0, TangentTop::ellipse},
+        {"a two-sided round on the elliptic edge alone, its set-backs changing", 5, 0.6, 1.5, false, 1.3, 0.9,
+         TangentTop::ellipse},
+        {"an ellipse on the arc alone, its set-backs changing", 4, 1, 0.8, false, 1.6, 0.5, TangentTop::circle},
+        {"a two-sided round on the arc alone, its set-backs changing", 5, 0.6, 1.5, false, 1.3, 0.9, TangentTop::circle},
+        {"an ellipse along the whole chain of the arc", 4, 1.4, 0.9, true, 0, 0, TangentTop::circle},
+        {"an ellipse on the Bezier edge alone", 4, 1.5, 0.8, false, 0, 0, TangentTop::bezier},
+        {"a two-sided round along the whole chain of the Bezier edge", 5, 0.8, 1.7, true, 0, 0, TangentTop::bezier},
+        {"an ellipse on the Bezier edge alone, its set-backs changing", 4, 1, 0.8, false, 1.6, 0.5, TangentTop::bezier},
+        {"an ellipse along the whole chain of the Bezier edge", 4, 0.9, 1.4, true, 0, 0, TangentTop::bezier},
+        {"a two-sided round on the offset edge alone", 5, 0.7, 1.6, false, 0, 0, TangentTop::offset},
+        {"an ellipse along the whole chain of the offset edge", 4, 1.4, 0.9, true, 0, 0, TangentTop::offset},
+        {"an ellipse on the lofted spline edge alone", 4, 1.5, 0.8, false, 0, 0, TangentTop::lofted},
+        {"a two-sided round along the whole chain of the lofted spline edge", 5, 0.8, 1.7, true, 0, 0,
+         TangentTop::lofted},
+        {"a two-sided round on the lofted spline edge alone, its set-backs changing", 5, 0.6, 1.5, false, 1.3, 0.9,
+         TangentTop::lofted},
+        {"an ellipse on the spline edge alone, an arc before it", 4, 1.5, 0.8, false, 0, 0, TangentTop::arc_side},
+        {"a two-sided round along the whole chain of an arc, the spline and a line", 5, 0.8, 1.7, true, 0, 0,
+         TangentTop::arc_side},
+        {"an ellipse along the whole chain of an arc, the spline and a line", 4, 0.7, 1.2, true, 0, 0,
+         TangentTop::arc_side},
     };
     for (const Case& c : cases) {
+        const Handle(Geom_Curve) curve = tangent_top(c.profile);
+        const double u0 = curve->FirstParameter();
+        GeomAdaptor_Curve along(curve);
+        const double length = GCPnts_AbscissaPoint::Length(along, 1e-12);
+        // The profile's inward normal and curvature toward the inside at a parameter of its top.
+        auto frame = [&](double u, gp_Pnt& p, gp_Vec& inward, double& bend) {
+            GeomLProp_CLProps props(curve, u, 2, 1e-12);
+            p = props.Value();
+            gp_Vec t = props.D1();
+            inward = gp_Vec(0, 0, 1).Crossed(t).Normalized();  // the profile runs counter-clockwise
+            bend = props.D2().Dot(inward) / t.SquareMagnitude();
+        };
         const double top1 = c.top1 > 0 ? c.top1 : c.top, side1 = c.side1 > 0 ? c.side1 : c.side;
         // The set-backs at arc length s along the spline, the law over the run's arc length.
-        const double off = c.whole ? 6 : 0, total = c.whole ? length + 12 : length;
+        const bool arc = c.profile == TangentTop::arc_side;
+        const double before_spline = arc ? 10 * arc_side_angle : 6;  // the chain's length before it
+        const double off = c.whole ? before_spline : 0, total = c.whole ? length + before_spline + 6 : length;
         auto top_at = [&](double s) { return c.top + (top1 - c.top) * (s + off) / total; };
         auto side_at = [&](double s) { return c.side + (side1 - c.side) * (s + off) / total; };
-        BODY* b = kit::make_registered_body(tangent_spline_block());
+        BODY* b = kit::make_registered_body(tangent_block(c.profile));
         number_faces(b);
         Gathered g = gather(b);
-        EDGE* e = top_spline_edge(b);
-        EDGE* right = edge_between(b, {10, 0, 10}, {10, 6, 10});
+        EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
+        EDGE* right = edge_between(b, {arc ? 12.0 : 10.0, 0, 10}, {10, 6, 10});
         EDGE* left = edge_between(b, {0, 6, 10}, {0, 0, 10});
         ASSERT_TRUE(e && right && left) << c.name;
         ENTITY_LIST seq;
@@ -6323,7 +6415,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
             double sum = 0;
             for (int i = 0; i <= n; ++i) {
                 double s = length * i / n;
-                double u = GCPnts_AbscissaPoint(along, s, u0).Parameter();
+                double u = GCPnts_AbscissaPoint(1e-12, along, s, u0).Parameter();
                 gp_Pnt p;
                 gp_Vec inward;
                 double bend;
@@ -6343,8 +6435,28 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         // The lines' areas quadratic along them: Simpson's rule exact.
         if (c.whole)
             for (double s0 : {-6.0, length})
-                expected += (area_at(top_at(s0), side_at(s0)) + 4 * area_at(top_at(s0 + 3), side_at(s0 + 3)) +
-                             area_at(top_at(s0 + 6), side_at(s0 + 6))) * 6 / 6;
+                if (s0 > 0 || !arc)
+                    expected += (area_at(top_at(s0), side_at(s0)) + 4 * area_at(top_at(s0 + 3), side_at(s0 + 3)) +
+                                 area_at(top_at(s0 + 6), side_at(s0 + 6))) * 6 / 6;
+        // The arc's part, its set-backs constant: the section at (10, 6) revolved about the arc's
+        // axis on past (12, 0), in common with the block by the kernel's Boolean.
+        if (c.whole && arc) {
+            gp_Pnt corner(10, 6, 10), on_top(10 - c.top, 6, 10), down(10, 6, 10 - c.side);
+            TColgp_Array1OfPnt poles(1, 3);
+            poles(1) = on_top;
+            poles(2) = corner;
+            poles(3) = down;
+            TColStd_Array1OfReal weights(1, 3);
+            weights(1) = weights(3) = 1;
+            weights(2) = std::sqrt(0.5);
+            BRepBuilderAPI_MakeWire w(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(new Geom_BezierCurve(poles, weights))).Edge(),
+                                      BRepBuilderAPI_MakeEdge(down, corner).Edge(),
+                                      BRepBuilderAPI_MakeEdge(corner, on_top).Edge());
+            TopoDS_Shape swept = BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(),
+                                                       gp_Ax1(arc_side_axes.Location(), gp::DZ()), arc_side_angle + 0.3)
+                                     .Shape();
+            expected += volume(BRepAlgoAPI_Common(swept, tangent_block(c.profile)).Shape());
+        }
         const double removed = before - volume(kit::shape_of(b));
         EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
         std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
@@ -6375,12 +6487,16 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         EXPECT_EQ(caps, c.whole ? 0 : 2) << c.name;
         // At 12 stations along the chain (the spline's alone): each contact on its own face and
         // on the round, the quarter conic on the round.
-        const double span = c.whole ? length + 12 : length;
+        const double span = total;
         auto station = [&](int j, gp_Pnt& p, gp_Vec& inward, double& top, double& side) {
-            double s = span * (j + 0.3) / 12 - (c.whole ? 6 : 0);
+            double s = span * (j + 0.3) / 12 - off;
             top = top_at(s);
             side = side_at(s);
-            if (s < 0) {
+            if (s < 0 && arc) {
+                double angle = M_PI - s / 10;
+                inward = gp_Vec(std::cos(angle), std::sin(angle), 0);
+                p = arc_side_axes.Location().Translated(10 * inward);
+            } else if (s < 0) {
                 p = gp_Pnt(10, 6 + s, 0);
                 inward = gp_Vec(-1, 0, 0);
             } else if (s > length) {
@@ -6388,7 +6504,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
                 inward = gp_Vec(1, 0, 0);
             } else {
                 double bend;
-                frame(GCPnts_AbscissaPoint(along, s, u0).Parameter(), p, inward, bend);
+                frame(GCPnts_AbscissaPoint(1e-12, along, s, u0).Parameter(), p, inward, bend);
             }
         };
         expect_sections_at_stations(station, tops, sides, round, c.name);
@@ -6425,8 +6541,14 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
             }
             // Each point on the spline's round and on the line's round or the cap.
             EXPECT_EQ(found, 6) << c.name;
-            if (c.whole) EXPECT_LT(worst, 1e-6) << c.name;
-            else EXPECT_LT(worst, 1.0) << c.name;
+            // The skin's tangent along the edge at its end sections comes within 1e-6 on the
+            // spline's stations, within some 2e-5 on the other tops' fewer.
+            if (c.whole) {
+                bool spline = c.profile == TangentTop::spline || c.profile == TangentTop::lofted;
+                EXPECT_LT(worst, spline ? 1e-6 : 5e-5) << c.name;
+                std::printf("%s: normals across the section plane within %.2e\n", c.name, worst);
+            } else
+                EXPECT_LT(worst, 1.0) << c.name;
         }
         expect_read_back_whole(b, c.name);
         api_delent(b);
@@ -9653,3 +9775,4 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         expect_changing_ellipse_refused(b, list_of({e}));
     }
 }
+
