@@ -6563,6 +6563,26 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         expect_changing_ellipse_refused(
             b, list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), e, edge_between(b, {0, 6, 10}, {0, 0, 10})}));
     }
+    // The block made B-splines all over: the spline edge between two free-form faces, whose
+    // round cannot stop in a section plane; refused alone or along the chain, the body as it was.
+    for (bool whole : {false, true}) {
+        BODY* b = kit::make_registered_body(BRepBuilderAPI_NurbsConvert(tangent_spline_block()).Shape());
+        number_faces(b);
+        EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
+        ASSERT_TRUE(e);
+        ENTITY_LIST l = whole ? list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), e, edge_between(b, {0, 6, 10}, {0, 0, 10})})
+                              : list_of({e});
+        var_radius* r = var_rad_rot_ellipse(1.2, 0.8, 1.2, 0.8, 0, 0, 1);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+        delete r;
+        State before = state_of(b);
+        TopoDS_Shape shape_before = kit::shape_of(b);
+        ENTITY_LIST all = list_of({b});
+        EXPECT_EQ(api_fix_blends(all).error_number(), KIT_BLEND_ELLIPSE) << whole;
+        EXPECT_TRUE(state_of(b) == before) << whole;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape_before)) << whole;
+        api_delent(b);
+    }
 }
 
 TEST_F(Blends, ConicFillsRunRoundTheFootOfARoundedBoss) {
