@@ -64,9 +64,10 @@
 //   the other. The profile's top may be any curve (an ellipse, a Bezier or an offset curve)
 //   and its side any face swept along a line: a surface of linear extrusion, a B-spline ruled
 //   between two profiles (a loft), or a cylinder where the revolved tool does not serve (an
-//   arc whose set-backs change, or whose chain runs on past one vertex only). The round is the
-//   same: the side's trace in each section is the line down it, its contact one line of its
-//   parameters.
+//   arc whose set-backs change, or whose chain runs on past one vertex only), the top a plane
+//   or a flat B-spline (the block made B-splines all over, the edge rounded alone). The round
+//   is the same: the side's trace in each section is the line down it, its contact one line of
+//   its parameters. A run past an end the edge meets aslant may lie wholly past it.
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
@@ -1074,6 +1075,8 @@ int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex,
     return 0;
 }
 
+std::optional<gp_Pln> flat(const TopoDS_Face& f);
+
 // Whether the face is swept along a line: a surface of linear extrusion, or a B-spline of
 // degree one in one of its parameters (ruled, as a loft between two profiles).
 bool ruled(const TopoDS_Face& f) {
@@ -1107,10 +1110,11 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     // sections, met there, are its own).
     bool changing = r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1];
     bool stops = r.stop[0] || r.stop[1];
-    if (stops && (closed || planes != 1 || free_form > 1 || (r.stop[0] != r.stop[1] && changing)))
-        return KIT_BLEND_ELLIPSE;
+    int flats = 0;  // planes, or B-splines flat within 1e-9 (a plane made a B-spline)
+    for (const TopoDS_Face* f : {&f1, &f2}) flats += flat(*f).has_value();
+    if (stops && (closed || flats != 1 || (r.stop[0] != r.stop[1] && changing))) return KIT_BLEND_ELLIPSE;
     k.free_form = free_form;
-    if (free_form == 2 && !closed) {
+    if (free_form == 2 && !closed && !stops) {
         for (const TopoDS_Face* f : {&f1, &f2})
             if (!BRep_Tool::Surface(*f)->IsKind(STANDARD_TYPE(Geom_BSplineSurface))) return KIT_BLEND_ELLIPSE;
         k.extended = true;
@@ -1121,7 +1125,8 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     if ((free_form == 1 || stops) && !closed) {
         for (const TopoDS_Face* f : {&f1, &f2}) {
             GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
-            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !ruled(*f)) return KIT_BLEND_ELLIPSE;
+            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !ruled(*f) && !(stops && flat(*f)))
+                return KIT_BLEND_ELLIPSE;
         }
         k.straight_past = true;
     }
@@ -1412,9 +1417,11 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
 // strip at the edge dropped, the round's face sewn in; 0 or the error.
 int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const TopoDS_Face& round,
                 double tolerance, TopoDS_Shape& result, Handle(BRepTools_History)& history) {
-    bool first_plane = BRepAdaptor_Surface(k.f1).GetType() == GeomAbs_Plane;
+    bool first_plane = flat(k.f1).has_value();
     const TopoDS_Face &plane = first_plane ? k.f1 : k.f2, &other = first_plane ? k.f2 : k.f1;
-    gp_Pln pln = BRepAdaptor_Surface(plane).Plane();
+    std::optional<gp_Pln> flat_plane = flat(plane);
+    if (!flat_plane) return KIT_BLEND_ELLIPSE;
+    gp_Pln pln = *flat_plane;
     // An open edge's round runs on straight past its ends, its end sections swept along the
     // edge's tangents there, and is cut where it leaves the body across the surfaces of the
     // faces that end the edge (planes or curved walls): the pieces on the body's side of both
@@ -1732,8 +1739,9 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
         n = tries == 0 ? std::min(512, 8 * int(std::ceil(2 * std::pow(stray / (0.1 * tolerance), 1.0 / 7))))
                        : std::min(512, 2 * n);
     }
-    if (k.free_form == 2 && !k.closed) return open_free_round(body, k, r.edge, face, convex, tolerance, result, history);
-    if (k.free_form == 2) return free_round(body, k, r.edge, face, tolerance, result, history);
+    if (k.free_form == 2 && !k.closed && !k.straight_past)
+        return open_free_round(body, k, r.edge, face, convex, tolerance, result, history);
+    if (k.free_form == 2 && !k.straight_past) return free_round(body, k, r.edge, face, tolerance, result, history);
     for (const TopoDS_Face* f : {&f1, &f2}) {
         GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
         if (k.straight_past || (type != GeomAbs_Plane && type != GeomAbs_Cylinder)) {

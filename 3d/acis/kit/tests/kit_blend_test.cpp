@@ -6240,7 +6240,7 @@ TopoDS_Shape tangent_spline_block() {
 // there: the half ellipse of semi-axes 5 and 4 about (5, 6), the half circle of radius 5 about
 // it (its side a cylinder), the cubic Bezier curve over (10, 10) and (0, 10), and the curve 1
 // outside the Bezier curve from (9, 6) over (9, 9.5) and (1, 9.5) to (1, 6).
-enum class TangentTop { spline, ellipse, circle, bezier, offset, lofted, arc_side };
+enum class TangentTop { spline, ellipse, circle, bezier, offset, lofted, arc_side, nurbs };
 
 Handle(Geom_Curve) tangent_top(TangentTop top) {
     auto bezier = [](std::initializer_list<gp_Pnt> points) {
@@ -6268,8 +6268,10 @@ const double arc_side_angle = std::atan2(6.0, 8.0);
 
 // The tangent block with that top; lofted, the spline's side a B-spline ruled between the
 // profile and its copy 10 up, the others planes; with the arc side, its side x = 10 the
-// concave arc from (12, 0) to (10, 6), the profile's bottom from (0, 0) to (12, 0).
+// concave arc from (12, 0) to (10, 6), the profile's bottom from (0, 0) to (12, 0); as nurbs,
+// the spline block with every face and edge a B-spline.
 TopoDS_Shape tangent_block(TangentTop top) {
+    if (top == TangentTop::nurbs) return BRepBuilderAPI_NurbsConvert(tangent_spline_block()).Shape();
     if (top == TangentTop::arc_side) {
         BRepBuilderAPI_MakeWire w;
         w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(12, 0, 0)).Edge());
@@ -6344,6 +6346,9 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         {"a two-sided round on the lofted spline edge alone, its set-backs changing", 5, 0.6, 1.5, false, 1.3, 0.9,
          TangentTop::lofted},
         {"an ellipse on the spline edge alone, an arc before it", 4, 1.5, 0.8, false, 0, 0, TangentTop::arc_side},
+        {"an ellipse on the spline edge alone, every face a B-spline", 4, 1.5, 0.8, false, 0, 0, TangentTop::nurbs},
+        {"a two-sided round on the spline edge alone, every face a B-spline, its set-backs changing", 5, 0.6, 1.5,
+         false, 1.3, 0.9, TangentTop::nurbs},
         {"a two-sided round along the whole chain of an arc, the spline and a line", 5, 0.8, 1.7, true, 0, 0,
          TangentTop::arc_side},
         {"an ellipse along the whole chain of an arc, the spline and a line", 4, 0.7, 1.2, true, 0, 0,
@@ -6387,8 +6392,13 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
             if (g.edges.lookup(l[i]) < g.edges.lookup(head)) head = static_cast<EDGE*>(l[i]);
         const int first = faces_in_order(head, g).first;
         ASSERT_GT(first, 0) << c.name;
-        bool top_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane &&
-                         BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-12);
+        // The top: flat (a plane, or one made a B-spline), square to z, 10 up.
+        auto is_top = [](const TopoDS_Face& f) {
+            GeomLib_IsPlanarSurface planar(BRep_Tool::Surface(f), 1e-9);
+            return planar.IsPlanar() && planar.Plan().Axis().Direction().IsParallel(gp::DZ(), 1e-9) &&
+                   planar.Plan().Distance(gp_Pnt(0, 0, 10)) < 1e-9;
+        };
+        bool top_first = is_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
         const double s1 = top_first ? c.top : c.side, s2 = top_first ? c.side : c.top;
         const double e1 = top_first ? top1 : side1, e2 = top_first ? side1 : top1;
         var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, e1, e2, 0, 0, 1) : var_rad_two_ends(s1, e1),
@@ -6478,9 +6488,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
                 continue;
             }
             numbers.insert(n->value());
-            bool top = s.GetType() == GeomAbs_Plane && s.Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-12) &&
-                       s.Plane().Location().Z() > 5;
-            builder.Add(top ? tops : sides, f);
+            builder.Add(is_top(f) ? tops : sides, f);
         }
         EXPECT_EQ(numbers.size(), faces_before) << c.name;
         EXPECT_EQ(std::size_t(h.faces.count()), faces_before + 3) << c.name;
@@ -6563,9 +6571,9 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         expect_changing_ellipse_refused(
             b, list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), e, edge_between(b, {0, 6, 10}, {0, 0, 10})}));
     }
-    // The block made B-splines all over: the spline edge between two free-form faces, whose
-    // round cannot stop in a section plane; refused alone or along the chain, the body as it was.
-    for (bool whole : {false, true}) {
+    // The block made B-splines all over, rounded along the whole chain: the lines' rounds between
+    // free-form faces cannot stop in a section plane; refused, the body as it was.
+    for (bool whole : {true}) {
         BODY* b = kit::make_registered_body(BRepBuilderAPI_NurbsConvert(tangent_spline_block()).Shape());
         number_faces(b);
         EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
