@@ -1104,10 +1104,10 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     // B-spline surfaces carried on past their bounds.
     if (free_form && planes != 1 && free_form != 2) return KIT_BLEND_ELLIPSE;
     // A round stopping in a section plane only on the top edge of an open profile elevated (a
-    // plane and a face swept along a line: a surface of linear extrusion, or a cylinder, its
-    // profile's arc not one the revolved tool takes), at one or both of its vertices (run on
-    // past the other); its set-backs changing only where caps close it at both (a neighbour's
-    // sections, met there, are its own).
+    // plane or a flat B-spline, and a face swept along a line: a surface of linear extrusion, a
+    // ruled B-spline, or a cylinder, its profile's arc not one the revolved tool takes), at one
+    // or both of its vertices (run on past the other); its set-backs changing only where caps
+    // close it at both (a neighbour's sections, met there, are its own).
     bool changing = r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1];
     bool stops = r.stop[0] || r.stop[1];
     int flats = 0;  // planes, or B-splines flat within 1e-9 (a plane made a B-spline)
