@@ -9703,8 +9703,9 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
 // 45 degrees at (0, 6): the top edge's chain runs on past its start only. The round of the
 // spline edge alone stops in the section plane there, capped, and runs on straight past its
 // end, cut by the side x = 0: the run adds the end section's first moment about the side
-// (each point carried along the tangent as far as it lies inward). Its set-backs changing
-// along it are refused.
+// (each point carried along the tangent as far as it lies inward). So too where the top is an
+// arc meeting its left side aslant, its side a cylinder. Its set-backs changing along it are
+// refused.
 TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
     Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, 5);
     const gp_Pnt points[] = {{10, 6, 0}, {8.6, 9.6, 0}, {5, 11, 0}, {1.4, 9.6, 0}, {0, 6, 0}};
@@ -9713,12 +9714,17 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
     make.Load(gp_Vec(0, 1, 0), gp_Vec(-1, -1, 0), Standard_False);
     make.Perform();
     Handle(Geom_BSplineCurve) spline = make.Curve();
-    auto block = [&] {
+    // Or the top the arc of radius 5 about (5, 6) from (10, 6) over 135 degrees, its side a
+    // cylinder, the left side from its end down to (0, 0) aslant to it.
+    Handle(Geom_Curve) arc = new Geom_TrimmedCurve(new Geom_Circle(gp_Ax2(gp_Pnt(5, 6, 0), gp::DZ(), gp::DX()), 5), 0,
+                                                   0.75 * M_PI);
+    auto block = [&](const Handle(Geom_Curve)& top) {
+        gp_Pnt end = top->Value(top->LastParameter());
         BRepBuilderAPI_MakeWire w;
         w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
         w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
-        w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(spline)).Edge());
-        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(top).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(end, gp_Pnt(0, 0, 0)).Edge());
         return BRepBuilderAPI_Copy(
                    BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
             .Shape();
@@ -9728,21 +9734,25 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
         return p.Mass();
     };
-    GeomAdaptor_Curve along(spline);
-    const double length = GCPnts_AbscissaPoint::Length(along);
     const struct {
         const char* name;
         int kind;
         double top, side;
+        bool on_arc = false;
     } cases[] = {
         {"an ellipse", 4, 0.8, 1},
         {"a two-sided round", 5, 1.2, 0.7},
+        {"an ellipse on the arc", 4, 0.8, 1, true},
+        {"a two-sided round on the arc", 5, 1.2, 0.7, true},
     };
     for (const auto& c : cases) {
-        BODY* b = kit::make_registered_body(block());
+        const Handle(Geom_Curve) top = c.on_arc ? arc : Handle(Geom_Curve)(spline);
+        GeomAdaptor_Curve along(top);
+        const double length = GCPnts_AbscissaPoint::Length(along, 1e-12);
+        BODY* b = kit::make_registered_body(block(top));
         number_faces(b);
         Gathered g = gather(b);
-        EDGE* e = top_spline_edge(b);
+        EDGE* e = edge_between(b, {10, 6, 10}, top->Value(top->LastParameter()).Translated(gp_Vec(0, 0, 10)));
         ASSERT_TRUE(e) << c.name;
         const int first = faces_in_order(e, g).first;
         ASSERT_GT(first, 0) << c.name;
@@ -9764,13 +9774,20 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         const int n = 2048;
         double expected = 0;
         for (int i = 0; i <= n; ++i) {
-            double u = GCPnts_AbscissaPoint(along, length * i / n, spline->FirstParameter()).Parameter();
-            GeomLProp_CLProps props(spline, u, 2, 1e-12);
+            double u = GCPnts_AbscissaPoint(1e-12, along, length * i / n, top->FirstParameter()).Parameter();
+            GeomLProp_CLProps props(top, u, 2, 1e-12);
             gp_Vec inward = gp_Vec(0, 0, 1).Crossed(props.D1()).Normalized();
             double bend = props.D2().Dot(inward) / props.D1().SquareMagnitude();
             expected += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * (area - bend * moment);
         }
-        expected = expected * length / n / 3 + moment;
+        // Past the end each point x inward of the edge is carried along the tangent t to the
+        // left side (outward normal m), -x (inward . m) / (t . m): the moment times that ratio.
+        gp_Pnt q;
+        gp_Vec t;
+        top->D1(top->LastParameter(), q, t);
+        t.Normalize();
+        gp_Vec inward = gp_Vec(0, 0, 1).Crossed(t), m = gp_Vec(0, 0, 1).Crossed(gp_Vec(gp_Pnt(0, 0, 0), q)).Normalized();
+        expected = expected * length / n / 3 - moment * inward.Dot(m) / t.Dot(m);
         const double removed = before - volume(kit::shape_of(b));
         EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
         std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
@@ -9795,10 +9812,10 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
-    {
-        BODY* b = kit::make_registered_body(block());
+    for (const Handle(Geom_Curve)& top : {Handle(Geom_Curve)(spline), arc}) {
+        BODY* b = kit::make_registered_body(block(top));
         number_faces(b);
-        EDGE* e = top_spline_edge(b);
+        EDGE* e = edge_between(b, {10, 6, 10}, top->Value(top->LastParameter()).Translated(gp_Vec(0, 0, 10)));
         ASSERT_TRUE(e);
         expect_changing_ellipse_refused(b, list_of({e}));
     }
