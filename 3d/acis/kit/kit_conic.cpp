@@ -64,7 +64,14 @@
 //   meet tangent there only with the set-backs constant (changing, the spline's frame turns
 //   under the moving section and the line's does not). Where the chain runs on past one vertex
 //   only, the round is capped there with that end's section (or meets the round of the edge
-//   beyond) and run on straight past the other at the other end's values.
+//   beyond) and run on straight past the other at the other end's values. The profile's top
+//   may be any curve (an ellipse, a Bezier or an offset curve) and its side any face swept
+//   along a line: a surface of linear extrusion, a B-spline ruled between two profiles (a
+//   loft), or a cylinder where the revolved tool does not serve (an arc whose set-backs change,
+//   or whose chain runs on past one vertex only), the top a plane or a flat B-spline (the block
+//   made B-splines all over, the edge rounded alone). The round is the same: the side's trace
+//   in each section is the line down it, its contact one line of its parameters. A run past an
+//   end the edge meets aslant may lie wholly past it.
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
@@ -1072,6 +1079,17 @@ int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex,
     return 0;
 }
 
+std::optional<gp_Pln> flat(const TopoDS_Face& f);
+
+// Whether the face is swept along a line: a surface of linear extrusion, or a B-spline of
+// degree one in one of its parameters (ruled, as a loft between two profiles).
+bool ruled(const TopoDS_Face& f) {
+    Handle(Geom_Surface) s = BRep_Tool::Surface(f);
+    if (s->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion))) return true;
+    Handle(Geom_BSplineSurface) b = Handle(Geom_BSplineSurface)::DownCast(s);
+    return !b.IsNull() && (b->UDegree() == 1 || b->VDegree() == 1) && (b->NbUPoles() == 2 || b->NbVPoles() == 2);
+}
+
 // Sets the course of a curved edge's round; 0 or the error.
 int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
               Course& k) {
@@ -1089,11 +1107,16 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     // Of two free-form faces, an open edge's stations run on past its ends on the faces'
     // B-spline surfaces carried on past their bounds.
     if (free_form && planes != 1 && free_form != 2) return KIT_BLEND_ELLIPSE;
-    // A round stopping in a section plane only on the top edge of an open profile elevated, at
-    // one or both of its vertices (run on past the other).
-    if ((r.stop[0] || r.stop[1]) && (closed || free_form != 1 || planes != 1)) return KIT_BLEND_ELLIPSE;
+    // A round stopping in a section plane only on the top edge of an open profile elevated (a
+    // plane or a flat B-spline, and a face swept along a line: a surface of linear extrusion, a
+    // ruled B-spline, or a cylinder, its profile's arc not one the revolved tool takes), at one
+    // or both of its vertices (run on past the other).
+    bool stops = r.stop[0] || r.stop[1];
+    int flats = 0;  // planes, or B-splines flat within 1e-9 (a plane made a B-spline)
+    for (const TopoDS_Face* f : {&f1, &f2}) flats += flat(*f).has_value();
+    if (stops && (closed || flats != 1)) return KIT_BLEND_ELLIPSE;
     k.free_form = free_form;
-    if (free_form == 2 && !closed) {
+    if (free_form == 2 && !closed && !stops) {
         for (const TopoDS_Face* f : {&f1, &f2})
             if (!BRep_Tool::Surface(*f)->IsKind(STANDARD_TYPE(Geom_BSplineSurface))) return KIT_BLEND_ELLIPSE;
         k.extended = true;
@@ -1101,11 +1124,12 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     // An open one only on a face swept along a curve: the round is skinned over the edge and
     // runs on straight past its ends, the end sections carried along the edge's tangents there
     // (the set-backs kept at their end values, the runs the end sections' straight sweeps).
-    if (free_form == 1 && !closed) {
-        for (const TopoDS_Face* f : {&f1, &f2})
-            if (BRepAdaptor_Surface(*f).GetType() != GeomAbs_Plane &&
-                !BRep_Tool::Surface(*f)->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion)))
+    if ((free_form == 1 || stops) && !closed) {
+        for (const TopoDS_Face* f : {&f1, &f2}) {
+            GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
+            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !ruled(*f) && !(stops && flat(*f)))
                 return KIT_BLEND_ELLIPSE;
+        }
         k.straight_past = true;
     }
     k.f1 = f1;
@@ -1394,9 +1418,11 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
 // strip at the edge dropped, the round's face sewn in; 0 or the error.
 int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const TopoDS_Face& round,
                 double tolerance, TopoDS_Shape& result, Handle(BRepTools_History)& history) {
-    bool first_plane = BRepAdaptor_Surface(k.f1).GetType() == GeomAbs_Plane;
+    bool first_plane = flat(k.f1).has_value();
     const TopoDS_Face &plane = first_plane ? k.f1 : k.f2, &other = first_plane ? k.f2 : k.f1;
-    gp_Pln pln = BRepAdaptor_Surface(plane).Plane();
+    std::optional<gp_Pln> flat_plane = flat(plane);
+    if (!flat_plane) return KIT_BLEND_ELLIPSE;
+    gp_Pln pln = *flat_plane;
     // An open edge's round runs on straight past its ends, its end sections swept along the
     // edge's tangents there, and is cut where it leaves the body across the surfaces of the
     // faces that end the edge (planes or curved walls): the pieces on the body's side of both
@@ -1491,7 +1517,8 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
                     in = in && (k.stop[end] || beyond_surface(ends[end], centre) < 0);
                 if (in) pieces.push_back(TopoDS::Face(x.Current()));
             }
-            if (pieces.size() != std::size_t(1 + running)) return KIT_BLEND_FAILED;
+            // A run past an end that the edge meets aslant may lie wholly past that end.
+            if (pieces.empty() || pieces.size() > std::size_t(1 + running)) return KIT_BLEND_FAILED;
         }
     }
     // The round's boundary: its edges along the plane, along the other face and, of an open
@@ -1713,11 +1740,12 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
         n = tries == 0 ? std::min(512, 8 * int(std::ceil(2 * std::pow(stray / (0.1 * tolerance), 1.0 / 7))))
                        : std::min(512, 2 * n);
     }
-    if (k.free_form == 2 && !k.closed) return open_free_round(body, k, r.edge, face, convex, tolerance, result, history);
-    if (k.free_form == 2) return free_round(body, k, r.edge, face, tolerance, result, history);
+    if (k.free_form == 2 && !k.closed && !k.straight_past)
+        return open_free_round(body, k, r.edge, face, convex, tolerance, result, history);
+    if (k.free_form == 2 && !k.straight_past) return free_round(body, k, r.edge, face, tolerance, result, history);
     for (const TopoDS_Face* f : {&f1, &f2}) {
         GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
-        if (type != GeomAbs_Plane && type != GeomAbs_Cylinder) {
+        if (k.straight_past || (type != GeomAbs_Plane && type != GeomAbs_Cylinder)) {
             if (!convex) return KIT_BLEND_ELLIPSE;
             return split_round(body, k, r.edge, face, tolerance, result, history);
         }

@@ -35,6 +35,8 @@
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -258,6 +260,24 @@ TopoDS_Shape spline_block() { return spline_top_block({{10, 6, 0}, {7, 8, 0}, {3
 TopoDS_Shape tangent_spline_block() {
     return spline_top_block({{10, 6, 0}, {8.6, 9.6, 0}, {5, 11, 0}, {1.4, 9.6, 0}, {0, 6, 0}}, gp_Vec(0, 1, 0),
                             gp_Vec(0, -1, 0));
+}
+
+// The same block with its top the cubic Bezier curve from (10, 6) over (10, 10) and (0, 10) to
+// (0, 6), tangent to the sides.
+TopoDS_Shape tangent_bezier_block() {
+    TColgp_Array1OfPnt poles(1, 4);
+    poles(1) = gp_Pnt(10, 6, 0);
+    poles(2) = gp_Pnt(10, 10, 0);
+    poles(3) = gp_Pnt(0, 10, 0);
+    poles(4) = gp_Pnt(0, 6, 0);
+    BRepBuilderAPI_MakeWire w;
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(new Geom_BezierCurve(poles))).Edge());
+    w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+    return BRepBuilderAPI_Copy(
+               BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+        .Shape();
 }
 
 // A boss of radius 4 on a plate whose top is the plane through the origin with normal
@@ -541,6 +561,10 @@ const Case cases[] = {
     // lines' in the section planes (the sections integrated along the chain in the tests); the
     // kernel's round 1.4 to 0.8 of the whole chain.
     {tangent_spline_block, 70, 1.4, 0.8, 3, Kind::chain_changing, 6.85143323, false, false, true, 52},
+    // The tangent block with its Bezier top: its chain, line, Bezier edge, line, as the spline's
+    // (set-backs 1.4 down the sides, 0.9 on the top; the sections integrated along the chain in
+    // the tests); the kernel's round 1.4 of the whole chain.
+    {tangent_bezier_block, 54, 1.4, 0.9, 3, Kind::ellipse, 6.5565431, false, false, true, 51},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -1042,3 +1066,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-tilted-stop/layer")->Arg(4
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-tilted-stop/occt")->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-changing-spline/layer")->Arg(52)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-changing-spline/occt")->Arg(52)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-ellipse-curved/layer")->Arg(51)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-ellipse-curved/occt")->Arg(51)->Unit(benchmark::kMillisecond)->Repetitions(5);

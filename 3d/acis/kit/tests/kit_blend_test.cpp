@@ -20,6 +20,9 @@
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomLProp_CLProps.hxx>
 #include <Geom_Ellipse.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_BezierCurve.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Geom_OffsetCurve.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -6233,6 +6236,70 @@ TopoDS_Shape tangent_spline_block() {
                             BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
 }
 
+// Other tops of the tangent block's profile, from (10, 6) to (0, 6), tangent to the sides
+// there: the half ellipse of semi-axes 5 and 4 about (5, 6), the half circle of radius 5 about
+// it (its side a cylinder), the cubic Bezier curve over (10, 10) and (0, 10), and the curve 1
+// outside the Bezier curve from (9, 6) over (9, 9.5) and (1, 9.5) to (1, 6).
+enum class TangentTop { spline, ellipse, circle, bezier, offset, lofted, arc_side, nurbs };
+
+Handle(Geom_Curve) tangent_top(TangentTop top) {
+    auto bezier = [](std::initializer_list<gp_Pnt> points) {
+        TColgp_Array1OfPnt poles(1, int(points.size()));
+        int i = 1;
+        for (const gp_Pnt& p : points) poles(i++) = p;
+        return new Geom_BezierCurve(poles);
+    };
+    switch (top) {
+    case TangentTop::ellipse:
+        return new Geom_TrimmedCurve(new Geom_Ellipse(gp_Ax2(gp_Pnt(5, 6, 0), gp::DZ(), gp::DX()), 5, 4), 0, M_PI);
+    case TangentTop::circle:
+        return new Geom_TrimmedCurve(new Geom_Circle(gp_Ax2(gp_Pnt(5, 6, 0), gp::DZ(), gp::DX()), 5), 0, M_PI);
+    case TangentTop::bezier: return bezier({{10, 6, 0}, {10, 10, 0}, {0, 10, 0}, {0, 6, 0}});
+    case TangentTop::offset:
+        return new Geom_OffsetCurve(bezier({{9, 6, 0}, {9, 9.5, 0}, {1, 9.5, 0}, {1, 6, 0}}), 1, gp::DZ());
+    default: return tangent_profile_spline();
+    }
+}
+
+// The arc side's circle, about (20, 6) with radius 10: from (12, 0) to (10, 6), tangent to the
+// spline there.
+const gp_Ax2 arc_side_axes(gp_Pnt(20, 6, 0), gp::DZ(), gp::DX());
+const double arc_side_angle = std::atan2(6.0, 8.0);
+
+// The tangent block with that top; lofted, the spline's side a B-spline ruled between the
+// profile and its copy 10 up, the others planes; with the arc side, its side x = 10 the
+// concave arc from (12, 0) to (10, 6), the profile's bottom from (0, 0) to (12, 0); as nurbs,
+// the spline block with every face and edge a B-spline.
+TopoDS_Shape tangent_block(TangentTop top) {
+    if (top == TangentTop::nurbs) return BRepBuilderAPI_NurbsConvert(tangent_spline_block()).Shape();
+    if (top == TangentTop::arc_side) {
+        BRepBuilderAPI_MakeWire w;
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(12, 0, 0)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Circ(arc_side_axes, 10), M_PI, M_PI + arc_side_angle).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(tangent_profile_spline())).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+        return BRepBuilderAPI_Copy(
+                   BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+            .Shape();
+    }
+    if (top != TangentTop::lofted)
+        return elevated_profile(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge(), tangent_top(top),
+                                BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+    BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
+    for (double z : {0.0, 10.0}) {
+        gp_Trsf up;
+        up.SetTranslation(gp_Vec(0, 0, z));
+        BRepBuilderAPI_MakeWire w;
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, z), gp_Pnt(10, 0, z)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, z), gp_Pnt(10, 6, z)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)::DownCast(tangent_profile_spline()->Transformed(up))).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, z), gp_Pnt(0, 0, z)).Edge());
+        loft.AddWire(w.Wire());
+    }
+    loft.Build();
+    return BRepBuilderAPI_Copy(loft.Shape()).Shape();
+}
+
 // Elliptic and two-sided rounds of the spline edge of the chain, alone (stopping in the section
 // planes at its vertices, capped there) or with the lines beside it (the pieces meeting edge to
 // edge there). The top and the sides meet at a right angle all along, so each section is the
@@ -6245,8 +6312,9 @@ TopoDS_Shape tangent_spline_block() {
 // linearly in arc length from (10, 6) to (0, 6) along the spline edge alone, each cap then the
 // section of its end's set-backs, or from (10, 0) along the whole chain (or the line x = 10
 // and the spline, capped at (0, 6)), each edge taking its part of the law and its neighbours'
-// sections the same at the joins. Round a whole closed chain, or beside lines of another
-// blend, they are refused.
+// sections the same at the joins. So too with the block's other tops (an ellipse, an arc, a
+// Bezier or an offset curve) and with its spline side lofted. Round a whole closed chain, or
+// beside lines of another blend, changing set-backs are refused.
 TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
     struct Case {
         const char* name;
@@ -6255,6 +6323,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         bool whole;           // the lines too, else the spline edge alone
         double top1 = 0, side1 = 0;  // at the spline's end, if changing
         bool right_only = false;     // of the lines, only x = 10's with the spline
+        TangentTop profile = TangentTop::spline;
     } cases[] = {
         {"an ellipse on the spline edge alone", 4, 1.5, 0.8, false},
         {"a two-sided round on the spline edge alone", 5, 0.7, 1.6, false},
@@ -6268,32 +6337,60 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         {"an ellipse along the whole chain, its set-backs crossing over", 4, 0.8, 1.4, true, 1.4, 0.8},
         {"an ellipse along the line x = 10 and the spline, its set-backs changing", 4, 1, 0.8, true, 1.6, 0.5, true},
         {"a two-sided round along the line x = 10 and the spline", 5, 0.8, 1.7, true, 0, 0, true},
-    };
-    Handle(Geom_BSplineCurve) spline = tangent_profile_spline();
-    const double u0 = spline->FirstParameter();
-    GeomAdaptor_Curve along(spline);
-    const double length = GCPnts_AbscissaPoint::Length(along);
-    // The profile's inward normal and curvature toward the inside at a parameter of the spline.
-    auto frame = [&](double u, gp_Pnt& p, gp_Vec& inward, double& bend) {
-        GeomLProp_CLProps props(spline, u, 2, 1e-12);
-        p = props.Value();
-        gp_Vec t = props.D1();
-        inward = gp_Vec(0, 0, 1).Crossed(t).Normalized();  // the profile runs counter-clockwise
-        bend = props.D2().Dot(inward) / t.SquareMagnitude();
+        {"an ellipse on the elliptic edge alone", 4, 1.5, 0.8, false, 0, 0, false, TangentTop::ellipse},
+        {"a two-sided round along the whole chain of the elliptic edge", 5, 0.8, 1.7, true, 0, 0, false, TangentTop::ellipse},
+        {"a two-sided round on the elliptic edge alone, its set-backs changing", 5, 0.6, 1.5, false, 1.3, 0.9, false,
+         TangentTop::ellipse},
+        {"an ellipse on the arc alone, its set-backs changing", 4, 1, 0.8, false, 1.6, 0.5, false, TangentTop::circle},
+        {"a two-sided round on the arc alone, its set-backs changing", 5, 0.6, 1.5, false, 1.3, 0.9, false, TangentTop::circle},
+        {"an ellipse along the whole chain of the arc", 4, 1.4, 0.9, true, 0, 0, false, TangentTop::circle},
+        {"an ellipse on the Bezier edge alone", 4, 1.5, 0.8, false, 0, 0, false, TangentTop::bezier},
+        {"a two-sided round along the whole chain of the Bezier edge", 5, 0.8, 1.7, true, 0, 0, false, TangentTop::bezier},
+        {"an ellipse on the Bezier edge alone, its set-backs changing", 4, 1, 0.8, false, 1.6, 0.5, false, TangentTop::bezier},
+        {"an ellipse along the whole chain of the Bezier edge", 4, 0.9, 1.4, true, 0, 0, false, TangentTop::bezier},
+        {"a two-sided round on the offset edge alone", 5, 0.7, 1.6, false, 0, 0, false, TangentTop::offset},
+        {"an ellipse along the whole chain of the offset edge", 4, 1.4, 0.9, true, 0, 0, false, TangentTop::offset},
+        {"an ellipse on the lofted spline edge alone", 4, 1.5, 0.8, false, 0, 0, false, TangentTop::lofted},
+        {"a two-sided round along the whole chain of the lofted spline edge", 5, 0.8, 1.7, true, 0, 0, false,
+         TangentTop::lofted},
+        {"a two-sided round on the lofted spline edge alone, its set-backs changing", 5, 0.6, 1.5, false, 1.3, 0.9, false,
+         TangentTop::lofted},
+        {"an ellipse on the spline edge alone, an arc before it", 4, 1.5, 0.8, false, 0, 0, false, TangentTop::arc_side},
+        {"an ellipse on the spline edge alone, every face a B-spline", 4, 1.5, 0.8, false, 0, 0, false, TangentTop::nurbs},
+        {"a two-sided round on the spline edge alone, every face a B-spline, its set-backs changing", 5, 0.6, 1.5,
+         false, 1.3, 0.9, false, TangentTop::nurbs},
+        {"a two-sided round along the whole chain of an arc, the spline and a line", 5, 0.8, 1.7, true, 0, 0, false,
+         TangentTop::arc_side},
+        {"an ellipse along the whole chain of an arc, the spline and a line", 4, 0.7, 1.2, true, 0, 0, false,
+         TangentTop::arc_side},
     };
     for (const Case& c : cases) {
+        const Handle(Geom_Curve) curve = tangent_top(c.profile);
+        const double u0 = curve->FirstParameter();
+        GeomAdaptor_Curve along(curve);
+        const double length = GCPnts_AbscissaPoint::Length(along, 1e-12);
+        // The profile's inward normal and curvature toward the inside at a parameter of its top.
+        auto frame = [&](double u, gp_Pnt& p, gp_Vec& inward, double& bend) {
+            GeomLProp_CLProps props(curve, u, 2, 1e-12);
+            p = props.Value();
+            gp_Vec t = props.D1();
+            inward = gp_Vec(0, 0, 1).Crossed(t).Normalized();  // the profile runs counter-clockwise
+            bend = props.D2().Dot(inward) / t.SquareMagnitude();
+        };
         const double top1 = c.top1 > 0 ? c.top1 : c.top, side1 = c.side1 > 0 ? c.side1 : c.side;
         // The set-backs at arc length s along the spline, the law over the run's arc length.
-        // The chain's lines rounded with the spline, before it and after it.
+        // The chain's edges rounded with the top, before it (a line, or an arc) and after it.
         const bool lined[2] = {c.whole, c.whole && !c.right_only};
-        const double off = lined[0] ? 6 : 0, total = length + 6 * (lined[0] + lined[1]);
+        const bool arc = c.profile == TangentTop::arc_side;
+        const double before_spline = arc ? 10 * arc_side_angle : 6;  // the chain's length before it
+        const double off = lined[0] ? before_spline : 0, total = length + off + (lined[1] ? 6 : 0);
         auto top_at = [&](double s) { return c.top + (top1 - c.top) * (s + off) / total; };
         auto side_at = [&](double s) { return c.side + (side1 - c.side) * (s + off) / total; };
-        BODY* b = kit::make_registered_body(tangent_spline_block());
+        BODY* b = kit::make_registered_body(tangent_block(c.profile));
         number_faces(b);
         Gathered g = gather(b);
-        EDGE* e = top_spline_edge(b);
-        EDGE* right = edge_between(b, {10, 0, 10}, {10, 6, 10});
+        EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
+        EDGE* right = edge_between(b, {arc ? 12.0 : 10.0, 0, 10}, {10, 6, 10});
         EDGE* left = edge_between(b, {0, 6, 10}, {0, 0, 10});
         ASSERT_TRUE(e && right && left) << c.name;
         ENTITY_LIST seq;
@@ -6307,8 +6404,13 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
             if (g.edges.lookup(l[i]) < g.edges.lookup(head)) head = static_cast<EDGE*>(l[i]);
         const int first = faces_in_order(head, g).first;
         ASSERT_GT(first, 0) << c.name;
-        bool top_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane &&
-                         BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-12);
+        // The top: flat (a plane, or one made a B-spline), square to z, 10 up.
+        auto is_top = [](const TopoDS_Face& f) {
+            GeomLib_IsPlanarSurface planar(BRep_Tool::Surface(f), 1e-9);
+            return planar.IsPlanar() && planar.Plan().Axis().Direction().IsParallel(gp::DZ(), 1e-9) &&
+                   planar.Plan().Distance(gp_Pnt(0, 0, 10)) < 1e-9;
+        };
+        bool top_first = is_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
         const double s1 = top_first ? c.top : c.side, s2 = top_first ? c.side : c.top;
         const double e1 = top_first ? top1 : side1, e2 = top_first ? side1 : top1;
         var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, e1, e2, 0, 0, 1) : var_rad_two_ends(s1, e1),
@@ -6335,7 +6437,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
             double sum = 0;
             for (int i = 0; i <= n; ++i) {
                 double s = length * i / n;
-                double u = GCPnts_AbscissaPoint(along, s, u0).Parameter();
+                double u = GCPnts_AbscissaPoint(1e-12, along, s, u0).Parameter();
                 gp_Pnt p;
                 gp_Vec inward;
                 double bend;
@@ -6354,9 +6456,28 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         }
         // The lines' areas quadratic along them: Simpson's rule exact.
         for (int end = 0; end < 2; ++end)
-            if (const double s0 = end ? length : -6.0; lined[end])
+            if (const double s0 = end ? length : -6.0; lined[end] && (end == 1 || !arc))
                 expected += (area_at(top_at(s0), side_at(s0)) + 4 * area_at(top_at(s0 + 3), side_at(s0 + 3)) +
                              area_at(top_at(s0 + 6), side_at(s0 + 6))) * 6 / 6;
+        // The arc's part, its set-backs constant: the section at (10, 6) revolved about the arc's
+        // axis on past (12, 0), in common with the block by the kernel's Boolean.
+        if (lined[0] && arc) {
+            gp_Pnt corner(10, 6, 10), on_top(10 - c.top, 6, 10), down(10, 6, 10 - c.side);
+            TColgp_Array1OfPnt poles(1, 3);
+            poles(1) = on_top;
+            poles(2) = corner;
+            poles(3) = down;
+            TColStd_Array1OfReal weights(1, 3);
+            weights(1) = weights(3) = 1;
+            weights(2) = std::sqrt(0.5);
+            BRepBuilderAPI_MakeWire w(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(new Geom_BezierCurve(poles, weights))).Edge(),
+                                      BRepBuilderAPI_MakeEdge(down, corner).Edge(),
+                                      BRepBuilderAPI_MakeEdge(corner, on_top).Edge());
+            TopoDS_Shape swept = BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(),
+                                                       gp_Ax1(arc_side_axes.Location(), gp::DZ()), arc_side_angle + 0.3)
+                                     .Shape();
+            expected += volume(BRepAlgoAPI_Common(swept, tangent_block(c.profile)).Shape());
+        }
         const double removed = before - volume(kit::shape_of(b));
         EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
         std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
@@ -6378,9 +6499,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
                 continue;
             }
             numbers.insert(n->value());
-            bool top = s.GetType() == GeomAbs_Plane && s.Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-12) &&
-                       s.Plane().Location().Z() > 5;
-            builder.Add(top ? tops : sides, f);
+            builder.Add(is_top(f) ? tops : sides, f);
         }
         EXPECT_EQ(numbers.size(), faces_before) << c.name;
         EXPECT_EQ(std::size_t(h.faces.count()), faces_before + 3) << c.name;
@@ -6392,7 +6511,11 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
             double s = span * (j + 0.3) / 12 - off;
             top = top_at(s);
             side = side_at(s);
-            if (s < 0) {
+            if (s < 0 && arc) {
+                double angle = M_PI - s / 10;
+                inward = gp_Vec(std::cos(angle), std::sin(angle), 0);
+                p = arc_side_axes.Location().Translated(10 * inward);
+            } else if (s < 0) {
                 p = gp_Pnt(10, 6 + s, 0);
                 inward = gp_Vec(-1, 0, 0);
             } else if (s > length) {
@@ -6400,7 +6523,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
                 inward = gp_Vec(1, 0, 0);
             } else {
                 double bend;
-                frame(GCPnts_AbscissaPoint(along, s, u0).Parameter(), p, inward, bend);
+                frame(GCPnts_AbscissaPoint(1e-12, along, s, u0).Parameter(), p, inward, bend);
             }
         };
         expect_sections_at_stations(station, tops, sides, round, c.name);
@@ -6420,7 +6543,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
             {
                 gp_Pnt p;
                 gp_Vec in;
-                frame(start ? u0 : spline->LastParameter(), p, in, bend);
+                frame(start ? u0 : curve->LastParameter(), p, in, bend);
             }
             auto offsets = [&](double t, double& x, double& z) {
                 double w = std::sqrt(0.5), k0 = (1 - t) * (1 - t), k1 = 2 * w * t * (1 - t), k2 = t * t;
@@ -6464,8 +6587,14 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
             }
             // Each point on the spline's round and on the line's round or the cap.
             EXPECT_EQ(found, 6) << c.name;
-            if (joined) EXPECT_LT(worst, 1e-6) << c.name;
-            else EXPECT_LT(worst, 1.0) << c.name;
+            // The skin's tangent along the edge at its end sections comes within 1e-6 on the
+            // spline's stations, within some 2e-5 on the other tops' fewer.
+            if (joined) {
+                bool spline = c.profile == TangentTop::spline || c.profile == TangentTop::lofted;
+                EXPECT_LT(worst, spline ? 1e-6 : 5e-5) << c.name;
+                std::printf("%s: normals across the section plane within %.2e\n", c.name, worst);
+            } else
+                EXPECT_LT(worst, 1.0) << c.name;
         }
         expect_read_back_whole(b, c.name);
         api_delent(b);
@@ -6492,6 +6621,26 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         ASSERT_TRUE(done(api_set_abh_blends(lines, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
         delete r;
         expect_changing_ellipse_refused(b, list_of({e}));
+    }
+    // The block made B-splines all over, rounded along the whole chain: the lines' rounds between
+    // free-form faces cannot stop in a section plane; refused, the body as it was.
+    for (bool whole : {true}) {
+        BODY* b = kit::make_registered_body(BRepBuilderAPI_NurbsConvert(tangent_spline_block()).Shape());
+        number_faces(b);
+        EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
+        ASSERT_TRUE(e);
+        ENTITY_LIST l = whole ? list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), e, edge_between(b, {0, 6, 10}, {0, 0, 10})})
+                              : list_of({e});
+        var_radius* r = var_rad_rot_ellipse(1.2, 0.8, 1.2, 0.8, 0, 0, 1);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+        delete r;
+        State before = state_of(b);
+        TopoDS_Shape shape_before = kit::shape_of(b);
+        ENTITY_LIST all = list_of({b});
+        EXPECT_EQ(api_fix_blends(all).error_number(), KIT_BLEND_ELLIPSE) << whole;
+        EXPECT_TRUE(state_of(b) == before) << whole;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape_before)) << whole;
+        api_delent(b);
     }
 }
 
@@ -9605,10 +9754,11 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
 // 45 degrees at (0, 6): the top edge's chain runs on past its start only. The round of the
 // spline edge alone stops in the section plane there, capped, and runs on straight past its
 // end, cut by the side x = 0: the run adds the end section's first moment about the side
-// (each point carried along the tangent as far as it lies inward). Its set-backs may change
-// linearly in arc length from (10, 6) to (0, 6): the cap the start's section, the run the
-// end's swept on. Rounded with the side x = 10's top line, one law from (10, 0) over both, it
-// meets the line's round there instead of a cap.
+// (each point carried along the tangent as far as it lies inward). So too where the top is an
+// arc meeting its left side aslant, its side a cylinder. Its set-backs may change linearly in
+// arc length from (10, 6) to its end: the cap the start's section, the run the end's swept on.
+// Rounded with the side x = 10's top line, one law from (10, 0) over both, it meets the line's
+// round there instead of a cap.
 TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
     Handle(TColgp_HArray1OfPnt) through = new TColgp_HArray1OfPnt(1, 5);
     const gp_Pnt points[] = {{10, 6, 0}, {8.6, 9.6, 0}, {5, 11, 0}, {1.4, 9.6, 0}, {0, 6, 0}};
@@ -9617,12 +9767,17 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
     make.Load(gp_Vec(0, 1, 0), gp_Vec(-1, -1, 0), Standard_False);
     make.Perform();
     Handle(Geom_BSplineCurve) spline = make.Curve();
-    auto block = [&] {
+    // Or the top the arc of radius 5 about (5, 6) from (10, 6) over 135 degrees, its side a
+    // cylinder, the left side from its end down to (0, 0) aslant to it.
+    Handle(Geom_Curve) arc = new Geom_TrimmedCurve(new Geom_Circle(gp_Ax2(gp_Pnt(5, 6, 0), gp::DZ(), gp::DX()), 5), 0,
+                                                   0.75 * M_PI);
+    auto block = [&](const Handle(Geom_Curve)& top) {
+        gp_Pnt end = top->Value(top->LastParameter());
         BRepBuilderAPI_MakeWire w;
         w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
         w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge());
-        w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(spline)).Edge());
-        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(top).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(end, gp_Pnt(0, 0, 0)).Edge());
         return BRepBuilderAPI_Copy(
                    BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
             .Shape();
@@ -9632,14 +9787,13 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
         return p.Mass();
     };
-    GeomAdaptor_Curve along(spline);
-    const double length = GCPnts_AbscissaPoint::Length(along);
     const struct {
         const char* name;
         int kind;
         double top, side;            // at (10, 6)
-        double top1 = 0, side1 = 0;  // at (0, 6), if changing
+        double top1 = 0, side1 = 0;  // at the top's end, if changing
         bool with_line = false;      // the side x = 10's top line rounded with it
+        bool on_arc = false;
     } cases[] = {
         {"an ellipse", 4, 0.8, 1},
         {"a two-sided round", 5, 1.2, 0.7},
@@ -9647,17 +9801,24 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         {"a two-sided round, its set-backs changing", 5, 1.2, 0.7, 0.6, 1.3},
         {"an ellipse with the line x = 10, its set-backs changing", 4, 0.8, 1, 1.4, 0.6, true},
         {"a two-sided round with the line x = 10", 5, 1.2, 0.7, 0, 0, true},
+        {"an ellipse on the arc", 4, 0.8, 1, 0, 0, false, true},
+        {"a two-sided round on the arc", 5, 1.2, 0.7, 0, 0, false, true},
+        {"an ellipse on the arc, its set-backs changing", 4, 0.8, 1, 1.4, 0.6, false, true},
+        {"a two-sided round on the arc, its set-backs changing", 5, 1.2, 0.7, 0.6, 1.3, false, true},
     };
     for (const auto& c : cases) {
+        const Handle(Geom_Curve) top = c.on_arc ? arc : Handle(Geom_Curve)(spline);
+        GeomAdaptor_Curve along(top);
+        const double length = GCPnts_AbscissaPoint::Length(along, 1e-12);
         const double top1 = c.top1 > 0 ? c.top1 : c.top, side1 = c.side1 > 0 ? c.side1 : c.side;
-        // By arc length s along the spline; with the line the law from (10, 0) over both.
+        // By arc length s along the top; with the line the law from (10, 0) over both.
         const double off = c.with_line ? 6 : 0, total = length + off;
         auto top_at = [&](double s) { return c.top + (top1 - c.top) * (s + off) / total; };
         auto side_at = [&](double s) { return c.side + (side1 - c.side) * (s + off) / total; };
-        BODY* b = kit::make_registered_body(block());
+        BODY* b = kit::make_registered_body(block(top));
         number_faces(b);
         Gathered g = gather(b);
-        EDGE* e = top_spline_edge(b);
+        EDGE* e = edge_between(b, {10, 6, 10}, top->Value(top->LastParameter()).Translated(gp_Vec(0, 0, 10)));
         ASSERT_TRUE(e) << c.name;
         // The law runs from the edge's start.
         ASSERT_LT(BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e)))).Distance(gp_Pnt(10, 6, 10)), 1e-9)
@@ -9691,14 +9852,21 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         double expected = 0;
         for (int i = 0; i <= n; ++i) {
             double s = length * i / n;
-            double u = GCPnts_AbscissaPoint(along, s, spline->FirstParameter()).Parameter();
-            GeomLProp_CLProps props(spline, u, 2, 1e-12);
+            double u = GCPnts_AbscissaPoint(1e-12, along, s, top->FirstParameter()).Parameter();
+            GeomLProp_CLProps props(top, u, 2, 1e-12);
             gp_Vec inward = gp_Vec(0, 0, 1).Crossed(props.D1()).Normalized();
             double bend = props.D2().Dot(inward) / props.D1().SquareMagnitude();
             double a = top_at(s), h = side_at(s);
             expected += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * (area(a, h) - bend * moment(a, h));
         }
-        expected = expected * length / n / 3 + moment(top1, side1);
+        // Past the end each point x inward of the edge is carried along the tangent t to the
+        // left side (outward normal m), -x (inward . m) / (t . m): the moment times that ratio.
+        gp_Pnt q;
+        gp_Vec t;
+        top->D1(top->LastParameter(), q, t);
+        t.Normalize();
+        gp_Vec inward = gp_Vec(0, 0, 1).Crossed(t), m = gp_Vec(0, 0, 1).Crossed(gp_Vec(gp_Pnt(0, 0, 0), q)).Normalized();
+        expected = expected * length / n / 3 - moment(top1, side1) * inward.Dot(m) / t.Dot(m);
         // The line's area quadratic along it: Simpson's rule exact.
         if (c.with_line)
             expected += (area(top_at(-6), side_at(-6)) + 4 * area(top_at(-3), side_at(-3)) + area(top_at(0), side_at(0)));
@@ -9735,17 +9903,18 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         EXPECT_EQ(numbers.size(), faces_before) << c.name;
         EXPECT_EQ(unmarked, 3) << c.name;
         ASSERT_EQ(caps, c.with_line ? 0 : 1) << c.name;
-        // At 12 stations along the spline each section its own quarter ellipse.
-        auto station = [&](int j, gp_Pnt& p, gp_Vec& inward, double& top, double& side) {
+        // At 12 stations along the top each section its own quarter ellipse.
+        auto station = [&](int j, gp_Pnt& p, gp_Vec& inward, double& a, double& h) {
             double s = total * (j + 0.3) / 12 - off;
-            top = top_at(s);
-            side = side_at(s);
+            a = top_at(s);
+            h = side_at(s);
             if (s < 0) {
                 p = gp_Pnt(10, 6 + s, 0);
                 inward = gp_Vec(-1, 0, 0);
                 return;
             }
-            GeomLProp_CLProps props(spline, GCPnts_AbscissaPoint(along, s, spline->FirstParameter()).Parameter(), 2, 1e-12);
+            GeomLProp_CLProps props(top, GCPnts_AbscissaPoint(1e-12, along, s, top->FirstParameter()).Parameter(), 2,
+                                    1e-12);
             p = props.Value();
             inward = gp_Vec(0, 0, 1).Crossed(props.D1()).Normalized();
         };
@@ -9774,3 +9943,4 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         api_delent(b);
     }
 }
+
