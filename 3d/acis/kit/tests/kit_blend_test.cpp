@@ -2067,11 +2067,12 @@ TopoDS_Face round_face_checking_marks(BODY* b, const Aslant& shape, const char* 
         // Every face a B-spline: the round is the face without a mark off the wall.
         if (shape.splines) {
             if (!marks_of(after.faces[i]).empty()) continue;
-            bool on_wall = shape.half && !(shape.wall > 0);
+            bool on_wall = shape.half;
             for (double k : {0.3, 0.5, 0.7})
-                on_wall = on_wall && std::abs(s.Value(s.FirstUParameter() + k * (s.LastUParameter() - s.FirstUParameter()),
-                                                      s.FirstVParameter() + k * (s.LastVParameter() - s.FirstVParameter()))
-                                                  .Y()) < 1e-9;
+                on_wall = on_wall &&
+                          std::abs(shape.inside_wall(s.Value(s.FirstUParameter() + k * (s.LastUParameter() - s.FirstUParameter()),
+                                                             s.FirstVParameter() + k * (s.LastVParameter() - s.FirstVParameter())))) <
+                              1e-9;
             if (on_wall) {
                 ++ends;
                 continue;
@@ -2295,6 +2296,19 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesBetweenBSplineFacesHaveTheirSectionsA
          {1, 1}, {2, 2}},
         {"B-spline half a boss on an inclined plate, two-sided changing",
          {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true}, 5, {2, 1}, {0.8, 1.5}},
+        // The part inside a cylinder: the edge ends on its curved wall, a B-spline too, which
+        // the round crosses (a convex edge's wall loses its corners along those cuts, a concave
+        // one's filling ends in caps on the wall's surface).
+        {"B-spline half cut aslant ending on a cylinder wall, elliptic",
+         {gp_Dir(-0.3, -0.2, 1), 20, 10, false, true, true, 30, gp_Ax1(gp_Pnt(0, 29, 0), gp::DZ())}, 4, {2, 2}, {1, 1}},
+        {"B-spline half cut aslant ending on a cylinder wall, two-sided changing",
+         {gp_Dir(-0.3, -0.2, 1), 20, 10, false, true, true, 30, gp_Ax1(gp_Pnt(0, 29, 0), gp::DZ())}, 5, {1, 2},
+         {2, 1.5}},
+        {"B-spline half a boss ending on a cylinder wall, elliptic",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())}, 4, {1, 1}, {2, 2}},
+        {"B-spline half a boss ending on an inclined cylinder wall, two-sided changing",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 10.4, gp_Ax1(gp_Pnt(0, 10, 0), gp_Dir(0.3, 0.2, 1))}, 5,
+         {2, 1}, {0.8, 1.5}},
     };
     for (const OpenAslant& c : cases) expect_open_aslant_round(c);
 }
@@ -3980,19 +3994,24 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(1, 2), var_rad_two_ends(1.5, 1.5))));
          },
          KIT_BLEND_ELLIPSE},
-        {"an open curved edge between B-spline faces ending on a curved wall",
+        // The wall leans so that the boss's face ends at its seam above the edge's end: the
+        // round's contact on it runs onto the face beyond the seam before it reaches the wall.
+        {"an open curved edge between B-spline faces whose contact leaves its face before the curved wall",
          [] {
-             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())};
+             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 10.4, gp_Ax1(gp_Pnt(0, 10, 0), gp_Dir(0.3, -0.2, 1))};
              return kit::make_registered_body(half.make());
          },
          [](BODY* b) {
-             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())};
-             std::vector<EDGE*> found = aslant_edges(b, half);
-             ASSERT_EQ(found.size(), 1u);
-             ENTITY_LIST l = list_of({found[0]});
-             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1))));
+             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 10.4, gp_Ax1(gp_Pnt(0, 10, 0), gp_Dir(0.3, -0.2, 1))};
+             bool plane_first = false;
+             EDGE* e = aslant_edge(b, half, plane_first);
+             ASSERT_TRUE(e);
+             ENTITY_LIST l = list_of({e});
+             // 2 to 1 on the plate, 0.8 to 1.5 on the boss.
+             var_radius *plate = var_rad_two_ends(2, 1), *boss = var_rad_two_ends(0.8, 1.5);
+             ASSERT_TRUE(done(set_laws(l, plane_first ? plate : boss, plane_first ? boss : plate, e, e)));
          },
-         KIT_BLEND_ELLIPSE},
+         KIT_BLEND_TWO_SIDED},
         {"a curved edge and the line meeting it at both ends",
          [] {
              Aslant half{gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true};
