@@ -166,6 +166,14 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                 on = on && std::abs(std::hypot(q.X(), q.Y()) - 10) < 1e-7 && std::abs(q.Z() - 20 - 0.3 * q.X() - 0.2 * q.Y()) < 1e-7;
             if (on) out.push_back(i);  // the half ellipse of the half aslant cylinder made B-splines
         }
+        else if (which == 64 && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e)) {
+            BRepAdaptor_Curve c(e);
+            gp_Pnt m = c.Value(0.5 * (c.FirstParameter() + c.LastParameter()));
+            bool on = true;
+            for (const gp_Pnt& q : {a, b, m})
+                on = on && std::abs(std::hypot(q.X(), q.Y()) - 4) < 1e-7 && std::abs(q.Z() + 0.2 * q.X() - 0.25 * q.Y()) < 1e-7;
+            if (on) out.push_back(i);  // the boss's foot inside the curved wall, made B-splines
+        }
         else if ((which == 60 || which == 61) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 4) < 1e-9)
@@ -279,6 +287,9 @@ TopoDS_Shape half_boss() {
 TopoDS_Shape boss_in_wall() {
     return BRepAlgoAPI_Common(boss(), BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 12, -80), gp::DZ()), 12.5, 160).Shape()).Shape();
 }
+
+// It with every face and edge a B-spline, the wall too.
+TopoDS_Shape spline_boss_in_wall() { return BRepBuilderAPI_NurbsConvert(boss_in_wall()).Shape(); }
 
 // A drum of radius 8 cut aslant at both ends: two closed ellipses.
 TopoDS_Shape drum() {
@@ -533,6 +544,12 @@ const Case cases[] = {
     // rests on the boss's side, the material under it filled between the stops (worked out over
     // a grid in the tests); the kernel's nearest, a round 3 of the boss's foot.
     {boss_on_tilted_floor, 62, 5, 3, 1, Kind::pair_fill, 270.6470224, false, true},
+    // The boss in the curved wall with every face and edge a B-spline: its foot filled, the round
+    // run past the ends on the faces' surfaces carried on, cut by the wall's surface and capped
+    // on it, set-backs 2 on the boss and 1 on the plate, as for the exact faces (the sections'
+    // parts inside the wall carried along the edge in the tests); the kernel's round 2 of the
+    // same edge.
+    {spline_boss_in_wall, 64, 2, 1, 1, Kind::ellipse, 5.86541906, false, true},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -1017,3 +1034,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline/layer")->Arg(47)-
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline/occt")->Arg(47)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-tilted-stop/layer")->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-tilted-stop/occt")->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-open-free-curved-end/layer")->Arg(49)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-open-free-curved-end/occt")->Arg(49)->Unit(benchmark::kMillisecond)->Repetitions(5);
