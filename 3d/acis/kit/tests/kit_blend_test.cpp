@@ -1725,6 +1725,9 @@ struct Aslant {
     // ending on that curved wall.
     double wall = 0;
     gp_Ax1 wall_axis = gp::OZ();
+    // With splines and a curved wall: the wall kept exact, the whole shape made B-splines before
+    // its part inside the wall is taken.
+    bool exact_wall = false;
     // How far inside the part kept the point lies (negative outside).
     double inside_wall(const gp_Pnt& q) const {
         if (!(wall > 0)) return q.Y();
@@ -1737,6 +1740,12 @@ struct Aslant {
         return BRepPrimAPI_MakeCylinder(gp_Ax2(from, wall_axis.Direction()), wall, 160).Shape();
     }
     TopoDS_Shape make() const {
+        if (splines && exact_wall && half && wall > 0) {
+            Aslant whole = *this;
+            whole.half = false;
+            TopoDS_Shape s = BRepBuilderAPI_NurbsConvert(whole.make_exact()).Shape();
+            return BRepAlgoAPI_Common(s, boss ? kept(h - 40, 80) : kept(-1, h + 40)).Shape();
+        }
         TopoDS_Shape exact = make_exact();
         return splines ? BRepBuilderAPI_NurbsConvert(exact).Shape() : exact;
     }
@@ -2309,6 +2318,13 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesBetweenBSplineFacesHaveTheirSectionsA
         {"B-spline half a boss ending on an inclined cylinder wall, two-sided changing",
          {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 10.4, gp_Ax1(gp_Pnt(0, 10, 0), gp_Dir(0.3, 0.2, 1))}, 5,
          {2, 1}, {0.8, 1.5}},
+        // The wall an exact cylinder.
+        {"B-spline half cut aslant ending on an exact cylinder wall, elliptic changing",
+         {gp_Dir(-0.3, -0.2, 1), 20, 10, false, true, true, 30, gp_Ax1(gp_Pnt(0, 29, 0), gp::DZ()), true}, 4,
+         {1.8, 1.2}, {1, 2}},
+        {"B-spline half a boss ending on an exact cylinder wall, two-sided",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ()), true}, 5,
+         {1, 1}, {2, 2}},
     };
     for (const OpenAslant& c : cases) expect_open_aslant_round(c);
 }
