@@ -20,6 +20,7 @@
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomLProp_CLProps.hxx>
 #include <Geom_Ellipse.hxx>
+#include <gp_Elips.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Geom_OffsetCurve.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -1728,14 +1729,30 @@ struct Aslant {
     // With splines and a curved wall: the wall kept exact, the whole shape made B-splines before
     // its part inside the wall is taken.
     bool exact_wall = false;
-    // How far inside the part kept the point lies (negative outside).
+    // With a wall about an upright axis: the wall's section the ellipse of semi-axes wall along
+    // x and this along y instead of the circle.
+    double wall_y = 0;
+    // How far inside the part kept the point lies (negative outside); within the wall's
+    // ellipse, the wall times one less the point's ellipse radius.
     double inside_wall(const gp_Pnt& q) const {
         if (!(wall > 0)) return q.Y();
+        if (wall_y > 0) {
+            gp_Vec d(wall_axis.Location(), q);
+            return wall * (1 - std::hypot(d.X() / wall, d.Y() / wall_y));
+        }
         return wall - gp_Lin(wall_axis).Distance(q);
     }
     // The solid whose inside is the part kept.
     TopoDS_Shape kept(double below, double height) const {
         if (!(wall > 0)) return BRepPrimAPI_MakeBox(gp_Pnt(-60, 0, below), 120, 60, height).Shape();
+        if (wall_y > 0) {
+            gp_Pnt from = wall_axis.Location().Translated(gp_Vec(0, 0, -80));
+            bool x_major = wall >= wall_y;
+            gp_Elips e(gp_Ax2(from, gp::DZ(), x_major ? gp::DX() : gp::DY()), std::max(wall, wall_y),
+                       std::min(wall, wall_y));
+            TopoDS_Wire w = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(e).Edge()).Wire();
+            return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w, Standard_True).Face(), gp_Vec(0, 0, 160)).Shape();
+        }
         gp_Pnt from = wall_axis.Location().Translated(-80 * gp_Vec(wall_axis.Direction()));
         return BRepPrimAPI_MakeCylinder(gp_Ax2(from, wall_axis.Direction()), wall, 160).Shape();
     }
@@ -2310,14 +2327,18 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesBetweenBSplineFacesHaveTheirSectionsA
         // one's filling ends in caps on the wall's surface).
         {"B-spline half cut aslant ending on a cylinder wall, elliptic",
          {gp_Dir(-0.3, -0.2, 1), 20, 10, false, true, true, 30, gp_Ax1(gp_Pnt(0, 29, 0), gp::DZ())}, 4, {2, 2}, {1, 1}},
-        {"B-spline half cut aslant ending on a cylinder wall, two-sided changing",
-         {gp_Dir(-0.3, -0.2, 1), 20, 10, false, true, true, 30, gp_Ax1(gp_Pnt(0, 29, 0), gp::DZ())}, 5, {1, 2},
-         {2, 1.5}},
         {"B-spline half a boss ending on a cylinder wall, elliptic",
          {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())}, 4, {1, 1}, {2, 2}},
         {"B-spline half a boss ending on an inclined cylinder wall, two-sided changing",
          {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 10.4, gp_Ax1(gp_Pnt(0, 10, 0), gp_Dir(0.3, 0.2, 1))}, 5,
          {2, 1}, {0.8, 1.5}},
+        // The wall upright over an ellipse, a B-spline.
+        {"B-spline half cut aslant ending on an elliptic wall, two-sided changing",
+         {gp_Dir(-0.3, -0.2, 1), 20, 10, false, true, true, 25, gp_Ax1(gp_Pnt(0, 20, 0), gp::DZ()), false, 20.5}, 5,
+         {1, 2}, {2, 1.5}},
+        {"B-spline half a boss ending on an elliptic wall, elliptic",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 9, gp_Ax1(gp_Pnt(0, 10, 0), gp::DZ()), false, 10.3}, 4,
+         {1, 1}, {2, 2}},
         // The wall an exact cylinder.
         {"B-spline half cut aslant ending on an exact cylinder wall, elliptic changing",
          {gp_Dir(-0.3, -0.2, 1), 20, 10, false, true, true, 30, gp_Ax1(gp_Pnt(0, 29, 0), gp::DZ()), true}, 4,
