@@ -77,10 +77,14 @@
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
 //   stray of the face. An open one runs on past its ends over the faces' B-spline surfaces
 //   carried on past their bounds (the stations there marched on them, the set-backs carried on
-//   by the length of the edge's curve carried on) and is cut by the planes of the flat faces that
-//   end the edge: a convex edge's end faces lose their corners along the round's cuts, a concave
-//   one's filling ends in caps in those planes, each bounded by the cut and the strip's edges
-//   there.
+//   by the length of the edge's curve carried on) and is cut by the surfaces of the faces that
+//   end the edge (planes, or curved walls: cylinders, B-spline faces): a convex edge's end
+//   faces lose their corners along the round's cuts, a concave one's filling ends in caps in
+//   those planes or on copies of those surfaces, beside the end faces, each bounded by the cut
+//   and the strip's edges there. Past the end a curved wall leans, so the run between the end
+//   section and the wall may take the contact off its face (across the face's bound onto the
+//   next face): each contact is checked on its face up to the wall, else refused as a set-back
+//   past it.
 // - A turned section whose turn changes linearly along a straight edge between planes is
 //   made the same way, each station's section the turned one of its own turn (its set-backs
 //   and weight its own), the turn carried on past the ends as the set-backs are. So is a
@@ -142,6 +146,7 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <ShapeBuild_ReShape.hxx>
+#include <ShapeFix_Face.hxx>
 #include <ShapeFix_Solid.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
@@ -1279,12 +1284,13 @@ int contact_on(const TopoDS_Edge& along, const TopoDS_Face& face, double u0, dou
 // The body split along the contacts, the tools: the strip at the edge dropped, the round's
 // pieces sewn in, the solid made and checked, and what became of the body's parts; 0 or the
 // error.
-// A concave open edge's filling ends in caps: each the plane of a face that ends the edge,
-// bounded by the round's edge across it (given with its plane) and the strip's edges there,
-// the end faces kept whole.
+// A concave open edge's filling ends in caps: each the plane of a face that ends the edge, or
+// the surface of a curved one, bounded by the round's edge across it (given with its plane or
+// face) and the strip's edges there, the end faces kept whole.
 struct Cap {
     TopoDS_Edge across;
     gp_Pln plane;
+    TopoDS_Face wall;  // a curved end face: the cap on a copy of its surface
 };
 
 int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const std::vector<TopoDS_Face>& pieces,
@@ -1365,9 +1371,27 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
             if (!wire.IsDone()) return KIT_BLEND_FAILED;
         }
         if (!wire.IsDone() || !wire.Wire().Closed()) return KIT_BLEND_FAILED;
-        BRepBuilderAPI_MakeFace face(cap.plane, wire.Wire(), Standard_True);
+        if (cap.wall.IsNull()) {
+            BRepBuilderAPI_MakeFace face(cap.plane, wire.Wire(), Standard_True);
+            if (!face.IsDone()) return KIT_BLEND_FAILED;
+            sew.Add(face.Face());
+            continue;
+        }
+        // On a surface of its own, the wall's beside it: the strip's edges there, which the wall
+        // keeps, take their curves on it, and the wire its side by the fix.
+        TopLoc_Location at;
+        Handle(Geom_Surface) g = BRep_Tool::Surface(cap.wall, at);
+        Handle(Geom_Surface) own = Handle(Geom_Surface)::DownCast(g->Transformed(at.Transformation()));
+        BRepBuilderAPI_MakeFace face(own, wire.Wire(), Standard_True);
         if (!face.IsDone()) return KIT_BLEND_FAILED;
-        sew.Add(face.Face());
+        ShapeFix_Face fix(face.Face());
+        fix.SetPrecision(Precision::Confusion());
+        fix.Perform();
+        TopoDS_Face made = fix.Face();
+        int wires = 0;
+        for (TopExp_Explorer x(made, TopAbs_WIRE); x.More(); x.Next()) ++wires;
+        if (made.IsNull() || wires != 1) return KIT_BLEND_FAILED;
+        sew.Add(made);
     }
     sew.Perform();
     TopoDS_Shell shell;
@@ -1635,30 +1659,46 @@ std::optional<gp_Pln> flat(const TopoDS_Face& f) {
 }
 
 // The round of an open edge between two free-form faces, skinned on past the edge's ends: cut
-// by the planes of the faces that end the edge, the piece between them kept; each face split
-// along the round's edge on it and, of a convex edge, each end face along the round's edge
-// across it (its corner at the edge's end dropped), or, of a concave one, the filling ended in
-// caps in those planes; the strip at the edge dropped and the round's face sewn in; 0 or the
-// error.
+// by the planes of the faces that end the edge, or the surfaces of curved ones, the piece
+// between them kept; each face split along the round's edge on it and, of a convex edge, each
+// end face along the round's edge across it (its corner at the edge's end dropped), or, of a
+// concave one, the filling ended in caps in those planes or surfaces; the strip at the edge
+// dropped and the round's face sewn in; 0 or the error.
 int open_free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const TopoDS_Face& round,
                     bool convex, double tolerance, TopoDS_Shape& result, Handle(BRepTools_History)& history) {
     TopoDS_Face ends[2];
-    gp_Pln planes[2];
+    std::optional<gp_Pln> planes[2];
     TopTools_ListOfShape args, walls;
     for (int end = 0; end < 2; ++end) {
         if (k.ending[end].size() != 1) return KIT_BLEND_ELLIPSE;
         ends[end] = k.ending[end].front();
-        std::optional<gp_Pln> plane = flat(ends[end]);
-        if (!plane) return KIT_BLEND_ELLIPSE;
-        planes[end] = *plane;
+        planes[end] = flat(ends[end]);
+        if (!planes[end] && outward(ends[end], k.ends[end]).Magnitude() == 0) return KIT_BLEND_ELLIPSE;
     }
-    // One piece of a plane that ends the edge at both its ends.
+    // One piece of a face that ends the edge at both its ends.
     const bool one = ends[0].IsSame(ends[1]);
     for (int end = 0; end < (one ? 1 : 2); ++end) {
         gp_Pnt at = one ? gp_Pnt(0.5 * (k.ends[0].XYZ() + k.ends[1].XYZ())) : k.ends[end];
         double half = 4 * k.reach + (one ? 0.5 * k.ends[0].Distance(k.ends[1]) : 0);
-        walls.Append(BRepBuilderAPI_MakeFace(gp_Pln(at, planes[end].Axis().Direction()), -half, half, -half, half).Face());
+        if (planes[end]) {
+            walls.Append(
+                BRepBuilderAPI_MakeFace(gp_Pln(at, planes[end]->Axis().Direction()), -half, half, -half, half).Face());
+            continue;
+        }
+        TopoDS_Face piece = surface_piece(ends[end], at, half);
+        if (piece.IsNull()) return KIT_BLEND_ELLIPSE;
+        walls.Append(piece);
     }
+    // How far the point lies from the surface that ends the edge there, and on which side.
+    auto off_end = [&](int end, const gp_Pnt& q) {
+        if (planes[end]) return planes[end]->Distance(q);
+        gp_Pnt2d uv;
+        double d;
+        return on_surface(ends[end], q, uv, d) ? d : 1e300;
+    };
+    auto beyond = [&](int end, const gp_Pnt& q) {
+        return planes[end] ? gp_Vec(k.ends[end], q).Dot(outward(ends[end], k.ends[end])) : beyond_surface(ends[end], q);
+    };
     BRepAlgoAPI_Splitter cut;
     args.Append(round);
     cut.SetArguments(args);
@@ -1672,15 +1712,14 @@ int open_free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge
         BRepGProp::SurfaceProperties(x.Current(), g);
         gp_Pnt centre = g.CentreOfMass();
         bool in = true;
-        for (int end = 0; end < 2; ++end)
-            in = in && gp_Vec(k.ends[end], centre).Dot(outward(ends[end], k.ends[end])) < 0;
+        for (int end = 0; end < 2; ++end) in = in && beyond(end, centre) < 0;
         if (in) {
             kept = TopoDS::Face(x.Current());
             ++count;
         }
     }
     if (count != 1) return KIT_BLEND_FAILED;
-    // Its edges: one along each face, one across each end plane.
+    // Its edges: one along each face, one across each end.
     TopTools_ListOfShape tools;
     std::vector<Cap> caps;
     int on[2] = {0, 0};
@@ -1696,17 +1735,29 @@ int open_free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge
                 double d;
                 if (!on_surface(i ? k.f2 : k.f1, q, uv, d)) return KIT_BLEND_FAILED;
                 off[i] = std::max(off[i], d);
-                out[i] = std::max(out[i], planes[i].Distance(q));
+                out[i] = std::max(out[i], off_end(i, q));
             }
         }
         int across = out[0] < out[1] ? 0 : 1;
         if (out[across] < 1e-7 * (1 + k.reach)) {
             if (convex) tools.Append(e);
-            else caps.push_back({e, planes[across]});
+            else if (planes[across]) caps.push_back({e, *planes[across], TopoDS_Face()});
+            else caps.push_back({e, gp_Pln(), ends[across]});
             continue;
         }
+        // A contact on its face all the way to the ends; one that runs on past the face (on its
+        // surface carried on, or onto another face) before it reaches them is a set-back past
+        // the face.
         int i = off[0] < off[1] ? 0 : 1;
-        if (off[i] > 0.1 * tolerance) return KIT_BLEND_FAILED;
+        const TopoDS_Face& face = i ? k.f2 : k.f1;
+        for (int j = 0; j <= 16; ++j) {
+            gp_Pnt2d uv;
+            double d;
+            if (!on_extended(face, c.Value(a + (b - a) * j / 16), uv, d) || d > 0.1 * tolerance) return KIT_BLEND_FAILED;
+        }
+        if (off[i] > 0.1 * tolerance) return KIT_BLEND_TWO_SIDED;
+        for (int j = 1; j < 32; ++j)
+            if (!inside(face, c.Value(a + (b - a) * j / 32), 0.1 * tolerance)) return KIT_BLEND_TWO_SIDED;
         ++on[i];
         tools.Append(e);
     }

@@ -169,6 +169,14 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                 on = on && std::abs(std::hypot(q.X(), q.Y()) - 10) < 1e-7 && std::abs(q.Z() - 20 - 0.3 * q.X() - 0.2 * q.Y()) < 1e-7;
             if (on) out.push_back(i);  // the half ellipse of the half aslant cylinder made B-splines
         }
+        else if (which == 64 && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e)) {
+            BRepAdaptor_Curve c(e);
+            gp_Pnt m = c.Value(0.5 * (c.FirstParameter() + c.LastParameter()));
+            bool on = true;
+            for (const gp_Pnt& q : {a, b, m})
+                on = on && std::abs(std::hypot(q.X(), q.Y()) - 4) < 1e-7 && std::abs(q.Z() + 0.2 * q.X() - 0.25 * q.Y()) < 1e-7;
+            if (on) out.push_back(i);  // the boss's foot inside the curved wall, made B-splines
+        }
         else if ((which == 60 || which == 61) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 4) < 1e-9)
@@ -300,6 +308,9 @@ TopoDS_Shape half_boss() {
 TopoDS_Shape boss_in_wall() {
     return BRepAlgoAPI_Common(boss(), BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 12, -80), gp::DZ()), 12.5, 160).Shape()).Shape();
 }
+
+// It with every face and edge a B-spline, the wall too.
+TopoDS_Shape spline_boss_in_wall() { return BRepBuilderAPI_NurbsConvert(boss_in_wall()).Shape(); }
 
 // A drum of radius 8 cut aslant at both ends: two closed ellipses.
 TopoDS_Shape drum() {
@@ -565,6 +576,12 @@ const Case cases[] = {
     // (set-backs 1.4 down the sides, 0.9 on the top; the sections integrated along the chain in
     // the tests); the kernel's round 1.4 of the whole chain.
     {tangent_bezier_block, 54, 1.4, 0.9, 3, Kind::ellipse, 6.5565431, false, false, true, 51},
+    // The boss in the curved wall with every face and edge a B-spline: its foot filled, the round
+    // run past the ends on the faces' surfaces carried on, cut by the wall's surface and capped
+    // on it, set-backs 2 on the boss and 1 on the plate, as for the exact faces (the sections'
+    // parts inside the wall carried along the edge in the tests); the kernel's round 2 of the
+    // same edge.
+    {spline_boss_in_wall, 64, 2, 1, 1, Kind::ellipse, 5.86541906, false, true, false, 49},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -1068,3 +1085,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-changing-spline/layer")->Arg(5
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-changing-spline/occt")->Arg(52)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-ellipse-curved/layer")->Arg(51)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-ellipse-curved/occt")->Arg(51)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-open-free-curved-end/layer")->Arg(49)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-open-free-curved-end/occt")->Arg(49)->Unit(benchmark::kMillisecond)->Repetitions(5);

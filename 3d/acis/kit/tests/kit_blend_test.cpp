@@ -23,6 +23,7 @@
 #include <Geom_Circle.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
+#include <gp_Elips.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Geom_OffsetCurve.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -1728,18 +1729,43 @@ struct Aslant {
     // ending on that curved wall.
     double wall = 0;
     gp_Ax1 wall_axis = gp::OZ();
-    // How far inside the part kept the point lies (negative outside).
+    // With splines and a curved wall: the wall kept exact, the whole shape made B-splines before
+    // its part inside the wall is taken.
+    bool exact_wall = false;
+    // With a wall about an upright axis: the wall's section the ellipse of semi-axes wall along
+    // x and this along y instead of the circle.
+    double wall_y = 0;
+    // How far inside the part kept the point lies (negative outside); within the wall's
+    // ellipse, the wall times one less the point's ellipse radius.
     double inside_wall(const gp_Pnt& q) const {
         if (!(wall > 0)) return q.Y();
+        if (wall_y > 0) {
+            gp_Vec d(wall_axis.Location(), q);
+            return wall * (1 - std::hypot(d.X() / wall, d.Y() / wall_y));
+        }
         return wall - gp_Lin(wall_axis).Distance(q);
     }
     // The solid whose inside is the part kept.
     TopoDS_Shape kept(double below, double height) const {
         if (!(wall > 0)) return BRepPrimAPI_MakeBox(gp_Pnt(-60, 0, below), 120, 60, height).Shape();
+        if (wall_y > 0) {
+            gp_Pnt from = wall_axis.Location().Translated(gp_Vec(0, 0, -80));
+            bool x_major = wall >= wall_y;
+            gp_Elips e(gp_Ax2(from, gp::DZ(), x_major ? gp::DX() : gp::DY()), std::max(wall, wall_y),
+                       std::min(wall, wall_y));
+            TopoDS_Wire w = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(e).Edge()).Wire();
+            return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w, Standard_True).Face(), gp_Vec(0, 0, 160)).Shape();
+        }
         gp_Pnt from = wall_axis.Location().Translated(-80 * gp_Vec(wall_axis.Direction()));
         return BRepPrimAPI_MakeCylinder(gp_Ax2(from, wall_axis.Direction()), wall, 160).Shape();
     }
     TopoDS_Shape make() const {
+        if (splines && exact_wall && half && wall > 0) {
+            Aslant whole = *this;
+            whole.half = false;
+            TopoDS_Shape s = BRepBuilderAPI_NurbsConvert(whole.make_exact()).Shape();
+            return BRepAlgoAPI_Common(s, boss ? kept(h - 40, 80) : kept(-1, h + 40)).Shape();
+        }
         TopoDS_Shape exact = make_exact();
         return splines ? BRepBuilderAPI_NurbsConvert(exact).Shape() : exact;
     }
@@ -2070,11 +2096,12 @@ TopoDS_Face round_face_checking_marks(BODY* b, const Aslant& shape, const char* 
         // Every face a B-spline: the round is the face without a mark off the wall.
         if (shape.splines) {
             if (!marks_of(after.faces[i]).empty()) continue;
-            bool on_wall = shape.half && !(shape.wall > 0);
+            bool on_wall = shape.half;
             for (double k : {0.3, 0.5, 0.7})
-                on_wall = on_wall && std::abs(s.Value(s.FirstUParameter() + k * (s.LastUParameter() - s.FirstUParameter()),
-                                                      s.FirstVParameter() + k * (s.LastVParameter() - s.FirstVParameter()))
-                                                  .Y()) < 1e-9;
+                on_wall = on_wall &&
+                          std::abs(shape.inside_wall(s.Value(s.FirstUParameter() + k * (s.LastUParameter() - s.FirstUParameter()),
+                                                             s.FirstVParameter() + k * (s.LastVParameter() - s.FirstVParameter())))) <
+                              1e-9;
             if (on_wall) {
                 ++ends;
                 continue;
@@ -2298,6 +2325,30 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesBetweenBSplineFacesHaveTheirSectionsA
          {1, 1}, {2, 2}},
         {"B-spline half a boss on an inclined plate, two-sided changing",
          {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true}, 5, {2, 1}, {0.8, 1.5}},
+        // The part inside a cylinder: the edge ends on its curved wall, a B-spline too, which
+        // the round crosses (a convex edge's wall loses its corners along those cuts, a concave
+        // one's filling ends in caps on the wall's surface).
+        {"B-spline half cut aslant ending on a cylinder wall, elliptic",
+         {gp_Dir(-0.3, -0.2, 1), 20, 10, false, true, true, 30, gp_Ax1(gp_Pnt(0, 29, 0), gp::DZ())}, 4, {2, 2}, {1, 1}},
+        {"B-spline half a boss ending on a cylinder wall, elliptic",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())}, 4, {1, 1}, {2, 2}},
+        {"B-spline half a boss ending on an inclined cylinder wall, two-sided changing",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 10.4, gp_Ax1(gp_Pnt(0, 10, 0), gp_Dir(0.3, 0.2, 1))}, 5,
+         {2, 1}, {0.8, 1.5}},
+        // The wall upright over an ellipse, a B-spline.
+        {"B-spline half cut aslant ending on an elliptic wall, two-sided changing",
+         {gp_Dir(-0.3, -0.2, 1), 20, 10, false, true, true, 25, gp_Ax1(gp_Pnt(0, 20, 0), gp::DZ()), false, 20.5}, 5,
+         {1, 2}, {2, 1.5}},
+        {"B-spline half a boss ending on an elliptic wall, elliptic",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 9, gp_Ax1(gp_Pnt(0, 10, 0), gp::DZ()), false, 10.3}, 4,
+         {1, 1}, {2, 2}},
+        // The wall an exact cylinder.
+        {"B-spline half cut aslant ending on an exact cylinder wall, elliptic changing",
+         {gp_Dir(-0.3, -0.2, 1), 20, 10, false, true, true, 30, gp_Ax1(gp_Pnt(0, 29, 0), gp::DZ()), true}, 4,
+         {1.8, 1.2}, {1, 2}},
+        {"B-spline half a boss ending on an exact cylinder wall, two-sided",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ()), true}, 5,
+         {1, 1}, {2, 2}},
     };
     for (const OpenAslant& c : cases) expect_open_aslant_round(c);
 }
@@ -3983,19 +4034,24 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(1, 2), var_rad_two_ends(1.5, 1.5))));
          },
          KIT_BLEND_ELLIPSE},
-        {"an open curved edge between B-spline faces ending on a curved wall",
+        // The wall leans so that the boss's face ends at its seam above the edge's end: the
+        // round's contact on it runs onto the face beyond the seam before it reaches the wall.
+        {"an open curved edge between B-spline faces whose contact leaves its face before the curved wall",
          [] {
-             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())};
+             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 10.4, gp_Ax1(gp_Pnt(0, 10, 0), gp_Dir(0.3, -0.2, 1))};
              return kit::make_registered_body(half.make());
          },
          [](BODY* b) {
-             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())};
-             std::vector<EDGE*> found = aslant_edges(b, half);
-             ASSERT_EQ(found.size(), 1u);
-             ENTITY_LIST l = list_of({found[0]});
-             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1))));
+             Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 10.4, gp_Ax1(gp_Pnt(0, 10, 0), gp_Dir(0.3, -0.2, 1))};
+             bool plane_first = false;
+             EDGE* e = aslant_edge(b, half, plane_first);
+             ASSERT_TRUE(e);
+             ENTITY_LIST l = list_of({e});
+             // 2 to 1 on the plate, 0.8 to 1.5 on the boss.
+             var_radius *plate = var_rad_two_ends(2, 1), *boss = var_rad_two_ends(0.8, 1.5);
+             ASSERT_TRUE(done(set_laws(l, plane_first ? plate : boss, plane_first ? boss : plate, e, e)));
          },
-         KIT_BLEND_ELLIPSE},
+         KIT_BLEND_TWO_SIDED},
         {"a curved edge and the line meeting it at both ends",
          [] {
              Aslant half{gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true};
