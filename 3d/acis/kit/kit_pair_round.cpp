@@ -19,8 +19,12 @@
 //   body across, past a plane by a block, past any other face by splitting at its surface,
 //   a free-form one extended past the body first; where its ball meets a third face of the body
 //   first, or rolls off an edge onto one of the edge's faces, it ends in the ball's normal plane
-//   there, the corner past the ball left as it was. A path the kernel's intersection splits at
-//   its surfaces' seams is joined again where the ball stands on across the join.
+//   there, the corner past the ball left as it was. So too where the ball's contact comes to the
+//   end of the edge it touches and the body goes on along the edge's curve past it (half of a
+//   circle split in two, the ball rolling on along the other half): the entities given end
+//   there, and a fill of the next edge made alike meets this one in that plane. A path the
+//   kernel's intersection splits at its surfaces' seams is joined again where the ball stands
+//   on across the join.
 //   About a straight edge the ball's centre runs on a cylinder, about a circle on a torus;
 //   along an edge of any other curve its path is marched and fitted.
 #include "internal/kit_pair.h"
@@ -1354,6 +1358,42 @@ bool rests_on(const Body& body, const Toucher& t1, const Toucher& t2, const Stat
     return false;
 }
 
+// The ball at the station touches an open edge at one of its ends, and the edge's curve runs
+// on from there over the body: the edge ends where the body goes on, another edge or a face
+// taking the ball on past it.
+bool rolls_past_end(const Body& body, const Toucher& t1, const Toucher& t2, const Station& st, double r) {
+    for (const Toucher* t : {&t1, &t2}) {
+        if (t->e.IsNull() || BRep_Tool::IsClosed(t->e)) continue;
+        double u = 0;
+        gp_Pnt at;
+        if (!foot(*t, st.c, u, at)) continue;
+        const double slack = 1e-7 * (1 + std::abs(t->to - t->from));
+        int end = -1;
+        if (std::abs(u - t->to) <= slack) end = 1;
+        else if (std::abs(u - t->from) <= slack || (t->circular && std::abs(u - 2 * M_PI - t->from) <= slack))
+            end = 0;
+        if (end < 0) continue;
+        // A thousandth of the radius on along the curve.
+        const double step = 1e-3 * r, from = end ? t->to : t->from, sign = end ? 1 : -1;
+        gp_Pnt past;
+        if (!t->curve.IsNull()) {
+            gp_Pnt p;
+            gp_Vec d;
+            t->curve->D1(from, p, d);
+            if (d.Magnitude() < 1e-12) continue;
+            const double s = from + sign * step / d.Magnitude();
+            if (s < t->reach_from || s > t->reach_to) continue;
+            past = t->curve->Value(s);
+        } else if (t->circular) {
+            past = ElCLib::Value(from + sign * step / t->circ.Radius(), t->circ);
+        } else {
+            past = ElCLib::Value(from + sign * step, t->line);
+        }
+        if (state_in(body, past) == TopAbs_ON) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 namespace kit {
@@ -1377,14 +1417,16 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         !stands(body, t1, t2, convexity, r, spine.curve->Value(spine.first + 0.5 * span), mid))
         return KIT_BLEND_NO_PAIR;
     // It stops too where, leaving across no face, it comes to rest on a third face, touching
-    // it as it rolls off an edge onto the edge's own face.
+    // it as it rolls off an edge onto the edge's own face; and where its contact comes to the
+    // end of the edge it touches while the body goes on past it.
     bool stopped[2] = {false, false};
     if (Handle(Geom_Curve) p = basis_of(spine.curve); convexity != 1 && Handle(Geom_Line)::DownCast(p).IsNull() &&
                                                        Handle(Geom_Circle)::DownCast(p).IsNull() && !round)
         for (int way : {0, 1}) {
             gp_Pnt at;
-            stopped[way] = stops_at(body, spine, r, way) ||
-                           (end_face(body, t1, t2, way ? s1 : s0, r, at).IsNull() && rests_on(body, t1, t2, way ? s1 : s0, r));
+            const Station& end = way ? s1 : s0;
+            stopped[way] = stops_at(body, spine, r, way) || rolls_past_end(body, t1, t2, end, r) ||
+                           (end_face(body, t1, t2, end, r, at).IsNull() && rests_on(body, t1, t2, end, r));
         }
     double half = 0.5 * gp_Vec(mid.c, mid.a).Angle(gp_Vec(mid.c, mid.b));
     if (half < 1e-3 || half > 0.5 * M_PI - 0.04) return KIT_BLEND_FAILED;

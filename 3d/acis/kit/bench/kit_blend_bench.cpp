@@ -158,6 +158,14 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  (which == 62 ? BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle && std::abs(a.Z() - 4) < 1e-9
                               : std::abs(a.Z() - 0.08 * a.X()) < 1e-7))
             out.push_back(i);  // the tilted boss's top edge, or its foot
+        else if ((which == 74 || which == 75) && !BRep_Tool::Degenerated(e) &&
+                 std::abs(std::hypot(a.X(), a.Y()) - 10) < 1e-7 && std::abs(std::hypot(b.X(), b.Y()) - 10) < 1e-7) {
+            BRepAdaptor_Curve k(e);
+            gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+            if (m.Y() < -1 && (which == 74 ? k.GetType() == GeomAbs_Circle && std::abs(m.Z() - 4) < 1e-9
+                                           : std::abs(m.Z() - 0.04 * m.X()) < 1e-7))
+                out.push_back(i);  // the halved boss's top edge at y < 0, or its foot there
+        }
         else if (which == 52 && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
                  std::abs(a.Z() - 20 - 0.3 * a.X() - 0.2 * a.Y()) < 1e-7)
             out.push_back(i);  // the ellipse of the aslant cylinder made B-splines
@@ -411,6 +419,22 @@ TopoDS_Shape boss_on_tilted_floor() {
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(BRepAlgoAPI_Cut(plate, above).Shape(), boss).Shape()).Shape();
 }
 
+// The same boss on a floor tilted by 0.04, made of two halves either side of y = 0: its top
+// edge two half circles.
+TopoDS_Shape halved_boss_on_tilted_floor() {
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 10)).Shape();
+    TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(
+                             BRepBuilderAPI_MakeFace(gp_Pln(gp::Origin(), gp_Dir(-0.04, 0, 1))).Face(), gp_Pnt(0, 0, 5))
+                             .Solid();
+    TopoDS_Shape base = BRepAlgoAPI_Cut(plate, above).Shape();
+    for (double turn : {0.0, M_PI}) {
+        gp_Ax2 frame(gp_Pnt(0, 0, -5), gp::DZ());
+        frame.Rotate(gp::OZ(), turn);
+        base = BRepAlgoAPI_Fuse(base, BRepPrimAPI_MakeCylinder(frame, 10, 9, M_PI).Shape()).Shape();
+    }
+    return BRepBuilderAPI_Copy(base).Shape();
+}
+
 const Case cases[] = {
     {box, 0, 1, 1, 12},
     {rounded_corner, 5, 1, 2, 3},
@@ -582,6 +606,11 @@ const Case cases[] = {
     // parts inside the wall carried along the edge in the tests); the kernel's round 2 of the
     // same edge.
     {spline_boss_in_wall, 64, 2, 1, 1, Kind::ellipse, 5.86541906, false, true, false, 49},
+    // The ball of 5 from the halved boss's top edge at y < 0 to the floor, stopping where the
+    // edge ends and the other half takes the ball on, the material under it filled between
+    // there (half the whole edge's fill, worked out over a grid in the tests); the kernel's
+    // nearest, a round 3 of the boss's foot.
+    {halved_boss_on_tilted_floor, 74, 5, 3, 1, Kind::pair_fill, 169.9174642, false, true, false, 54},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -589,10 +618,12 @@ void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
     floor = c.which == 50   ? gp_Pnt(2, 0, 0)
             : c.which == 60 ? gp_Pnt(25, 25, 0)
             : c.which == 62 ? gp_Pnt(20, 5, 1.6)
+            : c.which == 74 ? gp_Pnt(20, 5, 0.8)
                             : gp_Pnt(3, 0, 10);
     help = c.which == 50   ? gp_Pnt(3.5, 0, -0.3)
            : c.which == 60 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
            : c.which == 62 ? gp_Pnt(15, 0, 0.5)
+           : c.which == 74 ? gp_Pnt(0, -15, 0.5)
                            : gp_Pnt(6, 1.5, 10);
 }
 
@@ -1087,3 +1118,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-ellipse-curved/layer")->Arg(51
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-ellipse-curved/occt")->Arg(51)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-open-free-curved-end/layer")->Arg(49)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-open-free-curved-end/occt")->Arg(49)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-arc-end/layer")->Arg(54)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-arc-end/occt")->Arg(54)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -8972,6 +8972,25 @@ TopoDS_Shape halved_boss_on_tilted_floor(double slope) {
     return BRepBuilderAPI_Copy(base).Shape();
 }
 
+// The boss's half at y < 0 on the tilted floor and, over y > 0, a prism as tall on the triangle
+// its flat side spans with the point (0, 10): at each end of the half's top edge the outline
+// turns in more sharply than the circle.
+TopoDS_Shape half_boss_and_prism_on_tilted_floor(double slope) {
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 10)).Shape();
+    TopoDS_Shape above = BRepPrimAPI_MakeHalfSpace(
+                             BRepBuilderAPI_MakeFace(gp_Pln(gp::Origin(), gp_Dir(-slope, 0, 1))).Face(), gp_Pnt(0, 0, 5))
+                             .Solid();
+    gp_Ax2 frame(gp_Pnt(0, 0, -5), gp::DZ());
+    frame.Rotate(gp::OZ(), M_PI);
+    TopoDS_Shape base = BRepAlgoAPI_Fuse(BRepAlgoAPI_Cut(plate, above).Shape(),
+                                         BRepPrimAPI_MakeCylinder(frame, 10, 9, M_PI).Shape())
+                            .Shape();
+    gp_Trsf down;
+    down.SetTranslation(gp_Vec(0, 0, -5));
+    TopoDS_Shape prism = prism_over({{10, 0}, {0, 10}, {-10, 0}}, 9).Moved(TopLoc_Location(down));
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(base, prism).Shape()).Shape();
+}
+
 // The ball's centres at the radius over the tilted floor and from the boss's top edge, out of
 // the boss, by the angle about z.
 struct BossSpine {
@@ -9005,9 +9024,8 @@ struct BossSpine {
 // The fill about the boss, worked out apart: a point out of the body near the boss is filled
 // when no ball of the radius clear of the body holds it: one over the floor under the point,
 // one on the tube about the top edge nearest the point, or one on the path; and, where the
-// ball stops at the angle of its path either side of x, when its nearest point of the path lies
-// between the stops.
-bool boss_filled(const BossSpine& spine, const gp_Pnt& p, double stop = M_PI) {
+// ball stops at two angles of its path, when its nearest point of the path lies between them.
+bool boss_filled(const BossSpine& spine, const gp_Pnt& p, double from = -M_PI, double to = M_PI) {
     const double r = spine.r, slope = spine.slope, s = std::hypot(1.0, slope);
     const gp_Vec n = gp_Vec(-slope, 0, 1) / s;
     const double over = spine.over(p), rho = std::hypot(p.X(), p.Y());
@@ -9022,18 +9040,22 @@ bool boss_filled(const BossSpine& spine, const gp_Pnt& p, double stop = M_PI) {
                    4 + (p.Z() - 4) * r / from_edge);
     if (from_edge <= 2 * r && t.Z() >= 4 && spine.over(t) >= r) return false;
     const auto [distance, angle] = spine.nearest(p);
-    return distance > r && std::abs(angle) < stop;
+    return distance > r && angle > from && angle < to;
 }
 
 // The fill about the boss summed over cells in the boss's cylindrical coordinates, those
 // turns near a stop cut finer.
-double boss_fill(const BossSpine& spine, double stop = M_PI) {
+double boss_fill(const BossSpine& spine, double from = -M_PI, double to = M_PI) {
     const double r = spine.r, slope = spine.slope;
     const int turns = 72, across = 120, up = 120;
     std::vector<std::pair<double, double>> angles;  // each cell's middle and width
     for (int i = 0; i < turns; ++i) {
         const double theta = 2 * M_PI * (i + 0.5) / turns, dt = 2 * M_PI / turns;
-        const int cut = stop < M_PI && std::abs(std::abs(std::remainder(theta, 2 * M_PI)) - stop) < dt / 2 + 0.1 ? 8 : 1;
+        const bool ends = to - from < 2 * M_PI;
+        const int cut = ends && std::min(std::abs(std::remainder(theta - from, 2 * M_PI)),
+                                         std::abs(std::remainder(theta - to, 2 * M_PI))) < dt / 2 + 0.1
+                            ? 8
+                            : 1;
         for (int k = 0; k < cut; ++k) angles.emplace_back(theta - dt / 2 + dt * (k + 0.5) / cut, dt / cut);
     }
     double volume = 0;
@@ -9043,7 +9065,7 @@ double boss_fill(const BossSpine& spine, double stop = M_PI) {
             const double floor = slope * rho * std::cos(theta), dz = (4 - floor) / up;
             for (int k = 0; k < up; ++k) {
                 const gp_Pnt p(rho * std::cos(theta), rho * std::sin(theta), floor + (k + 0.5) * dz);
-                if (boss_filled(spine, p, stop)) volume += rho * dr * dt * dz;
+                if (boss_filled(spine, p, from, to)) volume += rho * dr * dt * dz;
             }
         }
     }
@@ -9572,47 +9594,95 @@ TEST_F(Blends, PairFillsStopWhereTheBallMeetsTheBody) {
 // ball rests on the boss's side there. The fill runs from one stop round the low side to the
 // other, across the seam where the kernel's intersection of the ball's loci splits its path,
 // and ends at each stop in the ball's normal plane; the corner past the stops is left as the
-// boss and the floor make it. Against the fill worked out apart; random points placed as apart;
-// nothing of the body lost, the corner past the stops as it was; the blend's faces at the
-// radius from the ball's path.
+// boss and the floor make it. So too from half the top edge of a boss made of two halves, the
+// ball rolling on along the other half past each end of its own: the fill ends where the halves
+// meet. Against the fill worked out apart; random points placed as apart; nothing of the body
+// lost, the corner past the stops as it was; each end of the fill a plane face through the
+// ball's centre there square to its path; the blend's faces at the radius from the ball's path.
 TEST_F(Blends, PairFillsStopWhereTheBallRestsOnTheBody) {
     const double r = 5;
-    for (double slope : {0.08, 0.1}) {
-        TopoDS_Shape shape = boss_on_tilted_floor(slope);
+    struct Case {
+        const char* name;
+        double slope;
+        bool halved;  // the boss in halves, the fill along the top edge's half at y < 0
+    } cases[] = {
+        {"a boss on a floor tilted by 0.08", 0.08, false},
+        {"a boss on a floor tilted by 0.1", 0.1, false},
+        {"half the top edge of a halved boss on a floor tilted by 0.04", 0.04, true},
+    };
+    for (const Case& c : cases) {
+        const double slope = c.slope;
+        TopoDS_Shape shape = c.halved ? halved_boss_on_tilted_floor(slope) : boss_on_tilted_floor(slope);
         BODY* b = kit::make_registered_body(shape);
         ENTITY* first = nullptr;
         for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
             BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
-            if (k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Location().Z() - 4) < 1e-9)
+            const gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+            if (k.GetType() == GeomAbs_Circle && std::abs(k.Circle().Location().Z() - 4) < 1e-9 &&
+                (!c.halved || m.Y() < -1))
                 first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
         }
         ENTITY* second = face_through(b, gp_Pnt(20, 5, 20 * slope));
-        ASSERT_TRUE(first && second) << slope;
+        ASSERT_TRUE(first && second) << c.name;
         const double before = exact_volume(b);
-        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(15, 0, 0.5), r))) << slope;
+        const gp_Pnt help = c.halved ? gp_Pnt(0, -15, 0.5) : gp_Pnt(15, 0, 0.5);
+        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(help.X(), help.Y(), help.Z()), r)))
+            << c.name;
         ENTITY_LIST whole = list_of({b});
         auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(done(api_fix_blends(whole))) << slope;
+        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(pending_on_body(b), 0) << slope;
-        EXPECT_TRUE(valid(b)) << slope;
-        // The ball's centre level with the edge, 15 off the axis: the angle of the stops.
+        EXPECT_EQ(pending_on_body(b), 0) << c.name;
+        EXPECT_TRUE(valid(b)) << c.name;
+        // The angles of the fill's ends: where the ball's centre comes level with the edge, 15
+        // off the axis, or where the halves meet.
         const BossSpine spine{slope, r};
-        const double stop = std::acos((4 - r * std::hypot(1.0, slope)) / (slope * 15));
-        ASSERT_NEAR(spine.at(stop).Z(), 4, 1e-9) << slope;
-        const double added = exact_volume(b) - before, apart = boss_fill(spine, stop);
-        EXPECT_NEAR(added, apart, 2e-3 * apart) << slope;
-        EXPECT_GT(apart, 100) << slope;
-        EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << slope;
-        // Past the stops, about -x, the body as it was.
-        const double reach = 15 * std::cos(stop) + 1;
+        double from = -M_PI, to = 0;
+        if (!c.halved) {
+            to = std::acos((4 - r * std::hypot(1.0, slope)) / (slope * 15));
+            from = -to;
+            ASSERT_NEAR(spine.at(to).Z(), 4, 1e-9) << c.name;
+        }
+        const double added = exact_volume(b) - before, apart = boss_fill(spine, from, to);
+        EXPECT_NEAR(added, apart, 2e-3 * apart) << c.name;
+        EXPECT_GT(apart, 100) << c.name;
+        EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << c.name;
+        // Past the stops, about -x, or over the other half, the body as it was.
+        const double reach = 15 * std::cos(to) + 1;
         auto past = [&](const TopoDS_Shape& s) {
-            TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(-31, -3, -11), gp_Pnt(reach - 2, 3, 11)).Shape();
+            TopoDS_Shape box = c.halved ? BRepPrimAPI_MakeBox(gp_Pnt(-31, 0, -11), gp_Pnt(31, 31, 11)).Shape()
+                                        : BRepPrimAPI_MakeBox(gp_Pnt(-31, -3, -11), gp_Pnt(reach - 2, 3, 11)).Shape();
             GProp_GProps g;
             BRepGProp::VolumeProperties(BRepAlgoAPI_Common(s, box).Shape(), g, 1e-12);
             return g.Mass();
         };
-        EXPECT_NEAR(past(kit::shape_of(b)), past(shape), 1e-8 * before) << slope;
+        EXPECT_NEAR(past(kit::shape_of(b)), past(shape), 1e-8 * before) << c.name;
+        // Each end of the material added a plane face through the ball's centre there, square to
+        // the path's tangent, the material's corners near it on the fill's side.
+        const TopoDS_Shape extra = BRepAlgoAPI_Cut(kit::shape_of(b), shape).Shape();
+        for (double end : {from, to}) {
+            const double h = 1e-5;
+            const gp_Pnt centre = spine.at(end);
+            gp_Dir along(gp_Vec(spine.at(end - h), spine.at(end + h)));
+            if (end == from) along.Reverse();  // out of the fill
+            int found = 0;
+            for (TopExp_Explorer f(extra, TopAbs_FACE); f.More(); f.Next()) {
+                BRepAdaptor_Surface a(TopoDS::Face(f.Current()));
+                if (a.GetType() != GeomAbs_Plane) continue;
+                const gp_Pln plane = a.Plane();
+                if (!plane.Axis().Direction().IsParallel(along, 1e-6) || plane.Distance(centre) > 1e-6) continue;
+                BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(centre).Vertex(), f.Current());
+                if (d.IsDone() && d.Value() < r + 1e-5) ++found;
+            }
+            EXPECT_GE(found, 1) << c.name << " at " << end;
+            double beyond = -1e300;
+            for (TopExp_Explorer v(extra, TopAbs_VERTEX); v.More(); v.Next()) {
+                const gp_Pnt q = BRep_Tool::Pnt(TopoDS::Vertex(v.Current()));
+                if (q.Distance(centre) < 2 * r) beyond = std::max(beyond, gp_Vec(centre, q).Dot(gp_Vec(along)));
+            }
+            EXPECT_LT(beyond, 1e-6) << c.name << " at " << end;
+            std::printf("%s: %d end faces at %.4f rad, the fill's corners %.3g past\n", c.name, found, end, beyond);
+        }
         // Random points about the boss's foot in the body exactly where the plate, the boss or
         // the fill worked out apart holds them, those near a boundary aside.
         std::mt19937 random(6577);
@@ -9625,24 +9695,71 @@ TEST_F(Blends, PairFillsStopWhereTheBallRestsOnTheBody) {
             const double near = 1e-3, over = spine.over(p);
             const auto [distance, angle] = spine.nearest(p);
             if (std::abs(over) < near || std::abs(rho - 10) < near || std::abs(p.Z() - 4) < near ||
-                std::abs(distance - r) < near || std::abs(std::abs(angle) - stop) < near)
+                std::abs(distance - r) < near || std::abs(std::remainder(angle - from, 2 * M_PI)) < near ||
+                std::abs(std::remainder(angle - to, 2 * M_PI)) < near)
                 continue;
             const bool was = over < 0 || (rho < 10 && p.Z() < 4);
-            const bool fill = !was && rho > 10 && p.Z() < 4 && boss_filled(spine, p, stop);
+            const bool fill = !was && rho > 10 && p.Z() < 4 && boss_filled(spine, p, from, to);
             is.Perform(p, 1e-7);
             ++tried;
             filled += fill;
             wrong += (is.State() == TopAbs_IN) != (was || fill);
         }
-        EXPECT_EQ(wrong, 0) << slope << " of " << tried;
-        EXPECT_GE(tried, 999) << slope;
-        EXPECT_GT(filled, 10) << slope;
+        EXPECT_EQ(wrong, 0) << c.name << " of " << tried;
+        EXPECT_GE(tried, 999) << c.name;
+        EXPECT_GT(filled, 10) << c.name;
         const auto [worst, blends] = off_the_spine(b, spine, r, 10);
-        EXPECT_GE(blends, 1) << slope;
-        EXPECT_LT(worst, 1e-5) << slope;
-        std::printf("slope %g: stops at %.4f rad, volume added %.10g, worked out apart %.10g, %d of %d points placed "
-                    "as apart, %d of them filled, radius off by %.3g over %d faces, in %.3f s\n",
-                    slope, stop, added, apart, tried - wrong, tried, filled, worst, blends, seconds);
+        EXPECT_GE(blends, 1) << c.name;
+        EXPECT_LT(worst, 1e-5) << c.name;
+        std::printf("%s: stops at %.4f and %.4f rad, volume added %.10g, worked out apart %.10g, %d of %d points "
+                    "placed as apart, %d of them filled, radius off by %.3g over %d faces, in %.3f s\n",
+                    c.name, from, to, added, apart, tried - wrong, tried, filled, worst, blends, seconds);
+        if (c.halved) {
+            // The other half filled alike after: its fill the first one mirrored across y = 0,
+            // the two meeting there in a ring as the whole edge's fill, nothing of the first
+            // changed.
+            const TopoDS_Shape once = kit::shape_of(b);
+            ENTITY* other = nullptr;
+            for (TopExp_Explorer x(once, TopAbs_EDGE); x.More() && !other; x.Next()) {
+                BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+                const gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+                if (k.GetType() == GeomAbs_Circle && std::abs(m.Z() - 4) < 1e-9 && m.Y() > 1)
+                    other = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+            }
+            ENTITY* floor = face_through(b, gp_Pnt(20, 5, 20 * slope));
+            ASSERT_TRUE(other && floor) << c.name;
+            ASSERT_TRUE(done(api_set_ee_cr_blend(b, other, floor, 2, position(0, 15, 0.5), r))) << c.name;
+            ENTITY_LIST again = list_of({b});
+            ASSERT_TRUE(done(api_fix_blends(again))) << c.name;
+            EXPECT_TRUE(valid(b)) << c.name;
+            const double second = exact_volume(b) - before - added;
+            EXPECT_NEAR(second, added, 1e-6 * added) << c.name;
+            EXPECT_LT(volume_left_out(once, b), 1e-8 * before) << c.name;
+            auto low = [&](const TopoDS_Shape& s) {
+                TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(-31, -31, -11), gp_Pnt(31, 0, 11)).Shape();
+                GProp_GProps g;
+                BRepGProp::VolumeProperties(BRepAlgoAPI_Common(s, box).Shape(), g, 1e-12);
+                return g.Mass();
+            };
+            EXPECT_NEAR(low(kit::shape_of(b)), low(once), 1e-8 * before) << c.name;
+            // Points on y = 0 across the ring's section either side, in the body exactly where
+            // the fill worked out apart holds them, at any angle of the path.
+            BRepClass3d_SolidClassifier ring(kit::shape_of(b));
+            int across = 0, amiss = 0;
+            for (double x : {-1.0, 1.0})
+                for (int i = 0; i < 20; ++i)
+                    for (int k = 0; k < 20; ++k) {
+                        const gp_Pnt p(x * (10.05 + 0.25 * i), 0, x * slope * 10 + 0.05 + 0.2 * k);
+                        if (std::abs(spine.distance(p) - r) < 1e-3 || spine.over(p) < 1e-3 || p.Z() > 4 - 1e-3)
+                            continue;
+                        ring.Perform(p, 1e-7);
+                        ++across;
+                        amiss += (ring.State() == TopAbs_IN) != boss_filled(spine, p, -2 * M_PI, 2 * M_PI);
+                    }
+            EXPECT_EQ(amiss, 0) << c.name << " of " << across;
+            std::printf("%s: the other half filled after, %.10g added, %d of %d points across the join as apart\n",
+                        c.name, second, across - amiss, across);
+        }
         api_delent(b);
     }
 }
@@ -9676,8 +9793,9 @@ TEST_F(Blends, PairFillsAboutCirclesNoWiderThanTheBallNearItsAxis) {
 }
 
 // Fills along curved paths that the kit does not make are refused when made, the body whole as
-// it was with its blend still pending: a ball that stops where the arc it rolls on ends, half
-// of the top edge of a boss made of two halves.
+// it was with its blend still pending: a ball that comes to the end of the arc it rolls on where
+// the body's outline turns in more sharply than the arc, so that it would roll on over the
+// vertex there.
 TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
     const double top = 4, wall = 10, r = 5;
     struct Case {
@@ -9688,8 +9806,8 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
         bool free_form = false;  // the wall's top edge a B-spline
     };
     const Case cases[] = {
-        {"half the top edge of a halved boss on a floor tilted by 0.04",
-         [] { return halved_boss_on_tilted_floor(0.04); }, true, {20, 5, 0.8}, {0, -15, 0.5}},
+        {"half a boss's top edge on a floor tilted by 0.04, a prism turning in from its ends",
+         [] { return half_boss_and_prism_on_tilted_floor(0.04); }, true, {20, 5, 0.8}, {0, -15, 0.5}},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.make());
