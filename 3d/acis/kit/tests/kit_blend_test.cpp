@@ -43,6 +43,7 @@
 #include <GProp_GProps.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
@@ -9733,8 +9734,8 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
 
 // Edge rounds the kit does not make are refused at once, the body whole as it was: an elliptic
 // edge no ball reaches from the bottom, a circle narrower than the ball, a closed B-spline edge
-// and a straight edge no ball rolls once round with, balls too small to reach, a ball inside the
-// material, an edge of the face itself. The ball on a straight edge has its centre within the
+// and a straight edge no ball rolls once round with, or a cone, balls too small to reach, a ball
+// inside the material, an edge of the face itself. The ball on a straight edge has its centre within the
 // radius of the line, so it reaches no point of a closed edge further than its width from the
 // line; the boss's top edge lies 16.7 and more from the plate's far edge, over 10.
 TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
@@ -9769,6 +9770,13 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
         {"a closed B-spline edge and a straight edge", [] { return boss_over(lobed_spline(13, 0.8, 3)); },
          {{0, 0, 8.5}, {0, 0, 8.5}}, {30, -30, 0}, {30, 30, 0}, false, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
          KIT_BLEND_NO_PAIR},
+        {"a closed B-spline edge and a cone",
+         [] {
+             TopoDS_Shape cone = BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(22, 22, 0), gp::DZ()), 5, 0, 3).Shape();
+             return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(boss_over(lobed_spline(13, 0.8, 3)), cone).Shape()).Shape();
+         },
+         {{0, 0, 8.5}, {0, 0, 8.5}}, {24.5, 22, 1.5}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
+         KIT_BLEND_PAIR_KIND},
         {"a circular edge, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2,
          {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
