@@ -12,9 +12,14 @@
 //   revolution and a torus (about a circle no wider than the ball, the wedge's section less
 //   the ball's disc turned); any other path, once round, lofts the wedge through its sections
 //   at stations along the path and sweeps the ball as a tube about it; about a closed edge on
-//   a periodic curve, with a plane, the path is fitted periodic with few knots, the wedge's
-//   sides are ruled through the path and the contacts exactly and the tube is swept a span of
-//   the path at a time. Such a path with ends
+//   a periodic curve, with a plane or a cylinder, the path is fitted periodic with few knots,
+//   the wedge's sides are ruled through the path and the contacts exactly and the tube is
+//   swept a span of the path at a time. On a cylinder the ball's centre runs on the cylinder's
+//   offset, so its contacts there lie along the path scaled about the axis across it; the
+//   path is no longer flat, so the tube's section keeps to its principal normal rather than
+//   turning about a plane's, and the tube's ends are sewn together. With a straight edge no
+//   ball rolls once round unless the closed edge lies within its width of the line; such a
+//   pair is refused as no pair. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
 //   body across, past a plane by a block, past any other face by splitting at its surface,
 //   a free-form one extended past the body first; where its ball meets a third face of the body
@@ -448,12 +453,29 @@ std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, doubl
     return out;
 }
 
-// A closed free-form edge whose ball runs once round: the other entity a plane, so that the
-// ball's contacts and the wedge through them are swept exactly with its path.
+// A closed free-form edge whose ball runs once round: the other entity a plane or a cylinder,
+// so that the ball's contacts and the wedge through them are swept exactly with its path.
 bool free_round(const Toucher& t1, const Toucher& t2) {
     for (const Toucher* t : {&t1, &t2}) {
         const Toucher& other = t == &t1 ? t2 : t1;
-        if (t->closed_free) return !other.f.IsNull() && BRepAdaptor_Surface(other.f).GetType() == GeomAbs_Plane;
+        if (!t->closed_free) continue;
+        if (other.f.IsNull()) return false;
+        const GeomAbs_SurfaceType kind = BRepAdaptor_Surface(other.f).GetType();
+        return kind == GeomAbs_Plane || kind == GeomAbs_Cylinder;
+    }
+    return false;
+}
+
+// A closed free-form edge and a straight edge no ball touches all round: some point of the
+// closed edge lies further than the ball's width from the line.
+bool out_of_reach(const Toucher& t1, const Toucher& t2, double r) {
+    for (const Toucher* t : {&t1, &t2}) {
+        const Toucher& other = t == &t1 ? t2 : t1;
+        if (!t->closed_free || other.e.IsNull() || !other.curve.IsNull() || other.circular) continue;
+        const int n = 256;
+        for (int k = 0; k < n; ++k)
+            if (other.line.Distance(t->curve->Value(t->from + (t->to - t->from) * k / n)) > 2 * r * (1 + 1e-9))
+                return true;
     }
     return false;
 }
@@ -831,7 +853,8 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
     Toucher t1, t2;
     if (int err = toucher_of(shape, first, convexity, radius, t1)) return err;
     if (int err = toucher_of(shape, second, convexity, radius, t2)) return err;
-    if ((t1.closed_free || t2.closed_free) && !free_round(t1, t2)) return KIT_BLEND_PAIR_KIND;
+    if ((t1.closed_free || t2.closed_free) && !free_round(t1, t2))
+        return out_of_reach(t1, t2, radius) ? KIT_BLEND_NO_PAIR : KIT_BLEND_PAIR_KIND;
     Body body = setting_of(shape, first);
     // The paths: where the loci meet, or the one marched along an edge of any curve.
     std::vector<Handle(Geom_Curve)> paths;
@@ -1201,6 +1224,26 @@ bool exact_wedge(const kit::PairSpine& spine, const Toucher& t1, const Toucher& 
         Handle(Geom_Surface) sides[2];
         for (int i : {0, 1}) {
             const Toucher& t = i ? t2 : t1;
+            if (!t.f.IsNull() && BRepAdaptor_Surface(t.f).GetType() == GeomAbs_Cylinder) {
+                // The path on the cylinder's offset scaled about its axis across it: its poles
+                // moved so, each point of it goes out along the cylinder's normal through it.
+                const gp_Ax1 axis = BRepAdaptor_Surface(t.f).Cylinder().Axis();
+                const gp_Lin line(axis);
+                const double from = line.Distance(st.c), to = line.Distance(i ? st.b : st.a);
+                if (from < 1e-9) return false;
+                // Short of the axis: at most half-way there.
+                const double k = std::max(0.5, (from + (to - from) * rays[i]) / from);
+                Handle(Geom_BSplineCurve) out = Handle(Geom_BSplineCurve)::DownCast(path->Copy());
+                const gp_Vec z(axis.Direction());
+                for (int j = 1; j <= out->NbPoles(); ++j) {
+                    gp_Vec v(axis.Location(), out->Pole(j));
+                    const gp_Vec along = z * v.Dot(z);
+                    out->SetPole(j, axis.Location().Translated(along + (v - along) * k));
+                }
+                reach[i] = out;
+                sides[i] = GeomFill::Surface(path, reach[i]);
+                continue;
+            }
             if (!t.f.IsNull()) {
                 reach[i] = Handle(Geom_Curve)::DownCast(path->Translated(gp_Vec(st.c, i ? st.b : st.a) * rays[i]));
                 sides[i] = GeomFill::Surface(path, reach[i]);
@@ -1241,10 +1284,38 @@ bool exact_wedge(const kit::PairSpine& spine, const Toucher& t1, const Toucher& 
     return true;
 }
 
-// The normal of the plane one of the entities is.
-gp_Dir plane_normal(const Toucher& t1, const Toucher& t2) {
+// The normal of the plane one of the entities is, if one is.
+bool plane_normal(const Toucher& t1, const Toucher& t2, gp_Dir& normal) {
     const Toucher& t = t1.f.IsNull() ? t2 : t1;
-    return BRepAdaptor_Surface(t.f).Plane().Axis().Direction();
+    if (BRepAdaptor_Surface(t.f).GetType() != GeomAbs_Plane) return false;
+    normal = BRepAdaptor_Surface(t.f).Plane().Axis().Direction();
+    return true;
+}
+
+// The path bends everywhere between the parameters, so that its principal normal turns
+// smoothly along it.
+bool bends_throughout(const Handle(Geom_Curve)& path, double from, double to) {
+    const int n = 256;
+    for (int k = 0; k < n; ++k) {
+        GeomLProp_CLProps bend(path, from + (to - from) * (k + 0.5) / n, 2, 1e-12);
+        if (!bend.IsTangentDefined() || bend.Curvature() < 1e-6) return false;
+    }
+    return true;
+}
+
+// The tube swept about a closed path, its ends sewn together into a solid: null when they do
+// not meet.
+TopoDS_Shape closed_tube(const TopoDS_Shape& swept, double tol) {
+    BRepBuilderAPI_Sewing sew(tol);
+    for (TopExp_Explorer x(swept, TopAbs_FACE); x.More(); x.Next()) sew.Add(x.Current());
+    sew.Perform();
+    TopExp_Explorer shells(sew.SewedShape(), TopAbs_SHELL);
+    if (!shells.More() || sew.NbFreeEdges() > 0) return TopoDS_Shape();
+    BRepBuilderAPI_MakeSolid make(TopoDS::Shell(shells.Current()));
+    if (!make.IsDone()) return TopoDS_Shape();
+    TopoDS_Solid solid = make.Solid();
+    if (!BRepLib::OrientClosedSolid(solid)) return TopoDS_Shape();
+    return solid;
 }
 
 // A closed path once round from a parameter as a wire, an edge a span between the knots where
@@ -1639,13 +1710,26 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         BRepOffsetAPI_MakePipeShell tube(along);
         tube.SetMode(Standard_False);
         // Along a path in a plane's offset the section turns about the plane's normal only, and
-        // comes round to itself.
-        if (exact) tube.SetMode(plane_normal(t1, t2));
+        // comes round to itself; along any other closed path it keeps to the path's principal
+        // normal, which comes round to itself too, and the tube's ends are sewn together.
+        gp_Dir normal;
+        const bool planar = exact && plane_normal(t1, t2, normal);
+        if (planar) tube.SetMode(normal);
+        else if (exact) {
+            if (!bends_throughout(spine.curve, from, spine.last)) return KIT_BLEND_FAILED;
+            tube.SetMode(Standard_True);
+        }
         tube.SetTolerance(1e-8, 1e-8, 1e-8);
         tube.Add(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(rim).Edge()).Wire());
         tube.Build();
-        if (!tube.IsDone() || !tube.MakeSolid()) return KIT_BLEND_FAILED;
-        ball = tube.Shape();
+        if (!tube.IsDone()) return KIT_BLEND_FAILED;
+        if (exact && !planar) {
+            ball = closed_tube(tube.Shape(), 1e-6 * (1 + r));
+            if (ball.IsNull()) return KIT_BLEND_FAILED;
+        } else {
+            if (!tube.MakeSolid()) return KIT_BLEND_FAILED;
+            ball = tube.Shape();
+        }
         // At a stop the half of the ball's sphere past its last disc, so that no disc of the
         // sweep lies on the wedge's end.
         for (int way : {0, 1}) {

@@ -189,6 +189,10 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 4) < 1e-9)
             out.push_back(i);  // the lobed boss's top edge
+        else if ((which == 76 || which == 77) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
+                 !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
+                 std::abs(a.Z() - 82) < 1e-9)
+            out.push_back(i);  // the lobed boss's top edge on the drum
     }
     return out;
 }
@@ -408,6 +412,25 @@ TopoDS_Shape lobed_boss() {
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
 }
 
+// The lobed boss standing on a drum of radius 80 about y, 60 long, from z = 65 up to its top
+// edge at z = 82, 2 over the drum's top.
+TopoDS_Shape lobed_boss_on_drum() {
+    const int m = 36;
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
+    for (int i = 0; i < m; ++i) {
+        double t = 2 * M_PI * i / m, rho = 13 + 0.8 * std::cos(3 * t);
+        points->SetValue(i + 1, gp_Pnt(rho * std::cos(t), rho * std::sin(t), 65));
+    }
+    GeomAPI_Interpolate fit(points, Standard_True, 1e-9);
+    fit.Perform();
+    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge()).Wire();
+    TopoDS_Shape boss =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 0, 17)).Shape();
+    // The drum's seam at its bottom, away from the boss.
+    TopoDS_Shape drum = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -30, 0), gp::DY(), -gp::DZ()), 80, 60).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(drum, boss).Shape()).Shape();
+}
+
 // A boss of radius 10 about z, its top edge at z = 4, on a floor through the origin tilted
 // about y by 0.08 (z = 0.08 x), the plate 60 square under it.
 TopoDS_Shape boss_on_tilted_floor() {
@@ -611,17 +634,23 @@ const Case cases[] = {
     // there (half the whole edge's fill, worked out over a grid in the tests); the kernel's
     // nearest, a round 3 of the boss's foot.
     {halved_boss_on_tilted_floor, 74, 5, 3, 1, Kind::pair_fill, 169.9174642, false, true, false, 54},
+    // A ball of radius 5 on the drum against the lobed boss's top edge, once round, the material
+    // under it filled (summed over the path's normal planes in the tests); the kernel's round 1.5
+    // of the same edge.
+    {lobed_boss_on_drum, 76, 5, 1.5, 1, Kind::pair_fill, 243.8389618, false, true, true, 55},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
 void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
     floor = c.which == 50   ? gp_Pnt(2, 0, 0)
             : c.which == 60 ? gp_Pnt(25, 25, 0)
+            : c.which == 76 ? gp_Pnt(0, 25, 80)
             : c.which == 62 ? gp_Pnt(20, 5, 1.6)
             : c.which == 74 ? gp_Pnt(20, 5, 0.8)
                             : gp_Pnt(3, 0, 10);
     help = c.which == 50   ? gp_Pnt(3.5, 0, -0.3)
            : c.which == 60 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
+           : c.which == 76 ? gp_Pnt(18.7, 0, 82.9)
            : c.which == 62 ? gp_Pnt(15, 0, 0.5)
            : c.which == 74 ? gp_Pnt(0, -15, 0.5)
                            : gp_Pnt(6, 1.5, 10);
@@ -875,7 +904,8 @@ double volume_of(const Case& c, const TopoDS_Shape& s) {
     return p.Mass();
 }
 
-// The case of the row, null when the table holds none at its index.
+// The case of the row: the one carrying its number, else the one at its place among those
+// carrying none; null when there is none.
 const Case* case_of(benchmark::State& state) {
     for (const Case& c : cases)
         if (c.arg >= 0 && c.arg == state.range(0)) return &c;
@@ -1003,7 +1033,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         const char* wrong = nullptr;
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) wrong = "fillet failed";
         // The lobed boss's anchor rounds the fill's convex edge itself, and takes material.
-        else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60)) wrong = "wrong fillet";
+        else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60 && c.which != 76)) wrong = "wrong fillet";
         if (wrong) {
             state.SkipWithError(wrong);
             break;
@@ -1120,3 +1150,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-open-free-curved-end/layer")->Arg(49
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-open-free-curved-end/occt")->Arg(49)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-arc-end/layer")->Arg(54)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-arc-end/occt")->Arg(54)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline-cylinder/layer")->Arg(55)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline-cylinder/occt")->Arg(55)->Unit(benchmark::kMillisecond)->Repetitions(5);

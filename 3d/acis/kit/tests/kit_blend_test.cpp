@@ -47,6 +47,7 @@
 #include <GProp_GProps.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
@@ -8826,6 +8827,255 @@ Handle(Geom_Curve) lobed_spline(double a, double b, int n) {
     return Handle(Geom_Curve)(fit.Curve());
 }
 
+// A boss over the closed profile standing on a drum of the radius about y, 60 long, its top
+// edge at the height over the drum's top at z = radius: or, side -1, standing in a cup, on the
+// bottom of the bore of the radius through a wall 15 thick, its top edge at the height over the
+// bore's bottom.
+TopoDS_Shape boss_on_drum(const Handle(Geom_Curve)& profile, double radius, int side, double height) {
+    const gp_Ax2 axis(gp_Pnt(0, -30, 0), gp::DY(), gp_Dir(0, 0, -side));  // the seam away from the boss
+    TopoDS_Shape drum = BRepPrimAPI_MakeCylinder(axis, side > 0 ? radius : radius + 15, 60).Shape();
+    if (side < 0) drum = BRepAlgoAPI_Cut(drum, BRepPrimAPI_MakeCylinder(axis, radius, 60).Shape()).Shape();
+    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile).Edge()).Wire();
+    TopoDS_Face base = BRepBuilderAPI_MakeFace(wire, Standard_True).Face();
+    gp_Trsf down;
+    down.SetTranslation(gp_Vec(0, 0, side > 0 ? radius - 15 : -radius - 10));
+    TopoDS_Shape boss =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_Transform(base, down).Shape(), gp_Vec(0, 0, (side > 0 ? 15 : 10) + height))
+            .Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(drum, boss).Shape()).Shape();
+}
+
+// The ball on a boss's top edge and a drum or a cup's bore, worked out apart from the body:
+// its centre in the edge's normal plane at the radius from the edge and at the radius from the
+// drum; points by the edge's parameter, the angle from the drum's contact toward the edge's
+// and the distance from the centre, each in the path's normal plane; the body as it was.
+struct DrumBall {
+    Handle(Geom_Curve) profile;
+    double drum, height, r;
+    int side;
+    DrumBall(const Handle(Geom_Curve)& p, double radius, int s, double over, double ball)
+        : profile(p), drum(radius), height(s > 0 ? radius + over : -radius + over), r(ball), side(s) {}
+    static double across(const gp_Pnt& p) { return std::hypot(p.X(), p.Z()); }
+    gp_Pnt edge(double t, gp_Vec* out = nullptr) const {
+        gp_Pnt p;
+        gp_Vec d;
+        profile->D1(t, p, d);
+        if (out) *out = gp_Vec(d.Y(), -d.X(), 0).Normalized();
+        return p.Translated(gp_Vec(0, 0, height));
+    }
+    gp_Pnt centre(double t) const {
+        gp_Vec out;
+        const gp_Pnt e = edge(t, &out);
+        auto at = [&](double a) { return e.Translated((out * std::cos(a) + gp_Vec(0, 0, 1) * std::sin(a)) * r); };
+        const double want = drum + side * r;
+        double lo = -0.5 * M_PI, hi = 0.5 * M_PI;
+        const bool rising = across(at(hi)) > across(at(lo));
+        for (int i = 0; i < 80; ++i) {
+            double mid = 0.5 * (lo + hi);
+            ((across(at(mid)) < want) == rising ? lo : hi) = mid;
+        }
+        return at(0.5 * (lo + hi));
+    }
+    gp_Pnt drum_contact(const gp_Pnt& c) const {
+        const double k = drum / across(c);
+        return gp_Pnt(c.X() * k, c.Y(), c.Z() * k);
+    }
+    // Out of the profile (positive) or in it, in the plane.
+    double off_wall(const gp_Pnt& p) const {
+        GeomAPI_ProjectPointOnCurve near(gp_Pnt(p.X(), p.Y(), 0), profile);
+        gp_Vec out;
+        edge(near.LowerDistanceParameter(), &out);
+        return gp_Vec(near.NearestPoint(), gp_Pnt(p.X(), p.Y(), 0)).Dot(out);
+    }
+    double bottom() const { return side > 0 ? drum - 15 : -drum - 10; }
+    bool in_body(const gp_Pnt& p) const {
+        const bool drums = std::abs(p.Y()) < 30 && (side > 0 ? across(p) < drum : across(p) > drum && across(p) < drum + 15);
+        return drums || (p.Z() < height && p.Z() > bottom() && off_wall(p) < 0);
+    }
+    // The frame at a parameter: the centre, its speed, the unit toward the drum's contact, the
+    // unit square to it toward the edge's contact in the path's normal plane, and the angle
+    // between the contacts.
+    struct Frame {
+        gp_Pnt c;
+        gp_Vec speed, down, over;
+        double angle;
+    };
+    Frame frame(double t) const {
+        Frame f;
+        f.c = centre(t);
+        const double h = 1e-5;
+        f.speed = gp_Vec(centre(t - h), centre(t + h)) / (2 * h);
+        f.down = gp_Vec(f.c, drum_contact(f.c)).Normalized();
+        gp_Vec b(f.c, edge(t));
+        f.over = (b - f.down * b.Dot(f.down)).Normalized();
+        f.angle = f.down.Angle(b);
+        return f;
+    }
+    static gp_Vec ray(const Frame& f, double a) { return f.down * std::cos(a) + f.over * std::sin(a); }
+    // How far the ray goes from the centre before it meets the drum's surface, and whether it
+    // meets it out of the profile.
+    double to_drum(const Frame& f, double a, bool& outside) const {
+        const gp_Vec w = ray(f, a);
+        const double qa = w.X() * w.X() + w.Z() * w.Z(), qb = 2 * (f.c.X() * w.X() + f.c.Z() * w.Z()),
+                     qc = f.c.X() * f.c.X() + f.c.Z() * f.c.Z() - drum * drum, disc = qb * qb - 4 * qa * qc;
+        double hit = 1e300;
+        if (disc >= 0)
+            for (double root : {(-qb - std::sqrt(disc)) / (2 * qa), (-qb + std::sqrt(disc)) / (2 * qa)})
+                if (root > 0) hit = std::min(hit, root);
+        outside = hit < 1e299 && off_wall(f.c.Translated(w * hit)) > 0;
+        return hit;
+    }
+    // How far the ray goes from the centre before it meets the body: the drum, or the wall
+    // found by false position.
+    double to_body(const Frame& f, double a) const {
+        bool outside = false;
+        const double hit = to_drum(f, a, outside);
+        if (outside) return hit;
+        const gp_Vec w = ray(f, a);
+        double lo = 0, hi = std::min(hit, 4 * r), glo = off_wall(f.c), ghi = off_wall(f.c.Translated(w * hi));
+        int kept = 0;
+        for (int i = 0; i < 100 && hi - lo > 1e-13; ++i) {
+            const double x = (lo * ghi - hi * glo) / (ghi - glo), g = off_wall(f.c.Translated(w * x));
+            if (std::abs(g) < 1e-13) return x;
+            if ((g > 0) == (glo > 0)) {
+                lo = x, glo = g;
+                if (kept == -1) ghi *= 0.5;
+                kept = -1;
+            } else {
+                hi = x, ghi = g;
+                if (kept == 1) glo *= 0.5;
+                kept = 1;
+            }
+        }
+        return 0.5 * (lo + hi);
+    }
+    // The distance to the path: the nearest of the centres sampled, then by golden sections.
+    std::vector<std::pair<double, gp_Pnt>> samples;
+    double distance(const gp_Pnt& p) const {
+        size_t best = 0;
+        for (size_t i = 0; i < samples.size(); ++i)
+            if (p.Distance(samples[i].second) < p.Distance(samples[best].second)) best = i;
+        const double gap = samples[1].first - samples[0].first;
+        double lo = samples[best].first - gap, hi = samples[best].first + gap;
+        const double g = 0.5 * (std::sqrt(5.0) - 1);
+        for (int i = 0; i < 60; ++i) {
+            const double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+            if (p.Distance(centre(x1)) < p.Distance(centre(x2))) hi = x2;
+            else lo = x1;
+        }
+        return p.Distance(centre(0.5 * (lo + hi)));
+    }
+};
+
+// The round on the drum or in the cup, checked against the ball worked out apart: the fill's
+// volume summed over the path's normal planes (each ray from the centre out of the ball's disc
+// to the body, weighed by how the planes' frames stretch), points classified, the blend's faces
+// at the radius from the path, the body as it was under the fill.
+void expect_round_on_a_drum(const char* name, const Handle(Geom_Curve)& profile, double radius, int side,
+                            double over, double r) {
+    auto start = std::chrono::steady_clock::now();
+    DrumBall ball(profile, radius, side, over, r);
+    const double t0 = profile->FirstParameter(), t1 = profile->LastParameter();
+    TopoDS_Shape shape = boss_on_drum(profile, radius, side, over);
+    BODY* b = kit::make_registered_body(shape);
+    ENTITY* first = nullptr;
+    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+        BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+        gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+        if (k.GetType() != GeomAbs_Line && std::abs(m.Z() - ball.height) < 1e-9)
+            first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+    }
+    ENTITY* second = face_through(b, gp_Pnt(0, 25, side * radius));
+    ASSERT_TRUE(first && second) << name;
+    double before = exact_volume(b);
+    gp_Pnt help = ball.centre(t0);
+    ASSERT_TRUE(Kit::done(api_set_ee_cr_blend(b, first, second, 2, position(help.X(), help.Y(), help.Z()), r))) << name;
+    ENTITY_LIST whole = list_of({b});
+    ASSERT_TRUE(Kit::done(api_fix_blends(whole))) << name;
+    const double made = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(pending_on_body(b), 0) << name;
+    EXPECT_TRUE(valid(b)) << name;
+    // The fill by Gauss-Legendre nodes over each span of the profile and each side of the angle
+    // where the rays pass from the drum to the wall.
+    const double node[4] = {0.1834346424956498, 0.5255324099163290, 0.7966664774136267, 0.9602898564975363};
+    const double weight[4] = {0.3626837833783620, 0.3137066638691861, 0.2223810344533745, 0.1012285362903763};
+    auto gauss = [&](double a, double c, const auto& f) {
+        double sum = 0;
+        for (int i = 0; i < 8; ++i) {
+            const double x = i < 4 ? -node[i] : node[i - 4];
+            sum += weight[i % 4] * f(0.5 * (a + c) + 0.5 * (c - a) * x);
+        }
+        return 0.5 * (c - a) * sum;
+    };
+    auto spline = Handle(Geom_BSplineCurve)::DownCast(profile);
+    ASSERT_FALSE(spline.IsNull()) << name;
+    double apart = 0;
+    for (int i = 1; i < spline->NbKnots(); ++i)
+        apart += gauss(spline->Knot(i), spline->Knot(i + 1), [&](double t) {
+            const DrumBall::Frame f = ball.frame(t);
+            const double h = 1e-5;
+            const DrumBall::Frame f0 = ball.frame(t - h), f1 = ball.frame(t + h);
+            const gp_Vec square = f.down.Crossed(f.over);
+            double lo = 0, hi = f.angle;
+            for (int k = 0; k < 50; ++k) {
+                bool on_drum = false;
+                ball.to_drum(f, 0.5 * (lo + hi), on_drum);
+                (on_drum ? lo : hi) = 0.5 * (lo + hi);
+            }
+            const double corner = 0.5 * (lo + hi);
+            auto section = [&](double a) {
+                const double far = ball.to_body(f, a);
+                const gp_Vec turn = (DrumBall::ray(f1, a) - DrumBall::ray(f0, a)) / (2 * h);
+                const double A = f.speed.Dot(square), B = turn.Dot(square);
+                return A * (far * far - r * r) / 2 + B * (far * far * far - r * r * r) / 3;
+            };
+            return gauss(0, corner, section) + gauss(corner, f.angle, section);
+        });
+    apart = std::abs(apart);
+    GProp_GProps was, is;
+    BRepGProp::VolumePropertiesGK(shape, was, 1e-9);
+    BRepGProp::VolumePropertiesGK(kit::shape_of(b), is, 1e-9);
+    const double added = is.Mass() - was.Mass();
+    EXPECT_NEAR(added, apart, 1e-4 * apart) << name;
+    // Points in the normal planes: between the contacts material out of the ball's disc, else
+    // the body as it was.
+    BRepClass3d_SolidClassifier classify(kit::shape_of(b));
+    std::mt19937 random(23);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int points = 0, wrong = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const double t = t0 + (t1 - t0) * unit(random);
+        const DrumBall::Frame f = ball.frame(t);
+        const double a = -0.4 + (f.angle + 0.8) * unit(random), d = r * (0.3 + 1.9 * unit(random));
+        const gp_Pnt p = f.c.Translated(DrumBall::ray(f, a) * d);
+        const bool between = a > 0 && a < f.angle;
+        if (std::min({std::abs(d - r), std::abs(a), std::abs(a - f.angle), std::abs(DrumBall::across(p) - radius),
+                      std::abs(ball.off_wall(p)), std::abs(p.Z() - ball.height)}) < 1e-4)
+            continue;
+        ++points;
+        classify.Perform(p, 1e-7);
+        wrong += (classify.State() == TopAbs_IN) != (between ? d > r : ball.in_body(p));
+    }
+    EXPECT_EQ(wrong, 0) << name << " of " << points;
+    EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << name;
+    for (int i = 0; i < 720; ++i) {
+        const double t = t0 + (t1 - t0) * i / 720;
+        ball.samples.emplace_back(t, ball.centre(t));
+    }
+    auto kept = [](const TopoDS_Face& f) {
+        const GeomAbs_SurfaceType t = BRepAdaptor_Surface(f).GetType();
+        return t == GeomAbs_SurfaceOfExtrusion || t == GeomAbs_Cylinder;
+    };
+    const auto [worst, blends] = off_the_spine(b, ball, r, 0, kept);
+    EXPECT_GE(blends, 1) << name;
+    EXPECT_LT(worst, 1e-5) << name;
+    std::printf("%s: %d points classified, %d wrong; volume added %.10g, worked out apart %.10g, radius off by %.3g "
+                "over %d faces, in %.1f s (made in %.1f s)\n",
+                name, points, wrong, added, apart, worst, blends,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), made);
+    api_delent(b);
+}
+
 // Rounds from the top edge of a boss over a profile neither straight nor circular to the
 // plate: the ball's path marched along the edge. The fill's section in each normal plane of
 // the edge is the rectangle from the wall out to the reach and up to the top, less the ball's
@@ -8944,6 +9194,22 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         api_delent(b);
     }
+}
+
+// The same rounds from the top edge of a boss over a closed B-spline profile, the boss standing
+// on a drum or in a cup and the ball rolling once round on the drum's or the bore's cylinder:
+// the top edge low enough that the ball stays clear of the boss's wall all round.
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnCylinders) {
+    struct Case {
+        const char* name;
+        double radius;  // the drum's or the bore's
+        int side;       // on the drum, or in the cup
+        double over;    // the top edge's height over the drum's top or the bore's bottom
+    } cases[] = {
+        {"a lobed periodic B-spline on a drum", 80, 1, 2},
+        {"a lobed periodic B-spline in a cup", 60, -1, 3},
+    };
+    for (const Case& c : cases) expect_round_on_a_drum(c.name, lobed_spline(13, 0.8, 3), c.radius, c.side, c.over, 5);
 }
 
 // A boss of radius 10 about z, its top edge at z = 4, on a floor through the origin tilted
@@ -9843,8 +10109,10 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
 
 // Edge rounds the kit does not make are refused at once, the body whole as it was: an elliptic
 // edge no ball reaches from the bottom, a circle narrower than the ball, a closed B-spline edge
-// with anything but a plane, balls too small to reach, a ball inside the material, an edge of
-// the face itself.
+// and a straight edge no ball rolls once round with, or a cone, balls too small to reach, a ball
+// inside the material, an edge of the face itself. The ball on a straight edge has its centre within the
+// radius of the line, so it reaches no point of a closed edge further than its width from the
+// line; the boss's top edge lies 16.7 and more from the plate's far edge, over 10.
 TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     const double L = 20;
     auto step = [&] {
@@ -9876,6 +10144,13 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
          {1, 1, 0}, {}, true, 2, 6, {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a closed B-spline edge and a straight edge", [] { return boss_over(lobed_spline(13, 0.8, 3)); },
          {{0, 0, 8.5}, {0, 0, 8.5}}, {30, -30, 0}, {30, 30, 0}, false, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
+         KIT_BLEND_NO_PAIR},
+        {"a closed B-spline edge and a cone",
+         [] {
+             TopoDS_Shape cone = BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(22, 22, 0), gp::DZ()), 5, 0, 3).Shape();
+             return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(boss_over(lobed_spline(13, 0.8, 3)), cone).Shape()).Shape();
+         },
+         {{0, 0, 8.5}, {0, 0, 8.5}}, {24.5, 22, 1.5}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
          KIT_BLEND_PAIR_KIND},
         {"a circular edge, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2,
          {5, 0, 5}, KIT_BLEND_NO_PAIR},
