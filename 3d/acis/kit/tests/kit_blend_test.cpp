@@ -8798,6 +8798,19 @@ TopoDS_Shape boss_over(const Handle(Geom_Curve)& profile) {
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
 }
 
+// The same boss taller, cut down to z = 4 by a block over it: the kernel gives its top edge as
+// the wall's section there, a closed B-spline that is not periodic.
+TopoDS_Shape boss_cut_over(const Handle(Geom_Curve)& profile) {
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
+    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile).Edge()).Wire();
+    TopoDS_Face base = BRepBuilderAPI_MakeFace(wire, Standard_True).Face();
+    gp_Trsf down;
+    down.SetTranslation(gp_Vec(0, 0, -5));
+    TopoDS_Shape boss = BRepPrimAPI_MakePrism(BRepBuilderAPI_Transform(base, down).Shape(), gp_Vec(0, 0, 14)).Shape();
+    TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, 4), gp_Pnt(30, 30, 20)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, BRepAlgoAPI_Cut(boss, block).Shape()).Shape()).Shape();
+}
+
 // The ball's centres over the plate at the radius and at the radius from the boss's top edge:
 // the profile's offset out by the reach, at z = r.
 struct OffsetSpine {
@@ -10109,10 +10122,11 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
 
 // Edge rounds the kit does not make are refused at once, the body whole as it was: an elliptic
 // edge no ball reaches from the bottom, a circle narrower than the ball, a closed B-spline edge
-// and a straight edge no ball rolls once round with, or a cone, balls too small to reach, a ball
-// inside the material, an edge of the face itself. The ball on a straight edge has its centre within the
-// radius of the line, so it reaches no point of a closed edge further than its width from the
-// line; the boss's top edge lies 16.7 and more from the plate's far edge, over 10.
+// and a straight edge no ball rolls once round with, or a cone, or on a curve not periodic,
+// balls too small to reach, a ball inside the material, an edge of the face itself. The ball on
+// a straight edge has its centre within the radius of the line, so it reaches no point of a
+// closed edge further than its width from the line; the boss's top edge lies 16.7 and more from
+// the plate's far edge, over 10.
 TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     const double L = 20;
     auto step = [&] {
@@ -10152,6 +10166,9 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
          },
          {{0, 0, 8.5}, {0, 0, 8.5}}, {24.5, 22, 1.5}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
          KIT_BLEND_PAIR_KIND},
+        {"a closed B-spline edge not periodic, the kernel's section of a boss cut down, and the plate",
+         [] { return boss_cut_over(lobed_spline(13, 0.8, 3)); }, {{0, 0, 8.5}, {0, 0, 8.5}}, {25, 25, 0}, {}, true, 2,
+         5, {13.8 + std::sqrt(24.0), 0, -0.3}, KIT_BLEND_PAIR_KIND},
         {"a circular edge, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2,
          {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
