@@ -84,7 +84,12 @@
 //   top edge of a spline profile elevated (its turn constant or changing linearly, kept at its
 //   end values on the straight runs past the ends) and round a closed edge between two
 //   free-form faces (its turn the same all round), the traces there the faces' own in the
-//   section's plane, marched. A section reaching the edge's centre of curvature is refused:
+//   section's plane, marched. Round the closed top edge of a spline profile elevated (its turn
+//   the same all round) the kernel's skin, interpolating the sections as a chain open at its
+//   seam, strays there by about as much at any count: the round's face is one rational surface
+//   periodic along the edge instead, the sections' homogeneous poles interpolated through
+//   stations even in arc length, the count raised until it keeps within the true sections
+//   halfway between them. A section reaching the edge's centre of curvature is refused:
 //   the neighbouring sections would cross there and the skin fold (a long section turned end
 //   on can). An unturned section
 //   whose set-backs change linearly along a straight edge between planes and cylinders along
@@ -114,6 +119,13 @@
 #include <Geom2d_Line.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2dAPI_Interpolate.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Standard_Failure.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColStd_Array1OfInteger.hxx>
 #include <Geom2dAPI_ProjectPointOnCurve.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
 #include <TColStd_HArray1OfReal.hxx>
@@ -1069,6 +1081,113 @@ int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex,
     return 0;
 }
 
+// Round a closed edge the kernel's skin interpolates the sections as a chain open at the seam,
+// its ends free there: next to the seam it strays from the sections by about as much at any
+// count. The round's face is made instead as one rational surface periodic along the edge: the
+// sections' homogeneous poles (the weighted apex and its weight with the contacts) interpolated
+// by periodic cubic B-splines through n stations even in arc length, the arc length their
+// parameter; and how far it strays from the true sections halfway between them.
+int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex) {
+    Handle(TColgp_HArray1OfPnt) rows[4];
+    for (auto& row : rows) row = new TColgp_HArray1OfPnt(1, n);
+    Handle(TColStd_HArray1OfReal) at = new TColStd_HArray1OfReal(1, n + 1);
+    auto parameter = [&](double s, double& u) {
+        if (s == 0) {
+            u = k.a;
+            return true;
+        }
+        GCPnts_AbscissaPoint x(1e-12 * k.length, k.c, s, k.a);
+        if (!x.IsDone()) return false;
+        u = x.Parameter();
+        return true;
+    };
+    for (int i = 0; i < n; ++i) {
+        const double s = k.length * i / n;
+        double u;
+        Station st;
+        if (!parameter(s, u)) return KIT_BLEND_FAILED;
+        if (int e = station_at(k, u, st)) return e;
+        if (i == 0) convex = st.convex;
+        else if (st.convex != convex) return KIT_BLEND_ELLIPSE;
+        rows[0]->SetValue(i + 1, st.a);
+        rows[1]->SetValue(i + 1, gp_Pnt(st.weight * st.apex.XYZ()));
+        rows[2]->SetValue(i + 1, st.b);
+        // The weight alone on a circle, its points apart for the interpolation.
+        const double angle = 2 * M_PI * i / n;
+        rows[3]->SetValue(i + 1, gp_Pnt(st.weight, std::cos(angle), std::sin(angle)));
+        at->SetValue(i + 1, s);
+    }
+    at->SetValue(n + 1, k.length);
+    Handle(Geom_BSplineCurve) curves[4];
+    try {
+        for (int j = 0; j < 4; ++j) {
+            GeomAPI_Interpolate fit(rows[j], at, Standard_True, 1e-12);
+            fit.Perform();
+            if (!fit.IsDone()) return KIT_BLEND_FAILED;
+            curves[j] = fit.Curve();
+        }
+    } catch (const Standard_Failure&) {
+        return KIT_BLEND_FAILED;
+    }
+    // One basis along the edge for the four.
+    const int poles = curves[0]->NbPoles(), knots = curves[0]->NbKnots();
+    for (const auto& c : curves) {
+        if (c->NbPoles() != poles || c->NbKnots() != knots || c->Degree() != curves[0]->Degree() || !c->IsPeriodic())
+            return KIT_BLEND_FAILED;
+        for (int i = 1; i <= knots; ++i)
+            if (c->Knot(i) != curves[0]->Knot(i) || c->Multiplicity(i) != curves[0]->Multiplicity(i))
+                return KIT_BLEND_FAILED;
+    }
+    TColgp_Array2OfPnt net(1, poles, 1, 3);
+    TColStd_Array2OfReal weights(1, poles, 1, 3);
+    for (int i = 1; i <= poles; ++i) {
+        const double w = curves[3]->Pole(i).X();
+        if (!(w > 1e-9)) return KIT_BLEND_FAILED;
+        net(i, 1) = curves[0]->Pole(i);
+        net(i, 2) = gp_Pnt(curves[1]->Pole(i).XYZ() / w);
+        net(i, 3) = curves[2]->Pole(i);
+        weights(i, 1) = 1;
+        weights(i, 2) = w;
+        weights(i, 3) = 1;
+    }
+    TColStd_Array1OfReal uknots(1, knots), vknots(1, 2);
+    TColStd_Array1OfInteger umults(1, knots), vmults(1, 2);
+    curves[0]->Knots(uknots);
+    curves[0]->Multiplicities(umults);
+    vknots(1) = 0;
+    vknots(2) = 1;
+    vmults(1) = vmults(2) = 3;
+    Handle(Geom_BSplineSurface) surface;
+    try {
+        surface = new Geom_BSplineSurface(net, weights, uknots, vknots, umults, vmults, curves[0]->Degree(), 2,
+                                          Standard_True, Standard_False);
+    } catch (const Standard_Failure&) {
+        return KIT_BLEND_FAILED;
+    }
+    BRepBuilderAPI_MakeFace made(surface, Precision::Confusion());
+    if (!made.IsDone()) return KIT_BLEND_FAILED;
+    face = made.Face();
+    // The true sections halfway between the stations, projected onto the surface.
+    stray = 0;
+    for (int i = 0; i < n; ++i) {
+        double u;
+        Station st;
+        const double s = k.length * (i + 0.5) / n, h = k.length / n;
+        if (!parameter(s, u)) return KIT_BLEND_FAILED;
+        if (int e = station_at(k, u, st)) return e;
+        Handle(Geom_BezierCurve) conic = conic_of(st);
+        // Over the span about the station, the nearest point found there.
+        GeomAPI_ProjectPointOnSurf on;
+        on.Init(surface, s - h, s + h, 0, 1);
+        for (double v : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+            on.Perform(conic->Value(v));
+            if (on.NbPoints() == 0) return KIT_BLEND_FAILED;
+            stray = std::max(stray, on.LowerDistance());
+        }
+    }
+    return 0;
+}
+
 // Sets the course of a curved edge's round; 0 or the error.
 int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
               Course& k) {
@@ -1705,10 +1824,22 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
     double stray = 0;
     bool convex = true;
     Station ends[2];
-    // The stray falls about as the seventh power of the count: the count from a first skin of
-    // 16, then doubled until the skin keeps within.
-    int n = 16;
-    for (int tries = 0;; ++tries) {
+    // Round a closed edge between a plane and a free-form face, its section turned, one periodic
+    // surface: its stray falls about as the square of the count (the curvature of the contact
+    // on the plane jumps at the profile's knots), the count from a first of 64 and raised until
+    // it keeps within.
+    const bool periodic = k.closed && k.free_form == 1 && k.turning();
+    int n = 64;
+    while (periodic) {
+        if (int e = periodic_skin(k, n, face, stray, convex)) return e;
+        if (stray < 0.1 * tolerance) break;
+        if (n >= 2048) return KIT_BLEND_FAILED;
+        n = std::min(2048, 16 * int(std::ceil(n / 16.0 * 1.1 * std::sqrt(stray / (0.1 * tolerance)))));
+    }
+    // Else the stray falls about as the seventh power of the count: the count from a first skin
+    // of 16, then doubled until the skin keeps within.
+    if (!periodic) n = 16;
+    for (int tries = 0; !periodic; ++tries) {
         if (int e = skin(k, n, face, stray, convex, ends)) return e;
         if (stray < 0.1 * tolerance) break;
         if (n >= 512) return KIT_BLEND_FAILED;
@@ -1833,8 +1964,8 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
 // along it with its section turned or its set-backs changing (or, run_past, between planes,
 // its filling run past its ends), its first face one of the edge's two; the other face then. A curved edge's section
 // is turned only between planes and cylinders (the same all round a closed edge), round a
-// closed edge between two free-form faces, or along an open edge between a plane and a
-// free-form face.
+// closed edge between two free-form faces, or round a closed or along an open edge between a
+// plane and a free-form face.
 bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const kit::ConicRound& r, TopoDS_Face& f2,
             bool run_past = false) {
     if (!edge_faces.Contains(r.edge)) return false;
@@ -1850,16 +1981,15 @@ bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const k
         // A turned section along a curved edge between planes and cylinders (the same all round
         // a closed one, changing linearly along an open one), round a closed edge between two
         // free-form faces, the same all round, or along the open edge between a plane and a
-        // free-form face, changing or not. Round a closed edge between a plane and a free-form
-        // face (the top edge of a closed spline profile elevated) the skin strays from the turned
-        // sections and the kernel fails at its finest count: refused.
+        // free-form face, changing or not, or round a closed one between them (the top edge of a
+        // closed spline profile elevated), the same all round.
         int planes = 0, free_form = 0;
         for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)}) {
             GeomAbs_SurfaceType kind = BRepAdaptor_Surface(*f).GetType();
             planes += kind == GeomAbs_Plane;
             free_form += kind != GeomAbs_Plane && kind != GeomAbs_Cylinder;
         }
-        if (closed) return r.turn[0] == r.turn[1] && (free_form == 0 || free_form == 2);
+        if (closed) return r.turn[0] == r.turn[1] && (free_form == 0 || free_form == 2 || (free_form == 1 && planes == 1));
         return free_form == 0 || (free_form == 1 && planes == 1);
     }
     bool changing = r.radius <= 0 && (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]);
