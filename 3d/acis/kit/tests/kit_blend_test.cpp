@@ -3616,6 +3616,7 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSection
         {"closed spline profile's top, turned back", 0.9, 1.4, -0.4},
         {"closed spline profile's top, turned a little", 1.3, 0.7, 0.1},
         {"closed spline profile's top, turned far", 1.0, 1.6, 0.6},
+        {"closed spline profile's top, turned as timed", 0.8, 1.5, 0.4},
     };
     Handle(Geom_BSplineCurve) spline = closed_profile_spline();
     const double u0 = spline->FirstParameter(), u1 = spline->LastParameter();
