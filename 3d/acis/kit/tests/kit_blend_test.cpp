@@ -3518,7 +3518,7 @@ TurnedAslantSection turned_aslant_section(const Aslant& shape, double angle, dou
 
 // A cylinder cut aslant, its closed edge's section turned, worked out at each station in the
 // plane square to the edge: the turned section's region summed by polygon, its area and first
-// moment carried round the edge.
+// moment carried round the edge. So too the top edge of a closed spline profile elevated.
 TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSections) {
     struct Case {
         const char* name;
@@ -4056,6 +4056,15 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(e);
              ENTITY_LIST l = list_of({e});
              ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(11, 11), var_rad_two_ends(1, 1))));
+         },
+         KIT_BLEND_TWO_SIDED},
+        {"a turned section past a closed spline profile's faces",
+         [] { return kit::make_registered_body(closed_spline_block()); },
+         [](BODY* b) {
+             EDGE* e = top_spline_edge(b);
+             ASSERT_TRUE(e);
+             ENTITY_LIST l = list_of({e});
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 11, 1, 11, 0.3, 0.3, 1))));
          },
          KIT_BLEND_TWO_SIDED},
         {"a set-back past an open spline profile's side",
