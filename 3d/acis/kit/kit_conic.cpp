@@ -41,7 +41,13 @@
 //   into fragments along the tangent contacts: the contacts are known instead, the round's
 //   edge on the plane and, on the other face, the line of its parameters the contacts keep
 //   to (the edge's own line moved by the set-back). Both faces are split along them, the
-//   strip at the edge dropped and the round's face sewn in. The open top edge of a spline
+//   strip at the edge dropped and the round's face sewn in. The kernel's skin, interpolating
+//   the sections as a chain open at its seam, strays there by about as much at any count: the
+//   round's face is one rational surface periodic along the edge instead, the sections'
+//   homogeneous poles interpolated through stations even in arc length over the spans between
+//   the edge's knots (where the offset contact's curvature jumps), with the tangents either
+//   side of each, the count raised until it keeps within the true sections halfway between
+//   them. The open top edge of a spline
 //   profile elevated is rounded so too: the round is skinned over the edge alone (past its ends
 //   the swept face's own surface turns away), its end sections swept on straight along the
 //   edge's tangents there, and the three faces cut by the surfaces of the faces that end the
@@ -84,13 +90,8 @@
 //   top edge of a spline profile elevated (its turn constant or changing linearly, kept at its
 //   end values on the straight runs past the ends) and round a closed edge between two
 //   free-form faces (its turn the same all round), the traces there the faces' own in the
-//   section's plane, marched. Round the closed top edge of a spline profile elevated (its turn
-//   the same all round) the kernel's skin, interpolating the sections as a chain open at its
-//   seam, strays there by about as much at any count: the round's face is one rational surface
-//   periodic along the edge instead, the sections' homogeneous poles interpolated through
-//   stations even in arc length over the spans between the edge's knots (where the offset
-//   contact's curvature jumps), with the tangents either side of each, the count raised until
-//   it keeps within the true sections halfway between them. A section reaching the edge's centre of curvature is refused:
+//   section's plane, marched; and round the closed top edge of a spline profile elevated (its
+//   turn the same all round). A section reaching the edge's centre of curvature is refused:
 //   the neighbouring sections would cross there and the skin fold (a long section turned end
 //   on can). An unturned section
 //   whose set-backs change linearly along a straight edge between planes and cylinders along
@@ -1917,11 +1918,11 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
     double stray = 0;
     bool convex = true;
     Station ends[2];
-    // Round a closed edge between a plane and a free-form face, its section turned, one periodic
-    // surface: its stray falls about as the fourth power of the count, the count from a first
-    // of 64 and raised until it keeps within a thousandth of the tolerance (the stray keeps its
-    // side all along, so the volume takes it whole; 352 for set-backs 1.5 and 0.8 turned 0.4).
-    const bool periodic = k.closed && k.free_form == 1 && k.turning();
+    // Round a closed edge between a plane and a free-form face, one periodic surface: its stray
+    // falls about as the fourth power of the count, the count from a first of 64 and raised
+    // until it keeps within a thousandth of the tolerance (the stray keeps its side all along,
+    // so the volume takes it whole; 352 for set-backs 1.5 and 0.8 turned 0.4).
+    const bool periodic = k.closed && k.free_form == 1;
     int n = 64;
     while (periodic) {
         if (int e = periodic_skin(k, n, face, stray, convex)) return e;
