@@ -41,7 +41,13 @@
 //   into fragments along the tangent contacts: the contacts are known instead, the round's
 //   edge on the plane and, on the other face, the line of its parameters the contacts keep
 //   to (the edge's own line moved by the set-back). Both faces are split along them, the
-//   strip at the edge dropped and the round's face sewn in. The open top edge of a spline
+//   strip at the edge dropped and the round's face sewn in. The kernel's skin, interpolating
+//   the sections as a chain open at its seam, strays there by about as much at any count: the
+//   round's face is one rational surface periodic along the edge instead, the sections'
+//   homogeneous poles interpolated through stations even in arc length over the spans between
+//   the edge's knots (where the offset contact's curvature jumps), with the tangents either
+//   side of each, the count raised until it keeps within the true sections halfway between
+//   them. The open top edge of a spline
 //   profile elevated is rounded so too: the round is skinned over the edge alone (past its ends
 //   the swept face's own surface turns away), its end sections swept on straight along the
 //   edge's tangents there, and the three faces cut by the surfaces of the faces that end the
@@ -98,7 +104,8 @@
 //   top edge of a spline profile elevated (its turn constant or changing linearly, kept at its
 //   end values on the straight runs past the ends) and round a closed edge between two
 //   free-form faces (its turn the same all round), the traces there the faces' own in the
-//   section's plane, marched. A section reaching the edge's centre of curvature is refused:
+//   section's plane, marched; and round the closed top edge of a spline profile elevated (its
+//   turn the same all round). A section reaching the edge's centre of curvature is refused:
 //   the neighbouring sections would cross there and the skin fold (a long section turned end
 //   on can). An unturned section
 //   whose set-backs change linearly along a straight edge between planes and cylinders along
@@ -128,6 +135,13 @@
 #include <Geom2d_Line.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2dAPI_Interpolate.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Standard_Failure.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColStd_Array1OfInteger.hxx>
 #include <Geom2dAPI_ProjectPointOnCurve.hxx>
 #include <TColgp_HArray1OfPnt2d.hxx>
 #include <TColStd_HArray1OfReal.hxx>
@@ -170,6 +184,7 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -1095,6 +1110,204 @@ bool ruled(const TopoDS_Face& f) {
     return !b.IsNull() && (b->UDegree() == 1 || b->VDegree() == 1) && (b->NbUPoles() == 2 || b->NbVPoles() == 2);
 }
 
+// Round a closed edge the kernel's skin interpolates the sections as a chain open at the seam,
+// its ends free there: next to the seam it strays from the sections by about as much at any
+// count. The round's face is made instead as one rational surface periodic along the edge, the
+// arc length its parameter: the sections' homogeneous poles (the weighted apex and its weight
+// with the contacts) interpolated by cubic B-splines through stations even in arc length. Where
+// the edge's own knots are, the curvature of a contact offset from it jumps (a curve through
+// it strays there as the square of the count): the stations run in spans between them, each
+// span's curves through its stations with the tangents at its ends (by differences on either
+// side), joined there. The surface's stray from the true sections halfway between the stations
+// is measured.
+int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex) {
+    auto parameter = [&](double s, double& u) {
+        if (s <= 0 || s >= k.length) {
+            u = s <= 0 ? k.a : k.b;
+            return true;
+        }
+        GCPnts_AbscissaPoint x(1e-12 * k.length, k.c, s, k.a);
+        if (!x.IsDone()) return false;
+        u = x.Parameter();
+        return true;
+    };
+    // The four rows' points at an arc length: the contacts, the weighted apex and the weight
+    // (on a circle, its points apart for the interpolation).
+    auto rows_at = [&](double s, gp_Pnt (&row)[4], Station* kept = nullptr) {
+        double u;
+        Station st;
+        if (!parameter(s, u)) return int(KIT_BLEND_FAILED);
+        if (int e = station_at(k, u, st)) return e;
+        const double angle = 2 * M_PI * s / k.length;
+        row[0] = st.a;
+        row[1] = gp_Pnt(st.weight * st.apex.XYZ());
+        row[2] = st.b;
+        row[3] = gp_Pnt(st.weight, std::cos(angle), std::sin(angle));
+        if (kept) *kept = st;
+        return 0;
+    };
+    // The spans between the edge's knots.
+    std::vector<double> joins{0};
+    if (k.c.GetType() == GeomAbs_BSplineCurve) {
+        Handle(Geom_BSplineCurve) own = k.c.BSpline();
+        const double period = own->IsPeriodic() ? own->Period() : 0, near = 1e-9 * (k.b - k.a);
+        for (int i = 1; i <= own->NbKnots(); ++i) {
+            double u = own->Knot(i);
+            if (period > 0) {
+                while (u < k.a + near) u += period;
+                while (u > k.b - near) u -= period;
+            }
+            if (!(u > k.a + near && u < k.b - near)) continue;
+            joins.push_back(GCPnts_AbscissaPoint::Length(k.c, k.a, u));
+        }
+    }
+    std::sort(joins.begin(), joins.end());
+    joins.erase(std::unique(joins.begin(), joins.end(), [&](double x, double y) { return y - x < 1e-6 * k.length; }),
+                joins.end());
+    while (joins.size() > 1 && k.length - joins.back() < 1e-6 * k.length) joins.pop_back();
+    joins.push_back(k.length);
+    const int spans = int(joins.size()) - 1;
+    std::vector<int> pieces(spans);
+    double shortest = k.length;
+    for (int j = 0; j < spans; ++j) {
+        pieces[j] = std::max(2, int(std::ceil(n * (joins[j + 1] - joins[j]) / k.length)));
+        shortest = std::min(shortest, (joins[j + 1] - joins[j]) / pieces[j]);
+    }
+    // The tangents at the joins, by second-order differences on either side: the edge's own
+    // seam may be only tangent-continuous, its curvature jumping there, and a contact offset
+    // from it then turns in speed.
+    const double step = 1e-4 * shortest;
+    std::vector<std::array<gp_Vec, 4>> leaving(spans + 1), arriving(spans + 1);
+    std::vector<std::array<gp_Pnt, 4>> at_joins(spans + 1);
+    for (int j = 0; j < spans; ++j) {
+        gp_Pnt f[5][4];
+        for (int d = -2; d <= 2; ++d) {
+            const double s = joins[j] + d * step;
+            if (int e = rows_at(s < 0 ? s + k.length : s, f[d + 2])) return e;
+        }
+        for (int r = 0; r < 4; ++r) {
+            gp_XYZ x[5];
+            for (int d = 0; d < 5; ++d) x[d] = f[d][r].XYZ();
+            gp_XYZ ahead = (-3 * x[2] + 4 * x[3] - x[4]) / (2 * step), behind = (3 * x[2] - 4 * x[1] + x[0]) / (2 * step);
+            leaving[j][r] = gp_Vec(ahead);
+            arriving[j][r] = gp_Vec(behind);
+            at_joins[j][r] = f[2][r];
+        }
+    }
+    arriving[spans] = arriving[0];
+    at_joins[spans] = at_joins[0];
+    at_joins[spans][3].SetCoord(at_joins[0][3].X(), 1, 0);
+    // Each span's four curves, then joined.
+    std::vector<gp_Pnt> poles[4];
+    std::vector<double> knots;
+    std::vector<int> mults;
+    for (int j = 0; j < spans; ++j) {
+        const int m = pieces[j];
+        Handle(TColgp_HArray1OfPnt) points[4];
+        for (auto& p : points) p = new TColgp_HArray1OfPnt(1, m + 1);
+        Handle(TColStd_HArray1OfReal) at = new TColStd_HArray1OfReal(1, m + 1);
+        for (int i = 0; i <= m; ++i) {
+            const double s = joins[j] + (joins[j + 1] - joins[j]) * i / m;
+            gp_Pnt row[4];
+            if (i == 0 || i == m) {
+                for (int r = 0; r < 4; ++r) row[r] = at_joins[i == 0 ? j : j + 1][r];
+            } else if (int e = rows_at(s, row)) {
+                return e;
+            }
+            for (int r = 0; r < 4; ++r) points[r]->SetValue(i + 1, row[r]);
+            at->SetValue(i + 1, s);
+        }
+        Handle(Geom_BSplineCurve) curves[4];
+        try {
+            for (int r = 0; r < 4; ++r) {
+                GeomAPI_Interpolate fit(points[r], at, Standard_False, 1e-12);
+                fit.Load(leaving[j][r], arriving[j + 1][r], Standard_False);
+                fit.Perform();
+                if (!fit.IsDone()) return KIT_BLEND_FAILED;
+                curves[r] = fit.Curve();
+            }
+        } catch (const Standard_Failure&) {
+            return KIT_BLEND_FAILED;
+        }
+        // One basis for the four.
+        const Handle(Geom_BSplineCurve)& c0 = curves[0];
+        for (const auto& c : curves) {
+            if (c->NbPoles() != c0->NbPoles() || c->NbKnots() != c0->NbKnots() || c->Degree() != 3) return KIT_BLEND_FAILED;
+            for (int i = 1; i <= c0->NbKnots(); ++i)
+                if (c->Knot(i) != c0->Knot(i) || c->Multiplicity(i) != c0->Multiplicity(i)) return KIT_BLEND_FAILED;
+        }
+        if (c0->Multiplicity(1) != 4 || c0->Multiplicity(c0->NbKnots()) != 4) return KIT_BLEND_FAILED;
+        // The join's pole is the first span's last.
+        for (int r = 0; r < 4; ++r)
+            for (int i = j == 0 ? 1 : 2; i <= c0->NbPoles(); ++i) poles[r].push_back(curves[r]->Pole(i));
+        for (int i = j == 0 ? 1 : 2; i <= c0->NbKnots(); ++i) {
+            knots.push_back(c0->Knot(i));
+            mults.push_back(i == 1 || i == c0->NbKnots() ? (j == 0 && i == 1 ? 4 : 3) : c0->Multiplicity(i));
+        }
+    }
+    mults.back() = 4;
+    const int count = int(poles[0].size());
+    TColgp_Array2OfPnt net(1, count, 1, 3);
+    TColStd_Array2OfReal weights(1, count, 1, 3);
+    for (int i = 1; i <= count; ++i) {
+        const double w = poles[3][i - 1].X();
+        if (!(w > 1e-9)) return KIT_BLEND_FAILED;
+        net(i, 1) = poles[0][i - 1];
+        net(i, 2) = gp_Pnt(poles[1][i - 1].XYZ() / w);
+        net(i, 3) = poles[2][i - 1];
+        weights(i, 1) = 1;
+        weights(i, 2) = w;
+        weights(i, 3) = 1;
+    }
+    TColStd_Array1OfReal uknots(1, int(knots.size())), vknots(1, 2);
+    TColStd_Array1OfInteger umults(1, int(knots.size())), vmults(1, 2);
+    for (std::size_t i = 0; i < knots.size(); ++i) {
+        uknots(int(i) + 1) = knots[i];
+        umults(int(i) + 1) = mults[i];
+    }
+    vknots(1) = 0;
+    vknots(2) = 1;
+    vmults(1) = vmults(2) = 3;
+    Handle(Geom_BSplineSurface) surface;
+    try {
+        surface = new Geom_BSplineSurface(net, weights, uknots, vknots, umults, vmults, 3, 2);
+        // Closed round the edge; at the joins whose tangents are the same either side, once
+        // continuous.
+        surface->SetUPeriodic();
+        for (int i = surface->NbUKnots(); i >= 1; --i)
+            if (surface->UMultiplicity(i) > 2) surface->RemoveUKnot(i, 2, 1e-9 * (1 + k.reach));
+    } catch (const Standard_Failure&) {
+        return KIT_BLEND_FAILED;
+    }
+    if (!surface->IsUPeriodic()) return KIT_BLEND_FAILED;
+    BRepBuilderAPI_MakeFace made(surface, Precision::Confusion());
+    if (!made.IsDone()) return KIT_BLEND_FAILED;
+    face = made.Face();
+    // The true sections halfway between the stations, projected onto the surface, over the
+    // piece about each.
+    stray = 0;
+    bool first = true;
+    for (int j = 0; j < spans; ++j)
+        for (int i = 0; i < pieces[j]; ++i) {
+            const double h = (joins[j + 1] - joins[j]) / pieces[j], s = joins[j] + (i + 0.5) * h;
+            gp_Pnt row[4];
+            Station st;
+            if (int e = rows_at(s, row, &st)) return e;
+            if (first) convex = st.convex;
+            else if (st.convex != convex) return KIT_BLEND_ELLIPSE;
+            first = false;
+            Handle(Geom_BezierCurve) conic = conic_of(st);
+            GeomAPI_ProjectPointOnSurf on;
+            on.Init(surface, s - h, s + h, 0, 1);
+            for (double v : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                on.Perform(conic->Value(v));
+                if (on.NbPoints() == 0) return KIT_BLEND_FAILED;
+                stray = std::max(stray, on.LowerDistance());
+            }
+        }
+    return 0;
+}
+
 // Sets the course of a curved edge's round; 0 or the error.
 int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
               Course& k) {
@@ -1781,10 +1994,22 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
     double stray = 0;
     bool convex = true;
     Station ends[2];
-    // The stray falls about as the seventh power of the count: the count from a first skin of
-    // 16, then doubled until the skin keeps within.
-    int n = 16;
-    for (int tries = 0;; ++tries) {
+    // Round a closed edge between a plane and a free-form face, one periodic surface: its stray
+    // falls about as the fourth power of the count, the count from a first of 64 and raised
+    // until it keeps within a thousandth of the tolerance (the stray keeps its side all along,
+    // so the volume takes it whole; 352 for set-backs 1.5 and 0.8 turned 0.4).
+    const bool periodic = k.closed && k.free_form == 1;
+    int n = 64;
+    while (periodic) {
+        if (int e = periodic_skin(k, n, face, stray, convex)) return e;
+        if (stray < 1e-3 * tolerance) break;
+        if (n >= 2048) return KIT_BLEND_FAILED;
+        n = std::min(2048, 16 * int(std::ceil(n / 16.0 * 1.1 * std::pow(stray / (1e-3 * tolerance), 0.25))));
+    }
+    // Else the stray falls about as the seventh power of the count: the count from a first skin
+    // of 16, then doubled until the skin keeps within.
+    if (!periodic) n = 16;
+    for (int tries = 0; !periodic; ++tries) {
         if (int e = skin(k, n, face, stray, convex, ends)) return e;
         if (stray < 0.1 * tolerance) break;
         if (n >= 512) return KIT_BLEND_FAILED;
@@ -1910,8 +2135,8 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
 // along it with its section turned or its set-backs changing (or, run_past, between planes,
 // its filling run past its ends), its first face one of the edge's two; the other face then. A curved edge's section
 // is turned only between planes and cylinders (the same all round a closed edge), round a
-// closed edge between two free-form faces, or along an open edge between a plane and a
-// free-form face.
+// closed edge between two free-form faces, or round a closed or along an open edge between a
+// plane and a free-form face.
 bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const kit::ConicRound& r, TopoDS_Face& f2,
             bool run_past = false) {
     if (!edge_faces.Contains(r.edge)) return false;
@@ -1927,16 +2152,15 @@ bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const k
         // A turned section along a curved edge between planes and cylinders (the same all round
         // a closed one, changing linearly along an open one), round a closed edge between two
         // free-form faces, the same all round, or along the open edge between a plane and a
-        // free-form face, changing or not. Round a closed edge between a plane and a free-form
-        // face (the top edge of a closed spline profile elevated) the skin strays from the turned
-        // sections and the kernel fails at its finest count: refused.
+        // free-form face, changing or not, or round a closed one between them (the top edge of a
+        // closed spline profile elevated), the same all round.
         int planes = 0, free_form = 0;
         for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)}) {
             GeomAbs_SurfaceType kind = BRepAdaptor_Surface(*f).GetType();
             planes += kind == GeomAbs_Plane;
             free_form += kind != GeomAbs_Plane && kind != GeomAbs_Cylinder;
         }
-        if (closed) return r.turn[0] == r.turn[1] && (free_form == 0 || free_form == 2);
+        if (closed) return r.turn[0] == r.turn[1] && (free_form == 0 || free_form == 2 || (free_form == 1 && planes == 1));
         return free_form == 0 || (free_form == 1 && planes == 1);
     }
     bool changing = r.radius <= 0 && (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1]);

@@ -193,6 +193,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 82) < 1e-9)
             out.push_back(i);  // the lobed boss's top edge on the drum
+        else if (which == 66 && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
+                 BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve && std::abs(a.Z() - 10) < 1e-9)
+            out.push_back(i);  // the closed spline block's top edge
     }
     return out;
 }
@@ -273,6 +276,19 @@ TopoDS_Shape spline_top_block(const std::vector<gp_Pnt>& points, const gp_Vec& s
 
 // Its top through (7, 8) and (3, 7.5).
 TopoDS_Shape spline_block() { return spline_top_block({{10, 6, 0}, {7, 8, 0}, {3, 7.5, 0}, {0, 6, 0}}); }
+
+// A block elevated 10 from a closed spline profile through six points round the origin.
+TopoDS_Shape closed_spline_block() {
+    const gp_Pnt through[] = {{8, 0, 0}, {5, 6, 0}, {-3, 7, 0}, {-8, 1, 0}, {-5, -6, 0}, {3, -7, 0}};
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, 6);
+    for (int i = 0; i < 6; ++i) points->SetValue(i + 1, through[i]);
+    GeomAPI_Interpolate spline(points, Standard_True, 1e-9);
+    spline.Perform();
+    TopoDS_Wire w = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(spline.Curve())).Edge()).Wire();
+    return BRepBuilderAPI_Copy(
+               BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w, Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
+        .Shape();
+}
 
 // A block elevated 10 from a profile whose straight sides x = 10 and x = 0 run on tangent into
 // its spline top from (10, 6) over (5, 11) to (0, 6): their top edges and the spline's one
@@ -638,6 +654,10 @@ const Case cases[] = {
     // under it filled (summed over the path's normal planes in the tests); the kernel's round 1.5
     // of the same edge.
     {lobed_boss_on_drum, 76, 5, 1.5, 1, Kind::pair_fill, 243.8389618, false, true, true, 55},
+    // The closed spline block's top edge: set-backs 1.5 down the side (the edge's first face)
+    // and 0.8 on the top, the section turned 0.4 all round (its area, less the curvature times
+    // its first moment, carried round the spline in the tests); the kernel's round 1.5.
+    {closed_spline_block, 66, 1.5, 0.8, 1, Kind::turned, 3.91142031, false, false, true, 50},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -1152,3 +1172,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-arc-end/layer")->Arg(54)->
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-arc-end/occt")->Arg(54)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline-cylinder/layer")->Arg(55)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline-cylinder/occt")->Arg(55)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-closed-spline-top/layer")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-closed-spline-top/occt")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);

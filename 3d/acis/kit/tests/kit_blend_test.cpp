@@ -3573,7 +3573,7 @@ TurnedAslantSection turned_aslant_section(const Aslant& shape, double angle, dou
 
 // A cylinder cut aslant, its closed edge's section turned, worked out at each station in the
 // plane square to the edge: the turned section's region summed by polygon, its area and first
-// moment carried round the edge.
+// moment carried round the edge. So too the top edge of a closed spline profile elevated.
 TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSections) {
     struct Case {
         const char* name;
@@ -3651,6 +3651,109 @@ TEST_F(Blends, ConicRoundsWithATurnedSectionRoundAClosedCurvedEdgeHaveItsSection
             for (double k : {0.0, 0.25, 0.5, 0.75, 1.0}) {
                 double w0 = (1 - k) * (1 - k), w1 = 2 * s.weight * k * (1 - k), w2 = k * k;
                 unturned = std::max(unturned, off(gp_Pnt((w0 * s.a.XYZ() + w1 * s.apex.XYZ() + w2 * s.b.XYZ()) / (w0 + w1 + w2))));
+            }
+            EXPECT_GT(unturned, 1e-3) << c.name;
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: section off the turned arc by %.2e\n", c.name, worst);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+    // The top edge of a closed spline profile elevated: in the plane square to the edge both
+    // traces are straight and meet at a right angle, so every station's section is the turned
+    // one of the corner (the test's own, by sampling), the volume its area less the profile's
+    // curvature times its first moment about the side, carried round the spline.
+    struct Top {
+        const char* name;
+        double top, side, turn;  // set-backs on the top, down the side; the turn
+    } tops[] = {
+        {"closed spline profile's top, turned", 1.5, 0.8, 0.3},
+        {"closed spline profile's top, turned back", 0.9, 1.4, -0.4},
+        {"closed spline profile's top, turned a little", 1.3, 0.7, 0.1},
+        {"closed spline profile's top, turned far", 1.0, 1.6, 0.6},
+        {"closed spline profile's top, turned as timed", 0.8, 1.5, 0.4},
+    };
+    Handle(Geom_BSplineCurve) spline = closed_profile_spline();
+    const double u0 = spline->FirstParameter(), u1 = spline->LastParameter();
+    for (const Top& c : tops) {
+        BODY* b = kit::make_registered_body(closed_spline_block());
+        number_faces(b);
+        const Gathered g = gather(b);
+        EDGE* e = top_spline_edge(b);
+        ASSERT_TRUE(e) << c.name;
+        const auto [first, second] = faces_in_order(e, g);
+        ASSERT_GT(first, 0) << c.name;
+        const bool top_first =
+            BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(g.faces[first - 1]))).GetType() == GeomAbs_Plane;
+        const double s1 = top_first ? c.top : c.side, s2 = top_first ? c.side : c.top;
+        const TopCornerSection t = turned_in_top_corner(s1, s2, c.turn, top_first);
+        EXPECT_GT(std::abs(t.on_top - c.top) + std::abs(t.on_side - c.side), 1e-2) << c.name;
+        TopoDS_Shape original = kit::shape_of(b);
+        // The profile's point, inward normal and curvature toward it; which side is in, found once.
+        double flip = 1;
+        auto frame = [&](double u, gp_Pnt& p, gp_Vec& inward, double& k, double& speed) {
+            GeomLProp_CLProps props(spline, u, 2, 1e-12);
+            p = props.Value();
+            gp_Vec d1 = props.D1(), d2 = props.D2();
+            speed = d1.Magnitude();
+            inward = flip * gp_Vec(0, 0, 1).Crossed(d1).Normalized();
+            k = flip * d1.Crossed(d2).Z() / std::pow(speed, 3);
+        };
+        {
+            gp_Pnt p;
+            gp_Vec inward;
+            double k, speed;
+            frame(u0, p, inward, k, speed);
+            BRepClass3d_SolidClassifier in(original, p.Translated(0.01 * inward + gp_Vec(0, 0, 5)), 1e-9);
+            if (in.State() != TopAbs_IN) flip = -1;
+        }
+        double expected = 0;
+        const int n = 20000;
+        for (int i = 0; i < n; ++i) {
+            gp_Pnt p;
+            gp_Vec inward;
+            double k, speed;
+            frame(u0 + (u1 - u0) * (i + 0.5) / n, p, inward, k, speed);
+            expected += (t.area - k * t.moment) * speed * (u1 - u0) / n;
+        }
+        const double before = z_flux_volume(original);
+        ENTITY_LIST l = list_of({e});
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1, s2, s1, s2, c.turn, c.turn, 1)))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        const double removed = before - z_flux_volume(kit::shape_of(b));
+        EXPECT_NEAR(removed, expected, 1e-7 * expected) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
+        // The top, the side and the round's face; every face but the round's keeps its mark.
+        const auto [round, own, marks, unmarked] = round_and_sides(b, first, second);
+        EXPECT_EQ(unmarked, 1u) << c.name;
+        EXPECT_EQ(gather(b).faces.count(), g.faces.count() + 1) << c.name;
+        ASSERT_FALSE(round.IsNull() || own[0].IsNull() || own[1].IsNull()) << c.name;
+        const TopoDS_Shape& top = own[top_first ? 0 : 1];
+        const TopoDS_Shape& side = own[top_first ? 1 : 0];
+        auto off = [](const gp_Pnt& q, const TopoDS_Shape& f) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), f);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        // At 12 stations the contacts on their faces and the round's, the turned arc on the
+        // round, the unturned quarter conic off it.
+        double worst = 0;
+        for (int j = 0; j < 12; ++j) {
+            gp_Pnt p;
+            gp_Vec inward;
+            double k, speed;
+            frame(u0 + (u1 - u0) * (j + 0.3) / 12, p, inward, k, speed);
+            const gp_Pnt corner = p.Translated(gp_Vec(0, 0, 10));
+            auto at = [&](const gp_XY& q) { return corner.Translated(q.X() * inward - q.Y() * gp_Vec(0, 0, 1)); };
+            const gp_Pnt a = at(gp_XY(t.on_top, 0)), bb = at(gp_XY(0, t.on_side));
+            worst = std::max({worst, off(a, top), off(bb, side), off(a, round), off(bb, round)});
+            for (std::size_t q = 0; q < t.arc.size(); q += 1000) worst = std::max(worst, off(at(t.arc[q]), round));
+            double unturned = 0;
+            for (double v : {0.25, 0.5, 0.75}) {
+                const double w = std::sqrt(0.5), k0 = (1 - v) * (1 - v), k1 = 2 * w * v * (1 - v), k2 = v * v;
+                unturned = std::max(unturned, off(at(gp_XY(k0 * c.top, k2 * c.side) / (k0 + k1 + k2)), round));
             }
             EXPECT_GT(unturned, 1e-3) << c.name;
         }
@@ -4010,15 +4113,15 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(11, 11), var_rad_two_ends(1, 1))));
          },
          KIT_BLEND_TWO_SIDED},
-        {"a turned section round a closed spline profile's top edge",
+        {"a turned section past a closed spline profile's faces",
          [] { return kit::make_registered_body(closed_spline_block()); },
          [](BODY* b) {
              EDGE* e = top_spline_edge(b);
              ASSERT_TRUE(e);
              ENTITY_LIST l = list_of({e});
-             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1.5, 0.8, 1.5, 0.8, 0.3, 0.3, 1))));
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 11, 1, 11, 0.3, 0.3, 1))));
          },
-         KIT_BLEND_ELLIPSE},
+         KIT_BLEND_TWO_SIDED},
         {"a set-back past an open spline profile's side",
          [] { return kit::make_registered_body(spline_block()); },
          [](BODY* b) {
