@@ -73,7 +73,9 @@
 //   line down it, its contact one line of its parameters. A run past an end the edge meets
 //   aslant may lie wholly past it. Of such a block the chain's lines are straight B-splines
 //   between flat faces: their rounds are made as a line's between planes (the section swept
-//   straight, cut away at once), and the curved edge's meets them in the section planes.
+//   straight, cut away at once), and the curved edge's meets them in the section planes. So is
+//   a line between a plane and a flat B-spline (a side lofted smooth through copies of the
+//   profile, of degree above one up it, its poles up it on parallel lines).
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
@@ -651,11 +653,11 @@ int exact_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     if (!(reach > 0)) return KIT_BLEND_TWO_SIDED;
     Corner k;
     double weight = 0;
-    // A B-spline edge that is straight between faces flat within 1e-9 (a block made B-splines
-    // all over) is rounded as a line between planes.
+    // A line, or a B-spline edge that is straight, between faces flat within 1e-9 (planes, or
+    // planes made B-splines) is rounded as a line between planes.
     const bool line = c.GetType() == GeomAbs_Line || (straight(c) && flat(f1) && flat(f2));
     if (line) {
-        bool planes = (s1.GetType() == GeomAbs_Plane && s2.GetType() == GeomAbs_Plane) || c.GetType() != GeomAbs_Line;
+        bool planes = flat(f1) && flat(f2);
         if (turned(r) && (!planes || r.turn[0] != r.turn[1] || d1[0] != d1[1] || d2[0] != d2[1]))
             return KIT_BLEND_ELLIPSE;
         if (!planes) return ruled_tool(body, vertex_faces, r, f1, f2, d1, d2, reach, tool, convex);
@@ -1121,12 +1123,35 @@ int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex,
 }
 
 // Whether the face is swept along a line: a surface of linear extrusion, or a B-spline of
-// degree one in one of its parameters (ruled, as a loft between two profiles).
+// degree one in one of its parameters (ruled, as a loft between two profiles) or whose poles
+// across lie on parallel lines (lofted smooth through copies of a profile moved along a line).
 bool ruled(const TopoDS_Face& f) {
     Handle(Geom_Surface) s = BRep_Tool::Surface(f);
     if (s->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion))) return true;
     Handle(Geom_BSplineSurface) b = Handle(Geom_BSplineSurface)::DownCast(s);
-    return !b.IsNull() && (b->UDegree() == 1 || b->VDegree() == 1) && (b->NbUPoles() == 2 || b->NbVPoles() == 2);
+    if (b.IsNull()) return false;
+    if ((b->UDegree() == 1 || b->VDegree() == 1) && (b->NbUPoles() == 2 || b->NbVPoles() == 2)) return true;
+    // Of any degree across, as a loft through copies of one profile moved along a line: each
+    // row of poles across on a line, the rows parallel.
+    for (bool across_u : {true, false}) {
+        const int rows = across_u ? b->NbVPoles() : b->NbUPoles(), along = across_u ? b->NbUPoles() : b->NbVPoles();
+        auto pole = [&](int row, int i) { return across_u ? b->Pole(i, row) : b->Pole(row, i); };
+        bool lines = along >= 2;
+        gp_Dir d0;
+        for (int row = 1; row <= rows && lines; ++row) {
+            gp_Vec v(pole(row, 1), pole(row, along));
+            if (!(v.Magnitude() > 1e-7)) {
+                lines = false;
+                break;
+            }
+            gp_Lin line(pole(row, 1), gp_Dir(v));
+            if (row == 1) d0 = gp_Dir(v);
+            lines = gp_Dir(v).IsParallel(d0, 1e-9);
+            for (int i = 2; i < along && lines; ++i) lines = line.Distance(pole(row, i)) < 1e-9;
+        }
+        if (lines) return true;
+    }
+    return false;
 }
 
 // Sets the course of a curved edge's round; 0 or the error.
