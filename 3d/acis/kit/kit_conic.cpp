@@ -75,9 +75,13 @@
 //   along a line: a surface of linear extrusion, a B-spline ruled between two profiles (a
 //   loft), or a cylinder where the revolved tool does not serve (an arc whose set-backs change,
 //   or whose chain runs on past one vertex only), the top a plane or a flat B-spline (the block
-//   made B-splines all over, the edge rounded alone). The round is the same: the side's trace
-//   in each section is the line down it, its contact one line of its parameters. A run past an
-//   end the edge meets aslant may lie wholly past it.
+//   made B-splines all over). The round is the same: the side's trace in each section is the
+//   line down it, its contact one line of its parameters. A run past an end the edge meets
+//   aslant may lie wholly past it. Of such a block the chain's lines are straight B-splines
+//   between flat faces: their rounds are made as a line's between planes (the section swept
+//   straight, cut away at once), and the curved edge's meets them in the section planes. So is
+//   a line between a plane and a flat B-spline (a side lofted smooth through copies of the
+//   profile, of degree above one up it, its poles up it on parallel lines).
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
@@ -117,6 +121,7 @@
 #include "internal/kit_occt.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <Extrema_ExtPC.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -624,8 +629,27 @@ int ruled_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     return 0;
 }
 
+std::optional<gp_Pln> flat(const TopoDS_Face& f);
+
+// Whether a B-spline or Bezier edge is straight: its poles on its chord within 1e-9.
+bool straight(const BRepAdaptor_Curve& c) {
+    std::vector<gp_Pnt> poles;
+    if (c.GetType() == GeomAbs_BSplineCurve)
+        for (int i = 1; i <= c.BSpline()->NbPoles(); ++i) poles.push_back(c.BSpline()->Pole(i));
+    else if (c.GetType() == GeomAbs_BezierCurve)
+        for (int i = 1; i <= c.Bezier()->NbPoles(); ++i) poles.push_back(c.Bezier()->Pole(i));
+    else
+        return false;
+    gp_Pnt a = c.Value(c.FirstParameter()), b = c.Value(c.LastParameter());
+    if (!(a.Distance(b) > 1e-7)) return false;
+    gp_Lin chord(a, gp_Dir(gp_Vec(a, b)));
+    for (const gp_Pnt& p : poles)
+        if (chord.Distance(p) > 1e-9) return false;
+    return true;
+}
+
 // The solid between the faces and the sections of one round; 0 or the error.
-int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+int exact_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
                const TopTools_IndexedDataMapOfShapeListOfShape& vertex_faces, const kit::ConicRound& r,
                TopoDS_Shape& tool, bool& convex) {
     const TopTools_ListOfShape& faces = edge_faces.FindFromKey(r.edge);
@@ -644,8 +668,11 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     if (!(reach > 0)) return KIT_BLEND_TWO_SIDED;
     Corner k;
     double weight = 0;
-    if (c.GetType() == GeomAbs_Line) {
-        bool planes = s1.GetType() == GeomAbs_Plane && s2.GetType() == GeomAbs_Plane;
+    // A line, or a B-spline edge that is straight, between faces flat within 1e-9 (planes, or
+    // planes made B-splines) is rounded as a line between planes.
+    const bool line = c.GetType() == GeomAbs_Line || (straight(c) && flat(f1) && flat(f2));
+    if (line) {
+        bool planes = flat(f1) && flat(f2);
         if (turned(r) && (!planes || r.turn[0] != r.turn[1] || d1[0] != d1[1] || d2[0] != d2[1]))
             return KIT_BLEND_ELLIPSE;
         if (!planes) return ruled_tool(body, vertex_faces, r, f1, f2, d1, d2, reach, tool, convex);
@@ -686,7 +713,7 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     convex = k.convex;
     // A concave straight edge's filling ends in the section planes, which must be the end faces
     // there; else it is made otherwise, its contacts by the ends checked there.
-    if (c.GetType() == GeomAbs_Line && !convex) {
+    if (line && !convex) {
         const TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
         for (int end = 0; end < 2; ++end)
             if (!r.stop[end] && !planar_end(ends[end], t0, vertex_faces, f1, f2)) return RUN_PAST;
@@ -743,6 +770,17 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     if (!loft.IsDone()) return KIT_BLEND_FAILED;
     tool = loft.Shape();
     return 0;
+}
+
+// The tool of a round; a straight B-spline edge's the tool takes not is made as a curved
+// edge's instead.
+int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces,
+               const TopTools_IndexedDataMapOfShapeListOfShape& vertex_faces, const kit::ConicRound& r,
+               TopoDS_Shape& tool, bool& convex) {
+    int e = exact_tool(body, edge_faces, vertex_faces, r, tool, convex);
+    if (e && BRepAdaptor_Curve(r.edge).GetType() != GeomAbs_Line && straight(BRepAdaptor_Curve(r.edge)))
+        return KIT_BLEND_ELLIPSE;
+    return e;
 }
 
 // The point the set-back d away from the edge's point p along the face's trace in the plane
@@ -1099,15 +1137,36 @@ int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex,
     return 0;
 }
 
-std::optional<gp_Pln> flat(const TopoDS_Face& f);
-
 // Whether the face is swept along a line: a surface of linear extrusion, or a B-spline of
-// degree one in one of its parameters (ruled, as a loft between two profiles).
+// degree one in one of its parameters (ruled, as a loft between two profiles) or whose poles
+// across lie on parallel lines (lofted smooth through copies of a profile moved along a line).
 bool ruled(const TopoDS_Face& f) {
     Handle(Geom_Surface) s = BRep_Tool::Surface(f);
     if (s->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion))) return true;
     Handle(Geom_BSplineSurface) b = Handle(Geom_BSplineSurface)::DownCast(s);
-    return !b.IsNull() && (b->UDegree() == 1 || b->VDegree() == 1) && (b->NbUPoles() == 2 || b->NbVPoles() == 2);
+    if (b.IsNull()) return false;
+    if ((b->UDegree() == 1 || b->VDegree() == 1) && (b->NbUPoles() == 2 || b->NbVPoles() == 2)) return true;
+    // Of any degree across, as a loft through copies of one profile moved along a line: each
+    // row of poles across on a line, the rows parallel.
+    for (bool across_u : {true, false}) {
+        const int rows = across_u ? b->NbVPoles() : b->NbUPoles(), along = across_u ? b->NbUPoles() : b->NbVPoles();
+        auto pole = [&](int row, int i) { return across_u ? b->Pole(i, row) : b->Pole(row, i); };
+        bool lines = along >= 2;
+        gp_Dir d0;
+        for (int row = 1; row <= rows && lines; ++row) {
+            gp_Vec v(pole(row, 1), pole(row, along));
+            if (!(v.Magnitude() > 1e-7)) {
+                lines = false;
+                break;
+            }
+            gp_Lin line(pole(row, 1), gp_Dir(v));
+            if (row == 1) d0 = gp_Dir(v);
+            lines = gp_Dir(v).IsParallel(d0, 1e-9);
+            for (int i = 2; i < along && lines; ++i) lines = line.Distance(pole(row, i)) < 1e-9;
+        }
+        if (lines) return true;
+    }
+    return false;
 }
 
 // Round a closed edge the kernel's skin interpolates the sections as a chain open at the seam,

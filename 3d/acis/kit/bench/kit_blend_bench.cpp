@@ -143,7 +143,7 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  BRepAdaptor_Curve(e).GetType() != GeomAbs_Circle && std::abs(std::hypot(a.X(), a.Y()) - 4) < 1e-7 &&
                  std::abs(std::hypot(b.X(), b.Y()) - 4) < 1e-7)
             out.push_back(i);  // the boss's foot, inside the wall
-        else if ((which == 54 || which == 70) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
+        else if ((which == 54 || which == 70 || which == 78) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
                  std::max(a.Y(), b.Y()) > 1e-9)
             out.push_back(i);  // the tangent spline block's top chain: its lines x = 10, x = 0 and the spline
         else if (which == 41 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
@@ -297,6 +297,9 @@ TopoDS_Shape tangent_spline_block() {
     return spline_top_block({{10, 6, 0}, {8.6, 9.6, 0}, {5, 11, 0}, {1.4, 9.6, 0}, {0, 6, 0}}, gp_Vec(0, 1, 0),
                             gp_Vec(0, -1, 0));
 }
+
+// The tangent spline block with every face and edge a B-spline.
+TopoDS_Shape tangent_nurbs_block() { return BRepBuilderAPI_NurbsConvert(tangent_spline_block()).Shape(); }
 
 // The same block with its top the cubic Bezier curve from (10, 6) over (10, 10) and (0, 10) to
 // (0, 6), tangent to the sides.
@@ -639,6 +642,11 @@ const Case cases[] = {
     // (set-backs 1.4 down the sides, 0.9 on the top; the sections integrated along the chain in
     // the tests); the kernel's round 1.4 of the whole chain.
     {tangent_bezier_block, 54, 1.4, 0.9, 3, Kind::ellipse, 6.5565431, false, false, true, 51},
+    // The tangent spline block made B-splines all over: its chain, line, spline, line, as the
+    // exact block's (set-backs 1.4 down the sides, 0.9 on the top; the lines straight B-splines
+    // between flat ones, their rounds made as between planes); the kernel's round 1.4 of the
+    // whole chain.
+    {tangent_nurbs_block, 78, 1.4, 0.9, 3, Kind::ellipse, 7.3575057, false, false, true, 56},
     // The boss in the curved wall with every face and edge a B-spline: its foot filled, the round
     // run past the ends on the faces' surfaces carried on, cut by the wall's surface and capped
     // on it, set-backs 2 on the boss and 1 on the plate, as for the exact faces (the sections'
@@ -1174,3 +1182,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline-cylinder/layer")-
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline-cylinder/occt")->Arg(55)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-closed-spline-top/layer")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-closed-spline-top/occt")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-nurbs-block/layer")->Arg(56)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-nurbs-block/occt")->Arg(56)->Unit(benchmark::kMillisecond)->Repetitions(5);

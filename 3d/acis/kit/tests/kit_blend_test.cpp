@@ -6400,7 +6400,7 @@ TopoDS_Shape tangent_spline_block() {
 // there: the half ellipse of semi-axes 5 and 4 about (5, 6), the half circle of radius 5 about
 // it (its side a cylinder), the cubic Bezier curve over (10, 10) and (0, 10), and the curve 1
 // outside the Bezier curve from (9, 6) over (9, 9.5) and (1, 9.5) to (1, 6).
-enum class TangentTop { spline, ellipse, circle, bezier, offset, lofted, arc_side, nurbs };
+enum class TangentTop { spline, ellipse, circle, bezier, offset, lofted, arc_side, nurbs, smooth, bulged };
 
 Handle(Geom_Curve) tangent_top(TangentTop top) {
     auto bezier = [](std::initializer_list<gp_Pnt> points) {
@@ -6429,7 +6429,9 @@ const double arc_side_angle = std::atan2(6.0, 8.0);
 // The tangent block with that top; lofted, the spline's side a B-spline ruled between the
 // profile and its copy 10 up, the others planes; with the arc side, its side x = 10 the
 // concave arc from (12, 0) to (10, 6), the profile's bottom from (0, 0) to (12, 0); as nurbs,
-// the spline block with every face and edge a B-spline.
+// the spline block with every face and edge a B-spline; smooth, lofted through the profile's
+// copies 0, 5 and 10 up, not ruled (its sides B-splines of degree 2 up them); bulged, so with
+// the middle copy scaled 1.05 about (5, 3, 5).
 TopoDS_Shape tangent_block(TangentTop top) {
     if (top == TangentTop::nurbs) return BRepBuilderAPI_NurbsConvert(tangent_spline_block()).Shape();
     if (top == TangentTop::arc_side) {
@@ -6442,18 +6444,25 @@ TopoDS_Shape tangent_block(TangentTop top) {
                    BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
             .Shape();
     }
-    if (top != TangentTop::lofted)
+    if (top != TangentTop::lofted && top != TangentTop::smooth && top != TangentTop::bulged)
         return elevated_profile(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge(), tangent_top(top),
                                 BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
-    BRepOffsetAPI_ThruSections loft(Standard_True, Standard_True);
-    for (double z : {0.0, 10.0}) {
+    const bool smooth = top == TangentTop::smooth || top == TangentTop::bulged;
+    BRepOffsetAPI_ThruSections loft(Standard_True, !smooth);
+    for (double z : smooth ? std::vector<double>{0, 5, 10} : std::vector<double>{0, 10}) {
         gp_Trsf up;
         up.SetTranslation(gp_Vec(0, 0, z));
+        if (top == TangentTop::bulged && z == 5) {
+            gp_Trsf scale;
+            scale.SetScale(gp_Pnt(5, 3, 5), 1.05);
+            up = scale * up;
+        }
         BRepBuilderAPI_MakeWire w;
-        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, z), gp_Pnt(10, 0, z)).Edge());
-        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, z), gp_Pnt(10, 6, z)).Edge());
+        auto at = [&](double x, double y) { return gp_Pnt(x, y, 0).Transformed(up); };
+        w.Add(BRepBuilderAPI_MakeEdge(at(0, 0), at(10, 0)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(at(10, 0), at(10, 6)).Edge());
         w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)::DownCast(tangent_profile_spline()->Transformed(up))).Edge());
-        w.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, z), gp_Pnt(0, 0, z)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(at(0, 6), at(0, 0)).Edge());
         loft.AddWire(w.Wire());
     }
     loft.Build();
@@ -6473,7 +6482,8 @@ TopoDS_Shape tangent_block(TangentTop top) {
 // section of its end's set-backs, or from (10, 0) along the whole chain (or the line x = 10
 // and the spline, capped at (0, 6)), each edge taking its part of the law and its neighbours'
 // sections the same at the joins. So too with the block's other tops (an ellipse, an arc, a
-// Bezier or an offset curve) and with its spline side lofted. Round a whole closed chain, or
+// Bezier or an offset curve), with its spline side lofted (ruled, or smooth through three
+// profiles) and with the block made B-splines all over. Round a whole closed chain, or
 // beside lines of another blend, changing set-backs are refused.
 TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
     struct Case {
@@ -6515,10 +6525,22 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
          TangentTop::lofted},
         {"a two-sided round on the lofted spline edge alone, its set-backs changing", 5, 0.6, 1.5, false, 1.3, 0.9, false,
          TangentTop::lofted},
+        {"an ellipse on the smooth lofted spline edge alone", 4, 1.5, 0.8, false, 0, 0, false, TangentTop::smooth},
+        {"a two-sided round on the smooth lofted spline edge alone, its set-backs changing", 5, 0.6, 1.5, false, 1.3,
+         0.9, false, TangentTop::smooth},
+        {"an ellipse along the whole chain of the smooth lofted spline edge, its set-backs changing", 4, 1, 0.8, true,
+         1.6, 0.5, false, TangentTop::smooth},
         {"an ellipse on the spline edge alone, an arc before it", 4, 1.5, 0.8, false, 0, 0, false, TangentTop::arc_side},
         {"an ellipse on the spline edge alone, every face a B-spline", 4, 1.5, 0.8, false, 0, 0, false, TangentTop::nurbs},
         {"a two-sided round on the spline edge alone, every face a B-spline, its set-backs changing", 5, 0.6, 1.5,
          false, 1.3, 0.9, false, TangentTop::nurbs},
+        {"an ellipse along the whole chain, every face a B-spline", 4, 1.4, 0.9, true, 0, 0, false, TangentTop::nurbs},
+        {"an ellipse along the whole chain, every face a B-spline, its set-backs changing", 4, 1, 0.8, true, 1.6, 0.5,
+         false, TangentTop::nurbs},
+        {"a two-sided round along the whole chain, every face a B-spline, its set-backs changing", 5, 0.6, 1.5, true,
+         1.3, 0.9, false, TangentTop::nurbs},
+        {"an ellipse along the line x = 10 and the spline, every face a B-spline, its set-backs changing", 4, 1, 0.8,
+         true, 1.6, 0.5, true, TangentTop::nurbs},
         {"a two-sided round along the whole chain of an arc, the spline and a line", 5, 0.8, 1.7, true, 0, 0, false,
          TangentTop::arc_side},
         {"an ellipse along the whole chain of an arc, the spline and a line", 4, 0.7, 1.2, true, 0, 0, false,
@@ -6782,10 +6804,11 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         delete r;
         expect_changing_ellipse_refused(b, list_of({e}));
     }
-    // The block made B-splines all over, rounded along the whole chain: the lines' rounds between
-    // free-form faces cannot stop in a section plane; refused, the body as it was.
-    for (bool whole : {true}) {
-        BODY* b = kit::make_registered_body(BRepBuilderAPI_NurbsConvert(tangent_spline_block()).Shape());
+    // The block lofted through three profiles, the middle one larger: its sides bulge, the spline
+    // side's trace in a section plane not a line down it; refused alone or with the lines, the
+    // body as it was.
+    for (bool whole : {false, true}) {
+        BODY* b = kit::make_registered_body(tangent_block(TangentTop::bulged));
         number_faces(b);
         EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
         ASSERT_TRUE(e);
