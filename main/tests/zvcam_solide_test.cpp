@@ -1177,6 +1177,16 @@ TEST_F(SplineRoundOnScreen, AnEllipseOnTheTopEdgeOfASplineIsSavedReadBackAndReex
         zvtest::fake_click(d, g2 + static_cast<int>(std::lround((fin - g2) * 35.0 / 47.5)), h2);
         usleep(1500000);
     });
+    // A click in an empty place of the side view, left of the piece and above it: the edge's
+    // prompt stays as it was.
+    std::vector<unsigned long> invite_avant, invite_apres;
+    const Geste manque = regarde([&](Display* d, int x, int y) {
+        invite_avant = invite(d, x, y);
+        zvtest::fake_click(d, g2 - 40, h2 - 40);
+        usleep(1500000);
+        capture(DisplayString(d), "spline_round_missed.png");
+        invite_apres = invite(d, x, y);
+    });
     std::vector<Geste> g = segment();
     g.insert(g.end(),
              {frappe("!20004"), attente, clic(40, 60, 2, false), frappe("10,-20"), frappe("-45,35"), frappe("-100,-20"),
@@ -1186,7 +1196,7 @@ TEST_F(SplineRoundOnScreen, AnEllipseOnTheTopEdgeOfASplineIsSavedReadBackAndReex
               touche(XK_Escape), photo_posee("spline_round_solid"), SAUVE_AUTO, garde("avant"), frappe("!309"),
               mesure_cote, photo_posee("spline_round_views"),
               // Set-backs wider than the piece: refused, the piece left as it was.
-              frappe("!30144"), panneau("30", "30", &nb_refus), sur_cote, refus, touche(XK_Escape), SAUVE_AUTO,
+              frappe("!30144"), panneau("30", "30", &nb_refus), manque, sur_cote, refus, touche(XK_Escape), SAUVE_AUTO,
               garde("refus"), frappe("!30144"), panneau("3", "2", &nb), photo_posee("spline_round_panel"),
               sur_cote, touche(XK_Escape), photo_posee("spline_round_made"), SAUVE_AUTO, FIN, touche(XK_n)});
     Execution r = run("-m", "", g);
@@ -1196,6 +1206,8 @@ TEST_F(SplineRoundOnScreen, AnEllipseOnTheTopEdgeOfASplineIsSavedReadBackAndReex
     EXPECT_EQ(nb, 8u);
     EXPECT_EQ(nb_refus, 8u);
     EXPECT_TRUE(boite) << "the refusal's message";
+    EXPECT_FALSE(invite_avant.empty());
+    EXPECT_EQ(invite_apres, invite_avant) << "a click on nothing leaves the edge's prompt";
     const Corps avant = corps_sauve(dir_ / "avant"), refuse = corps_sauve(dir_ / "refus"),
                 fait = corps_sauve(dir_ / "SAUV_ACI");
     ASSERT_TRUE(avant.lu && refuse.lu && fait.lu) << r.sortie;
