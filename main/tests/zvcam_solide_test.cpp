@@ -1086,11 +1086,12 @@ double ellipse_le_long(const P& p0, const P& p1, const P& p2, double dessus, dou
 }
 
 // A profile of three segments and a B-spline on top, drawn from typed points: the segment
-// from (-80, -40) to (-10, -40), the sides up to (0, -20) and (-90, -20), and the curve
-// through (0, -20), (-45, -5) and (-90, -20); elevated 20 and saved; then the sequence blend's
-// fourth kind, an ellipse of set-backs 3 and 2 from end to end, on the curve's top edge picked
-// in the view. The top edge meets the sides aslant: the round runs on past its ends and is cut
-// by the sides.
+// from (-80, -40) to (-10, -40), the sides from its ends up to (10, -20) and from (-100, -20)
+// down to (-80, -40), and the curve of poles (10, -20), (-45, 35), (-100, -20) between them,
+// the quadratic whose ends the sides meet square; picked as a chain, elevated 20 and saved.
+// Then the sequence blend's fourth kind, an ellipse of set-backs 3 and 2 from end to end, on
+// the curve's top edge picked in the side view: refused first with set-backs wider than the
+// piece, then made.
 class SplineRoundOnScreen : public DessinOnScreen {
 protected:
     // The sequence blend's fields: the kind, the set-backs at the start and at the end, no turn.
@@ -1108,16 +1109,6 @@ protected:
                 if (q.l < 60) q.l = 16;
                 remplit_champ(d, q, v[i]);
             }
-        });
-    }
-    // A click at user point (u, v) and a moment for the program.
-    Geste pointe(double u, double v)
-    {
-        return regarde([this, u, v](Display* d, int, int) {
-            if (s_ <= 0) return;
-            const P p = ecran(u, v);
-            zvtest::fake_click(d, int(std::lround(p[0])), int(std::lround(p[1])));
-            usleep(1500000);
         });
     }
     // An element of a profile picked at user point (u, v), the chain's question answered.
@@ -1156,8 +1147,8 @@ TEST_F(SplineRoundOnScreen, AnEllipseOnTheTopEdgeOfASplineIsSavedReadBackAndReex
         if (boite) zvtest::fake_key(d, XK_Return), usleep(500000);
     });
     // The side view of the four (y across, z up, top right): the piece's frame there, y from
-    // -40 to 7.5 and z from 0 to 20; the curve's top edge picked on its top at y = -5, where no
-    // other edge is seen.
+    // -40 to 7.5 and z from 0 to 20; the curve's top edge picked on the top line past y = -20,
+    // where no other edge is seen.
     int g2 = -1, h2 = -1, d2 = -1, b2 = -1;
     const Geste mesure_cote = regarde([&](Display* d, int x, int y) {
         for (int i = 0; i < 100; ++i) {
@@ -1166,8 +1157,8 @@ TEST_F(SplineRoundOnScreen, AnEllipseOnTheTopEdgeOfASplineIsSavedReadBackAndReex
             usleep(100000);
         }
     });
-    // The top line's right end (y = 7.5) read along its row, up to its first gap: no edge stands
-    // there.
+    // The top line's right end (y = 7.5) read along its row, up to its first gap (no edge
+    // stands there); the click 35 of its 47.5 units along.
     const Geste sur_cote = regarde([&](Display* d, int, int) {
         int fin = g2;
         Image im(d, g2, h2 - 2, 300, 5);
@@ -1222,7 +1213,7 @@ TEST_F(SplineRoundOnScreen, AnEllipseOnTheTopEdgeOfASplineIsSavedReadBackAndReex
     EXPECT_EQ(fait.faces, avant.faces + 1);
 
     // The same round made by the kit on the piece saved before it: the curve's top edge, from
-    // (0, -20, 20) to (-90, -20, 20) either way.
+    // (10, -20, 20) to (-100, -20, 20) either way.
     ENTITY_LIST l;
     BODY* piece = corps_du_fichier(dir_ / "avant", &l);
     ASSERT_TRUE(piece);
