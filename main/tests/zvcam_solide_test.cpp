@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -1094,18 +1095,49 @@ double ellipse_le_long(const P& p0, const P& p1, const P& p2, double dessus, dou
 // piece, then made.
 class SplineRoundOnScreen : public DessinOnScreen {
 protected:
+    // The fields of the sequence blend's panel, right half, top to bottom: the main window,
+    // titled with the command when the menu starts it, is passed over.
+    static std::vector<Place> champs_sequence(Display* d)
+    {
+        const char* titre = "Variable-radius sequence blend";
+        std::function<Window(Window)> cherche = [&](Window x) -> Window {
+            XWindowAttributes a;
+            if (nom_fenetre(d, x).find(titre) != std::string::npos && XGetWindowAttributes(d, x, &a) &&
+                a.map_state == IsViewable && a.width < 700)
+                return x;
+            Window racine, parent, *enfants = nullptr;
+            unsigned nb = 0;
+            Window r = 0;
+            if (XQueryTree(d, x, &racine, &parent, &enfants, &nb)) {
+                for (unsigned i = 0; i < nb && !r; ++i) r = cherche(enfants[i]);
+                if (enfants) XFree(enfants);
+            }
+            return r;
+        };
+        Window w = 0;
+        for (int i = 0; i < 100 && !w; ++i)
+            if (!(w = cherche(DefaultRootWindow(d)))) usleep(100000);
+        std::vector<Place> champs;
+        if (!w) return champs;
+        const Place p = place(d, w);
+        std::vector<Window> f;
+        feuilles(d, w, &f);
+        for (Window c : f)
+            if (Place q = place(d, c); q.x > p.x + p.l / 2 && q.h > 10) champs.push_back(q);
+        std::sort(champs.begin(), champs.end(), [](auto& u, auto& v) { return u.y < v.y; });
+        return champs;
+    }
     // The sequence blend's fields: the kind, the set-backs at the start and at the end, no turn.
     Geste panneau(const char* a, const char* b, size_t* nb)
     {
         return regarde([a, b, nb](Display* d, int, int) {
-            const char* titre = "Variable-radius sequence blend";
-            const std::vector<Place> c = champs_panneau(d, titre);
+            const std::vector<Place> c = champs_sequence(d);
             *nb = c.size();
             if (c.size() < 7) return;
             const char* v[] = {"4", a, b, a, b, "0", "0"};
             for (size_t i = 0; i < 7; ++i) {
                 // A narrow field runs past the panel's right side: clicked near its left end.
-                Place q = champs_panneau(d, titre)[i];
+                Place q = champs_sequence(d)[i];
                 if (q.l < 60) q.l = 16;
                 remplit_champ(d, q, v[i]);
             }
@@ -1123,6 +1155,50 @@ protected:
             *question = accepte(d);
         });
     }
+    // The Solids icon of the menu window (the twelfth) pressed and dragged, the button held, onto
+    // the entry of that rank (from 0, left to right) of its pull-down, a screenshot taken there,
+    // and released; *vu when the pull-down shows that entry.
+    static Geste menu_solides(int rang, bool* vu)
+    {
+        return regarde([rang, vu](Display* d, int cx, int cy) {
+            const int px = cx + 21, py = cy + 46 + 11 * 24;
+            presse_et_deroule(d, px, py);
+            Window deroule = 0;
+            for (int essai = 0; essai < 50 && !deroule; ++essai) {
+                Window racine, parent, *enfants = nullptr;
+                unsigned nb = 0;
+                if (XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) {
+                    for (unsigned i = 0; i < nb && !deroule; ++i) {
+                        XWindowAttributes a;
+                        if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable && a.width > 300 &&
+                            a.height < 80)
+                            deroule = enfants[i];
+                    }
+                    if (enfants) XFree(enfants);
+                }
+                if (!deroule) usleep(100000);
+            }
+            std::vector<Window> f;
+            if (deroule) feuilles(d, deroule, &f);
+            std::vector<Place> boutons;
+            for (Window w : f)
+                if (Place q = place(d, w); q.l >= 16 && q.l < 60 && q.h >= 16) boutons.push_back(q);
+            std::sort(boutons.begin(), boutons.end(), [](const Place& a, const Place& b) { return a.x < b.x; });
+            int ex = px, ey = py;
+            *vu = int(boutons.size()) > rang;
+            if (*vu) {
+                const Place& e = boutons[size_t(rang)];
+                ex = e.x + e.l / 2, ey = e.y + e.h / 2;
+            }
+            zvtest::fake_motion(d, ex - 2, ey);
+            usleep(100000);
+            zvtest::fake_motion(d, ex, ey);
+            usleep(600000);
+            capture(DisplayString(d), "spline_round_menu.png");
+            zvtest::fake_button(d, 1, false);
+            usleep(1000000);
+        });
+    }
     // The saved solid file copied under another name.
     Geste garde(const char* nom)
     {
@@ -1138,7 +1214,7 @@ TEST_F(SplineRoundOnScreen, AnEllipseOnTheTopEdgeOfASplineIsSavedReadBackAndReex
 {
     const double a = 3, b = 2;
     size_t nb = 0, nb_refus = 0;
-    bool premier = false, dernier = false, boite = false;
+    bool premier = false, dernier = false, boite = false, menu = false;
     const Geste attente = regarde([](Display*, int, int) { usleep(1000000); });
     // The error box of a refused blend, seen and closed.
     const Geste refus = regarde([&boite](Display* d, int, int) {
@@ -1188,13 +1264,14 @@ TEST_F(SplineRoundOnScreen, AnEllipseOnTheTopEdgeOfASplineIsSavedReadBackAndReex
               mesure_cote, photo_posee("spline_round_views"),
               // Set-backs wider than the piece: refused, the piece left as it was.
               frappe("!30144"), panneau("30", "30", &nb_refus), manque, sur_cote, refus, touche(XK_Escape), SAUVE_AUTO,
-              garde("refus"), frappe("!30144"), panneau("3", "2", &nb), photo_posee("spline_round_panel"),
+              garde("refus"), menu_solides(22, &menu), panneau("3", "2", &nb), photo_posee("spline_round_panel"),
               sur_cote, touche(XK_Escape), photo_posee("spline_round_made"), SAUVE_AUTO, FIN, touche(XK_n)});
     Execution r = run("-m", "", g);
     ASSERT_EQ(r.status, 0) << r.sortie;
     ASSERT_GT(s_, 2) << "no view measured";
     EXPECT_TRUE(premier && dernier) << "the chain's questions";
-    EXPECT_EQ(nb, 8u);
+    EXPECT_TRUE(menu) << "the Solids pull-down's entry";
+    EXPECT_EQ(nb, 8u) << "the sequence blend's panel, started from the menu";
     EXPECT_EQ(nb_refus, 8u);
     EXPECT_TRUE(boite) << "the refusal's message";
     EXPECT_FALSE(invite_avant.empty());
