@@ -90,7 +90,18 @@ int solide_plein(int elt, int plan, const Colonnes& col, const vector& v, BODY**
 {
     LLI groupes = Tlli0;
     int* tables[4] = {col.c[0], col.c[1], col.c[2], col.c[3]};
-    if (ordonne_liste_poche(col.n, tables, plan, &groupes) != 0) {
+    // One profile nests in nothing: its group is itself. The nesting flattens the profiles
+    // through the element buffer, which takes no curve, so a lone profile with a B-spline in it
+    // is not sent there.
+    if (col.n == 1) {
+        LI seul = Tli0;
+        const bool fait = Tliappend(0, &seul) == 0 && Tlliappend(&seul, &groupes) == 0;
+        Tlifree(&seul);
+        if (!fait) {
+            Tllifree(&groupes);
+            return ERR_MODELEUR;
+        }
+    } else if (ordonne_liste_poche(col.n, tables, plan, &groupes) != 0) {
         Tllifree(&groupes);
         return ERR_MODELEUR;
     }

@@ -6,6 +6,7 @@
 #include "zvcam_program.h"
 
 #include "kit_api.h"
+#include "kit_blend.h"
 #include "kit_boolean.h"
 #include "kit_check.h"
 #include "kit_file.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -275,6 +277,8 @@ TEST_F(SolidsOnScreen, AnElevationIsMadeReEditedAndUndoneFromTheMenus)
     EXPECT_EQ(nb_champs, 4u);
     EXPECT_EQ(nb_champs2, 4u);
     EXPECT_TRUE(premier && dernier);
+    std::printf("%s\n", r.sortie.c_str());
+    for (auto& l : r.journal) std::printf("J %s\n", l.c_str());
     EXPECT_EQ(paroi, (std::vector<int>{0, 1, 0})) << "box, thin wall, box again";
 }
 
@@ -1030,6 +1034,337 @@ TEST_F(ChainBlendsSavedOnScreen, TheWholeChainTakesAChangingRadius)
 TEST_F(ChainBlendsSavedOnScreen, TheWholeChainTakesAnEllipse)
 {
     essaie(false, ellipse_enlevee(2, 3), ellipse_enlevee(3, 2), 0.4, "chain_ellipse", "3", false, true);
+}
+
+}  // namespace
+
+namespace {
+
+// The last body of a saved solid file, read back; null when there is none. The caller deletes
+// the list's entities.
+BODY* corps_du_fichier(const fs::path& chemin, ENTITY_LIST* l)
+{
+    if (!api_start_modeller().ok()) return nullptr;
+    FILE* f = std::fopen(chemin.c_str(), "r");
+    if (!f) return nullptr;
+    const bool lu = api_restore_entity_list(f, 1, *l).ok();
+    std::fclose(f);
+    return lu && l->count() > 0 ? static_cast<BODY*>((*l)[l->count() - 1]) : nullptr;
+}
+
+// Where a vertical ray through (x, y) first meets the body, coming down from above (or up from
+// below); nan with no hit.
+double touche_verticale(BODY* b, double x, double y, bool du_dessus)
+{
+    ENTITY_LIST hits;
+    double* t = nullptr;
+    const double z0 = du_dessus ? 100 : -100;
+    const bool ok = api_ray_test_body(position(x, y, z0), unit_vector(0, 0, du_dessus ? -1 : 1), 1e-4, 1, b, hits, t).ok();
+    const double z = ok && t && hits.count() > 0 ? (du_dessus ? z0 - t[0] : z0 + t[0]) : std::nan("");
+    std::free(t);
+    return z;
+}
+
+// The volume an elliptic round of set-backs `dessus` on the top and `cote` down the side
+// takes off the right-angled top edge along the quadratic of poles p0, p1, p2 (the profile's
+// inside on its left going from p0 to p2): each section the quarter ellipse's area
+// (1 - pi/4) a b less the curvature toward the inside times its first moment a^2 b (5/6 - pi/4)
+// about the side, along the arc length.
+double ellipse_le_long(const P& p0, const P& p1, const P& p2, double dessus, double cote)
+{
+    const double aire = (1 - M_PI / 4) * dessus * cote, moment = dessus * dessus * cote * (5.0 / 6 - M_PI / 4);
+    const double ddx = 2 * (p2[0] - 2 * p1[0] + p0[0]), ddy = 2 * (p2[1] - 2 * p1[1] + p0[1]);
+    double v = 0;
+    const int n = 200000;
+    for (int i = 0; i < n; ++i) {
+        const double t = (i + 0.5) / n;
+        const double dx = 2 * ((1 - t) * (p1[0] - p0[0]) + t * (p2[0] - p1[0])),
+                     dy = 2 * ((1 - t) * (p1[1] - p0[1]) + t * (p2[1] - p1[1]));
+        const double vitesse = std::hypot(dx, dy), k = (dx * ddy - dy * ddx) / std::pow(vitesse, 3);
+        v += (aire - k * moment) * vitesse / n;
+    }
+    return v;
+}
+
+// A profile of three segments and a B-spline on top, drawn from typed points: the segment
+// from (-80, -40) to (-10, -40), the sides from its ends up to (10, -20) and from (-100, -20)
+// down to (-80, -40), and the curve of poles (10, -20), (-45, 35), (-100, -20) between them,
+// the quadratic whose ends the sides meet square; picked as a chain, elevated 20 and saved.
+// Then the sequence blend's fourth kind, an ellipse of set-backs 3 and 2 from end to end, on
+// the curve's top edge picked in the side view: refused first with set-backs wider than the
+// piece, then made.
+class SplineRoundOnScreen : public DessinOnScreen {
+protected:
+    // The fields of the sequence blend's panel, right half, top to bottom: the main window,
+    // titled with the command when the menu starts it, is passed over.
+    static std::vector<Place> champs_sequence(Display* d)
+    {
+        const char* titre = "Variable-radius sequence blend";
+        std::function<Window(Window)> cherche = [&](Window x) -> Window {
+            XWindowAttributes a;
+            if (nom_fenetre(d, x).find(titre) != std::string::npos && XGetWindowAttributes(d, x, &a) &&
+                a.map_state == IsViewable && a.width < 700)
+                return x;
+            Window racine, parent, *enfants = nullptr;
+            unsigned nb = 0;
+            Window r = 0;
+            if (XQueryTree(d, x, &racine, &parent, &enfants, &nb)) {
+                for (unsigned i = 0; i < nb && !r; ++i) r = cherche(enfants[i]);
+                if (enfants) XFree(enfants);
+            }
+            return r;
+        };
+        Window w = 0;
+        for (int i = 0; i < 100 && !w; ++i)
+            if (!(w = cherche(DefaultRootWindow(d)))) usleep(100000);
+        std::vector<Place> champs;
+        if (!w) return champs;
+        const Place p = place(d, w);
+        std::vector<Window> f;
+        feuilles(d, w, &f);
+        for (Window c : f)
+            if (Place q = place(d, c); q.x > p.x + p.l / 2 && q.h > 10) champs.push_back(q);
+        std::sort(champs.begin(), champs.end(), [](auto& u, auto& v) { return u.y < v.y; });
+        return champs;
+    }
+    // The sequence blend's fields: the kind, the set-backs at the start and at the end, no turn.
+    Geste panneau(const char* a, const char* b, size_t* nb)
+    {
+        return regarde([a, b, nb](Display* d, int, int) {
+            const std::vector<Place> c = champs_sequence(d);
+            *nb = c.size();
+            if (c.size() < 7) return;
+            const char* v[] = {"4", a, b, a, b, "0", "0"};
+            for (size_t i = 0; i < 7; ++i) {
+                // A narrow field runs past the panel's right side: clicked near its left end.
+                Place q = champs_sequence(d)[i];
+                if (q.l < 60) q.l = 16;
+                remplit_champ(d, q, v[i]);
+            }
+        });
+    }
+    // An element of a profile picked at user point (u, v), the chain's question answered.
+    Geste choisit(double u, double v, bool* question)
+    {
+        return regarde([this, u, v, question](Display* d, int, int) {
+            if (s_ <= 0) return;
+            const P p = ecran(u, v);
+            zvtest::fake_click(d, int(std::lround(p[0])), int(std::lround(p[1])));
+            usleep(1500000);
+            capture(DisplayString(d), (std::string("spline_round_chain") + std::to_string(-int(u)) + ".png").c_str());
+            *question = accepte(d);
+        });
+    }
+    // The Solids icon of the menu window (the twelfth) pressed and dragged, the button held, onto
+    // the entry of that rank (from 0, left to right) of its pull-down, a screenshot taken there,
+    // and released; *vu when the pull-down shows that entry.
+    static Geste menu_solides(int rang, bool* vu)
+    {
+        return regarde([rang, vu](Display* d, int cx, int cy) {
+            const int px = cx + 21, py = cy + 46 + 11 * 24;
+            presse_et_deroule(d, px, py);
+            Window deroule = 0;
+            for (int essai = 0; essai < 50 && !deroule; ++essai) {
+                Window racine, parent, *enfants = nullptr;
+                unsigned nb = 0;
+                if (XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) {
+                    for (unsigned i = 0; i < nb && !deroule; ++i) {
+                        XWindowAttributes a;
+                        if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable && a.width > 300 &&
+                            a.height < 80)
+                            deroule = enfants[i];
+                    }
+                    if (enfants) XFree(enfants);
+                }
+                if (!deroule) usleep(100000);
+            }
+            std::vector<Window> f;
+            if (deroule) feuilles(d, deroule, &f);
+            std::vector<Place> boutons;
+            for (Window w : f)
+                if (Place q = place(d, w); q.l >= 16 && q.l < 60 && q.h >= 16) boutons.push_back(q);
+            std::sort(boutons.begin(), boutons.end(), [](const Place& a, const Place& b) { return a.x < b.x; });
+            int ex = px, ey = py;
+            *vu = int(boutons.size()) > rang;
+            if (*vu) {
+                const Place& e = boutons[size_t(rang)];
+                ex = e.x + e.l / 2, ey = e.y + e.h / 2;
+            }
+            zvtest::fake_motion(d, ex - 2, ey);
+            usleep(100000);
+            zvtest::fake_motion(d, ex, ey);
+            usleep(600000);
+            capture(DisplayString(d), "spline_round_menu.png");
+            zvtest::fake_button(d, 1, false);
+            usleep(1000000);
+        });
+    }
+    // The saved solid file copied under another name.
+    Geste garde(const char* nom)
+    {
+        return regarde([this, nom](Display*, int, int) {
+            usleep(300000);
+            std::error_code e;
+            fs::copy_file(dir_ / "SAUV_ACI", dir_ / nom, fs::copy_options::overwrite_existing, e);
+        });
+    }
+};
+
+TEST_F(SplineRoundOnScreen, AnEllipseOnTheTopEdgeOfASplineIsSavedReadBackAndReexecuted)
+{
+    const double a = 3, b = 2;
+    size_t nb = 0, nb_refus = 0;
+    bool premier = false, dernier = false, boite = false, menu = false;
+    const Geste attente = regarde([](Display*, int, int) { usleep(1000000); });
+    // The error box of a refused blend, seen and closed.
+    const Geste refus = regarde([&boite](Display* d, int, int) {
+        for (int i = 0; i < 30 && !boite; ++i) boite = fenetre(d, DefaultRootWindow(d), "rror") != 0, usleep(100000);
+        capture(DisplayString(d), "spline_round_refused.png");
+        if (boite) zvtest::fake_key(d, XK_Return), usleep(500000);
+    });
+    // The side view of the four (y across, z up, top right): the piece's frame there, y from
+    // -40 to 7.5 and z from 0 to 20; the curve's top edge picked on the top line past y = -20,
+    // where no other edge is seen.
+    int g2 = -1, h2 = -1, d2 = -1, b2 = -1;
+    const Geste mesure_cote = regarde([&](Display* d, int x, int y) {
+        for (int i = 0; i < 100; ++i) {
+            Image im(d, x + 660, y + 70, 520, 400);
+            if (im.ok() && im.frame(40, 20, &g2, &h2, &d2, &b2) && d2 - g2 > 40 && b2 - h2 > 15) break;
+            usleep(100000);
+        }
+    });
+    // The top line's right end (y = 7.5) read along its row, up to its first gap (no edge
+    // stands there); the click 35 of its 47.5 units along.
+    const Geste sur_cote = regarde([&](Display* d, int, int) {
+        int fin = g2;
+        Image im(d, g2, h2 - 2, 300, 5);
+        for (int x = g2; x < g2 + 298 && im.ok() && x - fin < 4; ++x)
+            if (im.lit_near(x, h2, 1)) fin = x;
+        std::printf("side view: the top line from %d to %d at %d\n", g2, fin, h2);
+        zvtest::fake_click(d, g2 + static_cast<int>(std::lround((fin - g2) * 35.0 / 47.5)), h2);
+        usleep(1500000);
+    });
+    // A click in an empty place of the side view, left of the piece and above it: the edge's
+    // prompt stays as it was.
+    std::vector<unsigned long> invite_avant, invite_apres;
+    const Geste manque = regarde([&](Display* d, int x, int y) {
+        invite_avant = invite(d, x, y);
+        zvtest::fake_click(d, g2 - 40, h2 - 40);
+        usleep(1500000);
+        capture(DisplayString(d), "spline_round_missed.png");
+        invite_apres = invite(d, x, y);
+    });
+    std::vector<Geste> g = segment();
+    g.insert(g.end(),
+             {frappe("!20004"), attente, clic(40, 60, 2, false), frappe("10,-20"), frappe("-45,35"), frappe("-100,-20"),
+              frappe("0"), touche(XK_Escape), frappe("!213"), frappe("-10,-40"), frappe("20,20"), touche(XK_Escape),
+              frappe("!213"), frappe("-100,-20"), frappe("20,-20"), touche(XK_Escape), photo_posee("spline_round_profile"),
+              frappe("!30100"), vecteur_tape, choisit(-70, -40, &premier), choisit(-84, -36, &dernier), frappe("0,0,20"),
+              touche(XK_Escape), photo_posee("spline_round_solid"), SAUVE_AUTO, garde("avant"), frappe("!309"),
+              mesure_cote, photo_posee("spline_round_views"),
+              // Set-backs wider than the piece: refused, the piece left as it was.
+              frappe("!30144"), panneau("30", "30", &nb_refus), manque, sur_cote, refus, touche(XK_Escape), SAUVE_AUTO,
+              garde("refus"), menu_solides(22, &menu), panneau("3", "2", &nb), photo_posee("spline_round_panel"),
+              sur_cote, touche(XK_Escape), photo_posee("spline_round_made"), SAUVE_AUTO, FIN, touche(XK_n)});
+    Execution r = run("-m", "", g);
+    ASSERT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    EXPECT_TRUE(premier && dernier) << "the chain's questions";
+    EXPECT_TRUE(menu) << "the Solids pull-down's entry";
+    EXPECT_EQ(nb, 8u) << "the sequence blend's panel, started from the menu";
+    EXPECT_EQ(nb_refus, 8u);
+    EXPECT_TRUE(boite) << "the refusal's message";
+    EXPECT_FALSE(invite_avant.empty());
+    EXPECT_EQ(invite_apres, invite_avant) << "a click on nothing leaves the edge's prompt";
+    const Corps avant = corps_sauve(dir_ / "avant"), refuse = corps_sauve(dir_ / "refus"),
+                fait = corps_sauve(dir_ / "SAUV_ACI");
+    ASSERT_TRUE(avant.lu && refuse.lu && fait.lu) << r.sortie;
+    EXPECT_TRUE(avant.valide && refuse.valide && fait.valide);
+    // The refused blend left the piece as it was.
+    EXPECT_EQ(refuse.faces, avant.faces);
+    EXPECT_EQ(refuse.volume, avant.volume);
+    EXPECT_EQ(avant.faces, 6);
+    // The trapezoid under the curve's chord and the quadratic's cap over it, 20 high.
+    const double piece_attendue = 20 * ((70.0 + 110) / 2 * 20 + 2.0 / 3 * 110 * 27.5);
+    EXPECT_NEAR(avant.volume, piece_attendue, 1e-9 * piece_attendue);
+    EXPECT_EQ(fait.faces, avant.faces + 1);
+
+    // The same round made by the kit on the piece saved before it: the curve's top edge, from
+    // (10, -20, 20) to (-100, -20, 20) either way.
+    ENTITY_LIST l;
+    BODY* piece = corps_du_fichier(dir_ / "avant", &l);
+    ASSERT_TRUE(piece);
+    ENTITY_LIST aretes;
+    api_get_edges(piece, aretes);
+    EDGE* haut = nullptr;
+    auto vers = [](const position& p, double x, double y, double z) {
+        return std::hypot(p.x() - x, p.y() - y, p.z() - z) < 1e-6;
+    };
+    for (int i = 0; i < aretes.count(); ++i) {
+        EDGE* e = static_cast<EDGE*>(aretes[i]);
+        const position p = e->start_pos(), q = e->end_pos();
+        if ((vers(p, 10, -20, 20) && vers(q, -100, -20, 20)) || (vers(q, 10, -20, 20) && vers(p, -100, -20, 20))) haut = e;
+    }
+    ASSERT_TRUE(haut) << "the curve's top edge";
+    // Before: the top and the bottom under the curve's middle, just inside.
+    EXPECT_NEAR(touche_verticale(piece, -45, 7.1, true), 20, 1e-6);
+    EXPECT_NEAR(touche_verticale(piece, -45, 7.1, false), 0, 1e-6);
+    ENTITY_LIST une;
+    une.add(haut);
+    var_radius* loi = var_rad_rot_ellipse(a, b, a, b, 0, 0, 1);
+    const bool pose = api_set_abh_blends(une, loi, nullptr, nullptr, nullptr, haut, haut).ok();
+    delete loi;
+    ENTITY_LIST tout;
+    tout.add(piece);
+    ASSERT_TRUE(pose && api_fix_blends(tout).ok());
+    {
+        FILE* f = std::fopen((dir_ / "kit").c_str(), "w");
+        ASSERT_TRUE(f);
+        api_save_entity_list(f, 1, tout);
+        std::fclose(f);
+    }
+    for (int i = 0; i < l.count(); ++i) api_del_entity(l[i]);
+    const Corps kit = corps_sauve(dir_ / "kit");
+    ASSERT_TRUE(kit.lu);
+    EXPECT_TRUE(kit.valide);
+    EXPECT_EQ(fait.faces, kit.faces);
+    EXPECT_NEAR(avant.volume - fait.volume, avant.volume - kit.volume, 1e-6 * (avant.volume - kit.volume));
+    std::printf("spline round: piece %.6f, removed %.6f (the kit on the same edge %.6f), %d faces\n", avant.volume,
+                avant.volume - fait.volume, avant.volume - kit.volume, fait.faces);
+    // The sides meet the curve square at its ends, so the round stops in its end sections: the
+    // sections integrated along the curve, the set-back on the top 3 or 2.
+    const P p0{10, -20}, p1{-45, 35}, p2{-100, -20};
+    const double large = ellipse_le_long(p0, p1, p2, a, b), etroit = ellipse_le_long(p0, p1, p2, b, a);
+    const double enleve = avant.volume - fait.volume;
+    std::printf("spline round: removed %.6f, the sections integrated %.6f (top %g) or %.6f (top %g)\n", enleve, large,
+                a, etroit, b);
+    // The program's round is on the top: lower there, the bottom still at 0; 2.5 in from the
+    // edge the top is still whole when its set-back is 2.
+    bool dessus_large = false;
+    {
+        ENTITY_LIST lf;
+        BODY* arrondi = corps_du_fichier(dir_ / "SAUV_ACI", &lf);
+        ASSERT_TRUE(arrondi);
+        const double z = touche_verticale(arrondi, -45, 7.1, true);
+        EXPECT_LT(z, 20 - 1e-3) << "the top edge rounded";
+        EXPECT_GT(z, 20 - b - 1e-6);
+        EXPECT_NEAR(touche_verticale(arrondi, -45, 7.1, false), 0, 1e-6) << "the bottom edge left";
+        dessus_large = touche_verticale(arrondi, -45, 5, true) < 20 - 1e-6;
+        for (int i = 0; i < lf.count(); ++i) api_del_entity(lf[i]);
+    }
+    EXPECT_NEAR(enleve, dessus_large ? large : etroit, 1e-5 * enleve);
+    for (const char* option : {"-r", "-e"}) {
+        r = run(option, "", {photo_posee(std::string("spline_round") + (option[1] == 'e' ? "_reexecuted" : "_read")),
+                             SAUVE_AUTO, FIN, touche(XK_n)});
+        EXPECT_EQ(r.status, 0) << option << "\n" << r.sortie;
+        EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << option << "\n" << r.sortie;
+        EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0) << option;
+        const Corps c = corps_sauve(dir_ / "SAUV_ACI");
+        ASSERT_TRUE(c.lu) << option;
+        EXPECT_TRUE(c.valide) << option;
+        EXPECT_EQ(c.faces, fait.faces) << option;
+        EXPECT_NEAR(c.volume, fait.volume, 1e-6 * fait.volume) << option;
+    }
 }
 
 }  // namespace
