@@ -2069,8 +2069,9 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             };
             auto one_law = [&](std::size_t i, std::size_t j) {
                 const BLEND_MARK &m = *mark_of(conics[i]), &n = *mark_of(conics[j]);
-                return m.kind == Blend::conic && !alone.count(conics[i]) && !alone.count(conics[j]) &&
-                       same_blend(m, n) && !chain_closes(chain_of(shape, edge_shape(conics[i])));
+                return (m.kind == Blend::conic || m.kind == Blend::turned) && !alone.count(conics[i]) &&
+                       !alone.count(conics[j]) && same_blend(m, n) &&
+                       !chain_closes(chain_of(shape, edge_shape(conics[i])));
             };
             auto agree = [&](std::size_t i, std::size_t j) {
                 const BLEND_MARK &m = *mark_of(conics[i]), &n = *mark_of(conics[j]);
@@ -2300,9 +2301,10 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 // Set-backs changing along an edge of the chain beside a neighbour of another
                 // blend, or of one law round a closed chain (it comes back with another value):
                 // the neighbour's sections would not meet its own.
-                if (blended_on && r.radius <= 0 && (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1])) {
+                if (blended_on && r.radius <= 0 &&
+                    (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1] || r.turn[0] != r.turn[1])) {
                     const std::vector<Step> chain = chain_of(shape, r.edge);
-                    bool apart = chain_closes(chain) || m.kind != Blend::conic;
+                    bool apart = chain_closes(chain) || (m.kind != Blend::conic && m.kind != Blend::turned);
                     for (const Step& s : chain) {
                         const BLEND_MARK* o = mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
                         bool beside = false;
