@@ -2060,7 +2060,8 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             // But neighbours whose sections agree at their shared vertex (elliptic or two-sided,
             // the same constant set-backs on the same side) share a group, their pieces meeting
             // edge to edge there.
-            // So do neighbours of one law changing over an open chain: each takes its part of it.
+            // So do neighbours of one law changing over an open chain (its set-backs or its
+            // turn): each takes its part of it.
             auto constant = [&](std::size_t i) {
                 const BLEND_MARK& m = *mark_of(conics[i]);
                 bool flat = !m.law.empty();
@@ -2298,9 +2299,9 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                         r.turn[k] = m.turn[0] + t * (m.turn[1] - m.turn[0]);
                     }
                 }
-                // Set-backs changing along an edge of the chain beside a neighbour of another
-                // blend, or of one law round a closed chain (it comes back with another value):
-                // the neighbour's sections would not meet its own.
+                // Set-backs or a turn changing along an edge of the chain beside a neighbour of
+                // another blend, or of one law round a closed chain (it comes back with another
+                // value): the neighbour's sections would not meet its own.
                 if (blended_on && r.radius <= 0 &&
                     (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1] || r.turn[0] != r.turn[1])) {
                     const std::vector<Step> chain = chain_of(shape, r.edge);

@@ -98,7 +98,12 @@
 //   top edge of a spline profile elevated (its turn constant or changing linearly, kept at its
 //   end values on the straight runs past the ends) and round a closed edge between two
 //   free-form faces (its turn the same all round), the traces there the faces' own in the
-//   section's plane, marched. A section reaching the edge's centre of curvature is refused:
+//   section's plane, marched. One turned law over an open tangent chain (the spline top and the
+//   straight sides' top lines) gives each edge its part of the turn, as of the set-backs: a
+//   straight edge between planes whose turn changes is marched too and stops in the section
+//   plane as the spline's round does, the plane it is split across there the one the chain
+//   runs on along (the other ends in that plane), its contact on the other plane the round's
+//   own edge. A section reaching the edge's centre of curvature is refused:
 //   the neighbouring sections would cross there and the skin fold (a long section turned end
 //   on can). An unturned section
 //   whose set-backs change linearly along a straight edge between planes and cylinders along
