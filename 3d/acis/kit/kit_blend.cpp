@@ -2311,7 +2311,12 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                         bool beside = false;
                         for (TopExp_Explorer x(s.edge, TopAbs_VERTEX); x.More(); x.Next())
                             beside = beside || x.Current().IsSame(ends[0]) || x.Current().IsSame(ends[1]);
-                        if (!s.edge.IsSame(r.edge) && beside && o && !same_blend(*o, m)) apart = true;
+                        // But an unturned one beside a conic round made with it: each stops in
+                        // the section plane with its own section there, the step capped.
+                        if (!s.edge.IsSame(r.edge) && beside && o && !same_blend(*o, m) &&
+                            !(m.kind == Blend::conic && o->kind == Blend::conic &&
+                              conic_edges.count(s.edge.TShape().get())))
+                            apart = true;
                         if (o && same_blend(*o, m) && !conic_edges.count(s.edge.TShape().get())) apart = true;
                     }
                     if (apart) return kit::fail(KIT_BLEND_ELLIPSE, name);

@@ -103,7 +103,9 @@
 //   straight edge between planes whose turn changes is marched too and stops in the section
 //   plane as the spline's round does, the plane it is split across there the one the chain
 //   runs on along (the other ends in that plane), its contact on the other plane the round's
-//   own edge. A section reaching the edge's centre of curvature is refused:
+//   own edge. A changing unturned law on an edge beside a neighbour of another conic round is
+//   made as two different constant sections meeting: each stops in the section plane with its
+//   own section there, the step between them capped. A section reaching the edge's centre of curvature is refused:
 //   the neighbouring sections would cross there and the skin fold (a long section turned end
 //   on can). An unturned section
 //   whose set-backs change linearly along a straight edge between planes and cylinders along

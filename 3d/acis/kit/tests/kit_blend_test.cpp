@@ -6665,18 +6665,110 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         ASSERT_EQ(seq.count(), 8);
         expect_changing_ellipse_refused(b, seq);
     }
-    // The spline's set-backs changing beside the lines' constant ones: its sections would not
-    // meet theirs; refused, the body as it was.
+    // The spline's set-backs changing beside the lines' constant other ones: each round stops in
+    // the section planes at the spline's ends with its own section there, the body stepping from
+    // one to the other, as two different constant sections meeting do. The removed volume the
+    // lines' sections along them and the spline's integrated along it, each region ending in
+    // the planes; the set-backs at 12 stations along the spline; every face keeps its mark.
     {
         BODY* b = kit::make_registered_body(tangent_spline_block());
         number_faces(b);
+        Gathered g = gather(b);
         EDGE* e = top_spline_edge(b);
         ASSERT_TRUE(e);
-        var_radius* r = var_rad_rot_ellipse(1, 0.8, 1, 0.8, 0, 0, 1);
         ENTITY_LIST lines = list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), edge_between(b, {0, 6, 10}, {0, 0, 10})});
-        ASSERT_TRUE(done(api_set_abh_blends(lines, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
-        delete r;
-        expect_changing_ellipse_refused(b, list_of({e}));
+        ASSERT_TRUE(done(set_laws(lines, var_rad_rot_ellipse(1.2, 0.7, 1.2, 0.7, 0, 0, 1))));
+        // The spline's law from its first vertex (10, 6, 10): 1 to 1.6 on its first face, 0.8
+        // to 0.5 on the other.
+        const int first = faces_in_order(e, g).first;
+        ASSERT_GT(first, 0);
+        const TopoDS_Face& f = TopoDS::Face(kit::shape_of(g.faces[first - 1]));
+        const bool top_first = BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane &&
+                               BRepAdaptor_Surface(f).Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-9);
+        ENTITY_LIST one = list_of({e});
+        ASSERT_TRUE(done(set_laws(one, var_rad_rot_ellipse(1, 0.8, 1.6, 0.5, 0, 0, 1))));
+        const Handle(Geom_Curve) curve = tangent_top(TangentTop::spline);
+        GeomAdaptor_Curve along(curve);
+        const double u0 = curve->FirstParameter(), length = GCPnts_AbscissaPoint::Length(along, 1e-12);
+        auto setbacks = [&](double s, double& top, double& side) {
+            double t = s / length, d1 = 1 + 0.6 * t, d2 = 0.8 - 0.3 * t;
+            top = top_first ? d1 : d2;
+            side = top_first ? d2 : d1;
+        };
+        auto frame = [&](double s, gp_Pnt& p, gp_Vec& inward, double& bend) {
+            GeomLProp_CLProps props(curve, GCPnts_AbscissaPoint(1e-12, along, s, u0).Parameter(), 2, 1e-12);
+            p = props.Value();
+            gp_Vec t = props.D1();
+            inward = gp_Vec(0, 0, 1).Crossed(t).Normalized();
+            bend = props.D2().Dot(inward) / t.SquareMagnitude();
+        };
+        auto integral = [&](int n) {
+            double sum = 0;
+            for (int i = 0; i <= n; ++i) {
+                double s = length * i / n, a, h, bend;
+                gp_Pnt p;
+                gp_Vec inward;
+                frame(s, p, inward, bend);
+                setbacks(s, a, h);
+                sum += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * ((1 - M_PI / 4) * a * h - bend * a * a * h * (5.0 / 6 - M_PI / 4));
+            }
+            return sum * length / n / 3;
+        };
+        const double spline_part = integral(512);
+        EXPECT_NEAR(spline_part, integral(256), 1e-7 * spline_part);
+        const double expected = 2 * (1 - M_PI / 4) * 1.2 * 0.7 * 6 + spline_part;
+        auto volume = [](const TopoDS_Shape& s) {
+            GProp_GProps p;
+            BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
+            return p.Mass();
+        };
+        const double before = volume(kit::shape_of(b));
+        const std::size_t faces_before = g.faces.count();
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b));
+        EXPECT_EQ(pending(b), 0);
+        const double removed = before - volume(kit::shape_of(b));
+        EXPECT_NEAR(removed, expected, 1e-6 * expected);
+        std::printf("a changing spline beside constant lines: removed %.9g, sections %.9g, error %.2e\n", removed,
+                    expected, removed - expected);
+        Gathered h = gather(b);
+        std::set<int> numbers;
+        TopoDS_Compound round, sides, tops;
+        BRep_Builder builder;
+        for (TopoDS_Compound* x : {&round, &sides, &tops}) builder.MakeCompound(*x);
+        int caps = 0;
+        for (int i = 0; i < h.faces.count(); ++i) {
+            const TopoDS_Face& face = TopoDS::Face(kit::shape_of(h.faces[i]));
+            BRepAdaptor_Surface sf(face);
+            bool top = sf.GetType() == GeomAbs_Plane && sf.Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-9) &&
+                       sf.Plane().Distance(gp_Pnt(0, 0, 10)) < 1e-9;
+            if (NUMBER* n = number_of(h.faces[i])) {
+                numbers.insert(n->value());
+                builder.Add(top ? tops : sides, face);
+            } else if (sf.GetType() == GeomAbs_Plane) {
+                // A cap of the step, in the section plane y = 6 at one of the spline's ends.
+                ++caps;
+                GProp_GProps cp;
+                BRepGProp::SurfaceProperties(face, cp);
+                EXPECT_NEAR(cp.CentreOfMass().Y(), 6, 1e-9);
+            } else
+                builder.Add(round, face);
+        }
+        EXPECT_EQ(numbers.size(), faces_before);
+        EXPECT_GE(caps, 2);
+        std::printf("a changing spline beside constant lines: %d faces new, %d caps\n",
+                    int(h.faces.count() - faces_before), caps);
+        expect_sections_at_stations(
+            [&](int j, gp_Pnt& p, gp_Vec& inward, double& top, double& side) {
+                double s = length * (j + 0.3) / 12, bend;
+                frame(s, p, inward, bend);
+                setbacks(s, top, side);
+            },
+            tops, sides, round, "a changing spline beside constant lines");
+        expect_read_back_whole(b, "a changing spline beside constant lines");
+        api_delent(b);
     }
     // The block made B-splines all over, rounded along the whole chain: the lines' rounds between
     // free-form faces cannot stop in a section plane; refused, the body as it was.
@@ -10231,3 +10323,4 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         refused(b, KIT_BLEND_ELLIPSE);
     }
 }
+
