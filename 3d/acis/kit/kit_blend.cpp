@@ -2060,7 +2060,8 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             // But neighbours whose sections agree at their shared vertex (elliptic or two-sided,
             // the same constant set-backs on the same side) share a group, their pieces meeting
             // edge to edge there.
-            // So do neighbours of one law changing over an open chain: each takes its part of it.
+            // So do neighbours of one law changing over an open chain (its set-backs or its
+            // turn): each takes its part of it.
             auto constant = [&](std::size_t i) {
                 const BLEND_MARK& m = *mark_of(conics[i]);
                 bool flat = !m.law.empty();
@@ -2069,8 +2070,9 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             };
             auto one_law = [&](std::size_t i, std::size_t j) {
                 const BLEND_MARK &m = *mark_of(conics[i]), &n = *mark_of(conics[j]);
-                return m.kind == Blend::conic && !alone.count(conics[i]) && !alone.count(conics[j]) &&
-                       same_blend(m, n) && !chain_closes(chain_of(shape, edge_shape(conics[i])));
+                return (m.kind == Blend::conic || m.kind == Blend::turned) && !alone.count(conics[i]) &&
+                       !alone.count(conics[j]) && same_blend(m, n) &&
+                       !chain_closes(chain_of(shape, edge_shape(conics[i])));
             };
             auto agree = [&](std::size_t i, std::size_t j) {
                 const BLEND_MARK &m = *mark_of(conics[i]), &n = *mark_of(conics[j]);
@@ -2297,18 +2299,24 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                         r.turn[k] = m.turn[0] + t * (m.turn[1] - m.turn[0]);
                     }
                 }
-                // Set-backs changing along an edge of the chain beside a neighbour of another
-                // blend, or of one law round a closed chain (it comes back with another value):
-                // the neighbour's sections would not meet its own.
-                if (blended_on && r.radius <= 0 && (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1])) {
+                // Set-backs or a turn changing along an edge of the chain beside a neighbour of
+                // another blend, or of one law round a closed chain (it comes back with another
+                // value): the neighbour's sections would not meet its own.
+                if (blended_on && r.radius <= 0 &&
+                    (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1] || r.turn[0] != r.turn[1])) {
                     const std::vector<Step> chain = chain_of(shape, r.edge);
-                    bool apart = chain_closes(chain) || m.kind != Blend::conic;
+                    bool apart = chain_closes(chain) || (m.kind != Blend::conic && m.kind != Blend::turned);
                     for (const Step& s : chain) {
                         const BLEND_MARK* o = mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
                         bool beside = false;
                         for (TopExp_Explorer x(s.edge, TopAbs_VERTEX); x.More(); x.Next())
                             beside = beside || x.Current().IsSame(ends[0]) || x.Current().IsSame(ends[1]);
-                        if (!s.edge.IsSame(r.edge) && beside && o && !same_blend(*o, m)) apart = true;
+                        // But an unturned one beside a conic round made with it: each stops in
+                        // the section plane with its own section there, the step capped.
+                        if (!s.edge.IsSame(r.edge) && beside && o && !same_blend(*o, m) &&
+                            !(m.kind == Blend::conic && o->kind == Blend::conic &&
+                              conic_edges.count(s.edge.TShape().get())))
+                            apart = true;
                         if (o && same_blend(*o, m) && !conic_edges.count(s.edge.TShape().get())) apart = true;
                     }
                     if (apart) return kit::fail(KIT_BLEND_ELLIPSE, name);

@@ -109,7 +109,15 @@
 //   end values on the straight runs past the ends) and round a closed edge between two
 //   free-form faces (its turn the same all round), the traces there the faces' own in the
 //   section's plane, marched; and round the closed top edge of a spline profile elevated (its
-//   turn the same all round). A section reaching the edge's centre of curvature is refused:
+//   turn the same all round). One turned law over an open tangent chain (the spline top and the
+//   straight sides' top lines) gives each edge its part of the turn, as of the set-backs: a
+//   straight edge between planes whose turn changes is marched too and stops in the section
+//   plane as the spline's round does, the plane it is split across there the one the chain
+//   runs on along (the other ends in that plane), its contact on the other plane the round's
+//   own edge. A changing unturned law on an edge beside a neighbour of another conic round is
+//   made as two different constant sections meeting: each stops in the section plane with its
+//   own section there, the step between them capped. A section reaching the edge's centre of
+//   curvature is refused:
 //   the neighbouring sections would cross there and the skin fold (a long section turned end
 //   on can). An unturned section
 //   whose set-backs change linearly along a straight edge between planes and cylinders along
@@ -1391,7 +1399,9 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     bool stops = r.stop[0] || r.stop[1];
     int flats = 0;  // planes, or B-splines flat within 1e-9 (a plane made a B-spline)
     for (const TopoDS_Face* f : {&f1, &f2}) flats += flat(*f).has_value();
-    if (stops && (closed || flats != 1)) return KIT_BLEND_ELLIPSE;
+    // So does a straight edge between planes whose section's turn changes, either plane the top.
+    const bool line = BRepAdaptor_Curve(r.edge).GetType() == GeomAbs_Line;
+    if (stops && (closed || !(flats == 1 || (line && planes == 2)))) return KIT_BLEND_ELLIPSE;
     k.free_form = free_form;
     if (free_form == 2 && !closed && !stops) {
         for (const TopoDS_Face* f : {&f1, &f2})
@@ -1715,6 +1725,32 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
 int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const TopoDS_Face& round,
                 double tolerance, TopoDS_Shape& result, Handle(BRepTools_History)& history) {
     bool first_plane = flat(k.f1).has_value();
+    if (first_plane && flat(k.f2) && !k.closed) {
+        // Both planes (a straight edge): the plane the one the chain runs on along, the other
+        // ending in the section plane where the round stops, an edge of it there square to the
+        // edge.
+        auto ends_there = [&](const TopoDS_Face& f) {
+            for (int end = 0; end < 2; ++end) {
+                if (!k.stop[end]) continue;
+                gp_Vec t = k.c.DN(end ? k.b : k.a, 1);
+                for (TopExp_Explorer x(f, TopAbs_EDGE); x.More(); x.Next()) {
+                    const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+                    if (e.IsSame(edge)) continue;
+                    BRepAdaptor_Curve c(e);
+                    for (double u : {c.FirstParameter(), c.LastParameter()}) {
+                        gp_Pnt q;
+                        gp_Vec d;
+                        c.D1(u, q, d);
+                        if (q.Distance(k.ends[end]) < 1e-7 && d.Magnitude() > 0 &&
+                            std::abs(d.Normalized().Dot(t.Normalized())) < 1e-9)
+                            return true;
+                    }
+                }
+            }
+            return false;
+        };
+        first_plane = !ends_there(k.f1);
+    }
     const TopoDS_Face &plane = first_plane ? k.f1 : k.f2, &other = first_plane ? k.f2 : k.f1;
     std::optional<gp_Pln> flat_plane = flat(plane);
     if (!flat_plane) return KIT_BLEND_ELLIPSE;
@@ -1871,7 +1907,10 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     const double span[2] = {u1 - u0, v1 - v0};
     int fixed = hi[1] - lo[1] < 1e-7 * span[1] ? 1 : hi[0] - lo[0] < 1e-7 * span[0] ? 0 : -1;
     TopoDS_Edge iso;
-    if (fixed >= 0) {
+    if (BRepAdaptor_Surface(other).GetType() == GeomAbs_Plane) {
+        // On a plane (a straight edge between planes) the round's own edge there.
+        iso = on_other;
+    } else if (fixed >= 0) {
         double at = 0.5 * (lo[fixed] + hi[fixed]);
         Handle(Geom2d_Line) line = fixed == 1 ? new Geom2d_Line(gp_Pnt2d(u0, at), gp_Dir2d(1, 0))
                                               : new Geom2d_Line(gp_Pnt2d(at, v0), gp_Dir2d(0, 1));

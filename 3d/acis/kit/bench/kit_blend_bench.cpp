@@ -8,7 +8,7 @@
 // that also holds a conic round, a curved conic round meeting a round, a closed chain but one
 // edge, a chamfer and rounds on one chain, conic rounds of two lines of one chain, a ball rolled
 // between an edge and a face, the top edge of an open spline profile, its section turned too,
-// one changing elliptic law over a tangent chain through a spline edge)
+// one changing elliptic law over a tangent chain through a spline edge, its section turned too)
 // are timed against its nearest round: the same edge's circular or variable round, the whole
 // chain at one radius or law, the same edges' rounds, a round of the foot of the wall whose top
 // edge the ball rolls on.
@@ -143,7 +143,7 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  BRepAdaptor_Curve(e).GetType() != GeomAbs_Circle && std::abs(std::hypot(a.X(), a.Y()) - 4) < 1e-7 &&
                  std::abs(std::hypot(b.X(), b.Y()) - 4) < 1e-7)
             out.push_back(i);  // the boss's foot, inside the wall
-        else if ((which == 54 || which == 70 || which == 78) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
+        else if ((which == 54 || which == 70 || which == 78 || which == 80) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
                  std::max(a.Y(), b.Y()) > 1e-9)
             out.push_back(i);  // the tangent spline block's top chain: its lines x = 10, x = 0 and the spline
         else if (which == 41 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
@@ -355,7 +355,7 @@ TopoDS_Shape drum() {
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
     runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, chain_conic, curved_conic_beside, turning,
-    pair_fill, chain_chamfer, chain_conics, chain_changing
+    pair_fill, chain_chamfer, chain_conics, chain_changing, chain_turning
 };
 
 struct Case {
@@ -638,6 +638,11 @@ const Case cases[] = {
     // lines' in the section planes (the sections integrated along the chain in the tests); the
     // kernel's round 1.4 to 0.8 of the whole chain.
     {tangent_spline_block, 70, 1.4, 0.8, 3, Kind::chain_changing, 6.85143323, false, false, true, 52},
+    // The same chain in one turned elliptic law from (10, 0): set-backs 0.9 down the sides and
+    // 1.2 on the top, the section turned 0.1 to 0.4 over the chain's length, each edge taking its
+    // part, the lines' rounds stopping in the section planes (the turned sections integrated
+    // along the chain in the tests); the kernel's round 0.9 of the whole chain.
+    {tangent_spline_block, 80, 0.9, 1.2, 3, Kind::chain_turning, 8.54523388, false, false, true, 57},
     // The tangent block with its Bezier top: its chain, line, Bezier edge, line, as the spline's
     // (set-backs 1.4 down the sides, 0.9 on the top; the sections integrated along the chain in
     // the tests); the kernel's round 1.4 of the whole chain.
@@ -895,7 +900,8 @@ outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
             if (!o.ok()) return o;
         }
         return outcome(0);
-    case Kind::chain_changing: {
+    case Kind::chain_changing:
+    case Kind::chain_turning: {
         // One law over the chain from its line x = 10.
         EDGE* start = nullptr;
         for (int i = 0; i < list.count(); ++i) {
@@ -903,7 +909,8 @@ outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
             gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(e)), b = BRep_Tool::Pnt(TopExp::LastVertex(e));
             if (std::abs(a.X() - 10) + std::abs(b.X() - 10) < 1e-9) start = static_cast<EDGE*>(list[i]);
         }
-        var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r1, c.r0, 0, 0, 1);
+        var_radius* r = c.kind == Kind::chain_turning ? var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, 0.1, 0.4, 1)
+                                                      : var_rad_rot_ellipse(c.r0, c.r1, c.r1, c.r0, 0, 0, 1);
         outcome o = api_set_abh_blends(list, r, nullptr, nullptr, nullptr, start, nullptr);
         delete r;
         return o;
@@ -1028,7 +1035,7 @@ void BM_BlendsOcct(benchmark::State& state) {
                         c.kind == Kind::two_constant || c.kind == Kind::mixed_width || c.kind == Kind::runs_apart ||
                         c.kind == Kind::between_rounds || c.kind == Kind::conic_beside || c.kind == Kind::alone_beside ||
                         c.kind == Kind::chain_conic || c.kind == Kind::curved_conic_beside || c.kind == Kind::chain_chamfer ||
-                        c.kind == Kind::chain_conics;
+                        c.kind == Kind::chain_conics || c.kind == Kind::chain_turning;
         // Between faces square to each other a chord w is a radius w / sqrt 2.
         bool chord = c.kind == Kind::fixed_width || c.kind == Kind::mixed_width;
         double radius = chord ? c.r0 / std::sqrt(2.0) : c.kind == Kind::pair_fill ? c.r1 : c.r0;
@@ -1170,6 +1177,8 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline/layer")->Arg(47)-
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline/occt")->Arg(47)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-tilted-stop/layer")->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-tilted-stop/occt")->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-turn-changing/layer")->Arg(57)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-turn-changing/occt")->Arg(57)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-changing-spline/layer")->Arg(52)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-changing-spline/occt")->Arg(52)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-ellipse-curved/layer")->Arg(51)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -6791,18 +6791,110 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         ASSERT_EQ(seq.count(), 8);
         expect_changing_ellipse_refused(b, seq);
     }
-    // The spline's set-backs changing beside the lines' constant ones: its sections would not
-    // meet theirs; refused, the body as it was.
+    // The spline's set-backs changing beside the lines' constant other ones: each round stops in
+    // the section planes at the spline's ends with its own section there, the body stepping from
+    // one to the other, as two different constant sections meeting do. The removed volume the
+    // lines' sections along them and the spline's integrated along it, each region ending in
+    // the planes; the set-backs at 12 stations along the spline; every face keeps its mark.
     {
         BODY* b = kit::make_registered_body(tangent_spline_block());
         number_faces(b);
+        Gathered g = gather(b);
         EDGE* e = top_spline_edge(b);
         ASSERT_TRUE(e);
-        var_radius* r = var_rad_rot_ellipse(1, 0.8, 1, 0.8, 0, 0, 1);
         ENTITY_LIST lines = list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), edge_between(b, {0, 6, 10}, {0, 0, 10})});
-        ASSERT_TRUE(done(api_set_abh_blends(lines, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
-        delete r;
-        expect_changing_ellipse_refused(b, list_of({e}));
+        ASSERT_TRUE(done(set_laws(lines, var_rad_rot_ellipse(1.2, 0.7, 1.2, 0.7, 0, 0, 1))));
+        // The spline's law from its first vertex (10, 6, 10): 1 to 1.6 on its first face, 0.8
+        // to 0.5 on the other.
+        const int first = faces_in_order(e, g).first;
+        ASSERT_GT(first, 0);
+        const TopoDS_Face& f = TopoDS::Face(kit::shape_of(g.faces[first - 1]));
+        const bool top_first = BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane &&
+                               BRepAdaptor_Surface(f).Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-9);
+        ENTITY_LIST one = list_of({e});
+        ASSERT_TRUE(done(set_laws(one, var_rad_rot_ellipse(1, 0.8, 1.6, 0.5, 0, 0, 1))));
+        const Handle(Geom_Curve) curve = tangent_top(TangentTop::spline);
+        GeomAdaptor_Curve along(curve);
+        const double u0 = curve->FirstParameter(), length = GCPnts_AbscissaPoint::Length(along, 1e-12);
+        auto setbacks = [&](double s, double& top, double& side) {
+            double t = s / length, d1 = 1 + 0.6 * t, d2 = 0.8 - 0.3 * t;
+            top = top_first ? d1 : d2;
+            side = top_first ? d2 : d1;
+        };
+        auto frame = [&](double s, gp_Pnt& p, gp_Vec& inward, double& bend) {
+            GeomLProp_CLProps props(curve, GCPnts_AbscissaPoint(1e-12, along, s, u0).Parameter(), 2, 1e-12);
+            p = props.Value();
+            gp_Vec t = props.D1();
+            inward = gp_Vec(0, 0, 1).Crossed(t).Normalized();
+            bend = props.D2().Dot(inward) / t.SquareMagnitude();
+        };
+        auto integral = [&](int n) {
+            double sum = 0;
+            for (int i = 0; i <= n; ++i) {
+                double s = length * i / n, a, h, bend;
+                gp_Pnt p;
+                gp_Vec inward;
+                frame(s, p, inward, bend);
+                setbacks(s, a, h);
+                sum += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * ((1 - M_PI / 4) * a * h - bend * a * a * h * (5.0 / 6 - M_PI / 4));
+            }
+            return sum * length / n / 3;
+        };
+        const double spline_part = integral(512);
+        EXPECT_NEAR(spline_part, integral(256), 1e-7 * spline_part);
+        const double expected = 2 * (1 - M_PI / 4) * 1.2 * 0.7 * 6 + spline_part;
+        auto volume = [](const TopoDS_Shape& s) {
+            GProp_GProps p;
+            BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
+            return p.Mass();
+        };
+        const double before = volume(kit::shape_of(b));
+        const std::size_t faces_before = g.faces.count();
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b));
+        EXPECT_EQ(pending(b), 0);
+        const double removed = before - volume(kit::shape_of(b));
+        EXPECT_NEAR(removed, expected, 1e-6 * expected);
+        std::printf("a changing spline beside constant lines: removed %.9g, sections %.9g, error %.2e\n", removed,
+                    expected, removed - expected);
+        Gathered h = gather(b);
+        std::set<int> numbers;
+        TopoDS_Compound round, sides, tops;
+        BRep_Builder builder;
+        for (TopoDS_Compound* x : {&round, &sides, &tops}) builder.MakeCompound(*x);
+        int caps = 0;
+        for (int i = 0; i < h.faces.count(); ++i) {
+            const TopoDS_Face& face = TopoDS::Face(kit::shape_of(h.faces[i]));
+            BRepAdaptor_Surface sf(face);
+            bool top = sf.GetType() == GeomAbs_Plane && sf.Plane().Axis().Direction().IsParallel(gp::DZ(), 1e-9) &&
+                       sf.Plane().Distance(gp_Pnt(0, 0, 10)) < 1e-9;
+            if (NUMBER* n = number_of(h.faces[i])) {
+                numbers.insert(n->value());
+                builder.Add(top ? tops : sides, face);
+            } else if (sf.GetType() == GeomAbs_Plane) {
+                // A cap of the step, in the section plane y = 6 at one of the spline's ends.
+                ++caps;
+                GProp_GProps cp;
+                BRepGProp::SurfaceProperties(face, cp);
+                EXPECT_NEAR(cp.CentreOfMass().Y(), 6, 1e-9);
+            } else
+                builder.Add(round, face);
+        }
+        EXPECT_EQ(numbers.size(), faces_before);
+        EXPECT_GE(caps, 2);
+        std::printf("a changing spline beside constant lines: %d faces new, %d caps\n",
+                    int(h.faces.count() - faces_before), caps);
+        expect_sections_at_stations(
+            [&](int j, gp_Pnt& p, gp_Vec& inward, double& top, double& side) {
+                double s = length * (j + 0.3) / 12, bend;
+                frame(s, p, inward, bend);
+                setbacks(s, top, side);
+            },
+            tops, sides, round, "a changing spline beside constant lines");
+        expect_read_back_whole(b, "a changing spline beside constant lines");
+        api_delent(b);
     }
     // The block lofted through three profiles, the middle one larger: its sides bulge, the spline
     // side's trace in a section plane not a line down it; refused alone or with the lines, the
@@ -10533,6 +10625,238 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         }
         expect_read_back_whole(b, c.name);
         api_delent(b);
+    }
+}
+
+
+// A turned elliptic section along the tangent block's top chain (the line x = 10, the spline,
+// the line x = 0), its turn and set-backs changing linearly by the chain's arc length from
+// (10, 0, 10). Each edge takes its part of the law; the pieces meet in the section planes at the
+// spline's ends, where an edge the chain runs on past unrounded caps the round. Every section
+// lies in a right-angled corner of straight traces, so each is the turned one of the corner,
+// worked out by sampling; the volume is each section's area less the spline's curvature times
+// its first moment across the top, integrated along the chain.
+TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart) {
+    struct Case {
+        const char* name;
+        double top[2], side[2], turn[2];  // at the chain's start and end
+        bool left;                        // the line x = 0 too
+    } cases[] = {
+        {"turn changing along the whole chain", {1.2, 1.2}, {0.9, 0.9}, {0.1, 0.4}, true},
+        {"turn changing back along the whole chain", {1.0, 1.0}, {1.3, 1.3}, {0.3, -0.2}, true},
+        {"set-backs and turn changing along the whole chain", {0.8, 1.4}, {1.1, 0.7}, {-0.1, 0.35}, true},
+        {"turn changing along the line x = 10 and the spline", {1.2, 1.2}, {0.9, 0.9}, {0.1, 0.4}, false},
+    };
+    const Handle(Geom_Curve) curve = tangent_top(TangentTop::spline);
+    const double u0 = curve->FirstParameter();
+    GeomAdaptor_Curve along(curve);
+    const double length = GCPnts_AbscissaPoint::Length(along, 1e-12);
+    auto frame = [&](double u, gp_Pnt& p, gp_Vec& inward, double& bend) {
+        GeomLProp_CLProps props(curve, u, 2, 1e-12);
+        p = props.Value();
+        gp_Vec t = props.D1();
+        inward = gp_Vec(0, 0, 1).Crossed(t).Normalized();
+        bend = props.D2().Dot(inward) / t.SquareMagnitude();
+    };
+    auto is_top = [](const TopoDS_Face& f) {
+        GeomLib_IsPlanarSurface planar(BRep_Tool::Surface(f), 1e-9);
+        return planar.IsPlanar() && planar.Plan().Axis().Direction().IsParallel(gp::DZ(), 1e-9) &&
+               planar.Plan().Distance(gp_Pnt(0, 0, 10)) < 1e-9;
+    };
+    for (const Case& c : cases) {
+        const double total = 6 + length + (c.left ? 6 : 0);
+        BODY* b = kit::make_registered_body(tangent_spline_block());
+        number_faces(b);
+        Gathered g = gather(b);
+        EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
+        EDGE* right = edge_between(b, {10, 0, 10}, {10, 6, 10});
+        EDGE* left = edge_between(b, {0, 6, 10}, {0, 0, 10});
+        ASSERT_TRUE(e && right && left) << c.name;
+        ENTITY_LIST l = c.left ? list_of({right, e, left}) : list_of({right, e});
+        EDGE* head = e;
+        for (int i = 0; i < l.count(); ++i)
+            if (g.edges.lookup(l[i]) < g.edges.lookup(head)) head = static_cast<EDGE*>(l[i]);
+        const int first = faces_in_order(head, g).first;
+        ASSERT_GT(first, 0) << c.name;
+        const bool top_first = is_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
+        // The section at arc length s along the chain from (10, 0, 10).
+        auto section = [&](double s) {
+            double t = s / total;
+            double top = c.top[0] + t * (c.top[1] - c.top[0]), side = c.side[0] + t * (c.side[1] - c.side[0]);
+            double turn = c.turn[0] + t * (c.turn[1] - c.turn[0]);
+            return turned_in_top_corner(top_first ? top : side, top_first ? side : top, turn, top_first);
+        };
+        const double* s1 = top_first ? c.top : c.side;
+        const double* s2 = top_first ? c.side : c.top;
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], c.turn[0], c.turn[1], 1))))
+            << c.name;
+        auto volume = [](const TopoDS_Shape& s) {
+            GProp_GProps p;
+            BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
+            return p.Mass();
+        };
+        const double before = volume(kit::shape_of(b));
+        const std::size_t faces_before = g.faces.count();
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        // The volume: Simpson's rule along each edge, the lines' sections straight along them.
+        auto along_spline = [&](int n) {
+            double sum = 0;
+            for (int i = 0; i <= n; ++i) {
+                double s = length * i / n;
+                double u = GCPnts_AbscissaPoint(1e-12, along, s, u0).Parameter();
+                gp_Pnt p;
+                gp_Vec inward;
+                double bend;
+                frame(u, p, inward, bend);
+                TopCornerSection x = section(6 + s);
+                sum += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * (x.area - bend * x.moment);
+            }
+            return sum * length / n / 3;
+        };
+        auto along_line = [&](double from, int n) {
+            double sum = 0;
+            for (int i = 0; i <= n; ++i) sum += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * section(from + 6.0 * i / n).area;
+            return sum * 6 / n / 3;
+        };
+        const double fine = along_spline(128) + along_line(0, 16) + (c.left ? along_line(6 + length, 16) : 0);
+        const double coarse = along_spline(64) + along_line(0, 8) + (c.left ? along_line(6 + length, 8) : 0);
+        // The sampled sections settle the sum within some 3e-7 of itself.
+        EXPECT_NEAR(fine, coarse, 5e-7 * fine) << c.name;
+        const double removed = before - volume(kit::shape_of(b));
+        EXPECT_NEAR(removed, fine, 1e-6 * fine) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, fine, removed - fine);
+        // Every face keeps its mark; the new faces the three rounds, or two and a cap.
+        Gathered h = gather(b);
+        std::set<int> numbers;
+        TopoDS_Compound round, sides, tops;
+        BRep_Builder builder;
+        for (TopoDS_Compound* x : {&round, &sides, &tops}) builder.MakeCompound(*x);
+        int caps = 0;
+        for (int i = 0; i < h.faces.count(); ++i) {
+            const TopoDS_Face& f = TopoDS::Face(kit::shape_of(h.faces[i]));
+            if (NUMBER* n = number_of(h.faces[i])) {
+                numbers.insert(n->value());
+                builder.Add(is_top(f) ? tops : sides, f);
+                continue;
+            }
+            if (BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane) {
+                ++caps;
+                // The cap in the section plane y = 6 at (0, 6, 10), bounded by the section there.
+                GProp_GProps cp;
+                BRepGProp::SurfaceProperties(f, cp);
+                TopCornerSection x = section(6 + length);
+                EXPECT_NEAR(cp.Mass(), x.area, 1e-5 * x.area) << c.name;
+                EXPECT_NEAR(cp.CentreOfMass().Y(), 6, 1e-9) << c.name;
+            } else
+                builder.Add(round, f);
+        }
+        EXPECT_EQ(numbers.size(), faces_before) << c.name;
+        EXPECT_EQ(std::size_t(h.faces.count()), faces_before + 3) << c.name;
+        EXPECT_EQ(caps, c.left ? 0 : 1) << c.name;
+        auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        // The chain's point and inward normal at arc length s.
+        auto point = [&](double s, gp_Pnt& p, gp_Vec& inward) {
+            if (s <= 6) {
+                p = gp_Pnt(10, s, 0);
+                inward = gp_Vec(-1, 0, 0);
+            } else if (s >= 6 + length) {
+                p = gp_Pnt(0, 6 - (s - 6 - length), 0);
+                inward = gp_Vec(1, 0, 0);
+            } else {
+                double bend;
+                frame(GCPnts_AbscissaPoint(1e-12, along, s - 6, u0).Parameter(), p, inward, bend);
+            }
+        };
+        // At 12 stations along the rounded edges the turned arc on the round, its contacts on the
+        // top and the side; the unturned section off the round.
+        double worst = 0;
+        const double rounded = 6 + length + (c.left ? 6 : 0);
+        for (int j = 0; j < 12; ++j) {
+            double s = rounded * (j + 0.3) / 12;
+            gp_Pnt p;
+            gp_Vec inward;
+            point(s, p, inward);
+            TopCornerSection x = section(s);
+            gp_Pnt corner = p.Translated(gp_Vec(0, 0, 10));
+            auto space = [&](const gp_XY& q) { return corner.Translated(q.X() * inward - q.Y() * gp_Vec(0, 0, 1)); };
+            worst = std::max({worst, off(space(x.arc.front()), tops), off(space(x.arc.back()), sides)});
+            for (size_t i = 0; i < x.arc.size(); i += x.arc.size() / 16) worst = std::max(worst, off(space(x.arc[i]), round));
+            worst = std::max(worst, off(space(x.arc.back()), round));
+            double t = s / total, unturned = 0;
+            double a = c.top[0] + t * (c.top[1] - c.top[0]), bb = c.side[0] + t * (c.side[1] - c.side[0]);
+            for (double v : {0.25, 0.5, 0.75}) {
+                double w = std::sqrt(0.5), k0 = (1 - v) * (1 - v), k1 = 2 * w * v * (1 - v), k2 = v * v;
+                unturned = std::max(unturned, off(space(gp_XY(k0 * a, k2 * bb) / (k0 + k1 + k2)), round));
+            }
+            double turn = c.turn[0] + t * (c.turn[1] - c.turn[0]);
+            if (std::abs(turn) > 0.1) {
+                EXPECT_GT(unturned, 1e-3) << c.name << " station " << j;
+            }
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        // At the joins the same turned section on both rounds' faces (or the round and its cap).
+        double joined = 0;
+        for (double s : {6.0, 6 + length}) {
+            gp_Pnt p;
+            gp_Vec inward;
+            point(s, p, inward);
+            TopCornerSection x = section(s);
+            gp_Pnt corner = p.Translated(gp_Vec(0, 0, 10));
+            for (size_t i = x.arc.size() / 8; i < x.arc.size(); i += x.arc.size() / 4) {
+                gp_Pnt q = corner.Translated(x.arc[i].X() * inward - x.arc[i].Y() * gp_Vec(0, 0, 1));
+                int on = 0;
+                for (int k = 0; k < h.faces.count(); ++k)
+                    if (!number_of(h.faces[k])) {
+                        double d = off(q, kit::shape_of(h.faces[k]));
+                        if (d < 1e-5) {
+                            ++on;
+                            joined = std::max(joined, d);
+                        }
+                    }
+                EXPECT_EQ(on, 2) << c.name << " at " << s;
+            }
+        }
+        std::printf("%s: sections off the turned arcs by %.2e, at the joins by %.2e\n", c.name, worst, joined);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+    // Refused, the body as it was: the turn changing round the whole closed chain of a rounded
+    // box's top (it comes back to its start with another value), and the spline's turn changing
+    // beside the lines' constant turned sections (its sections would not meet theirs).
+    auto refused = [&](BODY* b, int error) {
+        State before = state_of(b);
+        TopoDS_Shape shape_before = kit::shape_of(b);
+        ENTITY_LIST whole = list_of({b});
+        EXPECT_EQ(api_fix_blends(whole).error_number(), error);
+        EXPECT_TRUE(state_of(b) == before);
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape_before));
+        api_delent(b);
+    };
+    {
+        BODY* b = rounded_box();
+        gp_Vec in;
+        ENTITY_LIST seq, edges = gather(b).edges;
+        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
+        ASSERT_EQ(seq.count(), 8);
+        ASSERT_TRUE(done(set_laws(seq, var_rad_rot_ellipse(1, 0.8, 1, 0.8, 0.1, 0.4, 1))));
+        refused(b, KIT_BLEND_ELLIPSE);
+    }
+    {
+        BODY* b = kit::make_registered_body(tangent_spline_block());
+        number_faces(b);
+        EDGE* e = top_spline_edge(b);
+        ASSERT_TRUE(e);
+        ENTITY_LIST lines = list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), edge_between(b, {0, 6, 10}, {0, 0, 10})});
+        ASSERT_TRUE(done(set_laws(lines, var_rad_rot_ellipse(1, 0.8, 1, 0.8, 0.2, 0.2, 1))));
+        ENTITY_LIST one = list_of({e});
+        ASSERT_TRUE(done(set_laws(one, var_rad_rot_ellipse(1, 0.8, 1, 0.8, 0.2, 0.4, 1))));
+        refused(b, KIT_BLEND_ELLIPSE);
     }
 }
 
