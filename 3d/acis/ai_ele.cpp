@@ -90,9 +90,7 @@ int solide_plein(int elt, int plan, const Colonnes& col, const vector& v, BODY**
 {
     LLI groupes = Tlli0;
     int* tables[4] = {col.c[0], col.c[1], col.c[2], col.c[3]};
-    // One profile nests in nothing: its group is itself. The nesting flattens the profiles
-    // through the element buffer, which takes no curve, so a lone profile with a B-spline in it
-    // is not sent there.
+    // One profile nests in nothing: its group is itself.
     if (col.n == 1) {
         LI seul = Tli0;
         const bool fait = Tliappend(0, &seul) == 0 && Tlliappend(&seul, &groupes) == 0;

@@ -8,12 +8,14 @@
 #include "bd_elr.h"
 #include "bd_geo.h"
 #include "bd_his.h"
+#include "bd_loc.h"
 #include "bd_max.h"
 #include "bd_olt.h"
 #include "bd_pla.h"
 #include "bd_tam.h"
 #include "fi_abs.h"
 #include "ge_tgt.h"
+#include "zvco.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +33,7 @@ struct Morceau {
 bool element_valide(int e) { return e >= 0 && e < MAXELT_gen && e <= pos_fin_elt_gen; }
 
 // The pieces of an element of type t with its nine coordinates f; false for a kind that
-// cannot be loaded. Curves are not cut here.
+// cannot be loaded. Curves are cut apart (charge_courbe).
 bool coupe_element(int t, bool inv, const double* f, std::vector<Morceau>* m)
 {
     m->clear();
@@ -178,6 +180,163 @@ int ecrit_morceau(const Ecriture& w, const Morceau& p, const EDM* edm)
     return 0;
 }
 
+// A curve element cut into segments (or into arcs with mode 2) within tol, on the work plane
+// and in the running direction; the stored record is left as it is. Each piece's draft angles
+// run along the curve by chord length from the element's start angle to its end angle.
+struct Courbe {
+    int cas = 0, deg = 0;
+    std::vector<double> poles, noeuds;
+    int nbp() const { return int(poles.size()) / (cas == 2 || cas == 4 ? 4 : 3); }
+};
+
+bool lit_courbe(int e, bool projette, Courbe* c)
+{
+    COURBE r;
+    init_courbe(&r);
+    if (!l_struct_courbe(&r, e) || r.adrpts == nullptr || r.nbp < 2 || r.cas < 1 || r.cas > 4)
+        return false;
+    const bool rat = r.cas == 2 || r.cas == 4;
+    const int dim = rat ? 4 : 3;
+    c->cas = r.cas;
+    c->deg = r.deg;
+    c->poles.assign(r.adrpts, r.adrpts + size_t(r.nbp) * dim);
+    if (r.cas >= 3) {
+        if (r.adrnod == nullptr || r.nbn != r.nbp + r.deg + 1)
+            return false;
+        c->noeuds.assign(r.adrnod, r.adrnod + r.nbn);
+    }
+    if (projette)
+        for (int i = 0; i < r.nbp; i++) {
+            double* q = &c->poles[size_t(i) * dim];
+            const double w = rat ? q[3] : 1.0;
+            if (std::fabs(w) < tolmC)
+                return false;
+            double x[3] = {q[0] / w, q[1] / w, q[2] / w};
+            proj_3d(1, x);
+            for (int k = 0; k < 3; k++)
+                q[k] = x[k] * w;
+        }
+    return true;
+}
+
+struct EtatCourbe {
+    double depart[3] = {0, 0, 0};
+    bool premier = true;
+    Morceau dernier;
+};
+
+int charge_courbe(const Ecriture& w, int mode, double tol, Courbe& c, bool inv, const EDM* edm, int parite,
+                  EtatCourbe* st)
+{
+    double* noeuds = c.noeuds.empty() ? nullptr : c.noeuds.data();
+    const int nbn = int(c.noeuds.size());
+    if (inv && inverse_courbe_mem(c.nbp(), c.deg, nbn, c.cas, c.poles.data(), noeuds) != 1)
+        return 0;
+    int n = 0;
+    double* data = nullptr;
+    int* dirs = nullptr;
+    double ecart = 0;
+    const bool arcs = mode == 2;
+    // The arc cutter measures its arcs at stations only: a margin keeps every point within tol.
+    const int r = decoupe_courbe(arcs ? 2 : 1, c.nbp(), c.deg, nbn, c.poles.data(), noeuds, c.cas,
+                                 arcs ? 0.9 * tol : tol, &n, &data, &dirs, &ecart);
+    const int dim = arcs ? 9 : 3;
+    std::vector<double> v(data != nullptr && n > 0 ? data : nullptr,
+                          data != nullptr && n > 0 ? data + size_t(n) * dim : nullptr);
+    std::vector<int> sens(dirs != nullptr && n > 0 ? dirs : nullptr, dirs != nullptr && n > 0 ? dirs + n : nullptr);
+    if (data != nullptr && n > 0)
+        freeC(data, unsigned(size_t(n) * dim * sizeof(double)));
+    if (dirs != nullptr && n > 0)
+        freeC(dirs, unsigned(size_t(n) * sizeof(int)));
+    if (r != 0 || v.empty() || (arcs && int(sens.size()) != n) || (!arcs && n < 2))
+        return TAM_TYPE_INCONNU;
+    double total = 0;
+    calcul_longueur_courbe(c.poles.data(), c.nbp(), c.deg, noeuds, nbn, c.cas, 0, 1.0, &total);
+
+    // Draft orders of the pieces: chord length run so far over the whole length.
+    EDM e0;
+    init_triedm(&e0);
+    double a0 = 0, a1 = 0;
+    if (edm != nullptr) {
+        a0 = inv ? edm->depfin : edm->depdeb;
+        a1 = inv ? edm->depdeb : edm->depfin;
+    }
+    double couru = 0, prec = a0;
+    auto depouille = [&](double corde, bool dernier) {
+        EDM d = e0;
+        couru += corde;
+        d.depdeb = prec;
+        d.depfin = total > tolC ? a0 + std::min(couru / total, 1.0) * (a1 - a0) : a1;
+        if (dernier)
+            d.depfin = a1;
+        prec = d.depfin;
+        if (dernier) {
+            d.mar1 = edm->mar1;
+            d.mar2 = edm->mar2;
+        }
+        if (int(inv) != parite) {
+            d.sgn1 = -edm->sgn2;
+            d.sgn2 = -edm->sgn1;
+        } else {
+            d.sgn1 = edm->sgn1;
+            d.sgn2 = edm->sgn2;
+        }
+        d.tydep = arcs ? edm->tydep : 3;
+        return d;
+    };
+
+    std::vector<Morceau> m;
+    if (arcs) {
+        for (int i = 0; i < n; i++) {
+            Morceau p;
+            p.type = 3;
+            const double* a = &v[size_t(i) * 9];
+            std::copy(a, a + 9, p.v);
+            // An arc run clockwise is stored counter-clockwise, its direction flag cleared.
+            if (sens[size_t(i)] != 1) {
+                std::swap_ranges(p.v, p.v + 3, p.v + 3);
+                p.inv = true;
+            }
+            m.push_back(p);
+        }
+    } else {
+        for (int i = 1; i < n; i++) {
+            Morceau p;
+            std::copy(&v[size_t(i - 1) * 3], &v[size_t(i - 1) * 3] + 3, p.v);
+            std::copy(&v[size_t(i) * 3], &v[size_t(i) * 3] + 3, p.v + 3);
+            m.push_back(p);
+        }
+    }
+    if (st->premier) {
+        const double* d = debut_courant_tam(m.front().type, !m.front().inv, m.front().v);
+        std::copy(d, d + 3, st->depart);
+        st->premier = false;
+    }
+    // Pieces not longer than tolC are dropped: a segment then runs on from the last point kept,
+    // and the last one written reaches the curve's end, so the chain stays joined.
+    std::vector<Morceau> ecrits;
+    for (Morceau p : m) {
+        if (!arcs && !ecrits.empty())
+            std::copy(ecrits.back().v + 3, ecrits.back().v + 6, p.v);
+        else if (!arcs && ecrits.empty())
+            std::copy(m.front().v, m.front().v + 3, p.v);
+        if (longueur_3d(p.type, p.v) > tolC)
+            ecrits.push_back(p);
+    }
+    if (!arcs && !ecrits.empty())
+        std::copy(m.back().v + 3, m.back().v + 6, ecrits.back().v + 3);
+    for (size_t i = 0; i < ecrits.size(); i++) {
+        const Morceau& p = ecrits[i];
+        const double corde = std::hypot(p.v[3] - p.v[0], p.v[4] - p.v[1], p.v[5] - p.v[2]);
+        const EDM d = edm != nullptr ? depouille(corde, i + 1 == ecrits.size()) : e0;
+        const int err = ecrit_morceau(w, p, edm != nullptr ? &d : nullptr);
+        if (err != 0)
+            return err;
+    }
+    st->dernier = ecrits.empty() ? m.back() : ecrits.back();
+    return 0;
+}
+
 }  // namespace
 
 int manip_sym_inv(int deb)
@@ -201,7 +360,7 @@ int projete_profil_ds_tam(int type_decoupe, int typreel, double tolcurve, int im
                           int debut, int debm, int nop, int noplan, int co, int cl, int* iouvert,
                           int* postam)
 {
-    (void)type_decoupe, (void)tolcurve, (void)itypdec;
+    (void)itypdec;
     *iouvert = 1;
     const Ecriture w{typreel, noplan, co, cl, postam};
     const int parite = element_valide(debm) ? manip_sym_inv(debm) : 0;
@@ -223,6 +382,28 @@ int projete_profil_ds_tam(int type_decoupe, int typreel, double tolcurve, int im
         const bool a_edm = tes_edm_elt(e) && l_struct_edm_elt(&edm, e);
         const int plan = l_plan(e);
         double f[9];
+        if (type_courbe(t)) {
+            int err = 0;
+            const bool projette = validite_projection(nop, plan, &err) == 1;
+            if (err != 0)
+                return err;
+            Courbe c;
+            if (!lit_courbe(e, projette, &c))
+                return TAM_TYPE_INCONNU;
+            EtatCourbe st;
+            st.premier = premier;
+            std::copy(depart, depart + 3, st.depart);
+            const int r = charge_courbe(w, type_decoupe, tolcurve, c, inv, a_edm ? &edm : nullptr, parite, &st);
+            if (r != 0)
+                return r;
+            premier = st.premier;
+            std::copy(st.depart, st.depart + 3, depart);
+            dernier = st.dernier;
+            const int suivant = l_prosu(e);
+            fini = suivant == MAXELT_gen || suivant == debut || pas >= pos_fin_elt_gen;
+            e = suivant;
+            continue;
+        }
         if (lit_extrema_eltgeo(f, e) != 0 || !coupe_element(t, inv, f, &m))
             return TAM_TYPE_INCONNU;
         int err = 0;

@@ -15,10 +15,14 @@
 #include "ba_svc.h"
 #include "ba_dmo.h"
 
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepGProp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 
+#include <array>
+#include <cstdio>
 #include <fstream>
 #include <numeric>
 
@@ -385,3 +389,88 @@ TEST_F(Elevation, AFullTableAddsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The cubic Bezier of poles q (x, y pairs) at t, by de Casteljau.
+std::array<double, 2> bezier_ele(const std::array<double, 8>& q, double t)
+{
+    double x[4] = {q[0], q[2], q[4], q[6]}, y[4] = {q[1], q[3], q[5], q[7]};
+    for (int r = 1; r < 4; r++)
+        for (int i = 0; i < 4 - r; i++)
+            x[i] = (1 - t) * x[i] + t * x[i + 1], y[i] = (1 - t) * y[i] + t * y[i + 1];
+    return {x[0], y[0]};
+}
+
+// Area enclosed by the segment from the curve's end back to its start and the curve, by
+// Green's theorem: half the integral of x dy - y dx, by Simpson's rule on the curve.
+double aire_green(const std::array<double, 8>& q)
+{
+    const int n = 4000;
+    const double h = 1.0 / n, d = 1e-6;
+    double s = 0;
+    for (int i = 0; i <= n; i++) {
+        const double t = i * h;
+        const auto p = bezier_ele(q, t);
+        const auto a = bezier_ele(q, std::max(0.0, t - d)), b = bezier_ele(q, std::min(1.0, t + d));
+        const double dt = std::min(1.0, t + d) - std::max(0.0, t - d);
+        const double f = (p[0] * (b[1] - a[1]) - p[1] * (b[0] - a[0])) / dt;
+        s += f * (i == 0 || i == n ? 1 : i % 2 ? 4 : 2);
+    }
+    s *= h / 3;
+    // The closing segment from the end (q[6], q[7]) to the start (q[0], q[1]).
+    s += q[6] * q[1] - q[0] * q[7];
+    return std::fabs(s) / 2;
+}
+
+}  // namespace
+
+// Several profiles, one of them bounded by a B-spline: the nesting sees the curve's polygon and
+// the hole is taken off its outline, whichever of the two holds the curve.
+TEST_F(Elevation, ProfilesWithABSplineNest)
+{
+    struct Cas {
+        const char* quoi;
+        std::array<double, 8> q;  // the curve's poles; a segment closes it from its end to its start
+        P coin0, coin1;           // the rectangle
+        bool trou_courbe;         // the curve bounds the hole, else the outline
+        P dedans, trou;           // a point of the material, a point of the hole
+    } cas[] = {
+        {"rectangle with a B-spline hole", {40, 10, 45, 25, 15, 25, 20, 10}, {0, 0, 0}, {60, 40, 0}, true,
+         {5, 5, 5}, {30, 15, 5}},
+        {"B-spline outline with a rectangular hole", {160, 0, 170, 50, 90, 50, 100, 0}, {115, 5, 0}, {135, 15, 0},
+         false, {110, 3, 5}, {125, 10, 5}},
+    };
+    const double h = 10;
+    for (const Cas& k : cas) {
+        const std::array<double, 8>& q = k.q;
+        const int s = segment({q[6], q[7], 0}, {q[0], q[1], 0});
+        const int c = courbe(102, 3, 3, {q[0], q[1], 0, q[2], q[3], 0, q[4], q[5], 0, q[6], q[7], 0},
+                             {0, 0, 0, 0, 1, 1, 1, 1});
+        e_prof(s, c, c);
+        e_prof(c, s, s);
+        const int r = rectangle(k.coin0, k.coin1);
+        const double a_courbe = aire_green(q);
+        const double a_rect = std::fabs((k.coin1[0] - k.coin0[0]) * (k.coin1[1] - k.coin0[1]));
+        const double attendu = h * (k.trou_courbe ? a_rect - a_courbe : a_courbe - a_rect);
+        int err = -1;
+        const int e = k.trou_courbe ? eleve({profil(r, r), profil(s, c)}, {0, 0, h}, 0, &err)
+                                    : eleve({profil(s, c), profil(r, r)}, {0, 0, h}, 0, &err);
+        ASSERT_EQ(err, 0) << k.quoi;
+        BODY* b = corps(e);
+        ASSERT_NE(b, nullptr) << k.quoi;
+        const TopoDS_Shape& forme = kit::shape_of(b);
+        EXPECT_TRUE(BRepCheck_Analyzer(forme).IsValid()) << k.quoi;
+        const double v = aitest::volume(b);
+        EXPECT_NEAR(v, attendu, 1e-5 * attendu) << k.quoi << ": " << v << " against " << attendu;
+        std::printf("%s: volume %.6f against %.6f\n", k.quoi, v, attendu);
+        EXPECT_EQ(lumps(b), 1) << k.quoi;
+        int faces = 0;
+        for (TopExp_Explorer x(forme, TopAbs_FACE); x.More(); x.Next()) ++faces;
+        EXPECT_EQ(faces, 8) << k.quoi;  // top, bottom, four sides and the curve's two
+        BRepClass3d_SolidClassifier dans(forme, gp_Pnt(k.dedans[0], k.dedans[1], k.dedans[2]), 1e-7);
+        EXPECT_EQ(dans.State(), TopAbs_IN) << k.quoi;
+        BRepClass3d_SolidClassifier hors(forme, gp_Pnt(k.trou[0], k.trou[1], k.trou[2]), 1e-7);
+        EXPECT_EQ(hors.State(), TopAbs_OUT) << k.quoi;
+    }
+}

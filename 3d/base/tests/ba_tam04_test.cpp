@@ -2,12 +2,16 @@
 // their running direction, plane, real kind and draft orders, closed and open chains, failures.
 #include "ba_tam_test.h"
 
+#include "bd_cou.h"
 #include "bd_elr.h"
 #include "bd_geo.h"
 #include "bd_his.h"
 #include "ge_test.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 using namespace tamtest;
 
@@ -267,3 +271,150 @@ TEST_F(TamChargement, MirrorParityOfAChain)
 }
 
 }  // namespace
+
+namespace {
+
+// The cubic Bezier of the four poles q (x, y pairs) at t, by de Casteljau.
+std::array<double, 2> bezier(const std::array<double, 8>& q, double t)
+{
+    double x[4] = {q[0], q[2], q[4], q[6]}, y[4] = {q[1], q[3], q[5], q[7]};
+    for (int r = 1; r < 4; r++)
+        for (int i = 0; i < 4 - r; i++)
+            x[i] = (1 - t) * x[i] + t * x[i + 1], y[i] = (1 - t) * y[i] + t * y[i + 1];
+    return {x[0], y[0]};
+}
+
+// Distance from p to the polyline of points c.
+double vers_polyligne(const std::vector<std::array<double, 2>>& c, double px, double py)
+{
+    double d = 1e300;
+    for (size_t i = 0; i + 1 < c.size(); i++) {
+        const double ax = c[i][0], ay = c[i][1], bx = c[i + 1][0] - ax, by = c[i + 1][1] - ay;
+        const double l2 = bx * bx + by * by;
+        const double s = l2 > 0 ? std::clamp(((px - ax) * bx + (py - ay) * by) / l2, 0.0, 1.0) : 0.0;
+        d = std::min(d, std::hypot(px - ax - s * bx, py - ay - s * by));
+    }
+    return d;
+}
+
+// Points along a buffer entry in its running direction.
+std::vector<std::array<double, 2>> le_long(const Entree& e, int n)
+{
+    std::vector<std::array<double, 2>> p;
+    if (e.type == 2) {
+        for (int i = 0; i <= n; i++) {
+            const double s = double(i) / n;
+            p.push_back({e.v[0] + s * (e.v[3] - e.v[0]), e.v[1] + s * (e.v[4] - e.v[1])});
+        }
+        return p;
+    }
+    const double cx = e.v[6], cy = e.v[7], r = std::hypot(e.v[0] - cx, e.v[1] - cy);
+    const double a0 = std::atan2(e.v[1] - cy, e.v[0] - cx);
+    double da = std::atan2(e.v[4] - cy, e.v[3] - cx) - a0;
+    while (da < 0)
+        da += 2 * M_PI;
+    for (int i = 0; i <= n; i++) {
+        const double a = a0 + da * i / n;
+        p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    if (!e.trigo)
+        std::reverse(p.begin(), p.end());
+    return p;
+}
+
+}  // namespace
+
+// A profile of two segments and a cubic B-spline: the curve's pieces keep the cutting tolerance
+// both ways against the curve evaluated here, the entries run end to start around a closed
+// chain, and the area is the one Green's theorem gives on the true curve.
+TEST_F(TamChargement, ACurveIsCutWithinItsTolerance)
+{
+    const std::array<double, 8> q = {4, 0, 6, 2, 3, 5, 0, 3};
+    // Area inside segment (0,0)-(4,0), the curve to (0,3) and back down the y axis.
+    double aire = 0;
+    {
+        const int n = 20000;
+        for (int i = 0; i < n; i++) {
+            const auto a = bezier(q, double(i) / n), b = bezier(q, double(i + 1) / n);
+            aire += (a[0] * b[1] - b[0] * a[1]) / 2;
+        }
+    }
+    std::vector<std::array<double, 2>> vraie;
+    for (int i = 0; i <= 4000; i++)
+        vraie.push_back(bezier(q, i / 4000.0));
+    struct Cas {
+        const char* nom;
+        int mode;
+        double tol;
+        bool inv;
+    } cas[] = {{"polyline", 0, 0.01, false},         {"polyline, fine", 1, 0.001, false},
+               {"polyline, reversed", 0, 0.01, true}, {"arcs", 2, 0.01, false},
+               {"arcs, reversed", 2, 0.005, true}};
+    for (const Cas& c : cas) {
+        repart();
+        const int a = cree(2, {0, 0, 0, 4, 0, 0});
+        std::vector<double> poles;
+        for (int i = 0; i < 4; i++) {
+            // A reversed element stores its curve the other way round.
+            const int k = c.inv ? 3 - i : i;
+            poles.insert(poles.end(), {q[size_t(2 * k)], q[size_t(2 * k + 1)], 0});
+        }
+        const int b = aj_bdd_elt();
+        e_type(100, b);
+        e_exis(b);
+        if (c.inv)
+            e_sinv(b);
+        COURBE r;
+        init_courbe(&r);
+        r.cas = 3, r.rat = 0, r.nbp = 4, r.deg = 3, r.nbn = 8;
+        r.adrpts = static_cast<double*>(mallocC(12 * sizeof(double)));
+        std::copy(poles.begin(), poles.end(), r.adrpts);
+        r.adrnod = static_cast<double*>(mallocC(8 * sizeof(double)));
+        const double nd[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+        std::copy(nd, nd + 8, r.adrnod);
+        cre_cou(b);
+        ASSERT_NE(e_struct_courbe(&r, b), 0);
+        const int d = cree(2, {0, 3, 0, 0, 0, 0});
+        chaine({a, b, d}, true);
+        raz_tam();
+        int fin = ajoute_tam(), ouvert = -1;
+        ASSERT_EQ(fin, 0);
+        ASSERT_EQ(projete_profil_ds_tam(c.mode, 0, c.tol, 0, 0, a, MAXELT_gen, 0, 0, 4, 9, &ouvert, &fin), 0) << c.nom;
+        EXPECT_EQ(ouvert, 0) << c.nom;
+        ASSERT_GE(fin, 5) << c.nom;
+        // The curve's entries lie between the first and the last.
+        std::vector<std::array<double, 2>> trace;
+        double pire = 0, surface = 0;
+        for (int i = 0; i < fin; i++) {
+            const Entree e = lit(i), s = lit((i + 1) % fin);
+            EXPECT_EQ(e.type, c.mode == 2 && i > 0 && i + 1 < fin ? 3 : 2) << c.nom << " entry " << i;
+            const auto p = le_long(e, 16), n = le_long(s, 16);
+            EXPECT_NEAR(std::hypot(p.back()[0] - n.front()[0], p.back()[1] - n.front()[1]), 0, 1e-9)
+                << c.nom << " entry " << i;
+            for (size_t k = 0; k + 1 < p.size(); k++)
+                surface += (p[k][0] * p[k + 1][1] - p[k + 1][0] * p[k][1]) / 2;
+            if (i == 0 || i + 1 == fin)
+                continue;
+            trace.insert(trace.end(), p.begin(), p.end());
+            for (const auto& x : p)
+                pire = std::max(pire, vers_polyligne(vraie, x[0], x[1]));
+        }
+        EXPECT_LE(pire, c.tol) << c.nom;
+        double manque = 0;
+        for (const auto& x : vraie)
+            manque = std::max(manque, vers_polyligne(trace, x[0], x[1]));
+        EXPECT_LE(manque, c.tol) << c.nom;
+        // The pieces run from the curve's start to its end.
+        EXPECT_NEAR(std::hypot(trace.front()[0] - 4, trace.front()[1]), 0, 1e-9) << c.nom;
+        EXPECT_NEAR(std::hypot(trace.back()[0], trace.back()[1] - 3), 0, 1e-9) << c.nom;
+        EXPECT_NEAR(surface, aire, 8 * c.tol) << c.nom << " area " << surface << " against " << aire;
+        std::printf("%s: %d entries, deviation %.6f and %.6f (tolerance %g), area %.6f against %.6f\n", c.nom, fin,
+                    pire, manque, c.tol, surface, aire);
+        // The stored curve is left as it was.
+        COURBE lu;
+        init_courbe(&lu);
+        ASSERT_NE(l_struct_courbe(&lu, b), 0);
+        for (int k = 0; k < 12; k++)
+            EXPECT_EQ(lu.adrpts[k], poles[size_t(k)]) << c.nom;
+    }
+}
