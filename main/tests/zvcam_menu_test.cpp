@@ -52,27 +52,7 @@ protected:
     // during a drag; false when there is none.
     static bool entree_deroulee(Display* d, int rang, Place* p)
     {
-        Window racine, parent, *enfants = nullptr;
-        unsigned nb = 0;
-        Window deroule = 0;
-        for (int essai = 0; essai < 50 && !deroule; ++essai) {
-            if (XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) {
-                for (unsigned i = 0; i < nb && !deroule; ++i) {
-                    XWindowAttributes a;
-                    if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable && a.width > 300 &&
-                        a.height < 80)
-                        deroule = enfants[i];
-                }
-                if (enfants) XFree(enfants);
-            }
-            if (!deroule) usleep(100000);
-        }
-        std::vector<Window> f;
-        if (deroule) feuilles(d, deroule, &f);
-        std::vector<Place> boutons;
-        for (Window w : f)
-            if (Place q = place(d, w); q.l >= 16 && q.l < 60 && q.h >= 16) boutons.push_back(q);
-        std::sort(boutons.begin(), boutons.end(), [](const Place& a, const Place& b) { return a.x < b.x; });
+        const std::vector<Place> boutons = entrees_deroulees(d);
         if (int(boutons.size()) <= rang) {
             ADD_FAILURE() << "the pull-down shows " << boutons.size() << " entries";
             return false;

@@ -58,19 +58,20 @@ inline std::string nom_fenetre(Display* d, Window w)
     return r;
 }
 
-// A viewable window under w whose name holds the text, or 0.
-inline Window fenetre(Display* d, Window w, const char* texte)
+// A viewable window under w whose name holds the text, or 0; narrower than `moins_large`
+// pixels when that is not 0.
+inline Window fenetre(Display* d, Window w, const char* texte, int moins_large = 0)
 {
     XWindowAttributes a;
     if (nom_fenetre(d, w).find(texte) != std::string::npos && XGetWindowAttributes(d, w, &a) &&
-        a.map_state == IsViewable)
+        a.map_state == IsViewable && (!moins_large || a.width < moins_large))
         return w;
     Window racine, parent, *enfants = nullptr;
     unsigned nb = 0;
     Window r = 0;
     if (XQueryTree(d, w, &racine, &parent, &enfants, &nb)) {
         for (unsigned i = 0; i < nb && !r; ++i)
-            r = fenetre(d, enfants[i], texte);
+            r = fenetre(d, enfants[i], texte, moins_large);
         if (enfants)
             XFree(enfants);
     }
@@ -116,11 +117,12 @@ inline void feuilles(Display* d, Window w, std::vector<Window>* out)
     if (aucun) out->push_back(w);
 }
 
-// A viewable window named by the text other than `autre`, waited for 10 s at most; 0 if none.
-inline Window attend_fenetre(Display* d, const char* texte, Window autre = 0)
+// A viewable window named by the text other than `autre` (narrower than `moins_large` when
+// that is not 0), waited for 10 s at most; 0 if none.
+inline Window attend_fenetre(Display* d, const char* texte, Window autre = 0, int moins_large = 0)
 {
     for (int i = 0; i < 100; ++i) {
-        Window w = fenetre(d, DefaultRootWindow(d), texte);
+        Window w = fenetre(d, DefaultRootWindow(d), texte, moins_large);
         if (w && w != autre) return w;
         usleep(100000);
     }
@@ -163,12 +165,12 @@ inline void capture(const std::string& ecran, const char* nom)
 
 inline void clique_centre(Display* d, const Place& p) { zvtest::fake_click(d, p.x + p.l / 2, p.y + p.h / 2); }
 
-// The fields of the panel of that title, in its right half, one a row, top to bottom. Empty
-// without the panel.
-inline std::vector<Place> champs_panneau(Display* d, const char* titre)
+// The fields of the panel of that title (narrower than `moins_large` when that is not 0), in
+// its right half, one a row, top to bottom. Empty without the panel.
+inline std::vector<Place> champs_panneau(Display* d, const char* titre, int moins_large = 0)
 {
     std::vector<Place> champs;
-    Window w = attend_fenetre(d, titre);
+    Window w = attend_fenetre(d, titre, 0, moins_large);
     if (!w) return champs;
     const Place p = place(d, w);
     std::vector<Window> f;
@@ -443,6 +445,34 @@ inline bool menu_deroule(Display* d)
             XFree(enfants);
     }
     return vu;
+}
+
+// The entries of the pull-down the view window shows during a drag, left to right, the
+// pull-down waited for 5 s at most; empty when none shows.
+inline std::vector<Place> entrees_deroulees(Display* d)
+{
+    Window deroule = 0;
+    for (int essai = 0; essai < 50 && !deroule; ++essai) {
+        Window racine, parent, *enfants = nullptr;
+        unsigned nb = 0;
+        if (XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) {
+            for (unsigned i = 0; i < nb && !deroule; ++i) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable && a.width > 300 &&
+                    a.height < 80)
+                    deroule = enfants[i];
+            }
+            if (enfants) XFree(enfants);
+        }
+        if (!deroule) usleep(100000);
+    }
+    std::vector<Window> f;
+    if (deroule) feuilles(d, deroule, &f);
+    std::vector<Place> boutons;
+    for (Window w : f)
+        if (Place q = place(d, w); q.l >= 16 && q.l < 60 && q.h >= 16) boutons.push_back(q);
+    std::sort(boutons.begin(), boutons.end(), [](const Place& a, const Place& b) { return a.x < b.x; });
+    return boutons;
 }
 
 // How many lines of the journal are `ligne`.

@@ -1099,33 +1099,7 @@ protected:
     // titled with the command when the menu starts it, is passed over.
     static std::vector<Place> champs_sequence(Display* d)
     {
-        const char* titre = "Variable-radius sequence blend";
-        std::function<Window(Window)> cherche = [&](Window x) -> Window {
-            XWindowAttributes a;
-            if (nom_fenetre(d, x).find(titre) != std::string::npos && XGetWindowAttributes(d, x, &a) &&
-                a.map_state == IsViewable && a.width < 700)
-                return x;
-            Window racine, parent, *enfants = nullptr;
-            unsigned nb = 0;
-            Window r = 0;
-            if (XQueryTree(d, x, &racine, &parent, &enfants, &nb)) {
-                for (unsigned i = 0; i < nb && !r; ++i) r = cherche(enfants[i]);
-                if (enfants) XFree(enfants);
-            }
-            return r;
-        };
-        Window w = 0;
-        for (int i = 0; i < 100 && !w; ++i)
-            if (!(w = cherche(DefaultRootWindow(d)))) usleep(100000);
-        std::vector<Place> champs;
-        if (!w) return champs;
-        const Place p = place(d, w);
-        std::vector<Window> f;
-        feuilles(d, w, &f);
-        for (Window c : f)
-            if (Place q = place(d, c); q.x > p.x + p.l / 2 && q.h > 10) champs.push_back(q);
-        std::sort(champs.begin(), champs.end(), [](auto& u, auto& v) { return u.y < v.y; });
-        return champs;
+        return champs_panneau(d, "Variable-radius sequence blend", 700);
     }
     // The sequence blend's fields: the kind, the set-backs at the start and at the end, no turn.
     Geste panneau(const char* a, const char* b, size_t* nb)
@@ -1163,27 +1137,7 @@ protected:
         return regarde([rang, vu](Display* d, int cx, int cy) {
             const int px = cx + 21, py = cy + 46 + 11 * 24;
             presse_et_deroule(d, px, py);
-            Window deroule = 0;
-            for (int essai = 0; essai < 50 && !deroule; ++essai) {
-                Window racine, parent, *enfants = nullptr;
-                unsigned nb = 0;
-                if (XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &nb)) {
-                    for (unsigned i = 0; i < nb && !deroule; ++i) {
-                        XWindowAttributes a;
-                        if (XGetWindowAttributes(d, enfants[i], &a) && a.map_state == IsViewable && a.width > 300 &&
-                            a.height < 80)
-                            deroule = enfants[i];
-                    }
-                    if (enfants) XFree(enfants);
-                }
-                if (!deroule) usleep(100000);
-            }
-            std::vector<Window> f;
-            if (deroule) feuilles(d, deroule, &f);
-            std::vector<Place> boutons;
-            for (Window w : f)
-                if (Place q = place(d, w); q.l >= 16 && q.l < 60 && q.h >= 16) boutons.push_back(q);
-            std::sort(boutons.begin(), boutons.end(), [](const Place& a, const Place& b) { return a.x < b.x; });
+            const std::vector<Place> boutons = entrees_deroulees(d);
             int ex = px, ey = py;
             *vu = int(boutons.size()) > rang;
             if (*vu) {

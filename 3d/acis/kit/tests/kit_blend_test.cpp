@@ -2535,6 +2535,102 @@ void expect_sections_at_stations(const std::function<void(int, gp_Pnt&, gp_Vec&)
         top, side, round, name);
 }
 
+// The point, inward normal and curvature toward the inside at parameter u of a profile's top
+// curve, the profile running counter-clockwise in z = 0.
+void profile_frame(const Handle(Geom_Curve)& curve, double u, gp_Pnt& p, gp_Vec& inward, double& bend) {
+    GeomLProp_CLProps props(curve, u, 2, 1e-12);
+    p = props.Value();
+    gp_Vec t = props.D1();
+    inward = gp_Vec(0, 0, 1).Crossed(t).Normalized();
+    bend = props.D2().Dot(inward) / t.SquareMagnitude();
+}
+
+// Whether a face is an elevated profile's top: flat (a plane, or one made a B-spline), square
+// to z, 10 up.
+bool is_elevated_top(const TopoDS_Face& f) {
+    GeomLib_IsPlanarSurface planar(BRep_Tool::Surface(f), 1e-9);
+    return planar.IsPlanar() && planar.Plan().Axis().Direction().IsParallel(gp::DZ(), 1e-9) &&
+           planar.Plan().Distance(gp_Pnt(0, 0, 10)) < 1e-9;
+}
+
+// The volume by Gauss-Kronrod over the surfaces' spans: the plain integration strays by some
+// 1e-5 of the area on a swept face.
+double volume_gk(const TopoDS_Shape& s) {
+    GProp_GProps p;
+    BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
+    return p.Mass();
+}
+
+// Simpson's weight of sample i of n.
+double simpson_weight(int i, int n) { return i == 0 || i == n ? 1 : i % 2 ? 4 : 2; }
+
+// The volume a round takes from an elevated profile along its top curve (of that length):
+// the section's area less the curvature toward the inside times its first moment, both given
+// at arc length s by `section`, by Simpson's rule over n spans.
+double removed_along_curve(const Handle(Geom_Curve)& curve, const GeomAdaptor_Curve& along, double length, int n,
+                           const std::function<std::pair<double, double>(double)>& section) {
+    double sum = 0;
+    for (int i = 0; i <= n; ++i) {
+        double s = length * i / n;
+        double u = GCPnts_AbscissaPoint(1e-12, along, s, curve->FirstParameter()).Parameter();
+        gp_Pnt p;
+        gp_Vec inward;
+        double bend;
+        profile_frame(curve, u, p, inward, bend);
+        const auto [area, moment] = section(s);
+        sum += simpson_weight(i, n) * (area - bend * moment);
+    }
+    return sum * length / n / 3;
+}
+
+// The set-backs' first face (from 1, 0 if none) of a run of edges holding e: that of the
+// run's first edge in the body's order.
+int first_face_of_run(const ENTITY_LIST& l, EDGE* e, const Gathered& g) {
+    EDGE* head = e;
+    for (int i = 0; i < l.count(); ++i)
+        if (g.edges.lookup(l[i]) < g.edges.lookup(head)) head = static_cast<EDGE*>(l[i]);
+    return faces_in_order(head, g).first;
+}
+
+// An elevated profile's faces after a round: the marked ones (their marks kept) into the tops
+// and the sides, the new ones into the round, the planes among those counted as caps, given
+// to `cap` when it is set and left out of the round unless `caps_in_round`.
+struct RoundedFaces {
+    std::set<int> numbers;
+    TopoDS_Compound round, sides, tops;
+    int caps = 0;
+};
+
+RoundedFaces rounded_faces(const Gathered& h, bool caps_in_round,
+                           const std::function<void(const TopoDS_Face&)>& cap = nullptr) {
+    RoundedFaces r;
+    BRep_Builder builder;
+    for (TopoDS_Compound* x : {&r.round, &r.sides, &r.tops}) builder.MakeCompound(*x);
+    for (int i = 0; i < h.faces.count(); ++i) {
+        const TopoDS_Face& f = TopoDS::Face(kit::shape_of(h.faces[i]));
+        if (NUMBER* n = number_of(h.faces[i])) {
+            r.numbers.insert(n->value());
+            builder.Add(is_elevated_top(f) ? r.tops : r.sides, f);
+            continue;
+        }
+        const bool plane = BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane;
+        if (plane) {
+            ++r.caps;
+            if (cap) cap(f);
+        }
+        if (!plane || caps_in_round) builder.Add(r.round, f);
+    }
+    return r;
+}
+
+// Every face of the round body keeps its mark, `added` faces new, `caps` of them caps.
+void expect_marks_kept(const RoundedFaces& r, const Gathered& h, std::size_t faces_before, std::size_t added,
+                       int caps, const char* name) {
+    EXPECT_EQ(r.numbers.size(), faces_before) << name;
+    EXPECT_EQ(std::size_t(h.faces.count()), faces_before + added) << name;
+    EXPECT_EQ(r.caps, caps) << name;
+}
+
 }  // namespace
 
 TEST_F(Blends, ConicRoundsOfTheTopEdgeOfAnElevatedSplineProfileHaveTheirSections) {
@@ -6391,6 +6487,14 @@ void expect_changing_ellipse_refused(BODY* b, ENTITY_LIST l) {
     api_delent(b);
 }
 
+// The whole closed tangent chain of a rounded box's top, its eight edges, into seq.
+static void rounded_box_top_chain(BODY* b, ENTITY_LIST& seq) {
+    gp_Vec in;
+    ENTITY_LIST edges = gather(b).edges;
+    ASSERT_TRUE(Kit::done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
+    ASSERT_EQ(seq.count(), 8);
+}
+
 TopoDS_Shape tangent_spline_block() {
     return elevated_profile(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge(), tangent_profile_spline(),
                             BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
@@ -6551,14 +6655,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         const double u0 = curve->FirstParameter();
         GeomAdaptor_Curve along(curve);
         const double length = GCPnts_AbscissaPoint::Length(along, 1e-12);
-        // The profile's inward normal and curvature toward the inside at a parameter of its top.
-        auto frame = [&](double u, gp_Pnt& p, gp_Vec& inward, double& bend) {
-            GeomLProp_CLProps props(curve, u, 2, 1e-12);
-            p = props.Value();
-            gp_Vec t = props.D1();
-            inward = gp_Vec(0, 0, 1).Crossed(t).Normalized();  // the profile runs counter-clockwise
-            bend = props.D2().Dot(inward) / t.SquareMagnitude();
-        };
+        auto frame = [&](double u, gp_Pnt& p, gp_Vec& inward, double& bend) { profile_frame(curve, u, p, inward, bend); };
         const double top1 = c.top1 > 0 ? c.top1 : c.top, side1 = c.side1 > 0 ? c.side1 : c.side;
         // The set-backs at arc length s along the spline, the law over the run's arc length.
         // The chain's edges rounded with the top, before it (a line, or an arc) and after it.
@@ -6579,20 +6676,10 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         ASSERT_TRUE(done(api_smooth_edge_seq(e, seq))) << c.name;
         ASSERT_EQ(seq.count(), 3) << c.name;
         ENTITY_LIST l = lined[1] ? list_of({right, e, left}) : lined[0] ? list_of({right, e}) : list_of({e});
-        // The set-backs' first face: the run's first edge's in the body's order, the top all
-        // along or the side all along.
-        EDGE* head = e;
-        for (int i = 0; i < l.count(); ++i)
-            if (g.edges.lookup(l[i]) < g.edges.lookup(head)) head = static_cast<EDGE*>(l[i]);
-        const int first = faces_in_order(head, g).first;
+        // The set-backs' first face: the top all along or the side all along.
+        const int first = first_face_of_run(l, e, g);
         ASSERT_GT(first, 0) << c.name;
-        // The top: flat (a plane, or one made a B-spline), square to z, 10 up.
-        auto is_top = [](const TopoDS_Face& f) {
-            GeomLib_IsPlanarSurface planar(BRep_Tool::Surface(f), 1e-9);
-            return planar.IsPlanar() && planar.Plan().Axis().Direction().IsParallel(gp::DZ(), 1e-9) &&
-                   planar.Plan().Distance(gp_Pnt(0, 0, 10)) < 1e-9;
-        };
-        bool top_first = is_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
+        bool top_first = is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
         const double s1 = top_first ? c.top : c.side, s2 = top_first ? c.side : c.top;
         const double e1 = top_first ? top1 : side1, e2 = top_first ? side1 : top1;
         var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, e1, e2, 0, 0, 1) : var_rad_two_ends(s1, e1),
@@ -6600,14 +6687,7 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, nullptr, nullptr))) << c.name;
         delete r;
         delete other;
-        // The volumes by Gauss-Kronrod over the surfaces' spans: the plain integration strays
-        // by some 1e-5 of the area on the swept face.
-        auto volume = [](const TopoDS_Shape& s) {
-            GProp_GProps p;
-            BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
-            return p.Mass();
-        };
-        const double before = volume(kit::shape_of(b));
+        const double before = volume_gk(kit::shape_of(b));
         const std::size_t faces_before = g.faces.count();
         ENTITY_LIST whole = list_of({b});
         ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
@@ -6616,18 +6696,10 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         auto area_at = [](double a, double b) { return (1 - M_PI / 4) * a * b; };
         auto moment_at = [](double a, double b) { return a * a * b * (5.0 / 6 - M_PI / 4); };
         auto integral = [&](int n) {
-            double sum = 0;
-            for (int i = 0; i <= n; ++i) {
-                double s = length * i / n;
-                double u = GCPnts_AbscissaPoint(1e-12, along, s, u0).Parameter();
-                gp_Pnt p;
-                gp_Vec inward;
-                double bend;
-                frame(u, p, inward, bend);
+            return removed_along_curve(curve, along, length, n, [&](double s) {
                 double a = top_at(s), h = side_at(s);
-                sum += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * (area_at(a, h) - bend * moment_at(a, h));
-            }
-            return sum * length / n / 3;
+                return std::pair(area_at(a, h), moment_at(a, h));
+            });
         };
         double expected = integral(64);
         for (int n = 128; n <= 4096; n *= 2) {
@@ -6658,34 +6730,17 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
             TopoDS_Shape swept = BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(),
                                                        gp_Ax1(arc_side_axes.Location(), gp::DZ()), arc_side_angle + 0.3)
                                      .Shape();
-            expected += volume(BRepAlgoAPI_Common(swept, tangent_block(c.profile)).Shape());
+            expected += volume_gk(BRepAlgoAPI_Common(swept, tangent_block(c.profile)).Shape());
         }
-        const double removed = before - volume(kit::shape_of(b));
+        const double removed = before - volume_gk(kit::shape_of(b));
         EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
         std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
         // Every face keeps its mark; the new faces: the round's three pieces, or the spline's
         // round and its two caps in the section planes.
         Gathered h = gather(b);
-        std::set<int> numbers;
-        TopoDS_Compound round, sides, tops;
-        BRep_Builder builder;
-        for (TopoDS_Compound* x : {&round, &sides, &tops}) builder.MakeCompound(*x);
-        int caps = 0;
-        for (int i = 0; i < h.faces.count(); ++i) {
-            const TopoDS_Face& f = TopoDS::Face(kit::shape_of(h.faces[i]));
-            NUMBER* n = number_of(h.faces[i]);
-            BRepAdaptor_Surface s(f);
-            if (!n) {
-                builder.Add(round, f);
-                caps += s.GetType() == GeomAbs_Plane;
-                continue;
-            }
-            numbers.insert(n->value());
-            builder.Add(is_top(f) ? tops : sides, f);
-        }
-        EXPECT_EQ(numbers.size(), faces_before) << c.name;
-        EXPECT_EQ(std::size_t(h.faces.count()), faces_before + 3) << c.name;
-        EXPECT_EQ(caps, 2 - lined[0] - lined[1]) << c.name;
+        const RoundedFaces faces = rounded_faces(h, true);
+        const TopoDS_Compound &round = faces.round, &sides = faces.sides, &tops = faces.tops;
+        expect_marks_kept(faces, h, faces_before, 3, 2 - lined[0] - lined[1], c.name);
         // At 12 stations along the chain (the spline's alone): each contact on its own face and
         // on the round, the quarter conic on the round.
         const double span = total;
@@ -6785,10 +6840,8 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
     // refused, the body as it was.
     {
         BODY* b = rounded_box();
-        gp_Vec in;
-        ENTITY_LIST seq, edges = gather(b).edges;
-        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
-        ASSERT_EQ(seq.count(), 8);
+        ENTITY_LIST seq;
+        ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
         expect_changing_ellipse_refused(b, seq);
     }
     // The spline's set-backs changing beside the lines' constant other ones: each round stops in
@@ -10651,18 +10704,7 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
     const double u0 = curve->FirstParameter();
     GeomAdaptor_Curve along(curve);
     const double length = GCPnts_AbscissaPoint::Length(along, 1e-12);
-    auto frame = [&](double u, gp_Pnt& p, gp_Vec& inward, double& bend) {
-        GeomLProp_CLProps props(curve, u, 2, 1e-12);
-        p = props.Value();
-        gp_Vec t = props.D1();
-        inward = gp_Vec(0, 0, 1).Crossed(t).Normalized();
-        bend = props.D2().Dot(inward) / t.SquareMagnitude();
-    };
-    auto is_top = [](const TopoDS_Face& f) {
-        GeomLib_IsPlanarSurface planar(BRep_Tool::Surface(f), 1e-9);
-        return planar.IsPlanar() && planar.Plan().Axis().Direction().IsParallel(gp::DZ(), 1e-9) &&
-               planar.Plan().Distance(gp_Pnt(0, 0, 10)) < 1e-9;
-    };
+    auto frame = [&](double u, gp_Pnt& p, gp_Vec& inward, double& bend) { profile_frame(curve, u, p, inward, bend); };
     for (const Case& c : cases) {
         const double total = 6 + length + (c.left ? 6 : 0);
         BODY* b = kit::make_registered_body(tangent_spline_block());
@@ -10673,12 +10715,9 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         EDGE* left = edge_between(b, {0, 6, 10}, {0, 0, 10});
         ASSERT_TRUE(e && right && left) << c.name;
         ENTITY_LIST l = c.left ? list_of({right, e, left}) : list_of({right, e});
-        EDGE* head = e;
-        for (int i = 0; i < l.count(); ++i)
-            if (g.edges.lookup(l[i]) < g.edges.lookup(head)) head = static_cast<EDGE*>(l[i]);
-        const int first = faces_in_order(head, g).first;
+        const int first = first_face_of_run(l, e, g);
         ASSERT_GT(first, 0) << c.name;
-        const bool top_first = is_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
+        const bool top_first = is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
         // The section at arc length s along the chain from (10, 0, 10).
         auto section = [&](double s) {
             double t = s / total;
@@ -10690,12 +10729,7 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         const double* s2 = top_first ? c.side : c.top;
         ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], c.turn[0], c.turn[1], 1))))
             << c.name;
-        auto volume = [](const TopoDS_Shape& s) {
-            GProp_GProps p;
-            BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
-            return p.Mass();
-        };
-        const double before = volume(kit::shape_of(b));
+        const double before = volume_gk(kit::shape_of(b));
         const std::size_t faces_before = g.faces.count();
         ENTITY_LIST whole = list_of({b});
         outcome o = api_fix_blends(whole);
@@ -10703,59 +10737,35 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         EXPECT_TRUE(valid(b)) << c.name;
         // The volume: Simpson's rule along each edge, the lines' sections straight along them.
         auto along_spline = [&](int n) {
-            double sum = 0;
-            for (int i = 0; i <= n; ++i) {
-                double s = length * i / n;
-                double u = GCPnts_AbscissaPoint(1e-12, along, s, u0).Parameter();
-                gp_Pnt p;
-                gp_Vec inward;
-                double bend;
-                frame(u, p, inward, bend);
+            return removed_along_curve(curve, along, length, n, [&](double s) {
                 TopCornerSection x = section(6 + s);
-                sum += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * (x.area - bend * x.moment);
-            }
-            return sum * length / n / 3;
+                return std::pair(x.area, x.moment);
+            });
         };
         auto along_line = [&](double from, int n) {
             double sum = 0;
-            for (int i = 0; i <= n; ++i) sum += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * section(from + 6.0 * i / n).area;
+            for (int i = 0; i <= n; ++i) sum += simpson_weight(i, n) * section(from + 6.0 * i / n).area;
             return sum * 6 / n / 3;
         };
         const double fine = along_spline(128) + along_line(0, 16) + (c.left ? along_line(6 + length, 16) : 0);
         const double coarse = along_spline(64) + along_line(0, 8) + (c.left ? along_line(6 + length, 8) : 0);
         // The sampled sections settle the sum within some 3e-7 of itself.
         EXPECT_NEAR(fine, coarse, 5e-7 * fine) << c.name;
-        const double removed = before - volume(kit::shape_of(b));
+        const double removed = before - volume_gk(kit::shape_of(b));
         EXPECT_NEAR(removed, fine, 1e-6 * fine) << c.name;
         std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, fine, removed - fine);
         // Every face keeps its mark; the new faces the three rounds, or two and a cap.
         Gathered h = gather(b);
-        std::set<int> numbers;
-        TopoDS_Compound round, sides, tops;
-        BRep_Builder builder;
-        for (TopoDS_Compound* x : {&round, &sides, &tops}) builder.MakeCompound(*x);
-        int caps = 0;
-        for (int i = 0; i < h.faces.count(); ++i) {
-            const TopoDS_Face& f = TopoDS::Face(kit::shape_of(h.faces[i]));
-            if (NUMBER* n = number_of(h.faces[i])) {
-                numbers.insert(n->value());
-                builder.Add(is_top(f) ? tops : sides, f);
-                continue;
-            }
-            if (BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane) {
-                ++caps;
-                // The cap in the section plane y = 6 at (0, 6, 10), bounded by the section there.
-                GProp_GProps cp;
-                BRepGProp::SurfaceProperties(f, cp);
-                TopCornerSection x = section(6 + length);
-                EXPECT_NEAR(cp.Mass(), x.area, 1e-5 * x.area) << c.name;
-                EXPECT_NEAR(cp.CentreOfMass().Y(), 6, 1e-9) << c.name;
-            } else
-                builder.Add(round, f);
-        }
-        EXPECT_EQ(numbers.size(), faces_before) << c.name;
-        EXPECT_EQ(std::size_t(h.faces.count()), faces_before + 3) << c.name;
-        EXPECT_EQ(caps, c.left ? 0 : 1) << c.name;
+        const RoundedFaces faces = rounded_faces(h, false, [&](const TopoDS_Face& f) {
+            // The cap in the section plane y = 6 at (0, 6, 10), bounded by the section there.
+            GProp_GProps cp;
+            BRepGProp::SurfaceProperties(f, cp);
+            TopCornerSection x = section(6 + length);
+            EXPECT_NEAR(cp.Mass(), x.area, 1e-5 * x.area) << c.name;
+            EXPECT_NEAR(cp.CentreOfMass().Y(), 6, 1e-9) << c.name;
+        });
+        const TopoDS_Compound &round = faces.round, &sides = faces.sides, &tops = faces.tops;
+        expect_marks_kept(faces, h, faces_before, 3, c.left ? 0 : 1, c.name);
         auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
             BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
             return d.IsDone() ? d.Value() : 1e9;
@@ -10840,10 +10850,8 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
     };
     {
         BODY* b = rounded_box();
-        gp_Vec in;
-        ENTITY_LIST seq, edges = gather(b).edges;
-        ASSERT_TRUE(done(api_smooth_edge_seq(edge_through(edges, box_chain_at(3, in)), seq)));
-        ASSERT_EQ(seq.count(), 8);
+        ENTITY_LIST seq;
+        ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
         ASSERT_TRUE(done(set_laws(seq, var_rad_rot_ellipse(1, 0.8, 1, 0.8, 0.1, 0.4, 1))));
         refused(b, KIT_BLEND_ELLIPSE);
     }
