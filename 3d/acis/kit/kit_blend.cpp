@@ -40,6 +40,7 @@
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepTools_History.hxx>
+#include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
@@ -1907,6 +1908,53 @@ std::vector<Narrowed> narrowed_laws(BODY* body, const TopoDS_Shape& shape, const
     return out;
 }
 
+// Of the curves the splitting leaves in a face, a wire of edges that lie in it without
+// bounding it (internal), or of edges there and back that are no seam of it (a slit), bounds
+// nothing.
+bool bounds_nothing(const TopoDS_Wire& wire, const TopoDS_Face& face) {
+    std::vector<TopoDS_Shape> forward, reversed;
+    for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+        TopAbs_Orientation o = it.Value().Orientation();
+        if (o != TopAbs_FORWARD && o != TopAbs_REVERSED) continue;
+        if (BRep_Tool::IsClosed(TopoDS::Edge(it.Value()), face)) return false;
+        (o == TopAbs_FORWARD ? forward : reversed).push_back(it.Value());
+    }
+    if (forward.size() != reversed.size()) return false;
+    for (const TopoDS_Shape& f : forward)
+        if (std::none_of(reversed.begin(), reversed.end(), [&](const TopoDS_Shape& r) { return r.IsSame(f); }))
+            return false;
+    return true;
+}
+
+// The faces of the result without the wires that bound nothing, the history carried on.
+TopoDS_Shape without_strays(const TopoDS_Shape& result, Handle(BRepTools_History)& history) {
+    Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape();
+    bool any = false;
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(result, TopAbs_FACE, faces);
+    for (int i = 1; i <= faces.Extent(); ++i) {
+        const TopoDS_Face& face = TopoDS::Face(faces(i));
+        std::vector<TopoDS_Shape> kept;
+        bool stray = false;
+        for (TopoDS_Iterator it(face); it.More(); it.Next()) {
+            bool drop = it.Value().ShapeType() == TopAbs_WIRE && bounds_nothing(TopoDS::Wire(it.Value()), face);
+            stray = stray || drop;
+            if (!drop) kept.push_back(it.Value());
+        }
+        if (!stray) continue;
+        TopoDS_Shape clean = face.EmptyCopied();
+        BRep_Builder builder;
+        for (const TopoDS_Shape& w : kept) builder.Add(clean, w);
+        reshape->Replace(face, clean);
+        any = true;
+    }
+    if (!any) return result;
+    TopoDS_Shape clean = reshape->Apply(result);
+    if (history.IsNull()) history = reshape->History();
+    else history->Merge(reshape->History());
+    return clean;
+}
+
 // Makes the pending blends of the edges on the body (see the top of the file).
 // A sheet's fix lets the kernel take in the unmarked edges that an earlier sheet's blend
 // made tangent to its own (the ends of a round closing on the next edges). Where the sheet
@@ -2353,6 +2401,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 }
             }
         }
+        result = without_strays(result, history);
         if (!BRepCheck_Analyzer(result).IsValid()) return kit::fail(KIT_BLEND_FAILED, name);
         TopoDS_Compound out;
         BRep_Builder builder;

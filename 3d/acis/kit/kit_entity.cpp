@@ -56,6 +56,13 @@ Links& links_of(const ENTITY* e) { return *kit_access::node(e); }
 
 void walk_all(const BODY* body);
 
+// Whether a wire holds an edge used forwards or backwards.
+bool bounds(const TopoDS_Shape& wire) {
+    for (TopoDS_Iterator it(wire); it.More(); it.Next())
+        if (it.Value().Orientation() == TopAbs_FORWARD || it.Value().Orientation() == TopAbs_REVERSED) return true;
+    return false;
+}
+
 // Makes the children of kind `kind` of a parent entity, in the kernel's order, and links them.
 ENTITY* first_child(const ENTITY* parent, kit::Kind kind, const TopoDS_Shape& of) {
     Links& l = links_of(parent);
@@ -63,6 +70,8 @@ ENTITY* first_child(const ENTITY* parent, kit::Kind kind, const TopoDS_Shape& of
     BODY* body = body_of(parent);
     ENTITY* before = nullptr;
     for (TopoDS_Iterator it(of); it.More(); it.Next()) {
+        // A loop runs round the face: a wire of edges lying in it only makes none.
+        if (kind == kit::Kind::loop && !bounds(it.Value())) continue;
         ENTITY* child = kit::entity_of(body, kind, it.Value());
         Links& c = links_of(child);
         c.parent = const_cast<ENTITY*>(parent);

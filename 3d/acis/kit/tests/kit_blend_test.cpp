@@ -108,7 +108,28 @@ TopoDS_Shape half_cylinder() {
 
 BODY* box(double dx, double dy, double dz) { return kit::make_registered_body(BRepPrimAPI_MakeBox(dx, dy, dz).Shape()); }
 
-bool valid(BODY* body) { return BRepCheck_Analyzer(kit::shape_of(body)).IsValid(); }
+// Valid by the kernel's analyser, every wire of a face bounding it: not only edges lying in the
+// face, nor edges there and back that are no seam of it.
+bool valid(BODY* body) {
+    const TopoDS_Shape& shape = kit::shape_of(body);
+    if (!BRepCheck_Analyzer(shape).IsValid()) return false;
+    for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
+        const TopoDS_Face& f = TopoDS::Face(x.Current());
+        for (TopoDS_Iterator w(f); w.More(); w.Next()) {
+            std::map<const void*, int> turns;  // forward uses less backward ones, by edge
+            bool seam = false;
+            for (TopoDS_Iterator e(w.Value()); e.More(); e.Next()) {
+                TopAbs_Orientation o = e.Value().Orientation();
+                if (o != TopAbs_FORWARD && o != TopAbs_REVERSED) continue;
+                turns[e.Value().TShape().get()] += o == TopAbs_FORWARD ? 1 : -1;
+                seam = seam || BRep_Tool::IsClosed(TopoDS::Edge(e.Value()), f);
+            }
+            if (!seam && std::all_of(turns.begin(), turns.end(), [](const auto& t) { return t.second == 0; }))
+                return false;
+        }
+    }
+    return true;
+}
 
 // The body's edge whose ends are the two points.
 EDGE* edge_between(BODY* body, gp_Pnt a, gp_Pnt b) {
@@ -6590,11 +6611,6 @@ TopoDS_Shape tangent_block(TangentTop top) {
 // profiles) and with the block made B-splines all over. Round a whole closed chain, or
 // beside lines of another blend, changing set-backs are refused.
 TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
-#ifdef __SANITIZE_ADDRESS__
-    // Under the sanitizers a body of this table, now one row and now another, comes back with a
-    // loop that holds no coedge; not yet traced.
-    GTEST_SKIP() << "a loop with no coedge under the sanitizers";
-#endif
     struct Case {
         const char* name;
         int kind;             // 4 elliptic, 5 two-sided

@@ -73,6 +73,10 @@ inline Gathered gather(BODY* body) {
                 for (LOOP* p = f->loop(); p; p = p->next()) {
                     g.loops.add(p);
                     COEDGE* first = p->start();
+                    if (!first) {
+                        ADD_FAILURE() << "a loop with no coedge";
+                        continue;
+                    }
                     COEDGE* c = first;
                     do {
                         g.coedges.add(c);
