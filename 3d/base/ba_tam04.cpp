@@ -79,25 +79,23 @@ bool coupe_element(int t, bool inv, const double* f, std::vector<Morceau>* m)
     return true;
 }
 
-// An arc projected onto another plane stays an arc only where the plane is parallel to its own:
-// points of the source arc keep their planar distance to the projected centre.
-bool projette_arc(double* v)
+// An arc projected onto another plane stays an arc where its plane is parallel to the work
+// plane: within tolC at its radius when the planes are not quite parallel. Seen from the other
+// side it runs the other way round, so its ends change places and its direction flag turns.
+// false, the piece left as it was, when the projection is an arc of an ellipse.
+bool projette_arc(Morceau* p)
 {
-    const double *S = v, *E = v + 3, *C = v + 6;
-    const double r = std::hypot(S[0] - C[0], S[1] - C[1]);
-    const double a0 = std::atan2(S[1] - C[1], S[0] - C[0]);
-    const double a1 = std::atan2(E[1] - C[1], E[0] - C[0]);
-    double t[6];
-    for (int k = 0; k < 2; k++) {
-        const double a = a0 + (k + 1) * (std::remainder(a1 - a0 - piC, 2 * piC) + piC) / 3;
-        t[3 * k] = C[0] + r * std::cos(a), t[3 * k + 1] = C[1] + r * std::sin(a), t[3 * k + 2] = S[2];
+    double n[3] = {0, 0, 1};
+    rotproj_3d(1, n);
+    const double l = std::hypot(n[0], n[1], n[2]);
+    const double r = std::hypot(p->v[0] - p->v[6], p->v[1] - p->v[7], p->v[2] - p->v[8]);
+    if (l < tolmC || r * (1 - std::fabs(n[2]) / l) > tolC)
+        return false;
+    proj_3d(3, p->v);
+    if (n[2] < 0) {
+        std::swap_ranges(p->v, p->v + 3, p->v + 3);
+        p->inv = !p->inv;
     }
-    proj_3d(3, v);
-    proj_3d(2, t);
-    const double rp = std::hypot(v[0] - v[6], v[1] - v[7]);
-    for (const double* p : {v + 3, t, t + 3})
-        if (std::fabs(std::hypot(p[0] - v[6], p[1] - v[7]) - rp) > tolC)
-            return false;
     return true;
 }
 
@@ -217,6 +215,37 @@ bool lit_courbe(int e, bool projette, Courbe* c)
                 q[k] = x[k] * w;
         }
     return true;
+}
+
+// The arc of v (start, end, centre on its own plane) made the curve library's NURBS, its poles
+// projected onto the work plane of the current frame: an exact arc of an ellipse there.
+bool arc_en_courbe(const double* v, Courbe* c)
+{
+    double e[9];
+    std::copy(v, v + 9, e);
+    double *poles = nullptr, *noeuds = nullptr;
+    int sens = 1, nbp = 0, deg = 0, nbn = 0, genre = 0;
+    if (courbe_cercle_3d(3, 1, 1, e, &sens, &poles, &nbp, &deg, &noeuds, &nbn, &genre) != 1 || poles == nullptr ||
+        nbp < 3) {
+        if (poles != nullptr && nbp > 0)
+            freeC(poles, unsigned(size_t(nbp) * 4 * sizeof(double)));
+        if (noeuds != nullptr && nbn > 0)
+            freeC(noeuds, unsigned(size_t(nbn) * sizeof(double)));
+        return false;
+    }
+    c->poles.assign(poles, poles + size_t(nbp) * 4);
+    freeC(poles, unsigned(size_t(nbp) * 4 * sizeof(double)));
+    // A single span comes as a rational Bezier: its knots are written out.
+    if (noeuds != nullptr && nbn > 0) {
+        c->noeuds.assign(noeuds, noeuds + nbn);
+        freeC(noeuds, unsigned(size_t(nbn) * sizeof(double)));
+    } else {
+        c->noeuds = {0, 0, 0, 1, 1, 1};
+        deg = 2;
+    }
+    c->cas = 4;
+    c->deg = deg;
+    return nbp % 2 == 1 && int(c->noeuds.size()) == nbp + deg + 1;
 }
 
 struct EtatCourbe {
@@ -370,6 +399,20 @@ int projete_profil_ds_tam(int type_decoupe, int typreel, double tolcurve, int im
     Morceau dernier;
     bool fini = false;
     std::vector<Morceau> m;
+    // A curve, or an arc become one, cut into entries; the profile's start and its last piece
+    // carried through.
+    auto par_courbe = [&](Courbe& c, bool inv, const EDM* edm) {
+        EtatCourbe st;
+        st.premier = premier;
+        std::copy(depart, depart + 3, st.depart);
+        const int r = charge_courbe(w, type_decoupe, tolcurve, c, inv, edm, parite, &st);
+        if (r == 0) {
+            premier = st.premier;
+            std::copy(st.depart, st.depart + 3, depart);
+            dernier = st.dernier;
+        }
+        return r;
+    };
     // A closed chain links its last element back to the first: the walk stops there.
     for (int e = debut, pas = 0; !fini; pas++) {
         // Neither a deleted element nor one that no longer exists is loaded.
@@ -390,15 +433,8 @@ int projete_profil_ds_tam(int type_decoupe, int typreel, double tolcurve, int im
             Courbe c;
             if (!lit_courbe(e, projette, &c))
                 return TAM_TYPE_INCONNU;
-            EtatCourbe st;
-            st.premier = premier;
-            std::copy(depart, depart + 3, st.depart);
-            const int r = charge_courbe(w, type_decoupe, tolcurve, c, inv, a_edm ? &edm : nullptr, parite, &st);
-            if (r != 0)
+            if (const int r = par_courbe(c, inv, a_edm ? &edm : nullptr); r != 0)
                 return r;
-            premier = st.premier;
-            std::copy(st.depart, st.depart + 3, depart);
-            dernier = st.dernier;
             const int suivant = l_prosu(e);
             fini = suivant == MAXELT_gen || suivant == debut || pas >= pos_fin_elt_gen;
             e = suivant;
@@ -412,10 +448,17 @@ int projete_profil_ds_tam(int type_decoupe, int typreel, double tolcurve, int im
             return err;
         for (Morceau& p : m) {
             if (projette) {
-                if (p.type == 2)
+                if (p.type == 2) {
                     proj_3d(2, p.v);
-                else if (!projette_arc(p.v))
-                    return TAM_TYPE_INCONNU;  // no longer circular: a curve, not loaded here
+                } else if (!projette_arc(&p)) {
+                    // No longer circular: the arc of an ellipse is cut as a curve is.
+                    Courbe c;
+                    if (!arc_en_courbe(p.v, &c))
+                        return TAM_TYPE_INCONNU;
+                    if (const int r = par_courbe(c, p.inv, a_edm ? &edm : nullptr); r != 0)
+                        return r;
+                    continue;
+                }
             }
             if (imanip == 1) {
                 int sinv = p.inv;

@@ -6,6 +6,7 @@
 #include "bd_elr.h"
 #include "bd_geo.h"
 #include "bd_his.h"
+#include "bd_pla.h"
 #include "ge_test.h"
 
 #include <algorithm>
@@ -59,6 +60,24 @@ protected:
         *fin = d;
         return projete_profil_ds_tam(0, typreel, tolC, 0, 0, debut, debm < 0 ? MAXELT_gen : debm, 0, 0, 4, 9,
                                      ouvert, fin);
+    }
+    // A new work plane whose axes are the rows of mat and origin o, in base coordinates.
+    static int plan_incline(const double* mat, const double* o)
+    {
+        const int num = lit_max_pla() + 1;
+        const int e = aj_bdd_elt();
+        e_type(10, e);
+        e_plan(num, e);
+        std::vector<double> v(mat, mat + 9);
+        v.insert(v.end(), {o[0], o[1], o[2], 1, 1});
+        e_tabfca(1, int32_t(v.size()), v.data(), e);
+        for (int k = 0; k < 4; k++) {
+            const int a = aj_bdd_elt();
+            e_type(k == 0 ? 1 : 5, a);
+            e_plan(num, a);
+        }
+        maj_pla();
+        return num;
     }
     // A fresh database and buffer table for the next case of a table.
     void repart()
@@ -416,5 +435,193 @@ TEST_F(TamChargement, ACurveIsCutWithinItsTolerance)
         ASSERT_NE(l_struct_courbe(&lu, b), 0);
         for (int k = 0; k < 12; k++)
             EXPECT_EQ(lu.adrpts[k], poles[size_t(k)]) << c.nom;
+    }
+}
+
+namespace {
+
+// x and y of the point of a work plane (axes the rows of mat, origin o, in base coordinates)
+// at (x, y) on it.
+std::array<double, 2> dans_la_base(const double* mat, const double* o, double x, double y)
+{
+    return {o[0] + x * mat[0] + y * mat[3], o[1] + x * mat[1] + y * mat[4]};
+}
+
+// Green's integral, x dy - y dx over two, of a buffer entry as it runs: a segment's, or an arc's
+// from its centre, ends and sweep.
+double green_entree(const Entree& e)
+{
+    const double* s = e.v;
+    const double* f = e.v + 3;
+    if (e.type == 2)
+        return (s[0] * f[1] - f[0] * s[1]) / 2;
+    const double cx = e.v[6], cy = e.v[7], r = std::hypot(s[0] - cx, s[1] - cy);
+    double da = std::atan2(f[1] - cy, f[0] - cx) - std::atan2(s[1] - cy, s[0] - cx);
+    while (da <= 0)
+        da += 2 * M_PI;
+    const double g = (cx * (f[1] - s[1]) - cy * (f[0] - s[0]) + r * r * da) / 2;
+    return e.trigo ? g : -g;
+}
+
+// Distance from p to a buffer entry: to the segment, or to the arc where p lies in its sector
+// and to its nearer end elsewhere.
+double vers_entree(const Entree& e, double px, double py)
+{
+    const double *s = e.v, *f = e.v + 3;
+    if (e.type == 2)
+        return vers_polyligne({{s[0], s[1]}, {f[0], f[1]}}, px, py);
+    const double cx = e.v[6], cy = e.v[7], r = std::hypot(s[0] - cx, s[1] - cy);
+    const double a0 = std::atan2(s[1] - cy, s[0] - cx);
+    double da = std::atan2(f[1] - cy, f[0] - cx) - a0, dp = std::atan2(py - cy, px - cx) - a0;
+    while (da <= 0)
+        da += 2 * M_PI;
+    while (dp < 0)
+        dp += 2 * M_PI;
+    if (dp <= da)
+        return std::fabs(std::hypot(px - cx, py - cy) - r);
+    return std::min(std::hypot(px - s[0], py - s[1]), std::hypot(px - f[0], py - f[1]));
+}
+
+}  // namespace
+
+// An arc of a tilted plane loaded onto plane 0 is an arc of an ellipse there: it is cut as a
+// curve is, within the tolerance both ways against the ellipse worked out here, its pieces run
+// end to start around the chain that a segment of plane 0 closes, and the area is the one
+// Green's theorem gives on the ellipse. Seen from the plane's back an arc stays an arc run the
+// other way; a plane tilted within the tolerance keeps it an arc; a circle gives the whole
+// ellipse.
+TEST_F(TamChargement, AnArcOfATiltedPlaneIsCutAsItsEllipse)
+{
+    const double c = std::cos(0.7), s = std::sin(0.7), d = 1e-6;
+    const double autour_x[9] = {1, 0, 0, 0, c, s, 0, -s, c};
+    // Turned about z, then tilted about the new x axis and turned again.
+    const double g = std::cos(0.4), h = std::sin(0.4);
+    const double oblique[9] = {g, h, 0, -h * c, g * c, s, h * s, -g * s, c};
+    const double dos[9] = {1, 0, 0, 0, -1, 0, 0, 0, -1};
+    const double presque[9] = {1, 0, 0, 0, std::cos(d), std::sin(d), 0, -std::sin(d), std::cos(d)};
+    struct Cas {
+        const char* nom;
+        const double* mat;
+        int mode;
+        double tol;
+        bool inv, cercle;
+        double a0, a1;  // the arc's angles on its own plane, counter-clockwise
+        bool reste_arc;
+    } cas[] = {
+        {"tilted quarter, polyline", autour_x, 0, 0.01, false, false, 0, M_PI / 2, false},
+        {"tilted, arcs", autour_x, 2, 0.01, false, false, -0.3, 2.5, false},
+        {"tilted, reversed, fine polyline", autour_x, 1, 0.001, true, false, -0.3, 2.5, false},
+        {"tilted, reversed, arcs", autour_x, 2, 0.005, true, false, 0.2, 1.9, false},
+        // Its ends and the points at a third and two thirds all lie at one distance from the
+        // projected centre.
+        {"three quarters from the tilt axis", autour_x, 0, 0.01, false, false, -M_PI / 4, 5 * M_PI / 4, false},
+        {"oblique plane, arcs", oblique, 2, 0.01, false, false, 1, 4, false},
+        {"circle of a tilted plane", autour_x, 0, 0.01, false, true, 0, 2 * M_PI, false},
+        {"circle of an oblique plane, arcs", oblique, 2, 0.005, false, true, 0, 2 * M_PI, false},
+        {"plane seen from its back", dos, 0, 0.01, false, false, 0.5, 2, true},
+        {"reversed, plane seen from its back", dos, 2, 0.01, true, false, 0.5, 2, true},
+        {"plane tilted within the tolerance", presque, 0, 0.01, false, false, 0, 2, true},
+    };
+    const double o[3] = {10, -20, 5}, cx = 2, cy = 1, r = 5;
+    for (const Cas& k : cas) {
+        repart();
+        const int plan = plan_incline(k.mat, o);
+        // The projected ellipse, closed form: A + u cos t + v sin t.
+        const auto A = dans_la_base(k.mat, o, cx, cy);
+        const std::array<double, 2> u = {r * k.mat[0], r * k.mat[1]}, v = {r * k.mat[3], r * k.mat[4]};
+        auto ellipse = [&](double t) -> std::array<double, 2> {
+            return {A[0] + u[0] * std::cos(t) + v[0] * std::sin(t), A[1] + u[1] * std::cos(t) + v[1] * std::sin(t)};
+        };
+        auto croix = [](const std::array<double, 2>& a, const std::array<double, 2>& b) {
+            return a[0] * b[1] - a[1] * b[0];
+        };
+        // Green's integral along the ellipse from a0 to a1, then along the closing chord.
+        const auto P0 = ellipse(k.a0), P1 = ellipse(k.a1);
+        double aire = (croix(A, v) * (std::sin(k.a1) - std::sin(k.a0)) +
+                       croix(A, u) * (std::cos(k.a1) - std::cos(k.a0)) + croix(u, v) * (k.a1 - k.a0)) /
+                      2;
+        if (!k.cercle)
+            aire += croix(P1, P0) / 2;
+        if (k.inv)
+            aire = -aire;
+        std::vector<std::array<double, 2>> vraie;
+        for (int i = 0; i <= 20000; i++)
+            vraie.push_back(ellipse(k.a0 + (k.a1 - k.a0) * i / 20000));
+        const std::vector<double> nv = {cx + r * std::cos(k.a0), cy + r * std::sin(k.a0), 0,
+                                        cx + r * std::cos(k.a1), cy + r * std::sin(k.a1), 0,
+                                        cx, cy, 0};
+        const int e = cree(k.cercle ? 6 : 3, nv, k.inv, plan);
+        int premier = e;
+        if (!k.cercle) {
+            // Plane 0 is the base: the segment closes the chain from the arc's running end.
+            const auto& a = k.inv ? P0 : P1;
+            const auto& b = k.inv ? P1 : P0;
+            const int f = cree(2, {a[0], a[1], 0, b[0], b[1], 0});
+            chaine({e, f}, true);
+        } else {
+            chaine({e}, true);
+            premier = e;
+        }
+        const std::vector<double> avant = stored(e);
+        raz_tam();
+        int fin = ajoute_tam(), ouvert = -1;
+        ASSERT_EQ(fin, 0);
+        ASSERT_EQ(projete_profil_ds_tam(k.mode, 0, k.tol, 0, 0, premier, MAXELT_gen, 0, 0, 4, 9, &ouvert, &fin), 0)
+            << k.nom;
+        EXPECT_EQ(ouvert, 0) << k.nom;
+        const int nb_arc = k.cercle ? fin : fin - 1;  // the closing segment comes last
+        if (k.reste_arc) {
+            EXPECT_EQ(nb_arc, 1) << k.nom;
+        } else {
+            EXPECT_GE(nb_arc, 2) << k.nom;
+        }
+        std::vector<std::array<double, 2>> trace;
+        std::vector<Entree> pieces;
+        double pire = 0, surface = 0;
+        for (int i = 0; i < fin; i++) {
+            const Entree x = lit(i), y = lit((i + 1) % fin);
+            EXPECT_EQ(l_plantam(i), 0) << k.nom;
+            if (i < nb_arc) {
+                EXPECT_EQ(x.type, k.reste_arc || k.mode == 2 ? 3 : 2) << k.nom << " entry " << i;
+            }
+            const auto p = le_long(x, 16), n = le_long(y, 16);
+            EXPECT_NEAR(std::hypot(p.back()[0] - n.front()[0], p.back()[1] - n.front()[1]), 0, 1e-9)
+                << k.nom << " entry " << i;
+            surface += green_entree(x);
+            if (i >= nb_arc)
+                continue;
+            pieces.push_back(x);
+            const auto fin_de = le_long(x, 64);
+            trace.insert(trace.end(), fin_de.begin(), fin_de.end());
+            for (const auto& q : fin_de)
+                pire = std::max(pire, vers_polyligne(vraie, q[0], q[1]));
+        }
+        EXPECT_LE(pire, k.tol) << k.nom;
+        // Each point of the ellipse against the pieces themselves.
+        double manque = 0;
+        for (const auto& q : vraie) {
+            double m = 1e300;
+            for (const Entree& x : pieces)
+                m = std::min(m, vers_entree(x, q[0], q[1]));
+            manque = std::max(manque, m);
+        }
+        EXPECT_LE(manque, k.tol) << k.nom;
+        // From the arc's running start to its running end.
+        const auto& debut = k.inv ? P1 : P0;
+        const auto& bout = k.inv ? P0 : P1;
+        EXPECT_NEAR(std::hypot(trace.front()[0] - debut[0], trace.front()[1] - debut[1]), 0, 1e-9) << k.nom;
+        EXPECT_NEAR(std::hypot(trace.back()[0] - bout[0], trace.back()[1] - bout[1]), 0, 1e-9) << k.nom;
+        // Pieces within tol of the ellipse change the area by at most tol times its length.
+        const double longueur = r * (k.a1 - k.a0);
+        EXPECT_NEAR(surface, aire, k.tol * longueur) << k.nom << " area " << surface << " against " << aire;
+        double s_tam = 0;
+        EXPECT_EQ(surface_tam(0, fin - 1, &s_tam), 0) << k.nom;
+        EXPECT_NEAR(s_tam, -surface, 1e-9) << k.nom;  // the table's sign: clockwise positive
+        std::printf("%s: %d entries, deviation %.6f and %.6f (tolerance %g), area %.6f against %.6f (table %.6f)\n",
+                    k.nom, fin, pire, manque, k.tol, surface, aire, s_tam);
+        // The stored element is left as it was.
+        EXPECT_EQ(stored(e), avant) << k.nom;
+        EXPECT_EQ(l_type(e), k.cercle ? 6 : 3) << k.nom;
+        EXPECT_EQ(l_sinv(e) != 0, k.inv) << k.nom;
     }
 }

@@ -10,6 +10,8 @@
 #include "ge_mes_pro.h"
 #include "ge_tra.h"
 
+#include "bd_pla.h"
+
 namespace getest {
 
 class MesureProfil : public Chaine {
@@ -169,6 +171,71 @@ TEST_F(MesureProfil, FailuresGiveTheirCodeAndChangeNothing)
     EXPECT_NEAR(s, 0, 1e-12);
     EXPECT_EQ(calcul_grav(plat[0], &x, &y), 120);
     EXPECT_TRUE(etat() == avant2);
+}
+
+// A profile of an arc drawn on a tilted plane, closed by a segment of plane 0 between the
+// arc's ends as seen there, measured from the segment: on plane 0 the arc is an arc of an
+// ellipse, and the area and centre of gravity are those Green's theorem gives on it, to the
+// measure's cutting tolerance. Nothing changes.
+TEST_F(MesureProfil, AnArcOfATiltedPlaneMeasuredOnThePlaneOfItsSegment)
+{
+    const double c = std::cos(0.7), s = std::sin(0.7);
+    const double mat[9] = {1, 0, 0, 0, c, s, 0, -s, c}, o[3] = {10, -20, 5};
+    const int plan = lit_max_pla() + 1;
+    const int p = element(10, {}, plan);
+    std::vector<double> v(mat, mat + 9);
+    v.insert(v.end(), {o[0], o[1], o[2], 1, 1});
+    e_tabfca(1, int32_t(v.size()), v.data(), p);
+    for (int k = 0; k < 4; k++)
+        element(k == 0 ? 1 : 5, {}, plan);
+    maj_pla();
+    struct Cas {
+        const char* quoi;
+        double a0, a1;  // counter-clockwise on the arc's plane
+        bool inv;
+    } cas[] = {{"quarter", 0, M_PI / 2, false}, {"three quarters, reversed", -M_PI / 4, 5 * M_PI / 4, true}};
+    const double r = 5, cx = 2, cy = 1;
+    for (const Cas& k : cas) {
+        // The ellipse on plane 0: x = o + (cx + r cos t) X, y likewise.
+        auto q = [&](double t) {
+            const double x = cx + r * std::cos(t), y = cy + r * std::sin(t);
+            return std::array<double, 2>{o[0] + x * mat[0] + y * mat[3], o[1] + x * mat[1] + y * mat[4]};
+        };
+        // Area and first moments of the region, counter-clockwise: Green's theorem on the
+        // ellipse finely, then on the chord back.
+        long double aire = 0, mx = 0, my = 0;
+        auto bord = [&](const std::array<double, 2>& A, const std::array<double, 2>& B) {
+            const long double cr = (long double)A[0] * B[1] - (long double)B[0] * A[1];
+            aire += cr / 2;
+            mx += (A[0] + B[0]) * cr / 6;
+            my += (A[1] + B[1]) * cr / 6;
+        };
+        const int n = 200000;
+        for (int i = 0; i < n; i++)
+            bord(q(k.a0 + (k.a1 - k.a0) * i / n), q(k.a0 + (k.a1 - k.a0) * (i + 1) / n));
+        bord(q(k.a1), q(k.a0));
+        const int a = montre(element(3, {cx + r * std::cos(k.a0), cy + r * std::sin(k.a0), 0, cx + r * std::cos(k.a1),
+                                         cy + r * std::sin(k.a1), 0, cx, cy, 0},
+                                     plan));
+        const auto debut = q(k.inv ? k.a0 : k.a1), fin = q(k.inv ? k.a1 : k.a0);
+        const int b = seg(debut[0], debut[1], fin[0], fin[1]);
+        chaine({k.inv ? -a : a, b});
+        const Etat avant = etat();
+        double surface = 0, x = 0, y = 0;
+        ASSERT_EQ(calcul_surf(b, &surface), 0) << k.quoi;
+        // The measure runs clockwise positive; a reversed arc runs the region the other way.
+        const double attendu = k.inv ? double(aire) : -double(aire);
+        const double longueur = r * (k.a1 - k.a0);
+        EXPECT_NEAR(surface, attendu, tolC * longueur) << k.quoi;
+        ASSERT_EQ(calcul_grav(b, &x, &y), 0) << k.quoi;
+        EXPECT_NEAR(x, double(mx / aire), 1e-3) << k.quoi;
+        EXPECT_NEAR(y, double(my / aire), 1e-3) << k.quoi;
+        std::printf("%s: area %.7f against %.7f, centre (%.6f, %.6f) against (%.6f, %.6f)\n", k.quoi, surface,
+                    attendu, x, y, double(mx / aire), double(my / aire));
+        EXPECT_TRUE(etat() == avant) << k.quoi;
+        a_prof(a);
+        a_prof(b);
+    }
 }
 
 TEST(MesureProfilTexte, OtePoint)
