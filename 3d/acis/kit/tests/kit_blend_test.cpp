@@ -108,11 +108,11 @@ TopoDS_Shape half_cylinder() {
 
 BODY* box(double dx, double dy, double dz) { return kit::make_registered_body(BRepPrimAPI_MakeBox(dx, dy, dz).Shape()); }
 
-// Valid by the kernel's analyser, every wire of a face bounding it: not only edges lying in the
-// face, nor edges there and back that are no seam of it.
+// Valid by the kernel's analyser, every loop holding coedges and every wire of a face bounding
+// it: not only edges lying in the face, nor edges there and back that are no seam of it.
 bool valid(BODY* body) {
     const TopoDS_Shape& shape = kit::shape_of(body);
-    if (!BRepCheck_Analyzer(shape).IsValid()) return false;
+    if (!BRepCheck_Analyzer(shape).IsValid() || gather(body).empty_loops) return false;
     for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) {
         const TopoDS_Face& f = TopoDS::Face(x.Current());
         for (TopoDS_Iterator w(f); w.More(); w.Next()) {
