@@ -94,7 +94,12 @@
 //   and the strip's edges there. Past the end a curved wall leans, so the run between the end
 //   section and the wall may take the contact off its face (across the face's bound onto the
 //   next face): each contact is checked on its face up to the wall, else refused as a set-back
-//   past it.
+//   past it. A face that meets the contact's own smooth across an edge (the other side of its
+//   surface's seam, or a tangent neighbour) may take it on instead, where the stations marched
+//   on the face's surface carried on lie on that face: the split along the contact cuts both
+//   faces, the pieces between the contact and the edge they meet across join the strip, and a
+//   concave edge's cap runs along the wall over both faces' edges there. A contact over a sharp
+//   edge stays refused.
 // - A turned section whose turn changes linearly along a straight edge between planes is
 //   made the same way, each station's section the turned one of its own turn (its set-backs
 //   and weight its own), the turn carried on past the ends as the set-backs are. So is a
