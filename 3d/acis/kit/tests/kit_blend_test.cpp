@@ -4346,11 +4346,13 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
         number_faces(b);
         c.set(b);
         State before = state_of(b);
+        TopoDS_Shape shape_before = kit::shape_of(b);
         ENTITY_LIST whole = list_of({b});
         outcome o = api_fix_blends(whole);
         EXPECT_EQ(o.error_number(), c.error) << c.name;
         EXPECT_STRNE(find_err_mess(o.error_number()), "") << c.name;
         EXPECT_TRUE(state_of(b) == before) << c.name;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape_before)) << c.name;
         api_delent(b);
     }
 }
