@@ -94,7 +94,12 @@
 //   and the strip's edges there. Past the end a curved wall leans, so the run between the end
 //   section and the wall may take the contact off its face (across the face's bound onto the
 //   next face): each contact is checked on its face up to the wall, else refused as a set-back
-//   past it.
+//   past it. A face that meets the contact's own smooth across an edge (the other side of its
+//   surface's seam, or a tangent neighbour) may take it on instead, where the stations marched
+//   on the face's surface carried on lie on that face: the split along the contact cuts both
+//   faces, the pieces between the contact and the edge they meet across join the strip, and a
+//   concave edge's cap runs along the wall over both faces' edges there. A contact over a sharp
+//   edge stays refused.
 // - A turned section whose turn changes linearly along a straight edge between planes is
 //   made the same way, each station's section the turned one of its own turn (its set-backs
 //   and weight its own), the turn carried on past the ends as the set-backs are. So is a
@@ -361,6 +366,19 @@ TopoDS_Face surface_piece(const TopoDS_Face& f, const gp_Pnt& p, double half) {
     TopoDS_Face piece = make.Face();
     if (f.Orientation() == TopAbs_REVERSED) piece.Reverse();
     return piece;
+}
+
+// Whether two faces meet smooth along their edge: their outward normals the same at points
+// along it.
+bool smooth_across(const TopoDS_Face& f, const TopoDS_Face& g, const TopoDS_Edge& e) {
+    BRepAdaptor_Curve c(e);
+    const double a = c.FirstParameter(), b = c.LastParameter();
+    for (int j = 1; j < 8; ++j) {
+        gp_Pnt q = c.Value(a + (b - a) * j / 8);
+        gp_Vec m = outward(f, q), n = outward(g, q);
+        if (!(m.Magnitude() > 0) || !(n.Magnitude() > 0) || m.Dot(n) < 1 - 1e-10) return false;
+    }
+    return true;
 }
 
 // The directions from the edge's point p (tangent t) into its two faces, square to it.
@@ -900,6 +918,10 @@ struct Course {
     double side[2][2] = {{1, 1}, {1, 1}};  // of the faces' directions just inside an open edge's ends
     std::vector<gp_Vec> beyond[2];  // outward normals at each end of the faces that end the edge there
     std::vector<TopoDS_Face> ending[2];  // those faces
+    // Of an open edge between free-form faces, the faces each contact may run on to past its
+    // own: those meeting it smooth across an edge of it (the other side of its surface's seam,
+    // or a tangent neighbour).
+    std::vector<TopoDS_Face> onward[2];
     // The round ends in the section plane at that vertex, where the chain runs on; met there by
     // a neighbour's round already made (its end face in that plane), or capped by a face of its
     // own.
@@ -945,6 +967,34 @@ struct Course {
     bool past(double u) const { return !closed && (u < a || u > b); }
     bool turning() const { return turn[0] != 0 || turn[1] != 0; }
     double turn_at(double u) const { return turn[0] + along(u) / length * (turn[1] - turn[0]); }
+    // The faces each contact may run on to: a neighbour of its face, neither face of the edge
+    // nor one that ends it, across an edge along which their normals agree.
+    void onward_of(const TopoDS_Shape& body) {
+        TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+        TopExp::MapShapesAndUniqueAncestors(body, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+        for (int i = 0; i < 2; ++i) {
+            const TopoDS_Face& own = i ? f2 : f1;
+            for (TopExp_Explorer x(own, TopAbs_EDGE); x.More(); x.Next()) {
+                const TopoDS_Edge& e = TopoDS::Edge(x.Current());
+                if (BRep_Tool::Degenerated(e) || !edge_faces.Contains(e)) continue;
+                for (const TopoDS_Shape& s : edge_faces.FindFromKey(e)) {
+                    const TopoDS_Face& g = TopoDS::Face(s);
+                    bool known = g.IsSame(f1) || g.IsSame(f2);
+                    for (const std::vector<TopoDS_Face>* l : {&ending[0], &ending[1], &onward[i]})
+                        for (const TopoDS_Face& f : *l) known = known || g.IsSame(f);
+                    if (!known && smooth_across(own, g, e)) onward[i].push_back(g);
+                }
+            }
+        }
+    }
+    // Whether the point lies inside the i-th face, or a face its contact runs on to, within
+    // the distance of its surface.
+    bool on_face(int i, const gp_Pnt& q, double near) const {
+        if (inside(i ? f2 : f1, q, near)) return true;
+        for (const TopoDS_Face& f : onward[i])
+            if (inside(f, q, near)) return true;
+        return false;
+    }
 };
 
 // One station of a curved edge: the contacts, the apex and the weight of its conic.
@@ -1057,11 +1107,10 @@ int station_at(const Course& k, double u, Station& s, bool strict = false) {
     if (!march(k.f1, s.p, t, corner.u1, d1, s.a, w1, k.extended) ||
         !march(k.f2, s.p, t, corner.u2, d2, s.b, w2, k.extended))
         return KIT_BLEND_TWO_SIDED;
-    const TopoDS_Face* faces[2] = {&k.f1, &k.f2};
     const gp_Pnt* contacts[2] = {&s.a, &s.b};
     for (int i = 0; i < 2 && !past; ++i) {
         const gp_Pnt& q = *contacts[i];
-        if (!inside(*faces[i], q, 1e-6) && (strict || k.closed || !k.past_end(q))) return KIT_BLEND_TWO_SIDED;
+        if (!k.on_face(i, q, 1e-6) && (strict || k.closed || !k.past_end(q))) return KIT_BLEND_TWO_SIDED;
         Extrema_ExtPC nearest(q, k.c);
         if (!nearest.IsDone()) return KIT_BLEND_TWO_SIDED;
         for (int j = 1; j <= nearest.NbExt(); ++j)
@@ -1462,6 +1511,7 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
                 if (n.Magnitude() > 0) k.beyond[end].push_back(n);
                 k.ending[end].push_back(TopoDS::Face(f));
             }
+    if (k.extended) k.onward_of(body);
     // At a vertex where the round stops, a face in the section plane is a neighbour's end.
     for (int end = 0; end < 2; ++end) {
         k.stop[end] = r.stop[end];
@@ -1606,25 +1656,60 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
         }
     BRepBuilderAPI_Sewing sew(tolerance);
     int strips = 0;
-    TopTools_IndexedMapOfShape kept_faces;
-    std::vector<TopoDS_Edge> strip_edges;
+    TopTools_IndexedMapOfShape faces, in_strip;
     for (TopExp_Explorer x(split.Shape(), TopAbs_FACE); x.More(); x.Next()) {
-        if (kept_faces.Contains(x.Current())) continue;
+        if (faces.Contains(x.Current())) continue;
+        faces.Add(x.Current());
         bool strip = false;
         for (TopAbs_ShapeEnum type : {TopAbs_EDGE, TopAbs_VERTEX})
             for (TopExp_Explorer e(x.Current(), type); e.More() && !strip; e.Next())
                 strip = edge_images.Contains(e.Current());
         if (strip) {
             ++strips;
-            for (TopExp_Explorer e(x.Current(), TopAbs_EDGE); e.More(); e.Next())
-                if (!edge_images.Contains(e.Current())) strip_edges.push_back(TopoDS::Edge(e.Current()));
-            continue;
+            in_strip.Add(x.Current());
         }
-        kept_faces.Add(x.Current());
-        sew.Add(x.Current());
     }
     // Each of the two faces in two, the strip and the rest, and each end face's corner.
     if (strips != expected) return KIT_BLEND_FAILED;
+    // Where a contact runs on to another face, the pieces of it between the contact and its
+    // face's edge join the strip: met across an edge that is no contact's.
+    TopTools_IndexedMapOfShape onward_pieces, contact_edges;
+    for (int i = 0; i < 2; ++i)
+        for (const TopoDS_Face& f : k.onward[i]) {
+            TopTools_ListOfShape made = split.Modified(f);
+            if (made.IsEmpty() && !split.IsDeleted(f)) made.Append(f);
+            for (const TopoDS_Shape& m : made) onward_pieces.Add(m);
+        }
+    for (const TopoDS_Shape& t : tools) {
+        contact_edges.Add(t);
+        for (const TopoDS_Shape& m : split.Modified(t)) contact_edges.Add(m);
+    }
+    for (bool grew = !onward_pieces.IsEmpty(); grew;) {
+        grew = false;
+        TopTools_IndexedMapOfShape strip_edges_now;
+        for (int i = 1; i <= in_strip.Extent(); ++i) TopExp::MapShapes(in_strip(i), TopAbs_EDGE, strip_edges_now);
+        for (int i = 1; i <= onward_pieces.Extent(); ++i) {
+            const TopoDS_Shape& piece = onward_pieces(i);
+            if (in_strip.Contains(piece) || !faces.Contains(piece)) continue;
+            bool joins = false;
+            for (TopExp_Explorer e(piece, TopAbs_EDGE); e.More() && !joins; e.Next())
+                joins = strip_edges_now.Contains(e.Current()) && !contact_edges.Contains(e.Current()) &&
+                        !BRep_Tool::Degenerated(TopoDS::Edge(e.Current()));
+            if (joins) {
+                in_strip.Add(piece);
+                grew = true;
+            }
+        }
+    }
+    std::vector<TopoDS_Edge> strip_edges;
+    for (int i = 1; i <= faces.Extent(); ++i) {
+        if (!in_strip.Contains(faces(i))) {
+            sew.Add(faces(i));
+            continue;
+        }
+        for (TopExp_Explorer e(faces(i), TopAbs_EDGE); e.More(); e.Next())
+            if (!edge_images.Contains(e.Current())) strip_edges.push_back(TopoDS::Edge(e.Current()));
+    }
     for (const TopoDS_Face& f : pieces) sew.Add(f);
     // Each cap: the round's edge across the end and the strips' edges in its plane from the
     // edge's end to that edge's ends.
@@ -1633,6 +1718,9 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
         TopExp::Vertices(cap.across, v[0], v[1]);
         BRepBuilderAPI_MakeWire wire;
         wire.Add(cap.across);
+        auto near_end = [&](const gp_Pnt& p) {
+            return std::min(p.Distance(k.ends[0]), p.Distance(k.ends[1])) < tolerance;
+        };
         for (const TopoDS_Vertex& at : v) {
             gp_Pnt q = BRep_Tool::Pnt(at);
             TopoDS_Edge side;
@@ -1641,15 +1729,56 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
                 TopoDS_Vertex a, b;
                 TopExp::Vertices(e, a, b);
                 gp_Pnt pa = BRep_Tool::Pnt(a), pb = BRep_Tool::Pnt(b);
-                bool to_end = std::min(pa.Distance(k.ends[0]), pa.Distance(k.ends[1])) < tolerance ||
-                              std::min(pb.Distance(k.ends[0]), pb.Distance(k.ends[1])) < tolerance;
+                bool to_end = near_end(pa) || near_end(pb);
                 if (!to_end || std::min(pa.Distance(q), pb.Distance(q)) > tolerance) continue;
                 if (found && e.IsSame(side)) continue;
                 side = e;
                 ++found;
             }
-            if (found != 1) return KIT_BLEND_FAILED;
-            wire.Add(side);
+            if (found == 1) {
+                wire.Add(side);
+                if (!wire.IsDone()) return KIT_BLEND_FAILED;
+                continue;
+            }
+            if (found != 0 || (k.onward[0].empty() && k.onward[1].empty())) return KIT_BLEND_FAILED;
+            // A contact run on to another face reaches the end face past its own face's edge:
+            // the strip's edges on the cap's surface, one after the other, from the contact to
+            // the edge's end.
+            auto on_cap = [&](const TopoDS_Edge& e) {
+                BRepAdaptor_Curve c(e);
+                for (int j = 0; j <= 8; ++j) {
+                    gp_Pnt p = c.Value(c.FirstParameter() + (c.LastParameter() - c.FirstParameter()) * j / 8);
+                    gp_Pnt2d uv;
+                    double d;
+                    if (cap.wall.IsNull() ? cap.plane.Distance(p) > tolerance
+                                          : !on_surface(cap.wall, p, uv, d) || d > tolerance)
+                        return false;
+                }
+                return true;
+            };
+            std::vector<TopoDS_Edge> chain;
+            for (gp_Pnt here = q; !near_end(here);) {
+                if (chain.size() > 8) return KIT_BLEND_FAILED;
+                TopoDS_Edge next;
+                gp_Pnt there;
+                int count = 0;
+                for (const TopoDS_Edge& e : strip_edges) {
+                    bool used = false;
+                    for (const TopoDS_Edge& c : chain) used = used || c.IsSame(e);
+                    if (used || (count && e.IsSame(next)) || BRep_Tool::Degenerated(e)) continue;
+                    TopoDS_Vertex a, b;
+                    TopExp::Vertices(e, a, b);
+                    gp_Pnt pa = BRep_Tool::Pnt(a), pb = BRep_Tool::Pnt(b);
+                    if (std::min(pa.Distance(here), pb.Distance(here)) > tolerance || !on_cap(e)) continue;
+                    next = e;
+                    there = pa.Distance(here) < pb.Distance(here) ? pb : pa;
+                    ++count;
+                }
+                if (count != 1) return KIT_BLEND_FAILED;
+                chain.push_back(next);
+                here = there;
+            }
+            for (const TopoDS_Edge& e : chain) wire.Add(e);
             if (!wire.IsDone()) return KIT_BLEND_FAILED;
         }
         if (!wire.IsDone() || !wire.Wire().Closed()) return KIT_BLEND_FAILED;
@@ -2056,9 +2185,9 @@ int open_free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge
             else caps.push_back({e, gp_Pln(), ends[across]});
             continue;
         }
-        // A contact on its face all the way to the ends; one that runs on past the face (on its
-        // surface carried on, or onto another face) before it reaches them is a set-back past
-        // the face.
+        // A contact on its face all the way to the ends, or on a face it runs on to smooth; one
+        // that runs on past them (on its surface carried on, or onto a face it meets sharp)
+        // before it reaches the ends is a set-back past the face.
         int i = off[0] < off[1] ? 0 : 1;
         const TopoDS_Face& face = i ? k.f2 : k.f1;
         for (int j = 0; j <= 16; ++j) {
@@ -2066,9 +2195,9 @@ int open_free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge
             double d;
             if (!on_extended(face, c.Value(a + (b - a) * j / 16), uv, d) || d > 0.1 * tolerance) return KIT_BLEND_FAILED;
         }
-        if (off[i] > 0.1 * tolerance) return KIT_BLEND_TWO_SIDED;
+        if (off[i] > 0.1 * tolerance && k.onward[i].empty()) return KIT_BLEND_TWO_SIDED;
         for (int j = 1; j < 32; ++j)
-            if (!inside(face, c.Value(a + (b - a) * j / 32), 0.1 * tolerance)) return KIT_BLEND_TWO_SIDED;
+            if (!k.on_face(i, c.Value(a + (b - a) * j / 32), 0.1 * tolerance)) return KIT_BLEND_TWO_SIDED;
         ++on[i];
         tools.Append(e);
     }

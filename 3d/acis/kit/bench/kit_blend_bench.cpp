@@ -177,7 +177,8 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                 on = on && std::abs(std::hypot(q.X(), q.Y()) - 10) < 1e-7 && std::abs(q.Z() - 20 - 0.3 * q.X() - 0.2 * q.Y()) < 1e-7;
             if (on) out.push_back(i);  // the half ellipse of the half aslant cylinder made B-splines
         }
-        else if (which == 64 && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e)) {
+        else if ((which == 64 || which == 86) && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
+                 !BRep_Tool::Degenerated(e)) {
             BRepAdaptor_Curve c(e);
             gp_Pnt m = c.Value(0.5 * (c.FirstParameter() + c.LastParameter()));
             bool on = true;
@@ -342,6 +343,16 @@ TopoDS_Shape boss_in_wall() {
 
 // It with every face and edge a B-spline, the wall too.
 TopoDS_Shape spline_boss_in_wall() { return BRepBuilderAPI_NurbsConvert(boss_in_wall()).Shape(); }
+
+// The boss's part inside the cylinder of radius 10.4 about the line through (0, 10, 0) along
+// (0.3, -0.2, 1), every face and edge made a B-spline: the wall leans so that the boss's face
+// ends at its seam above the edge's end, the face beyond the seam going on up.
+TopoDS_Shape spline_boss_in_leaning_wall() {
+    gp_Ax1 axis(gp_Pnt(0, 10, 0), gp_Dir(0.3, -0.2, 1));
+    gp_Pnt from = axis.Location().Translated(-80 * gp_Vec(axis.Direction()));
+    TopoDS_Shape wall = BRepPrimAPI_MakeCylinder(gp_Ax2(from, axis.Direction()), 10.4, 160).Shape();
+    return BRepBuilderAPI_NurbsConvert(BRepAlgoAPI_Common(boss(), wall).Shape()).Shape();
+}
 
 // A drum of radius 8 cut aslant at both ends: two closed ellipses.
 TopoDS_Shape drum() {
@@ -658,6 +669,12 @@ const Case cases[] = {
     // parts inside the wall carried along the edge in the tests); the kernel's round 2 of the
     // same edge.
     {spline_boss_in_wall, 64, 2, 1, 1, Kind::ellipse, 5.86541906, false, true, false, 49},
+    // The boss in the leaning wall, every face a B-spline: its foot filled, set-backs 1.5 on the
+    // boss and 1 on the plate, the contact on the boss running on across its seam to the face
+    // beyond before the wall, the round cut by the wall's surface and capped on it (the
+    // sections' parts inside the wall carried along the edge in the tests); the kernel's round
+    // 1.5 of the same edge.
+    {spline_boss_in_leaning_wall, 86, 1.5, 1, 1, Kind::ellipse, 4.34722863, false, true, false, 60},
     // The ball of 5 from the halved boss's top edge at y < 0 to the floor, stopping where the
     // edge ends and the other half takes the ball on, the material under it filled between
     // there (half the whole edge's fill, worked out over a grid in the tests); the kernel's
@@ -1193,3 +1210,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-closed-spline-top/layer")->Ar
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-closed-spline-top/occt")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-nurbs-block/layer")->Arg(56)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-nurbs-block/occt")->Arg(56)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-open-free-contact-over-seam/layer")->Arg(60)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-open-free-contact-over-seam/occt")->Arg(60)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -2200,6 +2200,7 @@ struct OpenAslant {
     Aslant shape;
     int kind;                                  // 4 elliptic, 5 two-sided
     double on_plane[2], on_cylinder[2];        // set-backs at the edge's start and end
+    int over = 1;                              // faces of the cylinder its contact there runs over
 };
 
 // The round of the open aslant edge: valid, its volume that of its sections on the body's side of
@@ -2276,6 +2277,43 @@ void expect_open_aslant_round(const OpenAslant& c) {
     }
     EXPECT_GT(on_wall[0], 0) << c.name;
     EXPECT_GT(on_wall[1], 0) << c.name;
+    // The round's edges along the plane and the cylinder on the body's faces there, all along:
+    // one face of the plane, and the faces of the cylinder its contact runs over.
+    std::vector<TopoDS_Face> sides[2];
+    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+        const TopoDS_Face& f = TopoDS::Face(x.Current());
+        int where = f.IsSame(round) ? 0 : c.shape.on(f);
+        if (where == 1 || where == 2) sides[where - 1].push_back(f);
+    }
+    int along[2] = {0, 0};
+    std::set<int> over[2];
+    for (TopExp_Explorer x(round, TopAbs_EDGE); x.More(); x.Next()) {
+        BRepAdaptor_Curve edge(TopoDS::Edge(x.Current()));
+        gp_Pnt m = edge.Value(0.5 * (edge.FirstParameter() + edge.LastParameter()));
+        int side = std::abs(gp_Vec(c.shape.n).Dot(gp_Vec(gp_Pnt(0, 0, c.shape.h), m))) < 1e-6 ? 0
+                   : std::abs(std::hypot(m.X(), m.Y()) - c.shape.radius) < 1e-6 && std::abs(c.shape.inside_wall(m)) > 1e-6
+                       ? 1
+                       : -1;
+        if (side < 0) continue;
+        ++along[side];
+        for (int j = 1; j < 32; ++j) {
+            TopoDS_Vertex q = BRepBuilderAPI_MakeVertex(
+                edge.Value(edge.FirstParameter() + (edge.LastParameter() - edge.FirstParameter()) * j / 32)).Vertex();
+            bool on = false;
+            for (std::size_t i = 0; i < sides[side].size(); ++i) {
+                BRepExtrema_DistShapeShape d(q, sides[side][i]);
+                if (d.IsDone() && d.Value() < 1e-6) {
+                    over[side].insert(int(i));
+                    on = true;
+                }
+            }
+            EXPECT_TRUE(on) << c.name << " side " << side << " at " << j;
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_GT(along[side], 0) << c.name << " side " << side;
+        EXPECT_EQ(int(over[side].size()), side ? c.over : 1) << c.name << " side " << side;
+    }
     auto off = [&](const gp_Pnt& q) {
         BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
         return d.IsDone() ? d.Value() : 1e9;
@@ -2325,9 +2363,10 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesHaveTheirSectionsAndVolume) {
         // The part inside a cylinder: the edge ends on its curved wall.
         {"a boss on an inclined plate ending on a cylinder wall, elliptic",
          {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ())}, 4, {1, 1}, {2, 2}},
+        // The boss's contact runs on across its seam to the face beyond before the wall.
         {"a boss on an inclined plate ending on an inclined cylinder wall, two-sided changing",
          {gp_Dir(0.2, -0.25, 1), 0, 4, true, false, true, 10.4, gp_Ax1(gp_Pnt(0, 10, 0), gp_Dir(0.3, -0.2, 1))}, 5,
-         {2, 1}, {0.8, 1.5}},
+         {2, 1}, {0.8, 1.5}, 2},
         {"a cylinder cut aslant ending on a cylinder wall, two-sided changing",
          {gp_Dir(-0.3, -0.2, 1), 20, 10, false, false, true, 30, gp_Ax1(gp_Pnt(0, 29, 0), gp::DZ())}, 5, {1, 2},
          {2, 1.5}},
@@ -2371,6 +2410,11 @@ TEST_F(Blends, ConicRoundsOfOpenCurvedEdgesBetweenBSplineFacesHaveTheirSectionsA
         {"B-spline half a boss ending on an exact cylinder wall, two-sided",
          {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 12.5, gp_Ax1(gp_Pnt(0, 12, 0), gp::DZ()), true}, 5,
          {1, 1}, {2, 2}},
+        // The wall leans so that the boss's face ends at its seam above the edge's end: the
+        // contact on it runs on across the seam to the face beyond, smooth, before the wall.
+        {"B-spline half a boss ending on a wall leaning over its seam, two-sided changing",
+         {gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 10.4, gp_Ax1(gp_Pnt(0, 10, 0), gp_Dir(0.3, -0.2, 1))}, 5,
+         {2, 1}, {0.8, 1.5}, 2},
     };
     for (const OpenAslant& c : cases) expect_open_aslant_round(c);
 }
@@ -4255,18 +4299,26 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              ASSERT_TRUE(done(set_laws(l, var_rad_two_ends(1, 2), var_rad_two_ends(1.5, 1.5))));
          },
          KIT_BLEND_ELLIPSE},
-        // The wall leans so that the boss's face ends at its seam above the edge's end: the
-        // round's contact on it runs onto the face beyond the seam before it reaches the wall.
-        {"an open curved edge between B-spline faces whose contact leaves its face before the curved wall",
+        // The wall leans so that the boss's face ends at its seam above the edge's end, and the
+        // body is cut there by the plane y = 0, square to the boss: the round's contact on it
+        // runs past that sharp edge before it reaches the wall.
+        {"an open curved edge between B-spline faces whose contact runs over a sharp edge before the curved wall",
          [] {
              Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 10.4, gp_Ax1(gp_Pnt(0, 10, 0), gp_Dir(0.3, -0.2, 1))};
-             return kit::make_registered_body(half.make());
+             TopoDS_Shape beside = BRepPrimAPI_MakeBox(gp_Pnt(-60, 0, -60), 120, 60, 120).Shape();
+             return kit::make_registered_body(BRepAlgoAPI_Common(half.make(), beside).Shape());
          },
          [](BODY* b) {
              Aslant half{gp_Dir(0.2, -0.25, 1), 0, 4, true, true, true, 10.4, gp_Ax1(gp_Pnt(0, 10, 0), gp_Dir(0.3, -0.2, 1))};
-             bool plane_first = false;
+             bool plane_first = false, cut = false;
              EDGE* e = aslant_edge(b, half, plane_first);
              ASSERT_TRUE(e);
+             for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next()) {
+                 BRepAdaptor_Surface s(TopoDS::Face(x.Current()));
+                 cut = cut || (s.GetType() == GeomAbs_Plane && s.Plane().Axis().Direction().IsParallel(gp::DY(), 1e-12) &&
+                               std::abs(s.Plane().Location().Y()) < 1e-12);
+             }
+             ASSERT_TRUE(cut);
              ENTITY_LIST l = list_of({e});
              // 2 to 1 on the plate, 0.8 to 1.5 on the boss.
              var_radius *plate = var_rad_two_ends(2, 1), *boss = var_rad_two_ends(0.8, 1.5);
@@ -4315,11 +4367,13 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
         number_faces(b);
         c.set(b);
         State before = state_of(b);
+        TopoDS_Shape shape_before = kit::shape_of(b);
         ENTITY_LIST whole = list_of({b});
         outcome o = api_fix_blends(whole);
         EXPECT_EQ(o.error_number(), c.error) << c.name;
         EXPECT_STRNE(find_err_mess(o.error_number()), "") << c.name;
         EXPECT_TRUE(state_of(b) == before) << c.name;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape_before)) << c.name;
         api_delent(b);
     }
 }
