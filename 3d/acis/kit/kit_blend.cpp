@@ -1890,18 +1890,20 @@ int solids_in(const TopoDS_Shape& s) {
 // Two results a and b of the shape, each made apart from it, joined into what both keep:
 // their common, or where the kernel's Boolean loses its way on them (coincident faces it
 // cannot intersect, a result left empty), a cut of either by what the other took from the
-// shape. A join is taken only when it holds the shape's solids and its volume lies between
-// what neither takes and the smaller of the two (within 1e-4 of the shape's); false when none
-// does.
+// shape (of two that each take from the shape only). A join is taken only when it holds the
+// shape's solids and its volume lies between what neither takes (or above nought, of results
+// that add to the shape) and the smaller of the two, within 1e-4 of the shape's; false when
+// none does.
 bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle(BRepTools_History)& ha,
                   const TopoDS_Shape& b, const Handle(BRepTools_History)& hb, TopoDS_Shape& joined,
                   Handle(BRepTools_History)& history) {
     const double vs = plain_volume(shape), va = plain_volume(a), vb = plain_volume(b), slack = 1e-4 * std::abs(vs);
     const int solids = solids_in(shape);
+    const bool within = va <= vs + slack && vb <= vs + slack;
     auto sound = [&](const TopoDS_Shape& made) {
         if (made.IsNull() || solids_in(made) != solids) return false;
         double v = plain_volume(made);
-        return v <= std::min(va, vb) + slack && v >= va + vb - vs - slack;
+        return v <= std::min(va, vb) + slack && (within ? v >= va + vb - vs - slack : v > slack);
     };
     {
         BRepAlgoAPI_Common common;
@@ -1920,6 +1922,7 @@ bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle
     }
     // The one cut by what the other took away: the shape less the other.
     for (bool cut_b : {false, true}) {
+        if (!within) break;
         const TopoDS_Shape &kept = cut_b ? b : a, &other = cut_b ? a : b;
         BRepAlgoAPI_Cut taken(shape, other);
         if (!taken.IsDone() || taken.HasErrors()) continue;
@@ -2408,7 +2411,9 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                             beside = beside || x.Current().IsSame(ends[0]) || x.Current().IsSame(ends[1]);
                         // But one beside a conic round made with it, turned or not: each stops
                         // in the section plane with its own section there, the step capped.
-                        auto conic = [](const BLEND_MARK& x) { return x.kind == Blend::conic || x.kind == Blend::turned; };
+                        auto conic = [](const BLEND_MARK& x) {
+                            return x.kind == Blend::conic || x.kind == Blend::turned;
+                        };
                         if (!s.edge.IsSame(r.edge) && beside && o && !same_blend(*o, m) &&
                             !(conic(m) && conic(*o) && conic_edges.count(s.edge.TShape().get())))
                             apart = true;

@@ -10867,7 +10867,8 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         // The run's edges in order from its start, and its length.
         std::vector<double> joins{c.from};
         for (int i = 0; i < c.edges; ++i) {
-            double at = joins.back(), q = std::fmod(at, box_quarter), to = at + (q < 1e-9 || q > box_quarter - 1e-9 ? 6 : M_PI);
+            double at = joins.back(), q = std::fmod(at, box_quarter);
+            double to = at + (q < 1e-9 || q > box_quarter - 1e-9 ? 6 : M_PI);
             gp_Vec in;
             EDGE* e = edge_through(seq, box_chain_at(0.5 * (at + to), in));
             ASSERT_TRUE(e) << c.name << ", edge " << i;
@@ -10875,7 +10876,9 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
             joins.push_back(to);
         }
         const double total = joins.back() - c.from;
-        const bool top_first = is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first_face_of_run(l, static_cast<EDGE*>(l[0]), g) - 1])));
+        const int first = first_face_of_run(l, static_cast<EDGE*>(l[0]), g);
+        ASSERT_GT(first, 0) << c.name;
+        const bool top_first = is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
         // The section at arc length s along the run.
         auto section = [&](double s) {
             double t = s / total;
@@ -10926,7 +10929,8 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
                 gp_Vec in;
                 gp_Pnt p = box_chain_at(k ? joins.back() : c.from, in);
                 gp_Dir way(in.Y(), -in.X(), 0);
-                if (std::abs(gp_Vec(p, cp.CentreOfMass()).Dot(way)) < 1e-9 && cp.CentreOfMass().Distance(p) < 3) end = k;
+                const gp_Pnt centre = cp.CentreOfMass();
+                if (std::abs(gp_Vec(p, centre).Dot(way)) < 1e-9 && centre.Distance(p) < 3) end = k;
             }
             ASSERT_GE(end, 0) << c.name;
             TopCornerSection x = section(end ? total : 0);
