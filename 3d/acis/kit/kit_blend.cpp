@@ -27,6 +27,8 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -1219,6 +1221,22 @@ Span law_span(BODY* body, const std::vector<Step>& chain, const std::vector<doub
     return span;
 }
 
+// Whether a turned law runs over one open run of its closed chain: the edges carrying it
+// consecutive, and some edge of the chain without it (round the whole chain the turn would
+// come back to its start with another value).
+bool open_run_of_closed(BODY* body, const std::vector<Step>& chain, const BLEND_MARK& law) {
+    if (law.kind != Blend::turned || !chain_closes(chain)) return false;
+    const std::size_t n = chain.size();
+    std::vector<bool> on(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        const BLEND_MARK* m = mark_of(kit::entity_of(body, kit::Kind::edge, chain[j].edge));
+        on[j] = m && same_blend(*m, law);
+    }
+    std::size_t starts = 0;
+    for (std::size_t j = 0; j < n; ++j) starts += on[j] && !on[(j + n - 1) % n];
+    return starts == 1;
+}
+
 // The chain's length at each of its vertices, from its start.
 std::vector<double> chain_lengths(const std::vector<Step>& chain) {
     std::vector<double> at(chain.size() + 1, 0);
@@ -1819,14 +1837,19 @@ outcome api_delete_blends(ENTITY_LIST& list) {
 }
 
 namespace {
-// The history of a common of two results a and b of the shape, each with its history from
-// the shape: each sub-shape of the shape gone to its images through either.
+// The images in what two results a and b of the shape were joined into of a sub-shape of
+// either (b's when from_b).
+using JoinedImages = std::function<TopTools_ListOfShape(const TopoDS_Shape&, bool from_b)>;
+
+// The history of the join (made) of two results a and b of the shape, each with its history
+// from the shape: each sub-shape of the shape gone to its images through either.
 Handle(BRepTools_History) joined_history(const TopoDS_Shape& shape, const TopoDS_Shape& a,
                                          const Handle(BRepTools_History)& ha, const TopoDS_Shape& b,
-                                         const Handle(BRepTools_History)& hb, BRepAlgoAPI_Common& common) {
+                                         const Handle(BRepTools_History)& hb, const TopoDS_Shape& made,
+                                         const JoinedImages& images_of) {
     Handle(BRepTools_History) out = new BRepTools_History();
     TopTools_IndexedMapOfShape result, inputs, in_a, in_b;
-    TopExp::MapShapes(common.Shape(), result);
+    TopExp::MapShapes(made, result);
     TopExp::MapShapes(a, in_a);
     TopExp::MapShapes(b, in_b);
     for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE, TopAbs_SOLID}) TopExp::MapShapes(shape, type, inputs);
@@ -1834,22 +1857,95 @@ Handle(BRepTools_History) joined_history(const TopoDS_Shape& shape, const TopoDS
         const TopoDS_Shape& s = inputs(i);
         if (result.Contains(s)) continue;
         TopTools_IndexedMapOfShape images;
-        auto through = [&](const TopoDS_Shape& c) {
+        auto through = [&](const TopoDS_Shape& c, bool from_b) {
             if (result.Contains(c)) images.Add(c);
             else
-                for (const TopoDS_Shape& image : common.Modified(c))
+                for (const TopoDS_Shape& image : images_of(c, from_b))
                     if (result.Contains(image)) images.Add(image);
         };
-        if (in_a.Contains(s)) through(s);
+        if (in_a.Contains(s)) through(s, false);
         else
-            for (const TopoDS_Shape& c : ha->Modified(s)) through(c);
-        if (in_b.Contains(s)) through(s);
+            for (const TopoDS_Shape& c : ha->Modified(s)) through(c, false);
+        if (in_b.Contains(s)) through(s, true);
         else
-            for (const TopoDS_Shape& c : hb->Modified(s)) through(c);
+            for (const TopoDS_Shape& c : hb->Modified(s)) through(c, true);
         for (int k = 1; k <= images.Extent(); ++k) out->AddModified(s, images(k));
         if (images.IsEmpty()) out->Remove(s);
     }
     return out;
+}
+
+// The plain volume and the solids of a shape.
+double plain_volume(const TopoDS_Shape& s) {
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(s, p);
+    return p.Mass();
+}
+
+int solids_in(const TopoDS_Shape& s) {
+    int n = 0;
+    for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++n;
+    return n;
+}
+
+// Two results a and b of the shape, each made apart from it, joined into what both keep:
+// their common, or where the kernel's Boolean loses its way on them (coincident faces it
+// cannot intersect, a result left empty), a cut of either by what the other took from the
+// shape (of two that each take from the shape only). A join is taken only when it holds the
+// shape's solids and its volume lies between what neither takes (or above nought, of results
+// that add to the shape) and the smaller of the two, within 1e-4 of the shape's; false when
+// none does.
+bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle(BRepTools_History)& ha,
+                  const TopoDS_Shape& b, const Handle(BRepTools_History)& hb, TopoDS_Shape& joined,
+                  Handle(BRepTools_History)& history) {
+    const double vs = plain_volume(shape), va = plain_volume(a), vb = plain_volume(b), slack = 1e-4 * std::abs(vs);
+    const int solids = solids_in(shape);
+    const bool within = va <= vs + slack && vb <= vs + slack;
+    auto sound = [&](const TopoDS_Shape& made) {
+        if (made.IsNull() || solids_in(made) != solids) return false;
+        double v = plain_volume(made);
+        return v <= std::min(va, vb) + slack && (within ? v >= va + vb - vs - slack : v > slack);
+    };
+    {
+        BRepAlgoAPI_Common common;
+        TopTools_ListOfShape first, second;
+        first.Append(a);
+        second.Append(b);
+        common.SetArguments(first);
+        common.SetTools(second);
+        common.Build();
+        if (common.IsDone() && !common.HasErrors() && sound(common.Shape())) {
+            joined = common.Shape();
+            history = joined_history(shape, a, ha, b, hb, joined,
+                                     [&](const TopoDS_Shape& c, bool) { return common.Modified(c); });
+            return true;
+        }
+    }
+    // The one cut by what the other took away: the shape less the other.
+    for (bool cut_b : {false, true}) {
+        if (!within) break;
+        const TopoDS_Shape &kept = cut_b ? b : a, &other = cut_b ? a : b;
+        BRepAlgoAPI_Cut taken(shape, other);
+        if (!taken.IsDone() || taken.HasErrors()) continue;
+        BRepAlgoAPI_Cut cut(kept, taken.Shape());
+        if (!cut.IsDone() || cut.HasErrors() || !sound(cut.Shape())) continue;
+        joined = cut.Shape();
+        TopTools_IndexedMapOfShape present;
+        TopExp::MapShapes(joined, present);
+        history = joined_history(shape, a, ha, b, hb, joined, [&](const TopoDS_Shape& c, bool from_b) {
+            if (from_b == cut_b) return cut.Modified(c);
+            // The other's sub-shapes come through the piece it took, then the cut.
+            TopTools_ListOfShape out, via = taken.Modified(c);
+            via.Append(c);
+            for (const TopoDS_Shape& x : via) {
+                if (present.Contains(x)) out.Append(x);
+                for (const TopoDS_Shape& y : cut.Modified(x)) out.Append(y);
+            }
+            return out;
+        });
+        return true;
+    }
+    return false;
 }
 
 // A law the fix leaves on some edges of a chain, narrowed to what it is there: each stretch of
@@ -2120,7 +2216,8 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 const BLEND_MARK &m = *mark_of(conics[i]), &n = *mark_of(conics[j]);
                 return (m.kind == Blend::conic || m.kind == Blend::turned) && !alone.count(conics[i]) &&
                        !alone.count(conics[j]) && same_blend(m, n) &&
-                       !chain_closes(chain_of(shape, edge_shape(conics[i])));
+                       (!chain_closes(chain_of(shape, edge_shape(conics[i]))) ||
+                        open_run_of_closed(body, chain_of(shape, edge_shape(conics[i])), m));
             };
             auto agree = [&](std::size_t i, std::size_t j) {
                 const BLEND_MARK &m = *mark_of(conics[i]), &n = *mark_of(conics[j]);
@@ -2353,17 +2450,20 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 if (blended_on && r.radius <= 0 &&
                     (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1] || r.turn[0] != r.turn[1])) {
                     const std::vector<Step> chain = chain_of(shape, r.edge);
-                    bool apart = chain_closes(chain) || (m.kind != Blend::conic && m.kind != Blend::turned);
+                    bool apart = (chain_closes(chain) && !open_run_of_closed(body, chain, m)) ||
+                                 (m.kind != Blend::conic && m.kind != Blend::turned);
                     for (const Step& s : chain) {
                         const BLEND_MARK* o = mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));
                         bool beside = false;
                         for (TopExp_Explorer x(s.edge, TopAbs_VERTEX); x.More(); x.Next())
                             beside = beside || x.Current().IsSame(ends[0]) || x.Current().IsSame(ends[1]);
-                        // But an unturned one beside a conic round made with it: each stops in
-                        // the section plane with its own section there, the step capped.
+                        // But one beside a conic round made with it, turned or not: each stops
+                        // in the section plane with its own section there, the step capped.
+                        auto conic = [](const BLEND_MARK& x) {
+                            return x.kind == Blend::conic || x.kind == Blend::turned;
+                        };
                         if (!s.edge.IsSame(r.edge) && beside && o && !same_blend(*o, m) &&
-                            !(m.kind == Blend::conic && o->kind == Blend::conic &&
-                              conic_edges.count(s.edge.TShape().get())))
+                            !(conic(m) && conic(*o) && conic_edges.count(s.edge.TShape().get())))
                             apart = true;
                         if (o && same_blend(*o, m) && !conic_edges.count(s.edge.TShape().get())) apart = true;
                     }
@@ -2384,16 +2484,12 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 if (int err = kit::conic_rounds(base, some, rounded, step))
                     return kit::fail(err == KIT_BLEND_ELLIPSE && !alone.empty() ? KIT_BLEND_PARTIAL_CHAIN : err, name);
                 if (beside) {
-                    TopTools_ListOfShape both, none;
-                    both.Append(result);
-                    BRepAlgoAPI_Common common;
-                    common.SetArguments(both);
-                    none.Append(rounded);
-                    common.SetTools(none);
-                    common.Build();
-                    if (!common.IsDone() || common.HasErrors()) return kit::fail(KIT_BLEND_FAILED, name);
-                    history = joined_history(shape, result, history, rounded, step, common);
-                    result = common.Shape();
+                    TopoDS_Shape joined;
+                    Handle(BRepTools_History) both;
+                    if (!join_results(shape, result, history, rounded, step, joined, both))
+                        return kit::fail(KIT_BLEND_FAILED, name);
+                    history = both;
+                    result = joined;
                 } else {
                     if (result.IsSame(shape)) history = step;
                     else history->Merge(step);

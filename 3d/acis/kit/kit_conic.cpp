@@ -121,7 +121,16 @@
 //   runs on along (the other ends in that plane), its contact on the other plane the round's
 //   own edge. A changing unturned law on an edge beside a neighbour of another conic round is
 //   made as two different constant sections meeting: each stops in the section plane with its
-//   own section there, the step between them capped. A section reaching the edge's centre of
+//   own section there, the step between them capped; so is a changing turned law beside a
+//   neighbour's other section, turned or not (the groups' results joined by their common, or
+//   where the kernel's Boolean loses its way on them, by a cut of either by what the other took).
+//   A turned law over an open run of a closed chain of lines and arcs (the top of a rounded
+//   box: lines between planes, arcs between the top and the corners' cylinders, whose traces
+//   in each section plane are straight) gives each edge its part by the run's arc length, the
+//   pieces meeting in the section planes and capped at the run's ends; a line between planes
+//   meeting a neighbour's round made before it finds the plane the chain runs on along by its
+//   capped end only, the plane being cut across by the neighbour's cap at the other. A section
+//   reaching the edge's centre of
 //   curvature is refused:
 //   the neighbouring sections would cross there and the skin fold (a long section turned end
 //   on can). An unturned section
@@ -1856,11 +1865,12 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     bool first_plane = flat(k.f1).has_value();
     if (first_plane && flat(k.f2) && !k.closed) {
         // Both planes (a straight edge): the plane the one the chain runs on along, the other
-        // ending in the section plane where the round stops, an edge of it there square to the
-        // edge.
+        // ending in the section plane where the round stops and is capped, an edge of it there
+        // square to the edge (where it meets a neighbour's round, the plane is cut across there
+        // too, by that round's cap).
         auto ends_there = [&](const TopoDS_Face& f) {
             for (int end = 0; end < 2; ++end) {
-                if (!k.stop[end]) continue;
+                if (!k.stop[end] || k.met[end]) continue;
                 gp_Vec t = k.c.DN(end ? k.b : k.a, 1);
                 for (TopExp_Explorer x(f, TopAbs_EDGE); x.More(); x.Next()) {
                     const TopoDS_Edge& e = TopoDS::Edge(x.Current());

@@ -8,7 +8,8 @@
 // that also holds a conic round, a curved conic round meeting a round, a closed chain but one
 // edge, a chamfer and rounds on one chain, conic rounds of two lines of one chain, a ball rolled
 // between an edge and a face, the top edge of an open spline profile, its section turned too,
-// one changing elliptic law over a tangent chain through a spline edge, its section turned too)
+// one changing elliptic law over a tangent chain through a spline edge, its section turned too,
+// or over an open run of a rounded box's top chain, turned)
 // are timed against its nearest round: the same edge's circular or variable round, the whole
 // chain at one radius or law, the same edges' rounds, a round of the foot of the wall whose top
 // edge the ball rolls on.
@@ -113,7 +114,7 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 13 && (a.Distance(gp_Pnt(0, 0, 0)) + b.Distance(gp_Pnt(0, 0, 30)) < 1e-9 ||
                                  a.Distance(gp_Pnt(0, 0, 30)) + b.Distance(gp_Pnt(10, 0, 30)) < 1e-9))
             out.push_back(i);  // the box's edge along z at the origin and the top edge along x from it
-        else if ((which == 11 || which == 12) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+        else if ((which == 11 || which == 12 || which == 82) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  !BRep_Tool::Degenerated(e)) {
             bool line = BRepAdaptor_Curve(e).GetType() == GeomAbs_Line;
             double x0 = std::min(a.X(), b.X()), x1 = std::max(a.X(), b.X());
@@ -123,7 +124,7 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
             // that line and arc and the line x = 10 after them.
             if (which == 11 && (first || arc || (line && y0 > 10 - 1e-9) || (!line && x1 < 2.1 && y1 > 10 - 1e-9)))
                 out.push_back(i);
-            if (which == 12 && (first || arc || (line && x0 > 10 - 1e-9)))
+            if ((which == 12 || which == 82) && (first || arc || (line && x0 > 10 - 1e-9)))
                 out.push_back(i);
         } else if (which == 16 && (a.Distance(gp_Pnt(0, 0, 10)) + b.Distance(gp_Pnt(7, 0, 10)) < 1e-9 ||
                                    a.Distance(gp_Pnt(0, 0, 0)) + b.Distance(gp_Pnt(0, 0, 10)) < 1e-9)) {
@@ -136,6 +137,8 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 18 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  (BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle || std::abs(a.Y()) + std::abs(b.Y()) < 1e-9))
             out.push_back(i);  // the half cylinder's top half circle and the wall's top edge
+        else if (which == 83 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e))
+            out.push_back(i);  // the rounded box's whole top chain
         else if (which == 40 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
                  !(BRepAdaptor_Curve(e).GetType() == GeomAbs_Line && std::max(a.Y(), b.Y()) < 1e-9))
             out.push_back(i);  // the rounded box's top chain but its line y = 0
@@ -366,7 +369,7 @@ TopoDS_Shape drum() {
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
     runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, chain_conic, curved_conic_beside, turning,
-    pair_fill, chain_chamfer, chain_conics, chain_changing, chain_turning
+    pair_fill, chain_chamfer, chain_conics, chain_changing, chain_turning, chain_box_turning
 };
 
 struct Case {
@@ -654,6 +657,13 @@ const Case cases[] = {
     // part, the lines' rounds stopping in the section planes (the turned sections integrated
     // along the chain in the tests); the kernel's round 0.9 of the whole chain.
     {tangent_spline_block, 80, 0.9, 1.2, 3, Kind::chain_turning, 8.54523388, false, false, true, 57},
+    // The rounded box's top line y = 0, the arc after it and the line x = 10, an open run of its
+    // closed chain, in one turned elliptic law from (2, 0): set-backs 1.2 on the top (the first
+    // face) and 0.9 down the sides and the corner's cylinder, the section turned 0.1 to 0.4 over
+    // the run's length, each edge taking its part, capped at the run's ends (the turned sections
+    // integrated along the run in the tests); the kernel's variable round of the whole chain,
+    // 1.2 falling to 0.9 halfway round and back.
+    {rounded_box, 82, 1.2, 0.9, 3, Kind::chain_box_turning, 2.48536234, false, false, true, 58},
     // The tangent block with its Bezier top: its chain, line, Bezier edge, line, as the spline's
     // (set-backs 1.4 down the sides, 0.9 on the top; the sections integrated along the chain in
     // the tests); the kernel's round 1.4 of the whole chain.
@@ -917,6 +927,19 @@ outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
             if (!o.ok()) return o;
         }
         return outcome(0);
+    case Kind::chain_box_turning: {
+        // One law over the run from the line y = 0's free end.
+        EDGE* start = nullptr;
+        for (int i = 0; i < list.count(); ++i) {
+            const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
+            gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(e)), b = BRep_Tool::Pnt(TopExp::LastVertex(e));
+            if (std::abs(a.Y()) + std::abs(b.Y()) < 1e-9) start = static_cast<EDGE*>(list[i]);
+        }
+        var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, 0.1, 0.4, 1);
+        outcome o = api_set_abh_blends(list, r, nullptr, nullptr, nullptr, start, nullptr);
+        delete r;
+        return o;
+    }
     case Kind::chain_changing:
     case Kind::chain_turning: {
         // One law over the chain from its line x = 10.
@@ -1044,7 +1067,8 @@ void BM_BlendsOcct(benchmark::State& state) {
         double before = volume(shape);
         TopTools_IndexedMapOfShape edges;
         TopExp::MapShapes(shape, TopAbs_EDGE, edges);
-        std::vector<int> which = edge_indices(shape, c.kind == Kind::pair_fill ? c.which + 1 : c.which);
+        std::vector<int> which =
+            edge_indices(shape, c.kind == Kind::pair_fill || c.kind == Kind::chain_box_turning ? c.which + 1 : c.which);
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
         bool constant = c.r0 == c.r1 || c.kind == Kind::pair_fill || c.kind == Kind::ellipse || c.kind == Kind::turned || c.kind == Kind::turning ||
@@ -1074,7 +1098,9 @@ void BM_BlendsOcct(benchmark::State& state) {
                 TColgp_Array1OfPnt2d ur(1, n);
                 for (int k = 0; k < n; ++k) {
                     double u = double(k) / (n - 1), t = (before + u * length) / total;
-                    ur.SetValue(k + 1, gp_Pnt2d(u, c.r0 + (c.r1 - c.r0) * t));
+                    // Round a closed chain rising to the far end halfway and back.
+                    double along = c.kind == Kind::chain_box_turning ? 1 - std::abs(2 * t - 1) : t;
+                    ur.SetValue(k + 1, gp_Pnt2d(u, c.r0 + (c.r1 - c.r0) * along));
                 }
                 f.SetRadius(ur, ic, j);
                 before += length;
@@ -1194,6 +1220,8 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline/layer")->Arg(47)-
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline/occt")->Arg(47)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-tilted-stop/layer")->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-tilted-stop/occt")->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-box-turn-changing/layer")->Arg(58)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-box-turn-changing/occt")->Arg(58)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-turn-changing/layer")->Arg(57)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-turn-changing/occt")->Arg(57)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-changing-spline/layer")->Arg(52)->Unit(benchmark::kMillisecond)->Repetitions(5);

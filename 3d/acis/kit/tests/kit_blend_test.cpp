@@ -10911,9 +10911,295 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
+    // Open runs of the rounded box's closed top chain, from the chain's arc length `from` (a
+    // vertex) on over `edges` edges, the law by the run's arc length from there: lines between
+    // the top and the sides, arcs between the top and the corners' cylinders. In every section
+    // plane both traces are straight and meet at a right angle (on an arc the cylinder's a line
+    // down it), so each section is again the turned one of the corner; an arc's region sweeps
+    // about the corner's axis, its volume the area less the moment over the radius 2. The run
+    // stops in the section planes at its ends, capped in each, the edges beyond left.
+    const struct {
+        const char* name;
+        double from;
+        int edges;
+        double top[2], side[2], turn[2];
+    } box_cases[] = {
+        {"a line, an arc and a line of the box's chain", 0, 3, {1.2, 1.2}, {0.9, 0.9}, {0.1, 0.4}},
+        {"an arc, a line and an arc of the box's chain", 6, 3, {0.8, 1.3}, {1.1, 0.7}, {0.3, -0.2}},
+        {"seven edges of the box's chain", box_quarter + 6, 7, {1.0, 1.0}, {1.3, 1.3}, {-0.1, 0.35}},
+    };
+    for (const auto& c : box_cases) {
+        BODY* b = rounded_box();
+        number_faces(b);
+        Gathered g = gather(b);
+        ENTITY_LIST seq, l;
+        ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
+        // The run's edges in order from its start, and its length.
+        std::vector<double> joins{c.from};
+        for (int i = 0; i < c.edges; ++i) {
+            double at = joins.back(), q = std::fmod(at, box_quarter);
+            double to = at + (q < 1e-9 || q > box_quarter - 1e-9 ? 6 : M_PI);
+            gp_Vec in;
+            EDGE* e = edge_through(seq, box_chain_at(0.5 * (at + to), in));
+            ASSERT_TRUE(e) << c.name << ", edge " << i;
+            l.add(e);
+            joins.push_back(to);
+        }
+        const double total = joins.back() - c.from;
+        const int first = first_face_of_run(l, static_cast<EDGE*>(l[0]), g);
+        ASSERT_GT(first, 0) << c.name;
+        const bool top_first = is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
+        // The section at arc length s along the run.
+        auto section = [&](double s) {
+            double t = s / total;
+            double top = c.top[0] + t * (c.top[1] - c.top[0]), side = c.side[0] + t * (c.side[1] - c.side[0]);
+            double turn = c.turn[0] + t * (c.turn[1] - c.turn[0]);
+            return turned_in_top_corner(top_first ? top : side, top_first ? side : top, turn, top_first);
+        };
+        const double* s1 = top_first ? c.top : c.side;
+        const double* s2 = top_first ? c.side : c.top;
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], c.turn[0], c.turn[1], 1))))
+            << c.name;
+        const double before = volume_gk(kit::shape_of(b));
+        const std::size_t faces_before = g.faces.count();
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        // The volume: Simpson's rule along each edge.
+        auto removed_along = [&](int n) {
+            double sum = 0;
+            for (int i = 0; i + 1 < int(joins.size()); ++i) {
+                const double a = joins[i] - c.from, h = joins[i + 1] - joins[i];
+                const bool arc = h < 6 - 1e-9;
+                double part = 0;
+                for (int k = 0; k <= n; ++k) {
+                    TopCornerSection x = section(a + h * k / n);
+                    part += simpson_weight(k, n) * (x.area - (arc ? x.moment / 2 : 0));
+                }
+                sum += part * h / n / 3;
+            }
+            return sum;
+        };
+        const double fine = removed_along(32), coarse = removed_along(16);
+        EXPECT_NEAR(fine, coarse, 5e-7 * fine) << c.name;
+        const double removed = before - volume_gk(kit::shape_of(b));
+        EXPECT_NEAR(removed, fine, 1e-6 * fine) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, fine, removed - fine);
+        // Every face keeps its mark; new: a round on each edge and the two caps, each in the
+        // section plane at an end of the run, bounded by the section there.
+        Gathered h = gather(b);
+        double worst_cap = 0;
+        const RoundedFaces faces = rounded_faces(h, false, [&](const TopoDS_Face& f) {
+            GProp_GProps cp;
+            BRepGProp::SurfaceProperties(f, cp);
+            int end = -1;
+            for (int k = 0; k < 2; ++k) {
+                gp_Vec in;
+                gp_Pnt p = box_chain_at(k ? joins.back() : c.from, in);
+                gp_Dir way(in.Y(), -in.X(), 0);
+                const gp_Pnt centre = cp.CentreOfMass();
+                if (std::abs(gp_Vec(p, centre).Dot(way)) < 1e-9 && centre.Distance(p) < 3) end = k;
+            }
+            ASSERT_GE(end, 0) << c.name;
+            TopCornerSection x = section(end ? total : 0);
+            EXPECT_NEAR(cp.Mass(), x.area, 1e-5 * x.area) << c.name << ", cap " << end;
+            worst_cap = std::max(worst_cap, std::abs(cp.Mass() - x.area));
+        });
+        expect_marks_kept(faces, h, faces_before, c.edges + 2, 2, c.name);
+        auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        // At 12 stations along the run the turned arc on the round, its contacts on the top and
+        // the side; the unturned section off the round.
+        double worst = 0;
+        for (int j = 0; j < 12; ++j) {
+            double s = total * (j + 0.3) / 12;
+            gp_Vec inward;
+            gp_Pnt corner = box_chain_at(c.from + s, inward);
+            TopCornerSection x = section(s);
+            auto space = [&](const gp_XY& q) { return corner.Translated(q.X() * inward - q.Y() * gp_Vec(0, 0, 1)); };
+            worst = std::max({worst, off(space(x.arc.front()), faces.tops), off(space(x.arc.back()), faces.sides)});
+            for (size_t i = 0; i < x.arc.size(); i += x.arc.size() / 16) worst = std::max(worst, off(space(x.arc[i]), faces.round));
+            worst = std::max(worst, off(space(x.arc.back()), faces.round));
+            double t = s / total, unturned = 0;
+            double a = c.top[0] + t * (c.top[1] - c.top[0]), bb = c.side[0] + t * (c.side[1] - c.side[0]);
+            for (double v : {0.25, 0.5, 0.75}) {
+                double w = std::sqrt(0.5), k0 = (1 - v) * (1 - v), k1 = 2 * w * v * (1 - v), k2 = v * v;
+                unturned = std::max(unturned, off(space(gp_XY(k0 * a, k2 * bb) / (k0 + k1 + k2)), faces.round));
+            }
+            if (std::abs(c.turn[0] + t * (c.turn[1] - c.turn[0])) > 0.1) {
+                EXPECT_GT(unturned, 1e-3) << c.name << " station " << j;
+            }
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        // At every vertex of the run the same turned section on two new faces: the rounds
+        // meeting there, or the round and its cap.
+        double joined = 0;
+        for (double at : joins) {
+            gp_Vec inward;
+            gp_Pnt corner = box_chain_at(at, inward);
+            TopCornerSection x = section(at - c.from);
+            for (size_t i = x.arc.size() / 8; i < x.arc.size(); i += x.arc.size() / 4) {
+                gp_Pnt q = corner.Translated(x.arc[i].X() * inward - x.arc[i].Y() * gp_Vec(0, 0, 1));
+                int on = 0;
+                for (int k = 0; k < h.faces.count(); ++k)
+                    if (!number_of(h.faces[k])) {
+                        double d = off(q, kit::shape_of(h.faces[k]));
+                        if (d < 1e-5) {
+                            ++on;
+                            joined = std::max(joined, d);
+                        }
+                    }
+                EXPECT_EQ(on, 2) << c.name << " at " << at;
+            }
+        }
+        // The edges beyond the run left sharp.
+        for (int i = 0; i < seq.count(); ++i) {
+            if (l.lookup(seq[i]) >= 0) continue;
+            BRepAdaptor_Curve ec(TopoDS::Edge(kit::shape_of(seq[i])));
+            gp_Pnt mid = ec.Value(0.5 * (ec.FirstParameter() + ec.LastParameter()));
+            int there = 0;
+            for (int k = 0; k < h.edges.count(); ++k)
+                there += off(mid, kit::shape_of(h.edges[k])) < 1e-9;
+            EXPECT_GE(there, 1) << c.name << ", edge " << i << " left";
+        }
+        std::printf("%s: sections off the turned arcs by %.2e, at the joins by %.2e, caps by %.2e\n", c.name, worst,
+                    joined, worst_cap);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+    // The spline's turned section changing beside the lines' other constant section (turned or
+    // not): each round stops in the section planes at the spline's ends with its own section
+    // there, the body stepping from one to the other, the step capped by a face of the area the
+    // two sections do not share. The volume the lines' sections along them and the spline's
+    // integrated along it, each region ending in the planes.
+    const struct {
+        const char* name;
+        double top[2], side[2], turn[2];  // the spline's, from (10, 6, 10)
+        double line_top, line_side, line_turn;
+    } beside_cases[] = {
+        {"the spline's turn changing beside the lines' constant turn", {1, 1}, {0.8, 0.8}, {0.2, 0.4}, 1, 0.8, 0.2},
+        {"the spline's set-backs and turn changing beside the lines' other turn", {1.0, 1.4}, {0.8, 0.6}, {-0.1, 0.3},
+         1.2, 0.7, 0.25},
+        {"the spline's turn changing beside the lines' unturned ellipse", {0.9, 1.2}, {1.4, 1.4}, {0.3, -0.15}, 1.2,
+         0.7, 0},
+    };
+    for (const auto& c : beside_cases) {
+        BODY* b = kit::make_registered_body(tangent_spline_block());
+        number_faces(b);
+        Gathered g = gather(b);
+        EDGE* e = top_spline_edge(b);
+        ASSERT_TRUE(e) << c.name;
+        ENTITY_LIST lines = list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), edge_between(b, {0, 6, 10}, {0, 0, 10})});
+        ENTITY_LIST one = list_of({e});
+        const bool top_first = is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first_face_of_run(one, e, g) - 1])));
+        const bool lines_top_first = is_elevated_top(
+            TopoDS::Face(kit::shape_of(g.faces[first_face_of_run(lines, static_cast<EDGE*>(lines[0]), g) - 1])));
+        // The law runs from the spline's first vertex (10, 6, 10).
+        ASSERT_LT(BRep_Tool::Pnt(TopExp::FirstVertex(TopoDS::Edge(kit::shape_of(e)))).Distance(gp_Pnt(10, 6, 10)), 1e-9)
+            << c.name;
+        const double l1 = lines_top_first ? c.line_top : c.line_side, l2 = lines_top_first ? c.line_side : c.line_top;
+        ASSERT_TRUE(done(set_laws(lines, var_rad_rot_ellipse(l1, l2, l1, l2, c.line_turn, c.line_turn, 1)))) << c.name;
+        const double* s1 = top_first ? c.top : c.side;
+        const double* s2 = top_first ? c.side : c.top;
+        ASSERT_TRUE(done(set_laws(one, var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], c.turn[0], c.turn[1], 1))))
+            << c.name;
+        auto section = [&](double s) {
+            double t = s / length;
+            double top = c.top[0] + t * (c.top[1] - c.top[0]), side = c.side[0] + t * (c.side[1] - c.side[0]);
+            double turn = c.turn[0] + t * (c.turn[1] - c.turn[0]);
+            return turned_in_top_corner(top_first ? top : side, top_first ? side : top, turn, top_first);
+        };
+        const TopCornerSection line = turned_in_top_corner(l1, l2, c.line_turn, lines_top_first);
+        const double before = volume_gk(kit::shape_of(b));
+        const std::size_t faces_before = g.faces.count();
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        auto along_spline = [&](int n) {
+            return removed_along_curve(curve, along, length, n, [&](double s) {
+                TopCornerSection x = section(s);
+                return std::pair(x.area, x.moment);
+            });
+        };
+        const double fine = along_spline(128), coarse = along_spline(64);
+        EXPECT_NEAR(fine, coarse, 5e-7 * fine) << c.name;
+        const double expected = fine + 2 * 6 * line.area;
+        const double removed = before - volume_gk(kit::shape_of(b));
+        EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
+        // The caps in the plane y = 6 at each end of the spline: together the area between the
+        // two sections there, by their depths across the top.
+        Gathered h = gather(b);
+        double caps[2] = {0, 0};
+        const RoundedFaces faces = rounded_faces(h, false, [&](const TopoDS_Face& f) {
+            GProp_GProps cp;
+            BRepGProp::SurfaceProperties(f, cp);
+            EXPECT_NEAR(cp.CentreOfMass().Y(), 6, 1e-9) << c.name;
+            caps[cp.CentreOfMass().X() < 5] += cp.Mass();
+        });
+        EXPECT_EQ(faces.numbers.size(), faces_before) << c.name;
+        // A cap at each end where the sections differ (where they are the same, none).
+        double worst_cap = 0;
+        int stepped = 0;
+        for (int end = 0; end < 2; ++end) {
+            // In the top's axes the two sections' regions share the corner: the area between is
+            // the integral of the difference of their widths across the top, by depth.
+            const TopCornerSection x = section(end ? length : 0);
+            const double deepest = std::max(x.on_side, line.on_side);
+            const int n = 20000;
+            double between = 0;
+            for (int i = 0; i < n; ++i) {
+                double y = (i + 0.5) / n * deepest;
+                between += std::abs(x.across(y) - line.across(y));
+            }
+            between *= deepest / n;
+            EXPECT_NEAR(caps[end], between, 1e-4 * between + 1e-9) << c.name << ", cap " << end;
+            if (between > 1e-9) {
+                ++stepped;
+                worst_cap = std::max(worst_cap, std::abs(caps[end] - between) / between);
+            }
+            std::printf("%s: cap %d %.9g for %.9g\n", c.name, end, caps[end], between);
+        }
+        EXPECT_GE(faces.caps, stepped) << c.name;
+        std::printf("%s: %d faces new, %d caps\n", c.name, int(h.faces.count() - faces_before), faces.caps);
+        // At 12 stations along the spline its own turned section, and at 4 along each line the
+        // line's: the arc on the round, its contacts on the top and the side.
+        auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        double worst = 0;
+        auto expect_on = [&](const gp_Pnt& p, const gp_Vec& inward, const TopCornerSection& x) {
+            gp_Pnt corner = p.Translated(gp_Vec(0, 0, 10));
+            auto space = [&](const gp_XY& q) { return corner.Translated(q.X() * inward - q.Y() * gp_Vec(0, 0, 1)); };
+            worst = std::max({worst, off(space(x.arc.front()), faces.tops), off(space(x.arc.back()), faces.sides)});
+            for (size_t i = 0; i < x.arc.size(); i += x.arc.size() / 16) worst = std::max(worst, off(space(x.arc[i]), faces.round));
+        };
+        for (int j = 0; j < 12; ++j) {
+            double s = length * (j + 0.3) / 12, bend;
+            gp_Pnt p;
+            gp_Vec inward;
+            frame(GCPnts_AbscissaPoint(1e-12, along, s, u0).Parameter(), p, inward, bend);
+            expect_on(p, inward, section(s));
+        }
+        for (int j = 0; j < 4; ++j) {
+            double y = 6 * (j + 0.4) / 4;
+            expect_on(gp_Pnt(10, y, 0), gp_Vec(-1, 0, 0), line);
+            expect_on(gp_Pnt(0, y, 0), gp_Vec(1, 0, 0), line);
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: sections off their arcs by %.2e, caps off by %.2e of theirs\n", c.name, worst, worst_cap);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
     // Refused, the body as it was: the turn changing round the whole closed chain of a rounded
-    // box's top (it comes back to its start with another value), and the spline's turn changing
-    // beside the lines' constant turned sections (its sections would not meet theirs).
+    // box's top (it comes back to its start with another value).
     auto refused = [&](BODY* b, int error) {
         State before = state_of(b);
         TopoDS_Shape shape_before = kit::shape_of(b);
@@ -10928,17 +11214,6 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         ENTITY_LIST seq;
         ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
         ASSERT_TRUE(done(set_laws(seq, var_rad_rot_ellipse(1, 0.8, 1, 0.8, 0.1, 0.4, 1))));
-        refused(b, KIT_BLEND_ELLIPSE);
-    }
-    {
-        BODY* b = kit::make_registered_body(tangent_spline_block());
-        number_faces(b);
-        EDGE* e = top_spline_edge(b);
-        ASSERT_TRUE(e);
-        ENTITY_LIST lines = list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), edge_between(b, {0, 6, 10}, {0, 0, 10})});
-        ASSERT_TRUE(done(set_laws(lines, var_rad_rot_ellipse(1, 0.8, 1, 0.8, 0.2, 0.2, 1))));
-        ENTITY_LIST one = list_of({e});
-        ASSERT_TRUE(done(set_laws(one, var_rad_rot_ellipse(1, 0.8, 1, 0.8, 0.2, 0.4, 1))));
         refused(b, KIT_BLEND_ELLIPSE);
     }
 }
