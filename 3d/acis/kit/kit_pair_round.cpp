@@ -1877,17 +1877,24 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     args.Append(solids);
     tools.Append(pieces == 1 ? TopoDS_Shape(TopoDS_Iterator(between).Value()) : TopoDS_Shape(between));
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+    double fuzzy = 1e-7;
     auto join = [&] {
         if (convexity == 1) op = std::make_unique<BRepAlgoAPI_Cut>();
         else op = std::make_unique<BRepAlgoAPI_Fuse>();
         op->SetArguments(args);
         op->SetTools(tools);
-        op->SetFuzzyValue(1e-7);
+        op->SetFuzzyValue(fuzzy);
         op->SetRunParallel(Standard_False);
         op->Build();
         return op->IsDone() && !op->HasErrors();
     };
     if (!join()) return KIT_BLEND_FAILED;
+    // Where the kernel loses the body along the contacts, where the ball's sweep meets a face
+    // tangentially, joined again with a looser fuzz; what comes of it is checked as any other.
+    if (count(op->Shape(), TopAbs_SOLID) != count(shape, TopAbs_SOLID)) {
+        fuzzy = 1e-5 * (1 + r);
+        if (!join()) return KIT_BLEND_FAILED;
+    }
     // Faces of one surface merged where the kernel can; where it fails, left as made.
     try {
         op->SimplifyResult(Standard_True, Standard_True);

@@ -9159,9 +9159,9 @@ TopoDS_Shape boss_on_cone(const Handle(Geom_Curve)& profile, double slope, doubl
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(floor, boss).Shape()).Shape();
 }
 
-// The ball on a boss's top edge and a drum or a cup's bore, worked out apart from the body:
-// its centre in the edge's normal plane at the radius from the edge and at the radius from the
-// drum; points by the edge's parameter, the angle from the drum's contact toward the edge's
+// The ball on a boss's top edge and a drum, a cup's bore or a conical floor, worked out apart
+// from the body: its centre in the edge's normal plane at the radius from the edge and at the
+// radius from the drum or the floor; points by the edge's parameter, the angle from the drum's contact toward the edge's
 // and the distance from the centre, each in the path's normal plane; the body as it was.
 struct DrumBall {
     Handle(Geom_Curve) profile;
@@ -9318,10 +9318,10 @@ struct DrumBall {
     }
 };
 
-// The round on the drum or in the cup, checked against the ball worked out apart: the fill's
-// volume summed over the path's normal planes (each ray from the centre out of the ball's disc
-// to the body, weighed by how the planes' frames stretch), points classified, the blend's faces
-// at the radius from the path, the body as it was under the fill.
+// The round on the drum, in the cup or on the conical floor, checked against the ball worked
+// out apart: the fill's volume summed over the path's normal planes (each ray from the centre
+// out of the ball's disc to the body, weighed by how the planes' frames stretch), points
+// classified, the blend's faces at the radius from the path, the body as it was under the fill.
 void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shape& shape, const gp_Pnt& on_floor) {
     auto start = std::chrono::steady_clock::now();
     const Handle(Geom_Curve)& profile = ball.profile;
