@@ -12,12 +12,16 @@
 //   revolution and a torus (about a circle no wider than the ball, the wedge's section less
 //   the ball's disc turned); any other path, once round, lofts the wedge through its sections
 //   at stations along the path and sweeps the ball as a tube about it; about a closed edge on
-//   a periodic curve, with a plane or a cylinder, the path is fitted periodic with few knots,
-//   the wedge's sides are ruled through the path and the contacts exactly and the tube is
-//   swept a span of the path at a time. On a cylinder the ball's centre runs on the cylinder's
-//   offset, so its contacts there lie along the path scaled about the axis across it; the
-//   path is no longer flat, so the tube's section keeps to its principal normal rather than
-//   turning about a plane's, and the tube's ends are sewn together. With a straight edge no
+//   a periodic curve, with a plane, a cylinder or a cone, the path is fitted periodic with few
+//   knots, the wedge's sides are ruled through the path and the contacts exactly and the tube
+//   is swept a span of the path at a time. On a cylinder the ball's centre runs on the
+//   cylinder's offset, so its contacts there lie along the path scaled about the axis across
+//   it; the path is no longer flat, so the tube's section keeps to its principal normal rather
+//   than turning about a plane's, and the tube's ends are sewn together. On a cone the centre
+//   runs on the cone's offset, a cone of the same axis and angle, whose normal from any point
+//   of it meets the axis at a point linear in it: the path's poles moved a share of the way
+//   toward those points, or away, rule the wedge's side along the normals through the
+//   contacts. A cone is taken on the half of it the face lies on. With a straight edge no
 //   ball rolls once round unless the closed edge lies within its width of the line; such a
 //   pair is refused as no pair. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
@@ -81,6 +85,7 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Conic.hxx>
+#include <Geom_ConicalSurface.hxx>
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_BoundedSurface.hxx>
@@ -113,6 +118,7 @@
 #include <BRepLib.hxx>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <tuple>
 #include <memory>
@@ -149,6 +155,21 @@ Handle(Geom_Surface) offset_of(const TopoDS_Face& f, const Handle(Geom_Surface)&
     double d = (convexity == 1 ? -r : r) * outward;
     Handle(Geom_OffsetSurface) o = new Geom_OffsetSurface(s, d);
     Handle(Geom_Surface) exact = o->Surface();
+    auto cone = Handle(Geom_ConicalSurface)::DownCast(s);
+    if (cone && Handle(Geom_ConicalSurface)::DownCast(exact).IsNull()) {
+        // The kernel gives none where the offset's radius at the cone's place is below nought:
+        // the same cone placed at the face's offset middle instead.
+        double u0, u1, v0, v1;
+        BRepTools::UVBounds(f, u0, u1, v0, v1);
+        GeomLProp_SLProps at(s, 0.5 * (u0 + u1), 0.5 * (v0 + v1), 1, 1e-9);
+        if (!at.IsNormalDefined()) return o;
+        const gp_Pnt q = at.Value().Translated(gp_Vec(at.Normal()) * d);
+        const gp_Cone k = cone->Cone();
+        gp_Ax3 place = k.Position();
+        const gp_Lin axis(place.Axis());
+        place.SetLocation(ElCLib::Value(ElCLib::Parameter(axis, q), axis));
+        return new Geom_ConicalSurface(place, k.SemiAngle(), axis.Distance(q));
+    }
     return exact.IsNull() ? Handle(Geom_Surface)(o) : exact;
 }
 
@@ -271,6 +292,22 @@ bool foot(const Toucher& t, const gp_Pnt& c, double& u, gp_Pnt& at, bool bounded
     return true;
 }
 
+// The feet of c on a face's surface; on a cone only those on the face's own half of it, the
+// kernel taking the cone through its apex.
+void project_on(const Toucher& t, const gp_Pnt& c, GeomAPI_ProjectPointOnSurf& project) {
+    BRepAdaptor_Surface a(t.f, Standard_False);
+    if (a.GetType() != GeomAbs_Cone) {
+        project.Init(c, t.surface);
+        return;
+    }
+    const gp_Cone cone = a.Cone();
+    const double apex = -cone.RefRadius() / std::sin(cone.SemiAngle()), far = 1e7;
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(t.f, u0, u1, v0, v1);
+    if (v0 + v1 >= 2 * apex) project.Init(c, t.surface, 0, 2 * M_PI, apex, apex + far);
+    else project.Init(c, t.surface, 0, 2 * M_PI, apex - far, apex);
+}
+
 // Where a ball centred at c touches the entity, when it touches it at the radius.
 bool touch(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
     const double tol = 1e-6 * (1 + r);
@@ -284,7 +321,8 @@ bool touch(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
         }
         return std::abs(at.Distance(c) - r) <= tol;
     }
-    GeomAPI_ProjectPointOnSurf project(c, t.surface);
+    GeomAPI_ProjectPointOnSurf project;
+    project_on(t, c, project);
     if (!project.NbPoints() || std::abs(project.LowerDistance() - r) > tol) return false;
     double u = 0, v = 0;
     project.LowerDistanceParameters(u, v);
@@ -301,7 +339,8 @@ bool touch_unbounded(const Toucher& t, const gp_Pnt& c, double r, gp_Pnt& at) {
         double u = 0;
         return foot(t, c, u, at) && std::abs(at.Distance(c) - r) <= tol;
     }
-    GeomAPI_ProjectPointOnSurf project(c, t.surface);
+    GeomAPI_ProjectPointOnSurf project;
+    project_on(t, c, project);
     if (!project.NbPoints() || std::abs(project.LowerDistance() - r) > tol) return false;
     at = project.NearestPoint();
     return true;
@@ -419,21 +458,35 @@ std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, doubl
     along.curve->D1(s, p, d);
     if (d.Magnitude() < 1e-12) return out;
     gp_Ax2 frame(p, gp_Dir(d));
-    if (!other.locus.IsNull()) {
+    auto centre = [&](double a) {
+        return p.Translated((gp_Vec(frame.XDirection()) * std::cos(a) + gp_Vec(frame.YDirection()) * std::sin(a)) * r);
+    };
+    // On a cone's offset, a cone, the crossings found along the ring by halving the distance,
+    // signed, from its generator in the plane through the axis: closer than the kernel's meeting
+    // of a circle with a cone.
+    std::function<double(double)> off;
+    if (auto cone = Handle(Geom_ConicalSurface)::DownCast(other.locus)) {
+        const gp_Cone k = cone->Cone();
+        const gp_Ax3 at = k.Position();
+        const double tan_a = std::tan(k.SemiAngle()), cos_a = std::cos(k.SemiAngle());
+        off = [=, &centre](double a) {
+            const gp_Vec v(at.Location(), centre(a));
+            const double h = v.Dot(gp_Vec(at.Direction()));
+            const double rho = (v - gp_Vec(at.Direction()) * h).Magnitude();
+            return (rho - (k.RefRadius() + h * tan_a)) * cos_a;
+        };
+    } else if (!other.locus.IsNull()) {
         Handle(Geom_Circle) ring = new Geom_Circle(frame, r);
         GeomAPI_IntCS cross(ring, other.locus);
         if (!cross.IsDone()) return out;
         for (int i = 1; i <= cross.NbPoints(); ++i) out.push_back(cross.Point(i));
         return out;
-    }
-    auto centre = [&](double a) {
-        return p.Translated((gp_Vec(frame.XDirection()) * std::cos(a) + gp_Vec(frame.YDirection()) * std::sin(a)) * r);
-    };
-    auto off = [&](double a) {
-        double u = 0;
-        gp_Pnt at;
-        return foot(other, centre(a), u, at) ? at.Distance(centre(a)) - r : 1e300;
-    };
+    } else
+        off = [&](double a) {
+            double u = 0;
+            gp_Pnt at;
+            return foot(other, centre(a), u, at) ? at.Distance(centre(a)) - r : 1e300;
+        };
     const int n = 72;
     double a0 = 0, f0 = off(0);
     for (int k = 1; k <= n; ++k) {
@@ -453,15 +506,15 @@ std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, doubl
     return out;
 }
 
-// A closed free-form edge whose ball runs once round: the other entity a plane or a cylinder,
-// so that the ball's contacts and the wedge through them are swept exactly with its path.
+// A closed free-form edge whose ball runs once round: the other entity a plane, a cylinder or
+// a cone, so that the ball's contacts and the wedge through them are swept exactly with its path.
 bool free_round(const Toucher& t1, const Toucher& t2) {
     for (const Toucher* t : {&t1, &t2}) {
         const Toucher& other = t == &t1 ? t2 : t1;
         if (!t->closed_free) continue;
         if (other.f.IsNull()) return false;
         const GeomAbs_SurfaceType kind = BRepAdaptor_Surface(other.f).GetType();
-        return kind == GeomAbs_Plane || kind == GeomAbs_Cylinder;
+        return kind == GeomAbs_Plane || kind == GeomAbs_Cylinder || kind == GeomAbs_Cone;
     }
     return false;
 }
@@ -1244,6 +1297,42 @@ bool exact_wedge(const kit::PairSpine& spine, const Toucher& t1, const Toucher& 
                 sides[i] = GeomFill::Surface(path, reach[i]);
                 continue;
             }
+            if (!t.f.IsNull() && BRepAdaptor_Surface(t.f).GetType() == GeomAbs_Cone) {
+                // The path on the cone's offset moved along the cone's normals: the normal at a
+                // point of the offset meets the axis at the point's height over the offset's
+                // apex over the half-angle's cosine squared, which the poles follow; each point
+                // goes a share of the way there, or as far away, past the contact all round.
+                auto locus = Handle(Geom_ConicalSurface)::DownCast(t.locus);
+                if (locus.IsNull()) return false;
+                const gp_Pnt apex = locus->Apex();
+                const gp_Vec z(locus->Axis().Direction());
+                const double c2 = std::pow(std::cos(locus->SemiAngle()), 2);
+                auto on_axis = [&](const gp_Pnt& p) { return apex.Translated(z * (gp_Vec(apex, p).Dot(z) / c2)); };
+                const gp_Vec ray(st.c, i ? st.b : st.a), to_axis(st.c, on_axis(st.c));
+                const double r = ray.Magnitude();
+                if (to_axis.Magnitude() < 1e-9 || ray.Crossed(to_axis).Magnitude() > 1e-6 * r * to_axis.Magnitude())
+                    return false;  // the contact off the normal
+                const double way = ray.Dot(to_axis) > 0 ? 1 : -1;
+                double nearest = 1e300;
+                const int n = 256;
+                const double u0 = path->FirstParameter(), u1 = path->LastParameter();
+                for (int j = 0; j < n; ++j) {
+                    const gp_Pnt p = path->Value(u0 + (u1 - u0) * j / n);
+                    nearest = std::min(nearest, p.Distance(on_axis(p)));
+                }
+                // Short of the axis: at most half-way there.
+                double share = rays[i] * r / nearest;
+                if (way > 0) share = std::min(share, 0.5);
+                if (share * nearest <= r * (1 + 1e-3)) return false;
+                Handle(Geom_BSplineCurve) out = Handle(Geom_BSplineCurve)::DownCast(path->Copy());
+                for (int j = 1; j <= out->NbPoles(); ++j) {
+                    const gp_Pnt p = out->Pole(j);
+                    out->SetPole(j, p.Translated(gp_Vec(p, on_axis(p)) * (share * way)));
+                }
+                reach[i] = out;
+                sides[i] = GeomFill::Surface(path, reach[i]);
+                continue;
+            }
             if (!t.f.IsNull()) {
                 reach[i] = Handle(Geom_Curve)::DownCast(path->Translated(gp_Vec(st.c, i ? st.b : st.a) * rays[i]));
                 sides[i] = GeomFill::Surface(path, reach[i]);
@@ -1788,17 +1877,24 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     args.Append(solids);
     tools.Append(pieces == 1 ? TopoDS_Shape(TopoDS_Iterator(between).Value()) : TopoDS_Shape(between));
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+    double fuzzy = 1e-7;
     auto join = [&] {
         if (convexity == 1) op = std::make_unique<BRepAlgoAPI_Cut>();
         else op = std::make_unique<BRepAlgoAPI_Fuse>();
         op->SetArguments(args);
         op->SetTools(tools);
-        op->SetFuzzyValue(1e-7);
+        op->SetFuzzyValue(fuzzy);
         op->SetRunParallel(Standard_False);
         op->Build();
         return op->IsDone() && !op->HasErrors();
     };
     if (!join()) return KIT_BLEND_FAILED;
+    // Where the kernel loses the body along the contacts, where the ball's sweep meets a face
+    // tangentially, joined again with a looser fuzz; what comes of it is checked as any other.
+    if (count(op->Shape(), TopAbs_SOLID) != count(shape, TopAbs_SOLID)) {
+        fuzzy = 1e-5 * (1 + r);
+        if (!join()) return KIT_BLEND_FAILED;
+    }
     // Faces of one surface merged where the kernel can; where it fails, left as made.
     try {
         op->SimplifyResult(Standard_True, Standard_True);

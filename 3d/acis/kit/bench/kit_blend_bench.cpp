@@ -197,6 +197,10 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 82) < 1e-9)
             out.push_back(i);  // the lobed boss's top edge on the drum
+        else if ((which == 90 || which == 91) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
+                 !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
+                 std::abs(a.Z() + 4.6) < 1e-9)
+            out.push_back(i);  // the lobed boss's top edge on the hill
         else if (which == 66 && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
                  BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve && std::abs(a.Z() - 10) < 1e-9)
             out.push_back(i);  // the closed spline block's top edge
@@ -443,6 +447,24 @@ TopoDS_Shape lobed_boss() {
         BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 0, 9)).Shape();
     TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
+}
+
+// The lobed boss standing on a hill, the cone z = -4 - rho / 5 about z out to rho = 30 over
+// z = -10, from z = -9 up to its top edge at z = -4.6, 2 over the hill at rho = 13.
+TopoDS_Shape lobed_boss_on_hill() {
+    const int m = 36;
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
+    for (int i = 0; i < m; ++i) {
+        double t = 2 * M_PI * i / m, rho = 13 + 0.8 * std::cos(3 * t);
+        points->SetValue(i + 1, gp_Pnt(rho * std::cos(t), rho * std::sin(t), -9));
+    }
+    GeomAPI_Interpolate fit(points, Standard_True, 1e-9);
+    fit.Perform();
+    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge()).Wire();
+    TopoDS_Shape boss =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 0, 4.4)).Shape();
+    TopoDS_Shape hill = BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(0, 0, -10), gp::DZ()), 30, 10, 4).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(hill, boss).Shape()).Shape();
 }
 
 // The lobed boss standing on a drum of radius 80 about y, 60 long, from z = 65 up to its top
@@ -694,6 +716,9 @@ const Case cases[] = {
     // under it filled (summed over the path's normal planes in the tests); the kernel's round 1.5
     // of the same edge.
     {lobed_boss_on_drum, 76, 5, 1.5, 1, Kind::pair_fill, 243.8389618, false, true, true, 55},
+    // The same ball on the hill against the lobed boss's top edge there, once round (the fill
+    // summed over the path's normal planes in the tests); the kernel's round 1.5 of the edge.
+    {lobed_boss_on_hill, 90, 5, 1.5, 1, Kind::pair_fill, 172.835591, false, true, true, 61},
     // The closed spline block's top edge: set-backs 1.5 down the side (the edge's first face)
     // and 0.8 on the top, the section turned 0.4 all round (its area, less the curvature times
     // its first moment, carried round the spline in the tests); the kernel's round 1.5.
@@ -705,12 +730,14 @@ void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
     floor = c.which == 50   ? gp_Pnt(2, 0, 0)
             : c.which == 60 ? gp_Pnt(25, 25, 0)
             : c.which == 76 ? gp_Pnt(0, 25, 80)
+            : c.which == 90 ? gp_Pnt(0, 25, -9)
             : c.which == 62 ? gp_Pnt(20, 5, 1.6)
             : c.which == 74 ? gp_Pnt(20, 5, 0.8)
                             : gp_Pnt(3, 0, 10);
     help = c.which == 50   ? gp_Pnt(3.5, 0, -0.3)
            : c.which == 60 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
            : c.which == 76 ? gp_Pnt(18.7, 0, 82.9)
+           : c.which == 90 ? gp_Pnt(18.37, 0, -2.58)
            : c.which == 62 ? gp_Pnt(15, 0, 0.5)
            : c.which == 74 ? gp_Pnt(0, -15, 0.5)
                            : gp_Pnt(6, 1.5, 10);
@@ -1111,7 +1138,8 @@ void BM_BlendsOcct(benchmark::State& state) {
         const char* wrong = nullptr;
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) wrong = "fillet failed";
         // The lobed boss's anchor rounds the fill's convex edge itself, and takes material.
-        else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60 && c.which != 76)) wrong = "wrong fillet";
+        else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60 && c.which != 76 && c.which != 90))
+            wrong = "wrong fillet";
         if (wrong) {
             state.SkipWithError(wrong);
             break;
@@ -1234,6 +1262,8 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-arc-end/layer")->Arg(54)->
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-arc-end/occt")->Arg(54)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline-cylinder/layer")->Arg(55)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline-cylinder/occt")->Arg(55)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline-cone/layer")->Arg(61)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline-cone/occt")->Arg(61)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-closed-spline-top/layer")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-closed-spline-top/occt")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-nurbs-block/layer")->Arg(56)->Unit(benchmark::kMillisecond)->Repetitions(5);

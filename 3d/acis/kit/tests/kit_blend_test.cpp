@@ -9204,17 +9204,57 @@ TopoDS_Shape boss_on_drum(const Handle(Geom_Curve)& profile, double radius, int 
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(drum, boss).Shape()).Shape();
 }
 
-// The ball on a boss's top edge and a drum or a cup's bore, worked out apart from the body:
-// its centre in the edge's normal plane at the radius from the edge and at the radius from the
-// drum; points by the edge's parameter, the angle from the drum's contact toward the edge's
+// A boss over the closed profile on a conical floor about z, z = base + slope rho out to
+// rho = 30 over z = -10: a hill (slope below 0) a frustum whose top at rho = 10 the boss
+// covers, a funnel (slope over 0) a drum cut by a cone whose apex the boss covers. The boss from
+// z = -9 up to its top edge at the height over the floor at rho = 13.
+double cone_floor_base(double slope) { return slope < 0 ? -10 - 30 * slope : -8; }
+
+TopoDS_Shape boss_on_cone(const Handle(Geom_Curve)& profile, double slope, double over) {
+    const double base = cone_floor_base(slope);
+    TopoDS_Shape floor;
+    if (slope < 0)
+        floor = BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(0, 0, -10), gp::DZ()), 30, 10, -20 * slope).Shape();
+    else
+        floor = BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -10), gp::DZ()), 30, 12).Shape(),
+                                BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(0, 0, base), gp::DZ()), 0, 50, 50 * slope).Shape())
+                    .Shape();
+    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile).Edge()).Wire();
+    TopoDS_Face base_face = BRepBuilderAPI_MakeFace(wire, Standard_True).Face();
+    gp_Trsf down;
+    down.SetTranslation(gp_Vec(0, 0, -9));
+    const double top = base + 13 * slope + over;
+    TopoDS_Shape boss =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_Transform(base_face, down).Shape(), gp_Vec(0, 0, top + 9)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(floor, boss).Shape()).Shape();
+}
+
+// The ball on a boss's top edge and a drum, a cup's bore or a conical floor, worked out apart
+// from the body: its centre in the edge's normal plane at the radius from the edge and at the
+// radius from the drum or the floor; points by the edge's parameter, the angle from the drum's contact toward the edge's
 // and the distance from the centre, each in the path's normal plane; the body as it was.
 struct DrumBall {
     Handle(Geom_Curve) profile;
     double drum, height, r;
     int side;
+    bool cone = false;  // the floor the cone z = base + slope rho about z instead
+    double slope = 0, base = 0;
     DrumBall(const Handle(Geom_Curve)& p, double radius, int s, double over, double ball)
         : profile(p), drum(radius), height(s > 0 ? radius + over : -radius + over), r(ball), side(s) {}
+    static DrumBall on_cone(const Handle(Geom_Curve)& p, double slope, double over, double ball) {
+        DrumBall d(p, 0, 1, 0, ball);
+        d.cone = true;
+        d.slope = slope;
+        d.base = cone_floor_base(slope);
+        d.height = d.base + 13 * slope + over;
+        return d;
+    }
     static double across(const gp_Pnt& p) { return std::hypot(p.X(), p.Z()); }
+    // The distance out of the drum's or the floor's material, signed.
+    double off_floor(const gp_Pnt& p) const {
+        if (cone) return (p.Z() - base - slope * std::hypot(p.X(), p.Y())) / std::hypot(1.0, slope);
+        return side * (across(p) - drum);
+    }
     gp_Pnt edge(double t, gp_Vec* out = nullptr) const {
         gp_Pnt p;
         gp_Vec d;
@@ -9226,16 +9266,20 @@ struct DrumBall {
         gp_Vec out;
         const gp_Pnt e = edge(t, &out);
         auto at = [&](double a) { return e.Translated((out * std::cos(a) + gp_Vec(0, 0, 1) * std::sin(a)) * r); };
-        const double want = drum + side * r;
         double lo = -0.5 * M_PI, hi = 0.5 * M_PI;
-        const bool rising = across(at(hi)) > across(at(lo));
+        const bool rising = off_floor(at(hi)) > off_floor(at(lo));
         for (int i = 0; i < 80; ++i) {
             double mid = 0.5 * (lo + hi);
-            ((across(at(mid)) < want) == rising ? lo : hi) = mid;
+            ((off_floor(at(mid)) < r) == rising ? lo : hi) = mid;
         }
         return at(0.5 * (lo + hi));
     }
     gp_Pnt drum_contact(const gp_Pnt& c) const {
+        if (cone) {
+            const double rho = std::hypot(c.X(), c.Y());
+            const gp_Vec n = gp_Vec(-slope * c.X() / rho, -slope * c.Y() / rho, 1) / std::hypot(1.0, slope);
+            return c.Translated(n * -off_floor(c));
+        }
         const double k = drum / across(c);
         return gp_Pnt(c.X() * k, c.Y(), c.Z() * k);
     }
@@ -9246,9 +9290,11 @@ struct DrumBall {
         edge(near.LowerDistanceParameter(), &out);
         return gp_Vec(near.NearestPoint(), gp_Pnt(p.X(), p.Y(), 0)).Dot(out);
     }
-    double bottom() const { return side > 0 ? drum - 15 : -drum - 10; }
+    double bottom() const { return cone ? -9 : side > 0 ? drum - 15 : -drum - 10; }
     bool in_body(const gp_Pnt& p) const {
-        const bool drums = std::abs(p.Y()) < 30 && (side > 0 ? across(p) < drum : across(p) > drum && across(p) < drum + 15);
+        const bool drums =
+            cone ? std::hypot(p.X(), p.Y()) < 30 && p.Z() > -10 && p.Z() < 2 && off_floor(p) < 0
+                 : std::abs(p.Y()) < 30 && (side > 0 ? across(p) < drum : across(p) > drum && across(p) < drum + 15);
         return drums || (p.Z() < height && p.Z() > bottom() && off_wall(p) < 0);
     }
     // The frame at a parameter: the centre, its speed, the unit toward the drum's contact, the
@@ -9275,6 +9321,22 @@ struct DrumBall {
     // meets it out of the profile.
     double to_drum(const Frame& f, double a, bool& outside) const {
         const gp_Vec w = ray(f, a);
+        if (cone) {
+            // The first crossing of the floor out to a few radii, then halving.
+            double hit = 1e300;
+            const double step = 0.01 * r;
+            for (int i = 0; i < 600 && hit > 1e299; ++i)
+                if (off_floor(f.c.Translated(w * (step * (i + 1)))) <= 0) {
+                    double lo = step * i, hi = step * (i + 1);
+                    for (int k = 0; k < 60; ++k) {
+                        const double mid = 0.5 * (lo + hi);
+                        (off_floor(f.c.Translated(w * mid)) > 0 ? lo : hi) = mid;
+                    }
+                    hit = 0.5 * (lo + hi);
+                }
+            outside = hit < 1e299 && off_wall(f.c.Translated(w * hit)) > 0;
+            return hit;
+        }
         const double qa = w.X() * w.X() + w.Z() * w.Z(), qb = 2 * (f.c.X() * w.X() + f.c.Z() * w.Z()),
                      qc = f.c.X() * f.c.X() + f.c.Z() * f.c.Z() - drum * drum, disc = qb * qb - 4 * qa * qc;
         double hit = 1e300;
@@ -9326,16 +9388,15 @@ struct DrumBall {
     }
 };
 
-// The round on the drum or in the cup, checked against the ball worked out apart: the fill's
-// volume summed over the path's normal planes (each ray from the centre out of the ball's disc
-// to the body, weighed by how the planes' frames stretch), points classified, the blend's faces
-// at the radius from the path, the body as it was under the fill.
-void expect_round_on_a_drum(const char* name, const Handle(Geom_Curve)& profile, double radius, int side,
-                            double over, double r) {
+// The round on the drum, in the cup or on the conical floor, checked against the ball worked
+// out apart: the fill's volume summed over the path's normal planes (each ray from the centre
+// out of the ball's disc to the body, weighed by how the planes' frames stretch), points
+// classified, the blend's faces at the radius from the path, the body as it was under the fill.
+void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shape& shape, const gp_Pnt& on_floor) {
     auto start = std::chrono::steady_clock::now();
-    DrumBall ball(profile, radius, side, over, r);
+    const Handle(Geom_Curve)& profile = ball.profile;
+    const double r = ball.r;
     const double t0 = profile->FirstParameter(), t1 = profile->LastParameter();
-    TopoDS_Shape shape = boss_on_drum(profile, radius, side, over);
     BODY* b = kit::make_registered_body(shape);
     ENTITY* first = nullptr;
     for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
@@ -9344,7 +9405,7 @@ void expect_round_on_a_drum(const char* name, const Handle(Geom_Curve)& profile,
         if (k.GetType() != GeomAbs_Line && std::abs(m.Z() - ball.height) < 1e-9)
             first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
     }
-    ENTITY* second = face_through(b, gp_Pnt(0, 25, side * radius));
+    ENTITY* second = face_through(b, on_floor);
     ASSERT_TRUE(first && second) << name;
     double before = exact_volume(b);
     gp_Pnt help = ball.centre(t0);
@@ -9408,12 +9469,14 @@ void expect_round_on_a_drum(const char* name, const Handle(Geom_Curve)& profile,
         const double a = -0.4 + (f.angle + 0.8) * unit(random), d = r * (0.3 + 1.9 * unit(random));
         const gp_Pnt p = f.c.Translated(DrumBall::ray(f, a) * d);
         const bool between = a > 0 && a < f.angle;
-        if (std::min({std::abs(d - r), std::abs(a), std::abs(a - f.angle), std::abs(DrumBall::across(p) - radius),
+        if (std::min({std::abs(d - r), std::abs(a), std::abs(a - f.angle), std::abs(ball.off_floor(p)),
                       std::abs(ball.off_wall(p)), std::abs(p.Z() - ball.height)}) < 1e-4)
             continue;
         ++points;
         classify.Perform(p, 1e-7);
-        wrong += (classify.State() == TopAbs_IN) != (between ? d > r : ball.in_body(p));
+        // Between the contacts filled out of the disc up to the body, then the body.
+        wrong += (classify.State() == TopAbs_IN) != (between ? d > r && (d < ball.to_body(f, a) || ball.in_body(p))
+                                                             : ball.in_body(p));
     }
     EXPECT_EQ(wrong, 0) << name << " of " << points;
     EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << name;
@@ -9423,7 +9486,7 @@ void expect_round_on_a_drum(const char* name, const Handle(Geom_Curve)& profile,
     }
     auto kept = [](const TopoDS_Face& f) {
         const GeomAbs_SurfaceType t = BRepAdaptor_Surface(f).GetType();
-        return t == GeomAbs_SurfaceOfExtrusion || t == GeomAbs_Cylinder;
+        return t == GeomAbs_SurfaceOfExtrusion || t == GeomAbs_Cylinder || t == GeomAbs_Cone;
     };
     const auto [worst, blends] = off_the_spine(b, ball, r, 0, kept);
     EXPECT_GE(blends, 1) << name;
@@ -9568,7 +9631,29 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnCylinders) {
         {"a lobed periodic B-spline on a drum", 80, 1, 2},
         {"a lobed periodic B-spline in a cup", 60, -1, 3},
     };
-    for (const Case& c : cases) expect_round_on_a_drum(c.name, lobed_spline(13, 0.8, 3), c.radius, c.side, c.over, 5);
+    for (const Case& c : cases) {
+        DrumBall ball(lobed_spline(13, 0.8, 3), c.radius, c.side, c.over, 5);
+        expect_round_on_a_floor(c.name, ball, boss_on_drum(ball.profile, c.radius, c.side, c.over),
+                                gp_Pnt(0, 25, c.side * c.radius));
+    }
+}
+
+// The same about a boss on a conical floor, a hill or a funnel: the ball rolls once round on
+// the cone, its path on the cone's offset.
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnCones) {
+    struct Case {
+        const char* name;
+        double slope;  // the floor's rise outward
+        double over;   // the top edge's height over the floor at rho = 13
+    } cases[] = {
+        {"a lobed periodic B-spline on a hill", -0.2, 2},
+        {"a lobed periodic B-spline in a funnel", 0.25, 2.5},
+    };
+    for (const Case& c : cases) {
+        DrumBall ball = DrumBall::on_cone(lobed_spline(13, 0.8, 3), c.slope, c.over, 5);
+        expect_round_on_a_floor(c.name, ball, boss_on_cone(ball.profile, c.slope, c.over),
+                                gp_Pnt(0, 25, ball.base + 25 * c.slope));
+    }
 }
 
 // A boss of radius 10 about z, its top edge at z = 4, on a floor through the origin tilted
@@ -10468,7 +10553,8 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
 
 // Edge rounds the kit does not make are refused at once, the body whole as it was: an elliptic
 // edge no ball reaches from the bottom, a circle narrower than the ball, a closed B-spline edge
-// and a straight edge no ball rolls once round with, or a cone, or on a curve not periodic,
+// and a straight edge or a cone no ball rolls once round with, or a free-form face, or on a
+// curve not periodic,
 // balls too small to reach, a ball inside the material, an edge of the face itself. The ball on
 // a straight edge has its centre within the radius of the line, so it reaches no point of a
 // closed edge further than its width from the line; the boss's top edge lies 16.7 and more from
@@ -10505,12 +10591,28 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
         {"a closed B-spline edge and a straight edge", [] { return boss_over(lobed_spline(13, 0.8, 3)); },
          {{0, 0, 8.5}, {0, 0, 8.5}}, {30, -30, 0}, {30, 30, 0}, false, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
          KIT_BLEND_NO_PAIR},
-        {"a closed B-spline edge and a cone",
+        {"a closed B-spline edge and a cone no ball rolls round with",
          [] {
              TopoDS_Shape cone = BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(22, 22, 0), gp::DZ()), 5, 0, 3).Shape();
              return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(boss_over(lobed_spline(13, 0.8, 3)), cone).Shape()).Shape();
          },
          {{0, 0, 8.5}, {0, 0, 8.5}}, {24.5, 22, 1.5}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
+         KIT_BLEND_NO_PAIR},
+        {"a closed B-spline edge and a free-form face",
+         [] {
+             TopoDS_Shape plate =
+                 BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape())
+                     .Shape();
+             TopoDS_Wire wire =
+                 BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(lobed_spline(13, 0.8, 3)).Edge()).Wire();
+             gp_Trsf down;
+             down.SetTranslation(gp_Vec(0, 0, -5));
+             TopoDS_Shape base =
+                 BRepBuilderAPI_Transform(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), down).Shape();
+             TopoDS_Shape boss = BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, 9)).Shape();
+             return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
+         },
+         {{0, 0, 8.5}, {0, 0, 8.5}}, {25, 25, 0}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
          KIT_BLEND_PAIR_KIND},
         {"a closed B-spline edge not periodic, the kernel's section of a boss cut down, and the plate",
          [] { return boss_cut_over(lobed_spline(13, 0.8, 3)); }, {{0, 0, 8.5}, {0, 0, 8.5}}, {25, 25, 0}, {}, true, 2,
