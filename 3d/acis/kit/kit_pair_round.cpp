@@ -67,6 +67,7 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_IntCS.hxx>
+#include <Geom2d_Curve.hxx>
 #include <GeomAPI_IntSS.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomLib.hxx>
@@ -198,6 +199,67 @@ bool extend_past(const TopoDS_Shape& shape, double r, Toucher& t) {
     return true;
 }
 
+// A closed edge on a curve not periodic, such as the section a Boolean makes, that runs once
+// along an iso-parametric line of one of its faces which is periodic: that line, the edge's curve
+// within the edge's tolerance all along, and its parameters over the edge. False for any other.
+bool periodic_iso(const TopoDS_Shape& shape, const TopoDS_Edge& e, Handle(Geom_Curve)& iso, double& from,
+                  double& to) {
+    TopTools_IndexedDataMapOfShapeListOfShape faces;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
+    const int i = faces.FindIndex(e);
+    if (i <= 0) return false;
+    double e0, e1;
+    Handle(Geom_Curve) c = BRep_Tool::Curve(e, e0, e1);
+    if (c.IsNull() || !BRep_Tool::SameParameter(e)) return false;
+    const double tol = BRep_Tool::Tolerance(e);
+    const int n = 128;
+    for (const TopoDS_Shape& s : faces(i)) {
+        const TopoDS_Face& f = TopoDS::Face(s);
+        double a, b;
+        Handle(Geom2d_Curve) p = BRep_Tool::CurveOnSurface(e, f, a, b);
+        Handle(Geom_Surface) surface = BRep_Tool::Surface(f);
+        if (p.IsNull() || surface.IsNull() || BRep_Tool::IsClosed(e, f)) continue;
+        try {
+            // Which of the face's parameters stays put along the edge.
+            const gp_Pnt2d q0 = p->Value(a);
+            bool fixed[2] = {true, true};
+            for (int k = 1; k <= n; ++k) {
+                const gp_Pnt2d q = p->Value(a + (b - a) * k / n);
+                for (int d : {0, 1})
+                    if (std::abs(q.Coord(d + 1) - q0.Coord(d + 1)) > 1e-9 * (1 + std::abs(q0.Coord(d + 1))))
+                        fixed[d] = false;
+            }
+            if (fixed[0] == fixed[1]) continue;
+            const int runs = fixed[0] ? 2 : 1;
+            Handle(Geom_Curve) line = fixed[0] ? surface->UIso(q0.X()) : surface->VIso(q0.Y());
+            if (line.IsNull() || !basis_of(line)->IsPeriodic()) continue;
+            double u0 = q0.Coord(runs), u1 = p->Value(b).Coord(runs);
+            const bool reversed = u1 < u0;
+            if (reversed) {
+                line = line->Reversed();
+                u0 = line->ReversedParameter(u0);
+                u1 = line->ReversedParameter(u1);
+            }
+            if (std::abs(u1 - u0 - line->Period()) > 1e-9 * (1 + line->Period())) continue;
+            // The edge's points, and those of the line at the face's parameter there.
+            bool near = true;
+            for (int k = 0; k < 2 * n && near; ++k) {
+                const double t = a + (b - a) * (k + 0.5) / (2 * n);
+                const double u = p->Value(t).Coord(runs);
+                near = c->Value(t).Distance(line->Value(reversed ? line->ReversedParameter(u) : u)) <= tol;
+            }
+            if (!near) continue;
+            iso = line;
+            from = u0;
+            to = u1;
+            return true;
+        } catch (const Standard_Failure&) {
+            continue;
+        }
+    }
+    return false;
+}
+
 // The entity as the shape holds it, a face with the orientation it has in its solid; 0, or
 // the kit's error.
 int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, double r, Toucher& t) {
@@ -219,9 +281,14 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
             t.locus = new Geom_ToroidalSurface(gp_Ax3(t.circ.Position()), t.circ.Radius(), r);
         } else if (!c.IsNull()) {
             // A closed edge of a free-form curve is taken on a periodic curve only: its ball's
-            // path is fitted periodic on the edge's parameters.
+            // path is fitted periodic on the edge's parameters. One not periodic is taken on a
+            // periodic iso-parametric line of its face that it runs along.
             const bool closed = BRep_Tool::IsClosed(t.e) ||
                                 c->Value(t.from).Distance(c->Value(t.to)) <= 1e-7 * (1 + r);
+            if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull() && !basis->IsPeriodic()) {
+                Handle(Geom_Curve) iso;
+                if (periodic_iso(shape, t.e, iso, t.from, t.to)) c = iso, basis = basis_of(iso);
+            }
             if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull() &&
                 (!basis->IsPeriodic() || std::abs(basis->Period() - (t.to - t.from)) > 1e-9 * (1 + basis->Period())))
                 return KIT_BLEND_PAIR_KIND;

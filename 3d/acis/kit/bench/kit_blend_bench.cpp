@@ -189,6 +189,10 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 4) < 1e-9)
             out.push_back(i);  // the lobed boss's top edge
+        else if ((which == 88 || which == 89) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
+                 !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
+                 std::abs(a.Z() - 4) < 1e-9)
+            out.push_back(i);  // the cut lobed boss's top edge
         else if ((which == 76 || which == 77) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 82) < 1e-9)
@@ -431,6 +435,25 @@ TopoDS_Shape lobed_boss() {
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
 }
 
+// The lobed boss taller, cut down to z = 4 by a block: its top edge the Boolean's section, a
+// closed B-spline that is not periodic.
+TopoDS_Shape lobed_cut_boss() {
+    const int m = 36;
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
+    for (int i = 0; i < m; ++i) {
+        double t = 2 * M_PI * i / m, rho = 13 + 0.8 * std::cos(3 * t);
+        points->SetValue(i + 1, gp_Pnt(rho * std::cos(t), rho * std::sin(t), -5));
+    }
+    GeomAPI_Interpolate fit(points, Standard_True, 1e-9);
+    fit.Perform();
+    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge()).Wire();
+    TopoDS_Shape boss =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 0, 14)).Shape();
+    boss = BRepAlgoAPI_Cut(boss, BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, 4), gp_Pnt(30, 30, 20)).Shape()).Shape();
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
+}
+
 // The lobed boss standing on a drum of radius 80 about y, 60 long, from z = 65 up to its top
 // edge at z = 82, 2 over the drum's top.
 TopoDS_Shape lobed_boss_on_drum() {
@@ -667,6 +690,9 @@ const Case cases[] = {
     // under it filled (summed over the path's normal planes in the tests); the kernel's round 1.5
     // of the same edge.
     {lobed_boss_on_drum, 76, 5, 1.5, 1, Kind::pair_fill, 243.8389618, false, true, true, 55},
+    // The same ball against the cut lobed boss's top edge, the Boolean's section: the same fill
+    // as the uncut boss's; the kernel's round 1.5 of the same edge.
+    {lobed_cut_boss, 88, 5, 1.5, 1, Kind::pair_fill, 440.2745, false, true, true, 53},
     // The closed spline block's top edge: set-backs 1.5 down the side (the edge's first face)
     // and 0.8 on the top, the section turned 0.4 all round (its area, less the curvature times
     // its first moment, carried round the spline in the tests); the kernel's round 1.5.
@@ -676,13 +702,13 @@ const Case cases[] = {
 // A pair fill's floor, by a point of it, and the help point by the ball.
 void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
     floor = c.which == 50   ? gp_Pnt(2, 0, 0)
-            : c.which == 60 ? gp_Pnt(25, 25, 0)
+            : c.which == 60 || c.which == 88 ? gp_Pnt(25, 25, 0)
             : c.which == 76 ? gp_Pnt(0, 25, 80)
             : c.which == 62 ? gp_Pnt(20, 5, 1.6)
             : c.which == 74 ? gp_Pnt(20, 5, 0.8)
                             : gp_Pnt(3, 0, 10);
     help = c.which == 50   ? gp_Pnt(3.5, 0, -0.3)
-           : c.which == 60 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
+           : c.which == 60 || c.which == 88 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
            : c.which == 76 ? gp_Pnt(18.7, 0, 82.9)
            : c.which == 62 ? gp_Pnt(15, 0, 0.5)
            : c.which == 74 ? gp_Pnt(0, -15, 0.5)
@@ -1193,3 +1219,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-closed-spline-top/layer")->Ar
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-closed-spline-top/occt")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-nurbs-block/layer")->Arg(56)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-nurbs-block/occt")->Arg(56)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-boolean-spline/layer")->Arg(53)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-boolean-spline/occt")->Arg(53)->Unit(benchmark::kMillisecond)->Repetitions(5);

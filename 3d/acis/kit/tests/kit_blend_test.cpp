@@ -9074,9 +9074,10 @@ TopoDS_Shape boss_over(const Handle(Geom_Curve)& profile) {
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
 }
 
-// The same boss taller, cut down to z = 4 by a block over it: the kernel gives its top edge as
-// the wall's section there, a closed B-spline that is not periodic.
-TopoDS_Shape boss_cut_over(const Handle(Geom_Curve)& profile) {
+// The same boss taller, cut down to z = 4 by a block over it, tilted by the angle in degrees
+// about the x axis there: the kernel gives its top edge as the wall's section, a closed B-spline
+// that is not periodic.
+TopoDS_Shape boss_cut_over(const Handle(Geom_Curve)& profile, double tilt = 0) {
     TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
     TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile).Edge()).Wire();
     TopoDS_Face base = BRepBuilderAPI_MakeFace(wire, Standard_True).Face();
@@ -9084,6 +9085,9 @@ TopoDS_Shape boss_cut_over(const Handle(Geom_Curve)& profile) {
     down.SetTranslation(gp_Vec(0, 0, -5));
     TopoDS_Shape boss = BRepPrimAPI_MakePrism(BRepBuilderAPI_Transform(base, down).Shape(), gp_Vec(0, 0, 14)).Shape();
     TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, 4), gp_Pnt(30, 30, 20)).Shape();
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 4), gp::DX()), tilt * M_PI / 180);
+    block = BRepBuilderAPI_Transform(block, turn).Shape();
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, BRepAlgoAPI_Cut(boss, block).Shape()).Shape()).Shape();
 }
 
@@ -9377,9 +9381,12 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
     struct Case {
         const char* name;
         Handle(Geom_Curve) profile;
+        bool cut = false;  // the boss cut down to its top by a block: its top edge the Boolean's section
     } cases[] = {
         {"an ellipse", new Geom_Ellipse(gp_Ax2(gp::Origin(), gp::DZ()), 14, 11)},
         {"a lobed periodic B-spline", lobed_spline(13, 0.8, 3)},
+        {"a lobed boss cut down by a block, its top edge a closed B-spline not periodic", lobed_spline(13, 0.8, 3),
+         true},
     };
     // The section's area and first moment about the wall.
     double area = 0, moment = 0;
@@ -9400,14 +9407,24 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
             least = std::min(least, 1 / bend.Curvature());
         }
         ASSERT_GT(least, reach + 2) << c.name;
-        TopoDS_Shape shape = boss_over(c.profile);
+        TopoDS_Shape shape = c.cut ? boss_cut_over(c.profile) : boss_over(c.profile);
         BODY* b = kit::make_registered_body(shape);
         ENTITY* first = nullptr;
         for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
             BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
             gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
-            if (k.GetType() != GeomAbs_Line && std::abs(m.Z() - 4) < 1e-9)
+            if (k.GetType() != GeomAbs_Line && std::abs(m.Z() - 4) < 1e-9) {
                 first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+                // The cut boss's top edge: a closed B-spline, its ends at one point, not periodic.
+                if (c.cut) {
+                    ASSERT_EQ(k.GetType(), GeomAbs_BSplineCurve) << c.name;
+                    EXPECT_FALSE(k.BSpline()->IsPeriodic()) << c.name;
+                    EXPECT_LT(k.Value(k.FirstParameter()).Distance(k.Value(k.LastParameter())), 1e-9) << c.name;
+                    std::printf("%s: the top edge of degree %d, %d knots, tolerance %.3g\n", c.name,
+                                k.BSpline()->Degree(), k.BSpline()->NbKnots(),
+                                BRep_Tool::Tolerance(TopoDS::Edge(x.Current())));
+                }
+            }
         }
         ENTITY* second = face_through(b, gp_Pnt(25, 25, 0));
         ASSERT_TRUE(first && second) << c.name;
@@ -10442,9 +10459,9 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
          },
          {{0, 0, 8.5}, {0, 0, 8.5}}, {24.5, 22, 1.5}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
          KIT_BLEND_PAIR_KIND},
-        {"a closed B-spline edge not periodic, the kernel's section of a boss cut down, and the plate",
-         [] { return boss_cut_over(lobed_spline(13, 0.8, 3)); }, {{0, 0, 8.5}, {0, 0, 8.5}}, {25, 25, 0}, {}, true, 2,
-         5, {13.8 + std::sqrt(24.0), 0, -0.3}, KIT_BLEND_PAIR_KIND},
+        {"a closed B-spline edge not periodic, the kernel's section of a boss cut aslant, and the plate",
+         [] { return boss_cut_over(lobed_spline(13, 0.8, 3), 3); }, {{0, 0, 7.5}, {0, 0, 7.5}}, {25, 25, 0}, {},
+         true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3}, KIT_BLEND_PAIR_KIND},
         {"a circular edge, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2,
          {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
