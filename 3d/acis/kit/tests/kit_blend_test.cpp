@@ -9434,6 +9434,7 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
             << c.name;
         ENTITY_LIST whole = list_of({b});
         ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        const double made = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(pending_on_body(b), 0) << c.name;
         EXPECT_TRUE(valid(b)) << c.name;
         GeomAdaptor_Curve along(c.profile);
@@ -9495,9 +9496,10 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
         const auto [worst, blends] = off_the_spine(b, OffsetSpine(c.profile, reach, r), r, 0, wall);
         EXPECT_GE(blends, 1) << c.name;
         EXPECT_LT(worst, 1e-5) << c.name;
-        std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces, in %.1f s\n",
+        std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces, in %.1f s "
+                    "(made in %.1f s)\n",
                     c.name, added, apart, worst, blends,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), made);
         api_delent(b);
     }
 }
