@@ -9376,18 +9376,14 @@ void expect_round_on_a_drum(const char* name, const Handle(Geom_Curve)& profile,
 // a whole turn times the section's first moment about the wall. Against that, summed over a
 // grid of the section; the body as it was under the fill; the blend's faces at the radius from
 // the profile's offset.
-TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
+struct BossEdge {
+    const char* name;
+    Handle(Geom_Curve) profile;
+    bool cut = false;  // the boss cut down to its top by a block: its top edge the Boolean's section
+};
+
+void expect_boss_edge_rounds(const std::vector<BossEdge>& cases) {
     const double r = 5, reach = std::sqrt(24.0);
-    struct Case {
-        const char* name;
-        Handle(Geom_Curve) profile;
-        bool cut = false;  // the boss cut down to its top by a block: its top edge the Boolean's section
-    } cases[] = {
-        {"an ellipse", new Geom_Ellipse(gp_Ax2(gp::Origin(), gp::DZ()), 14, 11)},
-        {"a lobed periodic B-spline", lobed_spline(13, 0.8, 3)},
-        {"a lobed boss cut down by a block, its top edge a closed B-spline not periodic", lobed_spline(13, 0.8, 3),
-         true},
-    };
     // The section's area and first moment about the wall.
     double area = 0, moment = 0;
     const int n = 1000;
@@ -9396,7 +9392,7 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
             double w = reach * (i + 0.5) / n, z = 4.0 * (j + 0.5) / n, cell = reach * 4.0 / (double(n) * n);
             if (std::hypot(w - reach, z - r) > r) area += cell, moment += w * cell;
         }
-    for (const Case& c : cases) {
+    for (const BossEdge& c : cases) {
         auto start = std::chrono::steady_clock::now();
         // Convex, and everywhere bent well less than the reach.
         double least = 1e300;
@@ -9430,10 +9426,10 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
         ASSERT_TRUE(first && second) << c.name;
         double before = exact_volume(b);
         gp_Pnt edge = c.profile->Value(c.profile->FirstParameter());
-        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(edge.X() + reach, edge.Y(), -0.3), r)))
+        ASSERT_TRUE(Kit::done(api_set_ee_cr_blend(b, first, second, 2, position(edge.X() + reach, edge.Y(), -0.3), r)))
             << c.name;
         ENTITY_LIST whole = list_of({b});
-        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        ASSERT_TRUE(Kit::done(api_fix_blends(whole))) << c.name;
         const double made = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(pending_on_body(b), 0) << c.name;
         EXPECT_TRUE(valid(b)) << c.name;
@@ -9502,6 +9498,22 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), made);
         api_delent(b);
     }
+}
+
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
+    expect_boss_edge_rounds({
+        {"an ellipse", new Geom_Ellipse(gp_Ax2(gp::Origin(), gp::DZ()), 14, 11)},
+        {"a lobed periodic B-spline", lobed_spline(13, 0.8, 3)},
+    });
+}
+
+// The same from the top edge of the lobed boss cut down by a block: the Boolean's section there,
+// a closed B-spline of high degree that is not periodic.
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveABooleanMade) {
+    expect_boss_edge_rounds({
+        {"a lobed boss cut down by a block, its top edge a closed B-spline not periodic", lobed_spline(13, 0.8, 3),
+         true},
+    });
 }
 
 // The same rounds from the top edge of a boss over a closed B-spline profile, the boss standing
