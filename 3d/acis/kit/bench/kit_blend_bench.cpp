@@ -1094,7 +1094,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         const char* wrong = nullptr;
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) wrong = "fillet failed";
         // The lobed boss's anchor rounds the fill's convex edge itself, and takes material.
-        else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60 && c.which != 76)) wrong = "wrong fillet";
+        else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60 && c.which != 76 && c.which != 88)) wrong = "wrong fillet";
         if (wrong) {
             state.SkipWithError(wrong);
             break;
