@@ -1906,11 +1906,14 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     // not closed by the body.
     TopoDS_Shape solids = forward_solids(shape);
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> split;
-    TopoDS_Shape splitting = on_iso_lines(solids, t1, t2);
-    if (splitting.IsNull()) splitting = solids;
-    if (convexity == 1) split = std::make_unique<BRepAlgoAPI_Common>(trimmed, splitting);
-    else split = std::make_unique<BRepAlgoAPI_Cut>(trimmed, splitting);
-    if (!split->IsDone() || split->HasErrors()) return KIT_BLEND_FAILED;
+    auto split_by = [&](const TopoDS_Shape& by) {
+        if (convexity == 1) split = std::make_unique<BRepAlgoAPI_Common>(trimmed, by);
+        else split = std::make_unique<BRepAlgoAPI_Cut>(trimmed, by);
+        return split->IsDone() && !split->HasErrors();
+    };
+    // By the body holding its faces' lines where it can, else by the body itself.
+    const TopoDS_Shape on_lines = on_iso_lines(solids, t1, t2);
+    if ((on_lines.IsNull() || !split_by(on_lines)) && !split_by(solids)) return KIT_BLEND_FAILED;
     TopoDS_Compound between;
     builder.MakeCompound(between);
     int pieces = 0;
