@@ -926,6 +926,63 @@ bool run_on(const Body& body, const Toucher& t1, const Toucher& t2, int convexit
     return false;
 }
 
+// The body with each closed edge taken on its face's iso line given that line, placed on its
+// faces as their curves, for splitting by: the kernel meets a tool along the line far faster
+// than along the section it was made as. Null when the body so made is not valid.
+TopoDS_Shape on_iso_lines(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t2) {
+    std::vector<const Toucher*> on;
+    for (const Toucher* t : {&t1, &t2})
+        if (!t->iso_face.IsNull()) on.push_back(t);
+    if (on.empty()) return TopoDS_Shape();
+    try {
+        BRepBuilderAPI_Copy copy(solids);
+        const TopoDS_Shape made = copy.Shape();
+        TopTools_IndexedDataMapOfShapeListOfShape faces;
+        TopExp::MapShapesAndAncestors(made, TopAbs_EDGE, TopAbs_FACE, faces);
+        BRep_Builder builder;
+        for (const Toucher* t : on) {
+            const TopoDS_Edge e = TopoDS::Edge(copy.ModifiedShape(t->e));
+            const TopoDS_Face iso_face = TopoDS::Face(copy.ModifiedShape(t->iso_face));
+            const int i = faces.FindIndex(e);
+            if (i <= 0) return TopoDS_Shape();
+            const double tol = BRep_Tool::Tolerance(e);
+            Handle(Geom_Curve) line = basis_of(t->curve);
+            std::vector<std::pair<TopoDS_Face, Handle(Geom2d_Curve)>> curves;
+            for (const TopoDS_Shape& s : faces(i)) {
+                const TopoDS_Face& f = TopoDS::Face(s);
+                if (BRep_Tool::IsClosed(e, f)) return TopoDS_Shape();
+                Handle(Geom2d_Curve) pc;
+                if (f.IsSame(iso_face)) pc = new Geom2d_Line(t->iso_uv);
+                else pc = GeomProjLib::Curve2d(line, t->from, t->to, BRep_Tool::Surface(f));
+                if (pc.IsNull()) return TopoDS_Shape();
+                curves.emplace_back(f, pc);
+            }
+            builder.UpdateEdge(e, line, tol);
+            for (const auto& [f, pc] : curves) builder.UpdateEdge(e, pc, f, tol);
+            builder.Range(e, t->from, t->to);
+            TopoDS_Vertex v0, v1;
+            TopExp::Vertices(e, v0, v1);
+            builder.UpdateVertex(v0, t->from, e, tol);
+            builder.UpdateVertex(v1, t->to, e, tol);
+            builder.SameParameter(e, Standard_True);
+            builder.SameRange(e, Standard_True);
+            // Within the edge's tolerance of its faces all along.
+            for (const auto& [f, pc] : curves) {
+                Handle(Geom_Surface) surface = BRep_Tool::Surface(f);
+                for (int k = 0; k < 64; ++k) {
+                    const double u = t->from + (t->to - t->from) * (k + 0.5) / 64;
+                    const gp_Pnt2d q = pc->Value(u);
+                    if (surface->Value(q.X(), q.Y()).Distance(line->Value(u)) > tol) return TopoDS_Shape();
+                }
+            }
+        }
+        if (!BRepCheck_Analyzer(made).IsValid()) return TopoDS_Shape();
+        return made;
+    } catch (const Standard_Failure&) {
+        return TopoDS_Shape();
+    }
+}
+
 }  // namespace
 
 namespace kit {
@@ -1550,63 +1607,6 @@ bool rolls_past_end(const Body& body, const Toucher& t1, const Toucher& t2, cons
 }  // namespace
 
 namespace kit {
-
-// The body with each closed edge taken on its face's iso line given that line, placed on its
-// faces as their curves, for splitting by: the kernel meets a tool along the line far faster
-// than along the section it was made as. Null when the body so made is not valid.
-TopoDS_Shape on_iso_lines(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t2) {
-    std::vector<const Toucher*> on;
-    for (const Toucher* t : {&t1, &t2})
-        if (!t->iso_face.IsNull()) on.push_back(t);
-    if (on.empty()) return TopoDS_Shape();
-    try {
-        BRepBuilderAPI_Copy copy(solids);
-        const TopoDS_Shape made = copy.Shape();
-        TopTools_IndexedDataMapOfShapeListOfShape faces;
-        TopExp::MapShapesAndAncestors(made, TopAbs_EDGE, TopAbs_FACE, faces);
-        BRep_Builder builder;
-        for (const Toucher* t : on) {
-            const TopoDS_Edge e = TopoDS::Edge(copy.ModifiedShape(t->e));
-            const TopoDS_Face iso_face = TopoDS::Face(copy.ModifiedShape(t->iso_face));
-            const int i = faces.FindIndex(e);
-            if (i <= 0) return TopoDS_Shape();
-            const double tol = BRep_Tool::Tolerance(e);
-            Handle(Geom_Curve) line = basis_of(t->curve);
-            std::vector<std::pair<TopoDS_Face, Handle(Geom2d_Curve)>> curves;
-            for (const TopoDS_Shape& s : faces(i)) {
-                const TopoDS_Face& f = TopoDS::Face(s);
-                if (BRep_Tool::IsClosed(e, f)) return TopoDS_Shape();
-                Handle(Geom2d_Curve) pc;
-                if (f.IsSame(iso_face)) pc = new Geom2d_Line(t->iso_uv);
-                else pc = GeomProjLib::Curve2d(line, t->from, t->to, BRep_Tool::Surface(f));
-                if (pc.IsNull()) return TopoDS_Shape();
-                curves.emplace_back(f, pc);
-            }
-            builder.UpdateEdge(e, line, tol);
-            for (const auto& [f, pc] : curves) builder.UpdateEdge(e, pc, f, tol);
-            builder.Range(e, t->from, t->to);
-            TopoDS_Vertex v0, v1;
-            TopExp::Vertices(e, v0, v1);
-            builder.UpdateVertex(v0, t->from, e, tol);
-            builder.UpdateVertex(v1, t->to, e, tol);
-            builder.SameParameter(e, Standard_True);
-            builder.SameRange(e, Standard_True);
-            // Within the edge's tolerance of its faces all along.
-            for (const auto& [f, pc] : curves) {
-                Handle(Geom_Surface) surface = BRep_Tool::Surface(f);
-                for (int k = 0; k < 64; ++k) {
-                    const double u = t->from + (t->to - t->from) * (k + 0.5) / 64;
-                    const gp_Pnt2d q = pc->Value(u);
-                    if (surface->Value(q.X(), q.Y()).Distance(line->Value(u)) > tol) return TopoDS_Shape();
-                }
-            }
-        }
-        if (!BRepCheck_Analyzer(made).IsValid()) return TopoDS_Shape();
-        return made;
-    } catch (const Standard_Failure&) {
-        return TopoDS_Shape();
-    }
-}
 
 int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second,
                      int convexity, double radius, const PairSpine& spine, TopoDS_Shape& result,
