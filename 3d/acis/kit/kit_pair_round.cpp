@@ -14,10 +14,15 @@
 //   at stations along the path and sweeps the ball as a tube about it; about a closed edge on
 //   a periodic curve, with a plane, a cylinder or a cone, the path is fitted periodic with few
 //   knots, the wedge's sides are ruled through the path and the contacts exactly and the tube
-//   is swept a span of the path at a time. On a cylinder the ball's centre runs on the
-//   cylinder's offset, so its contacts there lie along the path scaled about the axis across
-//   it; the path is no longer flat, so the tube's section keeps to its principal normal rather
-//   than turning about a plane's, and the tube's ends are sewn together. On a cone the centre
+//   is swept a span of the path at a time. A closed edge on a curve not periodic, such as the
+//   section a Boolean makes (of high degree, many knots and bent only once continuously), is
+//   taken so when it runs along a periodic iso line of one of its faces within its tolerance:
+//   that line is its curve for the path and the contacts, and the tool is split by a copy of
+//   the body holding the line as the edge's curve, the kernel's intersections along the
+//   section being many times slower. On a cylinder the ball's centre runs on the cylinder's
+//   offset, so its contacts there lie along the path scaled about the axis across it; the
+//   path is no longer flat, so the tube's section keeps to its principal normal rather than
+//   turning about a plane's, and the tube's ends are sewn together. On a cone the centre
 //   runs on the cone's offset, a cone of the same axis and angle, whose normal from any point
 //   of it meets the axis at a point linear in it: the path's poles moved a share of the way
 //   toward those points, or away, rule the wedge's side along the normals through the
@@ -71,6 +76,10 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_IntCS.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom2d_Line.hxx>
+#include <GeomProjLib.hxx>
+#include <gp_Lin2d.hxx>
 #include <GeomAPI_IntSS.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomLib.hxx>
@@ -139,6 +148,8 @@ struct Toucher {
     double from = 0, to = 0;
     double reach_from = 0, reach_to = 0;  // an open edge's curve, run on past its ends
     bool closed_free = false;  // a closed edge neither straight nor circular nor a conic
+    TopoDS_Face iso_face;  // the face whose periodic iso line a closed edge not periodic is taken on
+    gp_Lin2d iso_uv;       // that line in the face's parameters, on the curve's parameters
     std::vector<TopoDS_Face> beside;  // an edge's faces
     Handle(Geom_Surface) surface;
     Handle(Geom_Surface) locus;
@@ -219,6 +230,72 @@ bool extend_past(const TopoDS_Shape& shape, double r, Toucher& t) {
     return true;
 }
 
+// A closed edge on a curve not periodic, such as the section a Boolean makes, that runs once
+// along an iso-parametric line of one of its faces which is periodic: that line, the edge's curve
+// within the edge's tolerance all along, and its parameters over the edge. False for any other.
+bool periodic_iso(const TopoDS_Shape& shape, const TopoDS_Edge& e, Handle(Geom_Curve)& iso, double& from,
+                  double& to, TopoDS_Face& on, gp_Lin2d& uv) {
+    TopTools_IndexedDataMapOfShapeListOfShape faces;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
+    const int i = faces.FindIndex(e);
+    if (i <= 0) return false;
+    double e0, e1;
+    Handle(Geom_Curve) c = BRep_Tool::Curve(e, e0, e1);
+    if (c.IsNull() || !BRep_Tool::SameParameter(e)) return false;
+    const double tol = BRep_Tool::Tolerance(e);
+    const int n = 128;
+    for (const TopoDS_Shape& s : faces(i)) {
+        const TopoDS_Face& f = TopoDS::Face(s);
+        double a, b;
+        Handle(Geom2d_Curve) p = BRep_Tool::CurveOnSurface(e, f, a, b);
+        Handle(Geom_Surface) surface = BRep_Tool::Surface(f);
+        if (p.IsNull() || surface.IsNull() || BRep_Tool::IsClosed(e, f)) continue;
+        try {
+            // Which of the face's parameters stays put along the edge.
+            const gp_Pnt2d q0 = p->Value(a);
+            bool fixed[2] = {true, true};
+            for (int k = 1; k <= n; ++k) {
+                const gp_Pnt2d q = p->Value(a + (b - a) * k / n);
+                for (int d : {0, 1})
+                    if (std::abs(q.Coord(d + 1) - q0.Coord(d + 1)) > 1e-9 * (1 + std::abs(q0.Coord(d + 1))))
+                        fixed[d] = false;
+            }
+            if (fixed[0] == fixed[1]) continue;
+            const int runs = fixed[0] ? 2 : 1;
+            Handle(Geom_Curve) line = fixed[0] ? surface->UIso(q0.X()) : surface->VIso(q0.Y());
+            if (line.IsNull() || !basis_of(line)->IsPeriodic()) continue;
+            double u0 = q0.Coord(runs), u1 = p->Value(b).Coord(runs);
+            const bool reversed = u1 < u0;
+            if (reversed) {
+                line = line->Reversed();
+                u0 = line->ReversedParameter(u0);
+                u1 = line->ReversedParameter(u1);
+            }
+            if (std::abs(u1 - u0 - line->Period()) > 1e-9 * (1 + line->Period())) continue;
+            // The edge's points, and those of the line at the face's parameter there.
+            bool near = true;
+            for (int k = 0; k < 2 * n && near; ++k) {
+                const double t = a + (b - a) * (k + 0.5) / (2 * n);
+                const double u = p->Value(t).Coord(runs);
+                near = c->Value(t).Distance(line->Value(reversed ? line->ReversedParameter(u) : u)) <= tol;
+            }
+            if (!near) continue;
+            // The line's parameter s at the face's parameters, c - s where it runs back.
+            const double c0 = reversed ? line->ReversedParameter(0) : 0;
+            const gp_Dir2d way = fixed[0] ? gp_Dir2d(0, reversed ? -1 : 1) : gp_Dir2d(reversed ? -1 : 1, 0);
+            uv = gp_Lin2d(fixed[0] ? gp_Pnt2d(q0.X(), c0) : gp_Pnt2d(c0, q0.Y()), way);
+            on = f;
+            iso = line;
+            from = u0;
+            to = u1;
+            return true;
+        } catch (const Standard_Failure&) {
+            continue;
+        }
+    }
+    return false;
+}
+
 // The entity as the shape holds it, a face with the orientation it has in its solid; 0, or
 // the kit's error.
 int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, double r, Toucher& t) {
@@ -240,9 +317,14 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
             t.locus = new Geom_ToroidalSurface(gp_Ax3(t.circ.Position()), t.circ.Radius(), r);
         } else if (!c.IsNull()) {
             // A closed edge of a free-form curve is taken on a periodic curve only: its ball's
-            // path is fitted periodic on the edge's parameters.
+            // path is fitted periodic on the edge's parameters. One not periodic is taken on a
+            // periodic iso-parametric line of its face that it runs along.
             const bool closed = BRep_Tool::IsClosed(t.e) ||
                                 c->Value(t.from).Distance(c->Value(t.to)) <= 1e-7 * (1 + r);
+            if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull() && !basis->IsPeriodic()) {
+                Handle(Geom_Curve) iso;
+                if (periodic_iso(shape, t.e, iso, t.from, t.to, t.iso_face, t.iso_uv)) c = iso, basis = basis_of(iso);
+            }
             if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull() &&
                 (!basis->IsPeriodic() || std::abs(basis->Period() - (t.to - t.from)) > 1e-9 * (1 + basis->Period())))
                 return KIT_BLEND_PAIR_KIND;
@@ -895,6 +977,63 @@ bool run_on(const Body& body, const Toucher& t1, const Toucher& t2, int convexit
         }
     }
     return false;
+}
+
+// The body with each closed edge taken on its face's iso line given that line, placed on its
+// faces as their curves, for splitting by: the kernel meets a tool along the line far faster
+// than along the section it was made as. Null when the body so made is not valid.
+TopoDS_Shape on_iso_lines(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t2) {
+    std::vector<const Toucher*> on;
+    for (const Toucher* t : {&t1, &t2})
+        if (!t->iso_face.IsNull()) on.push_back(t);
+    if (on.empty()) return TopoDS_Shape();
+    try {
+        BRepBuilderAPI_Copy copy(solids);
+        const TopoDS_Shape made = copy.Shape();
+        TopTools_IndexedDataMapOfShapeListOfShape faces;
+        TopExp::MapShapesAndAncestors(made, TopAbs_EDGE, TopAbs_FACE, faces);
+        BRep_Builder builder;
+        for (const Toucher* t : on) {
+            const TopoDS_Edge e = TopoDS::Edge(copy.ModifiedShape(t->e));
+            const TopoDS_Face iso_face = TopoDS::Face(copy.ModifiedShape(t->iso_face));
+            const int i = faces.FindIndex(e);
+            if (i <= 0) return TopoDS_Shape();
+            const double tol = BRep_Tool::Tolerance(e);
+            Handle(Geom_Curve) line = basis_of(t->curve);
+            std::vector<std::pair<TopoDS_Face, Handle(Geom2d_Curve)>> curves;
+            for (const TopoDS_Shape& s : faces(i)) {
+                const TopoDS_Face& f = TopoDS::Face(s);
+                if (BRep_Tool::IsClosed(e, f)) return TopoDS_Shape();
+                Handle(Geom2d_Curve) pc;
+                if (f.IsSame(iso_face)) pc = new Geom2d_Line(t->iso_uv);
+                else pc = GeomProjLib::Curve2d(line, t->from, t->to, BRep_Tool::Surface(f));
+                if (pc.IsNull()) return TopoDS_Shape();
+                curves.emplace_back(f, pc);
+            }
+            builder.UpdateEdge(e, line, tol);
+            for (const auto& [f, pc] : curves) builder.UpdateEdge(e, pc, f, tol);
+            builder.Range(e, t->from, t->to);
+            TopoDS_Vertex v0, v1;
+            TopExp::Vertices(e, v0, v1);
+            builder.UpdateVertex(v0, t->from, e, tol);
+            builder.UpdateVertex(v1, t->to, e, tol);
+            builder.SameParameter(e, Standard_True);
+            builder.SameRange(e, Standard_True);
+            // Within the edge's tolerance of its faces all along.
+            for (const auto& [f, pc] : curves) {
+                Handle(Geom_Surface) surface = BRep_Tool::Surface(f);
+                for (int k = 0; k < 64; ++k) {
+                    const double u = t->from + (t->to - t->from) * (k + 0.5) / 64;
+                    const gp_Pnt2d q = pc->Value(u);
+                    if (surface->Value(q.X(), q.Y()).Distance(line->Value(u)) > tol) return TopoDS_Shape();
+                }
+            }
+        }
+        if (!BRepCheck_Analyzer(made).IsValid()) return TopoDS_Shape();
+        return made;
+    } catch (const Standard_Failure&) {
+        return TopoDS_Shape();
+    }
 }
 
 }  // namespace
@@ -1856,9 +1995,14 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     // not closed by the body.
     TopoDS_Shape solids = forward_solids(shape);
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> split;
-    if (convexity == 1) split = std::make_unique<BRepAlgoAPI_Common>(trimmed, solids);
-    else split = std::make_unique<BRepAlgoAPI_Cut>(trimmed, solids);
-    if (!split->IsDone() || split->HasErrors()) return KIT_BLEND_FAILED;
+    auto split_by = [&](const TopoDS_Shape& by) {
+        if (convexity == 1) split = std::make_unique<BRepAlgoAPI_Common>(trimmed, by);
+        else split = std::make_unique<BRepAlgoAPI_Cut>(trimmed, by);
+        return split->IsDone() && !split->HasErrors();
+    };
+    // By the body holding its faces' lines where it can, else by the body itself.
+    const TopoDS_Shape on_lines = on_iso_lines(solids, t1, t2);
+    if ((on_lines.IsNull() || !split_by(on_lines)) && !split_by(solids)) return KIT_BLEND_FAILED;
     TopoDS_Compound between;
     builder.MakeCompound(between);
     int pieces = 0;

@@ -193,6 +193,10 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 4) < 1e-9)
             out.push_back(i);  // the lobed boss's top edge
+        else if ((which == 88 || which == 89) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
+                 !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
+                 std::abs(a.Z() - 4) < 1e-9)
+            out.push_back(i);  // the cut lobed boss's top edge
         else if ((which == 76 || which == 77) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 82) < 1e-9)
@@ -431,20 +435,24 @@ TopoDS_Shape blind_bore() {
     return BRepBuilderAPI_Copy(BRepPrimAPI_MakeRevol(section, gp::OZ(), 2 * M_PI).Shape()).Shape();
 }
 
-// A boss from z = -5 up to its top edge at z = 4 on the plate 60 square under z = 0, over the
-// periodic B-spline through 36 points of the lobed curve of radius 13 + 0.8 cos 3t about z.
-TopoDS_Shape lobed_boss() {
+// The prism from z = `from` up by `height` over the periodic B-spline through 36 points of the
+// lobed curve of radius 13 + 0.8 cos 3t about z.
+TopoDS_Shape lobed_prism(double from, double height) {
     const int m = 36;
     Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
     for (int i = 0; i < m; ++i) {
         double t = 2 * M_PI * i / m, rho = 13 + 0.8 * std::cos(3 * t);
-        points->SetValue(i + 1, gp_Pnt(rho * std::cos(t), rho * std::sin(t), -5));
+        points->SetValue(i + 1, gp_Pnt(rho * std::cos(t), rho * std::sin(t), from));
     }
     GeomAPI_Interpolate fit(points, Standard_True, 1e-9);
     fit.Perform();
     TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge()).Wire();
-    TopoDS_Shape boss =
-        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 0, 9)).Shape();
+    return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 0, height)).Shape();
+}
+
+// The lobed prism from z = -5 up to its top edge at z = 4 on the plate 60 square under z = 0.
+TopoDS_Shape lobed_boss() {
+    TopoDS_Shape boss = lobed_prism(-5, 9);
     TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
 }
@@ -452,35 +460,24 @@ TopoDS_Shape lobed_boss() {
 // The lobed boss standing on a hill, the cone z = -4 - rho / 5 about z out to rho = 30 over
 // z = -10, from z = -9 up to its top edge at z = -4.6, 2 over the hill at rho = 13.
 TopoDS_Shape lobed_boss_on_hill() {
-    const int m = 36;
-    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
-    for (int i = 0; i < m; ++i) {
-        double t = 2 * M_PI * i / m, rho = 13 + 0.8 * std::cos(3 * t);
-        points->SetValue(i + 1, gp_Pnt(rho * std::cos(t), rho * std::sin(t), -9));
-    }
-    GeomAPI_Interpolate fit(points, Standard_True, 1e-9);
-    fit.Perform();
-    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge()).Wire();
-    TopoDS_Shape boss =
-        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 0, 4.4)).Shape();
+    TopoDS_Shape boss = lobed_prism(-9, 4.4);
     TopoDS_Shape hill = BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(0, 0, -10), gp::DZ()), 30, 10, 4).Shape();
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(hill, boss).Shape()).Shape();
+}
+
+// The lobed boss taller, cut down to z = 4 by a block: its top edge the Boolean's section, a
+// closed B-spline that is not periodic.
+TopoDS_Shape lobed_cut_boss() {
+    TopoDS_Shape boss = lobed_prism(-5, 14);
+    boss = BRepAlgoAPI_Cut(boss, BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, 4), gp_Pnt(30, 30, 20)).Shape()).Shape();
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
 }
 
 // The lobed boss standing on a drum of radius 80 about y, 60 long, from z = 65 up to its top
 // edge at z = 82, 2 over the drum's top.
 TopoDS_Shape lobed_boss_on_drum() {
-    const int m = 36;
-    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
-    for (int i = 0; i < m; ++i) {
-        double t = 2 * M_PI * i / m, rho = 13 + 0.8 * std::cos(3 * t);
-        points->SetValue(i + 1, gp_Pnt(rho * std::cos(t), rho * std::sin(t), 65));
-    }
-    GeomAPI_Interpolate fit(points, Standard_True, 1e-9);
-    fit.Perform();
-    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(fit.Curve()).Edge()).Wire();
-    TopoDS_Shape boss =
-        BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), gp_Vec(0, 0, 17)).Shape();
+    TopoDS_Shape boss = lobed_prism(65, 17);
     // The drum's seam at its bottom, away from the boss.
     TopoDS_Shape drum = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, -30, 0), gp::DY(), -gp::DZ()), 80, 60).Shape();
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(drum, boss).Shape()).Shape();
@@ -719,6 +716,9 @@ const Case cases[] = {
     // The same ball on the hill against the lobed boss's top edge there, once round (the fill
     // summed over the path's normal planes in the tests); the kernel's round 1.5 of the edge.
     {lobed_boss_on_hill, 90, 5, 1.5, 1, Kind::pair_fill, 172.835591, false, true, true, 61},
+    // The same ball against the cut lobed boss's top edge, the Boolean's section: the same fill
+    // as the uncut boss's; the kernel's round 1.5 of the same edge.
+    {lobed_cut_boss, 88, 5, 1.5, 1, Kind::pair_fill, 440.2745, false, true, true, 53},
     // The closed spline block's top edge: set-backs 1.5 down the side (the edge's first face)
     // and 0.8 on the top, the section turned 0.4 all round (its area, less the curvature times
     // its first moment, carried round the spline in the tests); the kernel's round 1.5.
@@ -728,14 +728,14 @@ const Case cases[] = {
 // A pair fill's floor, by a point of it, and the help point by the ball.
 void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
     floor = c.which == 50   ? gp_Pnt(2, 0, 0)
-            : c.which == 60 ? gp_Pnt(25, 25, 0)
+            : c.which == 60 || c.which == 88 ? gp_Pnt(25, 25, 0)
             : c.which == 76 ? gp_Pnt(0, 25, 80)
             : c.which == 90 ? gp_Pnt(0, 25, -9)
             : c.which == 62 ? gp_Pnt(20, 5, 1.6)
             : c.which == 74 ? gp_Pnt(20, 5, 0.8)
                             : gp_Pnt(3, 0, 10);
     help = c.which == 50   ? gp_Pnt(3.5, 0, -0.3)
-           : c.which == 60 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
+           : c.which == 60 || c.which == 88 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
            : c.which == 76 ? gp_Pnt(18.7, 0, 82.9)
            : c.which == 90 ? gp_Pnt(18.37, 0, -2.58)
            : c.which == 62 ? gp_Pnt(15, 0, 0.5)
@@ -1138,7 +1138,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         const char* wrong = nullptr;
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) wrong = "fillet failed";
         // The lobed boss's anchor rounds the fill's convex edge itself, and takes material.
-        else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60 && c.which != 76 && c.which != 90))
+        else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60 && c.which != 76 && c.which != 88 && c.which != 90))
             wrong = "wrong fillet";
         if (wrong) {
             state.SkipWithError(wrong);
@@ -1270,3 +1270,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-nurbs-block/layer")->Arg(56)->
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-nurbs-block/occt")->Arg(56)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-open-free-contact-over-seam/layer")->Arg(60)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-open-free-contact-over-seam/occt")->Arg(60)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-boolean-spline/layer")->Arg(53)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-boolean-spline/occt")->Arg(53)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -9144,9 +9144,10 @@ TopoDS_Shape boss_over(const Handle(Geom_Curve)& profile) {
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
 }
 
-// The same boss taller, cut down to z = 4 by a block over it: the kernel gives its top edge as
-// the wall's section there, a closed B-spline that is not periodic.
-TopoDS_Shape boss_cut_over(const Handle(Geom_Curve)& profile) {
+// The same boss taller, cut down to z = 4 by a block over it, tilted by the angle in degrees
+// about the x axis there: the kernel gives its top edge as the wall's section, a closed B-spline
+// that is not periodic.
+TopoDS_Shape boss_cut_over(const Handle(Geom_Curve)& profile, double tilt = 0) {
     TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
     TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile).Edge()).Wire();
     TopoDS_Face base = BRepBuilderAPI_MakeFace(wire, Standard_True).Face();
@@ -9154,6 +9155,9 @@ TopoDS_Shape boss_cut_over(const Handle(Geom_Curve)& profile) {
     down.SetTranslation(gp_Vec(0, 0, -5));
     TopoDS_Shape boss = BRepPrimAPI_MakePrism(BRepBuilderAPI_Transform(base, down).Shape(), gp_Vec(0, 0, 14)).Shape();
     TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, 4), gp_Pnt(30, 30, 20)).Shape();
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 4), gp::DX()), tilt * M_PI / 180);
+    block = BRepBuilderAPI_Transform(block, turn).Shape();
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, BRepAlgoAPI_Cut(boss, block).Shape()).Shape()).Shape();
 }
 
@@ -9505,15 +9509,14 @@ void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shap
 // a whole turn times the section's first moment about the wall. Against that, summed over a
 // grid of the section; the body as it was under the fill; the blend's faces at the radius from
 // the profile's offset.
-TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
+struct BossEdge {
+    const char* name;
+    Handle(Geom_Curve) profile;
+    bool cut = false;  // the boss cut down to its top by a block: its top edge the Boolean's section
+};
+
+void expect_boss_edge_rounds(const std::vector<BossEdge>& cases) {
     const double r = 5, reach = std::sqrt(24.0);
-    struct Case {
-        const char* name;
-        Handle(Geom_Curve) profile;
-    } cases[] = {
-        {"an ellipse", new Geom_Ellipse(gp_Ax2(gp::Origin(), gp::DZ()), 14, 11)},
-        {"a lobed periodic B-spline", lobed_spline(13, 0.8, 3)},
-    };
     // The section's area and first moment about the wall.
     double area = 0, moment = 0;
     const int n = 1000;
@@ -9522,7 +9525,7 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
             double w = reach * (i + 0.5) / n, z = 4.0 * (j + 0.5) / n, cell = reach * 4.0 / (double(n) * n);
             if (std::hypot(w - reach, z - r) > r) area += cell, moment += w * cell;
         }
-    for (const Case& c : cases) {
+    for (const BossEdge& c : cases) {
         auto start = std::chrono::steady_clock::now();
         // Convex, and everywhere bent well less than the reach.
         double least = 1e300;
@@ -9533,23 +9536,34 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
             least = std::min(least, 1 / bend.Curvature());
         }
         ASSERT_GT(least, reach + 2) << c.name;
-        TopoDS_Shape shape = boss_over(c.profile);
+        TopoDS_Shape shape = c.cut ? boss_cut_over(c.profile) : boss_over(c.profile);
         BODY* b = kit::make_registered_body(shape);
         ENTITY* first = nullptr;
         for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
             BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
             gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
-            if (k.GetType() != GeomAbs_Line && std::abs(m.Z() - 4) < 1e-9)
+            if (k.GetType() != GeomAbs_Line && std::abs(m.Z() - 4) < 1e-9) {
                 first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+                // The cut boss's top edge: a closed B-spline, its ends at one point, not periodic.
+                if (c.cut) {
+                    ASSERT_EQ(k.GetType(), GeomAbs_BSplineCurve) << c.name;
+                    EXPECT_FALSE(k.BSpline()->IsPeriodic()) << c.name;
+                    EXPECT_LT(k.Value(k.FirstParameter()).Distance(k.Value(k.LastParameter())), 1e-9) << c.name;
+                    std::printf("%s: the top edge of degree %d, %d knots, tolerance %.3g\n", c.name,
+                                k.BSpline()->Degree(), k.BSpline()->NbKnots(),
+                                BRep_Tool::Tolerance(TopoDS::Edge(x.Current())));
+                }
+            }
         }
         ENTITY* second = face_through(b, gp_Pnt(25, 25, 0));
         ASSERT_TRUE(first && second) << c.name;
         double before = exact_volume(b);
         gp_Pnt edge = c.profile->Value(c.profile->FirstParameter());
-        ASSERT_TRUE(done(api_set_ee_cr_blend(b, first, second, 2, position(edge.X() + reach, edge.Y(), -0.3), r)))
+        ASSERT_TRUE(Kit::done(api_set_ee_cr_blend(b, first, second, 2, position(edge.X() + reach, edge.Y(), -0.3), r)))
             << c.name;
         ENTITY_LIST whole = list_of({b});
-        ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
+        ASSERT_TRUE(Kit::done(api_fix_blends(whole))) << c.name;
+        const double made = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(pending_on_body(b), 0) << c.name;
         EXPECT_TRUE(valid(b)) << c.name;
         GeomAdaptor_Curve along(c.profile);
@@ -9611,11 +9625,28 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
         const auto [worst, blends] = off_the_spine(b, OffsetSpine(c.profile, reach, r), r, 0, wall);
         EXPECT_GE(blends, 1) << c.name;
         EXPECT_LT(worst, 1e-5) << c.name;
-        std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces, in %.1f s\n",
+        std::printf("%s: volume added %.10g, worked out apart %.10g, radius off by %.3g over %d faces, in %.1f s "
+                    "(made in %.1f s)\n",
                     c.name, added, apart, worst, blends,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), made);
         api_delent(b);
     }
+}
+
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
+    expect_boss_edge_rounds({
+        {"an ellipse", new Geom_Ellipse(gp_Ax2(gp::Origin(), gp::DZ()), 14, 11)},
+        {"a lobed periodic B-spline", lobed_spline(13, 0.8, 3)},
+    });
+}
+
+// The same from the top edge of the lobed boss cut down by a block: the Boolean's section there,
+// a closed B-spline of high degree that is not periodic.
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveABooleanMade) {
+    expect_boss_edge_rounds({
+        {"a lobed boss cut down by a block, its top edge a closed B-spline not periodic", lobed_spline(13, 0.8, 3),
+         true},
+    });
 }
 
 // The same rounds from the top edge of a boss over a closed B-spline profile, the boss standing
@@ -10614,9 +10645,9 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
          },
          {{0, 0, 8.5}, {0, 0, 8.5}}, {25, 25, 0}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
          KIT_BLEND_PAIR_KIND},
-        {"a closed B-spline edge not periodic, the kernel's section of a boss cut down, and the plate",
-         [] { return boss_cut_over(lobed_spline(13, 0.8, 3)); }, {{0, 0, 8.5}, {0, 0, 8.5}}, {25, 25, 0}, {}, true, 2,
-         5, {13.8 + std::sqrt(24.0), 0, -0.3}, KIT_BLEND_PAIR_KIND},
+        {"a closed B-spline edge not periodic, the kernel's section of a boss cut aslant, and the plate",
+         [] { return boss_cut_over(lobed_spline(13, 0.8, 3), 3); }, {{0, 0, 7.5}, {0, 0, 7.5}}, {25, 25, 0}, {},
+         true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3}, KIT_BLEND_PAIR_KIND},
         {"a circular edge, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2,
          {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
