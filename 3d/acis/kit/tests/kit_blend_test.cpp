@@ -7128,16 +7128,30 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
         outcome o = api_fix_blends(whole);
         ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b)) << c.name;
-        // The removed volume against the sections integrated along the spline.
+        // The removed volume against the sections integrated along the spline: in pieces between
+        // the spline's knots (its curvature's slope jumps there) and a quarter from each end
+        // (where the contact crosses onto the line's side and the section's area turns sharply),
+        // in steps of about the length over n.
         auto integral = [&](int n) {
+            std::vector<double> joins{0, 0.25, length - 0.25, length};
+            const Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);
+            for (int i = 2; i < spline->NbKnots(); ++i)
+                joins.push_back(GCPnts_AbscissaPoint::Length(along, u0, spline->Knot(i), 1e-12));
+            std::sort(joins.begin(), joins.end());
             double sum = 0;
-            for (int i = 0; i <= n; ++i) {
-                double s = length * i / n;
-                Section x;
-                section_at(s, top_at(s), side_at(s), x);
-                sum += simpson_weight(i, n) * (x.area - x.bend * x.moment);
+            for (std::size_t piece = 0; piece + 1 < joins.size(); ++piece) {
+                const double from = joins[piece], span = joins[piece + 1] - from;
+                const int m = std::max(8, 2 * int(std::ceil(n * span / length / 2)));
+                double part = 0;
+                for (int i = 0; i <= m; ++i) {
+                    double s = from + span * i / m;
+                    Section x;
+                    section_at(s, top_at(s), side_at(s), x);
+                    part += simpson_weight(i, m) * (x.area - x.bend * x.moment);
+                }
+                sum += part * span / m / 3;
             }
-            return sum * length / n / 3;
+            return sum;
         };
         const double coarse = integral(64), expected = integral(128);
         EXPECT_NEAR(expected, coarse, 1e-7 * expected) << c.name;
