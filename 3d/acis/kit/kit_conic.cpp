@@ -82,6 +82,17 @@
 //   straight, cut away at once), and the curved edge's meets them in the section planes. So is
 //   a line between a plane and a flat B-spline (a side lofted smooth through copies of the
 //   profile, of degree above one up it, its poles up it on parallel lines).
+// - A side not swept along a line (a block lofted through a larger middle profile, its sides
+//   bulging) is rounded so where the round stops in the section planes at both its vertices,
+//   capped there. The side's trace in a section plane curves, and near the vertices the planes
+//   cut the faces beside it (their edges with the side lean past the planes below the top): the
+//   contact is marched on over those faces, across onto the next face's surface where the trace
+//   leaves the side's domain. Its curvature jumps where it crosses, so the round's face is the
+//   rational surface of the closed top's, open, its spans joined at those stations too. Each cap
+//   is bounded by the section, the top's line and the curve through points of the side's trace;
+//   the side and the faces beside it are split along the round's own edge and those curves,
+//   the slivers cut off the faces beside joining the strip. With the lines rounded too their
+//   sides are no planes, and the chain is refused.
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
