@@ -83,8 +83,8 @@
 //   a line between a plane and a flat B-spline (a side lofted smooth through copies of the
 //   profile, of degree above one up it, its poles up it on parallel lines).
 // - A side not swept along a line (a block lofted through a larger middle profile, its sides
-//   bulging) is rounded so where the round stops in the section planes at both its vertices,
-//   capped there. The side's trace in a section plane curves, and near the vertices the planes
+//   bulging out) is rounded so where the round stops in the section planes at both its
+//   vertices, capped there. The side's trace in a section plane curves, and near the vertices the planes
 //   cut the faces beside it (their edges with the side lean past the planes below the top): the
 //   contact is marched on over those faces, across onto the next face's surface where the trace
 //   leaves the side's domain. Its curvature jumps where it crosses, so the round's face is the
@@ -1307,7 +1307,9 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
             double lo = end ? k.length : 0, hi = 0.5 * k.length;
             bool off = false;
             if (int e = off_side(lo, off)) return e;
-            if (!off) continue;
+            // Only a side bulging out, its trace in the section plane on the face beside it;
+            // one drawn in (its middle profile smaller) is not made.
+            if (!off) return KIT_BLEND_ELLIPSE;
             if (int e = off_side(hi, off)) return e;
             if (off) return KIT_BLEND_ELLIPSE;
             for (int i = 0; i < 60 && std::abs(hi - lo) > 1e-13 * k.length; ++i) {

@@ -6505,7 +6505,7 @@ TopoDS_Shape tangent_spline_block() {
 // there: the half ellipse of semi-axes 5 and 4 about (5, 6), the half circle of radius 5 about
 // it (its side a cylinder), the cubic Bezier curve over (10, 10) and (0, 10), and the curve 1
 // outside the Bezier curve from (9, 6) over (9, 9.5) and (1, 9.5) to (1, 6).
-enum class TangentTop { spline, ellipse, circle, bezier, offset, lofted, arc_side, nurbs, smooth, bulged };
+enum class TangentTop { spline, ellipse, circle, bezier, offset, lofted, arc_side, nurbs, smooth, bulged, pinched };
 
 Handle(Geom_Curve) tangent_top(TangentTop top) {
     auto bezier = [](std::initializer_list<gp_Pnt> points) {
@@ -6536,7 +6536,7 @@ const double arc_side_angle = std::atan2(6.0, 8.0);
 // concave arc from (12, 0) to (10, 6), the profile's bottom from (0, 0) to (12, 0); as nurbs,
 // the spline block with every face and edge a B-spline; smooth, lofted through the profile's
 // copies 0, 5 and 10 up, not ruled (its sides B-splines of degree 2 up them); bulged, so with
-// the middle copy scaled 1.05 about (5, 3, 5).
+// the middle copy scaled 1.05 about (5, 3, 5); pinched, scaled 0.95.
 TopoDS_Shape tangent_block(TangentTop top) {
     if (top == TangentTop::nurbs) return BRepBuilderAPI_NurbsConvert(tangent_spline_block()).Shape();
     if (top == TangentTop::arc_side) {
@@ -6549,17 +6549,17 @@ TopoDS_Shape tangent_block(TangentTop top) {
                    BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
             .Shape();
     }
-    if (top != TangentTop::lofted && top != TangentTop::smooth && top != TangentTop::bulged)
+    if (top != TangentTop::lofted && top != TangentTop::smooth && top != TangentTop::bulged && top != TangentTop::pinched)
         return elevated_profile(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge(), tangent_top(top),
                                 BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
-    const bool smooth = top == TangentTop::smooth || top == TangentTop::bulged;
+    const bool smooth = top == TangentTop::smooth || top == TangentTop::bulged || top == TangentTop::pinched;
     BRepOffsetAPI_ThruSections loft(Standard_True, !smooth);
     for (double z : smooth ? std::vector<double>{0, 5, 10} : std::vector<double>{0, 10}) {
         gp_Trsf up;
         up.SetTranslation(gp_Vec(0, 0, z));
-        if (top == TangentTop::bulged && z == 5) {
+        if ((top == TangentTop::bulged || top == TangentTop::pinched) && z == 5) {
             gp_Trsf scale;
-            scale.SetScale(gp_Pnt(5, 3, 5), 1.05);
+            scale.SetScale(gp_Pnt(5, 3, 5), top == TangentTop::bulged ? 1.05 : 0.95);
             up = scale * up;
         }
         BRepBuilderAPI_MakeWire w;
@@ -7203,6 +7203,24 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
         EXPECT_LT(worst, 2e-5) << c.name;
         std::printf("%s: sections at 12 stations within %.2e\n", c.name, worst);
         expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+    // Drawn in (the middle profile scaled 0.95), the side's trace in the section planes lies on
+    // the side itself: refused, the body as it was.
+    {
+        BODY* b = kit::make_registered_body(tangent_block(TangentTop::pinched));
+        EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
+        ASSERT_TRUE(e);
+        ENTITY_LIST l = list_of({e});
+        var_radius* r = var_rad_rot_ellipse(1.2, 0.8, 1.2, 0.8, 0, 0, 1);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+        delete r;
+        State before = state_of(b);
+        TopoDS_Shape shape_before = kit::shape_of(b);
+        ENTITY_LIST all = list_of({b});
+        EXPECT_EQ(api_fix_blends(all).error_number(), KIT_BLEND_ELLIPSE);
+        EXPECT_TRUE(state_of(b) == before);
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape_before));
         api_delent(b);
     }
 }
