@@ -84,15 +84,16 @@
 //   profile, of degree above one up it, its poles up it on parallel lines).
 // - A side not swept along a line (a block lofted through a larger middle profile, its sides
 //   bulging out) is rounded so where the round stops in the section planes at both its
-//   vertices, capped there. The side's trace in a section plane curves, and near the vertices the planes
-//   cut the faces beside it (their edges with the side lean past the planes below the top): the
-//   contact is marched on over those faces, across onto the next face's surface where the trace
-//   leaves the side's domain. Its curvature jumps where it crosses, so the round's face is the
-//   rational surface of the closed top's, open, its spans joined at those stations too. Each cap
-//   is bounded by the section, the top's line and the curve through points of the side's trace;
-//   the side and the faces beside it are split along the round's own edge and those curves,
-//   the slivers cut off the faces beside joining the strip. With the lines rounded too their
-//   sides are no planes, and the chain is refused.
+//   vertices, capped there. The side's trace in a section plane curves, and near the vertices
+//   the planes cut the faces beside it (their edges with the side lean past the planes below
+//   the top): the contact is marched on over those faces, across onto the next face's surface
+//   where the trace leaves the side's domain. Its curvature jumps where it crosses, so the
+//   round's face is the rational surface of the closed top's, open, its spans joined at those
+//   stations too. Each cap is bounded by the section, the top's line and the curve through
+//   points of the side's trace; the side and the faces beside it are split along the round's
+//   own edge and those curves, the slivers cut off the faces beside joining the strip. A side
+//   drawn in (its trace in the section planes on the side itself) is refused, and so is the
+//   chain with its lines rounded too, their sides no planes.
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
@@ -1761,7 +1762,8 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
                 }
                 if (!grown) continue;
                 strip_faces.Add(f);
-                for (TopExp_Explorer e(f, TopAbs_EDGE); e.More(); e.Next()) strip_edges.push_back(TopoDS::Edge(e.Current()));
+                for (TopExp_Explorer e(f, TopAbs_EDGE); e.More(); e.Next())
+                    strip_edges.push_back(TopoDS::Edge(e.Current()));
                 TopTools_IndexedMapOfShape rest;
                 for (int j = 1; j <= kept_faces.Extent(); ++j)
                     if (j != i) rest.Add(kept_faces(j));

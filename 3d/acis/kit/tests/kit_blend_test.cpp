@@ -6549,10 +6549,11 @@ TopoDS_Shape tangent_block(TangentTop top) {
                    BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
             .Shape();
     }
-    if (top != TangentTop::lofted && top != TangentTop::smooth && top != TangentTop::bulged && top != TangentTop::pinched)
+    const bool three = top == TangentTop::smooth || top == TangentTop::bulged || top == TangentTop::pinched;
+    if (top != TangentTop::lofted && !three)
         return elevated_profile(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge(), tangent_top(top),
                                 BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
-    const bool smooth = top == TangentTop::smooth || top == TangentTop::bulged || top == TangentTop::pinched;
+    const bool smooth = three;
     BRepOffsetAPI_ThruSections loft(Standard_True, !smooth);
     for (double z : smooth ? std::vector<double>{0, 5, 10} : std::vector<double>{0, 10}) {
         gp_Trsf up;
@@ -6997,6 +6998,7 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
         {"an ellipse on the bulged spline edge", 4, 1.2, 0.8},
         {"a two-sided round on the bulged spline edge", 5, 0.7, 1.6},
         {"an ellipse on the bulged spline edge, its set-backs changing", 4, 1, 0.8, 1.6, 0.5},
+        {"a two-sided round on the bulged spline edge, its set-backs changing", 5, 0.6, 1.5, 1.3, 0.9},
     };
     const Handle(Geom_Curve) curve = tangent_top(TangentTop::spline);
     GeomAdaptor_Curve along(curve);
@@ -7196,8 +7198,8 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
                               off(x.b, faces.round)});
             for (double t : {0.25, 0.5, 0.75}) {
                 double k0 = (1 - t) * (1 - t), k1 = 2 * x.weight * t * (1 - t), k2 = t * t;
-                worst = std::max(worst, off(gp_Pnt((k0 * x.a.XYZ() + k1 * x.apex.XYZ() + k2 * x.b.XYZ()) / (k0 + k1 + k2)),
-                                            faces.round));
+                const gp_XYZ q = (k0 * x.a.XYZ() + k1 * x.apex.XYZ() + k2 * x.b.XYZ()) / (k0 + k1 + k2);
+                worst = std::max(worst, off(gp_Pnt(q), faces.round));
             }
         }
         EXPECT_LT(worst, 2e-5) << c.name;
