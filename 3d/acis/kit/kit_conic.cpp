@@ -86,12 +86,14 @@
 //   bulging out) is rounded so where the round stops in the section planes at both its
 //   vertices, capped there. The side's trace in a section plane curves, and near the vertices
 //   the planes cut the faces beside it (their edges with the side lean past the planes below
-//   the top): the contact is marched on over those faces, across onto the next face's surface
-//   where the trace leaves the side's domain. Its curvature jumps where it crosses, so the
+//   the top, the side's smooth neighbours as a seam's other side is an open free-form edge's):
+//   the contact is marched on over those faces, across onto the next face's surface where the
+//   trace leaves the side's domain. Its curvature jumps where it crosses, so the
 //   round's face is the rational surface of the closed top's, open, its spans joined at those
 //   stations too. Each cap is bounded by the section, the top's line and the curve through
 //   points of the side's trace; the side and the faces beside it are split along the round's
-//   own edge and those curves, the slivers cut off the faces beside joining the strip. A side
+//   own edge and those curves, the slivers cut off the faces beside joining the strip as the
+//   pieces of any face a contact runs on to do (across the faces' own edge, not a cut). A side
 //   drawn in (its trace in the section planes on the side itself) is refused, and so is the
 //   chain with its lines rounded too, their sides no planes.
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
@@ -824,9 +826,9 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
 // The point the set-back d away from the edge's point p along the face's trace in the plane
 // through p square to t, setting off along u; q the point, w the trace's tangent there away
 // from the edge. Chords of a fine step stand for the trace's length. Extended, the face's
-// B-spline surface runs on past its bounds. Beside, faces that run on tangent from the face
-// across its bounds: where the trace leaves the face's domain it goes on over theirs, the step
-// that crosses taken again on the next face's surface.
+// B-spline surface runs on past its bounds, standing for the faces its contact runs on to;
+// else, given them (beside), where the trace leaves the face's domain it goes on over theirs,
+// the step that crosses taken again on the next face's surface.
 bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec& u, double d, gp_Pnt& q, gp_Vec& w,
            bool extended = false, const std::vector<TopoDS_Face>* beside = nullptr) {
     BRepAdaptor_Surface s(f);
@@ -855,7 +857,7 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
     };
     // The face's own domain, for the faces beside it.
     double f0 = 0, f1 = 0, g0 = 0, g1 = 0;
-    const bool crossing = beside && !beside->empty();
+    const bool crossing = !extended && beside && !beside->empty();
     if (crossing) BRepTools::UVBounds(f, f0, f1, g0, g1);
     auto left = [&] {
         const double e = 1e-12 * (1 + std::abs(f1 - f0) + std::abs(g1 - g0));
@@ -968,9 +970,9 @@ struct Course {
     double side[2][2] = {{1, 1}, {1, 1}};  // of the faces' directions just inside an open edge's ends
     std::vector<gp_Vec> beyond[2];  // outward normals at each end of the faces that end the edge there
     std::vector<TopoDS_Face> ending[2];  // those faces
-    // Of an open edge between free-form faces, the faces each contact may run on to past its
-    // own: those meeting it smooth across an edge of it (the other side of its surface's seam,
-    // or a tangent neighbour).
+    // Of an open edge between free-form faces or a bulged side, the faces each contact may run
+    // on to past its own: those meeting it smooth across an edge of it (the other side of its
+    // surface's seam, or a tangent neighbour; of a bulged side, the faces beside it at the ends).
     std::vector<TopoDS_Face> onward[2];
     // The round ends in the section plane at that vertex, where the chain runs on; met there by
     // a neighbour's round already made (its end face in that plane), or capped by a face of its
@@ -979,9 +981,8 @@ struct Course {
     bool met[2] = {false, false};
     // A side not swept along a line (bulging between the section planes where the round stops at
     // both ends): its trace in those planes curves, and near them the trace runs on over the
-    // faces beside it there, which the contacts may reach.
+    // faces beside it there (its onward faces), which the contacts may reach.
     bool bulged = false;
-    std::vector<TopoDS_Face> beside;
 
     // Whether a point lies past a face that ends the edge, outside its tangent plane there
     // or its surface, or on them (a station at the edge's end has its contacts there).
@@ -1023,7 +1024,8 @@ struct Course {
     bool turning() const { return turn[0] != 0 || turn[1] != 0; }
     double turn_at(double u) const { return turn[0] + along(u) / length * (turn[1] - turn[0]); }
     // The faces each contact may run on to: a neighbour of its face, neither face of the edge
-    // nor one that ends it, across an edge along which their normals agree.
+    // nor one that ends it (but for a bulged side, whose trace runs on over those beside it),
+    // across an edge along which their normals agree.
     void onward_of(const TopoDS_Shape& body) {
         TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
         TopExp::MapShapesAndUniqueAncestors(body, TopAbs_EDGE, TopAbs_FACE, edge_faces);
@@ -1036,7 +1038,8 @@ struct Course {
                     const TopoDS_Face& g = TopoDS::Face(s);
                     bool known = g.IsSame(f1) || g.IsSame(f2);
                     for (const std::vector<TopoDS_Face>* l : {&ending[0], &ending[1], &onward[i]})
-                        for (const TopoDS_Face& f : *l) known = known || g.IsSame(f);
+                        if (l == &onward[i] || !bulged)
+                            for (const TopoDS_Face& f : *l) known = known || g.IsSame(f);
                     if (!known && smooth_across(own, g, e)) onward[i].push_back(g);
                 }
             }
@@ -1159,19 +1162,13 @@ int station_at(const Course& k, double u, Station& s, bool strict = false) {
                                   : turned_on_traces(k, s.p, t, corner, k.turn_at(u), d1, d2, turned_weight)))
         return KIT_BLEND_TWO_SIDED;
     gp_Vec w1, w2;
-    if (!march(k.f1, s.p, t, corner.u1, d1, s.a, w1, k.extended, &k.beside) ||
-        !march(k.f2, s.p, t, corner.u2, d2, s.b, w2, k.extended, &k.beside))
+    if (!march(k.f1, s.p, t, corner.u1, d1, s.a, w1, k.extended, &k.onward[0]) ||
+        !march(k.f2, s.p, t, corner.u2, d2, s.b, w2, k.extended, &k.onward[1]))
         return KIT_BLEND_TWO_SIDED;
     const gp_Pnt* contacts[2] = {&s.a, &s.b};
-    auto on_beside = [&](const gp_Pnt& q) {
-        for (const TopoDS_Face& f : k.beside)
-            if (inside(f, q, 1e-6)) return true;
-        return false;
-    };
     for (int i = 0; i < 2 && !past; ++i) {
         const gp_Pnt& q = *contacts[i];
-        if (!k.on_face(i, q, 1e-6) && !on_beside(q) && (strict || k.closed || !k.past_end(q)))
-            return KIT_BLEND_TWO_SIDED;
+        if (!k.on_face(i, q, 1e-6) && (strict || k.closed || !k.past_end(q))) return KIT_BLEND_TWO_SIDED;
         Extrema_ExtPC nearest(q, k.c);
         if (!nearest.IsDone()) return KIT_BLEND_TWO_SIDED;
         for (int j = 1; j <= nearest.NbExt(); ++j)
@@ -1616,7 +1613,6 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
                 if (n.Magnitude() > 0) k.beyond[end].push_back(n);
                 k.ending[end].push_back(TopoDS::Face(f));
             }
-    if (k.extended) k.onward_of(body);
     // At a vertex where the round stops, a face in the section plane is a neighbour's end.
     for (int end = 0; end < 2; ++end) {
         k.stop[end] = r.stop[end];
@@ -1632,12 +1628,10 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
         }
         if (planar > 1 || (planar == 1 && k.ending[end].size() != 1)) return KIT_BLEND_ELLIPSE;
         k.met[end] = planar == 1;
-        // A bulged side's round is capped at both ends, the faces there beside its side.
+        // A bulged side's round is capped at both ends.
         if (k.bulged && k.met[end]) return KIT_BLEND_ELLIPSE;
-        if (k.bulged)
-            for (const TopoDS_Face& f : k.ending[end])
-                if (!flat(f)) k.beside.push_back(f);
     }
+    if (k.extended || k.bulged) k.onward_of(body);
     // The corners just inside the ends, and the runs past them.
     for (int end = 0; end < 2; ++end) {
         bool found = false;
@@ -1781,8 +1775,10 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
     }
     // Each of the two faces in two, the strip and the rest, and each end face's corner.
     if (strips != expected) return KIT_BLEND_FAILED;
-    // Where a contact runs on to another face, the pieces of it between the contact and its
-    // face's edge join the strip: met across an edge that is no contact's.
+    // Where a contact runs on to another face (across a seam or a smooth edge, or near a bulged
+    // side's ends over the faces beside it), the pieces of it between the contact and its face's
+    // edge join the strip: met across an edge that is no contact's nor cut's (a piece of the edge
+    // between the faces).
     TopTools_IndexedMapOfShape onward_pieces, contact_edges;
     for (int i = 0; i < 2; ++i)
         for (const TopoDS_Face& f : k.onward[i]) {
@@ -1794,6 +1790,7 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
         contact_edges.Add(t);
         for (const TopoDS_Shape& m : split.Modified(t)) contact_edges.Add(m);
     }
+    int joined = 0;
     for (bool grew = !onward_pieces.IsEmpty(); grew;) {
         grew = false;
         TopTools_IndexedMapOfShape strip_edges_now;
@@ -1804,46 +1801,16 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
             bool joins = false;
             for (TopExp_Explorer e(piece, TopAbs_EDGE); e.More() && !joins; e.Next())
                 joins = strip_edges_now.Contains(e.Current()) && !contact_edges.Contains(e.Current()) &&
-                        !BRep_Tool::Degenerated(TopoDS::Edge(e.Current()));
+                        !edge_images.Contains(e.Current()) && !BRep_Tool::Degenerated(TopoDS::Edge(e.Current()));
             if (joins) {
                 in_strip.Add(piece);
                 grew = true;
+                ++joined;
             }
         }
     }
-    if (k.bulged) {
-        // Near the ends a bulged side's contact runs on over the faces beside it: the slivers cut
-        // off them there join the strip across the body's own edges (pieces of the edges between
-        // the side and those faces), not across the cuts.
-        TopTools_IndexedMapOfShape body_edges;
-        TopExp::MapShapes(body, TopAbs_EDGE, body_edges);
-        TopTools_IndexedMapOfShape own;
-        for (int i = 1; i <= body_edges.Extent(); ++i) {
-            if (body_edges(i).IsSame(edge)) continue;
-            TopTools_ListOfShape made = split.Modified(body_edges(i));
-            if (made.IsEmpty()) made.Append(body_edges(i));
-            for (const TopoDS_Shape& m : made) own.Add(m);
-        }
-        TopTools_IndexedDataMapOfShapeListOfShape edge_split_faces;
-        TopExp::MapShapesAndUniqueAncestors(split.Shape(), TopAbs_EDGE, TopAbs_FACE, edge_split_faces);
-        int slivers = 0;
-        for (bool grown = true; grown;) {
-            grown = false;
-            for (int i = 1; i <= faces.Extent() && !grown; ++i) {
-                const TopoDS_Shape& f = faces(i);
-                if (in_strip.Contains(f)) continue;
-                for (TopExp_Explorer e(f, TopAbs_EDGE); e.More() && !grown; e.Next()) {
-                    if (!own.Contains(e.Current()) || !edge_split_faces.Contains(e.Current())) continue;
-                    for (const TopoDS_Shape& g : edge_split_faces.FindFromKey(e.Current()))
-                        if (!g.IsSame(f) && in_strip.Contains(g) && !edge_images.Contains(e.Current())) grown = true;
-                }
-                if (!grown) continue;
-                in_strip.Add(f);
-                ++slivers;
-            }
-        }
-        if (slivers != 2) return KIT_BLEND_FAILED;
-    }
+    // A bulged side's contact crosses on to a face beside it near each end.
+    if (k.bulged && joined != 2) return KIT_BLEND_FAILED;
     std::vector<TopoDS_Edge> strip_edges;
     for (int i = 1; i <= faces.Extent(); ++i) {
         if (!in_strip.Contains(faces(i))) {
@@ -2013,7 +1980,7 @@ int side_trace(const Course& k, int end, const TopoDS_Face& side, const gp_Pnt& 
     for (int j = 1; j <= n; ++j) {
         gp_Pnt q;
         gp_Vec w;
-        if (!march(side, p, t, away, d * j / n, q, w, false, &k.beside)) return KIT_BLEND_TWO_SIDED;
+        if (!march(side, p, t, away, d * j / n, q, w, false, &k.onward[second])) return KIT_BLEND_TWO_SIDED;
         points->SetValue(j + 1, q);
     }
     if (points->Value(n + 1).Distance(contact) > 1e-7 * (1 + k.reach)) return KIT_BLEND_FAILED;
