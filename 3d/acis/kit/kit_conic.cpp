@@ -82,6 +82,20 @@
 //   straight, cut away at once), and the curved edge's meets them in the section planes. So is
 //   a line between a plane and a flat B-spline (a side lofted smooth through copies of the
 //   profile, of degree above one up it, its poles up it on parallel lines).
+// - A side not swept along a line (a block lofted through a larger middle profile, its sides
+//   bulging out) is rounded so where the round stops in the section planes at both its
+//   vertices, capped there. The side's trace in a section plane curves, and near the vertices
+//   the planes cut the faces beside it (their edges with the side lean past the planes below
+//   the top, the side's smooth neighbours as a seam's other side is an open free-form edge's):
+//   the contact is marched on over those faces, across onto the next face's surface where the
+//   trace leaves the side's domain. Its curvature jumps where it crosses, so the
+//   round's face is the rational surface of the closed top's, open, its spans joined at those
+//   stations too. Each cap is bounded by the section, the top's line and the curve through
+//   points of the side's trace; the side and the faces beside it are split along the round's
+//   own edge and those curves, the slivers cut off the faces beside joining the strip as the
+//   pieces of any face a contact runs on to do (across the faces' own edge, not a cut). A side
+//   drawn in (its trace in the section planes on the side itself) is refused, and so is the
+//   chain with its lines rounded too, their sides no planes.
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
@@ -821,9 +835,11 @@ int round_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
 // The point the set-back d away from the edge's point p along the face's trace in the plane
 // through p square to t, setting off along u; q the point, w the trace's tangent there away
 // from the edge. Chords of a fine step stand for the trace's length. Extended, the face's
-// B-spline surface runs on past its bounds.
+// B-spline surface runs on past its bounds, standing for the faces its contact runs on to;
+// else, given them (beside), where the trace leaves the face's domain it goes on over theirs,
+// the step that crosses taken again on the next face's surface.
 bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec& u, double d, gp_Pnt& q, gp_Vec& w,
-           bool extended = false) {
+           bool extended = false, const std::vector<TopoDS_Face>* beside = nullptr) {
     BRepAdaptor_Surface s(f);
     if (s.GetType() == GeomAbs_Plane) {
         q = p.Translated(d * u);
@@ -841,38 +857,74 @@ bool march(const TopoDS_Face& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec&
     // seam by its period; past its bounds its polynomial runs off the surface.
     double u0, u1, v0, v1;
     g->Bounds(u0, u1, v0, v1);
-    const bool round_u = !g->IsUPeriodic() && g->IsUClosed(), round_v = !g->IsVPeriodic() && g->IsVClosed();
+    bool round_u = !g->IsUPeriodic() && g->IsUClosed(), round_v = !g->IsVPeriodic() && g->IsVClosed();
     auto wrap = [&] {
         if (round_u && x < u0) x += u1 - u0;
         if (round_u && x > u1) x -= u1 - u0;
         if (round_v && y < v0) y += v1 - v0;
         if (round_v && y > v1) y -= v1 - v0;
     };
+    // The face's own domain, for the faces beside it.
+    double f0 = 0, f1 = 0, g0 = 0, g1 = 0;
+    const bool crossing = !extended && beside && !beside->empty();
+    if (crossing) BRepTools::UVBounds(f, f0, f1, g0, g1);
+    auto left = [&] {
+        const double e = 1e-12 * (1 + std::abs(f1 - f0) + std::abs(g1 - g0));
+        return x < f0 - e || x > f1 + e || y < g0 - e || y > g1 + e;
+    };
     gp_Pnt c = p;
     gp_Vec dir = u;
+    bool switched = false;
     for (int i = 0; i < steps; ++i) {
         gp_Pnt X;
         gp_Vec su, sv;
-        g->D1(x, y, X, su, sv);
         // A first guess from the tangent plane, then Newton's method on the plane and the chord.
-        double a11 = su.Dot(su), a12 = su.Dot(sv), a22 = sv.Dot(sv), det = a11 * a22 - a12 * a12;
-        if (!(std::abs(det) > 1e-300)) return false;
-        gp_Vec step = h * dir;
-        x += (a22 * step.Dot(su) - a12 * step.Dot(sv)) / det;
-        y += (a11 * step.Dot(sv) - a12 * step.Dot(su)) / det;
-        wrap();
-        for (int k = 0; k < 20; ++k) {
+        auto solve = [&] {
             g->D1(x, y, X, su, sv);
-            gp_Vec r(c, X);
-            double f1 = gp_Vec(p, X).Dot(n), f2 = r.Dot(r) - h * h;
-            double j11 = su.Dot(n), j12 = sv.Dot(n), j21 = 2 * r.Dot(su), j22 = 2 * r.Dot(sv);
-            double j = j11 * j22 - j12 * j21;
-            if (!(std::abs(j) > 1e-300)) return false;
-            double dx = (f1 * j22 - f2 * j12) / j, dy = (j11 * f2 - j21 * f1) / j;
-            x -= dx;
-            y -= dy;
+            double a11 = su.Dot(su), a12 = su.Dot(sv), a22 = sv.Dot(sv), det = a11 * a22 - a12 * a12;
+            if (!(std::abs(det) > 1e-300)) return false;
+            gp_Vec step = h * dir;
+            x += (a22 * step.Dot(su) - a12 * step.Dot(sv)) / det;
+            y += (a11 * step.Dot(sv) - a12 * step.Dot(su)) / det;
             wrap();
-            if (std::abs(dx) + std::abs(dy) < 1e-15 * (1 + std::abs(x) + std::abs(y))) break;
+            for (int k = 0; k < 20; ++k) {
+                g->D1(x, y, X, su, sv);
+                gp_Vec r(c, X);
+                double f1 = gp_Vec(p, X).Dot(n), f2 = r.Dot(r) - h * h;
+                double j11 = su.Dot(n), j12 = sv.Dot(n), j21 = 2 * r.Dot(su), j22 = 2 * r.Dot(sv);
+                double j = j11 * j22 - j12 * j21;
+                if (!(std::abs(j) > 1e-300)) return false;
+                double dx = (f1 * j22 - f2 * j12) / j, dy = (j11 * f2 - j21 * f1) / j;
+                x -= dx;
+                y -= dy;
+                wrap();
+                if (std::abs(dx) + std::abs(dy) < 1e-15 * (1 + std::abs(x) + std::abs(y))) break;
+            }
+            return true;
+        };
+        if (!solve()) return false;
+        if (crossing && !switched && left()) {
+            // Onto the face beside that holds the step's end, the step taken again there.
+            g->D1(x, y, X, su, sv);
+            bool found = false;
+            for (const TopoDS_Face& next : *beside) {
+                gp_Pnt2d at;
+                double gap;
+                if (!on_surface(next, X, at, gap) || gap > 1e-3 * (1 + d)) continue;
+                if (!on_surface(next, c, at, gap)) continue;
+                g = BRep_Tool::Surface(next);
+                g->Bounds(u0, u1, v0, v1);
+                round_u = !g->IsUPeriodic() && g->IsUClosed();
+                round_v = !g->IsVPeriodic() && g->IsVClosed();
+                x = at.X();
+                y = at.Y();
+                found = true;
+                break;
+            }
+            if (found) {
+                switched = true;
+                if (!solve()) return false;
+            }
         }
         g->D1(x, y, X, su, sv);
         gp_Vec normal = su.Crossed(sv), along = n.Crossed(normal);
@@ -927,15 +979,19 @@ struct Course {
     double side[2][2] = {{1, 1}, {1, 1}};  // of the faces' directions just inside an open edge's ends
     std::vector<gp_Vec> beyond[2];  // outward normals at each end of the faces that end the edge there
     std::vector<TopoDS_Face> ending[2];  // those faces
-    // Of an open edge between free-form faces, the faces each contact may run on to past its
-    // own: those meeting it smooth across an edge of it (the other side of its surface's seam,
-    // or a tangent neighbour).
+    // Of an open edge between free-form faces or a bulged side, the faces each contact may run
+    // on to past its own: those meeting it smooth across an edge of it (the other side of its
+    // surface's seam, or a tangent neighbour; of a bulged side, the faces beside it at the ends).
     std::vector<TopoDS_Face> onward[2];
     // The round ends in the section plane at that vertex, where the chain runs on; met there by
     // a neighbour's round already made (its end face in that plane), or capped by a face of its
     // own.
     bool stop[2] = {false, false};
     bool met[2] = {false, false};
+    // A side not swept along a line (bulging between the section planes where the round stops at
+    // both ends): its trace in those planes curves, and near them the trace runs on over the
+    // faces beside it there (its onward faces), which the contacts may reach.
+    bool bulged = false;
 
     // Whether a point lies past a face that ends the edge, outside its tangent plane there
     // or its surface, or on them (a station at the edge's end has its contacts there).
@@ -977,7 +1033,8 @@ struct Course {
     bool turning() const { return turn[0] != 0 || turn[1] != 0; }
     double turn_at(double u) const { return turn[0] + along(u) / length * (turn[1] - turn[0]); }
     // The faces each contact may run on to: a neighbour of its face, neither face of the edge
-    // nor one that ends it, across an edge along which their normals agree.
+    // nor one that ends it (but for a bulged side, whose trace runs on over those beside it),
+    // across an edge along which their normals agree.
     void onward_of(const TopoDS_Shape& body) {
         TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
         TopExp::MapShapesAndUniqueAncestors(body, TopAbs_EDGE, TopAbs_FACE, edge_faces);
@@ -990,7 +1047,8 @@ struct Course {
                     const TopoDS_Face& g = TopoDS::Face(s);
                     bool known = g.IsSame(f1) || g.IsSame(f2);
                     for (const std::vector<TopoDS_Face>* l : {&ending[0], &ending[1], &onward[i]})
-                        for (const TopoDS_Face& f : *l) known = known || g.IsSame(f);
+                        if (l == &onward[i] || !bulged)
+                            for (const TopoDS_Face& f : *l) known = known || g.IsSame(f);
                     if (!known && smooth_across(own, g, e)) onward[i].push_back(g);
                 }
             }
@@ -1113,8 +1171,8 @@ int station_at(const Course& k, double u, Station& s, bool strict = false) {
                                   : turned_on_traces(k, s.p, t, corner, k.turn_at(u), d1, d2, turned_weight)))
         return KIT_BLEND_TWO_SIDED;
     gp_Vec w1, w2;
-    if (!march(k.f1, s.p, t, corner.u1, d1, s.a, w1, k.extended) ||
-        !march(k.f2, s.p, t, corner.u2, d2, s.b, w2, k.extended))
+    if (!march(k.f1, s.p, t, corner.u1, d1, s.a, w1, k.extended, &k.onward[0]) ||
+        !march(k.f2, s.p, t, corner.u2, d2, s.b, w2, k.extended, &k.onward[1]))
         return KIT_BLEND_TWO_SIDED;
     const gp_Pnt* contacts[2] = {&s.a, &s.b};
     for (int i = 0; i < 2 && !past; ++i) {
@@ -1244,7 +1302,9 @@ bool ruled(const TopoDS_Face& f) {
 // it strays there as the square of the count): the stations run in spans between them, each
 // span's curves through its stations with the tangents at its ends (by differences on either
 // side), joined there. The surface's stray from the true sections halfway between the stations
-// is measured.
+// is measured. A bulged side's open round is made so too, not periodic: where its contact
+// crosses onto a face beside the side the contact's curvature jumps as well, and the spans
+// join there (found by bisection, the contact on the side's own face or not).
 int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex) {
     auto parameter = [&](double s, double& u) {
         if (s <= 0 || s >= k.length) {
@@ -1263,7 +1323,7 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
         Station st;
         if (!parameter(s, u)) return int(KIT_BLEND_FAILED);
         if (int e = station_at(k, u, st)) return e;
-        const double angle = 2 * M_PI * s / k.length;
+        const double angle = (k.closed ? 2 : 1) * M_PI * s / k.length;
         row[0] = st.a;
         row[1] = gp_Pnt(st.weight * st.apex.XYZ());
         row[2] = st.b;
@@ -1286,6 +1346,36 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
             joins.push_back(GCPnts_AbscissaPoint::Length(k.c, k.a, u));
         }
     }
+    if (k.bulged) {
+        // Whether the contact on the side at arc length s lies off the side's own face.
+        const bool first_side = !flat(k.f1);
+        auto off_side = [&](double s, bool& off) {
+            double u;
+            Station st;
+            if (!parameter(s, u)) return int(KIT_BLEND_FAILED);
+            if (int e = station_at(k, u, st)) return e;
+            gp_Pnt2d uv;
+            double d;
+            off = !on_surface(first_side ? k.f1 : k.f2, first_side ? st.a : st.b, uv, d) || d > 1e-10 * (1 + k.reach);
+            return 0;
+        };
+        for (int end = 0; end < 2; ++end) {
+            double lo = end ? k.length : 0, hi = 0.5 * k.length;
+            bool off = false;
+            if (int e = off_side(lo, off)) return e;
+            // Only a side bulging out, its trace in the section plane on the face beside it;
+            // one drawn in (its middle profile smaller) is not made.
+            if (!off) return KIT_BLEND_ELLIPSE;
+            if (int e = off_side(hi, off)) return e;
+            if (off) return KIT_BLEND_ELLIPSE;
+            for (int i = 0; i < 60 && std::abs(hi - lo) > 1e-13 * k.length; ++i) {
+                const double mid = 0.5 * (lo + hi);
+                if (int e = off_side(mid, off)) return e;
+                (off ? lo : hi) = mid;
+            }
+            joins.push_back(0.5 * (lo + hi));
+        }
+    }
     std::sort(joins.begin(), joins.end());
     joins.erase(std::unique(joins.begin(), joins.end(), [&](double x, double y) { return y - x < 1e-6 * k.length; }),
                 joins.end());
@@ -1304,12 +1394,18 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
     const double step = 1e-4 * shortest;
     std::vector<std::array<gp_Vec, 4>> leaving(spans + 1), arriving(spans + 1);
     std::vector<std::array<gp_Pnt, 4>> at_joins(spans + 1);
-    for (int j = 0; j < spans; ++j) {
+    for (int j = 0; j <= spans; ++j) {
+        if (j == spans && k.closed) break;
+        // An open edge's ends have their tangent from one side.
+        const int lo = !k.closed && j == 0 ? 0 : -2, hi = !k.closed && j == spans ? 0 : 2;
         gp_Pnt f[5][4];
-        for (int d = -2; d <= 2; ++d) {
+        for (int d = lo; d <= hi; ++d) {
             const double s = joins[j] + d * step;
             if (int e = rows_at(s < 0 ? s + k.length : s, f[d + 2])) return e;
         }
+        for (int d = -2; d <= 2; ++d)
+            if (d < lo || d > hi)
+                for (int r = 0; r < 4; ++r) f[d + 2][r] = f[2][r];
         for (int r = 0; r < 4; ++r) {
             gp_XYZ x[5];
             for (int d = 0; d < 5; ++d) x[d] = f[d][r].XYZ();
@@ -1319,9 +1415,11 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
             at_joins[j][r] = f[2][r];
         }
     }
-    arriving[spans] = arriving[0];
-    at_joins[spans] = at_joins[0];
-    at_joins[spans][3].SetCoord(at_joins[0][3].X(), 1, 0);
+    if (k.closed) {
+        arriving[spans] = arriving[0];
+        at_joins[spans] = at_joins[0];
+        at_joins[spans][3].SetCoord(at_joins[0][3].X(), 1, 0);
+    }
     // Each span's four curves, then joined.
     std::vector<gp_Pnt> poles[4];
     std::vector<double> knots;
@@ -1398,13 +1496,14 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
         surface = new Geom_BSplineSurface(net, weights, uknots, vknots, umults, vmults, 3, 2);
         // Closed round the edge; at the joins whose tangents are the same either side, once
         // continuous.
-        surface->SetUPeriodic();
+        if (k.closed) surface->SetUPeriodic();
         for (int i = surface->NbUKnots(); i >= 1; --i)
-            if (surface->UMultiplicity(i) > 2) surface->RemoveUKnot(i, 2, 1e-9 * (1 + k.reach));
+            if (surface->UMultiplicity(i) > 2 && (k.closed || (i > 1 && i < surface->NbUKnots())))
+                surface->RemoveUKnot(i, 2, 1e-9 * (1 + k.reach));
     } catch (const Standard_Failure&) {
         return KIT_BLEND_FAILED;
     }
-    if (!surface->IsUPeriodic()) return KIT_BLEND_FAILED;
+    if (k.closed && !surface->IsUPeriodic()) return KIT_BLEND_FAILED;
     BRepBuilderAPI_MakeFace made(surface, Precision::Confusion());
     if (!made.IsDone()) return KIT_BLEND_FAILED;
     face = made.Face();
@@ -1423,7 +1522,7 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
             first = false;
             Handle(Geom_BezierCurve) conic = conic_of(st);
             GeomAPI_ProjectPointOnSurf on;
-            on.Init(surface, s - h, s + h, 0, 1);
+            on.Init(surface, std::max(s - h, joins.front()), std::min(s + h, joins.back()), 0, 1);
             for (double v : {0.0, 0.25, 0.5, 0.75, 1.0}) {
                 on.Perform(conic->Value(v));
                 if (on.NbPoints() == 0) return KIT_BLEND_FAILED;
@@ -1469,11 +1568,14 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     // An open one only on a face swept along a curve: the round is skinned over the edge and
     // runs on straight past its ends, the end sections carried along the edge's tangents there
     // (the set-backs kept at their end values, the runs the end sections' straight sweeps).
+    // A B-spline side not swept along a line only where the round stops at both ends.
     if ((free_form == 1 || stops) && !closed) {
         for (const TopoDS_Face* f : {&f1, &f2}) {
             GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
-            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !ruled(*f) && !(stops && flat(*f)))
-                return KIT_BLEND_ELLIPSE;
+            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !ruled(*f) && !(stops && flat(*f))) {
+                if (!r.stop[0] || !r.stop[1] || flats != 1 || type != GeomAbs_BSplineSurface) return KIT_BLEND_ELLIPSE;
+                k.bulged = true;
+            }
         }
         k.straight_past = true;
     }
@@ -1520,7 +1622,6 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
                 if (n.Magnitude() > 0) k.beyond[end].push_back(n);
                 k.ending[end].push_back(TopoDS::Face(f));
             }
-    if (k.extended) k.onward_of(body);
     // At a vertex where the round stops, a face in the section plane is a neighbour's end.
     for (int end = 0; end < 2; ++end) {
         k.stop[end] = r.stop[end];
@@ -1536,7 +1637,10 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
         }
         if (planar > 1 || (planar == 1 && k.ending[end].size() != 1)) return KIT_BLEND_ELLIPSE;
         k.met[end] = planar == 1;
+        // A bulged side's round is capped at both ends.
+        if (k.bulged && k.met[end]) return KIT_BLEND_ELLIPSE;
     }
+    if (k.extended || k.bulged) k.onward_of(body);
     // The corners just inside the ends, and the runs past them.
     for (int end = 0; end < 2; ++end) {
         bool found = false;
@@ -1680,8 +1784,10 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
     }
     // Each of the two faces in two, the strip and the rest, and each end face's corner.
     if (strips != expected) return KIT_BLEND_FAILED;
-    // Where a contact runs on to another face, the pieces of it between the contact and its
-    // face's edge join the strip: met across an edge that is no contact's.
+    // Where a contact runs on to another face (across a seam or a smooth edge, or near a bulged
+    // side's ends over the faces beside it), the pieces of it between the contact and its face's
+    // edge join the strip: met across an edge that is no contact's nor cut's (a piece of the edge
+    // between the faces).
     TopTools_IndexedMapOfShape onward_pieces, contact_edges;
     for (int i = 0; i < 2; ++i)
         for (const TopoDS_Face& f : k.onward[i]) {
@@ -1693,6 +1799,7 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
         contact_edges.Add(t);
         for (const TopoDS_Shape& m : split.Modified(t)) contact_edges.Add(m);
     }
+    int joined = 0;
     for (bool grew = !onward_pieces.IsEmpty(); grew;) {
         grew = false;
         TopTools_IndexedMapOfShape strip_edges_now;
@@ -1703,13 +1810,16 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
             bool joins = false;
             for (TopExp_Explorer e(piece, TopAbs_EDGE); e.More() && !joins; e.Next())
                 joins = strip_edges_now.Contains(e.Current()) && !contact_edges.Contains(e.Current()) &&
-                        !BRep_Tool::Degenerated(TopoDS::Edge(e.Current()));
+                        !edge_images.Contains(e.Current()) && !BRep_Tool::Degenerated(TopoDS::Edge(e.Current()));
             if (joins) {
                 in_strip.Add(piece);
                 grew = true;
+                ++joined;
             }
         }
     }
+    // A bulged side's contact crosses on to a face beside it near each end.
+    if (k.bulged && joined != 2) return KIT_BLEND_FAILED;
     std::vector<TopoDS_Edge> strip_edges;
     for (int i = 1; i <= faces.Extent(); ++i) {
         if (!in_strip.Contains(faces(i))) {
@@ -1857,6 +1967,43 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
     return 0;
 }
 
+// A bulged side's trace in the section plane at the round's end: from the edge's end at to the
+// contact to, the curve through points marched along it at even set-backs; 0 or the error.
+int side_trace(const Course& k, int end, const TopoDS_Face& side, const gp_Pnt& contact, const TopoDS_Vertex& at,
+               const TopoDS_Vertex& to, TopoDS_Edge& trace) {
+    const double u = end ? k.b : k.a;
+    gp_Pnt p;
+    gp_Vec t;
+    k.c.D1(u, p, t);
+    Corner corner;
+    if (!corner_at(k.f1, k.f2, p, t, k.reach, corner) && !corner_along(k.f1, k.f2, p, t, k.side[end], corner))
+        return KIT_BLEND_ELLIPSE;
+    double d1, d2;
+    k.set_backs(u, d1, d2);
+    const bool second = side.IsSame(k.f2);
+    const double d = second ? d2 : d1;
+    const gp_Vec& away = second ? corner.u2 : corner.u1;
+    const int n = 16;
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, n + 1);
+    points->SetValue(1, p);
+    for (int j = 1; j <= n; ++j) {
+        gp_Pnt q;
+        gp_Vec w;
+        if (!march(side, p, t, away, d * j / n, q, w, false, &k.onward[second])) return KIT_BLEND_TWO_SIDED;
+        points->SetValue(j + 1, q);
+    }
+    if (points->Value(n + 1).Distance(contact) > 1e-7 * (1 + k.reach)) return KIT_BLEND_FAILED;
+    points->SetValue(n + 1, contact);
+    GeomAPI_Interpolate fit(points, Standard_False, 1e-12);
+    fit.Perform();
+    if (!fit.IsDone()) return KIT_BLEND_FAILED;
+    Handle(Geom_BSplineCurve) curve = fit.Curve();
+    BRepBuilderAPI_MakeEdge made(curve, at, to, curve->FirstParameter(), curve->LastParameter());
+    if (!made.IsDone()) return KIT_BLEND_FAILED;
+    trace = made.Edge();
+    return 0;
+}
+
 // The round of a closed convex edge between a plane and a free-form face whose contact on
 // it runs along one line of the face's parameters: both faces split along the contacts, the
 // strip at the edge dropped, the round's face sewn in; 0 or the error.
@@ -1934,17 +2081,26 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
                 if (pln.Distance(BRep_Tool::Pnt(vb)) < pln.Distance(BRep_Tool::Pnt(va))) std::swap(va, vb);
                 gp_Pnt on_plane = BRep_Tool::Pnt(va), on_other = BRep_Tool::Pnt(vb);
                 if (pln.Distance(on_plane) > 1e-9 * (1 + k.reach)) return KIT_BLEND_FAILED;
-                // The other face's trace from the vertex to its contact a straight line on it.
-                for (int j = 1; j < 8; ++j) {
-                    gp_Pnt2d uv;
-                    double off;
-                    if (!on_surface(other, p.Translated(j / 8.0 * gp_Vec(p, on_other)), uv, off) ||
-                        off > 1e-3 * tolerance)
-                        return KIT_BLEND_ELLIPSE;
-                }
                 TopoDS_Vertex at = BRepBuilderAPI_MakeVertex(p).Vertex();
                 BRepBuilderAPI_MakeWire w(cap);
-                w.Add(BRepBuilderAPI_MakeEdge(vb, at).Edge());
+                if (k.bulged) {
+                    // A bulged side's trace there curves, on that side or the face beside it: the
+                    // curve through points marched along it, which splits the face it runs on.
+                    TopoDS_Edge trace;
+                    if (int e = side_trace(k, end, other, on_other, at, vb, trace)) return e;
+                    w.Add(trace);
+                    cuts.Append(trace);
+                } else {
+                    // The other face's trace from the vertex to its contact a straight line on it.
+                    for (int j = 1; j < 8; ++j) {
+                        gp_Pnt2d uv;
+                        double off;
+                        if (!on_surface(other, p.Translated(j / 8.0 * gp_Vec(p, on_other)), uv, off) ||
+                            off > 1e-3 * tolerance)
+                            return KIT_BLEND_ELLIPSE;
+                    }
+                    w.Add(BRepBuilderAPI_MakeEdge(vb, at).Edge());
+                }
                 TopoDS_Edge across = BRepBuilderAPI_MakeEdge(at, va).Edge();
                 w.Add(across);
                 if (!w.IsDone()) return KIT_BLEND_FAILED;
@@ -2033,7 +2189,7 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     BRepTools::UVBounds(other, u0, u1, v0, v1);
     BRepAdaptor_Curve c(on_other);
     double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300}, a = c.FirstParameter(), b = c.LastParameter();
-    for (int i = 0; i <= 32; ++i) {
+    for (int i = 0; i <= 32 && !k.bulged; ++i) {
         gp_Pnt2d uv;
         double off;
         if (!on_surface(other, c.Value(a + (b - a) * i / 32), uv, off) || off > 0.1 * tolerance)
@@ -2046,8 +2202,9 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     const double span[2] = {u1 - u0, v1 - v0};
     int fixed = hi[1] - lo[1] < 1e-7 * span[1] ? 1 : hi[0] - lo[0] < 1e-7 * span[0] ? 0 : -1;
     TopoDS_Edge iso;
-    if (BRepAdaptor_Surface(other).GetType() == GeomAbs_Plane) {
-        // On a plane (a straight edge between planes) the round's own edge there.
+    if (BRepAdaptor_Surface(other).GetType() == GeomAbs_Plane || k.bulged) {
+        // On a plane (a straight edge between planes) the round's own edge there; so on a bulged
+        // side, whose contact runs on over the faces beside it near the ends.
         iso = on_other;
     } else if (fixed >= 0) {
         double at = 0.5 * (lo[fixed] + hi[fixed]);
@@ -2235,7 +2392,7 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
     // falls about as the fourth power of the count, the count from a first of 64 and raised
     // until it keeps within a thousandth of the tolerance (the stray keeps its side all along,
     // so the volume takes it whole; 352 for set-backs 1.5 and 0.8 turned 0.4).
-    const bool periodic = k.closed && k.free_form == 1;
+    const bool periodic = (k.closed && k.free_form == 1) || k.bulged;
     int n = 64;
     while (periodic) {
         if (int e = periodic_skin(k, n, face, stray, convex)) return e;

@@ -32,6 +32,7 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <GeomAPI_Interpolate.hxx>
@@ -149,6 +150,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if ((which == 54 || which == 70 || which == 78 || which == 80) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
                  std::max(a.Y(), b.Y()) > 1e-9)
             out.push_back(i);  // the tangent spline block's top chain: its lines x = 10, x = 0 and the spline
+        else if (which == 84 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+                 BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve && std::min(a.Y(), b.Y()) > 6 - 1e-9)
+            out.push_back(i);  // the bulged block's top edge along the spline
         else if (which == 41 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve)
             out.push_back(i);  // the spline block's top edge along the spline
@@ -308,6 +312,36 @@ TopoDS_Shape closed_spline_block() {
 TopoDS_Shape tangent_spline_block() {
     return spline_top_block({{10, 6, 0}, {8.6, 9.6, 0}, {5, 11, 0}, {1.4, 9.6, 0}, {0, 6, 0}}, gp_Vec(0, 1, 0),
                             gp_Vec(0, -1, 0));
+}
+
+// The tangent spline block's profile lofted through its copies 0, 5 and 10 up, the middle one
+// scaled 1.05 about (5, 3, 5): its sides bulge between the bottom and the top.
+TopoDS_Shape tangent_bulged_block() {
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, 5);
+    const gp_Pnt through[] = {{10, 6, 0}, {8.6, 9.6, 0}, {5, 11, 0}, {1.4, 9.6, 0}, {0, 6, 0}};
+    for (int i = 0; i < 5; ++i) points->SetValue(i + 1, through[i]);
+    GeomAPI_Interpolate spline(points, Standard_False, 1e-9);
+    spline.Load(gp_Vec(0, 1, 0), gp_Vec(0, -1, 0), Standard_False);
+    spline.Perform();
+    BRepOffsetAPI_ThruSections loft(Standard_True, Standard_False);
+    for (double z : {0.0, 5.0, 10.0}) {
+        gp_Trsf up;
+        up.SetTranslation(gp_Vec(0, 0, z));
+        if (z == 5) {
+            gp_Trsf scale;
+            scale.SetScale(gp_Pnt(5, 3, 5), 1.05);
+            up = scale * up;
+        }
+        auto at = [&](double x, double y) { return gp_Pnt(x, y, 0).Transformed(up); };
+        BRepBuilderAPI_MakeWire w;
+        w.Add(BRepBuilderAPI_MakeEdge(at(0, 0), at(10, 0)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(at(10, 0), at(10, 6)).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)::DownCast(spline.Curve()->Transformed(up))).Edge());
+        w.Add(BRepBuilderAPI_MakeEdge(at(0, 6), at(0, 0)).Edge());
+        loft.AddWire(w.Wire());
+    }
+    loft.Build();
+    return BRepBuilderAPI_Copy(loft.Shape()).Shape();
 }
 
 // The tangent spline block with every face and edge a B-spline.
@@ -723,6 +757,11 @@ const Case cases[] = {
     // and 0.8 on the top, the section turned 0.4 all round (its area, less the curvature times
     // its first moment, carried round the spline in the tests); the kernel's round 1.5.
     {closed_spline_block, 66, 1.5, 0.8, 1, Kind::turned, 3.91142031, false, false, true, 50},
+    // The bulged block's spline edge alone: set-backs 0.8 down the side (the edge's first face)
+    // and 1.2 on the top, capped in the section planes at both its vertices, its contact running
+    // on over the lines' sides near them (the body's own sections integrated along the spline in
+    // the tests); the kernel's round 0.8 of the same edge.
+    {tangent_bulged_block, 84, 0.8, 1.2, 1, Kind::ellipse, 2.9588044, false, false, true, 59},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -1268,6 +1307,8 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-closed-spline-top/layer")->Ar
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-closed-spline-top/occt")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-nurbs-block/layer")->Arg(56)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-nurbs-block/occt")->Arg(56)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-bulged-side/layer")->Arg(59)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-bulged-side/occt")->Arg(59)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-open-free-contact-over-seam/layer")->Arg(60)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-open-free-contact-over-seam/occt")->Arg(60)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-boolean-spline/layer")->Arg(53)->Unit(benchmark::kMillisecond)->Repetitions(5);

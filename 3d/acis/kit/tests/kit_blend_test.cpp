@@ -57,6 +57,7 @@
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Section.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
@@ -6579,7 +6580,7 @@ TopoDS_Shape tangent_spline_block() {
 // there: the half ellipse of semi-axes 5 and 4 about (5, 6), the half circle of radius 5 about
 // it (its side a cylinder), the cubic Bezier curve over (10, 10) and (0, 10), and the curve 1
 // outside the Bezier curve from (9, 6) over (9, 9.5) and (1, 9.5) to (1, 6).
-enum class TangentTop { spline, ellipse, circle, bezier, offset, lofted, arc_side, nurbs, smooth, bulged };
+enum class TangentTop { spline, ellipse, circle, bezier, offset, lofted, arc_side, nurbs, smooth, bulged, pinched };
 
 Handle(Geom_Curve) tangent_top(TangentTop top) {
     auto bezier = [](std::initializer_list<gp_Pnt> points) {
@@ -6610,7 +6611,7 @@ const double arc_side_angle = std::atan2(6.0, 8.0);
 // concave arc from (12, 0) to (10, 6), the profile's bottom from (0, 0) to (12, 0); as nurbs,
 // the spline block with every face and edge a B-spline; smooth, lofted through the profile's
 // copies 0, 5 and 10 up, not ruled (its sides B-splines of degree 2 up them); bulged, so with
-// the middle copy scaled 1.05 about (5, 3, 5).
+// the middle copy scaled 1.05 about (5, 3, 5); pinched, scaled 0.95.
 TopoDS_Shape tangent_block(TangentTop top) {
     if (top == TangentTop::nurbs) return BRepBuilderAPI_NurbsConvert(tangent_spline_block()).Shape();
     if (top == TangentTop::arc_side) {
@@ -6623,17 +6624,18 @@ TopoDS_Shape tangent_block(TangentTop top) {
                    BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
             .Shape();
     }
-    if (top != TangentTop::lofted && top != TangentTop::smooth && top != TangentTop::bulged)
+    const bool three = top == TangentTop::smooth || top == TangentTop::bulged || top == TangentTop::pinched;
+    if (top != TangentTop::lofted && !three)
         return elevated_profile(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, 0), gp_Pnt(10, 6, 0)).Edge(), tangent_top(top),
                                 BRepBuilderAPI_MakeEdge(gp_Pnt(0, 6, 0), gp_Pnt(0, 0, 0)).Edge());
-    const bool smooth = top == TangentTop::smooth || top == TangentTop::bulged;
+    const bool smooth = three;
     BRepOffsetAPI_ThruSections loft(Standard_True, !smooth);
     for (double z : smooth ? std::vector<double>{0, 5, 10} : std::vector<double>{0, 10}) {
         gp_Trsf up;
         up.SetTranslation(gp_Vec(0, 0, z));
-        if (top == TangentTop::bulged && z == 5) {
+        if ((top == TangentTop::bulged || top == TangentTop::pinched) && z == 5) {
             gp_Trsf scale;
-            scale.SetScale(gp_Pnt(5, 3, 5), 1.05);
+            scale.SetScale(gp_Pnt(5, 3, 5), top == TangentTop::bulged ? 1.05 : 0.95);
             up = scale * up;
         }
         BRepBuilderAPI_MakeWire w;
@@ -7024,10 +7026,9 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         expect_read_back_whole(b, "a changing spline beside constant lines");
         api_delent(b);
     }
-    // The block lofted through three profiles, the middle one larger: its sides bulge, the spline
-    // side's trace in a section plane not a line down it; refused alone or with the lines, the
-    // body as it was.
-    for (bool whole : {false, true}) {
+    // The block lofted through three profiles, the middle one larger: its sides bulge, so the
+    // lines' sides are not planes; rounded with the lines, refused, the body as it was.
+    for (bool whole : {true}) {
         BODY* b = kit::make_registered_body(tangent_block(TangentTop::bulged));
         number_faces(b);
         EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
@@ -7043,6 +7044,255 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         EXPECT_EQ(api_fix_blends(all).error_number(), KIT_BLEND_ELLIPSE) << whole;
         EXPECT_TRUE(state_of(b) == before) << whole;
         EXPECT_TRUE(kit::shape_of(b).IsEqual(shape_before)) << whole;
+        api_delent(b);
+    }
+}
+
+// The spline edge of the block lofted through three profiles, the middle one larger, rounded
+// alone: its sides bulge, so the spline side's trace in each section plane curves, and near the
+// spline's ends the section planes cut the lines' sides (their edges with the spline side lean
+// past the planes below the top). Each section is worked out here from the body's own section
+// by the kernel in the plane square to the spline: the contact on the top the set-back a
+// inward, on the side the set-back b along the trace down from the corner, the apex where
+// their tangents meet, the weight the sine of half their angle. The removed volume is the
+// integral along the spline of the area between the traces and that conic less the curvature
+// toward the inside times its first moment about the corner's line, by Simpson's rule; each
+// cap's area is its end's section area.
+TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
+    struct Case {
+        const char* name;
+        int kind;                    // 4 elliptic, 5 two-sided
+        double top, side;            // set-backs on the top, down the side, at the spline's start
+        double top1 = 0, side1 = 0;  // at its end, if changing
+    } cases[] = {
+        {"an ellipse on the bulged spline edge", 4, 1.2, 0.8},
+        {"a two-sided round on the bulged spline edge", 5, 0.7, 1.6},
+        {"an ellipse on the bulged spline edge, its set-backs changing", 4, 1, 0.8, 1.6, 0.5},
+        {"a two-sided round on the bulged spline edge, its set-backs changing", 5, 0.6, 1.5, 1.3, 0.9},
+    };
+    const Handle(Geom_Curve) curve = tangent_top(TangentTop::spline);
+    GeomAdaptor_Curve along(curve);
+    const double u0 = curve->FirstParameter(), length = GCPnts_AbscissaPoint::Length(along, 1e-12);
+    const TopoDS_Shape original = tangent_block(TangentTop::bulged);
+    // The section at arc length s of set-backs a, h: its corner, inward normal and curvature,
+    // the contacts, apex and weight, its area and first moment about the corner.
+    struct Section {
+        gp_Pnt p, a, apex, b;
+        gp_Vec inward;
+        double bend = 0, weight = 0, area = 0, moment = 0;
+    };
+    auto section_at = [&](double s, double a, double h, Section& x) {
+        gp_Pnt p0;
+        profile_frame(curve, GCPnts_AbscissaPoint(1e-12, along, s, u0).Parameter(), p0, x.inward, x.bend);
+        x.p = p0.Translated(gp_Vec(0, 0, 10));
+        const gp_Vec ahead = x.inward.Crossed(gp_Vec(0, 0, 1));
+        // The body's trace down from the corner: the section's points near it, below the top,
+        // by height (the sides lean little), each edge sampled densely.
+        BRepAlgoAPI_Section cut(original, gp_Pln(x.p, gp_Dir(ahead)), Standard_False);
+        cut.Approximation(Standard_True);
+        cut.Build();
+        ASSERT_TRUE(cut.IsDone());
+        std::vector<gp_Pnt> down{x.p};
+        std::vector<TopoDS_Edge> traces;
+        for (TopExp_Explorer e(cut.Shape(), TopAbs_EDGE); e.More(); e.Next()) {
+            traces.push_back(TopoDS::Edge(e.Current()));
+            BRepAdaptor_Curve c(TopoDS::Edge(e.Current()));
+            const int n = 4000;
+            for (int i = 0; i <= n; ++i) {
+                gp_Pnt q = c.Value(c.FirstParameter() + (c.LastParameter() - c.FirstParameter()) * i / n);
+                if (q.Z() < 10 - 1e-9 && q.Z() > 10 - 3 * std::max(a, h) && q.Distance(x.p) < 3 * std::max(a, h))
+                    down.push_back(q);
+            }
+        }
+        std::sort(down.begin() + 1, down.end(), [](const gp_Pnt& l, const gp_Pnt& r) { return l.Z() > r.Z(); });
+        // The points at arc length h and just short of it.
+        double run = 0;
+        std::size_t i = 1;
+        for (; i < down.size(); ++i) {
+            double step = down[i - 1].Distance(down[i]);
+            if (run + step >= h) {
+                double f = (h - run) / step;
+                x.b = gp_Pnt(down[i - 1].XYZ() + f * (down[i].XYZ() - down[i - 1].XYZ()));
+                break;
+            }
+            run += step;
+        }
+        ASSERT_LT(i, down.size());
+        down.resize(i);
+        down.push_back(x.b);
+        // The tangent there the section's own, down the trace.
+        gp_Vec w2(down[down.size() - 2], x.b);
+        double nearest = 1e9;
+        for (const TopoDS_Edge& t : traces) {
+            double f, l;
+            Handle(Geom_Curve) c = BRep_Tool::Curve(t, f, l);
+            GeomAPI_ProjectPointOnCurve on(x.b, c, f, l);
+            if (on.NbPoints() == 0 || on.LowerDistance() > nearest) continue;
+            nearest = on.LowerDistance();
+            gp_Pnt q;
+            gp_Vec d;
+            c->D1(on.LowerDistanceParameter(), q, d);
+            w2 = d.Dot(w2) < 0 ? -d : d;
+        }
+        ASSERT_LT(nearest, 1e-7);
+        w2.Normalize();
+        x.a = x.p.Translated(a * x.inward);
+        // The apex: a - s1 inward meets b - s2 w2.
+        const gp_Vec w1 = x.inward, gap(x.b, x.a);
+        const double c = w1.Dot(w2), det = c * c - 1, s1 = (-w1.Dot(gap) + c * w2.Dot(gap)) / det;
+        x.apex = x.a.Translated(-s1 * w1);
+        x.weight = std::sin(w1.Angle(w2) / 2);
+        // Green's theorem round the region: corner to a along the top, the conic to b, the trace
+        // back up; in the plane's coordinates (inward, up) from the corner.
+        auto plane_xz = [&](const gp_Pnt& q) { return std::pair(gp_Vec(x.p, q).Dot(x.inward), q.Z() - 10); };
+        double area = 0, moment = 0;
+        auto chord = [&](const gp_Pnt& q0, const gp_Pnt& q1) {
+            auto [x0, z0] = plane_xz(q0);
+            auto [x1, z1] = plane_xz(q1);
+            area += 0.5 * (x0 * z1 - x1 * z0);
+            // The integral of x^2 / 2 dz, exact on the chord.
+            moment += (z1 - z0) * (x0 * x0 + x0 * x1 + x1 * x1) / 6;
+        };
+        chord(x.p, x.a);
+        TColgp_Array1OfPnt poles(1, 3);
+        poles(1) = x.a;
+        poles(2) = x.apex;
+        poles(3) = x.b;
+        TColStd_Array1OfReal weights(1, 3);
+        weights(1) = weights(3) = 1;
+        weights(2) = x.weight;
+        Handle(Geom_BezierCurve) conic = new Geom_BezierCurve(poles, weights);
+        const int m = 4000;
+        for (int j = 0; j < m; ++j) chord(conic->Value(double(j) / m), conic->Value(double(j + 1) / m));
+        for (std::size_t j = down.size() - 1; j > 0; --j) chord(down[j], down[j - 1]);
+        x.area = std::abs(area);
+        x.moment = area < 0 ? -moment : moment;
+    };
+    for (const Case& c : cases) {
+        const double top1 = c.top1 > 0 ? c.top1 : c.top, side1 = c.side1 > 0 ? c.side1 : c.side;
+        auto top_at = [&](double s) { return c.top + (top1 - c.top) * s / length; };
+        auto side_at = [&](double s) { return c.side + (side1 - c.side) * s / length; };
+        BODY* b = kit::make_registered_body(tangent_block(TangentTop::bulged));
+        number_faces(b);
+        Gathered g = gather(b);
+        EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
+        ASSERT_TRUE(e) << c.name;
+        ENTITY_LIST l = list_of({e});
+        const int first = first_face_of_run(l, e, g);
+        ASSERT_GT(first, 0) << c.name;
+        const bool top_first = is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
+        const double s1 = top_first ? c.top : c.side, s2 = top_first ? c.side : c.top;
+        const double e1 = top_first ? top1 : side1, e2 = top_first ? side1 : top1;
+        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, e1, e2, 0, 0, 1) : var_rad_two_ends(s1, e1),
+                   *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, e2);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, nullptr, nullptr))) << c.name;
+        delete r;
+        delete other;
+        // By Gauss-Kronrod to 1e-13: to 1e-10 the bulged faces stray by some 6e-6.
+        auto volume = [](const TopoDS_Shape& x) {
+            GProp_GProps p;
+            BRepGProp::VolumePropertiesGK(x, p, 1e-13, Standard_False, Standard_True);
+            return p.Mass();
+        };
+        const double before = volume(kit::shape_of(b));
+        const std::size_t faces_before = g.faces.count();
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        // The removed volume against the sections integrated along the spline: in pieces between
+        // the spline's knots (its curvature's slope jumps there) and a quarter from each end
+        // (where the contact crosses onto the line's side and the section's area turns sharply),
+        // in steps of about the length over n.
+        auto integral = [&](int n) {
+            std::vector<double> joins{0, 0.25, length - 0.25, length};
+            const Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);
+            for (int i = 2; i < spline->NbKnots(); ++i)
+                joins.push_back(GCPnts_AbscissaPoint::Length(along, u0, spline->Knot(i), 1e-12));
+            std::sort(joins.begin(), joins.end());
+            double sum = 0;
+            for (std::size_t piece = 0; piece + 1 < joins.size(); ++piece) {
+                const double from = joins[piece], span = joins[piece + 1] - from;
+                const int m = std::max(8, 2 * int(std::ceil(n * span / length / 2)));
+                double part = 0;
+                for (int i = 0; i <= m; ++i) {
+                    double s = from + span * i / m;
+                    Section x;
+                    section_at(s, top_at(s), side_at(s), x);
+                    part += simpson_weight(i, m) * (x.area - x.bend * x.moment);
+                }
+                sum += part * span / m / 3;
+            }
+            return sum;
+        };
+        const double coarse = integral(64), expected = integral(128);
+        EXPECT_NEAR(expected, coarse, 1e-7 * expected) << c.name;
+        std::printf("%s: sections by 64 %.9g, by 128 %.9g\n", c.name, coarse, expected);
+        const double removed = before - volume(kit::shape_of(b));
+        EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
+        // Every face keeps its mark; the round and its two caps new, each cap its end's section.
+        Gathered h = gather(b);
+        std::vector<std::pair<gp_Pnt, double>> caps;
+        const RoundedFaces faces = rounded_faces(h, false, [&](const TopoDS_Face& f) {
+            GProp_GProps cp;
+            BRepGProp::SurfaceProperties(f, cp);
+            caps.emplace_back(cp.CentreOfMass(), cp.Mass());
+        });
+        expect_marks_kept(faces, h, faces_before, 3, 2, c.name);
+        for (double s : {0.0, length}) {
+            Section x;
+            section_at(s, top_at(s), side_at(s), x);
+            bool found = false;
+            for (const auto& [centre, area] : caps)
+                if (centre.Distance(x.p) < 2 * std::max(top_at(s), side_at(s))) {
+                    found = true;
+                    EXPECT_NEAR(area, x.area, 1e-6 * x.area) << c.name;
+                    std::printf("%s: cap at s = %.3f, area %.9g, section %.9g, error %.2e\n", c.name, s, area, x.area,
+                                area - x.area);
+                }
+            EXPECT_TRUE(found) << c.name;
+        }
+        // At 12 stations: each contact on its own face (the top, or a side) and on the round, the
+        // conic on the round.
+        auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        double worst = 0;
+        for (int j = 0; j < 12; ++j) {
+            double s = length * (j + 0.3) / 12;
+            Section x;
+            section_at(s, top_at(s), side_at(s), x);
+            worst = std::max({worst, off(x.a, faces.tops), off(x.b, faces.sides), off(x.a, faces.round),
+                              off(x.b, faces.round)});
+            for (double t : {0.25, 0.5, 0.75}) {
+                double k0 = (1 - t) * (1 - t), k1 = 2 * x.weight * t * (1 - t), k2 = t * t;
+                const gp_XYZ q = (k0 * x.a.XYZ() + k1 * x.apex.XYZ() + k2 * x.b.XYZ()) / (k0 + k1 + k2);
+                worst = std::max(worst, off(gp_Pnt(q), faces.round));
+            }
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: sections at 12 stations within %.2e\n", c.name, worst);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+    // Drawn in (the middle profile scaled 0.95), the side's trace in the section planes lies on
+    // the side itself: refused, the body as it was.
+    {
+        BODY* b = kit::make_registered_body(tangent_block(TangentTop::pinched));
+        EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
+        ASSERT_TRUE(e);
+        ENTITY_LIST l = list_of({e});
+        var_radius* r = var_rad_rot_ellipse(1.2, 0.8, 1.2, 0.8, 0, 0, 1);
+        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
+        delete r;
+        State before = state_of(b);
+        TopoDS_Shape shape_before = kit::shape_of(b);
+        ENTITY_LIST all = list_of({b});
+        EXPECT_EQ(api_fix_blends(all).error_number(), KIT_BLEND_ELLIPSE);
+        EXPECT_TRUE(state_of(b) == before);
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape_before));
         api_delent(b);
     }
 }
