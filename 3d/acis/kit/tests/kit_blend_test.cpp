@@ -11454,6 +11454,177 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
+    // One law on edges of the box's chain apart from each other, each edge alone between sharp
+    // neighbours: it runs over their lengths one after the other from its start (`start` on the
+    // chain, running `way` along it), as a radius law does on edges apart. Each edge stops in
+    // the section planes at its ends, capped in both.
+    const struct {
+        const char* name;
+        std::vector<double> edges;  // each edge's start on the chain
+        double start;
+        int way;
+        double top[2], side[2], turn[2];
+    } apart_cases[] = {
+        {"two opposite lines of the box's chain", {0, 2 * box_quarter}, 0, 1, {1.2, 1.2}, {0.9, 0.9}, {0.1, 0.4}},
+        {"two opposite lines, set-backs and turn changing", {0, 2 * box_quarter}, 0, 1, {0.8, 1.3}, {1.1, 0.7},
+         {0.3, -0.2}},
+        {"two opposite lines, set-backs changing", {0, 2 * box_quarter}, 0, 1, {0.8, 1.3}, {1.1, 0.7}, {0, 0}},
+        {"two opposite arcs of the box's chain", {6, 2 * box_quarter + 6}, 6 + M_PI, -1, {1.2, 1.2}, {0.9, 0.9},
+         {0.1, 0.4}},
+        {"a line and an arc apart", {0, box_quarter + 6}, 0, 1, {1.2, 1.2}, {0.9, 0.9}, {0.1, 0.4}},
+    };
+    for (const auto& c : apart_cases) {
+        BODY* b = rounded_box();
+        number_faces(b);
+        Gathered g = gather(b);
+        ENTITY_LIST seq, l;
+        ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
+        const std::size_t n = c.edges.size();
+        std::vector<double> lengths, before(n, 0);
+        std::vector<bool> top_first;
+        for (double at : c.edges) {
+            const double h = std::fmod(at, box_quarter) < 1e-9 ? 6 : M_PI;
+            gp_Vec in;
+            EDGE* e = edge_through(seq, box_chain_at(at + 0.5 * h, in));
+            ASSERT_TRUE(e) << c.name;
+            l.add(e);
+            lengths.push_back(h);
+            const int first = first_face_of_run(list_of({e}), e, g);
+            ASSERT_GT(first, 0) << c.name;
+            top_first.push_back(is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first - 1]))));
+        }
+        // The edges' lengths before each, in the order met from the law's start.
+        auto from_start = [&](std::size_t k) {
+            double d = c.way > 0 ? c.edges[k] - c.start : c.start - c.edges[k] - lengths[k];
+            return std::fmod(d + 2 * box_chain_length + 1e-9, box_chain_length);
+        };
+        double total = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            total += lengths[k];
+            for (std::size_t i = 0; i < n; ++i)
+                if (from_start(i) < from_start(k)) before[k] += lengths[i];
+        }
+        // The law's place at the distance s along edge k in the chain's order, and the section there.
+        auto place = [&](std::size_t k, double s) { return (before[k] + (c.way > 0 ? s : lengths[k] - s)) / total; };
+        auto section = [&](std::size_t k, double s) {
+            double t = place(k, s);
+            double top = c.top[0] + t * (c.top[1] - c.top[0]), side = c.side[0] + t * (c.side[1] - c.side[0]);
+            double turn = c.turn[0] + t * (c.turn[1] - c.turn[0]);
+            return turned_in_top_corner(top_first[k] ? top : side, top_first[k] ? side : top, turn, top_first[k]);
+        };
+        const double* s1 = top_first[0] ? c.top : c.side;
+        const double* s2 = top_first[0] ? c.side : c.top;
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], c.turn[0], c.turn[1], 1))))
+            << c.name;
+        const double volume = volume_gk(kit::shape_of(b));
+        const std::size_t faces_before = g.faces.count();
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        auto removed_along = [&](int m) {
+            double sum = 0;
+            for (std::size_t k = 0; k < n; ++k) {
+                const bool arc = lengths[k] < 6 - 1e-9;
+                double part = 0;
+                for (int i = 0; i <= m; ++i) {
+                    TopCornerSection x = section(k, lengths[k] * i / m);
+                    part += simpson_weight(i, m) * (x.area - (arc ? x.moment / 2 : 0));
+                }
+                sum += part * lengths[k] / m / 3;
+            }
+            return sum;
+        };
+        const double fine = removed_along(32), coarse = removed_along(16);
+        EXPECT_NEAR(fine, coarse, 5e-7 * fine) << c.name;
+        const double removed = volume - volume_gk(kit::shape_of(b));
+        EXPECT_NEAR(removed, fine, 1e-6 * fine) << c.name;
+        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, fine, removed - fine);
+        // New: a round on each edge and a cap at each of its ends, bounded by the section there.
+        Gathered h = gather(b);
+        double worst_cap = 0;
+        const RoundedFaces faces = rounded_faces(h, false, [&](const TopoDS_Face& f) {
+            GProp_GProps cp;
+            BRepGProp::SurfaceProperties(f, cp);
+            const gp_Pnt centre = cp.CentreOfMass();
+            int found = 0;
+            for (std::size_t k = 0; k < n; ++k)
+                for (int end = 0; end < 2; ++end) {
+                    gp_Vec in;
+                    gp_Pnt p = box_chain_at(c.edges[k] + end * lengths[k], in);
+                    gp_Dir way(in.Y(), -in.X(), 0);
+                    if (std::abs(gp_Vec(p, centre).Dot(way)) > 1e-9 || centre.Distance(p) > 3) continue;
+                    ++found;
+                    TopCornerSection x = section(k, end * lengths[k]);
+                    EXPECT_NEAR(cp.Mass(), x.area, 1e-5 * x.area) << c.name << ", cap " << k << ", " << end;
+                    worst_cap = std::max(worst_cap, std::abs(cp.Mass() - x.area));
+                }
+            EXPECT_EQ(found, 1) << c.name;
+        });
+        expect_marks_kept(faces, h, faces_before, 3 * n, int(2 * n), c.name);
+        auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        // At 12 stations, six along each edge, the turned arc on the round, its contacts on the
+        // top and the side; the unturned section off the round.
+        double worst = 0;
+        for (int j = 0; j < 12; ++j) {
+            const std::size_t k = j / 6;
+            const double s = lengths[k] * (j % 6 + 0.3) / 6;
+            gp_Vec inward;
+            gp_Pnt corner = box_chain_at(c.edges[k] + s, inward);
+            TopCornerSection x = section(k, s);
+            auto space = [&](const gp_XY& q) { return corner.Translated(q.X() * inward - q.Y() * gp_Vec(0, 0, 1)); };
+            worst = std::max({worst, off(space(x.arc.front()), faces.tops), off(space(x.arc.back()), faces.sides)});
+            for (size_t i = 0; i < x.arc.size(); i += x.arc.size() / 16) worst = std::max(worst, off(space(x.arc[i]), faces.round));
+            worst = std::max(worst, off(space(x.arc.back()), faces.round));
+            double t = place(k, s), unturned = 0;
+            double a = c.top[0] + t * (c.top[1] - c.top[0]), bb = c.side[0] + t * (c.side[1] - c.side[0]);
+            for (double v : {0.25, 0.5, 0.75}) {
+                double w = std::sqrt(0.5), k0 = (1 - v) * (1 - v), k1 = 2 * w * v * (1 - v), k2 = v * v;
+                unturned = std::max(unturned, off(space(gp_XY(k0 * a, k2 * bb) / (k0 + k1 + k2)), faces.round));
+            }
+            if (std::abs(c.turn[0] + t * (c.turn[1] - c.turn[0])) > 0.1) {
+                EXPECT_GT(unturned, 1e-3) << c.name << " station " << j;
+            }
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: sections off the turned arcs by %.2e, caps by %.2e\n", c.name, worst, worst_cap);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+    // But on runs of several edges apart on the closed chain, each run's edges meeting, it is
+    // refused, the body as it was.
+    const struct {
+        const char* name;
+        double turn[2];
+    } runs_cases[] = {
+        {"two runs of a line and an arc, turn changing", {0.1, 0.4}},
+        {"two runs of a line and an arc, set-backs changing", {0, 0}},
+    };
+    for (const auto& c : runs_cases) {
+        BODY* b = rounded_box();
+        ENTITY_LIST seq, l;
+        ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
+        for (double at : {3.0, 6 + M_PI / 2, 2 * box_quarter + 3, 2 * box_quarter + 6 + M_PI / 2}) {
+            gp_Vec in;
+            EDGE* e = edge_through(seq, box_chain_at(at, in));
+            ASSERT_TRUE(e) << c.name;
+            l.add(e);
+        }
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(0.8, 1.1, 1.3, 0.7, c.turn[0], c.turn[1], 1)))) << c.name;
+        State before = state_of(b);
+        const TopoDS_Shape shape = kit::shape_of(b);
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        EXPECT_EQ(o.error_number(), KIT_BLEND_ELLIPSE) << c.name;
+        EXPECT_STRNE(find_err_mess(o.error_number()), "") << c.name;
+        EXPECT_TRUE(state_of(b) == before) << c.name;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape)) << c.name;
+        api_delent(b);
+    }
     // The spline's turned section changing beside the lines' other constant section (turned or
     // not): each round stops in the section planes at the spline's ends with its own section
     // there, the body stepping from one to the other, the step capped by a face of the area the
@@ -11600,4 +11771,3 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         refused(b, KIT_BLEND_ELLIPSE);
     }
 }
-
