@@ -11147,6 +11147,66 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
 // lies in a right-angled corner of straight traces, so each is the turned one of the corner,
 // worked out by sampling; the volume is each section's area less the spline's curvature times
 // its first moment across the top, integrated along the chain.
+// A turned law's section at the share t of its run, its set-backs (on the top, down the side)
+// and turn linear from their first values to their second.
+TopCornerSection turned_law_at(const double top[2], const double side[2], const double turn[2], double t, bool top_first) {
+    double a = top[0] + t * (top[1] - top[0]), h = side[0] + t * (side[1] - side[0]);
+    return turned_in_top_corner(top_first ? a : h, top_first ? h : a, turn[0] + t * (turn[1] - turn[0]), top_first);
+}
+
+// That law set on the edges, their first face the top or the side.
+bool set_turned_law(ENTITY_LIST& l, const double top[2], const double side[2], const double turn[2], bool top_first) {
+    const double* s1 = top_first ? top : side;
+    const double* s2 = top_first ? side : top;
+    return Kit::done(set_laws(l, var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], turn[0], turn[1], 1)));
+}
+
+double distance_to(const gp_Pnt& q, const TopoDS_Shape& s) {
+    BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
+    return d.IsDone() ? d.Value() : 1e9;
+}
+
+// At a station of the top edge (the corner and the inward normal across the top there), how far
+// the turned section's arc lies off the round and its ends off the top and the side; the quarter
+// ellipse unturned of set-backs `top` and `side` off the round where the turn is over 0.1.
+double turned_station_off(const gp_Pnt& corner, const gp_Vec& inward, const TopCornerSection& x,
+                          const RoundedFaces& faces, double top, double side, double turn, const std::string& where) {
+    auto space = [&](const gp_XY& q) { return corner.Translated(q.X() * inward - q.Y() * gp_Vec(0, 0, 1)); };
+    double worst = std::max(distance_to(space(x.arc.front()), faces.tops), distance_to(space(x.arc.back()), faces.sides));
+    for (size_t i = 0; i < x.arc.size(); i += x.arc.size() / 16) worst = std::max(worst, distance_to(space(x.arc[i]), faces.round));
+    worst = std::max(worst, distance_to(space(x.arc.back()), faces.round));
+    double unturned = 0;
+    for (double v : {0.25, 0.5, 0.75}) {
+        double w = std::sqrt(0.5), k0 = (1 - v) * (1 - v), k1 = 2 * w * v * (1 - v), k2 = v * v;
+        unturned = std::max(unturned, distance_to(space(gp_XY(k0 * top, k2 * side) / (k0 + k1 + k2)), faces.round));
+    }
+    if (std::abs(turn) > 0.1) {
+        EXPECT_GT(unturned, 1e-3) << where;
+    }
+    return worst;
+}
+
+// At a join, points of the turned section there each on two of the new faces (the rounds
+// meeting there, or a round and its cap): the worst distance of those.
+double section_on_two_new_faces(const gp_Pnt& corner, const gp_Vec& inward, const TopCornerSection& x,
+                                const Gathered& h, const std::string& where) {
+    double joined = 0;
+    for (size_t i = x.arc.size() / 8; i < x.arc.size(); i += x.arc.size() / 4) {
+        gp_Pnt q = corner.Translated(x.arc[i].X() * inward - x.arc[i].Y() * gp_Vec(0, 0, 1));
+        int on = 0;
+        for (int k = 0; k < h.faces.count(); ++k)
+            if (!number_of(h.faces[k])) {
+                double d = distance_to(q, kit::shape_of(h.faces[k]));
+                if (d < 1e-5) {
+                    ++on;
+                    joined = std::max(joined, d);
+                }
+            }
+        EXPECT_EQ(on, 2) << where;
+    }
+    return joined;
+}
+
 TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart) {
     struct Case {
         const char* name;
@@ -11177,16 +11237,8 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         ASSERT_GT(first, 0) << c.name;
         const bool top_first = is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
         // The section at arc length s along the chain from (10, 0, 10).
-        auto section = [&](double s) {
-            double t = s / total;
-            double top = c.top[0] + t * (c.top[1] - c.top[0]), side = c.side[0] + t * (c.side[1] - c.side[0]);
-            double turn = c.turn[0] + t * (c.turn[1] - c.turn[0]);
-            return turned_in_top_corner(top_first ? top : side, top_first ? side : top, turn, top_first);
-        };
-        const double* s1 = top_first ? c.top : c.side;
-        const double* s2 = top_first ? c.side : c.top;
-        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], c.turn[0], c.turn[1], 1))))
-            << c.name;
+        auto section = [&](double s) { return turned_law_at(c.top, c.side, c.turn, s / total, top_first); };
+        ASSERT_TRUE(set_turned_law(l, c.top, c.side, c.turn, top_first)) << c.name;
         const double before = volume_gk(kit::shape_of(b));
         const std::size_t faces_before = g.faces.count();
         ENTITY_LIST whole = list_of({b});
@@ -11222,12 +11274,7 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
             EXPECT_NEAR(cp.Mass(), x.area, 1e-5 * x.area) << c.name;
             EXPECT_NEAR(cp.CentreOfMass().Y(), 6, 1e-9) << c.name;
         });
-        const TopoDS_Compound &round = faces.round, &sides = faces.sides, &tops = faces.tops;
         expect_marks_kept(faces, h, faces_before, 3, c.left ? 0 : 1, c.name);
-        auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
-            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
-            return d.IsDone() ? d.Value() : 1e9;
-        };
         // The chain's point and inward normal at arc length s.
         auto point = [&](double s, gp_Pnt& p, gp_Vec& inward) {
             if (s <= 6) {
@@ -11250,22 +11297,12 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
             gp_Pnt p;
             gp_Vec inward;
             point(s, p, inward);
-            TopCornerSection x = section(s);
-            gp_Pnt corner = p.Translated(gp_Vec(0, 0, 10));
-            auto space = [&](const gp_XY& q) { return corner.Translated(q.X() * inward - q.Y() * gp_Vec(0, 0, 1)); };
-            worst = std::max({worst, off(space(x.arc.front()), tops), off(space(x.arc.back()), sides)});
-            for (size_t i = 0; i < x.arc.size(); i += x.arc.size() / 16) worst = std::max(worst, off(space(x.arc[i]), round));
-            worst = std::max(worst, off(space(x.arc.back()), round));
-            double t = s / total, unturned = 0;
-            double a = c.top[0] + t * (c.top[1] - c.top[0]), bb = c.side[0] + t * (c.side[1] - c.side[0]);
-            for (double v : {0.25, 0.5, 0.75}) {
-                double w = std::sqrt(0.5), k0 = (1 - v) * (1 - v), k1 = 2 * w * v * (1 - v), k2 = v * v;
-                unturned = std::max(unturned, off(space(gp_XY(k0 * a, k2 * bb) / (k0 + k1 + k2)), round));
-            }
-            double turn = c.turn[0] + t * (c.turn[1] - c.turn[0]);
-            if (std::abs(turn) > 0.1) {
-                EXPECT_GT(unturned, 1e-3) << c.name << " station " << j;
-            }
+            const double t = s / total;
+            worst = std::max(worst, turned_station_off(p.Translated(gp_Vec(0, 0, 10)), inward, section(s), faces,
+                                                       c.top[0] + t * (c.top[1] - c.top[0]),
+                                                       c.side[0] + t * (c.side[1] - c.side[0]),
+                                                       c.turn[0] + t * (c.turn[1] - c.turn[0]),
+                                                       std::string(c.name) + " station " + std::to_string(j)));
         }
         EXPECT_LT(worst, 2e-5) << c.name;
         // At the joins the same turned section on both rounds' faces (or the round and its cap).
@@ -11274,21 +11311,8 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
             gp_Pnt p;
             gp_Vec inward;
             point(s, p, inward);
-            TopCornerSection x = section(s);
-            gp_Pnt corner = p.Translated(gp_Vec(0, 0, 10));
-            for (size_t i = x.arc.size() / 8; i < x.arc.size(); i += x.arc.size() / 4) {
-                gp_Pnt q = corner.Translated(x.arc[i].X() * inward - x.arc[i].Y() * gp_Vec(0, 0, 1));
-                int on = 0;
-                for (int k = 0; k < h.faces.count(); ++k)
-                    if (!number_of(h.faces[k])) {
-                        double d = off(q, kit::shape_of(h.faces[k]));
-                        if (d < 1e-5) {
-                            ++on;
-                            joined = std::max(joined, d);
-                        }
-                    }
-                EXPECT_EQ(on, 2) << c.name << " at " << s;
-            }
+            joined = std::max(joined, section_on_two_new_faces(p.Translated(gp_Vec(0, 0, 10)), inward, section(s), h,
+                                                               std::string(c.name) + " at " + std::to_string(s)));
         }
         std::printf("%s: sections off the turned arcs by %.2e, at the joins by %.2e\n", c.name, worst, joined);
         expect_read_back_whole(b, c.name);
@@ -11333,16 +11357,8 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         ASSERT_GT(first, 0) << c.name;
         const bool top_first = is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
         // The section at arc length s along the run.
-        auto section = [&](double s) {
-            double t = s / total;
-            double top = c.top[0] + t * (c.top[1] - c.top[0]), side = c.side[0] + t * (c.side[1] - c.side[0]);
-            double turn = c.turn[0] + t * (c.turn[1] - c.turn[0]);
-            return turned_in_top_corner(top_first ? top : side, top_first ? side : top, turn, top_first);
-        };
-        const double* s1 = top_first ? c.top : c.side;
-        const double* s2 = top_first ? c.side : c.top;
-        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], c.turn[0], c.turn[1], 1))))
-            << c.name;
+        auto section = [&](double s) { return turned_law_at(c.top, c.side, c.turn, s / total, top_first); };
+        ASSERT_TRUE(set_turned_law(l, c.top, c.side, c.turn, top_first)) << c.name;
         const double before = volume_gk(kit::shape_of(b));
         const std::size_t faces_before = g.faces.count();
         ENTITY_LIST whole = list_of({b});
@@ -11391,10 +11407,6 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
             worst_cap = std::max(worst_cap, std::abs(cp.Mass() - x.area));
         });
         expect_marks_kept(faces, h, faces_before, c.edges + 2, 2, c.name);
-        auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
-            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
-            return d.IsDone() ? d.Value() : 1e9;
-        };
         // At 12 stations along the run the turned arc on the round, its contacts on the top and
         // the side; the unturned section off the round.
         double worst = 0;
@@ -11402,20 +11414,11 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
             double s = total * (j + 0.3) / 12;
             gp_Vec inward;
             gp_Pnt corner = box_chain_at(c.from + s, inward);
-            TopCornerSection x = section(s);
-            auto space = [&](const gp_XY& q) { return corner.Translated(q.X() * inward - q.Y() * gp_Vec(0, 0, 1)); };
-            worst = std::max({worst, off(space(x.arc.front()), faces.tops), off(space(x.arc.back()), faces.sides)});
-            for (size_t i = 0; i < x.arc.size(); i += x.arc.size() / 16) worst = std::max(worst, off(space(x.arc[i]), faces.round));
-            worst = std::max(worst, off(space(x.arc.back()), faces.round));
-            double t = s / total, unturned = 0;
-            double a = c.top[0] + t * (c.top[1] - c.top[0]), bb = c.side[0] + t * (c.side[1] - c.side[0]);
-            for (double v : {0.25, 0.5, 0.75}) {
-                double w = std::sqrt(0.5), k0 = (1 - v) * (1 - v), k1 = 2 * w * v * (1 - v), k2 = v * v;
-                unturned = std::max(unturned, off(space(gp_XY(k0 * a, k2 * bb) / (k0 + k1 + k2)), faces.round));
-            }
-            if (std::abs(c.turn[0] + t * (c.turn[1] - c.turn[0])) > 0.1) {
-                EXPECT_GT(unturned, 1e-3) << c.name << " station " << j;
-            }
+            const double t = s / total;
+            worst = std::max(worst, turned_station_off(corner, inward, section(s), faces, c.top[0] + t * (c.top[1] - c.top[0]),
+                                                       c.side[0] + t * (c.side[1] - c.side[0]),
+                                                       c.turn[0] + t * (c.turn[1] - c.turn[0]),
+                                                       std::string(c.name) + " station " + std::to_string(j)));
         }
         EXPECT_LT(worst, 2e-5) << c.name;
         // At every vertex of the run the same turned section on two new faces: the rounds
@@ -11424,20 +11427,8 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         for (double at : joins) {
             gp_Vec inward;
             gp_Pnt corner = box_chain_at(at, inward);
-            TopCornerSection x = section(at - c.from);
-            for (size_t i = x.arc.size() / 8; i < x.arc.size(); i += x.arc.size() / 4) {
-                gp_Pnt q = corner.Translated(x.arc[i].X() * inward - x.arc[i].Y() * gp_Vec(0, 0, 1));
-                int on = 0;
-                for (int k = 0; k < h.faces.count(); ++k)
-                    if (!number_of(h.faces[k])) {
-                        double d = off(q, kit::shape_of(h.faces[k]));
-                        if (d < 1e-5) {
-                            ++on;
-                            joined = std::max(joined, d);
-                        }
-                    }
-                EXPECT_EQ(on, 2) << c.name << " at " << at;
-            }
+            joined = std::max(joined, section_on_two_new_faces(corner, inward, section(at - c.from), h,
+                                                               std::string(c.name) + " at " + std::to_string(at)));
         }
         // The edges beyond the run left sharp.
         for (int i = 0; i < seq.count(); ++i) {
@@ -11446,7 +11437,7 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
             gp_Pnt mid = ec.Value(0.5 * (ec.FirstParameter() + ec.LastParameter()));
             int there = 0;
             for (int k = 0; k < h.edges.count(); ++k)
-                there += off(mid, kit::shape_of(h.edges[k])) < 1e-9;
+                there += distance_to(mid, kit::shape_of(h.edges[k])) < 1e-9;
             EXPECT_GE(there, 1) << c.name << ", edge " << i << " left";
         }
         std::printf("%s: sections off the turned arcs by %.2e, at the joins by %.2e, caps by %.2e\n", c.name, worst,
@@ -11506,16 +11497,8 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         }
         // The law's place at the distance s along edge k in the chain's order, and the section there.
         auto place = [&](std::size_t k, double s) { return (before[k] + (c.way > 0 ? s : lengths[k] - s)) / total; };
-        auto section = [&](std::size_t k, double s) {
-            double t = place(k, s);
-            double top = c.top[0] + t * (c.top[1] - c.top[0]), side = c.side[0] + t * (c.side[1] - c.side[0]);
-            double turn = c.turn[0] + t * (c.turn[1] - c.turn[0]);
-            return turned_in_top_corner(top_first[k] ? top : side, top_first[k] ? side : top, turn, top_first[k]);
-        };
-        const double* s1 = top_first[0] ? c.top : c.side;
-        const double* s2 = top_first[0] ? c.side : c.top;
-        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], c.turn[0], c.turn[1], 1))))
-            << c.name;
+        auto section = [&](std::size_t k, double s) { return turned_law_at(c.top, c.side, c.turn, place(k, s), top_first[k]); };
+        ASSERT_TRUE(set_turned_law(l, c.top, c.side, c.turn, top_first[0])) << c.name;
         const double volume = volume_gk(kit::shape_of(b));
         const std::size_t faces_before = g.faces.count();
         ENTITY_LIST whole = list_of({b});
@@ -11563,10 +11546,6 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
             EXPECT_EQ(found, 1) << c.name;
         });
         expect_marks_kept(faces, h, faces_before, 3 * n, int(2 * n), c.name);
-        auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
-            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
-            return d.IsDone() ? d.Value() : 1e9;
-        };
         // At 12 stations, six along each edge, the turned arc on the round, its contacts on the
         // top and the side; the unturned section off the round.
         double worst = 0;
@@ -11575,20 +11554,11 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
             const double s = lengths[k] * (j % 6 + 0.3) / 6;
             gp_Vec inward;
             gp_Pnt corner = box_chain_at(c.edges[k] + s, inward);
-            TopCornerSection x = section(k, s);
-            auto space = [&](const gp_XY& q) { return corner.Translated(q.X() * inward - q.Y() * gp_Vec(0, 0, 1)); };
-            worst = std::max({worst, off(space(x.arc.front()), faces.tops), off(space(x.arc.back()), faces.sides)});
-            for (size_t i = 0; i < x.arc.size(); i += x.arc.size() / 16) worst = std::max(worst, off(space(x.arc[i]), faces.round));
-            worst = std::max(worst, off(space(x.arc.back()), faces.round));
-            double t = place(k, s), unturned = 0;
-            double a = c.top[0] + t * (c.top[1] - c.top[0]), bb = c.side[0] + t * (c.side[1] - c.side[0]);
-            for (double v : {0.25, 0.5, 0.75}) {
-                double w = std::sqrt(0.5), k0 = (1 - v) * (1 - v), k1 = 2 * w * v * (1 - v), k2 = v * v;
-                unturned = std::max(unturned, off(space(gp_XY(k0 * a, k2 * bb) / (k0 + k1 + k2)), faces.round));
-            }
-            if (std::abs(c.turn[0] + t * (c.turn[1] - c.turn[0])) > 0.1) {
-                EXPECT_GT(unturned, 1e-3) << c.name << " station " << j;
-            }
+            const double t = place(k, s);
+            worst = std::max(worst, turned_station_off(corner, inward, section(k, s), faces, c.top[0] + t * (c.top[1] - c.top[0]),
+                                                       c.side[0] + t * (c.side[1] - c.side[0]),
+                                                       c.turn[0] + t * (c.turn[1] - c.turn[0]),
+                                                       std::string(c.name) + " station " + std::to_string(j)));
         }
         EXPECT_LT(worst, 2e-5) << c.name;
         std::printf("%s: sections off the turned arcs by %.2e, caps by %.2e\n", c.name, worst, worst_cap);
@@ -11657,16 +11627,8 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
             << c.name;
         const double l1 = lines_top_first ? c.line_top : c.line_side, l2 = lines_top_first ? c.line_side : c.line_top;
         ASSERT_TRUE(done(set_laws(lines, var_rad_rot_ellipse(l1, l2, l1, l2, c.line_turn, c.line_turn, 1)))) << c.name;
-        const double* s1 = top_first ? c.top : c.side;
-        const double* s2 = top_first ? c.side : c.top;
-        ASSERT_TRUE(done(set_laws(one, var_rad_rot_ellipse(s1[0], s2[0], s1[1], s2[1], c.turn[0], c.turn[1], 1))))
-            << c.name;
-        auto section = [&](double s) {
-            double t = s / length;
-            double top = c.top[0] + t * (c.top[1] - c.top[0]), side = c.side[0] + t * (c.side[1] - c.side[0]);
-            double turn = c.turn[0] + t * (c.turn[1] - c.turn[0]);
-            return turned_in_top_corner(top_first ? top : side, top_first ? side : top, turn, top_first);
-        };
+        ASSERT_TRUE(set_turned_law(one, c.top, c.side, c.turn, top_first)) << c.name;
+        auto section = [&](double s) { return turned_law_at(c.top, c.side, c.turn, s / length, top_first); };
         const TopCornerSection line = turned_in_top_corner(l1, l2, c.line_turn, lines_top_first);
         const double before = volume_gk(kit::shape_of(b));
         const std::size_t faces_before = g.faces.count();
@@ -11724,16 +11686,12 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         std::printf("%s: %d faces new, %d caps\n", c.name, int(h.faces.count() - faces_before), faces.caps);
         // At 12 stations along the spline its own turned section, and at 4 along each line the
         // line's: the arc on the round, its contacts on the top and the side.
-        auto off = [](const gp_Pnt& q, const TopoDS_Shape& s) {
-            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
-            return d.IsDone() ? d.Value() : 1e9;
-        };
         double worst = 0;
         auto expect_on = [&](const gp_Pnt& p, const gp_Vec& inward, const TopCornerSection& x) {
             gp_Pnt corner = p.Translated(gp_Vec(0, 0, 10));
             auto space = [&](const gp_XY& q) { return corner.Translated(q.X() * inward - q.Y() * gp_Vec(0, 0, 1)); };
-            worst = std::max({worst, off(space(x.arc.front()), faces.tops), off(space(x.arc.back()), faces.sides)});
-            for (size_t i = 0; i < x.arc.size(); i += x.arc.size() / 16) worst = std::max(worst, off(space(x.arc[i]), faces.round));
+            worst = std::max({worst, distance_to(space(x.arc.front()), faces.tops), distance_to(space(x.arc.back()), faces.sides)});
+            for (size_t i = 0; i < x.arc.size(); i += x.arc.size() / 16) worst = std::max(worst, distance_to(space(x.arc[i]), faces.round));
         };
         for (int j = 0; j < 12; ++j) {
             double s = length * (j + 0.3) / 12, bend;
