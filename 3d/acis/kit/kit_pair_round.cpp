@@ -2153,6 +2153,15 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid()) return KIT_BLEND_FAILED;
     if (count(made, TopAbs_SOLID) != count(shape, TopAbs_SOLID)) return KIT_BLEND_FAILED;
     double before = volume(shape), after = volume(made);
+    // The kernel's quick rule strays by a thousandth over a rational B-spline face, more than a
+    // fill on a large body adds: where it finds nothing added or the wrong way, asked again by
+    // Gauss-Kronrod.
+    if ((convexity == 1) != (after < before) || std::abs(after - before) <= 1e-9 * std::abs(before)) {
+        GProp_GProps was, is;
+        BRepGProp::VolumePropertiesGK(shape, was, 1e-9);
+        BRepGProp::VolumePropertiesGK(made, is, 1e-9);
+        before = was.Mass(), after = is.Mass();
+    }
     if (std::abs(after - before) <= 1e-9 * std::abs(before)) return KIT_BLEND_FAILED;  // nothing taken or added
     if ((convexity == 1) != (after < before)) return KIT_BLEND_FAILED;
     result = made;

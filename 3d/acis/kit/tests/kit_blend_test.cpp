@@ -9195,10 +9195,12 @@ Handle(Geom_Curve) lobed_spline(double a, double b, int n) {
 // edge at the height over the drum's top at z = radius: or, side -1, standing in a cup, on the
 // bottom of the bore of the radius through a wall 15 thick, its top edge at the height over the
 // bore's bottom.
-TopoDS_Shape boss_on_drum(const Handle(Geom_Curve)& profile, double radius, int side, double height) {
+TopoDS_Shape boss_on_drum(const Handle(Geom_Curve)& profile, double radius, int side, double height,
+                          bool free_form = false) {
     const gp_Ax2 axis(gp_Pnt(0, -30, 0), gp::DY(), gp_Dir(0, 0, -side));  // the seam away from the boss
     TopoDS_Shape drum = BRepPrimAPI_MakeCylinder(axis, side > 0 ? radius : radius + 15, 60).Shape();
     if (side < 0) drum = BRepAlgoAPI_Cut(drum, BRepPrimAPI_MakeCylinder(axis, radius, 60).Shape()).Shape();
+    if (free_form) drum = BRepBuilderAPI_NurbsConvert(drum).Shape();
     TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile).Edge()).Wire();
     TopoDS_Face base = BRepBuilderAPI_MakeFace(wire, Standard_True).Face();
     gp_Trsf down;
@@ -9489,8 +9491,17 @@ void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shap
         const double t = t0 + (t1 - t0) * i / 720;
         ball.samples.emplace_back(t, ball.centre(t));
     }
-    auto kept = [](const TopoDS_Face& f) {
-        const GeomAbs_SurfaceType t = BRepAdaptor_Surface(f).GetType();
+    // The body's own faces, the drum's among them where it is a B-spline surface.
+    auto kept = [&](const TopoDS_Face& f) {
+        BRepAdaptor_Surface a(f);
+        const GeomAbs_SurfaceType t = a.GetType();
+        if (t == GeomAbs_BSplineSurface && GeomLib_IsPlanarSurface(BRep_Tool::Surface(f), 1e-9).IsPlanar()) return true;
+        if (t == GeomAbs_BSplineSurface && !ball.cone) {
+            const gp_Pnt m = a.Value(0.5 * (a.FirstUParameter() + a.LastUParameter()),
+                                     0.5 * (a.FirstVParameter() + a.LastVParameter()));
+            if (std::abs(DrumBall::across(m) - ball.drum) < 1e-7 || std::abs(DrumBall::across(m) - ball.drum - 15) < 1e-7)
+                return true;
+        }
         return t == GeomAbs_SurfaceOfExtrusion || t == GeomAbs_Cylinder || t == GeomAbs_Cone;
     };
     const auto [worst, blends] = off_the_spine(b, ball, r, 0, kept);
@@ -9682,6 +9693,14 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnCylinders) {
         expect_round_on_a_floor(c.name, ball, boss_on_drum(ball.profile, c.radius, c.side, c.over),
                                 gp_Pnt(0, 25, c.side * c.radius));
     }
+}
+
+// The same on the drum made B-splines all over: the ball rolls on a free-form face, its contacts
+// the feet of its path there fitted on the path's own knots.
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnFreeFormDrums) {
+    DrumBall ball(lobed_spline(13, 0.8, 3), 80, 1, 2, 5);
+    expect_round_on_a_floor("a lobed periodic B-spline on a drum of B-spline faces", ball,
+                            boss_on_drum(ball.profile, 80, 1, 2, true), gp_Pnt(0, 25, 80));
 }
 
 // The same about a boss on a conical floor, a hill or a funnel: the ball rolls once round on
