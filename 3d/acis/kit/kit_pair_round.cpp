@@ -593,8 +593,8 @@ std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, doubl
 }
 
 // A closed free-form edge whose ball runs once round: the other entity a plane, a cylinder, a
-// cone or a free-form face, so that the ball's contacts and the wedge through them are swept
-// exactly with its path.
+// cone or a B-spline or Bezier face, so that the ball's contacts and the wedge through them are
+// swept exactly with its path.
 bool free_round(const Toucher& t1, const Toucher& t2) {
     for (const Toucher* t : {&t1, &t2}) {
         const Toucher& other = t == &t1 ? t2 : t1;
