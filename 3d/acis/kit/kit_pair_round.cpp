@@ -26,7 +26,11 @@
 //   runs on the cone's offset, a cone of the same axis and angle, whose normal from any point
 //   of it meets the axis at a point linear in it: the path's poles moved a share of the way
 //   toward those points, or away, rule the wedge's side along the normals through the
-//   contacts. A cone is taken on the half of it the face lies on. With a straight edge no
+//   contacts. A cone is taken on the half of it the face lies on. On a free-form face the
+//   contacts are the feet of the path's points on the face's surface, fitted on the path's own
+//   knots (its spans cut alike until they fit), so that each ruling of the wedge's side runs
+//   from the path to its contact along the face's normal; fitted apart on their own parameters
+//   they would pair each point of the path with a contact slid along. With a straight edge no
 //   ball rolls once round unless the closed edge lies within its width of the line; such a
 //   pair is refused as no pair. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
@@ -588,15 +592,17 @@ std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, doubl
     return out;
 }
 
-// A closed free-form edge whose ball runs once round: the other entity a plane, a cylinder or
-// a cone, so that the ball's contacts and the wedge through them are swept exactly with its path.
+// A closed free-form edge whose ball runs once round: the other entity a plane, a cylinder, a
+// cone or a B-spline or Bezier face, so that the ball's contacts and the wedge through them are
+// swept exactly with its path.
 bool free_round(const Toucher& t1, const Toucher& t2) {
     for (const Toucher* t : {&t1, &t2}) {
         const Toucher& other = t == &t1 ? t2 : t1;
         if (!t->closed_free) continue;
         if (other.f.IsNull()) return false;
         const GeomAbs_SurfaceType kind = BRepAdaptor_Surface(other.f).GetType();
-        return kind == GeomAbs_Plane || kind == GeomAbs_Cylinder || kind == GeomAbs_Cone;
+        return kind == GeomAbs_Plane || kind == GeomAbs_Cylinder || kind == GeomAbs_Cone ||
+               kind == GeomAbs_BSplineSurface || kind == GeomAbs_BezierSurface;
     }
     return false;
 }
@@ -1403,6 +1409,91 @@ bool reaches(const TopoDS_Shape& piece, const TopoDS_Shape& far, double tol) {
     return false;
 }
 
+// The ball's contacts on a free-form face along a closed path, on the path's own parameters:
+// the foot of each point of the path on the face's surface, at the radius from it, fitted by
+// least squares on the path's knots, so that the ruling from a point of the path to its contact
+// runs along the face's normal there. The path's spans, its shape kept, are cut in two alike
+// until the fit passes within the tolerance of the feet half-way between those it was fitted
+// to. Null when no foot is found or the fit does not come within it.
+Handle(Geom_BSplineCurve) feet_on_path(Handle(Geom_BSplineCurve)& path, const Handle(Geom_Surface)& surface,
+                                       double r, double tol) {
+    GeomAPI_ProjectPointOnSurf project;
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    surface->Bounds(u0, u1, v0, v1);
+    project.Init(surface, u0, u1, v0, v1);
+    auto foot = [&](double s, gp_Pnt& at) {
+        const gp_Pnt p = path->Value(s);
+        project.Perform(p);
+        if (!project.IsDone() || !project.NbPoints() || std::abs(project.LowerDistance() - r) > 10 * tol)
+            return false;
+        at = project.NearestPoint();
+        return true;
+    };
+    const double first = path->FirstParameter(), last = path->LastParameter();
+    // A closed path not periodic: its first and last poles one.
+    const bool joined = !path->IsPeriodic() && path->Pole(1).Distance(path->Pole(path->NbPoles())) <= 1e-9 * (1 + r);
+    for (int round = 0; round < 6; ++round) {
+        const int n = path->NbPoles(), unknowns = joined ? n - 1 : n;
+        auto unknown = [&](int j) { return joined && j == n ? 1 : j; };
+        const int degree = path->Degree(), per = degree + 3;
+        std::vector<double> fit_at, check_at;
+        for (int i = 1; i < path->NbKnots(); ++i) {
+            const double a = path->Knot(i), b = path->Knot(i + 1);
+            if (b <= first || a >= last) continue;
+            for (int k = 0; k < per; ++k) {
+                fit_at.push_back(a + (b - a) * k / per);
+                check_at.push_back(a + (b - a) * (k + 0.5) / per);
+            }
+        }
+        if (!path->IsPeriodic()) fit_at.push_back(last);
+        const int rows = int(fit_at.size());
+        std::vector<gp_Pnt> feet(rows);
+        for (int i = 0; i < rows; ++i)
+            if (!foot(fit_at[i], feet[i])) return nullptr;
+        Handle(Geom_BSplineCurve) contacts = Handle(Geom_BSplineCurve)::DownCast(path->Copy());
+        try {
+            for (int j = 1; j <= n; ++j) contacts->SetPole(j, gp::Origin());
+            math_Matrix basis(1, rows, 1, unknowns, 0.0);
+            for (int j = 1; j <= n; ++j) {
+                contacts->SetPole(j, gp_Pnt(1, 0, 0));
+                for (int i = 0; i < rows; ++i) basis(i + 1, unknown(j)) += contacts->Value(fit_at[i]).X();
+                contacts->SetPole(j, gp::Origin());
+            }
+            math_Matrix normal(1, unknowns, 1, unknowns, 0.0);
+            for (int i = 1; i <= rows; ++i)
+                for (int a = 1; a <= unknowns; ++a)
+                    if (double w = basis(i, a); w != 0)
+                        for (int b = 1; b <= unknowns; ++b) normal(a, b) += w * basis(i, b);
+            math_Gauss solve(normal);
+            if (!solve.IsDone()) return nullptr;
+            math_Vector xyz[3] = {math_Vector(1, unknowns, 0.0), math_Vector(1, unknowns, 0.0),
+                                  math_Vector(1, unknowns, 0.0)};
+            for (int c = 0; c < 3; ++c) {
+                math_Vector rhs(1, unknowns, 0.0);
+                for (int i = 1; i <= rows; ++i)
+                    for (int a = 1; a <= unknowns; ++a) rhs(a) += basis(i, a) * feet[i - 1].Coord(c + 1);
+                solve.Solve(rhs, xyz[c]);
+            }
+            for (int j = 1; j <= n; ++j)
+                contacts->SetPole(j, gp_Pnt(xyz[0](unknown(j)), xyz[1](unknown(j)), xyz[2](unknown(j))));
+        } catch (const Standard_Failure&) {
+            return nullptr;
+        }
+        double worst = 0;
+        for (double s : check_at) {
+            gp_Pnt at;
+            if (!foot(s, at)) return nullptr;
+            worst = std::max(worst, at.Distance(contacts->Value(s)));
+        }
+        if (worst <= tol) return contacts;
+        // Each span cut in two.
+        std::vector<double> halves;
+        for (int i = 1; i < path->NbKnots(); ++i) halves.push_back(0.5 * (path->Knot(i) + path->Knot(i + 1)));
+        for (double k : halves) path->InsertKnot(k, 1, 0, Standard_False);
+    }
+    return nullptr;
+}
+
 // The wedge along a closed path once round, swept exactly with it: each side the ruled surface
 // from the path through the contacts, a plane's the path moved, an edge's through the edge,
 // out by its reach; the far side ruled between the two. Sewn into a solid; false when it does
@@ -1468,6 +1559,19 @@ bool exact_wedge(const kit::PairSpine& spine, const Toucher& t1, const Toucher& 
                     const gp_Pnt p = out->Pole(j);
                     out->SetPole(j, p.Translated(gp_Vec(p, on_axis(p)) * (share * way)));
                 }
+                reach[i] = out;
+                sides[i] = GeomFill::Surface(path, reach[i]);
+                continue;
+            }
+            if (!t.f.IsNull() && BRepAdaptor_Surface(t.f).GetType() != GeomAbs_Plane) {
+                // A free-form face: the path ruled to its contacts fitted on its parameters, out
+                // by the reach along each ruling.
+                Handle(Geom_BSplineCurve) contacts =
+                    feet_on_path(path, t.surface, st.c.Distance(i ? st.b : st.a), 1e-7 * (1 + st.c.Distance(st.a)));
+                if (contacts.IsNull() || contacts->NbPoles() != path->NbPoles()) return false;
+                Handle(Geom_BSplineCurve) out = Handle(Geom_BSplineCurve)::DownCast(path->Copy());
+                for (int j = 1; j <= out->NbPoles(); ++j)
+                    out->SetPole(j, path->Pole(j).Translated(gp_Vec(path->Pole(j), contacts->Pole(j)) * rays[i]));
                 reach[i] = out;
                 sides[i] = GeomFill::Surface(path, reach[i]);
                 continue;
@@ -2049,6 +2153,15 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid()) return KIT_BLEND_FAILED;
     if (count(made, TopAbs_SOLID) != count(shape, TopAbs_SOLID)) return KIT_BLEND_FAILED;
     double before = volume(shape), after = volume(made);
+    // The kernel's quick rule strays by a thousandth over a rational B-spline face, more than a
+    // fill on a large body adds: where it finds nothing added or the wrong way, asked again by
+    // Gauss-Kronrod.
+    if ((convexity == 1) != (after < before) || std::abs(after - before) <= 1e-9 * std::abs(before)) {
+        GProp_GProps was, is;
+        BRepGProp::VolumePropertiesGK(shape, was, 1e-9);
+        BRepGProp::VolumePropertiesGK(made, is, 1e-9);
+        before = was.Mass(), after = is.Mass();
+    }
     if (std::abs(after - before) <= 1e-9 * std::abs(before)) return KIT_BLEND_FAILED;  // nothing taken or added
     if ((convexity == 1) != (after < before)) return KIT_BLEND_FAILED;
     result = made;

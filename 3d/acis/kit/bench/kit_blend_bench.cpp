@@ -193,7 +193,7 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                 on = on && std::abs(std::hypot(q.X(), q.Y()) - 4) < 1e-7 && std::abs(q.Z() + 0.2 * q.X() - 0.25 * q.Y()) < 1e-7;
             if (on) out.push_back(i);  // the boss's foot inside the curved wall, made B-splines
         }
-        else if ((which == 60 || which == 61) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
+        else if ((which == 60 || which == 61 || which == 92 || which == 93) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 4) < 1e-9)
             out.push_back(i);  // the lobed boss's top edge
@@ -491,6 +491,14 @@ TopoDS_Shape lobed_boss() {
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
 }
 
+// The same boss on the plate made B-splines all over, its top face a flat B-spline surface.
+TopoDS_Shape lobed_boss_on_free_form() {
+    TopoDS_Shape boss = lobed_prism(-5, 9);
+    TopoDS_Shape plate =
+        BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape()).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
+}
+
 // The lobed boss standing on a hill, the cone z = -4 - rho / 5 about z out to rho = 30 over
 // z = -10, from z = -9 up to its top edge at z = -4.6, 2 over the hill at rho = 13.
 TopoDS_Shape lobed_boss_on_hill() {
@@ -753,6 +761,9 @@ const Case cases[] = {
     // The same ball against the cut lobed boss's top edge, the Boolean's section: the same fill
     // as the uncut boss's; the kernel's round 1.5 of the same edge.
     {lobed_cut_boss, 88, 5, 1.5, 1, Kind::pair_fill, 440.2745, false, true, true, 53},
+    // The same ball against the lobed boss's top edge on the plate of B-spline faces: the same
+    // fill as on the flat plate; the kernel's round 1.5 of the same edge.
+    {lobed_boss_on_free_form, 92, 5, 1.5, 1, Kind::pair_fill, 440.2745, false, true, true, 62},
     // The closed spline block's top edge: set-backs 1.5 down the side (the edge's first face)
     // and 0.8 on the top, the section turned 0.4 all round (its area, less the curvature times
     // its first moment, carried round the spline in the tests); the kernel's round 1.5.
@@ -767,14 +778,14 @@ const Case cases[] = {
 // A pair fill's floor, by a point of it, and the help point by the ball.
 void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
     floor = c.which == 50   ? gp_Pnt(2, 0, 0)
-            : c.which == 60 || c.which == 88 ? gp_Pnt(25, 25, 0)
+            : c.which == 60 || c.which == 88 || c.which == 92 ? gp_Pnt(25, 25, 0)
             : c.which == 76 ? gp_Pnt(0, 25, 80)
             : c.which == 90 ? gp_Pnt(0, 25, -9)
             : c.which == 62 ? gp_Pnt(20, 5, 1.6)
             : c.which == 74 ? gp_Pnt(20, 5, 0.8)
                             : gp_Pnt(3, 0, 10);
     help = c.which == 50   ? gp_Pnt(3.5, 0, -0.3)
-           : c.which == 60 || c.which == 88 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
+           : c.which == 60 || c.which == 88 || c.which == 92 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
            : c.which == 76 ? gp_Pnt(18.7, 0, 82.9)
            : c.which == 90 ? gp_Pnt(18.37, 0, -2.58)
            : c.which == 62 ? gp_Pnt(15, 0, 0.5)
@@ -1177,7 +1188,8 @@ void BM_BlendsOcct(benchmark::State& state) {
         const char* wrong = nullptr;
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) wrong = "fillet failed";
         // The lobed boss's anchor rounds the fill's convex edge itself, and takes material.
-        else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60 && c.which != 76 && c.which != 88 && c.which != 90))
+        else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60 && c.which != 76 && c.which != 88 && c.which != 90 &&
+                                      c.which != 92))
             wrong = "wrong fillet";
         if (wrong) {
             state.SkipWithError(wrong);
@@ -1303,6 +1315,8 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline-cylinder/layer")-
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline-cylinder/occt")->Arg(55)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline-cone/layer")->Arg(61)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline-cone/occt")->Arg(61)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline-free-form/layer")->Arg(62)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline-free-form/occt")->Arg(62)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-closed-spline-top/layer")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-closed-spline-top/occt")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-nurbs-block/layer")->Arg(56)->Unit(benchmark::kMillisecond)->Repetitions(5);

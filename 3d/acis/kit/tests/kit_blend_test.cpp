@@ -9384,8 +9384,9 @@ TEST_F(Blends, PairRoundsAboutCirclesNoWiderThanTheBall) {
 
 // A boss over the closed profile, counter-clockwise in z = 0, from z = -5 up to its top edge at
 // z = 4, on the plate 60 square under z = 0.
-TopoDS_Shape boss_over(const Handle(Geom_Curve)& profile) {
+TopoDS_Shape boss_over(const Handle(Geom_Curve)& profile, bool free_form = false) {
     TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
+    if (free_form) plate = BRepBuilderAPI_NurbsConvert(plate).Shape();
     TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile).Edge()).Wire();
     TopoDS_Face base = BRepBuilderAPI_MakeFace(wire, Standard_True).Face();
     gp_Trsf down;
@@ -9444,10 +9445,12 @@ Handle(Geom_Curve) lobed_spline(double a, double b, int n) {
 // edge at the height over the drum's top at z = radius: or, side -1, standing in a cup, on the
 // bottom of the bore of the radius through a wall 15 thick, its top edge at the height over the
 // bore's bottom.
-TopoDS_Shape boss_on_drum(const Handle(Geom_Curve)& profile, double radius, int side, double height) {
+TopoDS_Shape boss_on_drum(const Handle(Geom_Curve)& profile, double radius, int side, double height,
+                          bool free_form = false) {
     const gp_Ax2 axis(gp_Pnt(0, -30, 0), gp::DY(), gp_Dir(0, 0, -side));  // the seam away from the boss
     TopoDS_Shape drum = BRepPrimAPI_MakeCylinder(axis, side > 0 ? radius : radius + 15, 60).Shape();
     if (side < 0) drum = BRepAlgoAPI_Cut(drum, BRepPrimAPI_MakeCylinder(axis, radius, 60).Shape()).Shape();
+    if (free_form) drum = BRepBuilderAPI_NurbsConvert(drum).Shape();
     TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile).Edge()).Wire();
     TopoDS_Face base = BRepBuilderAPI_MakeFace(wire, Standard_True).Face();
     gp_Trsf down;
@@ -9738,8 +9741,17 @@ void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shap
         const double t = t0 + (t1 - t0) * i / 720;
         ball.samples.emplace_back(t, ball.centre(t));
     }
-    auto kept = [](const TopoDS_Face& f) {
-        const GeomAbs_SurfaceType t = BRepAdaptor_Surface(f).GetType();
+    // The body's own faces, the drum's among them where it is a B-spline surface.
+    auto kept = [&](const TopoDS_Face& f) {
+        BRepAdaptor_Surface a(f);
+        const GeomAbs_SurfaceType t = a.GetType();
+        if (t == GeomAbs_BSplineSurface && GeomLib_IsPlanarSurface(BRep_Tool::Surface(f), 1e-9).IsPlanar()) return true;
+        if (t == GeomAbs_BSplineSurface && !ball.cone) {
+            const gp_Pnt m = a.Value(0.5 * (a.FirstUParameter() + a.LastUParameter()),
+                                     0.5 * (a.FirstVParameter() + a.LastVParameter()));
+            if (std::abs(DrumBall::across(m) - ball.drum) < 1e-7 || std::abs(DrumBall::across(m) - ball.drum - 15) < 1e-7)
+                return true;
+        }
         return t == GeomAbs_SurfaceOfExtrusion || t == GeomAbs_Cylinder || t == GeomAbs_Cone;
     };
     const auto [worst, blends] = off_the_spine(b, ball, r, 0, kept);
@@ -9763,6 +9775,7 @@ struct BossEdge {
     const char* name;
     Handle(Geom_Curve) profile;
     bool cut = false;  // the boss cut down to its top by a block: its top edge the Boolean's section
+    bool free_form = false;  // the plate's faces B-spline surfaces
 };
 
 void expect_boss_edge_rounds(const std::vector<BossEdge>& cases) {
@@ -9786,7 +9799,7 @@ void expect_boss_edge_rounds(const std::vector<BossEdge>& cases) {
             least = std::min(least, 1 / bend.Curvature());
         }
         ASSERT_GT(least, reach + 2) << c.name;
-        TopoDS_Shape shape = c.cut ? boss_cut_over(c.profile) : boss_over(c.profile);
+        TopoDS_Shape shape = c.cut ? boss_cut_over(c.profile) : boss_over(c.profile, c.free_form);
         BODY* b = kit::make_registered_body(shape);
         ENTITY* first = nullptr;
         for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
@@ -9871,7 +9884,12 @@ void expect_boss_edge_rounds(const std::vector<BossEdge>& cases) {
         EXPECT_NEAR(halved, added, 1e-3 * added) << c.name;
         std::printf("%s: %d points classified, %d wrong; the fill by halving %.10g\n", c.name, points, wrong, halved);
         EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << c.name;
-        auto wall = [](const TopoDS_Face& f) { return BRepAdaptor_Surface(f).GetType() == GeomAbs_SurfaceOfExtrusion; };
+        // The boss's wall, and the plate's faces where they are flat B-spline surfaces.
+        auto wall = [](const TopoDS_Face& f) {
+            return BRepAdaptor_Surface(f).GetType() == GeomAbs_SurfaceOfExtrusion ||
+                   (BRepAdaptor_Surface(f).GetType() == GeomAbs_BSplineSurface &&
+                    GeomLib_IsPlanarSurface(BRep_Tool::Surface(f), 1e-9).IsPlanar());
+        };
         const auto [worst, blends] = off_the_spine(b, OffsetSpine(c.profile, reach, r), r, 0, wall);
         EXPECT_GE(blends, 1) << c.name;
         EXPECT_LT(worst, 1e-5) << c.name;
@@ -9887,6 +9905,14 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
     expect_boss_edge_rounds({
         {"an ellipse", new Geom_Ellipse(gp_Ax2(gp::Origin(), gp::DZ()), 14, 11)},
         {"a lobed periodic B-spline", lobed_spline(13, 0.8, 3)},
+    });
+}
+
+// The same on the plate made B-splines all over: the ball rolls on a free-form face, its
+// contacts the feet of its path there, the fill as on the flat plate.
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnFreeFormFaces) {
+    expect_boss_edge_rounds({
+        {"a lobed periodic B-spline on a plate of B-spline faces", lobed_spline(13, 0.8, 3), false, true},
     });
 }
 
@@ -9917,6 +9943,14 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnCylinders) {
         expect_round_on_a_floor(c.name, ball, boss_on_drum(ball.profile, c.radius, c.side, c.over),
                                 gp_Pnt(0, 25, c.side * c.radius));
     }
+}
+
+// The same on the drum made B-splines all over: the ball rolls on a free-form face, its contacts
+// the feet of its path there fitted on the path's own knots.
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnFreeFormDrums) {
+    DrumBall ball(lobed_spline(13, 0.8, 3), 80, 1, 2, 5);
+    expect_round_on_a_floor("a lobed periodic B-spline on a drum of B-spline faces", ball,
+                            boss_on_drum(ball.profile, 80, 1, 2, true), gp_Pnt(0, 25, 80));
 }
 
 // The same about a boss on a conical floor, a hill or a funnel: the ball rolls once round on
@@ -10834,8 +10868,7 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
 
 // Edge rounds the kit does not make are refused at once, the body whole as it was: an elliptic
 // edge no ball reaches from the bottom, a circle narrower than the ball, a closed B-spline edge
-// and a straight edge or a cone no ball rolls once round with, or a free-form face, or on a
-// curve not periodic,
+// and a straight edge or a cone no ball rolls once round with, or on a curve not periodic,
 // balls too small to reach, a ball inside the material, an edge of the face itself. The ball on
 // a straight edge has its centre within the radius of the line, so it reaches no point of a
 // closed edge further than its width from the line; the boss's top edge lies 16.7 and more from
@@ -10879,22 +10912,6 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
          },
          {{0, 0, 8.5}, {0, 0, 8.5}}, {24.5, 22, 1.5}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
          KIT_BLEND_NO_PAIR},
-        {"a closed B-spline edge and a free-form face",
-         [] {
-             TopoDS_Shape plate =
-                 BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape())
-                     .Shape();
-             TopoDS_Wire wire =
-                 BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(lobed_spline(13, 0.8, 3)).Edge()).Wire();
-             gp_Trsf down;
-             down.SetTranslation(gp_Vec(0, 0, -5));
-             TopoDS_Shape base =
-                 BRepBuilderAPI_Transform(BRepBuilderAPI_MakeFace(wire, Standard_True).Face(), down).Shape();
-             TopoDS_Shape boss = BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, 9)).Shape();
-             return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
-         },
-         {{0, 0, 8.5}, {0, 0, 8.5}}, {25, 25, 0}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
-         KIT_BLEND_PAIR_KIND},
         {"a closed B-spline edge not periodic, the kernel's section of a boss cut aslant, and the plate",
          [] { return boss_cut_over(lobed_spline(13, 0.8, 3), 3); }, {{0, 0, 7.5}, {0, 0, 7.5}}, {25, 25, 0}, {},
          true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3}, KIT_BLEND_PAIR_KIND},
