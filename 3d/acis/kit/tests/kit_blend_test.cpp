@@ -11224,6 +11224,31 @@ double section_on_two_new_faces(const gp_Pnt& corner, const gp_Vec& inward, cons
     return joined;
 }
 
+// The volume removed along edges of the box's chain against their sections integrated apart,
+// Simpson's rule along each edge at 32 steps settled against 16: a line's section straight along
+// it, an arc's region swept about its corner's axis, the area less the moment over the radius 2.
+void expect_removed_along_box_edges(double removed, const std::vector<double>& lengths,
+                                    const std::function<TopCornerSection(std::size_t, double)>& section,
+                                    const char* name) {
+    auto along = [&](int m) {
+        double sum = 0;
+        for (std::size_t k = 0; k < lengths.size(); ++k) {
+            const bool arc = lengths[k] < 6 - 1e-9;
+            double part = 0;
+            for (int i = 0; i <= m; ++i) {
+                TopCornerSection x = section(k, lengths[k] * i / m);
+                part += simpson_weight(i, m) * (x.area - (arc ? x.moment / 2 : 0));
+            }
+            sum += part * lengths[k] / m / 3;
+        }
+        return sum;
+    };
+    const double fine = along(32), coarse = along(16);
+    EXPECT_NEAR(fine, coarse, 5e-7 * fine) << name;
+    EXPECT_NEAR(removed, fine, 1e-6 * fine) << name;
+    std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", name, removed, fine, removed - fine);
+}
+
 TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart) {
     struct Case {
         const char* name;
@@ -11383,26 +11408,10 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b)) << c.name;
         EXPECT_EQ(pending(b), 0) << c.name;
-        // The volume: Simpson's rule along each edge.
-        auto removed_along = [&](int n) {
-            double sum = 0;
-            for (int i = 0; i + 1 < int(joins.size()); ++i) {
-                const double a = joins[i] - c.from, h = joins[i + 1] - joins[i];
-                const bool arc = h < 6 - 1e-9;
-                double part = 0;
-                for (int k = 0; k <= n; ++k) {
-                    TopCornerSection x = section(a + h * k / n);
-                    part += simpson_weight(k, n) * (x.area - (arc ? x.moment / 2 : 0));
-                }
-                sum += part * h / n / 3;
-            }
-            return sum;
-        };
-        const double fine = removed_along(32), coarse = removed_along(16);
-        EXPECT_NEAR(fine, coarse, 5e-7 * fine) << c.name;
-        const double removed = before - volume_gk(kit::shape_of(b));
-        EXPECT_NEAR(removed, fine, 1e-6 * fine) << c.name;
-        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, fine, removed - fine);
+        std::vector<double> lengths;
+        for (std::size_t i = 0; i + 1 < joins.size(); ++i) lengths.push_back(joins[i + 1] - joins[i]);
+        expect_removed_along_box_edges(before - volume_gk(kit::shape_of(b)), lengths,
+                                       [&](std::size_t k, double s) { return section(joins[k] - c.from + s); }, c.name);
         // Every face keeps its mark; new: a round on each edge and the two caps, each in the
         // section plane at an end of the run, bounded by the section there.
         Gathered h = gather(b);
@@ -11523,24 +11532,7 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b)) << c.name;
         EXPECT_EQ(pending(b), 0) << c.name;
-        auto removed_along = [&](int m) {
-            double sum = 0;
-            for (std::size_t k = 0; k < n; ++k) {
-                const bool arc = lengths[k] < 6 - 1e-9;
-                double part = 0;
-                for (int i = 0; i <= m; ++i) {
-                    TopCornerSection x = section(k, lengths[k] * i / m);
-                    part += simpson_weight(i, m) * (x.area - (arc ? x.moment / 2 : 0));
-                }
-                sum += part * lengths[k] / m / 3;
-            }
-            return sum;
-        };
-        const double fine = removed_along(32), coarse = removed_along(16);
-        EXPECT_NEAR(fine, coarse, 5e-7 * fine) << c.name;
-        const double removed = volume - volume_gk(kit::shape_of(b));
-        EXPECT_NEAR(removed, fine, 1e-6 * fine) << c.name;
-        std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, fine, removed - fine);
+        expect_removed_along_box_edges(volume - volume_gk(kit::shape_of(b)), lengths, section, c.name);
         // New: a round on each edge and a cap at each of its ends, bounded by the section there.
         Gathered h = gather(b);
         double worst_cap = 0;
