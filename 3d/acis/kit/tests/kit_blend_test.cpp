@@ -2621,9 +2621,9 @@ bool is_elevated_top(const TopoDS_Face& f) {
 
 // The volume by Gauss-Kronrod over the surfaces' spans: the plain integration strays by some
 // 1e-5 of the area on a swept face.
-double volume_gk(const TopoDS_Shape& s) {
+double volume_gk(const TopoDS_Shape& s, double tolerance = 1e-10) {
     GProp_GProps p;
-    BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
+    BRepGProp::VolumePropertiesGK(s, p, tolerance, Standard_False, Standard_True);
     return p.Mass();
 }
 
@@ -6973,19 +6973,14 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         const double spline_part = integral(512);
         EXPECT_NEAR(spline_part, integral(256), 1e-7 * spline_part);
         const double expected = 2 * (1 - M_PI / 4) * 1.2 * 0.7 * 6 + spline_part;
-        auto volume = [](const TopoDS_Shape& s) {
-            GProp_GProps p;
-            BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
-            return p.Mass();
-        };
-        const double before = volume(kit::shape_of(b));
+        const double before = volume_gk(kit::shape_of(b));
         const std::size_t faces_before = g.faces.count();
         ENTITY_LIST whole = list_of({b});
         outcome o = api_fix_blends(whole);
         ASSERT_TRUE(done(o)) << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b));
         EXPECT_EQ(pending(b), 0);
-        const double removed = before - volume(kit::shape_of(b));
+        const double removed = before - volume_gk(kit::shape_of(b));
         EXPECT_NEAR(removed, expected, 1e-6 * expected);
         std::printf("a changing spline beside constant lines: removed %.9g, sections %.9g, error %.2e\n", removed,
                     expected, removed - expected);
@@ -7189,11 +7184,7 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
         delete r;
         delete other;
         // By Gauss-Kronrod to 1e-13: to 1e-10 the bulged faces stray by some 6e-6.
-        auto volume = [](const TopoDS_Shape& x) {
-            GProp_GProps p;
-            BRepGProp::VolumePropertiesGK(x, p, 1e-13, Standard_False, Standard_True);
-            return p.Mass();
-        };
+        auto volume = [](const TopoDS_Shape& x) { return volume_gk(x, 1e-13); };
         const double before = volume(kit::shape_of(b));
         const std::size_t faces_before = g.faces.count();
         ENTITY_LIST whole = list_of({b});
@@ -10994,11 +10985,6 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
                    BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp_Vec(0, 0, 10)).Shape())
             .Shape();
     };
-    auto volume = [](const TopoDS_Shape& s) {
-        GProp_GProps p;
-        BRepGProp::VolumePropertiesGK(s, p, 1e-10, Standard_False, Standard_True);
-        return p.Mass();
-    };
     const struct {
         const char* name;
         int kind;
@@ -11053,7 +11039,7 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, nullptr, nullptr))) << c.name;
         delete r;
         delete other;
-        const double before = volume(kit::shape_of(b));
+        const double before = volume_gk(kit::shape_of(b));
         const std::size_t faces_before = g.faces.count();
         ENTITY_LIST whole = list_of({b});
         ASSERT_TRUE(done(api_fix_blends(whole))) << c.name;
@@ -11082,7 +11068,7 @@ TEST_F(Blends, ConicRoundOfASplineEdgeStopsAtTheEndWhereItsChainRunsOn) {
         // The line's area quadratic along it: Simpson's rule exact.
         if (c.with_line)
             expected += (area(top_at(-6), side_at(-6)) + 4 * area(top_at(-3), side_at(-3)) + area(top_at(0), side_at(0)));
-        const double removed = before - volume(kit::shape_of(b));
+        const double removed = before - volume_gk(kit::shape_of(b));
         EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
         std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
         // Every face keeps its mark; new: the round, its straight run past the end and its one
