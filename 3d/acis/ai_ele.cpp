@@ -143,6 +143,31 @@ int solide_plein(int elt, int plan, const Colonnes& col, const vector& v, BODY**
     return err;
 }
 
+// The loaded profile from premier to dernier laid on its plane at the height of its start. The
+// pieces of an element of another plane come projected with the heights of their points (an arc
+// of a tilted plane is cut along its ellipse, climbing as its plane does): the wall is taken in
+// the profile's plane, where its outline is plane and can be covered. The start belongs to the
+// profile's first element, which lies on that plane, so a plane profile stays where it is.
+void pose_a_plat(int premier, int dernier)
+{
+    bool vu = false;
+    double z = 0;
+    for (int k = premier; k <= dernier; ++k) {
+        const int type = l_typetam(k);
+        if ((type != 2 && type != 3) || !lit_tam(k)) continue;
+        double c[9];
+        l_fcatam(c);
+        if (!vu) {
+            // A clockwise arc runs from its stored end.
+            z = type == 3 && l_senstam() != 1 ? c[5] : c[2];
+            vu = true;
+        }
+        e_reetam(2, z, k);
+        e_reetam(5, z, k);
+        if (type == 3) e_reetam(8, z, k);
+    }
+}
+
 // The thin wall of one profile: the band between the profile and its offset by the thickness
 // when it is open; the profile's solid less its offset's (or the reverse) when it is closed.
 int solide_mince(int elt, int plan, int premier_elt, double epaisseur, const vector& v, BODY** resultat)
@@ -152,6 +177,7 @@ int solide_mince(int elt, int plan, int premier_elt, double epaisseur, const vec
     int premier = ajoute_tam(), dernier = premier, ouvert = 0, premier2 = MAXTAM, dernier2 = MAXTAM;
     int err = projete_profil_ds_tam(1, 0, rstate[RS_TOLERANCE_COURBE], 0, 1, premier_elt, 0, plan, plan, 1, 1, &ouvert, &dernier);
     --dernier;
+    if (err == 0) pose_a_plat(premier, dernier);
     if (err == 0) err = decalee_contour_eba_tam(1, 1, 0, epaisseur, 0, ouvert, premier, dernier, &premier2, &dernier2);
     if (err == 0) {
         EDGE** aretes = nullptr;

@@ -474,3 +474,254 @@ TEST_F(Elevation, ProfilesWithABSplineNest)
         EXPECT_EQ(hors.State(), TopAbs_OUT) << k.quoi;
     }
 }
+
+namespace {
+
+using Pt = std::array<double, 2>;
+
+// Green's integral of a closed polygon, x dy - y dx over two: its area, counter-clockwise positive.
+double aire_polygone(const std::vector<Pt>& p)
+{
+    double s = 0;
+    for (size_t i = 0; i < p.size(); i++) {
+        const Pt &a = p[i], &b = p[(i + 1) % p.size()];
+        s += a[0] * b[1] - b[0] * a[1];
+    }
+    return s / 2;
+}
+
+Pt gauche(const Pt& p, const Pt& t, double w) { return {p[0] - w * t[1], p[1] + w * t[0]}; }
+double croix(const Pt& a, const Pt& b) { return a[0] * b[1] - a[1] * b[0]; }
+Pt moins(const Pt& a, const Pt& b) { return {a[0] - b[0], a[1] - b[1]}; }
+
+// Where the line through p along d meets the one through q along e.
+Pt rencontre(const Pt& p, const Pt& d, const Pt& q, const Pt& e)
+{
+    const double l = croix(moins(q, p), e) / croix(d, e);
+    return {p[0] + l * d[0], p[1] + l * d[1]};
+}
+
+}  // namespace
+
+// A wall of a profile holding an arc drawn on a tilted plane, elevated from plane 0: the arc is
+// an arc of an ellipse there and the wall is taken on that plane, at the height of the
+// profile's start, between the ellipse and its offset to the left. The volume against the band
+// between the true ellipse and its offset curve, integrated here by Green's theorem (a closed
+// profile's band bounded at its corners where the offset curve meets the chord's offset line),
+// within what the cut's end chords move it; the solid valid, plane at both ends, holding the
+// wall's middle and not the points beside it at stations; the arc's record unchanged; each kit
+// step failed in turn, or an offset that cannot be made, leaves the old body.
+TEST_F(Elevation, AWallOfAnArcOfATiltedPlane)
+{
+    const double c = std::cos(0.7), s = std::sin(0.7);
+    const P o{10, -20, 5};
+    const int plan_incline = plan(o, {1, 0, 0}, {0, c, s}, {0, -s, c});
+    const double r = 5, cx = 2, cy = 1, h = 10;
+    enum Forme { ARC, SEGMENT_PUIS_ARC, FERME };
+    struct Cas {
+        const char* quoi;
+        double a0, a1;  // the arc's angles on its plane, counter-clockwise
+        bool inv;       // run clockwise
+        Forme forme;
+        double w, tol;  // wall thickness, curve tolerance
+    } cas[] = {
+        {"quarter", 0, M_PI / 2, false, ARC, 1, 0.01},
+        {"quarter, fine cut", 0, M_PI / 2, false, ARC, 1, 0.0005},
+        {"three quarters, reversed", -M_PI / 4, 5 * M_PI / 4, true, ARC, 0.8, 0.01},
+        {"a segment of plane 0 then the arc", 0.3, 2.2, false, SEGMENT_PUIS_ARC, 1, 0.005},
+        {"a segment of plane 0 then the reversed arc", 0.3, 2.2, true, SEGMENT_PUIS_ARC, 0.6, 0.005},
+        {"closed by a chord of plane 0, clockwise", 0, M_PI / 2, true, FERME, 0.5, 0.005},
+        {"closed by a chord of plane 0", 0.2, 2.4, false, FERME, 0.4, 0.005},
+    };
+    // The arc's point on the plane at t, and that point in base coordinates.
+    auto sur_plan = [&](double t) { return P{cx + r * std::cos(t), cy + r * std::sin(t), 0}; };
+    auto dans_la_base = [&](double t) {
+        const P q = sur_plan(t);
+        return P{o[0] + q[0], o[1] + c * q[1], o[2] + s * q[1]};
+    };
+    int premier_mur = MAXELT_gen, premier_arc = MAXELT_gen;
+    for (const Cas& k : cas) {
+        rstate[RS_TOLERANCE_COURBE] = k.tol;
+        const double ts = k.inv ? k.a1 : k.a0, te = k.inv ? k.a0 : k.a1;
+        const int a = arc(sur_plan(k.a0), sur_plan((k.a0 + k.a1) / 2), sur_plan(k.a1), plan_incline);
+        if (k.inv) e_sinv(a);
+        // The ellipse on plane 0 as the profile runs, with its unit tangents.
+        auto ellipse = [&](double t) { const P p = dans_la_base(t); return Pt{p[0], p[1]}; };
+        auto tangente = [&](double t) {
+            const double sg = k.inv ? -1 : 1;
+            const Pt d{-sg * r * std::sin(t), sg * r * c * std::cos(t)};
+            const double l = std::hypot(d[0], d[1]);
+            return Pt{d[0] / l, d[1] / l};
+        };
+        std::vector<Pt> pts, tgs;
+        const int n = 20000;
+        const Pt depart = ellipse(ts), t0 = tangente(ts);
+        int premier = a, dernier = a;
+        double z0 = dans_la_base(ts)[2];
+        if (k.forme == SEGMENT_PUIS_ARC) {
+            // Along the ellipse's tangent at the arc's start: the profile turns smoothly there.
+            const Pt q{depart[0] - 4 * t0[0], depart[1] - 4 * t0[1]};
+            premier = segment({q[0], q[1], 0}, {depart[0], depart[1], 0});
+            chaine({premier, a});
+            for (int i = 0; i < 100; i++)
+                pts.push_back({q[0] + 4 * t0[0] * i / 100, q[1] + 4 * t0[1] * i / 100}), tgs.push_back(t0);
+            z0 = 0;
+        } else if (k.forme == FERME) {
+            const Pt f = ellipse(te);
+            premier = segment({f[0], f[1], 0}, {depart[0], depart[1], 0});
+            e_prof(premier, a, a);
+            e_prof(a, premier, premier);
+            z0 = 0;
+        }
+        for (int i = 0; i <= n; i++) {
+            const double t = ts + (te - ts) * i / n;
+            pts.push_back(ellipse(t)), tgs.push_back(tangente(t));
+        }
+        // The band's area: the profile and its offset curve joined at the ends; a closed profile's
+        // offset curve and the chord's offset line meet at its corners, beyond both (clockwise,
+        // outside) or short of both (counter-clockwise, inside).
+        double attendu = 0;
+        std::vector<double> coins;  // the profile's turn at the arc's ends
+        if (k.forme == FERME) {
+            const Pt corde = moins(depart, pts.back());
+            const Pt dc{corde[0] / std::hypot(corde[0], corde[1]), corde[1] / std::hypot(corde[0], corde[1])};
+            const Pt q0 = gauche(pts.back(), dc, k.w);
+            auto tour = [](const Pt& x, const Pt& y) {
+                return std::fabs(std::atan2(croix(x, y), x[0] * y[0] + x[1] * y[1]));
+            };
+            coins = {tour(dc, tgs.front()), tour(tgs.back(), dc)};
+            std::vector<Pt> bord;
+            if (k.inv) {
+                bord.push_back(rencontre(q0, dc, gauche(pts.front(), tgs.front(), k.w), tgs.front()));
+                for (size_t i = 0; i < pts.size(); i++) bord.push_back(gauche(pts[i], tgs[i], k.w));
+                bord.push_back(rencontre(q0, dc, gauche(pts.back(), tgs.back(), k.w), tgs.back()));
+            } else {
+                Pt prec{};
+                double fp = 0;
+                for (size_t i = 0; i < pts.size(); i++) {
+                    const Pt x = gauche(pts[i], tgs[i], k.w);
+                    const double f = croix(dc, moins(x, q0));
+                    if (i > 0 && (f >= 0) != (fp >= 0)) {
+                        const double u = fp / (fp - f);
+                        bord.push_back({prec[0] + u * (x[0] - prec[0]), prec[1] + u * (x[1] - prec[1])});
+                    }
+                    if (f >= 0) bord.push_back(x);
+                    prec = x, fp = f;
+                }
+            }
+            attendu = h * std::fabs(std::fabs(aire_polygone(bord)) - std::fabs(aire_polygone(pts)));
+        } else {
+            std::vector<Pt> bande = pts;
+            for (size_t i = pts.size(); i-- > 0;) bande.push_back(gauche(pts[i], tgs[i], k.w));
+            attendu = h * std::fabs(aire_polygone(bande));
+            coins = {k.forme == SEGMENT_PUIS_ARC ? -1.0 : 0.0, 0.0};
+        }
+        // The cut's end chords turn from the ellipse's tangents by their half angles: a corner's
+        // offset moves by the thickness times that turn, the more for a sharp corner.
+        auto rayon = [&](double t) {
+            return r * std::pow(std::sin(t) * std::sin(t) + c * c * std::cos(t) * std::cos(t), 1.5) / c;
+        };
+        double marge = 0;
+        const double bouts[2] = {ts, te};
+        for (int i = 0; i < 2; i++) {
+            if (coins[size_t(i)] < 0) continue;  // a smooth turn into the arc
+            const double d = std::acos(1 - k.tol / rayon(bouts[i])), tn = std::tan(coins[size_t(i)] / 2);
+            marge += h * k.w * k.w * d * (1 + tn * tn);
+        }
+        int32_t nb = 3;
+        double record[9] = {0};
+        ASSERT_NE(l_tabfca(3, &nb, record, a), 0);
+        const std::vector<double> avant(record, record + 9);
+        int err = -1;
+        const int e = eleve({profil(premier, dernier)}, {0, 0, h}, k.w, &err);
+        ASSERT_EQ(err, 0) << k.quoi;
+        BODY* b = corps(e);
+        ASSERT_NE(b, nullptr) << k.quoi;
+        const TopoDS_Shape& forme = kit::shape_of(b);
+        EXPECT_TRUE(BRepCheck_Analyzer(forme).IsValid()) << k.quoi;
+        EXPECT_EQ(lumps(b), 1) << k.quoi;
+        const double v = aitest::volume(b);
+        EXPECT_NEAR(v, attendu, marge) << k.quoi;
+        double longueur = 0;
+        for (size_t i = 0; i + 1 < pts.size(); i++)
+            longueur += std::hypot(pts[i + 1][0] - pts[i][0], pts[i + 1][1] - pts[i][1]);
+        if (k.forme == FERME)
+            longueur += std::hypot(pts.back()[0] - depart[0], pts.back()[1] - depart[1]);
+        std::printf("%s: volume %.6f against %.6f (%.2e, allowed %.2e; first order %.6f)\n", k.quoi, v, attendu,
+                    (v - attendu) / attendu, marge / attendu, k.w * h * longueur);
+        // At stations along the ellipse, half way up: the wall's middle inside, the points a
+        // half thickness to the right and past the offset outside.
+        for (int j = 1; j < 8; j++) {
+            const size_t i = pts.size() - 1 - size_t(n) + size_t(n) * size_t(j) / 8;
+            const Pt dedans = gauche(pts[i], tgs[i], k.w / 2), droite = gauche(pts[i], tgs[i], -k.w / 2),
+                     loin = gauche(pts[i], tgs[i], 1.5 * k.w);
+            const double z = z0 + h / 2;
+            BRepClass3d_SolidClassifier x(forme, gp_Pnt(dedans[0], dedans[1], z), 1e-7);
+            EXPECT_EQ(x.State(), TopAbs_IN) << k.quoi << " station " << j;
+            BRepClass3d_SolidClassifier y(forme, gp_Pnt(droite[0], droite[1], z), 1e-7);
+            EXPECT_EQ(y.State(), TopAbs_OUT) << k.quoi << " station " << j;
+            // Near a closed profile's corner that point is in the chord's wall.
+            const Pt corde = moins(depart, pts.back());
+            if (k.forme == FERME && std::fabs(croix(corde, moins(loin, depart))) < k.w * std::hypot(corde[0], corde[1]))
+                continue;
+            BRepClass3d_SolidClassifier f(forme, gp_Pnt(loin[0], loin[1], z), 1e-7);
+            EXPECT_EQ(f.State(), TopAbs_OUT) << k.quoi << " station " << j;
+        }
+        // Plane ends at the start's height and h above it.
+        double bas = 1e30, haut = -1e30;
+        for (TopExp_Explorer x(forme, TopAbs_VERTEX); x.More(); x.Next()) {
+            const double z = BRep_Tool::Pnt(TopoDS::Vertex(x.Current())).Z();
+            EXPECT_TRUE(std::fabs(z - z0) < 1e-7 || std::fabs(z - z0 - h) < 1e-7) << k.quoi << ": " << z;
+            bas = std::min(bas, z), haut = std::max(haut, z);
+        }
+        EXPECT_NEAR(bas, z0, 1e-7) << k.quoi;
+        EXPECT_NEAR(haut, z0 + h, 1e-7) << k.quoi;
+        nb = 3;
+        ASSERT_NE(l_tabfca(3, &nb, record, a), 0);
+        EXPECT_EQ(std::vector<double>(record, record + 9), avant) << k.quoi;
+        EXPECT_EQ(l_plan(a), plan_incline);
+        if (premier_mur == MAXELT_gen) premier_mur = e, premier_arc = a;
+    }
+    // The first wall re-executed with each kit step failed in turn: the error and the old body,
+    // or the same solid.
+    ASSERT_NE(premier_mur, MAXELT_gen);
+    rstate[RS_TOLERANCE_COURBE] = cas[0].tol;
+    const double v0 = aitest::volume(corps(premier_mur));
+    bool fin = false;
+    for (long n = 1; n < 4000 && !fin; ++n) {
+        BODY* ancien = corps(premier_mur);
+        const kit_counts compte = kit_live_counts();
+        kit_test_fail_at(n);
+        const int r2 = exec_acis_objet_elevation(30200, premier_mur);
+        fin = !kit_test_fault_fired();
+        kit_test_fail_at(0);
+        // A fault in the deletion of the replaced body itself leaves it alive: it goes here.
+        if (r2 == 0 && !fin && corps(premier_mur) != ancien && kit_live_counts().bodies > compte.bodies)
+            api_delent(ancien);
+        if (r2 != 0) {
+            EXPECT_EQ(corps(premier_mur), ancien) << n;
+            EXPECT_EQ(l_exis(premier_mur), 0) << n;
+            EXPECT_TRUE(kit_live_counts() == compte) << n;
+        } else {
+            EXPECT_NEAR(aitest::volume(corps(premier_mur)), v0, 1e-9 * v0) << n;
+            EXPECT_NE(l_exis(premier_mur), 0) << n;
+        }
+    }
+    EXPECT_TRUE(fin);
+    // Wider than the ellipse allows inside: the offset fails with its error (19) and the wall
+    // keeps its body, not existing; the arc's record is as it was.
+    int32_t nb = 3;
+    double record[9] = {0};
+    ASSERT_NE(l_tabfca(3, &nb, record, premier_arc), 0);
+    const std::vector<double> arc_avant(record, record + 9);
+    BODY* ancien = corps(premier_mur);
+    const kit_counts compte = kit_live_counts();
+    e_dou_his(0, 6, premier_mur);
+    EXPECT_EQ(exec_acis_objet_elevation(30200, premier_mur), 19);
+    EXPECT_EQ(corps(premier_mur), ancien);
+    EXPECT_EQ(l_exis(premier_mur), 0);
+    EXPECT_TRUE(kit_live_counts() == compte);
+    nb = 3;
+    ASSERT_NE(l_tabfca(3, &nb, record, premier_arc), 0);
+    EXPECT_EQ(std::vector<double>(record, record + 9), arc_avant);
+}
