@@ -67,7 +67,7 @@ class Elevation : public aitest::CommandesProfil {
 };
 
 // Closed forms: boxes either way round, holes, two lumps, thin walls, a wall of an open
-// profile, and the refusals.
+// profile, and the refusals: a full solid of an arc of another plane is not plane.
 TEST_F(Elevation, SolidsAgainstClosedForms)
 {
     struct Cas {
@@ -89,6 +89,14 @@ TEST_F(Elevation, SolidsAgainstClosedForms)
     const int d1 = rectangle({200, 0, 0}, {205, 5, 0}), d2 = rectangle({210, 0, 0}, {214, 5, 0});
     const int q = rectangle({300, 0, 0}, {320, 20, 0});
     const int o = segment({400, 0, 0}, {430, 0, 0});
+    // A quarter arc of radius 5 on a plane tilted about x, closed by its chord on plane 0: the
+    // full solid would be swept from a wire that is not plane.
+    const double ct = std::cos(0.7), st = std::sin(0.7);
+    const int incline = plan({500, 0, 0}, {1, 0, 0}, {0, ct, st}, {0, -st, ct});
+    const int qa = arc({5, 0, 0}, {5 * M_SQRT1_2, 5 * M_SQRT1_2, 0}, {0, 5, 0}, incline);
+    const int qc = segment({500, 5 * ct, 0}, {505, 0, 0});
+    e_prof(qc, qa, qa);
+    e_prof(qa, qc, qc);
     const double h = 10;
     const std::vector<Cas> cas = {
         {"rectangle", {profil(r, r)}, {0, 0, 10}, 0, 0, 2000, 1},
@@ -101,6 +109,7 @@ TEST_F(Elevation, SolidsAgainstClosedForms)
         {"wall of a segment", {profil(o, o)}, {0, 0, h}, 1.5, 0, 30 * 1.5 * h, 1},
         {"thin with two profiles", {profil(d1, d1), profil(d2, d2)}, {0, 0, h}, 1, 438, 0, 0},
         {"zero vector", {profil(r, r)}, {0, 0, 0}, 0, 388, 0, 0},
+        {"full solid of a tilted arc and its chord", {profil(qc, qa)}, {0, 0, h}, 0, 437, 0, 0},
     };
     for (const Cas& k : cas) {
         int err = -1;
