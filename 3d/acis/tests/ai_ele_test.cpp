@@ -518,8 +518,9 @@ Pt rencontre(const Pt& p, const Pt& d, const Pt& q, const Pt& e)
 // between the true ellipse and its offset curve, integrated here by Green's theorem (a closed
 // profile's band bounded at its corners where the offset curve meets the chord's offset line),
 // within what the cut's end chords move it; the solid valid, plane at both ends, holding the
-// wall's middle and not the points beside it at stations; the arc's record unchanged; each kit
-// step failed in turn, or an offset that cannot be made, leaves the old body.
+// wall's middle and not the points beside it at stations; the arc's record unchanged; the same
+// wall through the command; each kit step failed in turn, or an offset that cannot be made,
+// leaves the old body.
 TEST_F(Elevation, AWallOfAnArcOfATiltedPlane)
 {
     const double c = std::cos(0.7), s = std::sin(0.7);
@@ -689,6 +690,24 @@ TEST_F(Elevation, AWallOfAnArcOfATiltedPlane)
         ASSERT_NE(l_tabfca(3, &nb, record, a), 0);
         EXPECT_EQ(std::vector<double>(record, record + 9), avant) << k.quoi;
         EXPECT_EQ(l_plan(a), plan_incline);
+        if (k.forme == SEGMENT_PUIS_ARC) {
+            // Picked in the command, the profile is ordered on its first element's plane, 0: the
+            // same wall.
+            aitest::script() = {};
+            aitest::script().actif = true;
+            aitest::script().reponses = {aitest::profils({{premier, 0, dernier, 0}}), aitest::tape(0, 0, h)};
+            rstate[RS_EPAISSEUR_OBJET] = k.w;
+            EXPECT_EQ(acis_objet_elevation(30100, 0), 30100) << k.quoi;
+            aitest::script().actif = false;
+            rstate[RS_EPAISSEUR_OBJET] = 0;
+            const int m = dernier_elt();
+            ASSERT_NE(m, e) << k.quoi;
+            int plan_ordre = -1;
+            l_ent_his(3, &plan_ordre, m);
+            EXPECT_EQ(plan_ordre, 0) << k.quoi;
+            ASSERT_NE(corps(m), nullptr) << k.quoi;
+            EXPECT_NEAR(aitest::volume(corps(m)), v, 1e-9 * v) << k.quoi;
+        }
         if (premier_mur == MAXELT_gen) premier_mur = e, premier_arc = a;
     }
     // The first wall re-executed with each kit step failed in turn: the error and the old body,
