@@ -146,8 +146,8 @@ int solide_plein(int elt, int plan, const Colonnes& col, const vector& v, BODY**
 // The loaded profile from premier to dernier laid on its plane at the height of its start. The
 // pieces of an element of another plane come projected with the heights of their points (an arc
 // of a tilted plane is cut along its ellipse, climbing as its plane does): the wall is taken in
-// the profile's plane, where its outline is plane and can be covered. The start belongs to the
-// profile's first element, which lies on that plane, so a plane profile stays where it is.
+// the profile's plane, where its outline is plane and can be covered. The command orders a
+// profile on its first element's plane, so a profile drawn flat on one plane stays where it is.
 void pose_a_plat(int premier, int dernier)
 {
     bool vu = false;

@@ -753,3 +753,51 @@ TEST_F(Elevation, AWallOfAnArcOfATiltedPlane)
     ASSERT_NE(l_tabfca(3, &nb, record, premier_arc), 0);
     EXPECT_EQ(std::vector<double>(record, record + 9), arc_avant);
 }
+
+// A wall of a segment of plane 0 and an arc of a tilted plane saved with its piece, read back and
+// re-executed: the plane and the profile come back, and with them the same wall on plane 0.
+TEST_F(Elevation, AWallOfATiltedArcSavedAndReadBack)
+{
+    const double c = std::cos(0.7), s = std::sin(0.7);
+    const int incline = plan({10, -20, 5}, {1, 0, 0}, {0, c, s}, {0, -s, c});
+    // The quarter arc of radius 5 about the plane's origin starts at (15, -20, 5), running up
+    // plane 0's y axis there: the segment comes in along it.
+    const int a = arc({5, 0, 0}, {5 * M_SQRT1_2, 5 * M_SQRT1_2, 0}, {0, 5, 0}, incline);
+    const int d = segment({15, -24, 0}, {15, -20, 0});
+    chaine({d, a});
+    const double w = 0.5, h = 6;
+    int err = -1;
+    const int e = eleve({profil(d, a)}, {0, 0, h}, w, &err);
+    ASSERT_EQ(err, 0);
+    BODY* ancien = corps(e);
+    const double v = aitest::volume(ancien);
+    // The band left of a smooth curve: the thickness by its length, a segment of 4 and a quarter
+    // of the ellipse of half axes 5 and 5 cos 0.7, less half its square by the quarter turn; the
+    // end chord of the cut, within 0.01 of the ellipse whose radius of curvature is 5 / cos 0.7
+    // there, turns the end by at most acos(1 - 0.01 cos 0.7 / 5).
+    const double attendu = h * (w * (4 + 6.9613152282) - w * w * M_PI / 4);
+    const double marge = h * w * w * std::acos(1 - 0.01 * c / 5);
+    std::printf("volume %.6f against %.6f, first order %.6f\n", v, attendu, h * w * (4 + 6.9613152282));
+    EXPECT_NEAR(v, attendu, marge);
+    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "E.ZOR", "E.SAT", ""), 1);
+    suppression_bdd();
+    garde(ancien);
+    char lu[256] = "";
+    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "E.ZOR", "E.SAT", lu), 1);
+    int lue = -1;
+    for (int n = 0; !fin_elt(n); ++n)
+        if (valid_elt(n) && l_type(n) == 153) lue = n;
+    ASSERT_GE(lue, 0);
+    ASSERT_NE(corps(lue), nullptr);
+    EXPECT_NEAR(aitest::volume(corps(lue)), v, 1e-9 * v);
+    BODY* lu_corps = corps(lue);
+    ASSERT_EQ(exec_fonction(30200, lue), 0);
+    EXPECT_NE(corps(lue), lu_corps);
+    EXPECT_TRUE(BRepCheck_Analyzer(kit::shape_of(corps(lue))).IsValid());
+    EXPECT_NEAR(aitest::volume(corps(lue)), v, 1e-9 * v);
+    double boite[6];
+    int32_t nb = 2;
+    ASSERT_NE(l_tabfca(3, &nb, boite, lue), 0);
+    EXPECT_NEAR(boite[2], 0, 1e-7);
+    EXPECT_NEAR(boite[5], h, 1e-7);
+}
