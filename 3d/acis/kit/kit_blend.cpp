@@ -2204,8 +2204,9 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             // But neighbours whose sections agree at their shared vertex (elliptic or two-sided,
             // the same constant set-backs on the same side) share a group, their pieces meeting
             // edge to edge there.
-            // So do neighbours of one law changing over an open chain (its set-backs or its
-            // turn): each takes its part of it.
+            // So do neighbours of one law changing over an open chain or over open runs of a
+            // closed one (its set-backs or its turn): each takes its part of it, each run a
+            // group of its own.
             auto constant = [&](std::size_t i) {
                 const BLEND_MARK& m = *mark_of(conics[i]);
                 bool flat = !m.law.empty();

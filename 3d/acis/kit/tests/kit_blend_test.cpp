@@ -11615,10 +11615,18 @@ TEST_F(Blends, ConicRoundsOfOneLawOnEdgesAndRunsApartOfAClosedChainTakeTheirPart
         {"a line and an arc apart", {0, box_quarter + 6}, 0, 1, {1.2, 1.2}, {0.9, 0.9}, {0.1, 0.4}},
         {"two runs of a line and an arc, turn changing", {0, 6, 2 * box_quarter, 2 * box_quarter + 6}, 0, 1,
          {0.8, 1.2}, {1.3, 1.5}, {0.1, 0.4}},
+        {"two runs of a line and an arc, the turn changing from 0.1 to 0.4", {0, 6, 2 * box_quarter, 2 * box_quarter + 6},
+         0, 1, {1.2, 1.2}, {0.9, 0.9}, {0.1, 0.4}},
         {"two runs of a line and an arc, set-backs changing", {0, 6, 2 * box_quarter, 2 * box_quarter + 6}, 0, 1,
          {0.8, 1.3}, {1.1, 0.7}, {0, 0}},
         {"two runs of a line and an arc, from the second's end back", {2 * box_quarter + 6, 2 * box_quarter, 6, 0},
          3 * box_quarter, -1, {1.2, 0.8}, {0.9, 1.3}, {0.35, -0.1}},
+        {"two runs of an arc and a line", {6, box_quarter, 2 * box_quarter + 6, 3 * box_quarter}, 6, 1, {0.8, 1.2},
+         {1.3, 1.5}, {0.1, 0.4}},
+        {"two runs of the other quarters", {box_quarter, box_quarter + 6, 3 * box_quarter, 3 * box_quarter + 6},
+         box_quarter, 1, {0.8, 1.2}, {1.3, 1.5}, {0.1, 0.4}},
+        {"two runs of an arc and a line, the other quarters", {box_quarter + 6, 2 * box_quarter, 3 * box_quarter + 6, 0},
+         box_quarter + 6, 1, {0.8, 1.2}, {1.3, 1.5}, {0.1, 0.4}},
         {"a run of three edges and an arc apart", {0, 6, box_quarter, 2 * box_quarter + 6}, 0, 1, {1.0, 1.3},
          {1.2, 0.8}, {-0.1, 0.3}},
     };
@@ -11756,6 +11764,109 @@ TEST_F(Blends, ConicRoundsOfOneLawOnEdgesAndRunsApartOfAClosedChainTakeTheirPart
         std::printf("%s: sections off the turned arcs by %.2e, at the joins by %.2e, caps by %.2e\n", c.name, worst,
                     joined, worst_cap);
         expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+    // Another conic law, constant, on an edge between the runs beside one of them: each round
+    // stops in the section plane there with its own section, the step between them capped. The
+    // volume the runs' sections and the edge's own integrated apart, each region ending in the
+    // planes.
+    const struct {
+        const char* name;
+        double at;  // the edge's start on the chain
+        double top, side, turn;
+    } beside_cases[] = {
+        {"two runs, a constant turned law on the line after the first", box_quarter, 1.0, 0.8, 0.2},
+        {"two runs, a constant unturned law on the line after the first", box_quarter, 1.0, 0.8, 0},
+        {"two runs, a constant turned law on the arc before the second", box_quarter + 6, 1.0, 0.8, 0.2},
+    };
+    for (const auto& c : beside_cases) {
+        BODY* b = rounded_box();
+        number_faces(b);
+        Gathered g = gather(b);
+        ENTITY_LIST seq, l, between;
+        ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
+        const std::vector<double> starts{0, 6, 2 * box_quarter, 2 * box_quarter + 6, c.at};
+        std::vector<double> lengths;
+        for (double at : starts) {
+            const double h = std::fmod(at, box_quarter) < 1e-9 ? 6 : M_PI;
+            gp_Vec in;
+            EDGE* e = edge_through(seq, box_chain_at(at + 0.5 * h, in));
+            ASSERT_TRUE(e) << c.name;
+            (lengths.size() == 4 ? between : l).add(e);
+            lengths.push_back(h);
+        }
+        auto top_first_of = [&](const ENTITY_LIST& run) {
+            const int first = first_face_of_run(run, static_cast<EDGE*>(run[0]), g);
+            return first > 0 && is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
+        };
+        const bool top_first = top_first_of(list_of({l[0], l[1]}));
+        ASSERT_EQ(top_first_of(list_of({l[2], l[3]})), top_first) << c.name;
+        const bool own_top_first = top_first_of(between);
+        const double top[2] = {0.8, 1.2}, side[2] = {1.3, 1.5}, turn[2] = {0.1, 0.4};
+        const double before[4] = {0, 6, 6 + M_PI, 12 + M_PI}, total = 12 + 2 * M_PI;
+        const double own_top[2] = {c.top, c.top}, own_side[2] = {c.side, c.side}, own_turn[2] = {c.turn, c.turn};
+        // The law's place and section at the distance s along edge k; the edge between its own.
+        auto place = [&](std::size_t k, double s) { return (before[k] + s) / total; };
+        auto section = [&](std::size_t k, double s) {
+            return k == 4 ? turned_law_at(own_top, own_side, own_turn, 0, own_top_first)
+                          : turned_law_at(top, side, turn, place(k, s), top_first);
+        };
+        ASSERT_TRUE(set_turned_law(l, top, side, turn, top_first)) << c.name;
+        ASSERT_TRUE(set_turned_law(between, own_top, own_side, own_turn, own_top_first)) << c.name;
+        const double volume = volume_gk(kit::shape_of(b));
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        expect_removed_along_box_edges(volume - volume_gk(kit::shape_of(b)), lengths, section, c.name);
+        // Capped at the runs' ends, the edge's far end and the step.
+        Gathered h = gather(b);
+        const RoundedFaces faces = rounded_faces(h, false);
+        EXPECT_EQ(faces.caps, 5) << c.name;
+        // At 12 stations along each edge its section on the round, its contacts on the top and
+        // the side.
+        double worst = 0;
+        for (std::size_t k = 0; k < starts.size(); ++k)
+            for (int j = 0; j < 12; ++j) {
+                const double s = lengths[k] * (j + 0.3) / 12, t = k == 4 ? 0 : place(k, s);
+                const double* a = k == 4 ? own_top : top;
+                const double* d = k == 4 ? own_side : side;
+                const double* q = k == 4 ? own_turn : turn;
+                gp_Vec inward;
+                gp_Pnt corner = box_chain_at(starts[k] + s, inward);
+                worst = std::max(worst, turned_station_off(corner, inward, section(k, s), faces, a[0] + t * (a[1] - a[0]),
+                                                           d[0] + t * (d[1] - d[0]), q[0] + t * (q[1] - q[0]),
+                                                           std::string(c.name) + ", edge " + std::to_string(k) +
+                                                               " station " + std::to_string(j)));
+            }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: sections off their arcs by %.2e, %d caps\n", c.name, worst, faces.caps);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+    // But with a kernel round on an edge between two runs, beside one of them, it is refused,
+    // the body as it was: that round's sections would not meet the law's changing ones.
+    {
+        BODY* b = rounded_box();
+        ENTITY_LIST seq, l, between;
+        ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
+        for (double at : {3.0, 6 + M_PI / 2, 2 * box_quarter + 3, 2 * box_quarter + 6 + M_PI / 2, box_quarter + 3}) {
+            gp_Vec in;
+            EDGE* e = edge_through(seq, box_chain_at(at, in));
+            ASSERT_TRUE(e);
+            (l.count() == 4 ? between : l).add(e);
+        }
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(0.8, 1.1, 1.3, 0.7, 0.1, 0.4, 1))));
+        ASSERT_TRUE(done(api_set_const_rounds(between, 0.5)));
+        State before = state_of(b);
+        const TopoDS_Shape shape = kit::shape_of(b);
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        EXPECT_EQ(o.error_number(), KIT_BLEND_ELLIPSE) << find_err_mess(o.error_number());
+        EXPECT_STRNE(find_err_mess(o.error_number()), "");
+        EXPECT_TRUE(state_of(b) == before);
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape));
         api_delent(b);
     }
 }
