@@ -11766,18 +11766,24 @@ TEST_F(Blends, ConicRoundsOfOneLawOnEdgesAndRunsApartOfAClosedChainTakeTheirPart
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
-    // Another conic law, constant, on an edge between the runs beside one of them: each round
-    // stops in the section plane there with its own section, the step between them capped. The
-    // volume the runs' sections and the edge's own integrated apart, each region ending in the
-    // planes.
+    // Another conic law, constant, on an edge between the runs (or edges alone) beside one of
+    // them: each round stops in the section plane there with its own section, the step between
+    // them capped. The volume the law's sections and the edge's own integrated apart, each region
+    // ending in the planes.
     const struct {
         const char* name;
-        double at;  // the edge's start on the chain
+        std::vector<double> edges;  // the law's edges' starts on the chain, rising from 0
+        double at;                  // the edge's start on the chain
         double top, side, turn;
     } beside_cases[] = {
-        {"two runs, a constant turned law on the line after the first", box_quarter, 1.0, 0.8, 0.2},
-        {"two runs, a constant unturned law on the line after the first", box_quarter, 1.0, 0.8, 0},
-        {"two runs, a constant turned law on the arc before the second", box_quarter + 6, 1.0, 0.8, 0.2},
+        {"two runs, a constant turned law on the line after the first", {0, 6, 2 * box_quarter, 2 * box_quarter + 6},
+         box_quarter, 1.0, 0.8, 0.2},
+        {"two runs, a constant unturned law on the line after the first", {0, 6, 2 * box_quarter, 2 * box_quarter + 6},
+         box_quarter, 1.0, 0.8, 0},
+        {"two runs, a constant turned law on the arc before the second", {0, 6, 2 * box_quarter, 2 * box_quarter + 6},
+         box_quarter + 6, 1.0, 0.8, 0.2},
+        {"two opposite lines, a constant turned law on the arc after the first", {0, 2 * box_quarter}, 6, 1.0, 0.8,
+         0.2},
     };
     for (const auto& c : beside_cases) {
         BODY* b = rounded_box();
@@ -11785,30 +11791,42 @@ TEST_F(Blends, ConicRoundsOfOneLawOnEdgesAndRunsApartOfAClosedChainTakeTheirPart
         Gathered g = gather(b);
         ENTITY_LIST seq, l, between;
         ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
-        const std::vector<double> starts{0, 6, 2 * box_quarter, 2 * box_quarter + 6, c.at};
-        std::vector<double> lengths;
+        std::vector<double> starts = c.edges, lengths, before;
+        starts.push_back(c.at);
+        const std::size_t n = c.edges.size();  // the edge between is edge n
+        double total = 0;
         for (double at : starts) {
             const double h = std::fmod(at, box_quarter) < 1e-9 ? 6 : M_PI;
             gp_Vec in;
             EDGE* e = edge_through(seq, box_chain_at(at + 0.5 * h, in));
             ASSERT_TRUE(e) << c.name;
-            (lengths.size() == 4 ? between : l).add(e);
+            (lengths.size() == n ? between : l).add(e);
             lengths.push_back(h);
+            if (before.size() < n) before.push_back(total);
+            if (before.size() <= n && lengths.size() <= n) total += h;
         }
-        auto top_first_of = [&](const ENTITY_LIST& run) {
-            const int first = first_face_of_run(run, static_cast<EDGE*>(run[0]), g);
+        // Each edge's first face that of its run's first edge: the same for all.
+        auto top_first_of = [&](std::size_t k) {
+            ENTITY_LIST run;
+            std::size_t i = k;
+            while (i > 0 && std::abs(starts[i - 1] + lengths[i - 1] - starts[i]) < 1e-9) --i;
+            for (; i < n && (run.count() == 0 || std::abs(starts[i - 1] + lengths[i - 1] - starts[i]) < 1e-9); ++i)
+                run.add(l[i]);
+            const int first = first_face_of_run(run, static_cast<EDGE*>(l[k]), g);
             return first > 0 && is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
         };
-        const bool top_first = top_first_of(list_of({l[0], l[1]}));
-        ASSERT_EQ(top_first_of(list_of({l[2], l[3]})), top_first) << c.name;
-        const bool own_top_first = top_first_of(between);
+        const bool top_first = top_first_of(0);
+        for (std::size_t k = 1; k < n; ++k) ASSERT_EQ(top_first_of(k), top_first) << c.name;
+        ENTITY_LIST own_run = list_of({between[0]});
+        const int own = first_face_of_run(own_run, static_cast<EDGE*>(between[0]), g);
+        ASSERT_GT(own, 0) << c.name;
+        const bool own_top_first = is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[own - 1])));
         const double top[2] = {0.8, 1.2}, side[2] = {1.3, 1.5}, turn[2] = {0.1, 0.4};
-        const double before[4] = {0, 6, 6 + M_PI, 12 + M_PI}, total = 12 + 2 * M_PI;
         const double own_top[2] = {c.top, c.top}, own_side[2] = {c.side, c.side}, own_turn[2] = {c.turn, c.turn};
         // The law's place and section at the distance s along edge k; the edge between its own.
         auto place = [&](std::size_t k, double s) { return (before[k] + s) / total; };
         auto section = [&](std::size_t k, double s) {
-            return k == 4 ? turned_law_at(own_top, own_side, own_turn, 0, own_top_first)
+            return k == n ? turned_law_at(own_top, own_side, own_turn, 0, own_top_first)
                           : turned_law_at(top, side, turn, place(k, s), top_first);
         };
         ASSERT_TRUE(set_turned_law(l, top, side, turn, top_first)) << c.name;
@@ -11829,10 +11847,10 @@ TEST_F(Blends, ConicRoundsOfOneLawOnEdgesAndRunsApartOfAClosedChainTakeTheirPart
         double worst = 0;
         for (std::size_t k = 0; k < starts.size(); ++k)
             for (int j = 0; j < 12; ++j) {
-                const double s = lengths[k] * (j + 0.3) / 12, t = k == 4 ? 0 : place(k, s);
-                const double* a = k == 4 ? own_top : top;
-                const double* d = k == 4 ? own_side : side;
-                const double* q = k == 4 ? own_turn : turn;
+                const double s = lengths[k] * (j + 0.3) / 12, t = k == n ? 0 : place(k, s);
+                const double* a = k == n ? own_top : top;
+                const double* d = k == n ? own_side : side;
+                const double* q = k == n ? own_turn : turn;
                 gp_Vec inward;
                 gp_Pnt corner = box_chain_at(starts[k] + s, inward);
                 worst = std::max(worst, turned_station_off(corner, inward, section(k, s), faces, a[0] + t * (a[1] - a[0]),
