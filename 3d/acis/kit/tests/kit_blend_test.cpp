@@ -11863,28 +11863,40 @@ TEST_F(Blends, ConicRoundsOfOneLawOnEdgesAndRunsApartOfAClosedChainTakeTheirPart
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
-    // But with a kernel round on an edge between two runs, beside one of them, it is refused,
-    // the body as it was: that round's sections would not meet the law's changing ones.
-    {
+    // But refused, the body as it was: with a kernel round on an edge between two runs, beside
+    // one of them (that round's sections would not meet the law's changing ones), or one run
+    // fixed without the other (its part of the law left pending on the other).
+    const struct {
+        const char* name;
+        bool round;  // a kernel round between, else the first run fixed alone
+    } refused_cases[] = {
+        {"two runs, a kernel round on the line between", true},
+        {"two runs, the first fixed alone", false},
+    };
+    for (const auto& c : refused_cases) {
         BODY* b = rounded_box();
-        ENTITY_LIST seq, l, between;
+        ENTITY_LIST seq, l, between, first;
         ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
         for (double at : {3.0, 6 + M_PI / 2, 2 * box_quarter + 3, 2 * box_quarter + 6 + M_PI / 2, box_quarter + 3}) {
             gp_Vec in;
             EDGE* e = edge_through(seq, box_chain_at(at, in));
-            ASSERT_TRUE(e);
+            ASSERT_TRUE(e) << c.name;
             (l.count() == 4 ? between : l).add(e);
+            if (first.count() < 2) first.add(e);
         }
-        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(0.8, 1.1, 1.3, 0.7, 0.1, 0.4, 1))));
-        ASSERT_TRUE(done(api_set_const_rounds(between, 0.5)));
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(0.8, 1.1, 1.3, 0.7, 0.1, 0.4, 1)))) << c.name;
+        if (c.round) {
+            ASSERT_TRUE(done(api_set_const_rounds(between, 0.5))) << c.name;
+        }
         State before = state_of(b);
         const TopoDS_Shape shape = kit::shape_of(b);
         ENTITY_LIST whole = list_of({b});
-        outcome o = api_fix_blends(whole);
-        EXPECT_EQ(o.error_number(), KIT_BLEND_ELLIPSE) << find_err_mess(o.error_number());
-        EXPECT_STRNE(find_err_mess(o.error_number()), "");
-        EXPECT_TRUE(state_of(b) == before);
-        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape));
+        outcome o = api_fix_blends(c.round ? whole : first);
+        EXPECT_EQ(o.error_number(), KIT_BLEND_ELLIPSE) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_STRNE(find_err_mess(o.error_number()), "") << c.name;
+        EXPECT_TRUE(state_of(b) == before) << c.name;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape)) << c.name;
+        EXPECT_EQ(pending(b), c.round ? 5 : 4) << c.name;
         api_delent(b);
     }
 }
