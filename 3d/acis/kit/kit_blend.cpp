@@ -1221,11 +1221,11 @@ Span law_span(BODY* body, const std::vector<Step>& chain, const std::vector<doub
     return span;
 }
 
-// Whether a turned law runs over one open run of its closed chain: the edges carrying it
-// consecutive, and some edge of the chain without it (round the whole chain the turn would
-// come back to its start with another value).
-bool open_run_of_closed(BODY* body, const std::vector<Step>& chain, const BLEND_MARK& law) {
-    if (law.kind != Blend::turned || !chain_closes(chain)) return false;
+// Whether a conic law (turned or not) runs over open runs of its closed chain, one or several
+// apart: some edge of the chain without it (round the whole chain its set-backs or its turn
+// would come back to its start with another value).
+bool open_runs_of_closed(BODY* body, const std::vector<Step>& chain, const BLEND_MARK& law) {
+    if ((law.kind != Blend::turned && law.kind != Blend::conic) || !chain_closes(chain)) return false;
     const std::size_t n = chain.size();
     std::vector<bool> on(n);
     for (std::size_t j = 0; j < n; ++j) {
@@ -1234,7 +1234,7 @@ bool open_run_of_closed(BODY* body, const std::vector<Step>& chain, const BLEND_
     }
     std::size_t starts = 0;
     for (std::size_t j = 0; j < n; ++j) starts += on[j] && !on[(j + n - 1) % n];
-    return starts == 1;
+    return starts >= 1;
 }
 
 // The chain's length at each of its vertices, from its start.
@@ -2204,8 +2204,9 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
             // But neighbours whose sections agree at their shared vertex (elliptic or two-sided,
             // the same constant set-backs on the same side) share a group, their pieces meeting
             // edge to edge there.
-            // So do neighbours of one law changing over an open chain (its set-backs or its
-            // turn): each takes its part of it.
+            // So do neighbours of one law changing over an open chain or over open runs of a
+            // closed one (its set-backs or its turn): each takes its part of it, each run a
+            // group of its own.
             auto constant = [&](std::size_t i) {
                 const BLEND_MARK& m = *mark_of(conics[i]);
                 bool flat = !m.law.empty();
@@ -2217,7 +2218,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 return (m.kind == Blend::conic || m.kind == Blend::turned) && !alone.count(conics[i]) &&
                        !alone.count(conics[j]) && same_blend(m, n) &&
                        (!chain_closes(chain_of(shape, edge_shape(conics[i]))) ||
-                        open_run_of_closed(body, chain_of(shape, edge_shape(conics[i])), m));
+                        open_runs_of_closed(body, chain_of(shape, edge_shape(conics[i])), m));
             };
             auto agree = [&](std::size_t i, std::size_t j) {
                 const BLEND_MARK &m = *mark_of(conics[i]), &n = *mark_of(conics[j]);
@@ -2450,7 +2451,7 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                 if (blended_on && r.radius <= 0 &&
                     (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1] || r.turn[0] != r.turn[1])) {
                     const std::vector<Step> chain = chain_of(shape, r.edge);
-                    bool apart = (chain_closes(chain) && !open_run_of_closed(body, chain, m)) ||
+                    bool apart = (chain_closes(chain) && !open_runs_of_closed(body, chain, m)) ||
                                  (m.kind != Blend::conic && m.kind != Blend::turned);
                     for (const Step& s : chain) {
                         const BLEND_MARK* o = mark_of(kit::entity_of(body, kit::Kind::edge, s.edge));

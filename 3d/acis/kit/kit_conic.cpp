@@ -143,7 +143,11 @@
 //   in each section plane are straight) gives each edge its part by the run's arc length, the
 //   pieces meeting in the section planes and capped at the run's ends; a line between planes
 //   meeting a neighbour's round made before it finds the plane the chain runs on along by its
-//   capped end only, the plane being cut across by the neighbour's cap at the other. A section
+//   capped end only, the plane being cut across by the neighbour's cap at the other. One law
+//   (turned or not) over several runs of such a chain apart, or edges alone, runs over their
+//   lengths one after the other from its start: each run is made as an open run is, in a group
+//   of its own, its edges their part, capped at both its ends, and the groups' results joined
+//   (another conic law on an edge between, beside a run, steps to it there). A section
 //   reaching the edge's centre of
 //   curvature is refused:
 //   the neighbouring sections would cross there and the skin fold (a long section turned end

@@ -115,7 +115,7 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 13 && (a.Distance(gp_Pnt(0, 0, 0)) + b.Distance(gp_Pnt(0, 0, 30)) < 1e-9 ||
                                  a.Distance(gp_Pnt(0, 0, 30)) + b.Distance(gp_Pnt(10, 0, 30)) < 1e-9))
             out.push_back(i);  // the box's edge along z at the origin and the top edge along x from it
-        else if ((which == 11 || which == 12 || which == 82) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+        else if ((which == 11 || which == 12 || which == 82 || which == 102) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  !BRep_Tool::Degenerated(e)) {
             bool line = BRepAdaptor_Curve(e).GetType() == GeomAbs_Line;
             double x0 = std::min(a.X(), b.X()), x1 = std::max(a.X(), b.X());
@@ -123,7 +123,7 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
             bool first = line && y1 < 1e-9, arc = !line && x0 > 7.9 && y0 < 1e-9;
             // The rounded box's top line y = 0 and the arc after it, and the opposite pair; or
             // that line and arc and the line x = 10 after them.
-            if (which == 11 && (first || arc || (line && y0 > 10 - 1e-9) || (!line && x1 < 2.1 && y1 > 10 - 1e-9)))
+            if ((which == 11 || which == 102) && (first || arc || (line && y0 > 10 - 1e-9) || (!line && x1 < 2.1 && y1 > 10 - 1e-9)))
                 out.push_back(i);
             if ((which == 12 || which == 82) && (first || arc || (line && x0 > 10 - 1e-9)))
                 out.push_back(i);
@@ -138,7 +138,7 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 18 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  (BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle || std::abs(a.Y()) + std::abs(b.Y()) < 1e-9))
             out.push_back(i);  // the half cylinder's top half circle and the wall's top edge
-        else if (which == 83 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e))
+        else if ((which == 83 || which == 103) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e))
             out.push_back(i);  // the rounded box's whole top chain
         else if (which == 40 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
                  !(BRepAdaptor_Curve(e).GetType() == GeomAbs_Line && std::max(a.Y(), b.Y()) < 1e-9))
@@ -411,7 +411,7 @@ TopoDS_Shape drum() {
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
     runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, chain_conic, curved_conic_beside, turning,
-    pair_fill, chain_chamfer, chain_conics, chain_changing, chain_turning, chain_box_turning
+    pair_fill, chain_chamfer, chain_conics, chain_changing, chain_turning, chain_box_turning, chain_box_runs
 };
 
 struct Case {
@@ -725,6 +725,13 @@ const Case cases[] = {
     // integrated along the run in the tests); the kernel's variable round of the whole chain,
     // 1.2 falling to 0.9 halfway round and back.
     {rounded_box, 82, 1.2, 0.9, 3, Kind::chain_box_turning, 2.48536234, false, false, true, 58},
+    // The rounded box's top line y = 0 and the arc after it, and the opposite line and arc: two
+    // runs apart of its closed chain in one turned elliptic law from (2, 0), set-backs 1.2 on the
+    // top (the first face) and 0.9 down the sides and the corners' cylinders, the section turned
+    // 0.1 to 0.4 over the runs' lengths one after the other, each edge taking its part, each run
+    // capped at its ends (the turned sections integrated along the edges in the tests); the
+    // kernel's variable round of the whole chain, 1.2 falling to 0.9 halfway round and back.
+    {rounded_box, 102, 1.2, 0.9, 4, Kind::chain_box_runs, 2.96382526, true, false, true, 67},
     // The tangent block with its Bezier top: its chain, line, Bezier edge, line, as the spline's
     // (set-backs 1.4 down the sides, 0.9 on the top; the sections integrated along the chain in
     // the tests); the kernel's round 1.4 of the whole chain.
@@ -1004,8 +1011,9 @@ outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
             if (!o.ok()) return o;
         }
         return outcome(0);
-    case Kind::chain_box_turning: {
-        // One law over the run from the line y = 0's free end.
+    case Kind::chain_box_turning:
+    case Kind::chain_box_runs: {
+        // One law over the run (or the runs) from the line y = 0's free end.
         EDGE* start = nullptr;
         for (int i = 0; i < list.count(); ++i) {
             const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
@@ -1145,7 +1153,8 @@ void BM_BlendsOcct(benchmark::State& state) {
         TopTools_IndexedMapOfShape edges;
         TopExp::MapShapes(shape, TopAbs_EDGE, edges);
         std::vector<int> which =
-            edge_indices(shape, c.kind == Kind::pair_fill || c.kind == Kind::chain_box_turning ? c.which + 1 : c.which);
+            edge_indices(shape, c.kind == Kind::pair_fill || c.kind == Kind::chain_box_turning || c.kind == Kind::chain_box_runs ? c.which + 1
+                                                                                                : c.which);
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
         bool constant = c.r0 == c.r1 || c.kind == Kind::pair_fill || c.kind == Kind::ellipse || c.kind == Kind::turned || c.kind == Kind::turning ||
@@ -1176,7 +1185,7 @@ void BM_BlendsOcct(benchmark::State& state) {
                 for (int k = 0; k < n; ++k) {
                     double u = double(k) / (n - 1), t = (before + u * length) / total;
                     // Round a closed chain rising to the far end halfway and back.
-                    double along = c.kind == Kind::chain_box_turning ? 1 - std::abs(2 * t - 1) : t;
+                    double along = c.kind == Kind::chain_box_turning || c.kind == Kind::chain_box_runs ? 1 - std::abs(2 * t - 1) : t;
                     ur.SetValue(k + 1, gp_Pnt2d(u, c.r0 + (c.r1 - c.r0) * along));
                 }
                 f.SetRadius(ur, ic, j);
@@ -1301,6 +1310,8 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-fill-tilted-stop/layer")->Arg(4
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-fill-tilted-stop/occt")->Arg(48)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-box-turn-changing/layer")->Arg(58)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-box-turn-changing/occt")->Arg(58)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-box-runs-apart/layer")->Arg(67)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-box-runs-apart/occt")->Arg(67)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-turn-changing/layer")->Arg(57)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-turn-changing/occt")->Arg(57)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-changing-spline/layer")->Arg(52)->Unit(benchmark::kMillisecond)->Repetitions(5);

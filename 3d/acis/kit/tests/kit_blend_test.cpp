@@ -11457,139 +11457,6 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
-    // One law on edges of the box's chain apart from each other, each edge alone between sharp
-    // neighbours: it runs over their lengths one after the other from its start (`start` on the
-    // chain, running `way` along it), as a radius law does on edges apart. Each edge stops in
-    // the section planes at its ends, capped in both.
-    const struct {
-        const char* name;
-        std::vector<double> edges;  // each edge's start on the chain
-        double start;
-        int way;
-        double top[2], side[2], turn[2];
-    } apart_cases[] = {
-        {"two opposite lines of the box's chain", {0, 2 * box_quarter}, 0, 1, {1.2, 1.2}, {0.9, 0.9}, {0.1, 0.4}},
-        {"two opposite lines, set-backs and turn changing", {0, 2 * box_quarter}, 0, 1, {0.8, 1.3}, {1.1, 0.7},
-         {0.3, -0.2}},
-        {"two opposite lines, set-backs changing", {0, 2 * box_quarter}, 0, 1, {0.8, 1.3}, {1.1, 0.7}, {0, 0}},
-        {"two opposite arcs of the box's chain", {6, 2 * box_quarter + 6}, 6 + M_PI, -1, {1.2, 1.2}, {0.9, 0.9},
-         {0.1, 0.4}},
-        {"a line and an arc apart", {0, box_quarter + 6}, 0, 1, {1.2, 1.2}, {0.9, 0.9}, {0.1, 0.4}},
-    };
-    for (const auto& c : apart_cases) {
-        BODY* b = rounded_box();
-        number_faces(b);
-        Gathered g = gather(b);
-        ENTITY_LIST seq, l;
-        ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
-        const std::size_t n = c.edges.size();
-        std::vector<double> lengths, before(n, 0);
-        std::vector<bool> top_first;
-        for (double at : c.edges) {
-            const double h = std::fmod(at, box_quarter) < 1e-9 ? 6 : M_PI;
-            gp_Vec in;
-            EDGE* e = edge_through(seq, box_chain_at(at + 0.5 * h, in));
-            ASSERT_TRUE(e) << c.name;
-            l.add(e);
-            lengths.push_back(h);
-            const int first = first_face_of_run(list_of({e}), e, g);
-            ASSERT_GT(first, 0) << c.name;
-            top_first.push_back(is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first - 1]))));
-        }
-        // The edges' lengths before each, in the order met from the law's start.
-        auto from_start = [&](std::size_t k) {
-            double d = c.way > 0 ? c.edges[k] - c.start : c.start - c.edges[k] - lengths[k];
-            return std::fmod(d + 2 * box_chain_length + 1e-9, box_chain_length);
-        };
-        double total = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            total += lengths[k];
-            for (std::size_t i = 0; i < n; ++i)
-                if (from_start(i) < from_start(k)) before[k] += lengths[i];
-        }
-        // The law's place at the distance s along edge k in the chain's order, and the section there.
-        auto place = [&](std::size_t k, double s) { return (before[k] + (c.way > 0 ? s : lengths[k] - s)) / total; };
-        auto section = [&](std::size_t k, double s) { return turned_law_at(c.top, c.side, c.turn, place(k, s), top_first[k]); };
-        ASSERT_TRUE(set_turned_law(l, c.top, c.side, c.turn, top_first[0])) << c.name;
-        const double volume = volume_gk(kit::shape_of(b));
-        const std::size_t faces_before = g.faces.count();
-        ENTITY_LIST whole = list_of({b});
-        outcome o = api_fix_blends(whole);
-        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
-        EXPECT_TRUE(valid(b)) << c.name;
-        EXPECT_EQ(pending(b), 0) << c.name;
-        expect_removed_along_box_edges(volume - volume_gk(kit::shape_of(b)), lengths, section, c.name);
-        // New: a round on each edge and a cap at each of its ends, bounded by the section there.
-        Gathered h = gather(b);
-        double worst_cap = 0;
-        const RoundedFaces faces = rounded_faces(h, false, [&](const TopoDS_Face& f) {
-            GProp_GProps cp;
-            BRepGProp::SurfaceProperties(f, cp);
-            const gp_Pnt centre = cp.CentreOfMass();
-            int found = 0;
-            for (std::size_t k = 0; k < n; ++k)
-                for (int end = 0; end < 2; ++end) {
-                    gp_Vec in;
-                    gp_Pnt p = box_chain_at(c.edges[k] + end * lengths[k], in);
-                    gp_Dir way(in.Y(), -in.X(), 0);
-                    if (std::abs(gp_Vec(p, centre).Dot(way)) > 1e-9 || centre.Distance(p) > 3) continue;
-                    ++found;
-                    TopCornerSection x = section(k, end * lengths[k]);
-                    EXPECT_NEAR(cp.Mass(), x.area, 1e-5 * x.area) << c.name << ", cap " << k << ", " << end;
-                    worst_cap = std::max(worst_cap, std::abs(cp.Mass() - x.area));
-                }
-            EXPECT_EQ(found, 1) << c.name;
-        });
-        expect_marks_kept(faces, h, faces_before, 3 * n, int(2 * n), c.name);
-        // At 12 stations, six along each edge, the turned arc on the round, its contacts on the
-        // top and the side; the unturned section off the round.
-        double worst = 0;
-        for (int j = 0; j < 12; ++j) {
-            const std::size_t k = j / 6;
-            const double s = lengths[k] * (j % 6 + 0.3) / 6;
-            gp_Vec inward;
-            gp_Pnt corner = box_chain_at(c.edges[k] + s, inward);
-            const double t = place(k, s);
-            worst = std::max(worst, turned_station_off(corner, inward, section(k, s), faces, c.top[0] + t * (c.top[1] - c.top[0]),
-                                                       c.side[0] + t * (c.side[1] - c.side[0]),
-                                                       c.turn[0] + t * (c.turn[1] - c.turn[0]),
-                                                       std::string(c.name) + " station " + std::to_string(j)));
-        }
-        EXPECT_LT(worst, 2e-5) << c.name;
-        std::printf("%s: sections off the turned arcs by %.2e, caps by %.2e\n", c.name, worst, worst_cap);
-        expect_read_back_whole(b, c.name);
-        api_delent(b);
-    }
-    // But on runs of several edges apart on the closed chain, each run's edges meeting, it is
-    // refused, the body as it was.
-    const struct {
-        const char* name;
-        double turn[2];
-    } runs_cases[] = {
-        {"two runs of a line and an arc, turn changing", {0.1, 0.4}},
-        {"two runs of a line and an arc, set-backs changing", {0, 0}},
-    };
-    for (const auto& c : runs_cases) {
-        BODY* b = rounded_box();
-        ENTITY_LIST seq, l;
-        ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
-        for (double at : {3.0, 6 + M_PI / 2, 2 * box_quarter + 3, 2 * box_quarter + 6 + M_PI / 2}) {
-            gp_Vec in;
-            EDGE* e = edge_through(seq, box_chain_at(at, in));
-            ASSERT_TRUE(e) << c.name;
-            l.add(e);
-        }
-        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(0.8, 1.1, 1.3, 0.7, c.turn[0], c.turn[1], 1)))) << c.name;
-        State before = state_of(b);
-        const TopoDS_Shape shape = kit::shape_of(b);
-        ENTITY_LIST whole = list_of({b});
-        outcome o = api_fix_blends(whole);
-        EXPECT_EQ(o.error_number(), KIT_BLEND_ELLIPSE) << c.name;
-        EXPECT_STRNE(find_err_mess(o.error_number()), "") << c.name;
-        EXPECT_TRUE(state_of(b) == before) << c.name;
-        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape)) << c.name;
-        api_delent(b);
-    }
     // The spline's turned section changing beside the lines' other constant section (turned or
     // not): each round stops in the section planes at the spline's ends with its own section
     // there, the body stepping from one to the other, the step capped by a face of the area the
@@ -11722,5 +11589,314 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
         ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
         ASSERT_TRUE(done(set_laws(seq, var_rad_rot_ellipse(1, 0.8, 1, 0.8, 0.1, 0.4, 1))));
         refused(b, KIT_BLEND_ELLIPSE);
+    }
+}
+
+TEST_F(Blends, ConicRoundsOfOneLawOnEdgesAndRunsApartOfAClosedChainTakeTheirParts) {
+    // One law on edges of the box's chain apart from each other, alone between sharp neighbours
+    // or in runs of several meeting: it runs over their lengths one after the other from its
+    // start (`start` on the chain, running `way` along it), as a radius law does on edges apart,
+    // each edge of a run its part by the run's arc length. Each run (or edge alone) stops in the
+    // section planes at its ends, capped in both; its edges meet in the section planes between.
+    // The law's first set-back lies on each run's first face.
+    const struct {
+        const char* name;
+        std::vector<double> edges;  // each edge's start on the chain, the first the law's
+        double start;
+        int way;
+        double top[2], side[2], turn[2];
+    } cases[] = {
+        {"two opposite lines of the box's chain", {0, 2 * box_quarter}, 0, 1, {1.2, 1.2}, {0.9, 0.9}, {0.1, 0.4}},
+        {"two opposite lines, set-backs and turn changing", {0, 2 * box_quarter}, 0, 1, {0.8, 1.3}, {1.1, 0.7},
+         {0.3, -0.2}},
+        {"two opposite lines, set-backs changing", {0, 2 * box_quarter}, 0, 1, {0.8, 1.3}, {1.1, 0.7}, {0, 0}},
+        {"two opposite arcs of the box's chain", {6, 2 * box_quarter + 6}, 6 + M_PI, -1, {1.2, 1.2}, {0.9, 0.9},
+         {0.1, 0.4}},
+        {"a line and an arc apart", {0, box_quarter + 6}, 0, 1, {1.2, 1.2}, {0.9, 0.9}, {0.1, 0.4}},
+        {"two runs of a line and an arc, turn changing", {0, 6, 2 * box_quarter, 2 * box_quarter + 6}, 0, 1,
+         {0.8, 1.2}, {1.3, 1.5}, {0.1, 0.4}},
+        {"two runs of a line and an arc, the turn changing from 0.1 to 0.4", {0, 6, 2 * box_quarter, 2 * box_quarter + 6},
+         0, 1, {1.2, 1.2}, {0.9, 0.9}, {0.1, 0.4}},
+        {"two runs of a line and an arc, set-backs changing", {0, 6, 2 * box_quarter, 2 * box_quarter + 6}, 0, 1,
+         {0.8, 1.3}, {1.1, 0.7}, {0, 0}},
+        {"two runs of a line and an arc, from the second's end back", {2 * box_quarter + 6, 2 * box_quarter, 6, 0},
+         3 * box_quarter, -1, {1.2, 0.8}, {0.9, 1.3}, {0.35, -0.1}},
+        {"two runs of an arc and a line", {6, box_quarter, 2 * box_quarter + 6, 3 * box_quarter}, 6, 1, {0.8, 1.2},
+         {1.3, 1.5}, {0.1, 0.4}},
+        {"two runs of the other quarters", {box_quarter, box_quarter + 6, 3 * box_quarter, 3 * box_quarter + 6},
+         box_quarter, 1, {0.8, 1.2}, {1.3, 1.5}, {0.1, 0.4}},
+        {"two runs of an arc and a line, the other quarters", {box_quarter + 6, 2 * box_quarter, 3 * box_quarter + 6, 0},
+         box_quarter + 6, 1, {0.8, 1.2}, {1.3, 1.5}, {0.1, 0.4}},
+        {"a run of three edges and an arc apart", {0, 6, box_quarter, 2 * box_quarter + 6}, 0, 1, {1.0, 1.3},
+         {1.2, 0.8}, {-0.1, 0.3}},
+    };
+    for (const auto& c : cases) {
+        BODY* b = rounded_box();
+        number_faces(b);
+        Gathered g = gather(b);
+        ENTITY_LIST seq, l;
+        ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
+        const std::size_t n = c.edges.size();
+        std::vector<double> lengths, before(n, 0);
+        for (double at : c.edges) {
+            const double h = std::fmod(at, box_quarter) < 1e-9 ? 6 : M_PI;
+            gp_Vec in;
+            EDGE* e = edge_through(seq, box_chain_at(at + 0.5 * h, in));
+            ASSERT_TRUE(e) << c.name;
+            l.add(e);
+            lengths.push_back(h);
+        }
+        // The runs: edges meeting end to start along the chain share one.
+        auto meets = [&](std::size_t i, std::size_t k) {
+            double d = std::fmod(c.edges[k] - c.edges[i] - lengths[i] + 2 * box_chain_length, box_chain_length);
+            return d < 1e-9 || d > box_chain_length - 1e-9;
+        };
+        std::vector<std::size_t> run(n);
+        for (std::size_t k = 0; k < n; ++k) run[k] = k;
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (std::size_t i = 0; i < n; ++i)
+                for (std::size_t k = 0; k < n; ++k)
+                    if (meets(i, k) && run[i] != run[k]) {
+                        run[i] = run[k] = std::min(run[i], run[k]);
+                        merged = true;
+                    }
+        }
+        const std::size_t runs = std::set<std::size_t>(run.begin(), run.end()).size();
+        std::vector<bool> top_first;
+        for (std::size_t k = 0; k < n; ++k) {
+            ENTITY_LIST own;
+            for (std::size_t i = 0; i < n; ++i)
+                if (run[i] == run[k]) own.add(l[i]);
+            const int first = first_face_of_run(own, static_cast<EDGE*>(l[k]), g);
+            ASSERT_GT(first, 0) << c.name;
+            top_first.push_back(is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first - 1]))));
+        }
+        // The edges' lengths before each, in the order met from the law's start.
+        auto from_start = [&](std::size_t k) {
+            double d = c.way > 0 ? c.edges[k] - c.start : c.start - c.edges[k] - lengths[k];
+            return std::fmod(d + 2 * box_chain_length + 1e-9, box_chain_length);
+        };
+        double total = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            total += lengths[k];
+            for (std::size_t i = 0; i < n; ++i)
+                if (from_start(i) < from_start(k)) before[k] += lengths[i];
+        }
+        // The law's place at the distance s along edge k in the chain's order, its set-backs on
+        // the top and down the side there (the first on the run's first face), and the section.
+        auto place = [&](std::size_t k, double s) { return (before[k] + (c.way > 0 ? s : lengths[k] - s)) / total; };
+        auto swapped = [&](std::size_t k) { return top_first[k] != top_first[0]; };
+        auto section = [&](std::size_t k, double s) {
+            return swapped(k) ? turned_law_at(c.side, c.top, c.turn, place(k, s), top_first[k])
+                              : turned_law_at(c.top, c.side, c.turn, place(k, s), top_first[k]);
+        };
+        ASSERT_TRUE(set_turned_law(l, c.top, c.side, c.turn, top_first[0])) << c.name;
+        const double volume = volume_gk(kit::shape_of(b));
+        const std::size_t faces_before = g.faces.count();
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        expect_removed_along_box_edges(volume - volume_gk(kit::shape_of(b)), lengths, section, c.name);
+        // New: a round on each edge and a cap at each end of a run, bounded by the section there.
+        Gathered h = gather(b);
+        double worst_cap = 0;
+        const RoundedFaces faces = rounded_faces(h, false, [&](const TopoDS_Face& f) {
+            GProp_GProps cp;
+            BRepGProp::SurfaceProperties(f, cp);
+            const gp_Pnt centre = cp.CentreOfMass();
+            int found = 0;
+            for (std::size_t k = 0; k < n; ++k)
+                for (int end = 0; end < 2; ++end) {
+                    gp_Vec in;
+                    gp_Pnt p = box_chain_at(c.edges[k] + end * lengths[k], in);
+                    gp_Dir way(in.Y(), -in.X(), 0);
+                    if (std::abs(gp_Vec(p, centre).Dot(way)) > 1e-9 || centre.Distance(p) > 3) continue;
+                    ++found;
+                    TopCornerSection x = section(k, end * lengths[k]);
+                    EXPECT_NEAR(cp.Mass(), x.area, 1e-5 * x.area) << c.name << ", cap " << k << ", " << end;
+                    worst_cap = std::max(worst_cap, std::abs(cp.Mass() - x.area));
+                }
+            EXPECT_EQ(found, 1) << c.name;
+        });
+        expect_marks_kept(faces, h, faces_before, n + 2 * runs, int(2 * runs), c.name);
+        // At 12 stations along each edge the turned arc on the round, its contacts on the top
+        // and the side; the unturned section off the round.
+        double worst = 0;
+        for (std::size_t k = 0; k < n; ++k)
+            for (int j = 0; j < 12; ++j) {
+                const double s = lengths[k] * (j + 0.3) / 12, t = place(k, s);
+                const double* top = swapped(k) ? c.side : c.top;
+                const double* side = swapped(k) ? c.top : c.side;
+                gp_Vec inward;
+                gp_Pnt corner = box_chain_at(c.edges[k] + s, inward);
+                worst = std::max(worst, turned_station_off(corner, inward, section(k, s), faces,
+                                                           top[0] + t * (top[1] - top[0]),
+                                                           side[0] + t * (side[1] - side[0]),
+                                                           c.turn[0] + t * (c.turn[1] - c.turn[0]),
+                                                           std::string(c.name) + ", edge " + std::to_string(k) +
+                                                               " station " + std::to_string(j)));
+            }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        // At both ends of every edge its section on two new faces: the rounds meeting there, or
+        // the round and its cap.
+        double joined = 0;
+        for (std::size_t k = 0; k < n; ++k)
+            for (int end = 0; end < 2; ++end) {
+                gp_Vec inward;
+                gp_Pnt corner = box_chain_at(c.edges[k] + end * lengths[k], inward);
+                joined = std::max(joined, section_on_two_new_faces(corner, inward, section(k, end * lengths[k]), h,
+                                                                   std::string(c.name) + ", edge " +
+                                                                       std::to_string(k) + " end " + std::to_string(end)));
+            }
+        // The edges between left sharp.
+        for (int i = 0; i < seq.count(); ++i) {
+            if (l.lookup(seq[i]) >= 0) continue;
+            BRepAdaptor_Curve ec(TopoDS::Edge(kit::shape_of(seq[i])));
+            gp_Pnt mid = ec.Value(0.5 * (ec.FirstParameter() + ec.LastParameter()));
+            int there = 0;
+            for (int k = 0; k < h.edges.count(); ++k)
+                there += distance_to(mid, kit::shape_of(h.edges[k])) < 1e-9;
+            EXPECT_GE(there, 1) << c.name << ", edge " << i << " left";
+        }
+        std::printf("%s: sections off the turned arcs by %.2e, at the joins by %.2e, caps by %.2e\n", c.name, worst,
+                    joined, worst_cap);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+    // Another conic law, constant, on an edge between the runs (or edges alone) beside one of
+    // them: each round stops in the section plane there with its own section, the step between
+    // them capped. The volume the law's sections and the edge's own integrated apart, each region
+    // ending in the planes.
+    const struct {
+        const char* name;
+        std::vector<double> edges;  // the law's edges' starts on the chain, rising from 0
+        double at;                  // the edge's start on the chain
+        double top, side, turn;
+    } beside_cases[] = {
+        {"two runs, a constant turned law on the line after the first", {0, 6, 2 * box_quarter, 2 * box_quarter + 6},
+         box_quarter, 1.0, 0.8, 0.2},
+        {"two runs, a constant unturned law on the line after the first", {0, 6, 2 * box_quarter, 2 * box_quarter + 6},
+         box_quarter, 1.0, 0.8, 0},
+        {"two runs, a constant turned law on the arc before the second", {0, 6, 2 * box_quarter, 2 * box_quarter + 6},
+         box_quarter + 6, 1.0, 0.8, 0.2},
+        {"two opposite lines, a constant turned law on the arc after the first", {0, 2 * box_quarter}, 6, 1.0, 0.8,
+         0.2},
+    };
+    for (const auto& c : beside_cases) {
+        BODY* b = rounded_box();
+        number_faces(b);
+        Gathered g = gather(b);
+        ENTITY_LIST seq, l, between;
+        ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
+        std::vector<double> starts = c.edges, lengths, before;
+        starts.push_back(c.at);
+        const std::size_t n = c.edges.size();  // the edge between is edge n
+        double total = 0;
+        for (double at : starts) {
+            const double h = std::fmod(at, box_quarter) < 1e-9 ? 6 : M_PI;
+            gp_Vec in;
+            EDGE* e = edge_through(seq, box_chain_at(at + 0.5 * h, in));
+            ASSERT_TRUE(e) << c.name;
+            (lengths.size() == n ? between : l).add(e);
+            lengths.push_back(h);
+            if (before.size() < n) before.push_back(total);
+            if (before.size() <= n && lengths.size() <= n) total += h;
+        }
+        // Each edge's first face that of its run's first edge: the same for all.
+        auto top_first_of = [&](std::size_t k) {
+            ENTITY_LIST run;
+            std::size_t i = k;
+            while (i > 0 && std::abs(starts[i - 1] + lengths[i - 1] - starts[i]) < 1e-9) --i;
+            for (; i < n && (run.count() == 0 || std::abs(starts[i - 1] + lengths[i - 1] - starts[i]) < 1e-9); ++i)
+                run.add(l[i]);
+            const int first = first_face_of_run(run, static_cast<EDGE*>(l[k]), g);
+            return first > 0 && is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
+        };
+        const bool top_first = top_first_of(0);
+        for (std::size_t k = 1; k < n; ++k) ASSERT_EQ(top_first_of(k), top_first) << c.name;
+        ENTITY_LIST own_run = list_of({between[0]});
+        const int own = first_face_of_run(own_run, static_cast<EDGE*>(between[0]), g);
+        ASSERT_GT(own, 0) << c.name;
+        const bool own_top_first = is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[own - 1])));
+        const double top[2] = {0.8, 1.2}, side[2] = {1.3, 1.5}, turn[2] = {0.1, 0.4};
+        const double own_top[2] = {c.top, c.top}, own_side[2] = {c.side, c.side}, own_turn[2] = {c.turn, c.turn};
+        // The law's place and section at the distance s along edge k; the edge between its own.
+        auto place = [&](std::size_t k, double s) { return (before[k] + s) / total; };
+        auto section = [&](std::size_t k, double s) {
+            return k == n ? turned_law_at(own_top, own_side, own_turn, 0, own_top_first)
+                          : turned_law_at(top, side, turn, place(k, s), top_first);
+        };
+        ASSERT_TRUE(set_turned_law(l, top, side, turn, top_first)) << c.name;
+        ASSERT_TRUE(set_turned_law(between, own_top, own_side, own_turn, own_top_first)) << c.name;
+        const double volume = volume_gk(kit::shape_of(b));
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        EXPECT_EQ(pending(b), 0) << c.name;
+        expect_removed_along_box_edges(volume - volume_gk(kit::shape_of(b)), lengths, section, c.name);
+        // Capped at the runs' ends, the edge's far end and the step.
+        Gathered h = gather(b);
+        const RoundedFaces faces = rounded_faces(h, false);
+        EXPECT_EQ(faces.caps, 5) << c.name;
+        // At 12 stations along each edge its section on the round, its contacts on the top and
+        // the side.
+        double worst = 0;
+        for (std::size_t k = 0; k < starts.size(); ++k)
+            for (int j = 0; j < 12; ++j) {
+                const double s = lengths[k] * (j + 0.3) / 12, t = k == n ? 0 : place(k, s);
+                const double* a = k == n ? own_top : top;
+                const double* d = k == n ? own_side : side;
+                const double* q = k == n ? own_turn : turn;
+                gp_Vec inward;
+                gp_Pnt corner = box_chain_at(starts[k] + s, inward);
+                worst = std::max(worst, turned_station_off(corner, inward, section(k, s), faces, a[0] + t * (a[1] - a[0]),
+                                                           d[0] + t * (d[1] - d[0]), q[0] + t * (q[1] - q[0]),
+                                                           std::string(c.name) + ", edge " + std::to_string(k) +
+                                                               " station " + std::to_string(j)));
+            }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: sections off their arcs by %.2e, %d caps\n", c.name, worst, faces.caps);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+    // But refused, the body as it was: with a kernel round on an edge between two runs, beside
+    // one of them (that round's sections would not meet the law's changing ones), or one run
+    // fixed without the other (its part of the law left pending on the other).
+    const struct {
+        const char* name;
+        bool round;  // a kernel round between, else the first run fixed alone
+    } refused_cases[] = {
+        {"two runs, a kernel round on the line between", true},
+        {"two runs, the first fixed alone", false},
+    };
+    for (const auto& c : refused_cases) {
+        BODY* b = rounded_box();
+        ENTITY_LIST seq, l, between, first;
+        ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(b, seq));
+        for (double at : {3.0, 6 + M_PI / 2, 2 * box_quarter + 3, 2 * box_quarter + 6 + M_PI / 2, box_quarter + 3}) {
+            gp_Vec in;
+            EDGE* e = edge_through(seq, box_chain_at(at, in));
+            ASSERT_TRUE(e) << c.name;
+            (l.count() == 4 ? between : l).add(e);
+            if (first.count() < 2) first.add(e);
+        }
+        ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(0.8, 1.1, 1.3, 0.7, 0.1, 0.4, 1)))) << c.name;
+        if (c.round) {
+            ASSERT_TRUE(done(api_set_const_rounds(between, 0.5))) << c.name;
+        }
+        State before = state_of(b);
+        const TopoDS_Shape shape = kit::shape_of(b);
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(c.round ? whole : first);
+        EXPECT_EQ(o.error_number(), KIT_BLEND_ELLIPSE) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_STRNE(find_err_mess(o.error_number()), "") << c.name;
+        EXPECT_TRUE(state_of(b) == before) << c.name;
+        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape)) << c.name;
+        EXPECT_EQ(pending(b), c.round ? 5 : 4) << c.name;
+        api_delent(b);
     }
 }
