@@ -19,10 +19,16 @@
 //   taken so when it runs along a periodic iso line of one of its faces within its tolerance:
 //   that line is its curve for the path and the contacts, and the tool is split by a copy of
 //   the body holding the line as the edge's curve, the kernel's intersections along the
-//   section being many times slower. On a cylinder the ball's centre runs on the cylinder's
-//   offset, so its contacts there lie along the path scaled about the axis across it; the
-//   path is no longer flat, so the tube's section keeps to its principal normal rather than
-//   turning about a plane's, and the tube's ends are sewn together. On a cone the centre
+//   section being many times slower. A plane cutting a prism over a periodic B-spline aslant
+//   leaves an edge along no iso line: the section is the profile moved along the prism's
+//   direction onto the plane, an affine image, so the profile's poles so moved, on its knots and
+//   weights, give it exactly as a periodic curve, taken as the iso line is where the edge runs
+//   within its tolerance along it; its line on the prism (u, v(u)) is the B-spline of the
+//   Greville abscissae and the moved poles' heights (a rational profile's by projection). On a
+//   cylinder the ball's centre runs on the cylinder's offset, so its contacts there lie along
+//   the path scaled about the axis across it; the path is no longer flat, so the tube's
+//   section keeps to its principal normal rather than turning about a plane's, and the tube's
+//   ends are sewn together. On a cone the centre
 //   runs on the cone's offset, a cone of the same axis and angle, whose normal from any point
 //   of it meets the axis at a point linear in it: the path's poles moved a share of the way
 //   toward those points, or away, rule the wedge's side along the normals through the
@@ -156,7 +162,7 @@ struct Toucher {
     double from = 0, to = 0;
     double reach_from = 0, reach_to = 0;  // an open edge's curve, run on past its ends
     bool closed_free = false;  // a closed edge neither straight nor circular nor a conic
-    TopoDS_Face iso_face;  // the face whose periodic iso line a closed edge not periodic is taken on
+    TopoDS_Face iso_face;  // the face whose periodic iso line or section a closed edge not periodic is taken on
     Handle(Geom2d_Curve) iso_uv;  // that curve's line in the face's parameters, on the curve's parameters
     std::vector<TopoDS_Face> beside;  // an edge's faces
     Handle(Geom_Surface) surface;
@@ -244,7 +250,7 @@ bool extend_past(const TopoDS_Shape& shape, double r, Toucher& t) {
 // B-spline of its mapped poles with the same knots and weights, so the section is exactly the
 // profile's image; its line in the surface's parameters (u, v(u)), v affine in the point,
 // is the B-spline of the Greville abscissae and the poles' v, over one period from the
-// surface's u0.
+// surface's u0; null for a rational profile, whose u is no such sum.
 struct PrismSection {
     Handle(Geom_BSplineCurve) curve;
     Handle(Geom2d_Curve) uv;
@@ -407,7 +413,8 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
         } else if (!c.IsNull()) {
             // A closed edge of a free-form curve is taken on a periodic curve only: its ball's
             // path is fitted periodic on the edge's parameters. One not periodic is taken on a
-            // periodic iso-parametric line of its face that it runs along.
+            // periodic iso-parametric line of its face, or a prism's section by a plane, that it
+            // runs along.
             const bool closed = BRep_Tool::IsClosed(t.e) ||
                                 c->Value(t.from).Distance(c->Value(t.to)) <= 1e-7 * (1 + r);
             if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull() && !basis->IsPeriodic()) {
@@ -1070,8 +1077,8 @@ bool run_on(const Body& body, const Toucher& t1, const Toucher& t2, int convexit
     return false;
 }
 
-// The body with each closed edge taken on its face's iso line given that line, placed on its
-// faces as their curves, for splitting by: the kernel meets a tool along the line far faster
+// The body with each closed edge taken on its face's iso line or section given that curve,
+// placed on its faces as their curves, for splitting by: the kernel meets a tool along the line far faster
 // than along the section it was made as. Null when the body so made is not valid.
 TopoDS_Shape on_iso_lines(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t2) {
     std::vector<const Toucher*> on;
