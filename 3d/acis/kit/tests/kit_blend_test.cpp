@@ -9482,8 +9482,9 @@ TopoDS_Shape boss_on_cone(const Handle(Geom_Curve)& profile, double slope, doubl
 
 // The ball on a boss's top edge and a drum, a cup's bore or a conical floor, or the plate under a
 // boss cut aslant, worked out apart from the body: its centre in the edge's normal plane at the
-// radius from the edge and at the radius from the drum or the floor; points by the edge's parameter, the angle from the drum's contact toward the edge's
-// and the distance from the centre, each in the path's normal plane; the body as it was.
+// radius from the edge and at the radius from the drum or the floor; points by the edge's
+// parameter, the angle from the drum's contact toward the edge's and the distance from the
+// centre, each in the path's normal plane; the body as it was.
 struct DrumBall {
     Handle(Geom_Curve) profile;
     double drum, height, r;
