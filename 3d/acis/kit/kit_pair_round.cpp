@@ -19,10 +19,16 @@
 //   taken so when it runs along a periodic iso line of one of its faces within its tolerance:
 //   that line is its curve for the path and the contacts, and the tool is split by a copy of
 //   the body holding the line as the edge's curve, the kernel's intersections along the
-//   section being many times slower. On a cylinder the ball's centre runs on the cylinder's
-//   offset, so its contacts there lie along the path scaled about the axis across it; the
-//   path is no longer flat, so the tube's section keeps to its principal normal rather than
-//   turning about a plane's, and the tube's ends are sewn together. On a cone the centre
+//   section being many times slower. A plane cutting a prism over a periodic B-spline aslant
+//   leaves an edge along no iso line: the section is the profile moved along the prism's
+//   direction onto the plane, an affine image, so the profile's poles so moved, on its knots and
+//   weights, give it exactly as a periodic curve, taken as the iso line is where the edge runs
+//   within its tolerance along it; its line on the prism (u, v(u)) is the B-spline of the
+//   Greville abscissae and the moved poles' heights (a rational profile's by projection). On a
+//   cylinder the ball's centre runs on the cylinder's offset, so its contacts there lie along
+//   the path scaled about the axis across it; the path is no longer flat, so the tube's
+//   section keeps to its principal normal rather than turning about a plane's, and the tube's
+//   ends are sewn together. On a cone the centre
 //   runs on the cone's offset, a cone of the same axis and angle, whose normal from any point
 //   of it meets the axis at a point linear in it: the path's poles moved a share of the way
 //   toward those points, or away, rule the wedge's side along the normals through the
@@ -82,6 +88,9 @@
 #include <GeomAPI_IntCS.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom2d_Line.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <GeomProjLib.hxx>
 #include <gp_Lin2d.hxx>
 #include <GeomAPI_IntSS.hxx>
@@ -135,6 +144,7 @@
 #include <cmath>
 #include <tuple>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -152,8 +162,8 @@ struct Toucher {
     double from = 0, to = 0;
     double reach_from = 0, reach_to = 0;  // an open edge's curve, run on past its ends
     bool closed_free = false;  // a closed edge neither straight nor circular nor a conic
-    TopoDS_Face iso_face;  // the face whose periodic iso line a closed edge not periodic is taken on
-    gp_Lin2d iso_uv;       // that line in the face's parameters, on the curve's parameters
+    TopoDS_Face iso_face;  // the face whose periodic iso line or section a closed edge not periodic is taken on
+    Handle(Geom2d_Curve) iso_uv;  // that curve's line in the face's parameters, on the curve's parameters
     std::vector<TopoDS_Face> beside;  // an edge's faces
     Handle(Geom_Surface) surface;
     Handle(Geom_Surface) locus;
@@ -234,11 +244,62 @@ bool extend_past(const TopoDS_Shape& shape, double r, Toucher& t) {
     return true;
 }
 
+// The section of a surface of linear extrusion of a periodic B-spline by a plane across its
+// direction, on the profile's parameters (run back, c - s, where `back`): each pole moved
+// along the direction onto the plane. An affine map of a B-spline, rational or not, is the
+// B-spline of its mapped poles with the same knots and weights, so the section is exactly the
+// profile's image; its line in the surface's parameters (u, v(u)), v affine in the point,
+// is the B-spline of the Greville abscissae and the poles' v, over one period from the
+// surface's u0; null for a rational profile, whose u is no such sum.
+struct PrismSection {
+    Handle(Geom_BSplineCurve) curve;
+    Handle(Geom2d_Curve) uv;
+};
+
+bool prism_section(const Handle(Geom_SurfaceOfLinearExtrusion)& prism, const gp_Pln& plane, bool back, double u0,
+                   PrismSection& out) {
+    auto profile = Handle(Geom_BSplineCurve)::DownCast(basis_of(prism->BasisCurve()));
+    if (profile.IsNull() || !profile->IsPeriodic()) return false;
+    const gp_Vec d(prism->Direction()), n(plane.Axis().Direction());
+    if (std::abs(n.Dot(d)) < 1e-3) return false;
+    const gp_XYZ o = plane.Location().XYZ();
+    auto v_of = [&](const gp_Pnt& p) { return n.XYZ().Dot(o - p.XYZ()) / n.Dot(d); };
+    const double c = profile->FirstParameter() + profile->LastParameter(), s0 = back ? c - u0 : u0;
+    Handle(Geom_BSplineCurve) k = Handle(Geom_BSplineCurve)::DownCast(back ? profile->Reversed() : profile->Copy());
+    out.curve = Handle(Geom_BSplineCurve)::DownCast(k->Copy());
+    for (int i = 1; i <= k->NbPoles(); ++i) out.curve->SetPole(i, k->Pole(i).Translated(d * v_of(k->Pole(i))));
+    out.uv.Nullify();
+    if (k->IsRational()) return true;
+    // Opened at s0 over one period, its knots moved onto s0's period.
+    const double period = k->Period(), first = k->FirstParameter();
+    Handle(Geom_BSplineCurve) open = Handle(Geom_BSplineCurve)::DownCast(k->Copy());
+    open->SetOrigin(first + std::fmod(std::fmod(s0 - first, period) + period, period), 1e-12 * (1 + period));
+    open->SetNotPeriodic();
+    if (std::abs(open->LastParameter() - open->FirstParameter() - period) > 1e-9 * (1 + period)) return true;
+    const double shift = s0 - open->FirstParameter();
+    TColStd_Array1OfReal knots = open->Knots();
+    for (int i = knots.Lower(); i <= knots.Upper(); ++i) knots(i) += shift;
+    TColStd_Array1OfReal flat = open->KnotSequence();
+    for (int i = flat.Lower(); i <= flat.Upper(); ++i) flat(i) += shift;
+    const int p = open->Degree();
+    TColgp_Array1OfPnt2d poles(1, open->NbPoles());
+    for (int i = 1; i <= open->NbPoles(); ++i) {
+        double xi = 0;
+        for (int j = i + 1; j <= i + p; ++j) xi += flat(flat.Lower() + j - 1);
+        xi /= p;
+        poles(i) = gp_Pnt2d(back ? c - xi : xi, v_of(open->Pole(i)));
+    }
+    out.uv = new Geom2d_BSplineCurve(poles, knots, open->Multiplicities(), p);
+    return true;
+}
+
 // A closed edge on a curve not periodic, such as the section a Boolean makes, that runs once
-// along an iso-parametric line of one of its faces which is periodic: that line, the edge's curve
-// within the edge's tolerance all along, and its parameters over the edge. False for any other.
+// along a periodic curve of one of its faces: an iso-parametric line of the face which is
+// periodic, or, on a surface of linear extrusion of a periodic B-spline, the surface's section
+// by a plane face of the edge. That curve, the edge's within the edge's tolerance all along, its
+// parameters over the edge and the edge's line on the face on them. False for any other.
 bool periodic_iso(const TopoDS_Shape& shape, const TopoDS_Edge& e, Handle(Geom_Curve)& iso, double& from,
-                  double& to, TopoDS_Face& on, gp_Lin2d& uv) {
+                  double& to, TopoDS_Face& on, Handle(Geom2d_Curve)& uv) {
     TopTools_IndexedDataMapOfShapeListOfShape faces;
     TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
     const int i = faces.FindIndex(e);
@@ -264,19 +325,37 @@ bool periodic_iso(const TopoDS_Shape& shape, const TopoDS_Edge& e, Handle(Geom_C
                     if (std::abs(q.Coord(d + 1) - q0.Coord(d + 1)) > 1e-9 * (1 + std::abs(q0.Coord(d + 1))))
                         fixed[d] = false;
             }
-            if (fixed[0] == fixed[1]) continue;
+            Handle(Geom_Surface) base = surface;
+            while (auto t = Handle(Geom_RectangularTrimmedSurface)::DownCast(base)) base = t->BasisSurface();
+            auto prism = Handle(Geom_SurfaceOfLinearExtrusion)::DownCast(base);
+            // The edge's other face a plane, for a section across the prism.
+            std::optional<gp_Pln> cut;
+            if (!prism.IsNull() && !fixed[0] && !fixed[1])
+                for (const TopoDS_Shape& g : faces(i))
+                    if (!g.IsSame(f) && BRepAdaptor_Surface(TopoDS::Face(g)).GetType() == GeomAbs_Plane)
+                        cut = BRepAdaptor_Surface(TopoDS::Face(g)).Plane();
+            if (fixed[0] == fixed[1] && !cut) continue;
             const int runs = fixed[0] ? 2 : 1;
-            Handle(Geom_Curve) line = fixed[0] ? surface->UIso(q0.X()) : surface->VIso(q0.Y());
-            if (line.IsNull() || !basis_of(line)->IsPeriodic()) continue;
             double u0 = q0.Coord(runs), u1 = p->Value(b).Coord(runs);
             const bool reversed = u1 < u0;
+            Handle(Geom_Curve) line;
+            Handle(Geom2d_Curve) pc;
+            if (cut) {
+                PrismSection section;
+                if (!prism_section(prism, *cut, reversed, u0, section)) continue;
+                line = section.curve;
+                pc = section.uv;
+            } else {
+                line = fixed[0] ? surface->UIso(q0.X()) : surface->VIso(q0.Y());
+                if (line.IsNull() || !basis_of(line)->IsPeriodic()) continue;
+                if (reversed) line = line->Reversed();
+            }
             if (reversed) {
-                line = line->Reversed();
                 u0 = line->ReversedParameter(u0);
                 u1 = line->ReversedParameter(u1);
             }
             if (std::abs(u1 - u0 - line->Period()) > 1e-9 * (1 + line->Period())) continue;
-            // The edge's points, and those of the line at the face's parameter there.
+            // The edge's points, and those of the curve at the face's parameter there.
             bool near = true;
             for (int k = 0; k < 2 * n && near; ++k) {
                 const double t = a + (b - a) * (k + 0.5) / (2 * n);
@@ -284,14 +363,26 @@ bool periodic_iso(const TopoDS_Shape& shape, const TopoDS_Edge& e, Handle(Geom_C
                 near = c->Value(t).Distance(line->Value(reversed ? line->ReversedParameter(u) : u)) <= tol;
             }
             if (!near) continue;
-            // The line's parameter s at the face's parameters, c - s where it runs back.
-            const double c0 = reversed ? line->ReversedParameter(0) : 0;
-            const gp_Dir2d way = fixed[0] ? gp_Dir2d(0, reversed ? -1 : 1) : gp_Dir2d(reversed ? -1 : 1, 0);
-            uv = gp_Lin2d(fixed[0] ? gp_Pnt2d(q0.X(), c0) : gp_Pnt2d(c0, q0.Y()), way);
+            if (!cut) {
+                // The line's parameter s at the face's parameters, c - s where it runs back.
+                const double c0 = reversed ? line->ReversedParameter(0) : 0;
+                const gp_Dir2d way = fixed[0] ? gp_Dir2d(0, reversed ? -1 : 1) : gp_Dir2d(reversed ? -1 : 1, 0);
+                pc = new Geom2d_Line(fixed[0] ? gp_Pnt2d(q0.X(), c0) : gp_Pnt2d(c0, q0.Y()), way);
+            } else {
+                // Its line on the face on the section's parameters, the face's points on the section.
+                for (int k = 0; k < 64 && !pc.IsNull(); ++k) {
+                    const double s = u0 + (u1 - u0) * (k + 0.5) / 64;
+                    const gp_Pnt2d q = pc->Value(s);
+                    if (surface->Value(q.X(), q.Y()).Distance(line->Value(s)) > std::max(1e-3 * tol, 1e-10)) pc.Nullify();
+                }
+                if (pc.IsNull()) pc = GeomProjLib::Curve2d(line, u0, u1, surface);
+                if (pc.IsNull()) continue;
+            }
             on = f;
             iso = line;
             from = u0;
             to = u1;
+            uv = pc;
             return true;
         } catch (const Standard_Failure&) {
             continue;
@@ -322,7 +413,8 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
         } else if (!c.IsNull()) {
             // A closed edge of a free-form curve is taken on a periodic curve only: its ball's
             // path is fitted periodic on the edge's parameters. One not periodic is taken on a
-            // periodic iso-parametric line of its face that it runs along.
+            // periodic iso-parametric line of its face, or a prism's section by a plane, that it
+            // runs along.
             const bool closed = BRep_Tool::IsClosed(t.e) ||
                                 c->Value(t.from).Distance(c->Value(t.to)) <= 1e-7 * (1 + r);
             if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull() && !basis->IsPeriodic()) {
@@ -985,8 +1077,8 @@ bool run_on(const Body& body, const Toucher& t1, const Toucher& t2, int convexit
     return false;
 }
 
-// The body with each closed edge taken on its face's iso line given that line, placed on its
-// faces as their curves, for splitting by: the kernel meets a tool along the line far faster
+// The body with each closed edge taken on its face's iso line or section given that curve,
+// placed on its faces as their curves, for splitting by: the kernel meets a tool along the line far faster
 // than along the section it was made as. Null when the body so made is not valid.
 TopoDS_Shape on_iso_lines(const TopoDS_Shape& solids, const Toucher& t1, const Toucher& t2) {
     std::vector<const Toucher*> on;
@@ -1011,7 +1103,7 @@ TopoDS_Shape on_iso_lines(const TopoDS_Shape& solids, const Toucher& t1, const T
                 const TopoDS_Face& f = TopoDS::Face(s);
                 if (BRep_Tool::IsClosed(e, f)) return TopoDS_Shape();
                 Handle(Geom2d_Curve) pc;
-                if (f.IsSame(iso_face)) pc = new Geom2d_Line(t->iso_uv);
+                if (f.IsSame(iso_face)) pc = t->iso_uv;
                 else pc = GeomProjLib::Curve2d(line, t->from, t->to, BRep_Tool::Surface(f));
                 if (pc.IsNull()) return TopoDS_Shape();
                 curves.emplace_back(f, pc);

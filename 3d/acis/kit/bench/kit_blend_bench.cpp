@@ -29,6 +29,7 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
@@ -201,6 +202,10 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 4) < 1e-9)
             out.push_back(i);  // the cut lobed boss's top edge
+        else if ((which == 96 || which == 97) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
+                 !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
+                 std::abs(a.Z() - 4 + 0.04 * a.X() - 0.03 * a.Y()) < 1e-5)
+            out.push_back(i);  // the lobed boss's top edge cut aslant
         else if ((which == 76 || which == 77) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 82) < 1e-9)
@@ -516,6 +521,20 @@ TopoDS_Shape lobed_cut_boss() {
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
 }
 
+// The same cut by a block whose bottom is the plane through (0, 0, 4) with normal (0.04, -0.03, 1),
+// aslant to the boss: its top edge the Boolean's section along no iso line of the wall.
+TopoDS_Shape lobed_cut_boss_aslant() {
+    TopoDS_Shape boss = lobed_prism(-5, 14);
+    const gp_Dir top(0.04, -0.03, 1);
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 4), gp::DZ().Crossed(top)), gp::DZ().Angle(top));
+    TopoDS_Shape block =
+        BRepBuilderAPI_Transform(BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, 4), gp_Pnt(30, 30, 20)).Shape(), turn).Shape();
+    boss = BRepAlgoAPI_Cut(boss, block).Shape();
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
+}
+
 // The lobed boss standing on a drum of radius 80 about y, 60 long, from z = 65 up to its top
 // edge at z = 82, 2 over the drum's top.
 TopoDS_Shape lobed_boss_on_drum() {
@@ -768,6 +787,10 @@ const Case cases[] = {
     // The same ball against the cut lobed boss's top edge, the Boolean's section: the same fill
     // as the uncut boss's; the kernel's round 1.5 of the same edge.
     {lobed_cut_boss, 88, 5, 1.5, 1, Kind::pair_fill, 440.2745, false, true, true, 53},
+    // The same ball against the top edge of the lobed boss cut aslant, the Boolean's section there
+    // (the fill summed over the path's normal planes in the tests); the kernel's round 1.5 of the
+    // same edge.
+    {lobed_cut_boss_aslant, 96, 5, 1.5, 1, Kind::pair_fill, 434.0015351, false, true, true, 64},
     // The same ball against the lobed boss's top edge on the plate of B-spline faces: the same
     // fill as on the flat plate; the kernel's round 1.5 of the same edge.
     {lobed_boss_on_free_form, 92, 5, 1.5, 1, Kind::pair_fill, 440.2745, false, true, true, 62},
@@ -785,14 +808,14 @@ const Case cases[] = {
 // A pair fill's floor, by a point of it, and the help point by the ball.
 void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
     floor = c.which == 50   ? gp_Pnt(2, 0, 0)
-            : c.which == 60 || c.which == 88 || c.which == 92 ? gp_Pnt(25, 25, 0)
+            : c.which == 60 || c.which == 88 || c.which == 92 || c.which == 96 ? gp_Pnt(25, 25, 0)
             : c.which == 76 ? gp_Pnt(0, 25, 80)
             : c.which == 90 ? gp_Pnt(0, 25, -9)
             : c.which == 62 ? gp_Pnt(20, 5, 1.6)
             : c.which == 74 ? gp_Pnt(20, 5, 0.8)
                             : gp_Pnt(3, 0, 10);
     help = c.which == 50   ? gp_Pnt(3.5, 0, -0.3)
-           : c.which == 60 || c.which == 88 || c.which == 92 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
+           : c.which == 60 || c.which == 88 || c.which == 92 || c.which == 96 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
            : c.which == 76 ? gp_Pnt(18.7, 0, 82.9)
            : c.which == 90 ? gp_Pnt(18.37, 0, -2.58)
            : c.which == 62 ? gp_Pnt(15, 0, 0.5)
@@ -1198,7 +1221,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) wrong = "fillet failed";
         // The lobed boss's anchor rounds the fill's convex edge itself, and takes material.
         else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60 && c.which != 76 && c.which != 88 && c.which != 90 &&
-                                      c.which != 92))
+                                      c.which != 92 && c.which != 96))
             wrong = "wrong fillet";
         if (wrong) {
             state.SkipWithError(wrong);
@@ -1338,3 +1361,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-open-free-contact-over-seam/layer")-
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-open-free-contact-over-seam/occt")->Arg(60)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-boolean-spline/layer")->Arg(53)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-boolean-spline/occt")->Arg(53)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-boolean-aslant/layer")->Arg(64)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-boolean-aslant/occt")->Arg(64)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -9386,10 +9386,10 @@ TopoDS_Shape boss_over(const Handle(Geom_Curve)& profile, bool free_form = false
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
 }
 
-// The same boss taller, cut down to z = 4 by a block over it, tilted by the angle in degrees
-// about the x axis there: the kernel gives its top edge as the wall's section, a closed B-spline
-// that is not periodic.
-TopoDS_Shape boss_cut_over(const Handle(Geom_Curve)& profile, double tilt = 0) {
+// The same boss taller, cut down by a block over it whose bottom is the plane through (0, 0, 4)
+// with the normal given, or by a drum of radius 200 about the line y = 0, z = 204 instead: the
+// kernel gives its top edge as the wall's section, a closed B-spline that is not periodic.
+TopoDS_Shape boss_cut_over(const Handle(Geom_Curve)& profile, const gp_Dir& top = gp::DZ(), bool drum = false) {
     TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
     TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile).Edge()).Wire();
     TopoDS_Face base = BRepBuilderAPI_MakeFace(wire, Standard_True).Face();
@@ -9397,9 +9397,12 @@ TopoDS_Shape boss_cut_over(const Handle(Geom_Curve)& profile, double tilt = 0) {
     down.SetTranslation(gp_Vec(0, 0, -5));
     TopoDS_Shape boss = BRepPrimAPI_MakePrism(BRepBuilderAPI_Transform(base, down).Shape(), gp_Vec(0, 0, 14)).Shape();
     TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, 4), gp_Pnt(30, 30, 20)).Shape();
-    gp_Trsf turn;
-    turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 4), gp::DX()), tilt * M_PI / 180);
-    block = BRepBuilderAPI_Transform(block, turn).Shape();
+    if (drum) block = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-30, 0, 204), gp::DX()), 200, 60).Shape();
+    else if (!top.IsParallel(gp::DZ(), 1e-12)) {
+        gp_Trsf turn;
+        turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 4), gp::DZ().Crossed(top)), gp::DZ().Angle(top));
+        block = BRepBuilderAPI_Transform(block, turn).Shape();
+    }
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, BRepAlgoAPI_Cut(boss, block).Shape()).Shape()).Shape();
 }
 
@@ -9477,16 +9480,19 @@ TopoDS_Shape boss_on_cone(const Handle(Geom_Curve)& profile, double slope, doubl
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(floor, boss).Shape()).Shape();
 }
 
-// The ball on a boss's top edge and a drum, a cup's bore or a conical floor, worked out apart
-// from the body: its centre in the edge's normal plane at the radius from the edge and at the
-// radius from the drum or the floor; points by the edge's parameter, the angle from the drum's contact toward the edge's
-// and the distance from the centre, each in the path's normal plane; the body as it was.
+// The ball on a boss's top edge and a drum, a cup's bore or a conical floor, or the plate under a
+// boss cut aslant, worked out apart from the body: its centre in the edge's normal plane at the
+// radius from the edge and at the radius from the drum or the floor; points by the edge's
+// parameter, the angle from the drum's contact toward the edge's and the distance from the
+// centre, each in the path's normal plane; the body as it was.
 struct DrumBall {
     Handle(Geom_Curve) profile;
     double drum, height, r;
     int side;
     bool cone = false;  // the floor the cone z = base + slope rho about z instead
     double slope = 0, base = 0;
+    bool plate = false;  // the floor the plate z = 0, the top edge on the plane through (0, 0, height)
+    gp_Dir cut = gp::DZ();  // that plane's normal
     DrumBall(const Handle(Geom_Curve)& p, double radius, int s, double over, double ball)
         : profile(p), drum(radius), height(s > 0 ? radius + over : -radius + over), r(ball), side(s) {}
     static DrumBall on_cone(const Handle(Geom_Curve)& p, double slope, double over, double ball) {
@@ -9497,9 +9503,21 @@ struct DrumBall {
         d.height = d.base + 13 * slope + over;
         return d;
     }
+    static DrumBall on_plate(const Handle(Geom_Curve)& p, const gp_Dir& cut, double ball) {
+        DrumBall d(p, 0, 1, 0, ball);
+        d.plate = true;
+        d.cut = cut;
+        d.height = 4;
+        return d;
+    }
+    // The top edge's height over a point.
+    double top(const gp_Pnt& p) const {
+        return plate ? height - (cut.X() * p.X() + cut.Y() * p.Y()) / cut.Z() : height;
+    }
     static double across(const gp_Pnt& p) { return std::hypot(p.X(), p.Z()); }
     // The distance out of the drum's or the floor's material, signed.
     double off_floor(const gp_Pnt& p) const {
+        if (plate) return p.Z();
         if (cone) return (p.Z() - base - slope * std::hypot(p.X(), p.Y())) / std::hypot(1.0, slope);
         return side * (across(p) - drum);
     }
@@ -9508,12 +9526,18 @@ struct DrumBall {
         gp_Vec d;
         profile->D1(t, p, d);
         if (out) *out = gp_Vec(d.Y(), -d.X(), 0).Normalized();
-        return p.Translated(gp_Vec(0, 0, height));
+        return p.Translated(gp_Vec(0, 0, top(p)));
     }
     gp_Pnt centre(double t) const {
         gp_Vec out;
         const gp_Pnt e = edge(t, &out);
-        auto at = [&](double a) { return e.Translated((out * std::cos(a) + gp_Vec(0, 0, 1) * std::sin(a)) * r); };
+        // Square to the edge and to the way out of the wall, upward.
+        gp_Vec up(0, 0, 1);
+        if (plate) {
+            const gp_Vec d = profile->DN(t, 1);
+            up = out.Crossed(gp_Vec(d.X(), d.Y(), -(cut.X() * d.X() + cut.Y() * d.Y()) / cut.Z())).Normalized();
+        }
+        auto at = [&](double a) { return e.Translated((out * std::cos(a) + up * std::sin(a)) * r); };
         double lo = -0.5 * M_PI, hi = 0.5 * M_PI;
         const bool rising = off_floor(at(hi)) > off_floor(at(lo));
         for (int i = 0; i < 80; ++i) {
@@ -9523,6 +9547,7 @@ struct DrumBall {
         return at(0.5 * (lo + hi));
     }
     gp_Pnt drum_contact(const gp_Pnt& c) const {
+        if (plate) return gp_Pnt(c.X(), c.Y(), 0);
         if (cone) {
             const double rho = std::hypot(c.X(), c.Y());
             const gp_Vec n = gp_Vec(-slope * c.X() / rho, -slope * c.Y() / rho, 1) / std::hypot(1.0, slope);
@@ -9538,12 +9563,13 @@ struct DrumBall {
         edge(near.LowerDistanceParameter(), &out);
         return gp_Vec(near.NearestPoint(), gp_Pnt(p.X(), p.Y(), 0)).Dot(out);
     }
-    double bottom() const { return cone ? -9 : side > 0 ? drum - 15 : -drum - 10; }
+    double bottom() const { return plate ? -5 : cone ? -9 : side > 0 ? drum - 15 : -drum - 10; }
     bool in_body(const gp_Pnt& p) const {
         const bool drums =
-            cone ? std::hypot(p.X(), p.Y()) < 30 && p.Z() > -10 && p.Z() < 2 && off_floor(p) < 0
+            plate ? std::abs(p.X()) < 30 && std::abs(p.Y()) < 30 && p.Z() > -10 && p.Z() < 0
+            : cone ? std::hypot(p.X(), p.Y()) < 30 && p.Z() > -10 && p.Z() < 2 && off_floor(p) < 0
                  : std::abs(p.Y()) < 30 && (side > 0 ? across(p) < drum : across(p) > drum && across(p) < drum + 15);
-        return drums || (p.Z() < height && p.Z() > bottom() && off_wall(p) < 0);
+        return drums || (p.Z() < top(p) && p.Z() > bottom() && off_wall(p) < 0);
     }
     // The frame at a parameter: the centre, its speed, the unit toward the drum's contact, the
     // unit square to it toward the edge's contact in the path's normal plane, and the angle
@@ -9569,6 +9595,11 @@ struct DrumBall {
     // meets it out of the profile.
     double to_drum(const Frame& f, double a, bool& outside) const {
         const gp_Vec w = ray(f, a);
+        if (plate) {
+            const double hit = w.Z() < 0 ? -f.c.Z() / w.Z() : 1e300;
+            outside = hit < 1e299 && off_wall(f.c.Translated(w * hit)) > 0;
+            return hit;
+        }
         if (cone) {
             // The first crossing of the floor out to a few radii, then halving.
             double hit = 1e300;
@@ -9595,13 +9626,18 @@ struct DrumBall {
         return hit;
     }
     // How far the ray goes from the centre before it meets the body: the drum, or the wall
-    // found by false position.
+    // found by false position. Over the plate a ray may pass the wall under the top edge before
+    // it meets the plate out of the wall: the wall's first crossing is found by steps first.
     double to_body(const Frame& f, double a) const {
         bool outside = false;
         const double hit = to_drum(f, a, outside);
-        if (outside) return hit;
         const gp_Vec w = ray(f, a);
-        double lo = 0, hi = std::min(hit, 4 * r), glo = off_wall(f.c), ghi = off_wall(f.c.Translated(w * hi));
+        double first = hit;
+        if (plate)
+            for (int i = 1; i <= 40 && first == hit && 0.1 * r * i < std::min(hit, 4 * r); ++i)
+                if (off_wall(f.c.Translated(w * (0.1 * r * i))) < 0) first = 0.1 * r * i;
+        if (outside && first == hit) return hit;
+        double lo = 0, hi = std::min(first, 4 * r), glo = off_wall(f.c), ghi = off_wall(f.c.Translated(w * hi));
         int kept = 0;
         for (int i = 0; i < 100 && hi - lo > 1e-13; ++i) {
             const double x = (lo * ghi - hi * glo) / (ghi - glo), g = off_wall(f.c.Translated(w * x));
@@ -9650,8 +9686,16 @@ void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shap
     for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
         BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
         gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
-        if (k.GetType() != GeomAbs_Line && std::abs(m.Z() - ball.height) < 1e-9)
+        if (k.GetType() != GeomAbs_Line && std::abs(m.Z() - ball.top(m)) < (ball.plate ? 1e-6 : 1e-9)) {
             first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+            // On the plate the top edge the Boolean's section: a closed B-spline, not periodic.
+            if (ball.plate) {
+                ASSERT_EQ(k.GetType(), GeomAbs_BSplineCurve) << name;
+                EXPECT_FALSE(k.BSpline()->IsPeriodic()) << name;
+                std::printf("%s: the top edge of degree %d, %d knots, tolerance %.3g\n", name, k.BSpline()->Degree(),
+                            k.BSpline()->NbKnots(), BRep_Tool::Tolerance(TopoDS::Edge(x.Current())));
+            }
+        }
     }
     ENTITY* second = face_through(b, on_floor);
     ASSERT_TRUE(first && second) << name;
@@ -9718,7 +9762,7 @@ void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shap
         const gp_Pnt p = f.c.Translated(DrumBall::ray(f, a) * d);
         const bool between = a > 0 && a < f.angle;
         if (std::min({std::abs(d - r), std::abs(a), std::abs(a - f.angle), std::abs(ball.off_floor(p)),
-                      std::abs(ball.off_wall(p)), std::abs(p.Z() - ball.height)}) < 1e-4)
+                      std::abs(ball.off_wall(p)), std::abs(p.Z() - ball.top(p))}) < 1e-4)
             continue;
         ++points;
         classify.Perform(p, 1e-7);
@@ -9737,7 +9781,7 @@ void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shap
         BRepAdaptor_Surface a(f);
         const GeomAbs_SurfaceType t = a.GetType();
         if (t == GeomAbs_BSplineSurface && GeomLib_IsPlanarSurface(BRep_Tool::Surface(f), 1e-9).IsPlanar()) return true;
-        if (t == GeomAbs_BSplineSurface && !ball.cone) {
+        if (t == GeomAbs_BSplineSurface && !ball.cone && !ball.plate) {
             const gp_Pnt m = a.Value(0.5 * (a.FirstUParameter() + a.LastUParameter()),
                                      0.5 * (a.FirstVParameter() + a.LastVParameter()));
             if (std::abs(DrumBall::across(m) - ball.drum) < 1e-7 || std::abs(DrumBall::across(m) - ball.drum - 15) < 1e-7)
@@ -9914,6 +9958,22 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveABooleanMade) {
         {"a lobed boss cut down by a block, its top edge a closed B-spline not periodic", lobed_spline(13, 0.8, 3),
          true},
     });
+}
+
+// The same from the top edge of the lobed boss cut down by a plane aslant to it: the Boolean's
+// section, a closed B-spline not periodic along no iso line of the wall, the ball on the plate
+// worked out as on the drums.
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveABooleanMadeAslant) {
+    struct Case {
+        const char* name;
+        gp_Dir cut;  // the cutting plane's normal
+    } cases[] = {
+        {"a lobed boss cut by a plane aslant, its top edge a closed B-spline not periodic", gp_Dir(0.04, -0.03, 1)},
+    };
+    for (const Case& c : cases) {
+        DrumBall ball = DrumBall::on_plate(lobed_spline(13, 0.8, 3), c.cut, 5);
+        expect_round_on_a_floor(c.name, ball, boss_cut_over(ball.profile, c.cut), gp_Pnt(25, 25, 0));
+    }
 }
 
 // The same rounds from the top edge of a boss over a closed B-spline profile, the boss standing
@@ -10903,8 +10963,8 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
          },
          {{0, 0, 8.5}, {0, 0, 8.5}}, {24.5, 22, 1.5}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
          KIT_BLEND_NO_PAIR},
-        {"a closed B-spline edge not periodic, the kernel's section of a boss cut aslant, and the plate",
-         [] { return boss_cut_over(lobed_spline(13, 0.8, 3), 3); }, {{0, 0, 7.5}, {0, 0, 7.5}}, {25, 25, 0}, {},
+        {"a closed B-spline edge not periodic, the kernel's section of a boss cut by a drum, and the plate",
+         [] { return boss_cut_over(lobed_spline(13, 0.8, 3), gp::DZ(), true); }, {{0, 0, 7.5}, {0, 0, 7.5}}, {25, 25, 0}, {},
          true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3}, KIT_BLEND_PAIR_KIND},
         {"a circular edge, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2,
          {5, 0, 5}, KIT_BLEND_NO_PAIR},
