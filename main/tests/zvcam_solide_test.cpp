@@ -1372,4 +1372,188 @@ TEST_F(SplineRoundOnScreen, AnEllipseOnTheTopEdgeOfASplineAloneInATangentChainIs
             (70.0 + 50) / 2 * 10 + 2.0 / 3 * 50 * 12.5, -17.5, false, 3});
 }
 
+// A rectangle from (-80, -40) to (-10, 0) typed as segments, each corner filleted with the
+// panel's radius 6 by clicks on its two sides, the profile caught in a box and elevated 20: a rounded box, its top a closed tangent chain of
+// lines between the top and the sides and arcs between the top and the corners' cylinders.
+// Then the sequence blend's fourth kind on one line of that chain alone, picked in the side
+// view: an ellipse whose set-backs or turn change from the edge's start to its end, the run
+// stopped in the section planes where the arcs begin and capped there.
+class RoundedBoxRunOnScreen : public SplineRoundOnScreen {
+protected:
+    void SetUp() override
+    {
+        Program::SetUp();
+        std::ofstream ini(dir_ / "DEFAULT.INI");
+        ini << "#  Fichier de type config      : Ne pas modifier cette Ligne\n\n"
+               "# -- Bstate --\n   |BSTATE|126|1|\n\n"
+               "# -- Rstate --\n   |RSTATE|69|6|\n";
+    }
+    // The ellipse's set-backs at the edge's start and end on its first face and its second,
+    // and its turn at both ends.
+    struct Cas {
+        const char* nom;
+        double a0, b0, a1, b1, t0, t1;
+    };
+    Geste panneau(const Cas& k, size_t* nb)
+    {
+        return regarde([k, nb](Display* d, int, int) {
+            const std::vector<Place> c = champs_sequence(d);
+            *nb = c.size();
+            if (c.size() < 7) return;
+            const std::string v[] = {"4", texte(k.a0), texte(k.b0), texte(k.a1), texte(k.b1), texte(k.t0), texte(k.t1)};
+            for (size_t i = 0; i < 7; ++i) {
+                Place q = champs_sequence(d)[i];
+                if (q.l < 60) q.l = 16;
+                remplit_champ(d, q, v[i]);
+            }
+        });
+    }
+    static std::string texte(double x)
+    {
+        char t[32];
+        std::snprintf(t, sizeof t, "%g", x);
+        return t;
+    }
+    // The edge of the body from p to q either way, both at z = 20; null when there is none.
+    static EDGE* arete(BODY* b, P p, P q)
+    {
+        ENTITY_LIST l;
+        api_get_edges(b, l);
+        auto en = [](const position& x, const P& y) { return std::hypot(x.x() - y[0], x.y() - y[1], x.z() - 20) < 1e-6; };
+        for (int i = 0; i < l.count(); ++i) {
+            EDGE* e = static_cast<EDGE*>(l[i]);
+            if ((en(e->start_pos(), p) && en(e->end_pos(), q)) || (en(e->start_pos(), q) && en(e->end_pos(), p))) return e;
+        }
+        return nullptr;
+    }
+    void essaie(const Cas& k)
+    {
+        size_t nb = 0;
+        const std::string nom = k.nom;
+        const Geste attente = regarde([](Display*, int, int) { usleep(1000000); });
+        int g2 = -1, h2 = -1, d2 = -1, b2 = -1;
+        const Geste mesure_cote = regarde([&](Display* d, int x, int y) {
+            for (int i = 0; i < 100; ++i) {
+                Image im(d, x + 660, y + 70, 520, 400);
+                if (im.ok() && im.frame(40, 20, &g2, &h2, &d2, &b2) && d2 - g2 > 40 && b2 - h2 > 15) break;
+                usleep(100000);
+            }
+        });
+        // A click in an empty place of the side view raises it over the panel; then the top
+        // line's middle, y = -20, where the lines along y are seen and nothing else.
+        const Geste raise = regarde([&](Display* d, int, int) {
+            zvtest::fake_click(d, g2 - 40, h2 - 40);
+            usleep(1500000);
+        });
+        const Geste sur_cote = regarde([&](Display* d, int, int) {
+            zvtest::fake_click(d, (g2 + d2) / 2, h2);
+            usleep(1500000);
+        });
+        // The view measured on the first side, the chain typed on.
+        std::vector<Geste> g = {frappe("!213"), frappe("-80,-40"), frappe("70,0"),
+                                regarde([this](Display* d, int x, int y) { mesure_vue(d, x, y, &s_, &x0_, &y0_); }),
+                                frappe("0,40"), frappe("-70,0"), frappe("0,-40"), touche(XK_Escape),
+                                photo_posee(nom + "_rectangle"), frappe("!221")};
+        // Each corner by its two sides, clicked halfway along them, turning round the rectangle.
+        const P cotes[] = {{-45, -40}, {-10, -20}, {-45, 0}, {-80, -20}, {-45, -40}};
+        for (int i = 0; i < 4; ++i)
+            g.insert(g.end(), {clic(cotes[i][0], cotes[i][1], 1, true), clic(cotes[i + 1][0], cotes[i + 1][1], 1, false),
+                               attente});
+        g.insert(g.end(), {touche(XK_Escape),
+                           photo_posee(nom + "_profile"), frappe("!30100"), vecteur_tape, clic(-95, -55, 1, false),
+                           clic(5, 15, 1, false), frappe("0,0,20"), touche(XK_Escape), SAUVE_AUTO,
+                           garde("avant"), frappe("!309"), mesure_cote, photo_posee(nom + "_views"), frappe("!30144"),
+                           panneau(k, &nb), raise, photo_posee(nom + "_panel"), sur_cote, touche(XK_Escape),
+                           photo_posee(nom + "_made"), SAUVE_AUTO, FIN, touche(XK_n)});
+        Execution r = run("-m", "", g);
+        ASSERT_EQ(r.status, 0) << r.sortie;
+        ASSERT_GT(s_, 2) << "no view measured";
+        EXPECT_EQ(nb, 8u) << "the sequence blend's panel";
+        EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << r.sortie;
+        const Corps avant = corps_sauve(dir_ / "avant"), fait = corps_sauve(dir_ / "SAUV_ACI");
+        ASSERT_TRUE(avant.lu && fait.lu) << r.sortie;
+        EXPECT_TRUE(avant.valide && fait.valide);
+        // The box: 4 sides, 4 corners' cylinders, the top and the bottom.
+        EXPECT_EQ(avant.faces, 10);
+        const double boite_attendue = 20 * (70 * 40 - (4 - M_PI) * 36);
+        EXPECT_NEAR(avant.volume, boite_attendue, 1e-9 * boite_attendue);
+        std::printf("%s: box %.6f for %.6f, %d faces; blended %.6f, %d faces\n", k.nom, avant.volume, boite_attendue,
+                    avant.faces, fait.volume, fait.faces);
+        // Which of the two lines along y the side view's click took: the one whose top went
+        // down just inside it.
+        ENTITY_LIST lf;
+        BODY* fin = corps_du_fichier(dir_ / "SAUV_ACI", &lf);
+        ASSERT_TRUE(fin);
+        const double zd = touche_verticale(fin, -10.5, -20, true), zg = touche_verticale(fin, -79.5, -20, true);
+        for (int i = 0; i < lf.count(); ++i) api_del_entity(lf[i]);
+        ASSERT_TRUE((zd < 20 - 1e-3) != (zg < 20 - 1e-3)) << zd << " " << zg;
+        const double x = zd < 20 - 1e-3 ? -10 : -80;
+        // The same blend by the kit on that line of the box saved before it.
+        ENTITY_LIST l;
+        BODY* piece = corps_du_fichier(dir_ / "avant", &l);
+        ASSERT_TRUE(piece);
+        EDGE* ligne = arete(piece, {x, -34}, {x, -6});
+        ASSERT_TRUE(ligne) << "the line x = " << x << " of the top";
+        ENTITY_LIST une;
+        une.add(ligne);
+        var_radius* loi = var_rad_rot_ellipse(k.a0, k.b0, k.a1, k.b1, k.t0, k.t1, 1);
+        const bool pose = api_set_abh_blends(une, loi, nullptr, nullptr, nullptr, ligne, ligne).ok();
+        delete loi;
+        ENTITY_LIST tout;
+        tout.add(piece);
+        ASSERT_TRUE(pose && api_fix_blends(tout).ok());
+        {
+            FILE* f = std::fopen((dir_ / "kit").c_str(), "w");
+            ASSERT_TRUE(f);
+            api_save_entity_list(f, 1, tout);
+            std::fclose(f);
+        }
+        for (int i = 0; i < l.count(); ++i) api_del_entity(l[i]);
+        const Corps kit = corps_sauve(dir_ / "kit");
+        ASSERT_TRUE(kit.lu);
+        EXPECT_TRUE(kit.valide);
+        EXPECT_EQ(fait.faces, kit.faces);
+        // The round and a cap at each end.
+        EXPECT_EQ(fait.faces, avant.faces + 3);
+        const double enleve = avant.volume - fait.volume;
+        EXPECT_NEAR(enleve, avant.volume - kit.volume, 1e-6 * enleve);
+        // Unturned, each section the quarter ellipse's (1 - pi/4) a b along the line's 28,
+        // the set-backs linear along it.
+        if (k.t0 == 0 && k.t1 == 0) {
+            const double da = k.a1 - k.a0, db = k.b1 - k.b0;
+            const double v = (1 - M_PI / 4) * 28 * (k.a0 * k.b0 + (k.a0 * db + k.b0 * da) / 2 + da * db / 3);
+            EXPECT_NEAR(enleve, v, 1e-6 * v);
+            std::printf("%s: removed %.6f, the sections integrated %.6f\n", k.nom, enleve, v);
+        }
+        std::printf("%s: removed %.6f on the line x = %g (the kit on the same edge %.6f), %d faces\n", k.nom, enleve, x,
+                    avant.volume - kit.volume, fait.faces);
+        for (const char* option : {"-r", "-e"}) {
+            r = run(option, "", {photo_posee(nom + (option[1] == 'e' ? "_reexecuted" : "_read")), SAUVE_AUTO, FIN,
+                                 touche(XK_n)});
+            EXPECT_EQ(r.status, 0) << option << "\n" << r.sortie;
+            EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << option << "\n" << r.sortie;
+            EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0)
+                << option;
+            const Corps c = corps_sauve(dir_ / "SAUV_ACI");
+            ASSERT_TRUE(c.lu) << option;
+            EXPECT_TRUE(c.valide) << option;
+            EXPECT_EQ(c.faces, fait.faces) << option;
+            EXPECT_NEAR(c.volume, fait.volume, 1e-6 * fait.volume) << option;
+        }
+    }
+};
+
+// Set-backs 3 and 2 at the line's start, 2 and 1.5 at its end.
+TEST_F(RoundedBoxRunOnScreen, OneLineOfTheClosedChainTakesChangingSetBacks)
+{
+    essaie({"box_run_setbacks", 3, 2, 2, 1.5, 0, 0});
+}
+
+// Set-backs 3 and 2, the section turned 0.1 at the line's start and 0.4 at its end.
+TEST_F(RoundedBoxRunOnScreen, OneLineOfTheClosedChainTakesATurningEllipse)
+{
+    essaie({"box_run_turned", 3, 2, 3, 2, 0.1, 0.4});
+}
+
+
 }  // namespace
