@@ -1162,10 +1162,11 @@ protected:
             fs::copy_file(dir_ / "SAUV_ACI", dir_ / nom, fs::copy_options::overwrite_existing, e);
         });
     }
-    // The profile: the poles of the curve, from its end the right side comes up to; where the
-    // left side is picked, the last of the chain; the shape's area and the ordinate of its top
-    // (at x = -45, the curve's middle). Over the curve's top edge alone, a round whose sections
-    // stop square on the sides, or one capped at both ends where the sides run on tangent.
+    // The profile: the curve's three poles, the right side coming up from (-10, -40) to the
+    // first; a point of the left side, the last of the chain, where it is picked; the shape's
+    // area and the ordinate of its top at x = -45, the curve's middle. Over the curve's top
+    // edge alone, a round whose sections stop square on the sides, or one capped at both ends
+    // where the sides run on tangent.
     struct Cas {
         const char* nom;  // the screenshots' prefix
         P p0, p1, p2;
@@ -1373,8 +1374,9 @@ TEST_F(SplineRoundOnScreen, AnEllipseOnTheTopEdgeOfASplineAloneInATangentChainIs
 }
 
 // A rectangle from (-80, -40) to (-10, 0) typed as segments, each corner filleted with the
-// panel's radius 6 by clicks on its two sides, the profile caught in a box and elevated 20: a rounded box, its top a closed tangent chain of
-// lines between the top and the sides and arcs between the top and the corners' cylinders.
+// panel's radius 6 by clicks on its two sides, the profile caught in a box and elevated 20: a
+// rounded box, its top a closed tangent chain of lines between the top and the sides and arcs
+// between the top and the corners' cylinders.
 // Then the sequence blend's fourth kind on one line of that chain alone, picked in the side
 // view: an ellipse whose set-backs or turn change from the edge's start to its end, the run
 // stopped in the section planes where the arcs begin and capped there.
