@@ -9,6 +9,7 @@
 #include "zvcam_program.h"
 
 #include "kit_api.h"
+#include "kit_blend.h"
 #include "kit_boolean.h"
 #include "kit_check.h"
 #include "kit_file.h"
@@ -278,6 +279,232 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
         EXPECT_NEAR(c.volume, fait.volume, 1e-6 * fait.volume) << k.nom << " " << option;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A boss on a plate from the menus: the profile of the cases above, from (-90, -70) to (-40,
+// -40), elevated 20, a closed curve about (-65, -55) elevated 24, the two joined by the union.
+// Then the entity-pair blend of an edge and a face (!30141) of radius 5: the boss's top edge,
+// 4 over the plate, picked in the front view (in the top view its foot hides it), and the
+// plate's top, picked in the top view, the help point typed out from the boss. The curve: a
+// closed spline of typed poles, twelve points of the lobed curve 8 + 0.15 cos 3t begun and
+// ended halfway between the last and the first, so that it runs on tangent across its ends; or
+// the ellipse command's, of the semi-axes 10 and 8 set in its panel. The program's splines are
+// clamped and its ellipses become splines in the solid, so the top edge is closed but not
+// periodic, and the wall swept from it has no periodic line for it to run along: the kit takes
+// a closed free-form edge on a periodic curve only, and the blend is refused with the kit's
+// words, the body left as it was, as the kit called on the same pair of the same body says.
+class BossPairOnScreen : public Program {
+protected:
+    void SetUp() override
+    {
+        Program::SetUp();
+        std::ofstream ini(dir_ / "DEFAULT.INI");
+        ini << "#  Fichier de type config      : Ne pas modifier cette Ligne\n\n"
+               "# -- Rstate --\n   |RSTATE|70|10|\n   |RSTATE|71|8|\n   |RSTATE|72|0|\n";
+    }
+    static constexpr double cx = -65, cy = -55, r = 5;
+    // The boss's outline at the angle t about its centre (the spline's poles there).
+    static Point lobe(double t)
+    {
+        const double q = 8 + 0.15 * std::cos(3 * t);
+        return {cx + q * std::cos(t), cy + q * std::sin(t)};
+    }
+    static Point ellipse(double t) { return {cx + 10 * std::cos(t), cy + 8 * std::sin(t)}; }
+    void essaie(bool spline)
+    {
+        const std::string nom = spline ? "boss_pair_spline" : "boss_pair_ellipse";
+        auto photo = [&](std::string n) {
+            return regarde([&, n](Display*, int, int) {
+                usleep(800000);
+                if (const char* dir = getenv("ZV_SHOT_DIR")) {
+                    const std::string c = "import -display " + x_->name() + " -window root " + dir + "/" + n + ".png";
+                    if (system(c.c_str()) != 0) ADD_FAILURE() << c;
+                }
+            });
+        };
+        const Geste attente = regarde([](Display*, int, int) { usleep(1000000); });
+        // The profile's frame in the single view, and a user point there.
+        int g = -1, h = -1, dr = -1, b = -1;
+        const Geste mesure = regarde([&](Display* d, int x, int y) {
+            for (int i = 0; i < 100; ++i) {
+                Image im(d, x + 70, y + 540, 420, 375);
+                if (im.ok() && im.frame(100, 60, &g, &h, &dr, &b) && dr - g > 100 && b - h > 60) break;
+                usleep(100000);
+            }
+        });
+        auto seul = [&](Point p, unsigned bouton = 1) {
+            return regarde([&, p, bouton](Display* d, int, int) {
+                zvtest::fake_click(d, int(std::lround(g + (p.u + 90) / 50 * (dr - g))),
+                                   int(std::lround(b - (p.v + 70) / 30 * (b - h))), bouton);
+                usleep(800000);
+            });
+        };
+        // The Elevation panel's flag set, for the vector typed; it stays set for the next.
+        const Geste vecteur = regarde([](Display* d, int, int) {
+            Window w = attend_fenetre(d, "Elevation");
+            if (!w) return;
+            const Place p = place(d, w);
+            std::vector<Window> f;
+            feuilles(d, w, &f);
+            Place drapeau{};
+            for (Window c : f)
+                if (Place q = place(d, c); q.h > 10 && q.x < p.x + p.l / 2 && (drapeau.w == 0 || q.y < drapeau.y))
+                    drapeau = q;
+            if (drapeau.l > 0) clique_centre(d, drapeau);
+            usleep(300000);
+        });
+        // With four views, the plate in the top view (window 1) and in the front view (window
+        // 3, x across and z up), its z = 0 side on the horizontal axis.
+        int g1 = -1, h1 = -1, d1 = -1, b1 = -1, g3 = -1, h3 = -1, d3 = -1, b3 = -1;
+        const Geste mesure4 = regarde([&](Display* d, int x, int y) {
+            for (int i = 0; i < 100; ++i) {
+                Image im1(d, x + 70, y + 320, 250, 135), im3(d, x + 70, y + 540, 230, 375);
+                if (im1.ok() && im1.frame(60, 30, &g1, &h1, &d1, &b1) && d1 - g1 > 60 && im3.ok() &&
+                    im3.frame(60, 30, &g3, &h3, &d3, &b3) && d3 - g3 > 60 && b3 - h3 > 15)
+                    break;
+                usleep(100000);
+            }
+        });
+        auto devant = [&](double u, double z) {
+            return regarde([&, u, z](Display* d, int, int) {
+                zvtest::fake_click(d, int(std::lround(g3 + (u + 90) / 50 * (d3 - g3))),
+                                   int(std::lround(b3 - z / 20 * (b3 - h3))));
+                usleep(800000);
+            });
+        };
+        size_t champs = 0;
+        const Geste rayon = regarde([&](Display* d, int, int) {
+            const std::vector<Place> c = champs_panneau(d, "Entity-pair blend");
+            champs = c.size();
+            if (!c.empty()) remplit(d, c[0], "5");
+        });
+        bool face = false, boite = false;
+        // The plate's top, the first face a ray down meets there.
+        const Geste dessus = regarde([&](Display* d, int, int) {
+            zvtest::fake_click(d, int(std::lround(g1 + 5.0 / 50 * (d1 - g1))), int(std::lround(b1 - 5.0 / 30 * (b1 - h1))));
+            usleep(800000);
+            face = accepte(d);
+            usleep(500000);
+        });
+        const Geste refus = regarde([&](Display* d, int, int) {
+            for (int i = 0; i < 50 && !boite; ++i) boite = fenetre(d, DefaultRootWindow(d), "rror") != 0, usleep(100000);
+            usleep(300000);
+            if (const char* dir = getenv("ZV_SHOT_DIR")) {
+                const std::string c = "import -display " + x_->name() + " -window root " + dir + "/" + nom + "_refused.png";
+                if (system(c.c_str()) != 0) ADD_FAILURE() << c;
+            }
+            if (boite) zvtest::fake_key(d, XK_Return), usleep(500000);
+        });
+        const Geste garde = regarde([this](Display*, int, int) {
+            usleep(300000);
+            std::error_code e;
+            fs::copy_file(dir_ / "SAUV_ACI", dir_ / "avant", fs::copy_options::overwrite_existing, e);
+        });
+        std::vector<Geste> gestes = {frappe("!213"), frappe("-90,-70"), frappe("50,0"), frappe("0,30"), frappe("-50,0"),
+                                     frappe("0,-30"), touche(XK_Escape), mesure, frappe("!30100"), vecteur,
+                                     seul({-95, -74}), seul({-35, -36}), frappe("0,0,20"), touche(XK_Escape)};
+        if (spline) {
+            const Point a = lobe(0), c = lobe(-M_PI / 6), milieu{(a.u + c.u) / 2, (a.v + c.v) / 2};
+            gestes.insert(gestes.end(), {frappe("!20004"), attente, seul({-30, -20}, 2)});
+            for (int i = -1; i <= 12; ++i) {
+                const Point q = i < 0 || i == 12 ? milieu : lobe(M_PI * i / 6);
+                char t[64];
+                std::snprintf(t, sizeof t, "%.4f,%.4f", q.u, q.v);
+                Geste k = frappe("");
+                k.frappe = t;
+                gestes.push_back(k);
+            }
+            gestes.push_back(frappe("0"));
+        } else {
+            gestes.insert(gestes.end(), {frappe("!20009"), frappe("-65,-55"), attente});
+        }
+        const Point droite = spline ? lobe(0) : ellipse(0), gauche = spline ? lobe(M_PI) : ellipse(M_PI);
+        const double dehors = droite.u + std::sqrt(24.0);
+        char aide[64];
+        std::snprintf(aide, sizeof aide, "%.4f,-55,19.7", dehors);
+        Geste point_aide = frappe("");
+        point_aide.frappe = aide;
+        gestes.insert(gestes.end(),
+                      {touche(XK_Escape), photo(nom + "_profile"), frappe("!30100"), seul({cx - 12, cy - 11}),
+                       seul({cx + 12, cy + 11}), frappe("0,0,24"), touche(XK_Escape), frappe("!30110"),
+                       seul({-90, -55}), seul(gauche), touche(XK_Escape), SAUVE_AUTO, garde, frappe("!309"), mesure4,
+                       photo(nom + "_solid"), frappe("!30141"), rayon, devant(-90, 10), devant(cx, 24), dessus,
+                       point_aide, refus, photo(nom + "_after"), touche(XK_Escape), SAUVE_AUTO, FIN, touche(XK_n)});
+        const Execution x = run("-m", "", gestes);
+        ASSERT_EQ(x.status, 0) << x.sortie;
+        EXPECT_EQ(champs, 1u) << "the panel's radius";
+        EXPECT_TRUE(face) << "the face's question";
+        EXPECT_TRUE(boite) << "the refusal's message";
+        EXPECT_NE(x.sortie.find("api_set_ee_cr_blend()"), std::string::npos) << x.sortie;
+        const Corps avant = corps_sauve(dir_ / "avant"), apres = corps_sauve(dir_ / "SAUV_ACI");
+        ASSERT_TRUE(avant.lu && apres.lu) << x.sortie;
+        EXPECT_EQ(avant.corps, 1);
+        EXPECT_TRUE(avant.valide && apres.valide);
+        EXPECT_EQ(apres.faces, avant.faces);
+        EXPECT_EQ(apres.volume, avant.volume);
+        std::printf("%s: the body %d faces, volume %.6f\n", nom.c_str(), avant.faces, avant.volume);
+
+        // The kit on the body saved before: the boss's closed top edge at z = 24 and the
+        // plate's top, where a ray down at (-85, -65) first meets it.
+        ASSERT_TRUE(api_start_modeller().ok());
+        FILE* f = std::fopen((dir_ / "avant").c_str(), "r");
+        ASSERT_TRUE(f);
+        ENTITY_LIST l;
+        const bool lu = api_restore_entity_list(f, 1, l).ok();
+        std::fclose(f);
+        ASSERT_TRUE(lu && l.count() > 0);
+        BODY* corps = static_cast<BODY*>(l[l.count() - 1]);
+        ENTITY_LIST aretes;
+        api_get_edges(corps, aretes);
+        EDGE* bord = nullptr;
+        for (int i = 0; i < aretes.count(); ++i) {
+            EDGE* e = static_cast<EDGE*>(aretes[i]);
+            const position p = e->start_pos(), q = e->end_pos();
+            if (std::fabs(p.z() - 24) < 1e-6 && std::hypot(p.x() - q.x(), p.y() - q.y(), p.z() - q.z()) < 1e-6) bord = e;
+        }
+        ASSERT_TRUE(bord) << "the boss's closed top edge";
+        ENTITY_LIST touches;
+        double* t = nullptr;
+        ASSERT_TRUE(api_ray_test_body(position(-85, -65, 100), unit_vector(0, 0, -1), 1e-4, 1, corps, touches, t).ok());
+        std::free(t);
+        ASSERT_EQ(touches.count(), 1);
+        const outcome o = api_set_ee_cr_blend(corps, bord, touches[0], 2, position(dehors, -55, 19.7), r);
+        EXPECT_FALSE(o.ok()) << "the kit refuses the pair too";
+        if (!o.ok()) {
+            // The program printed the kit's own words for the same pair.
+            EXPECT_NE(x.sortie.find(find_err_mess(o.error_number())), std::string::npos) << x.sortie;
+            std::printf("%s: the kit on the same pair: %s\n", nom.c_str(), find_err_mess(o.error_number()));
+        }
+        for (int i = 0; i < l.count(); ++i) api_del_entity(l[i]);
+        // Reopened and re-executed, the piece holds the body as it was.
+        for (const char* option : {"-r", "-e"}) {
+            const Execution e = run(option, "", {photo(nom + (option[1] == 'e' ? "_reexecuted" : "_read")), SAUVE_AUTO,
+                                                FIN, touche(XK_n)});
+            EXPECT_EQ(e.status, 0) << option << "\n" << e.sortie;
+            EXPECT_EQ(std::count(e.journal.begin(), e.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0)
+                << option;
+            const Corps c = corps_sauve(dir_ / "SAUV_ACI");
+            ASSERT_TRUE(c.lu) << option;
+            EXPECT_EQ(c.corps, 1) << option;
+            EXPECT_TRUE(c.valide) << option;
+            EXPECT_EQ(c.faces, avant.faces) << option;
+            EXPECT_NEAR(c.volume, avant.volume, 1e-9 * avant.volume) << option;
+        }
+    }
+};
+
+TEST_F(BossPairOnScreen, TheClosedSplineEdgeOfABossOnAPlateIsRefusedAndTheBodyKept)
+{
+    essaie(true);
+}
+
+TEST_F(BossPairOnScreen, TheEllipseCommandsEdgeOfABossOnAPlateIsRefusedAndTheBodyKept)
+{
+    essaie(false);
 }
 
 }  // namespace

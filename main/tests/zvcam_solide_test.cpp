@@ -1162,163 +1162,400 @@ protected:
             fs::copy_file(dir_ / "SAUV_ACI", dir_ / nom, fs::copy_options::overwrite_existing, e);
         });
     }
+    // The profile: the curve's three poles, the right side coming up from (-10, -40) to the
+    // first; a point of the left side, the last of the chain, where it is picked; the shape's
+    // area and the ordinate of its top at x = -45, the curve's middle. Over the curve's top
+    // edge alone, a round whose sections stop square on the sides, or one capped at both ends
+    // where the sides run on tangent.
+    struct Cas {
+        const char* nom;  // the screenshots' prefix
+        P p0, p1, p2;
+        P gauche;
+        double aire, sommet;
+        // The refusal of set-backs wider than the piece tried first, the blend started from
+        // the Solids pull-down (else typed); the faces the round adds.
+        bool refus;
+        int ajoutees;
+    };
+    void essaie(const Cas& k)
+    {
+        const double a = 3, b = 2;
+        size_t nb = 0, nb_refus = 0;
+        bool premier = false, dernier = false, boite = false, menu = false;
+        const std::string nom = k.nom;
+        const Geste attente = regarde([](Display*, int, int) { usleep(1000000); });
+        // The error box of a refused blend, seen and closed.
+        const Geste refus = regarde([&boite, nom](Display* d, int, int) {
+            for (int i = 0; i < 30 && !boite; ++i) boite = fenetre(d, DefaultRootWindow(d), "rror") != 0, usleep(100000);
+            capture(DisplayString(d), (nom + "_refused.png").c_str());
+            if (boite) zvtest::fake_key(d, XK_Return), usleep(500000);
+        });
+        // The side view of the four (y across, z up, top right): the piece's frame there, y
+        // from -40 to the top and z from 0 to 20; the curve's top edge picked on the top line
+        // past the curve's ends, where no other edge is seen.
+        int g2 = -1, h2 = -1, d2 = -1, b2 = -1;
+        const Geste mesure_cote = regarde([&](Display* d, int x, int y) {
+            for (int i = 0; i < 100; ++i) {
+                Image im(d, x + 660, y + 70, 520, 400);
+                if (im.ok() && im.frame(40, 20, &g2, &h2, &d2, &b2) && d2 - g2 > 40 && b2 - h2 > 15) break;
+                usleep(100000);
+            }
+        });
+        // The top line's right end (the top) read along its row, up to its first gap (no edge
+        // stands there); the click 6/11 of the way from the curve's ends to the top.
+        const double haut = k.sommet + 40, pique = k.p0[1] + 40 + (haut - k.p0[1] - 40) * 6 / 11;
+        const Geste sur_cote = regarde([&, haut, pique](Display* d, int, int) {
+            int fin = g2;
+            Image im(d, g2, h2 - 2, 300, 5);
+            for (int x = g2; x < g2 + 298 && im.ok() && x - fin < 4; ++x)
+                if (im.lit_near(x, h2, 1)) fin = x;
+            std::printf("side view: the top line from %d to %d at %d\n", g2, fin, h2);
+            zvtest::fake_click(d, g2 + static_cast<int>(std::lround((fin - g2) * pique / haut)), h2);
+            usleep(1500000);
+        });
+        // A click in an empty place of the side view, left of the piece and above it: the
+        // edge's prompt stays as it was.
+        std::vector<unsigned long> invite_avant, invite_apres;
+        const Geste manque = regarde([&](Display* d, int x, int y) {
+            invite_avant = invite(d, x, y);
+            zvtest::fake_click(d, g2 - 40, h2 - 40);
+            usleep(1500000);
+            capture(DisplayString(d), (nom + "_missed.png").c_str());
+            invite_apres = invite(d, x, y);
+        });
+        auto point = [](P p) { return std::to_string(int(p[0])) + "," + std::to_string(int(p[1])); };
+        auto pas = [](P de, P a) { return std::to_string(int(a[0] - de[0])) + "," + std::to_string(int(a[1] - de[1])); };
+        const std::string c0 = point(k.p0), c1 = point(k.p1), c2 = point(k.p2), droite = pas({-10, -40}, k.p0),
+                          gauche = pas(k.p2, {-80, -40});
+        std::vector<Geste> g = segment();
+        g.insert(g.end(),
+                 {frappe("!20004"), attente, clic(40, 60, 2, false), frappe(c0.c_str()), frappe(c1.c_str()),
+                  frappe(c2.c_str()), frappe("0"), touche(XK_Escape), frappe("!213"), frappe("-10,-40"),
+                  frappe(droite.c_str()), touche(XK_Escape), frappe("!213"), frappe(c2.c_str()), frappe(gauche.c_str()),
+                  touche(XK_Escape), photo_posee(nom + "_profile"), frappe("!30100"), vecteur_tape,
+                  choisit(-70, -40, &premier), choisit(k.gauche[0], k.gauche[1], &dernier), frappe("0,0,20"),
+                  touche(XK_Escape), photo_posee(nom + "_solid"), SAUVE_AUTO, garde("avant"), frappe("!309"),
+                  mesure_cote, photo_posee(nom + "_views")});
+        if (k.refus) {
+            // Set-backs wider than the piece: refused, the piece left as it was.
+            g.insert(g.end(), {frappe("!30144"), panneau("30", "30", &nb_refus), manque, sur_cote, refus,
+                               touche(XK_Escape), SAUVE_AUTO, garde("refus"), menu_solides(22, &menu)});
+        } else {
+            g.push_back(frappe("!30144"));
+        }
+        g.push_back(panneau("3", "2", &nb));
+        // The click on nothing raises the side view over the panel, as the refusal's did.
+        if (!k.refus) g.push_back(manque);
+        g.insert(g.end(), { photo_posee(nom + "_panel"), sur_cote, touche(XK_Escape),
+                           photo_posee(nom + "_made"), SAUVE_AUTO, FIN, touche(XK_n)});
+        Execution r = run("-m", "", g);
+        ASSERT_EQ(r.status, 0) << r.sortie;
+        ASSERT_GT(s_, 2) << "no view measured";
+        EXPECT_TRUE(premier && dernier) << "the chain's questions";
+        EXPECT_EQ(nb, 8u) << "the sequence blend's panel";
+        EXPECT_FALSE(invite_avant.empty());
+        EXPECT_EQ(invite_apres, invite_avant) << "a click on nothing leaves the edge's prompt";
+        // The kit's text of a failing call is printed only for the refused blend.
+        if (!k.refus) {
+            EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << r.sortie;
+        }
+        const Corps avant = corps_sauve(dir_ / "avant"), fait = corps_sauve(dir_ / "SAUV_ACI");
+        ASSERT_TRUE(avant.lu && fait.lu) << r.sortie;
+        EXPECT_TRUE(avant.valide && fait.valide);
+        if (k.refus) {
+            EXPECT_TRUE(menu) << "the Solids pull-down's entry";
+            EXPECT_EQ(nb_refus, 8u);
+            EXPECT_TRUE(boite) << "the refusal's message";
+            // The refused blend left the piece as it was.
+            const Corps refuse = corps_sauve(dir_ / "refus");
+            ASSERT_TRUE(refuse.lu);
+            EXPECT_TRUE(refuse.valide);
+            EXPECT_EQ(refuse.faces, avant.faces);
+            EXPECT_EQ(refuse.volume, avant.volume);
+        }
+        EXPECT_EQ(avant.faces, 6);
+        const double piece_attendue = 20 * k.aire;
+        EXPECT_NEAR(avant.volume, piece_attendue, 1e-9 * piece_attendue);
+        EXPECT_EQ(fait.faces, avant.faces + k.ajoutees);
+
+        // The same round made by the kit on the piece saved before it: the curve's top edge,
+        // from its first pole to its last either way.
+        ENTITY_LIST l;
+        BODY* piece = corps_du_fichier(dir_ / "avant", &l);
+        ASSERT_TRUE(piece);
+        ENTITY_LIST aretes;
+        api_get_edges(piece, aretes);
+        EDGE* bord = nullptr;
+        auto vers = [](const position& p, const P& q) { return std::hypot(p.x() - q[0], p.y() - q[1], p.z() - 20) < 1e-6; };
+        for (int i = 0; i < aretes.count(); ++i) {
+            EDGE* e = static_cast<EDGE*>(aretes[i]);
+            const position p = e->start_pos(), q = e->end_pos();
+            if ((vers(p, k.p0) && vers(q, k.p2)) || (vers(q, k.p0) && vers(p, k.p2))) bord = e;
+        }
+        ASSERT_TRUE(bord) << "the curve's top edge";
+        // Before: the top and the bottom under the curve's middle, just inside.
+        EXPECT_NEAR(touche_verticale(piece, -45, k.sommet - 0.4, true), 20, 1e-6);
+        EXPECT_NEAR(touche_verticale(piece, -45, k.sommet - 0.4, false), 0, 1e-6);
+        ENTITY_LIST une;
+        une.add(bord);
+        var_radius* loi = var_rad_rot_ellipse(a, b, a, b, 0, 0, 1);
+        const bool pose = api_set_abh_blends(une, loi, nullptr, nullptr, nullptr, bord, bord).ok();
+        delete loi;
+        ENTITY_LIST tout;
+        tout.add(piece);
+        ASSERT_TRUE(pose && api_fix_blends(tout).ok());
+        {
+            FILE* f = std::fopen((dir_ / "kit").c_str(), "w");
+            ASSERT_TRUE(f);
+            api_save_entity_list(f, 1, tout);
+            std::fclose(f);
+        }
+        for (int i = 0; i < l.count(); ++i) api_del_entity(l[i]);
+        const Corps kit = corps_sauve(dir_ / "kit");
+        ASSERT_TRUE(kit.lu);
+        EXPECT_TRUE(kit.valide);
+        EXPECT_EQ(fait.faces, kit.faces);
+        EXPECT_NEAR(avant.volume - fait.volume, avant.volume - kit.volume, 1e-6 * (avant.volume - kit.volume));
+        std::printf("%s: piece %.6f, removed %.6f (the kit on the same edge %.6f), %d faces\n", k.nom, avant.volume,
+                    avant.volume - fait.volume, avant.volume - kit.volume, fait.faces);
+        // The round stops in its end sections, square on the sides or capped: the sections
+        // integrated along the curve, the set-back on the top 3 or 2.
+        const double large = ellipse_le_long(k.p0, k.p1, k.p2, a, b), etroit = ellipse_le_long(k.p0, k.p1, k.p2, b, a);
+        const double enleve = avant.volume - fait.volume;
+        std::printf("%s: removed %.6f, the sections integrated %.6f (top %g) or %.6f (top %g)\n", k.nom, enleve, large,
+                    a, etroit, b);
+        // The program's round is on the top: lower there, the bottom still at 0; 2.5 in from
+        // the edge the top is still whole when its set-back is 2.
+        bool dessus_large = false;
+        {
+            ENTITY_LIST lf;
+            BODY* arrondi = corps_du_fichier(dir_ / "SAUV_ACI", &lf);
+            ASSERT_TRUE(arrondi);
+            const double z = touche_verticale(arrondi, -45, k.sommet - 0.4, true);
+            EXPECT_LT(z, 20 - 1e-3) << "the top edge rounded";
+            EXPECT_GT(z, 20 - b - 1e-6);
+            EXPECT_NEAR(touche_verticale(arrondi, -45, k.sommet - 0.4, false), 0, 1e-6) << "the bottom edge left";
+            dessus_large = touche_verticale(arrondi, -45, k.sommet - 2.5, true) < 20 - 1e-6;
+            for (int i = 0; i < lf.count(); ++i) api_del_entity(lf[i]);
+        }
+        EXPECT_NEAR(enleve, dessus_large ? large : etroit, 1e-5 * enleve);
+        for (const char* option : {"-r", "-e"}) {
+            r = run(option, "", {photo_posee(nom + (option[1] == 'e' ? "_reexecuted" : "_read")), SAUVE_AUTO, FIN,
+                                 touche(XK_n)});
+            EXPECT_EQ(r.status, 0) << option << "\n" << r.sortie;
+            EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << option << "\n" << r.sortie;
+            EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0)
+                << option;
+            const Corps c = corps_sauve(dir_ / "SAUV_ACI");
+            ASSERT_TRUE(c.lu) << option;
+            EXPECT_TRUE(c.valide) << option;
+            EXPECT_EQ(c.faces, fait.faces) << option;
+            EXPECT_NEAR(c.volume, fait.volume, 1e-6 * fait.volume) << option;
+        }
+    }
 };
 
+// The sides from (-10, -40) up to (10, -20) and from (-100, -20) down to (-80, -40) meet the
+// curve of poles (10, -20), (-45, 35), (-100, -20) square: the trapezoid under its chord and
+// its cap over it; the round adds its face alone.
 TEST_F(SplineRoundOnScreen, AnEllipseOnTheTopEdgeOfASplineIsSavedReadBackAndReexecuted)
 {
-    const double a = 3, b = 2;
-    size_t nb = 0, nb_refus = 0;
-    bool premier = false, dernier = false, boite = false, menu = false;
-    const Geste attente = regarde([](Display*, int, int) { usleep(1000000); });
-    // The error box of a refused blend, seen and closed.
-    const Geste refus = regarde([&boite](Display* d, int, int) {
-        for (int i = 0; i < 30 && !boite; ++i) boite = fenetre(d, DefaultRootWindow(d), "rror") != 0, usleep(100000);
-        capture(DisplayString(d), "spline_round_refused.png");
-        if (boite) zvtest::fake_key(d, XK_Return), usleep(500000);
-    });
-    // The side view of the four (y across, z up, top right): the piece's frame there, y from
-    // -40 to 7.5 and z from 0 to 20; the curve's top edge picked on the top line past y = -20,
-    // where no other edge is seen.
-    int g2 = -1, h2 = -1, d2 = -1, b2 = -1;
-    const Geste mesure_cote = regarde([&](Display* d, int x, int y) {
-        for (int i = 0; i < 100; ++i) {
-            Image im(d, x + 660, y + 70, 520, 400);
-            if (im.ok() && im.frame(40, 20, &g2, &h2, &d2, &b2) && d2 - g2 > 40 && b2 - h2 > 15) break;
-            usleep(100000);
-        }
-    });
-    // The top line's right end (y = 7.5) read along its row, up to its first gap (no edge
-    // stands there); the click 35 of its 47.5 units along.
-    const Geste sur_cote = regarde([&](Display* d, int, int) {
-        int fin = g2;
-        Image im(d, g2, h2 - 2, 300, 5);
-        for (int x = g2; x < g2 + 298 && im.ok() && x - fin < 4; ++x)
-            if (im.lit_near(x, h2, 1)) fin = x;
-        std::printf("side view: the top line from %d to %d at %d\n", g2, fin, h2);
-        zvtest::fake_click(d, g2 + static_cast<int>(std::lround((fin - g2) * 35.0 / 47.5)), h2);
-        usleep(1500000);
-    });
-    // A click in an empty place of the side view, left of the piece and above it: the edge's
-    // prompt stays as it was.
-    std::vector<unsigned long> invite_avant, invite_apres;
-    const Geste manque = regarde([&](Display* d, int x, int y) {
-        invite_avant = invite(d, x, y);
-        zvtest::fake_click(d, g2 - 40, h2 - 40);
-        usleep(1500000);
-        capture(DisplayString(d), "spline_round_missed.png");
-        invite_apres = invite(d, x, y);
-    });
-    std::vector<Geste> g = segment();
-    g.insert(g.end(),
-             {frappe("!20004"), attente, clic(40, 60, 2, false), frappe("10,-20"), frappe("-45,35"), frappe("-100,-20"),
-              frappe("0"), touche(XK_Escape), frappe("!213"), frappe("-10,-40"), frappe("20,20"), touche(XK_Escape),
-              frappe("!213"), frappe("-100,-20"), frappe("20,-20"), touche(XK_Escape), photo_posee("spline_round_profile"),
-              frappe("!30100"), vecteur_tape, choisit(-70, -40, &premier), choisit(-84, -36, &dernier), frappe("0,0,20"),
-              touche(XK_Escape), photo_posee("spline_round_solid"), SAUVE_AUTO, garde("avant"), frappe("!309"),
-              mesure_cote, photo_posee("spline_round_views"),
-              // Set-backs wider than the piece: refused, the piece left as it was.
-              frappe("!30144"), panneau("30", "30", &nb_refus), manque, sur_cote, refus, touche(XK_Escape), SAUVE_AUTO,
-              garde("refus"), menu_solides(22, &menu), panneau("3", "2", &nb), photo_posee("spline_round_panel"),
-              sur_cote, touche(XK_Escape), photo_posee("spline_round_made"), SAUVE_AUTO, FIN, touche(XK_n)});
-    Execution r = run("-m", "", g);
-    ASSERT_EQ(r.status, 0) << r.sortie;
-    ASSERT_GT(s_, 2) << "no view measured";
-    EXPECT_TRUE(premier && dernier) << "the chain's questions";
-    EXPECT_TRUE(menu) << "the Solids pull-down's entry";
-    EXPECT_EQ(nb, 8u) << "the sequence blend's panel, started from the menu";
-    EXPECT_EQ(nb_refus, 8u);
-    EXPECT_TRUE(boite) << "the refusal's message";
-    EXPECT_FALSE(invite_avant.empty());
-    EXPECT_EQ(invite_apres, invite_avant) << "a click on nothing leaves the edge's prompt";
-    const Corps avant = corps_sauve(dir_ / "avant"), refuse = corps_sauve(dir_ / "refus"),
-                fait = corps_sauve(dir_ / "SAUV_ACI");
-    ASSERT_TRUE(avant.lu && refuse.lu && fait.lu) << r.sortie;
-    EXPECT_TRUE(avant.valide && refuse.valide && fait.valide);
-    // The refused blend left the piece as it was.
-    EXPECT_EQ(refuse.faces, avant.faces);
-    EXPECT_EQ(refuse.volume, avant.volume);
-    EXPECT_EQ(avant.faces, 6);
-    // The trapezoid under the curve's chord and the quadratic's cap over it, 20 high.
-    const double piece_attendue = 20 * ((70.0 + 110) / 2 * 20 + 2.0 / 3 * 110 * 27.5);
-    EXPECT_NEAR(avant.volume, piece_attendue, 1e-9 * piece_attendue);
-    EXPECT_EQ(fait.faces, avant.faces + 1);
-
-    // The same round made by the kit on the piece saved before it: the curve's top edge, from
-    // (10, -20, 20) to (-100, -20, 20) either way.
-    ENTITY_LIST l;
-    BODY* piece = corps_du_fichier(dir_ / "avant", &l);
-    ASSERT_TRUE(piece);
-    ENTITY_LIST aretes;
-    api_get_edges(piece, aretes);
-    EDGE* haut = nullptr;
-    auto vers = [](const position& p, double x, double y, double z) {
-        return std::hypot(p.x() - x, p.y() - y, p.z() - z) < 1e-6;
-    };
-    for (int i = 0; i < aretes.count(); ++i) {
-        EDGE* e = static_cast<EDGE*>(aretes[i]);
-        const position p = e->start_pos(), q = e->end_pos();
-        if ((vers(p, 10, -20, 20) && vers(q, -100, -20, 20)) || (vers(q, 10, -20, 20) && vers(p, -100, -20, 20))) haut = e;
-    }
-    ASSERT_TRUE(haut) << "the curve's top edge";
-    // Before: the top and the bottom under the curve's middle, just inside.
-    EXPECT_NEAR(touche_verticale(piece, -45, 7.1, true), 20, 1e-6);
-    EXPECT_NEAR(touche_verticale(piece, -45, 7.1, false), 0, 1e-6);
-    ENTITY_LIST une;
-    une.add(haut);
-    var_radius* loi = var_rad_rot_ellipse(a, b, a, b, 0, 0, 1);
-    const bool pose = api_set_abh_blends(une, loi, nullptr, nullptr, nullptr, haut, haut).ok();
-    delete loi;
-    ENTITY_LIST tout;
-    tout.add(piece);
-    ASSERT_TRUE(pose && api_fix_blends(tout).ok());
-    {
-        FILE* f = std::fopen((dir_ / "kit").c_str(), "w");
-        ASSERT_TRUE(f);
-        api_save_entity_list(f, 1, tout);
-        std::fclose(f);
-    }
-    for (int i = 0; i < l.count(); ++i) api_del_entity(l[i]);
-    const Corps kit = corps_sauve(dir_ / "kit");
-    ASSERT_TRUE(kit.lu);
-    EXPECT_TRUE(kit.valide);
-    EXPECT_EQ(fait.faces, kit.faces);
-    EXPECT_NEAR(avant.volume - fait.volume, avant.volume - kit.volume, 1e-6 * (avant.volume - kit.volume));
-    std::printf("spline round: piece %.6f, removed %.6f (the kit on the same edge %.6f), %d faces\n", avant.volume,
-                avant.volume - fait.volume, avant.volume - kit.volume, fait.faces);
-    // The sides meet the curve square at its ends, so the round stops in its end sections: the
-    // sections integrated along the curve, the set-back on the top 3 or 2.
-    const P p0{10, -20}, p1{-45, 35}, p2{-100, -20};
-    const double large = ellipse_le_long(p0, p1, p2, a, b), etroit = ellipse_le_long(p0, p1, p2, b, a);
-    const double enleve = avant.volume - fait.volume;
-    std::printf("spline round: removed %.6f, the sections integrated %.6f (top %g) or %.6f (top %g)\n", enleve, large,
-                a, etroit, b);
-    // The program's round is on the top: lower there, the bottom still at 0; 2.5 in from the
-    // edge the top is still whole when its set-back is 2.
-    bool dessus_large = false;
-    {
-        ENTITY_LIST lf;
-        BODY* arrondi = corps_du_fichier(dir_ / "SAUV_ACI", &lf);
-        ASSERT_TRUE(arrondi);
-        const double z = touche_verticale(arrondi, -45, 7.1, true);
-        EXPECT_LT(z, 20 - 1e-3) << "the top edge rounded";
-        EXPECT_GT(z, 20 - b - 1e-6);
-        EXPECT_NEAR(touche_verticale(arrondi, -45, 7.1, false), 0, 1e-6) << "the bottom edge left";
-        dessus_large = touche_verticale(arrondi, -45, 5, true) < 20 - 1e-6;
-        for (int i = 0; i < lf.count(); ++i) api_del_entity(lf[i]);
-    }
-    EXPECT_NEAR(enleve, dessus_large ? large : etroit, 1e-5 * enleve);
-    for (const char* option : {"-r", "-e"}) {
-        r = run(option, "", {photo_posee(std::string("spline_round") + (option[1] == 'e' ? "_reexecuted" : "_read")),
-                             SAUVE_AUTO, FIN, touche(XK_n)});
-        EXPECT_EQ(r.status, 0) << option << "\n" << r.sortie;
-        EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << option << "\n" << r.sortie;
-        EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0) << option;
-        const Corps c = corps_sauve(dir_ / "SAUV_ACI");
-        ASSERT_TRUE(c.lu) << option;
-        EXPECT_TRUE(c.valide) << option;
-        EXPECT_EQ(c.faces, fait.faces) << option;
-        EXPECT_NEAR(c.volume, fait.volume, 1e-6 * fait.volume) << option;
-    }
+    essaie({"spline_round", {10, -20}, {-45, 35}, {-100, -20}, {-84, -36}, (70.0 + 110) / 2 * 20 + 2.0 / 3 * 110 * 27.5,
+            7.5, true, 1});
 }
+
+// The sides from (-10, -40) up to (-20, -30) and from (-70, -30) down to (-80, -40) run on
+// tangent from the curve of poles (-20, -30), (-45, -5), (-70, -30): the round of the curve's
+// top edge alone stops in the section planes at its ends, the step to the sides capped there.
+TEST_F(SplineRoundOnScreen, AnEllipseOnTheTopEdgeOfASplineAloneInATangentChainIsCappedAtBothEnds)
+{
+    essaie({"spline_tangent_round", {-20, -30}, {-45, -5}, {-70, -30}, {-76, -36},
+            (70.0 + 50) / 2 * 10 + 2.0 / 3 * 50 * 12.5, -17.5, false, 3});
+}
+
+// A rectangle from (-80, -40) to (-10, 0) typed as segments, each corner filleted with the
+// panel's radius 6 by clicks on its two sides, the profile caught in a box and elevated 20: a
+// rounded box, its top a closed tangent chain of lines between the top and the sides and arcs
+// between the top and the corners' cylinders.
+// Then the sequence blend's fourth kind on one line of that chain alone, picked in the side
+// view: an ellipse whose set-backs or turn change from the edge's start to its end, the run
+// stopped in the section planes where the arcs begin and capped there.
+class RoundedBoxRunOnScreen : public SplineRoundOnScreen {
+protected:
+    void SetUp() override
+    {
+        Program::SetUp();
+        std::ofstream ini(dir_ / "DEFAULT.INI");
+        ini << "#  Fichier de type config      : Ne pas modifier cette Ligne\n\n"
+               "# -- Bstate --\n   |BSTATE|126|1|\n\n"
+               "# -- Rstate --\n   |RSTATE|69|6|\n";
+    }
+    // The ellipse's set-backs at the edge's start and end on its first face and its second,
+    // and its turn at both ends.
+    struct Cas {
+        const char* nom;
+        double a0, b0, a1, b1, t0, t1;
+    };
+    Geste panneau(const Cas& k, size_t* nb)
+    {
+        return regarde([k, nb](Display* d, int, int) {
+            const std::vector<Place> c = champs_sequence(d);
+            *nb = c.size();
+            if (c.size() < 7) return;
+            const std::string v[] = {"4", texte(k.a0), texte(k.b0), texte(k.a1), texte(k.b1), texte(k.t0), texte(k.t1)};
+            for (size_t i = 0; i < 7; ++i) {
+                Place q = champs_sequence(d)[i];
+                if (q.l < 60) q.l = 16;
+                remplit_champ(d, q, v[i]);
+            }
+        });
+    }
+    static std::string texte(double x)
+    {
+        char t[32];
+        std::snprintf(t, sizeof t, "%g", x);
+        return t;
+    }
+    // The edge of the body from p to q either way, both at z = 20; null when there is none.
+    static EDGE* arete(BODY* b, P p, P q)
+    {
+        ENTITY_LIST l;
+        api_get_edges(b, l);
+        auto en = [](const position& x, const P& y) { return std::hypot(x.x() - y[0], x.y() - y[1], x.z() - 20) < 1e-6; };
+        for (int i = 0; i < l.count(); ++i) {
+            EDGE* e = static_cast<EDGE*>(l[i]);
+            if ((en(e->start_pos(), p) && en(e->end_pos(), q)) || (en(e->start_pos(), q) && en(e->end_pos(), p))) return e;
+        }
+        return nullptr;
+    }
+    void essaie(const Cas& k)
+    {
+        size_t nb = 0;
+        const std::string nom = k.nom;
+        const Geste attente = regarde([](Display*, int, int) { usleep(1000000); });
+        int g2 = -1, h2 = -1, d2 = -1, b2 = -1;
+        const Geste mesure_cote = regarde([&](Display* d, int x, int y) {
+            for (int i = 0; i < 100; ++i) {
+                Image im(d, x + 660, y + 70, 520, 400);
+                if (im.ok() && im.frame(40, 20, &g2, &h2, &d2, &b2) && d2 - g2 > 40 && b2 - h2 > 15) break;
+                usleep(100000);
+            }
+        });
+        // A click in an empty place of the side view raises it over the panel; then the top
+        // line's middle, y = -20, where the lines along y are seen and nothing else.
+        const Geste raise = regarde([&](Display* d, int, int) {
+            zvtest::fake_click(d, g2 - 40, h2 - 40);
+            usleep(1500000);
+        });
+        const Geste sur_cote = regarde([&](Display* d, int, int) {
+            zvtest::fake_click(d, (g2 + d2) / 2, h2);
+            usleep(1500000);
+        });
+        // The view measured on the first side, the chain typed on.
+        std::vector<Geste> g = {frappe("!213"), frappe("-80,-40"), frappe("70,0"),
+                                regarde([this](Display* d, int x, int y) { mesure_vue(d, x, y, &s_, &x0_, &y0_); }),
+                                frappe("0,40"), frappe("-70,0"), frappe("0,-40"), touche(XK_Escape),
+                                photo_posee(nom + "_rectangle"), frappe("!221")};
+        // Each corner by its two sides, clicked halfway along them, turning round the rectangle.
+        const P cotes[] = {{-45, -40}, {-10, -20}, {-45, 0}, {-80, -20}, {-45, -40}};
+        for (int i = 0; i < 4; ++i)
+            g.insert(g.end(), {clic(cotes[i][0], cotes[i][1], 1, true), clic(cotes[i + 1][0], cotes[i + 1][1], 1, false),
+                               attente});
+        g.insert(g.end(), {touche(XK_Escape),
+                           photo_posee(nom + "_profile"), frappe("!30100"), vecteur_tape, clic(-95, -55, 1, false),
+                           clic(5, 15, 1, false), frappe("0,0,20"), touche(XK_Escape), SAUVE_AUTO,
+                           garde("avant"), frappe("!309"), mesure_cote, photo_posee(nom + "_views"), frappe("!30144"),
+                           panneau(k, &nb), raise, photo_posee(nom + "_panel"), sur_cote, touche(XK_Escape),
+                           photo_posee(nom + "_made"), SAUVE_AUTO, FIN, touche(XK_n)});
+        Execution r = run("-m", "", g);
+        ASSERT_EQ(r.status, 0) << r.sortie;
+        ASSERT_GT(s_, 2) << "no view measured";
+        EXPECT_EQ(nb, 8u) << "the sequence blend's panel";
+        EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << r.sortie;
+        const Corps avant = corps_sauve(dir_ / "avant"), fait = corps_sauve(dir_ / "SAUV_ACI");
+        ASSERT_TRUE(avant.lu && fait.lu) << r.sortie;
+        EXPECT_TRUE(avant.valide && fait.valide);
+        // The box: 4 sides, 4 corners' cylinders, the top and the bottom.
+        EXPECT_EQ(avant.faces, 10);
+        const double boite_attendue = 20 * (70 * 40 - (4 - M_PI) * 36);
+        EXPECT_NEAR(avant.volume, boite_attendue, 1e-9 * boite_attendue);
+        std::printf("%s: box %.6f for %.6f, %d faces; blended %.6f, %d faces\n", k.nom, avant.volume, boite_attendue,
+                    avant.faces, fait.volume, fait.faces);
+        // Which of the two lines along y the side view's click took: the one whose top went
+        // down just inside it.
+        ENTITY_LIST lf;
+        BODY* fin = corps_du_fichier(dir_ / "SAUV_ACI", &lf);
+        ASSERT_TRUE(fin);
+        const double zd = touche_verticale(fin, -10.5, -20, true), zg = touche_verticale(fin, -79.5, -20, true);
+        for (int i = 0; i < lf.count(); ++i) api_del_entity(lf[i]);
+        ASSERT_TRUE((zd < 20 - 1e-3) != (zg < 20 - 1e-3)) << zd << " " << zg;
+        const double x = zd < 20 - 1e-3 ? -10 : -80;
+        // The same blend by the kit on that line of the box saved before it.
+        ENTITY_LIST l;
+        BODY* piece = corps_du_fichier(dir_ / "avant", &l);
+        ASSERT_TRUE(piece);
+        EDGE* ligne = arete(piece, {x, -34}, {x, -6});
+        ASSERT_TRUE(ligne) << "the line x = " << x << " of the top";
+        ENTITY_LIST une;
+        une.add(ligne);
+        var_radius* loi = var_rad_rot_ellipse(k.a0, k.b0, k.a1, k.b1, k.t0, k.t1, 1);
+        const bool pose = api_set_abh_blends(une, loi, nullptr, nullptr, nullptr, ligne, ligne).ok();
+        delete loi;
+        ENTITY_LIST tout;
+        tout.add(piece);
+        ASSERT_TRUE(pose && api_fix_blends(tout).ok());
+        {
+            FILE* f = std::fopen((dir_ / "kit").c_str(), "w");
+            ASSERT_TRUE(f);
+            api_save_entity_list(f, 1, tout);
+            std::fclose(f);
+        }
+        for (int i = 0; i < l.count(); ++i) api_del_entity(l[i]);
+        const Corps kit = corps_sauve(dir_ / "kit");
+        ASSERT_TRUE(kit.lu);
+        EXPECT_TRUE(kit.valide);
+        EXPECT_EQ(fait.faces, kit.faces);
+        // The round and a cap at each end.
+        EXPECT_EQ(fait.faces, avant.faces + 3);
+        const double enleve = avant.volume - fait.volume;
+        EXPECT_NEAR(enleve, avant.volume - kit.volume, 1e-6 * enleve);
+        // Unturned, each section the quarter ellipse's (1 - pi/4) a b along the line's 28,
+        // the set-backs linear along it.
+        if (k.t0 == 0 && k.t1 == 0) {
+            const double da = k.a1 - k.a0, db = k.b1 - k.b0;
+            const double v = (1 - M_PI / 4) * 28 * (k.a0 * k.b0 + (k.a0 * db + k.b0 * da) / 2 + da * db / 3);
+            EXPECT_NEAR(enleve, v, 1e-6 * v);
+            std::printf("%s: removed %.6f, the sections integrated %.6f\n", k.nom, enleve, v);
+        }
+        std::printf("%s: removed %.6f on the line x = %g (the kit on the same edge %.6f), %d faces\n", k.nom, enleve, x,
+                    avant.volume - kit.volume, fait.faces);
+        for (const char* option : {"-r", "-e"}) {
+            r = run(option, "", {photo_posee(nom + (option[1] == 'e' ? "_reexecuted" : "_read")), SAUVE_AUTO, FIN,
+                                 touche(XK_n)});
+            EXPECT_EQ(r.status, 0) << option << "\n" << r.sortie;
+            EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << option << "\n" << r.sortie;
+            EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0)
+                << option;
+            const Corps c = corps_sauve(dir_ / "SAUV_ACI");
+            ASSERT_TRUE(c.lu) << option;
+            EXPECT_TRUE(c.valide) << option;
+            EXPECT_EQ(c.faces, fait.faces) << option;
+            EXPECT_NEAR(c.volume, fait.volume, 1e-6 * fait.volume) << option;
+        }
+    }
+};
+
+// Set-backs 3 and 2 at the line's start, 2 and 1.5 at its end.
+TEST_F(RoundedBoxRunOnScreen, OneLineOfTheClosedChainTakesChangingSetBacks)
+{
+    essaie({"box_run_setbacks", 3, 2, 2, 1.5, 0, 0});
+}
+
+// Set-backs 3 and 2, the section turned 0.1 at the line's start and 0.4 at its end.
+TEST_F(RoundedBoxRunOnScreen, OneLineOfTheClosedChainTakesATurningEllipse)
+{
+    essaie({"box_run_turned", 3, 2, 3, 2, 0.1, 0.4});
+}
+
 
 }  // namespace
