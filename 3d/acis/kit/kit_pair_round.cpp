@@ -19,9 +19,7 @@
 //   taken so when it runs along a periodic iso line of one of its faces within its tolerance:
 //   that line is its curve for the path and the contacts, and the tool is split by a copy of
 //   the body holding the line as the edge's curve, the kernel's intersections along the
-//   section being many times slower. A B-spline clamped at its closing point and tangent
-//   across it (a closed curve drawn through its points) is taken as the same curve made
-//   periodic. A plane cutting a prism over a periodic B-spline aslant
+//   section being many times slower. A plane cutting a prism over a periodic B-spline aslant
 //   leaves an edge along no iso line: the section is the profile moved along the prism's
 //   direction onto the plane, an affine image, so the profile's poles so moved, on its knots and
 //   weights, give it exactly as a periodic curve, taken as the iso line is where the edge runs
@@ -295,31 +293,6 @@ bool prism_section(const Handle(Geom_SurfaceOfLinearExtrusion)& prism, const gp_
     return true;
 }
 
-// A B-spline closed at its first and last poles and tangent across them, the edge running over
-// all of it (as a closed curve drawn through its points is clamped): the same curve made
-// periodic on the same parameters. Null for any other.
-Handle(Geom_Curve) periodic_copy(const Handle(Geom_Curve)& basis, double from, double to) {
-    auto spline = Handle(Geom_BSplineCurve)::DownCast(basis);
-    if (spline.IsNull() || spline->IsPeriodic() || spline->NbPoles() < 3) return nullptr;
-    const double t0 = spline->FirstParameter(), t1 = spline->LastParameter(), slack = 1e-9 * (1 + t1 - t0);
-    if (std::abs(from - t0) > slack || std::abs(to - t1) > slack) return nullptr;
-    if (spline->Pole(1).Distance(spline->Pole(spline->NbPoles())) > Precision::Confusion()) return nullptr;
-    const gp_Vec d0 = spline->DN(t0, 1), d1 = spline->DN(t1, 1);
-    if (d0.Magnitude() < gp::Resolution() || d1.Magnitude() < gp::Resolution() || d0.Angle(d1) > 1e-7) return nullptr;
-    Handle(Geom_BSplineCurve) copy = Handle(Geom_BSplineCurve)::DownCast(spline->Copy());
-    try {
-        copy->SetPeriodic();
-    } catch (const Standard_Failure&) {
-        return nullptr;
-    }
-    if (!copy->IsPeriodic() || std::abs(copy->Period() - (t1 - t0)) > slack) return nullptr;
-    for (int k = 0; k <= 64; ++k) {
-        const double u = t0 + (t1 - t0) * k / 64;
-        if (copy->Value(u).Distance(spline->Value(u)) > Precision::Confusion()) return nullptr;
-    }
-    return copy;
-}
-
 // A closed edge on a curve not periodic, such as the section a Boolean makes, that runs once
 // along a periodic curve of one of its faces: an iso-parametric line of the face which is
 // periodic, or, on a surface of linear extrusion of a periodic B-spline, the surface's section
@@ -446,8 +419,7 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
                                 c->Value(t.from).Distance(c->Value(t.to)) <= 1e-7 * (1 + r);
             if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull() && !basis->IsPeriodic()) {
                 Handle(Geom_Curve) iso;
-                if (Handle(Geom_Curve) p = periodic_copy(basis, t.from, t.to)) c = p, basis = p;
-                else if (periodic_iso(shape, t.e, iso, t.from, t.to, t.iso_face, t.iso_uv)) c = iso, basis = basis_of(iso);
+                if (periodic_iso(shape, t.e, iso, t.from, t.to, t.iso_face, t.iso_uv)) c = iso, basis = basis_of(iso);
             }
             if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull() &&
                 (!basis->IsPeriodic() || std::abs(basis->Period() - (t.to - t.from)) > 1e-9 * (1 + basis->Period())))

@@ -9943,17 +9943,6 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
     });
 }
 
-// The same from the lobed curve clamped at its closing point, as a closed curve drawn through
-// its points is: not periodic, but closed and tangent across its ends.
-TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveClampedAtTheirClosingPoint) {
-    Handle(Geom_BSplineCurve) clamped = Handle(Geom_BSplineCurve)::DownCast(lobed_spline(13, 0.8, 3)->Copy());
-    clamped->IncreaseMultiplicity(1, clamped->Degree());
-    clamped->SetNotPeriodic();
-    ASSERT_FALSE(clamped->IsPeriodic());
-    ASSERT_LT(clamped->Pole(1).Distance(clamped->Pole(clamped->NbPoles())), 1e-12);
-    expect_boss_edge_rounds({{"a lobed B-spline clamped at its closing point", clamped}});
-}
-
 // The same on the plate made B-splines all over: the ball rolls on a free-form face, its
 // contacts the feet of its path there, the fill as on the flat plate.
 TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnFreeFormFaces) {
