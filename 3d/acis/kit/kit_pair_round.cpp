@@ -1754,8 +1754,10 @@ TopoDS_Wire path_wire(const Handle(Geom_Curve)& path, double from, double to) {
                 double k = from + std::fmod(std::fmod(spline->Knot(i) - from, period) + period, period);
                 if (k > from + 1e-9 * period && k < to - 1e-9 * period) inside.push_back(k);
             }
+        // The period's first and last knots fall on one place once folded.
         std::sort(inside.begin(), inside.end());
-        cuts.insert(cuts.end(), inside.begin(), inside.end());
+        for (double k : inside)
+            if (k - cuts.back() > 1e-9 * period) cuts.push_back(k);
     }
     cuts.push_back(to);
     BRepBuilderAPI_MakeWire wire;
