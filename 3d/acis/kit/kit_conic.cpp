@@ -94,8 +94,11 @@
 //   points of the side's trace; the side and the faces beside it are split along the round's
 //   own edge and those curves, the slivers cut off the faces beside joining the strip as the
 //   pieces of any face a contact runs on to do (across the faces' own edge, not a cut). A side
-//   drawn in (its trace in the section planes on the side itself) is refused, and so is the
-//   chain with its lines rounded too, their sides no planes.
+//   drawn in (a smaller middle profile) is rounded the same way: its trace in the section
+//   planes keeps to the side itself, its edges with the faces beside leaning away from the
+//   planes, so the contact crosses nowhere and the side is split along the cap's curves too,
+//   keeping the slivers past the planes. The chain with its lines rounded too, their sides no
+//   planes, is refused.
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
@@ -992,6 +995,9 @@ struct Course {
     // both ends): its trace in those planes curves, and near them the trace runs on over the
     // faces beside it there (its onward faces), which the contacts may reach.
     bool bulged = false;
+    // Of a bulged side, the ends where its trace in the section plane leaves it for the face
+    // beside it (bulging out there; drawn in, the trace keeps to the side).
+    bool crosses[2] = {false, false};
 
     // Whether a point lies past a face that ends the edge, outside its tangent plane there
     // or its surface, or on them (a station at the edge's end has its contacts there).
@@ -1363,11 +1369,11 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
             double lo = end ? k.length : 0, hi = 0.5 * k.length;
             bool off = false;
             if (int e = off_side(lo, off)) return e;
-            // Only a side bulging out, its trace in the section plane on the face beside it;
-            // one drawn in (its middle profile smaller) is not made.
-            if (!off) return KIT_BLEND_ELLIPSE;
+            if (off != k.crosses[end]) return KIT_BLEND_FAILED;
             if (int e = off_side(hi, off)) return e;
             if (off) return KIT_BLEND_ELLIPSE;
+            // Drawn in there, the contact keeps to the side all along.
+            if (!k.crosses[end]) continue;
             for (int i = 0; i < 60 && std::abs(hi - lo) > 1e-13 * k.length; ++i) {
                 const double mid = 0.5 * (lo + hi);
                 if (int e = off_side(mid, off)) return e;
@@ -1665,6 +1671,15 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
         double run = 3 * k.reach / t.Magnitude();
         if (!k.straight_past) (end ? k.to : k.from) += end ? run : -run;
     }
+    // A bulged side's contact at each end: off the side's surface where the trace has left it.
+    for (int end = 0; end < 2 && k.bulged; ++end) {
+        Station st;
+        if (int e = station_at(k, end ? k.b : k.a, st)) return e;
+        const bool first_side = !flat(k.f1);
+        gp_Pnt2d uv;
+        double d;
+        k.crosses[end] = !on_surface(first_side ? k.f1 : k.f2, first_side ? st.a : st.b, uv, d) || d > 1e-10 * (1 + k.reach);
+    }
     return 0;
 }
 
@@ -1818,8 +1833,8 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
             }
         }
     }
-    // A bulged side's contact crosses on to a face beside it near each end.
-    if (k.bulged && joined != 2) return KIT_BLEND_FAILED;
+    // A bulged side's contact crosses on to a face beside it near each end it bulges out at.
+    if (k.bulged && joined != int(k.crosses[0]) + int(k.crosses[1])) return KIT_BLEND_FAILED;
     std::vector<TopoDS_Edge> strip_edges;
     for (int i = 1; i <= faces.Extent(); ++i) {
         if (!in_strip.Contains(faces(i))) {

@@ -7021,10 +7021,12 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         expect_read_back_whole(b, "a changing spline beside constant lines");
         api_delent(b);
     }
-    // The block lofted through three profiles, the middle one larger: its sides bulge, so the
-    // lines' sides are not planes; rounded with the lines, refused, the body as it was.
-    for (bool whole : {true}) {
-        BODY* b = kit::make_registered_body(tangent_block(TangentTop::bulged));
+    // The block lofted through three profiles, the middle one larger or smaller: its sides bulge
+    // or are drawn in, so the lines' sides are not planes; rounded with the lines, refused, the
+    // body as it was.
+    for (TangentTop block : {TangentTop::bulged, TangentTop::pinched}) {
+        const bool whole = true;
+        BODY* b = kit::make_registered_body(tangent_block(block));
         number_faces(b);
         EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
         ASSERT_TRUE(e);
@@ -7052,23 +7054,28 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
 // their tangents meet, the weight the sine of half their angle. The removed volume is the
 // integral along the spline of the area between the traces and that conic less the curvature
 // toward the inside times its first moment about the corner's line, by Simpson's rule; each
-// cap's area is its end's section area.
-TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
+// cap's area is its end's section area. Drawn in (the middle profile smaller), the side's trace
+// in the section planes keeps to the side itself; the rows of one block or the other.
+void expect_rounds_of_a_lofted_side(TangentTop block) {
     struct Case {
         const char* name;
         int kind;                    // 4 elliptic, 5 two-sided
         double top, side;            // set-backs on the top, down the side, at the spline's start
         double top1 = 0, side1 = 0;  // at its end, if changing
+        TangentTop profile = TangentTop::bulged;
     } cases[] = {
         {"an ellipse on the bulged spline edge", 4, 1.2, 0.8},
         {"a two-sided round on the bulged spline edge", 5, 0.7, 1.6},
         {"an ellipse on the bulged spline edge, its set-backs changing", 4, 1, 0.8, 1.6, 0.5},
         {"a two-sided round on the bulged spline edge, its set-backs changing", 5, 0.6, 1.5, 1.3, 0.9},
+        {"an ellipse on the drawn-in spline edge", 4, 1.2, 0.8, 0, 0, TangentTop::pinched},
+        {"a two-sided round on the drawn-in spline edge, its set-backs changing", 5, 0.6, 1.5, 1.3, 0.9,
+         TangentTop::pinched},
     };
     const Handle(Geom_Curve) curve = tangent_top(TangentTop::spline);
     GeomAdaptor_Curve along(curve);
     const double u0 = curve->FirstParameter(), length = GCPnts_AbscissaPoint::Length(along, 1e-12);
-    const TopoDS_Shape original = tangent_block(TangentTop::bulged);
+    TopoDS_Shape original;
     // The section at arc length s of set-backs a, h: its corner, inward normal and curvature,
     // the contacts, apex and weight, its area and first moment about the corner.
     struct Section {
@@ -7115,8 +7122,10 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
         ASSERT_LT(i, down.size());
         down.resize(i);
         down.push_back(x.b);
-        // The tangent there the section's own, down the trace.
-        gp_Vec w2(down[down.size() - 2], x.b);
+        // The tangent there the section's own, down the trace (the sides lean little), from the
+        // trace through b.
+        const gp_Vec downward(0, 0, -1);
+        gp_Vec w2 = downward;
         double nearest = 1e9;
         for (const TopoDS_Edge& t : traces) {
             double f, l;
@@ -7127,7 +7136,7 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
             gp_Pnt q;
             gp_Vec d;
             c->D1(on.LowerDistanceParameter(), q, d);
-            w2 = d.Dot(w2) < 0 ? -d : d;
+            w2 = d.Dot(downward) < 0 ? -d : d;
         }
         ASSERT_LT(nearest, 1e-7);
         w2.Normalize();
@@ -7164,10 +7173,12 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
         x.moment = area < 0 ? -moment : moment;
     };
     for (const Case& c : cases) {
+        if (c.profile != block) continue;
         const double top1 = c.top1 > 0 ? c.top1 : c.top, side1 = c.side1 > 0 ? c.side1 : c.side;
         auto top_at = [&](double s) { return c.top + (top1 - c.top) * s / length; };
         auto side_at = [&](double s) { return c.side + (side1 - c.side) * s / length; };
-        BODY* b = kit::make_registered_body(tangent_block(TangentTop::bulged));
+        original = tangent_block(c.profile);
+        BODY* b = kit::make_registered_body(tangent_block(c.profile));
         number_faces(b);
         Gathered g = gather(b);
         EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
@@ -7180,7 +7191,7 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
         const double e1 = top_first ? top1 : side1, e2 = top_first ? side1 : top1;
         var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, e1, e2, 0, 0, 1) : var_rad_two_ends(s1, e1),
                    *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, e2);
-        ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, nullptr, nullptr))) << c.name;
+        ASSERT_TRUE(Kit::done(api_set_abh_blends(l, r, other, nullptr, nullptr, nullptr, nullptr))) << c.name;
         delete r;
         delete other;
         // By Gauss-Kronrod to 1e-13: to 1e-10 the bulged faces stray by some 6e-6.
@@ -7189,7 +7200,7 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
         const std::size_t faces_before = g.faces.count();
         ENTITY_LIST whole = list_of({b});
         outcome o = api_fix_blends(whole);
-        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        ASSERT_TRUE(Kit::done(o)) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b)) << c.name;
         // The removed volume against the sections integrated along the spline: in pieces between
         // the spline's knots (its curvature's slope jumps there) and a quarter from each end
@@ -7268,25 +7279,11 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
-    // Drawn in (the middle profile scaled 0.95), the side's trace in the section planes lies on
-    // the side itself: refused, the body as it was.
-    {
-        BODY* b = kit::make_registered_body(tangent_block(TangentTop::pinched));
-        EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
-        ASSERT_TRUE(e);
-        ENTITY_LIST l = list_of({e});
-        var_radius* r = var_rad_rot_ellipse(1.2, 0.8, 1.2, 0.8, 0, 0, 1);
-        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
-        delete r;
-        State before = state_of(b);
-        TopoDS_Shape shape_before = kit::shape_of(b);
-        ENTITY_LIST all = list_of({b});
-        EXPECT_EQ(api_fix_blends(all).error_number(), KIT_BLEND_ELLIPSE);
-        EXPECT_TRUE(state_of(b) == before);
-        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape_before));
-        api_delent(b);
-    }
 }
+
+TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) { expect_rounds_of_a_lofted_side(TangentTop::bulged); }
+
+TEST_F(Blends, ConicRoundsOfADrawnInSideStopInTheSectionPlanes) { expect_rounds_of_a_lofted_side(TangentTop::pinched); }
 
 TEST_F(Blends, ConicFillsRunRoundTheFootOfARoundedBoss) {
     // A plate 20 x 20 x 2 with a boss 10 x 10 x 5 on it at (5, 5), its vertical edges rounded 2:
