@@ -98,7 +98,7 @@
 //   planes keeps to the side itself, its edges with the faces beside leaning away from the
 //   planes, so the contact crosses nowhere and the side is split along the cap's curves too,
 //   keeping the slivers past the planes. The bulged block's lines are rounded so too, with it
-//   or alone: each line's side is swept along the line itself (a surface bulging up it, whose
+//   or alone, their sections constant and unturned: each line's side is swept along the line itself (a surface bulging up it, whose
 //   trace in every section plane is the same curve, not the straight line down a side swept
 //   across the edge), so the line's round is marched as the spline's, stops in the section
 //   plane at the spline's end and runs on straight past the other, cut by the front face's
@@ -1620,6 +1620,10 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
             const bool swept = ruled(*f, &way) && !(along_line && way.IsParallel(*along_line, 1e-6));
             if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !swept && !(stops && flat(*f))) {
                 if (!(r.stop[0] || r.stop[1]) || flats != 1 || type != GeomAbs_BSplineSurface) return KIT_BLEND_ELLIPSE;
+                // Run on past one end (a line of the bulged block), only of a constant section.
+                if (!(r.stop[0] && r.stop[1]) &&
+                    (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1] || r.turn[0] != 0 || r.turn[1] != 0))
+                    return KIT_BLEND_ELLIPSE;
                 k.bulged = true;
             }
         }

@@ -7023,16 +7023,18 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
     }
     // The block lofted through three profiles, the middle one smaller: its sides are drawn in, so
     // the lines' sides are not planes and their traces in the section planes at the spline's ends
-    // run on to the spline's side; rounded with the lines, refused, the body as it was.
-    for (TangentTop block : {TangentTop::pinched}) {
+    // run on to the spline's side; rounded with the lines, refused, the body as it was. So too
+    // with the middle one larger, the set-backs changing along the chain.
+    for (TangentTop block : {TangentTop::pinched, TangentTop::bulged}) {
         const bool whole = true;
+        const bool changing = block == TangentTop::bulged;
         BODY* b = kit::make_registered_body(tangent_block(block));
         number_faces(b);
         EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
         ASSERT_TRUE(e);
         ENTITY_LIST l = whole ? list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), e, edge_between(b, {0, 6, 10}, {0, 0, 10})})
                               : list_of({e});
-        var_radius* r = var_rad_rot_ellipse(1.2, 0.8, 1.2, 0.8, 0, 0, 1);
+        var_radius* r = var_rad_rot_ellipse(1.2, 0.8, changing ? 1.6 : 1.2, changing ? 0.5 : 0.8, 0, 0, 1);
         ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
         delete r;
         State before = state_of(b);
