@@ -94,8 +94,20 @@
 //   points of the side's trace; the side and the faces beside it are split along the round's
 //   own edge and those curves, the slivers cut off the faces beside joining the strip as the
 //   pieces of any face a contact runs on to do (across the faces' own edge, not a cut). A side
-//   drawn in (its trace in the section planes on the side itself) is refused, and so is the
-//   chain with its lines rounded too, their sides no planes.
+//   drawn in (a smaller middle profile) is rounded the same way: its trace in the section
+//   planes keeps to the side itself, its edges with the faces beside leaning away from the
+//   planes, so the contact crosses nowhere and the side is split along the cap's curves too,
+//   keeping the slivers past the planes. The bulged block's lines are rounded so too, with it
+//   or alone, their sections constant and unturned: each line's side is swept along the line itself (a surface bulging up it, whose
+//   trace in every section plane is the same curve, not the straight line down a side swept
+//   across the edge), so the line's round is marched as the spline's, stops in the section
+//   plane at the spline's end and runs on straight past the other, cut by the front face's
+//   surface (bulging too, so a piece of the run stays before it, its own edge on the side
+//   beside the round's). The spline's round is made first, capped at both ends, its contact
+//   running on over the lines' sides; each line's round then meets its cap with the same
+//   section, the cap dropped with the strip (nothing across the cap's edges joins it), the
+//   contact there on the side's bound where the cap cut it. Drawn in, the lines' traces at the
+//   spline's ends run on to the spline's side, and the chain with its lines is refused.
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
@@ -996,6 +1008,9 @@ struct Course {
     // both ends): its trace in those planes curves, and near them the trace runs on over the
     // faces beside it there (its onward faces), which the contacts may reach.
     bool bulged = false;
+    // Of a bulged side, the ends where its trace in the section plane leaves it for the face
+    // beside it (bulging out there; drawn in, the trace keeps to the side).
+    bool crosses[2] = {false, false};
 
     // Whether a point lies past a face that ends the edge, outside its tangent plane there
     // or its surface, or on them (a station at the edge's end has its contacts there).
@@ -1059,9 +1074,17 @@ struct Course {
         }
     }
     // Whether the point lies inside the i-th face, or a face its contact runs on to, within
-    // the distance of its surface.
+    // the distance of its surface. A bulged side's may lie on its bound too, where it was cut
+    // across by a neighbour's cap (within the tolerance of the cap's corner there).
     bool on_face(int i, const gp_Pnt& q, double near) const {
         if (inside(i ? f2 : f1, q, near)) return true;
+        if (bulged && (met[0] || met[1])) {
+            gp_Pnt2d uv;
+            double d;
+            const TopoDS_Face& f = i ? f2 : f1;
+            if (on_surface(f, q, uv, d) && d <= near && BRepClass_FaceClassifier(f, uv, 1e-9).State() == TopAbs_ON)
+                return true;
+        }
         for (const TopoDS_Face& f : onward[i])
             if (inside(f, q, near)) return true;
         return false;
@@ -1267,13 +1290,23 @@ int skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool& convex,
 
 // Whether the face is swept along a line: a surface of linear extrusion, or a B-spline of
 // degree one in one of its parameters (ruled, as a loft between two profiles) or whose poles
-// across lie on parallel lines (lofted smooth through copies of a profile moved along a line).
-bool ruled(const TopoDS_Face& f) {
+// across lie on parallel lines (lofted smooth through copies of a profile moved along a line); way
+// the line's direction, if asked for.
+bool ruled(const TopoDS_Face& f, gp_Dir* way = nullptr) {
     Handle(Geom_Surface) s = BRep_Tool::Surface(f);
-    if (s->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion))) return true;
+    if (s->IsKind(STANDARD_TYPE(Geom_SurfaceOfLinearExtrusion))) {
+        if (way) *way = Handle(Geom_SurfaceOfLinearExtrusion)::DownCast(s)->Direction();
+        return true;
+    }
     Handle(Geom_BSplineSurface) b = Handle(Geom_BSplineSurface)::DownCast(s);
     if (b.IsNull()) return false;
-    if ((b->UDegree() == 1 || b->VDegree() == 1) && (b->NbUPoles() == 2 || b->NbVPoles() == 2)) return true;
+    for (bool in_u : {true, false})
+        if ((in_u ? b->UDegree() : b->VDegree()) == 1 && (in_u ? b->NbUPoles() : b->NbVPoles()) == 2) {
+            gp_Vec v(b->Pole(1, 1), in_u ? b->Pole(2, 1) : b->Pole(1, 2));
+            if (!(v.Magnitude() > 1e-7)) continue;
+            if (way) *way = gp_Dir(v);
+            return true;
+        }
     // Of any degree across, as a loft through copies of one profile moved along a line: each
     // row of poles across on a line, the rows parallel.
     for (bool across_u : {true, false}) {
@@ -1292,7 +1325,10 @@ bool ruled(const TopoDS_Face& f) {
             lines = gp_Dir(v).IsParallel(d0, 1e-9);
             for (int i = 2; i < along && lines; ++i) lines = line.Distance(pole(row, i)) < 1e-9;
         }
-        if (lines) return true;
+        if (lines) {
+            if (way) *way = d0;
+            return true;
+        }
     }
     return false;
 }
@@ -1367,11 +1403,11 @@ int periodic_skin(const Course& k, int n, TopoDS_Face& face, double& stray, bool
             double lo = end ? k.length : 0, hi = 0.5 * k.length;
             bool off = false;
             if (int e = off_side(lo, off)) return e;
-            // Only a side bulging out, its trace in the section plane on the face beside it;
-            // one drawn in (its middle profile smaller) is not made.
-            if (!off) return KIT_BLEND_ELLIPSE;
+            if (off != k.crosses[end]) return KIT_BLEND_FAILED;
             if (int e = off_side(hi, off)) return e;
             if (off) return KIT_BLEND_ELLIPSE;
+            // Drawn in there, the contact keeps to the side all along.
+            if (!k.crosses[end]) continue;
             for (int i = 0; i < 60 && std::abs(hi - lo) > 1e-13 * k.length; ++i) {
                 const double mid = 0.5 * (lo + hi);
                 if (int e = off_side(mid, off)) return e;
@@ -1574,10 +1610,24 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     // (the set-backs kept at their end values, the runs the end sections' straight sweeps).
     // A B-spline side not swept along a line only where the round stops at both ends.
     if ((free_form == 1 || stops) && !closed) {
+        std::optional<gp_Dir> along_line;
+        BRepAdaptor_Curve edge_curve(r.edge);
+        if (straight(edge_curve)) {
+            gp_Vec d = edge_curve.DN(0.5 * (edge_curve.FirstParameter() + edge_curve.LastParameter()), 1);
+            if (d.Magnitude() > 0) along_line = gp_Dir(d);
+        }
         for (const TopoDS_Face* f : {&f1, &f2}) {
             GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
-            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !ruled(*f) && !(stops && flat(*f))) {
-                if (!r.stop[0] || !r.stop[1] || flats != 1 || type != GeomAbs_BSplineSurface) return KIT_BLEND_ELLIPSE;
+            // A face swept along the edge's own line (a lofted side of a straight edge, bulging
+            // up it) has a trace that curves: not swept along a line across the edge.
+            gp_Dir way;
+            const bool swept = ruled(*f, &way) && !(along_line && way.IsParallel(*along_line, 1e-6));
+            if (type != GeomAbs_Plane && type != GeomAbs_Cylinder && !swept && !(stops && flat(*f))) {
+                if (!(r.stop[0] || r.stop[1]) || flats != 1 || type != GeomAbs_BSplineSurface) return KIT_BLEND_ELLIPSE;
+                // Run on past one end (a line of the bulged block), only of a constant section.
+                if (!(r.stop[0] && r.stop[1]) &&
+                    (r.d1[0] != r.d1[1] || r.d2[0] != r.d2[1] || r.turn[0] != 0 || r.turn[1] != 0))
+                    return KIT_BLEND_ELLIPSE;
                 k.bulged = true;
             }
         }
@@ -1641,8 +1691,6 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
         }
         if (planar > 1 || (planar == 1 && k.ending[end].size() != 1)) return KIT_BLEND_ELLIPSE;
         k.met[end] = planar == 1;
-        // A bulged side's round is capped at both ends.
-        if (k.bulged && k.met[end]) return KIT_BLEND_ELLIPSE;
     }
     if (k.extended || k.bulged) k.onward_of(body);
     // The corners just inside the ends, and the runs past them.
@@ -1668,6 +1716,15 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
         if (!(t.Magnitude() > 0)) return KIT_BLEND_ELLIPSE;
         double run = 3 * k.reach / t.Magnitude();
         if (!k.straight_past) (end ? k.to : k.from) += end ? run : -run;
+    }
+    // A bulged side's contact at each end: off the side's surface where the trace has left it.
+    for (int end = 0; end < 2 && k.bulged; ++end) {
+        Station st;
+        if (int e = station_at(k, end ? k.b : k.a, st)) return e;
+        const bool first_side = !flat(k.f1);
+        gp_Pnt2d uv;
+        double d;
+        k.crosses[end] = !on_surface(first_side ? k.f1 : k.f2, first_side ? st.a : st.b, uv, d) || d > 1e-10 * (1 + k.reach);
     }
     return 0;
 }
@@ -1803,11 +1860,20 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
         contact_edges.Add(t);
         for (const TopoDS_Shape& m : split.Modified(t)) contact_edges.Add(m);
     }
+    // A neighbour's end face met where the round stops joins the strip, but nothing across its
+    // edges does (its section is the neighbour's round's edge).
+    TopTools_IndexedMapOfShape met_faces;
+    for (int end = 0; end < 2 && !k.closed; ++end)
+        for (const TopoDS_Face& f : k.met[end] ? k.ending[end] : std::vector<TopoDS_Face>{}) {
+            met_faces.Add(f);
+            for (const TopoDS_Shape& m : split.Modified(f)) met_faces.Add(m);
+        }
     int joined = 0;
     for (bool grew = !onward_pieces.IsEmpty(); grew;) {
         grew = false;
         TopTools_IndexedMapOfShape strip_edges_now;
-        for (int i = 1; i <= in_strip.Extent(); ++i) TopExp::MapShapes(in_strip(i), TopAbs_EDGE, strip_edges_now);
+        for (int i = 1; i <= in_strip.Extent(); ++i)
+            if (!met_faces.Contains(in_strip(i))) TopExp::MapShapes(in_strip(i), TopAbs_EDGE, strip_edges_now);
         for (int i = 1; i <= onward_pieces.Extent(); ++i) {
             const TopoDS_Shape& piece = onward_pieces(i);
             if (in_strip.Contains(piece) || !faces.Contains(piece)) continue;
@@ -1822,8 +1888,8 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
             }
         }
     }
-    // A bulged side's contact crosses on to a face beside it near each end.
-    if (k.bulged && joined != 2) return KIT_BLEND_FAILED;
+    // A bulged side's contact crosses on to a face beside it near each end it bulges out at.
+    if (k.bulged && joined != int(k.crosses[0]) + int(k.crosses[1])) return KIT_BLEND_FAILED;
     std::vector<TopoDS_Edge> strip_edges;
     for (int i = 1; i <= faces.Extent(); ++i) {
         if (!in_strip.Contains(faces(i))) {
@@ -2158,6 +2224,7 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     for (const TopoDS_Face& f : pieces) TopExp::MapShapesAndUniqueAncestors(f, TopAbs_EDGE, TopAbs_FACE, edge_pieces);
     std::vector<TopoDS_Edge> on_plane, across;
     TopoDS_Edge on_other;
+    std::vector<TopoDS_Edge> onward_run;
     int others = 0;
     for (int i = 1; i <= edge_pieces.Extent(); ++i) {
         const TopoDS_Edge& e = TopoDS::Edge(edge_pieces.FindKey(i));
@@ -2182,11 +2249,15 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
         if (!k.closed && std::min(out[0], out[1]) < 1e-7 * (1 + k.reach)) across.push_back(e);
         else if (off < 1e-9 * (1 + k.reach)) on_plane.push_back(e);
         else {
-            on_other = e;
+            if (others == 0 || !k.bulged) on_other = e;
+            else onward_run.push_back(e);
             ++others;
         }
     }
-    if (on_plane.empty() || others != 1 || across.size() != std::size_t(running)) return KIT_BLEND_FAILED;
+    // A bulged side's run past an end that leaves part of it before the end face (a curved
+    // one) has its own edge on the side beside the round's.
+    if (on_plane.empty() || (k.bulged ? others < 1 : others != 1) || across.size() != std::size_t(running))
+        return KIT_BLEND_FAILED;
     // The other face's contact: one line of its parameters, the edge at one end of its range
     // in the other parameter.
     double u0, u1, v0, v1;
@@ -2225,6 +2296,7 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     TopTools_ListOfShape tools;
     for (const TopoDS_Edge& e : on_plane) tools.Append(e);
     tools.Append(iso);
+    for (const TopoDS_Edge& e : onward_run) tools.Append(e);
     for (const TopoDS_Edge& e : across) tools.Append(e);
     tools.Append(cuts);
     pieces.insert(pieces.end(), caps.begin(), caps.end());
@@ -2637,6 +2709,16 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
         if (e) return e;
         tools.emplace_back(tool, convex);
     }
+    // The round of a bulged side stopping at both its ends first, capped there: its contact
+    // runs on over the faces beside it, which the rounds of its neighbours then meet whole.
+    std::stable_partition(later.begin(), later.end(), [&](const std::pair<const ConicRound*, bool>& x) {
+        const ConicRound& r = *x.first;
+        TopoDS_Face f2;
+        if (!r.stop[0] || !r.stop[1] || !curved(edge_faces, r, f2)) return false;
+        for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)})
+            if (BRepAdaptor_Surface(*f).GetType() == GeomAbs_BSplineSurface && !ruled(*f) && !flat(*f)) return true;
+        return false;
+    });
     result = body;
     history = new BRepTools_History();
     bool first = true;

@@ -148,9 +148,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  BRepAdaptor_Curve(e).GetType() != GeomAbs_Circle && std::abs(std::hypot(a.X(), a.Y()) - 4) < 1e-7 &&
                  std::abs(std::hypot(b.X(), b.Y()) - 4) < 1e-7)
             out.push_back(i);  // the boss's foot, inside the wall
-        else if ((which == 54 || which == 70 || which == 78 || which == 80) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
+        else if ((which == 54 || which == 70 || which == 78 || which == 80 || which == 98) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 && !BRep_Tool::Degenerated(e) &&
                  std::max(a.Y(), b.Y()) > 1e-9)
-            out.push_back(i);  // the tangent spline block's top chain: its lines x = 10, x = 0 and the spline
+            out.push_back(i);  // the tangent spline (or bulged) block's top chain: its lines x = 10, x = 0 and the spline
         else if (which == 84 && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve && std::min(a.Y(), b.Y()) > 6 - 1e-9)
             out.push_back(i);  // the bulged block's top edge along the spline
@@ -803,6 +803,11 @@ const Case cases[] = {
     // on over the lines' sides near them (the body's own sections integrated along the spline in
     // the tests); the kernel's round 0.8 of the same edge.
     {tangent_bulged_block, 84, 0.8, 1.2, 1, Kind::ellipse, 2.9588044, false, false, true, 59},
+    // The bulged block's whole top chain, the same set-backs: the spline's round capped first,
+    // then each line's (its side swept along it, bulging up it) meeting it in the section plane
+    // and run on to the bulging front face (the body's own sections square to the spline and to
+    // the lines integrated in the tests); the kernel's round 0.8 of the same chain.
+    {tangent_bulged_block, 98, 0.8, 1.2, 3, Kind::ellipse, 5.35186875, false, false, true, 65},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -1357,6 +1362,8 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-nurbs-block/layer")->Arg(56)->
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-nurbs-block/occt")->Arg(56)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-bulged-side/layer")->Arg(59)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-bulged-side/occt")->Arg(59)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-bulged-side-whole/layer")->Arg(65)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-bulged-side-whole/occt")->Arg(65)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-open-free-contact-over-seam/layer")->Arg(60)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-open-free-contact-over-seam/occt")->Arg(60)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-boolean-spline/layer")->Arg(53)->Unit(benchmark::kMillisecond)->Repetitions(5);

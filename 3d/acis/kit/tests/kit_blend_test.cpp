@@ -7021,16 +7021,20 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
         expect_read_back_whole(b, "a changing spline beside constant lines");
         api_delent(b);
     }
-    // The block lofted through three profiles, the middle one larger: its sides bulge, so the
-    // lines' sides are not planes; rounded with the lines, refused, the body as it was.
-    for (bool whole : {true}) {
-        BODY* b = kit::make_registered_body(tangent_block(TangentTop::bulged));
+    // The block lofted through three profiles, the middle one smaller: its sides are drawn in, so
+    // the lines' sides are not planes and their traces in the section planes at the spline's ends
+    // run on to the spline's side; rounded with the lines, refused, the body as it was. So too
+    // with the middle one larger, the set-backs changing along the chain.
+    for (TangentTop block : {TangentTop::pinched, TangentTop::bulged}) {
+        const bool whole = true;
+        const bool changing = block == TangentTop::bulged;
+        BODY* b = kit::make_registered_body(tangent_block(block));
         number_faces(b);
         EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
         ASSERT_TRUE(e);
         ENTITY_LIST l = whole ? list_of({edge_between(b, {10, 0, 10}, {10, 6, 10}), e, edge_between(b, {0, 6, 10}, {0, 0, 10})})
                               : list_of({e});
-        var_radius* r = var_rad_rot_ellipse(1.2, 0.8, 1.2, 0.8, 0, 0, 1);
+        var_radius* r = var_rad_rot_ellipse(1.2, 0.8, changing ? 1.6 : 1.2, changing ? 0.5 : 0.8, 0, 0, 1);
         ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
         delete r;
         State before = state_of(b);
@@ -7052,34 +7056,57 @@ TEST_F(Blends, ConicRoundsOfACurvedEdgeOfATangentChainStopInTheSectionPlanes) {
 // their tangents meet, the weight the sine of half their angle. The removed volume is the
 // integral along the spline of the area between the traces and that conic less the curvature
 // toward the inside times its first moment about the corner's line, by Simpson's rule; each
-// cap's area is its end's section area.
-TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
+// cap's area is its end's section area. Drawn in (the middle profile smaller), the side's trace
+// in the section planes keeps to the side itself. With the lines (the whole chain, or the line
+// x = 10 and the spline), each line's side is swept along it and bulges up it: its section,
+// from the kernel's section of the body square to the line, is the same all along, and its
+// piece runs from the section plane at the spline's end to the front face y = g(z) (from the
+// kernel's section by the plane x = 5), so adds 6 times its area less the integral over it of
+// g; the same section lies on both pieces' faces at each join. The rows of one block, with the
+// lines or not.
+void expect_rounds_of_a_lofted_side(TangentTop block, bool lined = false) {
     struct Case {
         const char* name;
         int kind;                    // 4 elliptic, 5 two-sided
         double top, side;            // set-backs on the top, down the side, at the spline's start
         double top1 = 0, side1 = 0;  // at its end, if changing
+        TangentTop profile = TangentTop::bulged;
+        int lines = 0;  // rounded with it: none, the line x = 10, or both lines
     } cases[] = {
         {"an ellipse on the bulged spline edge", 4, 1.2, 0.8},
         {"a two-sided round on the bulged spline edge", 5, 0.7, 1.6},
         {"an ellipse on the bulged spline edge, its set-backs changing", 4, 1, 0.8, 1.6, 0.5},
         {"a two-sided round on the bulged spline edge, its set-backs changing", 5, 0.6, 1.5, 1.3, 0.9},
+        {"an ellipse on the drawn-in spline edge", 4, 1.2, 0.8, 0, 0, TangentTop::pinched},
+        {"a two-sided round on the drawn-in spline edge, its set-backs changing", 5, 0.6, 1.5, 1.3, 0.9,
+         TangentTop::pinched},
+        {"an ellipse along the whole bulged chain", 4, 1.2, 0.8, 0, 0, TangentTop::bulged, 2},
+        {"a two-sided round along the line x = 10 and the bulged spline", 5, 0.7, 1.6, 0, 0, TangentTop::bulged, 1},
     };
     const Handle(Geom_Curve) curve = tangent_top(TangentTop::spline);
     GeomAdaptor_Curve along(curve);
     const double u0 = curve->FirstParameter(), length = GCPnts_AbscissaPoint::Length(along, 1e-12);
-    const TopoDS_Shape original = tangent_block(TangentTop::bulged);
+    TopoDS_Shape original;
     // The section at arc length s of set-backs a, h: its corner, inward normal and curvature,
     // the contacts, apex and weight, its area and first moment about the corner.
     struct Section {
         gp_Pnt p, a, apex, b;
         gp_Vec inward;
-        double bend = 0, weight = 0, area = 0, moment = 0;
+        double bend = 0, weight = 0, area = 0, moment = 0, front = 0;
     };
-    auto section_at = [&](double s, double a, double h, Section& x) {
-        gp_Pnt p0;
-        profile_frame(curve, GCPnts_AbscissaPoint(1e-12, along, s, u0).Parameter(), p0, x.inward, x.bend);
-        x.p = p0.Translated(gp_Vec(0, 0, 10));
+    // The front face's trace y = g(z) (the block's front bulges or is drawn in alike at every
+    // x), from the kernel's section of the body by the plane x = 5, by height.
+    std::vector<gp_Pnt> front;
+    auto front_at = [&](double z) {
+        auto at = std::lower_bound(front.begin(), front.end(), z, [](const gp_Pnt& q, double v) { return q.Z() < v; });
+        if (at == front.begin()) return at->Y();
+        if (at == front.end()) return front.back().Y();
+        const gp_Pnt &q0 = *(at - 1), &q1 = *at;
+        return q0.Y() + (q1.Y() - q0.Y()) * (z - q0.Z()) / (q1.Z() - q0.Z());
+    };
+    // The section at the corner x.p, its inward normal x.inward set (with its curvature x.bend);
+    // with the integral over it of g(z) (x.front), for a line's piece run on to the front face.
+    auto section_in = [&](double a, double h, Section& x) {
         const gp_Vec ahead = x.inward.Crossed(gp_Vec(0, 0, 1));
         // The body's trace down from the corner: the section's points near it, below the top,
         // by height (the sides lean little), each edge sampled densely.
@@ -7115,8 +7142,10 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
         ASSERT_LT(i, down.size());
         down.resize(i);
         down.push_back(x.b);
-        // The tangent there the section's own, down the trace.
-        gp_Vec w2(down[down.size() - 2], x.b);
+        // The tangent there the section's own, down the trace (the sides lean little), from the
+        // trace through b.
+        const gp_Vec downward(0, 0, -1);
+        gp_Vec w2 = downward;
         double nearest = 1e9;
         for (const TopoDS_Edge& t : traces) {
             double f, l;
@@ -7127,7 +7156,7 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
             gp_Pnt q;
             gp_Vec d;
             c->D1(on.LowerDistanceParameter(), q, d);
-            w2 = d.Dot(w2) < 0 ? -d : d;
+            w2 = d.Dot(downward) < 0 ? -d : d;
         }
         ASSERT_LT(nearest, 1e-7);
         w2.Normalize();
@@ -7140,13 +7169,15 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
         // Green's theorem round the region: corner to a along the top, the conic to b, the trace
         // back up; in the plane's coordinates (inward, up) from the corner.
         auto plane_xz = [&](const gp_Pnt& q) { return std::pair(gp_Vec(x.p, q).Dot(x.inward), q.Z() - 10); };
-        double area = 0, moment = 0;
+        double area = 0, moment = 0, on_front = 0;
         auto chord = [&](const gp_Pnt& q0, const gp_Pnt& q1) {
             auto [x0, z0] = plane_xz(q0);
             auto [x1, z1] = plane_xz(q1);
             area += 0.5 * (x0 * z1 - x1 * z0);
             // The integral of x^2 / 2 dz, exact on the chord.
             moment += (z1 - z0) * (x0 * x0 + x0 * x1 + x1 * x1) / 6;
+            // The integral of x g(z) dz, by the chord's midpoint.
+            if (!front.empty()) on_front += (z1 - z0) * 0.5 * (x0 + x1) * front_at(10 + 0.5 * (z0 + z1));
         };
         chord(x.p, x.a);
         TColgp_Array1OfPnt poles(1, 3);
@@ -7162,17 +7193,54 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
         for (std::size_t j = down.size() - 1; j > 0; --j) chord(down[j], down[j - 1]);
         x.area = std::abs(area);
         x.moment = area < 0 ? -moment : moment;
+        x.front = area < 0 ? -on_front : on_front;
+    };
+    auto section_at = [&](double s, double a, double h, Section& x) {
+        gp_Pnt p0;
+        profile_frame(curve, GCPnts_AbscissaPoint(1e-12, along, s, u0).Parameter(), p0, x.inward, x.bend);
+        x.p = p0.Translated(gp_Vec(0, 0, 10));
+        section_in(a, h, x);
+    };
+    // Of the line x = 10 (side 0, from (10, 0) to (10, 6)) or x = 0 (side 1, from (0, 6) to
+    // (0, 0)), the section at y.
+    auto line_section_at = [&](int side, double y, double a, double h, Section& x) {
+        x.p = gp_Pnt(side ? 0 : 10, y, 10);
+        x.inward = gp_Vec(side ? 1 : -1, 0, 0);
+        x.bend = 0;
+        section_in(a, h, x);
     };
     for (const Case& c : cases) {
+        if (c.profile != block || (c.lines > 0) != lined) continue;
         const double top1 = c.top1 > 0 ? c.top1 : c.top, side1 = c.side1 > 0 ? c.side1 : c.side;
         auto top_at = [&](double s) { return c.top + (top1 - c.top) * s / length; };
         auto side_at = [&](double s) { return c.side + (side1 - c.side) * s / length; };
-        BODY* b = kit::make_registered_body(tangent_block(TangentTop::bulged));
+        original = tangent_block(c.profile);
+        BODY* b = kit::make_registered_body(tangent_block(c.profile));
         number_faces(b);
         Gathered g = gather(b);
         EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
-        ASSERT_TRUE(e) << c.name;
-        ENTITY_LIST l = list_of({e});
+        EDGE* right = edge_between(b, {10, 0, 10}, {10, 6, 10});
+        EDGE* left = edge_between(b, {0, 6, 10}, {0, 0, 10});
+        ASSERT_TRUE(e && right && left) << c.name;
+        ENTITY_LIST l = c.lines == 2 ? list_of({right, e, left}) : c.lines == 1 ? list_of({right, e}) : list_of({e});
+        front.clear();
+        if (c.lines > 0) {
+            BRepAlgoAPI_Section cut(original, gp_Pln(gp_Pnt(5, 0, 0), gp::DX()), Standard_False);
+            cut.Approximation(Standard_True);
+            cut.Build();
+            ASSERT_TRUE(cut.IsDone()) << c.name;
+            for (TopExp_Explorer x(cut.Shape(), TopAbs_EDGE); x.More(); x.Next()) {
+                BRepAdaptor_Curve t(TopoDS::Edge(x.Current()));
+                const int n = 4000;
+                for (int i = 0; i <= n; ++i) {
+                    gp_Pnt q = t.Value(t.FirstParameter() + (t.LastParameter() - t.FirstParameter()) * i / n);
+                    if (q.Y() < 1 && q.Z() > 5 && q.Z() < 10 - 1e-9) front.push_back(q);
+                }
+            }
+            front.emplace_back(5, 0, 10);  // its edge with the top
+            std::sort(front.begin(), front.end(), [](const gp_Pnt& x, const gp_Pnt& y) { return x.Z() < y.Z(); });
+            ASSERT_GT(front.size(), 100u) << c.name;
+        }
         const int first = first_face_of_run(l, e, g);
         ASSERT_GT(first, 0) << c.name;
         const bool top_first = is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[first - 1])));
@@ -7180,7 +7248,7 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
         const double e1 = top_first ? top1 : side1, e2 = top_first ? side1 : top1;
         var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(s1, s2, e1, e2, 0, 0, 1) : var_rad_two_ends(s1, e1),
                    *other = c.kind == 4 ? nullptr : var_rad_two_ends(s2, e2);
-        ASSERT_TRUE(done(api_set_abh_blends(l, r, other, nullptr, nullptr, nullptr, nullptr))) << c.name;
+        ASSERT_TRUE(Kit::done(api_set_abh_blends(l, r, other, nullptr, nullptr, nullptr, nullptr))) << c.name;
         delete r;
         delete other;
         // By Gauss-Kronrod to 1e-13: to 1e-10 the bulged faces stray by some 6e-6.
@@ -7189,7 +7257,7 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
         const std::size_t faces_before = g.faces.count();
         ENTITY_LIST whole = list_of({b});
         outcome o = api_fix_blends(whole);
-        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        ASSERT_TRUE(Kit::done(o)) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b)) << c.name;
         // The removed volume against the sections integrated along the spline: in pieces between
         // the spline's knots (its curvature's slope jumps there) and a quarter from each end
@@ -7216,9 +7284,18 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
             }
             return sum;
         };
-        const double coarse = integral(64), expected = integral(128);
+        const double coarse = integral(64);
+        double expected = integral(128);
         EXPECT_NEAR(expected, coarse, 1e-7 * expected) << c.name;
         std::printf("%s: sections by 64 %.9g, by 128 %.9g\n", c.name, coarse, expected);
+        // Each line's piece: its section (the same all along, the side swept along the line)
+        // from the section plane at the spline's end back to the front face, y = g(z) under it.
+        for (int side = 0; side < c.lines; ++side) {
+            Section x;
+            line_section_at(side, 3, c.top, c.side, x);
+            expected += 6 * x.area - x.front;
+            std::printf("%s: line %d, section %.9g, front %.3e\n", c.name, side, x.area, x.front);
+        }
         const double removed = before - volume(kit::shape_of(b));
         EXPECT_NEAR(removed, expected, 1e-6 * expected) << c.name;
         std::printf("%s: removed %.9g, sections %.9g, error %.2e\n", c.name, removed, expected, removed - expected);
@@ -7230,8 +7307,12 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
             BRepGProp::SurfaceProperties(f, cp);
             caps.emplace_back(cp.CentreOfMass(), cp.Mass());
         });
-        expect_marks_kept(faces, h, faces_before, 3, 2, c.name);
+        const int capped = c.lines == 0 ? 2 : c.lines == 1 ? 1 : 0;
+        std::printf("%s: %d faces new\n", c.name, int(h.faces.count() - faces_before));
+        // A line's round in two: its run on to the front face beside it.
+        expect_marks_kept(faces, h, faces_before, 1 + 2 * c.lines + capped, capped, c.name);
         for (double s : {0.0, length}) {
+            if ((s == 0 && c.lines > 0) || (s == length && c.lines == 2)) continue;
             Section x;
             section_at(s, top_at(s), side_at(s), x);
             bool found = false;
@@ -7250,42 +7331,59 @@ TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) {
             BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), s);
             return d.IsDone() ? d.Value() : 1e9;
         };
+        auto conic_at = [](const Section& x, double t) {
+            double k0 = (1 - t) * (1 - t), k1 = 2 * x.weight * t * (1 - t), k2 = t * t;
+            return gp_Pnt((k0 * x.a.XYZ() + k1 * x.apex.XYZ() + k2 * x.b.XYZ()) / (k0 + k1 + k2));
+        };
         double worst = 0;
+        auto station = [&](const Section& x) {
+            worst = std::max({worst, off(x.a, faces.tops), off(x.b, faces.sides), off(x.a, faces.round),
+                              off(x.b, faces.round)});
+            for (double t : {0.25, 0.5, 0.75}) worst = std::max(worst, off(conic_at(x, t), faces.round));
+        };
         for (int j = 0; j < 12; ++j) {
             double s = length * (j + 0.3) / 12;
             Section x;
             section_at(s, top_at(s), side_at(s), x);
-            worst = std::max({worst, off(x.a, faces.tops), off(x.b, faces.sides), off(x.a, faces.round),
-                              off(x.b, faces.round)});
-            for (double t : {0.25, 0.5, 0.75}) {
-                double k0 = (1 - t) * (1 - t), k1 = 2 * x.weight * t * (1 - t), k2 = t * t;
-                const gp_XYZ q = (k0 * x.a.XYZ() + k1 * x.apex.XYZ() + k2 * x.b.XYZ()) / (k0 + k1 + k2);
-                worst = std::max(worst, off(gp_Pnt(q), faces.round));
-            }
+            station(x);
         }
+        // And along each line, its sections square to it.
+        for (int side = 0; side < c.lines; ++side)
+            for (int j = 0; j < 12; ++j) {
+                Section x;
+                line_section_at(side, 6 * (j + 0.3) / 12, c.top, c.side, x);
+                station(x);
+            }
         EXPECT_LT(worst, 2e-5) << c.name;
         std::printf("%s: sections at 12 stations within %.2e\n", c.name, worst);
+        // At each join the same section on both pieces' faces: the line's and the spline's.
+        for (int side = 0; side < c.lines; ++side) {
+            Section x;
+            line_section_at(side, 6, c.top, c.side, x);
+            int holding = 0;
+            double within = 0;
+            for (TopExp_Explorer f(faces.round, TopAbs_FACE); f.More(); f.Next()) {
+                double w = 0;
+                for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) w = std::max(w, off(conic_at(x, t), f.Current()));
+                if (w < 2e-5) {
+                    ++holding;
+                    within = std::max(within, w);
+                }
+            }
+            EXPECT_EQ(holding, 2) << c.name << ", join " << side;
+            std::printf("%s: join %d, the section on %d faces within %.2e\n", c.name, side, holding, within);
+        }
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
-    // Drawn in (the middle profile scaled 0.95), the side's trace in the section planes lies on
-    // the side itself: refused, the body as it was.
-    {
-        BODY* b = kit::make_registered_body(tangent_block(TangentTop::pinched));
-        EDGE* e = edge_between(b, {10, 6, 10}, {0, 6, 10});
-        ASSERT_TRUE(e);
-        ENTITY_LIST l = list_of({e});
-        var_radius* r = var_rad_rot_ellipse(1.2, 0.8, 1.2, 0.8, 0, 0, 1);
-        ASSERT_TRUE(done(api_set_abh_blends(l, r, nullptr, nullptr, nullptr, nullptr, nullptr)));
-        delete r;
-        State before = state_of(b);
-        TopoDS_Shape shape_before = kit::shape_of(b);
-        ENTITY_LIST all = list_of({b});
-        EXPECT_EQ(api_fix_blends(all).error_number(), KIT_BLEND_ELLIPSE);
-        EXPECT_TRUE(state_of(b) == before);
-        EXPECT_TRUE(kit::shape_of(b).IsEqual(shape_before));
-        api_delent(b);
-    }
+}
+
+TEST_F(Blends, ConicRoundsOfABulgedSideStopInTheSectionPlanes) { expect_rounds_of_a_lofted_side(TangentTop::bulged); }
+
+TEST_F(Blends, ConicRoundsOfADrawnInSideStopInTheSectionPlanes) { expect_rounds_of_a_lofted_side(TangentTop::pinched); }
+
+TEST_F(Blends, ConicRoundsOfABulgedChainMeetInTheSectionPlanes) {
+    expect_rounds_of_a_lofted_side(TangentTop::bulged, true);
 }
 
 TEST_F(Blends, ConicFillsRunRoundTheFootOfARoundedBoss) {
