@@ -2704,12 +2704,18 @@ int faces_split_on_their_surface(const TopoDS_Shape& shape) {
     return n;
 }
 
-// Every face of the round body keeps its mark, `added` faces new, `caps` of them caps.
+// Every face of the round body keeps its mark, `added` faces new, `caps` of them caps, and no
+// two faces sharing an edge lie on one surface.
 void expect_marks_kept(const RoundedFaces& r, const Gathered& h, std::size_t faces_before, std::size_t added,
                        int caps, const char* name) {
     EXPECT_EQ(r.numbers.size(), faces_before) << name;
     EXPECT_EQ(std::size_t(h.faces.count()), faces_before + added) << name;
     EXPECT_EQ(r.caps, caps) << name;
+    TopoDS_Compound all;
+    BRep_Builder builder;
+    builder.MakeCompound(all);
+    for (int i = 0; i < h.faces.count(); ++i) builder.Add(all, kit::shape_of(h.faces[i]));
+    EXPECT_EQ(faces_split_on_their_surface(all), 0) << name;
 }
 
 }  // namespace
