@@ -1888,13 +1888,54 @@ int solids_in(const TopoDS_Shape& s) {
     return n;
 }
 
+// How many edges of the join of a and b split a face needlessly: edges between two faces on
+// one surface that come from one face of a or b on that surface, the other result holding
+// them apart only by a face on another surface or none. Beside a round's tangent contact its
+// face lies within the kernel's tolerance of the face it leaves; the Boolean joining it with
+// the other result's uncut face there takes slivers off that face as pieces of both faces.
+int needless_splits(const TopoDS_Shape& a, const TopoDS_Shape& b, const JoinedImages& images_of,
+                    const TopoDS_Shape& joined) {
+    TopTools_IndexedMapOfShape faces, own[2];
+    TopExp::MapShapes(joined, TopAbs_FACE, faces);
+    // Of each face of the join, the face of a and of b it came from (0 if none).
+    std::vector<int> from[2] = {std::vector<int>(faces.Extent() + 1, 0), std::vector<int>(faces.Extent() + 1, 0)};
+    for (int side = 0; side < 2; ++side) {
+        TopExp::MapShapes(side ? b : a, TopAbs_FACE, own[side]);
+        for (int i = 1; i <= own[side].Extent(); ++i) {
+            if (int k = faces.FindIndex(own[side](i))) from[side][k] = i;
+            for (const TopoDS_Shape& image : images_of(own[side](i), side == 1))
+                if (int k = faces.FindIndex(image)) from[side][k] = i;
+        }
+    }
+    auto same_surface = [](const TopoDS_Shape& f1, const TopoDS_Shape& f2) {
+        TopLoc_Location l1, l2;
+        return BRep_Tool::Surface(TopoDS::Face(f1), l1) == BRep_Tool::Surface(TopoDS::Face(f2), l2) && l1.IsEqual(l2);
+    };
+    auto on_own = [&](int side, int k) { return from[side][k] && same_surface(faces(k), own[side](from[side][k])); };
+    TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+    TopExp::MapShapesAndUniqueAncestors(joined, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    int n = 0;
+    for (int i = 1; i <= edge_faces.Extent(); ++i) {
+        const TopTools_ListOfShape& two = edge_faces(i);
+        if (two.Extent() != 2 || two.First().IsSame(two.Last()) || !same_surface(two.First(), two.Last())) continue;
+        const int k1 = faces.FindIndex(two.First()), k2 = faces.FindIndex(two.Last());
+        bool needless = false;
+        for (int side = 0; side < 2 && !needless; ++side)
+            needless = from[side][k1] == from[side][k2] && on_own(side, k1) &&
+                       (!on_own(1 - side, k1) || !on_own(1 - side, k2) || from[1 - side][k1] == from[1 - side][k2]);
+        n += needless;
+    }
+    return n;
+}
+
 // Two results a and b of the shape, each made apart from it, joined into what both keep:
 // their common, or where the kernel's Boolean loses its way on them (coincident faces it
-// cannot intersect, a result left empty), a cut of either by what the other took from the
-// shape (of two that each take from the shape only). A join is taken only when it holds the
-// shape's solids and its volume lies between what neither takes (or above nought, of results
-// that add to the shape) and the smaller of the two, within 1e-4 of the shape's; false when
-// none does.
+// cannot intersect, a result left empty) or splits a face needlessly, a cut of either by what
+// the other took from the shape (of two that each take from the shape only). A join is taken
+// only when it holds the shape's solids and its volume lies between what neither takes (or
+// above nought, of results that add to the shape) and the smaller of the two, within 1e-4 of
+// the shape's; of those, the first that splits no face needlessly, else the first; false when
+// none is taken.
 bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle(BRepTools_History)& ha,
                   const TopoDS_Shape& b, const Handle(BRepTools_History)& hb, TopoDS_Shape& joined,
                   Handle(BRepTools_History)& history) {
@@ -1906,6 +1947,17 @@ bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle
         double v = plain_volume(made);
         return v <= std::min(va, vb) + slack && (within ? v >= va + vb - vs - slack : v > slack);
     };
+    bool found = false;
+    // Takes a sound join, true when it is clean (the search ends).
+    auto take = [&](const TopoDS_Shape& made, const JoinedImages& images) {
+        const bool clean = needless_splits(a, b, images, made) == 0;
+        if (!found || clean) {
+            joined = made;
+            history = joined_history(shape, a, ha, b, hb, joined, images);
+            found = true;
+        }
+        return clean;
+    };
     {
         BRepAlgoAPI_Common common;
         TopTools_ListOfShape first, second;
@@ -1914,12 +1966,9 @@ bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle
         common.SetArguments(first);
         common.SetTools(second);
         common.Build();
-        if (common.IsDone() && !common.HasErrors() && sound(common.Shape())) {
-            joined = common.Shape();
-            history = joined_history(shape, a, ha, b, hb, joined,
-                                     [&](const TopoDS_Shape& c, bool) { return common.Modified(c); });
+        if (common.IsDone() && !common.HasErrors() && sound(common.Shape()) &&
+            take(common.Shape(), [&](const TopoDS_Shape& c, bool) { return common.Modified(c); }))
             return true;
-        }
     }
     // The one cut by what the other took away: the shape less the other.
     for (bool cut_b : {false, true}) {
@@ -1929,23 +1978,22 @@ bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle
         if (!taken.IsDone() || taken.HasErrors()) continue;
         BRepAlgoAPI_Cut cut(kept, taken.Shape());
         if (!cut.IsDone() || cut.HasErrors() || !sound(cut.Shape())) continue;
-        joined = cut.Shape();
         TopTools_IndexedMapOfShape present;
-        TopExp::MapShapes(joined, present);
-        history = joined_history(shape, a, ha, b, hb, joined, [&](const TopoDS_Shape& c, bool from_b) {
-            if (from_b == cut_b) return cut.Modified(c);
-            // The other's sub-shapes come through the piece it took, then the cut.
-            TopTools_ListOfShape out, via = taken.Modified(c);
-            via.Append(c);
-            for (const TopoDS_Shape& x : via) {
-                if (present.Contains(x)) out.Append(x);
-                for (const TopoDS_Shape& y : cut.Modified(x)) out.Append(y);
-            }
-            return out;
-        });
-        return true;
+        TopExp::MapShapes(cut.Shape(), present);
+        if (take(cut.Shape(), [&](const TopoDS_Shape& c, bool from_b) {
+                if (from_b == cut_b) return cut.Modified(c);
+                // The other's sub-shapes come through the piece it took, then the cut.
+                TopTools_ListOfShape out, via = taken.Modified(c);
+                via.Append(c);
+                for (const TopoDS_Shape& x : via) {
+                    if (present.Contains(x)) out.Append(x);
+                    for (const TopoDS_Shape& y : cut.Modified(x)) out.Append(y);
+                }
+                return out;
+            }))
+            return true;
     }
-    return false;
+    return found;
 }
 
 // A law the fix leaves on some edges of a chain, narrowed to what it is there: each stretch of

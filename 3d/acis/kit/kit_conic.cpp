@@ -150,6 +150,11 @@
 //   own section there, the step between them capped; so is a changing turned law beside a
 //   neighbour's other section, turned or not (the groups' results joined by their common, or
 //   where the kernel's Boolean loses its way on them, by a cut of either by what the other took).
+//   Beside the spline's tangent contact its round lies within the kernel's tolerance of the
+//   side; the common of that with the other group's uncut side cuts slivers off the side along
+//   the contact (pieces of both faces), so a join that splits a face on its own surface gives
+//   way to a cut that does not (the turned section beside an unturned ellipse: 14 new faces,
+//   eight of them slivers of 1e-7 to 2e-5, become the three rounds and three caps).
 //   A turned law over an open run of a closed chain of lines and arcs (the top of a rounded
 //   box: lines between planes, arcs between the top and the corners' cylinders, whose traces
 //   in each section plane are straight) gives each edge its part by the run's arc length, the

@@ -2689,12 +2689,33 @@ RoundedFaces rounded_faces(const Gathered& h, bool caps_in_round,
     return r;
 }
 
-// Every face of the round body keeps its mark, `added` faces new, `caps` of them caps.
+// How many edges of the shape lie between two faces on one surface (a face split for nothing).
+int faces_split_on_their_surface(const TopoDS_Shape& shape) {
+    TopTools_IndexedDataMapOfShapeListOfShape edge_faces;
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, edge_faces);
+    int n = 0;
+    for (int i = 1; i <= edge_faces.Extent(); ++i) {
+        const TopTools_ListOfShape& two = edge_faces(i);
+        if (two.Extent() != 2 || two.First().IsSame(two.Last())) continue;
+        TopLoc_Location l1, l2;
+        n += BRep_Tool::Surface(TopoDS::Face(two.First()), l1) == BRep_Tool::Surface(TopoDS::Face(two.Last()), l2) &&
+             l1.IsEqual(l2);
+    }
+    return n;
+}
+
+// Every face of the round body keeps its mark, `added` faces new, `caps` of them caps, and no
+// two faces sharing an edge lie on one surface.
 void expect_marks_kept(const RoundedFaces& r, const Gathered& h, std::size_t faces_before, std::size_t added,
                        int caps, const char* name) {
     EXPECT_EQ(r.numbers.size(), faces_before) << name;
     EXPECT_EQ(std::size_t(h.faces.count()), faces_before + added) << name;
     EXPECT_EQ(r.caps, caps) << name;
+    TopoDS_Compound all;
+    BRep_Builder builder;
+    builder.MakeCompound(all);
+    for (int i = 0; i < h.faces.count(); ++i) builder.Add(all, kit::shape_of(h.faces[i]));
+    EXPECT_EQ(faces_split_on_their_surface(all), 0) << name;
 }
 
 }  // namespace
@@ -11618,18 +11639,20 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
     // The spline's turned section changing beside the lines' other constant section (turned or
     // not): each round stops in the section planes at the spline's ends with its own section
     // there, the body stepping from one to the other, the step capped by a face of the area the
-    // two sections do not share. The volume the lines' sections along them and the spline's
-    // integrated along it, each region ending in the planes.
+    // two sections do not share (in two pieces where the sections' arcs cross). The volume the
+    // lines' sections along them and the spline's integrated along it, each region ending in
+    // the planes. The new faces the three rounds and the caps, no face split on its surface.
     const struct {
         const char* name;
         double top[2], side[2], turn[2];  // the spline's, from (10, 6, 10)
         double line_top, line_side, line_turn;
+        int caps;
     } beside_cases[] = {
-        {"the spline's turn changing beside the lines' constant turn", {1, 1}, {0.8, 0.8}, {0.2, 0.4}, 1, 0.8, 0.2},
+        {"the spline's turn changing beside the lines' constant turn", {1, 1}, {0.8, 0.8}, {0.2, 0.4}, 1, 0.8, 0.2, 1},
         {"the spline's set-backs and turn changing beside the lines' other turn", {1.0, 1.4}, {0.8, 0.6}, {-0.1, 0.3},
-         1.2, 0.7, 0.25},
+         1.2, 0.7, 0.25, 2},
         {"the spline's turn changing beside the lines' unturned ellipse", {0.9, 1.2}, {1.4, 1.4}, {0.3, -0.15}, 1.2,
-         0.7, 0},
+         0.7, 0, 3},
     };
     for (const auto& c : beside_cases) {
         BODY* b = kit::make_registered_body(tangent_spline_block());
@@ -11703,6 +11726,8 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
             std::printf("%s: cap %d %.9g for %.9g\n", c.name, end, caps[end], between);
         }
         EXPECT_GE(faces.caps, stepped) << c.name;
+        expect_marks_kept(faces, h, faces_before, 3 + c.caps, c.caps, c.name);
+        EXPECT_EQ(faces_split_on_their_surface(kit::shape_of(b)), 0) << c.name;
         std::printf("%s: %d faces new, %d caps\n", c.name, int(h.faces.count() - faces_before), faces.caps);
         // At 12 stations along the spline its own turned section, and at 4 along each line the
         // line's: the arc on the round, its contacts on the top and the side.
