@@ -30,7 +30,14 @@
 //   contacts are the feet of the path's points on the face's surface, fitted on the path's own
 //   knots (its spans cut alike until they fit), so that each ruling of the wedge's side runs
 //   from the path to its contact along the face's normal; fitted apart on their own parameters
-//   they would pair each point of the path with a contact slid along. With a straight edge no
+//   they would pair each point of the path with a contact slid along. A face of revolution is
+//   taken so too. The offset of a face unbounded one way is trimmed to the face's span there and
+//   as far again each side, where the kernel's meeting of the ball's ring with it is sound, and
+//   its feet are looked for over the same span. A sphere, a torus, an offset surface and an
+//   extrusion are refused at once: on them the kernel's join loses the body, its stand test the
+//   ball over part of the way round, its split the fill, or the Booleans take minutes. Once
+//   round, the result is asked at stations for the material between the ball and the body,
+//   half-way out along rays between the contacts. With a straight edge no
 //   ball rolls once round unless the closed edge lies within its width of the line; such a
 //   pair is refused as no pair. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
