@@ -34,10 +34,9 @@
 //   taken so too. The offset of a face unbounded one way is trimmed to the face's span there and
 //   as far again each side, where the kernel's meeting of the ball's ring with it is sound, and
 //   its feet are looked for over the same span. A sphere, a torus, an offset surface and an
-//   extrusion are refused at once: on them the kernel's join loses the body, its stand test the
-//   ball over part of the way round, its split the fill, or the Booleans take minutes. Once
-//   round, the result is asked at stations for the material between the ball and the body,
-//   half-way out along rays between the contacts. With a straight edge no
+//   extrusion are refused at once (see free_round). Once round, the result is asked at stations
+//   for the material between the ball and the body, half-way out along rays between the
+//   contacts. With a straight edge no
 //   ball rolls once round unless the closed edge lies within its width of the line; such a
 //   pair is refused as no pair. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
@@ -621,8 +620,10 @@ std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, doubl
 // A closed free-form edge whose ball runs once round: the other entity a plane, a cylinder, a
 // cone, a B-spline or Bezier face or a surface of revolution, so that the ball's contacts and
 // the wedge through them are swept exactly with its path, the last three's by the feet of the
-// path. On a sphere, a torus, an offset surface or an extrusion the kernel's Booleans lose the
-// body or part of the fill, or take minutes.
+// path. Not on a sphere, where the kernel's join loses part of the body; a torus, where the
+// ball is lost over part of the way round and the fill comes out short; an offset surface,
+// whose split leaves no piece against the ball; nor an extrusion of a spline, whose knots the
+// path crosses so often that it and its feet need a thousand spans and the Booleans minutes.
 bool free_round(const Toucher& t1, const Toucher& t2) {
     for (const Toucher* t : {&t1, &t2}) {
         const Toucher& other = t == &t1 ? t2 : t1;
