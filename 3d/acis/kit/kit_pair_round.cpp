@@ -36,7 +36,13 @@
 //   contacts are the feet of the path's points on the face's surface, fitted on the path's own
 //   knots (its spans cut alike until they fit), so that each ruling of the wedge's side runs
 //   from the path to its contact along the face's normal; fitted apart on their own parameters
-//   they would pair each point of the path with a contact slid along. With a straight edge no
+//   they would pair each point of the path with a contact slid along. A face of revolution is
+//   taken so too. The offset of a face unbounded one way is trimmed to the face's span there and
+//   as far again each side, where the kernel's meeting of the ball's ring with it is sound, and
+//   its feet are looked for over the same span. A sphere, a torus, an offset surface and an
+//   extrusion are refused at once (see free_round). Once round, the result is asked at stations
+//   for the material between the ball and the body, half-way out along rays between the
+//   contacts. With a straight edge no
 //   ball rolls once round unless the closed edge lies within its width of the line; such a
 //   pair is refused as no pair. Such a path with ends
 //   runs on past the body, which trims a cut; a fill stops at the faces its ball leaves the
@@ -71,6 +77,7 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepClass_FaceClassifier.hxx>
+#include <IntCurvesFace_ShapeIntersector.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -111,6 +118,7 @@
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_BoundedSurface.hxx>
+#include <Geom_ElementarySurface.hxx>
 #include <Geom_OffsetSurface.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
@@ -195,7 +203,24 @@ Handle(Geom_Surface) offset_of(const TopoDS_Face& f, const Handle(Geom_Surface)&
         place.SetLocation(ElCLib::Value(ElCLib::Parameter(axis, q), axis));
         return new Geom_ConicalSurface(place, k.SemiAngle(), axis.Distance(q));
     }
-    return exact.IsNull() ? Handle(Geom_Surface)(o) : exact;
+    Handle(Geom_Surface) locus = exact.IsNull() ? Handle(Geom_Surface)(o) : exact;
+    // An offset unbounded one way, as an extrusion's is, over the face's span there and as far
+    // again each side: the kernel's meeting of a curve with it misses crossings otherwise.
+    double s0, s1, t0, t1;
+    locus->Bounds(s0, s1, t0, t1);
+    if (Handle(Geom_ElementarySurface)::DownCast(locus).IsNull() &&
+        (Precision::IsInfinite(s0) || Precision::IsInfinite(s1) || Precision::IsInfinite(t0) || Precision::IsInfinite(t1))) {
+        double w[4];
+        BRepTools::UVBounds(f, w[0], w[1], w[2], w[3]);
+        double b[4] = {s0, s1, t0, t1};
+        for (int k : {0, 2}) {
+            const double pad = w[k + 1] - w[k] + 10 * r;
+            if (Precision::IsInfinite(b[k])) b[k] = w[k] - pad;
+            if (Precision::IsInfinite(b[k + 1])) b[k + 1] = w[k + 1] + pad;
+        }
+        locus = new Geom_RectangularTrimmedSurface(locus, b[0], b[1], b[2], b[3]);
+    }
+    return locus;
 }
 
 // An open edge's curve run on smoothly past each end by a few radii and the body's reach, the
@@ -685,8 +710,12 @@ std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, doubl
 }
 
 // A closed free-form edge whose ball runs once round: the other entity a plane, a cylinder, a
-// cone or a B-spline or Bezier face, so that the ball's contacts and the wedge through them are
-// swept exactly with its path.
+// cone, a B-spline or Bezier face or a surface of revolution, so that the ball's contacts and
+// the wedge through them are swept exactly with its path, the last three's by the feet of the
+// path. Not on a sphere, where the kernel's join loses part of the body; a torus, where the
+// ball is lost over part of the way round and the fill comes out short; an offset surface,
+// whose split leaves no piece against the ball; nor an extrusion of a spline, whose knots the
+// path crosses so often that it and its feet need a thousand spans and the Booleans minutes.
 bool free_round(const Toucher& t1, const Toucher& t2) {
     for (const Toucher* t : {&t1, &t2}) {
         const Toucher& other = t == &t1 ? t2 : t1;
@@ -694,7 +723,7 @@ bool free_round(const Toucher& t1, const Toucher& t2) {
         if (other.f.IsNull()) return false;
         const GeomAbs_SurfaceType kind = BRepAdaptor_Surface(other.f).GetType();
         return kind == GeomAbs_Plane || kind == GeomAbs_Cylinder || kind == GeomAbs_Cone ||
-               kind == GeomAbs_BSplineSurface || kind == GeomAbs_BezierSurface;
+               kind == GeomAbs_BSplineSurface || kind == GeomAbs_BezierSurface || kind == GeomAbs_SurfaceOfRevolution;
     }
     return false;
 }
@@ -1506,12 +1535,22 @@ bool reaches(const TopoDS_Shape& piece, const TopoDS_Shape& far, double tol) {
 // least squares on the path's knots, so that the ruling from a point of the path to its contact
 // runs along the face's normal there. The path's spans, its shape kept, are cut in two alike
 // until the fit passes within the tolerance of the feet half-way between those it was fitted
-// to. Null when no foot is found or the fit does not come within it.
-Handle(Geom_BSplineCurve) feet_on_path(Handle(Geom_BSplineCurve)& path, const Handle(Geom_Surface)& surface,
-                                       double r, double tol) {
+// to. Null when no foot is found or the fit does not come within it. A surface unbounded one
+// way, as an extrusion is, is looked over the face's span there and as far again each side.
+Handle(Geom_BSplineCurve) feet_on_path(Handle(Geom_BSplineCurve)& path, const TopoDS_Face& face,
+                                       const Handle(Geom_Surface)& surface, double r, double tol) {
     GeomAPI_ProjectPointOnSurf project;
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     surface->Bounds(u0, u1, v0, v1);
+    double f[4];
+    BRepTools::UVBounds(face, f[0], f[1], f[2], f[3]);
+    for (int k : {0, 2}) {
+        double& lo = k ? v0 : u0;
+        double& hi = k ? v1 : u1;
+        const double pad = f[k + 1] - f[k] + 10 * r;
+        if (Precision::IsInfinite(lo)) lo = f[k] - pad;
+        if (Precision::IsInfinite(hi)) hi = f[k + 1] + pad;
+    }
     project.Init(surface, u0, u1, v0, v1);
     auto foot = [&](double s, gp_Pnt& at) {
         const gp_Pnt p = path->Value(s);
@@ -1656,10 +1695,10 @@ bool exact_wedge(const kit::PairSpine& spine, const Toucher& t1, const Toucher& 
                 continue;
             }
             if (!t.f.IsNull() && BRepAdaptor_Surface(t.f).GetType() != GeomAbs_Plane) {
-                // A free-form face: the path ruled to its contacts fitted on its parameters, out
-                // by the reach along each ruling.
+                // A free-form face or one of revolution: the path ruled to its contacts fitted on
+                // its parameters, out by the reach along each ruling.
                 Handle(Geom_BSplineCurve) contacts =
-                    feet_on_path(path, t.surface, st.c.Distance(i ? st.b : st.a), 1e-7 * (1 + st.c.Distance(st.a)));
+                    feet_on_path(path, t.f, t.surface, st.c.Distance(i ? st.b : st.a), 1e-7 * (1 + st.c.Distance(st.a)));
                 if (contacts.IsNull() || contacts->NbPoles() != path->NbPoles()) return false;
                 Handle(Geom_BSplineCurve) out = Handle(Geom_BSplineCurve)::DownCast(path->Copy());
                 for (int j = 1; j <= out->NbPoles(); ++j)
@@ -1889,6 +1928,36 @@ bool rolls_past_end(const Body& body, const Toucher& t1, const Toucher& t2, cons
         if (state_in(body, past) == TopAbs_ON) return true;
     }
     return false;
+}
+
+// The material between the ball and the body along a path once round, at stations: on rays
+// from the centre between the contacts, half-way from the ball to where the ray meets the body,
+// in the result for a fill and out of it for a cut. A tool the kernel's split cut short leaves
+// some of it as it was.
+bool holds_between(const Body& body, const TopoDS_Shape& made, const kit::PairSpine& spine, const Toucher& t1,
+                   const Toucher& t2, int convexity, double r) {
+    IntCurvesFace_ShapeIntersector hit;
+    hit.Load(body.solid, 1e-7);
+    BRepClass3d_SolidClassifier in(made);
+    const int n = 64;
+    for (int k = 0; k < n; ++k) {
+        const gp_Pnt c = spine.curve->Value(spine.first + (spine.last - spine.first) * (k + 0.5) / n);
+        gp_Pnt a, b;
+        if (!touch_unbounded(t1, c, r, a) || !touch_unbounded(t2, c, r, b)) return false;
+        const gp_Vec ta = gp_Vec(c, a).Normalized(), tb = gp_Vec(c, b).Normalized();
+        for (double f : {0.25, 0.5, 0.75}) {
+            const gp_Vec way = ta * (1 - f) + tb * f;
+            if (way.Magnitude() < 1e-9) return false;
+            hit.PerformNearest(gp_Lin(c, gp_Dir(way)), 0, 1e100);
+            if (!hit.IsDone()) return false;
+            if (!hit.NbPnt()) continue;
+            const double far = hit.WParameter(1);
+            if (far <= r * (1 + 1e-4)) continue;
+            in.Perform(c.Translated(gp_Vec(gp_Dir(way)) * (0.5 * (r + far))), 1e-7);
+            if (in.State() != (convexity == 1 ? TopAbs_OUT : TopAbs_IN)) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -2246,6 +2315,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     TopoDS_Shape made = op->Shape();
     if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid()) return KIT_BLEND_FAILED;
     if (count(made, TopAbs_SOLID) != count(shape, TopAbs_SOLID)) return KIT_BLEND_FAILED;
+    if (exact && !holds_between(body, made, spine, t1, t2, convexity, r)) return KIT_BLEND_FAILED;
     double before = volume(shape), after = volume(made);
     // The kernel's quick rule strays by a thousandth over a rational B-spline face, more than a
     // fill on a large body adds: where it finds nothing added or the wrong way, asked again by

@@ -50,6 +50,7 @@
 #include <GProp_GProps.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <benchmark/benchmark.h>
@@ -66,6 +67,8 @@ double volume(const TopoDS_Shape& s) {
     BRepGProp::VolumeProperties(s, p, 1e-10);
     return p.Mass();
 }
+
+double dome_boss_top();
 
 // The edges of the case, by their places in the shape's edge order.
 std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
@@ -210,6 +213,10 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 82) < 1e-9)
             out.push_back(i);  // the lobed boss's top edge on the drum
+        else if ((which == 94 || which == 95) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
+                 !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
+                 std::abs(a.Z() - dome_boss_top()) < 1e-9)
+            out.push_back(i);  // the lobed boss's top edge on the dome
         else if ((which == 90 || which == 91) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() + 4.6) < 1e-9)
@@ -535,6 +542,66 @@ TopoDS_Shape lobed_cut_boss_aslant() {
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
 }
 
+// The spline through points of the dome z = -x^2 / 120 for x over [-45, 45] in the plane
+// y = 0, and its parameter over x, its x rising along it.
+Handle(Geom_Curve) dome_spline() {
+    const int m = 37;
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
+    for (int i = 0; i < m; ++i) {
+        const double x = -45 + 2.5 * i;
+        points->SetValue(i + 1, gp_Pnt(x, 0, -x * x / 120));
+    }
+    GeomAPI_Interpolate fit(points, Standard_False, 1e-9);
+    fit.Perform();
+    return Handle(Geom_Curve)(fit.Curve());
+}
+
+double over_x(const Handle(Geom_Curve)& c, double x) {
+    double lo = c->FirstParameter(), hi = c->LastParameter();
+    for (int i = 0; i < 80; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (c->Value(mid).X() < x ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+// The lobed boss's top edge on the dome: 2 over the dome's highest point under it.
+double dome_boss_top() {
+    static const double top = [] {
+        const Handle(Geom_Curve) dome = dome_spline();
+        TopoDS_Shape prism = lobed_prism(0, 1);
+        double high = -1e300;
+        for (TopExp_Explorer x(prism, TopAbs_EDGE); x.More(); x.Next()) {
+            double u0, u1;
+            Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(x.Current()), u0, u1);
+            if (c.IsNull() || std::abs(c->Value(u0).Z()) > 1e-9 || !c->IsPeriodic()) continue;
+            for (int k = 0; k < 360; ++k) {
+                const gp_Pnt p = c->Value(u0 + (u1 - u0) * k / 360);
+                high = std::max(high, dome->Value(over_x(dome, std::hypot(p.X(), p.Y()))).Z());
+            }
+            break;
+        }
+        return high + 2;
+    }();
+    return top;
+}
+
+// The lobed boss standing on a dome of revolution about z, the dome spline's turn out to
+// rho = 30 over z = -10, from z = -9 up to its top edge.
+TopoDS_Shape lobed_boss_on_dome() {
+    const Handle(Geom_Curve) dome = dome_spline();
+    const double a = over_x(dome, 0), b = over_x(dome, 30);
+    const gp_Pnt e0 = dome->Value(a), e1 = dome->Value(b);
+    BRepBuilderAPI_MakeWire wire(BRepBuilderAPI_MakeEdge(dome, a, b).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(e1, gp_Pnt(e1.X(), 0, -10)).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(e1.X(), 0, -10), gp_Pnt(e0.X(), 0, -10)).Edge());
+    wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(e0.X(), 0, -10), e0).Edge());
+    TopoDS_Face section = BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True).Face();
+    TopoDS_Shape floor = BRepPrimAPI_MakeRevol(section, gp_Ax1(gp::Origin(), gp::DZ()), 2 * M_PI).Shape();
+    TopoDS_Shape boss = lobed_prism(-9, dome_boss_top() + 9);
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(floor, boss).Shape()).Shape();
+}
+
 // The lobed boss standing on a drum of radius 80 about y, 60 long, from z = 65 up to its top
 // edge at z = 82, 2 over the drum's top.
 TopoDS_Shape lobed_boss_on_drum() {
@@ -794,6 +861,9 @@ const Case cases[] = {
     // The same ball against the lobed boss's top edge on the plate of B-spline faces: the same
     // fill as on the flat plate; the kernel's round 1.5 of the same edge.
     {lobed_boss_on_free_form, 92, 5, 1.5, 1, Kind::pair_fill, 440.2745, false, true, true, 62},
+    // The same ball against the lobed boss's top edge on the dome of revolution, once round (the
+    // fill summed over the path's normal planes in the tests); the kernel's round 1.5 of the edge.
+    {lobed_boss_on_dome, 94, 5, 1.5, 1, Kind::pair_fill, 172.4866407, false, true, true, 63},
     // The closed spline block's top edge: set-backs 1.5 down the side (the edge's first face)
     // and 0.8 on the top, the section turned 0.4 all round (its area, less the curvature times
     // its first moment, carried round the spline in the tests); the kernel's round 1.5.
@@ -816,6 +886,7 @@ void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
             : c.which == 60 || c.which == 88 || c.which == 92 || c.which == 96 ? gp_Pnt(25, 25, 0)
             : c.which == 76 ? gp_Pnt(0, 25, 80)
             : c.which == 90 ? gp_Pnt(0, 25, -9)
+            : c.which == 94 ? gp_Pnt(0, 25, -625.0 / 120)
             : c.which == 62 ? gp_Pnt(20, 5, 1.6)
             : c.which == 74 ? gp_Pnt(20, 5, 0.8)
                             : gp_Pnt(3, 0, 10);
@@ -823,6 +894,7 @@ void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
            : c.which == 60 || c.which == 88 || c.which == 92 || c.which == 96 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
            : c.which == 76 ? gp_Pnt(18.7, 0, 82.9)
            : c.which == 90 ? gp_Pnt(18.37, 0, -2.58)
+           : c.which == 94 ? gp_Pnt(18.2, 0, dome_boss_top() + 2.3)
            : c.which == 62 ? gp_Pnt(15, 0, 0.5)
            : c.which == 74 ? gp_Pnt(0, -15, 0.5)
                            : gp_Pnt(6, 1.5, 10);
@@ -1226,7 +1298,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) wrong = "fillet failed";
         // The lobed boss's anchor rounds the fill's convex edge itself, and takes material.
         else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60 && c.which != 76 && c.which != 88 && c.which != 90 &&
-                                      c.which != 92 && c.which != 96))
+                                      c.which != 92 && c.which != 94 && c.which != 96))
             wrong = "wrong fillet";
         if (wrong) {
             state.SkipWithError(wrong);
@@ -1356,6 +1428,8 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline-cone/layer")->Arg
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline-cone/occt")->Arg(61)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline-free-form/layer")->Arg(62)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline-free-form/occt")->Arg(62)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline-revolution/layer")->Arg(63)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline-revolution/occt")->Arg(63)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-closed-spline-top/layer")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-closed-spline-top/occt")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-nurbs-block/layer")->Arg(56)->Unit(benchmark::kMillisecond)->Repetitions(5);

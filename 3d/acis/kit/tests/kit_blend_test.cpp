@@ -61,6 +61,12 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeHalfSpace.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_OffsetSurface.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
 #include <BRepPrimAPI_MakeWedge.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -9612,6 +9618,10 @@ struct DrumBall {
     double slope = 0, base = 0;
     bool plate = false;  // the floor the plate z = 0, the top edge on the plane through (0, 0, height)
     gp_Dir cut = gp::DZ();  // that plane's normal
+    // A floor of any other surface instead: the distance out of its material, signed, with its
+    // foot on the surface, and the floor's solid as the points of its extent under the surface.
+    std::function<double(const gp_Pnt&, gp_Pnt*)> floor;
+    std::function<bool(const gp_Pnt&)> extent;
     DrumBall(const Handle(Geom_Curve)& p, double radius, int s, double over, double ball)
         : profile(p), drum(radius), height(s > 0 ? radius + over : -radius + over), r(ball), side(s) {}
     static DrumBall on_cone(const Handle(Geom_Curve)& p, double slope, double over, double ball) {
@@ -9633,10 +9643,32 @@ struct DrumBall {
     double top(const gp_Pnt& p) const {
         return plate ? height - (cut.X() * p.X() + cut.Y() * p.Y()) / cut.Z() : height;
     }
+    // On a floor of any surface, the top edge at the height over the floor's highest point under
+    // the edge.
+    static DrumBall on_floor(const Handle(Geom_Curve)& p, const std::function<double(const gp_Pnt&, gp_Pnt*)>& floor,
+                             const std::function<bool(const gp_Pnt&)>& extent, double over, double ball) {
+        DrumBall d(p, 0, 1, 0, ball);
+        d.floor = floor;
+        d.extent = extent;
+        d.height = -1e300;
+        for (int k = 0; k < 360; ++k) d.height = std::max(d.height, d.floor_at(p->Value(p->FirstParameter() + (p->LastParameter() - p->FirstParameter()) * k / 360)));
+        d.height += over;
+        return d;
+    }
+    // The floor's height over the point, by halving.
+    double floor_at(const gp_Pnt& q) const {
+        double lo = -10, hi = 10;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (floor(gp_Pnt(q.X(), q.Y(), mid), nullptr) < 0 ? lo : hi) = mid;
+        }
+        return 0.5 * (lo + hi);
+    }
     static double across(const gp_Pnt& p) { return std::hypot(p.X(), p.Z()); }
     // The distance out of the drum's or the floor's material, signed.
     double off_floor(const gp_Pnt& p) const {
         if (plate) return p.Z();
+        if (floor) return floor(p, nullptr);
         if (cone) return (p.Z() - base - slope * std::hypot(p.X(), p.Y())) / std::hypot(1.0, slope);
         return side * (across(p) - drum);
     }
@@ -9667,6 +9699,11 @@ struct DrumBall {
     }
     gp_Pnt drum_contact(const gp_Pnt& c) const {
         if (plate) return gp_Pnt(c.X(), c.Y(), 0);
+        if (floor) {
+            gp_Pnt at;
+            floor(c, &at);
+            return at;
+        }
         if (cone) {
             const double rho = std::hypot(c.X(), c.Y());
             const gp_Vec n = gp_Vec(-slope * c.X() / rho, -slope * c.Y() / rho, 1) / std::hypot(1.0, slope);
@@ -9682,10 +9719,11 @@ struct DrumBall {
         edge(near.LowerDistanceParameter(), &out);
         return gp_Vec(near.NearestPoint(), gp_Pnt(p.X(), p.Y(), 0)).Dot(out);
     }
-    double bottom() const { return plate ? -5 : cone ? -9 : side > 0 ? drum - 15 : -drum - 10; }
+    double bottom() const { return plate ? -5 : cone || floor ? -9 : side > 0 ? drum - 15 : -drum - 10; }
     bool in_body(const gp_Pnt& p) const {
         const bool drums =
             plate ? std::abs(p.X()) < 30 && std::abs(p.Y()) < 30 && p.Z() > -10 && p.Z() < 0
+            : floor ? extent(p) && off_floor(p) < 0
             : cone ? std::hypot(p.X(), p.Y()) < 30 && p.Z() > -10 && p.Z() < 2 && off_floor(p) < 0
                  : std::abs(p.Y()) < 30 && (side > 0 ? across(p) < drum : across(p) > drum && across(p) < drum + 15);
         return drums || (p.Z() < top(p) && p.Z() > bottom() && off_wall(p) < 0);
@@ -9719,7 +9757,7 @@ struct DrumBall {
             outside = hit < 1e299 && off_wall(f.c.Translated(w * hit)) > 0;
             return hit;
         }
-        if (cone) {
+        if (cone || floor) {
             // The first crossing of the floor out to a few radii, then halving.
             double hit = 1e300;
             const double step = 0.01 * r;
@@ -9890,6 +9928,20 @@ void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shap
                                                              : ball.in_body(p));
     }
     EXPECT_EQ(wrong, 0) << name << " of " << points;
+    // And closely about the ball, where the fill lies: of points between the contacts out to
+    // 1.8 radii, those the ball worked out apart leaves out of the body, filled.
+    int near = 0, unfilled = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const double t = t0 + (t1 - t0) * unit(random);
+        const DrumBall::Frame f = ball.frame(t);
+        const double a = f.angle * unit(random), d = r * (1 + 0.8 * unit(random)), far = ball.to_body(f, a);
+        const gp_Pnt p = f.c.Translated(DrumBall::ray(f, a) * d);
+        if (d > far - 1e-4 || d < r + 1e-4 || ball.in_body(p)) continue;
+        ++near;
+        classify.Perform(p, 1e-7);
+        unfilled += classify.State() != TopAbs_IN;
+    }
+    EXPECT_EQ(unfilled, 0) << name << " of " << near;
     EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << name;
     for (int i = 0; i < 720; ++i) {
         const double t = t0 + (t1 - t0) * i / 720;
@@ -9899,6 +9951,7 @@ void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shap
     auto kept = [&](const TopoDS_Face& f) {
         BRepAdaptor_Surface a(f);
         const GeomAbs_SurfaceType t = a.GetType();
+        if (ball.floor) return t != GeomAbs_BSplineSurface && t != GeomAbs_BezierSurface;  // the blend's own
         if (t == GeomAbs_BSplineSurface && GeomLib_IsPlanarSurface(BRep_Tool::Surface(f), 1e-9).IsPlanar()) return true;
         if (t == GeomAbs_BSplineSurface && !ball.cone && !ball.plate) {
             const gp_Pnt m = a.Value(0.5 * (a.FirstUParameter() + a.LastUParameter()),
@@ -9911,9 +9964,9 @@ void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shap
     const auto [worst, blends] = off_the_spine(b, ball, r, 0, kept);
     EXPECT_GE(blends, 1) << name;
     EXPECT_LT(worst, 1e-5) << name;
-    std::printf("%s: %d points classified, %d wrong; volume added %.10g, worked out apart %.10g, radius off by %.3g "
-                "over %d faces, in %.1f s (made in %.1f s)\n",
-                name, points, wrong, added, apart, worst, blends,
+    std::printf("%s: %d points classified, %d wrong, %d of %d near the ball unfilled; volume added %.10g, worked out "
+                "apart %.10g, radius off by %.3g over %d faces, in %.1f s (made in %.1f s)\n",
+                name, points, wrong, unfilled, near, added, apart, worst, blends,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), made);
     api_delent(b);
 }
@@ -10138,6 +10191,220 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnCones) {
         DrumBall ball = DrumBall::on_cone(lobed_spline(13, 0.8, 3), c.slope, c.over, 5);
         expect_round_on_a_floor(c.name, ball, boss_on_cone(ball.profile, c.slope, c.over),
                                 gp_Pnt(0, 25, ball.base + 25 * c.slope));
+    }
+}
+
+// A spline in the plane y = 0 through points of z = f(x) for x over [-45, 45], and the
+// distance, signed, from a point to it in that plane, its foot given: the curve the floors of
+// extrusion, of revolution and the offset one are made of.
+Handle(Geom_Curve) spline_in_xz(const std::function<double(double)>& f) {
+    const int m = 37;
+    Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, m);
+    for (int i = 0; i < m; ++i) {
+        const double x = -45 + 2.5 * i;
+        points->SetValue(i + 1, gp_Pnt(x, 0, f(x)));
+    }
+    GeomAPI_Interpolate fit(points, Standard_False, 1e-9);
+    fit.Perform();
+    return Handle(Geom_Curve)(fit.Curve());
+}
+
+// The foot by Newton's steps on the distance's slope from the last foot, or from the point
+// over x where that is far (the curve's x rises along it); by the kernel's projection where
+// they do not settle on a least distance.
+double off_curve_in_xz(const Handle(Geom_Curve)& c, double x, double z, gp_Pnt* foot) {
+    static thread_local const Geom_Curve* last_curve = nullptr;
+    static thread_local double last = 0;
+    const gp_Pnt p(x, 0, z);
+    const double t0 = c->FirstParameter(), t1 = c->LastParameter();
+    double t = last;
+    if (last_curve != c.get() || std::abs(c->Value(t).X() - x) > 5) {
+        double lo = t0, hi = t1;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (c->Value(mid).X() < x ? lo : hi) = mid;
+        }
+        t = 0.5 * (lo + hi);
+    }
+    bool settled = false;
+    for (int i = 0; i < 12 && !settled; ++i) {
+        gp_Pnt q;
+        gp_Vec d1, d2;
+        c->D2(t, q, d1, d2);
+        const gp_Vec w(p, q);
+        const double slope = w.Dot(d1), bend = d1.Dot(d1) + w.Dot(d2);
+        if (bend <= 0) break;
+        const double step = slope / bend;
+        t -= step;
+        if (t < t0 || t > t1) break;
+        settled = std::abs(step) < 1e-13 * (1 + std::abs(t));
+    }
+    if (!settled) {
+        GeomAPI_ProjectPointOnCurve near(p, c);
+        t = near.LowerDistanceParameter();
+    }
+    last_curve = c.get();
+    last = t;
+    const gp_Pnt q = c->Value(t);
+    if (foot) *foot = q;
+    return z > q.Z() ? p.Distance(q) : -p.Distance(q);
+}
+
+double wave(double x) { return 0.8 * std::cos(2 * M_PI * x / 40 + 0.5); }
+double dome(double x) { return -x * x / 120; }
+
+// The edge of the curve between its points over x = a and x = b, its x rising along it.
+TopoDS_Edge edge_over(const Handle(Geom_Curve)& c, double a, double b) {
+    auto at = [&](double x) {
+        double lo = c->FirstParameter(), hi = c->LastParameter();
+        for (int i = 0; i < 80; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (c->Value(mid).X() < x ? lo : hi) = mid;
+        }
+        return 0.5 * (lo + hi);
+    };
+    return BRepBuilderAPI_MakeEdge(c, at(a), at(b)).Edge();
+}
+
+// Floors of other surfaces under a boss, each with its distance and extent: the wavy spline's
+// extrusion along y, the dome's revolution about z, the wavy floor made a B-spline surface and
+// offset 2 up, a sphere of 100 and a torus about z, 80 round and 50 thick, the boss on the top
+// of its tube; all from z = -10 up.
+struct OtherFloor {
+    const char* name;
+    std::function<TopoDS_Shape()> make;
+    std::function<double(const gp_Pnt&, gp_Pnt*)> off;
+    std::function<bool(const gp_Pnt&)> extent;
+    GeomAbs_SurfaceType kind;
+    int error = 0;  // the kit's refusal, for a kind it does not take
+};
+
+TopoDS_Shape floor_box(double x, double y) { return BRepPrimAPI_MakeBox(gp_Pnt(-x, -y, -10), gp_Pnt(x, y, 10)).Shape(); }
+
+// The extent of the box from z = -10 up, 30 square unless given.
+std::function<bool(const gp_Pnt&)> in_box(double x = 30, double y = 30) {
+    return [=](const gp_Pnt& p) { return std::abs(p.X()) < x && std::abs(p.Y()) < y && p.Z() > -10; };
+}
+
+std::vector<OtherFloor> other_floors() {
+    static const Handle(Geom_Curve) waves = spline_in_xz(wave), domed = spline_in_xz(dome);
+    auto on_wave = [](double lift) {
+        return [lift](const gp_Pnt& p, gp_Pnt* foot) {
+            gp_Pnt q;
+            const double d = off_curve_in_xz(waves, p.X(), p.Z(), &q);
+            const gp_Vec n = gp_Vec(q, gp_Pnt(p.X(), 0, p.Z())) / d;
+            if (foot) *foot = gp_Pnt(q.X(), p.Y(), q.Z()).Translated(n * lift);
+            return d - lift;
+        };
+    };
+    auto section = [](const Handle(Geom_Curve)& c, double a, double b) {
+        TopoDS_Edge top = edge_over(c, a, b);
+        BRepAdaptor_Curve k(top);
+        const gp_Pnt e0 = k.Value(k.FirstParameter()), e1 = k.Value(k.LastParameter());
+        BRepBuilderAPI_MakeWire wire(top);
+        wire.Add(BRepBuilderAPI_MakeEdge(e1, gp_Pnt(e1.X(), 0, -10)).Edge());
+        wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(e1.X(), 0, -10), gp_Pnt(e0.X(), 0, -10)).Edge());
+        wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(e0.X(), 0, -10), e0).Edge());
+        return BRepBuilderAPI_MakeFace(wire.Wire(), Standard_True).Face();
+    };
+    return {
+        {"a lobed periodic B-spline on a wavy floor of extrusion",
+         [=] {
+             gp_Trsf back;
+             back.SetTranslation(gp_Vec(0, -30, 0));
+             return BRepPrimAPI_MakePrism(BRepBuilderAPI_Transform(section(waves, -30, 30), back).Shape(), gp_Vec(0, 60, 0))
+                 .Shape();
+         },
+         on_wave(0), in_box(), GeomAbs_SurfaceOfExtrusion, KIT_BLEND_PAIR_KIND},
+        {"a lobed periodic B-spline on a dome of revolution",
+         [=] { return BRepPrimAPI_MakeRevol(section(domed, 0, 30), gp_Ax1(gp::Origin(), gp::DZ()), 2 * M_PI).Shape(); },
+         [](const gp_Pnt& p, gp_Pnt* foot) {
+             const double rho = std::hypot(p.X(), p.Y());
+             gp_Pnt q;
+             const double d = off_curve_in_xz(domed, rho, p.Z(), &q);
+             if (foot) *foot = gp_Pnt(q.X() * p.X() / rho, q.X() * p.Y() / rho, q.Z());
+             return d;
+         },
+         [](const gp_Pnt& p) { return std::hypot(p.X(), p.Y()) < 30 && p.Z() > -10; }, GeomAbs_SurfaceOfRevolution},
+        {"a lobed periodic B-spline on a B-spline floor offset",
+         [] {
+             Handle(Geom_Surface) extruded = new Geom_RectangularTrimmedSurface(
+                 new Geom_SurfaceOfLinearExtrusion(waves, gp::DY()), waves->FirstParameter(), waves->LastParameter(), -45.0, 45.0);
+             Handle(Geom_Surface) offset = new Geom_OffsetSurface(GeomConvert::SurfaceToBSplineSurface(extruded), 2);
+             double u0, u1, v0, v1;
+             offset->Bounds(u0, u1, v0, v1);
+             TopoDS_Face face = BRepBuilderAPI_MakeFace(offset, u0, u1, v0, v1, 1e-7).Face();
+             TopoDS_Shape below = BRepPrimAPI_MakeHalfSpace(face, gp_Pnt(0, 0, -20)).Solid();
+             return BRepAlgoAPI_Common(floor_box(30, 30), below).Shape();
+         },
+         on_wave(2), in_box(), GeomAbs_OffsetSurface, KIT_BLEND_PAIR_KIND},
+        {"a lobed periodic B-spline on a sphere",
+         [] {
+             TopoDS_Shape ball = BRepPrimAPI_MakeSphere(gp_Ax2(gp_Pnt(0, 0, -100), gp::DY(), -gp::DZ()), 100).Shape();
+             return BRepAlgoAPI_Common(floor_box(30, 30), ball).Shape();
+         },
+         [](const gp_Pnt& p, gp_Pnt* foot) {
+             const gp_Pnt c(0, 0, -100);
+             const gp_Vec v(c, p);
+             if (foot) *foot = c.Translated(v * (100 / v.Magnitude()));
+             return v.Magnitude() - 100;
+         },
+         in_box(), GeomAbs_Sphere, KIT_BLEND_PAIR_KIND},
+        {"a lobed periodic B-spline on the outside of a torus",
+         [] {
+             TopoDS_Shape ring = BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(-80, 0, -50), gp::DZ(), -gp::DX()), 80, 50).Shape();
+             return BRepAlgoAPI_Common(floor_box(25, 30), ring).Shape();
+         },
+         [](const gp_Pnt& p, gp_Pnt* foot) {
+             const gp_Vec out(p.X() + 80, p.Y(), 0);
+             const gp_Pnt q = gp_Pnt(-80, 0, -50).Translated(out * (80 / out.Magnitude()));
+             const gp_Vec v(q, p);
+             if (foot) *foot = q.Translated(v * (50 / v.Magnitude()));
+             return v.Magnitude() - 50;
+         },
+         in_box(25, 30), GeomAbs_Torus, KIT_BLEND_PAIR_KIND},
+    };
+}
+
+// The boss over the closed profile on the floor, from z = -9 up to its top edge at the height.
+TopoDS_Shape boss_on_other_floor(const Handle(Geom_Curve)& profile, const TopoDS_Shape& floor, double height) {
+    TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile).Edge()).Wire();
+    TopoDS_Face base = BRepBuilderAPI_MakeFace(wire, Standard_True).Face();
+    gp_Trsf down;
+    down.SetTranslation(gp_Vec(0, 0, -9));
+    TopoDS_Shape boss =
+        BRepPrimAPI_MakePrism(BRepBuilderAPI_Transform(base, down).Shape(), gp_Vec(0, 0, height + 9)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(floor, boss).Shape()).Shape();
+}
+
+// The lobed boss on the floor, its top edge 2 over the floor's highest point under it, with the
+// ball of 5 worked out apart, a point of the floor's face and the help point by the ball.
+struct OtherBoss {
+    DrumBall ball;
+    TopoDS_Shape shape;
+    gp_Pnt on, help;
+};
+
+OtherBoss other_boss(const OtherFloor& c) {
+    OtherBoss o{DrumBall::on_floor(lobed_spline(13, 0.8, 3), c.off, c.extent, 2, 5), {}, {}, {}};
+    o.shape = boss_on_other_floor(o.ball.profile, c.make(), o.ball.height);
+    o.on = gp_Pnt(0, 25, o.ball.floor_at(gp_Pnt(0, 25, 0)));
+    o.help = o.ball.centre(o.ball.profile->FirstParameter());
+    return o;
+}
+
+// The same rounds on floors of the other kinds of surface the kit takes: the ball rolls once
+// round on the floor, its contacts the feet of its path there.
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnOtherSurfaces) {
+    for (const OtherFloor& c : other_floors()) {
+        if (c.error) continue;
+        OtherBoss o = other_boss(c);
+        bool kind = false;
+        for (TopExp_Explorer x(o.shape, TopAbs_FACE); x.More(); x.Next())
+            kind = kind || BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType() == c.kind;
+        ASSERT_TRUE(kind) << c.name;
+        ASSERT_TRUE(BRepCheck_Analyzer(o.shape).IsValid()) << c.name;
+        expect_round_on_a_floor(c.name, o.ball, o.shape, o.on);
     }
 }
 
@@ -11098,7 +11365,15 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
         {"a ball inside the slot's walls", slot, {{10, 6, 0}, {10, 6, L}}, {14, 6, 0}, {14, 6, L}, false, 1, 3,
          {12, 4, L / 2}, KIT_BLEND_NO_PAIR},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> rows(std::begin(cases), std::end(cases));
+    // The lobed boss's top edge and a floor of a kind the kit does not roll a ball once round on.
+    for (const OtherFloor& f : other_floors()) {
+        if (!f.error) continue;
+        const OtherBoss o = other_boss(f);
+        const gp_Pnt over(0, 0, o.ball.height + 4);  // the top edge the first curve that high less 5
+        rows.push_back({f.name, [o] { return o.shape; }, {over, over}, o.on, {}, true, 2, 5, o.help, f.error});
+    }
+    for (const Case& c : rows) {
         BODY* b = kit::make_registered_body(c.make());
         number_faces(b);
         ENTITY* first = nullptr;
