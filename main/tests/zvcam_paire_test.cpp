@@ -35,6 +35,32 @@ void remplit(Display* d, const Place& champ, const std::string& texte)
     usleep(300000);
 }
 
+// The Elevation panel's flag set, for the vector typed.
+void coche_vecteur(Display* d)
+{
+    Window w = attend_fenetre(d, "Elevation");
+    if (!w) return;
+    const Place p = place(d, w);
+    std::vector<Window> f;
+    feuilles(d, w, &f);
+    Place drapeau{};
+    for (Window c : f)
+        if (Place q = place(d, c); q.h > 10 && q.x < p.x + p.l / 2 && (drapeau.w == 0 || q.y < drapeau.y))
+            drapeau = q;
+    if (drapeau.l > 0) clique_centre(d, drapeau);
+    usleep(300000);
+}
+
+// The frame of the profile in the single view of the window at (x, y).
+void cadre_seul(Display* d, int x, int y, int* g, int* h, int* dr, int* b)
+{
+    for (int i = 0; i < 100; ++i) {
+        Image im(d, x + 70, y + 540, 420, 375);
+        if (im.ok() && im.frame(100, 60, g, h, dr, b) && *dr - *g > 100 && *b - *h > 60) break;
+        usleep(100000);
+    }
+}
+
 // A user point of the plane, and a click in the front view at abscissa u and height z (in the
 // side view at ordinate u, for a face seen from the side), on a face (its question accepted)
 // or not.
@@ -143,26 +169,8 @@ TEST_F(PairBlendOnScreen, TheMaterialUnderTheBallIsFilled)
     const std::string tag = k.code + 1;
     // The profile's frame in the single view, for the lasso about it.
     int g = -1, h = -1, dr = -1, b = -1;
-    const Geste mesure = regarde([&](Display* d, int x, int y) {
-        for (int i = 0; i < 100; ++i) {
-            Image im(d, x + 70, y + 540, 420, 375);
-            if (im.ok() && im.frame(100, 60, &g, &h, &dr, &b) && dr - g > 100 && b - h > 60) break;
-            usleep(100000);
-        }
-    });
-    const Geste vecteur_tape = regarde([&](Display* d, int, int) {
-        Window w = attend_fenetre(d, "Elevation");
-        if (!w) return;
-        const Place p = place(d, w);
-        std::vector<Window> f;
-        feuilles(d, w, &f);
-        Place drapeau{};
-        for (Window c : f)
-            if (Place q = place(d, c); q.h > 10 && q.x < p.x + p.l / 2 && (drapeau.w == 0 || q.y < drapeau.y))
-                drapeau = q;
-        if (drapeau.l > 0) clique_centre(d, drapeau);
-        usleep(300000);
-    });
+    const Geste mesure = regarde([&](Display* d, int x, int y) { cadre_seul(d, x, y, &g, &h, &dr, &b); });
+    const Geste vecteur_tape = regarde([](Display* d, int, int) { coche_vecteur(d); });
     const Geste lasso = regarde([&](Display* d, int, int) {
         zvtest::fake_click(d, g - 20, b + 20);
         usleep(500000);
@@ -329,13 +337,7 @@ protected:
         const Geste attente = regarde([](Display*, int, int) { usleep(1000000); });
         // The profile's frame in the single view, and a user point there.
         int g = -1, h = -1, dr = -1, b = -1;
-        const Geste mesure = regarde([&](Display* d, int x, int y) {
-            for (int i = 0; i < 100; ++i) {
-                Image im(d, x + 70, y + 540, 420, 375);
-                if (im.ok() && im.frame(100, 60, &g, &h, &dr, &b) && dr - g > 100 && b - h > 60) break;
-                usleep(100000);
-            }
-        });
+        const Geste mesure = regarde([&](Display* d, int x, int y) { cadre_seul(d, x, y, &g, &h, &dr, &b); });
         auto seul = [&](Point p, unsigned bouton = 1) {
             return regarde([&, p, bouton](Display* d, int, int) {
                 zvtest::fake_click(d, int(std::lround(g + (p.u + 90) / 50 * (dr - g))),
@@ -344,19 +346,7 @@ protected:
             });
         };
         // The Elevation panel's flag set, for the vector typed; it stays set for the next.
-        const Geste vecteur = regarde([](Display* d, int, int) {
-            Window w = attend_fenetre(d, "Elevation");
-            if (!w) return;
-            const Place p = place(d, w);
-            std::vector<Window> f;
-            feuilles(d, w, &f);
-            Place drapeau{};
-            for (Window c : f)
-                if (Place q = place(d, c); q.h > 10 && q.x < p.x + p.l / 2 && (drapeau.w == 0 || q.y < drapeau.y))
-                    drapeau = q;
-            if (drapeau.l > 0) clique_centre(d, drapeau);
-            usleep(300000);
-        });
+        const Geste vecteur = regarde([](Display* d, int, int) { coche_vecteur(d); });
         // With four views, the plate in the top view (window 1) and in the front view (window
         // 3, x across and z up), its z = 0 side on the horizontal axis.
         int g1 = -1, h1 = -1, d1 = -1, b1 = -1, g3 = -1, h3 = -1, d3 = -1, b3 = -1;

@@ -1052,6 +1052,30 @@ BODY* corps_du_fichier(const fs::path& chemin, ENTITY_LIST* l)
     return lu && l->count() > 0 ? static_cast<BODY*>((*l)[l->count() - 1]) : nullptr;
 }
 
+// The same blend made by the kit on one edge of the body read back: the law set on the edge
+// alone and fixed, the body saved to the file and read back from it there. The entities of the
+// list are deleted; false when the kit refuses.
+bool par_le_kit(BODY* piece, EDGE* e, var_radius* loi, ENTITY_LIST& l, const fs::path& chemin, Corps& kit)
+{
+    ENTITY_LIST une;
+    une.add(e);
+    const bool pose = api_set_abh_blends(une, loi, nullptr, nullptr, nullptr, e, e).ok();
+    delete loi;
+    ENTITY_LIST tout;
+    tout.add(piece);
+    const bool fait = pose && api_fix_blends(tout).ok();
+    if (fait) {
+        FILE* f = std::fopen(chemin.c_str(), "w");
+        if (f) {
+            api_save_entity_list(f, 1, tout);
+            std::fclose(f);
+        }
+    }
+    for (int i = 0; i < l.count(); ++i) api_del_entity(l[i]);
+    if (fait) kit = corps_sauve(chemin);
+    return fait && kit.lu;
+}
+
 // Where a vertical ray through (x, y) first meets the body, coming down from above (or up from
 // below); nan with no hit.
 double touche_verticale(BODY* b, double x, double y, bool du_dessus)
@@ -1296,23 +1320,8 @@ protected:
         // Before: the top and the bottom under the curve's middle, just inside.
         EXPECT_NEAR(touche_verticale(piece, -45, k.sommet - 0.4, true), 20, 1e-6);
         EXPECT_NEAR(touche_verticale(piece, -45, k.sommet - 0.4, false), 0, 1e-6);
-        ENTITY_LIST une;
-        une.add(bord);
-        var_radius* loi = var_rad_rot_ellipse(a, b, a, b, 0, 0, 1);
-        const bool pose = api_set_abh_blends(une, loi, nullptr, nullptr, nullptr, bord, bord).ok();
-        delete loi;
-        ENTITY_LIST tout;
-        tout.add(piece);
-        ASSERT_TRUE(pose && api_fix_blends(tout).ok());
-        {
-            FILE* f = std::fopen((dir_ / "kit").c_str(), "w");
-            ASSERT_TRUE(f);
-            api_save_entity_list(f, 1, tout);
-            std::fclose(f);
-        }
-        for (int i = 0; i < l.count(); ++i) api_del_entity(l[i]);
-        const Corps kit = corps_sauve(dir_ / "kit");
-        ASSERT_TRUE(kit.lu);
+        Corps kit;
+        ASSERT_TRUE(par_le_kit(piece, bord, var_rad_rot_ellipse(a, b, a, b, 0, 0, 1), l, dir_ / "kit", kit));
         EXPECT_TRUE(kit.valide);
         EXPECT_EQ(fait.faces, kit.faces);
         EXPECT_NEAR(avant.volume - fait.volume, avant.volume - kit.volume, 1e-6 * (avant.volume - kit.volume));
@@ -1496,23 +1505,9 @@ protected:
         ASSERT_TRUE(piece);
         EDGE* ligne = arete(piece, {x, -34}, {x, -6});
         ASSERT_TRUE(ligne) << "the line x = " << x << " of the top";
-        ENTITY_LIST une;
-        une.add(ligne);
-        var_radius* loi = var_rad_rot_ellipse(k.a0, k.b0, k.a1, k.b1, k.t0, k.t1, 1);
-        const bool pose = api_set_abh_blends(une, loi, nullptr, nullptr, nullptr, ligne, ligne).ok();
-        delete loi;
-        ENTITY_LIST tout;
-        tout.add(piece);
-        ASSERT_TRUE(pose && api_fix_blends(tout).ok());
-        {
-            FILE* f = std::fopen((dir_ / "kit").c_str(), "w");
-            ASSERT_TRUE(f);
-            api_save_entity_list(f, 1, tout);
-            std::fclose(f);
-        }
-        for (int i = 0; i < l.count(); ++i) api_del_entity(l[i]);
-        const Corps kit = corps_sauve(dir_ / "kit");
-        ASSERT_TRUE(kit.lu);
+        Corps kit;
+        ASSERT_TRUE(par_le_kit(piece, ligne, var_rad_rot_ellipse(k.a0, k.b0, k.a1, k.b1, k.t0, k.t1, 1), l, dir_ / "kit",
+                               kit));
         EXPECT_TRUE(kit.valide);
         EXPECT_EQ(fait.faces, kit.faces);
         // The round and a cap at each end.

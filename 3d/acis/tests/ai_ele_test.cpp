@@ -58,6 +58,20 @@ class Elevation : public aitest::CommandesProfil {
         *err = exec_acis_objet_elevation(30200, e);
         return e;
     }
+    // The piece saved and read back, its old body kept for the caller to compare: the read
+    // elevation's element, -1 when none.
+    int relue(BODY* ancien)
+    {
+        if (ecrit_bdd_elt(dir_.c_str(), "E.ZOR", "E.SAT", "") != 1) return -1;
+        suppression_bdd();
+        garde(ancien);
+        char lu[256] = "";
+        if (lire_bdd_elt(dir_.c_str(), "E.ZOR", "E.SAT", lu) != 1) return -1;
+        int lue = -1;
+        for (int n = 0; !fin_elt(n); ++n)
+            if (valid_elt(n) && l_type(n) == 153) lue = n;
+        return lue;
+    }
     static int lumps(BODY* b)
     {
         int n = 0;
@@ -363,14 +377,7 @@ TEST_F(Elevation, SavedReadBackAndReexecuted)
     const double attendu = (200 - M_PI * 9) * 4;
     EXPECT_NEAR(aitest::volume(corps(e)), attendu, 1e-6);
     BODY* ancien = corps(e);
-    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "E.ZOR", "E.SAT", ""), 1);
-    suppression_bdd();
-    garde(ancien);
-    char lu[256] = "";
-    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "E.ZOR", "E.SAT", lu), 1);
-    int lue = -1;
-    for (int n = 0; !fin_elt(n); ++n)
-        if (valid_elt(n) && l_type(n) == 153) lue = n;
+    const int lue = relue(ancien);
     ASSERT_GE(lue, 0);
     ASSERT_NE(corps(lue), nullptr);
     EXPECT_NEAR(aitest::volume(corps(lue)), attendu, 1e-6);
@@ -779,14 +786,7 @@ TEST_F(Elevation, AWallOfATiltedArcSavedAndReadBack)
     const double marge = h * w * w * std::acos(1 - 0.01 * c / 5);
     std::printf("volume %.6f against %.6f, first order %.6f\n", v, attendu, h * w * (4 + 6.9613152282));
     EXPECT_NEAR(v, attendu, marge);
-    ASSERT_EQ(ecrit_bdd_elt(dir_.c_str(), "E.ZOR", "E.SAT", ""), 1);
-    suppression_bdd();
-    garde(ancien);
-    char lu[256] = "";
-    ASSERT_EQ(lire_bdd_elt(dir_.c_str(), "E.ZOR", "E.SAT", lu), 1);
-    int lue = -1;
-    for (int n = 0; !fin_elt(n); ++n)
-        if (valid_elt(n) && l_type(n) == 153) lue = n;
+    const int lue = relue(ancien);
     ASSERT_GE(lue, 0);
     ASSERT_NE(corps(lue), nullptr);
     EXPECT_NEAR(aitest::volume(corps(lue)), v, 1e-9 * v);

@@ -11643,6 +11643,19 @@ double turned_station_off(const gp_Pnt& corner, const gp_Vec& inward, const TopC
     return worst;
 }
 
+// The edges of the chain not in the list left sharp: each still an edge of the body.
+void expect_left_sharp(ENTITY_LIST& seq, ENTITY_LIST& l, const Gathered& h, const char* name) {
+    for (int i = 0; i < seq.count(); ++i) {
+        if (l.lookup(seq[i]) >= 0) continue;
+        BRepAdaptor_Curve ec(TopoDS::Edge(kit::shape_of(seq[i])));
+        gp_Pnt mid = ec.Value(0.5 * (ec.FirstParameter() + ec.LastParameter()));
+        int there = 0;
+        for (int k = 0; k < h.edges.count(); ++k)
+            there += distance_to(mid, kit::shape_of(h.edges[k])) < 1e-9;
+        EXPECT_GE(there, 1) << name << ", edge " << i << " left";
+    }
+}
+
 // At a join, points of the turned section there each on two of the new faces (the rounds
 // meeting there, or a round and its cap): the worst distance of those.
 double section_on_two_new_faces(const gp_Pnt& corner, const gp_Vec& inward, const TopCornerSection& x,
@@ -11896,16 +11909,7 @@ TEST_F(Blends, ConicRoundsWithATurnChangingAlongATangentChainTakeEachEdgeItsPart
             joined = std::max(joined, section_on_two_new_faces(corner, inward, section(at - c.from), h,
                                                                std::string(c.name) + " at " + std::to_string(at)));
         }
-        // The edges beyond the run left sharp.
-        for (int i = 0; i < seq.count(); ++i) {
-            if (l.lookup(seq[i]) >= 0) continue;
-            BRepAdaptor_Curve ec(TopoDS::Edge(kit::shape_of(seq[i])));
-            gp_Pnt mid = ec.Value(0.5 * (ec.FirstParameter() + ec.LastParameter()));
-            int there = 0;
-            for (int k = 0; k < h.edges.count(); ++k)
-                there += distance_to(mid, kit::shape_of(h.edges[k])) < 1e-9;
-            EXPECT_GE(there, 1) << c.name << ", edge " << i << " left";
-        }
+        expect_left_sharp(seq, l, h, c.name);
         std::printf("%s: sections off the turned arcs by %.2e, at the joins by %.2e, caps by %.2e\n", c.name, worst,
                     joined, worst_cap);
         expect_read_back_whole(b, c.name);
@@ -12209,16 +12213,7 @@ TEST_F(Blends, ConicRoundsOfOneLawOnEdgesAndRunsApartOfAClosedChainTakeTheirPart
                                                                    std::string(c.name) + ", edge " +
                                                                        std::to_string(k) + " end " + std::to_string(end)));
             }
-        // The edges between left sharp.
-        for (int i = 0; i < seq.count(); ++i) {
-            if (l.lookup(seq[i]) >= 0) continue;
-            BRepAdaptor_Curve ec(TopoDS::Edge(kit::shape_of(seq[i])));
-            gp_Pnt mid = ec.Value(0.5 * (ec.FirstParameter() + ec.LastParameter()));
-            int there = 0;
-            for (int k = 0; k < h.edges.count(); ++k)
-                there += distance_to(mid, kit::shape_of(h.edges[k])) < 1e-9;
-            EXPECT_GE(there, 1) << c.name << ", edge " << i << " left";
-        }
+        expect_left_sharp(seq, l, h, c.name);
         std::printf("%s: sections off the turned arcs by %.2e, at the joins by %.2e, caps by %.2e\n", c.name, worst,
                     joined, worst_cap);
         expect_read_back_whole(b, c.name);
