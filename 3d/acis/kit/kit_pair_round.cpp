@@ -1948,10 +1948,13 @@ bool holds_between(const Body& body, const TopoDS_Shape& made, const kit::PairSp
         for (double f : {0.25, 0.5, 0.75}) {
             const gp_Vec way = ta * (1 - f) + tb * f;
             if (way.Magnitude() < 1e-9) return false;
-            hit.PerformNearest(gp_Lin(c, gp_Dir(way)), 0, 1e100);
+            // All the crossings and the nearest of them: the kernel's nearest search frees its
+            // tables wrongly.
+            hit.Perform(gp_Lin(c, gp_Dir(way)), 0, 1e100);
             if (!hit.IsDone()) return false;
             if (!hit.NbPnt()) continue;
-            const double far = hit.WParameter(1);
+            double far = hit.WParameter(1);
+            for (int i = 2; i <= hit.NbPnt(); ++i) far = std::min(far, hit.WParameter(i));
             if (far <= r * (1 + 1e-4)) continue;
             in.Perform(c.Translated(gp_Vec(gp_Dir(way)) * (0.5 * (r + far))), 1e-7);
             if (in.State() != (convexity == 1 ? TopAbs_OUT : TopAbs_IN)) return false;
