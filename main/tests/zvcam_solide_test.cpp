@@ -1119,6 +1119,23 @@ double ellipse_le_long(const P& p0, const P& p1, const P& p2, double dessus, dou
 // piece, then made.
 class SplineRoundOnScreen : public DessinOnScreen {
 protected:
+    // The piece reopened, then re-executed: each time quiet, the body saved as it was made.
+    void rouvre(const std::string& nom, const Corps& fait)
+    {
+        for (const char* option : {"-r", "-e"}) {
+            const Execution r = run(option, "", {photo_posee(nom + (option[1] == 'e' ? "_reexecuted" : "_read")),
+                                                 SAUVE_AUTO, FIN, touche(XK_n)});
+            EXPECT_EQ(r.status, 0) << option << "\n" << r.sortie;
+            EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << option << "\n" << r.sortie;
+            EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0)
+                << option;
+            const Corps c = corps_sauve(dir_ / "SAUV_ACI");
+            ASSERT_TRUE(c.lu) << option;
+            EXPECT_TRUE(c.valide) << option;
+            EXPECT_EQ(c.faces, fait.faces) << option;
+            EXPECT_NEAR(c.volume, fait.volume, 1e-6 * fait.volume) << option;
+        }
+    }
     // The fields of the sequence blend's panel, right half, top to bottom: the main window,
     // titled with the command when the menu starts it, is passed over.
     static std::vector<Place> champs_sequence(Display* d)
@@ -1348,19 +1365,7 @@ protected:
             for (int i = 0; i < lf.count(); ++i) api_del_entity(lf[i]);
         }
         EXPECT_NEAR(enleve, dessus_large ? large : etroit, 1e-5 * enleve);
-        for (const char* option : {"-r", "-e"}) {
-            r = run(option, "", {photo_posee(nom + (option[1] == 'e' ? "_reexecuted" : "_read")), SAUVE_AUTO, FIN,
-                                 touche(XK_n)});
-            EXPECT_EQ(r.status, 0) << option << "\n" << r.sortie;
-            EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << option << "\n" << r.sortie;
-            EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0)
-                << option;
-            const Corps c = corps_sauve(dir_ / "SAUV_ACI");
-            ASSERT_TRUE(c.lu) << option;
-            EXPECT_TRUE(c.valide) << option;
-            EXPECT_EQ(c.faces, fait.faces) << option;
-            EXPECT_NEAR(c.volume, fait.volume, 1e-6 * fait.volume) << option;
-        }
+        rouvre(nom, fait);
     }
 };
 
@@ -1524,19 +1529,7 @@ protected:
         }
         std::printf("%s: removed %.6f on the line x = %g (the kit on the same edge %.6f), %d faces\n", k.nom, enleve, x,
                     avant.volume - kit.volume, fait.faces);
-        for (const char* option : {"-r", "-e"}) {
-            r = run(option, "", {photo_posee(nom + (option[1] == 'e' ? "_reexecuted" : "_read")), SAUVE_AUTO, FIN,
-                                 touche(XK_n)});
-            EXPECT_EQ(r.status, 0) << option << "\n" << r.sortie;
-            EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << option << "\n" << r.sortie;
-            EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0)
-                << option;
-            const Corps c = corps_sauve(dir_ / "SAUV_ACI");
-            ASSERT_TRUE(c.lu) << option;
-            EXPECT_TRUE(c.valide) << option;
-            EXPECT_EQ(c.faces, fait.faces) << option;
-            EXPECT_NEAR(c.volume, fait.volume, 1e-6 * fait.volume) << option;
-        }
+        rouvre(nom, fait);
     }
 };
 
