@@ -1119,6 +1119,17 @@ double ellipse_le_long(const P& p0, const P& p1, const P& p2, double dessus, dou
 // piece, then made.
 class SplineRoundOnScreen : public DessinOnScreen {
 protected:
+    // The piece's frame in the side view (left, top, right, bottom), read once it is drawn.
+    static Geste cadre_du_cote(int& g, int& h, int& d, int& b)
+    {
+        return regarde([&g, &h, &d, &b](Display* dp, int x, int y) {
+            for (int i = 0; i < 100; ++i) {
+                Image im(dp, x + 660, y + 70, 520, 400);
+                if (im.ok() && im.frame(40, 20, &g, &h, &d, &b) && d - g > 40 && b - h > 15) break;
+                usleep(100000);
+            }
+        });
+    }
     // The piece reopened, then re-executed: each time quiet, the body saved as it was made.
     void rouvre(const std::string& nom, const Corps& fait)
     {
@@ -1235,13 +1246,7 @@ protected:
         // from -40 to the top and z from 0 to 20; the curve's top edge picked on the top line
         // past the curve's ends, where no other edge is seen.
         int g2 = -1, h2 = -1, d2 = -1, b2 = -1;
-        const Geste mesure_cote = regarde([&](Display* d, int x, int y) {
-            for (int i = 0; i < 100; ++i) {
-                Image im(d, x + 660, y + 70, 520, 400);
-                if (im.ok() && im.frame(40, 20, &g2, &h2, &d2, &b2) && d2 - g2 > 40 && b2 - h2 > 15) break;
-                usleep(100000);
-            }
-        });
+        const Geste mesure_cote = cadre_du_cote(g2, h2, d2, b2);
         // The top line's right end (the top) read along its row, up to its first gap (no edge
         // stands there); the click 6/11 of the way from the curve's ends to the top.
         const double haut = k.sommet + 40, pique = k.p0[1] + 40 + (haut - k.p0[1] - 40) * 6 / 11;
@@ -1448,13 +1453,7 @@ protected:
         const std::string nom = k.nom;
         const Geste attente = regarde([](Display*, int, int) { usleep(1000000); });
         int g2 = -1, h2 = -1, d2 = -1, b2 = -1;
-        const Geste mesure_cote = regarde([&](Display* d, int x, int y) {
-            for (int i = 0; i < 100; ++i) {
-                Image im(d, x + 660, y + 70, 520, 400);
-                if (im.ok() && im.frame(40, 20, &g2, &h2, &d2, &b2) && d2 - g2 > 40 && b2 - h2 > 15) break;
-                usleep(100000);
-            }
-        });
+        const Geste mesure_cote = cadre_du_cote(g2, h2, d2, b2);
         // A click in an empty place of the side view raises it over the panel; then the top
         // line's middle, y = -20, where the lines along y are seen and nothing else.
         const Geste raise = regarde([&](Display* d, int, int) {
