@@ -209,6 +209,10 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 4 + 0.04 * a.X() - 0.03 * a.Y()) < 1e-5)
             out.push_back(i);  // the lobed boss's top edge cut aslant
+        else if ((which == 109 || which == 110) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
+                 !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
+                 std::abs(a.Z() - 204 + std::sqrt(200 * 200 - a.Y() * a.Y())) < 1e-5)
+            out.push_back(i);  // the lobed boss's top edge cut by the drum
         else if ((which == 76 || which == 77) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - 82) < 1e-9)
@@ -538,6 +542,15 @@ TopoDS_Shape lobed_cut_boss_aslant() {
     TopoDS_Shape block =
         BRepBuilderAPI_Transform(BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, 4), gp_Pnt(30, 30, 20)).Shape(), turn).Shape();
     boss = BRepAlgoAPI_Cut(boss, block).Shape();
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
+}
+
+// The same cut by a drum of radius 200 about the line y = 0, z = 204: its top edge the
+// Boolean's section by the drum, along no iso line of the wall and on no plane.
+TopoDS_Shape lobed_cut_boss_by_drum() {
+    TopoDS_Shape boss = lobed_prism(-5, 14);
+    boss = BRepAlgoAPI_Cut(boss, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-30, 0, 204), gp::DX()), 200, 60).Shape()).Shape();
     TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(plate, boss).Shape()).Shape();
 }
@@ -878,12 +891,16 @@ const Case cases[] = {
     // and run on to the bulging front face (the body's own sections square to the spline and to
     // the lines integrated in the tests); the kernel's round 0.8 of the same chain.
     {tangent_bulged_block, 98, 0.8, 1.2, 3, Kind::ellipse, 5.35186875, false, false, true, 65},
+    // The same ball against the top edge of the lobed boss cut by a drum, the Boolean's section
+    // there (the fill summed over the path's normal planes in the tests); the kernel's round 1.5
+    // of the same edge.
+    {lobed_cut_boss_by_drum, 109, 5, 1.5, 1, Kind::pair_fill, 453.8233375, false, true, true, 73},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
 void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
     floor = c.which == 50   ? gp_Pnt(2, 0, 0)
-            : c.which == 60 || c.which == 88 || c.which == 92 || c.which == 96 ? gp_Pnt(25, 25, 0)
+            : c.which == 60 || c.which == 88 || c.which == 92 || c.which == 96 || c.which == 109 ? gp_Pnt(25, 25, 0)
             : c.which == 76 ? gp_Pnt(0, 25, 80)
             : c.which == 90 ? gp_Pnt(0, 25, -9)
             : c.which == 94 ? gp_Pnt(0, 25, -625.0 / 120)
@@ -891,7 +908,8 @@ void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
             : c.which == 74 ? gp_Pnt(20, 5, 0.8)
                             : gp_Pnt(3, 0, 10);
     help = c.which == 50   ? gp_Pnt(3.5, 0, -0.3)
-           : c.which == 60 || c.which == 88 || c.which == 92 || c.which == 96 ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
+           : c.which == 60 || c.which == 88 || c.which == 92 || c.which == 96 || c.which == 109
+               ? gp_Pnt(13.8 + std::sqrt(24.0), 0, -0.3)
            : c.which == 76 ? gp_Pnt(18.7, 0, 82.9)
            : c.which == 90 ? gp_Pnt(18.37, 0, -2.58)
            : c.which == 94 ? gp_Pnt(18.2, 0, dome_boss_top() + 2.3)
@@ -1298,7 +1316,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) wrong = "fillet failed";
         // The lobed boss's anchor rounds the fill's convex edge itself, and takes material.
         else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60 && c.which != 76 && c.which != 88 && c.which != 90 &&
-                                      c.which != 92 && c.which != 94 && c.which != 96))
+                                      c.which != 92 && c.which != 94 && c.which != 96 && c.which != 109))
             wrong = "wrong fillet";
         if (wrong) {
             state.SkipWithError(wrong);
@@ -1444,3 +1462,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-boolean-spline/layer")->
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-boolean-spline/occt")->Arg(53)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-boolean-aslant/layer")->Arg(64)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-boolean-aslant/occt")->Arg(64)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-boolean-drum/layer")->Arg(73)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-boolean-drum/occt")->Arg(73)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -17,6 +17,7 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <gp_Vec2d.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomLProp_CLProps.hxx>
 #include <Geom_Ellipse.hxx>
@@ -9512,9 +9513,11 @@ TopoDS_Shape boss_over(const Handle(Geom_Curve)& profile, bool free_form = false
 }
 
 // The same boss taller, cut down by a block over it whose bottom is the plane through (0, 0, 4)
-// with the normal given, or by a drum of radius 200 about the line y = 0, z = 204 instead: the
-// kernel gives its top edge as the wall's section, a closed B-spline that is not periodic.
-TopoDS_Shape boss_cut_over(const Handle(Geom_Curve)& profile, const gp_Dir& top = gp::DZ(), bool drum = false) {
+// with the normal given, or by a drum of radius 200 about the line y = 0, z = 204 instead, its
+// faces B-spline surfaces where free_form: the kernel gives its top edge as the wall's section,
+// a closed B-spline that is not periodic.
+TopoDS_Shape boss_cut_over(const Handle(Geom_Curve)& profile, const gp_Dir& top = gp::DZ(), bool drum = false,
+                           bool free_form = false) {
     TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 0)).Shape();
     TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(profile).Edge()).Wire();
     TopoDS_Face base = BRepBuilderAPI_MakeFace(wire, Standard_True).Face();
@@ -9522,8 +9525,10 @@ TopoDS_Shape boss_cut_over(const Handle(Geom_Curve)& profile, const gp_Dir& top 
     down.SetTranslation(gp_Vec(0, 0, -5));
     TopoDS_Shape boss = BRepPrimAPI_MakePrism(BRepBuilderAPI_Transform(base, down).Shape(), gp_Vec(0, 0, 14)).Shape();
     TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, 4), gp_Pnt(30, 30, 20)).Shape();
-    if (drum) block = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-30, 0, 204), gp::DX()), 200, 60).Shape();
-    else if (!top.IsParallel(gp::DZ(), 1e-12)) {
+    if (drum) {
+        block = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-30, 0, 204), gp::DX()), 200, 60).Shape();
+        if (free_form) block = BRepBuilderAPI_NurbsConvert(block).Shape();
+    } else if (!top.IsParallel(gp::DZ(), 1e-12)) {
         gp_Trsf turn;
         turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 4), gp::DZ().Crossed(top)), gp::DZ().Angle(top));
         block = BRepBuilderAPI_Transform(block, turn).Shape();
@@ -9618,6 +9623,7 @@ struct DrumBall {
     double slope = 0, base = 0;
     bool plate = false;  // the floor the plate z = 0, the top edge on the plane through (0, 0, height)
     gp_Dir cut = gp::DZ();  // that plane's normal
+    double cut_drum = 0;  // or on the drum of this radius about the line y = 0, z = height + cut_drum
     // A floor of any other surface instead: the distance out of its material, signed, with its
     // foot on the surface, and the floor's solid as the points of its extent under the surface.
     std::function<double(const gp_Pnt&, gp_Pnt*)> floor;
@@ -9632,16 +9638,22 @@ struct DrumBall {
         d.height = d.base + 13 * slope + over;
         return d;
     }
-    static DrumBall on_plate(const Handle(Geom_Curve)& p, const gp_Dir& cut, double ball) {
+    static DrumBall on_plate(const Handle(Geom_Curve)& p, const gp_Dir& cut, double ball, double cut_drum = 0) {
         DrumBall d(p, 0, 1, 0, ball);
         d.plate = true;
         d.cut = cut;
+        d.cut_drum = cut_drum;
         d.height = 4;
         return d;
     }
-    // The top edge's height over a point.
+    // The top edge's height over a point, and its rise along x and along y there.
     double top(const gp_Pnt& p) const {
+        if (cut_drum > 0) return height + cut_drum - std::sqrt(cut_drum * cut_drum - p.Y() * p.Y());
         return plate ? height - (cut.X() * p.X() + cut.Y() * p.Y()) / cut.Z() : height;
+    }
+    gp_Vec2d rise(const gp_Pnt& p) const {
+        if (cut_drum > 0) return gp_Vec2d(0, p.Y() / std::sqrt(cut_drum * cut_drum - p.Y() * p.Y()));
+        return gp_Vec2d(-cut.X() / cut.Z(), -cut.Y() / cut.Z());
     }
     // On a floor of any surface, the top edge at the height over the floor's highest point under
     // the edge.
@@ -9686,7 +9698,8 @@ struct DrumBall {
         gp_Vec up(0, 0, 1);
         if (plate) {
             const gp_Vec d = profile->DN(t, 1);
-            up = out.Crossed(gp_Vec(d.X(), d.Y(), -(cut.X() * d.X() + cut.Y() * d.Y()) / cut.Z())).Normalized();
+            const gp_Vec2d slope = rise(e);
+            up = out.Crossed(gp_Vec(d.X(), d.Y(), slope.X() * d.X() + slope.Y() * d.Y())).Normalized();
         }
         auto at = [&](double a) { return e.Translated((out * std::cos(a) + up * std::sin(a)) * r); };
         double lo = -0.5 * M_PI, hi = 0.5 * M_PI;
@@ -9959,6 +9972,11 @@ void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shap
             if (std::abs(DrumBall::across(m) - ball.drum) < 1e-7 || std::abs(DrumBall::across(m) - ball.drum - 15) < 1e-7)
                 return true;
         }
+        if (t == GeomAbs_BSplineSurface && ball.cut_drum > 0) {
+            const gp_Pnt m = a.Value(0.5 * (a.FirstUParameter() + a.LastUParameter()),
+                                     0.5 * (a.FirstVParameter() + a.LastVParameter()));
+            if (std::abs(std::hypot(m.Y(), m.Z() - ball.height - ball.cut_drum) - ball.cut_drum) < 1e-7) return true;
+        }
         return t == GeomAbs_SurfaceOfExtrusion || t == GeomAbs_Cylinder || t == GeomAbs_Cone;
     };
     const auto [worst, blends] = off_the_spine(b, ball, r, 0, kept);
@@ -10146,6 +10164,39 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveABooleanMadeAslant) {
         DrumBall ball = DrumBall::on_plate(lobed_spline(13, 0.8, 3), c.cut, 5);
         expect_round_on_a_floor(c.name, ball, boss_cut_over(ball.profile, c.cut), gp_Pnt(25, 25, 0));
     }
+}
+
+// The same from the top edge of the lobed boss cut down by a drum across it, a cylinder or a
+// B-spline surface: the Boolean's section, a closed B-spline not periodic along no iso line of
+// the wall and on no plane. Its points against the wall's section by the drum worked out
+// apart: over each point's foot on the profile, the drum's height there.
+void expect_round_under_a_drum(const char* name, bool free_form) {
+    DrumBall ball = DrumBall::on_plate(lobed_spline(13, 0.8, 3), gp::DZ(), 5, 200);
+    const TopoDS_Shape shape = boss_cut_over(ball.profile, gp::DZ(), true, free_form);
+    double off = 0;
+    for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next()) {
+        BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+        if (k.GetType() != GeomAbs_BSplineCurve || k.Value(k.FirstParameter()).Z() < 3) continue;
+        for (int i = 0; i < 1000; ++i) {
+            const gp_Pnt p = k.Value(k.FirstParameter() + (k.LastParameter() - k.FirstParameter()) * (i + 0.5) / 1000);
+            GeomAPI_ProjectPointOnCurve foot(gp_Pnt(p.X(), p.Y(), 0), ball.profile);
+            const gp_Pnt q = foot.NearestPoint();
+            off = std::max(off, p.Distance(gp_Pnt(q.X(), q.Y(), ball.top(q))));
+        }
+    }
+    EXPECT_GT(off, 0) << name;
+    EXPECT_LT(off, 1e-4) << name;
+    std::printf("%s: the top edge off the drum's section by %.3g\n", name, off);
+    expect_round_on_a_floor(name, ball, shape, gp_Pnt(25, 25, 0));
+}
+
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveABooleanMadeByADrum) {
+    expect_round_under_a_drum("a lobed boss cut by a drum, its top edge a closed B-spline not periodic", false);
+}
+
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveABooleanMadeByAFreeFormDrum) {
+    expect_round_under_a_drum("a lobed boss cut by a drum of B-spline faces, its top edge a closed B-spline not periodic",
+                              true);
 }
 
 // The same rounds from the top edge of a boss over a closed B-spline profile, the boss standing
@@ -11305,11 +11356,11 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
 
 // Edge rounds the kit does not make are refused at once, the body whole as it was: an elliptic
 // edge no ball reaches from the bottom, a circle narrower than the ball, a closed B-spline edge
-// and a straight edge or a cone no ball rolls once round with, or on a curve not periodic,
-// balls too small to reach, a ball inside the material, an edge of the face itself. The ball on
-// a straight edge has its centre within the radius of the line, so it reaches no point of a
-// closed edge further than its width from the line; the boss's top edge lies 16.7 and more from
-// the plate's far edge, over 10.
+// and a straight edge or a cone no ball rolls once round with, or a floor the kit rolls no ball
+// once round on, balls too small to reach, a ball inside the material, an edge of the face
+// itself. The ball on a straight edge has its centre within the radius of the line, so it
+// reaches no point of a closed edge further than its width from the line; the boss's top edge
+// lies 16.7 and more from the plate's far edge, over 10.
 TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
     const double L = 20;
     auto step = [&] {
@@ -11349,9 +11400,6 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
          },
          {{0, 0, 8.5}, {0, 0, 8.5}}, {24.5, 22, 1.5}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
          KIT_BLEND_NO_PAIR},
-        {"a closed B-spline edge not periodic, the kernel's section of a boss cut by a drum, and the plate",
-         [] { return boss_cut_over(lobed_spline(13, 0.8, 3), gp::DZ(), true); }, {{0, 0, 7.5}, {0, 0, 7.5}}, {25, 25, 0}, {},
-         true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3}, KIT_BLEND_PAIR_KIND},
         {"a circular edge, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2,
          {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
