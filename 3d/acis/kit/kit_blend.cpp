@@ -17,7 +17,9 @@
 //   the same sections). Any other blends on runs of a chain, each run its own, are the
 //   kernel's round of the whole chain per run, cut from the body only between the section
 //   planes at the run's ends. Elliptic and two-sided rounds whose ends other blends reach are
-//   made on the body apart from those, and the body keeps what both results keep.
+//   made on the body apart from those, and the body keeps what both results keep; so is one
+//   conic law over runs of a closed chain beside a constant kernel round on an edge between,
+//   each stopping in the section plane at their vertex, the step capped.
 #include "internal/kit_attrib.h"
 #include "internal/kit_conic.h"
 #include "internal/kit_pair.h"
@@ -2506,12 +2508,17 @@ outcome fix_edges(const char* name, BODY* body, const std::vector<EDGE*>& edges,
                         bool beside = false;
                         for (TopExp_Explorer x(s.edge, TopAbs_VERTEX); x.More(); x.Next())
                             beside = beside || x.Current().IsSame(ends[0]) || x.Current().IsSame(ends[1]);
-                        // But one beside a conic round made with it, turned or not: each stops
-                        // in the section plane with its own section there, the step capped.
+                        // But one beside a conic round made with it, turned or not, or on open
+                        // runs of a closed chain beside a constant kernel round whose run is cut
+                        // between its section planes: each stops in the section plane with its
+                        // own section there, the step capped.
                         auto conic = [](const BLEND_MARK& x) {
                             return x.kind == Blend::conic || x.kind == Blend::turned;
                         };
-                        if (!s.edge.IsSame(r.edge) && beside && o && !same_blend(*o, m) &&
+                        const bool kernel_run = shared && o && o->kind == Blend::round &&
+                                                round_set.count(s.edge.TShape().get()) &&
+                                                open_runs_of_closed(body, chain, m);
+                        if (!s.edge.IsSame(r.edge) && beside && o && !same_blend(*o, m) && !kernel_run &&
                             !(conic(m) && conic(*o) && conic_edges.count(s.edge.TShape().get())))
                             apart = true;
                         if (o && same_blend(*o, m) && !conic_edges.count(s.edge.TShape().get())) apart = true;

@@ -119,15 +119,18 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
         else if (which == 13 && (a.Distance(gp_Pnt(0, 0, 0)) + b.Distance(gp_Pnt(0, 0, 30)) < 1e-9 ||
                                  a.Distance(gp_Pnt(0, 0, 30)) + b.Distance(gp_Pnt(10, 0, 30)) < 1e-9))
             out.push_back(i);  // the box's edge along z at the origin and the top edge along x from it
-        else if ((which == 11 || which == 12 || which == 82 || which == 102) && std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
+        else if ((which == 11 || which == 12 || which == 82 || which == 102 || which == 108) &&
+                 std::abs(a.Z() - 10) + std::abs(b.Z() - 10) < 1e-9 &&
                  !BRep_Tool::Degenerated(e)) {
             bool line = BRepAdaptor_Curve(e).GetType() == GeomAbs_Line;
             double x0 = std::min(a.X(), b.X()), x1 = std::max(a.X(), b.X());
             double y0 = std::min(a.Y(), b.Y()), y1 = std::max(a.Y(), b.Y());
             bool first = line && y1 < 1e-9, arc = !line && x0 > 7.9 && y0 < 1e-9;
-            // The rounded box's top line y = 0 and the arc after it, and the opposite pair; or
-            // that line and arc and the line x = 10 after them.
-            if ((which == 11 || which == 102) && (first || arc || (line && y0 > 10 - 1e-9) || (!line && x1 < 2.1 && y1 > 10 - 1e-9)))
+            // The rounded box's top line y = 0 and the arc after it, and the opposite pair (with
+            // the line x = 10 between); or that line and arc and the line x = 10 after them.
+            if ((which == 11 || which == 102 || which == 108) &&
+                (first || arc || (line && y0 > 10 - 1e-9) || (!line && x1 < 2.1 && y1 > 10 - 1e-9) ||
+                 (which == 108 && line && x0 > 10 - 1e-9)))
                 out.push_back(i);
             if ((which == 12 || which == 82) && (first || arc || (line && x0 > 10 - 1e-9)))
                 out.push_back(i);
@@ -427,7 +430,8 @@ TopoDS_Shape drum() {
 enum class Kind {
     law, ellipse, two_sided, alone, stepped, fixed_width, mixed, alone_law, with_others, two_constant, mixed_width,
     runs_apart, between_rounds, conic_beside, law_apart, alone_beside, turned, chain_conic, curved_conic_beside, turning,
-    pair_fill, chain_chamfer, chain_conics, chain_changing, chain_turning, chain_box_turning, chain_box_runs
+    pair_fill, chain_chamfer, chain_conics, chain_changing, chain_turning, chain_box_turning, chain_box_runs,
+    chain_box_runs_round
 };
 
 struct Case {
@@ -831,6 +835,11 @@ const Case cases[] = {
     // capped at its ends (the turned sections integrated along the edges in the tests); the
     // kernel's variable round of the whole chain, 1.2 falling to 0.9 halfway round and back.
     {rounded_box, 102, 1.2, 0.9, 4, Kind::chain_box_runs, 2.96382526, true, false, true, 67},
+    // Those two runs in that law, and the line x = 10 between them rounded 0.5 by the kernel,
+    // stopping with the first run in the section plane at their shared vertex, the step capped:
+    // the runs' volume and the round's quarter section along the line, 6 (1 - pi / 4) 0.25. The
+    // kernel's variable round of the whole chain as for the runs.
+    {rounded_box, 108, 1.2, 0.9, 5, Kind::chain_box_runs_round, 3.285728015, true, false, true, 72},
     // The tangent block with its Bezier top: its chain, line, Bezier edge, line, as the spline's
     // (set-backs 1.4 down the sides, 0.9 on the top; the sections integrated along the chain in
     // the tests); the kernel's round 1.4 of the whole chain.
@@ -1130,17 +1139,23 @@ outcome set_case(const Case& c, ENTITY_LIST& list, const TopoDS_Shape& body) {
         }
         return outcome(0);
     case Kind::chain_box_turning:
-    case Kind::chain_box_runs: {
-        // One law over the run (or the runs) from the line y = 0's free end.
+    case Kind::chain_box_runs:
+    case Kind::chain_box_runs_round: {
+        // One law over the run (or the runs) from the line y = 0's free end; the line x = 10
+        // between the runs rounded 0.5.
         EDGE* start = nullptr;
+        ENTITY_LIST law, between;
         for (int i = 0; i < list.count(); ++i) {
             const TopoDS_Edge& e = TopoDS::Edge(kit::shape_of(list[i]));
             gp_Pnt a = BRep_Tool::Pnt(TopExp::FirstVertex(e)), b = BRep_Tool::Pnt(TopExp::LastVertex(e));
             if (std::abs(a.Y()) + std::abs(b.Y()) < 1e-9) start = static_cast<EDGE*>(list[i]);
+            bool round = c.kind == Kind::chain_box_runs_round && std::abs(a.X() - 10) + std::abs(b.X() - 10) < 1e-9;
+            (round ? between : law).add(list[i]);
         }
         var_radius* r = var_rad_rot_ellipse(c.r0, c.r1, c.r0, c.r1, 0.1, 0.4, 1);
-        outcome o = api_set_abh_blends(list, r, nullptr, nullptr, nullptr, start, nullptr);
+        outcome o = api_set_abh_blends(law, r, nullptr, nullptr, nullptr, start, nullptr);
         delete r;
+        if (o.ok() && between.count() > 0) o = api_set_const_rounds(between, 0.5);
         return o;
     }
     case Kind::chain_changing:
@@ -1271,8 +1286,10 @@ void BM_BlendsOcct(benchmark::State& state) {
         TopTools_IndexedMapOfShape edges;
         TopExp::MapShapes(shape, TopAbs_EDGE, edges);
         std::vector<int> which =
-            edge_indices(shape, c.kind == Kind::pair_fill || c.kind == Kind::chain_box_turning || c.kind == Kind::chain_box_runs ? c.which + 1
-                                                                                                : c.which);
+            edge_indices(shape, c.kind == Kind::chain_box_runs_round ? 103
+                                : c.kind == Kind::pair_fill || c.kind == Kind::chain_box_turning || c.kind == Kind::chain_box_runs
+                                    ? c.which + 1
+                                    : c.which);
         state.ResumeTiming();
         BRepFilletAPI_MakeFillet f(shape);
         bool constant = c.r0 == c.r1 || c.kind == Kind::pair_fill || c.kind == Kind::ellipse || c.kind == Kind::turned || c.kind == Kind::turning ||
@@ -1303,7 +1320,10 @@ void BM_BlendsOcct(benchmark::State& state) {
                 for (int k = 0; k < n; ++k) {
                     double u = double(k) / (n - 1), t = (before + u * length) / total;
                     // Round a closed chain rising to the far end halfway and back.
-                    double along = c.kind == Kind::chain_box_turning || c.kind == Kind::chain_box_runs ? 1 - std::abs(2 * t - 1) : t;
+                    double along = c.kind == Kind::chain_box_turning || c.kind == Kind::chain_box_runs ||
+                                           c.kind == Kind::chain_box_runs_round
+                                       ? 1 - std::abs(2 * t - 1)
+                                       : t;
                     ur.SetValue(k + 1, gp_Pnt2d(u, c.r0 + (c.r1 - c.r0) * along));
                 }
                 f.SetRadius(ur, ic, j);
@@ -1430,6 +1450,8 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-box-turn-changing/layer")->Arg
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-box-turn-changing/occt")->Arg(58)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-box-runs-apart/layer")->Arg(67)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-box-runs-apart/occt")->Arg(67)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-box-runs-round-between/layer")->Arg(72)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-box-runs-round-between/occt")->Arg(72)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-turn-changing/layer")->Arg(57)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-chain-turn-changing/occt")->Arg(57)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-changing-spline/layer")->Arg(52)->Unit(benchmark::kMillisecond)->Repetitions(5);

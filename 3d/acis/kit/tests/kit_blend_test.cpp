@@ -13,6 +13,7 @@
 #include <BRepBuilderAPI_Transform.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomLProp_SLProps.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAPI_Interpolate.hxx>
@@ -11725,6 +11726,38 @@ double section_on_two_new_faces(const gp_Pnt& corner, const gp_Vec& inward, cons
     return joined;
 }
 
+// How far from p along `way` the nearest edge of the faces lies that the ray meets (-1 if none
+// within 5).
+double to_edge_along(const TopoDS_Shape& faces, const gp_Pnt& p, const gp_Vec& way) {
+    TopoDS_Edge ray = BRepBuilderAPI_MakeEdge(p, p.Translated(5 * way.Normalized())).Edge();
+    double best = -1;
+    for (TopExp_Explorer x(faces, TopAbs_EDGE); x.More(); x.Next()) {
+        BRepExtrema_DistShapeShape d(ray, x.Current());
+        if (!d.IsDone() || d.Value() > 1e-5) continue;
+        for (int i = 1; i <= d.NbSolution(); ++i) {
+            double t = p.Distance(d.PointOnShape1(i));
+            if (t > 1e-6 && (best < 0 || t < best)) best = t;
+        }
+    }
+    return best;
+}
+
+// The radius of the greatest curvature of the face of `faces` through q (0 if none passes).
+double radius_across(const TopoDS_Shape& faces, const gp_Pnt& q) {
+    for (TopExp_Explorer x(faces, TopAbs_FACE); x.More(); x.Next()) {
+        const TopoDS_Face& f = TopoDS::Face(x.Current());
+        if (distance_to(q, f) > 1e-6) continue;
+        GeomAPI_ProjectPointOnSurf proj(q, BRep_Tool::Surface(f));
+        if (!proj.IsDone() || proj.NbPoints() == 0) continue;
+        double u, v;
+        proj.LowerDistanceParameters(u, v);
+        GeomLProp_SLProps props(BRep_Tool::Surface(f), u, v, 2, 1e-9);
+        if (!props.IsCurvatureDefined()) continue;
+        return 1 / std::max(std::abs(props.MaxCurvature()), std::abs(props.MinCurvature()));
+    }
+    return 0;
+}
+
 // The volume removed along edges of the box's chain against their sections integrated apart,
 // Simpson's rule along each edge at 32 steps settled against 16: a line's section straight along
 // it, an arc's region swept about its corner's axis, the area less the moment over the radius 2.
@@ -12267,26 +12300,38 @@ TEST_F(Blends, ConicRoundsOfOneLawOnEdgesAndRunsApartOfAClosedChainTakeTheirPart
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
-    // Another conic law, constant, on an edge between the runs (or edges alone) beside one of
-    // them: each round stops in the section plane there with its own section, the step between
-    // them capped. The volume the law's sections and the edge's own integrated apart, each region
-    // ending in the planes.
+    // Another conic law, constant, or a kernel round on an edge between the runs (or edges
+    // alone) beside one of them: each round stops in the section plane there with its own
+    // section, the step between them capped. The volume the law's sections and the edge's own
+    // integrated apart, each region ending in the planes; with a kernel round, also the law made
+    // alone on the box less the part between the edge's section planes of the kernel's own round
+    // of the whole chain.
     const struct {
         const char* name;
         std::vector<double> edges;  // the law's edges' starts on the chain, rising from 0
         double at;                  // the edge's start on the chain
-        double top, side, turn;
+        double top, side, turn;     // its constant law
+        double radius;              // else a kernel round of this radius
+        int caps;                   // the step's cap in two where the sections cross
     } beside_cases[] = {
         {"two runs, a constant turned law on the line after the first", {0, 6, 2 * box_quarter, 2 * box_quarter + 6},
-         box_quarter, 1.0, 0.8, 0.2},
+         box_quarter, 1.0, 0.8, 0.2, 0, 5},
         {"two runs, a constant unturned law on the line after the first", {0, 6, 2 * box_quarter, 2 * box_quarter + 6},
-         box_quarter, 1.0, 0.8, 0},
+         box_quarter, 1.0, 0.8, 0, 0, 5},
         {"two runs, a constant turned law on the arc before the second", {0, 6, 2 * box_quarter, 2 * box_quarter + 6},
-         box_quarter + 6, 1.0, 0.8, 0.2},
+         box_quarter + 6, 1.0, 0.8, 0.2, 0, 5},
         {"two opposite lines, a constant turned law on the arc after the first", {0, 2 * box_quarter}, 6, 1.0, 0.8,
-         0.2},
+         0.2, 0, 5},
+        {"two runs, a kernel round on the line between", {0, 6, 2 * box_quarter, 2 * box_quarter + 6}, box_quarter, 0,
+         0, 0, 0.5, 5},
+        {"two runs, a kernel round on the arc before the second", {0, 6, 2 * box_quarter, 2 * box_quarter + 6},
+         box_quarter + 6, 0, 0, 0, 0.5, 5},
+        {"two opposite lines, a kernel round on the arc after the first", {0, 2 * box_quarter}, 6, 0, 0, 0, 0.5, 5},
+        {"two runs, a kernel round crossing the law's section on the line between",
+         {0, 6, 2 * box_quarter, 2 * box_quarter + 6}, box_quarter, 0, 0, 0, 1.4, 6},
     };
     for (const auto& c : beside_cases) {
+        const bool kernel = c.radius > 0;
         BODY* b = rounded_box();
         number_faces(b);
         Gathered g = gather(b);
@@ -12323,56 +12368,165 @@ TEST_F(Blends, ConicRoundsOfOneLawOnEdgesAndRunsApartOfAClosedChainTakeTheirPart
         ASSERT_GT(own, 0) << c.name;
         const bool own_top_first = is_elevated_top(TopoDS::Face(kit::shape_of(g.faces[own - 1])));
         const double top[2] = {0.8, 1.2}, side[2] = {1.3, 1.5}, turn[2] = {0.1, 0.4};
-        const double own_top[2] = {c.top, c.top}, own_side[2] = {c.side, c.side}, own_turn[2] = {c.turn, c.turn};
+        // A kernel round's section: the quarter circle, the conic of equal set-backs unturned.
+        const double own_top[2] = {kernel ? c.radius : c.top, kernel ? c.radius : c.top},
+                     own_side[2] = {kernel ? c.radius : c.side, kernel ? c.radius : c.side},
+                     own_turn[2] = {kernel ? 0 : c.turn, kernel ? 0 : c.turn};
+        const TopCornerSection own_section = turned_law_at(own_top, own_side, own_turn, 0, own_top_first);
         // The law's place and section at the distance s along edge k; the edge between its own.
         auto place = [&](std::size_t k, double s) { return (before[k] + s) / total; };
         auto section = [&](std::size_t k, double s) {
-            return k == n ? turned_law_at(own_top, own_side, own_turn, 0, own_top_first)
-                          : turned_law_at(top, side, turn, place(k, s), top_first);
+            return k == n ? own_section : turned_law_at(top, side, turn, place(k, s), top_first);
         };
         ASSERT_TRUE(set_turned_law(l, top, side, turn, top_first)) << c.name;
-        ASSERT_TRUE(set_turned_law(between, own_top, own_side, own_turn, own_top_first)) << c.name;
-        const double volume = volume_gk(kit::shape_of(b));
+        if (kernel) {
+            ASSERT_TRUE(done(api_set_const_rounds(between, c.radius))) << c.name;
+        } else {
+            ASSERT_TRUE(set_turned_law(between, own_top, own_side, own_turn, own_top_first)) << c.name;
+        }
+        const TopoDS_Shape shape_before = kit::shape_of(b);
+        const double volume = volume_gk(shape_before);
         ENTITY_LIST whole = list_of({b});
+        const auto started = std::chrono::steady_clock::now();
         outcome o = api_fix_blends(whole);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b)) << c.name;
         EXPECT_EQ(pending(b), 0) << c.name;
-        expect_removed_along_box_edges(volume - volume_gk(kit::shape_of(b)), lengths, section, c.name);
-        // Capped at the runs' ends, the edge's far end and the step.
+        const double removed = volume - volume_gk(kit::shape_of(b));
+        expect_removed_along_box_edges(removed, lengths, section, c.name);
+        double apart = 0;
+        if (kernel) {
+            // The law alone fixed on a box of its own, less the kernel's round of the whole chain
+            // (called directly) between the edge's section planes: the region about the corner's
+            // axis for an arc, across the line's ends for a line.
+            BODY* a = rounded_box();
+            ENTITY_LIST s, on;
+            ASSERT_NO_FATAL_FAILURE(rounded_box_top_chain(a, s));
+            for (std::size_t k = 0; k < n; ++k) {
+                gp_Vec in;
+                if (EDGE* e = edge_through(s, box_chain_at(starts[k] + 0.5 * lengths[k], in))) on.add(e);
+            }
+            ASSERT_EQ(std::size_t(on.count()), n) << c.name;
+            ASSERT_TRUE(set_turned_law(on, top, side, turn, top_first)) << c.name;
+            ENTITY_LIST w = list_of({a});
+            ASSERT_TRUE(done(api_fix_blends(w))) << c.name;
+            const TopoDS_Shape law_alone = kit::shape_of(a);
+            api_delent(a);
+            BRepFilletAPI_MakeFillet fillet(shape_before);
+            fillet.Add(c.radius, TopoDS::Edge(kit::shape_of(between[0])));
+            fillet.Build();
+            ASSERT_TRUE(fillet.IsDone()) << c.name;
+            ASSERT_EQ(fillet.NbEdges(1), seq.count()) << c.name;
+            gp_Vec in0, in1;
+            const gp_Pnt p0 = box_chain_at(starts[n], in0), p1 = box_chain_at(starts[n] + lengths[n], in1);
+            BRepBuilderAPI_MakePolygon quad;
+            if (lengths[n] < 6) {
+                const gp_Pnt axis = p0.Translated(2 * in0);
+                for (const gp_Vec& v : {gp_Vec(0, 0, 0), gp_Vec(axis, p0), gp_Vec(axis, p0) + gp_Vec(axis, p1), gp_Vec(axis, p1)})
+                    quad.Add(axis.Translated(2 * v).Translated(gp_Vec(0, 0, -3)));
+            } else
+                for (const gp_Pnt& q : {p0.Translated(-in0), p1.Translated(-in1), p1.Translated(3 * in1), p0.Translated(3 * in0)})
+                    quad.Add(q.Translated(gp_Vec(0, 0, -3)));
+            quad.Close();
+            const TopoDS_Shape region = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(quad.Wire()).Face(), gp_Vec(0, 0, 5)).Shape();
+            const TopoDS_Shape piece = BRepAlgoAPI_Common(BRepAlgoAPI_Cut(shape_before, fillet.Shape()).Shape(), region).Shape();
+            apart = volume - volume_gk(law_alone) + volume_gk(piece);
+            EXPECT_NEAR(removed, apart, 1e-7 * apart) << c.name;
+            BRepAlgoAPI_Cut both(law_alone, piece);
+            ASSERT_TRUE(both.IsDone() && !both.HasErrors()) << c.name;
+            const TopoDS_Shape& result = kit::shape_of(b);
+            const double off = volume_gk(BRepAlgoAPI_Cut(result, both.Shape()).Shape()) +
+                               volume_gk(BRepAlgoAPI_Cut(both.Shape(), result).Shape());
+            EXPECT_LT(off, 1e-7 * volume) << c.name;
+        }
+        // Capped at the runs' ends, the edge's far end and the step: the step's cap the area
+        // one section takes and the other not (by depth, the difference of their widths), the
+        // far end's the edge's own section.
         Gathered h = gather(b);
         const RoundedFaces faces = rounded_faces(h, false);
-        EXPECT_EQ(faces.caps, 5) << c.name;
+        EXPECT_EQ(faces.caps, c.caps) << c.name;
+        double worst_cap = 0;
+        for (int end = 0; end < 2; ++end) {
+            const double at = starts[n] + end * lengths[n];
+            gp_Vec in;
+            const gp_Pnt p = box_chain_at(at, in);
+            const gp_Dir way(in.Y(), -in.X(), 0);
+            std::size_t met = n;
+            double met_at = 0;
+            for (std::size_t k = 0; k < n; ++k)
+                for (int e = 0; e < 2; ++e)
+                    if (box_chain_at(starts[k] + e * lengths[k], in).Distance(p) < 1e-9) met = k, met_at = e * lengths[k];
+            const TopCornerSection own_end = section(n, end * lengths[n]);
+            double want = own_end.area;
+            if (met < n) {
+                const TopCornerSection x = section(met, met_at);
+                const double deep = std::max(x.on_side, own_end.on_side);
+                const int m = 20000;
+                want = 0;
+                for (int i = 0; i < m; ++i) {
+                    const double y = (i + 0.5) / m * deep;
+                    want += std::abs(x.across(y) - own_end.across(y)) * deep / m;
+                }
+            }
+            double area = 0;
+            for (int i = 0; i < h.faces.count(); ++i) {
+                const TopoDS_Face& f = TopoDS::Face(kit::shape_of(h.faces[i]));
+                if (number_of(h.faces[i]) || BRepAdaptor_Surface(f).GetType() != GeomAbs_Plane) continue;
+                GProp_GProps cp;
+                BRepGProp::SurfaceProperties(f, cp);
+                if (std::abs(gp_Vec(p, cp.CentreOfMass()).Dot(way)) < 1e-9 && cp.CentreOfMass().Distance(p) < 3)
+                    area += cp.Mass();
+            }
+            EXPECT_NEAR(area, want, 2e-4 * want) << c.name << ", end " << end;
+            worst_cap = std::max(worst_cap, std::abs(area - want) / want);
+        }
         // At 12 stations along each edge its section on the round, its contacts on the top and
-        // the side.
-        double worst = 0;
+        // the side, and the set-backs there: across the top to its edge, down the side to its.
+        // On a kernel round, its curvature across the section the radius's.
+        double worst = 0, worst_back = 0, worst_radius = 0;
         for (std::size_t k = 0; k < starts.size(); ++k)
             for (int j = 0; j < 12; ++j) {
-                const double s = lengths[k] * (j + 0.3) / 12, t = k == n ? 0 : place(k, s);
+                const double s = lengths[k] * (j + 0.3) / 12, t = k == n ? s / lengths[n] : place(k, s);
                 const double* a = k == n ? own_top : top;
                 const double* d = k == n ? own_side : side;
                 const double* q = k == n ? own_turn : turn;
                 gp_Vec inward;
                 gp_Pnt corner = box_chain_at(starts[k] + s, inward);
-                worst = std::max(worst, turned_station_off(corner, inward, section(k, s), faces, a[0] + t * (a[1] - a[0]),
-                                                           d[0] + t * (d[1] - d[0]), q[0] + t * (q[1] - q[0]),
-                                                           std::string(c.name) + ", edge " + std::to_string(k) +
-                                                               " station " + std::to_string(j)));
+                const TopCornerSection x = section(k, s);
+                const std::string where = std::string(c.name) + ", edge " + std::to_string(k) + " station " + std::to_string(j);
+                worst = std::max(worst, turned_station_off(corner, inward, x, faces, a[0] + t * (a[1] - a[0]),
+                                                           d[0] + t * (d[1] - d[0]), q[0] + t * (q[1] - q[0]), where));
+                const double on_top = to_edge_along(faces.tops, corner, inward),
+                             on_side = to_edge_along(faces.sides, corner, gp_Vec(0, 0, -1));
+                EXPECT_NEAR(on_top, x.on_top, 2e-5) << where;
+                EXPECT_NEAR(on_side, x.on_side, 2e-5) << where;
+                worst_back = std::max({worst_back, std::abs(on_top - x.on_top), std::abs(on_side - x.on_side)});
+                if (k == n && kernel) {
+                    const gp_XY mid = x.arc[x.arc.size() / 2];
+                    const double r = radius_across(faces.round, corner.Translated(mid.X() * inward - mid.Y() * gp_Vec(0, 0, 1)));
+                    EXPECT_NEAR(r, c.radius, 1e-4 * c.radius) << where;
+                    worst_radius = std::max(worst_radius, std::abs(r - c.radius));
+                }
             }
         EXPECT_LT(worst, 2e-5) << c.name;
-        std::printf("%s: sections off their arcs by %.2e, %d caps\n", c.name, worst, faces.caps);
+        std::printf("%s: fixed in %.2f s, sections off their arcs by %.2e, set-backs by %.2e, %d caps off by %.2e "
+                    "of their areas\n",
+                    c.name, seconds, worst, worst_back, faces.caps, worst_cap);
+        if (kernel)
+            std::printf("%s: the round's radius off by %.2e, the law alone less the kernel's piece removing %.9g\n",
+                        c.name, worst_radius, apart);
         expect_read_back_whole(b, c.name);
         api_delent(b);
     }
-    // But refused, the body as it was: with a kernel round on an edge between two runs, beside
-    // one of them (that round's sections would not meet the law's changing ones), or one run
-    // fixed without the other (its part of the law left pending on the other).
+    // But refused, the body as it was: one run fixed without the other (its part of the law
+    // left pending on the other), or a kernel round on the line between whose radius changes.
     const struct {
         const char* name;
-        bool round;  // a kernel round between, else the first run fixed alone
+        bool alone;  // the first run fixed alone, else a radius 0.4 to 0.7 on the line between
     } refused_cases[] = {
-        {"two runs, a kernel round on the line between", true},
-        {"two runs, the first fixed alone", false},
+        {"two runs, the first fixed alone", true},
+        {"two runs, a kernel radius changing on the line between", false},
     };
     for (const auto& c : refused_cases) {
         BODY* b = rounded_box();
@@ -12386,18 +12540,19 @@ TEST_F(Blends, ConicRoundsOfOneLawOnEdgesAndRunsApartOfAClosedChainTakeTheirPart
             if (first.count() < 2) first.add(e);
         }
         ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(0.8, 1.1, 1.3, 0.7, 0.1, 0.4, 1)))) << c.name;
-        if (c.round) {
-            ASSERT_TRUE(done(api_set_const_rounds(between, 0.5))) << c.name;
+        if (!c.alone) {
+            ASSERT_TRUE(done(api_set_var_blends(between, 0.4, 0.7, 0, 0, nullptr, static_cast<EDGE*>(between[0]), nullptr)))
+                << c.name;
         }
         State before = state_of(b);
         const TopoDS_Shape shape = kit::shape_of(b);
         ENTITY_LIST whole = list_of({b});
-        outcome o = api_fix_blends(c.round ? whole : first);
+        outcome o = api_fix_blends(c.alone ? first : whole);
         EXPECT_EQ(o.error_number(), KIT_BLEND_ELLIPSE) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_STRNE(find_err_mess(o.error_number()), "") << c.name;
         EXPECT_TRUE(state_of(b) == before) << c.name;
         EXPECT_TRUE(kit::shape_of(b).IsEqual(shape)) << c.name;
-        EXPECT_EQ(pending(b), c.round ? 5 : 4) << c.name;
+        EXPECT_EQ(pending(b), c.alone ? 4 : 5) << c.name;
         api_delent(b);
     }
 }
