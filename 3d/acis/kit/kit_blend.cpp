@@ -29,8 +29,6 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
-#include <BRepGProp.hxx>
-#include <GProp_GProps.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -1877,13 +1875,7 @@ Handle(BRepTools_History) joined_history(const TopoDS_Shape& shape, const TopoDS
     return out;
 }
 
-// The plain volume and the solids of a shape.
-double plain_volume(const TopoDS_Shape& s) {
-    GProp_GProps p;
-    BRepGProp::VolumeProperties(s, p);
-    return p.Mass();
-}
-
+// The solids of a shape.
 int solids_in(const TopoDS_Shape& s) {
     int n = 0;
     for (TopExp_Explorer x(s, TopAbs_SOLID); x.More(); x.Next()) ++n;
@@ -1941,12 +1933,12 @@ int needless_splits(const TopoDS_Shape& a, const TopoDS_Shape& b, const JoinedIm
 bool join_results(const TopoDS_Shape& shape, const TopoDS_Shape& a, const Handle(BRepTools_History)& ha,
                   const TopoDS_Shape& b, const Handle(BRepTools_History)& hb, TopoDS_Shape& joined,
                   Handle(BRepTools_History)& history) {
-    const double vs = plain_volume(shape), va = plain_volume(a), vb = plain_volume(b), slack = 1e-4 * std::abs(vs);
+    const double vs = kit::volume(shape), va = kit::volume(a), vb = kit::volume(b), slack = 1e-4 * std::abs(vs);
     const int solids = solids_in(shape);
     const bool within = va <= vs + slack && vb <= vs + slack;
     auto sound = [&](const TopoDS_Shape& made) {
         if (made.IsNull() || solids_in(made) != solids) return false;
-        double v = plain_volume(made);
+        double v = kit::volume(made);
         return v <= std::min(va, vb) + slack && (within ? v >= va + vb - vs - slack : v > slack);
     };
     bool found = false;

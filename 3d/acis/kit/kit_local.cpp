@@ -214,11 +214,7 @@ Report generated_by(Maker& m) {
     return [&m](const TopoDS_Shape& s) -> const TopTools_ListOfShape& { return m.Generated(s); };
 }
 
-double volume(const TopoDS_Shape& s) {
-    GProp_GProps p;
-    BRepGProp::VolumeProperties(s, p);
-    return p.Mass();
-}
+using kit::volume;
 
 int count_of(const TopoDS_Shape& s, TopAbs_ShapeEnum kind) {
     int n = 0;

@@ -50,6 +50,12 @@
 
 namespace kit {
 
+double volume(const TopoDS_Shape& s) {
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(s, g);
+    return g.Mass();
+}
+
 TopoDS_Compound compound_of(const std::vector<TopoDS_Shape>& lumps) {
     TopoDS_Compound c;
     BRep_Builder b;
@@ -263,11 +269,7 @@ TopoDS_Shape use_in(const TopoDS_Shape& solid, const TopoDS_Shape& face) {
     return TopoDS_Shape();
 }
 
-double volume(const TopoDS_Shape& s) {
-    GProp_GProps g;
-    BRepGProp::VolumeProperties(s, g);
-    return g.Mass();
-}
+using kit::volume;
 
 double area(const TopoDS_Shape& s) {
     GProp_GProps g;

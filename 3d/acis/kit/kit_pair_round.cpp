@@ -1539,11 +1539,7 @@ bool on_ball(const TopoDS_Face& f, const Handle(Geom_Curve)& path, double r, dou
     return in > 0;
 }
 
-double volume(const TopoDS_Shape& s) {
-    GProp_GProps g;
-    BRepGProp::VolumeProperties(s, g);
-    return g.Mass();
-}
+using kit::volume;
 
 // The shape with each reversed solid made again forward of its shells reversed, the same
 // faces: the Booleans take a reversed solid for its complement.

@@ -53,12 +53,7 @@ constexpr double ON_AXIS = 1e-6;
 
 outcome bad(const char* where, const char* why) { return kit::fail(KIT_BAD_ARGUMENT, where, why); }
 
-double volume(const TopoDS_Shape& s)
-{
-    GProp_GProps p;
-    BRepGProp::VolumeProperties(s, p);
-    return p.Mass();
-}
+using kit::volume;
 
 bool has_solid(const TopoDS_Shape& s) { return TopExp_Explorer(s, TopAbs_SOLID).More(); }
 

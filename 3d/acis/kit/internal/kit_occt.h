@@ -238,6 +238,8 @@ void count_curves(int delta);
 void count_surfaces(int delta);
 // A body made by the kit counted among the live ones; null stays null.
 BODY* register_made_body(BODY* body);
+// The shape's volume, signed by its solids' orientation.
+double volume(const TopoDS_Shape& s);
 // A compound of the lumps, in order.
 TopoDS_Compound compound_of(const std::vector<TopoDS_Shape>& lumps);
 // The lumps of `whole`, in order, the one holding `face` given as a shell of its other faces (none
