@@ -42,10 +42,13 @@
 //   knots (its spans cut alike until they fit), so that each ruling of the wedge's side runs
 //   from the path to its contact along the face's normal; fitted apart on their own parameters
 //   they would pair each point of the path with a contact slid along. A face of revolution is
-//   taken so too. The offset of a face unbounded one way is trimmed to the face's span there and
-//   as far again each side, where the kernel's meeting of the ball's ring with it is sound, and
-//   its feet are looked for over the same span. A sphere, a torus, an offset surface and an
-//   extrusion are refused at once (see free_round). Once round, the result is asked at stations
+//   taken so too, and an extrusion and an offset surface. The offset of a face unbounded one way
+//   is trimmed to the face's span there and as far again each side, where the kernel's meeting
+//   of the ball's ring with it is sound, and its feet are looked for over the same span. On a
+//   face of B-spline knots, an extrusion of a spline, a B-spline surface or the offset of one,
+//   the path bends anew where its foot crosses a knot line: it is jointed there too, with the
+//   edge's knots, its spans otherwise a thousand. A sphere and a torus are refused at once (see
+//   free_round). Once round, the result is asked at stations
 //   for the material between the ball and the body, half-way out along rays between the
 //   contacts. With a straight edge no
 //   ball rolls once round unless the closed edge lies within its width of the line; such a
@@ -155,6 +158,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <cmath>
 #include <tuple>
 #include <memory>
@@ -901,12 +905,11 @@ std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, doubl
 }
 
 // A closed free-form edge whose ball runs once round: the other entity a plane, a cylinder, a
-// cone, a B-spline or Bezier face or a surface of revolution, so that the ball's contacts and
-// the wedge through them are swept exactly with its path, the last three's by the feet of the
-// path. Not on a sphere, where the kernel's join loses part of the body; a torus, where the
-// ball is lost over part of the way round and the fill comes out short; an offset surface,
-// whose split leaves no piece against the ball; nor an extrusion of a spline, whose knots the
-// path crosses so often that it and its feet need a thousand spans and the Booleans minutes.
+// cone, a B-spline or Bezier face, a surface of revolution, an extrusion or an offset surface,
+// so that the ball's contacts and the wedge through them are swept exactly with its path, the
+// free-form ones' by the feet of the path. Not on a sphere, where the kernel's join loses part
+// of the body; nor a torus, where the ball is lost over part of the way round and the fill
+// comes out short.
 bool free_round(const Toucher& t1, const Toucher& t2) {
     for (const Toucher* t : {&t1, &t2}) {
         const Toucher& other = t == &t1 ? t2 : t1;
@@ -914,7 +917,8 @@ bool free_round(const Toucher& t1, const Toucher& t2) {
         if (other.f.IsNull()) return false;
         const GeomAbs_SurfaceType kind = BRepAdaptor_Surface(other.f).GetType();
         return kind == GeomAbs_Plane || kind == GeomAbs_Cylinder || kind == GeomAbs_Cone ||
-               kind == GeomAbs_BSplineSurface || kind == GeomAbs_BezierSurface || kind == GeomAbs_SurfaceOfRevolution;
+               kind == GeomAbs_BSplineSurface || kind == GeomAbs_BezierSurface || kind == GeomAbs_SurfaceOfRevolution ||
+               kind == GeomAbs_SurfaceOfExtrusion || kind == GeomAbs_OffsetSurface;
     }
     return false;
 }
@@ -933,6 +937,17 @@ bool out_of_reach(const Toucher& t1, const Toucher& t2, double r) {
     return false;
 }
 
+// The joints in order, those within the slack of each other one, of the greatest multiplicity.
+std::vector<std::pair<double, int>> merged_joints(std::vector<std::pair<double, int>> joints, double slack) {
+    std::sort(joints.begin(), joints.end());
+    std::vector<std::pair<double, int>> merged;
+    for (const auto& [k, m] : joints)
+        if (!merged.empty() && k - merged.back().first <= slack)
+            merged.back().second = std::max(merged.back().second, m);
+        else merged.emplace_back(k, m);
+    return merged;
+}
+
 // The knots of an edge's B-spline over one period from the edge's first parameter on, where the
 // ball's path bends anew, each with the multiplicity a cubic path needs there: the path is one
 // degree less smooth than the edge. None for any other curve.
@@ -946,39 +961,154 @@ std::vector<std::pair<double, int>> joints_of(const Toucher& along, int degree) 
         if (k > along.from + period - slack) k -= period;
         out.emplace_back(k, std::clamp(degree + 1 - spline->Degree() + spline->Multiplicity(i), 1, degree));
     }
-    std::sort(out.begin(), out.end());
-    std::vector<std::pair<double, int>> merged;
-    for (const auto& [k, m] : out)
-        if (!merged.empty() && k - merged.back().first <= slack)
-            merged.back().second = std::max(merged.back().second, m);
-        else merged.emplace_back(k, m);
-    return merged;
+    return merged_joints(out, slack);
+}
+
+// The knot lines of a floor's surface where its bend jumps, by its own parameters, u's then v's,
+// each knot with how many times the surface may be differentiated across it: those of an
+// extrusion's profile, of a B-spline surface, or of the surface an offset is of (the offset's
+// normals are the surface's, its feet on the same parameters). None for any other.
+struct KnotLines {
+    Handle(Geom_Surface) basis;  // the surface the feet's parameters are taken on
+    std::vector<std::pair<double, int>> at[2];
+};
+
+KnotLines knot_lines_of(const Handle(Geom_Surface)& surface) {
+    KnotLines out;
+    Handle(Geom_Surface) s = surface;
+    for (;;) {
+        if (auto t = Handle(Geom_RectangularTrimmedSurface)::DownCast(s)) s = t->BasisSurface();
+        else if (auto o = Handle(Geom_OffsetSurface)::DownCast(s)) s = o->BasisSurface();
+        else break;
+    }
+    auto interior = [](const TColStd_Array1OfReal& knots, const TColStd_Array1OfInteger& mults, int degree,
+                       std::vector<std::pair<double, int>>& into) {
+        for (int i = knots.Lower() + 1; i < knots.Upper(); ++i) into.emplace_back(knots(i), degree - mults(i));
+    };
+    if (auto prism = Handle(Geom_SurfaceOfLinearExtrusion)::DownCast(s)) {
+        auto profile = Handle(Geom_BSplineCurve)::DownCast(basis_of(prism->BasisCurve()));
+        if (profile.IsNull()) return out;
+        interior(profile->Knots(), profile->Multiplicities(), profile->Degree(), out.at[0]);
+    } else if (auto spline = Handle(Geom_BSplineSurface)::DownCast(s)) {
+        interior(spline->UKnots(), spline->UMultiplicities(), spline->UDegree(), out.at[0]);
+        interior(spline->VKnots(), spline->VMultiplicities(), spline->VDegree(), out.at[1]);
+    } else
+        return out;
+    out.basis = s;
+    return out;
+}
+
+// Where the ball's path crosses the floor's knot lines, by the edge's parameters over one period
+// from its first: there the path, on the floor's offset, bends anew, one derivative less smooth
+// than the floor; each with the multiplicity a path of the degree needs there. `centre` gives the
+// ball's centre at a parameter. Found between stations by false position on the foot's parameter.
+std::vector<std::pair<double, int>> floor_crossings(const Toucher& floor, double from, double period, int degree,
+                                                    double r, const auto& centre) {
+    std::vector<std::pair<double, int>> out;
+    if (floor.f.IsNull()) return out;
+    const KnotLines lines = knot_lines_of(floor.surface);
+    if (lines.basis.IsNull() || (lines.at[0].empty() && lines.at[1].empty())) return out;
+    double u0, u1, v0, v1, f[4];
+    lines.basis->Bounds(u0, u1, v0, v1);
+    BRepTools::UVBounds(floor.f, f[0], f[1], f[2], f[3]);
+    for (int k : {0, 2}) {
+        double& lo = k ? v0 : u0;
+        double& hi = k ? v1 : u1;
+        const double pad = f[k + 1] - f[k] + 10 * r;
+        if (Precision::IsInfinite(lo)) lo = f[k] - pad;
+        if (Precision::IsInfinite(hi)) hi = f[k + 1] + pad;
+    }
+    GeomAPI_ProjectPointOnSurf project;
+    project.Init(lines.basis, u0, u1, v0, v1);
+    auto foot = [&](double s, gp_Pnt2d& q) {
+        gp_Pnt c;
+        if (!centre(s, c)) return false;
+        project.Perform(c);
+        if (!project.IsDone() || !project.NbPoints()) return false;
+        double u = 0, v = 0;
+        project.LowerDistanceParameters(u, v);
+        q.SetCoord(u, v);
+        return true;
+    };
+    const int n = 512;
+    std::vector<gp_Pnt2d> at(n + 1);
+    for (int k = 0; k <= n; ++k)
+        if (!foot(from + period * k / n, at[k])) return {};
+    const double spread[2] = {u1 - u0, v1 - v0};
+    for (int k = 0; k < n; ++k)
+        for (int d : {0, 1})
+            for (const auto& [knot, smooth] : lines.at[d]) {
+                const double q0 = at[k].Coord(d + 1) - knot, q1 = at[k + 1].Coord(d + 1) - knot;
+                if ((q0 < 0) == (q1 < 0) || smooth > degree) continue;
+                if (std::abs(q1 - q0) > 0.5 * spread[d]) continue;  // across a closed surface's seam
+                // By false position, the side kept twice running halved (Illinois).
+                double lo = from + period * k / n, hi = from + period * (k + 1) / n, glo = q0, ghi = q1, x = lo;
+                int kept = 0;
+                for (int i = 0; i < 60 && hi - lo > 1e-13 * period; ++i) {
+                    x = (lo * ghi - hi * glo) / (ghi - glo);
+                    gp_Pnt2d q;
+                    if (!foot(x, q)) return {};
+                    const double g = q.Coord(d + 1) - knot;
+                    if (std::abs(g) <= 1e-13 * (1 + std::abs(knot))) break;
+                    if ((g < 0) == (glo < 0)) {
+                        lo = x, glo = g;
+                        if (kept < 0) ghi *= 0.5;
+                        kept = -1;
+                    } else {
+                        hi = x, ghi = g;
+                        if (kept > 0) glo *= 0.5;
+                        kept = 1;
+                    }
+                }
+                out.emplace_back(x, std::clamp(degree + 1 - smooth, 1, degree - 1));
+            }
+    return out;
 }
 
 // A closed path as a periodic cubic on the edge's parameters, fitted by least squares to the
-// ball's centres: its knots the edge's, double, where the path's bend jumps, each span cut
-// evenly into more pieces until the curve passes within the tolerance of the centres between
-// those it was fitted to. `next` finds the centre at a parameter nearest a point, `reach` how far
-// it may be between two parameters.
-Handle(Geom_Curve) periodic_path(const Toucher& along, const std::vector<std::pair<double, gp_Pnt>>& marched,
-                                 double tol, const auto& next, const auto& reach) {
+// ball's centres: its knots the edge's, double, where the path's bend jumps, and where it crosses
+// the other face's knot lines, each span cut evenly into more pieces until the curve passes
+// within the tolerance of the centres between those it was fitted to. `next` finds the centre at
+// a parameter nearest a point, `reach` how far it may be between two parameters.
+Handle(Geom_Curve) periodic_path(const Toucher& along, const Toucher& other,
+                                 const std::vector<std::pair<double, gp_Pnt>>& marched, double r, double tol,
+                                 const auto& next, const auto& reach) {
     const double from = along.from, period = along.to - along.from;
     auto local_of = [&](double s) { return from + std::fmod(std::fmod(s - from, period) + period, period); };
-    // The centre at a parameter, from the marched one nearest it.
+    // The centre at a parameter, from the marched one nearest it; kept, as the finer fits ask
+    // again at the parameters the coarser ones asked at.
+    std::map<double, gp_Pnt> known;
     auto centre = [&](double s, gp_Pnt& c) {
         s = local_of(s);
+        const double same = 1e-12 * period;
+        if (auto k = known.lower_bound(s - same); k != known.end() && k->first <= s + same) {
+            c = k->second;
+            return true;
+        }
         const std::pair<double, gp_Pnt>* near = nullptr;
         double best = 1e300;
         for (const auto& m : marched) {
             double d = std::abs(local_of(m.first) - s);
             if (d = std::min(d, period - d); d < best) best = d, near = &m;
         }
-        return near && next(s, near->second, reach(s, local_of(near->first)), c);
+        if (!near || !next(s, near->second, reach(s, local_of(near->first)), c)) return false;
+        known.emplace(s, c);
+        return true;
     };
     const int degree = 5;
     std::vector<std::pair<double, int>> joints = joints_of(along, degree);
     const bool spline = !joints.empty();
     if (!spline) joints = {{from, 1}};
+    // And where it crosses the floor's knot lines, which the edge's own knots know nothing of.
+    if (std::vector<std::pair<double, int>> crossings = floor_crossings(other, from, period, degree, r, centre);
+        !crossings.empty()) {
+        const double slack = 1e-9 * period;
+        for (auto [k, m] : crossings) {
+            if (k > from + period - slack) k -= period;
+            joints.emplace_back(k, m);
+        }
+        joints = merged_joints(std::move(joints), slack);
+    }
     for (int pieces = spline ? 1 : 32; pieces <= (spline ? 32 : 512); pieces *= 2) {
         std::vector<double> knots;
         std::vector<int> mults;
@@ -1157,7 +1287,7 @@ Handle(Geom_Curve) marched_path(const Body& body, const Toucher& t1, const Touch
     }
     if (path.size() < 2) return nullptr;
     if (closed && Handle(Geom_Conic)::DownCast(basis_of(along.curve)).IsNull())
-        return periodic_path(along, path, tol, next, reach);
+        return periodic_path(along, other, path, r, tol, next, reach);
     // Once round, the seam opposite the start.
     if (closed) {
         const int half = int(path.size()) / 2;
@@ -1812,6 +1942,31 @@ Handle(Geom_BSplineCurve) feet_on_path(Handle(Geom_BSplineCurve)& path, const To
     return nullptr;
 }
 
+// A face of the surface for sewing: whole, or a span between the path's joints at a time, as the
+// tube is swept.
+bool add_faces(const Handle(Geom_Surface)& g, bool spans, BRepBuilderAPI_Sewing& sew) {
+    auto spline = Handle(Geom_BSplineSurface)::DownCast(g);
+    double u0, u1, v0, v1;
+    g->Bounds(u0, u1, v0, v1);
+    std::vector<double> cuts{u0};
+    if (spans && !spline.IsNull())
+        for (int i = 2; i < spline->NbUKnots(); ++i)
+            if (spline->UMultiplicity(i) >= spline->UDegree() - 1) cuts.push_back(spline->UKnot(i));
+    cuts.push_back(u1);
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        Handle(Geom_Surface) piece = g;
+        if (cuts.size() > 2) {
+            Handle(Geom_BSplineSurface) span = Handle(Geom_BSplineSurface)::DownCast(spline->Copy());
+            span->Segment(cuts[i], cuts[i + 1], v0, v1);
+            piece = span;
+        }
+        BRepBuilderAPI_MakeFace face(piece, 1e-7);
+        if (!face.IsDone()) return false;
+        sew.Add(face.Face());
+    }
+    return true;
+}
+
 // The wedge along a closed path once round, swept exactly with it: each side the ruled surface
 // from the path through the contacts, a plane's the path moved, an edge's through the edge,
 // out by its reach; the far side ruled between the two. Sewn into a solid; false when it does
@@ -1915,11 +2070,13 @@ bool exact_wedge(const kit::PairSpine& spine, const Toucher& t1, const Toucher& 
         if (reach[0].IsNull() || reach[1].IsNull() || sides[0].IsNull() || sides[1].IsNull()) return false;
         far = GeomFill::Surface(reach[0], reach[1]);
         BRepBuilderAPI_Sewing sew(1e-7);
-        for (const Handle(Geom_Surface)& g : {sides[0], sides[1], far}) {
-            BRepBuilderAPI_MakeFace face(g, 1e-7);
-            if (!face.IsDone()) return false;
-            sew.Add(face.Face());
-        }
+        // Over an offset face a span at a time: the kernel's join of the fill cut by the whole
+        // ring leaves a face's wire open there. Elsewhere whole, which the kernel meets faster.
+        bool spans = false;
+        for (const Toucher* t : {&t1, &t2})
+            spans = spans || (!t->f.IsNull() && BRepAdaptor_Surface(t->f).GetType() == GeomAbs_OffsetSurface);
+        for (const Handle(Geom_Surface)& g : {sides[0], sides[1], far})
+            if (!add_faces(g, spans, sew)) return false;
         sew.Perform();
         TopExp_Explorer shells(sew.SewedShape(), TopAbs_SHELL);
         if (!shells.More() || sew.NbFreeEdges() > 0) return false;

@@ -10367,7 +10367,7 @@ std::vector<OtherFloor> other_floors() {
              return BRepPrimAPI_MakePrism(BRepBuilderAPI_Transform(section(waves, -30, 30), back).Shape(), gp_Vec(0, 60, 0))
                  .Shape();
          },
-         on_wave(0), in_box(), GeomAbs_SurfaceOfExtrusion, KIT_BLEND_PAIR_KIND},
+         on_wave(0), in_box(), GeomAbs_SurfaceOfExtrusion},
         {"a lobed periodic B-spline on a dome of revolution",
          [=] { return BRepPrimAPI_MakeRevol(section(domed, 0, 30), gp_Ax1(gp::Origin(), gp::DZ()), 2 * M_PI).Shape(); },
          [](const gp_Pnt& p, gp_Pnt* foot) {
@@ -10389,7 +10389,7 @@ std::vector<OtherFloor> other_floors() {
              TopoDS_Shape below = BRepPrimAPI_MakeHalfSpace(face, gp_Pnt(0, 0, -20)).Solid();
              return BRepAlgoAPI_Common(floor_box(30, 30), below).Shape();
          },
-         on_wave(2), in_box(), GeomAbs_OffsetSurface, KIT_BLEND_PAIR_KIND},
+         on_wave(2), in_box(), GeomAbs_OffsetSurface},
         {"a lobed periodic B-spline on a sphere",
          [] {
              TopoDS_Shape ball = BRepPrimAPI_MakeSphere(gp_Ax2(gp_Pnt(0, 0, -100), gp::DY(), -gp::DZ()), 100).Shape();
@@ -10446,10 +10446,11 @@ OtherBoss other_boss(const OtherFloor& c) {
 }
 
 // The same rounds on floors of the other kinds of surface the kit takes: the ball rolls once
-// round on the floor, its contacts the feet of its path there.
-TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnOtherSurfaces) {
+// round on the floor, its contacts the feet of its path there. The floors of the kinds given
+// apart, or of every other kind.
+void expect_rounds_on_other_floors(const std::vector<GeomAbs_SurfaceType>& kinds, bool apart) {
     for (const OtherFloor& c : other_floors()) {
-        if (c.error) continue;
+        if (c.error || (std::find(kinds.begin(), kinds.end(), c.kind) != kinds.end()) != apart) continue;
         OtherBoss o = other_boss(c);
         bool kind = false;
         for (TopExp_Explorer x(o.shape, TopAbs_FACE); x.More(); x.Next())
@@ -10458,6 +10459,19 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnOtherSurfaces) {
         ASSERT_TRUE(BRepCheck_Analyzer(o.shape).IsValid()) << c.name;
         expect_round_on_a_floor(c.name, o.ball, o.shape, o.on);
     }
+}
+
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnOtherSurfaces) {
+    expect_rounds_on_other_floors({GeomAbs_SurfaceOfExtrusion, GeomAbs_OffsetSurface}, false);
+}
+
+// The path over the wavy floor crosses the spline's knot lines, where it bends anew.
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnExtrusions) {
+    expect_rounds_on_other_floors({GeomAbs_SurfaceOfExtrusion}, true);
+}
+
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnOffsetSurfaces) {
+    expect_rounds_on_other_floors({GeomAbs_OffsetSurface}, true);
 }
 
 // A boss of radius 10 about z, its top edge at z = 4, on a floor through the origin tilted
