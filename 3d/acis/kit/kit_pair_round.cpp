@@ -19,8 +19,8 @@
 //   taken so when it runs along a periodic iso line of one of its faces within its tolerance:
 //   that line is its curve for the path and the contacts, and the tool is split by a copy of
 //   the body holding the line as the edge's curve, the kernel's intersections along the
-//   section being many times slower. A B-spline clamped at its ends, closed and tangent across
-//   them (a closed spline drawn through its poles or points), is taken as the same curve
+//   section being many times slower. Else a B-spline clamped at its ends, closed and tangent
+//   across them (a closed spline drawn through its poles or points), is taken as the same curve
 //   periodic, its closing knot of the degree's multiplicity: the path's joint there, where the
 //   edge's bend jumps, as at any knot where only the edge's tangent runs on. A plane cutting a
 //   prism over a periodic B-spline aslant leaves an edge along no iso line: the section is the profile moved along the prism's
@@ -322,12 +322,15 @@ bool prism_section(const Handle(Geom_SurfaceOfLinearExtrusion)& prism, const gp_
 }
 
 // A B-spline clamped at its ends, closed there and tangent across them, the edge running over
-// all of it (as a closed spline drawn through its poles is): the same curve periodic, its
-// closing knot of the degree's multiplicity, so that it passes through the closing pole as the
-// clamped one does; its spans are the clamped one's. Null for any other.
-Handle(Geom_BSplineCurve) periodic_of_clamped(const Handle(Geom_Curve)& basis, double from, double to) {
+// all of it and lying on it within the kernel's precision (as a closed spline drawn through its
+// poles is, and not a section the kernel approximates): the same curve periodic, its closing
+// knot of the degree's multiplicity, so that it passes through the closing pole as the clamped
+// one does; its spans are the clamped one's. Null for any other.
+Handle(Geom_BSplineCurve) periodic_of_clamped(const TopoDS_Edge& e, const Handle(Geom_Curve)& basis, double from,
+                                              double to) {
     auto spline = Handle(Geom_BSplineCurve)::DownCast(basis);
     if (spline.IsNull() || spline->IsPeriodic() || spline->NbPoles() < 3) return nullptr;
+    if (BRep_Tool::Tolerance(e) > 10 * Precision::Confusion()) return nullptr;
     const int p = spline->Degree(), n = spline->NbPoles(), m = spline->NbKnots();
     const double t0 = spline->FirstParameter(), t1 = spline->LastParameter(), slack = 1e-9 * (1 + t1 - t0);
     if (std::abs(from - t0) > slack || std::abs(to - t1) > slack) return nullptr;
@@ -476,16 +479,16 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
             t.locus = new Geom_ToroidalSurface(gp_Ax3(t.circ.Position()), t.circ.Radius(), r);
         } else if (!c.IsNull()) {
             // A closed edge of a free-form curve is taken on a periodic curve only: its ball's
-            // path is fitted periodic on the edge's parameters. One not periodic is taken as the
-            // same curve periodic when clamped at its closing point and tangent across it, else on
-            // a periodic iso-parametric line of its face, or a prism's section by a plane, that it
-            // runs along.
+            // path is fitted periodic on the edge's parameters. One not periodic is taken on a
+            // periodic iso-parametric line of its face, or a prism's section by a plane, that it
+            // runs along, else as the same curve periodic when clamped at its closing point and
+            // tangent across it.
             const bool closed = BRep_Tool::IsClosed(t.e) ||
                                 c->Value(t.from).Distance(c->Value(t.to)) <= 1e-7 * (1 + r);
             if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull() && !basis->IsPeriodic()) {
                 Handle(Geom_Curve) iso;
-                if (Handle(Geom_Curve) p = periodic_of_clamped(basis, t.from, t.to)) c = p, basis = p;
-                else if (periodic_iso(shape, t.e, iso, t.from, t.to, t.iso_face, t.iso_uv)) c = iso, basis = basis_of(iso);
+                if (periodic_iso(shape, t.e, iso, t.from, t.to, t.iso_face, t.iso_uv)) c = iso, basis = basis_of(iso);
+                else if (Handle(Geom_Curve) p = periodic_of_clamped(t.e, basis, t.from, t.to)) c = p, basis = p;
             }
             if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull() &&
                 (!basis->IsPeriodic() || std::abs(basis->Period() - (t.to - t.from)) > 1e-9 * (1 + basis->Period())))
@@ -2217,11 +2220,11 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
                     }
             }
         }
-        // A ray held to half the way there by a tight bend may end so near its contact that the
-        // far side between the rays crosses the material between the ball and the body: it
-        // goes on to four fifths of the way.
+        // A ray held to half the way there by a tight bend may end so near its contact (within a
+        // tenth of the way past it) that the far side between the rays crosses the material
+        // between the ball and the body: it goes on to four fifths of the way.
         for (int i : {0, 1})
-            if (rays[i] < 1.5) rays[i] = std::min(reach, std::max(rays[i], 0.8 * meet[i]));
+            if (rays[i] < 1.1) rays[i] = std::min(reach, std::max(rays[i], 0.8 * meet[i]));
         if (std::min(rays[0], rays[1]) <= 1 + 1e-3) return KIT_BLEND_FAILED;
         if (exact) {
             if (!exact_wedge(spine, t1, t2, at[0], rays, wedge, far_surface)) return KIT_BLEND_FAILED;

@@ -11532,6 +11532,16 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
         {"a closed B-spline edge not periodic, the kernel's section of a boss cut by a drum, and the plate",
          [] { return boss_cut_over(lobed_spline(13, 0.8, 3), gp::DZ(), true); }, {{0, 0, 7.5}, {0, 0, 7.5}}, {25, 25, 0}, {},
          true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3}, KIT_BLEND_PAIR_KIND},
+        {"a closed B-spline edge clamped at its closing point with a corner there, and the plate",
+         [] {
+             Handle(Geom_BSplineCurve) spline = clamped_lobed_spline(13, 0.8, 3);
+             gp_Pnt p = spline->Pole(1);
+             p.Translate(gp_Vec(p.X(), p.Y(), 0).Normalized());
+             spline->SetPole(1, p);
+             spline->SetPole(spline->NbPoles(), p);
+             return boss_over(spline);
+         },
+         {{0, 0, 8.5}, {0, 0, 8.5}}, {25, 25, 0}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3}, KIT_BLEND_PAIR_KIND},
         {"a circular edge, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2,
          {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
