@@ -2220,11 +2220,11 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
                     }
             }
         }
-        // A ray held to half the way there by a tight bend may end so near its contact (within a
-        // tenth of the way past it) that the far side between the rays crosses the material
-        // between the ball and the body: it goes on to four fifths of the way.
+        // A ray held to half the way there by a tight bend may end so near its contact (within
+        // half the way past it) that the far side between the rays crosses the material between
+        // the ball and the body: it goes on to four fifths of the way.
         for (int i : {0, 1})
-            if (rays[i] < 1.1) rays[i] = std::min(reach, std::max(rays[i], 0.8 * meet[i]));
+            if (rays[i] < 1.5) rays[i] = std::min(reach, std::max(rays[i], 0.8 * meet[i]));
         if (std::min(rays[0], rays[1]) <= 1 + 1e-3) return KIT_BLEND_FAILED;
         if (exact) {
             if (!exact_wedge(spine, t1, t2, at[0], rays, wedge, far_surface)) return KIT_BLEND_FAILED;
