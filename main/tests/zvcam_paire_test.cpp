@@ -302,9 +302,11 @@ namespace {
 // ended halfway between the last and the first, so that it runs on tangent across its ends; or
 // the ellipse command's, of the semi-axes 10 and 8 set in its panel. The program's splines are
 // clamped and its ellipses become splines in the solid, so the top edge is closed but not
-// periodic, and the wall swept from it has no periodic line for it to run along: the kit takes
-// a closed free-form edge on a periodic curve only, and the blend is refused with the kit's
-// words, the body left as it was, as the kit called on the same pair of the same body says.
+// periodic, tangent across its closing point. The blend is made, the boss convex: the fill's
+// section in each normal plane of the edge is the rectangle from the wall out to the reach and
+// up to the top less the ball's disc, so its volume is the edge's length times the section's
+// area plus a whole turn times the section's first moment about the wall. The piece read back
+// and re-executed holds the same body.
 class BossPairOnScreen : public Program {
 protected:
     void SetUp() override
@@ -380,13 +382,10 @@ protected:
             face = accepte(d);
             usleep(500000);
         });
-        const Geste refus = regarde([&](Display* d, int, int) {
-            for (int i = 0; i < 50 && !boite; ++i) boite = fenetre(d, DefaultRootWindow(d), "rror") != 0, usleep(100000);
+        // After the blend, once the piece is saved: no error's box.
+        const Geste sans_erreur = regarde([&](Display* d, int, int) {
             usleep(300000);
-            if (const char* dir = getenv("ZV_SHOT_DIR")) {
-                const std::string c = "import -display " + x_->name() + " -window root " + dir + "/" + nom + "_refused.png";
-                if (system(c.c_str()) != 0) ADD_FAILURE() << c;
-            }
+            boite = fenetre(d, DefaultRootWindow(d), "rror") != 0;
             if (boite) zvtest::fake_key(d, XK_Return), usleep(500000);
         });
         const Geste garde = regarde([this](Display*, int, int) {
@@ -423,23 +422,22 @@ protected:
                        seul({cx + 12, cy + 11}), frappe("0,0,24"), touche(XK_Escape), frappe("!30110"),
                        seul({-90, -55}), seul(gauche), touche(XK_Escape), SAUVE_AUTO, garde, frappe("!309"), mesure4,
                        photo(nom + "_solid"), frappe("!30141"), rayon, devant(-90, 10), devant(cx, 24), dessus,
-                       point_aide, refus, photo(nom + "_after"), touche(XK_Escape), SAUVE_AUTO, FIN, touche(XK_n)});
+                       point_aide, SAUVE_AUTO, SAUVE_AUTO, sans_erreur, photo(nom + "_after"), touche(XK_Escape),
+                       SAUVE_AUTO, FIN, touche(XK_n)});
         const Execution x = run("-m", "", gestes);
         ASSERT_EQ(x.status, 0) << x.sortie;
         EXPECT_EQ(champs, 1u) << "the panel's radius";
         EXPECT_TRUE(face) << "the face's question";
-        EXPECT_TRUE(boite) << "the refusal's message";
-        EXPECT_NE(x.sortie.find("api_set_ee_cr_blend()"), std::string::npos) << x.sortie;
+        EXPECT_FALSE(boite) << "an error's box\n" << x.sortie;
+        EXPECT_EQ(x.sortie.find("api_"), std::string::npos) << x.sortie;
         const Corps avant = corps_sauve(dir_ / "avant"), apres = corps_sauve(dir_ / "SAUV_ACI");
         ASSERT_TRUE(avant.lu && apres.lu) << x.sortie;
         EXPECT_EQ(avant.corps, 1);
+        EXPECT_EQ(apres.corps, 1);
         EXPECT_TRUE(avant.valide && apres.valide);
-        EXPECT_EQ(apres.faces, avant.faces);
-        EXPECT_EQ(apres.volume, avant.volume);
-        std::printf("%s: the body %d faces, volume %.6f\n", nom.c_str(), avant.faces, avant.volume);
 
-        // The kit on the body saved before: the boss's closed top edge at z = 24 and the
-        // plate's top, where a ray down at (-85, -65) first meets it.
+        // The boss's closed top edge at z = 24 in the body saved before, its length by chords
+        // refined twice over.
         ASSERT_TRUE(api_start_modeller().ok());
         FILE* f = std::fopen((dir_ / "avant").c_str(), "r");
         ASSERT_TRUE(f);
@@ -457,42 +455,69 @@ protected:
             if (std::fabs(p.z() - 24) < 1e-6 && std::hypot(p.x() - q.x(), p.y() - q.y(), p.z() - q.z()) < 1e-6) bord = e;
         }
         ASSERT_TRUE(bord) << "the boss's closed top edge";
-        ENTITY_LIST touches;
-        double* t = nullptr;
-        ASSERT_TRUE(api_ray_test_body(position(-85, -65, 100), unit_vector(0, 0, -1), 1e-4, 1, corps, touches, t).ok());
-        std::free(t);
-        ASSERT_EQ(touches.count(), 1);
-        const outcome o = api_set_ee_cr_blend(corps, bord, touches[0], 2, position(dehors, -55, 19.7), r);
-        EXPECT_FALSE(o.ok()) << "the kit refuses the pair too";
-        if (!o.ok()) {
-            // The program printed the kit's own words for the same pair.
-            EXPECT_NE(x.sortie.find(find_err_mess(o.error_number())), std::string::npos) << x.sortie;
-            std::printf("%s: the kit on the same pair: %s\n", nom.c_str(), find_err_mess(o.error_number()));
-        }
+        // Its length and the area it bounds, by chords refined twice over.
+        const curve& courbe = bord->geometry()->equation();
+        auto cordes = [&](int n, double& aire) {
+            double l = 0;
+            aire = 0;
+            position a = courbe.eval_position(bord->start_param());
+            for (int i = 1; i <= n; ++i) {
+                const position b = courbe.eval_position(bord->start_param() + (bord->end_param() - bord->start_param()) * i / n);
+                l += std::hypot(b.x() - a.x(), b.y() - a.y(), b.z() - a.z());
+                aire += 0.5 * (a.x() * b.y() - b.x() * a.y());
+                a = b;
+            }
+            return l;
+        };
+        double a1 = 0, a2 = 0, a4 = 0;
+        const double l1 = cordes(4000, a1), l2 = cordes(8000, a2), l4 = cordes(16000, a4);
+        const double longueur = (64 * l4 - 20 * l2 + l1) / 45, aire_bossage = std::fabs(64 * a4 - 20 * a2 + a1) / 45;
         for (int i = 0; i < l.count(); ++i) api_del_entity(l[i]);
-        // Reopened and re-executed, the piece holds the body as it was.
+        // The section's area and first moment about the wall, over a grid.
+        const double portee = std::sqrt(24.0);
+        double aire_section = 0, moment = 0;
+        const int n = 1000;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const double w = portee * (i + 0.5) / n, z = 4.0 * (j + 0.5) / n, cellule = portee * 4.0 / (double(n) * n);
+                if (std::hypot(w - portee, z - r) > r) aire_section += cellule, moment += w * cellule;
+            }
+        // The body made: the plate, 50 by 30 by 20, the boss 4 over it and the fill. (The body's
+        // volume before, measured over its spline wall, strays by up to a hundredth of the fill.)
+        const double ajout = longueur * aire_section + 2 * M_PI * moment, attendu = 50 * 30 * 20 + 4 * aire_bossage + ajout;
+        EXPECT_NEAR(apres.volume, attendu, 1e-4 * ajout);
+        std::printf("%s: the body %d faces, volume %.6f (%.6f worked out apart); made %d faces, volume %.6f, worked out "
+                    "apart %.6f, the fill %.6f\n",
+                    nom.c_str(), avant.faces, avant.volume, 50 * 30 * 20 + 4 * aire_bossage, apres.faces, apres.volume,
+                    attendu, ajout);
+
+        // Reopened and re-executed, the piece holds the body made; the blend made again takes a
+        // while, the first save waiting on it.
         for (const char* option : {"-r", "-e"}) {
-            const Execution e = run(option, "", {photo(nom + (option[1] == 'e' ? "_reexecuted" : "_read")), SAUVE_AUTO,
-                                                FIN, touche(XK_n)});
+            std::vector<Geste> g = {SAUVE_AUTO, photo(nom + (option[1] == 'e' ? "_reexecuted" : "_read")), SAUVE_AUTO,
+                                    FIN, touche(XK_n)};
+            if (option[1] == 'r') g.erase(g.begin());
+            const Execution e = run(option, "", g);
             EXPECT_EQ(e.status, 0) << option << "\n" << e.sortie;
+            EXPECT_EQ(e.sortie.find("api_"), std::string::npos) << option << "\n" << e.sortie;
             EXPECT_EQ(std::count(e.journal.begin(), e.journal.end(), "reexe_source"), option[1] == 'e' ? 1 : 0)
                 << option;
             const Corps c = corps_sauve(dir_ / "SAUV_ACI");
             ASSERT_TRUE(c.lu) << option;
             EXPECT_EQ(c.corps, 1) << option;
             EXPECT_TRUE(c.valide) << option;
-            EXPECT_EQ(c.faces, avant.faces) << option;
-            EXPECT_NEAR(c.volume, avant.volume, 1e-9 * avant.volume) << option;
+            EXPECT_EQ(c.faces, apres.faces) << option;
+            EXPECT_NEAR(c.volume, apres.volume, 1e-6 * apres.volume) << option;
         }
     }
 };
 
-TEST_F(BossPairOnScreen, TheClosedSplineEdgeOfABossOnAPlateIsRefusedAndTheBodyKept)
+TEST_F(BossPairOnScreen, TheClosedSplineEdgeOfABossOnAPlateIsRounded)
 {
     essaie(true);
 }
 
-TEST_F(BossPairOnScreen, TheEllipseCommandsEdgeOfABossOnAPlateIsRefusedAndTheBodyKept)
+TEST_F(BossPairOnScreen, TheEllipseCommandsEdgeOfABossOnAPlateIsRounded)
 {
     essaie(false);
 }

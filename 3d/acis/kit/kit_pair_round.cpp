@@ -19,17 +19,20 @@
 //   taken so when it runs along a periodic iso line of one of its faces within its tolerance:
 //   that line is its curve for the path and the contacts, and the tool is split by a copy of
 //   the body holding the line as the edge's curve, the kernel's intersections along the
-//   section being many times slower. A plane cutting a prism over a periodic B-spline aslant
-//   leaves an edge along no iso line: the section is the profile moved along the prism's
-//   direction onto the plane, an affine image, so the profile's poles so moved, on its knots and
-//   weights, give it exactly as a periodic curve, taken as the iso line is where the edge runs
-//   within its tolerance along it; its line on the prism (u, v(u)) is the B-spline of the
-//   Greville abscissae and the moved poles' heights (a rational profile's by projection). Cut
-//   by a face of any other surface, a drum say, the section is no such image: the height v(u)
-//   where the prism's line over profile(u) meets the surface is fitted on the profile's basis,
-//   its degree raised by two at most and then its spans halved until within a hundredth of the
-//   edge's tolerance, and the section is the prism's surface at (u, v(u)), the profile's poles
-//   moved by the fitted heights, taken so too. On a
+//   section being many times slower. A plane cutting a prism over a periodic B-spline aslant leaves
+//   an edge along no iso line: the section is the profile moved along the prism's direction onto
+//   the plane, an affine image, so the profile's poles so moved, on its knots and weights, give it
+//   exactly as a periodic curve, taken as the iso line is where the edge runs within its tolerance
+//   along it; its line on the prism (u, v(u)) is the B-spline of the Greville abscissae and the
+//   moved poles' heights (a rational profile's by projection). Cut by a face of any other surface,
+//   a drum say, the section is no such image: the height v(u) where the prism's line over
+//   profile(u) meets the surface is fitted on the profile's basis, its degree raised by two at most
+//   and then its spans halved until within a hundredth of the edge's tolerance, and the section is
+//   the prism's surface at (u, v(u)), the profile's poles moved by the fitted heights, taken so
+//   too. Else a B-spline clamped at its ends, closed and tangent across them (a closed spline drawn
+//   through its poles or points), is taken as the same curve periodic, its closing knot of the
+//   degree's multiplicity: the path's joint there, where the edge's bend jumps, as at any knot
+//   where only the edge's tangent runs on. On a
 //   cylinder the ball's centre runs on the cylinder's offset, so its contacts there lie along
 //   the path scaled about the axis across it; the path is no longer flat, so the tube's
 //   section keeps to its principal normal rather than turning about a plane's, and the tube's
@@ -491,6 +494,45 @@ bool fitted_heights(Handle(Geom_BSplineCurve)& profile, const gp_Vec& d, const H
     return false;
 }
 
+// A B-spline clamped at its ends, closed there and tangent across them, the edge running over
+// all of it and lying on it within the kernel's precision (as a closed spline drawn through its
+// poles is, and not a section the kernel approximates): the same curve periodic, its closing
+// knot of the degree's multiplicity, so that it passes through the closing pole as the clamped
+// one does; its spans are the clamped one's. Null for any other.
+Handle(Geom_BSplineCurve) periodic_of_clamped(const TopoDS_Edge& e, const Handle(Geom_Curve)& basis, double from,
+                                              double to) {
+    auto spline = Handle(Geom_BSplineCurve)::DownCast(basis);
+    if (spline.IsNull() || spline->IsPeriodic() || spline->NbPoles() < 3) return nullptr;
+    if (BRep_Tool::Tolerance(e) > 10 * Precision::Confusion()) return nullptr;
+    const int p = spline->Degree(), n = spline->NbPoles(), m = spline->NbKnots();
+    const double t0 = spline->FirstParameter(), t1 = spline->LastParameter(), slack = 1e-9 * (1 + t1 - t0);
+    if (std::abs(from - t0) > slack || std::abs(to - t1) > slack) return nullptr;
+    if (spline->Multiplicity(1) != p + 1 || spline->Multiplicity(m) != p + 1) return nullptr;
+    if (spline->Pole(1).Distance(spline->Pole(n)) > Precision::Confusion()) return nullptr;
+    if (spline->IsRational() && std::abs(spline->Weight(1) - spline->Weight(n)) > 1e-12 * spline->Weight(1))
+        return nullptr;
+    const gp_Vec d0 = spline->DN(t0, 1), d1 = spline->DN(t1, 1);
+    if (d0.Magnitude() < gp::Resolution() || d1.Magnitude() < gp::Resolution() || d0.Angle(d1) > 1e-7) return nullptr;
+    TColgp_Array1OfPnt poles(1, n - 1);
+    TColStd_Array1OfReal weights(1, n - 1);
+    for (int i = 1; i < n; ++i) poles.SetValue(i, spline->Pole(i)), weights.SetValue(i, spline->Weight(i));
+    TColStd_Array1OfInteger mults = spline->Multiplicities();
+    mults.SetValue(1, p);
+    mults.SetValue(m, p);
+    try {
+        Handle(Geom_BSplineCurve) periodic =
+            spline->IsRational() ? new Geom_BSplineCurve(poles, weights, spline->Knots(), mults, p, Standard_True)
+                                 : new Geom_BSplineCurve(poles, spline->Knots(), mults, p, Standard_True);
+        for (int k = 0; k <= 64; ++k) {
+            const double u = t0 + (t1 - t0) * k / 64;
+            if (periodic->Value(u).Distance(spline->Value(u)) > Precision::Confusion()) return nullptr;
+        }
+        return periodic;
+    } catch (const Standard_Failure&) {
+        return nullptr;
+    }
+}
+
 // A closed edge on a curve not periodic, such as the section a Boolean makes, that runs once
 // along a periodic curve of one of its faces: an iso-parametric line of the face which is
 // periodic, or, on a surface of linear extrusion of a periodic B-spline, the surface's section
@@ -634,12 +676,14 @@ int toucher_of(const TopoDS_Shape& shape, const TopoDS_Shape& s, int convexity, 
             // A closed edge of a free-form curve is taken on a periodic curve only: its ball's
             // path is fitted periodic on the edge's parameters. One not periodic is taken on a
             // periodic iso-parametric line of its face, or a prism's section by its other face,
-            // that it runs along.
+            // that it runs along, else as the same curve periodic when clamped at its closing
+            // point and tangent across it.
             const bool closed = BRep_Tool::IsClosed(t.e) ||
                                 c->Value(t.from).Distance(c->Value(t.to)) <= 1e-7 * (1 + r);
             if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull() && !basis->IsPeriodic()) {
                 Handle(Geom_Curve) iso;
                 if (periodic_iso(shape, t.e, iso, t.from, t.to, t.iso_face, t.iso_uv)) c = iso, basis = basis_of(iso);
+                else if (Handle(Geom_Curve) p = periodic_of_clamped(t.e, basis, t.from, t.to)) c = p, basis = p;
             }
             if (closed && Handle(Geom_Conic)::DownCast(basis).IsNull() &&
                 (!basis->IsPeriodic() || std::abs(basis->Period() - (t.to - t.from)) > 1e-9 * (1 + basis->Period())))
@@ -2495,6 +2539,9 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         swept_from = from;
         swept_to = to;
         double rays[2] = {reach, reach};  // the reach through the first contact and through the second
+        // Where neighbouring rulings through a contact meet, as a share of the way to it: the
+        // least over the stations of the path's bend there and half a step either side.
+        double meet[2] = {1e300, 1e300};
         std::vector<Station> at(round ? stations : runs[0] + stations + runs[1] + 1);
         for (int k = 0; k < int(at.size()); ++k) {
             double t = station_at(k);
@@ -2506,11 +2553,22 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
             if (double k2 = bend.Curvature(); k2 > 1e-12) {
                 gp_Dir normal;
                 bend.Normal(normal);
+                double most = k2;
+                for (double d : {-0.5, -0.25, 0.25, 0.5})
+                    if (GeomLProp_CLProps near(spine.curve, t + d * step, 2, 1e-12); near.IsTangentDefined())
+                        most = std::max(most, near.Curvature());
                 for (int i : {0, 1})
-                    if (double inward = gp_Vec(at[k].c, i ? at[k].b : at[k].a).Dot(gp_Vec(normal)); inward > 0)
+                    if (double inward = gp_Vec(at[k].c, i ? at[k].b : at[k].a).Dot(gp_Vec(normal)); inward > 0) {
                         rays[i] = std::min(rays[i], 0.5 / (k2 * inward));
+                        meet[i] = std::min(meet[i], 1 / (most * inward));
+                    }
             }
         }
+        // A ray held to half the way there by a tight bend may end so near its contact (within
+        // half the way past it) that the far side between the rays crosses the material between
+        // the ball and the body: it goes on to four fifths of the way.
+        for (int i : {0, 1})
+            if (rays[i] < 1.5) rays[i] = std::min(reach, std::max(rays[i], 0.8 * meet[i]));
         if (std::min(rays[0], rays[1]) <= 1 + 1e-3) return KIT_BLEND_FAILED;
         if (exact) {
             if (!exact_wedge(spine, t1, t2, at[0], rays, wedge, far_surface)) return KIT_BLEND_FAILED;

@@ -10093,18 +10093,33 @@ void expect_boss_edge_rounds(const std::vector<BossEdge>& cases) {
         const int stations = 24, columns = 6;  // the columns at Gauss-Legendre nodes over the reach
         const double node[3] = {0.2386191860831969, 0.6612093864662645, 0.9324695142031521};
         const double weight[3] = {0.4679139345726910, 0.3607615730481386, 0.1713244923791704};
+        // The stations evenly off the curve's seam; along a B-spline clamped at its ends, whose
+        // bend jumps at its closing point, at the two Gauss-Legendre nodes of each span, at six
+        // over few spans.
+        std::vector<std::pair<double, double>> stations_at;
+        auto clamped = Handle(Geom_BSplineCurve)::DownCast(c.profile);
+        if (!clamped.IsNull() && !clamped->IsPeriodic())
+            for (int i = 1; i < clamped->NbKnots(); ++i) {
+                const double a = clamped->Knot(i), h = clamped->Knot(i + 1) - a;
+                if (clamped->NbKnots() > 6)
+                    for (double x : {-1 / std::sqrt(3.0), 1 / std::sqrt(3.0)}) stations_at.emplace_back(a + 0.5 * h * (1 + x), 0.5 * h);
+                else
+                    for (int j = 0; j < 6; ++j)
+                        stations_at.emplace_back(a + 0.5 * h * (1 + (j < 3 ? -node[2 - j] : node[j - 3])),
+                                                 0.5 * h * weight[j < 3 ? 2 - j : j - 3]);
+            }
+        else
+            for (int i = 0; i < stations; ++i) stations_at.emplace_back(t0 + (t1 - t0) * (i + 0.5) / stations, (t1 - t0) / stations);
         double halved = 0;
-        for (int i = 0; i < stations; ++i) {
-            const double t = t0 + (t1 - t0) * (i + 0.5) / stations;  // off the curve's seam
+        for (const auto& [t, dt] : stations_at) {
             for (int j = 0; j < columns; ++j) {
                 const double x = j < 3 ? -node[2 - j] : node[j - 3], w = 0.5 * reach * (1 + x);
                 double lo = 1e-6, hi = 4 - 1e-6;
                 gp_Vec d;
                 double bend = 0;
-                EXPECT_TRUE(inside(t, w, lo, &d, &bend)) << c.name;
+                EXPECT_TRUE(inside(t, w, lo, &d, &bend)) << c.name << " at " << t << ", " << w;
                 for (int k = 0; k < 16; ++k) (inside(t, w, 0.5 * (lo + hi)) ? lo : hi) = 0.5 * (lo + hi);
-                halved += weight[j < 3 ? 2 - j : j - 3] * 0.5 * reach * 0.5 * (lo + hi) * d.Magnitude() * (1 + w * bend) *
-                          (t1 - t0) / stations;
+                halved += weight[j < 3 ? 2 - j : j - 3] * 0.5 * reach * 0.5 * (lo + hi) * d.Magnitude() * (1 + w * bend) * dt;
             }
         }
         EXPECT_NEAR(halved, added, 1e-3 * added) << c.name;
@@ -10132,6 +10147,171 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurve) {
         {"an ellipse", new Geom_Ellipse(gp_Ax2(gp::Origin(), gp::DZ()), 14, 11)},
         {"a lobed periodic B-spline", lobed_spline(13, 0.8, 3)},
     });
+}
+
+// A cubic B-spline clamped at its ends on twelve poles of the lobed curve a + b cos(n theta)
+// about z, begun and ended at one more pole half-way between the last and the first: closed
+// and tangent across its ends, its bend jumping there.
+Handle(Geom_BSplineCurve) clamped_lobed_spline(double a, double b, int n) {
+    TColgp_Array1OfPnt poles(1, 14);
+    for (int i = 0; i < 12; ++i) {
+        const double theta = M_PI * i / 6, rho = a + b * std::cos(n * theta);
+        poles.SetValue(i + 2, gp_Pnt(rho * std::cos(theta), rho * std::sin(theta), 0));
+    }
+    poles.SetValue(1, gp_Pnt(0.5 * (poles(2).XYZ() + poles(13).XYZ())));
+    poles.SetValue(14, poles(1));
+    TColStd_Array1OfReal knots(1, 12);
+    TColStd_Array1OfInteger mults(1, 12);
+    for (int i = 1; i <= 12; ++i) knots.SetValue(i, i - 1), mults.SetValue(i, i == 1 || i == 12 ? 4 : 1);
+    return new Geom_BSplineCurve(poles, knots, mults, 3);
+}
+
+// Cubic pieces through thirteen points of the lobed curve, one piece from a point to the next,
+// its inner poles a third of the chord out along the curve's tangents there, the last point
+// the first: closed, tangent across every point, its speed and its bend jumping there.
+Handle(Geom_BSplineCurve) pieced_lobed_spline(double a, double b, int n) {
+    std::vector<gp_Pnt> p(14);
+    std::vector<gp_Vec> tangents(14);
+    for (int i = 0; i < 14; ++i) {
+        const double theta = 2 * M_PI * (i % 13) / 13 - M_PI / 12, rho = a + b * std::cos(n * theta),
+                     slope = -n * b * std::sin(n * theta);
+        p[i] = gp_Pnt(rho * std::cos(theta), rho * std::sin(theta), 0);
+        tangents[i] = gp_Vec(slope * std::cos(theta) - rho * std::sin(theta), slope * std::sin(theta) + rho * std::cos(theta), 0)
+                          .Normalized();
+    }
+    TColgp_Array1OfPnt poles(1, 3 * 13 + 1);
+    TColStd_Array1OfReal knots(1, 14);
+    TColStd_Array1OfInteger mults(1, 14);
+    for (int i = 0; i < 13; ++i) {
+        const double l = p[i].Distance(p[i + 1]);
+        poles.SetValue(3 * i + 1, p[i]);
+        poles.SetValue(3 * i + 2, p[i].Translated(tangents[i] * (l / 3)));
+        poles.SetValue(3 * i + 3, p[i + 1].Translated(tangents[i + 1] * (-l / 3)));
+    }
+    poles.SetValue(3 * 13 + 1, p[13]);
+    for (int i = 1; i <= 14; ++i) knots.SetValue(i, i - 1), mults.SetValue(i, i == 1 || i == 14 ? 4 : 3);
+    return new Geom_BSplineCurve(poles, knots, mults, 3);
+}
+
+// The same from a curve clamped at its closing point and only tangent across it, as a closed
+// spline drawn through its poles is: the ball's path bends anew there.
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveClampedAtTheirClosingPoint) {
+    Handle(Geom_BSplineCurve) spline = clamped_lobed_spline(13, 0.8, 3);
+    ASSERT_FALSE(spline->IsPeriodic());
+    const double t0 = spline->FirstParameter(), t1 = spline->LastParameter();
+    ASSERT_LT(spline->Value(t0).Distance(spline->Value(t1)), 1e-12);
+    EXPECT_LT(spline->DN(t0, 1).Angle(spline->DN(t1, 1)), 1e-12);
+    GeomLProp_CLProps start(spline, t0, 2, 1e-12), end(spline, t1, 2, 1e-12);
+    EXPECT_GT(std::abs(1 / start.Curvature() - 1 / end.Curvature()), 0.1) << "the bend's jump";
+    expect_boss_edge_rounds({{"a lobed cubic clamped at its closing point", spline}});
+}
+
+// The same from cubic pieces through the points, as the program's spline drawn through its
+// points is: tangent across each point, its speed and its bend jumping at each.
+TEST_F(Blends, PairRoundsFromEdgesOfCubicPiecesClampedAtTheirClosingPoint) {
+    Handle(Geom_BSplineCurve) spline = pieced_lobed_spline(13, 0.8, 3);
+    ASSERT_FALSE(spline->IsPeriodic());
+    // At each point the poles either side on a line through it, the closing point's the last
+    // but one and the second.
+    const int n = spline->NbPoles();
+    ASSERT_LT(spline->Pole(1).Distance(spline->Pole(n)), 1e-12);
+    for (int at = 1; at < n; at += 3) {
+        const gp_Vec in(spline->Pole(at == 1 ? n - 1 : at - 1), spline->Pole(at)), out(spline->Pole(at), spline->Pole(at + 1));
+        EXPECT_LT(in.Angle(out), 1e-12) << "tangent across pole " << at;
+    }
+    expect_boss_edge_rounds({{"lobed cubic pieces clamped at their closing point", spline}});
+}
+
+// The same from an ellipse made a rational quadratic spline of nine poles, four quarters clamped
+// at the closing point, as the program's ellipses become in the solid.
+TEST_F(Blends, PairRoundsFromAnEllipseMadeASplineClampedAtItsClosingPoint) {
+    const double a = 14, b = 11, w = std::sqrt(0.5);
+    const double corner[9][3] = {{a, 0, 1}, {a, b, w},   {0, b, 1},   {-a, b, w}, {-a, 0, 1},
+                                 {-a, -b, w}, {0, -b, 1}, {a, -b, w}, {a, 0, 1}};
+    TColgp_Array1OfPnt poles(1, 9);
+    TColStd_Array1OfReal weights(1, 9);
+    for (int i = 0; i < 9; ++i) poles.SetValue(i + 1, gp_Pnt(corner[i][0], corner[i][1], 0)), weights.SetValue(i + 1, corner[i][2]);
+    TColStd_Array1OfReal knots(1, 5);
+    TColStd_Array1OfInteger mults(1, 5);
+    for (int i = 1; i <= 5; ++i) knots.SetValue(i, (i - 1) / 4.0), mults.SetValue(i, i == 1 || i == 5 ? 3 : 2);
+    Handle(Geom_BSplineCurve) spline = new Geom_BSplineCurve(poles, weights, knots, mults, 2);
+    ASSERT_FALSE(spline->IsPeriodic());
+    for (int k = 0; k < 64; ++k) {
+        const gp_Pnt p = spline->Value(k / 64.0);
+        EXPECT_NEAR(std::pow(p.X() / a, 2) + std::pow(p.Y() / b, 2), 1, 1e-12) << "on the ellipse";
+    }
+    expect_boss_edge_rounds({{"an ellipse made a rational spline clamped at its closing point", spline}});
+}
+
+// A spline of degree 4 on evenly spaced knots over fourteen poles, twelve of the lobed curve
+// 8 + 0.15 cos 3t and one half-way between the last and the first at both ends: clamped there,
+// tangent across, and bent there nearly as tightly as the fill reaches out (so that the wedge's
+// ray through the edge, held to half the way to where its rulings meet, would end short of
+// the wall and its far side cross the fill). The fill's volume against its section's area and
+// first moment, the body as it was under it, the blend at the radius from the ball's path.
+TEST_F(Blends, PairRoundsFromASplineOfPolesClampedAtItsClosingPointAndTightlyBent) {
+    auto start = std::chrono::steady_clock::now();
+    TColgp_Array1OfPnt poles(1, 14);
+    for (int i = 0; i < 12; ++i) {
+        const double theta = M_PI * i / 6, rho = 8 + 0.15 * std::cos(3 * theta);
+        poles.SetValue(i + 2, gp_Pnt(rho * std::cos(theta), rho * std::sin(theta), 0));
+    }
+    poles.SetValue(1, gp_Pnt(0.5 * (poles(2).XYZ() + poles(13).XYZ())));
+    poles.SetValue(14, poles(1));
+    TColStd_Array1OfReal knots(1, 11);
+    TColStd_Array1OfInteger mults(1, 11);
+    for (int i = 1; i <= 11; ++i) knots.SetValue(i, (i - 1) / 10.0), mults.SetValue(i, i == 1 || i == 11 ? 5 : 1);
+    Handle(Geom_BSplineCurve) profile = new Geom_BSplineCurve(poles, knots, mults, 4);
+    const double r = 5, reach = std::sqrt(24.0);
+    double least = 1e300;
+    for (int k = 0; k < 400; ++k) {
+        GeomLProp_CLProps bend(profile, k / 400.0, 2, 1e-12);
+        ASSERT_GT(bend.Curvature(), 0);
+        least = std::min(least, 1 / bend.Curvature());
+    }
+    EXPECT_GT(least, reach);
+    EXPECT_LT(least, reach + 0.2) << "bent nearly as tightly as the reach";
+    TopoDS_Shape shape = boss_over(profile);
+    BODY* b = kit::make_registered_body(shape);
+    ENTITY* first = nullptr;
+    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+        BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+        if (k.GetType() != GeomAbs_Line && std::abs(k.Value(k.FirstParameter()).Z() - 4) < 1e-9)
+            first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+    }
+    ENTITY* second = face_through(b, gp_Pnt(25, 25, 0));
+    ASSERT_TRUE(first && second);
+    const double before = exact_volume(b);
+    const gp_Pnt edge = profile->Value(0);
+    ASSERT_TRUE(Kit::done(api_set_ee_cr_blend(b, first, second, 2, position(edge.X() + reach, edge.Y(), -0.3), r)));
+    ENTITY_LIST whole = list_of({b});
+    ASSERT_TRUE(Kit::done(api_fix_blends(whole)));
+    const double made = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(valid(b));
+    double area = 0, moment = 0;
+    const int n = 1000;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double w = reach * (i + 0.5) / n, z = 4.0 * (j + 0.5) / n, cell = reach * 4.0 / (double(n) * n);
+            if (std::hypot(w - reach, z - r) > r) area += cell, moment += w * cell;
+        }
+    GeomAdaptor_Curve along(profile);
+    const double apart = GCPnts_AbscissaPoint::Length(along, 1e-12) * area + 2 * M_PI * moment;
+    GProp_GProps was, is;
+    BRepGProp::VolumePropertiesGK(shape, was, 1e-9);
+    BRepGProp::VolumePropertiesGK(kit::shape_of(b), is, 1e-9);
+    const double added = is.Mass() - was.Mass();
+    EXPECT_NEAR(added, apart, 1e-4 * apart);
+    EXPECT_LT(volume_left_out(shape, b), 1e-8 * before);
+    auto wall = [](const TopoDS_Face& f) { return BRepAdaptor_Surface(f).GetType() == GeomAbs_SurfaceOfExtrusion; };
+    const auto [worst, blends] = off_the_spine(b, OffsetSpine(profile, reach, r), r, 0, wall);
+    EXPECT_GE(blends, 1);
+    EXPECT_LT(worst, 1e-5);
+    std::printf("the spline of poles bent down to a radius of %.4f: volume added %.10g, worked out apart %.10g, radius "
+                "off by %.3g over %d faces, in %.1f s (made in %.1f s)\n",
+                least, added, apart, worst, blends,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), made);
+    api_delent(b);
 }
 
 // The same on the plate made B-splines all over: the ball rolls on a free-form face, its
@@ -11415,6 +11595,16 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
          },
          {{0, 0, 8.5}, {0, 0, 8.5}}, {24.5, 22, 1.5}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3},
          KIT_BLEND_NO_PAIR},
+        {"a closed B-spline edge clamped at its closing point with a corner there, and the plate",
+         [] {
+             Handle(Geom_BSplineCurve) spline = clamped_lobed_spline(13, 0.8, 3);
+             gp_Pnt p = spline->Pole(1);
+             p.Translate(gp_Vec(p.X(), p.Y(), 0).Normalized());
+             spline->SetPole(1, p);
+             spline->SetPole(spline->NbPoles(), p);
+             return boss_over(spline);
+         },
+         {{0, 0, 8.5}, {0, 0, 8.5}}, {25, 25, 0}, {}, true, 2, 5, {13.8 + std::sqrt(24.0), 0, -0.3}, KIT_BLEND_PAIR_KIND},
         {"a circular edge, no ball on it and the bottom", drum, {{5, 0, 10}, {5, 0, 10}}, {1, 1, 0}, {}, true, 2, 2,
          {5, 0, 5}, KIT_BLEND_NO_PAIR},
         {"a ball lower than the step", step, {{10, 4, 0}, {10, 4, L}}, {5, 0, L / 2}, {}, true, 2, 3, {8, 2, L / 2},
@@ -12570,3 +12760,4 @@ TEST_F(Blends, ConicRoundsOfOneLawOnEdgesAndRunsApartOfAClosedChainTakeTheirPart
         api_delent(b);
     }
 }
+
