@@ -40,7 +40,8 @@
 //   taken so too, and so are a sphere and a torus: for the Booleans a copy of the body has that
 //   face on the surface of revolution of its meridian, of the same parameters, put back on the
 //   sphere or torus after; the kernel splits a sphere's face wrongly where the ball's sweep
-//   touches it along the contacts, and its join loses part of the body so. The offset of a face
+//   touches it along the contacts, and its join loses part of the body so. With a sphere or a
+//   torus a ball rolling only part of the way round is refused. The offset of a face
 //   unbounded one way is trimmed to the face's span there and as far again each side, where the
 //   kernel's meeting of the ball's ring with it is sound, and its feet are looked for over the
 //   same span. An offset surface and an extrusion are refused at once (see free_round). Once
@@ -717,11 +718,12 @@ std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, doubl
 }
 
 // A closed free-form edge whose ball runs once round: the other entity a plane, a cylinder, a
-// cone, a B-spline or Bezier face, a surface of revolution, a sphere or a torus, so that the
-// ball's contacts and the wedge through them are swept exactly with its path, the last five's by
-// the feet of the path. Not on an offset surface, whose split leaves no piece against the ball;
-// nor an extrusion of a spline, whose knots the path crosses so often that it and its feet need
-// a thousand spans and the Booleans minutes.
+// cone, a B-spline or Bezier face, a surface of revolution, a sphere or a torus (the last two
+// once round only, see pair_spine), so that the ball's contacts and the wedge through them are
+// swept exactly with its path, the last five's by the feet of the path. Not on an offset
+// surface, whose split leaves no piece against the ball; nor an extrusion of a spline, whose
+// knots the path crosses so often that it and its feet need a thousand spans and the Booleans
+// minutes.
 bool free_round(const Toucher& t1, const Toucher& t2) {
     for (const Toucher* t : {&t1, &t2}) {
         const Toucher& other = t == &t1 ? t2 : t1;
@@ -1170,6 +1172,15 @@ TopoDS_Shape on_iso_lines(const TopoDS_Shape& solids, const Toucher& t1, const T
     }
 }
 
+bool once_round(const kit::PairSpine& spine);
+
+// The entity a sphere's or a torus's face.
+bool on_sphere_or_torus(const Toucher& t) {
+    if (t.f.IsNull()) return false;
+    const GeomAbs_SurfaceType kind = BRepAdaptor_Surface(t.f).GetType();
+    return kind == GeomAbs_Sphere || kind == GeomAbs_Torus;
+}
+
 }  // namespace
 
 namespace kit {
@@ -1280,6 +1291,10 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
         if (found) break;
     }
     if (!ok(0.5 * (ends[0] + ends[1]))) return KIT_BLEND_NO_PAIR;
+    // A closed free-form edge and a sphere or a torus once round only: along part of the way
+    // the fill's Booleans would meet the ball's sweep with the face itself, losing the body.
+    if ((t1.closed_free || t2.closed_free) && (on_sphere_or_torus(t1) || on_sphere_or_torus(t2)) && !once_round(spine))
+        return KIT_BLEND_PAIR_KIND;
     return 0;
 }
 

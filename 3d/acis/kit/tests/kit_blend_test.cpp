@@ -10484,6 +10484,46 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnOtherSurfaces) {
     }
 }
 
+// On a torus 80 round and 50 thick the floor falls away under the lobes so steeply that the
+// ball touching the top edge there would pass into the boss's side: it rolls only part of the
+// way round, and with a sphere or a torus the pair is taken once round only, so it is refused,
+// the body as it was.
+TEST_F(Blends, PairRoundsOnATorusPartOfTheWayRoundAreRefused) {
+    const OtherFloor thin{"a lobed periodic B-spline on a torus 50 thick",
+                          [] {
+                              TopoDS_Shape ring =
+                                  BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(-80, 0, -50), gp::DZ(), -gp::DX()), 80, 50).Shape();
+                              return BRepAlgoAPI_Common(floor_box(25, 30), ring).Shape();
+                          },
+                          [](const gp_Pnt& p, gp_Pnt* foot) {
+                              const gp_Vec out(p.X() + 80, p.Y(), 0);
+                              const gp_Pnt q = gp_Pnt(-80, 0, -50).Translated(out * (80 / out.Magnitude()));
+                              const gp_Vec v(q, p);
+                              if (foot) *foot = q.Translated(v * (50 / v.Magnitude()));
+                              return v.Magnitude() - 50;
+                          },
+                          in_box(25, 30), GeomAbs_Torus};
+    const OtherBoss o = other_boss(thin);
+    BODY* b = kit::make_registered_body(o.shape);
+    ENTITY* first = nullptr;
+    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+        BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+        const gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+        if (k.GetType() != GeomAbs_Line && std::abs(m.Z() - o.ball.top(m)) < 1e-9)
+            first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+    }
+    ENTITY* second = face_through(b, o.on);
+    ASSERT_TRUE(first && second);
+    const State before = state_of(b);
+    const TopoDS_Shape whole = kit::shape_of(b);
+    EXPECT_EQ(api_set_ee_cr_blend(b, first, second, 2, position(o.help.X(), o.help.Y(), o.help.Z()), 5).error_number(),
+              KIT_BLEND_PAIR_KIND);
+    EXPECT_TRUE(state_of(b) == before);
+    EXPECT_TRUE(kit::shape_of(b).IsEqual(whole));
+    EXPECT_EQ(pending_on_body(b), 0);
+    api_delent(b);
+}
+
 // A boss of radius 10 about z, its top edge at z = 4, on a floor through the origin tilted
 // about y by the slope (z = slope x), the plate 60 square under it.
 TopoDS_Shape boss_on_tilted_floor(double slope) {
