@@ -45,13 +45,17 @@
 //   knots (its spans cut alike until they fit), so that each ruling of the wedge's side runs
 //   from the path to its contact along the face's normal; fitted apart on their own parameters
 //   they would pair each point of the path with a contact slid along. A face of revolution is
-//   taken so too, and an extrusion and an offset surface. The offset of a face unbounded one way
-//   is trimmed to the face's span there and as far again each side, where the kernel's meeting
-//   of the ball's ring with it is sound, and its feet are looked for over the same span. On a
-//   face of B-spline knots, an extrusion of a spline, a B-spline surface or the offset of one,
-//   the path bends anew where its foot crosses a knot line: it is jointed there too, with the
-//   edge's knots, its spans otherwise a thousand. A sphere and a torus are refused at once (see
-//   free_round). Once round, the result is asked at stations
+//   taken so too, and an extrusion and an offset surface, and so are a sphere and a torus: for the
+//   Booleans a copy of the body has that face on the surface of revolution of its meridian, of the
+//   same parameters, put back on the sphere or torus after; the kernel splits a sphere's face
+//   wrongly where the ball's sweep touches it along the contacts, and its join loses part of the
+//   body so. With a sphere or a torus a ball rolling only part of the way round is refused. The
+//   offset of a face unbounded one way is trimmed to the face's span there and as far again each
+//   side, where the kernel's meeting of the ball's ring with it is sound, and its feet are looked
+//   for over the same span. On a face of B-spline knots, an extrusion of a spline, a B-spline
+//   surface or the offset of one, the path bends anew where its foot crosses a knot line: it is
+//   jointed there too, with the edge's knots, its spans otherwise a thousand. Once round, the
+//   result is asked at stations
 //   for the material between the ball and the body, half-way out along rays between the
 //   contacts. With a straight edge no
 //   ball rolls once round unless the closed edge lies within its width of the line; such a
@@ -134,12 +138,15 @@
 #include <Geom_OffsetSurface.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Solid.hxx>
@@ -949,11 +956,10 @@ std::vector<gp_Pnt> centres_at(const Toucher& along, const Toucher& other, doubl
 }
 
 // A closed free-form edge whose ball runs once round: the other entity a plane, a cylinder, a
-// cone, a B-spline or Bezier face, a surface of revolution, an extrusion or an offset surface,
-// so that the ball's contacts and the wedge through them are swept exactly with its path, the
-// free-form ones' by the feet of the path. Not on a sphere, where the kernel's join loses part
-// of the body; nor a torus, where the ball is lost over part of the way round and the fill
-// comes out short.
+// cone, a B-spline or Bezier face, a surface of revolution, an extrusion, an offset surface, a
+// sphere or a torus (the last two once round only, see pair_spine), so that the ball's contacts
+// and the wedge through them are swept exactly with its path, the free-form ones' by the feet of
+// the path.
 bool free_round(const Toucher& t1, const Toucher& t2) {
     for (const Toucher* t : {&t1, &t2}) {
         const Toucher& other = t == &t1 ? t2 : t1;
@@ -962,7 +968,8 @@ bool free_round(const Toucher& t1, const Toucher& t2) {
         const GeomAbs_SurfaceType kind = BRepAdaptor_Surface(other.f).GetType();
         return kind == GeomAbs_Plane || kind == GeomAbs_Cylinder || kind == GeomAbs_Cone ||
                kind == GeomAbs_BSplineSurface || kind == GeomAbs_BezierSurface || kind == GeomAbs_SurfaceOfRevolution ||
-               kind == GeomAbs_SurfaceOfExtrusion || kind == GeomAbs_OffsetSurface;
+               kind == GeomAbs_SurfaceOfExtrusion || kind == GeomAbs_OffsetSurface ||
+               kind == GeomAbs_Sphere || kind == GeomAbs_Torus;
     }
     return false;
 }
@@ -1528,6 +1535,15 @@ TopoDS_Shape on_iso_lines(const TopoDS_Shape& solids, const Toucher& t1, const T
     }
 }
 
+bool once_round(const kit::PairSpine& spine);
+
+// The entity a sphere's or a torus's face.
+bool on_sphere_or_torus(const Toucher& t) {
+    if (t.f.IsNull()) return false;
+    const GeomAbs_SurfaceType kind = BRepAdaptor_Surface(t.f).GetType();
+    return kind == GeomAbs_Sphere || kind == GeomAbs_Torus;
+}
+
 }  // namespace
 
 namespace kit {
@@ -1638,6 +1654,10 @@ int pair_spine(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoD
         if (found) break;
     }
     if (!ok(0.5 * (ends[0] + ends[1]))) return KIT_BLEND_NO_PAIR;
+    // A closed free-form edge and a sphere or a torus once round only: along part of the way
+    // the fill's Booleans would meet the ball's sweep with the face itself, losing the body.
+    if ((t1.closed_free || t2.closed_free) && (on_sphere_or_torus(t1) || on_sphere_or_torus(t2)) && !once_round(spine))
+        return KIT_BLEND_PAIR_KIND;
     return 0;
 }
 
@@ -2351,6 +2371,63 @@ bool holds_between(const Body& body, const TopoDS_Shape& made, const kit::PairSp
     return true;
 }
 
+// A sphere or a torus as the surface of revolution of its meridian circle on the same
+// parameters, so that a face's lines on it hold on either; null for any other surface, or where
+// the two part.
+Handle(Geom_Surface) turned_form(const Handle(Geom_Surface)& s) {
+    gp_Ax3 at;
+    Handle(Geom_Curve) meridian;
+    if (auto sphere = Handle(Geom_SphericalSurface)::DownCast(s)) {
+        at = sphere->Position();
+        meridian = new Geom_Circle(gp_Ax2(at.Location(), -at.YDirection(), at.XDirection()), sphere->Radius());
+    } else if (auto torus = Handle(Geom_ToroidalSurface)::DownCast(s)) {
+        at = torus->Position();
+        meridian = new Geom_Circle(gp_Ax2(at.Location().Translated(gp_Vec(at.XDirection()) * torus->MajorRadius()),
+                                          -at.YDirection(), at.XDirection()),
+                                   torus->MinorRadius());
+    } else
+        return nullptr;
+    Handle(Geom_Surface) turned = new Geom_SurfaceOfRevolution(meridian, at.Axis());
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) {
+            const double u = 2 * M_PI * i / 8, v = -1.5 + 3.0 * j / 7;
+            const gp_Pnt p = s->Value(u, v);
+            if (p.Distance(turned->Value(u, v)) > 1e-9 * (1 + gp_Vec(p.XYZ()).Magnitude())) return nullptr;
+        }
+    return turned;
+}
+
+// The face put on another surface of the same parameters, its edges' lines on it kept.
+void put_on(const TopoDS_Face& face, const Handle(Geom_Surface)& to) {
+    const TopoDS_Face f = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+    TopLoc_Location where;
+    BRep_Tool::Surface(f, where);
+    struct Line {
+        TopoDS_Edge e;
+        Handle(Geom2d_Curve) c[2];
+        double a = 0, b = 0;
+    };
+    std::vector<Line> lines;
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(f, TopAbs_EDGE, edges);
+    for (int i = 1; i <= edges.Extent(); ++i) {
+        Line l;
+        l.e = TopoDS::Edge(edges(i).Oriented(TopAbs_FORWARD));
+        l.c[0] = BRep_Tool::CurveOnSurface(l.e, f, l.a, l.b);
+        if (BRep_Tool::IsClosed(l.e, f)) l.c[1] = BRep_Tool::CurveOnSurface(TopoDS::Edge(l.e.Reversed()), f, l.a, l.b);
+        lines.push_back(l);
+    }
+    BRep_Builder builder;
+    builder.UpdateFace(f, to, where, BRep_Tool::Tolerance(f));
+    for (const Line& l : lines) {
+        if (l.c[0].IsNull()) continue;
+        const double tol = BRep_Tool::Tolerance(l.e);
+        if (l.c[1].IsNull()) builder.UpdateEdge(l.e, l.c[0], f, tol);
+        else builder.UpdateEdge(l.e, l.c[0], l.c[1], f, tol);
+        builder.Range(l.e, to, where, l.a, l.b);
+    }
+}
+
 }  // namespace
 
 namespace kit {
@@ -2672,9 +2749,29 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
         else split = std::make_unique<BRepAlgoAPI_Cut>(trimmed, by);
         return split->IsDone() && !split->HasErrors();
     };
+    // Once round on a sphere or a torus, a copy of the body split and joined with that face on
+    // the surface of revolution of the same parameters, put back after: the kernel splits a
+    // sphere's face wrongly where the ball's sweep touches it, and the join loses the body so.
+    BRepBuilderAPI_Copy copy;
+    std::vector<std::pair<Handle(Geom_Surface), Handle(Geom_Surface)>> turned;  // the form taken, the surface
+    TopoDS_Shape work = solids;
+    for (const Toucher* t : {&t1, &t2}) {
+        if (!exact || t->f.IsNull()) continue;
+        TopLoc_Location where;
+        Handle(Geom_Surface) own = BRep_Tool::Surface(t->f, where);
+        if (turned_form(own).IsNull()) continue;
+        if (turned.empty()) {
+            copy.Perform(solids, Standard_False);
+            work = copy.Shape();
+        }
+        const TopoDS_Face face = TopoDS::Face(copy.ModifiedShape(t->f));
+        Handle(Geom_Surface) form = turned_form(BRep_Tool::Surface(face, where));
+        put_on(face, form);
+        turned.emplace_back(form, own);
+    }
     // By the body holding its faces' lines where it can, else by the body itself.
-    const TopoDS_Shape on_lines = on_iso_lines(solids, t1, t2);
-    if ((on_lines.IsNull() || !split_by(on_lines)) && !split_by(solids)) return KIT_BLEND_FAILED;
+    const TopoDS_Shape on_lines = turned.empty() ? on_iso_lines(solids, t1, t2) : TopoDS_Shape();
+    if ((on_lines.IsNull() || !split_by(on_lines)) && !split_by(work)) return KIT_BLEND_FAILED;
     TopoDS_Compound between;
     builder.MakeCompound(between);
     int pieces = 0;
@@ -2690,7 +2787,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     }
     if (!pieces) return KIT_BLEND_FAILED;
     TopTools_ListOfShape args, tools;
-    args.Append(solids);
+    args.Append(work);
     tools.Append(pieces == 1 ? TopoDS_Shape(TopoDS_Iterator(between).Value()) : TopoDS_Shape(between));
     std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
     double fuzzy = 1e-7;
@@ -2721,6 +2818,33 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     if (made.IsNull() || !BRepCheck_Analyzer(made).IsValid()) return KIT_BLEND_FAILED;
     if (count(made, TopAbs_SOLID) != count(shape, TopAbs_SOLID)) return KIT_BLEND_FAILED;
     if (exact && !holds_between(body, made, spine, t1, t2, convexity, r)) return KIT_BLEND_FAILED;
+    Handle(BRepTools_History) made_history = kit::history_of(args, *op);
+    // The faces on a form taken put back on their surface, and the body's sub-shapes followed
+    // through their copies.
+    if (!turned.empty()) {
+        for (TopExp_Explorer f(made, TopAbs_FACE); f.More(); f.Next()) {
+            TopLoc_Location where;
+            const Handle(Geom_Surface) on = BRep_Tool::Surface(TopoDS::Face(f.Current()), where);
+            for (const auto& [form, own] : turned)
+                if (on == form) put_on(TopoDS::Face(f.Current()), own);
+        }
+        if (!BRepCheck_Analyzer(made).IsValid()) return KIT_BLEND_FAILED;
+        Handle(BRepTools_History) through = new BRepTools_History();
+        TopTools_IndexedMapOfShape inputs, in_made;
+        TopExp::MapShapes(made, in_made);
+        for (TopAbs_ShapeEnum type : {TopAbs_VERTEX, TopAbs_EDGE, TopAbs_FACE, TopAbs_SOLID})
+            TopExp::MapShapes(solids, type, inputs);
+        for (int i = 1; i <= inputs.Extent(); ++i) {
+            const TopoDS_Shape& c = copy.ModifiedShape(inputs(i));
+            bool imaged = false;
+            if (in_made.Contains(c)) through->AddModified(inputs(i), c), imaged = true;
+            else
+                for (const TopoDS_Shape& m : made_history->Modified(c))
+                    if (in_made.Contains(m)) through->AddModified(inputs(i), m), imaged = true;
+            if (!imaged) through->Remove(inputs(i));
+        }
+        made_history = through;
+    }
     double before = volume(shape), after = volume(made);
     // The kernel's quick rule strays by a thousandth over a rational B-spline face, more than a
     // fill on a large body adds: where it finds nothing added or the wrong way, asked again by
@@ -2734,7 +2858,7 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
     if (std::abs(after - before) <= 1e-9 * std::abs(before)) return KIT_BLEND_FAILED;  // nothing taken or added
     if ((convexity == 1) != (after < before)) return KIT_BLEND_FAILED;
     result = made;
-    history = kit::history_of(args, *op);
+    history = made_history;
     return 0;
 }
 

@@ -20,6 +20,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <BRepAlgoAPI_Common.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -69,6 +70,7 @@ double volume(const TopoDS_Shape& s) {
 }
 
 double dome_boss_top();
+double sphere_boss_top();
 
 // The edges of the case, by their places in the shape's edge order.
 std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
@@ -224,6 +226,10 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() - dome_boss_top()) < 1e-9)
             out.push_back(i);  // the lobed boss's top edge on the dome
+        else if ((which == 104 || which == 105) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
+                 !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
+                 std::abs(a.Z() - sphere_boss_top()) < 1e-9)
+            out.push_back(i);  // the lobed boss's top edge on the sphere
         else if ((which == 90 || which == 91) && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) &&
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() + 4.6) < 1e-9)
@@ -619,6 +625,38 @@ TopoDS_Shape lobed_boss_on_dome() {
     return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(floor, boss).Shape()).Shape();
 }
 
+// The lobed boss's top edge on the sphere of radius 100 about (0, 0, -100): 2 over the
+// sphere's highest point under it.
+double sphere_boss_top() {
+    static const double top = [] {
+        TopoDS_Shape prism = lobed_prism(0, 1);
+        double high = -1e300;
+        for (TopExp_Explorer x(prism, TopAbs_EDGE); x.More(); x.Next()) {
+            double u0, u1;
+            Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(x.Current()), u0, u1);
+            if (c.IsNull() || std::abs(c->Value(u0).Z()) > 1e-9 || !c->IsPeriodic()) continue;
+            for (int k = 0; k < 360; ++k) {
+                const gp_Pnt p = c->Value(u0 + (u1 - u0) * k / 360);
+                high = std::max(high, std::sqrt(1e4 - p.X() * p.X() - p.Y() * p.Y()) - 100);
+            }
+            break;
+        }
+        return high + 2;
+    }();
+    return top;
+}
+
+// The lobed boss standing on the sphere of radius 100 about (0, 0, -100), its cap in the box
+// 60 square from z = -10 up (the sphere's poles and seam away from it), from z = -9 up to its
+// top edge.
+TopoDS_Shape lobed_boss_on_sphere() {
+    TopoDS_Shape ball = BRepPrimAPI_MakeSphere(gp_Ax2(gp_Pnt(0, 0, -100), gp::DY(), -gp::DZ()), 100).Shape();
+    TopoDS_Shape floor =
+        BRepAlgoAPI_Common(BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -10), gp_Pnt(30, 30, 10)).Shape(), ball).Shape();
+    TopoDS_Shape boss = lobed_prism(-9, sphere_boss_top() + 9);
+    return BRepBuilderAPI_Copy(BRepAlgoAPI_Fuse(floor, boss).Shape()).Shape();
+}
+
 // The lobed boss standing on a drum of radius 80 about y, 60 long, from z = 65 up to its top
 // edge at z = 82, 2 over the drum's top.
 TopoDS_Shape lobed_boss_on_drum() {
@@ -886,6 +924,9 @@ const Case cases[] = {
     // The same ball against the lobed boss's top edge on the dome of revolution, once round (the
     // fill summed over the path's normal planes in the tests); the kernel's round 1.5 of the edge.
     {lobed_boss_on_dome, 94, 5, 1.5, 1, Kind::pair_fill, 172.4866407, false, true, true, 63},
+    // The same ball against the lobed boss's top edge on the sphere, once round (the fill summed
+    // over the path's normal planes in the tests); the kernel's round 1.5 of the edge.
+    {lobed_boss_on_sphere, 104, 5, 1.5, 1, Kind::pair_fill, 190.0684723, false, true, true, 68},
     // The closed spline block's top edge: set-backs 1.5 down the side (the edge's first face)
     // and 0.8 on the top, the section turned 0.4 all round (its area, less the curvature times
     // its first moment, carried round the spline in the tests); the kernel's round 1.5.
@@ -913,6 +954,7 @@ void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
             : c.which == 76 ? gp_Pnt(0, 25, 80)
             : c.which == 90 ? gp_Pnt(0, 25, -9)
             : c.which == 94 ? gp_Pnt(0, 25, -625.0 / 120)
+            : c.which == 104 ? gp_Pnt(0, 25, std::sqrt(1e4 - 625) - 100)
             : c.which == 62 ? gp_Pnt(20, 5, 1.6)
             : c.which == 74 ? gp_Pnt(20, 5, 0.8)
                             : gp_Pnt(3, 0, 10);
@@ -922,6 +964,7 @@ void pair_setting(const Case& c, gp_Pnt& floor, gp_Pnt& help) {
            : c.which == 76 ? gp_Pnt(18.7, 0, 82.9)
            : c.which == 90 ? gp_Pnt(18.37, 0, -2.58)
            : c.which == 94 ? gp_Pnt(18.2, 0, dome_boss_top() + 2.3)
+           : c.which == 104 ? gp_Pnt(18.3, 0, sphere_boss_top() + 2.1)
            : c.which == 62 ? gp_Pnt(15, 0, 0.5)
            : c.which == 74 ? gp_Pnt(0, -15, 0.5)
                            : gp_Pnt(6, 1.5, 10);
@@ -1336,7 +1379,7 @@ void BM_BlendsOcct(benchmark::State& state) {
         if (!f.IsDone() || !BRepCheck_Analyzer(f.Shape()).IsValid()) wrong = "fillet failed";
         // The lobed boss's anchor rounds the fill's convex edge itself, and takes material.
         else if (!valid_and_changed(f.Shape(), before, c.fill && c.which != 60 && c.which != 76 && c.which != 88 && c.which != 90 &&
-                                      c.which != 92 && c.which != 94 && c.which != 96 && c.which != 109))
+                                      c.which != 92 && c.which != 94 && c.which != 96 && c.which != 104 && c.which != 109))
             wrong = "wrong fillet";
         if (wrong) {
             state.SkipWithError(wrong);
@@ -1470,6 +1513,8 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline-free-form/layer")
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline-free-form/occt")->Arg(62)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline-revolution/layer")->Arg(63)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline-revolution/occt")->Arg(63)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-spline-sphere/layer")->Arg(68)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-spline-sphere/occt")->Arg(68)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-turned-closed-spline-top/layer")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-turned-closed-spline-top/occt")->Arg(50)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-chain-nurbs-block/layer")->Arg(56)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -23,6 +23,10 @@
 #include <GeomLProp_CLProps.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <Geom_SphericalSurface.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <gp_Elips.hxx>
@@ -914,6 +918,64 @@ void expect_read_back_whole(BODY* b, const char* name) {
 double volume_left_out(const TopoDS_Shape& shape, BODY* b) {
     GProp_GProps p;
     BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(shape, kit::shape_of(b)).Shape(), p, 1e-12);
+    return std::abs(p.Mass());
+}
+
+// The same solid with each face on a sphere or a torus put on the surface of revolution of its
+// meridian circle, of the same parameters.
+TopoDS_Shape on_turned_forms(const TopoDS_Shape& shape) {
+    BRepBuilderAPI_Copy copy(shape);
+    const TopoDS_Shape out = copy.Shape();
+    std::vector<std::pair<Handle(Geom_Surface), Handle(Geom_Surface)>> done;  // each surface and its form
+    for (TopExp_Explorer x(out, TopAbs_FACE); x.More(); x.Next()) {
+        const TopoDS_Face f = TopoDS::Face(x.Current().Oriented(TopAbs_FORWARD));
+        TopLoc_Location where;
+        const Handle(Geom_Surface) s = BRep_Tool::Surface(f, where);
+        gp_Ax3 at;
+        Handle(Geom_Curve) meridian;
+        if (auto sphere = Handle(Geom_SphericalSurface)::DownCast(s)) {
+            at = sphere->Position();
+            meridian = new Geom_Circle(gp_Ax2(at.Location(), -at.YDirection(), at.XDirection()), sphere->Radius());
+        } else if (auto torus = Handle(Geom_ToroidalSurface)::DownCast(s)) {
+            at = torus->Position();
+            meridian = new Geom_Circle(gp_Ax2(at.Location().Translated(gp_Vec(at.XDirection()) * torus->MajorRadius()),
+                                              -at.YDirection(), at.XDirection()),
+                                       torus->MinorRadius());
+        } else
+            continue;
+        Handle(Geom_Surface) form;
+        for (const auto& [was, is] : done)
+            if (was == s) form = is;
+        if (form.IsNull()) done.emplace_back(s, form = new Geom_SurfaceOfRevolution(meridian, at.Axis()));
+        // The edges' lines on the face, kept on the form.
+        std::vector<std::tuple<TopoDS_Edge, Handle(Geom2d_Curve), Handle(Geom2d_Curve), double, double>> lines;
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(f, TopAbs_EDGE, edges);
+        for (int i = 1; i <= edges.Extent(); ++i) {
+            const TopoDS_Edge e = TopoDS::Edge(edges(i).Oriented(TopAbs_FORWARD));
+            double a = 0, b = 0;
+            Handle(Geom2d_Curve) c0 = BRep_Tool::CurveOnSurface(e, f, a, b), c1;
+            if (BRep_Tool::IsClosed(e, f)) c1 = BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Reversed()), f, a, b);
+            lines.emplace_back(e, c0, c1, a, b);
+        }
+        BRep_Builder builder;
+        builder.UpdateFace(f, form, where, BRep_Tool::Tolerance(f));
+        for (const auto& [e, c0, c1, a, b] : lines) {
+            if (c0.IsNull()) continue;
+            if (c1.IsNull()) builder.UpdateEdge(e, c0, f, BRep_Tool::Tolerance(e));
+            else builder.UpdateEdge(e, c0, c1, f, BRep_Tool::Tolerance(e));
+            builder.Range(e, form, where, a, b);
+        }
+    }
+    return out;
+}
+
+// The same, the two cut with their sphere and torus faces on those forms: the kernel's cut loses
+// the body where a sweep touches a sphere along a line.
+double volume_left_out_turned(const TopoDS_Shape& shape, BODY* b) {
+    GProp_GProps p;
+    BRepGProp::VolumeProperties(BRepAlgoAPI_Cut(on_turned_forms(shape), on_turned_forms(kit::shape_of(b))).Shape(), p,
+                                1e-12);
     return std::abs(p.Mass());
 }
 
@@ -9870,6 +9932,7 @@ void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shap
     }
     ENTITY* second = face_through(b, on_floor);
     ASSERT_TRUE(first && second) << name;
+    const int floor_kind = int(BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(second))).GetType());
     double before = exact_volume(b);
     gp_Pnt help = ball.centre(t0);
     ASSERT_TRUE(Kit::done(api_set_ee_cr_blend(b, first, second, 2, position(help.X(), help.Y(), help.Z()), r))) << name;
@@ -9956,7 +10019,7 @@ void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shap
         unfilled += classify.State() != TopAbs_IN;
     }
     EXPECT_EQ(unfilled, 0) << name << " of " << near;
-    EXPECT_LT(volume_left_out(shape, b), 1e-8 * before) << name;
+    EXPECT_LT(volume_left_out_turned(shape, b), 1e-8 * before) << name;
     for (int i = 0; i < 720; ++i) {
         const double t = t0 + (t1 - t0) * i / 720;
         ball.samples.emplace_back(t, ball.centre(t));
@@ -9980,6 +10043,18 @@ void expect_round_on_a_floor(const char* name, DrumBall& ball, const TopoDS_Shap
         }
         return t == GeomAbs_SurfaceOfExtrusion || t == GeomAbs_Cylinder || t == GeomAbs_Cone;
     };
+    // On a floor of another surface the body's faces keep their kinds, the floor's among them:
+    // the blend's faces are B-spline surfaces, any other of a kind the body had.
+    if (ball.floor) {
+        std::set<int> had, has;
+        for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next())
+            had.insert(int(BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType()));
+        for (TopExp_Explorer x(kit::shape_of(b), TopAbs_FACE); x.More(); x.Next())
+            has.insert(int(BRepAdaptor_Surface(TopoDS::Face(x.Current())).GetType()));
+        for (GeomAbs_SurfaceType t : {GeomAbs_BSplineSurface, GeomAbs_BezierSurface}) has.erase(int(t));
+        EXPECT_TRUE(has.count(floor_kind)) << name;
+        for (int kind : has) EXPECT_TRUE(had.count(kind)) << name << ": a face of kind " << kind;
+    }
     const auto [worst, blends] = off_the_spine(b, ball, r, 0, kept);
     EXPECT_GE(blends, 1) << name;
     EXPECT_LT(worst, 1e-5) << name;
@@ -10500,8 +10575,9 @@ TopoDS_Edge edge_over(const Handle(Geom_Curve)& c, double a, double b) {
 
 // Floors of other surfaces under a boss, each with its distance and extent: the wavy spline's
 // extrusion along y, the dome's revolution about z, the wavy floor made a B-spline surface and
-// offset 2 up, a sphere of 100 and a torus about z, 80 round and 50 thick, the boss on the top
-// of its tube; all from z = -10 up.
+// offset 2 up, a sphere of 100 and a torus about z, 120 round and 100 thick, the boss on the top
+// of its tube; all from z = -10 up. (On a tube 50 thick the floor falls away under the lobes so
+// steeply that the ball touching the top edge there would pass into the boss's side.)
 struct OtherFloor {
     const char* name;
     std::function<TopoDS_Shape()> make;
@@ -10581,20 +10657,20 @@ std::vector<OtherFloor> other_floors() {
              if (foot) *foot = c.Translated(v * (100 / v.Magnitude()));
              return v.Magnitude() - 100;
          },
-         in_box(), GeomAbs_Sphere, KIT_BLEND_PAIR_KIND},
+         in_box(), GeomAbs_Sphere},
         {"a lobed periodic B-spline on the outside of a torus",
          [] {
-             TopoDS_Shape ring = BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(-80, 0, -50), gp::DZ(), -gp::DX()), 80, 50).Shape();
+             TopoDS_Shape ring = BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(-120, 0, -100), gp::DZ(), -gp::DX()), 120, 100).Shape();
              return BRepAlgoAPI_Common(floor_box(25, 30), ring).Shape();
          },
          [](const gp_Pnt& p, gp_Pnt* foot) {
-             const gp_Vec out(p.X() + 80, p.Y(), 0);
-             const gp_Pnt q = gp_Pnt(-80, 0, -50).Translated(out * (80 / out.Magnitude()));
+             const gp_Vec out(p.X() + 120, p.Y(), 0);
+             const gp_Pnt q = gp_Pnt(-120, 0, -100).Translated(out * (120 / out.Magnitude()));
              const gp_Vec v(q, p);
-             if (foot) *foot = q.Translated(v * (50 / v.Magnitude()));
-             return v.Magnitude() - 50;
+             if (foot) *foot = q.Translated(v * (100 / v.Magnitude()));
+             return v.Magnitude() - 100;
          },
-         in_box(25, 30), GeomAbs_Torus, KIT_BLEND_PAIR_KIND},
+         in_box(25, 30), GeomAbs_Torus},
     };
 }
 
@@ -10642,7 +10718,14 @@ void expect_rounds_on_other_floors(const std::vector<GeomAbs_SurfaceType>& kinds
 }
 
 TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnOtherSurfaces) {
-    expect_rounds_on_other_floors({GeomAbs_SurfaceOfExtrusion, GeomAbs_OffsetSurface}, false);
+    expect_rounds_on_other_floors(
+        {GeomAbs_SurfaceOfExtrusion, GeomAbs_OffsetSurface, GeomAbs_Sphere, GeomAbs_Torus}, false);
+}
+
+// On a sphere and a torus the Booleans work on a copy of the body whose face lies on the surface
+// of revolution of its meridian; the result's faces are back on the sphere and the torus.
+TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnSpheresAndTori) {
+    expect_rounds_on_other_floors({GeomAbs_Sphere, GeomAbs_Torus}, true);
 }
 
 // The path over the wavy floor crosses the spline's knot lines, where it bends anew.
@@ -10652,6 +10735,46 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnExtrusions) {
 
 TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnOffsetSurfaces) {
     expect_rounds_on_other_floors({GeomAbs_OffsetSurface}, true);
+}
+
+// On a torus 80 round and 50 thick the floor falls away under the lobes so steeply that the
+// ball touching the top edge there would pass into the boss's side: it rolls only part of the
+// way round, and with a sphere or a torus the pair is taken once round only, so it is refused,
+// the body as it was.
+TEST_F(Blends, PairRoundsOnATorusPartOfTheWayRoundAreRefused) {
+    const OtherFloor thin{"a lobed periodic B-spline on a torus 50 thick",
+                          [] {
+                              TopoDS_Shape ring =
+                                  BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(-80, 0, -50), gp::DZ(), -gp::DX()), 80, 50).Shape();
+                              return BRepAlgoAPI_Common(floor_box(25, 30), ring).Shape();
+                          },
+                          [](const gp_Pnt& p, gp_Pnt* foot) {
+                              const gp_Vec out(p.X() + 80, p.Y(), 0);
+                              const gp_Pnt q = gp_Pnt(-80, 0, -50).Translated(out * (80 / out.Magnitude()));
+                              const gp_Vec v(q, p);
+                              if (foot) *foot = q.Translated(v * (50 / v.Magnitude()));
+                              return v.Magnitude() - 50;
+                          },
+                          in_box(25, 30), GeomAbs_Torus};
+    const OtherBoss o = other_boss(thin);
+    BODY* b = kit::make_registered_body(o.shape);
+    ENTITY* first = nullptr;
+    for (TopExp_Explorer x(kit::shape_of(b), TopAbs_EDGE); x.More() && !first; x.Next()) {
+        BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+        const gp_Pnt m = k.Value(0.5 * (k.FirstParameter() + k.LastParameter()));
+        if (k.GetType() != GeomAbs_Line && std::abs(m.Z() - o.ball.top(m)) < 1e-9)
+            first = kit::entity_of(b, kit::Kind::edge, x.Current().Oriented(TopAbs_FORWARD));
+    }
+    ENTITY* second = face_through(b, o.on);
+    ASSERT_TRUE(first && second);
+    const State before = state_of(b);
+    const TopoDS_Shape whole = kit::shape_of(b);
+    EXPECT_EQ(api_set_ee_cr_blend(b, first, second, 2, position(o.help.X(), o.help.Y(), o.help.Z()), 5).error_number(),
+              KIT_BLEND_PAIR_KIND);
+    EXPECT_TRUE(state_of(b) == before);
+    EXPECT_TRUE(kit::shape_of(b).IsEqual(whole));
+    EXPECT_EQ(pending_on_body(b), 0);
+    api_delent(b);
 }
 
 // A boss of radius 10 about z, its top edge at z = 4, on a floor through the origin tilted
