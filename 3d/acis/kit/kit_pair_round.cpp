@@ -169,6 +169,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <array>
 #include <cmath>
 #include <tuple>
 #include <memory>
@@ -1049,6 +1050,24 @@ KnotLines knot_lines_of(const Handle(Geom_Surface)& surface) {
     return out;
 }
 
+// The projection on the surface over its bounds, given back (u0, u1, v0, v1); one unbounded one
+// way, as an extrusion is, is looked over the face's span there and as far again each side, past
+// the ball of radius r.
+std::array<double, 4> project_over_face(GeomAPI_ProjectPointOnSurf& project, const Handle(Geom_Surface)& surface,
+                                        const TopoDS_Face& face, double r) {
+    std::array<double, 4> b;
+    double f[4];
+    surface->Bounds(b[0], b[1], b[2], b[3]);
+    BRepTools::UVBounds(face, f[0], f[1], f[2], f[3]);
+    for (int k : {0, 2}) {
+        const double pad = f[k + 1] - f[k] + 10 * r;
+        if (Precision::IsInfinite(b[k])) b[k] = f[k] - pad;
+        if (Precision::IsInfinite(b[k + 1])) b[k + 1] = f[k + 1] + pad;
+    }
+    project.Init(surface, b[0], b[1], b[2], b[3]);
+    return b;
+}
+
 // Where the ball's path crosses the floor's knot lines, by the edge's parameters over one period
 // from its first: there the path, on the floor's offset, bends anew, one derivative less smooth
 // than the floor; each with the multiplicity a path of the degree needs there. `centre` gives the
@@ -1059,18 +1078,8 @@ std::vector<std::pair<double, int>> floor_crossings(const Toucher& floor, double
     if (floor.f.IsNull()) return out;
     const KnotLines lines = knot_lines_of(floor.surface);
     if (lines.basis.IsNull() || (lines.at[0].empty() && lines.at[1].empty())) return out;
-    double u0, u1, v0, v1, f[4];
-    lines.basis->Bounds(u0, u1, v0, v1);
-    BRepTools::UVBounds(floor.f, f[0], f[1], f[2], f[3]);
-    for (int k : {0, 2}) {
-        double& lo = k ? v0 : u0;
-        double& hi = k ? v1 : u1;
-        const double pad = f[k + 1] - f[k] + 10 * r;
-        if (Precision::IsInfinite(lo)) lo = f[k] - pad;
-        if (Precision::IsInfinite(hi)) hi = f[k + 1] + pad;
-    }
     GeomAPI_ProjectPointOnSurf project;
-    project.Init(lines.basis, u0, u1, v0, v1);
+    const std::array<double, 4> b = project_over_face(project, lines.basis, floor.f, r);
     auto foot = [&](double s, gp_Pnt2d& q) {
         gp_Pnt c;
         if (!centre(s, c)) return false;
@@ -1085,7 +1094,7 @@ std::vector<std::pair<double, int>> floor_crossings(const Toucher& floor, double
     std::vector<gp_Pnt2d> at(n + 1);
     for (int k = 0; k <= n; ++k)
         if (!foot(from + period * k / n, at[k])) return {};
-    const double spread[2] = {u1 - u0, v1 - v0};
+    const double spread[2] = {b[1] - b[0], b[3] - b[2]};
     for (int k = 0; k < n; ++k)
         for (int d : {0, 1})
             for (const auto& [knot, smooth] : lines.at[d]) {
@@ -1921,18 +1930,7 @@ bool reaches(const TopoDS_Shape& piece, const TopoDS_Shape& far, double tol) {
 Handle(Geom_BSplineCurve) feet_on_path(Handle(Geom_BSplineCurve)& path, const TopoDS_Face& face,
                                        const Handle(Geom_Surface)& surface, double r, double tol) {
     GeomAPI_ProjectPointOnSurf project;
-    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-    surface->Bounds(u0, u1, v0, v1);
-    double f[4];
-    BRepTools::UVBounds(face, f[0], f[1], f[2], f[3]);
-    for (int k : {0, 2}) {
-        double& lo = k ? v0 : u0;
-        double& hi = k ? v1 : u1;
-        const double pad = f[k + 1] - f[k] + 10 * r;
-        if (Precision::IsInfinite(lo)) lo = f[k] - pad;
-        if (Precision::IsInfinite(hi)) hi = f[k + 1] + pad;
-    }
-    project.Init(surface, u0, u1, v0, v1);
+    project_over_face(project, surface, face, r);
     auto foot = [&](double s, gp_Pnt& at) {
         const gp_Pnt p = path->Value(s);
         project.Perform(p);
@@ -2371,6 +2369,10 @@ bool holds_between(const Body& body, const TopoDS_Shape& made, const kit::PairSp
     return true;
 }
 
+}  // namespace
+
+namespace kit {
+
 // A sphere or a torus as the surface of revolution of its meridian circle on the same
 // parameters, so that a face's lines on it hold on either; null for any other surface, or where
 // the two part.
@@ -2427,10 +2429,6 @@ void put_on(const TopoDS_Face& face, const Handle(Geom_Surface)& to) {
         builder.Range(l.e, to, where, l.a, l.b);
     }
 }
-
-}  // namespace
-
-namespace kit {
 
 int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const TopoDS_Shape& second,
                      int convexity, double radius, const PairSpine& spine, TopoDS_Shape& result,

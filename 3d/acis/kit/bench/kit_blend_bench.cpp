@@ -57,6 +57,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -589,23 +590,26 @@ double over_x(const Handle(Geom_Curve)& c, double x) {
 }
 
 // The lobed boss's top edge on the dome: 2 over the dome's highest point under it.
+// 2 over the floor's highest point under the lobed boss's top edge, the floor's height at a point
+// of its outline given.
+double over_floor_under_lobes(const std::function<double(const gp_Pnt&)>& floor) {
+    TopoDS_Shape prism = lobed_prism(0, 1);
+    double high = -1e300;
+    for (TopExp_Explorer x(prism, TopAbs_EDGE); x.More(); x.Next()) {
+        double u0, u1;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(x.Current()), u0, u1);
+        if (c.IsNull() || std::abs(c->Value(u0).Z()) > 1e-9 || !c->IsPeriodic()) continue;
+        for (int k = 0; k < 360; ++k) high = std::max(high, floor(c->Value(u0 + (u1 - u0) * k / 360)));
+        break;
+    }
+    return high + 2;
+}
+
 double dome_boss_top() {
-    static const double top = [] {
-        const Handle(Geom_Curve) dome = dome_spline();
-        TopoDS_Shape prism = lobed_prism(0, 1);
-        double high = -1e300;
-        for (TopExp_Explorer x(prism, TopAbs_EDGE); x.More(); x.Next()) {
-            double u0, u1;
-            Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(x.Current()), u0, u1);
-            if (c.IsNull() || std::abs(c->Value(u0).Z()) > 1e-9 || !c->IsPeriodic()) continue;
-            for (int k = 0; k < 360; ++k) {
-                const gp_Pnt p = c->Value(u0 + (u1 - u0) * k / 360);
-                high = std::max(high, dome->Value(over_x(dome, std::hypot(p.X(), p.Y()))).Z());
-            }
-            break;
-        }
-        return high + 2;
-    }();
+    static const double top = over_floor_under_lobes([](const gp_Pnt& p) {
+        static const Handle(Geom_Curve) dome = dome_spline();
+        return dome->Value(over_x(dome, std::hypot(p.X(), p.Y()))).Z();
+    });
     return top;
 }
 
@@ -628,21 +632,8 @@ TopoDS_Shape lobed_boss_on_dome() {
 // The lobed boss's top edge on the sphere of radius 100 about (0, 0, -100): 2 over the
 // sphere's highest point under it.
 double sphere_boss_top() {
-    static const double top = [] {
-        TopoDS_Shape prism = lobed_prism(0, 1);
-        double high = -1e300;
-        for (TopExp_Explorer x(prism, TopAbs_EDGE); x.More(); x.Next()) {
-            double u0, u1;
-            Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(x.Current()), u0, u1);
-            if (c.IsNull() || std::abs(c->Value(u0).Z()) > 1e-9 || !c->IsPeriodic()) continue;
-            for (int k = 0; k < 360; ++k) {
-                const gp_Pnt p = c->Value(u0 + (u1 - u0) * k / 360);
-                high = std::max(high, std::sqrt(1e4 - p.X() * p.X() - p.Y() * p.Y()) - 100);
-            }
-            break;
-        }
-        return high + 2;
-    }();
+    static const double top = over_floor_under_lobes(
+        [](const gp_Pnt& p) { return std::sqrt(1e4 - p.X() * p.X() - p.Y() * p.Y()) - 100; });
     return top;
 }
 

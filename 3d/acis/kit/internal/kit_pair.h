@@ -4,6 +4,8 @@
 
 #include <BRepTools_History.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_Surface.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
 
@@ -28,5 +30,10 @@ int pair_round_shape(const TopoDS_Shape& shape, const TopoDS_Shape& first, const
                      Handle(BRepTools_History)& history);
 // The sub-shape of the kind (face or edge) that passes nearest the point, within a tolerance.
 TopoDS_Shape pair_entity_at(const TopoDS_Shape& shape, bool face, const gp_Pnt& p);
+// A sphere or a torus as the surface of revolution of its meridian circle on the same
+// parameters; null for any other surface, or where the two part.
+Handle(Geom_Surface) turned_form(const Handle(Geom_Surface)& s);
+// The face put on another surface of the same parameters, its edges' lines on it kept.
+void put_on(const TopoDS_Face& face, const Handle(Geom_Surface)& to);
 
 }  // namespace kit

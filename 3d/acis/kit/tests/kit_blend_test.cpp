@@ -2,6 +2,7 @@
 // tangent chains, refusals and faults leaving the body and its marks as they were.
 #include "kit_fixture.h"
 #include "kit_marks.h"
+#include "internal/kit_pair.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -928,44 +929,14 @@ TopoDS_Shape on_turned_forms(const TopoDS_Shape& shape) {
     const TopoDS_Shape out = copy.Shape();
     std::vector<std::pair<Handle(Geom_Surface), Handle(Geom_Surface)>> done;  // each surface and its form
     for (TopExp_Explorer x(out, TopAbs_FACE); x.More(); x.Next()) {
-        const TopoDS_Face f = TopoDS::Face(x.Current().Oriented(TopAbs_FORWARD));
+        const TopoDS_Face f = TopoDS::Face(x.Current());
         TopLoc_Location where;
         const Handle(Geom_Surface) s = BRep_Tool::Surface(f, where);
-        gp_Ax3 at;
-        Handle(Geom_Curve) meridian;
-        if (auto sphere = Handle(Geom_SphericalSurface)::DownCast(s)) {
-            at = sphere->Position();
-            meridian = new Geom_Circle(gp_Ax2(at.Location(), -at.YDirection(), at.XDirection()), sphere->Radius());
-        } else if (auto torus = Handle(Geom_ToroidalSurface)::DownCast(s)) {
-            at = torus->Position();
-            meridian = new Geom_Circle(gp_Ax2(at.Location().Translated(gp_Vec(at.XDirection()) * torus->MajorRadius()),
-                                              -at.YDirection(), at.XDirection()),
-                                       torus->MinorRadius());
-        } else
-            continue;
         Handle(Geom_Surface) form;
         for (const auto& [was, is] : done)
             if (was == s) form = is;
-        if (form.IsNull()) done.emplace_back(s, form = new Geom_SurfaceOfRevolution(meridian, at.Axis()));
-        // The edges' lines on the face, kept on the form.
-        std::vector<std::tuple<TopoDS_Edge, Handle(Geom2d_Curve), Handle(Geom2d_Curve), double, double>> lines;
-        TopTools_IndexedMapOfShape edges;
-        TopExp::MapShapes(f, TopAbs_EDGE, edges);
-        for (int i = 1; i <= edges.Extent(); ++i) {
-            const TopoDS_Edge e = TopoDS::Edge(edges(i).Oriented(TopAbs_FORWARD));
-            double a = 0, b = 0;
-            Handle(Geom2d_Curve) c0 = BRep_Tool::CurveOnSurface(e, f, a, b), c1;
-            if (BRep_Tool::IsClosed(e, f)) c1 = BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Reversed()), f, a, b);
-            lines.emplace_back(e, c0, c1, a, b);
-        }
-        BRep_Builder builder;
-        builder.UpdateFace(f, form, where, BRep_Tool::Tolerance(f));
-        for (const auto& [e, c0, c1, a, b] : lines) {
-            if (c0.IsNull()) continue;
-            if (c1.IsNull()) builder.UpdateEdge(e, c0, f, BRep_Tool::Tolerance(e));
-            else builder.UpdateEdge(e, c0, c1, f, BRep_Tool::Tolerance(e));
-            builder.Range(e, form, where, a, b);
-        }
+        if (form.IsNull() && !(form = kit::turned_form(s)).IsNull()) done.emplace_back(s, form);
+        if (!form.IsNull()) kit::put_on(f, form);
     }
     return out;
 }
