@@ -10555,7 +10555,6 @@ struct OtherFloor {
     std::function<double(const gp_Pnt&, gp_Pnt*)> off;
     std::function<bool(const gp_Pnt&)> extent;
     GeomAbs_SurfaceType kind;
-    int error = 0;  // the kit's refusal, for a kind it does not take
 };
 
 TopoDS_Shape floor_box(double x, double y) { return BRepPrimAPI_MakeBox(gp_Pnt(-x, -y, -10), gp_Pnt(x, y, 10)).Shape(); }
@@ -10563,6 +10562,25 @@ TopoDS_Shape floor_box(double x, double y) { return BRepPrimAPI_MakeBox(gp_Pnt(-
 // The extent of the box from z = -10 up, 30 square unless given.
 std::function<bool(const gp_Pnt&)> in_box(double x = 30, double y = 30) {
     return [=](const gp_Pnt& p) { return std::abs(p.X()) < x && std::abs(p.Y()) < y && p.Z() > -10; };
+}
+
+// The outside of a torus about z through (-major, 0, -minor), its top at the origin, in the box
+// 50 by 60 from z = -10 up.
+OtherFloor torus_floor(const char* name, double major, double minor) {
+    const gp_Pnt centre(-major, 0, -minor);
+    return {name,
+            [=] {
+                TopoDS_Shape ring = BRepPrimAPI_MakeTorus(gp_Ax2(centre, gp::DZ(), -gp::DX()), major, minor).Shape();
+                return BRepAlgoAPI_Common(floor_box(25, 30), ring).Shape();
+            },
+            [=](const gp_Pnt& p, gp_Pnt* foot) {
+                const gp_Vec out(p.X() + major, p.Y(), 0);
+                const gp_Pnt q = centre.Translated(out * (major / out.Magnitude()));
+                const gp_Vec v(q, p);
+                if (foot) *foot = q.Translated(v * (minor / v.Magnitude()));
+                return v.Magnitude() - minor;
+            },
+            in_box(25, 30), GeomAbs_Torus};
 }
 
 std::vector<OtherFloor> other_floors() {
@@ -10629,19 +10647,7 @@ std::vector<OtherFloor> other_floors() {
              return v.Magnitude() - 100;
          },
          in_box(), GeomAbs_Sphere},
-        {"a lobed periodic B-spline on the outside of a torus",
-         [] {
-             TopoDS_Shape ring = BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(-120, 0, -100), gp::DZ(), -gp::DX()), 120, 100).Shape();
-             return BRepAlgoAPI_Common(floor_box(25, 30), ring).Shape();
-         },
-         [](const gp_Pnt& p, gp_Pnt* foot) {
-             const gp_Vec out(p.X() + 120, p.Y(), 0);
-             const gp_Pnt q = gp_Pnt(-120, 0, -100).Translated(out * (120 / out.Magnitude()));
-             const gp_Vec v(q, p);
-             if (foot) *foot = q.Translated(v * (100 / v.Magnitude()));
-             return v.Magnitude() - 100;
-         },
-         in_box(25, 30), GeomAbs_Torus},
+        torus_floor("a lobed periodic B-spline on the outside of a torus", 120, 100),
     };
 }
 
@@ -10677,7 +10683,7 @@ OtherBoss other_boss(const OtherFloor& c) {
 // apart, or of every other kind.
 void expect_rounds_on_other_floors(const std::vector<GeomAbs_SurfaceType>& kinds, bool apart) {
     for (const OtherFloor& c : other_floors()) {
-        if (c.error || (std::find(kinds.begin(), kinds.end(), c.kind) != kinds.end()) != apart) continue;
+        if ((std::find(kinds.begin(), kinds.end(), c.kind) != kinds.end()) != apart) continue;
         OtherBoss o = other_boss(c);
         bool kind = false;
         for (TopExp_Explorer x(o.shape, TopAbs_FACE); x.More(); x.Next())
@@ -10713,20 +10719,7 @@ TEST_F(Blends, PairRoundsFromEdgesOfAnyCurveOnOffsetSurfaces) {
 // way round, and with a sphere or a torus the pair is taken once round only, so it is refused,
 // the body as it was.
 TEST_F(Blends, PairRoundsOnATorusPartOfTheWayRoundAreRefused) {
-    const OtherFloor thin{"a lobed periodic B-spline on a torus 50 thick",
-                          [] {
-                              TopoDS_Shape ring =
-                                  BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(-80, 0, -50), gp::DZ(), -gp::DX()), 80, 50).Shape();
-                              return BRepAlgoAPI_Common(floor_box(25, 30), ring).Shape();
-                          },
-                          [](const gp_Pnt& p, gp_Pnt* foot) {
-                              const gp_Vec out(p.X() + 80, p.Y(), 0);
-                              const gp_Pnt q = gp_Pnt(-80, 0, -50).Translated(out * (80 / out.Magnitude()));
-                              const gp_Vec v(q, p);
-                              if (foot) *foot = q.Translated(v * (50 / v.Magnitude()));
-                              return v.Magnitude() - 50;
-                          },
-                          in_box(25, 30), GeomAbs_Torus};
+    const OtherFloor thin = torus_floor("a lobed periodic B-spline on a torus 50 thick", 80, 50);
     const OtherBoss o = other_boss(thin);
     BODY* b = kit::make_registered_body(o.shape);
     ENTITY* first = nullptr;
@@ -11645,8 +11638,8 @@ TEST_F(Blends, PairRoundsOnOpenCurvedPathsAreRefused) {
 
 // Edge rounds the kit does not make are refused at once, the body whole as it was: an elliptic
 // edge no ball reaches from the bottom, a circle narrower than the ball, a closed B-spline edge
-// and a straight edge or a cone no ball rolls once round with, or a floor the kit rolls no ball
-// once round on, balls too small to reach, a ball inside the material, an edge of the face
+// and a straight edge or a cone no ball rolls once round with, a clamped closed edge with a corner
+// at its closing point, balls too small to reach, a ball inside the material, an edge of the face
 // itself. The ball on a straight edge has its centre within the radius of the line, so it
 // reaches no point of a closed edge further than its width from the line; the boss's top edge
 // lies 16.7 and more from the plate's far edge, over 10.
@@ -11712,15 +11705,7 @@ TEST_F(Blends, PairRoundsFromEdgesRefusedLeaveTheBody) {
         {"a ball inside the slot's walls", slot, {{10, 6, 0}, {10, 6, L}}, {14, 6, 0}, {14, 6, L}, false, 1, 3,
          {12, 4, L / 2}, KIT_BLEND_NO_PAIR},
     };
-    std::vector<Case> rows(std::begin(cases), std::end(cases));
-    // The lobed boss's top edge and a floor of a kind the kit does not roll a ball once round on.
-    for (const OtherFloor& f : other_floors()) {
-        if (!f.error) continue;
-        const OtherBoss o = other_boss(f);
-        const gp_Pnt over(0, 0, o.ball.height + 4);  // the top edge the first curve that high less 5
-        rows.push_back({f.name, [o] { return o.shape; }, {over, over}, o.on, {}, true, 2, 5, o.help, f.error});
-    }
-    for (const Case& c : rows) {
+    for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.make());
         number_faces(b);
         ENTITY* first = nullptr;
