@@ -3,7 +3,10 @@
 // Decisions kept here:
 // - The faces of a straight edge are planes and those of a circle a plane and a coaxial
 //   cylinder or cone: the tangent planes at the contacts are the faces themselves and meet on
-//   the edge, so every section's apex is the edge's point and the sections are exact.
+//   the edge, so every section's apex is the edge's point and the sections are exact. A
+//   circle's face may be a coaxial sphere or torus too: its meridian is a circle, the contact
+//   the set-back along it, and the apex where the contacts' tangents meet; the section, the
+//   same all round, is revolved.
 // - The weight sin(theta / 2), theta the faces' angle, makes the section with equal set-backs
 //   a circle's arc; unequal set-backs give its affine image, the quarter ellipse at a right
 //   angle.
@@ -35,7 +38,8 @@
 //   own beside those faces). The faces and the
 //   round's face then make the volumes they bound: a convex edge keeps the body's part off the
 //   edge, a concave one the body with the filling, their shared faces dropped. Several such
-//   edges are rounded one after the other.
+//   edges are rounded one after the other. Cones, spheres and tori are taken as cylinders are
+//   (a cone cut aslant): the kernel finds their cuts by the round's face.
 // - A closed convex edge between a plane and a free-form face (the top edge of a closed
 //   spline profile elevated) is rounded the same way, but the kernel's Boolean cuts the faces
 //   into fragments along the tangent contacts: the contacts are known instead, the round's
@@ -530,6 +534,11 @@ bool turned_section(double theta, double turn, double& d1, double& d2, double& w
     return d1 > 0 && d2 > 0 && weight > 1e-9 && weight < 1;
 }
 
+// Surfaces whose intersections with a round's face the kernel finds along its tangent contacts.
+bool analytic(GeomAbs_SurfaceType t) {
+    return t == GeomAbs_Plane || t == GeomAbs_Cylinder || t == GeomAbs_Cone || t == GeomAbs_Sphere || t == GeomAbs_Torus;
+}
+
 bool turned(const kit::ConicRound& r) { return r.turn[0] != 0 || r.turn[1] != 0; }
 
 // One side of a straight edge's constant section: the contact, the tangent there away from
@@ -617,6 +626,41 @@ bool legs_section(const Leg& l1, const Leg& l2, TopoDS_Wire& wire) {
     w.Add(TopoDS::Edge(l2.edge.Reversed()));
     if (!w.IsDone()) return false;
     wire = w.Wire();
+    return true;
+}
+
+// One side of a circle's section, in the plane through the axis: the face's meridian from the
+// circle's point p, setting off along u, to the contact d along it. Planes, cylinders and cones
+// have straight meridians; a sphere's and a torus's are circles.
+bool meridian_leg(const BRepAdaptor_Surface& s, const gp_Ax1& axis, const gp_Pnt& p, const gp_Vec& u, double d,
+                  Leg& leg) {
+    gp_Pnt centre;
+    double radius = 0;
+    if (s.GetType() == GeomAbs_Sphere) {
+        centre = s.Sphere().Location();
+        radius = s.Sphere().Radius();
+    } else if (s.GetType() == GeomAbs_Torus) {
+        gp_Vec z(axis.Direction()), out(axis.Location(), p);
+        out -= z * out.Dot(z);
+        if (!(out.Magnitude() > 0)) return false;
+        centre = s.Torus().Location().Translated(s.Torus().MajorRadius() * out.Normalized());
+        radius = s.Torus().MinorRadius();
+    } else {
+        leg.contact = p.Translated(d * u);
+        leg.away = u;
+        leg.edge = BRepBuilderAPI_MakeEdge(p, leg.contact).Edge();
+        return true;
+    }
+    gp_Vec normal = u.Crossed(gp_Vec(centre, p));
+    if (!(radius > 0) || !(d < M_PI * radius) || !(normal.Magnitude() > 0)) return false;
+    gp_Ax1 about(centre, normal);
+    double turn = d / radius;
+    if (gp_Vec(about.Direction()).Crossed(gp_Vec(centre, p)).Dot(u) < 0) turn = -turn;
+    leg.contact = p.Rotated(about, turn);
+    leg.away = gp_Vec(about.Direction()).Crossed(gp_Vec(centre, leg.contact)).Normalized() * (turn > 0 ? 1 : -1);
+    GC_MakeArcOfCircle arc(p, p.Rotated(about, turn / 2), leg.contact);
+    if (!arc.IsDone()) return false;
+    leg.edge = BRepBuilderAPI_MakeEdge(arc.Value()).Edge();
     return true;
 }
 
@@ -738,6 +782,9 @@ int exact_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     if (!(reach > 0)) return KIT_BLEND_TWO_SIDED;
     Corner k;
     double weight = 0;
+    bool curved_meridians = false;  // a circle's section between a sphere's or a torus's meridian
+    Leg legs[2];
+    TopoDS_Wire meridian;
     // A line, or a B-spline edge that is straight, between faces flat within 1e-9 (planes, or
     // planes made B-splines) is rounded as a line between planes.
     const bool line = c.GetType() == GeomAbs_Line || (straight(c) && flat(f1) && flat(f2));
@@ -768,14 +815,24 @@ int exact_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
             if (s->GetType() == GeomAbs_Plane) own = s->Plane().Axis();
             else if (s->GetType() == GeomAbs_Cylinder) own = s->Cylinder().Axis();
             else if (s->GetType() == GeomAbs_Cone) own = s->Cone().Axis();
+            else if (s->GetType() == GeomAbs_Torus) own = s->Torus().Axis();
+            else if (s->GetType() == GeomAbs_Sphere) own = gp_Ax1(s->Sphere().Location(), axis.Direction());
             else return KIT_BLEND_ELLIPSE;
             if (!own.IsParallel(axis, 1e-9)) return KIT_BLEND_ELLIPSE;
             if (s->GetType() != GeomAbs_Plane && gp_Lin(own).Distance(axis.Location()) > 1e-7) return KIT_BLEND_ELLIPSE;
+            curved_meridians = curved_meridians || s->GetType() == GeomAbs_Sphere || s->GetType() == GeomAbs_Torus;
         }
         if (r.radius <= 0 && (d1[0] != d1[1] || d2[0] != d2[1])) return KIT_BLEND_ELLIPSE;
+        // A radius asks a circle's arc, which curved meridians do not meet at set-backs of its own.
+        if (curved_meridians && r.radius > 0) return KIT_BLEND_ELLIPSE;
         // Off the seams, which run through the circle's vertex.
         c.D1(0.5 * (a + b), p0, t0);
         if (!corner_at(f1, f2, p0, t0, reach, k)) return KIT_BLEND_ELLIPSE;
+        if (curved_meridians) {
+            for (const auto& [s, u, d, leg] : {std::tie(s1, k.u1, d1[0], legs[0]), std::tie(s2, k.u2, d2[0], legs[1])})
+                if (!meridian_leg(s, axis, p0, u, d, leg)) return KIT_BLEND_TWO_SIDED;
+            if (!legs_section(legs[0], legs[1], meridian)) return KIT_BLEND_TWO_SIDED;
+        }
     } else
         return KIT_BLEND_ELLIPSE;
     if (r.radius > 0) d1[0] = d1[1] = d2[0] = d2[1] = r.radius / std::tan(k.theta / 2);
@@ -793,6 +850,14 @@ int exact_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
         gp_Pnt p = c.Value(a + f * (b - a));
         double e1 = d1[0] + f * (d1[1] - d1[0]), e2 = d2[0] + f * (d2[1] - d2[0]);
         Corner here = k;
+        if (curved_meridians) {
+            // The legs' contacts carried round the axis to this point.
+            gp_Ax1 axis = c.Circle().Axis();
+            double angle = (a + f * (b - a)) - 0.5 * (a + b);
+            if (!inside(f1, legs[0].contact.Rotated(axis, angle)) || !inside(f2, legs[1].contact.Rotated(axis, angle)))
+                return KIT_BLEND_TWO_SIDED;
+            continue;
+        }
         if (c.GetType() == GeomAbs_Circle && !corner_at(f1, f2, p, c.DN(a + f * (b - a), 1), reach, here))
             return KIT_BLEND_ELLIPSE;
         if (!(e1 > 0) || !(e2 > 0) || !inside(f1, p.Translated(e1 * here.u1)) || !inside(f2, p.Translated(e2 * here.u2)))
@@ -802,7 +867,8 @@ int exact_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
         // An arc's section at its middle, turned back to its start and swept over its angle.
         bool whole = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
         double angle = whole ? 2 * M_PI : b - a;
-        TopoDS_Face face = BRepBuilderAPI_MakeFace(section(p0, k, d1[0], d2[0], weight), Standard_True).Face();
+        TopoDS_Face face =
+            BRepBuilderAPI_MakeFace(curved_meridians ? meridian : section(p0, k, d1[0], d2[0], weight), Standard_True).Face();
         if (!whole) {
             gp_Trsf back;
             back.SetRotation(c.Circle().Axis(), -0.5 * angle);
@@ -989,7 +1055,7 @@ struct Course {
     double from = 0, to = 0;    // the stations'
     bool closed = true;
     bool straight_past = false;  // the round skinned over the edge, carried on straight past it
-    int free_form = 0;           // of its faces, neither planes nor cylinders
+    int free_form = 0;           // of its faces, none of the analytic surfaces
     bool extended = false;       // the faces' B-spline surfaces run on past their bounds
     double length = 0;
     double d1[2] = {0, 0}, d2[2] = {0, 0};
@@ -1588,7 +1654,7 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     for (const TopoDS_Face* f : {&f1, &f2}) {
         GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
         planes += type == GeomAbs_Plane;
-        free_form += type != GeomAbs_Plane && type != GeomAbs_Cylinder;
+        free_form += !analytic(type);
     }
     bool closed = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
     // Of two free-form faces, an open edge's stations run on past its ends on the faces'
@@ -2496,7 +2562,7 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
     if (k.free_form == 2 && !k.straight_past) return free_round(body, k, r.edge, face, tolerance, result, history);
     for (const TopoDS_Face* f : {&f1, &f2}) {
         GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
-        if (k.straight_past || (type != GeomAbs_Plane && type != GeomAbs_Cylinder)) {
+        if (k.straight_past || (!analytic(type))) {
             if (!convex) return KIT_BLEND_ELLIPSE;
             return split_round(body, k, r.edge, face, tolerance, result, history);
         }
@@ -2633,7 +2699,7 @@ bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const k
         for (const TopoDS_Face* f : {&r.first, static_cast<const TopoDS_Face*>(&f2)}) {
             GeomAbs_SurfaceType kind = BRepAdaptor_Surface(*f).GetType();
             planes += kind == GeomAbs_Plane;
-            free_form += kind != GeomAbs_Plane && kind != GeomAbs_Cylinder;
+            free_form += !analytic(kind);
         }
         if (closed) return r.turn[0] == r.turn[1] && (free_form == 0 || free_form == 2 || (free_form == 1 && planes == 1));
         return free_form == 0 || (free_form == 1 && planes == 1);

@@ -1637,6 +1637,156 @@ TEST_F(Blends, ConicRoundsOfCircularEdgesHaveThePappusVolume) {
     }
 }
 
+// One side of a circle's section in the plane through its axis (x from the axis, y along it):
+// the face's meridian leaving the edge's point e along u, straight, or round a circle about c.
+struct Meridian {
+    gp_XY u;
+    bool round = false;
+    gp_XY c{0, 0};
+
+    // The point s along it from e, and the tangent there away from e.
+    gp_XY at(const gp_XY& e, double s, gp_XY* away = nullptr) const {
+        if (!round) {
+            if (away) *away = u;
+            return e + s * u;
+        }
+        gp_XY r = e - c;
+        double rho = r.Modulus(), turn = (r ^ u) > 0 ? s / rho : -s / rho;
+        gp_XY q(r.X() * std::cos(turn) - r.Y() * std::sin(turn), r.X() * std::sin(turn) + r.Y() * std::cos(turn));
+        if (away) *away = (turn > 0 ? gp_XY(-q.Y(), q.X()) : gp_XY(q.Y(), -q.X())) / rho;
+        return c + q;
+    }
+};
+
+TEST_F(Blends, ConicRoundsOfCirclesOnSpheresAndToriHaveThePappusVolume) {
+    // Bodies of revolution about z; the circle at radius r and height z between a face whose
+    // meridian is straight and one whose meridian is a circle.
+    auto plate = [] { return BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -5), 40, 40, 5).Shape(); };
+    auto below = [](double z) { return BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -30), 60, 60, 30 + z).Shape(); };
+    const double s75 = std::sqrt(75.0), s48 = std::sqrt(48.0), s91 = std::sqrt(91.0), s8 = std::sqrt(8.0),
+                 c15 = std::sqrt(9 - 2.25);
+    struct Case {
+        const char* name;
+        std::function<TopoDS_Shape()> make;
+        gp_XY edge;               // (r, z) of the circle
+        GeomAbs_SurfaceType straight;
+        Meridian flat, curved;    // the straight face's meridian and the curved one's
+        double sign;              // -1 cut, +1 filled
+        double ds, dc;            // set-backs on the straight face and the curved one
+        int kind;                 // 4 elliptic, 5 two-sided
+    } cases[] = {
+        {"ball cut by a plane", [&] { return BRepAlgoAPI_Common(BRepPrimAPI_MakeSphere(10).Shape(), below(5)).Shape(); },
+         {s75, 5}, GeomAbs_Plane, {{-1, 0}}, {{5 / 10.0, -s75 / 10}, true, {0, 0}}, -1, 1, 1.5, 4},
+        {"ball cut by a plane, two-sided", [&] { return BRepAlgoAPI_Common(BRepPrimAPI_MakeSphere(10).Shape(), below(5)).Shape(); },
+         {s75, 5}, GeomAbs_Plane, {{-1, 0}}, {{5 / 10.0, -s75 / 10}, true, {0, 0}}, -1, 2.5, 0.8, 5},
+        {"dome on a plate", [&] { return BRepAlgoAPI_Fuse(plate(), BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, -4), 8).Shape()).Shape(); },
+         {s48, 0}, GeomAbs_Plane, {{1, 0}}, {{-4 / 8.0, s48 / 8}, true, {0, -4}}, +1, 2, 1, 4},
+        {"boss on a ball", [] {
+             return BRepAlgoAPI_Fuse(BRepPrimAPI_MakeSphere(10).Shape(), BRepPrimAPI_MakeCylinder(3, 15).Shape()).Shape(); },
+         {3, s91}, GeomAbs_Cylinder, {{0, 1}}, {{s91 / 10, -3 / 10.0}, true, {0, 0}}, +1, 1.2, 2, 5},
+        {"ring on a plate, outside", [&] {
+             return BRepAlgoAPI_Fuse(plate(), BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, -1), gp::DZ()), 10, 3).Shape()).Shape(); },
+         {10 + s8, 0}, GeomAbs_Plane, {{1, 0}}, {{-1 / 3.0, s8 / 3}, true, {10, -1}}, +1, 1.5, 1, 4},
+        {"ring on a plate, inside", [&] {
+             return BRepAlgoAPI_Fuse(plate(), BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, -1), gp::DZ()), 10, 3).Shape()).Shape(); },
+         {10 - s8, 0}, GeomAbs_Plane, {{-1, 0}}, {{1 / 3.0, s8 / 3}, true, {10, -1}}, +1, 1, 1.8, 5},
+        {"ring cut by a plane, outside", [&] {
+             return BRepAlgoAPI_Common(BRepPrimAPI_MakeTorus(10, 3).Shape(), below(1.5)).Shape(); },
+         {10 + c15, 1.5}, GeomAbs_Plane, {{-1, 0}}, {{1.5 / 3, -c15 / 3}, true, {10, 0}}, -1, 1, 0.6, 4},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.make());
+        number_faces(b);
+        EDGE* e = nullptr;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.edges.count() && !e; ++i) {
+            BRepAdaptor_Curve a(TopoDS::Edge(kit::shape_of(g.edges[i])));
+            if (a.GetType() == GeomAbs_Circle && std::abs(a.Circle().Radius() - c.edge.X()) < 1e-7 &&
+                std::abs(a.Circle().Location().Z() - c.edge.Y()) < 1e-7)
+                e = static_cast<EDGE*>(g.edges[i]);
+        }
+        ASSERT_TRUE(e) << c.name;
+        ENTITY_LIST faces;
+        ASSERT_TRUE(done(api_get_faces(e, faces)));
+        ENTITY* first = g.faces.lookup(faces[0]) < g.faces.lookup(faces[1]) ? faces[0] : faces[1];
+        bool straight_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(first))).GetType() == c.straight;
+        double d1 = straight_first ? c.ds : c.dc, d2 = straight_first ? c.dc : c.ds;
+        double before = exact_volume(b);
+        ENTITY_LIST l = list_of({e});
+        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1) : var_rad_two_ends(d1, d1),
+                   *second = c.kind == 4 ? nullptr : var_rad_two_ends(d2, d2);
+        ASSERT_TRUE(done(set_laws(l, r, second, e, e))) << c.name;
+        outcome o = api_fix_blends(l);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        // The section worked out in the meridian plane: the contacts along the meridians, the
+        // apex where their tangents meet, the conic between; the region it cuts off the corner
+        // sampled finely, its area and centroid by the shoelace sums.
+        gp_XY wa, wb;
+        gp_XY a = c.flat.at(c.edge, c.ds, &wa), z = c.curved.at(c.edge, c.dc, &wb);
+        double cross = wa ^ wb;
+        ASSERT_GT(std::abs(cross), 1e-9) << c.name;
+        double s1 = ((a - z) ^ wb) / cross;
+        gp_XY apex = a - s1 * wa;
+        double weight = std::sin(std::acos(std::clamp(wa * wb, -1.0, 1.0)) / 2);
+        const int n = 20000;
+        std::vector<gp_XY> ring;
+        for (int i = 0; i < n; ++i) ring.push_back(c.flat.at(c.edge, c.ds * i / n));
+        for (int i = 0; i < n; ++i) {
+            double t = double(i) / n, b0 = (1 - t) * (1 - t), b1 = 2 * t * (1 - t) * weight, b2 = t * t;
+            ring.push_back((b0 * a + b1 * apex + b2 * z) / (b0 + b1 + b2));
+        }
+        for (int i = n; i > 0; --i) ring.push_back(c.curved.at(c.edge, c.dc * i / n));
+        double area = 0, moment = 0;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const gp_XY &p = ring[i], &q = ring[(i + 1) % ring.size()];
+            double w = p ^ q;
+            area += w / 2;
+            moment += w * (p.X() + q.X()) / 6;
+        }
+        double expected = 2 * M_PI * std::abs(moment);
+        double change = (exact_volume(b) - before) * c.sign;
+        EXPECT_NEAR(change, expected, 1e-8 * expected) << c.name;
+        std::printf("%s: volume %.9g, section %.9g (area %.6g), error %.2e\n", c.name, change, expected, std::abs(area),
+                    change - expected);
+        // The round's face: through the contacts' circles, each on its own face at its own
+        // set-back (swapped they are not), and through the conic all round.
+        Gathered after = gather(b);
+        TopoDS_Face round;
+        for (int i = 0; i < after.faces.count(); ++i)
+            if (marks_of(after.faces[i]).empty()) {
+                EXPECT_TRUE(round.IsNull()) << c.name;
+                round = TopoDS::Face(kit::shape_of(after.faces[i]));
+            }
+        ASSERT_FALSE(round.IsNull()) << c.name;
+        auto off = [&](const gp_XY& q, double angle) {
+            gp_Pnt x(q.X() * std::cos(angle), q.X() * std::sin(angle), q.Y());
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(x).Vertex(), round);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        double worst = 0;
+        for (int i = 0; i < 12; ++i) {
+            double angle = 0.3 + 2 * M_PI * i / 12;
+            for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                double b0 = (1 - t) * (1 - t), b1 = 2 * t * (1 - t) * weight, b2 = t * t;
+                worst = std::max(worst, off((b0 * a + b1 * apex + b2 * z) / (b0 + b1 + b2), angle));
+            }
+            if (c.ds != c.dc) {
+                EXPECT_GT(off(c.flat.at(c.edge, c.dc), angle), 1e-2) << c.name;
+            }
+        }
+        EXPECT_LT(worst, 1e-7) << c.name;
+        for (TopExp_Explorer x(round, TopAbs_EDGE); x.More(); x.Next()) {
+            BRepAdaptor_Curve k(TopoDS::Edge(x.Current()));
+            if (k.GetType() != GeomAbs_Circle) continue;
+            gp_XY at(k.Circle().Radius(), k.Circle().Location().Z());
+            EXPECT_LT(std::min((at - a).Modulus(), (at - z).Modulus()), 1e-7) << c.name;
+        }
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
 // One side of a section across a straight edge along z, in the plane z = 0: a plane leaving
 // the edge's point in direction (ux, uy), or a cylinder about (cx, cy) turning `turn` (+1
 // anticlockwise) from the point.
@@ -2125,6 +2275,209 @@ TEST_F(Blends, ConicRoundsOfClosedCurvedEdgesHaveTheirSectionsAndVolume) {
                 AslantSection swapped = aslant_section(c.shape, angle, c.on_cylinder, c.on_plane);
                 EXPECT_GT(off(swapped.a), 1e-2) << c.name << " at " << angle;
             }
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: section off the conic by %.2e\n", c.name, worst);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
+// A cone about z (its apex, and its base circle of radius r at height z0) cut by a plane
+// through p0 square to n: the edge where they meet and its section at the cone's angle u,
+// worked out in closed form apart from the kit. The contact on the plane lies straight across
+// the edge, the one on the cone along the cone's trace in the section plane (a curve of the
+// cone's angle, its length by Gauss-Legendre sums).
+struct ConeCut {
+    gp_Pnt apex;
+    double r, z0;
+    gp_Pnt p0;
+    gp_Dir n;
+    bool boss;  // the plane's face outside the cone and the cone's above it: a filling
+
+    gp_Vec base(double u, int k = 0) const {
+        double c = std::cos(u), s = std::sin(u);
+        if (k == 0) return gp_Vec(r * c, r * s, z0 - apex.Z());
+        if (k == 1) return gp_Vec(-r * s, r * c, 0);
+        return gp_Vec(-r * c, -r * s, 0);
+    }
+    // The edge's point and its first two derivatives in u.
+    void edge(double u, gp_Vec& e, gp_Vec& e1, gp_Vec& e2) const {
+        gp_Vec nv(n), d = base(u), d1 = base(u, 1), d2 = base(u, 2);
+        double k = nv.Dot(gp_Vec(apex, p0)), f = nv.Dot(d), f1 = nv.Dot(d1), f2 = nv.Dot(d2);
+        double v = k / f, v1 = -k * f1 / (f * f), v2 = k * (2 * f1 * f1 - f * f2) / (f * f * f);
+        e = gp_Vec(apex.XYZ()) + v * d;
+        e1 = v1 * d + v * d1;
+        e2 = v2 * d + 2 * v1 * d1 + v * d2;
+    }
+    // The cone's trace in the plane through e square to t, at the cone's angle w, and its
+    // derivative in w.
+    gp_Vec trace(const gp_Vec& e, const gp_Vec& t, double w, gp_Vec* dw = nullptr) const {
+        gp_Vec d = base(w), d1 = base(w, 1);
+        double k = t.Dot(e - gp_Vec(apex.XYZ())), f = t.Dot(d), f1 = t.Dot(d1);
+        double v = k / f;
+        if (dw) *dw = (-k * f1 / (f * f)) * d + v * d1;
+        return gp_Vec(apex.XYZ()) + v * d;
+    }
+    TopoDS_Shape make() const {
+        gp_Pln plane(p0, n);
+        gp_Pnt inside = boss ? p0.Translated(-5 * gp_Vec(n)) : gp_Pnt(0, 0, z0 + 0.5);
+        TopoDS_Shape half = BRepPrimAPI_MakeHalfSpace(BRepBuilderAPI_MakeFace(plane).Face(), inside).Solid();
+        gp_Ax2 axis(gp_Pnt(0, 0, z0), gp::DZ());
+        double height = apex.Z() - z0 - 1e-3 * (apex.Z() - z0) - 4;
+        TopoDS_Shape cone = BRepPrimAPI_MakeCone(axis, r, r * (1 - height / (apex.Z() - z0)), height).Shape();
+        if (!boss) return BRepAlgoAPI_Common(cone, half).Shape();
+        TopoDS_Shape plate = BRepAlgoAPI_Common(BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, z0 - 1), 60, 60, 40).Shape(), half).Shape();
+        return BRepAlgoAPI_Fuse(plate, cone).Shape();
+    }
+};
+
+struct ConeSection {
+    gp_Pnt a, b, apex;  // the contacts on the plane and the cone, the conic's apex
+    double weight, area, centroid, curvature, speed;
+};
+
+ConeSection cone_section(const ConeCut& s, double u, double on_plane, double on_cone) {
+    gp_Vec e, e1, e2;
+    s.edge(u, e, e1, e2);
+    ConeSection out;
+    out.speed = e1.Magnitude();
+    gp_Vec t = e1 / out.speed;
+    out.curvature = e1.Crossed(e2).Magnitude() / std::pow(out.speed, 3);
+    gp_Vec normal = e2 - t * e2.Dot(t);
+    normal.Normalize();
+    gp_Pnt p(e.XYZ());
+    gp_Vec nv(s.n), across = t.Crossed(nv).Normalized();
+    // Into the plane's face: toward the axis, or away from it for the boss's plate.
+    gp_Vec to_axis(p, gp_Pnt(0, 0, p.Z()));
+    if ((across.Dot(to_axis) > 0) == s.boss) across.Reverse();
+    out.a = p.Translated(on_plane * across);
+    // Along the cone's trace into its face: below the plane, or above it on a boss.
+    double sign = 1;
+    if ((nv.Dot(gp_Vec(s.p0, gp_Pnt(s.trace(e, t, u + 1e-4).XYZ()))) > 0) != s.boss) sign = -1;
+    static const double x5[5] = {-0.9061798459386640, -0.5384693101056831, 0, 0.5384693101056831, 0.9061798459386640},
+                        w5[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
+                                 0.2369268850561891};
+    auto speed_at = [&](double w) {
+        gp_Vec d;
+        s.trace(e, t, w, &d);
+        return d.Magnitude();
+    };
+    auto length = [&](double w0, double w1) {
+        double sum = 0;
+        for (int i = 0; i < 5; ++i) sum += w5[i] * speed_at(0.5 * (w0 + w1) + 0.5 * (w1 - w0) * x5[i]);
+        return 0.5 * std::abs(w1 - w0) * sum;
+    };
+    const double h = 1e-3;
+    double w = u, run = 0;
+    while (run + length(w, w + sign * h) < on_cone) {
+        run += length(w, w + sign * h);
+        w += sign * h;
+    }
+    // Within the last step, by Newton's method on its length.
+    double x = w + sign * h * (on_cone - run) / length(w, w + sign * h);
+    for (int i = 0; i < 30; ++i) x -= sign * (run + length(w, x) - on_cone) / speed_at(x);
+    gp_Vec along;
+    out.b = gp_Pnt(s.trace(e, t, x, &along).XYZ());
+    along *= sign / along.Magnitude();
+    // The apex where the tangents meet, in the section plane.
+    gp_Vec gap(out.b, out.a);
+    double c = across.Dot(along), det = c * c - 1;
+    double s1 = (-across.Dot(gap) + c * along.Dot(gap)) / det;
+    out.apex = out.a.Translated(-s1 * across);
+    out.weight = std::sin(across.Angle(along) / 2);
+    // The region between the faces and the conic, in the section's axes (x along the normal).
+    gp_Vec y = t.Crossed(normal);
+    auto flat = [&](const gp_Pnt& q) { return gp_XY(gp_Vec(p, q).Dot(normal), gp_Vec(p, q).Dot(y)); };
+    std::vector<gp_XY> ring{flat(p)};
+    const int m = 4000;
+    for (int i = 0; i <= m; ++i) ring.push_back(flat(gp_Pnt(conic_at(out.a.XYZ(), out.apex.XYZ(), out.b.XYZ(), out.weight, double(i) / m))));
+    for (int i = m - 1; i > 0; --i) ring.push_back(flat(gp_Pnt(s.trace(e, t, u + (x - u) * i / m).XYZ())));
+    double area = 0, moment = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const gp_XY &q = ring[i], &r = ring[(i + 1) % ring.size()];
+        double cross = q ^ r;
+        area += cross / 2;
+        moment += cross * (q.X() + r.X()) / 6;
+    }
+    out.area = std::abs(area);
+    out.centroid = moment / area;
+    return out;
+}
+
+TEST_F(Blends, ConicRoundsOfAConeCutAslantHaveTheirSectionsAndVolume) {
+    struct Case {
+        const char* name;
+        ConeCut shape;
+        int kind;                  // 4 elliptic, 5 two-sided
+        double on_plane, on_cone;  // set-backs
+    } cases[] = {
+        {"cone cut aslant, elliptic", {gp_Pnt(0, 0, 19.2), 8, 0, gp_Pnt(0, 0, 6), gp_Dir(0.3, 0.1, 1), false}, 4, 1, 1.5},
+        {"cone cut aslant, two-sided", {gp_Pnt(0, 0, 19.2), 8, 0, gp_Pnt(0, 0, 6), gp_Dir(-0.2, 0.25, 1), false}, 5, 1.8, 0.7},
+        {"cone on an inclined plate, elliptic", {gp_Pnt(0, 0, 15), 6, -5, gp_Pnt(0, 0, 2), gp_Dir(0.2, -0.25, 1), true}, 4, 1.2, 0.8},
+    };
+    for (const Case& c : cases) {
+        BODY* b = kit::make_registered_body(c.shape.make());
+        number_faces(b);
+        EDGE* e = nullptr;
+        bool plane_first = false;
+        Gathered g = gather(b);
+        for (int i = 0; i < g.edges.count() && !e; ++i) {
+            ENTITY_LIST two;
+            if (!api_get_faces(g.edges[i], two).ok() || two.count() != 2) continue;
+            GeomAbs_SurfaceType t0 = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(two[0]))).GetType(),
+                                t1 = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(two[1]))).GetType();
+            if (!((t0 == GeomAbs_Plane && t1 == GeomAbs_Cone) || (t0 == GeomAbs_Cone && t1 == GeomAbs_Plane))) continue;
+            gp_Pln plane = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(t0 == GeomAbs_Plane ? two[0] : two[1]))).Plane();
+            if (!plane.Axis().Direction().IsParallel(c.shape.n, 1e-9)) continue;
+            ENTITY* first = g.faces.lookup(two[0]) < g.faces.lookup(two[1]) ? two[0] : two[1];
+            plane_first = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(first))).GetType() == GeomAbs_Plane;
+            e = static_cast<EDGE*>(g.edges[i]);
+        }
+        ASSERT_TRUE(e) << c.name;
+        TopoDS_Edge te = TopoDS::Edge(kit::shape_of(e));
+        ASSERT_TRUE(TopExp::FirstVertex(te).IsSame(TopExp::LastVertex(te))) << c.name;
+        double d1 = plane_first ? c.on_plane : c.on_cone, d2 = plane_first ? c.on_cone : c.on_plane;
+        double before = exact_volume(b);
+        ENTITY_LIST l = list_of({e});
+        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1) : var_rad_two_ends(d1, d1),
+                   *second = c.kind == 4 ? nullptr : var_rad_two_ends(d2, d2);
+        ASSERT_TRUE(done(set_laws(l, r, second, e, e))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        // The volume: each section's area carried round the edge by its centroid's path.
+        const int n = 720;
+        double expected = 0;
+        for (int i = 0; i < n; ++i) {
+            ConeSection s = cone_section(c.shape, 2 * M_PI * i / n, c.on_plane, c.on_cone);
+            expected += s.area * (1 - s.curvature * s.centroid) * s.speed * 2 * M_PI / n;
+        }
+        double change = (exact_volume(b) - before) * (c.shape.boss ? 1 : -1);
+        EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
+        std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
+        // The round's face through the conic at twelve stations; the set-backs swapped it is not.
+        TopoDS_Face round;
+        Gathered after = gather(b);
+        for (int i = 0; i < after.faces.count(); ++i)
+            if (marks_of(after.faces[i]).empty()) {
+                EXPECT_TRUE(round.IsNull()) << c.name;
+                round = TopoDS::Face(kit::shape_of(after.faces[i]));
+            }
+        ASSERT_FALSE(round.IsNull()) << c.name;
+        auto off = [&](const gp_Pnt& q) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        double worst = 0;
+        for (int i = 0; i < 12; ++i) {
+            double u = 0.1 + 2 * M_PI * i / 12;
+            ConeSection s = cone_section(c.shape, u, c.on_plane, c.on_cone);
+            for (double t : {0.0, 0.3, 0.5, 0.7, 1.0})
+                worst = std::max(worst, off(gp_Pnt(conic_at(s.a.XYZ(), s.apex.XYZ(), s.b.XYZ(), s.weight, t))));
+            ConeSection swapped = cone_section(c.shape, u, c.on_cone, c.on_plane);
+            EXPECT_GT(off(swapped.a), 1e-2) << c.name << " at " << u;
         }
         EXPECT_LT(worst, 2e-5) << c.name;
         std::printf("%s: section off the conic by %.2e\n", c.name, worst);
@@ -4411,6 +4764,33 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              }
              ASSERT_EQ(l.count(), 2);
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 2, 1, 2, 0, 0, 1))));
+         },
+         KIT_BLEND_ELLIPSE},
+        // The kernel's fuse leaves the boss's foot in two edges, split where it crosses the
+        // boss's seam: one of them is no closed edge and ends on no face of its own.
+        {"half the foot of a boss off the axis of a ball",
+         [] {
+             return kit::make_registered_body(BRepAlgoAPI_Fuse(BRepPrimAPI_MakeSphere(10).Shape(),
+                                                                BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(4, 0, 0), gp::DZ()), 3, 15).Shape())
+                                                   .Shape());
+         },
+         [](BODY* b) {
+             Gathered g = gather(b);
+             EDGE* e = nullptr;
+             for (int i = 0; i < g.edges.count() && !e; ++i) {
+                 ENTITY_LIST two;
+                 if (!api_get_faces(g.edges[i], two).ok() || two.count() != 2) continue;
+                 int sphere = 0, cylinder = 0;
+                 for (int k = 0; k < 2; ++k) {
+                     GeomAbs_SurfaceType t = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(two[k]))).GetType();
+                     sphere += t == GeomAbs_Sphere;
+                     cylinder += t == GeomAbs_Cylinder;
+                 }
+                 if (sphere == 1 && cylinder == 1) e = static_cast<EDGE*>(g.edges[i]);
+             }
+             ASSERT_TRUE(e);
+             ENTITY_LIST l = list_of({e});
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 1.5, 1, 1.5, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
         {"a set-back past an open curved edge's face",
