@@ -2285,9 +2285,10 @@ TEST_F(Blends, ConicRoundsOfClosedCurvedEdgesHaveTheirSectionsAndVolume) {
 
 // A cone about z (its apex, and its base circle of radius r at height z0) cut by a plane
 // through p0 square to n: the edge where they meet and its section at the cone's angle u,
-// worked out in closed form apart from the kit. The contact on the plane lies straight across
-// the edge, the one on the cone along the cone's trace in the section plane (a curve of the
-// cone's angle, its length by Gauss-Legendre sums).
+// worked out apart from the kit. The contact on the plane lies straight across the edge, the
+// one on the cone along the cone's trace in the section plane: the curve where the cone's
+// implicit equation vanishes in that plane, followed by Runge-Kutta steps along its unit
+// tangent, each brought back onto the curve.
 struct ConeCut {
     gp_Pnt apex;
     double r, z0;
@@ -2310,14 +2311,11 @@ struct ConeCut {
         e1 = v1 * d + v * d1;
         e2 = v2 * d + 2 * v1 * d1 + v * d2;
     }
-    // The cone's trace in the plane through e square to t, at the cone's angle w, and its
-    // derivative in w.
-    gp_Vec trace(const gp_Vec& e, const gp_Vec& t, double w, gp_Vec* dw = nullptr) const {
-        gp_Vec d = base(w), d1 = base(w, 1);
-        double k = t.Dot(e - gp_Vec(apex.XYZ())), f = t.Dot(d), f1 = t.Dot(d1);
-        double v = k / f;
-        if (dw) *dw = (-k * f1 / (f * f)) * d + v * d1;
-        return gp_Vec(apex.XYZ()) + v * d;
+    // x^2 + y^2 - rho(z)^2, and its gradient.
+    double implicit(const gp_XYZ& x, gp_Vec& grad) const {
+        double slope = r / (apex.Z() - z0), rho = slope * (apex.Z() - x.Z());
+        grad = gp_Vec(2 * x.X(), 2 * x.Y(), 2 * rho * slope);
+        return x.X() * x.X() + x.Y() * x.Y() - rho * rho;
     }
     TopoDS_Shape make() const {
         gp_Pln plane(p0, n);
@@ -2352,34 +2350,37 @@ ConeSection cone_section(const ConeCut& s, double u, double on_plane, double on_
     gp_Vec to_axis(p, gp_Pnt(0, 0, p.Z()));
     if ((across.Dot(to_axis) > 0) == s.boss) across.Reverse();
     out.a = p.Translated(on_plane * across);
-    // Along the cone's trace into its face: below the plane, or above it on a boss.
-    double sign = 1;
-    if ((nv.Dot(gp_Vec(s.p0, gp_Pnt(s.trace(e, t, u + 1e-4).XYZ()))) > 0) != s.boss) sign = -1;
-    static const double x5[5] = {-0.9061798459386640, -0.5384693101056831, 0, 0.5384693101056831, 0.9061798459386640},
-                        w5[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
-                                 0.2369268850561891};
-    auto speed_at = [&](double w) {
-        gp_Vec d;
-        s.trace(e, t, w, &d);
-        return d.Magnitude();
+    // The cone's trace: its tangent in the section plane, into the face (below the plane, or
+    // above it on a boss).
+    auto tangent = [&](const gp_XYZ& x, const gp_Vec& before) {
+        gp_Vec grad;
+        s.implicit(x, grad);
+        gp_Vec in = grad - t * grad.Dot(t), w = t.Crossed(in).Normalized();
+        return w.Dot(before) < 0 ? -w : w;
     };
-    auto length = [&](double w0, double w1) {
-        double sum = 0;
-        for (int i = 0; i < 5; ++i) sum += w5[i] * speed_at(0.5 * (w0 + w1) + 0.5 * (w1 - w0) * x5[i]);
-        return 0.5 * std::abs(w1 - w0) * sum;
+    auto onto = [&](gp_XYZ x) {
+        for (int i = 0; i < 4; ++i) {
+            gp_Vec grad;
+            double f = s.implicit(x, grad);
+            gp_Vec in = grad - t * grad.Dot(t);
+            x -= (f / in.SquareMagnitude()) * in.XYZ();
+        }
+        return x;
     };
-    const double h = 1e-3;
-    double w = u, run = 0;
-    while (run + length(w, w + sign * h) < on_cone) {
-        run += length(w, w + sign * h);
-        w += sign * h;
+    gp_Vec start = tangent(p.XYZ(), nv);
+    if ((start.Dot(nv) > 0) != s.boss) start.Reverse();
+    const int steps = int(std::ceil(on_cone / 1e-3));
+    const double h = on_cone / steps;
+    std::vector<gp_XYZ> trace{p.XYZ()};
+    gp_Vec along = start;
+    for (int i = 0; i < steps; ++i) {
+        const gp_XYZ& x = trace.back();
+        gp_Vec k1 = tangent(x, along), k2 = tangent(x + 0.5 * h * k1.XYZ(), k1), k3 = tangent(x + 0.5 * h * k2.XYZ(), k2),
+               k4 = tangent(x + h * k3.XYZ(), k3);
+        trace.push_back(onto(x + (h / 6) * (k1 + 2 * k2 + 2 * k3 + k4).XYZ()));
+        along = tangent(trace.back(), k4);
     }
-    // Within the last step, by Newton's method on its length.
-    double x = w + sign * h * (on_cone - run) / length(w, w + sign * h);
-    for (int i = 0; i < 30; ++i) x -= sign * (run + length(w, x) - on_cone) / speed_at(x);
-    gp_Vec along;
-    out.b = gp_Pnt(s.trace(e, t, x, &along).XYZ());
-    along *= sign / along.Magnitude();
+    out.b = gp_Pnt(trace.back());
     // The apex where the tangents meet, in the section plane.
     gp_Vec gap(out.b, out.a);
     double c = across.Dot(along), det = c * c - 1;
@@ -2388,11 +2389,11 @@ ConeSection cone_section(const ConeCut& s, double u, double on_plane, double on_
     out.weight = std::sin(across.Angle(along) / 2);
     // The region between the faces and the conic, in the section's axes (x along the normal).
     gp_Vec y = t.Crossed(normal);
-    auto flat = [&](const gp_Pnt& q) { return gp_XY(gp_Vec(p, q).Dot(normal), gp_Vec(p, q).Dot(y)); };
-    std::vector<gp_XY> ring{flat(p)};
+    auto flat = [&](const gp_XYZ& q) { return gp_XY(gp_Vec(p.XYZ(), q).Dot(normal), gp_Vec(p.XYZ(), q).Dot(y)); };
+    std::vector<gp_XY> ring{flat(p.XYZ())};
     const int m = 4000;
-    for (int i = 0; i <= m; ++i) ring.push_back(flat(gp_Pnt(conic_at(out.a.XYZ(), out.apex.XYZ(), out.b.XYZ(), out.weight, double(i) / m))));
-    for (int i = m - 1; i > 0; --i) ring.push_back(flat(gp_Pnt(s.trace(e, t, u + (x - u) * i / m).XYZ())));
+    for (int i = 0; i <= m; ++i) ring.push_back(flat(conic_at(out.a.XYZ(), out.apex.XYZ(), out.b.XYZ(), out.weight, double(i) / m)));
+    for (std::size_t i = trace.size() - 2; i > 0; --i) ring.push_back(flat(trace[i]));
     double area = 0, moment = 0;
     for (std::size_t i = 0; i < ring.size(); ++i) {
         const gp_XY &q = ring[i], &r = ring[(i + 1) % ring.size()];
@@ -2406,18 +2407,27 @@ ConeSection cone_section(const ConeCut& s, double u, double on_plane, double on_
 }
 
 TEST_F(Blends, ConicRoundsOfAConeCutAslantHaveTheirSectionsAndVolume) {
+    // Halves are cut by the plane y = 0, which the edge crosses square where the cut's normal
+    // has no y: the end faces are the end sections' planes, and a half's round half the whole.
     struct Case {
         const char* name;
         ConeCut shape;
-        int kind;                  // 4 elliptic, 5 two-sided
-        double on_plane, on_cone;  // set-backs
+        bool half;
+        int kind;                     // 4 elliptic, 5 two-sided
+        double on_plane, on_cone;     // set-backs, at the edge's start
+        double plane_end, cone_end;   // and at its end (two-sided only)
     } cases[] = {
-        {"cone cut aslant, elliptic", {gp_Pnt(0, 0, 19.2), 8, 0, gp_Pnt(0, 0, 6), gp_Dir(0.3, 0.1, 1), false}, 4, 1, 1.5},
-        {"cone cut aslant, two-sided", {gp_Pnt(0, 0, 19.2), 8, 0, gp_Pnt(0, 0, 6), gp_Dir(-0.2, 0.25, 1), false}, 5, 1.8, 0.7},
-        {"cone on an inclined plate, elliptic", {gp_Pnt(0, 0, 15), 6, -5, gp_Pnt(0, 0, 2), gp_Dir(0.2, -0.25, 1), true}, 4, 1.2, 0.8},
+        {"cone cut aslant, elliptic", {gp_Pnt(0, 0, 19.2), 8, 0, gp_Pnt(0, 0, 6), gp_Dir(0.3, 0.1, 1), false}, false, 4, 1, 1.5, 1, 1.5},
+        {"cone cut aslant, two-sided", {gp_Pnt(0, 0, 19.2), 8, 0, gp_Pnt(0, 0, 6), gp_Dir(-0.2, 0.25, 1), false}, false, 5, 1.8, 0.7, 1.8, 0.7},
+        {"cone on an inclined plate, elliptic", {gp_Pnt(0, 0, 15), 6, -5, gp_Pnt(0, 0, 2), gp_Dir(0.2, -0.25, 1), true}, false, 4, 1.2, 0.8, 1.2, 0.8},
+        {"half a cone cut aslant, elliptic", {gp_Pnt(0, 0, 19.2), 8, 0, gp_Pnt(0, 0, 6), gp_Dir(0.3, 0, 1), false}, true, 4, 1, 1.5, 1, 1.5},
+        {"half a cone cut aslant, two-sided changing", {gp_Pnt(0, 0, 19.2), 8, 0, gp_Pnt(0, 0, 6), gp_Dir(0.3, 0, 1), false}, true, 5, 1, 1.5, 1.6, 0.8},
+        {"half a cone on an inclined plate, two-sided changing", {gp_Pnt(0, 0, 15), 6, -5, gp_Pnt(0, 0, 2), gp_Dir(-0.25, 0, 1), true}, true, 5, 0.8, 1.2, 1.3, 0.9},
     };
     for (const Case& c : cases) {
-        BODY* b = kit::make_registered_body(c.shape.make());
+        TopoDS_Shape shape = c.shape.make();
+        if (c.half) shape = BRepAlgoAPI_Common(shape, BRepPrimAPI_MakeBox(gp_Pnt(-60, 0, -60), 120, 60, 120).Shape()).Shape();
+        BODY* b = kit::make_registered_body(shape);
         number_faces(b);
         EDGE* e = nullptr;
         bool plane_first = false;
@@ -2436,35 +2446,77 @@ TEST_F(Blends, ConicRoundsOfAConeCutAslantHaveTheirSectionsAndVolume) {
         }
         ASSERT_TRUE(e) << c.name;
         TopoDS_Edge te = TopoDS::Edge(kit::shape_of(e));
-        ASSERT_TRUE(TopExp::FirstVertex(te).IsSame(TopExp::LastVertex(te))) << c.name;
-        double d1 = plane_first ? c.on_plane : c.on_cone, d2 = plane_first ? c.on_cone : c.on_plane;
+        ASSERT_EQ(TopExp::FirstVertex(te).IsSame(TopExp::LastVertex(te)), !c.half) << c.name;
+        // A half's edge runs from u = 0 (x > 0) to pi, or back.
+        const bool forward = BRep_Tool::Pnt(TopExp::FirstVertex(te)).X() > 0;
         double before = exact_volume(b);
         ENTITY_LIST l = list_of({e});
-        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1) : var_rad_two_ends(d1, d1),
-                   *second = c.kind == 4 ? nullptr : var_rad_two_ends(d2, d2);
+        var_radius* r;
+        var_radius* second = nullptr;
+        if (c.kind == 4) {
+            double d1 = plane_first ? c.on_plane : c.on_cone, d2 = plane_first ? c.on_cone : c.on_plane;
+            r = var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1);
+        } else {
+            r = plane_first ? var_rad_two_ends(c.on_plane, c.plane_end) : var_rad_two_ends(c.on_cone, c.cone_end);
+            second = plane_first ? var_rad_two_ends(c.on_cone, c.cone_end) : var_rad_two_ends(c.on_plane, c.plane_end);
+        }
         ASSERT_TRUE(done(set_laws(l, r, second, e, e))) << c.name;
         ENTITY_LIST whole = list_of({b});
         outcome o = api_fix_blends(whole);
         ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b)) << c.name;
-        // The volume: each section's area carried round the edge by its centroid's path.
+        // The set-backs at the cone's angle u: linear in arc length from the edge's start.
+        const double top = c.half ? M_PI : 2 * M_PI;
+        auto speed = [&](double u) {
+            gp_Vec p, d1, d2;
+            c.shape.edge(u, p, d1, d2);
+            return d1.Magnitude();
+        };
+        static const double x5[5] = {-0.9061798459386640, -0.5384693101056831, 0, 0.5384693101056831, 0.9061798459386640},
+                            w5[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
+                                     0.2369268850561891};
+        auto length = [&](double u0, double u1) {
+            double sum = 0;
+            const int pieces = 64;
+            for (int k = 0; k < pieces; ++k) {
+                double a = u0 + (u1 - u0) * k / pieces, z = u0 + (u1 - u0) * (k + 1) / pieces;
+                for (int i = 0; i < 5; ++i) sum += w5[i] * 0.5 * (z - a) * speed(0.5 * (a + z) + 0.5 * (z - a) * x5[i]);
+            }
+            return sum;
+        };
+        const double whole_length = length(0, top);
+        auto set_backs = [&](double u, double& dp, double& dc) {
+            double f = length(0, u) / whole_length;
+            if (!forward) f = 1 - f;
+            dp = c.on_plane + f * (c.plane_end - c.on_plane);
+            dc = c.on_cone + f * (c.cone_end - c.on_cone);
+        };
+        // The volume: each section's area carried along the edge by its centroid's path (a
+        // closed edge's sum periodic, a half's by Simpson's rule).
         const int n = 720;
         double expected = 0;
-        for (int i = 0; i < n; ++i) {
-            ConeSection s = cone_section(c.shape, 2 * M_PI * i / n, c.on_plane, c.on_cone);
-            expected += s.area * (1 - s.curvature * s.centroid) * s.speed * 2 * M_PI / n;
+        for (int i = 0; i <= n; ++i) {
+            if (!c.half && i == n) break;
+            double u = top * i / n, dp, dc;
+            set_backs(u, dp, dc);
+            ConeSection s = cone_section(c.shape, u, dp, dc);
+            double w = c.half ? (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) / 3.0 : 1;
+            expected += w * s.area * (1 - s.curvature * s.centroid) * s.speed * top / n;
         }
         double change = (exact_volume(b) - before) * (c.shape.boss ? 1 : -1);
         EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
         std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
-        // The round's face through the conic at twelve stations; the set-backs swapped it is not.
+        // The round's face (a half's filling has caps of its own, flat) through the conic at
+        // twelve stations; the set-backs swapped it is not.
         TopoDS_Face round;
         Gathered after = gather(b);
-        for (int i = 0; i < after.faces.count(); ++i)
-            if (marks_of(after.faces[i]).empty()) {
+        for (int i = 0; i < after.faces.count(); ++i) {
+            TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
+            if (marks_of(after.faces[i]).empty() && BRepAdaptor_Surface(f).GetType() != GeomAbs_Plane) {
                 EXPECT_TRUE(round.IsNull()) << c.name;
-                round = TopoDS::Face(kit::shape_of(after.faces[i]));
+                round = f;
             }
+        }
         ASSERT_FALSE(round.IsNull()) << c.name;
         auto off = [&](const gp_Pnt& q) {
             BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
@@ -2472,12 +2524,16 @@ TEST_F(Blends, ConicRoundsOfAConeCutAslantHaveTheirSectionsAndVolume) {
         };
         double worst = 0;
         for (int i = 0; i < 12; ++i) {
-            double u = 0.1 + 2 * M_PI * i / 12;
-            ConeSection s = cone_section(c.shape, u, c.on_plane, c.on_cone);
+            double u = c.half ? M_PI * (i + 0.5) / 12 : 0.1 + 2 * M_PI * i / 12, dp, dc;
+            set_backs(u, dp, dc);
+            ConeSection s = cone_section(c.shape, u, dp, dc);
             for (double t : {0.0, 0.3, 0.5, 0.7, 1.0})
                 worst = std::max(worst, off(gp_Pnt(conic_at(s.a.XYZ(), s.apex.XYZ(), s.b.XYZ(), s.weight, t))));
-            ConeSection swapped = cone_section(c.shape, u, c.on_cone, c.on_plane);
-            EXPECT_GT(off(swapped.a), 1e-2) << c.name << " at " << u;
+            // Off the round by about the square of the gap: checked where the gap is wide.
+            if (std::abs(dp - dc) > 0.3) {
+                ConeSection swapped = cone_section(c.shape, u, dc, dp);
+                EXPECT_GT(off(swapped.a), 1e-2) << c.name << " at " << u;
+            }
         }
         EXPECT_LT(worst, 2e-5) << c.name;
         std::printf("%s: section off the conic by %.2e\n", c.name, worst);
