@@ -9,7 +9,8 @@
 // edge, a chamfer and rounds on one chain, conic rounds of two lines of one chain, a ball rolled
 // between an edge and a face, the top edge of an open spline profile, its section turned too,
 // one changing elliptic law over a tangent chain through a spline edge, its section turned too,
-// or over an open run of a rounded box's top chain, turned)
+// or over an open run of a rounded box's top chain, turned, circles on spheres, a cone cut
+// aslant)
 // are timed against its nearest round: the same edge's circular or variable round, the whole
 // chain at one radius or law, the same edges' rounds, a round of the foot of the wall whose top
 // edge the ball rolls on.
@@ -20,6 +21,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <BRepAlgoAPI_Common.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -235,6 +237,9 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() + 4.6) < 1e-9)
             out.push_back(i);  // the lobed boss's top edge on the hill
+        else if ((which == 111 || which == 112) && BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle &&
+                 std::abs(a.Z() - (which == 111 ? 5 : 0)) + std::abs(b.Z() - (which == 111 ? 5 : 0)) < 1e-9)
+            out.push_back(i);  // the ball's circle where the plane cuts it, or the dome's foot
         else if (which == 66 && TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
                  BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve && std::abs(a.Z() - 10) < 1e-9)
             out.push_back(i);  // the closed spline block's top edge
@@ -457,6 +462,28 @@ struct Case {
 constexpr double quarter = 1 - M_PI / 4;
 
 TopoDS_Shape box() { return BRepPrimAPI_MakeBox(10, 20, 30).Shape(); }
+
+// A ball of radius 10 cut by the plane z = 5; a dome of radius 8 about (0, 0, -4) on a plate
+// 5 thick under z = 0; a cone of base radius 8 and apex at height 19.2 (its top 4 under the
+// apex) cut by the plane through (0, 0, 6) square to (0.3, 0.1, 1).
+TopoDS_Shape ball_cut_by_plane() {
+    return BRepAlgoAPI_Common(BRepPrimAPI_MakeSphere(10).Shape(), BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -30), 60, 60, 35).Shape())
+        .Shape();
+}
+
+TopoDS_Shape dome_on_plate() {
+    return BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -5), 40, 40, 5).Shape(),
+                            BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, -4), 8).Shape())
+        .Shape();
+}
+
+TopoDS_Shape cone_cut_aslant() {
+    const double apex = 19.2, height = apex - 1e-3 * apex - 4;
+    TopoDS_Shape cone = BRepPrimAPI_MakeCone(gp_Ax2(gp::Origin(), gp::DZ()), 8, 8 * (1 - height / apex), height).Shape();
+    gp_Pln cut(gp_Pnt(0, 0, 6), gp_Dir(0.3, 0.1, 1));
+    return BRepAlgoAPI_Common(cone, BRepPrimAPI_MakeHalfSpace(BRepBuilderAPI_MakeFace(cut).Face(), gp_Pnt(0, 0, 0.5)).Solid())
+        .Shape();
+}
 
 // A floor slab 20 square under y = 0 with a wall 4 high on it, from the arc of the ellipse
 // x = 10.6 sin t, z = 10 + 40 cos t over z in [0, 20] out to x = 20.
@@ -936,6 +963,17 @@ const Case cases[] = {
     // there (the fill summed over the path's normal planes in the tests); the kernel's round 1.5
     // of the same edge.
     {lobed_cut_boss_by_drum, 109, 5, 1.5, 1, Kind::pair_fill, 453.8233375, false, true, true, 73},
+    // The ball's circle cut by the plane: set-backs 1.5 down the sphere (the edge's first face)
+    // and 1 on the plane, the section revolved (its area and centroid worked out in the
+    // meridian plane in the tests); the kernel's round 1.5.
+    {ball_cut_by_plane, 111, 1.5, 1, 1, Kind::ellipse, 12.885304, false, false, false, 74},
+    // The dome's foot filled: set-backs 2 on the plate (the edge's first face) and 1 up the
+    // dome; the kernel's round 2.
+    {dome_on_plate, 112, 2, 1, 1, Kind::ellipse, 14.2303797, false, true, false, 75},
+    // The cone's edge with the aslant plane: set-backs 1.5 on the cone (the edge's first face)
+    // and 1 on the plane (the sections integrated round the edge in the tests); the kernel's
+    // round 1.5.
+    {cone_cut_aslant, 10, 1.5, 1, 1, Kind::ellipse, 9.17201256, false, false, false, 76},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -1522,3 +1560,9 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-boolean-aslant/layer")->
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-boolean-aslant/occt")->Arg(64)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-pair-closed-boolean-drum/layer")->Arg(73)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-pair-closed-boolean-drum/occt")->Arg(73)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-circle-on-ball/layer")->Arg(74)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-circle-on-ball/occt")->Arg(74)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-dome-foot/layer")->Arg(75)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-dome-foot/occt")->Arg(75)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-cone-aslant/layer")->Arg(76)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-cone-aslant/occt")->Arg(76)->Unit(benchmark::kMillisecond)->Repetitions(5);
