@@ -1545,4 +1545,114 @@ TEST_F(RoundedBoxRunOnScreen, OneLineOfTheClosedChainTakesATurningEllipse)
 }
 
 
+
+// A plate 20 thick (a cylinder of radius 40 from the base solids) and a ball of radius 10 (a
+// sphere from the base solids) centred on its bottom face, united: the ball's lower half
+// hangs under the plate, meeting its bottom along a circle. That circle picked in the top view
+// takes an elliptic round (the sequence blend, fourth kind): the foot of the dome filled, its
+// section revolved. Saved, it is the kit's round of the same circle on the piece saved before;
+// read back and re-executed, the same again. The shaded window shows it.
+class DomeFootOnScreen : public SplineRoundOnScreen {};
+
+TEST_F(DomeFootOnScreen, TheCircleUnderAPlateWhereABallHangsTakesAnEllipse)
+{
+    const double cx = -45, cy = -12;
+    // Set-backs 2 on the edge's first face and 1 on its second, all round.
+    const double a = 2, b = 1;
+    size_t nb = 0, champs = 0;
+    auto solide = [&](const char* rayon, const char* hauteur) {
+        return regarde([&, rayon, hauteur](Display* d, int, int) {
+            const std::vector<Place> c = champs_solides(d);
+            champs = c.size();
+            if (c.size() < 4) return;
+            remplit_champ(d, c[0], rayon);
+            remplit_champ(d, c[1], "0");
+            remplit_champ(d, c[3], hauteur);
+        });
+    };
+    auto pique = [&](double u, double v) {
+        return regarde([this, u, v](Display* d, int, int) {
+            const P p = ecran(u, v);
+            zvtest::fake_click(d, int(std::lround(p[0])), int(std::lround(p[1])));
+            usleep(1500000);
+        });
+    };
+    bool ombre = false;
+    const Geste ombree = regarde([&](Display* d, int, int) {
+        Window w = 0;
+        ombre = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL")) != 0; });
+        if (!ombre) return;
+        usleep(1500000);
+        capture(DisplayString(d), "dome_foot_shaded.png");
+        // Dragged down, the model tilts to show the dome under the plate.
+        XWindowAttributes at;
+        XGetWindowAttributes(d, w, &at);
+        int x = 0, y = 0;
+        Window e;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &e);
+        zvtest::fake_motion(d, x + at.width / 2, y + at.height / 3);
+        usleep(200000);
+        zvtest::fake_button(d, 1, true);
+        for (int i = 1; i <= 10; ++i) {
+            zvtest::fake_motion(d, x + at.width / 2, y + at.height / 3 + 8 * i);
+            usleep(60000);
+        }
+        zvtest::fake_button(d, 1, false);
+        usleep(1500000);
+        capture(DisplayString(d), "dome_foot_shaded_tilted.png");
+        zvtest::send_close_request(d, w);
+        attend([&] { return fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL") == 0; });
+        usleep(500000);
+    });
+    const std::string centre = std::to_string(int(cx)) + "," + std::to_string(int(cy));
+    std::vector<Geste> g = {frappe("!213"), frappe("-80,-40"), frappe("70,0"),
+                            regarde([this](Display* d, int x, int y) { mesure_vue(d, x, y, &s_, &x0_, &y0_); }),
+                            touche(XK_Escape), frappe("!30131"), solide("40", "20"), frappe(centre.c_str()),
+                            touche(XK_Escape), frappe("!30130"), solide("10", "20"), frappe(centre.c_str()),
+                            touche(XK_Escape), photo_posee("dome_foot_solids"), frappe("!30110"), pique(cx, cy + 40),
+                            pique(cx, cy - 10), touche(XK_Escape), photo_posee("dome_foot_united"), SAUVE_AUTO,
+                            garde("avant"), frappe("!30144"), panneau("2", "1", &nb),
+                            photo_posee("dome_foot_panel"), pique(cx, cy - 10), touche(XK_Escape),
+                            photo_posee("dome_foot_made"), SAUVE_AUTO, frappe("!309"), photo_posee("dome_foot_views"), frappe("!30601"), ombree, FIN, touche(XK_n)};
+    Execution r = run("-m", "", g);
+    ASSERT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    EXPECT_GE(champs, 4u) << "the base solids' panel";
+    EXPECT_EQ(nb, 8u) << "the sequence blend's panel";
+    EXPECT_TRUE(ombre) << "no rendering window";
+    EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << r.sortie;
+    const Corps avant = corps_sauve(dir_ / "avant"), fait = corps_sauve(dir_ / "SAUV_ACI");
+    ASSERT_TRUE(avant.lu && fait.lu) << r.sortie;
+    EXPECT_TRUE(avant.valide && fait.valide);
+    // The plate and the hanging half ball, one body.
+    EXPECT_EQ(avant.corps, 1);
+    const double plaque = M_PI * 40 * 40 * 20, boule = 2 * M_PI * 1000 / 3;
+    EXPECT_NEAR(avant.volume, plaque + boule, 1e-9 * (plaque + boule));
+    // The same round by the kit on that circle of the piece saved before it.
+    ENTITY_LIST l;
+    BODY* piece = corps_du_fichier(dir_ / "avant", &l);
+    ASSERT_TRUE(piece);
+    ENTITY_LIST aretes;
+    api_get_edges(piece, aretes);
+    EDGE* pied = nullptr;
+    for (int i = 0; i < aretes.count(); ++i) {
+        EDGE* e = static_cast<EDGE*>(aretes[i]);
+        const position p = e->start_pos();
+        if (std::abs(std::hypot(p.x() - cx, p.y() - cy) - 10) < 1e-6 && std::abs(p.z()) < 1e-9 && e->start() == e->end())
+            pied = e;
+    }
+    ASSERT_TRUE(pied) << "the dome's foot";
+    Corps kit;
+    ASSERT_TRUE(par_le_kit(piece, pied, var_rad_rot_ellipse(a, b, a, b, 0, 0, 1), l, dir_ / "kit", kit));
+    EXPECT_TRUE(kit.valide);
+    EXPECT_EQ(fait.faces, avant.faces + 1);
+    EXPECT_EQ(fait.faces, kit.faces);
+    const double ajoute = fait.volume - avant.volume;
+    EXPECT_GT(ajoute, 0) << "the foot filled";
+    EXPECT_NEAR(ajoute, kit.volume - avant.volume, 1e-6 * ajoute);
+    std::printf("dome foot: piece %.6f, added %.6f (the kit on the same circle %.6f), %d faces\n", avant.volume, ajoute,
+                kit.volume - avant.volume, fait.faces);
+    rouvre("dome_foot", fait);
+}
+
 }  // namespace
