@@ -4,9 +4,9 @@
 // - The faces of a straight edge are planes and those of a circle a plane and a coaxial
 //   cylinder or cone: the tangent planes at the contacts are the faces themselves and meet on
 //   the edge, so every section's apex is the edge's point and the sections are exact. A
-//   circle's face may be a coaxial sphere or torus too: its meridian is a circle, the contact
-//   the set-back along it, and the apex where the contacts' tangents meet; the section, the
-//   same all round, is revolved.
+//   circle's face may be a coaxial sphere, torus or surface of revolution too: its meridian is a
+//   circle or the profile, the contact the set-back along it, and the apex where the contacts'
+//   tangents meet; the section, the same all round, is revolved.
 // - The weight sin(theta / 2), theta the faces' angle, makes the section with equal set-backs
 //   a circle's arc; unequal set-backs give its affine image, the quarter ellipse at a right
 //   angle.
@@ -631,11 +631,34 @@ bool legs_section(const Leg& l1, const Leg& l2, TopoDS_Wire& wire) {
 
 // One side of a circle's section, in the plane through the axis: the face's meridian from the
 // circle's point p, setting off along u, to the contact d along it. Planes, cylinders and cones
-// have straight meridians; a sphere's and a torus's are circles.
+// have straight meridians; a sphere's and a torus's are circles; a surface of revolution's is
+// its profile turned to p, the contact found by its length.
 bool meridian_leg(const BRepAdaptor_Surface& s, const gp_Ax1& axis, const gp_Pnt& p, const gp_Vec& u, double d,
                   Leg& leg) {
     gp_Pnt centre;
     double radius = 0;
+    if (s.GetType() == GeomAbs_SurfaceOfRevolution) {
+        gp_Pnt2d uv;
+        double off;
+        if (!on_surface(s.Face(), p, uv, off) || off > 1e-7) return false;
+        Handle(Geom_Curve) meridian = BRep_Tool::Surface(s.Face())->UIso(uv.X());
+        gp_Pnt q;
+        gp_Vec dv;
+        meridian->D1(uv.Y(), q, dv);
+        if (!(dv.Magnitude() > 0)) return false;
+        const double sign = dv.Dot(u) > 0 ? 1 : -1;
+        GeomAdaptor_Curve curve(meridian);
+        GCPnts_AbscissaPoint step(1e-12, curve, sign * d, uv.Y());
+        if (!step.IsDone()) return false;
+        const double v = step.Parameter();
+        if (v < meridian->FirstParameter() - 1e-12 || v > meridian->LastParameter() + 1e-12) return false;
+        meridian->D1(v, leg.contact, dv);
+        if (!(dv.Magnitude() > 0)) return false;
+        leg.away = dv.Normalized() * sign;
+        TopoDS_Edge piece = BRepBuilderAPI_MakeEdge(meridian, std::min(uv.Y(), v), std::max(uv.Y(), v)).Edge();
+        leg.edge = sign > 0 ? piece : TopoDS::Edge(piece.Reversed());
+        return true;
+    }
     if (s.GetType() == GeomAbs_Sphere) {
         centre = s.Sphere().Location();
         radius = s.Sphere().Radius();
@@ -782,7 +805,7 @@ int exact_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
     if (!(reach > 0)) return KIT_BLEND_TWO_SIDED;
     Corner k;
     double weight = 0;
-    bool curved_meridians = false;  // a circle's section between a sphere's or a torus's meridian
+    bool curved_meridians = false;  // a circle's section on a meridian not straight
     Leg legs[2];
     TopoDS_Wire meridian;
     // A line, or a B-spline edge that is straight, between faces flat within 1e-9 (planes, or
@@ -817,10 +840,12 @@ int exact_tool(const TopoDS_Shape& body, const TopTools_IndexedDataMapOfShapeLis
             else if (s->GetType() == GeomAbs_Cone) own = s->Cone().Axis();
             else if (s->GetType() == GeomAbs_Torus) own = s->Torus().Axis();
             else if (s->GetType() == GeomAbs_Sphere) own = gp_Ax1(s->Sphere().Location(), axis.Direction());
+            else if (s->GetType() == GeomAbs_SurfaceOfRevolution) own = s->AxeOfRevolution();
             else return KIT_BLEND_ELLIPSE;
             if (!own.IsParallel(axis, 1e-9)) return KIT_BLEND_ELLIPSE;
             if (s->GetType() != GeomAbs_Plane && gp_Lin(own).Distance(axis.Location()) > 1e-7) return KIT_BLEND_ELLIPSE;
-            curved_meridians = curved_meridians || s->GetType() == GeomAbs_Sphere || s->GetType() == GeomAbs_Torus;
+            curved_meridians = curved_meridians || s->GetType() == GeomAbs_Sphere || s->GetType() == GeomAbs_Torus ||
+                               s->GetType() == GeomAbs_SurfaceOfRevolution;
         }
         if (r.radius <= 0 && (d1[0] != d1[1] || d2[0] != d2[1])) return KIT_BLEND_ELLIPSE;
         // A radius asks a circle's arc, which curved meridians do not meet at set-backs of its own.

@@ -1638,14 +1638,51 @@ TEST_F(Blends, ConicRoundsOfCircularEdgesHaveThePappusVolume) {
 }
 
 // One side of a circle's section in the plane through its axis (x from the axis, y along it):
-// the face's meridian leaving the edge's point e along u, straight, or round a circle about c.
+// the face's meridian leaving the edge's point e along u, straight, or round a circle about c,
+// or a cubic Bezier from e (its poles, the first e), its length by Gauss-Legendre sums.
 struct Meridian {
     gp_XY u;
     bool round = false;
     gp_XY c{0, 0};
+    std::vector<gp_XY> poles;
 
+    gp_XY bezier(double t, gp_XY* d = nullptr) const {
+        const double s = 1 - t;
+        if (d)
+            *d = 3 * (s * s * (poles[1] - poles[0]) + 2 * s * t * (poles[2] - poles[1]) + t * t * (poles[3] - poles[2]));
+        return s * s * s * poles[0] + 3 * s * s * t * poles[1] + 3 * s * t * t * poles[2] + t * t * t * poles[3];
+    }
+    double length(double t) const {
+        static const double x5[5] = {-0.9061798459386640, -0.5384693101056831, 0, 0.5384693101056831, 0.9061798459386640},
+                            w5[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
+                                     0.2369268850561891};
+        double sum = 0;
+        const int pieces = 64;
+        for (int k = 0; k < pieces; ++k)
+            for (int i = 0; i < 5; ++i) {
+                gp_XY d;
+                bezier(t * (k + 0.5 + 0.5 * x5[i]) / pieces, &d);
+                sum += w5[i] * 0.5 * t / pieces * d.Modulus();
+            }
+        return sum;
+    }
+    // The Bezier's parameter s along it, by Newton's method.
+    double reach(double s) const {
+        double t = 0.1;
+        for (int i = 0; i < 40; ++i) {
+            gp_XY d;
+            bezier(t, &d);
+            t -= (length(t) - s) / d.Modulus();
+        }
+        return t;
+    }
     // The point s along it from e, and the tangent there away from e.
     gp_XY at(const gp_XY& e, double s, gp_XY* away = nullptr) const {
+        if (!poles.empty()) {
+            gp_XY d, q = bezier(reach(s), &d);
+            if (away) *away = d / d.Modulus();
+            return q;
+        }
         if (!round) {
             if (away) *away = u;
             return e + s * u;
@@ -1656,11 +1693,39 @@ struct Meridian {
         if (away) *away = (turn > 0 ? gp_XY(-q.Y(), q.X()) : gp_XY(q.Y(), -q.X())) / rho;
         return c + q;
     }
+    // n + 1 points of it from e to the point s along it.
+    std::vector<gp_XY> trace(const gp_XY& e, double s, int n) const {
+        std::vector<gp_XY> out;
+        const double t = poles.empty() ? 0 : reach(s);
+        for (int i = 0; i <= n; ++i) out.push_back(poles.empty() ? at(e, s * i / n) : bezier(t * i / n));
+        return out;
+    }
 };
 
-TEST_F(Blends, ConicRoundsOfCirclesOnSpheresAndToriHaveThePappusVolume) {
+// A profile in the plane y = 0 (x from the axis, z up) turned about z: lines between the
+// points, and from the Bezier's first pole to its last the Bezier.
+TopoDS_Shape turned_profile(const std::vector<gp_XY>& before, const std::vector<gp_XY>& poles,
+                            const std::vector<gp_XY>& after) {
+    auto at = [](const gp_XY& p) { return gp_Pnt(p.X(), 0, p.Y()); };
+    BRepBuilderAPI_MakeWire w;
+    std::vector<gp_XY> line = before;
+    line.push_back(poles.front());
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) w.Add(BRepBuilderAPI_MakeEdge(at(line[i]), at(line[i + 1])).Edge());
+    TColgp_Array1OfPnt p(1, int(poles.size()));
+    for (std::size_t i = 0; i < poles.size(); ++i) p(int(i) + 1) = at(poles[i]);
+    w.Add(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(new Geom_BezierCurve(p))).Edge());
+    line = {poles.back()};
+    line.insert(line.end(), after.begin(), after.end());
+    line.push_back(before.front());
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) w.Add(BRepBuilderAPI_MakeEdge(at(line[i]), at(line[i + 1])).Edge());
+    return BRepPrimAPI_MakeRevol(BRepBuilderAPI_MakeFace(w.Wire(), Standard_True).Face(), gp::OZ(), 2 * M_PI).Shape();
+}
+
+TEST_F(Blends, ConicRoundsOfCirclesOnSpheresToriAndTurnedProfilesHaveThePappusVolume) {
     // Bodies of revolution about z; the circle at radius r and height z between a face whose
-    // meridian is straight and one whose meridian is a circle.
+    // meridian is straight and one whose meridian is a circle or a Bezier (a profile turned).
+    const std::vector<gp_XY> vase = {{10, 0}, {12, 5}, {4, 10}, {6, 15}}, neck = {{8, 5}, {6, 8}, {3, 12}, {4, 20}};
+    auto turned_vase = [vase] { return turned_profile({{0, 0}}, vase, {{0, 15}}); };
     auto plate = [] { return BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -5), 40, 40, 5).Shape(); };
     auto below = [](double z) { return BRepPrimAPI_MakeBox(gp_Pnt(-30, -30, -30), 60, 60, 30 + z).Shape(); };
     const double s75 = std::sqrt(75.0), s48 = std::sqrt(48.0), s91 = std::sqrt(91.0), s8 = std::sqrt(8.0),
@@ -1676,23 +1741,28 @@ TEST_F(Blends, ConicRoundsOfCirclesOnSpheresAndToriHaveThePappusVolume) {
         int kind;                 // 4 elliptic, 5 two-sided
     } cases[] = {
         {"ball cut by a plane", [&] { return BRepAlgoAPI_Common(BRepPrimAPI_MakeSphere(10).Shape(), below(5)).Shape(); },
-         {s75, 5}, GeomAbs_Plane, {{-1, 0}}, {{5 / 10.0, -s75 / 10}, true, {0, 0}}, -1, 1, 1.5, 4},
+         {s75, 5}, GeomAbs_Plane, {{-1, 0}, false, {0, 0}, {}}, {{5 / 10.0, -s75 / 10}, true, {0, 0}, {}}, -1, 1, 1.5, 4},
         {"ball cut by a plane, two-sided", [&] { return BRepAlgoAPI_Common(BRepPrimAPI_MakeSphere(10).Shape(), below(5)).Shape(); },
-         {s75, 5}, GeomAbs_Plane, {{-1, 0}}, {{5 / 10.0, -s75 / 10}, true, {0, 0}}, -1, 2.5, 0.8, 5},
+         {s75, 5}, GeomAbs_Plane, {{-1, 0}, false, {0, 0}, {}}, {{5 / 10.0, -s75 / 10}, true, {0, 0}, {}}, -1, 2.5, 0.8, 5},
         {"dome on a plate", [&] { return BRepAlgoAPI_Fuse(plate(), BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, -4), 8).Shape()).Shape(); },
-         {s48, 0}, GeomAbs_Plane, {{1, 0}}, {{-4 / 8.0, s48 / 8}, true, {0, -4}}, +1, 2, 1, 4},
+         {s48, 0}, GeomAbs_Plane, {{1, 0}, false, {0, 0}, {}}, {{-4 / 8.0, s48 / 8}, true, {0, -4}, {}}, +1, 2, 1, 4},
         {"boss on a ball", [] {
              return BRepAlgoAPI_Fuse(BRepPrimAPI_MakeSphere(10).Shape(), BRepPrimAPI_MakeCylinder(3, 15).Shape()).Shape(); },
-         {3, s91}, GeomAbs_Cylinder, {{0, 1}}, {{s91 / 10, -3 / 10.0}, true, {0, 0}}, +1, 1.2, 2, 5},
+         {3, s91}, GeomAbs_Cylinder, {{0, 1}, false, {0, 0}, {}}, {{s91 / 10, -3 / 10.0}, true, {0, 0}, {}}, +1, 1.2, 2, 5},
         {"ring on a plate, outside", [&] {
              return BRepAlgoAPI_Fuse(plate(), BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, -1), gp::DZ()), 10, 3).Shape()).Shape(); },
-         {10 + s8, 0}, GeomAbs_Plane, {{1, 0}}, {{-1 / 3.0, s8 / 3}, true, {10, -1}}, +1, 1.5, 1, 4},
+         {10 + s8, 0}, GeomAbs_Plane, {{1, 0}, false, {0, 0}, {}}, {{-1 / 3.0, s8 / 3}, true, {10, -1}, {}}, +1, 1.5, 1, 4},
         {"ring on a plate, inside", [&] {
              return BRepAlgoAPI_Fuse(plate(), BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0, 0, -1), gp::DZ()), 10, 3).Shape()).Shape(); },
-         {10 - s8, 0}, GeomAbs_Plane, {{-1, 0}}, {{1 / 3.0, s8 / 3}, true, {10, -1}}, +1, 1, 1.8, 5},
+         {10 - s8, 0}, GeomAbs_Plane, {{-1, 0}, false, {0, 0}, {}}, {{1 / 3.0, s8 / 3}, true, {10, -1}, {}}, +1, 1, 1.8, 5},
         {"ring cut by a plane, outside", [&] {
              return BRepAlgoAPI_Common(BRepPrimAPI_MakeTorus(10, 3).Shape(), below(1.5)).Shape(); },
-         {10 + c15, 1.5}, GeomAbs_Plane, {{-1, 0}}, {{1.5 / 3, -c15 / 3}, true, {10, 0}}, -1, 1, 0.6, 4},
+         {10 + c15, 1.5}, GeomAbs_Plane, {{-1, 0}, false, {0, 0}, {}}, {{1.5 / 3, -c15 / 3}, true, {10, 0}, {}}, -1, 1, 0.6, 4},
+        {"a vase's foot", turned_vase, {10, 0}, GeomAbs_Plane, {{-1, 0}, false, {0, 0}, {}}, {{0, 0}, false, {0, 0}, vase}, -1, 1, 1.5, 4},
+        {"a vase's rim, two-sided", turned_vase, {6, 15}, GeomAbs_Plane, {{-1, 0}, false, {0, 0}, {}},
+         {{0, 0}, false, {0, 0}, {vase[3], vase[2], vase[1], vase[0]}}, -1, 0.8, 1.2, 5},
+        {"a flared neck on a plate", [neck] { return turned_profile({{0, 0}, {20, 0}, {20, 5}}, neck, {{0, 20}}); },
+         {8, 5}, GeomAbs_Plane, {{1, 0}, false, {0, 0}, {}}, {{0, 0}, false, {0, 0}, neck}, +1, 1.5, 1, 4},
     };
     for (const Case& c : cases) {
         BODY* b = kit::make_registered_body(c.make());
@@ -1731,12 +1801,14 @@ TEST_F(Blends, ConicRoundsOfCirclesOnSpheresAndToriHaveThePappusVolume) {
         double weight = std::sin(std::acos(std::clamp(wa * wb, -1.0, 1.0)) / 2);
         const int n = 20000;
         std::vector<gp_XY> ring;
-        for (int i = 0; i < n; ++i) ring.push_back(c.flat.at(c.edge, c.ds * i / n));
+        std::vector<gp_XY> leg = c.flat.trace(c.edge, c.ds, n);
+        ring.insert(ring.end(), leg.begin(), leg.end() - 1);
         for (int i = 0; i < n; ++i) {
             double t = double(i) / n, b0 = (1 - t) * (1 - t), b1 = 2 * t * (1 - t) * weight, b2 = t * t;
             ring.push_back((b0 * a + b1 * apex + b2 * z) / (b0 + b1 + b2));
         }
-        for (int i = n; i > 0; --i) ring.push_back(c.curved.at(c.edge, c.dc * i / n));
+        leg = c.curved.trace(c.edge, c.dc, n);
+        ring.insert(ring.end(), leg.rbegin(), leg.rend() - 1);
         double area = 0, moment = 0;
         for (std::size_t i = 0; i < ring.size(); ++i) {
             const gp_XY &p = ring[i], &q = ring[(i + 1) % ring.size()];
@@ -1746,7 +1818,9 @@ TEST_F(Blends, ConicRoundsOfCirclesOnSpheresAndToriHaveThePappusVolume) {
         }
         double expected = 2 * M_PI * std::abs(moment);
         double change = (exact_volume(b) - before) * c.sign;
-        EXPECT_NEAR(change, expected, 1e-8 * expected) << c.name;
+        // The change is the difference of the body's volumes, each integrated within about
+        // 1e-10 of itself over faces of revolution of a Bezier.
+        EXPECT_NEAR(change, expected, std::max(1e-8 * expected, 2e-10 * before)) << c.name;
         std::printf("%s: volume %.9g, section %.9g (area %.6g), error %.2e\n", c.name, change, expected, std::abs(area),
                     change - expected);
         // The round's face: through the contacts' circles, each on its own face at its own
