@@ -39,7 +39,9 @@
 //   round's face then make the volumes they bound: a convex edge keeps the body's part off the
 //   edge, a concave one the body with the filling, their shared faces dropped. Several such
 //   edges are rounded one after the other. Cones, spheres and tori are taken as cylinders are
-//   (a cone cut aslant): the kernel finds their cuts by the round's face.
+//   (a cone cut aslant): the kernel finds their cuts by the round's face. A closed curve the
+//   kernel leaves in pieces, split where it crosses a seam (a branch's foot on a pipe), is
+//   rounded whole as one edge, the pieces' curves joined.
 // - A closed convex edge between a plane and a free-form face (the top edge of a closed
 //   spline profile elevated) is rounded the same way, but the kernel's Boolean cuts the faces
 //   into fragments along the tangent contacts: the contacts are known instead, the round's
@@ -202,6 +204,9 @@
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2dAPI_Interpolate.hxx>
 #include <GeomAPI_Interpolate.hxx>
+#include <GeomConvert.hxx>
+#include <GeomConvert_CompCurveToBSplineCurve.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Standard_Failure.hxx>
 #include <TColgp_Array2OfPnt.hxx>
@@ -447,15 +452,18 @@ bool corner_at(const TopoDS_Face& f1, const TopoDS_Face& f2, const gp_Pnt& p, co
         v.Normalize();
         // A step along the tangent: off a curved face by its curvature, far less than the step,
         // on its side. A face whose surface ends where it does (a plane made a B-spline) takes
-        // a step off it to its bound: it is off by about the step.
+        // a step off it to its bound: it is off by about the step. Where the step runs along a
+        // seam (inside the face both ways), the same a little along the edge.
         bool found = false;
-        for (double step = 1e-3 * reach; step < 0.2 * reach && !found; step *= 10) {
-            bool ahead = inside(*f[i], p.Translated(step * v), 0.1 * step),
-                 back = inside(*f[i], p.Translated(-step * v), 0.1 * step);
-            if (ahead == back) continue;
-            if (back) v.Reverse();
-            found = true;
-        }
+        for (double along : {0.0, 1e-4, -1e-4})
+            for (double step = 1e-3 * reach; step < 0.2 * reach && !found; step *= 10) {
+                gp_Pnt q = p.Translated(along * reach * t.Normalized());
+                bool ahead = inside(*f[i], q.Translated(step * v), 0.1 * step),
+                     back = inside(*f[i], q.Translated(-step * v), 0.1 * step);
+                if (ahead == back) continue;
+                if (back) v.Reverse();
+                found = true;
+            }
         if (!found) return false;
         u[i] = v;
     }
@@ -2546,10 +2554,14 @@ int open_free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge
 
 // A curved edge between planes and cylinders: the body with the round made, and its
 // history; 0 or the error.
+// The edge's pieces, given, are the body's edges it joins (a closed curve in pieces): the
+// strip is the volume touching them.
 int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face& f2, const kit::ConicRound& r,
-                 TopoDS_Shape& result, Handle(BRepTools_History)& history) {
+                 TopoDS_Shape& result, Handle(BRepTools_History)& history,
+                 const std::vector<TopoDS_Edge>* pieces = nullptr) {
     Course k;
     if (int e = course_of(body, f1, f2, r, k)) return e;
+    if (pieces && (k.free_form || k.straight_past || !k.closed)) return KIT_BLEND_ELLIPSE;
     // Halfway along an open edge, farthest from its ends, every contact inside its face.
     Station middle;
     if (!k.closed)
@@ -2636,8 +2648,11 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
         // The volume touching the edge is the strip a convex round takes away, the others the
         // body; of a concave one, the filling and the body.
         TopTools_IndexedMapOfShape edge_images;
-        edge_images.Add(r.edge);
-        for (const TopoDS_Shape& i : volumes.Modified(r.edge)) edge_images.Add(i);
+        std::vector<TopoDS_Edge> along = pieces ? *pieces : std::vector<TopoDS_Edge>{r.edge};
+        for (const TopoDS_Edge& e : along) {
+            edge_images.Add(e);
+            for (const TopoDS_Shape& i : volumes.Modified(e)) edge_images.Add(i);
+        }
         kept.clear();
         int strips = 0;
         for (TopExp_Explorer x(volumes.Shape(), TopAbs_SOLID); x.More(); x.Next()) {
@@ -2742,6 +2757,104 @@ bool curved(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const k
     return run_past || !planes || r.turn[0] != r.turn[1];
 }
 
+// A closed curve the kernel left in pieces (split where it crosses a seam), each between the
+// same two faces and taking the same constant section: the pieces joined into one closed edge
+// off the body, its round made as one (a piece's stops at the joins, where the next piece's
+// round would meet it in the section plane, go).
+struct Joined {
+    kit::ConicRound round;  // its edge the joined one
+    TopoDS_Face other;
+    std::vector<TopoDS_Edge> pieces;
+};
+
+bool same_section(const kit::ConicRound& a, const kit::ConicRound& b, bool swapped) {
+    const double* d1 = swapped ? b.d2 : b.d1;
+    const double* d2 = swapped ? b.d1 : b.d2;
+    auto near = [](double x, double y) { return std::abs(x - y) <= 1e-12 * (1 + std::abs(x)); };
+    return near(a.d1[0], a.d1[1]) && near(a.d2[0], a.d2[1]) && near(a.d1[0], d1[0]) && near(a.d1[0], d1[1]) &&
+           near(a.d2[0], d2[0]) && near(a.d2[0], d2[1]) && near(a.radius, b.radius) && a.turn[0] == 0 &&
+           a.turn[1] == 0 && b.turn[0] == 0 && b.turn[1] == 0;
+}
+
+// The rounds split into the closed curves in pieces, joined, and the others; 0 or the kit's
+// error.
+int join_pieces(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, const std::vector<kit::ConicRound>& rounds,
+                std::vector<Joined>& joined, std::vector<kit::ConicRound>& single) {
+    std::vector<bool> used(rounds.size(), false);
+    auto faces_of = [&](const TopoDS_Edge& e, TopoDS_Face& a, TopoDS_Face& b) {
+        if (!edge_faces.Contains(e) || edge_faces.FindFromKey(e).Extent() != 2) return false;
+        a = TopoDS::Face(edge_faces.FindFromKey(e).First());
+        b = TopoDS::Face(edge_faces.FindFromKey(e).Last());
+        return !a.IsSame(b);
+    };
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+        const kit::ConicRound& r = rounds[i];
+        TopoDS_Face fa, fb;
+        if (used[i] || TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge)) || !faces_of(r.edge, fa, fb))
+            continue;
+        const TopoDS_Face other = fa.IsSame(r.first) ? fb : fa;
+        std::vector<std::pair<std::size_t, bool>> walk{{i, true}};  // and whether forward
+        TopoDS_Vertex start = TopExp::FirstVertex(r.edge), at = TopExp::LastVertex(r.edge);
+        bool closed = false;
+        for (std::size_t guard = 0; guard < rounds.size() && !closed; ++guard) {
+            bool found = false;
+            for (std::size_t j = 0; j < rounds.size() && !found; ++j) {
+                if (used[j] || std::any_of(walk.begin(), walk.end(), [&](const auto& w) { return w.first == j; })) continue;
+                const kit::ConicRound& n = rounds[j];
+                TopoDS_Face ga, gb;
+                if (!faces_of(n.edge, ga, gb) || !((ga.IsSame(r.first) && gb.IsSame(other)) || (gb.IsSame(r.first) && ga.IsSame(other))))
+                    continue;
+                const bool forward = TopExp::FirstVertex(n.edge).IsSame(at);
+                if (!forward && !TopExp::LastVertex(n.edge).IsSame(at)) continue;
+                if (!same_section(r, n, !n.first.IsSame(r.first))) continue;
+                walk.emplace_back(j, forward);
+                at = forward ? TopExp::LastVertex(n.edge) : TopExp::FirstVertex(n.edge);
+                found = true;
+            }
+            if (!found) break;
+            closed = at.IsSame(start);
+        }
+        if (!closed || walk.size() < 2 || !same_section(r, r, false)) continue;
+        // The pieces' curves one after the other, joined within their tolerance.
+        double tolerance = Precision::Confusion();
+        for (const auto& [j, forward] : walk) tolerance = std::max(tolerance, BRep_Tool::Tolerance(rounds[j].edge));
+        // From the middle of the first piece round to it: the curve's ends off the vertices,
+        // where faces' seams may meet.
+        GeomConvert_CompCurveToBSplineCurve join;
+        for (std::size_t k = 0; k <= walk.size(); ++k) {
+            const auto& [j, forward] = walk[k % walk.size()];
+            double a, b;
+            Handle(Geom_Curve) c = BRep_Tool::Curve(rounds[j].edge, a, b);
+            if (c.IsNull()) return KIT_BLEND_ELLIPSE;
+            const double m = 0.5 * (a + b);
+            if (k == 0) (forward ? a : b) = m;
+            if (k == walk.size()) (forward ? b : a) = m;
+            Handle(Geom_BSplineCurve) piece = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, a, b));
+            if (!forward) piece->Reverse();
+            if (!join.Add(piece, 2 * tolerance)) return KIT_BLEND_ELLIPSE;
+        }
+        Handle(Geom_BSplineCurve) curve = join.BSplineCurve();
+        if (curve.IsNull() || curve->StartPoint().Distance(curve->EndPoint()) > 2 * tolerance) return KIT_BLEND_ELLIPSE;
+        curve->SetPole(curve->NbPoles(), curve->Pole(1));
+        TopoDS_Vertex v = BRepBuilderAPI_MakeVertex(curve->StartPoint()).Vertex();
+        BRepBuilderAPI_MakeEdge edge(curve, v, v, curve->FirstParameter(), curve->LastParameter());
+        if (!edge.IsDone()) return KIT_BLEND_ELLIPSE;
+        Joined out;
+        out.round = r;
+        out.round.edge = edge.Edge();
+        out.round.stop[0] = out.round.stop[1] = false;
+        out.other = other;
+        for (const auto& [j, forward] : walk) {
+            used[j] = true;
+            out.pieces.push_back(rounds[j].edge);
+        }
+        joined.push_back(out);
+    }
+    for (std::size_t i = 0; i < rounds.size(); ++i)
+        if (!used[i]) single.push_back(rounds[i]);
+    return 0;
+}
+
 }  // namespace
 
 namespace kit {
@@ -2754,10 +2867,13 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
     TopTools_IndexedDataMapOfShapeListOfShape edge_faces, vertex_faces;
     TopExp::MapShapesAndUniqueAncestors(body, TopAbs_EDGE, TopAbs_FACE, edge_faces);
     TopExp::MapShapesAndUniqueAncestors(body, TopAbs_VERTEX, TopAbs_FACE, vertex_faces);
+    std::vector<Joined> joined;
+    std::vector<ConicRound> single;
+    if (int e = join_pieces(edge_faces, rounds, joined, single)) return e;
     // Each round alone at its vertices, their regions would overlap there; but two that both
     // stop in the section plane at a smooth vertex meet there.
     TopTools_IndexedDataMapOfShapeListOfShape vertex_rounds;
-    for (const ConicRound& r : rounds) {
+    for (const ConicRound& r : single) {
         TopoDS_Vertex ends[2] = {TopExp::FirstVertex(r.edge), TopExp::LastVertex(r.edge)};
         for (int k = 0; k < 2; ++k) {
             if (k == 1 && ends[1].IsSame(ends[0])) break;
@@ -2777,7 +2893,7 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
         double there[2][3];
         int n = 0;
         for (const TopoDS_Shape& m : at)
-            for (const ConicRound& r : rounds)
+            for (const ConicRound& r : single)
                 if (r.edge.IsSame(m) && n < 2) {
                     int end = TopExp::FirstVertex(r.edge).IsSame(vertex_rounds.FindKey(i)) ? 0 : 1;
                     there[n][0] = r.d1[end];
@@ -2792,7 +2908,7 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
     // after them, of sections of its own, one at a time on what the others left.
     std::vector<std::pair<TopoDS_Shape, bool>> tools;
     std::vector<std::pair<const ConicRound*, bool>> later;  // and whether a straight edge's filling runs past
-    for (const ConicRound& r : rounds) {
+    for (const ConicRound& r : single) {
         TopoDS_Shape tool;
         bool convex = true;
         TopoDS_Face f2;
@@ -2874,6 +2990,33 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
         TopoDS_Shape made;
         opencascade::handle<BRepTools_History> h;
         if (int err = curved_round(result, here.first, f2, here, made, h)) return err;
+        merge(h);
+        result = made;
+    }
+    // Closed curves in pieces, each made as one edge.
+    for (const Joined& j : joined) {
+        TopTools_IndexedMapOfShape present;
+        TopExp::MapShapes(result, present);
+        auto again = [&](const TopoDS_Shape& s) -> TopoDS_Shape {
+            if (present.Contains(s)) return s;
+            if (first) return TopoDS_Shape();
+            for (const TopoDS_Shape& i : history->Modified(s))
+                if (present.Contains(i)) return i;
+            return TopoDS_Shape();
+        };
+        std::vector<TopoDS_Edge> pieces;
+        for (const TopoDS_Edge& e : j.pieces) {
+            TopoDS_Shape now = again(e);
+            if (now.IsNull()) return KIT_BLEND_FAILED;
+            pieces.push_back(TopoDS::Edge(now));
+        }
+        TopoDS_Shape f1 = again(j.round.first), f2 = again(j.other);
+        if (f1.IsNull() || f2.IsNull()) return KIT_BLEND_FAILED;
+        ConicRound here = j.round;
+        here.first = TopoDS::Face(f1);
+        TopoDS_Shape made;
+        opencascade::handle<BRepTools_History> h;
+        if (int err = curved_round(result, here.first, TopoDS::Face(f2), here, made, h, &pieces)) return err;
         merge(h);
         result = made;
     }

@@ -2405,48 +2405,37 @@ struct ConeCut {
 };
 
 struct ConeSection {
-    gp_Pnt a, b, apex;  // the contacts on the plane and the cone, the conic's apex
+    gp_Pnt a, b, apex;  // the contacts on the first face and the second, the conic's apex
     double weight, area, centroid, curvature, speed;
 };
 
-ConeSection cone_section(const ConeCut& s, double u, double on_plane, double on_cone) {
-    gp_Vec e, e1, e2;
-    s.edge(u, e, e1, e2);
-    ConeSection out;
-    out.speed = e1.Magnitude();
-    gp_Vec t = e1 / out.speed;
-    out.curvature = e1.Crossed(e2).Magnitude() / std::pow(out.speed, 3);
-    gp_Vec normal = e2 - t * e2.Dot(t);
-    normal.Normalize();
-    gp_Pnt p(e.XYZ());
-    gp_Vec nv(s.n), across = t.Crossed(nv).Normalized();
-    // Into the plane's face: toward the axis, or away from it for the boss's plate.
-    gp_Vec to_axis(p, gp_Pnt(0, 0, p.Z()));
-    if ((across.Dot(to_axis) > 0) == s.boss) across.Reverse();
-    out.a = p.Translated(on_plane * across);
-    // The cone's trace: its tangent in the section plane, into the face (below the plane, or
-    // above it on a boss).
+// A surface f = 0, f's value and gradient at a point.
+using Implicit = std::function<double(const gp_XYZ&, gp_Vec&)>;
+
+// The trace of the surface f = 0 in the plane through p square to t, from p into the side
+// given, for the length d: Runge-Kutta steps along its unit tangent, each brought back onto
+// it; its points, and in along the tangent at its end.
+std::vector<gp_XYZ> implicit_trace(const Implicit& f, const gp_Pnt& p, const gp_Vec& t, const gp_Vec& side, double d,
+                                   gp_Vec& along) {
     auto tangent = [&](const gp_XYZ& x, const gp_Vec& before) {
         gp_Vec grad;
-        s.implicit(x, grad);
+        f(x, grad);
         gp_Vec in = grad - t * grad.Dot(t), w = t.Crossed(in).Normalized();
         return w.Dot(before) < 0 ? -w : w;
     };
     auto onto = [&](gp_XYZ x) {
         for (int i = 0; i < 4; ++i) {
             gp_Vec grad;
-            double f = s.implicit(x, grad);
+            double v = f(x, grad);
             gp_Vec in = grad - t * grad.Dot(t);
-            x -= (f / in.SquareMagnitude()) * in.XYZ();
+            x -= (v / in.SquareMagnitude()) * in.XYZ();
         }
         return x;
     };
-    gp_Vec start = tangent(p.XYZ(), nv);
-    if ((start.Dot(nv) > 0) != s.boss) start.Reverse();
-    const int steps = int(std::ceil(on_cone / 1e-3));
-    const double h = on_cone / steps;
+    const int steps = int(std::ceil(d / 1e-3));
+    const double h = d / steps;
     std::vector<gp_XYZ> trace{p.XYZ()};
-    gp_Vec along = start;
+    along = tangent(p.XYZ(), side);
     for (int i = 0; i < steps; ++i) {
         const gp_XYZ& x = trace.back();
         gp_Vec k1 = tangent(x, along), k2 = tangent(x + 0.5 * h * k1.XYZ(), k1), k3 = tangent(x + 0.5 * h * k2.XYZ(), k2),
@@ -2454,20 +2443,35 @@ ConeSection cone_section(const ConeCut& s, double u, double on_plane, double on_
         trace.push_back(onto(x + (h / 6) * (k1 + 2 * k2 + 2 * k3 + k4).XYZ()));
         along = tangent(trace.back(), k4);
     }
-    out.b = gp_Pnt(trace.back());
-    // The apex where the tangents meet, in the section plane.
+    return trace;
+}
+
+// The section at the edge's point (its first two derivatives e1, e2 along it) between two
+// traces from it, each ending at a contact with its tangent there: the conic's apex where the
+// tangents meet, and the region between the traces and the conic, in the section's axes (x
+// along the edge's normal), by the shoelace sums.
+ConeSection section_between(const gp_Pnt& p, const gp_Vec& e1, const gp_Vec& e2, const std::vector<gp_XYZ>& first,
+                            const gp_Vec& w1, const std::vector<gp_XYZ>& second, const gp_Vec& w2) {
+    ConeSection out;
+    out.speed = e1.Magnitude();
+    gp_Vec t = e1 / out.speed;
+    out.curvature = e1.Crossed(e2).Magnitude() / std::pow(out.speed, 3);
+    gp_Vec normal = e2 - t * e2.Dot(t);
+    normal.Normalize();
+    out.a = gp_Pnt(first.back());
+    out.b = gp_Pnt(second.back());
     gp_Vec gap(out.b, out.a);
-    double c = across.Dot(along), det = c * c - 1;
-    double s1 = (-across.Dot(gap) + c * along.Dot(gap)) / det;
-    out.apex = out.a.Translated(-s1 * across);
-    out.weight = std::sin(across.Angle(along) / 2);
-    // The region between the faces and the conic, in the section's axes (x along the normal).
+    double c = w1.Dot(w2), det = c * c - 1;
+    double s1 = (-w1.Dot(gap) + c * w2.Dot(gap)) / det;
+    out.apex = out.a.Translated(-s1 * w1);
+    out.weight = std::sin(w1.Angle(w2) / 2);
     gp_Vec y = t.Crossed(normal);
     auto flat = [&](const gp_XYZ& q) { return gp_XY(gp_Vec(p.XYZ(), q).Dot(normal), gp_Vec(p.XYZ(), q).Dot(y)); };
-    std::vector<gp_XY> ring{flat(p.XYZ())};
+    std::vector<gp_XY> ring;
+    for (std::size_t i = 0; i + 1 < first.size(); ++i) ring.push_back(flat(first[i]));
     const int m = 4000;
     for (int i = 0; i <= m; ++i) ring.push_back(flat(conic_at(out.a.XYZ(), out.apex.XYZ(), out.b.XYZ(), out.weight, double(i) / m)));
-    for (std::size_t i = trace.size() - 2; i > 0; --i) ring.push_back(flat(trace[i]));
+    for (std::size_t i = second.size() - 2; i > 0; --i) ring.push_back(flat(second[i]));
     double area = 0, moment = 0;
     for (std::size_t i = 0; i < ring.size(); ++i) {
         const gp_XY &q = ring[i], &r = ring[(i + 1) % ring.size()];
@@ -2479,6 +2483,67 @@ ConeSection cone_section(const ConeCut& s, double u, double on_plane, double on_
     out.centroid = moment / area;
     return out;
 }
+
+ConeSection cone_section(const ConeCut& s, double u, double on_plane, double on_cone) {
+    gp_Vec e, e1, e2;
+    s.edge(u, e, e1, e2);
+    gp_Pnt p(e.XYZ());
+    gp_Vec t = e1.Normalized(), nv(s.n), across = t.Crossed(nv).Normalized();
+    // Into the plane's face: toward the axis, or away from it for the boss's plate.
+    gp_Vec to_axis(p, gp_Pnt(0, 0, p.Z()));
+    if ((across.Dot(to_axis) > 0) == s.boss) across.Reverse();
+    // The cone's trace into its face: below the plane, or above it on a boss.
+    gp_Vec along;
+    std::vector<gp_XYZ> cone = implicit_trace([&s](const gp_XYZ& x, gp_Vec& g) { return s.implicit(x, g); }, p, t,
+                                              s.boss ? nv : -nv, on_cone, along);
+    return section_between(p, e1, e2, {p.XYZ(), p.Translated(on_plane * across).XYZ()}, across, cone, along);
+}
+
+// A branch of radius 3 along z from (x0, 0, 0) on a pipe of radius r along x, or on a ball of
+// radius r about the origin, united: the branch's foot, worked out apart from the kit at the
+// branch's angle u (the upper curve where the main surface meets x'^2 + y^2 = 9), its
+// contacts traced on both surfaces.
+struct Tee {
+    double x0, r;
+    bool ball;
+
+    void edge(double u, gp_Vec& e, gp_Vec& e1, gp_Vec& e2) const {
+        double x = x0 + 3 * std::cos(u), y = 3 * std::sin(u), x1 = -y, y1 = x - x0, x2 = -(x - x0), y2 = -y;
+        double k = ball ? 1 : 0;
+        double z = std::sqrt(r * r - y * y - k * x * x), z1 = -(y * y1 + k * x * x1) / z,
+               z2 = -(y1 * y1 + y * y2 + k * (x1 * x1 + x * x2) + z1 * z1) / z;
+        e = gp_Vec(x, y, z);
+        e1 = gp_Vec(x1, y1, z1);
+        e2 = gp_Vec(x2, y2, z2);
+    }
+    double main(const gp_XYZ& x, gp_Vec& g) const {
+        double k = ball ? 1 : 0;
+        g = gp_Vec(2 * k * x.X(), 2 * x.Y(), 2 * x.Z());
+        return k * x.X() * x.X() + x.Y() * x.Y() + x.Z() * x.Z() - r * r;
+    }
+    double branch(const gp_XYZ& x, gp_Vec& g) const {
+        g = gp_Vec(2 * (x.X() - x0), 2 * x.Y(), 0);
+        return (x.X() - x0) * (x.X() - x0) + x.Y() * x.Y() - 9;
+    }
+    TopoDS_Shape make() const {
+        TopoDS_Shape on = ball ? BRepPrimAPI_MakeSphere(r).Shape()
+                               : BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-20, 0, 0), gp::DX()), r, 40).Shape();
+        return BRepAlgoAPI_Fuse(on, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x0, 0, 0), gp::DZ()), 3, r + 5).Shape()).Shape();
+    }
+    // The contacts on the main surface (out from the branch) and up the branch (out of it).
+    ConeSection section(double u, double on_main, double on_branch) const {
+        gp_Vec e, e1, e2, g1, g2, w1, w2;
+        edge(u, e, e1, e2);
+        gp_Pnt p(e.XYZ());
+        branch(p.XYZ(), g2);
+        main(p.XYZ(), g1);
+        std::vector<gp_XYZ> a = implicit_trace([this](const gp_XYZ& x, gp_Vec& g) { return main(x, g); }, p,
+                                               e1.Normalized(), g2, on_main, w1),
+                            b = implicit_trace([this](const gp_XYZ& x, gp_Vec& g) { return branch(x, g); }, p,
+                                               e1.Normalized(), g1, on_branch, w2);
+        return section_between(p, e1, e2, a, w1, b, w2);
+    }
+};
 
 TEST_F(Blends, ConicRoundsOfAConeCutAslantHaveTheirSectionsAndVolume) {
     // Halves are cut by the plane y = 0, which the edge crosses square where the cut's normal
@@ -2608,6 +2673,90 @@ TEST_F(Blends, ConicRoundsOfAConeCutAslantHaveTheirSectionsAndVolume) {
                 ConeSection swapped = cone_section(c.shape, u, dc, dp);
                 EXPECT_GT(off(swapped.a), 1e-2) << c.name << " at " << u;
             }
+        }
+        EXPECT_LT(worst, 2e-5) << c.name;
+        std::printf("%s: section off the conic by %.2e\n", c.name, worst);
+        expect_read_back_whole(b, c.name);
+        api_delent(b);
+    }
+}
+
+// The kernel leaves a branch's foot in two edges, split where it crosses a seam: both taken,
+// the round goes all round as one, its section constant.
+TEST_F(Blends, ConicRoundsOfAClosedCurveInPiecesAreMadeAsOne) {
+    struct Case {
+        const char* name;
+        Tee shape;
+        int kind;                     // 4 elliptic, 5 two-sided
+        double on_main, on_branch;    // set-backs
+    } cases[] = {
+        {"a branch's foot on a pipe, elliptic", {0, 5, false}, 4, 1.5, 1},
+        {"a branch's foot on a pipe, two-sided", {0, 5, false}, 5, 0.8, 2},
+        {"a boss's foot off a ball's axis, elliptic", {4, 10, true}, 4, 1, 1.5},
+    };
+    for (const Case& c : cases) {
+        const Tee& tee = c.shape;
+        BODY* b = kit::make_registered_body(tee.make());
+        number_faces(b);
+        Gathered g = gather(b);
+        ENTITY_LIST l;
+        bool main_first = false;
+        for (int i = 0; i < g.edges.count(); ++i) {
+            ENTITY_LIST two;
+            if (!api_get_faces(g.edges[i], two).ok() || two.count() != 2) continue;
+            int main = -1, branch = -1;
+            for (int k = 0; k < 2; ++k) {
+                BRepAdaptor_Surface a(TopoDS::Face(kit::shape_of(two[k])));
+                if (a.GetType() == GeomAbs_Cylinder && std::abs(a.Cylinder().Radius() - 3) < 1e-9) branch = k;
+                else if (a.GetType() == (tee.ball ? GeomAbs_Sphere : GeomAbs_Cylinder)) main = k;
+            }
+            if (main < 0 || branch < 0) continue;
+            l.add(g.edges[i]);
+            main_first = g.faces.lookup(two[main]) < g.faces.lookup(two[branch]);
+        }
+        ASSERT_EQ(l.count(), 2) << c.name;
+        double d1 = main_first ? c.on_main : c.on_branch, d2 = main_first ? c.on_branch : c.on_main;
+        double before = exact_volume(b);
+        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1) : var_rad_two_ends(d1, d1),
+                   *second = c.kind == 4 ? nullptr : var_rad_two_ends(d2, d2);
+        ASSERT_TRUE(done(set_laws(l, r, second))) << c.name;
+        ENTITY_LIST whole = list_of({b});
+        outcome o = api_fix_blends(whole);
+        ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_TRUE(valid(b)) << c.name;
+        // The volume: each section's area carried round the foot by its centroid's path.
+        const int n = 720;
+        double expected = 0;
+        for (int i = 0; i < n; ++i) {
+            ConeSection s = tee.section(2 * M_PI * i / n, c.on_main, c.on_branch);
+            expected += s.area * (1 - s.curvature * s.centroid) * s.speed * 2 * M_PI / n;
+        }
+        double change = exact_volume(b) - before;
+        EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
+        std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
+        // One round face all round, through the conic at twelve stations; the set-backs
+        // swapped it is not.
+        TopoDS_Face round;
+        Gathered after = gather(b);
+        for (int i = 0; i < after.faces.count(); ++i)
+            if (marks_of(after.faces[i]).empty()) {
+                EXPECT_TRUE(round.IsNull()) << c.name;
+                round = TopoDS::Face(kit::shape_of(after.faces[i]));
+            }
+        ASSERT_FALSE(round.IsNull()) << c.name;
+        EXPECT_EQ(after.faces.count(), g.faces.count() + 1) << c.name;
+        auto off = [&](const gp_Pnt& q) {
+            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
+            return d.IsDone() ? d.Value() : 1e9;
+        };
+        double worst = 0;
+        for (int i = 0; i < 12; ++i) {
+            double u = 0.1 + 2 * M_PI * i / 12;
+            ConeSection s = tee.section(u, c.on_main, c.on_branch);
+            for (double t : {0.0, 0.3, 0.5, 0.7, 1.0})
+                worst = std::max(worst, off(gp_Pnt(conic_at(s.a.XYZ(), s.apex.XYZ(), s.b.XYZ(), s.weight, t))));
+            ConeSection swapped = tee.section(u, c.on_branch, c.on_main);
+            EXPECT_GT(off(swapped.a), 1e-2) << c.name << " at " << u;
         }
         EXPECT_LT(worst, 2e-5) << c.name;
         std::printf("%s: section off the conic by %.2e\n", c.name, worst);
@@ -4898,7 +5047,7 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
          KIT_BLEND_ELLIPSE},
         // The kernel's fuse leaves the boss's foot in two edges, split where it crosses the
         // boss's seam: one of them is no closed edge and ends on no face of its own.
-        {"half the foot of a boss off the axis of a ball",
+        {"one piece of the foot of a boss off the axis of a ball, alone",
          [] {
              return kit::make_registered_body(BRepAlgoAPI_Fuse(BRepPrimAPI_MakeSphere(10).Shape(),
                                                                 BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(4, 0, 0), gp::DZ()), 3, 15).Shape())
