@@ -10,7 +10,7 @@
 // between an edge and a face, the top edge of an open spline profile, its section turned too,
 // one changing elliptic law over a tangent chain through a spline edge, its section turned too,
 // or over an open run of a rounded box's top chain, turned, circles on spheres, a cone cut
-// aslant)
+// aslant, a closed curve in pieces)
 // are timed against its nearest round: the same edge's circular or variable round, the whole
 // chain at one radius or law, the same edges' rounds, a round of the foot of the wall whose top
 // edge the ball rolls on.
@@ -237,6 +237,10 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() + 4.6) < 1e-9)
             out.push_back(i);  // the lobed boss's top edge on the hill
+        else if (which == 113 && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
+                 BRepAdaptor_Curve(e).GetType() != GeomAbs_Line &&
+                 a.Z() > 1 && b.Z() > 1 && std::hypot(a.X(), a.Y()) < 3 + 1e-6 && std::hypot(b.X(), b.Y()) < 3 + 1e-6)
+            out.push_back(i);  // the pieces of the branch's foot on the pipe
         else if ((which == 111 || which == 112) && BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle &&
                  std::abs(a.Z() - (which == 111 ? 5 : 0)) + std::abs(b.Z() - (which == 111 ? 5 : 0)) < 1e-9)
             out.push_back(i);  // the ball's circle where the plane cuts it, or the dome's foot
@@ -474,6 +478,13 @@ TopoDS_Shape ball_cut_by_plane() {
 TopoDS_Shape dome_on_plate() {
     return BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(gp_Pnt(-20, -20, -5), 40, 40, 5).Shape(),
                             BRepPrimAPI_MakeSphere(gp_Pnt(0, 0, -4), 8).Shape())
+        .Shape();
+}
+
+// A pipe of radius 5 along x and a branch of radius 3 up z from the origin, united.
+TopoDS_Shape branch_on_pipe() {
+    return BRepAlgoAPI_Fuse(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-20, 0, 0), gp::DX()), 5, 40).Shape(),
+                            BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 3, 10).Shape())
         .Shape();
 }
 
@@ -974,6 +985,10 @@ const Case cases[] = {
     // and 1 on the plane (the sections integrated round the edge in the tests); the kernel's
     // round 1.5.
     {cone_cut_aslant, 10, 1.5, 1, 1, Kind::ellipse, 9.17201256, false, false, false, 76},
+    // The branch's foot, left by the kernel in two pieces split at the pipe's seam: set-backs
+    // 1.2 on both faces all round, the pieces joined (the sections traced on both cylinders
+    // and integrated round the foot in the tests); the kernel's round 1.2 of both pieces.
+    {branch_on_pipe, 113, 1.2, 1.2, 2, Kind::ellipse, 5.58089584, false, true, false, 77},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -1566,3 +1581,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-dome-foot/layer")->Arg(75)->Unit(ben
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-dome-foot/occt")->Arg(75)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-cone-aslant/layer")->Arg(76)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-cone-aslant/occt")->Arg(76)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-branch-foot/layer")->Arg(77)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-branch-foot/occt")->Arg(77)->Unit(benchmark::kMillisecond)->Repetitions(5);

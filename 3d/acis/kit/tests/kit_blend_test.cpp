@@ -2693,6 +2693,7 @@ TEST_F(Blends, ConicRoundsOfAClosedCurveInPiecesAreMadeAsOne) {
         {"a branch's foot on a pipe, elliptic", {0, 5, false}, 4, 1.5, 1},
         {"a branch's foot on a pipe, two-sided", {0, 5, false}, 5, 0.8, 2},
         {"a boss's foot off a ball's axis, elliptic", {4, 10, true}, 4, 1, 1.5},
+        {"a branch's foot on a pipe, equal set-backs", {0, 5, false}, 4, 1.2, 1.2},
     };
     for (const Case& c : cases) {
         const Tee& tee = c.shape;
@@ -2755,8 +2756,10 @@ TEST_F(Blends, ConicRoundsOfAClosedCurveInPiecesAreMadeAsOne) {
             ConeSection s = tee.section(u, c.on_main, c.on_branch);
             for (double t : {0.0, 0.3, 0.5, 0.7, 1.0})
                 worst = std::max(worst, off(gp_Pnt(conic_at(s.a.XYZ(), s.apex.XYZ(), s.b.XYZ(), s.weight, t))));
-            ConeSection swapped = tee.section(u, c.on_branch, c.on_main);
-            EXPECT_GT(off(swapped.a), 1e-2) << c.name << " at " << u;
+            if (c.on_main != c.on_branch) {
+                ConeSection swapped = tee.section(u, c.on_branch, c.on_main);
+                EXPECT_GT(off(swapped.a), 1e-2) << c.name << " at " << u;
+            }
         }
         EXPECT_LT(worst, 2e-5) << c.name;
         std::printf("%s: section off the conic by %.2e\n", c.name, worst);
