@@ -2967,17 +2967,20 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
             step(fuse);
         }
     }
+    // A shape of the body found again in what the rounds before made (present holds its
+    // shapes); null when it is gone.
+    TopTools_IndexedMapOfShape present;
+    auto again = [&](const TopoDS_Shape& s) -> TopoDS_Shape {
+        if (present.Contains(s)) return s;
+        if (first) return TopoDS_Shape();
+        for (const TopoDS_Shape& i : history->Modified(s))
+            if (present.Contains(i)) return i;
+        return TopoDS_Shape();
+    };
     for (auto [r, run_past] : later) {
-        // The edge and its faces found again in what the rounds before made.
-        TopTools_IndexedMapOfShape present;
+        // The edge and its faces found again.
+        present.Clear();
         TopExp::MapShapes(result, present);
-        auto again = [&](const TopoDS_Shape& s) -> TopoDS_Shape {
-            if (present.Contains(s)) return s;
-            if (first) return TopoDS_Shape();
-            for (const TopoDS_Shape& i : history->Modified(s))
-                if (present.Contains(i)) return i;
-            return TopoDS_Shape();
-        };
         ConicRound here = *r;
         TopoDS_Shape e = again(r->edge), f = again(r->first);
         if (e.IsNull() || f.IsNull()) return KIT_BLEND_FAILED;
@@ -2995,15 +2998,8 @@ int conic_rounds(const TopoDS_Shape& body, const std::vector<ConicRound>& rounds
     }
     // Closed curves in pieces, each made as one edge.
     for (const Joined& j : joined) {
-        TopTools_IndexedMapOfShape present;
+        present.Clear();
         TopExp::MapShapes(result, present);
-        auto again = [&](const TopoDS_Shape& s) -> TopoDS_Shape {
-            if (present.Contains(s)) return s;
-            if (first) return TopoDS_Shape();
-            for (const TopoDS_Shape& i : history->Modified(s))
-                if (present.Contains(i)) return i;
-            return TopoDS_Shape();
-        };
         std::vector<TopoDS_Edge> pieces;
         for (const TopoDS_Edge& e : j.pieces) {
             TopoDS_Shape now = again(e);

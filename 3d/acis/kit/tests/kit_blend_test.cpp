@@ -105,6 +105,31 @@ outcome set_laws(ENTITY_LIST& edges, var_radius* r, var_radius* second = nullptr
     return o;
 }
 
+// An elliptic (kind 4) or two-sided (kind 5) round of constant set-backs, d1 on the edges'
+// first face and d2 on their second, set on the edges and fixed with the body.
+outcome fix_constant_conic(BODY* body, ENTITY_LIST& edges, int kind, double d1, double d2, EDGE* first = nullptr) {
+    var_radius *r = kind == 4 ? var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1) : var_rad_two_ends(d1, d1),
+               *second = kind == 4 ? nullptr : var_rad_two_ends(d2, d2);
+    outcome o = set_laws(edges, r, second, first, first);
+    if (!o.ok()) return o;
+    ENTITY_LIST whole;
+    whole.add(body);
+    return api_fix_blends(whole);
+}
+
+// What a round of a closed edge takes or adds: each section's area, less the curvature times
+// its first moment, carried round the edge; the periodic sum over n stations of the edge's
+// parameter round 2 pi.
+template <class Section>
+double round_volume(int n, const std::function<Section(double)>& section) {
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        Section s = section(2 * M_PI * i / n);
+        sum += s.area * (1 - s.curvature * s.centroid) * s.speed * 2 * M_PI / n;
+    }
+    return sum;
+}
+
 class Blends : public Kit {
   protected:
     void SetUp() override {
@@ -1783,10 +1808,7 @@ TEST_F(Blends, ConicRoundsOfCirclesOnSpheresToriAndTurnedProfilesHaveThePappusVo
         double d1 = straight_first ? c.ds : c.dc, d2 = straight_first ? c.dc : c.ds;
         double before = exact_volume(b);
         ENTITY_LIST l = list_of({e});
-        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1) : var_rad_two_ends(d1, d1),
-                   *second = c.kind == 4 ? nullptr : var_rad_two_ends(d2, d2);
-        ASSERT_TRUE(done(set_laws(l, r, second, e, e))) << c.name;
-        outcome o = api_fix_blends(l);
+        outcome o = fix_constant_conic(b, l, c.kind, d1, d2, e);
         ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b)) << c.name;
         // The section worked out in the meridian plane: the contacts along the meridians, the
@@ -2297,22 +2319,12 @@ TEST_F(Blends, ConicRoundsOfClosedCurvedEdgesHaveTheirSectionsAndVolume) {
         double d1 = plane_first ? c.on_plane : c.on_cylinder, d2 = plane_first ? c.on_cylinder : c.on_plane;
         double before = exact_volume(b);
         ENTITY_LIST l = list_of({e});
-        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1) : var_rad_two_ends(d1, d1),
-                   *second = c.kind == 4 ? nullptr : var_rad_two_ends(d2, d2);
-        ASSERT_TRUE(done(api_set_abh_blends(l, r, second, nullptr, nullptr, e, e))) << c.name;
-        delete r;
-        delete second;
-        ENTITY_LIST whole = list_of({b});
-        outcome o = api_fix_blends(whole);
+        outcome o = fix_constant_conic(b, l, c.kind, d1, d2, e);
         ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b)) << c.name;
         // The volume: each section's area carried round its centroid's path.
-        const int n = 720;
-        double expected = 0;
-        for (int i = 0; i < n; ++i) {
-            AslantSection s = aslant_section(c.shape, 2 * M_PI * i / n, c.on_plane, c.on_cylinder);
-            expected += s.area * (1 - s.curvature * s.centroid) * s.speed * 2 * M_PI / n;
-        }
+        double expected = round_volume<AslantSection>(
+            720, [&](double u) { return aslant_section(c.shape, u, c.on_plane, c.on_cylinder); });
         double change = (exact_volume(b) - before) * (c.shape.boss ? 1 : -1);
         EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
         std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
@@ -2545,6 +2557,42 @@ struct Tee {
     }
 };
 
+// The round's face (the one face without marks that is not a plane) through the conic of the
+// section at each of twelve stations (i from 0), worked out apart; not through the contact of
+// the section with its set-backs swapped, where they are apart. The body is then read back
+// whole and deleted.
+void expect_round_through_sections(BODY* b, const char* name,
+                                   const std::function<ConeSection(int, bool swapped, bool& apart)>& section) {
+    TopoDS_Face round;
+    Gathered after = gather(b);
+    for (int i = 0; i < after.faces.count(); ++i) {
+        TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
+        if (marks_of(after.faces[i]).empty() && BRepAdaptor_Surface(f).GetType() != GeomAbs_Plane) {
+            EXPECT_TRUE(round.IsNull()) << name;
+            round = f;
+        }
+    }
+    ASSERT_FALSE(round.IsNull()) << name;
+    auto off = [&](const gp_Pnt& q) {
+        BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
+        return d.IsDone() ? d.Value() : 1e9;
+    };
+    double worst = 0;
+    for (int i = 0; i < 12; ++i) {
+        bool apart = false;
+        ConeSection s = section(i, false, apart);
+        for (double t : {0.0, 0.3, 0.5, 0.7, 1.0})
+            worst = std::max(worst, off(gp_Pnt(conic_at(s.a.XYZ(), s.apex.XYZ(), s.b.XYZ(), s.weight, t))));
+        if (apart) {
+            EXPECT_GT(off(section(i, true, apart).a), 1e-2) << name << " at station " << i;
+        }
+    }
+    EXPECT_LT(worst, 2e-5) << name;
+    std::printf("%s: section off the conic by %.2e\n", name, worst);
+    expect_read_back_whole(b, name);
+    api_delent(b);
+}
+
 TEST_F(Blends, ConicRoundsOfAConeCutAslantHaveTheirSectionsAndVolume) {
     // Halves are cut by the plane y = 0, which the edge crosses square where the cut's normal
     // has no y: the end faces are the end sections' planes, and a half's round half the whole.
@@ -2645,39 +2693,14 @@ TEST_F(Blends, ConicRoundsOfAConeCutAslantHaveTheirSectionsAndVolume) {
         double change = (exact_volume(b) - before) * (c.shape.boss ? 1 : -1);
         EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
         std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
-        // The round's face (a half's filling has caps of its own, flat) through the conic at
-        // twelve stations; the set-backs swapped it is not.
-        TopoDS_Face round;
-        Gathered after = gather(b);
-        for (int i = 0; i < after.faces.count(); ++i) {
-            TopoDS_Face f = TopoDS::Face(kit::shape_of(after.faces[i]));
-            if (marks_of(after.faces[i]).empty() && BRepAdaptor_Surface(f).GetType() != GeomAbs_Plane) {
-                EXPECT_TRUE(round.IsNull()) << c.name;
-                round = f;
-            }
-        }
-        ASSERT_FALSE(round.IsNull()) << c.name;
-        auto off = [&](const gp_Pnt& q) {
-            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
-            return d.IsDone() ? d.Value() : 1e9;
-        };
-        double worst = 0;
-        for (int i = 0; i < 12; ++i) {
+        // A half's filling has caps of its own, flat. Off the round by about the square of
+        // the set-backs' gap, the sections swapped are checked where the gap is wide.
+        expect_round_through_sections(b, c.name, [&](int i, bool swapped, bool& apart) {
             double u = c.half ? M_PI * (i + 0.5) / 12 : 0.1 + 2 * M_PI * i / 12, dp, dc;
             set_backs(u, dp, dc);
-            ConeSection s = cone_section(c.shape, u, dp, dc);
-            for (double t : {0.0, 0.3, 0.5, 0.7, 1.0})
-                worst = std::max(worst, off(gp_Pnt(conic_at(s.a.XYZ(), s.apex.XYZ(), s.b.XYZ(), s.weight, t))));
-            // Off the round by about the square of the gap: checked where the gap is wide.
-            if (std::abs(dp - dc) > 0.3) {
-                ConeSection swapped = cone_section(c.shape, u, dc, dp);
-                EXPECT_GT(off(swapped.a), 1e-2) << c.name << " at " << u;
-            }
-        }
-        EXPECT_LT(worst, 2e-5) << c.name;
-        std::printf("%s: section off the conic by %.2e\n", c.name, worst);
-        expect_read_back_whole(b, c.name);
-        api_delent(b);
+            apart = std::abs(dp - dc) > 0.3;
+            return swapped ? cone_section(c.shape, u, dc, dp) : cone_section(c.shape, u, dp, dc);
+        });
     }
 }
 
@@ -2718,53 +2741,22 @@ TEST_F(Blends, ConicRoundsOfAClosedCurveInPiecesAreMadeAsOne) {
         ASSERT_EQ(l.count(), 2) << c.name;
         double d1 = main_first ? c.on_main : c.on_branch, d2 = main_first ? c.on_branch : c.on_main;
         double before = exact_volume(b);
-        var_radius *r = c.kind == 4 ? var_rad_rot_ellipse(d1, d2, d1, d2, 0, 0, 1) : var_rad_two_ends(d1, d1),
-                   *second = c.kind == 4 ? nullptr : var_rad_two_ends(d2, d2);
-        ASSERT_TRUE(done(set_laws(l, r, second))) << c.name;
-        ENTITY_LIST whole = list_of({b});
-        outcome o = api_fix_blends(whole);
+        outcome o = fix_constant_conic(b, l, c.kind, d1, d2);
         ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b)) << c.name;
         // The volume: each section's area carried round the foot by its centroid's path.
-        const int n = 720;
-        double expected = 0;
-        for (int i = 0; i < n; ++i) {
-            ConeSection s = tee.section(2 * M_PI * i / n, c.on_main, c.on_branch);
-            expected += s.area * (1 - s.curvature * s.centroid) * s.speed * 2 * M_PI / n;
-        }
+        double expected =
+            round_volume<ConeSection>(720, [&](double u) { return tee.section(u, c.on_main, c.on_branch); });
         double change = exact_volume(b) - before;
         EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
         std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
-        // One round face all round, through the conic at twelve stations; the set-backs
-        // swapped it is not.
-        TopoDS_Face round;
-        Gathered after = gather(b);
-        for (int i = 0; i < after.faces.count(); ++i)
-            if (marks_of(after.faces[i]).empty()) {
-                EXPECT_TRUE(round.IsNull()) << c.name;
-                round = TopoDS::Face(kit::shape_of(after.faces[i]));
-            }
-        ASSERT_FALSE(round.IsNull()) << c.name;
-        EXPECT_EQ(after.faces.count(), g.faces.count() + 1) << c.name;
-        auto off = [&](const gp_Pnt& q) {
-            BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), round);
-            return d.IsDone() ? d.Value() : 1e9;
-        };
-        double worst = 0;
-        for (int i = 0; i < 12; ++i) {
+        // One round face all round.
+        EXPECT_EQ(gather(b).faces.count(), g.faces.count() + 1) << c.name;
+        expect_round_through_sections(b, c.name, [&](int i, bool swapped, bool& apart) {
             double u = 0.1 + 2 * M_PI * i / 12;
-            ConeSection s = tee.section(u, c.on_main, c.on_branch);
-            for (double t : {0.0, 0.3, 0.5, 0.7, 1.0})
-                worst = std::max(worst, off(gp_Pnt(conic_at(s.a.XYZ(), s.apex.XYZ(), s.b.XYZ(), s.weight, t))));
-            if (c.on_main != c.on_branch) {
-                ConeSection swapped = tee.section(u, c.on_branch, c.on_main);
-                EXPECT_GT(off(swapped.a), 1e-2) << c.name << " at " << u;
-            }
-        }
-        EXPECT_LT(worst, 2e-5) << c.name;
-        std::printf("%s: section off the conic by %.2e\n", c.name, worst);
-        expect_read_back_whole(b, c.name);
-        api_delent(b);
+            apart = c.on_main != c.on_branch;
+            return swapped ? tee.section(u, c.on_branch, c.on_main) : tee.section(u, c.on_main, c.on_branch);
+        });
     }
 }
 
@@ -4850,13 +4842,10 @@ TEST_F(Blends, ConicRoundsOfTwoClosedCurvedEdgesInOneCallHaveTheirVolume) {
         outcome o = api_fix_blends(whole);
         ASSERT_TRUE(done(o)) << c.name << ": " << find_err_mess(o.error_number());
         EXPECT_TRUE(valid(b)) << c.name;
-        const int n = 720;
         double expected = 0;
         for (int k = 0; k < 2; ++k)
-            for (int i = 0; i < n; ++i) {
-                AslantSection s = aslant_section(k ? bottom : top, 2 * M_PI * i / n, plane[k], cylinder[k]);
-                expected += s.area * (1 - s.curvature * s.centroid) * s.speed * 2 * M_PI / n;
-            }
+            expected += round_volume<AslantSection>(
+                720, [&](double u) { return aslant_section(k ? bottom : top, u, plane[k], cylinder[k]); });
         double change = before - exact_volume(b);
         EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
         std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
