@@ -1171,23 +1171,8 @@ TEST_F(PieceOnScreen, TheShadedWindowShowsThePieceAndTurnsWithADrag)
         usleep(1500000);
         capture(DisplayString(d), "shaded_window.png");
         lits = lits_fenetre(d, w);
-        XWindowAttributes a;
-        XGetWindowAttributes(d, w, &a);
-        int x = 0, y = 0;
-        Window e;
-        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &e);
         // Across, turning the model about z.
-        for (const auto& [px, py] : {std::pair{6, 1}}) {
-            zvtest::fake_motion(d, x + a.width / 3, y + a.height / 3);
-            usleep(200000);
-            zvtest::fake_button(d, 1, true);
-            for (int i = 1; i <= 10; ++i) {
-                zvtest::fake_motion(d, x + a.width / 3 + px * i, y + a.height / 3 + py * i);
-                usleep(60000);
-            }
-            zvtest::fake_button(d, 1, false);
-            usleep(300000);
-        }
+        glisse_dans(d, w, 6, 1);
         usleep(1000000);
         capture(DisplayString(d), "shaded_window_turned.png");
         lits_tourne = lits_fenetre(d, w);

@@ -250,6 +250,26 @@ inline Geste regarde(std::function<void(Display*, int, int)> f)
     return g;
 }
 
+// A drag inside the window w with the first button, from a third of its width and height,
+// ten steps of (dx, dy).
+inline void glisse_dans(Display* d, Window w, int dx, int dy)
+{
+    XWindowAttributes a;
+    XGetWindowAttributes(d, w, &a);
+    int x = 0, y = 0;
+    Window e;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &e);
+    zvtest::fake_motion(d, x + a.width / 3, y + a.height / 3);
+    usleep(200000);
+    zvtest::fake_button(d, 1, true);
+    for (int i = 1; i <= 10; ++i) {
+        zvtest::fake_motion(d, x + a.width / 3 + dx * i, y + a.height / 3 + dy * i);
+        usleep(60000);
+    }
+    zvtest::fake_button(d, 1, false);
+    usleep(300000);
+}
+
 // The button pressed on a main icon at (x, y) of the screen and dragged a few pixels, held, so
 // that its pull-down opens.
 inline void presse_et_deroule(Display* d, int x, int y)

@@ -1585,20 +1585,8 @@ TEST_F(DomeFootOnScreen, TheCircleUnderAPlateWhereABallHangsTakesAnEllipse)
         usleep(1500000);
         capture(DisplayString(d), "dome_foot_shaded.png");
         // Dragged down, the model tilts to show the dome under the plate.
-        XWindowAttributes at;
-        XGetWindowAttributes(d, w, &at);
-        int x = 0, y = 0;
-        Window e;
-        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &e);
-        zvtest::fake_motion(d, x + at.width / 2, y + at.height / 3);
-        usleep(200000);
-        zvtest::fake_button(d, 1, true);
-        for (int i = 1; i <= 10; ++i) {
-            zvtest::fake_motion(d, x + at.width / 2, y + at.height / 3 + 8 * i);
-            usleep(60000);
-        }
-        zvtest::fake_button(d, 1, false);
-        usleep(1500000);
+        glisse_dans(d, w, 0, 8);
+        usleep(1200000);
         capture(DisplayString(d), "dome_foot_shaded_tilted.png");
         zvtest::send_close_request(d, w);
         attend([&] { return fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL") == 0; });
