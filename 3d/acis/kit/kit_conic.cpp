@@ -557,6 +557,41 @@ struct Leg {
     TopoDS_Edge edge;
 };
 
+// The leg along the curve from its parameter u0, setting off along u, to the point d along it.
+bool leg_along(const Handle(Geom_Curve)& trace, double u0, const gp_Vec& u, double d, Leg& leg) {
+    gp_Pnt q;
+    gp_Vec d1;
+    trace->D1(u0, q, d1);
+    double sign = d1.Dot(u) > 0 ? 1 : -1;
+    GeomAdaptor_Curve curve(trace);
+    GCPnts_AbscissaPoint step(1e-12, curve, sign * d, u0);
+    if (!step.IsDone()) return false;
+    double u1 = step.Parameter();
+    if (u1 < trace->FirstParameter() - 1e-12 || u1 > trace->LastParameter() + 1e-12) return false;
+    trace->D1(u1, leg.contact, d1);
+    if (!(d1.Magnitude() > 0)) return false;
+    leg.away = d1.Normalized() * sign;
+    TopoDS_Edge piece = BRepBuilderAPI_MakeEdge(trace, std::min(u0, u1), std::max(u0, u1)).Edge();
+    leg.edge = sign > 0 ? piece : TopoDS::Edge(piece.Reversed());
+    return true;
+}
+
+// The leg round the circle of the radius about the axis (placed at its centre) from p, setting
+// off along u, to the point d along it; false from half a turn on.
+bool leg_round(const gp_Ax1& about, double radius, const gp_Pnt& p, const gp_Vec& u, double d, Leg& leg) {
+    if (!(radius > 0) || !(d < M_PI * radius)) return false;
+    const gp_Vec z(about.Direction());
+    const gp_Pnt& centre = about.Location();
+    double turn = d / radius;
+    if (z.Crossed(gp_Vec(centre, p)).Dot(u) < 0) turn = -turn;
+    leg.contact = p.Rotated(about, turn);
+    leg.away = z.Crossed(gp_Vec(centre, leg.contact)).Normalized() * (turn > 0 ? 1 : -1);
+    GC_MakeArcOfCircle arc(p, p.Rotated(about, turn / 2), leg.contact);
+    if (!arc.IsDone()) return false;
+    leg.edge = BRepBuilderAPI_MakeEdge(arc.Value()).Edge();
+    return true;
+}
+
 bool leg_on(const BRepAdaptor_Surface& s, const gp_Pnt& p, const gp_Vec& u, double d, Leg& leg) {
     if (s.GetType() == GeomAbs_Plane) {
         leg.contact = p.Translated(d * u);
@@ -576,37 +611,13 @@ bool leg_on(const BRepAdaptor_Surface& s, const gp_Pnt& p, const gp_Vec& u, doub
         if (trace.IsNull()) return false;
         GeomAPI_ProjectPointOnCurve at(p, trace);
         if (at.NbPoints() == 0 || at.LowerDistance() > 1e-7) return false;
-        double u0 = at.LowerDistanceParameter();
-        gp_Pnt q;
-        gp_Vec d1;
-        trace->D1(u0, q, d1);
-        double sign = d1.Dot(u) > 0 ? 1 : -1;
-        GeomAdaptor_Curve curve(trace);
-        GCPnts_AbscissaPoint step(1e-12, curve, sign * d, u0);
-        if (!step.IsDone()) return false;
-        double u1 = step.Parameter();
-        if (u1 < trace->FirstParameter() - 1e-12 || u1 > trace->LastParameter() + 1e-12) return false;
-        trace->D1(u1, leg.contact, d1);
-        if (!(d1.Magnitude() > 0)) return false;
-        leg.away = d1.Normalized() * sign;
-        TopoDS_Edge piece = BRepBuilderAPI_MakeEdge(trace, std::min(u0, u1), std::max(u0, u1)).Edge();
-        leg.edge = sign > 0 ? piece : TopoDS::Edge(piece.Reversed());
-        return true;
+        return leg_along(trace, at.LowerDistanceParameter(), u, d, leg);
     }
     if (s.GetType() != GeomAbs_Cylinder) return false;
     gp_Ax1 axis = s.Cylinder().Axis();
-    double radius = s.Cylinder().Radius();
-    if (!(radius > 0) || !(d < M_PI * radius)) return false;
     gp_Vec z(axis.Direction());
     gp_Pnt o = axis.Location().Translated(z * gp_Vec(axis.Location(), p).Dot(z));
-    double turn = d / radius;
-    if (z.Crossed(gp_Vec(o, p)).Dot(u) < 0) turn = -turn;
-    leg.contact = p.Rotated(axis, turn);
-    leg.away = z.Crossed(gp_Vec(o, leg.contact)).Normalized() * (turn > 0 ? 1 : -1);
-    GC_MakeArcOfCircle arc(p, p.Rotated(axis, turn / 2), leg.contact);
-    if (!arc.IsDone()) return false;
-    leg.edge = BRepBuilderAPI_MakeEdge(arc.Value()).Edge();
-    return true;
+    return leg_round(gp_Ax1(o, axis.Direction()), s.Cylinder().Radius(), p, u, d, leg);
 }
 
 // The closed section from the legs: the first leg, the conic from contact to contact with its
@@ -654,18 +665,7 @@ bool meridian_leg(const BRepAdaptor_Surface& s, const gp_Ax1& axis, const gp_Pnt
         gp_Vec dv;
         meridian->D1(uv.Y(), q, dv);
         if (!(dv.Magnitude() > 0)) return false;
-        const double sign = dv.Dot(u) > 0 ? 1 : -1;
-        GeomAdaptor_Curve curve(meridian);
-        GCPnts_AbscissaPoint step(1e-12, curve, sign * d, uv.Y());
-        if (!step.IsDone()) return false;
-        const double v = step.Parameter();
-        if (v < meridian->FirstParameter() - 1e-12 || v > meridian->LastParameter() + 1e-12) return false;
-        meridian->D1(v, leg.contact, dv);
-        if (!(dv.Magnitude() > 0)) return false;
-        leg.away = dv.Normalized() * sign;
-        TopoDS_Edge piece = BRepBuilderAPI_MakeEdge(meridian, std::min(uv.Y(), v), std::max(uv.Y(), v)).Edge();
-        leg.edge = sign > 0 ? piece : TopoDS::Edge(piece.Reversed());
-        return true;
+        return leg_along(meridian, uv.Y(), u, d, leg);
     }
     if (s.GetType() == GeomAbs_Sphere) {
         centre = s.Sphere().Location();
@@ -683,16 +683,8 @@ bool meridian_leg(const BRepAdaptor_Surface& s, const gp_Ax1& axis, const gp_Pnt
         return true;
     }
     gp_Vec normal = u.Crossed(gp_Vec(centre, p));
-    if (!(radius > 0) || !(d < M_PI * radius) || !(normal.Magnitude() > 0)) return false;
-    gp_Ax1 about(centre, normal);
-    double turn = d / radius;
-    if (gp_Vec(about.Direction()).Crossed(gp_Vec(centre, p)).Dot(u) < 0) turn = -turn;
-    leg.contact = p.Rotated(about, turn);
-    leg.away = gp_Vec(about.Direction()).Crossed(gp_Vec(centre, leg.contact)).Normalized() * (turn > 0 ? 1 : -1);
-    GC_MakeArcOfCircle arc(p, p.Rotated(about, turn / 2), leg.contact);
-    if (!arc.IsDone()) return false;
-    leg.edge = BRepBuilderAPI_MakeEdge(arc.Value()).Edge();
-    return true;
+    if (!(normal.Magnitude() > 0)) return false;
+    return leg_round(gp_Ax1(centre, normal), radius, p, u, d, leg);
 }
 
 // A concave straight edge between planes whose filling cannot end in the section plane at an
@@ -2790,7 +2782,8 @@ int join_pieces(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, con
     for (std::size_t i = 0; i < rounds.size(); ++i) {
         const kit::ConicRound& r = rounds[i];
         TopoDS_Face fa, fb;
-        if (used[i] || TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge)) || !faces_of(r.edge, fa, fb))
+        if (used[i] || TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge)) || !same_section(r, r, false) ||
+            !faces_of(r.edge, fa, fb))
             continue;
         const TopoDS_Face other = fa.IsSame(r.first) ? fb : fa;
         std::vector<std::pair<std::size_t, bool>> walk{{i, true}};  // and whether forward
@@ -2814,7 +2807,7 @@ int join_pieces(const TopTools_IndexedDataMapOfShapeListOfShape& edge_faces, con
             if (!found) break;
             closed = at.IsSame(start);
         }
-        if (!closed || walk.size() < 2 || !same_section(r, r, false)) continue;
+        if (!closed || walk.size() < 2) continue;
         // The pieces' curves one after the other, joined within their tolerance.
         double tolerance = Precision::Confusion();
         for (const auto& [j, forward] : walk) tolerance = std::max(tolerance, BRep_Tool::Tolerance(rounds[j].edge));

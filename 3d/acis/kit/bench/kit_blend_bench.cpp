@@ -627,7 +627,6 @@ double over_x(const Handle(Geom_Curve)& c, double x) {
     return 0.5 * (lo + hi);
 }
 
-// The lobed boss's top edge on the dome: 2 over the dome's highest point under it.
 // 2 over the floor's highest point under the lobed boss's top edge, the floor's height at a point
 // of its outline given.
 double over_floor_under_lobes(const std::function<double(const gp_Pnt&)>& floor) {
@@ -643,6 +642,7 @@ double over_floor_under_lobes(const std::function<double(const gp_Pnt&)>& floor)
     return high + 2;
 }
 
+// The lobed boss's top edge on the dome: 2 over the dome's highest point under it.
 double dome_boss_top() {
     static const double top = over_floor_under_lobes([](const gp_Pnt& p) {
         static const Handle(Geom_Curve) dome = dome_spline();

@@ -1662,6 +1662,20 @@ TEST_F(Blends, ConicRoundsOfCircularEdgesHaveThePappusVolume) {
     }
 }
 
+// The integral of f from a to b: five-point Gauss-Legendre sums over 64 equal pieces.
+double gauss_legendre(double a, double b, const std::function<double(double)>& f) {
+    static const double x5[5] = {-0.9061798459386640, -0.5384693101056831, 0, 0.5384693101056831, 0.9061798459386640},
+                        w5[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
+                                 0.2369268850561891};
+    const int pieces = 64;
+    double sum = 0;
+    for (int k = 0; k < pieces; ++k) {
+        const double lo = a + (b - a) * k / pieces, hi = a + (b - a) * (k + 1) / pieces;
+        for (int i = 0; i < 5; ++i) sum += w5[i] * 0.5 * (hi - lo) * f(0.5 * (lo + hi) + 0.5 * (hi - lo) * x5[i]);
+    }
+    return sum;
+}
+
 // One side of a circle's section in the plane through its axis (x from the axis, y along it):
 // the face's meridian leaving the edge's point e along u, straight, or round a circle about c,
 // or a cubic Bezier from e (its poles, the first e), its length by Gauss-Legendre sums.
@@ -1678,18 +1692,11 @@ struct Meridian {
         return s * s * s * poles[0] + 3 * s * s * t * poles[1] + 3 * s * t * t * poles[2] + t * t * t * poles[3];
     }
     double length(double t) const {
-        static const double x5[5] = {-0.9061798459386640, -0.5384693101056831, 0, 0.5384693101056831, 0.9061798459386640},
-                            w5[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
-                                     0.2369268850561891};
-        double sum = 0;
-        const int pieces = 64;
-        for (int k = 0; k < pieces; ++k)
-            for (int i = 0; i < 5; ++i) {
-                gp_XY d;
-                bezier(t * (k + 0.5 + 0.5 * x5[i]) / pieces, &d);
-                sum += w5[i] * 0.5 * t / pieces * d.Modulus();
-            }
-        return sum;
+        return gauss_legendre(0, t, [this](double x) {
+            gp_XY d;
+            bezier(x, &d);
+            return d.Modulus();
+        });
     }
     // The Bezier's parameter s along it, by Newton's method.
     double reach(double s) const {
@@ -2659,18 +2666,7 @@ TEST_F(Blends, ConicRoundsOfAConeCutAslantHaveTheirSectionsAndVolume) {
             c.shape.edge(u, p, d1, d2);
             return d1.Magnitude();
         };
-        static const double x5[5] = {-0.9061798459386640, -0.5384693101056831, 0, 0.5384693101056831, 0.9061798459386640},
-                            w5[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
-                                     0.2369268850561891};
-        auto length = [&](double u0, double u1) {
-            double sum = 0;
-            const int pieces = 64;
-            for (int k = 0; k < pieces; ++k) {
-                double a = u0 + (u1 - u0) * k / pieces, z = u0 + (u1 - u0) * (k + 1) / pieces;
-                for (int i = 0; i < 5; ++i) sum += w5[i] * 0.5 * (z - a) * speed(0.5 * (a + z) + 0.5 * (z - a) * x5[i]);
-            }
-            return sum;
-        };
+        auto length = [&](double u0, double u1) { return gauss_legendre(u0, u1, speed); };
         const double whole_length = length(0, top);
         auto set_backs = [&](double u, double& dp, double& dc) {
             double f = length(0, u) / whole_length;
