@@ -1052,14 +1052,13 @@ BODY* corps_du_fichier(const fs::path& chemin, ENTITY_LIST* l)
     return lu && l->count() > 0 ? static_cast<BODY*>((*l)[l->count() - 1]) : nullptr;
 }
 
-// The same blend made by the kit on one edge of the body read back: the law set on the edge
-// alone and fixed, the body saved to the file and read back from it there. The entities of the
-// list are deleted; false when the kit refuses.
-bool par_le_kit(BODY* piece, EDGE* e, var_radius* loi, ENTITY_LIST& l, const fs::path& chemin, Corps& kit)
+// The same blend made by the kit on edges of the body read back (one, or the pieces of one
+// curve): the law set on them alone and fixed, the body saved to the file and read back from it
+// there. The entities of the list are deleted; false when the kit refuses.
+bool par_le_kit(BODY* piece, ENTITY_LIST& aretes, var_radius* loi, ENTITY_LIST& l, const fs::path& chemin, Corps& kit)
 {
-    ENTITY_LIST une;
-    une.add(e);
-    const bool pose = api_set_abh_blends(une, loi, nullptr, nullptr, nullptr, e, e).ok();
+    EDGE* e = static_cast<EDGE*>(aretes[0]);
+    const bool pose = api_set_abh_blends(aretes, loi, nullptr, nullptr, nullptr, e, e).ok();
     delete loi;
     ENTITY_LIST tout;
     tout.add(piece);
@@ -1074,6 +1073,12 @@ bool par_le_kit(BODY* piece, EDGE* e, var_radius* loi, ENTITY_LIST& l, const fs:
     for (int i = 0; i < l.count(); ++i) api_del_entity(l[i]);
     if (fait) kit = corps_sauve(chemin);
     return fait && kit.lu;
+}
+bool par_le_kit(BODY* piece, EDGE* e, var_radius* loi, ENTITY_LIST& l, const fs::path& chemin, Corps& kit)
+{
+    ENTITY_LIST une;
+    une.add(e);
+    return par_le_kit(piece, une, loi, l, chemin, kit);
 }
 
 // Where a vertical ray through (x, y) first meets the body, coming down from above (or up from
@@ -1641,6 +1646,147 @@ TEST_F(DomeFootOnScreen, TheCircleUnderAPlateWhereABallHangsTakesAnEllipse)
     std::printf("dome foot: piece %.6f, added %.6f (the kit on the same circle %.6f), %d faces\n", avant.volume, ajoute,
                 kit.volume - avant.volume, fait.faces);
     rouvre("dome_foot", fait);
+}
+
+
+// An ellipse (10 by 8) elevated 24 up from z = 0, a boss whose side is a B-spline surface, and
+// a ball of radius 15 (a sphere from the base solids) about the ellipse's centre, united: the
+// boss stands out of the ball, meeting it along a closed curve between the free-form side and
+// the sphere. That curve, picked in the side view, takes an elliptic round (the sequence
+// blend, fourth kind): the foot filled. Saved, it is the kit's round of the same curve on the
+// piece saved before; read back and re-executed, the same again. The shaded window shows it.
+class FreeFormFootOnScreen : public SplineRoundOnScreen {
+protected:
+    // The ellipse command's panel: semi-axes 10 and 8, unturned.
+    void SetUp() override
+    {
+        SplineRoundOnScreen::SetUp();
+        std::ofstream(dir_ / "DEFAULT.INI") << "#  Fichier de type config      : Ne pas modifier cette Ligne\n\n"
+                                               "# -- Rstate --\n   |RSTATE|70|10|\n   |RSTATE|71|8|\n   |RSTATE|72|0|\n";
+    }
+};
+
+TEST_F(FreeFormFootOnScreen, TheFootOfAnEllipseBossOnABallTakesAnEllipse)
+{
+    const double cx = -45, cy = 8, rayon = 15;
+    // Set-backs 2 on the edge's first face and 1 on its second, all round.
+    const double a = 2, b = 1;
+    size_t nb = 0, champs = 0;
+    const Geste attente = regarde([](Display*, int, int) { usleep(1000000); });
+    const Geste boule = regarde([&](Display* d, int, int) {
+        const std::vector<Place> c = champs_solides(d);
+        champs = c.size();
+        if (c.size() < 4) return;
+        remplit_champ(d, c[0], "15");
+        remplit_champ(d, c[1], "0");
+        remplit_champ(d, c[3], "20");
+    });
+    auto pique = [&](double u, double v) {
+        return regarde([this, u, v](Display* d, int, int) {
+            const P p = ecran(u, v);
+            zvtest::fake_click(d, int(std::lround(p[0])), int(std::lround(p[1])));
+            usleep(1500000);
+        });
+    };
+    // The front view (window 3, x across and z up): the boss's top, its highest lit row, spans
+    // the ellipse's 20 across x. The foot is picked where the ellipse's cosine is a half, 5
+    // right of its centre, at z = sqrt(15^2 - 5^2 - 8^2 3/4).
+    const double zf = std::sqrt(rayon * rayon - 25 - 48);
+    int gf = -1, df = -1, hf = -1;
+    const Geste sur_pied = regarde([&](Display* d, int x, int y) {
+        for (int essai = 0; essai < 100 && hf < 0; ++essai) {
+            Image im(d, x + 80, y + 550, 520, 330);
+            for (int j = y + 550; j < y + 880 && hf < 0 && im.ok(); ++j) {
+                int k = 0, a = -1, b = -1;
+                for (int i = x + 80; i < x + 600; ++i)
+                    if (im.lit(i, j)) ++k, b = i, a = a < 0 ? i : a;
+                if (k > 15) hf = j, gf = a, df = b;
+            }
+            if (hf < 0) usleep(100000);
+        }
+        const double s = (df - gf) / 20.0;
+        zvtest::fake_click(d, int(std::lround(gf + 15 * s)), int(std::lround(hf + (24 - zf) * s)));
+        usleep(1500000);
+    });
+    bool ombre = false;
+    const Geste ombree = regarde([&](Display* d, int, int) {
+        Window w = 0;
+        ombre = attend([&] { return (w = fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL")) != 0; });
+        if (!ombre) return;
+        usleep(1500000);
+        capture(DisplayString(d), "free_form_foot_shaded.png");
+        // Dragged down, the model tilts to show the foot round the boss.
+        glisse_dans(d, w, 0, -8);
+        usleep(1200000);
+        capture(DisplayString(d), "free_form_foot_shaded_tilted.png");
+        zvtest::send_close_request(d, w);
+        attend([&] { return fenetre(d, DefaultRootWindow(d), "ZORVAN OpenGL") == 0; });
+        usleep(500000);
+    });
+    const std::string centre = std::to_string(int(cx)) + "," + std::to_string(int(cy));
+    std::vector<Geste> g = {frappe("!213"), frappe("-80,-40"), frappe("70,0"),
+                            regarde([this](Display* d, int x, int y) { mesure_vue(d, x, y, &s_, &x0_, &y0_); }),
+                            touche(XK_Escape), frappe("!20009"), frappe(centre.c_str()), attente, touche(XK_Escape),
+                            photo_posee("free_form_foot_ellipse"), frappe("!30100"), vecteur_tape,
+                            clic(cx - 12, cy - 11, 1, false), clic(cx + 12, cy + 11, 1, false), frappe("0,0,24"),
+                            touche(XK_Escape), frappe("!30130"), boule, frappe(centre.c_str()), touche(XK_Escape),
+                            photo_posee("free_form_foot_solids"), frappe("!30110"), pique(cx + 10, cy),
+                            pique(cx, cy - rayon), touche(XK_Escape), photo_posee("free_form_foot_united"), SAUVE_AUTO,
+                            garde("avant"), frappe("!309"), photo_posee("free_form_foot_views"),
+                            frappe("!30144"), panneau("2", "1", &nb), photo_posee("free_form_foot_panel"),
+                            sur_pied, touche(XK_Escape), photo_posee("free_form_foot_made"), SAUVE_AUTO, frappe("!30601"),
+                            ombree, FIN, touche(XK_n)};
+    Execution r = run("-m", "", g);
+    ASSERT_EQ(r.status, 0) << r.sortie;
+    ASSERT_GT(s_, 2) << "no view measured";
+    EXPECT_GE(champs, 4u) << "the base solids' panel";
+    EXPECT_EQ(nb, 8u) << "the sequence blend's panel";
+    EXPECT_TRUE(ombre) << "no rendering window";
+    EXPECT_EQ(r.sortie.find("api_"), std::string::npos) << r.sortie;
+    const Corps avant = corps_sauve(dir_ / "avant"), fait = corps_sauve(dir_ / "SAUV_ACI");
+    ASSERT_TRUE(avant.lu && fait.lu) << r.sortie;
+    EXPECT_TRUE(avant.valide && fait.valide);
+    EXPECT_EQ(avant.corps, 1);
+    ASSERT_GT(df - gf, 20) << "the boss's top in the front view";
+    // The ball and the boss over it: over the ellipse (x = 10 r cos t, y = 8 r sin t, its
+    // element 80 r dr dt) the height from the sphere up to 24, by midpoint sums.
+    double dessus = 0;
+    const int n = 2000;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double r = (i + 0.5) / n, t = 2 * M_PI * (j + 0.5) / n, x = 10 * r * std::cos(t), y = 8 * r * std::sin(t);
+            dessus += (24 - std::sqrt(rayon * rayon - x * x - y * y)) * 80 * r * (2 * M_PI / n) / n;
+        }
+    const double attendu = 4 * M_PI * rayon * rayon * rayon / 3 + dessus;
+    EXPECT_NEAR(avant.volume, attendu, 1e-7 * attendu);
+    // The same round by the kit on that curve of the piece saved before it: its edges between
+    // the sphere and the boss's side.
+    ENTITY_LIST l;
+    BODY* piece = corps_du_fichier(dir_ / "avant", &l);
+    ASSERT_TRUE(piece);
+    ENTITY_LIST aretes, pied;
+    api_get_edges(piece, aretes);
+    for (int i = 0; i < aretes.count(); ++i) {
+        EDGE* e = static_cast<EDGE*>(aretes[i]);
+        const position p = e->start_pos();
+        const double z = p.z(), rho = std::hypot(p.x() - cx, p.y() - cy, z);
+        ENTITY_LIST deux;
+        api_get_faces(e, deux);
+        // Not the line of the side's seam, which starts there.
+        if (z > 10 && z < 13 && std::abs(rho - rayon) < 1e-6 && deux.count() == 2) pied.add(e);
+    }
+    ASSERT_GT(pied.count(), 0) << "the boss's foot";
+    Corps kit;
+    ASSERT_TRUE(par_le_kit(piece, pied, var_rad_rot_ellipse(a, b, a, b, 0, 0, 1), l, dir_ / "kit", kit));
+    EXPECT_TRUE(kit.valide);
+    EXPECT_EQ(fait.faces, kit.faces);
+    const double ajoute = fait.volume - avant.volume;
+    EXPECT_GT(ajoute, 0) << "the foot filled";
+    EXPECT_NEAR(ajoute, kit.volume - avant.volume, 1e-6 * ajoute);
+    std::printf("free-form foot: piece %.6f (%.6f worked out apart), added %.6f (the kit on the same curve %.6f), %d "
+                "faces\n",
+                avant.volume, attendu, ajoute, kit.volume - avant.volume, fait.faces);
+    rouvre("free_form_foot", fait);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include <Precision.hxx>
 #include <BRepTools.hxx>
 #include <BRepGProp.hxx>
+#include <ShapeCustom.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
@@ -803,9 +804,27 @@ outcome api_body_mass_pr(BODY* body, const position&, const unit_vector&, int se
             return kit::fail(KIT_BAD_ARGUMENT, "api_body_mass_pr");
         const kit::BodyData& d = kit::data(body);
         TopoDS_Shape shape = d.pending.Form() == gp_Identity ? TopoDS_Shape(d.shape) : d.shape.Moved(TopLoc_Location(d.pending));
+        // Over planes, cylinders, cones, spheres and tori the fixed Gauss sums are exact. Over
+        // other faces they stray (by 5.6e-4 of a ball's volume with a swept spline boss on it),
+        // and the adaptive sums go wrong over swept, turned and offset surfaces' own parameters:
+        // those are made B-splines and the sums refined to 1e-12 of the result, the accuracy
+        // reached given back.
+        bool analytic = true;
+        for (TopExp_Explorer x(shape, TopAbs_FACE); x.More() && analytic; x.Next()) {
+            const GeomAbs_SurfaceType t = BRepAdaptor_Surface(TopoDS::Face(x.Current()), Standard_False).GetType();
+            analytic = t == GeomAbs_Plane || t == GeomAbs_Cylinder || t == GeomAbs_Cone || t == GeomAbs_Sphere ||
+                       t == GeomAbs_Torus;
+        }
         GProp_GProps props;
-        if (selector == 0) BRepGProp::VolumeProperties(shape, props);
-        else BRepGProp::SurfaceProperties(shape, props);
+        double reached = 0;
+        if (analytic) {
+            if (selector == 0) BRepGProp::VolumeProperties(shape, props);
+            else BRepGProp::SurfaceProperties(shape, props);
+        } else {
+            TopoDS_Shape splines = ShapeCustom::ConvertToBSpline(shape, Standard_True, Standard_True, Standard_True);
+            reached = selector == 0 ? BRepGProp::VolumeProperties(splines, props, 1e-12)
+                                    : BRepGProp::SurfaceProperties(splines, props, 1e-12);
+        }
         if (props.Mass() == 0 && !TopExp_Explorer(shape, selector == 0 ? TopAbs_SOLID : TopAbs_FACE).More())
             return kit::fail(KIT_EMPTY_BODY, "api_body_mass_pr");
         volume = props.Mass();
@@ -828,7 +847,7 @@ outcome api_body_mass_pr(BODY* body, const position&, const unit_vector&, int se
             gp_Vec v = order[k].second.Normalized();
             axes[k] = vector(v.X(), v.Y(), v.Z());
         }
-        achieved_accuracy = 0;
+        achieved_accuracy = reached;
         return outcome(0);
     });
 }

@@ -117,7 +117,8 @@
 // - A closed edge between two free-form faces (a cylinder cut aslant, made B-splines) is
 //   rounded so too, both contacts marched on their faces (across a seam by the surface's
 //   period): each face is split along the round's own edge on it, which keeps within the skin's
-//   stray of the face. An open one runs on past its ends over the faces' B-spline surfaces
+//   stray of the face. So is a closed edge between a free-form face and a cylinder or a sphere
+//   (a B-spline branch's foot on a pipe or a ball), whole or in pieces. An open one runs on past its ends over the faces' B-spline surfaces
 //   carried on past their bounds (the stations there marched on them, the set-backs carried on
 //   by the length of the edge's curve carried on) and is cut by the surfaces of the faces that
 //   end the edge (planes, or curved walls: cylinders, B-spline faces): a convex edge's end
@@ -1683,8 +1684,10 @@ int course_of(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_Face
     }
     bool closed = TopExp::FirstVertex(r.edge).IsSame(TopExp::LastVertex(r.edge));
     // Of two free-form faces, an open edge's stations run on past its ends on the faces'
-    // B-spline surfaces carried on past their bounds.
-    if (free_form && planes != 1 && free_form != 2) return KIT_BLEND_ELLIPSE;
+    // B-spline surfaces carried on past their bounds. A closed edge between a free-form face
+    // and a curved analytic one has both faces split along the contacts, as two free-form
+    // faces have.
+    if (free_form == 1 && planes != 1 && !closed) return KIT_BLEND_ELLIPSE;
     // A round stopping in a section plane only on the top edge of an open profile elevated (a
     // plane or a flat B-spline, and a face swept along a line: a surface of linear extrusion, a
     // ruled B-spline, or a cylinder, its profile's arc not one the revolved tool takes), at one
@@ -1897,20 +1900,24 @@ struct Cap {
 
 int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const std::vector<TopoDS_Face>& pieces,
            const TopTools_ListOfShape& tools, double tolerance, TopoDS_Shape& result,
-           Handle(BRepTools_History)& history, const std::vector<Cap>& caps = {}) {
+           Handle(BRepTools_History)& history, const std::vector<Cap>& caps = {},
+           const std::vector<TopoDS_Edge>* along = nullptr, double fuzz = 0) {
     // The faces split along the contacts; the pieces at the edge are the strip.
     BRepAlgoAPI_Splitter split;
     TopTools_ListOfShape args;
     args.Append(body);
     split.SetArguments(args);
     split.SetTools(tools);
+    if (fuzz > 0) split.SetFuzzyValue(fuzz);
     split.Build();
     if (!split.IsDone() || split.HasErrors()) return KIT_BLEND_FAILED;
     // The strip: the pieces along the edge and, about an open edge's ends, the corners of the
     // end faces cut off.
     TopTools_IndexedMapOfShape edge_images;
-    edge_images.Add(edge);
-    for (const TopoDS_Shape& i : split.Modified(edge)) edge_images.Add(i);
+    for (const TopoDS_Edge& e : along ? *along : std::vector<TopoDS_Edge>{edge}) {
+        edge_images.Add(e);
+        for (const TopoDS_Shape& i : split.Modified(e)) edge_images.Add(i);
+    }
     // A round stopping in its section plane takes no corner there, but a neighbour's end face;
     // one ending in caps none.
     int expected = k.closed || !caps.empty() ? 2 : 4;
@@ -1939,8 +1946,9 @@ int sew_in(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, c
             in_strip.Add(x.Current());
         }
     }
-    // Each of the two faces in two, the strip and the rest, and each end face's corner.
-    if (strips != expected) return KIT_BLEND_FAILED;
+    // Each of the two faces in two, the strip and the rest, and each end face's corner. A
+    // closed curve in pieces crosses seams, which may part a strip in two there.
+    if (along ? strips < expected : strips != expected) return KIT_BLEND_FAILED;
     // Where a contact runs on to another face (across a seam or a smooth edge, or near a bulged
     // side's ends over the faces beside it), the pieces of it between the contact and its face's
     // edge join the strip: met across an edge that is no contact's nor cut's (a piece of the edge
@@ -2399,11 +2407,14 @@ int split_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& ed
     return sew_in(body, k, edge, pieces, tools, tolerance, result, history);
 }
 
-// The round of a closed edge between two free-form faces: each face split along the round's
-// edge on it, which keeps within the skin's stray of the face, the strip at the edge dropped and
-// the round's face sewn in; 0 or the error.
+// The round of a closed edge between two free-form faces, or a free-form face and a curved
+// analytic one: each face split along the round's edge on it, which keeps within the skin's
+// stray of the face (the split takes that as its fuzz: exactly on the face the edge may cross
+// it), the strip at the edge dropped and the round's face sewn in; 0 or the error. The edge's
+// pieces, given, are the body's edges it joins.
 int free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edge, const TopoDS_Face& round,
-               double tolerance, TopoDS_Shape& result, Handle(BRepTools_History)& history) {
+               double tolerance, TopoDS_Shape& result, Handle(BRepTools_History)& history,
+               const std::vector<TopoDS_Edge>* along = nullptr) {
     // The round's edges along the faces, one on each; its seam is a section.
     TopTools_ListOfShape tools;
     int on[2] = {0, 0};
@@ -2425,7 +2436,7 @@ int free_round(const TopoDS_Shape& body, const Course& k, const TopoDS_Edge& edg
         tools.Append(e);
     }
     if (on[0] != 1 || on[1] != 1) return KIT_BLEND_FAILED;
-    return sew_in(body, k, edge, {round}, tools, tolerance, result, history);
+    return sew_in(body, k, edge, {round}, tools, tolerance, result, history, {}, along, 0.1 * tolerance);
 }
 
 // The plane of a face that ends the edge, where its surface is flat (a plane made a B-spline).
@@ -2553,7 +2564,7 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
                  const std::vector<TopoDS_Edge>* pieces = nullptr) {
     Course k;
     if (int e = course_of(body, f1, f2, r, k)) return e;
-    if (pieces && (k.free_form || k.straight_past || !k.closed)) return KIT_BLEND_ELLIPSE;
+    if (pieces && (k.straight_past || !k.closed)) return KIT_BLEND_ELLIPSE;
     // Halfway along an open edge, farthest from its ends, every contact inside its face.
     Station middle;
     if (!k.closed)
@@ -2568,7 +2579,12 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
     // falls about as the fourth power of the count, the count from a first of 64 and raised
     // until it keeps within a thousandth of the tolerance (the stray keeps its side all along,
     // so the volume takes it whole; 352 for set-backs 1.5 and 0.8 turned 0.4).
-    const bool periodic = (k.closed && k.free_form == 1) || k.bulged;
+    // A closed edge between a free-form face and a curved analytic one, or in pieces, is
+    // skinned as between two free-form faces, both faces split along the contacts.
+    const bool by_plane = BRepAdaptor_Surface(f1).GetType() == GeomAbs_Plane ||
+                          BRepAdaptor_Surface(f2).GetType() == GeomAbs_Plane;
+    const bool split_both = k.free_form == 1 && k.closed && (pieces || !by_plane);
+    const bool periodic = (k.closed && k.free_form == 1 && !split_both) || k.bulged;
     int n = 64;
     while (periodic) {
         if (int e = periodic_skin(k, n, face, stray, convex)) return e;
@@ -2588,7 +2604,8 @@ int curved_round(const TopoDS_Shape& body, const TopoDS_Face& f1, const TopoDS_F
     }
     if (k.free_form == 2 && !k.closed && !k.straight_past)
         return open_free_round(body, k, r.edge, face, convex, tolerance, result, history);
-    if (k.free_form == 2 && !k.straight_past) return free_round(body, k, r.edge, face, tolerance, result, history);
+    if (k.free_form == 2 && !k.straight_past) return free_round(body, k, r.edge, face, tolerance, result, history, pieces);
+    if (split_both) return free_round(body, k, r.edge, face, tolerance, result, history, pieces);
     for (const TopoDS_Face* f : {&f1, &f2}) {
         GeomAbs_SurfaceType type = BRepAdaptor_Surface(*f).GetType();
         if (k.straight_past || (!analytic(type))) {

@@ -237,10 +237,11 @@ std::vector<int> edge_indices(const TopoDS_Shape& s, int which) {
                  !BRep_Tool::Degenerated(e) && BRepAdaptor_Curve(e).GetType() == GeomAbs_BSplineCurve &&
                  std::abs(a.Z() + 4.6) < 1e-9)
             out.push_back(i);  // the lobed boss's top edge on the hill
-        else if (which == 113 && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
+        else if ((which == 113 || which == 114) && !TopExp::FirstVertex(e).IsSame(TopExp::LastVertex(e)) && !BRep_Tool::Degenerated(e) &&
                  BRepAdaptor_Curve(e).GetType() != GeomAbs_Line &&
-                 a.Z() > 1 && b.Z() > 1 && std::hypot(a.X(), a.Y()) < 3 + 1e-6 && std::hypot(b.X(), b.Y()) < 3 + 1e-6)
-            out.push_back(i);  // the pieces of the branch's foot on the pipe
+                 a.Z() > 1 && b.Z() > 1 && a.Z() < 6 && b.Z() < 6 && std::hypot(a.X(), a.Y()) < 3 + 1e-6 &&
+                 std::hypot(b.X(), b.Y()) < 3 + 1e-6)
+            out.push_back(i);  // the pieces of the branch's foot on the pipe (free-form or not), under its seam's top
         else if ((which == 111 || which == 112) && BRepAdaptor_Curve(e).GetType() == GeomAbs_Circle &&
                  std::abs(a.Z() - (which == 111 ? 5 : 0)) + std::abs(b.Z() - (which == 111 ? 5 : 0)) < 1e-9)
             out.push_back(i);  // the ball's circle where the plane cuts it, or the dome's foot
@@ -485,6 +486,14 @@ TopoDS_Shape dome_on_plate() {
 TopoDS_Shape branch_on_pipe() {
     return BRepAlgoAPI_Fuse(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-20, 0, 0), gp::DX()), 5, 40).Shape(),
                             BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 3, 10).Shape())
+        .Shape();
+}
+
+// The same, the branch made a B-spline first (a free-form face of the same shape).
+TopoDS_Shape spline_branch_on_pipe() {
+    return BRepAlgoAPI_Fuse(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-20, 0, 0), gp::DX()), 5, 40).Shape(),
+                            BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeCylinder(gp_Ax2(gp::Origin(), gp::DZ()), 3, 10).Shape())
+                                .Shape())
         .Shape();
 }
 
@@ -989,6 +998,8 @@ const Case cases[] = {
     // 1.2 on both faces all round, the pieces joined (the sections traced on both cylinders
     // and integrated round the foot in the tests); the kernel's round 1.2 of both pieces.
     {branch_on_pipe, 113, 1.2, 1.2, 2, Kind::ellipse, 5.58089584, false, true, false, 77},
+    // The same foot with the branch free-form: both faces split along the contacts.
+    {spline_branch_on_pipe, 114, 1.2, 1.2, 2, Kind::ellipse, 5.58089584, false, true, false, 78},
 };
 
 // A pair fill's floor, by a point of it, and the help point by the ball.
@@ -1583,3 +1594,5 @@ BENCHMARK(BM_BlendsLayer)->Name("kit/blends-cone-aslant/layer")->Arg(76)->Unit(b
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-cone-aslant/occt")->Arg(76)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsLayer)->Name("kit/blends-branch-foot/layer")->Arg(77)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BlendsOcct)->Name("kit/blends-branch-foot/occt")->Arg(77)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsLayer)->Name("kit/blends-free-form-branch-foot/layer")->Arg(78)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BlendsOcct)->Name("kit/blends-free-form-branch-foot/occt")->Arg(78)->Unit(benchmark::kMillisecond)->Repetitions(5);

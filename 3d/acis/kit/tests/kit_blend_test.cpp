@@ -2519,12 +2519,16 @@ ConeSection cone_section(const ConeCut& s, double u, double on_plane, double on_
 }
 
 // A branch of radius 3 along z from (x0, 0, 0) on a pipe of radius r along x, or on a ball of
-// radius r about the origin, united: the branch's foot, worked out apart from the kit at the
-// branch's angle u (the upper curve where the main surface meets x'^2 + y^2 = 9), its
-// contacts traced on both surfaces.
+// radius r about the origin, united (or a hole of radius 3 along z through it): the branch's
+// foot (the hole's upper rim), worked out apart from the kit at the branch's angle u (the upper
+// curve where the main surface meets x'^2 + y^2 = 9), its contacts traced on both surfaces.
+// Either solid may be made a B-spline first (free-form faces of the same shape).
 struct Tee {
+    enum Spline { none, branch_spline, main_spline };
     double x0, r;
     bool ball;
+    Spline spline = none;
+    bool hole = false;
 
     void edge(double u, gp_Vec& e, gp_Vec& e1, gp_Vec& e2) const {
         double x = x0 + 3 * std::cos(u), y = 3 * std::sin(u), x1 = -y, y1 = x - x0, x2 = -(x - x0), y2 = -y;
@@ -2547,15 +2551,32 @@ struct Tee {
     TopoDS_Shape make() const {
         TopoDS_Shape on = ball ? BRepPrimAPI_MakeSphere(r).Shape()
                                : BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-20, 0, 0), gp::DX()), r, 40).Shape();
-        return BRepAlgoAPI_Fuse(on, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x0, 0, 0), gp::DZ()), 3, r + 5).Shape()).Shape();
+        const double from = hole ? -r - 5 : 0;
+        TopoDS_Shape up = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x0, 0, from), gp::DZ()), 3, r + 5 - from).Shape();
+        if (spline == main_spline) on = BRepBuilderAPI_NurbsConvert(on).Shape();
+        if (spline == branch_spline) up = BRepBuilderAPI_NurbsConvert(up).Shape();
+        return hole ? BRepAlgoAPI_Cut(on, up).Shape() : BRepAlgoAPI_Fuse(on, up).Shape();
     }
-    // The contacts on the main surface (out from the branch) and up the branch (out of it).
+    // Whether the face lies on the branch's cylinder, or on the main surface.
+    bool on_surface(const TopoDS_Face& f, bool of_branch) const {
+        BRepAdaptor_Surface s(f);
+        gp_Vec g;
+        for (double k : {0.3, 0.6}) {
+            gp_Pnt q = s.Value(s.FirstUParameter() + k * (s.LastUParameter() - s.FirstUParameter()),
+                               s.FirstVParameter() + k * (s.LastVParameter() - s.FirstVParameter()));
+            if (std::abs(of_branch ? branch(q.XYZ(), g) : main(q.XYZ(), g)) > 1e-6) return false;
+        }
+        return true;
+    }
+    // The contacts on the main surface (out from the branch) and up the branch (out of the
+    // main solid), or down the hole.
     ConeSection section(double u, double on_main, double on_branch) const {
         gp_Vec e, e1, e2, g1, g2, w1, w2;
         edge(u, e, e1, e2);
         gp_Pnt p(e.XYZ());
         branch(p.XYZ(), g2);
         main(p.XYZ(), g1);
+        if (hole) g1.Reverse();
         std::vector<gp_XYZ> a = implicit_trace([this](const gp_XYZ& x, gp_Vec& g) { return main(x, g); }, p,
                                                e1.Normalized(), g2, on_main, w1),
                             b = implicit_trace([this](const gp_XYZ& x, gp_Vec& g) { return branch(x, g); }, p,
@@ -2713,6 +2734,16 @@ TEST_F(Blends, ConicRoundsOfAClosedCurveInPiecesAreMadeAsOne) {
         {"a branch's foot on a pipe, two-sided", {0, 5, false}, 5, 0.8, 2},
         {"a boss's foot off a ball's axis, elliptic", {4, 10, true}, 4, 1, 1.5},
         {"a branch's foot on a pipe, equal set-backs", {0, 5, false}, 4, 1.2, 1.2},
+        // A free-form face and a cylinder or a sphere: both faces split along the contacts.
+        {"a free-form branch's foot on a pipe, elliptic", {0, 5, false, Tee::branch_spline}, 4, 1.5, 1},
+        {"a free-form branch's foot on a pipe, two-sided", {0, 5, false, Tee::branch_spline}, 5, 0.8, 2},
+        // Its contact up the branch exactly on the branch's surface where the round's edge,
+        // within the skin's stray of it, crosses it.
+        {"a free-form branch's foot on a pipe, equal set-backs", {0, 5, false, Tee::branch_spline}, 4, 1.2, 1.2},
+        {"a branch's foot on a free-form pipe, two-sided", {0, 5, false, Tee::main_spline}, 5, 1.2, 0.7},
+        {"a free-form boss's foot off a ball's axis, elliptic", {4, 10, true, Tee::branch_spline}, 4, 1, 1.5},
+        {"a free-form hole's rim on a ball, two-sided", {4, 10, true, Tee::branch_spline, true}, 5, 1.5, 0.8},
+        {"a hole's rim on a free-form pipe, elliptic", {0, 5, false, Tee::main_spline, true}, 4, 0.6, 1.2},
     };
     for (const Case& c : cases) {
         const Tee& tee = c.shape;
@@ -2726,11 +2757,14 @@ TEST_F(Blends, ConicRoundsOfAClosedCurveInPiecesAreMadeAsOne) {
             if (!api_get_faces(g.edges[i], two).ok() || two.count() != 2) continue;
             int main = -1, branch = -1;
             for (int k = 0; k < 2; ++k) {
-                BRepAdaptor_Surface a(TopoDS::Face(kit::shape_of(two[k])));
-                if (a.GetType() == GeomAbs_Cylinder && std::abs(a.Cylinder().Radius() - 3) < 1e-9) branch = k;
-                else if (a.GetType() == (tee.ball ? GeomAbs_Sphere : GeomAbs_Cylinder)) main = k;
+                TopoDS_Face f = TopoDS::Face(kit::shape_of(two[k]));
+                if (tee.on_surface(f, true)) branch = k;
+                else if (tee.on_surface(f, false)) main = k;
             }
-            if (main < 0 || branch < 0) continue;
+            // A hole's upper rim.
+            BRepAdaptor_Curve rim(TopoDS::Edge(kit::shape_of(g.edges[i])));
+            if (main < 0 || branch < 0 || rim.Value(0.5 * (rim.FirstParameter() + rim.LastParameter())).Z() < 0)
+                continue;
             l.add(g.edges[i]);
             main_first = g.faces.lookup(two[main]) < g.faces.lookup(two[branch]);
         }
@@ -2743,7 +2777,7 @@ TEST_F(Blends, ConicRoundsOfAClosedCurveInPiecesAreMadeAsOne) {
         // The volume: each section's area carried round the foot by its centroid's path.
         double expected =
             round_volume<ConeSection>(720, [&](double u) { return tee.section(u, c.on_main, c.on_branch); });
-        double change = exact_volume(b) - before;
+        double change = (exact_volume(b) - before) * (tee.hole ? -1 : 1);
         EXPECT_NEAR(change, expected, 1e-6 * expected) << c.name;
         std::printf("%s: volume %.9g, sections %.9g, error %.2e\n", c.name, change, expected, change - expected);
         // One round face all round.
@@ -5057,6 +5091,33 @@ TEST_F(Blends, ConicRoundsRefusedLeaveTheBodyAsItWas) {
              }
              ASSERT_TRUE(e);
              ENTITY_LIST l = list_of({e});
+             ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 1.5, 1, 1.5, 0, 0, 1))));
+         },
+         KIT_BLEND_ELLIPSE},
+        // A free-form branch capped by a ball: the cap is two faces, parted at the ball's seam,
+        // and the rim two open edges, each between the branch and a half of the cap.
+        {"the rim of a free-form branch capped by a ball, on the cap's two halves",
+         [] {
+             TopoDS_Shape up = BRepBuilderAPI_NurbsConvert(
+                                   BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(4, 0, 0), gp::DZ()), 3, 15).Shape())
+                                   .Shape();
+             return kit::make_registered_body(BRepAlgoAPI_Common(BRepPrimAPI_MakeSphere(10).Shape(), up).Shape());
+         },
+         [](BODY* b) {
+             Gathered g = gather(b);
+             ENTITY_LIST l;
+             for (int i = 0; i < g.edges.count(); ++i) {
+                 ENTITY_LIST two;
+                 if (!api_get_faces(g.edges[i], two).ok() || two.count() != 2) continue;
+                 int sphere = 0, spline = 0;
+                 for (int k = 0; k < 2; ++k) {
+                     GeomAbs_SurfaceType t = BRepAdaptor_Surface(TopoDS::Face(kit::shape_of(two[k]))).GetType();
+                     sphere += t == GeomAbs_Sphere;
+                     spline += t == GeomAbs_BSplineSurface;
+                 }
+                 if (sphere == 1 && spline == 1) l.add(g.edges[i]);
+             }
+             ASSERT_EQ(l.count(), 2);
              ASSERT_TRUE(done(set_laws(l, var_rad_rot_ellipse(1, 1.5, 1, 1.5, 0, 0, 1))));
          },
          KIT_BLEND_ELLIPSE},
@@ -13486,4 +13547,3 @@ TEST_F(Blends, ConicRoundsOfOneLawOnEdgesAndRunsApartOfAClosedChainTakeTheirPart
         api_delent(b);
     }
 }
-

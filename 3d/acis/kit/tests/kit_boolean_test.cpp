@@ -4,6 +4,16 @@
 #include "kit_marks.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <GeomConvert.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepBndLib.hxx>
@@ -463,6 +473,53 @@ TEST_F(Booleans, MassPropertiesAgainstTheFormulas) {
                     .ok());
     EXPECT_NEAR(area, 100, 1e-9);
     api_delent(sheet);
+}
+
+// An ellipse (10 by 8 about (0, 0)) made a clamped rational B-spline and elevated 24 from z = 0:
+// a boss whose side is swept along z.
+TopoDS_Shape swept_ellipse_boss() {
+    Handle(Geom_BSplineCurve) e = GeomConvert::CurveToBSplineCurve(new Geom_Ellipse(gp_Ax2(gp::Origin(), gp::DZ()), 10, 8));
+    TopoDS_Wire w = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(e).Edge()).Wire();
+    // Its top is its bottom moved: a copy of its own, as a body's faces are.
+    return BRepBuilderAPI_Copy(BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(w, Standard_True).Face(), gp_Vec(0, 0, 24)).Shape())
+        .Shape();
+}
+
+TEST_F(Booleans, MassPropertiesOverSweptAndSplineFaces) {
+    // The boss over a ball of radius 15 about the origin: over the ellipse (x = 10 r cos t,
+    // y = 8 r sin t, its element 80 r dr dt) the height from the sphere up to 24, by midpoint
+    // sums, and the ball.
+    double over = 0;
+    const int n = 2000;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double r = (i + 0.5) / n, t = 2 * M_PI * (j + 0.5) / n, x = 10 * r * std::cos(t), y = 8 * r * std::sin(t);
+            over += (24 - std::sqrt(225 - x * x - y * y)) * 80 * r * (2 * M_PI / n) / n;
+        }
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        double volume;
+    } cases[] = {
+        {"a swept elliptic boss", swept_ellipse_boss(), M_PI * 10 * 8 * 24},
+        {"the boss on a ball", BRepAlgoAPI_Fuse(BRepPrimAPI_MakeSphere(15).Shape(), swept_ellipse_boss()).Shape(),
+         4 * M_PI * 15 * 15 * 15 / 3 + over},
+        {"a ball made a B-spline", BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeSphere(15).Shape()).Shape(),
+         4 * M_PI * 15 * 15 * 15 / 3},
+    };
+    for (const Case& c : cases) {
+        BODY* body = kit::make_registered_body(c.shape);
+        double volume = 0, accuracy = 1, moments[3];
+        position centre;
+        tensor inertia;
+        vector axes[3];
+        outcome o = api_body_mass_pr(body, position(0, 0, 0), unit_vector(0, 0, 1), 0, 0.01, volume, centre, inertia,
+                                     moments, axes, accuracy);
+        ASSERT_TRUE(o.ok()) << c.name << ": " << find_err_mess(o.error_number());
+        EXPECT_NEAR(volume, c.volume, 1e-8 * c.volume) << c.name;
+        std::printf("%s: volume %.9g, worked out apart %.9g\n", c.name, volume, c.volume);
+        api_delent(body);
+    }
 }
 
 TEST_F(Booleans, PlanarSliceOfACylinder) {
